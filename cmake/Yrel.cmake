@@ -1,0 +1,45 @@
+# Build helpers shared by every folder.
+#
+# A folder builds one static library from the *.cpp files beside its
+# CMakeLists.txt; its tests/ folder, when present, builds one GoogleTest
+# program whose cases CTest runs one by one.
+
+find_package(Threads REQUIRED)
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+add_library(yrel_options INTERFACE)
+target_compile_options(yrel_options INTERFACE -Wall -Wextra)
+target_include_directories(yrel_options INTERFACE ${PROJECT_SOURCE_DIR})
+target_link_libraries(yrel_options INTERFACE Threads::Threads ${CMAKE_DL_LIBS})
+if(YREL_SANITIZE)
+  target_compile_options(yrel_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
+  target_link_options(yrel_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# yrel_library(<name> [DEPS <targets...>] [PRIVATE_DEPS <targets...>] [TEST_DEPS <targets...>])
+function(yrel_library name)
+  cmake_parse_arguments(A "" "" "DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_link_libraries(${name} PUBLIC yrel_options ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+    yrel_tests(${name} DEPS ${A_TEST_DEPS})
+  endif()
+endfunction()
+
+# yrel_tests(<library> [DEPS <targets...>]): builds tests/*.cpp into <library>_tests.
+function(yrel_tests lib)
+  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${lib}_tests ${sources})
+  set_target_properties(${lib}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${lib}_tests PRIVATE ${lib} ${A_DEPS} yrel_test_main GTest::gmock)
+  gtest_discover_tests(${lib}_tests
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;YREL_BUILD_DIR=${CMAKE_BINARY_DIR}"
+               TIMEOUT 300)
+endfunction()

@@ -1,0 +1,11 @@
+#include <gtest/gtest.h>
+
+#include "platform/testing/TestHome.h"
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  yrel::testing::SetUpTestHome();
+  int result = RUN_ALL_TESTS();
+  yrel::testing::TearDownTestHome();
+  return result;
+}
