@@ -28,19 +28,16 @@ HANDLE InsertHandle(std::shared_ptr<KernelObject> object);
 // handle is not open.
 std::shared_ptr<KernelObject> LookupHandle(HANDLE handle);
 
+void SetInvalidHandleError();
+
 // The object behind a handle when it is of type T, else null with
 // ERROR_INVALID_HANDLE set.
 template <class T>
 std::shared_ptr<T> LookupHandleAs(HANDLE handle) {
   auto object = std::dynamic_pointer_cast<T>(LookupHandle(handle));
-  if (!object && handle) {
-    extern void SetInvalidHandleError();
-    SetInvalidHandleError();
-  }
+  if (!object && handle) SetInvalidHandleError();
   return object;
 }
-
-void SetInvalidHandleError();
 
 // Removes a handle from the table; false when it was not open.
 bool RemoveHandle(HANDLE handle);
