@@ -1,0 +1,230 @@
+#include "platform/base/Module.h"
+
+#include <dlfcn.h>
+#include <link.h>
+#include <strings.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "platform/base/LastError.h"
+
+// One per module (hidden), so YREL_THIS_MODULE names the module it is compiled into.
+extern "C" __attribute__((visibility("hidden"))) const char yrel_module_anchor_ = 0;
+
+namespace yrel::platform {
+namespace {
+
+struct CaseLess {
+  bool operator()(const std::string& a, const std::string& b) const {
+    return strcasecmp(a.c_str(), b.c_str()) < 0;
+  }
+};
+
+struct LoadedLibrary {
+  void* dlHandle;
+  int count;
+};
+
+struct ModuleTables {
+  std::mutex lock;
+  std::map<std::string, std::string, CaseLess> aliases;
+  std::map<HMODULE, LoadedLibrary> loaded;  // by base address
+};
+
+ModuleTables& Tables() {
+  static ModuleTables* tables = new ModuleTables;
+  return *tables;
+}
+
+HMODULE BaseOfHandle(void* dlHandle) {
+  struct link_map* map = nullptr;
+  if (dlinfo(dlHandle, RTLD_DI_LINKMAP, &map) != 0 || !map) return nullptr;
+  Dl_info info{};
+  if (dladdr(map->l_ld, &info) == 0) return nullptr;
+  return static_cast<HMODULE>(info.dli_fbase);
+}
+
+std::string BaseName(const std::string& path) {
+  size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+HMODULE ModuleOfAddress(const void* address) {
+  Dl_info info{};
+  if (!address || dladdr(address, &info) == 0) return nullptr;
+  return static_cast<HMODULE>(info.dli_fbase);
+}
+
+void RegisterLibraryAlias(const char* windowsName, const char* linuxName) {
+  ModuleTables& tables = Tables();
+  std::lock_guard<std::mutex> guard(tables.lock);
+  tables.aliases[windowsName] = linuxName;
+}
+
+}  // namespace yrel::platform
+
+using namespace yrel::platform;
+
+HMODULE LoadLibraryExA(LPCSTR fileName, HANDLE, DWORD) {
+  if (!fileName || !*fileName) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  ModuleTables& tables = Tables();
+  std::string name = fileName;
+  {
+    std::lock_guard<std::mutex> guard(tables.lock);
+    auto alias = tables.aliases.find(BaseName(name));
+    if (alias != tables.aliases.end()) name = alias->second;
+  }
+  void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle) {
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+  }
+  HMODULE module = BaseOfHandle(handle);
+  if (!module) {
+    dlclose(handle);
+    SetLastError(ERROR_DLL_INIT_FAILED);
+    return nullptr;
+  }
+  std::lock_guard<std::mutex> guard(tables.lock);
+  auto [it, inserted] = tables.loaded.try_emplace(module, LoadedLibrary{handle, 0});
+  if (!inserted) dlclose(handle);  // dlopen counted it twice; keep one count of our own
+  ++it->second.count;
+  return module;
+}
+
+HMODULE LoadLibraryA(LPCSTR fileName) { return LoadLibraryExA(fileName, nullptr, 0); }
+
+BOOL FreeLibrary(HMODULE module) {
+  ModuleTables& tables = Tables();
+  void* toClose = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(tables.lock);
+    auto it = tables.loaded.find(module);
+    if (it == tables.loaded.end()) {
+      SetLastError(ERROR_INVALID_HANDLE);
+      return FALSE;
+    }
+    if (--it->second.count == 0) {
+      toClose = it->second.dlHandle;
+      tables.loaded.erase(it);
+    }
+  }
+  if (toClose) dlclose(toClose);
+  return TRUE;
+}
+
+FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
+  void* dlHandle = nullptr;
+  if (!module) {
+    dlHandle = dlopen(nullptr, RTLD_NOW);
+  } else {
+    ModuleTables& tables = Tables();
+    std::lock_guard<std::mutex> guard(tables.lock);
+    auto it = tables.loaded.find(module);
+    if (it != tables.loaded.end()) dlHandle = it->second.dlHandle;
+  }
+  if (!dlHandle) {
+    // A module we did not load ourselves (linked in): find it by its file name.
+    char path[4096];
+    if (GetModuleFileNameA(module, path, sizeof path) == 0) {
+      SetLastError(ERROR_INVALID_HANDLE);
+      return nullptr;
+    }
+    dlHandle = dlopen(path, RTLD_NOW | RTLD_NOLOAD);
+    if (dlHandle) dlclose(dlHandle);  // still loaded: the reference we dropped was ours
+  }
+  void* symbol = dlHandle ? dlsym(dlHandle, procName) : nullptr;
+  if (!symbol) {
+    SetLastError(ERROR_PROC_NOT_FOUND);
+    return nullptr;
+  }
+  return reinterpret_cast<FARPROC>(symbol);
+}
+
+namespace {
+struct FindByName {
+  const char* wanted;
+  HMODULE found = nullptr;
+};
+
+int MatchModule(struct dl_phdr_info* info, size_t, void* data) {
+  auto* find = static_cast<FindByName*>(data);
+  std::string path = info->dlpi_name ? info->dlpi_name : "";
+  if (path.empty()) return 0;
+  std::string base = BaseName(path);
+  if (strcasecmp(base.c_str(), find->wanted) == 0 || strcasecmp(path.c_str(), find->wanted) == 0) {
+    // dlpi_addr is the load bias; the base is where the first segment lies.
+    for (int i = 0; i < info->dlpi_phnum; ++i) {
+      if (info->dlpi_phdr[i].p_type == PT_LOAD) {
+        find->found = ModuleOfAddress(reinterpret_cast<const void*>(info->dlpi_addr + info->dlpi_phdr[i].p_vaddr));
+        return 1;
+      }
+    }
+  }
+  return 0;
+}
+}  // namespace
+
+HMODULE GetModuleHandleA(LPCSTR moduleName) {
+  if (!moduleName) {
+    static HMODULE executable = [] {
+      void* self = dlopen(nullptr, RTLD_NOW);
+      HMODULE base = BaseOfHandle(self);
+      return base;
+    }();
+    return executable;
+  }
+  ModuleTables& tables = Tables();
+  std::string name = moduleName;
+  {
+    std::lock_guard<std::mutex> guard(tables.lock);
+    auto alias = tables.aliases.find(BaseName(name));
+    if (alias != tables.aliases.end()) name = alias->second;
+  }
+  FindByName find{name.c_str()};
+  dl_iterate_phdr(MatchModule, &find);
+  if (!find.found) SetLastError(ERROR_MOD_NOT_FOUND);
+  return find.found;
+}
+
+DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size) {
+  std::string path;
+  if (!module || module == GetModuleHandleA(nullptr)) {
+    char buffer[4096];
+    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0) {
+      SetLastError(ERROR_GEN_FAILURE);
+      return 0;
+    }
+    path.assign(buffer, static_cast<size_t>(n));
+  } else {
+    Dl_info info{};
+    if (dladdr(module, &info) == 0 || !info.dli_fname || info.dli_fbase != module) {
+      SetLastError(ERROR_MOD_NOT_FOUND);
+      return 0;
+    }
+    path = info.dli_fname;
+  }
+  if (!fileName || size == 0) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return 0;
+  }
+  if (path.size() + 1 > size) {
+    memcpy(fileName, path.data(), size - 1);
+    fileName[size - 1] = 0;
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return size;
+  }
+  memcpy(fileName, path.c_str(), path.size() + 1);
+  SetLastError(ERROR_SUCCESS);
+  return static_cast<DWORD>(path.size());
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Modules: the executable and the shared libraries of the process. An HMODULE
+// (and HINSTANCE) is the load base address of the ELF object, as on Windows,
+// so the same value comes from GetModuleHandle, LoadLibrary and
+// ModuleOfAddress and can key per-module tables (resources, class objects).
+#include "platform/base/WinTypes.h"
+
+typedef LONG_PTR (*FARPROC)();
+
+namespace yrel::platform {
+// The module that contains an address (code or data), or null.
+HMODULE ModuleOfAddress(const void* address);
+}  // namespace yrel::platform
+
+// The module of the calling code: use in a library to find itself.
+#define YREL_THIS_MODULE() (::yrel::platform::ModuleOfAddress(reinterpret_cast<const void*>(&::yrel_module_anchor_)))
+extern "C" __attribute__((visibility("hidden"))) const char yrel_module_anchor_;
+
+// Loads a shared library by path or name. A Windows-style name ("opengl32.dll")
+// is looked up through the name table of RegisterLibraryAlias first.
+HMODULE LoadLibraryA(LPCSTR fileName);
+#define LoadLibrary LoadLibraryA
+#define LOAD_WITH_ALTERED_SEARCH_PATH 0x00000008
+HMODULE LoadLibraryExA(LPCSTR fileName, HANDLE reserved, DWORD flags);
+#define LoadLibraryEx LoadLibraryExA
+BOOL FreeLibrary(HMODULE module);
+FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
+// NULL: the executable. A name: a module already loaded with that file name.
+HMODULE GetModuleHandleA(LPCSTR moduleName);
+#define GetModuleHandle GetModuleHandleA
+// The POSIX path of a module (NULL: the executable); returns the length
+// copied, or size with the text cut when the buffer is too small.
+DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size);
+#define GetModuleFileName GetModuleFileNameA
+
+namespace yrel::platform {
+// Maps a Windows library name (case-insensitive, e.g. "opengl32.dll") to the
+// Linux library that stands in for it ("libGL.so.1").
+void RegisterLibraryAlias(const char* windowsName, const char* linuxName);
+}  // namespace yrel::platform
