@@ -74,6 +74,28 @@ typedef struct HKEY__* HKEY;
 typedef HKEY* PHKEY;
 typedef struct HWND__* HWND;
 
+// Window-system and GDI handles: distinct pointer types, as the Win32 headers
+// declare them, so a brush is never passed where a font is expected.
+typedef void* HGDIOBJ;
+typedef struct HDC__* HDC;
+typedef struct HBRUSH__* HBRUSH;
+typedef struct HPEN__* HPEN;
+typedef struct HFONT__* HFONT;
+typedef struct HBITMAP__* HBITMAP;
+typedef struct HRGN__* HRGN;
+typedef struct HPALETTE__* HPALETTE;
+typedef struct HENHMETAFILE__* HENHMETAFILE;
+typedef struct HMETAFILE__* HMETAFILE;
+typedef struct HICON__* HICON;
+typedef HICON HCURSOR;
+typedef struct HMENU__* HMENU;
+typedef struct HACCEL__* HACCEL;
+typedef struct HMONITOR__* HMONITOR;
+typedef struct HDWP__* HDWP;
+typedef struct HRSRC__* HRSRC;
+typedef HANDLE HGLOBAL;
+typedef HANDLE HLOCAL;
+
 typedef WORD ATOM;
 typedef WORD LANGID;
 typedef DWORD LCID;
