@@ -1,0 +1,94 @@
+#pragma once
+// CSafeString: the data server's byte string, one pointer wide.
+//
+// The object points at the characters of a text record; the record's header
+// (reference count, length, capacity, each a signed 32-bit word) lies in front
+// of them, so the object can be used wherever a NUL-terminated text is wanted.
+// Copies share the record; a shared record is copied before it is changed. All
+// empty strings share one static record that is never counted or written.
+//
+// Owner: whoever holds the object. The record is freed by its last holder.
+// Threads: records may be shared, copied and released on any thread (the count
+// changes atomically). One object must not be changed by two threads at once,
+// nor read while another thread assigns it; members read by other threads are
+// assigned with AssignLocked under their owner's critical section.
+// Failures: operations return 1 on success and 0 on failure and never throw of
+// their own; an exhausted heap raises std::bad_alloc out of the operation, and
+// the string keeps its previous text.
+#include <cstdarg>
+
+#include "platform/base/WinTypes.h"
+
+class CSafeString {
+ public:
+  CSafeString();
+  CSafeString(const CSafeString& other);
+  ~CSafeString();
+
+  // Lifetime and sharing.
+  CSafeString& operator=(const CSafeString& other);
+  void Empty();
+  int AssignOrEmpty(const CSafeString* other);
+  void TakeFrom(CSafeString* other);
+  int MakeUnique();
+
+  // Reading.
+  int GetLength() const;
+  bool IsEmpty() const;
+  int GetBufferSize() const;
+  operator const char*() const { return m_text; }
+  char GetAt(int index) const;
+  char GetAtFromEnd(int index) const;
+  int CopyTo(char* buffer, int size) const;
+  // A copy of the text in a block from malloc (the caller frees it); null
+  // when the heap is exhausted.
+  char* Duplicate() const;
+  int Mid(CSafeString& out, int start, int count) const;
+  int Mid(CSafeString& out, int start) const;
+  int Left(CSafeString& out, int count) const;
+  int Right(CSafeString& out, int count) const;
+
+  // Searching and comparing (aware of multibyte characters).
+  int Find(const char* sub) const;
+  int FindOneOf(const char* set) const;
+  int FindOneOf(int start, const char* set) const;
+  int FindChar(char ch) const;
+  int Compare(const char* text) const;
+  int CompareNoCase(const char* text) const;
+
+  // Assigning.
+  int Assign(const char* text, int count);
+  int Assign(const char* text);
+
+  // Appending.
+  int Append(const char* text, int count);
+  int Append(const char* text);
+  int Append(const CSafeString& other);
+
+  // Changing in place.
+  int SetAt(int index, char ch);
+  int SetAtFromEnd(int index, char ch);
+  int ReplaceChar(char oldChar, char newChar);
+  int Replace(const char* oldText, const char* newText);
+  int TrimRight();
+  int TrimLeft();
+  int MakeValidFileName();
+
+  // Direct buffer access: write at most the requested count of characters,
+  // then call ReleaseBuffer with the length written (-1: up to the NUL).
+  char* GetBuffer(int count);
+  int ReleaseBuffer(int length = -1);
+
+ private:
+  struct Header;
+  Header* GetHeader() const;
+  bool IsShared() const;
+  // Points at a new record of the given length (capacity length + 30) that
+  // holds count characters of text, releasing the old record afterwards.
+  void ReplaceWith(const char* first, int firstCount, const char* second, int secondCount);
+  void Release();
+
+  char* m_text;
+};
+
+static_assert(sizeof(CSafeString) == sizeof(void*), "a string is one pointer wide");
