@@ -3,10 +3,10 @@
 #include <sqlite3.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 
+#include "platform/base/ProgramFolder.h"
 #include "platform/base/WinError.h"
 #include "platform/registry/KeyName.h"
 #include "platform/registry/Registry.h"
@@ -27,12 +27,7 @@ const char kSchema[] =
     " fold TEXT NOT NULL, type INTEGER NOT NULL, data BLOB NOT NULL,"
     " UNIQUE(key, fold));";
 
-std::filesystem::path RegistryFolder() {
-  const char* home = getenv("YREL_HOME");
-  if (home && *home) return std::filesystem::path(home) / "registry";
-  const char* user = getenv("HOME");
-  return std::filesystem::path(user && *user ? user : ".") / ".local/share/yrel/registry";
-}
+std::filesystem::path RegistryFolder() { return std::filesystem::path(ProgramFolder()) / "registry"; }
 
 int64_t Now() {
   // FILETIME: 100 ns units since 1601-01-01.

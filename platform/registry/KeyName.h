@@ -9,9 +9,9 @@
 
 namespace yrel::platform {
 
-// The upper-case form of a UTF-8 name, used for case-insensitive lookup.
-// Folds ASCII, Latin-1, Latin Extended-A, basic Greek and Cyrillic; other
-// characters and bytes that are not UTF-8 stay as they are.
+// The upper-case form of a UTF-8 name, used for case-insensitive lookup
+// (Unicode simple upper-case mapping); bytes that are not UTF-8 stay as
+// they are.
 std::string FoldKeyName(std::string_view name);
 
 // Splits "a\b\c" into its names. A null or empty path has none; one trailing

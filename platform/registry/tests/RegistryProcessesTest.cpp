@@ -7,7 +7,7 @@
 
 #include "platform/registry/Registry.h"
 #include "platform/testing/TestChild.h"
-#include "platform/testing/TestHome.h"
+#include "platform/base/ProgramFolder.h"
 
 using yrel::platform::CloseRegistryHives;
 using yrel::testing::RunTestChild;
@@ -129,7 +129,7 @@ TEST(RegistryProcesses, TwoProcessesWritingAtOnceLoseNoUpdate) {
 
 TEST(RegistryProcesses, ADamagedHiveFileIsReportedAndLeftAsItWas) {
   CloseRegistryHives();
-  std::filesystem::path folder = std::filesystem::path(yrel::testing::TestHome()) / "registry";
+  std::filesystem::path folder = std::filesystem::path(yrel::platform::ProgramFolder()) / "registry";
   std::filesystem::create_directories(folder);
   std::filesystem::path file = folder / "config.db";
   const std::string garbage(4096, 'G');
