@@ -60,7 +60,13 @@ class CSafeString {
   int Assign(const char* text, int count);
   int Assign(const char* text);
 
+  // printf-style formatting into the string (the Windows C runtime's rules).
+  int Format(const char* format, ...);
+  int FormatV(const char* format, va_list args);
+
   // Appending.
+  int AppendFormat(const char* format, ...);
+  int AppendFill(char ch, int count);
   int Append(const char* text, int count);
   int Append(const char* text);
   int Append(const CSafeString& other);
@@ -73,6 +79,22 @@ class CSafeString {
   int TrimRight();
   int TrimLeft();
   int MakeValidFileName();
+  // Replaces count characters from start by text (null: none), padding with
+  // blanks when start lies beyond the end.
+  int ReplaceRange(int start, int count, const char* text);
+
+  // Parsing text files.
+  // Moves the next token (after leading delimiters) into out and keeps the
+  // rest from the delimiter that ended it.
+  int SplitToken(CSafeString& out, const char* delimiters);
+  // Turns a quoted value of a text file into its characters: escapes,
+  // doubled quotes and joined pieces. 0 with syntaxError set for bad syntax.
+  int Unquote(int* syntaxError);
+  int FindFrom(int start, const char* text) const;
+  int CountLeading(const char* set) const;
+  // The index behind the first line break at or after position (CR LF, LF CR,
+  // CR or LF count as one), or the length.
+  int SkipLineBreak(int position) const;
 
   // Direct buffer access: write at most the requested count of characters,
   // then call ReleaseBuffer with the length written (-1: up to the NUL).
