@@ -40,6 +40,7 @@ void CParameterArchive::StartReading() {
   m_position = 0;
   m_blockStart = 0;
   m_blocks.Free();
+  m_indexStart = -1;
 }
 
 void CParameterArchive::StartWriting() {
@@ -63,6 +64,7 @@ BOOL CParameterArchive::SetBuffer(const void* bytes, DWORD length) {
   m_size = length;
   m_position = 0;
   m_blockStart = 0;
+  m_indexStart = -1;
   return TRUE;
 }
 
@@ -252,9 +254,40 @@ long CParameterArchive::FindLine(DWORD from, const char* keyword, bool nested) c
   return -1;
 }
 
+long CParameterArchive::FindItemLine(const char* name) const {
+  // Names that hold a word end are looked up by a scan.
+  for (const char* p = name; *p; ++p) {
+    if (EndsKeyword(*p)) return FindLine(m_position, name, true);
+  }
+  if (m_indexStart != static_cast<long>(m_position)) {
+    m_index.clear();
+    const char* text = reinterpret_cast<const char*>(m_buffer);
+    int depth = 0;
+    for (DWORD line = m_position; line < m_size; line = NextLine(line)) {
+      if (LineStartsWith(line, "BEGIN", nullptr)) {
+        ++depth;
+        continue;
+      }
+      if (LineStartsWith(line, "END", nullptr)) {
+        if (depth-- == 0) break;
+        continue;
+      }
+      if (depth != 0) continue;
+      DWORD start = line;
+      while (start < m_size && IsBlank(text[start])) ++start;
+      DWORD end = start;
+      while (end < m_size && !EndsKeyword(text[end])) ++end;
+      if (end > start) m_index.emplace(std::string(text + start, end - start), line);
+    }
+    m_indexStart = static_cast<long>(m_position);
+  }
+  const auto found = m_index.find(name);
+  return found == m_index.end() ? -1 : static_cast<long>(found->second);
+}
+
 bool CParameterArchive::FindValue(const char* name, CSafeString& value) const {
   if (!m_buffer || !name || !*name) return false;
-  const long line = FindLine(m_position, name, true);
+  const long line = FindItemLine(name);
   if (line < 0) return false;
   DWORD at = 0;
   LineStartsWith(static_cast<DWORD>(line), name, &at);
@@ -463,7 +496,7 @@ BOOL CParameterArchive::ExchangeTable(const char* name, int columns, int rows, .
     return FALSE;
   }
   // The row lines follow the header line.
-  const long headerLine = FindLine(m_position, name, true);
+  const long headerLine = FindItemLine(name);
   std::vector<std::vector<double>> read(static_cast<size_t>(columns), std::vector<double>(static_cast<size_t>(rows)));
   DWORD line = NextLine(static_cast<DWORD>(headerLine));
   const char* text = reinterpret_cast<const char*>(m_buffer);

@@ -10,6 +10,9 @@
 // buffer when destroyed. Threads: one thread at a time.
 // Failures: every call returns FALSE and reports nothing; the position stays
 // where the failing call found it.
+#include <string>
+#include <unordered_map>
+
 #include "dataserver/core/DynArray.h"
 #include "dataserver/core/SafeString.h"
 #include "platform/base/WinTypes.h"
@@ -83,6 +86,10 @@ class CParameterArchive {
   // The value text of a named item of the current block, or false.
   bool FindValue(const char* name, CSafeString& value) const;
   static bool IsReserved(const char* name);
+  // The line of the first item of the current block whose first word is
+  // name, through an index of the block built on first use (reading is
+  // linear instead of one scan of the block per item).
+  long FindItemLine(const char* name) const;
 
   BYTE* m_buffer = nullptr;
   DWORD m_position = 0;    // bytes from the start
@@ -91,4 +98,6 @@ class CParameterArchive {
   BOOL m_writing = FALSE;
   BOOL m_textForm = FALSE;
   CDynArray<DWORD> m_blocks;  // one offset per open block
+  mutable long m_indexStart = -1;  // content start the index was built for
+  mutable std::unordered_map<std::string, DWORD> m_index;
 };
