@@ -1,0 +1,179 @@
+// DefWindowProc: the default handling of messages a window procedure passes on.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/win/ThreadQueue.h"
+#include "platform/win/WindowInternals.h"
+
+using namespace yrel::platform::win;
+
+namespace {
+
+void StoreText(HWND hwnd, LPCSTR text) {
+  std::lock_guard<std::recursive_mutex> guard(WindowLock());
+  if (WindowPtr window = PeekWindowObject(hwnd)) window->text = text ? text : "";
+}
+
+std::string TextOf(HWND hwnd) {
+  std::lock_guard<std::recursive_mutex> guard(WindowLock());
+  WindowPtr window = PeekWindowObject(hwnd);
+  return window ? window->text : std::string();
+}
+
+bool IsChildWindow(HWND hwnd) { return (GetWindowLongPtrA(hwnd, GWL_STYLE) & WS_CHILD) != 0; }
+
+}  // namespace
+
+LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_NCCREATE: {
+      auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
+      if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) StoreText(hwnd, cs->lpszName);
+      return TRUE;
+    }
+    case WM_SETTEXT:
+      StoreText(hwnd, reinterpret_cast<LPCSTR>(lParam));
+      NativeShowChanged(hwnd);
+      return TRUE;
+    case WM_GETTEXT: {
+      auto* buffer = reinterpret_cast<char*>(lParam);
+      if (!buffer || wParam == 0) return 0;
+      std::string text = TextOf(hwnd);
+      size_t n = std::min(text.size(), static_cast<size_t>(wParam) - 1);
+      std::memcpy(buffer, text.data(), n);
+      buffer[n] = 0;
+      return static_cast<LRESULT>(n);
+    }
+    case WM_GETTEXTLENGTH:
+      return static_cast<LRESULT>(TextOf(hwnd).size());
+    case WM_CLOSE:
+      DestroyWindow(hwnd);
+      return 0;
+    case WM_WINDOWPOSCHANGED: {
+      auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+      if (!pos) return 0;
+      if (!(pos->flags & SWP_NOSIZE)) {
+        RECT client;
+        GetClientRect(hwnd, &client);
+        WPARAM kind = IsIconic(hwnd) ? SIZE_MINIMIZED : (IsZoomed(hwnd) ? SIZE_MAXIMIZED : SIZE_RESTORED);
+        SendMessageA(hwnd, WM_SIZE, kind, MAKELPARAM(client.right, client.bottom));
+      }
+      if (!(pos->flags & SWP_NOMOVE)) {
+        POINT origin{0, 0};
+        ClientToScreen(hwnd, &origin);
+        if (IsChildWindow(hwnd)) ScreenToClient(GetAncestor(hwnd, GA_PARENT), &origin);
+        SendMessageA(hwnd, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
+      }
+      return 0;
+    }
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      BeginPaint(hwnd, &ps);
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
+    case WM_ERASEBKGND:
+      return 0;
+    case WM_SYSCOMMAND:
+      switch (wParam & 0xFFF0) {
+        case SC_CLOSE: SendMessageA(hwnd, WM_CLOSE, 0, 0); return 0;
+        case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); return 0;
+        case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); return 0;
+        case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); return 0;
+      }
+      return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) SetFocus(hwnd);
+      return 0;
+    case WM_NCACTIVATE:
+      return TRUE;
+    case WM_MOUSEACTIVATE:
+      if (IsChildWindow(hwnd)) {
+        LRESULT answer = SendMessageA(GetAncestor(hwnd, GA_PARENT), WM_MOUSEACTIVATE, wParam, lParam);
+        if (answer) return answer;
+      }
+      return MA_ACTIVATE;
+    case WM_SETCURSOR:
+      if (IsChildWindow(hwnd) && SendMessageA(GetAncestor(hwnd, GA_PARENT), WM_SETCURSOR, wParam, lParam)) return TRUE;
+      return FALSE;
+    case WM_CONTEXTMENU:
+    case WM_MOUSEWHEEL:
+      if (IsChildWindow(hwnd)) return SendMessageA(GetAncestor(hwnd, GA_PARENT), message, wParam, lParam);
+      return 0;
+    case WM_NCHITTEST: {
+      POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      RECT window;
+      GetWindowRect(hwnd, &window);
+      if (p.x < window.left || p.x >= window.right || p.y < window.top || p.y >= window.bottom) return HTNOWHERE;
+      ScreenToClient(hwnd, &p);
+      RECT client;
+      GetClientRect(hwnd, &client);
+      if (p.x >= 0 && p.y >= 0 && p.x < client.right && p.y < client.bottom) return HTCLIENT;
+      return HTCAPTION;
+    }
+    case WM_QUERYENDSESSION:
+      return TRUE;
+    case WM_SETFONT: {
+      std::lock_guard<std::recursive_mutex> guard(WindowLock());
+      if (WindowPtr window = PeekWindowObject(hwnd)) window->font = reinterpret_cast<HFONT>(wParam);
+      return 0;
+    }
+    case WM_GETFONT: {
+      std::lock_guard<std::recursive_mutex> guard(WindowLock());
+      WindowPtr window = PeekWindowObject(hwnd);
+      return window ? reinterpret_cast<LRESULT>(window->font) : 0;
+    }
+    case WM_SETICON: {
+      std::lock_guard<std::recursive_mutex> guard(WindowLock());
+      WindowPtr window = PeekWindowObject(hwnd);
+      if (!window) return 0;
+      HICON& slot = wParam ? window->bigIcon : window->smallIcon;
+      HICON old = slot;
+      slot = reinterpret_cast<HICON>(lParam);
+      return reinterpret_cast<LRESULT>(old);
+    }
+    case WM_GETICON: {
+      std::lock_guard<std::recursive_mutex> guard(WindowLock());
+      WindowPtr window = PeekWindowObject(hwnd);
+      if (!window) return 0;
+      return reinterpret_cast<LRESULT>(wParam ? window->bigIcon : window->smallIcon);
+    }
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+      return 0;
+  }
+  return 0;
+}
+
+HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
+  if (!paint) return nullptr;
+  std::memset(paint, 0, sizeof(*paint));
+  WindowPtr window = FindWindowObject(hwnd);
+  if (!window) return nullptr;
+  bool erase;
+  {
+    std::lock_guard<std::recursive_mutex> guard(WindowLock());
+    paint->rcPaint = window->hasUpdate ? window->update : RECT{0, 0, 0, 0};
+    erase = window->eraseNeeded;
+    window->hasUpdate = false;
+    window->eraseNeeded = false;
+    window->internalPaint = false;
+    window->update = RECT{0, 0, 0, 0};
+  }
+  paint->hdc = GetDC(hwnd);
+  paint->fErase = TRUE;
+  if (erase && SendMessageA(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(paint->hdc), 0)) paint->fErase = FALSE;
+  if (!erase) paint->fErase = FALSE;
+  return paint->hdc;
+}
+
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
+  if (paint && paint->hdc) ReleaseDC(hwnd, paint->hdc);
+  NativeContentChanged(GetAncestor(hwnd, GA_ROOT));
+  return TRUE;
+}

@@ -1,0 +1,89 @@
+#include "platform/win/InputState.h"
+
+#include <atomic>
+#include <mutex>
+
+#include "platform/win/ThreadQueue.h"
+#include "platform/win/VirtualKeys.h"
+#include "platform/win/WindowObject.h"
+
+using namespace yrel::platform::win;
+
+namespace {
+
+std::mutex g_inputLock;
+POINT g_cursor{0, 0};
+BYTE g_keys[256] = {};
+
+}  // namespace
+
+BOOL GetCursorPos(LPPOINT point) {
+  if (!point) return FALSE;
+  std::lock_guard<std::mutex> guard(g_inputLock);
+  *point = g_cursor;
+  return TRUE;
+}
+
+BOOL SetCursorPos(int x, int y) {
+  std::lock_guard<std::mutex> guard(g_inputLock);
+  g_cursor = POINT{x, y};
+  return TRUE;
+}
+
+SHORT GetKeyState(int virtualKey) {
+  std::lock_guard<std::mutex> guard(g_inputLock);
+  BYTE state = g_keys[virtualKey & 0xFF];
+  return static_cast<SHORT>(((state & 0x80) ? 0x8000 : 0) | (state & 1));
+}
+
+SHORT GetAsyncKeyState(int virtualKey) { return GetKeyState(virtualKey); }
+
+BOOL MessageBeep(UINT) { return TRUE; }
+
+namespace yrel::platform {
+
+void InjectMouse(UINT message, POINT screen, WPARAM keyFlags) {
+  {
+    std::lock_guard<std::mutex> guard(g_inputLock);
+    g_cursor = screen;
+    auto set = [](int key, bool down) { g_keys[key] = down ? (g_keys[key] | 0x80) : (g_keys[key] & ~0x80); };
+    set(VK_LBUTTON, keyFlags & MK_LBUTTON);
+    set(VK_RBUTTON, keyFlags & MK_RBUTTON);
+    set(VK_MBUTTON, keyFlags & MK_MBUTTON);
+  }
+  HWND target = WindowFromPoint(screen);
+  if (target) {
+    WindowPtr window = PeekWindowObject(target);
+    if (window && window->queue && window->queue->capture) target = window->queue->capture;
+  } else {
+    // Outside every window only the capture window hears the mouse.
+    return;
+  }
+  if (!IsWindowEnabled(target)) return;
+  POINT client = screen;
+  ScreenToClient(target, &client);
+  if (message == WM_MOUSEWHEEL)
+    PostMessageA(target, message, keyFlags, MAKELPARAM(screen.x, screen.y));
+  else
+    PostMessageA(target, message, keyFlags, MAKELPARAM(client.x, client.y));
+}
+
+void InjectKey(UINT message, int virtualKey, HWND target) {
+  bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+  {
+    std::lock_guard<std::mutex> guard(g_inputLock);
+    BYTE& state = g_keys[virtualKey & 0xFF];
+    if (down && !(state & 0x80)) state ^= 1;  // toggle state flips on each press
+    state = down ? (state | 0x80) : (state & ~0x80);
+  }
+  if (!target) {
+    HWND foreground = GetForegroundWindow();
+    WindowPtr window = PeekWindowObject(foreground);
+    if (window && window->queue) target = window->queue->focus ? window->queue->focus : foreground;
+  }
+  if (!target) return;
+  LPARAM flags = 1 | (down ? 0 : (static_cast<LPARAM>(3) << 30));
+  PostMessageA(target, message, static_cast<WPARAM>(virtualKey), flags);
+}
+
+}  // namespace yrel::platform

@@ -1,0 +1,27 @@
+#pragma once
+// Operations shared by the files of the window layer. Internal.
+#include "platform/win/WindowObject.h"
+
+namespace yrel::platform::win {
+
+// True when the calling thread owns the window (its procedure runs here).
+bool IsOwnThread(const WindowObject& window);
+
+// Marks the whole client area (and, when asked, the children's) as needing
+// WM_PAINT and wakes the owning thread.
+void InvalidateWhole(HWND hwnd, bool erase, bool children);
+
+// Called when a window stops being visible or is destroyed: focus, capture
+// and activation move away from it.
+void ForgetWindowState(HWND hwnd);
+
+// Records the activation of a top-level window for GetLastActivePopup.
+void NoteActivePopup(HWND hwnd);
+
+// Hooks for the on-screen peers of top-level windows (no-ops when headless).
+void NativeShowChanged(HWND hwnd);
+void NativeGeometryChanged(HWND hwnd);
+void NativeContentChanged(HWND hwnd);
+void NativeDestroyed(HWND hwnd);
+
+}  // namespace yrel::platform::win

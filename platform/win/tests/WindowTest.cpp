@@ -1,0 +1,293 @@
+#include "platform/win/InputState.h"
+#include "platform/win/tests/WinTestFixture.h"
+
+namespace {
+
+using WindowTest = WinTest;
+using Messages = std::vector<UINT>;
+
+TEST_F(WindowTest, CreationSendsTheWindowsSequenceAndShowsVisibleWindows) {
+  HWND hwnd = Make(nullptr, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  ASSERT_TRUE(hwnd);
+  EXPECT_EQ(recorder().Messages(hwnd, {WM_NCCREATE, WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW}),
+            (Messages{WM_NCCREATE, WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW}));
+  EXPECT_TRUE(IsWindowVisible(hwnd));
+  EXPECT_EQ(GetActiveWindow(), hwnd);
+  char text[16];
+  EXPECT_EQ(GetWindowTextA(hwnd, text, sizeof text), 4);
+  EXPECT_STREQ(text, "test");
+}
+
+TEST_F(WindowTest, CreateRefusedByTheProcedureReturnsNullAndDestroysTheWindow) {
+  recorder().Answer(WM_CREATE, [](HWND, WPARAM, LPARAM) { return static_cast<LRESULT>(-1); });
+  size_t before = yrel::platform::LiveWindowCount();
+  HWND hwnd = Make();
+  EXPECT_EQ(hwnd, nullptr);
+  EXPECT_EQ(yrel::platform::LiveWindowCount(), before);
+  auto log = recorder().Messages(nullptr, {WM_CREATE, WM_DESTROY, WM_NCDESTROY});
+  EXPECT_EQ(log, (Messages{WM_CREATE, WM_DESTROY, WM_NCDESTROY}));
+}
+
+TEST_F(WindowTest, UnknownClassAndChildWithoutParentFailWithWin32Errors) {
+  EXPECT_EQ(CreateWindowExA(0, "NoSuchClass", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
+  EXPECT_EQ(GetLastError(), 1407u);
+  yrel::testing::MessageRecorder::Register();
+  EXPECT_EQ(CreateWindowExA(0, yrel::testing::MessageRecorder::kClassName, "", WS_CHILD, 0, 0, 1, 1, nullptr, nullptr,
+                            nullptr, nullptr),
+            nullptr);
+  EXPECT_EQ(GetLastError(), 1406u);
+}
+
+TEST_F(WindowTest, DestroyTellsParentBeforeChildrenAndFinishesChildrenFirst) {
+  HWND parent = Make();
+  HWND child = Make(parent, WS_CHILD | WS_VISIBLE, RECT{0, 0, 10, 10}, 5);
+  HWND grandchild = Make(child, WS_CHILD | WS_VISIBLE, RECT{0, 0, 5, 5}, 6);
+  recorder().Clear();
+  ASSERT_TRUE(DestroyWindow(parent));
+  std::vector<std::pair<HWND, UINT>> order;
+  for (auto& m : recorder().Log())
+    if (m.message == WM_DESTROY || m.message == WM_NCDESTROY) order.emplace_back(m.hwnd, m.message);
+  std::vector<std::pair<HWND, UINT>> expected = {{parent, WM_DESTROY},       {child, WM_DESTROY},
+                                                 {grandchild, WM_DESTROY},   {grandchild, WM_NCDESTROY},
+                                                 {child, WM_NCDESTROY},      {parent, WM_NCDESTROY}};
+  EXPECT_EQ(order, expected);
+  EXPECT_FALSE(IsWindow(parent));
+  EXPECT_FALSE(IsWindow(grandchild));
+}
+
+TEST_F(WindowTest, OwnedWindowsAreDestroyedWithTheirOwner) {
+  HWND owner = Make();
+  HWND popup = Make(owner, WS_POPUP);
+  EXPECT_EQ(GetWindow(popup, GW_OWNER), owner);
+  EXPECT_EQ(GetParent(popup), owner);
+  DestroyWindow(owner);
+  EXPECT_FALSE(IsWindow(popup));
+}
+
+TEST_F(WindowTest, TopLevelZOrderPutsTheNewestFirstAndChildrenKeepCreationOrder) {
+  HWND a = Make();
+  HWND b = Make();
+  HWND c = Make();
+  std::vector<HWND> walk;
+  for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT))
+    if (h == a || h == b || h == c) walk.push_back(h);
+  EXPECT_EQ(walk, (std::vector<HWND>{c, b, a}));
+  SetWindowPos(c, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  walk.clear();
+  for (HWND h = GetWindow(GetDesktopWindow(), GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
+    if (h == a || h == b || h == c) walk.push_back(h);
+  EXPECT_EQ(walk, (std::vector<HWND>{b, a, c}));
+
+  HWND first = Make(a, WS_CHILD, RECT{0, 0, 1, 1}, 1);
+  HWND second = Make(a, WS_CHILD, RECT{0, 0, 1, 1}, 2);
+  EXPECT_EQ(GetWindow(a, GW_CHILD), first);
+  EXPECT_EQ(GetWindow(first, GW_HWNDNEXT), second);
+  EXPECT_EQ(GetDlgItem(a, 2), second);
+  EXPECT_EQ(GetDlgCtrlID(second), 2);
+  EXPECT_TRUE(IsChild(a, second));
+  EXPECT_FALSE(IsChild(b, second));
+}
+
+TEST_F(WindowTest, ClientAreaFollowsTheNonClientMetricsOfTheStyles) {
+  struct Case {
+    DWORD style;
+    DWORD exStyle;
+    int clientWidth;
+    int clientHeight;
+  };
+  // A 300 x 200 window.
+  const Case cases[] = {
+      {WS_POPUP, 0, 300, 200},
+      {WS_POPUP | WS_BORDER, 0, 298, 198},
+      {WS_OVERLAPPEDWINDOW, 0, 292, 200 - 8 - 19},
+      {WS_POPUP | WS_CAPTION, 0, 294, 200 - 6 - 19},
+      {WS_CHILD, WS_EX_CLIENTEDGE, 296, 196},
+      {WS_CHILD | WS_VSCROLL | WS_HSCROLL, 0, 284, 184},
+  };
+  HWND parent = Make();
+  for (auto& c : cases) {
+    HWND hwnd = CreateWindowExA(c.exStyle, yrel::testing::MessageRecorder::kClassName, "", c.style, 0, 0, 300, 200,
+                                (c.style & WS_CHILD) ? parent : nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(hwnd);
+    RECT client;
+    GetClientRect(hwnd, &client);
+    EXPECT_EQ(client.right, c.clientWidth) << std::hex << c.style;
+    EXPECT_EQ(client.bottom, c.clientHeight) << std::hex << c.style;
+    RECT adjusted{0, 0, client.right, client.bottom};
+    if (!(c.style & (WS_VSCROLL | WS_HSCROLL))) {
+      AdjustWindowRectEx(&adjusted, c.style, FALSE, c.exStyle);
+      EXPECT_EQ(adjusted.right - adjusted.left, 300);
+    }
+    DestroyWindow(hwnd);
+  }
+}
+
+TEST_F(WindowTest, MovingAndSizingSendWindowsParameters) {
+  HWND parent = Make(nullptr, WS_POPUP, RECT{100, 50, 500, 450});
+  HWND child = Make(parent, WS_CHILD | WS_VISIBLE, RECT{10, 10, 60, 40}, 7);
+  recorder().Clear();
+  MoveWindow(child, 20, 30, 80, 50, TRUE);
+  LPARAM size = 0, move = 0;
+  for (auto& m : recorder().Log()) {
+    if (m.hwnd != child) continue;
+    if (m.message == WM_SIZE) size = m.lParam;
+    if (m.message == WM_MOVE) move = m.lParam;
+  }
+  EXPECT_EQ(LOWORD(size), 80);
+  EXPECT_EQ(HIWORD(size), 50);
+  EXPECT_EQ(LOWORD(move), 20);
+  EXPECT_EQ(HIWORD(move), 30);
+  RECT r;
+  GetWindowRect(child, &r);
+  EXPECT_EQ(r.left, 120);
+  EXPECT_EQ(r.top, 80);
+  POINT p{1, 2};
+  ClientToScreen(child, &p);
+  EXPECT_EQ(p.x, 121);
+  EXPECT_EQ(p.y, 82);
+  POINT q{121, 82};
+  MapWindowPoints(nullptr, parent, &q, 1);
+  EXPECT_EQ(q.x, 21);
+  EXPECT_EQ(q.y, 32);
+}
+
+TEST_F(WindowTest, DeferredMovesApplyTogetherAtTheEnd) {
+  HWND parent = Make(nullptr, WS_POPUP);
+  HWND a = Make(parent, WS_CHILD, RECT{0, 0, 10, 10}, 1);
+  HWND b = Make(parent, WS_CHILD, RECT{0, 0, 10, 10}, 2);
+  HDWP batch = BeginDeferWindowPos(100);
+  batch = DeferWindowPos(batch, a, nullptr, 5, 5, 20, 20, SWP_NOZORDER);
+  batch = DeferWindowPos(batch, b, nullptr, 0, 0, 10, 10, SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+  RECT r;
+  GetWindowRect(a, &r);
+  EXPECT_EQ(r.right - r.left, 10) << "nothing moves before the batch ends";
+  EXPECT_TRUE(EndDeferWindowPos(batch));
+  GetWindowRect(a, &r);
+  EXPECT_EQ(r.right - r.left, 20);
+  EXPECT_TRUE(IsWindowVisible(b) == IsWindowVisible(parent));
+  EXPECT_TRUE(GetWindowLongPtrA(b, GWL_STYLE) & WS_VISIBLE);
+}
+
+TEST_F(WindowTest, FocusChangesSendKillAndSetFocusWithTheOtherWindow) {
+  HWND top = Make(nullptr, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  HWND a = Make(top, WS_CHILD | WS_VISIBLE, RECT{0, 0, 10, 10}, 1);
+  HWND b = Make(top, WS_CHILD | WS_VISIBLE, RECT{0, 0, 10, 10}, 2);
+  SetFocus(a);
+  recorder().Clear();
+  EXPECT_EQ(SetFocus(b), a);
+  auto log = recorder().Log();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0].hwnd, a);
+  EXPECT_EQ(log[0].message, static_cast<UINT>(WM_KILLFOCUS));
+  EXPECT_EQ(reinterpret_cast<HWND>(log[0].wParam), b);
+  EXPECT_EQ(log[1].hwnd, b);
+  EXPECT_EQ(log[1].message, static_cast<UINT>(WM_SETFOCUS));
+  EXPECT_EQ(reinterpret_cast<HWND>(log[1].wParam), a);
+  EXPECT_EQ(GetFocus(), b);
+  // Disabling the focus window takes the focus away; hiding moves it to the parent.
+  EnableWindow(b, FALSE);
+  EXPECT_EQ(GetFocus(), nullptr);
+  SetFocus(a);
+  ShowWindow(a, SW_HIDE);
+  EXPECT_EQ(GetFocus(), top);
+}
+
+TEST_F(WindowTest, ActivationSendsActivateToBothWindowsAndTracksTheLastActivePopup) {
+  HWND main = Make(nullptr, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  HWND popup = Make(main, WS_POPUP | WS_CAPTION);
+  recorder().Clear();
+  ShowWindow(popup, SW_SHOW);
+  EXPECT_EQ(GetActiveWindow(), popup);
+  EXPECT_EQ(GetForegroundWindow(), popup);
+  bool mainDeactivated = false, popupActivated = false;
+  for (auto& m : recorder().Log()) {
+    if (m.message != WM_ACTIVATE) continue;
+    if (m.hwnd == main && LOWORD(m.wParam) == WA_INACTIVE && reinterpret_cast<HWND>(m.lParam) == popup)
+      mainDeactivated = true;
+    if (m.hwnd == popup && LOWORD(m.wParam) == WA_ACTIVE && reinterpret_cast<HWND>(m.lParam) == main)
+      popupActivated = true;
+  }
+  EXPECT_TRUE(mainDeactivated);
+  EXPECT_TRUE(popupActivated);
+  EXPECT_EQ(GetLastActivePopup(main), popup);
+  DestroyWindow(popup);
+  EXPECT_EQ(GetLastActivePopup(main), main);
+  EXPECT_EQ(GetActiveWindow(), main) << "the owner becomes active when its active popup goes";
+  HWND other = Make(nullptr, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+  EXPECT_EQ(GetActiveWindow(), other);
+  EXPECT_TRUE(SetForegroundWindow(main));
+  EXPECT_EQ(GetActiveWindow(), main);
+}
+
+TEST_F(WindowTest, CaptureGoesToTheCapturingWindowAndReleaseTellsIt) {
+  HWND a = Make(nullptr, WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100});
+  HWND b = Make(nullptr, WS_POPUP | WS_VISIBLE, RECT{200, 0, 300, 100});
+  DrainQueue();
+  SetCapture(a);
+  EXPECT_EQ(GetCapture(), a);
+  recorder().Clear();
+  yrel::platform::InjectMouse(WM_MOUSEMOVE, POINT{250, 50}, 0);
+  DrainQueue();
+  auto log = recorder().Log();
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back().hwnd, a);
+  EXPECT_EQ(GET_X_LPARAM(log.back().lParam), 250) << "client coordinates of the capture window";
+  recorder().Clear();
+  ReleaseCapture();
+  EXPECT_EQ(recorder().Messages(a, {WM_CAPTURECHANGED}), (Messages{WM_CAPTURECHANGED}));
+  yrel::platform::InjectMouse(WM_LBUTTONDOWN, POINT{250, 50}, MK_LBUTTON);
+  DrainQueue();
+  EXPECT_EQ(recorder().Messages(b, {WM_LBUTTONDOWN}), (Messages{WM_LBUTTONDOWN}));
+  yrel::platform::InjectMouse(WM_LBUTTONUP, POINT{250, 50}, 0);
+  DrainQueue();
+}
+
+TEST_F(WindowTest, MaximiseAndRestoreKeepTheNormalPlacement) {
+  HWND hwnd = Make(nullptr, WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{10, 20, 310, 220});
+  ShowWindow(hwnd, SW_SHOWMAXIMIZED);
+  EXPECT_TRUE(IsZoomed(hwnd));
+  RECT r;
+  GetWindowRect(hwnd, &r);
+  EXPECT_EQ(r.right - r.left, 1280);
+  ShowWindow(hwnd, SW_RESTORE);
+  EXPECT_FALSE(IsZoomed(hwnd));
+  GetWindowRect(hwnd, &r);
+  EXPECT_EQ(r.left, 10);
+  EXPECT_EQ(r.right, 310);
+  SendMessageA(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  EXPECT_TRUE(IsIconic(hwnd));
+}
+
+TEST_F(WindowTest, WindowDataAndStylesAreKeptPerWindow) {
+  HWND hwnd = Make();
+  EXPECT_EQ(SetWindowLongPtrA(hwnd, GWLP_USERDATA, 1234), 0);
+  EXPECT_EQ(GetWindowLongPtrA(hwnd, GWLP_USERDATA), 1234);
+  recorder().Clear();
+  LONG_PTR style = GetWindowLongPtrA(hwnd, GWL_STYLE);
+  SetWindowLongPtrA(hwnd, GWL_STYLE, style | WS_VSCROLL);
+  EXPECT_EQ(recorder().Messages(hwnd, {WM_STYLECHANGING, WM_STYLECHANGED}), (Messages{WM_STYLECHANGING, WM_STYLECHANGED}));
+  EXPECT_TRUE(GetWindowLongPtrA(hwnd, GWL_STYLE) & WS_VSCROLL);
+  EXPECT_TRUE(SetPropA(hwnd, "Owner", reinterpret_cast<HANDLE>(7)));
+  EXPECT_EQ(GetPropA(hwnd, "Owner"), reinterpret_cast<HANDLE>(7));
+  EXPECT_EQ(RemovePropA(hwnd, "Owner"), reinterpret_cast<HANDLE>(7));
+  EXPECT_EQ(GetPropA(hwnd, "Owner"), nullptr);
+  char name[32];
+  GetClassNameA(hwnd, name, sizeof name);
+  EXPECT_STREQ(name, yrel::testing::MessageRecorder::kClassName);
+  EXPECT_EQ(FindWindowA(yrel::testing::MessageRecorder::kClassName, "test"), hwnd);
+}
+
+TEST_F(WindowTest, SubclassingReplacesTheProcedureAndCanCallTheOldOne) {
+  HWND hwnd = Make();
+  static WNDPROC previous;
+  previous = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
+      hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+        if (m == WM_USER + 1) return 77;
+        return CallWindowProcA(previous, h, m, w, l);
+      })));
+  recorder().Answer(WM_USER + 2, [](HWND, WPARAM, LPARAM) { return static_cast<LRESULT>(88); });
+  EXPECT_EQ(SendMessageA(hwnd, WM_USER + 1, 0, 0), 77);
+  EXPECT_EQ(SendMessageA(hwnd, WM_USER + 2, 0, 0), 88);
+}
+
+}  // namespace
