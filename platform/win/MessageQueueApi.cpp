@@ -374,7 +374,7 @@ DWORD GetQueueStatus(UINT flags) {
   {
     std::lock_guard<std::mutex> guard(queue->lock);
     if (!queue->posted.empty()) status |= QS_POSTMESSAGE;
-    if (!queue->incoming.empty()) status |= QS_SENDMESSAGE;
+    if (!queue->incoming.empty() || !queue->work.empty()) status |= QS_SENDMESSAGE;
     uint64_t now = ClockNowMs();
     for (auto& timer : queue->timers)
       if (timer.dueMs <= now) status |= QS_TIMER;

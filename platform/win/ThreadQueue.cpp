@@ -3,6 +3,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <unordered_map>
 
 #include "platform/win/TimerClock.h"
@@ -58,6 +59,7 @@ struct QueueHolder {
 };
 
 thread_local QueueHolder t_queue;
+std::atomic<DWORD> g_mainQueueThread{0};
 
 }  // namespace
 
@@ -68,8 +70,45 @@ std::shared_ptr<ThreadQueue> CurrentQueue() {
     std::lock_guard<std::mutex> guard(registry.lock);
     registry.queues[queue->threadId] = queue;
     t_queue.queue = queue;
+    if (IsGuiThread()) g_mainQueueThread = queue->threadId;
   }
   return t_queue.queue;
+}
+
+DWORD MainQueueThreadId() {
+  if (!g_mainQueueThread && IsGuiThread()) g_mainQueueThread = CurrentQueue()->threadId;
+  return g_mainQueueThread;
+}
+
+bool RunOnQueueThread(DWORD threadId, const std::function<void()>& function) {
+  auto target = QueueOfThread(threadId);
+  if (!target) return false;
+  auto self = CurrentQueue();
+  if (target == self) {
+    function();
+    return true;
+  }
+  auto done = std::make_shared<bool>(false);
+  {
+    std::lock_guard<std::mutex> guard(target->lock);
+    if (target->dead) return false;
+    target->work.push_back([function, done, self] {
+      function();
+      std::lock_guard<std::mutex> g(self->lock);
+      *done = true;
+      self->wake.notify_all();
+    });
+    target->wake.notify_all();
+  }
+  for (;;) {
+    DispatchIncomingSent(*self);
+    bool gui = IsGuiThread();
+    if (gui) ProcessGuiEvents();
+    std::unique_lock<std::mutex> guard(self->lock);
+    if (*done) return true;
+    if (!self->incoming.empty() || !self->work.empty()) continue;
+    self->wake.wait_for(guard, std::chrono::milliseconds(gui ? 10 : 1000));
+  }
 }
 
 std::shared_ptr<ThreadQueue> QueueOfThread(DWORD threadId) {
@@ -81,6 +120,18 @@ std::shared_ptr<ThreadQueue> QueueOfThread(DWORD threadId) {
 
 void DispatchIncomingSent(ThreadQueue& queue) {
   for (;;) {
+    std::function<void()> job;
+    {
+      std::lock_guard<std::mutex> guard(queue.lock);
+      if (!queue.work.empty()) {
+        job = std::move(queue.work.front());
+        queue.work.pop_front();
+      }
+    }
+    if (job) {
+      job();
+      continue;
+    }
     std::shared_ptr<SentMessage> sent;
     {
       std::lock_guard<std::mutex> guard(queue.lock);
@@ -120,7 +171,7 @@ void WaitForQueue(ThreadQueue& queue, uint64_t deadlineMs) {
   bool gui = IsGuiThread();
   if (gui) ProcessGuiEvents();
   std::unique_lock<std::mutex> guard(queue.lock);
-  if (!queue.incoming.empty() || !queue.posted.empty() || queue.quitPosted) return;
+  if (!queue.incoming.empty() || !queue.work.empty() || !queue.posted.empty() || queue.quitPosted) return;
   // The main thread comes back often to let Qt handle its events; a manual
   // clock wakes every queue when it is advanced.
   uint64_t now = ClockNowMs();

@@ -10,6 +10,7 @@
 // change that a waiting thread could care about.
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -49,6 +50,8 @@ class ThreadQueue {
   std::condition_variable wake;
   std::deque<MSG> posted;
   std::deque<std::shared_ptr<SentMessage>> incoming;
+  // Work other threads hand to this thread (run where sent messages are).
+  std::deque<std::function<void()>> work;
   std::vector<TimerEntry> timers;
   bool dead = false;
   bool quitPosted = false;
@@ -72,6 +75,14 @@ class ThreadQueue {
 std::shared_ptr<ThreadQueue> CurrentQueue();
 // The live queue of a thread id, or null.
 std::shared_ptr<ThreadQueue> QueueOfThread(DWORD threadId);
+
+// Runs a function on a thread the next time it handles sent messages and
+// waits for it (directly when that is the calling thread). False when the
+// thread has no live queue.
+bool RunOnQueueThread(DWORD threadId, const std::function<void()>& function);
+
+// The queue of the process's main thread (created on its first window call).
+DWORD MainQueueThreadId();
 
 // Handles every message sent to the calling thread from other threads.
 void DispatchIncomingSent(ThreadQueue& queue);

@@ -1,0 +1,158 @@
+#include "platform/win/UiService.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <cstdio>
+#include <deque>
+#include <mutex>
+
+#include "platform/win/MessageBox.h"
+#include "platform/win/ThreadQueue.h"
+#include "platform/win/qt/GuiApplication.h"
+
+namespace yrel::platform {
+namespace {
+
+struct UiState {
+  std::mutex lock;
+  std::deque<UiAnswer> script;
+  std::function<UiAnswer(const UiCall&)> responder;
+  bool scripted = false;
+  std::vector<UiCall> calls;
+};
+
+UiState& State() {
+  static auto* state = new UiState;
+  return *state;
+}
+
+std::vector<int> ButtonsOf(UINT style) {
+  switch (style & MB_TYPEMASK) {
+    case MB_OKCANCEL: return {IDOK, IDCANCEL};
+    case MB_ABORTRETRYIGNORE: return {IDABORT, IDRETRY, IDIGNORE};
+    case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
+    case MB_YESNO: return {IDYES, IDNO};
+    case MB_RETRYCANCEL: return {IDRETRY, IDCANCEL};
+  }
+  return {IDOK};
+}
+
+// A real box on the desktop (main thread).
+int ShowQtMessageBox(const UiCall& call) {
+  QMessageBox box;
+  box.setText(QString::fromUtf8(call.text.c_str()));
+  box.setWindowTitle(QString::fromUtf8(call.caption.c_str()));
+  switch (call.style & MB_ICONMASK) {
+    case MB_ICONHAND: box.setIcon(QMessageBox::Critical); break;
+    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+    case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
+    case MB_ICONASTERISK: box.setIcon(QMessageBox::Information); break;
+  }
+  static const char* names[] = {"", "OK", "Cancel", "&Abort", "&Retry", "&Ignore", "&Yes", "&No"};
+  std::vector<std::pair<QPushButton*, int>> buttons;
+  for (int id : ButtonsOf(call.style))
+    buttons.emplace_back(box.addButton(QString::fromUtf8(names[id]), QMessageBox::ActionRole), id);
+  box.setDefaultButton(buttons[std::min<size_t>((call.style & MB_DEFMASK) >> 8, buttons.size() - 1)].first);
+  box.exec();
+  for (auto& [button, id] : buttons)
+    if (box.clickedButton() == button) return id;
+  return (call.style & MB_TYPEMASK) == MB_OK ? IDOK : IDCANCEL;
+}
+
+UiAnswer AnswerOnMainThread(UiCall call) {
+  UiState& state = State();
+  std::function<UiAnswer(const UiCall&)> responder;
+  UiAnswer answer;
+  bool fromScript = false;
+  {
+    std::lock_guard<std::mutex> guard(state.lock);
+    if (!state.script.empty()) {
+      answer = state.script.front();
+      state.script.pop_front();
+      fromScript = true;
+    } else if (state.responder) {
+      responder = state.responder;
+    }
+  }
+  if (responder) {
+    answer = responder(call);
+    fromScript = true;
+  }
+  if (!fromScript) {
+    if (!IsHeadless() && call.kind == UiKind::Box) {
+      answer.result = ShowQtMessageBox(call);
+    } else {
+      answer.result = call.kind == UiKind::Box ? DefaultMessageBoxAnswer(call.style) : 0;
+      std::fprintf(stderr, "ui: unscripted %s \"%s\" answered %d\n",
+                   call.kind == UiKind::Box ? "message box" : "dialog", call.text.c_str(), answer.result);
+    }
+  }
+  call.scripted = fromScript;
+  std::lock_guard<std::mutex> guard(state.lock);
+  state.calls.push_back(call);
+  return answer;
+}
+
+}  // namespace
+
+void SetUiScript(std::vector<UiAnswer> answers) {
+  UiState& state = State();
+  std::lock_guard<std::mutex> guard(state.lock);
+  state.script.assign(answers.begin(), answers.end());
+}
+
+void SetUiResponder(std::function<UiAnswer(const UiCall&)> responder) {
+  UiState& state = State();
+  std::lock_guard<std::mutex> guard(state.lock);
+  state.responder = std::move(responder);
+}
+
+void ClearUiScript() {
+  UiState& state = State();
+  std::lock_guard<std::mutex> guard(state.lock);
+  state.script.clear();
+  state.responder = nullptr;
+}
+
+std::vector<UiCall> TakeUiCalls() {
+  UiState& state = State();
+  std::lock_guard<std::mutex> guard(state.lock);
+  std::vector<UiCall> calls;
+  calls.swap(state.calls);
+  return calls;
+}
+
+int DefaultMessageBoxAnswer(UINT style) {
+  std::vector<int> buttons = ButtonsOf(style);
+  size_t index = (style & MB_DEFMASK) >> 8;
+  return buttons[std::min(index, buttons.size() - 1)];
+}
+
+UiAnswer AskUi(const UiCall& request) {
+  UiCall call = request;
+  call.fromMainThread = IsGuiThread();
+  if (call.fromMainThread) return AnswerOnMainThread(call);
+  // A worker's question is answered by the main thread's message loop.
+  UiAnswer answer;
+  answer.result = 0;
+  DWORD main = win::MainQueueThreadId();
+  if (!main || !win::RunOnQueueThread(main, [&] { answer = AnswerOnMainThread(call); })) {
+    // No main thread loop exists (never during a session): answer here.
+    answer = AnswerOnMainThread(call);
+  }
+  return answer;
+}
+
+}  // namespace yrel::platform
+
+int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+  yrel::platform::UiCall call;
+  call.kind = yrel::platform::UiKind::Box;
+  call.owner = owner;
+  call.text = text ? text : "";
+  call.caption = caption ? caption : "Error";
+  call.style = type;
+  return yrel::platform::AskUi(call).result;
+}

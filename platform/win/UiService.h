@@ -1,0 +1,55 @@
+#pragma once
+// The process's one UI service: every message box and common dialog goes
+// through it. On a desktop it shows a real box; headless (and whenever a
+// script is installed) it records the call and answers it from the script,
+// so that no test and no boot ever blocks on a box.
+//
+// Threads: calls from any thread; the answer is always given on the main
+// thread, in its message loop, and a worker asking waits for it. The
+// script and the record are guarded inside.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/base/WinTypes.h"
+
+namespace yrel::platform {
+
+enum class UiKind { Box, OpenFile, SaveFile, ChooseColor, ChooseFont, PrintSetup, Dialog };
+
+// One recorded call.
+struct UiCall {
+  UiKind kind = UiKind::Box;
+  HWND owner = nullptr;
+  std::string text;     // message text, or the filter of a file dialog
+  std::string caption;  // title
+  UINT style = 0;       // message-box style, or the dialog's flags
+  bool fromMainThread = true;
+  bool scripted = false;  // answered from the script (else by the default)
+};
+
+// An answer: the button or dialog result (IDOK, IDYES, ... ; 0 for a
+// cancelled common dialog) and, for dialogs, the chosen value.
+struct UiAnswer {
+  int result = 1;
+  std::string text;   // file path, font face
+  COLORREF color = 0;
+  int number = 0;     // filter index, font height
+};
+
+// Installs a script of answers taken in order; replaces any earlier one.
+void SetUiScript(std::vector<UiAnswer> answers);
+// Answers every later call from a function (for answers that depend on the call).
+void SetUiResponder(std::function<UiAnswer(const UiCall&)> responder);
+// Removes script and responder; headless calls then get the default answer.
+void ClearUiScript();
+// The calls made since the last TakeUiCalls, in order.
+std::vector<UiCall> TakeUiCalls();
+
+// Routes one call through the service (used by MessageBox and the dialogs).
+UiAnswer AskUi(const UiCall& call);
+
+// The answer a headless box gives without a script: its default button.
+int DefaultMessageBoxAnswer(UINT style);
+
+}  // namespace yrel::platform
