@@ -1,0 +1,333 @@
+#include "platform/base/ThreadObject.h"
+
+#include <pthread.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <climits>
+
+#include "platform/base/LastError.h"
+#include "platform/base/MutexObject.h"
+
+namespace yrel::platform {
+namespace {
+
+std::atomic<DWORD> g_nextThreadId{4};  // multiples of 4, never 0, never reused
+std::atomic<DWORD> g_mainThreadId{0};
+std::atomic<DWORD> g_mainThreadOverride{0};
+
+HANDLE const kCurrentThreadPseudo = reinterpret_cast<HANDLE>(static_cast<intptr_t>(-2));
+
+thread_local DWORD t_threadId = 0;
+
+// The calling thread's object. A thread started otherwise than by StartThread
+// gets one on first need and ends it here when the thread exits.
+struct CurrentThreadSlot {
+  std::shared_ptr<ThreadObject> object;
+  bool foreign = false;
+  ~CurrentThreadSlot() {
+    if (object && foreign) object->MarkEnded();
+  }
+};
+thread_local CurrentThreadSlot t_current;
+
+bool OnMainThread() { return static_cast<pid_t>(gettid()) == getpid(); }
+
+// Records the main thread's id while static initialisation runs on it.
+const bool g_mainRecorded = [] {
+  if (OnMainThread()) g_mainThreadId.store(GetCurrentThreadId());
+  return true;
+}();
+
+std::shared_ptr<ThreadObject> LookupThread(HANDLE handle) {
+  if (handle == kCurrentThreadPseudo) return CurrentThreadObject();
+  return LookupHandleAs<ThreadObject>(handle);
+}
+
+bool IsValidPriority(int priority) {
+  switch (priority) {
+    case THREAD_PRIORITY_IDLE:
+    case THREAD_PRIORITY_LOWEST:
+    case THREAD_PRIORITY_BELOW_NORMAL:
+    case THREAD_PRIORITY_NORMAL:
+    case THREAD_PRIORITY_ABOVE_NORMAL:
+    case THREAD_PRIORITY_HIGHEST:
+    case THREAD_PRIORITY_TIME_CRITICAL: return true;
+    default: return false;
+  }
+}
+
+struct StartBlock {
+  std::shared_ptr<ThreadObject> thread;
+  std::function<DWORD()> body;
+};
+
+// Ends the thread's object however the routine leaves: by returning or
+// through ExitThread's unwinding.
+struct EndOnExit {
+  ThreadObject* thread;
+  ~EndOnExit() { thread->MarkEnded(); }
+};
+
+void* ThreadStart(void* parameter) {
+  std::unique_ptr<StartBlock> block(static_cast<StartBlock*>(parameter));
+  std::shared_ptr<ThreadObject> thread = block->thread;
+  t_threadId = thread->Id();
+  t_current.object = thread;
+  EndOnExit end{thread.get()};
+  if (!thread->WaitForStart()) return nullptr;
+  DWORD exitCode = block->body();
+  thread->SetExitCode(exitCode);
+  return nullptr;
+}
+
+}  // namespace
+
+ThreadObject::ThreadObject(DWORD id, DWORD suspendCount) : id_(id), suspendCount_(suspendCount) {}
+
+bool ThreadObject::IsReadyFor(const WaitContext&) { return ended_; }
+
+DWORD ThreadObject::Suspend(DWORD* error) {
+  std::lock_guard<std::mutex> guard(WaitLock());
+  if (suspendCount_ >= MAXIMUM_SUSPEND_COUNT) {
+    *error = ERROR_SIGNAL_REFUSED;
+    return static_cast<DWORD>(-1);
+  }
+  return suspendCount_++;
+}
+
+DWORD ThreadObject::Resume() {
+  std::lock_guard<std::mutex> guard(WaitLock());
+  DWORD previous = suspendCount_;
+  if (suspendCount_ > 0 && --suspendCount_ == 0) WakeWaitersLocked();
+  return previous;
+}
+
+int ThreadObject::Priority() {
+  std::lock_guard<std::mutex> guard(WaitLock());
+  return priority_;
+}
+
+void ThreadObject::SetPriority(int priority) {
+  std::lock_guard<std::mutex> guard(WaitLock());
+  priority_ = priority;
+}
+
+DWORD ThreadObject::ExitCode() {
+  std::lock_guard<std::mutex> guard(WaitLock());
+  return ended_ ? exitCode_ : STILL_ACTIVE;
+}
+
+bool ThreadObject::IsAbandoned() {
+  std::lock_guard<std::mutex> guard(WaitLock());
+  return abandoned_;
+}
+
+bool ThreadObject::HasEnded() {
+  std::lock_guard<std::mutex> guard(WaitLock());
+  return ended_;
+}
+
+void ThreadObject::Terminate(DWORD exitCode) {
+  std::lock_guard<std::mutex> guard(WaitLock());
+  if (ended_ || abandoned_) return;
+  abandoned_ = true;
+  exitCode_ = exitCode;
+  suspendCount_ = 0;
+  WakeWaitersLocked();
+}
+
+void ThreadObject::SetExitCode(DWORD exitCode) {
+  std::lock_guard<std::mutex> guard(WaitLock());
+  if (!abandoned_) exitCode_ = exitCode;
+}
+
+void ThreadObject::MarkEnded() {
+  std::lock_guard<std::mutex> guard(WaitLock());
+  if (ended_) return;
+  ended_ = true;
+  std::vector<std::shared_ptr<MutexObject>> owned;
+  owned.swap(ownedMutexes_);
+  for (auto& mutex : owned) mutex->AbandonLocked();
+  WakeWaitersLocked();
+}
+
+bool ThreadObject::WaitForStart() {
+  SuspensionPoint();
+  std::lock_guard<std::mutex> guard(WaitLock());
+  if (abandoned_) return false;
+  started_ = true;
+  return true;
+}
+
+void ThreadObject::AddOwnedMutexLocked(std::shared_ptr<MutexObject> mutex) {
+  ownedMutexes_.push_back(std::move(mutex));
+}
+
+void ThreadObject::RemoveOwnedMutexLocked(const MutexObject* mutex) {
+  auto it = std::find_if(ownedMutexes_.begin(), ownedMutexes_.end(),
+                         [&](const auto& owned) { return owned.get() == mutex; });
+  if (it != ownedMutexes_.end()) ownedMutexes_.erase(it);
+}
+
+std::shared_ptr<ThreadObject> CurrentThreadObject() {
+  if (!t_current.object) {
+    t_current.object = std::make_shared<ThreadObject>(GetCurrentThreadId(), 0);
+    t_current.foreign = true;
+  }
+  return t_current.object;
+}
+
+ThreadObject* CurrentThreadObjectIfAny() { return t_current.object.get(); }
+
+HANDLE StartThread(std::function<DWORD()> body, SIZE_T stackSize, DWORD flags, DWORD* threadId) {
+  DWORD id = g_nextThreadId.fetch_add(4);
+  auto thread = std::make_shared<ThreadObject>(id, (flags & CREATE_SUSPENDED) ? 1 : 0);
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+  if (stackSize) {
+    long page = sysconf(_SC_PAGESIZE);
+    size_t size = std::max<size_t>(stackSize, PTHREAD_STACK_MIN);
+    size = (size + page - 1) / page * page;
+    pthread_attr_setstacksize(&attributes, size);
+  }
+  auto* block = new StartBlock{thread, std::move(body)};
+  HANDLE handle = InsertHandle(thread);
+  pthread_t native;
+  int result = pthread_create(&native, &attributes, ThreadStart, block);
+  pthread_attr_destroy(&attributes);
+  if (result != 0) {
+    delete block;
+    RemoveHandle(handle);
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
+  if (threadId) *threadId = id;
+  return handle;
+}
+
+DWORD MainThreadId() {
+  if (DWORD pretend = g_mainThreadOverride.load()) return pretend;
+  if (!g_mainThreadId.load() && OnMainThread()) g_mainThreadId.store(GetCurrentThreadId());
+  return g_mainThreadId.load();
+}
+
+bool IsMainThread() {
+  if (DWORD pretend = g_mainThreadOverride.load()) return GetCurrentThreadId() == pretend;
+  return OnMainThread();
+}
+
+void SetMainThreadIdForTesting(DWORD threadId) { g_mainThreadOverride.store(threadId); }
+
+bool IsThreadAbandoned(HANDLE thread) {
+  auto object = LookupThread(thread);
+  return object && object->IsAbandoned();
+}
+
+}  // namespace yrel::platform
+
+using namespace yrel::platform;
+
+HANDLE CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T stackSize, LPTHREAD_START_ROUTINE startAddress,
+                    LPVOID parameter, DWORD creationFlags, LPDWORD threadId) {
+  if (!startAddress) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  return StartThread([startAddress, parameter] { return startAddress(parameter); }, stackSize, creationFlags,
+                     threadId);
+}
+
+DWORD ResumeThread(HANDLE thread) {
+  auto object = LookupThread(thread);
+  if (!object) return static_cast<DWORD>(-1);
+  return object->Resume();
+}
+
+DWORD SuspendThread(HANDLE thread) {
+  auto object = LookupThread(thread);
+  if (!object) return static_cast<DWORD>(-1);
+  DWORD error = ERROR_SUCCESS;
+  DWORD previous = object->Suspend(&error);
+  if (previous == static_cast<DWORD>(-1)) {
+    SetLastError(error);
+    return previous;
+  }
+  // A thread that suspends itself stops here and now.
+  if (object->Id() == GetCurrentThreadId()) SuspensionPoint();
+  return previous;
+}
+
+BOOL SetThreadPriority(HANDLE thread, int priority) {
+  auto object = LookupThread(thread);
+  if (!object) return FALSE;
+  if (!IsValidPriority(priority)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  object->SetPriority(priority);  // kept and reported; the scheduler is left alone
+  return TRUE;
+}
+
+int GetThreadPriority(HANDLE thread) {
+  auto object = LookupThread(thread);
+  if (!object) return THREAD_PRIORITY_ERROR_RETURN;
+  return object->Priority();
+}
+
+BOOL GetExitCodeThread(HANDLE thread, LPDWORD exitCode) {
+  auto object = LookupThread(thread);
+  if (!object) return FALSE;
+  if (!exitCode) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  *exitCode = object->ExitCode();
+  return TRUE;
+}
+
+DWORD GetCurrentThreadId() {
+  if (!t_threadId) t_threadId = g_nextThreadId.fetch_add(4);
+  return t_threadId;
+}
+
+HANDLE GetCurrentThread() { return kCurrentThreadPseudo; }
+
+DWORD GetThreadId(HANDLE thread) {
+  auto object = LookupThread(thread);
+  return object ? object->Id() : 0;
+}
+
+VOID ExitThread(DWORD exitCode) {
+  CurrentThreadObject()->SetExitCode(exitCode);
+  pthread_exit(nullptr);  // unwinds the routine; its end is recorded on the way out
+}
+
+BOOL TerminateThread(HANDLE thread, DWORD exitCode) {
+  auto object = LookupThread(thread);
+  if (!object) return FALSE;
+  object->Terminate(exitCode);
+  return TRUE;
+}
+
+uintptr_t _beginthreadex(void*, unsigned stackSize, unsigned (*startAddress)(void*), void* argument,
+                         unsigned initFlag, unsigned* threadId) {
+  if (!startAddress) {
+    errno = EINVAL;
+    return 0;
+  }
+  DWORD id = 0;
+  HANDLE handle = StartThread([startAddress, argument] { return static_cast<DWORD>(startAddress(argument)); },
+                              stackSize, initFlag, &id);
+  if (!handle) {
+    errno = EAGAIN;
+    return 0;
+  }
+  if (threadId) *threadId = id;
+  return reinterpret_cast<uintptr_t>(handle);
+}
+
+void _endthreadex(unsigned exitCode) { ExitThread(exitCode); }
