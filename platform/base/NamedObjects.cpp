@@ -6,13 +6,12 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <mutex>
 
 #include "platform/base/LastError.h"
+#include "platform/base/ProgramFolder.h"
 
 namespace yrel::platform {
 namespace {
@@ -45,12 +44,6 @@ std::string Hex64(uint64_t value) {
   return text;
 }
 
-std::string ProgramFolderForNames() {
-  if (const char* home = getenv("YREL_HOME"); home && *home) return home;
-  const char* user = getenv("HOME");
-  return std::string(user ? user : "") + "/.local/share/yrel";
-}
-
 std::shared_ptr<KernelObject> FindLocked(NameTable& table, const std::string& key) {
   auto it = table.names.find(key);
   if (it == table.names.end()) return nullptr;
@@ -70,10 +63,7 @@ std::string NamedObjectKey(LPCSTR name) {
 }
 
 std::string SharedObjectFolder(DWORD* error) {
-  std::string home = ProgramFolderForNames();
-  std::string folder = home + "/.objects";
-  std::error_code failed;
-  std::filesystem::create_directories(home, failed);
+  std::string folder = ProgramFolder() + "/.objects";
   if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
     *error = ErrorFromErrno(errno);
     return {};

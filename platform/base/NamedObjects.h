@@ -3,8 +3,7 @@
 // mappings). Within the process a name stands for one live object of one
 // type; the "Local\" and "Global\" prefixes name the same namespace. Objects
 // shared with other processes keep their files in the owner-only folder
-// ".objects" of the program folder ($YREL_HOME, by default
-// ~/.local/share/yrel), so instances of the program that share a program
+// ".objects" of the program folder (ProgramFolder.h), so instances of the program that share a program
 // folder see each other's named objects, and test processes, each with their
 // own $YREL_HOME, never do.
 //
