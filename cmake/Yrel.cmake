@@ -3,6 +3,10 @@
 # A folder builds one static library from the *.cpp files beside its
 # CMakeLists.txt; its tests/ folder, when present, builds one GoogleTest
 # program whose cases CTest runs one by one.
+#
+# Platform libraries that keep process-wide state (handle tables, the clock,
+# the COM runtime, the window system) are SHARED, so the programs and every
+# server loaded with dlopen meet one copy of that state.
 
 find_package(Threads REQUIRED)
 find_package(GTest REQUIRED)
@@ -11,17 +15,21 @@ include(GoogleTest)
 add_library(yrel_options INTERFACE)
 target_compile_options(yrel_options INTERFACE -Wall -Wextra)
 target_include_directories(yrel_options INTERFACE ${PROJECT_SOURCE_DIR})
-target_link_libraries(yrel_options INTERFACE Threads::Threads ${CMAKE_DL_LIBS})
+target_link_libraries(yrel_options INTERFACE Threads::Threads ${CMAKE_DL_LIBS} yrel_module_anchor)
 if(YREL_SANITIZE)
   target_compile_options(yrel_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
   target_link_options(yrel_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# yrel_library(<name> [DEPS <targets...>] [PRIVATE_DEPS <targets...>] [TEST_DEPS <targets...>])
+# yrel_library(<name> [SHARED] [DEPS <targets...>] [PRIVATE_DEPS <targets...>] [TEST_DEPS <targets...>])
 function(yrel_library name)
-  cmake_parse_arguments(A "" "" "DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(A "SHARED" "" "DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  add_library(${name} STATIC ${sources})
+  if(A_SHARED)
+    add_library(${name} SHARED ${sources})
+  else()
+    add_library(${name} STATIC ${sources})
+  endif()
   target_link_libraries(${name} PUBLIC yrel_options ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
   if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests)
     yrel_tests(${name} DEPS ${A_TEST_DEPS})
