@@ -1,0 +1,131 @@
+// System colours, their brushes, icons and cursors.
+#include <mutex>
+#include <vector>
+
+#include "platform/win/gdi/BlockTransfer.h"
+#include "platform/win/gdi/WinGdi.h"
+
+using namespace yrel::platform::gdi;
+
+namespace {
+
+// The classic grey scheme.
+const COLORREF kSystemColors[] = {
+    RGB(212, 208, 200), RGB(58, 110, 165),  RGB(10, 36, 106),   RGB(128, 128, 128), RGB(212, 208, 200),
+    RGB(255, 255, 255), RGB(0, 0, 0),       RGB(0, 0, 0),       RGB(0, 0, 0),       RGB(255, 255, 255),
+    RGB(212, 208, 200), RGB(212, 208, 200), RGB(128, 128, 128), RGB(10, 36, 106),   RGB(255, 255, 255),
+    RGB(212, 208, 200), RGB(128, 128, 128), RGB(128, 128, 128), RGB(0, 0, 0),       RGB(212, 208, 200),
+    RGB(255, 255, 255), RGB(64, 64, 64),    RGB(212, 208, 200), RGB(0, 0, 0),       RGB(255, 255, 225),
+};
+constexpr int kColorCount = sizeof(kSystemColors) / sizeof(kSystemColors[0]);
+
+std::shared_ptr<IconObject> StandardIcon(bool cursor) {
+  // A 32 x 32 picture: a dark square for icons, an arrow-sized box for cursors.
+  auto icon = std::make_shared<IconObject>();
+  icon->color = std::make_shared<PixelSurface>(32, 32, 32, true);
+  icon->mask = std::make_shared<PixelSurface>(32, 32, 1, true);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      bool ink = cursor ? (x < 12 && y < 20 && x <= y) : (x >= 4 && x < 28 && y >= 4 && y < 28);
+      icon->mask->Set(x, y, ink ? 0 : 1);
+      icon->color->Set(x, y, ink ? 0x202020 : 0);
+    }
+  icon->shared = true;
+  return icon;
+}
+
+}  // namespace
+
+DWORD GetSysColor(int index) { return index >= 0 && index < kColorCount ? kSystemColors[index] : 0; }
+
+HBRUSH GetSysColorBrush(int index) {
+  static std::vector<HBRUSH> brushes;
+  static std::once_flag once;
+  std::call_once(once, [] {
+    for (int i = 0; i < kColorCount; ++i) {
+      auto brush = std::make_shared<BrushObject>();
+      brush->log = LOGBRUSH{BS_SOLID, kSystemColors[i], 0};
+      brush->stock = true;
+      brushes.push_back(static_cast<HBRUSH>(InsertObject(brush)));
+    }
+  });
+  return index >= 0 && index < kColorCount ? brushes[static_cast<size_t>(index)] : nullptr;
+}
+
+HICON CreateIconIndirect(const ICONINFO* info) {
+  if (!info) return nullptr;
+  auto mask = Find<BitmapObject>(info->hbmMask);
+  auto color = Find<BitmapObject>(info->hbmColor);
+  if (!mask) return nullptr;
+  auto icon = std::make_shared<IconObject>();
+  icon->mask = std::make_shared<PixelSurface>(*mask->surface);
+  icon->color = color ? std::make_shared<PixelSurface>(*color->surface) : nullptr;
+  icon->hotspot = POINT{static_cast<LONG>(info->xHotspot), static_cast<LONG>(info->yHotspot)};
+  return static_cast<HICON>(InsertObject(icon));
+}
+
+HICON LoadIconA(HINSTANCE, LPCSTR) {
+  static HICON icon = static_cast<HICON>(InsertObject(StandardIcon(false)));
+  return icon;
+}
+
+HCURSOR LoadCursorA(HINSTANCE, LPCSTR) {
+  static HCURSOR cursor = static_cast<HCURSOR>(InsertObject(StandardIcon(true)));
+  return cursor;
+}
+
+HCURSOR SetCursor(HCURSOR cursor) {
+  static HCURSOR current = nullptr;
+  HCURSOR old = current;
+  current = cursor;
+  return old;
+}
+
+BOOL DestroyIcon(HICON handle) {
+  auto icon = Find<IconObject>(handle);
+  if (!icon) return FALSE;
+  if (!icon->shared) RemoveObject(handle);
+  return TRUE;
+}
+
+BOOL DestroyCursor(HCURSOR cursor) { return DestroyIcon(cursor); }
+
+BOOL GetIconInfo(HICON handle, ICONINFO* info) {
+  auto icon = Find<IconObject>(handle);
+  if (!icon || !info) return FALSE;
+  auto copy = [](const std::shared_ptr<PixelSurface>& s) -> HBITMAP {
+    if (!s) return nullptr;
+    auto bitmap = std::make_shared<BitmapObject>();
+    bitmap->surface = std::make_shared<PixelSurface>(*s);
+    return static_cast<HBITMAP>(InsertObject(bitmap));
+  };
+  info->fIcon = TRUE;
+  info->xHotspot = static_cast<DWORD>(icon->hotspot.x);
+  info->yHotspot = static_cast<DWORD>(icon->hotspot.y);
+  info->hbmMask = copy(icon->mask);
+  info->hbmColor = copy(icon->color);
+  return TRUE;
+}
+
+BOOL DrawIconEx(HDC hdc, int x, int y, HICON handle, int width, int height, UINT, HBRUSH, UINT flags) {
+  auto dc = FindDc(hdc);
+  auto icon = Find<IconObject>(handle);
+  if (!dc || !icon) return FALSE;
+  int w = width ? width : icon->mask->Width(), h = height ? height : icon->mask->Height();
+  POINT d = dc->ToDevice(x, y);
+  // The mask ANDs the background away, the colour picture XORs in.
+  COLORREF savedText = dc->state.textColor, savedBk = dc->state.bkColor;
+  dc->state.textColor = RGB(0, 0, 0), dc->state.bkColor = RGB(255, 255, 255);
+  if (flags & DI_MASK) {
+    BlitSource mask{icon->mask.get(), 0, 0, icon->mask->Width(), icon->mask->Height(), RGB(255, 255, 255)};
+    Blit(*dc, d.x, d.y, w, h, &mask, (flags & DI_IMAGE) ? SRCAND : SRCCOPY);
+  }
+  if ((flags & DI_IMAGE) && icon->color) {
+    BlitSource color{icon->color.get(), 0, 0, icon->color->Width(), icon->color->Height(), RGB(255, 255, 255)};
+    Blit(*dc, d.x, d.y, w, h, &color, (flags & DI_MASK) ? SRCINVERT : SRCCOPY);
+  }
+  dc->state.textColor = savedText, dc->state.bkColor = savedBk;
+  return TRUE;
+}
+
+BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) { return DrawIconEx(hdc, x, y, icon, 0, 0, 0, nullptr, DI_NORMAL); }

@@ -1,0 +1,217 @@
+// Device contexts: creation, saved states, modes, origins and capabilities.
+#include <cstring>
+
+#include "platform/base/LastError.h"
+#include "platform/win/gdi/DeviceContext.h"
+#include "platform/win/gdi/DisplayMetrics.h"
+#include "platform/win/gdi/MetafileRecorder.h"
+#include "platform/win/gdi/PrintJob.h"
+#include "platform/win/gdi/WinGdi.h"
+
+using namespace yrel::platform::gdi;
+
+namespace {
+
+// The printer stands in for an A4 page at 150 dots per inch with a margin
+// of a quarter inch that it cannot print.
+constexpr int kPrinterDpi = 150;
+constexpr int kPaperWidth = 1240;   // 210 mm
+constexpr int kPaperHeight = 1754;  // 297 mm
+constexpr int kPrinterMargin = 38;
+
+template <typename T>
+T Swap(T& field, T value) {
+  T old = field;
+  field = value;
+  return old;
+}
+
+void Record(DeviceContext& dc, MetaOp op, std::vector<int32_t> ints) {
+  if (dc.recorder) dc.recorder->Add(op, std::move(ints));
+}
+
+}  // namespace
+
+HDC CreateCompatibleDC(HDC hdc) {
+  auto dc = std::make_shared<DeviceContext>(DcKind::Memory);
+  // A new memory DC holds a 1 x 1 monochrome bitmap until one is selected.
+  dc->surface = std::make_shared<PixelSurface>(1, 1, 1, true);
+  if (auto source = FindDc(hdc)) dc->logPixels = source->logPixels;
+  return static_cast<HDC>(InsertObject(dc));
+}
+
+HDC CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR, const void*) {
+  std::string name = driver ? driver : (device ? device : "");
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (name == "DISPLAY") {
+    auto dc = std::make_shared<DeviceContext>(DcKind::Information);
+    RECT screen = yrel::platform::VirtualScreenRect();
+    dc->surface = ScreenSurface(screen.right - screen.left, screen.bottom - screen.top);
+    return static_cast<HDC>(InsertObject(dc));
+  }
+  auto dc = std::make_shared<DeviceContext>(DcKind::Printer);
+  dc->logPixels = kPrinterDpi;
+  dc->physicalPage = SIZE{kPaperWidth, kPaperHeight};
+  dc->physicalOffset = POINT{kPrinterMargin, kPrinterMargin};
+  return static_cast<HDC>(InsertObject(dc));
+}
+
+BOOL DeleteDC(HDC hdc) {
+  auto dc = FindDc(hdc);
+  if (!dc) return FALSE;
+  if (auto bitmap = Find<BitmapObject>(dc->state.bitmap)) bitmap->selectedInto = nullptr;
+  if (dc->job) dc->job->Finish();
+  RemoveObject(hdc);
+  return TRUE;
+}
+
+int SaveDC(HDC hdc) {
+  auto dc = FindDc(hdc);
+  if (!dc) return 0;
+  Record(*dc, MetaOp::SaveDC, {});
+  dc->saved.push_back(dc->state);
+  return static_cast<int>(dc->saved.size());
+}
+
+BOOL RestoreDC(HDC hdc, int which) {
+  auto dc = FindDc(hdc);
+  if (!dc) return FALSE;
+  int count = static_cast<int>(dc->saved.size());
+  int index = which < 0 ? count + which : which - 1;
+  if (index < 0 || index >= count) return FALSE;
+  Record(*dc, MetaOp::RestoreDC, {which});
+  HBITMAP selected = dc->state.bitmap;
+  dc->state = dc->saved[static_cast<size_t>(index)];
+  dc->state.bitmap = selected;  // the bitmap stays selected, as the surface does
+  dc->saved.resize(static_cast<size_t>(index));
+  return TRUE;
+}
+
+int GetDeviceCaps(HDC hdc, int index) {
+  auto dc = FindDc(hdc);
+  if (!dc) return 0;
+  bool printer = dc->kind == DcKind::Printer;
+  int width = printer ? dc->physicalPage.cx - 2 * dc->physicalOffset.x : dc->surface ? dc->surface->Width() : 0;
+  int height = printer ? dc->physicalPage.cy - 2 * dc->physicalOffset.y : dc->surface ? dc->surface->Height() : 0;
+  if (dc->kind == DcKind::Window || dc->kind == DcKind::Metafile || dc->kind == DcKind::Memory) {
+    RECT screen = yrel::platform::VirtualScreenRect();
+    width = screen.right - screen.left, height = screen.bottom - screen.top;
+  }
+  switch (index) {
+    case DRIVERVERSION: return 0x4000;
+    case TECHNOLOGY:
+      return printer ? DT_RASPRINTER : dc->kind == DcKind::Metafile ? DT_METAFILE : DT_RASDISPLAY;
+    case HORZRES: return width;
+    case VERTRES: return height;
+    case HORZSIZE: return width * 254 / (dc->logPixels * 10);
+    case VERTSIZE: return height * 254 / (dc->logPixels * 10);
+    case BITSPIXEL:
+      if (dc->kind == DcKind::Memory && dc->surface) return dc->surface->BitsPerPixel();
+      return printer ? 24 : 32;
+    case PLANES: return 1;
+    case NUMCOLORS: return -1;
+    case SIZEPALETTE: return 0;
+    case RASTERCAPS: return RC_BITBLT | RC_STRETCHBLT | RC_DI_BITMAP | RC_STRETCHDIB;
+    case LOGPIXELSX:
+    case LOGPIXELSY: return dc->logPixels;
+    case PHYSICALWIDTH: return printer ? dc->physicalPage.cx : 0;
+    case PHYSICALHEIGHT: return printer ? dc->physicalPage.cy : 0;
+    case PHYSICALOFFSETX: return printer ? dc->physicalOffset.x : 0;
+    case PHYSICALOFFSETY: return printer ? dc->physicalOffset.y : 0;
+  }
+  return 0;
+}
+
+#define DC_FIELD(Name, Field, Type, Op)                       \
+  Type Set##Name(HDC hdc, Type value) {                       \
+    auto dc = FindDc(hdc);                                    \
+    if (!dc) return 0;                                        \
+    Record(*dc, MetaOp::Op, {static_cast<int32_t>(value)});   \
+    return Swap(dc->state.Field, value);                      \
+  }                                                           \
+  Type Get##Name(HDC hdc) {                                   \
+    auto dc = FindDc(hdc);                                    \
+    return dc ? dc->state.Field : 0;                          \
+  }
+
+DC_FIELD(TextColor, textColor, COLORREF, TextColor)
+DC_FIELD(BkColor, bkColor, COLORREF, BkColor)
+DC_FIELD(BkMode, bkMode, int, BkMode)
+DC_FIELD(ROP2, rop2, int, Rop2)
+DC_FIELD(PolyFillMode, polyFillMode, int, PolyFillMode)
+DC_FIELD(StretchBltMode, stretchMode, int, StretchMode)
+DC_FIELD(TextAlign, textAlign, UINT, TextAlign)
+
+int SetMapMode(HDC hdc, int mode) {
+  // Only device pixels are used; other modes are refused.
+  if (!FindDc(hdc)) return 0;
+  return mode == MM_TEXT ? MM_TEXT : 0;
+}
+
+int GetMapMode(HDC hdc) { return FindDc(hdc) ? MM_TEXT : 0; }
+
+namespace {
+
+BOOL SetOrigin(HDC hdc, POINT DcState::*field, MetaOp op, int x, int y, LPPOINT old) {
+  auto dc = FindDc(hdc);
+  if (!dc) return FALSE;
+  if (old) *old = dc->state.*field;
+  dc->state.*field = POINT{x, y};
+  Record(*dc, op, {x, y});
+  return TRUE;
+}
+
+}  // namespace
+
+BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT old) {
+  return SetOrigin(hdc, &DcState::viewportOrg, MetaOp::ViewportOrg, x, y, old);
+}
+
+BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT old) {
+  return SetOrigin(hdc, &DcState::windowOrg, MetaOp::WindowOrg, x, y, old);
+}
+
+BOOL OffsetViewportOrgEx(HDC hdc, int dx, int dy, LPPOINT old) {
+  auto dc = FindDc(hdc);
+  if (!dc) return FALSE;
+  POINT o = dc->state.viewportOrg;
+  return SetViewportOrgEx(hdc, o.x + dx, o.y + dy, old);
+}
+
+BOOL GetViewportOrgEx(HDC hdc, LPPOINT origin) {
+  auto dc = FindDc(hdc);
+  if (!dc || !origin) return FALSE;
+  *origin = dc->state.viewportOrg;
+  return TRUE;
+}
+
+BOOL GetWindowOrgEx(HDC hdc, LPPOINT origin) {
+  auto dc = FindDc(hdc);
+  if (!dc || !origin) return FALSE;
+  *origin = dc->state.windowOrg;
+  return TRUE;
+}
+
+BOOL SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT old) {
+  auto dc = FindDc(hdc);
+  if (!dc) return FALSE;
+  if (old) *old = dc->state.brushOrg;
+  dc->state.brushOrg = POINT{x, y};
+  return TRUE;
+}
+
+BOOL DPtoLP(HDC hdc, LPPOINT points, int count) {
+  auto dc = FindDc(hdc);
+  if (!dc) return FALSE;
+  POINT offset = dc->DeviceOffset();
+  for (int i = 0; i < count; ++i) points[i].x -= offset.x, points[i].y -= offset.y;
+  return TRUE;
+}
+
+BOOL LPtoDP(HDC hdc, LPPOINT points, int count) {
+  auto dc = FindDc(hdc);
+  if (!dc) return FALSE;
+  POINT offset = dc->DeviceOffset();
+  for (int i = 0; i < count; ++i) points[i].x += offset.x, points[i].y += offset.y;
+  return TRUE;
+}

@@ -1,0 +1,180 @@
+#include "platform/win/gdi/DeviceContext.h"
+
+#include "platform/win/gdi/MetafileRecorder.h"
+#include "platform/win/gdi/PrintJob.h"
+#include "platform/win/gdi/StockObjects.h"
+
+namespace yrel::platform::gdi {
+
+DeviceContext::DeviceContext(DcKind k) : GdiObject(k == DcKind::Memory ? OBJ_MEMDC : OBJ_DC), kind(k) {
+  if (k == DcKind::Metafile) type = OBJ_ENHMETADC;
+  state.pen = static_cast<HPEN>(StockHandle(BLACK_PEN));
+  state.brush = static_cast<HBRUSH>(StockHandle(WHITE_BRUSH));
+  state.font = static_cast<HFONT>(StockHandle(SYSTEM_FONT));
+}
+
+DeviceContext::~DeviceContext() = default;
+
+std::shared_ptr<DeviceContext> FindDc(HDC hdc) { return Find<DeviceContext>(hdc); }
+
+std::shared_ptr<PenObject> CurrentPen(const DeviceContext& dc) {
+  if (auto pen = Find<PenObject>(dc.state.pen)) return pen;
+  return Find<PenObject>(StockHandle(BLACK_PEN));
+}
+
+std::shared_ptr<BrushObject> CurrentBrush(const DeviceContext& dc) {
+  if (auto brush = Find<BrushObject>(dc.state.brush)) return brush;
+  return Find<BrushObject>(StockHandle(WHITE_BRUSH));
+}
+
+std::shared_ptr<FontObject> CurrentFont(const DeviceContext& dc) {
+  if (auto font = Find<FontObject>(dc.state.font)) return font;
+  return Find<FontObject>(StockHandle(SYSTEM_FONT));
+}
+
+uint32_t ApplyRop2(int rop2, uint32_t pen, uint32_t dest) {
+  // The code minus one is a truth table over (pen, dest) bit pairs.
+  unsigned table = static_cast<unsigned>(rop2 - 1) & 0xF;
+  uint32_t result = 0;
+  if (table & 1) result |= ~pen & ~dest;
+  if (table & 2) result |= ~pen & dest;
+  if (table & 4) result |= pen & ~dest;
+  if (table & 8) result |= pen & dest;
+  return result;
+}
+
+uint32_t ApplyRop3(DWORD rop, uint32_t p, uint32_t s, uint32_t d) {
+  // The index byte is a truth table over (pattern, source, dest) bit triples.
+  unsigned table = (rop >> 16) & 0xFF;
+  switch (table) {
+    case 0xCC: return s;
+    case 0xF0: return p;
+    case 0x00: return 0;
+    case 0xFF: return 0xFFFFFFFF;
+  }
+  uint32_t result = 0;
+  for (unsigned i = 0; i < 8; ++i) {
+    if (!(table & (1u << i))) continue;
+    result |= ((i & 4) ? p : ~p) & ((i & 2) ? s : ~s) & ((i & 1) ? d : ~d);
+  }
+  return result;
+}
+
+bool RopUsesSource(DWORD rop) {
+  unsigned t = (rop >> 16) & 0xFF;
+  return ((t >> 2) & 0x33) != (t & 0x33);
+}
+
+bool RopUsesPattern(DWORD rop) {
+  unsigned t = (rop >> 16) & 0xFF;
+  return ((t >> 4) & 0x0F) != (t & 0x0F);
+}
+
+namespace {
+
+bool HatchBit(ULONG_PTR hatch, int x, int y) {
+  x &= 7, y &= 7;
+  switch (hatch) {
+    case HS_HORIZONTAL: return y == 7;
+    case HS_VERTICAL: return x == 7;
+    case HS_FDIAGONAL: return x == y;
+    case HS_BDIAGONAL: return x == 7 - y;
+    case HS_CROSS: return x == 7 || y == 7;
+    case HS_DIAGCROSS: return x == y || x == 7 - y;
+  }
+  return false;
+}
+
+int Wrap(int v, int n) { return ((v % n) + n) % n; }
+
+}  // namespace
+
+std::optional<uint32_t> BrushValue(const DeviceContext& dc, const PixelSurface& target, const BrushObject& brush,
+                                   int x, int y) {
+  switch (brush.log.lbStyle) {
+    case BS_NULL: return std::nullopt;
+    case BS_HATCHED:
+      if (HatchBit(brush.log.lbHatch, x - dc.state.brushOrg.x, y - dc.state.brushOrg.y))
+        return target.ValueOf(brush.log.lbColor);
+      if (dc.state.bkMode == TRANSPARENT) return std::nullopt;
+      return target.ValueOf(dc.state.bkColor);
+    case BS_PATTERN: {
+      if (!brush.pattern) return std::nullopt;
+      const PixelSurface& p = *brush.pattern;
+      uint32_t v = p.Get(Wrap(x - dc.state.brushOrg.x, p.Width()), Wrap(y - dc.state.brushOrg.y, p.Height()));
+      // A monochrome pattern takes the text colour for 0 and the background for 1.
+      if (p.BitsPerPixel() == 1) return target.ValueOf(v ? dc.state.bkColor : dc.state.textColor);
+      return target.ValueOf(p.ColorOf(v));
+    }
+    default: return target.ValueOf(brush.log.lbColor);
+  }
+}
+
+Painter::Painter(DeviceContext& dc, bool mix)
+    : dc_(dc), surface_(dc.surface.get()), rop2_(mix ? dc.state.rop2 : R2_COPYPEN) {
+  if (!surface_) return;
+  clip_ = RegionShape::FromRect(RECT{0, 0, surface_->Width(), surface_->Height()});
+  if (dc.state.clip) clip_ = RegionShape::Combine(clip_, *dc.state.clip, RegionShape::Op::And);
+}
+
+bool Painter::Visible(int x, int y) const { return surface_ && clip_.Contains(x, y); }
+
+void Painter::Mix(int x, int y, uint32_t pen) {
+  uint32_t mask = surface_->BitsPerPixel() >= 24 ? 0xFFFFFF : (1u << surface_->BitsPerPixel()) - 1;
+  uint32_t value = rop2_ == R2_COPYPEN ? pen : ApplyRop2(rop2_, pen, surface_->Get(x, y)) & mask;
+  surface_->Set(x, y, value);
+}
+
+void Painter::PenPixels(const std::vector<POINT>& pixels, const PenObject& pen) {
+  if (!surface_ || (pen.log.lopnStyle & PS_STYLE_MASK) == PS_NULL) return;
+  uint32_t value = surface_->ValueOf(pen.log.lopnColor);
+  int width = pen.log.lopnWidth.x;
+  if (width <= 1) {
+    for (const POINT& p : pixels)
+      if (Visible(p.x, p.y)) Mix(p.x, p.y, value);
+    return;
+  }
+  // A wide pen stamps a square of its width centred on each pixel; each
+  // device pixel is mixed once.
+  RegionShape covered;
+  int before = (width - 1) / 2;
+  std::vector<RECT> stamps;
+  for (const POINT& p : pixels) {
+    RECT r{p.x - before, p.y - before, p.x - before + width, p.y - before + width};
+    covered = RegionShape::Combine(covered, RegionShape::FromRect(r), RegionShape::Op::Or);
+  }
+  covered = RegionShape::Combine(covered, clip_, RegionShape::Op::And);
+  for (const RECT& r : covered.Rects())
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) Mix(x, y, value);
+}
+
+void Painter::BrushRows(const ShapeRows& shape, const BrushObject& brush) {
+  if (!surface_ || brush.log.lbStyle == BS_NULL) return;
+  RegionShape area = RegionShape::FromRows(shape.top, shape.rows);
+  area = RegionShape::Combine(area, clip_, RegionShape::Op::And);
+  bool solid = brush.log.lbStyle == BS_SOLID;
+  uint32_t solidValue = surface_->ValueOf(brush.log.lbColor);
+  for (const RECT& r : area.Rects())
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) {
+        if (solid) {
+          Mix(x, y, solidValue);
+        } else if (auto v = BrushValue(dc_, *surface_, brush, x, y)) {
+          Mix(x, y, *v);
+        }
+      }
+}
+
+void Painter::BrushRect(const RECT& rect, const BrushObject& brush) {
+  ShapeRows shape;
+  shape.top = rect.top;
+  for (int y = rect.top; y < rect.bottom; ++y) shape.rows.push_back({Span{rect.left, rect.right}});
+  BrushRows(shape, brush);
+}
+
+void Painter::ColorPixel(int x, int y, COLORREF color) {
+  if (Visible(x, y)) surface_->Set(x, y, surface_->ValueOf(color));
+}
+
+}  // namespace yrel::platform::gdi

@@ -1,0 +1,108 @@
+#pragma once
+// The state behind an HDC and the painter that draws with it. Internal to GDI.
+//
+// Ownership: the object table holds a device context until DeleteDC (or
+// ReleaseDC for a window's); the surface it draws on belongs to the selected
+// bitmap, the window's backing picture or the printer's page. Threads: one
+// thread draws with a device context at a time.
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/win/gdi/GdiObjects.h"
+#include "platform/win/gdi/ShapeRaster.h"
+
+namespace yrel::platform::gdi {
+
+class MetafileRecorder;
+class PrintJob;
+
+enum class DcKind { Memory, Window, Printer, Metafile, Information };
+
+struct DcState {
+  HPEN pen = nullptr;
+  HBRUSH brush = nullptr;
+  HFONT font = nullptr;
+  HBITMAP bitmap = nullptr;
+  COLORREF textColor = RGB(0, 0, 0);
+  COLORREF bkColor = RGB(255, 255, 255);
+  int bkMode = OPAQUE;
+  int rop2 = R2_COPYPEN;
+  int polyFillMode = ALTERNATE;
+  int stretchMode = BLACKONWHITE;
+  UINT textAlign = TA_LEFT | TA_TOP;
+  POINT position{};
+  POINT viewportOrg{};
+  POINT windowOrg{};
+  POINT brushOrg{};
+  std::optional<RegionShape> clip;  // device coordinates; none: the whole surface
+};
+
+class DeviceContext : public GdiObject {
+ public:
+  explicit DeviceContext(DcKind kind);
+  ~DeviceContext() override;
+
+  DcKind kind;
+  DcState state;
+  std::vector<DcState> saved;
+  std::shared_ptr<PixelSurface> surface;  // null: nothing to draw on (a metafile's)
+  HWND window = nullptr;
+  int logPixels = 96;                     // dots per inch
+  SIZE physicalPage{};                    // printers: the paper in device pixels
+  POINT physicalOffset{};                 // printers: the unprintable margin
+  std::unique_ptr<MetafileRecorder> recorder;
+  std::unique_ptr<PrintJob> job;
+
+  POINT ToDevice(int x, int y) const {
+    return POINT{x - state.windowOrg.x + state.viewportOrg.x, y - state.windowOrg.y + state.viewportOrg.y};
+  }
+  POINT DeviceOffset() const { return ToDevice(0, 0); }
+};
+
+std::shared_ptr<DeviceContext> FindDc(HDC hdc);
+// The objects selected into a device context (stock defaults when gone).
+std::shared_ptr<PenObject> CurrentPen(const DeviceContext& dc);
+std::shared_ptr<BrushObject> CurrentBrush(const DeviceContext& dc);
+std::shared_ptr<FontObject> CurrentFont(const DeviceContext& dc);
+
+// Draws shapes on a device context's surface through its clipping, mixing
+// mode and brush origin. Coordinates given to it are device coordinates.
+class Painter {
+ public:
+  // `mix` false: pixels are copied whatever the DC's ROP2 (FillRect and the like).
+  explicit Painter(DeviceContext& dc, bool mix = true);
+  bool Ready() const { return surface_ != nullptr; }
+
+  // Pixels in the pen's colour, mixed by the DC's ROP2.
+  void PenPixels(const std::vector<POINT>& pixels, const PenObject& pen);
+  // Rows filled with a brush, mixed by the DC's ROP2.
+  void BrushRows(const ShapeRows& shape, const BrushObject& brush);
+  void BrushRect(const RECT& rect, const BrushObject& brush);
+  // Pixels set to a colour as they are (text, SetPixel).
+  void ColorPixel(int x, int y, COLORREF color);
+  // The clipping in device coordinates, limited to the surface.
+  const RegionShape& Clip() const { return clip_; }
+  bool Visible(int x, int y) const;
+
+ private:
+  void Mix(int x, int y, uint32_t pen);
+  DeviceContext& dc_;
+  PixelSurface* surface_;
+  RegionShape clip_;
+  int rop2_;
+};
+
+// Applies a binary (ROP2, 1..16) or ternary (the high word's index byte)
+// raster operation to bit patterns.
+uint32_t ApplyRop2(int rop2, uint32_t pen, uint32_t dest);
+uint32_t ApplyRop3(DWORD rop, uint32_t pattern, uint32_t source, uint32_t dest);
+bool RopUsesSource(DWORD rop);
+bool RopUsesPattern(DWORD rop);
+
+// The brush's value at a device pixel (nullopt: a transparent pixel of a
+// hatch or a hollow brush).
+std::optional<uint32_t> BrushValue(const DeviceContext& dc, const PixelSurface& target, const BrushObject& brush,
+                                   int x, int y);
+
+}  // namespace yrel::platform::gdi

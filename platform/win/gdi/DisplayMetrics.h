@@ -1,0 +1,24 @@
+#pragma once
+// The monitors the desktop spans, in screen pixels. Injectable, so rules
+// about several monitors can be tested; the default is one 1280 x 1024
+// monitor at 96 dots per inch.
+//
+// Threads: any; guarded inside.
+#include <vector>
+
+#include "platform/base/WinTypes.h"
+
+namespace yrel::platform {
+
+struct MonitorRect {
+  RECT monitor;  // the monitor's area on the virtual screen
+  RECT work;     // the part not taken by task bars
+};
+
+void SetDisplayMonitors(std::vector<MonitorRect> monitors);  // the first is the primary one
+std::vector<MonitorRect> DisplayMonitors();
+// The bounding rectangle of all monitors.
+RECT VirtualScreenRect();
+int ScreenDpi();
+
+}  // namespace yrel::platform

@@ -1,0 +1,235 @@
+#include "platform/win/gdi/FontEngine.h"
+
+#include <QDir>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QTransform>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <mutex>
+
+#include "platform/win/qt/GuiApplication.h"
+
+namespace yrel::platform::gdi {
+
+namespace {
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+void LoadLiberationFaces() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    QDir dir(QStringLiteral("/usr/share/fonts/truetype/liberation"));
+    const QStringList files = dir.entryList(QStringList{QStringLiteral("Liberation*.ttf")}, QDir::Files);
+    for (const QString& file : files)
+      if (!file.contains(QStringLiteral("Narrow"))) QFontDatabase::addApplicationFont(dir.filePath(file));
+  });
+}
+
+struct CachedFont {
+  QFont font;
+  double ascent = 0, descent = 0, leading = 0, average = 0, maximum = 0;
+  int em = 0;
+  std::map<char32_t, int> advances;
+};
+
+std::string KeyOf(const LOGFONTA& f) {
+  std::string key(reinterpret_cast<const char*>(&f), offsetof(LOGFONTA, lfFaceName));
+  key += Lower(std::string(f.lfFaceName, strnlen(f.lfFaceName, LF_FACESIZE)));
+  return key;
+}
+
+QFont BaseFont(const LOGFONTA& f, int pixelSize) {
+  std::string face = SubstituteFace(std::string(f.lfFaceName, strnlen(f.lfFaceName, LF_FACESIZE)), f.lfPitchAndFamily);
+  QFont font(QString::fromStdString(face));
+  font.setPixelSize(std::max(1, pixelSize));
+  font.setWeight(static_cast<QFont::Weight>(std::clamp<int>(f.lfWeight ? f.lfWeight : FW_NORMAL, 100, 900)));
+  font.setItalic(f.lfItalic != 0);
+  font.setUnderline(f.lfUnderline != 0);
+  font.setStrikeOut(f.lfStrikeOut != 0);
+  font.setKerning(false);
+  font.setHintingPreference(QFont::PreferNoHinting);
+  font.setStyleStrategy(static_cast<QFont::StyleStrategy>(QFont::NoAntialias | QFont::NoFontMerging));
+  return font;
+}
+
+std::mutex& CacheLock() {
+  static std::mutex* lock = new std::mutex;
+  return *lock;
+}
+
+CachedFont& Resolve(const LOGFONTA& f) {
+  static auto* cache = new std::map<std::string, CachedFont>;
+  std::string key = KeyOf(f);
+  auto it = cache->find(key);
+  if (it != cache->end()) return it->second;
+  EnsureGuiApplication();
+  LoadLiberationFaces();
+  int em;
+  if (f.lfHeight < 0) {
+    em = -f.lfHeight;
+  } else {
+    // A positive height is the cell (ascent plus descent).
+    QFontMetricsF reference(BaseFont(f, 1000));
+    double cellPerEm = (reference.ascent() + reference.descent()) / 1000.0;
+    em = static_cast<int>(std::lround((f.lfHeight ? f.lfHeight : 16) / cellPerEm));
+  }
+  CachedFont cached;
+  cached.em = std::max(1, em);
+  cached.font = BaseFont(f, cached.em);
+  if (f.lfWidth > 0) {
+    QFontMetricsF natural(cached.font);
+    double average = natural.averageCharWidth();
+    if (average > 0) cached.font.setStretch(std::clamp(static_cast<int>(std::lround(f.lfWidth * 100.0 / average)), 1, 4000));
+  }
+  QFontMetricsF metrics(cached.font);
+  cached.ascent = metrics.ascent();
+  cached.descent = metrics.descent();
+  cached.leading = metrics.leading();
+  cached.average = metrics.averageCharWidth();
+  cached.maximum = metrics.maxWidth();
+  return cache->emplace(key, std::move(cached)).first->second;
+}
+
+std::u32string Decode(const std::string& utf8) {
+  QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+  std::u32string out;
+  for (char32_t c : text.toUcs4()) out.push_back(c);
+  return out;
+}
+
+int Advance(CachedFont& font, char32_t c) {
+  auto it = font.advances.find(c);
+  if (it != font.advances.end()) return it->second;
+  QFontMetricsF metrics(font.font);
+  QString s = QString::fromUcs4(&c, 1);
+  int advance = static_cast<int>(std::lround(metrics.horizontalAdvance(s)));
+  font.advances[c] = advance;
+  return advance;
+}
+
+int Ascent(const CachedFont& f) { return static_cast<int>(std::ceil(f.ascent - 1e-6)); }
+int Descent(const CachedFont& f) { return static_cast<int>(std::ceil(f.descent - 1e-6)); }
+
+}  // namespace
+
+std::string SubstituteFace(const std::string& requested, BYTE pitchAndFamily) {
+  static const std::map<std::string, std::string> faces = {
+      {"arial", "Liberation Sans"},          {"ms sans serif", "Liberation Sans"},
+      {"microsoft sans serif", "Liberation Sans"}, {"ms shell dlg", "Liberation Sans"},
+      {"ms shell dlg 2", "Liberation Sans"}, {"helvetica", "Liberation Sans"},
+      {"tahoma", "Liberation Sans"},         {"verdana", "Liberation Sans"},
+      {"system", "Liberation Sans"},         {"small fonts", "Liberation Sans"},
+      {"courier new", "Liberation Mono"},    {"courier", "Liberation Mono"},
+      {"fixedsys", "Liberation Mono"},       {"terminal", "Liberation Mono"},
+      {"lucida console", "Liberation Mono"}, {"times new roman", "Liberation Serif"},
+      {"times", "Liberation Serif"},         {"ms serif", "Liberation Serif"},
+      {"liberation sans", "Liberation Sans"}, {"liberation serif", "Liberation Serif"},
+      {"liberation mono", "Liberation Mono"},
+  };
+  auto it = faces.find(Lower(requested));
+  if (it != faces.end()) return it->second;
+  if ((pitchAndFamily & 0x03) == FIXED_PITCH || (pitchAndFamily & 0xF0) == FF_MODERN) return "Liberation Mono";
+  if ((pitchAndFamily & 0xF0) == FF_ROMAN) return "Liberation Serif";
+  return "Liberation Sans";
+}
+
+TEXTMETRICA FontMetrics(const LOGFONTA& f) {
+  std::lock_guard<std::mutex> guard(CacheLock());
+  CachedFont& font = Resolve(f);
+  TEXTMETRICA tm{};
+  tm.tmAscent = Ascent(font);
+  tm.tmDescent = Descent(font);
+  tm.tmHeight = tm.tmAscent + tm.tmDescent;
+  tm.tmInternalLeading = std::max(0, tm.tmHeight - font.em);
+  tm.tmExternalLeading = std::max(0, static_cast<int>(std::lround(font.leading)));
+  tm.tmAveCharWidth = static_cast<LONG>(std::lround(font.average));
+  tm.tmMaxCharWidth = static_cast<LONG>(std::lround(font.maximum));
+  tm.tmWeight = f.lfWeight ? f.lfWeight : FW_NORMAL;
+  tm.tmDigitizedAspectX = tm.tmDigitizedAspectY = 96;
+  tm.tmFirstChar = 32;
+  tm.tmLastChar = 255;
+  tm.tmDefaultChar = 31;
+  tm.tmBreakChar = 32;
+  tm.tmItalic = f.lfItalic;
+  tm.tmUnderlined = f.lfUnderline;
+  tm.tmStruckOut = f.lfStrikeOut;
+  std::string face = SubstituteFace(std::string(f.lfFaceName, strnlen(f.lfFaceName, LF_FACESIZE)), f.lfPitchAndFamily);
+  // The "fixed pitch" bit is set for variable-pitch faces, as Windows reports it.
+  bool mono = face == "Liberation Mono";
+  tm.tmPitchAndFamily = static_cast<BYTE>((mono ? 0 : TMPF_FIXED_PITCH) | TMPF_TRUETYPE |
+                                          (mono ? FF_MODERN : face == "Liberation Serif" ? FF_ROMAN : FF_SWISS));
+  tm.tmCharSet = f.lfCharSet;
+  return tm;
+}
+
+std::vector<int> CharAdvances(const LOGFONTA& f, const std::string& utf8) {
+  std::lock_guard<std::mutex> guard(CacheLock());
+  CachedFont& font = Resolve(f);
+  std::vector<int> advances;
+  for (char32_t c : Decode(utf8)) advances.push_back(Advance(font, c));
+  return advances;
+}
+
+SIZE TextExtent(const LOGFONTA& f, const std::string& utf8) {
+  std::vector<int> advances = CharAdvances(f, utf8);
+  TEXTMETRICA tm = FontMetrics(f);
+  int width = 0;
+  for (int a : advances) width += a;
+  return SIZE{width, tm.tmHeight};
+}
+
+TextMask RenderText(const LOGFONTA& f, const std::string& utf8) {
+  std::u32string text = Decode(utf8);
+  std::lock_guard<std::mutex> guard(CacheLock());
+  CachedFont& font = Resolve(f);
+  int width = 0;
+  std::vector<int> positions;
+  for (char32_t c : text) positions.push_back(width), width += Advance(font, c);
+  int height = Ascent(font) + Descent(font);
+  TextMask mask;
+  if (width <= 0 || height <= 0) return mask;
+  // The cell, turned about its top left by the escapement (tenths of a degree,
+  // counter-clockwise on the screen).
+  double angle = f.lfEscapement / 10.0;
+  QTransform turn;
+  turn.rotate(-angle);
+  int slack = std::max(2, height / 2);  // italic and overhanging glyphs
+  QRectF cell(-slack, 0, width + 2 * slack, height);
+  QRect box = turn.mapRect(cell).toAlignedRect().adjusted(-1, -1, 1, 1);
+  QImage image(box.size(), QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  {
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.translate(-box.left(), -box.top());
+    painter.rotate(-angle);
+    painter.setFont(font.font);
+    painter.setPen(Qt::white);
+    for (size_t i = 0; i < text.size(); ++i) {
+      char32_t c = text[i];
+      painter.drawText(QPointF(positions[i], Ascent(font)), QString::fromUcs4(&c, 1));
+    }
+  }
+  mask.width = box.width();
+  mask.height = box.height();
+  mask.originX = -box.left();
+  mask.originY = -box.top();
+  mask.bits.resize(static_cast<size_t>(mask.width) * mask.height);
+  for (int y = 0; y < mask.height; ++y) {
+    const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < mask.width; ++x) mask.bits[static_cast<size_t>(y) * mask.width + x] = qAlpha(row[x]) > 127;
+  }
+  return mask;
+}
+
+}  // namespace yrel::platform::gdi

@@ -1,0 +1,90 @@
+#include "platform/win/gdi/PixelSurface.h"
+
+#include <climits>
+
+namespace yrel::platform::gdi {
+
+namespace {
+
+std::vector<RGBQUAD> DefaultColors(int bpp) {
+  std::vector<RGBQUAD> colors;
+  if (bpp == 1) {
+    colors = {RGBQUAD{0, 0, 0, 0}, RGBQUAD{255, 255, 255, 0}};
+  } else if (bpp == 8) {
+    // A grey ramp until the owner sets its table.
+    for (int i = 0; i < 256; ++i) colors.push_back(RGBQUAD{BYTE(i), BYTE(i), BYTE(i), 0});
+  }
+  return colors;
+}
+
+}  // namespace
+
+PixelSurface::PixelSurface(int width, int height, int bitsPerPixel, bool topDown)
+    : width_(width), height_(height), bpp_(bitsPerPixel), topDown_(topDown), stride_(StrideFor(width, bitsPerPixel)),
+      owned_(static_cast<size_t>(stride_) * height, 0), bits_(owned_.data()), colors_(DefaultColors(bitsPerPixel)) {}
+
+PixelSurface::PixelSurface(int width, int height, int bitsPerPixel, bool topDown, BYTE* bits)
+    : width_(width), height_(height), bpp_(bitsPerPixel), topDown_(topDown), stride_(StrideFor(width, bitsPerPixel)),
+      bits_(bits), colors_(DefaultColors(bitsPerPixel)) {}
+
+uint32_t PixelSurface::Get(int x, int y) const {
+  const BYTE* row = Row(y);
+  switch (bpp_) {
+    case 1: return (row[x >> 3] >> (7 - (x & 7))) & 1;
+    case 8: return row[x];
+    case 24: {
+      const BYTE* p = row + x * 3;
+      return uint32_t(p[0]) << 0 | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
+    }
+    default: {
+      const BYTE* p = row + x * 4;
+      return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
+    }
+  }
+}
+
+void PixelSurface::Set(int x, int y, uint32_t value) {
+  BYTE* row = Row(y);
+  switch (bpp_) {
+    case 1: {
+      BYTE bit = BYTE(0x80 >> (x & 7));
+      if (value & 1) row[x >> 3] |= bit;
+      else row[x >> 3] &= BYTE(~bit);
+      break;
+    }
+    case 8: row[x] = BYTE(value); break;
+    case 24: {
+      BYTE* p = row + x * 3;
+      p[0] = BYTE(value), p[1] = BYTE(value >> 8), p[2] = BYTE(value >> 16);
+      break;
+    }
+    default: {
+      BYTE* p = row + x * 4;
+      p[0] = BYTE(value), p[1] = BYTE(value >> 8), p[2] = BYTE(value >> 16), p[3] = 0;
+      break;
+    }
+  }
+}
+
+// Values hold blue in the low byte (the memory order of a DIB pixel).
+uint32_t PixelSurface::ValueOf(COLORREF color) const {
+  int r = GetRValue(color), g = GetGValue(color), b = GetBValue(color);
+  if (bpp_ > 8) return uint32_t(b) | uint32_t(g) << 8 | uint32_t(r) << 16;
+  uint32_t best = 0;
+  int bestDistance = INT_MAX;
+  for (size_t i = 0; i < colors_.size(); ++i) {
+    int dr = colors_[i].rgbRed - r, dg = colors_[i].rgbGreen - g, db = colors_[i].rgbBlue - b;
+    int distance = dr * dr + dg * dg + db * db;
+    if (distance < bestDistance) bestDistance = distance, best = uint32_t(i);
+  }
+  return best;
+}
+
+COLORREF PixelSurface::ColorOf(uint32_t value) const {
+  if (bpp_ > 8) return RGB((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF);
+  if (value >= colors_.size()) return 0;
+  const RGBQUAD& q = colors_[value];
+  return RGB(q.rgbRed, q.rgbGreen, q.rgbBlue);
+}
+
+}  // namespace yrel::platform::gdi

@@ -1,0 +1,152 @@
+#include "platform/win/gdi/ShapeRaster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace yrel::platform::gdi {
+
+std::vector<POINT> LinePixels(POINT from, POINT to) {
+  std::vector<POINT> pixels;
+  int dx = std::abs(to.x - from.x), dy = std::abs(to.y - from.y);
+  int sx = to.x > from.x ? 1 : -1, sy = to.y > from.y ? 1 : -1;
+  int x = from.x, y = from.y;
+  if (dx >= dy) {
+    int error = 2 * dy - dx;
+    for (int i = 0; i < dx; ++i) {
+      pixels.push_back(POINT{x, y});
+      if (error > 0 || (error == 0 && sx > 0)) y += sy, error -= 2 * dx;
+      error += 2 * dy;
+      x += sx;
+    }
+  } else {
+    int error = 2 * dx - dy;
+    for (int i = 0; i < dy; ++i) {
+      pixels.push_back(POINT{x, y});
+      if (error > 0 || (error == 0 && sy > 0)) x += sx, error -= 2 * dy;
+      error += 2 * dx;
+      y += sy;
+    }
+  }
+  return pixels;
+}
+
+ShapeRows PolygonRows(const std::vector<std::vector<POINT>>& polygons, bool winding) {
+  struct Edge {
+    double x0, y0, x1, y1;
+    int direction;
+  };
+  std::vector<Edge> edges;
+  int top = 0, bottom = 0;
+  bool first = true;
+  for (const auto& polygon : polygons) {
+    for (size_t i = 0; i < polygon.size(); ++i) {
+      POINT a = polygon[i], b = polygon[(i + 1) % polygon.size()];
+      if (first) top = bottom = a.y, first = false;
+      top = std::min<int>(top, std::min(a.y, b.y));
+      bottom = std::max<int>(bottom, std::max(a.y, b.y));
+      if (a.y == b.y) continue;
+      if (a.y < b.y) edges.push_back(Edge{double(a.x), double(a.y), double(b.x), double(b.y), 1});
+      else edges.push_back(Edge{double(b.x), double(b.y), double(a.x), double(a.y), -1});
+    }
+  }
+  ShapeRows shape;
+  shape.top = top;
+  if (first) return shape;
+  shape.rows.resize(static_cast<size_t>(bottom - top));
+  struct Crossing {
+    double x;
+    int direction;
+  };
+  std::vector<Crossing> crossings;
+  for (int y = top; y < bottom; ++y) {
+    crossings.clear();
+    for (const Edge& e : edges) {
+      if (y < e.y0 || y >= e.y1) continue;
+      double x = e.x0 + (e.x1 - e.x0) * (y - e.y0) / (e.y1 - e.y0);
+      crossings.push_back(Crossing{x, e.direction});
+    }
+    std::sort(crossings.begin(), crossings.end(), [](const Crossing& p, const Crossing& q) { return p.x < q.x; });
+    std::vector<Span>& row = shape.rows[static_cast<size_t>(y - top)];
+    int count = 0;
+    for (size_t i = 0; i + 1 < crossings.size(); ++i) {
+      count += winding ? crossings[i].direction : 1;
+      bool inside = winding ? count != 0 : (count & 1);
+      if (!inside) continue;
+      int left = static_cast<int>(std::ceil(crossings[i].x - 1e-9));
+      int right = static_cast<int>(std::ceil(crossings[i + 1].x - 1e-9));
+      if (right > left) row.push_back(Span{left, right});
+    }
+  }
+  return shape;
+}
+
+namespace {
+
+// Half of the covered width of an ellipse row, measured from pixel centres.
+std::vector<Span> EllipseSpan(double cx, double cy, double a, double b, int y) {
+  double dy = (y - cy) / b;
+  double rest = 1.0 - dy * dy;
+  if (rest < 0) return {};
+  double w = a * std::sqrt(rest);
+  int left = static_cast<int>(std::ceil(cx - w - 1e-9));
+  int right = static_cast<int>(std::floor(cx + w + 1e-9)) + 1;
+  if (right <= left) return {};
+  return {Span{left, right}};
+}
+
+}  // namespace
+
+ShapeRows EllipseRows(const RECT& box) {
+  ShapeRows shape;
+  shape.top = box.top;
+  int width = box.right - box.left, height = box.bottom - box.top;
+  if (width <= 0 || height <= 0) return shape;
+  double cx = box.left + (width - 1) / 2.0, cy = box.top + (height - 1) / 2.0;
+  double a = width / 2.0, b = height / 2.0;
+  for (int y = box.top; y < box.bottom; ++y) shape.rows.push_back(EllipseSpan(cx, cy, a, b, y));
+  return shape;
+}
+
+ShapeRows RoundRectRows(const RECT& box, int width, int height) {
+  ShapeRows shape;
+  shape.top = box.top;
+  int w = std::min<int>(std::abs(width), box.right - box.left), h = std::min<int>(std::abs(height), box.bottom - box.top);
+  if (box.right <= box.left || box.bottom <= box.top) return shape;
+  ShapeRows corner = EllipseRows(RECT{0, 0, w, h});
+  for (int y = box.top; y < box.bottom; ++y) {
+    int fromTop = y - box.top, fromBottom = box.bottom - 1 - y;
+    int inset = 0;
+    int cornerRow = -1;
+    if (fromTop < h / 2) cornerRow = fromTop;
+    else if (fromBottom < h / 2) cornerRow = h - 1 - fromBottom;
+    if (cornerRow >= 0 && h > 0) {
+      const std::vector<Span>& spans = corner.rows[static_cast<size_t>(cornerRow)];
+      inset = spans.empty() ? w / 2 : spans.front().left;
+    }
+    int left = box.left + inset, right = box.right - inset;
+    shape.rows.push_back(right > left ? std::vector<Span>{Span{left, right}} : std::vector<Span>{});
+  }
+  return shape;
+}
+
+std::vector<POINT> OutlinePixels(const ShapeRows& shape) {
+  auto inside = [&](int x, int y) {
+    int i = y - shape.top;
+    if (i < 0 || i >= static_cast<int>(shape.rows.size())) return false;
+    for (const Span& s : shape.rows[static_cast<size_t>(i)])
+      if (x >= s.left && x < s.right) return true;
+    return false;
+  };
+  std::vector<POINT> pixels;
+  for (size_t i = 0; i < shape.rows.size(); ++i) {
+    int y = shape.top + static_cast<int>(i);
+    for (const Span& s : shape.rows[i])
+      for (int x = s.left; x < s.right; ++x)
+        if (!inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1))
+          pixels.push_back(POINT{x, y});
+  }
+  return pixels;
+}
+
+}  // namespace yrel::platform::gdi

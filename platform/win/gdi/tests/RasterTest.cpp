@@ -1,0 +1,235 @@
+// Pixels drawn into DIB sections, compared with GDI's pixel rules.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/win/gdi/WinGdi.h"
+
+namespace {
+
+// A 32-bit top-down DIB section selected into a memory DC, white at first.
+class Canvas {
+ public:
+  Canvas(int width, int height, int bpp = 32, bool topDown = true) : width_(width), height_(height) {
+    std::vector<BYTE> buffer(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD), 0);
+    auto* info = reinterpret_cast<BITMAPINFO*>(buffer.data());
+    info->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info->bmiHeader.biWidth = width;
+    info->bmiHeader.biHeight = topDown ? -height : height;
+    info->bmiHeader.biPlanes = 1;
+    info->bmiHeader.biBitCount = static_cast<WORD>(bpp);
+    for (int i = 0; i < 256; ++i) info->bmiColors[i] = RGBQUAD{BYTE(i), BYTE(255 - i), BYTE(i / 2), 0};
+    dc_ = CreateCompatibleDC(nullptr);
+    bitmap_ = CreateDIBSection(dc_, info, DIB_RGB_COLORS, &bits_, nullptr, 0);
+    old_ = SelectObject(dc_, bitmap_);
+    RECT all{0, 0, width, height};
+    FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  }
+  ~Canvas() {
+    SelectObject(dc_, old_);
+    DeleteObject(bitmap_);
+    DeleteDC(dc_);
+  }
+  HDC dc() const { return dc_; }
+  BYTE* bits() const { return static_cast<BYTE*>(bits_); }
+
+  // The picture as text: '#' for black, '.' for white, '?' otherwise.
+  std::string Picture() const {
+    std::string out;
+    for (int y = 0; y < height_; ++y) {
+      for (int x = 0; x < width_; ++x) {
+        COLORREF c = GetPixel(dc_, x, y);
+        out += c == RGB(0, 0, 0) ? '#' : c == RGB(255, 255, 255) ? '.' : '?';
+      }
+      out += '\n';
+    }
+    return out;
+  }
+
+ private:
+  int width_, height_;
+  HDC dc_;
+  HBITMAP bitmap_;
+  HGDIOBJ old_;
+  void* bits_ = nullptr;
+};
+
+std::string Rows(std::initializer_list<const char*> rows) {
+  std::string out;
+  for (const char* r : rows) out += std::string(r) + "\n";
+  return out;
+}
+
+struct ShapeCase {
+  const char* name;
+  void (*draw)(HDC);
+  std::string expected;
+};
+
+void Select(HDC dc, bool nullPen, bool blackBrush) {
+  SelectObject(dc, GetStockObject(nullPen ? NULL_PEN : BLACK_PEN));
+  SelectObject(dc, GetStockObject(blackBrush ? BLACK_BRUSH : NULL_BRUSH));
+}
+
+class ReferenceShapes : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(ReferenceShapes, CoverTheReferencePixels) {
+  Canvas canvas(7, 6);
+  GetParam().draw(canvas.dc());
+  EXPECT_EQ(canvas.Picture(), GetParam().expected) << GetParam().name;
+}
+
+const ShapeCase kShapes[] = {
+    {"line leaves out its end pixel",
+     [](HDC dc) { MoveToEx(dc, 1, 1, nullptr); LineTo(dc, 5, 1); },
+     Rows({".......", ".####..", ".......", ".......", ".......", "......."})},
+    {"diagonal line",
+     [](HDC dc) { MoveToEx(dc, 0, 0, nullptr); LineTo(dc, 4, 4); },
+     Rows({"#......", ".#.....", "..#....", "...#...", ".......", "......."})},
+    {"steep line runs down to the row before its end",
+     [](HDC dc) { MoveToEx(dc, 2, 0, nullptr); LineTo(dc, 3, 5); },
+     Rows({"..#....", "..#....", "..#....", "...#...", "...#...", "......."})},
+    {"filled rectangle leaves out right and bottom edges",
+     [](HDC dc) { RECT r{1, 1, 4, 3}; FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))); },
+     Rows({".......", ".###...", ".###...", ".......", ".......", "......."})},
+    {"rectangle outline covers the box less one pixel",
+     [](HDC dc) { Select(dc, false, false); Rectangle(dc, 1, 1, 6, 5); },
+     Rows({".......", ".#####.", ".#...#.", ".#...#.", ".#####.", "......."})},
+    {"rectangle with a null pen is one pixel smaller",
+     [](HDC dc) { Select(dc, true, true); Rectangle(dc, 1, 1, 6, 5); },
+     Rows({".......", ".####..", ".####..", ".####..", ".......", "......."})},
+    {"ellipse fills its box",
+     [](HDC dc) { Select(dc, false, true); Ellipse(dc, 1, 0, 6, 5); },
+     Rows({"..###..", ".#####.", ".#####.", ".#####.", "..###..", "......."})},
+    {"polygon fill takes left and top edges only",
+     [](HDC dc) {
+       Select(dc, true, true);
+       POINT p[] = {{1, 1}, {5, 1}, {5, 4}, {1, 4}};
+       Polygon(dc, p, 4);
+     },
+     Rows({".......", ".####..", ".####..", ".####..", ".......", "......."})},
+    {"polygon outline is closed",
+     [](HDC dc) {
+       Select(dc, false, false);
+       POINT p[] = {{1, 1}, {5, 1}, {5, 4}, {1, 4}};
+       Polygon(dc, p, 4);
+     },
+     Rows({".......", ".#####.", ".#...#.", ".#...#.", ".#####.", "......."})},
+    {"triangle by centres",
+     [](HDC dc) {
+       Select(dc, true, true);
+       POINT p[] = {{0, 0}, {6, 0}, {0, 6}};
+       Polygon(dc, p, 3);
+     },
+     Rows({"######.", "#####..", "####...", "###....", "##.....", "#......"})},
+    {"pattern blit inverts",
+     [](HDC dc) {
+       SelectObject(dc, GetStockObject(WHITE_BRUSH));
+       PatBlt(dc, 0, 0, 3, 2, PATINVERT);
+       PatBlt(dc, 1, 0, 3, 2, PATINVERT);
+     },
+     Rows({"#..#...", "#..#...", ".......", ".......", ".......", "......."})},
+    {"R2_NOT lines invert, twice back to white",
+     [](HDC dc) {
+       SetROP2(dc, R2_NOT);
+       MoveToEx(dc, 0, 2, nullptr);
+       LineTo(dc, 6, 2);
+       MoveToEx(dc, 3, 2, nullptr);
+       LineTo(dc, 7, 2);
+     },
+     Rows({".......", ".......", "###...#", ".......", ".......", "......."})},
+    {"clip region limits drawing",
+     [](HDC dc) {
+       HRGN clip = CreateRectRgn(2, 1, 5, 3);
+       SelectClipRgn(dc, clip);
+       DeleteObject(clip);
+       RECT r{0, 0, 7, 6};
+       FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+       SelectClipRgn(dc, nullptr);
+     },
+     Rows({".......", "..###..", "..###..", ".......", ".......", "......."})},
+    {"flood fill stops at the border colour",
+     [](HDC dc) {
+       Select(dc, false, false);
+       Rectangle(dc, 1, 1, 6, 5);
+       SelectObject(dc, GetStockObject(BLACK_BRUSH));
+       FloodFill(dc, 3, 2, RGB(0, 0, 0));
+     },
+     Rows({".......", ".#####.", ".#####.", ".#####.", ".#####.", "......."})},
+};
+
+INSTANTIATE_TEST_SUITE_P(Gdi, ReferenceShapes, ::testing::ValuesIn(kShapes));
+
+TEST(DibSection, BitsAreTheCallersMemoryInEveryLayout) {
+  struct Layout {
+    int bpp;
+    bool topDown;
+  };
+  for (Layout layout : {Layout{32, true}, Layout{32, false}, Layout{24, true}, Layout{24, false}, Layout{8, false}}) {
+    const int width = 5, height = 3;
+    Canvas canvas(width, height, layout.bpp, layout.topDown);
+    int stride = ((width * layout.bpp + 31) / 32) * 4;
+    int bytes = layout.bpp / 8;
+    // Writing through the pointer shows in GetPixel at the layout's row order.
+    BYTE* row0 = canvas.bits() + (layout.topDown ? 0 : (height - 1) * stride);
+    if (layout.bpp == 8) {
+      row0[2] = 10;  // colour table entry 10: blue 10, green 245, red 5
+    } else {
+      row0[2 * bytes + 0] = 30, row0[2 * bytes + 1] = 20, row0[2 * bytes + 2] = 10;
+    }
+    COLORREF expected = layout.bpp == 8 ? RGB(5, 245, 10) : RGB(10, 20, 30);
+    EXPECT_EQ(GetPixel(canvas.dc(), 2, 0), expected) << layout.bpp << " " << layout.topDown;
+    // Drawing shows in the memory, padding untouched.
+    SetPixel(canvas.dc(), 4, 2, layout.bpp == 8 ? RGB(5, 245, 10) : RGB(1, 2, 3));
+    BYTE* row2 = canvas.bits() + (layout.topDown ? 2 * stride : 0);
+    if (layout.bpp == 8) {
+      EXPECT_EQ(row2[4], 10);
+    } else {
+      EXPECT_EQ(row2[4 * bytes + 0], 3);
+      EXPECT_EQ(row2[4 * bytes + 2], 1);
+    }
+  }
+}
+
+TEST(BlockTransfer, StretchAndCopyBetweenDepths) {
+  Canvas source(2, 2, 24, false);
+  SetPixel(source.dc(), 0, 0, RGB(255, 0, 0));
+  SetPixel(source.dc(), 1, 1, RGB(0, 0, 255));
+  Canvas target(4, 4, 32, true);
+  ASSERT_TRUE(StretchBlt(target.dc(), 0, 0, 4, 4, source.dc(), 0, 0, 2, 2, SRCCOPY));
+  EXPECT_EQ(GetPixel(target.dc(), 1, 1), RGB(255, 0, 0));
+  EXPECT_EQ(GetPixel(target.dc(), 2, 2), RGB(0, 0, 255));
+  EXPECT_EQ(GetPixel(target.dc(), 3, 0), RGB(255, 255, 255));
+  // A negative width mirrors.
+  ASSERT_TRUE(StretchBlt(target.dc(), 3, 0, -4, 4, source.dc(), 0, 0, 2, 2, SRCCOPY));
+  EXPECT_EQ(GetPixel(target.dc(), 3, 0), RGB(255, 0, 0));
+  EXPECT_EQ(GetPixel(target.dc(), 0, 3), RGB(0, 0, 255));
+  // SRCINVERT twice restores the destination.
+  BitBlt(target.dc(), 0, 0, 2, 2, source.dc(), 0, 0, SRCINVERT);
+  BitBlt(target.dc(), 0, 0, 2, 2, source.dc(), 0, 0, SRCINVERT);
+  EXPECT_EQ(GetPixel(target.dc(), 0, 3), RGB(0, 0, 255));
+}
+
+TEST(DibBits, GetDibitsReadsBottomUpRowsFromTheBottom) {
+  Canvas canvas(3, 2, 32, true);
+  SetPixel(canvas.dc(), 0, 0, RGB(1, 2, 3));  // top row
+  HBITMAP bitmap = static_cast<HBITMAP>(GetCurrentObject(canvas.dc(), OBJ_BITMAP));
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = 3;
+  info.bmiHeader.biHeight = 2;  // bottom-up: the top row comes last
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  std::vector<BYTE> out(12 * 2, 0xEE);
+  EXPECT_EQ(GetDIBits(canvas.dc(), bitmap, 0, 2, out.data(), &info, DIB_RGB_COLORS), 2);
+  EXPECT_EQ(out[12 + 0], 3);  // blue of the top-left pixel, in the second stored row
+  EXPECT_EQ(out[12 + 2], 1);
+  EXPECT_EQ(out[0], 255);
+  // One row from the bottom fits a one-row buffer.
+  std::vector<BYTE> one(12, 0);
+  EXPECT_EQ(GetDIBits(canvas.dc(), bitmap, 1, 1, one.data(), &info, DIB_RGB_COLORS), 1);
+  EXPECT_EQ(one[0], 3);
+}
+
+}  // namespace
