@@ -36,7 +36,8 @@ void LoadLiberationFaces() {
 
 struct CachedFont {
   QFont font;
-  double ascent = 0, descent = 0, leading = 0, average = 0, maximum = 0;
+  int ascent = 0, descent = 0;  // pixels
+  double leading = 0, average = 0, maximum = 0;
   int em = 0;
   std::map<char32_t, int> advances;
 };
@@ -73,28 +74,41 @@ CachedFont& Resolve(const LOGFONTA& f) {
   if (it != cache->end()) return it->second;
   EnsureGuiApplication();
   LoadLiberationFaces();
-  int em;
+  // Ascent and descent per em, as the face's Windows metrics give them.
+  QFont reference = BaseFont(f, 1000);
+  QFontMetricsF referenceMetrics(reference);
+  double ascentPerEm = referenceMetrics.ascent() / 1000.0, descentPerEm = referenceMetrics.descent() / 1000.0;
+  CachedFont cached;
   if (f.lfHeight < 0) {
-    em = -f.lfHeight;
+    cached.em = -f.lfHeight;
+    cached.ascent = static_cast<int>(std::lround(cached.em * ascentPerEm));
+    cached.descent = static_cast<int>(std::lround(cached.em * descentPerEm));
   } else {
     // A positive height is the cell (ascent plus descent).
-    QFontMetricsF reference(BaseFont(f, 1000));
-    double cellPerEm = (reference.ascent() + reference.descent()) / 1000.0;
-    em = static_cast<int>(std::lround((f.lfHeight ? f.lfHeight : 16) / cellPerEm));
+    int cell = f.lfHeight ? f.lfHeight : 16;
+    cached.em = static_cast<int>(std::lround(cell / (ascentPerEm + descentPerEm)));
+    cached.ascent = static_cast<int>(std::lround(cell * ascentPerEm / (ascentPerEm + descentPerEm)));
+    cached.descent = cell - cached.ascent;
   }
-  CachedFont cached;
-  cached.em = std::max(1, em);
+  cached.em = std::max(1, cached.em);
   cached.font = BaseFont(f, cached.em);
-  if (f.lfWidth > 0) {
-    QFontMetricsF natural(cached.font);
-    double average = natural.averageCharWidth();
-    if (average > 0) cached.font.setStretch(std::clamp(static_cast<int>(std::lround(f.lfWidth * 100.0 / average)), 1, 4000));
+  // The average width weighs the lower-case letters and the space by their
+  // frequency in English text (the original OS/2 rule, which the Windows
+  // faces' figures follow; the free faces store a plain mean instead).
+  static const int kWeights[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6, 35, 20, 56,
+                                   56, 17, 4,  49, 56,  71, 31, 10, 18, 3, 18, 2, 166};
+  QFontMetricsF natural(cached.font);
+  double weighted = 0;
+  for (int i = 0; i < 27; ++i)
+    weighted += kWeights[i] * natural.horizontalAdvance(QChar(i < 26 ? 'a' + i : ' '));
+  double average = weighted / 1000.0;
+  if (f.lfWidth > 0 && average > 0) {
+    cached.font.setStretch(std::clamp(static_cast<int>(std::lround(f.lfWidth * 100.0 / average)), 1, 4000));
+    average = f.lfWidth;
   }
   QFontMetricsF metrics(cached.font);
-  cached.ascent = metrics.ascent();
-  cached.descent = metrics.descent();
   cached.leading = metrics.leading();
-  cached.average = metrics.averageCharWidth();
+  cached.average = average;
   cached.maximum = metrics.maxWidth();
   return cache->emplace(key, std::move(cached)).first->second;
 }
@@ -116,8 +130,8 @@ int Advance(CachedFont& font, char32_t c) {
   return advance;
 }
 
-int Ascent(const CachedFont& f) { return static_cast<int>(std::ceil(f.ascent - 1e-6)); }
-int Descent(const CachedFont& f) { return static_cast<int>(std::ceil(f.descent - 1e-6)); }
+int Ascent(const CachedFont& f) { return f.ascent; }
+int Descent(const CachedFont& f) { return f.descent; }
 
 }  // namespace
 
@@ -203,7 +217,7 @@ TextMask RenderText(const LOGFONTA& f, const std::string& utf8) {
   QTransform turn;
   turn.rotate(-angle);
   int slack = std::max(2, height / 2);  // italic and overhanging glyphs
-  QRectF cell(-slack, 0, width + 2 * slack, height);
+  QRectF cell(-slack, -slack, width + 2 * slack, height + 2 * slack);
   QRect box = turn.mapRect(cell).toAlignedRect().adjusted(-1, -1, 1, 1);
   QImage image(box.size(), QImage::Format_ARGB32);
   image.fill(Qt::transparent);
