@@ -4,6 +4,7 @@
 
 #include "platform/win/ThreadQueue.h"
 #include "platform/win/WindowInternals.h"
+#include "platform/win/gdi/WinGdi.h"
 
 using namespace yrel::platform::win;
 
@@ -72,8 +73,15 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       EndPaint(hwnd, &ps);
       return 0;
     }
-    case WM_ERASEBKGND:
-      return 0;
+    case WM_ERASEBKGND: {
+      // The class brush (or a system colour index plus one) paints the background.
+      HBRUSH brush = reinterpret_cast<HBRUSH>(GetClassLongPtrA(hwnd, GCLP_HBRBACKGROUND));
+      if (!brush || !wParam) return 0;
+      RECT client;
+      GetClientRect(hwnd, &client);
+      FillRect(reinterpret_cast<HDC>(wParam), &client, brush);
+      return 1;
+    }
     case WM_SYSCOMMAND:
       switch (wParam & 0xFFF0) {
         case SC_CLOSE: SendMessageA(hwnd, WM_CLOSE, 0, 0); return 0;

@@ -1,55 +1,52 @@
 #include "platform/win/TimerClock.h"
 
-#include <atomic>
-#include <chrono>
+#include <memory>
 #include <mutex>
+
+#include "platform/base/Clock.h"
+#include "platform/base/ManualClock.h"
 
 namespace yrel::platform::win {
 namespace {
 
-std::atomic<bool> g_manual{false};
-std::atomic<uint64_t> g_manualNow{0};
-std::mutex g_listenerLock;
+std::mutex g_lock;
 std::function<void()> g_listener;
-
-void NotifyAdvance() {
-  std::function<void()> listener;
-  {
-    std::lock_guard<std::mutex> guard(g_listenerLock);
-    listener = g_listener;
-  }
-  if (listener) listener();
-}
+std::unique_ptr<ManualClock> g_manualClock;  // the test clock installed through this file
 
 }  // namespace
 
-uint64_t ClockNowMs() {
-  if (g_manual.load()) return g_manualNow.load();
-  using namespace std::chrono;
-  return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
+// The window layer reads the process's one clock.
+uint64_t ClockNowMs() { return NowMs(); }
 
-bool ClockIsManual() { return g_manual.load(); }
+bool ClockIsManual() { return IsManualClockInstalled(); }
 
 void SetClockAdvanceListener(std::function<void()> listener) {
-  std::lock_guard<std::mutex> guard(g_listenerLock);
-  g_listener = std::move(listener);
+  static std::once_flag once;
+  {
+    std::lock_guard<std::mutex> guard(g_lock);
+    g_listener = std::move(listener);
+  }
+  std::call_once(once, [] {
+    AddClockListener([] {
+      std::function<void()> listener;
+      {
+        std::lock_guard<std::mutex> guard(g_lock);
+        listener = g_listener;
+      }
+      if (listener) listener();
+    });
+  });
 }
 
 void UseManualClock(uint64_t startMs) {
-  g_manualNow = startMs;
-  g_manual = true;
-  NotifyAdvance();
+  g_manualClock.reset();
+  g_manualClock = std::make_unique<ManualClock>(startMs);
 }
 
 void AdvanceManualClock(uint64_t ms) {
-  g_manualNow += ms;
-  NotifyAdvance();
+  if (g_manualClock) g_manualClock->Advance(ms);
 }
 
-void UseRealClock() {
-  g_manual = false;
-  NotifyAdvance();
-}
+void UseRealClock() { g_manualClock.reset(); }
 
 }  // namespace yrel::platform::win

@@ -21,6 +21,7 @@ enum class UiKind { Box, OpenFile, SaveFile, ChooseColor, ChooseFont, PrintSetup
 struct UiCall {
   UiKind kind = UiKind::Box;
   HWND owner = nullptr;
+  HWND window = nullptr;  // a modal dialog being run: the responder may fill it in before answering
   std::string text;     // message text, or the filter of a file dialog
   std::string caption;  // title
   UINT style = 0;       // message-box style, or the dialog's flags
@@ -29,7 +30,8 @@ struct UiCall {
 };
 
 // An answer: the button or dialog result (IDOK, IDYES, ... ; 0 for a
-// cancelled common dialog) and, for dialogs, the chosen value.
+// cancelled common dialog) and, for dialogs, the chosen value. For a modal
+// dialog the result is the id of the button to press (0: cancel).
 struct UiAnswer {
   int result = 1;
   std::string text;   // file path, font face

@@ -15,6 +15,10 @@
 
 #include "platform/win/WinUser.h"
 
+namespace yrel::platform::gdi {
+class PixelSurface;
+}
+
 namespace yrel::platform::win {
 
 class ThreadQueue;
@@ -53,6 +57,7 @@ struct WindowObject {
   HICON smallIcon = nullptr;
   HFONT font = nullptr;  // kept for windows whose procedure passes WM_SETFONT on
   NativeWindow* native = nullptr;  // the on-screen peer of a shown top-level window
+  std::shared_ptr<gdi::PixelSurface> backing;  // the client area's picture (GetDC draws here)
 };
 
 using WindowPtr = std::shared_ptr<WindowObject>;

@@ -1,12 +1,98 @@
-// Device contexts on windows. The window's backing picture and the device
-// context on it are GDI's; until GDI offers them, windows hand out none.
-#include "platform/win/WindowInternals.h"
+// Device contexts on windows: each window keeps a picture of its client
+// area that GetDC and BeginPaint draw into; a window's capture composes its
+// children's pictures over its own.
+#include <algorithm>
 
-HDC GetDC(HWND) { return nullptr; }
-HDC GetWindowDC(HWND) { return nullptr; }
-int ReleaseDC(HWND, HDC) { return 1; }
+#include "platform/win/WindowCapture.h"
+#include "platform/win/WindowInternals.h"
+#include "platform/win/gdi/DeviceContext.h"
+#include "platform/win/gdi/WinGdi.h"
+
+using namespace yrel::platform::win;
+using yrel::platform::gdi::DcKind;
+using yrel::platform::gdi::DeviceContext;
+using yrel::platform::gdi::PixelSurface;
+
+namespace {
+
+// The window's picture at its client size; a resize keeps what fits.
+std::shared_ptr<PixelSurface> Backing(HWND hwnd) {
+  RECT client;
+  if (!GetClientRect(hwnd, &client)) return nullptr;
+  int width = std::max<int>(1, client.right), height = std::max<int>(1, client.bottom);
+  std::lock_guard<std::recursive_mutex> guard(WindowLock());
+  WindowPtr window = PeekWindowObject(hwnd);
+  if (!window) return nullptr;
+  auto& backing = window->backing;
+  if (!backing || backing->Width() != width || backing->Height() != height) {
+    auto fresh = yrel::platform::gdi::ScreenSurface(width, height);
+    std::fill(fresh->Bits(), fresh->Bits() + fresh->ByteSize(), BYTE(0xFF));
+    if (backing)
+      for (int y = 0; y < std::min(height, backing->Height()); ++y)
+        std::copy(backing->Row(y), backing->Row(y) + 4 * std::min(width, backing->Width()), fresh->Row(y));
+    backing = fresh;
+  }
+  return backing;
+}
+
+}  // namespace
+
+HDC GetDC(HWND hwnd) {
+  if (!hwnd) return CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+  auto surface = Backing(hwnd);
+  if (!surface) return nullptr;
+  auto dc = std::make_shared<DeviceContext>(DcKind::Window);
+  dc->surface = surface;
+  dc->window = hwnd;
+  return static_cast<HDC>(yrel::platform::gdi::InsertObject(dc));
+}
+
+HDC GetWindowDC(HWND hwnd) { return GetDC(hwnd); }
+
+int ReleaseDC(HWND, HDC hdc) {
+  auto dc = yrel::platform::gdi::FindDc(hdc);
+  if (!dc || (dc->kind != DcKind::Window && dc->kind != DcKind::Information)) return 0;
+  DeleteDC(hdc);
+  return 1;
+}
 
 namespace yrel::platform::win {
+
+HBITMAP CaptureWindow(HWND hwnd) {
+  auto surface = Backing(hwnd);
+  if (!surface) return nullptr;
+  BITMAPINFO info{};
+  info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), surface->Width(), -surface->Height(), 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!bitmap) return nullptr;
+  std::copy(surface->Bits(), surface->Bits() + surface->ByteSize(), static_cast<BYTE*>(bits));
+  HDC target = CreateCompatibleDC(nullptr);
+  SelectObject(target, bitmap);
+  std::vector<HWND> children;
+  {
+    std::lock_guard<std::recursive_mutex> guard(WindowLock());
+    if (WindowPtr window = PeekWindowObject(hwnd)) children = window->children;
+  }
+  // Bottom of the z-order first, so the topmost child ends up on top.
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    if (!IsWindowVisible(*it)) continue;
+    HBITMAP child = CaptureWindow(*it);
+    if (!child) continue;
+    POINT origin{0, 0};
+    MapWindowPoints(*it, hwnd, &origin, 1);
+    RECT rect;
+    GetClientRect(*it, &rect);
+    HDC source = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(source, child);
+    BitBlt(target, origin.x, origin.y, rect.right, rect.bottom, source, 0, 0, SRCCOPY);
+    SelectObject(source, old);
+    DeleteDC(source);
+    DeleteObject(child);
+  }
+  DeleteDC(target);
+  return bitmap;
+}
 
 void NativeShowChanged(HWND) {}
 void NativeGeometryChanged(HWND) {}

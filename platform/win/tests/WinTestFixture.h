@@ -3,6 +3,8 @@
 // no windows left behind.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/win/TimerClock.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/testing/MessageRecorder.h"
@@ -43,6 +45,12 @@ class WinTest : public ::testing::Test {
       ++n;
     }
     return n;
+  }
+
+  static std::string WindowTextOf(HWND hwnd) {
+    char text[256] = {};
+    GetWindowTextA(hwnd, text, sizeof(text));
+    return text;
   }
 
   std::vector<HWND> created_;

@@ -1,0 +1,176 @@
+// The combo box class: an item list with an edit field (or, for drop-down
+// lists, a field that shows the selected item).
+#include <algorithm>
+#include <cstring>
+
+#include "platform/win/ControlBase.h"
+#include "platform/win/ItemList.h"
+#include "platform/win/VirtualKeys.h"
+#include "platform/win/gdi/WinGdi.h"
+
+namespace yrel::platform::win {
+
+namespace {
+
+struct ComboBoxState : ControlState {
+  ItemList items;
+  int current = -1;
+  bool dropped = false;
+  bool initialised = false;
+  size_t limit = 30000;
+};
+
+LONG_PTR Style(HWND hwnd) { return GetWindowLongPtrA(hwnd, GWL_STYLE); }
+bool DropList(HWND hwnd) { return (Style(hwnd) & 3) == CBS_DROPDOWNLIST; }
+
+ComboBoxState& State(HWND hwnd) {
+  auto& state = StateOf<ComboBoxState>(hwnd);
+  if (!state.initialised) {
+    state.items.SetSorted(Style(hwnd) & CBS_SORT);
+    state.initialised = true;
+  }
+  return state;
+}
+
+void ShowCurrent(HWND hwnd, ComboBoxState& state) {
+  std::string text = state.items.Valid(state.current) ? state.items.At(state.current).text : "";
+  DefWindowProcA(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+// A selection the user made: the field follows and the parent hears of it.
+void UserSelect(HWND hwnd, ComboBoxState& state, int index) {
+  if (!state.items.Valid(index) || index == state.current) return;
+  state.current = index;
+  ShowCurrent(hwnd, state);
+  NotifyCommand(hwnd, CBN_SELCHANGE);
+}
+
+LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = 0;
+  auto& state = State(hwnd);
+  if (CommonControlMessage(hwnd, message, wParam, lParam, result)) return result;
+  ItemList& items = state.items;
+  int index = static_cast<int>(static_cast<intptr_t>(wParam));
+  LPCSTR text = reinterpret_cast<LPCSTR>(lParam);
+  switch (message) {
+    case CB_ADDSTRING: {
+      int at = items.Add(text ? text : "");
+      if (state.current >= at) ++state.current;
+      return at;
+    }
+    case CB_INSERTSTRING: {
+      int at = items.Insert(index, text ? text : "");
+      if (state.current >= at) ++state.current;
+      return at;
+    }
+    case CB_DELETESTRING:
+      if (!items.Remove(index)) return CB_ERR;
+      if (state.current == index) state.current = -1, ShowCurrent(hwnd, state);
+      else if (state.current > index) --state.current;
+      return items.Count();
+    case CB_RESETCONTENT:
+      items.Clear();
+      state.current = -1;
+      ShowCurrent(hwnd, state);
+      return CB_OKAY;
+    case CB_GETCOUNT: return items.Count();
+    case CB_GETCURSEL: return items.Valid(state.current) ? state.current : CB_ERR;
+    case CB_SETCURSEL:
+      state.current = items.Valid(index) ? index : -1;
+      ShowCurrent(hwnd, state);
+      return items.Valid(index) ? index : CB_ERR;
+    case CB_GETLBTEXT:
+      if (!items.Valid(index)) return CB_ERR;
+      if (lParam) std::memcpy(reinterpret_cast<char*>(lParam), items.At(index).text.c_str(), items.At(index).text.size() + 1);
+      return static_cast<LRESULT>(items.At(index).text.size());
+    case CB_GETLBTEXTLEN: return items.Valid(index) ? static_cast<LRESULT>(items.At(index).text.size()) : CB_ERR;
+    case CB_GETITEMDATA: return items.Valid(index) ? static_cast<LRESULT>(items.At(index).data) : CB_ERR;
+    case CB_SETITEMDATA:
+      if (!items.Valid(index)) return CB_ERR;
+      items.At(index).data = static_cast<ULONG_PTR>(lParam);
+      return CB_OKAY;
+    case CB_FINDSTRING: return text ? items.Find(index, text, false) : CB_ERR;
+    case CB_FINDSTRINGEXACT: return text ? items.Find(index, text, true) : CB_ERR;
+    case CB_SELECTSTRING: {
+      int found = text ? items.Find(index, text, false) : -1;
+      if (found < 0) return CB_ERR;
+      state.current = found;
+      ShowCurrent(hwnd, state);
+      return found;
+    }
+    case CB_SHOWDROPDOWN:
+      if (state.dropped != (wParam != 0)) {
+        state.dropped = wParam != 0;
+        NotifyCommand(hwnd, state.dropped ? CBN_DROPDOWN : CBN_CLOSEUP);
+      }
+      return TRUE;
+    case CB_GETDROPPEDSTATE: return state.dropped;
+    case CB_LIMITTEXT: state.limit = wParam ? wParam : 0x7FFFFFFE; return TRUE;
+    case WM_SETTEXT:
+      if (DropList(hwnd)) {
+        int found = text ? items.Find(-1, text, true) : -1;
+        if (found < 0) return CB_ERR;
+        state.current = found;
+        ShowCurrent(hwnd, state);
+        return TRUE;
+      }
+      return DefWindowProcA(hwnd, message, wParam, lParam);
+    case WM_CHAR: {
+      if (DropList(hwnd)) {
+        // Typing selects the next item starting with the letter.
+        char prefix[2] = {static_cast<char>(wParam), 0};
+        UserSelect(hwnd, state, items.Find(state.current, prefix, false));
+        return 0;
+      }
+      std::string current = WindowText(hwnd);
+      if (wParam == '\b') {
+        if (!current.empty()) current.pop_back();
+      } else if (wParam >= 0x20 && current.size() < state.limit) {
+        current += static_cast<char>(wParam);
+      } else {
+        return 0;
+      }
+      DefWindowProcA(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(current.c_str()));
+      InvalidateRect(hwnd, nullptr, TRUE);
+      NotifyCommand(hwnd, CBN_EDITUPDATE);
+      NotifyCommand(hwnd, CBN_EDITCHANGE);
+      return 0;
+    }
+    case WM_KEYDOWN:
+      if (wParam == VK_UP) UserSelect(hwnd, state, std::max(0, state.current - 1));
+      else if (wParam == VK_DOWN) UserSelect(hwnd, state, std::min(items.Count() - 1, state.current + 1));
+      else if (wParam == VK_F4) SendMessageA(hwnd, CB_SHOWDROPDOWN, !state.dropped, 0);
+      return 0;
+    case WM_LBUTTONDOWN:
+      SetFocus(hwnd);
+      SendMessageA(hwnd, CB_SHOWDROPDOWN, !state.dropped, 0);
+      return 0;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_SETFOCUS: NotifyCommand(hwnd, CBN_SETFOCUS); return 0;
+    case WM_KILLFOCUS:
+      if (state.dropped) SendMessageA(hwnd, CB_SHOWDROPDOWN, FALSE, 0);
+      NotifyCommand(hwnd, CBN_KILLFOCUS);
+      return 0;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC hdc = BeginPaint(hwnd, &ps);
+      if (!hdc) return 0;
+      PaintTextControl(hwnd, hdc, WM_CTLCOLOREDIT, WindowText(hwnd), DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+      RECT client;
+      GetClientRect(hwnd, &client);
+      RECT arrow{client.right - 16, 0, client.right, client.bottom};
+      DrawEdge(hdc, &arrow, EDGE_RAISED, BF_RECT);
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
+    case WM_ERASEBKGND: return 1;
+  }
+  return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+void RegisterComboBoxClass() { RegisterControlClass(WC_COMBOBOX, ComboBoxProc, CS_DBLCLKS); }
+
+}  // namespace yrel::platform::win

@@ -1,0 +1,194 @@
+// The list box class: single and multiple selection, item data, sorted
+// lists and the find messages.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/win/ControlBase.h"
+#include "platform/win/ItemList.h"
+#include "platform/win/VirtualKeys.h"
+#include "platform/win/gdi/WinGdi.h"
+
+namespace yrel::platform::win {
+
+namespace {
+
+constexpr int kItemHeight = 13;
+
+struct ListBoxState : ControlState {
+  ItemList items;
+  int current = -1;
+  int top = 0;
+  bool initialised = false;
+};
+
+LONG_PTR Style(HWND hwnd) { return GetWindowLongPtrA(hwnd, GWL_STYLE); }
+bool Multiple(HWND hwnd) { return Style(hwnd) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL); }
+
+ListBoxState& State(HWND hwnd) {
+  auto& state = StateOf<ListBoxState>(hwnd);
+  if (!state.initialised) {
+    state.items.SetSorted(Style(hwnd) & LBS_SORT);
+    state.initialised = true;
+  }
+  return state;
+}
+
+LRESULT CopyText(const ItemList& items, int index, LPARAM buffer) {
+  if (!items.Valid(index)) return LB_ERR;
+  const std::string& text = items.At(index).text;
+  if (buffer) std::memcpy(reinterpret_cast<char*>(buffer), text.c_str(), text.size() + 1);
+  return static_cast<LRESULT>(text.size());
+}
+
+void Select(HWND hwnd, ListBoxState& state, int index, bool notify) {
+  state.current = index;
+  if (!Multiple(hwnd))
+    for (int i = 0; i < state.items.Count(); ++i) state.items.At(i).selected = i == index;
+  InvalidateRect(hwnd, nullptr, TRUE);
+  if (notify && (Style(hwnd) & LBS_NOTIFY)) NotifyCommand(hwnd, LBN_SELCHANGE);
+}
+
+LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = 0;
+  auto& state = State(hwnd);
+  if (CommonControlMessage(hwnd, message, wParam, lParam, result)) return result;
+  ItemList& items = state.items;
+  int index = static_cast<int>(static_cast<intptr_t>(wParam));
+  LPCSTR text = reinterpret_cast<LPCSTR>(lParam);
+  switch (message) {
+    case LB_ADDSTRING: {
+      int at = items.Add(text ? text : "");
+      if (state.current >= at) ++state.current;
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return at;
+    }
+    case LB_INSERTSTRING: {
+      int at = items.Insert(index, text ? text : "");
+      if (state.current >= at) ++state.current;
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return at;
+    }
+    case LB_DELETESTRING:
+      if (!items.Remove(index)) return LB_ERR;
+      if (state.current == index) state.current = -1;
+      else if (state.current > index) --state.current;
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return items.Count();
+    case LB_RESETCONTENT:
+      items.Clear();
+      state.current = -1, state.top = 0;
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return 0;
+    case LB_GETCOUNT: return items.Count();
+    case LB_GETCURSEL:
+      if (Multiple(hwnd)) return state.current;
+      return items.Valid(state.current) ? state.current : LB_ERR;
+    case LB_SETCURSEL:
+      if (Multiple(hwnd)) return LB_ERR;
+      Select(hwnd, state, items.Valid(index) ? index : -1, false);
+      return items.Valid(index) ? index : LB_ERR;
+    case LB_GETSEL: return items.Valid(index) ? items.At(index).selected : LB_ERR;
+    case LB_SETSEL: {
+      int which = static_cast<int>(lParam);
+      if (!Multiple(hwnd)) return LB_ERR;
+      for (int i = 0; i < items.Count(); ++i)
+        if (which == -1 || i == which) items.At(i).selected = wParam != 0;
+      if (which >= 0) state.current = which;
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return 0;
+    }
+    case LB_GETSELCOUNT: {
+      if (!Multiple(hwnd)) return LB_ERR;
+      int n = 0;
+      for (int i = 0; i < items.Count(); ++i) n += items.At(i).selected;
+      return n;
+    }
+    case LB_GETSELITEMS: {
+      if (!Multiple(hwnd)) return LB_ERR;
+      auto* out = reinterpret_cast<INT*>(lParam);
+      int n = 0;
+      for (int i = 0; i < items.Count() && n < index; ++i)
+        if (items.At(i).selected) out[n++] = i;
+      return n;
+    }
+    case LB_GETTEXT: return CopyText(items, index, lParam);
+    case LB_GETTEXTLEN: return items.Valid(index) ? static_cast<LRESULT>(items.At(index).text.size()) : LB_ERR;
+    case LB_GETITEMDATA: return items.Valid(index) ? static_cast<LRESULT>(items.At(index).data) : LB_ERR;
+    case LB_SETITEMDATA:
+      if (!items.Valid(index)) return LB_ERR;
+      items.At(index).data = static_cast<ULONG_PTR>(lParam);
+      return LB_OKAY;
+    case LB_FINDSTRING: return text ? items.Find(index, text, false) : LB_ERR;
+    case LB_FINDSTRINGEXACT: return text ? items.Find(index, text, true) : LB_ERR;
+    case LB_SELECTSTRING: {
+      int found = text ? items.Find(index, text, false) : -1;
+      if (found < 0) return LB_ERR;
+      Select(hwnd, state, found, false);
+      return found;
+    }
+    case LB_GETTOPINDEX: return state.top;
+    case LB_SETTOPINDEX:
+      if (!items.Valid(index) && index != 0) return LB_ERR;
+      state.top = index;
+      InvalidateRect(hwnd, nullptr, TRUE);
+      return 0;
+    case LB_GETITEMHEIGHT: return kItemHeight;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+      SetFocus(hwnd);
+      int hit = state.top + GET_Y_LPARAM(lParam) / kItemHeight;
+      if (!items.Valid(hit)) return 0;
+      if (message == WM_LBUTTONDBLCLK) {
+        if (Style(hwnd) & LBS_NOTIFY) NotifyCommand(hwnd, LBN_DBLCLK);
+        return 0;
+      }
+      if (Multiple(hwnd)) items.At(hit).selected = !items.At(hit).selected;
+      Select(hwnd, state, hit, true);
+      return 0;
+    }
+    case WM_KEYDOWN: {
+      int next = state.current;
+      if (wParam == VK_UP) next = std::max(0, state.current - 1);
+      else if (wParam == VK_DOWN) next = std::min(items.Count() - 1, state.current + 1);
+      else if (wParam == VK_HOME) next = 0;
+      else if (wParam == VK_END) next = items.Count() - 1;
+      if (next != state.current && items.Valid(next)) Select(hwnd, state, next, true);
+      return 0;
+    }
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_SETFOCUS:
+      if (Style(hwnd) & LBS_NOTIFY) NotifyCommand(hwnd, LBN_SETFOCUS);
+      return 0;
+    case WM_KILLFOCUS:
+      if (Style(hwnd) & LBS_NOTIFY) NotifyCommand(hwnd, LBN_KILLFOCUS);
+      return 0;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC hdc = BeginPaint(hwnd, &ps);
+      if (!hdc) return 0;
+      PaintTextControl(hwnd, hdc, WM_CTLCOLORLISTBOX, "", 0);
+      RECT client;
+      GetClientRect(hwnd, &client);
+      HGDIOBJ old = SelectObject(hdc, state.font ? state.font : GetStockObject(DEFAULT_GUI_FONT));
+      for (int i = state.top; i < items.Count() && (i - state.top) * kItemHeight < client.bottom; ++i) {
+        RECT row{0, (i - state.top) * kItemHeight, client.right, (i - state.top + 1) * kItemHeight};
+        bool selected = items.At(i).selected;
+        if (selected) FillRect(hdc, &row, GetSysColorBrush(COLOR_HIGHLIGHT));
+        SetTextColor(hdc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+        row.left += 2;
+        DrawTextA(hdc, items.At(i).text.c_str(), -1, &row, DT_SINGLELINE | DT_NOPREFIX | DT_VCENTER);
+      }
+      SelectObject(hdc, old);
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
+    case WM_ERASEBKGND: return 1;
+  }
+  return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+void RegisterListBoxClass() { RegisterControlClass(WC_LISTBOX, ListBoxProc, CS_DBLCLKS); }
+
+}  // namespace yrel::platform::win

@@ -1,0 +1,310 @@
+// Dialogs from resource templates, their controls driven by messages, and
+// modal dialogs answered through the UI service.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+
+#include "platform/win/Dialogs.h"
+#include "platform/win/UiService.h"
+#include "platform/win/VirtualKeys.h"
+#include "platform/win/gdi/WinGdi.h"
+#include "platform/win/tests/WinTestFixture.h"
+
+namespace {
+
+constexpr int kName = 1001, kCount = 1002, kSpin = 1003, kKind = 1004, kList = 1005, kCheck = 1006, kRadioA = 1007,
+              kRadioB = 1008, kSlider = 1009;
+
+const char* kScript = R"(
+// the settings dialog
+IDD_SETTINGS DIALOGEX 0, 0, 200, 120
+STYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU
+CAPTION "Settings"
+FONT 8, "MS Sans Serif"
+BEGIN
+    LTEXT           "&Name:",IDC_STATIC,7,9,30,8
+    EDITTEXT        IDC_NAME,40,7,80,14,ES_AUTOHSCROLL
+    EDITTEXT        IDC_COUNT,40,25,40,14,ES_NUMBER
+    CONTROL         "",IDC_SPIN,"msctls_updown32",UDS_SETBUDDYINT | UDS_ALIGNRIGHT,80,25,10,14
+    COMBOBOX        IDC_KIND,40,43,80,60,CBS_DROPDOWNLIST | WS_TABSTOP
+    LISTBOX         IDC_LIST,130,7,60,40,LBS_SORT | LBS_NOTIFY
+    AUTOCHECKBOX    "Bleach",IDC_CHECK,7,62,50,10
+    AUTORADIOBUTTON "Line",IDC_A,7,75,40,10,WS_GROUP
+    AUTORADIOBUTTON "Frame",IDC_B,50,75,40,10
+    CONTROL         "",IDC_SLIDER,"msctls_trackbar32",TBS_HORZ | WS_TABSTOP,7,88,100,12
+    DEFPUSHBUTTON   "OK",IDOK,90,100,50,14
+    PUSHBUTTON      "Cancel",IDCANCEL,143,100,50,14
+END
+)";
+
+const std::vector<std::pair<std::string, int>> kSymbols = {
+    {"IDD_SETTINGS", 300}, {"IDC_NAME", kName}, {"IDC_COUNT", kCount}, {"IDC_SPIN", kSpin}, {"IDC_KIND", kKind},
+    {"IDC_LIST", kList},   {"IDC_CHECK", kCheck}, {"IDC_A", kRadioA},  {"IDC_B", kRadioB}, {"IDC_SLIDER", kSlider}};
+
+// What the dialog procedure heard.
+struct Heard {
+  std::vector<std::pair<int, int>> commands;  // id, notification
+  std::vector<UINT> notifies;
+  std::vector<std::pair<UINT, int>> scrolls;  // code, position
+  bool initialised = false;
+  std::string nameAtOk;
+};
+Heard* heard = nullptr;
+
+INT_PTR CALLBACK SettingsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG:
+      heard->initialised = true;
+      SendDlgItemMessageA(dialog, kSpin, UDM_SETBUDDY, reinterpret_cast<WPARAM>(GetDlgItem(dialog, kCount)), 0);
+      SendDlgItemMessageA(dialog, kSpin, UDM_SETRANGE32, 0, 50);
+      for (const char* kind : {"Point", "Line", "Frame"}) SendDlgItemMessageA(dialog, kKind, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kind));
+      return TRUE;
+    case WM_COMMAND:
+      heard->commands.emplace_back(LOWORD(wParam), HIWORD(wParam));
+      if (LOWORD(wParam) == IDOK) {
+        char name[64];
+        GetDlgItemTextA(dialog, kName, name, sizeof(name));
+        heard->nameAtOk = name;
+        EndDialog(dialog, IDOK);
+      } else if (LOWORD(wParam) == IDCANCEL) {
+        EndDialog(dialog, IDCANCEL);
+      }
+      return TRUE;
+    case WM_NOTIFY:
+      heard->notifies.push_back(reinterpret_cast<NMHDR*>(lParam)->code);
+      return FALSE;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+      heard->scrolls.emplace_back(LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
+      return TRUE;
+  }
+  return FALSE;
+}
+
+class DialogTest : public WinTest {
+ protected:
+  void SetUp() override {
+    WinTest::SetUp();
+    heard = &heard_;
+    int id = 0;
+    std::string error;
+    ASSERT_TRUE(yrel::platform::ParseDialogResource(kScript, kSymbols, id, template_, error)) << error;
+    ASSERT_EQ(id, 300);
+    yrel::platform::AddDialogResource(nullptr, MAKEINTRESOURCE(300), template_);
+  }
+  void TearDown() override {
+    if (dialog_ && IsWindow(dialog_)) DestroyWindow(dialog_);
+    yrel::platform::ClearUiScript();
+    yrel::platform::TakeUiCalls();
+    WinTest::TearDown();
+  }
+  HWND Open() {
+    dialog_ = CreateDialogParamA(nullptr, MAKEINTRESOURCE(300), nullptr, SettingsProc, 0);
+    return dialog_;
+  }
+  bool HeardCommand(int id, int code) const {
+    for (auto& c : heard_.commands)
+      if (c.first == id && c.second == code) return true;
+    return false;
+  }
+  void Click(HWND control) {
+    SendMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    SendMessageA(control, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+  }
+
+  DialogTemplate template_;
+  Heard heard_;
+  HWND dialog_ = nullptr;
+};
+
+TEST_F(DialogTest, ResourceScriptGivesTheControlsTheirClassesStylesAndUnits) {
+  ASSERT_EQ(template_.items.size(), 12u);
+  EXPECT_EQ(template_.caption, "Settings");
+  EXPECT_EQ(template_.items[1].className, WC_EDIT);
+  EXPECT_TRUE(template_.items[1].style & (ES_AUTOHSCROLL | WS_TABSTOP));
+  EXPECT_EQ(template_.items[3].className, UPDOWN_CLASS);
+  EXPECT_EQ(template_.items[10].style & BS_TYPEMASK, static_cast<DWORD>(BS_DEFPUSHBUTTON));
+  EXPECT_EQ(template_.items[0].id, IDC_STATIC);
+
+  ASSERT_TRUE(Open());
+  EXPECT_TRUE(heard_.initialised);
+  // Dialog units follow the font's base units: 4 horizontal units are one average letter.
+  RECT units{0, 0, 4, 8};
+  ASSERT_TRUE(MapDialogRect(dialog_, &units));
+  HDC dc = CreateCompatibleDC(nullptr);
+  SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(dialog_, WM_GETFONT, 0, 0)));
+  SIZE letters{};
+  GetTextExtentPoint32(dc, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 52, &letters);
+  TEXTMETRIC tm{};
+  GetTextMetrics(dc, &tm);
+  DeleteDC(dc);
+  EXPECT_EQ(units.right, (letters.cx / 26 + 1) / 2);
+  EXPECT_EQ(units.bottom, tm.tmHeight);
+  RECT client;
+  GetClientRect(dialog_, &client);
+  RECT size{0, 0, 200, 120};
+  MapDialogRect(dialog_, &size);
+  EXPECT_EQ(client.right, size.right);
+  EXPECT_EQ(client.bottom, size.bottom);
+  RECT edit;
+  GetWindowRect(GetDlgItem(dialog_, kName), &edit);
+  POINT origin{0, 0};
+  ClientToScreen(dialog_, &origin);
+  RECT at{40, 7, 0, 0};
+  MapDialogRect(dialog_, &at);
+  EXPECT_EQ(edit.left - origin.x, at.left);
+  EXPECT_EQ(edit.top - origin.y, at.top);
+}
+
+TEST_F(DialogTest, BadResourceScriptsAreRefusedWithAReason) {
+  struct Case {
+    const char* text;
+    const char* reason;
+  } cases[] = {
+      {"1 MENU 0,0,1,1", "not a dialog"},
+      {"1 DIALOG 0,0,10,10\nSTYLE WS_BOGUS\nBEGIN\nEND", "unknown name WS_BOGUS"},
+      {"1 DIALOG 0,0,10,10\nBEGIN\n SLIDER 1,2,3,4,5\nEND", "unknown control SLIDER"},
+      {"1 DIALOG 0,0,10\nBEGIN\nEND", "expected a comma"},
+  };
+  for (const Case& c : cases) {
+    int id;
+    DialogTemplate dialog;
+    std::string error;
+    EXPECT_FALSE(yrel::platform::ParseDialogResource(c.text, {}, id, dialog, error)) << c.text;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+}
+
+TEST_F(DialogTest, ControlsAnswerMessagesAndNotifyTheDialog) {
+  ASSERT_TRUE(Open());
+  HWND name = GetDlgItem(dialog_, kName);
+  // An edit: typing sets the modify flag and reports changes; setting the text clears it.
+  SendMessageA(name, WM_CHAR, 'a', 0);
+  SendMessageA(name, WM_CHAR, 'b', 0);
+  SendMessageA(name, WM_CHAR, '\b', 0);
+  EXPECT_EQ(WindowTextOf(name), "a");
+  EXPECT_TRUE(SendMessageA(name, EM_GETMODIFY, 0, 0));
+  EXPECT_TRUE(HeardCommand(kName, EN_CHANGE));
+  SetDlgItemTextA(dialog_, kName, "Sample");
+  EXPECT_FALSE(SendMessageA(name, EM_GETMODIFY, 0, 0));
+  // A numbers-only edit refuses letters.
+  HWND count = GetDlgItem(dialog_, kCount);
+  SetDlgItemTextA(dialog_, kCount, "");
+  SendMessageA(count, WM_CHAR, 'x', 0);
+  SendMessageA(count, WM_CHAR, '7', 0);
+  BOOL ok = FALSE;
+  EXPECT_EQ(GetDlgItemInt(dialog_, kCount, &ok, FALSE), 7u);
+  EXPECT_TRUE(ok);
+  // A drop-down list: selection by message, by key (notifying), find by prefix and exact text.
+  HWND kind = GetDlgItem(dialog_, kKind);
+  EXPECT_EQ(SendMessageA(kind, CB_GETCOUNT, 0, 0), 3);
+  EXPECT_EQ(SendMessageA(kind, CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("li")), 1);
+  EXPECT_EQ(SendMessageA(kind, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("Lin")), CB_ERR);
+  SendMessageA(kind, CB_SETITEMDATA, 2, 77);
+  SendMessageA(kind, CB_SETCURSEL, 1, 0);
+  EXPECT_FALSE(HeardCommand(kKind, CBN_SELCHANGE)) << "a selection by message is not reported";
+  SendMessageA(kind, WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_TRUE(HeardCommand(kKind, CBN_SELCHANGE));
+  EXPECT_EQ(SendMessageA(kind, CB_GETITEMDATA, SendMessageA(kind, CB_GETCURSEL, 0, 0), 0), 77);
+  EXPECT_EQ(WindowTextOf(kind), "Frame");
+  // A sorted list box keeps order and item data through inserts.
+  HWND list = GetDlgItem(dialog_, kList);
+  for (const char* s : {"cy5", "alexa", "BODIPY"}) SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+  char text[32];
+  SendMessageA(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text));
+  EXPECT_STREQ(text, "alexa");
+  SendMessageA(list, LB_SETITEMDATA, 2, 5);
+  SendMessageA(list, WM_LBUTTONDOWN, 0, MAKELPARAM(3, 2 * SendMessageA(list, LB_GETITEMHEIGHT, 0, 0) + 1));
+  EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 2);
+  EXPECT_TRUE(HeardCommand(kList, LBN_SELCHANGE));
+  // Auto radio buttons check one of their group.
+  Click(GetDlgItem(dialog_, kRadioA));
+  Click(GetDlgItem(dialog_, kRadioB));
+  EXPECT_EQ(IsDlgButtonChecked(dialog_, kRadioA), 0u);
+  EXPECT_EQ(IsDlgButtonChecked(dialog_, kRadioB), static_cast<UINT>(BST_CHECKED));
+  Click(GetDlgItem(dialog_, kCheck));
+  EXPECT_EQ(IsDlgButtonChecked(dialog_, kCheck), static_cast<UINT>(BST_CHECKED));
+  EXPECT_TRUE(HeardCommand(kCheck, BN_CLICKED));
+  EXPECT_EQ(IsDlgButtonChecked(dialog_, kRadioB), static_cast<UINT>(BST_CHECKED)) << "the check box is in another group";
+  // A slider reports its moves as scrolls.
+  HWND slider = GetDlgItem(dialog_, kSlider);
+  SendMessageA(slider, TBM_SETRANGE, TRUE, MAKELPARAM(0, 10));
+  SendMessageA(slider, WM_KEYDOWN, VK_RIGHT, 0);
+  SendMessageA(slider, WM_KEYDOWN, VK_END, 0);
+  EXPECT_EQ(SendMessageA(slider, TBM_GETPOS, 0, 0), 10);
+  ASSERT_GE(heard_.scrolls.size(), 2u);
+  EXPECT_EQ(heard_.scrolls[0].first, static_cast<UINT>(TB_LINEDOWN));
+  EXPECT_EQ(heard_.scrolls[1].first, static_cast<UINT>(TB_BOTTOM));
+}
+
+TEST_F(DialogTest, UpDownStepsItsBuddyAndAcceleratesWhileHeld) {
+  ASSERT_TRUE(Open());
+  HWND spin = GetDlgItem(dialog_, kSpin);
+  UDACCEL accel[] = {{0, 1}, {2, 5}};
+  SendMessageA(spin, UDM_SETACCEL, 2, reinterpret_cast<LPARAM>(accel));
+  SendMessageA(spin, UDM_SETPOS32, 0, 10);
+  EXPECT_EQ(WindowTextOf(GetDlgItem(dialog_, kCount)), "10");
+  // Holding the upper arrow: one step at once, then repeats on the timer;
+  // after two seconds the steps grow.
+  SendMessageA(spin, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 1));
+  EXPECT_EQ(SendMessageA(spin, UDM_GETPOS32, 0, 0), 11);
+  yrel::platform::win::AdvanceManualClock(100);
+  DrainQueue();
+  EXPECT_EQ(SendMessageA(spin, UDM_GETPOS32, 0, 0), 12);
+  yrel::platform::win::AdvanceManualClock(2000);
+  DrainQueue();
+  int held = static_cast<int>(SendMessageA(spin, UDM_GETPOS32, 0, 0));
+  EXPECT_EQ((held - 12) % 5, 0) << held;
+  EXPECT_GT(held, 12);
+  SendMessageA(spin, WM_LBUTTONUP, 0, MAKELPARAM(2, 1));
+  yrel::platform::win::AdvanceManualClock(1000);
+  DrainQueue();
+  EXPECT_EQ(SendMessageA(spin, UDM_GETPOS32, 0, 0), held) << "releasing stops the repeats";
+  EXPECT_FALSE(heard_.notifies.empty());
+  EXPECT_EQ(heard_.notifies.front(), static_cast<UINT>(UDN_DELTAPOS));
+  // The range holds, and typing into the buddy moves the position.
+  SetDlgItemTextA(dialog_, kCount, "49");
+  SendMessageA(spin, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 1));
+  SendMessageA(spin, WM_LBUTTONUP, 0, MAKELPARAM(2, 1));
+  SendMessageA(spin, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 1));
+  SendMessageA(spin, WM_LBUTTONUP, 0, MAKELPARAM(2, 1));
+  EXPECT_EQ(SendMessageA(spin, UDM_GETPOS32, 0, 0), 50);
+}
+
+TEST_F(DialogTest, KeyboardMovesFocusAndPressesTheDefaultButton) {
+  ASSERT_TRUE(Open());
+  HWND first = GetFocus();
+  EXPECT_EQ(first, GetDlgItem(dialog_, kName)) << "WM_INITDIALOG returned TRUE: focus on the first tab stop";
+  MSG tab{GetFocus(), WM_KEYDOWN, VK_TAB, 0, 0, {}};
+  EXPECT_TRUE(IsDialogMessageA(dialog_, &tab));
+  EXPECT_EQ(GetFocus(), GetDlgItem(dialog_, kCount));
+  SetDlgItemTextA(dialog_, kName, "Enter");
+  MSG enter{GetFocus(), WM_KEYDOWN, VK_RETURN, 0, 0, {}};
+  EXPECT_TRUE(IsDialogMessageA(dialog_, &enter));
+  EXPECT_TRUE(HeardCommand(IDOK, BN_CLICKED));
+  EXPECT_EQ(heard_.nameAtOk, "Enter");
+}
+
+TEST_F(DialogTest, ModalDialogIsAnsweredByTheUiResponderWithoutBlocking) {
+  yrel::platform::SetUiResponder([](const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer answer;
+    EXPECT_EQ(call.kind, yrel::platform::UiKind::Dialog);
+    SetDlgItemTextA(call.window, kName, "From the script");
+    answer.result = IDOK;
+    return answer;
+  });
+  INT_PTR result = DialogBoxParamA(nullptr, MAKEINTRESOURCE(300), nullptr, SettingsProc, 0);
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(heard_.nameAtOk, "From the script");
+  auto calls = yrel::platform::TakeUiCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].caption, "Settings");
+  // Without a script the dialog is cancelled.
+  yrel::platform::ClearUiScript();
+  EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCE(300), nullptr, SettingsProc, 0), IDCANCEL);
+  EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCE(999), nullptr, SettingsProc, 0), -1) << "no such resource";
+}
+
+}  // namespace
