@@ -1,0 +1,90 @@
+// Printer device contexts write their pages into a PDF file.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/win/gdi/WinGdi.h"
+
+namespace {
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Page objects of a PDF ("/Type /Page", not "/Pages").
+int CountPages(const std::string& pdf) {
+  int pages = 0;
+  for (size_t at = pdf.find("/Type /Page"); at != std::string::npos; at = pdf.find("/Type /Page", at + 1))
+    if (pdf.compare(at, 12, "/Type /Pages") != 0) ++pages;
+  return pages;
+}
+
+class PrintTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() / ("yrel-print-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+  std::filesystem::path folder_;
+};
+
+TEST_F(PrintTest, PagesOfADocumentBecomePdfPages) {
+  HDC printer = CreateDCA("WINSPOOL", "PDF", nullptr, nullptr);
+  ASSERT_TRUE(printer);
+  EXPECT_EQ(GetDeviceCaps(printer, TECHNOLOGY), DT_RASPRINTER);
+  int dpi = GetDeviceCaps(printer, LOGPIXELSX);
+  EXPECT_NEAR(GetDeviceCaps(printer, PHYSICALWIDTH) * 25.4 / dpi, 210, 1) << "an A4 page";
+  EXPECT_EQ(GetDeviceCaps(printer, HORZRES) + 2 * GetDeviceCaps(printer, PHYSICALOFFSETX),
+            GetDeviceCaps(printer, PHYSICALWIDTH));
+  std::string path = (folder_ / "report.pdf").string();
+  DOCINFOA info{sizeof(DOCINFOA), "Report", path.c_str(), nullptr, 0};
+  ASSERT_GT(StartDoc(printer, &info), 0);
+  for (int page = 0; page < 3; ++page) {
+    ASSERT_GT(StartPage(printer), 0);
+    Rectangle(printer, 100, 100, 600, 400);
+    TextOut(printer, 120, 120, "Page", 4);
+    ASSERT_GT(EndPage(printer), 0);
+  }
+  EXPECT_FALSE(std::filesystem::exists(path)) << "the file appears only when the document is complete";
+  ASSERT_GT(EndDoc(printer), 0);
+  DeleteDC(printer);
+  std::string pdf = ReadFile(path);
+  EXPECT_EQ(pdf.compare(0, 5, "%PDF-"), 0);
+  EXPECT_EQ(CountPages(pdf), 3);
+}
+
+TEST_F(PrintTest, AnAbortedDocumentLeavesThePreviousFile) {
+  std::string path = (folder_ / "kept.pdf").string();
+  { std::ofstream(path) << "previous"; }
+  HDC printer = CreateDCA("WINSPOOL", "PDF", nullptr, nullptr);
+  DOCINFOA info{sizeof(DOCINFOA), "Report", path.c_str(), nullptr, 0};
+  ASSERT_GT(StartDoc(printer, &info), 0);
+  StartPage(printer);
+  EndPage(printer);
+  AbortDoc(printer);
+  DeleteDC(printer);
+  EXPECT_EQ(ReadFile(path), "previous");
+}
+
+TEST_F(PrintTest, DocumentsNeedAnOutputAndPagesADocument) {
+  HDC printer = CreateDCA("WINSPOOL", "PDF", nullptr, nullptr);
+  DOCINFOA none{sizeof(DOCINFOA), "Report", nullptr, nullptr, 0};
+  EXPECT_LT(StartDoc(printer, &none), 0);
+  EXPECT_LT(StartPage(printer), 0);
+  HDC memory = CreateCompatibleDC(nullptr);
+  std::string path = (folder_ / "x.pdf").string();
+  DOCINFOA info{sizeof(DOCINFOA), "Report", path.c_str(), nullptr, 0};
+  EXPECT_LT(StartDoc(memory, &info), 0) << "only printers print";
+  DeleteDC(memory);
+  DeleteDC(printer);
+}
+
+}  // namespace
