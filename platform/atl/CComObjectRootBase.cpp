@@ -1,0 +1,17 @@
+#include "platform/atl/CComObject.h"
+
+HRESULT CComObjectRootBase::InternalQueryInterface(void* object, const yrel::atl::InterfaceMapEntry* entries,
+                                                   REFIID iid, void** out) {
+  if (!out) return E_POINTER;
+  *out = nullptr;
+  if (!entries || !entries->iid) return E_NOINTERFACE;
+  for (const yrel::atl::InterfaceMapEntry* e = entries; e->iid; ++e) {
+    if (*e->iid == iid || (iid == IID_IUnknown && e == entries)) {
+      IUnknown* found = e->cast(object);
+      found->AddRef();
+      *out = found;
+      return S_OK;
+    }
+  }
+  return E_NOINTERFACE;
+}

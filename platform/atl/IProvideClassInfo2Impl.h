@@ -1,0 +1,31 @@
+#pragma once
+// IProvideClassInfo2 from the DISPID tables: the class's type information
+// names its default interface and its default source (event) interface.
+#include "platform/com/DispatchInterface.h"
+#include "platform/com/TypeInfo.h"
+
+template <const CLSID* pclsid, class SourceInterface, class DefaultInterface = void>
+class IProvideClassInfo2Impl : public IProvideClassInfo2 {
+ public:
+  STDMETHOD(GetClassInfo)(ITypeInfo** typeInfo) override {
+    yrel::com::CoClassDescription coclass{nullptr, *pclsid, DefaultTable(), SourceTable()};
+    return yrel::com::CreateClassTypeInfo(coclass, typeInfo);
+  }
+  STDMETHOD(GetGUID)(DWORD kind, GUID* guid) override {
+    if (!guid) return E_POINTER;
+    *guid = GUID_NULL;
+    if (kind != GUIDKIND_DEFAULT_SOURCE_DISP_IID) return E_INVALIDARG;
+    if constexpr (!std::is_void_v<SourceInterface>) *guid = __uuidof(SourceInterface);
+    return S_OK;
+  }
+
+ private:
+  static const yrel::com::DispatchInterface* SourceTable() {
+    if constexpr (std::is_void_v<SourceInterface>) return nullptr;
+    else return &yrel::com::DispatchTableOf<SourceInterface>::Get();
+  }
+  static const yrel::com::DispatchInterface* DefaultTable() {
+    if constexpr (std::is_void_v<DefaultInterface>) return nullptr;
+    else return &yrel::com::DispatchTableOf<DefaultInterface>::Get();
+  }
+};

@@ -1,0 +1,160 @@
+#include "platform/com/ClassObjects.h"
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/base/Module.h"
+#include "platform/com/Apartment.h"
+#include "platform/com/ServerRegistry.h"
+
+namespace {
+
+struct RegisteredClass {
+  CLSID clsid;
+  IUnknown* classObject;
+  DWORD context;
+};
+
+struct ServerLibrary {
+  HMODULE module = nullptr;
+  LPFNGETCLASSOBJECT getClassObject = nullptr;
+  LPFNCANUNLOADNOW canUnloadNow = nullptr;
+};
+
+struct ClassTables {
+  std::mutex lock;
+  std::map<DWORD, RegisteredClass> registered;
+  DWORD nextCookie = 1;
+  std::map<std::string, ServerLibrary> libraries;  // by path
+};
+
+ClassTables& Tables() {
+  static ClassTables* tables = new ClassTables;  // outlives static destructors of loaded servers
+  return *tables;
+}
+
+bool AnyInProcessContext(DWORD context) {
+  return (context & (CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER)) != 0;
+}
+
+// The server library at path, loaded on first use.
+HRESULT LoadServer(const std::string& path, ServerLibrary* out) {
+  ClassTables& tables = Tables();
+  std::lock_guard<std::mutex> guard(tables.lock);
+  auto it = tables.libraries.find(path);
+  if (it != tables.libraries.end()) {
+    *out = it->second;
+    return S_OK;
+  }
+  HMODULE module = LoadLibraryA(path.c_str());
+  if (!module) return CO_E_DLLNOTFOUND;
+  ServerLibrary library;
+  library.module = module;
+  library.getClassObject = reinterpret_cast<LPFNGETCLASSOBJECT>(reinterpret_cast<void*>(GetProcAddress(module, "DllGetClassObject")));
+  library.canUnloadNow = reinterpret_cast<LPFNCANUNLOADNOW>(reinterpret_cast<void*>(GetProcAddress(module, "DllCanUnloadNow")));
+  if (!library.getClassObject) {
+    FreeLibrary(module);
+    return CO_E_ERRORINDLL;
+  }
+  tables.libraries.emplace(path, library);
+  *out = library;
+  return S_OK;
+}
+
+}  // namespace
+
+HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, COSERVERINFO*, REFIID riid, LPVOID* object) {
+  if (!object) return E_POINTER;
+  *object = nullptr;
+  if (!yrel::com::IsComInitialized()) return CO_E_NOTINITIALIZED;
+  if (!AnyInProcessContext(context)) return REGDB_E_CLASSNOTREG;
+  IUnknown* registered = nullptr;
+  {
+    ClassTables& tables = Tables();
+    std::lock_guard<std::mutex> guard(tables.lock);
+    for (auto& [cookie, entry] : tables.registered) {
+      if (entry.clsid == clsid && (entry.context & context)) {
+        registered = entry.classObject;
+        registered->AddRef();
+        break;
+      }
+    }
+  }
+  if (registered) {
+    HRESULT hr = registered->QueryInterface(riid, object);
+    registered->Release();
+    return hr;
+  }
+  if (!(context & CLSCTX_ALL)) return REGDB_E_CLASSNOTREG;
+  std::string path;
+  HRESULT hr = yrel::com::InprocServerPath(clsid, &path);
+  if (FAILED(hr)) return hr;
+  ServerLibrary library;
+  hr = LoadServer(path, &library);
+  if (FAILED(hr)) return hr;
+  return library.getClassObject(clsid, riid, object);
+}
+
+HRESULT CoCreateInstance(REFCLSID clsid, LPUNKNOWN outer, DWORD context, REFIID riid, LPVOID* object) {
+  if (!object) return E_POINTER;
+  *object = nullptr;
+  IClassFactory* factory = nullptr;
+  HRESULT hr = CoGetClassObject(clsid, context, nullptr, IID_IClassFactory, reinterpret_cast<void**>(&factory));
+  if (FAILED(hr)) return hr;
+  hr = factory->CreateInstance(outer, riid, object);
+  factory->Release();
+  return hr;
+}
+
+HRESULT CoRegisterClassObject(REFCLSID clsid, LPUNKNOWN classObject, DWORD context, DWORD, LPDWORD cookie) {
+  if (!classObject || !cookie) return E_INVALIDARG;
+  ClassTables& tables = Tables();
+  std::lock_guard<std::mutex> guard(tables.lock);
+  classObject->AddRef();
+  *cookie = tables.nextCookie++;
+  tables.registered[*cookie] = RegisteredClass{clsid, classObject, context ? context : DWORD(CLSCTX_ALL)};
+  return S_OK;
+}
+
+HRESULT CoRevokeClassObject(DWORD cookie) {
+  IUnknown* classObject = nullptr;
+  {
+    ClassTables& tables = Tables();
+    std::lock_guard<std::mutex> guard(tables.lock);
+    auto it = tables.registered.find(cookie);
+    if (it == tables.registered.end()) return E_INVALIDARG;
+    classObject = it->second.classObject;
+    tables.registered.erase(it);
+  }
+  classObject->Release();
+  return S_OK;
+}
+
+void CoFreeUnusedLibraries() {
+  std::vector<HMODULE> unload;
+  {
+    ClassTables& tables = Tables();
+    std::lock_guard<std::mutex> guard(tables.lock);
+    for (auto it = tables.libraries.begin(); it != tables.libraries.end();) {
+      if (it->second.canUnloadNow && it->second.canUnloadNow() == S_OK) {
+        unload.push_back(it->second.module);
+        it = tables.libraries.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  for (HMODULE module : unload) FreeLibrary(module);
+}
+
+void CoFreeUnusedLibrariesEx(DWORD, DWORD) { CoFreeUnusedLibraries(); }
+
+namespace yrel::com {
+bool IsServerLibraryLoaded(const char* path) {
+  ClassTables& tables = Tables();
+  std::lock_guard<std::mutex> guard(tables.lock);
+  return tables.libraries.count(path) != 0;
+}
+}  // namespace yrel::com

@@ -1,0 +1,13 @@
+#pragma once
+// For tests that create servers: each test process has a registry of its
+// own, so a test registers the built server libraries it needs first.
+#include "platform/com/HResult.h"
+
+namespace yrel::com::testing {
+
+// Loads the library, calls its DllRegisterServer (or DllUnregisterServer) and
+// unloads it again.
+HRESULT RegisterServerLibrary(const char* path);
+HRESULT UnregisterServerLibrary(const char* path);
+
+}  // namespace yrel::com::testing
