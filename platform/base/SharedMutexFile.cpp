@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "platform/base/ByteLock.h"
 #include "platform/base/LastError.h"
 #include "platform/base/NamedObjects.h"
 
@@ -16,30 +17,6 @@ constexpr off_t kOwnerByte = 1;
 constexpr off_t kStateByte = 2;
 constexpr off_t kOpenGuardByte = 3;
 constexpr off_t kFileSize = 8;
-
-bool LockByte(int fd, off_t byte, short type, bool wait) {
-  struct flock lock {};
-  lock.l_type = type;
-  lock.l_whence = SEEK_SET;
-  lock.l_start = byte;
-  lock.l_len = 1;
-  int command = wait ? F_OFD_SETLKW : F_OFD_SETLK;
-  while (fcntl(fd, command, &lock) != 0) {
-    if (errno != EINTR) return false;
-  }
-  return true;
-}
-
-// Whether another open file description holds a lock on the byte.
-bool OtherHolds(int fd, off_t byte) {
-  struct flock probe {};
-  probe.l_type = F_WRLCK;
-  probe.l_whence = SEEK_SET;
-  probe.l_start = byte;
-  probe.l_len = 1;
-  if (fcntl(fd, F_OFD_GETLK, &probe) != 0) return false;
-  return probe.l_type != F_UNLCK;
-}
 
 void WriteState(int fd, char state) {
   while (pwrite(fd, &state, 1, kStateByte) < 0 && errno == EINTR) {

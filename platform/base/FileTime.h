@@ -1,0 +1,11 @@
+#pragma once
+// FILETIME: 100-nanosecond ticks since 1 January 1601 (UTC).
+#include <ctime>
+
+#include "platform/base/WinTypes.h"
+
+namespace yrel::platform {
+
+FILETIME FileTimeFromUnix(const struct timespec& time);
+
+}  // namespace yrel::platform
