@@ -1,5 +1,7 @@
 #include "platform/atl/CComModule.h"
 
+#include <filesystem>
+
 #include "platform/base/Interlocked.h"
 #include "platform/base/Module.h"
 
@@ -61,7 +63,12 @@ HRESULT CComModule::UnregisterServer(BOOL unregisterTypeLib, const CLSID* clsid)
 std::string CComModule::ModulePath() const {
   char path[4096];
   DWORD n = GetModuleFileNameA(instance_, path, sizeof path);
-  return std::string(path, n < sizeof path ? n : 0);
+  if (n == 0 || n >= sizeof path) return std::string();
+  // A library loaded by a relative name reports that name; the registry needs
+  // a path that holds from any folder.
+  std::error_code error;
+  std::filesystem::path absolute = std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
+  return error ? std::string(path, n) : absolute.string();
 }
 
 namespace yrel::atl {
