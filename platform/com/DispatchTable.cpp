@@ -347,6 +347,9 @@ HRESULT DispatchInterface::Invoke(void* self, DISPID dispid, WORD flags, DISPPAR
   if (result) VariantInit(result);
   if (member->HasRetval()) {
     VARIANT& value = frame.values[n];
+    VARTYPE element = VT_EMPTY;
+    if ((value.vt & VT_ARRAY) && value.parray && SUCCEEDED(SafeArrayGetVartype(value.parray, &element)))
+      value.vt = VT_ARRAY | element;  // the array says what it holds
     if (result) {
       *result = value;
       VariantInit(&value);

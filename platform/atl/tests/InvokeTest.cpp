@@ -158,6 +158,31 @@ TEST_F(InvokeTest, ByReferenceArgumentsReceiveTheValues) {
   EXPECT_EQ(when.vt, VT_DATE);
 }
 
+TEST_F(InvokeTest, ArraysRoundTripThroughCalls) {
+  CComVariant range;
+  ASSERT_EQ(Call(u"Range", DISPATCH_METHOD, {3}, &range), S_OK);
+  ASSERT_EQ(range.vt, VT_ARRAY | VT_R8);
+  LONG low = 0, high = 0;
+  SafeArrayGetLBound(range.parray, 1, &low);
+  SafeArrayGetUBound(range.parray, 1, &high);
+  EXPECT_EQ(low, 1);
+  EXPECT_EQ(high, 3);
+
+  // The array goes back in, as it came and as variants.
+  CComVariant total;
+  ASSERT_EQ(Call(u"Sum", DISPATCH_METHOD, {range}, &total), S_OK);
+  EXPECT_TRUE(total == CComVariant(6.0));
+  SAFEARRAY* mixed = SafeArrayCreateVector(VT_VARIANT, 0, 2);
+  CComVariant items[2] = {"1.5", 2};
+  for (LONG i = 0; i < 2; ++i) SafeArrayPutElement(mixed, &i, &items[i]);
+  CComVariant holder;
+  holder.vt = VT_ARRAY | VT_VARIANT;
+  holder.parray = mixed;
+  ASSERT_EQ(Call(u"Sum", DISPATCH_METHOD, {holder}, &total), S_OK);
+  EXPECT_TRUE(total == CComVariant(3.5));
+  EXPECT_EQ(Call(u"Sum", DISPATCH_METHOD, {5}, &total), DISP_E_TYPEMISMATCH);
+}
+
 TEST_F(InvokeTest, PropertiesArePutAndGot) {
   CComVariant result;
   ASSERT_EQ(Call(u"Scale", DISPATCH_PROPERTYPUT, {"2.5"}, nullptr), S_OK);
@@ -228,7 +253,7 @@ TEST_F(InvokeTest, TypeInformationNamesMembersAndArgumentKinds) {
   EXPECT_EQ(attr->typekind, TKIND_DISPATCH);
   EXPECT_TRUE(attr->wTypeFlags & TYPEFLAG_FDUAL);
   const WORD functions = attr->cFuncs;
-  EXPECT_EQ(functions, 11);  // every member but the extra name
+  EXPECT_EQ(functions, 13);  // every member but the extra name
   info->ReleaseTypeAttr(attr);
 
   // Find members by DISPID and read their shapes.

@@ -16,6 +16,8 @@
   M(PROPPUT, 7, Item, (BSTR key, VARIANT value))                               \
   M(METHOD, 8, Notify, (LONG value, BSTR text))                                \
   M(METHOD, 9, Tick, (OPTIONAL VARIANT* name, RETVAL DATE* when))              \
+  M(METHOD, 10, Sum, (SAFEARRAY* values, RETVAL DOUBLE* total))              \
+  M(METHOD, 11, Range, (LONG count, RETVAL SAFEARRAY** values))              \
   M(NAME, 1, Plus, ())
 
 YREL_DUAL_INTERFACE(ICalculator, IDispatch, ICALCULATOR_MEMBERS, 0x5D1E4A10, 0x7C21, 0x4E0B, 0x9A, 0x41, 0x11, 0x2B,

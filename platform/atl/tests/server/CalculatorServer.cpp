@@ -97,6 +97,40 @@ class CCalculator : public CComObjectRootEx<CComMultiThreadModel>,
     *when = 36526.5;  // 1 January 2000, noon
     return S_OK;
   }
+  STDMETHODIMP Sum(SAFEARRAY* values, DOUBLE* total) override {
+    if (!total) return E_POINTER;
+    if (!values || SafeArrayGetDim(values) != 1) return E_INVALIDARG;
+    LONG low = 0, high = -1;
+    SafeArrayGetLBound(values, 1, &low);
+    SafeArrayGetUBound(values, 1, &high);
+    VARTYPE vt = VT_EMPTY;
+    SafeArrayGetVartype(values, &vt);
+    *total = 0;
+    for (LONG i = low; i <= high; ++i) {
+      CComVariant element;
+      if (vt == VT_VARIANT) {
+        SafeArrayGetElement(values, &i, &element);
+      } else if (vt == VT_R8) {
+        element.vt = VT_R8;
+        SafeArrayGetElement(values, &i, &element.dblVal);
+      } else {
+        return DISP_E_TYPEMISMATCH;
+      }
+      if (FAILED(element.ChangeType(VT_R8))) return DISP_E_TYPEMISMATCH;
+      *total += element.dblVal;
+    }
+    return S_OK;
+  }
+  STDMETHODIMP Range(LONG count, SAFEARRAY** values) override {
+    if (!values) return E_POINTER;
+    *values = SafeArrayCreateVector(VT_R8, 1, static_cast<ULONG>(count));
+    if (!*values) return E_OUTOFMEMORY;
+    for (LONG i = 1; i <= count; ++i) {
+      double value = i * scale_;
+      SafeArrayPutElement(*values, &i, &value);
+    }
+    return S_OK;
+  }
 
  private:
   double scale_ = 1.0;
