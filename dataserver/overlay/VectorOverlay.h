@@ -1,0 +1,68 @@
+#pragma once
+// A vector overlay of an image: a list of drawing elements with the settings
+// new elements take, and the region masks made from its closed elements.
+// Counted (CCountedObject, created with the creator's use); every operation
+// runs under the overlay's recursive lock, so a mask sees one element list.
+// Drawing, mouse editing and the automation object belong to the views.
+#include <mutex>
+#include <vector>
+
+#include "dataserver/overlay/CountedObject.h"
+#include "dataserver/overlay/OverlayElement.h"
+
+class CVectorOverlay : public CCountedObject {
+ public:
+  CVectorOverlay();
+
+  // Settings of new elements; bAll also applies them to every element.
+  void SetColor(int colour, BOOL bAll);
+  void SetLineWidth(int width, BOOL bAll);
+  void SetLabelFontSize(int size, BOOL bAll);
+  // Default value of new elements (also given to the current element in select mode).
+  void SetElementValue(double value);
+  // Value given to new elements of one drawing type.
+  void SetTypeValue(int type, double value, BOOL bAll);
+  // Numbers the elements from 1, or 0 for all when off.
+  void ShowElementNumbers(BOOL bShow);
+  void SetDrawingMode(int type) { m_mode = type; }
+
+  int GetColor() const;
+  int GetLineWidth() const;
+  int GetLabelFontSize() const;
+  double GetElementValue() const;
+  double GetTypeValue(int type) const;
+  BOOL AreElementNumbersShown() const;
+
+  // Appends an element with the current settings; its index, or -1.
+  int AddElement(int type, const OverlayPoint* knots, int count);
+  BOOL RemoveElement(int index);
+  void RemoveAllElements();
+  int GetElementCount() const;
+  int GetEnabledElementCount() const;
+  // A negative index asks whether any element is enabled.
+  BOOL IsElementEnabled(int index) const;
+  BOOL EnableElement(int index, BOOL enable);
+  // A copy of the element; FALSE for a bad index.
+  BOOL GetElement(int index, COverlayElement& out) const;
+  int GetElementRangeFirst(int index) const;
+  int GetElementRangeLast(int index) const;
+  BOOL SetElementRange(int index, int first, int last);
+
+  // The mask of one element (index >= 0) or of the union of all enabled ones,
+  // clipped to the boundary; the mask is a C heap block the caller frees.
+  BOOL MakeRoiMask(DWORD** mask, RECT* bounds, const RECT& boundary, int index, double rowScale, BOOL outline) const;
+  // Makes this overlay a copy of the other; empties it when other is null.
+  BOOL CopyFrom(const CVectorOverlay* other);
+
+ private:
+  void Renumber();
+  mutable std::recursive_mutex m_lock;
+  std::vector<COverlayElement> m_elements;
+  int m_mode = kOverlayNone;
+  int m_colour = 255;
+  int m_lineWidth = 1;
+  int m_labelFontSize = 20;
+  double m_value = 0.0;
+  double m_typeValues[kOverlayTypeCount] = {};
+  bool m_numbers = false;
+};

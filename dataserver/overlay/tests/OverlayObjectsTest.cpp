@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "dataserver/overlay/ChannelColorTable.h"
+#include "dataserver/overlay/ChannelLookupTables.h"
+#include "dataserver/overlay/RecordingTimeLine.h"
+#include "dataserver/overlay/VectorOverlay.h"
+
+namespace {
+TEST(ChannelColorTableTest, DefaultsNamesAndRange) {
+  auto* table = new CChannelColorTable;
+  struct {
+    int channel, colour;
+  } defaults[] = {{0, 0x0000FF}, {1, 0x00FF00}, {2, 0xFF0000}, {3, 0xFFFFFF}, {4096, 0xFFFFFF}, {4097, 0}, {-1, 0}};
+  for (const auto& d : defaults) EXPECT_EQ(table->GetChannelColor(d.channel), d.colour) << d.channel;
+  EXPECT_EQ(table->SetChannelColor(4, 0x123456), 1);
+  EXPECT_EQ(table->GetChannelColor(4), 0x123456);
+  EXPECT_EQ(table->GetChannelColor(2), 0xFF0000) << "entries added below keep their defaults";
+  EXPECT_EQ(table->SetChannelColor(4097, 1), 0);
+  CSafeString name;
+  table->GetChannelName(name, 0);
+  EXPECT_STREQ(name, "Ch1");
+  table->SetChannelName(0, "GFP");
+  table->GetChannelName(name, 0);
+  EXPECT_STREQ(name, "GFP");
+  EXPECT_EQ(table->UseCount(), 1);
+  table->DropUse();
+}
+
+TEST(ChannelLookupTablesTest, IdentityUntilSetAndPaletteTables) {
+  auto* tables = new CChannelLookupTables;
+  tables->SetChannelCount(2);
+  EXPECT_EQ(tables->MapSample8(1, 200), 200);
+  EXPECT_EQ(tables->MapSample16(1, 4095), 255);
+  EXPECT_EQ(tables->MapSample16(0, 70000), 255) << "clamped to the 12-bit range";
+  BYTE inverse[256];
+  for (int i = 0; i < 256; ++i) inverse[i] = static_cast<BYTE>(255 - i);
+  EXPECT_TRUE(tables->SetTable8(1, inverse));
+  EXPECT_EQ(tables->MapSample8(1, 200), 55);
+  EXPECT_EQ(tables->MapSample8(0, 200), 200);
+  EXPECT_FALSE(tables->SetTable8(2, inverse));
+  BYTE r[256], g[256], b[256];
+  EXPECT_FALSE(tables->GetRgbPalette(r, nullptr, b));
+  EXPECT_TRUE(tables->SetRgbPalette(inverse, inverse, inverse));
+  EXPECT_EQ(tables->GetChannelCount(), 3);
+  EXPECT_TRUE(tables->GetRgbPalette(r, g, b));
+  EXPECT_EQ(b[10], 245);
+  EXPECT_EQ(tables->MapSample16(2, 16 * 10), 245);
+  tables->DropUse();
+}
+
+TEST(RecordingTimeLineTest, StampsAndSortedEvents) {
+  CRecordingTimeLine line;
+  ASSERT_EQ(line.SetStampCount(4), 1);
+  EXPECT_FALSE(line.HasValidStamps()) << "all stamps zero";
+  const double stamps[] = {10.0, 10.5, 11.0, 12.0, 99.0};
+  EXPECT_EQ(line.SetStamps(1, 5, stamps), 3) << "only stamps that exist are written";
+  double v = -1;
+  EXPECT_TRUE(line.GetStamp(3, v));
+  EXPECT_EQ(v, 11.0);
+  EXPECT_FALSE(line.GetStamp(4, v));
+  const double falling[] = {12.0};
+  line.SetStamps(0, 1, falling);
+  EXPECT_FALSE(line.HasValidStamps()) << "12, 10, 10.5, 11 falls";
+  line.SetStamps(0, 4, stamps);
+  EXPECT_TRUE(line.HasValidStamps());
+  EXPECT_TRUE(line.GetTotalTime(v));
+  EXPECT_EQ(v, 2.0);
+  std::unique_ptr<double[]> relative(line.CreateStampArray(4));
+  ASSERT_TRUE(relative);
+  EXPECT_EQ(relative[3], 2.0);
+  EXPECT_EQ(line.CreateStampArray(5), nullptr);
+  line.SetStampCount(4);
+  EXPECT_TRUE(line.GetStamp(0, v));
+  EXPECT_EQ(v, 0.0) << "same count zeroes";
+
+  EXPECT_EQ(line.AddEvent(2.0, kEventMarker, "b"), 0);
+  EXPECT_EQ(line.AddEvent(1.0, kEventBleachStart, "a"), 0);
+  EXPECT_EQ(line.AddEvent(2.0, kEventMarker, "c"), 2) << "after events of equal time";
+  CSafeString text;
+  line.GetEventDescription(text, 2);
+  EXPECT_STREQ(text, "c");
+  line.GetEventDescription(text, 7);
+  EXPECT_TRUE(text.IsEmpty());
+  EXPECT_TRUE(line.IsEventKind(0, kEventBleachStart));
+  EXPECT_EQ(line.GetEventStoredTime(9), 0.0);
+  EXPECT_TRUE(line.RemoveEvent(0));
+  EXPECT_FALSE(line.RemoveEvent(2));
+  EXPECT_EQ(line.GetEventCount(), 2);
+}
+
+TEST(VectorOverlayTest, SettingsReachNewAndAllElementsAndRanges) {
+  auto* overlay = new CVectorOverlay;
+  const OverlayPoint k[] = {{0, 0}, {1, 1}};
+  overlay->SetColor(7, FALSE);
+  overlay->AddElement(kOverlayRectangle, k, 2);
+  overlay->SetTypeValue(kOverlayEllipse, 4, FALSE);
+  overlay->SetElementValue(1);
+  overlay->AddElement(kOverlayEllipse, k, 2);
+  overlay->AddElement(kOverlayRectangle, k, 2);
+  COverlayElement e;
+  overlay->GetElement(0, e);
+  EXPECT_EQ(e.colour, 7);
+  overlay->GetElement(1, e);
+  EXPECT_EQ(e.value, 4.0);
+  overlay->GetElement(2, e);
+  EXPECT_EQ(e.value, 1.0);
+  overlay->SetLineWidth(3, TRUE);
+  overlay->ShowElementNumbers(TRUE);
+  overlay->GetElement(2, e);
+  EXPECT_EQ(e.lineWidth, 3);
+  EXPECT_EQ(e.number, 3);
+  EXPECT_EQ(overlay->GetElementRangeFirst(0), 0);
+  EXPECT_EQ(overlay->GetElementRangeLast(0), INT_MAX);
+  EXPECT_EQ(overlay->GetElementRangeLast(5), 0);
+  EXPECT_TRUE(overlay->SetElementRange(1, 2, 4));
+  auto* copy = new CVectorOverlay;
+  EXPECT_TRUE(copy->CopyFrom(overlay));
+  EXPECT_EQ(copy->GetElementCount(), 3);
+  EXPECT_EQ(copy->GetElementRangeLast(1), 4);
+  EXPECT_TRUE(copy->CopyFrom(nullptr));
+  EXPECT_EQ(copy->GetElementCount(), 0);
+  copy->DropUse();
+  overlay->DropUse();
+}
+}  // namespace
