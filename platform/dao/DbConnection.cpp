@@ -62,7 +62,9 @@ std::shared_ptr<DbConnection> DbConnection::Open(const std::string& path, bool e
     ThrowDaoError(kErrFileNotFound, path);
   }
   if (S_ISDIR(st.st_mode)) ThrowDaoError(kErrCannotOpenFile, path);
-  if (!readOnly && access(posix.c_str(), W_OK) != 0) ThrowDaoError(kErrCannotOpenFile, path);
+  // A file without write permission carries the read-only attribute; it opens only read-only.
+  if (!readOnly && ((st.st_mode & 0222) == 0 || access(posix.c_str(), W_OK) != 0))
+    ThrowDaoError(kErrCannotOpenFile, path);
 
   std::shared_ptr<DbConnection> connection(new DbConnection);
   connection->path_ = path;

@@ -54,10 +54,14 @@ FileLockResult AcquireFileLock(const std::string& posixPath, bool exclusive, Fil
   }
   int fd = open(posixPath.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return FileLockResult::kFailed;
-  if (flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+  // A shared lock first tells "held exclusively" from "in use by others".
+  if (flock(fd, LOCK_SH | LOCK_NB) != 0) {
     close(fd);
-    if (exclusive) return FileLockResult::kInUse;
     return FileLockResult::kHeldExclusively;
+  }
+  if (exclusive && flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    close(fd);
+    return FileLockResult::kInUse;
   }
   Entry entry;
   entry.fd = fd;
