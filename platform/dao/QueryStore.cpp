@@ -176,13 +176,13 @@ bool CreateQueryView(DbConnection& db, const StoredQuery& query) {
     columns.push_back(out);
   }
   // Two plain columns of the same name are told apart by their tables.
-  for (size_t a = 0; a < columns.size(); ++a) {
-    if (columns[a].aliased || columns[a].table < 0) continue;
-    bool clash = false;
+  std::vector<bool> clashes(columns.size(), false);
+  for (size_t a = 0; a < columns.size(); ++a)
     for (size_t b = 0; b < columns.size(); ++b)
-      if (a != b && SameName(columns[a].name, columns[b].name)) clash = true;
-    if (clash) columns[a].name = tables[columns[a].table].reference + "." + columns[a].column;
-  }
+      if (a != b && SameName(columns[a].name, columns[b].name)) clashes[a] = true;
+  for (size_t a = 0; a < columns.size(); ++a)
+    if (clashes[a] && !columns[a].aliased && columns[a].table >= 0)
+      columns[a].name = tables[columns[a].table].reference + "." + columns[a].column;
   bool keyed = !distinct && !grouped;
   for (const TableRef& ref : tables) keyed = keyed && !ref.view;
   std::string sql = "CREATE VIEW " + QuoteName(query.name) + " AS SELECT ";
