@@ -1,6 +1,7 @@
 #pragma once
 // The DAO classes in one include.
 #include "platform/dao/DaoDatabase.h"
+#include "platform/dao/DaoEngine.h"
 #include "platform/dao/DaoError.h"
 #include "platform/dao/DaoException.h"
 #include "platform/dao/DaoInfo.h"

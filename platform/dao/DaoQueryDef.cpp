@@ -14,7 +14,7 @@ namespace {
 
 short TypeOf(const std::string& sql) {
   try {
-    switch (TranslateJet(sql, {}, {}).kind) {
+    switch (ParseJet(sql).kind) {
       case JetStatementKind::kSelect:
         return dbQSelect;
       case JetStatementKind::kInsert:
@@ -27,7 +27,6 @@ short TypeOf(const std::string& sql) {
         return dbQDDL;
     }
   } catch (CDaoException* e) {
-    // A text with "?" placeholders cannot be translated without values; judge it by its first word.
     e->Delete();
     return dbQSelect;
   }

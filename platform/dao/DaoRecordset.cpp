@@ -393,6 +393,12 @@ void CDaoRecordset::Open(CDaoQueryDef* queryDef, int openType, int options) {
   if (!m_pDatabase) m_pDatabase = queryDef->m_pDatabase;
   if (openType == dbOpenTable) ThrowDaoError(kErrInvalidOperation);
   OpenSpec spec{openType, queryDef->GetSQL(), {}, {}, options};
+  // A stored query without parameters is read through its view, which can be written through.
+  std::string name = queryDef->GetName();
+  if (queryDef->ParameterValues().empty() && !name.empty()) {
+    std::optional<ObjectRef> view = FindObject(*m_pDatabase->Connection(), name);
+    if (view && view->view) spec.text = "SELECT * FROM [" + view->name + "]";
+  }
   for (const auto& [name, value] : queryDef->ParameterValues())
     spec.parameters.emplace_back(name, FromVariant(value, FieldType{}));
   OpenWith(spec);

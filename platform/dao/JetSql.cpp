@@ -314,8 +314,10 @@ std::vector<JetToken> TokenizeJet(std::string_view text) {
   return tokens;
 }
 
-JetStatement TranslateJet(std::string_view text, const std::vector<DbValue>& placeholderValues,
-                          const std::vector<std::pair<std::string, DbValue>>& parameterValues) {
+namespace {
+
+JetStatement Translate(std::string_view text, const std::vector<DbValue>& placeholderValues,
+                       const std::vector<std::pair<std::string, DbValue>>& parameterValues, bool bind) {
   JetStatement out;
   std::vector<JetToken> tokens = TokenizeJet(text);
   // PARAMETERS name type [, name type] ; statement
@@ -338,13 +340,19 @@ JetStatement TranslateJet(std::string_view text, const std::vector<DbValue>& pla
   out.kind = KindOf(tokens[0]);
   if (out.kind == JetStatementKind::kOther) ThrowDaoError(kErrSyntaxInQueryDef);
 
-  std::vector<std::pair<std::string, DbValue>> parameters = parameterValues;
+  const std::vector<std::pair<std::string, DbValue>>& parameters = parameterValues;
+  size_t missing = 0;
   for (const std::string& name : out.parameterNames) {
     bool given = false;
     for (const auto& entry : parameterValues)
       if (Upper(entry.first) == Upper(name)) given = true;
-    if (!given) parameters.emplace_back(name, std::monostate());
+    if (!given) ++missing;
   }
+  if (!bind) {
+    out.tokens = tokens;
+    return out;
+  }
+  if (missing) ThrowDaoError(kErrTooFewParameters, std::to_string(missing));
 
   // "DELETE * FROM" and "DELETE T.* FROM": the engine's forms of "DELETE FROM".
   if (out.kind == JetStatementKind::kDelete) {
@@ -403,5 +411,14 @@ JetStatement TranslateJet(std::string_view text, const std::vector<DbValue>& pla
   }
   return out;
 }
+
+}  // namespace
+
+JetStatement TranslateJet(std::string_view text, const std::vector<DbValue>& placeholderValues,
+                          const std::vector<std::pair<std::string, DbValue>>& parameterValues) {
+  return Translate(text, placeholderValues, parameterValues, true);
+}
+
+JetStatement ParseJet(std::string_view text) { return Translate(text, {}, {}, false); }
 
 }  // namespace yrel::dao

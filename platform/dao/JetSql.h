@@ -51,6 +51,10 @@ std::vector<JetToken> TokenizeJet(std::string_view text);
 JetStatement TranslateJet(std::string_view text, const std::vector<DbValue>& placeholderValues = {},
                           const std::vector<std::pair<std::string, DbValue>>& parameterValues = {});
 
+// The statement's kind, tokens and declared parameters, for a text whose
+// values are not known yet (parameters and placeholders stay unbound).
+JetStatement ParseJet(std::string_view text);
+
 // Translates tokens [begin, end) alone. With inlineLiterals texts and dates
 // are written as SQLite literals instead of bound (for the definitions of
 // views, which cannot hold bound values); else they go to values.

@@ -61,8 +61,11 @@ struct OutputColumn {
 // Builds the view of a stored select query; false when the query is not one
 // a view can hold (parameters, another kind of statement).
 bool CreateQueryView(DbConnection& db, const StoredQuery& query) {
+  JetStatement parsed = ParseJet(query.sql);
+  if (parsed.kind != JetStatementKind::kSelect || !parsed.parameterNames.empty()) return false;
+  for (const JetToken& token : parsed.tokens)
+    if (token.kind == JetTokenKind::kPlaceholder) return false;
   JetStatement statement = TranslateJet(query.sql);
-  if (statement.kind != JetStatementKind::kSelect || !statement.parameterNames.empty()) return false;
   const std::vector<JetToken>& t = statement.tokens;
   for (const JetToken& token : t)
     if (token.kind == JetTokenKind::kPlaceholder) return false;
@@ -249,7 +252,7 @@ std::vector<StoredQuery> StoredQueries(DbConnection& db) {
 void SaveStoredQuery(DbConnection& db, const StoredQuery& query) {
   if (!IsValidJetName(query.name)) ThrowDaoError(kErrInvalidArgument);
   if (FindObject(db, query.name) || FindStoredQuery(db, query.name)) ThrowDaoError(kErrObjectExists, query.name);
-  TranslateJet(query.sql);  // a text that does not translate is refused before it is kept
+  ParseJet(query.sql);  // a text that does not parse is refused before it is kept
   db.Atomically([&] {
     EnsureTable(db);
     db.Run("INSERT INTO " + QuoteName(kQueryDefTable) + " (Name, SQL) VALUES (?1, ?2)", {query.name, query.sql});
@@ -258,7 +261,7 @@ void SaveStoredQuery(DbConnection& db, const StoredQuery& query) {
 }
 
 void ReplaceStoredQuery(DbConnection& db, const StoredQuery& query) {
-  TranslateJet(query.sql);
+  ParseJet(query.sql);
   db.Atomically([&] {
     DropQueryView(db, query.name);
     db.Run("UPDATE " + QuoteName(kQueryDefTable) + " SET SQL = ?2 WHERE Name = ?1", {query.name, query.sql});

@@ -208,6 +208,11 @@ TEST_F(SchemaTest, AStoredJoinReadsAndWritesThroughToItsTables) {
   EXPECT_EQ(Column("SELECT * FROM [Potential Cameras] WHERE [ID Potential] = 'Other'", "Pixel Size X"),
             (std::vector<std::string>{"5"}));
 
+  CDaoRecordset throughDefinition(&database_);
+  throughDefinition.Open(&query);
+  EXPECT_TRUE(throughDefinition.CanUpdate());
+  EXPECT_EQ(Text(throughDefinition.GetFieldValue("ID Available")), "Camera1");
+
   // Opened by name, as the hardware server opens its tables.
   CDaoRecordset byName(&database_);
   byName.Open(dbOpenDynaset, "SELECT * FROM [Ketra Cameras];");
@@ -249,6 +254,8 @@ TEST_F(SchemaTest, AQueryWithParametersTakesTheirValuesBound) {
                "PARAMETERS [Wanted Kind] Text ( 50 ); SELECT * FROM [Potential Cameras] WHERE [Kind] = [Wanted Kind]");
   query.Append();
   query.Close();
+  CDaoRecordset unbound(&database_);
+  EXPECT_EQ(DaoErrorOf([&] { unbound.Open(dbOpenDynaset, "Cameras Of Kind"); }), kErrTooFewParameters);
   CDaoQueryDef stored(&database_);
   stored.Open("cameras of kind");
   ASSERT_EQ(stored.GetParameterCount(), 1);
