@@ -1,0 +1,247 @@
+#include "fcs/correlator/core/MmxCorrelation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "interfaces/correlator/Correlix.h"
+
+namespace correlix {
+
+MmxCorrelation::MmxCorrelation() = default;
+MmxCorrelation::~MmxCorrelation() = default;
+
+HRESULT MmxCorrelation::SetCrossCorrelation(bool cross) {
+  cross_ = cross;
+  return S_OK;
+}
+
+HRESULT MmxCorrelation::SetMultipleTauSteps(int steps) {
+  if (steps < 0 || steps > 100) return CORRELIX_E_MULTIPLE_TAU_STEPS;
+  steps_ = steps;
+  RebuildChain();
+  return S_OK;
+}
+
+void MmxCorrelation::RebuildChain() {
+  std::unique_ptr<MmxTauStage> chain;
+  for (int s = 0; s < steps_; ++s) chain = std::make_unique<MmxTauStage>(std::move(chain));
+  chain_ = std::move(chain);
+}
+
+HRESULT MmxCorrelation::SetOscillatorFrequency(float hertz) {
+  frequency_ = hertz;
+  return S_OK;
+}
+
+HRESULT MmxCorrelation::GetCurveSize(uint32_t* points) {
+  *points = kLinearLags + 8 * static_cast<uint32_t>(steps_);
+  return S_OK;
+}
+
+void MmxCorrelation::ClearPositions() {
+  writerA_ = writerB_ = reader_ = -1;
+  unread_.clear();
+  unreadHead_ = 0;
+  backlogA_.clear();
+  backlogB_.clear();
+  std::fill(fine_.begin(), fine_.end(), 0);
+  std::fill(coarse_.begin(), coarse_.end(), 0);
+}
+
+HRESULT MmxCorrelation::Reset() {
+  std::lock_guard<std::mutex> hold(lock_);
+  std::memset(linear_, 0, sizeof linear_);
+  time_ = photonsA_ = photonsB_ = advance_ = 0;
+  ClearPositions();
+  RebuildChain();
+  return S_OK;
+}
+
+HRESULT MmxCorrelation::CutNotify() {
+  std::lock_guard<std::mutex> hold(lock_);
+  time_ += advance_;
+  advance_ = 0;
+  ClearPositions();
+  if (chain_) chain_->CutNotify();
+  return S_OK;
+}
+
+HRESULT MmxCorrelation::Process(const uint32_t* a, uint32_t countA, const uint32_t* b, uint32_t countB) {
+  if (!a || countA == 0) return E_INVALIDARG;
+  if (cross_ && (!b || countB == 0)) return E_INVALIDARG;
+  std::lock_guard<std::mutex> hold(lock_);
+  if (cross_ && (static_cast<int64_t>(writerA_) + a[0] >= (1ll << 31) ||
+                 static_cast<int64_t>(writerB_) + b[0] >= (1ll << 31)))
+    return E_INVALIDARG;
+  try {
+    if (fine_.empty()) {
+      fine_.assign(kFineBins, 0);
+      coarse_.assign(kFineBins / 2, 0);
+      binsA_.resize(1024);
+      binsB_.resize(1024);
+    }
+  } catch (const std::bad_alloc&) {
+    fine_.clear();
+    coarse_.clear();
+    return E_OUTOFMEMORY;
+  }
+  readInCall_ = 0;
+  if (cross_) {
+    ProcessCross(a, countA, b, countB);
+  } else {
+    ProcessAuto(a, countA);
+  }
+  time_ += advance_;
+  advance_ = 0;
+  photonsA_ += readInCall_;
+  if (cross_) {
+    photonsB_ += countB;
+  } else {
+    photonsB_ = photonsA_;
+  }
+  unread_.erase(unread_.begin(), unread_.begin() + static_cast<std::ptrdiff_t>(unreadHead_));
+  unreadHead_ = 0;
+  return S_OK;
+}
+
+void MmxCorrelation::Read(int limit) {
+  uint16_t* fine = fine_.data();
+  uint64_t* lin = linear_;
+  int r = reader_;
+  size_t head = unreadHead_;
+  const size_t end = unread_.size();
+  const uint32_t* u = unread_.data();
+  while (head < end) {
+    const int64_t t = static_cast<int64_t>(r) + u[head];
+    if (t + 4 >= limit) break;
+    const uint16_t* bins = fine + (t + 4) / 4;
+    for (int k = 0; k < kLinearLags; ++k) lin[k + 1] += bins[k];
+    advance_ += static_cast<uint64_t>(t - r);
+    r = static_cast<int>(t);
+    ++head;
+  }
+  readInCall_ += head - unreadHead_;
+  unreadHead_ = head;
+  reader_ = r;
+}
+
+void MmxCorrelation::CompleteWindow() {
+  const uint16_t* fine = fine_.data();
+  for (int j = 0; j < 1024; ++j) binsB_[j] = static_cast<uint32_t>(fine[2 * j]) + fine[2 * j + 1];
+  if (chain_) {
+    if (cross_) {
+      std::copy(coarse_.begin(), coarse_.begin() + 1024, binsA_.begin());
+      chain_->Feed(binsA_.data(), binsB_.data(), 1024);
+    } else {
+      chain_->Feed(binsB_.data(), binsB_.data(), 1024);
+    }
+  }
+  if (advance_ > 32768) {
+    time_ += advance_;
+    advance_ = 0;
+  }
+  // Shift by one window: the margin becomes the first bins.
+  std::memmove(fine_.data(), fine_.data() + 2048, 16 * sizeof(uint16_t));
+  std::fill(fine_.begin() + 16, fine_.end(), 0);
+  std::memmove(coarse_.data(), coarse_.data() + 1024, 8 * sizeof(uint32_t));
+  std::fill(coarse_.begin() + 8, coarse_.end(), 0);
+  writerA_ -= kWindow;
+  writerB_ -= kWindow;
+  reader_ -= kWindow;
+}
+
+void MmxCorrelation::ProcessAuto(const uint32_t* a, uint32_t count) {
+  uint32_t i = 0;
+  unread_.reserve(unread_.size() + count);
+  for (;;) {
+    uint16_t* fine = fine_.data();
+    int w = writerA_;
+    while (i < count) {
+      const int64_t p = static_cast<int64_t>(w) + a[i];
+      if (p > kWindowEnd) break;
+      ++fine[p / 4];
+      w = static_cast<int>(p);
+      unread_.push_back(a[i]);
+      ++i;
+    }
+    writerA_ = w;
+    const bool blocked = i < count;
+    Read(blocked ? kWindow : writerA_ - 64);
+    if (!blocked) break;
+    CompleteWindow();
+  }
+}
+
+void MmxCorrelation::ProcessCross(const uint32_t* a, uint32_t countA, const uint32_t* b, uint32_t countB) {
+  backlogA_.insert(backlogA_.end(), a, a + countA);
+  backlogB_.insert(backlogB_.end(), b, b + countB);
+  size_t ia = 0, ib = 0;
+  for (;;) {
+    int wa = writerA_;
+    while (ia < backlogA_.size()) {
+      const int64_t p = static_cast<int64_t>(wa) + backlogA_[ia];
+      if (p > kWindowEnd) break;
+      ++coarse_[p / 8];
+      wa = static_cast<int>(p);
+      unread_.push_back(backlogA_[ia]);
+      ++ia;
+    }
+    writerA_ = wa;
+    int wb = writerB_;
+    uint16_t* fine = fine_.data();
+    while (ib < backlogB_.size()) {
+      const int64_t p = static_cast<int64_t>(wb) + backlogB_[ib];
+      if (p > kWindowEnd) break;
+      ++fine[p / 4];
+      wb = static_cast<int>(p);
+      ++ib;
+    }
+    writerB_ = wb;
+    const bool blockedA = ia < backlogA_.size();
+    const bool blockedB = ib < backlogB_.size();
+    Read(blockedB ? kWindow : writerB_ - 64);
+    // The window moves on only when both channels have data beyond it.
+    if (!blockedA || !blockedB) break;
+    CompleteWindow();
+  }
+  backlogA_.erase(backlogA_.begin(), backlogA_.begin() + static_cast<std::ptrdiff_t>(ia));
+  backlogB_.erase(backlogB_.begin(), backlogB_.begin() + static_cast<std::ptrdiff_t>(ib));
+}
+
+HRESULT MmxCorrelation::GetCurve(double* lagTimes, double* values, uint32_t capacity, uint32_t* valid) {
+  std::lock_guard<std::mutex> hold(lock_);
+  const double tau0 = frequency_ > 1e-20f ? 4.0 / frequency_ : 0.0;
+  long double b = 0;
+  if (photonsA_ && photonsB_)
+    b = static_cast<long double>(time_) / (static_cast<long double>(photonsA_) * photonsB_) * 0.25L;
+  uint32_t n = 0;
+  for (int k = 1; k <= kLinearLags && n < capacity; ++k, ++n) {
+    lagTimes[n] = k * tau0;
+    values[n] = static_cast<double>(b * linear_[k]);
+  }
+  int s = 0;
+  for (const MmxTauStage* st = chain_.get(); st && st->Bins() >= 24; st = st->Next(), ++s) {
+    const double unit = std::ldexp(2.0, s) * tau0;
+    const long double norm = static_cast<long double>(st->SumA()) * st->SumB();
+    for (int i = 0; i < 8 && n < capacity; ++i, ++n) {
+      lagTimes[n] = (9 + i) * unit;
+      values[n] = norm != 0 ? static_cast<double>((st->Bins() - 16) * static_cast<long double>(st->Sums()[i]) / norm)
+                            : 0.0;
+    }
+  }
+  *valid = n;
+  return S_OK;
+}
+
+MmxCorrelation::Counts MmxCorrelation::RawCounts() {
+  std::lock_guard<std::mutex> hold(lock_);
+  Counts c{};
+  std::memcpy(c.linear, linear_, sizeof linear_);
+  c.time = time_;
+  c.photonsA = photonsA_;
+  c.photonsB = photonsB_;
+  return c;
+}
+
+}  // namespace correlix

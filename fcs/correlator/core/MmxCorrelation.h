@@ -1,0 +1,77 @@
+#pragma once
+// The packed engine: 16 linear lags of 4-tick bins counted exactly from photon
+// positions in an 8192-tick window, followed by a chain of multiple-tau stages
+// fed with the window's 8-tick bins. Written as portable integer code; its
+// sums are the exact integer sums the packed instructions produce.
+// Owned by a correlation module; Process and GetCurve take the lock, so the
+// curve may be read from another thread.
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "fcs/correlator/core/CorrBase.h"
+#include "fcs/correlator/core/MmxTauStage.h"
+
+namespace correlix {
+
+class MmxCorrelation : public CorrBase {
+ public:
+  static constexpr int kWindow = 8192;      // ticks
+  static constexpr int kWindowEnd = 8255;   // last position a writer accepts
+  static constexpr int kFineBins = 2064;    // 4-tick bins incl. the margin
+  static constexpr int kLinearLags = 16;
+
+  MmxCorrelation();
+  ~MmxCorrelation() override;
+
+  HRESULT Process(const uint32_t* a, uint32_t countA, const uint32_t* b, uint32_t countB) override;
+  HRESULT CutNotify() override;
+  HRESULT SetCrossCorrelation(bool cross) override;
+  HRESULT SetMultipleTauSteps(int steps) override;
+  HRESULT SetMultipleTauThreshold(float) override { return S_OK; }
+  HRESULT GetCurve(double* lagTimes, double* values, uint32_t capacity, uint32_t* valid) override;
+  HRESULT SetBaseLineCorrection(bool) override { return S_OK; }
+  HRESULT GetCurveSize(uint32_t* points) override;
+  HRESULT AllocateCurve() override { return S_OK; }
+  bool IsReady() override { return frequency_ != 0.0f; }
+  HRESULT SetOscillatorFrequency(float hertz) override;
+  HRESULT Reset() override;
+
+  // Raw sums, for checks against a brute-force count.
+  struct Counts {
+    uint64_t linear[kLinearLags + 1];  // [k]: lag k fine bins
+    uint64_t time, photonsA, photonsB;
+  };
+  Counts RawCounts();
+  const MmxTauStage* FirstStage() const { return chain_.get(); }
+
+ private:
+  void ProcessAuto(const uint32_t* a, uint32_t count);
+  void ProcessCross(const uint32_t* a, uint32_t countA, const uint32_t* b, uint32_t countB);
+  // Reads unread channel-A photons against the target's fine bins up to `limit`.
+  void Read(int limit);
+  void CompleteWindow();
+  void ClearPositions();
+  void RebuildChain();
+
+  std::mutex lock_;
+  float frequency_ = 0.0f;
+  bool cross_ = false;
+  int steps_ = 0;
+  uint64_t linear_[kLinearLags + 1] = {};
+  uint64_t time_ = 0, photonsA_ = 0, photonsB_ = 0;
+  uint64_t advance_ = 0;  // reader advance not yet added to time_
+  uint64_t readInCall_ = 0;
+  std::vector<uint16_t> fine_;    // target channel, 4-tick bins
+  std::vector<uint32_t> coarse_;  // channel A in cross correlation, 8-tick bins
+  std::vector<uint32_t> binsA_, binsB_;
+  int writerA_ = -1, writerB_ = -1, reader_ = -1;
+  // Channel-A photons written but not yet read, as intervals; reading starts at unreadHead_.
+  std::vector<uint32_t> unread_;
+  size_t unreadHead_ = 0;
+  // Photons not yet written (cross correlation: one channel waits for the other).
+  std::vector<uint32_t> backlogA_, backlogB_;
+  std::unique_ptr<MmxTauStage> chain_;
+};
+
+}  // namespace correlix

@@ -1,0 +1,40 @@
+#pragma once
+// One multiple-tau stage of the packed engine: bins of 8 * 2^s ticks, lags of
+// 9 to 16 stage bins. Owned by its MmxCorrelation; the engine's lock covers it.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace correlix {
+
+class MmxTauStage {
+ public:
+  explicit MmxTauStage(std::unique_ptr<MmxTauStage> next) : next_(std::move(next)) {}
+  // Enters `count` bins (a multiple of 8) of A and B; b may equal a.
+  void Feed(const uint32_t* a, const uint32_t* b, size_t count);
+  // A cut: keep a stretch of at least 24 bins, else fall back to the last checkpoint.
+  void CutNotify();
+
+  const uint64_t* Sums() const { return g_; }
+  uint64_t SumA() const { return sa_; }
+  uint64_t SumB() const { return sb_; }
+  uint64_t Bins() const { return v_; }
+  MmxTauStage* Next() const { return next_.get(); }
+
+ private:
+  struct Checkpoint {
+    uint64_t g[8] = {};
+    uint64_t sa = 0, sb = 0, v = 0;
+  };
+  uint64_t g_[8] = {};
+  uint64_t sa_ = 0, sb_ = 0, v_ = 0;
+  Checkpoint checkpoint_;
+  uint32_t historyA_[16] = {};  // the two previous groups
+  uint32_t historyB_[16] = {};
+  bool toggle_ = false;
+  std::vector<uint32_t> workA_, workB_, coarseA_, coarseB_;
+  std::unique_ptr<MmxTauStage> next_;
+};
+
+}  // namespace correlix

@@ -1,0 +1,68 @@
+#include "fcs/correlator/core/PhotonWordDecoder.h"
+
+#include <array>
+
+namespace correlix {
+namespace {
+
+// Per pattern byte: the number n of photons of the channel and the n + 1
+// steps (first slot, slot differences, 3 - last slot).
+struct PatternEntry {
+  uint8_t count;
+  uint8_t step[5];
+};
+
+struct PatternTables {
+  std::array<PatternEntry, 256> channel[2];
+  PatternTables() {
+    for (int ch = 0; ch < 2; ++ch) {
+      for (int p = 0; p < 256; ++p) {
+        PatternEntry e{};
+        int last = 0;
+        for (int slot = 0; slot < 4; ++slot) {
+          if (p & (1 << (2 * slot + ch))) {
+            e.step[e.count] = static_cast<uint8_t>(e.count == 0 ? slot : slot - last);
+            ++e.count;
+            last = slot;
+          }
+        }
+        e.step[e.count] = static_cast<uint8_t>(e.count == 0 ? 3 : 3 - last);
+        channel[ch][p] = e;
+      }
+    }
+  }
+};
+
+const PatternTables& Tables() {
+  static const PatternTables tables;
+  return tables;
+}
+
+}  // namespace
+
+PhotonWordDecoder::PhotonWordDecoder() { Tables(); }
+
+void PhotonWordDecoder::Reset() { remainder_[0] = remainder_[1] = 0; }
+
+const uint32_t* PhotonWordDecoder::Decode(const uint16_t* words, size_t count, int channel, uint32_t* intervals) {
+  const auto& table = Tables().channel[channel - 1];
+  std::vector<uint32_t>& out = out_[channel - 1];
+  if (out.size() < 4 * count + 1) out.resize(4 * count + 1);
+  uint32_t r = remainder_[channel - 1];
+  uint32_t* o = out.data();
+  for (size_t i = 0; i < count; ++i) {
+    const uint16_t w = words[i];
+    const PatternEntry& e = table[w >> 8];
+    r += (w & 0xFFu) + e.step[0];
+    if (e.count == 0) continue;
+    *o++ = r;
+    for (int k = 1; k < e.count; ++k) *o++ = e.step[k];
+    r = e.step[e.count];
+  }
+  *o = r;
+  remainder_[channel - 1] = r;
+  *intervals = static_cast<uint32_t>(o - out.data());
+  return out.data();
+}
+
+}  // namespace correlix

@@ -1,0 +1,30 @@
+#pragma once
+// Turns the electronics unit's 16-bit photon words into photon intervals per
+// hardware channel. Word: low byte T (ticks from the previous word's last slot
+// to this word's first slot), high byte four slots one tick apart, channel 1
+// on the even bits, channel 2 on the odd bits. One decoder per correlator;
+// used from the feeding thread only. The running remainders carry the time
+// since each channel's last photon across blocks.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace correlix {
+
+class PhotonWordDecoder {
+ public:
+  PhotonWordDecoder();
+  // Clears both remainders (start of a measurement).
+  void Reset();
+  // Decodes `words` for hardware channel 1 or 2; the result stays valid until
+  // the next Decode of that channel. The element after the last interval
+  // holds the channel's remainder.
+  const uint32_t* Decode(const uint16_t* words, size_t count, int channel, uint32_t* intervals);
+  uint32_t Remainder(int channel) const { return remainder_[channel - 1]; }
+
+ private:
+  uint32_t remainder_[2] = {0, 0};
+  std::vector<uint32_t> out_[2];
+};
+
+}  // namespace correlix
