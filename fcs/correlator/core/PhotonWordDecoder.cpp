@@ -45,13 +45,23 @@ PhotonWordDecoder::PhotonWordDecoder() { Tables(); }
 void PhotonWordDecoder::Reset() { remainder_[0] = remainder_[1] = 0; }
 
 const uint32_t* PhotonWordDecoder::Decode(const uint16_t* words, size_t count, int channel, uint32_t* intervals) {
+  return DecodeWords([words](size_t i) { return words[i]; }, count, channel, intervals);
+}
+
+const uint32_t* PhotonWordDecoder::DecodeBytes(const uint8_t* bytes, size_t count, int channel, uint32_t* intervals) {
+  return DecodeWords([bytes](size_t i) { return static_cast<uint16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8)); },
+                     count, channel, intervals);
+}
+
+template <class Word>
+const uint32_t* PhotonWordDecoder::DecodeWords(const Word& word, size_t count, int channel, uint32_t* intervals) {
   const auto& table = Tables().channel[channel - 1];
   std::vector<uint32_t>& out = out_[channel - 1];
   if (out.size() < 4 * count + 1) out.resize(4 * count + 1);
   uint32_t r = remainder_[channel - 1];
   uint32_t* o = out.data();
   for (size_t i = 0; i < count; ++i) {
-    const uint16_t w = words[i];
+    const uint16_t w = word(i);
     const PatternEntry& e = table[w >> 8];
     r += (w & 0xFFu) + e.step[0];
     if (e.count == 0) continue;

@@ -20,9 +20,13 @@ class PhotonWordDecoder {
   // the next Decode of that channel. The element after the last interval
   // holds the channel's remainder.
   const uint32_t* Decode(const uint16_t* words, size_t count, int channel, uint32_t* intervals);
+  // The same for words as bytes on the wire (T first, then the pattern).
+  const uint32_t* DecodeBytes(const uint8_t* bytes, size_t words, int channel, uint32_t* intervals);
   uint32_t Remainder(int channel) const { return remainder_[channel - 1]; }
 
  private:
+  template <class Word>
+  const uint32_t* DecodeWords(const Word& word, size_t count, int channel, uint32_t* intervals);
   uint32_t remainder_[2] = {0, 0};
   std::vector<uint32_t> out_[2];
 };

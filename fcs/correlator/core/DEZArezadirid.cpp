@@ -1,0 +1,122 @@
+#include "fcs/correlator/core/DEZArezadirid.h"
+
+#include <new>
+
+#include "fcs/correlator/core/CorrFit.h"
+#include "fcs/correlator/core/CorrModule.h"
+#include "fcs/correlator/core/ErrorReporter.h"
+
+namespace correlix {
+namespace {
+HRESULT Fail(HRESULT hr) { return ErrorReporter::Report(hr); }
+}  // namespace
+
+DEZArezadirid* DEZArezadirid::Create() { return new (std::nothrow) DEZArezadirid(); }
+
+DEZArezadirid::~DEZArezadirid() { ReleaseModules(); }
+
+bool DEZArezadirid::Measuring() {
+  std::lock_guard<std::mutex> hold(lock_);
+  return measuring_;
+}
+
+void DEZArezadirid::ReleaseModules() {
+  for (CorrModule* m : modules_) m->Release();
+  modules_.clear();
+}
+
+STDMETHODIMP DEZArezadirid::SetNumberOfCorrelationModules(INT count) {
+  ErrorReporter::Clear();
+  if (Measuring()) return Fail(CORRELIX_E_MEASURING);
+  if (count < 1 || count > kMaxModules) return Fail(E_INVALIDARG);
+  ReleaseModules();
+  for (int k = 0; k < count; ++k) {
+    CorrModule* m = CorrModule::Create();
+    if (!m) {
+      ReleaseModules();
+      return Fail(E_OUTOFMEMORY);
+    }
+    modules_.push_back(m);
+  }
+  return S_OK;
+}
+
+STDMETHODIMP DEZArezadirid::MeasurementStart() {
+  ErrorReporter::Clear();
+  if (Measuring()) return Fail(CORRELIX_E_MEASURING);
+  for (CorrModule* m : modules_)
+    if (!m->IsReady()) return Fail(CORRELIX_E_CHECK_PARAMETER);
+  if (decoder_) decoder_->Reset();
+  for (CorrModule* m : modules_) m->StartMeasurement();
+  std::lock_guard<std::mutex> hold(lock_);
+  measuring_ = true;
+  aborted_ = false;
+  return S_OK;
+}
+
+STDMETHODIMP DEZArezadirid::Append2RawData(BYTE* buffer, INT bytes) {
+  ErrorReporter::Clear();
+  if (!Measuring()) return Fail(CORRELIX_E_NOT_MEASURING);
+  if (!decoder_) {
+    decoder_.reset(new (std::nothrow) PhotonWordDecoder());
+    if (!decoder_) return Fail(E_OUTOFMEMORY);
+  }
+  const size_t words = bytes > 0 ? static_cast<size_t>(bytes) / 2 : 0;
+  if (words == 0) return S_OK;
+  if (!buffer) return Fail(E_POINTER);
+  bool use[3] = {false, false, false};
+  for (CorrModule* m : modules_) {
+    for (ULONG channel : {m->ChannelA(), m->ChannelB()})
+      if (channel == 1 || channel == 2) use[channel] = true;
+  }
+  const uint32_t* intervals[3] = {nullptr, nullptr, nullptr};
+  uint32_t counts[3] = {0, 0, 0};
+  try {
+    for (int channel = 1; channel <= 2; ++channel)
+      if (use[channel]) intervals[channel] = decoder_->DecodeBytes(buffer, words, channel, &counts[channel]);
+  } catch (const std::bad_alloc&) {
+    return Fail(E_OUTOFMEMORY);
+  }
+  // A module whose chain failed on this block keeps accepting further blocks.
+  for (CorrModule* m : modules_) m->RouteBlock(intervals[1], counts[1], intervals[2], counts[2]);
+  return S_OK;
+}
+
+HRESULT DEZArezadirid::End(bool aborted) {
+  ErrorReporter::Clear();
+  if (!Measuring()) return Fail(CORRELIX_E_NOT_MEASURING);
+  for (CorrModule* m : modules_) m->EndMeasurement(aborted);
+  std::lock_guard<std::mutex> hold(lock_);
+  measuring_ = false;
+  aborted_ = aborted;
+  return S_OK;
+}
+
+STDMETHODIMP DEZArezadirid::MeasurementOver() { return End(false); }
+
+// An aborted measurement is not finished: what the chains still hold back is
+// dropped instead of entering the results, and the abort is recorded.
+STDMETHODIMP DEZArezadirid::MeasurementUserAbort() { return End(true); }
+
+STDMETHODIMP DEZArezadirid::GetCorrelationModule(INT index, ICorrModule** module) {
+  ErrorReporter::Clear();
+  if (index < 0 || index >= kMaxModules || index >= static_cast<int>(modules_.size())) {
+    if (module) *module = nullptr;
+    return Fail(E_INVALIDARG);
+  }
+  if (!module) return Fail(E_POINTER);
+  modules_[index]->AddRef();
+  *module = modules_[index];
+  return S_OK;
+}
+
+STDMETHODIMP DEZArezadirid::GetICorrFit(ICorrFit** fit) {
+  ErrorReporter::Clear();
+  if (!fit) return Fail(E_INVALIDARG);
+  CorrFit* f = CorrFit::Create();
+  if (!f) return Fail(E_OUTOFMEMORY);
+  *fit = f;
+  return S_OK;
+}
+
+}  // namespace correlix

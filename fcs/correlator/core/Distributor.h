@@ -1,0 +1,65 @@
+#pragma once
+// A module's processing chain: the cut and base-line filters and the four
+// stages (engine, interval histograms, count-rate traces, photon-count
+// histograms), driven block by block in the feeding thread. While the auto cut
+// is on, small blocks are gathered before they enter the chain. Owned by its
+// correlation module.
+#include <memory>
+#include <vector>
+
+#include "fcs/correlator/core/AutoCut.h"
+#include "fcs/correlator/core/CorrBase.h"
+#include "fcs/correlator/core/CountRateStage.h"
+#include "fcs/correlator/core/DensityHistogramStage.h"
+#include "fcs/correlator/core/IntervalHistogramStage.h"
+#include "fcs/correlator/core/UserCut.h"
+
+namespace correlix {
+
+class Distributor : public CutListener {
+ public:
+  static constexpr uint32_t kGatherLimit = 6144;  // intervals per input
+
+  Distributor();
+
+  CorrBase& Engine() { return *engine_; }
+  IntervalHistogramStage& IntervalHistograms() { return intervals_; }
+  CountRateStage& CountRate() { return countRate_; }
+  DensityHistogramStage& DensityHistograms() { return density_; }
+
+  HRESULT Run(const IntervalBlock& block);
+  void Activate() { active_ = true; }
+  // End of a measurement: the held-back data and the auto cut's last block
+  // are processed, unless the measurement was aborted, when they are dropped.
+  void Deactivate(bool process);
+  void DropHeld();
+  bool Active() const { return active_; }
+
+  void SetCross(bool cross) { cross_ = cross; }
+  bool Cross() const { return cross_; }
+  void SetGathering(bool on) { gathering_ = on; }
+  void SetFrequency(float hertz);
+  float Frequency() const { return frequency_; }
+
+  std::unique_ptr<UserCut> userCut;
+  std::unique_ptr<AutoCut> autoCut;
+  std::unique_ptr<BaseLineFilter> baseLine;
+
+  void NotifyCut() override;
+
+ private:
+  HRESULT Distribute(const IntervalBlock& block);
+
+  std::unique_ptr<CorrBase> engine_;
+  IntervalHistogramStage intervals_;
+  CountRateStage countRate_;
+  DensityHistogramStage density_;
+  ChainStage* stages_[4];
+  bool active_ = false;
+  bool cross_ = false;
+  bool gathering_ = false;
+  float frequency_ = 14745600.0f;
+  std::vector<uint32_t> heldA_, heldB_;
+};
+
+}  // namespace correlix

@@ -1,0 +1,17 @@
+#pragma once
+// Gaussian elimination with scaled partial pivoting for the fit engine's
+// small dense systems. Stateless.
+#include <cstddef>
+
+namespace correlix {
+
+class EquationSolver {
+ public:
+  static constexpr int kSolved = 0;
+  static constexpr int kNoMemory = -1;
+  static constexpr int kSingular = -2;
+  // Solves a x = b for an n x n row-major matrix; a and b are not changed.
+  static int Solve(const double* a, const double* b, double* x, size_t n);
+};
+
+}  // namespace correlix

@@ -1,0 +1,49 @@
+#pragma once
+// Cuts a photon stream into bins of a fixed width in ticks and counts the
+// photons of each completed bin; a photon exactly on a bin end belongs to the
+// next bin. The open bin carries over to the next block. Used by the
+// count-rate trace and the photon-count histogram.
+#include <cstddef>
+#include <cstdint>
+
+namespace correlix {
+
+struct PhotonBinning {
+  bool started = false;
+  uint64_t width = 0;     // ticks
+  uint64_t binEnd = 0;    // ticks since the reference point
+  uint64_t lastPhoton = 0;
+  uint32_t inBin = 0;
+
+  void Restart(uint64_t binWidth) {
+    started = true;
+    width = binWidth;
+    binEnd = binWidth;
+    lastPhoton = 0;
+    inBin = 0;
+  }
+  // Consumes intervals from `*next` until a bin completes (returns true, its
+  // count in *count) or the block ends (returns false).
+  bool NextBin(const uint32_t* intervals, size_t count, size_t* next, uint32_t* completed) {
+    size_t i = *next;
+    uint64_t t = lastPhoton;
+    uint32_t n = inBin;
+    while (i < count && t + intervals[i] < binEnd) {
+      t += intervals[i];
+      ++n;
+      ++i;
+    }
+    lastPhoton = t;
+    *next = i;
+    if (i == count) {
+      inBin = n;
+      return false;
+    }
+    *completed = n;
+    inBin = 0;
+    binEnd += width;
+    return true;
+  }
+};
+
+}  // namespace correlix

@@ -1,0 +1,243 @@
+#include "fcs/correlator/core/StartValueEstimator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "fcs/correlator/core/EquationSolver.h"
+
+namespace correlix {
+namespace {
+
+// Pre-fit quantities: S, then per component amplitude and diffusion time,
+// then T and tau_T with the triplet term.
+struct PreFit {
+  const DiffusionModel& model;
+  const double* tau;
+  const double* g;
+  size_t n;
+  double tauS;
+
+  size_t Size() const { return 1 + 2 * model.components + (model.triplet ? 2 : 0); }
+
+  double Value(const std::vector<double>& q, double t, double* gradient) const {
+    const double s = q[0];
+    double sum = 0;
+    for (int j = 0; j < model.components; ++j) {
+      const double amp = q[1 + 2 * j], tj = q[2 + 2 * j];
+      const double a = 1 + t / tj, b = std::fabs(1 + t / (s * s * tj));
+      const double d = amp / (a * std::sqrt(b));
+      sum += d;
+      if (gradient) {
+        gradient[1 + 2 * j] = 1 / (a * std::sqrt(b));
+        gradient[2 + 2 * j] = d * (t / (tj * tj * a) + t / (2 * s * s * tj * tj * b));
+        gradient[0] = (j == 0 ? 0 : gradient[0]) + d * t / (s * s * s * tj * b);
+      }
+    }
+    double tm = 1;
+    if (model.triplet) {
+      const size_t k = 1 + 2 * model.components;
+      const double tf = q[k], tt = q[k + 1];
+      const double e = std::exp(-t / tt);
+      tm = 1 - tf * (1 - e);
+      if (gradient) {
+        gradient[k] = -(1 - e) * sum;
+        gradient[k + 1] = -tf * e * t / (tt * tt) * sum;
+      }
+    }
+    if (gradient)
+      for (int j = 0; j < 2 * model.components + 1; ++j) gradient[j] *= tm;
+    return 1 + tm * sum;
+  }
+
+  double Chi2(const std::vector<double>& q) const {
+    double s = 0;
+    size_t k = 0;
+    for (size_t i = 0; i < n; ++i) {
+      const double gm = Value(q, tau[i], nullptr);
+      if (!(gm > 0)) continue;
+      s += (g[i] - gm) * (g[i] - gm) / gm;
+      ++k;
+    }
+    return k ? s / k : 1.7e308;
+  }
+
+  bool Allowed(size_t index, double v) const {
+    if (index == 0) return v > 0.5 && v < 20;
+    if (model.triplet && index == Size() - 1) return v >= 0.1 * tauS;
+    return v >= 0;
+  }
+
+  // Levenberg-Marquardt with weights 1/G; returns the final chi^2.
+  double Run(std::vector<double>& q) const {
+    const size_t m = Size();
+    std::vector<double> alpha(m * m), beta(m), damped(m * m), step(m), grad(m), trial(m);
+    double chi2 = Chi2(q);
+    double damping = 10;
+    int accepted = 0;
+    for (;;) {
+      std::fill(alpha.begin(), alpha.end(), 0.0);
+      std::fill(beta.begin(), beta.end(), 0.0);
+      for (size_t i = 0; i < n; ++i) {
+        const double gm = Value(q, tau[i], grad.data());
+        if (!(gm > 0)) continue;
+        for (size_t r = 0; r < m; ++r) {
+          beta[r] += (g[i] - gm) * grad[r] / gm;
+          for (size_t c = 0; c < m; ++c) alpha[r * m + c] += grad[r] * grad[c] / gm;
+        }
+      }
+      bool improved = false;
+      while (!improved) {
+        if (damping > 1e20) return chi2;
+        damped = alpha;
+        for (size_t r = 0; r < m; ++r) damped[r * m + r] *= 1 + damping;
+        if (EquationSolver::Solve(damped.data(), beta.data(), step.data(), m) != EquationSolver::kSolved) return chi2;
+        for (size_t r = 0; r < m; ++r) trial[r] = Allowed(r, q[r] + step[r]) ? q[r] + step[r] : q[r];
+        const double c = Chi2(trial);
+        if (c > 1e10) return chi2;
+        if (c < chi2) {
+          const double change = std::fabs(chi2 - c) / c;
+          q = trial;
+          chi2 = c;
+          damping /= 10;
+          improved = true;
+          ++accepted;
+          if (chi2 == 0 || change < 1e-5 || accepted >= 100) return chi2;
+        } else {
+          damping *= 10;
+        }
+      }
+    }
+  }
+};
+
+}  // namespace
+
+bool StartValueEstimator::SmallestEigenvector(const double in[9], double v[3]) {
+  // Cyclic Jacobi rotations on the symmetric matrix.
+  double a[3][3], e[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  for (int i = 0; i < 9; ++i) a[i / 3][i % 3] = in[i];
+  for (int sweep = 0; sweep < 100; ++sweep) {
+    const double off = std::fabs(a[0][1]) + std::fabs(a[0][2]) + std::fabs(a[1][2]);
+    const double diag = std::fabs(a[0][0]) + std::fabs(a[1][1]) + std::fabs(a[2][2]);
+    if (off <= 1e-15 * diag || off == 0) break;
+    for (int p = 0; p < 2; ++p) {
+      for (int q = p + 1; q < 3; ++q) {
+        if (a[p][q] == 0) continue;
+        const double theta = (a[q][q] - a[p][p]) / (2 * a[p][q]);
+        const double t = (theta >= 0 ? 1 : -1) / (std::fabs(theta) + std::sqrt(theta * theta + 1));
+        const double c = 1 / std::sqrt(t * t + 1), s = t * c;
+        for (int k = 0; k < 3; ++k) {
+          const double akp = a[k][p], akq = a[k][q];
+          a[k][p] = c * akp - s * akq;
+          a[k][q] = s * akp + c * akq;
+        }
+        for (int k = 0; k < 3; ++k) {
+          const double apk = a[p][k], aqk = a[q][k];
+          a[p][k] = c * apk - s * aqk;
+          a[q][k] = s * apk + c * aqk;
+        }
+        for (int k = 0; k < 3; ++k) {
+          const double ekp = e[k][p], ekq = e[k][q];
+          e[k][p] = c * ekp - s * ekq;
+          e[k][q] = s * ekp + c * ekq;
+        }
+      }
+    }
+  }
+  int smallest = 0;
+  for (int i = 1; i < 3; ++i)
+    if (a[i][i] < a[smallest][smallest]) smallest = i;
+  for (int k = 0; k < 3; ++k) v[k] = e[k][smallest];
+  return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]);
+}
+
+std::vector<double> StartValueEstimator::Estimate(const DiffusionModel& model, const double* tau, const double* g,
+                                                  size_t n) {
+  double tauS = n >= 2 ? tau[1] : (n ? tau[0] : 1.0);
+  if (tauS == 0) tauS = 1;
+  // Line fit of (G - 1)(1 + tau / tau_D) = A; the lag column is scaled to the
+  // size of the first so the eigenproblem stays well conditioned.
+  double amplitude = 0.5, tauD = 1.0;
+  {
+    size_t used = 0;
+    while (used < n && tau[used] < 1) ++used;
+    if (used < n) ++used;
+    double s11 = 0, s22 = 0;
+    for (size_t i = 0; i < used; ++i) {
+      s11 += (g[i] - 1) * (g[i] - 1);
+      s22 += tau[i] * tau[i] * (g[i] - 1) * (g[i] - 1);
+    }
+    const double scale = s11 > 0 && s22 > 0 ? std::sqrt(s22 / s11) : 1.0;
+    double m[9] = {};
+    for (size_t i = 0; i < used; ++i) {
+      const double u[3] = {g[i] - 1, tau[i] / scale * (g[i] - 1), 1};
+      for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) m[3 * r + c] += u[r] * u[c];
+    }
+    double v[3];
+    if (used >= 3 && SmallestEigenvector(m, v) && v[0] != 0) {
+      const double b1 = v[1] / v[0] / scale, b2 = v[2] / v[0];
+      if (b1 > 0 && -b2 > 0) {
+        amplitude = -b2;
+        tauD = 1 / b1;
+      }
+    }
+  }
+  PreFit fit{model, tau, g, n, tauS};
+  const int c = model.components;
+  std::vector<double> best;
+  double bestChi2 = 1e8;
+  for (double spread : {0.05, 0.85}) {
+    std::vector<double> q(fit.Size());
+    q[0] = 1;
+    for (int j = 0; j < c; ++j) {
+      const double gj = j % 2 == 0 ? spread : -spread;
+      q[1 + 2 * j] = amplitude / c;
+      q[2 + 2 * j] = tauD * (1 + gj * ((j + 2) / 2));
+    }
+    if (model.triplet) {
+      q[1 + 2 * c] = 0.1;
+      q[2 + 2 * c] = 2 * tauS;
+    }
+    const double chi2 = fit.Run(q);
+    if (chi2 < bestChi2) {
+      bestChi2 = chi2;
+      best = q;
+    }
+  }
+  std::vector<double> estimate(static_cast<size_t>(model.Parameters()));
+  if (best.empty()) {
+    // No pass converged: the line fit's one-component values.
+    best.assign(fit.Size(), 0.0);
+    best[0] = 5;
+    for (int j = 0; j < c; ++j) {
+      best[1 + 2 * j] = amplitude / c;
+      best[2 + 2 * j] = tauD * (1 + j);
+    }
+    if (model.triplet) {
+      best[1 + 2 * c] = 0.1;
+      best[2 + 2 * c] = 2 * tauS;
+    }
+  }
+  std::vector<int> order(static_cast<size_t>(c));
+  std::iota(order.begin(), order.end(), 0);
+  std::sort(order.begin(), order.end(), [&](int x, int y) { return best[2 + 2 * x] < best[2 + 2 * y]; });
+  double u = 0;
+  for (int j = 0; j < c; ++j) u += best[1 + 2 * j];
+  estimate[1] = best[0];
+  for (int j = 0; j < c; ++j) {
+    estimate[DiffusionModel::Fraction(j)] = u != 0 ? best[1 + 2 * order[j]] / u : 1.0 / c;
+    estimate[DiffusionModel::DiffusionTime(j)] = best[2 + 2 * order[j]];
+  }
+  estimate[0] = u != 0 ? 1 / u : 1;
+  if (model.triplet) {
+    const double t = best[1 + 2 * c];
+    estimate[model.TripletFraction()] = t;
+    estimate[model.TripletTime()] = best[2 + 2 * c];
+    if (t != 1) estimate[0] /= (1 - t);
+  }
+  return estimate;
+}
+
+}  // namespace correlix
