@@ -129,8 +129,10 @@ std::vector<uint16_t> PhotonGenerator::Encode(const std::vector<uint64_t>& c1, c
     const uint64_t next = std::min(i < c1.size() ? c1[i] : UINT64_MAX, j < c2.size() ? c2[j] : UINT64_MAX);
     const uint64_t gap = next - last;
     if (gap > 255) {
-      words.push_back(255);  // an empty word advances 258 ticks
-      last += 258;
+      // An empty word advances T + 3 ticks; stop short of the next photon.
+      const uint64_t t = std::min<uint64_t>(255, gap - 4);
+      words.push_back(static_cast<uint16_t>(t));
+      last += t + 3;
       continue;
     }
     const uint64_t first = last + gap;

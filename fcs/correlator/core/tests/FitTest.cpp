@@ -1,0 +1,319 @@
+// The model fit on curves generated from the model itself.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <thread>
+#include <vector>
+
+#include "fcs/correlator/core/CorrFit.h"
+#include "fcs/correlator/core/DiffusionModel.h"
+#include "fcs/correlator/core/ErrorInfoSink.h"
+
+namespace correlix {
+namespace {
+
+// Lag times of a multiple-tau curve from 1 us to about 1 s.
+std::vector<double> LagGrid(size_t points) {
+  std::vector<double> x(points);
+  for (size_t i = 0; i < points; ++i) x[i] = 1e-6 * std::pow(1e6, double(i) / (points - 1));
+  return x;
+}
+
+struct Truth {
+  double n, s;
+  std::vector<std::pair<double, double>> components;  // fraction, diffusion time
+  double tripletFraction = 0, tripletTime = 0;
+};
+
+std::vector<double> Values(const Truth& t, uint32_t type, const std::vector<double>& x) {
+  const DiffusionModel m = DiffusionModel::OfType(type);
+  std::vector<double> p(m.Parameters());
+  p[0] = t.n;
+  p[1] = t.s;
+  for (int j = 0; j < m.components; ++j) {
+    p[DiffusionModel::Fraction(j)] = t.components[j].first;
+    p[DiffusionModel::DiffusionTime(j)] = t.components[j].second;
+  }
+  if (m.triplet) {
+    p[m.TripletFraction()] = t.tripletFraction;
+    p[m.TripletTime()] = t.tripletTime;
+  }
+  std::vector<double> y(x.size());
+  m.Evaluate(p.data(), -1, x.data(), x.size(), y.data());
+  return y;
+}
+
+void SetParameter(IParameter* p, double min, double value, double max, PARAMETER_TYPE type) {
+  ASSERT_EQ(p->SetMinValue(min), S_OK);
+  ASSERT_EQ(p->SetValue(value), S_OK);
+  ASSERT_EQ(p->SetMaxValue(max), S_OK);
+  ASSERT_EQ(p->SetType(type), S_OK);
+  p->Release();
+}
+
+// A fit object with the curve and every parameter free within wide bounds.
+ICorrFit* PrepareFit(uint32_t type, const std::vector<double>& x, std::vector<double> y, PARAMETER_TYPE structureType,
+                     double structure) {
+  ICorrFit* fit = CorrFit::Create();
+  std::vector<double> w(x.size(), 1.0);
+  EXPECT_EQ(fit->SetCorrelData(const_cast<double*>(x.data()), y.data(), w.data(), ULONG(x.size())), S_OK);
+  EXPECT_EQ(fit->Init(USHORT(type)), S_OK);
+  IParameter *n = nullptr, *s = nullptr, *t = nullptr, *tt = nullptr;
+  EXPECT_EQ(fit->GetMainParameterInterface(&n, &s, &t, &tt), S_OK);
+  SetParameter(n, 0.01, 1, 1000, P_FREE);
+  SetParameter(s, 1, structure, 20, structureType);
+  if (t) SetParameter(t, 0, 0.1, 0.9, P_FREE);
+  if (tt) SetParameter(tt, 1e-7, 1e-6, 1e-4, P_FREE);
+  const DiffusionModel m = DiffusionModel::OfType(type);
+  for (int j = 0; j < m.components; ++j) {
+    IParameter *f = nullptr, *d = nullptr;
+    EXPECT_EQ(fit->GetComponentParameterInterface(USHORT(j), &f, &d), S_OK);
+    SetParameter(f, 0, 0.5, 1, P_FREE);
+    SetParameter(d, 1e-6, 1e-4, 1, P_FREE);
+  }
+  return fit;
+}
+
+struct ModelCase {
+  const char* name;
+  uint32_t type;
+  Truth truth;
+};
+
+class ModelFit : public ::testing::TestWithParam<ModelCase> {};
+
+TEST_P(ModelFit, RecoversTheParametersOfACurveOfTheModel) {
+  const ModelCase& c = GetParam();
+  const auto x = LagGrid(200);
+  ICorrFit* fit = PrepareFit(c.type, x, Values(c.truth, c.type, x), P_FIXED, c.truth.s);
+  ASSERT_EQ(fit->StartFit(), S_OK);
+  double n = 0, s = 0, t = 0, tt = 0;
+  ASSERT_EQ(fit->GetMainValueParameter(&n, &s, &t, &tt), S_OK);
+  EXPECT_NEAR(n, c.truth.n, 1e-3 * c.truth.n);
+  EXPECT_EQ(s, c.truth.s);
+  const DiffusionModel m = DiffusionModel::OfType(c.type);
+  for (int j = 0; j < m.components; ++j) {
+    double f = 0, d = 0;
+    ASSERT_EQ(fit->GetComponentValueParameter(USHORT(j), &f, &d), S_OK);
+    EXPECT_NEAR(f, c.truth.components[j].first, 2e-3) << "component " << j;
+    EXPECT_NEAR(d, c.truth.components[j].second, 5e-3 * c.truth.components[j].second) << "component " << j;
+  }
+  if (m.triplet) {
+    EXPECT_NEAR(t, c.truth.tripletFraction, 2e-3);
+    EXPECT_NEAR(tt, c.truth.tripletTime, 1e-2 * c.truth.tripletTime);
+  }
+  double chi = -1;
+  ASSERT_EQ(fit->GetChiValue(&chi), S_OK);
+  EXPECT_LT(chi, 1e-10);
+  fit->Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Models, ModelFit,
+    ::testing::Values(ModelCase{"OneComponent", 1, {2.5, 5, {{1.0, 80e-6}}}},
+                      ModelCase{"OneComponentTriplet", 2, {1.5, 5, {{1.0, 200e-6}}, 0.2, 3e-6}},
+                      ModelCase{"TwoComponents", 3, {4.0, 5, {{0.6, 40e-6}, {0.4, 3e-3}}}},
+                      ModelCase{"TwoComponentsTriplet", 4, {3.0, 5, {{0.7, 50e-6}, {0.3, 5e-3}}, 0.15, 2e-6}},
+                      ModelCase{"ThreeComponents", 5, {2.0, 5, {{0.5, 20e-6}, {0.3, 1e-3}, {0.2, 50e-3}}}},
+                      ModelCase{"ThreeComponentsTriplet", 6,
+                                {2.0, 5, {{0.5, 30e-6}, {0.3, 2e-3}, {0.2, 80e-3}}, 0.2, 2e-6}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ModelFit, BoundsHoldTheParameterInsideTheirRange) {
+  const auto x = LagGrid(200);
+  Truth truth{2.0, 5, {{1.0, 100e-6}}};
+  ICorrFit* fit = PrepareFit(1, x, Values(truth, 1, x), P_FIXED, 5);
+  IParameter* f = nullptr;
+  IParameter* d = nullptr;
+  ASSERT_EQ(fit->GetComponentParameterInterface(0, &f, &d), S_OK);
+  f->Release();
+  SetParameter(d, 10e-6, 50e-6, 60e-6, P_FREE);  // the true 100 us lies outside
+  ASSERT_EQ(fit->StartFit(), S_OK);
+  double fraction = 0, time = 0;
+  ASSERT_EQ(fit->GetComponentValueParameter(0, &fraction, &time), S_OK);
+  EXPECT_LE(time, 60e-6);
+  EXPECT_GE(time, 10e-6);
+  fit->Release();
+}
+
+TEST(ModelFit, FixedFractionsLeaveTheLastOneDependent) {
+  const auto x = LagGrid(200);
+  Truth truth{3.0, 5, {{0.6, 40e-6}, {0.4, 3e-3}}};
+  ICorrFit* fit = PrepareFit(3, x, Values(truth, 3, x), P_FIXED, 5);
+  IParameter *f = nullptr, *d = nullptr;
+  ASSERT_EQ(fit->GetComponentParameterInterface(0, &f, &d), S_OK);
+  d->Release();
+  SetParameter(f, 0, 0.6, 1, P_FIXED);
+  ASSERT_EQ(fit->StartFit(), S_OK);
+  double f0 = 0, d0 = 0, f1 = 0, d1 = 0;
+  ASSERT_EQ(fit->GetComponentValueParameter(0, &f0, &d0), S_OK);
+  ASSERT_EQ(fit->GetComponentValueParameter(1, &f1, &d1), S_OK);
+  EXPECT_EQ(f0, 0.6);
+  EXPECT_DOUBLE_EQ(f1, 0.4);
+  EXPECT_NEAR(d1, 3e-3, 3e-5);
+  fit->Release();
+}
+
+TEST(ModelFit, MatrixHoldsStandardErrorsAndCorrelationsOfTheFreeParameters) {
+  const auto x = LagGrid(200);
+  Truth truth{2.0, 5, {{1.0, 100e-6}}};
+  auto y = Values(truth, 1, x);
+  for (size_t i = 0; i < y.size(); ++i) y[i] += 1e-3 * (double((i * 7919) % 13) - 6) / 6.0;  // small deterministic scatter
+  ICorrFit* fit = PrepareFit(1, x, y, P_FREE, 4);
+  ASSERT_EQ(fit->StartFit(), S_OK);
+  USHORT size = 0;
+  ASSERT_EQ(fit->GetCorrelationMatrixSize(&size), S_OK);
+  ASSERT_EQ(size, 16);
+  std::vector<double> m(size);
+  ASSERT_EQ(fit->GetCorrelationMatrix(m.data()), S_OK);
+  // Free: N, S and the diffusion time (the sole fraction is dependent): 3 x 3, row stride 3.
+  for (int i = 0; i < 3; ++i) EXPECT_GT(m[i * 3 + i], 0.0) << i;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      EXPECT_NEAR(m[i * 3 + j], m[j * 3 + i], 1e-9);
+      if (i != j) EXPECT_LE(std::abs(m[i * 3 + j]), 1.0 + 1e-9);
+    }
+  EXPECT_LT(m[0], 0.01 * 2.0);  // standard error of N well below N
+  double chi = 0;
+  ASSERT_EQ(fit->GetChiValue(&chi), S_OK);
+  EXPECT_GT(chi, 0.0);
+  EXPECT_LT(chi, 1e-5);
+  fit->Release();
+}
+
+TEST(ModelFit, ParameterAtZeroStillMovesAndAllZeroFractionsAreShared) {
+  const auto x = LagGrid(200);
+  Truth truth{3.0, 5, {{0.6, 40e-6}, {0.4, 3e-3}}};
+  ICorrFit* fit = PrepareFit(3, x, Values(truth, 3, x), P_FIXED, 5);
+  for (USHORT j = 0; j < 2; ++j) {
+    IParameter *f = nullptr, *d = nullptr;
+    ASSERT_EQ(fit->GetComponentParameterInterface(j, &f, &d), S_OK);
+    d->Release();
+    SetParameter(f, 0, 0, 1, P_START);
+  }
+  ASSERT_EQ(fit->StartFit(), S_OK);
+  double f0 = 0, d0 = 0;
+  ASSERT_EQ(fit->GetComponentValueParameter(1, &f0, &d0), S_OK);
+  EXPECT_TRUE(std::isfinite(f0));
+  EXPECT_NEAR(f0, 0.4, 0.01);
+  fit->Release();
+}
+
+TEST(ModelFit, StopFromAnotherThreadEndsTheFitWithSuccess) {
+  const auto x = LagGrid(4000);
+  Truth truth{3.0, 5, {{0.5, 20e-6}, {0.3, 1e-3}, {0.2, 50e-3}}};
+  ICorrFit* fit = PrepareFit(5, x, Values(truth, 5, x), P_FREE, 5);
+  std::atomic<bool> started{false};
+  std::thread stopper([&] {
+    while (fit->StopFit() != S_OK) std::this_thread::yield();
+    started = true;
+  });
+  EXPECT_EQ(fit->StartFit(), S_OK);
+  stopper.join();
+  EXPECT_TRUE(started);
+  EXPECT_EQ(fit->StopFit(), HRESULT(0x8000F025));
+  EXPECT_EQ(fit->StartFit(), S_OK);
+  fit->Release();
+}
+
+struct FitErrorCase {
+  const char* name;
+  HRESULT (*call)(ICorrFit*);
+  HRESULT expected;
+};
+
+class FitErrors : public ::testing::TestWithParam<FitErrorCase> {};
+
+TEST_P(FitErrors, RefusesWithTheCodeAndItsText) {
+  ICorrFit* fit = CorrFit::Create();
+  EXPECT_EQ(GetParam().call(fit), GetParam().expected);
+  fit->Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, FitErrors,
+    ::testing::Values(
+        FitErrorCase{"ModelZero", [](ICorrFit* f) { return f->Init(0); }, HRESULT(0x8000F020)},
+        FitErrorCase{"ModelSeven", [](ICorrFit* f) { return f->Init(7); }, HRESULT(0x8000F020)},
+        FitErrorCase{"StartBeforeInit", [](ICorrFit* f) { return f->StartFit(); }, HRESULT(0x8000F021)},
+        FitErrorCase{"StartWithoutData", [](ICorrFit* f) { f->Init(1); return f->StartFit(); }, HRESULT(0x8000F001)},
+        FitErrorCase{"StopWhenIdle", [](ICorrFit* f) { f->Init(1); return f->StopFit(); }, HRESULT(0x8000F025)},
+        FitErrorCase{"ResultsBeforeAFit",
+                     [](ICorrFit* f) {
+                       f->Init(1);
+                       double n, s;
+                       return f->GetMainValueParameter(&n, &s, nullptr, nullptr);
+                     },
+                     HRESULT(0x8000F001)},
+        FitErrorCase{"TripletModelNeedsTripletOutputs",
+                     [](ICorrFit* f) {
+                       f->Init(2);
+                       IParameter *n, *s;
+                       return f->GetMainParameterInterface(&n, &s, nullptr, nullptr);
+                     },
+                     E_INVALIDARG},
+        FitErrorCase{"ComponentBeyondTheModel",
+                     [](ICorrFit* f) {
+                       f->Init(2);
+                       IParameter *a, *b;
+                       return f->GetComponentParameterInterface(1, &a, &b);
+                     },
+                     E_INVALIDARG},
+        FitErrorCase{"StartWithoutComponentParameters",
+                     [](ICorrFit* f) {
+                       double x[] = {1e-6, 1e-5, 1e-4}, y[] = {1.5, 1.4, 1.2}, w[] = {1, 1, 1};
+                       f->SetCorrelData(x, y, w, 3);
+                       f->Init(1);
+                       IParameter *n, *s;
+                       f->GetMainParameterInterface(&n, &s, nullptr, nullptr);
+                       n->Release();
+                       s->Release();
+                       return f->StartFit();
+                     },
+                     HRESULT(0x8000F001)},
+        FitErrorCase{"EmptyData", [](ICorrFit* f) { double v = 0; return f->SetCorrelData(&v, &v, &v, 0); },
+                     E_INVALIDARG}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FitErrors, MatrixSizeIsTheSquareOfTheParameterCount) {
+  ICorrFit* fit = CorrFit::Create();
+  const std::pair<USHORT, USHORT> cases[] = {{1, 16}, {2, 36}, {3, 36}, {4, 64}, {5, 64}, {6, 100}};
+  for (auto [model, size] : cases) {
+    ASSERT_EQ(fit->Init(model), S_OK);
+    USHORT got = 0;
+    ASSERT_EQ(fit->GetCorrelationMatrixSize(&got), S_OK);
+    EXPECT_EQ(got, size) << "model " << model;
+  }
+  fit->Release();
+}
+
+TEST(FitErrors, FailureCarriesTheMessageTextAsErrorInformation) {
+  ICorrFit* fit = CorrFit::Create();
+  ASSERT_EQ(fit->Init(9), HRESULT(0x8000F020));
+  EXPECT_EQ(ThreadErrorDescription(), "The Fit-Model does not exist");
+  ASSERT_EQ(fit->Init(1), S_OK);
+  EXPECT_EQ(ThreadErrorDescription(), "");
+  double v = 0;
+  ASSERT_EQ(fit->SetCorrelData(nullptr, &v, &v, 1), E_INVALIDARG);
+  EXPECT_EQ(ThreadErrorDescription(), "The parameter is incorrect.");
+  fit->Release();
+}
+
+TEST(FitObjects, InitDiscardsTheComponentObjects) {
+  ICorrFit* fit = CorrFit::Create();
+  ASSERT_EQ(fit->Init(3), S_OK);
+  IParameter *f = nullptr, *d = nullptr;
+  ASSERT_EQ(fit->GetComponentParameterInterface(0, &f, &d), S_OK);
+  SetParameter(f, 0.1, 0.2, 0.3, P_FIXED);
+  d->Release();
+  ASSERT_EQ(fit->Init(3), S_OK);
+  IParameter *f2 = nullptr, *d2 = nullptr;
+  ASSERT_EQ(fit->GetComponentParameterInterface(0, &f2, &d2), S_OK);
+  EXPECT_NE(f2, f);
+  f2->Release();
+  d2->Release();
+  fit->Release();
+}
+
+}  // namespace
+}  // namespace correlix
