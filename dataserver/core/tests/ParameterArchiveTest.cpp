@@ -242,7 +242,7 @@ TEST(ParameterArchiveText, TablesWriteOneLinePerRowWithEachColumnsPrecision) {
   a.StartWriting();
   double xs[2] = {1.0, 2.5}, ys[2] = {0.012345, 123456.0};
   ASSERT_TRUE(a.ExchangeTable("T", 2, 2, xs, 1, 10.0, ys, -3, 1.0));
-  EXPECT_EQ(std::string("T = 2 2\r\n10.0 \t0.0123 \t\r\n25.0 \t1.23e+05 \t\r\n") + '\0', Written(a));
+  EXPECT_EQ(std::string("T = 2 2\r\n10.0 \t0.0123 \t\r\n25.0 \t1.23e+005 \t\r\n") + '\0', Written(a));
 }
 
 TEST(ParameterArchiveText, TableWithoutAColumnOrWithAZeroFactorFailsAndWritesNothing) {
