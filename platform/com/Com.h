@@ -15,6 +15,7 @@
 #include "platform/com/RunningObjects.h"
 #include "platform/com/SafeArray.h"
 #include "platform/com/ServerRegistry.h"
+#include "platform/com/Storage.h"
 #include "platform/com/TaskMemory.h"
 #include "platform/com/TypeInfo.h"
 #include "platform/com/Unknown.h"
