@@ -6,20 +6,10 @@
 
 #include "dataserver/document/ImageMessages.h"
 #include "dataserver/document/MappedLine.h"
+#include "platform/base/Clock.h"
 
 namespace {
 using namespace image_messages;
-
-class CLockHold {
- public:
-  explicit CLockHold(CRITICAL_SECTION* lock) : m_lock(lock) { EnterCriticalSection(m_lock); }
-  ~CLockHold() { LeaveCriticalSection(m_lock); }
-  CLockHold(const CLockHold&) = delete;
-  CLockHold& operator=(const CLockHold&) = delete;
-
- private:
-  CRITICAL_SECTION* m_lock;
-};
 
 size_t AtLeastOne(int n) { return n > 0 ? static_cast<size_t>(n) : 1; }
 }  // namespace
@@ -35,7 +25,11 @@ CImageDataStore::~CImageDataStore() {
   Attach(m_palette, static_cast<CChannelLookupTables*>(nullptr));
   Attach(m_colours, static_cast<CChannelColorTable*>(nullptr));
   {
-    CLockHold hold(&m_lock);
+    EnterCriticalSection(&m_lock);  // the last user is gone: nobody else holds it
+    struct Leave {
+      CRITICAL_SECTION* lock;
+      ~Leave() { LeaveCriticalSection(lock); }
+    } leave{&m_lock};
     ReleaseAllLocked();
     delete m_timeLine;
     m_timeLine = nullptr;
@@ -59,15 +53,38 @@ void CImageDataStore::ReleaseAllLocked() {
 }
 
 CImageGeometry CImageDataStore::GetGeometry() {
-  CLockHold hold(&m_lock);
+  Hold hold(*this);
+  if (!hold) return CImageGeometry();
   return m_geometry;
 }
 
+namespace {
+std::atomic<DWORD> g_lockTimeoutMs{10000};
+}  // namespace
+
+void CImageDataStore::SetLockTimeout(DWORD ms) { g_lockTimeoutMs = ms; }
+DWORD CImageDataStore::GetLockTimeout() { return g_lockTimeoutMs; }
+
+bool CImageDataStore::Lock() {
+  for (int spin = 0; spin < 64; ++spin) {
+    if (TryEnterCriticalSection(&m_lock)) return true;
+    Sleep(0);
+  }
+  const uint64_t deadline = yrel::platform::DeadlineAfter(g_lockTimeoutMs);
+  for (;;) {
+    if (TryEnterCriticalSection(&m_lock)) return true;
+    if (yrel::platform::MsUntil(deadline) == 0) break;
+    Sleep(1);
+  }
+  ReportImageMessage(kSlotHeldTooLong);
+  return false;
+}
+
 ImageWord* CImageDataStore::LockData(const CImageGeometry** geometry) {
-  EnterCriticalSection(&m_lock);
+  if (geometry) *geometry = nullptr;
+  if (!Lock()) return nullptr;
   if (!m_root) {
     LeaveCriticalSection(&m_lock);
-    if (geometry) *geometry = nullptr;
     return nullptr;
   }
   if (geometry) *geometry = &m_geometry;
@@ -76,7 +93,8 @@ ImageWord* CImageDataStore::LockData(const CImageGeometry** geometry) {
 
 int CImageDataStore::ReportIfEmpty(BOOL bShow) {
   {
-    CLockHold hold(&m_lock);
+    Hold hold(*this);
+    if (!hold) return 1;
     const CImageGeometry& g = m_geometry;
     if (m_root && g.m_nChannels && g.m_nTimePoints && g.m_nPlanes && g.m_nLines && g.m_nSamples) return 0;
   }
@@ -89,7 +107,8 @@ int CImageDataStore::AllocateWhole(int channels, int timePoints, int planes, int
   if (!types) return 0;
   if (mode < 0) mode = DefaultMode();
   if (mode == kStorageSwap && !swapFolder) swapFolder = m_swapFolder;
-  CLockHold hold(&m_lock);
+  Hold hold(*this);
+  if (!hold) return 0;
   ReleaseAllLocked();
   const size_t C = AtLeastOne(channels);
   m_root = CImageMemoryManager::Instance().AllocateImage(static_cast<int>(C), timePoints, planes, lines, samples,
@@ -112,7 +131,8 @@ int CImageDataStore::Allocate(int channels, int timePoints, int planes, int line
   const size_t C = AtLeastOne(channels), T = AtLeastOne(timePoints), Z = AtLeastOne(planes),
                Y = AtLeastOne(lines), X = AtLeastOne(samples);
   {
-    CLockHold hold(&m_lock);
+    Hold hold(*this);
+    if (!hold) return 0;
     if (m_root) {
       CImageGeometry wanted;
       wanted.SetChannelCount(static_cast<int>(C));
@@ -157,7 +177,8 @@ int CImageDataStore::AllocateLike(const CImageGeometry& g) {
 
 int CImageDataStore::Reallocate(const CImageGeometry& g, int& changed) {
   {
-    CLockHold hold(&m_lock);
+    Hold hold(*this);
+    if (!hold) return 0;
     changed = g.SameAs(m_geometry) ? 0 : 1;
   }
   if (changed && !ConfirmMemoryFor(g, -1)) return 0;
@@ -168,7 +189,8 @@ int CImageDataStore::Extend(int lastChannel, int lastTime, int lastPlane, int li
                             int mode, const char* swapFolder) {
   if (mode < 0) mode = DefaultMode();
   if (mode == kStorageSwap && !swapFolder) swapFolder = m_swapFolder;
-  CLockHold hold(&m_lock);
+  Hold hold(*this);
+  if (!hold) return 0;
   if (m_root && static_cast<DWORD>(lastChannel) < m_geometry.m_nChannels &&
       static_cast<DWORD>(lastTime) < m_geometry.m_nTimePoints && static_cast<DWORD>(lastPlane) < m_geometry.m_nPlanes &&
       static_cast<DWORD>(lines) == m_geometry.m_nLines && static_cast<DWORD>(samples) == m_geometry.m_nSamples)
@@ -197,7 +219,8 @@ int CImageDataStore::ConfirmMemoryFor(const CImageGeometry& g, int channelLimit)
 
 int CImageDataStore::ResizeFrame(int lines, int samples, const int* types) {
   if (!types || lines <= 0 || samples <= 0) return 0;
-  CLockHold hold(&m_lock);
+  Hold hold(*this);
+  if (!hold) return 0;
   if (!m_root) return 0;
   const CImageGeometry old = m_geometry;
   const size_t C = old.m_nChannels;

@@ -54,10 +54,35 @@ class CImageDataStore {
   BOOL GetSwap() const { return m_swap; }
   int DefaultMode() const { return m_swap ? kStorageSwap : kStorageMemory; }
 
-  // Enters the image lock and returns the root; null and no lock when empty.
+  // Enters the image lock and returns the root; null and no lock when empty
+  // or when the lock cannot be had in time.
   ImageWord* LockData(const CImageGeometry** geometry);
-  void Lock() { EnterCriticalSection(&m_lock); }
+  // Enters the image lock, waiting on the clock at most the lock time-out;
+  // false, with a report, when another thread holds it longer (a locked slot
+  // never released), so no thread freezes silently.
+  bool Lock();
+  // Enters the image lock only when it is free or this thread's already.
+  bool TryLock() { return TryEnterCriticalSection(&m_lock) != FALSE; }
   void UnlockData() { LeaveCriticalSection(&m_lock); }
+  // Milliseconds a thread waits for the image lock before it gives up.
+  static void SetLockTimeout(DWORD ms);
+  static DWORD GetLockTimeout();
+
+  // Holds the image lock for a scope when it could be had in time.
+  class Hold {
+   public:
+    explicit Hold(CImageDataStore& store) : m_store(store), m_held(store.Lock()) {}
+    ~Hold() {
+      if (m_held) m_store.UnlockData();
+    }
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+    explicit operator bool() const { return m_held; }
+
+   private:
+    CImageDataStore& m_store;
+    bool m_held;
+  };
   // 0 when data and all five dimensions are present; else reports and returns 1.
   int ReportIfEmpty(BOOL bShow);
   bool HasData() const { return m_root != nullptr; }

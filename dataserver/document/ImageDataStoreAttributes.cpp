@@ -9,17 +9,6 @@
 #include "platform/com/SafeArray.h"
 
 namespace {
-class CLockHold {
- public:
-  explicit CLockHold(CRITICAL_SECTION* lock) : m_lock(lock) { EnterCriticalSection(m_lock); }
-  ~CLockHold() { LeaveCriticalSection(m_lock); }
-  CLockHold(const CLockHold&) = delete;
-  CLockHold& operator=(const CLockHold&) = delete;
-
- private:
-  CRITICAL_SECTION* m_lock;
-};
-
 bool VoxelSizeInRange(double v) { return v >= 1e-20 && v <= 1.0; }
 
 // Texts of the scan events.
@@ -38,7 +27,8 @@ int CImageDataStore::SetVoxelSize(double x, double y, double z) {
 }
 
 void CImageDataStore::SetAspectFactors(double f1, double f2, double f3, double f4) {
-  CLockHold hold(&m_lock);
+  Hold hold(*this);
+  if (!hold) return;
   const double in[4] = {f1, f2, f3, f4};
   for (int i = 0; i < 4; ++i) m_aspect[i] = std::clamp(in[i], 0.001, 1000.0);
 }
@@ -58,7 +48,8 @@ BOOL CImageDataStore::GetScanPosition(double& x, double& y, double& z) const {
 }
 
 int CImageDataStore::GetLargestDataType() {
-  CLockHold hold(&m_lock);
+  Hold hold(*this);
+  if (!hold) return 0;
   bool twelve = false;
   for (DWORD c = 0; c < m_geometry.m_nChannels; ++c) {
     const int code = m_geometry.GetChannelDataType(static_cast<int>(c));
@@ -86,7 +77,8 @@ int CImageDataStore::SetDetectionRange(int channel, double start, double end) {
 }
 
 CRecordingTimeLine* CImageDataStore::GetTimeLine() {
-  CLockHold hold(&m_lock);
+  Hold hold(*this);
+  if (!hold) return nullptr;
   if (!m_timeLine) m_timeLine = new (std::nothrow) CRecordingTimeLine;
   return m_timeLine;
 }
@@ -145,7 +137,8 @@ int CImageDataStore::AddScanEvents(const VARIANT* block, int count) {
 }
 
 void CImageDataStore::TruncateTimePoints(int n) {
-  CLockHold hold(&m_lock);
+  Hold hold(*this);
+  if (!hold) return;
   if (n >= 0 && static_cast<DWORD>(n) < m_geometry.m_nTimePoints) m_geometry.m_nTimePoints = n == 0 ? 1 : n;
 }
 
@@ -175,24 +168,28 @@ double* CImageDataStore::CreateTimeStampArray() {
 
 
 void CImageDataStore::SetLookupTables(CChannelLookupTables* tables) {
-  CLockHold hold(&m_lock);
+  Hold hold(*this);
+  if (!hold) return;
   Attach(m_lookup, tables);
   if (m_lookup) m_lookup->SetChannelCount(static_cast<int>(m_geometry.m_nChannels));
 }
 
 void CImageDataStore::SetPaletteTables(CChannelLookupTables* tables) {
-  CLockHold hold(&m_lock);
+  Hold hold(*this);
+  if (!hold) return;
   Attach(m_palette, tables);
 }
 
 void CImageDataStore::SetChannelColorTable(CChannelColorTable* table) {
-  CLockHold hold(&m_lock);
+  Hold hold(*this);
+  if (!hold) return;
   Attach(m_colours, table);
 }
 
 int CImageDataStore::GetLookupTables(CChannelLookupTables** out) {
   if (!out) return 0;
-  CLockHold hold(&m_lock);
+  Hold hold(*this);
+  if (!hold) return 0;
   if (!m_lookup) {
     m_lookup = new (std::nothrow) CChannelLookupTables;
     if (m_lookup) m_lookup->SetChannelCount(static_cast<int>(m_geometry.m_nChannels));
@@ -204,7 +201,8 @@ int CImageDataStore::GetLookupTables(CChannelLookupTables** out) {
 
 int CImageDataStore::GetPaletteTables(CChannelLookupTables** out) {
   if (!out) return 0;
-  CLockHold hold(&m_lock);
+  Hold hold(*this);
+  if (!hold) return 0;
   if (!m_palette) {
     m_palette = new (std::nothrow) CChannelLookupTables;
     if (m_palette) m_palette->SetChannelCount(3);
@@ -216,7 +214,8 @@ int CImageDataStore::GetPaletteTables(CChannelLookupTables** out) {
 
 int CImageDataStore::GetChannelColorTable(CChannelColorTable** out) {
   if (!out) return 0;
-  CLockHold hold(&m_lock);
+  Hold hold(*this);
+  if (!hold) return 0;
   if (!m_colours) m_colours = new (std::nothrow) CChannelColorTable;
   *out = m_colours;
   if (m_colours) m_colours->AddUse();
@@ -225,7 +224,8 @@ int CImageDataStore::GetChannelColorTable(CChannelColorTable** out) {
 
 int CImageDataStore::GetOverlay(int n, CVectorOverlay** out) {
   if (!out || n < 1 || n > kOverlayCount) return 0;
-  CLockHold hold(&m_lock);
+  Hold hold(*this);
+  if (!hold) return 0;
   CVectorOverlay*& slot = m_overlays[n - 1];
   if (!slot) {
     slot = new (std::nothrow) CVectorOverlay;
@@ -262,7 +262,8 @@ int CImageDataStore::GetOverlay(int n, CVectorOverlay** out) {
 
 int CImageDataStore::SetOverlay(int n, CVectorOverlay* overlay) {
   if (n < 1 || n > kOverlayCount) return 0;
-  CLockHold hold(&m_lock);
+  Hold hold(*this);
+  if (!hold) return 0;
   Attach(m_overlays[n - 1], overlay);
   return 1;
 }

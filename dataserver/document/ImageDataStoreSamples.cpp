@@ -11,17 +11,6 @@
 namespace {
 using namespace image_messages;
 
-class CLockHold {
- public:
-  explicit CLockHold(CRITICAL_SECTION* lock) : m_lock(lock) { EnterCriticalSection(m_lock); }
-  ~CLockHold() { LeaveCriticalSection(m_lock); }
-  CLockHold(const CLockHold&) = delete;
-  CLockHold& operator=(const CLockHold&) = delete;
-
- private:
-  CRITICAL_SECTION* m_lock;
-};
-
 int Refuse(DWORD code) {
   ReportImageMessage(code);
   return 0;
@@ -37,7 +26,8 @@ int CodeForBits(int bits) {
 }  // namespace
 
 int CImageDataStore::ReadLine(int channel, int time, int plane, int line, int count, int targetType, void* dst) {
-  CLockHold hold(&m_lock);
+  Hold hold(*this);
+  if (!hold) return 0;
   ImageWord* lines = LineArrayOf(channel, time, plane);
   const int code = m_geometry.GetChannelDataType(channel);
   if (!lines || !dst || line < 0 || static_cast<DWORD>(line) >= m_geometry.m_nLines || count <= 0 ||
@@ -58,7 +48,8 @@ int CImageDataStore::WriteLine(int channel, int time, int plane, int line, int c
 
 int CImageDataStore::WriteLineStrided(int channel, int time, int plane, int line, int count, int sourceType,
                                       int stride, const void* src) {
-  CLockHold hold(&m_lock);
+  Hold hold(*this);
+  if (!hold) return 0;
   return WriteLineLocked(channel, time, plane, line, count, sourceType, stride, src);
 }
 
@@ -82,7 +73,8 @@ int CImageDataStore::WriteLineLocked(int channel, int time, int plane, int line,
 int CImageDataStore::ReadSubregion(int channel, int startX, int startY, int startZ, int startT, int strideX,
                                    int strideY, int strideZ, int strideT, int sizeX, int sizeY, int sizeZ, int sizeT,
                                    int targetType, void* dst) {
-  CLockHold hold(&m_lock);
+  Hold hold(*this);
+  if (!hold) return 0;
   const CImageGeometry& g = m_geometry;
   const int code = g.GetChannelDataType(channel);
   auto fits = [](long start, long stride, long size, DWORD dim) {
@@ -112,7 +104,8 @@ int CImageDataStore::ReadSubregion(int channel, int startX, int startY, int star
 
 int CImageDataStore::WriteRegion(int channel, int startX, int startY, int startZ, int startT, int sizeX, int sizeY,
                                  int sizeZ, int sizeT, int bitsPerPixel, const void* src) {
-  CLockHold hold(&m_lock);
+  Hold hold(*this);
+  if (!hold) return 0;
   const CImageGeometry& g = m_geometry;
   const int code = g.GetChannelDataType(channel);
   const int sourceType = CodeForBits(bitsPerPixel);
@@ -161,7 +154,8 @@ int CImageDataStore::WriteRegion(int channel, int startX, int startY, int startZ
 }
 
 int CImageDataStore::ReadTimeVector(int channel, int time, int count, int targetType, void* dst) {
-  CLockHold hold(&m_lock);
+  Hold hold(*this);
+  if (!hold) return 0;
   ImageWord* lines = LineArrayOf(channel, time, 0);
   const int code = m_geometry.GetChannelDataType(channel);
   if (!lines || !dst || count <= 0 || code != kImageTypeFloat ||
@@ -175,7 +169,8 @@ int CImageDataStore::ReadTimeVector(int channel, int time, int count, int target
 }
 
 int CImageDataStore::WriteTimeVector(int channel, int time, int count, int sourceType, const void* src) {
-  CLockHold hold(&m_lock);
+  Hold hold(*this);
+  if (!hold) return 0;
   ImageWord* lines = LineArrayOf(channel, time, 0);
   if (!lines || !src || count <= 0 || sourceType != kImageTypeFloat ||
       m_geometry.GetChannelDataType(channel) != kImageTypeFloat)
@@ -188,7 +183,8 @@ int CImageDataStore::WriteTimeVector(int channel, int time, int count, int sourc
 }
 
 int CImageDataStore::ClearPlane(int channel, int time, int plane) {
-  CLockHold hold(&m_lock);
+  Hold hold(*this);
+  if (!hold) return 0;
   ImageWord* lines = LineArrayOf(channel, time, plane);
   if (!lines) return Refuse(kInvalidClearParameter);
   const size_t lineBytes = m_geometry.m_nSamples * static_cast<size_t>(m_geometry.GetChannelBytesPerSample(channel));
@@ -202,7 +198,8 @@ int CImageDataStore::ClearPlane(int channel, int time, int plane) {
 
 BOOL CImageDataStore::GetPixelValue(int& value, int channel, int time, int plane, int line, int x) {
   value = 0;
-  CLockHold hold(&m_lock);
+  Hold hold(*this);
+  if (!hold) return FALSE;
   ImageWord* lines = LineArrayOf(channel, time, plane);
   const int code = m_geometry.GetChannelDataType(channel);
   if (!lines || line < 0 || static_cast<DWORD>(line) >= m_geometry.m_nLines || x < 0 ||
