@@ -1,7 +1,5 @@
 #include "platform/dao/DaoRecordset.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -139,9 +137,8 @@ struct CDaoRecordset::Impl {
     }
     return out;
   }
-  std::vector<DbValue> KeyValues(const Key& key, size_t offset = 0) const {
+  std::vector<DbValue> KeyValues(const Key& key) const {
     std::vector<DbValue> values;
-    (void)offset;
     for (int64_t k : key) values.push_back(k);
     return values;
   }

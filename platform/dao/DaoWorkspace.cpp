@@ -1,6 +1,5 @@
 #include "platform/dao/DaoWorkspace.h"
 
-#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <algorithm>

@@ -240,6 +240,10 @@ TEST_F(SchemaTest, AStoredQueryOfWholeTablesNamesSharedFieldsByTheirTablesAndFol
   EXPECT_EQ(Column("SELECT * FROM [Potential Cameras] WHERE [ID Potential] = 'AxioCam'", "Kind"),
             (std::vector<std::string>{"EMCCD"}));
   cameras.Close();
+  EXPECT_EQ(Column("SELECT [Ketra Cameras All].[Potential Cameras.ID Potential] FROM [Ketra Cameras All] WHERE "
+                   "[ID Available] = 'camera1'",
+                   "Potential Cameras.ID Potential"),
+            (std::vector<std::string>{"AxioCam"}));
 
   database_.Execute("ALTER TABLE [Available Cameras] ADD COLUMN [Exchange XY] YESNO");
   CDaoRecordset widened(&database_);
