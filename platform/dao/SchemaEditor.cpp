@@ -71,6 +71,8 @@ std::string ColumnSql(const FieldDesign& field, bool rowKey) {
   if (field.type == dbText || field.type == dbMemo) sql += " COLLATE NOCASE";
   if (field.required) sql += " NOT NULL";
   std::string value = DefaultSql(field.defaultValue);
+  // A Yes/No field is No until set, in new rows and in the rows a new field is added to.
+  if (value.empty() && field.type == dbBoolean) value = "0";
   if (!value.empty()) sql += " DEFAULT " + value;
   return sql;
 }

@@ -84,6 +84,13 @@ TEST_F(SchemaTest, ATableMadeFieldByFieldHasItsFieldsTypesAndKey) {
   database_.Execute("INSERT INTO [Available Cameras] ([ID Available]) VALUES ('Cam1')");
   table.CreateField("Port", dbText, 20);
   EXPECT_EQ(Column("SELECT * FROM [Available Cameras]", "Port"), (std::vector<std::string>{"<null>"}));
+  table.CreateField("Exchange XY", dbBoolean, 1);
+  CDaoRecordset flags(&database_);
+  flags.Open(dbOpenDynaset, "Available Cameras");
+  EXPECT_EQ(flags.GetFieldValue("Exchange XY").vt, VT_BOOL);
+  EXPECT_EQ(flags.GetFieldValue("Exchange XY").boolVal, VARIANT_FALSE);
+  flags.Close();
+  table.DeleteField("Exchange XY");
   table.DeleteField("Port");
   EXPECT_EQ(table.GetFieldCount(), 4);
   CDaoTableDef missing(&database_);
@@ -248,7 +255,7 @@ TEST_F(SchemaTest, AStoredQueryOfWholeTablesNamesSharedFieldsByTheirTablesAndFol
   database_.Execute("ALTER TABLE [Available Cameras] ADD COLUMN [Exchange XY] YESNO");
   CDaoRecordset widened(&database_);
   widened.Open(dbOpenDynaset, "Ketra Cameras All");
-  EXPECT_EQ(widened.GetFieldValue("Exchange XY").vt, VT_NULL);
+  EXPECT_EQ(widened.GetFieldValue("Exchange XY").vt, VT_BOOL);
 }
 
 TEST_F(SchemaTest, AQueryWithParametersTakesTheirValuesBound) {
