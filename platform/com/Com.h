@@ -12,6 +12,7 @@
 #include "platform/com/Guid.h"
 #include "platform/com/HResult.h"
 #include "platform/com/OleDate.h"
+#include "platform/com/OleStream.h"
 #include "platform/com/RunningObjects.h"
 #include "platform/com/SafeArray.h"
 #include "platform/com/ServerRegistry.h"

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/com/OleStream.h"
 #include "platform/com/Storage.h"
 #include "platform/com/TaskMemory.h"
 #include "platform/com/Utf16.h"
@@ -255,6 +257,60 @@ TEST(MemoryStream, ReadsWritesSeeksAndClones) {
   copy->Release();
   clone->Release();
   stream->Release();
+}
+
+}  // namespace
+
+namespace {
+
+// An OLE 1 stream read from bytes in memory.
+struct ByteOleStream : OLESTREAM {
+  explicit ByteOleStream(std::string data) : bytes(std::move(data)) {
+    static OLESTREAMVTBL table{&ByteOleStream::GetBytes, nullptr};
+    lpstbl = &table;
+  }
+  static DWORD GetBytes(LPOLESTREAM stream, void* buffer, DWORD count) {
+    auto* self = static_cast<ByteOleStream*>(stream);
+    DWORD n = static_cast<DWORD>(std::min<size_t>(count, self->bytes.size() - self->position));
+    std::memcpy(buffer, self->bytes.data() + self->position, n);
+    self->position += n;
+    return n;
+  }
+  std::string bytes;
+  size_t position = 0;
+};
+
+std::string Word(DWORD v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; }
+std::string Name(const std::string& text) { return Word(static_cast<DWORD>(text.size() + 1)) + text + '\0'; }
+
+TEST(OleStream, AnEmbeddedObjectBecomesItsNativeStream) {
+  const std::string native = "BM-bitmap-bytes";
+  struct Case {
+    const char* what;
+    std::string record;
+    HRESULT hr;
+  };
+  const std::string good = Word(0x501) + Word(2) + Name("PBrush") + Name("") + Name("") +
+                           Word(static_cast<DWORD>(native.size())) + native;
+  const Case cases[] = {
+      {"embedded object", good, S_OK},
+      {"linked object", Word(0x501) + Word(1) + Name("PBrush"), CONVERT10_E_OLESTREAM_FMT},
+      {"cut short", good.substr(0, good.size() - 3), CONVERT10_E_OLESTREAM_GET},
+      {"absurd name length", Word(0x501) + Word(2) + Word(0x7FFFFFFF), CONVERT10_E_OLESTREAM_FMT},
+  };
+  for (const Case& c : cases) {
+    IStorage* storage = nullptr;
+    ASSERT_EQ(StgCreateDocfile(nullptr, kWrite | STGM_DELETEONRELEASE, 0, &storage), S_OK);
+    ByteOleStream stream(c.record);
+    EXPECT_EQ(OleConvertOLESTREAMToIStorage(&stream, storage, nullptr), c.hr) << c.what;
+    if (c.hr == S_OK) {
+      IStream* out = nullptr;
+      ASSERT_EQ(storage->OpenStream(u"\x01Ole10Native", nullptr, kRead, 0, &out), S_OK);
+      EXPECT_EQ(ReadAll(out), Word(static_cast<DWORD>(native.size())) + native);
+      out->Release();
+    }
+    storage->Release();
+  }
 }
 
 }  // namespace
