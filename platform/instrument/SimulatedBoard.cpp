@@ -1,0 +1,623 @@
+#include "platform/instrument/SimulatedBoard.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <mutex>
+
+#include "platform/base/Clock.h"
+#include "platform/instrument/Aspi.h"
+#include "platform/instrument/Specimen.h"
+
+namespace yrel::instrument {
+namespace {
+
+constexpr DWORD kBlock = 512;
+constexpr DWORD kRequestBytes = 2048;
+constexpr DWORD kStatusBytes = 2048;
+constexpr int32_t kInitKey = 0x4B51564B;  // the word the interface firmware expects with -3
+constexpr DWORD kRecordsOffset = 152;
+constexpr DWORD kTimestampsOffset = 1792;
+constexpr int kRecordCapacity = (kTimestampsOffset - kRecordsOffset) / 32;
+constexpr int kTimestampsPerSet = 32;
+constexpr int kWrongSlot = 60;
+
+uint32_t Get32(const BYTE* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+void Put32(BYTE* p, uint32_t v) {
+  p[0] = BYTE(v);
+  p[1] = BYTE(v >> 8);
+  p[2] = BYTE(v >> 16);
+  p[3] = BYTE(v >> 24);
+}
+float AsFloat(uint32_t bits) {
+  float f;
+  std::memcpy(&f, &bits, 4);
+  return f;
+}
+uint32_t FloatBits(float f) {
+  uint32_t bits;
+  std::memcpy(&bits, &f, 4);
+  return bits;
+}
+double NowSeconds() { return double(yrel::platform::NowPerformanceTicks()) / yrel::platform::kPerformanceFrequency; }
+
+enum class Link { PowerOn, Initialised, Loader, Running };
+
+struct PendingAnswer {
+  uint32_t slot;
+  uint32_t id;
+  std::vector<BYTE> data;
+  uint64_t dueMs;
+};
+
+struct UnitEvent {
+  uint32_t code;
+  uint64_t tick;
+  int32_t origin;
+};
+
+}  // namespace
+
+float LoggedCommand::FloatParam(int i) const { return AsFloat(words[1 + i]); }
+
+std::vector<BYTE> ProgramImage::Build() const {
+  std::vector<BYTE> bytes(64 + codeBytes);
+  std::memcpy(bytes.data(), kMagic, 8);
+  Put32(&bytes[8], static_cast<uint32_t>(bytes.size()));
+  Put32(&bytes[12], programVersion);
+  Put32(&bytes[16], boardCode);
+  Put32(&bytes[20], palRevision);
+  Put32(&bytes[24], queueCapacity);
+  std::memcpy(&bytes[28], versionText.data(), std::min<size_t>(versionText.size(), 35));
+  uint32_t x = 0x2545F491;
+  for (uint32_t i = 0; i < codeBytes; ++i) {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    bytes[64 + i] = BYTE(x);
+  }
+  return bytes;
+}
+
+struct SimulatedBoard::State {
+  BoardIdentity identity;
+  Link link = Link::PowerOn;
+  int keyWrites = 0;
+  int initialisations = 0;
+  std::vector<BYTE> image;
+  uint64_t firmwareBytes = 0;
+  ProgramImage program;
+  std::map<BoardFault, int> faults;
+  uint64_t lateMs = 8000;
+  double clockHz = 50e6;
+  double epoch = NowSeconds();
+  std::vector<LoggedCommand> log;
+  std::vector<LoggedTransfer> transfers;
+
+  // The latest request.
+  uint32_t grabRequest = 0;
+  std::vector<BYTE> outbound;
+  size_t outPos = 0;
+  std::deque<PendingAnswer> answers;
+  std::deque<UnitEvent> events;
+  uint32_t errorCode = 0;
+  uint32_t load = 0;
+
+  // Scan configuration.
+  float frequency = 600.0f;
+  bool bidirectional = false;
+  int pixels = 512, lines = 1, planes = 1, volumes = 1;
+  std::map<int, int> channelsOfTrack;
+  int slots[4] = {0, -1, -1, -1};
+  int bytesPerSample = 1;
+  int zoom[2] = {4095, 4095};
+  int offset[2] = {2048, 2048};
+  uint32_t userPortOut = 0;
+
+  // Scan state.
+  bool scanning = false;
+  uint32_t flags = 0;
+  uint32_t lineBytes = 0;
+  double segmentStart = 0;     // seconds
+  uint64_t segmentBase = 0;    // lines produced before the segment
+  uint64_t linesTotal = 0;     // UINT64_MAX when continuous
+  uint64_t produced = 0, sent = 0;
+  double lineRate = 600;
+  double scanStart = 0;
+
+  uint64_t Tick(double seconds) const { return static_cast<uint64_t>((seconds - epoch) * clockHz / 4); }
+
+  bool TakeFault(BoardFault fault) {
+    auto it = faults.find(fault);
+    if (it == faults.end() || it->second <= 0) return false;
+    --it->second;
+    return true;
+  }
+
+  int Channels() const {
+    int total = 0;
+    for (int slot : slots)
+      if (slot >= 0) {
+        auto it = channelsOfTrack.find(slot);
+        total += it == channelsOfTrack.end() ? 0 : it->second;
+      }
+    return total > 0 ? total : 1;
+  }
+
+  void Update(double now) {
+    if (!scanning) return;
+    double elapsed = std::max(0.0, now - segmentStart);
+    uint64_t target = segmentBase + static_cast<uint64_t>(elapsed * lineRate);
+    if (target >= linesTotal) {
+      target = linesTotal;
+      if (!(flags & 0x2)) {
+        scanning = false;
+        events.push_back({14, Tick(segmentStart + double(linesTotal - segmentBase) / lineRate), 0});
+      }
+    }
+    produced = std::max(produced, target);
+  }
+
+  void Answer(uint32_t slot, uint32_t id, std::vector<BYTE> data) {
+    if (slot == 0) return;
+    uint64_t due = yrel::platform::NowMs();
+    if (TakeFault(BoardFault::LateAnswer)) due += lateMs;
+    if (TakeFault(BoardFault::WrongAnswer)) slot = kWrongSlot;
+    answers.push_back({slot, id, std::move(data), due});
+  }
+
+  void StartScan(const LoggedCommand& c, double now) {
+    flags = c.words[1];
+    lineBytes = std::max<uint32_t>(1, c.words[6]);
+    lineRate = std::max(1.0, double(frequency) * (bidirectional ? 2 : 1));
+    const uint64_t frame = uint64_t(lines) * planes;
+    produced = sent = 0;
+    segmentBase = 0;
+    segmentStart = scanStart = now;
+    if (flags & 0x1)
+      linesTotal = UINT64_MAX;
+    else if (flags & 0x2)
+      linesTotal = 0;  // frames come on demand
+    else
+      linesTotal = frame * volumes;
+    scanning = true;
+    events.push_back({13, Tick(now), 0});
+  }
+
+  void Execute(const LoggedCommand& c, double now) {
+    const int id = c.Identifier();
+    const uint32_t slot = static_cast<uint32_t>(c.Slot());
+    auto param = [&](int i) { return c.Param(i); };
+    switch (id) {
+      case 0:  // exit: back to the interface board's own firmware
+        scanning = false;
+        link = Link::Initialised;
+        break;
+      case 1: {
+        scanning = false;
+        std::vector<BYTE> a(28, 0);
+        Put32(&a[12], program.boardCode);
+        Put32(&a[16], 1);
+        Put32(&a[20], program.palRevision);
+        Answer(slot, id, std::move(a));
+        break;
+      }
+      case 2:
+        errorCode = 0;
+        break;
+      case 3: {
+        std::string text = program.versionText;
+        size_t n = std::min<size_t>(text.size() + 1, std::max(0, param(0)));
+        std::vector<BYTE> a(text.begin(), text.end());
+        a.push_back(0);
+        a.resize(n);
+        Answer(slot, id, std::move(a));
+        break;
+      }
+      case 5:
+        StartScan(c, now);
+        break;
+      case 6:
+        if (scanning && (flags & 0x2)) {
+          Update(now);
+          segmentBase = std::max(produced, linesTotal);
+          segmentStart = now;
+          linesTotal = segmentBase + uint64_t(lines) * planes;
+        }
+        break;
+      case 7:
+        Update(now);
+        if (scanning) {
+          scanning = false;
+          events.push_back({14, Tick(now), 0});
+        }
+        break;
+      case 10:
+        bytesPerSample = std::clamp(param(5), 1, 2);
+        break;
+      case 11:
+        if (c.Number() == 0) pixels = std::max(1, param(2));
+        if (c.Number() == 1) lines = std::max(1, param(2));
+        if (c.Number() == 2) planes = std::max(1, param(2));
+        if (c.Number() == 3) volumes = std::max(1, param(2));
+        break;
+      case 13: {
+        std::vector<BYTE> a(12, 0);
+        Put32(&a[0], program.programVersion);
+        Put32(&a[4], program.queueCapacity);
+        Put32(&a[8], 1);
+        Answer(slot, id, std::move(a));
+        break;
+      }
+      case 20:
+        userPortOut = (userPortOut & static_cast<uint32_t>(param(0))) ^ static_cast<uint32_t>(param(1));
+        break;
+      case 21:
+        if (param(0) >= 0 && param(0) < 2) zoom[param(0)] = std::clamp(param(1), 1, 4095);
+        break;
+      case 22:
+        if (param(0) >= 0 && param(0) < 2) offset[param(0)] = std::clamp(param(1), 0, 4095);
+        break;
+      case 36: {
+        int used = param(1);
+        if (used < 0 || used > 4)
+          errorCode = 3;
+        else
+          channelsOfTrack[param(0)] = used;
+        break;
+      }
+      case 37:
+        if (param(0) < 0 || param(0) > 4) {
+          errorCode = 3;
+          break;
+        }
+        for (int k = 0; k < 4; ++k) slots[k] = param(1 + k);
+        break;
+      case 51:
+        bidirectional = param(0) != 0;
+        break;
+      case 54: {
+        float f = c.FloatParam(0);
+        if (!(f > 0.0f) || f > 20000.0f)
+          errorCode = 3;
+        else
+          frequency = f;
+        break;
+      }
+      default:
+        if (slot != 0) Answer(slot, id, std::vector<BYTE>(4, 0));
+        break;
+    }
+  }
+
+  void TakeRequest(const BYTE* block, double now) {
+    grabRequest = Get32(block);
+    uint32_t count = std::min<uint32_t>(Get32(block + 12), 50);
+    Update(now);
+    const uint64_t nowMs = yrel::platform::NowMs();
+    for (uint32_t i = 0; i < count; ++i) {
+      LoggedCommand c;
+      for (int w = 0; w < 8; ++w) c.words[w] = Get32(block + 32 + 32 * i + 4 * w);
+      c.timeMs = nowMs;
+      log.push_back(c);
+      Execute(c, now);
+    }
+    load = count;
+    if (count > program.queueCapacity) errorCode = 1;
+    outbound.clear();
+    outPos = 0;
+  }
+
+  void FillLine(BYTE* out, uint64_t line) const {
+    const int channels = Channels();
+    const int bps = bytesPerSample;
+    const uint32_t pixelsPerChannel = lineBytes / (channels * bps);
+    const uint64_t frameLines = uint64_t(lines) * planes;
+    const uint64_t frame = line / frameLines;
+    const int y = static_cast<int>(line % lines);
+    const double v = (offset[1] - 2048) / 4095.0 + 0.5 + ((y + 0.5) / lines - 0.5) * zoom[1] / 4095.0;
+    std::memset(out, 0, lineBytes);
+    for (int c = 0; c < channels; ++c) {
+      BYTE* row = out + size_t(c) * pixelsPerChannel * bps;
+      for (uint32_t x = 0; x < pixelsPerChannel; ++x) {
+        const double u = (offset[0] - 2048) / 4095.0 + 0.5 + ((x + 0.5) / pixelsPerChannel - 0.5) * zoom[0] / 4095.0;
+        uint32_t n = Specimen::Photons(Specimen::MeanPhotons(u, v, c), frame, line % frameLines, x, c);
+        if (bps == 1) {
+          row[x] = BYTE(std::min<uint32_t>(n, 255));
+        } else {
+          uint32_t s = std::min<uint32_t>(n * 16, 4095);
+          row[2 * x] = BYTE(s);
+          row[2 * x + 1] = BYTE(s >> 8);
+        }
+      }
+    }
+  }
+
+  void BuildSet(double now) {
+    Update(now);
+    const uint32_t grab = grabRequest;
+    outbound.assign(size_t(grab) + kStatusBytes, 0);
+    outPos = 0;
+    BYTE* status = outbound.data() + grab;
+    const bool stall = TakeFault(BoardFault::Stall);
+    uint32_t validLines = 0;
+    if (!stall && lineBytes > 0 && grab >= lineBytes) {
+      uint64_t waiting = produced - sent;
+      validLines = static_cast<uint32_t>(std::min<uint64_t>({waiting, grab / lineBytes, kTimestampsPerSet}));
+      for (uint32_t i = 0; i < validLines; ++i) {
+        const uint64_t line = sent + i;
+        FillLine(outbound.data() + size_t(i) * lineBytes, line);
+        const uint64_t tick = Tick(scanStart + double(line) / lineRate);
+        Put32(status + kTimestampsOffset + 8 * i, uint32_t(tick));
+        Put32(status + kTimestampsOffset + 8 * i + 4, uint32_t(tick >> 32));
+      }
+      sent += validLines;
+    }
+    // Records: answers first (whole answers only), then events.
+    int records = 0, answerRecords = 0;
+    const uint64_t nowMs = yrel::platform::NowMs();
+    if (!stall) {
+      for (auto it = answers.begin(); it != answers.end();) {
+        if (it->dueMs > nowMs) {
+          ++it;
+          continue;
+        }
+        const size_t total = it->data.size();
+        const int parts = total <= 24 ? 1 : 1 + int((total - 24 + 27) / 28);
+        if (records + parts > kRecordCapacity) break;
+        size_t pos = 0;
+        for (int part = 0; part < parts; ++part) {
+          BYTE* r = status + kRecordsOffset + 32 * records++;
+          Put32(r, it->slot << 26 | (it->id & 0x3FF) << 16 | uint32_t(part));
+          BYTE* data = r + 4;
+          size_t room = 28;
+          if (part == 0) {
+            Put32(r + 4, static_cast<uint32_t>(total));
+            data += 4;
+            room = 24;
+          }
+          size_t n = std::min(room, total - pos);
+          std::memcpy(data, it->data.data() + pos, n);
+          pos += n;
+        }
+        answerRecords += parts;
+        it = answers.erase(it);
+      }
+    }
+    int eventRecords = 0;
+    while (!events.empty() && records < kRecordCapacity) {
+      const UnitEvent& e = events.front();
+      BYTE* r = status + kRecordsOffset + 32 * records++;
+      Put32(r + 4, e.code);
+      Put32(r + 8, uint32_t(e.tick));
+      Put32(r + 12, uint32_t(e.tick >> 32));
+      Put32(r + 16, static_cast<uint32_t>(e.origin));
+      events.pop_front();
+      ++eventRecords;
+    }
+    const uint64_t tick = Tick(now);
+    Put32(status + 4, scanning ? 0x12u : 0u);
+    Put32(status + 8, userPortOut);
+    Put32(status + 12, load);
+    Put32(status + 16, errorCode);
+    Put32(status + 28, 1234);
+    Put32(status + 60, FloatBits(0.0f));
+    Put32(status + 64, static_cast<uint32_t>(answerRecords));
+    Put32(status + 76, validLines * lineBytes);
+    Put32(status + 80, static_cast<uint32_t>(eventRecords));
+    Put32(status + 88, 0);
+    Put32(status + 92, static_cast<uint32_t>(std::min<uint64_t>((produced - sent) * lineBytes, 0xFFFFFFFFu)));
+    Put32(status + 96, uint32_t(tick));
+    Put32(status + 100, 0);
+    Put32(status + 108, uint32_t(tick >> 32));
+    if (errorCode == 2) errorCode = 0;
+  }
+
+  void LoaderWrite(const BYTE* data, uint32_t payload) {
+    image.insert(image.end(), data, data + payload);
+    firmwareBytes += payload;
+    if (image.size() < 64) return;
+    if (std::memcmp(image.data(), ProgramImage::kMagic, 8) != 0) return;  // never starts
+    const uint32_t total = Get32(&image[8]);
+    if (image.size() < total) return;
+    program.programVersion = Get32(&image[12]);
+    program.boardCode = Get32(&image[16]);
+    program.palRevision = Get32(&image[20]);
+    program.queueCapacity = Get32(&image[24]);
+    program.versionText.assign(reinterpret_cast<const char*>(&image[28]),
+                               strnlen(reinterpret_cast<const char*>(&image[28]), 35));
+    image.clear();
+    link = Link::Running;
+    scanning = false;
+    answers.clear();
+    events.clear();
+    errorCode = 0;
+    outbound.clear();
+    outPos = 0;
+  }
+};
+
+SimulatedBoard& SimulatedBoard::Instance() {
+  static SimulatedBoard* board = new SimulatedBoard();
+  return *board;
+}
+
+SimulatedBoard::SimulatedBoard() : state_(std::make_unique<State>()) {}
+SimulatedBoard::~SimulatedBoard() = default;
+
+void SimulatedBoard::Reset(const BoardIdentity& identity) {
+  std::lock_guard<std::mutex> guard(lock_);
+  const double clockHz = state_->clockHz;
+  *state_ = State();
+  state_->identity = identity;
+  state_->clockHz = clockHz;
+}
+
+BoardIdentity SimulatedBoard::Identity() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return state_->identity;
+}
+
+void SimulatedBoard::InjectFault(BoardFault fault, int count) {
+  std::lock_guard<std::mutex> guard(lock_);
+  state_->faults[fault] += count;
+}
+
+void SimulatedBoard::ClearFaults() {
+  std::lock_guard<std::mutex> guard(lock_);
+  state_->faults.clear();
+}
+
+void SimulatedBoard::SetLateAnswerMs(uint64_t ms) {
+  std::lock_guard<std::mutex> guard(lock_);
+  state_->lateMs = ms;
+}
+
+void SimulatedBoard::SetClockHz(double hz) {
+  std::lock_guard<std::mutex> guard(lock_);
+  if (hz > 0) state_->clockHz = hz;
+}
+
+std::vector<LoggedCommand> SimulatedBoard::CommandLog() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return state_->log;
+}
+
+void SimulatedBoard::ClearCommandLog() {
+  std::lock_guard<std::mutex> guard(lock_);
+  state_->log.clear();
+}
+
+std::vector<LoggedTransfer> SimulatedBoard::TransferLog() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return state_->transfers;
+}
+
+void SimulatedBoard::ClearTransferLog() {
+  std::lock_guard<std::mutex> guard(lock_);
+  state_->transfers.clear();
+}
+
+bool SimulatedBoard::ProgramRunning() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return state_->link == Link::Running;
+}
+
+bool SimulatedBoard::Scanning() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  state_->Update(NowSeconds());
+  return state_->scanning;
+}
+
+uint64_t SimulatedBoard::LinesProduced() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  state_->Update(NowSeconds());
+  return state_->produced;
+}
+
+uint64_t SimulatedBoard::FirmwareBytesReceived() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return state_->firmwareBytes;
+}
+
+int SimulatedBoard::InitialisationCount() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return state_->initialisations;
+}
+
+BYTE SimulatedBoard::Inquiry(int hostAdapter, int target, int lun, BYTE* data, DWORD length, BYTE* targetStatus) {
+  std::lock_guard<std::mutex> guard(lock_);
+  const BoardIdentity& id = state_->identity;
+  *targetStatus = STATUS_GOOD;
+  if (hostAdapter != id.hostAdapter || target != id.target || lun != id.lun) return SS_ERR;
+  BYTE answer[36] = {};
+  answer[0] = 0x03;  // processor device
+  answer[4] = 31;
+  std::memset(answer + 8, ' ', 8);
+  std::memcpy(answer + 8, id.vendor.data(), std::min<size_t>(id.vendor.size(), 8));
+  std::memcpy(answer + 16, "SCAN ELECTRONICS", 16);
+  std::memcpy(answer + 32, "2050", 4);
+  std::memcpy(data, answer, std::min<DWORD>(length, 36));
+  return SS_COMP;
+}
+
+BYTE SimulatedBoard::Write(int hostAdapter, int target, int lun, uint32_t payload, const BYTE* data, DWORD length) {
+  std::lock_guard<std::mutex> guard(lock_);
+  State& s = *state_;
+  const BoardIdentity& id = s.identity;
+  if (hostAdapter != id.hostAdapter || target != id.target || lun != id.lun) return SS_ERR;
+  if (length % kBlock != 0 || payload > length) return SS_ERR;
+  if (s.transfers.size() < 100000) s.transfers.push_back({true, payload, length});
+  if (s.TakeFault(BoardFault::WriteFailure)) return SS_ERR;
+  if (s.link == Link::Loader) {
+    s.LoaderWrite(data, payload);
+    return SS_COMP;
+  }
+  if (payload == kBlock) {
+    const int32_t code = static_cast<int32_t>(Get32(data));
+    const int32_t parameter = static_cast<int32_t>(Get32(data + 4));
+    switch (code) {
+      case -3:
+        if (parameter != kInitKey) return SS_ERR;
+        ++s.keyWrites;
+        return SS_COMP;
+      case -6:
+      case -5:
+        if (s.keyWrites < 2 || parameter != 500) return SS_ERR;
+        if (code == -5) {
+          s.keyWrites = 0;
+          ++s.initialisations;
+          s.link = Link::Initialised;
+          s.scanning = false;
+        }
+        return SS_COMP;
+      case -1:
+        s.link = Link::Loader;
+        s.image.clear();
+        s.scanning = false;
+        return SS_COMP;
+      default:
+        break;
+    }
+  }
+  if (s.link != Link::Running || payload != kRequestBytes) return SS_ERR;
+  s.TakeRequest(data, NowSeconds());
+  return SS_COMP;
+}
+
+BYTE SimulatedBoard::Read(int hostAdapter, int target, int lun, uint32_t payload, BYTE* data, DWORD length) {
+  std::lock_guard<std::mutex> guard(lock_);
+  State& s = *state_;
+  const BoardIdentity& id = s.identity;
+  if (hostAdapter != id.hostAdapter || target != id.target || lun != id.lun) return SS_ERR;
+  if (length % kBlock != 0 || payload > length) return SS_ERR;
+  if (s.transfers.size() < 100000) s.transfers.push_back({false, payload, length});
+  if (s.TakeFault(BoardFault::ReadFailure)) return SS_ERR;
+  if (s.link != Link::Running) {
+    // The interface board answers its information block.
+    BYTE info[kBlock] = {};
+    Put32(info + 16, id.firmwareVersion);
+    Put32(info + 20, static_cast<uint32_t>(id.options));
+    Put32(info + 28, id.boardId);
+    Put32(info + 68, id.boardTypeWord);
+    Put32(info + 80, id.syncSpeed);
+    std::memcpy(data, info, std::min<DWORD>(payload, kBlock));
+    if (payload > kBlock) std::memset(data + kBlock, 0, payload - kBlock);
+    return SS_COMP;
+  }
+  DWORD done = 0;
+  while (done < payload) {
+    if (s.outPos >= s.outbound.size()) s.BuildSet(NowSeconds());
+    size_t n = std::min<size_t>(payload - done, s.outbound.size() - s.outPos);
+    std::memcpy(data + done, s.outbound.data() + s.outPos, n);
+    s.outPos += n;
+    done += static_cast<DWORD>(n);
+  }
+  return SS_COMP;
+}
+
+}  // namespace yrel::instrument

@@ -1,0 +1,122 @@
+#pragma once
+// The simulated electronics unit behind the SCSI interface board: one per
+// process, reached by the SCSI command interface (Aspi.h) and driven by tests
+// through the control members below.
+//
+// It speaks the unit's block protocol: a 512-byte command block at block
+// address 0 initialises the interface board (-3 key, -6, -5) or opens the
+// program loader (-1); the loader takes the program image in any number of
+// writes and starts the program once the image is complete and well formed.
+// A running program takes 2048-byte request blocks, keeps scan state from the
+// start, stop and on-demand commands, produces grab data at the configured
+// line rate from the synthetic specimen, and answers each read with response
+// sets: grab data followed by a 2048-byte status block (answers, events, tick
+// counter, per-line time stamps). Every command record is logged.
+//
+// Time is the platform clock (a test's ManualClock moves it); the unit's tick
+// counter runs at clock / 4. All members are thread-safe (one lock).
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/base/WinTypes.h"
+
+namespace yrel::instrument {
+
+enum class BoardFault {
+  ReadFailure,   // the next reads end with a SCSI error
+  WriteFailure,  // the next writes end with a SCSI error
+  LateAnswer,    // the next query answers come only after LateAnswerMs
+  WrongAnswer,   // the next query answers name a slot nobody waits on
+  Stall,         // the next response sets carry no data and no answers
+};
+
+// One command record as the unit received it.
+struct LoggedCommand {
+  uint32_t words[8];
+  uint64_t timeMs;  // platform clock when the request block arrived
+  int Identifier() const { return static_cast<int>((words[0] >> 16) & 0x3FF); }
+  int Number() const { return static_cast<int>(words[0] & 0xFFFF); }
+  int Slot() const { return static_cast<int>(words[0] >> 26); }
+  int32_t Param(int i) const { return static_cast<int32_t>(words[1 + i]); }
+  float FloatParam(int i) const;
+};
+
+// One SCSI data transfer as the board saw it.
+struct LoggedTransfer {
+  bool write;
+  uint32_t payload;  // the exact byte count from the block address field
+  DWORD length;      // whole blocks
+};
+
+// The interface board's identity (its information block and INQUIRY answer).
+struct BoardIdentity {
+  std::string vendor = "hema hcs";  // bytes 8-15 of the INQUIRY answer
+  uint32_t firmwareVersion = 2050;   // times 1000
+  int32_t options = 0x0101;
+  uint32_t boardId = 0x01020009;
+  uint32_t boardTypeWord = 256u | (3u << 28);  // type 256, clocks 0/0, logic revision 3
+  uint32_t syncSpeed = 1000;                   // 0.01 MB/s
+  int hostAdapters = 1;
+  int hostAdapter = 0, target = 1, lun = 0;    // where the board sits on the bus
+  bool aspiInstalled = true;
+};
+
+// The program image the loader accepts: a 64-byte header followed by the code.
+struct ProgramImage {
+  static constexpr char kMagic[8] = {'Y', 'D', 'S', 'P', 'P', 'R', 'G', '1'};
+  uint32_t programVersion = 281;  // times 100
+  uint32_t boardCode = 2;         // answer word 3 of C_RESET
+  uint32_t palRevision = 3;       // answer word 5 of C_RESET
+  uint32_t queueCapacity = 1024;  // answer word 1 of C_GET_DSP_SECRETS
+  std::string versionText = "YREL DSP program 2.81";
+  uint32_t codeBytes = 24000;
+  // The file bytes: header (magic, total size, the words above, version text)
+  // and deterministic code bytes.
+  std::vector<BYTE> Build() const;
+};
+
+class SimulatedBoard {
+ public:
+  static SimulatedBoard& Instance();
+
+  // Power-on state with the given identity: program not loaded, scan idle,
+  // log, faults and specimen settings cleared.
+  void Reset(const BoardIdentity& identity = BoardIdentity());
+  BoardIdentity Identity() const;
+
+  void InjectFault(BoardFault fault, int count = 1);
+  void ClearFaults();
+  void SetLateAnswerMs(uint64_t ms);
+  // Unit clock in Hz (the tick counter runs at a quarter of it).
+  void SetClockHz(double hz);
+
+  std::vector<LoggedCommand> CommandLog() const;
+  void ClearCommandLog();
+  std::vector<LoggedTransfer> TransferLog() const;
+  void ClearTransferLog();
+  bool ProgramRunning() const;
+  bool Scanning() const;
+  uint64_t LinesProduced() const;
+  uint64_t FirmwareBytesReceived() const;
+  int InitialisationCount() const;
+
+  // SCSI side (called by the command interface). Answers an ASPI status.
+  BYTE Inquiry(int hostAdapter, int target, int lun, BYTE* data, DWORD length, BYTE* targetStatus);
+  BYTE Write(int hostAdapter, int target, int lun, uint32_t payload, const BYTE* data, DWORD length);
+  BYTE Read(int hostAdapter, int target, int lun, uint32_t payload, BYTE* data, DWORD length);
+
+  SimulatedBoard(const SimulatedBoard&) = delete;
+  SimulatedBoard& operator=(const SimulatedBoard&) = delete;
+
+ private:
+  SimulatedBoard();
+  ~SimulatedBoard();
+  struct State;
+  mutable std::mutex lock_;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace yrel::instrument

@@ -1,0 +1,62 @@
+#include "platform/instrument/Specimen.h"
+
+#include <cmath>
+
+namespace yrel::instrument {
+namespace {
+
+uint64_t Mix(uint64_t z) {
+  z += 0x9E3779B97F4A7C15ull;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+// Brightness of beads and ring per channel (photons at the centre).
+constexpr double kBeadPeak[8] = {180, 70, 120, 40, 90, 60, 30, 20};
+constexpr double kRingPeak[8] = {20, 110, 50, 80, 30, 40, 60, 10};
+
+}  // namespace
+
+double Specimen::BeadX(int i) { return (i % kBeadsPerSide + 0.5) / kBeadsPerSide; }
+double Specimen::BeadY(int i) { return (i / kBeadsPerSide + 0.5) / kBeadsPerSide; }
+
+double Specimen::MeanPhotons(double x, double y, int channel) {
+  const int c = channel & 7;
+  double mean = kBackground;
+  const double twoSigma2 = 2 * kBeadSigma * kBeadSigma;
+  for (int i = 0; i < kBeadsPerSide * kBeadsPerSide; ++i) {
+    const double dx = x - BeadX(i), dy = y - BeadY(i);
+    const double r2 = dx * dx + dy * dy;
+    if (r2 < 25 * kBeadSigma * kBeadSigma) mean += kBeadPeak[c] * std::exp(-r2 / twoSigma2);
+  }
+  const double dr = std::hypot(x - 0.5, y - 0.5) - kRingRadius;
+  if (std::fabs(dr) < 5 * kRingWidth) mean += kRingPeak[c] * std::exp(-dr * dr / (2 * kRingWidth * kRingWidth));
+  return mean;
+}
+
+uint32_t Specimen::Photons(double mean, uint64_t frame, uint64_t line, uint32_t pixel, uint32_t channel) {
+  uint64_t key = Mix(frame * 0x100000001B3ull ^ Mix(line * 0x9E3779B1ull ^ (uint64_t(pixel) << 32 | channel)));
+  auto uniform = [&key]() {
+    key = Mix(key);
+    return (static_cast<double>(key >> 11) + 0.5) * (1.0 / 9007199254740992.0);
+  };
+  if (mean < 30) {
+    // Multiplication method: exact for small means.
+    const double limit = std::exp(-mean);
+    uint32_t k = 0;
+    double p = uniform();
+    while (p > limit && k < 1000) {
+      ++k;
+      p *= uniform();
+    }
+    return k;
+  }
+  // Normal approximation for bright samples (Box-Muller).
+  const double u1 = uniform(), u2 = uniform();
+  const double n = std::sqrt(-2 * std::log(u1)) * std::cos(6.283185307179586 * u2);
+  const double v = std::floor(mean + std::sqrt(mean) * n + 0.5);
+  return v < 0 ? 0 : static_cast<uint32_t>(v);
+}
+
+}  // namespace yrel::instrument
