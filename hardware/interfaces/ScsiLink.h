@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "hardware/interfaces/DspLink.h"
 #include "platform/base/CriticalSection.h"
 #include "platform/base/WinTypes.h"
 
@@ -29,7 +30,7 @@ struct ScsiLinkRecord {
   std::string summary;                // "Summary"
 };
 
-class CiSCSI {
+class CiSCSI : public DspLink {
  public:
   static constexpr DWORD kBounceSize = 65536;
   static constexpr DWORD kDriverBufferSize = 0x41000;
@@ -44,19 +45,19 @@ class CiSCSI {
   // Allocates buffers and opens the link; a dummy record only allocates.
   BOOL Init();
 
-  BOOL ReadData(void* buffer, DWORD length);
-  BOOL WriteData(const void* data, DWORD length);
-  BYTE* GetBuffer(bool second);
-  DWORD GetBufferSize() const { return bufferSize_; }
-  bool HasTwoBuffers() const { return buffer2_ != nullptr; }
-  BOOL SendLinkCommand();
-  std::string GetBoardInfo(int type) const;
+  BOOL ReadData(void* buffer, DWORD length) override;
+  BOOL WriteData(const void* data, DWORD length) override;
+  BYTE* GetBuffer(bool second) override;
+  DWORD GetBufferSize() const override { return bufferSize_; }
+  bool HasTwoBuffers() const override { return buffer2_ != nullptr; }
+  BOOL SendLinkCommand() override;
+  std::string GetBoardInfo(int type) const override;
   // The firmware version of the interface board times 1000 (0 before open).
-  uint32_t FirmwareVersion() const;
+  uint32_t FirmwareVersion() const override;
+  int MaxTransferRateMBs() const override { return record_.maxTransferRateMBs; }
 
   const std::string& Name() const { return record_.name; }
   const std::string& AddressText() const { return address_; }
-  int MaxTransferRateMBs() const { return record_.maxTransferRateMBs; }
   bool IsSimulated() const { return record_.dummy; }
   DWORD TransferLimit() const { return transferLimit_; }
   double ScsiDelayMs() const { return delayMs_; }
