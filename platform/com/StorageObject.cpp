@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/com/SnapshotEnum.h"
 #include "platform/com/TaskMemory.h"
 
 namespace yrel::com {
@@ -21,60 +22,13 @@ void StatOf(const StorageNode& node, DWORD mode, DWORD flags, STATSTG* stat) {
   if (!(flags & STATFLAG_NONAME)) stat->pwcsName = TaskString(node.name);
 }
 
-class StatEnum final : public IEnumSTATSTG {
- public:
-  explicit StatEnum(std::shared_ptr<std::vector<STATSTG>> items) : items_(std::move(items)) {}
-  STDMETHODIMP QueryInterface(REFIID riid, void** object) override {
-    if (!object) return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IEnumSTATSTG) {
-      *object = static_cast<IEnumSTATSTG*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
+struct StatTraits {
+  static STATSTG Copy(const STATSTG& item) {
+    STATSTG out = item;
+    out.pwcsName = item.pwcsName ? TaskString(item.pwcsName) : nullptr;
+    return out;
   }
-  STDMETHODIMP_(ULONG) AddRef() override { return ++refs_; }
-  STDMETHODIMP_(ULONG) Release() override {
-    ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
-  STDMETHODIMP Next(ULONG count, STATSTG* out, ULONG* fetched) override {
-    if (!out) return STG_E_INVALIDPOINTER;
-    ULONG n = 0;
-    for (; n < count && position_ < items_->size(); ++n, ++position_) {
-      out[n] = (*items_)[position_];
-      out[n].pwcsName = (*items_)[position_].pwcsName ? TaskString((*items_)[position_].pwcsName) : nullptr;
-    }
-    if (fetched) *fetched = n;
-    return n == count ? S_OK : S_FALSE;
-  }
-  STDMETHODIMP Skip(ULONG count) override {
-    size_t left = items_->size() - position_;
-    position_ += count < left ? count : left;
-    return count <= left ? S_OK : S_FALSE;
-  }
-  STDMETHODIMP Reset() override {
-    position_ = 0;
-    return S_OK;
-  }
-  STDMETHODIMP Clone(IEnumSTATSTG** copy) override {
-    if (!copy) return STG_E_INVALIDPOINTER;
-    auto* clone = new StatEnum(items_);
-    clone->position_ = position_;
-    *copy = clone;
-    return S_OK;
-  }
-
- private:
-  ~StatEnum() {
-    if (items_.use_count() == 1)
-      for (STATSTG& s : *items_) CoTaskMemFree(s.pwcsName);
-  }
-  std::atomic<ULONG> refs_{1};
-  std::shared_ptr<std::vector<STATSTG>> items_;
-  size_t position_ = 0;
+  static void Free(STATSTG& item) { CoTaskMemFree(item.pwcsName); }
 };
 
 bool Excluded(SNB names, const std::u16string& name) {
@@ -119,25 +73,6 @@ StorageObject::~StorageObject() {
     std::lock_guard<std::recursive_mutex> guard(*file_->Lock());
     file_->Save();
   }
-}
-
-STDMETHODIMP StorageObject::QueryInterface(REFIID riid, void** object) {
-  if (!object) return E_POINTER;
-  if (riid == IID_IUnknown || riid == IID_IStorage) {
-    *object = static_cast<IStorage*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *object = nullptr;
-  return E_NOINTERFACE;
-}
-
-STDMETHODIMP_(ULONG) StorageObject::AddRef() { return ++refs_; }
-
-STDMETHODIMP_(ULONG) StorageObject::Release() {
-  ULONG left = --refs_;
-  if (left == 0) delete this;
-  return left;
 }
 
 HRESULT StorageObject::CheckNewName(const OLECHAR* name, DWORD mode) {
@@ -249,16 +184,16 @@ STDMETHODIMP StorageObject::Revert() {
 
 STDMETHODIMP StorageObject::EnumElements(DWORD, void*, DWORD, IEnumSTATSTG** elements) {
   if (!elements) return STG_E_INVALIDPOINTER;
-  auto items = std::make_shared<std::vector<STATSTG>>();
+  std::vector<STATSTG> items;
   {
     std::lock_guard<std::recursive_mutex> guard(*file_->Lock());
     for (const std::shared_ptr<StorageNode>& child : node_->children) {
       STATSTG stat;
       StatOf(*child, 0, STATFLAG_DEFAULT, &stat);
-      items->push_back(stat);
+      items.push_back(stat);
     }
   }
-  *elements = new StatEnum(std::move(items));
+  *elements = new SnapshotEnum<IEnumSTATSTG, STATSTG, StatTraits>(std::move(items));
   return S_OK;
 }
 

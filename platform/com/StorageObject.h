@@ -1,21 +1,18 @@
 #pragma once
 // One open storage of a compound file (the root or a storage inside it). The
 // root, opened for writing in direct mode, saves the file when it is released.
-#include <atomic>
 #include <memory>
 
 #include "platform/com/CompoundFile.h"
+#include "platform/com/UnknownImpl.h"
 
 namespace yrel::com {
 
-class StorageObject final : public IStorage {
+class StorageObject final : public UnknownImpl<IStorage> {
  public:
   StorageObject(std::shared_ptr<CompoundFile> file, std::shared_ptr<StorageNode> node, bool writable, DWORD mode,
                 bool root);
 
-  STDMETHODIMP QueryInterface(REFIID riid, void** object) override;
-  STDMETHODIMP_(ULONG) AddRef() override;
-  STDMETHODIMP_(ULONG) Release() override;
   STDMETHODIMP CreateStream(const OLECHAR* name, DWORD mode, DWORD, DWORD, IStream** stream) override;
   STDMETHODIMP OpenStream(const OLECHAR* name, void*, DWORD mode, DWORD, IStream** stream) override;
   STDMETHODIMP CreateStorage(const OLECHAR* name, DWORD mode, DWORD, DWORD, IStorage** storage) override;
@@ -37,7 +34,6 @@ class StorageObject final : public IStorage {
  private:
   ~StorageObject();
   HRESULT CheckNewName(const OLECHAR* name, DWORD mode);
-  std::atomic<ULONG> refs_{1};
   std::shared_ptr<CompoundFile> file_;
   std::shared_ptr<StorageNode> node_;
   bool writable_;

@@ -22,25 +22,6 @@ StreamObject::StreamObject(std::shared_ptr<StreamBytes> data, std::shared_ptr<st
       name_(std::move(name)),
       mode_(mode) {}
 
-STDMETHODIMP StreamObject::QueryInterface(REFIID riid, void** object) {
-  if (!object) return E_POINTER;
-  if (riid == IID_IUnknown || riid == IID_ISequentialStream || riid == IID_IStream) {
-    *object = static_cast<IStream*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *object = nullptr;
-  return E_NOINTERFACE;
-}
-
-STDMETHODIMP_(ULONG) StreamObject::AddRef() { return ++refs_; }
-
-STDMETHODIMP_(ULONG) StreamObject::Release() {
-  ULONG left = --refs_;
-  if (left == 0) delete this;
-  return left;
-}
-
 STDMETHODIMP StreamObject::Read(void* buffer, ULONG count, ULONG* read) {
   if (!buffer && count) return STG_E_INVALIDPOINTER;
   std::lock_guard<std::recursive_mutex> guard(*lock_);

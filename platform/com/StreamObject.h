@@ -3,13 +3,13 @@
 // of a compound file, whose bytes and lock it shares with the file's tree
 // (the owner keeps that tree alive while the stream is open). Clones share
 // the bytes and have their own position. Guarded by the shared lock.
-#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/com/Storage.h"
+#include "platform/com/UnknownImpl.h"
 
 namespace yrel::com {
 
@@ -17,14 +17,11 @@ struct StreamBytes {
   std::vector<BYTE> bytes;
 };
 
-class StreamObject final : public IStream {
+class StreamObject final : public UnknownImpl<IStream, ISequentialStream> {
  public:
   StreamObject(std::shared_ptr<StreamBytes> data, std::shared_ptr<std::recursive_mutex> lock,
                std::shared_ptr<void> owner, bool writable, std::u16string name, DWORD mode);
 
-  STDMETHODIMP QueryInterface(REFIID riid, void** object) override;
-  STDMETHODIMP_(ULONG) AddRef() override;
-  STDMETHODIMP_(ULONG) Release() override;
   STDMETHODIMP Read(void* buffer, ULONG count, ULONG* read) override;
   STDMETHODIMP Write(const void* buffer, ULONG count, ULONG* written) override;
   STDMETHODIMP Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* position) override;
@@ -39,7 +36,6 @@ class StreamObject final : public IStream {
 
  private:
   ~StreamObject() = default;
-  std::atomic<ULONG> refs_{1};
   std::shared_ptr<StreamBytes> data_;
   std::shared_ptr<std::recursive_mutex> lock_;
   std::shared_ptr<void> owner_;

@@ -1,10 +1,10 @@
 #include "platform/com/TypeInfo.h"
 
-#include <atomic>
 #include <cstring>
 #include <new>
 
 #include "platform/com/TaskMemory.h"
+#include "platform/com/UnknownImpl.h"
 
 namespace yrel::com {
 namespace {
@@ -36,7 +36,7 @@ void Describe(const DispatchParam& p, ELEMDESC* elem, TYPEDESC* target) {
   elem->paramdesc.wParamFlags = flags;
 }
 
-class TableTypeInfo final : public ITypeInfo {
+class TableTypeInfo final : public UnknownImpl<ITypeInfo> {
  public:
   // Either an interface (table) or a class (coclass).
   TableTypeInfo(const DispatchInterface* table, const CoClassDescription* coclass) : table_(table) {
@@ -50,23 +50,6 @@ class TableTypeInfo final : public ITypeInfo {
     } else {
       members_ = table->AllMembers();
     }
-  }
-
-  STDMETHODIMP QueryInterface(REFIID riid, void** object) override {
-    if (!object) return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_ITypeInfo) {
-      *object = static_cast<ITypeInfo*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return ++refs_; }
-  STDMETHODIMP_(ULONG) Release() override {
-    ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
   }
 
   STDMETHODIMP GetTypeAttr(TYPEATTR** out) override {
@@ -196,7 +179,6 @@ class TableTypeInfo final : public ITypeInfo {
     const DispatchInterface* table;
     INT flags;
   };
-  std::atomic<ULONG> refs_{1};
   const DispatchInterface* table_;
   std::vector<const DispatchMember*> members_;
   bool isClass_ = false;
