@@ -19,6 +19,7 @@
 #include "dataserver/overlay/ChannelLookupTables.h"
 #include "dataserver/overlay/RecordingTimeLine.h"
 #include "dataserver/overlay/VectorOverlay.h"
+#include "interfaces/dataserver/links/ImageDataLink.h"
 #include "platform/base/CriticalSection.h"
 #include "platform/com/Variant.h"
 
@@ -177,6 +178,30 @@ class CImageDataStore {
   int GetOverlay(int n, CVectorOverlay** out);
   int SetOverlay(int n, CVectorOverlay* overlay);
 
+  // The store's part of the image-data link chain: the attachments and
+  // overlays, each out pointer carrying a use.
+  class CImageDataPart final : public IImageDataLink {
+   public:
+    explicit CImageDataPart(CImageDataStore& store) : m_store(store) {}
+    LinkResult GetLookupTables(LinkWord out) override;
+    LinkResult GetPaletteTables(LinkWord out) override;
+    LinkResult GetChannelColorTable(LinkWord out) override;
+    LinkResult GetOverlay1(LinkWord out) override { return Overlay(1, out); }
+    LinkResult GetOverlay2(LinkWord out) override { return Overlay(2, out); }
+    LinkResult GetOverlay3(LinkWord out) override { return Overlay(3, out); }
+    LinkResult GetOverlay4(LinkWord out) override { return Overlay(4, out); }
+    LinkResult GetOverlay5(LinkWord out) override { return Overlay(5, out); }
+    LinkResult ReplaceOverlay1(LinkWord overlay) override { return Replace(1, overlay); }
+    LinkResult ReplaceOverlay2(LinkWord overlay) override { return Replace(2, overlay); }
+    LinkResult ReplaceOverlay3(LinkWord overlay) override { return Replace(3, overlay); }
+
+   private:
+    LinkResult Overlay(int n, LinkWord out);
+    LinkResult Replace(int n, LinkWord overlay);
+    CImageDataStore& m_store;
+  };
+  IImageDataLink* GetImageDataLink() { return &m_imageDataPart; }
+
  private:
   friend class CImageDataAccessor;
   ~CImageDataStore();
@@ -194,6 +219,7 @@ class CImageDataStore {
   int WriteLineLocked(int channel, int time, int plane, int line, int count, int sourceType, int stride,
                       const void* src);
 
+  CImageDataPart m_imageDataPart{*this};
   std::atomic<LONG> m_uses{1};
   CChannelLookupTables* m_lookup = nullptr;
   CChannelLookupTables* m_palette = nullptr;

@@ -1,0 +1,29 @@
+#pragma once
+// Database files replaced or released, passed on to every open image database.
+// A link part: each operation forwards to the same operation of its route's delegate
+// and answers 0 when there is none; a class overrides the operations it provides
+// and the delegate getters to name its delegates.
+#include "interfaces/dataserver/LinkTypes.h"
+
+struct IDatabaseOwnerLink {
+  static constexpr int kSlotCount = 6;
+
+  virtual IDatabaseOwnerLink* GetLinkA() { return m_linkA; }
+  virtual IDatabaseOwnerLink* GetLinkB() { return m_linkB; }
+  virtual IDatabaseOwnerLink* GetPrimaryDelegate() { return GetLinkA(); }
+  virtual IDatabaseOwnerLink* GetSecondaryDelegate() { return GetLinkB(); }
+  virtual LinkResult DatabaseFileReplaced(LinkWord a1) {
+    IDatabaseOwnerLink* d = GetPrimaryDelegate();
+    return d ? d->DatabaseFileReplaced(a1) : 0;
+  }
+  virtual LinkResult ReleaseDatabaseFile(LinkWord a1) {
+    IDatabaseOwnerLink* d = GetPrimaryDelegate();
+    return d ? d->ReleaseDatabaseFile(a1) : 0;
+  }
+
+  IDatabaseOwnerLink* m_linkA = nullptr;
+  IDatabaseOwnerLink* m_linkB = nullptr;
+
+ protected:
+  ~IDatabaseOwnerLink() = default;
+};

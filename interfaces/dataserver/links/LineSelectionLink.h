@@ -1,0 +1,33 @@
+#pragma once
+// The horizontal line selection view.
+// A link part: each operation forwards to the same operation of its route's delegate
+// and answers 0 when there is none; a class overrides the operations it provides
+// and the delegate getters to name its delegates.
+#include "interfaces/dataserver/LinkTypes.h"
+
+struct ILineSelectionLink {
+  static constexpr int kSlotCount = 7;
+
+  virtual ILineSelectionLink* GetLinkA() { return m_linkA; }
+  virtual ILineSelectionLink* GetLinkB() { return m_linkB; }
+  virtual ILineSelectionLink* GetPrimaryDelegate() { return GetLinkB(); }
+  virtual ILineSelectionLink* GetSecondaryDelegate() { return GetLinkA(); }
+  virtual LinkResult Op4(LinkWord a1, LinkWord a2) {
+    ILineSelectionLink* d = GetPrimaryDelegate();
+    return d ? d->Op4(a1, a2) : 0;
+  }
+  virtual LinkResult Op5(LinkWord a1, LinkWord a2, LinkWord a3, LinkWord a4) {
+    ILineSelectionLink* d = GetPrimaryDelegate();
+    return d ? d->Op5(a1, a2, a3, a4) : 0;
+  }
+  virtual LinkResult Op6() {
+    ILineSelectionLink* d = GetSecondaryDelegate();
+    return d ? d->Op6() : 0;
+  }
+
+  ILineSelectionLink* m_linkA = nullptr;
+  ILineSelectionLink* m_linkB = nullptr;
+
+ protected:
+  ~ILineSelectionLink() = default;
+};

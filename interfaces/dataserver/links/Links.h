@@ -1,0 +1,18 @@
+#pragma once
+// Every link interface of the data server.
+#include "interfaces/dataserver/links/ImageDataLink.h"
+#include "interfaces/dataserver/links/OptionsLink.h"
+#include "interfaces/dataserver/links/CommandLink.h"
+#include "interfaces/dataserver/links/ChannelColorLink.h"
+#include "interfaces/dataserver/links/CurrentRecordingLink.h"
+#include "interfaces/dataserver/links/InterfaceLookupLink.h"
+#include "interfaces/dataserver/links/DatabaseOwnerLink.h"
+#include "interfaces/dataserver/links/EventLink.h"
+#include "interfaces/dataserver/links/GenericLink21.h"
+#include "interfaces/dataserver/links/ScanParameterLink.h"
+#include "interfaces/dataserver/links/LineScanLink.h"
+#include "interfaces/dataserver/links/RangeSelectionLink.h"
+#include "interfaces/dataserver/links/PointSelectionLink.h"
+#include "interfaces/dataserver/links/LineSelectionLink.h"
+#include "interfaces/dataserver/links/FcsPositionLink.h"
+#include "interfaces/dataserver/links/RoiEditorLink.h"
