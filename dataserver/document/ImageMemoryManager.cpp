@@ -37,10 +37,14 @@ void CImageMemoryManager::FreePages(void* base) { std::free(base); }
 
 int CImageMemoryManager::RegisterBlock(size_t size, ImageWord base, std::unique_ptr<CImageSwapFile> swap) {
   Msg hold(m_lock);
-  size_t index = 0;
-  while (index < m_blocks.size() && m_blocks[index].base != ~ImageWord(0)) ++index;
+  size_t index = m_blocks.size();
   try {
-    if (index == m_blocks.size()) m_blocks.emplace_back();
+    if (!m_free.empty()) {
+      index = static_cast<size_t>(m_free.top());
+      m_free.pop();
+    } else {
+      m_blocks.emplace_back();
+    }
   } catch (...) {
     return -1;
   }
@@ -75,6 +79,7 @@ void CImageMemoryManager::FreeBlockLocked(Block& block) {
   block.base = ~ImageWord(0);
   block.size = 0;
   block.uses = 0;
+  m_free.push(static_cast<int>(&block - m_blocks.data()));
 }
 
 void CImageMemoryManager::FreeUncounted(int handle) {

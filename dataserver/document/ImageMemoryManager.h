@@ -15,7 +15,9 @@
 // A line entry is the address of the line's first sample, or for a swapped
 // line (swap file non-zero) its byte offset in that swap file.
 #include <memory>
+#include <functional>
 #include <mutex>
+#include <queue>
 #include <vector>
 
 #include "dataserver/document/ImageGeometry.h"
@@ -93,4 +95,6 @@ class CImageMemoryManager {
 
   mutable std::mutex m_lock;
   std::vector<Block> m_blocks;
+  // Free entries, lowest first, so registering stays cheap with many blocks.
+  std::priority_queue<int, std::vector<int>, std::greater<int>> m_free;
 };

@@ -133,7 +133,6 @@ UINT CStreamSwapFile::MapRange(ULONGLONG offset, size_t count, BOOL write, BYTE*
 bool CStreamSwapFile::WriteBack(const View& view) {
   m_file.seekp(static_cast<std::streamoff>(view.offset));
   m_file.write(reinterpret_cast<const char*>(view.bytes.data()), static_cast<std::streamsize>(view.bytes.size()));
-  m_file.flush();
   if (m_file) return true;
   m_file.clear();
   return false;

@@ -77,7 +77,9 @@ TEST_F(BridgeTest, GeometryAndDataTypes) {
   for (int c = 0; c < 6; ++c) {
     v = -1;
     EXPECT_EQ(provider_->GetChannelDataType(c, &v), expected[c]) << c;
-    if (expected[c] == S_OK) EXPECT_EQ(v, types[c]);
+    if (expected[c] == S_OK) {
+      EXPECT_EQ(v, types[c]);
+    }
   }
   EXPECT_EQ(provider_->GetChannelDataType(6, &v), E_FAIL);
   EXPECT_EQ(provider_->Reserved15(0, 0, 0, 0, 0, 0, 0, 0), E_NOTIMPL);

@@ -24,16 +24,6 @@ std::vector<BYTE> Pattern(size_t bytes, int seed) {
   return v;
 }
 
-// The same pattern as 16-bit words that hold at most 12 bits.
-std::vector<BYTE> Pattern12(size_t samples, int seed) {
-  std::vector<BYTE> v(samples * 2);
-  for (size_t i = 0; i < samples; ++i) {
-    const WORD w = static_cast<WORD>((i * 37 + seed * 101) & 0xFFF);
-    std::memcpy(&v[i * 2], &w, 2);
-  }
-  return v;
-}
-
 struct RoundTrip {
   int mode;
   int code;
