@@ -80,3 +80,9 @@ class IConnectionPointContainerImpl : public IConnectionPointContainer {
   ;                                \
   return entries;                  \
   }
+
+// Advises (unadvises) a sink at a source's connection point for iid.
+inline HRESULT AtlAdvise(IUnknown* source, IUnknown* sink, REFIID iid, DWORD* cookie) {
+  return yrel::com::Advise(source, sink, iid, cookie);
+}
+inline HRESULT AtlUnadvise(IUnknown* source, REFIID iid, DWORD cookie) { return yrel::com::Unadvise(source, iid, cookie); }

@@ -114,6 +114,37 @@ TEST_F(ServerTest, CreationFailuresSayWhy) {
             CO_E_DLLNOTFOUND);
 }
 
+// A class a program serves itself, as the main program does for its
+// automation objects.
+DEFINE_GUID(CLSID_ProgramObject, 0x5D1E4A1D, 0x7C21, 0x4E0B, 0x9A, 0x41, 0x11, 0x2B, 0x60, 0x3C, 0x7D, 0x0D);
+class CProgramObject : public CComObjectRootEx<CComSingleThreadModel>,
+                       public CComCoClass<CProgramObject, &CLSID_ProgramObject>,
+                       public ISupportErrorInfoImpl<&IID_IDispatch> {
+ public:
+  BEGIN_COM_MAP(CProgramObject)
+  COM_INTERFACE_ENTRY(ISupportErrorInfo)
+  END_COM_MAP()
+};
+
+TEST_F(ServerTest, AProgramsOwnClassIsFoundWithoutTheRegistry) {
+  CComPtr<IUnknown> factory;
+  ASSERT_EQ(CProgramObject::GetClassObject(IID_IUnknown, reinterpret_cast<void**>(&factory)), S_OK);
+  DWORD cookie = 0;
+  ASSERT_EQ(CoRegisterClassObject(CLSID_ProgramObject, factory, CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie),
+            S_OK);
+  CComPtr<ISupportErrorInfo> object;
+  EXPECT_EQ(CoCreateInstance(CLSID_ProgramObject, nullptr, CLSCTX_SERVER, IID_ISupportErrorInfo,
+                             reinterpret_cast<void**>(&object)),
+            S_OK);
+  EXPECT_TRUE(object);
+  object.Release();
+  EXPECT_EQ(CoRevokeClassObject(cookie), S_OK);
+  EXPECT_EQ(CoRevokeClassObject(cookie), E_INVALIDARG);
+  EXPECT_EQ(CoCreateInstance(CLSID_ProgramObject, nullptr, CLSCTX_SERVER, IID_ISupportErrorInfo,
+                             reinterpret_cast<void**>(&object)),
+            REGDB_E_CLASSNOTREG);
+}
+
 TEST_F(ServerTest, AThreadWithoutComIsRefused) {
   HRESULT hr = S_OK;
   std::thread([&] {
