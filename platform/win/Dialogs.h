@@ -12,6 +12,7 @@
 
 #include "platform/win/Controls.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/gdi/GdiTypes.h"
 
 typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 

@@ -75,8 +75,8 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
   bool multiline = Style(hwnd) & ES_MULTILINE;
   switch (message) {
     case WM_SETTEXT: {
+      // The limit holds for typing only; a program may set a longer text.
       std::string text = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
-      if (text.size() > state.limit) text.resize(state.limit);
       SetText(hwnd, text);
       state.modified = false;
       state.selStart = state.selEnd = 0;

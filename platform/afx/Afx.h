@@ -1,0 +1,17 @@
+#pragma once
+// The application framework in one include, as the system's sources use it.
+#include "platform/afx/CmdUI.h"
+#include "platform/afx/ControlBar.h"
+#include "platform/afx/CreateContext.h"
+#include "platform/afx/DataExchange.h"
+#include "platform/afx/Dc.h"
+#include "platform/afx/Dialog.h"
+#include "platform/afx/DialogBar.h"
+#include "platform/afx/DocTemplate.h"
+#include "platform/afx/Document.h"
+#include "platform/afx/Exception.h"
+#include "platform/afx/FrameWnd.h"
+#include "platform/afx/PrintInfo.h"
+#include "platform/afx/View.h"
+#include "platform/afx/WinApp.h"
+#include "platform/afx/Wnd.h"

@@ -1,0 +1,28 @@
+#include "platform/afx/ControlBar.h"
+
+#include "platform/afx/FrameWnd.h"
+
+IMPLEMENT_DYNAMIC(CControlBar, CWnd)
+
+CControlBar::~CControlBar() {
+  if (m_pDockSite) m_pDockSite->RemoveControlBar(this);
+}
+
+CSize CControlBar::CalcFixedLayout(BOOL, BOOL) { return m_sizeDefault; }
+
+void CControlBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) {
+  UpdateDialogControls(target, disableIfNoHandler);
+}
+
+BOOL CControlBar::OnCommand(WPARAM wParam, LPARAM) {
+  CFrameWnd* frame = m_pDockSite ? m_pDockSite : GetParentFrame();
+  return frame && frame->OnCmdMsg(LOWORD(wParam), HIWORD(wParam), nullptr, nullptr);
+}
+
+BOOL CControlBar::OnNotify(WPARAM, LPARAM lParam, LRESULT* result) {
+  auto* header = reinterpret_cast<NMHDR*>(lParam);
+  CFrameWnd* frame = m_pDockSite ? m_pDockSite : GetParentFrame();
+  if (!header || !frame) return FALSE;
+  AFX_NOTIFY notify{result, header};
+  return frame->OnCmdMsg(static_cast<UINT>(header->idFrom), static_cast<int>(header->code), &notify, nullptr);
+}

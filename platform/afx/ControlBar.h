@@ -1,0 +1,44 @@
+#pragma once
+// A bar docked at an edge of its frame (dialog bars, tool bars, status
+// bars). Commands from its controls go to the frame's routing; in idle time
+// its controls are enabled by the command handlers that exist.
+//
+// Ownership: the frame's or program's member; its window is a child of the frame.
+#include "platform/afx/Wnd.h"
+
+#define CBRS_BORDER_LEFT 0x0100L
+#define CBRS_BORDER_TOP 0x0200L
+#define CBRS_BORDER_RIGHT 0x0400L
+#define CBRS_BORDER_BOTTOM 0x0800L
+#define CBRS_ALIGN_LEFT 0x1000L
+#define CBRS_ALIGN_TOP 0x2000L
+#define CBRS_ALIGN_RIGHT 0x4000L
+#define CBRS_ALIGN_BOTTOM 0x8000L
+#define CBRS_ALIGN_ANY 0xF000L
+#define CBRS_TOP (CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM)
+#define CBRS_BOTTOM (CBRS_ALIGN_BOTTOM | CBRS_BORDER_TOP)
+#define CBRS_LEFT (CBRS_ALIGN_LEFT | CBRS_BORDER_RIGHT)
+#define CBRS_RIGHT (CBRS_ALIGN_RIGHT | CBRS_BORDER_LEFT)
+
+class CFrameWnd;
+
+class CControlBar : public CWnd {
+  DECLARE_DYNAMIC(CControlBar)
+ public:
+  ~CControlBar() override;
+  // The bar's size when docked (`horizontal`: along the top or bottom).
+  virtual CSize CalcFixedLayout(BOOL stretch, BOOL horizontal);
+  virtual void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler);
+  DWORD GetBarStyle() const { return m_dwStyle; }
+  void SetBarStyle(DWORD style) { m_dwStyle = style; }
+  void EnableDocking(DWORD style) { m_dwDockStyle = style; }
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+  CFrameWnd* m_pDockSite = nullptr;
+
+ protected:
+  DWORD m_dwStyle = 0;
+  DWORD m_dwDockStyle = 0;
+  CSize m_sizeDefault;
+};

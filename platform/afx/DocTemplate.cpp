@@ -1,0 +1,97 @@
+#include "platform/afx/DocTemplate.h"
+
+#include <algorithm>
+
+#include "platform/afx/Document.h"
+#include "platform/afx/FrameWnd.h"
+#include "platform/afx/WinApp.h"
+
+IMPLEMENT_DYNAMIC(CDocTemplate, CCmdTarget)
+IMPLEMENT_DYNAMIC(CSingleDocTemplate, CDocTemplate)
+IMPLEMENT_DYNAMIC(CMultiDocTemplate, CDocTemplate)
+
+CDocTemplate::CDocTemplate(UINT resourceId, CRuntimeClass* docClass, CRuntimeClass* frameClass, CRuntimeClass* viewClass)
+    : m_nIDResource(resourceId), m_pDocClass(docClass), m_pFrameClass(frameClass), m_pViewClass(viewClass) {}
+
+CDocTemplate::~CDocTemplate() {
+  for (CDocument* doc : documents_) doc->m_pDocTemplate = nullptr;
+}
+
+CDocument* CDocTemplate::CreateNewDocument() {
+  auto* doc = DYNAMIC_DOWNCAST(CDocument, m_pDocClass ? m_pDocClass->CreateObject() : nullptr);
+  if (doc) AddDocument(doc);
+  return doc;
+}
+
+CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* doc, CFrameWnd*) {
+  auto* frame = DYNAMIC_DOWNCAST(CFrameWnd, m_pFrameClass ? m_pFrameClass->CreateObject() : nullptr);
+  if (!frame) return nullptr;
+  CCreateContext context;
+  context.m_pNewViewClass = m_pViewClass;
+  context.m_pCurrentDoc = doc;
+  context.m_pNewDocTemplate = this;
+  if (!frame->LoadFrame(m_nIDResource, WS_OVERLAPPEDWINDOW, nullptr, &context)) {
+    if (!frame->m_hWnd) delete frame;  // a frame that got a window deletes itself
+    return nullptr;
+  }
+  return frame;
+}
+
+void CDocTemplate::InitialUpdateFrame(CFrameWnd* frame, CDocument* doc, BOOL makeVisible) {
+  frame->InitialUpdateFrame(doc, makeVisible);
+}
+
+void CDocTemplate::AddDocument(CDocument* doc) {
+  documents_.push_back(doc);
+  doc->m_pDocTemplate = this;
+}
+
+void CDocTemplate::RemoveDocument(CDocument* doc) {
+  std::erase(documents_, doc);
+  if (doc->m_pDocTemplate == this) doc->m_pDocTemplate = nullptr;
+}
+
+CDocument* CDocTemplate::Open(CDocument* doc, CFrameWnd* frame, LPCSTR path, BOOL makeVisible) {
+  BOOL ok = path ? doc->OnOpenDocument(path) : doc->OnNewDocument();
+  if (!ok) {
+    frame->DestroyWindow();  // takes the views, and with the last one the document
+    return nullptr;
+  }
+  if (path) doc->SetPathName(path);
+  else if (doc->GetTitle().IsEmpty()) doc->SetTitle("Untitled");
+  CWinApp* app = AfxGetApp();
+  if (app && !app->m_pMainWnd) app->m_pMainWnd = frame;
+  InitialUpdateFrame(frame, doc, makeVisible);
+  return doc;
+}
+
+CDocument* CSingleDocTemplate::OpenDocumentFile(LPCSTR path, BOOL makeVisible) {
+  // The one document and frame are reused when they exist.
+  if (!documents_.empty()) {
+    CDocument* doc = documents_.front();
+    BOOL ok = path ? doc->OnOpenDocument(path) : doc->OnNewDocument();
+    if (!ok) return nullptr;
+    if (path) doc->SetPathName(path);
+    doc->UpdateAllViews(nullptr);
+    return doc;
+  }
+  CDocument* doc = CreateNewDocument();
+  if (!doc) return nullptr;
+  CFrameWnd* frame = CreateNewFrame(doc, nullptr);
+  if (!frame) {
+    delete doc;
+    return nullptr;
+  }
+  return Open(doc, frame, path, makeVisible);
+}
+
+CDocument* CMultiDocTemplate::OpenDocumentFile(LPCSTR path, BOOL makeVisible) {
+  CDocument* doc = CreateNewDocument();
+  if (!doc) return nullptr;
+  CFrameWnd* frame = CreateNewFrame(doc, nullptr);
+  if (!frame) {
+    delete doc;
+    return nullptr;
+  }
+  return Open(doc, frame, path, makeVisible);
+}

@@ -1,0 +1,167 @@
+#include "platform/afx/FrameWnd.h"
+
+#include <algorithm>
+
+#include "platform/afx/ControlBar.h"
+#include "platform/afx/DocTemplate.h"
+#include "platform/afx/View.h"
+#include "platform/afx/WinApp.h"
+
+IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
+IMPLEMENT_DYNCREATE(CMiniFrameWnd, CFrameWnd)
+
+BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
+  ON_WM_CREATE()
+  ON_WM_SIZE()
+  ON_WM_CLOSE()
+  ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+CFrameWnd::~CFrameWnd() {
+  for (CControlBar* bar : m_listControlBars) bar->m_pDockSite = nullptr;
+}
+
+BOOL CFrameWnd::PreCreateWindow(CREATESTRUCTA& cs) {
+  cs.style |= WS_CLIPCHILDREN;
+  return CWnd::PreCreateWindow(cs);
+}
+
+BOOL CFrameWnd::Create(LPCSTR className, LPCSTR title, DWORD style, const RECT& rect, CWnd* parent, LPCSTR,
+                       DWORD exStyle, CCreateContext* context) {
+  m_strTitle = title;
+  return CreateEx(exStyle, className, title, style, rect, parent, 0, context);
+}
+
+BOOL CFrameWnd::LoadFrame(UINT, DWORD style, CWnd* parent, CCreateContext* context) {
+  CString title = m_strTitle;
+  if (title.IsEmpty() && AfxGetApp() && AfxGetApp()->m_pszAppName) title = AfxGetApp()->m_pszAppName;
+  return Create(nullptr, title, style, RECT{0, 0, 640, 480}, parent, nullptr, 0, context);
+}
+
+int CFrameWnd::OnCreate(LPCREATESTRUCTA cs) {
+  auto* context = static_cast<CCreateContext*>(cs->lpCreateParams);
+  return OnCreateClient(cs, context) ? 0 : -1;
+}
+
+BOOL CFrameWnd::OnCreateClient(LPCREATESTRUCTA, CCreateContext* context) {
+  if (context && context->m_pNewViewClass) return CreateView(context) != nullptr;
+  return TRUE;
+}
+
+CWnd* CFrameWnd::CreateView(CCreateContext* context, UINT id) {
+  auto* view = DYNAMIC_DOWNCAST(CView, context->m_pNewViewClass->CreateObject());
+  if (!view) return nullptr;
+  if (context->m_pCurrentDoc) context->m_pCurrentDoc->AddView(view);
+  RECT client;
+  GetClientRect(&client);
+  if (!view->CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER, client, this, id, context)) {
+    delete view;  // never attached: not deleted by its window
+    return nullptr;
+  }
+  if (!m_pViewActive) m_pViewActive = view;
+  return view;
+}
+
+void CFrameWnd::SetActiveView(CView* view, BOOL) {
+  m_pViewActive = view;
+  if (view) ::SetFocus(view->m_hWnd);
+}
+
+CDocument* CFrameWnd::GetActiveDocument() { return m_pViewActive ? m_pViewActive->GetDocument() : nullptr; }
+
+void CFrameWnd::RecalcLayout(BOOL) {
+  RECT client;
+  GetClientRect(&client);
+  CRect rest(client);
+  // Bars take their edge in the order they were added; the view gets the rest.
+  for (CControlBar* bar : m_listControlBars) {
+    if (!bar->m_hWnd || !(bar->GetStyle() & WS_VISIBLE)) continue;
+    DWORD side = bar->GetBarStyle() & CBRS_ALIGN_ANY;
+    bool horizontal = side == CBRS_ALIGN_TOP || side == CBRS_ALIGN_BOTTOM || side == 0;
+    CSize size = bar->CalcFixedLayout(TRUE, horizontal);
+    CRect at;
+    if (side == CBRS_ALIGN_BOTTOM) at = CRect(rest.left, rest.bottom - size.cy, rest.right, rest.bottom), rest.bottom -= size.cy;
+    else if (side == CBRS_ALIGN_LEFT) at = CRect(rest.left, rest.top, rest.left + size.cx, rest.bottom), rest.left += size.cx;
+    else if (side == CBRS_ALIGN_RIGHT) at = CRect(rest.right - size.cx, rest.top, rest.right, rest.bottom), rest.right -= size.cx;
+    else at = CRect(rest.left, rest.top, rest.right, rest.top + size.cy), rest.top += size.cy;
+    bar->MoveWindow(&at);
+  }
+  if (HWND pane = ::GetDlgItem(m_hWnd, AFX_IDW_PANE_FIRST))
+    ::MoveWindow(pane, rest.left, rest.top, std::max(0, rest.Width()), std::max(0, rest.Height()), TRUE);
+}
+
+void CFrameWnd::InitialUpdateFrame(CDocument* doc, BOOL makeVisible) {
+  // Every view of the frame learns that it is joined to its document.
+  for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+    if (auto* view = DYNAMIC_DOWNCAST(CView, FromHandlePermanent(child))) view->SendMessage(WM_INITIALUPDATE);
+  if (!m_pViewActive && doc) {
+    POSITION p = doc->GetFirstViewPosition();
+    m_pViewActive = doc->GetNextView(p);
+  }
+  OnUpdateFrameTitle(TRUE);
+  RecalcLayout();
+  if (makeVisible) {
+    ShowWindow(SW_SHOW);
+    UpdateWindow();
+  }
+}
+
+void CFrameWnd::OnUpdateFrameTitle(BOOL addToTitle) {
+  CDocument* doc = GetActiveDocument();
+  CString title = m_strTitle;
+  if (addToTitle && doc && !doc->GetTitle().IsEmpty())
+    title = title.IsEmpty() ? doc->GetTitle() : doc->GetTitle() + " - " + title;
+  SetWindowText(title);
+}
+
+void CFrameWnd::OnIdleUpdateCmdUI() {
+  for (CControlBar* bar : m_listControlBars)
+    if (bar->m_hWnd && bar->IsWindowVisible()) bar->OnUpdateCmdUI(this, TRUE);
+}
+
+void CFrameWnd::AddControlBar(CControlBar* bar) {
+  if (std::find(m_listControlBars.begin(), m_listControlBars.end(), bar) == m_listControlBars.end())
+    m_listControlBars.push_back(bar);
+  bar->m_pDockSite = this;
+}
+
+void CFrameWnd::RemoveControlBar(CControlBar* bar) {
+  std::erase(m_listControlBars, bar);
+  bar->m_pDockSite = nullptr;
+}
+
+void CFrameWnd::DockControlBar(CControlBar* bar, DWORD side) {
+  if (side) bar->SetBarStyle((bar->GetBarStyle() & ~CBRS_ALIGN_ANY) | (side & CBRS_ALIGN_ANY));
+  AddControlBar(bar);
+  RecalcLayout();
+}
+
+void CFrameWnd::ShowControlBar(CControlBar* bar, BOOL show, BOOL) {
+  bar->ShowWindow(show ? SW_SHOW : SW_HIDE);
+  RecalcLayout();
+}
+
+BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* handlerInfo) {
+  if (m_pViewActive && m_pViewActive->OnCmdMsg(nID, nCode, pExtra, handlerInfo)) return TRUE;
+  if (CWnd::OnCmdMsg(nID, nCode, pExtra, handlerInfo)) return TRUE;
+  CWinApp* app = AfxGetApp();
+  return app && app->OnCmdMsg(nID, nCode, pExtra, handlerInfo);
+}
+
+void CFrameWnd::OnSize(UINT, int, int) { RecalcLayout(); }
+
+void CFrameWnd::OnClose() { DestroyWindow(); }
+
+void CFrameWnd::OnDestroy() {
+  CWinApp* app = AfxGetApp();
+  if (app && app->m_pMainWnd == this) {
+    app->m_pMainWnd = nullptr;
+    ::PostQuitMessage(0);
+  }
+  m_pViewActive = nullptr;
+}
+
+BOOL CMiniFrameWnd::Create(LPCSTR className, LPCSTR title, DWORD style, const RECT& rect, CWnd* parent, UINT) {
+  m_strTitle = title;
+  return CreateEx(WS_EX_TOOLWINDOW, className, title, style, rect, parent, 0);
+}

@@ -1,0 +1,70 @@
+#pragma once
+// A frame: the top-level window around a view, with control bars docked at
+// its edges. Commands go first to the active view (and its document), then
+// to the frame, then to the application.
+//
+// Ownership: made by a document template or the program; it deletes itself
+// when its window is destroyed. Destroying the application's main frame
+// ends the message loop.
+#include <vector>
+
+#include "platform/afx/CreateContext.h"
+#include "platform/afx/Wnd.h"
+
+class CControlBar;
+class CDocument;
+class CView;
+
+class CFrameWnd : public CWnd {
+  DECLARE_DYNCREATE(CFrameWnd)
+ public:
+  CFrameWnd() = default;
+  ~CFrameWnd() override;
+
+  // Makes the window titled by the document template's or the frame's title.
+  virtual BOOL LoadFrame(UINT resourceId, DWORD style = WS_OVERLAPPEDWINDOW, CWnd* parent = nullptr,
+                         CCreateContext* context = nullptr);
+  BOOL Create(LPCSTR className, LPCSTR title, DWORD style = WS_OVERLAPPEDWINDOW, const RECT& rect = RECT{0, 0, 640, 480},
+              CWnd* parent = nullptr, LPCSTR menuName = nullptr, DWORD exStyle = 0, CCreateContext* context = nullptr);
+  virtual BOOL OnCreateClient(LPCREATESTRUCTA cs, CCreateContext* context);
+  CWnd* CreateView(CCreateContext* context, UINT id = AFX_IDW_PANE_FIRST);
+  CView* GetActiveView() const { return m_pViewActive; }
+  void SetActiveView(CView* view, BOOL notify = TRUE);
+  virtual CDocument* GetActiveDocument();
+  virtual void RecalcLayout(BOOL notify = TRUE);
+  void InitialUpdateFrame(CDocument* doc, BOOL makeVisible);
+  virtual void OnUpdateFrameTitle(BOOL addToTitle);
+  // Brings the command state of the bars up to date (the idle loop calls it).
+  void OnIdleUpdateCmdUI();
+
+  void AddControlBar(CControlBar* bar);
+  void RemoveControlBar(CControlBar* bar);
+  void EnableDocking(DWORD dockStyle) { m_dwDockStyle = dockStyle; }
+  // Docks a bar at a side (CBRS_ALIGN_TOP ...; 0: where the bar asks).
+  void DockControlBar(CControlBar* bar, DWORD side = 0);
+  void ShowControlBar(CControlBar* bar, BOOL show, BOOL delay);
+
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* handlerInfo) override;
+  BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
+
+  CString m_strTitle;
+
+ protected:
+  int OnCreate(LPCREATESTRUCTA cs);
+  void OnSize(UINT type, int cx, int cy);
+  void OnClose();
+  void OnDestroy();
+  void PostNcDestroy() override { delete this; }
+
+  CView* m_pViewActive = nullptr;
+  std::vector<CControlBar*> m_listControlBars;
+  DWORD m_dwDockStyle = 0;
+  DECLARE_MESSAGE_MAP()
+};
+
+// A frame with a small caption, for floating tool windows.
+class CMiniFrameWnd : public CFrameWnd {
+  DECLARE_DYNCREATE(CMiniFrameWnd)
+ public:
+  BOOL Create(LPCSTR className, LPCSTR title, DWORD style, const RECT& rect, CWnd* parent = nullptr, UINT id = 0);
+};

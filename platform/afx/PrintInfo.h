@@ -1,0 +1,30 @@
+#pragma once
+// The state of one print job as the view's printing steps see it: the page
+// range, the current page, the area to draw in, and the PDF it goes to.
+#include "platform/afx/Rect.h"
+#include "platform/afx/String.h"
+
+class CPrintInfo {
+ public:
+  void SetMinPage(UINT page) { m_nMinPage = page; }
+  void SetMaxPage(UINT page) { m_nMaxPage = page; }
+  UINT GetMinPage() const { return m_nMinPage; }
+  UINT GetMaxPage() const { return m_nMaxPage; }
+  UINT GetFromPage() const { return m_nFromPage ? m_nFromPage : m_nMinPage; }
+  UINT GetToPage() const { return m_nToPage ? m_nToPage : m_nMaxPage; }
+
+  BOOL m_bPreview = FALSE;
+  BOOL m_bDirect = FALSE;          // no print dialog
+  BOOL m_bContinuePrinting = TRUE;  // OnPrepareDC may clear it to end a job of unknown length
+  UINT m_nCurPage = 1;
+  UINT m_nFromPage = 0;
+  UINT m_nToPage = 0;
+  CRect m_rectDraw;  // the printable area of the page, device pixels
+  LPVOID m_lpUserData = nullptr;
+  CString m_strPageDesc = "Page %u";
+  CString m_strOutput;  // the PDF file; asked for through the print dialog when empty
+
+ private:
+  UINT m_nMinPage = 1;
+  UINT m_nMaxPage = 0xFFFF;
+};

@@ -1,0 +1,55 @@
+#pragma once
+// Run-time class information: the class name, its base, and a factory for
+// classes that can be created by name. Each class declares one static
+// instance; they link themselves into one process-wide list at start-up.
+//
+// Threads: the list is built during static initialisation and only read after.
+#include "platform/base/WinTypes.h"
+
+class CObject;
+
+struct CRuntimeClass {
+  LPCSTR m_lpszClassName;
+  int m_nObjectSize;
+  UINT m_wSchema;
+  CObject* (*m_pfnCreateObject)();  // null: not creatable
+  CRuntimeClass* m_pBaseClass;
+  CRuntimeClass* m_pNextClass;
+
+  CObject* CreateObject() const;
+  BOOL IsDerivedFrom(const CRuntimeClass* base) const;
+  // The registered class with a name (exact, case-sensitive), or null.
+  static CRuntimeClass* FromName(LPCSTR className);
+  static CObject* CreateObject(LPCSTR className);
+};
+
+// Puts a class into the list; used by IMPLEMENT_DYNAMIC.
+struct AFX_CLASSINIT {
+  explicit AFX_CLASSINIT(CRuntimeClass* newClass);
+};
+
+#define RUNTIME_CLASS(class_name) (class_name::GetThisClass())
+
+#define DECLARE_DYNAMIC(class_name)        \
+ public:                                   \
+  static CRuntimeClass* GetThisClass();    \
+  CRuntimeClass* GetRuntimeClass() const override;
+
+#define DECLARE_DYNCREATE(class_name) \
+  DECLARE_DYNAMIC(class_name)         \
+  static CObject* CreateObject();
+
+#define IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, creator)                                     \
+  CRuntimeClass* class_name::GetThisClass() {                                                            \
+    static CRuntimeClass info = {#class_name, sizeof(class_name), 0xFFFF, creator,                       \
+                                 RUNTIME_CLASS(base_class_name), nullptr};                               \
+    return &info;                                                                                        \
+  }                                                                                                      \
+  CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); }               \
+  static AFX_CLASSINIT _init_##class_name(RUNTIME_CLASS(class_name));
+
+#define IMPLEMENT_DYNAMIC(class_name, base_class_name) IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, nullptr)
+
+#define IMPLEMENT_DYNCREATE(class_name, base_class_name)           \
+  CObject* class_name::CreateObject() { return new class_name; }   \
+  IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, class_name::CreateObject)

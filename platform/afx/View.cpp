@@ -1,0 +1,102 @@
+#include "platform/afx/View.h"
+
+#include "platform/afx/CreateContext.h"
+#include "platform/afx/FrameWnd.h"
+#include "platform/afx/WinApp.h"
+#include "platform/win/UiService.h"
+
+IMPLEMENT_DYNAMIC(CView, CWnd)
+
+BEGIN_MESSAGE_MAP(CView, CWnd)
+  ON_WM_PAINT()
+  ON_MESSAGE(WM_INITIALUPDATE, OnInitialUpdateMessage)
+END_MESSAGE_MAP()
+
+CView::~CView() {
+  if (m_pDocument) m_pDocument->RemoveView(this);
+}
+
+BOOL CView::PreCreateWindow(CREATESTRUCTA& cs) {
+  cs.style |= WS_CLIPSIBLINGS;
+  return CWnd::PreCreateWindow(cs);
+}
+
+void CView::OnInitialUpdate() { OnUpdate(nullptr, 0, nullptr); }
+
+void CView::OnUpdate(CView*, LPARAM, CObject*) { Invalidate(TRUE); }
+
+void CView::OnPrepareDC(CDC* dc, CPrintInfo* info) {
+  // A job of unknown length prints one page unless the view says more.
+  if (info && dc->IsPrinting() && info->GetMaxPage() == 0xFFFF && info->m_nCurPage != 1)
+    info->m_bContinuePrinting = FALSE;
+}
+
+LRESULT CView::OnInitialUpdateMessage(WPARAM, LPARAM) {
+  OnInitialUpdate();
+  return 0;
+}
+
+void CView::OnPaint() {
+  CPaintDC dc(this);
+  OnPrepareDC(&dc);
+  OnDraw(&dc);
+}
+
+BOOL CView::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* handlerInfo) {
+  if (CWnd::OnCmdMsg(nID, nCode, pExtra, handlerInfo)) return TRUE;
+  return m_pDocument && m_pDocument->OnCmdMsg(nID, nCode, pExtra, handlerInfo);
+}
+
+BOOL CView::OnPreparePrinting(CPrintInfo* info) { return DoPreparePrinting(info); }
+
+BOOL CView::DoPreparePrinting(CPrintInfo* info) {
+  if (!info->m_strOutput.IsEmpty()) return TRUE;
+  // The print dialog chooses the file; headless it is answered by the UI script.
+  yrel::platform::UiCall call;
+  call.kind = yrel::platform::UiKind::PrintSetup;
+  call.owner = GetParentFrame() ? GetParentFrame()->m_hWnd : m_hWnd;
+  call.text = m_pDocument ? m_pDocument->GetTitle().str() : "";
+  call.caption = "Print";
+  yrel::platform::UiAnswer answer = yrel::platform::AskUi(call);
+  if (!answer.result || answer.text.empty()) return FALSE;
+  info->m_strOutput = answer.text;
+  return TRUE;
+}
+
+void CView::OnBeginPrinting(CDC*, CPrintInfo*) {}
+void CView::OnEndPrinting(CDC*, CPrintInfo*) {}
+void CView::OnPrint(CDC* dc, CPrintInfo*) { OnDraw(dc); }
+
+BOOL CView::PrintDocument(CPrintInfo* preset) {
+  CPrintInfo own;
+  CPrintInfo& info = preset ? *preset : own;
+  if (!OnPreparePrinting(&info)) return FALSE;
+  CDC dc;
+  if (!dc.CreateDC("WINSPOOL", "PDF", nullptr, nullptr)) return FALSE;
+  dc.m_bPrinting = TRUE;
+  OnBeginPrinting(&dc, &info);
+  CString title = m_pDocument ? m_pDocument->GetTitle() : CString("Document");
+  DOCINFOA doc{sizeof(DOCINFOA), title, info.m_strOutput, nullptr, 0};
+  if (dc.StartDoc(&doc) <= 0) {
+    OnEndPrinting(&dc, &info);
+    AfxMessageBox("Failed to print the document.", MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
+  }
+  bool failed = false;
+  for (UINT page = info.GetFromPage(); page <= info.GetToPage(); ++page) {
+    info.m_nCurPage = page;
+    info.m_rectDraw = CRect(0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES));
+    OnPrepareDC(&dc, &info);
+    if (!info.m_bContinuePrinting) break;
+    if (dc.StartPage() <= 0) { failed = true; break; }
+    int saved = dc.SaveDC();
+    OnPrint(&dc, &info);
+    dc.RestoreDC(saved);
+    if (dc.EndPage() <= 0) { failed = true; break; }
+  }
+  if (failed) dc.AbortDoc();
+  else failed = dc.EndDoc() <= 0;
+  OnEndPrinting(&dc, &info);
+  if (failed) AfxMessageBox("Failed to print the document.", MB_OK | MB_ICONEXCLAMATION);
+  return !failed;
+}

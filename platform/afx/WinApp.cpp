@@ -1,0 +1,119 @@
+#include "platform/afx/WinApp.h"
+
+#include "platform/afx/DocTemplate.h"
+#include "platform/afx/FrameWnd.h"
+#include "platform/registry/Profile.h"
+#include "platform/win/MessageBox.h"
+
+IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
+
+namespace {
+
+CWinApp* g_app = nullptr;
+
+yrel::platform::ProfileLocation Where(const CWinApp& app) {
+  return yrel::platform::ProfileLocation{app.m_pszRegistryKey ? app.m_pszRegistryKey : "",
+                                         app.m_pszProfileName ? app.m_pszProfileName : ""};
+}
+
+}  // namespace
+
+CWinApp* AfxGetApp() { return g_app; }
+
+CWnd* AfxGetMainWnd() { return g_app ? g_app->m_pMainWnd : nullptr; }
+
+int AfxMessageBox(LPCSTR text, UINT type, UINT helpId) {
+  if (g_app) return g_app->DoMessageBox(text, type, helpId);
+  return ::MessageBoxA(nullptr, text, nullptr, type);
+}
+
+CWinApp::CWinApp(LPCSTR appName) : m_pszAppName(appName), m_pszProfileName(appName) { g_app = this; }
+
+CWinApp::~CWinApp() {
+  for (CDocTemplate* t : templates_) delete t;
+  if (g_app == this) g_app = nullptr;
+}
+
+int CWinApp::Run() {
+  LONG idle = 0;
+  while (true) {
+    MSG msg;
+    while (!::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE) && OnIdle(idle++)) {
+    }
+    idle = 0;
+    if (!PumpMessage()) break;
+  }
+  return ExitInstance();
+}
+
+BOOL CWinApp::PumpMessage() {
+  MSG msg;
+  if (::GetMessageA(&msg, nullptr, 0, 0) <= 0) {
+    exitCode_ = static_cast<int>(msg.wParam);
+    return FALSE;
+  }
+  if (!PreTranslateMessage(&msg)) {
+    ::TranslateMessage(&msg);
+    ::DispatchMessageA(&msg);
+  }
+  return TRUE;
+}
+
+BOOL CWinApp::PreTranslateMessage(MSG* msg) {
+  // The windows from the target up to its top-level window may take it first.
+  for (HWND h = msg->hwnd; h; h = ::GetParent(h)) {
+    if (CWnd* wnd = CWnd::FromHandlePermanent(h))
+      if (wnd->PreTranslateMessage(msg)) return TRUE;
+    if (!(::GetWindowLongPtrA(h, GWL_STYLE) & WS_CHILD)) break;
+  }
+  return FALSE;
+}
+
+BOOL CWinApp::OnIdle(LONG count) {
+  if (count > 0) return FALSE;
+  if (auto* frame = DYNAMIC_DOWNCAST(CFrameWnd, m_pMainWnd)) frame->OnIdleUpdateCmdUI();
+  return FALSE;
+}
+
+int CWinApp::DoMessageBox(LPCSTR prompt, UINT type, UINT) {
+  return ::MessageBoxA(m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr, prompt, m_pszAppName, type);
+}
+
+void CWinApp::SetRegistryKey(LPCSTR key) {
+  registryKey_ = key;
+  m_pszRegistryKey = registryKey_;
+}
+
+UINT CWinApp::GetProfileInt(LPCSTR section, LPCSTR entry, int defaultValue) {
+  return yrel::platform::GetProfileInt(Where(*this), section, entry, defaultValue);
+}
+
+BOOL CWinApp::WriteProfileInt(LPCSTR section, LPCSTR entry, int value) {
+  return yrel::platform::WriteProfileInt(Where(*this), section, entry, value);
+}
+
+CString CWinApp::GetProfileString(LPCSTR section, LPCSTR entry, LPCSTR defaultValue) {
+  return CString(yrel::platform::GetProfileString(Where(*this), section, entry, defaultValue ? defaultValue : ""));
+}
+
+BOOL CWinApp::WriteProfileString(LPCSTR section, LPCSTR entry, LPCSTR value) {
+  return yrel::platform::WriteProfileString(Where(*this), section, entry, value);
+}
+
+BOOL CWinApp::GetProfileBinary(LPCSTR section, LPCSTR entry, LPBYTE* data, UINT* bytes) {
+  return yrel::platform::GetProfileBinary(Where(*this), section, entry, data, bytes);
+}
+
+BOOL CWinApp::WriteProfileBinary(LPCSTR section, LPCSTR entry, const BYTE* data, UINT bytes) {
+  return yrel::platform::WriteProfileBinary(Where(*this), section, entry, data, bytes);
+}
+
+void CWinApp::AddDocTemplate(CDocTemplate* docTemplate) { templates_.push_back(docTemplate); }
+
+CDocument* CWinApp::OpenDocumentFile(LPCSTR path) {
+  return templates_.empty() ? nullptr : templates_.front()->OpenDocumentFile(path, TRUE);
+}
+
+void CWinApp::OnFileNew() {
+  if (!templates_.empty()) templates_.front()->OpenDocumentFile(nullptr, TRUE);
+}
