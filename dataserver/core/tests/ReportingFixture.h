@@ -15,6 +15,12 @@
 #include "platform/win/WinUser.h"
 
 class ReportingTest : public ::testing::Test {
+ public:
+  static void Pump() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  }
+
  protected:
   void SetUp() override {
     yrel::platform::TakeUiCalls();
@@ -47,11 +53,6 @@ class ReportingTest : public ::testing::Test {
     frame = CreateWindowExA(0, "CoreTestMainFrame", "", 0, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(frame, nullptr);
     app->SetMainFrame(frame);
-  }
-
-  static void Pump() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
   }
 
   // Runs `work` on a worker thread while the main thread keeps its queue

@@ -1,0 +1,64 @@
+#pragma once
+// CWorkerThread: the one start and stop protocol of the data server's
+// background work. The thread is created suspended, started by the owner,
+// asked to stop through a manual-reset stop event and, when it does not stop
+// in time, left to end on its own (threads are never killed) and reported.
+//
+// Owner: reference counted. The owner holds the first reference, the running
+// thread its own, so the object (and whatever it holds) outlives an owner
+// that lets go, or a stop that timed out, until the thread has finished; the
+// last Release deletes it, on whichever thread that is.
+// Threads: Create, Resume, Stop and RequestStop from the owner's thread;
+// Run, OnRunEnd and the thread's Release on the worker. A Stop from the
+// main thread keeps its message queue going, so a worker waiting for the
+// answer to a question is answered and the two never wait on each other.
+#include <atomic>
+
+#include "platform/base/WinTypes.h"
+
+constexpr DWORD kThreadStillActive = 259;
+constexpr DWORD kDefaultStopTimeoutMs = 5000;
+
+class CWorkerThread {
+ public:
+  CWorkerThread();
+  virtual ~CWorkerThread();
+  CWorkerThread(const CWorkerThread&) = delete;
+  CWorkerThread& operator=(const CWorkerThread&) = delete;
+
+  // Stops the thread: its exit code, or 259 when it was not stopped normally
+  // or there was nothing to stop.
+  virtual DWORD Stop(DWORD timeoutMs);
+  virtual BOOL RequestStop();
+  // For Run: TRUE when a stop was requested (waiting up to the time-out).
+  virtual BOOL WaitForStopRequest(DWORD timeoutMs);
+  virtual BOOL IsCreated() const;
+  // Drops one reference; the last one deletes the object. The new count.
+  virtual LONG Release();
+
+  // Creates the thread suspended (stopping a previous one first).
+  BOOL Create();
+  // Creates the thread when there is none, then lets it run.
+  BOOL Resume();
+  BOOL SetPriority(int priority);
+
+  DWORD GetThreadId() const { return m_threadId; }
+  // True from the start of Run to the end of OnRunEnd.
+  bool IsRunning() const { return m_running.load(); }
+
+ protected:
+  virtual DWORD Run();
+  virtual void OnRunEnd();
+  // Stop of this class alone (what the destructor and Create use).
+  DWORD StopThread(DWORD timeoutMs);
+
+ private:
+  static unsigned ThreadProcedure(void* parameter);
+  void CloseThreadHandle();
+
+  DWORD m_threadId = 0;
+  volatile LONG m_refCount = 1;
+  HANDLE m_stopEvent = nullptr;
+  HANDLE m_thread = nullptr;
+  std::atomic<bool> m_running{false};
+};
