@@ -55,9 +55,12 @@ BOOL CWorkerThread::Create() {
   // The thread's own reference is taken before it can run, so nothing can
   // delete the object under a thread that has not reached its first line.
   InterlockedIncrement(&m_refCount);
+  m_running = true;
+  m_started = false;
   unsigned id = 0;
   uintptr_t handle = _beginthreadex(nullptr, 0, &CWorkerThread::ThreadProcedure, this, CREATE_SUSPENDED, &id);
   if (!handle) {
+    m_running = false;
     InterlockedDecrement(&m_refCount);
     return FALSE;
   }
@@ -112,6 +115,11 @@ DWORD CWorkerThread::StopThread(DWORD timeoutMs) {
   // Detached, not killed: the thread's own reference keeps the object alive
   // until it ends.
   TerminateThread(m_thread, 0);
+  if (WaitForSingleObject(m_thread, 0) == WAIT_OBJECT_0 && !m_started) {
+    // It never reached its routine and never will: drop its reference here.
+    m_running = false;
+    InterlockedDecrement(&m_refCount);
+  }
   CloseThreadHandle();
   ReportMessage(kMsgThreadAbnormalEnd);
   return kThreadStillActive;
@@ -131,7 +139,7 @@ void CWorkerThread::OnRunEnd() {}
 unsigned CWorkerThread::ThreadProcedure(void* parameter) {
   auto* self = static_cast<CWorkerThread*>(parameter);
   if (!self) return 0;
-  self->m_running = true;
+  self->m_started = true;
   DWORD exitCode = self->Run();
   self->OnRunEnd();
   self->m_running = false;

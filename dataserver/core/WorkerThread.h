@@ -43,7 +43,7 @@ class CWorkerThread {
   BOOL SetPriority(int priority);
 
   DWORD GetThreadId() const { return m_threadId; }
-  // True from the start of Run to the end of OnRunEnd.
+  // True from Create until the thread's run and OnRunEnd are over.
   bool IsRunning() const { return m_running.load(); }
 
  protected:
@@ -61,4 +61,5 @@ class CWorkerThread {
   HANDLE m_stopEvent = nullptr;
   HANDLE m_thread = nullptr;
   std::atomic<bool> m_running{false};
+  std::atomic<bool> m_started{false};
 };

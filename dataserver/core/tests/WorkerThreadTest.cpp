@@ -118,6 +118,7 @@ TEST_F(WorkerThreadTest, RunIgnoringTheStopIsLeftRunningReportedAndKeptAlive) {
   worker->run = [&](ScriptedWorker&) { return IgnoreStop(release); };
   worker->SetAttachment(0, new CountedObject(attachmentsDeleted));
   ASSERT_TRUE(worker->Resume());
+  WaitUntil([&] { return worker->started.load(); });
   std::atomic<DWORD> result{0};
   std::thread owner([&] {
     result = worker->Stop(100);
