@@ -53,3 +53,19 @@ function(yrel_tests lib)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;YREL_BUILD_DIR=${CMAKE_BINARY_DIR}"
                TIMEOUT 300)
 endfunction()
+
+# yrel_resources(<target> <script.rc>): compiles a resource script (strings,
+# version block, bitmaps, icons, packed files, dialog scripts) into a program
+# or shared library, which registers them when it is loaded (LoadString,
+# FindResource, GetFileVersionInfo in platform/base). The target must be the
+# module itself: a static library's registration would not be linked in.
+function(yrel_resources target script)
+  get_filename_component(input ${script} ABSOLUTE)
+  set(output ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.cpp)
+  add_custom_command(OUTPUT ${output}
+    COMMAND yrel_rc ${input} ${output} ${output}.d
+    DEPENDS yrel_rc ${input}
+    DEPFILE ${output}.d
+    COMMENT "Compiling the resources of ${target}")
+  target_sources(${target} PRIVATE ${output})
+endfunction()

@@ -64,6 +64,7 @@ typedef LONG* PLONG;
 typedef BOOL* LPBOOL;
 typedef INT* LPINT;
 typedef UINT* LPUINT;
+typedef UINT* PUINT;
 
 typedef void* HANDLE;
 typedef HANDLE* PHANDLE;

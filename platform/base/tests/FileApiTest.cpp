@@ -96,8 +96,11 @@ TEST(OpenFile, ShareModesDecideWhetherASecondOpenIsAllowed) {
     ASSERT_NE(first, INVALID_HANDLE_VALUE);
     HANDLE second = Open(path, c.secondAccess, c.secondShare, OPEN_EXISTING);
     EXPECT_EQ(second != INVALID_HANDLE_VALUE, c.allowed);
-    if (second == INVALID_HANDLE_VALUE) EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
-    else CloseHandle(second);
+    if (second == INVALID_HANDLE_VALUE) {
+      EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    } else {
+      CloseHandle(second);
+    }
     CloseHandle(first);
   }
   // Closing the handle gives the file free again.

@@ -57,8 +57,11 @@ TEST(FileMapping, ViewsAreCheckedAgainstGranularityAccessAndSize) {
     SCOPED_TRACE(c.offset);
     void* view = MapViewOfFile(readOnly, c.access, 0, c.offset, c.bytes);
     EXPECT_EQ(view != nullptr, c.error == ERROR_SUCCESS);
-    if (view) EXPECT_TRUE(UnmapViewOfFile(view));
-    else EXPECT_EQ(GetLastError(), c.error);
+    if (view) {
+      EXPECT_TRUE(UnmapViewOfFile(view));
+    } else {
+      EXPECT_EQ(GetLastError(), c.error);
+    }
   }
   EXPECT_FALSE(UnmapViewOfFile(&file));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_ADDRESS));

@@ -63,7 +63,9 @@ TEST(FileProcessesChild, UsesTheNamedMapping) {
                        ? OpenFileMapping(FILE_MAP_WRITE, FALSE, kMapping)
                        : CreateFileMapping(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, kMapping);
   ASSERT_NE(mapping, nullptr);
-  if (TestChildArgument() == "create") ASSERT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+  if (TestChildArgument() == "create") {
+    ASSERT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+  }
   auto* view = static_cast<unsigned char*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 65536, 0));
   ASSERT_NE(view, nullptr);  // the parent's size holds, not the 4096 asked for here
   for (size_t i = 0; i < 2 * 65536; ++i) ASSERT_EQ(view[i], static_cast<unsigned char>((i + 65536) % 251));
