@@ -6,6 +6,8 @@
 #include <cstring>
 #include <strings.h>
 
+#include "platform/base/WinPrintf.h"
+
 int CString::Compare(LPCSTR other) const { return std::strcmp(s_.c_str(), other ? other : ""); }
 
 int CString::CompareNoCase(LPCSTR other) const { return strcasecmp(s_.c_str(), other ? other : ""); }
@@ -74,14 +76,8 @@ int CString::Replace(LPCSTR from, LPCSTR to) {
 void CString::Format(LPCSTR format, ...) {
   va_list args;
   va_start(args, format);
-  va_list copy;
-  va_copy(copy, args);
-  int n = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  std::string out(n > 0 ? static_cast<size_t>(n) : 0, '\0');
-  if (n > 0) std::vsnprintf(out.data(), out.size() + 1, format, args);
+  s_ = yrel::platform::WinFormatV(format, args);  // the Windows runtime's rules
   va_end(args);
-  s_ = out;
 }
 
 LPSTR CString::GetBuffer(int minLength) {
