@@ -75,6 +75,9 @@ TEST_F(JetSqlTest, EachShapeTheCallersWriteSelectsTheRowsTheEngineWould) {
       {"SELECT * FROM [Recordings] WHERE [PlanesPerStack] Mod 2 = 0", {1, 2}},
       {"SELECT * FROM [Recordings] WHERE Len([RecordingName]) = 6 AND Mid([RecordingName], 1, 4) = 'cell'", {1}},
       {"SELECT IDRecording FROM Recordings WHERE Recordings.PlanesPerStack = 5", {4}},
+      // The search filter's form: connector, NOT, the bracketed column right before its operator.
+      {"Select * From [Recordings] WHERE  [RecordingName] LIKE \"cell*\"  AND NOT [PlanesPerStack]>=15 ;", {1}},
+      {"Select * From [Recordings] WHERE  [Sample0Time]<#12/31/99 23:59:59#  OR [Timeseries]=yes ;", {1, 3}},
   };
   for (const Shape& shape : shapes) EXPECT_EQ(Ids(shape.sql), shape.ids) << shape.sql;
 }
