@@ -10,4 +10,5 @@
 #include "platform/dao/DaoTableDef.h"
 #include "platform/dao/DaoTypes.h"
 #include "platform/dao/DaoWorkspace.h"
+#include "platform/dao/DatabaseScript.h"
 #include "platform/dao/OleVariant.h"

@@ -1,11 +1,10 @@
 #pragma once
-// Shared by the DAO tests: the error number an action throws, and fresh
-// database paths in the test's program folder.
+// Shared by the DAO tests: the error number an action throws.
 #include <functional>
 #include <string>
 
 #include "platform/dao/Dao.h"
-#include "platform/testing/TestHome.h"
+#include "platform/dao/testing/DaoFixture.h"
 
 namespace yrel::dao::testing {
 
@@ -20,11 +19,6 @@ inline long DaoErrorOf(const std::function<void()>& action) {
     return code;
   }
   return 0;
-}
-
-inline std::string FreshDatabasePath(const std::string& name) {
-  static int counter = 0;
-  return yrel::testing::TestHome() + "/" + name + std::to_string(++counter) + ".mdb";
 }
 
 inline std::string Text(const COleVariant& value) { return VariantText(value); }

@@ -11,6 +11,7 @@
 #include "platform/dao/testing/DaoFixture.h"
 #include "platform/dao/tests/DaoTestSupport.h"
 #include "platform/testing/TestChild.h"
+#include "platform/testing/TestHome.h"
 
 using namespace yrel::dao;
 using namespace yrel::dao::testing;
@@ -33,7 +34,7 @@ long Rows(CDaoDatabase& database, const char* table) {
 }
 
 TEST(DaoDatabase, AReadOnlyFileOpensReadOnlyAndIsNeverChanged) {
-  std::string path = FreshDatabasePath("readonly");
+  std::string path = NewTestDatabasePath("readonly");
   BuildDatabase(path, kVersion);
   ASSERT_EQ(chmod(path.c_str(), 0444), 0);
   std::string before = ReadFile(path);
@@ -91,7 +92,7 @@ TEST(DaoDatabase, MissingForeignAndExistingFilesGiveTheEngineErrors) {
 }
 
 TEST(DaoDatabase, ExclusiveOpeningKeepsOtherOpenersOutInThisProcess) {
-  std::string path = FreshDatabasePath("exclusive");
+  std::string path = NewTestDatabasePath("exclusive");
   BuildDatabase(path, kVersion);
   CDaoDatabase shared;
   shared.Open(path.c_str());
@@ -124,7 +125,7 @@ TEST(DaoDatabaseChild, HoldsTheDatabaseExclusively) {
 }
 
 TEST(DaoDatabase, ADatabaseLockedByAnotherProcessIsRefusedUntilItLetsGo) {
-  std::string path = FreshDatabasePath("locked");
+  std::string path = NewTestDatabasePath("locked");
   BuildDatabase(path, kVersion);
   ASSERT_EQ(mkfifo((path + ".ready").c_str(), 0600), 0);
   ASSERT_EQ(mkfifo((path + ".go").c_str(), 0600), 0);
@@ -159,7 +160,7 @@ TEST(DaoDatabaseChild, DiesInTheMiddleOfATransaction) {
 }
 
 TEST(DaoDatabase, AProcessKilledHalfWayLeavesTheDatabaseAsItWas) {
-  std::string path = FreshDatabasePath("killed");
+  std::string path = NewTestDatabasePath("killed");
   BuildDatabase(path, kVersion);
   EXPECT_EQ(yrel::testing::RunTestChild("DaoDatabaseChild.DiesInTheMiddleOfATransaction", path), 0);
   CDaoDatabase database;
@@ -171,8 +172,8 @@ TEST(DaoDatabase, AProcessKilledHalfWayLeavesTheDatabaseAsItWas) {
 }
 
 TEST(DaoDatabase, ATransactionRolledBackLeavesNothingAndACommittedOneStays) {
-  std::string first = FreshDatabasePath("trans");
-  std::string second = FreshDatabasePath("trans");
+  std::string first = NewTestDatabasePath("trans");
+  std::string second = NewTestDatabasePath("trans");
   BuildDatabase(first, kVersion);
   BuildDatabase(second, kVersion);
   CDaoWorkspace workspace;
@@ -205,10 +206,10 @@ TEST(DaoDatabase, ATransactionRolledBackLeavesNothingAndACommittedOneStays) {
 }
 
 TEST(DaoDatabase, CompactingCopiesEveryTableIntoANewFile) {
-  std::string source = FreshDatabasePath("compact");
+  std::string source = NewTestDatabasePath("compact");
   BuildDatabase(source, std::string(kVersion) + ";CREATE TABLE [History] ([ID] COUNTER PRIMARY KEY, [Note] MEMO);"
                                                "INSERT INTO [History] ([Note]) VALUES ('first')");
-  std::string target = FreshDatabasePath("compacted");
+  std::string target = NewTestDatabasePath("compacted");
   CDaoWorkspace::CompactDatabase(source.c_str(), target.c_str());
   CDaoDatabase database;
   database.Open(target.c_str());
@@ -218,7 +219,7 @@ TEST(DaoDatabase, CompactingCopiesEveryTableIntoANewFile) {
 }
 
 TEST(DaoDatabase, ClosingTheDatabaseClosesWhatWasOpenedOnIt) {
-  std::string path = FreshDatabasePath("close");
+  std::string path = NewTestDatabasePath("close");
   BuildDatabase(path, kVersion);
   CDaoDatabase database;
   database.Open(path.c_str());
@@ -230,6 +231,28 @@ TEST(DaoDatabase, ClosingTheDatabaseClosesWhatWasOpenedOnIt) {
   EXPECT_FALSE(recordset.IsOpen());
   EXPECT_FALSE(table.IsOpen());
   EXPECT_EQ(DaoErrorOf([&] { recordset.MoveNext(); }), -AFX_DAO_ERROR_OBJECT_NOT_OPEN);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DatabaseScript, StatementsSplitOnlyAtSemicolonsOutsideTextsNamesAndDates) {
+  EXPECT_EQ(yrel::dao::SplitScript("A 'x;y' \"p;q\" [n;m] #1/1/2020#; B;; \n ;C"),
+            (std::vector<std::string>{"A 'x;y' \"p;q\" [n;m] #1/1/2020#", " B", "C"}));
+}
+
+TEST(DatabaseScript, AFailingScriptLeavesNoFileBehind) {
+  std::string path = NewTestDatabasePath("script");
+  EXPECT_EQ(DaoErrorOf([&] {
+              yrel::dao::CreateDatabaseFromScript(path, "CREATE TABLE [A] ([X] LONG); INSERT INTO [Missing] VALUES (1)");
+            }),
+            kErrInputTableNotFound);
+  EXPECT_NE(access(path.c_str(), F_OK), 0);
+  yrel::dao::CreateDatabaseFromScript(path, "CREATE TABLE [A] ([X] LONG); INSERT INTO [A] VALUES (1)");
+  CDaoDatabase database;
+  database.Open(path.c_str());
+  EXPECT_EQ(Rows(database, "A"), 1);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ const char kRecordings[] =
 class JetSqlTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    path_ = FreshDatabasePath("jet");
+    path_ = NewTestDatabasePath("jet");
     BuildDatabase(path_, kRecordings);
     database_.Open(path_.c_str());
   }

@@ -23,7 +23,7 @@ const char kLasers[] =
 class RecordsetTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    path_ = FreshDatabasePath("lasers");
+    path_ = NewTestDatabasePath("lasers");
     BuildDatabase(path_, kLasers);
     database_.Open(path_.c_str());
   }

@@ -14,12 +14,12 @@ namespace {
 class SchemaTest : public ::testing::Test {
  protected:
   void Make(const std::string& script) {
-    path_ = FreshDatabasePath("schema");
+    path_ = NewTestDatabasePath("schema");
     BuildDatabase(path_, script);
     database_.Open(path_.c_str());
   }
   void Make() {
-    path_ = FreshDatabasePath("schema");
+    path_ = NewTestDatabasePath("schema");
     database_.Create(path_.c_str());
   }
 
