@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+IMPLEMENT_DYNAMIC(CDaoException, CException)
+
 CDaoException::CDaoException() : m_pErrorInfo(&info_), m_scode(S_OK), m_nAfxDaoError(NO_AFX_DAO_ERROR) {}
 
 CDaoException::~CDaoException() = default;
@@ -10,18 +12,21 @@ short CDaoException::GetErrorCount() const { return info_.m_lErrorCode != 0 ? 1 
 
 void CDaoException::GetErrorInfo(int) { m_pErrorInfo = &info_; }
 
+std::string CDaoException::Message() const {
+  if (!info_.m_strDescription.empty()) return info_.m_strDescription;
+  if (m_nAfxDaoError != NO_AFX_DAO_ERROR) return "The database object is not open.";
+  return std::string();
+}
+
 BOOL CDaoException::GetErrorMessage(LPTSTR error, UINT maxError, UINT* helpContext) const {
   if (helpContext) *helpContext = static_cast<UINT>(info_.m_lHelpContext);
   if (!error || maxError == 0) return FALSE;
-  std::string text = info_.m_strDescription;
-  if (text.empty() && m_nAfxDaoError != NO_AFX_DAO_ERROR) text = "DAO object is not open.";
+  std::string text = Message();
   size_t n = text.size() < maxError - 1 ? text.size() : maxError - 1;
   std::memcpy(error, text.data(), n);
   error[n] = '\0';
   return text.empty() ? FALSE : TRUE;
 }
-
-void CDaoException::Delete() { delete this; }
 
 void AfxThrowDaoException(int afxDaoError, SCODE scode) {
   CDaoException* e = new CDaoException;

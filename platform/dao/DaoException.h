@@ -1,9 +1,11 @@
 #pragma once
 // CDaoException: the error the DAO classes throw, as a pointer made with new
-// (catch (CDaoException* e) { ...; e->Delete(); }). It carries one error
-// record: the engine's error number, its text and its source.
+// (catch (CDaoException* e) { ...; e->Delete(); }); a framework exception, so
+// catch (CException* e) takes it too. It carries one error record: the
+// engine's error number, its text and its source.
 #include <string>
 
+#include "platform/afx/Exception.h"
 #include "platform/base/WinTypes.h"
 #include "platform/com/HResult.h"
 
@@ -20,7 +22,8 @@ struct CDaoErrorInfo {
   long m_lHelpContext = 0;
 };
 
-class CDaoException {
+class CDaoException : public CException {
+  DECLARE_DYNAMIC(CDaoException)
  public:
   CDaoException();
   virtual ~CDaoException();
@@ -31,13 +34,14 @@ class CDaoException {
   short GetErrorCount() const;
   void GetErrorInfo(int index);
   // The description, truncated to maxError - 1 characters; FALSE when there is none.
-  virtual BOOL GetErrorMessage(LPTSTR error, UINT maxError, UINT* helpContext = nullptr) const;
-  // Frees an exception made with new.
-  void Delete();
+  BOOL GetErrorMessage(LPTSTR error, UINT maxError, UINT* helpContext = nullptr) const override;
 
   CDaoErrorInfo* m_pErrorInfo;
   SCODE m_scode;
   int m_nAfxDaoError;
+
+ protected:
+  std::string Message() const override;
 
  private:
   CDaoErrorInfo info_;

@@ -86,6 +86,16 @@ TEST(DaoDatabase, MissingForeignAndExistingFilesGiveTheEngineErrors) {
     EXPECT_FALSE(database.IsOpen()) << c.what;
   }
   EXPECT_EQ(ReadFile(text), textBefore);
+  try {
+    CDaoDatabase missing;
+    missing.Open(cases[0].path.c_str());
+    ADD_FAILURE() << "opened a missing file";
+  } catch (CException* e) {  // the framework's catch takes the engine's errors too
+    char message[200];
+    EXPECT_TRUE(e->GetErrorMessage(message, sizeof message));
+    EXPECT_EQ(std::string(message), "Could not find file '" + cases[0].path + "'.");
+    e->Delete();
+  }
   CDaoDatabase database;
   EXPECT_EQ(DaoErrorOf([&] { database.Create(text.c_str()); }), kErrDatabaseExists);
   EXPECT_EQ(ReadFile(text), textBefore);
