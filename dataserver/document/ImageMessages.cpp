@@ -4,6 +4,10 @@
 #include <mutex>
 #include <utility>
 
+#include "dataserver/core/SafeString.h"
+#include "platform/base/SystemInfo.h"
+#include "platform/win/MessageBox.h"
+
 namespace {
 std::mutex g_sinkLock;
 
@@ -37,8 +41,22 @@ bool AskImageQuestion(DWORD code, double first, double second) {
     std::lock_guard<std::mutex> hold(g_sinkLock);
     ask = Sink().askYesNo;
   }
-  // Without a way to ask, the large allocation goes ahead as if Yes was chosen.
-  return ask ? ask(code, first, second) : true;
+  if (ask) return ask(code, first, second);
+  const char* format = nullptr;
+  if (code == image_messages::kMemoryOverHalf)
+    format =
+        "Warning\n \nThe requested memory size of %0.1lf MByte\nexceeds the half of the size of the physical "
+        "memory\nof the computer ( %0.1lf MByte )\n \nContinue?";
+  else if (code == image_messages::kMemoryOverAll)
+    format =
+        "Warning\n \nThe requested memory size of %0.1lf MByte\nexceeds the size of the physical memory\nof the "
+        "computer ( %0.1lf MByte )\n \nIf continue is selected, this will slow down the system.\n \nContinue?";
+  CSafeString text;
+  if (!format || !text.Format(format, first, second)) {
+    ReportImageMessage(image_messages::kLowOnMemory);
+    return false;
+  }
+  return MessageBoxA(nullptr, text, nullptr, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 ULONGLONG ImagePhysicalMemory() {
@@ -47,5 +65,8 @@ ULONGLONG ImagePhysicalMemory() {
     std::lock_guard<std::mutex> hold(g_sinkLock);
     query = Sink().physicalMemory;
   }
-  return query ? query() : 0;
+  if (query) return query();
+  MEMORYSTATUSEX status{};
+  status.dwLength = sizeof status;
+  return GlobalMemoryStatusEx(&status) ? status.ullTotalPhys : 0;
 }

@@ -27,9 +27,10 @@ constexpr DWORD kSilent = 0x00200000;
 struct ImageMessageSink {
   // Shows or records a message; the silent flag may be set in the code.
   std::function<void(DWORD code)> report;
-  // A Yes/No question with two numbers for its text; true for Yes.
+  // A Yes/No question with two numbers for its text; true for Yes. Unset:
+  // a message box through the UI service.
   std::function<bool(DWORD code, double first, double second)> askYesNo;
-  // Bytes of physical memory; 0 when unknown.
+  // Bytes of physical memory; 0 when unknown. Unset: the system's figure.
   std::function<ULONGLONG()> physicalMemory;
 };
 

@@ -488,3 +488,45 @@ TEST_F(StoreTest, StoresBuiltOnTwoThreadsAtOnceDoNotRace) {
   b.join();
 }
 }  // namespace
+
+namespace {
+struct ConfirmCase {
+  const char* name;
+  int planes;  // of 1024 x 1024 bytes, against 100 MiB of physical memory
+  bool swap;
+  bool answer;
+  DWORD expectedQuestion;  // 0 for none
+  int expected;
+};
+
+class ConfirmMemoryTest : public StoreTest, public ::testing::WithParamInterface<ConfirmCase> {};
+
+TEST_P(ConfirmMemoryTest, LargeRequestsAskFirst) {
+  const auto& c = GetParam();
+  DWORD asked = 0;
+  double first = 0, second = 0;
+  const auto old = SetImageMessageSink({[](DWORD) {},
+                                        [&](DWORD code, double a, double b) {
+                                          asked = code, first = a, second = b;
+                                          return c.answer;
+                                        },
+                                        [] { return ULONGLONG{100} << 20; }});
+  store_->SetSwap(c.swap);
+  EXPECT_EQ(store_->ConfirmMemory(1, c.planes, 1024, 1024, 1), c.expected);
+  EXPECT_EQ(asked, c.expectedQuestion);
+  if (asked) {
+    EXPECT_EQ(first, c.planes);
+    EXPECT_EQ(second, 100.0);
+  }
+  SetImageMessageSink(old);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConfirmMemoryTest,
+    ::testing::Values(ConfirmCase{"HalfFitsWithoutAsking", 50, false, false, 0, 1},
+                      ConfirmCase{"OverHalfAsks", 51, false, true, image_messages::kMemoryOverHalf, 1},
+                      ConfirmCase{"OverAllAsks", 101, false, true, image_messages::kMemoryOverAll, 1},
+                      ConfirmCase{"NoRefuses", 80, false, false, image_messages::kMemoryOverHalf, 0},
+                      ConfirmCase{"SwapAgreesAtOnce", 500, true, false, 0, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+}  // namespace
