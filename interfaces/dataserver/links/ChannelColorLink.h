@@ -11,38 +11,14 @@ struct IChannelColorLink {
   virtual IChannelColorLink* GetLinkA() { return m_linkA; }
   virtual IChannelColorLink* GetLinkB() { return m_linkB; }
   virtual IChannelColorLink* GetPrimaryDelegate() { return GetLinkA(); }
-  virtual LinkResult Op3(LinkWord a1) {
-    IChannelColorLink* d = GetPrimaryDelegate();
-    return d ? d->Op3(a1) : 0;
-  }
-  virtual LinkResult Op4(LinkWord a1, LinkWord a2) {
-    IChannelColorLink* d = GetPrimaryDelegate();
-    return d ? d->Op4(a1, a2) : 0;
-  }
-  virtual LinkResult Op5(LinkWord a1, LinkWord a2) {
-    IChannelColorLink* d = GetPrimaryDelegate();
-    return d ? d->Op5(a1, a2) : 0;
-  }
-  virtual LinkResult Op6(LinkWord a1) {
-    IChannelColorLink* d = GetPrimaryDelegate();
-    return d ? d->Op6(a1) : 0;
-  }
-  virtual LinkResult Op7(LinkWord a1) {
-    IChannelColorLink* d = GetPrimaryDelegate();
-    return d ? d->Op7(a1) : 0;
-  }
-  virtual LinkResult Op8(LinkWord a1) {
-    IChannelColorLink* d = GetPrimaryDelegate();
-    return d ? d->Op8(a1) : 0;
-  }
-  virtual LinkResult Op9() {
-    IChannelColorLink* d = GetPrimaryDelegate();
-    return d ? d->Op9() : 0;
-  }
-  virtual LinkResult Op10(LinkWord a1) {
-    IChannelColorLink* d = GetPrimaryDelegate();
-    return d ? d->Op10(a1) : 0;
-  }
+  YREL_LINK_OPERATION(Op3, GetPrimaryDelegate, (LinkWord a1), (a1))
+  YREL_LINK_OPERATION(Op4, GetPrimaryDelegate, (LinkWord a1, LinkWord a2), (a1, a2))
+  YREL_LINK_OPERATION(Op5, GetPrimaryDelegate, (LinkWord a1, LinkWord a2), (a1, a2))
+  YREL_LINK_OPERATION(Op6, GetPrimaryDelegate, (LinkWord a1), (a1))
+  YREL_LINK_OPERATION(Op7, GetPrimaryDelegate, (LinkWord a1), (a1))
+  YREL_LINK_OPERATION(Op8, GetPrimaryDelegate, (LinkWord a1), (a1))
+  YREL_LINK_OPERATION(Op9, GetPrimaryDelegate, (), ())
+  YREL_LINK_OPERATION(Op10, GetPrimaryDelegate, (LinkWord a1), (a1))
 
   IChannelColorLink* m_linkA = nullptr;
   IChannelColorLink* m_linkB = nullptr;

@@ -12,14 +12,8 @@ struct ICurrentRecordingLink {
   virtual ICurrentRecordingLink* GetLinkB() { return m_linkB; }
   virtual ICurrentRecordingLink* GetPrimaryDelegate() { return GetLinkA(); }
   virtual ICurrentRecordingLink* GetSecondaryDelegate() { return GetLinkB(); }
-  virtual LinkResult GetCurrentRecording(LinkWord a1) {
-    ICurrentRecordingLink* d = GetPrimaryDelegate();
-    return d ? d->GetCurrentRecording(a1) : 0;
-  }
-  virtual LinkResult TakeOverRecording(LinkWord a1) {
-    ICurrentRecordingLink* d = GetPrimaryDelegate();
-    return d ? d->TakeOverRecording(a1) : 0;
-  }
+  YREL_LINK_OPERATION(GetCurrentRecording, GetPrimaryDelegate, (LinkWord a1), (a1))
+  YREL_LINK_OPERATION(TakeOverRecording, GetPrimaryDelegate, (LinkWord a1), (a1))
 
   ICurrentRecordingLink* m_linkA = nullptr;
   ICurrentRecordingLink* m_linkB = nullptr;

@@ -12,14 +12,8 @@ struct IDatabaseOwnerLink {
   virtual IDatabaseOwnerLink* GetLinkB() { return m_linkB; }
   virtual IDatabaseOwnerLink* GetPrimaryDelegate() { return GetLinkA(); }
   virtual IDatabaseOwnerLink* GetSecondaryDelegate() { return GetLinkB(); }
-  virtual LinkResult DatabaseFileReplaced(LinkWord a1) {
-    IDatabaseOwnerLink* d = GetPrimaryDelegate();
-    return d ? d->DatabaseFileReplaced(a1) : 0;
-  }
-  virtual LinkResult ReleaseDatabaseFile(LinkWord a1) {
-    IDatabaseOwnerLink* d = GetPrimaryDelegate();
-    return d ? d->ReleaseDatabaseFile(a1) : 0;
-  }
+  YREL_LINK_OPERATION(DatabaseFileReplaced, GetPrimaryDelegate, (LinkWord a1), (a1))
+  YREL_LINK_OPERATION(ReleaseDatabaseFile, GetPrimaryDelegate, (LinkWord a1), (a1))
 
   IDatabaseOwnerLink* m_linkA = nullptr;
   IDatabaseOwnerLink* m_linkB = nullptr;

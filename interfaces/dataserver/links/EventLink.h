@@ -12,22 +12,10 @@ struct IEventLink {
   virtual IEventLink* GetLinkB() { return m_linkB; }
   virtual IEventLink* GetPrimaryDelegate() { return GetLinkA(); }
   virtual IEventLink* GetSecondaryDelegate() { return GetLinkB(); }
-  virtual LinkResult FireEvent(LinkWord a1, LinkWord a2) {
-    IEventLink* d = GetPrimaryDelegate();
-    return d ? d->FireEvent(a1, a2) : 0;
-  }
-  virtual LinkResult FireEventValue(LinkWord a1, LinkWord a2) {
-    IEventLink* d = GetPrimaryDelegate();
-    return d ? d->FireEventValue(a1, a2) : 0;
-  }
-  virtual LinkResult NotifyParametersChanged() {
-    IEventLink* d = GetPrimaryDelegate();
-    return d ? d->NotifyParametersChanged() : 0;
-  }
-  virtual LinkResult FirePropertyEvent(LinkWord a1, LinkWord a2, LinkWord a3, LinkWord a4) {
-    IEventLink* d = GetPrimaryDelegate();
-    return d ? d->FirePropertyEvent(a1, a2, a3, a4) : 0;
-  }
+  YREL_LINK_OPERATION(FireEvent, GetPrimaryDelegate, (LinkWord a1, LinkWord a2), (a1, a2))
+  YREL_LINK_OPERATION(FireEventValue, GetPrimaryDelegate, (LinkWord a1, LinkWord a2), (a1, a2))
+  YREL_LINK_OPERATION(NotifyParametersChanged, GetPrimaryDelegate, (), ())
+  YREL_LINK_OPERATION(FirePropertyEvent, GetPrimaryDelegate, (LinkWord a1, LinkWord a2, LinkWord a3, LinkWord a4), (a1, a2, a3, a4))
 
   IEventLink* m_linkA = nullptr;
   IEventLink* m_linkB = nullptr;

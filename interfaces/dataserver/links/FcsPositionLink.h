@@ -12,62 +12,20 @@ struct IFcsPositionLink {
   virtual IFcsPositionLink* GetLinkB() { return m_linkB; }
   virtual IFcsPositionLink* GetPrimaryDelegate() { return GetLinkB(); }
   virtual IFcsPositionLink* GetSecondaryDelegate() { return GetLinkA(); }
-  virtual LinkResult Op4() {
-    IFcsPositionLink* d = GetPrimaryDelegate();
-    return d ? d->Op4() : 0;
-  }
-  virtual LinkResult Op5() {
-    IFcsPositionLink* d = GetPrimaryDelegate();
-    return d ? d->Op5() : 0;
-  }
-  virtual LinkResult Op6() {
-    IFcsPositionLink* d = GetSecondaryDelegate();
-    return d ? d->Op6() : 0;
-  }
-  virtual LinkResult Op7() {
-    IFcsPositionLink* d = GetSecondaryDelegate();
-    return d ? d->Op7() : 0;
-  }
-  virtual LinkResult Op8() {
-    IFcsPositionLink* d = GetSecondaryDelegate();
-    return d ? d->Op8() : 0;
-  }
-  virtual LinkResult Op9() {
-    IFcsPositionLink* d = GetSecondaryDelegate();
-    return d ? d->Op9() : 0;
-  }
-  virtual LinkResult Op10(LinkWord a1) {
-    IFcsPositionLink* d = GetPrimaryDelegate();
-    return d ? d->Op10(a1) : 0;
-  }
-  virtual LinkResult Op11(LinkWord a1, LinkWord a2, LinkWord a3, LinkWord a4, LinkWord a5, LinkWord a6, LinkWord a7, LinkWord a8, LinkWord a9, LinkWord a10) {
-    IFcsPositionLink* d = GetPrimaryDelegate();
-    return d ? d->Op11(a1, a2, a3, a4, a5, a6, a7, a8, a9, a10) : 0;
-  }
-  virtual LinkResult Op12(LinkWord a1, LinkWord a2, LinkWord a3, LinkWord a4) {
-    IFcsPositionLink* d = GetPrimaryDelegate();
-    return d ? d->Op12(a1, a2, a3, a4) : 0;
-  }
-  virtual LinkResult Op13(LinkWord a1, LinkWord a2, LinkWord a3) {
-    IFcsPositionLink* d = GetSecondaryDelegate();
-    return d ? d->Op13(a1, a2, a3) : 0;
-  }
-  virtual LinkResult Op14() {
-    IFcsPositionLink* d = GetSecondaryDelegate();
-    return d ? d->Op14() : 0;
-  }
-  virtual LinkResult Op15() {
-    IFcsPositionLink* d = GetPrimaryDelegate();
-    return d ? d->Op15() : 0;
-  }
-  virtual LinkResult Op16(LinkWord a1) {
-    IFcsPositionLink* d = GetPrimaryDelegate();
-    return d ? d->Op16(a1) : 0;
-  }
-  virtual LinkResult Op17(LinkWord a1, LinkWord a2, LinkWord a3) {
-    IFcsPositionLink* d = GetSecondaryDelegate();
-    return d ? d->Op17(a1, a2, a3) : 0;
-  }
+  YREL_LINK_OPERATION(Op4, GetPrimaryDelegate, (), ())
+  YREL_LINK_OPERATION(Op5, GetPrimaryDelegate, (), ())
+  YREL_LINK_OPERATION(Op6, GetSecondaryDelegate, (), ())
+  YREL_LINK_OPERATION(Op7, GetSecondaryDelegate, (), ())
+  YREL_LINK_OPERATION(Op8, GetSecondaryDelegate, (), ())
+  YREL_LINK_OPERATION(Op9, GetSecondaryDelegate, (), ())
+  YREL_LINK_OPERATION(Op10, GetPrimaryDelegate, (LinkWord a1), (a1))
+  YREL_LINK_OPERATION(Op11, GetPrimaryDelegate, (LinkWord a1, LinkWord a2, LinkWord a3, LinkWord a4, LinkWord a5, LinkWord a6, LinkWord a7, LinkWord a8, LinkWord a9, LinkWord a10), (a1, a2, a3, a4, a5, a6, a7, a8, a9, a10))
+  YREL_LINK_OPERATION(Op12, GetPrimaryDelegate, (LinkWord a1, LinkWord a2, LinkWord a3, LinkWord a4), (a1, a2, a3, a4))
+  YREL_LINK_OPERATION(Op13, GetSecondaryDelegate, (LinkWord a1, LinkWord a2, LinkWord a3), (a1, a2, a3))
+  YREL_LINK_OPERATION(Op14, GetSecondaryDelegate, (), ())
+  YREL_LINK_OPERATION(Op15, GetPrimaryDelegate, (), ())
+  YREL_LINK_OPERATION(Op16, GetPrimaryDelegate, (LinkWord a1), (a1))
+  YREL_LINK_OPERATION(Op17, GetSecondaryDelegate, (LinkWord a1, LinkWord a2, LinkWord a3), (a1, a2, a3))
 
   IFcsPositionLink* m_linkA = nullptr;
   IFcsPositionLink* m_linkB = nullptr;

@@ -12,10 +12,7 @@ struct IInterfaceLookupLink {
   virtual IInterfaceLookupLink* GetLinkB() { return m_linkB; }
   virtual IInterfaceLookupLink* GetPrimaryDelegate() { return GetLinkA(); }
   virtual IInterfaceLookupLink* GetSecondaryDelegate() { return GetLinkB(); }
-  virtual LinkResult QueryOwnerInterface(LinkWord a1, LinkWord a2) {
-    IInterfaceLookupLink* d = GetPrimaryDelegate();
-    return d ? d->QueryOwnerInterface(a1, a2) : 0;
-  }
+  YREL_LINK_OPERATION(QueryOwnerInterface, GetPrimaryDelegate, (LinkWord a1, LinkWord a2), (a1, a2))
 
   IInterfaceLookupLink* m_linkA = nullptr;
   IInterfaceLookupLink* m_linkB = nullptr;

@@ -12,50 +12,17 @@ struct ILineScanLink {
   virtual ILineScanLink* GetLinkB() { return m_linkB; }
   virtual ILineScanLink* GetPrimaryDelegate() { return GetLinkB(); }
   virtual ILineScanLink* GetSecondaryDelegate() { return GetLinkA(); }
-  virtual LinkResult Op4(LinkWord a1) {
-    ILineScanLink* d = GetPrimaryDelegate();
-    return d ? d->Op4(a1) : 0;
-  }
-  virtual LinkResult Op5(LinkWord a1) {
-    ILineScanLink* d = GetPrimaryDelegate();
-    return d ? d->Op5(a1) : 0;
-  }
-  virtual LinkResult Op6(LinkWord a1) {
-    ILineScanLink* d = GetPrimaryDelegate();
-    return d ? d->Op6(a1) : 0;
-  }
-  virtual LinkResult Op7(LinkWord a1) {
-    ILineScanLink* d = GetPrimaryDelegate();
-    return d ? d->Op7(a1) : 0;
-  }
-  virtual LinkResult Op8() {
-    ILineScanLink* d = GetSecondaryDelegate();
-    return d ? d->Op8() : 0;
-  }
-  virtual LinkResult Op9() {
-    ILineScanLink* d = GetPrimaryDelegate();
-    return d ? d->Op9() : 0;
-  }
-  virtual LinkResult Op10() {
-    ILineScanLink* d = GetSecondaryDelegate();
-    return d ? d->Op10() : 0;
-  }
-  virtual LinkResult Op11(LinkWord a1, LinkWord a2) {
-    ILineScanLink* d = GetSecondaryDelegate();
-    return d ? d->Op11(a1, a2) : 0;
-  }
-  virtual LinkResult Op12() {
-    ILineScanLink* d = GetPrimaryDelegate();
-    return d ? d->Op12() : 0;
-  }
-  virtual LinkResult Op13() {
-    ILineScanLink* d = GetPrimaryDelegate();
-    return d ? d->Op13() : 0;
-  }
-  virtual LinkResult Op14() {
-    ILineScanLink* d = GetSecondaryDelegate();
-    return d ? d->Op14() : 0;
-  }
+  YREL_LINK_OPERATION(Op4, GetPrimaryDelegate, (LinkWord a1), (a1))
+  YREL_LINK_OPERATION(Op5, GetPrimaryDelegate, (LinkWord a1), (a1))
+  YREL_LINK_OPERATION(Op6, GetPrimaryDelegate, (LinkWord a1), (a1))
+  YREL_LINK_OPERATION(Op7, GetPrimaryDelegate, (LinkWord a1), (a1))
+  YREL_LINK_OPERATION(Op8, GetSecondaryDelegate, (), ())
+  YREL_LINK_OPERATION(Op9, GetPrimaryDelegate, (), ())
+  YREL_LINK_OPERATION(Op10, GetSecondaryDelegate, (), ())
+  YREL_LINK_OPERATION(Op11, GetSecondaryDelegate, (LinkWord a1, LinkWord a2), (a1, a2))
+  YREL_LINK_OPERATION(Op12, GetPrimaryDelegate, (), ())
+  YREL_LINK_OPERATION(Op13, GetPrimaryDelegate, (), ())
+  YREL_LINK_OPERATION(Op14, GetSecondaryDelegate, (), ())
 
   ILineScanLink* m_linkA = nullptr;
   ILineScanLink* m_linkB = nullptr;

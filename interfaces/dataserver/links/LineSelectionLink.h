@@ -12,18 +12,9 @@ struct ILineSelectionLink {
   virtual ILineSelectionLink* GetLinkB() { return m_linkB; }
   virtual ILineSelectionLink* GetPrimaryDelegate() { return GetLinkB(); }
   virtual ILineSelectionLink* GetSecondaryDelegate() { return GetLinkA(); }
-  virtual LinkResult Op4(LinkWord a1, LinkWord a2) {
-    ILineSelectionLink* d = GetPrimaryDelegate();
-    return d ? d->Op4(a1, a2) : 0;
-  }
-  virtual LinkResult Op5(LinkWord a1, LinkWord a2, LinkWord a3, LinkWord a4) {
-    ILineSelectionLink* d = GetPrimaryDelegate();
-    return d ? d->Op5(a1, a2, a3, a4) : 0;
-  }
-  virtual LinkResult Op6() {
-    ILineSelectionLink* d = GetSecondaryDelegate();
-    return d ? d->Op6() : 0;
-  }
+  YREL_LINK_OPERATION(Op4, GetPrimaryDelegate, (LinkWord a1, LinkWord a2), (a1, a2))
+  YREL_LINK_OPERATION(Op5, GetPrimaryDelegate, (LinkWord a1, LinkWord a2, LinkWord a3, LinkWord a4), (a1, a2, a3, a4))
+  YREL_LINK_OPERATION(Op6, GetSecondaryDelegate, (), ())
 
   ILineSelectionLink* m_linkA = nullptr;
   ILineSelectionLink* m_linkB = nullptr;

@@ -12,26 +12,11 @@ struct IPointSelectionLink {
   virtual IPointSelectionLink* GetLinkB() { return m_linkB; }
   virtual IPointSelectionLink* GetPrimaryDelegate() { return GetLinkB(); }
   virtual IPointSelectionLink* GetSecondaryDelegate() { return GetLinkA(); }
-  virtual LinkResult Op4(LinkWord a1, LinkWord a2) {
-    IPointSelectionLink* d = GetPrimaryDelegate();
-    return d ? d->Op4(a1, a2) : 0;
-  }
-  virtual LinkResult Op5(LinkWord a1, LinkWord a2, LinkWord a3, LinkWord a4) {
-    IPointSelectionLink* d = GetPrimaryDelegate();
-    return d ? d->Op5(a1, a2, a3, a4) : 0;
-  }
-  virtual LinkResult Op6(LinkWord a1, LinkWord a2) {
-    IPointSelectionLink* d = GetPrimaryDelegate();
-    return d ? d->Op6(a1, a2) : 0;
-  }
-  virtual LinkResult Op7(LinkWord a1, LinkWord a2, LinkWord a3, LinkWord a4, LinkWord a5) {
-    IPointSelectionLink* d = GetPrimaryDelegate();
-    return d ? d->Op7(a1, a2, a3, a4, a5) : 0;
-  }
-  virtual LinkResult Op8() {
-    IPointSelectionLink* d = GetSecondaryDelegate();
-    return d ? d->Op8() : 0;
-  }
+  YREL_LINK_OPERATION(Op4, GetPrimaryDelegate, (LinkWord a1, LinkWord a2), (a1, a2))
+  YREL_LINK_OPERATION(Op5, GetPrimaryDelegate, (LinkWord a1, LinkWord a2, LinkWord a3, LinkWord a4), (a1, a2, a3, a4))
+  YREL_LINK_OPERATION(Op6, GetPrimaryDelegate, (LinkWord a1, LinkWord a2), (a1, a2))
+  YREL_LINK_OPERATION(Op7, GetPrimaryDelegate, (LinkWord a1, LinkWord a2, LinkWord a3, LinkWord a4, LinkWord a5), (a1, a2, a3, a4, a5))
+  YREL_LINK_OPERATION(Op8, GetSecondaryDelegate, (), ())
 
   IPointSelectionLink* m_linkA = nullptr;
   IPointSelectionLink* m_linkB = nullptr;

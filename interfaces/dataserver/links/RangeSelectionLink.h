@@ -12,34 +12,13 @@ struct IRangeSelectionLink {
   virtual IRangeSelectionLink* GetLinkB() { return m_linkB; }
   virtual IRangeSelectionLink* GetPrimaryDelegate() { return GetLinkB(); }
   virtual IRangeSelectionLink* GetSecondaryDelegate() { return GetLinkA(); }
-  virtual LinkResult Op4(LinkWord a1) {
-    IRangeSelectionLink* d = GetPrimaryDelegate();
-    return d ? d->Op4(a1) : 0;
-  }
-  virtual LinkResult Op5(LinkWord a1) {
-    IRangeSelectionLink* d = GetPrimaryDelegate();
-    return d ? d->Op5(a1) : 0;
-  }
-  virtual LinkResult Op6(LinkWord a1) {
-    IRangeSelectionLink* d = GetPrimaryDelegate();
-    return d ? d->Op6(a1) : 0;
-  }
-  virtual LinkResult Op7(LinkWord a1, LinkWord a2) {
-    IRangeSelectionLink* d = GetPrimaryDelegate();
-    return d ? d->Op7(a1, a2) : 0;
-  }
-  virtual LinkResult Op8(LinkWord a1, LinkWord a2) {
-    IRangeSelectionLink* d = GetPrimaryDelegate();
-    return d ? d->Op8(a1, a2) : 0;
-  }
-  virtual LinkResult Op9(LinkWord a1, LinkWord a2) {
-    IRangeSelectionLink* d = GetPrimaryDelegate();
-    return d ? d->Op9(a1, a2) : 0;
-  }
-  virtual LinkResult Op10() {
-    IRangeSelectionLink* d = GetSecondaryDelegate();
-    return d ? d->Op10() : 0;
-  }
+  YREL_LINK_OPERATION(Op4, GetPrimaryDelegate, (LinkWord a1), (a1))
+  YREL_LINK_OPERATION(Op5, GetPrimaryDelegate, (LinkWord a1), (a1))
+  YREL_LINK_OPERATION(Op6, GetPrimaryDelegate, (LinkWord a1), (a1))
+  YREL_LINK_OPERATION(Op7, GetPrimaryDelegate, (LinkWord a1, LinkWord a2), (a1, a2))
+  YREL_LINK_OPERATION(Op8, GetPrimaryDelegate, (LinkWord a1, LinkWord a2), (a1, a2))
+  YREL_LINK_OPERATION(Op9, GetPrimaryDelegate, (LinkWord a1, LinkWord a2), (a1, a2))
+  YREL_LINK_OPERATION(Op10, GetSecondaryDelegate, (), ())
 
   IRangeSelectionLink* m_linkA = nullptr;
   IRangeSelectionLink* m_linkB = nullptr;

@@ -12,46 +12,16 @@ struct IRoiEditorLink {
   virtual IRoiEditorLink* GetLinkB() { return m_linkB; }
   virtual IRoiEditorLink* GetPrimaryDelegate() { return GetLinkB(); }
   virtual IRoiEditorLink* GetSecondaryDelegate() { return GetLinkA(); }
-  virtual LinkResult Op4() {
-    IRoiEditorLink* d = GetPrimaryDelegate();
-    return d ? d->Op4() : 0;
-  }
-  virtual LinkResult Op5() {
-    IRoiEditorLink* d = GetPrimaryDelegate();
-    return d ? d->Op5() : 0;
-  }
-  virtual LinkResult Op6() {
-    IRoiEditorLink* d = GetSecondaryDelegate();
-    return d ? d->Op6() : 0;
-  }
-  virtual LinkResult Op7() {
-    IRoiEditorLink* d = GetSecondaryDelegate();
-    return d ? d->Op7() : 0;
-  }
-  virtual LinkResult Op8() {
-    IRoiEditorLink* d = GetSecondaryDelegate();
-    return d ? d->Op8() : 0;
-  }
-  virtual LinkResult Op9() {
-    IRoiEditorLink* d = GetSecondaryDelegate();
-    return d ? d->Op9() : 0;
-  }
-  virtual LinkResult Op10() {
-    IRoiEditorLink* d = GetSecondaryDelegate();
-    return d ? d->Op10() : 0;
-  }
-  virtual LinkResult Op11() {
-    IRoiEditorLink* d = GetSecondaryDelegate();
-    return d ? d->Op11() : 0;
-  }
-  virtual LinkResult Op12(LinkWord a1) {
-    IRoiEditorLink* d = GetPrimaryDelegate();
-    return d ? d->Op12(a1) : 0;
-  }
-  virtual LinkResult Op13(LinkWord a1) {
-    IRoiEditorLink* d = GetPrimaryDelegate();
-    return d ? d->Op13(a1) : 0;
-  }
+  YREL_LINK_OPERATION(Op4, GetPrimaryDelegate, (), ())
+  YREL_LINK_OPERATION(Op5, GetPrimaryDelegate, (), ())
+  YREL_LINK_OPERATION(Op6, GetSecondaryDelegate, (), ())
+  YREL_LINK_OPERATION(Op7, GetSecondaryDelegate, (), ())
+  YREL_LINK_OPERATION(Op8, GetSecondaryDelegate, (), ())
+  YREL_LINK_OPERATION(Op9, GetSecondaryDelegate, (), ())
+  YREL_LINK_OPERATION(Op10, GetSecondaryDelegate, (), ())
+  YREL_LINK_OPERATION(Op11, GetSecondaryDelegate, (), ())
+  YREL_LINK_OPERATION(Op12, GetPrimaryDelegate, (LinkWord a1), (a1))
+  YREL_LINK_OPERATION(Op13, GetPrimaryDelegate, (LinkWord a1), (a1))
 
   IRoiEditorLink* m_linkA = nullptr;
   IRoiEditorLink* m_linkB = nullptr;

@@ -12,30 +12,12 @@ struct IScanParameterLink {
   virtual IScanParameterLink* GetLinkB() { return m_linkB; }
   virtual IScanParameterLink* GetPrimaryDelegate() { return GetLinkA(); }
   virtual IScanParameterLink* GetSecondaryDelegate() { return GetLinkB(); }
-  virtual LinkResult Op4(LinkWord a1, LinkWord a2, LinkWord a3, LinkWord a4, LinkWord a5, LinkWord a6, LinkWord a7, LinkWord a8, LinkWord a9, LinkWord a10, LinkWord a11, LinkWord a12, LinkWord a13) {
-    IScanParameterLink* d = GetPrimaryDelegate();
-    return d ? d->Op4(a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12, a13) : 0;
-  }
-  virtual LinkResult Op5(LinkWord a1, LinkWord a2, LinkWord a3) {
-    IScanParameterLink* d = GetPrimaryDelegate();
-    return d ? d->Op5(a1, a2, a3) : 0;
-  }
-  virtual LinkResult Op6(LinkWord a1, LinkWord a2, LinkWord a3) {
-    IScanParameterLink* d = GetPrimaryDelegate();
-    return d ? d->Op6(a1, a2, a3) : 0;
-  }
-  virtual LinkResult Op7(LinkWord a1, LinkWord a2, LinkWord a3, LinkWord a4, LinkWord a5, LinkWord a6, LinkWord a7, LinkWord a8, LinkWord a9, LinkWord a10) {
-    IScanParameterLink* d = GetSecondaryDelegate();
-    return d ? d->Op7(a1, a2, a3, a4, a5, a6, a7, a8, a9, a10) : 0;
-  }
-  virtual LinkResult Op8() {
-    IScanParameterLink* d = GetSecondaryDelegate();
-    return d ? d->Op8() : 0;
-  }
-  virtual LinkResult Op9(LinkWord a1) {
-    IScanParameterLink* d = GetPrimaryDelegate();
-    return d ? d->Op9(a1) : 0;
-  }
+  YREL_LINK_OPERATION(Op4, GetPrimaryDelegate, (LinkWord a1, LinkWord a2, LinkWord a3, LinkWord a4, LinkWord a5, LinkWord a6, LinkWord a7, LinkWord a8, LinkWord a9, LinkWord a10, LinkWord a11, LinkWord a12, LinkWord a13), (a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12, a13))
+  YREL_LINK_OPERATION(Op5, GetPrimaryDelegate, (LinkWord a1, LinkWord a2, LinkWord a3), (a1, a2, a3))
+  YREL_LINK_OPERATION(Op6, GetPrimaryDelegate, (LinkWord a1, LinkWord a2, LinkWord a3), (a1, a2, a3))
+  YREL_LINK_OPERATION(Op7, GetSecondaryDelegate, (LinkWord a1, LinkWord a2, LinkWord a3, LinkWord a4, LinkWord a5, LinkWord a6, LinkWord a7, LinkWord a8, LinkWord a9, LinkWord a10), (a1, a2, a3, a4, a5, a6, a7, a8, a9, a10))
+  YREL_LINK_OPERATION(Op8, GetSecondaryDelegate, (), ())
+  YREL_LINK_OPERATION(Op9, GetPrimaryDelegate, (LinkWord a1), (a1))
 
   IScanParameterLink* m_linkA = nullptr;
   IScanParameterLink* m_linkB = nullptr;
