@@ -176,7 +176,9 @@ void RebuildTable(DbConnection& db, const TableDesign& design) {
       }
       for (const IndexDesign& index : design.indexes)
         if (!index.primary) CreateSecondaryIndex(db, design.name, index);
-      DbStatement check = db.Prepare("PRAGMA foreign_key_check");
+      // Only the rebuilt table's references are checked: old rows elsewhere are not this change's business.
+      DbStatement check = db.Prepare("SELECT \"table\" FROM pragma_foreign_key_check(?1)");
+      check.BindAll({design.name});
       if (check.Step()) {
         std::string table = Text(check.Column(0));
         check.Reset();

@@ -312,3 +312,21 @@ TEST_F(SchemaTest, DefinitionStatementsBuildKeysIndexesAndDefaults) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SchemaTest, ARelationThatExistingRowsBreakIsRefusedAndChangesNothing) {
+  Make(std::string(kMethods) + ";INSERT INTO [FcsLasers] ([IDMethodName], [LaserName]) VALUES ('Gone', 'UV')");
+  EXPECT_EQ(DaoErrorOf([&] {
+              database_.CreateRelation("FcsMethodsFcsLasers", "FcsMethods", "FcsLasers", dbRelationDeleteCascade,
+                                       "IDMethodName", "IDMethodName");
+            }),
+            kErrRelatedRecordRequired);
+  EXPECT_EQ(database_.GetRelationCount(), 0);
+  EXPECT_EQ(Column("SELECT * FROM [FcsLasers] ORDER BY [IDLaser]", "LaserName"),
+            (std::vector<std::string>{"HeNe2", "Argon", "UV"}));
+  database_.Execute("DELETE FROM [FcsMethods]");
+  EXPECT_EQ(Column("SELECT * FROM [FcsLasers]", "LaserName").size(), 3u);  // nothing cascades
+}
+
+}  // namespace
