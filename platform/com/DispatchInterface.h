@@ -20,7 +20,8 @@
 // without a slot. In a parameter list, RETVAL marks the return value (a
 // property get's last parameter is always one) and OPTIONAL an argument a
 // caller may leave out; VARIANT_BOOL, DATE and SCODE parameters are VT_BOOL,
-// VT_DATE and VT_ERROR (their C++ types are shared with SHORT, DOUBLE and LONG).
+// VT_DATE and VT_ERROR (their C++ types are shared with SHORT, DOUBLE and LONG);
+// enumerations travel as VT_I4.
 //
 // YREL_DISPINTERFACE declares a dispatch-only interface (events, automation
 // documents): the same list gives the table and the slots that a C++ sink or

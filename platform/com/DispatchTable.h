@@ -122,13 +122,16 @@ template <class T>
 struct IsInterfacePointer<T*> : std::true_type {};
 
 template <class T>
-constexpr bool IsValueType = std::is_arithmetic_v<T> || std::is_same_v<T, BSTR> || std::is_same_v<T, LPCOLESTR> ||
+constexpr bool IsValueType = std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, BSTR> || std::is_same_v<T, LPCOLESTR> ||
                              std::is_same_v<T, VARIANT> || std::is_same_v<T, SAFEARRAY*> || std::is_same_v<T, CY> ||
                              IsInterfacePointer<T>::value;
 
 template <class T>
 constexpr VARTYPE ValueVarType() {
-  if constexpr (std::is_same_v<T, CHAR> || std::is_same_v<T, signed char>) return VT_I1;
+  if constexpr (std::is_enum_v<T>) {
+    static_assert(sizeof(T) == sizeof(LONG), "automation enumerations are 32-bit");
+    return VT_I4;
+  } else if constexpr (std::is_same_v<T, CHAR> || std::is_same_v<T, signed char>) return VT_I1;
   else if constexpr (std::is_same_v<T, BYTE>) return VT_UI1;
   else if constexpr (std::is_same_v<T, SHORT>) return VT_I2;
   else if constexpr (std::is_same_v<T, USHORT>) return VT_UI2;

@@ -10,7 +10,11 @@
 YREL_DUAL_INTERFACE(IDevice, IDispatch, IDEVICE_MEMBERS, 0x6E2F5B20, 0x8D32, 0x4F1C, 0xAB, 0x52, 0x22, 0x3C, 0x71,
                     0x4D, 0x8E, 0x01);
 
+enum enumLaserState { eLaserOff = 0, eLaserWarmingUp = 5, eLaserReady = 7 };
+
 #define ILASER_MEMBERS(M)                                          \
+  M(PROPGET, 12, State, (RETVAL enumLaserState* state))           \
+  M(PROPPUT, 12, State, (enumLaserState state))                   \
   M(PROPGET, 10, Power, (RETVAL FLOAT* milliwatts))                \
   M(PROPPUT, 10, Power, (FLOAT milliwatts))                        \
   M(METHOD, 11, Pulse, (LONG count, OPTIONAL LONG spacing, RETVAL LONG* total))
@@ -35,6 +39,14 @@ class CLaser : public CComObjectRootEx<CComSingleThreadModel>, public IDispatchI
     power_ = 0;
     return S_OK;
   }
+  STDMETHODIMP get_State(enumLaserState* state) override {
+    *state = state_;
+    return S_OK;
+  }
+  STDMETHODIMP put_State(enumLaserState state) override {
+    state_ = state;
+    return S_OK;
+  }
   STDMETHODIMP get_Power(FLOAT* milliwatts) override {
     *milliwatts = power_;
     return S_OK;
@@ -50,6 +62,7 @@ class CLaser : public CComObjectRootEx<CComSingleThreadModel>, public IDispatchI
 
  private:
   FLOAT power_ = 0;
+  enumLaserState state_ = eLaserOff;
 };
 
 TEST(DerivedInterface, BaseMembersAnswerThroughTheDerivedInterface) {
@@ -69,6 +82,12 @@ TEST(DerivedInterface, BaseMembersAnswerThroughTheDerivedInterface) {
   ASSERT_EQ(driver.GetProperty(10, &got), S_OK);
   EXPECT_TRUE(got == CComVariant(0.0f));
 
+  // Enumerations travel as 32-bit integers.
+  CComVariant ready(static_cast<SHORT>(eLaserReady));
+  ASSERT_EQ(driver.PutPropertyByName(u"State", &ready), S_OK);
+  ASSERT_EQ(driver.GetPropertyByName(u"State", &got), S_OK);
+  EXPECT_TRUE(got == CComVariant(static_cast<LONG>(eLaserReady)));
+
   // An optional value parameter left out arrives as zero.
   CComVariant total;
   ASSERT_EQ(driver.InvokeN(u"Pulse", {3}, &total), S_OK);
@@ -85,8 +104,9 @@ TEST(DerivedInterface, BaseMembersAnswerThroughTheDerivedInterface) {
   EXPECT_EQ(desc->oVft, 7 * sizeof(void*));
   info->ReleaseFuncDesc(desc);
   ASSERT_EQ(info->GetFuncDesc(2, &desc), S_OK);
-  EXPECT_EQ(desc->memid, 10);
+  EXPECT_EQ(desc->memid, 12);
   EXPECT_EQ(desc->oVft, 9 * sizeof(void*));
+  EXPECT_EQ(desc->elemdescFunc.tdesc.vt, VT_I4);
   info->ReleaseFuncDesc(desc);
 
   // The C++ slots agree: calling the base's slot through the derived pointer.
