@@ -49,12 +49,14 @@ class Marquardt {
   std::vector<double> p_vec_, trial_, delta_, jacobian_, alpha_, damped_, beta_, values_, model_buffer_;
   double lambda_ = 0.01, chiCur_ = 0, chiNew_ = 1.7e308, chiMin_ = 1.7e308;
   bool close_ = false;
+  bool clipped_ = false;  // the last Chi2 held a parameter back at its bounds
 };
 
 // Writes the vector into the parameters where the bounds allow, evaluates the
 // model and returns chi^2 over the points with a non-zero weight.
 double Marquardt::Chi2(std::vector<double>& v) {
   bool fractionsOk = true;
+  clipped_ = false;
   for (int k = 0; k < m_; ++k) {
     const int i = index_[k];
     const FitParameter& fp = *d_.parameters[i];
@@ -63,6 +65,7 @@ double Marquardt::Chi2(std::vector<double>& v) {
       fractionsOk = fractionsOk && inside;
     } else if (!inside) {
       v[k] = fp.value;
+      clipped_ = true;
     }
   }
   if (dependent >= 0 && fractionsOk) {
@@ -75,7 +78,10 @@ double Marquardt::Chi2(std::vector<double>& v) {
   }
   for (int k = 0; k < m_; ++k) {
     const int i = index_[k];
-    if (IsFraction(i) && !fractionsOk) v[k] = d_.parameters[i]->value;
+    if (IsFraction(i) && !fractionsOk) {
+      v[k] = d_.parameters[i]->value;
+      clipped_ = true;
+    }
     Value(i) = v[k];
   }
   LoadValues(values_);
@@ -165,6 +171,9 @@ void Marquardt::Iterate() {
   if (solved == EquationSolver::kSolved) delta_ = step;
   for (int k = 0; k < m_; ++k) trial_[k] = p_vec_[k] + delta_[k];
   chiNew_ = Chi2(trial_);
+  // A step the bounds took back in part overshot: it is not accepted and does
+  // not pass for convergence; the larger damping shortens the next one.
+  if (clipped_) chiNew_ = 1.7e308;
   if (chiNew_ < chiCur_) {
     Curvature();
     std::swap(p_vec_, trial_);

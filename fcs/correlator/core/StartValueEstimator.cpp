@@ -176,11 +176,27 @@ std::vector<double> StartValueEstimator::Estimate(const DiffusionModel& model, c
         for (int c = 0; c < 3; ++c) m[3 * r + c] += u[r] * u[c];
     }
     double v[3];
+    bool found = false;
     if (used >= 3 && SmallestEigenvector(m, v) && v[0] != 0) {
       const double b1 = v[1] / v[0] / scale, b2 = v[2] / v[0];
-      if (b1 > 0 && -b2 > 0) {
+      found = b1 > 0 && -b2 > 0 && 1 / b1 >= tau[0] && 1 / b1 <= tau[n - 1];
+      if (found) {
         amplitude = -b2;
         tauD = 1 / b1;
+      }
+    }
+    // Noise at long lags can turn the line fit; then the amplitude of the
+    // first points and the lag where the curve has fallen to half of it.
+    if (!found && n >= 2) {
+      const size_t head = std::min<size_t>(5, n);
+      double a = 0;
+      for (size_t i = 0; i < head; ++i) a += g[i] - 1;
+      a /= head;
+      if (a > 0) {
+        size_t i = 0;
+        while (i < n && g[i] - 1 > a / 2) ++i;
+        amplitude = a;
+        tauD = tau[std::min(i, n - 1)];
       }
     }
   }
@@ -201,7 +217,10 @@ std::vector<double> StartValueEstimator::Estimate(const DiffusionModel& model, c
       q[2 + 2 * c] = 2 * tauS;
     }
     const double chi2 = fit.Run(q);
-    if (chi2 < bestChi2) {
+    // A diffusion time outside the measured lags is not supported by the data.
+    bool inside = true;
+    for (int j = 0; j < c; ++j) inside = inside && q[2 + 2 * j] >= tau[0] && q[2 + 2 * j] <= tau[n - 1];
+    if (inside && chi2 < bestChi2) {
       bestChi2 = chi2;
       best = q;
     }

@@ -73,16 +73,17 @@ std::vector<uint64_t> PhotonGenerator::Poisson(double rate, double duration, dou
 }
 
 std::vector<uint64_t> PhotonGenerator::Generate(const SampleParameters& p) {
-  // Lengths in units of w0; the box reaches 2.5 radii beyond the centre.
+  // Lengths in units of w0. The box holds a fixed number M of molecules, which
+  // lowers the correlation by 1/M; 4 radii each way keep that near 1 %.
   const double z0 = p.structure;
-  const double halfX = 2.5, halfZ = 2.5 * z0;
+  const double halfX = 4, halfZ = 4 * z0;
   const double boxVolume = 8 * halfX * halfX * halfZ;
   const double effectiveVolume = std::pow(std::numbers::pi, 1.5) * z0;
   const int molecules = std::max(1, static_cast<int>(std::lround(p.meanNumber * boxVolume / effectiveVolume)));
   // Mean summed profile per molecule in the box is (pi/2)^1.5 z0 / box volume.
   const double meanProfile = std::pow(std::numbers::pi / 2, 1.5) * z0 / boxVolume;
   const double brightness = p.countRate / (molecules * meanProfile);  // photons per second at the centre
-  const double dt = p.diffusionTime / 50;
+  const double dt = p.diffusionTime / 20;
   const double stepSigma = std::sqrt(2 * (1.0 / (4 * p.diffusionTime)) * dt);  // per axis, in w0
   Random rng(p.seed);
   std::vector<double> x(molecules), y(molecules), z(molecules);

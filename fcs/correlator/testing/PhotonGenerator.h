@@ -1,6 +1,7 @@
 #pragma once
 // Photon stream of a known sample: molecules diffusing through a Gaussian
-// focus (1/e^2 radii w0 lateral, S * w0 axial) in a periodic box, each
+// focus (1/e^2 radii w0 lateral, S * w0 axial) in a periodic box reaching
+// 4 radii beyond the focus, each
 // emitting with a rate proportional to the focus profile at its place, plus
 // Poisson background. Deterministic for a given seed; single-threaded.
 #include <cstddef>
