@@ -1,16 +1,17 @@
 #pragma once
-// Reference counting and QueryInterface for the server's objects, each of
-// which implements one interface. An object lives until its last reference
+// Reference counting, QueryInterface and ISupportErrorInfo for the server's
+// objects, each of which implements one interface. An object lives until its last reference
 // goes; the counts are atomic, so references may move between threads.
 #include <atomic>
 
 #include "fcs/correlator/core/ServerLock.h"
+#include "platform/com/ErrorInfo.h"
 #include "platform/com/Unknown.h"
 
 namespace correlix {
 
 template <class Interface>
-class ComObject : public Interface {
+class ComObject : public Interface, public ISupportErrorInfo {
  public:
   ComObject() { ObjectCreated(); }
   ComObject(const ComObject&) = delete;
@@ -23,8 +24,16 @@ class ComObject : public Interface {
       AddRef();
       return S_OK;
     }
+    if (iid == IID_ISupportErrorInfo) {
+      *object = static_cast<ISupportErrorInfo*>(this);
+      AddRef();
+      return S_OK;
+    }
     *object = nullptr;
     return E_NOINTERFACE;
+  }
+  STDMETHODIMP InterfaceSupportsErrorInfo(REFIID iid) override {
+    return iid == __uuidof(Interface) ? S_OK : S_FALSE;
   }
   STDMETHODIMP_(ULONG) AddRef() override { return ++references_; }
   STDMETHODIMP_(ULONG) Release() override {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "fcs/correlator/core/ErrorInfoSink.h"
+#include "platform/base/FormatMessage.h"
 #include "interfaces/correlator/Correlix.h"
 
 namespace correlix {
@@ -50,22 +51,12 @@ const char* const kServerTexts[] = {
     "Fit-Error",
 };
 
-// The system's texts of the standard codes the server returns.
-const char* SystemText(HRESULT hr) {
-  switch (hr) {
-    case E_INVALIDARG:
-      return "The parameter is incorrect.";
-    case E_OUTOFMEMORY:
-      return "Not enough memory resources are available to complete this operation.";
-    case E_POINTER:
-      return "Invalid pointer";
-    case E_NOINTERFACE:
-      return "No such interface supported";
-    case CLASS_E_CLASSNOTAVAILABLE:
-      return "ClassFactory cannot supply requested class";
-    default:
-      return nullptr;
-  }
+// The system's text of a code, without its line break.
+std::string SystemText(HRESULT hr) {
+  const char* text = yrel::platform::SystemMessageText(static_cast<DWORD>(hr));
+  std::string out = text ? text : "";
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+  return out;
 }
 
 thread_local std::string pendingDetail;
@@ -84,7 +75,8 @@ std::string ErrorReporter::MessageText(HRESULT hr) {
     const char* text = ServerText(hr);
     return text ? text : std::string();
   }
-  if (const char* text = SystemText(hr)) return text;
+  std::string text = SystemText(hr);
+  if (!text.empty()) return text;
   char buffer[48];
   std::snprintf(buffer, sizeof buffer, "Error 0x%08X", static_cast<unsigned>(code));
   return buffer;

@@ -1,0 +1,20 @@
+#pragma once
+// The class factory of one creatable class of the server. Lives as long as
+// its references; LockServer keeps the library loaded.
+#include "fcs/correlator/core/ComObject.h"
+
+namespace correlix {
+
+class ClassFactory : public ComObject<IClassFactory> {
+ public:
+  using Creator = IUnknown* (*)();
+  explicit ClassFactory(Creator creator) : creator_(creator) {}
+
+  STDMETHODIMP CreateInstance(IUnknown* outer, REFIID iid, void** object) override;
+  STDMETHODIMP LockServer(BOOL lock) override;
+
+ private:
+  Creator creator_;
+};
+
+}  // namespace correlix

@@ -1,0 +1,75 @@
+// The correlator server's library entry points: class objects of the two
+// creatable classes, registration and the unload test.
+#include <string>
+
+#include "fcs/correlator/ClassFactory.h"
+#include "fcs/correlator/core/CorrModule.h"
+#include "fcs/correlator/core/DEZArezadirid.h"
+#include "platform/base/Module.h"
+#include "platform/com/ServerRegistry.h"
+
+namespace {
+
+using correlix::ClassFactory;
+
+IUnknown* NewCorrelator() { return static_cast<IDEZArezadirid*>(correlix::DEZArezadirid::Create()); }
+IUnknown* NewModule() { return static_cast<ICorrModule*>(correlix::CorrModule::Create()); }
+
+struct CreatableClass {
+  yrel::com::ClassRegistration registration;
+  ClassFactory::Creator creator;
+};
+
+const CreatableClass kClasses[] = {
+    {{CLSID_DEZArezadirid, "DEZArezadirid Class", "DEZArezadirid.DEZArezadirid.1", "DEZArezadirid.DEZArezadirid",
+      "Both", &LIBID_CORRELIXLib},
+     &NewCorrelator},
+    {{CLSID_CorrModule, "CorrModule Class", "CorrModule.CorrModule.1", "CorrModule.CorrModule", "Both",
+      &LIBID_CORRELIXLib},
+     &NewModule},
+};
+
+const yrel::com::TypeLibraryId kLibrary = {LIBID_CORRELIXLib, 1, 0, "Correlix 1.0 Typbibliothek"};
+
+std::string LibraryPath() {
+  char path[4096] = {};
+  GetModuleFileNameA(YREL_THIS_MODULE(), path, sizeof path);
+  return path;
+}
+
+}  // namespace
+
+STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, LPVOID* object) {
+  if (!object) return E_POINTER;
+  *object = nullptr;
+  for (const CreatableClass& c : kClasses) {
+    if (c.registration.clsid != clsid) continue;
+    ClassFactory* factory = new (std::nothrow) ClassFactory(c.creator);
+    if (!factory) return E_OUTOFMEMORY;
+    const HRESULT hr = factory->QueryInterface(iid, object);
+    factory->Release();
+    return hr;
+  }
+  return CLASS_E_CLASSNOTAVAILABLE;
+}
+
+STDAPI DllCanUnloadNow() { return correlix::ServerInUse() ? S_FALSE : S_OK; }
+
+STDAPI DllRegisterServer() {
+  const std::string path = LibraryPath();
+  for (const CreatableClass& c : kClasses) {
+    const HRESULT hr = yrel::com::RegisterServerClass(c.registration, path.c_str());
+    if (FAILED(hr)) return hr;
+  }
+  return yrel::com::RegisterTypeLibrary(kLibrary, path.c_str());
+}
+
+STDAPI DllUnregisterServer() {
+  HRESULT result = S_OK;
+  for (const CreatableClass& c : kClasses) {
+    const HRESULT hr = yrel::com::UnregisterServerClass(c.registration);
+    if (FAILED(hr)) result = hr;
+  }
+  const HRESULT hr = yrel::com::UnregisterTypeLibrary(kLibrary);
+  return FAILED(hr) ? hr : result;
+}
