@@ -9,20 +9,34 @@ struct ModuleString {
 
 // One entry per string the data server shows; ascending ids.
 const ModuleString kStrings[] = {
+    {3218, "Calculation with empty image is impossible."},
     {3225, "Can not create directory \"%s\"."},
     {3235, "Can not find a fixed drive with enough free space"},
     {3237, "%s\nCan not open file."},
+    {3306, "Invalid parameter for initialize a xy-plane of a image to zero."},
     {3314, "Invalid parameters for read camera parameters"},
+    {3336, "Invalid parameter on building image object."},
+    {3337, "Invalid parameter for retriving data from the image pixel memory."},
     {3357, "System is low on memory."},
     {3367, "\"%s\"\nis not a valid directory.\nCreate?"},
     {3368, "\"%s\" is not a valid camera parameter file."},
     {3398, "No scan parameter infomation."},
     {3423, "Abnormal termination of a program thread"},
+    {3425, "Images with variable x-dimensions are not supported."},
+    {3426, "Images with variable y-dimensions are not supported."},
     {3427, "Reuse of parameters is not possible while scanning"},
     {3436, "No drive found with enough free disk space."},
     {3462, "%s\nUnable to read from image file."},
+    {3490, "A voxel size must lie between 1e-20 m and 1 m."},
+    {3491, "The image stayed locked too long; the image data could not be reached."},
+    {3828, "Bleach end"},
+    {3829, "Bleach start"},
+    {3830, "Time interval changed to %0.3lf s."},
+    {3903, "Warning\n \nThe requested memory size of %0.1lf MByte\nexceeds the half of the size of the physical memory\nof the computer ( %0.1lf MByte )\n \nContinue?"},
+    {3904, "Warning\n \nThe requested memory size of %0.1lf MByte\nexceeds the size of the physical memory\nof the computer ( %0.1lf MByte )\n \nIf continue is selected, this will slow down the system.\n \nContinue?"},
     {4051, "Scanning"},
     {4239, " Version "},
+    {4390, "Virtual address space exceeded!\nUse the disk for temporary files: Options - Settings - Temporary Files - Use Disk."},
 };
 
 }  // namespace

@@ -1,10 +1,9 @@
 #include "dataserver/document/ImageMessages.h"
 
-#include <cstdio>
 #include <mutex>
 #include <utility>
 
-#include "dataserver/core/SafeString.h"
+#include "dataserver/core/MessageReporter.h"
 #include "platform/base/SystemInfo.h"
 #include "platform/win/MessageBox.h"
 
@@ -28,11 +27,10 @@ void ReportImageMessage(DWORD code) {
     std::lock_guard<std::mutex> hold(g_sinkLock);
     report = Sink().report;
   }
-  if (report) {
+  if (report)
     report(code);
-  } else if (!(code & image_messages::kSilent)) {
-    std::fprintf(stderr, "image memory: message 0x%08X\n", static_cast<unsigned>(code));
-  }
+  else
+    ReportMessage(code);
 }
 
 bool AskImageQuestion(DWORD code, double first, double second) {
@@ -42,21 +40,8 @@ bool AskImageQuestion(DWORD code, double first, double second) {
     ask = Sink().askYesNo;
   }
   if (ask) return ask(code, first, second);
-  const char* format = nullptr;
-  if (code == image_messages::kMemoryOverHalf)
-    format =
-        "Warning\n \nThe requested memory size of %0.1lf MByte\nexceeds the half of the size of the physical "
-        "memory\nof the computer ( %0.1lf MByte )\n \nContinue?";
-  else if (code == image_messages::kMemoryOverAll)
-    format =
-        "Warning\n \nThe requested memory size of %0.1lf MByte\nexceeds the size of the physical memory\nof the "
-        "computer ( %0.1lf MByte )\n \nIf continue is selected, this will slow down the system.\n \nContinue?";
-  CSafeString text;
-  if (!format || !text.Format(format, first, second)) {
-    ReportImageMessage(image_messages::kLowOnMemory);
-    return false;
-  }
-  return MessageBoxA(nullptr, text, nullptr, MB_YESNO | MB_ICONQUESTION) == IDYES;
+  const DWORD question = (code & ~kMessageBoxKindMask) | (kBoxKindYesNo << 28);
+  return ReportMessage(question, first, second) == IDYES;
 }
 
 ULONGLONG ImagePhysicalMemory() {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "interfaces/dataserver/RegionMask.h"
+
 namespace {
 constexpr double kPi = 3.14159265358979323846;
 
@@ -133,7 +135,7 @@ bool COverlayElement::MakeMask(DWORD** mask, RECT* bounds, const RECT& boundary,
   }
   if (bounds) *bounds = o;
   if (!mask) return true;
-  const size_t words = static_cast<size_t>(o.right - o.left + 31) / 32;
+  const size_t words = RegionMaskRowWords(o.right - o.left);
   auto* bits = static_cast<DWORD*>(std::calloc(words * static_cast<size_t>(o.bottom - o.top), sizeof(DWORD)));
   if (!bits) return false;
   for (long y = o.top; y < o.bottom; ++y) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+
+#include "interfaces/dataserver/RegionMask.h"
 #include <new>
 
 using Hold = std::lock_guard<std::recursive_mutex>;
@@ -206,7 +208,7 @@ BOOL CVectorOverlay::MakeRoiMask(DWORD** mask, RECT* bounds, const RECT& boundar
     freeParts();
     return TRUE;
   }
-  const size_t words = static_cast<size_t>(u.right - u.left + 31) / 32;
+  const size_t words = RegionMaskRowWords(u.right - u.left);
   auto* bits = static_cast<DWORD*>(std::calloc(words * static_cast<size_t>(u.bottom - u.top), sizeof(DWORD)));
   if (!bits) {
     freeParts();
@@ -215,7 +217,7 @@ BOOL CVectorOverlay::MakeRoiMask(DWORD** mask, RECT* bounds, const RECT& boundar
   for (const Part& p : parts) {
     if (!p.bits) continue;
     const long width = p.rect.right - p.rect.left;
-    const size_t partWords = static_cast<size_t>(width + 31) / 32;
+    const size_t partWords = RegionMaskRowWords(width);
     for (long y = p.rect.top; y < p.rect.bottom; ++y) {
       const DWORD* src = p.bits + static_cast<size_t>(y - p.rect.top) * partWords;
       DWORD* dst = bits + static_cast<size_t>(y - u.top) * words;
