@@ -21,6 +21,7 @@ struct ServerLibrary {
   HMODULE module = nullptr;
   LPFNGETCLASSOBJECT getClassObject = nullptr;
   LPFNCANUNLOADNOW canUnloadNow = nullptr;
+  int busy = 0;  // calls into the library in progress
 };
 
 struct ClassTables {
@@ -39,33 +40,54 @@ bool AnyInProcessContext(DWORD context) {
   return (context & (CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER)) != 0;
 }
 
-// The server library at path, loaded on first use.
-HRESULT LoadServer(const std::string& path, ServerLibrary* out) {
+// The server library at path, loaded on first use and marked busy until
+// DoneWithServer, so CoFreeUnusedLibraries never unloads it under a call.
+// The library is loaded outside the lock: its start may create objects too.
+HRESULT UseServer(const std::string& path, ServerLibrary* out) {
   ClassTables& tables = Tables();
-  std::lock_guard<std::mutex> guard(tables.lock);
-  auto it = tables.libraries.find(path);
-  if (it != tables.libraries.end()) {
-    *out = it->second;
-    return S_OK;
+  {
+    std::lock_guard<std::mutex> guard(tables.lock);
+    auto it = tables.libraries.find(path);
+    if (it != tables.libraries.end()) {
+      ++it->second.busy;
+      *out = it->second;
+      return S_OK;
+    }
   }
   HMODULE module = LoadLibraryA(path.c_str());
   if (!module) return CO_E_DLLNOTFOUND;
   ServerLibrary library;
   library.module = module;
-  library.getClassObject = reinterpret_cast<LPFNGETCLASSOBJECT>(reinterpret_cast<void*>(GetProcAddress(module, "DllGetClassObject")));
-  library.canUnloadNow = reinterpret_cast<LPFNCANUNLOADNOW>(reinterpret_cast<void*>(GetProcAddress(module, "DllCanUnloadNow")));
+  library.getClassObject = reinterpret_cast<LPFNGETCLASSOBJECT>(
+      reinterpret_cast<void*>(GetProcAddress(module, "DllGetClassObject")));
+  library.canUnloadNow =
+      reinterpret_cast<LPFNCANUNLOADNOW>(reinterpret_cast<void*>(GetProcAddress(module, "DllCanUnloadNow")));
   if (!library.getClassObject) {
     FreeLibrary(module);
     return CO_E_ERRORINDLL;
   }
-  tables.libraries.emplace(path, library);
-  *out = library;
+  std::lock_guard<std::mutex> guard(tables.lock);
+  auto [it, inserted] = tables.libraries.emplace(path, library);
+  if (!inserted) FreeLibrary(module);  // another thread loaded it meanwhile; keep one reference
+  ++it->second.busy;
+  *out = it->second;
   return S_OK;
+}
+
+void DoneWithServer(const std::string& path) {
+  ClassTables& tables = Tables();
+  std::lock_guard<std::mutex> guard(tables.lock);
+  auto it = tables.libraries.find(path);
+  if (it != tables.libraries.end()) --it->second.busy;
 }
 
 }  // namespace
 
-HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, COSERVERINFO*, REFIID riid, LPVOID* object) {
+namespace {
+
+// The class object; *busyPath names a library left marked busy (the caller
+// ends it with DoneWithServer once it no longer calls into the library).
+HRESULT FindClassObject(REFCLSID clsid, DWORD context, REFIID riid, LPVOID* object, std::string* busyPath) {
   if (!object) return E_POINTER;
   *object = nullptr;
   if (!yrel::com::IsComInitialized()) return CO_E_NOTINITIALIZED;
@@ -87,24 +109,36 @@ HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, COSERVERINFO*, REFIID ri
     registered->Release();
     return hr;
   }
-  if (!(context & CLSCTX_ALL)) return REGDB_E_CLASSNOTREG;
   std::string path;
   HRESULT hr = yrel::com::InprocServerPath(clsid, &path);
   if (FAILED(hr)) return hr;
   ServerLibrary library;
-  hr = LoadServer(path, &library);
+  hr = UseServer(path, &library);
   if (FAILED(hr)) return hr;
+  *busyPath = path;
   return library.getClassObject(clsid, riid, object);
+}
+
+}  // namespace
+
+HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, COSERVERINFO*, REFIID riid, LPVOID* object) {
+  std::string busy;
+  HRESULT hr = FindClassObject(clsid, context, riid, object, &busy);
+  if (!busy.empty()) DoneWithServer(busy);
+  return hr;
 }
 
 HRESULT CoCreateInstance(REFCLSID clsid, LPUNKNOWN outer, DWORD context, REFIID riid, LPVOID* object) {
   if (!object) return E_POINTER;
   *object = nullptr;
+  std::string busy;
   IClassFactory* factory = nullptr;
-  HRESULT hr = CoGetClassObject(clsid, context, nullptr, IID_IClassFactory, reinterpret_cast<void**>(&factory));
-  if (FAILED(hr)) return hr;
-  hr = factory->CreateInstance(outer, riid, object);
-  factory->Release();
+  HRESULT hr = FindClassObject(clsid, context, IID_IClassFactory, reinterpret_cast<void**>(&factory), &busy);
+  if (SUCCEEDED(hr)) {
+    hr = factory->CreateInstance(outer, riid, object);
+    factory->Release();
+  }
+  if (!busy.empty()) DoneWithServer(busy);
   return hr;
 }
 
@@ -138,7 +172,7 @@ void CoFreeUnusedLibraries() {
     ClassTables& tables = Tables();
     std::lock_guard<std::mutex> guard(tables.lock);
     for (auto it = tables.libraries.begin(); it != tables.libraries.end();) {
-      if (it->second.canUnloadNow && it->second.canUnloadNow() == S_OK) {
+      if (it->second.busy == 0 && it->second.canUnloadNow && it->second.canUnloadNow() == S_OK) {
         unload.push_back(it->second.module);
         it = tables.libraries.erase(it);
       } else {
