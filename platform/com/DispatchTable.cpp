@@ -332,6 +332,7 @@ HRESULT DispatchInterface::Invoke(void* self, DISPID dispid, WORD flags, DISPPAR
   if (member->HasRetval()) PointAtValue(frame, n, member->params[n].vt);
 
   if (excepInfo) *excepInfo = EXCEPINFO{};
+  SetErrorInfo(0, nullptr);  // a failure reports only what this member left
   HRESULT hr = member->call(self, frame.slots.data());
   if (FAILED(hr)) {
     if (!excepInfo) return hr;

@@ -216,6 +216,13 @@ TEST_F(InvokeTest, AFailingMemberReportsThroughExcepInfo) {
   EXPECT_EQ(yrel::com::BstrToUtf8(info.bstrDescription), "Scale must be positive");
   yrel::com::ClearExcepInfo(&info);
 
+  // Error info left behind by an earlier call is not taken for this one's.
+  yrel::com::ReportError(E_FAIL, IID_ICalculator, nullptr, u"stale");
+  EXPECT_EQ(Call(u"Item", DISPATCH_PROPERTYGET, {"missing"}, &result, &info), DISP_E_EXCEPTION);
+  EXPECT_EQ(info.scode, DISP_E_BADINDEX);
+  EXPECT_EQ(info.bstrDescription, nullptr);
+  yrel::com::ClearExcepInfo(&info);
+
   // Without an EXCEPINFO the member's own code comes back.
   EXPECT_EQ(Call(u"Fail", DISPATCH_METHOD, {E_ABORT}, &result), E_ABORT);
 }
