@@ -42,7 +42,8 @@ void RemoveClockListener(ClockListenerId id);
 
 DWORD GetTickCount();
 ULONGLONG GetTickCount64();
-DWORD timeGetTime();
+// C linkage: code that loads "winmm.dll" finds it with GetProcAddress.
+extern "C" DWORD timeGetTime();
 BOOL QueryPerformanceCounter(LARGE_INTEGER* count);
 BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency);
 
