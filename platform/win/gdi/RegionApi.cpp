@@ -210,8 +210,12 @@ int ExtSelectClipRgn(HDC hdc, HRGN handle, int mode) {
     default: return ERROR;
   }
   dc->state.clip = shape;
-  if (dc->recorder)
+  if (dc->recorder) {
+    // The resulting clip travels as its rectangles, joined from nothing.
+    dc->recorder->Add(MetaOp::ClipNone, {});
+    dc->recorder->Add(MetaOp::ClipRect, {0, 0, 0, 0});
     for (const RECT& r : shape.Rects()) dc->recorder->Add(MetaOp::ClipRect, {r.left, r.top, r.right, r.bottom});
+  }
   return shape.Complexity();
 }
 

@@ -194,3 +194,19 @@ int AbortDoc(HDC hdc);
 int StartPage(HDC hdc);
 int EndPage(HDC hdc);
 #define StartDoc StartDocA
+
+// Enhanced metafiles: a picture of drawing calls that replays into any
+// device context and serialises to bytes (for files and the clipboard).
+// Frames are in 0.01 mm as on Windows; replay offsets the picture to the
+// given rectangle's top left (it does not scale).
+HDC CreateEnhMetaFileA(HDC reference, LPCSTR fileName, const RECT* frame, LPCSTR description);
+HENHMETAFILE CloseEnhMetaFile(HDC hdc);
+BOOL PlayEnhMetaFile(HDC hdc, HENHMETAFILE metafile, const RECT* rect);
+BOOL DeleteEnhMetaFile(HENHMETAFILE metafile);
+UINT GetEnhMetaFileBits(HENHMETAFILE metafile, UINT size, LPBYTE data);
+HENHMETAFILE SetEnhMetaFileBits(UINT size, const BYTE* data);
+HENHMETAFILE CopyEnhMetaFileA(HENHMETAFILE metafile, LPCSTR fileName);
+HENHMETAFILE GetEnhMetaFileA(LPCSTR fileName);
+#define CreateEnhMetaFile CreateEnhMetaFileA
+#define CopyEnhMetaFile CopyEnhMetaFileA
+#define GetEnhMetaFile GetEnhMetaFileA

@@ -1,0 +1,29 @@
+#pragma once
+// The clipboard: standard and registered formats, held by the process.
+// Data given with SetClipboardData belongs to the clipboard from then on;
+// GetClipboardData hands out the clipboard's handle, which the caller must
+// not free.
+//
+// Threads: one opener at a time (OpenClipboard fails while another window
+// holds it); the store is guarded inside.
+#include "platform/base/WinTypes.h"
+
+#define CF_TEXT 1
+#define CF_BITMAP 2
+#define CF_DIB 8
+#define CF_UNICODETEXT 13
+#define CF_ENHMETAFILE 14
+
+BOOL OpenClipboard(HWND owner);
+BOOL CloseClipboard();
+BOOL EmptyClipboard();
+HANDLE SetClipboardData(UINT format, HANDLE data);
+HANDLE GetClipboardData(UINT format);
+BOOL IsClipboardFormatAvailable(UINT format);
+UINT EnumClipboardFormats(UINT format);
+int CountClipboardFormats();
+UINT RegisterClipboardFormatA(LPCSTR name);
+int GetClipboardFormatNameA(UINT format, LPSTR name, int maxCount);
+HWND GetClipboardOwner();
+#define RegisterClipboardFormat RegisterClipboardFormatA
+#define GetClipboardFormatName GetClipboardFormatNameA
