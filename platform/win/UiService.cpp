@@ -1,6 +1,8 @@
 #include "platform/win/UiService.h"
 
 #include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -61,6 +63,27 @@ int ShowQtMessageBox(const UiCall& call) {
   return (call.style & MB_TYPEMASK) == MB_OK ? IDOK : IDCANCEL;
 }
 
+// A real file or colour dialog on the desktop (main thread).
+UiAnswer ShowQtDialog(const UiCall& call) {
+  UiAnswer answer;
+  answer.result = 0;
+  QString title = QString::fromUtf8(call.caption.c_str());
+  // "Text (*.txt)|*.txt|All (*.*)|*.*" as Qt's "Text (*.txt);;All (*.*)".
+  QStringList parts = QString::fromUtf8(call.text.c_str()).split('|');
+  QStringList filters;
+  for (int i = 0; i + 1 < parts.size(); i += 2) filters << parts[i] + " (" + parts[i + 1].replace(';', ' ') + ")";
+  QString chosen;
+  if (call.kind == UiKind::OpenFile) chosen = QFileDialog::getOpenFileName(nullptr, title, QString(), filters.join(";;"));
+  else if (call.kind == UiKind::SaveFile) chosen = QFileDialog::getSaveFileName(nullptr, title, QString(), filters.join(";;"));
+  if (call.kind == UiKind::ChooseColor) {
+    QColor color = QColorDialog::getColor(Qt::white, nullptr, title);
+    if (color.isValid()) answer.result = IDOK, answer.color = RGB(color.red(), color.green(), color.blue());
+    return answer;
+  }
+  if (!chosen.isEmpty()) answer.result = IDOK, answer.text = chosen.toStdString();
+  return answer;
+}
+
 UiAnswer AnswerOnMainThread(UiCall call) {
   UiState& state = State();
   std::function<UiAnswer(const UiCall&)> responder;
@@ -83,6 +106,9 @@ UiAnswer AnswerOnMainThread(UiCall call) {
   if (!fromScript) {
     if (!IsHeadless() && call.kind == UiKind::Box) {
       answer.result = ShowQtMessageBox(call);
+    } else if (!IsHeadless() && (call.kind == UiKind::OpenFile || call.kind == UiKind::SaveFile ||
+                                 call.kind == UiKind::ChooseColor)) {
+      answer = ShowQtDialog(call);
     } else {
       answer.result = call.kind == UiKind::Box ? DefaultMessageBoxAnswer(call.style) : 0;
       std::fprintf(stderr, "ui: unscripted %s \"%s\" answered %d\n",

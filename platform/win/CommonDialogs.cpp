@@ -1,0 +1,133 @@
+// The common dialogs through the UI service.
+#include "platform/win/CommonDialogs.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "platform/win/UiService.h"
+#include "platform/win/gdi/WinGdi.h"
+
+namespace {
+
+thread_local DWORD t_error = 0;
+
+// "Text (*.txt)\0*.txt\0\0" as "Text (*.txt)|*.txt".
+std::string FilterText(LPCSTR filter) {
+  std::string out;
+  if (!filter) return out;
+  for (const char* p = filter; *p; p += std::strlen(p) + 1) {
+    if (!out.empty()) out += '|';
+    out += p;
+  }
+  return out;
+}
+
+BOOL FileDialog(LPOPENFILENAMEA ofn, yrel::platform::UiKind kind) {
+  t_error = 0;
+  if (!ofn || ofn->lStructSize != sizeof(OPENFILENAMEA)) {
+    t_error = CDERR_STRUCTSIZE;
+    return FALSE;
+  }
+  yrel::platform::UiCall call;
+  call.kind = kind;
+  call.owner = ofn->hwndOwner;
+  call.text = FilterText(ofn->lpstrFilter);
+  call.caption = ofn->lpstrTitle ? ofn->lpstrTitle : (kind == yrel::platform::UiKind::OpenFile ? "Open" : "Save As");
+  call.style = ofn->Flags;
+  yrel::platform::UiAnswer answer = yrel::platform::AskUi(call);
+  if (!answer.result || answer.text.empty()) return FALSE;
+  std::string path = answer.text;
+  // A saved name without an extension takes the default one.
+  size_t slash = path.find_last_of("/\\");
+  size_t name = slash == std::string::npos ? 0 : slash + 1;
+  size_t dot = path.find('.', name);
+  if (dot == std::string::npos && ofn->lpstrDefExt && *ofn->lpstrDefExt) path += std::string(".") + ofn->lpstrDefExt;
+  if (!ofn->lpstrFile || path.size() + 1 > ofn->nMaxFile) {
+    // The caller's buffer is too small: its first WORD gets the size needed.
+    if (ofn->lpstrFile && ofn->nMaxFile >= 2) *reinterpret_cast<WORD*>(ofn->lpstrFile) = static_cast<WORD>(path.size() + 1);
+    t_error = FNERR_BUFFERTOOSMALL;
+    return FALSE;
+  }
+  std::memcpy(ofn->lpstrFile, path.c_str(), path.size() + 1);
+  dot = path.rfind('.');
+  ofn->nFileOffset = static_cast<WORD>(name);
+  ofn->nFileExtension = static_cast<WORD>(dot == std::string::npos || dot < name ? path.size() : dot + 1);
+  if (ofn->lpstrFileTitle && ofn->nMaxFileTitle > 0) {
+    std::string title = path.substr(name);
+    size_t n = std::min<size_t>(title.size(), ofn->nMaxFileTitle - 1);
+    std::memcpy(ofn->lpstrFileTitle, title.data(), n);
+    ofn->lpstrFileTitle[n] = 0;
+  }
+  if (answer.number > 0) ofn->nFilterIndex = static_cast<DWORD>(answer.number);
+  return TRUE;
+}
+
+}  // namespace
+
+BOOL GetOpenFileNameA(LPOPENFILENAMEA ofn) { return FileDialog(ofn, yrel::platform::UiKind::OpenFile); }
+BOOL GetSaveFileNameA(LPOPENFILENAMEA ofn) { return FileDialog(ofn, yrel::platform::UiKind::SaveFile); }
+
+BOOL ChooseColorA(LPCHOOSECOLORA cc) {
+  t_error = 0;
+  if (!cc || cc->lStructSize != sizeof(CHOOSECOLORA)) {
+    t_error = CDERR_STRUCTSIZE;
+    return FALSE;
+  }
+  yrel::platform::UiCall call;
+  call.kind = yrel::platform::UiKind::ChooseColor;
+  call.owner = cc->hwndOwner;
+  call.caption = "Color";
+  call.style = cc->Flags;
+  if (cc->Flags & CC_RGBINIT) call.text = std::to_string(cc->rgbResult);
+  yrel::platform::UiAnswer answer = yrel::platform::AskUi(call);
+  if (!answer.result) return FALSE;
+  cc->rgbResult = answer.color;
+  return TRUE;
+}
+
+BOOL ChooseFontA(LPCHOOSEFONTA cf) {
+  t_error = 0;
+  if (!cf || cf->lStructSize != sizeof(CHOOSEFONTA) || !cf->lpLogFont) {
+    t_error = CDERR_STRUCTSIZE;
+    return FALSE;
+  }
+  yrel::platform::UiCall call;
+  call.kind = yrel::platform::UiKind::ChooseFont;
+  call.owner = cf->hwndOwner;
+  call.caption = "Font";
+  call.text = cf->lpLogFont->lfFaceName;
+  yrel::platform::UiAnswer answer = yrel::platform::AskUi(call);
+  if (!answer.result) return FALSE;
+  if (!answer.text.empty()) {
+    std::memset(cf->lpLogFont->lfFaceName, 0, LF_FACESIZE);
+    std::strncpy(cf->lpLogFont->lfFaceName, answer.text.c_str(), LF_FACESIZE - 1);
+  }
+  if (answer.number) cf->lpLogFont->lfHeight = answer.number;
+  // Point size from the height at the screen's resolution.
+  cf->iPointSize = std::abs(cf->lpLogFont->lfHeight) * 720 / 96;
+  if (cf->Flags & CF_EFFECTS) cf->rgbColors = answer.color;
+  return TRUE;
+}
+
+BOOL PrintDlgA(LPPRINTDLGA pd) {
+  t_error = 0;
+  if (!pd || pd->lStructSize != sizeof(PRINTDLGA)) {
+    t_error = CDERR_STRUCTSIZE;
+    return FALSE;
+  }
+  if (!(pd->Flags & PD_RETURNDEFAULT)) {
+    yrel::platform::UiCall call;
+    call.kind = yrel::platform::UiKind::PrintSetup;
+    call.owner = pd->hwndOwner;
+    call.caption = "Print";
+    call.style = pd->Flags;
+    yrel::platform::UiAnswer answer = yrel::platform::AskUi(call);
+    if (!answer.result) return FALSE;
+  }
+  if (pd->Flags & PD_RETURNDC) pd->hDC = CreateDCA("WINSPOOL", "PDF", nullptr, nullptr);
+  if (!(pd->Flags & PD_PAGENUMS)) pd->nFromPage = pd->nMinPage, pd->nToPage = pd->nMaxPage;
+  return TRUE;
+}
+
+DWORD CommDlgExtendedError() { return t_error; }
