@@ -8,4 +8,8 @@ namespace yrel::platform::win {
 
 HBITMAP CaptureWindow(HWND hwnd);
 
+// On a desktop: the screen as a PNG file (the on-screen peers included);
+// false headless.
+bool SaveScreenshot(const char* path);
+
 }  // namespace yrel::platform::win

@@ -94,9 +94,4 @@ HBITMAP CaptureWindow(HWND hwnd) {
   return bitmap;
 }
 
-void NativeShowChanged(HWND) {}
-void NativeGeometryChanged(HWND) {}
-void NativeContentChanged(HWND) {}
-void NativeDestroyed(HWND) {}
-
 }  // namespace yrel::platform::win
