@@ -318,6 +318,11 @@ HRESULT DispatchInterface::Invoke(void* self, DISPID dispid, WORD flags, DISPPAR
     }
   }
 
+  for (UINT k = 0; k < member->params.size(); ++k) {
+    if (member->params[k].vt != VT_VOID) continue;
+    if (argErr && k < n && source[k] != -1) *argErr = static_cast<UINT>(source[k]);
+    return DISP_E_BADVARTYPE;  // a slot-only parameter: not callable through IDispatch
+  }
   CallFrame frame(member->params.size());
   for (UINT k = 0; k < n; ++k) {
     const DispatchParam& p = member->params[k];

@@ -161,15 +161,20 @@ constexpr const IID* ValueIid() {
   }
 }
 
+// A parameter of a type automation cannot carry (a structure pointer, a
+// reference) keeps its slot, is typed VT_VOID by reference and is refused by
+// Invoke with DISP_E_BADVARTYPE.
 template <class A>
 constexpr ParamType ParamTypeOf() {
   if constexpr (IsValueType<A>) {
     return ParamType{ValueVarType<A>(), false, ValueIid<A>()};
-  } else {
-    static_assert(std::is_pointer_v<A>, "a parameter is a value or a pointer to one");
+  } else if constexpr (std::is_pointer_v<A> && IsValueType<std::remove_pointer_t<A>>) {
     using P = std::remove_pointer_t<A>;
-    static_assert(IsValueType<P>, "no automation type for this by-reference parameter");
     return ParamType{ValueVarType<P>(), true, ValueIid<P>()};
+  } else if constexpr (std::is_pointer_v<A> || std::is_reference_v<A>) {
+    return ParamType{VT_VOID, true, nullptr};
+  } else {
+    static_assert(sizeof(A) == 0, "no automation type for this parameter type");
   }
 }
 
@@ -177,6 +182,7 @@ constexpr ParamType ParamTypeOf() {
 template <class A>
 A SlotValue(VARIANT& slot) {
   if constexpr (std::is_same_v<A, VARIANT>) return slot;
+  else if constexpr (std::is_reference_v<A>) return *static_cast<std::remove_reference_t<A>*>(slot.byref);
   else if constexpr (!IsValueType<A>) return static_cast<A>(slot.byref);
   else if constexpr (IsInterfacePointer<A>::value) return static_cast<A>(slot.byref);
   else if constexpr (std::is_same_v<A, BSTR> || std::is_same_v<A, LPCOLESTR>) return slot.bstrVal;

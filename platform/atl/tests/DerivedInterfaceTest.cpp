@@ -10,6 +10,10 @@
 YREL_DUAL_INTERFACE(IDevice, IDispatch, IDEVICE_MEMBERS, 0x6E2F5B20, 0x8D32, 0x4F1C, 0xAB, 0x52, 0x22, 0x3C, 0x71,
                     0x4D, 0x8E, 0x01);
 
+struct LaserCalibration {
+  double wavelength;  // nanometres
+  double power;       // milliwatts
+};
 enum enumLaserState { eLaserOff = 0, eLaserWarmingUp = 5, eLaserReady = 7 };
 
 #define ILASER_MEMBERS(M)                                          \
@@ -17,7 +21,8 @@ enum enumLaserState { eLaserOff = 0, eLaserWarmingUp = 5, eLaserReady = 7 };
   M(PROPPUT, 12, State, (enumLaserState state))                   \
   M(PROPGET, 10, Power, (RETVAL FLOAT* milliwatts))                \
   M(PROPPUT, 10, Power, (FLOAT milliwatts))                        \
-  M(METHOD, 11, Pulse, (LONG count, OPTIONAL LONG spacing, RETVAL LONG* total))
+  M(METHOD, 11, Pulse, (LONG count, OPTIONAL LONG spacing, RETVAL LONG* total)) \
+  M(METHOD, 13, ReadCalibration, (LaserCalibration* table, LONG count))
 YREL_DUAL_INTERFACE(ILaser, IDevice, ILASER_MEMBERS, 0x6E2F5B21, 0x8D32, 0x4F1C, 0xAB, 0x52, 0x22, 0x3C, 0x71, 0x4D,
                     0x8E, 0x02);
 
@@ -37,6 +42,10 @@ class CLaser : public CComObjectRootEx<CComSingleThreadModel>, public IDispatchI
   }
   STDMETHODIMP Reset() override {
     power_ = 0;
+    return S_OK;
+  }
+  STDMETHODIMP ReadCalibration(LaserCalibration* table, LONG count) override {
+    for (LONG i = 0; i < count; ++i) table[i] = {488.0 + i, power_};
     return S_OK;
   }
   STDMETHODIMP get_State(enumLaserState* state) override {
@@ -88,6 +97,13 @@ TEST(DerivedInterface, BaseMembersAnswerThroughTheDerivedInterface) {
   ASSERT_EQ(driver.GetPropertyByName(u"State", &got), S_OK);
   EXPECT_TRUE(got == CComVariant(static_cast<LONG>(eLaserReady)));
 
+  // A structure array reaches its slot, but not through IDispatch.
+  LaserCalibration table[2];
+  CComQIPtr<ILaser> direct(driver.p);
+  ASSERT_EQ(direct->ReadCalibration(table, 2), S_OK);
+  EXPECT_EQ(table[1].wavelength, 489.0);
+  EXPECT_EQ(driver.InvokeN(u"ReadCalibration", {0, 0}), DISP_E_BADVARTYPE);
+
   // An optional value parameter left out arrives as zero.
   CComVariant total;
   ASSERT_EQ(driver.InvokeN(u"Pulse", {3}, &total), S_OK);
@@ -111,9 +127,9 @@ TEST(DerivedInterface, BaseMembersAnswerThroughTheDerivedInterface) {
 
   // The C++ slots agree: calling the base's slot through the derived pointer.
   CComQIPtr<IDevice> device(static_cast<ILaser*>(laser));
-  CComBSTR direct;
-  ASSERT_EQ(device->get_Name(&direct), S_OK);
-  EXPECT_EQ(direct.ToUtf8(), "Argon");
+  CComBSTR name2;
+  ASSERT_EQ(device->get_Name(&name2), S_OK);
+  EXPECT_EQ(name2.ToUtf8(), "Argon");
 }
 
 }  // namespace
