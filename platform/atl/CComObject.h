@@ -103,16 +103,19 @@ using CComObjectRoot = CComObjectRootEx<CComObjectThreadModel>;
   return entries;       \
   }
 
-// The creatable form of an object: counts references, locks the module while
-// it lives, and deletes itself on the last Release.
-template <class Base>
-class CComObject : public Base {
+namespace yrel::atl {
+// The reference count and IUnknown of a finished object; with LocksModule it
+// also holds the module lock while it lives (released after FinalRelease).
+template <class Base, bool LocksModule>
+class ObjectBody : public Base {
  public:
-  CComObject() { yrel::atl::LockModule(); }
-  virtual ~CComObject() {
+  ObjectBody() {
+    if constexpr (LocksModule) LockModule();
+  }
+  virtual ~ObjectBody() {
     this->m_dwRef = -(INT32_MAX / 2);  // a stray AddRef/Release in FinalRelease cannot delete twice
     this->FinalRelease();
-    yrel::atl::UnlockModule();
+    if constexpr (LocksModule) UnlockModule();
   }
   STDMETHOD_(ULONG, AddRef)() override { return this->InternalAddRef(); }
   STDMETHOD_(ULONG, Release)() override {
@@ -121,7 +124,14 @@ class CComObject : public Base {
     return left;
   }
   STDMETHOD(QueryInterface)(REFIID iid, void** out) override { return this->_InternalQueryInterface(iid, out); }
+};
+}  // namespace yrel::atl
 
+// The creatable form of an object: counts references, locks the module while
+// it lives, and deletes itself on the last Release.
+template <class Base>
+class CComObject : public yrel::atl::ObjectBody<Base, true> {
+ public:
   // A new object with no references (the caller adds the first).
   static HRESULT CreateInstance(CComObject** out) {
     if (!out) return E_POINTER;
@@ -143,17 +153,4 @@ class CComObject : public Base {
 // As CComObject, without the module lock (class factories, objects the
 // module itself keeps).
 template <class Base>
-class CComObjectNoLock : public Base {
- public:
-  virtual ~CComObjectNoLock() {
-    this->m_dwRef = -(INT32_MAX / 2);
-    this->FinalRelease();
-  }
-  STDMETHOD_(ULONG, AddRef)() override { return this->InternalAddRef(); }
-  STDMETHOD_(ULONG, Release)() override {
-    ULONG left = this->InternalRelease();
-    if (left == 0) delete this;
-    return left;
-  }
-  STDMETHOD(QueryInterface)(REFIID iid, void** out) override { return this->_InternalQueryInterface(iid, out); }
-};
+class CComObjectNoLock : public yrel::atl::ObjectBody<Base, false> {};
