@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "dataserver/document/ImageDataAccessor.h"
-#include "dataserver/document/StreamSwapFile.h"
+#include "dataserver/document/MappedSwapFile.h"
 #include "dataserver/document/tests/StoreTestSupport.h"
 #include "platform/com/SafeArray.h"
 
@@ -422,14 +422,14 @@ TEST_F(StoreTest, ScanEventsBecomeTimeLineEvents) {
 }
 
 TEST_F(StoreTest, SwappedImagesKeepOnlyMappedLinesInMemory) {
-  std::vector<CStreamSwapFile*> files;
+  std::vector<CMappedSwapFile*> files;
   const auto old = SetImageSwapFileFactory([&files] {
-    auto file = std::make_unique<CStreamSwapFile>();
+    auto file = std::make_unique<CMappedSwapFile>();
     files.push_back(file.get());
     return file;
   });
   const int types[] = {kImageType12Bit};
-  constexpr int kLines = 256, kSamples = 1024, kPlanes = 16;  // 8 MiB in the swap file
+  constexpr int kLines = 1024, kSamples = 1024, kPlanes = 16;  // 32 MiB in the swap file
   ASSERT_EQ(store_->Allocate(1, 1, kPlanes, kLines, kSamples, types, kStorageSwap, nullptr), 1);
   ASSERT_EQ(files.size(), 1u);
   {
@@ -439,10 +439,10 @@ TEST_F(StoreTest, SwappedImagesKeepOnlyMappedLinesInMemory) {
         auto* line = static_cast<WORD*>(accessor.GetLine(0, 0, z, y, TRUE));
         ASSERT_NE(line, nullptr);
         line[y % kSamples] = static_cast<WORD>(z * 256 + y);
-        ASSERT_LE(files[0]->MappedBytes(), size_t{kSamples} * 2) << "one line mapped at a time";
+        // A few views of the 32 MiB file, never the file itself.
+        ASSERT_LE(files[0]->MappedBytes(), (CMappedSwapFile::kRecycleThreshold + 1) * CMappedSwapFile::kGranularity);
       }
   }
-  EXPECT_EQ(files[0]->MappedBytes(), 0u);
   for (int z = 0; z < kPlanes; z += 5) {
     int v = 0;
     ASSERT_TRUE(store_->GetPixelValue(v, 0, 0, z, 77, 77));
