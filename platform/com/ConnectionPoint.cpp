@@ -93,11 +93,6 @@ std::vector<IUnknown*> ConnectionPoint::Sinks() const {
   return sinks;
 }
 
-size_t ConnectionPoint::ConnectionCount() const {
-  std::lock_guard<std::mutex> guard(lock_);
-  return connections_.size();
-}
-
 HRESULT ConnectionPoint::Fire(DISPID dispid, const VARIANT* args, UINT count, VARIANT* result) const {
   HRESULT outcome = S_OK;
   for (IUnknown* sink : Sinks()) {

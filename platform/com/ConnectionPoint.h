@@ -38,7 +38,6 @@ class ConnectionPoint final : public IConnectionPoint {
   // The connected sinks (as the outgoing interface), each with a reference
   // the caller releases.
   std::vector<IUnknown*> Sinks() const;
-  size_t ConnectionCount() const;
   // Calls Invoke(dispid, DISPATCH_METHOD) on every sink; args in call order.
   // Returns S_OK, or the last failure of a sink (every sink is still called).
   HRESULT Fire(DISPID dispid, const VARIANT* args, UINT count, VARIANT* result = nullptr) const;

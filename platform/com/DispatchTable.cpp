@@ -240,15 +240,6 @@ const DispatchMember* DispatchInterface::Find(DISPID dispid, WORD flags) const {
   return base_ ? base_->Find(dispid, flags) : nullptr;
 }
 
-const DispatchMember* DispatchInterface::FindByName(std::u16string_view name) const {
-  for (const DispatchMember& m : members_) {
-    if (!EqualNoCase(name, m.name)) continue;
-    if (m.kind != 0) return &m;
-    return Find(m.dispid, DISPATCH_METHOD | DISPATCH_PROPERTYGET | DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF);
-  }
-  return base_ ? base_->FindByName(name) : nullptr;
-}
-
 HRESULT DispatchInterface::GetIDsOfNames(LPOLESTR* names, UINT count, DISPID* dispids) const {
   if (!names || !dispids || count == 0) return E_INVALIDARG;
   for (UINT i = 0; i < count; ++i) dispids[i] = DISPID_UNKNOWN;

@@ -96,8 +96,6 @@ class DispatchInterface {
                  UINT* argErr) const;
   // The member that serves dispid for a call of these flags, or null.
   const DispatchMember* Find(DISPID dispid, WORD flags) const;
-  // The first member named so (aliases resolve to their DISPID's member).
-  const DispatchMember* FindByName(std::u16string_view name) const;
 
  private:
   std::string name_;

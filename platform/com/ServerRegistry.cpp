@@ -74,7 +74,13 @@ HRESULT ClassIdFromProgId(const std::string& progId, CLSID* clsid) {
   if (!progId.empty() && progId[0] == '{') return GuidFromString(progId.c_str(), clsid) ? S_OK : CO_E_CLASSSTRING;
   if (!IsValidProgId(progId)) return CO_E_CLASSSTRING;
   std::string text;
-  if (!ReadDefault(progId + "\\CLSID", &text)) return CO_E_CLASSSTRING;
+  if (!ReadDefault(progId + "\\CLSID", &text)) {
+    // A version-independent name may only point at its current version.
+    std::string current;
+    if (!ReadDefault(progId + "\\CurVer", &current) || !IsValidProgId(current) ||
+        !ReadDefault(current + "\\CLSID", &text))
+      return CO_E_CLASSSTRING;
+  }
   return GuidFromString(text.c_str(), clsid) ? S_OK : REGDB_E_INVALIDVALUE;
 }
 

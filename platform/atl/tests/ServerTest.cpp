@@ -40,6 +40,11 @@ TEST_F(ServerTest, ProgIdAndClsidTextsResolve) {
   EXPECT_EQ(clsid, CLSID_Calculator);
   EXPECT_EQ(CLSIDFromProgID(u"{5D1E4A12-7C21}", &clsid), CO_E_CLASSSTRING);
   EXPECT_EQ(CLSIDFromProgID(u"YrelTest.Unknown", &clsid), CO_E_CLASSSTRING);
+  // A name with only its current version.
+  ASSERT_EQ(RegSetValueA(HKEY_CLASSES_ROOT, "YrelTest.Newest\\CurVer", REG_SZ, "YrelTest.Calculator.1", 0),
+            ERROR_SUCCESS);
+  EXPECT_EQ(CLSIDFromProgID(u"YrelTest.Newest", &clsid), S_OK);
+  EXPECT_EQ(clsid, CLSID_Calculator);
   // A name that would address another key is no ProgID.
   EXPECT_EQ(CLSIDFromProgID(u"YrelTest.Calculator\\CLSID", &clsid), CO_E_CLASSSTRING);
 }
