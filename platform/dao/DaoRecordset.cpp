@@ -221,6 +221,13 @@ struct CDaoRecordset::Impl {
       }
       fields.push_back(field);
     }
+    // Fields of the same name from two tables are named by their tables, as the engine names them.
+    std::vector<bool> clashes(fields.size(), false);
+    for (size_t a = 0; a < fields.size(); ++a)
+      for (size_t b = 0; b < fields.size(); ++b)
+        if (a != b && SameName(fields[a].name, fields[b].name)) clashes[a] = true;
+    for (size_t a = 0; a < fields.size(); ++a)
+      if (clashes[a] && !fields[a].table.empty()) fields[a].name = fields[a].table + "." + fields[a].origin;
   }
 
   std::vector<DbValue> CurrentRow() {

@@ -77,7 +77,8 @@ struct Emitter {
           } else if (upper == "MOD") {
             piece = "%";
           } else {
-            if (upper.rfind("SQLITE_", 0) == 0) SyntaxError(t.text);
+            // The file's own tables and schema functions are not the engine's names.
+            if (upper.rfind("SQLITE_", 0) == 0 || upper.rfind("PRAGMA_", 0) == 0) SyntaxError(t.text);
             piece = t.text;
           }
           break;

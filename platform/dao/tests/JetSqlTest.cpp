@@ -96,6 +96,8 @@ TEST_F(JetSqlTest, TextsTheEngineRejectsAreRefusedWithItsErrors) {
       {"SELECT * FROM [Recordings] WHERE [NoSuchColumn] = 1", yrel::dao::kErrTooFewParameters},
       {"SELECT * FROM [sqlite_master]", yrel::dao::kErrSyntax},
       {"SELECT * FROM [!QueryDefs]", yrel::dao::kErrSyntax},
+      {"SELECT * FROM [Recordings] UNION SELECT name, 0, 0, 0, 0, 0, 0 FROM sqlite_master", yrel::dao::kErrSyntax},
+      {"SELECT * FROM pragma_table_info('Recordings')", yrel::dao::kErrSyntax},
       {"PRAGMA writable_schema = 1", yrel::dao::kErrInputTableNotFound},
       {"SELECT * FROM [Recordings] WHERE [IDRecording] = ?", yrel::dao::kErrTooFewParameters},
       {"SELECT * FROM [Recordings] WHERE [Sample0Time] > #not a date#", yrel::dao::kErrSyntax},

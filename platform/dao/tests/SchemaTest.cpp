@@ -252,6 +252,14 @@ TEST_F(SchemaTest, AStoredQueryOfWholeTablesNamesSharedFieldsByTheirTablesAndFol
                    "Potential Cameras.ID Potential"),
             (std::vector<std::string>{"AxioCam"}));
 
+  CDaoRecordset direct(&database_);
+  direct.Open(dbOpenDynaset,
+              "SELECT [Available Cameras].*, [Potential Cameras].* FROM [Available Cameras] INNER JOIN "
+              "[Potential Cameras] ON [Available Cameras].[ID Potential] = [Potential Cameras].[ID Potential]");
+  EXPECT_EQ(Text(direct.GetFieldValue("Potential Cameras.ID Potential")), "AxioCam");
+  EXPECT_EQ(Text(direct.GetFieldValue("Kind")), "EMCCD");
+  direct.Close();
+
   database_.Execute("ALTER TABLE [Available Cameras] ADD COLUMN [Exchange XY] YESNO");
   CDaoRecordset widened(&database_);
   widened.Open(dbOpenDynaset, "Ketra Cameras All");
