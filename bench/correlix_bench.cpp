@@ -1,0 +1,218 @@
+// Speed of the correlator: the whole module chain at several count rates, the
+// multiple-tau correlation against python3-multipletau on the same photons,
+// and the model fit against scipy's curve_fit on the same curve.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "fcs/correlator/core/CorrFit.h"
+#include "fcs/correlator/core/CorrModule.h"
+#include "fcs/correlator/core/DEZArezadirid.h"
+#include "fcs/correlator/core/DiffusionModel.h"
+#include "fcs/correlator/core/EngineChoice.h"
+#include "fcs/correlator/testing/PhotonGenerator.h"
+
+namespace {
+
+using correlix::testing::PhotonGenerator;
+constexpr double kFrequency = 20e6;
+
+struct Trace {
+  std::vector<uint64_t> channel1, channel2;
+  std::vector<BYTE> bytes;
+  double seconds;
+};
+
+// Poisson photons on both channels, as the unit's words.
+const Trace& PhotonTrace(double ratePerChannel, double seconds) {
+  static std::map<std::pair<double, double>, Trace> cache;
+  Trace& t = cache[{ratePerChannel, seconds}];
+  if (t.bytes.empty()) {
+    t.channel1 = PhotonGenerator::Poisson(ratePerChannel, seconds, kFrequency, 1);
+    t.channel2 = PhotonGenerator::Poisson(ratePerChannel, seconds, kFrequency, 2);
+    const auto words = PhotonGenerator::Encode(t.channel1, t.channel2);
+    for (uint16_t w : words) {
+      t.bytes.push_back(w & 0xFF);
+      t.bytes.push_back(w >> 8);
+    }
+    t.seconds = seconds;
+  }
+  return t;
+}
+
+struct ModuleSetup {
+  LONG cross;
+  ULONG a, b;
+};
+
+IDEZArezadirid* MakeCorrelator(const std::vector<ModuleSetup>& setups) {
+  IDEZArezadirid* c = correlix::DEZArezadirid::Create();
+  c->SetNumberOfCorrelationModules(int(setups.size()));
+  for (size_t i = 0; i < setups.size(); ++i) {
+    ICorrModule* m = nullptr;
+    c->GetCorrelationModule(int(i), &m);
+    m->Init(setups[i].cross, setups[i].a, setups[i].b, 0, 16, 1e-3f);
+    m->SetHardwareConfiguration(float(kFrequency), 1, 14, 2);
+    m->Release();
+  }
+  return c;
+}
+
+void Run(IDEZArezadirid* c, const std::vector<BYTE>& bytes) {
+  c->MeasurementStart();
+  constexpr size_t kBlock = 1 << 15;
+  for (size_t i = 0; i < bytes.size(); i += kBlock)
+    c->Append2RawData(const_cast<BYTE*>(bytes.data() + i), int(std::min(kBlock, bytes.size() - i)));
+  c->MeasurementOver();
+}
+
+// Two auto-correlations and one cross-correlation: decode, correlate,
+// count-rate traces and both histograms, on one core.
+void ModuleChain(benchmark::State& state) {
+  correlix::ForceEngine(state.range(1) ? correlix::Engine::Portable : correlix::Engine::Packed);
+  const double rate = state.range(0) * 1e3;
+  const Trace& t = PhotonTrace(rate, std::min(1.0, 2e6 / rate));
+  IDEZArezadirid* c = MakeCorrelator({{0, 1, 0}, {0, 2, 0}, {1, 1, 2}});
+  for (auto _ : state) Run(c, t.bytes);
+  c->Release();
+  correlix::ForceEngine(correlix::Engine::Automatic);
+  const double photons = double(t.channel1.size() + t.channel2.size());
+  state.counters["photons_per_s"] = benchmark::Counter(photons, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["realtime_factor"] = benchmark::Counter(t.seconds, benchmark::Counter::kIsIterationInvariantRate);
+  state.SetLabel(state.range(1) ? "portable engine" : "packed engine");
+}
+BENCHMARK(ModuleChain)
+    ->ArgsProduct({{100, 1000, 5000}, {0, 1}})
+    ->ArgNames({"kHz_per_channel", "portable"})
+    ->Unit(benchmark::kMillisecond);
+
+std::string Python() {
+  for (const char* p : {"/usr/bin/python3", "/bin/python3"})
+    if (std::ifstream(p).good()) return p;
+  return "python3";
+}
+
+// Runs the reference script; its output lines by their first word.
+std::map<std::string, std::vector<double>> Reference(const std::string& mode, const std::string& file) {
+  const std::string command = Python() + " " CORRELIX_REFERENCE_SCRIPT " " + mode + " " + file + " 2>/dev/null";
+  std::map<std::string, std::vector<double>> out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return out;
+  char line[512];
+  while (std::fgets(line, sizeof line, pipe)) {
+    char key[32];
+    double a = 0, b = 0, c = 0, d = 0, e = 0, f = 0;
+    const int n = std::sscanf(line, "%31s %lf %*s %lf %*s %lf", key, &a, &b, &c);
+    if (n >= 2) out[key] = {a, b, c};
+    (void)d, (void)e, (void)f;
+  }
+  pclose(pipe);
+  return out;
+}
+
+std::string TempFile(const char* name) {
+  const char* dir = std::getenv("TMPDIR");
+  return std::string(dir ? dir : "/tmp") + "/" + name + std::to_string(getpid());
+}
+
+// The same photons binned at one tick through python3-multipletau
+// (autocorrelate, m = 16) and through this correlator (decoding included).
+void MultipleTauAgainstPython(benchmark::State& state) {
+  const Trace& t = PhotonTrace(1e6, 0.5);
+  const std::string file = TempFile("correlix_trace");
+  {
+    std::vector<uint8_t> binned(size_t(t.seconds * kFrequency) + 1, 0);
+    for (uint64_t tick : t.channel1)
+      if (tick < binned.size()) binned[tick] = 1;
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(binned.data()), std::streamsize(binned.size()));
+  }
+  const auto reference = Reference("multipletau", file);
+  std::remove(file.c_str());
+  if (!reference.count("seconds")) {
+    state.SkipWithError("python3-multipletau is not available");
+    return;
+  }
+  IDEZArezadirid* c = MakeCorrelator({{0, 1, 0}});
+  double total = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    Run(c, t.bytes);
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(s);
+    total += s;
+  }
+  c->Release();
+  const double python = reference.at("seconds")[0];
+  state.counters["multipletau_s"] = python;
+  state.counters["correlix_s"] = total / double(state.iterations());
+  state.counters["ratio"] = python / (total / double(state.iterations()));
+}
+BENCHMARK(MultipleTauAgainstPython)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A 200-point curve of the one-component 3D model with a little scatter,
+// fitted for N, S and tau_D here and by scipy's curve_fit.
+void FitAgainstScipy(benchmark::State& state) {
+  const correlix::DiffusionModel model = correlix::DiffusionModel::OfType(1);
+  const double truth[4] = {2.0, 5.0, 1.0, 100e-6};
+  std::vector<double> x(200), y(200), w(200, 1.0), pairs;
+  for (int i = 0; i < 200; ++i) {
+    x[i] = 1e-6 * std::pow(1e6, i / 199.0);
+    y[i] = model.Evaluate(truth, -1, x[i]) + 2e-3 * std::sin(12.9898 * i);
+    pairs.push_back(x[i]);
+    pairs.push_back(y[i]);
+  }
+  const std::string file = TempFile("correlix_curve");
+  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(pairs.data()), std::streamsize(pairs.size() * 8));
+  const auto reference = Reference("curvefit", file);
+  std::remove(file.c_str());
+  if (!reference.count("seconds") || !reference.count("n")) {
+    state.SkipWithError("python3-scipy is not available");
+    return;
+  }
+  double n = 0, s = 0, tau = 0;
+  for (auto _ : state) {
+    ICorrFit* fit = correlix::CorrFit::Create();
+    fit->SetCorrelData(x.data(), y.data(), w.data(), 200);
+    fit->Init(1);
+    IParameter *pn, *ps, *pf, *pt;
+    fit->GetMainParameterInterface(&pn, &ps, nullptr, nullptr);
+    fit->GetComponentParameterInterface(0, &pf, &pt);
+    auto set = [](IParameter* p, double min, double v, double max) {
+      p->SetMinValue(min);
+      p->SetValue(v);
+      p->SetMaxValue(max);
+      p->SetType(P_FREE);
+      p->Release();
+    };
+    set(pn, 0.01, 1, 1000);
+    set(ps, 1, 5, 20);
+    set(pf, 0, 1, 1);
+    set(pt, 1e-6, 1e-4, 1);
+    fit->StartFit();
+    double f = 0;
+    fit->GetMainValueParameter(&n, &s, nullptr, nullptr);
+    fit->GetComponentValueParameter(0, &f, &tau);
+    fit->Release();
+  }
+  const auto& p = reference.at("n");
+  const double scipy = reference.at("seconds")[0];
+  state.counters["scipy_s"] = scipy;
+  state.counters["ratio"] = benchmark::Counter(scipy, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["dN_rel"] = std::abs(n - p[0]) / p[0];
+  state.counters["dS_rel"] = std::abs(s - p[1]) / p[1];
+  state.counters["dtau_rel"] = std::abs(tau - p[2]) / p[2];
+}
+BENCHMARK(FitAgainstScipy)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,40 @@
+#!/usr/bin/python3
+"""Reference timings for the correlator's benchmarks.
+
+  correlix_reference.py multipletau TRACE   one-tick binned photon trace (uint8)
+  correlix_reference.py curvefit CURVE      200 points: lag time, value (float64 pairs)
+
+Prints "seconds <s>" and, for the fit, "n <N> s <S> tau <tau_D>".
+"""
+import sys
+import time
+
+import numpy as np
+
+
+def multipletau_time(path):
+    import multipletau
+    trace = np.fromfile(path, dtype=np.uint8).astype(np.float64)
+    start = time.perf_counter()
+    multipletau.autocorrelate(trace, m=16, deltat=1, normalize=True)
+    print("seconds %.9f" % (time.perf_counter() - start))
+
+
+def model(tau, n, s, td):
+    return 1 + 1 / n / ((1 + tau / td) * np.sqrt(1 + tau / (s * s * td)))
+
+
+def curvefit_time(path):
+    from scipy.optimize import curve_fit
+    data = np.fromfile(path, dtype=np.float64).reshape(-1, 2)
+    x, y = data[:, 0], data[:, 1]
+    start = time.perf_counter()
+    repeats = 20
+    for _ in range(repeats):
+        p, _ = curve_fit(model, x, y, p0=(1.0, 5.0, 1e-4), bounds=((0.01, 1, 1e-6), (1000, 20, 1)))
+    print("seconds %.9f" % ((time.perf_counter() - start) / repeats))
+    print("n %.12g s %.12g tau %.12g" % tuple(p))
+
+
+if __name__ == "__main__":
+    {"multipletau": multipletau_time, "curvefit": curvefit_time}[sys.argv[1]](sys.argv[2])
