@@ -6,13 +6,44 @@
 namespace correlix {
 namespace {
 
-// G[i] += sum over r < count of a[r] * b[r + 9 + i]; the products are summed
-// in 32 bits while they cannot overflow there, which the bin maxima bound.
-void AccumulateLags(const uint32_t* a, const uint32_t* b, size_t count, uint64_t* g) {
-  uint32_t maxA = 0, maxB = 0;
-  for (size_t r = 0; r < count; ++r) maxA = std::max(maxA, a[r]);
+// G[i] += sum over r < count of a[r] * b[r + 9 + i]. Sparse reference bins
+// (low count rates, early stages) are visited one by one; dense ones are
+// summed in 32 bits while the bin maxima rule out an overflow there.
+// Built for wide vectors too where the processor has them; integer sums, so
+// every variant gives the same result.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define CORRELIX_VECTOR_VARIANTS __attribute__((target_clones("avx2", "default")))
+#else
+#define CORRELIX_VECTOR_VARIANTS
+#endif
+
+CORRELIX_VECTOR_VARIANTS
+void AccumulateLags(const uint32_t* a, const uint32_t* b, size_t count, uint64_t* g, uint32_t* idx, uint64_t* sumA) {
+  size_t n = 0;
+  uint32_t maxA = 0;
+  uint64_t sum = 0;
+  for (size_t r = 0; r < count; ++r) {
+    const uint32_t x = a[r];
+    maxA = std::max(maxA, x);
+    sum += x;
+    idx[n] = static_cast<uint32_t>(r);
+    n += x != 0;
+  }
+  *sumA = sum;
+  if (n == 0) return;
+  if (n * 2 < count) {
+    uint64_t s[8] = {};
+    for (size_t k = 0; k < n; ++k) {
+      const uint32_t r = idx[k];
+      const uint64_t x = a[r];
+      const uint32_t* y = b + r + 9;
+      for (int i = 0; i < 8; ++i) s[i] += x * y[i];
+    }
+    for (int i = 0; i < 8; ++i) g[i] += s[i];
+    return;
+  }
+  uint32_t maxB = 0;
   for (size_t r = 0; r < count + 16; ++r) maxB = std::max(maxB, b[r]);
-  if (maxA == 0 || maxB == 0) return;
   if (static_cast<uint64_t>(maxA) * maxB * count < (1ull << 32)) {
     uint32_t s[8] = {};
     for (size_t r = 0; r < count; ++r) {
@@ -24,7 +55,6 @@ void AccumulateLags(const uint32_t* a, const uint32_t* b, size_t count, uint64_t
   } else {
     for (size_t r = 0; r < count; ++r) {
       const uint64_t x = a[r];
-      if (x == 0) continue;
       const uint32_t* y = b + r + 9;
       for (int i = 0; i < 8; ++i) g[i] += x * y[i];
     }
@@ -49,9 +79,9 @@ void MmxTauStage::Feed(const uint32_t* a, const uint32_t* b, size_t count) {
     wb = workB_.data();
   }
   // The reference bins are the oldest 8 of each 24-bin window.
-  AccumulateLags(wa, wb, count, g_);
   uint64_t sumA = 0, sumB = 0;
-  for (size_t r = 0; r < count; ++r) sumA += wa[r];
+  nonzero_.resize(count);
+  AccumulateLags(wa, wb, count, g_, nonzero_.data(), &sumA);
   if (cross) {
     for (size_t r = 0; r < count; ++r) sumB += wb[r];
   } else {
@@ -61,24 +91,27 @@ void MmxTauStage::Feed(const uint32_t* a, const uint32_t* b, size_t count) {
   sb_ += sumB;
   v_ += count;
 
+  // Every second group, the newest 16 bins become 8 bins of the next stage.
+  const size_t groups = count / 8;
   if (next_) {
-    coarseA_.clear();
-    coarseB_.clear();
-    for (size_t g = 0; g < count / 8; ++g) {
-      if (toggle_) {
-        const uint32_t* na = wa + 8 * g + 8;
+    const size_t first = toggle_ ? 0 : 1;
+    const size_t emitted = (groups - first + 1) / 2;
+    coarseA_.resize(8 * emitted);
+    if (cross) coarseB_.resize(8 * emitted);
+    for (size_t e = 0; e < emitted; ++e) {
+      const size_t g = first + 2 * e;
+      const uint32_t* na = wa + 8 * g + 8;
+      uint32_t* oa = coarseA_.data() + 8 * e;
+      for (int i = 0; i < 8; ++i) oa[i] = na[2 * i] + na[2 * i + 1];
+      if (cross) {
         const uint32_t* nb = wb + 8 * g + 8;
-        for (int i = 0; i < 8; ++i) {
-          coarseA_.push_back(na[2 * i] + na[2 * i + 1]);
-          if (cross) coarseB_.push_back(nb[2 * i] + nb[2 * i + 1]);
-        }
+        uint32_t* ob = coarseB_.data() + 8 * e;
+        for (int i = 0; i < 8; ++i) ob[i] = nb[2 * i] + nb[2 * i + 1];
       }
-      toggle_ = !toggle_;
     }
-    if (!coarseA_.empty()) next_->Feed(coarseA_.data(), cross ? coarseB_.data() : coarseA_.data(), coarseA_.size());
-  } else if ((count / 8) % 2) {
-    toggle_ = !toggle_;
+    if (emitted) next_->Feed(coarseA_.data(), cross ? coarseB_.data() : coarseA_.data(), coarseA_.size());
   }
+  if (groups % 2) toggle_ = !toggle_;
   std::memcpy(historyA_, wa + count, sizeof historyA_);
   if (cross) std::memcpy(historyB_, wb + count, sizeof historyB_);
 }
