@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "dataserver/document/ImageMessages.h"
+#include "dataserver/document/MappedSwapFile.h"
 
 namespace {
 using Msg = std::lock_guard<std::mutex>;
@@ -127,12 +128,20 @@ int CImageMemoryManager::AllocateDataBlock(size_t size, int mode, const char* sw
     if (handle < 0) swap = nullptr;
     return handle;
   }
-  // Mode 1 keeps its blocks in process memory as well; see README.
-  void* pages = AllocatePages(size);
-  if (!pages) {
-    if (mode == kStorageMapping) ReportImageMessage(image_messages::kAddressSpaceExceeded);
-    return -1;
+  if (mode == kStorageMapping) {
+    // A temporary file mapped whole; its one view is the block's base.
+    auto file = std::make_unique<CMappedSwapFile>();
+    file->SetSilent(true);
+    BYTE* view = nullptr;
+    if (!file->Create(size, nullptr) || !file->MapRange(0, size ? size : 1, TRUE, &view)) {
+      ReportImageMessage(image_messages::kAddressSpaceExceeded);
+      return -1;
+    }
+    base = reinterpret_cast<ImageWord>(view);
+    return RegisterBlock(size, base, std::move(file));
   }
+  void* pages = AllocatePages(size);
+  if (!pages) return -1;
   base = reinterpret_cast<ImageWord>(pages);
   const int handle = RegisterBlock(size, base, nullptr);
   if (handle < 0) FreePages(pages);

@@ -27,7 +27,7 @@ using ImageWord = UINT_PTR;
 
 enum ImageStorageMode : int {
   kStorageMemory = 0,   // process memory
-  kStorageMapping = 1,  // a temporary file mapping
+  kStorageMapping = 1,  // a temporary file mapped whole
   kStorageSwap = 2,     // a swap file mapped on demand
 };
 
@@ -82,7 +82,7 @@ class CImageMemoryManager {
     LONG uses = 0;
     size_t size = 0;
     ImageWord base = ~ImageWord(0);  // all ones marks a free entry
-    std::unique_ptr<CImageSwapFile> swap;
+    std::unique_ptr<CImageSwapFile> swap;  // the file of a mode 1 or mode 2 block
   };
   // A data block of `size` bytes in the mode; -1 on failure (reported).
   int AllocateDataBlock(size_t size, int mode, const char* swapFolder, ImageWord& base, CImageSwapFile*& swap);

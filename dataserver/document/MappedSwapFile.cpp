@@ -52,7 +52,7 @@ BOOL CMappedSwapFile::Create(ULONGLONG size, const char* preferredFolder) {
     if (GetTempPathA(sizeof folder, folder)) file = CreateSwapFileIn(folder);
   }
   if (file == INVALID_HANDLE_VALUE) {
-    ReportImageMessage(image_messages::kNoDriveSpace);
+    if (!m_silent) ReportImageMessage(image_messages::kNoDriveSpace);
     return FALSE;
   }
   const ULONGLONG mapped = std::max<ULONGLONG>(size, 1);
@@ -60,7 +60,7 @@ BOOL CMappedSwapFile::Create(ULONGLONG size, const char* preferredFolder) {
                                       static_cast<DWORD>(mapped), nullptr);
   if (!mapping) {
     CloseHandle(file);
-    ReportImageMessage(image_messages::kNoDriveSpace);
+    if (!m_silent) ReportImageMessage(image_messages::kNoDriveSpace);
     return FALSE;
   }
   m_file = file;

@@ -25,6 +25,8 @@ class CMappedSwapFile final : public CImageSwapFile {
   void ReleaseRange(UINT view) override;
   ULONGLONG Size() const override { return m_size; }
   void Close();
+  // A silent file reports nothing when it cannot be made (its owner does).
+  void SetSilent(bool silent) { m_silent = silent; }
   // Bytes mapped into the address space now (views in use or idle).
   size_t MappedBytes() const;
 
@@ -42,4 +44,5 @@ class CMappedSwapFile final : public CImageSwapFile {
   ULONGLONG m_size = 0;
   std::vector<View> m_views;
   size_t m_created = 0;  // views mapped into empty or new slots
+  bool m_silent = false;
 };
