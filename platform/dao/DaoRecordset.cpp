@@ -64,7 +64,7 @@ bool IsSqlText(const std::string& text) {
 }  // namespace
 
 namespace yrel::dao {
-struct OpenSpec {
+struct OpenRequest {
   int type;
   std::string text;
   std::vector<DbValue> bound;
@@ -291,25 +291,25 @@ CDaoRecordset::~CDaoRecordset() { Close(); }
 void CDaoRecordset::Open(int openType, LPCTSTR sql, int options) { Open(openType, sql, {}, options); }
 
 void CDaoRecordset::Open(int openType, LPCTSTR sqlText, const std::vector<COleVariant>& values, int options) {
-  OpenSpec spec{openType, sqlText ? sqlText : "", {}, {}, options};
-  for (const COleVariant& value : values) spec.bound.push_back(FromVariant(value, FieldType{}));
-  OpenWith(spec);
+  OpenRequest request{openType, sqlText ? sqlText : "", {}, {}, options};
+  for (const COleVariant& value : values) request.bound.push_back(FromVariant(value, FieldType{}));
+  OpenWith(request);
 }
 
-void CDaoRecordset::OpenWith(const OpenSpec& spec) {
+void CDaoRecordset::OpenWith(const OpenRequest& request) {
   Close();
   if (!m_pDatabase) AfxThrowDaoException(AFX_DAO_ERROR_OBJECT_NOT_OPEN);
-  int openType = spec.type;
-  int options = spec.options;
+  int openType = request.type;
+  int options = request.options;
   auto impl = std::make_unique<Impl>();
   impl->db = m_pDatabase->Connection();
   impl->type = openType == AFX_DAO_USE_DEFAULT_TYPE ? dbOpenDynaset : openType;
   if (impl->type != dbOpenTable && impl->type != dbOpenDynaset && impl->type != dbOpenSnapshot)
     ThrowDaoError(kErrInvalidArgument);
-  std::string text = Trim(spec.text);
+  std::string text = Trim(request.text);
   if (text.empty()) ThrowDaoError(kErrInvalidArgument);
-  const std::vector<DbValue>& bound = spec.bound;
-  const std::vector<std::pair<std::string, DbValue>>& parameters = spec.parameters;
+  const std::vector<DbValue>& bound = request.bound;
+  const std::vector<std::pair<std::string, DbValue>>& parameters = request.parameters;
   impl->bound = bound;
   impl->parameters = parameters;
 
@@ -396,16 +396,16 @@ void CDaoRecordset::Open(CDaoQueryDef* queryDef, int openType, int options) {
   if (!queryDef || !queryDef->IsOpen()) AfxThrowDaoException(AFX_DAO_ERROR_OBJECT_NOT_OPEN);
   if (!m_pDatabase) m_pDatabase = queryDef->m_pDatabase;
   if (openType == dbOpenTable) ThrowDaoError(kErrInvalidOperation);
-  OpenSpec spec{openType, queryDef->GetSQL(), {}, {}, options};
+  OpenRequest request{openType, queryDef->GetSQL(), {}, {}, options};
   // A stored query without parameters is read through its view, which can be written through.
   std::string name = queryDef->GetName();
   if (queryDef->ParameterValues().empty() && !name.empty()) {
     std::optional<ObjectRef> view = FindObject(*m_pDatabase->Connection(), name);
-    if (view && view->view) spec.text = "SELECT * FROM [" + view->name + "]";
+    if (view && view->view) request.text = "SELECT * FROM [" + view->name + "]";
   }
   for (const auto& [name, value] : queryDef->ParameterValues())
-    spec.parameters.emplace_back(name, FromVariant(value, FieldType{}));
-  OpenWith(spec);
+    request.parameters.emplace_back(name, FromVariant(value, FieldType{}));
+  OpenWith(request);
 }
 
 void CDaoRecordset::Close() {

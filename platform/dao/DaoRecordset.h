@@ -20,7 +20,7 @@
 class CDaoDatabase;
 class CDaoTableDef;
 namespace yrel::dao {
-struct OpenSpec;
+struct OpenRequest;
 }
 class CDaoQueryDef;
 
@@ -113,7 +113,7 @@ class CDaoRecordset {
   CDaoDatabase* m_pDatabase;
 
  private:
-  void OpenWith(const yrel::dao::OpenSpec& spec);
+  void OpenWith(const yrel::dao::OpenRequest& request);
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
