@@ -213,6 +213,8 @@ class CImageDataStore {
     slot = object;
     if (slot) slot->AddUse();
   }
+  // The time line when one was made; never makes one.
+  CRecordingTimeLine* ExistingTimeLine();
   // The line array of (channel, time, plane) when all are in range; null otherwise.
   ImageWord* LineArrayOf(int channel, int time, int plane);
   void ReleaseAllLocked();

@@ -142,30 +142,35 @@ void CImageDataStore::TruncateTimePoints(int n) {
   if (n >= 0 && static_cast<DWORD>(n) < m_geometry.m_nTimePoints) m_geometry.m_nTimePoints = n == 0 ? 1 : n;
 }
 
+CRecordingTimeLine* CImageDataStore::ExistingTimeLine() {
+  Hold hold(*this);
+  return hold ? m_timeLine : nullptr;
+}
+
 double CImageDataStore::GetTimeOfPoint(int i) {
   double first = 0, stamp = 0;
-  CRecordingTimeLine* line = m_timeLine;
+  CRecordingTimeLine* line = ExistingTimeLine();
   if (line && line->GetStamp(i, stamp) && line->GetStamp(0, first)) return stamp - first;
   return i * m_interval;
 }
 
 double CImageDataStore::GetTotalTime() {
   double total = 0;
-  if (m_timeLine && m_timeLine->GetTotalTime(total)) return total;
+  CRecordingTimeLine* line = ExistingTimeLine();
+  if (line && line->GetTotalTime(total)) return total;
   return GetGeometry().m_nTimePoints * m_interval;
 }
 
 double* CImageDataStore::CreateTimeStampArray() {
   const DWORD count = GetGeometry().m_nTimePoints;
   if (count == 0) return nullptr;
-  if (m_timeLine && static_cast<DWORD>(m_timeLine->GetStampCount()) >= count)
-    return m_timeLine->CreateStampArray(static_cast<int>(count));
+  CRecordingTimeLine* line = ExistingTimeLine();
+  if (line && static_cast<DWORD>(line->GetStampCount()) >= count) return line->CreateStampArray(static_cast<int>(count));
   auto* times = new (std::nothrow) double[count];
   if (!times) return nullptr;
   for (DWORD i = 0; i < count; ++i) times[i] = i * m_interval;
   return times;
 }
-
 
 void CImageDataStore::SetLookupTables(CChannelLookupTables* tables) {
   Hold hold(*this);
