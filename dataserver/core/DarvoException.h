@@ -10,15 +10,15 @@
 
 #include "dataserver/core/MessageCodes.h"
 #include "dataserver/core/SafeString.h"
+#include "platform/afx/Exception.h"
 
-class CDarvoException {
+class CDarvoException : public CException {
  public:
   // Silent: abandons an operation whose failure was already reported.
   CDarvoException();
   explicit CDarvoException(DWORD code, ...);
-  virtual ~CDarvoException();
+  ~CDarvoException() override;
 
-  void Delete() { delete this; }
   DWORD GetCode() const { return m_code; }
   const CSafeString& GetText() const { return m_text; }
   // Shows the text as the code says (1, -1 or the pressed button).

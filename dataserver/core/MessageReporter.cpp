@@ -68,11 +68,13 @@ BOOL FormatMessageText(CSafeString& text, DWORD code, va_list args) {
 
 int ShowMessageText(DWORD code, const char* text) {
   if (code & kMessageSilent) return 1;
-  CDarvoApp* app = CDarvoApp::Current();
+  CWinApp* app = AfxGetApp();
   if (!app) return -1;
   UINT type = BoxTypeOf(code);
   bool hasText = text && *text;
-  if (GetCurrentThreadId() == app->GetMainThreadId()) {
+  CDarvoApp* darvo = CDarvoApp::Current();
+  DWORD mainThread = darvo ? darvo->GetMainThreadId() : yrel::platform::MainThreadId();
+  if (GetCurrentThreadId() == mainThread) {
     if (hasText) {
       int answer = app->DoMessageBox(text, type, 0);
       if (answer) return answer;

@@ -2,24 +2,34 @@
 
 #include <cstdio>
 
-#include "dataserver/core/DarvoApp.h"
+#include "platform/afx/Exception.h"
+#include "platform/afx/WinApp.h"
 #include "dataserver/core/TextBuffer.h"
 #include "platform/base/WinPrintf.h"
 
 namespace {
 
-// The stored text, or false when there is no application or no such key.
-bool ReadStored(const char* section, const char* key, CSafeString& text) {
-  CDarvoApp* app = CDarvoApp::Current();
+// A default that no stored text can equal tells a missing key.
+const char kMissing[] = "\x01missing\x01";
+
+// The profile string, or false when there is no application or the read
+// failed (the framework's exception is deleted).
+bool ReadProfile(const char* section, const char* key, const char* defaultValue, CSafeString& text) {
+  CWinApp* app = AfxGetApp();
   if (!app) return false;
-  // A default that no stored text can equal tells a missing key.
-  static const char kMissing[] = "\x01missing\x01";
   try {
-    if (!app->GetProfileString(section, key, kMissing, text)) return false;
+    CString value = app->GetProfileString(section, key, defaultValue);
+    return text.Assign(value) != 0;
+  } catch (CException* e) {
+    e->Delete();
   } catch (...) {
-    return false;
   }
-  return text.Compare(kMissing) != 0;
+  return false;
+}
+
+// The stored text, or false when there is none.
+bool ReadStored(const char* section, const char* key, CSafeString& text) {
+  return ReadProfile(section, key, kMissing, text) && text.Compare(kMissing) != 0;
 }
 
 BOOL WriteFormatted(const char* section, const char* key, const char* format, ...) {
@@ -35,13 +45,7 @@ BOOL WriteFormatted(const char* section, const char* key, const char* format, ..
 }  // namespace
 
 BOOL GetProfileStringValue(CSafeString& out, const char* section, const char* key, const char* defaultValue) {
-  CDarvoApp* app = CDarvoApp::Current();
-  if (app) {
-    try {
-      if (app->GetProfileString(section, key, defaultValue, out)) return TRUE;
-    } catch (...) {
-    }
-  }
+  if (ReadProfile(section, key, defaultValue, out)) return TRUE;
   out.Assign(defaultValue ? defaultValue : "");
   return FALSE;
 }
@@ -68,7 +72,7 @@ double GetProfileDouble(const char* section, const char* key, double defaultValu
 }
 
 BOOL WriteProfileStringValue(const char* section, const char* key, const char* text) {
-  CDarvoApp* app = CDarvoApp::Current();
+  CWinApp* app = AfxGetApp();
   return app ? app->WriteProfileString(section, key, text) : FALSE;
 }
 

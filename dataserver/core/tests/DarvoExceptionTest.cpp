@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "System is low on memory."}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(DarvoException, LowOnMemoryIsCaughtAsSystemResourcesAndBase) {
+TEST(DarvoException, LowOnMemoryIsCaughtAsSystemResourcesBaseAndFramework) {
   bool caughtAsResources = false;
   try {
     throw new CLowOnMemoryError;
@@ -64,6 +64,14 @@ TEST(DarvoException, LowOnMemoryIsCaughtAsSystemResourcesAndBase) {
     e->Delete();
   }
   EXPECT_TRUE(caughtAsBase);
+  bool caughtAsFramework = false;
+  try {
+    throw new CLowOnMemoryError;
+  } catch (CException* e) {
+    caughtAsFramework = true;
+    e->Delete();
+  }
+  EXPECT_TRUE(caughtAsFramework);
 }
 
 TEST_F(ReportingTest, ShowMessageUsesTheCodesBox) {

@@ -17,7 +17,8 @@ class SettingsTest : public ReportingTest {
  protected:
   void SetUp() override {
     ReportingTest::SetUp();
-    app->SetProfileLocation({"Yrel", "DataServerTest"});
+    app->SetRegistryKey("Yrel");
+    app->m_pszProfileName = "DataServerTest";
   }
 };
 
