@@ -17,6 +17,7 @@
 // the string keeps its previous text.
 #include <cstdarg>
 
+#include "platform/base/Environment.h"  // the Win32 name of GetEnvironmentVariable below
 #include "platform/base/WinTypes.h"
 
 class CSafeString {
@@ -95,6 +96,19 @@ class CSafeString {
   // The index behind the first line break at or after position (CR LF, LF CR,
   // CR or LF count as one), or the length.
   int SkipLineBreak(int position) const;
+
+  // Texts by number from the string table (the module's strings behind it),
+  // with the inserts "%1", "%2", ... replaced by the arguments as formatted
+  // by the specifiers ("%s %ld").
+  int LoadTableString(LONG id);
+  int FormatTableString(LONG id, const char* specifiers, ...);
+  int AppendTableString(LONG id);
+  int AppendFormatTableString(LONG id, const char* specifiers, ...);
+  int FormatInserts(const char* templateText, const char* specifiers, int* shortage, va_list args);
+  // The system's text for an error code; 0 when it has none.
+  int FormatSystemError(DWORD error);
+  // A missing variable gives an empty string and 1.
+  int GetEnvironmentVariable(const char* name);
 
   // Direct buffer access: write at most the requested count of characters,
   // then call ReleaseBuffer with the length written (-1: up to the NUL).
