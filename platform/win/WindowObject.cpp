@@ -4,6 +4,7 @@
 
 #include "platform/base/LastError.h"
 #include "platform/win/NonClientMetrics.h"
+#include "platform/win/gdi/DisplayMetrics.h"
 
 namespace yrel::platform::win {
 namespace {
@@ -83,7 +84,8 @@ HWND DesktopHandle() { return TheTable().desktop; }
 HWND MessageRootHandle() { return TheTable().messageRoot; }
 bool IsRootHandle(HWND hwnd) { return hwnd && (hwnd == DesktopHandle() || hwnd == MessageRootHandle()); }
 
-RECT DesktopRect() { return RECT{0, 0, 1280, 1024}; }
+// The desktop window covers the primary monitor.
+RECT DesktopRect() { return yrel::platform::DisplayMonitors().front().monitor; }
 
 RECT ClientAreaInWindow(const WindowObject& window) {
   if (IsRootHandle(window.hwnd)) return DesktopRect();
