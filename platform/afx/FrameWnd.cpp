@@ -102,6 +102,9 @@ void CFrameWnd::InitialUpdateFrame(CDocument* doc, BOOL makeVisible) {
   RecalcLayout();
   if (makeVisible) {
     ShowWindow(SW_SHOW);
+    // A child frame of an MDI client becomes the active one.
+    if ((GetExStyle() & WS_EX_MDICHILD) && ::GetParent(m_hWnd))
+      ::SendMessageA(::GetParent(m_hWnd), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(m_hWnd), 0);
     UpdateWindow();
   }
 }

@@ -17,13 +17,15 @@ void RegisterUpDownClass();
 void RegisterProgressClass();
 void RegisterTabClass();
 void RegisterDialogClass();
+void RegisterMdiClientClass();
 
 void EnsureSystemClasses() {
   static std::once_flag once;
   std::call_once(once, [] {
     for (auto registerClass : {RegisterButtonClass, RegisterStaticClass, RegisterEditClass, RegisterListBoxClass,
                                RegisterComboBoxClass, RegisterScrollBarClass, RegisterTrackbarClass,
-                               RegisterUpDownClass, RegisterProgressClass, RegisterTabClass, RegisterDialogClass})
+                               RegisterUpDownClass, RegisterProgressClass, RegisterTabClass, RegisterDialogClass,
+                               RegisterMdiClientClass})
       registerClass();
   });
 }

@@ -1,0 +1,45 @@
+#include "platform/afx/MdiChildWnd.h"
+
+#include "platform/afx/MdiFrameWnd.h"
+#include "platform/afx/WinApp.h"
+
+IMPLEMENT_DYNCREATE(CMDIChildWnd, CFrameWnd)
+
+BEGIN_MESSAGE_MAP(CMDIChildWnd, CFrameWnd)
+  ON_WM_CLOSE()
+END_MESSAGE_MAP()
+
+BOOL CMDIChildWnd::LoadFrame(UINT, DWORD style, CWnd* parent, CCreateContext* context) {
+  auto* frame = DYNAMIC_DOWNCAST(CMDIFrameWnd, parent ? parent : AfxGetMainWnd());
+  if (!frame) return FALSE;
+  return Create(nullptr, m_strTitle, style, RECT{0, 0, 400, 300}, frame, context);
+}
+
+BOOL CMDIChildWnd::Create(LPCSTR className, LPCSTR title, DWORD style, const RECT& rect, CMDIFrameWnd* parent,
+                          CCreateContext* context) {
+  if (!parent || !parent->m_hWndMDIClient) return FALSE;
+  m_strTitle = title;
+  DWORD childStyle = (style & ~(WS_POPUP | WS_VISIBLE)) | WS_CHILD | WS_CLIPSIBLINGS | WS_CAPTION | WS_SYSMENU;
+  if (!CreateEx(WS_EX_MDICHILD, className, title, childStyle, rect, CWnd::FromHandle(parent->m_hWndMDIClient), 0, context))
+    return FALSE;
+  return TRUE;
+}
+
+CMDIFrameWnd* CMDIChildWnd::GetMDIFrame() const {
+  HWND client = ::GetParent(m_hWnd);
+  return DYNAMIC_DOWNCAST(CMDIFrameWnd, FromHandlePermanent(::GetParent(client)));
+}
+
+void CMDIChildWnd::MDIActivate() {
+  if (HWND client = ::GetParent(m_hWnd)) ::SendMessageA(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(m_hWnd), 0);
+}
+
+void CMDIChildWnd::MDIDestroy() {
+  if (HWND client = ::GetParent(m_hWnd)) ::SendMessageA(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(m_hWnd), 0);
+}
+
+void CMDIChildWnd::OnClose() { MDIDestroy(); }
+
+LRESULT CMDIChildWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  return ::DefMDIChildProcA(m_hWnd, message, wParam, lParam);
+}

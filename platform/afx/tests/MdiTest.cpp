@@ -1,0 +1,86 @@
+// Multiple documents in child frames of an MDI frame.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/afx/Afx.h"
+
+namespace {
+
+std::vector<std::string> g_heard;
+constexpr UINT ID_WHO = 2101, ID_FRAME_CMD = 2102;
+
+class NamedDoc : public CDocument {
+  DECLARE_DYNCREATE(NamedDoc)
+ public:
+  void OnWho() { g_heard.push_back(GetTitle().str()); }
+  DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNCREATE(NamedDoc, CDocument)
+BEGIN_MESSAGE_MAP(NamedDoc, CDocument)
+  ON_COMMAND(ID_WHO, OnWho)
+END_MESSAGE_MAP()
+
+class PlainView : public CView {
+  DECLARE_DYNCREATE(PlainView)
+ public:
+  void OnDraw(CDC*) override {}
+};
+IMPLEMENT_DYNCREATE(PlainView, CView)
+
+class MainFrame : public CMDIFrameWnd {
+  DECLARE_DYNCREATE(MainFrame)
+ public:
+  void OnFrameCommand() { g_heard.push_back("main frame"); }
+  DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNCREATE(MainFrame, CMDIFrameWnd)
+BEGIN_MESSAGE_MAP(MainFrame, CMDIFrameWnd)
+  ON_COMMAND(ID_FRAME_CMD, OnFrameCommand)
+END_MESSAGE_MAP()
+
+TEST(Mdi, EachDocumentGetsAChildFrameAndCommandsFollowTheActiveOne) {
+  g_heard.clear();
+  CWinApp app("Mdi test");
+  auto* main = new MainFrame;
+  ASSERT_TRUE(main->LoadFrame(1));
+  app.m_pMainWnd = main;
+  auto* docTemplate = new CMultiDocTemplate(2, RUNTIME_CLASS(NamedDoc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(PlainView));
+  app.AddDocTemplate(docTemplate);
+  CDocument* first = docTemplate->OpenDocumentFile(nullptr);
+  ASSERT_TRUE(first);
+  first->SetTitle("first");
+  CDocument* second = docTemplate->OpenDocumentFile(nullptr);
+  ASSERT_TRUE(second);
+  second->SetTitle("second");
+  EXPECT_EQ(app.m_pMainWnd, main) << "the MDI frame stays the main window";
+  EXPECT_EQ(docTemplate->Documents().size(), 2u);
+
+  CMDIChildWnd* active = main->MDIGetActive();
+  ASSERT_TRUE(active);
+  EXPECT_EQ(active->GetActiveDocument(), second);
+  EXPECT_EQ(::GetParent(active->m_hWnd), main->m_hWndMDIClient);
+  main->SendMessage(WM_COMMAND, ID_WHO);
+  main->SendMessage(WM_COMMAND, ID_FRAME_CMD);
+  EXPECT_EQ(g_heard, (std::vector<std::string>{"second", "main frame"}));
+
+  // Activating the other child routes to its document.
+  POSITION p = first->GetFirstViewPosition();
+  CMDIChildWnd* firstChild = DYNAMIC_DOWNCAST(CMDIChildWnd, first->GetNextView(p)->GetParentFrame());
+  ASSERT_TRUE(firstChild);
+  main->MDIActivate(firstChild);
+  g_heard.clear();
+  main->SendMessage(WM_COMMAND, ID_WHO);
+  EXPECT_EQ(g_heard, std::vector<std::string>{"first"});
+
+  // Closing a child ends its document and activates the remaining one.
+  firstChild->SendMessage(WM_CLOSE);
+  EXPECT_EQ(docTemplate->Documents().size(), 1u);
+  ASSERT_TRUE(main->MDIGetActive());
+  EXPECT_EQ(main->MDIGetActive()->GetActiveDocument(), second);
+  main->DestroyWindow();
+  EXPECT_TRUE(docTemplate->Documents().empty());
+}
+
+}  // namespace
