@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "fcs/correlator/core/VectorVariants.h"
 #include "interfaces/correlator/Correlix.h"
 
 namespace correlix {
@@ -105,25 +106,36 @@ HRESULT MmxCorrelation::Process(const uint32_t* a, uint32_t countA, const uint32
   return S_OK;
 }
 
-void MmxCorrelation::Read(int limit) {
-  uint16_t* fine = fine_.data();
-  uint64_t* lin = linear_;
-  int r = reader_;
-  size_t head = unreadHead_;
-  const size_t end = unread_.size();
-  const uint32_t* u = unread_.data();
-  while (head < end) {
-    const int64_t t = static_cast<int64_t>(r) + u[head];
+namespace {
+
+// Reads photons from `*head` while they lie before the limit: each adds the
+// 16 fine bins after its own bin to the lag sums. Returns the reader position.
+CORRELIX_VECTOR_VARIANTS
+int ReadPhotons(const uint16_t* fine, const uint32_t* unread, size_t* head, size_t end, int reader, int limit,
+                uint64_t* lin, uint64_t* advance) {
+  uint64_t s[16] = {};
+  size_t h = *head;
+  int r = reader;
+  while (h < end) {
+    const int64_t t = static_cast<int64_t>(r) + unread[h];
     if (t + 4 >= limit) break;
     const uint16_t* bins = fine + (t + 4) / 4;
-    for (int k = 0; k < kLinearLags; ++k) lin[k + 1] += bins[k];
-    advance_ += static_cast<uint64_t>(t - r);
+    for (int k = 0; k < 16; ++k) s[k] += bins[k];
     r = static_cast<int>(t);
-    ++head;
+    ++h;
   }
-  readInCall_ += head - unreadHead_;
-  unreadHead_ = head;
-  reader_ = r;
+  for (int k = 0; k < 16; ++k) lin[k + 1] += s[k];
+  *advance += static_cast<uint64_t>(static_cast<int64_t>(r) - reader);
+  *head = h;
+  return r;
+}
+
+}  // namespace
+
+void MmxCorrelation::Read(int limit) {
+  const size_t before = unreadHead_;
+  reader_ = ReadPhotons(fine_.data(), unread_.data(), &unreadHead_, unread_.size(), reader_, limit, linear_, &advance_);
+  readInCall_ += unreadHead_ - before;
 }
 
 void MmxCorrelation::CompleteWindow() {

@@ -3,20 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "fcs/correlator/core/VectorVariants.h"
+
 namespace correlix {
 namespace {
 
 // G[i] += sum over r < count of a[r] * b[r + 9 + i]. Sparse reference bins
 // (low count rates, early stages) are visited one by one; dense ones are
 // summed in 32 bits while the bin maxima rule out an overflow there.
-// Built for wide vectors too where the processor has them; integer sums, so
-// every variant gives the same result.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define CORRELIX_VECTOR_VARIANTS __attribute__((target_clones("avx2", "default")))
-#else
-#define CORRELIX_VECTOR_VARIANTS
-#endif
-
 CORRELIX_VECTOR_VARIANTS
 void AccumulateLags(const uint32_t* a, const uint32_t* b, size_t count, uint64_t* g, uint32_t* idx, uint64_t* sumA) {
   size_t n = 0;
