@@ -1,11 +1,16 @@
 #include "platform/base/CrtPath.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "platform/base/Directory.h"
+#include "platform/base/FileObject.h"
+#include "platform/base/PathLayer.h"
 
 namespace {
 
@@ -101,4 +106,28 @@ char* _fullpath(char* absPath, const char* relPath, size_t maxLength) {
   }
   memcpy(absPath, full.c_str(), full.size() + 1);
   return absPath;
+}
+
+int _access(const char* path, int mode) {
+  if (mode != 0 && mode != 2 && mode != 4 && mode != 6) {
+    errno = EINVAL;
+    return -1;
+  }
+  const int saved = errno;  // success leaves errno alone
+  std::string posix;
+  struct stat info {};
+  if (!path || !yrel::platform::ToPosixPath(path, posix) || stat(posix.c_str(), &info) != 0) {
+    errno = ENOENT;
+    return -1;
+  }
+  if ((mode & 2) && yrel::platform::IsReadOnlyMode(info.st_mode)) {
+    errno = EACCES;
+    return -1;
+  }
+  if ((mode & 4) && !S_ISDIR(info.st_mode) && access(posix.c_str(), R_OK) != 0) {
+    errno = EACCES;
+    return -1;
+  }
+  errno = saved;
+  return 0;
 }

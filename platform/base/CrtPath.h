@@ -25,3 +25,8 @@ void _makepath(char* path, const char* drive, const char* dir, const char* fname
 // null buffer, a malloc'ed one of at least _MAX_PATH bytes (the caller frees
 // it); null when the result does not fit maxLength bytes or the path is invalid.
 char* _fullpath(char* absPath, const char* relPath, size_t maxLength);
+
+// Whether a path exists (mode 0) and may be written (2), read (4) or both
+// (6): 0, or -1 with errno ENOENT, EACCES (a read-only file for writing) or
+// EINVAL (another mode).
+int _access(const char* path, int mode);

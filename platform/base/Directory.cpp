@@ -76,3 +76,21 @@ DWORD GetFullPathNameA(LPCSTR fileName, DWORD bufferLength, LPSTR buffer, LPSTR*
   }
   return result;
 }
+
+DWORD GetShortPathNameA(LPCSTR longPath, LPSTR shortPath, DWORD bufferLength) {
+  std::string posix;
+  struct stat info {};
+  if (!longPath || !ToPosixPath(longPath, posix)) {
+    if (!longPath) SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  if (stat(posix.c_str(), &info) != 0) {
+    SetLastError(NotFoundError(posix));
+    return 0;
+  }
+  return CopyOut(longPath, bufferLength, shortPath);
+}
+
+DWORD GetLongPathNameA(LPCSTR shortPath, LPSTR longPath, DWORD bufferLength) {
+  return GetShortPathNameA(shortPath, longPath, bufferLength);
+}

@@ -20,3 +20,11 @@ DWORD GetCurrentDirectoryA(DWORD bufferLength, LPSTR buffer);
 // separator.
 DWORD GetFullPathNameA(LPCSTR fileName, DWORD bufferLength, LPSTR buffer, LPSTR* filePart);
 #define GetFullPathName GetFullPathNameA
+
+// There are no short (8.3) names: both give the path as it is, once it is
+// known to exist (ERROR_FILE_NOT_FOUND or ERROR_PATH_NOT_FOUND otherwise).
+// The length copied, or the size needed with the NUL.
+DWORD GetShortPathNameA(LPCSTR longPath, LPSTR shortPath, DWORD bufferLength);
+#define GetShortPathName GetShortPathNameA
+DWORD GetLongPathNameA(LPCSTR shortPath, LPSTR longPath, DWORD bufferLength);
+#define GetLongPathName GetLongPathNameA

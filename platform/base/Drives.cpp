@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "platform/base/LastError.h"
@@ -39,6 +40,13 @@ DWORD Clamp(ULONGLONG value) { return value > 0xFFFFFFFFull ? 0xFFFFFFFFu : stat
 }  // namespace
 
 DWORD GetLogicalDrives() { return 1u << ('C' - 'A'); }
+
+DWORD GetLogicalDriveStringsA(DWORD bufferLength, LPSTR buffer) {
+  static const char kDrives[] = "C:\\\0";  // one root, then the empty string that ends the list
+  if (!buffer || bufferLength < sizeof kDrives) return sizeof kDrives;
+  memcpy(buffer, kDrives, sizeof kDrives);
+  return sizeof kDrives - 1;
+}
 
 UINT GetDriveTypeA(LPCSTR rootPathName) {
   if (OtherDrive(rootPathName)) return DRIVE_NO_ROOT_DIR;

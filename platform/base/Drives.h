@@ -15,6 +15,10 @@
 
 // A bit per drive letter (bit 0 = A:).
 DWORD GetLogicalDrives();
+// "C:\" and the closing NUL: the length without that NUL, or the size needed
+// (with it) when the buffer is too small.
+DWORD GetLogicalDriveStringsA(DWORD bufferLength, LPSTR buffer);
+#define GetLogicalDriveStrings GetLogicalDriveStringsA
 // The type of the drive a root path ("C:\", or any folder path) is on; null
 // means the current directory's.
 UINT GetDriveTypeA(LPCSTR rootPathName);

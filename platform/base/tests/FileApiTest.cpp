@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/base/CrtPath.h"
 #include "platform/base/Directory.h"
+#include "platform/base/Drives.h"
 #include "platform/base/FileApi.h"
 #include "platform/base/KernelObject.h"
 #include "platform/base/LastError.h"
@@ -255,4 +258,38 @@ TEST(FileNames, CopyAndMoveReplaceOnlyWhenAskedAndKeepTheTargetOnRefusal) {
   EXPECT_TRUE(MoveFile(c.c_str(), InHome("SUB\\C.TXT").c_str()));
   EXPECT_EQ(ReadWhole(yrel::platform::ProgramFolder() + "/sub/C.TXT"), "again");
   EXPECT_EQ(GetFileAttributes(InHome("sub").c_str()), FILE_ATTRIBUTE_DIRECTORY);
+}
+
+TEST(FileNames, AccessShortNamesAndDriveStrings) {
+  std::string path = InHome("acc.dat");
+  WriteWhole(path, "x");
+  struct Case {
+    const char* path;
+    int mode;
+    int result;
+    int error;
+  };
+  const Case cases[] = {
+      {"C:\\acc.dat", 0, 0, 0},   {"C:\\ACC.DAT", 6, 0, 0},      {"C:\\missing", 0, -1, ENOENT},
+      {"C:\\acc.dat", 3, -1, EINVAL}, {"C:\\", 4, 0, 0},
+  };
+  for (const Case& c : cases) {
+    errno = 0;
+    EXPECT_EQ(_access(c.path, c.mode), c.result) << c.path;
+    EXPECT_EQ(errno, c.error) << c.path;
+  }
+  SetFileAttributes(path.c_str(), FILE_ATTRIBUTE_READONLY);
+  EXPECT_EQ(_access(path.c_str(), 2), -1);
+  EXPECT_EQ(errno, EACCES);
+  EXPECT_EQ(_access(path.c_str(), 4), 0);
+
+  char name[MAX_PATH];
+  EXPECT_EQ(GetShortPathName(path.c_str(), name, sizeof name), path.size());
+  EXPECT_EQ(std::string(name), path);
+  EXPECT_EQ(GetShortPathName("C:\\missing", name, sizeof name), 0u);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  char drives[8];
+  EXPECT_EQ(GetLogicalDriveStrings(sizeof drives, drives), 4u);
+  EXPECT_EQ(std::string(drives, 5), std::string("C:\\\0", 5));
+  EXPECT_EQ(GetLogicalDriveStrings(2, drives), 5u);
 }
