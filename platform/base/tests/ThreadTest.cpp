@@ -78,9 +78,11 @@ TEST(WorkerProtocol, AStopThatTimesOutAbandonsTheThreadAndItsRealEndStillSignals
   ManualClock clock;
   HANDLE stop = CreateEvent(nullptr, TRUE, FALSE, nullptr);
   HANDLE letGo = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+  HANDLE running = CreateEvent(nullptr, TRUE, FALSE, nullptr);
   std::atomic<bool> finished{false};
   HANDLE thread = Start(
       [&] {
+        SetEvent(running);
         WaitForSingleObject(letGo, INFINITE);  // ignores the stop event
         finished = true;
         return DWORD{7};
@@ -90,6 +92,8 @@ TEST(WorkerProtocol, AStopThatTimesOutAbandonsTheThreadAndItsRealEndStillSignals
   StopOutcome outcome;
   std::thread stopper([&] { outcome = StopWorker(thread, stop); });
   ASSERT_TRUE(clock.WaitForTimedWaiters(1));
+  // The body runs before the stop gives up (a thread abandoned before it starts never runs it).
+  ASSERT_EQ(WaitForSingleObject(running, INFINITE), WAIT_OBJECT_0);
   clock.Advance(4999);
   ASSERT_TRUE(clock.WaitForTimedWaiters(1));  // still waiting
   clock.Advance(1);
@@ -110,6 +114,7 @@ TEST(WorkerProtocol, AStopThatTimesOutAbandonsTheThreadAndItsRealEndStillSignals
   CloseHandle(thread);
   CloseHandle(stop);
   CloseHandle(letGo);
+  CloseHandle(running);
 }
 
 TEST(Threads, ASuspendedThreadStartsOnlyOnItsLastResume) {
