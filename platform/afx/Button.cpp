@@ -1,0 +1,3 @@
+#include "platform/afx/Button.h"
+
+IMPLEMENT_DYNAMIC(CButton, CWnd)

@@ -1,0 +1,3 @@
+#include "platform/afx/Edit.h"
+
+IMPLEMENT_DYNAMIC(CEdit, CWnd)

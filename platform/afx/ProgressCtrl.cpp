@@ -1,0 +1,3 @@
+#include "platform/afx/ProgressCtrl.h"
+
+IMPLEMENT_DYNAMIC(CProgressCtrl, CWnd)

@@ -1,0 +1,3 @@
+#include "platform/afx/SliderCtrl.h"
+
+IMPLEMENT_DYNAMIC(CSliderCtrl, CWnd)

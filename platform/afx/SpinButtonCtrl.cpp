@@ -1,0 +1,3 @@
+#include "platform/afx/SpinButtonCtrl.h"
+
+IMPLEMENT_DYNAMIC(CSpinButtonCtrl, CWnd)

@@ -1,0 +1,3 @@
+#include "platform/afx/Static.h"
+
+IMPLEMENT_DYNAMIC(CStatic, CWnd)
