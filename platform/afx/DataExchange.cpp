@@ -7,6 +7,7 @@
 
 #include "platform/afx/Exception.h"
 #include "platform/afx/Wnd.h"
+#include "platform/base/WinPrintf.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/MessageBox.h"
 
@@ -88,7 +89,7 @@ void ExchangeInteger(CDataExchange* dx, int id, T& value, long long low, long lo
 void TellRange(CDataExchange* dx, LPCSTR format, double low, double high, bool integer) {
   char message[128];
   if (integer) std::snprintf(message, sizeof(message), format, static_cast<long long>(low), static_cast<long long>(high));
-  else std::snprintf(message, sizeof(message), format, low, high);
+  else std::snprintf(message, sizeof(message), "%s", yrel::platform::WinFormat(format, low, high).c_str());
   Tell(dx, message);
 }
 
@@ -105,9 +106,7 @@ void DDX_Text(CDataExchange* dx, int id, double& value) {
   if (dx->m_bSaveAndValidate) {
     value = ReadNumber(dx, control);
   } else {
-    char text[64];
-    std::snprintf(text, sizeof(text), "%.*g", DBL_DIG, value);
-    ::SetWindowTextA(control, text);
+    ::SetWindowTextA(control, yrel::platform::WinFormat("%.*g", DBL_DIG, value).c_str());
   }
 }
 
@@ -118,9 +117,7 @@ void DDX_Text(CDataExchange* dx, int id, float& value) {
     if (v > FLT_MAX || v < -FLT_MAX) Tell(dx, "Please enter a number.");
     value = static_cast<float>(v);
   } else {
-    char text[64];
-    std::snprintf(text, sizeof(text), "%.*g", FLT_DIG, static_cast<double>(value));
-    ::SetWindowTextA(control, text);
+    ::SetWindowTextA(control, yrel::platform::WinFormat("%.*g", FLT_DIG, static_cast<double>(value)).c_str());
   }
 }
 

@@ -8,6 +8,8 @@
 
 #include "platform/base/WinPrintf.h"
 
+#include "platform/base/WinPrintf.h"
+
 int CString::Compare(LPCSTR other) const { return std::strcmp(s_.c_str(), other ? other : ""); }
 
 int CString::CompareNoCase(LPCSTR other) const { return strcasecmp(s_.c_str(), other ? other : ""); }
@@ -74,9 +76,10 @@ int CString::Replace(LPCSTR from, LPCSTR to) {
 }
 
 void CString::Format(LPCSTR format, ...) {
+  // The Windows runtime's rules (three exponent digits, 32-bit "l").
   va_list args;
   va_start(args, format);
-  s_ = yrel::platform::WinFormatV(format, args);  // the Windows runtime's rules
+  s_ = yrel::platform::WinFormatV(format, args);
   va_end(args);
 }
 
