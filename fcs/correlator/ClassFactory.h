@@ -7,7 +7,9 @@ namespace correlix {
 
 class ClassFactory : public ComObject<IClassFactory> {
  public:
-  using Creator = IUnknown* (*)();
+  // A new object with one reference, made part of `outer` when that is not null
+  // (then the inner IUnknown is returned).
+  using Creator = IUnknown* (*)(IUnknown* outer);
   explicit ClassFactory(Creator creator) : creator_(creator) {}
 
   STDMETHODIMP CreateInstance(IUnknown* outer, REFIID iid, void** object) override;

@@ -12,8 +12,13 @@ namespace {
 
 using correlix::ClassFactory;
 
-IUnknown* NewCorrelator() { return static_cast<IDEZArezadirid*>(correlix::DEZArezadirid::Create()); }
-IUnknown* NewModule() { return static_cast<ICorrModule*>(correlix::CorrModule::Create()); }
+template <class Object>
+IUnknown* New(IUnknown* outer) {
+  Object* object = Object::Create();
+  if (!object) return nullptr;
+  if (outer) return object->Aggregate(outer);
+  return static_cast<IUnknown*>(static_cast<typename Object::Implemented*>(object));
+}
 
 struct CreatableClass {
   yrel::com::ClassRegistration registration;
@@ -23,10 +28,10 @@ struct CreatableClass {
 const CreatableClass kClasses[] = {
     {{CLSID_DEZArezadirid, "DEZArezadirid Class", "DEZArezadirid.DEZArezadirid.1", "DEZArezadirid.DEZArezadirid",
       "Both", &LIBID_CORRELIXLib},
-     &NewCorrelator},
+     &New<correlix::DEZArezadirid>},
     {{CLSID_CorrModule, "CorrModule Class", "CorrModule.CorrModule.1", "CorrModule.CorrModule", "Both",
       &LIBID_CORRELIXLib},
-     &NewModule},
+     &New<correlix::CorrModule>},
 };
 
 const yrel::com::TypeLibraryId kLibrary = {LIBID_CORRELIXLib, 1, 0, "Correlix 1.0 Typbibliothek"};

@@ -67,10 +67,41 @@ TEST_F(CorrelixServer, OnlyTheTwoCreatableClassesHaveClassObjects) {
   IUnknown* object = nullptr;
   EXPECT_EQ(CoCreateInstance(CLSID_CorrFit, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, reinterpret_cast<void**>(&object)),
             REGDB_E_CLASSNOTREG);
-  IUnknown* outer = reinterpret_cast<IUnknown*>(&object);
-  EXPECT_NE(CoCreateInstance(CLSID_DEZArezadirid, outer, CLSCTX_INPROC_SERVER, IID_IUnknown,
-                             reinterpret_cast<void**>(&object)),
-            S_OK);
+}
+
+// An outer object that counts the references its inner objects hand it.
+struct Outer : IUnknown {
+  ULONG references = 1;
+  STDMETHODIMP QueryInterface(REFIID iid, void** object) override {
+    if (iid != IID_IUnknown) return E_NOINTERFACE;
+    *object = this;
+    ++references;
+    return S_OK;
+  }
+  STDMETHODIMP_(ULONG) AddRef() override { return ++references; }
+  STDMETHODIMP_(ULONG) Release() override { return --references; }
+};
+
+TEST_F(CorrelixServer, CreatableClassesCanBeAggregated) {
+  for (const CLSID& clsid : {CLSID_DEZArezadirid, CLSID_CorrModule}) {
+    Outer outer;
+    IUnknown* inner = nullptr;
+    EXPECT_EQ(CoCreateInstance(clsid, &outer, CLSCTX_INPROC_SERVER, IID_IDEZArezadirid, reinterpret_cast<void**>(&inner)),
+              CLASS_E_NOAGGREGATION);
+    ASSERT_EQ(CoCreateInstance(clsid, &outer, CLSCTX_INPROC_SERVER, IID_IUnknown, reinterpret_cast<void**>(&inner)), S_OK);
+    const IID& own = clsid == CLSID_CorrModule ? IID_ICorrModule : IID_IDEZArezadirid;
+    IUnknown* face = nullptr;
+    ASSERT_EQ(inner->QueryInterface(own, reinterpret_cast<void**>(&face)), S_OK);
+    EXPECT_EQ(outer.references, 2u);  // the interface's references are the outer object's
+    IUnknown* identity = nullptr;
+    ASSERT_EQ(face->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity)), S_OK);
+    EXPECT_EQ(identity, &outer);
+    EXPECT_EQ(outer.references, 3u);
+    identity->Release();
+    face->Release();
+    EXPECT_EQ(outer.references, 1u);
+    EXPECT_EQ(inner->Release(), 0u);
+  }
 }
 
 TEST_F(CorrelixServer, CorrelatesAndFitsThroughItsInterfaces) {
