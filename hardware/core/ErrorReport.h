@@ -20,7 +20,7 @@ ErrorSink* SetErrorSink(ErrorSink* sink);
 
 void ReportDeviceError(const std::string& object, const std::string& text);
 
-// The server's message texts by number (the string table 200-259); empty for
+// The server's message texts by number (200-259) and hardware kinds (501-581); empty for
 // an unknown number.
 std::string MessageText(int number);
 

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "hardware/interfaces/DeviceRecord.h"
+#include "hardware/core/DeviceRecord.h"
 #include "hardware/interfaces/ScsiLink.h"
 #include "hardware/link/AotfBitModel.h"
 #include "hardware/link/DspScanModel.h"

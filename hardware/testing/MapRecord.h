@@ -5,7 +5,7 @@
 #include <string>
 #include <variant>
 
-#include "hardware/interfaces/DeviceRecord.h"
+#include "hardware/core/DeviceRecord.h"
 
 namespace yrel::hardware::testing {
 

@@ -1,0 +1,40 @@
+// The hardware server library: its class factory entry, the document class
+// and the table of the collections this build creates at boot.
+#include <memory>
+
+#include "hardware/core/BootCollection.h"
+#include "hardware/core/KetraDocument.h"
+#include "hardware/interfaces/InterfaceCollection.h"
+#include "hardware/link/YrelDsps.h"
+#include "platform/atl/AtlBase.h"
+#include "platform/base/Module.h"
+
+namespace {
+
+CComModule _Module;
+
+BEGIN_OBJECT_MAP(ObjectMap)
+OBJECT_ENTRY(CLSID_KetraDocument, yrel::hardware::CKetraDoc)
+END_OBJECT_MAP()
+
+const yrel::com::TypeLibraryId kLibrary = {LIBID_Ketra, 1, 0, "Ketra"};
+
+struct ModuleStart {
+  ModuleStart() {
+    using namespace yrel::hardware;
+    RegisterCollectionFactory("Ketra Interfaces", [] { return std::make_unique<InterfaceCollection>(); });
+    RegisterCollectionFactory("Ketra Dsps", [] { return std::make_unique<YrelDspsCollection>(); });
+    _Module.Init(ObjectMap, YREL_THIS_MODULE(), &kLibrary);
+  }
+  ~ModuleStart() { _Module.Term(); }
+} moduleStart;
+
+}  // namespace
+
+STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, LPVOID* object) {
+  if (!object) return E_POINTER;
+  return _Module.GetClassObject(clsid, iid, object);
+}
+STDAPI DllCanUnloadNow() { return _Module.DllCanUnloadNow(); }
+STDAPI DllRegisterServer() { return _Module.RegisterServer(TRUE); }
+STDAPI DllUnregisterServer() { return _Module.UnregisterServer(TRUE); }

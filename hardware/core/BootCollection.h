@@ -1,0 +1,43 @@
+#pragma once
+// The boot's collections and the one table of their factories. A device
+// collection reads its table and creates its devices in CreateObjects and
+// deletes them in DeleteCollection; its automation object is what IHardware
+// hands out. Each library that builds a collection registers its factory
+// under the collection's table, so the boot creates what is built and skips
+// the rest. Factories register at start-up; the boot reads the table.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "hardware/core/DbThreadClient.h"
+#include "platform/com/Dispatch.h"
+
+namespace yrel::hardware {
+
+struct BootContext {
+  CDbThreadClient& database;
+  bool dummyBoot;  // every device simulates its hardware
+};
+
+class BootCollection {
+ public:
+  virtual ~BootCollection() = default;
+  virtual std::string Name() const = 0;
+  virtual void CreateObjects(BootContext& context) = 0;
+  virtual void DeleteCollection() = 0;
+  // The automation object (no reference added); null when there is none.
+  virtual IDispatch* Dispatch() = 0;
+};
+
+using CollectionFactory = std::function<std::unique_ptr<BootCollection>()>;
+
+void RegisterCollectionFactory(const std::string& table, CollectionFactory factory);
+// The factory of a table, or an empty function when none is built.
+CollectionFactory FindCollectionFactory(const std::string& table);
+
+// Reads a record's kind against the hardware kinds: 504 when its "Status"
+// or "Kind" reads "Do not use" (without case), else the number 501-581 whose
+// text equals "Kind"; 0 when none does or a read fails.
+int KindOfRecord(const DeviceRecord& record, const char* column);
+
+}  // namespace yrel::hardware

@@ -1,0 +1,65 @@
+#pragma once
+// CDbThreadClient: the hardware server's way into its configuration
+// database. The database and its one open record set live on a thread of
+// their own; a client hands it one request at a time and waits for the
+// answer. One request and its answer form one locked exchange, so threads
+// sharing a client never see each other's answers. Table names are checked
+// against the database's tables and column names against the record set's
+// fields before they are used; values are bound, never written into SQL.
+//
+// The system object owns the one client; devices reach it from the boot, main
+// and client threads. The thread starts with the first attached client and
+// ends with the last.
+#include <memory>
+#include <string>
+
+#include "hardware/core/DeviceRecord.h"
+#include "platform/com/Variant.h"
+
+namespace yrel::hardware {
+
+class CDbThreadClient : public DeviceRecord {
+ public:
+  CDbThreadClient();
+  ~CDbThreadClient();
+  CDbThreadClient(const CDbThreadClient&) = delete;
+  CDbThreadClient& operator=(const CDbThreadClient&) = delete;
+
+  bool Attach();
+  void Detach();
+  bool IsAttached() const;
+
+  void SetDatabasePath(const std::string& path);
+  const std::string& DatabasePath() const { return path_; }
+  // Opens the database (when its path is new) and shows the table; false for
+  // a table the database does not have. count receives its record count.
+  bool OpenTable(const std::string& table, long* count);
+  bool OpenDatabase();
+  bool TableExists(const std::string& table, bool* exists);
+  bool FieldExists(const std::string& field, bool* exists);
+  bool GetFieldValue(const std::string& field, VARIANT* value);
+  bool SetFieldValue(const std::string& field, const VARIANT& value);
+  bool NextRecord();
+  bool MoveTo(long index);
+  bool AddRecord();
+  bool CloseRecordset();
+  // The row of table whose keyColumn equals key becomes current; false when
+  // none does.
+  bool FindRecord(const std::string& table, const std::string& keyColumn, const VARIANT& key);
+
+  // DeviceRecord over the current record.
+  bool ColumnExists(const char* column) const override;
+  bool ReadText(const char* column, std::string& value) const override;
+  bool ReadDouble(const char* column, double& value) const override;
+  bool ReadInt(const char* column, long& value) const override;
+  bool ReadBool(const char* column, bool& value) const override;
+
+  struct Thread;
+
+ private:
+  std::string path_;
+  std::shared_ptr<Thread> thread_;
+  bool attached_ = false;
+};
+
+}  // namespace yrel::hardware

@@ -1,0 +1,391 @@
+#include "hardware/core/HardwareSystem.h"
+
+#include <sys/stat.h>
+
+#include "hardware/core/ErrorReport.h"
+#include "platform/base/KernelObject.h"
+#include "platform/base/PathLayer.h"
+#include "platform/base/ThreadObject.h"
+#include "platform/base/WaitableObject.h"
+#include "platform/com/Bstr.h"
+#include "platform/win/MessageBox.h"
+
+namespace yrel::hardware {
+namespace {
+
+class SectionLock {
+ public:
+  explicit SectionLock(CRITICAL_SECTION& section) : section_(section) { EnterCriticalSection(&section_); }
+  ~SectionLock() { LeaveCriticalSection(&section_); }
+
+ private:
+  CRITICAL_SECTION& section_;
+};
+
+void Message(const std::string& text) { MessageBoxA(nullptr, text.c_str(), "Ketra", MB_OK | MB_SYSTEMMODAL); }
+
+}  // namespace
+
+const std::vector<CHardwareSystem::BootStep>& CHardwareSystem::BootSteps() {
+  static const std::vector<BootStep> steps = {
+      {"Ketra Interfaces", false},
+      {"Ketra Status", true},
+      {"Ketra System", false},
+      {"Ketra Temperature Sensors", true},
+      {"Ketra Firmware Parameters", true},
+      {"Ketra Servos", true},
+      {"Ketra Filtersets", true},
+      {"Ketra ObjectivRevolvers", true},
+      {"Ketra Dsps", true},
+      {"Ketra Video Switches", true},
+      {"Ketra Cameras", true},
+      {"Ketra ZFIN", true},
+      {"Ketra Focus", true},
+      {"Ketra DACs", true},
+      {"Ketra DIOs", true},
+      {"Ketra High Voltage Supplies", true},
+      {"Ketra Stage", true},
+      {"Ketra Point Detectors", true},
+      {"Ketra Shutters", true},
+      {"Ketra Switches", true},
+      {"Ketra Integrators", true},
+      {"Ketra Scanners", true},
+      {"Ketra AOMs", true},
+      {"Ketra Attenuator Channels", true},
+      {"Ketra Amplifier", true},
+      {"Ketra Lamps", true},
+      {"Ketra Lasers", true},
+      {"Ketra AOM Drivers", true},
+      {"Ketra Pinholes", true},
+      {"Ketra Collimators", true},
+      {"Potential Objective Lenses", true},
+      {"Laserlines", false},
+      {"Microscope", false},
+  };
+  return steps;
+}
+
+CHardwareSystem::CHardwareSystem() { InitializeCriticalSection(&lock_); }
+
+CHardwareSystem::~CHardwareSystem() {
+  SetHardwareEventSink(previousSink_);
+  DeleteCriticalSection(&lock_);
+}
+
+void CHardwareSystem::FinalRelease() { Shutdown(); }
+
+void CHardwareSystem::Init(long) {
+  previousSink_ = SetHardwareEventSink(this);
+  dummyBoot_ = bootComplete_ = bootThreadRunning_ = cancel_ = shuttingDown_ = false;
+}
+
+bool CHardwareSystem::CheckDatabasePath(std::string& path, bool registryPath) {
+  std::string posix;
+  struct stat info;
+  if (!path.empty() && yrel::platform::TranslatePath(path.c_str(), posix) && stat(posix.c_str(), &info) == 0 &&
+      S_ISREG(info.st_mode)) {
+    path = posix;
+    return true;
+  }
+  if (path.empty() || registryPath)
+    Message("Wrong Database Path in Registry!");
+  else
+    Message("Specified system configuration database\n\"" + path + "\"\ndoes not exist!");
+  return false;
+}
+
+bool CHardwareSystem::OpenDatabase(const std::string& path) {
+  database_.SetDatabasePath(path);
+  return database_.Attach() && database_.OpenDatabase();
+}
+
+bool CHardwareSystem::BootSynchronous(const std::string& given) {
+  std::string path = given;
+  if (!CheckDatabasePath(path, true)) return false;
+  path_ = path;
+  if (!OpenDatabase(path)) {
+    Message("Wrong Database Path!");
+    return false;
+  }
+  RunSequence(false);
+  return true;
+}
+
+bool CHardwareSystem::StartBootThread(const std::string& given, bool registryPath) {
+  std::string path = given;
+  if (!CheckDatabasePath(path, registryPath)) return false;
+  path_ = path;
+  if (bootThreadRunning_.exchange(true)) return false;
+  if (bootThread_) CloseHandle(bootThread_);
+  bootThread_ = yrel::platform::StartThread([this] { return BootThread(); }, 0, CREATE_SUSPENDED, nullptr);
+  if (!bootThread_) {
+    bootThreadRunning_ = false;
+    return false;
+  }
+  SetThreadPriority(bootThread_, THREAD_PRIORITY_BELOW_NORMAL);
+  ResumeThread(bootThread_);
+  return true;
+}
+
+DWORD CHardwareSystem::BootThread() {
+  if (OpenDatabase(path_))
+    RunSequence(true);
+  else
+    Message("Wrong Database Path!");
+  bootThreadRunning_ = false;
+  return 0;
+}
+
+bool CHardwareSystem::OpenDatabaseOnly(const std::string& given, bool registryPath) {
+  std::string path = given;
+  if (!CheckDatabasePath(path, registryPath)) return false;
+  path_ = path;
+  if (!OpenDatabase(path)) {
+    Message("Wrong Database Path!");
+    return false;
+  }
+  bootComplete_ = true;
+  return true;
+}
+
+void CHardwareSystem::AnnounceBootStep(const std::string& name) {
+  ++stepsDone_;
+  {
+    SectionLock lock(lock_);
+    stepName_ = name;
+  }
+  VARIANT percent;
+  VariantInit(&percent);
+  percent.vt = VT_R8;
+  percent.dblVal = GetBootPercent(nullptr);
+  FireHardwareEvent(eEventBootProgress, name, 1, percent);
+}
+
+void CHardwareSystem::AbortBoot() {
+  VARIANT empty;
+  VariantInit(&empty);
+  FireHardwareEvent(eEventBootAbort, "", 0, empty);
+}
+
+bool CHardwareSystem::RunSequence(bool threaded) {
+  stepsDone_ = 0;
+  bool tableExists = false;
+  totalSteps_ = database_.TableExists("Ketra Cameras", &tableExists) && tableExists ? 34 : 33;
+  BootContext context{database_, dummyBoot_};
+  for (const BootStep& step : BootSteps()) {
+    if (threaded && cancel_) {
+      AbortBoot();
+      return false;
+    }
+    const std::string name = step.name;
+    if (name == "Ketra Cameras" && !tableExists) continue;
+    AnnounceBootStep(name);
+    CollectionFactory factory = FindCollectionFactory(name);
+    if (!factory) continue;  // not built: the boot goes on
+    std::unique_ptr<BootCollection> collection = factory();
+    if (!collection) continue;
+    collection->CreateObjects(context);
+    SectionLock lock(lock_);
+    if (step.directory) {
+      directory_[name] = std::move(collection);
+      order_.push_back(name);
+    } else {
+      outside_.push_back(std::move(collection));
+    }
+  }
+  if (threaded && cancel_) {
+    AbortBoot();
+    return false;
+  }
+  bootComplete_ = true;
+  if (threaded) {
+    stepsDone_ = 0;
+    SectionLock lock(lock_);
+    stepName_.clear();
+  }
+  return true;
+}
+
+void CHardwareSystem::Shutdown() {
+  // A running boot is cancelled and its thread waited for, never killed.
+  if (bootThread_) {
+    if (bootThreadRunning_) cancel_ = true;
+    WaitForSingleObject(bootThread_, INFINITE);
+    CloseHandle(bootThread_);
+    bootThread_ = nullptr;
+  }
+  shuttingDown_ = true;
+  std::vector<std::unique_ptr<BootCollection>> doomed;
+  {
+    SectionLock lock(lock_);
+    while (!order_.empty()) {
+      auto it = directory_.find(order_.back());
+      order_.pop_back();
+      if (it == directory_.end()) continue;
+      doomed.push_back(std::move(it->second));
+      directory_.erase(it);
+    }
+    directory_.clear();
+    while (!outside_.empty()) {
+      doomed.push_back(std::move(outside_.back()));
+      outside_.pop_back();
+    }
+  }
+  for (auto& collection : doomed) collection->DeleteCollection();
+  doomed.clear();
+  database_.Detach();
+  bootComplete_ = false;
+  shuttingDown_ = false;
+  cancel_ = false;
+}
+
+double CHardwareSystem::GetBootPercent(std::string* stepName) const {
+  if (stepName) {
+    SectionLock lock(const_cast<CRITICAL_SECTION&>(lock_));
+    *stepName = stepName_;
+  }
+  if (totalSteps_ <= 2) return -1;
+  return double(stepsDone_) / double(totalSteps_ - 2) * 100.0;
+}
+
+BootCollection* CHardwareSystem::FindCollection(const std::string& table) {
+  SectionLock lock(lock_);
+  auto it = directory_.find(table);
+  if (it != directory_.end()) return it->second.get();
+  for (auto& collection : outside_)
+    if (collection->Name() == table) return collection.get();
+  return nullptr;
+}
+
+HRESULT CHardwareSystem::Collection(const std::string& table, IDispatch** out) {
+  if (!out) return E_POINTER;
+  *out = nullptr;
+  BootCollection* collection = table.empty() ? nullptr : FindCollection(table);
+  IDispatch* dispatch = collection ? collection->Dispatch() : nullptr;
+  if (!dispatch) return E_NOINTERFACE;
+  dispatch->AddRef();
+  *out = dispatch;
+  return S_OK;
+}
+
+void CHardwareSystem::AddEventTarget(IDispatch* handler) {
+  if (!handler) return;
+  SectionLock lock(lock_);
+  eventTargets_.emplace_back(handler);
+}
+
+void CHardwareSystem::RemoveEventTarget(IDispatch* handler) {
+  SectionLock lock(lock_);
+  for (auto it = eventTargets_.begin(); it != eventTargets_.end(); ++it)
+    if (it->p == handler) {
+      eventTargets_.erase(it);
+      return;
+    }
+}
+
+void CHardwareSystem::FireHardwareEvent(long event, const std::string& object, long property,
+                                        const VARIANT& parameter) {
+  if (shuttingDown_) return;
+  SectionLock lock(lock_);
+  CComVariant name;
+  name.vt = VT_BSTR;
+  name.bstrVal = yrel::com::BstrFromUtf8(object);
+  CComVariant value(parameter);
+  FireEvent(2, {CComVariant(long(event)), name, CComVariant(long(property)), value});
+  for (auto& target : eventTargets_) {
+    // Arguments stand last first.
+    VARIANT args[4];
+    VariantInit(&args[0]);
+    VariantCopy(&args[0], &value);
+    VariantInit(&args[1]);
+    args[1].vt = VT_I4;
+    args[1].lVal = property;
+    VariantInit(&args[2]);
+    VariantCopy(&args[2], &name);
+    VariantInit(&args[3]);
+    args[3].vt = VT_I4;
+    args[3].lVal = event;
+    DISPPARAMS params{args, nullptr, 4, 0};
+    target->Invoke(2, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
+    for (VARIANT& a : args) VariantClear(&a);
+  }
+}
+
+STDMETHODIMP CHardwareSystem::get_DBValue(BSTR table, BSTR keyColumn, BSTR key, BSTR field, VARIANT* value) {
+  if (!value) return E_POINTER;
+  VariantInit(value);
+  CComVariant wanted;
+  wanted.vt = VT_BSTR;
+  wanted.bstrVal = SysAllocString(key);
+  if (!database_.FindRecord(yrel::com::BstrToUtf8(table), yrel::com::BstrToUtf8(keyColumn), wanted) ||
+      !database_.GetFieldValue(yrel::com::BstrToUtf8(field), value))
+    return E_INVALIDARG;
+  return S_OK;
+}
+
+STDMETHODIMP CHardwareSystem::put_DBValue(BSTR table, BSTR keyColumn, BSTR key, BSTR field, VARIANT value) {
+  CComVariant wanted;
+  wanted.vt = VT_BSTR;
+  wanted.bstrVal = SysAllocString(key);
+  if (!database_.FindRecord(yrel::com::BstrToUtf8(table), yrel::com::BstrToUtf8(keyColumn), wanted) ||
+      !database_.SetFieldValue(yrel::com::BstrToUtf8(field), value))
+    return E_INVALIDARG;
+  return S_OK;
+}
+
+STDMETHODIMP CHardwareSystem::get_UpdateEventIntervalms(LONG* value) {
+  if (!value) return E_POINTER;
+  *value = updateIntervalMs_;
+  return S_OK;
+}
+
+STDMETHODIMP CHardwareSystem::put_UpdateEventIntervalms(LONG value) {
+  updateIntervalMs_ = value;
+  return S_OK;
+}
+
+STDMETHODIMP CHardwareSystem::bSetUpdateEventEnable(BOOL enable, BOOL* previous) {
+  if (!previous) return E_POINTER;
+  *previous = updateEnabled_;
+  updateEnabled_ = enable;
+  return S_OK;
+}
+
+// The light path, the busy tests and the image axes belong to devices this
+// build does not have yet.
+STDMETHODIMP CHardwareSystem::bGetSystemState(LONG*, LONG*, VARIANT_BOOL* result) {
+  if (!result) return E_POINTER;
+  return E_NOTIMPL;
+}
+STDMETHODIMP CHardwareSystem::bSetSystemState(LONG, VARIANT_BOOL* result) {
+  if (!result) return E_POINTER;
+  return E_NOTIMPL;
+}
+STDMETHODIMP CHardwareSystem::bIsAnyHardwareBusy(VARIANT_BOOL* result) {
+  if (!result) return E_POINTER;
+  return E_NOTIMPL;
+}
+STDMETHODIMP CHardwareSystem::get_SwitchLightmanager(BOOL* on) {
+  if (!on) return E_POINTER;
+  return E_NOTIMPL;
+}
+STDMETHODIMP CHardwareSystem::put_SwitchLightmanager(BOOL) { return E_NOTIMPL; }
+STDMETHODIMP CHardwareSystem::bIsSystemModeBusy(VARIANT_BOOL* result) {
+  if (!result) return E_POINTER;
+  return E_NOTIMPL;
+}
+STDMETHODIMP CHardwareSystem::bIsObjectDummy(BSTR, VARIANT_BOOL* result) {
+  if (!result) return E_POINTER;
+  return E_NOTIMPL;
+}
+STDMETHODIMP CHardwareSystem::GetImageFlipMode(LONG* mode) {
+  if (!mode) return E_POINTER;
+  return E_NOTIMPL;
+}
+STDMETHODIMP CHardwareSystem::GetImageAxisState(BOOL* x, BOOL* y, BOOL* z) {
+  if (!x || !y || !z) return E_POINTER;
+  return E_NOTIMPL;
+}
+STDMETHODIMP CHardwareSystem::SetImageFlipMode(LONG) { return E_NOTIMPL; }
+
+}  // namespace yrel::hardware

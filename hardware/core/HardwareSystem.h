@@ -1,0 +1,159 @@
+#pragma once
+// CHardwareSystem: the one system object of the process (COM class
+// Hardware). It boots the instrument from the configuration database in the
+// fixed order of the boot steps, creating each built collection through the
+// factory table, keeps the collection directory IHardware answers from,
+// fires hardware events to the advised _IHardwareEvent sinks and the open
+// documents, and shuts everything down again.
+//
+// Created and released by the documents (one reference each while they hold
+// it). Boot modes: synchronous on the caller's thread, or threaded (below
+// normal priority, cancellable between steps, progress as event 21, a
+// cancelled boot as event 23), or database only. Shutdown cancels a running
+// boot and waits for its thread; the thread is never killed. The system lock
+// guards the directory and event delivery.
+#include <atomic>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "hardware/core/BootCollection.h"
+#include "hardware/core/DbThreadClient.h"
+#include "hardware/core/HardwareEvents.h"
+#include "interfaces/hardware/IHardware.h"
+#include "platform/atl/AtlBase.h"
+#include "platform/base/CriticalSection.h"
+
+namespace yrel::hardware {
+
+class CHardwareSystem : public CComObjectRootEx<CComMultiThreadModel>,
+                        public IDispatchImpl<IHardware>,
+                        public IConnectionPointContainerImpl<CHardwareSystem>,
+                        public IConnectionPointImpl<CHardwareSystem, &IID__IHardwareEvent>,
+                        public HardwareEventSink {
+ public:
+  BEGIN_COM_MAP(CHardwareSystem)
+  COM_INTERFACE_ENTRY(IHardware)
+  COM_INTERFACE_ENTRY(IDispatch)
+  COM_INTERFACE_ENTRY(IConnectionPointContainer)
+  END_COM_MAP()
+
+  BEGIN_CONNECTION_POINT_MAP(CHardwareSystem)
+  CONNECTION_POINT_ENTRY(IID__IHardwareEvent)
+  END_CONNECTION_POINT_MAP()
+
+  // The boot steps in order: name (the collection's table) and whether the
+  // collection enters the directory.
+  struct BootStep {
+    const char* name;
+    bool directory;
+  };
+  static const std::vector<BootStep>& BootSteps();
+
+  CHardwareSystem();
+  ~CHardwareSystem();
+  void FinalRelease();
+
+  void Init(long mode);
+  bool BootSynchronous(const std::string& path);
+  bool StartBootThread(const std::string& path, bool registryPath);
+  bool OpenDatabaseOnly(const std::string& path, bool registryPath);
+  void Shutdown();
+  double GetBootPercent(std::string* stepName) const;
+  bool BootComplete() const { return bootComplete_; }
+  bool BootThreadRunning() const { return bootThreadRunning_; }
+  void Cancel() { cancel_ = true; }
+  bool Cancelled() const { return cancel_; }
+  void SetDummyBoot(bool on) { dummyBoot_ = on; }
+  bool DummyBoot() const { return dummyBoot_; }
+  CDbThreadClient& Database() { return database_; }
+  // The directory's collection of a table, or null.
+  BootCollection* FindCollection(const std::string& table);
+
+  // HardwareEventSink
+  void FireHardwareEvent(long event, const std::string& object, long property, const VARIANT& parameter) override;
+
+  // Documents that receive the events (their event handlers).
+  void AddEventTarget(IDispatch* handler);
+  void RemoveEventTarget(IDispatch* handler);
+
+  // IHardware
+  STDMETHOD(get_pFilterSets)(IDispatch** c) override { return Collection("Ketra Filtersets", c); }
+  STDMETHOD(get_pObjectiveRevolvers)(IDispatch** c) override { return Collection("Ketra ObjectivRevolvers", c); }
+  STDMETHOD(get_pCollimators)(IDispatch** c) override { return Collection("Ketra Collimators", c); }
+  STDMETHOD(get_pDsps)(IDispatch** c) override { return Collection("Ketra Dsps", c); }
+  STDMETHOD(get_pPinholes)(IDispatch** c) override { return Collection("Ketra Pinholes", c); }
+  STDMETHOD(get_pServos)(IDispatch** c) override { return Collection("Ketra Servos", c); }
+  STDMETHOD(get_pFocus)(IDispatch** c) override { return Collection("Ketra Focus", c); }
+  STDMETHOD(get_pStage)(IDispatch** c) override { return Collection("Ketra Stage", c); }
+  STDMETHOD(get_pPhotoDetectors)(IDispatch** c) override { return Collection("Ketra Point Detectors", c); }
+  STDMETHOD(get_pShutters)(IDispatch** c) override { return Collection("Ketra Shutters", c); }
+  STDMETHOD(get_pRastrion)(IDispatch** c) override { return Collection("", c); }
+  STDMETHOD(get_pLasers)(IDispatch** c) override { return Collection("Ketra Lasers", c); }
+  STDMETHOD(get_pLaserLines)(IDispatch** c) override { return Collection("Laserlines", c); }
+  STDMETHOD(get_pDACs)(IDispatch** c) override { return Collection("Ketra DACs", c); }
+  STDMETHOD(get_pSwitches)(IDispatch** c) override { return Collection("Ketra Switches", c); }
+  STDMETHOD(get_pDIOs)(IDispatch** c) override { return Collection("Ketra DIOs", c); }
+  STDMETHOD(get_pIntegrators)(IDispatch** c) override { return Collection("Ketra Integrators", c); }
+  STDMETHOD(get_pScanner)(IDispatch** c) override { return Collection("Ketra Scanners", c); }
+  STDMETHOD(get_pAmplifiers)(IDispatch** c) override { return Collection("Ketra Amplifier", c); }
+  STDMETHOD(get_pLamps)(IDispatch** c) override { return Collection("Ketra Lamps", c); }
+  STDMETHOD(get_pSystemInfo)(IDispatch** c) override { return Collection("Ketra System", c); }
+  STDMETHOD(get_pStatus)(IDispatch** c) override { return Collection("Ketra Status", c); }
+  STDMETHOD(get_pInterfaces)(IDispatch** c) override { return Collection("Ketra Interfaces", c); }
+  STDMETHOD(get_pHighResFoc)(IDispatch** c) override { return Collection("Ketra ZFIN", c); }
+  STDMETHOD(get_pAOMDrivers)(IDispatch** c) override { return Collection("Ketra AOM Drivers", c); }
+  STDMETHOD(get_pFirmwareParameters)(IDispatch** c) override { return Collection("Ketra Firmware Parameters", c); }
+  STDMETHOD(get_pFcsController)(IDispatch** c) override { return Collection("FcsController", c); }
+  STDMETHOD(get_pTemperatureSensors)(IDispatch** c) override { return Collection("Ketra Temperature Sensors", c); }
+  STDMETHOD(bGetSystemState)(LONG* state, LONG* kind, VARIANT_BOOL* result) override;
+  STDMETHOD(bSetSystemState)(LONG state, VARIANT_BOOL* result) override;
+  STDMETHOD(get_pPotentialObjectives)(IDispatch** c) override { return Collection("Potential Objective Lenses", c); }
+  STDMETHOD(bIsAnyHardwareBusy)(VARIANT_BOOL* result) override;
+  STDMETHOD(get_pAttenuators)(IDispatch** c) override { return Collection("Ketra Attenuator Channels", c); }
+  STDMETHOD(get_SwitchLightmanager)(BOOL* on) override;
+  STDMETHOD(put_SwitchLightmanager)(BOOL on) override;
+  STDMETHOD(get_pVideoSwitches)(IDispatch** c) override { return Collection("Ketra Video Switches", c); }
+  STDMETHOD(bSetUpdateEventEnable)(BOOL enable, BOOL* previous) override;
+  STDMETHOD(get_pMicroscope)(IDispatch** c) override { return Collection("Microscope", c); }
+  STDMETHOD(get_DBValue)(BSTR table, BSTR keyColumn, BSTR key, BSTR field, VARIANT* value) override;
+  STDMETHOD(put_DBValue)(BSTR table, BSTR keyColumn, BSTR key, BSTR field, VARIANT value) override;
+  STDMETHOD(get_UpdateEventIntervalms)(LONG* value) override;
+  STDMETHOD(put_UpdateEventIntervalms)(LONG value) override;
+  STDMETHOD(bIsSystemModeBusy)(VARIANT_BOOL* result) override;
+  STDMETHOD(bIsObjectDummy)(BSTR name, VARIANT_BOOL* result) override;
+  STDMETHOD(get_pCameras)(IDispatch** c) override { return Collection("Ketra Cameras", c); }
+  STDMETHOD(GetImageFlipMode)(LONG* mode) override;
+  STDMETHOD(GetImageAxisState)(BOOL* exchangeXY, BOOL* mirrorX, BOOL* mirrorY) override;
+  STDMETHOD(SetImageFlipMode)(LONG mode) override;
+
+ private:
+  HRESULT Collection(const std::string& table, IDispatch** out);
+  bool CheckDatabasePath(std::string& path, bool registryPath);
+  bool OpenDatabase(const std::string& path);
+  // Creates the built collections of the boot steps; false when cancelled.
+  bool RunSequence(bool threaded);
+  void AnnounceBootStep(const std::string& name);
+  void AbortBoot();
+  DWORD BootThread();
+
+  CDbThreadClient database_;
+  std::string path_;
+  std::map<std::string, std::unique_ptr<BootCollection>> directory_;
+  std::vector<std::string> order_;
+  std::vector<std::unique_ptr<BootCollection>> outside_;  // collections kept outside the directory
+  std::vector<CComPtr<IDispatch>> eventTargets_;
+  std::atomic<bool> dummyBoot_{false}, bootComplete_{false}, bootThreadRunning_{false}, cancel_{false},
+      shuttingDown_{false};
+  HANDLE bootThread_ = nullptr;
+  CRITICAL_SECTION lock_;
+  std::atomic<int> stepsDone_{0};
+  int totalSteps_ = 34;
+  std::string stepName_;
+  LONG updateIntervalMs_ = 500;
+  BOOL updateEnabled_ = FALSE;
+  HardwareEventSink* previousSink_ = nullptr;
+};
+
+}  // namespace yrel::hardware

@@ -1,0 +1,239 @@
+#include "hardware/core/KetraDocument.h"
+
+#include <atomic>
+#include <mutex>
+
+#include "platform/base/WinError.h"
+#include "platform/com/Bstr.h"
+#include "platform/registry/Registry.h"
+
+namespace yrel::hardware {
+namespace {
+
+std::atomic<long> g_documents{0};
+std::mutex g_systemLock;
+CComObject<CHardwareSystem>* g_system = nullptr;  // one reference held
+std::atomic<long> g_bootMode{0};
+
+void ReleaseSystem() {
+  CComObject<CHardwareSystem>* system = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(g_systemLock);
+    std::swap(system, g_system);
+  }
+  if (system) system->Release();
+}
+
+std::string RegistryDatabasePath() {
+  HKEY key = nullptr;
+  std::string path;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Gorm Kvist Pelm GmbH\\Ketra\\Database", 0, KEY_READ, &key) !=
+      ERROR_SUCCESS)
+    return path;
+  char text[1024] = {};
+  DWORD size = sizeof(text) - 1, type = 0;
+  if (RegQueryValueExA(key, "Path", nullptr, &type, reinterpret_cast<BYTE*>(text), &size) == ERROR_SUCCESS)
+    path.assign(text, strnlen(text, size));
+  RegCloseKey(key);
+  return path;
+}
+
+}  // namespace
+
+CKetraDoc::CKetraDoc() { ++g_documents; }
+
+CKetraDoc::~CKetraDoc() {
+  ReleaseHandler();
+  if (--g_documents == 0) ReleaseSystem();
+}
+
+CHardwareSystem* CKetraDoc::System() {
+  std::lock_guard<std::mutex> guard(g_systemLock);
+  return g_system;
+}
+
+long CKetraDoc::DocumentCount() { return g_documents; }
+
+bool CKetraDoc::ReplaceSystem(long mode) {
+  ReleaseSystem();
+  CComObject<CHardwareSystem>* system = nullptr;
+  if (FAILED(CComObject<CHardwareSystem>::CreateInstance(&system))) return false;
+  system->AddRef();
+  system->Init(mode);
+  std::lock_guard<std::mutex> guard(g_systemLock);
+  g_system = system;
+  return true;
+}
+
+void CKetraDoc::ReleaseHandler() {
+  if (!handler_) return;
+  if (CHardwareSystem* system = System()) system->RemoveEventTarget(handler_);
+  handler_.Release();
+}
+
+STDMETHODIMP CKetraDoc::get_bShowErrorLog(VARIANT_BOOL* value) {
+  if (!value) return E_POINTER;
+  *value = VARIANT_FALSE;  // no error log display in this build
+  return S_OK;
+}
+
+STDMETHODIMP CKetraDoc::put_bShowErrorLog(VARIANT_BOOL) { return S_OK; }
+
+STDMETHODIMP CKetraDoc::strKetraVersion(BSTR* version) {
+  if (!version) return E_POINTER;
+  *version = yrel::com::BstrFromUtf8("1,0,0,1");
+  return S_OK;
+}
+
+STDMETHODIMP CKetraDoc::pHardwareObjects(IDispatch** hardware) {
+  if (!hardware) return E_POINTER;
+  *hardware = nullptr;
+  CHardwareSystem* system = System();
+  if (!system) return S_OK;
+  IDispatch* dispatch = static_cast<IHardware*>(system);
+  dispatch->AddRef();
+  *hardware = dispatch;
+  return S_OK;
+}
+
+STDMETHODIMP CKetraDoc::bBootAll(LONG mode, VARIANT_BOOL* result) {
+  if (!result) return E_POINTER;
+  suppressed_ = !(mode == 1 || mode == 2);
+  if (mode != 0 && !ReplaceSystem(mode)) {
+    g_bootMode = 0;
+    suppressed_ = true;
+    *result = VARIANT_FALSE;
+    return S_OK;
+  }
+  CHardwareSystem* system = System();
+  if (system && (system->BootComplete() || system->Cancelled())) system->Shutdown();
+  if (mode == 0) {
+    if (system) system->Shutdown();
+    g_bootMode = 0;
+    *result = VARIANT_TRUE;
+    return S_OK;
+  }
+  if (mode == 1) system->SetDummyBoot(false);
+  if (mode == 2) system->SetDummyBoot(true);
+  if (handler_) system->AddEventTarget(handler_);
+  const std::string path = RegistryDatabasePath();
+  if (mode == 3 && system->OpenDatabaseOnly(path, true)) {
+    g_bootMode = 3;
+    *result = VARIANT_TRUE;
+    return S_OK;
+  }
+  if (system->BootSynchronous(path)) {
+    g_bootMode = mode;
+    *result = VARIANT_TRUE;
+    return S_OK;
+  }
+  g_bootMode = 0;
+  suppressed_ = true;
+  *result = VARIANT_FALSE;
+  return S_OK;
+}
+
+STDMETHODIMP CKetraDoc::bBootAllWithDatabase(LONG mode, BSTR database, VARIANT_BOOL* result) {
+  if (!result) return E_POINTER;
+  suppressed_ = !(mode == 1 || mode == 2);
+  if (mode != 0 && !ReplaceSystem(mode)) {
+    g_bootMode = 0;
+    suppressed_ = true;
+    *result = VARIANT_FALSE;
+    return S_OK;
+  }
+  CHardwareSystem* system = System();
+  if (system && (system->BootComplete() || system->Cancelled())) system->Shutdown();
+  if (mode == 0) {
+    if (system) system->Shutdown();
+    g_bootMode = 0;
+    *result = VARIANT_TRUE;
+    return S_OK;
+  }
+  if (mode == 1) system->SetDummyBoot(false);
+  if (mode == 2) system->SetDummyBoot(true);
+  if (handler_) system->AddEventTarget(handler_);
+  std::string path = yrel::com::BstrToUtf8(database);
+  if (path.empty()) path = RegistryDatabasePath();
+  const bool registryPath = path.empty();
+  if (mode == 3) {
+    const bool ok = system->OpenDatabaseOnly(path, registryPath);
+    if (ok) g_bootMode = 3;
+    *result = ok ? VARIANT_TRUE : VARIANT_FALSE;
+    return S_OK;
+  }
+  if (system->StartBootThread(path, registryPath)) {
+    g_bootMode = mode;
+    *result = VARIANT_TRUE;
+    return S_OK;
+  }
+  g_bootMode = 0;
+  suppressed_ = true;
+  *result = VARIANT_FALSE;
+  return S_OK;
+}
+
+STDMETHODIMP CKetraDoc::bBootAllNew(LONG mode, VARIANT_BOOL* result) {
+  BSTR empty = SysAllocString(u"");
+  HRESULT hr = bBootAllWithDatabase(mode, empty, result);
+  SysFreeString(empty);
+  return hr;
+}
+
+STDMETHODIMP CKetraDoc::lBootMode(LONG* mode) {
+  if (!mode) return E_POINTER;
+  *mode = g_bootMode;
+  return S_OK;
+}
+
+STDMETHODIMP CKetraDoc::bOleSetEventHandler(IDispatch* handler, VARIANT_BOOL* result) {
+  if (!result) return E_POINTER;
+  ReleaseHandler();
+  if (!handler) {
+    *result = VARIANT_FALSE;
+    return S_OK;
+  }
+  handler_ = handler;
+  if (CHardwareSystem* system = System()) system->AddEventTarget(handler_);
+  *result = VARIANT_TRUE;
+  return S_OK;
+}
+
+STDMETHODIMP CKetraDoc::OleReleaseEventHandler() {
+  ReleaseHandler();
+  return S_OK;
+}
+
+STDMETHODIMP CKetraDoc::bIsBootComplete(VARIANT_BOOL* result) {
+  if (!result) return E_POINTER;
+  CHardwareSystem* system = System();
+  *result = system && system->BootComplete() ? VARIANT_TRUE : VARIANT_FALSE;
+  return S_OK;
+}
+
+STDMETHODIMP CKetraDoc::BootCancel() {
+  if (CHardwareSystem* system = System()) {
+    system->Cancel();
+    system->SetDummyBoot(true);
+  }
+  return S_OK;
+}
+
+STDMETHODIMP CKetraDoc::dGetBootPercent(VARIANT* name, DOUBLE* percent) {
+  if (!percent) return E_POINTER;
+  CHardwareSystem* system = System();
+  if (!system) {
+    *percent = -1.0;
+    return S_OK;
+  }
+  std::string step;
+  *percent = system->GetBootPercent(&step);
+  if (name && (name->vt & VT_BYREF) && (name->vt & ~VT_BYREF) == VT_VARIANT && name->pvarVal) {
+    VariantClear(name->pvarVal);
+    name->pvarVal->vt = VT_BSTR;
+    name->pvarVal->bstrVal = yrel::com::BstrFromUtf8(step);
+  }
+  return S_OK;
+}
+
+}  // namespace yrel::hardware

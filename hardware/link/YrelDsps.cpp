@@ -1,0 +1,150 @@
+#include "hardware/link/YrelDsps.h"
+
+#include "hardware/core/ErrorReport.h"
+#include "platform/base/Clock.h"
+#include "platform/com/Bstr.h"
+
+namespace yrel::hardware {
+namespace {
+
+class SectionLock {
+ public:
+  explicit SectionLock(CRITICAL_SECTION& section) : section_(section) { EnterCriticalSection(&section_); }
+  ~SectionLock() { LeaveCriticalSection(&section_); }
+
+ private:
+  CRITICAL_SECTION& section_;
+};
+
+}  // namespace
+
+CYrelDsps::CYrelDsps() { InitializeCriticalSection(&lock_); }
+
+CYrelDsps::~CYrelDsps() {
+  DeleteCollection();
+  DeleteCriticalSection(&lock_);
+}
+
+void CYrelDsps::CreateObjects(BootContext& context) {
+  CDbThreadClient& db = context.database;
+  long count = 0;
+  bool opened = false;
+  for (int attempt = 0; attempt < 100 && !opened; ++attempt) {
+    opened = db.OpenTable("Ketra Dsps", &count);
+    if (!opened) Sleep(20);
+  }
+  std::vector<CComObject<CYrelDsp>*> created;
+  for (long i = 0; opened && i < count; ++i, db.NextRecord()) {
+    if (KindOfRecord(db, "Kind") == 504) continue;
+    std::string name;
+    db.ReadText("ID Available", name);
+    CComObject<CYrelDsp>* item = nullptr;
+    if (FAILED(CComObject<CYrelDsp>::CreateInstance(&item))) {
+      ReportDeviceError(name, "Out of memory");
+      ReportDeviceError(name, name + ": " + MessageText(207));
+      continue;
+    }
+    item->AddRef();
+    if (item->ReadFieldsData(db, context.dummyBoot, false)) {
+      created.push_back(item);
+    } else {
+      ReportDeviceError(name, "Initialization of object " + name + " failed!\nObject is not created.");
+      item->Release();
+    }
+  }
+  db.CloseRecordset();
+  {
+    SectionLock lock(lock_);
+    items_.insert(items_.end(), created.begin(), created.end());
+  }
+  for (CComObject<CYrelDsp>* item : created) item->Init();
+}
+
+void CYrelDsps::DeleteCollection() {
+  std::vector<CComObject<CYrelDsp>*> items;
+  {
+    SectionLock lock(lock_);
+    items.swap(items_);
+  }
+  for (CComObject<CYrelDsp>* item : items) {
+    item->Close();
+    item->Release();
+  }
+}
+
+STDMETHODIMP CYrelDsps::lCount(LONG* count) { return Count(count); }
+
+STDMETHODIMP CYrelDsps::Count(LONG* count) {
+  if (!count) return E_INVALIDARG;
+  SectionLock lock(lock_);
+  *count = LONG(items_.size());
+  return S_OK;
+}
+
+STDMETHODIMP CYrelDsps::pItem(VARIANT index, IDispatch** item) {
+  if (!item) return E_INVALIDARG;
+  *item = nullptr;
+  IYrelDsp* dsp = nullptr;
+  HRESULT hr = Item(index, &dsp);
+  if (FAILED(hr)) return hr;
+  *item = dsp;  // IYrelDsp is a dual interface: its IDispatch
+  return S_OK;
+}
+
+STDMETHODIMP CYrelDsps::bExists(BSTR name, BOOL* exists) {
+  if (!exists) return E_INVALIDARG;
+  CComPtr<IYrelDsp> item;
+  *exists = SUCCEEDED(ItemFromName(name, &item)) ? -1 : 0;
+  return S_OK;
+}
+
+STDMETHODIMP CYrelDsps::strName(BSTR* name) {
+  if (!name) return E_INVALIDARG;
+  *name = yrel::com::BstrFromUtf8("Ketra Dsps");
+  return S_OK;
+}
+
+STDMETHODIMP CYrelDsps::ItemFromIndex(LONG index, IYrelDsp** item) {
+  if (!item) return E_INVALIDARG;
+  *item = nullptr;
+  SectionLock lock(lock_);
+  if (index < 0 || size_t(index) >= items_.size()) return E_INVALIDARG;
+  if (!items_[size_t(index)]) return E_NOINTERFACE;
+  *item = items_[size_t(index)];
+  (*item)->AddRef();
+  return S_OK;
+}
+
+STDMETHODIMP CYrelDsps::ItemFromName(BSTR name, IYrelDsp** item) {
+  if (!item) return E_INVALIDARG;
+  *item = nullptr;
+  const std::string wanted = yrel::com::BstrToUtf8(name);
+  SectionLock lock(lock_);
+  for (CComObject<CYrelDsp>* dsp : items_)
+    if (dsp && dsp->Name() == wanted) {
+      *item = dsp;
+      dsp->AddRef();
+      return S_OK;
+    }
+  return E_NOINTERFACE;
+}
+
+STDMETHODIMP CYrelDsps::Item(VARIANT index, IYrelDsp** item) {
+  if (!item) return E_INVALIDARG;
+  *item = nullptr;
+  switch (index.vt) {
+    case VT_I2: return ItemFromIndex(index.iVal, item);
+    case VT_I4: return ItemFromIndex(index.lVal, item);
+    case VT_I2 | VT_BYREF: return index.piVal ? ItemFromIndex(*index.piVal, item) : E_INVALIDARG;
+    case VT_BSTR: return ItemFromName(index.bstrVal, item);
+    case VT_BSTR | VT_BYREF: return index.pbstrVal ? ItemFromName(*index.pbstrVal, item) : E_INVALIDARG;
+    default: return E_NOINTERFACE;
+  }
+}
+
+YrelDspsCollection::YrelDspsCollection() {
+  CComObject<CYrelDsps>* collection = nullptr;
+  if (SUCCEEDED(CComObject<CYrelDsps>::CreateInstance(&collection))) collection_ = collection;
+}
+
+}  // namespace yrel::hardware

@@ -1,0 +1,105 @@
+#include "platform/instrument/InstrumentDatabase.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "platform/dao/Dao.h"
+#include "platform/instrument/SimulatedBoard.h"
+
+namespace yrel::instrument {
+namespace {
+
+struct Table {
+  const char* name;
+  const char* columns;  // Jet DDL
+  std::vector<std::vector<COleVariant>> rows;
+};
+
+COleVariant T(const char* text) { return COleVariant(text); }
+COleVariant N(double value) { return COleVariant(value); }
+COleVariant L(long value) { return COleVariant(value); }
+COleVariant B(bool value) { return COleVariant(short(value ? -1 : 0), VT_BOOL); }
+
+}  // namespace
+
+bool WriteDefaultHardwareDatabase(const std::string& posixPath, const std::string& programFile) {
+  std::error_code error;
+  std::filesystem::create_directories(std::filesystem::path(posixPath).parent_path(), error);
+  const std::string temporary = posixPath + ".new";
+  std::filesystem::remove(temporary, error);
+  const std::vector<Table> tables = {
+      {"Ketra Interfaces",
+       "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Summary] TEXT(255), [Address] TEXT(50), "
+       "[Baud Rate] LONG, [Control] TEXT(50), [Version] TEXT(50))",
+       {{T("SCSI1"), T("Scsi Device"), T(""), T("SCSI link to the electronics unit"), T("0x0010"), L(20), T(""),
+         T("")},
+        {T("COM1"), T("SerialPort"), T("Dummy"), T("Serial line of the CAN gateway"), T("1"), L(57600), T(""),
+         T("")},
+        {T("CAN1"), T("CanBusMk1"), T("Dummy"), T("CAN bus of the motorised devices"), T("A"), L(0), T("COM1"),
+         T("1.20")},
+        {T("Null"), T("Null"), T(""), T("Null device"), T(""), L(0), T(""), T("")}}},
+      {"Available Interfaces", "([ID Available] TEXT(50), [Address] TEXT(50))",
+       {{T("SCSI1"), T("0x0010")}}},
+      {"Ketra Dsps",
+       "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Clock] DOUBLE, [Software File] TEXT(255), "
+       "[Control] TEXT(50), [Summary] TEXT(255), [Exchange XY] YESNO, [Mirror X] YESNO, [Mirror Y] YESNO)",
+       {{T("Dsp1"), T("Dsp"), T(""), N(50.0), T(programFile.c_str()), T("SCSI1"), T("Scan and detection electronics"),
+         B(false), B(false), B(true)}}},
+      {"Ketra Point Detectors",
+       "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Interface] TEXT(50), [Summary] TEXT(255), "
+       "[Max Voltage] DOUBLE, [Min Wavelength] DOUBLE, [Max Wavelength] DOUBLE)",
+       {{T("ChS1"), T("PMT"), T("Dummy"), T("CAN1"), T("Spectral channel 1"), N(1250.0), N(400.0), N(750.0)},
+        {T("ChS2"), T("PMT"), T("Dummy"), T("CAN1"), T("Spectral channel 2"), N(1250.0), N(400.0), N(750.0)},
+        {T("ChD"), T("PMT"), T("Dummy"), T("CAN1"), T("Transmitted light"), N(1000.0), N(350.0), N(800.0)}}},
+      {"Ketra Lasers",
+       "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Interface] TEXT(50), [Summary] TEXT(255), "
+       "[Wavelength] DOUBLE, [Max Power] DOUBLE)",
+       {{T("Argon"), T("Argon Laser"), T("Dummy"), T("CAN1"), T("Multi-line argon laser"), N(488.0), N(30.0)},
+        {T("HeNe543"), T("HeNe Laser"), T("Dummy"), T("CAN1"), T("Helium-neon laser 543 nm"), N(543.0), N(1.0)},
+        {T("Diode405"), T("Diode Laser"), T("Dummy"), T("CAN1"), T("Diode laser 405 nm"), N(405.0), N(25.0)}}},
+      {"Ketra Scanners",
+       "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Interface] TEXT(50), [Summary] TEXT(255), "
+       "[Max Frequency] DOUBLE, [Field Size] DOUBLE)",
+       {{T("ScanX"), T("Galvo"), T("Dummy"), T("Dsp1"), T("Fast axis"), N(2000.0), N(18.0)},
+        {T("ScanY"), T("Galvo"), T("Dummy"), T("Dsp1"), T("Slow axis"), N(500.0), N(18.0)}}},
+  };
+  try {
+    CDaoDatabase database;
+    database.Create(temporary.c_str());
+    for (const Table& table : tables) {
+      database.Execute((std::string("CREATE TABLE [") + table.name + "] " + table.columns).c_str());
+      for (const auto& row : table.rows) {
+        std::string sql = std::string("INSERT INTO [") + table.name + "] VALUES (";
+        for (size_t i = 0; i < row.size(); ++i) sql += i ? ", ?" : "?";
+        sql += ")";
+        database.Execute(sql.c_str(), row);
+      }
+    }
+    database.Close();
+  } catch (CDaoException* e) {
+    e->Delete();
+    std::filesystem::remove(temporary, error);
+    return false;
+  }
+  std::filesystem::rename(temporary, posixPath, error);
+  return !error;
+}
+
+bool WriteDefaultProgramFile(const std::string& posixPath) {
+  std::error_code error;
+  std::filesystem::create_directories(std::filesystem::path(posixPath).parent_path(), error);
+  const std::vector<BYTE> bytes = ProgramImage().Build();
+  const std::string temporary = posixPath + ".new";
+  std::FILE* file = std::fopen(temporary.c_str(), "wb");
+  if (!file) return false;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  if (std::fclose(file) != 0 || !written) {
+    std::filesystem::remove(temporary, error);
+    return false;
+  }
+  std::filesystem::rename(temporary, posixPath, error);
+  return !error;
+}
+
+}  // namespace yrel::instrument

@@ -1,0 +1,21 @@
+#pragma once
+// The default hardware configuration database: the tables the hardware
+// server's boot reads, describing the simulated instrument (one electronics
+// unit behind its SCSI link, a CAN gateway, detectors, lasers and scanners).
+// The build writes it, with the unit's program file, into the program folder.
+#include <string>
+
+namespace yrel::instrument {
+
+// Relative to the program folder.
+constexpr const char* kDefaultDatabase = "Database\\KetraHardware.mdb";
+constexpr const char* kDefaultProgramFile = "bin\\YrelDsp.out";
+
+// Writes a new database at posixPath (replacing one that is there); the
+// electronics unit's record names programFile. False when it cannot be made.
+bool WriteDefaultHardwareDatabase(const std::string& posixPath, const std::string& programFile);
+
+// Writes the program image the simulated unit accepts.
+bool WriteDefaultProgramFile(const std::string& posixPath);
+
+}  // namespace yrel::instrument
