@@ -65,10 +65,15 @@ struct StartBlock {
 };
 
 // Ends the thread's object however the routine leaves: by returning or
-// through ExitThread's unwinding.
+// through ExitThread's unwinding. The body goes first: its code may live in a
+// library that is unloaded as soon as a waiter sees the thread end.
 struct EndOnExit {
   ThreadObject* thread;
-  ~EndOnExit() { thread->MarkEnded(); }
+  StartBlock* block;
+  ~EndOnExit() {
+    block->body = nullptr;
+    thread->MarkEnded();
+  }
 };
 
 void* ThreadStart(void* parameter) {
@@ -76,7 +81,7 @@ void* ThreadStart(void* parameter) {
   std::shared_ptr<ThreadObject> thread = block->thread;
   t_threadId = thread->Id();
   t_current.object = thread;
-  EndOnExit end{thread.get()};
+  EndOnExit end{thread.get(), block.get()};
   if (!thread->WaitForStart()) return nullptr;
   DWORD exitCode = block->body();
   thread->SetExitCode(exitCode);

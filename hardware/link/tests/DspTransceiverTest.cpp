@@ -247,8 +247,11 @@ TEST_F(TransceiverTest, ClientThatNeverReleasesIsReportedAndDataIsDiscarded) {
   clock.Advance(100);
   ASSERT_TRUE(clock.WaitForTimedWaiters(1));
   EXPECT_FALSE(transceiver->ErrorFlag());
-  clock.Advance(10001);
-  for (int i = 0; i < 2000 && !transceiver->ErrorFlag(); ++i) Sleep(0);
+  // Each step passes the 10 s the worker waits for a free buffer.
+  for (int i = 0; i < 100 && !transceiver->ErrorFlag(); ++i) {
+    clock.Advance(10001);
+    clock.WaitForTimedWaiters(1, std::chrono::milliseconds(100));
+  }
   EXPECT_TRUE(errors.Contains("Data receiver client is not responding"));
   EXPECT_TRUE(transceiver->ErrorFlag());
   GrabPiece next;
