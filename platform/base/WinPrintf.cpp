@@ -256,10 +256,10 @@ int WinFormatBoundedV(char* buffer, size_t size, const char* format, va_list arg
 int _vsnprintf(char* buffer, size_t count, const char* format, va_list arguments) {
   std::string text = yrel::platform::WinFormatV(format, arguments);
   if (text.size() > count) {
-    memcpy(buffer, text.data(), count);
+    if (count) memcpy(buffer, text.data(), count);
     return -1;
   }
-  memcpy(buffer, text.data(), text.size());
+  if (!text.empty()) memcpy(buffer, text.data(), text.size());
   if (text.size() < count) buffer[text.size()] = 0;
   return static_cast<int>(text.size());
 }
