@@ -7,8 +7,14 @@
 #include <strings.h>
 
 #include "platform/base/WinPrintf.h"
+#include "platform/win/Resources.h"
+
+HINSTANCE AfxGetResourceHandle();
 
 #include "platform/base/WinPrintf.h"
+#include "platform/win/Resources.h"
+
+HINSTANCE AfxGetResourceHandle();
 
 int CString::Compare(LPCSTR other) const { return std::strcmp(s_.c_str(), other ? other : ""); }
 
@@ -91,4 +97,11 @@ LPSTR CString::GetBuffer(int minLength) {
 void CString::ReleaseBuffer(int length) {
   if (length < 0) s_.resize(std::strlen(s_.c_str()));
   else s_.resize(static_cast<size_t>(length));
+}
+
+BOOL CString::LoadString(UINT id) {
+  char buffer[4096];
+  int n = ::LoadStringA(AfxGetResourceHandle(), id, buffer, sizeof(buffer));
+  s_.assign(buffer, static_cast<size_t>(n));
+  return n > 0;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/base/WinTypes.h"
+#include "platform/win/Resources.h"  // LoadString names the same call as the resource function
 
 class CString {
  public:
@@ -51,6 +52,8 @@ class CString {
   CString& Trim() { return TrimLeft().TrimRight(); }
   int Replace(LPCSTR from, LPCSTR to);
   void Format(LPCSTR format, ...);
+  // The string resource of an id (from the framework's resource module); FALSE when there is none.
+  BOOL LoadString(UINT id);
   // A writable buffer of at least `minLength` characters; ReleaseBuffer
   // takes the text up to its terminator (or `length` characters).
   LPSTR GetBuffer(int minLength = 0);

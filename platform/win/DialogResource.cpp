@@ -6,17 +6,11 @@
 #include <sstream>
 
 #include "platform/win/Dialogs.h"
+#include "platform/win/ResourceKey.h"
 
 namespace yrel::platform {
 
 namespace {
-
-std::string KeyOf(LPCSTR name) {
-  if (IS_INTRESOURCE(name)) return "#" + std::to_string(reinterpret_cast<uintptr_t>(name));
-  std::string key = name ? name : "";
-  for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return key;
-}
 
 struct Resources {
   std::mutex lock;
@@ -241,13 +235,13 @@ class Parser {
 void AddDialogResource(HINSTANCE module, LPCSTR name, DialogTemplate dialog) {
   Resources& table = Table();
   std::lock_guard<std::mutex> guard(table.lock);
-  table.dialogs[{module, KeyOf(name)}] = std::move(dialog);
+  table.dialogs[{module, ResourceKey(name)}] = std::move(dialog);
 }
 
 const DialogTemplate* FindDialogResource(HINSTANCE module, LPCSTR name) {
   Resources& table = Table();
   std::lock_guard<std::mutex> guard(table.lock);
-  std::string key = KeyOf(name);
+  std::string key = ResourceKey(name);
   auto it = table.dialogs.find({module, key});
   if (it == table.dialogs.end()) it = table.dialogs.find({nullptr, key});
   return it == table.dialogs.end() ? nullptr : &it->second;  // entries are never removed

@@ -1,0 +1,164 @@
+#include "platform/win/Resources.h"
+
+#include "platform/win/ResourceKey.h"
+
+#include <cctype>
+#include <cstring>
+#include <map>
+#include <mutex>
+
+#include "platform/win/gdi/WinGdi.h"
+
+namespace yrel::platform {
+
+namespace {
+
+struct Tables {
+  std::mutex lock;
+  std::map<std::pair<HINSTANCE, UINT>, std::string> strings;
+  std::map<std::pair<HINSTANCE, std::string>, std::vector<BYTE>> bitmaps;  // .bmp file bytes
+};
+
+Tables& TheTables() {
+  static auto* tables = new Tables;
+  return *tables;
+}
+
+}  // namespace
+
+std::string ResourceKey(LPCSTR name) {
+  if (IS_INTRESOURCE(name)) return "#" + std::to_string(reinterpret_cast<uintptr_t>(name));
+  std::string key = name ? name : "";
+  for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return key;
+}
+
+void AddStringResource(HINSTANCE module, UINT id, std::string text) {
+  Tables& t = TheTables();
+  std::lock_guard<std::mutex> guard(t.lock);
+  t.strings[{module, id}] = std::move(text);
+}
+
+bool AddStringTable(HINSTANCE module, const std::string& text, const std::vector<std::pair<std::string, int>>& symbols,
+                    std::string& error) {
+  size_t at = 0;
+  auto skip = [&] {
+    while (at < text.size()) {
+      if (std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+      else if (text.compare(at, 2, "//") == 0) at = text.find('\n', at) == std::string::npos ? text.size() : text.find('\n', at);
+      else break;
+    }
+  };
+  auto word = [&] {
+    skip();
+    size_t start = at;
+    while (at < text.size() && (std::isalnum(static_cast<unsigned char>(text[at])) || text[at] == '_' || text[at] == '-')) ++at;
+    return text.substr(start, at - start);
+  };
+  if (word() != "STRINGTABLE") return error = "not a string table", false;
+  // Memory options may follow the keyword.
+  std::string next = word();
+  while (next != "BEGIN" && next != "{" && !next.empty()) next = word();
+  if (next.empty() && at < text.size() && text[at] == '{') ++at;
+  else if (next != "BEGIN") return error = "expected BEGIN", false;
+  std::vector<std::pair<UINT, std::string>> entries;
+  while (true) {
+    skip();
+    if (at >= text.size()) return error = "expected END", false;
+    if (text[at] == '}') break;
+    std::string id = word();
+    if (id == "END") break;
+    UINT value = 0;
+    bool found = false;
+    for (const auto& [name, number] : symbols)
+      if (name == id) value = static_cast<UINT>(number), found = true;
+    if (!found) {
+      char* end = nullptr;
+      unsigned long n = std::strtoul(id.c_str(), &end, 0);
+      if (id.empty() || *end) return error = "unknown string id " + id, false;
+      value = static_cast<UINT>(n);
+    }
+    skip();
+    if (at < text.size() && text[at] == ',') ++at, skip();
+    if (at >= text.size() || text[at] != '"') return error = "expected a text for " + id, false;
+    std::string s;
+    ++at;
+    while (true) {
+      if (at >= text.size()) return error = "unterminated text for " + id, false;
+      char c = text[at++];
+      if (c == '"') {
+        if (at < text.size() && text[at] == '"') { s += '"'; ++at; continue; }
+        break;
+      }
+      if (c == '\\' && at < text.size()) {
+        char e = text[at++];
+        s += e == 'n' ? '\n' : e == 't' ? '\t' : e == 'r' ? '\r' : e;
+        continue;
+      }
+      s += c;
+    }
+    entries.emplace_back(value, s);
+  }
+  for (auto& [id, s] : entries) AddStringResource(module, id, s);
+  return true;
+}
+
+bool AddBitmapResource(HINSTANCE module, LPCSTR name, const std::vector<BYTE>& bmpFile) {
+  // A bitmap file: the file header, an info header and the bits at bfOffBits.
+  if (bmpFile.size() < sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) || bmpFile[0] != 'B' || bmpFile[1] != 'M')
+    return false;
+  BITMAPFILEHEADER file;
+  std::memcpy(&file, bmpFile.data(), sizeof(file));
+  BITMAPINFOHEADER info;
+  std::memcpy(&info, bmpFile.data() + sizeof(file), sizeof(info));
+  if (info.biWidth <= 0 || info.biHeight == 0 || file.bfOffBits >= bmpFile.size()) return false;
+  size_t stride = ((static_cast<size_t>(info.biWidth) * info.biBitCount + 31) / 32) * 4;
+  if (file.bfOffBits + stride * static_cast<size_t>(std::abs(info.biHeight)) > bmpFile.size()) return false;
+  Tables& t = TheTables();
+  std::lock_guard<std::mutex> guard(t.lock);
+  t.bitmaps[{module, ResourceKey(name)}] = bmpFile;
+  return true;
+}
+
+}  // namespace yrel::platform
+
+int LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int bufferMax) {
+  if (!buffer || bufferMax <= 0) return 0;
+  auto& t = yrel::platform::TheTables();
+  std::lock_guard<std::mutex> guard(t.lock);
+  auto it = t.strings.find({instance, id});
+  if (it == t.strings.end()) it = t.strings.find({nullptr, id});
+  if (it == t.strings.end()) {
+    buffer[0] = 0;
+    return 0;
+  }
+  size_t n = std::min(it->second.size(), static_cast<size_t>(bufferMax - 1));
+  std::memcpy(buffer, it->second.data(), n);
+  buffer[n] = 0;
+  return static_cast<int>(n);
+}
+
+HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name) {
+  std::vector<BYTE> bytes;
+  {
+    auto& t = yrel::platform::TheTables();
+    std::lock_guard<std::mutex> guard(t.lock);
+    auto it = t.bitmaps.find({instance, yrel::platform::ResourceKey(name)});
+    if (it == t.bitmaps.end()) it = t.bitmaps.find({nullptr, yrel::platform::ResourceKey(name)});
+    if (it == t.bitmaps.end()) return nullptr;
+    bytes = it->second;
+  }
+  BITMAPFILEHEADER file;
+  std::memcpy(&file, bytes.data(), sizeof(file));
+  const auto* info = reinterpret_cast<const BITMAPINFO*>(bytes.data() + sizeof(file));
+  // A device bitmap in the screen's format, as the resource loader gives one.
+  HDC screen = GetDC(nullptr);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, info->bmiHeader.biWidth, std::abs(info->bmiHeader.biHeight));
+  if (bitmap && !SetDIBits(screen, bitmap, 0, static_cast<UINT>(std::abs(info->bmiHeader.biHeight)),
+                           bytes.data() + file.bfOffBits, info, DIB_RGB_COLORS)) {
+    DeleteObject(bitmap);
+    bitmap = nullptr;
+  }
+  ReleaseDC(nullptr, screen);
+  return bitmap;
+}

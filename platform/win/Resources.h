@@ -1,0 +1,36 @@
+#pragma once
+// String tables and bitmaps kept as resources of a module, beside the
+// dialog resources (Dialogs.h). A null module stands for every module.
+//
+// Threads: resources are added during start-up and read from any thread;
+// the tables are guarded inside.
+#include <string>
+#include <vector>
+
+#include "platform/win/WinUser.h"
+
+namespace yrel::platform {
+
+void AddStringResource(HINSTANCE module, UINT id, std::string text);
+// Parses a string table in the resource-script form
+//   STRINGTABLE
+//   BEGIN
+//     IDS_READY "Ready"
+//     3216 "Print\nDocument"
+//   END
+// (escapes \n, \t, \\ and "" inside texts), adding each entry to the module.
+// False with `error` set when the text is not such a table.
+bool AddStringTable(HINSTANCE module, const std::string& text, const std::vector<std::pair<std::string, int>>& symbols,
+                    std::string& error);
+// Keeps a bitmap given as the bytes of a .bmp file; false when they are not one.
+bool AddBitmapResource(HINSTANCE module, LPCSTR name, const std::vector<BYTE>& bmpFile);
+
+}  // namespace yrel::platform
+
+// The string's length copied (truncated to fit, always terminated); 0 when
+// there is no such string. A size of 0 is refused here (no read-only pointer).
+int LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int bufferMax);
+// A new bitmap of the resource (the caller deletes it), or null.
+HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name);
+#define LoadString LoadStringA
+#define LoadBitmap LoadBitmapA

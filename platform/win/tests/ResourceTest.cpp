@@ -1,0 +1,75 @@
+// String tables and bitmaps kept as resources.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/win/Resources.h"
+#include "platform/win/gdi/WinGdi.h"
+
+namespace {
+
+TEST(Resources, StringTablesLoadWithTheirEscapes) {
+  std::string error;
+  ASSERT_TRUE(yrel::platform::AddStringTable(nullptr, R"(
+    STRINGTABLE DISCARDABLE
+    BEGIN
+      IDS_READY        "Ready"
+      3216             "Print\nDocument"
+      IDS_QUOTE,       "Say ""cheese"""
+    END)", {{"IDS_READY", 61446}, {"IDS_QUOTE", 3300}}, error)) << error;
+  char text[32];
+  EXPECT_EQ(LoadStringA(nullptr, 61446, text, sizeof(text)), 5);
+  EXPECT_STREQ(text, "Ready");
+  EXPECT_EQ(LoadStringA(nullptr, 3216, text, sizeof(text)), 14);
+  EXPECT_STREQ(text, "Print\nDocument");
+  EXPECT_EQ(LoadStringA(nullptr, 3300, text, sizeof(text)), 12);
+  EXPECT_STREQ(text, "Say \"cheese\"");
+  EXPECT_EQ(LoadStringA(nullptr, 3216, text, 6), 5) << "a short buffer gets the start, terminated";
+  EXPECT_STREQ(text, "Print");
+  EXPECT_EQ(LoadStringA(nullptr, 9999, text, sizeof(text)), 0);
+  EXPECT_STREQ(text, "");
+  for (const char* bad : {"MENU BEGIN END", "STRINGTABLE BEGIN IDS_NONE \"x\" END", "STRINGTABLE BEGIN 1 \"open", "STRINGTABLE BEGIN 1 2 END"})
+    EXPECT_FALSE(yrel::platform::AddStringTable(nullptr, bad, {}, error)) << bad;
+}
+
+std::vector<BYTE> BmpFile(int width, int height, const std::vector<COLORREF>& pixels) {
+  int stride = ((width * 24 + 31) / 32) * 4;
+  BITMAPFILEHEADER file{0x4D42, 0, 0, 0, sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
+  BITMAPINFOHEADER info{sizeof(BITMAPINFOHEADER), width, height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+  std::vector<BYTE> out(file.bfOffBits + static_cast<size_t>(stride) * height, 0);
+  file.bfSize = static_cast<DWORD>(out.size());
+  std::memcpy(out.data(), &file, sizeof(file));
+  std::memcpy(out.data() + sizeof(file), &info, sizeof(info));
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      COLORREF c = pixels[static_cast<size_t>(y * width + x)];  // y counted from the top
+      BYTE* p = out.data() + file.bfOffBits + static_cast<size_t>(height - 1 - y) * stride + x * 3;
+      p[0] = GetBValue(c), p[1] = GetGValue(c), p[2] = GetRValue(c);
+    }
+  return out;
+}
+
+TEST(Resources, BitmapsLoadAsNewBitmapsAndBadFilesAreRefused) {
+  std::vector<BYTE> file = BmpFile(2, 2, {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(9, 9, 9)});
+  ASSERT_TRUE(yrel::platform::AddBitmapResource(nullptr, MAKEINTRESOURCE(130), file));
+  HBITMAP bitmap = LoadBitmapA(nullptr, MAKEINTRESOURCE(130));
+  ASSERT_TRUE(bitmap);
+  HDC dc = CreateCompatibleDC(nullptr);
+  SelectObject(dc, bitmap);
+  EXPECT_EQ(GetPixel(dc, 0, 0), RGB(255, 0, 0));
+  EXPECT_EQ(GetPixel(dc, 1, 1), RGB(9, 9, 9));
+  DeleteDC(dc);
+  HBITMAP second = LoadBitmapA(nullptr, MAKEINTRESOURCE(130));
+  EXPECT_NE(second, bitmap) << "each load is a bitmap of its own";
+  DeleteObject(bitmap);
+  DeleteObject(second);
+  EXPECT_EQ(LoadBitmapA(nullptr, MAKEINTRESOURCE(131)), nullptr);
+  std::vector<BYTE> cut(file.begin(), file.end() - 4);
+  EXPECT_FALSE(yrel::platform::AddBitmapResource(nullptr, "CUT", cut));
+  std::vector<BYTE> wrong = file;
+  wrong[0] = 'X';
+  EXPECT_FALSE(yrel::platform::AddBitmapResource(nullptr, "WRONG", wrong));
+}
+
+}  // namespace
