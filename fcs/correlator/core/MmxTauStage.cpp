@@ -8,47 +8,39 @@
 namespace correlix {
 namespace {
 
-// G[i] += sum over r < count of a[r] * b[r + 9 + i]. Sparse reference bins
-// (low count rates, early stages) are visited one by one; dense ones are
-// summed in 32 bits while the bin maxima rule out an overflow there.
+// G[i] += sum over r < count of a[r] * b[r + 9 + i], count a multiple of 8.
+// Groups of 8 reference bins that are all empty (low count rates, early
+// stages) are passed over; the products are summed in 32 bits while the bin
+// maxima rule out an overflow there.
 CORRELIX_VECTOR_VARIANTS
-void AccumulateLags(const uint32_t* a, const uint32_t* b, size_t count, uint64_t* g, uint32_t* idx, uint64_t* sumA) {
-  size_t n = 0;
-  uint32_t maxA = 0;
+void AccumulateLags(const uint32_t* a, const uint32_t* b, size_t count, uint64_t* g, uint64_t* sumA) {
+  uint32_t maxA = 0, maxB = 0;
   uint64_t sum = 0;
   for (size_t r = 0; r < count; ++r) {
-    const uint32_t x = a[r];
-    maxA = std::max(maxA, x);
-    sum += x;
-    idx[n] = static_cast<uint32_t>(r);
-    n += x != 0;
+    maxA = std::max(maxA, a[r]);
+    sum += a[r];
   }
   *sumA = sum;
-  if (n == 0) return;
-  if (n * 2 < count) {
-    uint64_t s[8] = {};
-    for (size_t k = 0; k < n; ++k) {
-      const uint32_t r = idx[k];
-      const uint64_t x = a[r];
-      const uint32_t* y = b + r + 9;
-      for (int i = 0; i < 8; ++i) s[i] += x * y[i];
-    }
-    for (int i = 0; i < 8; ++i) g[i] += s[i];
-    return;
-  }
-  uint32_t maxB = 0;
+  if (maxA == 0) return;
   for (size_t r = 0; r < count + 16; ++r) maxB = std::max(maxB, b[r]);
+  if (maxB == 0) return;
   if (static_cast<uint64_t>(maxA) * maxB * count < (1ull << 32)) {
     uint32_t s[8] = {};
-    for (size_t r = 0; r < count; ++r) {
-      const uint32_t x = a[r];
-      const uint32_t* y = b + r + 9;
-      for (int i = 0; i < 8; ++i) s[i] += x * y[i];
+    for (size_t r0 = 0; r0 < count; r0 += 8) {
+      uint32_t any = 0;
+      for (int j = 0; j < 8; ++j) any |= a[r0 + j];
+      if (!any) continue;
+      for (int j = 0; j < 8; ++j) {
+        const uint32_t x = a[r0 + j];
+        const uint32_t* y = b + r0 + j + 9;
+        for (int i = 0; i < 8; ++i) s[i] += x * y[i];
+      }
     }
     for (int i = 0; i < 8; ++i) g[i] += s[i];
   } else {
     for (size_t r = 0; r < count; ++r) {
       const uint64_t x = a[r];
+      if (!x) continue;
       const uint32_t* y = b + r + 9;
       for (int i = 0; i < 8; ++i) g[i] += x * y[i];
     }
@@ -74,8 +66,7 @@ void MmxTauStage::Feed(const uint32_t* a, const uint32_t* b, size_t count) {
   }
   // The reference bins are the oldest 8 of each 24-bin window.
   uint64_t sumA = 0, sumB = 0;
-  nonzero_.resize(count);
-  AccumulateLags(wa, wb, count, g_, nonzero_.data(), &sumA);
+  AccumulateLags(wa, wb, count, g_, &sumA);
   if (cross) {
     for (size_t r = 0; r < count; ++r) sumB += wb[r];
   } else {

@@ -33,7 +33,7 @@ class MmxTauStage {
   uint32_t historyA_[16] = {};  // the two previous groups
   uint32_t historyB_[16] = {};
   bool toggle_ = false;
-  std::vector<uint32_t> workA_, workB_, coarseA_, coarseB_, nonzero_;
+  std::vector<uint32_t> workA_, workB_, coarseA_, coarseB_;
   std::unique_ptr<MmxTauStage> next_;
 };
 

@@ -57,17 +57,20 @@ template <class Word>
 const uint32_t* PhotonWordDecoder::DecodeWords(const Word& word, size_t count, int channel, uint32_t* intervals) {
   const auto& table = Tables().channel[channel - 1];
   std::vector<uint32_t>& out = out_[channel - 1];
-  if (out.size() < 4 * count + 1) out.resize(4 * count + 1);
+  if (out.size() < 4 * count + 4) out.resize(4 * count + 4);
   uint32_t r = remainder_[channel - 1];
   uint32_t* o = out.data();
+  // Branch-free: every word writes four slots and keeps as many as it has photons.
   for (size_t i = 0; i < count; ++i) {
     const uint16_t w = word(i);
     const PatternEntry& e = table[w >> 8];
     r += (w & 0xFFu) + e.step[0];
-    if (e.count == 0) continue;
-    *o++ = r;
-    for (int k = 1; k < e.count; ++k) *o++ = e.step[k];
-    r = e.step[e.count];
+    o[0] = r;
+    o[1] = e.step[1];
+    o[2] = e.step[2];
+    o[3] = e.step[3];
+    o += e.count;
+    r = e.count ? e.step[e.count] : r;
   }
   *o = r;
   remainder_[channel - 1] = r;

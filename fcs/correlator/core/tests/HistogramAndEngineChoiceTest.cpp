@@ -39,7 +39,9 @@ TEST_P(HistogramLayout, LinearBinsThenHalfAsManyPerOctave) {
     if (v < e[1] || v >= e[c.bins - 1]) continue;  // bins 0 and n-1 are never reported
     ASSERT_GT(n, 0u) << v;
     EXPECT_LE(pos[n - 1], v);
-    if (n < c.bins - 2) EXPECT_GT(pos[n], v) << v;
+    if (n < c.bins - 2) {
+      EXPECT_GT(pos[n], v) << v;
+    }
   }
 }
 
