@@ -294,12 +294,13 @@ TEST_F(StoreTest, SubregionsAndStridedLines) {
   for (int t = 0; t < 2; ++t)
     for (int z = 0; z < 2; ++z)
       for (int y = 0; y < 2; ++y) ASSERT_EQ(store_->WriteLineStrided(0, t, z, y, 7, 1, 2, source), 1);
-  BYTE out[8];
-  ASSERT_EQ(store_->ReadSubregion(0, 1, 0, 0, 0, 2, 1, 1, 1, 1, 2, 2, 2, 2, out), 1);
+  WORD words[9] = {};
+  ASSERT_EQ(store_->ReadSubregion(0, 1, 0, 0, 0, 2, 1, 1, 1, 1, 2, 2, 2, 2, words), 1);
   // Target 2 from code 1: times 16, sample 1 of every line in T, Z, Y order.
-  const auto* words = reinterpret_cast<const WORD*>(out);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(words[i], 32);
-  EXPECT_EQ(store_->ReadSubregion(0, 1, 0, 0, 0, 2, 1, 1, 1, 2, 2, 2, 2, 1, out), 0) << "1 + 2 x 2 > 4";
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(words[i], 32) << i;
+  EXPECT_EQ(words[8], 0) << "nothing beyond the region";
+  BYTE bytes[8];
+  EXPECT_EQ(store_->ReadSubregion(0, 1, 0, 0, 0, 2, 1, 1, 1, 2, 2, 2, 2, 1, bytes), 0) << "1 + 2 x 2 > 4";
 }
 
 TEST_F(StoreTest, TimeVectorsAndPlaneClearing) {
