@@ -5,6 +5,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "platform/base/Resources.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/ResourceKey.h"
 
@@ -244,7 +245,18 @@ const DialogTemplate* FindDialogResource(HINSTANCE module, LPCSTR name) {
   std::string key = ResourceKey(name);
   auto it = table.dialogs.find({module, key});
   if (it == table.dialogs.end()) it = table.dialogs.find({nullptr, key});
-  return it == table.dialogs.end() ? nullptr : &it->second;  // entries are never removed
+  if (it != table.dialogs.end()) return &it->second;  // entries are never removed
+  // A dialog script compiled into the module (yrel_resources), parsed on first use.
+  HRSRC found = FindResourceA(module, name, RT_DIALOG);
+  if (!found) return nullptr;
+  std::string text(static_cast<const char*>(LockResource(LoadResource(module, found))), SizeofResource(module, found));
+  int id = 0;
+  DialogTemplate dialog;
+  std::string error;
+  if (!ParseDialogResource(text, {}, id, dialog, error)) return nullptr;
+  DialogTemplate& kept = table.dialogs[{module, key}];
+  kept = std::move(dialog);
+  return &kept;
 }
 
 bool ParseDialogResource(const std::string& text, const std::vector<std::pair<std::string, int>>& symbols, int& id,

@@ -6,6 +6,8 @@
 #include <vector>
 
 
+#include "platform/base/Module.h"
+#include "platform/base/Resources.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/UiService.h"
 #include "platform/win/VirtualKeys.h"
@@ -308,3 +310,18 @@ TEST_F(DialogTest, ModalDialogIsAnsweredByTheUiResponderWithoutBlocking) {
 }
 
 }  // namespace
+
+TEST(DialogScripts, ADialogCompiledIntoTheModuleIsFoundByItsNumber) {
+  static const char kCompiled[] =
+      "301 DIALOGEX 0, 0, 120, 40\nCAPTION \"Compiled\"\nBEGIN\n    LTEXT \"Text\", 1001, 5, 5, 90, 10\nEND";
+  HMODULE self = GetModuleHandleA(nullptr);
+  const yrel::platform::ResourceEntry entry{5, nullptr, 301, nullptr, reinterpret_cast<const unsigned char*>(kCompiled),
+                                            sizeof kCompiled - 1};
+  yrel::platform::ResourceRegistration registration(self, &entry, 1);
+  const DialogTemplate* dialog = yrel::platform::FindDialogResource(self, MAKEINTRESOURCE(301));
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->caption, "Compiled");
+  ASSERT_EQ(dialog->items.size(), 1u);
+  EXPECT_EQ(dialog->items[0].id, 1001);
+  EXPECT_EQ(yrel::platform::FindDialogResource(self, MAKEINTRESOURCE(302)), nullptr);
+}
