@@ -93,6 +93,7 @@ struct SimulatedBoard::State {
   ProgramImage program;
   std::map<BoardFault, int> faults;
   uint64_t lateMs = 8000;
+  bool unpaced = false;
   double clockHz = 50e6;
   double epoch = NowSeconds();
   std::vector<LoggedCommand> log;
@@ -151,7 +152,8 @@ struct SimulatedBoard::State {
   void Update(double now) {
     if (!scanning) return;
     double elapsed = std::max(0.0, now - segmentStart);
-    uint64_t target = segmentBase + static_cast<uint64_t>(elapsed * lineRate);
+    uint64_t target = unpaced ? std::max(produced, sent + 1024)
+                              : segmentBase + static_cast<uint64_t>(elapsed * lineRate);
     if (target >= linesTotal) {
       target = linesTotal;
       if (!(flags & 0x2)) {
@@ -475,6 +477,11 @@ void SimulatedBoard::ClearFaults() {
 void SimulatedBoard::SetLateAnswerMs(uint64_t ms) {
   std::lock_guard<std::mutex> guard(lock_);
   state_->lateMs = ms;
+}
+
+void SimulatedBoard::SetUnpaced(bool unpaced) {
+  std::lock_guard<std::mutex> guard(lock_);
+  state_->unpaced = unpaced;
 }
 
 void SimulatedBoard::SetClockHz(double hz) {

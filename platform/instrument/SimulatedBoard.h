@@ -90,6 +90,9 @@ class SimulatedBoard {
   void InjectFault(BoardFault fault, int count = 1);
   void ClearFaults();
   void SetLateAnswerMs(uint64_t ms);
+  // Unpaced: lines are there as soon as they are asked for (throughput
+  // measurements); paced (the default): at the configured line rate.
+  void SetUnpaced(bool unpaced);
   // Unit clock in Hz (the tick counter runs at a quarter of it).
   void SetClockHz(double hz);
 
