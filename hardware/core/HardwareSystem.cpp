@@ -69,12 +69,20 @@ CHardwareSystem::CHardwareSystem() { InitializeCriticalSection(&lock_); }
 
 CHardwareSystem::~CHardwareSystem() {
   SetHardwareEventSink(previousSink_);
+  if (errorHandler_) {
+    SetErrorSink(previousErrorSink_);
+    errorHandler_.reset();
+  }
   DeleteCriticalSection(&lock_);
 }
 
 void CHardwareSystem::FinalRelease() { Shutdown(); }
 
-void CHardwareSystem::Init(long) {
+void CHardwareSystem::Init(long mode) {
+  if (mode != 0) {
+    errorHandler_ = std::make_unique<CErrorHandler>();
+    previousErrorSink_ = SetErrorSink(errorHandler_.get());
+  }
   previousSink_ = SetHardwareEventSink(this);
   dummyBoot_ = bootComplete_ = bootThreadRunning_ = cancel_ = shuttingDown_ = false;
 }

@@ -20,6 +20,7 @@
 
 #include "hardware/core/BootCollection.h"
 #include "hardware/core/DbThreadClient.h"
+#include "hardware/core/ErrorHandler.h"
 #include "hardware/core/HardwareEvents.h"
 #include "interfaces/hardware/IHardware.h"
 #include "platform/atl/AtlBase.h"
@@ -68,6 +69,7 @@ class CHardwareSystem : public CComObjectRootEx<CComMultiThreadModel>,
   void SetDummyBoot(bool on) { dummyBoot_ = on; }
   bool DummyBoot() const { return dummyBoot_; }
   CDbThreadClient& Database() { return database_; }
+  CErrorHandler* ErrorHandler() { return errorHandler_.get(); }
   // The directory's collection of a table, or null.
   BootCollection* FindCollection(const std::string& table);
 
@@ -154,6 +156,8 @@ class CHardwareSystem : public CComObjectRootEx<CComMultiThreadModel>,
   LONG updateIntervalMs_ = 500;
   BOOL updateEnabled_ = FALSE;
   HardwareEventSink* previousSink_ = nullptr;
+  std::unique_ptr<CErrorHandler> errorHandler_;
+  ErrorSink* previousErrorSink_ = nullptr;
 };
 
 }  // namespace yrel::hardware

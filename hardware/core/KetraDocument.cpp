@@ -73,11 +73,16 @@ void CKetraDoc::ReleaseHandler() {
 
 STDMETHODIMP CKetraDoc::get_bShowErrorLog(VARIANT_BOOL* value) {
   if (!value) return E_POINTER;
-  *value = VARIANT_FALSE;  // no error log display in this build
+  CHardwareSystem* system = System();
+  *value = system && system->ErrorHandler() && system->ErrorHandler()->ShowErrorLog() ? VARIANT_TRUE : VARIANT_FALSE;
   return S_OK;
 }
 
-STDMETHODIMP CKetraDoc::put_bShowErrorLog(VARIANT_BOOL) { return S_OK; }
+STDMETHODIMP CKetraDoc::put_bShowErrorLog(VARIANT_BOOL value) {
+  CHardwareSystem* system = System();
+  if (system && system->ErrorHandler()) system->ErrorHandler()->SetShowErrorLog(value != VARIANT_FALSE);
+  return S_OK;
+}
 
 STDMETHODIMP CKetraDoc::strKetraVersion(BSTR* version) {
   if (!version) return E_POINTER;
