@@ -9,7 +9,7 @@ using namespace yrel::hardware;
 
 namespace {
 
-class InterfaceRegistryTest : public testing::BoardFixture {
+class InterfaceRegistryTest : public yrel::hardware::testing::BoardFixture {
  protected:
   void SetUp() override { InterfaceRegistry::Instance().Clear(); }
   void TearDown() override { InterfaceRegistry::Instance().Clear(); }
