@@ -11,7 +11,7 @@ void CImageDataAccessor::SetStore(CImageDataStore* store) {
 }
 
 void CImageDataAccessor::ReleaseView() {
-  if (m_view) m_viewFile->ReleaseRange(m_view);
+  if (m_view) m_viewFile->ReleaseRange(m_view, FALSE);
   m_view = 0;
   m_viewFile = nullptr;
 }

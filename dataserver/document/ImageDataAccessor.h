@@ -34,7 +34,7 @@ class CImageDataAccessor {
 
   CImageDataStore* m_store = nullptr;
   UINT m_view = 0;
-  CImageSwapFile* m_viewFile = nullptr;
+  CMappedViewCache* m_viewFile = nullptr;
   const CImageGeometry* m_geometry = nullptr;
   ImageWord* m_root = nullptr;  // non-null exactly while the lock is held
   std::vector<void*> m_table;   // line addresses of a swapped plane

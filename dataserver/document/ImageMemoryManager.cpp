@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "dataserver/document/ImageMessages.h"
-#include "dataserver/document/MappedSwapFile.h"
 
 namespace {
 using Msg = std::lock_guard<std::mutex>;
@@ -36,7 +35,8 @@ void* CImageMemoryManager::AllocatePages(size_t size) { return std::calloc(size 
 
 void CImageMemoryManager::FreePages(void* base) { std::free(base); }
 
-int CImageMemoryManager::RegisterBlock(size_t size, ImageWord base, std::unique_ptr<CImageSwapFile> swap) {
+int CImageMemoryManager::RegisterBlock(size_t size, ImageWord base, std::unique_ptr<CTempFileMapping> mapping,
+                                       std::unique_ptr<CMappedViewCache> cache) {
   Msg hold(m_lock);
   size_t index = m_blocks.size();
   try {
@@ -53,7 +53,8 @@ int CImageMemoryManager::RegisterBlock(size_t size, ImageWord base, std::unique_
   block.uses = 0;
   block.size = size;
   block.base = base;
-  block.swap = std::move(swap);
+  block.mapping = std::move(mapping);
+  block.cache = std::move(cache);
   return static_cast<int>(index);
 }
 
@@ -73,10 +74,14 @@ void CImageMemoryManager::ReleaseUse(int handle, int n) {
 }
 
 void CImageMemoryManager::FreeBlockLocked(Block& block) {
-  if (block.swap)
-    block.swap.reset();
-  else
+  if (block.mapping) {
+    block.mapping->CloseAndDelete();
+    block.mapping.reset();
+  } else if (block.cache) {
+    block.cache.reset();
+  } else {
     FreePages(reinterpret_cast<void*>(block.base));
+  }
   block.base = ~ImageWord(0);
   block.size = 0;
   block.uses = 0;
@@ -117,33 +122,31 @@ bool CImageMemoryManager::IsSwapped(ImageWord* root) {
 }
 
 int CImageMemoryManager::AllocateDataBlock(size_t size, int mode, const char* swapFolder, ImageWord& base,
-                                           CImageSwapFile*& swap) {
+                                           CMappedViewCache*& swap) {
   swap = nullptr;
   if (mode == kStorageSwap) {
-    std::unique_ptr<CImageSwapFile> file = CreateImageSwapFile();
-    if (!file || !file->Create(size, swapFolder)) return -1;
-    swap = file.get();
+    auto cache = std::make_unique<CMappedViewCache>();
+    if (!cache->Create(size, swapFolder)) return -1;  // reported by the cache
+    swap = cache.get();
     base = 0;
-    const int handle = RegisterBlock(size, 0, std::move(file));
+    const int handle = RegisterBlock(size, 0, nullptr, std::move(cache));
     if (handle < 0) swap = nullptr;
     return handle;
   }
   if (mode == kStorageMapping) {
-    // A temporary file mapped whole; its one view is the block's base.
-    auto file = std::make_unique<CMappedSwapFile>();
-    file->SetSilent(true);
-    BYTE* view = nullptr;
-    if (!file->Create(size, nullptr) || !file->MapRange(0, size ? size : 1, TRUE, &view)) {
+    auto mapping = std::make_unique<CTempFileMapping>();
+    void* view = mapping->Open(nullptr, TRUE, TRUE, TRUE, TRUE, 0, size, TRUE);
+    if (!view) {
       ReportImageMessage(image_messages::kAddressSpaceExceeded);
       return -1;
     }
     base = reinterpret_cast<ImageWord>(view);
-    return RegisterBlock(size, base, std::move(file));
+    return RegisterBlock(size, base, std::move(mapping), nullptr);
   }
   void* pages = AllocatePages(size);
   if (!pages) return -1;
   base = reinterpret_cast<ImageWord>(pages);
-  const int handle = RegisterBlock(size, base, nullptr);
+  const int handle = RegisterBlock(size, base, nullptr, nullptr);
   if (handle < 0) FreePages(pages);
   return handle;
 }
@@ -151,7 +154,7 @@ int CImageMemoryManager::AllocateDataBlock(size_t size, int mode, const char* sw
 ImageWord* CImageMemoryManager::AllocateTreeBlock(size_t words, int& handle) {
   auto* block = static_cast<ImageWord*>(AllocatePages(words * sizeof(ImageWord)));
   if (!block) return nullptr;
-  handle = RegisterBlock(words * sizeof(ImageWord), reinterpret_cast<ImageWord>(block), nullptr);
+  handle = RegisterBlock(words * sizeof(ImageWord), reinterpret_cast<ImageWord>(block), nullptr, nullptr);
   if (handle < 0) {
     FreePages(block);
     return nullptr;
@@ -160,7 +163,7 @@ ImageWord* CImageMemoryManager::AllocateTreeBlock(size_t words, int& handle) {
 }
 
 ImageWord* CImageMemoryManager::BuildChannelTree(ImageWord dataBase, int dataHandle, int bytesPerSample,
-                                                 const size_t dims[4], CImageSwapFile* swap) {
+                                                 const size_t dims[4], CMappedViewCache* swap) {
   const size_t X = dims[0], Y = dims[1], Z = dims[2], T = dims[3];
   const size_t arrays = 1 + T + T * Z;
   const size_t pointers = T + T * Z + T * Z * Y;
@@ -241,7 +244,7 @@ ImageWord* CImageMemoryManager::AllocateImage(int channels, int timePoints, int 
   };
 
   std::vector<ImageWord> bases(C);
-  std::vector<CImageSwapFile*> swaps(C);
+  std::vector<CMappedViewCache*> swaps(C);
   for (size_t c = 0; c < C; ++c) {
     size_t size = 0;
     if (!Multiply(size, {T, Z, Y, X, static_cast<size_t>(CImageGeometry::BytesPerSample(types[c]))})) return fail();
@@ -295,7 +298,7 @@ ImageWord* CImageMemoryManager::ExtendLevel(ImageWord* timeArray, int level, int
 
   size_t size = 0;
   ImageWord base = 0;
-  CImageSwapFile* swap = nullptr;
+  CMappedViewCache* swap = nullptr;
   int dataHandle = -1;
   std::vector<ImageWord*> subtrees;
   auto fail = [&]() -> ImageWord* {
@@ -404,7 +407,7 @@ int CImageMemoryManager::ExtendImage(ImageWord*& root, int lastChannel, int last
     const int bytes = CImageGeometry::BytesPerSample(types[c]);
     size_t size = 0;
     ImageWord base = 0;
-    CImageSwapFile* swap = nullptr;
+    CMappedViewCache* swap = nullptr;
     const int handle = Multiply(size, {T, Z, Y, X, static_cast<size_t>(bytes)})
                            ? AllocateDataBlock(size, mode, swapFolder, base, swap)
                            : -1;
@@ -431,7 +434,7 @@ int CImageMemoryManager::ExtendImage(ImageWord*& root, int lastChannel, int last
       offsets.push_back(total - size);
     }
     ImageWord base = 0;
-    CImageSwapFile* swap = nullptr;
+    CMappedViewCache* swap = nullptr;
     const int dataHandle = fits ? AllocateDataBlock(total, mode, swapFolder, base, swap) : -1;
     int rootHandle = -1;
     ImageWord* rootBlock = dataHandle < 0 ? nullptr : AllocateTreeBlock(kHeaderWords + C, rootHandle);

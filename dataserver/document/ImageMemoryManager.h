@@ -11,9 +11,9 @@
 //   time array:           block handle, time points, planes, 0, 0
 //   plane array:          block handle, planes, lines, 0, 0
 //   line array:           block handle | kLeafFlag, lines, samples,
-//                         data block handle, swap file (or 0)
+//                         data block handle, view cache (or 0)
 // A line entry is the address of the line's first sample, or for a swapped
-// line (swap file non-zero) its byte offset in that swap file.
+// line (view cache non-zero) its byte offset in that cache's swap file.
 #include <memory>
 #include <functional>
 #include <mutex>
@@ -21,7 +21,8 @@
 #include <vector>
 
 #include "dataserver/document/ImageGeometry.h"
-#include "dataserver/document/ImageSwapFile.h"
+#include "dataserver/core/MappedViewCache.h"
+#include "dataserver/core/TempFileMapping.h"
 
 using ImageWord = UINT_PTR;
 
@@ -51,7 +52,8 @@ class CImageMemoryManager {
   ImageWord* ExtendLevel(ImageWord* timeArray, int level, int added, int bytesPerSample, int mode,
                          const char* swapFolder);
 
-  int RegisterBlock(size_t size, ImageWord base, std::unique_ptr<CImageSwapFile> swap);
+  int RegisterBlock(size_t size, ImageWord base, std::unique_ptr<CTempFileMapping> mapping,
+                    std::unique_ptr<CMappedViewCache> cache);
   void AddUse(int handle, int n);
   void ReleaseUse(int handle, int n);
   static void* AllocatePages(size_t size);
@@ -66,8 +68,8 @@ class CImageMemoryManager {
   static ImageWord* Header(ImageWord* array) { return array - kHeaderWords; }
   static ImageWord* Child(ImageWord* array, size_t index) { return reinterpret_cast<ImageWord*>(array[index]); }
   static int HandleOf(ImageWord* array) { return static_cast<int>(Header(array)[0] & ~kLeafFlag); }
-  static CImageSwapFile* SwapFileOf(ImageWord* lineArray) {
-    return reinterpret_cast<CImageSwapFile*>(Header(lineArray)[4]);
+  static CMappedViewCache* SwapFileOf(ImageWord* lineArray) {
+    return reinterpret_cast<CMappedViewCache*>(Header(lineArray)[4]);
   }
   // The line array of (channel, time, plane); no range checks.
   static ImageWord* LineArray(ImageWord* root, size_t channel, size_t time, size_t plane) {
@@ -82,12 +84,13 @@ class CImageMemoryManager {
     LONG uses = 0;
     size_t size = 0;
     ImageWord base = ~ImageWord(0);  // all ones marks a free entry
-    std::unique_ptr<CImageSwapFile> swap;  // the file of a mode 1 or mode 2 block
+    std::unique_ptr<CTempFileMapping> mapping;  // mode 1
+    std::unique_ptr<CMappedViewCache> cache;    // mode 2
   };
   // A data block of `size` bytes in the mode; -1 on failure (reported).
-  int AllocateDataBlock(size_t size, int mode, const char* swapFolder, ImageWord& base, CImageSwapFile*& swap);
+  int AllocateDataBlock(size_t size, int mode, const char* swapFolder, ImageWord& base, CMappedViewCache*& swap);
   ImageWord* BuildChannelTree(ImageWord dataBase, int dataHandle, int bytesPerSample, const size_t dims[4],
-                              CImageSwapFile* swap);
+                              CMappedViewCache* swap);
   ImageWord* AllocateTreeBlock(size_t words, int& handle);
   void ReleaseArray(ImageWord* array);
   void FreeBlockLocked(Block& block);

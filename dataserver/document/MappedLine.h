@@ -19,19 +19,20 @@ class CMappedLine {
     Unmap();
     m_file = CImageMemoryManager::SwapFileOf(lineArray);
     if (!m_file) return m_data = reinterpret_cast<BYTE*>(lineArray[first]);
-    m_view = m_file->MapRange(lineArray[first], count * bytes, write ? TRUE : FALSE, &m_data);
-    if (!m_view) m_data = nullptr;
+    void* data = nullptr;
+    m_view = m_file->MapRange(lineArray[first], count * bytes, write ? TRUE : FALSE, &data, 0);
+    m_data = m_view ? static_cast<BYTE*>(data) : nullptr;
     return m_data;
   }
   void Unmap() {
-    if (m_view) m_file->ReleaseRange(m_view);
+    if (m_view) m_file->ReleaseRange(m_view, FALSE);
     m_view = 0;
     m_file = nullptr;
     m_data = nullptr;
   }
   BYTE* Data() const { return m_data; }
   // The view number and swap file; the caller takes over the release.
-  UINT Detach(CImageSwapFile** file) {
+  UINT Detach(CMappedViewCache** file) {
     *file = m_file;
     const UINT view = m_view;
     m_view = 0;
@@ -40,7 +41,7 @@ class CMappedLine {
   }
 
  private:
-  CImageSwapFile* m_file = nullptr;
+  CMappedViewCache* m_file = nullptr;
   UINT m_view = 0;
   BYTE* m_data = nullptr;
 };

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "dataserver/document/ImageDataAccessor.h"
-#include "dataserver/document/MappedSwapFile.h"
 #include "dataserver/document/tests/StoreTestSupport.h"
 #include "platform/com/SafeArray.h"
 
@@ -423,16 +422,14 @@ TEST_F(StoreTest, ScanEventsBecomeTimeLineEvents) {
 }
 
 TEST_F(StoreTest, SwappedImagesKeepOnlyMappedLinesInMemory) {
-  std::vector<CMappedSwapFile*> files;
-  const auto old = SetImageSwapFileFactory([&files] {
-    auto file = std::make_unique<CMappedSwapFile>();
-    files.push_back(file.get());
-    return file;
-  });
   const int types[] = {kImageType12Bit};
   constexpr int kLines = 1024, kSamples = 1024, kPlanes = 16;  // 32 MiB in the swap file
   ASSERT_EQ(store_->Allocate(1, 1, kPlanes, kLines, kSamples, types, kStorageSwap, nullptr), 1);
-  ASSERT_EQ(files.size(), 1u);
+  ImageWord* root = store_->LockData(nullptr);
+  CMappedViewCache* cache = M::SwapFileOf(M::LineArray(root, 0, 0, 0));
+  store_->UnlockData();
+  ASSERT_NE(cache, nullptr);
+  EXPECT_EQ(cache->GetFileSize(), uint64_t{kLines} * kSamples * kPlanes * 2);
   {
     CImageDataAccessor accessor(store_);
     for (int z = 0; z < kPlanes; ++z)
@@ -440,16 +437,16 @@ TEST_F(StoreTest, SwappedImagesKeepOnlyMappedLinesInMemory) {
         auto* line = static_cast<WORD*>(accessor.GetLine(0, 0, z, y, TRUE));
         ASSERT_NE(line, nullptr);
         line[y % kSamples] = static_cast<WORD>(z * 256 + y);
-        // A few views of the 32 MiB file, never the file itself.
-        ASSERT_LE(files[0]->MappedBytes(), (CMappedSwapFile::kRecycleThreshold + 1) * CMappedSwapFile::kGranularity);
+        // A few views of the file, never the file itself.
+        ASSERT_LE(cache->GetMappedViewCount(), CMappedViewCache::kRecycleThreshold + 1);
       }
   }
+  EXPECT_LE(uint64_t{cache->GetMappedViewCount()} * cache->GetGranularity() * 4, cache->GetFileSize());
   for (int z = 0; z < kPlanes; z += 5) {
     int v = 0;
     ASSERT_TRUE(store_->GetPixelValue(v, 0, 0, z, 77, 77));
     EXPECT_EQ(v, z * 256 + 77);
   }
-  SetImageSwapFileFactory(old);
 }
 
 TEST_F(StoreTest, AccessorHoldsTheImageLockUntilReleased) {

@@ -157,12 +157,12 @@ TEST_F(ImageMemoryManagerTest, NewChannelsJoinWithoutMovingOldOnes) {
 }
 
 TEST_F(ImageMemoryManagerTest, FreedEntriesAreReused) {
-  const int first = M::Instance().RegisterBlock(8, reinterpret_cast<ImageWord>(M::AllocatePages(8)), nullptr);
+  const int first = M::Instance().RegisterBlock(8, reinterpret_cast<ImageWord>(M::AllocatePages(8)), nullptr, nullptr);
   M::Instance().AddUse(first, 2);
   M::Instance().ReleaseUse(first, 1);
   EXPECT_EQ(M::Instance().BlockUses(first), 1);
   M::Instance().ReleaseUse(first, 1);
-  const int second = M::Instance().RegisterBlock(8, reinterpret_cast<ImageWord>(M::AllocatePages(8)), nullptr);
+  const int second = M::Instance().RegisterBlock(8, reinterpret_cast<ImageWord>(M::AllocatePages(8)), nullptr, nullptr);
   EXPECT_EQ(second, first);
   M::Instance().AddUse(second, 1);
   M::Instance().AddUse(100000, 1);  // beyond the table: nothing
