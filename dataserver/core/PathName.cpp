@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/base/CrtPath.h"
 #include "platform/base/Directory.h"
 #include "platform/base/ErrorMode.h"
 #include "platform/base/Module.h"
@@ -22,18 +21,13 @@ void CPathName::SetErrorMode(UINT mode) {
 
 int CPathName::SetPath(const char* text) { return m_path.Assign(text ? text : ""); }
 
-int CPathName::Split() {
-  char drive[_MAX_DRIVE], dir[_MAX_DIR], name[_MAX_FNAME], ext[_MAX_EXT];
-  _splitpath(m_path, drive, dir, name, ext);
-  return m_drive.Assign(drive) && m_dir.Assign(dir) && m_name.Assign(name) && m_ext.Assign(ext);
-}
+int CPathName::Split() { return m_path.SplitPath(&m_drive, &m_dir, &m_name, &m_ext); }
 
 int CPathName::MakePath() {
-  // Room for every part, a separator between each and the NUL.
-  int size = m_drive.GetLength() + m_dir.GetLength() + m_name.GetLength() + m_ext.GetLength() + 4;
-  std::vector<char> buffer(static_cast<size_t>(size));
-  _makepath(buffer.data(), m_drive, m_dir, m_name, m_ext);
-  return m_path.Assign(buffer.data());
+  CSafeString path;
+  if (!path.MakePath(m_drive, m_dir, m_name, m_ext)) return 0;
+  m_path = path;
+  return 1;
 }
 
 int CPathName::SetModulePath(HMODULE module) {

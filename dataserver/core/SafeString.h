@@ -97,6 +97,25 @@ class CSafeString {
   // CR or LF count as one), or the length.
   int SkipLineBreak(int position) const;
 
+  // The module's string resources; a missing one gives an empty text and 1.
+  int LoadString(UINT id);
+  int FormatResource(UINT id, ...);
+  int FormatResourceV(UINT id, va_list args);
+  int AppendResourceString(UINT id);
+  int AppendFormatResource(UINT id, ...);
+
+  // File paths (the runtime's splitter and composer); any part may be null.
+  int SplitPath(CSafeString* drive, CSafeString* dir, CSafeString* name, CSafeString* ext) const;
+  int MakePath(const char* drive, const char* dir, const char* name, const char* ext);
+
+  // Wide (UTF-16) text and automation strings; the ANSI code page is UTF-8.
+  int AssignWide(const char16_t* wideText, int count);
+  int AssignWide(const char16_t* wideText);
+  int GetWideLength() const;  // wide characters plus 1
+  int CopyToWide(char16_t* buffer, int count) const;
+  // A new BSTR the caller frees; null when it cannot be made.
+  char16_t* AllocSysString() const;
+
   // Texts by number from the string table (the module's strings behind it),
   // with the inserts "%1", "%2", ... replaced by the arguments as formatted
   // by the specifiers ("%s %ld").

@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "platform/com/Bstr.h"
 
 namespace {
 
@@ -382,3 +383,52 @@ TEST(SafeStringBuffer, EmptyStringGetsAWritableRecordOfItsOwn) {
 }
 
 }  // namespace
+
+TEST(SafeStringResources, ModuleStringsLoadFormatAndAppend) {
+  CSafeString text;
+  ASSERT_TRUE(text.LoadString(3357));
+  EXPECT_STREQ(text, "System is low on memory.");
+  ASSERT_TRUE(text.LoadString(64999));
+  EXPECT_TRUE(text.IsEmpty());
+  ASSERT_TRUE(text.FormatResource(3225, "C:\\x"));
+  EXPECT_STREQ(text, "Can not create directory \"C:\\x\".");
+  EXPECT_FALSE(text.FormatResource(64999));
+  ASSERT_TRUE(text.AppendResourceString(64999));  // missing: nothing appended
+  EXPECT_STREQ(text, "Can not create directory \"C:\\x\".");
+  text.Assign("[");
+  ASSERT_TRUE(text.AppendFormatResource(3237, "f"));
+  EXPECT_STREQ(text, "[f\nCan not open file.");
+}
+
+TEST(SafeStringResources, PathsSplitAndJoin) {
+  CSafeString path, drive, dir, name, ext;
+  path.Assign("C:\\dir\\name.ext");
+  ASSERT_TRUE(path.SplitPath(&drive, &dir, &name, nullptr));
+  EXPECT_STREQ(drive, "C:");
+  EXPECT_STREQ(dir, "\\dir\\");
+  EXPECT_STREQ(name, "name");
+  CSafeString shared = path;
+  ASSERT_TRUE(shared.MakePath("D:", "\\a\\", "b", ".c"));
+  EXPECT_STREQ(shared, "D:\\a\\b.c");
+  EXPECT_EQ(shared.GetLength(), 8);
+  EXPECT_STREQ(path, "C:\\dir\\name.ext");  // the shared record was not written
+}
+
+TEST(SafeStringResources, WideTextRoundTrips) {
+  CSafeString text;
+  ASSERT_TRUE(text.AssignWide(u"\u00B5m x"));
+  EXPECT_STREQ(text, "\xC2\xB5m x");
+  EXPECT_EQ(text.GetWideLength(), 5);
+  char16_t buffer[4] = {1, 1, 1, 1};
+  ASSERT_TRUE(text.CopyToWide(buffer, 4));
+  EXPECT_EQ(buffer[0], u'\u00B5');
+  EXPECT_EQ(buffer[2], u' ');
+  EXPECT_EQ(buffer[3], 0);  // cut to count - 1 and terminated
+  EXPECT_FALSE(text.CopyToWide(nullptr, 4));
+  char16_t* bstr = text.AllocSysString();
+  ASSERT_NE(bstr, nullptr);
+  EXPECT_EQ(SysStringLen(bstr), 4u);
+  SysFreeString(bstr);
+  ASSERT_TRUE(text.AssignWide(u"", 0));
+  EXPECT_TRUE(text.IsEmpty());
+}
