@@ -17,6 +17,7 @@
 #include "platform/base/FindFile.h"
 #include "platform/base/KernelObject.h"
 #include "platform/base/Module.h"
+#include "platform/base/VersionInfo.h"
 
 namespace {
 
@@ -269,8 +270,23 @@ BOOL GetOwnModulePath(CSafeString& out) {
 }
 
 BOOL GetVersionText(CSafeString& out, BOOL withDescription) {
-  (void)withDescription;
-  // The module carries no version block yet.
-  out.Empty();
-  return FALSE;
+  CSafeString module;
+  if (!GetOwnModulePath(module)) return FALSE;
+  DWORD handle = 0;
+  DWORD size = GetFileVersionInfoSizeA(module, &handle);
+  if (!size) return FALSE;
+  std::vector<char> block(size);
+  if (!GetFileVersionInfoA(module, handle, size, block.data())) return FALSE;
+  auto value = [&](const char* name, CSafeString& text) {
+    std::string path = std::string("\\StringFileInfo\\040904b0\\") + name;
+    LPVOID data = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueA(block.data(), path.c_str(), &data, &length) || !data) return false;
+    return text.Assign(static_cast<const char*>(data)) != 0;
+  };
+  CSafeString version, description, separator;
+  if (!value("FileVersion", version)) return FALSE;
+  if (!withDescription) return out.Assign(version);
+  if (!value("FileDescription", description) || !separator.LoadString(4239)) return FALSE;
+  return out.Assign(description) && out.Append(separator) && out.Append(version);
 }

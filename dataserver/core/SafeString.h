@@ -17,7 +17,8 @@
 // the string keeps its previous text.
 #include <cstdarg>
 
-#include "platform/base/Environment.h"  // the Win32 name of GetEnvironmentVariable below
+#include "platform/base/Environment.h"  // the Win32 names of GetEnvironmentVariable and LoadString below
+#include "platform/base/Resources.h"
 #include "platform/base/WinTypes.h"
 
 class CSafeString {

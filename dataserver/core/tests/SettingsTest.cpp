@@ -140,3 +140,14 @@ TEST(FileHelpers, DrivesAndFiles) {
   GetProductModelName(model);
   EXPECT_STREQ(model, "KQV 770");
 }
+
+TEST(FileHelpers, VersionTextComesFromTheModulesVersionBlock) {
+  CSafeString text;
+  ASSERT_TRUE(GetVersionText(text, FALSE));
+  EXPECT_STREQ(text, "7, 1, 0, 3");
+  ASSERT_TRUE(GetVersionText(text, TRUE));
+  EXPECT_STREQ(text, "Data server foundation tests Version 7, 1, 0, 3");
+  CSafeString module;
+  ASSERT_TRUE(GetOwnModulePath(module));
+  EXPECT_NE(std::string(module).find("darvo_core_tests"), std::string::npos);
+}
