@@ -1,49 +1,16 @@
 #pragma once
-// CMultimediaTimerLibrary: the multimedia timer functions bound at run time,
-// with the timer resolution raised to the finest period while loaded. The
-// display bitmap uses it for its one-shot timers. The functions come from
-// the in-house timer library (one-shot and periodic events on the
-// replaceable clock), so tests drive the timers with a manual clock.
+// CMultimediaTimerLibrary: the multimedia timer functions bound at run time
+// from the library loaded by its Windows name (never linked), with the timer
+// resolution raised to the finest period while loaded. The display bitmap
+// uses it for its one-shot timers; the timers follow the replaceable clock.
 //
 // Owner: embedded in its user; Load, Unload and the forwarders from the
 // owner's thread. Callbacks run on the timer library's own thread.
-#include "platform/base/WinTypes.h"
-
-typedef UINT MMRESULT;
-typedef void (*LPTIMECALLBACK)(UINT timerId, UINT message, DWORD_PTR user, DWORD_PTR reserved1, DWORD_PTR reserved2);
-
-struct TIMECAPS {
-  UINT wPeriodMin;  // ms
-  UINT wPeriodMax;  // ms
-};
-
-#define TIMERR_NOERROR 0
-#define TIMERR_NOCANDO 97
-#define MMSYSERR_INVALPARAM 11
-#define TIME_ONESHOT 0x0000
-#define TIME_PERIODIC 0x0001
-#define TIME_CALLBACK_FUNCTION 0x0000
-
-// The entry points of a timer library, in binding order.
-struct TimerLibraryEntryPoints {
-  MMRESULT (*timeBeginPeriod)(UINT period);
-  MMRESULT (*timeEndPeriod)(UINT period);
-  MMRESULT (*timeGetDevCaps)(TIMECAPS* caps, UINT size);
-  MMRESULT (*timeGetSystemTime)(void* time, UINT size);
-  DWORD (*timeGetTime)();
-  MMRESULT (*timeKillEvent)(UINT timerId);
-  UINT (*timeSetEvent)(UINT delayMs, UINT resolutionMs, LPTIMECALLBACK callback, DWORD_PTR user, UINT flags);
-};
-
-// The in-house library. timeKillEvent waits for a callback of that timer
-// that is running on another thread, so the callback's user data may go
-// right after it returns.
-const TimerLibraryEntryPoints& InHouseTimerLibrary();
+#include "platform/base/MultimediaTimer.h"
 
 class CMultimediaTimerLibrary {
  public:
-  // `library` null: the in-house one.
-  explicit CMultimediaTimerLibrary(const TimerLibraryEntryPoints* library = nullptr);
+  explicit CMultimediaTimerLibrary(const char* moduleName = "WINMM.DLL") : m_moduleName(moduleName) {}
   ~CMultimediaTimerLibrary() { Unload(); }
   CMultimediaTimerLibrary(const CMultimediaTimerLibrary&) = delete;
   CMultimediaTimerLibrary& operator=(const CMultimediaTimerLibrary&) = delete;
@@ -57,17 +24,23 @@ class CMultimediaTimerLibrary {
   MMRESULT EndPeriod(UINT period);
   MMRESULT GetDevCaps(TIMECAPS* caps, UINT size);
   MMRESULT KillEvent(UINT timerId);
-  UINT SetEvent(UINT delayMs, UINT resolutionMs, LPTIMECALLBACK callback, DWORD_PTR user, UINT flags);
+  MMRESULT SetEvent(UINT delayMs, UINT resolutionMs, LPTIMECALLBACK callback, DWORD_PTR user, UINT flags);
 
   UINT GetMinimumPeriod() const { return m_minimumPeriod; }
 
  private:
-  const TimerLibraryEntryPoints* m_source;
-  const TimerLibraryEntryPoints* m_module = nullptr;  // non-null while loaded
+  const char* m_moduleName;
+  HMODULE m_module = nullptr;
   LONG m_loadFailed = 0;
   UINT m_minimumPeriod = 0;  // ms; the period begun, 0 when none
   UINT m_maximumPeriod = 0;  // ms
-  TimerLibraryEntryPoints m_entries{};
+  MMRESULT (*m_beginPeriod)(UINT) = nullptr;
+  MMRESULT (*m_endPeriod)(UINT) = nullptr;
+  MMRESULT (*m_getDevCaps)(LPTIMECAPS, UINT) = nullptr;
+  MMRESULT (*m_getSystemTime)(LPMMTIME, UINT) = nullptr;
+  DWORD (*m_getTime)() = nullptr;
+  MMRESULT (*m_killEvent)(UINT) = nullptr;
+  MMRESULT (*m_setEvent)(UINT, UINT, LPTIMECALLBACK, DWORD_PTR, UINT) = nullptr;
 };
 
 // The current time in seconds (the performance counter, or the tick count

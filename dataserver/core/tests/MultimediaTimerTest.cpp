@@ -71,12 +71,9 @@ TEST(MultimediaTimers, KilledTimerNeverFiresAndPeriodicOnesRepeat) {
   EXPECT_EQ(killed.count.load(), 0);
 }
 
-TEST(MultimediaTimers, LibraryWithoutAnEntryPointFailsOnceForGood) {
-  TimerLibraryEntryPoints partial = InHouseTimerLibrary();
-  partial.timeKillEvent = nullptr;
-  CMultimediaTimerLibrary timers(&partial);
+TEST(MultimediaTimers, MissingLibraryFailsOnceForGood) {
+  CMultimediaTimerLibrary timers("NOTIMERS.DLL");
   EXPECT_EQ(timers.Load(), 0);
-  partial = InHouseTimerLibrary();  // even when it would work now
   EXPECT_EQ(timers.Load(), 0);
   TIMECAPS caps{};
   EXPECT_EQ(timers.GetDevCaps(&caps, sizeof(caps)), 97u);
