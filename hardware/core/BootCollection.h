@@ -10,13 +10,15 @@
 #include <string>
 
 #include "hardware/core/DbThreadClient.h"
+#include "hardware/core/SystemInfo.h"
 #include "platform/com/Dispatch.h"
 
 namespace yrel::hardware {
 
 struct BootContext {
   CDbThreadClient& database;
-  bool dummyBoot;  // every device simulates its hardware
+  bool dummyBoot;                 // every device simulates its hardware
+  const CSystemInfo* systemInfo;  // null until the system step ran
 };
 
 class BootCollection {

@@ -152,8 +152,17 @@ bool CHardwareSystem::OpenDatabaseOnly(const std::string& given, bool registryPa
     Message("Wrong Database Path!");
     return false;
   }
+  ReadSystemInfo();
+  if (!systemInfo_->DatabaseVersionAbove(2, 8)) Message("Database version should be > 2.8 !");
   bootComplete_ = true;
   return true;
+}
+
+void CHardwareSystem::ReadSystemInfo() {
+  systemInfo_ = std::make_unique<CSystemInfo>();
+  long count = 0;
+  if (database_.OpenTable("Ketra System", &count) && count > 0) systemInfo_->Read(database_);
+  database_.CloseRecordset();
 }
 
 void CHardwareSystem::AnnounceBootStep(const std::string& name) {
@@ -179,7 +188,7 @@ bool CHardwareSystem::RunSequence(bool threaded) {
   stepsDone_ = 0;
   bool tableExists = false;
   totalSteps_ = database_.TableExists("Ketra Cameras", &tableExists) && tableExists ? 34 : 33;
-  BootContext context{database_, dummyBoot_};
+  BootContext context{database_, dummyBoot_, nullptr};
   for (const BootStep& step : BootSteps()) {
     if (threaded && cancel_) {
       AbortBoot();
@@ -188,6 +197,11 @@ bool CHardwareSystem::RunSequence(bool threaded) {
     const std::string name = step.name;
     if (name == "Ketra Cameras" && !tableExists) continue;
     AnnounceBootStep(name);
+    if (name == "Ketra System") {
+      ReadSystemInfo();
+      context.systemInfo = systemInfo_.get();
+      continue;
+    }
     CollectionFactory factory = FindCollectionFactory(name);
     if (!factory) continue;  // not built: the boot goes on
     std::unique_ptr<BootCollection> collection = factory();
@@ -241,6 +255,7 @@ void CHardwareSystem::Shutdown() {
   }
   for (auto& collection : doomed) collection->DeleteCollection();
   doomed.clear();
+  systemInfo_.reset();
   database_.Detach();
   bootComplete_ = false;
   shuttingDown_ = false;

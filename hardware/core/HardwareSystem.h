@@ -70,6 +70,7 @@ class CHardwareSystem : public CComObjectRootEx<CComMultiThreadModel>,
   bool DummyBoot() const { return dummyBoot_; }
   CDbThreadClient& Database() { return database_; }
   CErrorHandler* ErrorHandler() { return errorHandler_.get(); }
+  const CSystemInfo* SystemInfo() const { return systemInfo_.get(); }
   // The directory's collection of a table, or null.
   BootCollection* FindCollection(const std::string& table);
 
@@ -157,6 +158,8 @@ class CHardwareSystem : public CComObjectRootEx<CComMultiThreadModel>,
   BOOL updateEnabled_ = FALSE;
   HardwareEventSink* previousSink_ = nullptr;
   std::unique_ptr<CErrorHandler> errorHandler_;
+  std::unique_ptr<CSystemInfo> systemInfo_;
+  void ReadSystemInfo();
   ErrorSink* previousErrorSink_ = nullptr;
 };
 

@@ -45,7 +45,8 @@ void CYrelDsps::CreateObjects(BootContext& context) {
       continue;
     }
     item->AddRef();
-    if (item->ReadFieldsData(db, context.dummyBoot, false)) {
+    const bool zov = context.systemInfo && context.systemInfo->IsZOV();
+    if (item->ReadFieldsData(db, context.dummyBoot, zov)) {
       created.push_back(item);
     } else {
       ReportDeviceError(name, "Initialization of object " + name + " failed!\nObject is not created.");

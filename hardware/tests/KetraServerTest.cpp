@@ -117,6 +117,12 @@ TEST_F(KetraServerTest, ThreadedBootReportsProgressAndScansTheSpecimen) {
   auto progress = events->Events();
   ASSERT_FALSE(progress.empty());
   EXPECT_EQ(progress.front(), (std::pair<long, std::string>{21, "Ketra Interfaces"}));
+  // Every boot step is announced, built or not; the database has no cameras table.
+  EXPECT_EQ(progress.size(), 32u);
+  EXPECT_EQ(progress.back(), (std::pair<long, std::string>{21, "Microscope"}));
+  double percent = -2;
+  document->dGetBootPercent(nullptr, &percent);
+  EXPECT_EQ(percent, 0.0);  // the counter is reset after a threaded boot
   EXPECT_TRUE(SimulatedBoard::Instance().ProgramRunning());
 
   CComPtr<IYrelDsp> dsp = Dsp1();

@@ -39,6 +39,12 @@ bool WriteDefaultHardwareDatabase(const std::string& posixPath, const std::strin
         {T("CAN1"), T("CanBusMk1"), T("Dummy"), T("CAN bus of the motorised devices"), T("A"), L(0), T("COM1"),
          T("1.20")},
         {T("Null"), T("Null"), T(""), T("Null device"), T(""), L(0), T(""), T("")}}},
+      {"Ketra System",
+       "([ID Available] TEXT(50), [ID Laser Module] TEXT(50), [ID Stand] TEXT(50), [ID Scan Unit] TEXT(50), "
+       "[Version Name] TEXT(50), [f PH] DOUBLE, [f SC] DOUBLE, [ID Configuration] TEXT(50), [Channels] LONG, "
+       "[NDD] YESNO, [ID FCS Unit] TEXT(50))",
+       {{T("YREL simulated confocal"), T("LM 3 lines"), T("Ulvi"), T("KQV7"), T("2.81"), N(45.0), N(39.0),
+         T("Simulation"), L(3), B(false), T("none")}}},
       {"Available Interfaces", "([ID Available] TEXT(50), [Address] TEXT(50))",
        {{T("SCSI1"), T("0x0010")}}},
       {"Ketra Dsps",
