@@ -15,7 +15,7 @@
 
 namespace yrel::platform {
 
-enum class UiKind { Box, OpenFile, SaveFile, ChooseColor, ChooseFont, PrintSetup, Dialog };
+enum class UiKind { Box, OpenFile, SaveFile, ChooseColor, ChooseFont, PrintSetup, Dialog, Menu };
 
 // One recorded call.
 struct UiCall {

@@ -8,6 +8,7 @@
 #include "platform/base/LastError.h"
 #include "platform/win/ThreadQueue.h"
 #include "platform/win/WindowClassTable.h"
+#include "platform/win/Menus.h"
 #include "platform/win/WindowInternals.h"
 #include "platform/win/qt/GuiApplication.h"
 
@@ -59,6 +60,11 @@ void FinishDestroy(HWND hwnd) {
   for (HWND child : children) FinishDestroy(child);
   CallWindowDirect(hwnd, WM_NCDESTROY, 0, 0);
   NativeDestroyed(hwnd);
+  // A top-level window's menu goes with it.
+  if (!(window->style & WS_CHILD) && window->id) {
+    HMENU menu = reinterpret_cast<HMENU>(window->id);
+    if (IsMenu(menu)) DestroyMenu(menu);
+  }
   std::shared_ptr<ThreadQueue> queue;
   {
     std::lock_guard<std::recursive_mutex> guard(WindowLock());
