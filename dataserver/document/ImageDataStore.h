@@ -19,6 +19,7 @@
 #include "dataserver/overlay/ChannelLookupTables.h"
 #include "dataserver/overlay/RecordingTimeLine.h"
 #include "dataserver/overlay/VectorOverlay.h"
+#include "interfaces/dataserver/links/DatabaseOwnerLink.h"
 #include "interfaces/dataserver/links/ImageDataLink.h"
 #include "platform/base/CriticalSection.h"
 #include "platform/com/Variant.h"
@@ -201,6 +202,9 @@ class CImageDataStore {
     CImageDataStore& m_store;
   };
   IImageDataLink* GetImageDataLink() { return &m_imageDataPart; }
+  // The store's database-owner part: it provides nothing and passes requests
+  // on along its links, which the store's owner sets.
+  IDatabaseOwnerLink* GetDatabaseOwnerLink() { return &m_databaseOwnerPart; }
 
  private:
   friend class CImageDataAccessor;
@@ -222,6 +226,8 @@ class CImageDataStore {
                       const void* src);
 
   CImageDataPart m_imageDataPart{*this};
+  struct CDatabaseOwnerPart final : IDatabaseOwnerLink {
+  } m_databaseOwnerPart;
   std::atomic<LONG> m_uses{1};
   CChannelLookupTables* m_lookup = nullptr;
   CChannelLookupTables* m_palette = nullptr;

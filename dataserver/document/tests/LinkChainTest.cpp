@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "dataserver/document/ImageDataStore.h"
 #include "dataserver/document/tests/StoreTestSupport.h"
 #include "interfaces/dataserver/links/Links.h"
@@ -69,6 +71,24 @@ TEST(LinkChainTest, APartWithoutLinksAnswersZero) {
   EXPECT_EQ(commands.Op55(), 0);
   EXPECT_EQ(events.FirePropertyEvent(1, 2, 3, 4), 0);
   EXPECT_EQ(roi.Op13(9), 0);
+}
+
+struct SessionRoot final : IDatabaseOwnerLink {
+  LinkResult DatabaseFileReplaced(LinkWord path) override {
+    replaced = reinterpret_cast<const char*>(path);
+    return 1;
+  }
+  std::string replaced;
+};
+
+TEST(LinkChainTest, AStoreSendsDatabaseNoticesToWhatItsOwnerLinked) {
+  auto* store = new CImageDataStore;
+  EXPECT_EQ(store->GetDatabaseOwnerLink()->DatabaseFileReplaced(reinterpret_cast<LinkWord>("a.mdb")), 0);
+  SessionRoot root;
+  store->GetDatabaseOwnerLink()->m_linkA = &root;
+  EXPECT_EQ(store->GetDatabaseOwnerLink()->DatabaseFileReplaced(reinterpret_cast<LinkWord>("a.mdb")), 1);
+  EXPECT_EQ(root.replaced, "a.mdb");
+  store->Release();
 }
 
 TEST(LinkChainTest, ChainsForwardArgumentsAndAnswersUnchanged) {
