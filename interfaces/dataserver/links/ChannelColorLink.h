@@ -3,14 +3,11 @@
 // A link part: each operation forwards to the same operation of its route's delegate
 // and answers 0 when there is none; a class overrides the operations it provides
 // and the delegate getters to name its delegates.
-#include "interfaces/dataserver/LinkTypes.h"
+#include "interfaces/dataserver/LinkPart.h"
 
-struct IChannelColorLink {
+struct IChannelColorLink : TLinkPartWithoutSecondary<IChannelColorLink, LinkRoute::kLinkA> {
   static constexpr int kSlotCount = 11;
 
-  virtual IChannelColorLink* GetLinkA() { return m_linkA; }
-  virtual IChannelColorLink* GetLinkB() { return m_linkB; }
-  virtual IChannelColorLink* GetPrimaryDelegate() { return GetLinkA(); }
   YREL_LINK_OPERATION(Op3, GetPrimaryDelegate, (LinkWord a1), (a1))
   YREL_LINK_OPERATION(Op4, GetPrimaryDelegate, (LinkWord a1, LinkWord a2), (a1, a2))
   YREL_LINK_OPERATION(Op5, GetPrimaryDelegate, (LinkWord a1, LinkWord a2), (a1, a2))
@@ -19,9 +16,6 @@ struct IChannelColorLink {
   YREL_LINK_OPERATION(Op8, GetPrimaryDelegate, (LinkWord a1), (a1))
   YREL_LINK_OPERATION(Op9, GetPrimaryDelegate, (), ())
   YREL_LINK_OPERATION(Op10, GetPrimaryDelegate, (LinkWord a1), (a1))
-
-  IChannelColorLink* m_linkA = nullptr;
-  IChannelColorLink* m_linkB = nullptr;
 
  protected:
   ~IChannelColorLink() = default;

@@ -4,15 +4,11 @@
 // A link part: each operation forwards to the same operation of its route's delegate
 // and answers 0 when there is none; a class overrides the operations it provides
 // and the delegate getters to name its delegates.
-#include "interfaces/dataserver/LinkTypes.h"
+#include "interfaces/dataserver/LinkPart.h"
 
-struct ICommandLink {
+struct ICommandLink : TLinkPart<ICommandLink, LinkRoute::kLinkA> {
   static constexpr int kSlotCount = 56;
 
-  virtual ICommandLink* GetLinkA() { return m_linkA; }
-  virtual ICommandLink* GetLinkB() { return m_linkB; }
-  virtual ICommandLink* GetPrimaryDelegate() { return GetLinkA(); }
-  virtual ICommandLink* GetSecondaryDelegate() { return GetLinkB(); }
   YREL_LINK_OPERATION(Op4, GetPrimaryDelegate, (), ())
   YREL_LINK_OPERATION(Op5, GetSecondaryDelegate, (), ())
   YREL_LINK_OPERATION(Op6, GetSecondaryDelegate, (), ())
@@ -65,9 +61,6 @@ struct ICommandLink {
   YREL_LINK_OPERATION(Op53, GetSecondaryDelegate, (), ())
   YREL_LINK_OPERATION(Op54, GetSecondaryDelegate, (), ())
   YREL_LINK_OPERATION(Op55, GetSecondaryDelegate, (), ())
-
-  ICommandLink* m_linkA = nullptr;
-  ICommandLink* m_linkB = nullptr;
 
  protected:
   ~ICommandLink() = default;

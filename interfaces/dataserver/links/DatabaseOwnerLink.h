@@ -3,20 +3,13 @@
 // A link part: each operation forwards to the same operation of its route's delegate
 // and answers 0 when there is none; a class overrides the operations it provides
 // and the delegate getters to name its delegates.
-#include "interfaces/dataserver/LinkTypes.h"
+#include "interfaces/dataserver/LinkPart.h"
 
-struct IDatabaseOwnerLink {
+struct IDatabaseOwnerLink : TLinkPart<IDatabaseOwnerLink, LinkRoute::kLinkA> {
   static constexpr int kSlotCount = 6;
 
-  virtual IDatabaseOwnerLink* GetLinkA() { return m_linkA; }
-  virtual IDatabaseOwnerLink* GetLinkB() { return m_linkB; }
-  virtual IDatabaseOwnerLink* GetPrimaryDelegate() { return GetLinkA(); }
-  virtual IDatabaseOwnerLink* GetSecondaryDelegate() { return GetLinkB(); }
   YREL_LINK_OPERATION(DatabaseFileReplaced, GetPrimaryDelegate, (LinkWord a1), (a1))
   YREL_LINK_OPERATION(ReleaseDatabaseFile, GetPrimaryDelegate, (LinkWord a1), (a1))
-
-  IDatabaseOwnerLink* m_linkA = nullptr;
-  IDatabaseOwnerLink* m_linkB = nullptr;
 
  protected:
   ~IDatabaseOwnerLink() = default;

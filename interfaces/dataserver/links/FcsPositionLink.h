@@ -3,15 +3,11 @@
 // A link part: each operation forwards to the same operation of its route's delegate
 // and answers 0 when there is none; a class overrides the operations it provides
 // and the delegate getters to name its delegates.
-#include "interfaces/dataserver/LinkTypes.h"
+#include "interfaces/dataserver/LinkPart.h"
 
-struct IFcsPositionLink {
+struct IFcsPositionLink : TLinkPart<IFcsPositionLink, LinkRoute::kLinkB> {
   static constexpr int kSlotCount = 18;
 
-  virtual IFcsPositionLink* GetLinkA() { return m_linkA; }
-  virtual IFcsPositionLink* GetLinkB() { return m_linkB; }
-  virtual IFcsPositionLink* GetPrimaryDelegate() { return GetLinkB(); }
-  virtual IFcsPositionLink* GetSecondaryDelegate() { return GetLinkA(); }
   YREL_LINK_OPERATION(Op4, GetPrimaryDelegate, (), ())
   YREL_LINK_OPERATION(Op5, GetPrimaryDelegate, (), ())
   YREL_LINK_OPERATION(Op6, GetSecondaryDelegate, (), ())
@@ -26,9 +22,6 @@ struct IFcsPositionLink {
   YREL_LINK_OPERATION(Op15, GetPrimaryDelegate, (), ())
   YREL_LINK_OPERATION(Op16, GetPrimaryDelegate, (LinkWord a1), (a1))
   YREL_LINK_OPERATION(Op17, GetSecondaryDelegate, (LinkWord a1, LinkWord a2, LinkWord a3), (a1, a2, a3))
-
-  IFcsPositionLink* m_linkA = nullptr;
-  IFcsPositionLink* m_linkB = nullptr;
 
  protected:
   ~IFcsPositionLink() = default;

@@ -3,15 +3,11 @@
 // A link part: each operation forwards to the same operation of its route's delegate
 // and answers 0 when there is none; a class overrides the operations it provides
 // and the delegate getters to name its delegates.
-#include "interfaces/dataserver/LinkTypes.h"
+#include "interfaces/dataserver/LinkPart.h"
 
-struct IGenericLink21 {
+struct IGenericLink21 : TLinkPart<IGenericLink21, LinkRoute::kLinkA> {
   static constexpr int kSlotCount = 21;
 
-  virtual IGenericLink21* GetLinkA() { return m_linkA; }
-  virtual IGenericLink21* GetLinkB() { return m_linkB; }
-  virtual IGenericLink21* GetPrimaryDelegate() { return GetLinkA(); }
-  virtual IGenericLink21* GetSecondaryDelegate() { return GetLinkB(); }
   YREL_LINK_OPERATION(Op4, GetPrimaryDelegate, (), ())
   YREL_LINK_OPERATION(Op5, GetPrimaryDelegate, (LinkWord a1), (a1))
   YREL_LINK_OPERATION(Op6, GetPrimaryDelegate, (LinkWord a1), (a1))
@@ -29,9 +25,6 @@ struct IGenericLink21 {
   YREL_LINK_OPERATION(Op18, GetSecondaryDelegate, (), ())
   YREL_LINK_OPERATION(Op19, GetPrimaryDelegate, (), ())
   YREL_LINK_OPERATION(Op20, GetSecondaryDelegate, (), ())
-
-  IGenericLink21* m_linkA = nullptr;
-  IGenericLink21* m_linkB = nullptr;
 
  protected:
   ~IGenericLink21() = default;

@@ -4,15 +4,11 @@
 // A link part: each operation forwards to the same operation of its route's delegate
 // and answers 0 when there is none; a class overrides the operations it provides
 // and the delegate getters to name its delegates.
-#include "interfaces/dataserver/LinkTypes.h"
+#include "interfaces/dataserver/LinkPart.h"
 
-struct IImageDataLink {
+struct IImageDataLink : TLinkPart<IImageDataLink, LinkRoute::kLinkA> {
   static constexpr int kSlotCount = 26;
 
-  virtual IImageDataLink* GetLinkA() { return m_linkA; }
-  virtual IImageDataLink* GetLinkB() { return m_linkB; }
-  virtual IImageDataLink* GetPrimaryDelegate() { return GetLinkA(); }
-  virtual IImageDataLink* GetSecondaryDelegate() { return GetLinkB(); }
   YREL_LINK_OPERATION(GetLookupTables, GetPrimaryDelegate, (LinkWord a1), (a1))
   YREL_LINK_OPERATION(GetPaletteTables, GetPrimaryDelegate, (LinkWord a1), (a1))
   YREL_LINK_OPERATION(GetChannelColorTable, GetPrimaryDelegate, (LinkWord a1), (a1))
@@ -35,9 +31,6 @@ struct IImageDataLink {
   YREL_LINK_OPERATION(Op23, GetPrimaryDelegate, (), ())
   YREL_LINK_OPERATION(Op24, GetPrimaryDelegate, (), ())
   YREL_LINK_OPERATION(Op25, GetPrimaryDelegate, (), ())
-
-  IImageDataLink* m_linkA = nullptr;
-  IImageDataLink* m_linkB = nullptr;
 
  protected:
   ~IImageDataLink() = default;

@@ -3,15 +3,11 @@
 // A link part: each operation forwards to the same operation of its route's delegate
 // and answers 0 when there is none; a class overrides the operations it provides
 // and the delegate getters to name its delegates.
-#include "interfaces/dataserver/LinkTypes.h"
+#include "interfaces/dataserver/LinkPart.h"
 
-struct ILineScanLink {
+struct ILineScanLink : TLinkPart<ILineScanLink, LinkRoute::kLinkB> {
   static constexpr int kSlotCount = 15;
 
-  virtual ILineScanLink* GetLinkA() { return m_linkA; }
-  virtual ILineScanLink* GetLinkB() { return m_linkB; }
-  virtual ILineScanLink* GetPrimaryDelegate() { return GetLinkB(); }
-  virtual ILineScanLink* GetSecondaryDelegate() { return GetLinkA(); }
   YREL_LINK_OPERATION(Op4, GetPrimaryDelegate, (LinkWord a1), (a1))
   YREL_LINK_OPERATION(Op5, GetPrimaryDelegate, (LinkWord a1), (a1))
   YREL_LINK_OPERATION(Op6, GetPrimaryDelegate, (LinkWord a1), (a1))
@@ -23,9 +19,6 @@ struct ILineScanLink {
   YREL_LINK_OPERATION(Op12, GetPrimaryDelegate, (), ())
   YREL_LINK_OPERATION(Op13, GetPrimaryDelegate, (), ())
   YREL_LINK_OPERATION(Op14, GetSecondaryDelegate, (), ())
-
-  ILineScanLink* m_linkA = nullptr;
-  ILineScanLink* m_linkB = nullptr;
 
  protected:
   ~ILineScanLink() = default;

@@ -3,21 +3,14 @@
 // A link part: each operation forwards to the same operation of its route's delegate
 // and answers 0 when there is none; a class overrides the operations it provides
 // and the delegate getters to name its delegates.
-#include "interfaces/dataserver/LinkTypes.h"
+#include "interfaces/dataserver/LinkPart.h"
 
-struct ILineSelectionLink {
+struct ILineSelectionLink : TLinkPart<ILineSelectionLink, LinkRoute::kLinkB> {
   static constexpr int kSlotCount = 7;
 
-  virtual ILineSelectionLink* GetLinkA() { return m_linkA; }
-  virtual ILineSelectionLink* GetLinkB() { return m_linkB; }
-  virtual ILineSelectionLink* GetPrimaryDelegate() { return GetLinkB(); }
-  virtual ILineSelectionLink* GetSecondaryDelegate() { return GetLinkA(); }
   YREL_LINK_OPERATION(Op4, GetPrimaryDelegate, (LinkWord a1, LinkWord a2), (a1, a2))
   YREL_LINK_OPERATION(Op5, GetPrimaryDelegate, (LinkWord a1, LinkWord a2, LinkWord a3, LinkWord a4), (a1, a2, a3, a4))
   YREL_LINK_OPERATION(Op6, GetSecondaryDelegate, (), ())
-
-  ILineSelectionLink* m_linkA = nullptr;
-  ILineSelectionLink* m_linkB = nullptr;
 
  protected:
   ~ILineSelectionLink() = default;

@@ -3,14 +3,11 @@
 // A link part: each operation forwards to the same operation of its route's delegate
 // and answers 0 when there is none; a class overrides the operations it provides
 // and the delegate getters to name its delegates.
-#include "interfaces/dataserver/LinkTypes.h"
+#include "interfaces/dataserver/LinkPart.h"
 
-struct IOptionsLink {
+struct IOptionsLink : TLinkPartWithoutSecondary<IOptionsLink, LinkRoute::kLinkA> {
   static constexpr int kSlotCount = 286;
 
-  virtual IOptionsLink* GetLinkA() { return m_linkA; }
-  virtual IOptionsLink* GetLinkB() { return m_linkB; }
-  virtual IOptionsLink* GetPrimaryDelegate() { return GetLinkA(); }
   YREL_LINK_OPERATION(Op3, GetPrimaryDelegate, (), ())
   YREL_LINK_OPERATION(Op4, GetPrimaryDelegate, (), ())
   YREL_LINK_OPERATION(Op5, GetPrimaryDelegate, (), ())
@@ -294,9 +291,6 @@ struct IOptionsLink {
   YREL_LINK_OPERATION(Op283, GetPrimaryDelegate, (LinkWord a1, LinkWord a2), (a1, a2))
   YREL_LINK_OPERATION(Op284, GetPrimaryDelegate, (LinkWord a1, LinkWord a2), (a1, a2))
   YREL_LINK_OPERATION(Op285, GetPrimaryDelegate, (), ())
-
-  IOptionsLink* m_linkA = nullptr;
-  IOptionsLink* m_linkB = nullptr;
 
  protected:
   ~IOptionsLink() = default;

@@ -3,15 +3,11 @@
 // A link part: each operation forwards to the same operation of its route's delegate
 // and answers 0 when there is none; a class overrides the operations it provides
 // and the delegate getters to name its delegates.
-#include "interfaces/dataserver/LinkTypes.h"
+#include "interfaces/dataserver/LinkPart.h"
 
-struct IRangeSelectionLink {
+struct IRangeSelectionLink : TLinkPart<IRangeSelectionLink, LinkRoute::kLinkB> {
   static constexpr int kSlotCount = 11;
 
-  virtual IRangeSelectionLink* GetLinkA() { return m_linkA; }
-  virtual IRangeSelectionLink* GetLinkB() { return m_linkB; }
-  virtual IRangeSelectionLink* GetPrimaryDelegate() { return GetLinkB(); }
-  virtual IRangeSelectionLink* GetSecondaryDelegate() { return GetLinkA(); }
   YREL_LINK_OPERATION(Op4, GetPrimaryDelegate, (LinkWord a1), (a1))
   YREL_LINK_OPERATION(Op5, GetPrimaryDelegate, (LinkWord a1), (a1))
   YREL_LINK_OPERATION(Op6, GetPrimaryDelegate, (LinkWord a1), (a1))
@@ -19,9 +15,6 @@ struct IRangeSelectionLink {
   YREL_LINK_OPERATION(Op8, GetPrimaryDelegate, (LinkWord a1, LinkWord a2), (a1, a2))
   YREL_LINK_OPERATION(Op9, GetPrimaryDelegate, (LinkWord a1, LinkWord a2), (a1, a2))
   YREL_LINK_OPERATION(Op10, GetSecondaryDelegate, (), ())
-
-  IRangeSelectionLink* m_linkA = nullptr;
-  IRangeSelectionLink* m_linkB = nullptr;
 
  protected:
   ~IRangeSelectionLink() = default;

@@ -3,15 +3,11 @@
 // A link part: each operation forwards to the same operation of its route's delegate
 // and answers 0 when there is none; a class overrides the operations it provides
 // and the delegate getters to name its delegates.
-#include "interfaces/dataserver/LinkTypes.h"
+#include "interfaces/dataserver/LinkPart.h"
 
-struct IRoiEditorLink {
+struct IRoiEditorLink : TLinkPart<IRoiEditorLink, LinkRoute::kLinkB> {
   static constexpr int kSlotCount = 14;
 
-  virtual IRoiEditorLink* GetLinkA() { return m_linkA; }
-  virtual IRoiEditorLink* GetLinkB() { return m_linkB; }
-  virtual IRoiEditorLink* GetPrimaryDelegate() { return GetLinkB(); }
-  virtual IRoiEditorLink* GetSecondaryDelegate() { return GetLinkA(); }
   YREL_LINK_OPERATION(Op4, GetPrimaryDelegate, (), ())
   YREL_LINK_OPERATION(Op5, GetPrimaryDelegate, (), ())
   YREL_LINK_OPERATION(Op6, GetSecondaryDelegate, (), ())
@@ -22,9 +18,6 @@ struct IRoiEditorLink {
   YREL_LINK_OPERATION(Op11, GetSecondaryDelegate, (), ())
   YREL_LINK_OPERATION(Op12, GetPrimaryDelegate, (LinkWord a1), (a1))
   YREL_LINK_OPERATION(Op13, GetPrimaryDelegate, (LinkWord a1), (a1))
-
-  IRoiEditorLink* m_linkA = nullptr;
-  IRoiEditorLink* m_linkB = nullptr;
 
  protected:
   ~IRoiEditorLink() = default;
