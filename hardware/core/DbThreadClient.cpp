@@ -5,6 +5,7 @@
 #include <functional>
 #include <mutex>
 
+#include "platform/base/Clock.h"
 #include "platform/base/KernelObject.h"
 #include "platform/base/ThreadObject.h"
 #include "platform/base/WaitableObject.h"
@@ -228,6 +229,15 @@ bool CDbThreadClient::OpenTable(const std::string& table, long* count) {
   });
   if (count) *count = ok ? n : 0;
   return ok;
+}
+
+long CDbThreadClient::OpenDeviceTable(const std::string& table) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    long count = 0;
+    if (OpenTable(table, &count)) return count;
+    Sleep(20);
+  }
+  return 0;
 }
 
 bool CDbThreadClient::TableExists(const std::string& table, bool* exists) {

@@ -34,6 +34,9 @@ class CDbThreadClient : public DeviceRecord {
   // Opens the database (when its path is new) and shows the table; false for
   // a table the database does not have. count receives its record count.
   bool OpenTable(const std::string& table, long* count);
+  // OpenTable tried up to 100 times, 20 ms apart (the database thread may be
+  // busy); the record count, 0 when it never opens.
+  long OpenDeviceTable(const std::string& table);
   bool OpenDatabase();
   bool TableExists(const std::string& table, bool* exists);
   bool FieldExists(const std::string& field, bool* exists);

@@ -11,13 +11,8 @@ namespace yrel::hardware {
 
 void InterfaceCollection::CreateObjects(BootContext& context) {
   CDbThreadClient& db = context.database;
-  long count = 0;
-  bool opened = false;
-  for (int attempt = 0; attempt < 100 && !opened; ++attempt) {
-    opened = db.OpenTable("Ketra Interfaces", &count);
-    if (!opened) Sleep(20);
-  }
-  for (long i = 0; opened && i < count; ++i, db.NextRecord()) {
+  const long count = db.OpenDeviceTable("Ketra Interfaces");
+  for (long i = 0; i < count; ++i, db.NextRecord()) {
     const int kind = KindOfRecord(db, "Kind");
     std::string name;
     db.ReadText("ID Available", name);

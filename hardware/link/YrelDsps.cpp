@@ -27,14 +27,9 @@ CYrelDsps::~CYrelDsps() {
 
 void CYrelDsps::CreateObjects(BootContext& context) {
   CDbThreadClient& db = context.database;
-  long count = 0;
-  bool opened = false;
-  for (int attempt = 0; attempt < 100 && !opened; ++attempt) {
-    opened = db.OpenTable("Ketra Dsps", &count);
-    if (!opened) Sleep(20);
-  }
+  const long count = db.OpenDeviceTable("Ketra Dsps");
   std::vector<CComObject<CYrelDsp>*> created;
-  for (long i = 0; opened && i < count; ++i, db.NextRecord()) {
+  for (long i = 0; i < count; ++i, db.NextRecord()) {
     if (KindOfRecord(db, "Kind") == 504) continue;
     std::string name;
     db.ReadText("ID Available", name);
