@@ -1,3 +1,4 @@
+#include "hardware/core/SectionLock.h"
 #include "hardware/core/HardwareSystem.h"
 
 #include <sys/stat.h>
@@ -12,15 +13,6 @@
 
 namespace yrel::hardware {
 namespace {
-
-class SectionLock {
- public:
-  explicit SectionLock(CRITICAL_SECTION& section) : section_(section) { EnterCriticalSection(&section_); }
-  ~SectionLock() { LeaveCriticalSection(&section_); }
-
- private:
-  CRITICAL_SECTION& section_;
-};
 
 void Message(const std::string& text) { MessageBoxA(nullptr, text.c_str(), "Ketra", MB_OK | MB_SYSTEMMODAL); }
 

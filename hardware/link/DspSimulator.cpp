@@ -1,3 +1,4 @@
+#include "hardware/core/SectionLock.h"
 #include "hardware/link/DspSimulator.h"
 
 #include <algorithm>
@@ -9,15 +10,6 @@
 namespace yrel::hardware {
 namespace {
 
-class Lock {
- public:
-  explicit Lock(CRITICAL_SECTION& section) : section_(section) { EnterCriticalSection(&section_); }
-  ~Lock() { LeaveCriticalSection(&section_); }
-
- private:
-  CRITICAL_SECTION& section_;
-};
-
 double NowMs() { return double(yrel::platform::NowPerformanceTicks()) / 10000.0; }
 
 }  // namespace
@@ -26,14 +18,14 @@ CDspSimulator::CDspSimulator() { InitializeCriticalSection(&lock_); }
 CDspSimulator::~CDspSimulator() { DeleteCriticalSection(&lock_); }
 
 void CDspSimulator::SetRate(double rate) {
-  Lock lock(lock_);
+  SectionLock lock(lock_);
   if (rate >= 1e-8 || !scanRunning_) rate_ = rate;
 }
 
 bool CDspSimulator::StartScan(int64_t totalBytes, int64_t timePointBytes, double rate, int bits, int pixels,
                               int lines, int rawPositions, int channels) {
   {
-    Lock lock(lock_);
+    SectionLock lock(lock_);
     if (fcsRunning_ || scanRunning_) return false;
     if ((bits != 8 && bits != 12 && bits != 16) || pixels <= 0 || lines <= 0 || channels <= 0) return false;
     bits_ = bits;
@@ -58,7 +50,7 @@ bool CDspSimulator::StartScan(int64_t totalBytes, int64_t timePointBytes, double
     }
   }
   SetRate(rate);
-  Lock lock(lock_);
+  SectionLock lock(lock_);
   lineCounter_ = 0;
   if (patternOffset_ >= pixels_) patternOffset_ = 0;
   rowsSinceTimestamp_ = 0;
@@ -69,7 +61,7 @@ bool CDspSimulator::StartScan(int64_t totalBytes, int64_t timePointBytes, double
 }
 
 bool CDspSimulator::StartCounts(double rateA, double rateB) {
-  Lock lock(lock_);
+  SectionLock lock(lock_);
   if (fcsRunning_ || scanRunning_ || rateA <= 0 || rateB <= 0) return false;
   random_ = static_cast<uint32_t>(GetTickCount64() * 2654435761u) | 1;
   auto uniform = [this]() {
@@ -110,17 +102,17 @@ bool CDspSimulator::StartCounts(double rateA, double rateB) {
 }
 
 void CDspSimulator::Stop() {
-  Lock lock(lock_);
+  SectionLock lock(lock_);
   fcsRunning_ = scanRunning_ = false;
 }
 
 bool CDspSimulator::IsRunning() const {
-  Lock lock(lock_);
+  SectionLock lock(lock_);
   return fcsRunning_ || scanRunning_;
 }
 
 bool CDspSimulator::NextPiece(uint8_t** data, uint32_t* bytes, uint32_t* timestamps) {
-  Lock lock(lock_);
+  SectionLock lock(lock_);
   *bytes = 0;
   *timestamps = 0;
   if (scanRunning_) return NextScanPiece(data, bytes, timestamps);

@@ -8,8 +8,10 @@
 #include <new>
 #include <vector>
 
+#include "hardware/core/SectionLock.h"
 #include "hardware/core/ErrorReport.h"
 #include "hardware/link/DeviceSettings.h"
+#include "hardware/core/FormatText.h"
 #include "hardware/link/DspProtocol.h"
 #include "platform/base/Clock.h"
 #include "platform/base/EventObject.h"
@@ -22,25 +24,6 @@ namespace yrel::hardware {
 namespace {
 
 constexpr DWORD kFirmwareChunk = 10240;
-
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* format, ...) {
-  char buffer[512];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(buffer, sizeof(buffer), format, args);
-  va_end(args);
-  return buffer;
-}
-
-class Lock {
- public:
-  explicit Lock(CRITICAL_SECTION& section) : section_(section) { EnterCriticalSection(&section_); }
-  ~Lock() { LeaveCriticalSection(&section_); }
-
- private:
-  CRITICAL_SECTION& section_;
-};
 
 }  // namespace
 
@@ -81,7 +64,7 @@ void CDspTransceiver::SetLinkOffline(bool simulated) {
 }
 
 void CDspTransceiver::SetTickPeriod(double seconds) {
-  Lock lock(state_);
+  SectionLock lock(state_);
   tickPeriod_ = seconds;
 }
 
@@ -99,7 +82,7 @@ void CDspTransceiver::Stop() {
     CloseHandle(thread_);
     thread_ = nullptr;
   }
-  Lock lock(state_);
+  SectionLock lock(state_);
   link_ = nullptr;
   grabState_ = kIdle;
 }
@@ -123,7 +106,7 @@ bool CDspTransceiver::DownloadFirmware(const std::string& posixPath, DspLink* li
   }
   std::FILE* file = std::fopen(posixPath.c_str(), "rb");
   if (!file) {
-    Report(Format("Can not open electronics unit firmware file %s", posixPath.c_str()));
+    Report(FormatText("Can not open electronics unit firmware file %s", posixPath.c_str()));
     return false;
   }
   bool ok = std::fseek(file, 0, SEEK_END) == 0;
@@ -131,14 +114,14 @@ bool CDspTransceiver::DownloadFirmware(const std::string& posixPath, DspLink* li
   ok = ok && size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
   if (!ok) {
     std::fclose(file);
-    Report(Format("Can not read from electronics unit firmware file %s", posixPath.c_str()));
+    Report(FormatText("Can not read from electronics unit firmware file %s", posixPath.c_str()));
     return false;
   }
   for (long left = size; left > 0;) {
     const DWORD n = static_cast<DWORD>(std::min<long>(left, kFirmwareChunk));
     if (std::fread(chunk.get(), 1, n, file) != n) {
       std::fclose(file);
-      Report(Format("Can not read from electronics unit firmware file %s", posixPath.c_str()));
+      Report(FormatText("Can not read from electronics unit firmware file %s", posixPath.c_str()));
       return false;
     }
     if (!link->WriteData(chunk.get(), n)) {
@@ -150,7 +133,7 @@ bool CDspTransceiver::DownloadFirmware(const std::string& posixPath, DspLink* li
   }
   std::fclose(file);
   if (link->FirmwareVersion() <= 2001) {
-    Report(Format("Obsolete DRVK firmware %s", link->GetBoardInfo(0).c_str()));
+    Report(FormatText("Obsolete DRVK firmware %s", link->GetBoardInfo(0).c_str()));
     return false;
   }
   if (!kick_) kick_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
@@ -167,7 +150,7 @@ bool CDspTransceiver::DownloadFirmware(const std::string& posixPath, DspLink* li
     return false;
   }
   {
-    Lock lock(state_);
+    SectionLock lock(state_);
     startTick_ = GetTickCount64();
     ringFullReported_ = false;
     link_ = link;
@@ -215,7 +198,7 @@ bool CDspTransceiver::QueryDsp(DspCommand command, void* destination, uint32_t s
 
 bool CDspTransceiver::StartGrab(int64_t totalBytes, int64_t bytesPerScan, int64_t bytesPerTimePoint,
                                 uint32_t grabUnit, double nominalRate, double smoothing) {
-  Lock lock(state_);
+  SectionLock lock(state_);
   if (grabState_ != kIdle) return false;
   if (!IsRunning()) {
     Report("Unable to start grabbing");
@@ -241,12 +224,12 @@ bool CDspTransceiver::StartGrab(int64_t totalBytes, int64_t bytesPerScan, int64_
 }
 
 void CDspTransceiver::RequestGrabStop() {
-  Lock lock(state_);
+  SectionLock lock(state_);
   if (grabState_ == kGrabbing || bleaching_) grabState_ = kStopRequested;
 }
 
 CDspTransceiver::GrabState CDspTransceiver::State() const {
-  Lock lock(state_);
+  SectionLock lock(state_);
   return grabState_;
 }
 
@@ -255,19 +238,19 @@ bool CDspTransceiver::WaitForPiece(double timeoutSeconds, GrabPiece* piece) {
   return pool_.Wait(ms >= 4294967294.0 ? INFINITE : static_cast<DWORD>(ms), error_, piece);
 }
 
-uint32_t CDspTransceiver::Load() const { Lock lock(state_); return load_; }
-uint32_t CDspTransceiver::InputFill() const { Lock lock(state_); return inputFill_; }
-uint32_t CDspTransceiver::OutputFill() const { Lock lock(state_); return outputFill_; }
-uint32_t CDspTransceiver::FcsOverrun() const { Lock lock(state_); return fcs_ & 0x80100; }
-uint32_t CDspTransceiver::UserAdc() const { Lock lock(state_); return userAdc_; }
-uint32_t CDspTransceiver::UserPortIn() const { Lock lock(state_); return userPortIn_; }
-double CDspTransceiver::TimerAlarm() const { Lock lock(state_); return timerAlarm_; }
-bool CDspTransceiver::TimerWait() const { Lock lock(state_); return timerWait_; }
-bool CDspTransceiver::Bleaching() const { Lock lock(state_); return bleaching_; }
-void CDspTransceiver::SetBleaching(bool on) { Lock lock(state_); bleaching_ = on; }
+uint32_t CDspTransceiver::Load() const { SectionLock lock(state_); return load_; }
+uint32_t CDspTransceiver::InputFill() const { SectionLock lock(state_); return inputFill_; }
+uint32_t CDspTransceiver::OutputFill() const { SectionLock lock(state_); return outputFill_; }
+uint32_t CDspTransceiver::FcsOverrun() const { SectionLock lock(state_); return fcs_ & 0x80100; }
+uint32_t CDspTransceiver::UserAdc() const { SectionLock lock(state_); return userAdc_; }
+uint32_t CDspTransceiver::UserPortIn() const { SectionLock lock(state_); return userPortIn_; }
+double CDspTransceiver::TimerAlarm() const { SectionLock lock(state_); return timerAlarm_; }
+bool CDspTransceiver::TimerWait() const { SectionLock lock(state_); return timerWait_; }
+bool CDspTransceiver::Bleaching() const { SectionLock lock(state_); return bleaching_; }
+void CDspTransceiver::SetBleaching(bool on) { SectionLock lock(state_); bleaching_ = on; }
 
 double CDspTransceiver::GetDspTime() const {
-  Lock lock(state_);
+  SectionLock lock(state_);
   if (offline_) return double(GetTickCount64() - startTick_) * 0.001;
   return double(tickCounter_) * tickPeriod_;
 }
@@ -279,7 +262,7 @@ void CDspTransceiver::SetTraceFlags(int32_t flags) {
 }
 
 void CDspTransceiver::SizeRequest(uint32_t queued, uint32_t* grabBytes, uint32_t* sets) {
-  Lock lock(state_);
+  SectionLock lock(state_);
   *grabBytes = 0;
   *sets = 1;
   if (remaining_ <= 0 || grabState_ == kIdle) return;
@@ -308,7 +291,7 @@ void CDspTransceiver::SizeRequest(uint32_t queued, uint32_t* grabBytes, uint32_t
 
 bool CDspTransceiver::ProcessStatus(const DspStatus& status) {
   {
-    Lock lock(state_);
+    SectionLock lock(state_);
     timerWait_ = (status.stateBits & 0x4) != 0;
     timerAlarm_ = status.timerAlarm;
   }
@@ -337,7 +320,7 @@ bool CDspTransceiver::ProcessStatus(const DspStatus& status) {
     }
     if (!SendDsp(DspCommand(C_ERROR_ACK))) return false;
   }
-  Lock lock(state_);
+  SectionLock lock(state_);
   load_ = status.load;
   outputFill_ = status.outputFill;
   inputFill_ = status.inputFill;
@@ -350,7 +333,7 @@ bool CDspTransceiver::ProcessStatus(const DspStatus& status) {
 }
 
 void CDspTransceiver::Distribute(uint8_t* data, const DspStatus& status) {
-  Lock lock(state_);
+  SectionLock lock(state_);
   int64_t g = status.validBytes;
   if (grabState_ != kGrabbing || g <= 0) return;
   g = std::min<int64_t>(g, remaining_);
@@ -384,7 +367,7 @@ void CDspTransceiver::Distribute(uint8_t* data, const DspStatus& status) {
 }
 
 void CDspTransceiver::Transitions(const DspStatus& status) {
-  Lock lock(state_);
+  SectionLock lock(state_);
   if (grabState_ == kStopRequested && (status.stateBits & 0x12) == 0 &&
       ((status.fcsStatus & 0x600) == 0 || (status.stateBits & 0x200) == 0)) {
     grabState_ = kDraining;
@@ -435,7 +418,7 @@ DWORD CDspTransceiver::Run() {
     for (int i = 0; i < count; ++i) trace_.Command(commands[i]);
     EncodeRequestBlock(request.data(), grabBytes, sets, hold, commands, count);
     if (grabBytes > 0 || trace_.Enabled(16))
-      trace_.Line(16 | 32, Format("Send Block -> %ld bytes , request %ld bytes, %ld sets, rate %lf bytes/s",
+      trace_.Line(16 | 32, FormatText("Send Block -> %ld bytes , request %ld bytes, %ld sets, rate %lf bytes/s",
                                   long(kRequestBlockBytes), long(grabBytes), long(sets), rate_));
     if (!link_->WriteData(request.data(), kRequestBlockBytes)) {
       error_ = true;
@@ -468,7 +451,7 @@ DWORD CDspTransceiver::Run() {
         break;
       }
       const DspStatus status = DecodeStatusBlock(buffer + grabBytes);
-      trace_.Line(16 | 32, Format("Received Block -> %ld bytes , grabbed %ld bytes", long(setBytes),
+      trace_.Line(16 | 32, FormatText("Received Block -> %ld bytes , grabbed %ld bytes", long(setBytes),
                                   long(status.validBytes)));
       const bool processed = ProcessStatus(status);
       if (processed) {
@@ -485,14 +468,14 @@ DWORD CDspTransceiver::Run() {
       if (!back) break;
     }
     {
-      Lock lock(state_);
+      SectionLock lock(state_);
       receivedLastCycle_ = received;
     }
     if (fatal) break;
     if (State() != kIdle) Kick();
     if (WaitForSingleObject(stop_, 0) == WAIT_OBJECT_0) break;
   }
-  Lock lock(state_);
+  SectionLock lock(state_);
   grabState_ = kIdle;
   return 0;
 }

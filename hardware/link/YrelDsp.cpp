@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "hardware/core/SectionLock.h"
 #include "hardware/core/ErrorReport.h"
 #include "hardware/core/HardwareEvents.h"
 #include "hardware/interfaces/InterfaceRegistry.h"
@@ -20,15 +21,6 @@
 
 namespace yrel::hardware {
 namespace {
-
-class SectionLock {
- public:
-  explicit SectionLock(CRITICAL_SECTION& section) : section_(section) { EnterCriticalSection(&section_); }
-  ~SectionLock() { LeaveCriticalSection(&section_); }
-
- private:
-  CRITICAL_SECTION& section_;
-};
 
 int32_t FloatBits(float f) {
   int32_t bits;

@@ -1,23 +1,11 @@
 #include "hardware/link/YrelDsps.h"
 
+#include "hardware/core/SectionLock.h"
 #include "hardware/core/ErrorReport.h"
 #include "platform/base/Clock.h"
 #include "platform/com/Bstr.h"
 
 namespace yrel::hardware {
-namespace {
-
-class SectionLock {
- public:
-  explicit SectionLock(CRITICAL_SECTION& section) : section_(section) { EnterCriticalSection(&section_); }
-  ~SectionLock() { LeaveCriticalSection(&section_); }
-
- private:
-  CRITICAL_SECTION& section_;
-};
-
-}  // namespace
-
 CYrelDsps::CYrelDsps() { InitializeCriticalSection(&lock_); }
 
 CYrelDsps::~CYrelDsps() {
