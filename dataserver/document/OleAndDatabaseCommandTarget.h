@@ -1,0 +1,100 @@
+#pragma once
+// COleAndDatabaseCommandTarget: the base of every object of a recording's
+// parameter tree. Each object is a table row of a recording database and a
+// byte record in the scan controller; it finds the controller, the hardware
+// lock and the recording's one re-entrant lock through its owner collection.
+//
+// Life: reference counted; the collection that creates an item holds its
+// first reference and gives it up in Detach. A detached object keeps its
+// values but has no lock and reaches no scan controller. Every getter and
+// setter takes the recording's lock; no call into the scan controller is
+// made while a record is being taken back under it.
+#include <cmath>
+
+#include "dataserver/core/SafeString.h"
+#include "dataserver/document/HardwareAddress.h"
+#include "interfaces/scan/OldRastrion.h"
+#include "platform/afx/CmdTarget.h"
+
+class CDaoDatabaseAccess;
+class COleCollectionCommandTarget;
+
+class COleAndDatabaseCommandTarget : public CCmdTarget {
+ public:
+  explicit COleAndDatabaseCommandTarget(COleCollectionCommandTarget* owner = nullptr);
+  ~COleAndDatabaseCommandTarget() override;
+  COleAndDatabaseCommandTarget(const COleAndDatabaseCommandTarget&) = delete;
+  COleAndDatabaseCommandTarget& operator=(const COleAndDatabaseCommandTarget&) = delete;
+
+  ULONG AddRef();
+  // Destroys the object when the last reference goes.
+  ULONG Release();
+
+  virtual BOOL HasName(const char* name) const;
+  virtual BOOL SendAllToHardware();
+  virtual BOOL SendToHardware();
+  virtual BOOL ReceiveAllFromHardware();
+  virtual BOOL ReceiveFromHardware();
+  virtual BOOL AddToHardware();
+  virtual void Detach();
+  virtual COleAndDatabaseCommandTarget* Assign(const COleAndDatabaseCommandTarget* source);
+  virtual BOOL CopyParameters(const COleAndDatabaseCommandTarget* source);
+  virtual BOOL CopySettings(const COleAndDatabaseCommandTarget* source);
+  // Fills the object from the current row; ok is TRUE only when every
+  // column was read. FALSE only when the row cannot be read at all.
+  virtual BOOL ReadRecord(BOOL& ok, CDaoDatabaseAccess* access, long version, long parentId);
+  // Appends one row with parentId in the parent column; TRUE only when
+  // every column and the update succeeded.
+  virtual BOOL WriteRecord(CDaoDatabaseAccess* access, long version, long parentId);
+  // The recording's scan controller (no reference added) with the indices
+  // of this object filled in; null when detached or not connected.
+  virtual IOldRastrion* GetHardwareInterface(HardwareAddress& address);
+  virtual BOOL IsHardwareLocked();
+  // -1 while the scan controller scans, else 0.
+  virtual short IsScanning();
+  virtual void Lock();
+  virtual void Unlock();
+
+  COleCollectionCommandTarget* Owner() const { return m_pOwner; }
+
+ protected:
+  // Tells whether a name-test against stored matches (ignoring case, never for empty names).
+  static BOOL NameMatches(const CSafeString& stored, const char* name);
+
+  // The setter pattern: under the lock, a changed value is stored and sent.
+  void SetLong(long& field, long value);
+  void SetDouble(double& field, double value);
+  void SetBool(short& field, short value);
+  void SetString(CSafeString& field, const char* value);
+  template <class T>
+  T Get(const T& field) {
+    Lock();
+    T copy = field;
+    Unlock();
+    return copy;
+  }
+
+  // Sends the record FillRecord makes through Set, then takes back what the
+  // controller corrected with ReceiveRecord. TRUE at once while the
+  // hardware is locked.
+  BOOL SendRecord(long size);
+  // Reads the record through Get and hands it to TakeRecord under the lock.
+  BOOL ReceiveRecord(long size);
+  virtual void FillRecord(BYTE* /*record*/) const {}
+  virtual void TakeRecord(const BYTE* /*record*/) {}
+  virtual HRESULT SetRecord(IOldRastrion* /*rastrion*/, const HardwareAddress& /*address*/, VARIANT /*record*/) {
+    return E_NOTIMPL;
+  }
+  virtual HRESULT GetRecord(IOldRastrion* /*rastrion*/, const HardwareAddress& /*address*/, VARIANT* /*record*/) {
+    return E_NOTIMPL;
+  }
+
+  // Writes text into a fixed 50-byte record field, cut and zero-terminated.
+  static void PutText(BYTE* field, const char* text);
+
+  COleCollectionCommandTarget* m_pOwner;
+
+ private:
+  friend class COleCollectionCommandTarget;
+  ULONG m_references = 1;
+};

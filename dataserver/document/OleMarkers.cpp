@@ -1,0 +1,10 @@
+#include "dataserver/document/OleMarkers.h"
+
+#include "dataserver/document/OleMarker.h"
+#include "dataserver/document/RecordingDatabaseVersion.h"
+
+COleAndDatabaseCommandTarget* COleMarkers::CreateItem() { return new COleMarker(this); }
+
+BOOL COleMarkers::FormatSelect(CSafeString& sql, long /*version*/, long parentId) {
+  return sql.Format("SELECT * FROM [Markers] WHERE [IDRecording] = %ld;", parentId) ? TRUE : FALSE;
+}

@@ -1,0 +1,11 @@
+#include "dataserver/document/OleTimers.h"
+
+#include "dataserver/document/OleTimer.h"
+#include "dataserver/document/RecordingDatabaseVersion.h"
+
+COleAndDatabaseCommandTarget* COleTimers::CreateItem() { return new COleTimer(this); }
+
+BOOL COleTimers::FormatSelect(CSafeString& sql, long version, long parentId) {
+  if (version < MakeDatabaseVersion(1, 6)) return FALSE;
+  return sql.Format("SELECT * FROM [Timers] WHERE [IDRecording] = %ld;", parentId) ? TRUE : FALSE;
+}

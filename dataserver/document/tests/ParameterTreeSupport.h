@@ -1,0 +1,40 @@
+#pragma once
+// The top of a parameter tree for the item and collection tests: a
+// re-entrant lock, a scan controller double it may be connected to, and a
+// hardware lock whose release sends every held change at once.
+#include <mutex>
+
+#include "dataserver/document/OleAndDatabaseCommandTarget.h"
+#include "dataserver/document/OleCollectionCommandTarget.h"
+#include "scan/testing/FakeOldRastrion.h"
+
+class TreeTop : public COleAndDatabaseCommandTarget {
+ public:
+  IOldRastrion* GetHardwareInterface(HardwareAddress&) override { return rastrion; }
+  BOOL IsHardwareLocked() override { return hardwareLocked; }
+  void Lock() override {
+    mutex.lock();
+    ++depth;
+  }
+  void Unlock() override {
+    --depth;
+    mutex.unlock();
+  }
+  void ReleaseHardwareLock(COleCollectionCommandTarget& collection) {
+    hardwareLocked = FALSE;
+    collection.SendAllToHardware();
+  }
+
+  IOldRastrion* rastrion = nullptr;
+  BOOL hardwareLocked = FALSE;
+  std::recursive_mutex mutex;
+  int depth = 0;
+};
+
+// Gives a test the items array, to place null entries as copies may leave them.
+template <class Collection>
+class Open : public Collection {
+ public:
+  using Collection::Collection;
+  using Collection::m_items;
+};

@@ -1,0 +1,210 @@
+#include "scan/testing/FakeOldRastrion.h"
+
+#include <cstring>
+
+namespace yrel::scan::testing {
+namespace {
+
+// The bytes of a one-dimensional VT_UI1 array with lower bound 0; false for anything else.
+bool BytesOf(const VARIANT& v, Record& out) {
+  if (v.vt != (VT_ARRAY | VT_UI1) || v.parray == nullptr || SafeArrayGetDim(v.parray) != 1) return false;
+  LONG lower = 0, upper = -1;
+  if (FAILED(SafeArrayGetLBound(v.parray, 1, &lower)) || lower != 0) return false;
+  if (FAILED(SafeArrayGetUBound(v.parray, 1, &upper))) return false;
+  void* data = nullptr;
+  if (FAILED(SafeArrayAccessData(v.parray, &data))) return false;
+  out.assign(static_cast<BYTE*>(data), static_cast<BYTE*>(data) + (upper + 1));
+  SafeArrayUnaccessData(v.parray);
+  return true;
+}
+
+HRESULT ToVariant(const Record& bytes, VARIANT* out) {
+  VariantInit(out);
+  SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(bytes.size()));
+  if (array == nullptr) return E_OUTOFMEMORY;
+  void* data = nullptr;
+  SafeArrayAccessData(array, &data);
+  if (!bytes.empty()) std::memcpy(data, bytes.data(), bytes.size());
+  SafeArrayUnaccessData(array);
+  out->vt = VT_ARRAY | VT_UI1;
+  out->parray = array;
+  return S_OK;
+}
+
+}  // namespace
+
+FakeOldRastrion::FakeOldRastrion() : recording(kRecordingBlockSize, 0) {}
+
+int FakeOldRastrion::CountCalls(const std::string& prefix) const {
+  int n = 0;
+  for (const auto& call : calls)
+    if (call.compare(0, prefix.size(), prefix) == 0) ++n;
+  return n;
+}
+
+bool FakeOldRastrion::Enter(const std::string& name, LONG a, LONG b) {
+  std::string call = name;
+  if (a >= 0 || b >= 0) {
+    call += "(" + std::to_string(a);
+    if (b >= 0) call += "," + std::to_string(b);
+    call += ")";
+  }
+  calls.push_back(call);
+  return failing.count(name) == 0;
+}
+
+HRESULT FakeOldRastrion::QueryInterface(REFIID riid, void** object) {
+  if (object == nullptr) return E_POINTER;
+  if (riid == IID_IUnknown || riid == __uuidof(IOldRastrion)) {
+    *object = static_cast<IOldRastrion*>(this);
+    AddRef();
+    return S_OK;
+  }
+  *object = nullptr;
+  return E_NOINTERFACE;
+}
+
+Record* FakeOldRastrion::At(std::vector<Record>* list, LONG index) {
+  if (list == nullptr || index < 0 || index >= static_cast<LONG>(list->size())) return nullptr;
+  return &(*list)[index];
+}
+
+std::vector<Record>* FakeOldRastrion::Channels(LONG track, std::vector<Record> Track::*list) {
+  if (track < 0 || track >= static_cast<LONG>(tracks.size())) return nullptr;
+  return &(tracks[track].*list);
+}
+
+HRESULT FakeOldRastrion::Add(const std::string& name, std::vector<Record>* list, int size, LONG track, LONG* index) {
+  if (!Enter(name, track) || index == nullptr || list == nullptr) return E_FAIL;
+  list->push_back(Record(size, 0));
+  *index = static_cast<LONG>(list->size()) - 1;
+  return S_OK;
+}
+
+HRESULT FakeOldRastrion::Delete(const std::string& name, std::vector<Record>* list, LONG a, LONG b, short* ok) {
+  if (!Enter(name, a, b)) return E_FAIL;
+  LONG index = b >= 0 ? b : a;
+  if (At(list, index) == nullptr) return E_FAIL;
+  list->erase(list->begin() + index);
+  if (ok) *ok = -1;
+  return S_OK;
+}
+
+HRESULT FakeOldRastrion::Set(const std::string& name, Record* target, int size, LONG a, LONG b, const VARIANT& record) {
+  if (!Enter(name, a, b) || target == nullptr) return E_FAIL;
+  Record bytes;
+  if (!BytesOf(record, bytes) || static_cast<int>(bytes.size()) < size) return E_FAIL;
+  bytes.resize(size);
+  if (corrector) corrector(name, bytes);
+  *target = bytes;
+  return S_OK;
+}
+
+HRESULT FakeOldRastrion::Get(const std::string& name, const Record* source, LONG a, LONG b, VARIANT* record) {
+  if (!Enter(name, a, b) || source == nullptr || record == nullptr) return E_FAIL;
+  return ToVariant(*source, record);
+}
+
+HRESULT FakeOldRastrion::RecordingSet(VARIANT block) {
+  return Set("RecordingSet", &recording, kRecordingBlockSize, -1, -1, block);
+}
+HRESULT FakeOldRastrion::RecordingGet(VARIANT* block) { return Get("RecordingGet", &recording, -1, -1, block); }
+
+HRESULT FakeOldRastrion::TrackAdd(LONG* index) {
+  if (!Enter("TrackAdd") || index == nullptr) return E_FAIL;
+  tracks.push_back(Track{Record(kTrackRecordSize, 0), {}, {}, {}, {}});
+  *index = static_cast<LONG>(tracks.size()) - 1;
+  return S_OK;
+}
+HRESULT FakeOldRastrion::TrackDelete(LONG track, short* ok) {
+  if (!Enter("TrackDelete", track) || track < 0 || track >= static_cast<LONG>(tracks.size())) return E_FAIL;
+  tracks.erase(tracks.begin() + track);
+  if (ok) *ok = -1;
+  return S_OK;
+}
+HRESULT FakeOldRastrion::TrackSet(LONG track, VARIANT record) {
+  Record* target = track >= 0 && track < static_cast<LONG>(tracks.size()) ? &tracks[track].record : nullptr;
+  return Set("TrackSet", target, kTrackRecordSize, track, -1, record);
+}
+HRESULT FakeOldRastrion::TrackGet(LONG track, VARIANT* record) {
+  const Record* source = track >= 0 && track < static_cast<LONG>(tracks.size()) ? &tracks[track].record : nullptr;
+  return Get("TrackGet", source, track, -1, record);
+}
+HRESULT FakeOldRastrion::TracksDeleteAll(short* ok) {
+  if (!Enter("TracksDeleteAll")) return E_FAIL;
+  tracks.clear();
+  if (ok) *ok = -1;
+  return S_OK;
+}
+
+#define YREL_FAKE_CHANNEL_KIND(Kind, member, size)                                                       \
+  HRESULT FakeOldRastrion::Kind##Add(LONG track, LONG* index) {                                         \
+    return Add(#Kind "Add", Channels(track, &Track::member), size, track, index);                       \
+  }                                                                                                     \
+  HRESULT FakeOldRastrion::Kind##Delete(LONG track, LONG channel, short* ok) {                          \
+    return Delete(#Kind "Delete", Channels(track, &Track::member), track, channel, ok);                 \
+  }                                                                                                     \
+  HRESULT FakeOldRastrion::Kind##Set(LONG track, LONG channel, VARIANT record) {                        \
+    return Set(#Kind "Set", At(Channels(track, &Track::member), channel), size, track, channel, record); \
+  }                                                                                                     \
+  HRESULT FakeOldRastrion::Kind##Get(LONG track, LONG channel, VARIANT* record) {                       \
+    return Get(#Kind "Get", At(Channels(track, &Track::member), channel), track, channel, record);      \
+  }
+
+YREL_FAKE_CHANNEL_KIND(IlluminationChannel, illumination, kIlluminationChannelRecordSize)
+YREL_FAKE_CHANNEL_KIND(DetectionChannel, detection, kDetectionChannelRecordSize)
+YREL_FAKE_CHANNEL_KIND(BeamSplitter, splitters, kBeamSplitterRecordSize)
+YREL_FAKE_CHANNEL_KIND(DataChannel, data, kDataChannelRecordSize)
+#undef YREL_FAKE_CHANNEL_KIND
+
+HRESULT FakeOldRastrion::TimerAdd(LONG* index) { return Add("TimerAdd", &timers, kTimerRecordSize, -1, index); }
+HRESULT FakeOldRastrion::TimerDelete(LONG timer, short* ok) { return Delete("TimerDelete", &timers, timer, -1, ok); }
+HRESULT FakeOldRastrion::TimerSet(LONG timer, VARIANT record) {
+  return Set("TimerSet", At(&timers, timer), kTimerRecordSize, timer, -1, record);
+}
+HRESULT FakeOldRastrion::TimerGet(LONG timer, VARIANT* record) {
+  return Get("TimerGet", At(&timers, timer), timer, -1, record);
+}
+HRESULT FakeOldRastrion::TimersDeleteAll(short* ok) {
+  if (!Enter("TimersDeleteAll")) return E_FAIL;
+  timers.clear();
+  if (ok) *ok = -1;
+  return S_OK;
+}
+
+HRESULT FakeOldRastrion::MarkerAdd(LONG* index) { return Add("MarkerAdd", &markers, kMarkerRecordSize, -1, index); }
+HRESULT FakeOldRastrion::MarkerDelete(LONG marker, short* ok) {
+  return Delete("MarkerDelete", &markers, marker, -1, ok);
+}
+HRESULT FakeOldRastrion::MarkerSet(LONG marker, VARIANT record) {
+  return Set("MarkerSet", At(&markers, marker), kMarkerRecordSize, marker, -1, record);
+}
+HRESULT FakeOldRastrion::MarkersDeleteAll(short* ok) {
+  if (!Enter("MarkersDeleteAll")) return E_FAIL;
+  markers.clear();
+  if (ok) *ok = -1;
+  return S_OK;
+}
+
+HRESULT FakeOldRastrion::IsScanning(short* out) {
+  if (!Enter("IsScanning") || out == nullptr) return E_FAIL;
+  *out = scanning ? -1 : 0;
+  return S_OK;
+}
+HRESULT FakeOldRastrion::IsBleaching(short* out) {
+  if (!Enter("IsBleaching") || out == nullptr) return E_FAIL;
+  *out = bleaching && !scanning ? -1 : 0;
+  return S_OK;
+}
+HRESULT FakeOldRastrion::Halt() {
+  if (!Enter("Halt")) return E_FAIL;
+  scanning = bleaching = false;
+  return S_OK;
+}
+HRESULT FakeOldRastrion::LockHardware(short lock) {
+  Enter(lock ? "LockHardware(1)" : "LockHardware(0)");
+  hardwareLocked = lock != 0;
+  return S_OK;
+}
+
+}  // namespace yrel::scan::testing
