@@ -150,7 +150,10 @@ HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name) {
   }
   BITMAPFILEHEADER file;
   std::memcpy(&file, bytes.data(), sizeof(file));
-  const auto* info = reinterpret_cast<const BITMAPINFO*>(bytes.data() + sizeof(file));
+  // The headers of a file sit at odd offsets: they are read from an aligned copy.
+  std::vector<uint32_t> header((file.bfOffBits - sizeof(file) + 3) / 4 + 1, 0);
+  std::memcpy(header.data(), bytes.data() + sizeof(file), file.bfOffBits - sizeof(file));
+  const auto* info = reinterpret_cast<const BITMAPINFO*>(header.data());
   // A device bitmap in the screen's format, as the resource loader gives one.
   HDC screen = GetDC(nullptr);
   HBITMAP bitmap = CreateCompatibleBitmap(screen, info->bmiHeader.biWidth, std::abs(info->bmiHeader.biHeight));
