@@ -2,6 +2,8 @@
 // Stage 1 of a module's chain: histograms of the photon intervals of inputs
 // A and B (B once it has been sized). Positions read out in seconds once a
 // block has been seen, in ticks before. Owned by the module's distributor.
+#include <atomic>
+
 #include "fcs/correlator/core/ChainStage.h"
 #include "fcs/correlator/core/LogHistogram.h"
 
@@ -21,7 +23,7 @@ class IntervalHistogramStage : public ChainStage {
 
  private:
   float frequency_ = 14745600.0f;
-  double scale_ = 1.0;
+  std::atomic<double> scale_{1.0};  // read by read-outs on other threads
   bool enabledB_ = false;
   LogHistogram a_, b_;
 };

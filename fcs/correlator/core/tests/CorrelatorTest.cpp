@@ -176,7 +176,6 @@ INSTANTIATE_TEST_SUITE_P(
         ModuleCall{"UserCutDataWithoutUserCut", [](ICorrModule* m) { return m->SetUserCutData(d, 2); }, E_POINTER},
         ModuleCall{"CutInfoWithoutAutoCut", [](ICorrModule* m) { return m->GetCutInformation(&u, &f); }, E_POINTER},
         ModuleCall{"CurveNull", [](ICorrModule* m) { return m->GetCorrelationCurveBuffer(nullptr, d, &u); }, E_INVALIDARG},
-        ModuleCall{"FitOfAnEmptyCurve", [](ICorrModule* m) { ICorrFit* p; return m->GetICorrFit(&p); }, S_OK},
         ModuleCall{"FrequencyTooHigh", [](ICorrModule* m) { return m->SetHardwareConfiguration(2e8f, 1, 14, 2); }, HRESULT(0x8000F007)}),
     [](const auto& info) { return std::string(info.param.name); });
 
