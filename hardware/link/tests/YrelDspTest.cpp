@@ -264,6 +264,40 @@ TEST_F(YrelDspTest, MembersSendTheirCommands) {
   EXPECT_TRUE(Sent(C_CONFIG_EVENT).empty());
 }
 
+TEST_F(YrelDspTest, AutomationClientsCallByDispid) {
+  ASSERT_TRUE(Boot());
+  CComQIPtr<IDispatch> dispatch(dsp.p);
+  ASSERT_TRUE(dispatch);
+  struct Name {
+    const char16_t* name;
+    DISPID dispid;
+  } names[] = {{u"strName", 1}, {u"SetUserDac", 135}, {u"StartScan", 200}, {u"IsGrabbing", 301},
+               {u"SetImageFlipMode", 712}, {u"TraceFlags", 800}, {u"SetTrackAOTFConstantIllumination", 141}};
+  for (const auto& n : names) {
+    LPOLESTR text = const_cast<LPOLESTR>(n.name);
+    DISPID id = 0;
+    ASSERT_EQ(dispatch->GetIDsOfNames(IID_NULL, &text, 1, 0, &id), S_OK);
+    EXPECT_EQ(id, n.dispid);
+  }
+  board().ClearCommandLog();
+  VARIANT arg;
+  VariantInit(&arg);
+  arg.vt = VT_I4;
+  arg.lVal = 77;
+  DISPPARAMS params{&arg, nullptr, 1, 0};
+  ASSERT_EQ(dispatch->Invoke(135, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr), S_OK);
+  Flush();
+  auto dac = Sent(C_SET_USER_DAC);
+  ASSERT_EQ(dac.size(), 1u);
+  EXPECT_EQ(dac[0].Param(0), 77);
+  VARIANT result;
+  VariantInit(&result);
+  DISPPARAMS none{nullptr, nullptr, 0, 0};
+  ASSERT_EQ(dispatch->Invoke(301, IID_NULL, 0, DISPATCH_METHOD, &none, &result, nullptr, nullptr), S_OK);
+  EXPECT_EQ(result.vt, VT_BOOL);
+  EXPECT_EQ(result.boolVal, VARIANT_FALSE);
+}
+
 TEST_F(YrelDspTest, TimingConversions) {
   CYrelDsp* object = Create();
   ASSERT_TRUE(object->ReadFieldsData(record, false, false));
