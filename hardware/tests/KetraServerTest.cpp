@@ -28,6 +28,7 @@ class EventRecorder : public CComObjectRootEx<CComMultiThreadModel>, public IDis
  public:
   BEGIN_COM_MAP(EventRecorder)
   COM_INTERFACE_ENTRY(IDispatch)
+  COM_INTERFACE_ENTRY_IID(IID__IHardwareEvent, IDispatch)
   END_COM_MAP()
   STDMETHODIMP GetTypeInfoCount(UINT* count) override {
     *count = 0;
@@ -222,6 +223,36 @@ TEST_F(KetraServerTest, CancelledBootStopsAndReportsTheAbort) {
   document->bIsBootComplete(&complete);
   EXPECT_EQ(complete, VARIANT_FALSE);
   EXPECT_TRUE(aborted);
+}
+
+TEST_F(KetraServerTest, TimerEventsReachAdvisedSinksAndTheDocument) {
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  ASSERT_EQ(document->bBootAllWithDatabase(2, Database(), &ok), S_OK);
+  ASSERT_TRUE(WaitForBoot());
+  CComPtr<IDispatch> hardware;
+  ASSERT_EQ(document->pHardwareObjects(&hardware), S_OK);
+  CComQIPtr<IConnectionPointContainer> container(hardware.p);
+  ASSERT_TRUE(container);
+  CComPtr<IConnectionPoint> point;
+  ASSERT_EQ(container->FindConnectionPoint(IID__IHardwareEvent, &point), S_OK);
+  CComObject<EventRecorder>* sink = nullptr;
+  ASSERT_EQ(CComObject<EventRecorder>::CreateInstance(&sink), S_OK);
+  CComPtr<IDispatch> keep(sink);
+  DWORD cookie = 0;
+  ASSERT_EQ(point->Advise(sink, &cookie), S_OK);
+  CComPtr<IYrelDsp> dsp = Dsp1();
+  ASSERT_TRUE(dsp);
+  ASSERT_EQ(dsp->SetTimer(14, 0.1), S_OK);
+  auto fired = [](CComObject<EventRecorder>* r) {
+    for (const auto& e : r->Events())
+      if (e.first == 14 && e.second == "YrelDsp") return true;
+    return false;
+  };
+  for (int i = 0; i < 2000 && !(fired(sink) && fired(events)); ++i) Sleep(2);
+  EXPECT_TRUE(fired(sink));
+  EXPECT_TRUE(fired(events));
+  dsp->SetTimer(0, 1.0);
+  point->Unadvise(cookie);
 }
 
 TEST_F(KetraServerTest, AMissingDatabaseFailsTheBoot) {
