@@ -146,7 +146,9 @@ TEST_P(InitialisedModule, ChecksItsArguments) {
   ASSERT_EQ(k.modules[0]->Init(0, 1, 0, 0, 4, 0.01f), S_OK);
   EXPECT_EQ(GetParam().call(k.modules[0]), GetParam().expected);
   const char* text = ErrorReporter::ServerText(GetParam().expected);
-  if (text) EXPECT_EQ(ThreadErrorDescription(), text);
+  if (text) {
+    EXPECT_EQ(ThreadErrorDescription(), text);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -332,8 +334,11 @@ TEST(CorrModule, AutoCutRemovesABurstAndReportsItInSeconds) {
   std::vector<double> lags;
   ULONG points = 0;
   auto curve = Curve(m, &lags, &points);
-  for (ULONG i = 0; i < points; ++i)
-    if (lags[i] > 1e-5 && lags[i] < 1e-2) EXPECT_NEAR(curve[i], 1.0, 0.1) << lags[i];
+  for (ULONG i = 0; i < points; ++i) {
+    if (lags[i] > 1e-5 && lags[i] < 1e-2) {
+      EXPECT_NEAR(curve[i], 1.0, 0.1) << lags[i];
+    }
+  }
 }
 
 TEST(CorrModule, UserCutDropsTheBlocksBetweenTheCutTimes) {

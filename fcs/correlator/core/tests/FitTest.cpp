@@ -171,7 +171,9 @@ TEST(ModelFit, MatrixHoldsStandardErrorsAndCorrelationsOfTheFreeParameters) {
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) {
       EXPECT_NEAR(m[i * 3 + j], m[j * 3 + i], 1e-9);
-      if (i != j) EXPECT_LE(std::abs(m[i * 3 + j]), 1.0 + 1e-9);
+      if (i != j) {
+        EXPECT_LE(std::abs(m[i * 3 + j]), 1.0 + 1e-9);
+      }
     }
   EXPECT_LT(m[0], 0.01 * 2.0);  // standard error of N well below N
   double chi = 0;
