@@ -19,6 +19,21 @@
 class CDaoDatabaseAccess;
 class COleCollectionCommandTarget;
 
+// A property's getter and setter pair over one field, in the handler pattern of the base.
+#define YREL_STRING_PROPERTY(Name, field) \
+  CSafeString Get##Name() { return Get(field); } \
+  void Set##Name(const char* value) { SetString(field, value); }
+#define YREL_DOUBLE_PROPERTY(Name, field) \
+  double Get##Name() { return Get(field); } \
+  void Set##Name(double value) { SetDouble(field, value); }
+#define YREL_LONG_PROPERTY(Name, field) \
+  long Get##Name() { return Get(field); } \
+  void Set##Name(long value) { SetLong(field, value); }
+// A flag kept as a long (0 or 1), read as an automation boolean.
+#define YREL_FLAG_PROPERTY(Name, field) \
+  short Get##Name() { return Get(field) ? -1 : 0; } \
+  void Set##Name(short value) { SetLong(field, value ? 1 : 0); }
+
 class COleAndDatabaseCommandTarget : public CCmdTarget {
  public:
   explicit COleAndDatabaseCommandTarget(COleCollectionCommandTarget* owner = nullptr);

@@ -216,7 +216,7 @@ TEST_F(ParameterCollection, AssignCopiesCountPositionsAndValuesWithoutSending) {
   AddTimer()->SetName("One");
   AddTimer()->SetName("Two");
   timers.m_items.insert(timers.m_items.begin() + 1, nullptr);
-  Open<COleTimers> copy(&top);
+  Open<COleTimers> copy;  // free-standing: a copy that reaches no scan controller
   controller.calls.clear();
   copy.Assign(&timers);
   EXPECT_TRUE(controller.calls.empty());
@@ -224,7 +224,6 @@ TEST_F(ParameterCollection, AssignCopiesCountPositionsAndValuesWithoutSending) {
   EXPECT_EQ(copy.m_items[1], nullptr);
   EXPECT_STREQ(static_cast<COleTimer*>(copy.GetItemAt(2))->GetName(), "Two");
   EXPECT_NE(copy.GetItemAt(0), timers.GetItemAt(0));
-  copy.m_items.clear();  // never added to the scan controller
   timers.m_items.erase(timers.m_items.begin() + 1);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The top of a parameter tree for the item and collection tests: a
 // re-entrant lock, a scan controller double it may be connected to, and a
-// hardware lock whose release sends every held change at once.
+// hardware lock whose release sends every held change at once; for the
+// channel tests it also plays the track the channels belong to.
 #include <mutex>
 
 #include "dataserver/document/OleAndDatabaseCommandTarget.h"
@@ -10,7 +11,10 @@
 
 class TreeTop : public COleAndDatabaseCommandTarget {
  public:
-  IOldRastrion* GetHardwareInterface(HardwareAddress&) override { return rastrion; }
+  IOldRastrion* GetHardwareInterface(HardwareAddress& address) override {
+    if (trackIndex >= 0) address.index[HardwareAddress::kTrack] = trackIndex;
+    return rastrion;
+  }
   BOOL IsHardwareLocked() override { return hardwareLocked; }
   void Lock() override {
     mutex.lock();
@@ -26,6 +30,8 @@ class TreeTop : public COleAndDatabaseCommandTarget {
   }
 
   IOldRastrion* rastrion = nullptr;
+  // When set, the top stands in for the track at that index.
+  LONG trackIndex = -1;
   BOOL hardwareLocked = FALSE;
   std::recursive_mutex mutex;
   int depth = 0;

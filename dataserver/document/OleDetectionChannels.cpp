@@ -1,0 +1,11 @@
+#include "dataserver/document/OleDetectionChannels.h"
+
+#include "dataserver/document/OleDetectionChannel.h"
+#include "dataserver/document/RecordingDatabaseVersion.h"
+
+COleAndDatabaseCommandTarget* COleDetectionChannels::CreateItem() { return new COleDetectionChannel(this); }
+
+BOOL COleDetectionChannels::FormatSelect(CSafeString& sql, long version, long parentId) {
+  if (version < MakeDatabaseVersion(1, 6)) return FALSE;
+  return sql.Format("SELECT * FROM [DetectionChannels] WHERE [IDTrack] = %ld;", parentId) ? TRUE : FALSE;
+}

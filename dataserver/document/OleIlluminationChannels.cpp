@@ -1,0 +1,10 @@
+#include "dataserver/document/OleIlluminationChannels.h"
+
+#include "dataserver/document/OleIlluminationChannel.h"
+#include "dataserver/document/RecordingDatabaseVersion.h"
+
+COleAndDatabaseCommandTarget* COleIlluminationChannels::CreateItem() { return new COleIlluminationChannel(this); }
+
+BOOL COleIlluminationChannels::FormatSelect(CSafeString& sql, long /*version*/, long parentId) {
+  return sql.Format("SELECT * FROM [IlluminationChannels] WHERE [IDTrack] = %ld;", parentId) ? TRUE : FALSE;
+}
