@@ -18,6 +18,8 @@ void RegisterProgressClass();
 void RegisterTabClass();
 void RegisterDialogClass();
 void RegisterMdiClientClass();
+void RegisterListViewClass();
+void RegisterTreeViewClass();
 
 void EnsureSystemClasses() {
   static std::once_flag once;
@@ -25,7 +27,7 @@ void EnsureSystemClasses() {
     for (auto registerClass : {RegisterButtonClass, RegisterStaticClass, RegisterEditClass, RegisterListBoxClass,
                                RegisterComboBoxClass, RegisterScrollBarClass, RegisterTrackbarClass,
                                RegisterUpDownClass, RegisterProgressClass, RegisterTabClass, RegisterDialogClass,
-                               RegisterMdiClientClass})
+                               RegisterMdiClientClass, RegisterListViewClass, RegisterTreeViewClass})
       registerClass();
   });
 }

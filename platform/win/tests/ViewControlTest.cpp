@@ -1,0 +1,144 @@
+// List views and tree views driven by messages, with their notifications.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/win/Controls.h"
+#include "platform/win/VirtualKeys.h"
+#include "platform/win/tests/WinTestFixture.h"
+
+namespace {
+
+class ViewControlTest : public WinTest {
+ protected:
+  void SetUp() override {
+    WinTest::SetUp();
+    parent_ = Make();
+    recorder().Answer(WM_NOTIFY, [this](HWND, WPARAM, LPARAM l) -> LRESULT {
+      auto* header = reinterpret_cast<NMHDR*>(l);
+      codes_.push_back(header->code);
+      if (header->code == LVN_ITEMCHANGED) {
+        auto* change = reinterpret_cast<NMLISTVIEW*>(l);
+        changes_.emplace_back(change->iItem, change->uNewState);
+      }
+      return header->code == TVN_SELCHANGING && refuse_ ? TRUE : 0;
+    });
+  }
+  HWND Child(const char* cls, DWORD style) {
+    HWND h = CreateWindowExA(0, cls, "", WS_CHILD | WS_VISIBLE | style, 0, 0, 200, 150, parent_, reinterpret_cast<HMENU>(5), nullptr, nullptr);
+    created_.push_back(h);
+    return h;
+  }
+  bool Heard(UINT code) const { return std::find(codes_.begin(), codes_.end(), code) != codes_.end(); }
+  HWND parent_ = nullptr;
+  std::vector<UINT> codes_;
+  std::vector<std::pair<int, UINT>> changes_;
+  bool refuse_ = false;
+};
+
+TEST_F(ViewControlTest, ListViewRowsColumnsAndSelection) {
+  HWND list = Child(WC_LISTVIEW, LVS_REPORT | LVS_SINGLESEL);
+  LVCOLUMNA column{LVCF_TEXT | LVCF_WIDTH, 0, 80, const_cast<LPSTR>("Dye"), 0, 0};
+  ASSERT_EQ(SendMessageA(list, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&column)), 0);
+  column.pszText = const_cast<LPSTR>("Peak");
+  ASSERT_EQ(SendMessageA(list, LVM_INSERTCOLUMNA, 1, reinterpret_cast<LPARAM>(&column)), 1);
+  const char* dyes[] = {"FITC", "Cy5", "DAPI"};
+  for (int i = 0; i < 3; ++i) {
+    LVITEMA item{LVIF_TEXT | LVIF_PARAM, i, 0, 0, 0, const_cast<LPSTR>(dyes[i]), 0, 0, 100 + i};
+    EXPECT_EQ(SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)), i);
+  }
+  LVITEMA sub{};
+  sub.iSubItem = 1;
+  sub.pszText = const_cast<LPSTR>("667 nm");
+  SendMessageA(list, LVM_SETITEMTEXTA, 1, reinterpret_cast<LPARAM>(&sub));
+  char text[16];
+  LVITEMA get{};
+  get.iSubItem = 1;
+  get.pszText = text;
+  get.cchTextMax = sizeof(text);
+  EXPECT_EQ(SendMessageA(list, LVM_GETITEMTEXTA, 1, reinterpret_cast<LPARAM>(&get)), 6);
+  EXPECT_STREQ(text, "667 nm");
+  // A click on the third row selects it alone and reports the change.
+  SendMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 18 + 2 * 16 + 3));
+  EXPECT_EQ(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 2);
+  EXPECT_EQ(SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0), 1);
+  EXPECT_TRUE(Heard(LVN_ITEMCHANGED));
+  EXPECT_TRUE(Heard(NM_CLICK));
+  ASSERT_FALSE(changes_.empty());
+  EXPECT_EQ(changes_.back().first, 2);
+  EXPECT_TRUE(changes_.back().second & LVIS_SELECTED);
+  // Selecting another by message takes the selection from the first in a single-selection list.
+  LVITEMA state{};
+  state.state = state.stateMask = LVIS_SELECTED;
+  SendMessageA(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
+  EXPECT_EQ(SendMessageA(list, LVM_GETITEMSTATE, 2, LVIS_SELECTED), 0);
+  LVITEMA param{};
+  param.mask = LVIF_PARAM;
+  param.iItem = 0;
+  SendMessageA(list, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&param));
+  EXPECT_EQ(param.lParam, 100);
+  SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
+  EXPECT_EQ(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0), 0);
+  EXPECT_EQ(std::count(codes_.begin(), codes_.end(), LVN_DELETEITEM), 3);
+}
+
+HTREEITEM Insert(HWND tree, HTREEITEM parent, const char* text, HTREEITEM after = TVI_LAST) {
+  TVINSERTSTRUCTA insert{};
+  insert.hParent = parent;
+  insert.hInsertAfter = after;
+  insert.item.mask = TVIF_TEXT;
+  insert.item.pszText = const_cast<LPSTR>(text);
+  return reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
+}
+
+std::string TextOf(HWND tree, HTREEITEM item) {
+  char text[32] = {};
+  TVITEMA tv{};
+  tv.mask = TVIF_TEXT;
+  tv.hItem = item;
+  tv.pszText = text;
+  tv.cchTextMax = sizeof(text);
+  SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tv));
+  return text;
+}
+
+TEST_F(ViewControlTest, TreeViewNavigationExpansionAndSelection) {
+  HWND tree = Child(WC_TREEVIEW, TVS_HASBUTTONS);
+  HTREEITEM objectives = Insert(tree, TVI_ROOT, "Objectives");
+  HTREEITEM filters = Insert(tree, TVI_ROOT, "Filters");
+  Insert(tree, objectives, "63x Oil");
+  Insert(tree, objectives, "10x Air", TVI_SORT);
+  EXPECT_EQ(SendMessageA(tree, TVM_GETCOUNT, 0, 0), 4);
+  auto next = [&](UINT how, HTREEITEM from) {
+    return reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, how, reinterpret_cast<LPARAM>(from)));
+  };
+  EXPECT_EQ(next(TVGN_ROOT, nullptr), objectives);
+  EXPECT_EQ(next(TVGN_NEXT, objectives), filters);
+  HTREEITEM first = next(TVGN_CHILD, objectives);
+  EXPECT_EQ(TextOf(tree, first), "10x Air") << "sorted insertion";
+  EXPECT_EQ(next(TVGN_PARENT, first), objectives);
+  // Clicks reach only the rows shown: a collapsed branch shows none of its items.
+  SendMessageA(tree, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 16 + 3));
+  EXPECT_EQ(next(TVGN_CARET, nullptr), filters);
+  EXPECT_TRUE(SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(objectives)));
+  EXPECT_TRUE(Heard(TVN_ITEMEXPANDED));
+  SendMessageA(tree, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(40, 16 + 3));
+  EXPECT_EQ(next(TVGN_CARET, nullptr), first);
+  SendMessageA(tree, WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(TextOf(tree, next(TVGN_CARET, nullptr)), "63x Oil");
+  EXPECT_TRUE(Heard(TVN_SELCHANGED));
+  // The parent may refuse a change; collapsing moves the selection up.
+  refuse_ = true;
+  EXPECT_FALSE(SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(filters)));
+  refuse_ = false;
+  SendMessageA(tree, TVM_EXPAND, TVE_COLLAPSE, reinterpret_cast<LPARAM>(objectives));
+  EXPECT_EQ(next(TVGN_CARET, nullptr), objectives);
+  SendMessageA(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(objectives));
+  EXPECT_EQ(SendMessageA(tree, TVM_GETCOUNT, 0, 0), 1);
+  EXPECT_EQ(next(TVGN_CARET, nullptr), nullptr);
+  EXPECT_EQ(std::count(codes_.begin(), codes_.end(), TVN_DELETEITEMA), 3);
+}
+
+}  // namespace
