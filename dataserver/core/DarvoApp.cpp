@@ -18,6 +18,15 @@ int CDarvoApp::DoMessageBox(LPCSTR text, UINT type, UINT helpId) {
   return MessageBoxA(m_hostMainWindow, text, m_pszAppName, type);
 }
 
+HWND CDarvoApp::GetWindowToActivate() const {
+  if (m_hostMainWindow && IsWindow(m_hostMainWindow)) {
+    HWND popup = GetLastActivePopup(m_hostMainWindow);
+    return popup && IsWindow(popup) && IsWindowEnabled(popup) ? popup : nullptr;
+  }
+  if (m_mainFrame && IsWindow(m_mainFrame)) return GetLastActivePopup(m_mainFrame);
+  return nullptr;
+}
+
 void CDarvoApp::PostTextToMainFrame(char* text) {
   if (!text) return;
   if (m_mainFrame && IsWindow(m_mainFrame) &&

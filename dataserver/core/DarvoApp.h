@@ -37,8 +37,13 @@ class CDarvoApp : public CWinApp {
 
   HWND GetMainFrame() const { return m_mainFrame; }
   void SetMainFrame(HWND frame) { m_mainFrame = frame; }
+  // The host program's main window (null when none is known): the parent
+  // of the data server's dialogs.
   HWND GetHostMainWindow() const { return m_hostMainWindow; }
   void SetHostMainWindow(HWND window) { m_hostMainWindow = window; }
+  // The host main window's last active popup when that is a live, enabled
+  // window; else the last active popup of the main frame; else null.
+  HWND GetWindowToActivate() const;
 
  private:
   DWORD m_mainThreadId;

@@ -342,3 +342,17 @@ CYrelError::CYrelError(HRESULT code, const char* specifiers, ...) {
   RecordErrorFormatV(code, specifiers, args);
   va_end(args);
 }
+
+HRESULT LastErrorSourceGetCode() { return GetRecordedError(); }
+
+HRESULT LastErrorSourceTake(HRESULT* code, BSTR* text) {
+  HRESULT taken = 0;
+  CSafeString message;
+  TakeRecordedError(&taken, &message);
+  if (code) *code = taken;
+  if (text) {
+    *text = yrel::com::BstrFromUtf8(std::string_view(message, static_cast<size_t>(message.GetLength())));
+    if (!*text) return E_OUTOFMEMORY;
+  }
+  return S_OK;
+}

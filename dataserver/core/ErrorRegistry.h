@@ -12,6 +12,7 @@
 
 #include "dataserver/core/ErrorMessageTable.h"
 #include "dataserver/core/SafeString.h"
+#include "platform/com/Bstr.h"
 #include "platform/com/Guid.h"
 
 struct IUnknown;
@@ -35,6 +36,12 @@ void ShowRecordedErrors();
 void ShowRecordedErrorsOnce();
 void SetErrorMainThread(DWORD threadId);
 BOOL RegisterErrorMessageTable(const ErrorMessageEntry* table);
+
+// The two members of ILastErrorSource over this registry, for the objects
+// that implement it: the calling thread's code, and taking its error (either
+// pointer may be null; E_OUTOFMEMORY when the text cannot be made).
+HRESULT LastErrorSourceGetCode();
+HRESULT LastErrorSourceTake(HRESULT* code, BSTR* text);
 
 // The error objects: constructing one records; they carry nothing and are
 // thrown as heap pointers that the catcher deletes.

@@ -153,18 +153,25 @@ class ErrorSource : public ILastErrorSource {
   }
   STDMETHOD_(ULONG, AddRef)() override { return 1; }
   STDMETHOD_(ULONG, Release)() override { return 1; }
-  STDMETHOD(GetLastErrorCode)() override { return GetRecordedError(); }
-  STDMETHOD(TakeLastError)(HRESULT* code, BSTR* text) override {
-    *code = static_cast<HRESULT>(0x80150001);
-    *text = yrel::com::BstrFromUtf8("Render failed");
-    return S_OK;
-  }
+  STDMETHOD(GetLastErrorCode)() override { return LastErrorSourceGetCode(); }
+  STDMETHOD(TakeLastError)(HRESULT* code, BSTR* text) override { return LastErrorSourceTake(code, text); }
 };
 
 TEST_F(ErrorRegistryTest, ErrorsComeFromObjects) {
   ErrorSource source;
-  EXPECT_EQ(RecordErrorFromObject(&source), static_cast<HRESULT>(0x80150001));
-  EXPECT_EQ(TakeText(), "Render failed");
+  // The object's error is its thread's: recorded on another thread and
+  // taken there through the interface.
+  HRESULT fromWorker = 0;
+  std::thread([&] {
+    RecordErrorFormat(0x8010000E, "%s", "render.rnd");
+    EXPECT_EQ(source.GetLastErrorCode(), static_cast<HRESULT>(0x8010000E));
+    fromWorker = RecordErrorFromObject(&source);  // takes it and records it again
+    HRESULT code = 0;
+    CSafeString text;
+    EXPECT_TRUE(TakeRecordedError(&code, &text));
+    EXPECT_STREQ(text, "render.rnd\nCan not open file");
+  }).join();
+  EXPECT_EQ(fromWorker, static_cast<HRESULT>(0x8010000E));
   EXPECT_EQ(RecordErrorFromObject(nullptr), E_UNEXPECTED);
   EXPECT_EQ(TakeText(), "Internal program error\nCatastrophic failure");
   EXPECT_EQ(RecordErrorInfo(&source, IID_ILastErrorSource, static_cast<HRESULT>(0x8010000E)),
