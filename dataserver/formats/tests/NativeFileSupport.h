@@ -1,0 +1,125 @@
+#pragma once
+// Shared pieces of the native file tests: stores filled with a known
+// pattern, sample-by-sample comparison, a temporary folder and the file's
+// bytes.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dataserver/document/ImageDataStore.h"
+#include "dataserver/document/ImageMessages.h"
+
+namespace native_test {
+
+using Bytes = std::vector<uint8_t>;
+
+struct Shape {
+  std::vector<int> types;  // one per channel
+  int x, y, z, t;
+};
+
+// A sample value of the pattern, fitting the type (12-bit data below 4096).
+inline uint64_t Pattern(int type, int c, int t, int z, int y, int x) {
+  uint64_t v = (static_cast<uint64_t>(c) * 7919u + t * 104729u + z * 1299709u + y * 31u + x * 17u) ^ (x * y * 3u);
+  switch (type) {
+    case kImageType8Bit: return v & 0xFF;
+    case kImageType12Bit: return v & 0xFFF;
+    case kImageType16Bit: return (v * 40503u) & 0xFFFF;
+    case kImageType32Bit: return (v * 2654435761u) & 0xFFFFFFFFu;
+    default: return v * 0x9E3779B97F4A7C15ull;
+  }
+}
+
+inline void FillLine(std::vector<uint8_t>& line, int type, int c, int t, int z, int y, int x) {
+  const int bytes = CImageGeometry::BytesPerSample(type);
+  line.assign(static_cast<size_t>(x) * bytes, 0);
+  for (int i = 0; i < x; ++i) {
+    const uint64_t v = Pattern(type, c, t, z, y, i);
+    if (type == kImageTypeFloat) {
+      const float f = static_cast<float>(v % 100000) * 0.25f;
+      std::memcpy(line.data() + 4 * i, &f, 4);
+    } else {
+      std::memcpy(line.data() + static_cast<size_t>(i) * bytes, &v, static_cast<size_t>(bytes));
+    }
+  }
+}
+
+inline CImageDataStore* MakeStore(const Shape& s, int kind = 0) {
+  auto* store = new CImageDataStore;
+  store->SetImageKind(kind);
+  const int C = static_cast<int>(s.types.size());
+  EXPECT_TRUE(store->Allocate(C, s.t, s.z, s.y, s.x, s.types.data(), -1, nullptr));
+  std::vector<uint8_t> line;
+  for (int c = 0; c < C; ++c)
+    for (int t = 0; t < s.t; ++t)
+      for (int z = 0; z < s.z; ++z)
+        for (int y = 0; y < s.y; ++y) {
+          // A mean-of-regions image keeps one value per region in line 0 of plane 0.
+          if (kind == 7 && (z > 0 || y > 0)) continue;
+          FillLine(line, s.types[c], c, t, z, y, kind == 7 ? s.z : s.x);
+          EXPECT_TRUE(store->WriteLine(c, t, z, y, kind == 7 ? s.z : s.x, s.types[c], line.data()));
+        }
+  return store;
+}
+
+// Every sample of `a` equals the one of `b`; returns the number of lines that differ.
+inline int DifferingLines(CImageDataStore& a, CImageDataStore& b) {
+  const CImageGeometry ga = a.GetGeometry(), gb = b.GetGeometry();
+  if (!ga.SameAs(gb)) return -1;
+  int differ = 0;
+  std::vector<uint8_t> la, lb;
+  for (DWORD c = 0; c < ga.m_nChannels; ++c) {
+    const int type = ga.GetChannelDataType(static_cast<int>(c));
+    la.assign(ga.m_nSamples * static_cast<size_t>(CImageGeometry::BytesPerSample(type)), 0);
+    lb.assign(la.size(), 1);
+    for (DWORD t = 0; t < ga.m_nTimePoints; ++t)
+      for (DWORD z = 0; z < ga.m_nPlanes; ++z)
+        for (DWORD y = 0; y < ga.m_nLines; ++y) {
+          a.ReadLine(c, t, z, y, ga.m_nSamples, type, la.data());
+          b.ReadLine(c, t, z, y, ga.m_nSamples, type, lb.data());
+          differ += la != lb;
+        }
+  }
+  return differ;
+}
+
+class TempFolder {
+ public:
+  TempFolder() {
+    m_path = std::filesystem::path(::testing::TempDir()) /
+             ("native_" + std::to_string(::getpid()) + "_" + std::to_string(s_next++));
+    std::filesystem::create_directories(m_path);
+  }
+  ~TempFolder() { std::filesystem::remove_all(m_path); }
+  std::string File(const std::string& name) const { return (m_path / name).string(); }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(m_path)) names.push_back(e.path().filename().string());
+    return names;
+  }
+
+ private:
+  static inline int s_next = 0;
+  std::filesystem::path m_path;
+};
+
+Bytes ReadBytes(const std::string& path);
+void WriteBytes(const std::string& path, const Bytes& bytes);
+
+// Image data messages recorded instead of shown, for the store calls.
+class QuietStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override { m_old = SetImageMessageSink({[](DWORD) {}, {}, {}}); }
+  void TearDown() override { SetImageMessageSink(m_old); }
+
+ private:
+  ImageMessageSink m_old;
+};
+
+}  // namespace native_test
