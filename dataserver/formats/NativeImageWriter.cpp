@@ -338,6 +338,10 @@ int CNativeImageWriter::WriteImage(CNativeFileSink& file, CImageDataStore& store
     return Report(kLowOnMemory, name);
   }
   std::vector<uint8_t> line8(static_cast<size_t>(W));
+  // Byte counts give the uncompressed size also for packed strips, and
+  // ordinary TIFF readers read that many bytes: the image is padded so
+  // that every such range lies inside the file.
+  uint64_t claimedEnd = 0;
   for (int n = 0; n < N; ++n) {
     // Read the channel planes of this stored plane.
     for (int c = 0; c < C; ++c) {
@@ -371,7 +375,10 @@ int CNativeImageWriter::WriteImage(CNativeFileSink& file, CImageDataStore& store
     };
     if (packedPlane) {
       if (!file.WriteAt(base + running, packed.data(), used)) return fail();
-      for (int c = 0; c < C; ++c) setOffset(slots[n].stripOffsets, c, running + stripAt[c]);
+      for (int c = 0; c < C; ++c) {
+        setOffset(slots[n].stripOffsets, c, running + stripAt[c]);
+        claimedEnd = std::max<uint64_t>(claimedEnd, running + stripAt[c] + static_cast<uint64_t>(bps[c]) * pixels);
+      }
       PutLe<uint16_t>(h + slots[n].compression, 5);
       running += used;
     } else {
@@ -409,6 +416,12 @@ int CNativeImageWriter::WriteImage(CNativeFileSink& file, CImageDataStore& store
       setOffset(slots[n].thumbOffsets, k, running);
       running += thumbPixels;
     }
+  }
+  if (claimedEnd > running) {
+    if (base + claimedEnd > m_sizeLimit) return Report(kSizeLimit, nullptr);
+    const ByteBlock zeros(static_cast<size_t>(claimedEnd - running), 0);
+    if (!file.WriteAt(base + running, zeros.data(), zeros.size())) return fail();
+    running = claimedEnd;
   }
   info.Encode(h + infoOffset);
   if (!file.WriteAt(base, header.data(), header.size())) return fail();

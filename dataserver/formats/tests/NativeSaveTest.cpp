@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "NativeFileSupport.h"
+#include "dataserver/formats/NativeImageWriter.h"
+
+using namespace native_test;
+
+namespace {
+
+struct StoreRelease {
+  void operator()(CImageDataStore* s) const { s->Release(); }
+};
+using StorePtr = std::unique_ptr<CImageDataStore, StoreRelease>;
+
+// A job whose stop request arrives after a number of polls.
+class StoppingJob : public CProgressThread {
+ public:
+  explicit StoppingJob(int polls) : m_polls(polls) {}
+  BOOL WaitForStopRequest(DWORD) override { return --m_polls < 0; }
+
+ private:
+  int m_polls;
+};
+
+struct FailedSave {
+  const char* name;
+  int polls;           // before the stop request; -1 without a job
+  uint64_t sizeLimit;  // bytes
+  int result;
+  DWORD message;
+};
+
+class NativeFailedSave : public QuietStoreTest, public ::testing::WithParamInterface<FailedSave> {};
+
+}  // namespace
+
+TEST_P(NativeFailedSave, LeavesThePreviousFileAsItWasAndNothingBehind) {
+  const FailedSave& c = GetParam();
+  TempFolder folder;
+  const std::string path = folder.File("keep.kqv");
+  const Bytes previous{'o', 'l', 'd', ' ', 'f', 'i', 'l', 'e'};
+  WriteBytes(path, previous);
+  StorePtr main(MakeStore({{1}, 40, 30, 4, 1})), second(MakeStore({{2}, 40, 30, 4, 1}));
+  StoppingJob job(c.polls);
+  CNativeImageWriter writer;
+  writer.SetSizeLimit(c.sizeLimit);
+  EXPECT_EQ(writer.WriteImages(path.c_str(), main.get(), second.get(), nullptr, c.polls >= 0 ? &job : nullptr, TRUE),
+            c.result);
+  EXPECT_EQ(writer.GetLastMessage(), c.message);
+  EXPECT_EQ(ReadBytes(path), previous);
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"keep.kqv"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, NativeFailedSave,
+    ::testing::Values(FailedSave{"CancelledInTheFirstImage", 10, 0x100000000ull, -1, 0},
+                      FailedSave{"CancelledInTheSecondImage", 30 * 4 + 20, 0x100000000ull, -1, 0},
+                      FailedSave{"PastTheSizeLimitInTheBlocks", -1, 2000, 0, 0x1000114D},
+                      FailedSave{"PastTheSizeLimitInThePlanes", -1, 12000, 0, 0x1000114D},
+                      FailedSave{"PastTheSizeLimitInTheSecondImage", -1, 22000, 0, 0x1000114D}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(QuietStoreTest, ASaveOverALongerFileEndsWithTheNewImages) {
+  TempFolder folder;
+  const std::string path = folder.File("long.kqv");
+  WriteBytes(path, Bytes(1 << 20, 0xAB));
+  StorePtr store(MakeStore({{1}, 10, 10, 1, 1}));
+  CNativeImageWriter writer;
+  ASSERT_EQ(writer.WriteImages(path.c_str(), store.get(), nullptr, nullptr, nullptr, FALSE), 1);
+  const std::string fresh = folder.File("fresh.kqv");
+  ASSERT_EQ(writer.WriteImages(fresh.c_str(), store.get(), nullptr, nullptr, nullptr, FALSE), 1);
+  EXPECT_EQ(ReadBytes(path), ReadBytes(fresh));
+}
+
+TEST_F(QuietStoreTest, AStoreWithoutDataOrANameIsRefused) {
+  TempFolder folder;
+  StorePtr empty(new CImageDataStore);
+  CNativeImageWriter writer;
+  EXPECT_EQ(writer.WriteImages(folder.File("x.kqv").c_str(), empty.get(), nullptr, nullptr, nullptr, FALSE), 0);
+  EXPECT_EQ(writer.GetLastMessage(), 0x12000D0Cu);
+  EXPECT_EQ(writer.WriteImages(nullptr, empty.get(), nullptr, nullptr, nullptr, FALSE), 0);
+  EXPECT_EQ(writer.GetLastMessage(), 0x12000D0Cu);
+  EXPECT_TRUE(folder.Names().empty());
+}
