@@ -55,6 +55,7 @@ Stack& StackOf(int type) {
   static Stack stacks[2];
   Stack& s = stacks[type == kImageType8Bit ? 0 : 1];
   if (!s.store) {
+    TIFFSetWarningHandler(nullptr);  // two-sample planes without extra-sample tags
     SetImageMessageSink({[](DWORD) {}, {}, {}});
     s.type = type;
     s.store = new CImageDataStore;
