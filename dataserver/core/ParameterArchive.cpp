@@ -1,5 +1,7 @@
 #include "dataserver/core/ParameterArchive.h"
 
+#include "platform/win/GlobalMemory.h"
+
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -77,6 +79,31 @@ BYTE* CParameterArchive::CopyBuffer(DWORD* length) const {
   if (m_textForm) copy[m_position] = 0;
   if (length) *length = bytes;
   return copy;
+}
+
+BOOL CParameterArchive::SetBufferFromGlobal(HGLOBAL block) {
+  if (!block) return FALSE;
+  SIZE_T size = GlobalSize(block);
+  const void* bytes = GlobalLock(block);
+  if (!bytes && size) return FALSE;
+  BOOL set = SetBuffer(bytes, static_cast<DWORD>(size));
+  GlobalUnlock(block);
+  return set;
+}
+
+HGLOBAL CParameterArchive::CopyBufferToGlobal() const {
+  if (m_position == 0 || !m_buffer) return nullptr;
+  const DWORD bytes = m_position + (m_textForm ? 1 : 0);
+  HGLOBAL block = GlobalAlloc(GHND, bytes);
+  if (!block) return nullptr;
+  auto* target = static_cast<BYTE*>(GlobalLock(block));
+  if (!target) {
+    GlobalFree(block);
+    return nullptr;
+  }
+  std::memcpy(target, m_buffer, m_position);  // the text form's NUL is the zero fill
+  GlobalUnlock(block);
+  return block;
 }
 
 DWORD CParameterArchive::GetSize() const { return m_size + (m_textForm ? 1 : 0); }

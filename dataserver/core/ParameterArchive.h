@@ -34,6 +34,11 @@ class CParameterArchive {
   // A new block from malloc holding what was written (text form: with a NUL
   // that the length includes); null when nothing was written.
   BYTE* CopyBuffer(DWORD* length) const;
+  // The same through movable global memory blocks (the clipboard's): a
+  // reader takes the whole block; a writer gets a new zero-filled block, or
+  // null when nothing was written. The caller frees it (or hands it over).
+  BOOL SetBufferFromGlobal(HGLOBAL block);
+  HGLOBAL CopyBufferToGlobal() const;
   DWORD GetSize() const;
   BOOL GetData(void* destination, DWORD* length) const;
 

@@ -1,5 +1,7 @@
 #include "dataserver/core/ParameterArchive.h"
 
+#include "platform/win/GlobalMemory.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -79,6 +81,38 @@ TEST_P(ArchiveForms, WhatIsWrittenReadsBackTheSame) {
   }
   EXPECT_EQ(0x1A, in.innerVersion);
   EXPECT_EQ(99, in.innerValue);
+}
+
+TEST_P(ArchiveForms, TravelsThroughAGlobalMemoryBlock) {
+  Settings out;
+  out.count = 5;
+  out.title.Assign("clip");
+  out.innerValue = -3;
+  CParameterArchive writer;
+  writer.SetTextForm(GetParam());
+  writer.StartWriting();
+  ASSERT_TRUE(out.Exchange(writer));
+  HGLOBAL block = writer.CopyBufferToGlobal();
+  ASSERT_NE(block, nullptr);
+  const std::string bytes = Written(writer);
+  ASSERT_EQ(GlobalSize(block), bytes.size());
+  EXPECT_EQ(std::memcmp(GlobalLock(block), bytes.data(), bytes.size()), 0);
+  GlobalUnlock(block);
+
+  CParameterArchive reader;
+  reader.SetTextForm(GetParam());
+  reader.StartReading();
+  ASSERT_TRUE(reader.SetBufferFromGlobal(block));
+  GlobalFree(block);
+  Settings in;
+  ASSERT_TRUE(in.Exchange(reader));
+  EXPECT_EQ(in.count, 5);
+  EXPECT_STREQ(in.title, "clip");
+  EXPECT_EQ(in.innerValue, -3);
+  CParameterArchive empty;
+  empty.StartWriting();
+  EXPECT_EQ(empty.CopyBufferToGlobal(), nullptr);
+  EXPECT_FALSE(reader.SetBufferFromGlobal(nullptr));
 }
 
 INSTANTIATE_TEST_SUITE_P(BinaryAndText, ArchiveForms, ::testing::Values(FALSE, TRUE),
