@@ -1,0 +1,12 @@
+#include "dataserver/document/OleDataChannels.h"
+
+#include "dataserver/document/OleDataChannel.h"
+#include "dataserver/document/RecordingDatabaseVersion.h"
+
+COleAndDatabaseCommandTarget* COleDataChannels::CreateItem() { return new COleDataChannel(this); }
+
+BOOL COleDataChannels::FormatSelect(CSafeString& sql, long version, long parentId) {
+  // Before 1.4 data channels belonged to the recording, not to a track.
+  const char* parent = version < MakeDatabaseVersion(1, 4) ? "IDRecording" : "IDTrack";
+  return sql.Format("SELECT * FROM [DataChannels] WHERE [%s] = %ld;", parent, parentId) ? TRUE : FALSE;
+}
