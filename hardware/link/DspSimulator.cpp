@@ -63,7 +63,8 @@ bool CDspSimulator::StartScan(int64_t totalBytes, int64_t timePointBytes, double
 bool CDspSimulator::StartCounts(double rateA, double rateB) {
   SectionLock lock(lock_);
   if (fcsRunning_ || scanRunning_ || rateA <= 0 || rateB <= 0) return false;
-  random_ = static_cast<uint32_t>(GetTickCount64() * 2654435761u) | 1;
+  // A fixed seed: the same measurement always gives the same counts.
+  random_ = 0x2545F491u;
   auto uniform = [this]() {
     random_ = random_ * 1664525u + 1013904223u;
     return double((random_ >> 20) + 1) / 4096.0;  // (0, 1] in steps of 1/4096
