@@ -500,3 +500,43 @@ typedef struct tagNMTREEVIEWA {
   TVITEMA itemNew;
   POINT ptDrag;
 } NMTREEVIEWA, NMTREEVIEW, *LPNMTREEVIEWA, *LPNMTREEVIEW;
+
+// Tool tips: texts for areas of windows, shown after the pointer rests.
+#define TOOLTIPS_CLASS "tooltips_class32"
+#define TTF_IDISHWND 0x0001
+#define TTF_SUBCLASS 0x0010
+#define LPSTR_TEXTCALLBACKA (reinterpret_cast<LPSTR>(static_cast<intptr_t>(-1)))
+#define TTM_ACTIVATE (WM_USER + 1)
+#define TTM_SETDELAYTIME (WM_USER + 3)
+#define TTM_ADDTOOLA (WM_USER + 4)
+#define TTM_DELTOOLA (WM_USER + 5)
+#define TTM_RELAYEVENT (WM_USER + 7)
+#define TTM_GETTEXTA (WM_USER + 11)
+#define TTM_UPDATETIPTEXTA (WM_USER + 12)
+#define TTM_GETTOOLCOUNT (WM_USER + 13)
+#define TTM_POP (WM_USER + 28)
+#define TTDT_INITIAL 3
+#define TTN_FIRST (0U - 520U)
+#define TTN_GETDISPINFOA (TTN_FIRST - 0)
+#define TTN_SHOW (TTN_FIRST - 1)
+#define TTN_POP (TTN_FIRST - 2)
+
+typedef struct tagTOOLINFOA {
+  UINT cbSize;
+  UINT uFlags;
+  HWND hwnd;      // the window the tool is in
+  UINT_PTR uId;   // the tool's id, or its window with TTF_IDISHWND
+  RECT rect;      // the tool's area in the window's client coordinates
+  HINSTANCE hinst;
+  LPSTR lpszText;  // or LPSTR_TEXTCALLBACKA: asked for with TTN_GETDISPINFO
+  LPARAM lParam;
+} TOOLINFOA, TOOLINFO, *LPTOOLINFOA, *LPTOOLINFO;
+
+typedef struct tagNMTTDISPINFOA {
+  NMHDR hdr;
+  LPSTR lpszText;
+  char szText[80];
+  HINSTANCE hinst;
+  UINT uFlags;
+  LPARAM lParam;
+} NMTTDISPINFOA, NMTTDISPINFO, *LPNMTTDISPINFOA;

@@ -20,6 +20,7 @@ void RegisterDialogClass();
 void RegisterMdiClientClass();
 void RegisterListViewClass();
 void RegisterTreeViewClass();
+void RegisterToolTipClass();
 
 void EnsureSystemClasses() {
   static std::once_flag once;
@@ -27,7 +28,8 @@ void EnsureSystemClasses() {
     for (auto registerClass : {RegisterButtonClass, RegisterStaticClass, RegisterEditClass, RegisterListBoxClass,
                                RegisterComboBoxClass, RegisterScrollBarClass, RegisterTrackbarClass,
                                RegisterUpDownClass, RegisterProgressClass, RegisterTabClass, RegisterDialogClass,
-                               RegisterMdiClientClass, RegisterListViewClass, RegisterTreeViewClass})
+                               RegisterMdiClientClass, RegisterListViewClass, RegisterTreeViewClass,
+                               RegisterToolTipClass})
       registerClass();
   });
 }
