@@ -111,11 +111,11 @@ std::vector<DspStatusRecord> EncodeAnswer(int slot, int id, const std::vector<ui
     size_t room = 28, offset = 0;
     if (part == 0) {
       WriteWord(bytes, static_cast<uint32_t>(data.size()));
-      room = offset = 4;
+      offset = 4;
       room = 24;
     }
     size_t n = std::min(room, data.size() - pos);
-    std::memcpy(bytes + offset, data.data() + pos, n);
+    if (n > 0) std::memcpy(bytes + offset, data.data() + pos, n);
     pos += n;
     for (int w = 0; w < 7; ++w) r.words[1 + w] = ReadWord(bytes + 4 * w);
     records.push_back(r);

@@ -383,7 +383,7 @@ struct SimulatedBoard::State {
             room = 24;
           }
           size_t n = std::min(room, total - pos);
-          std::memcpy(data, it->data.data() + pos, n);
+          if (n > 0) std::memcpy(data, it->data.data() + pos, n);
           pos += n;
         }
         answerRecords += parts;
