@@ -29,6 +29,13 @@ class BootCollection {
   virtual void DeleteCollection() = 0;
   // The automation object (no reference added); null when there is none.
   virtual IDispatch* Dispatch() = 0;
+  // The named object's interface; E_NOINTERFACE when there is no such object.
+  virtual HRESULT GetObjectInterface(const std::string& name, REFIID iid, void** out) {
+    if (out) *out = nullptr;
+    (void)name;
+    (void)iid;
+    return E_NOINTERFACE;
+  }
 };
 
 using CollectionFactory = std::function<std::unique_ptr<BootCollection>()>;

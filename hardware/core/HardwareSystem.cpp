@@ -272,6 +272,14 @@ BootCollection* CHardwareSystem::FindCollection(const std::string& table) {
   return nullptr;
 }
 
+HRESULT CHardwareSystem::GetObjectInterface(const std::string& table, const std::string& name, REFIID iid,
+                                            void** out) {
+  if (!out) return E_NOINTERFACE;
+  *out = nullptr;
+  BootCollection* collection = FindCollection(table);
+  return collection ? collection->GetObjectInterface(name, iid, out) : E_NOINTERFACE;
+}
+
 HRESULT CHardwareSystem::Collection(const std::string& table, IDispatch** out) {
   if (!out) return E_POINTER;
   *out = nullptr;

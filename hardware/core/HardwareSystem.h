@@ -73,6 +73,9 @@ class CHardwareSystem : public CComObjectRootEx<CComMultiThreadModel>,
   const CSystemInfo* SystemInfo() const { return systemInfo_.get(); }
   // The directory's collection of a table, or null.
   BootCollection* FindCollection(const std::string& table);
+  // An object's interface by table and name; E_NOINTERFACE for a missing
+  // collection or object or a null out pointer.
+  HRESULT GetObjectInterface(const std::string& table, const std::string& name, REFIID iid, void** out);
 
   // HardwareEventSink
   void FireHardwareEvent(long event, const std::string& object, long property, const VARIANT& parameter) override;

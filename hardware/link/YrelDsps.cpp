@@ -3,6 +3,7 @@
 #include "hardware/core/SectionLock.h"
 #include "hardware/core/ErrorReport.h"
 #include "platform/base/Clock.h"
+#include "platform/atl/CComBSTR.h"
 #include "platform/com/Bstr.h"
 
 namespace yrel::hardware {
@@ -124,6 +125,16 @@ STDMETHODIMP CYrelDsps::Item(VARIANT index, IYrelDsp** item) {
     case VT_BSTR | VT_BYREF: return index.pbstrVal ? ItemFromName(*index.pbstrVal, item) : E_INVALIDARG;
     default: return E_NOINTERFACE;
   }
+}
+
+HRESULT YrelDspsCollection::GetObjectInterface(const std::string& name, REFIID iid, void** out) {
+  if (!out) return E_NOINTERFACE;
+  *out = nullptr;
+  if (!collection_) return E_NOINTERFACE;
+  CComBSTR text(yrel::com::BstrFromUtf8(name));
+  CComPtr<IYrelDsp> item;
+  if (FAILED(collection_->ItemFromName(text, &item))) return E_NOINTERFACE;
+  return item->QueryInterface(iid, out);
 }
 
 YrelDspsCollection::YrelDspsCollection() {

@@ -51,6 +51,7 @@ class YrelDspsCollection : public BootCollection {
   void CreateObjects(BootContext& context) override { collection_->CreateObjects(context); }
   void DeleteCollection() override { collection_->DeleteCollection(); }
   IDispatch* Dispatch() override { return static_cast<IYrelDsps*>(collection_.p); }
+  HRESULT GetObjectInterface(const std::string& name, REFIID iid, void** out) override;
 
  private:
   CComPtr<CComObject<CYrelDsps>> collection_;

@@ -117,4 +117,18 @@ TEST_F(YrelDspsTest, ItemsByIndexNameAndVariant) {
   EXPECT_EQ(exists, 0);
 }
 
+TEST_F(YrelDspsTest, TheBootFindsAUnitsInterfaceByName) {
+  YrelDspsCollection boot;
+  BootContext context{db, false, nullptr};
+  boot.CreateObjects(context);
+  void* out = reinterpret_cast<void*>(1);
+  EXPECT_EQ(boot.GetObjectInterface("Dsp1", __uuidof(IYrelDspGrabBuffers), &out), S_OK);
+  ASSERT_NE(out, nullptr);
+  static_cast<IYrelDspGrabBuffers*>(out)->Release();
+  EXPECT_EQ(boot.GetObjectInterface("Dsp9", __uuidof(IYrelDsp), &out), E_NOINTERFACE);
+  EXPECT_EQ(out, nullptr);
+  EXPECT_EQ(boot.GetObjectInterface("Dsp1", __uuidof(IYrelDsp), nullptr), E_NOINTERFACE);
+  boot.DeleteCollection();
+}
+
 }  // namespace
