@@ -1,0 +1,9 @@
+#include "dataserver/document/OleTracks.h"
+
+#include "dataserver/document/OleTrack.h"
+
+COleAndDatabaseCommandTarget* COleTracks::CreateItem() { return new COleTrack(this); }
+
+BOOL COleTracks::FormatSelect(CSafeString& sql, long, long parentId) {
+  return sql.Format("SELECT * FROM [Tracks] WHERE [IDRecording] = %ld;", parentId) ? TRUE : FALSE;
+}
