@@ -1,0 +1,150 @@
+#pragma once
+// COleRecording: the parameter set of one recording and the root of its
+// parameter tree. It owns the tracks, lasers, timers and markers, holds the
+// one re-entrant lock every object of the tree takes, the scan controller
+// connection and the hardware lock, and exchanges the 286-byte recording
+// block with the scan controller. Owned by whoever created it (reference
+// counted); its transfers run on the caller's thread.
+#include "dataserver/document/OleAndDatabaseCommandTarget.h"
+#include "platform/base/CriticalSection.h"
+
+class COleTracks;
+class COleLasers;
+class COleTimers;
+class COleMarkers;
+class COleTrack;
+
+class COleRecording : public COleAndDatabaseCommandTarget {
+ public:
+  COleRecording();
+  ~COleRecording() override;
+
+  YREL_STRING_PROPERTY(Name, m_name)
+  YREL_STRING_PROPERTY(Description, m_description)
+  YREL_STRING_PROPERTY(Notes, m_notes)
+  YREL_STRING_PROPERTY(AvailableObjective, m_availableObjective)
+  YREL_STRING_PROPERTY(ScanType, m_scanType)
+  YREL_STRING_PROPERTY(ScanMode, m_scanMode)
+  YREL_STRING_PROPERTY(SpecialScanMode, m_specialScanMode)
+  YREL_STRING_PROPERTY(StartScanTriggerIn, m_startScanTriggerIn)
+  YREL_STRING_PROPERTY(StopScanTriggerIn, m_stopScanTriggerIn)
+  YREL_STRING_PROPERTY(StartScanTriggerOut, m_startScanTriggerOut)
+  YREL_STRING_PROPERTY(StopScanTriggerOut, m_stopScanTriggerOut)
+  YREL_DOUBLE_PROPERTY(PlaneSpacing, m_planeSpacing)
+  YREL_DOUBLE_PROPERTY(Rotation, m_rotation)
+  YREL_DOUBLE_PROPERTY(Sample0X, m_sample0X)
+  YREL_DOUBLE_PROPERTY(Sample0Y, m_sample0Y)
+  YREL_DOUBLE_PROPERTY(Sample0Z, m_sample0Z)
+  YREL_DOUBLE_PROPERTY(ZoomX, m_zoomX)
+  YREL_DOUBLE_PROPERTY(ZoomY, m_zoomY)
+  YREL_DOUBLE_PROPERTY(ZoomZ, m_zoomZ)
+  YREL_DOUBLE_PROPERTY(PositionBCCorrectionFirst, m_bcFirst)
+  YREL_DOUBLE_PROPERTY(PositionBCCorrectionLast, m_bcLast)
+  YREL_DOUBLE_PROPERTY(CameraOffsetX, m_cameraOffsetX)
+  YREL_DOUBLE_PROPERTY(CameraOffsetY, m_cameraOffsetY)
+  YREL_LONG_PROPERTY(ScanDirection, m_scanDirection)
+  YREL_LONG_PROPERTY(StartScanEvent, m_startScanEvent)
+  YREL_LONG_PROPERTY(StopScanEvent, m_stopScanEvent)
+  YREL_LONG_PROPERTY(InterpolationY, m_interpolationY)
+  YREL_LONG_PROPERTY(LineScanXyDisplaySize, m_lineScanXyDisplaySize)
+  YREL_LONG_PROPERTY(CameraBinning, m_cameraBinning)
+  YREL_LONG_PROPERTY(CameraSuperSampling, m_cameraSuperSampling)
+  YREL_LONG_PROPERTY(CameraFrameWidth, m_cameraFrameWidth)
+  YREL_LONG_PROPERTY(CameraFrameHeight, m_cameraFrameHeight)
+  YREL_FLAG_PROPERTY(TimeSeries, m_timeSeries)
+  YREL_FLAG_PROPERTY(UseROIs, m_useRois)
+  YREL_FLAG_PROPERTY(ScanToDisk, m_scanToDisk)
+  YREL_FLAG_PROPERTY(UseABCCorrection, m_useABCCorrection)
+  YREL_FLAG_PROPERTY(NoodleMode, m_noodleMode)
+  double GetStartScanTime() { return Get(m_startScanTime); }
+  void SetStartScanTime(double value) { SetDouble(m_startScanTime, value); }
+  double GetStopScanTime() { return Get(m_stopScanTime); }
+  void SetStopScanTime(double value) { SetDouble(m_stopScanTime, value); }
+
+  // Frame counts: the getters answer what a scan in the current mode makes.
+  long GetSamplesPerLine();
+  void SetSamplesPerLine(long value) { SetLong(m_samplesPerLine, value); }
+  long GetLinesPerPlane();
+  void SetLinesPerPlane(long value) { SetLong(m_linesPerPlane, value < 1 ? 1 : value); }
+  long GetPlanesPerVolume();
+  // Kept within 1..2000.
+  void SetPlanesPerVolume(long value);
+  long GetStacksPerRecord();
+  void SetStacksPerRecord(long value) { SetLong(m_stacksPerRecord, value < 1 ? 1 : value); }
+  double GetSampleSpacing() { return Get(m_sampleSpacing); }
+  double GetLineSpacing();
+
+  COleTracks* GetTrackList();
+  COleLasers* GetLaserList();
+  COleTimers* GetTimerList();
+  COleMarkers* GetMarkerList();
+  // The first track of that multiplex order (orders below 1 count as 1).
+  COleTrack* GetTrackByMultiplexOrder(long order);
+
+  // Connects to the scan controller (one reference kept) and rebuilds its
+  // parameter set from this recording; disconnected again on failure.
+  BOOL Connect(IOldRastrion* rastrion);
+  void Disconnect();
+  BOOL IsConnected() { return m_rastrion != nullptr; }
+  // Deletes the controller's timers, markers and tracks and adds and sends the whole tree again.
+  virtual BOOL RebuildInHardware();
+  // Returns the previous state; unlocking sends every change made while locked.
+  short LockHardware(short lock);
+  // Waits for the running scan or bleach to end by itself.
+  BOOL WaitForScanEnd(DWORD timeoutMs);
+  // Stops the running scan or bleach, then waits for it to end.
+  BOOL HaltAndWaitForScanEnd(DWORD timeoutMs);
+
+  BOOL SendAllToHardware() override;
+  BOOL SendToHardware() override;
+  BOOL ReceiveAllFromHardware() override;
+  BOOL ReceiveFromHardware() override;
+  void Detach() override;
+  IOldRastrion* GetHardwareInterface(HardwareAddress& address) override;
+  BOOL IsHardwareLocked() override { return m_hardwareLocked; }
+  short IsScanning() override;
+  void Lock() override { EnterCriticalSection(&m_lock); }
+  void Unlock() override { LeaveCriticalSection(&m_lock); }
+
+  // Scan mode codes towards the scan controller.
+  long GetScanModeCode() const;
+  long GetSpecialScanModeCode() const;
+
+  // Sizes from the last read-back, in the scan controller's units; -1 when unknown.
+  double m_planeWidth = 512.0, m_planeHeight = 512.0, m_volumeDepth = 1.0;
+  long m_recordingId = 0;
+
+ protected:
+  void FillRecord(BYTE* record) const override;
+  void TakeRecord(const BYTE* record) override;
+  HRESULT SetRecord(IOldRastrion* rastrion, const HardwareAddress& address, VARIANT record) override;
+  HRESULT GetRecord(IOldRastrion* rastrion, const HardwareAddress& address, VARIANT* record) override;
+
+ private:
+  bool ModeIs(const char* mode) const;
+  BOOL PollScanEnd(IOldRastrion* rastrion, DWORD timeoutMs);
+  void DetachCollections();
+
+  CRITICAL_SECTION m_lock;
+  COleTracks* m_tracks = nullptr;
+  COleLasers* m_lasers = nullptr;
+  COleTimers* m_timers = nullptr;
+  COleMarkers* m_markers = nullptr;
+  IOldRastrion* m_rastrion = nullptr;
+
+  long m_stacksPerRecord = 10, m_linesPerPlane = 512, m_samplesPerLine = 512, m_planesPerVolume = 1;
+  long m_interpolationY = 1;
+  long m_lineScanXyDisplaySize = 512, m_scanDirection = 0, m_startScanEvent = 0, m_stopScanEvent = 0;
+  long m_cameraBinning = 1, m_cameraSuperSampling = 0, m_cameraFrameWidth = 1300, m_cameraFrameHeight = 1030;
+  double m_startScanTime = 0, m_stopScanTime = 0;  // automation dates
+  long m_timeSeries = 0, m_useRois = 0, m_scanToDisk = 0, m_noodleMode = 0, m_useABCCorrection = 0;
+  BOOL m_hardwareLocked = FALSE;
+  double m_zoomX = 1.0, m_zoomY = 1.0, m_zoomZ = 1.0;
+  double m_sample0X = 0, m_sample0Y = 0, m_sample0Z = 0;
+  double m_sampleSpacing = 1.0, m_lineSpacing = 1.0, m_planeSpacing = 1.0;
+  double m_rotation = 0;
+  double m_bcFirst = 0, m_bcLast = 0;
+  double m_cameraOffsetX = 0, m_cameraOffsetY = 0;
+  CSafeString m_name, m_description, m_notes, m_availableObjective, m_specialScanMode, m_scanType, m_scanMode,
+      m_startScanTriggerIn, m_stopScanTriggerIn, m_startScanTriggerOut, m_stopScanTriggerOut;
+};
