@@ -224,6 +224,33 @@ TEST_F(TransceiverTest, WrongAnswerIsReportedAndTheQueryGivesUp) {
   EXPECT_TRUE(transceiver->QueryDsp(Cmd(C_RESET, 0, {101}), reset, 28, 5.0));
 }
 
+TEST_F(TransceiverTest, ALateAnswerNeverLandsInALaterQuery) {
+  yrel::platform::ManualClock clock;
+  Open();
+  board().SetLateAnswerMs(8000);
+  board().InjectFault(BoardFault::LateAnswer);
+  uint8_t reset[28];
+  auto late = std::async(std::launch::async,
+                         [&] { return transceiver->QueryDsp(Cmd(C_RESET, 0, {101}), reset, 28, 5.0); });
+  ASSERT_TRUE(clock.WaitForTimedWaiters(2));
+  clock.Advance(5001);
+  EXPECT_FALSE(late.get());
+  // The next queries are answered at once; the late answer comes in between.
+  uint8_t secrets[12];
+  std::memset(secrets, 0xCC, sizeof(secrets));
+  ASSERT_TRUE(transceiver->QueryDsp(Cmd(C_GET_DSP_SECRETS, 0, {}), secrets, 12, 5.0));
+  EXPECT_EQ(secrets[0] | secrets[1] << 8, int(ProgramImage().programVersion));
+  clock.Advance(3000);
+  // This query's answer comes in the same response set as the late one.
+  std::memset(secrets, 0xCC, sizeof(secrets));
+  ASSERT_TRUE(transceiver->QueryDsp(Cmd(C_GET_DSP_SECRETS, 0, {}), secrets, 12, 5.0));
+  EXPECT_EQ(secrets[0] | secrets[1] << 8, int(ProgramImage().programVersion));
+  uint8_t again[28] = {};
+  ASSERT_TRUE(transceiver->QueryDsp(Cmd(C_RESET, 0, {101}), again, 28, 5.0));
+  EXPECT_EQ(again[12], ProgramImage().boardCode);
+  EXPECT_FALSE(errors.Contains("Wrong Answer"));
+}
+
 TEST_F(TransceiverTest, OfflineLinkRefusesUnlessSimulated) {
   Open();
   transceiver->SetLinkOffline(true);
