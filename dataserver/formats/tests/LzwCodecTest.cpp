@@ -45,6 +45,20 @@ Bytes Ramp(size_t n) {
   return b;
 }
 
+// A one-strip 256 x 200 grey LZW image open for writing.
+TIFF* OpenLzwTiff(const std::string& path) {
+  TIFF* tif = TIFFOpen(path.c_str(), "w");
+  if (!tif) return nullptr;
+  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, 256);
+  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, 200);
+  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+  TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 200);
+  TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+  return tif;
+}
+
 }  // namespace
 
 TEST(LzwEncode, EmptyAndOneByteSourcesGiveTheNineBitCodes) {
@@ -163,15 +177,8 @@ TEST(HorizontalDifferencing, DifferencesRowsAndUndoesThem) {
 TEST(LzwCodec, AgreesWithAnOrdinaryTiffCodec) {
   const Bytes src = Runs(256 * 200, 8);
   const std::string path = ::testing::TempDir() + "lzw_agree.tif";
-  TIFF* tif = TIFFOpen(path.c_str(), "w");
+  TIFF* tif = OpenLzwTiff(path);
   ASSERT_NE(tif, nullptr);
-  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, 256);
-  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, 200);
-  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
-  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
-  TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 200);
-  TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
-  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
   ASSERT_GT(TIFFWriteEncodedStrip(tif, 0, const_cast<uint8_t*>(src.data()), static_cast<tmsize_t>(src.size())), 0);
   TIFFClose(tif);
 
@@ -187,14 +194,8 @@ TEST(LzwCodec, AgreesWithAnOrdinaryTiffCodec) {
 
   // Our stream inside a raw strip, expanded by the library.
   const Bytes codes = Encode(src);
-  tif = TIFFOpen(path.c_str(), "w");
-  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, 256);
-  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, 200);
-  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
-  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
-  TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 200);
-  TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
-  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+  tif = OpenLzwTiff(path);
+  ASSERT_NE(tif, nullptr);
   ASSERT_GT(TIFFWriteRawStrip(tif, 0, const_cast<uint8_t*>(codes.data()), static_cast<tmsize_t>(codes.size())), 0);
   TIFFClose(tif);
   tif = TIFFOpen(path.c_str(), "r");

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,21 @@ inline void FillLine(std::vector<uint8_t>& line, int type, int c, int t, int z, 
       std::memcpy(line.data() + static_cast<size_t>(i) * bytes, &v, static_cast<size_t>(bytes));
     }
   }
+}
+
+struct StoreRelease {
+  void operator()(CImageDataStore* s) const { s->Release(); }
+};
+using StorePtr = std::unique_ptr<CImageDataStore, StoreRelease>;
+
+// The 12-byte entry of `tag` in the IFD at `ifd`, or null.
+inline uint8_t* IfdEntry(Bytes& f, uint32_t ifd, uint16_t tag) {
+  const uint16_t n = static_cast<uint16_t>(f[ifd] | f[ifd + 1] << 8);
+  for (uint16_t i = 0; i < n; ++i) {
+    uint8_t* e = f.data() + ifd + 2 + 12 * i;
+    if ((e[0] | e[1] << 8) == tag) return e;
+  }
+  return nullptr;
 }
 
 inline CImageDataStore* MakeStore(const Shape& s, int kind = 0) {

@@ -13,11 +13,6 @@ using namespace native_test;
 
 namespace {
 
-struct StoreRelease {
-  void operator()(CImageDataStore* s) const { s->Release(); }
-};
-using StorePtr = std::unique_ptr<CImageDataStore, StoreRelease>;
-
 std::string RunTool(const std::string& command, int& status) {
   std::string out;
   FILE* pipe = popen((command + " 2>&1").c_str(), "r");
@@ -37,12 +32,9 @@ std::vector<uint16_t> Tags(const Bytes& f, uint32_t ifd) {
 }
 
 uint32_t Value(const Bytes& f, uint32_t ifd, uint16_t tag) {
-  const uint16_t n = GetLe<uint16_t>(f.data() + ifd);
-  for (uint16_t i = 0; i < n; ++i) {
-    const uint8_t* e = f.data() + ifd + 2 + 12 * i;
-    if (GetLe<uint16_t>(e) == tag) return GetLe<uint16_t>(e + 2) == 3 ? GetLe<uint16_t>(e + 8) : GetLe<uint32_t>(e + 8);
-  }
-  return 0xDEADBEEF;
+  const uint8_t* e = IfdEntry(const_cast<Bytes&>(f), ifd, tag);
+  if (!e) return 0xDEADBEEF;
+  return GetLe<uint16_t>(e + 2) == 3 ? GetLe<uint16_t>(e + 8) : GetLe<uint32_t>(e + 8);
 }
 
 uint32_t Next(const Bytes& f, uint32_t ifd) { return GetLe<uint32_t>(f.data() + ifd + 2 + 12 * GetLe<uint16_t>(f.data() + ifd)); }

@@ -14,11 +14,6 @@ using namespace native_test;
 
 namespace {
 
-struct StoreRelease {
-  void operator()(CImageDataStore* s) const { s->Release(); }
-};
-using StorePtr = std::unique_ptr<CImageDataStore, StoreRelease>;
-
 std::string Text(DWORD code, const char* argument) {
   CSafeString text;
   va_list none{};
@@ -34,19 +29,7 @@ std::string Text(DWORD code, const char* argument) {
 }
 
 // Where the first IFD's information tag points.
-uint32_t InfoOffset(const Bytes& f) {
-  const uint16_t n = GetLe<uint16_t>(f.data() + 8);
-  for (uint16_t i = 0; i < n; ++i)
-    if (GetLe<uint16_t>(f.data() + 10 + 12 * i) == 34412) return GetLe<uint32_t>(f.data() + 10 + 12 * i + 8);
-  return 0;
-}
-
-uint8_t* Entry(Bytes& f, uint32_t ifd, uint16_t tag) {
-  const uint16_t n = GetLe<uint16_t>(f.data() + ifd);
-  for (uint16_t i = 0; i < n; ++i)
-    if (GetLe<uint16_t>(f.data() + ifd + 2 + 12 * i) == tag) return f.data() + ifd + 2 + 12 * i;
-  return nullptr;
-}
+uint32_t InfoOffset(Bytes& f) { return GetLe<uint32_t>(IfdEntry(f, 8, 34412) + 8); }
 
 uint32_t NextOf(const Bytes& f, uint32_t ifd) { return GetLe<uint32_t>(f.data() + ifd + 2 + 12 * GetLe<uint16_t>(f.data() + ifd)); }
 
@@ -106,8 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"Intact", [](Bytes&) {}, true},
         Damage{"ByteOrder", [](Bytes& f) { f[0] = 'M', f[1] = 'M'; }, false},
         Damage{"Version", [](Bytes& f) { f[2] = 43; }, false},
-        Damage{"ThumbnailFirst", [](Bytes& f) { PutLe<uint32_t>(Entry(f, 8, 254) + 8, 1); }, false},
-        Damage{"ShortInfoTag", [](Bytes& f) { PutLe<uint32_t>(Entry(f, 8, 34412) + 4, 63); }, false},
+        Damage{"ThumbnailFirst", [](Bytes& f) { PutLe<uint32_t>(IfdEntry(f, 8, 254) + 8, 1); }, false},
+        Damage{"ShortInfoTag", [](Bytes& f) { PutLe<uint32_t>(IfdEntry(f, 8, 34412) + 4, 63); }, false},
         Damage{"Magic", InfoField<uint32_t>(0, 0x0500494C), false},
         Damage{"OlderMagic", InfoField<uint32_t>(0, 0x0300494C), true},
         Damage{"Planes8193", InfoField<int32_t>(16, 8193), false},
@@ -119,9 +102,9 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"AspectBelow", InfoField<double>(152, -0.002), false},
         Damage{"AspectSlightlyNegative", InfoField<double>(152, -0.0005), true},
         Damage{"DataTypeSeven", InfoField<int32_t>(28, 7), false},
-        Damage{"BitsDisagree", [](Bytes& f) { PutLe<uint16_t>(f.data() + GetLe<uint32_t>(Entry(f, 8, 258) + 8), 16); }, false},
+        Damage{"BitsDisagree", [](Bytes& f) { PutLe<uint16_t>(f.data() + GetLe<uint32_t>(IfdEntry(f, 8, 258) + 8), 16); }, false},
         Damage{"ColorMapCount", [](Bytes& f) {
-                 uint8_t* e = Entry(f, 8, 284);
+                 uint8_t* e = IfdEntry(f, 8, 284);
                  PutLe<uint16_t>(e, 320), PutLe<uint32_t>(e + 4, 767);
                }, false},
         Damage{"OneIfdShort", [](Bytes& f) {
@@ -173,8 +156,8 @@ TEST_F(QuietStoreTest, ACorruptPackedStripFailsTheRead) {
   CNativeImageWriter writer;
   ASSERT_EQ(writer.WriteImages(path.c_str(), store.get(), nullptr, nullptr, nullptr, TRUE), 1);
   Bytes f = ReadBytes(path);
-  const uint32_t strip = GetLe<uint32_t>(Entry(f, 8, 273) + 8);
-  ASSERT_EQ(GetLe<uint16_t>(Entry(f, 8, 259) + 8), 5);
+  const uint32_t strip = GetLe<uint32_t>(IfdEntry(f, 8, 273) + 8);
+  ASSERT_EQ(GetLe<uint16_t>(IfdEntry(f, 8, 259) + 8), 5);
   for (uint32_t i = strip + 10; i < f.size(); ++i) f[i] = 0xFF;  // codes from nowhere
   WriteBytes(path, f);
   CNativeImageReader reader;

@@ -9,11 +9,6 @@ using namespace native_test;
 
 namespace {
 
-struct StoreRelease {
-  void operator()(CImageDataStore* s) const { s->Release(); }
-};
-using StorePtr = std::unique_ptr<CImageDataStore, StoreRelease>;
-
 StorePtr Load(const std::string& path, int image = 0) {
   StorePtr loaded(new CImageDataStore);
   CNativeImageReader reader;

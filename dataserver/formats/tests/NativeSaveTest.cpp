@@ -9,11 +9,6 @@ using namespace native_test;
 
 namespace {
 
-struct StoreRelease {
-  void operator()(CImageDataStore* s) const { s->Release(); }
-};
-using StorePtr = std::unique_ptr<CImageDataStore, StoreRelease>;
-
 // A job whose stop request arrives after a number of polls.
 class StoppingJob : public CProgressThread {
  public:
