@@ -211,5 +211,16 @@ bool NativeDirectory::Read(CNativeFileSource& f, uint64_t at) {
     }
     next = ifd.next;
   }
-  return stripOffsets.size() == static_cast<size_t>(planes);
+  if (stripOffsets.size() != static_cast<size_t>(planes)) return false;
+  // The samples must fit the file before a reader allocates for them: a raw
+  // plane takes its size, a packed one at least 1/3641 of it (one 9-bit
+  // code stands for at most 4096 bytes).
+  uint64_t planeBytes = 0;
+  for (int type : channelTypes) planeBytes += CImageGeometry::BytesPerSample(type) * pixels;
+  uint64_t needed = 0;
+  for (int code : compression) {
+    needed += code == kStripRaw ? planeBytes : planeBytes / 3641 + 1;
+    if (needed > f.Size()) return false;
+  }
+  return true;
 }

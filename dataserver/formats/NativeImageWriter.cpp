@@ -349,6 +349,7 @@ int CNativeImageWriter::WriteImage(CNativeFileSink& file, CImageDataStore& store
         int t = 0, z = 0, y = 0;
         layout.StoreLine(n, row, t, z, y);
         uint8_t* dst = raw[c].data() + static_cast<size_t>(row) * W * bps[c];
+        if (W > X) std::memset(dst, 0, static_cast<size_t>(W) * bps[c]);  // regions beyond the line
         if (!store.ReadLine(c, t, z, y, W, types[c], dst)) return Report(kCannotWrite, name);
         if (Cancelled()) return -1;
       }

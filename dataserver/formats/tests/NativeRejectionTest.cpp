@@ -117,7 +117,18 @@ INSTANTIATE_TEST_SUITE_P(
                  PutLe<uint32_t>(f.data() + second + 2 + 12 * GetLe<uint16_t>(f.data() + second), 8);
                }, false},
         Damage{"IfdBeyondEnd", [](Bytes& f) { PutLe<uint32_t>(f.data() + 4, static_cast<uint32_t>(f.size())); }, false},
-        Damage{"Truncated", [](Bytes& f) { f.resize(400); }, false}),
+        Damage{"Truncated", [](Bytes& f) { f.resize(400); }, false},
+        Damage{"MoreSamplesThanTheFileHolds", [](Bytes& f) {
+                 // 32768 x 32768 raw samples claimed by the directory and the block alike
+                 for (uint32_t ifd = 8; ifd; ifd = NextOf(f, ifd)) {
+                   if (GetLe<uint32_t>(IfdEntry(f, ifd, 254) + 8) != 0) continue;
+                   PutLe<uint32_t>(IfdEntry(f, ifd, 256) + 8, 32768), PutLe<uint32_t>(IfdEntry(f, ifd, 257) + 8, 32768);
+                   PutLe<uint16_t>(IfdEntry(f, ifd, 259) + 8, 1);
+                 }
+                 PutLe<uint32_t>(f.data() + GetLe<uint32_t>(IfdEntry(f, 8, 279) + 8), 32768u * 32768u);
+                 PutLe<uint32_t>(f.data() + GetLe<uint32_t>(IfdEntry(f, 8, 279) + 8) + 4, 32768u * 32768u);
+                 PutLe<int32_t>(f.data() + InfoOffset(f) + 8, 32768), PutLe<int32_t>(f.data() + InfoOffset(f) + 12, 32768);
+               }, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NativeMessages, TextsNameTheFile) {
