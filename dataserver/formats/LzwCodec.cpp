@@ -89,15 +89,18 @@ size_t LzwEncode(CLzwEncoderTables& tables, const uint8_t* src, size_t length, u
 BOOL LzwDecode(const uint8_t* codes, size_t length, uint8_t* out, size_t capacity, size_t* produced) {
   if (produced) *produced = 0;
   if (!codes || (!out && capacity > 0)) return FALSE;
+  // Strings are written back to front straight into the output, walking
+  // prefix links from the last byte; lengths say where each one ends.
   struct Tables {
     uint16_t prefix[kMaxCodes];
+    uint16_t length[kMaxCodes];
     uint8_t suffix[kMaxCodes];
-    uint8_t stack[kMaxCodes];
   };
   std::unique_ptr<Tables> t(new (std::nothrow) Tables);
   if (!t) return FALSE;
   for (unsigned i = 0; i < 256; ++i) {
     t->prefix[i] = kMaxCodes;
+    t->length[i] = 1;
     t->suffix[i] = static_cast<uint8_t>(i);
   }
   int width = 9;
@@ -110,7 +113,6 @@ BOOL LzwDecode(const uint8_t* codes, size_t length, uint8_t* out, size_t capacit
   size_t in = 0;
   uint32_t bits = 0;
   int held = 0;
-  bool full = capacity == 0;
   auto done = [&](BOOL ok) {
     if (produced) *produced = pos;
     return ok;
@@ -126,7 +128,7 @@ BOOL LzwDecode(const uint8_t* codes, size_t length, uint8_t* out, size_t capacit
     bits <<= width;
     held -= width;
     if (code == kEnd) return done(TRUE);
-    if (full) return done(FALSE);
+    if (pos == capacity) return done(FALSE);  // more codes after a full output
     if (code == kClear) {
       width = 9;
       maxCode = 511;
@@ -134,31 +136,36 @@ BOOL LzwDecode(const uint8_t* codes, size_t length, uint8_t* out, size_t capacit
       havePrevious = false;
       continue;
     }
-    if (code > next) return done(FALSE);
+    if (code > next || (code == next && !havePrevious)) return done(FALSE);
     if (!havePrevious) {
       if (code > 255) return done(FALSE);
       out[pos++] = static_cast<uint8_t>(code);
-      full = pos == capacity;
       previous = code;
       first = static_cast<uint8_t>(code);
       havePrevious = true;
       continue;
     }
-    size_t depth = 0;
+    // The string of the code; one not yet in the table is the previous
+    // string followed by its own first byte.
+    const bool pending = code == next;
+    const size_t n = pending ? t->length[previous] + 1u : t->length[code];
+    if (n > capacity - pos) return done(FALSE);
+    uint8_t* end = out + pos + n;
     unsigned walk = code;
-    if (code == next) {
-      t->stack[depth++] = first;
+    if (pending) {
+      *--end = first;
       walk = previous;
     }
     while (walk > 256) {
-      t->stack[depth++] = t->suffix[walk];
+      *--end = t->suffix[walk];
       walk = t->prefix[walk];
     }
-    t->stack[depth++] = static_cast<uint8_t>(walk);
+    *--end = static_cast<uint8_t>(walk);
     first = static_cast<uint8_t>(walk);
     if (next < kMaxCodes) {
       t->prefix[next] = static_cast<uint16_t>(previous);
       t->suffix[next] = first;
+      t->length[next] = static_cast<uint16_t>(t->length[previous] + 1u);
       ++next;
       if (next >= maxCode && width < 12) {
         ++width;
@@ -166,9 +173,7 @@ BOOL LzwDecode(const uint8_t* codes, size_t length, uint8_t* out, size_t capacit
       }
     }
     previous = code;
-    if (depth > capacity - pos) return done(FALSE);
-    while (depth > 0) out[pos++] = t->stack[--depth];
-    full = pos == capacity;
+    pos += n;
   }
 }
 
