@@ -1,9 +1,11 @@
 #include "dataserver/formats/NativeImageReader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "dataserver/core/MessageReporter.h"
+#include "dataserver/document/ImageDataAccessor.h"
 #include "dataserver/formats/ByteOrder.h"
 #include "dataserver/formats/HorizontalDifferencing.h"
 #include "dataserver/formats/LzwCodec.h"
@@ -284,6 +286,9 @@ int CNativeImageReader::ReadPlanes(CNativeFileSource& file, const NativeDirector
   const bool lineStack = !regions && Y < 2 && Z >= 2;
   const int visits = frames ? t2 * z2 : lineStack ? t2 : 1;
   std::vector<uint8_t> plane, piece;
+  std::vector<int> types(static_cast<size_t>(C));
+  for (int c = 0; c < C; ++c) types[c] = StoreType(dir, c);
+  CImageDataAccessor access(&store);
   std::vector<uint32_t> offsets(static_cast<size_t>(C));
   uint8_t offsetBytes[4];
   for (int k = 0; k < visits; ++k) {
@@ -323,8 +328,23 @@ int CNativeImageReader::ReadPlanes(CNativeFileSource& file, const NativeDirector
         for (int tt = 0; tt < t2; ++tt)
           if (!put(tt, 0, 0, tt * m_t, W, 1)) return 0;
       } else if (frames) {
-        for (int yy = 0; yy < y2; ++yy)
-          if (!put(k / z2, k % z2, yy, yy * m_xy, W, m_xy)) return 0;
+        // Samples of the store's own type go straight into its lines.
+        void** lines = source == types[static_cast<size_t>(c)] ? access.GetPlaneLines(c, k / z2, k % z2, TRUE) : nullptr;
+        for (int yy = 0; yy < y2; ++yy) {
+          if (!lines) {
+            if (!put(k / z2, k % z2, yy, yy * m_xy, W, m_xy)) return 0;
+            continue;
+          }
+          const uint8_t* src = plane.data() + static_cast<size_t>(yy) * m_xy * rowBytes;
+          auto* dst = static_cast<uint8_t*>(lines[yy]);
+          const size_t b = static_cast<size_t>(bps[c]);
+          if (m_xy == 1) {
+            std::memcpy(dst, src, rowBytes);
+          } else {
+            for (int xx = 0; xx < x2; ++xx) std::memcpy(dst + xx * b, src + static_cast<size_t>(xx) * m_xy * b, b);
+          }
+        }
+        access.Release();
       } else if (lineStack) {
         for (int zz = 0; zz < z2; ++zz)
           if (!put(k, zz, 0, zz * m_z, W, m_xy)) return 0;

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "dataserver/core/MessageReporter.h"
+#include "dataserver/document/ImageDataAccessor.h"
 #include "dataserver/formats/ByteOrder.h"
 #include "dataserver/formats/HorizontalDifferencing.h"
 #include "dataserver/formats/ImageInfoBlock.h"
@@ -338,6 +339,7 @@ int CNativeImageWriter::WriteImage(CNativeFileSink& file, CImageDataStore& store
     return Report(kLowOnMemory, name);
   }
   std::vector<uint8_t> line8(static_cast<size_t>(W));
+  CImageDataAccessor access(&store);
   // Byte counts give the uncompressed size also for packed strips, and
   // ordinary TIFF readers read that many bytes: the image is padded so
   // that every such range lies inside the file.
@@ -345,6 +347,19 @@ int CNativeImageWriter::WriteImage(CNativeFileSink& file, CImageDataStore& store
   for (int n = 0; n < N; ++n) {
     // Read the channel planes of this stored plane.
     for (int c = 0; c < C; ++c) {
+      // Frames are copied from the store's lines, holding its lock per plane.
+      if (!layout.MeanOfRegions() && Y >= 2) {
+        int t = 0, z = 0, y = 0;
+        layout.StoreLine(n, 0, t, z, y);
+        if (void** lines = access.GetPlaneLines(c, t, z, FALSE)) {
+          const size_t rowBytes = static_cast<size_t>(W) * bps[c];
+          for (int row = 0; row < H; ++row) std::memcpy(raw[c].data() + row * rowBytes, lines[row], rowBytes);
+          access.Release();
+          if (Cancelled()) return -1;
+          Advance(static_cast<double>(pixels));
+          continue;
+        }
+      }
       for (int row = 0; row < H; ++row) {
         int t = 0, z = 0, y = 0;
         layout.StoreLine(n, row, t, z, y);

@@ -9,7 +9,7 @@ using namespace native_test;
 
 namespace {
 
-// A job whose stop request arrives after a number of polls.
+// A job whose stop request arrives after a number of polls (one per channel plane).
 class StoppingJob : public CProgressThread {
  public:
   explicit StoppingJob(int polls) : m_polls(polls) {}
@@ -50,8 +50,8 @@ TEST_P(NativeFailedSave, LeavesThePreviousFileAsItWasAndNothingBehind) {
 
 INSTANTIATE_TEST_SUITE_P(
     Causes, NativeFailedSave,
-    ::testing::Values(FailedSave{"CancelledInTheFirstImage", 10, 0x100000000ull, -1, 0},
-                      FailedSave{"CancelledInTheSecondImage", 30 * 4 + 20, 0x100000000ull, -1, 0},
+    ::testing::Values(FailedSave{"CancelledInTheFirstImage", 2, 0x100000000ull, -1, 0},
+                      FailedSave{"CancelledInTheSecondImage", 4 + 2, 0x100000000ull, -1, 0},
                       FailedSave{"PastTheSizeLimitInTheBlocks", -1, 2000, 0, 0x1000114D},
                       FailedSave{"PastTheSizeLimitInThePlanes", -1, 12000, 0, 0x1000114D},
                       FailedSave{"PastTheSizeLimitInTheSecondImage", -1, 22000, 0, 0x1000114D}),
