@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "NativeFileSupport.h"
+#include "dataserver/formats/ByteOrder.h"
+#include "dataserver/formats/ImageInfoBlock.h"
 #include "dataserver/formats/NativeAttributeBlocks.h"
 #include "dataserver/formats/NativeImageReader.h"
 #include "dataserver/formats/NativeImageWriter.h"
@@ -257,4 +259,42 @@ TEST_F(QuietStoreTest, EightBitReadingShiftsTwelveBitChannels) {
   uint8_t row[9];
   loaded->ReadLine(0, 0, 0, 2, 9, kImageType8Bit, row);
   for (int x = 0; x < 9; ++x) EXPECT_EQ(row[x], Pattern(kImageType12Bit, 0, 0, 0, 2, x) >> 4);
+}
+
+TEST_F(QuietStoreTest, AnOlderBlockOfAZScanReadsAsPlanesOfOneLine) {
+  TempFolder folder;
+  const std::string path = folder.File("old.kqv");
+  StorePtr saved(MakeStore({{1}, 12, 50, 1, 1}, 1));
+  CNativeImageWriter writer;
+  ASSERT_EQ(writer.WriteImages(path.c_str(), saved.get(), nullptr, nullptr, nullptr, FALSE), 1);
+  Bytes f = ReadBytes(path);
+  const uint32_t info = GetLe<uint32_t>(IfdEntry(f, 8, 34412) + 8);
+  ASSERT_EQ(GetLe<uint32_t>(f.data() + info + 88), 1u);
+  PutLe<uint32_t>(f.data() + info, 0x0300494C);
+  WriteBytes(path, f);
+  StorePtr loaded = Load(path);
+  const CImageGeometry g = loaded->GetGeometry();
+  EXPECT_EQ(g.m_nLines, 1u);
+  EXPECT_EQ(g.m_nPlanes, 50u);
+  uint8_t row[12];
+  for (int z = 0; z < 50; ++z) {
+    ASSERT_TRUE(loaded->ReadLine(0, 0, z, 0, 12, kImageType8Bit, row));
+    for (int x = 0; x < 12; ++x) ASSERT_EQ(row[x], Pattern(kImageType8Bit, 0, 0, 0, z, x));
+  }
+}
+
+TEST(NativeScanType, KindsMapToStoredTypesAndBack) {
+  struct Case {
+    int kind;
+    uint32_t type;
+    int planes, times, back;
+  };
+  const Case cases[] = {{0, 0, 1, 1, 0},  {1, 1, 1, 1, 1}, {2, 2, 1, 1, 2},  {4, 3, 1, 5, 4},  {4, 3, 3, 5, 6},
+                        {4, 3, 3, 1, 0},  {5, 4, 1, 1, 5}, {7, 5, 1, 1, 7},  {6, 6, 3, 3, 6},  {8, 7, 1, 1, 8},
+                        {9, 8, 1, 1, 9},  {10, 9, 1, 1, 10}, {3, 10, 1, 1, 3}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(ScanTypeOfKind(c.kind), c.type) << c.kind;
+    EXPECT_EQ(KindOfScanType(c.type | 0x10000u, c.planes, c.times), c.back) << c.kind;
+  }
+  EXPECT_EQ(KindOfScanType(11, 1, 1), 0);
 }
