@@ -267,6 +267,21 @@ BOOL CDaoDatabaseAccess::GetFieldString(CSafeString& out, const char* name, cons
   return FALSE;
 }
 
+BOOL CDaoDatabaseAccess::GetFieldDate(double& out, const char* name, double def) {
+  COleVariant value;
+  BOOL ok = ReadField(name, value);
+  out = def;
+  if (ok && (value.vt == VT_DATE || value.vt == VT_R8))
+    out = value.dblVal;
+  else
+    ok = FALSE;
+  return ok;
+}
+
+BOOL CDaoDatabaseAccess::SetFieldDate(double value, const char* name, BOOL bEdit) {
+  return WriteField(name, COleVariant(value, VT_DATE), bEdit);
+}
+
 BOOL CDaoDatabaseAccess::SetFieldLong(long value, const char* name, BOOL bEdit) {
   return WriteField(name, COleVariant(value), bEdit);
 }

@@ -36,10 +36,13 @@ class CDaoDatabaseAccess {
   BOOL GetFieldDouble(double& out, const char* name, double def, double minimum, double maximum);
   BOOL GetFieldBool(BOOL& out, const char* name, BOOL def);
   BOOL GetFieldString(CSafeString& out, const char* name, const char* def);
+  // An automation date (days since 30 December 1899).
+  BOOL GetFieldDate(double& out, const char* name, double def);
 
   BOOL SetFieldLong(long value, const char* name, BOOL bEdit = FALSE);
   BOOL SetFieldDouble(double value, const char* name, BOOL bEdit = FALSE);
   BOOL SetFieldBool(BOOL value, const char* name, BOOL bEdit = FALSE);
+  BOOL SetFieldDate(double value, const char* name, BOOL bEdit = FALSE);
   // An empty or null text is stored as a single blank.
   BOOL SetFieldString(const char* text, const char* name, BOOL bEdit = FALSE);
 

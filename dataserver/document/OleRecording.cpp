@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <cmath>
+#include <ctime>
 #include <vector>
 
 #include "dataserver/document/OleLasers.h"
@@ -13,6 +14,7 @@
 #include "dataserver/document/RecordLayout.h"
 #include "dataserver/document/TriggerNumber.h"
 #include "platform/base/Clock.h"
+#include "platform/com/OleDate.h"
 
 namespace {
 
@@ -24,7 +26,20 @@ double SaneSpacing(double spacing) { return std::isnan(spacing) || spacing < 0 |
 
 }  // namespace
 
-COleRecording::COleRecording() { InitializeCriticalSection(&m_lock); }
+COleRecording::COleRecording() {
+  InitializeCriticalSection(&m_lock);
+  time_t now = time(nullptr);
+  struct tm local {};
+  localtime_r(&now, &local);
+  SYSTEMTIME st{};
+  st.wYear = static_cast<WORD>(local.tm_year + 1900);
+  st.wMonth = static_cast<WORD>(local.tm_mon + 1);
+  st.wDay = static_cast<WORD>(local.tm_mday);
+  st.wHour = static_cast<WORD>(local.tm_hour);
+  st.wMinute = static_cast<WORD>(local.tm_min);
+  st.wSecond = static_cast<WORD>(local.tm_sec);
+  SystemTimeToVariantTime(&st, &m_sample0Time);
+}
 
 COleRecording::~COleRecording() {
   DetachCollections();

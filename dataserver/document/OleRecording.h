@@ -106,6 +106,18 @@ class COleRecording : public COleAndDatabaseCommandTarget {
   void Lock() override { EnterCriticalSection(&m_lock); }
   void Unlock() override { LeaveCriticalSection(&m_lock); }
 
+  // The recording's row of "Recordings" and the rows of its tree.
+  BOOL ReadRecord(BOOL& ok, CDaoDatabaseAccess* access, long version, long recordingId) override;
+  // Appends the row and the rows of the tree; TRUE only when every write succeeded.
+  BOOL WriteRecordRow(CDaoDatabaseAccess* access, long version);
+  BOOL LoadFromDatabase(const char* path, long recordingId, BOOL quiet);
+  // Writes the recording with its tree as one transaction: all of it or
+  // nothing. Databases older than the current version are not written.
+  BOOL SaveToDatabase(const char* path);
+  // Deletes the recording's row with its tree (the relationships cascade) as one transaction.
+  BOOL DeleteFromDatabase(const char* path, long recordingId);
+  CSafeString GetDatabasePath() { return Get(m_databasePath); }
+
   // Scan mode codes towards the scan controller.
   long GetScanModeCode() const;
   long GetSpecialScanModeCode() const;
@@ -145,6 +157,11 @@ class COleRecording : public COleAndDatabaseCommandTarget {
   double m_rotation = 0;
   double m_bcFirst = 0, m_bcLast = 0;
   double m_cameraOffsetX = 0, m_cameraOffsetY = 0;
+  double m_nutation = 0, m_precession = 0;
+  double m_sample0Time = 0;  // automation date, set at construction
+  long m_isOriginalScanData = 0, m_fitFramesizeToRois = 0, m_limitedZRangeForRois = 0;
+  long m_images[5] = {-1, -1, -1, -1, -1};  // width, height, planes, stacks, channels
+  CSafeString m_user, m_sampleData, m_processingSummary, m_databasePath;
   CSafeString m_name, m_description, m_notes, m_availableObjective, m_specialScanMode, m_scanType, m_scanMode,
       m_startScanTriggerIn, m_stopScanTriggerIn, m_startScanTriggerOut, m_stopScanTriggerOut;
 };
