@@ -1,0 +1,56 @@
+#pragma once
+// The dye (reference spectra) database server's dual interface. The slot
+// order and the DISPIDs are a contract: the data server calls the slots by
+// position, so the unused ones keep their places.
+//
+// Folders are named by their full path from the top ("Cyanines\Cy5"), with
+// no leading or trailing backslash. Emission points are pairs of doubles
+// (wavelength in nanometres, intensity); excitation entries pairs of doubles
+// (lower and upper wavelength in nanometres, equal for one line). Buffers
+// passed with a count hold 2 * count doubles.
+#include "platform/com/DispatchInterface.h"
+
+DEFINE_GUID(LIBID_DyeDatabaseLib, 0x121F9201, 0xA997, 0x11D4, 0x8D, 0x4F, 0x00, 0xC0, 0x4F, 0xA9, 0xE9, 0x53);
+DEFINE_GUID(CLSID_DyeDatabase, 0x121F9203, 0xA997, 0x11D4, 0x8D, 0x4F, 0x00, 0xC0, 0x4F, 0xA9, 0xE9, 0x53);
+constexpr const char* kDyeDatabaseProgId = "DyeDatabase.DyeDatabase.1";
+constexpr const char* kDyeDatabaseVersionIndependentProgId = "DyeDatabase.DyeDatabase";
+
+#define IDYEDATABASE_MEMBERS(M)                                                                                   \
+  M(METHOD, 1, CreateFolder, (BSTR folder))                                                                       \
+  M(METHOD, 2, DeleteFolder, (BSTR folder))                                                                       \
+  M(METHOD, 3, RenameFolder, (BSTR oldFolder, BSTR newFolder))                                                    \
+  M(METHOD, 4, GetFolderName, (LONG index, BSTR * folder))                                                        \
+  M(METHOD, 5, GetFolderCount, (LONG * count))                                                                    \
+  M(METHOD, 6, WriteDye,                                                                                          \
+    (BSTR name, BSTR folder, DOUBLE * emission, LONG pointCount, DOUBLE * excitation, LONG entryCount,            \
+     BSTR comment))                                                                                               \
+  M(METHOD, 7, DeleteDye, (BSTR folder, BSTR name))                                                               \
+  M(METHOD, 8, RenameDye, (BSTR folder, BSTR oldName, BSTR newName))                                              \
+  M(METHOD, 9, Unused15, ())                                                                                      \
+  M(METHOD, 10, Unused16, ())                                                                                     \
+  M(METHOD, 11, GetDyeCount, (BSTR folder, LONG * count))                                                         \
+  M(METHOD, 12, GetDyeName, (BSTR folder, LONG index, BSTR * name, LONG * value))                                 \
+  M(METHOD, 13, GetEmissionCount, (BSTR folder, BSTR name, LONG * count))                                         \
+  M(METHOD, 14, GetEmission, (BSTR folder, BSTR name, DOUBLE * points, LONG count))                               \
+  M(METHOD, 15, Unused21, ())                                                                                     \
+  M(METHOD, 16, GetExcitationCount, (BSTR folder, BSTR name, LONG * count))                                       \
+  M(METHOD, 17, GetExcitation, (BSTR folder, BSTR name, DOUBLE * entries, LONG count))                            \
+  M(METHOD, 18, SetExcitation, (BSTR folder, BSTR name, DOUBLE * entries, LONG count))                            \
+  M(METHOD, 19, GetComment, (BSTR folder, BSTR name, BSTR * text))                                                \
+  M(METHOD, 20, SetComment, (BSTR folder, BSTR name, BSTR text))                                                  \
+  M(METHOD, 21, Unused27, ())                                                                                     \
+  M(METHOD, 22, Unused28, ())                                                                                     \
+  M(METHOD, 23, Unused29, ())                                                                                     \
+  M(METHOD, 24, Unused30, ())                                                                                     \
+  M(METHOD, 25, Open, (BSTR path))                                                                                \
+  M(METHOD, 26, Unused32, ())                                                                                     \
+  M(METHOD, 27, FolderExists, (BSTR folder, VARIANT_BOOL * exists))                                               \
+  M(METHOD, 28, Unused34, ())                                                                                     \
+  M(METHOD, 29, Unused35, ())                                                                                     \
+  M(METHOD, 30, Unused36, ())                                                                                     \
+  M(METHOD, 31, GetMbs, (BSTR folder, BSTR name, BSTR * text))                                                    \
+  M(METHOD, 32, SetMbs, (BSTR folder, BSTR name, BSTR text))                                                      \
+  M(METHOD, 33, GetObjective, (BSTR folder, BSTR name, BSTR * text))                                              \
+  M(METHOD, 34, SetObjective, (BSTR folder, BSTR name, BSTR text))
+YREL_DUAL_INTERFACE(IDyeDatabase, IDispatch, IDYEDATABASE_MEMBERS, 0x121F9202, 0xA997, 0x11D4, 0x8D, 0x4F, 0x00,
+                    0xC0, 0x4F, 0xA9, 0xE9, 0x53);
