@@ -6,6 +6,9 @@
 // block with the scan controller. Owned by whoever created it (reference
 // counted); its transfers run on the caller's thread.
 #include "dataserver/document/OleAndDatabaseCommandTarget.h"
+#include <utility>
+#include <vector>
+
 #include "platform/base/CriticalSection.h"
 
 class COleTracks;
@@ -118,6 +121,14 @@ class COleRecording : public COleAndDatabaseCommandTarget {
   BOOL DeleteFromDatabase(const char* path, long recordingId);
   CSafeString GetDatabasePath() { return Get(m_databasePath); }
 
+  // Number of acquired data channels of the acquired tracks; 0 when a
+  // multiplex order from 1 to the track count has no track.
+  long GetNumberOfChannels();
+  // Whether a scan must make the data channel: it is acquired, or an
+  // acquired calculation that is itself needed uses it. Calculations that
+  // refer to each other in a ring need none of their members through it.
+  BOOL IsDataChannelNeeded(long trackIndex, long channelIndex);
+
   // Scan mode codes towards the scan controller.
   long GetScanModeCode() const;
   long GetSpecialScanModeCode() const;
@@ -136,6 +147,7 @@ class COleRecording : public COleAndDatabaseCommandTarget {
   bool ModeIs(const char* mode) const;
   BOOL PollScanEnd(IOldRastrion* rastrion, DWORD timeoutMs);
   void DetachCollections();
+  BOOL IsDataChannelNeeded(long trackIndex, long channelIndex, std::vector<std::pair<long, long>>& path);
 
   CRITICAL_SECTION m_lock;
   COleTracks* m_tracks = nullptr;
