@@ -12,6 +12,7 @@
 #include "dataserver/document/OleTrack.h"
 #include "dataserver/document/OleTracks.h"
 #include "dataserver/document/RecordLayout.h"
+#include "dataserver/document/RecordVariant.h"
 #include "dataserver/document/TriggerNumber.h"
 #include "platform/base/Clock.h"
 #include "platform/com/OleDate.h"
@@ -187,6 +188,35 @@ void COleRecording::FillRecord(BYTE* r) const {
 }
 
 void COleRecording::TakeRecord(const BYTE* r) {
+  if (m_takingScanValues) {
+    m_sampleSpacing = DoubleAt(r, 20);
+    m_lineSpacing = DoubleAt(r, 28);
+    m_planeSpacing = DoubleAt(r, 36);
+    m_rotation = DoubleAt(r, 44);
+    if (!m_holdXyOffset) {
+      m_sample0X = DoubleAt(r, 68);
+      m_sample0Y = DoubleAt(r, 76);
+    }
+    if (!m_holdZOffset) m_sample0Z = DoubleAt(r, 84);
+    if (!m_holdXyZoom) {
+      m_zoomX = DoubleAt(r, 158);
+      m_zoomY = DoubleAt(r, 166);
+    }
+    m_zoomZ = DoubleAt(r, 174);
+    char text[51];
+    m_availableObjective.Assign(TextAt(r, 108, text));
+  } else {
+    TakeIdleRecord(r);
+  }
+  m_sampleSpacing = SaneSpacing(m_sampleSpacing);
+  m_lineSpacing = SaneSpacing(m_lineSpacing);
+  m_planeSpacing = SaneSpacing(m_planeSpacing);
+  m_planeWidth = m_sampleSpacing < 0 ? -1.0 : m_sampleSpacing * m_samplesPerLine;
+  m_planeHeight = m_lineSpacing < 0 ? -1.0 : m_lineSpacing * m_linesPerPlane;
+  m_volumeDepth = m_planeSpacing < 0 ? -1.0 : m_planeSpacing * (m_planesPerVolume - 1);
+}
+
+void COleRecording::TakeIdleRecord(const BYTE* r) {
   m_useABCCorrection = LongAt(r, 206);
   m_bcFirst = DoubleAt(r, 92);
   m_bcLast = DoubleAt(r, 100);
@@ -198,9 +228,9 @@ void COleRecording::TakeRecord(const BYTE* r) {
     m_stacksPerRecord = ModeIs("Point") ? stacks / 2 : stacks;
   }
   m_interpolationY = LongAt(r, 16);
-  m_sampleSpacing = SaneSpacing(DoubleAt(r, 20));
-  m_lineSpacing = SaneSpacing(DoubleAt(r, 28));
-  m_planeSpacing = SaneSpacing(DoubleAt(r, 36));
+  m_sampleSpacing = DoubleAt(r, 20);
+  m_lineSpacing = DoubleAt(r, 28);
+  m_planeSpacing = DoubleAt(r, 36);
   m_rotation = DoubleAt(r, 44);
   m_sample0X = DoubleAt(r, 68);
   m_sample0Y = DoubleAt(r, 76);
@@ -214,13 +244,6 @@ void COleRecording::TakeRecord(const BYTE* r) {
   m_availableObjective.Assign(TextAt(r, 108, text));
   m_cameraFrameWidth = LongAt(r, 262);
   m_cameraFrameHeight = LongAt(r, 266);
-  m_planeWidth = m_sampleSpacing < 0 ? -1.0 : m_sampleSpacing * m_samplesPerLine;
-  m_planeHeight = m_lineSpacing < 0 ? -1.0 : m_lineSpacing * m_linesPerPlane;
-  m_volumeDepth = m_planeSpacing < 0 ? -1.0 : m_planeSpacing * (m_planesPerVolume - 1);
-}
-
-HRESULT COleRecording::SetRecord(IOldRastrion* rastrion, const HardwareAddress&, VARIANT record) {
-  return rastrion->RecordingSet(record);
 }
 
 HRESULT COleRecording::GetRecord(IOldRastrion* rastrion, const HardwareAddress&, VARIANT* record) {
@@ -228,12 +251,35 @@ HRESULT COleRecording::GetRecord(IOldRastrion* rastrion, const HardwareAddress&,
 }
 
 BOOL COleRecording::SendToHardware() {
-  // The frame a line selection shows is the display's, not the stored one.
+  if (m_hardwareLocked) return TRUE;
+  if (m_rastrion == nullptr) return FALSE;
+  // While a scan runs only what may change during it is sent, over the
+  // controller's own block; otherwise the whole block.
+  bool partial = IsScanning() != 0;
+  std::vector<BYTE> block(kBlockSize, 0);
+  if (partial) {
+    VARIANT current;
+    VariantInit(&current);
+    if (FAILED(m_rastrion->RecordingGet(&current)) || !CopyByteArray(&current, block.data(), kBlockSize)) {
+      VariantClear(&current);
+      return FALSE;
+    }
+  }
   Lock();
   long counts[4] = {m_samplesPerLine, m_linesPerPlane, m_planesPerVolume, m_stacksPerRecord};
+  if (partial)
+    FillPartialBlock(block.data());
+  else
+    FillRecord(block.data());
   Unlock();
-  BOOL ok = SendRecord(kBlockSize);
+  VARIANT variant;
+  if (!MakeByteArrayVariant(&variant, block.data(), kBlockSize)) return FALSE;
+  HRESULT hr = m_rastrion->RecordingSet(variant);
+  ClearByteArrayVariant(&variant);
+  if (FAILED(hr)) return FALSE;
+  ReceiveFromHardware();
   Lock();
+  // The frame a line selection shows is the display's, not the stored one.
   if (ModeIs("LineSelect")) {
     m_samplesPerLine = counts[0];
     m_linesPerPlane = counts[1];
@@ -241,10 +287,51 @@ BOOL COleRecording::SendToHardware() {
     m_stacksPerRecord = counts[3];
   }
   Unlock();
-  return ok;
+  return TRUE;
 }
 
-BOOL COleRecording::ReceiveFromHardware() { return ReceiveRecord(kBlockSize); }
+void COleRecording::FillPartialBlock(BYTE* r) const {
+  for (int offset : {20, 28, 36}) PutDouble(r, offset, SaneSpacing(DoubleAt(r, offset)));
+  PutDouble(r, 44, m_rotation);
+  if (!m_holdXyOffset) {
+    PutDouble(r, 68, m_sample0X);
+    PutDouble(r, 76, m_sample0Y);
+  }
+  if (!m_holdZOffset) PutDouble(r, 84, m_sample0Z);
+  if (!m_holdXyZoom) {
+    PutDouble(r, 158, m_zoomX);
+    PutDouble(r, 166, m_zoomY);
+  }
+  PutDouble(r, 174, m_zoomZ);
+  PutDouble(r, 36, m_planeSpacing);
+  PutLong(r, 214, GetTriggerNumber(m_startScanTriggerIn));
+  PutLong(r, 218, GetTriggerNumber(m_stopScanTriggerIn));
+  PutLong(r, 222, GetTriggerNumber(m_startScanTriggerOut));
+  PutLong(r, 226, GetTriggerNumber(m_stopScanTriggerOut));
+  PutLong(r, 230, m_startScanEvent);
+  PutLong(r, 234, m_stopScanEvent);
+  PutDouble(r, 238, m_startScanTime);
+  PutDouble(r, 246, m_stopScanTime);
+  if (!m_holdScanDirection) PutLong(r, 198, m_scanDirection);
+  PutDouble(r, 270, m_cameraOffsetX);
+  PutDouble(r, 278, m_cameraOffsetY);
+  // A running stack or z-scan moves the focus itself.
+  long mode = LongAt(r, 186), special = LongAt(r, 190);
+  if (mode != 4 && mode != 9 && !(mode == 3 && special != 0)) {
+    PutDouble(r, 92, m_bcFirst);
+    PutDouble(r, 100, m_bcLast);
+  }
+  PutText(r + 108, m_availableObjective);
+}
+
+BOOL COleRecording::ReceiveFromHardware() {
+  if (m_rastrion == nullptr) return FALSE;
+  bool scanning = IsScanning() != 0;
+  Lock();
+  m_takingScanValues = scanning;
+  Unlock();
+  return ReceiveRecord(kBlockSize);
+}
 
 IOldRastrion* COleRecording::GetHardwareInterface(HardwareAddress&) { return m_rastrion; }
 

@@ -129,6 +129,15 @@ class COleRecording : public COleAndDatabaseCommandTarget {
   // refer to each other in a ring need none of their members through it.
   BOOL IsDataChannelNeeded(long trackIndex, long channelIndex);
 
+  // Set by the scan manager for a scan whose controller moves these values
+  // itself: a running scan keeps them as the controller has them.
+  void SetHoldFlags(BOOL xyOffset, BOOL zOffset, BOOL xyZoom, BOOL scanDirection) {
+    m_holdXyOffset = xyOffset;
+    m_holdZOffset = zOffset;
+    m_holdXyZoom = xyZoom;
+    m_holdScanDirection = scanDirection;
+  }
+
   // Scan mode codes towards the scan controller.
   long GetScanModeCode() const;
   long GetSpecialScanModeCode() const;
@@ -140,13 +149,14 @@ class COleRecording : public COleAndDatabaseCommandTarget {
  protected:
   void FillRecord(BYTE* record) const override;
   void TakeRecord(const BYTE* record) override;
-  HRESULT SetRecord(IOldRastrion* rastrion, const HardwareAddress& address, VARIANT record) override;
   HRESULT GetRecord(IOldRastrion* rastrion, const HardwareAddress& address, VARIANT* record) override;
 
  private:
   bool ModeIs(const char* mode) const;
   BOOL PollScanEnd(IOldRastrion* rastrion, DWORD timeoutMs);
   void DetachCollections();
+  void FillPartialBlock(BYTE* block) const;
+  void TakeIdleRecord(const BYTE* block);
   BOOL IsDataChannelNeeded(long trackIndex, long channelIndex, std::vector<std::pair<long, long>>& path);
 
   CRITICAL_SECTION m_lock;
@@ -163,6 +173,8 @@ class COleRecording : public COleAndDatabaseCommandTarget {
   double m_startScanTime = 0, m_stopScanTime = 0;  // automation dates
   long m_timeSeries = 0, m_useRois = 0, m_scanToDisk = 0, m_noodleMode = 0, m_useABCCorrection = 0;
   BOOL m_hardwareLocked = FALSE;
+  BOOL m_holdXyOffset = FALSE, m_holdZOffset = FALSE, m_holdXyZoom = FALSE, m_holdScanDirection = FALSE;
+  BOOL m_takingScanValues = FALSE;  // the read-back under way happens during a scan
   double m_zoomX = 1.0, m_zoomY = 1.0, m_zoomZ = 1.0;
   double m_sample0X = 0, m_sample0Y = 0, m_sample0Z = 0;
   double m_sampleSpacing = 1.0, m_lineSpacing = 1.0, m_planeSpacing = 1.0;

@@ -163,6 +163,28 @@ TEST_F(Recording, SpacingsTheScanControllerReportsGiveThePlaneSize) {
   EXPECT_EQ(recording->m_planeHeight, -1.0);
 }
 
+TEST_F(Recording, ARunningScanGetsOnlyWhatMayChangeDuringIt) {
+  recording->SetScanMode("Stack");
+  recording->SetSample0X(5.0);
+  ASSERT_TRUE(recording->Connect(&controller));
+  controller.scanning = true;
+  recording->SetHoldFlags(FALSE, TRUE, FALSE, FALSE);
+  recording->SetSample0Z(40.0);          // held: the stack moves the focus
+  recording->SetSample0X(7.0);           // not held
+  recording->SetPositionBCCorrectionFirst(3.0);  // a running stack keeps its own
+  recording->SetSamplesPerLine(64);      // frame counts wait for the next scan
+  EXPECT_EQ(DoubleAt(Block(), 84), 0.0);
+  EXPECT_EQ(DoubleAt(Block(), 68), 7.0);
+  EXPECT_EQ(DoubleAt(Block(), 92), 0.0);
+  EXPECT_EQ(LongAt(Block(), 0), 512);
+  EXPECT_EQ(recording->GetSample0Z(), 40.0) << "the read-back during a scan leaves a held value";
+  EXPECT_EQ(recording->GetSamplesPerLine(), 64) << "and takes no frame counts";
+  controller.scanning = false;
+  recording->SetRotation(1.0);
+  EXPECT_EQ(LongAt(Block(), 0), 64) << "the next full send carries them";
+  EXPECT_EQ(DoubleAt(Block(), 84), 40.0);
+}
+
 TEST_F(Recording, WaitingForTheScanEndDoesNotHaltIt) {
   ASSERT_TRUE(recording->Connect(&controller));
   controller.scanning = true;
