@@ -27,13 +27,21 @@ CDaoDatabaseAccess::CDaoDatabaseAccess(const CDaoDatabaseAccess& other)
 CDaoDatabaseAccess::~CDaoDatabaseAccess() { Close(); }
 
 BOOL CDaoDatabaseAccess::Open(const char* path, BOOL bSilent) {
-  Close();
   if (path == nullptr) return FALSE;
   struct stat info {};
   bool readOnly = ::stat(path, &info) == 0 && (info.st_mode & S_IWUSR) == 0;
+  return OpenFile(path, readOnly, readOnly, bSilent);
+}
+
+BOOL CDaoDatabaseAccess::OpenForReading(const char* path, BOOL bSilent) {
+  return path != nullptr && OpenFile(path, false, true, bSilent);
+}
+
+BOOL CDaoDatabaseAccess::OpenFile(const char* path, bool exclusive, bool readOnly, BOOL bSilent) {
+  Close();
   auto database = std::make_unique<CDaoDatabase>();
   try {
-    database->Open(path, readOnly ? TRUE : FALSE, readOnly ? TRUE : FALSE);
+    database->Open(path, exclusive ? TRUE : FALSE, readOnly ? TRUE : FALSE);
   } catch (CException* e) {
     e->Delete();
     ReportMessage(bSilent ? (kMsgCannotOpenDatabase | kSilent) : kMsgCannotOpenDatabase, path);

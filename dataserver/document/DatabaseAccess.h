@@ -20,6 +20,9 @@ class CDaoDatabaseAccess {
   // Opens the file (exclusive and read-only when the file is read-only);
   // reports "Unable to open database." with the path unless silent.
   BOOL Open(const char* path, BOOL bSilent);
+  // Opens the file read-only and shared, whatever its attributes; a missing
+  // file fails. Nothing done through the access can change the file.
+  BOOL OpenForReading(const char* path, BOOL bSilent);
   BOOL OpenRecordset(const char* sql);
   void Close();
   void CloseRecordset();
@@ -55,6 +58,7 @@ class CDaoDatabaseAccess {
   BOOL m_bReportMissingFields = FALSE;
 
  private:
+  BOOL OpenFile(const char* path, bool exclusive, bool readOnly, BOOL bSilent);
   BOOL ReadField(const char* name, COleVariant& value);
   BOOL WriteField(const char* name, const COleVariant& value, BOOL bEdit);
 

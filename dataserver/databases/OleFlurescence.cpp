@@ -1,0 +1,38 @@
+#include "dataserver/databases/OleFlurescence.h"
+
+#include <climits>
+
+#include "dataserver/document/DatabaseAccess.h"
+
+const char* const COleFlurescence::kRangeColumns[8] = {
+    "Excitation 1 from", "Excitation 1 to", "Excitation 2 from", "Excitation 2 to",
+    "Emission 1 from",   "Emission 1 to",   "Emission 2 from",   "Emission 2 to",
+};
+
+void COleFlurescence::SetName(const char* value) {
+  m_name.Assign(value ? value : "");
+  SendToHardware();
+}
+
+long COleFlurescence::GetRange(int index) const { return index >= 0 && index < 8 ? m_ranges[index] : 0; }
+
+void COleFlurescence::SetRange(int index, long value) {
+  if (index < 0 || index >= 8) return;
+  m_ranges[index] = value;
+  SendToHardware();
+}
+
+COleAndDatabaseCommandTarget* COleFlurescence::Assign(const COleAndDatabaseCommandTarget* source) {
+  auto* from = dynamic_cast<const COleFlurescence*>(source);
+  if (from == nullptr || from == this) return this;
+  m_name = from->m_name;
+  for (int i = 0; i < 8; ++i) m_ranges[i] = from->m_ranges[i];
+  return this;
+}
+
+BOOL COleFlurescence::ReadRecord(CDaoDatabaseAccess* access) {
+  if (access == nullptr || !access->GetFieldString(m_name, "Name", "")) return FALSE;
+  // A range that cannot be read keeps 0.
+  for (int i = 0; i < 8; ++i) access->GetFieldLong(m_ranges[i], kRangeColumns[i], 0, LONG_MIN, LONG_MAX);
+  return TRUE;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// COleFlurescenceCollection: the fluorophores one query of a fluorescence
+// database selected, offered read-only. Made without owner; filled by Load.
+#include "dataserver/document/OleCollectionCommandTarget.h"
+
+inline constexpr char kFluorescenceDatabaseResource[] = "FluorescenceDatabase";
+
+class COleFlurescenceCollection : public COleCollectionCommandTarget {
+ public:
+  COleFlurescenceCollection() : COleCollectionCommandTarget(nullptr) {}
+  COleAndDatabaseCommandTarget* CreateItem() override;
+
+  // Replaces the items by the rows of `sql` on the database at `path`,
+  // written from the packed copy when the file is missing. The file is
+  // opened read-only and only one SELECT query runs on it. FALSE (and no
+  // items) on any failure.
+  BOOL Load(const char* path, const char* sql);
+};
+
+// Makes sure a database file exists: when it cannot be opened for reading it
+// is written from the packed database `resource` of this module.
+BOOL ProvideDatabaseFile(const char* path, const char* resource);
