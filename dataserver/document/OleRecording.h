@@ -156,6 +156,9 @@ class COleRecording : public COleAndDatabaseCommandTarget {
   BOOL PollScanEnd(IOldRastrion* rastrion, DWORD timeoutMs);
   void DetachCollections();
   void FillPartialBlock(BYTE* block) const;
+  // Renumbers the tracks' multiplex orders 1, 2, ... without gaps, moving
+  // the calculations' track references along.
+  void CloseMultiplexGaps();
   void TakeIdleRecord(const BYTE* block);
   BOOL IsDataChannelNeeded(long trackIndex, long channelIndex, std::vector<std::pair<long, long>>& path);
 

@@ -2,6 +2,7 @@
 // "Recordings", and loading, saving and deleting it with its whole tree.
 #include <strings.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -9,10 +10,13 @@
 #include "dataserver/core/MessageCodes.h"
 #include "dataserver/core/MessageReporter.h"
 #include "dataserver/document/DatabaseAccess.h"
+#include "dataserver/document/OleDataChannel.h"
+#include "dataserver/document/OleDataChannels.h"
 #include "dataserver/document/OleLasers.h"
 #include "dataserver/document/OleMarkers.h"
 #include "dataserver/document/OleRecording.h"
 #include "dataserver/document/OleTimers.h"
+#include "dataserver/document/OleTrack.h"
 #include "dataserver/document/OleTracks.h"
 #include "dataserver/document/RecordingDatabaseVersion.h"
 
@@ -255,9 +259,36 @@ BOOL COleRecording::LoadFromDatabase(const char* path, long recordingId, BOOL qu
   }
   Lock();
   m_databasePath.Assign(path);
+  CloseMultiplexGaps();
   Unlock();
   if (!ok) ReportMessage(quiet ? (kMsgIncomplete | kSilent) : kMsgIncomplete);
   return TRUE;
+}
+
+void COleRecording::CloseMultiplexGaps() {
+  COleTracks* tracks = GetTrackList();
+  long highest = 0;
+  for (long i = 0; i < tracks->GetCount(); ++i)
+    if (auto* track = static_cast<COleTrack*>(tracks->GetItemAt(i))) highest = std::max(highest, track->GetMultiplexOrder());
+  for (long order = 1; order <= tracks->GetCount(); ++order) {
+    if (GetTrackByMultiplexOrder(order)) continue;
+    COleTrack* next = nullptr;
+    for (long above = order + 1; above <= highest && next == nullptr; ++above) next = GetTrackByMultiplexOrder(above);
+    if (next == nullptr) break;
+    long moved = next->GetMultiplexOrder();
+    next->SetMultiplexOrder(order);
+    // Calculations name their source tracks by zero-based order.
+    for (long i = 0; i < tracks->GetCount(); ++i) {
+      auto* track = static_cast<COleTrack*>(tracks->GetItemAt(i));
+      COleDataChannels* channels = track ? track->DataChannels() : nullptr;
+      for (long c = 0; channels && c < channels->GetCount(); ++c) {
+        auto* channel = static_cast<COleDataChannel*>(channels->GetItemAt(c));
+        if (channel == nullptr || channel->GetRatioType() == eRatioInvalid) continue;
+        if (channel->GetRatioTrack1() == moved - 1) channel->SetRatioTrack1(order - 1);
+        if (channel->GetRatioTrack2() == moved - 1) channel->SetRatioTrack2(order - 1);
+      }
+    }
+  }
 }
 
 BOOL COleRecording::SaveToDatabase(const char* path) {

@@ -145,6 +145,27 @@ TEST_F(RecordingDatabase, EachVersionLoadsWithItsDefaults) {
   }
 }
 
+TEST_F(RecordingDatabase, LoadedTracksGetGaplessMultiplexOrders) {
+  std::string path = Make(RecordingTestSchema());
+  auto* first = static_cast<COleTrack*>(recording->GetTrackList()->AddNewItem());
+  first->SetMultiplexOrder(1);
+  auto* third = static_cast<COleTrack*>(recording->GetTrackList()->AddNewItem());
+  third->SetMultiplexOrder(3);
+  auto* ratio = static_cast<COleDataChannel*>(first->DataChannels()->AddNewItem());
+  ratio->SetRatioType(eRatioDivide);
+  ratio->SetRatioTrack1(2);  // the track of order 3
+  ratio->SetRatioTrack2(0);
+  ASSERT_TRUE(recording->SaveToDatabase(path.c_str()));
+  COleRecording* back = new COleRecording;
+  ASSERT_TRUE(back->LoadFromDatabase(path.c_str(), recording->m_recordingId, TRUE));
+  ASSERT_NE(back->GetTrackByMultiplexOrder(2), nullptr);
+  EXPECT_EQ(back->GetTrackByMultiplexOrder(3), nullptr);
+  auto* moved = static_cast<COleDataChannel*>(back->GetTrackByMultiplexOrder(1)->DataChannels()->GetItemAt(0));
+  EXPECT_EQ(moved->GetRatioTrack1(), 1) << "the reference follows its track";
+  EXPECT_EQ(moved->GetRatioTrack2(), 0);
+  back->Release();
+}
+
 TEST_F(RecordingDatabase, AnOlderDatabaseIsNotWrittenOver) {
   std::string schema = RecordingTestSchema();
   schema.replace(schema.find("VALUES (3, 3)"), 13, "VALUES (1, 3)");
