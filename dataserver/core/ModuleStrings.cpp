@@ -16,6 +16,7 @@ const ModuleString kStrings[] = {
     {3306, "Invalid parameter for initialize a xy-plane of a image to zero."},
     {3314, "Invalid parameters for read camera parameters"},
     {3316, "Invalid parameter for file read from image file"},
+    {3332, "Invalid parameter for preparing image output."},
     {3336, "Invalid parameter on building image object."},
     {3337, "Invalid parameter for retriving data from the image pixel memory."},
     {3338, "Invalid parameter on read image file."},
