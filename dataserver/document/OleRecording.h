@@ -120,6 +120,13 @@ class COleRecording : public COleAndDatabaseCommandTarget {
   // Deletes the recording's row with its tree (the relationships cascade) as one transaction.
   BOOL DeleteFromDatabase(const char* path, long recordingId);
   CSafeString GetDatabasePath() { return Get(m_databasePath); }
+  // The image file path as stored: relative ones start with "%DatabasePath%\".
+  CSafeString GetSampleData() { return Get(m_sampleData); }
+  // A stored image path made whole with the database file's folder (the
+  // recording's own database when none is given).
+  BOOL ResolveDatabasePath(CSafeString& out, const char* stored, const char* databaseFile);
+  // Stores the image path, relative to the database's folder when it lies below it.
+  BOOL SetSampleDataPath(const char* databaseFile, const char* imagePath);
 
   // Number of acquired data channels of the acquired tracks; 0 when a
   // multiplex order from 1 to the track count has no track.

@@ -166,6 +166,27 @@ TEST_F(RecordingDatabase, LoadedTracksGetGaplessMultiplexOrders) {
   back->Release();
 }
 
+TEST_F(RecordingDatabase, ImagePathsBelowTheDatabaseAreKeptRelativeToIt) {
+  struct Case {
+    const char* database;
+    const char* image;
+    const char* stored;
+    const char* resolvedElsewhere;
+  };
+  for (const Case& c : {Case{"/data/db/user.mdb", "/data/db/IMAGES/a.kqv", "%DatabasePath%\\IMAGES/a.kqv",
+                             "/moved/IMAGES/a.kqv"},
+                        Case{"/data/db/user.mdb", "/other/b.kqv", "/other/b.kqv", "/other/b.kqv"},
+                        Case{"", "/data/db/c.kqv", "/data/db/c.kqv", "/data/db/c.kqv"}}) {
+    ASSERT_TRUE(recording->SetSampleDataPath(c.database, c.image));
+    EXPECT_STREQ(recording->GetSampleData(), c.stored) << c.image;
+    CSafeString resolved;
+    ASSERT_TRUE(recording->ResolveDatabasePath(resolved, recording->GetSampleData(), "/moved/user.mdb"));
+    EXPECT_STREQ(resolved, c.resolvedElsewhere) << c.image;
+  }
+  CSafeString out;
+  EXPECT_FALSE(recording->ResolveDatabasePath(out, "", "/moved/user.mdb"));
+}
+
 TEST_F(RecordingDatabase, AnOlderDatabaseIsNotWrittenOver) {
   std::string schema = RecordingTestSchema();
   schema.replace(schema.find("VALUES (3, 3)"), 13, "VALUES (1, 3)");
