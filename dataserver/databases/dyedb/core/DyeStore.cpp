@@ -1,7 +1,6 @@
 #include "dataserver/databases/dyedb/core/DyeStore.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "dataserver/databases/dyedb/core/FolderPath.h"
 #include "platform/base/WinError.h"
@@ -90,10 +89,9 @@ HRESULT DyeStore::Run(bool write, Body body) {
 HRESULT DyeStore::Open(const std::string& path) {
   lastError_.clear();
   database_.reset();
-  std::error_code error;
-  if (path.empty() || !std::filesystem::is_regular_file(path, error)) {
-    lastError_ = "The dye database \"" + path + "\" does not exist.";
-    return kDyeMissing;
+  if (path.empty()) {
+    lastError_ = "No dye database path is given.";
+    return E_INVALIDARG;
   }
   auto database = std::make_unique<CDaoDatabase>(workspace_.get());
   try {
@@ -104,7 +102,12 @@ HRESULT DyeStore::Open(const std::string& path) {
   } catch (CDaoException* e) {
     char text[512] = {};
     e->GetErrorMessage(text, sizeof text);
+    const bool missing = e->m_pErrorInfo && e->m_pErrorInfo->m_lErrorCode == yrel::dao::kErrFileNotFound;
     e->Delete();
+    if (missing) {
+      lastError_ = "The dye database \"" + path + "\" does not exist.";
+      return kDyeMissing;
+    }
     lastError_ = "\"" + path + "\" is not a dye database: " + text;
     return E_FAIL;
   }

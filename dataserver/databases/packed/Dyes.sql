@@ -1,0 +1,22 @@
+INSERT INTO [Folders] ([Path]) VALUES ('Common dyes');
+INSERT INTO [Dyes] ([Folder], [Name], [Comment]) VALUES (1, 'DAPI', 'Peak wavelengths only');
+INSERT INTO [Dyes] ([Folder], [Name], [Comment]) VALUES (1, 'FITC', 'Peak wavelengths only');
+INSERT INTO [Dyes] ([Folder], [Name], [Comment]) VALUES (1, 'EGFP', 'Peak wavelengths only');
+INSERT INTO [Dyes] ([Folder], [Name], [Comment]) VALUES (1, 'TRITC', 'Peak wavelengths only');
+INSERT INTO [Dyes] ([Folder], [Name], [Comment]) VALUES (1, 'Cy3', 'Peak wavelengths only');
+INSERT INTO [Dyes] ([Folder], [Name], [Comment]) VALUES (1, 'Texas Red', 'Peak wavelengths only');
+INSERT INTO [Dyes] ([Folder], [Name], [Comment]) VALUES (1, 'Cy5', 'Peak wavelengths only');
+INSERT INTO [Emission] VALUES (1, 0, 461, 1);
+INSERT INTO [Emission] VALUES (2, 0, 519, 1);
+INSERT INTO [Emission] VALUES (3, 0, 507, 1);
+INSERT INTO [Emission] VALUES (4, 0, 576, 1);
+INSERT INTO [Emission] VALUES (5, 0, 570, 1);
+INSERT INTO [Emission] VALUES (6, 0, 615, 1);
+INSERT INTO [Emission] VALUES (7, 0, 670, 1);
+INSERT INTO [Excitation] VALUES (1, 0, 358, 358);
+INSERT INTO [Excitation] VALUES (2, 0, 495, 495);
+INSERT INTO [Excitation] VALUES (3, 0, 488, 488);
+INSERT INTO [Excitation] VALUES (4, 0, 557, 557);
+INSERT INTO [Excitation] VALUES (5, 0, 550, 550);
+INSERT INTO [Excitation] VALUES (6, 0, 596, 596);
+INSERT INTO [Excitation] VALUES (7, 0, 649, 649)
