@@ -52,3 +52,52 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* handlerInfo) 
   if (handlerInfo) return TRUE;  // only asked whether a handler exists
   return DispatchCommand(this, *entry, nID, nCode, pExtra);
 }
+
+// ---- automation ----
+
+const AFX_INTERFACEMAP* CCmdTarget::GetThisInterfaceMap() {
+  static const AFX_INTERFACEMAP_ENTRY entries[] = {{nullptr, nullptr}};
+  static const AFX_INTERFACEMAP map = {nullptr, &entries[0]};
+  return &map;
+}
+
+const AFX_INTERFACEMAP* CCmdTarget::GetInterfaceMap() const { return GetThisInterfaceMap(); }
+
+void CCmdTarget::EnableAutomation() { m_bAutomation = true; }
+
+LPDISPATCH CCmdTarget::GetIDispatch(BOOL addRef) {
+  const AFX_DISPMAP* map = m_bAutomation ? GetDispatchMap() : nullptr;
+  if (!map) return nullptr;
+  IDispatch* dispatch = map->pfnGet(this);
+  if (addRef) dispatch->AddRef();
+  return dispatch;
+}
+
+ULONG CCmdTarget::InternalAddRef() { return static_cast<ULONG>(++m_dwRef); }
+
+ULONG CCmdTarget::InternalRelease() {
+  LONG left = --m_dwRef;
+  if (left == 0) OnFinalRelease();
+  return static_cast<ULONG>(left);
+}
+
+void CCmdTarget::OnFinalRelease() { delete this; }
+
+HRESULT CCmdTarget::InternalQueryInterface(const IID* iid, void** object) {
+  if (!object) return E_POINTER;
+  *object = nullptr;
+  IUnknown* found = nullptr;
+  const AFX_INTERFACEMAP* first = GetInterfaceMap();
+  if (*iid == IID_IDispatch || *iid == IID_IUnknown) found = GetIDispatch(FALSE);
+  // Without a dispatch the identity is the most derived class's first interface.
+  if (!found && *iid == IID_IUnknown)
+    for (const AFX_INTERFACEMAP* map = first; map && !found; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr)
+      if (map->pEntry->piid) found = map->pEntry->pfnGet(this);
+  for (const AFX_INTERFACEMAP* map = first; map && !found; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr)
+    for (const AFX_INTERFACEMAP_ENTRY* e = map->pEntry; e->piid && !found; ++e)
+      if (*e->piid == *iid) found = e->pfnGet(this);
+  if (!found) return E_NOINTERFACE;
+  found->AddRef();
+  *object = found;
+  return S_OK;
+}

@@ -8,6 +8,7 @@
 
 #include "platform/afx/Object.h"
 #include "platform/afx/Point.h"
+#include "platform/com/DispatchInterface.h"
 #include "platform/win/WinUser.h"
 
 class CCmdTarget;
@@ -53,6 +54,24 @@ struct AFX_MSGMAP {
 #define CN_COMMAND 0
 #define CN_UPDATE_COMMAND_UI (static_cast<UINT>(-1))
 
+// Interface map: the interfaces a command target answers in QueryInterface,
+// searched from the class up to its bases.
+struct AFX_INTERFACEMAP_ENTRY {
+  const IID* piid;  // null ends the table
+  IUnknown* (*pfnGet)(CCmdTarget* target);
+};
+
+struct AFX_INTERFACEMAP {
+  const AFX_INTERFACEMAP* (*pfnGetBaseMap)();
+  const AFX_INTERFACEMAP_ENTRY* pEntry;
+};
+
+// Dispatch map: the declared interface whose IDispatch GetIDispatch gives;
+// names and calls come from that interface's DISPID table.
+struct AFX_DISPMAP {
+  IDispatch* (*pfnGet)(CCmdTarget* target);
+};
+
 // pExtra of a notification routed through OnCmdMsg.
 struct AFX_NOTIFY {
   LRESULT* pResult;
@@ -71,7 +90,31 @@ class CCmdTarget : public CObject {
   static const AFX_MSGMAP* GetThisMessageMap();
   virtual const AFX_MSGMAP* GetMessageMap() const;
 
+  // ---- automation ----
+  // The object's COM identity: one count, starting at 1 for the creator;
+  // at zero OnFinalRelease deletes the object.
+  void EnableAutomation();
+  // The dispatch map's IDispatch (one more reference when addRef); null
+  // until EnableAutomation or without a dispatch map.
+  LPDISPATCH GetIDispatch(BOOL addRef);
+  ULONG InternalAddRef();
+  ULONG InternalRelease();
+  // IUnknown and IDispatch (the dispatch) first, then the interface map.
+  HRESULT InternalQueryInterface(const IID* iid, void** object);
+  ULONG ExternalAddRef() { return InternalAddRef(); }
+  ULONG ExternalRelease() { return InternalRelease(); }
+  HRESULT ExternalQueryInterface(const IID* iid, void** object) { return InternalQueryInterface(iid, object); }
+  virtual void OnFinalRelease();
+
+  static const AFX_INTERFACEMAP* GetThisInterfaceMap();
+  virtual const AFX_INTERFACEMAP* GetInterfaceMap() const;
+  virtual const AFX_DISPMAP* GetDispatchMap() const { return nullptr; }
+
+  LONG m_dwRef = 1;
+
  protected:
+  bool m_bAutomation = false;
+
   // The first entry of the map chain for a message, id and code.
   const AFX_MSGMAP_ENTRY* FindEntry(UINT message, UINT code, UINT id) const;
   static BOOL DispatchCommand(CCmdTarget* target, const AFX_MSGMAP_ENTRY& entry, UINT nID, int nCode, void* pExtra);
@@ -81,6 +124,45 @@ class CCmdTarget : public CObject {
  protected:                                     \
   static const AFX_MSGMAP* GetThisMessageMap(); \
   const AFX_MSGMAP* GetMessageMap() const override;
+
+#define DECLARE_INTERFACE_MAP()                     \
+ public:                                            \
+  static const AFX_INTERFACEMAP* GetThisInterfaceMap(); \
+  const AFX_INTERFACEMAP* GetInterfaceMap() const override;
+
+#define BEGIN_INTERFACE_MAP(theClass, baseClass)                                            \
+  const AFX_INTERFACEMAP* theClass::GetInterfaceMap() const { return GetThisInterfaceMap(); } \
+  const AFX_INTERFACEMAP* theClass::GetThisInterfaceMap() {                                 \
+    using ThisClass [[maybe_unused]] = theClass;                                            \
+    using TheBaseClass = baseClass;                                                         \
+    static const AFX_INTERFACEMAP_ENTRY entries[] = {
+// The class's implementation of Interface (an AfxInterfacePart) answers iid.
+#define INTERFACE_PART(theClass, iid, Interface) \
+  {&(iid), [](CCmdTarget* t) -> IUnknown* { return static_cast<Interface*>(static_cast<theClass*>(t)); }},
+#define END_INTERFACE_MAP()                                                              \
+  { nullptr, nullptr }                                                                   \
+  }                                                                                      \
+  ;                                                                                      \
+  static const AFX_INTERFACEMAP map = {&TheBaseClass::GetThisInterfaceMap, &entries[0]}; \
+  return &map;                                                                           \
+  }
+
+#define DECLARE_DISPATCH_MAP() \
+ public:                       \
+  const AFX_DISPMAP* GetDispatchMap() const override;
+
+// The class's implementation of a declared dispatch or dual interface.
+#define BEGIN_DISPATCH_MAP(theClass, baseClass)           \
+  const AFX_DISPMAP* theClass::GetDispatchMap() const {   \
+    using ThisClass [[maybe_unused]] = theClass;
+#define DISP_INTERFACE(Interface)                                                                  \
+  static_assert(::yrel::com::HasDispatchTable<Interface>, "a declared dispatch or dual interface"); \
+  static const AFX_DISPMAP map = {[](CCmdTarget* t) {                                             \
+    return static_cast<IDispatch*>(static_cast<Interface*>(static_cast<ThisClass*>(t)));          \
+  }};
+#define END_DISPATCH_MAP() \
+  return &map;             \
+  }
 
 #define BEGIN_MESSAGE_MAP(theClass, baseClass)                                  \
   const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
