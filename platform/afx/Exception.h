@@ -36,6 +36,57 @@ class CUserException : public CException {
   DECLARE_DYNAMIC(CUserException)
 };
 
+// A file operation failed: m_cause says how, m_lOsError is the system's code.
+class CFileException : public CException {
+  DECLARE_DYNAMIC(CFileException)
+ public:
+  enum {
+    none,
+    genericException,
+    fileNotFound,
+    badPath,
+    tooManyOpenFiles,
+    accessDenied,
+    invalidFile,
+    removeCurrentDir,
+    directoryFull,
+    badSeek,
+    hardIO,
+    sharingViolation,
+    lockViolation,
+    diskFull,
+    endOfFile,
+  };
+  explicit CFileException(int cause = none, LONG osError = -1, LPCSTR fileName = nullptr)
+      : m_cause(cause), m_lOsError(osError), m_strFileName(fileName ? fileName : "") {}
+  static int OsErrorToException(LONG osError);
+  [[noreturn]] static void ThrowOsError(LONG osError, LPCSTR fileName = nullptr);
+
+  int m_cause;
+  LONG m_lOsError;
+  std::string m_strFileName;
+
+ protected:
+  std::string Message() const override;
+};
+
+// Stored data could not be read back: m_cause says why.
+class CArchiveException : public CException {
+  DECLARE_DYNAMIC(CArchiveException)
+ public:
+  enum { none, genericException, readOnly, endOfFile, writeOnly, badIndex, badClass, badSchema };
+  explicit CArchiveException(int cause = none, LPCSTR fileName = nullptr)
+      : m_cause(cause), m_strFileName(fileName ? fileName : "") {}
+
+  int m_cause;
+  std::string m_strFileName;
+
+ protected:
+  std::string Message() const override;
+};
+
+[[noreturn]] void AfxThrowFileException(int cause, LONG osError = -1, LPCSTR fileName = nullptr);
+[[noreturn]] void AfxThrowArchiveException(int cause, LPCSTR fileName = nullptr);
 [[noreturn]] void AfxThrowMemoryException();
 [[noreturn]] void AfxThrowNotSupportedException();
 [[noreturn]] void AfxThrowUserException();

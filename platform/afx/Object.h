@@ -4,12 +4,16 @@
 // usually by the framework, which deletes them when they end).
 #include "platform/afx/RuntimeClass.h"
 
+class CArchive;
+
 class CObject {
  public:
   virtual ~CObject() = default;
   static CRuntimeClass* GetThisClass();
   virtual CRuntimeClass* GetRuntimeClass() const;
   BOOL IsKindOf(const CRuntimeClass* runtimeClass) const { return GetRuntimeClass()->IsDerivedFrom(runtimeClass); }
+  // Writes or reads the object's own data (see CArchive::IsStoring).
+  virtual void Serialize(CArchive&) {}
 
  protected:
   CObject() = default;

@@ -39,9 +39,16 @@ struct AFX_CLASSINIT {
   DECLARE_DYNAMIC(class_name)         \
   static CObject* CreateObject();
 
-#define IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, creator)                                     \
+// Classes stored by CArchive: creatable by name, with a schema number
+// that a loaded object's must equal.
+#define DECLARE_SERIAL(class_name) DECLARE_DYNCREATE(class_name)
+
+#define IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, creator) \
+  IMPLEMENT_RUNTIMECLASS_SCHEMA(class_name, base_class_name, creator, 0xFFFF)
+
+#define IMPLEMENT_RUNTIMECLASS_SCHEMA(class_name, base_class_name, creator, schema)                      \
   CRuntimeClass* class_name::GetThisClass() {                                                            \
-    static CRuntimeClass info = {#class_name, sizeof(class_name), 0xFFFF, creator,                       \
+    static CRuntimeClass info = {#class_name, sizeof(class_name), schema, creator,                       \
                                  RUNTIME_CLASS(base_class_name), nullptr};                               \
     return &info;                                                                                        \
   }                                                                                                      \
@@ -53,3 +60,7 @@ struct AFX_CLASSINIT {
 #define IMPLEMENT_DYNCREATE(class_name, base_class_name)           \
   CObject* class_name::CreateObject() { return new class_name; }   \
   IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, class_name::CreateObject)
+
+#define IMPLEMENT_SERIAL(class_name, base_class_name, schema)    \
+  CObject* class_name::CreateObject() { return new class_name; } \
+  IMPLEMENT_RUNTIMECLASS_SCHEMA(class_name, base_class_name, class_name::CreateObject, schema)
