@@ -19,6 +19,7 @@
 #include "platform/afx/OleDispatchDriver.h"
 #include "platform/afx/PrintInfo.h"
 #include "platform/afx/RecentFileList.h"
+#include "platform/afx/ScrollView.h"
 #include "platform/afx/View.h"
 #include "platform/afx/WinApp.h"
 #include "platform/afx/Wnd.h"
