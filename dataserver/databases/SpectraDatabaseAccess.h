@@ -1,0 +1,46 @@
+#pragma once
+// CSpectraDatabaseAccess: reading, writing and deleting dyes and folders of
+// the spectra database for its dialogs. It keeps the database as the
+// IUnknown its caller hands over (a reference held) and asks it for
+// IDyeDatabase at the start of each operation. Wavelengths cross as
+// nanometres and are metres here. Used on the window thread.
+#include <vector>
+
+#include "dataserver/databases/DyeSpectrumRecord.h"
+#include "interfaces/dataserver/IDyeDatabase.h"
+
+class CSpectraDatabaseAccess {
+ public:
+  explicit CSpectraDatabaseAccess(IUnknown* database);
+  ~CSpectraDatabaseAccess();
+  CSpectraDatabaseAccess(const CSpectraDatabaseAccess&) = delete;
+  CSpectraDatabaseAccess& operator=(const CSpectraDatabaseAccess&) = delete;
+
+  // Empties the record, then fills it; a dye without emission points cannot
+  // be read. FALSE on any failure (the record may be partly filled).
+  BOOL ReadDyeRecord(CDyeSpectrumRecord& record, const char* folder, const char* name);
+  // Writes the dye (as many emission points as both arrays hold), then its
+  // MBS and objective; TRUE when all three succeeded.
+  BOOL WriteDyeRecord(const CDyeSpectrumRecord& record, const char* folder);
+  // Creates the folder when it is missing. No messages.
+  BOOL EnsureFolder(const char* folder);
+
+  BOOL SetDyeComment(const char* folder, const char* name, const char* text);
+  BOOL SetDyeMbs(const char* folder, const char* name, const char* text);
+  BOOL SetDyeObjective(const char* folder, const char* name, const char* text);
+  // One excitation entry per lower wavelength (metres).
+  BOOL SetDyeExcitation(const char* folder, const char* name, const CDynArray<double>& from,
+                        const CDynArray<double>& to);
+
+  // Deletes the entries from the last to the first (a dye where the name is
+  // not empty, else a folder), so what lies in a folder goes before it.
+  // Stops at the first failure, which it reports. `done` receives how many
+  // entries were deleted; TRUE only when all were.
+  BOOL DeleteEntries(const std::vector<CSafeString>& folders, const std::vector<CSafeString>& names, long& done);
+
+ private:
+  // The database's IDyeDatabase (a reference added), or null.
+  IDyeDatabase* Database() const;
+
+  IUnknown* m_pDatabase;
+};
