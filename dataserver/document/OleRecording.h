@@ -199,3 +199,8 @@ class COleRecording : public COleAndDatabaseCommandTarget {
   CSafeString m_name, m_description, m_notes, m_availableObjective, m_specialScanMode, m_scanType, m_scanMode,
       m_startScanTriggerIn, m_stopScanTriggerIn, m_startScanTriggerOut, m_stopScanTriggerOut;
 };
+
+// Converts a recording database of an older version to the current one:
+// every recording is copied into a new file beside it, which then replaces
+// the old file (kept as "<file>.bak"). recordingId follows its recording.
+BOOL UpgradeDatabase(const char* path, long& recordingId);

@@ -6,6 +6,9 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
+#include <vector>
 
 #include "dataserver/core/MessageCodes.h"
 #include "dataserver/core/MessageReporter.h"
@@ -18,6 +21,7 @@
 #include "dataserver/document/OleTimers.h"
 #include "dataserver/document/OleTrack.h"
 #include "dataserver/document/OleTracks.h"
+#include "dataserver/document/RecordingDatabaseSchema.h"
 #include "dataserver/document/RecordingDatabaseVersion.h"
 
 namespace {
@@ -27,6 +31,8 @@ constexpr DWORD kMsgCannotWrite = 0x13000CC6u;  // "Can not write to database \"
 constexpr DWORD kMsgIncomplete = 0x13000D4Au;   // the recordset lacks expected information
 constexpr DWORD kMsgInvalidSave = 0x12000CD4u;  // "Internal program error.\nInvalid parameter for save image!"
 constexpr DWORD kSilent = 0x00200000u;
+constexpr DWORD kMsgDatabaseAccessError = 0x13000CC8u;  // "Database access error "
+constexpr DWORD kMsgCannotMoveFile = 0x13100CA4u;       // "Can not move the file\n%s\nto\n%s"
 constexpr long kCurrentVersion = MakeDatabaseVersion(3, 3);
 
 bool BadSpacing(double s) { return std::isnan(s) || s < 0 || s > 100000; }
@@ -325,4 +331,50 @@ BOOL COleRecording::DeleteFromDatabase(const char* path, long recordingId) {
       return FALSE;
     }
   });
+}
+
+BOOL UpgradeDatabase(const char* path, long& recordingId) {
+  if (path == nullptr || *path == 0) return FALSE;
+  namespace fs = std::filesystem;
+  // The converted database is written beside the old one and replaces it
+  // only when complete; the old file stays as the backup.
+  std::string target = path, fresh = target + ".upgrade", backup = target + ".bak";
+  std::error_code error;
+  fs::remove(fresh, error);
+  if (!CreateEmptyUserDatabase(fresh.c_str())) return FALSE;
+  std::vector<long> ids;
+  {
+    CDaoDatabaseAccess old;
+    if (!old.Open(path, FALSE) || !old.OpenRecordset("SELECT * FROM [Recordings];")) {
+      fs::remove(fresh, error);
+      return FALSE;
+    }
+    while (!old.IsEOF()) {
+      long id = 0;
+      old.GetFieldLong(id, "IDRecording", 0, LONG_MIN, LONG_MAX);
+      ids.push_back(id);
+      if (!old.MoveNext(TRUE)) break;
+    }
+  }
+  long newId = recordingId;
+  for (long id : ids) {
+    COleRecording* copy = new COleRecording;
+    BOOL ok = copy->LoadFromDatabase(path, id, TRUE) && copy->SaveToDatabase(fresh.c_str());
+    if (ok && id == recordingId) newId = copy->m_recordingId;
+    copy->Release();
+    if (!ok) {
+      ReportMessage(kMsgDatabaseAccessError);
+      fs::remove(fresh, error);
+      return FALSE;
+    }
+  }
+  fs::copy_file(target, backup, fs::copy_options::overwrite_existing, error);
+  if (!error) fs::rename(fresh, target, error);
+  if (error) {
+    ReportMessage(kMsgCannotMoveFile, fresh.c_str(), path);
+    fs::remove(fresh, error);
+    return FALSE;
+  }
+  recordingId = newId;
+  return TRUE;
 }

@@ -187,6 +187,46 @@ TEST_F(RecordingDatabase, ImagePathsBelowTheDatabaseAreKeptRelativeToIt) {
   EXPECT_FALSE(recording->ResolveDatabasePath(out, "", "/moved/user.mdb"));
 }
 
+TEST_F(RecordingDatabase, AnOldDatabaseIsUpgradedBesideItselfKeepingABackup) {
+  std::string schema = RecordingTestSchema();
+  schema.replace(schema.find("VALUES (3, 3)"), 13, "VALUES (5, 1)");
+  schema +=
+      ";INSERT INTO [Recordings] ([RecordingName], [ZoomX]) VALUES ('First', 2);"
+      "INSERT INTO [Recordings] ([RecordingName], [ZoomX]) VALUES ('Second', 4);"
+      "INSERT INTO [Tracks] ([IDRecording], [TrackName], [SampleObservationTime], [Acquire])"
+      " VALUES (2, 'T', 3, -1)";
+  std::string path = Make(schema);
+  long id = 2;
+  ASSERT_TRUE(UpgradeDatabase(path.c_str(), id));
+  CDaoDatabaseAccess access;
+  ASSERT_TRUE(access.Open(path.c_str(), TRUE));
+  EXPECT_EQ(ReadDatabaseVersion(&access), MakeDatabaseVersion(3, 3));
+  access.Close();
+  EXPECT_EQ(Rows(path, "Tracks"), 1);
+  EXPECT_EQ(Rows(path, "Recordings"), 2);
+  COleRecording* second = new COleRecording;
+  ASSERT_TRUE(second->LoadFromDatabase(path.c_str(), id, TRUE));
+  EXPECT_STREQ(second->GetName(), "Second");
+  EXPECT_EQ(second->GetZoomX(), 4.0);
+  ASSERT_EQ(second->GetTrackList()->GetCount(), 1);
+  EXPECT_DOUBLE_EQ(static_cast<COleTrack*>(second->GetTrackList()->GetItemAt(0))->GetSampleObservationTime(),
+                   3e-6 / 0.7);
+  second->Release();
+  CDaoDatabaseAccess backup;
+  ASSERT_TRUE(backup.Open((path + ".bak").c_str(), TRUE));
+  EXPECT_EQ(ReadDatabaseVersion(&backup), MakeDatabaseVersion(1, 5));
+}
+
+TEST_F(RecordingDatabase, AFailedUpgradeLeavesTheOldDatabase) {
+  std::string path = Make("CREATE TABLE [Version] ([Version Minor] LONG, [Version Major] LONG);"
+                          "INSERT INTO [Version] VALUES (2, 1)");
+  long id = 1;
+  EXPECT_FALSE(UpgradeDatabase(path.c_str(), id));
+  CDaoDatabaseAccess access;
+  ASSERT_TRUE(access.Open(path.c_str(), TRUE));
+  EXPECT_EQ(ReadDatabaseVersion(&access), MakeDatabaseVersion(1, 2));
+}
+
 TEST_F(RecordingDatabase, AnOlderDatabaseIsNotWrittenOver) {
   std::string schema = RecordingTestSchema();
   schema.replace(schema.find("VALUES (3, 3)"), 13, "VALUES (1, 3)");

@@ -33,7 +33,7 @@ class Track : public ::testing::Test {
   COleTrack* AddTrack() { return static_cast<COleTrack*>(tracks.AddNewItem()); }
   void MakeDatabase() {
     BuildDatabase(path = NewTestDatabasePath("tracks"),
-                  RecordingTestSchema() + ";INSERT INTO [Recordings] ([Name]) VALUES ('R1')");
+                  RecordingTestSchema() + ";INSERT INTO [Recordings] ([RecordingName]) VALUES ('R1')");
     ASSERT_TRUE(access.Open(path.c_str(), TRUE));
     version = ReadDatabaseVersion(&access);
   }
