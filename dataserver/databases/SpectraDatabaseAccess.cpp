@@ -4,12 +4,17 @@
 #include <vector>
 
 #include "dataserver/core/MessageReporter.h"
+#include "platform/afx/WinApp.h"
 #include "platform/com/Bstr.h"
+#include "platform/win/MessageBox.h"
 
 namespace {
 
 constexpr DWORD kMsgCannotDeleteDye = 3452;     // "Unable to delete dye \"%s\" in folder \"%s\""
 constexpr DWORD kMsgCannotDeleteFolder = 3453;  // "Unable to delete folder \"%s\""
+constexpr DWORD kMsgNoDyeName = 3384;           // "No dye name was specified"
+constexpr DWORD kMsgCannotSaveSpectrum = 3473;  // "Unable to save the spectrum to the database ..."
+constexpr UINT kTextOverwriteDye = 3266;        // "There is already a dye \"%s\" in the folder \"%s\" ..."
 constexpr double kNanometresPerMetre = 1e9;
 
 // A BSTR of UTF-8 text for the length of one call.
@@ -120,6 +125,35 @@ BOOL CSpectraDatabaseAccess::WriteDyeRecord(const CDyeSpectrumRecord& record, co
   ok = ok && SUCCEEDED(database->SetObjective(folderText, nameText, objective));
   database->Release();
   return ok ? TRUE : FALSE;
+}
+
+BOOL CSpectraDatabaseAccess::SaveDyeRecord(const CDyeSpectrumRecord& record, const char* folder) {
+  if (!EnsureFolder(folder)) return FALSE;
+  if (record.name.IsEmpty()) {
+    ReportMessage(kMsgNoDyeName);
+    return FALSE;
+  }
+  IDyeDatabase* database = Database();
+  if (!database) return FALSE;
+  Text folderText(folder), nameText(record.name);
+  LONG points = 0;
+  const bool exists = folderText.Ok() && nameText.Ok() &&
+                      SUCCEEDED(database->GetEmissionCount(folderText, nameText, &points));
+  database->Release();
+  if (exists) {
+    CSafeString question;
+    if (!question.FormatResource(kTextOverwriteDye, static_cast<const char*>(record.name), folder)) {
+      ReportOutOfMemory();
+      return FALSE;
+    }
+    // No and Cancel both leave the dye as it was: nothing is saved.
+    if (AfxMessageBox(question, MB_YESNOCANCEL | MB_ICONQUESTION) != IDYES) return FALSE;
+  }
+  if (!WriteDyeRecord(record, folder)) {
+    ReportMessage(kMsgCannotSaveSpectrum);
+    return FALSE;
+  }
+  return TRUE;
 }
 
 BOOL CSpectraDatabaseAccess::EnsureFolder(const char* folder) {

@@ -22,6 +22,11 @@ class CSpectraDatabaseAccess {
   // Writes the dye (as many emission points as both arrays hold), then its
   // MBS and objective; TRUE when all three succeeded.
   BOOL WriteDyeRecord(const CDyeSpectrumRecord& record, const char* folder);
+  // Saves the record under its name in `folder` (made when missing). An
+  // empty name is reported. Over an existing dye the user is asked first;
+  // only Yes writes, and the new contents replace the old ones in one write,
+  // so a failed write keeps the old dye. FALSE whenever nothing was saved.
+  BOOL SaveDyeRecord(const CDyeSpectrumRecord& record, const char* folder);
   // Creates the folder when it is missing. No messages.
   BOOL EnsureFolder(const char* folder);
 

@@ -7,6 +7,8 @@
 #include "dataserver/databases/dyedb/core/DyeDatabaseObject.h"
 #include "dataserver/databases/dyedb/core/DyeDatabaseSchema.h"
 #include "platform/dao/testing/DaoFixture.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/UiService.h"
 
 namespace {
 
@@ -145,6 +147,40 @@ TEST_F(SpectraDatabaseAccessTest, DeletionGoesFromTheLastEntryAndCountsWhatWasDo
   EXPECT_EQ(done, 1);
   EXPECT_FALSE(DyeExists("Green", "EGFP"));
   EXPECT_TRUE(FolderExists("Blue"));
+}
+
+TEST_F(SpectraDatabaseAccessTest, SavingOverADyeWritesOnlyWhenTheUserSaysYes) {
+  struct Case {
+    int answer;
+    BOOL saved;
+    const char* comment;
+  } cases[] = {{IDYES, TRUE, "new"}, {IDNO, FALSE, "old"}, {IDCANCEL, FALSE, "old"}};
+  for (const Case& c : cases) {
+    CDyeSpectrumRecord record;
+    record.name.Assign("FITC");
+    record.comment.Assign("old");
+    Fill(record.wavelengths, {519e-9});
+    Fill(record.intensities, {1.0});
+    ASSERT_TRUE(access->SaveDyeRecord(record, "Green"));  // new: no question
+    ASSERT_TRUE(yrel::platform::TakeUiCalls().empty());
+
+    record.comment.Assign("new");
+    yrel::platform::UiAnswer answer;
+    answer.result = c.answer;
+    yrel::platform::SetUiScript({answer});
+    EXPECT_EQ(access->SaveDyeRecord(record, "Green"), c.saved) << c.answer;
+    const auto calls = yrel::platform::TakeUiCalls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_NE(calls[0].text.find("\"FITC\" in the folder \"Green\""), std::string::npos) << calls[0].text;
+    CDyeSpectrumRecord read;
+    ASSERT_TRUE(access->ReadDyeRecord(read, "Green", "FITC"));
+    EXPECT_STREQ(read.comment, c.comment) << c.answer;
+    ASSERT_EQ(server->DeleteDye(CComBSTR(u"Green"), CComBSTR(u"FITC")), S_OK);
+  }
+  yrel::platform::ClearUiScript();
+  CDyeSpectrumRecord unnamed;
+  EXPECT_FALSE(access->SaveDyeRecord(unnamed, "Green"));
+  yrel::platform::TakeUiCalls();
 }
 
 TEST(SpectraDatabaseAccess, WithoutADatabaseEveryOperationFails) {
