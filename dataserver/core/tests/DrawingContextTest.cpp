@@ -5,55 +5,11 @@
 #include <climits>
 #include <cstdint>
 
+#include "dataserver/core/tests/DibCanvas.h"
 #include "platform/com/HResult.h"
 
-namespace {
-
-// A 32-bit top-down DIB section the tests draw on and read back.
-class Canvas {
- public:
-  Canvas(int width, int height) : width_(width), height_(height) {
-    BITMAPINFO info{};
-    info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
-    Fill(0x00FFFFFF);
-  }
-  ~Canvas() { DeleteObject(bitmap_); }
-  HBITMAP Bitmap() const { return bitmap_; }
-  // 0x00BBGGRR like COLORREF.
-  COLORREF At(int x, int y) const {
-    uint32_t p = static_cast<const uint32_t*>(bits_)[y * width_ + x];
-    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-  }
-  void Fill(uint32_t value) {
-    for (int i = 0; i < width_ * height_; ++i) static_cast<uint32_t*>(bits_)[i] = value;
-  }
-  // Columns that hold any pixel other than white, as [first, last].
-  std::pair<int, int> InkColumns() const {
-    int first = INT_MAX, last = -1;
-    for (int y = 0; y < height_; ++y)
-      for (int x = 0; x < width_; ++x)
-        if (At(x, y) != RGB(255, 255, 255)) first = std::min(first, x), last = std::max(last, x);
-    return {first, last};
-  }
-  std::pair<int, int> InkRows() const {
-    int first = INT_MAX, last = -1;
-    for (int y = 0; y < height_; ++y)
-      for (int x = 0; x < width_; ++x)
-        if (At(x, y) != RGB(255, 255, 255)) first = std::min(first, y), last = std::max(last, y);
-    return {first, last};
-  }
-
- private:
-  int width_, height_;
-  void* bits_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-};
-
-}  // namespace
-
 TEST(DrawingContext, BitmapTargetKnowsItsSizeAndFillsWithTheBackColour) {
-  Canvas canvas(40, 30);
+  DibCanvas canvas(40, 30);
   CDrawingContext dc(canvas.Bitmap());
   ASSERT_EQ(dc.EnsureDrawContext(), S_OK);
   EXPECT_EQ(dc.GetClipRight(), 40);
@@ -79,7 +35,7 @@ TEST(DrawingContext, BitmapTargetKnowsItsSizeAndFillsWithTheBackColour) {
 }
 
 TEST(DrawingContext, NegatingLineComplementsOnceAndASecondLineRestores) {
-  Canvas canvas(20, 20);
+  DibCanvas canvas(20, 20);
   CDrawingContext dc(canvas.Bitmap());
   dc.SetPenColor(CDrawingContext::kNegate);
   dc.MoveTo(2, 5);
@@ -95,7 +51,7 @@ TEST(DrawingContext, NegatingLineComplementsOnceAndASecondLineRestores) {
 TEST(DrawingContext, SolidLineDrawsBothEndPointsInsideTheClip) {
   for (int byRegion : {1, 0}) {
     SCOPED_TRACE(byRegion);
-    Canvas canvas(20, 20);
+    DibCanvas canvas(20, 20);
     CDrawingContext dc(canvas.Bitmap());
     dc.SetLineClipByRegion(byRegion);
     dc.SetPenColor(RGB(255, 0, 0));
@@ -126,7 +82,7 @@ TEST(DrawingContext, ClipLineMovesEndPointsOntoTheCrossedBoundary) {
       {-5, -5, 15, 15, 1, 0, 0, 9, 9},     // the diagonal
       {12, 0, 12, 9, 0, 0, 0, 0, 0},       // right of the clip
   };
-  Canvas canvas(50, 50);
+  DibCanvas canvas(50, 50);
   CDrawingContext dc(canvas.Bitmap());
   dc.SetClipRect(0, 0, 10, 10);
   for (const Case& c : cases) {
@@ -167,7 +123,7 @@ TEST(DrawingContext, MetafileTargetMeasuresOnTheScreenCharacterByCharacter) {
 }
 
 TEST(DrawingContext, TextBlocksMeasureLinesAndWrapAtBlanks) {
-  Canvas canvas(200, 100);
+  DibCanvas canvas(200, 100);
   CDrawingContext dc(canvas.Bitmap());
   int lineCx = 0, lineCy = 0, wordCx = 0, wordCy = 0;
   ASSERT_EQ(dc.MeasureText(&lineCx, &lineCy, "Alpha", 5), S_OK);
@@ -193,7 +149,7 @@ TEST(DrawingContext, TextBlocksMeasureLinesAndWrapAtBlanks) {
 }
 
 TEST(DrawingContext, CentredBlockSitsInTheMiddleOfItsCell) {
-  Canvas canvas(200, 100);
+  DibCanvas canvas(200, 100);
   CDrawingContext dc(canvas.Bitmap());
   dc.SetTextAlignment(4);  // centred, middle
   ASSERT_EQ(dc.DrawTextBlock(0, 0, 200, 100, "Mid\nMiddle"), S_OK);
@@ -207,7 +163,7 @@ TEST(DrawingContext, CentredBlockSitsInTheMiddleOfItsCell) {
 }
 
 TEST(DrawingContext, ReleaseRestoresTheMemoryContextsColours) {
-  Canvas canvas(20, 20);
+  DibCanvas canvas(20, 20);
   HDC memory = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(memory, canvas.Bitmap());
   COLORREF back = GetBkColor(memory);

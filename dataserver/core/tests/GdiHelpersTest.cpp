@@ -6,49 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-
-// A 32-bit top-down DIB selected into a memory context.
-class Surface {
- public:
-  Surface(int width, int height) : width_(width) {
-    BITMAPINFO info{};
-    info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
-    dc_ = CreateCompatibleDC(nullptr);
-    old_ = SelectObject(dc_, bitmap_);
-    for (int i = 0; i < width * height; ++i) static_cast<uint32_t*>(bits_)[i] = 0x00FFFFFF;
-  }
-  ~Surface() {
-    Unselect();
-    DeleteObject(bitmap_);
-  }
-  HDC dc() const { return dc_; }
-  // A bitmap is selected into one context at a time: free it for another.
-  void Unselect() {
-    if (!dc_) return;
-    if (old_) SelectObject(dc_, old_);
-    DeleteDC(dc_);
-    dc_ = nullptr;
-  }
-  HBITMAP bitmap() const { return bitmap_; }
-  COLORREF At(int x, int y) const {
-    uint32_t p = static_cast<const uint32_t*>(bits_)[y * width_ + x];
-    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-  }
-  void Set(int x, int y, COLORREF c) {
-    static_cast<uint32_t*>(bits_)[y * width_ + x] = (c & 0xFF) << 16 | (c & 0xFF00) | ((c >> 16) & 0xFF);
-  }
-
- private:
-  int width_;
-  void* bits_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-  HDC dc_ = nullptr;
-  HGDIOBJ old_ = nullptr;
-};
-
-}  // namespace
+#include "dataserver/core/tests/DibCanvas.h"
 
 TEST(GdiHelpers, StandardFontsHaveTheirScaledSizesAndWeights) {
   struct Case {
@@ -94,45 +52,45 @@ TEST(GdiHelpers, TextIsMeasuredOnMetafilesThroughTheScreen) {
 }
 
 TEST(GdiHelpers, BevelsFillsAndLinesLandOnTheirPixels) {
-  Surface s(20, 20);
-  ASSERT_TRUE(Draw3dFrame(s.dc(), RECT{2, 2, 10, 10}, TRUE));
+  DibCanvas s(20, 20);
+  ASSERT_TRUE(Draw3dFrame(s.Dc(), RECT{2, 2, 10, 10}, TRUE));
   EXPECT_EQ(s.At(2, 2), GetSysColor(COLOR_BTNSHADOW));
   EXPECT_EQ(s.At(9, 5), GetSysColor(COLOR_BTNHIGHLIGHT));
   EXPECT_EQ(s.At(5, 9), GetSysColor(COLOR_BTNHIGHLIGHT));
   EXPECT_EQ(s.At(5, 5), RGB(255, 255, 255));
-  ASSERT_TRUE(FillRectAroundInner(s.dc(), RECT{12, 12, 15, 15}, RECT{11, 11, 17, 17}, RGB(0, 0, 255)));
+  ASSERT_TRUE(FillRectAroundInner(s.Dc(), RECT{12, 12, 15, 15}, RECT{11, 11, 17, 17}, RGB(0, 0, 255)));
   EXPECT_EQ(s.At(11, 11), RGB(0, 0, 255));
   EXPECT_EQ(s.At(16, 16), RGB(0, 0, 255));
   EXPECT_EQ(s.At(13, 16), RGB(0, 0, 255));
   EXPECT_EQ(s.At(13, 13), RGB(255, 255, 255));
-  ASSERT_TRUE(DrawLineColor(s.dc(), 0, 19, 8, 19, 1, RGB(255, 0, 0)));
+  ASSERT_TRUE(DrawLineColor(s.Dc(), 0, 19, 8, 19, 1, RGB(255, 0, 0)));
   EXPECT_EQ(s.At(0, 19), RGB(255, 0, 0));
   EXPECT_EQ(s.At(8, 19), RGB(255, 0, 0));
-  ASSERT_TRUE(FrameRectColor(s.dc(), RECT{0, 12, 6, 18}, RGB(0, 255, 0)));
+  ASSERT_TRUE(FrameRectColor(s.Dc(), RECT{0, 12, 6, 18}, RGB(0, 255, 0)));
   EXPECT_EQ(s.At(0, 15), RGB(0, 255, 0));
   EXPECT_EQ(s.At(3, 15), RGB(255, 255, 255));
 }
 
 TEST(GdiHelpers, FittedBitmapKeepsItsAspectAndIsCentred) {
-  Surface picture(200, 100);
+  DibCanvas picture(200, 100);
   for (int y = 0; y < 100; ++y)
     for (int x = 0; x < 200; ++x) picture.Set(x, y, RGB(0, 0, 0));
-  Surface target(100, 100);
-  picture.Unselect();
-  ASSERT_TRUE(DrawBitmapFitted(target.dc(), RECT{0, 0, 100, 100}, picture.bitmap()));
+  DibCanvas target(100, 100);
+  picture.FreeDc();
+  ASSERT_TRUE(DrawBitmapFitted(target.Dc(), RECT{0, 0, 100, 100}, picture.Bitmap()));
   EXPECT_EQ(target.At(50, 24), RGB(255, 255, 255));
   EXPECT_EQ(target.At(50, 25), RGB(0, 0, 0));
   EXPECT_EQ(target.At(50, 74), RGB(0, 0, 0));
   EXPECT_EQ(target.At(50, 75), RGB(255, 255, 255));
-  EXPECT_TRUE(DrawBitmapFitted(target.dc(), RECT{5, 5, 5, 20}, picture.bitmap()));
+  EXPECT_TRUE(DrawBitmapFitted(target.Dc(), RECT{5, 5, 5, 20}, picture.Bitmap()));
 }
 
 TEST(GdiHelpers, BmpImageOfASmallBitmapHasItsHeadersAndPaddedRows) {
-  Surface small(3, 2);
+  DibCanvas small(3, 2);
   small.Set(0, 1, RGB(10, 20, 30));  // bottom row, first pixel
-  small.Unselect();
+  small.FreeDc();
   std::size_t size = 0;
-  BYTE* image = BitmapToBmpImage(nullptr, small.bitmap(), &size);
+  BYTE* image = BitmapToBmpImage(nullptr, small.Bitmap(), &size);
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(size, 78u);
   EXPECT_EQ(image[0], 'B');
@@ -152,14 +110,14 @@ TEST(GdiHelpers, BmpImageOfASmallBitmapHasItsHeadersAndPaddedRows) {
 }
 
 TEST(GdiHelpers, CentredBitmapFillsTheRestWithTheColour) {
-  Surface picture(2, 2);
+  DibCanvas picture(2, 2);
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 2; ++x) picture.Set(x, y, RGB(0, 0, 0));
-  picture.Unselect();
-  Surface target(6, 6);
-  HBITMAP copy = CopyBitmap(picture.bitmap());
+  picture.FreeDc();
+  DibCanvas target(6, 6);
+  HBITMAP copy = CopyBitmap(picture.Bitmap());
   ASSERT_NE(copy, nullptr);
-  ASSERT_TRUE(DrawBitmapCentered(target.dc(), copy, RECT{0, 0, 6, 6}, RGB(0, 255, 0)));
+  ASSERT_TRUE(DrawBitmapCentered(target.Dc(), copy, RECT{0, 0, 6, 6}, RGB(0, 255, 0)));
   EXPECT_EQ(target.At(2, 2), RGB(0, 0, 0));
   EXPECT_EQ(target.At(3, 3), RGB(0, 0, 0));
   EXPECT_EQ(target.At(1, 2), RGB(0, 255, 0));

@@ -5,36 +5,11 @@
 #include <cstdint>
 #include <string>
 
+#include "dataserver/core/tests/DibCanvas.h"
 #include "platform/com/HResult.h"
 
 namespace {
 
-class Canvas {
- public:
-  Canvas(int width, int height) : width_(width) {
-    BITMAPINFO info{};
-    info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
-  }
-  ~Canvas() { DeleteObject(bitmap_); }
-  HBITMAP Bitmap() const { return bitmap_; }
-  COLORREF At(int x, int y) const {
-    uint32_t p = static_cast<const uint32_t*>(bits_)[y * width_ + x];
-    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-  }
-  // Whether any pixel of the rectangle has the colour.
-  bool Holds(int left, int top, int right, int bottom, COLORREF color) const {
-    for (int y = top; y < bottom; ++y)
-      for (int x = left; x < right; ++x)
-        if (At(x, y) == color) return true;
-    return false;
-  }
-
- private:
-  int width_;
-  void* bits_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-};
 
 // Three columns "A", "B", "C" of fixed widths 60, 80, 60 and four rows.
 class TableTest : public ::testing::Test {
@@ -55,7 +30,7 @@ class TableTest : public ::testing::Test {
   }
   int RowTop(int index) const { return table.GetHeaderHeight() + index * table.GetRowHeight(); }
 
-  Canvas canvas{240, 120};
+  DibCanvas canvas{240, 120};
   CTableModel table;
 };
 
