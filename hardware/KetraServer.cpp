@@ -4,7 +4,9 @@
 
 #include "hardware/core/BootCollection.h"
 #include "hardware/core/KetraDocument.h"
+#include "hardware/core/SystemInfoOle.h"
 #include "hardware/interfaces/InterfaceCollection.h"
+#include "hardware/interfaces/InterfaceRegistry.h"
 #include "hardware/link/YrelDsps.h"
 #include "platform/atl/AtlBase.h"
 #include "platform/base/Module.h"
@@ -24,6 +26,15 @@ struct ModuleStart {
     using namespace yrel::hardware;
     RegisterCollectionFactory("Ketra Interfaces", [] { return std::make_unique<InterfaceCollection>(); });
     RegisterCollectionFactory("Ketra Dsps", [] { return std::make_unique<YrelDspsCollection>(); });
+    // This build has no CAN nodes: their firmware versions stay unanswered.
+    FirmwareSources firmware;
+    firmware.boardInfo = [](int type, std::string& text) {
+      CiSCSI* link = InterfaceRegistry::Instance().Find("HCS1");
+      if (!link) return false;
+      text = link->GetBoardInfo(type);
+      return true;
+    };
+    RegisterInterfaceFirmware(std::move(firmware));
     _Module.Init(ObjectMap, YREL_THIS_MODULE(), &kLibrary);
   }
   ~ModuleStart() { _Module.Term(); }

@@ -326,20 +326,31 @@ bool CDbThreadClient::CloseRecordset() {
   });
 }
 
-bool CDbThreadClient::FindRecord(const std::string& table, const std::string& keyColumn, const VARIANT& key) {
+bool CDbThreadClient::FindRecord(const std::string& table, const std::string& keyColumn, const VARIANT& key,
+                                 long* matches) {
+  if (matches) *matches = 0;
   if (!attached_) return false;
   const std::string path = path_;
   COleVariant wanted(key);
   return thread_->Call([&](Thread& t) {
     if (!t.Show(path, table) || !t.HasField(keyColumn)) return false;
     if (t.records->IsEOF() && t.records->IsBOF()) return false;
+    long first = -1, count = 0;
     t.records->MoveFirst();
-    while (!t.records->IsEOF()) {
+    for (long i = 0; !t.records->IsEOF(); ++i, t.records->MoveNext()) {
       COleVariant v = t.records->GetFieldValue(keyColumn.c_str());
-      if (SameValue(v, wanted)) return true;
-      t.records->MoveNext();
+      if (!SameValue(v, wanted)) continue;
+      if (first < 0) first = i;
+      ++count;
+      if (!matches) break;
     }
-    return false;
+    if (first < 0) return false;
+    if (matches) {
+      *matches = count;
+      t.records->MoveFirst();
+      for (long i = 0; i < first; ++i) t.records->MoveNext();
+    }
+    return true;
   });
 }
 

@@ -46,9 +46,10 @@ class CDbThreadClient : public DeviceRecord {
   bool MoveTo(long index);
   bool AddRecord();
   bool CloseRecordset();
-  // The row of table whose keyColumn equals key becomes current; false when
-  // none does.
-  bool FindRecord(const std::string& table, const std::string& keyColumn, const VARIANT& key);
+  // The first row of table whose keyColumn equals key becomes current; false
+  // when none does. matches, when given, receives how many rows do.
+  bool FindRecord(const std::string& table, const std::string& keyColumn, const VARIANT& key,
+                  long* matches = nullptr);
 
   // DeviceRecord over the current record.
   bool ColumnExists(const char* column) const override;

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include "hardware/core/ErrorReport.h"
+#include "hardware/core/SystemInfoOle.h"
+#include "interfaces/hardware/IYrelDsp.h"
 #include "platform/base/KernelObject.h"
 #include "platform/base/PathLayer.h"
 #include "platform/base/ThreadObject.h"
@@ -151,10 +153,44 @@ bool CHardwareSystem::OpenDatabaseOnly(const std::string& given, bool registryPa
 }
 
 void CHardwareSystem::ReadSystemInfo() {
-  systemInfo_ = std::make_unique<CSystemInfo>();
+  auto info = std::make_shared<CSystemInfo>();
   long count = 0;
-  if (database_.OpenTable("Ketra System", &count) && count > 0) systemInfo_->Read(database_);
+  if (database_.OpenTable("Ketra System", &count) && count > 0) {
+    info->Read(database_);
+    if (info->IsCombi() && !dummyBoot_) info->ReadFcsOffsets(database_);
+  }
   database_.CloseRecordset();
+  SectionLock lock(lock_);
+  systemInfo_ = std::move(info);
+}
+
+FirmwareSources CHardwareSystem::Firmware() {
+  FirmwareSources sources = InterfaceFirmware();
+  sources.dsp = [this](std::string& text) {
+    CComPtr<IYrelDsp> dsp;
+    if (FAILED(GetObjectInterface("Ketra Dsps", "Dsp1", IID_IYrelDsp, reinterpret_cast<void**>(&dsp))) || !dsp)
+      return false;
+    BSTR version = nullptr;
+    if (FAILED(dsp->GetFirmwareVersion(&version))) return false;
+    text = yrel::com::BstrToUtf8(version);
+    SysFreeString(version);
+    return true;
+  };
+  return sources;
+}
+
+void CHardwareSystem::CreateSystemInfo() {
+  ReadSystemInfo();
+  const FirmwareSources sources = Firmware();
+  // A database written for another stand is reported; the boot goes on.
+  std::string standFirmware;
+  if (!dummyBoot_ && sources.canNode && sources.canNode("CANH", standFirmware)) {
+    const std::string mismatch = systemInfo_->StandMismatch(standFirmware);
+    if (!mismatch.empty()) ReportDeviceError("Ketra System", mismatch);
+  }
+  auto collection = std::make_unique<SystemInfoCollection>(systemInfo_, sources);
+  SectionLock lock(lock_);
+  outside_.push_back(std::move(collection));
 }
 
 void CHardwareSystem::AnnounceBootStep(const std::string& name) {
@@ -190,7 +226,7 @@ bool CHardwareSystem::RunSequence(bool threaded) {
     if (name == "Ketra Cameras" && !tableExists) continue;
     AnnounceBootStep(name);
     if (name == "Ketra System") {
-      ReadSystemInfo();
+      CreateSystemInfo();
       context.systemInfo = systemInfo_.get();
       continue;
     }

@@ -161,8 +161,12 @@ class CHardwareSystem : public CComObjectRootEx<CComMultiThreadModel>,
   BOOL updateEnabled_ = FALSE;
   HardwareEventSink* previousSink_ = nullptr;
   std::unique_ptr<CErrorHandler> errorHandler_;
-  std::unique_ptr<CSystemInfo> systemInfo_;
+  std::shared_ptr<CSystemInfo> systemInfo_;
   void ReadSystemInfo();
+  // The system step: the system information, its stand check and its
+  // automation object.
+  void CreateSystemInfo();
+  FirmwareSources Firmware();
   ErrorSink* previousErrorSink_ = nullptr;
 };
 

@@ -86,7 +86,7 @@ STDMETHODIMP CKetraDoc::put_bShowErrorLog(VARIANT_BOOL value) {
 
 STDMETHODIMP CKetraDoc::strKetraVersion(BSTR* version) {
   if (!version) return E_POINTER;
-  *version = yrel::com::BstrFromUtf8("1,0,0,1");
+  *version = yrel::com::BstrFromUtf8(kKetraVersionText);
   return S_OK;
 }
 

@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+#include "hardware/core/DbThreadClient.h"
+#include "platform/dao/OleVariant.h"
 
 namespace yrel::hardware {
 namespace {
@@ -15,6 +20,11 @@ std::string Upper(std::string text) {
 bool Present(const std::string& identity) { return !identity.empty() && Upper(identity) != "NONE"; }
 
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+
+bool SameText(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
+
+const char* const kOffsetColumns[3] = {"FCS Calibration Offset X", "FCS Calibration Offset Y",
+                                       "FCS Calibration Offset Z"};
 
 // A run of decimal digits as a number; false for anything else.
 bool Number(const std::string& text, int& value) {
@@ -44,8 +54,8 @@ void CSystemInfo::Read(const DeviceRecord& record) {
 
 bool CSystemInfo::IsKQV() const { return Present(scanUnit_); }
 bool CSystemInfo::IsFCS() const { return Present(fcsUnit_); }
-bool CSystemInfo::IsSidePort() const { return IsKQV() && (Contains(version_, "S") || Contains(version_, "s")); }
-bool CSystemInfo::IsBasePort() const { return IsKQV() && !Contains(version_, "S") && !Contains(version_, "s"); }
+bool CSystemInfo::IsSidePort() const { return IsKQV() && VersionHasS(); }
+bool CSystemInfo::IsBasePort() const { return IsKQV() && !VersionHasS(); }
 bool CSystemInfo::IsUlvi() const { return Contains(Upper(stand_), "ULVI"); }
 bool CSystemInfo::IsFS() const { return Contains(stand_, "FS"); }
 bool CSystemInfo::IsKaltor() const { return Contains(Upper(scanUnit_), "KALTOR"); }
@@ -54,6 +64,89 @@ bool CSystemInfo::IsDravinel() const { return Contains(Upper(stand_), "DRAV"); }
 bool CSystemInfo::IsZOV() const { return !scanUnit_.empty() && Contains(Upper(scanUnit_), "ZOV"); }
 bool CSystemInfo::IsFiberOut() const { return !scanUnit_.empty() && Contains(Upper(scanUnit_), "FIBER"); }
 bool CSystemInfo::IsExtFocus() const { return Contains(Upper(stand_), "EXT"); }
+bool CSystemInfo::IsKaltorLaserModule() const { return Contains(Upper(laserModule_), "KALTOR"); }
+bool CSystemInfo::IsTolmarinVexa() const { return Contains(Upper(stand_), "TOLMARINVEXA"); }
+bool CSystemInfo::IsVelmoral() const { return Contains(Upper(stand_), "VELMORAL"); }
+bool CSystemInfo::IsDravinelZarn() const { return Contains(Upper(stand_), "DRAVINELZARN"); }
+bool CSystemInfo::IsUlviktonKasp() const { return Contains(Upper(stand_), "ULVIKTONKASP"); }
+bool CSystemInfo::IsSorvane() const { return Contains(system_, "Sorvane"); }
+bool CSystemInfo::VersionHasS() const { return Contains(version_, "S") || Contains(version_, "s"); }
+
+std::string CSystemInfo::FirmwareVersion(const std::string& unit, const FirmwareSources& sources) const {
+  std::string result = "Not implemented";
+  auto node = [&](const char* name) {
+    std::string text;
+    if (sources.canNode && sources.canNode(name, text)) result = text;
+  };
+  if (SameText(unit, "Dsp")) {
+    std::string text;
+    if (sources.dsp && sources.dsp(text)) result = text;
+  }
+  if (SameText(unit, "C44")) {
+    std::string first, second;
+    if (sources.boardInfo && sources.boardInfo(0, first) && sources.boardInfo(5, second)) result = first + second;
+  }
+  if (SameText(unit, "Stand")) {
+    if (IsFS())
+      result = "Tolmarin FS without firmware";
+    else
+      node("CANH");
+  }
+  if (SameText(unit, "Focus")) node(IsFS() ? "CANO" : "CANF");
+  static const struct {
+    const char* unit;
+    const char* node;
+  } kNodes[] = {{"ScanUnit", "CANI"}, {"Lasermodul", "CANJ"}, {"Dl", "CANK"},   {"Stage", "CANN"},
+                {"FCS", "CANO"},      {"NDD1", "CANK"},       {"NDD2", "CANL"}, {"NDD3", "CANM"},
+                {"NDD4", "CANB"},     {"Brivolt", "CANA"}};
+  for (const auto& entry : kNodes)
+    if (SameText(unit, entry.unit)) node(entry.node);
+  return result;
+}
+
+std::string CSystemInfo::StandMismatch(const std::string& standFirmware) const {
+  const std::string head = standFirmware.substr(0, 4);
+  if (head == "PHSF" && SameText(stand_, "Ulvi")) return "Database is for Ulvikton!";
+  if (head == "PHLV" && SameText(stand_, "Drav")) return "Database is for Dravinel!";
+  return {};
+}
+
+int CSystemInfo::AxisIndex(const std::string& axis) {
+  if (SameText(axis, "Y")) return 1;
+  if (SameText(axis, "Z")) return 2;
+  return 0;
+}
+
+void CSystemInfo::ReadFcsOffsets(const DeviceRecord& record) {
+  for (int i = 0; i < 3; ++i) {
+    double value = 0;
+    offsets_[i] = record.ReadDouble(kOffsetColumns[i], value) ? value : 0.0;
+  }
+}
+
+bool CSystemInfo::SelectSystemRow(CDbThreadClient& database) const {
+  long matches = 0;
+  return database.FindRecord("Available Systems", "ID Available", COleVariant(system_), &matches) &&
+         matches == 1;
+}
+
+double CSystemInfo::GetFcsCalibrationOffset(CDbThreadClient& database, const std::string& axis) {
+  const int index = AxisIndex(axis);
+  if (!SelectSystemRow(database)) return 0.0;
+  double value = 0;
+  if (database.ReadDouble(kOffsetColumns[index], value)) offsets_[index] = value;
+  database.CloseRecordset();
+  return offsets_[index];
+}
+
+bool CSystemInfo::SetFcsCalibrationOffset(CDbThreadClient& database, const std::string& axis, double value) {
+  const int index = AxisIndex(axis);
+  if (!SelectSystemRow(database)) return false;
+  const bool written = database.SetFieldValue(kOffsetColumns[index], COleVariant(value));
+  if (written) offsets_[index] = value;
+  database.CloseRecordset();
+  return written;
+}
 
 std::pair<int, int> CSystemInfo::DatabaseVersion() const {
   const size_t dot = version_.find('.');

@@ -45,6 +45,10 @@ bool WriteDefaultHardwareDatabase(const std::string& posixPath, const std::strin
        "[NDD] YESNO, [ID FCS Unit] TEXT(50))",
        {{T("YREL simulated confocal"), T("LM 3 lines"), T("Ulvi"), T("KQV7"), T("2.81"), N(45.0), N(39.0),
          T("Simulation"), L(3), B(false), T("none")}}},
+      {"Available Systems",
+       "([ID Available] TEXT(50), [FCS Calibration Offset X] DOUBLE, [FCS Calibration Offset Y] DOUBLE, "
+       "[FCS Calibration Offset Z] DOUBLE)",
+       {{T("YREL simulated confocal"), N(0.12), N(-0.08), N(0.35)}}},
       {"Available Interfaces", "([ID Available] TEXT(50), [Address] TEXT(50))",
        {{T("SCSI1"), T("0x0010")}}},
       {"Ketra Dsps",
