@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "interfaces/hardware/IHardware.h"
+#include "interfaces/hardware/ISystemInfo.h"
 #include "interfaces/hardware/IYrelDsp.h"
 #include "platform/atl/AtlBase.h"
 #include "platform/base/Clock.h"
@@ -173,6 +174,30 @@ TEST_F(KetraServerTest, EachBootModeEndsWhereItShould) {
     CComPtr<IDispatch> collection;
     EXPECT_EQ(root->get_pDsps(&collection), c.dsps ? S_OK : E_NOINTERFACE);
     EXPECT_EQ(root->get_pRastrion(&collection), E_NOINTERFACE);
+    CComPtr<IDispatch> system;
+    EXPECT_EQ(root->get_pSystemInfo(&system), c.dsps ? S_OK : E_NOINTERFACE);
+    if (c.dsps) {
+      CComQIPtr<ISystemInfo> info(system.p);
+      ASSERT_TRUE(info);
+      BSTR text = nullptr;
+      info->strSystemVersion(&text);
+      EXPECT_EQ(yrel::com::BstrToUtf8(text), "YREL simulated confocal");
+      SysFreeString(text);
+      BSTR unit = yrel::com::BstrFromUtf8("DSP");
+      info->strFirmwareVersion(unit, &text);
+      SysFreeString(unit);
+      BSTR expected = nullptr;
+      Dsp1()->GetFirmwareVersion(&expected);
+      EXPECT_EQ(yrel::com::BstrToUtf8(text), yrel::com::BstrToUtf8(expected));
+      EXPECT_NE(yrel::com::BstrToUtf8(text), "Not implemented");
+      SysFreeString(text);
+      SysFreeString(expected);
+      SHORT yes = -1;
+      info->bIsUlvi(&yes);
+      EXPECT_EQ(yes, 1);
+      info->bIsFCS(&yes);
+      EXPECT_EQ(yes, 0);
+    }
     if (c.mode == 2) {
       CComPtr<IYrelDsp> dsp = Dsp1();
       VARIANT_BOOL simulated = VARIANT_FALSE;
