@@ -11,6 +11,7 @@
 #include "platform/base/ThreadObject.h"
 #include "platform/base/WaitableObject.h"
 #include "platform/com/Bstr.h"
+#include "platform/dao/OleVariant.h"
 #include "platform/win/MessageBox.h"
 
 namespace yrel::hardware {
@@ -370,26 +371,59 @@ void CHardwareSystem::FireHardwareEvent(long event, const std::string& object, l
   }
 }
 
+bool CHardwareSystem::SelectDatabaseValue(const std::string& table, const std::string& keyColumn,
+                                          const std::string& key, const std::string& field) {
+  if (table.empty()) {
+    Message("Table missing");
+    return false;
+  }
+  if (field.empty()) {
+    Message("Field missing");
+    return false;
+  }
+  long count = 0;
+  if (!database_.OpenTable(table, &count)) {
+    Message(table + " can't open");
+    return false;
+  }
+  if (!key.empty() && key != "*" && !keyColumn.empty() && keyColumn != "*")
+    database_.FindRecord(table, keyColumn, COleVariant(key), &count);
+  else if (count == 1)
+    database_.MoveTo(0);
+  if (count != 1) {
+    Message("Key " + key + " in " + table + " is not clearly");
+    database_.CloseRecordset();
+    return false;
+  }
+  return true;
+}
+
 STDMETHODIMP CHardwareSystem::get_DBValue(BSTR table, BSTR keyColumn, BSTR key, BSTR field, VARIANT* value) {
   if (!value) return E_POINTER;
   VariantInit(value);
-  CComVariant wanted;
-  wanted.vt = VT_BSTR;
-  wanted.bstrVal = SysAllocString(key);
-  if (!database_.FindRecord(yrel::com::BstrToUtf8(table), yrel::com::BstrToUtf8(keyColumn), wanted) ||
-      !database_.GetFieldValue(yrel::com::BstrToUtf8(field), value))
+  const std::string tableText = yrel::com::BstrToUtf8(table), fieldText = yrel::com::BstrToUtf8(field);
+  if (!SelectDatabaseValue(tableText, yrel::com::BstrToUtf8(keyColumn), yrel::com::BstrToUtf8(key), fieldText))
     return E_INVALIDARG;
-  return S_OK;
+  const bool read = database_.GetFieldValue(fieldText, value);
+  if (!read) Message("Can't get value from " + fieldText + " in " + tableText);
+  database_.CloseRecordset();
+  return read ? S_OK : E_INVALIDARG;
 }
 
 STDMETHODIMP CHardwareSystem::put_DBValue(BSTR table, BSTR keyColumn, BSTR key, BSTR field, VARIANT value) {
-  CComVariant wanted;
-  wanted.vt = VT_BSTR;
-  wanted.bstrVal = SysAllocString(key);
-  if (!database_.FindRecord(yrel::com::BstrToUtf8(table), yrel::com::BstrToUtf8(keyColumn), wanted) ||
-      !database_.SetFieldValue(yrel::com::BstrToUtf8(field), value))
+  const std::string tableText = yrel::com::BstrToUtf8(table), fieldText = yrel::com::BstrToUtf8(field);
+  if (!SelectDatabaseValue(tableText, yrel::com::BstrToUtf8(keyColumn), yrel::com::BstrToUtf8(key), fieldText))
     return E_INVALIDARG;
-  return S_OK;
+  // An empty text clears the field.
+  VARIANT written = value;
+  if (value.vt == VT_BSTR && SysStringLen(value.bstrVal) == 0) {
+    VariantInit(&written);
+    written.vt = VT_NULL;
+  }
+  const bool ok = database_.SetFieldValue(fieldText, written);
+  if (!ok) Message("Can't write value to " + fieldText + " in " + tableText);
+  database_.CloseRecordset();
+  return ok ? S_OK : E_INVALIDARG;
 }
 
 STDMETHODIMP CHardwareSystem::get_UpdateEventIntervalms(LONG* value) {
@@ -410,8 +444,8 @@ STDMETHODIMP CHardwareSystem::bSetUpdateEventEnable(BOOL enable, BOOL* previous)
   return S_OK;
 }
 
-// The light path, the busy tests and the image axes belong to devices this
-// build does not have yet.
+// The light path and the busy tests belong to devices this build does not
+// have yet.
 STDMETHODIMP CHardwareSystem::bGetSystemState(LONG*, LONG*, VARIANT_BOOL* result) {
   if (!result) return E_POINTER;
   return E_NOTIMPL;
@@ -433,18 +467,82 @@ STDMETHODIMP CHardwareSystem::bIsSystemModeBusy(VARIANT_BOOL* result) {
   if (!result) return E_POINTER;
   return E_NOTIMPL;
 }
-STDMETHODIMP CHardwareSystem::bIsObjectDummy(BSTR, VARIANT_BOOL* result) {
+STDMETHODIMP CHardwareSystem::bIsObjectDummy(BSTR name, VARIANT_BOOL* result) {
   if (!result) return E_POINTER;
-  return E_NOTIMPL;
+  *result = VARIANT_FALSE;
+  const std::string wanted = yrel::com::BstrToUtf8(name);
+  std::vector<std::string> tables;
+  {
+    SectionLock lock(lock_);
+    tables = order_;
+  }
+  // The first collection that knows the name decides.
+  for (const std::string& table : tables) {
+    CComPtr<IYrelDsp> dsp;
+    if (FAILED(GetObjectInterface(table, wanted, IID_IYrelDsp, reinterpret_cast<void**>(&dsp))) || !dsp) continue;
+    VARIANT_BOOL dummy = VARIANT_FALSE;
+    dsp->IsThisObjectDummy(&dummy);
+    *result = dummy ? VARIANT_TRUE : VARIANT_FALSE;
+    break;
+  }
+  return S_OK;
 }
+
+HRESULT CHardwareSystem::Dsp1(IYrelDsp** dsp) {
+  *dsp = nullptr;
+  if (FAILED(GetObjectInterface("Ketra Dsps", "Dsp1", IID_IYrelDsp, reinterpret_cast<void**>(dsp))) || !*dsp)
+    return E_FAIL;
+  return S_OK;
+}
+
 STDMETHODIMP CHardwareSystem::GetImageFlipMode(LONG* mode) {
   if (!mode) return E_POINTER;
-  return E_NOTIMPL;
+  CComPtr<IYrelDsp> dsp;
+  if (FAILED(Dsp1(&dsp))) return E_FAIL;
+  return dsp->GetImageFlipMode(mode, FALSE);
 }
-STDMETHODIMP CHardwareSystem::GetImageAxisState(BOOL* x, BOOL* y, BOOL* z) {
-  if (!x || !y || !z) return E_POINTER;
-  return E_NOTIMPL;
+
+STDMETHODIMP CHardwareSystem::SetImageFlipMode(LONG mode) {
+  CComPtr<IYrelDsp> dsp;
+  if (FAILED(Dsp1(&dsp))) return E_FAIL;
+  return dsp->SetImageFlipMode(mode);
 }
-STDMETHODIMP CHardwareSystem::SetImageFlipMode(LONG) { return E_NOTIMPL; }
+
+bool CHardwareSystem::ImageAxes(long mode, bool ulvi, bool sidePort, BOOL* exchangeXY, BOOL* mirrorX, BOOL* mirrorY) {
+  if (mode < 0 || mode > 7) return false;
+  // Rows by flip mode: exchange, mirror X, mirror Y. An Ulvi stand's image
+  // is exchanged on a side port for modes 0-3 and on the base port for 4-7.
+  static const BOOL kOther[8][3] = {{0, 0, 1}, {0, 0, 0}, {0, 1, 1}, {0, 1, 0},
+                                    {1, 1, 0}, {1, 1, 1}, {1, 0, 0}, {1, 0, 1}};
+  static const BOOL kUlviMirror[8][2] = {{1, 0}, {1, 1}, {0, 0}, {0, 1}, {0, 1}, {0, 0}, {1, 1}, {1, 0}};
+  if (ulvi) {
+    *exchangeXY = (mode < 4) == sidePort;
+    *mirrorX = kUlviMirror[mode][0];
+    *mirrorY = kUlviMirror[mode][1];
+  } else {
+    *exchangeXY = kOther[mode][0];
+    *mirrorX = kOther[mode][1];
+    *mirrorY = kOther[mode][2];
+  }
+  return true;
+}
+
+STDMETHODIMP CHardwareSystem::GetImageAxisState(BOOL* exchangeXY, BOOL* mirrorX, BOOL* mirrorY) {
+  if (!exchangeXY || !mirrorX || !mirrorY) return E_POINTER;
+  CComPtr<IYrelDsp> dsp;
+  if (FAILED(Dsp1(&dsp))) return E_FAIL;
+  std::shared_ptr<CSystemInfo> info;
+  {
+    SectionLock lock(lock_);
+    info = systemInfo_;
+  }
+  if (!info) return E_FAIL;
+  LONG mode = 0;
+  const HRESULT hr = dsp->GetImageFlipMode(&mode, FALSE);
+  if (FAILED(hr)) return hr;
+  const std::string& version = info->VersionName();
+  const bool sidePort = version.find_first_of("Ss") != std::string::npos;
+  return ImageAxes(mode, info->IsUlvi(), sidePort, exchangeXY, mirrorX, mirrorY) ? S_OK : E_FAIL;
+}
 
 }  // namespace yrel::hardware

@@ -23,6 +23,7 @@
 #include "hardware/core/ErrorHandler.h"
 #include "hardware/core/HardwareEvents.h"
 #include "interfaces/hardware/IHardware.h"
+#include "interfaces/hardware/IYrelDsp.h"
 #include "platform/atl/AtlBase.h"
 #include "platform/base/CriticalSection.h"
 
@@ -76,6 +77,9 @@ class CHardwareSystem : public CComObjectRootEx<CComMultiThreadModel>,
   // An object's interface by table and name; E_NOINTERFACE for a missing
   // collection or object or a null out pointer.
   HRESULT GetObjectInterface(const std::string& table, const std::string& name, REFIID iid, void** out);
+
+  // The image axes of a flip mode (0-7) on a stand; false for another mode.
+  static bool ImageAxes(long mode, bool ulvi, bool sidePort, BOOL* exchangeXY, BOOL* mirrorX, BOOL* mirrorY);
 
   // HardwareEventSink
   void FireHardwareEvent(long event, const std::string& object, long property, const VARIANT& parameter) override;
@@ -136,6 +140,13 @@ class CHardwareSystem : public CComObjectRootEx<CComMultiThreadModel>,
 
  private:
   HRESULT Collection(const std::string& table, IDispatch** out);
+  // Makes current the one record a DBValue request names: by key, or the
+  // table's only record when the key or its column is empty or "*". Shows
+  // why and answers false otherwise.
+  bool SelectDatabaseValue(const std::string& table, const std::string& keyColumn, const std::string& key,
+                           const std::string& field);
+  // The electronics unit "Dsp1"; E_FAIL when it does not exist.
+  HRESULT Dsp1(IYrelDsp** dsp);
   bool CheckDatabasePath(std::string& path, bool registryPath);
   bool OpenDatabase(const std::string& path);
   // Creates the built collections of the boot steps; false when cancelled.

@@ -213,6 +213,56 @@ TEST_F(KetraServerTest, EachBootModeEndsWhereItShould) {
   EXPECT_EQ(mode, 0);
 }
 
+TEST_F(KetraServerTest, DirectoryServicesAnswerFromTheBootedInstrument) {
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  ASSERT_EQ(document->bBootAllWithDatabase(1, Database(), &ok), S_OK);
+  ASSERT_TRUE(WaitForBoot());
+  CComPtr<IDispatch> hardware;
+  document->pHardwareObjects(&hardware);
+  CComQIPtr<IHardware> root(hardware.p);
+  ASSERT_TRUE(root);
+
+  // The fixture is an Ulvi stand on the base port: flip mode 4 exchanges the axes.
+  ASSERT_EQ(root->SetImageFlipMode(4), S_OK);
+  LONG mode = -1;
+  EXPECT_EQ(root->GetImageFlipMode(&mode), S_OK);
+  EXPECT_EQ(mode, 4);
+  BOOL exchange = -1, mirrorX = -1, mirrorY = -1;
+  ASSERT_EQ(root->GetImageAxisState(&exchange, &mirrorX, &mirrorY), S_OK);
+  EXPECT_EQ(exchange, 1);
+  EXPECT_EQ(mirrorX, 0);
+  EXPECT_EQ(mirrorY, 1);
+  ASSERT_EQ(root->SetImageFlipMode(9), S_OK);
+  EXPECT_EQ(root->GetImageAxisState(&exchange, &mirrorX, &mirrorY), E_FAIL);
+
+  VARIANT_BOOL dummy = VARIANT_TRUE;
+  EXPECT_EQ(root->bIsObjectDummy(CComBSTR(u"Dsp1"), &dummy), S_OK);
+  EXPECT_EQ(dummy, VARIANT_FALSE);
+  EXPECT_EQ(root->bIsObjectDummy(CComBSTR(u"Nobody"), &dummy), S_OK);
+  EXPECT_EQ(dummy, VARIANT_FALSE);
+
+  // "*" reads a table's only record; a table of several records is refused.
+  CComVariant value;
+  ASSERT_EQ(root->get_DBValue(CComBSTR(u"Ketra System"), CComBSTR(u"*"), CComBSTR(u"*"), CComBSTR(u"ID Stand"),
+                              &value),
+            S_OK);
+  ASSERT_EQ(value.vt, VT_BSTR);
+  EXPECT_EQ(yrel::com::BstrToUtf8(value.bstrVal), "Ulvi");
+  value.Clear();
+  EXPECT_EQ(root->get_DBValue(CComBSTR(u"Ketra Interfaces"), CComBSTR(u"*"), CComBSTR(u"*"), CComBSTR(u"Kind"),
+                              &value),
+            E_INVALIDARG);
+  EXPECT_EQ(root->get_DBValue(CComBSTR(u""), CComBSTR(u"*"), CComBSTR(u"*"), CComBSTR(u"Kind"), &value),
+            E_INVALIDARG);
+  // An empty text clears the field.
+  const CComBSTR table(u"Ketra Interfaces"), column(u"ID Available"), key(u"Null"), field(u"Summary");
+  CComVariant empty(u"");
+  ASSERT_EQ(root->put_DBValue(table, column, key, field, empty), S_OK);
+  ASSERT_EQ(root->get_DBValue(table, column, key, field, &value), S_OK);
+  EXPECT_EQ(value.vt, VT_NULL);
+  ASSERT_EQ(root->put_DBValue(table, column, key, field, CComVariant(u"Null device")), S_OK);
+}
+
 TEST_F(KetraServerTest, SynchronousBootFromTheRegistryPath) {
   // The registry of the test home names the default database.
   HKEY key = nullptr;
