@@ -21,6 +21,7 @@
 #include "platform/afx/RecentFileList.h"
 #include "platform/afx/ScrollView.h"
 #include "platform/afx/StatusBar.h"
+#include "platform/afx/ToolBar.h"
 #include "platform/afx/View.h"
 #include "platform/afx/WinApp.h"
 #include "platform/afx/Wnd.h"
