@@ -26,3 +26,14 @@ BOOL CControlBar::OnNotify(WPARAM, LPARAM lParam, LRESULT* result) {
   AFX_NOTIFY notify{result, header};
   return frame->OnCmdMsg(static_cast<UINT>(header->idFrom), static_cast<int>(header->code), &notify, nullptr);
 }
+
+BOOL CControlBar::CreateBar(CWnd* parent, DWORD style, UINT id, DWORD defaultAlign) {
+  if (!parent) return FALSE;
+  m_dwStyle = style & CBRS_ALIGN_ANY ? style & ~WS_VISIBLE : (style & ~WS_VISIBLE) | defaultAlign;
+  if (!CreateEx(0, nullptr, nullptr, (style & WS_VISIBLE) | WS_CHILD, RECT{0, 0, 0, 0}, parent, id)) return FALSE;
+  if (auto* frame = DYNAMIC_DOWNCAST(CFrameWnd, parent)) {
+    frame->AddControlBar(this);
+    frame->RecalcLayout();
+  }
+  return TRUE;
+}

@@ -38,6 +38,9 @@ class CControlBar : public CWnd {
   CFrameWnd* m_pDockSite = nullptr;
 
  protected:
+  // Creates the bar's window on the parent and docks it at the style's edge
+  // (defaultAlign when the style names none).
+  BOOL CreateBar(CWnd* parent, DWORD style, UINT id, DWORD defaultAlign);
   DWORD m_dwStyle = 0;
   DWORD m_dwDockStyle = 0;
   CSize m_sizeDefault;

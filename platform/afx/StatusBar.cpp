@@ -36,16 +36,7 @@ class CStatusCmdUI : public CCmdUI {
 HFONT BarFont() { return static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)); }
 }  // namespace
 
-BOOL CStatusBar::Create(CWnd* parent, DWORD style, UINT id) {
-  if (!parent) return FALSE;
-  m_dwStyle = style & CBRS_ALIGN_ANY ? style & ~WS_VISIBLE : (style & ~WS_VISIBLE) | CBRS_BOTTOM;
-  if (!CreateEx(0, nullptr, nullptr, (style & WS_VISIBLE) | WS_CHILD, RECT{0, 0, 0, 0}, parent, id)) return FALSE;
-  if (auto* frame = DYNAMIC_DOWNCAST(CFrameWnd, parent)) {
-    frame->AddControlBar(this);
-    frame->RecalcLayout();
-  }
-  return TRUE;
-}
+BOOL CStatusBar::Create(CWnd* parent, DWORD style, UINT id) { return CreateBar(parent, style, id, CBRS_BOTTOM); }
 
 int CStatusBar::TextWidth(const std::string& text) const {
   HDC dc = ::CreateCompatibleDC(nullptr);

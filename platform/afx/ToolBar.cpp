@@ -43,16 +43,7 @@ CToolBar::~CToolBar() {
   if (m_hbmImages) ::DeleteObject(m_hbmImages);
 }
 
-BOOL CToolBar::Create(CWnd* parent, DWORD style, UINT id) {
-  if (!parent) return FALSE;
-  m_dwStyle = style & CBRS_ALIGN_ANY ? style & ~WS_VISIBLE : (style & ~WS_VISIBLE) | CBRS_TOP;
-  if (!CreateEx(0, nullptr, nullptr, (style & WS_VISIBLE) | WS_CHILD, RECT{0, 0, 0, 0}, parent, id)) return FALSE;
-  if (auto* frame = DYNAMIC_DOWNCAST(CFrameWnd, parent)) {
-    frame->AddControlBar(this);
-    frame->RecalcLayout();
-  }
-  return TRUE;
-}
+BOOL CToolBar::Create(CWnd* parent, DWORD style, UINT id) { return CreateBar(parent, style, id, CBRS_TOP); }
 
 void CToolBar::SetSizes(SIZE button, SIZE image) {
   m_sizeButton = button;
