@@ -1,5 +1,7 @@
 #include "dataserver/document/ImageDataStore.h"
 
+#include "dataserver/document/OleRecording.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -24,6 +26,8 @@ CImageDataStore::~CImageDataStore() {
   Attach(m_lookup, static_cast<CChannelLookupTables*>(nullptr));
   Attach(m_palette, static_cast<CChannelLookupTables*>(nullptr));
   Attach(m_colours, static_cast<CChannelColorTable*>(nullptr));
+  if (m_recording) m_recording->Release();
+  m_recording = nullptr;
   {
     EnterCriticalSection(&m_lock);  // the last user is gone: nobody else holds it
     struct Leave {

@@ -24,6 +24,7 @@
 #include "platform/base/CriticalSection.h"
 #include "platform/com/Variant.h"
 
+class COleRecording;
 class CImageDataStore {
  public:
   static constexpr size_t kPieceBytes = 0x1000000;  // in-memory allocations start in pieces of 16 MiB
@@ -158,9 +159,9 @@ class CImageDataStore {
   BOOL HasValidTimeStamps();
   int AddMarker(double time, const char* text);
   // A VARIANT holding a byte array of 24-byte records: time, kind, marker
-  // index, value. Kind 4 (trigger markers) needs the recording's markers and
-  // is skipped here.
-  int AddScanEvents(const VARIANT* block, int count);
+  // index, value. Kind 4 (a trigger arrived) adds an event for each marker of
+  // `recording` (none without one) listening to that trigger input.
+  int AddScanEvents(const VARIANT* block, int count, COleRecording* recording = nullptr);
   void TruncateTimePoints(int n);
   double GetTimeOfPoint(int i);
   double GetTotalTime();
@@ -172,6 +173,12 @@ class CImageDataStore {
   void SetLookupTables(CChannelLookupTables* tables);
   void SetPaletteTables(CChannelLookupTables* tables);
   void SetChannelColorTable(CChannelColorTable* table);
+  // The recording parameters the image was scanned with (a reference taken).
+  void SetRecording(COleRecording* recording);
+  // The recording, made empty when absent; *out carries a reference.
+  int GetRecording(COleRecording** out);
+  // True when the recording's scan mode is "TV" (ignoring case).
+  BOOL IsTvScan();
   int GetLookupTables(CChannelLookupTables** out);
   int GetPaletteTables(CChannelLookupTables** out);
   int GetChannelColorTable(CChannelColorTable** out);
@@ -232,6 +239,7 @@ class CImageDataStore {
   CChannelLookupTables* m_lookup = nullptr;
   CChannelLookupTables* m_palette = nullptr;
   CChannelColorTable* m_colours = nullptr;
+  COleRecording* m_recording = nullptr;
   CVectorOverlay* m_overlays[kOverlayCount] = {};
   CRecordingTimeLine* m_timeLine = nullptr;
   CRITICAL_SECTION m_lock;

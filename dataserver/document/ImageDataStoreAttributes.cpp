@@ -4,8 +4,13 @@
 #include <cstring>
 #include <new>
 
+#include <strings.h>
+
 #include "dataserver/document/ImageDataStore.h"
 #include "dataserver/document/ImageMessages.h"
+#include "dataserver/document/OleMarker.h"
+#include "dataserver/document/OleMarkers.h"
+#include "dataserver/document/OleRecording.h"
 #include "platform/com/SafeArray.h"
 
 namespace {
@@ -100,7 +105,31 @@ int CImageDataStore::AddMarker(double time, const char* text) {
   return line && line->AddEvent(time, kEventNone, text) >= 0;
 }
 
-int CImageDataStore::AddScanEvents(const VARIANT* block, int count) {
+namespace {
+
+// One event per marker whose trigger input is the record's ("Trigger1" for
+// marker index 0), with the marker's description; the count added, -1 on failure.
+int AddTriggerEvents(CRecordingTimeLine* line, double time, COleRecording* recording, const BYTE* record) {
+  if (!recording) return 0;
+  LONG index = 0;
+  std::memcpy(&index, record + 12, 4);
+  CSafeString input;
+  if (!input.Format("Trigger%0ld", static_cast<long>(index) + 1)) return -1;
+  COleMarkers* markers = recording->GetMarkerList();
+  if (!markers) return 0;
+  int added = 0;
+  for (long i = 0; i < markers->GetCount(); ++i) {
+    auto* marker = dynamic_cast<COleMarker*>(markers->GetItemAt(i));
+    if (!marker || strcasecmp(marker->GetTriggerIn(), input) != 0) continue;
+    if (line->AddEvent(time, 0, marker->GetDescription()) < 0) return -1;
+    ++added;
+  }
+  return added;
+}
+
+}  // namespace
+
+int CImageDataStore::AddScanEvents(const VARIANT* block, int count, COleRecording* recording) {
   if (!block || count < 0 || V_VT(block) != (VT_ARRAY | VT_UI1) || !V_ARRAY(block)) return 0;
   SAFEARRAY* array = V_ARRAY(block);
   LONG lower = 0, upper = -1;
@@ -125,6 +154,8 @@ int CImageDataStore::AddScanEvents(const VARIANT* block, int count) {
       added = line->AddEvent(time, 2, kBleachStartText);
     } else if (kind == 3) {
       added = line->AddEvent(time, 3, kBleachEndText);
+    } else if (kind == 4) {
+      added = AddTriggerEvents(line, time, recording, record);
     } else if (kind == 0 || kind == 1) {
       CSafeString text;
       if (!text.Format(kIntervalChangedText, value)) added = -1;
@@ -183,6 +214,32 @@ void CImageDataStore::SetPaletteTables(CChannelLookupTables* tables) {
   Hold hold(*this);
   if (!hold) return;
   Attach(m_palette, tables);
+}
+
+void CImageDataStore::SetRecording(COleRecording* recording) {
+  Hold hold(*this);
+  if (!hold || recording == m_recording) return;
+  if (recording) recording->AddRef();
+  if (m_recording) m_recording->Release();
+  m_recording = recording;
+}
+
+int CImageDataStore::GetRecording(COleRecording** out) {
+  if (!out) return 0;
+  *out = nullptr;
+  Hold hold(*this);
+  if (!hold) return 0;
+  if (!m_recording) m_recording = new (std::nothrow) COleRecording;
+  if (!m_recording) return 0;
+  m_recording->AddRef();
+  *out = m_recording;
+  return 1;
+}
+
+BOOL CImageDataStore::IsTvScan() {
+  Hold hold(*this);
+  if (!hold || !m_recording) return FALSE;
+  return strcasecmp(m_recording->GetScanMode(), "TV") == 0 ? TRUE : FALSE;
 }
 
 void CImageDataStore::SetChannelColorTable(CChannelColorTable* table) {
