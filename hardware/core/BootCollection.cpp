@@ -45,7 +45,7 @@ int KindOfRecord(const DeviceRecord& record, const char* column) {
   if (!record.ReadText(column, kind)) return 0;
   for (int number = 501; number <= 581; ++number) {
     const std::string text = MessageText(number);
-    if (!text.empty() && EqualNoCase(kind, text)) return number;
+    if (!text.empty() && kind == text) return number;
   }
   return 0;
 }

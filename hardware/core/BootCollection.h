@@ -45,8 +45,8 @@ void RegisterCollectionFactory(const std::string& table, CollectionFactory facto
 CollectionFactory FindCollectionFactory(const std::string& table);
 
 // Reads a record's kind against the hardware kinds: 504 when its "Status"
-// or "Kind" reads "Do not use" (without case), else the number 501-581 whose
-// text equals "Kind"; 0 when none does or a read fails.
+// reads "Do not use" (without case), else the number 501-581 whose text
+// equals the kind column exactly; 0 when none does or a read fails.
 int KindOfRecord(const DeviceRecord& record, const char* column);
 
 }  // namespace yrel::hardware

@@ -1,0 +1,144 @@
+#include "hardware/core/KqvObject.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "hardware/core/ErrorReport.h"
+
+namespace yrel::hardware {
+namespace {
+
+bool SameText(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
+
+std::string Upper(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+  return text;
+}
+
+// The element part of a link: a quoted name loses its quotes; otherwise a
+// further "/" separates the name from "Reflection".
+void ParseElement(const std::string& element, CKqvObject::PathLink& link) {
+  if (element.find('"') != std::string::npos) {
+    link.name = element.size() >= 2 ? element.substr(1, element.size() - 2) : std::string();
+  } else {
+    const size_t slash = element.find('/');
+    link.name = element.substr(0, slash);
+    if (slash != std::string::npos) link.reflected = SameText(element.substr(slash + 1), "Reflection");
+  }
+  if (SameText(link.name, "none")) link.name.clear();
+}
+
+struct TableLetter {
+  char letter;
+  const char* table;
+};
+
+CKqvObject::PathLink ParseLink(const std::string& text, const char* defaultTable,
+                               std::initializer_list<TableLetter> letters) {
+  CKqvObject::PathLink link;
+  link.table = defaultTable;
+  std::string element = text;
+  const size_t slash = text.find('/');
+  if (slash != std::string::npos) {
+    const std::string head = Upper(CKqvObject::RemoveBlanks(text.substr(0, slash)));
+    if (head.size() == 1) {
+      for (const TableLetter& entry : letters)
+        if (entry.letter == head[0]) link.table = entry.table;
+      element = text.substr(slash + 1);
+    }
+  }
+  ParseElement(element, link);
+  return link;
+}
+
+}  // namespace
+
+void CKqvObject::ReadCommonFields(const DeviceRecord& record, const char* interfaceColumn) {
+  auto text = [&](const char* column, std::string& value) {
+    if (!record.ReadText(column, value)) value.clear();
+  };
+  text("ID Available", name_);
+  text("Status", status_);
+  ParseDummyMode();
+  text("Summary", summary_);
+  text(interfaceColumn, interface_);
+}
+
+bool CKqvObject::ParseDummyMode() {
+  dummy_ = SameText(status_, MessageText(202));
+  notDummy_ = SameText(status_, MessageText(258));
+  return dummy_ && !notDummy_;
+}
+
+bool CKqvObject::IsSimulated() const {
+  if (notDummy_) return false;
+  return !hasSystem_ || systemDummy_ || dummy_;
+}
+
+long CKqvObject::SetState(int id) {
+  status_ = MessageText(id);
+  switch (id) {
+    case 200: stateCode_ = 2; break;
+    case 201: stateCode_ = 1; break;
+    case 209: stateCode_ = 3; break;
+    case 244: case 251: stateCode_ = 5; break;
+    case 245: stateCode_ = 6; break;
+    case 246: case 252: stateCode_ = 7; break;
+    case 254: stateCode_ = 8; break;
+    default: break;
+  }
+  return id - 200;
+}
+
+void CKqvObject::ReportError(const std::string& text) const {
+  if (!quiet_) ReportDeviceError(GetName(), text);
+}
+
+void CKqvObject::ReportErrorCode(int id) {
+  if (id == 203 || id == 206)
+    lastErrorCode_ = 1;
+  else if (id == 212)
+    lastErrorCode_ = 2;
+  else if (id == 211)
+    lastErrorCode_ = 3;
+  else if (id == 204)
+    lastErrorCode_ = 4;
+  else if (id == 205)
+    lastErrorCode_ = 5;
+  else if (id == 213)
+    lastErrorCode_ = 7;
+  else if (id >= 217 && id <= 227)
+    lastErrorCode_ = id - 209;
+  else if (id >= 229 && id <= 243)
+    lastErrorCode_ = id - 207;
+  ReportError(MessageText(id));
+}
+
+void CKqvObject::ReportBaseClassCall(const char* className, const char* operation) const {
+  ReportError(std::string("Base class should not be called!!->") + className + "::" + operation + "()");
+}
+
+void CKqvObject::ReportNoHardwareType(const DeviceRecord& record) const {
+  std::string name;
+  if (!record.ReadText("ID Available", name)) name.clear();
+  ReportError(name + ": " + MessageText(207));
+}
+
+CKqvObject::PathLink CKqvObject::ParseBeamPathLink(const std::string& link) {
+  return ParseLink(link, "Ketra Filtersets",
+                   {{'P', "Ketra Pinholes"}, {'O', "Ketra ObjectivRevolvers"}, {'S', "Ketra Shutters"},
+                    {'A', "Ketra AOMs"}, {'C', "Ketra Collimators"}});
+}
+
+CKqvObject::PathLink CKqvObject::ParseSignalPathLink(const std::string& link) {
+  return ParseLink(link, "Ketra Integrators", {{'A', "Ketra Amplifier"}, {'V', "Ketra Video Switches"}});
+}
+
+std::string CKqvObject::RemoveCharacter(std::string text, char character) {
+  text.erase(std::remove(text.begin(), text.end(), character), text.end());
+  return text;
+}
+
+}  // namespace yrel::hardware

@@ -1,0 +1,77 @@
+#pragma once
+// CKqvObject: what every device object and collection of the server shares:
+// its table and name, status text and state code, the dummy marks, the last
+// error code, the error-report path and the resolution of its beam-path and
+// signal-path links. Device kinds derive from it and read their own columns
+// after the common ones.
+#include <string>
+
+#include "hardware/core/DeviceRecord.h"
+
+namespace yrel::hardware {
+
+class CKqvObject {
+ public:
+  // A parsed path link: the element's table and name, and whether the light
+  // is reflected there. An empty name means no element.
+  struct PathLink {
+    std::string table, name;
+    bool reflected = false;
+  };
+
+  explicit CKqvObject(std::string className = "CKqvObject") : className_(std::move(className)) {}
+  virtual ~CKqvObject() = default;
+
+  // The name, or the class name when the name is empty.
+  std::string GetName() const { return name_.empty() ? className_ : name_; }
+  const std::string& Name() const { return name_; }
+  const std::string& TableName() const { return table_; }
+  void SetTableName(std::string table) { table_ = std::move(table); }
+  const std::string& StatusText() const { return status_; }
+  long StateCode() const { return stateCode_; }
+  long LastErrorCode() const { return lastErrorCode_; }
+  const std::string& Summary() const { return summary_; }
+  const std::string& InterfaceText() const { return interface_; }
+
+  // Reads "ID Available", "Status" (then the dummy marks), "Summary" and the
+  // interface column of the current record.
+  void ReadCommonFields(const DeviceRecord& record, const char* interfaceColumn = "Control");
+  // Dummy := status "Dummy", not dummy := status "Not Dummy" (without case);
+  // answers dummy and not not-dummy.
+  bool ParseDummyMode();
+  bool IsDummy() const { return dummy_; }
+  // Whether hardware access is skipped: never for a "Not Dummy" object;
+  // always without a system, in a dummy boot, or for a dummy object.
+  bool IsSimulated() const;
+  void AttachSystem(bool dummyBoot) {
+    hasSystem_ = true;
+    systemDummy_ = dummyBoot;
+  }
+
+  // Status text := message id; state code by id. Answers id - 200.
+  long SetState(int id);
+  void SetQuiet(bool quiet) { quiet_ = quiet; }
+  void ReportError(const std::string& text) const;
+  // Sets the last error code for the id and reports the message's text.
+  void ReportErrorCode(int id);
+  // The default body of an operation a derived class must supply.
+  void ReportBaseClassCall(const char* className, const char* operation) const;
+  // "<ID Available>: no HWType found".
+  void ReportNoHardwareType(const DeviceRecord& record) const;
+
+  // The beam-path link ("[letter/]name[/Reflection]" or a quoted name) and the
+  // signal-path link, each resolved to a table and element name.
+  static PathLink ParseBeamPathLink(const std::string& link);
+  static PathLink ParseSignalPathLink(const std::string& link);
+
+  static std::string RemoveBlanks(std::string text) { return RemoveCharacter(std::move(text), ' '); }
+  static std::string RemoveCharacter(std::string text, char character);
+
+ private:
+  std::string className_, table_, name_, status_, interface_, summary_;
+  long stateCode_ = 0, lastErrorCode_ = 0;
+  bool dummy_ = false, notDummy_ = false, quiet_ = false;
+  bool hasSystem_ = false, systemDummy_ = false;
+};
+
+}  // namespace yrel::hardware
