@@ -12,6 +12,9 @@
 #include "dataserver/formats/NativeAttributeBlocks.h"
 #include "dataserver/formats/NativeImageMessages.h"
 #include "dataserver/formats/NativePlaneLayout.h"
+#include "dataserver/formats/RecordingScanInfo.h"
+#include "dataserver/formats/ScanInfoBlock.h"
+#include "dataserver/formats/ScanInfoTags.h"
 
 using namespace native_messages;
 
@@ -113,6 +116,34 @@ BOOL CNativeImageReader::ReadImageInfo(CImageGeometry* geometry, double* voxelSi
   geometry->m_nPlanes = static_cast<DWORD>(z);
   geometry->m_nTimePoints = static_cast<DWORD>(t);
   return TRUE;
+}
+
+BOOL CNativeImageReader::ReadRecording(COleRecording* recording, const char* fileName, int image, BOOL silent) {
+  m_lastMessage = 0;
+  if (!recording || !fileName) return Report(kInvalidInfoParameter, nullptr, silent);
+  CNativeFileSource file;
+  NativeDirectory dir;
+  if (Locate(file, fileName, image, silent, dir) != 1) return FALSE;
+  if (dir.info.offsetScanInformation == 0) return TRUE;
+  const uint64_t at = dir.base + dir.info.offsetScanInformation;
+  if (!file.Contains(at, 0)) return Report(kNotValidFile, fileName, silent);
+  // The block carries no length: read a growing window until it ends
+  // inside one, the whole rest of the file at most.
+  const uint64_t rest = file.Size() - at;
+  CScanInfoItem info(scan_info::kRecording);
+  try {
+    ByteBlock block;
+    for (uint64_t window = std::min<uint64_t>(rest, 4096);; window = std::min(rest, 8 * window)) {
+      info = CScanInfoItem(scan_info::kRecording);
+      if (!file.ReadBlock(at, static_cast<size_t>(window), block)) return Report(kNotValidFile, fileName, silent);
+      if (ReadScanInformation(block.data(), block.size(), info)) break;
+      if (window == rest) return Report(kNotValidFile, fileName, silent);
+    }
+  } catch (const std::bad_alloc&) {
+    return Report(kLowOnMemory, fileName, silent);
+  }
+  // An item the recording refuses to create was already reported by its collection.
+  return ApplyScanInfo(info, *recording);
 }
 
 BOOL CNativeImageReader::ReadAttributes(CImageDataStore* store, const char* fileName, int image, BOOL silent) {

@@ -10,6 +10,8 @@
 #include "dataserver/document/ImageDataStore.h"
 #include "dataserver/formats/NativeDirectory.h"
 
+class COleRecording;
+
 class CNativeImageReader {
  public:
   // Steps are clamped to 1..10.
@@ -24,6 +26,12 @@ class CNativeImageReader {
   // stopping at the first result other than 1.
   int ReadImages(const char* fileName, CImageDataStore* store1, CImageDataStore* store2, CImageDataStore* store3,
                  CProgressThread* progress, BOOL silent);
+
+  // Fills a recording from the scan information of an image: TRUE with the
+  // recording unchanged when the image has none. A block that runs past the
+  // file is reported as not valid and leaves the recording unchanged; FALSE
+  // also when the recording cannot create an item (the items before stay).
+  BOOL ReadRecording(COleRecording* recording, const char* fileName, int image, BOOL silent);
 
   // The code of the last message reported (silent ones included); 0 when none.
   DWORD GetLastMessage() const { return m_lastMessage; }

@@ -15,6 +15,8 @@
 #include "dataserver/formats/NativeFileSink.h"
 #include "dataserver/formats/NativeImageMessages.h"
 #include "dataserver/formats/NativePlaneLayout.h"
+#include "dataserver/formats/RecordingScanInfo.h"
+#include "dataserver/formats/ScanInfoBlock.h"
 
 using namespace native_messages;
 
@@ -198,6 +200,9 @@ int CNativeImageWriter::WriteImage(CNativeFileSink& file, CImageDataStore& store
       place(&info.offsetChannelColors, SaveColorTable(*colours, C));
       colours->DropUse();
     }
+    // The recording belongs to the main image only.
+    if (m_recording && m_start == 0)
+      place(&info.offsetScanInformation, WriteScanInformation(ScanInfoOfRecording(*m_recording)));
     if (CRecordingTimeLine* line = store.GetTimeLine()) {
       place(&info.offsetTimeStamps, SaveTimeStamps(*line));
       place(&info.offsetEventList, SaveEvents(*line));

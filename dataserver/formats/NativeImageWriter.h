@@ -14,6 +14,7 @@
 #include "dataserver/formats/LzwEncoderTables.h"
 
 class CNativeFileSink;
+class COleRecording;
 
 class CNativeImageWriter {
  public:
@@ -26,6 +27,9 @@ class CNativeImageWriter {
   // Bytes an image may end at (the 32-bit offsets of the format); smaller
   // limits let a test reach the limit without writing gigabytes.
   void SetSizeLimit(uint64_t bytes) { m_sizeLimit = bytes; }
+  // The recording whose parameters the main image carries as its scan
+  // information; none (null) saves the file without that block.
+  void SetRecording(COleRecording* recording) { m_recording = recording; }
 
  private:
   int WriteImage(CNativeFileSink& file, CImageDataStore& store, BOOL compress);
@@ -40,5 +44,6 @@ class CNativeImageWriter {
   int64_t m_previousNext = -1;  // file position of the previous image's next-image field
   uint64_t m_sizeLimit = 0x100000000ull;
   DWORD m_lastMessage = 0;
+  COleRecording* m_recording = nullptr;
   CLzwEncoderTables m_tables;
 };

@@ -1,9 +1,7 @@
 #include "dataserver/formats/ScanInfoBlock.h"
 
-#include <cstdio>
 #include <cstring>
 
-#include "dataserver/core/SafeString.h"
 #include "dataserver/formats/ByteOrder.h"
 #include "dataserver/formats/ScanInfoTags.h"
 #include "platform/base/Cp1252.h"
@@ -263,28 +261,4 @@ bool ReadScanInfoEntry(const uint8_t* block, size_t length, size_t& cursor, Scan
     default: break;
   }
   return true;
-}
-
-std::string FormatUnmixing(const double spectrum[32], double gain, double offset) {
-  CSafeString text;
-  for (int i = 0; i < 32; ++i) text.AppendFormat(i ? " %.4lf" : "%.4lf", spectrum[i]);
-  text.AppendFormat(" %.4lf %.4lf", gain, offset);
-  return std::string(text);
-}
-
-void ParseUnmixing(const std::string& text, double spectrum[32], double& gain, double& offset) {
-  for (int i = 0; i < 32; ++i) spectrum[i] = -1.0;
-  const char* p = text.c_str();
-  for (int i = 0; i < 34; ++i) {
-    double v = 0;
-    int used = 0;
-    if (std::sscanf(p, "%lf%n", &v, &used) != 1) return;
-    p += used;
-    if (i < 32)
-      spectrum[i] = v;
-    else if (i == 32)
-      gain = v;
-    else
-      offset = v;
-  }
 }

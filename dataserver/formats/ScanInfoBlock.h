@@ -37,9 +37,3 @@ struct ScanInfoEntry {
   std::string text;  // up to the first zero byte, UTF-8
 };
 bool ReadScanInfoEntry(const uint8_t* block, size_t length, size_t& cursor, ScanInfoEntry& entry);
-
-// The unmixing text of a data channel: 32 spectrum values, gain and offset
-// as "%.4lf" separated by spaces; parsing sets all 32 values to -1 first and
-// leaves gain and offset alone when the text lacks them.
-std::string FormatUnmixing(const double spectrum[32], double gain, double offset);
-void ParseUnmixing(const std::string& text, double spectrum[32], double& gain, double& offset);

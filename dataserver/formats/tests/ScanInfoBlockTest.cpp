@@ -222,21 +222,3 @@ TEST(ScanInfoBlock, ABlockCutShortFailsKeepingWhatWasRead) {
   Read(huge, false);
 }
 
-TEST(ScanInfoUnmixing, FormatsThirtyFourNumbersAndParsesWhatIsThere) {
-  double spectrum[32];
-  for (int i = 0; i < 32; ++i) spectrum[i] = i < 3 ? 0.5 * i : -1.0;
-  const std::string text = FormatUnmixing(spectrum, 2.0, -0.125);
-  EXPECT_EQ(text.substr(0, 28), "0.0000 0.5000 1.0000 -1.0000");
-  EXPECT_EQ(text.substr(text.size() - 14), "2.0000 -0.1250");
-  double back[32], gain = 0, offset = 0;
-  ParseUnmixing(text, back, gain, offset);
-  EXPECT_EQ(back[2], 1.0);
-  EXPECT_EQ(gain, 2.0);
-  EXPECT_EQ(offset, -0.125);
-  gain = 7, offset = 8;
-  ParseUnmixing("0.3 0.4", back, gain, offset);
-  EXPECT_EQ(back[1], 0.4);
-  EXPECT_EQ(back[2], -1.0);
-  EXPECT_EQ(gain, 7.0);
-  EXPECT_EQ(offset, 8.0);
-}
