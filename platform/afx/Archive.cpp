@@ -17,7 +17,15 @@ CArchive::CArchive(CFile* file, UINT mode, int bufferSize)
 }
 
 CArchive::~CArchive() {
-  if (m_file) Abort();
+  // What was stored reaches the file even without Close; errors can only be dropped here.
+  if (m_file && !m_loading) {
+    try {
+      Flush();
+    } catch (CException* e) {
+      e->Delete();
+    }
+  }
+  m_file = nullptr;
 }
 
 void CArchive::Fail(int cause) const {

@@ -11,7 +11,8 @@
 // Reading past the end, an unknown class, a class of another schema or a
 // bad index throw CArchiveException; file errors throw CFileException.
 //
-// Ownership: the archive does not own its file; Close flushes it.
+// Ownership: the archive does not own its file; Close (or the destructor,
+// dropping errors) writes what is buffered.
 // Threads: one thread at a time.
 #include <map>
 #include <string>

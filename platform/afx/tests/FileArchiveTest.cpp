@@ -189,8 +189,7 @@ TEST(Archive, ObjectsComeBackByRunTimeClassWithSharedReferences) {
     b.next = &named;  // the same object twice
     CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
     CArchive ar(&file, CArchive::store);
-    ar << &a << &b << static_cast<CObject*>(nullptr);
-    ar.Close();
+    ar << &a << &b << static_cast<CObject*>(nullptr);  // written out when the archive ends
   }
   std::vector<BYTE> bytes = Bytes(path);
   const BYTE first[] = {0xFF, 0xFF, 2, 0, 7, 0, 'C', 'P', 'o', 'i', 'n', 't', '3'};
