@@ -79,7 +79,6 @@ HRESULT MmxCorrelation::Process(const uint32_t* a, uint32_t countA, const uint32
     if (fine_.empty()) {
       fine_.assign(kFineBins, 0);
       coarse_.assign(kFineBins / 2, 0);
-      binsA_.resize(1024);
       binsB_.resize(1024);
     }
   } catch (const std::bad_alloc&) {
@@ -108,23 +107,42 @@ HRESULT MmxCorrelation::Process(const uint32_t* a, uint32_t countA, const uint32
 
 namespace {
 
+void Flush(Lanes32x8& lo, Lanes32x8& hi, uint64_t* lin) {
+  for (int k = 0; k < 8; ++k) {
+    lin[k + 1] += lo[k];
+    lin[k + 9] += hi[k];
+  }
+  lo = Lanes32x8{};
+  hi = Lanes32x8{};
+}
+
 // Reads photons from `*head` while they lie before the limit: each adds the
-// 16 fine bins after its own bin to the lag sums. Returns the reader position.
+// 16 fine bins after its own bin to the lag sums. The sums run in 32-bit
+// lanes, emptied into the 64-bit totals before 65536 photons could overflow
+// them. Returns the reader position.
 CORRELIX_VECTOR_VARIANTS
-int ReadPhotons(const uint16_t* fine, const uint32_t* unread, size_t* head, size_t end, int reader, int limit,
+int ReadPhotons(const uint32_t* fine, const uint32_t* unread, size_t* head, size_t end, int reader, int limit,
                 uint64_t* lin, uint64_t* advance) {
-  uint64_t s[16] = {};
+  Lanes32x8 lo = {}, hi = {};
+  uint32_t inLanes = 0;
   size_t h = *head;
   int r = reader;
   while (h < end) {
     const int64_t t = static_cast<int64_t>(r) + unread[h];
     if (t + 4 >= limit) break;
-    const uint16_t* bins = fine + (t + 4) / 4;
-    for (int k = 0; k < 16; ++k) s[k] += bins[k];
+    Lanes32x8 first, second;
+    std::memcpy(&first, fine + (t + 4) / 4, sizeof first);
+    std::memcpy(&second, fine + (t + 4) / 4 + 8, sizeof second);
+    lo += first;
+    hi += second;
+    if (++inLanes == 65536) {
+      Flush(lo, hi, lin);
+      inLanes = 0;
+    }
     r = static_cast<int>(t);
     ++h;
   }
-  for (int k = 0; k < 16; ++k) lin[k + 1] += s[k];
+  Flush(lo, hi, lin);
   *advance += static_cast<uint64_t>(static_cast<int64_t>(r) - reader);
   *head = h;
   return r;
@@ -139,12 +157,19 @@ void MmxCorrelation::Read(int limit) {
 }
 
 void MmxCorrelation::CompleteWindow() {
-  const uint16_t* fine = fine_.data();
-  for (int j = 0; j < 1024; ++j) binsB_[j] = static_cast<uint32_t>(fine[2 * j]) + fine[2 * j + 1];
+  // The window's bins are emptied as they are summed; the margin moves to the front.
+  uint32_t* fine = fine_.data();
+  for (int j = 0; j < 1024; ++j) {
+    binsB_[j] = fine[2 * j] + fine[2 * j + 1];
+    fine[2 * j] = fine[2 * j + 1] = 0;
+  }
+  for (int j = 0; j < 16; ++j) {
+    fine[j] = fine[2048 + j];
+    fine[2048 + j] = 0;
+  }
   if (chain_) {
     if (cross_) {
-      std::copy(coarse_.begin(), coarse_.begin() + 1024, binsA_.begin());
-      chain_->Feed(binsA_.data(), binsB_.data(), 1024);
+      chain_->Feed(coarse_.data(), binsB_.data(), 1024);
     } else {
       chain_->Feed(binsB_.data(), binsB_.data(), 1024);
     }
@@ -153,9 +178,6 @@ void MmxCorrelation::CompleteWindow() {
     time_ += advance_;
     advance_ = 0;
   }
-  // Shift by one window: the margin becomes the first bins.
-  std::memmove(fine_.data(), fine_.data() + 2048, 16 * sizeof(uint16_t));
-  std::fill(fine_.begin() + 16, fine_.end(), 0);
   std::memmove(coarse_.data(), coarse_.data() + 1024, 8 * sizeof(uint32_t));
   std::fill(coarse_.begin() + 8, coarse_.end(), 0);
   writerA_ -= kWindow;
@@ -165,18 +187,18 @@ void MmxCorrelation::CompleteWindow() {
 
 void MmxCorrelation::ProcessAuto(const uint32_t* a, uint32_t count) {
   uint32_t i = 0;
-  unread_.reserve(unread_.size() + count);
   for (;;) {
-    uint16_t* fine = fine_.data();
+    uint32_t* fine = fine_.data();
     int w = writerA_;
+    const uint32_t first = i;
     while (i < count) {
       const int64_t p = static_cast<int64_t>(w) + a[i];
       if (p > kWindowEnd) break;
-      ++fine[p / 4];
+      fine[p / 4] = (fine[p / 4] + 1) & 0xFFFFu;
       w = static_cast<int>(p);
-      unread_.push_back(a[i]);
       ++i;
     }
+    unread_.insert(unread_.end(), a + first, a + i);
     writerA_ = w;
     const bool blocked = i < count;
     Read(blocked ? kWindow : writerA_ - 64);
@@ -191,21 +213,24 @@ void MmxCorrelation::ProcessCross(const uint32_t* a, uint32_t countA, const uint
   size_t ia = 0, ib = 0;
   for (;;) {
     int wa = writerA_;
+    uint32_t* coarse = coarse_.data();
+    const size_t first = ia;
     while (ia < backlogA_.size()) {
       const int64_t p = static_cast<int64_t>(wa) + backlogA_[ia];
       if (p > kWindowEnd) break;
-      ++coarse_[p / 8];
+      ++coarse[p / 8];
       wa = static_cast<int>(p);
-      unread_.push_back(backlogA_[ia]);
       ++ia;
     }
+    unread_.insert(unread_.end(), backlogA_.begin() + static_cast<std::ptrdiff_t>(first),
+                   backlogA_.begin() + static_cast<std::ptrdiff_t>(ia));
     writerA_ = wa;
     int wb = writerB_;
-    uint16_t* fine = fine_.data();
+    uint32_t* fine = fine_.data();
     while (ib < backlogB_.size()) {
       const int64_t p = static_cast<int64_t>(wb) + backlogB_[ib];
       if (p > kWindowEnd) break;
-      ++fine[p / 4];
+      fine[p / 4] = (fine[p / 4] + 1) & 0xFFFFu;
       wb = static_cast<int>(p);
       ++ib;
     }

@@ -27,12 +27,14 @@ struct PhotonBinning {
   bool NextBin(const uint32_t* intervals, size_t count, size_t* next, uint32_t* completed) {
     size_t i = *next;
     uint64_t t = lastPhoton;
-    uint32_t n = inBin;
-    while (i < count && t + intervals[i] < binEnd) {
-      t += intervals[i];
-      ++n;
+    const size_t first = i;
+    while (i < count) {
+      const uint64_t u = t + intervals[i];
+      if (u >= binEnd) break;
+      t = u;
       ++i;
     }
+    const uint32_t n = inBin + static_cast<uint32_t>(i - first);
     lastPhoton = t;
     *next = i;
     if (i == count) {
