@@ -8,23 +8,34 @@
 namespace correlix {
 namespace {
 
-// G[i] += sum over r < count of a[r] * b[r + 9 + i], count a multiple of 8.
+// G[i] += sum over r < count of a[r] * b[r + 9 + i], count a multiple of 8;
+// also the sums of a and b over the reference bins.
 // Groups of 8 reference bins that are all empty (low count rates, early
 // stages) are passed over; the products are summed in 32 bits while the bin
 // maxima rule out an overflow there. Lane j of acc[i] sums the reference bins
 // r = j (mod 8): parts of the same exact sum.
 CORRELIX_VECTOR_VARIANTS
-void AccumulateLags(const uint32_t* a, const uint32_t* b, size_t count, uint64_t* g, uint64_t* sumA) {
-  uint32_t maxA = 0, maxB = 0;
+void AccumulateLags(const uint32_t* a, const uint32_t* b, size_t count, uint64_t* g, uint64_t* sumA,
+                    uint64_t* sumB) {
+  uint32_t maxA = 0;
   uint64_t sum = 0;
   for (size_t r = 0; r < count; ++r) {
     maxA = std::max(maxA, a[r]);
     sum += a[r];
   }
   *sumA = sum;
-  if (maxA == 0) return;
-  for (size_t r = 0; r < count + 16; ++r) maxB = std::max(maxB, b[r]);
-  if (maxB == 0) return;
+  uint32_t maxB = maxA;
+  if (b != a) {
+    maxB = 0;
+    sum = 0;
+    for (size_t r = 0; r < count; ++r) {
+      maxB = std::max(maxB, b[r]);
+      sum += b[r];
+    }
+  }
+  *sumB = sum;
+  for (size_t r = count; r < count + 16; ++r) maxB = std::max(maxB, b[r]);
+  if (maxA == 0 || maxB == 0) return;
   if (static_cast<uint64_t>(maxA) * maxB * count < (1ull << 32)) {
     Lanes32x8 acc[8] = {};
     for (size_t r0 = 0; r0 < count; r0 += 8) {
@@ -73,12 +84,7 @@ void MmxTauStage::Feed(const uint32_t* a, const uint32_t* b, size_t count) {
   }
   // The reference bins are the oldest 8 of each 24-bin window.
   uint64_t sumA = 0, sumB = 0;
-  AccumulateLags(wa, wb, count, g_, &sumA);
-  if (cross) {
-    for (size_t r = 0; r < count; ++r) sumB += wb[r];
-  } else {
-    sumB = sumA;
-  }
+  AccumulateLags(wa, wb, count, g_, &sumA, &sumB);
   sa_ += sumA;
   sb_ += sumB;
   v_ += count;

@@ -28,6 +28,14 @@ struct PhotonBinning {
     size_t i = *next;
     uint64_t t = lastPhoton;
     const size_t first = i;
+    // Whole runs of eight intervals that end inside the bin are passed at once.
+    while (i + 8 <= count) {
+      uint64_t run = 0;
+      for (size_t j = i; j < i + 8; ++j) run += intervals[j];
+      if (t + run >= binEnd) break;
+      t += run;
+      i += 8;
+    }
     while (i < count) {
       const uint64_t u = t + intervals[i];
       if (u >= binEnd) break;
