@@ -245,18 +245,26 @@ TEST(CorrModule, CountRateTraceHalvesWhenFull) {
 }
 
 TEST(CorrModule, PhotonOnABinEndCountsInTheNextBin) {
-  Correlator k(1);
-  ICorrModule* m = k.modules[0];
-  ASSERT_EQ(m->Init(0, 1, 0, 0, 0, 1e-3f), S_OK);
-  ASSERT_EQ(m->SetHardwareConfiguration(1e6f, 1, 14, 2), S_OK);
-  ASSERT_EQ(k.c->MeasurementStart(), S_OK);
-  ASSERT_EQ(k.Feed(PhotonGenerator::Encode({500, 1000, 1500, 2500}, {})), S_OK);
-  std::vector<double> t(1000), v(1000);
-  ULONG n = 0;
-  ASSERT_EQ(m->GetCountRateBufferA(t.data(), v.data(), &n), S_OK);
-  ASSERT_EQ(n, 2u);
-  EXPECT_EQ(v[0], 1.0);
-  EXPECT_EQ(v[1], 2.0);
+  struct Case {
+    std::vector<uint64_t> photons;
+    double first, second;
+  };
+  // Single photons, and a run of eight intervals that ends on the bin end.
+  for (const Case& c : {Case{{500, 1000, 1500, 2500}, 1, 2},
+                        Case{{125, 250, 375, 500, 625, 750, 875, 1000, 1500, 2500}, 7, 2}}) {
+    Correlator k(1);
+    ICorrModule* m = k.modules[0];
+    ASSERT_EQ(m->Init(0, 1, 0, 0, 0, 1e-3f), S_OK);
+    ASSERT_EQ(m->SetHardwareConfiguration(1e6f, 1, 14, 2), S_OK);
+    ASSERT_EQ(k.c->MeasurementStart(), S_OK);
+    ASSERT_EQ(k.Feed(PhotonGenerator::Encode(c.photons, {})), S_OK);
+    std::vector<double> t(1000), v(1000);
+    ULONG n = 0;
+    ASSERT_EQ(m->GetCountRateBufferA(t.data(), v.data(), &n), S_OK);
+    ASSERT_EQ(n, 2u);
+    EXPECT_EQ(v[0], c.first);
+    EXPECT_EQ(v[1], c.second);
+  }
 }
 
 TEST(CorrModule, IntervalHistogramReportsCountsPerTickOfBinWidth) {
