@@ -72,8 +72,12 @@ STDMETHODIMP DEZArezadirid::Append2RawData(BYTE* buffer, INT bytes) {
   const uint32_t* intervals[3] = {nullptr, nullptr, nullptr};
   uint32_t counts[3] = {0, 0, 0};
   try {
-    for (int channel = 1; channel <= 2; ++channel)
-      if (use[channel]) intervals[channel] = decoder_->DecodeBytes(buffer, words, channel, &counts[channel]);
+    if (use[1] && use[2]) {
+      decoder_->DecodeBytesBoth(buffer, words, intervals + 1, counts + 1);
+    } else {
+      for (int channel = 1; channel <= 2; ++channel)
+        if (use[channel]) intervals[channel] = decoder_->DecodeBytes(buffer, words, channel, &counts[channel]);
+    }
   } catch (const std::bad_alloc&) {
     return Fail(E_OUTOFMEMORY);
   }

@@ -22,11 +22,14 @@ class PhotonWordDecoder {
   const uint32_t* Decode(const uint16_t* words, size_t count, int channel, uint32_t* intervals);
   // The same for words as bytes on the wire (T first, then the pattern).
   const uint32_t* DecodeBytes(const uint8_t* bytes, size_t words, int channel, uint32_t* intervals);
+  // Both channels in one pass over the bytes: the same as DecodeBytes for
+  // channel 1, then for channel 2.
+  void DecodeBytesBoth(const uint8_t* bytes, size_t words, const uint32_t* out[2], uint32_t intervals[2]);
   uint32_t Remainder(int channel) const { return remainder_[channel - 1]; }
 
  private:
-  template <class Word>
-  const uint32_t* DecodeWords(const Word& word, size_t count, int channel, uint32_t* intervals);
+  template <bool First, bool Second, class Word>
+  void DecodeWords(const Word& word, size_t count, uint32_t intervals[2]);
   uint32_t remainder_[2] = {0, 0};
   std::vector<uint32_t> out_[2];
 };

@@ -71,5 +71,31 @@ TEST(PhotonWordDecoder, EncodedGeneratorPhotonsDecodeToTheirIntervals) {
   }
 }
 
+TEST(PhotonWordDecoder, BothChannelsAtOnceEqualOneChannelAtATime) {
+  const auto words = testing::PhotonGenerator::Encode(testing::PhotonGenerator::Poisson(3e6, 0.005, 20e6, 5),
+                                                      testing::PhotonGenerator::Poisson(5e5, 0.005, 20e6, 6));
+  std::vector<uint8_t> bytes;
+  for (uint16_t w : words) {
+    bytes.push_back(static_cast<uint8_t>(w & 0xFF));
+    bytes.push_back(static_cast<uint8_t>(w >> 8));
+  }
+  PhotonWordDecoder one, both;
+  // Two blocks, so the remainders carry over in both.
+  for (size_t from : {size_t{0}, words.size() / 3}) {
+    const size_t count = from == 0 ? words.size() / 3 : words.size() - from;
+    const uint32_t* out[2] = {};
+    uint32_t n[2] = {};
+    both.DecodeBytesBoth(bytes.data() + 2 * from, count, out, n);
+    for (int ch = 1; ch <= 2; ++ch) {
+      uint32_t m = 0;
+      const uint32_t* want = one.DecodeBytes(bytes.data() + 2 * from, count, ch, &m);
+      ASSERT_EQ(n[ch - 1], m) << "channel " << ch;
+      EXPECT_EQ(std::vector<uint32_t>(out[ch - 1], out[ch - 1] + n[ch - 1] + 1), std::vector<uint32_t>(want, want + m + 1))
+          << "channel " << ch;
+      EXPECT_EQ(both.Remainder(ch), one.Remainder(ch));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace correlix
