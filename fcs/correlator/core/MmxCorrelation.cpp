@@ -257,6 +257,7 @@ HRESULT MmxCorrelation::GetCurve(double* lagTimes, double* values, uint32_t capa
     lagTimes[n] = k * tau0;
     values[n] = static_cast<double>(b * linear_[k]);
   }
+  if (chain_) chain_->Flush();
   int s = 0;
   for (const MmxTauStage* st = chain_.get(); st && st->Bins() >= 24; st = st->Next(), ++s) {
     const double unit = std::ldexp(2.0, s) * tau0;

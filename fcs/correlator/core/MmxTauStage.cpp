@@ -89,32 +89,51 @@ void MmxTauStage::Feed(const uint32_t* a, const uint32_t* b, size_t count) {
   sb_ += sumB;
   v_ += count;
 
-  // Every second group, the newest 16 bins become 8 bins of the next stage.
+  // Every second group, the newest 16 bins become 8 bins of the next stage;
+  // they wait until a batch is worth the next stage's call.
   const size_t groups = count / 8;
   if (next_) {
+    if (cross != pendingCross_) FeedNext();
+    pendingCross_ = cross;
     const size_t first = toggle_ ? 0 : 1;
     const size_t emitted = (groups - first + 1) / 2;
-    coarseA_.resize(8 * emitted);
-    if (cross) coarseB_.resize(8 * emitted);
+    const size_t held = coarseA_.size();
+    coarseA_.resize(held + 8 * emitted);
+    if (cross) coarseB_.resize(held + 8 * emitted);
     for (size_t e = 0; e < emitted; ++e) {
       const size_t g = first + 2 * e;
       const uint32_t* na = wa + 8 * g + 8;
-      uint32_t* oa = coarseA_.data() + 8 * e;
+      uint32_t* oa = coarseA_.data() + held + 8 * e;
       for (int i = 0; i < 8; ++i) oa[i] = na[2 * i] + na[2 * i + 1];
       if (cross) {
         const uint32_t* nb = wb + 8 * g + 8;
-        uint32_t* ob = coarseB_.data() + 8 * e;
+        uint32_t* ob = coarseB_.data() + held + 8 * e;
         for (int i = 0; i < 8; ++i) ob[i] = nb[2 * i] + nb[2 * i + 1];
       }
     }
-    if (emitted) next_->Feed(coarseA_.data(), cross ? coarseB_.data() : coarseA_.data(), coarseA_.size());
+    if (coarseA_.size() >= kBatch) FeedNext();
   }
   if (groups % 2) toggle_ = !toggle_;
   std::memcpy(historyA_, wa + count, sizeof historyA_);
   if (cross) std::memcpy(historyB_, wb + count, sizeof historyB_);
 }
 
+void MmxTauStage::FeedNext() {
+  if (coarseA_.empty()) return;
+  next_->Feed(coarseA_.data(), pendingCross_ ? coarseB_.data() : coarseA_.data(), coarseA_.size());
+  coarseA_.clear();
+  coarseB_.clear();
+}
+
+void MmxTauStage::Flush() {
+  if (!next_) return;
+  FeedNext();
+  next_->Flush();
+}
+
 void MmxTauStage::CutNotify() {
+  // The held bins came before the cut.
+  if (next_) FeedNext();
   if (v_ >= checkpoint_.v + 24) {
     v_ -= 16;
     std::memcpy(checkpoint_.g, g_, sizeof g_);

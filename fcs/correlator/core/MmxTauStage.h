@@ -1,6 +1,8 @@
 #pragma once
 // One multiple-tau stage of the packed engine: bins of 8 * 2^s ticks, lags of
-// 9 to 16 stage bins. Owned by its MmxCorrelation; the engine's lock covers it.
+// 9 to 16 stage bins. The bins for the next stage are handed on in batches, so
+// the later stages' sums are current only after Flush. Owned by its
+// MmxCorrelation; the engine's lock covers it.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -15,6 +17,8 @@ class MmxTauStage {
   void Feed(const uint32_t* a, const uint32_t* b, size_t count);
   // A cut: keep a stretch of at least 24 bins, else fall back to the last checkpoint.
   void CutNotify();
+  // Hands the held bins on through all later stages.
+  void Flush();
 
   const uint64_t* Sums() const { return g_; }
   uint64_t SumA() const { return sa_; }
@@ -29,10 +33,15 @@ class MmxTauStage {
   };
   uint64_t g_[8] = {};
   uint64_t sa_ = 0, sb_ = 0, v_ = 0;
+  static constexpr size_t kBatch = 512;  // bins held for the next stage
+
+  void FeedNext();
+
   Checkpoint checkpoint_;
   uint32_t historyA_[16] = {};  // the two previous groups
   uint32_t historyB_[16] = {};
   bool toggle_ = false;
+  bool pendingCross_ = false;
   std::vector<uint32_t> workA_, workB_, coarseA_, coarseB_;
   std::unique_ptr<MmxTauStage> next_;
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -68,6 +69,31 @@ INSTANTIATE_TEST_SUITE_P(
                       StageCase{"AutoMediumBins", false, 600, 0.0},
                       StageCase{"AutoLargeBins", false, 200000, 0.1}, StageCase{"CrossLargeBins", true, 70000, 0.0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The bins a stage holds for the next one were made before a cut: the next
+// stage sees them before it sees the cut.
+TEST(MmxTauStage, CutHandsTheHeldBinsOnFirst) {
+  std::mt19937 rng(11);
+  const auto before = Bins(rng, 8 * 100, 4, 0.2);
+  const auto after = Bins(rng, 8 * 100, 4, 0.2);
+  MmxTauStage batched(std::make_unique<MmxTauStage>(nullptr));
+  MmxTauStage flushed(std::make_unique<MmxTauStage>(nullptr));
+  batched.Feed(before.data(), before.data(), before.size());
+  flushed.Feed(before.data(), before.data(), before.size());
+  flushed.Flush();
+  batched.CutNotify();
+  flushed.CutNotify();
+  batched.Feed(after.data(), after.data(), after.size());
+  flushed.Feed(after.data(), after.data(), after.size());
+  batched.Flush();
+  flushed.Flush();
+  const MmxTauStage* b = batched.Next();
+  const MmxTauStage* f = flushed.Next();
+  ASSERT_GT(f->Bins(), 0u);
+  EXPECT_EQ(b->Bins(), f->Bins());
+  EXPECT_EQ(b->SumA(), f->SumA());
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(b->Sums()[i], f->Sums()[i]) << "lag " << 9 + i;
+}
 
 }  // namespace
 }  // namespace correlix
