@@ -123,26 +123,30 @@ void Flush(Lanes32x8& lo, Lanes32x8& hi, uint64_t* lin) {
 CORRELIX_VECTOR_VARIANTS
 int ReadPhotons(const uint32_t* fine, const uint32_t* unread, size_t* head, size_t end, int reader, int limit,
                 uint64_t* lin, uint64_t* advance) {
-  Lanes32x8 lo = {}, hi = {};
-  uint32_t inLanes = 0;
   size_t h = *head;
   int r = reader;
-  while (h < end) {
-    const int64_t t = static_cast<int64_t>(r) + unread[h];
-    if (t + 4 >= limit) break;
-    Lanes32x8 first, second;
-    std::memcpy(&first, fine + (t + 4) / 4, sizeof first);
-    std::memcpy(&second, fine + (t + 4) / 4 + 8, sizeof second);
-    lo += first;
-    hi += second;
-    if (++inLanes == 65536) {
-      Flush(lo, hi, lin);
-      inLanes = 0;
+  bool more = true;
+  while (more && h < end) {
+    Lanes32x8 lo = {}, hi = {};
+    const size_t stop = std::min(end, h + 65536);
+    while (h < stop) {
+      const int64_t t = static_cast<int64_t>(r) + unread[h];
+      if (t + 4 >= limit) {
+        more = false;
+        break;
+      }
+      // No unread photon lies more than 4 ticks before the window, so t + 4 is never negative.
+      const uint32_t* bins = fine + static_cast<uint64_t>(t + 4) / 4;
+      Lanes32x8 first, second;
+      std::memcpy(&first, bins, sizeof first);
+      std::memcpy(&second, bins + 8, sizeof second);
+      lo += first;
+      hi += second;
+      r = static_cast<int>(t);
+      ++h;
     }
-    r = static_cast<int>(t);
-    ++h;
+    Flush(lo, hi, lin);
   }
-  Flush(lo, hi, lin);
   *advance += static_cast<uint64_t>(static_cast<int64_t>(r) - reader);
   *head = h;
   return r;
@@ -178,8 +182,10 @@ void MmxCorrelation::CompleteWindow() {
     time_ += advance_;
     advance_ = 0;
   }
-  std::memmove(coarse_.data(), coarse_.data() + 1024, 8 * sizeof(uint32_t));
-  std::fill(coarse_.begin() + 8, coarse_.end(), 0);
+  if (cross_) {
+    std::memmove(coarse_.data(), coarse_.data() + 1024, 8 * sizeof(uint32_t));
+    std::fill(coarse_.begin() + 8, coarse_.end(), 0);
+  }
   writerA_ -= kWindow;
   writerB_ -= kWindow;
   reader_ -= kWindow;
