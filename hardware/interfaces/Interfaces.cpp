@@ -1,0 +1,20 @@
+#include "hardware/interfaces/Interfaces.h"
+
+namespace yrel::hardware {
+
+void CInterfaces::ReadInterfaceFields(const DeviceRecord& record) {
+  ReadCommonFields(record);
+  control_ = InterfaceText();
+  if (!record.ReadText("Address", address_)) address_.clear();
+  if (!record.ReadText("Version", version_)) version_.clear();
+}
+
+std::string CInterfaces::ReadAnswer(char, long) { return {}; }
+bool CInterfaces::Send(const std::string&) { return false; }
+bool CInterfaces::SendCmd(const std::string&) { return false; }
+bool CInterfaces::SendCmdWait4AnswerTout(const std::string&, std::string&, long) { return false; }
+bool CInterfaces::SendCmdWait4Answer(const std::string&, std::string&) { return false; }
+bool CInterfaces::SendCmdWait4AnswerCT(const std::string&, std::string&, char, long) { return false; }
+bool CInterfaces::SendCmdRead3Chars(const std::string&, std::string&) { return false; }
+
+}  // namespace yrel::hardware
