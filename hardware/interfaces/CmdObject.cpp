@@ -60,7 +60,7 @@ void CCmdObject::AfterCommand(bool count) {
   errorRead_ = true;
 }
 
-bool CCmdObject::SendCommand(const std::string& command) {
+bool CCmdObject::Exchange(const std::string& command, std::string* answer) {
   if (!link_) {
     ReportErrorCode(211);
     return false;
@@ -68,23 +68,19 @@ bool CCmdObject::SendCommand(const std::string& command) {
   std::lock_guard<std::recursive_mutex> guard(lock_);
   errorRead_ = false;
   link_->WaitNodeInterval(subAddress_);
-  const bool ok = link_->SendCmd(command);
-  link_->MarkNodeTime(subAddress_);
-  AfterCommand(true);
+  bool ok = false;
+  if (answer) {
+    ok = link_->SendCmdWait4Answer(command, *answer);
+  } else {
+    ok = link_->SendCmd(command);
+    link_->MarkNodeTime(subAddress_);
+  }
+  AfterCommand(!answer);
   return ok;
 }
 
-bool CCmdObject::QueryCommand(const std::string& command, std::string& answer) {
-  if (!link_) {
-    ReportErrorCode(211);
-    return false;
-  }
-  std::lock_guard<std::recursive_mutex> guard(lock_);
-  errorRead_ = false;
-  link_->WaitNodeInterval(subAddress_);
-  const bool ok = link_->SendCmdWait4Answer(command, answer);
-  AfterCommand(false);
-  return ok;
-}
+bool CCmdObject::SendCommand(const std::string& command) { return Exchange(command, nullptr); }
+
+bool CCmdObject::QueryCommand(const std::string& command, std::string& answer) { return Exchange(command, &answer); }
 
 }  // namespace yrel::hardware

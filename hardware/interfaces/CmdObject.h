@@ -41,6 +41,9 @@ class CCmdObject : public CKqvObject {
 
  private:
   void AfterCommand(bool count);
+  // One paced command under the lock; a query reads its answer and is not
+  // marked as the node's last command.
+  bool Exchange(const std::string& command, std::string* answer);
 
   CInterfaces* link_ = nullptr;
   void* data_ = nullptr;
