@@ -1,0 +1,29 @@
+#include "dataserver/databases/SessionDatabases.h"
+
+#include "dataserver/core/FileHelpers.h"
+#include "dataserver/databases/OleFlurescenceCollection.h"
+
+CSessionDatabases::~CSessionDatabases() { ForgetFluorescence(); }
+
+void CSessionDatabases::ForgetFluorescence() {
+  if (!m_pFluorescence) return;
+  m_pFluorescence->Detach();
+  m_pFluorescence = nullptr;
+}
+
+COleFlurescenceCollection* CSessionDatabases::OpenFluorescenceDatabase(const char* path, const char* sql) {
+  ForgetFluorescence();
+  CSafeString file;
+  if (path && *path) {
+    if (!file.Assign(path)) return nullptr;
+  } else if (!GetFluorescenceDatabasePath(file)) {
+    return nullptr;
+  }
+  auto* collection = new COleFlurescenceCollection();
+  if (!collection->Load(file, sql)) {
+    collection->Detach();
+    return nullptr;
+  }
+  m_pFluorescence = collection;
+  return collection;
+}
