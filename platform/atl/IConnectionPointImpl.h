@@ -28,7 +28,7 @@ struct ConnectionPointMapEntry {
 template <class T, const IID* piid>
 class IConnectionPointImpl {
  public:
-  IConnectionPointImpl() : point_(static_cast<IConnectionPointContainer*>(static_cast<T*>(this)), *piid) {}
+  IConnectionPointImpl() : point_(&Container, this, *piid) {}
 
   yrel::com::ConnectionPoint& Point() { return point_; }
   // Calls dispid on every sink with the arguments in call order.
@@ -37,6 +37,11 @@ class IConnectionPointImpl {
   }
 
  private:
+  // Only called once the T holding this base is complete.
+  static IConnectionPointContainer* Container(void* self) {
+    return static_cast<IConnectionPointContainer*>(static_cast<T*>(static_cast<IConnectionPointImpl*>(self)));
+  }
+
   yrel::com::ConnectionPoint point_;
 };
 

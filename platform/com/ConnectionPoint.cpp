@@ -8,6 +8,9 @@ namespace yrel::com {
 ConnectionPoint::ConnectionPoint(IConnectionPointContainer* container, const IID& iid)
     : container_(container), iid_(iid) {}
 
+ConnectionPoint::ConnectionPoint(ContainerResolver resolve, void* owner, const IID& iid)
+    : resolve_(resolve), owner_(owner), iid_(iid) {}
+
 ConnectionPoint::~ConnectionPoint() {
   for (Connection& c : connections_) c.sink->Release();
 }
@@ -23,9 +26,9 @@ STDMETHODIMP ConnectionPoint::QueryInterface(REFIID riid, void** object) {
   return E_NOINTERFACE;
 }
 
-STDMETHODIMP_(ULONG) ConnectionPoint::AddRef() { return container_->AddRef(); }
+STDMETHODIMP_(ULONG) ConnectionPoint::AddRef() { return Container()->AddRef(); }
 
-STDMETHODIMP_(ULONG) ConnectionPoint::Release() { return container_->Release(); }
+STDMETHODIMP_(ULONG) ConnectionPoint::Release() { return Container()->Release(); }
 
 STDMETHODIMP ConnectionPoint::GetConnectionInterface(IID* iid) {
   if (!iid) return E_POINTER;
@@ -35,8 +38,8 @@ STDMETHODIMP ConnectionPoint::GetConnectionInterface(IID* iid) {
 
 STDMETHODIMP ConnectionPoint::GetConnectionPointContainer(IConnectionPointContainer** container) {
   if (!container) return E_POINTER;
-  container_->AddRef();
-  *container = container_;
+  *container = Container();
+  (*container)->AddRef();
   return S_OK;
 }
 

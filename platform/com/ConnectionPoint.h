@@ -21,6 +21,11 @@ class ConnectionPoint final : public IConnectionPoint {
   // container: the owner's IUnknown; iid: the outgoing interface that sinks
   // must answer QueryInterface for.
   ConnectionPoint(IConnectionPointContainer* container, const IID& iid);
+  // For a point that is a member of its container: the container is found
+  // through resolve(owner) when first needed, since while the owner is being
+  // built it cannot yet be reached as the container.
+  using ContainerResolver = IConnectionPointContainer* (*)(void* owner);
+  ConnectionPoint(ContainerResolver resolve, void* owner, const IID& iid);
   ~ConnectionPoint();
   ConnectionPoint(const ConnectionPoint&) = delete;
   ConnectionPoint& operator=(const ConnectionPoint&) = delete;
@@ -47,7 +52,11 @@ class ConnectionPoint final : public IConnectionPoint {
     DWORD cookie;
     IUnknown* sink;
   };
-  IConnectionPointContainer* container_;
+  IConnectionPointContainer* Container() const { return container_ ? container_ : resolve_(owner_); }
+
+  IConnectionPointContainer* container_ = nullptr;
+  ContainerResolver resolve_ = nullptr;
+  void* owner_ = nullptr;
   IID iid_;
   mutable std::mutex lock_;
   std::vector<Connection> connections_;
