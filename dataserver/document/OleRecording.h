@@ -16,6 +16,8 @@ class COleLasers;
 class COleTimers;
 class COleMarkers;
 class COleTrack;
+class COleDataChannel;
+class COleDataChannels;
 
 class COleRecording : public COleAndDatabaseCommandTarget {
  public:
@@ -136,6 +138,20 @@ class COleRecording : public COleAndDatabaseCommandTarget {
   // refer to each other in a ring need none of their members through it.
   BOOL IsDataChannelNeeded(long trackIndex, long channelIndex);
 
+  // The n-th (from 0) acquired data channel of the collection in the order of
+  // the scanner, camera and ratio channel names asked for; null when none.
+  static COleDataChannel* GetAcquiredDataChannel(COleDataChannels* channels, long n, BOOL scanner, BOOL camera,
+                                                 BOOL ratio);
+  // Image channels: acquired tracks in multiplex order, each track's channels
+  // in name-list order. The image memory index of each is its position.
+  void NumberImageChannels();
+  // Position of the image channel of that name in that track; -1 when none.
+  long ImageChFromDetectionCh(long trackMultiplexOrder, const char* name);
+  // The data channel name, with "-T<order>" when several imaging tracks exist.
+  BOOL GetImageChannelName(CSafeString& out, long n);
+  long GetImageChannelColor(long n);
+  BOOL SetImageChannelColor(long n, long color);
+
   // Set by the scan manager for a scan whose controller moves these values
   // itself: a running scan keeps them as the controller has them.
   void SetHoldFlags(BOOL xyOffset, BOOL zOffset, BOOL xyZoom, BOOL scanDirection) {
@@ -168,6 +184,8 @@ class COleRecording : public COleAndDatabaseCommandTarget {
   void CloseMultiplexGaps();
   void TakeIdleRecord(const BYTE* block);
   BOOL IsDataChannelNeeded(long trackIndex, long channelIndex, std::vector<std::pair<long, long>>& path);
+  // complete is cleared when a multiplex order up to the track count has no track.
+  COleDataChannel* FindImageChannel(long n, COleTrack** owner, BOOL* complete);
 
   CRITICAL_SECTION m_lock;
   COleTracks* m_tracks = nullptr;

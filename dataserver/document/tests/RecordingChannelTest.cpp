@@ -82,3 +82,83 @@ TEST_F(RecordingChannels, NumberOfChannelsCountsAcquiredChannelsOfGaplessTracks)
 }
 
 }  // namespace
+
+namespace {
+
+class ImageChannels : public ::testing::Test {
+ protected:
+  ImageChannels() : recording(new COleRecording) {}
+  ~ImageChannels() override { recording->Release(); }
+  COleTrack* Track(long order, std::initializer_list<std::pair<const char*, bool>> channels) {
+    auto* track = static_cast<COleTrack*>(recording->GetTrackList()->AddNewItem());
+    track->SetMultiplexOrder(order);
+    track->SetAcquire(-1);
+    long color = order * 16;
+    for (auto [name, acquire] : channels) {
+      auto* channel = static_cast<COleDataChannel*>(track->DataChannels()->AddNewItem());
+      channel->SetName(name);
+      channel->SetAcquire(acquire ? -1 : 0);
+      channel->SetColorRef(color++);
+    }
+    return track;
+  }
+  COleRecording* recording;
+};
+
+// Collection order is not image order: names follow the scanner, camera,
+// ratio lists; unknown and unacquired channels make no image.
+TEST_F(ImageChannels, ChannelsFollowMultiplexThenNameListOrder) {
+  Track(2, {{"R1", true}, {"Ch2", true}, {"Odd", true}});
+  Track(1, {{"TV", true}, {"Ch3", false}, {"ch1", true}, {"ChS", true}});
+  struct Case {
+    long n;
+    const char* name;
+    long color;
+  };
+  for (Case c : {Case{0, "ChS-T1", 19}, Case{1, "ch1-T1", 18}, Case{2, "TV-T1", 16}, Case{3, "Ch2-T2", 33},
+                 Case{4, "R1-T2", 32}}) {
+    CSafeString name;
+    ASSERT_TRUE(recording->GetImageChannelName(name, c.n)) << c.n;
+    EXPECT_STREQ(name, c.name) << c.n;
+    EXPECT_EQ(recording->GetImageChannelColor(c.n), c.color) << c.n;
+  }
+  CSafeString none;
+  EXPECT_FALSE(recording->GetImageChannelName(none, 5));
+  EXPECT_EQ(recording->GetImageChannelColor(5), 0);
+  EXPECT_FALSE(recording->SetImageChannelColor(5, 7));
+  EXPECT_TRUE(recording->SetImageChannelColor(3, 7));
+  EXPECT_EQ(recording->GetImageChannelColor(3), 7);
+
+  struct Lookup {
+    long order;
+    const char* name;
+    long position;
+  };
+  for (Lookup l : {Lookup{1, "CH1", 1}, Lookup{2, "r1", 4}, Lookup{1, "Ch2", -1}, Lookup{2, "Odd", -1},
+                   Lookup{1, "Ch3", -1}})
+    EXPECT_EQ(recording->ImageChFromDetectionCh(l.order, l.name), l.position) << l.order << l.name;
+
+  recording->NumberImageChannels();
+  auto* first = static_cast<COleTrack*>(recording->GetTrackList()->GetItemAt(1));
+  auto* second = static_cast<COleTrack*>(recording->GetTrackList()->GetItemAt(0));
+  auto index = [](COleTrack* t, long i) { return static_cast<COleDataChannel*>(t->DataChannels()->GetItemAt(i))->GetMMFIndex(); };
+  EXPECT_EQ(index(first, 3), 0);
+  EXPECT_EQ(index(first, 2), 1);
+  EXPECT_EQ(index(first, 0), 2);
+  EXPECT_EQ(index(second, 1), 3);
+  EXPECT_EQ(index(second, 0), 4);
+}
+
+TEST_F(ImageChannels, NamesCarryTheTrackOnlyWithSeveralImagingTracks) {
+  COleTrack* imaging = Track(1, {{"Ch1", true}});
+  COleTrack* other = Track(2, {{"Ch2", true}});
+  CSafeString name;
+  other->SetIsBleachTrack(-1);
+  ASSERT_TRUE(recording->GetImageChannelName(name, 1));
+  EXPECT_STREQ(name, "Ch2") << "one imaging track besides a bleach track";
+  other->SetIsBleachTrack(0);
+  imaging->SetMultiplexOrder(3);
+  EXPECT_FALSE(recording->GetImageChannelName(name, 0)) << "multiplex order 1 is missing";
+}
+
+}  // namespace
