@@ -152,6 +152,16 @@ class COleRecording : public COleAndDatabaseCommandTarget {
   long GetImageChannelColor(long n);
   BOOL SetImageChannelColor(long n, long color);
 
+  // Sampling numbers of the last track with that sampling mode (and method);
+  // 1 when no track has it. Line averages below 1 give -1, frame averages
+  // below 1 the largest long.
+  double GetTimeBetweenStacks();
+  long GetMode1SamplingNumber();
+  long GetMode1Method2SamplingNumber();
+  long GetMode2SamplingNumber();
+  long GetMode2Method2SamplingNumber();
+  void SetMode2SamplingNumber(long n);
+
   // Set by the scan manager for a scan whose controller moves these values
   // itself: a running scan keeps them as the controller has them.
   void SetHoldFlags(BOOL xyOffset, BOOL zOffset, BOOL xyZoom, BOOL scanDirection) {
@@ -186,6 +196,7 @@ class COleRecording : public COleAndDatabaseCommandTarget {
   BOOL IsDataChannelNeeded(long trackIndex, long channelIndex, std::vector<std::pair<long, long>>& path);
   // complete is cleared when a multiplex order up to the track count has no track.
   COleDataChannel* FindImageChannel(long n, COleTrack** owner, BOOL* complete);
+  long LastSamplingNumber(long mode, long method, bool methodEquals, long belowOne);
 
   CRITICAL_SECTION m_lock;
   COleTracks* m_tracks = nullptr;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <vector>
+
+#include "dataserver/document/OleRecording.h"
 
 #include "dataserver/document/DatabaseAccess.h"
 #include "dataserver/document/OleBeamSplitter.h"
@@ -231,6 +235,42 @@ TEST_F(Track, RemovingATrackRemovesItAndItsChannelsFromTheScanController) {
   controller.calls.clear();
   static_cast<COleDetectionChannel*>(TrackAt(tracks, 2)->DetectionChannels()->GetItemAt(0))->SetName("Moved");
   EXPECT_EQ(controller.calls.front(), "DetectionChannelSet(2,0)") << "the tracks behind moved down one index";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RecordingTracks, SamplingNumbersComeFromTheLastMatchingTrack) {
+  struct Case {
+    std::vector<std::array<long, 3>> tracks;  // mode, method, number
+    long mode1, mode1Method2, mode2, mode2Method2;
+  };
+  const Case cases[] = {
+      {{}, 1, 1, 1, 1},
+      {{{1, 1, 4}, {1, 2, 6}}, 6, 6, 1, 1},
+      {{{1, 2, 6}, {1, 1, 4}}, 4, 6, 1, 1},
+      {{{1, 2, 0}}, -1, -1, 1, 1},
+      {{{2, 1, 3}, {2, 2, 5}}, 1, 1, 3, 5},
+      {{{2, 3, 0}, {2, 2, -2}}, 1, 1, 2147483647, 2147483647},
+      {{{0, 2, 9}, {3, 2, 9}}, 1, 1, 1, 1},
+  };
+  for (size_t k = 0; k < std::size(cases); ++k) {
+    auto* recording = new COleRecording;
+    for (auto [mode, method, number] : cases[k].tracks) {
+      auto* track = static_cast<COleTrack*>(recording->GetTrackList()->AddNewItem());
+      track->SetSamplingMode(mode);
+      track->SetSamplingMethod(method);
+      track->SetSamplingNumber(number);
+    }
+    EXPECT_EQ(recording->GetMode1SamplingNumber(), cases[k].mode1) << k;
+    EXPECT_EQ(recording->GetMode1Method2SamplingNumber(), cases[k].mode1Method2) << k;
+    EXPECT_EQ(recording->GetMode2SamplingNumber(), cases[k].mode2) << k;
+    EXPECT_EQ(recording->GetMode2Method2SamplingNumber(), cases[k].mode2Method2) << k;
+    recording->SetMode2SamplingNumber(8);
+    if (cases[k].mode2 != 1) EXPECT_EQ(recording->GetMode2SamplingNumber(), 8) << k;
+    recording->Release();
+  }
 }
 
 }  // namespace
