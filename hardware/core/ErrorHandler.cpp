@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/base/AtomicFile.h"
 #include "platform/base/Clock.h"
 #include "platform/base/ProgramFolder.h"
 #include "platform/base/WinError.h"
@@ -47,20 +48,9 @@ void TrimLog(const std::string& path) {
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   in.close();
   if (lines.size() <= CErrorHandler::kTrimAbove) return;
-  const std::string temporary = std::filesystem::path(path).replace_filename("tmp.log").string();
-  {
-    std::ofstream out(temporary, std::ios::trunc);
-    for (size_t i = lines.size() - CErrorHandler::kKeepLines; i < lines.size(); ++i) out << lines[i] << '\n';
-    out.flush();
-    if (!out) {
-      std::error_code error;
-      std::filesystem::remove(temporary, error);
-      return;
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, path, error);
-  if (error) std::filesystem::remove(temporary, error);
+  std::string kept;
+  for (size_t i = lines.size() - CErrorHandler::kKeepLines; i < lines.size(); ++i) kept += lines[i] + '\n';
+  yrel::platform::WriteFileAtomically(path, kept);
 }
 
 }  // namespace

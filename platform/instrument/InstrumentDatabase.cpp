@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/base/AtomicFile.h"
 #include "platform/dao/Dao.h"
 #include "platform/instrument/SimulatedBoard.h"
 
@@ -100,16 +101,7 @@ bool WriteDefaultProgramFile(const std::string& posixPath) {
   std::error_code error;
   std::filesystem::create_directories(std::filesystem::path(posixPath).parent_path(), error);
   const std::vector<BYTE> bytes = ProgramImage().Build();
-  const std::string temporary = posixPath + ".new";
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (!file) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  if (std::fclose(file) != 0 || !written) {
-    std::filesystem::remove(temporary, error);
-    return false;
-  }
-  std::filesystem::rename(temporary, posixPath, error);
-  return !error;
+  return yrel::platform::WriteFileAtomically(posixPath, bytes.data(), bytes.size());
 }
 
 }  // namespace yrel::instrument

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/base/AtomicFile.h"
 #include "platform/base/LastError.h"
 #include "platform/base/PathLayer.h"
 #include "platform/win/gdi/DeviceContext.h"
@@ -83,18 +84,6 @@ bool Parse(const BYTE* data, size_t size, MetafileObject& m) {
   return at == size;
 }
 
-bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
-  std::string temporary = path + ".part";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out.good()) {
-      std::remove(temporary.c_str());
-      return false;
-    }
-  }
-  return std::rename(temporary.c_str(), path.c_str()) == 0;
-}
 
 HENHMETAFILE Insert(std::shared_ptr<MetafileObject> m) { return static_cast<HENHMETAFILE>(InsertObject(std::move(m))); }
 
@@ -125,7 +114,7 @@ HENHMETAFILE CloseEnhMetaFile(HDC hdc) {
   m->records = std::move(dc->recorder->records);
   std::string file = dc->recorder->fileName;
   RemoveObject(hdc);
-  if (!file.empty() && !WriteFileAtomically(file, Serialise(*m))) {
+  if (!file.empty() && !yrel::platform::WriteFileAtomically(file, Serialise(*m))) {
     SetLastError(ERROR_ACCESS_DENIED);
     return nullptr;
   }
@@ -162,7 +151,7 @@ HENHMETAFILE CopyEnhMetaFileA(HENHMETAFILE handle, LPCSTR fileName) {
   if (!m) return nullptr;
   if (fileName) {
     std::string path;
-    if (!yrel::platform::ToPosixPath(fileName, path) || !WriteFileAtomically(path, Serialise(*m))) return nullptr;
+    if (!yrel::platform::ToPosixPath(fileName, path) || !yrel::platform::WriteFileAtomically(path, Serialise(*m))) return nullptr;
   }
   return Insert(std::make_shared<MetafileObject>(*m));
 }
