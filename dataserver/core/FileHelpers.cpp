@@ -71,12 +71,11 @@ class QuietErrorMode {
 
 }  // namespace
 
+// The data folders ("DyeDatabase", "GUIDED" ...) lie in the program folder,
+// which the path layer names drive C: so each installation, and each test
+// process, has its own files.
 BOOL GetDefaultDataFilePath(CSafeString& out, const char* folder, const char* baseName, const char* extension) {
-  CPathName program;
-  if (!program.SetModulePath(nullptr) || !program.Split()) return FALSE;
-  if (!out.Assign(program.m_drive) || !out.Append(program.m_dir)) return FALSE;
-  if (out.GetLength() && out.GetAtFromEnd(0) != '\\' && out.GetAtFromEnd(0) != '/' && !out.Append("\\")) return FALSE;
-  return out.Append(folder) && out.Append("\\") && out.Append(baseName) && out.Append(extension);
+  return out.Assign("C:\\") && out.Append(folder) && out.Append("\\") && out.Append(baseName) && out.Append(extension);
 }
 
 BOOL GetDefaultKernelPath(CSafeString& out) { return DefaultPath(out, kKernels); }

@@ -12,6 +12,8 @@
 #include "platform/base/FileApi.h"
 #include "platform/base/KernelObject.h"
 #include "platform/base/Module.h"
+#include "platform/base/PathLayer.h"
+#include "platform/base/ProgramFolder.h"
 
 class SettingsTest : public ReportingTest {
  protected:
@@ -64,17 +66,16 @@ TEST(Settings, WithoutApplicationReadsGiveDefaultsAndWritesFail) {
 }
 
 TEST(FileHelpers, DefaultFilesLieBelowTheProgramFolder) {
-  char exe[4096];
-  DWORD length = GetModuleFileNameA(nullptr, exe, sizeof(exe));
-  std::string folder(exe, length);
-  folder.erase(folder.find_last_of("\\/") + 1);
   CSafeString path;
   ASSERT_TRUE(GetDefaultPalettePath(path));
-  EXPECT_EQ(std::string(path), folder + "PALETTE\\*.lut");
+  EXPECT_STREQ(path, "C:\\PALETTE\\*.lut");
   ASSERT_TRUE(GetDyeDatabasePath(path));
-  EXPECT_EQ(std::string(path), folder + "DyeDatabase\\dye.mdb");
+  EXPECT_STREQ(path, "C:\\DyeDatabase\\dye.mdb");
   ASSERT_TRUE(GetGuidedModeDatabasePath(path));
-  EXPECT_EQ(std::string(path), folder + "GUIDED\\Guided.mdb");
+  EXPECT_STREQ(path, "C:\\GUIDED\\Guided.mdb");
+  std::string posix;
+  ASSERT_TRUE(yrel::platform::TranslatePath("C:\\DyeDatabase\\dye.mdb", posix));
+  EXPECT_EQ(posix, yrel::platform::ProgramFolder() + "/DyeDatabase/dye.mdb");
 }
 
 TEST(FileHelpers, UniqueNamesCountUpAndAreClaimed) {
