@@ -179,6 +179,10 @@ class CImageDataStore {
   int GetRecording(COleRecording** out);
   // True when the recording's scan mode is "TV" (ignoring case).
   BOOL IsTvScan();
+  // Writes each channel's colour of the colour table into the recording's
+  // image channels. Animations keep their recording as it is (1); 0 without
+  // colour table or recording, or when a channel has no image channel there.
+  int PushChannelColors();
   int GetLookupTables(CChannelLookupTables** out);
   int GetPaletteTables(CChannelLookupTables** out);
   int GetChannelColorTable(CChannelColorTable** out);

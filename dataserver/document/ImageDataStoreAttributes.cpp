@@ -242,6 +242,19 @@ BOOL CImageDataStore::IsTvScan() {
   return strcasecmp(m_recording->GetScanMode(), "TV") == 0 ? TRUE : FALSE;
 }
 
+int CImageDataStore::PushChannelColors() {
+  Hold hold(*this);
+  if (!hold) return 0;
+  if (m_dataType == 2) return 1;
+  if (!m_colours || !m_recording) return 0;
+  int result = 1;
+  // Every channel is written even when an earlier one has no image channel.
+  for (DWORD channel = 0; channel < m_geometry.m_nChannels; ++channel)
+    if (!m_recording->SetImageChannelColor(static_cast<long>(channel), m_colours->GetChannelColor(static_cast<int>(channel))))
+      result = 0;
+  return result;
+}
+
 void CImageDataStore::SetChannelColorTable(CChannelColorTable* table) {
   Hold hold(*this);
   if (!hold) return;

@@ -5,8 +5,12 @@
 
 #include "dataserver/document/ImageDataStore.h"
 #include "dataserver/document/OleMarker.h"
+#include "dataserver/document/OleDataChannel.h"
+#include "dataserver/document/OleDataChannels.h"
 #include "dataserver/document/OleMarkers.h"
 #include "dataserver/document/OleRecording.h"
+#include "dataserver/document/OleTrack.h"
+#include "dataserver/document/OleTracks.h"
 #include "dataserver/document/tests/StoreTestSupport.h"
 #include "platform/com/SafeArray.h"
 
@@ -94,6 +98,57 @@ TEST_F(StoreTest, ATriggerEventMarksEachMarkerOfThatInput) {
   EXPECT_TRUE(line->IsEventKind(0, 0));
   VariantClear(&block);
   recording->Release();
+}
+
+// A recording with one acquired track of `count` scanner channels, all black.
+COleRecording* RecordingWithChannels(int count) {
+  auto* recording = new COleRecording;
+  auto* track = static_cast<COleTrack*>(recording->GetTrackList()->AddNewItem());
+  track->SetMultiplexOrder(1);
+  track->SetAcquire(-1);
+  const char* names[] = {"Ch1", "Ch2", "Ch3"};
+  for (int i = 0; i < count; ++i) {
+    auto* channel = static_cast<COleDataChannel*>(track->DataChannels()->AddNewItem());
+    channel->SetName(names[i]);
+    channel->SetAcquire(-1);
+    channel->SetColorRef(0);
+  }
+  return recording;
+}
+
+TEST_F(StoreTest, ChannelColoursArePushedIntoTheRecordingUnlessItIsAnAnimation) {
+  struct Case {
+    int dataKind;
+    bool table, recording;
+    int recordedChannels;
+    int result;
+    bool written;
+  } cases[] = {
+      {0, true, true, 3, 1, true},    {1, true, true, 3, 1, true},   {3, true, true, 3, 1, true},
+      {2, true, true, 3, 1, false},   {0, false, true, 3, 0, false}, {0, true, false, 3, 0, false},
+      {0, true, true, 2, 0, true},  // a channel missing in the recording: the others are still written
+  };
+  const int types[] = {kImageType8Bit, kImageType8Bit, kImageType8Bit};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.dataKind << " table " << c.table << " recording " << c.recording
+                                    << " recorded " << c.recordedChannels);
+    auto* store = new CImageDataStore;
+    ASSERT_EQ(store->Allocate(3, 1, 1, 2, 2, types, 0, nullptr), 1);
+    store->SetDataKind(c.dataKind);
+    if (c.table) {
+      auto* table = new CChannelColorTable;
+      for (int ch = 0; ch < 3; ++ch) table->SetChannelColor(ch, 0x102030 + ch);
+      store->SetChannelColorTable(table);
+      table->DropUse();
+    }
+    COleRecording* recording = RecordingWithChannels(c.recordedChannels);
+    if (c.recording) store->SetRecording(recording);
+    EXPECT_EQ(store->PushChannelColors(), c.result);
+    for (int ch = 0; ch < c.recordedChannels; ++ch)
+      EXPECT_EQ(recording->GetImageChannelColor(ch), c.written ? 0x102030 + ch : 0) << "channel " << ch;
+    recording->Release();
+    store->Release();
+  }
 }
 
 }  // namespace
