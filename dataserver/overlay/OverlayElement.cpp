@@ -59,15 +59,22 @@ std::vector<OverlayPoint> COverlayElement::Outline(double yScale) const {
       // Ellipse in the knots' box; a circle has its centre at the first knot
       // and passes through the second.
       double cx = (a.x + b.x) / 2, cy = (a.y + b.y) / 2;
-      double rx = std::fabs(b.x - a.x) / 2, ry = std::fabs(b.y - a.y) / 2;
+      // Semi-axis vectors.
+      OverlayPoint u{std::fabs(b.x - a.x) / 2, 0}, v{0, std::fabs(b.y - a.y) / 2};
       if (type == kOverlayCircle) {
         cx = a.x, cy = a.y;
-        rx = ry = std::hypot(b.x - a.x, b.y - a.y);
+        const double r = std::hypot(b.x - a.x, b.y - a.y);
+        u = {r, 0}, v = {0, r};
+      } else if (knots.size() >= 3) {
+        cx = a.x, cy = a.y;
+        u = {b.x - a.x, b.y - a.y}, v = {knots[2].x - a.x, knots[2].y - a.y};
       }
-      const int steps = std::clamp(static_cast<int>(4 * (rx + ry)), 16, 2048);
+      const double extent = std::hypot(u.x, u.y) + std::hypot(v.x, v.y);
+      const int steps = std::clamp(static_cast<int>(4 * extent), 16, 2048);
       for (int i = 0; i < steps; ++i) {
         const double angle = 2 * kPi * i / steps;
-        outline.push_back({cx + rx * std::cos(angle), cy + ry * std::sin(angle)});
+        const double c = std::cos(angle), s = std::sin(angle);
+        outline.push_back({cx + c * u.x + s * v.x, cy + c * u.y + s * v.y});
       }
     }
   } else {

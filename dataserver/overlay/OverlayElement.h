@@ -3,6 +3,7 @@
 // internal type numbers), knots in image pixels, drawing settings and the
 // plane range it applies to. Plain value owned by its overlay.
 #include <climits>
+#include <string>
 #include <vector>
 
 #include "platform/base/WinTypes.h"
@@ -29,6 +30,20 @@ struct OverlayPoint {
   double y;
 };
 
+// The text font of an element or of an overlay's new text elements, as the
+// stored block keeps it: the LOGFONT members, the face in the ANSI code page.
+struct OverlayFont {
+  int height = 20;
+  int width = 0;
+  int escapement = 0;
+  int orientation = 0;
+  int weight = 400;
+  BYTE italic = 0, underline = 0, strikeOut = 0, charSet = 0;
+  BYTE outPrecision = 0, clipPrecision = 0, quality = 0, pitchAndFamily = 0x22;
+  std::string face = "Arial";
+  bool operator==(const OverlayFont&) const = default;
+};
+
 class COverlayElement {
  public:
   int type = kOverlayNone;
@@ -41,6 +56,18 @@ class COverlayElement {
   int rangeFirst = 0;
   int rangeLast = INT_MAX;
   int number = 0;  // shown element number, 0 for none
+  int measureFlags = 0;  // 0 no measurement label; bits the kind interprets
+  OverlayPoint labelPosition{0, 0};  // image pixels, top-left of the label
+  bool complete = true;  // elements enter the list with all their knots
+  bool editable = true;
+  int handleHalfSize = 3;  // image pixels
+  int hitTolerance = 6;    // window pixels
+  OverlayFont font;
+  std::string text;  // of text elements, whose one knot is the position
+
+  // An ellipse has either two knots (the corners of its axis-parallel box)
+  // or the centre and two perpendicular semi-axis ends (three knots or more,
+  // as a stored block gives them).
 
   // Whether the element encloses an area (rectangles, ellipses, circles and
   // closed poly-lines and curves).

@@ -4,7 +4,9 @@
 // Counted (CCountedObject, created with the creator's use); every operation
 // runs under the overlay's recursive lock, so a mask sees one element list.
 // Drawing, mouse editing and the automation object belong to the views.
+#include <cstddef>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "dataserver/overlay/CountedObject.h"
@@ -54,6 +56,40 @@ class CVectorOverlay : public CCountedObject {
   // Makes this overlay a copy of the other; empties it when other is null.
   BOOL CopyFrom(const CVectorOverlay* other);
 
+  // A text element at an image point with the default text font, whose
+  // height a positive fontHeight replaces. Its index, or -1.
+  int AddText(const OverlayPoint* point, int fontHeight, const char* text);
+  void SetTextFont(const OverlayFont& font);
+  OverlayFont GetTextFont() const;
+  void SetOverlayEnabled(BOOL on);
+  BOOL IsOverlayEnabled() const;
+  void SetMeasureMode(BOOL on);
+  BOOL GetMeasureMode() const;
+  void SetSelectionTolerance(int pixels);
+  int GetSelectionTolerance() const;
+  void SetKnotHandleSize(int halfSize);
+  int GetKnotHandleSize() const;
+  // Option bits of measurement groups 0..9; the block keeps their low byte.
+  static constexpr int kMeasureGroups = 10;
+  void SetGroupMeasureOptions(int group, int bits);
+  int GetGroupMeasureOptions(int group) const;
+
+  // The stored block: a 196-byte header with the defaults, one record per
+  // element in list order, a 4-byte 0. Its size: 0 when empty, else 200 plus
+  // the records.
+  int GetSaveSize() const;
+  // Writes the block into `size` bytes; FALSE when empty, too small, or an
+  // element or font cannot be stored.
+  BOOL SaveToMemory(BYTE* buffer, size_t size) const;
+  // A malloc'ed block the caller frees; none with size -1 when empty, none
+  // with size 0 on failure.
+  BYTE* SaveToBuffer(int& size) const;
+  // Takes over the block's defaults and replaces the elements by its records,
+  // knots and label positions scaled by sx and sy. `size` bytes may be read;
+  // a truncated or corrupt block is refused with the reason in `error`, and
+  // the elements read before the fault stay.
+  BOOL LoadFromBuffer(const BYTE* block, size_t size, double sx, double sy, std::string* error = nullptr);
+
  private:
   void Renumber();
   mutable std::recursive_mutex m_lock;
@@ -65,4 +101,10 @@ class CVectorOverlay : public CCountedObject {
   double m_value = 0.0;
   double m_typeValues[kOverlayTypeCount] = {};
   bool m_numbers = false;
+  bool m_enabled = true;
+  bool m_measureMode = false;
+  int m_handleHalfSize = 3;  // image pixels
+  int m_tolerance = 6;       // window pixels
+  OverlayFont m_font;
+  int m_groupOptions[kMeasureGroups] = {};
 };

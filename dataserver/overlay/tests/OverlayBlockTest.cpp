@@ -1,0 +1,387 @@
+// The overlay's stored block: layout, round trips, scaling, the old record
+// form, and refusal of truncated or corrupt blocks.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dataserver/overlay/VectorOverlay.h"
+
+namespace {
+
+using Bytes = std::vector<BYTE>;
+
+int32_t Int(const Bytes& b, size_t at) {
+  int32_t v;
+  std::memcpy(&v, b.data() + at, 4);
+  return v;
+}
+double Double(const Bytes& b, size_t at) {
+  double v;
+  std::memcpy(&v, b.data() + at, 8);
+  return v;
+}
+void SetInt(Bytes& b, size_t at, int32_t v) { std::memcpy(b.data() + at, &v, 4); }
+void SetDouble(Bytes& b, size_t at, double v) { std::memcpy(b.data() + at, &v, 8); }
+
+Bytes Save(const CVectorOverlay& overlay) {
+  int size = 0;
+  BYTE* block = overlay.SaveToBuffer(size);
+  EXPECT_NE(block, nullptr);
+  EXPECT_EQ(size, overlay.GetSaveSize());
+  Bytes bytes(block, block + (block ? size : 0));
+  std::free(block);
+  return bytes;
+}
+
+struct Overlay {
+  Overlay() : o(new CVectorOverlay) {}
+  ~Overlay() { o->DropUse(); }
+  CVectorOverlay* operator->() const { return o; }
+  CVectorOverlay& operator*() const { return *o; }
+  CVectorOverlay* o;
+};
+
+constexpr size_t kFirstRecord = 196;
+
+TEST(OverlayBlock, OneLineIsAFourHundredFortyByteBlock) {
+  Overlay overlay;
+  const OverlayPoint knots[] = {{1.5, 2.5}, {10, 20}};
+  ASSERT_EQ(overlay->AddElement(kOverlayLine, knots, 2), 0);
+  const Bytes b = Save(*overlay);
+  ASSERT_EQ(b.size(), 440u);
+  EXPECT_EQ(Int(b, 0), 1);
+  EXPECT_EQ(Int(b, 4), 440);
+  EXPECT_EQ(Int(b, kFirstRecord), 14) << "line tag";
+  EXPECT_EQ(Int(b, kFirstRecord + 4), 240);
+  EXPECT_EQ(Int(b, kFirstRecord + 204), 2) << "knot count";
+  EXPECT_EQ(Double(b, kFirstRecord + 208), 1.5);
+  EXPECT_EQ(Double(b, kFirstRecord + 232), 20.0);
+  EXPECT_EQ(Int(b, 436), 0) << "closing word";
+  // The face name "Arial" as UTF-16 in the header's font.
+  EXPECT_EQ(b[92], 'A');
+  EXPECT_EQ(b[93], 0);
+  EXPECT_EQ(b[100], 'l');
+}
+
+TEST(OverlayBlock, RecordSizesFollowTheKind) {
+  struct Case {
+    int type;
+    int knots;
+    int tag;
+    int size;
+  } cases[] = {
+      {kOverlayLine, 2, 14, 240},          {kOverlayOpenArrow, 2, 16, 240},     {kOverlayClosedArrow, 2, 17, 240},
+      {kOverlayRectangle, 2, 18, 240},     {kOverlayEllipse, 2, 19, 288},       {kOverlayCircle, 2, 24, 240},
+      {kOverlayClosedPolyLine, 5, 20, 288}, {kOverlayOpenPolyLine, 3, 21, 256}, {kOverlayClosedBezier, 5, 22, 288},
+      {kOverlayOpenBezier, 4, 23, 272},
+  };
+  const OverlayPoint knots[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {5, 5}};
+  for (const Case& c : cases) {
+    Overlay overlay;
+    ASSERT_EQ(overlay->AddElement(c.type, knots, c.knots), 0);
+    const Bytes b = Save(*overlay);
+    ASSERT_EQ(b.size(), 200u + c.size) << c.type;
+    EXPECT_EQ(Int(b, kFirstRecord), c.tag) << c.type;
+    EXPECT_EQ(Int(b, kFirstRecord + 4), c.size) << c.type;
+  }
+  Overlay text;
+  const OverlayPoint at{3, 4};
+  ASSERT_EQ(text->AddText(&at, 0, "abc"), 0);
+  const Bytes b = Save(*text);
+  EXPECT_EQ(Int(b, kFirstRecord), 13);
+  EXPECT_EQ(Int(b, kFirstRecord + 4), 228);
+  EXPECT_EQ(b[kFirstRecord + 220], 'a');
+  EXPECT_EQ(Int(b, kFirstRecord + 226) & 0xFFFF, 0) << "terminator";
+}
+
+// Every stored field comes back: a block with non-default values in every
+// field loads and saves to the same bytes.
+TEST(OverlayBlock, ABlockWithEveryFieldSetSavesBackToTheSameBytes) {
+  Overlay source;
+  const OverlayPoint poly[] = {{0, 0}, {8, 1}, {9, 9}, {1, 7}};
+  const OverlayPoint box[] = {{10, 10}, {30, 20}};
+  const OverlayPoint at{40.25, 50.5};
+  ASSERT_EQ(source->AddElement(kOverlayClosedPolyLine, poly, 4), 0);
+  ASSERT_EQ(source->AddElement(kOverlayEllipse, box, 2), 1);
+  OverlayFont font;
+  font.face = "Liberation Serif";
+  font.italic = 1;
+  font.weight = 700;
+  source->SetTextFont(font);
+  ASSERT_EQ(source->AddText(&at, 31, "Zelle µ"), 2);
+  source->EnableElement(1, FALSE);
+  source->SetElementRange(0, 2, 7);
+  source->SetColor(0x123456, FALSE);
+  source->SetMeasureMode(TRUE);
+  source->SetSelectionTolerance(9);
+  source->SetKnotHandleSize(5);
+  source->SetGroupMeasureOptions(3, 0x1F7);
+  Bytes b = Save(*source);
+  // Per-element fields that have no overlay setter: measure flags, label
+  // position, colour, handle size, tolerance, font height, locked, number.
+  const size_t second = kFirstRecord + static_cast<size_t>(Int(b, kFirstRecord + 4));
+  SetInt(b, second + 12, 3);
+  SetDouble(b, second + 16, 12.5);
+  SetDouble(b, second + 24, -4.0);
+  SetInt(b, second + 32, 0x00FF00);
+  SetInt(b, second + 40, 4);
+  SetInt(b, second + 44, 8);
+  SetInt(b, second + 48, 17);
+  SetInt(b, second + 168, 1);
+  SetInt(b, second + 172, 6);
+
+  Overlay loaded;
+  std::string error;
+  ASSERT_TRUE(loaded->LoadFromBuffer(b.data(), b.size(), 1.0, 1.0, &error)) << error;
+  EXPECT_EQ(Save(*loaded), b);
+  ASSERT_EQ(loaded->GetElementCount(), 3);
+  COverlayElement e;
+  ASSERT_TRUE(loaded->GetElement(1, e));
+  EXPECT_FALSE(e.enabled);
+  EXPECT_FALSE(e.editable);
+  EXPECT_EQ(e.number, 6);
+  EXPECT_EQ(e.measureFlags, 3);
+  EXPECT_EQ(e.colour, 0x00FF00);
+  ASSERT_TRUE(loaded->GetElement(0, e));
+  EXPECT_EQ(e.rangeFirst, 2);
+  EXPECT_EQ(e.rangeLast, 7);
+  EXPECT_EQ(e.colour, 255) << "elements keep their own colour, not the header's";
+  ASSERT_TRUE(loaded->GetElement(2, e));
+  EXPECT_EQ(e.text, "Zelle µ");
+  EXPECT_EQ(e.font.face, "Liberation Serif");
+  EXPECT_EQ(e.font.height, 31);
+  EXPECT_EQ(loaded->GetColor(), 0x123456);
+  EXPECT_EQ(loaded->GetSelectionTolerance(), 9);
+  EXPECT_EQ(loaded->GetKnotHandleSize(), 5);
+  EXPECT_TRUE(loaded->GetMeasureMode());
+  EXPECT_EQ(loaded->GetGroupMeasureOptions(3), 0xF7) << "the low byte is kept";
+  EXPECT_TRUE(loaded->GetTextFont() == font);
+}
+
+TEST(OverlayBlock, AStoredEllipseEnclosesTheSamePixels) {
+  Overlay source;
+  const OverlayPoint box[] = {{10, 10}, {30, 20}};
+  ASSERT_EQ(source->AddElement(kOverlayEllipse, box, 2), 0);
+  const Bytes b = Save(*source);
+  Overlay loaded;
+  ASSERT_TRUE(loaded->LoadFromBuffer(b.data(), b.size(), 1.0, 1.0));
+  const RECT open{-1000, -1000, 1000, 1000};
+  DWORD* mine = nullptr;
+  DWORD* theirs = nullptr;
+  RECT r1{}, r2{};
+  ASSERT_TRUE(source->MakeRoiMask(&mine, &r1, open, 0, 1.0, FALSE));
+  ASSERT_TRUE(loaded->MakeRoiMask(&theirs, &r2, open, 0, 1.0, FALSE));
+  ASSERT_TRUE(r1.left == r2.left && r1.top == r2.top && r1.right == r2.right && r1.bottom == r2.bottom);
+  const size_t words = static_cast<size_t>((r1.right - r1.left + 31) / 32) * (r1.bottom - r1.top);
+  EXPECT_EQ(std::memcmp(mine, theirs, words * 4), 0);
+  std::free(mine);
+  std::free(theirs);
+}
+
+TEST(OverlayBlock, LoadingScalesKnotsLabelsAndFonts) {
+  Overlay source;
+  const OverlayPoint knots[] = {{10, 10}, {30, 20}};
+  ASSERT_EQ(source->AddElement(kOverlayRectangle, knots, 2), 0);
+  Bytes b = Save(*source);
+  SetDouble(b, kFirstRecord + 16, 8.0);
+  SetDouble(b, kFirstRecord + 24, 6.0);
+  SetInt(b, kFirstRecord + 48, 21);  // font height
+  SetInt(b, kFirstRecord + 52, 5);   // font width
+  Overlay loaded;
+  ASSERT_TRUE(loaded->LoadFromBuffer(b.data(), b.size(), 2.0, 0.5));
+  COverlayElement e;
+  ASSERT_TRUE(loaded->GetElement(0, e));
+  ASSERT_EQ(e.knots.size(), 2u);
+  EXPECT_EQ(e.knots[0].x, 20.0);
+  EXPECT_EQ(e.knots[0].y, 5.0);
+  EXPECT_EQ(e.knots[1].x, 60.0);
+  EXPECT_EQ(e.knots[1].y, 10.0);
+  EXPECT_EQ(e.labelPosition.x, 16.0);
+  EXPECT_EQ(e.labelPosition.y, 3.0);
+  EXPECT_EQ(e.font.height, 10) << "21 * 0.5 truncated";
+  EXPECT_EQ(e.font.width, 10);
+}
+
+TEST(OverlayBlock, TheStoredLastPlaneIsOnePastTheRange) {
+  struct Case {
+    int stored;
+    int last;
+  } cases[] = {{0, 9998}, {10, 9}, {1, 0}, {INT_MAX, INT_MAX}};
+  Overlay source;
+  const OverlayPoint knots[] = {{0, 0}, {1, 1}};
+  source->AddElement(kOverlayLine, knots, 2);
+  Bytes b = Save(*source);
+  EXPECT_EQ(Int(b, kFirstRecord + 180), INT_MAX) << "to the last plane";
+  for (const Case& c : cases) {
+    SetInt(b, kFirstRecord + 180, c.stored);
+    Overlay loaded;
+    ASSERT_TRUE(loaded->LoadFromBuffer(b.data(), b.size(), 1.0, 1.0));
+    EXPECT_EQ(loaded->GetElementRangeLast(0), c.last) << c.stored;
+  }
+}
+
+TEST(OverlayBlock, AnEmptyOverlayYieldsNoBlockAndAnEmptyBlockEmptiesTheOverlay) {
+  Overlay empty;
+  int size = 0;
+  EXPECT_EQ(empty->SaveToBuffer(size), nullptr);
+  EXPECT_EQ(size, -1);
+  EXPECT_EQ(empty->GetSaveSize(), 0);
+  BYTE buffer[512] = {};
+  EXPECT_FALSE(empty->SaveToMemory(buffer, sizeof buffer));
+
+  Overlay one;
+  const OverlayPoint knots[] = {{0, 0}, {1, 1}};
+  one->AddElement(kOverlayLine, knots, 2);
+  Bytes b = Save(*one);
+  EXPECT_FALSE(one->SaveToMemory(buffer, 439)) << "one byte short";
+  b.resize(200);
+  SetInt(b, 0, 0);
+  SetInt(b, 4, 200);
+  SetInt(b, 196, 0);
+  ASSERT_TRUE(one->LoadFromBuffer(b.data(), b.size(), 1.0, 1.0));
+  EXPECT_EQ(one->GetElementCount(), 0);
+}
+
+TEST(OverlayBlock, ElementsWithoutStoredFormOrFaceNameAreNotSaved) {
+  Overlay overlay;
+  const OverlayPoint at{1, 1};
+  overlay->AddText(&at, 0, "x");
+  OverlayFont noFace;
+  noFace.face = "";
+  overlay->SetTextFont(noFace);
+  int size = 1;
+  EXPECT_EQ(overlay->SaveToBuffer(size), nullptr);
+  EXPECT_EQ(size, 0);
+
+  Overlay unknownKind;
+  const OverlayPoint knots[] = {{0, 0}, {1, 1}};
+  ASSERT_EQ(unknownKind->AddElement(kOverlayText + 2, knots, 2), 0);
+  EXPECT_EQ(unknownKind->SaveToBuffer(size), nullptr);
+  EXPECT_EQ(size, 0);
+}
+
+// An old-form record: 196-byte header, integer label position and knots.
+Bytes OldRecord(int tag, std::vector<int32_t> tail) {
+  Bytes r(196 + 4 * tail.size(), 0);
+  SetInt(r, 0, tag);
+  SetInt(r, 4, static_cast<int32_t>(r.size()));
+  SetInt(r, 8, 2);       // line width
+  SetInt(r, 16, 5);      // label x
+  SetInt(r, 20, 7);      // label y
+  SetInt(r, 24, 0xFF);   // colour
+  SetInt(r, 40, 18);     // font height
+  r[92] = 'A';           // face "A"
+  for (size_t i = 0; i < tail.size(); ++i) SetInt(r, 196 + 4 * i, tail[i]);
+  return r;
+}
+
+Bytes BlockOf(const std::vector<Bytes>& records) {
+  Overlay model;
+  const OverlayPoint knots[] = {{0, 0}, {1, 1}};
+  model->AddElement(kOverlayLine, knots, 2);
+  Bytes b = Save(*model);
+  b.resize(kFirstRecord);
+  for (const Bytes& r : records) b.insert(b.end(), r.begin(), r.end());
+  b.insert(b.end(), 4, 0);
+  SetInt(b, 0, static_cast<int32_t>(records.size()));
+  SetInt(b, 4, static_cast<int32_t>(b.size()));
+  return b;
+}
+
+TEST(OverlayBlock, OldFormRecordsAreReadScaledAndDisabled) {
+  // Old line: knot count 2, knots (3, 4) and (13, 14); old text: position
+  // (10, 20), text "ab".
+  Bytes text = OldRecord(1, {10, 20, 0});
+  text[204] = 'a';
+  text[206] = 'b';
+  const Bytes b = BlockOf({OldRecord(2, {2, 3, 4, 13, 14}), text});
+  Overlay loaded;
+  std::string error;
+  ASSERT_TRUE(loaded->LoadFromBuffer(b.data(), b.size(), 2.0, 3.0, &error)) << error;
+  ASSERT_EQ(loaded->GetElementCount(), 2);
+  COverlayElement e;
+  ASSERT_TRUE(loaded->GetElement(0, e));
+  EXPECT_EQ(e.type, kOverlayLine);
+  EXPECT_FALSE(e.enabled);
+  ASSERT_EQ(e.knots.size(), 2u);
+  EXPECT_EQ(e.knots[1].x, 26.0);
+  EXPECT_EQ(e.knots[1].y, 42.0);
+  EXPECT_EQ(e.labelPosition.x, 10.0);
+  EXPECT_EQ(e.labelPosition.y, 21.0);
+  EXPECT_EQ(e.lineWidth, 2);
+  EXPECT_EQ(e.font.height, 54);
+  EXPECT_EQ(e.rangeLast, INT_MAX) << "old records keep the default range";
+  ASSERT_TRUE(loaded->GetElement(1, e));
+  EXPECT_EQ(e.type, kOverlayText);
+  EXPECT_EQ(e.text, "ab");
+  ASSERT_EQ(e.knots.size(), 1u);
+  EXPECT_EQ(e.knots[0].x, 20.0);
+  EXPECT_EQ(e.knots[0].y, 60.0);
+}
+
+// Faults in a block of two lines. A faulty header leaves the overlay's three
+// rectangles; a faulty record leaves the lines read before it.
+TEST(OverlayBlock, TruncatedOrCorruptBlocksAreRefusedWithTheReason) {
+  Overlay source;
+  const OverlayPoint knots[] = {{0, 0}, {1, 1}};
+  source->AddElement(kOverlayLine, knots, 2);
+  source->AddElement(kOverlayLine, knots, 2);
+  const Bytes good = Save(*source);
+  ASSERT_EQ(good.size(), 680u);
+  const size_t second = kFirstRecord + 240;
+  struct Case {
+    const char* name;
+    std::function<void(Bytes&)> spoil;
+    size_t present;  // bytes handed to the load
+    int kept;
+    const char* reason;
+  } cases[] = {
+      {"shorter than the frame", [](Bytes&) {}, 199, 3, "fewer than"},
+      {"cut short", [](Bytes&) {}, 679, 3, "truncated"},
+      {"negative count", [](Bytes& b) { SetInt(b, 0, -1); }, 680, 3, "negative"},
+      {"size below the frame", [](Bytes& b) { SetInt(b, 4, 199); }, 680, 3, "below 200"},
+      {"no face name", [](Bytes& b) { b[92] = 0; }, 680, 3, "face name"},
+      {"count beyond the records", [](Bytes& b) { SetInt(b, 0, 3); }, 680, 2, "past the block"},
+      {"record larger than the rest", [=](Bytes& b) { SetInt(b, second + 4, 245); }, 680, 1, "remain"},
+      {"record below its kind's size", [=](Bytes& b) { SetInt(b, second + 4, 230); }, 680, 1, "shorter"},
+      {"tag beyond the kinds", [=](Bytes& b) { SetInt(b, second, 33); }, 680, 1, "unknown tag 33"},
+      {"tag zero", [=](Bytes& b) { SetInt(b, second, 0); }, 680, 1, "unknown tag 0"},
+      {"kind not supported", [=](Bytes& b) { SetInt(b, second, 15); }, 680, 1, "not supported"},
+      {"no knot", [=](Bytes& b) { SetInt(b, second + 204, 0); }, 680, 1, "no knot"},
+  };
+  for (const Case& c : cases) {
+    Bytes b = good;
+    c.spoil(b);
+    Overlay target;
+    for (int i = 0; i < 3; ++i) target->AddElement(kOverlayRectangle, knots, 2);
+    std::string error;
+    EXPECT_FALSE(target->LoadFromBuffer(b.data(), c.present, 1.0, 1.0, &error)) << c.name;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
+    ASSERT_EQ(target->GetElementCount(), c.kept) << c.name;
+    COverlayElement e;
+    for (int i = 0; i < c.kept; ++i) {
+      ASSERT_TRUE(target->GetElement(i, e));
+      EXPECT_EQ(e.type, c.kept == 3 ? kOverlayRectangle : kOverlayLine) << c.name;
+    }
+  }
+}
+
+TEST(OverlayBlock, APolyLineWhoseKnotsRunPastItsRecordIsRefused) {
+  Overlay source;
+  const OverlayPoint knots[] = {{0, 0}, {1, 1}, {2, 0}};
+  source->AddElement(kOverlayOpenPolyLine, knots, 3);
+  Bytes b = Save(*source);
+  SetInt(b, kFirstRecord + 204, 4);
+  Overlay target;
+  std::string error;
+  EXPECT_FALSE(target->LoadFromBuffer(b.data(), b.size(), 1.0, 1.0, &error));
+  EXPECT_NE(error.find("past its end"), std::string::npos) << error;
+  EXPECT_EQ(target->GetElementCount(), 0);
+}
+
+}  // namespace
