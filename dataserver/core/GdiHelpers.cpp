@@ -5,52 +5,15 @@
 #include <cstring>
 #include <strings.h>
 
+#include "dataserver/core/GdiScopes.h"
 #include "platform/win/WinUser.h"
 
+using namespace gdi_scope;
+
 namespace {
-
 constexpr BYTE kClipTrueTypeAlways = 0x20;
-
-// The screen's context for as long as it lives.
-class ScreenDC {
- public:
-  ScreenDC() : hdc_(GetDC(nullptr)) {}
-  ~ScreenDC() {
-    if (hdc_) ReleaseDC(nullptr, hdc_);
-  }
-  ScreenDC(const ScreenDC&) = delete;
-  ScreenDC& operator=(const ScreenDC&) = delete;
-  HDC get() const { return hdc_; }
-
- private:
-  HDC hdc_;
-};
-
-// A memory context with a bitmap selected, put back on destruction.
-class MemoryDC {
- public:
-  MemoryDC(HDC like, HBITMAP bitmap) : hdc_(CreateCompatibleDC(like)) {
-    if (!hdc_) hdc_ = CreateCompatibleDC(nullptr);
-    if (hdc_) old_ = SelectObject(hdc_, bitmap);
-    ok_ = hdc_ && GetCurrentObject(hdc_, OBJ_BITMAP) == bitmap;
-  }
-  ~MemoryDC() {
-    if (!hdc_) return;
-    if (old_) SelectObject(hdc_, old_);
-    DeleteDC(hdc_);
-  }
-  MemoryDC(const MemoryDC&) = delete;
-  MemoryDC& operator=(const MemoryDC&) = delete;
-  bool ok() const { return ok_; }
-  HDC get() const { return hdc_; }
-
- private:
-  HDC hdc_;
-  HGDIOBJ old_ = nullptr;
-  bool ok_ = false;
-};
-
 }  // namespace
+
 
 HFONT CreateFontByName(const char* face, int size) {
   auto scaled = [&](double factor) { return static_cast<int>(size * factor); };
@@ -218,16 +181,16 @@ BOOL StretchBitmap(HDC hdc, HBITMAP bitmap, const RECT& dest) {
 }
 
 BOOL DrawBitmapFitted(HDC hdc, const RECT& rect, HBITMAP bitmap) {
-  const long w = rect.right - rect.left, h = rect.bottom - rect.top;
+  const LONG w = rect.right - rect.left, h = rect.bottom - rect.top;
   if (w <= 0 || h <= 0) return TRUE;
   RECT r{};
   if (!GetBitmapRect(bitmap, &r) || r.right <= 0 || r.bottom <= 0) return FALSE;
-  long fw = w, fh = h;
+  LONG fw = w, fh = h;
   if (static_cast<long long>(r.right) * h > static_cast<long long>(r.bottom) * w)
-    fh = std::max(1L, static_cast<long>(static_cast<long long>(r.bottom) * w / r.right));
+    fh = std::max<LONG>(1, static_cast<LONG>(static_cast<long long>(r.bottom) * w / r.right));
   else
-    fw = std::max(1L, static_cast<long>(static_cast<long long>(r.right) * h / r.bottom));
-  long x = rect.left + (w - fw) / 2, y = rect.top + (h - fh) / 2;
+    fw = std::max<LONG>(1, static_cast<LONG>(static_cast<long long>(r.right) * h / r.bottom));
+  LONG x = rect.left + (w - fw) / 2, y = rect.top + (h - fh) / 2;
   return StretchBitmap(hdc, bitmap, RECT{x, y, x + fw, y + fh});
 }
 
@@ -236,7 +199,7 @@ BYTE* BitmapToBmpImage(HDC hdc, HBITMAP bitmap, std::size_t* size) {
   if (!GetBitmapRect(bitmap, &r)) return nullptr;
   ScreenDC screen;
   if (!hdc) hdc = screen.get();
-  const long width = r.right, height = r.bottom;
+  const LONG width = r.right, height = r.bottom;
   const DWORD rowBytes = static_cast<DWORD>((width * 24 + 31) / 32 * 4);
   const DWORD imageSize = rowBytes * static_cast<DWORD>(height);
   const std::size_t total = 54 + static_cast<std::size_t>(imageSize);
