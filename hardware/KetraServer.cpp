@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "hardware/core/BootCollection.h"
+#include "hardware/core/KetraApp.h"
 #include "hardware/core/KetraDocument.h"
 #include "hardware/core/SystemInfoOle.h"
 #include "hardware/interfaces/InterfaceCollection.h"
@@ -37,7 +38,10 @@ struct ModuleStart {
     RegisterInterfaceFirmware(std::move(firmware));
     _Module.Init(ObjectMap, YREL_THIS_MODULE(), &kLibrary);
   }
-  ~ModuleStart() { _Module.Term(); }
+  ~ModuleStart() {
+    yrel::hardware::KetraApplication::End();
+    _Module.Term();
+  }
 } moduleStart;
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "hardware/core/ServerWindow.h"
 #include "platform/base/AtomicFile.h"
 #include "platform/base/Clock.h"
 #include "platform/base/ProgramFolder.h"
@@ -82,7 +83,9 @@ CErrorHandler::~CErrorHandler() {
   }
 }
 
-void CErrorHandler::Report(const std::string& object, const std::string& text) { LogError(object, text); }
+void CErrorHandler::Report(const std::string& object, const std::string& text) {
+  if (!ReportsSuppressed()) LogError(object, text);
+}
 
 void CErrorHandler::LogError(const std::string& object, const std::string& text) {
   std::vector<std::string> lines;

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <map>
 
+#include "hardware/core/ServerWindow.h"
+
 namespace yrel::hardware {
 namespace {
 
@@ -160,6 +162,11 @@ const std::map<int, std::string>& Messages() {
 ErrorSink* SetErrorSink(ErrorSink* sink) { return g_sink.exchange(sink); }
 
 void ReportDeviceError(const std::string& object, const std::string& text) {
+  if (!OnServerWindowThread() && PostDeviceNotification(object, 0, text)) return;
+  DeliverDeviceReport(object, text);
+}
+
+void DeliverDeviceReport(const std::string& object, const std::string& text) {
   if (ErrorSink* sink = g_sink.load()) {
     sink->Report(object, text);
     return;

@@ -18,7 +18,12 @@ class ErrorSink {
 // Installs a sink (null: back to standard error); answers the previous one.
 ErrorSink* SetErrorSink(ErrorSink* sink);
 
+// On the main window's thread (or without a main window) the report goes to
+// the sink at once; from another thread it is posted to the main window,
+// which hands it to the sink.
 void ReportDeviceError(const std::string& object, const std::string& text);
+// Hands a report to the sink (or standard error) on the calling thread.
+void DeliverDeviceReport(const std::string& object, const std::string& text);
 
 // The server's message texts by number (200-259) and hardware kinds (501-581); empty for
 // an unknown number.

@@ -3,7 +3,10 @@
 
 #include <sys/stat.h>
 
+#include "hardware/core/BootProgressDialog.h"
 #include "hardware/core/ErrorReport.h"
+#include "hardware/core/RegistrySettings.h"
+#include "hardware/core/ServerWindow.h"
 #include "hardware/core/SystemInfoOle.h"
 #include "interfaces/hardware/IYrelDsp.h"
 #include "platform/base/KernelObject.h"
@@ -12,12 +15,22 @@
 #include "platform/base/WaitableObject.h"
 #include "platform/com/Bstr.h"
 #include "platform/dao/OleVariant.h"
+#include "platform/win/CommonDialogs.h"
 #include "platform/win/MessageBox.h"
 
 namespace yrel::hardware {
 namespace {
 
 void Message(const std::string& text) { MessageBoxA(nullptr, text.c_str(), "Ketra", MB_OK | MB_SYSTEMMODAL); }
+
+std::atomic<long> g_uvThreshold{420}, g_irThreshold{650};
+
+// Reads a DWORD setting when present, else writes the default.
+long Setting(const CRegistrySettings& settings, const char* name, long fallback) {
+  if (settings.EnumValues("Ketra", name)) return settings.ReadLong("Ketra", name);
+  settings.WriteLong("Ketra", name, fallback);
+  return fallback;
+}
 
 }  // namespace
 
@@ -62,7 +75,11 @@ const std::vector<CHardwareSystem::BootStep>& CHardwareSystem::BootSteps() {
 
 CHardwareSystem::CHardwareSystem() { InitializeCriticalSection(&lock_); }
 
+long CHardwareSystem::UvThreshold() { return g_uvThreshold; }
+long CHardwareSystem::IrThreshold() { return g_irThreshold; }
+
 CHardwareSystem::~CHardwareSystem() {
+  CRegistrySettings(HKEY_CURRENT_USER, KEY_ALL_ACCESS).WriteLong("Ketra", "Lightmanager", lightmanagerPreference_ ? 1 : 0);
   SetHardwareEventSink(previousSink_);
   if (errorHandler_) {
     SetErrorSink(previousErrorSink_);
@@ -80,21 +97,72 @@ void CHardwareSystem::Init(long mode) {
   }
   previousSink_ = SetHardwareEventSink(this);
   dummyBoot_ = bootComplete_ = bootThreadRunning_ = cancel_ = shuttingDown_ = false;
+  const CRegistrySettings user(HKEY_CURRENT_USER, KEY_ALL_ACCESS);
+  if (errorHandler_ && user.EnumValues("Ketra", "ErrorLog"))
+    errorHandler_->SetShowErrorLog(user.ReadLong("Ketra", "ErrorLog") != 0);
+  lightmanagerPreference_ = Setting(user, "Lightmanager", 0) != 0;
+  lightmanagerAccess_ = Setting(user, "AccessLightmanager", 1) != 0;
+  const CRegistrySettings machine(HKEY_LOCAL_MACHINE, KEY_ALL_ACCESS);
+  g_uvThreshold = Setting(machine, "UVthreshold", g_uvThreshold);
+  g_irThreshold = Setting(machine, "IRthreshold", g_irThreshold);
+}
+
+std::string CHardwareSystem::ChooseDatabaseFile(const std::string& folder) {
+  char file[4096] = "*.mdb";
+  OPENFILENAMEA dialog{};
+  dialog.lStructSize = sizeof(dialog);
+  dialog.lpstrFilter = "Jet Database Files (*.mdb)\0*.mdb\0\0";
+  dialog.lpstrFile = file;
+  dialog.nMaxFile = sizeof(file);
+  dialog.lpstrDefExt = "mdb";
+  dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+  dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
+  if (!GetOpenFileNameA(&dialog)) return {};
+  return file;
+}
+
+void CHardwareSystem::StoreDatabasePath(const std::string& path) {
+  CRegistrySettings(HKEY_LOCAL_MACHINE, KEY_ALL_ACCESS).WriteString("Ketra\\Database", "Path", path);
+}
+
+bool CHardwareSystem::PostDeviceNotification(const std::string& object, long code, const std::string& text) {
+  if (shuttingDown_) return false;
+  return yrel::hardware::PostDeviceNotification(object, code, text);
 }
 
 bool CHardwareSystem::CheckDatabasePath(std::string& path, bool registryPath) {
+  // A path names a usable database when it is a file (not a folder); a
+  // read-only file is made writable.
+  auto usable = [](const std::string& candidate, std::string& posix) {
+    struct stat info;
+    if (candidate.empty() || !yrel::platform::TranslatePath(candidate.c_str(), posix) ||
+        stat(posix.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+      return false;
+    if (!(info.st_mode & S_IWUSR)) chmod(posix.c_str(), info.st_mode | S_IWUSR);
+    return true;
+  };
   std::string posix;
-  struct stat info;
-  if (!path.empty() && yrel::platform::TranslatePath(path.c_str(), posix) && stat(posix.c_str(), &info) == 0 &&
-      S_ISREG(info.st_mode)) {
+  if (path.empty()) {
+    path = ChooseDatabaseFile("");
+    StoreDatabasePath(path);
+    if (path.empty() || !usable(path, posix)) return false;
     path = posix;
     return true;
   }
-  if (path.empty() || registryPath)
-    Message("Wrong Database Path in Registry!");
-  else
+  if (usable(path, posix)) {
+    path = posix;
+    return true;
+  }
+  if (!registryPath) {
     Message("Specified system configuration database\n\"" + path + "\"\ndoes not exist!");
-  return false;
+    return false;
+  }
+  Message("Wrong Database Path in Registry!");
+  std::string chosen = ChooseDatabaseFile("");
+  if (chosen.empty() || !usable(chosen, posix)) return false;
+  StoreDatabasePath(chosen);
+  path = posix;
+  return true;
 }
 
 bool CHardwareSystem::OpenDatabase(const std::string& path) {
@@ -110,7 +178,10 @@ bool CHardwareSystem::BootSynchronous(const std::string& given) {
     Message("Wrong Database Path!");
     return false;
   }
+  SetReportsSuppressed(false);
+  progress_ = std::make_unique<CBootProgressDialog>(34, dummyBoot_ ? "OFF LINE Initialization" : "Hardware Initialization");
   RunSequence(false);
+  progress_.reset();
   return true;
 }
 
@@ -131,6 +202,7 @@ bool CHardwareSystem::StartBootThread(const std::string& given, bool registryPat
 }
 
 DWORD CHardwareSystem::BootThread() {
+  SetReportsSuppressed(false);
   if (OpenDatabase(path_))
     RunSequence(true);
   else
@@ -148,6 +220,7 @@ bool CHardwareSystem::OpenDatabaseOnly(const std::string& given, bool registryPa
     return false;
   }
   ReadSystemInfo();
+  PublishSystemInfo();
   if (!systemInfo_->DatabaseVersionAbove(2, 8)) Message("Database version should be > 2.8 !");
   bootComplete_ = true;
   return true;
@@ -189,17 +262,25 @@ void CHardwareSystem::CreateSystemInfo() {
     const std::string mismatch = systemInfo_->StandMismatch(standFirmware);
     if (!mismatch.empty()) ReportDeviceError("Ketra System", mismatch);
   }
-  auto collection = std::make_unique<SystemInfoCollection>(systemInfo_, sources);
+  PublishSystemInfo();
+}
+
+void CHardwareSystem::PublishSystemInfo() {
+  auto collection = std::make_unique<SystemInfoCollection>(systemInfo_, Firmware());
   SectionLock lock(lock_);
   outside_.push_back(std::move(collection));
 }
 
 void CHardwareSystem::AnnounceBootStep(const std::string& name) {
-  ++stepsDone_;
+  // The synchronous boot shows its steps in the progress window; of them
+  // only the status step is also fired as an event.
   {
     SectionLock lock(lock_);
     stepName_ = name;
   }
+  if (progress_) progress_->ShowStep(name);
+  if (progress_ && name != "Ketra Status") return;
+  ++stepsDone_;
   VARIANT percent;
   VariantInit(&percent);
   percent.vt = VT_R8;
@@ -208,6 +289,7 @@ void CHardwareSystem::AnnounceBootStep(const std::string& name) {
 }
 
 void CHardwareSystem::AbortBoot() {
+  SetReportsSuppressed(true);
   VARIANT empty;
   VariantInit(&empty);
   FireHardwareEvent(eEventBootAbort, "", 0, empty);
@@ -266,6 +348,7 @@ void CHardwareSystem::Shutdown() {
     bootThread_ = nullptr;
   }
   shuttingDown_ = true;
+  SetReportsSuppressed(true);
   std::vector<std::unique_ptr<BootCollection>> doomed;
   {
     SectionLock lock(lock_);
@@ -328,47 +411,22 @@ HRESULT CHardwareSystem::Collection(const std::string& table, IDispatch** out) {
   return S_OK;
 }
 
-void CHardwareSystem::AddEventTarget(IDispatch* handler) {
-  if (!handler) return;
-  SectionLock lock(lock_);
-  eventTargets_.emplace_back(handler);
-}
-
-void CHardwareSystem::RemoveEventTarget(IDispatch* handler) {
-  SectionLock lock(lock_);
-  for (auto it = eventTargets_.begin(); it != eventTargets_.end(); ++it)
-    if (it->p == handler) {
-      eventTargets_.erase(it);
-      return;
-    }
-}
-
 void CHardwareSystem::FireHardwareEvent(long event, const std::string& object, long property,
                                         const VARIANT& parameter) {
   if (shuttingDown_) return;
   SectionLock lock(lock_);
+  // The documents get the event through the main window; without one the
+  // event goes nowhere.
+  auto record = std::make_unique<HardwareEventRecord>();
+  record->event = event;
+  record->object = object;
+  record->property = property;
+  record->value = parameter;
+  if (!PostHardwareEvent(std::move(record))) return;
   CComVariant name;
   name.vt = VT_BSTR;
   name.bstrVal = yrel::com::BstrFromUtf8(object);
-  CComVariant value(parameter);
-  FireEvent(2, {CComVariant(long(event)), name, CComVariant(long(property)), value});
-  for (auto& target : eventTargets_) {
-    // Arguments stand last first.
-    VARIANT args[4];
-    VariantInit(&args[0]);
-    VariantCopy(&args[0], &value);
-    VariantInit(&args[1]);
-    args[1].vt = VT_I4;
-    args[1].lVal = property;
-    VariantInit(&args[2]);
-    VariantCopy(&args[2], &name);
-    VariantInit(&args[3]);
-    args[3].vt = VT_I4;
-    args[3].lVal = event;
-    DISPPARAMS params{args, nullptr, 4, 0};
-    target->Invoke(2, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
-    for (VARIANT& a : args) VariantClear(&a);
-  }
+  FireEvent(2, {CComVariant(long(event)), name, CComVariant(long(property)), CComVariant(parameter)});
 }
 
 bool CHardwareSystem::SelectDatabaseValue(const std::string& table, const std::string& keyColumn,

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "hardware/core/BootCollection.h"
+#include "hardware/core/BootProgressDialog.h"
 #include "hardware/core/DbThreadClient.h"
 #include "hardware/core/ErrorHandler.h"
 #include "hardware/core/HardwareEvents.h"
@@ -84,9 +85,18 @@ class CHardwareSystem : public CComObjectRootEx<CComMultiThreadModel>,
   // HardwareEventSink
   void FireHardwareEvent(long event, const std::string& object, long property, const VARIANT& parameter) override;
 
-  // Documents that receive the events (their event handlers).
-  void AddEventTarget(IDispatch* handler);
-  void RemoveEventTarget(IDispatch* handler);
+  // Lets the user choose a configuration database file, starting in the
+  // folder; the chosen path, empty when cancelled.
+  std::string ChooseDatabaseFile(const std::string& folder);
+  // Posts a device report to the main window; dropped while shutting down.
+  bool PostDeviceNotification(const std::string& object, long code, const std::string& text);
+
+  // The wavelengths (nanometres) below which a line counts as UV and above
+  // which as IR; read from the registry by Init.
+  static long UvThreshold();
+  static long IrThreshold();
+  bool LightmanagerPreference() const { return lightmanagerPreference_; }
+  bool LightmanagerAccess() const { return lightmanagerAccess_; }
 
   // IHardware
   STDMETHOD(get_pFilterSets)(IDispatch** c) override { return Collection("Ketra Filtersets", c); }
@@ -148,6 +158,7 @@ class CHardwareSystem : public CComObjectRootEx<CComMultiThreadModel>,
   // The electronics unit "Dsp1"; E_FAIL when it does not exist.
   HRESULT Dsp1(IYrelDsp** dsp);
   bool CheckDatabasePath(std::string& path, bool registryPath);
+  void StoreDatabasePath(const std::string& path);
   bool OpenDatabase(const std::string& path);
   // Creates the built collections of the boot steps; false when cancelled.
   bool RunSequence(bool threaded);
@@ -160,7 +171,6 @@ class CHardwareSystem : public CComObjectRootEx<CComMultiThreadModel>,
   std::map<std::string, std::unique_ptr<BootCollection>> directory_;
   std::vector<std::string> order_;
   std::vector<std::unique_ptr<BootCollection>> outside_;  // collections kept outside the directory
-  std::vector<CComPtr<IDispatch>> eventTargets_;
   std::atomic<bool> dummyBoot_{false}, bootComplete_{false}, bootThreadRunning_{false}, cancel_{false},
       shuttingDown_{false};
   HANDLE bootThread_ = nullptr;
@@ -172,13 +182,17 @@ class CHardwareSystem : public CComObjectRootEx<CComMultiThreadModel>,
   BOOL updateEnabled_ = FALSE;
   HardwareEventSink* previousSink_ = nullptr;
   std::unique_ptr<CErrorHandler> errorHandler_;
+  std::unique_ptr<CBootProgressDialog> progress_;  // the synchronous boot's window
   std::shared_ptr<CSystemInfo> systemInfo_;
   void ReadSystemInfo();
   // The system step: the system information, its stand check and its
   // automation object.
   void CreateSystemInfo();
+  // Makes the system information reachable by pSystemInfo.
+  void PublishSystemInfo();
   FirmwareSources Firmware();
   ErrorSink* previousErrorSink_ = nullptr;
+  bool lightmanagerPreference_ = false, lightmanagerAccess_ = true;
 };
 
 }  // namespace yrel::hardware

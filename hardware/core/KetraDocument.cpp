@@ -3,6 +3,8 @@
 #include <atomic>
 #include <mutex>
 
+#include "hardware/core/KetraApp.h"
+#include "hardware/core/RegistrySettings.h"
 #include "platform/base/WinError.h"
 #include "platform/com/Bstr.h"
 #include "platform/registry/Registry.h"
@@ -24,27 +26,49 @@ void ReleaseSystem() {
   if (system) system->Release();
 }
 
-std::string RegistryDatabasePath() {
-  HKEY key = nullptr;
-  std::string path;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Gorm Kvist Pelm GmbH\\Ketra\\Database", 0, KEY_READ, &key) !=
-      ERROR_SUCCESS)
-    return path;
-  char text[1024] = {};
-  DWORD size = sizeof(text) - 1, type = 0;
-  if (RegQueryValueExA(key, "Path", nullptr, &type, reinterpret_cast<BYTE*>(text), &size) == ERROR_SUCCESS)
-    path.assign(text, strnlen(text, size));
-  RegCloseKey(key);
-  return path;
-}
-
 }  // namespace
 
-CKetraDoc::CKetraDoc() { ++g_documents; }
+CKetraDoc::CKetraDoc() {
+  KetraApplication::Start();
+  KetraApplication::AddDocument(this);
+  ++g_documents;
+}
 
 CKetraDoc::~CKetraDoc() {
+  KetraApplication::RemoveDocument(this);
   ReleaseHandler();
   if (--g_documents == 0) ReleaseSystem();
+}
+
+std::string CKetraDoc::RegistryDatabasePath() {
+  return CRegistrySettings(HKEY_LOCAL_MACHINE, KEY_READ).ReadString("Ketra\\Database", "Path");
+}
+
+CHardwareSystem* CKetraDoc::EnsureSystem() {
+  if (CHardwareSystem* system = System()) return system;
+  return ReplaceSystem(2) ? System() : nullptr;
+}
+
+void CKetraDoc::OnHardwareEvent(const HardwareEventRecord& record) {
+  if (record.event == eEventBootAbort) {
+    suppressed_ = true;
+    if (CHardwareSystem* system = System()) {
+      system->Shutdown();
+      g_bootMode = 0;
+    }
+    return;
+  }
+  if (!handler_ || suppressed_) return;
+  // Arguments stand last first; a failing handler is ignored.
+  CComVariant args[4];
+  args[0] = record.value;
+  args[1] = long(record.property);
+  args[2].vt = VT_BSTR;
+  args[2].bstrVal = yrel::com::BstrFromUtf8(record.object);
+  args[3] = long(record.event);
+  DISPPARAMS params{args, nullptr, 4, 0};
+  CComPtr<IDispatch> handler = handler_;
+  handler->Invoke(2, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
 }
 
 CHardwareSystem* CKetraDoc::System() {
@@ -65,11 +89,7 @@ bool CKetraDoc::ReplaceSystem(long mode) {
   return true;
 }
 
-void CKetraDoc::ReleaseHandler() {
-  if (!handler_) return;
-  if (CHardwareSystem* system = System()) system->RemoveEventTarget(handler_);
-  handler_.Release();
-}
+void CKetraDoc::ReleaseHandler() { handler_.Release(); }
 
 STDMETHODIMP CKetraDoc::get_bShowErrorLog(VARIANT_BOOL* value) {
   if (!value) return E_POINTER;
@@ -86,7 +106,7 @@ STDMETHODIMP CKetraDoc::put_bShowErrorLog(VARIANT_BOOL value) {
 
 STDMETHODIMP CKetraDoc::strKetraVersion(BSTR* version) {
   if (!version) return E_POINTER;
-  *version = yrel::com::BstrFromUtf8(kKetraVersionText);
+  *version = yrel::com::BstrFromUtf8(KetraApplication::VersionText());
   return S_OK;
 }
 
@@ -101,14 +121,13 @@ STDMETHODIMP CKetraDoc::pHardwareObjects(IDispatch** hardware) {
   return S_OK;
 }
 
-STDMETHODIMP CKetraDoc::bBootAll(LONG mode, VARIANT_BOOL* result) {
-  if (!result) return E_POINTER;
+bool CKetraDoc::PrepareBoot(LONG mode, VARIANT_BOOL* result) {
   suppressed_ = !(mode == 1 || mode == 2);
   if (mode != 0 && !ReplaceSystem(mode)) {
     g_bootMode = 0;
     suppressed_ = true;
     *result = VARIANT_FALSE;
-    return S_OK;
+    return false;
   }
   CHardwareSystem* system = System();
   if (system && (system->BootComplete() || system->Cancelled())) system->Shutdown();
@@ -116,11 +135,17 @@ STDMETHODIMP CKetraDoc::bBootAll(LONG mode, VARIANT_BOOL* result) {
     if (system) system->Shutdown();
     g_bootMode = 0;
     *result = VARIANT_TRUE;
-    return S_OK;
+    return false;
   }
   if (mode == 1) system->SetDummyBoot(false);
   if (mode == 2) system->SetDummyBoot(true);
-  if (handler_) system->AddEventTarget(handler_);
+  return true;
+}
+
+STDMETHODIMP CKetraDoc::bBootAll(LONG mode, VARIANT_BOOL* result) {
+  if (!result) return E_POINTER;
+  if (!PrepareBoot(mode, result)) return S_OK;
+  CHardwareSystem* system = System();
   const std::string path = RegistryDatabasePath();
   if (mode == 3 && system->OpenDatabaseOnly(path, true)) {
     g_bootMode = 3;
@@ -140,24 +165,8 @@ STDMETHODIMP CKetraDoc::bBootAll(LONG mode, VARIANT_BOOL* result) {
 
 STDMETHODIMP CKetraDoc::bBootAllWithDatabase(LONG mode, BSTR database, VARIANT_BOOL* result) {
   if (!result) return E_POINTER;
-  suppressed_ = !(mode == 1 || mode == 2);
-  if (mode != 0 && !ReplaceSystem(mode)) {
-    g_bootMode = 0;
-    suppressed_ = true;
-    *result = VARIANT_FALSE;
-    return S_OK;
-  }
+  if (!PrepareBoot(mode, result)) return S_OK;
   CHardwareSystem* system = System();
-  if (system && (system->BootComplete() || system->Cancelled())) system->Shutdown();
-  if (mode == 0) {
-    if (system) system->Shutdown();
-    g_bootMode = 0;
-    *result = VARIANT_TRUE;
-    return S_OK;
-  }
-  if (mode == 1) system->SetDummyBoot(false);
-  if (mode == 2) system->SetDummyBoot(true);
-  if (handler_) system->AddEventTarget(handler_);
   std::string path = yrel::com::BstrToUtf8(database);
   if (path.empty()) path = RegistryDatabasePath();
   const bool registryPath = path.empty();
@@ -199,7 +208,6 @@ STDMETHODIMP CKetraDoc::bOleSetEventHandler(IDispatch* handler, VARIANT_BOOL* re
     return S_OK;
   }
   handler_ = handler;
-  if (CHardwareSystem* system = System()) system->AddEventTarget(handler_);
   *result = VARIANT_TRUE;
   return S_OK;
 }

@@ -5,6 +5,7 @@
 // document going shuts it down. The document forwards hardware events to
 // the event handler its client set. Called on the client's thread.
 #include "hardware/core/HardwareSystem.h"
+#include "hardware/core/ServerWindow.h"
 #include "interfaces/hardware/IHardware.h"
 #include "platform/atl/AtlBase.h"
 
@@ -27,6 +28,15 @@ class CKetraDoc : public CComObjectRootEx<CComMultiThreadModel>,
   // The process's system object (no reference added), or null.
   static CHardwareSystem* System();
   static long DocumentCount();
+  // The process's system object, created for a dummy boot when there is none.
+  static CHardwareSystem* EnsureSystem();
+  // The registry's configuration database path (empty when missing).
+  static std::string RegistryDatabasePath();
+
+  // The document's step of a hardware event the main window delivers: a
+  // boot abort shuts the system down; other events go to the client's
+  // event handler unless events are suppressed.
+  void OnHardwareEvent(const HardwareEventRecord& record);
 
   STDMETHOD(get_bShowErrorLog)(VARIANT_BOOL* value) override;
   STDMETHOD(put_bShowErrorLog)(VARIANT_BOOL value) override;
@@ -43,8 +53,11 @@ class CKetraDoc : public CComObjectRootEx<CComMultiThreadModel>,
   STDMETHOD(bBootAllWithDatabase)(LONG mode, BSTR database, VARIANT_BOOL* result) override;
 
  private:
-  bool ReplaceSystem(long mode);
+  static bool ReplaceSystem(long mode);
   void ReleaseHandler();
+  // Steps 1 to 5 of every boot request; false when the request ends there
+  // (result written).
+  bool PrepareBoot(LONG mode, VARIANT_BOOL* result);
 
   CComPtr<IDispatch> handler_;
   bool suppressed_ = true;

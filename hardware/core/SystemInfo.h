@@ -15,9 +15,6 @@ namespace yrel::hardware {
 
 class CDbThreadClient;
 
-// The server module's version text.
-constexpr const char* kKetraVersionText = "1,0,0,1";
-
 // Where the firmware versions of the units come from. An empty function, or
 // one answering false, means the unit does not exist.
 struct FirmwareSources {

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "hardware/core/KetraApp.h"
 #include "hardware/core/SectionLock.h"
 #include "platform/com/Bstr.h"
 
@@ -97,7 +98,7 @@ STDMETHODIMP CSystemInfoOle::strFCSUnit(BSTR* value) { return Text(value, &CSyst
 
 STDMETHODIMP CSystemInfoOle::strKetraVersion(BSTR* value) {
   if (!value) return E_POINTER;
-  *value = yrel::com::BstrFromUtf8(kKetraVersionText);
+  *value = yrel::com::BstrFromUtf8(KetraApplication::VersionText());
   return *value ? S_OK : E_OUTOFMEMORY;
 }
 

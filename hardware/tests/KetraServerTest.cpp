@@ -3,6 +3,7 @@
 // database and scans through the electronics unit's grab buffers.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -18,11 +19,63 @@
 #include "platform/instrument/SimulatedBoard.h"
 #include "platform/base/WinError.h"
 #include "platform/registry/Registry.h"
+#include "platform/win/UiService.h"
+#include "platform/win/WinUser.h"
 #include "platform/testing/TestHome.h"
 
 namespace {
 
 using yrel::instrument::SimulatedBoard;
+
+std::string RegistryText(HKEY root, const char* subkey, const char* name, bool* present = nullptr) {
+  HKEY key = nullptr;
+  std::string value;
+  if (present) *present = false;
+  if (RegOpenKeyExA(root, (std::string("Software\\Gorm Kvist Pelm GmbH\\") + subkey).c_str(), 0, KEY_READ, &key) !=
+      ERROR_SUCCESS)
+    return value;
+  char text[1024] = {};
+  DWORD size = sizeof(text) - 1, type = 0;
+  if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(text), &size) == ERROR_SUCCESS) {
+    if (present) *present = true;
+    value = type == REG_DWORD ? std::to_string(*reinterpret_cast<DWORD*>(text)) : std::string(text);
+  }
+  RegCloseKey(key);
+  return value;
+}
+
+void SetRegistryText(HKEY root, const char* subkey, const char* name, const std::string& text) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(root, (std::string("Software\\Gorm Kvist Pelm GmbH\\") + subkey).c_str(), 0, nullptr, 0,
+                            KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()), DWORD(text.size()));
+  RegCloseKey(key);
+}
+
+void SetRegistryLong(HKEY root, const char* subkey, const char* name, DWORD value) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(root, (std::string("Software\\Gorm Kvist Pelm GmbH\\") + subkey).c_str(), 0, nullptr, 0,
+                            KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
+  RegCloseKey(key);
+}
+
+void DeleteRegistryValue(HKEY root, const char* subkey, const char* name) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(root, (std::string("Software\\Gorm Kvist Pelm GmbH\\") + subkey).c_str(), 0, KEY_ALL_ACCESS,
+                    &key) != ERROR_SUCCESS)
+    return;
+  RegDeleteValueA(key, name);
+  RegCloseKey(key);
+}
+
+// Hands the documents what the server posted to its main window.
+void Pump() {
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+}
 
 // Records the events the document forwards (DISPID 2 of the event handler).
 class EventRecorder : public CComObjectRootEx<CComMultiThreadModel>, public IDispatch {
@@ -72,6 +125,7 @@ class KetraServerTest : public ::testing::Test {
     EXPECT_EQ(set, VARIANT_TRUE);
   }
   void TearDown() override {
+    yrel::platform::ClearUiScript();
     if (document) {
       VARIANT_BOOL ok;
       document->bBootAll(0, &ok);
@@ -88,6 +142,7 @@ class KetraServerTest : public ::testing::Test {
       document->bIsBootComplete(&complete);
       if (!complete) Sleep(2);
     }
+    Pump();
     return complete == VARIANT_TRUE;
   }
   CComPtr<IYrelDsp> Dsp1() {
@@ -175,7 +230,7 @@ TEST_F(KetraServerTest, EachBootModeEndsWhereItShould) {
     EXPECT_EQ(root->get_pDsps(&collection), c.dsps ? S_OK : E_NOINTERFACE);
     EXPECT_EQ(root->get_pRastrion(&collection), E_NOINTERFACE);
     CComPtr<IDispatch> system;
-    EXPECT_EQ(root->get_pSystemInfo(&system), c.dsps ? S_OK : E_NOINTERFACE);
+    EXPECT_EQ(root->get_pSystemInfo(&system), S_OK);  // database only has it too
     if (c.dsps) {
       CComQIPtr<ISystemInfo> info(system.p);
       ASSERT_TRUE(info);
@@ -281,23 +336,64 @@ TEST_F(KetraServerTest, SynchronousBootFromTheRegistryPath) {
   EXPECT_TRUE(Dsp1());
 }
 
-TEST_F(KetraServerTest, CancelledBootStopsAndReportsTheAbort) {
+TEST_F(KetraServerTest, CancelledBootIsAbortedAndShutDownByTheDocument) {
   // The unit's program never answers: its start-up queries wait, so the boot
   // is still running when it is cancelled.
   SimulatedBoard::Instance().InjectFault(yrel::instrument::BoardFault::Stall, 1000000);
   VARIANT_BOOL started = VARIANT_FALSE;
   ASSERT_EQ(document->bBootAllWithDatabase(1, Database(), &started), S_OK);
   ASSERT_EQ(started, VARIANT_TRUE);
+  CComPtr<IDispatch> hardware;
+  ASSERT_EQ(document->pHardwareObjects(&hardware), S_OK);
+  CComQIPtr<IConnectionPointContainer> container(hardware.p);
+  CComPtr<IConnectionPoint> point;
+  ASSERT_EQ(container->FindConnectionPoint(IID__IHardwareEvent, &point), S_OK);
+  CComObject<EventRecorder>* sink = nullptr;
+  ASSERT_EQ(CComObject<EventRecorder>::CreateInstance(&sink), S_OK);
+  CComPtr<IDispatch> keep(sink);
+  DWORD cookie = 0;
+  ASSERT_EQ(point->Advise(sink, &cookie), S_OK);
   ASSERT_EQ(document->BootCancel(), S_OK);
-  // Shutting down waits for the cancelled boot thread.
-  VARIANT_BOOL ok = VARIANT_FALSE;
-  ASSERT_EQ(document->bBootAll(0, &ok), S_OK);
-  bool aborted = false;
-  for (const auto& e : events->Events()) aborted |= e.first == 23;
+  auto aborts = [](CComObject<EventRecorder>* r) {
+    int count = 0;
+    for (const auto& e : r->Events()) count += e.first == 23;
+    return count;
+  };
+  for (int i = 0; i < 5000 && aborts(sink) == 0; ++i) Sleep(2);
+  EXPECT_EQ(aborts(sink), 1);
+  // The abort reaches the document through the main window: it shuts the
+  // system down and is not forwarded to the client's handler.
+  Pump();
+  EXPECT_EQ(aborts(events), 0);
+  LONG mode = -1;
+  document->lBootMode(&mode);
+  EXPECT_EQ(mode, 0);
   VARIANT_BOOL complete = VARIANT_TRUE;
   document->bIsBootComplete(&complete);
   EXPECT_EQ(complete, VARIANT_FALSE);
-  EXPECT_TRUE(aborted);
+  CComQIPtr<IHardware> root(hardware.p);
+  CComPtr<IDispatch> collection;
+  EXPECT_EQ(root->get_pDsps(&collection), E_NOINTERFACE);
+  point->Unadvise(cookie);
+}
+
+TEST_F(KetraServerTest, ShutdownDuringARunningBootCancelsItAndWaits) {
+  SimulatedBoard::Instance().InjectFault(yrel::instrument::BoardFault::Stall, 1000000);
+  VARIANT_BOOL started = VARIANT_FALSE;
+  ASSERT_EQ(document->bBootAllWithDatabase(1, Database(), &started), S_OK);
+  ASSERT_EQ(started, VARIANT_TRUE);
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  ASSERT_EQ(document->bBootAll(0, &ok), S_OK);
+  EXPECT_EQ(ok, VARIANT_TRUE);
+  CComPtr<IDispatch> hardware;
+  ASSERT_EQ(document->pHardwareObjects(&hardware), S_OK);
+  CComQIPtr<IHardware> root(hardware.p);
+  CComPtr<IDispatch> collection;
+  // The boot thread has ended: nothing it made is left, and no later step runs.
+  EXPECT_EQ(root->get_pDsps(&collection), E_NOINTERFACE);
+  VARIANT_BOOL complete = VARIANT_TRUE;
+  document->bIsBootComplete(&complete);
+  EXPECT_EQ(complete, VARIANT_FALSE);
 }
 
 TEST_F(KetraServerTest, TimerEventsReachAdvisedSinksAndTheDocument) {
@@ -323,7 +419,10 @@ TEST_F(KetraServerTest, TimerEventsReachAdvisedSinksAndTheDocument) {
       if (e.first == 14 && e.second == "YrelDsp") return true;
     return false;
   };
-  for (int i = 0; i < 2000 && !(fired(sink) && fired(events)); ++i) Sleep(2);
+  for (int i = 0; i < 2000 && !(fired(sink) && fired(events)); ++i) {
+    Sleep(2);
+    Pump();
+  }
   EXPECT_TRUE(fired(sink));
   EXPECT_TRUE(fired(events));
   dsp->SetTimer(0, 1.0);
@@ -337,6 +436,178 @@ TEST_F(KetraServerTest, AMissingDatabaseFailsTheBoot) {
   LONG mode = -1;
   document->lBootMode(&mode);
   EXPECT_EQ(mode, 0);
+}
+
+}  // namespace
+
+namespace {
+
+const char* kDefaultDatabase = "C:\\Database\\KetraHardware.mdb";
+
+TEST_F(KetraServerTest, TheVersionIsTheModulesFileVersion) {
+  BSTR version = nullptr;
+  ASSERT_EQ(document->strKetraVersion(&version), S_OK);
+  EXPECT_EQ(yrel::com::BstrToUtf8(version), "1, 0, 0, 1");
+  SysFreeString(version);
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  ASSERT_EQ(document->bBootAllWithDatabase(3, Database(), &ok), S_OK);
+  ASSERT_EQ(ok, VARIANT_TRUE);
+  CComPtr<IDispatch> hardware;
+  document->pHardwareObjects(&hardware);
+  CComQIPtr<IHardware> root(hardware.p);
+  CComPtr<IDispatch> system;
+  ASSERT_EQ(root->get_pSystemInfo(&system), S_OK);
+  CComQIPtr<ISystemInfo> info(system.p);
+  ASSERT_TRUE(info);
+  ASSERT_EQ(info->strKetraVersion(&version), S_OK);
+  EXPECT_EQ(yrel::com::BstrToUtf8(version), "1, 0, 0, 1");
+  SysFreeString(version);
+}
+
+TEST_F(KetraServerTest, SetSystemDbStoresTheChosenFileInTheRegistry) {
+  HWND frame = FindWindowA(nullptr, "Ketra");
+  ASSERT_NE(frame, nullptr);
+  EXPECT_FALSE(IsWindowVisible(frame));
+  struct Case {
+    int result;  // the file dialog's answer: 1 chosen, 0 cancelled
+    const char* chosen;
+    const char* stored;
+  } cases[] = {{1, "C:\\Other\\Chosen.mdb", "C:\\Other\\Chosen.mdb"}, {0, "", "C:\\Other\\Chosen.mdb"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.result);
+    yrel::platform::TakeUiCalls();
+    yrel::platform::UiAnswer answer;
+    answer.result = c.result;
+    answer.text = c.chosen;
+    yrel::platform::SetUiScript({answer});
+    SendMessageA(frame, WM_COMMAND, 32771, 0);
+    EXPECT_EQ(RegistryText(HKEY_LOCAL_MACHINE, "Ketra\\Database", "Path"), c.stored);
+    auto calls = yrel::platform::TakeUiCalls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].kind, yrel::platform::UiKind::OpenFile);
+  }
+}
+
+TEST_F(KetraServerTest, TheBootCommandsBootFromTheRegistryPath) {
+  SetRegistryText(HKEY_LOCAL_MACHINE, "Ketra\\Database", "Path", kDefaultDatabase);
+  HWND frame = FindWindowA(nullptr, "Ketra");
+  ASSERT_NE(frame, nullptr);
+  struct Case {
+    UINT command;
+    LONG mode;
+    bool simulated;
+  } cases[] = {{32772, 2, true}, {32774, 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    SimulatedBoard::Instance().Reset();
+    SendMessageA(frame, WM_COMMAND, c.command, 0);
+    LONG mode = -1;
+    document->lBootMode(&mode);
+    EXPECT_EQ(mode, c.mode);
+    CComPtr<IYrelDsp> dsp = Dsp1();
+    ASSERT_TRUE(dsp);
+    VARIANT_BOOL simulated = VARIANT_FALSE;
+    dsp->IsSimulation(&simulated);
+    EXPECT_EQ(simulated == VARIANT_TRUE, c.simulated);
+  }
+}
+
+TEST_F(KetraServerTest, ASynchronousBootFiresOnlyItsStatusStep) {
+  SetRegistryText(HKEY_LOCAL_MACHINE, "Ketra\\Database", "Path", kDefaultDatabase);
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  ASSERT_EQ(document->bBootAll(2, &ok), S_OK);
+  ASSERT_EQ(ok, VARIANT_TRUE);
+  Pump();
+  std::vector<std::pair<long, std::string>> progress;
+  for (const auto& e : events->Events())
+    if (e.first == 21) progress.push_back(e);
+  EXPECT_EQ(progress, (std::vector<std::pair<long, std::string>>{{21, "Ketra Status"}}));
+}
+
+TEST_F(KetraServerTest, BootWritesMissingSettingsAndKeepsPresentOnes) {
+  SetRegistryLong(HKEY_LOCAL_MACHINE, "Ketra", "UVthreshold", 400);
+  DeleteRegistryValue(HKEY_LOCAL_MACHINE, "Ketra", "IRthreshold");
+  DeleteRegistryValue(HKEY_CURRENT_USER, "Ketra", "Lightmanager");
+  DeleteRegistryValue(HKEY_CURRENT_USER, "Ketra", "AccessLightmanager");
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  ASSERT_EQ(document->bBootAllWithDatabase(3, Database(), &ok), S_OK);
+  struct Case {
+    HKEY root;
+    const char* name;
+    const char* value;
+  } cases[] = {{HKEY_LOCAL_MACHINE, "UVthreshold", "400"},
+               {HKEY_LOCAL_MACHINE, "IRthreshold", "650"},
+               {HKEY_CURRENT_USER, "Lightmanager", "0"},
+               {HKEY_CURRENT_USER, "AccessLightmanager", "1"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool present = false;
+    EXPECT_EQ(RegistryText(c.root, "Ketra", c.name, &present), c.value);
+    EXPECT_TRUE(present);
+  }
+}
+
+TEST_F(KetraServerTest, AnEmptyRegistryPathAsksForTheDatabase) {
+  DeleteRegistryValue(HKEY_LOCAL_MACHINE, "Ketra\\Database", "Path");
+  struct Case {
+    int result;
+    const char* chosen;
+    bool started;
+    bool stored;
+  } cases[] = {{0, "", false, false}, {1, kDefaultDatabase, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.result);
+    yrel::platform::TakeUiCalls();
+    yrel::platform::UiAnswer answer;
+    answer.result = c.result;
+    answer.text = c.chosen;
+    yrel::platform::SetUiScript({answer});
+    VARIANT_BOOL started = VARIANT_FALSE;
+    ASSERT_EQ(document->bBootAllNew(2, &started), S_OK);
+    EXPECT_EQ(started == VARIANT_TRUE, c.started);
+    bool present = false;
+    EXPECT_EQ(RegistryText(HKEY_LOCAL_MACHINE, "Ketra\\Database", "Path", &present), c.stored ? c.chosen : "");
+    EXPECT_EQ(present, c.stored);
+    auto calls = yrel::platform::TakeUiCalls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls[0].kind, yrel::platform::UiKind::OpenFile);
+    if (c.started) EXPECT_TRUE(WaitForBoot());
+  }
+}
+
+TEST_F(KetraServerTest, DatabasePathsAreCheckedBeforeTheBoot) {
+  const std::string home = yrel::testing::TestHome();
+  const std::string readOnly = home + "/Database/ReadOnly.mdb";
+  std::filesystem::copy_file(home + "/Database/KetraHardware.mdb", readOnly,
+                             std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read, std::filesystem::perm_options::replace);
+  struct Case {
+    std::string path;
+    bool started;
+    const char* message;  // the box shown, or null
+  } cases[] = {
+      {readOnly, true, nullptr},
+      {home + "/Database", false, "does not exist!"},
+      {home + "/Database/Missing.mdb", false, "does not exist!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    yrel::platform::TakeUiCalls();
+    VARIANT_BOOL started = VARIANT_FALSE;
+    ASSERT_EQ(document->bBootAllWithDatabase(2, CComBSTR(c.path.c_str()), &started), S_OK);
+    EXPECT_EQ(started == VARIANT_TRUE, c.started);
+    auto calls = yrel::platform::TakeUiCalls();
+    if (c.message) {
+      ASSERT_EQ(calls.size(), 1u);  // no file dialog for a client-named database
+      EXPECT_EQ(calls[0].kind, yrel::platform::UiKind::Box);
+      EXPECT_NE(calls[0].text.find(c.message), std::string::npos);
+    }
+    if (c.started) {
+      EXPECT_TRUE(WaitForBoot());
+      const auto perms = std::filesystem::status(c.path).permissions();
+      EXPECT_NE(perms & std::filesystem::perms::owner_write, std::filesystem::perms::none);
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,12 @@
+// Resource numbers of the hardware server (the code's own names for them
+// stand in hardware/core/KetraApp.h).
+#define IDR_MAINFRAME 128
+#define IDD_ABOUTBOX 100
+#define IDC_VERSION 1000
+#define IDD_BOOTPROGRESS 133
+#define IDC_BOOTPROGRESS 1004
+#define IDC_BOOTSTEP 1005
+#define ID_SET_SYSTEM_DB 32771
+#define ID_BOOT_DUMMY 32772
+#define ID_BOOT_HW 32773
+#define AFX_IDS_APP_TITLE 57344

@@ -1,0 +1,125 @@
+#include "hardware/core/KetraApp.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "hardware/core/KetraDocument.h"
+#include "hardware/core/MainFrame.h"
+#include "hardware/core/RegistrySettings.h"
+#include "platform/base/Module.h"
+#include "platform/base/VersionInfo.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/MessageBox.h"
+
+namespace yrel::hardware {
+namespace {
+
+CMainFrame* g_frame = nullptr;
+std::vector<CKetraDoc*> g_documents;
+
+bool IsOpen(CKetraDoc* document) {
+  return std::find(g_documents.begin(), g_documents.end(), document) != g_documents.end();
+}
+
+void UpdateMenu() {
+  if (g_frame) g_frame->ShowDocumentMenu(!g_documents.empty());
+}
+
+INT_PTR CALLBACK AboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_INITDIALOG) {
+    char text[128] = {};
+    GetDlgItemTextA(dialog, kAboutVersionText, text, sizeof(text));
+    SetDlgItemTextA(dialog, kAboutVersionText, (std::string(text) + KetraApplication::VersionText()).c_str());
+    return TRUE;
+  }
+  if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+    EndDialog(dialog, LOWORD(wParam));
+    return TRUE;
+  }
+  return FALSE;
+}
+
+}  // namespace
+
+bool KetraApplication::Start() {
+  if (g_frame) return true;
+  auto* frame = new CMainFrame();
+  if (!frame->CreateHidden()) {
+    delete frame;
+    return false;
+  }
+  g_frame = frame;
+  UpdateMenu();
+  return true;
+}
+
+void KetraApplication::End() {
+  if (g_frame) g_frame->DestroyWindow();  // deletes the frame
+  g_frame = nullptr;
+}
+
+void KetraApplication::FrameDestroyed(CMainFrame* frame) {
+  if (g_frame == frame) g_frame = nullptr;
+}
+
+HWND KetraApplication::MainWindow() { return g_frame ? g_frame->GetSafeHwnd() : nullptr; }
+
+void KetraApplication::AddDocument(CKetraDoc* document) {
+  g_documents.push_back(document);
+  UpdateMenu();
+}
+
+void KetraApplication::RemoveDocument(CKetraDoc* document) {
+  g_documents.erase(std::remove(g_documents.begin(), g_documents.end(), document), g_documents.end());
+  UpdateMenu();
+}
+
+void KetraApplication::DeliverEvent(std::unique_ptr<HardwareEventRecord> record) {
+  if (!record) return;
+  // A document's step may close documents (a boot abort shuts the system
+  // down): each one is looked up again before it is given the event.
+  const std::vector<CKetraDoc*> documents = g_documents;
+  for (CKetraDoc* document : documents)
+    if (IsOpen(document)) document->OnHardwareEvent(*record);
+}
+
+void KetraApplication::RunCommand(UINT command) {
+  if (g_documents.empty()) return;
+  VARIANT_BOOL result = VARIANT_FALSE;
+  if (command == kCommandBootDummy) g_documents.front()->bBootAll(2, &result);
+  if (command == kCommandBootHw) g_documents.front()->bBootAll(1, &result);
+}
+
+void KetraApplication::SetSystemDatabase() {
+  CHardwareSystem* system = CKetraDoc::EnsureSystem();
+  if (!system) return;
+  std::string folder = CKetraDoc::RegistryDatabasePath();
+  if (!folder.empty()) folder = folder.substr(0, folder.find_last_of('\\') == std::string::npos
+                                                     ? folder.size()
+                                                     : folder.find_last_of('\\'));
+  const std::string chosen = system->ChooseDatabaseFile(folder);
+  if (chosen.empty()) return;
+  if (!CRegistrySettings(HKEY_LOCAL_MACHINE, KEY_ALL_ACCESS).WriteString("Ketra\\Database", "Path", chosen))
+    MessageBoxA(nullptr, "Registry Error!", "Ketra", MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
+}
+
+std::string KetraApplication::VersionText() {
+  char path[4096] = {};
+  if (!GetModuleFileNameA(YREL_THIS_MODULE(), path, sizeof(path))) return {};
+  DWORD handle = 0;
+  const DWORD size = GetFileVersionInfoSizeA(path, &handle);
+  if (size == 0) return {};
+  std::vector<char> block(size);
+  if (!GetFileVersionInfoA(path, handle, size, block.data())) return {};
+  void* value = nullptr;
+  UINT length = 0;
+  if (!VerQueryValueA(block.data(), "\\StringFileInfo\\040904b0\\FileVersion", &value, &length) || !value)
+    return {};
+  return std::string(static_cast<const char*>(value), strnlen(static_cast<const char*>(value), length));
+}
+
+void KetraApplication::ShowAbout() {
+  DialogBoxParamA(YREL_THIS_MODULE(), MAKEINTRESOURCE(kAboutDialog), MainWindow(), AboutProc, 0);
+}
+
+}  // namespace yrel::hardware
