@@ -52,6 +52,7 @@ class COleDataChannel : public COleAndDatabaseCommandTarget {
   void SetUnmixOffset(double value) { SetMarked(m_unmixOffset, value); }
   // Set when the dye or the unmixing values changed since the row was read.
   BOOL DyeOrUnmixingChanged() { return Get(m_changed); }
+  void ClearDyeOrUnmixingChanged() { Lock(); m_changed = FALSE; Unlock(); }
 
   // count is limited to 0..32; the entries behind it become -1 (unused).
   void SetSpectrum(const double* values, int count);

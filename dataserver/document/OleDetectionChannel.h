@@ -52,6 +52,7 @@ class COleDetectionChannel : public COleAndDatabaseCommandTarget {
   void SetZovWavelengthEnd2(double value) { SetSpectral(m_rangeEnd2, value); }
   // Set when a spectral setting changed since the row was read.
   BOOL SpectralSettingsChanged() { return Get(m_spectralChanged); }
+  void ClearSpectralSettingsChanged() { Lock(); m_spectralChanged = FALSE; Unlock(); }
 
   BOOL HasName(const char* name) const override { return NameMatches(m_name, name); }
   BOOL SendToHardware() override { return SendRecord(yrel::scan::kDetectionChannelRecordSize); }

@@ -14,6 +14,8 @@
 #include "dataserver/document/RecordLayout.h"
 #include "dataserver/document/RecordVariant.h"
 #include "dataserver/document/TriggerNumber.h"
+#include "dataserver/overlay/VectorOverlay.h"
+#include "interfaces/hardware/IFcsController.h"
 #include "platform/base/Clock.h"
 #include "platform/com/OleDate.h"
 
@@ -43,8 +45,10 @@ COleRecording::COleRecording() {
 }
 
 COleRecording::~COleRecording() {
-  DetachCollections();
   Disconnect();
+  for (CVectorOverlay* overlay : {m_roiOverlay, m_bleachOverlay})
+    if (overlay) overlay->DropUse();
+  DetachCollections();
   DeleteCriticalSection(&m_lock);
 }
 
@@ -377,11 +381,13 @@ BOOL COleRecording::RebuildInHardware() {
   return SendAllToHardware() && SendToHardware();
 }
 
-BOOL COleRecording::Connect(IOldRastrion* rastrion) {
+BOOL COleRecording::Connect(IDispatch* hardwareDocument, IOldRastrion* rastrion, IFcsController* fcsController) {
   Disconnect();
-  if (rastrion == nullptr) return FALSE;
+  if (hardwareDocument == nullptr || rastrion == nullptr || !ReadStandState(hardwareDocument)) return FALSE;
   rastrion->AddRef();
   m_rastrion = rastrion;
+  if (fcsController) fcsController->AddRef();
+  m_fcsController = fcsController;
   if (!RebuildInHardware()) {
     Disconnect();
     return FALSE;
@@ -392,6 +398,8 @@ BOOL COleRecording::Connect(IOldRastrion* rastrion) {
 void COleRecording::Disconnect() {
   if (m_rastrion) m_rastrion->Release();
   m_rastrion = nullptr;
+  if (m_fcsController) m_fcsController->Release();
+  m_fcsController = nullptr;
 }
 
 void COleRecording::Detach() {

@@ -6,9 +6,12 @@
 // block with the scan controller. Owned by whoever created it (reference
 // counted); its transfers run on the caller's thread.
 #include "dataserver/document/OleAndDatabaseCommandTarget.h"
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
+#include "interfaces/dataserver/links/DatabaseOwnerLink.h"
+#include "interfaces/dataserver/links/InterfaceLookupLink.h"
 #include "platform/base/CriticalSection.h"
 
 class COleTracks;
@@ -18,6 +21,9 @@ class COleMarkers;
 class COleTrack;
 class COleDataChannel;
 class COleDataChannels;
+class CVectorOverlay;
+struct IFcsController;
+struct IYrelScanParameters;
 
 class COleRecording : public COleAndDatabaseCommandTarget {
  public:
@@ -61,6 +67,8 @@ class COleRecording : public COleAndDatabaseCommandTarget {
   YREL_FLAG_PROPERTY(ScanToDisk, m_scanToDisk)
   YREL_FLAG_PROPERTY(UseABCCorrection, m_useABCCorrection)
   YREL_FLAG_PROPERTY(NoodleMode, m_noodleMode)
+  YREL_FLAG_PROPERTY(FitFramesizeToROIs, m_fitFramesizeToRois)
+  void SetLimitedZRangeForRois(BOOL limited) { SetLong(m_limitedZRangeForRois, limited ? 1 : 0); }
   double GetStartScanTime() { return Get(m_startScanTime); }
   void SetStartScanTime(double value) { SetDouble(m_startScanTime, value); }
   double GetStopScanTime() { return Get(m_stopScanTime); }
@@ -86,9 +94,11 @@ class COleRecording : public COleAndDatabaseCommandTarget {
   // The first track of that multiplex order (orders below 1 count as 1).
   COleTrack* GetTrackByMultiplexOrder(long order);
 
-  // Connects to the scan controller (one reference kept) and rebuilds its
-  // parameter set from this recording; disconnected again on failure.
-  BOOL Connect(IOldRastrion* rastrion);
+  // Reads the stand's image axes from the hardware server document, keeps
+  // the scan and FCS controllers (one reference each) and rebuilds the scan
+  // controller's parameter set from this recording; disconnected again on
+  // failure. A failing hardware server call throws CComErrorException*.
+  BOOL Connect(IDispatch* hardwareDocument, IOldRastrion* rastrion, IFcsController* fcsController);
   void Disconnect();
   BOOL IsConnected() { return m_rastrion != nullptr; }
   // Deletes the controller's timers, markers and tracks and adds and sends the whole tree again.
@@ -99,6 +109,43 @@ class COleRecording : public COleAndDatabaseCommandTarget {
   BOOL WaitForScanEnd(DWORD timeoutMs);
   // Stops the running scan or bleach, then waits for it to end.
   BOOL HaltAndWaitForScanEnd(DWORD timeoutMs);
+  // Stand state read at connection: long booleans, sign-extended as the hardware server answers them.
+  long GetStandIsUlvi() { return Get(m_standIsUlvi); }
+  long GetExchangeXY() { return Get(m_exchangeXY); }
+  long GetMirrorX() { return Get(m_mirrorX); }
+  long GetMirrorY() { return Get(m_mirrorY); }
+  // The FCS controller's focus, then stage position; all 0 and TRUE without one.
+  BOOL GetStageAndFocusPosition(double* x, double* y, double* z);
+
+  // Starts a scan, an automatic brightness/contrast run or a bleach with the
+  // region and bleach masks of the overlays; the scan controller's answer, 0
+  // when nothing was started.
+  short StartScan(BOOL continuous, BOOL autoBrightnessContrast, BOOL bleach, BOOL noScanRoisForMeans,
+                  long trackMultiplexOrder);
+  // The lines a region scan covers, sent after a change of lines, mode or regions.
+  BOOL SendRoiLines();
+  BOOL SetDestinationImage(long index, BOOL meanOfRois, IUnknown* image);
+  // Camera recordings take the camera mode that fits their frame best; the
+  // previous camera settings come back with RestoreCameraSettings.
+  BOOL SelectCameraMode();
+  long RestoreCameraSettings();
+  // count pairs of doubles (x, y) as the scanner path.
+  BOOL SetScannerPositions(const double* positions, long count);
+  BOOL ReceiveTracksFromHardware();
+  void SetTracksKeepSpeed(BOOL keep);
+  void SetTracksKeepSampling(BOOL keep);
+
+  // Calls passed to the scan controller; 0 or FALSE without one.
+  BOOL RebootDsp();
+  BOOL Halt();
+  double GetDspTime();
+  BOOL MarkerActivated(long marker);
+  void TimeIntervalActivated(long timer);
+  BOOL UseIntervalInsteadOfDelay(BOOL interval);
+  double GetNoodleLength();
+  long GetReadBackState();
+  double GetObjectiveSphere();
+  short AutoDdsCorrection(long trackMultiplexOrder);
 
   BOOL SendAllToHardware() override;
   BOOL SendToHardware() override;
@@ -162,6 +209,67 @@ class COleRecording : public COleAndDatabaseCommandTarget {
   long GetMode2Method2SamplingNumber();
   void SetMode2SamplingNumber(long n);
 
+  // Spectral, sample-type and ratio facts of the image channels.
+  BOOL HasAcquiredDetectionChannel(const char* const* names, size_t count);
+  BOOL IsScannerRecording();
+  BOOL IsCameraRecording();
+  BOOL IsMonochromeCamera();
+  // The first acquired track with an acquired spectral detector and data
+  // channel; FALSE when there is none. Any output may be null.
+  BOOL GetSpectralScanInfo(long* channels, double* start, double* end);
+  // The same for a spectral data channel that exists but is not stored.
+  BOOL GetUnstoredSpectralRange(double* start, double* end);
+  long GetNumberOfImageChannels();
+  long GetChannelBytesPerSample(long n);
+  // Data-type codes: 1 8-bit, 2 12-bit in 16-bit words, 5 float.
+  long GetImageChannelDataType(long n);
+  BOOL SetImageChannelDataType(long n, long type);
+  long CountRatioChannels();
+  BOOL IsTrackChannelAcquired(COleTrack* track, BOOL withCamera);
+  BOOL HasSeveralImagingTracks();
+  BOOL HasTrackOne();
+  // Appends a track and its data channel locally; reports low memory on failure.
+  BOOL AddTrackWithDataChannel(const char* trackName, const char* channelName);
+
+  // Bleach settings of the first bleach track.
+  BOOL GetSpotBleachPosition(double* x, double* y, short* enabled);
+  BOOL SetSpotBleachPosition(double x, double y);
+  BOOL HasBleachTrackWithRegions();
+  // The index-th marker listening to trigger input pin + 1.
+  BOOL GetTriggerMarkerText(long index, CSafeString& out, long pin);
+  BOOL GetMarkerDescription(CSafeString& out, long index);
+
+  // What a scan allocates: the frame, shrunk to the regions' bounds where
+  // the recording asks for it.
+  long GetScanImageWidth();
+  long GetScanImageHeight();
+  long GetScanImagePlanes();
+  long GetScanImageStacks();
+  long GetRoiFrameWidth();
+  long GetRoiFrameHeight();
+  long GetRoiFrameLeft();
+  long GetRoiFrameTop();
+
+  // Reference spectra of the unmixing channels, sampled from the dye database.
+  BOOL PrepareUnmixing();
+  // 32 emission values of a dye at start + (i + 0.5) * step (nanometres),
+  // normalised to the dye's peak; -1 where the spectrum has no value.
+  static BOOL SampleDyeEmission(double start, double step, double* values, IUnknown* database,
+                                const char* dyeName, const char* dyeFolder);
+
+  // Region and bleach overlays, made empty with numbered elements on first use.
+  CVectorOverlay* GetRoiOverlay();
+  CVectorOverlay* GetBleachOverlay();
+  // -1 when an element of the overlay is enabled; 0 otherwise or without overlay.
+  short GetRoiCount();
+  short GetBleachRegionCount();
+
+  // Forwarding parts whose delegates the creator sets.
+  IDatabaseOwnerLink* GetDatabaseOwnerLink() { return &m_databaseOwnerPart; }
+  IInterfaceLookupLink* GetInterfaceLookupLink() { return &m_interfaceLookupPart; }
+  // An interface of the owner's services (the dye database); FALSE when none answers.
+  BOOL QueryOwnerInterface(REFIID iid, void** out);
+
   // Set by the scan manager for a scan whose controller moves these values
   // itself: a running scan keeps them as the controller has them.
   void SetHoldFlags(BOOL xyOffset, BOOL zOffset, BOOL xyZoom, BOOL scanDirection) {
@@ -187,6 +295,16 @@ class COleRecording : public COleAndDatabaseCommandTarget {
  private:
   bool ModeIs(const char* mode) const;
   BOOL PollScanEnd(IOldRastrion* rastrion, DWORD timeoutMs);
+  // The stand flags from the hardware server document; FALSE without IHardware.
+  BOOL ReadStandState(IDispatch* hardwareDocument);
+  // The scan controller with a reference added, or null.
+  IOldRastrion* Rastrion();
+  // The frame the masks of a scan are made in.
+  void MaskFrame(long& width, long& height);
+  // Region masks of the scan into the scan parameters; FALSE ends the start.
+  BOOL SetUpScanRegions(IYrelScanParameters* parameters, long width, long height, BOOL noScanRoisForMeans);
+  // The bleach region; FALSE ends the start of a bleach.
+  BOOL SetUpBleachRegion(IOldRastrion* rastrion, long width, long height, BOOL bleach);
   void DetachCollections();
   void FillPartialBlock(BYTE* block) const;
   // Renumbers the tracks' multiplex orders 1, 2, ... without gaps, moving
@@ -197,13 +315,35 @@ class COleRecording : public COleAndDatabaseCommandTarget {
   // complete is cleared when a multiplex order up to the track count has no track.
   COleDataChannel* FindImageChannel(long n, COleTrack** owner, BOOL* complete);
   long LastSamplingNumber(long mode, long method, bool methodEquals, long belowOne);
+  // Frames of the size queries: what the current mode scans, and the stored counts.
+  void DerivedFrame(long& width, long& height);
+  void StoredFrame(long& width, long& height);
+  // Bounds of the enabled regions within the boundary; FALSE when they
+  // cannot be made or are empty.
+  BOOL RoiBounds(RECT& bounds, const RECT& boundary, double rowScale);
+  // Whether the regions shrink the frame in one of the modes given.
+  BOOL FitsFrameToRois(std::initializer_list<const char*> modes);
+  double ZScanRowScale();
+  // The n-th image channel of the collection-order walk (acquire flags of tracks not tested).
+  COleDataChannel* ChannelOfCollectionWalk(long n);
+  COleTrack* FirstBleachTrack();
+  struct CLinkPart final : IDatabaseOwnerLink {};
+  struct CLookupPart final : IInterfaceLookupLink {};
 
   CRITICAL_SECTION m_lock;
+  CLinkPart m_databaseOwnerPart;
+  CLookupPart m_interfaceLookupPart;
+  CVectorOverlay* m_roiOverlay = nullptr;
+  CVectorOverlay* m_bleachOverlay = nullptr;
   COleTracks* m_tracks = nullptr;
   COleLasers* m_lasers = nullptr;
   COleTimers* m_timers = nullptr;
   COleMarkers* m_markers = nullptr;
   IOldRastrion* m_rastrion = nullptr;
+  IFcsController* m_fcsController = nullptr;
+  long m_standIsUlvi = 0, m_exchangeXY = 0, m_mirrorX = 0, m_mirrorY = 0;
+  long m_pendingBleachMessage = 0;
+  long m_cameraBackup[4] = {0, 0, 0, 0};  // binning, super-sampling, frame width and height
 
   long m_stacksPerRecord = 10, m_linesPerPlane = 512, m_samplesPerLine = 512, m_planesPerVolume = 1;
   long m_interpolationY = 1;
@@ -228,6 +368,10 @@ class COleRecording : public COleAndDatabaseCommandTarget {
   CSafeString m_name, m_description, m_notes, m_availableObjective, m_specialScanMode, m_scanType, m_scanMode,
       m_startScanTriggerIn, m_stopScanTriggerIn, m_startScanTriggerOut, m_stopScanTriggerOut;
 };
+
+// The hardware server's document ("Ketra.Document"), created and run; its
+// IDispatch with one reference, or null.
+IDispatch* CreateHardwareServerDocument();
 
 // Converts a recording database of an older version to the current one:
 // every recording is copied into a new file beside it, which then replaces

@@ -65,6 +65,7 @@ class COleTrack : public COleAndDatabaseCommandTarget {
   long GetBleachRepeat();
   void SetBleachRepeat(long count);
   BOOL SpectralSettingsChanged() { return Get(m_spectralChanged); }
+  void ClearSpectralSettingsChanged() { Lock(); m_spectralChanged = FALSE; Unlock(); }
 
   // Set by the recording for the length of a scan: the controller's own
   // speed or sampling values stay as they are.
@@ -75,6 +76,9 @@ class COleTrack : public COleAndDatabaseCommandTarget {
     m_sampleTimeFactor = factor;
     m_alwaysApplyFactor = alwaysApply;
   }
+  void SetAlwaysApplyFactor(BOOL alwaysApply) { m_alwaysApplyFactor = alwaysApply; }
+  double GetSampleTimeFactor() const { return m_sampleTimeFactor; }
+  BOOL GetAlwaysApplyFactor() const { return m_alwaysApplyFactor; }
 
   // The channel collections, made on first use; no reference added.
   COleDetectionChannels* DetectionChannels();

@@ -3,21 +3,12 @@
 
 #include <iterator>
 
+#include "dataserver/document/ChannelNameLists.h"
 #include "dataserver/document/OleDataChannel.h"
 #include "dataserver/document/OleDataChannels.h"
 #include "dataserver/document/OleRecording.h"
 #include "dataserver/document/OleTrack.h"
 #include "dataserver/document/OleTracks.h"
-
-namespace {
-
-const char* const kScannerNames[] = {"ChS", "ChS1", "ChS2", "ChS3", "ChS4", "ChS5", "ChS6", "ChS7",
-                                     "ChS8", "Ch1",  "Ch2",  "Ch3",  "Ch4",  "Ch5",  "Ch6",  "Ch7",
-                                     "Ch8",  "ChM",  "ChD",  "NDD2", "NDD3", "NDD4"};
-const char* const kCameraNames[] = {"TV", "TVR", "TVG", "TVB"};
-const char* const kRatioNames[] = {"RS1", "RS2", "RS3", "RS4", "RS5", "RS6", "RS7", "RS8", "R1", "R2"};
-
-}  // namespace
 
 COleDataChannel* COleRecording::GetAcquiredDataChannel(COleDataChannels* channels, long n, BOOL scanner,
                                                        BOOL camera, BOOL ratio) {
@@ -32,9 +23,9 @@ COleDataChannel* COleRecording::GetAcquiredDataChannel(COleDataChannels* channel
     return nullptr;
   };
   COleDataChannel* channel = nullptr;
-  if (scanner) channel = walk(kScannerNames, std::size(kScannerNames));
-  if (channel == nullptr && camera) channel = walk(kCameraNames, std::size(kCameraNames));
-  if (channel == nullptr && ratio) channel = walk(kRatioNames, std::size(kRatioNames));
+  if (scanner) channel = walk(kScannerChannelNames, std::size(kScannerChannelNames));
+  if (channel == nullptr && camera) channel = walk(kCameraChannelNames, std::size(kCameraChannelNames));
+  if (channel == nullptr && ratio) channel = walk(kRatioChannelNames, std::size(kRatioChannelNames));
   return channel;
 }
 

@@ -1,6 +1,10 @@
 // Facts about a recording's tracks that the scan job asks for, tracks in collection order.
+#include <strings.h>
+
 #include <climits>
 
+#include "dataserver/document/OleMarker.h"
+#include "dataserver/document/OleMarkers.h"
 #include "dataserver/document/OleRecording.h"
 #include "dataserver/document/OleTrack.h"
 #include "dataserver/document/OleTracks.h"
@@ -47,4 +51,62 @@ void COleRecording::SetMode2SamplingNumber(long n) {
     if (track && track->GetSamplingMode() == 2) track->SetSamplingNumber(n);
   }
   Unlock();
+}
+
+COleTrack* COleRecording::FirstBleachTrack() {
+  COleTracks* tracks = GetTrackList();
+  for (long i = 0; i < tracks->GetCount(); ++i) {
+    auto* track = static_cast<COleTrack*>(tracks->GetItemAt(i));
+    if (track && track->GetIsBleachTrack()) return track;
+  }
+  return nullptr;
+}
+
+BOOL COleRecording::GetSpotBleachPosition(double* x, double* y, short* enabled) {
+  COleTrack* track = FirstBleachTrack();
+  if (x) *x = track ? track->GetSpotBleachPositionX() : 0.0;
+  if (y) *y = track ? track->GetSpotBleachPositionY() : 0.0;
+  if (enabled) *enabled = track ? track->GetEnableSpotBleachPosition() : 0;
+  return track != nullptr;
+}
+
+BOOL COleRecording::SetSpotBleachPosition(double x, double y) {
+  COleTrack* track = FirstBleachTrack();
+  if (track == nullptr) return FALSE;
+  track->SetSpotBleachPositionX(x);
+  track->SetSpotBleachPositionY(y);
+  return TRUE;
+}
+
+BOOL COleRecording::HasBleachTrackWithRegions() {
+  COleTracks* tracks = GetTrackList();
+  for (long order = 1; order <= tracks->GetCount(); ++order) {
+    COleTrack* track = GetTrackByMultiplexOrder(order);
+    if (track && track->GetAcquire() && track->GetIsBleachTrack() && track->GetUseBleachParameters())
+      return GetBleachRegionCount() != 0;
+  }
+  return FALSE;
+}
+
+BOOL COleRecording::GetTriggerMarkerText(long index, CSafeString& out, long pin) {
+  CSafeString trigger;
+  if (!trigger.Format("Trigger%0ld", pin + 1)) return FALSE;
+  Lock();
+  COleMarkers* markers = GetMarkerList();
+  BOOL found = FALSE;
+  for (long i = 0, n = 0; i < markers->GetCount() && !found; ++i) {
+    auto* marker = static_cast<COleMarker*>(markers->GetItemAt(i));
+    if (marker == nullptr || strcasecmp(marker->GetTriggerIn(), trigger) != 0) continue;
+    if (n++ == index) found = out.Assign(marker->GetDescription());
+  }
+  Unlock();
+  return found;
+}
+
+BOOL COleRecording::GetMarkerDescription(CSafeString& out, long index) {
+  Lock();
+  auto* marker = static_cast<COleMarker*>(GetMarkerList()->GetItemAt(index));
+  BOOL found = marker != nullptr && out.Assign(marker->GetDescription());
+  Unlock();
+  return found;
 }

@@ -66,6 +66,26 @@ struct IOldRastrion : IUnknown {
   STDMETHOD(Halt)() PURE;
   STDMETHOD(LockHardware)(short lock) PURE;
 
+  // Scans and bleaches with the parameter set; Ok -1 when started.
+  STDMETHOD(StartScan)(LONG mode, short continuous, short timeSeries, short* ok) PURE;
+  STDMETHOD(StartAutoBC)(LONG mode, LONG trackMultiplexOrder, short* ok) PURE;
+  STDMETHOD(Bleach)(LONG mode, LONG trackMultiplexOrder, short* ok) PURE;
+  // The bleach region as a one-bit mask over its rectangle (rows as in
+  // RegionMask.h); an empty VARIANT clears it.
+  STDMETHOD(SetBleachRoi)(LONG left, LONG top, LONG width, LONG height, VARIANT mask, short* ok) PURE;
+  STDMETHOD(SetRoiLines)(LONG lines) PURE;
+  // count pairs of doubles (x, y) as bytes.
+  STDMETHOD(SetScannerPositions)(VARIANT positions, LONG count, short* ok) PURE;
+  STDMETHOD(GetDspTime)(double* time) PURE;
+  STDMETHOD(RebootDsp)(short* ok) PURE;
+  STDMETHOD(MarkerActivatedInUi)(LONG marker) PURE;
+  STDMETHOD(TimeIntervalActivatedInUi)(LONG timer) PURE;
+  STDMETHOD(UseIntervalInstedOfDelay)(short interval) PURE;
+  STDMETHOD(AutoDdsCorrection)(LONG trackMultiplexOrder, short* ok) PURE;
+  STDMETHOD(GetNoodleLength)(double* length) PURE;
+  STDMETHOD(GetReadBackState)(LONG* state) PURE;
+  STDMETHOD(GetObjectiveSphere)(double* sphere) PURE;
+
  protected:
   ~IOldRastrion() = default;
 };

@@ -55,13 +55,19 @@ bool FakeOldRastrion::Enter(const std::string& name, LONG a, LONG b) {
 
 HRESULT FakeOldRastrion::QueryInterface(REFIID riid, void** object) {
   if (object == nullptr) return E_POINTER;
-  if (riid == IID_IUnknown || riid == __uuidof(IOldRastrion)) {
+  if (riid == IID_IUnknown || riid == __uuidof(IOldRastrion))
     *object = static_cast<IOldRastrion*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *object = nullptr;
-  return E_NOINTERFACE;
+  else if (riid == __uuidof(IYrelRastrion) && failing.count("QueryInterface(IYrelRastrion)") == 0)
+    *object = static_cast<IYrelRastrion*>(this);
+  else if (riid == __uuidof(IYrelScanParameters) && failing.count("QueryInterface(IYrelScanParameters)") == 0)
+    *object = static_cast<IYrelScanParameters*>(this);
+  else if (riid == __uuidof(IYrelScanHardwareInfo) && failing.count("QueryInterface(IYrelScanHardwareInfo)") == 0)
+    *object = static_cast<IYrelScanHardwareInfo*>(this);
+  else
+    *object = nullptr;
+  if (*object == nullptr) return E_NOINTERFACE;
+  AddRef();
+  return S_OK;
 }
 
 Record* FakeOldRastrion::At(std::vector<Record>* list, LONG index) {
@@ -93,7 +99,9 @@ HRESULT FakeOldRastrion::Delete(const std::string& name, std::vector<Record>* li
 HRESULT FakeOldRastrion::Set(const std::string& name, Record* target, int size, LONG a, LONG b, const VARIANT& record) {
   if (!Enter(name, a, b) || target == nullptr) return E_FAIL;
   Record bytes;
-  if (!BytesOf(record, bytes) || static_cast<int>(bytes.size()) < size) return E_FAIL;
+  if (!BytesOf(record, bytes)) return E_FAIL;
+  receivedSizes[name] = bytes.size();
+  if (static_cast<int>(bytes.size()) < size) return E_FAIL;
   bytes.resize(size);
   if (corrector) corrector(name, bytes);
   *target = bytes;
@@ -205,6 +213,167 @@ HRESULT FakeOldRastrion::LockHardware(short lock) {
   Enter(lock ? "LockHardware(1)" : "LockHardware(0)");
   hardwareLocked = lock != 0;
   return S_OK;
+}
+
+HRESULT FakeOldRastrion::StartScan(LONG mode, short continuous, short, short* ok) {
+  if (!Enter("StartScan", mode, continuous ? 1 : 0) || ok == nullptr) return E_FAIL;
+  lastScanMode = mode;
+  *ok = startAnswer;
+  if (startAnswer) scanning = true;
+  return S_OK;
+}
+HRESULT FakeOldRastrion::StartAutoBC(LONG mode, LONG order, short* ok) {
+  if (!Enter("StartAutoBC", mode, order) || ok == nullptr) return E_FAIL;
+  lastScanMode = mode;
+  *ok = startAnswer;
+  return S_OK;
+}
+HRESULT FakeOldRastrion::Bleach(LONG mode, LONG order, short* ok) {
+  if (!Enter("Bleach", mode, order) || ok == nullptr) return E_FAIL;
+  lastScanMode = mode;
+  *ok = startAnswer;
+  if (startAnswer) bleaching = true;
+  return S_OK;
+}
+HRESULT FakeOldRastrion::SetBleachRoi(LONG left, LONG top, LONG width, LONG height, VARIANT mask, short* ok) {
+  if (!Enter("SetBleachRoi")) return E_FAIL;
+  bleachRoi = BleachRoi{left, top, width, height, {}};
+  if (mask.vt != VT_EMPTY && !BytesOf(mask, bleachRoi.mask)) return E_INVALIDARG;
+  if (ok) *ok = -1;
+  return S_OK;
+}
+HRESULT FakeOldRastrion::SetRoiLines(LONG lines) {
+  Enter("SetRoiLines", lines);
+  roiLines = lines;
+  return S_OK;
+}
+HRESULT FakeOldRastrion::SetScannerPositions(VARIANT positions, LONG count, short* ok) {
+  Record bytes;
+  if (!Enter("SetScannerPositions", count) || ok == nullptr || !BytesOf(positions, bytes)) return E_FAIL;
+  *ok = 0;
+  if (count > 1 && bytes.size() >= static_cast<size_t>(count) * 16) {
+    scannerPositions.resize(static_cast<size_t>(count));
+    std::memcpy(scannerPositions.data(), bytes.data(), static_cast<size_t>(count) * 16);
+    *ok = -1;
+  }
+  return S_OK;
+}
+HRESULT FakeOldRastrion::GetDspTime(double* time) {
+  if (!Enter("GetDspTime") || time == nullptr) return E_FAIL;
+  *time = dspTime;
+  return S_OK;
+}
+HRESULT FakeOldRastrion::RebootDsp(short*) {
+  Enter("RebootDsp");
+  return E_FAIL;  // the engine's own stub
+}
+HRESULT FakeOldRastrion::MarkerActivatedInUi(LONG marker) {
+  return Enter("MarkerActivatedInUi", marker) ? S_OK : E_FAIL;
+}
+HRESULT FakeOldRastrion::TimeIntervalActivatedInUi(LONG timer) {
+  return Enter("TimeIntervalActivatedInUi", timer) ? S_OK : E_FAIL;
+}
+HRESULT FakeOldRastrion::UseIntervalInstedOfDelay(short interval) {
+  if (!Enter("UseIntervalInstedOfDelay", interval ? 1 : 0)) return E_FAIL;
+  intervalInsteadOfDelay = interval;
+  return S_OK;
+}
+HRESULT FakeOldRastrion::AutoDdsCorrection(LONG order, short* ok) {
+  if (!Enter("AutoDdsCorrection", order) || ok == nullptr) return E_FAIL;
+  *ok = startAnswer;
+  return S_OK;
+}
+HRESULT FakeOldRastrion::GetNoodleLength(double* length) {
+  if (!Enter("GetNoodleLength")) return E_FAIL;
+  if (length == nullptr) return E_INVALIDARG;
+  *length = noodleLength;
+  return S_OK;
+}
+HRESULT FakeOldRastrion::GetReadBackState(LONG* state) {
+  if (!Enter("GetReadBackState") || state == nullptr) return E_FAIL;
+  *state = readBackState;
+  return S_OK;
+}
+HRESULT FakeOldRastrion::GetObjectiveSphere(double* sphere) {
+  if (!Enter("GetObjectiveSphere") || sphere == nullptr) return E_FAIL;
+  *sphere = objectiveSphere;
+  return S_OK;
+}
+
+HRESULT FakeOldRastrion::SetDestinationImage(LONG index, LONG type, IUnknown* image) {
+  if (!Enter("SetDestinationImage", index, type)) return E_FAIL;
+  destinations.push_back(Destination{index, type, image});
+  return S_OK;
+}
+
+HRESULT FakeOldRastrion::put_ScanRoiArraySize(LONG count) {
+  if (!Enter("ScanRoiArraySize", count)) return E_FAIL;
+  if (count < 0) return E_INVALIDARG;
+  scanRoiArraySize = count;
+  scanRois.clear();
+  return S_OK;
+}
+HRESULT FakeOldRastrion::put_ScanUseScanRois(BOOL use) {
+  if (!Enter("ScanUseScanRois", use ? 1 : 0)) return E_FAIL;
+  useScanRois = use;
+  return S_OK;
+}
+HRESULT FakeOldRastrion::put_ScanFitFramesizeToRoi(BOOL fit) {
+  if (!Enter("ScanFitFramesizeToRoi", fit ? 1 : 0)) return E_FAIL;
+  fitFramesizeToRoi = fit;
+  return S_OK;
+}
+HRESULT FakeOldRastrion::SetScanRoiMask(LONG roi, const BYTE* mask, LONG size, LONG left, LONG top, LONG width,
+                                        LONG height, LONG startZ, LONG endZ) {
+  if (!Enter("SetScanRoiMask", roi)) return E_FAIL;
+  if (roi < 0 || roi >= scanRoiArraySize || size < height * ((width + 7) / 8) || (size > 0 && mask == nullptr))
+    return E_INVALIDARG;
+  scanRois.push_back(ScanRoi{roi, Record(mask, mask + size), left, top, width, height, startZ, endZ});
+  return S_OK;
+}
+
+HRESULT FakeOldRastrion::GetPixelsXForPointScan(LONG* pixels) {
+  if (!Enter("GetPixelsXForPointScan")) return E_FAIL;
+  if (pixels == nullptr) return E_INVALIDARG;
+  *pixels = pixelsXForPointScan;
+  return S_OK;
+}
+const FakeOldRastrion::CameraMode* FakeOldRastrion::Mode(LONG camera, LONG mode) const {
+  return camera == 0 && mode >= 0 && mode < static_cast<LONG>(cameraModes.size()) ? &cameraModes[mode] : nullptr;
+}
+template <class T>
+HRESULT FakeOldRastrion::ModeValue(const char* name, LONG camera, LONG mode, T* out, T CameraMode::*field) {
+  if (!Enter(name, camera, mode)) return E_FAIL;
+  if (out == nullptr) return E_INVALIDARG;
+  const CameraMode* m = Mode(camera, mode);
+  if (m == nullptr) return E_FAIL;
+  *out = m->*field;
+  return S_OK;
+}
+HRESULT FakeOldRastrion::GetCameraNumberModes(LONG camera, LONG* count) {
+  if (!Enter("GetCameraNumberModes", camera)) return E_FAIL;
+  if (count == nullptr) return E_INVALIDARG;
+  if (camera != 0) return E_FAIL;
+  *count = static_cast<LONG>(cameraModes.size());
+  return S_OK;
+}
+HRESULT FakeOldRastrion::GetCameraModeBinning(LONG camera, LONG mode, LONG* value) {
+  return ModeValue("GetCameraModeBinning", camera, mode, value, &CameraMode::binning);
+}
+HRESULT FakeOldRastrion::GetCameraModeSuperSampling(LONG camera, LONG mode, LONG* value) {
+  return ModeValue("GetCameraModeSuperSampling", camera, mode, value, &CameraMode::superSampling);
+}
+HRESULT FakeOldRastrion::GetCameraModeFrameWidth(LONG camera, LONG mode, LONG* value) {
+  return ModeValue("GetCameraModeFrameWidth", camera, mode, value, &CameraMode::width);
+}
+HRESULT FakeOldRastrion::GetCameraModeFrameHeight(LONG camera, LONG mode, LONG* value) {
+  return ModeValue("GetCameraModeFrameHeight", camera, mode, value, &CameraMode::height);
+}
+HRESULT FakeOldRastrion::GetCameraModeRGB(LONG camera, LONG mode, BOOL* value) {
+  return ModeValue("GetCameraModeRGB", camera, mode, value, &CameraMode::rgb);
+}
+HRESULT FakeOldRastrion::GetCameraModeRelativeIntensity(LONG camera, LONG mode, double* value) {
+  return ModeValue("GetCameraModeRelativeIntensity", camera, mode, value, &CameraMode::intensity);
 }
 
 }  // namespace yrel::scan::testing

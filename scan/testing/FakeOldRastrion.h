@@ -3,20 +3,46 @@
 // lists of byte records exactly as the controller would (Add appends a
 // zero-filled record of the kind's size, Delete closes the gap, Get returns
 // what Set stored), logs every call, and fails the methods a test names.
-// Owned by the test (reference counting only counts); one thread at a time.
+// It also answers IYrelRastrion, IYrelScanParameters and IYrelScanHardwareInfo,
+// keeping what they are given. Owned by the test (reference counting only
+// counts); one thread at a time.
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "interfaces/scan/OldRastrion.h"
+#include "interfaces/scan/YrelRastrion.h"
 
 namespace yrel::scan::testing {
 
 using Record = std::vector<BYTE>;
+using OverlayPointPair = std::pair<double, double>;
 
-class FakeOldRastrion : public IOldRastrion {
+class FakeOldRastrion : public IOldRastrion,
+                        public IYrelRastrion,
+                        public IYrelScanParameters,
+                        public IYrelScanHardwareInfo {
  public:
+  struct ScanRoi {
+    LONG roi;
+    Record mask;
+    LONG left, top, width, height, startZ, endZ;
+  };
+  struct BleachRoi {
+    LONG left = 0, top = 0, width = 0, height = 0;
+    Record mask;  // empty: cleared
+  };
+  struct CameraMode {
+    LONG binning, superSampling, width, height;
+    BOOL rgb;
+    double intensity;
+  };
+  struct Destination {
+    LONG index, type;
+    IUnknown* image;
+  };
   struct Track {
     Record record;
     std::vector<Record> illumination, detection, splitters, data;
@@ -39,6 +65,24 @@ class FakeOldRastrion : public IOldRastrion {
   bool bleaching = false;
   bool hardwareLocked = false;
   ULONG references = 1;
+  // Byte count of the last record each Set method received.
+  std::map<std::string, size_t> receivedSizes;
+
+  // The answer of StartScan, StartAutoBC, Bleach and AutoDdsCorrection.
+  short startAnswer = -1;
+  LONG lastScanMode = -1;
+  LONG roiLines = -1;
+  BleachRoi bleachRoi;
+  std::vector<OverlayPointPair> scannerPositions;
+  double dspTime = 0, noodleLength = 0, objectiveSphere = 0;
+  LONG readBackState = 0;
+  short intervalInsteadOfDelay = 0;
+  std::vector<Destination> destinations;
+  LONG scanRoiArraySize = 0;
+  BOOL useScanRois = FALSE, fitFramesizeToRoi = FALSE;
+  std::vector<ScanRoi> scanRois;
+  LONG pixelsXForPointScan = 1000;
+  std::vector<CameraMode> cameraModes;
 
   // Calls whose name starts with prefix.
   int CountCalls(const std::string& prefix) const;
@@ -92,7 +136,44 @@ class FakeOldRastrion : public IOldRastrion {
   STDMETHOD(Halt)() override;
   STDMETHOD(LockHardware)(short lock) override;
 
+  STDMETHOD(StartScan)(LONG mode, short continuous, short timeSeries, short* ok) override;
+  STDMETHOD(StartAutoBC)(LONG mode, LONG trackMultiplexOrder, short* ok) override;
+  STDMETHOD(Bleach)(LONG mode, LONG trackMultiplexOrder, short* ok) override;
+  STDMETHOD(SetBleachRoi)(LONG left, LONG top, LONG width, LONG height, VARIANT mask, short* ok) override;
+  STDMETHOD(SetRoiLines)(LONG lines) override;
+  STDMETHOD(SetScannerPositions)(VARIANT positions, LONG count, short* ok) override;
+  STDMETHOD(GetDspTime)(double* time) override;
+  STDMETHOD(RebootDsp)(short* ok) override;
+  STDMETHOD(MarkerActivatedInUi)(LONG marker) override;
+  STDMETHOD(TimeIntervalActivatedInUi)(LONG timer) override;
+  STDMETHOD(UseIntervalInstedOfDelay)(short interval) override;
+  STDMETHOD(AutoDdsCorrection)(LONG trackMultiplexOrder, short* ok) override;
+  STDMETHOD(GetNoodleLength)(double* length) override;
+  STDMETHOD(GetReadBackState)(LONG* state) override;
+  STDMETHOD(GetObjectiveSphere)(double* sphere) override;
+
+  STDMETHOD(SetDestinationImage)(LONG index, LONG type, IUnknown* image) override;
+
+  STDMETHOD(put_ScanRoiArraySize)(LONG count) override;
+  STDMETHOD(put_ScanUseScanRois)(BOOL use) override;
+  STDMETHOD(put_ScanFitFramesizeToRoi)(BOOL fit) override;
+  STDMETHOD(SetScanRoiMask)(LONG roi, const BYTE* mask, LONG size, LONG left, LONG top, LONG width, LONG height,
+                            LONG startZ, LONG endZ) override;
+
+  STDMETHOD(GetPixelsXForPointScan)(LONG* pixels) override;
+  STDMETHOD(GetCameraNumberModes)(LONG camera, LONG* count) override;
+  STDMETHOD(GetCameraModeBinning)(LONG camera, LONG mode, LONG* binning) override;
+  STDMETHOD(GetCameraModeSuperSampling)(LONG camera, LONG mode, LONG* superSampling) override;
+  STDMETHOD(GetCameraModeFrameWidth)(LONG camera, LONG mode, LONG* width) override;
+  STDMETHOD(GetCameraModeFrameHeight)(LONG camera, LONG mode, LONG* height) override;
+  STDMETHOD(GetCameraModeRGB)(LONG camera, LONG mode, BOOL* rgb) override;
+  STDMETHOD(GetCameraModeRelativeIntensity)(LONG camera, LONG mode, double* intensity) override;
+
  private:
+  // The camera mode of camera 0 at that index, or null.
+  const CameraMode* Mode(LONG camera, LONG mode) const;
+  template <class T>
+  HRESULT ModeValue(const char* name, LONG camera, LONG mode, T* out, T CameraMode::*field);
   // Logs the call; false when the test made the method fail.
   bool Enter(const std::string& name, LONG a = -1, LONG b = -1);
   std::vector<Record>* Channels(LONG track, std::vector<Record> Track::*list);

@@ -12,6 +12,7 @@
 #include "dataserver/document/OleTrack.h"
 #include "dataserver/document/OleTracks.h"
 #include "dataserver/document/RecordLayout.h"
+#include "hardware/testing/FakeHardwareServer.h"
 #include "scan/testing/FakeOldRastrion.h"
 
 using yrel::scan::testing::FakeOldRastrion;
@@ -25,6 +26,7 @@ class Recording : public ::testing::Test {
   const BYTE* Block() { return controller.recording.data(); }
   COleTrack* AddTrack() { return static_cast<COleTrack*>(recording->GetTrackList()->AddNewItem()); }
 
+  yrel::hardware::testing::FakeHardwareServer server;
   FakeOldRastrion controller;
   COleRecording* recording;
 };
@@ -78,7 +80,7 @@ TEST_F(Recording, ConnectRebuildsTheWholeTreeInTheScanController) {
   recording->GetTimerList()->AddNewItem();
   recording->GetMarkerList()->AddNewItem();
   controller.tracks.resize(5);  // left over from an earlier parameter set
-  ASSERT_TRUE(recording->Connect(&controller));
+  ASSERT_TRUE(recording->Connect(server.Document(), &controller, nullptr));
   ASSERT_EQ(controller.tracks.size(), 2u);
   EXPECT_EQ(controller.tracks[1].detection.size(), 1u);
   EXPECT_EQ(controller.timers.size(), 1u);
@@ -93,7 +95,7 @@ TEST_F(Recording, ConnectRebuildsTheWholeTreeInTheScanController) {
 }
 
 TEST_F(Recording, BlockCarriesTheRecordingsValuesAndModeCodes) {
-  ASSERT_TRUE(recording->Connect(&controller));
+  ASSERT_TRUE(recording->Connect(server.Document(), &controller, nullptr));
   ASSERT_EQ(controller.recording.size(), 286u);
   recording->SetZoomX(2.5);
   recording->SetAvailableObjective("Plan-Neofluar 40x");
@@ -122,7 +124,7 @@ TEST_F(Recording, BlockCarriesTheRecordingsValuesAndModeCodes) {
 }
 
 TEST_F(Recording, PointScansSendTwiceTheStacksAndReadThemBackHalved) {
-  ASSERT_TRUE(recording->Connect(&controller));
+  ASSERT_TRUE(recording->Connect(server.Document(), &controller, nullptr));
   recording->SetTimeSeries(-1);
   recording->SetStacksPerRecord(6);
   recording->SetScanMode("Point");
@@ -133,7 +135,7 @@ TEST_F(Recording, PointScansSendTwiceTheStacksAndReadThemBackHalved) {
 TEST_F(Recording, HardwareLockHoldsChangesUntilItsRelease) {
   COleTrack* track = AddTrack();
   auto* timer = static_cast<COleTimer*>(recording->GetTimerList()->AddNewItem());
-  ASSERT_TRUE(recording->Connect(&controller));
+  ASSERT_TRUE(recording->Connect(server.Document(), &controller, nullptr));
   controller.calls.clear();
   EXPECT_EQ(recording->LockHardware(-1), 0);
   recording->SetZoomY(3.0);
@@ -150,7 +152,7 @@ TEST_F(Recording, HardwareLockHoldsChangesUntilItsRelease) {
 }
 
 TEST_F(Recording, SpacingsTheScanControllerReportsGiveThePlaneSize) {
-  ASSERT_TRUE(recording->Connect(&controller));
+  ASSERT_TRUE(recording->Connect(server.Document(), &controller, nullptr));
   controller.corrector = [](const std::string& method, std::vector<BYTE>& block) {
     if (method != "RecordingSet") return;
     PutDouble(block.data(), 20, 0.25);
@@ -166,7 +168,7 @@ TEST_F(Recording, SpacingsTheScanControllerReportsGiveThePlaneSize) {
 TEST_F(Recording, ARunningScanGetsOnlyWhatMayChangeDuringIt) {
   recording->SetScanMode("Stack");
   recording->SetSample0X(5.0);
-  ASSERT_TRUE(recording->Connect(&controller));
+  ASSERT_TRUE(recording->Connect(server.Document(), &controller, nullptr));
   controller.scanning = true;
   recording->SetHoldFlags(FALSE, TRUE, FALSE, FALSE);
   recording->SetSample0Z(40.0);          // held: the stack moves the focus
@@ -186,7 +188,7 @@ TEST_F(Recording, ARunningScanGetsOnlyWhatMayChangeDuringIt) {
 }
 
 TEST_F(Recording, WaitingForTheScanEndDoesNotHaltIt) {
-  ASSERT_TRUE(recording->Connect(&controller));
+  ASSERT_TRUE(recording->Connect(server.Document(), &controller, nullptr));
   controller.scanning = true;
   controller.calls.clear();
   EXPECT_FALSE(recording->WaitForScanEnd(0));
@@ -200,7 +202,7 @@ TEST_F(Recording, WaitingForTheScanEndDoesNotHaltIt) {
 }
 
 TEST_F(Recording, ItemsReachTheScanControllerThroughTheRecording) {
-  ASSERT_TRUE(recording->Connect(&controller));
+  ASSERT_TRUE(recording->Connect(server.Document(), &controller, nullptr));
   controller.scanning = true;
   EXPECT_EQ(AddTrack()->IsScanning(), -1);
   EXPECT_EQ(recording->GetTrackByMultiplexOrder(1), recording->GetTrackList()->GetItemAt(0));

@@ -1,0 +1,58 @@
+#pragma once
+// The scan controller's own interfaces beside IOldRastrion, reached from it
+// by QueryInterface: destination images, the scan-region settings of the
+// parameter set and what the hardware information tells of cameras and
+// point scans. Every method returns an HRESULT; booleans are BOOL.
+#include "platform/com/Com.h"
+
+enum enumDestinationImageType : LONG {
+  eDestinationImageXyzt = 1,
+  eDestinationImageMeanOfRois = 2,
+};
+
+struct IYrelRastrion : IUnknown {
+  // Hands the image (an image data bridge) to the engine as destination number index.
+  STDMETHOD(SetDestinationImage)(LONG index, LONG type, IUnknown* image) PURE;
+
+ protected:
+  ~IYrelRastrion() = default;
+};
+YREL_DECLARE_IID(IYrelRastrion, 0x1B73A1BD, 0x0C53, 0x11D4, 0xAD, 0x30, 0x00, 0x80, 0x5F, 0xC1, 0x3A, 0x04);
+
+// Each put applies the parameter set at once: E_FAIL when that fails,
+// E_ACCESSDENIED on a read-only parameter set.
+struct IYrelScanParameters : IUnknown {
+  // The number of regions that follow; E_INVALIDARG when negative.
+  STDMETHOD(put_ScanRoiArraySize)(LONG count) PURE;
+  STDMETHOD(put_ScanUseScanRois)(BOOL use) PURE;
+  STDMETHOD(put_ScanFitFramesizeToRoi)(BOOL fit) PURE;
+  // Region roi as a one-bit mask over (left, top, width, height) with the
+  // plane range startZ to endZ; E_INVALIDARG when size is below
+  // height * ((width + 7) / 8) bytes or the region cannot be stored. The data
+  // server always sends rows of whole 32-bit words (RegionMask.h), the one
+  // stride both sides read.
+  STDMETHOD(SetScanRoiMask)(LONG roi, const BYTE* mask, LONG size, LONG left, LONG top, LONG width, LONG height,
+                            LONG startZ, LONG endZ) PURE;
+
+ protected:
+  ~IYrelScanParameters() = default;
+};
+YREL_DECLARE_IID(IYrelScanParameters, 0xB8E204FB, 0x0C83, 0x11D4, 0xAD, 0x30, 0x00, 0x80, 0x5F, 0xC1, 0x3A, 0x04);
+
+// E_INVALIDARG for a null out, E_ACCESSDENIED without hardware information,
+// E_FAIL for a camera or mode index outside the lists.
+struct IYrelScanHardwareInfo : IUnknown {
+  // Twice the samples of a point scan.
+  STDMETHOD(GetPixelsXForPointScan)(LONG* pixels) PURE;
+  STDMETHOD(GetCameraNumberModes)(LONG camera, LONG* count) PURE;
+  STDMETHOD(GetCameraModeBinning)(LONG camera, LONG mode, LONG* binning) PURE;
+  STDMETHOD(GetCameraModeSuperSampling)(LONG camera, LONG mode, LONG* superSampling) PURE;
+  STDMETHOD(GetCameraModeFrameWidth)(LONG camera, LONG mode, LONG* width) PURE;
+  STDMETHOD(GetCameraModeFrameHeight)(LONG camera, LONG mode, LONG* height) PURE;
+  STDMETHOD(GetCameraModeRGB)(LONG camera, LONG mode, BOOL* rgb) PURE;
+  STDMETHOD(GetCameraModeRelativeIntensity)(LONG camera, LONG mode, double* intensity) PURE;
+
+ protected:
+  ~IYrelScanHardwareInfo() = default;
+};
+YREL_DECLARE_IID(IYrelScanHardwareInfo, 0xB8E204FC, 0x0C83, 0x11D4, 0xAD, 0x30, 0x00, 0x80, 0x5F, 0xC1, 0x3A, 0x04);
