@@ -4,9 +4,45 @@
 #include <vector>
 
 #include "dataserver/core/MessageReporter.h"
+#include "platform/base/ThreadObject.h"
 #include "platform/win/WinUser.h"
 
+namespace {
+
+// Enters a critical section for the scope.
+class Locked {
+ public:
+  explicit Locked(CRITICAL_SECTION& section) : section_(section) { EnterCriticalSection(&section_); }
+  ~Locked() { LeaveCriticalSection(&section_); }
+  Locked(const Locked&) = delete;
+  Locked& operator=(const Locked&) = delete;
+
+ private:
+  CRITICAL_SECTION& section_;
+};
+
+}  // namespace
+
+CDisplayBitmap::CDisplayBitmap(const char* timerModule) : m_timers(timerModule) {
+  InitializeCriticalSection(&m_frameLock);
+  InitializeCriticalSection(&m_presentLock);
+}
+
+CDisplayBitmap::~CDisplayBitmap() {
+  Destroy();
+  m_video.reset();
+  DeleteCriticalSection(&m_presentLock);
+  DeleteCriticalSection(&m_frameLock);
+  m_timers.Unload();
+}
+
 void CDisplayBitmap::Destroy() {
+  // The timers are killed before the present lock is taken: a stage that
+  // waits for the lock would otherwise never let the kill return.
+  if (m_firstTimer) m_timers.KillEvent(m_firstTimer);
+  if (m_secondTimer) m_timers.KillEvent(m_secondTimer);
+  Locked present(m_presentLock);
+  m_firstTimer = m_secondTimer = 0;
   if (m_memoryDc) {
     if (m_previous) SelectObject(m_memoryDc, m_previous);
     DeleteDC(m_memoryDc);
@@ -20,6 +56,19 @@ void CDisplayBitmap::Destroy() {
   m_stride = 0;
   m_dibWidth = m_dibHeight = 0;
   m_contentValid = 0;
+  {
+    Locked frame(m_frameLock);
+    if (m_frameOpen && m_surface) m_surface->Unlock();
+    m_frameOpen = false;
+    m_surfaceBits = nullptr;
+    m_surfacePitch = 0;
+    m_frameOwner = 0;
+    m_surface.reset();
+  }
+  m_pending.reset();
+  m_primary.reset();
+  m_window = nullptr;
+  m_screenHeight = 0;
 }
 
 int CDisplayBitmap::Prepare(HDC hdc, int originX, int originY, int visibleWidth, int visibleHeight, int fullWidth,
@@ -105,9 +154,3 @@ int CDisplayBitmap::CompositeFrom(const RECT& destination, const RECT& source, c
   return 0;
 }
 
-BOOL CDisplayBitmap::Present(HDC hdc, HWND window, const RECT& destination, POINT sourceOrigin) {
-  if (window && (destination.right <= destination.left || destination.bottom <= destination.top)) return TRUE;
-  if (!m_memoryDc || !hdc) return FALSE;
-  return BitBlt(hdc, destination.left, destination.top, destination.right - destination.left,
-                destination.bottom - destination.top, m_memoryDc, sourceOrigin.x, sourceOrigin.y, SRCCOPY);
-}

@@ -27,6 +27,7 @@ class CMultimediaTimerLibrary {
   MMRESULT SetEvent(UINT delayMs, UINT resolutionMs, LPTIMECALLBACK callback, DWORD_PTR user, UINT flags);
 
   UINT GetMinimumPeriod() const { return m_minimumPeriod; }
+  UINT GetMaximumPeriod() const { return m_maximumPeriod; }
 
  private:
   const char* m_moduleName;
