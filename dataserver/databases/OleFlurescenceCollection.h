@@ -12,11 +12,8 @@ class COleFlurescenceCollection : public COleCollectionCommandTarget {
 
   // Replaces the items by the rows of `sql` on the database at `path`,
   // written from the packed copy when the file is missing. The file is
-  // opened read-only and only one SELECT query runs on it. FALSE (and no
+  // opened read-only and only one reading statement runs on it: anything
+  // that would write, attach or change the schema fails. FALSE (and no
   // items) on any failure.
   BOOL Load(const char* path, const char* sql);
 };
-
-// Makes sure a database file exists: when it cannot be opened for reading it
-// is written from the packed database `resource` of this module.
-BOOL ProvideDatabaseFile(const char* path, const char* resource);

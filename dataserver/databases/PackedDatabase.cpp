@@ -9,6 +9,7 @@
 #include "dataserver/formats/LzwCodec.h"
 #include "platform/base/FileApi.h"
 #include "platform/base/KernelObject.h"
+#include "platform/base/Module.h"
 #include "platform/base/Resources.h"
 
 namespace {
@@ -61,4 +62,14 @@ BOOL WriteDatabaseFromResource(HMODULE module, const char* name, const char* pat
     return FALSE;
   }
   return WriteDatabaseFromBlock(block, size, path);
+}
+
+BOOL ProvideDatabaseFile(const char* path, const char* resource) {
+  if (path == nullptr || !*path) return FALSE;
+  HANDLE file = CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file != INVALID_HANDLE_VALUE) {
+    CloseHandle(file);
+    return TRUE;
+  }
+  return WriteDatabaseFromResource(YREL_THIS_MODULE(), resource, path);
 }

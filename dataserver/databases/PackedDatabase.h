@@ -17,3 +17,7 @@ inline constexpr DWORD kMsgDatabaseResourceError = 0x12000CD1u;  // "Internal pr
 BOOL WriteDatabaseFromResource(HMODULE module, const char* name, const char* path);
 // The same from a packed block in memory.
 BOOL WriteDatabaseFromBlock(const uint8_t* block, size_t length, const char* path);
+// Makes sure a database file exists: when it cannot be opened for reading it
+// is written from the packed database `resource` of this module. A file that
+// exists is left as it is, its read-only attribute included.
+BOOL ProvideDatabaseFile(const char* path, const char* resource);

@@ -2,6 +2,7 @@
 
 #include "dataserver/core/FileHelpers.h"
 #include "dataserver/databases/OleFlurescenceCollection.h"
+#include "dataserver/databases/PackedDatabase.h"
 #include "platform/com/Bstr.h"
 
 CSessionDyeDatabase::~CSessionDyeDatabase() {

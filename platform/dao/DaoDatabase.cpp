@@ -45,6 +45,11 @@ void CDaoDatabase::Close() {
   connection_.reset();
 }
 
+void CDaoDatabase::RestrictToReading() {
+  if (!connection_) ThrowDaoError(kErrObjectClosed);
+  connection_->RestrictToReading();
+}
+
 BOOL CDaoDatabase::IsOpen() const { return connection_ ? TRUE : FALSE; }
 
 BOOL CDaoDatabase::CanUpdate() const { return connection_ && !connection_->ReadOnly() ? TRUE : FALSE; }

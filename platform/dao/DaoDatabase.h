@@ -31,6 +31,10 @@ class CDaoDatabase {
   virtual void Create(LPCTSTR name, LPCTSTR locale = dbLangGeneral, int options = 0);
   virtual void Close();
 
+  // From now on only reading statements run on this database; any other is
+  // refused with kErrCannotUpdate, as is text after the first statement.
+  void RestrictToReading();
+
   BOOL IsOpen() const;
   BOOL CanUpdate() const;
   BOOL CanTransact() const;

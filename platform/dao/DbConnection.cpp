@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "platform/base/PathLayer.h"
@@ -136,11 +137,59 @@ void DbConnection::Configure() {
                           nullptr);
 }
 
+namespace {
+
+// The authorizer of a connection restricted to reading.
+int ReadingOnlyAuthorizer(void*, int action, const char* first, const char*, const char*, const char*) {
+  switch (action) {
+    case SQLITE_SELECT:
+    case SQLITE_READ:
+    case SQLITE_FUNCTION:
+    case SQLITE_RECURSIVE:
+      return SQLITE_OK;
+    case SQLITE_UPDATE:
+      // The engine asks this while it reads its own schema for a table-valued
+      // pragma; a real change of the schema table fails the read-only check.
+      return first && (sqlite3_stricmp(first, "sqlite_master") == 0 || sqlite3_stricmp(first, "sqlite_temp_master") == 0)
+                 ? SQLITE_OK
+                 : SQLITE_DENY;
+    case SQLITE_PRAGMA: {
+      static const char* const kSchemaReading[] = {"table_info", "table_xinfo", "index_list", "index_info",
+                                                   "index_xinfo", "foreign_key_list"};
+      for (const char* name : kSchemaReading)
+        if (first && sqlite3_stricmp(first, name) == 0) return SQLITE_OK;
+      return SQLITE_DENY;
+    }
+    default:
+      return SQLITE_DENY;
+  }
+}
+
+bool OnlySpaceOrSemicolons(const char* text) {
+  for (; text && *text; ++text)
+    if (*text != ';' && !std::isspace(static_cast<unsigned char>(*text))) return false;
+  return true;
+}
+
+}  // namespace
+
+void DbConnection::RestrictToReading() {
+  readingOnly_ = true;
+  sqlite3_set_authorizer(db_, ReadingOnlyAuthorizer, nullptr);
+}
+
 DbStatement DbConnection::Prepare(const std::string& sql) {
   sqlite3_stmt* statement = nullptr;
-  int rc = sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr);
-  if (rc != SQLITE_OK) ThrowError(sqlite3_extended_errcode(db_), sqlite3_errmsg(db_));
-  return DbStatement(this, statement);
+  const char* tail = nullptr;
+  int rc = sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &statement, &tail);
+  if (rc != SQLITE_OK) {
+    if (readingOnly_ && (rc & 0xFF) == SQLITE_AUTH) ThrowDaoError(kErrCannotUpdate);
+    ThrowError(sqlite3_extended_errcode(db_), sqlite3_errmsg(db_));
+  }
+  DbStatement compiled(this, statement);
+  if (readingOnly_ && (!statement || !sqlite3_stmt_readonly(statement) || !OnlySpaceOrSemicolons(tail)))
+    ThrowDaoError(kErrCannotUpdate);
+  return compiled;
 }
 
 long DbConnection::Run(const std::string& sql, const std::vector<DbValue>& values) {

@@ -34,7 +34,15 @@ class DbConnection {
   bool Exclusive() const { return exclusive_; }
   sqlite3* Handle() { return db_; }
 
+  // Compiles one statement; with reading-only set, a statement that could
+  // write, attach or change the schema, or text after the first statement,
+  // is refused (kErrCannotUpdate).
   DbStatement Prepare(const std::string& sql);
+  // From now on the connection only reads, whatever SQL it is given: the
+  // engine's read-only statement check, and an authorizer that allows
+  // reading tables, functions and the schema-reading pragmas only.
+  void RestrictToReading();
+  bool RestrictedToReading() const { return readingOnly_; }
   // Runs a statement with bound values; the number of rows it changed.
   long Run(const std::string& sql, const std::vector<DbValue>& values = {});
   // The first column of the first row, or null.
@@ -70,6 +78,7 @@ class DbConnection {
   std::string posix_;
   bool readOnly_ = false;
   bool exclusive_ = false;
+  bool readingOnly_ = false;
   int depth_ = 0;
   std::vector<std::pair<void*, std::function<void()>>> dependents_;
 };

@@ -2,7 +2,7 @@
 // and writes it packed (4-byte little-endian size, then the LZW code stream)
 // for a "RawDatabaseFile" resource. Run by the build.
 //
-//   yrel_pack_database <packed output> [--dye-schema] <script.sql>...
+//   yrel_pack_database <packed output> [--dye-schema] [--recording-schema] <script.sql>...
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dataserver/databases/dyedb/core/DyeDatabaseSchema.h"
+#include "dataserver/document/RecordingDatabaseSchema.h"
 #include "dataserver/formats/LzwCodec.h"
 #include "platform/dao/Dao.h"
 
@@ -31,13 +32,14 @@ int Fail(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) return Fail("usage: yrel_pack_database <output> [--dye-schema] <script.sql>...");
+  if (argc < 3) return Fail("usage: yrel_pack_database <output> [--dye-schema] [--recording-schema] <script.sql>...");
   const std::string output = argv[1];
   std::string script;
   for (int i = 2; i < argc; ++i) {
     const std::string argument = argv[i];
     std::string text;
     if (argument == "--dye-schema") text = yrel::dyedb::kDyeDatabaseSchema;
+    else if (argument == "--recording-schema") text = RecordingDatabaseScript();
     else if (!ReadAll(argument, text)) return Fail("cannot read " + argument);
     if (!script.empty()) script += ";\n";
     script += text;

@@ -67,7 +67,8 @@ TEST_F(FluorescenceCollectionTest, OnlyOneReadingQueryRuns) {
   for (const char* sql : {"DELETE FROM [Fluorescence]", "UPDATE [Fluorescence] SET [Name] = 'x'",
                           "SELECT * FROM [Fluorescence]; DELETE FROM [Fluorescence]", "DROP TABLE [Fluorescence]",
                           "ATTACH DATABASE 'other.mdb' AS [other]", "SELECT * INTO [Copy] FROM [Fluorescence]",
-                          "INSERT INTO [Fluorescence] ([Name]) VALUES ('x')", "SELECTED"}) {
+                          "INSERT INTO [Fluorescence] ([Name]) VALUES ('x')", "SELECTED", "PRAGMA writable_schema = 1",
+                          "SELECT * FROM [Fluorescence] WHERE [Name] = 'x';ATTACH DATABASE 'other.mdb' AS [o]"}) {
     EXPECT_FALSE(collection.Load(path.c_str(), sql)) << sql;
     EXPECT_EQ(collection.GetCount(), 0) << sql;
   }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "dataserver/document/DatabaseAccess.h"
 #include "dataserver/formats/LzwCodec.h"
 #include "platform/testing/TestHome.h"
 
@@ -72,6 +73,41 @@ TEST_F(PackedDatabaseTest, ABlockReplacesAFileOnlyWhenItExpandsWhole) {
   EXPECT_FALSE(WriteDatabaseFromBlock(wrongSize.data(), wrongSize.size(), path.c_str()));
   EXPECT_EQ(Contents(path), bytes);
   EXPECT_FALSE(fs::exists(path.string() + ".new"));
+}
+
+TEST_F(PackedDatabaseTest, EveryShippedDatabaseExpandsWithItsTables) {
+  struct Case {
+    std::string resource;
+    const char* table;
+    const char* column;
+  };
+  std::vector<Case> cases = {{"FluorescenceDatabase", "Fluorescence", "Emission 2 to"},
+                             {"DyeDatabase", "Folders", "Path"},
+                             {"EmptyUserDatabase", "Recordings", "Thumbnail"}};
+  for (int number = 0; number <= 9; ++number)
+    cases.push_back({"GuidedModeDatabase" + std::to_string(number), "Recordings", "Thumbnail"});
+  for (const Case& c : cases) {
+    const fs::path path = folder / (c.resource + ".mdb");
+    ASSERT_TRUE(WriteDatabaseFromResource(nullptr, c.resource.c_str(), path.c_str())) << c.resource;
+    CDaoDatabaseAccess access;
+    ASSERT_TRUE(access.OpenForReading(path.c_str(), TRUE)) << c.resource;
+    EXPECT_TRUE(access.TableExists(c.table)) << c.resource;
+    EXPECT_TRUE(access.OpenRecordset(("SELECT [" + std::string(c.column) + "] FROM [" + c.table + "]").c_str()))
+        << c.resource;
+  }
+}
+
+TEST_F(PackedDatabaseTest, AnExistingFileIsLeftAsItIs) {
+  const fs::path path = folder / "kept.mdb";
+  fs::create_directories(folder);
+  { std::ofstream(path) << "mine"; }
+  fs::permissions(path, fs::perms::owner_write, fs::perm_options::remove);
+  EXPECT_TRUE(ProvideDatabaseFile(path.c_str(), "good"));
+  EXPECT_EQ(Contents(path), "mine");
+  EXPECT_EQ(fs::status(path).permissions() & fs::perms::owner_write, fs::perms::none);
+  fs::remove(path);
+  EXPECT_TRUE(ProvideDatabaseFile(path.c_str(), "good"));
+  EXPECT_EQ(Contents(path), "A");
 }
 
 }  // namespace

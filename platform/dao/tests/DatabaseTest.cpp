@@ -63,6 +63,39 @@ TEST(DaoDatabase, AReadOnlyFileOpensReadOnlyAndIsNeverChanged) {
   EXPECT_EQ(afterStat.st_mtim.tv_nsec, beforeStat.st_mtim.tv_nsec);
 }
 
+TEST(DaoDatabase, ADatabaseRestrictedToReadingRunsOnlyReadingStatements) {
+  std::string path = NewTestDatabasePath("reading");
+  BuildDatabase(path, kVersion);
+  const std::string other = path + ".other";
+  CDaoDatabase database;
+  database.Open(path.c_str());  // writable file and connection: the restriction alone must hold
+  database.RestrictToReading();
+  CDaoRecordset recordset(&database);
+  recordset.Open(dbOpenDynaset, "SELECT * FROM [Version] WHERE [Version Major] = 3 ORDER BY [Version Minor]");
+  EXPECT_EQ(recordset.GetFieldValue("Version Minor").lVal, 3);
+  recordset.Close();
+  EXPECT_EQ(Rows(database, "Version"), 1);
+
+  const std::string attach = "ATTACH DATABASE '" + other + "' AS [other]";
+  for (const std::string& sql :
+       {attach, std::string("DELETE FROM [Version]"), std::string("SELECT * INTO [Copy] FROM [Version]"),
+        std::string("SELECT * FROM [Version]; DELETE FROM [Version]"), std::string("PRAGMA writable_schema = 1"),
+        std::string("CREATE TEMP TABLE [T] ([A] LONG)"), std::string("BEGIN"),
+        std::string("UPDATE [Version] SET [Version Major] = 4"), std::string("SELECT load_extension('x')")}) {
+    CDaoRecordset query(&database);
+    EXPECT_NE(DaoErrorOf([&] { query.Open(dbOpenDynaset, sql.c_str()); }), 0) << sql;
+    EXPECT_NE(DaoErrorOf([&] { database.Execute(sql.c_str()); }), 0) << sql;
+  }
+  database.Close();
+  CDaoDatabase again;
+  again.Open(path.c_str());
+  EXPECT_EQ(Rows(again, "Version"), 1);
+  CDaoRecordset check(&again);
+  check.Open(dbOpenDynaset, "SELECT * FROM [Version]");
+  EXPECT_EQ(check.GetFieldValue("Version Major").lVal, 3);
+  EXPECT_NE(access(other.c_str(), F_OK), 0);
+}
+
 struct OpenFailure {
   const char* what;
   std::string path;

@@ -1,0 +1,1 @@
+ALTER TABLE [Recordings] ADD COLUMN [Thumbnail] LONGBINARY
