@@ -1,9 +1,27 @@
 #include "dataserver/databases/SessionDatabases.h"
 
 #include "dataserver/core/FileHelpers.h"
+#include "dataserver/databases/GuidedModeDatabase.h"
 #include "dataserver/databases/OleFlurescenceCollection.h"
 
-CSessionDatabases::~CSessionDatabases() { ForgetFluorescence(); }
+CSessionDatabases::~CSessionDatabases() {
+  if (m_pGuidedMode) m_pGuidedMode->ExternalRelease();
+  ForgetFluorescence();
+}
+
+CGuidedModeDatabase* CSessionDatabases::GetGuidedModeDatabase() {
+  if (!m_pGuidedMode) m_pGuidedMode = new CGuidedModeDatabase();
+  return m_pGuidedMode;
+}
+
+BOOL CSessionDatabases::GetGuidedModeDatabaseFile(CSafeString& path) {
+  return GetGuidedModeDatabase()->ProvideFile(path);
+}
+
+CGuidedModeDatabase* CSessionDatabases::OpenDatabaseForReading(const char* path) {
+  if (!path || !*path) return nullptr;
+  return new CGuidedModeDatabase(path, TRUE);
+}
 
 void CSessionDatabases::ForgetFluorescence() {
   if (!m_pFluorescence) return;

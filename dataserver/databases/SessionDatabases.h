@@ -1,8 +1,13 @@
 #pragma once
 // CSessionDatabases: the session's open user databases. It keeps the
 // fluorescence collection opened last (one reference) until the next open
-// or its own end, which detach it. Used on the session's thread.
+// or its own end, which detach it, and the guided-mode database object from
+// its first use to its own end (one reference). Used on the session's thread.
+#include "platform/base/WinTypes.h"
+
+class CGuidedModeDatabase;
 class COleFlurescenceCollection;
+class CSafeString;
 
 class CSessionDatabases {
  public:
@@ -18,8 +23,18 @@ class CSessionDatabases {
   COleFlurescenceCollection* OpenFluorescenceDatabase(const char* path, const char* sql);
   COleFlurescenceCollection* FluorescenceCollection() const { return m_pFluorescence; }
 
+  // The session's guided-mode database, made on first use (no reference added).
+  CGuidedModeDatabase* GetGuidedModeDatabase();
+  // The guided-mode database file, written when missing; FALSE when it
+  // cannot be provided.
+  BOOL GetGuidedModeDatabaseFile(CSafeString& path);
+  // A new object on the recording database `path`, only ever read; the
+  // caller owns its one reference. Null for a null or empty path.
+  CGuidedModeDatabase* OpenDatabaseForReading(const char* path);
+
  private:
   void ForgetFluorescence();
 
   COleFlurescenceCollection* m_pFluorescence = nullptr;
+  CGuidedModeDatabase* m_pGuidedMode = nullptr;
 };

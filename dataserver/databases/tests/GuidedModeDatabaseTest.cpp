@@ -1,0 +1,197 @@
+#include "dataserver/databases/GuidedModeDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dataserver/core/FileHelpers.h"
+#include "dataserver/databases/SessionDatabases.h"
+#include "dataserver/document/DatabaseAccess.h"
+#include "dataserver/document/OleRecording.h"
+#include "dataserver/document/OleTracks.h"
+#include "platform/afx/OleDispatchDriver.h"
+#include "platform/base/PathLayer.h"
+#include "platform/testing/TestHome.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+long Rows(const std::string& path, const char* table) {
+  CDaoDatabaseAccess access;
+  if (!access.OpenForReading(path.c_str(), TRUE) ||
+      !access.OpenRecordset((std::string("SELECT * FROM [") + table + "]").c_str()))
+    return -1;
+  long n = 0;
+  for (; !access.IsEOF(); ++n)
+    if (!access.MoveNext(TRUE)) return n + 1;
+  return n;
+}
+
+class GuidedModeDatabaseTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CSafeString dataPath;
+    ASSERT_TRUE(GetGuidedModeDatabasePath(dataPath));
+    ASSERT_TRUE(yrel::platform::TranslatePath(dataPath, defaultPath));
+    fs::remove(defaultPath);
+  }
+  // Writes recordings named by `names` (each with one track) into the
+  // database at `path`; their identifiers in order.
+  std::vector<long> Store(const std::string& path, const std::vector<std::string>& names) {
+    std::vector<long> ids;
+    for (const std::string& name : names) {
+      auto* recording = new COleRecording;
+      recording->SetName(name.c_str());
+      recording->SetDescription((name + " method").c_str());
+      recording->GetTrackList()->AddNewItem();
+      EXPECT_TRUE(recording->SaveToDatabase(path.c_str())) << name;
+      ids.push_back(recording->m_recordingId);
+      recording->Release();
+    }
+    return ids;
+  }
+  // A default database with three methods.
+  std::vector<long> DefaultWithMethods() {
+    CSafeString file;
+    EXPECT_TRUE(database->ProvideFile(file));
+    return Store(defaultPath, {"Green", "Red", "Blue"});
+  }
+
+  void TearDown() override { database->ExternalRelease(); }
+
+  std::string defaultPath;  // POSIX
+  CGuidedModeDatabase* database = new CGuidedModeDatabase;
+};
+
+TEST_F(GuidedModeDatabaseTest, AMissingDefaultFileIsWrittenFromThePackedDatabase) {
+  COleDispatchDriver driver(database->GetIDispatch(TRUE));
+  CString name;
+  driver.InvokeHelper(7, DISPATCH_METHOD, VT_BSTR, &name, nullptr);
+  EXPECT_FALSE(name.IsEmpty());
+  EXPECT_TRUE(fs::exists(defaultPath));
+  EXPECT_EQ(Rows(defaultPath, "Recordings"), 0);
+}
+
+TEST_F(GuidedModeDatabaseTest, MovingByIndexAndIdMakesARowCurrent) {
+  const std::vector<long> ids = DefaultWithMethods();
+  struct Case {
+    bool byId;
+    long argument;
+    long id;
+    const char* name;
+  } cases[] = {
+      {false, 0, ids[0], "Green"}, {false, 2, ids[2], "Blue"}, {false, 3, 0, ""},       {false, -1, 0, ""},
+      {true, ids[1], ids[1], "Red"}, {true, ids[2] + 100, 0, ""}, {false, 1, ids[1], "Red"},
+  };
+  for (const Case& c : cases) {
+    const BOOL moved = c.byId ? database->MoveToId(c.argument) : database->MoveToIndex(c.argument);
+    EXPECT_EQ(moved, c.id != 0) << c.argument;
+    EXPECT_EQ(database->CurrentId(), c.id) << c.argument;
+    EXPECT_STREQ(database->CurrentName(), c.name) << c.argument;
+    EXPECT_STREQ(database->CurrentDescription(), *c.name ? (std::string(c.name) + " method").c_str() : "");
+  }
+}
+
+TEST_F(GuidedModeDatabaseTest, TheCurrentRecordingIsLoadedOncePerRow) {
+  const std::vector<long> ids = DefaultWithMethods();
+  EXPECT_EQ(database->CurrentRecording(), nullptr);
+  ASSERT_TRUE(database->MoveToId(ids[1]));
+  COleRecording* red = database->CurrentRecording();
+  ASSERT_NE(red, nullptr);
+  EXPECT_STREQ(red->GetName(), "Red");
+  EXPECT_EQ(red->GetTrackList()->GetCount(), 1);
+  EXPECT_EQ(database->CurrentRecording(), red);
+  ASSERT_TRUE(database->MoveToId(ids[0]));
+  COleRecording* green = database->CurrentRecording();
+  ASSERT_NE(green, nullptr);
+  EXPECT_STREQ(green->GetName(), "Green");
+}
+
+TEST_F(GuidedModeDatabaseTest, DeletingTakesTheRecordingWithItsTree) {
+  const std::vector<long> ids = DefaultWithMethods();
+  EXPECT_FALSE(database->DeleteCurrent()) << "no current row";
+  ASSERT_TRUE(database->MoveToIndex(1));
+  EXPECT_TRUE(database->DeleteCurrent());
+  EXPECT_EQ(Rows(defaultPath, "Recordings"), 2);
+  EXPECT_EQ(Rows(defaultPath, "Tracks"), 2);
+  EXPECT_FALSE(database->MoveToId(ids[1]));
+  EXPECT_FALSE(database->DeleteCurrent());
+}
+
+TEST_F(GuidedModeDatabaseTest, AFileOpenedForReadingIsNeverMadeOrChanged) {
+  CSessionDatabases session;
+  EXPECT_EQ(session.OpenDatabaseForReading(nullptr), nullptr);
+  EXPECT_EQ(session.OpenDatabaseForReading(""), nullptr);
+  const std::string missing = yrel::testing::TestHome() + "/reading/none.mdb";
+  CGuidedModeDatabase* absent = session.OpenDatabaseForReading(missing.c_str());
+  ASSERT_NE(absent, nullptr);
+  EXPECT_FALSE(absent->MoveToIndex(0));
+  EXPECT_FALSE(fs::exists(missing));
+  absent->ExternalRelease();
+
+  CSafeString file;
+  ASSERT_TRUE(session.GetGuidedModeDatabaseFile(file));
+  const std::vector<long> ids = Store(defaultPath, {"Green", "Red"});
+  const std::string copy = yrel::testing::TestHome() + "/reading/methods.mdb";
+  fs::create_directories(fs::path(copy).parent_path());
+  fs::copy_file(defaultPath, copy, fs::copy_options::overwrite_existing);
+  for (bool readOnly : {false, true}) {
+    if (readOnly) fs::permissions(copy, fs::perms::owner_write, fs::perm_options::remove);
+    const std::string before = Contents(copy);
+    CGuidedModeDatabase* reading = session.OpenDatabaseForReading(copy.c_str());
+    ASSERT_NE(reading, nullptr);
+    ASSERT_TRUE(reading->MoveToId(ids[1])) << readOnly;
+    ASSERT_NE(reading->CurrentRecording(), nullptr) << readOnly;
+    EXPECT_STREQ(reading->CurrentRecording()->GetName(), "Red");
+    EXPECT_FALSE(reading->DeleteCurrent()) << readOnly;
+    reading->ExternalRelease();
+    EXPECT_EQ(Contents(copy), before) << readOnly;
+    EXPECT_EQ(Rows(copy, "Recordings"), 2) << readOnly;
+    EXPECT_EQ(fs::status(copy).permissions() & fs::perms::owner_write,
+              readOnly ? fs::perms::none : fs::perms::owner_write);
+  }
+}
+
+TEST_F(GuidedModeDatabaseTest, TheSessionKeepsOneGuidedModeDatabase) {
+  CSessionDatabases session;
+  CGuidedModeDatabase* first = session.GetGuidedModeDatabase();
+  EXPECT_EQ(session.GetGuidedModeDatabase(), first);
+  CSafeString file;
+  EXPECT_TRUE(session.GetGuidedModeDatabaseFile(file));
+  EXPECT_TRUE(fs::exists(defaultPath));
+}
+
+TEST_F(GuidedModeDatabaseTest, TheAutomationMembersAnswerByDispatchId) {
+  const std::vector<long> ids = DefaultWithMethods();
+  COleDispatchDriver driver(database->GetIDispatch(TRUE));
+  short moved = 0;
+  static const BYTE kLong[] = VTS_I4;
+  driver.InvokeHelper(2, DISPATCH_METHOD, VT_I2, &moved, kLong, 2L);
+  EXPECT_EQ(moved, -1);
+  long id = 0;
+  driver.InvokeHelper(4, DISPATCH_METHOD, VT_I4, &id, nullptr);
+  EXPECT_EQ(id, ids[2]);
+  CString name, description;
+  driver.InvokeHelper(5, DISPATCH_METHOD, VT_BSTR, &name, nullptr);
+  driver.InvokeHelper(6, DISPATCH_METHOD, VT_BSTR, &description, nullptr);
+  EXPECT_STREQ(static_cast<LPCSTR>(name), "Blue");
+  EXPECT_STREQ(static_cast<LPCSTR>(description), "Blue method");
+  driver.InvokeHelper(3, DISPATCH_METHOD, VT_I2, &moved, kLong, ids[2] + 7);
+  EXPECT_EQ(moved, 0);
+  driver.InvokeHelper(8, DISPATCH_METHOD, VT_I2, &moved, nullptr);
+  EXPECT_EQ(moved, 0);
+}
+
+}  // namespace
