@@ -1,5 +1,6 @@
 #include "platform/com/Enumerators.h"
 
+#include "platform/com/DataObject.h"
 #include "platform/com/SnapshotEnum.h"
 
 namespace yrel::com {
@@ -43,4 +44,19 @@ HRESULT CreateConnectionPointEnum(std::vector<IConnectionPoint*> items, IEnumCon
   return S_OK;
 }
 
+}  // namespace yrel::com
+
+namespace yrel::com {
+namespace {
+struct FormatTraits {
+  static FORMATETC Copy(const FORMATETC& item) { return item; }
+  static void Free(FORMATETC&) {}
+};
+}  // namespace
+
+HRESULT CreateFormatEtcEnum(const FORMATETC* formats, ULONG count, IEnumFORMATETC** out) {
+  if (!out || (count && !formats)) return E_POINTER;
+  *out = new SnapshotEnum<IEnumFORMATETC, FORMATETC, FormatTraits>(std::vector<FORMATETC>(formats, formats + count));
+  return S_OK;
+}
 }  // namespace yrel::com
