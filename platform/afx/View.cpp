@@ -47,6 +47,12 @@ BOOL CView::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* handlerInfo) {
   return m_pDocument && m_pDocument->OnCmdMsg(nID, nCode, pExtra, handlerInfo);
 }
 
+DROPEFFECT CView::OnDragEnter(COleDataObject*, DWORD, CPoint) { return DROPEFFECT_NONE; }
+DROPEFFECT CView::OnDragOver(COleDataObject*, DWORD, CPoint) { return DROPEFFECT_NONE; }
+void CView::OnDragLeave() {}
+BOOL CView::OnDrop(COleDataObject*, DROPEFFECT, CPoint) { return FALSE; }
+DROPEFFECT CView::OnDropEx(COleDataObject*, DROPEFFECT, DROPEFFECT, CPoint) { return static_cast<DROPEFFECT>(-1); }
+
 BOOL CView::OnPreparePrinting(CPrintInfo* info) { return DoPreparePrinting(info); }
 
 BOOL CView::DoPreparePrinting(CPrintInfo* info) {

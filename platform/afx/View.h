@@ -7,6 +7,7 @@
 // when its window is destroyed and leaves its document then.
 #include "platform/afx/Dc.h"
 #include "platform/afx/Document.h"
+#include "platform/afx/OleDataObject.h"
 #include "platform/afx/PrintInfo.h"
 #include "platform/afx/Wnd.h"
 
@@ -31,6 +32,15 @@ class CView : public CWnd {
   // when cancelled or the file could not be written.
   BOOL PrintDocument(CPrintInfo* preset = nullptr);
   void OnFilePrint() { PrintDocument(); }
+
+  // Drops on the view, called by its COleDropTarget with client points; the
+  // base accepts nothing.
+  virtual DROPEFFECT OnDragEnter(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
+  virtual DROPEFFECT OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
+  virtual void OnDragLeave();
+  virtual BOOL OnDrop(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point);
+  // (DROPEFFECT)-1 lets OnDrop handle the drop.
+  virtual DROPEFFECT OnDropEx(COleDataObject* pDataObject, DROPEFFECT dropDefault, DROPEFFECT dropList, CPoint point);
 
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* handlerInfo) override;
   BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
