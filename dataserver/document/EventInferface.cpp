@@ -1,5 +1,7 @@
 #include "dataserver/document/EventInferface.h"
 
+#include "platform/afx/OleLock.h"
+
 IMPLEMENT_DYNCREATE(CEventInferface, CCmdTarget)
 
 BEGIN_DISPATCH_MAP(CEventInferface, CCmdTarget)
@@ -10,7 +12,12 @@ BEGIN_INTERFACE_MAP(CEventInferface, CCmdTarget)
   INTERFACE_PART(CEventInferface, IID_IEventInterface, IEventInterface)
 END_INTERFACE_MAP()
 
-CEventInferface::CEventInferface() { EnableAutomation(); }
+CEventInferface::CEventInferface() {
+  EnableAutomation();
+  AfxOleLockApp();
+}
+
+CEventInferface::~CEventInferface() { AfxOleUnlockApp(); }
 
 STDMETHODIMP CEventInferface::ThrowEvent(LONG lEvent, VARIANT vParameter) {
   m_xEventLink.FireEvent(lEvent, reinterpret_cast<LinkWord>(&vParameter));

@@ -2,7 +2,8 @@
 // CEventInferface: an automation object with the shape of a client's event
 // handler. Each call is passed unchanged to the delegate of its event link
 // part (none as made, so the calls do nothing). Reference counted through
-// its dispatch interface; dynamically creatable by its class name.
+// its dispatch interface; dynamically creatable by its class name. While it
+// lives the application stays locked.
 #include "interfaces/dataserver/IEventInterface.h"
 #include "interfaces/dataserver/links/EventLink.h"
 #include "platform/afx/InterfacePart.h"
@@ -11,6 +12,7 @@ class CEventInferface : public CCmdTarget, public AfxInterfacePart<CEventInferfa
   DECLARE_DYNCREATE(CEventInferface)
  public:
   CEventInferface();
+  ~CEventInferface() override;
 
   // ThrowEvent goes to FireEvent (number, address of the parameter);
   // ThrowObjectPropertyChanged to FirePropertyEvent (number, name, property

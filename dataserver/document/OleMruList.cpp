@@ -1,5 +1,6 @@
 #include "dataserver/document/OleMruList.h"
 
+#include "platform/afx/OleLock.h"
 #include "platform/afx/RecentFileList.h"
 #include "platform/com/Bstr.h"
 
@@ -13,7 +14,12 @@ BEGIN_INTERFACE_MAP(COleMruList, CCmdTarget)
   INTERFACE_PART(COleMruList, IID_IOleMruList, IOleMruList)
 END_INTERFACE_MAP()
 
-COleMruList::COleMruList(CRecentFileList* list) : m_pList(list) { EnableAutomation(); }
+COleMruList::COleMruList(CRecentFileList* list) : m_pList(list) {
+  EnableAutomation();
+  AfxOleLockApp();
+}
+
+COleMruList::~COleMruList() { AfxOleUnlockApp(); }
 
 STDMETHODIMP COleMruList::Item(LONG Index, BSTR* entry) {
   if (!entry) return E_POINTER;

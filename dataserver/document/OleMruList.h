@@ -1,7 +1,8 @@
 #pragma once
 // COleMruList: a read-only automation view of a recent-file list. It does
 // not own the list, which must outlive it (the session root binds its own);
-// unbound it is empty. Reference counted through its dispatch interface.
+// unbound it is empty. Reference counted through its dispatch interface;
+// while it lives the application stays locked.
 #include "interfaces/dataserver/IOleMruList.h"
 #include "platform/afx/InterfacePart.h"
 
@@ -11,6 +12,7 @@ class COleMruList : public CCmdTarget, public AfxInterfacePart<COleMruList, IOle
   DECLARE_DYNCREATE(COleMruList)
  public:
   explicit COleMruList(CRecentFileList* list = nullptr);
+  ~COleMruList() override;
 
   void Bind(CRecentFileList* list) { m_pList = list; }
 

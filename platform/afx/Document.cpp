@@ -5,6 +5,8 @@
 #include "platform/afx/DocTemplate.h"
 #include "platform/afx/FrameWnd.h"
 #include "platform/afx/View.h"
+#include "platform/afx/WinApp.h"
+#include "platform/win/MessageBox.h"
 
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
 
@@ -94,4 +96,26 @@ void CDocument::OnCloseDocument() {
   m_bAutoDelete = autoDelete;
   DeleteContents();
   if (m_bAutoDelete) delete this;
+}
+
+BOOL CDocument::SaveModified() {
+  if (!IsModified()) return TRUE;
+  CString name = m_strPathName.IsEmpty() ? m_strTitle : m_strPathName;
+  CString prompt;
+  prompt.Format("Save changes to %s?", static_cast<LPCSTR>(name));
+  switch (AfxMessageBox(prompt, MB_YESNOCANCEL)) {
+    case IDCANCEL:
+      return FALSE;
+    case IDYES:
+      return OnSaveDocument(m_strPathName.IsEmpty() ? nullptr : static_cast<LPCSTR>(m_strPathName));
+    default:
+      return TRUE;
+  }
+}
+
+BOOL CDocument::CanCloseFrame(CFrameWnd* frame) {
+  // Another frame of the document keeps it open.
+  for (CView* view : m_viewList)
+    if (view->GetParentFrame() != frame) return TRUE;
+  return SaveModified();
 }

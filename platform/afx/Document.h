@@ -10,6 +10,7 @@
 #include "platform/afx/String.h"
 
 class CDocTemplate;
+class CFrameWnd;
 class CView;
 
 typedef struct __POSITION* POSITION;
@@ -24,8 +25,8 @@ class CDocument : public CCmdTarget {
   virtual void SetTitle(LPCSTR title);
   const CString& GetPathName() const { return m_strPathName; }
   virtual void SetPathName(LPCSTR path, BOOL addToRecent = TRUE);
-  BOOL IsModified() const { return m_bModified; }
-  void SetModifiedFlag(BOOL modified = TRUE) { m_bModified = modified; }
+  virtual BOOL IsModified() { return m_bModified; }
+  virtual void SetModifiedFlag(BOOL modified = TRUE) { m_bModified = modified; }
   CDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
 
   void AddView(CView* view);
@@ -38,6 +39,12 @@ class CDocument : public CCmdTarget {
   virtual BOOL OnOpenDocument(LPCSTR path);
   virtual BOOL OnSaveDocument(LPCSTR path);
   virtual void OnCloseDocument();
+  // Asked before the document closes: a modified document asks whether to
+  // save it (Yes saves, No drops the changes, Cancel keeps it open).
+  // FALSE keeps the document open.
+  virtual BOOL SaveModified();
+  // Whether the frame may close: the last frame of the document asks SaveModified.
+  virtual BOOL CanCloseFrame(CFrameWnd* frame);
   virtual void DeleteContents() {}
   virtual void OnChangedViewList();
 

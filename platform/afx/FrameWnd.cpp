@@ -153,7 +153,11 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* handlerInfo) {
 
 void CFrameWnd::OnSize(UINT, int, int) { RecalcLayout(); }
 
-void CFrameWnd::OnClose() { DestroyWindow(); }
+void CFrameWnd::OnClose() {
+  CDocument* doc = GetActiveDocument();
+  if (doc && !doc->CanCloseFrame(this)) return;
+  DestroyWindow();
+}
 
 void CFrameWnd::OnDestroy() {
   CWinApp* app = AfxGetApp();

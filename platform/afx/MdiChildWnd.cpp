@@ -1,5 +1,6 @@
 #include "platform/afx/MdiChildWnd.h"
 
+#include "platform/afx/Document.h"
 #include "platform/afx/MdiFrameWnd.h"
 #include "platform/afx/WinApp.h"
 
@@ -38,7 +39,11 @@ void CMDIChildWnd::MDIDestroy() {
   if (HWND client = ::GetParent(m_hWnd)) ::SendMessageA(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(m_hWnd), 0);
 }
 
-void CMDIChildWnd::OnClose() { MDIDestroy(); }
+void CMDIChildWnd::OnClose() {
+  CDocument* doc = GetActiveDocument();
+  if (doc && !doc->CanCloseFrame(this)) return;
+  MDIDestroy();
+}
 
 LRESULT CMDIChildWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   return ::DefMDIChildProcA(m_hWnd, message, wParam, lParam);

@@ -1,0 +1,169 @@
+#pragma once
+// CRecordingDocument: the framework document of one recording (one image
+// window). It owns up to six image data stores (the main image and slots 2
+// to 6, each holding one use of its store), the current display mode and, on
+// first request, its automation object. It knows the session root, to which
+// it passes saving, exports and region copies.
+//
+// Ownership: made by the session root's recording-document template by
+// dynamic creation; it ends as framework documents do (with its last view,
+// or OnCloseDocument). Its destructor unbinds the automation object, so
+// scripts that still hold it get "No access to image data!" answers.
+// Threads: the main thread; the stores guard their samples themselves.
+#include <algorithm>
+#include <set>
+
+#include "interfaces/dataserver/IRecordingDocument.h"
+#include "interfaces/dataserver/links/DatabaseOwnerLink.h"
+#include "platform/afx/Document.h"
+
+class CImageDataStore;
+class COleRecordingDocument;
+class IRecordingSession;
+
+// Image kinds of a store (CImageDataStore::GetImageKind).
+enum RecordingImageKind : int {
+  kImageKindFrame = 0,
+  kImageKindZScan = 1,
+  kImageKindLineScan = 2,
+  kImageKindPointScan = 3,
+  kImageKindFrameTimeSeries = 4,
+  kImageKindLineTimeSeries = 5,
+  kImageKindStackTimeSeries = 6,
+  kImageKindMeanOfRoi = 7,
+  kImageKind8 = 8,
+  kImageKind9 = 9,
+  kImageKind10 = 10,
+};
+
+// Data types of a store (CImageDataStore::GetDataKind).
+enum RecordingDataKind : int {
+  kDataKindOriginal = 0,
+  kDataKindCalculated = 1,
+  kDataKindAnimation = 2,
+  kDataKindTopography = 3,
+};
+
+class CRecordingDocument : public CDocument {
+  DECLARE_DYNCREATE(CRecordingDocument)
+ public:
+  static constexpr int kStoreSlots = 6;  // slot 1 is the main image
+
+  CRecordingDocument();
+  ~CRecordingDocument() override;
+
+  // Set once by the session root after creation.
+  void SetSession(IRecordingSession* session) { m_pSession = session; }
+  IRecordingSession* GetSession() const { return m_pSession; }
+
+  // ---- framework ----
+  // The shown title follows the modified flag: " *" while modified.
+  void SetTitle(LPCSTR title) override;
+  BOOL IsModified() override { return m_bModified; }
+  void SetModifiedFlag(BOOL modified = TRUE) override;
+  // The save question of a modified document (see the source for the rules).
+  BOOL SaveModified() override;
+
+  // ---- store slots ----
+  // The main store, made when absent; 1 when available. *store carries no use.
+  int GetMainStore(CImageDataStore** store);
+  // Slot 2..6; made only when create is non-zero; 1 when available.
+  int GetStore(int slot, CImageDataStore** store, BOOL create);
+  // Slot 2, 3 or 6: drops the document's use and empties the slot; 1.
+  int ReleaseStore(int slot);
+  // Slot 2's store goes, the main store moves into slot 2 and the main slot
+  // empties (the next GetMainStore makes a fresh one); 1.
+  int RetireMainStore();
+  // The main store when one exists, without making one.
+  CImageDataStore* PeekMainStore() const { return m_stores[0]; }
+
+  // ---- queries of the main store (0 without one) ----
+  BOOL IsZScan() const { return KindIs(kImageKindZScan); }
+  BOOL IsLineScan() const { return KindIs(kImageKindLineScan); }
+  BOOL IsPointScan() const { return KindIs(kImageKindPointScan); }
+  BOOL IsFrameTimeSeries() const { return KindIs(kImageKindFrameTimeSeries); }
+  BOOL IsLineTimeSeries() const { return KindIs(kImageKindLineTimeSeries); }
+  BOOL IsStackTimeSeries() const { return KindIs(kImageKindStackTimeSeries); }
+  BOOL IsMeanOfRoiScan() const { return KindIs(kImageKindMeanOfRoi); }
+  BOOL IsKind8() const { return KindIs(kImageKind8); }
+  BOOL IsKind9() const { return KindIs(kImageKind9); }
+  BOOL IsKind10() const { return KindIs(kImageKind10); }
+  BOOL IsSpectral() const;
+  BOOL IsAnimation() const { return DataIs(kDataKindAnimation); }
+  BOOL IsTopography() const { return DataIs(kDataKindTopography); }
+  void SetKindZScan() { SetKind(kImageKindZScan); }
+  void SetKindLineScan() { SetKind(kImageKindLineScan); }
+  // True with a view and a recording whose scan mode is "LineSelect".
+  BOOL IsLineSelectScan();
+
+  // ---- display ----
+  // Switches to a display mode (enumDisplayMode; 0: the default for the
+  // data); 0 and a report without session root.
+  int SwitchDisplayMode(int mode, DWORD flags);
+  // XY display, except for point and line scans (0).
+  int SwitchToImageDisplay();
+  int GetDisplayMode() const { return m_displayMode; }
+  void SetScanned(BOOL scanned) { m_bScanned = scanned; }
+  BOOL GetScanned() const { return m_bScanned; }
+  void SetPrinting(BOOL printing) { m_bPrinting = printing; }
+  BOOL GetPrinting() const { return m_bPrinting; }
+  void NotifySession();
+  // The hot spot (channel, time, plane, line, sample) and the image-window
+  // events switched off; kept for the views.
+  void SetHotSpot(const LONG spot[5]) { std::copy(spot, spot + 5, m_hotSpot); }
+  void GetHotSpot(LONG spot[5]) const { std::copy(m_hotSpot, m_hotSpot + 5, spot); }
+  void EnableImageWindowEvent(LONG event, BOOL enable);
+  BOOL IsImageWindowEventEnabled(LONG event) const { return m_disabledEvents.count(event) == 0; }
+  void SetMayScanInto(BOOL may) { m_bMayScanInto = may; }
+  BOOL GetMayScanInto() const { return m_bMayScanInto; }
+  LONG GetKeptValue() const { return m_keptValue; }
+  void SetKeptValue(LONG value) { m_keptValue = value; }
+
+  // ---- session forwards (0 and report 3399 without session root) ----
+  LONG SaveToDatabase(const char* database, const char* record);
+  BOOL CopySubregion(const LONG destination[9], CRecordingDocument* source, const LONG sourceRegion[9],
+                     const LONG sizes[4]);
+  BOOL Export(LONG format, const char* file, BOOL series, BOOL windowImage, LONG plane, LONG time, BOOL mono,
+              LONG red, LONG green, LONG blue);
+
+  // The automation object, made and bound on first request; one reference added.
+  IDispatch* GetAutomationObject();
+
+  // The document's database-owner part: the stores it makes pass their
+  // requests to it, and it on to its link (the session root's part).
+  struct CDatabaseOwnerPart final : IDatabaseOwnerLink {
+  } m_xDatabaseOwnerLink;
+
+ protected:
+  void OnDisplayOrthogonalSections() { SwitchDisplayMode(eDisplayModeOrthoSections, 0); }
+  void OnDisplaySections() { SwitchDisplayMode(eDisplayModeCut, 0); }
+  void OnDisplayHistogram() { SwitchDisplayMode(eDisplayModeHistogram, 0); }
+  void OnDisplayPseudo3d() { SwitchDisplayMode(eDisplayModePseudo3d, 0); }
+  void OnDisplayLineScanDiagram() { SwitchDisplayMode(eDisplayModeLinescan, 0); }
+  void OnFilePrintPreview() { SwitchDisplayMode(eDisplayModePrintPreview, 0); }
+  void OnFilePrint();
+  void OnSaveToDatabase();
+  void OnSaveToNewRecord();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  BOOL KindIs(int kind) const;
+  BOOL DataIs(int type) const;
+  void SetKind(int kind);
+  // The default display mode for the main store's data.
+  int DefaultDisplayMode() const;
+  CImageDataStore* NewStore();
+  // Drops the use of a slot's store and empties the slot.
+  void DropSlot(int index);
+
+  CImageDataStore* m_stores[kStoreSlots] = {};
+  IRecordingSession* m_pSession = nullptr;
+  COleRecordingDocument* m_pAutomation = nullptr;  // one reference held
+  int m_displayMode = eDisplayModeNone;            // enumDisplayMode
+  BOOL m_bScanned = 0;
+  LONG m_keptValue = 0;  // kept for other subsystems
+  BOOL m_bMayScanInto = 1;
+  BOOL m_bPrinting = 0;
+  LONG m_hotSpot[5] = {};
+  std::set<LONG> m_disabledEvents;
+};

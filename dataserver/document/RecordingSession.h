@@ -1,0 +1,44 @@
+#pragma once
+// IRecordingSession: what a recording document asks of the data server's
+// session root. The session root implements it, creates each document
+// through its recording-document template and then hands itself to the
+// document (CRecordingDocument::SetSession); the document does not count it.
+//
+// Threads: the main thread.
+#include "platform/base/WinTypes.h"
+
+class CDocTemplate;
+class CRecordingDocument;
+
+class IRecordingSession {
+ public:
+  // 0: modified documents close without the save question.
+  virtual int GetSavePrompt() = 0;
+  // The display option word passed into every display-mode switch.
+  virtual DWORD GetDisplayOption() = 0;
+  // The template that makes and lists the recording documents (null when none).
+  virtual CDocTemplate* GetRecordingTemplate() = 0;
+
+  // The document's image and scan parameters into the current database, or
+  // into a new record set of it; TRUE on success.
+  virtual BOOL SaveDocumentToDatabase(CRecordingDocument* document) = 0;
+  virtual BOOL SaveDocumentToNewRecord(CRecordingDocument* document) = 0;
+  // Into the named database under the record name; the result is handed on.
+  virtual LONG SaveDocumentToNamedDatabase(CRecordingDocument* document, const char* database,
+                                           const char* record) = 0;
+  // A strided region of the source document's main image into this one's.
+  virtual BOOL CopyDocumentRegion(CRecordingDocument* document, const LONG destination[9],
+                                  CRecordingDocument* source, const LONG sourceRegion[9], const LONG sizes[4]) = 0;
+  // The document in an export format (format, file, series, window image,
+  // plane, time point, mono, channels for red, green and blue).
+  virtual BOOL ExportDocument(CRecordingDocument* document, LONG format, const char* file, BOOL series,
+                              BOOL windowImage, LONG plane, LONG time, BOOL mono, LONG red, LONG green,
+                              LONG blue) = 0;
+
+  // Told after every display-mode switch of a document.
+  virtual void OnDisplayChanged() = 0;
+  virtual void OnDocumentChanged(CRecordingDocument* document) = 0;
+
+ protected:
+  ~IRecordingSession() = default;
+};

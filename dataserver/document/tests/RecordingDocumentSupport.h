@@ -1,0 +1,101 @@
+#pragma once
+// Shared pieces of the recording document tests: a session root that
+// records what documents ask of it, the data server's application with
+// every box answered from a script and recorded, and a filled main image.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dataserver/core/DarvoApp.h"
+#include "dataserver/document/ImageDataStore.h"
+#include "dataserver/document/RecordingDocument.h"
+#include "dataserver/document/RecordingSession.h"
+#include "platform/afx/DocTemplate.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/UiService.h"
+
+class SessionDouble : public IRecordingSession {
+ public:
+  int GetSavePrompt() override { return savePrompt; }
+  DWORD GetDisplayOption() override { return 0; }
+  CDocTemplate* GetRecordingTemplate() override { return docTemplate; }
+  BOOL SaveDocumentToDatabase(CRecordingDocument*) override {
+    ++saves;
+    return saveResult;
+  }
+  BOOL SaveDocumentToNewRecord(CRecordingDocument*) override {
+    ++newRecordSaves;
+    return TRUE;
+  }
+  LONG SaveDocumentToNamedDatabase(CRecordingDocument*, const char* database, const char* record) override {
+    namedSave = std::string(database) + "|" + record;
+    return 7;
+  }
+  BOOL CopyDocumentRegion(CRecordingDocument*, const LONG*, CRecordingDocument* source, const LONG*,
+                          const LONG*) override {
+    copiedFrom = source;
+    return TRUE;
+  }
+  BOOL ExportDocument(CRecordingDocument*, LONG, const char* file, BOOL, BOOL, LONG, LONG, BOOL, LONG, LONG,
+                      LONG) override {
+    exported = file;
+    return TRUE;
+  }
+  void OnDisplayChanged() override { ++displayChanges; }
+  void OnDocumentChanged(CRecordingDocument*) override { ++documentChanges; }
+
+  int savePrompt = 1;
+  BOOL saveResult = TRUE;
+  CDocTemplate* docTemplate = nullptr;
+  int saves = 0, newRecordSaves = 0, displayChanges = 0, documentChanges = 0;
+  std::string namedSave, exported;
+  CRecordingDocument* copiedFrom = nullptr;
+};
+
+class RecordingDocumentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    yrel::platform::TakeUiCalls();
+    yrel::platform::SetUiResponder([this](const yrel::platform::UiCall&) {
+      yrel::platform::UiAnswer answer;
+      answer.result = answer_;
+      return answer;
+    });
+    app_ = std::make_unique<CDarvoApp>("Recording document test");
+  }
+  void TearDown() override {
+    app_.reset();
+    yrel::platform::ClearUiScript();
+    yrel::platform::TakeUiCalls();
+  }
+  // The texts of the boxes shown since the last call.
+  static std::vector<std::string> Shown() {
+    std::vector<std::string> texts;
+    for (const auto& call : yrel::platform::TakeUiCalls()) texts.push_back(call.text);
+    return texts;
+  }
+  // A main image of 16-bit samples: the value of a sample is its position
+  // x + 10 y + 100 z + 1000 t + 10000 c.
+  static CImageDataStore* Fill(CRecordingDocument& document, int channels, int times, int planes, int lines,
+                               int samples, int type = kImageType16Bit) {
+    CImageDataStore* store = nullptr;
+    EXPECT_EQ(document.GetMainStore(&store), 1);
+    std::vector<int> types(static_cast<size_t>(channels), type);
+    EXPECT_TRUE(store->Allocate(channels, times, planes, lines, samples, types.data(), 0, nullptr));
+    std::vector<WORD> line(static_cast<size_t>(samples));
+    for (int c = 0; c < channels; ++c)
+      for (int t = 0; t < times; ++t)
+        for (int z = 0; z < planes; ++z)
+          for (int y = 0; y < lines; ++y) {
+            for (int x = 0; x < samples; ++x) line[x] = static_cast<WORD>(x + 10 * y + 100 * z + 1000 * t + 10000 * c);
+            if (type == kImageType16Bit || type == kImageType12Bit)
+              store->WriteLine(c, t, z, y, samples, type, line.data());
+          }
+    return store;
+  }
+
+  int answer_ = IDOK;
+  std::unique_ptr<CDarvoApp> app_;
+};
