@@ -89,7 +89,8 @@ void BestLag(const Area& a, const Area& b, double& dx, double& dy) {
     return area.values.empty() ? 0.0 : sum / static_cast<double>(area.values.size());
   };
   const double ma = meanOf(a), mb = meanOf(b);
-  double best = -std::numeric_limits<double>::infinity();
+  double best = 0;
+  bool found = false;
   dx = dy = 0;
   const int rx = a.width / 2, ry = a.height / 2;
   for (int ly = -ry; ly <= ry; ++ly)
@@ -104,8 +105,10 @@ void BestLag(const Area& a, const Area& b, double& dx, double& dy) {
       if (n == 0) continue;
       const double score = sum / static_cast<double>(n);
       // The smallest lag wins a tie.
-      if (score > best + 1e-12 * std::fabs(best) ||
-          (std::fabs(score - best) <= 1e-12 * std::fabs(best) && std::abs(lx) + std::abs(ly) < std::fabs(dx) + std::fabs(dy))) {
+      const double tolerance = 1e-12 * std::fabs(best);
+      if (!found || score > best + tolerance ||
+          (score >= best - tolerance && std::abs(lx) + std::abs(ly) < std::fabs(dx) + std::fabs(dy))) {
+        found = true;
         best = score;
         dx = lx;
         dy = ly;

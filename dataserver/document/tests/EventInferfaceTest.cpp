@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/afx/OleDispatchDriver.h"
+#include "platform/afx/OleLock.h"
 #include "platform/com/Bstr.h"
 
 namespace {
@@ -48,13 +49,16 @@ void Throw(CEventInferface* handler) {
 }
 
 TEST(EventInferface, AFreshObjectTakesBothCallsAndDoesNothing) {
+  const long held = AfxOleGetLockCount();
   CEventInferface* handler = Create();
   ASSERT_NE(handler, nullptr);
+  EXPECT_EQ(AfxOleGetLockCount(), held + 1);
   EXPECT_NO_THROW(Throw(handler));
   void* part = nullptr;
   ASSERT_EQ(handler->ExternalQueryInterface(&IID_IEventInterface, &part), S_OK);
   static_cast<IDispatch*>(part)->Release();
   handler->ExternalRelease();
+  EXPECT_EQ(AfxOleGetLockCount(), held);
 }
 
 TEST(EventInferface, CallsReachTheDelegateUnchanged) {
