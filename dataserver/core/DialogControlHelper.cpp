@@ -394,12 +394,20 @@ BOOL CDialogControlHelper::OnScroll(CWnd* dialog, int, int, CWnd* control) {
 }
 
 BOOL CDialogControlHelper::Reset(UINT templateId) {
+  m_dialogTemplate.reset();
   m_templateId = templateId;
   return TRUE;
 }
 
-void CDialogControlHelper::Clear() {
+void CDialogControlHelper::ClearWindowState() {
   for (Binding& b : m_bindings) delete b.editObject;
   m_bindings.clear();
+  EndControlLayout();
+  m_forwardIds.clear();
+}
+
+void CDialogControlHelper::Clear() {
+  ClearWindowState();
+  m_dialogTemplate.reset();
   m_templateId = 0;
 }

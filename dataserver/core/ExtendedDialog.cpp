@@ -2,9 +2,10 @@
 
 #include <new>
 
+#include "dataserver/core/DarvoApp.h"
 #include "dataserver/core/ProfileSettings.h"
+#include "platform/base/Module.h"
 #include "platform/base/ProcessId.h"
-#include "platform/win/SystemMetrics.h"
 #include "platform/win/WinUser.h"
 
 IMPLEMENT_DYNAMIC(CExtendedDialog, CDialog)
@@ -12,6 +13,17 @@ IMPLEMENT_DYNAMIC(CExtendedDialog, CDialog)
 namespace {
 
 constexpr long kNoPosition = -30000;
+constexpr UINT kTabSelChange16 = 0xFDD9;  // TCN_SELCHANGE as a 16-bit code
+constexpr WPARAM kIconSmall = 0, kIconBig = 1;
+
+// Read by the data server's message hook on the main thread only.
+HWND g_activeDialog = nullptr;
+
+HWND HostMainWindow() {
+  CDarvoApp* app = CDarvoApp::Current();
+  HWND host = app ? app->GetHostMainWindow() : nullptr;
+  return host && ::IsWindow(host) ? host : nullptr;
+}
 
 }  // namespace
 
@@ -20,8 +32,11 @@ CExtendedDialog::CExtendedDialog(UINT templateId, CWnd* parent)
   m_helper.Reset(templateId);
 }
 
+HWND CExtendedDialog::GetActiveDialog() { return g_activeDialog; }
+
 bool CExtendedDialog::DisableProcessWindows(WindowLists& lists) {
-  // Only this process's windows: a host's other windows are not ours to touch.
+  // Only this process's windows, even when the host's main window belongs to
+  // another process: another program's windows are not ours to disable.
   const DWORD self = GetCurrentProcessId();
   try {
     for (HWND w = ::GetWindow(GetDesktopWindow(), GW_CHILD); w; w = ::GetWindow(w, GW_HWNDNEXT)) {
@@ -48,34 +63,62 @@ void CExtendedDialog::RestoreProcessWindows(WindowLists& lists) {
   lists.disabled.clear();
 }
 
+BOOL CExtendedDialog::PreCreateWindow(CREATESTRUCTA& cs) {
+  if (HWND host = HostMainWindow()) cs.hwndParent = host;
+  return CDialog::PreCreateWindow(cs);
+}
+
 INT_PTR CExtendedDialog::DoModal() {
+  if (m_helper.InMemoryTemplate()) {
+    m_lpDialogTemplate = m_helper.InMemoryTemplate().get();
+    m_lpszTemplateName = nullptr;
+  } else {
+    m_lpDialogTemplate = nullptr;
+    m_lpszTemplateName = MAKEINTRESOURCE(m_helper.GetTemplateId());
+  }
+  if (!Template()) return -1;
   m_isModeless = FALSE;
   HWND active = ::GetActiveWindow();
   WindowLists lists;
   if (!DisableProcessWindows(lists)) return -1;
+  // The dialog is owned by the host's main window when one is known.
+  CWnd* given = m_pParentWnd;
+  if (HWND host = HostMainWindow()) m_pParentWnd = CWnd::FromHandle(host);
+  else m_pParentWnd = m_parent;
   INT_PTR result = CDialog::DoModal();
+  m_pParentWnd = given;
   RestoreProcessWindows(lists);
   if (active && ::IsWindow(active)) ::SetActiveWindow(active);
   return result;
 }
 
 BOOL CExtendedDialog::CreateModeless() {
+  HWND host = HostMainWindow();
+  if (const DialogTemplate* own = m_helper.InMemoryTemplate().get()) {
+    m_lpszTemplateName = nullptr;
+    if (host && CreateIndirect(own, CWnd::FromHandle(host))) return TRUE;
+    if (CreateIndirect(own, m_parent)) return TRUE;
+  }
   m_isModeless = TRUE;
   UINT id = m_helper.GetTemplateId();
-  if (m_hostWindow && Create(id, CWnd::FromHandle(m_hostWindow))) return TRUE;
+  m_lpDialogTemplate = nullptr;
+  if (host && Create(id, CWnd::FromHandle(host))) return TRUE;
   return Create(id, m_parent);
 }
 
 BOOL CExtendedDialog::OnInitDialog() {
+  m_helper.TabPages().FillTabControls(this);
+  if (m_isModeless) {
+    HICON icon = ::LoadIconA(::GetModuleHandleA(nullptr), MAKEINTRESOURCE(kProgramIcon));
+    ::SendMessageA(m_hWnd, WM_SETICON, kIconBig, reinterpret_cast<LPARAM>(icon));
+    ::SendMessageA(m_hWnd, WM_SETICON, kIconSmall, reinterpret_cast<LPARAM>(icon));
+  }
   BOOL result = CDialog::OnInitDialog();
-  RECT area{}, window{};
-  SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
-  GetWindowRect(&window);
-  int w = window.right - window.left, h = window.bottom - window.top;
-  ::SetWindowPos(m_hWnd, nullptr, (area.left + area.right - w) / 2, (area.top + area.bottom - h) / 2, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  CDialogControlHelper::CenterWindowOnScreen(this);
   return result;
 }
+
+BOOL CExtendedDialog::ShowTabPage(int tabId) { return m_helper.TabPages().ShowPage(this, tabId); }
 
 BOOL CExtendedDialog::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {
   if (id == IDCLOSE && m_hWnd && ::IsWindow(m_hWnd)) {
@@ -84,6 +127,10 @@ BOOL CExtendedDialog::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo
     return TRUE;
   }
   if (id == kApplyCommand && code == 0 && !m_helper.ValidateAll(this)) return TRUE;
+  if ((static_cast<UINT>(code) & 0xFFFF) == kTabSelChange16) {
+    m_helper.TabPages().FocusTabControl(this, static_cast<int>(id));
+    ShowTabPage(static_cast<int>(id));
+  }
   if (m_helper.OnEditCommand(this, static_cast<int>(id), code)) return TRUE;
   return CDialog::OnCmdMsg(id, code, extra, handlerInfo);
 }
@@ -116,14 +163,40 @@ LRESULT CExtendedDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
         return m_helper.OnEditKey(this, static_cast<int>(wParam), static_cast<int>(lParam));
       break;
     case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == SC_KEYMENU && !(GetStyle() & WS_SYSMENU) &&
+          m_helper.TabPages().HandleMnemonic(this, static_cast<char>(lParam)))
+        return 0;
       if ((wParam & 0xFFF0) == SC_CLOSE) m_helper.SetReportInvalidInput(FALSE);
       break;
-    case WM_DESTROY: {
-      UINT templateId = m_helper.GetTemplateId();  // kept for the next run
-      m_helper.Clear();
-      m_helper.Reset(templateId);
+    case WM_MENUCHAR:
+      if (LOWORD(wParam) == 0) return 0;
+      if (m_helper.TabPages().HandleMnemonic(this, static_cast<char>(LOWORD(wParam)))) return 0x10000;
+      break;
+    case WM_SETCURSOR: {
+      const UINT mouse = HIWORD(lParam);
+      if ((mouse == WM_LBUTTONDOWN || mouse == WM_LBUTTONDBLCLK || mouse == WM_RBUTTONDOWN) && !IsWindowEnabled()) {
+        // A click on a dialog that another modal run disabled activates the blocking window.
+        CDarvoApp* app = CDarvoApp::Current();
+        HWND blocking = app ? app->GetWindowToActivate() : nullptr;
+        if (!blocking) blocking = HostMainWindow();
+        if (blocking) {
+          ::SetForegroundWindow(blocking);
+          ::SetActiveWindow(blocking);
+        }
+      }
       break;
     }
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) != WA_INACTIVE) g_activeDialog = m_hWnd;
+      else if (g_activeDialog == m_hWnd) g_activeDialog = nullptr;
+      break;
+    case WM_DESTROY:
+      if (g_activeDialog == m_hWnd) g_activeDialog = nullptr;
+      m_helper.ClearWindowState();
+      break;
+    case WM_ERASEBKGND:
+      if (PaintPanels(reinterpret_cast<HDC>(wParam))) return TRUE;
+      break;
     default:
       break;
   }

@@ -14,6 +14,7 @@
 #include "platform/afx/File.h"
 #include "platform/afx/StdioFile.h"
 #include "platform/afx/FrameWnd.h"
+#include "platform/afx/GdiObject.h"
 #include "platform/afx/MdiChildWnd.h"
 #include "platform/afx/MdiFrameWnd.h"
 #include "platform/afx/OleDataObject.h"

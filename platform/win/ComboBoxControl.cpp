@@ -18,6 +18,7 @@ struct ComboBoxState : ControlState {
   bool dropped = false;
   bool initialised = false;
   size_t limit = 30000;
+  int fieldHeight = 15, itemHeight = 13;  // pixels
 };
 
 LONG_PTR Style(HWND hwnd) { return GetWindowLongPtrA(hwnd, GWL_STYLE); }
@@ -107,6 +108,12 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       return TRUE;
     case CB_GETDROPPEDSTATE: return state.dropped;
     case CB_LIMITTEXT: state.limit = wParam ? wParam : 0x7FFFFFFE; return TRUE;
+    case CB_SETITEMHEIGHT:
+      // -1 is the selection field, any other index the list's items.
+      if (lParam <= 0 || lParam > 255) return CB_ERR;
+      (index == -1 ? state.fieldHeight : state.itemHeight) = static_cast<int>(lParam);
+      return CB_OKAY;
+    case CB_GETITEMHEIGHT: return index == -1 ? state.fieldHeight : state.itemHeight;
     case WM_SETTEXT:
       if (DropList(hwnd)) {
         int found = text ? items.Find(-1, text, true) : -1;
