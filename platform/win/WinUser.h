@@ -251,6 +251,10 @@ DWORD CurrentQueueThreadId();
 // The number of live windows (for leak checks in tests).
 size_t LiveWindowCount();
 
+// Test control: the window reports processId as its owner process, as the
+// windows of a host program running in a process of its own would.
+void SetWindowProcessForTesting(HWND hwnd, DWORD processId);
+
 }  // namespace yrel::platform
 
 // Painting. BeginPaint validates the update area (sending WM_ERASEBKGND when

@@ -402,9 +402,18 @@ DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD processId) {
   std::lock_guard<std::recursive_mutex> guard(WindowLock());
   WindowPtr window = FindWindowObject(hwnd);
   if (!window) return 0;
-  if (processId) *processId = static_cast<DWORD>(getpid());
+  if (processId) *processId = window->processId ? window->processId : static_cast<DWORD>(getpid());
   return window->threadId;
 }
+
+namespace yrel::platform {
+
+void SetWindowProcessForTesting(HWND hwnd, DWORD processId) {
+  std::lock_guard<std::recursive_mutex> guard(win::WindowLock());
+  if (win::WindowPtr window = win::FindWindowObject(hwnd)) window->processId = processId;
+}
+
+}  // namespace yrel::platform
 
 int GetClassNameA(HWND hwnd, LPSTR className, int maxCount) {
   std::lock_guard<std::recursive_mutex> guard(WindowLock());

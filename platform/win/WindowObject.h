@@ -42,6 +42,7 @@ struct WindowObject {
   std::vector<BYTE> extra;  // cbWndExtra bytes (dialogs keep DWLP_* here)
   std::map<std::string, HANDLE> props;
   DWORD threadId = 0;
+  DWORD processId = 0;  // 0: this process (another only in tests)
   std::shared_ptr<ThreadQueue> queue;
   // Painting: the pending update area (bounding rectangle, client coordinates).
   bool hasUpdate = false;

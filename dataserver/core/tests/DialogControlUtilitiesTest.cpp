@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dataserver/core/DialogBarControlHelper.h"
+#include "platform/afx/Afx.h"
+#include "platform/win/gdi/DisplayMetrics.h"
+
+namespace {
+
+constexpr int kCombo = 21, kList = 22, kSlider = 23, kEdit = 24, kButton = 25;
+
+// A window that records the commands posted to it.
+class Recorder : public CWnd {
+ public:
+  std::vector<std::pair<int, int>> commands;  // id, code
+  HWND lastSource = nullptr;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    commands.emplace_back(LOWORD(wParam), HIWORD(wParam));
+    lastSource = reinterpret_cast<HWND>(lParam);
+    return TRUE;
+  }
+};
+
+void Pump() {
+  MSG msg;
+  while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
+}
+
+class UtilitiesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300), nullptr, 0));
+    Make(WC_COMBOBOX, kCombo, CBS_DROPDOWNLIST | CBS_SORT, CRect(5, 5, 105, 25));
+    Make(WC_LISTBOX, kList, LBS_NOTIFY, CRect(5, 30, 105, 100));
+    Make(TRACKBAR_CLASS, kSlider, 0, CRect(120, 5, 220, 30));
+    Make(WC_EDIT, kEdit, 0, CRect(120, 40, 220, 60));
+  }
+  void TearDown() override { host.DestroyWindow(); }
+  void Make(const char* cls, int id, DWORD style, const CRect& r) {
+    ASSERT_NE(::CreateWindowExA(0, cls, "", WS_CHILD | WS_VISIBLE | style, r.left, r.top, r.Width(), r.Height(),
+                                host.m_hWnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr),
+              nullptr);
+  }
+  CWnd host;
+  CDialogControlHelper helper;
+};
+
+}  // namespace
+
+TEST_F(UtilitiesTest, ComboItemsKeepTheirDataInASortedBoxAndAClearedSelectionIsAccepted) {
+  using H = CDialogControlHelper;
+  HWND owner = host.m_hWnd;
+  ASSERT_TRUE(H::AddComboString(owner, kCombo, "Zeta", 26));
+  ASSERT_TRUE(H::AddComboString(owner, kCombo, "Alpha", 1));
+  ASSERT_TRUE(H::AddComboString(owner, kCombo, "Mu", 13));
+  EXPECT_FALSE(H::AddComboString(owner, kCombo, nullptr, 0));
+  EXPECT_EQ(H::GetComboCount(owner, kCombo), 3);
+  int mu = H::FindComboStringExact(owner, kCombo, -1, "Mu");
+  ASSERT_EQ(mu, 1);  // sorted: Alpha, Mu, Zeta
+  ASSERT_TRUE(H::SetComboSel(owner, kCombo, mu));
+  EXPECT_EQ(H::GetComboSelData(owner, kCombo), 13u);
+  CSafeString text;
+  ASSERT_TRUE(H::GetComboSelText(owner, kCombo, text));
+  EXPECT_STREQ(text, "Mu");
+  ASSERT_TRUE(H::GetComboItemText(owner, kCombo, 2, text));
+  EXPECT_STREQ(text, "Zeta");
+  EXPECT_FALSE(H::GetComboItemText(owner, kCombo, 7, text));
+  EXPECT_FALSE(H::SetComboSel(owner, kCombo, 9));
+
+  EXPECT_TRUE(H::SetComboSel(owner, kCombo, -1));
+  EXPECT_EQ(H::GetComboSel(owner, kCombo), -1);
+  EXPECT_EQ(H::GetComboSelData(owner, kCombo), 0u);
+  EXPECT_FALSE(H::GetComboSelText(owner, kCombo, text));
+  EXPECT_TRUE(H::SetComboItemHeight(owner, kCombo, 0, 18));
+  EXPECT_EQ(::SendDlgItemMessageA(owner, kCombo, CB_GETITEMHEIGHT, 0, 0), 18);
+
+  ASSERT_TRUE(H::ResetCombo(owner, kCombo));
+  EXPECT_EQ(H::GetComboCount(owner, kCombo), 0);
+  // A missing control.
+  EXPECT_EQ(H::GetComboCount(owner, 999), -1);
+  EXPECT_EQ(H::GetComboSel(owner, 999), 0);
+  EXPECT_FALSE(H::AddComboString(owner, 999, "x", 0));
+  EXPECT_EQ(H::FindComboStringExact(owner, 999, -1, "x"), -1);
+}
+
+TEST_F(UtilitiesTest, ListBoxQueriesAnswerNoneWhenNothingIsSelected) {
+  using H = CDialogControlHelper;
+  EXPECT_EQ(H::GetListBoxSel(&host, kList), -1);
+  EXPECT_EQ(H::GetListBoxSelData(&host, kList), 0u);
+  EXPECT_EQ(H::GetListBoxSelTextCopy(&host, kList), nullptr);
+  ASSERT_TRUE(H::AddListBoxString(&host, kList, "Green channel"));
+  ASSERT_TRUE(H::AddListBoxString(&host, kList, "Red channel"));
+  EXPECT_EQ(H::FindListBoxString(&host, kList, -1, "Red"), 1);
+  EXPECT_EQ(H::FindListBoxString(&host, kList, -1, "Blue"), -1);
+  ASSERT_TRUE(H::SetListBoxSel(&host, kList, 1));
+  std::unique_ptr<char[]> copy(H::GetListBoxSelTextCopy(&host, kList));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_STREQ(copy.get(), "Red channel");
+  EXPECT_EQ(H::GetListBoxSelData(&host, kList), 0u);
+  ASSERT_TRUE(H::ResetListBox(&host, kList));
+  EXPECT_EQ(H::GetListBoxSel(&host, kList), -1);
+  EXPECT_FALSE(H::ResetListBox(&host, 999));
+  EXPECT_EQ(H::GetListBoxSel(nullptr, kList), -1);
+}
+
+TEST_F(UtilitiesTest, ControlTextsAndRectanglesFailQuietlyForMissingControls) {
+  using H = CDialogControlHelper;
+  ASSERT_TRUE(H::SetControlText(&host, kEdit, "12.5"));
+  CSafeString text;
+  ASSERT_TRUE(H::GetControlText(&host, kEdit, text));
+  EXPECT_STREQ(text, "12.5");
+  ASSERT_TRUE(H::SetControlText(&host, kEdit, nullptr));
+  ASSERT_TRUE(H::GetControlText(&host, kEdit, text));
+  EXPECT_STREQ(text, "");
+  text.Assign("old");
+  EXPECT_FALSE(H::GetControlText(&host, 999, text));
+  EXPECT_TRUE(text.IsEmpty());
+  EXPECT_EQ(H::GetControlTextCopy(&host, 999), nullptr);
+
+  RECT r{1, 2, 3, 4};
+  EXPECT_FALSE(H::GetControlRect(&host, 999, &r));
+  EXPECT_TRUE(::IsRectEmpty(&r));
+  ASSERT_TRUE(H::GetControlRect(&host, kEdit, &r));
+  EXPECT_EQ(r.left, 120);
+  EXPECT_EQ(r.top, 40);
+  EXPECT_EQ(H::GetCheck(&host, 999), BST_UNCHECKED);
+  EXPECT_EQ(H::GetTabSel(&host, 999), 0);
+  EXPECT_FALSE(H::EnableControl(&host, 999, TRUE));
+}
+
+TEST_F(UtilitiesTest, MovesAndHidesInsideABatchTakeEffectWhenItEnds) {
+  helper.BeginControlLayout();
+  ASSERT_TRUE(helper.MoveControl(&host, kEdit, RECT{10, 200, 60, 220}));
+  ASSERT_TRUE(helper.OffsetControl(&host, kList, 0, 5));
+  ASSERT_TRUE(helper.ShowControl(&host, kSlider, FALSE));
+  RECT r;
+  CDialogControlHelper::GetControlRect(&host, kEdit, &r);
+  EXPECT_EQ(r.top, 40);  // not yet
+  EXPECT_TRUE(CDialogControlHelper::IsControlVisible(&host, kSlider));
+  EXPECT_TRUE(helper.EndControlLayout());
+  CDialogControlHelper::GetControlRect(&host, kEdit, &r);
+  EXPECT_EQ(r.left, 10);
+  EXPECT_EQ(r.top, 200);
+  EXPECT_EQ(r.right, 60);
+  CDialogControlHelper::GetControlRect(&host, kList, &r);
+  EXPECT_EQ(r.top, 35);
+  EXPECT_EQ(r.bottom - r.top, 70);
+  EXPECT_FALSE(CDialogControlHelper::IsControlVisible(&host, kSlider));
+  EXPECT_FALSE(helper.EndControlLayout());  // none open
+  // Outside a batch at once.
+  ASSERT_TRUE(helper.EnableAndShowControl(&host, kSlider, TRUE));
+  EXPECT_TRUE(CDialogControlHelper::IsControlVisible(&host, kSlider));
+  EXPECT_TRUE(CDialogControlHelper::IsControlEnabled(&host, kSlider));
+  ASSERT_TRUE(helper.EnableAndShowControl(&host, kSlider, FALSE));
+  EXPECT_FALSE(CDialogControlHelper::IsControlEnabled(&host, kSlider));
+}
+
+TEST_F(UtilitiesTest, SlidersRunTheWayTheirRectangleIsLongAndHideWhenEmpty) {
+  CWnd* slider = host.GetDlgItem(kSlider);
+  struct Case {
+    RECT rect;
+    bool upright, visible;
+  } cases[] = {{{0, 0, 20, 80}, true, true}, {{0, 0, 80, 20}, false, true}, {{5, 5, 5, 5}, false, false}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(CDialogControlHelper::PlaceSlider(slider, c.rect, TRUE));
+    EXPECT_EQ((slider->GetStyle() & TBS_VERT) != 0, c.upright) << c.rect.right;
+    EXPECT_EQ((slider->GetStyle() & WS_VISIBLE) != 0, c.visible) << c.rect.right;
+  }
+  EXPECT_FALSE(CDialogControlHelper::PlaceSlider(nullptr, RECT{0, 0, 20, 80}, TRUE));
+}
+
+TEST_F(UtilitiesTest, ComboBoxesAreDroppedBelowTheirPlaceForTheirItems) {
+  HWND owner = host.m_hWnd;
+  for (const char* item : {"a", "b", "c"}) CDialogControlHelper::AddComboString(owner, kCombo, item, 0);
+  RECT c{};
+  ASSERT_TRUE(CDialogControlHelper::MeasureCharBox(host.GetDlgItem(kCombo), 1, 1, &c));
+  const int charHeight = c.bottom - 2;  // one line: height + 1, plus 1
+  ASSERT_TRUE(CDialogControlHelper::PlaceComboBox(host.GetDlgItem(kCombo), RECT{10, 10, 110, 30}));
+  RECT r;
+  CDialogControlHelper::GetControlRect(&host, kCombo, &r);
+  EXPECT_EQ(r.top, 11);
+  EXPECT_EQ(r.bottom, 31 + 3 * charHeight + 4);
+}
+
+TEST(DialogControlMeasures, DefaultsAndLargestRectangles) {
+  RECT spin, upright, lying;
+  CDialogControlHelper::GetDefaultSpinRect(&spin);
+  CDialogControlHelper::GetDefaultSliderRects(&upright, &lying);
+  EXPECT_EQ(spin.right, 18);
+  EXPECT_EQ(spin.bottom, 30);
+  EXPECT_EQ(upright.right, 27);
+  EXPECT_EQ(upright.bottom, 100);
+  EXPECT_EQ(lying.right, 100);
+  EXPECT_EQ(lying.bottom, 27);
+  CDialogControlHelper::GetDefaultSliderRects(nullptr, &lying);  // either may be null
+  RECT a{0, 0, 10, 40}, b{5, 5, 35, 15};
+  EXPECT_EQ(CDialogControlHelper::MaxRectWidth({&a, &b}), 30);
+  EXPECT_EQ(CDialogControlHelper::MaxRectHeight({&a, &b}), 40);
+  EXPECT_EQ(CDialogControlHelper::MaxRectWidth({&a, nullptr, &b}), 10);  // the scan stops at null
+  EXPECT_EQ(CDialogControlHelper::MaxRectWidth({}), 0);
+}
+
+TEST(DialogControlScreen, OneDisplaySpanningTwoMonitorsCountsAsItsLeftHalf) {
+  struct Case {
+    std::vector<yrel::platform::MonitorRect> monitors;
+    LONG width, height;
+  } cases[] = {
+      {{{RECT{0, 0, 1280, 1024}, RECT{0, 0, 1280, 1000}}}, 1280, 1024},
+      {{{RECT{0, 0, 2560, 1024}, RECT{0, 0, 2560, 1000}}}, 1280, 1024},
+      {{{RECT{0, 0, 1280, 1024}, RECT{0, 0, 1280, 1000}}, {RECT{1280, 0, 2560, 1024}, RECT{1280, 0, 2560, 1000}}},
+       1280, 1024},
+  };
+  for (const Case& c : cases) {
+    yrel::platform::SetDisplayMonitors(c.monitors);
+    RECT area{};
+    CDialogControlHelper::GetScreenArea(nullptr, &area);
+    EXPECT_EQ(area.right, c.width) << c.monitors.size();
+    EXPECT_EQ(area.bottom, c.height) << c.monitors.size();
+  }
+  yrel::platform::SetDisplayMonitors({});
+}
+
+TEST_F(UtilitiesTest, CommandsAreForwardedOnlyForTheIdsTheHelperRegistered) {
+  Recorder notify;
+  ASSERT_TRUE(notify.CreateEx(0, nullptr, "notify", WS_OVERLAPPED, CRect(0, 0, 10, 10), nullptr, 0));
+  CDialogBarControlHelper bar(&host);
+  CWnd* source = host.GetDlgItem(kEdit);
+  EXPECT_FALSE(bar.ForwardCommand(source, kEdit, EN_CHANGE, FALSE));  // no notification window yet
+  bar.SetNotifyWindow(&notify);
+  EXPECT_FALSE(bar.ForwardCommand(source, kEdit, EN_CHANGE, TRUE));
+  EXPECT_FALSE(bar.ForwardCommand(source, 0, EN_CHANGE, FALSE));
+  CButton* check = bar.CreateCheckBox(nullptr, kButton, 0, 0, 0);
+  ASSERT_NE(check, nullptr);
+  EXPECT_TRUE(check->GetStyle() & WS_VISIBLE);
+  EXPECT_EQ(check->GetStyle() & 0xF, static_cast<DWORD>(BS_AUTOCHECKBOX));
+  EXPECT_TRUE(bar.ForwardCommand(check, kButton, BN_CLICKED, TRUE));
+  Pump();
+  ASSERT_EQ(notify.commands.size(), 1u);
+  EXPECT_EQ(notify.commands[0], std::make_pair(kButton, static_cast<int>(BN_CLICKED)));
+  EXPECT_EQ(notify.lastSource, check->m_hWnd);
+  // Not listed, but forwarded when the list is not asked.
+  EXPECT_TRUE(bar.ForwardCommand(source, kEdit, EN_CHANGE, FALSE));
+  Pump();
+  EXPECT_EQ(notify.commands.size(), 2u);
+  check->DestroyWindow();
+  delete check;
+  notify.DestroyWindow();
+}
