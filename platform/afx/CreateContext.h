@@ -24,6 +24,7 @@ struct CCreateContext {
 #define ID_FILE_SAVE 0xE103
 #define ID_FILE_PRINT 0xE107
 #define ID_FILE_PRINT_DIRECT 0xE108
+#define ID_FILE_PRINT_PREVIEW 0xE109
 #define ID_APP_EXIT 0xE141
 // Sent to views (and frames) once document and view are joined.
 #define WM_INITIALUPDATE 0x0364

@@ -2,8 +2,10 @@
 
 #include "platform/afx/CreateContext.h"
 #include "platform/afx/FrameWnd.h"
+#include "platform/afx/PreviewView.h"
 #include "platform/afx/WinApp.h"
 #include "platform/win/UiService.h"
+#include "platform/win/gdi/PrintPreview.h"
 
 IMPLEMENT_DYNAMIC(CView, CWnd)
 
@@ -56,7 +58,8 @@ DROPEFFECT CView::OnDropEx(COleDataObject*, DROPEFFECT, DROPEFFECT, CPoint) { re
 BOOL CView::OnPreparePrinting(CPrintInfo* info) { return DoPreparePrinting(info); }
 
 BOOL CView::DoPreparePrinting(CPrintInfo* info) {
-  if (!info->m_strOutput.IsEmpty()) return TRUE;
+  // A preview draws for the one printer and asks for no file.
+  if (info->m_bPreview || !info->m_strOutput.IsEmpty()) return TRUE;
   // The print dialog chooses the file; headless it is answered by the UI script.
   yrel::platform::UiCall call;
   call.kind = yrel::platform::UiKind::PrintSetup;
@@ -105,4 +108,42 @@ BOOL CView::PrintDocument(CPrintInfo* preset) {
   OnEndPrinting(&dc, &info);
   if (failed) AfxMessageBox("Failed to print the document.", MB_OK | MB_ICONEXCLAMATION);
   return !failed;
+}
+
+BOOL CView::DoPrintPreview(CView* pPrintView) {
+  CView* printView = pPrintView ? pPrintView : this;
+  CFrameWnd* frame = printView->GetParentFrame();
+  if (!frame || !printView->m_hWnd) return FALSE;
+  auto info = std::make_unique<CPrintInfo>();
+  info->m_bPreview = TRUE;
+  if (!printView->OnPreparePrinting(info.get())) return FALSE;
+  auto dc = std::make_unique<CDC>();
+  if (!dc->CreateDC("WINSPOOL", "PDF", nullptr, nullptr)) return FALSE;
+  dc->m_bPrinting = TRUE;
+  if (yrel::platform::StartPreviewDoc(dc->m_hDC) <= 0) return FALSE;
+  printView->OnBeginPrinting(dc.get(), info.get());
+  // The preview takes the printed view's pane; the printed view waits hidden.
+  CRect rect;
+  printView->GetWindowRect(&rect);
+  frame->ScreenToClient(&rect);
+  printView->SetDlgCtrlID(AFX_IDW_PANE_SAVE);
+  auto* preview = new CPreviewView;
+  if (!preview->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, rect, frame, AFX_IDW_PANE_FIRST, nullptr)) {
+    delete preview;
+    printView->SetDlgCtrlID(AFX_IDW_PANE_FIRST);
+    printView->OnEndPrinting(dc.get(), info.get());
+    return FALSE;
+  }
+  printView->ShowWindow(SW_HIDE);
+  frame->SetActiveView(preview);
+  frame->RecalcLayout();
+  if (!preview->SetPrintView(printView, std::move(info), std::move(dc))) {
+    preview->Close();
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void CView::OnEndPrintPreview(CDC*, CPrintInfo*, POINT, CPreviewView* pView) {
+  if (pView) pView->Close();
 }

@@ -11,6 +11,8 @@
 #include "platform/afx/PrintInfo.h"
 #include "platform/afx/Wnd.h"
 
+class CPreviewView;
+
 class CView : public CWnd {
   DECLARE_DYNAMIC(CView)
  public:
@@ -32,6 +34,14 @@ class CView : public CWnd {
   // when cancelled or the file could not be written.
   BOOL PrintDocument(CPrintInfo* preset = nullptr);
   void OnFilePrint() { PrintDocument(); }
+
+  // Print preview: the pages as OnPrepareDC and OnPrint draw them for the
+  // printer, shown in a CPreviewView in this view's place (the print
+  // information marked m_bPreview). FALSE when the first page cannot be shown.
+  BOOL DoPrintPreview(CView* pPrintView = nullptr);
+  void OnFilePrintPreview() { DoPrintPreview(this); }
+  // Called when the preview's close command runs; the base closes the preview.
+  virtual void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPreviewView* pView);
 
   // Drops on the view, called by its COleDropTarget with client points; the
   // base accepts nothing.
