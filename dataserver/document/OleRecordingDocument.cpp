@@ -232,9 +232,8 @@ STDMETHODIMP COleRecordingDocument::RecalculateLayout(VARIANT_BOOL* result) {
 
 STDMETHODIMP COleRecordingDocument::IsBusy(VARIANT_BOOL* result) {
   if (!result) return E_POINTER;
-  Document();
-  // No scan job fills a document yet.
-  *result = VARIANT_FALSE;
+  CRecordingDocument* document = Document();
+  *result = Bool(document && document->GetCurrentScanJob() != nullptr);
   return S_OK;
 }
 

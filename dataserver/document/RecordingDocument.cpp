@@ -54,6 +54,7 @@ BEGIN_MESSAGE_MAP(CRecordingDocument, CDocument)
   ON_COMMAND(57607, OnFilePrint)
   ON_COMMAND(2204, OnSaveToDatabase)
   ON_COMMAND(2205, OnSaveToNewRecord)
+  ON_COMMAND(2203, OnReuseScanParameters)
 END_MESSAGE_MAP()
 
 CRecordingDocument::CRecordingDocument() = default;
@@ -64,6 +65,7 @@ CRecordingDocument::~CRecordingDocument() {
     m_pAutomation->ExternalRelease();
     m_pAutomation = nullptr;
   }
+  HandOverScanJobs();
   for (int index : {0, 1, 3, 4, 5, 2}) DropSlot(index);
 }
 

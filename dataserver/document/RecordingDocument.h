@@ -19,7 +19,9 @@
 
 class CImageDataStore;
 class COleRecordingDocument;
+class CScanJobList;
 class IRecordingSession;
+class IScanJob;
 
 // Image kinds of a store (CImageDataStore::GetImageKind).
 enum RecordingImageKind : int {
@@ -119,6 +121,22 @@ class CRecordingDocument : public CDocument {
   LONG GetKeptValue() const { return m_keptValue; }
   void SetKeptValue(LONG value) { m_keptValue = value; }
 
+  // Readies the views when a live scan starts: modes that cannot follow a
+  // scan go to XY (lambda-mean to the gallery), the others refresh.
+  void PrepareDisplayForScan();
+
+  // ---- scan jobs ----
+  // Takes a use of the job; 0 when the list cannot be made.
+  int AddScanJob(IScanJob* job);
+  // The first unfinished job (no use added), or null.
+  IScanJob* GetCurrentScanJob();
+  BOOL IsLiveScanRunning();
+  // 1 without job; a scanning job is stopped (1); else the job's finished answer.
+  int StopScanningJob(DWORD timeout);
+  void RequestStopFirstJob();
+  // Hands the jobs to the session's list (running ones are stopped).
+  void HandOverScanJobs();
+
   // ---- session forwards (0 and report 3399 without session root) ----
   LONG SaveToDatabase(const char* database, const char* record);
   BOOL CopySubregion(const LONG destination[9], CRecordingDocument* source, const LONG sourceRegion[9],
@@ -144,6 +162,9 @@ class CRecordingDocument : public CDocument {
   void OnFilePrint();
   void OnSaveToDatabase();
   void OnSaveToNewRecord();
+  // Makes the main image's scan parameters the current ones, when the
+  // session accepts every feature they use.
+  void OnReuseScanParameters();
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -155,10 +176,13 @@ class CRecordingDocument : public CDocument {
   CImageDataStore* NewStore();
   // Drops the use of a slot's store and empties the slot.
   void DropSlot(int index);
+  // Lets the first view refresh after a live job ended (command 1771).
+  void PostScanJobsChanged();
 
   CImageDataStore* m_stores[kStoreSlots] = {};
   IRecordingSession* m_pSession = nullptr;
   COleRecordingDocument* m_pAutomation = nullptr;  // one reference held
+  CScanJobList* m_pScanJobs = nullptr;             // made on the first AddScanJob
   int m_displayMode = eDisplayModeNone;            // enumDisplayMode
   BOOL m_bScanned = 0;
   LONG m_keptValue = 0;  // kept for other subsystems

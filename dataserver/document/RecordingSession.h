@@ -7,8 +7,26 @@
 // Threads: the main thread.
 #include "platform/base/WinTypes.h"
 
+class COleRecording;
 class CDocTemplate;
 class CRecordingDocument;
+class CScanJobList;
+
+// The features of a recording whose scan parameters are reused, each
+// accepted or refused by the session, asked in this order.
+enum class ReusedFeature {
+  kMeanOfRoiMode,          // scan mode "MeanOfRoi" or "StackMeanOfRoi"
+  kTimeSeries,
+  kBleachTrackWithRegions,  // of a time series
+  kStackTimeSeries,         // a time series of scan mode "Stack"
+  kZScanOnTheFly,
+  kSeveralImagingTracks,
+  kScanDirection,
+  kRegionsOfInterest,
+  kMode2Method2Sampling,  // a sampling number other than 1
+  kMode2Sampling,
+  kRatioChannels,
+};
 
 class IRecordingSession {
  public:
@@ -34,6 +52,15 @@ class IRecordingSession {
   virtual BOOL ExportDocument(CRecordingDocument* document, LONG format, const char* file, BOOL series,
                               BOOL windowImage, LONG plane, LONG time, BOOL mono, LONG red, LONG green,
                               LONG blue) = 0;
+
+  // The session's own job list, which takes over a closing document's jobs.
+  virtual CScanJobList* GetScanJobList() = 0;
+
+  // Reusing a recording's scan parameters: whether the session takes the
+  // request at all, each feature used, and finally the parameters themselves.
+  virtual BOOL AcceptsReuseRequest() = 0;
+  virtual BOOL AcceptsReusedFeature(ReusedFeature feature) = 0;
+  virtual void ApplyScanParameters(COleRecording* recording) = 0;
 
   // Told after every display-mode switch of a document.
   virtual void OnDisplayChanged() = 0;

@@ -1,5 +1,7 @@
 #include "dataserver/document/OleMruList.h"
 
+#include "dataserver/document/RecentFileLists.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/afx/OleDispatchDriver.h"
@@ -23,18 +25,21 @@ Answers Ask(COleMruList* view) {
   return answers;
 }
 
-TEST(OleMruList, ShowsTheListReadFromTheRegistry) {
+TEST(OleMruList, ShowsTheSessionsDatabaseListReadFromTheRegistry) {
   CWinApp app("Mru test");
   app.SetRegistryKey("Mru Test Company");
   {
-    CRecentFileList list(3174, "Recent Database File List", "Database%d", 5);
-    list.Add("C:\\GUIDED\\one.mdb");
-    list.Add("C:\\GUIDED\\two.mdb");
-    list.WriteList();
+    CRecentFileLists written(57616, 57632);
+    written.Databases().Add("C:\\GUIDED\\one.mdb");
+    written.Databases().Add("C:\\GUIDED\\two.mdb");
+    written.Recordings().Add("C:\\Images\\cell.kqv");
+    written.Write();
   }
-  CRecentFileList list(3174, "Recent Database File List", "Database%d", 5);
-  list.ReadList();
-  auto* view = new COleMruList(&list);
+  EXPECT_EQ(app.GetProfileString("Recent Database File List", "Database1"), "C:\\GUIDED\\two.mdb");
+  EXPECT_EQ(app.GetProfileString("Recent Recording File List", "Recording1"), "C:\\Images\\cell.kqv");
+  CRecentFileLists lists(57616, 57632);
+  lists.Read();
+  COleMruList* view = lists.NewDatabaseView();
   COleDispatchDriver driver(view->GetIDispatch(TRUE));
   static const BYTE index[] = VTS_I4;
   long count = 0;

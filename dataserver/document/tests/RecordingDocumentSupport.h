@@ -12,6 +12,7 @@
 #include "dataserver/document/ImageDataStore.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/document/RecordingSession.h"
+#include "dataserver/document/ScanJobList.h"
 #include "platform/afx/DocTemplate.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/UiService.h"
@@ -43,6 +44,13 @@ class SessionDouble : public IRecordingSession {
     exported = file;
     return TRUE;
   }
+  CScanJobList* GetScanJobList() override { return &jobs; }
+  BOOL AcceptsReuseRequest() override { return acceptsRequest; }
+  BOOL AcceptsReusedFeature(ReusedFeature feature) override {
+    asked.push_back(feature);
+    return feature != refused;
+  }
+  void ApplyScanParameters(COleRecording* recording) override { applied = recording; }
   void OnDisplayChanged() override { ++displayChanges; }
   void OnDocumentChanged(CRecordingDocument*) override { ++documentChanges; }
 
@@ -52,6 +60,37 @@ class SessionDouble : public IRecordingSession {
   int saves = 0, newRecordSaves = 0, displayChanges = 0, documentChanges = 0;
   std::string namedSave, exported;
   CRecordingDocument* copiedFrom = nullptr;
+  CScanJobList jobs;
+  BOOL acceptsRequest = TRUE;
+  ReusedFeature refused = static_cast<ReusedFeature>(-1);
+  std::vector<ReusedFeature> asked;
+  COleRecording* applied = nullptr;
+};
+
+// A scan job whose state the test sets.
+class JobDouble : public IScanJob {
+ public:
+  JobDouble(bool live, const char* name) : live_(live), name_(name) {}
+  LONG AddRef() override { return ++uses; }
+  LONG Release() override { return --uses; }
+  void Stop(DWORD timeout) override {
+    stoppedWith = timeout;
+    finished = true;
+    running = false;
+  }
+  void RequestStop() override { stopRequested = true; }
+  BOOL IsFinished() override { return finished; }
+  const char* GetName() override { return name_; }
+  BOOL IsLiveDisplay() override { return live_; }
+  BOOL IsRunning() override { return running; }
+
+  LONG uses = 1;  // the test's own
+  bool finished = false, running = true, stopRequested = false;
+  DWORD stoppedWith = 0;
+
+ private:
+  bool live_;
+  const char* name_;
 };
 
 class RecordingDocumentTest : public ::testing::Test {

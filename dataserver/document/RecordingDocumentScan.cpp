@@ -1,0 +1,138 @@
+// What a recording document does for scans into it: its job list, the
+// display prepared for a live scan, and the reuse of its scan parameters.
+#include "dataserver/core/MessageReporter.h"
+#include "dataserver/core/ModuleStrings.h"
+#include "dataserver/document/ImageDataStore.h"
+#include "dataserver/document/OleRecording.h"
+#include "dataserver/document/RecordingDocument.h"
+#include "dataserver/document/RecordingSession.h"
+#include "dataserver/document/ScanJobList.h"
+#include "platform/afx/View.h"
+#include "platform/base/Utf8.h"
+
+namespace {
+constexpr DWORD kMsgNoScanParameters = 3398;       // "No scan parameter infomation."
+constexpr DWORD kMsgNotScanParameters = 3239;      // "There is no scan parameter infomation for the image.\nImported file?"
+constexpr UINT kCmdScanJobsChanged = 1771;
+constexpr UINT kStrScanning = 4051;
+
+bool ModeIs(const CSafeString& mode, const char* name) {
+  return yrel::platform::EqualNoCaseUtf8(static_cast<const char*>(mode), name);
+}
+}  // namespace
+
+void CRecordingDocument::PrepareDisplayForScan() {
+  switch (m_displayMode) {
+    case eDisplayModeOrthoSections:
+    case eDisplayModeCut:
+    case eDisplayModePseudo3d:
+    case eDisplayMode3d:
+    case eDisplayModeProfile:
+    case eDisplayModePrintPreview:
+      SwitchDisplayMode(eDisplayModeXY, 0);
+      break;
+    case eDisplayModeLambdaMean:
+      SwitchDisplayMode(eDisplayModeGallery, 0);
+      break;
+    default:
+      // The views that follow a scan redraw what they show.
+      for (CView* view : m_viewList)
+        if (view->m_hWnd) view->Invalidate();
+      break;
+  }
+}
+
+void CRecordingDocument::PostScanJobsChanged() {
+  if (!m_viewList.empty() && m_viewList.front()->m_hWnd)
+    m_viewList.front()->PostMessage(WM_COMMAND, kCmdScanJobsChanged, 0);
+}
+
+int CRecordingDocument::AddScanJob(IScanJob* job) {
+  if (!m_pScanJobs) m_pScanJobs = new (std::nothrow) CScanJobList;
+  if (!m_pScanJobs) {
+    ReportMessage(kMsgLowOnMemory);
+    return 0;
+  }
+  BOOL liveAdded = FALSE, liveDropped = FALSE;
+  m_pScanJobs->AddJob(job, liveAdded, liveDropped);
+  if (liveAdded && !liveDropped) PrepareDisplayForScan();
+  if (liveDropped && !liveAdded) PostScanJobsChanged();
+  return 1;
+}
+
+IScanJob* CRecordingDocument::GetCurrentScanJob() {
+  if (!m_pScanJobs) return nullptr;
+  BOOL liveDropped = FALSE;
+  IScanJob* job = m_pScanJobs->GetFirstJob(liveDropped);
+  if (liveDropped && !(job && job->IsLiveDisplay())) PostScanJobsChanged();
+  return job;
+}
+
+BOOL CRecordingDocument::IsLiveScanRunning() {
+  IScanJob* job = GetCurrentScanJob();
+  return job && job->IsLiveDisplay();
+}
+
+int CRecordingDocument::StopScanningJob(DWORD timeout) {
+  IScanJob* job = GetCurrentScanJob();
+  if (!job) return 1;
+  const char* scanning = FindModuleString(kStrScanning);
+  const char* name = job->GetName();
+  if (scanning && name && std::string_view(name) == scanning) {
+    job->Stop(timeout);
+    return 1;
+  }
+  return job->IsFinished() ? 1 : 0;
+}
+
+void CRecordingDocument::RequestStopFirstJob() {
+  if (m_pScanJobs) m_pScanJobs->RequestStopFirstJob();
+}
+
+void CRecordingDocument::HandOverScanJobs() {
+  if (!m_pScanJobs) return;
+  m_pScanJobs->HandOver(m_pSession ? m_pSession->GetScanJobList() : nullptr);
+  delete m_pScanJobs;
+  m_pScanJobs = nullptr;
+}
+
+void CRecordingDocument::OnReuseScanParameters() {
+  if (!m_pSession || !m_pSession->AcceptsReuseRequest()) return;
+  CImageDataStore* store = m_stores[0];
+  COleRecording* recording = nullptr;
+  if (!store || !store->GetRecording(&recording)) {
+    ReportInternalError(kMsgNoScanParameters);
+    return;
+  }
+  if (!recording->HasTrackOne()) {
+    recording->Release();
+    ReportUserInputError(kMsgNotScanParameters);
+    return;
+  }
+  const CSafeString mode = recording->GetScanMode();
+  const bool timeSeries = recording->GetTimeSeries() != 0;
+  struct Use {
+    bool used;
+    ReusedFeature feature;
+  };
+  const Use uses[] = {
+      {ModeIs(mode, "MeanOfRoi") || ModeIs(mode, "StackMeanOfRoi"), ReusedFeature::kMeanOfRoiMode},
+      {timeSeries, ReusedFeature::kTimeSeries},
+      {timeSeries && recording->HasBleachTrackWithRegions(), ReusedFeature::kBleachTrackWithRegions},
+      {timeSeries && ModeIs(mode, "Stack"), ReusedFeature::kStackTimeSeries},
+      {ModeIs(mode, "ZScan") && ModeIs(recording->GetSpecialScanMode(), "OnTheFly"), ReusedFeature::kZScanOnTheFly},
+      {recording->HasSeveralImagingTracks() != 0, ReusedFeature::kSeveralImagingTracks},
+      {recording->GetScanDirection() != 0, ReusedFeature::kScanDirection},
+      {recording->GetUseROIs() != 0, ReusedFeature::kRegionsOfInterest},
+      {recording->GetMode2Method2SamplingNumber() != 1, ReusedFeature::kMode2Method2Sampling},
+      {recording->GetMode2SamplingNumber() != 1, ReusedFeature::kMode2Sampling},
+      {recording->CountRatioChannels() >= 1, ReusedFeature::kRatioChannels},
+  };
+  for (const Use& use : uses)
+    if (use.used && !m_pSession->AcceptsReusedFeature(use.feature)) {
+      recording->Release();
+      return;
+    }
+  m_pSession->ApplyScanParameters(recording);
+  recording->Release();
+}
