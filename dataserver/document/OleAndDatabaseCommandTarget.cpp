@@ -9,17 +9,13 @@
 #include "dataserver/document/OleCollectionCommandTarget.h"
 #include "dataserver/document/RecordVariant.h"
 
-COleAndDatabaseCommandTarget::COleAndDatabaseCommandTarget(COleCollectionCommandTarget* owner) : m_pOwner(owner) {}
+IMPLEMENT_DYNAMIC(COleAndDatabaseCommandTarget, CCmdTarget)
+
+COleAndDatabaseCommandTarget::COleAndDatabaseCommandTarget(COleCollectionCommandTarget* owner) : m_pOwner(owner) {
+  EnableAutomation();
+}
 
 COleAndDatabaseCommandTarget::~COleAndDatabaseCommandTarget() = default;
-
-ULONG COleAndDatabaseCommandTarget::AddRef() { return ++m_references; }
-
-ULONG COleAndDatabaseCommandTarget::Release() {
-  ULONG left = --m_references;
-  if (left == 0) delete this;
-  return left;
-}
 
 BOOL COleAndDatabaseCommandTarget::NameMatches(const CSafeString& stored, const char* name) {
   return !stored.IsEmpty() && name != nullptr && strcasecmp(stored, name) == 0;
@@ -70,37 +66,49 @@ void COleAndDatabaseCommandTarget::Unlock() {
   if (m_pOwner) m_pOwner->Unlock();
 }
 
-void COleAndDatabaseCommandTarget::SetLong(long& field, long value) {
+void COleAndDatabaseCommandTarget::NotifyParametersChanged() {
+  if (m_pOwner) m_pOwner->NotifyParametersChanged();
+}
+
+BOOL COleAndDatabaseCommandTarget::SetLong(long& field, long value) {
   Lock();
-  if (field != value) {
+  const BOOL changed = field != value;
+  if (changed) {
     field = value;
     SendToHardware();
   }
   Unlock();
+  return changed;
 }
 
-void COleAndDatabaseCommandTarget::SetDouble(double& field, double value) {
+BOOL COleAndDatabaseCommandTarget::SetDouble(double& field, double value) {
   Lock();
-  if (std::fabs(field - value) > 1e-30) {
+  const BOOL changed = std::fabs(field - value) > 1e-30;
+  if (changed) {
     field = value;
     SendToHardware();
   }
   Unlock();
+  return changed;
 }
 
-void COleAndDatabaseCommandTarget::SetBool(short& field, short value) {
+BOOL COleAndDatabaseCommandTarget::SetBool(short& field, short value) {
   Lock();
-  if ((field != 0) != (value != 0)) {
+  const BOOL changed = (field != 0) != (value != 0);
+  if (changed) {
     field = value ? -1 : 0;
     SendToHardware();
   }
   Unlock();
+  return changed;
 }
 
-void COleAndDatabaseCommandTarget::SetString(CSafeString& field, const char* value) {
+BOOL COleAndDatabaseCommandTarget::SetString(CSafeString& field, const char* value) {
   Lock();
-  if (std::strcmp(field, value ? value : "") != 0 && field.Assign(value ? value : "")) SendToHardware();
+  const BOOL changed = std::strcmp(field, value ? value : "") != 0 && field.Assign(value ? value : "");
+  if (changed) SendToHardware();
   Unlock();
+  return changed;
 }
 
 void COleAndDatabaseCommandTarget::PutText(BYTE* field, const char* text) {

@@ -22,28 +22,30 @@ class COleCollectionCommandTarget;
 // A property's getter and setter pair over one field, in the handler pattern of the base.
 #define YREL_STRING_PROPERTY(Name, field) \
   CSafeString Get##Name() { return Get(field); } \
-  void Set##Name(const char* value) { SetString(field, value); }
+  BOOL Set##Name(const char* value) { return SetString(field, value); }
 #define YREL_DOUBLE_PROPERTY(Name, field) \
   double Get##Name() { return Get(field); } \
-  void Set##Name(double value) { SetDouble(field, value); }
+  BOOL Set##Name(double value) { return SetDouble(field, value); }
 #define YREL_LONG_PROPERTY(Name, field) \
   long Get##Name() { return Get(field); } \
-  void Set##Name(long value) { SetLong(field, value); }
+  BOOL Set##Name(long value) { return SetLong(field, value); }
 // A flag kept as a long (0 or 1), read as an automation boolean.
 #define YREL_FLAG_PROPERTY(Name, field) \
   short Get##Name() { return Get(field) ? -1 : 0; } \
-  void Set##Name(short value) { SetLong(field, value ? 1 : 0); }
+  BOOL Set##Name(short value) { return SetLong(field, value ? 1 : 0); }
 
 class COleAndDatabaseCommandTarget : public CCmdTarget {
+  DECLARE_DYNAMIC(COleAndDatabaseCommandTarget)
  public:
   explicit COleAndDatabaseCommandTarget(COleCollectionCommandTarget* owner = nullptr);
   ~COleAndDatabaseCommandTarget() override;
   COleAndDatabaseCommandTarget(const COleAndDatabaseCommandTarget&) = delete;
   COleAndDatabaseCommandTarget& operator=(const COleAndDatabaseCommandTarget&) = delete;
 
-  ULONG AddRef();
+  // The object's one reference count, shared with its dispatch interface.
+  ULONG AddRef() { return InternalAddRef(); }
   // Destroys the object when the last reference goes.
-  ULONG Release();
+  ULONG Release() { return InternalRelease(); }
 
   virtual BOOL HasName(const char* name) const;
   virtual BOOL SendAllToHardware();
@@ -69,6 +71,9 @@ class COleAndDatabaseCommandTarget : public CCmdTarget {
   virtual short IsScanning();
   virtual void Lock();
   virtual void Unlock();
+  // Tells the owner chain that parameters changed; the recording at the top
+  // passes it to whoever linked its event part. Nothing when detached.
+  virtual void NotifyParametersChanged();
 
   COleCollectionCommandTarget* Owner() const { return m_pOwner; }
 
@@ -77,16 +82,23 @@ class COleAndDatabaseCommandTarget : public CCmdTarget {
   static BOOL NameMatches(const CSafeString& stored, const char* name);
 
   // The setter pattern: under the lock, a changed value is stored and sent.
-  void SetLong(long& field, long value);
-  void SetDouble(double& field, double value);
-  void SetBool(short& field, short value);
-  void SetString(CSafeString& field, const char* value);
+  // TRUE when the value changed.
+  BOOL SetLong(long& field, long value);
+  BOOL SetDouble(double& field, double value);
+  BOOL SetBool(short& field, short value);
+  BOOL SetString(CSafeString& field, const char* value);
   template <class T>
   T Get(const T& field) {
     Lock();
     T copy = field;
     Unlock();
     return copy;
+  }
+
+  // Passes changed on, telling the owner chain when it is set.
+  BOOL NotifyIf(BOOL changed) {
+    if (changed) NotifyParametersChanged();
+    return changed;
   }
 
   // Sends the record FillRecord makes through Set, then takes back what the
@@ -111,5 +123,4 @@ class COleAndDatabaseCommandTarget : public CCmdTarget {
 
  private:
   friend class COleCollectionCommandTarget;
-  ULONG m_references = 1;
 };

@@ -2,8 +2,12 @@
 // COleBeamSplitter: a dichroic filter set in a track's beam path; a row of
 // "BeamSplitters" and a 100-byte record (the two identifiers, not the name).
 #include "dataserver/document/OleAndDatabaseCommandTarget.h"
+#include "dataserver/document/ParameterAutomation.h"
+#include "interfaces/dataserver/IOleChannels.h"
 
-class COleBeamSplitter : public COleAndDatabaseCommandTarget {
+class COleBeamSplitter : public COleAndDatabaseCommandTarget, public AfxInterfacePart<COleBeamSplitter, IOleBeamSplitter> {
+  YREL_PARAMETER_AUTOMATION(COleBeamSplitter, IOLEBEAMSPLITTER_MEMBERS)
+
  public:
   explicit COleBeamSplitter(COleCollectionCommandTarget* owner = nullptr);
 

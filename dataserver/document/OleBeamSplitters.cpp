@@ -2,6 +2,8 @@
 
 #include "dataserver/document/OleBeamSplitter.h"
 
+YREL_IMPLEMENT_PARAMETER_AUTOMATION(COleBeamSplitters, COleCollectionCommandTarget, IOleBeamSplitters)
+
 COleAndDatabaseCommandTarget* COleBeamSplitters::CreateItem() { return new COleBeamSplitter(this); }
 
 BOOL COleBeamSplitters::FormatSelect(CSafeString& sql, long, long parentId) {

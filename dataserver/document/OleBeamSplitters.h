@@ -1,10 +1,12 @@
 #pragma once
 // COleBeamSplitters: the beam splitters of a track, rows of "BeamSplitters".
-#include "dataserver/document/OleCollectionCommandTarget.h"
+#include "dataserver/document/OleParameterCollection.h"
 
-class COleBeamSplitters : public COleCollectionCommandTarget {
+class COleBeamSplitters : public TOleParameterCollection<COleBeamSplitters, IOleBeamSplitters> {
+  YREL_COLLECTION_AUTOMATION(COleBeamSplitters)
+
  public:
-  explicit COleBeamSplitters(COleAndDatabaseCommandTarget* owner = nullptr) : COleCollectionCommandTarget(owner) {}
+  explicit COleBeamSplitters(COleAndDatabaseCommandTarget* owner = nullptr) : TOleParameterCollection(owner) {}
   COleAndDatabaseCommandTarget* CreateItem() override;
   BOOL FormatSelect(CSafeString& sql, long version, long parentId) override;
 

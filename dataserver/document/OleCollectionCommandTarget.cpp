@@ -8,19 +8,19 @@
 #include "dataserver/document/OleAndDatabaseCommandTarget.h"
 #include "dataserver/document/RecordingDatabaseVersion.h"
 
-COleCollectionCommandTarget::COleCollectionCommandTarget(COleAndDatabaseCommandTarget* owner) : m_pOwner(owner) {}
+IMPLEMENT_DYNAMIC(COleCollectionCommandTarget, CCmdTarget)
+
+COleCollectionCommandTarget::COleCollectionCommandTarget(COleAndDatabaseCommandTarget* owner) : m_pOwner(owner) {
+  EnableAutomation();
+}
 
 COleCollectionCommandTarget::~COleCollectionCommandTarget() {
   for (COleAndDatabaseCommandTarget* item : m_items)
     if (item) item->Detach();
 }
 
-ULONG COleCollectionCommandTarget::AddRef() { return ++m_references; }
-
-ULONG COleCollectionCommandTarget::Release() {
-  ULONG left = --m_references;
-  if (left == 0) delete this;
-  return left;
+void COleCollectionCommandTarget::NotifyParametersChanged() {
+  if (m_pOwner) m_pOwner->NotifyParametersChanged();
 }
 
 COleAndDatabaseCommandTarget* COleCollectionCommandTarget::CreateItem() { return nullptr; }

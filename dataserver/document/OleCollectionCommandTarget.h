@@ -16,14 +16,16 @@ class CDaoDatabaseAccess;
 class COleAndDatabaseCommandTarget;
 
 class COleCollectionCommandTarget : public CCmdTarget {
+  DECLARE_DYNAMIC(COleCollectionCommandTarget)
  public:
   explicit COleCollectionCommandTarget(COleAndDatabaseCommandTarget* owner = nullptr);
   ~COleCollectionCommandTarget() override;
   COleCollectionCommandTarget(const COleCollectionCommandTarget&) = delete;
   COleCollectionCommandTarget& operator=(const COleCollectionCommandTarget&) = delete;
 
-  ULONG AddRef();
-  ULONG Release();
+  // The collection's one reference count, shared with its dispatch interface.
+  ULONG AddRef() { return InternalAddRef(); }
+  ULONG Release() { return InternalRelease(); }
 
   virtual COleAndDatabaseCommandTarget* CreateItem();
   virtual void Detach();
@@ -43,6 +45,8 @@ class COleCollectionCommandTarget : public CCmdTarget {
   virtual BOOL IsHardwareLocked();
   virtual void Lock();
   virtual void Unlock();
+  // Passed on to the owner.
+  void NotifyParametersChanged();
   // The query that selects this collection's rows of one parent; FALSE where
   // the version has no such rows.
   virtual BOOL FormatSelect(CSafeString& sql, long version, long parentId);
@@ -73,7 +77,4 @@ class COleCollectionCommandTarget : public CCmdTarget {
 
   std::vector<COleAndDatabaseCommandTarget*> m_items;
   COleAndDatabaseCommandTarget* m_pOwner;
-
- private:
-  ULONG m_references = 1;
 };

@@ -4,6 +4,8 @@
 // channels, the calculation that makes it from other channels; a row of
 // "DataChannels" and a 458-byte record in the scan controller.
 #include "dataserver/document/OleAndDatabaseCommandTarget.h"
+#include "dataserver/document/ParameterAutomation.h"
+#include "interfaces/dataserver/IOleChannels.h"
 
 // The scan controller's ratio types.
 enum enumRatioType {
@@ -16,7 +18,9 @@ enum enumRatioType {
   eRatioUnmix = 6,
 };
 
-class COleDataChannel : public COleAndDatabaseCommandTarget {
+class COleDataChannel : public COleAndDatabaseCommandTarget, public AfxInterfacePart<COleDataChannel, IOleDataChannel> {
+  YREL_PARAMETER_AUTOMATION(COleDataChannel, IOLEDATACHANNEL_MEMBERS)
+
  public:
   static constexpr int kSpectrumLength = 32;
 

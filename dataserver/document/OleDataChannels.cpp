@@ -3,6 +3,8 @@
 #include "dataserver/document/OleDataChannel.h"
 #include "dataserver/document/RecordingDatabaseVersion.h"
 
+YREL_IMPLEMENT_PARAMETER_AUTOMATION(COleDataChannels, COleCollectionCommandTarget, IOleDataChannels)
+
 COleAndDatabaseCommandTarget* COleDataChannels::CreateItem() { return new COleDataChannel(this); }
 
 BOOL COleDataChannels::FormatSelect(CSafeString& sql, long version, long parentId) {

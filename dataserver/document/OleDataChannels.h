@@ -1,10 +1,12 @@
 #pragma once
 // COleDataChannels: the data channels of a track, rows of "DataChannels" (of the recording before version 1.4).
-#include "dataserver/document/OleCollectionCommandTarget.h"
+#include "dataserver/document/OleParameterCollection.h"
 
-class COleDataChannels : public COleCollectionCommandTarget {
+class COleDataChannels : public TOleParameterCollection<COleDataChannels, IOleDataChannels> {
+  YREL_COLLECTION_AUTOMATION(COleDataChannels)
+
  public:
-  explicit COleDataChannels(COleAndDatabaseCommandTarget* owner = nullptr) : COleCollectionCommandTarget(owner) {}
+  explicit COleDataChannels(COleAndDatabaseCommandTarget* owner = nullptr) : TOleParameterCollection(owner) {}
   COleAndDatabaseCommandTarget* CreateItem() override;
   BOOL FormatSelect(CSafeString& sql, long version, long parentId) override;
 

@@ -7,8 +7,12 @@
 #include <type_traits>
 
 #include "dataserver/document/OleAndDatabaseCommandTarget.h"
+#include "dataserver/document/ParameterAutomation.h"
+#include "interfaces/dataserver/IOleChannels.h"
 
-class COleDetectionChannel : public COleAndDatabaseCommandTarget {
+class COleDetectionChannel : public COleAndDatabaseCommandTarget, public AfxInterfacePart<COleDetectionChannel, IOleDetectionChannel> {
+  YREL_PARAMETER_AUTOMATION(COleDetectionChannel, IOLEDETECTIONCHANNEL_MEMBERS)
+
  public:
   explicit COleDetectionChannel(COleCollectionCommandTarget* owner = nullptr);
 

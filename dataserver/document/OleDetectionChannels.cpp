@@ -3,6 +3,8 @@
 #include "dataserver/document/OleDetectionChannel.h"
 #include "dataserver/document/RecordingDatabaseVersion.h"
 
+YREL_IMPLEMENT_PARAMETER_AUTOMATION(COleDetectionChannels, COleCollectionCommandTarget, IOleDetectionChannels)
+
 COleAndDatabaseCommandTarget* COleDetectionChannels::CreateItem() { return new COleDetectionChannel(this); }
 
 BOOL COleDetectionChannels::FormatSelect(CSafeString& sql, long version, long parentId) {

@@ -1,10 +1,12 @@
 #pragma once
 // COleDetectionChannels: the detection channels of a track, rows of "DetectionChannels" (from version 1.6).
-#include "dataserver/document/OleCollectionCommandTarget.h"
+#include "dataserver/document/OleParameterCollection.h"
 
-class COleDetectionChannels : public COleCollectionCommandTarget {
+class COleDetectionChannels : public TOleParameterCollection<COleDetectionChannels, IOleDetectionChannels> {
+  YREL_COLLECTION_AUTOMATION(COleDetectionChannels)
+
  public:
-  explicit COleDetectionChannels(COleAndDatabaseCommandTarget* owner = nullptr) : COleCollectionCommandTarget(owner) {}
+  explicit COleDetectionChannels(COleAndDatabaseCommandTarget* owner = nullptr) : TOleParameterCollection(owner) {}
   COleAndDatabaseCommandTarget* CreateItem() override;
   BOOL FormatSelect(CSafeString& sql, long version, long parentId) override;
 

@@ -4,8 +4,12 @@
 // controller. Wavelengths in metres; powers as the laser's setting, plain,
 // at the first image and at the last image of a stack.
 #include "dataserver/document/OleAndDatabaseCommandTarget.h"
+#include "dataserver/document/ParameterAutomation.h"
+#include "interfaces/dataserver/IOleChannels.h"
 
-class COleIlluminationChannel : public COleAndDatabaseCommandTarget {
+class COleIlluminationChannel : public COleAndDatabaseCommandTarget, public AfxInterfacePart<COleIlluminationChannel, IOleIlluminationChannel> {
+  YREL_PARAMETER_AUTOMATION(COleIlluminationChannel, IOLEILLUMINATIONCHANNEL_MEMBERS)
+
  public:
   explicit COleIlluminationChannel(COleCollectionCommandTarget* owner = nullptr);
 

@@ -3,6 +3,8 @@
 #include "dataserver/document/OleIlluminationChannel.h"
 #include "dataserver/document/RecordingDatabaseVersion.h"
 
+YREL_IMPLEMENT_PARAMETER_AUTOMATION(COleIlluminationChannels, COleCollectionCommandTarget, IOleIlluminationChannels)
+
 COleAndDatabaseCommandTarget* COleIlluminationChannels::CreateItem() { return new COleIlluminationChannel(this); }
 
 BOOL COleIlluminationChannels::FormatSelect(CSafeString& sql, long /*version*/, long parentId) {

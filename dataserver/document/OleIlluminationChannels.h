@@ -1,10 +1,12 @@
 #pragma once
 // COleIlluminationChannels: the illumination channels of a track, rows of "IlluminationChannels".
-#include "dataserver/document/OleCollectionCommandTarget.h"
+#include "dataserver/document/OleParameterCollection.h"
 
-class COleIlluminationChannels : public COleCollectionCommandTarget {
+class COleIlluminationChannels : public TOleParameterCollection<COleIlluminationChannels, IOleIlluminationChannels> {
+  YREL_COLLECTION_AUTOMATION(COleIlluminationChannels)
+
  public:
-  explicit COleIlluminationChannels(COleAndDatabaseCommandTarget* owner = nullptr) : COleCollectionCommandTarget(owner) {}
+  explicit COleIlluminationChannels(COleAndDatabaseCommandTarget* owner = nullptr) : TOleParameterCollection(owner) {}
   COleAndDatabaseCommandTarget* CreateItem() override;
   BOOL FormatSelect(CSafeString& sql, long version, long parentId) override;
 

@@ -2,8 +2,12 @@
 // COleLaser: which laser a recording uses at which power; a row of
 // "Lasers" only (the scan controller keeps no laser records).
 #include "dataserver/document/OleAndDatabaseCommandTarget.h"
+#include "dataserver/document/ParameterAutomation.h"
+#include "interfaces/dataserver/IOleRecordingItems.h"
 
-class COleLaser : public COleAndDatabaseCommandTarget {
+class COleLaser : public COleAndDatabaseCommandTarget, public AfxInterfacePart<COleLaser, IOleLaser> {
+  YREL_PARAMETER_AUTOMATION(COleLaser, IOLELASER_MEMBERS)
+
  public:
   explicit COleLaser(COleCollectionCommandTarget* owner = nullptr);
 

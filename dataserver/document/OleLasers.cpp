@@ -3,6 +3,8 @@
 #include "dataserver/document/OleLaser.h"
 #include "dataserver/document/RecordingDatabaseVersion.h"
 
+YREL_IMPLEMENT_PARAMETER_AUTOMATION(COleLasers, COleCollectionCommandTarget, IOleLasers)
+
 COleAndDatabaseCommandTarget* COleLasers::CreateItem() { return new COleLaser(this); }
 
 BOOL COleLasers::FormatSelect(CSafeString& sql, long version, long parentId) {

@@ -1,10 +1,12 @@
 #pragma once
 // COleLasers: the lasers of a recording, rows of "Lasers" (from version 1.4).
-#include "dataserver/document/OleCollectionCommandTarget.h"
+#include "dataserver/document/OleParameterCollection.h"
 
-class COleLasers : public COleCollectionCommandTarget {
+class COleLasers : public TOleParameterCollection<COleLasers, IOleLasers> {
+  YREL_COLLECTION_AUTOMATION(COleLasers)
+
  public:
-  explicit COleLasers(COleAndDatabaseCommandTarget* owner = nullptr) : COleCollectionCommandTarget(owner) {}
+  explicit COleLasers(COleAndDatabaseCommandTarget* owner = nullptr) : TOleParameterCollection(owner) {}
   COleAndDatabaseCommandTarget* CreateItem() override;
   BOOL FormatSelect(CSafeString& sql, long version, long parentId) override;
 

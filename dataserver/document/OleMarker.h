@@ -2,8 +2,12 @@
 // COleMarker: a named trigger signal that marks events during a time
 // series; a row of "Markers" and an 8-byte record in the scan controller.
 #include "dataserver/document/OleAndDatabaseCommandTarget.h"
+#include "dataserver/document/ParameterAutomation.h"
+#include "interfaces/dataserver/IOleRecordingItems.h"
 
-class COleMarker : public COleAndDatabaseCommandTarget {
+class COleMarker : public COleAndDatabaseCommandTarget, public AfxInterfacePart<COleMarker, IOleMarker> {
+  YREL_PARAMETER_AUTOMATION(COleMarker, IOLEMARKER_MEMBERS)
+
  public:
   explicit COleMarker(COleCollectionCommandTarget* owner = nullptr);
 

@@ -3,6 +3,8 @@
 #include "dataserver/document/OleMarker.h"
 #include "dataserver/document/RecordingDatabaseVersion.h"
 
+YREL_IMPLEMENT_PARAMETER_AUTOMATION(COleMarkers, COleCollectionCommandTarget, IOleMarkers)
+
 COleAndDatabaseCommandTarget* COleMarkers::CreateItem() { return new COleMarker(this); }
 
 BOOL COleMarkers::FormatSelect(CSafeString& sql, long /*version*/, long parentId) {

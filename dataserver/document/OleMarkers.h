@@ -1,10 +1,12 @@
 #pragma once
 // COleMarkers: the markers of a recording, rows of "Markers".
-#include "dataserver/document/OleCollectionCommandTarget.h"
+#include "dataserver/document/OleParameterCollection.h"
 
-class COleMarkers : public COleCollectionCommandTarget {
+class COleMarkers : public TOleParameterCollection<COleMarkers, IOleMarkers> {
+  YREL_COLLECTION_AUTOMATION(COleMarkers)
+
  public:
-  explicit COleMarkers(COleAndDatabaseCommandTarget* owner = nullptr) : COleCollectionCommandTarget(owner) {}
+  explicit COleMarkers(COleAndDatabaseCommandTarget* owner = nullptr) : TOleParameterCollection(owner) {}
   COleAndDatabaseCommandTarget* CreateItem() override;
   BOOL FormatSelect(CSafeString& sql, long version, long parentId) override;
 

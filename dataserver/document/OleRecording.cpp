@@ -115,7 +115,9 @@ long COleRecording::GetPlanesPerVolume() {
   return value;
 }
 
-void COleRecording::SetPlanesPerVolume(long value) { SetLong(m_planesPerVolume, std::clamp(value, 1L, kMaxPlanes)); }
+BOOL COleRecording::SetPlanesPerVolume(long value) {
+  return NotifyIf(SetLong(m_planesPerVolume, std::clamp(value, 1L, kMaxPlanes)));
+}
 
 long COleRecording::GetStacksPerRecord() {
   return ModeIs("LineSelect") || ModeIs("ReadBack") || !m_timeSeries ? 1 : m_stacksPerRecord;
@@ -255,7 +257,7 @@ HRESULT COleRecording::GetRecord(IOldRastrion* rastrion, const HardwareAddress&,
 }
 
 BOOL COleRecording::SendToHardware() {
-  if (m_hardwareLocked) return TRUE;
+  if (m_hardwareLock != 0) return TRUE;
   if (m_rastrion == nullptr) return FALSE;
   // While a scan runs only what may change during it is sent, over the
   // controller's own block; otherwise the whole block.
@@ -346,7 +348,7 @@ short COleRecording::IsScanning() {
 }
 
 BOOL COleRecording::SendAllToHardware() {
-  if (m_hardwareLocked) return TRUE;
+  if (m_hardwareLock != 0) return TRUE;
   if (m_rastrion == nullptr) return FALSE;
   IOldRastrion* rastrion = m_rastrion;
   // The controller's own lock keeps it from acting on a half-written parameter set.
@@ -368,7 +370,7 @@ BOOL COleRecording::ReceiveAllFromHardware() {
 }
 
 BOOL COleRecording::RebuildInHardware() {
-  if (m_hardwareLocked) return TRUE;
+  if (m_hardwareLock != 0) return TRUE;
   COleCollectionCommandTarget* all[] = {GetTrackList(), GetLaserList(), GetTimerList(), GetMarkerList()};
   if (m_rastrion) {
     short ok = 0;
@@ -409,9 +411,9 @@ void COleRecording::Detach() {
 }
 
 short COleRecording::LockHardware(short lock) {
-  short previous = m_hardwareLocked ? -1 : 0;
-  m_hardwareLocked = lock != 0;
-  if (previous && !m_hardwareLocked) SendAllToHardware();
+  const short previous = m_hardwareLock;
+  m_hardwareLock = lock;
+  if (previous != 0 && lock == 0) SendAllToHardware();
   return previous;
 }
 

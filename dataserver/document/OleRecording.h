@@ -12,7 +12,22 @@
 
 #include "interfaces/dataserver/links/DatabaseOwnerLink.h"
 #include "interfaces/dataserver/links/InterfaceLookupLink.h"
+#include "dataserver/document/ParameterAutomation.h"
+#include "interfaces/dataserver/IOleRecording.h"
+#include "interfaces/dataserver/links/EventLink.h"
+#include "interfaces/dataserver/links/RoiEditorLink.h"
 #include "platform/base/CriticalSection.h"
+
+// A property whose change is also told to the linked event part.
+#define YREL_NOTIFYING_DOUBLE_PROPERTY(Name, field) \
+  double Get##Name() { return Get(field); }         \
+  BOOL Set##Name(double value) { return NotifyIf(SetDouble(field, value)); }
+#define YREL_NOTIFYING_LONG_PROPERTY(Name, field) \
+  long Get##Name() { return Get(field); }         \
+  BOOL Set##Name(long value) { return NotifyIf(SetLong(field, value)); }
+#define YREL_NOTIFYING_STRING_PROPERTY(Name, field) \
+  CSafeString Get##Name() { return Get(field); }    \
+  BOOL Set##Name(const char* value) { return NotifyIf(SetString(field, value)); }
 
 class COleTracks;
 class COleLasers;
@@ -25,7 +40,9 @@ class CVectorOverlay;
 struct IFcsController;
 struct IYrelScanParameters;
 
-class COleRecording : public COleAndDatabaseCommandTarget {
+class COleRecording : public COleAndDatabaseCommandTarget, public AfxInterfacePart<COleRecording, IOleRecording> {
+  YREL_PARAMETER_AUTOMATION(COleRecording, IOLERECORDING_MEMBERS)
+
  public:
   COleRecording();
   ~COleRecording() override;
@@ -35,24 +52,24 @@ class COleRecording : public COleAndDatabaseCommandTarget {
   YREL_STRING_PROPERTY(Notes, m_notes)
   YREL_STRING_PROPERTY(AvailableObjective, m_availableObjective)
   YREL_STRING_PROPERTY(ScanType, m_scanType)
-  YREL_STRING_PROPERTY(ScanMode, m_scanMode)
-  YREL_STRING_PROPERTY(SpecialScanMode, m_specialScanMode)
+  YREL_NOTIFYING_STRING_PROPERTY(ScanMode, m_scanMode)
+  YREL_NOTIFYING_STRING_PROPERTY(SpecialScanMode, m_specialScanMode)
   YREL_STRING_PROPERTY(StartScanTriggerIn, m_startScanTriggerIn)
   YREL_STRING_PROPERTY(StopScanTriggerIn, m_stopScanTriggerIn)
   YREL_STRING_PROPERTY(StartScanTriggerOut, m_startScanTriggerOut)
   YREL_STRING_PROPERTY(StopScanTriggerOut, m_stopScanTriggerOut)
-  YREL_DOUBLE_PROPERTY(PlaneSpacing, m_planeSpacing)
-  YREL_DOUBLE_PROPERTY(Rotation, m_rotation)
-  YREL_DOUBLE_PROPERTY(Sample0X, m_sample0X)
-  YREL_DOUBLE_PROPERTY(Sample0Y, m_sample0Y)
-  YREL_DOUBLE_PROPERTY(Sample0Z, m_sample0Z)
-  YREL_DOUBLE_PROPERTY(ZoomX, m_zoomX)
-  YREL_DOUBLE_PROPERTY(ZoomY, m_zoomY)
-  YREL_DOUBLE_PROPERTY(ZoomZ, m_zoomZ)
+  YREL_NOTIFYING_DOUBLE_PROPERTY(PlaneSpacing, m_planeSpacing)
+  YREL_NOTIFYING_DOUBLE_PROPERTY(Rotation, m_rotation)
+  YREL_NOTIFYING_DOUBLE_PROPERTY(Sample0X, m_sample0X)
+  YREL_NOTIFYING_DOUBLE_PROPERTY(Sample0Y, m_sample0Y)
+  YREL_NOTIFYING_DOUBLE_PROPERTY(Sample0Z, m_sample0Z)
+  YREL_NOTIFYING_DOUBLE_PROPERTY(ZoomX, m_zoomX)
+  YREL_NOTIFYING_DOUBLE_PROPERTY(ZoomY, m_zoomY)
+  YREL_NOTIFYING_DOUBLE_PROPERTY(ZoomZ, m_zoomZ)
   YREL_DOUBLE_PROPERTY(PositionBCCorrectionFirst, m_bcFirst)
   YREL_DOUBLE_PROPERTY(PositionBCCorrectionLast, m_bcLast)
-  YREL_DOUBLE_PROPERTY(CameraOffsetX, m_cameraOffsetX)
-  YREL_DOUBLE_PROPERTY(CameraOffsetY, m_cameraOffsetY)
+  YREL_NOTIFYING_DOUBLE_PROPERTY(CameraOffsetX, m_cameraOffsetX)
+  YREL_NOTIFYING_DOUBLE_PROPERTY(CameraOffsetY, m_cameraOffsetY)
   YREL_LONG_PROPERTY(ScanDirection, m_scanDirection)
   YREL_LONG_PROPERTY(StartScanEvent, m_startScanEvent)
   YREL_LONG_PROPERTY(StopScanEvent, m_stopScanEvent)
@@ -60,8 +77,8 @@ class COleRecording : public COleAndDatabaseCommandTarget {
   YREL_LONG_PROPERTY(LineScanXyDisplaySize, m_lineScanXyDisplaySize)
   YREL_LONG_PROPERTY(CameraBinning, m_cameraBinning)
   YREL_LONG_PROPERTY(CameraSuperSampling, m_cameraSuperSampling)
-  YREL_LONG_PROPERTY(CameraFrameWidth, m_cameraFrameWidth)
-  YREL_LONG_PROPERTY(CameraFrameHeight, m_cameraFrameHeight)
+  YREL_NOTIFYING_LONG_PROPERTY(CameraFrameWidth, m_cameraFrameWidth)
+  YREL_NOTIFYING_LONG_PROPERTY(CameraFrameHeight, m_cameraFrameHeight)
   YREL_FLAG_PROPERTY(TimeSeries, m_timeSeries)
   YREL_FLAG_PROPERTY(UseROIs, m_useRois)
   YREL_FLAG_PROPERTY(ScanToDisk, m_scanToDisk)
@@ -69,6 +86,8 @@ class COleRecording : public COleAndDatabaseCommandTarget {
   YREL_FLAG_PROPERTY(NoodleMode, m_noodleMode)
   YREL_FLAG_PROPERTY(FitFramesizeToROIs, m_fitFramesizeToRois)
   void SetLimitedZRangeForRois(BOOL limited) { SetLong(m_limitedZRangeForRois, limited ? 1 : 0); }
+  YREL_NOTIFYING_DOUBLE_PROPERTY(Nutation, m_nutation)
+  YREL_NOTIFYING_DOUBLE_PROPERTY(Precession, m_precession)
   double GetStartScanTime() { return Get(m_startScanTime); }
   void SetStartScanTime(double value) { SetDouble(m_startScanTime, value); }
   double GetStopScanTime() { return Get(m_stopScanTime); }
@@ -76,14 +95,14 @@ class COleRecording : public COleAndDatabaseCommandTarget {
 
   // Frame counts: the getters answer what a scan in the current mode makes.
   long GetSamplesPerLine();
-  void SetSamplesPerLine(long value) { SetLong(m_samplesPerLine, value); }
+  BOOL SetSamplesPerLine(long value) { return NotifyIf(SetLong(m_samplesPerLine, value)); }
   long GetLinesPerPlane();
-  void SetLinesPerPlane(long value) { SetLong(m_linesPerPlane, value < 1 ? 1 : value); }
+  BOOL SetLinesPerPlane(long value) { return NotifyIf(SetLong(m_linesPerPlane, value < 1 ? 1 : value)); }
   long GetPlanesPerVolume();
   // Kept within 1..2000.
-  void SetPlanesPerVolume(long value);
+  BOOL SetPlanesPerVolume(long value);
   long GetStacksPerRecord();
-  void SetStacksPerRecord(long value) { SetLong(m_stacksPerRecord, value < 1 ? 1 : value); }
+  BOOL SetStacksPerRecord(long value) { return NotifyIf(SetLong(m_stacksPerRecord, value < 1 ? 1 : value)); }
   double GetSampleSpacing() { return Get(m_sampleSpacing); }
   double GetLineSpacing();
 
@@ -153,7 +172,7 @@ class COleRecording : public COleAndDatabaseCommandTarget {
   BOOL ReceiveFromHardware() override;
   void Detach() override;
   IOldRastrion* GetHardwareInterface(HardwareAddress& address) override;
-  BOOL IsHardwareLocked() override { return m_hardwareLocked; }
+  BOOL IsHardwareLocked() override { return m_hardwareLock != 0; }
   short IsScanning() override;
   void Lock() override { EnterCriticalSection(&m_lock); }
   void Unlock() override { LeaveCriticalSection(&m_lock); }
@@ -269,6 +288,25 @@ class COleRecording : public COleAndDatabaseCommandTarget {
   IInterfaceLookupLink* GetInterfaceLookupLink() { return &m_interfaceLookupPart; }
   // An interface of the owner's services (the dye database); FALSE when none answers.
   BOOL QueryOwnerInterface(REFIID iid, void** out);
+  // The three copies of another recording's values (the table of which
+  // values each takes is in RecordingCopies.cpp); none of them locks.
+  // CopyFrom takes everything that describes the scan, with the collections
+  // as full copies; it returns the recording itself.
+  COleRecording* CopyFrom(const COleRecording* source);
+  // The scan parameters, the collections matched item by item; the whole
+  // tree is sent unless a scan runs. FALSE at the first failed text copy.
+  BOOL CopyScanParametersFrom(const COleRecording* source);
+  // The settings a user keeps between recordings; nothing is sent.
+  BOOL CopySettingsFrom(const COleRecording* source);
+  // Stores the counts that are above 0 and the five doubles, then sends; no
+  // lock and no notification.
+  void SetScanGeometry(long samplesPerLine, long linesPerPlane, double rotation, double sample0X, double sample0Y,
+                       double zoomX, double zoomY);
+
+  // The part whose delegate hears the change notification; its creator links it.
+  IEventLink* GetEventLink() { return &m_eventPart; }
+  IRoiEditorLink* GetRoiEditorLink() { return &m_roiEditorPart; }
+  void NotifyParametersChanged() override { m_eventPart.NotifyParametersChanged(); }
 
   // Set by the scan manager for a scan whose controller moves these values
   // itself: a running scan keeps them as the controller has them.
@@ -330,11 +368,24 @@ class COleRecording : public COleAndDatabaseCommandTarget {
   struct CLinkPart final : IDatabaseOwnerLink {};
   struct CLookupPart final : IInterfaceLookupLink {};
 
+  // Pieces of the copies, by the groups of values they share.
+  void CopyFrameCounts(const COleRecording& from);
+  void CopyGeometry(const COleRecording& from);
+  void CopyZoomAndOffsets(const COleRecording& from);
+  void CopyScanValues(const COleRecording& from);
+  BOOL CopyTriggers(const COleRecording& from);
+  BOOL CopyScanTexts(const COleRecording& from);
+
+  struct CEventPart final : IEventLink {};
+  struct CRoiEditorPart final : IRoiEditorLink {};
+
   CRITICAL_SECTION m_lock;
   CLinkPart m_databaseOwnerPart;
   CLookupPart m_interfaceLookupPart;
   CVectorOverlay* m_roiOverlay = nullptr;
   CVectorOverlay* m_bleachOverlay = nullptr;
+  CEventPart m_eventPart;
+  CRoiEditorPart m_roiEditorPart;
   COleTracks* m_tracks = nullptr;
   COleLasers* m_lasers = nullptr;
   COleTimers* m_timers = nullptr;
@@ -351,7 +402,7 @@ class COleRecording : public COleAndDatabaseCommandTarget {
   long m_cameraBinning = 1, m_cameraSuperSampling = 0, m_cameraFrameWidth = 1300, m_cameraFrameHeight = 1030;
   double m_startScanTime = 0, m_stopScanTime = 0;  // automation dates
   long m_timeSeries = 0, m_useRois = 0, m_scanToDisk = 0, m_noodleMode = 0, m_useABCCorrection = 0;
-  BOOL m_hardwareLocked = FALSE;
+  short m_hardwareLock = 0;  // as given: any non-zero value is locked
   BOOL m_holdXyOffset = FALSE, m_holdZOffset = FALSE, m_holdXyZoom = FALSE, m_holdScanDirection = FALSE;
   BOOL m_takingScanValues = FALSE;  // the read-back under way happens during a scan
   double m_zoomX = 1.0, m_zoomY = 1.0, m_zoomZ = 1.0;

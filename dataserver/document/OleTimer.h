@@ -3,8 +3,12 @@
 // trigger arrives or a number of scans is reached; a row of "Timers" and a
 // 28-byte record in the scan controller. Times in seconds.
 #include "dataserver/document/OleAndDatabaseCommandTarget.h"
+#include "dataserver/document/ParameterAutomation.h"
+#include "interfaces/dataserver/IOleRecordingItems.h"
 
-class COleTimer : public COleAndDatabaseCommandTarget {
+class COleTimer : public COleAndDatabaseCommandTarget, public AfxInterfacePart<COleTimer, IOleTimer> {
+  YREL_PARAMETER_AUTOMATION(COleTimer, IOLETIMER_MEMBERS)
+
  public:
   explicit COleTimer(COleCollectionCommandTarget* owner = nullptr);
 

@@ -3,6 +3,8 @@
 #include "dataserver/document/OleTimer.h"
 #include "dataserver/document/RecordingDatabaseVersion.h"
 
+YREL_IMPLEMENT_PARAMETER_AUTOMATION(COleTimers, COleCollectionCommandTarget, IOleTimers)
+
 COleAndDatabaseCommandTarget* COleTimers::CreateItem() { return new COleTimer(this); }
 
 BOOL COleTimers::FormatSelect(CSafeString& sql, long version, long parentId) {

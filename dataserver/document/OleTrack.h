@@ -6,6 +6,8 @@
 // controller. It owns its four channel collections, made on first use and
 // detached with it. Observation time in seconds; wavelengths in nanometres.
 #include "dataserver/document/OleAndDatabaseCommandTarget.h"
+#include "dataserver/document/ParameterAutomation.h"
+#include "interfaces/dataserver/IOleTrack.h"
 
 class COleDetectionChannels;
 class COleIlluminationChannels;
@@ -13,7 +15,9 @@ class COleBeamSplitters;
 class COleDataChannels;
 class COleCollectionCommandTarget;
 
-class COleTrack : public COleAndDatabaseCommandTarget {
+class COleTrack : public COleAndDatabaseCommandTarget, public AfxInterfacePart<COleTrack, IOleTrack> {
+  YREL_PARAMETER_AUTOMATION(COleTrack, IOLETRACK_MEMBERS)
+
  public:
   explicit COleTrack(COleCollectionCommandTarget* owner = nullptr);
   ~COleTrack() override;
@@ -47,16 +51,21 @@ class COleTrack : public COleAndDatabaseCommandTarget {
   YREL_DOUBLE_PROPERTY(CondensorAperture, m_apertureValue)
   YREL_DOUBLE_PROPERTY(TransmissionFilterAttenuation1, m_transmission1)
   YREL_DOUBLE_PROPERTY(TransmissionFilterAttenuation2, m_transmission2)
-  YREL_DOUBLE_PROPERTY(SpotBleachPositionX, m_spotX)
-  YREL_DOUBLE_PROPERTY(SpotBleachPositionY, m_spotY)
   YREL_DOUBLE_PROPERTY(BleachPositionZ, m_bleachZ)
   YREL_FLAG_PROPERTY(CondensorFrontlens, m_frontLensPosition)
-  YREL_FLAG_PROPERTY(EnableSpotBleachPosition, m_spotBleach)
   YREL_FLAG_PROPERTY(Acquire, m_acquire)
   YREL_FLAG_PROPERTY(IsBleachTrack, m_isBleachTrack)
   YREL_FLAG_PROPERTY(IsBleachAfterScanNumber, m_bleachAfterScanNumber)
   YREL_FLAG_PROPERTY(UseBleachParameters, m_useBleachParameters)
   YREL_FLAG_PROPERTY(IsRatioTrack, m_isRatioTrack)
+  // The spot-bleach setters also tell the owner chain of a change, for what
+  // the recording's document shows of the spot.
+  short GetEnableSpotBleachPosition() { return Get(m_spotBleach) ? -1 : 0; }
+  void SetEnableSpotBleachPosition(short value) { NotifyIf(SetLong(m_spotBleach, value ? 1 : 0)); }
+  double GetSpotBleachPositionX() { return Get(m_spotX); }
+  void SetSpotBleachPositionX(double value) { NotifyIf(SetDouble(m_spotX, value)); }
+  double GetSpotBleachPositionY() { return Get(m_spotY); }
+  void SetSpotBleachPositionY(double value) { NotifyIf(SetDouble(m_spotY, value)); }
   double GetZovCenterWavelength() { return Get(m_centerWavelength); }
   void SetZovCenterWavelength(double value);
   // Bleach repeat: n > 0 enabled with n repetitions, n <= 0 off remembering 1 - n.

@@ -2,6 +2,8 @@
 
 #include "dataserver/document/OleTrack.h"
 
+YREL_IMPLEMENT_PARAMETER_AUTOMATION(COleTracks, COleCollectionCommandTarget, IOleTracks)
+
 COleAndDatabaseCommandTarget* COleTracks::CreateItem() { return new COleTrack(this); }
 
 BOOL COleTracks::FormatSelect(CSafeString& sql, long, long parentId) {

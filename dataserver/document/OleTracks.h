@@ -1,10 +1,12 @@
 #pragma once
 // COleTracks: the tracks of a recording, rows of "Tracks".
-#include "dataserver/document/OleCollectionCommandTarget.h"
+#include "dataserver/document/OleParameterCollection.h"
 
-class COleTracks : public COleCollectionCommandTarget {
+class COleTracks : public TOleParameterCollection<COleTracks, IOleTracks> {
+  YREL_COLLECTION_AUTOMATION(COleTracks)
+
  public:
-  explicit COleTracks(COleAndDatabaseCommandTarget* owner = nullptr) : COleCollectionCommandTarget(owner) {}
+  explicit COleTracks(COleAndDatabaseCommandTarget* owner = nullptr) : TOleParameterCollection(owner) {}
   COleAndDatabaseCommandTarget* CreateItem() override;
   BOOL FormatSelect(CSafeString& sql, long version, long parentId) override;
 

@@ -42,6 +42,22 @@
 #define YREL_DISP_SLOT_PROPPUTREF(name, params) STDMETHOD(putref_##name) params PURE;
 #define YREL_DISP_SLOT_NAME(name, params)
 
+// A read-write property in one line of a member list: its get and put slots.
+#define YREL_DISP_RW(M, dispid, name, type) \
+  M(PROPGET, dispid, name, (RETVAL type * value)) M(PROPPUT, dispid, name, (type value))
+// A read-only property.
+#define YREL_DISP_RO(M, dispid, name, type) M(PROPGET, dispid, name, (RETVAL type * value))
+
+// Inside a class that implements a declared interface: the overriding
+// declarations of all its slots, YREL_DISP_OVERRIDES(IFOO_MEMBERS).
+#define YREL_DISP_OVERRIDES(MEMBERS) MEMBERS(YREL_DISP_OVERRIDE_)
+#define YREL_DISP_OVERRIDE_(kind, dispid, name, params) YREL_DISP_OVERRIDE_##kind(name, params)
+#define YREL_DISP_OVERRIDE_METHOD(name, params) STDMETHOD(name) params override;
+#define YREL_DISP_OVERRIDE_PROPGET(name, params) STDMETHOD(get_##name) params override;
+#define YREL_DISP_OVERRIDE_PROPPUT(name, params) STDMETHOD(put_##name) params override;
+#define YREL_DISP_OVERRIDE_PROPPUTREF(name, params) STDMETHOD(putref_##name) params override;
+#define YREL_DISP_OVERRIDE_NAME(name, params)
+
 #define YREL_DISP_ENTRY_(kind, dispid, name, params) YREL_DISP_ENTRY_##kind(dispid, name, #params)
 #define YREL_DISP_ENTRY_METHOD(dispid, name, text) \
   ::yrel::com::MakeMember<&Self::name>(DISPATCH_METHOD, dispid, #name, text),
