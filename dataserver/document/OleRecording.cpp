@@ -106,11 +106,14 @@ long COleRecording::GetLinesPerPlane() {
 
 long COleRecording::GetPlanesPerVolume() {
   Lock();
-  // Mean-of-region modes count the regions; without region overlays here that is 1.
-  long value = ModeIs("MeanOfRoi") || ModeIs("StackMeanOfRoi") || ModeIs("LineSelect") || ModeIs("Point") ||
-                       ModeIs("Line") || ModeIs("ReadBack") || ModeIs("Plane")
-                   ? 1
-                   : m_planesPerVolume;
+  long value = 1;
+  if (ModeIs("MeanOfRoi") || ModeIs("StackMeanOfRoi")) {
+    // Mean-of-region scans make one plane per enabled region.
+    const long regions = m_useRois && m_roiOverlay ? m_roiOverlay->GetEnabledElementCount() : 0;
+    value = regions >= 1 ? regions : 1;
+  } else if (!(ModeIs("LineSelect") || ModeIs("Point") || ModeIs("Line") || ModeIs("ReadBack") || ModeIs("Plane"))) {
+    value = m_planesPerVolume;
+  }
   Unlock();
   return value;
 }

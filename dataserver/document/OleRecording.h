@@ -52,7 +52,10 @@ class COleRecording : public COleAndDatabaseCommandTarget, public AfxInterfacePa
   YREL_STRING_PROPERTY(Notes, m_notes)
   YREL_STRING_PROPERTY(AvailableObjective, m_availableObjective)
   YREL_STRING_PROPERTY(ScanType, m_scanType)
-  YREL_NOTIFYING_STRING_PROPERTY(ScanMode, m_scanMode)
+  // The scan mode, the lines per plane and the use of regions decide how
+  // many lines the scan controller scans: a change of them sends that count.
+  CSafeString GetScanMode() { return Get(m_scanMode); }
+  BOOL SetScanMode(const char* value) { return RoiLinesIf(NotifyIf(SetString(m_scanMode, value))); }
   YREL_NOTIFYING_STRING_PROPERTY(SpecialScanMode, m_specialScanMode)
   YREL_STRING_PROPERTY(StartScanTriggerIn, m_startScanTriggerIn)
   YREL_STRING_PROPERTY(StopScanTriggerIn, m_stopScanTriggerIn)
@@ -80,7 +83,8 @@ class COleRecording : public COleAndDatabaseCommandTarget, public AfxInterfacePa
   YREL_NOTIFYING_LONG_PROPERTY(CameraFrameWidth, m_cameraFrameWidth)
   YREL_NOTIFYING_LONG_PROPERTY(CameraFrameHeight, m_cameraFrameHeight)
   YREL_FLAG_PROPERTY(TimeSeries, m_timeSeries)
-  YREL_FLAG_PROPERTY(UseROIs, m_useRois)
+  short GetUseROIs() { return Get(m_useRois) ? -1 : 0; }
+  BOOL SetUseROIs(short value) { return RoiLinesIf(SetLong(m_useRois, value ? 1 : 0)); }
   YREL_FLAG_PROPERTY(ScanToDisk, m_scanToDisk)
   YREL_FLAG_PROPERTY(UseABCCorrection, m_useABCCorrection)
   YREL_FLAG_PROPERTY(NoodleMode, m_noodleMode)
@@ -97,7 +101,9 @@ class COleRecording : public COleAndDatabaseCommandTarget, public AfxInterfacePa
   long GetSamplesPerLine();
   BOOL SetSamplesPerLine(long value) { return NotifyIf(SetLong(m_samplesPerLine, value)); }
   long GetLinesPerPlane();
-  BOOL SetLinesPerPlane(long value) { return NotifyIf(SetLong(m_linesPerPlane, value < 1 ? 1 : value)); }
+  BOOL SetLinesPerPlane(long value) {
+    return RoiLinesIf(NotifyIf(SetLong(m_linesPerPlane, value < 1 ? 1 : value)));
+  }
   long GetPlanesPerVolume();
   // Kept within 1..2000.
   BOOL SetPlanesPerVolume(long value);
@@ -368,6 +374,10 @@ class COleRecording : public COleAndDatabaseCommandTarget, public AfxInterfacePa
   struct CLinkPart final : IDatabaseOwnerLink {};
   struct CLookupPart final : IInterfaceLookupLink {};
 
+  BOOL RoiLinesIf(BOOL changed) {
+    if (changed) SendRoiLines();
+    return changed;
+  }
   // Pieces of the copies, by the groups of values they share.
   void CopyFrameCounts(const COleRecording& from);
   void CopyGeometry(const COleRecording& from);
@@ -375,6 +385,7 @@ class COleRecording : public COleAndDatabaseCommandTarget, public AfxInterfacePa
   void CopyScanValues(const COleRecording& from);
   BOOL CopyTriggers(const COleRecording& from);
   BOOL CopyScanTexts(const COleRecording& from);
+  void CopyOverlays(const COleRecording& from);
 
   struct CEventPart final : IEventLink {};
   struct CRoiEditorPart final : IRoiEditorLink {};

@@ -103,4 +103,7 @@ STDMETHODIMP COleRecording::LockHardware(VARIANT_BOOL Lock, VARIANT_BOOL* previo
   return ReturnValue(previous, LockHardware(static_cast<short>(Lock)));
 }
 
-STDMETHODIMP COleRecording::TimeIntervalActivated(LONG) { return S_OK; }
+STDMETHODIMP COleRecording::TimeIntervalActivated(LONG lTimer) {
+  TimeIntervalActivated(static_cast<long>(lTimer));
+  return S_OK;
+}

@@ -15,6 +15,7 @@
 //   the four trigger texts                         yes       yes                     yes
 //   objective                                      yes       no                      yes
 //   tracks, lasers, timers, markers                Assign    Synchronize             CopySettingsFrom
+//   region and bleach overlays                     copied    no                      copied
 //
 // Name, description, notes, image path, user, database path and row id are
 // never copied. None of them locks: they run on the recording's own thread.
@@ -23,6 +24,7 @@
 #include "dataserver/document/OleRecording.h"
 #include "dataserver/document/OleTimers.h"
 #include "dataserver/document/OleTracks.h"
+#include "dataserver/overlay/VectorOverlay.h"
 
 void COleRecording::CopyFrameCounts(const COleRecording& from) {
   m_samplesPerLine = from.m_samplesPerLine;
@@ -73,6 +75,12 @@ void COleRecording::CopyScanValues(const COleRecording& from) {
   m_cameraOffsetY = from.m_cameraOffsetY;
 }
 
+void COleRecording::CopyOverlays(const COleRecording& from) {
+  // An overlay the source lacks empties this one's.
+  if (from.m_roiOverlay || m_roiOverlay) GetRoiOverlay()->CopyFrom(from.m_roiOverlay);
+  if (from.m_bleachOverlay || m_bleachOverlay) GetBleachOverlay()->CopyFrom(from.m_bleachOverlay);
+}
+
 BOOL COleRecording::CopyTriggers(const COleRecording& from) {
   return m_startScanTriggerIn.AssignOrEmpty(&from.m_startScanTriggerIn) &&
          m_stopScanTriggerIn.AssignOrEmpty(&from.m_stopScanTriggerIn) &&
@@ -105,6 +113,7 @@ COleRecording* COleRecording::CopyFrom(const COleRecording* source) {
     else
       own[i]->RemoveAll();
   }
+  CopyOverlays(from);
   return this;
 }
 
@@ -141,6 +150,7 @@ BOOL COleRecording::CopySettingsFrom(const COleRecording* source) {
   COleCollectionCommandTarget* own[] = {m_tracks, m_lasers, m_timers, m_markers};
   for (int i = 0; i < 4; ++i)
     if (sources[i] && own[i] && !own[i]->CopySettingsFrom(sources[i])) return FALSE;
+  CopyOverlays(from);
   return TRUE;
 }
 

@@ -17,6 +17,7 @@
 #include "dataserver/document/OleTrack.h"
 #include "dataserver/document/OleTracks.h"
 #include "dataserver/document/tests/AutomationSupport.h"
+#include "hardware/testing/FakeHardwareServer.h"
 #include "scan/testing/FakeOldRastrion.h"
 
 namespace {
@@ -129,8 +130,9 @@ TEST_F(CollectionAutomation, AnItemAClientHoldsOutlivesItsRemoval) {
 }
 
 TEST_F(CollectionAutomation, AddNewThatTheScanControllerRefusesGivesNothingAndAddsNothing) {
+  yrel::hardware::testing::FakeHardwareServer server;
   FakeOldRastrion controller;
-  ASSERT_TRUE(recording->Connect(&controller));
+  ASSERT_TRUE(recording->Connect(server.Document(), &controller, nullptr));
   CComVariant tracks = Tracks({"First"});
   EXPECT_EQ(controller.tracks.size(), 1u);
   controller.failing.insert("TrackAdd");

@@ -13,7 +13,9 @@
 #include "dataserver/document/OleTracks.h"
 #include "dataserver/document/tests/AutomationSupport.h"
 #include "dataserver/document/tests/RecordingTestSchema.h"
+#include "dataserver/overlay/VectorOverlay.h"
 #include "platform/dao/testing/DaoFixture.h"
+#include "hardware/testing/FakeHardwareServer.h"
 #include "scan/testing/FakeOldRastrion.h"
 
 namespace {
@@ -46,6 +48,7 @@ class RecordingAutomation : public ::testing::Test {
   COleRecording* recording;
   IDispatch* dispatch;
   NoticeCounter counter;
+  yrel::hardware::testing::FakeHardwareServer server;
   FakeOldRastrion controller;
 };
 
@@ -88,7 +91,7 @@ TEST_F(RecordingAutomation, CopyRefusesWhatIsNotARecordingAndChangesNothing) {
 }
 
 TEST_F(RecordingAutomation, ChangesWhileTheHardwareIsLockedReachTheControllerOnlyAtTheRelease) {
-  ASSERT_TRUE(recording->Connect(&controller));
+  ASSERT_TRUE(recording->Connect(server.Document(), &controller, nullptr));
   static_cast<COleTrack*>(recording->GetTrackList()->AddNewItem())->SetName("T");
   controller.calls.clear();
   EXPECT_EQ(Shown(Call(dispatch, "LockHardware", {true})), "BOOL:0");
@@ -137,6 +140,72 @@ TEST_F(RecordingAutomation, ASpotBleachChangeOfATrackTravelsUpToTheRecordingsEve
     EXPECT_EQ(Put(track.pdispVal, c.name, c.value), S_OK) << c.name;
     EXPECT_EQ(counter.notices, c.notices) << c.name;
   }
+}
+
+TEST_F(RecordingAutomation, ChangesOfTheLineCountModeOrRegionUseSendTheRegionLines) {
+  ASSERT_TRUE(recording->Connect(server.Document(), &controller, nullptr));
+  struct Case {
+    const char* name;
+    CComVariant value;
+    int sent;
+  } cases[] = {
+      {"LinesPerPlane", LONG(256), 1}, {"LinesPerPlane", LONG(256), 0}, {"ScanMode", "Plane", 1},
+      {"UseROIs", true, 1},            {"UseROIs", SHORT(5), 0},        {"ZoomX", 3.0, 0},
+  };
+  for (const Case& c : cases) {
+    controller.calls.clear();
+    EXPECT_EQ(Put(dispatch, c.name, c.value), S_OK) << c.name;
+    EXPECT_EQ(controller.CountCalls("SetRoiLines"), c.sent) << c.name;
+  }
+}
+
+void AddRegions(CVectorOverlay* overlay, int count) {
+  const OverlayPoint knots[] = {{10, 10}, {40, 10}, {40, 30}};
+  for (int i = 0; i < count; ++i) overlay->AddElement(kOverlayClosedPolyLine, knots, 3);
+}
+
+TEST_F(RecordingAutomation, MeanOfRegionScansMakeOnePlanePerEnabledRegionWhenRegionsAreUsed) {
+  struct Case {
+    const char* mode;
+    bool useRois;
+    int regions;  // -1: no overlay at all
+    int disabled;
+    const char* planes;
+  } cases[] = {
+      {"MeanOfRoi", true, 3, 0, "I4:3"},      {"StackMeanOfRoi", true, 4, 1, "I4:3"},
+      {"MeanOfRoi", false, 3, 0, "I4:1"},     {"MeanOfRoi", true, -1, 0, "I4:1"},
+      {"MeanOfRoi", true, 2, 2, "I4:1"},      {"Stack", true, 3, 0, "I4:7"},
+  };
+  for (const Case& c : cases) {
+    COleRecording* r = new COleRecording;
+    IDispatch* d = DispatchOf(r);
+    EXPECT_EQ(Put(d, "PlanesPerVolume", CComVariant(LONG(7))), S_OK);
+    if (c.regions >= 0) AddRegions(r->GetRoiOverlay(), c.regions);
+    for (int i = 0; i < c.disabled; ++i) r->GetRoiOverlay()->EnableElement(i, FALSE);
+    EXPECT_EQ(Put(d, "UseROIs", CComVariant(c.useRois)), S_OK);
+    EXPECT_EQ(Put(d, "ScanMode", CComVariant(c.mode)), S_OK);
+    EXPECT_EQ(Shown(Get(d, "PlanesPerVolume")), c.planes) << c.mode << " " << c.regions;
+    d->Release();
+    r->Release();
+  }
+}
+
+TEST_F(RecordingAutomation, CopiesOfAllAndOfSettingsTakeTheRegionsAndEmptyThemWhenTheSourceHasNone) {
+  COleRecording* source = new COleRecording;
+  AddRegions(source->GetRoiOverlay(), 2);
+  AddRegions(source->GetBleachOverlay(), 1);
+  EXPECT_EQ(recording->CopyFrom(source), recording);
+  EXPECT_EQ(recording->GetRoiOverlay()->GetElementCount(), 2);
+  EXPECT_EQ(recording->GetBleachOverlay()->GetElementCount(), 1);
+  COleRecording* bare = new COleRecording;
+  EXPECT_TRUE(recording->CopySettingsFrom(bare));
+  EXPECT_EQ(recording->GetRoiOverlay()->GetElementCount(), 0);
+  EXPECT_EQ(recording->GetBleachOverlay()->GetElementCount(), 0);
+  AddRegions(recording->GetRoiOverlay(), 1);
+  EXPECT_TRUE(recording->CopyScanParametersFrom(source));
+  EXPECT_EQ(recording->GetRoiOverlay()->GetElementCount(), 1) << "scan parameters leave the regions";
+  bare->Release();
+  source->Release();
 }
 
 // The members a full tree sets, per object kind, with a value that depends
