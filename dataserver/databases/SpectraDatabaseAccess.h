@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "dataserver/databases/DyeSpectrumRecord.h"
+#include "dataserver/databases/DyeTreeNode.h"
 #include "interfaces/dataserver/IDyeDatabase.h"
+
+class CKqvDyeTreeControl;
 
 class CSpectraDatabaseAccess {
  public:
@@ -43,9 +46,29 @@ class CSpectraDatabaseAccess {
   // entries were deleted; TRUE only when all were.
   BOOL DeleteEntries(const std::vector<CSafeString>& folders, const std::vector<CSafeString>& names, long& done);
 
+  // The tree control the tree operations fill (not owned; null: none).
+  void SetTreeControl(CKqvDyeTreeControl* tree) { m_pTree = tree; }
+  // Reads every folder and dye into a new tree and shows it; on failure the
+  // shown tree stays. Ends a pending cut display (greyed marks cleared).
+  BOOL LoadDyeTree();
+  // The same deletion for the entries of a selection; with `ask` the user
+  // confirms first (No deletes nothing). The tree is reloaded afterwards.
+  BOOL DeleteEntries(const std::vector<CSafeString>& folders, const std::vector<CSafeString>& names,
+                     const char* description, BOOL ask, long& done);
+  // Renames the folder of `node`, then each sub-folder by its own full
+  // path; FALSE at the first failure (a failed rename is reported).
+  BOOL RenameFolderTree(const CDyeTreeNode* node, const char* newPath);
+  // The folder path and name of a dye node; FALSE for a folder or null.
+  static BOOL GetDyeLocation(const CDyeTreeNode* node, CSafeString& folder, CSafeString& name);
+  BOOL SetDyeComment(const CDyeTreeNode* node, const char* text);
+  BOOL SetDyeMbs(const CDyeTreeNode* node, const char* text);
+  BOOL SetDyeObjective(const CDyeTreeNode* node, const char* text);
+  BOOL SetDyeExcitation(const CDyeTreeNode* node, const CDynArray<double>& from, const CDynArray<double>& to);
+
  private:
   // The database's IDyeDatabase (a reference added), or null.
   IDyeDatabase* Database() const;
 
   IUnknown* m_pDatabase;
+  CKqvDyeTreeControl* m_pTree = nullptr;
 };
