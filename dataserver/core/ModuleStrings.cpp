@@ -26,6 +26,7 @@ const ModuleString kStrings[] = {
     {3306, "Invalid parameter for initialize a xy-plane of a image to zero."},
     {3314, "Invalid parameters for read camera parameters"},
     {3316, "Invalid parameter for file read from image file"},
+    {3321, "Invalid parameters for render series operation."},
     {3329, "Invalid parameter at ole call."},
     {3332, "Invalid parameter for preparing image output."},
     {3336, "Invalid parameter on building image object."},
