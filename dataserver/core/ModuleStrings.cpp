@@ -16,6 +16,7 @@ const ModuleString kStrings[] = {
     {3236, "Can not move the file\n%s\nto\n%s"},
     {3237, "%s\nCan not open file."},
     {3239, "There is no scan parameter infomation for the image.\nImported file?"},
+    {3261, "System configuration problem!\nThe Deconvolution components can not be found."},
     {3262, "Don't know what to print !"},
     {3266, "There is already a dye \"%s\" in the folder \"%s\"\nOverwrite existing entry?"},
     {3269, "Can not read from database \" %s \""},

@@ -1,0 +1,35 @@
+#pragma once
+// The parameters of one deconvolution, as the deconvolution dialogs keep them
+// (profile section "DCV"): the method and its settings, the global optics and
+// one record of optics per channel. Wavelengths in metres.
+#include <string>
+#include <vector>
+
+struct DeconvolutionChannelOptics {
+  std::string name;
+  std::string pinholeDescription;  // empty: no pinhole (wide-field)
+  double pinholeAiry = 1.0;        // Airy units
+  double excitation = 6.33e-7;     // metres
+  double emission = 6.33e-7;       // metres
+};
+
+struct CDeconvolutionParameters {
+  int method = 0;             // "Method": 0, 1 or 2
+  double restoration = 0.0;   // "Restauration"
+  int gcv = 0;                // "GCV"
+  int maximumIterations = 0;  // "MaximumIterations"
+  int autoStop = 0;           // "AutoStop"
+  double autoStopRatio = 0.0; // "AutoStopRatio"
+  int numberNeighbours = 0;   // "NumberNeighbours"
+  double sharpness = 0.0;     // "Sharpness"
+  double magnification = 40.0;
+  double numericalAperture = 1.0;
+  double refractiveIndex = 1.0;  // of the immersion medium
+  std::vector<DeconvolutionChannelOptics> channels;
+
+  // The channel's record, or the defaults for a channel without one.
+  DeconvolutionChannelOptics Channel(int index) const {
+    return index >= 0 && static_cast<std::size_t>(index) < channels.size() ? channels[index]
+                                                                           : DeconvolutionChannelOptics{};
+  }
+};
