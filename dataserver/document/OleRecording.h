@@ -309,6 +309,15 @@ class COleRecording : public COleAndDatabaseCommandTarget, public AfxInterfacePa
   void SetScanGeometry(long samplesPerLine, long linesPerPlane, double rotation, double sample0X, double sample0Y,
                        double zoomX, double zoomY);
 
+  // The region and bleach overlays as stored blocks: a malloc'ed block the
+  // caller frees, null when the overlay is missing or has no elements.
+  // Loading creates a missing overlay and scales the knots; a block must be
+  // whole (its size given), a damaged one is refused.
+  BYTE* SaveRoisToBuffer(int& size);
+  BOOL LoadRoisFromBuffer(const BYTE* block, size_t size, double scaleX, double scaleY);
+  BYTE* SaveBleachRegionsToBuffer(int& size);
+  BOOL LoadBleachRegionsFromBuffer(const BYTE* block, size_t size, double scaleX, double scaleY);
+
   // The part whose delegate hears the change notification; its creator links it.
   IEventLink* GetEventLink() { return &m_eventPart; }
   IRoiEditorLink* GetRoiEditorLink() { return &m_roiEditorPart; }

@@ -15,6 +15,15 @@
 #include "dataserver/document/OleRecording.h"
 #include "dataserver/document/OleTimer.h"
 #include "dataserver/document/OleTrack.h"
+#include "dataserver/document/OleTracks.h"
+#include "dataserver/document/OleBeamSplitters.h"
+#include "dataserver/document/OleDataChannels.h"
+#include "dataserver/document/OleDetectionChannels.h"
+#include "dataserver/document/OleIlluminationChannels.h"
+#include "dataserver/document/OleLasers.h"
+#include "dataserver/document/OleMarkers.h"
+#include "dataserver/document/OleTimers.h"
+#include "interfaces/dataserver/IOleMruList.h"
 #include "dataserver/document/tests/AutomationSupport.h"
 
 namespace {
@@ -70,6 +79,58 @@ TEST(ParameterAutomation, EveryKindAnswersEachDispidOneToItsCountByName) {
     EXPECT_EQ(*ids.rbegin(), kind.members) << kind.label;
     EXPECT_EQ(object->Release(), 0u) << kind.label << " lives on one count";
   }
+}
+
+TEST(ParameterAutomation, EveryClassOfTheTreeIsMadeByItsNameWithoutOwnerAndAnswersItsInterface) {
+  struct Case {
+    const char* className;
+    const IID& iid;
+  } cases[] = {
+      {"COleRecording", IID_IOleRecording},
+      {"COleTrack", IID_IOleTrack},
+      {"COleDetectionChannel", IID_IOleDetectionChannel},
+      {"COleIlluminationChannel", IID_IOleIlluminationChannel},
+      {"COleDataChannel", IID_IOleDataChannel},
+      {"COleBeamSplitter", IID_IOleBeamSplitter},
+      {"COleLaser", IID_IOleLaser},
+      {"COleMarker", IID_IOleMarker},
+      {"COleTimer", IID_IOleTimer},
+      {"COleTracks", IID_IOleTracks},
+      {"COleLasers", IID_IOleLasers},
+      {"COleTimers", IID_IOleTimers},
+      {"COleMarkers", IID_IOleMarkers},
+      {"COleDetectionChannels", IID_IOleDetectionChannels},
+      {"COleIlluminationChannels", IID_IOleIlluminationChannels},
+      {"COleDataChannels", IID_IOleDataChannels},
+      {"COleBeamSplitters", IID_IOleBeamSplitters},
+  };
+  for (const Case& c : cases) {
+    CRuntimeClass* runtime = CRuntimeClass::FromName(c.className);
+    ASSERT_NE(runtime, nullptr) << c.className;
+    auto* target = static_cast<CCmdTarget*>(runtime->CreateObject());
+    ASSERT_NE(target, nullptr) << c.className;
+    IDispatch* dispatch = nullptr;
+    EXPECT_EQ(target->ExternalQueryInterface(&c.iid, reinterpret_cast<void**>(&dispatch)), S_OK) << c.className;
+    EXPECT_EQ(dispatch, target->GetIDispatch(FALSE)) << c.className;
+    IUnknown* other = nullptr;
+    EXPECT_EQ(target->ExternalQueryInterface(&IID_IOleMruList, reinterpret_cast<void**>(&other)), E_NOINTERFACE)
+        << c.className;
+    dispatch->Release();
+    EXPECT_EQ(target->ExternalRelease(), 0u) << c.className;
+  }
+}
+
+TEST(ParameterAutomation, ACollectionWithoutOwnerAddsItemsWithoutAScanController) {
+  auto* tracks = static_cast<COleTracks*>(CRuntimeClass::FromName("COleTracks")->CreateObject());
+  IDispatch* dispatch = tracks->GetIDispatch(FALSE);
+  CComVariant track = CallAt(dispatch, 3);
+  ASSERT_NE(track.pdispVal, nullptr);
+  HardwareAddress address;
+  EXPECT_EQ(tracks->GetHardwareInterfaceFor(address, tracks->GetItemAt(0)), nullptr);
+  EXPECT_EQ(address.index[HardwareAddress::kTrack], 0);
+  EXPECT_EQ(Shown(GetAt(dispatch, 1)), "I4:1");
+  track.Clear();
+  tracks->Detach();
 }
 
 struct MemberCase {

@@ -208,6 +208,27 @@ TEST_F(RecordingAutomation, CopiesOfAllAndOfSettingsTakeTheRegionsAndEmptyThemWh
   source->Release();
 }
 
+TEST_F(RecordingAutomation, RegionBlocksGoOutAndComeBackScaledAndADamagedOneIsRefused) {
+  int size = -2;
+  EXPECT_EQ(recording->SaveRoisToBuffer(size), nullptr) << "no overlay yet";
+  recording->GetRoiOverlay();
+  EXPECT_EQ(recording->SaveRoisToBuffer(size), nullptr) << "an empty overlay";
+  AddRegions(recording->GetRoiOverlay(), 2);
+  BYTE* block = recording->SaveRoisToBuffer(size);
+  ASSERT_NE(block, nullptr);
+  COleRecording* other = new COleRecording;
+  ASSERT_TRUE(other->LoadBleachRegionsFromBuffer(block, size, 2.0, 0.5));
+  COverlayElement element;
+  ASSERT_EQ(other->GetBleachOverlay()->GetElementCount(), 2);
+  ASSERT_TRUE(other->GetBleachOverlay()->GetElement(1, element));
+  EXPECT_EQ(element.knots[1].x, 80.0);
+  EXPECT_EQ(element.knots[1].y, 5.0);
+  EXPECT_FALSE(other->LoadRoisFromBuffer(block, size / 2, 1.0, 1.0)) << "a cut block";
+  EXPECT_FALSE(other->LoadRoisFromBuffer(nullptr, 0, 1.0, 1.0));
+  std::free(block);
+  other->Release();
+}
+
 // The members a full tree sets, per object kind, with a value that depends
 // on the object's position so that mixed-up rows show.
 struct Setting {
