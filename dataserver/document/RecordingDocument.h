@@ -13,8 +13,8 @@
 #include <algorithm>
 #include <set>
 
+#include "dataserver/document/RecordingDocumentParts.h"
 #include "interfaces/dataserver/IRecordingDocument.h"
-#include "interfaces/dataserver/links/DatabaseOwnerLink.h"
 #include "platform/afx/Document.h"
 
 class CImageDataStore;
@@ -147,10 +147,24 @@ class CRecordingDocument : public CDocument {
   // The automation object, made and bound on first request; one reference added.
   IDispatch* GetAutomationObject();
 
-  // The document's database-owner part: the stores it makes pass their
-  // requests to it, and it on to its link (the session root's part).
-  struct CDatabaseOwnerPart final : IDatabaseOwnerLink {
-  } m_xDatabaseOwnerLink;
+  // The link-interface parts (RecordingDocumentParts.h). The stores the
+  // document makes pass their database-owner requests to its part.
+  CRecordingImageDataPart m_xImageDataLink{*this};
+  CRecordingOptionsPart m_xOptionsLink{*this};
+  CRecordingCommandPart m_xCommandLink;
+  CRecordingChannelColorPart m_xChannelColorLink;
+  CRecordingCurrentRecordingPart m_xCurrentRecordingLink;
+  CRecordingInterfaceLookupPart m_xInterfaceLookupLink;
+  CRecordingDatabaseOwnerPart m_xDatabaseOwnerLink;
+  CRecordingEventPart m_xEventLink;
+  CRecordingGenericPart m_xGenericLink;
+  CRecordingScanParameterPart m_xScanParameterLink;
+  CRecordingLineScanPart m_xLineScanLink;
+  CRecordingRangeSelectionPart m_xRangeSelectionLink;
+  CRecordingPointSelectionPart m_xPointSelectionLink;
+  CRecordingLineSelectionPart m_xLineSelectionLink;
+  CRecordingFcsPositionPart m_xFcsPositionLink;
+  CRecordingRoiEditorPart m_xRoiEditorLink;
 
  protected:
   void OnDisplayOrthogonalSections() { SwitchDisplayMode(eDisplayModeOrthoSections, 0); }

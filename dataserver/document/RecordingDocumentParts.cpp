@@ -1,0 +1,36 @@
+#include "dataserver/document/RecordingDocumentParts.h"
+
+#include "dataserver/document/ImageDataStore.h"
+#include "dataserver/document/RecordingDocument.h"
+
+namespace {
+constexpr LinkResult kWhite = 0xFFFFFF;
+}
+
+IImageDataLink* CRecordingImageDataPart::GetPrimaryDelegate() {
+  CImageDataStore* store = nullptr;
+  return m_document.GetMainStore(&store) ? store->GetImageDataLink() : nullptr;
+}
+
+LinkResult CRecordingImageDataPart::GetMainImageStore(LinkWord out) {
+  return m_document.GetMainStore(reinterpret_cast<CImageDataStore**>(out));
+}
+
+LinkResult CRecordingImageDataPart::Store(int slot, LinkWord out, LinkWord create) {
+  return m_document.GetStore(slot, reinterpret_cast<CImageDataStore**>(out), create != 0);
+}
+
+LinkResult CRecordingImageDataPart::Op22() { return m_document.ReleaseStore(2); }
+LinkResult CRecordingImageDataPart::Op23() { return m_document.ReleaseStore(3); }
+LinkResult CRecordingImageDataPart::Op24() { return m_document.ReleaseStore(6); }
+LinkResult CRecordingImageDataPart::Op25() { return m_document.RetireMainStore(); }
+
+LinkResult CRecordingOptionsPart::Op11() {
+  IOptionsLink* delegate = GetPrimaryDelegate();
+  return m_document.GetPrinting() || !delegate ? kWhite : delegate->Op11();
+}
+
+LinkResult CRecordingOptionsPart::Op12() {
+  IOptionsLink* delegate = GetPrimaryDelegate();
+  return m_document.GetPrinting() || !delegate ? kWhite : delegate->Op12();
+}

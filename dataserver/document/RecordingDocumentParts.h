@@ -1,0 +1,60 @@
+#pragma once
+// The link-interface parts of a recording document, through which its views,
+// control bars and stores reach their services. The session root sets link
+// A of each part to its own part of the same interface; views may set link
+// B. Two parts answer themselves: the image-data part (the document's store
+// slots, everything else from the main store, made on the way) and the
+// options part (white for the two colour options while printing).
+#include "interfaces/dataserver/links/Links.h"
+
+class CRecordingDocument;
+
+struct CRecordingImageDataPart final : IImageDataLink {
+  explicit CRecordingImageDataPart(CRecordingDocument& document) : m_document(document) {}
+  // The main store's part, the store made when absent; null when it cannot be.
+  IImageDataLink* GetPrimaryDelegate() override;
+  // *out (a store pointer) is the main store; 1 when available.
+  LinkResult GetMainImageStore(LinkWord out) override;
+  // Store slots 2 to 6: (out, create).
+  LinkResult GetImageStore1(LinkWord out, LinkWord create) override { return Store(2, out, create); }
+  LinkResult GetImageStore2(LinkWord out, LinkWord create) override { return Store(3, out, create); }
+  LinkResult GetImageStore3(LinkWord out, LinkWord create) override { return Store(4, out, create); }
+  LinkResult GetImageStore4(LinkWord out, LinkWord create) override { return Store(5, out, create); }
+  LinkResult GetImageStore5(LinkWord out, LinkWord create) override { return Store(6, out, create); }
+  // Releasing slots 2, 3 and 6, and retiring the main store into slot 2.
+  LinkResult Op22() override;
+  LinkResult Op23() override;
+  LinkResult Op24() override;
+  LinkResult Op25() override;
+
+ private:
+  LinkResult Store(int slot, LinkWord out, LinkWord create);
+  CRecordingDocument& m_document;
+};
+
+struct CRecordingOptionsPart final : IOptionsLink {
+  explicit CRecordingOptionsPart(CRecordingDocument& document) : m_document(document) {}
+  // The two colour options: white (0xFFFFFF) while the document prints or
+  // without delegate, else the delegate's answer.
+  LinkResult Op11() override;
+  LinkResult Op12() override;
+
+ private:
+  CRecordingDocument& m_document;
+};
+
+// The parts that only forward.
+struct CRecordingCommandPart final : ICommandLink {};
+struct CRecordingChannelColorPart final : IChannelColorLink {};
+struct CRecordingCurrentRecordingPart final : ICurrentRecordingLink {};
+struct CRecordingInterfaceLookupPart final : IInterfaceLookupLink {};
+struct CRecordingDatabaseOwnerPart final : IDatabaseOwnerLink {};
+struct CRecordingEventPart final : IEventLink {};
+struct CRecordingGenericPart final : IGenericLink21 {};
+struct CRecordingScanParameterPart final : IScanParameterLink {};
+struct CRecordingLineScanPart final : ILineScanLink {};
+struct CRecordingRangeSelectionPart final : IRangeSelectionLink {};
+struct CRecordingPointSelectionPart final : IPointSelectionLink {};
+struct CRecordingLineSelectionPart final : ILineSelectionLink {};
+struct CRecordingFcsPositionPart final : IFcsPositionLink {};
+struct CRecordingRoiEditorPart final : IRoiEditorLink {};
