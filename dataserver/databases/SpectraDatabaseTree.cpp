@@ -2,17 +2,13 @@
 #include <string>
 
 #include "dataserver/core/MessageReporter.h"
+#include "dataserver/databases/DyeDatabaseTexts.h"
 #include "dataserver/databases/KqvDyeTreeControl.h"
 #include "dataserver/databases/SpectraDatabaseAccess.h"
 #include "platform/afx/WinApp.h"
 #include "platform/com/Bstr.h"
 
 namespace {
-
-// Texts of the dye tree's own questions and messages.
-constexpr char kTextDeleteWarning[] = "Warning!\n\n%s will be deleted!\nContinue?";  // text 4401
-constexpr char kTextCannotRenameFolder[] =
-    "Unable to rename folder \"%s\" to \"%s\".\nPlease try a different name.";  // message 3471
 
 BSTR Text(const char* text) { return yrel::com::BstrFromUtf8(text ? text : ""); }
 
@@ -72,8 +68,8 @@ BOOL CSpectraDatabaseAccess::DeleteEntries(const std::vector<CSafeString>& folde
   done = 0;
   if (!m_pTree || !m_pDatabase) return FALSE;
   if (ask) {
-    CSafeString question;
-    if (!question.Format(kTextDeleteWarning, description ? description : "")) {
+    CSafeString format, question;
+    if (!LoadDyeText(format, kTextDeleteWarning) || !question.Format(format, description ? description : "")) {
       ReportOutOfMemory();
       return FALSE;
     }
@@ -99,8 +95,9 @@ BOOL CSpectraDatabaseAccess::RenameFolderTree(const CDyeTreeNode* node, const ch
   VARIANT_BOOL exists = VARIANT_FALSE;
   BOOL ok = oldText && newText && SUCCEEDED(database->FolderExists(oldText, &exists));
   if (ok && exists && FAILED(database->RenameFolder(oldText, newText))) {
-    CSafeString text;
-    if (text.Format(kTextCannotRenameFolder, static_cast<const char*>(oldPath), newPath))
+    CSafeString format, text;
+    if (LoadDyeText(format, kTextCannotRenameFolder) &&
+        text.Format(format, static_cast<const char*>(oldPath), newPath))
       AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
     ok = FALSE;
   }
