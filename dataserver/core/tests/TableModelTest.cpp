@@ -160,3 +160,17 @@ TEST_F(TableTest, ClickingARowSelectsIt) {
   ASSERT_EQ(table.OnButtonDown(canvas.Bitmap(), 100, RowTop(2) + 2), S_OK);
   EXPECT_EQ(table.GetSelectedRow(), 2);
 }
+
+TEST_F(TableTest, DoubleClickingABorderGivesTheColumnItsNaturalWidth) {
+  table.SetSizingMode(CTableModel::kResizable);
+  table.SetColumnWidth(1, 20);  // border of "B" at 80
+  const int natural = table.GetNaturalWidth(1);
+  ASSERT_GT(natural, 20);
+  ASSERT_EQ(table.OnDoubleClick(canvas.Bitmap(), 80, 5), S_OK);
+  EXPECT_EQ(table.GetColumnWidth(1), natural);
+  EXPECT_EQ(table.GetColumnWidth(0), 60);
+  table.SetSizingMode(CTableModel::kFixedWidths);
+  table.SetColumnWidth(1, 20);
+  ASSERT_EQ(table.OnDoubleClick(canvas.Bitmap(), 80, 5), S_OK);
+  EXPECT_EQ(table.GetColumnWidth(1), 20) << "fixed widths stay";
+}
