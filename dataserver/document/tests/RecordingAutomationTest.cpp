@@ -358,6 +358,14 @@ TEST_F(RecordingAutomation, AWholeTreeSetThroughAutomationIsStoredLoadedAndCopie
   EXPECT_EQ(Snapshot(copyDispatch), built);
   EXPECT_EQ(Shown(Get(copyDispatch, "Name")), "BSTR:") << "a copy keeps its own name";
 
+  // Copy through automation matches the tree item by item.
+  COleRecording* matched = new COleRecording;
+  IDispatch* matchedDispatch = DispatchOf(matched);
+  EXPECT_EQ(Shown(Call(matchedDispatch, "Copy", {loadedDispatch})), "BOOL:-1");
+  EXPECT_EQ(Snapshot(matchedDispatch), built);
+  matchedDispatch->Release();
+  matched->Release();
+
   // The copy owns its own tree: changing it leaves the loaded one alone.
   CComVariant first = Call(Call(copyDispatch, "Tracks").pdispVal, "Item", {LONG(0)});
   EXPECT_EQ(Put(first.pdispVal, "Name", CComVariant("Changed")), S_OK);
