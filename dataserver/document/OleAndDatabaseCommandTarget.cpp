@@ -8,14 +8,17 @@
 
 #include "dataserver/document/OleCollectionCommandTarget.h"
 #include "dataserver/document/RecordVariant.h"
+#include "platform/afx/OleLock.h"
 
 IMPLEMENT_DYNAMIC(COleAndDatabaseCommandTarget, CCmdTarget)
 
+// Every live object holds the application lock, so the server stays loaded under it.
 COleAndDatabaseCommandTarget::COleAndDatabaseCommandTarget(COleCollectionCommandTarget* owner) : m_pOwner(owner) {
   EnableAutomation();
+  AfxOleLockApp();
 }
 
-COleAndDatabaseCommandTarget::~COleAndDatabaseCommandTarget() = default;
+COleAndDatabaseCommandTarget::~COleAndDatabaseCommandTarget() { AfxOleUnlockApp(); }
 
 BOOL COleAndDatabaseCommandTarget::NameMatches(const CSafeString& stored, const char* name) {
   return !stored.IsEmpty() && name != nullptr && strcasecmp(stored, name) == 0;

@@ -7,16 +7,20 @@
 #include "dataserver/document/DatabaseAccess.h"
 #include "dataserver/document/OleAndDatabaseCommandTarget.h"
 #include "dataserver/document/RecordingDatabaseVersion.h"
+#include "platform/afx/OleLock.h"
 
 IMPLEMENT_DYNAMIC(COleCollectionCommandTarget, CCmdTarget)
 
+// Every live object holds the application lock, so the server stays loaded under it.
 COleCollectionCommandTarget::COleCollectionCommandTarget(COleAndDatabaseCommandTarget* owner) : m_pOwner(owner) {
   EnableAutomation();
+  AfxOleLockApp();
 }
 
 COleCollectionCommandTarget::~COleCollectionCommandTarget() {
   for (COleAndDatabaseCommandTarget* item : m_items)
     if (item) item->Detach();
+  AfxOleUnlockApp();
 }
 
 void COleCollectionCommandTarget::NotifyParametersChanged() {

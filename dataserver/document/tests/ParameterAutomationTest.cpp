@@ -24,6 +24,7 @@
 #include "dataserver/document/OleMarkers.h"
 #include "dataserver/document/OleTimers.h"
 #include "interfaces/dataserver/IOleMruList.h"
+#include "platform/afx/OleLock.h"
 #include "dataserver/document/tests/AutomationSupport.h"
 
 namespace {
@@ -118,6 +119,20 @@ TEST(ParameterAutomation, EveryClassOfTheTreeIsMadeByItsNameWithoutOwnerAndAnswe
     dispatch->Release();
     EXPECT_EQ(target->ExternalRelease(), 0u) << c.className;
   }
+}
+
+TEST(ParameterAutomation, EveryLiveObjectOfATreeHoldsTheApplicationLock) {
+  const long before = AfxOleGetLockCount();
+  COleRecording* recording = new COleRecording;
+  auto* track = static_cast<COleTrack*>(recording->GetTrackList()->AppendItem());
+  track->DetectionChannels()->AppendItem();
+  // The recording, its tracks collection, the track, its detection channels and the channel.
+  EXPECT_EQ(AfxOleGetLockCount() - before, 5);
+  IDispatch* held = track->GetIDispatch(TRUE);
+  recording->Release();
+  EXPECT_EQ(AfxOleGetLockCount() - before, 1) << "the track a client holds, its detached collections gone";
+  held->Release();
+  EXPECT_EQ(AfxOleGetLockCount(), before);
 }
 
 TEST(ParameterAutomation, ACollectionWithoutOwnerAddsItemsWithoutAScanController) {
