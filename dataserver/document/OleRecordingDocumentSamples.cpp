@@ -23,8 +23,13 @@ LONG BytesPerPixelFor(LONG hint, const CImageGeometry& g, LONG channel) {
   return code == kImageTypeFloat ? 4 : code;
 }
 
-// The sample type a bytes-per-pixel value stands for.
-int SampleTypeFor(LONG bytesPerPixel) { return bytesPerPixel == 4 ? kImageTypeFloat : bytesPerPixel; }
+// The sample type a bytes-per-pixel value stands for with a channel: 4 is
+// float, 2 the channel's own words when they are 16-bit ones.
+int SampleTypeFor(LONG bytesPerPixel, const CImageGeometry& g, LONG channel) {
+  if (bytesPerPixel == 4) return kImageTypeFloat;
+  if (bytesPerPixel == 2 && g.GetChannelDataType(channel) == kImageType16Bit) return kImageType16Bit;
+  return bytesPerPixel;
+}
 
 // The array a VARIANT holds directly or through a VARIANT reference.
 SAFEARRAY* ArrayOf(const VARIANT* value) {
@@ -87,9 +92,10 @@ STDMETHODIMP COleRecordingDocument::get_ScanLine(LONG lChannelNumber, LONG lStac
   *plBytesPerPixel = BytesPerPixelFor(*plBytesPerPixel, g, lChannelNumber);
   const LONG bpp = *plBytesPerPixel;
   const VARTYPE vt = bpp == 4 ? VT_R4 : bpp == 1 ? VT_UI1 : VT_I2;
-  MakeArray(result, vt, g.m_nSamples, SampleTypeFor(bpp), [&](void* data) {
-    store->ReadLine(lChannelNumber, lStackNumber, lPlaneNumber, lLineNumber, static_cast<int>(g.m_nSamples),
-                    SampleTypeFor(bpp), data);
+  const int type = SampleTypeFor(bpp, g, lChannelNumber);
+  MakeArray(result, vt, g.m_nSamples, type, [&](void* data) {
+    store->ReadLine(lChannelNumber, lStackNumber, lPlaneNumber, lLineNumber, static_cast<int>(g.m_nSamples), type,
+                    data);
   });
   return S_OK;
 }
@@ -121,7 +127,7 @@ STDMETHODIMP COleRecordingDocument::put_ScanLine(LONG lChannelNumber, LONG lStac
     return S_OK;
   }
   store->WriteLine(lChannelNumber, lStackNumber, lPlaneNumber, lLineNumber, *plSamplesPerLine,
-                   SampleTypeFor(*plBytesPerPixel), samples);
+                   SampleTypeFor(*plBytesPerPixel, store->GetGeometry(), lChannelNumber), samples);
   SafeArrayUnaccessData(array);
   return S_OK;
 }
@@ -155,9 +161,10 @@ STDMETHODIMP COleRecordingDocument::GetSubregion(LONG Channel, LONG StartX, LONG
   const ULONG count = static_cast<ULONG>(SizeX) * static_cast<ULONG>(SizeY) * static_cast<ULONG>(SizeZ) *
                       static_cast<ULONG>(SizeT);
   const LONG bpp = *BytesPerPixel;
-  MakeArray(result, bpp == 1 ? VT_UI1 : VT_I2, count, SampleTypeFor(bpp), [&](void* data) {
+  const int type = SampleTypeFor(bpp, g, Channel);
+  MakeArray(result, bpp == 1 ? VT_UI1 : VT_I2, count, type, [&](void* data) {
     store->ReadSubregion(Channel, StartX, StartY, StartZ, StartT, StrideX, StrideY, StrideZ, StrideT, SizeX, SizeY,
-                         SizeZ, SizeT, SampleTypeFor(bpp), data);
+                         SizeZ, SizeT, type, data);
   });
   return S_OK;
 }

@@ -223,13 +223,13 @@ TEST_F(OleRecordingDocumentTest, ScanLinesAreReadAndWrittenWithTheirSampleSize) 
 }
 
 TEST_F(OleRecordingDocumentTest, ALineWithoutHintComesInTheChannelsOwnSize) {
-  // 16-bit samples arrive whole; samples wider than the array's elements
-  // (64-bit) leave it zero rather than overrun it.
+  // 16-bit samples arrive whole, with or without the hint 2; samples wider
+  // than the array's elements (64-bit) leave it zero rather than overrun it.
   struct Case {
     int type;
-    LONG bpp;
+    LONG hint, bpp;
     long expected;
-  } cases[] = {{kImageType16Bit, 3, 7}, {kImageType64Bit, 6, 0}};
+  } cases[] = {{kImageType16Bit, 0, 3, 7}, {kImageType16Bit, 2, 2, 7}, {kImageType64Bit, 0, 6, 0}};
   for (const Case& c : cases) {
     CRecordingDocument document;
     IDispatch* object = document.GetAutomationObject();
@@ -240,7 +240,7 @@ TEST_F(OleRecordingDocumentTest, ALineWithoutHintComesInTheChannelsOwnSize) {
     const ULONGLONG wide[8] = {7, 7, 7, 7, 7, 7, 7, 7};
     const WORD narrow[8] = {7, 7, 7, 7, 7, 7, 7, 7};
     store->WriteLine(0, 0, 0, 0, 8, c.type, c.type == kImageType64Bit ? static_cast<const void*>(wide) : narrow);
-    LONG samples = 0, bpp = 0;
+    LONG samples = 0, bpp = c.hint;
     const std::vector<long> values = Elements(Call(object, 5, {I4(0), I4(0), I4(0), I4(0), Ref(&samples), Ref(&bpp)}));
     EXPECT_EQ(bpp, c.bpp);
     ASSERT_EQ(values.size(), 8u);
