@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/base/Resources.h"
+#include "dataserver/core/ModuleStrings.h"
 #include "platform/win/WinUser.h"
 
 void CDialogBarControlHelper::OnValueChanged(int editId) {
@@ -57,8 +57,8 @@ CSpinButtonCtrl* CDialogBarControlHelper::CreateSpin(CSpinButtonCtrl* spin, int 
 }
 
 CButton* CDialogBarControlHelper::CreateCheckBox(CButton* button, int id, DWORD style, DWORD exStyle, UINT stringId) {
-  char text[256] = {};
-  if (stringId) ::LoadStringA(nullptr, stringId, text, sizeof text);
+  const char* found = stringId ? FindModuleString(stringId) : nullptr;
+  const char* text = found ? found : "";
   return CreateControl<CButton>(button, button ? nullptr : new CButton, WC_BUTTON, text, id,
                                 style | WS_VISIBLE | BS_AUTOCHECKBOX, exStyle, true);
 }

@@ -43,6 +43,9 @@ class CDialogControlHelper {
   CDialogControlHelper(const CDialogControlHelper&) = delete;
   CDialogControlHelper& operator=(const CDialogControlHelper&) = delete;
 
+  // Draws an owner-drawn button of parent into its own client area, with
+  // the focus mark when it has the focus.
+  virtual BOOL DrawButton(HWND parent, int controlId, UINT bitmapId, HBITMAP bitmap, UINT iconId, BOOL pressed);
   // Slider and spin positions pass through this pair with the control's id.
   virtual double ControlToValue(int controlId, double position);
   virtual double ValueToControl(int controlId, double value);
@@ -122,7 +125,20 @@ class CDialogControlHelper {
   // The first item that begins with text, -1 when none.
   static int FindListBoxString(CWnd* owner, int id, int start, const char* text);
 
+  // The same for a WM_DRAWITEM request.
+  static BOOL DrawButtonItem(const DRAWITEMSTRUCT* item, UINT bitmapId, HBITMAP bitmap, UINT iconId);
+  // One line centred both ways, black on the button face, opaque; an empty
+  // text clears the rectangle. FALSE for an empty rectangle.
+  static BOOL PaintCenteredText(CWnd* owner, const char* text, const RECT& rect);
+  static BOOL PaintCenteredResourceText(CWnd* owner, UINT stringId, const RECT& rect);
+
   // Measuring and placing, in pixels.
+  // The text in the window's font, 4 pixels wider and higher.
+  static BOOL MeasureText(CWnd* window, const char* text, RECT* out);
+  // All items and the extra text (or null), plus room for the button.
+  static BOOL MeasureComboWidth(CWnd* combo, const char* extra, RECT* out);
+  // A null text is the button's own; an empty one is the bare box.
+  static BOOL MeasureCheckBox(CWnd* button, const char* text, RECT* out);
   static BOOL MeasureCharBox(CWnd* window, int columns, int lines, RECT* out);
   static void GetDefaultSpinRect(RECT* out);
   static void GetDefaultSliderRects(RECT* upright, RECT* lying);

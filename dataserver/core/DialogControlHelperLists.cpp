@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "dataserver/core/DialogControlHelper.h"
-#include "platform/base/Resources.h"
+#include "dataserver/core/ModuleStrings.h"
 #include "platform/win/WinUser.h"
 
 namespace {
@@ -10,10 +10,14 @@ namespace {
 HWND Item(HWND owner, int id) { return owner && ::IsWindow(owner) ? ::GetDlgItem(owner, id) : nullptr; }
 HWND Item(CWnd* owner, int id) { return owner ? Item(owner->m_hWnd, id) : nullptr; }
 
-// The string resource (at most 255 characters), empty when missing.
+// The module's string (at most 255 characters), empty when missing.
 bool ResourceText(UINT stringId, char (&text)[256]) {
   text[0] = '\0';
-  return ::LoadStringA(nullptr, stringId, text, sizeof text) > 0;
+  const char* found = FindModuleString(stringId);
+  if (!found) return false;
+  std::strncpy(text, found, sizeof text - 1);
+  text[sizeof text - 1] = '\0';
+  return true;
 }
 
 BOOL AddWithData(HWND box, UINT add, UINT setData, const char* text, DWORD_PTR data) {

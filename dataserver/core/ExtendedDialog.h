@@ -36,6 +36,9 @@ class CExtendedDialog : public CDialog {
 
   virtual void OnVScroll(UINT code, UINT position, CWnd* control);
   virtual void OnHScroll(UINT code, UINT position, CWnd* control);
+  virtual BOOL DrawButton(int buttonId, UINT bitmapId, HBITMAP bitmap, UINT iconId, BOOL pressed) {
+    return m_helper.DrawButton(m_hWnd, buttonId, bitmapId, bitmap, iconId, pressed);
+  }
   // Shows the selected page of the tab control and hides its other pages.
   virtual BOOL ShowTabPage(int tabId);
 

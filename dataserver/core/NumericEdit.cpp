@@ -2,8 +2,9 @@
 
 #include <cstring>
 
+#include "dataserver/core/ExtendedDialogBar.h"
+#include "dataserver/core/ExtendedDialogView.h"
 #include "platform/afx/Dialog.h"
-#include "platform/afx/DialogBar.h"
 
 namespace {
 
@@ -33,7 +34,8 @@ bool CNumericEdit::ParentIsDialog() const {
 
 bool CNumericEdit::ParentTakesKeys() const {
   CWnd* parent = CWnd::FromHandlePermanent(::GetParent(m_hWnd));
-  return parent && (parent->IsKindOf(RUNTIME_CLASS(CDialog)) || parent->IsKindOf(RUNTIME_CLASS(CDialogBar)));
+  return parent && (parent->IsKindOf(RUNTIME_CLASS(CDialog)) || parent->IsKindOf(RUNTIME_CLASS(CExtendedDialogBar)) ||
+                    parent->IsKindOf(RUNTIME_CLASS(CExtendedDialogView)));
 }
 
 LRESULT CNumericEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -10,6 +10,10 @@ CControlBar::~CControlBar() {
 
 CSize CControlBar::CalcFixedLayout(BOOL, BOOL) { return m_sizeDefault; }
 
+CSize CControlBar::CalcDynamicLayout(int, DWORD mode) {
+  return CalcFixedLayout((mode & LM_STRETCH) != 0, (mode & LM_HORZ) != 0);
+}
+
 void CControlBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) {
   UpdateDialogControls(target, disableIfNoHandler);
 }

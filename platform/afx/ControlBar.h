@@ -20,6 +20,15 @@
 #define CBRS_LEFT (CBRS_ALIGN_LEFT | CBRS_BORDER_RIGHT)
 #define CBRS_RIGHT (CBRS_ALIGN_RIGHT | CBRS_BORDER_LEFT)
 
+// What CalcDynamicLayout is asked for.
+#define LM_STRETCH 0x01
+#define LM_HORZ 0x02
+#define LM_MRUWIDTH 0x04
+#define LM_HORZDOCK 0x08
+#define LM_VERTDOCK 0x10
+#define LM_LENGTHY 0x20
+#define LM_COMMIT 0x40
+
 class CFrameWnd;
 
 class CControlBar : public CWnd {
@@ -28,6 +37,9 @@ class CControlBar : public CWnd {
   ~CControlBar() override;
   // The bar's size when docked (`horizontal`: along the top or bottom).
   virtual CSize CalcFixedLayout(BOOL stretch, BOOL horizontal);
+  // The size for a length along the bar's edge and the LM_ mode; the frame
+  // asks this when it lays out its bars. Base: the fixed layout.
+  virtual CSize CalcDynamicLayout(int length, DWORD mode);
   virtual void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler);
   DWORD GetBarStyle() const { return m_dwStyle; }
   void SetBarStyle(DWORD style) { m_dwStyle = style; }

@@ -78,7 +78,7 @@ void CFrameWnd::RecalcLayout(BOOL) {
     if (!bar->m_hWnd || !(bar->GetStyle() & WS_VISIBLE)) continue;
     DWORD side = bar->GetBarStyle() & CBRS_ALIGN_ANY;
     bool horizontal = side == CBRS_ALIGN_TOP || side == CBRS_ALIGN_BOTTOM || side == 0;
-    CSize size = bar->CalcFixedLayout(TRUE, horizontal);
+    CSize size = bar->CalcDynamicLayout(-1, LM_STRETCH | (horizontal ? LM_HORZ | LM_HORZDOCK : LM_VERTDOCK));
     CRect at;
     if (side == CBRS_ALIGN_BOTTOM) at = CRect(rest.left, rest.bottom - size.cy, rest.right, rest.bottom), rest.bottom -= size.cy;
     else if (side == CBRS_ALIGN_LEFT) at = CRect(rest.left, rest.top, rest.left + size.cx, rest.bottom), rest.left += size.cx;

@@ -207,6 +207,8 @@ BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* result) {
 
 BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
 
+INT_PTR CWnd::OnToolHitTest(POINT, TOOLINFOA*) const { return -1; }
+
 BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   *result = 0;
   if (message == WM_COMMAND) return OnCommand(wParam, lParam);

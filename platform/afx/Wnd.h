@@ -49,6 +49,9 @@ class CWnd : public CCmdTarget {
   virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
   virtual BOOL PreTranslateMessage(MSG* msg);
   virtual void PostNcDestroy() {}
+  // The tool under a point of the client area for tool tips: its id, and
+  // its description in info when given; -1 when none. Base: none.
+  virtual INT_PTR OnToolHitTest(POINT point, TOOLINFOA* info) const;
   virtual void DoDataExchange(CDataExchange*) {}
   // Moves data between the controls and the members: TRUE saves the
   // controls into the members (validating), FALSE shows the members.

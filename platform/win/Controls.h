@@ -506,6 +506,7 @@ typedef struct tagNMTREEVIEWA {
 // Tool tips: texts for areas of windows, shown after the pointer rests.
 #define TOOLTIPS_CLASS "tooltips_class32"
 #define TTF_IDISHWND 0x0001
+#define TTF_CENTERTIP 0x0002
 #define TTF_SUBCLASS 0x0010
 #define LPSTR_TEXTCALLBACKA (reinterpret_cast<LPSTR>(static_cast<intptr_t>(-1)))
 #define TTM_ACTIVATE (WM_USER + 1)
@@ -520,6 +521,8 @@ typedef struct tagNMTREEVIEWA {
 #define TTDT_INITIAL 3
 #define TTN_FIRST (0U - 520U)
 #define TTN_GETDISPINFOA (TTN_FIRST - 0)
+#define TTN_NEEDTEXTA TTN_GETDISPINFOA
+#define TTN_NEEDTEXT TTN_NEEDTEXTA
 #define TTN_SHOW (TTN_FIRST - 1)
 #define TTN_POP (TTN_FIRST - 2)
 

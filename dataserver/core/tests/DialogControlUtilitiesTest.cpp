@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "dataserver/core/DialogBarControlHelper.h"
+#include "dataserver/core/GdiHelpers.h"
+#include "dataserver/core/tests/DibCanvas.h"
 #include "platform/afx/Afx.h"
 #include "platform/win/gdi/DisplayMetrics.h"
 
@@ -248,4 +250,78 @@ TEST_F(UtilitiesTest, CommandsAreForwardedOnlyForTheIdsTheHelperRegistered) {
   check->DestroyWindow();
   delete check;
   notify.DestroyWindow();
+}
+
+TEST_F(UtilitiesTest, TextMeasuresAddTheirMarginsToTheTextsExtent) {
+  CWnd* edit = host.GetDlgItem(kEdit);
+  RECT plain{}, measured{};
+  ASSERT_TRUE(MeasureTextInWindow("Zoom factor", edit, &plain, nullptr, 0));
+  ASSERT_TRUE(CDialogControlHelper::MeasureText(edit, "Zoom factor", &measured));
+  EXPECT_EQ(measured.right, plain.right + 4);
+  EXPECT_EQ(measured.bottom, plain.bottom + 4);
+
+  Make(WC_BUTTON, kButton, BS_AUTOCHECKBOX, CRect(5, 120, 105, 140));
+  CWnd* check = host.GetDlgItem(kButton);
+  RECT box{};
+  ASSERT_TRUE(CDialogControlHelper::MeasureCheckBox(check, nullptr, &box));  // its own text is empty
+  EXPECT_EQ(box.right, 15);
+  EXPECT_EQ(box.bottom, 15);
+  ASSERT_TRUE(CDialogControlHelper::MeasureCheckBox(check, "Zoom factor", &box));
+  EXPECT_EQ(box.right, plain.right + 20);
+  EXPECT_EQ(box.bottom, std::max<LONG>(plain.bottom, 15));
+
+  HWND owner = host.m_hWnd;
+  CDialogControlHelper::AddComboString(owner, kCombo, "a", 0);
+  CDialogControlHelper::AddComboString(owner, kCombo, "Zoom factor", 0);
+  RECT combo{};
+  ASSERT_TRUE(CDialogControlHelper::MeasureComboWidth(host.GetDlgItem(kCombo), "x", &combo));
+  RECT item{};
+  MeasureTextInWindow("Zoom factor", host.GetDlgItem(kCombo), &item, nullptr, 0);
+  EXPECT_EQ(combo.right, item.right + 28);
+  EXPECT_EQ(combo.bottom, item.bottom + 9);
+  EXPECT_FALSE(CDialogControlHelper::MeasureText(nullptr, "x", &measured));
+}
+
+TEST_F(UtilitiesTest, CentredTextsClearTheirRectangleOnTheButtonFace) {
+  host.ShowWindow(SW_SHOW);
+  RECT r{200, 150, 260, 170};
+  EXPECT_FALSE(CDialogControlHelper::PaintCenteredText(&host, "x", RECT{5, 5, 5, 20}));
+  ASSERT_TRUE(CDialogControlHelper::PaintCenteredText(&host, "", r));
+  HDC hdc = ::GetDC(host.m_hWnd);
+  EXPECT_EQ(::GetPixel(hdc, 201, 151), ::GetSysColor(COLOR_BTNFACE));
+  EXPECT_EQ(::GetPixel(hdc, 258, 168), ::GetSysColor(COLOR_BTNFACE));
+  ::ReleaseDC(host.m_hWnd, hdc);
+  ASSERT_TRUE(CDialogControlHelper::PaintCenteredResourceText(&host, 4051, r));  // "Scanning"
+  hdc = ::GetDC(host.m_hWnd);
+  bool black = false;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) black |= ::GetPixel(hdc, x, y) == RGB(0, 0, 0);
+  EXPECT_TRUE(black);
+  EXPECT_EQ(::GetPixel(hdc, 201, 151), ::GetSysColor(COLOR_BTNFACE));
+  ::ReleaseDC(host.m_hWnd, hdc);
+}
+
+TEST_F(UtilitiesTest, OwnerDrawnButtonsShowFocusAndPressedState) {
+  Make(WC_BUTTON, kButton, BS_OWNERDRAW, CRect(5, 120, 65, 150));
+  HWND button = ::GetDlgItem(host.m_hWnd, kButton);
+  ::SetWindowTextA(button, "Go");
+  auto corner = [&](BOOL focus, BOOL pressed) {
+    DibCanvas canvas(60, 30);
+    DRAWITEMSTRUCT item{};
+    item.CtlType = ODT_BUTTON;
+    item.CtlID = kButton;
+    item.hwndItem = button;
+    item.hDC = canvas.Dc();
+    item.rcItem = RECT{0, 0, 60, 30};
+    item.itemState = (focus ? ODS_FOCUS : 0) | (pressed ? ODS_SELECTED : 0);
+    EXPECT_TRUE(CDialogControlHelper::DrawButtonItem(&item, 0, nullptr, 0));
+    return std::make_pair(canvas.At(0, 0), canvas.At(30, 2));
+  };
+  EXPECT_EQ(corner(TRUE, FALSE).first, RGB(0, 0, 0));  // the focus frame
+  EXPECT_NE(corner(FALSE, FALSE).first, RGB(0, 0, 0));
+  EXPECT_NE(corner(FALSE, FALSE).first, corner(FALSE, TRUE).first);  // raised and sunken edges
+  EXPECT_FALSE(CDialogControlHelper::DrawButtonItem(nullptr, 0, nullptr, 0));
+  CDialogControlHelper helper;
+  EXPECT_TRUE(helper.DrawButton(host.m_hWnd, kButton, 0, nullptr, 0, FALSE));
+  EXPECT_FALSE(helper.DrawButton(host.m_hWnd, 999, 0, nullptr, 0, FALSE));
 }
