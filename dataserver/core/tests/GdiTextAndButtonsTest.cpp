@@ -240,3 +240,23 @@ TEST(GdiButtons, ButtonFacesDrawFocusEdgesAndCentredText) {
     EXPECT_NEAR((first + last) / 2.0, 35.0, 2.0) << "centred left to right";
   }
 }
+
+TEST(GdiText, OnAMetafileTheTextIsWrittenAtTheRectanglesCornerWithoutCentring) {
+  HDC metafile = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+  RECT r{20, 5, 110, 25};
+  ASSERT_TRUE(DrawTextWithFontName(nullptr, metafile, "Hi", &r, "Arial", 10, DT_CENTER | DT_SINGLELINE,
+                                   RGB(0, 0, 0), kNoColor, 0));
+  HENHMETAFILE picture = CloseEnhMetaFile(metafile);
+  ASSERT_NE(picture, nullptr);
+  DibCanvas played(130, 30), direct(130, 30);
+  RECT whole{0, 0, 130, 30};
+  ASSERT_TRUE(PlayEnhMetaFile(played.Dc(), picture, &whole));
+  DeleteEnhMetaFile(picture);
+  RECT same = r;
+  ASSERT_TRUE(DrawTextWithFontName(nullptr, direct.Dc(), "Hi", &same, "Arial", 10, DT_CENTER | DT_SINGLELINE,
+                                   RGB(0, 0, 0), kNoColor, 0));
+  const int metafileInk = played.InkColumns().first, centredInk = direct.InkColumns().first;
+  EXPECT_GE(metafileInk, 20);
+  EXPECT_LE(metafileInk, 24);
+  EXPECT_GT(centredInk, 50) << "on a real device the text is centred";
+}

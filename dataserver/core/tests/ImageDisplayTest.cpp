@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
+#include "dataserver/core/testing/FakeVideoDisplay.h"
 #include "dataserver/core/testing/LookupTableEngine.h"
 #include "dataserver/core/tests/DibCanvas.h"
 #include "dataserver/core/tests/ReportingFixture.h"
+#include "platform/base/ManualClock.h"
 #include "platform/win/UiService.h"
+#include "platform/win/WinUser.h"
 
 namespace {
 
@@ -235,4 +240,50 @@ TEST(ImageDisplay, ThumbnailsAreBmpImagesOfTheResampledView) {
   }
   CImageDisplay display;
   EXPECT_EQ(display.MakeThumbnail(nullptr, 64, 64, FALSE), nullptr);
+}
+
+// A live window: the zoomed view of the display bitmap's size is rendered
+// into a video surface and copied in step with the beam; when that copy
+// fails, the window still gets the new picture by the plain copy.
+TEST(ImageDisplay, ALiveViewGoesToTheScreenInStepWithTheBeamOrByThePlainCopy) {
+  for (bool failing : {false, true}) {
+    SCOPED_TRACE(failing ? "the synchronised copy fails" : "synchronised");
+    yrel::platform::ManualClock clock;
+    FakeVideoDisplayInstall video;
+    if (failing) video.State().failPrimary = true;
+    LookupTableEngine engine;
+    TestImage image = MakeImage(4, 2);
+    HWND window = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 8, 4, nullptr, nullptr, nullptr,
+                                  nullptr);
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    CImageDisplay display;
+    display.Parameters().m_zoomTerms[1] = 1;
+    display.Parameters().SetPan(2, 1);  // the zoomed 8 x 4 picture lies at (-2, -1) around the 4 x 2 image rectangle
+    DibCanvas target(8, 4);
+    ASSERT_EQ(display.Paint({image.Store(), target.Dc(), window, RECT{0, 0, 8, 4}, RECT{0, 0, 4, 2}, TRUE}), 1);
+    if (failing) {
+      for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x) {
+          const bool inside = x < 4 && y < 2;
+          EXPECT_EQ(target.At(x, y), inside ? image.ColourAt((x + 2) / 2, (y + 1) / 2) : RGB(255, 255, 255))
+              << x << "," << y;
+        }
+      EXPECT_EQ(video.State().blits, 0);
+    } else {
+      ASSERT_TRUE(clock.WaitForTimedWaiters(1));
+      clock.Advance(1'000'000);
+      auto shown = [&] { return video.State().blits > 0; };
+      for (int spin = 0; spin < 20000 && !shown(); ++spin) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      ASSERT_TRUE(shown());
+      for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x) {
+          const COLORREF c = image.ColourAt((x + 2) / 2, (y + 1) / 2);
+          const uint32_t rgb = x < 4 && y < 2 ? (c & 0xFF) << 16 | (c & 0xFF00) | ((c >> 16) & 0xFF) : 0;
+          EXPECT_EQ(video.State().ScreenAt(origin.x + x, origin.y + y), rgb) << x << "," << y;
+        }
+      EXPECT_EQ(target.At(0, 0), RGB(255, 255, 255)) << "the screen, not the context, got the frame";
+    }
+    DestroyWindow(window);
+  }
 }
