@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "dataserver/core/MessageReporter.h"
 
@@ -304,4 +305,28 @@ BOOL CDaoDatabaseAccess::SetFieldBool(BOOL value, const char* name, BOOL bEdit) 
 
 BOOL CDaoDatabaseAccess::SetFieldString(const char* text, const char* name, BOOL bEdit) {
   return WriteField(name, COleVariant((text == nullptr || *text == 0) ? " " : text), bEdit);
+}
+
+BOOL CDaoDatabaseAccess::SetFieldBinary(const BYTE* bytes, long length, const char* name, BOOL bEdit) {
+  if (bytes == nullptr || name == nullptr || length <= 0) {
+    if (m_bReportMissingFields) ReportMessage(kMsgCannotWriteColumn, name ? name : "");
+    return FALSE;
+  }
+  std::vector<BYTE> stored(bytes, bytes + length);
+  stored.push_back(0);
+  return WriteField(name, COleVariant(stored), bEdit);
+}
+
+BOOL CDaoDatabaseAccess::GetFieldBinary(std::vector<BYTE>& out, const char* name) {
+  out.clear();
+  COleVariant value;
+  if (!ReadField(name, value)) return FALSE;
+  std::vector<BYTE> stored = yrel::dao::VariantBytes(value);
+  if (value.vt != (VT_ARRAY | VT_UI1) || stored.empty()) {
+    if (m_bReportMissingFields) ReportMessage(kMsgCannotReadColumn, name);
+    return FALSE;
+  }
+  stored.pop_back();
+  out = std::move(stored);
+  return TRUE;
 }

@@ -5,6 +5,7 @@
 // first shares its open database, which the first keeps owning. Used by one
 // thread at a time (DAO objects never cross threads).
 #include <memory>
+#include <vector>
 
 #include "dataserver/core/SafeString.h"
 #include "platform/dao/Dao.h"
@@ -48,6 +49,10 @@ class CDaoDatabaseAccess {
   BOOL SetFieldDate(double value, const char* name, BOOL bEdit = FALSE);
   // An empty or null text is stored as a single blank.
   BOOL SetFieldString(const char* text, const char* name, BOOL bEdit = FALSE);
+  // Binary columns keep the bytes with one zero byte behind them; reading
+  // gives back exactly the bytes written. FALSE for no bytes.
+  BOOL SetFieldBinary(const BYTE* bytes, long length, const char* name, BOOL bEdit = FALSE);
+  BOOL GetFieldBinary(std::vector<BYTE>& out, const char* name);
 
   CDaoDatabase* Database() const { return m_pDatabase; }
   CDaoRecordset* Recordset() const { return m_pRecordset.get(); }

@@ -185,12 +185,26 @@ class COleRecording : public COleAndDatabaseCommandTarget, public AfxInterfacePa
 
   // The recording's row of "Recordings" and the rows of its tree.
   BOOL ReadRecord(BOOL& ok, CDaoDatabaseAccess* access, long version, long recordingId) override;
-  // Appends the row and the rows of the tree; TRUE only when every write succeeded.
-  BOOL WriteRecordRow(CDaoDatabaseAccess* access, long version);
+  // Appends the row (with the thumbnail BMP when one is given) and the rows
+  // of the tree; TRUE only when every write succeeded.
+  BOOL WriteRecordRow(CDaoDatabaseAccess* access, long version, const BYTE* thumbnail = nullptr);
   BOOL LoadFromDatabase(const char* path, long recordingId, BOOL quiet);
   // Writes the recording with its tree as one transaction: all of it or
-  // nothing. Databases older than the current version are not written.
-  BOOL SaveToDatabase(const char* path);
+  // nothing. A database older than the current version is converted first
+  // when the user agrees. moveRecord deletes the row of the database the
+  // recording came from.
+  BOOL SaveToDatabase(const char* path, const BYTE* thumbnail = nullptr, BOOL moveRecord = FALSE);
+  // Converts a recording database of an older version to the current one:
+  // every recording is copied into a new file beside it, which then replaces
+  // the old file (kept as "<file>.bak"). recordingId follows its recording.
+  BOOL UpgradeDatabase(const char* path, long& recordingId);
+  // The image database's summary of the recording, stored with its row;
+  // dropped whenever the row is read.
+  void SetFastViewBlock(const BYTE* block, long size) {
+    Lock();
+    m_fastViewBlock.assign(block, block + (block && size > 0 ? size : 0));
+    Unlock();
+  }
   // Deletes the recording's row with its tree (the relationships cascade) as one transaction.
   BOOL DeleteFromDatabase(const char* path, long recordingId);
   CSafeString GetDatabasePath() { return Get(m_databasePath); }
@@ -415,6 +429,7 @@ class COleRecording : public COleAndDatabaseCommandTarget, public AfxInterfacePa
   long m_standIsUlvi = 0, m_exchangeXY = 0, m_mirrorX = 0, m_mirrorY = 0;
   long m_pendingBleachMessage = 0;
   long m_cameraBackup[4] = {0, 0, 0, 0};  // binning, super-sampling, frame width and height
+  std::vector<BYTE> m_fastViewBlock;
 
   long m_stacksPerRecord = 10, m_linesPerPlane = 512, m_samplesPerLine = 512, m_planesPerVolume = 1;
   long m_interpolationY = 1;
@@ -444,7 +459,7 @@ class COleRecording : public COleAndDatabaseCommandTarget, public AfxInterfacePa
 // IDispatch with one reference, or null.
 IDispatch* CreateHardwareServerDocument();
 
-// Converts a recording database of an older version to the current one:
-// every recording is copied into a new file beside it, which then replaces
-// the old file (kept as "<file>.bak"). recordingId follows its recording.
-BOOL UpgradeDatabase(const char* path, long& recordingId);
+// A free image file name from the name (cut to what a file name may hold)
+// below the database file's folder, in its "IMAGES" folder when asked; the
+// name is claimed (an empty file) when handed out.
+BOOL MakeUniqueImageFileName(CSafeString& out, const char* name, const char* databaseFile, BOOL useImagesFolder);

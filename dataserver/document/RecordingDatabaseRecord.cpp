@@ -6,6 +6,8 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -23,6 +25,8 @@
 #include "dataserver/document/OleTracks.h"
 #include "dataserver/document/RecordingDatabaseSchema.h"
 #include "dataserver/document/RecordingDatabaseVersion.h"
+#include "dataserver/document/RecordingThumbnail.h"
+#include "platform/win/MessageBox.h"
 
 namespace {
 
@@ -33,6 +37,7 @@ constexpr DWORD kMsgInvalidSave = 0x12000CD4u;  // "Internal program error.\nInv
 constexpr DWORD kSilent = 0x00200000u;
 constexpr DWORD kMsgDatabaseAccessError = 0x13000CC8u;  // "Database access error "
 constexpr DWORD kMsgCannotMoveFile = 0x13100CA4u;       // "Can not move the file\n%s\nto\n%s"
+constexpr DWORD kAskConvertDatabase = 0x65000D9Fu;     // the database is older: convert it? (Yes/No)
 constexpr long kCurrentVersion = MakeDatabaseVersion(3, 3);
 
 bool BadSpacing(double s) { return std::isnan(s) || s < 0 || s > 100000; }
@@ -80,6 +85,7 @@ BOOL COleRecording::ReadRecord(BOOL& ok, CDaoDatabaseAccess* access, long v, lon
   CDaoDatabaseAccess row(*access);
   if (!row.OpenRecordset(sql) || !row.MoveFirst(TRUE)) return FALSE;
   auto at = [v](long major, long minor) { return v >= MakeDatabaseVersion(major, minor); };
+  long sampleSize = 8;
   Lock();
   const double big = DBL_MAX;
   BOOL flag = FALSE;
@@ -162,7 +168,6 @@ BOOL COleRecording::ReadRecord(BOOL& ok, CDaoDatabaseAccess* access, long v, lon
           row.GetFieldLong(m_scanDirection, "ScanDirection", 0, LONG_MIN, LONG_MAX);
   } else {
     m_zoomX = m_zoomY = m_zoomZ = -1.0;
-    long sampleSize = 8;
     ok &= row.GetFieldString(m_scanMode, "Type", "") & row.GetFieldLong(sampleSize, "SampleSize", 8, LONG_MIN, LONG_MAX);
     m_scanType.Empty();
     m_scanDirection = 0;
@@ -180,6 +185,7 @@ BOOL COleRecording::ReadRecord(BOOL& ok, CDaoDatabaseAccess* access, long v, lon
   if (BadSpacing(m_planeSpacing)) m_planeSpacing = m_volumeDepth = -1.0;
   if (BadSpacing(m_lineSpacing)) m_lineSpacing = m_planeHeight = -1.0;
   m_recordingId = id;
+  m_fastViewBlock.clear();
   row.CloseRecordset();
   COleCollectionCommandTarget* all[] = {GetTrackList(), GetLaserList(), GetTimerList(), GetMarkerList()};
   for (COleCollectionCommandTarget* collection : all) {
@@ -191,11 +197,14 @@ BOOL COleRecording::ReadRecord(BOOL& ok, CDaoDatabaseAccess* access, long v, lon
     }
     ok = collection->ReadRecords(access, v, id) && ok;
   }
+  // Older rows keep one sample size for every image channel.
+  if (!at(1, 4))
+    for (long n = 0, count = GetNumberOfChannels(); n < count; ++n) SetImageChannelDataType(n, sampleSize < 9 ? 1 : 2);
   Unlock();
   return TRUE;
 }
 
-BOOL COleRecording::WriteRecordRow(CDaoDatabaseAccess* access, long v) {
+BOOL COleRecording::WriteRecordRow(CDaoDatabaseAccess* access, long v, const BYTE* thumbnail) {
   if (access == nullptr) return FALSE;
   CDaoDatabaseAccess row(*access);
   if (!row.OpenRecordset("SELECT * FROM [Recordings];") || !row.AddNew()) return FALSE;
@@ -244,6 +253,9 @@ BOOL COleRecording::WriteRecordRow(CDaoDatabaseAccess* access, long v) {
             row.SetFieldLong(m_cameraFrameHeight, "CameraFrameHeight") &
             row.SetFieldDouble(m_cameraOffsetX, "CameraOffsetX") & row.SetFieldDouble(m_cameraOffsetY, "CameraOffsetY") &
             row.GetFieldLong(m_recordingId, "IDRecording", 0, LONG_MIN, LONG_MAX);
+  if (thumbnail) ok &= WriteThumbnail(&row, thumbnail, "Thumbnail");
+  if (!m_fastViewBlock.empty())
+    ok &= row.SetFieldBinary(m_fastViewBlock.data(), static_cast<long>(m_fastViewBlock.size()), "FastViewInformation");
   ok = ok && row.Update();
   row.CloseRecordset();
   if (ok) {
@@ -297,17 +309,37 @@ void COleRecording::CloseMultiplexGaps() {
   }
 }
 
-BOOL COleRecording::SaveToDatabase(const char* path) {
+BOOL COleRecording::SaveToDatabase(const char* path, const BYTE* thumbnail, BOOL moveRecord) {
   if (path == nullptr) {
     ReportMessage(kMsgInvalidSave);
+    return FALSE;
+  }
+  Lock();
+  const bool move = moveRecord && !m_databasePath.IsEmpty();
+  CSafeString oldPath;
+  BOOL copied = oldPath.Assign(m_databasePath);
+  long oldId = m_recordingId;
+  Unlock();
+  if (!copied) {
+    ReportMessage(kMsgLowOnMemory);
     return FALSE;
   }
   CDaoDatabaseAccess access;
   if (!access.Open(path, FALSE)) return FALSE;
   long version = ReadDatabaseVersion(&access);
+  if (version < kCurrentVersion) {
+    if (ReportMessage(kAskConvertDatabase, path) != IDYES) return FALSE;
+    access.Close();
+    long upgradedId = oldId;
+    if (!UpgradeDatabase(path, upgradedId)) return FALSE;
+    // Only a recording that lived in the converted file has a new id there.
+    if (move && std::strcmp(oldPath, path) == 0) oldId = upgradedId;
+    if (!access.Open(path, FALSE)) return FALSE;
+    // The file now has the current format: written as such, nothing of the row is left out.
+    version = ReadDatabaseVersion(&access);
+  }
   long previousId = m_recordingId;
-  BOOL ok = version >= kCurrentVersion && InTransaction(access, [&] { return WriteRecordRow(&access, version); });
-  if (!ok) {
+  if (!InTransaction(access, [&] { return WriteRecordRow(&access, version, thumbnail); })) {
     m_recordingId = previousId;
     ReportMessage(kMsgCannotWrite, path);
     return FALSE;
@@ -315,6 +347,10 @@ BOOL COleRecording::SaveToDatabase(const char* path) {
   Lock();
   m_databasePath.Assign(path);
   Unlock();
+  if (move) {
+    access.Close();
+    DeleteFromDatabase(oldPath, oldId);
+  }
   return TRUE;
 }
 
@@ -333,7 +369,7 @@ BOOL COleRecording::DeleteFromDatabase(const char* path, long recordingId) {
   });
 }
 
-BOOL UpgradeDatabase(const char* path, long& recordingId) {
+BOOL COleRecording::UpgradeDatabase(const char* path, long& recordingId) {
   if (path == nullptr || *path == 0) return FALSE;
   namespace fs = std::filesystem;
   // The converted database is written beside the old one and replaces it
@@ -359,7 +395,12 @@ BOOL UpgradeDatabase(const char* path, long& recordingId) {
   long newId = recordingId;
   for (long id : ids) {
     COleRecording* copy = new COleRecording;
-    BOOL ok = copy->LoadFromDatabase(path, id, TRUE) && copy->SaveToDatabase(fresh.c_str());
+    BOOL ok = copy->LoadFromDatabase(path, id, TRUE);
+    if (ok) {
+      BYTE* thumbnail = ReadThumbnail(path, id);
+      ok = copy->SaveToDatabase(fresh.c_str(), thumbnail, FALSE);
+      std::free(thumbnail);
+    }
     if (ok && id == recordingId) newId = copy->m_recordingId;
     copy->Release();
     if (!ok) {
@@ -368,6 +409,8 @@ BOOL UpgradeDatabase(const char* path, long& recordingId) {
       return FALSE;
     }
   }
+  // Open image databases let go of the file while it is replaced.
+  m_databaseOwnerPart.ReleaseDatabaseFile(reinterpret_cast<LinkWord>(path));
   fs::copy_file(target, backup, fs::copy_options::overwrite_existing, error);
   if (!error) fs::rename(fresh, target, error);
   if (error) {
@@ -375,6 +418,7 @@ BOOL UpgradeDatabase(const char* path, long& recordingId) {
     fs::remove(fresh, error);
     return FALSE;
   }
+  m_databaseOwnerPart.DatabaseFileReplaced(reinterpret_cast<LinkWord>(path));
   recordingId = newId;
   return TRUE;
 }

@@ -28,7 +28,7 @@ const char* RecordingDatabaseScript() {
       " [SpecialScanMode] TEXT(50), [ScanDirection] LONG, [PositionBCCorrectionFirst] DOUBLE,"
       " [PositionBCCorrectionLast] DOUBLE, [BCCorrection] YESNO, [CameraBinning] LONG,"
       " [CameraSuperSampling] LONG, [CameraFrameWidth] LONG, [CameraFrameHeight] LONG, [CameraOffsetX] DOUBLE,"
-      " [CameraOffsetY] DOUBLE);"
+      " [CameraOffsetY] DOUBLE, [Thumbnail] LONGBINARY, [FastViewInformation] LONGBINARY);"
       "CREATE TABLE [Lasers] ([IDLaser] COUNTER PRIMARY KEY,"
       " [IDRecording] LONG CONSTRAINT [RecordingsLasers] REFERENCES [Recordings] ([IDRecording])"
       " ON UPDATE CASCADE ON DELETE CASCADE, [IdAvailableLaser] TEXT(50), [Power] DOUBLE, [Acquire] YESNO);"

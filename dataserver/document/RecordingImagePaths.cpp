@@ -2,6 +2,7 @@
 // image lies below the database's folder.
 #include <cstring>
 
+#include "dataserver/core/FileHelpers.h"
 #include "dataserver/core/MessageCodes.h"
 #include "dataserver/core/MessageReporter.h"
 #include "dataserver/document/OleRecording.h"
@@ -52,4 +53,63 @@ BOOL COleRecording::SetSampleDataPath(const char* databaseFile, const char* imag
   m_sampleData = value;
   Unlock();
   return TRUE;
+}
+
+namespace {
+
+constexpr long kMaxNumberedNames = 2046;
+constexpr int kFolderRoomForImages = 246;
+
+// 1: path made, folders there and the name claimed; 0: not free; -1: the folders cannot be made.
+int TryImageName(CSafeString& out, const CSafeString& drive, const CSafeString& dir, const char* name,
+                 bool createFolders) {
+  char path[260];
+  if (!MakePathName(path, drive, dir, name, ".kqv")) return 0;
+  if (createFolders) {
+    CSafeString folder;
+    if (!folder.Assign(drive) || !folder.Append(dir)) return -1;
+    if (!folder.IsEmpty() && !CreateDirectoryPath(folder, FALSE)) return -1;
+  }
+  if (!IsFileNameFree(path)) return 0;
+  return out.Assign(path) ? 1 : -1;
+}
+
+}  // namespace
+
+BOOL MakeUniqueImageFileName(CSafeString& out, const char* name, const char* databaseFile, BOOL useImagesFolder) {
+  CSafeString base, file, drive, dir, title, ext;
+  if (!base.Assign(name ? name : "") || (!base.IsEmpty() && !base.MakeValidFileName()) ||
+      !file.Assign(databaseFile ? databaseFile : "") || (!file.IsEmpty() && !file.SplitPath(&drive, &dir, &title, &ext))) {
+    ReportMessage(kMsgLowOnMemory);
+    return FALSE;
+  }
+  if (useImagesFolder && dir.GetLength() < kFolderRoomForImages) {
+    char last = dir.IsEmpty() ? 0 : static_cast<const char*>(dir)[dir.GetLength() - 1];
+    if ((last != '\\' && last != '/' && !dir.Append("\\")) || !dir.Append("IMAGES\\")) {
+      ReportMessage(kMsgLowOnMemory);
+      return FALSE;
+    }
+  }
+  if (!base.IsEmpty()) {
+    int r = TryImageName(out, drive, dir, base, true);
+    if (r != 0) return r > 0;
+  }
+  CSafeString numbered;
+  for (long n = 1; n <= kMaxNumberedNames; ++n) {
+    if (!numbered.Format("%s%0ld", static_cast<const char*>(base), n)) {
+      ReportMessage(kMsgLowOnMemory);
+      return FALSE;
+    }
+    int r = TryImageName(out, drive, dir, numbered, true);
+    if (r != 0) return r > 0;
+  }
+  if (base.GetLength() > 4) {
+    CSafeString shorter;
+    if (!shorter.Assign(base, 4)) return FALSE;
+    for (long n = 1; n <= kMaxNumberedNames; ++n) {
+      if (!numbered.Format("%s%0ld", static_cast<const char*>(shorter), n)) return FALSE;
+      if (TryImageName(out, drive, dir, numbered, false) > 0) return TRUE;
+    }
+  }
+  return FALSE;
 }

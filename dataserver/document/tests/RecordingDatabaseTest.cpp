@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "dataserver/core/DarvoApp.h"
 #include "dataserver/document/DatabaseAccess.h"
 #include "dataserver/document/OleDataChannel.h"
 #include "dataserver/document/OleDataChannels.h"
@@ -13,8 +16,11 @@
 #include "dataserver/document/OleTrack.h"
 #include "dataserver/document/OleTracks.h"
 #include "dataserver/document/RecordingDatabaseVersion.h"
+#include "dataserver/document/RecordingThumbnail.h"
 #include "dataserver/document/tests/RecordingTestSchema.h"
 #include "platform/dao/testing/DaoFixture.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/UiService.h"
 
 using namespace yrel::dao::testing;
 
@@ -197,7 +203,7 @@ TEST_F(RecordingDatabase, AnOldDatabaseIsUpgradedBesideItselfKeepingABackup) {
       " VALUES (2, 'T', 3, -1)";
   std::string path = Make(schema);
   long id = 2;
-  ASSERT_TRUE(UpgradeDatabase(path.c_str(), id));
+  ASSERT_TRUE(recording->UpgradeDatabase(path.c_str(), id));
   CDaoDatabaseAccess access;
   ASSERT_TRUE(access.Open(path.c_str(), TRUE));
   EXPECT_EQ(ReadDatabaseVersion(&access), MakeDatabaseVersion(3, 3));
@@ -221,19 +227,155 @@ TEST_F(RecordingDatabase, AFailedUpgradeLeavesTheOldDatabase) {
   std::string path = Make("CREATE TABLE [Version] ([Version Minor] LONG, [Version Major] LONG);"
                           "INSERT INTO [Version] VALUES (2, 1)");
   long id = 1;
-  EXPECT_FALSE(UpgradeDatabase(path.c_str(), id));
+  EXPECT_FALSE(recording->UpgradeDatabase(path.c_str(), id));
   CDaoDatabaseAccess access;
   ASSERT_TRUE(access.Open(path.c_str(), TRUE));
   EXPECT_EQ(ReadDatabaseVersion(&access), MakeDatabaseVersion(1, 2));
 }
 
-TEST_F(RecordingDatabase, AnOlderDatabaseIsNotWrittenOver) {
-  std::string schema = RecordingTestSchema();
-  schema.replace(schema.find("VALUES (3, 3)"), 13, "VALUES (1, 3)");
-  std::string path = Make(schema);
+TEST_F(RecordingDatabase, SavingIntoAnOlderDatabaseConvertsItWhenTheUserAgrees) {
+  CDarvoApp app;
+  for (int answer : {IDNO, IDYES}) {
+    std::string schema = RecordingTestSchema();
+    schema.replace(schema.find("VALUES (3, 3)"), 13, "VALUES (2, 3)");
+    schema += ";INSERT INTO [Recordings] ([RecordingName]) VALUES ('Earlier')";
+    std::string path = Make(schema);
+    recording->Release();
+    recording = new COleRecording;
+    BuildTree(*recording);
+    recording->SetLimitedZRangeForRois(TRUE);
+    yrel::platform::TakeUiCalls();
+    yrel::platform::SetUiScript({yrel::platform::UiAnswer{answer, {}, 0, 0}});
+    EXPECT_EQ(recording->SaveToDatabase(path.c_str()), answer == IDYES) << answer;
+    auto calls = yrel::platform::TakeUiCalls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_NE(calls[0].text.find("was generated with an older program version"), std::string::npos);
+    CDaoDatabaseAccess access;
+    ASSERT_TRUE(access.Open(path.c_str(), TRUE));
+    EXPECT_EQ(ReadDatabaseVersion(&access), answer == IDYES ? MakeDatabaseVersion(3, 3) : MakeDatabaseVersion(3, 2));
+    access.Close();
+    EXPECT_EQ(Rows(path, "Recordings"), answer == IDYES ? 2 : 1) << answer;
+    if (answer == IDYES) {
+      COleRecording* back = new COleRecording;
+      ASSERT_TRUE(back->LoadFromDatabase(path.c_str(), recording->m_recordingId, TRUE));
+      EXPECT_EQ(back->GetTrackList()->GetCount(), 8);
+      CDaoDatabaseAccess row;
+      ASSERT_TRUE(row.Open(path.c_str(), TRUE));
+      ASSERT_TRUE(row.OpenRecordset("SELECT * FROM [Recordings] WHERE [RecordingName] = 'Cells';"));
+      BOOL limited = FALSE;
+      ASSERT_TRUE(row.GetFieldBool(limited, "LimitedZRangeForROIs", FALSE));
+      EXPECT_TRUE(limited) << "written with the converted file's columns";
+      back->Release();
+    }
+  }
+  yrel::platform::ClearUiScript();
+}
+
+TEST_F(RecordingDatabase, AMovedRecordingLeavesNoRowInItsOldDatabase) {
+  std::string from = Make(RecordingTestSchema()), to = Make(RecordingTestSchema());
   BuildTree(*recording);
-  EXPECT_FALSE(recording->SaveToDatabase(path.c_str()));
-  EXPECT_EQ(Rows(path, "Recordings"), 0);
+  ASSERT_TRUE(recording->SaveToDatabase(from.c_str()));
+  ASSERT_TRUE(recording->SaveToDatabase(to.c_str(), nullptr, TRUE));
+  EXPECT_EQ(Rows(from, "Recordings"), 0);
+  EXPECT_EQ(Rows(from, "Tracks"), 0) << "the tree goes with its row";
+  EXPECT_EQ(Rows(to, "Recordings"), 1);
+  EXPECT_EQ(std::string(recording->GetDatabasePath()), to);
+  ASSERT_TRUE(recording->SaveToDatabase(from.c_str()));
+  EXPECT_EQ(Rows(to, "Recordings"), 1) << "a copy without moveRecord keeps the old row";
+}
+
+TEST_F(RecordingDatabase, AnOldRowsSampleSizeBecomesEveryImageChannelsType) {
+  for (long size : {8, 12}) {
+    std::string schema = RecordingTestSchema();
+    schema.replace(schema.find("VALUES (3, 3)"), 13, "VALUES (3, 1)");
+    schema += ";INSERT INTO [Recordings] ([Type], [SampleSize], [ZoomX]) VALUES ('Plane', " + std::to_string(size) +
+              ", 4);INSERT INTO [Tracks] ([IDRecording], [MultiplexOrder], [Acquire]) VALUES (1, 1, -1);"
+              // Data channels of such rows belong to the recording.
+              "ALTER TABLE [DataChannels] ADD COLUMN [IDRecording] LONG;"
+              "INSERT INTO [DataChannels] ([IDRecording], [Name], [BitsPerSample]) VALUES (1, 'Ch1', 8);"
+              "INSERT INTO [DataChannels] ([IDRecording], [Name], [BitsPerSample]) VALUES (1, 'Ch2', 8)";
+    std::string path = Make(schema);
+    COleRecording* r = new COleRecording;
+    ASSERT_TRUE(r->LoadFromDatabase(path.c_str(), 1, TRUE));
+    EXPECT_STREQ(r->GetScanMode(), "Plane");
+    EXPECT_EQ(r->GetZoomZ(), -1.0);
+    for (long n = 0; n < 2; ++n) EXPECT_EQ(r->GetChannelBytesPerSample(n), size == 12 ? 2 : 1) << size << " " << n;
+    r->Release();
+  }
+}
+
+TEST_F(RecordingDatabase, AThumbnailIsStoredAsAnEmbeddedPictureAndReadBack) {
+  std::vector<BYTE> bmp(70, 0x5A);
+  bmp[0] = 'B';
+  bmp[1] = 'M';
+  bmp[2] = 70;
+  bmp[3] = bmp[4] = bmp[5] = 0;
+  std::vector<BYTE> column = MakeThumbnailColumn(bmp.data());
+  ASSERT_EQ(column.size(), bmp.size() + 90);
+  struct Field {
+    size_t at;
+    std::vector<BYTE> bytes;
+  };
+  for (const Field& f : {Field{0, {0x15, 0x1C, 46, 0, 2, 0, 0, 0, 19, 0, 7, 0, 20, 0, 39, 0, 0xFF, 0xFF, 0xFF, 0xFF}},
+                         Field{20, {'P', 'a', 'i', 'n', 't', 'b', 'r', 'u', 's', 'h', ' ', 'P'}},
+                         Field{39, {'P', 'B', 'r', 'u', 's', 'h', 0, 1, 5, 0, 0, 2, 0, 0, 0, 7, 0, 0, 0}},
+                         Field{73, {70, 0, 0, 0, 'B', 'M'}},
+                         Field{147, {1, 5, 0, 0, 0, 0, 0, 0, 0xAA, 0, 0, 0, 0}}})
+    for (size_t i = 0; i < f.bytes.size(); ++i) EXPECT_EQ(column[f.at + i], f.bytes[i]) << f.at + i;
+  EXPECT_EQ(ThumbnailFromColumn(column), bmp);
+
+  std::string path = Make(RecordingTestSchema());
+  ASSERT_TRUE(recording->SaveToDatabase(path.c_str(), bmp.data()));
+  BYTE* back = ReadThumbnail(path.c_str(), recording->m_recordingId);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(std::vector<BYTE>(back, back + 70), bmp);
+  std::free(back);
+  COleRecording* other = new COleRecording;
+  ASSERT_TRUE(other->SaveToDatabase(path.c_str()));
+  EXPECT_EQ(ReadThumbnail(path.c_str(), other->m_recordingId), nullptr) << "no thumbnail given";
+  other->Release();
+}
+
+TEST_F(RecordingDatabase, ThumbnailColumnsThatAreNoWholePictureAreRefused) {
+  std::vector<BYTE> bmp(40, 0);
+  bmp[0] = 'B';
+  bmp[1] = 'M';
+  bmp[2] = 40;
+  const std::vector<BYTE> good = MakeThumbnailColumn(bmp.data());
+  struct Case {
+    const char* name;
+    size_t at;
+    BYTE value;
+  };
+  for (Case c : {Case{"signature", 0, 0x16}, Case{"format", 50, 1}, Case{"native size beyond the block", 74, 1},
+                 Case{"not a BMP", 77, 'X'}, Case{"BMP larger than its data", 79, 41}}) {
+    std::vector<BYTE> bad = good;
+    bad[c.at] = c.value;
+    EXPECT_TRUE(ThumbnailFromColumn(bad).empty()) << c.name;
+  }
+  std::vector<BYTE> cut(good.begin(), good.begin() + 60);
+  EXPECT_TRUE(ThumbnailFromColumn(cut).empty()) << "cut short";
+  EXPECT_TRUE(MakeThumbnailColumn(reinterpret_cast<const BYTE*>("no picture here")).empty());
+}
+
+TEST_F(RecordingDatabase, UniqueImageFileNamesAreNumberedBelowTheDatabase) {
+  std::string database = NewTestDatabasePath("names");
+  std::string folder = database.substr(0, database.find_last_of('/') + 1);
+  struct Case {
+    const char* name;
+    BOOL images;
+    const char* expected;
+  };
+  for (Case c : {Case{"Cell:1", TRUE, "IMAGES/Cell1.kqv"}, Case{"Cell:1", TRUE, "IMAGES/Cell11.kqv"},
+                 Case{"Cell:1", TRUE, "IMAGES/Cell12.kqv"}, Case{"a/b", FALSE, "ab.kqv"},
+                 Case{"a/b", FALSE, "ab1.kqv"}}) {
+    CSafeString out;
+    ASSERT_TRUE(MakeUniqueImageFileName(out, c.name, database.c_str(), c.images)) << c.name;
+    std::string got(out);
+    for (char& ch : got)
+      if (ch == '\\') ch = '/';
+    EXPECT_EQ(got, folder + c.expected) << c.name;
+  }
 }
 
 }  // namespace

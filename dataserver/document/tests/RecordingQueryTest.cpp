@@ -204,7 +204,9 @@ TEST_F(RecordingQueries, MarkerTextsAreFoundByTriggerPinAndPosition) {
                  Case{0, 2, nullptr}}) {
     CSafeString text;
     EXPECT_EQ(recording->GetTriggerMarkerText(c.index, text, c.pin), c.text != nullptr) << c.index << "," << c.pin;
-    if (c.text) EXPECT_STREQ(text, c.text);
+    if (c.text) {
+      EXPECT_STREQ(text, c.text);
+    }
   }
   CSafeString text;
   ASSERT_TRUE(recording->GetMarkerDescription(text, 3));

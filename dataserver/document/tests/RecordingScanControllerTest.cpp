@@ -259,7 +259,7 @@ TEST_F(ScanController, RegionScansAskWhatToDoWithRegionsThatGiveNoMask) {
     FakeOldRastrion scan;
     ASSERT_TRUE(recording->Connect(server.Document(), &scan, nullptr));
     yrel::platform::TakeUiCalls();
-    yrel::platform::SetUiScript({yrel::platform::UiAnswer{c.answer}});
+    yrel::platform::SetUiScript({yrel::platform::UiAnswer{c.answer, {}, 0, 0}});
     EXPECT_EQ(recording->StartScan(FALSE, FALSE, FALSE, FALSE, 1), c.started) << c.name;
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.question}) << c.name;
     ASSERT_EQ(static_cast<LONG>(scan.scanRois.size()), c.sentRegions) << c.name;
@@ -278,7 +278,7 @@ TEST_F(ScanController, RegionScansAskWhatToDoWithRegionsThatGiveNoMask) {
     FakeOldRastrion scan;
     ASSERT_TRUE(recording->Connect(server.Document(), &scan, nullptr));
     yrel::platform::TakeUiCalls();
-    yrel::platform::SetUiScript({yrel::platform::UiAnswer{answer}});
+    yrel::platform::SetUiScript({yrel::platform::UiAnswer{answer, {}, 0, 0}});
     EXPECT_EQ(recording->StartScan(FALSE, FALSE, FALSE, FALSE, 1), answer == IDYES ? -1 : 0);
     EXPECT_EQ(BoxTexts(),
               std::vector<std::string>{"Unable to generate the ROI mask\nDo you want to scan the whole image area?"});
