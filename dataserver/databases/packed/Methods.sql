@@ -1,1 +1,0 @@
-ALTER TABLE [Recordings] ADD COLUMN [Thumbnail] LONGBINARY
