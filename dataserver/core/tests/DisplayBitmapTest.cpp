@@ -115,3 +115,29 @@ TEST(DisplayBitmap, CompositeScalesAnotherBitmapsVisiblePart) {
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 4; ++x) EXPECT_EQ(PixelOf(composite, x, y), expected[y][x]) << x << "," << y;
 }
+
+TEST(DisplayBitmap, ADeviceOfAnotherDepthRecreatesTheDibAtTheNextPrepare) {
+  struct Step {
+    int deviceBits, bytes;
+    BOOL recreated;
+  } steps[] = {{32, 4, TRUE}, {32, 4, FALSE}, {24, 3, TRUE}, {24, 3, FALSE}, {32, 4, TRUE}};
+  CDisplayBitmap bitmap;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.deviceBits);
+    BITMAPINFO info{};
+    info.bmiHeader = BITMAPINFOHEADER{40, 4, -4, 1, static_cast<WORD>(s.deviceBits), BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP surface = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC device = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(device, surface);
+    ASSERT_EQ(GetDeviceCaps(device, BITSPIXEL), s.deviceBits);
+    BOOL recreated = FALSE;
+    ASSERT_EQ(bitmap.PrepareExact(device, 0, 0, 6, 5, 6, 5, &recreated), 1);
+    EXPECT_EQ(recreated, s.recreated);
+    EXPECT_EQ(bitmap.GetBytesPerPixel(), s.bytes);
+    EXPECT_EQ(bitmap.GetStride(), (6 * s.bytes + 3) / 4 * 4);
+    SelectObject(device, old);
+    DeleteDC(device);
+    DeleteObject(surface);
+  }
+}

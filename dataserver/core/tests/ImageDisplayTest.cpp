@@ -287,3 +287,50 @@ TEST(ImageDisplay, ALiveViewGoesToTheScreenInStepWithTheBeamOrByThePlainCopy) {
     DestroyWindow(window);
   }
 }
+
+// With the partial-update flag only the rectangle between the two corner
+// points is copied, per axis also when the second corner lies before the first.
+TEST(ImageDisplay, APartialUpdateCopiesOnlyBetweenTheCorners) {
+  struct Case {
+    int x1, x2, y1, y2;  // image coordinates of the corners
+    RECT copied;         // window pixels
+  } cases[] = {{1, 2, 0, 1, {2, 0, 4, 2}}, {3, 1, 1, 0, {3, 1, 7, 3}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2);
+    LookupTableEngine engine;
+    TestImage image = MakeImage(4, 2);
+    CImageDisplay display;
+    display.Parameters().m_fitToWindow = 1;
+    const ImagePaintRequest first{image.Store(), nullptr, nullptr, RECT{0, 0, 8, 4}, RECT{0, 0, 8, 4}, TRUE};
+    ASSERT_EQ(display.Paint(first), 1);  // a new bitmap clears the flag, so prepare it first
+    display.Parameters().SetPartialUpdate(c.x1, c.x2, c.y1, c.y2, 0, 0, 0, 0);
+    DibCanvas canvas(8, 4);
+    ASSERT_EQ(display.Paint({image.Store(), canvas.Dc(), nullptr, RECT{0, 0, 8, 4}, RECT{0, 0, 8, 4}, TRUE}), 1);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 8; ++x) {
+        POINT p{x, y};
+        const bool inside = PtInRect(&c.copied, p);
+        EXPECT_EQ(canvas.At(x, y), inside ? image.ColourAt(x / 2, y / 2) : kWhite) << x << "," << y;
+      }
+    EXPECT_EQ(engine.renders, 2) << "a partial update renders again";
+  }
+}
+
+TEST(ImageDisplay, MetafileTargetsGetThePictureStretchedIntoTheImageRectangle) {
+  LookupTableEngine engine;
+  TestImage image = MakeImage(4, 2);
+  CImageDisplay display;
+  display.Parameters().m_fitToWindow = 1;
+  HDC metafile = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+  ASSERT_EQ(display.Paint({image.Store(), metafile, nullptr, RECT{0, 0, 12, 6}, RECT{2, 1, 10, 5}, TRUE}), 1);
+  HENHMETAFILE picture = CloseEnhMetaFile(metafile);
+  DibCanvas canvas(12, 6);
+  RECT whole{0, 0, 12, 6};
+  ASSERT_TRUE(PlayEnhMetaFile(canvas.Dc(), picture, &whole));
+  DeleteEnhMetaFile(picture);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 12; ++x) {
+      const bool inside = x >= 2 && x < 10 && y >= 1 && y < 5;
+      EXPECT_EQ(canvas.At(x, y), inside ? image.ColourAt((x - 2) / 2, (y - 1) / 2) : kWhite) << x << "," << y;
+    }
+}
