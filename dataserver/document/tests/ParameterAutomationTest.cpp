@@ -215,7 +215,9 @@ TEST(ParameterAutomation, MembersByDispidKeepAndDeriveTheirValues) {
     std::string label = std::string(c.kind) + " " + c.name + " -> " + c.read;
     EXPECT_EQ(IdOf(object, c.name), c.dispid) << label;
     EXPECT_EQ(IdOf(object, c.read), c.readId) << label;
-    if (c.put.vt != VT_EMPTY) EXPECT_EQ(PutAt(object, c.dispid, c.put), S_OK) << label;
+    if (c.put.vt != VT_EMPTY) {
+      EXPECT_EQ(PutAt(object, c.dispid, c.put), S_OK) << label;
+    }
     EXPECT_EQ(Shown(GetAt(object, c.readId)), c.expected) << label;
     object->Release();
   }
