@@ -19,9 +19,9 @@ HWND Control(CWnd* dialog, int id) { return id && dialog ? ::GetDlgItem(dialog->
 
 double Truncate(double value) { return std::trunc(value); }
 
-CSafeString TextOf(UINT id, const char* fallback) {
+CSafeString TextOf(UINT id) {
   CSafeString text;
-  if (!text.LoadString(id) || text.IsEmpty()) text.Assign(fallback);
+  text.LoadString(id);
   return text;
 }
 
@@ -196,7 +196,7 @@ BOOL CDialogControlHelper::EditToValue(CWnd* dialog, Binding& b) {
   if (line[0] == '\0') return FALSE;
   double parsed = 0;
   if (std::sscanf(line, "%lf", &parsed) != 1) {
-    Refuse(dialog, b, TextOf(kStringUnparsable, "Unable to determine the value in the edit field."));
+    Refuse(dialog, b, TextOf(kStringUnparsable));
     return FALSE;
   }
   double v = parsed / b.displayFactor;
@@ -210,7 +210,7 @@ BOOL CDialogControlHelper::EditToValue(CWnd* dialog, Binding& b) {
   if (std::isnan(v)) {
     int decimals = Decimals(b.resolution * b.displayFactor);
     CSafeString text;
-    text.Format(TextOf(kStringOutOfRange, "%.*lf \n Value is out of range \n (  %.*lf ... %.*lf )"), decimals,
+    text.Format(TextOf(kStringOutOfRange), decimals,
                 parsed, decimals, b.minimum * b.displayFactor, decimals, b.maximum * b.displayFactor);
     Refuse(dialog, b, text);
     return FALSE;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dataserver/core/FileHelpers.h"
+#include "dataserver/core/MessageText.h"
 #include "platform/win/Controls.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -30,22 +31,6 @@ void EnsureTemplate() {
     return true;
   }();
   (void)made;
-}
-
-bool IsBreak(char c) { return c == '\r' || c == '\n'; }
-
-// Calls line(text, count) for each line; "\r\n" and "\n\r" are one break.
-template <typename Line>
-void ForEachLine(const char* text, Line line) {
-  const char* p = text;
-  while (true) {
-    const char* start = p;
-    while (*p && !IsBreak(*p)) ++p;
-    line(start, static_cast<int>(p - start));
-    if (!*p) return;
-    if (IsBreak(p[1]) && p[1] != p[0]) ++p;
-    ++p;
-  }
 }
 
 RECT ClientRectOf(HWND dialog, HWND control) {
@@ -99,24 +84,6 @@ int CMessageDialog::Show(const char* text, UINT style) {
   return result < 0 ? 0 : static_cast<int>(result);
 }
 
-bool CMessageDialog::MeasureText(HDC hdc, int* width, int* height) const {
-  SIZE blank{};
-  if (!GetTextExtentPoint32A(hdc, " ", 1, &blank)) return false;
-  *width = *height = 0;
-  bool ok = true;
-  ForEachLine(m_text, [&](const char* line, int count) {
-    SIZE size{};
-    if (count == 0) {
-      *height += blank.cy;
-      return;
-    }
-    if (!GetTextExtentPoint32A(hdc, line, count, &size)) ok = false;
-    *width = std::max(*width, static_cast<int>(size.cx));
-    *height += size.cy;
-  });
-  return ok;
-}
-
 BOOL CMessageDialog::OnInitDialog() {
   CSafeString model;
   GetProductModelName(model);
@@ -130,7 +97,7 @@ BOOL CMessageDialog::OnInitDialog() {
   }
   HGDIOBJ old = SelectObject(hdc, GetStockObject(DEFAULT_GUI_FONT));
   int textWidth = 0, textHeight = 0;
-  bool measured = old && MeasureText(hdc, &textWidth, &textHeight);
+  bool measured = old && MeasureMessageText(hdc, m_text, &textWidth, &textHeight);
   if (old) SelectObject(hdc, old);
   ::ReleaseDC(self, hdc);
   if (!measured) {
@@ -188,19 +155,7 @@ void CMessageDialog::PaintText() {
   if (!hdc) return;
   HGDIOBJ old = SelectObject(hdc, GetStockObject(DEFAULT_GUI_FONT));
   int oldMode = SetBkMode(hdc, TRANSPARENT);
-  SIZE blank{};
-  GetTextExtentPoint32A(hdc, " ", 1, &blank);
-  int y = m_textRect.top;
-  ForEachLine(m_text, [&](const char* line, int count) {
-    if (count == 0) {
-      y += blank.cy;
-      return;
-    }
-    SIZE size{};
-    GetTextExtentPoint32A(hdc, line, count, &size);
-    TextOutA(hdc, m_textRect.left, y, line, count);
-    y += size.cy;
-  });
+  DrawMessageText(hdc, m_text, m_textRect.left, m_textRect.top);
   SetBkMode(hdc, oldMode);
   SelectObject(hdc, old);
   ::EndPaint(m_hWnd, &paint);

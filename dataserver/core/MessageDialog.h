@@ -31,7 +31,6 @@ class CMessageDialog : public CExtendedDialog {
   static int CloseResultOf(UINT style);
 
  private:
-  bool MeasureText(HDC hdc, int* width, int* height) const;
   void PaintText();
 
   CSafeString m_text;

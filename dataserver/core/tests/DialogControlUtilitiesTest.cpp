@@ -6,6 +6,7 @@
 
 #include "dataserver/core/DialogBarControlHelper.h"
 #include "dataserver/core/GdiHelpers.h"
+#include "dataserver/core/MouseForwardButton.h"
 #include "dataserver/core/tests/DibCanvas.h"
 #include "platform/afx/Afx.h"
 #include "platform/win/gdi/DisplayMetrics.h"
@@ -324,4 +325,40 @@ TEST_F(UtilitiesTest, OwnerDrawnButtonsShowFocusAndPressedState) {
   CDialogControlHelper helper;
   EXPECT_TRUE(helper.DrawButton(host.m_hWnd, kButton, 0, nullptr, 0, FALSE));
   EXPECT_FALSE(helper.DrawButton(host.m_hWnd, 999, 0, nullptr, 0, FALSE));
+}
+
+namespace {
+
+// A parent that records the mouse messages it gets.
+class MouseParent : public CWnd {
+ public:
+  std::vector<std::pair<UINT, POINT>> seen;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_LBUTTONDOWN || message == WM_LBUTTONUP || message == WM_RBUTTONDOWN ||
+        message == WM_RBUTTONUP || message == WM_MOUSEMOVE)
+      seen.emplace_back(message, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+}  // namespace
+
+TEST(MouseForwardButton, PassesItsMouseMessagesToTheParentInTheParentsCoordinates) {
+  MouseParent parent;
+  ASSERT_TRUE(parent.CreateEx(0, nullptr, "parent", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200), nullptr, 0));
+  HWND button = ::CreateWindowExA(0, WC_BUTTON, "Pick", WS_CHILD | WS_VISIBLE, 40, 30, 60, 20, parent.m_hWnd,
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(kButton)), nullptr, nullptr);
+  CMouseForwardButton forward;
+  ASSERT_TRUE(forward.SubclassDlgItem(kButton, &parent));
+  const UINT messages[] = {WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP, WM_RBUTTONDOWN, WM_RBUTTONUP};
+  for (UINT m : messages) ::SendMessageA(button, m, 0, MAKELPARAM(5, 7));
+  ::SendMessageA(button, WM_KEYDOWN, 'A', 0);  // not a mouse message: stays with the button
+  ASSERT_EQ(parent.seen.size(), 5u);
+  for (size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(parent.seen[i].first, messages[i]);
+    EXPECT_EQ(parent.seen[i].second.x, 45);
+    EXPECT_EQ(parent.seen[i].second.y, 37);
+  }
+  ::DestroyWindow(button);
+  parent.DestroyWindow();
 }

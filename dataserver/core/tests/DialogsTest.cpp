@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "dataserver/core/InfoMessageDialog.h"
 #include "dataserver/core/MessageDialog.h"
 #include "dataserver/core/ProfileSettings.h"
 #include "dataserver/core/tests/ReportingFixture.h"
 #include "platform/win/Controls.h"
+#include "platform/win/TimerClock.h"
 
 namespace {
 
@@ -225,5 +227,82 @@ TEST_F(DialogsTest, ExtendedDialogRemembersItsCentre) {
     EXPECT_EQ(now.left, c.left) << c.x;
     EXPECT_EQ(now.top, c.top) << c.x;
   }
+  dialog.DestroyWindow();
+}
+
+namespace {
+
+// Done once `doneAfterMs` have passed on the process clock; counts the checks.
+class WaitingDialog : public CInfoMessageDialog {
+ public:
+  explicit WaitingDialog(uint64_t doneAfterMs) : m_start(yrel::platform::win::ClockNowMs()), m_after(doneAfterMs) {}
+  int CheckDone() override {
+    ++checks;
+    return yrel::platform::win::ClockNowMs() - m_start >= m_after ? 2 : 0;
+  }
+  int checks = 0;
+
+ private:
+  uint64_t m_start, m_after;
+};
+
+}  // namespace
+
+TEST_F(DialogsTest, TimedInfoDialogEndsAtTheTickThatFindsItDone) {
+  yrel::platform::win::UseManualClock(1000);
+  WaitingDialog dialog(450);
+  int asked = 0;
+  Respond([&](HWND) {
+    ++asked;
+    yrel::platform::win::AdvanceManualClock(100);  // one timer period passes while it shows
+    return 9999;                                    // presses nothing
+  });
+  EXPECT_EQ(dialog.Show("Waiting for the scan to end"), 2);
+  EXPECT_EQ(dialog.checks, 5);
+  EXPECT_EQ(asked, 5);
+  yrel::platform::win::UseRealClock();
+}
+
+TEST_F(DialogsTest, TimedInfoDialogEndsWithOkAndSizesItselfToItsText) {
+  struct Case {
+    std::string text;
+    bool wider, taller;
+  } cases[] = {{"Short", false, false},
+               {std::string(120, 'W'), true, false},
+               {"1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    CInfoMessageDialog plain;
+    RECT window{}, ok{};
+    std::string caption;
+    Respond([&](HWND dialog) {
+      ::GetWindowRect(dialog, &window);
+      ::GetWindowRect(::GetDlgItem(dialog, IDOK), &ok);
+      char text[64] = {};
+      ::GetWindowTextA(dialog, text, sizeof text);
+      caption = text;
+      return IDOK;
+    });
+    EXPECT_EQ(plain.Show(c.text.c_str()), IDOK);
+    EXPECT_EQ(caption, "Info message ...");
+    const RECT& area = plain.TextRect();
+    EXPECT_EQ(area.right - area.left > 400, c.wider);  // the template's area is 234 units: 351 pixels
+    EXPECT_EQ(ok.top - window.top > 200, c.taller);
+  }
+  EXPECT_EQ(CInfoMessageDialog().Show(nullptr), 0);
+}
+
+TEST_F(DialogsTest, ClosingAModelessDialogWithTheCloseBoxShowsNoMessageForBadInput) {
+  BoundDialog dialog;
+  ASSERT_TRUE(dialog.CreateModeless());
+  HWND edit = ::GetDlgItem(dialog.m_hWnd, kValueEdit);
+  ::SetWindowTextA(edit, "abc");
+  ::SendMessageA(edit, EM_SETMODIFY, TRUE, 0);
+  yrel::platform::TakeUiCalls();
+  ::SendMessageA(dialog.m_hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+  // Leaving the field while the dialog goes away.
+  ::SendMessageA(dialog.m_hWnd, WM_COMMAND, MAKEWPARAM(kValueEdit, EN_KILLFOCUS), reinterpret_cast<LPARAM>(edit));
+  EXPECT_TRUE(yrel::platform::TakeUiCalls().empty());
+  EXPECT_DOUBLE_EQ(dialog.value, 4);
   dialog.DestroyWindow();
 }
