@@ -17,7 +17,7 @@
 #include "dataserver/document/OleTrack.h"
 #include "dataserver/document/OleTracks.h"
 #include "dataserver/document/tests/AutomationSupport.h"
-#include "hardware/testing/FakeHardwareServer.h"
+#include "hardware/testing/doubles/FakeHardwareServer.h"
 #include "scan/testing/FakeOldRastrion.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "dataserver/document/tests/RecordingTestSchema.h"
 #include "dataserver/overlay/VectorOverlay.h"
 #include "platform/dao/testing/DaoFixture.h"
-#include "hardware/testing/FakeHardwareServer.h"
+#include "hardware/testing/doubles/FakeHardwareServer.h"
 #include "scan/testing/FakeOldRastrion.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "dataserver/document/OleRecording.h"
 #include "dataserver/document/tests/RecordingTreeBuilder.h"
 #include "dataserver/overlay/VectorOverlay.h"
-#include "hardware/testing/FakeHardwareServer.h"
+#include "hardware/testing/doubles/FakeHardwareServer.h"
 #include "interfaces/dataserver/RegionMask.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/UiService.h"

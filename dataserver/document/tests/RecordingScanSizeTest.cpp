@@ -4,7 +4,7 @@
 #include "dataserver/document/OleRecording.h"
 #include "dataserver/document/tests/RecordingTreeBuilder.h"
 #include "dataserver/overlay/VectorOverlay.h"
-#include "hardware/testing/FakeHardwareServer.h"
+#include "hardware/testing/doubles/FakeHardwareServer.h"
 #include "scan/testing/FakeOldRastrion.h"
 
 namespace {

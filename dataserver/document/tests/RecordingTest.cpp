@@ -12,7 +12,7 @@
 #include "dataserver/document/OleTrack.h"
 #include "dataserver/document/OleTracks.h"
 #include "dataserver/document/RecordLayout.h"
-#include "hardware/testing/FakeHardwareServer.h"
+#include "hardware/testing/doubles/FakeHardwareServer.h"
 #include "scan/testing/FakeOldRastrion.h"
 
 using yrel::scan::testing::FakeOldRastrion;

@@ -1,4 +1,4 @@
-#include "hardware/testing/FakeHardwareServer.h"
+#include "hardware/testing/doubles/FakeHardwareServer.h"
 
 #include <algorithm>
 
