@@ -1,5 +1,12 @@
 #include "dataserver/databases/DyeDatabaseTexts.h"
 
+#include <cstdarg>
+
+#include "dataserver/core/MessageReporter.h"
+#include "dataserver/core/ModuleStrings.h"
+#include "platform/afx/WinApp.h"
+#include "platform/win/MessageBox.h"
+
 namespace {
 
 struct Text {
@@ -14,6 +21,17 @@ const Text kTexts[] = {
     {kTextIntensityTitle, "Intensity"},
     {kTextNanometres, "nm"},
     {kTextDeleteWarning, "Warning!\n\n%s will be deleted!\nContinue?"},
+    {kTextClose, "&Close"},
+    {kTextSpectraDatabase, "Spectra Database"},
+    {kTextFolderExists, "Folder \"%s\" already exist "},
+    {kTextNoFolderName, "No folder name was specified"},
+    {kTextCannotCreateFolder, "Unable to create the folder \"%s\".\nPlease try a different name."},
+    {kTextNothingSelected, "No dye or folder is selected"},
+    {kTextSelectTargetFolder,
+     "Please select a folder where the dye should be stored to\nin the tree control in the left part of the dialog."},
+    {kTextCannotMoveIntoItself, "Move to selected folder or dye is not possible"},
+    {kTextCannotSaveComment, "Unable to save comment to database."},
+    {kTextCannotSaveExcitation, "Unable to save excitation wavelengths to database."},
 };
 
 }  // namespace
@@ -23,4 +41,16 @@ BOOL LoadDyeText(CSafeString& out, UINT id) {
   for (const Text& entry : kTexts)
     if (entry.id == id) return out.Assign(entry.text) ? TRUE : FALSE;
   return FALSE;
+}
+
+void ReportDyeMessage(UINT id, ...) {
+  va_list args;
+  va_start(args, id);
+  if (FindModuleString(id)) {
+    ReportMessageV(id, args);
+  } else {
+    CSafeString format, text;
+    if (LoadDyeText(format, id) && text.FormatV(format, args)) AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+  }
+  va_end(args);
 }

@@ -9,6 +9,20 @@ inline constexpr UINT kTextWavelengthTitle = 3827;       // "Emission wavelength
 inline constexpr UINT kTextIntensityTitle = 3861;        // "Intensity"
 inline constexpr UINT kTextNanometres = 4227;            // "nm"
 inline constexpr UINT kTextDeleteWarning = 4401;         // with the description of what goes
+inline constexpr UINT kTextClose = 3723;                 // "&Close"
+inline constexpr UINT kTextSpectraDatabase = 3824;       // "Spectra Database"
+inline constexpr UINT kTextFolderExists = 3274;          // with the folder name
+inline constexpr UINT kTextNoFolderName = 3386;
+inline constexpr UINT kTextCannotCreateFolder = 3451;    // with the path
+inline constexpr UINT kTextNothingSelected = 3387;
+inline constexpr UINT kTextSelectTargetFolder = 3388;
+inline constexpr UINT kTextCannotMoveIntoItself = 4403;
+inline constexpr UINT kTextCannotSaveComment = 3472;
+inline constexpr UINT kTextCannotSaveExcitation = 3474;
+inline constexpr UINT kTextLowOnMemory = 3357;
 
 // FALSE when there is no such text or memory runs out.
 BOOL LoadDyeText(CSafeString& out, UINT id);
+// Reports message `id` with its printf arguments in an OK box: through the
+// data server's reporter when its table has the text, else from here.
+void ReportDyeMessage(UINT id, ...);

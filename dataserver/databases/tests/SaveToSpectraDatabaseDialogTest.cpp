@@ -1,0 +1,199 @@
+#include "dataserver/databases/SaveToSpectraDatabaseDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dataserver/core/tests/ReportingFixture.h"
+#include "dataserver/databases/dyedb/core/DyeDatabaseObject.h"
+#include "dataserver/databases/dyedb/core/DyeDatabaseSchema.h"
+#include "platform/dao/testing/DaoFixture.h"
+
+namespace {
+
+using yrel::dyedb::CDyeDatabase;
+
+class SaveToSpectraDatabaseDialogTest : public ReportingTest {
+ protected:
+  void SetUp() override {
+    ReportingTest::SetUp();
+    const std::string path = yrel::dao::testing::NewTestDatabasePath("spectradialog");
+    yrel::dyedb::CreateDyeDatabase(path);
+    CComObject<CDyeDatabase>* object = nullptr;
+    ASSERT_EQ(CComObject<CDyeDatabase>::CreateInstance(&object), S_OK);
+    server = object;
+    ASSERT_EQ(server->Open(CComBSTR(path.c_str())), S_OK);
+  }
+  // The dialog is handed to `run` while it is live; boxes are answered from `boxes` (else OK) and recorded.
+  void Run(std::function<int(HWND)> run) {
+    yrel::platform::SetUiResponder([this, run](const yrel::platform::UiCall& call) {
+      yrel::platform::UiAnswer answer;
+      if (call.kind == yrel::platform::UiKind::Dialog) {
+        answer.result = run(call.window);
+      } else {
+        texts.push_back(call.text);
+        answer.result = boxes.empty() ? IDOK : boxes.front();
+        if (!boxes.empty()) boxes.pop_front();
+      }
+      return answer;
+    });
+  }
+  void Dye(const char* folder, const char* name, const char* comment) {
+    double point[] = {519, 1};
+    ASSERT_EQ(server->WriteDye(CComBSTR(name), CComBSTR(folder), point, 1, nullptr, 0, CComBSTR(comment)), S_OK);
+  }
+  bool DyeExists(const char* folder, const char* name) {
+    LONG count = 0;
+    return server->GetEmissionCount(CComBSTR(folder), CComBSTR(name), &count) == S_OK;
+  }
+  std::string Comment(const char* folder, const char* name) {
+    CComBSTR text;
+    if (server->GetComment(CComBSTR(folder), CComBSTR(name), &text) != S_OK) return "missing";
+    return yrel::com::BstrToUtf8(text);
+  }
+  bool FolderExists(const char* folder) {
+    VARIANT_BOOL exists = VARIANT_FALSE;
+    return server->FolderExists(CComBSTR(folder), &exists) == S_OK && exists;
+  }
+  static void Select(CKqvDyeTreeControl* tree, const char* path) {
+    tree->ClearSelection();
+    CDyeTreeNode* node = tree->FindNode(path);
+    ASSERT_NE(node, nullptr) << path;
+    tree->SetCurrentNode(node);
+  }
+
+  CComPtr<IDyeDatabase> server;
+  std::deque<int> boxes;
+  std::vector<std::string> texts;
+};
+
+TEST_F(SaveToSpectraDatabaseDialogTest, TheManagerHasOnlyACloseButton) {
+  std::string caption, close;
+  bool cancelShown = true;
+  CSaveToSpectraDatabaseDialog dialog;
+  Run([&](HWND hwnd) {
+    char text[64] = {};
+    ::GetWindowTextA(hwnd, text, sizeof text);
+    caption = text;
+    ::GetDlgItemTextA(hwnd, IDOK, text, sizeof text);
+    close = text;
+    cancelShown = ::IsWindowVisible(::GetDlgItem(hwnd, IDCANCEL)) != 0;
+    return IDOK;
+  });
+  EXPECT_FALSE(dialog.ShowManager(nullptr));
+  EXPECT_TRUE(dialog.ShowManager(server.p));
+  EXPECT_EQ(caption, "Spectra Database");
+  EXPECT_EQ(close, "&Close");
+  EXPECT_FALSE(cancelShown);
+}
+
+TEST_F(SaveToSpectraDatabaseDialogTest, SavingWantsAFolderAndStoresTheSpectrumThere) {
+  ASSERT_EQ(server->CreateFolder(CComBSTR(u"Green")), S_OK);
+  CDynArray<double> intensities, wavelengths, excitation;
+  for (double v : {0.5, 1.0}) intensities.Add(v);
+  for (double v : {510e-9, 520e-9}) wavelengths.Add(v);
+  excitation.Add(488e-9);
+  CSaveToSpectraDatabaseDialog dialog;
+  bool stayed = false;
+  Run([&](HWND hwnd) {
+    ::SendMessageA(hwnd, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(hwnd, IDOK)));
+    stayed = ::IsWindow(hwnd) && !texts.empty();
+    Select(dialog.Tree(), "Green\\");
+    ::SetDlgItemTextA(hwnd, 2650, "Measured");
+    return IDOK;
+  });
+  ASSERT_TRUE(dialog.ShowSave(server.p, intensities, wavelengths, excitation, "HFT 488", "Plan 40x"));
+  EXPECT_TRUE(stayed);
+  ASSERT_FALSE(texts.empty());
+  EXPECT_NE(texts[0].find("Please select a folder"), std::string::npos) << texts[0];
+  ASSERT_TRUE(DyeExists("Green", "Measured"));
+  CComBSTR mbs;
+  ASSERT_EQ(server->GetMbs(CComBSTR(u"Green"), CComBSTR(u"Measured"), &mbs), S_OK);
+  EXPECT_EQ(yrel::com::BstrToUtf8(mbs), "HFT 488");
+}
+
+TEST_F(SaveToSpectraDatabaseDialogTest, CutAndPasteMovesEntriesAndASecondPasteCopies) {
+  Dye("Green", "EGFP", "e");
+  Dye("Green", "FITC", "f");
+  ASSERT_EQ(server->CreateFolder(CComBSTR(u"Red")), S_OK);
+  ASSERT_EQ(server->CreateFolder(CComBSTR(u"Blue")), S_OK);
+  CSaveToSpectraDatabaseDialog dialog;
+  Run([&](HWND) {
+    Select(dialog.Tree(), "Green\\");
+    dialog.OnCut();
+    EXPECT_TRUE(dialog.Tree()->FindNode("Green\\")->greyed);
+    Select(dialog.Tree(), "Green\\FITC");
+    dialog.OnPaste();  // into the cut folder itself
+    Select(dialog.Tree(), "Red\\");
+    dialog.OnPaste();
+    Select(dialog.Tree(), "Blue\\");
+    dialog.OnPaste();
+    return IDOK;
+  });
+  ASSERT_TRUE(dialog.ShowManager(server.p));
+  ASSERT_FALSE(texts.empty());
+  EXPECT_NE(texts[0].find("Move to selected folder"), std::string::npos);
+  EXPECT_FALSE(FolderExists("Green"));
+  EXPECT_EQ(Comment("Red\\Green", "FITC"), "f");
+  EXPECT_EQ(Comment("Red\\Green", "EGFP"), "e");
+  EXPECT_EQ(Comment("Blue\\Green", "FITC"), "f") << "the second paste copies";
+}
+
+TEST_F(SaveToSpectraDatabaseDialogTest, ACutKeepsTheEntriesThatWereNotWritten) {
+  Dye("Green", "EGFP", "e");
+  Dye("Green", "FITC", "new");
+  Dye("Red\\Green", "FITC", "old");
+  boxes = {IDNO};  // do not overwrite Red\Green\FITC
+  CSaveToSpectraDatabaseDialog dialog;
+  Run([&](HWND) {
+    Select(dialog.Tree(), "Green\\");
+    dialog.OnCut();
+    Select(dialog.Tree(), "Red\\");
+    dialog.OnPaste();
+    return IDOK;
+  });
+  ASSERT_TRUE(dialog.ShowManager(server.p));
+  EXPECT_EQ(Comment("Red\\Green", "FITC"), "old");
+  EXPECT_EQ(Comment("Green", "FITC"), "new") << "not written, so not deleted";
+  EXPECT_TRUE(FolderExists("Green"));
+  // The entries go in tree order (EGFP before FITC): EGFP arrived and is moved.
+  EXPECT_EQ(Comment("Red\\Green", "EGFP"), "e");
+  EXPECT_FALSE(DyeExists("Green", "EGFP"));
+}
+
+TEST_F(SaveToSpectraDatabaseDialogTest, FieldsOfTheCurrentDyeAreWrittenWhenTheyLoseTheFocus) {
+  Dye("Green", "FITC", "old");
+  CSaveToSpectraDatabaseDialog dialog;
+  std::string shownExcitation;
+  Run([&](HWND hwnd) {
+    Select(dialog.Tree(), "Green\\FITC");
+    ::SendMessageA(hwnd, WM_COMMAND, MAKEWPARAM(kDyeTreeControlId, kDyeTreeChanged),
+                   reinterpret_cast<LPARAM>(dialog.Tree()->m_hWnd));
+    auto edit = [&](int id, const char* text) {
+      ::SetDlgItemTextA(hwnd, id, text);
+      ::SendDlgItemMessageA(hwnd, id, EM_SETMODIFY, TRUE, 0);
+      ::SendMessageA(hwnd, WM_COMMAND, MAKEWPARAM(id, EN_KILLFOCUS), reinterpret_cast<LPARAM>(::GetDlgItem(hwnd, id)));
+    };
+    edit(2643, "reference");
+    edit(2648, "488, 514-530");
+    edit(2649, "HFT 488/543");
+    char text[64] = {};
+    ::GetDlgItemTextA(hwnd, 2648, text, sizeof text);
+    shownExcitation = text;
+    return IDOK;
+  });
+  ASSERT_TRUE(dialog.ShowManager(server.p));
+  EXPECT_EQ(Comment("Green", "FITC"), "reference");
+  EXPECT_EQ(shownExcitation, "488 nm ,  514-530 nm");
+  LONG entries = 0;
+  ASSERT_EQ(server->GetExcitationCount(CComBSTR(u"Green"), CComBSTR(u"FITC"), &entries), S_OK);
+  EXPECT_EQ(entries, 2);
+  CComBSTR mbs;
+  ASSERT_EQ(server->GetMbs(CComBSTR(u"Green"), CComBSTR(u"FITC"), &mbs), S_OK);
+  EXPECT_EQ(yrel::com::BstrToUtf8(mbs), "HFT 488/543");
+}
+
+}  // namespace
