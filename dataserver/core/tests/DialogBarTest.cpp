@@ -5,6 +5,7 @@
 
 #include "dataserver/core/ExtendedDialogBar.h"
 #include "dataserver/core/ExtendedDialogView.h"
+#include "dataserver/core/tests/DibCanvas.h"
 #include "dataserver/core/tests/ReportingFixture.h"
 #include "platform/afx/Afx.h"
 #include "platform/win/VirtualKeys.h"
@@ -221,4 +222,16 @@ TEST_F(DialogBarTest, ADialogViewFromTheTemplateUsesItsOwnFontAndCommitsOnEnter)
   EXPECT_DOUBLE_EQ(gain, 42);
   edit->DestroyWindow();
   delete edit;
+}
+
+TEST_F(DialogBarTest, ErasingTheBarLeavesItsControlsUntouched) {
+  ZoomBar& zoomBar = MakeBar(CBRS_TOP | WS_VISIBLE);
+  zoomBar.CalcLayout(0, 0);
+  RECT client;
+  zoomBar.GetClientRect(&client);
+  DibCanvas canvas(client.right, client.bottom);
+  canvas.Fill(RGB(1, 2, 3));
+  zoomBar.SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(canvas.Dc()));
+  EXPECT_EQ(canvas.At(10, 10), RGB(1, 2, 3));          // under the edit
+  EXPECT_NE(canvas.At(client.right - 2, 5), RGB(1, 2, 3));  // background
 }

@@ -306,3 +306,26 @@ TEST_F(DialogsTest, ClosingAModelessDialogWithTheCloseBoxShowsNoMessageForBadInp
   EXPECT_DOUBLE_EQ(dialog.value, 4);
   dialog.DestroyWindow();
 }
+
+TEST_F(DialogsTest, EnterPressesTheDefaultButtonOnlyWhenTheFieldIsUnchanged) {
+  // Modified: Enter commits the value and the dialog stays.
+  BoundDialog dialog;
+  int calls = 0;
+  double seenOnSecondCall = 0;
+  Respond([&](HWND hwnd) {
+    HWND edit = ::GetDlgItem(hwnd, kValueEdit);
+    if (++calls == 1) {
+      ::SetWindowTextA(edit, "7");
+      ::SendMessageA(edit, EM_SETMODIFY, TRUE, 0);
+      ::SendMessageA(edit, WM_CHAR, '\r', 0);
+      return 9999;  // presses nothing
+    }
+    seenOnSecondCall = dialog.value;
+    ::SendMessageA(edit, WM_CHAR, '\r', 0);  // now unchanged: the default button
+    return 9999;
+  });
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(calls, 2);
+  EXPECT_DOUBLE_EQ(seenOnSecondCall, 7);
+  EXPECT_DOUBLE_EQ(dialog.value, 7);
+}

@@ -210,6 +210,10 @@ TEST_F(ExtendedDialogTest, PanelsAreSunkenButtonFacesOnTheTexture) {
     PanelDialog() : CExtendedDialog(kPanelTemplate, nullptr) {}
   } dialog;
   ASSERT_TRUE(dialog.CreateModeless());
+  // Made modeless from its resource template: it carries the program icon.
+  EXPECT_TRUE(dialog.IsModeless());
+  EXPECT_NE(::SendMessageA(dialog.m_hWnd, WM_GETICON, 1, 0), 0);
+  EXPECT_NE(::SendMessageA(dialog.m_hWnd, WM_GETICON, 0, 0), 0);
   RECT client, panel, lower;
   dialog.GetClientRect(&client);
   ASSERT_TRUE(dialog.GetControlRect(kFirstPanelId, &panel));
