@@ -87,7 +87,14 @@ class COleRecording : public COleAndDatabaseCommandTarget, public AfxInterfacePa
   BOOL SetUseROIs(short value) { return RoiLinesIf(SetLong(m_useRois, value ? 1 : 0)); }
   YREL_FLAG_PROPERTY(ScanToDisk, m_scanToDisk)
   YREL_FLAG_PROPERTY(UseABCCorrection, m_useABCCorrection)
-  YREL_FLAG_PROPERTY(NoodleMode, m_noodleMode)
+  // The noodle mode is sent every time it is set, changed or not.
+  short GetNoodleMode() { return Get(m_noodleMode) ? -1 : 0; }
+  void SetNoodleMode(short flag) {
+    Lock();
+    m_noodleMode = flag ? 1 : 0;
+    SendToHardware();
+    Unlock();
+  }
   YREL_FLAG_PROPERTY(FitFramesizeToROIs, m_fitFramesizeToRois)
   void SetLimitedZRangeForRois(BOOL limited) { SetLong(m_limitedZRangeForRois, limited ? 1 : 0); }
   YREL_NOTIFYING_DOUBLE_PROPERTY(Nutation, m_nutation)

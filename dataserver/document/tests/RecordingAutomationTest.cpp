@@ -159,6 +159,24 @@ TEST_F(RecordingAutomation, ChangesOfTheLineCountModeOrRegionUseSendTheRegionLin
   }
 }
 
+TEST_F(RecordingAutomation, TheNoodleModeIsSentEachTimeItIsSetAndOtherFlagsOnlyOnAChange) {
+  ASSERT_TRUE(recording->Connect(server.Document(), &controller, nullptr));
+  struct Case {
+    const char* name;
+    bool value;
+    int sent;
+  } cases[] = {
+      {"NoodleMode", true, 1}, {"NoodleMode", true, 1}, {"NoodleMode", false, 1},
+      {"ScanToDisk", true, 1}, {"ScanToDisk", true, 0},
+  };
+  for (const Case& c : cases) {
+    controller.calls.clear();
+    EXPECT_EQ(Put(dispatch, c.name, CComVariant(c.value)), S_OK) << c.name;
+    EXPECT_EQ(controller.CountCalls("RecordingSet"), c.sent) << c.name;
+  }
+  EXPECT_EQ(Shown(Get(dispatch, "NoodleMode")), "BOOL:0");
+}
+
 void AddRegions(CVectorOverlay* overlay, int count) {
   const OverlayPoint knots[] = {{10, 10}, {40, 10}, {40, 30}};
   for (int i = 0; i < count; ++i) overlay->AddElement(kOverlayClosedPolyLine, knots, 3);
