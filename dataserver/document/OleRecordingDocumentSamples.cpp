@@ -217,6 +217,14 @@ STDMETHODIMP COleRecordingDocument::ExtractLine(LONG* NumberValues, LONG Channel
                            static_cast<double>(EndZ - StartZ), static_cast<double>(EndTime - StartTime)};
   double longest = 0;
   for (double d : delta) longest = std::max(longest, std::fabs(d));
+  // A line far longer than the image reaches no samples: it is refused
+  // rather than walked step by step.
+  const CImageGeometry g = store->GetGeometry();
+  const double reach = static_cast<double>(g.m_nSamples) + g.m_nLines + g.m_nPlanes + g.m_nTimePoints;
+  if (longest > reach) {
+    ReportMessage(kMsgInvalidOleParameter);
+    return S_OK;
+  }
   const ULONG count = static_cast<ULONG>(longest) + 1;
   SAFEARRAY* array = SafeArrayCreateVector(VT_I4, 0, count);
   void* data = nullptr;

@@ -18,6 +18,7 @@
 #include "platform/afx/Document.h"
 
 class CImageDataStore;
+class CImageDisplay;
 class COleRecordingDocument;
 class CScanJobList;
 class IRecordingSession;
@@ -143,6 +144,15 @@ class CRecordingDocument : public CDocument {
                      const LONG sizes[4]);
   BOOL Export(LONG format, const char* file, BOOL series, BOOL windowImage, LONG plane, LONG time, BOOL mono,
               LONG red, LONG green, LONG blue);
+
+  // ---- thumbnails, drawn like the current view's display ----
+  // A 24-bit bitmap file image (malloc block, the caller frees it) of at
+  // most width x height showing the middle plane; null without a main
+  // image, planes or display.
+  BYTE* RenderThumbnail(const CImageDisplay* current, int width, int height);
+  // The same as a device-dependent bitmap; null for mean-of-regions images,
+  // which draw as diagrams.
+  HBITMAP CreateThumbnailBitmap(const CImageDisplay* current, int width, int height);
 
   // The automation object, made and bound on first request; one reference added.
   IDispatch* GetAutomationObject();

@@ -1,0 +1,70 @@
+// Thumbnails of a recording document, drawn through its current display.
+#include <cstdlib>
+#include <cstring>
+
+#include "RecordingDocumentSupport.h"
+#include "dataserver/core/ImageDisplay.h"
+#include "dataserver/core/testing/ParameterSpyEngine.h"
+#include "platform/win/gdi/WinGdi.h"
+
+namespace {
+
+using RecordingDocumentThumbnailTest = RecordingDocumentTest;
+
+DWORD Read32(const BYTE* at) {
+  DWORD v;
+  std::memcpy(&v, at, 4);
+  return v;
+}
+
+TEST_F(RecordingDocumentThumbnailTest, TheMiddlePlaneIsDrawnWithTheViewsSettings) {
+  ParameterSpyEngine engine(64, 32, 0x123456);
+  CImageDisplay current;
+  current.Parameters().m_displayMode = 0x1234 | CDisplayParameters::kModeFlag;
+  current.Parameters().m_sectionX = 7;
+  struct Case {
+    int kind;
+    int planes;
+    DWORD mode;
+    int sectionZ;
+  } cases[] = {{kImageKindFrame, 5, 0x800, 2}, {kImageKindZScan, 4, 0x2801, 2}, {kImageKind10, 1, 0x2801, 0}};
+  for (const Case& c : cases) {
+    CRecordingDocument document;
+    CImageDataStore* store = Fill(document, 1, 1, c.planes, 4, 8);
+    store->SetImageKind(c.kind);
+    BYTE* block = document.RenderThumbnail(&current, 32, 32);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(engine.lastDisplayMode, c.mode) << c.kind;
+    EXPECT_EQ(engine.lastSectionZ, c.sectionZ);
+    EXPECT_EQ(engine.lastSectionX, 0);
+    EXPECT_EQ(block[0], 'B');
+    EXPECT_EQ(Read32(block + 18), 32u);  // width
+    EXPECT_EQ(Read32(block + 22), 16u);  // height, keeping the aspect
+    EXPECT_EQ(block[58], 0x12);          // blue, green, red of 0x123456
+    EXPECT_EQ(block[60], 0x56);
+    std::free(block);
+  }
+  // The view's own display is left as it was.
+  EXPECT_EQ(current.Parameters().m_sectionX, 7);
+}
+
+TEST_F(RecordingDocumentThumbnailTest, BitmapsAreMadeExceptForMeansOfRegionsAndEmptyImages) {
+  ParameterSpyEngine engine(16, 16, 0xFFFFFF);
+  CImageDisplay current;
+  CRecordingDocument empty;
+  EXPECT_EQ(empty.RenderThumbnail(&current, 8, 8), nullptr);
+  CRecordingDocument document;
+  CImageDataStore* store = Fill(document, 1, 1, 1, 4, 4);
+  EXPECT_EQ(document.RenderThumbnail(nullptr, 8, 8), nullptr);
+  HBITMAP bitmap = document.CreateThumbnailBitmap(&current, 8, 8);
+  ASSERT_NE(bitmap, nullptr);
+  BITMAP info{};
+  ASSERT_NE(::GetObjectA(bitmap, sizeof info, &info), 0);
+  EXPECT_EQ(info.bmWidth, 8);
+  EXPECT_EQ(info.bmHeight, 8);
+  ::DeleteObject(bitmap);
+  store->SetImageKind(kImageKindMeanOfRoi);
+  EXPECT_EQ(document.CreateThumbnailBitmap(&current, 8, 8), nullptr);
+}
+
+}  // namespace
