@@ -3,6 +3,39 @@
 #include <climits>
 
 #include "dataserver/document/DatabaseAccess.h"
+#include "platform/com/Bstr.h"
+
+BEGIN_DISPATCH_MAP(COleFlurescence, COleAndDatabaseCommandTarget)
+  DISP_INTERFACE(IOleFlurescence)
+END_DISPATCH_MAP()
+
+BEGIN_INTERFACE_MAP(COleFlurescence, COleAndDatabaseCommandTarget)
+  INTERFACE_PART(COleFlurescence, IID_IOleFlurescence, IOleFlurescence)
+END_INTERFACE_MAP()
+
+COleFlurescence::COleFlurescence() : COleAndDatabaseCommandTarget(nullptr) { EnableAutomation(); }
+
+STDMETHODIMP COleFlurescence::get_Name(BSTR* value) {
+  if (!value) return E_POINTER;
+  *value = yrel::com::BstrFromUtf8(static_cast<const char*>(m_name));
+  return *value ? S_OK : E_OUTOFMEMORY;
+}
+
+STDMETHODIMP COleFlurescence::put_Name(BSTR value) {
+  SetName(yrel::com::BstrToUtf8(value).c_str());
+  return S_OK;
+}
+
+HRESULT COleFlurescence::GetRangeValue(int index, LONG* value) {
+  if (!value) return E_POINTER;
+  *value = GetRange(index);
+  return S_OK;
+}
+
+HRESULT COleFlurescence::PutRangeValue(int index, LONG value) {
+  SetRange(index, value);
+  return S_OK;
+}
 
 const char* const COleFlurescence::kRangeColumns[8] = {
     "Excitation 1 from", "Excitation 1 to", "Excitation 2 from", "Excitation 2 to",

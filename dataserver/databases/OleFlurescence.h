@@ -3,11 +3,15 @@
 // two excitation and two emission ranges (nanometres, 0 when unused). Made by
 // the fluorescence collection without owner, so it has no lock and reaches
 // no scan controller; its values are never written back to the database.
+// Its automation references are the references of the object itself.
 #include "dataserver/document/OleAndDatabaseCommandTarget.h"
+#include "interfaces/dataserver/IOleFlurescence.h"
+#include "platform/afx/InterfacePart.h"
 
-class COleFlurescence : public COleAndDatabaseCommandTarget {
+class COleFlurescence : public COleAndDatabaseCommandTarget,
+                        public AfxInterfacePart<COleFlurescence, IOleFlurescence> {
  public:
-  COleFlurescence() : COleAndDatabaseCommandTarget(nullptr) {}
+  COleFlurescence();
 
   // Column names of a fluorescence row, in field order after "Name".
   static const char* const kRangeColumns[8];
@@ -24,7 +28,34 @@ class COleFlurescence : public COleAndDatabaseCommandTarget {
   // Reads the current row; FALSE when access is null or "Name" cannot be read.
   BOOL ReadRecord(CDaoDatabaseAccess* access);
 
+  STDMETHODIMP_(ULONG) AddRef() override { return COleAndDatabaseCommandTarget::AddRef(); }
+  STDMETHODIMP_(ULONG) Release() override { return COleAndDatabaseCommandTarget::Release(); }
+  STDMETHODIMP get_Name(BSTR* value) override;
+  STDMETHODIMP put_Name(BSTR value) override;
+  STDMETHODIMP get_Exitation1From(LONG* value) override { return GetRangeValue(0, value); }
+  STDMETHODIMP put_Exitation1From(LONG value) override { return PutRangeValue(0, value); }
+  STDMETHODIMP get_Exitation1To(LONG* value) override { return GetRangeValue(1, value); }
+  STDMETHODIMP put_Exitation1To(LONG value) override { return PutRangeValue(1, value); }
+  STDMETHODIMP get_Exitation2From(LONG* value) override { return GetRangeValue(2, value); }
+  STDMETHODIMP put_Exitation2From(LONG value) override { return PutRangeValue(2, value); }
+  STDMETHODIMP get_Exitation2To(LONG* value) override { return GetRangeValue(3, value); }
+  STDMETHODIMP put_Exitation2To(LONG value) override { return PutRangeValue(3, value); }
+  STDMETHODIMP get_Emission1From(LONG* value) override { return GetRangeValue(4, value); }
+  STDMETHODIMP put_Emission1From(LONG value) override { return PutRangeValue(4, value); }
+  STDMETHODIMP get_Emission1To(LONG* value) override { return GetRangeValue(5, value); }
+  STDMETHODIMP put_Emission1To(LONG value) override { return PutRangeValue(5, value); }
+  STDMETHODIMP get_Emission2From(LONG* value) override { return GetRangeValue(6, value); }
+  STDMETHODIMP put_Emission2From(LONG value) override { return PutRangeValue(6, value); }
+  STDMETHODIMP get_Emission2To(LONG* value) override { return GetRangeValue(7, value); }
+  STDMETHODIMP put_Emission2To(LONG value) override { return PutRangeValue(7, value); }
+
+  DECLARE_DISPATCH_MAP()
+  DECLARE_INTERFACE_MAP()
+
  private:
+  HRESULT GetRangeValue(int index, LONG* value);
+  HRESULT PutRangeValue(int index, LONG value);
+
   CSafeString m_name;
   long m_ranges[8] = {};
 };

@@ -5,6 +5,50 @@
 #include "dataserver/databases/ReadingOnlyAccess.h"
 #include "dataserver/document/DatabaseAccess.h"
 
+BEGIN_DISPATCH_MAP(COleFlurescenceCollection, COleCollectionCommandTarget)
+  DISP_INTERFACE(IOleFlurescenceCollection)
+END_DISPATCH_MAP()
+
+BEGIN_INTERFACE_MAP(COleFlurescenceCollection, COleCollectionCommandTarget)
+  INTERFACE_PART(COleFlurescenceCollection, IID_IOleFlurescenceCollection, IOleFlurescenceCollection)
+END_INTERFACE_MAP()
+
+namespace {
+
+IDispatch* DispatchOf(COleAndDatabaseCommandTarget* item) {
+  auto* fluorophore = dynamic_cast<COleFlurescence*>(item);
+  return fluorophore ? fluorophore->GetIDispatch(TRUE) : nullptr;
+}
+
+}  // namespace
+
+COleFlurescenceCollection::COleFlurescenceCollection() : COleCollectionCommandTarget(nullptr) { EnableAutomation(); }
+
+STDMETHODIMP COleFlurescenceCollection::get_Count(LONG* count) {
+  if (!count) return E_POINTER;
+  *count = GetCount();
+  return S_OK;
+}
+
+STDMETHODIMP COleFlurescenceCollection::Item(VARIANT Index, IDispatch** item) {
+  if (!item) return E_POINTER;
+  *item = DispatchOf(GetItem(Index));
+  return S_OK;
+}
+
+STDMETHODIMP COleFlurescenceCollection::AddNew(IDispatch** item) {
+  if (!item) return E_POINTER;
+  *item = DispatchOf(AddNewItem());
+  return *item ? S_OK : E_OUTOFMEMORY;
+}
+
+STDMETHODIMP COleFlurescenceCollection::Remove(VARIANT Index) {
+  VARIANT number;
+  VariantInit(&number);
+  if (FAILED(VariantChangeType(&number, &Index, 0, VT_I4))) return E_INVALIDARG;
+  return RemoveAt(number.lVal) ? S_OK : E_INVALIDARG;
+}
+
 COleAndDatabaseCommandTarget* COleFlurescenceCollection::CreateItem() { return new COleFlurescence(); }
 
 BOOL COleFlurescenceCollection::Load(const char* path, const char* sql) {

@@ -178,9 +178,9 @@ TEST_F(GuidedModeDatabaseTest, TheAutomationMembersAnswerByDispatchId) {
   COleDispatchDriver driver(database->GetIDispatch(TRUE));
   short moved = 0;
   static const BYTE kLong[] = VTS_I4;
-  driver.InvokeHelper(2, DISPATCH_METHOD, VT_I2, &moved, kLong, 2L);
+  driver.InvokeHelper(2, DISPATCH_METHOD, VT_I2, &moved, kLong, static_cast<LONG>(2));
   EXPECT_EQ(moved, -1);
-  long id = 0;
+  LONG id = 0;
   driver.InvokeHelper(4, DISPATCH_METHOD, VT_I4, &id, nullptr);
   EXPECT_EQ(id, ids[2]);
   CString name, description;
@@ -188,7 +188,7 @@ TEST_F(GuidedModeDatabaseTest, TheAutomationMembersAnswerByDispatchId) {
   driver.InvokeHelper(6, DISPATCH_METHOD, VT_BSTR, &description, nullptr);
   EXPECT_STREQ(static_cast<LPCSTR>(name), "Blue");
   EXPECT_STREQ(static_cast<LPCSTR>(description), "Blue method");
-  driver.InvokeHelper(3, DISPATCH_METHOD, VT_I2, &moved, kLong, ids[2] + 7);
+  driver.InvokeHelper(3, DISPATCH_METHOD, VT_I2, &moved, kLong, static_cast<LONG>(ids[2] + 7));
   EXPECT_EQ(moved, 0);
   driver.InvokeHelper(8, DISPATCH_METHOD, VT_I2, &moved, nullptr);
   EXPECT_EQ(moved, 0);

@@ -6,6 +6,8 @@
 
 #include "dataserver/core/FileHelpers.h"
 #include "dataserver/databases/OleFlurescenceCollection.h"
+#include "dataserver/databases/OleFlurescence.h"
+#include "platform/afx/OleDispatchDriver.h"
 #include "platform/base/PathLayer.h"
 
 namespace {
@@ -31,6 +33,49 @@ TEST(SessionDatabases, AnEmptyPathOpensTheDefaultDatabaseWrittenWhenMissing) {
       session.OpenFluorescenceDatabase(path.c_str(), "SELECT * FROM [Fluorescence] WHERE [Name] = 'none'");
   ASSERT_NE(empty, nullptr);
   EXPECT_EQ(empty->GetCount(), 0);
+}
+
+TEST(SessionDatabases, MacrosReadTheFluorophoresByDispatchIdAndKeepThemAfterTheSessionMovesOn) {
+  CSessionDatabases session;
+  COleFlurescenceCollection* opened = session.OpenFluorescenceDatabase("", "SELECT * FROM [Fluorescence] ORDER BY [Name]");
+  ASSERT_NE(opened, nullptr);
+  COleDispatchDriver collection(opened->GetIDispatch(TRUE));
+  LONG count = 0;
+  collection.InvokeHelper(1, DISPATCH_PROPERTYGET, VT_I4, &count, nullptr);
+  EXPECT_EQ(count, opened->GetCount());
+  ASSERT_GT(count, 1);
+  static const BYTE kText[] = VTS_BSTR;
+  IDispatch* item = nullptr;
+  collection.InvokeHelper(2, DISPATCH_METHOD, VT_DISPATCH, &item, kText, "fitc");
+  ASSERT_NE(item, nullptr);
+  COleDispatchDriver fitc(item);
+  struct Case {
+    DISPID dispid;
+    LONG value;
+  } cases[] = {{2, 495}, {3, 495}, {4, 0}, {6, 519}, {7, 519}, {9, 0}};
+  for (const Case& c : cases) {
+    LONG value = -1;
+    fitc.InvokeHelper(c.dispid, DISPATCH_PROPERTYGET, VT_I4, &value, nullptr);
+    EXPECT_EQ(value, c.value) << c.dispid;
+  }
+  static const BYTE kLong[] = VTS_I4;
+  fitc.InvokeHelper(8, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, kLong, static_cast<LONG>(600));
+  LONG changed = 0;
+  fitc.InvokeHelper(8, DISPATCH_PROPERTYGET, VT_I4, &changed, nullptr);
+  EXPECT_EQ(changed, 600);
+
+  collection.InvokeHelper(4, DISPATCH_METHOD, VT_EMPTY, nullptr, kLong, static_cast<LONG>(0));
+  collection.InvokeHelper(1, DISPATCH_PROPERTYGET, VT_I4, &count, nullptr);
+  EXPECT_EQ(count, opened->GetCount());
+
+  // A new query detaches the old collection; what a macro still holds stays usable.
+  ASSERT_NE(session.OpenFluorescenceDatabase("", "SELECT * FROM [Fluorescence]"), nullptr);
+  CString text;
+  fitc.InvokeHelper(1, DISPATCH_PROPERTYGET, VT_BSTR, &text, nullptr);
+  EXPECT_STREQ(static_cast<LPCSTR>(text), "FITC");
+  LONG stillCounted = -1;
+  collection.InvokeHelper(1, DISPATCH_PROPERTYGET, VT_I4, &stillCounted, nullptr);
+  EXPECT_EQ(stillCounted, 0);
 }
 
 }  // namespace
