@@ -191,6 +191,24 @@ TEST_F(RecordingDatabase, ImagePathsBelowTheDatabaseAreKeptRelativeToIt) {
   }
   CSafeString out;
   EXPECT_FALSE(recording->ResolveDatabasePath(out, "", "/moved/user.mdb"));
+  ASSERT_TRUE(recording->ResolveDatabasePath(out, "%databasepath%\\IMAGES\\a.kqv", "/moved/user.mdb"));
+  EXPECT_STREQ(out, "%databasepath%\\IMAGES\\a.kqv") << "the prefix is compared with its letter case";
+}
+
+TEST_F(RecordingDatabase, ALineSelectionIsStoredAsALineScan) {
+  std::string path = Make(RecordingTestSchema());
+  struct Case {
+    const char* mode;
+    const char* stored;
+  };
+  for (Case c : {Case{"LineSelect", "Line"}, Case{"Line", "Line"}, Case{"Stack", "Stack"}}) {
+    recording->SetScanMode(c.mode);
+    ASSERT_TRUE(recording->SaveToDatabase(path.c_str())) << c.mode;
+    COleRecording* back = new COleRecording;
+    ASSERT_TRUE(back->LoadFromDatabase(path.c_str(), recording->m_recordingId, TRUE));
+    EXPECT_STREQ(back->GetScanMode(), c.stored) << c.mode;
+    back->Release();
+  }
 }
 
 TEST_F(RecordingDatabase, AnOldDatabaseIsUpgradedBesideItselfKeepingABackup) {
@@ -282,6 +300,34 @@ TEST_F(RecordingDatabase, AMovedRecordingLeavesNoRowInItsOldDatabase) {
   EXPECT_EQ(std::string(recording->GetDatabasePath()), to);
   ASSERT_TRUE(recording->SaveToDatabase(from.c_str()));
   EXPECT_EQ(Rows(to, "Recordings"), 1) << "a copy without moveRecord keeps the old row";
+}
+
+TEST_F(RecordingDatabase, MovingIntoAConvertedDatabaseDeletesTheRightOldRow) {
+  CDarvoApp app;
+  std::string from = Make(RecordingTestSchema());
+  COleRecording* other = new COleRecording;
+  other->SetName("Other");
+  ASSERT_TRUE(other->SaveToDatabase(from.c_str()));  // row 1 of the old database
+  recording->SetName("Moved");
+  ASSERT_TRUE(recording->SaveToDatabase(from.c_str()));  // row 2
+  std::string schema = RecordingTestSchema();
+  schema.replace(schema.find("VALUES (3, 3)"), 13, "VALUES (2, 3)");
+  // Rows 2 and 3 there become rows 1 and 2 when converted.
+  schema += ";INSERT INTO [Recordings] ([RecordingName]) VALUES ('Gone');"
+            "INSERT INTO [Recordings] ([RecordingName]) VALUES ('B2');"
+            "INSERT INTO [Recordings] ([RecordingName]) VALUES ('B3');"
+            "DELETE FROM [Recordings] WHERE [RecordingName] = 'Gone'";
+  std::string to = Make(schema);
+  yrel::platform::SetUiScript({yrel::platform::UiAnswer{IDYES, {}, 0, 0}});
+  ASSERT_TRUE(recording->SaveToDatabase(to.c_str(), nullptr, TRUE));
+  yrel::platform::ClearUiScript();
+  EXPECT_EQ(Rows(from, "Recordings"), 1);
+  COleRecording* left = new COleRecording;
+  ASSERT_TRUE(left->LoadFromDatabase(from.c_str(), other->m_recordingId, TRUE));
+  EXPECT_STREQ(left->GetName(), "Other") << "the moved recording's own row went, not the one with its new number";
+  EXPECT_EQ(Rows(to, "Recordings"), 3);
+  left->Release();
+  other->Release();
 }
 
 TEST_F(RecordingDatabase, AnOldRowsSampleSizeBecomesEveryImageChannelsType) {

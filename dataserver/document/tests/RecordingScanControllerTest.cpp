@@ -194,6 +194,16 @@ TEST_F(ScanController, PassThroughCallsReachTheScanControllerOnlyWhenConnected) 
   EXPECT_EQ(recording->GetDspTime(), 0.0);
 }
 
+TEST_F(ScanController, TracksAreReadBackInMultiplexOrderUpToTheFirstGap) {
+  Track(2, {}, {});
+  Track(1, {}, {});
+  Track(4, {}, {});
+  EXPECT_FALSE(recording->ReceiveTracksFromHardware());
+  Connect();
+  ASSERT_TRUE(recording->ReceiveTracksFromHardware());
+  EXPECT_EQ(controller.calls, (std::vector<std::string>{"TrackGet(1)", "TrackGet(0)"}));
+}
+
 TEST_F(ScanController, DestinationImagesAndScannerPathsAreHandedOver) {
   EXPECT_FALSE(recording->SetDestinationImage(0, FALSE, nullptr));
   Connect();
