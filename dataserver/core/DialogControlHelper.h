@@ -10,6 +10,7 @@
 //
 // Lives on the owner's window thread. A binding lasts until Clear; the bound
 // variable must outlive the owner's window, the helper writes it on every change.
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
