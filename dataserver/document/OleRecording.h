@@ -156,6 +156,8 @@ class COleRecording : public COleAndDatabaseCommandTarget, public AfxInterfacePa
                   long trackMultiplexOrder);
   // The lines a region scan covers, sent after a change of lines, mode or regions.
   BOOL SendRoiLines();
+  // Whether the last start was of a read-back scan.
+  BOOL IsReadBackScan() { return Get(m_readBackScan); }
   BOOL SetDestinationImage(long index, BOOL meanOfRois, IUnknown* image);
   // Camera recordings take the camera mode that fits their frame best; the
   // previous camera settings come back with RestoreCameraSettings.
@@ -435,6 +437,7 @@ class COleRecording : public COleAndDatabaseCommandTarget, public AfxInterfacePa
   IFcsController* m_fcsController = nullptr;
   long m_standIsUlvi = 0, m_exchangeXY = 0, m_mirrorX = 0, m_mirrorY = 0;
   long m_pendingBleachMessage = 0;
+  BOOL m_readBackScan = FALSE;
   long m_cameraBackup[4] = {0, 0, 0, 0};  // binning, super-sampling, frame width and height
   std::vector<BYTE> m_fastViewBlock;
 

@@ -141,6 +141,9 @@ short COleRecording::StartScan(BOOL continuous, BOOL autoBrightnessContrast, BOO
     ShowBleachMessage(pending);
     return 0;
   }
+  Lock();
+  m_readBackScan = ModeIs("ReadBack");
+  Unlock();
   CComPtr<IYrelScanParameters> parameters;
   if (!rastrion || FAILED(rastrion->QueryInterface(__uuidof(IYrelScanParameters),
                                                    reinterpret_cast<void**>(&parameters))) || !parameters) {

@@ -360,6 +360,12 @@ TEST_F(ScanController, StartsNeedTheScanParameters) {
   Connect();
   EXPECT_EQ(recording->StartScan(FALSE, TRUE, FALSE, FALSE, 2), -1);
   EXPECT_EQ(controller.CountCalls("StartAutoBC(3,2)"), 1);
+  EXPECT_FALSE(recording->IsReadBackScan());
+  recording->SetScanMode("ReadBack");
+  EXPECT_EQ(recording->StartScan(FALSE, FALSE, FALSE, FALSE, 1), -1);
+  EXPECT_TRUE(recording->IsReadBackScan());
+  EXPECT_EQ(controller.CountCalls("StartScan(7,0)"), 1);
+  recording->SetScanMode("Plane");
   controller.failing.insert("QueryInterface(IYrelScanParameters)");
   yrel::platform::TakeUiCalls();
   EXPECT_EQ(recording->StartScan(FALSE, FALSE, FALSE, FALSE, 1), 0);
