@@ -32,6 +32,13 @@ const Text kTexts[] = {
     {kTextCannotMoveIntoItself, "Move to selected folder or dye is not possible"},
     {kTextCannotSaveComment, "Unable to save comment to database."},
     {kTextCannotSaveExcitation, "Unable to save excitation wavelengths to database."},
+    {kTextDyeExists, "There is already a dye \"%s\"  in the folder \"%s\""},
+    {kTextFolderNameExists, "There is already a folder \"%s\"  "},
+    {kTextCannotRenameDye, "Unable to rename dye \"%s\" to \"%s\".\nPlease try a different name."},
+    {kTextRenameDyePrompt, "Rename dye \"%s\"\nin folder \"%s\"\nto"},
+    {kTextRenameDyeQuestion, "Dye \"%s\"\nin folder \"%s\"\nwill be renamed to \"%s\"\nContinue?"},
+    {kTextRenameFolderPrompt, "Rename folder \"%s\" \nto"},
+    {kTextRenameFolderQuestion, "Folder \"%s\"\nwill be renamed to \"%s\"\nContinue?"},
 };
 
 }  // namespace

@@ -20,6 +20,14 @@ inline constexpr UINT kTextCannotMoveIntoItself = 4403;
 inline constexpr UINT kTextCannotSaveComment = 3472;
 inline constexpr UINT kTextCannotSaveExcitation = 3474;
 inline constexpr UINT kTextLowOnMemory = 3357;
+inline constexpr UINT kTextNoDyeName = 3384;
+inline constexpr UINT kTextDyeExists = 3265;             // new name, folder name
+inline constexpr UINT kTextFolderNameExists = 3275;      // new name
+inline constexpr UINT kTextCannotRenameDye = 3470;       // old name, new name
+inline constexpr UINT kTextRenameDyePrompt = 4060;       // dye name, folder name
+inline constexpr UINT kTextRenameDyeQuestion = 4061;     // dye name, folder name, new name
+inline constexpr UINT kTextRenameFolderPrompt = 4062;    // folder name
+inline constexpr UINT kTextRenameFolderQuestion = 4063;  // old name, new name
 
 // FALSE when there is no such text or memory runs out.
 BOOL LoadDyeText(CSafeString& out, UINT id);

@@ -4,8 +4,12 @@
 
 #include "dataserver/databases/DyeDatabaseTexts.h"
 #include "dataserver/databases/ExcitationText.h"
+#include "dataserver/databases/FolderNameDialog.h"
 #include "dataserver/databases/dyedb/core/FolderPath.h"
 #include "platform/afx/Edit.h"
+#include "platform/atl/AtlBase.h"
+#include "platform/afx/WinApp.h"
+#include "platform/win/MessageBox.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Dialogs.h"
 
@@ -288,6 +292,105 @@ void CSaveToSpectraDatabaseDialog::OnPaste() {
   UpdateButtons();
 }
 
+void CSaveToSpectraDatabaseDialog::OnNewFolder() {
+  if (!m_pTree || !m_pDatabase) return;
+  m_pTree->ClearGreyed();
+  m_pTree->ClearSelection();
+  CFolderNameDialog ask(kNewFolderTemplate, this);
+  if (ask.DoModal() != IDOK) return;
+  if (ask.m_name.IsEmpty()) {
+    ReportDyeMessage(kTextNoFolderName);
+    return;
+  }
+  const CDyeTreeNode* current = m_pTree->GetCurrentNode();
+  const CDyeTreeNode* target = !current ? m_pTree->GetRoot() : current->isDye ? current->parent : current;
+  const std::string name = Text(ask.m_name);
+  if (target->FindPath((name + "\\").c_str())) {
+    ReportDyeMessage(kTextFolderExists, (name + "\\").c_str());
+    return;
+  }
+  CSafeString targetPath;
+  target->GetFolderPath(targetPath);
+  const std::string path = targetPath.IsEmpty() ? name : Text(targetPath) + "\\" + name;
+  if (!m_access->EnsureFolder(path.c_str())) {
+    ReportDyeMessage(kTextCannotCreateFolder, path.c_str());
+    return;
+  }
+  m_access->LoadDyeTree();
+  UpdateButtons();
+  if (CDyeTreeNode* made = m_pTree->FindNode((path + "\\").c_str())) {
+    for (CDyeTreeNode* up = made->parent; up; up = up->parent) up->expanded = TRUE;  // so that its row shows
+    m_pTree->SelectRow(m_pTree->GetRowOfNode(made));
+  }
+  m_pTree->Invalidate(FALSE);
+}
+
+BOOL CSaveToSpectraDatabaseDialog::RenameNode(CDyeTreeNode* node, const char* newName) {
+  if (!m_pTree || !m_access) return FALSE;
+  if (!node || !node->parent) {
+    ReportDyeMessage(kTextNothingSelected);
+    return FALSE;
+  }
+  const std::string oldName = Text(node->name);
+  CSafeString parentFolderText;
+  node->parent->GetFolderPath(parentFolderText);
+  const std::string folderName = node->parent->parent ? Text(node->parent->name) : std::string();
+  std::string name = newName ? newName : "";
+  if (!name.empty()) {
+    if (CDyeTreeNode::SameName(name.c_str(), oldName.c_str())) return TRUE;
+    CSafeString format, question;
+    const bool made = node->isDye ? LoadDyeText(format, kTextRenameDyeQuestion) &&
+                                        question.Format(format, oldName.c_str(), folderName.c_str(), name.c_str())
+                                  : LoadDyeText(format, kTextRenameFolderQuestion) &&
+                                        question.Format(format, oldName.c_str(), name.c_str());
+    if (!made || AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES) return TRUE;
+  } else {
+    CSafeString format, prompt;
+    if (node->isDye ? !(LoadDyeText(format, kTextRenameDyePrompt) &&
+                        prompt.Format(format, oldName.c_str(), folderName.c_str()))
+                    : !(LoadDyeText(format, kTextRenameFolderPrompt) && prompt.Format(format, oldName.c_str())))
+      return TRUE;
+    CFolderNameDialog ask(kRenameTemplate, this, prompt, oldName.c_str());
+    if (ask.DoModal() != IDOK) return TRUE;
+    name = Text(ask.m_name);
+    if (CDyeTreeNode::SameName(name.c_str(), oldName.c_str())) return TRUE;
+  }
+  BOOL result = FALSE;
+  if (node->isDye) {
+    if (name.empty()) {
+      ReportDyeMessage(kTextNoDyeName);
+      return FALSE;
+    }
+    if (node->parent->FindChild(name.c_str(), TRUE)) {
+      ReportDyeMessage(kTextDyeExists, name.c_str(), folderName.c_str());
+    } else {
+      IDyeDatabase* database = nullptr;
+      if (SUCCEEDED(m_pDatabase->QueryInterface(IID_IDyeDatabase, reinterpret_cast<void**>(&database)))) {
+        CComBSTR folder(static_cast<const char*>(parentFolderText)), from(oldName.c_str()), to(name.c_str());
+        result = SUCCEEDED(database->RenameDye(folder, from, to));
+        database->Release();
+      }
+      if (!result) ReportDyeMessage(kTextCannotRenameDye, oldName.c_str(), name.c_str());
+    }
+  } else {
+    if (name.empty()) {
+      ReportDyeMessage(kTextNoFolderName);
+      return FALSE;
+    }
+    const std::string path = parentFolderText.IsEmpty() ? name : Text(parentFolderText) + "\\" + name;
+    if (m_pTree->FindNode((path + "\\").c_str())) {
+      ReportDyeMessage(kTextFolderNameExists, name.c_str());
+    } else {
+      result = m_access->RenameFolderTree(node, path.c_str());
+      if (result) node->name.Assign(name.c_str());
+    }
+  }
+  m_access->LoadDyeTree();
+  UpdateButtons();
+  m_pTree->Invalidate(FALSE);
+  return result;
+}
+
 void CSaveToSpectraDatabaseDialog::OnFieldEdited(int id) {
   CSafeString text;
   GetControlText(id, text);
@@ -297,6 +400,7 @@ void CSaveToSpectraDatabaseDialog::OnFieldEdited(int id) {
   switch (id) {
     case kNameEdit:
       if (m_bSaveMode) m_record.name.Assign(text);
+      else RenameNode(m_pTree ? m_pTree->GetCurrentNode() : nullptr, text);
       break;
     case kCommentEdit:
       if (m_bSaveMode) {
@@ -379,6 +483,15 @@ BOOL CSaveToSpectraDatabaseDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
       case kPasteButton: OnPaste(); return TRUE;
       case kCutButton: OnCut(); return TRUE;
       case kDeleteButton: OnDelete(); return TRUE;
+      case kNewButton: OnNewFolder(); return TRUE;
+      case kRenameButton:
+        if (m_pTree) {
+          m_pTree->ClearGreyed();
+          m_pTree->ClearSelection();
+          m_pTree->UpdateWindow();
+          RenameNode(m_pTree->GetCurrentNode(), nullptr);
+        }
+        return TRUE;
       default: break;
     }
   }

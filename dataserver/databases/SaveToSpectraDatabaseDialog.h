@@ -34,6 +34,10 @@ class CSaveToSpectraDatabaseDialog : public CExtendedDialog {
   void OnCopy();
   void OnCut();
   void OnPaste();
+  void OnNewFolder();
+  // Renames the node to `newName` (asking first), or asks for the name
+  // when none is given; the result of the database operation.
+  BOOL RenameNode(CDyeTreeNode* node, const char* newName);
 
   CKqvDyeTreeControl* Tree() { return m_pTree.get(); }
   const CDyeSpectrumRecord& Record() const { return m_record; }

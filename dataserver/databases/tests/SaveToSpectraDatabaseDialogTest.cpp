@@ -196,4 +196,66 @@ TEST_F(SaveToSpectraDatabaseDialogTest, FieldsOfTheCurrentDyeAreWrittenWhenTheyL
   EXPECT_EQ(yrel::com::BstrToUtf8(mbs), "HFT 488/543");
 }
 
+std::string Caption(HWND hwnd) {
+  char text[64] = {};
+  ::GetWindowTextA(hwnd, text, sizeof text);
+  return text;
+}
+
+TEST_F(SaveToSpectraDatabaseDialogTest, NewFoldersAreMadeInTheCurrentFolderOnce) {
+  Dye("Green", "FITC", "f");
+  CSaveToSpectraDatabaseDialog dialog;
+  std::string current;
+  Run([&](HWND hwnd) {
+    if (Caption(hwnd) == "New Folder") {
+      ::SetDlgItemTextA(hwnd, 1854, "Old");
+      return IDOK;
+    }
+    Select(dialog.Tree(), "Green\\FITC");
+    dialog.OnNewFolder();
+    CSafeString path;
+    if (dialog.Tree()->GetCurrentNode()) dialog.Tree()->GetCurrentNode()->GetFullPath(path);
+    current = static_cast<const char*>(path);
+    Select(dialog.Tree(), "Green\\");
+    dialog.OnNewFolder();  // the same name again
+    return IDOK;
+  });
+  ASSERT_TRUE(dialog.ShowManager(server.p));
+  EXPECT_TRUE(FolderExists("Green\\Old"));
+  EXPECT_EQ(current, "Green\\Old\\");
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_NE(texts[0].find("Folder \"Old\\\" already exist"), std::string::npos) << texts[0];
+}
+
+TEST_F(SaveToSpectraDatabaseDialogTest, RenamingAsksFirstAndLeavesAnUnchangedNameAlone) {
+  Dye("Green", "FITC", "f");
+  Dye("Green\\Sub", "EGFP", "e");
+  boxes = {IDYES};
+  CSaveToSpectraDatabaseDialog dialog;
+  std::string prompt;
+  Run([&](HWND hwnd) {
+    if (Caption(hwnd) == "Rename ") {
+      char text[128] = {};
+      ::GetDlgItemTextA(hwnd, 2586, text, sizeof text);
+      prompt = text;
+      ::SetDlgItemTextA(hwnd, 1854, "Greens");
+      return IDOK;
+    }
+    Select(dialog.Tree(), "Green\\FITC");
+    EXPECT_TRUE(dialog.RenameNode(dialog.Tree()->GetCurrentNode(), "fitc"));  // the same name: nothing
+    EXPECT_TRUE(texts.empty());
+    EXPECT_TRUE(dialog.RenameNode(dialog.Tree()->GetCurrentNode(), "Fluorescein"));
+    Select(dialog.Tree(), "Green\\");
+    EXPECT_TRUE(dialog.RenameNode(dialog.Tree()->GetCurrentNode(), nullptr));
+    return IDOK;
+  });
+  ASSERT_TRUE(dialog.ShowManager(server.p));
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_NE(texts[0].find("will be renamed to \"Fluorescein\""), std::string::npos) << texts[0];
+  EXPECT_NE(prompt.find("Rename folder \"Green\""), std::string::npos) << prompt;
+  EXPECT_EQ(Comment("Greens", "Fluorescein"), "f");
+  EXPECT_EQ(Comment("Greens\\Sub", "EGFP"), "e");
+  EXPECT_FALSE(FolderExists("Green"));
+}
+
 }  // namespace
