@@ -39,10 +39,12 @@ CDisplayBitmap::~CDisplayBitmap() {
 void CDisplayBitmap::Destroy() {
   // The timers are killed before the present lock is taken: a stage that
   // waits for the lock would otherwise never let the kill return.
-  if (m_firstTimer) m_timers.KillEvent(m_firstTimer);
-  if (m_secondTimer) m_timers.KillEvent(m_secondTimer);
+  if (const UINT first = m_firstTimer) m_timers.KillEvent(first);
+  if (const UINT second = m_secondTimer) m_timers.KillEvent(second);
+  Locked frame(m_frameLock);  // frame before present, as everywhere
   Locked present(m_presentLock);
-  m_firstTimer = m_secondTimer = 0;
+  m_firstTimer = 0;
+  m_secondTimer = 0;
   if (m_memoryDc) {
     if (m_previous) SelectObject(m_memoryDc, m_previous);
     DeleteDC(m_memoryDc);
@@ -56,15 +58,12 @@ void CDisplayBitmap::Destroy() {
   m_stride = 0;
   m_dibWidth = m_dibHeight = 0;
   m_contentValid = 0;
-  {
-    Locked frame(m_frameLock);
-    if (m_frameOpen && m_surface) m_surface->Unlock();
-    m_frameOpen = false;
-    m_surfaceBits = nullptr;
-    m_surfacePitch = 0;
-    m_frameOwner = 0;
-    m_surface.reset();
-  }
+  if (m_frameOpen && m_surface) m_surface->Unlock();
+  m_frameOpen = false;
+  m_surfaceBits = nullptr;
+  m_surfacePitch = 0;
+  m_frameOwner = 0;
+  m_surface.reset();
   m_pending.reset();
   m_primary.reset();
   m_window = nullptr;

@@ -114,7 +114,7 @@ class CDisplayBitmap {
   BYTE* m_surfaceBits = nullptr;
   LONG m_surfacePitch = 0;     // bytes
   DWORD m_screenHeight = 0;    // scan lines
-  UINT m_firstTimer = 0, m_secondTimer = 0;
+  std::atomic<UINT> m_firstTimer{0}, m_secondTimer{0};  // set by the painter and the timer thread
   std::unique_ptr<IVideoDisplay> m_video;
   std::unique_ptr<IVideoSurface> m_surface;  // being drawn
   std::unique_ptr<IVideoSurface> m_primary;  // while a copy is under way

@@ -247,9 +247,8 @@ int CDisplayBitmap::SynchronisedCopy() {
 
 int CDisplayBitmap::StartTimedCopy() {
   if (!m_timers.Load()) return 0;
-  if (m_firstTimer) m_timers.KillEvent(m_firstTimer);
-  if (m_secondTimer) m_timers.KillEvent(m_secondTimer);
-  m_firstTimer = m_secondTimer = 0;
+  if (const UINT first = m_firstTimer.exchange(0)) m_timers.KillEvent(first);
+  if (const UINT second = m_secondTimer.exchange(0)) m_timers.KillEvent(second);
   DWORD line = 0, hertz = 0;
   if (!ReadScanLine(&line) || FAILED(m_video->GetMonitorFrequency(&hertz)) || !hertz) return 0;
   LONG distance = static_cast<LONG>(TargetEdge()) - static_cast<LONG>(line);
