@@ -1,6 +1,7 @@
 // Thumbnails of a recording document: its main image through a copy of the
 // current view's display, at the middle plane.
 #include <cstdlib>
+#include <cstring>
 
 #include "dataserver/core/ImageDisplay.h"
 #include "dataserver/document/ImageDataStore.h"
@@ -35,10 +36,11 @@ HBITMAP CRecordingDocument::CreateThumbnailBitmap(const CImageDisplay* current, 
   if (IsMeanOfRoiScan()) return nullptr;
   BYTE* block = RenderThumbnail(current, width, height);
   if (!block) return nullptr;
-  auto* header = reinterpret_cast<BITMAPINFOHEADER*>(block + kInfoHeaderAt);
+  // The file image's header is not aligned for the structure: it is copied.
+  BITMAPINFO info{};
+  std::memcpy(&info.bmiHeader, block + kInfoHeaderAt, sizeof info.bmiHeader);
   HDC screen = ::GetDC(nullptr);
-  HBITMAP bitmap = ::CreateDIBitmap(screen, header, CBM_INIT, block + kPixelsAt,
-                                    reinterpret_cast<BITMAPINFO*>(header), DIB_RGB_COLORS);
+  HBITMAP bitmap = ::CreateDIBitmap(screen, &info.bmiHeader, CBM_INIT, block + kPixelsAt, &info, DIB_RGB_COLORS);
   ::ReleaseDC(nullptr, screen);
   std::free(block);
   return bitmap;
