@@ -22,6 +22,8 @@ const Text kTexts[] = {
     {kTextNanometres, "nm"},
     {kTextDeleteWarning, "Warning!\n\n%s will be deleted!\nContinue?"},
     {kTextClose, "&Close"},
+    {kTextSelect, "Select"},
+    {kTextDelete, "Delete"},
     {kTextSpectraDatabase, "Spectra Database"},
     {kTextFolderExists, "Folder \"%s\" already exist "},
     {kTextNoFolderName, "No folder name was specified"},

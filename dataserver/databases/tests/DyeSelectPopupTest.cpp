@@ -1,0 +1,155 @@
+#include "dataserver/databases/DyeSelectPopup.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dataserver/core/tests/ReportingFixture.h"
+#include "dataserver/databases/dyedb/core/DyeDatabaseObject.h"
+#include "dataserver/databases/dyedb/core/DyeDatabaseSchema.h"
+#include "platform/dao/testing/DaoFixture.h"
+#include "platform/win/SystemMetrics.h"
+#include "platform/win/VirtualKeys.h"
+#include "platform/win/testing/MessageRecorder.h"
+
+namespace {
+
+using yrel::dyedb::CDyeDatabase;
+using yrel::testing::MessageRecorder;
+
+class DyeSelectPopupTest : public ReportingTest {
+ protected:
+  void SetUp() override {
+    ReportingTest::SetUp();
+    const std::string path = yrel::dao::testing::NewTestDatabasePath("popup");
+    yrel::dyedb::CreateDyeDatabase(path);
+    CComObject<CDyeDatabase>* object = nullptr;
+    ASSERT_EQ(CComObject<CDyeDatabase>::CreateInstance(&object), S_OK);
+    server = object;
+    ASSERT_EQ(server->Open(CComBSTR(path.c_str())), S_OK);
+    double points[] = {500, 0.5, 519, 2.0};
+    double excitation[] = {488, 488, 470, 495};
+    ASSERT_EQ(server->WriteDye(CComBSTR(u"FITC"), CComBSTR(u"Green"), points, 2, excitation, 2, nullptr), S_OK);
+    ASSERT_EQ(server->SetMbs(CComBSTR(u"Green"), CComBSTR(u"FITC"), CComBSTR(u"HFT 488")), S_OK);
+    ASSERT_EQ(server->SetObjective(CComBSTR(u"Green"), CComBSTR(u"FITC"), CComBSTR(u"Plan 40x")), S_OK);
+    ownerWindow = MessageRecorder::Create(nullptr, WS_OVERLAPPEDWINDOW, RECT{0, 0, 300, 200});
+    owner = CWnd::FromHandle(ownerWindow);
+    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &desktop, 0);
+  }
+  void TearDown() override {
+    popup.reset();
+    DestroyWindow(ownerWindow);
+    Pump();
+    MessageRecorder::Instance().Clear();
+    ReportingTest::TearDown();
+  }
+  // Green\FITC current, as the user would reach it.
+  void ToFitc() {
+    CKqvDyeTreeControl* tree = popup->Tree();
+    CDyeTreeNode* fitc = tree->FindNode("Green\\FITC");
+    ASSERT_NE(fitc, nullptr);
+    fitc->parent->expanded = TRUE;
+    tree->SelectRow(tree->GetRowOfNode(fitc));
+    Pump();
+  }
+  int Choices() {
+    Pump();
+    int count = 0;
+    for (const auto& m : MessageRecorder::Instance().Log())
+      if (m.hwnd == ownerWindow && m.message == WM_COMMAND && m.wParam == 77) ++count;
+    return count;
+  }
+
+  CComPtr<IDyeDatabase> server;
+  HWND ownerWindow = nullptr;
+  CWnd* owner = nullptr;
+  RECT desktop{};
+  std::unique_ptr<CDyeSelectPopup> popup = std::make_unique<CDyeSelectPopup>();
+};
+
+TEST_F(DyeSelectPopupTest, ItOpensBesideTheButtonOrBelowItNearTheRightEdge) {
+  EXPECT_FALSE(popup->Show(nullptr, owner, 77, RECT{0, 0, 10, 10}));
+  struct Case {
+    RECT anchor;
+    bool beside;
+  } cases[] = {{RECT{100, 100, 180, 120}, true}, {RECT{desktop.right - 90, 100, desktop.right - 10, 120}, false}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(popup->Show(server.p, owner, 77, c.anchor));
+    RECT window{};
+    popup->GetWindowRect(&window);
+    RECT client{};
+    popup->GetClientRect(&client);
+    EXPECT_EQ(client.right, 500);
+    EXPECT_EQ(client.bottom, 270);
+    if (c.beside) {
+      EXPECT_EQ(window.left, c.anchor.right);
+      EXPECT_EQ(window.top, c.anchor.top);
+    } else {
+      EXPECT_EQ(window.top, c.anchor.bottom);
+      EXPECT_LE(window.right, desktop.right);
+    }
+  }
+}
+
+TEST_F(DyeSelectPopupTest, ADyeIsChosenWithSelectAndFetchedByTheOwner) {
+  ASSERT_TRUE(popup->Show(server.p, owner, 77, RECT{100, 100, 180, 120}));
+  EXPECT_FALSE(popup->SelectEnabled()) << "the root is current";
+  ToFitc();
+  EXPECT_TRUE(popup->SelectEnabled());
+  EXPECT_STREQ(popup->InfoText(), "HFT 488 ,  488 nm ,  470-495 nm\nPlan 40x");
+  popup->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+  EXPECT_EQ(Choices(), 1);
+  EXPECT_FALSE(popup->IsWindowVisible());
+  CSafeString name, mbs, objective;
+  CDynArray<double> intensities, wavelengths, excitation;
+  ASSERT_TRUE(popup->GetResult(name, mbs, objective, intensities, wavelengths, excitation));
+  EXPECT_STREQ(name, "FITC");
+  EXPECT_STREQ(objective, "Plan 40x");
+  ASSERT_EQ(wavelengths.GetSize(), 2);
+  EXPECT_NEAR(wavelengths.GetAt(1), 519e-9, 1e-15);
+  ASSERT_EQ(excitation.GetSize(), 2);
+  EXPECT_NEAR(excitation.GetAt(1), 470e-9, 1e-15);
+}
+
+TEST_F(DyeSelectPopupTest, OtherKeysOutsideClicksAndLeavingTheApplicationCloseWithoutAChoice) {
+  struct Case {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    bool onDye;
+  } cases[] = {
+      {WM_KEYDOWN, VK_RETURN, 0, false},  // Enter on a folder
+      {WM_KEYDOWN, 'A', 0, true},
+      {WM_LBUTTONDOWN, 0, MAKELPARAM(static_cast<WORD>(-5), 10), true},
+      {WM_ACTIVATEAPP, FALSE, 0, true},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(popup->Show(server.p, owner, 77, RECT{100, 100, 180, 120}));
+    if (c.onDye) ToFitc();
+    popup->SendMessage(c.message, c.wParam, c.lParam);
+    EXPECT_FALSE(popup->IsWindowVisible()) << c.message;
+    EXPECT_EQ(Choices(), 0) << c.message;
+  }
+  ASSERT_TRUE(popup->Show(server.p, owner, 77, RECT{100, 100, 180, 120}));
+  popup->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(250, 100));
+  EXPECT_TRUE(popup->IsWindowVisible()) << "a click inside keeps it open";
+}
+
+TEST_F(DyeSelectPopupTest, DeletingAlwaysAsksFirst) {
+  ASSERT_TRUE(popup->Show(server.p, owner, 77, RECT{100, 100, 180, 120}));
+  ToFitc();
+  answer = IDNO;
+  popup->OnDelete();
+  LONG count = 0;
+  EXPECT_EQ(server->GetEmissionCount(CComBSTR(u"Green"), CComBSTR(u"FITC"), &count), S_OK);
+  answer = IDYES;
+  popup->OnDelete();
+  EXPECT_NE(server->GetEmissionCount(CComBSTR(u"Green"), CComBSTR(u"FITC"), &count), S_OK);
+  EXPECT_EQ(popup->Tree()->FindNode("Green\\FITC"), nullptr);
+  const auto calls = yrel::platform::TakeUiCalls();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_NE(calls[0].text.find("Dye \"FITC\" in folder \"Green\" will be deleted!"), std::string::npos);
+}
+
+}  // namespace
