@@ -14,6 +14,8 @@ namespace {
 constexpr size_t kBlockHeader = 196;  // records start here
 constexpr size_t kBlockOverhead = 200;  // the header and the closing 0
 constexpr size_t kOptionsOffset = 156;
+constexpr size_t kFontOffset = 40;
+static_assert(kFontOffset + overlay_record::kFontSize == kOptionsOffset, "the option bytes follow the font");
 }  // namespace
 
 int CVectorOverlay::AddText(const OverlayPoint* point, int fontHeight, const char* text) {
@@ -102,7 +104,7 @@ BOOL CVectorOverlay::SaveToMemory(BYTE* buffer, size_t size) const {
   PutInt(buffer + 28, m_enabled ? 1 : 0);
   PutInt(buffer + 32, m_handleHalfSize);
   PutInt(buffer + 36, m_tolerance);
-  if (!overlay_record::WriteFont(m_font, buffer + 40)) return FALSE;
+  if (!overlay_record::WriteFont(m_font, buffer + kFontOffset)) return FALSE;
   for (int g = 0; g < kMeasureGroups; ++g) buffer[kOptionsOffset + g] = static_cast<BYTE>(m_groupOptions[g] & 0xFF);
   size_t at = kBlockHeader;
   for (const COverlayElement& e : m_elements) {
@@ -147,7 +149,7 @@ BOOL CVectorOverlay::LoadFromBuffer(const BYTE* block, size_t size, double sx, d
   if (static_cast<size_t>(total) > size)
     return fail("it is truncated: " + std::to_string(total) + " bytes stated, " + std::to_string(size) + " present");
   OverlayFont font;
-  if (!overlay_record::ReadFont(block + 40, font)) return fail("its text font has no face name");
+  if (!overlay_record::ReadFont(block + kFontOffset, font)) return fail("its text font has no face name");
   m_measureMode = GetInt(block + 12) != 0;
   m_colour = GetInt(block + 24);
   m_enabled = GetInt(block + 28) != 0;
@@ -170,7 +172,6 @@ BOOL CVectorOverlay::LoadFromBuffer(const BYTE* block, size_t size, double sx, d
       return fail(which + " has the unknown tag " + std::to_string(tag));
     COverlayElement e;
     if (!overlay_record::Read(record, static_cast<size_t>(stored), sx, sy, e, why)) return fail(which + ": " + why);
-    e.labelFontSize = m_labelFontSize;
     try {
       m_elements.push_back(std::move(e));
     } catch (const std::bad_alloc&) {

@@ -59,6 +59,8 @@ const Kind* KindOfTag(int tag, bool& old) {
 }
 
 constexpr size_t kFaceUnits = 32;
+constexpr size_t kHeaderFontOffset = 48;
+static_assert(kHeaderFontOffset + kFontSize == 164, "the disabled word follows the record's font");
 constexpr size_t kTextOffset = 220;  // text records: position at 204, text from here
 constexpr size_t kKnotsOffset = 208;  // count at 204
 
@@ -118,7 +120,7 @@ bool ReadHeader(const BYTE* r, double sx, double sy, COverlayElement& e) {
   e.complete = GetInt(r + 36) != 0;
   e.handleHalfSize = GetInt(r + 40);
   e.hitTolerance = GetInt(r + 44);
-  if (!ReadFont(r + 48, e.font)) return false;
+  if (!ReadFont(r + kHeaderFontOffset, e.font)) return false;
   ScaleFont(e.font, sx, sy);
   e.enabled = GetInt(r + 164) == 0;
   e.editable = GetInt(r + 168) == 0;
@@ -195,7 +197,7 @@ bool Write(const COverlayElement& e, BYTE* r, size_t size) {
   const size_t need = RecordSize(e);
   if (!kind || !r || size < need) return false;
   WriteHeader(e, r);
-  if (!WriteFont(e.font, r + 48)) return false;
+  if (!WriteFont(e.font, r + kHeaderFontOffset)) return false;
   PutInt(r + 0, kind->tag);
   PutInt(r + 4, static_cast<int>(need));
   if (kind->form == Form::Text) {

@@ -33,8 +33,8 @@ bool Read(const BYTE* record, size_t size, double sx, double sy, COverlayElement
 
 // The font members shared by the block header and the record header: five
 // integers, eight byte members one per 4-byte word, the face as 32 UTF-16
-// units. 124 bytes. False for an empty face.
-constexpr size_t kFontSize = 124;
+// units. 116 bytes. False for an empty face.
+constexpr size_t kFontSize = 116;
 bool WriteFont(const OverlayFont& font, BYTE* at);
 bool ReadFont(const BYTE* at, OverlayFont& font);
 
