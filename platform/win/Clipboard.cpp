@@ -31,6 +31,8 @@ struct Store {
   HWND owner = nullptr;
   std::vector<Entry> entries;  // in the order they were set
   std::vector<std::string> names;  // registered formats from kFirstRegistered
+  bool changed = false;  // since it was opened
+  HWND viewer = nullptr;  // the first of the viewer chain
 };
 
 Store& TheStore() {
@@ -59,17 +61,32 @@ BOOL OpenClipboard(HWND owner) {
   s.open = true;
   s.opener = std::this_thread::get_id();
   s.owner = owner;
+  s.changed = false;
   return TRUE;
 }
 
+namespace {
+// Tells the chain's first viewer that the contents changed; outside the lock,
+// since viewers read the clipboard.
+void NotifyViewer(HWND viewer, HWND owner) {
+  if (viewer && IsWindow(viewer)) SendMessageA(viewer, WM_DRAWCLIPBOARD, reinterpret_cast<WPARAM>(owner), 0);
+}
+}  // namespace
+
 BOOL CloseClipboard() {
   Store& s = TheStore();
-  std::lock_guard<std::recursive_mutex> guard(s.lock);
-  if (!Holding(s)) {
-    SetLastError(kErrorClipboardNotOpen);
-    return FALSE;
+  HWND viewer = nullptr, owner = nullptr;
+  {
+    std::lock_guard<std::recursive_mutex> guard(s.lock);
+    if (!Holding(s)) {
+      SetLastError(kErrorClipboardNotOpen);
+      return FALSE;
+    }
+    s.open = false;
+    if (s.changed) viewer = s.viewer, owner = s.owner;
+    s.changed = false;
   }
-  s.open = false;
+  NotifyViewer(viewer, owner);
   return TRUE;
 }
 
@@ -82,6 +99,7 @@ BOOL EmptyClipboard() {
   }
   for (const Entry& e : s.entries) Release(e);
   s.entries.clear();
+  s.changed = true;
   return TRUE;
 }
 
@@ -92,6 +110,7 @@ HANDLE SetClipboardData(UINT format, HANDLE data) {
     SetLastError(kErrorClipboardNotOpen);
     return nullptr;
   }
+  s.changed = true;
   auto it = std::find_if(s.entries.begin(), s.entries.end(), [&](const Entry& e) { return e.format == format; });
   if (it != s.entries.end()) {
     Release(*it);
@@ -169,4 +188,42 @@ HWND GetClipboardOwner() {
   Store& s = TheStore();
   std::lock_guard<std::recursive_mutex> guard(s.lock);
   return s.entries.empty() ? nullptr : s.owner;
+}
+
+HWND SetClipboardViewer(HWND newViewer) {
+  Store& s = TheStore();
+  HWND previous = nullptr;
+  {
+    std::lock_guard<std::recursive_mutex> guard(s.lock);
+    previous = s.viewer && IsWindow(s.viewer) ? s.viewer : nullptr;
+    s.viewer = newViewer;
+  }
+  NotifyViewer(newViewer, GetClipboardOwner());
+  return previous;
+}
+
+BOOL ChangeClipboardChain(HWND remove, HWND next) {
+  Store& s = TheStore();
+  HWND first = nullptr;
+  {
+    std::lock_guard<std::recursive_mutex> guard(s.lock);
+    if (s.viewer == remove) {
+      s.viewer = next;
+      return TRUE;
+    }
+    if (!s.viewer || !IsWindow(s.viewer)) {
+      s.viewer = nullptr;  // a destroyed first viewer broke the chain
+      return TRUE;
+    }
+    first = s.viewer;
+  }
+  // The viewers pass it on until the one before `remove` takes `next`.
+  SendMessageA(first, WM_CHANGECBCHAIN, reinterpret_cast<WPARAM>(remove), reinterpret_cast<LPARAM>(next));
+  return TRUE;
+}
+
+HWND GetClipboardViewer() {
+  Store& s = TheStore();
+  std::lock_guard<std::recursive_mutex> guard(s.lock);
+  return s.viewer && IsWindow(s.viewer) ? s.viewer : nullptr;
 }

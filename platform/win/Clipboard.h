@@ -26,5 +26,13 @@ int CountClipboardFormats();
 UINT RegisterClipboardFormatA(LPCSTR name);
 int GetClipboardFormatNameA(UINT format, LPSTR name, int maxCount);
 HWND GetClipboardOwner();
+
+// The clipboard viewer chain: the first viewer hears WM_DRAWCLIPBOARD when a
+// changed clipboard is closed (and when it joins), and passes it on to the
+// viewer SetClipboardViewer returned to it; WM_CHANGECBCHAIN tells the chain
+// that a viewer leaves, naming its successor.
+HWND SetClipboardViewer(HWND newViewer);
+BOOL ChangeClipboardChain(HWND remove, HWND next);
+HWND GetClipboardViewer();
 #define RegisterClipboardFormat RegisterClipboardFormatA
 #define GetClipboardFormatName GetClipboardFormatNameA
