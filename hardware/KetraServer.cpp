@@ -30,7 +30,7 @@ struct ModuleStart {
     // This build has no CAN nodes: their firmware versions stay unanswered.
     FirmwareSources firmware;
     firmware.boardInfo = [](int type, std::string& text) {
-      CiSCSI* link = InterfaceRegistry::Instance().Find("HCS1");
+      CiSCSI* link = InterfaceRegistry::Instance().FindAs<CiSCSI>("HCS1");
       if (!link) return false;
       text = link->GetBoardInfo(type);
       return true;

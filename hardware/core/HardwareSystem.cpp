@@ -24,6 +24,7 @@ namespace {
 void Message(const std::string& text) { MessageBoxA(nullptr, text.c_str(), "Ketra", MB_OK | MB_SYSTEMMODAL); }
 
 std::atomic<long> g_uvThreshold{420}, g_irThreshold{650};
+std::atomic<CHardwareSystem*> g_current{nullptr};
 
 // Reads a DWORD setting when present, else writes the default.
 long Setting(const CRegistrySettings& settings, const char* name, long fallback) {
@@ -75,10 +76,14 @@ const std::vector<CHardwareSystem::BootStep>& CHardwareSystem::BootSteps() {
 
 CHardwareSystem::CHardwareSystem() { InitializeCriticalSection(&lock_); }
 
+CHardwareSystem* CHardwareSystem::Current() { return g_current.load(); }
+
 long CHardwareSystem::UvThreshold() { return g_uvThreshold; }
 long CHardwareSystem::IrThreshold() { return g_irThreshold; }
 
 CHardwareSystem::~CHardwareSystem() {
+  CHardwareSystem* self = this;
+  g_current.compare_exchange_strong(self, nullptr);
   CRegistrySettings(HKEY_CURRENT_USER, KEY_ALL_ACCESS).WriteLong("Ketra", "Lightmanager", lightmanagerPreference_ ? 1 : 0);
   SetHardwareEventSink(previousSink_);
   if (errorHandler_) {
@@ -96,6 +101,7 @@ void CHardwareSystem::Init(long mode) {
     previousErrorSink_ = SetErrorSink(errorHandler_.get());
   }
   previousSink_ = SetHardwareEventSink(this);
+  g_current = this;
   dummyBoot_ = bootComplete_ = bootThreadRunning_ = cancel_ = shuttingDown_ = false;
   const CRegistrySettings user(HKEY_CURRENT_USER, KEY_ALL_ACCESS);
   if (errorHandler_ && user.EnumValues("Ketra", "ErrorLog"))

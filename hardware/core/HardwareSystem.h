@@ -59,6 +59,9 @@ class CHardwareSystem : public CComObjectRootEx<CComMultiThreadModel>,
   void FinalRelease();
 
   void Init(long mode);
+  // The process's system object while one is initialised, else null; every
+  // device reaches the system through it.
+  static CHardwareSystem* Current();
   bool BootSynchronous(const std::string& path);
   bool StartBootThread(const std::string& path, bool registryPath);
   bool OpenDatabaseOnly(const std::string& path, bool registryPath);
@@ -121,7 +124,10 @@ class CHardwareSystem : public CComObjectRootEx<CComMultiThreadModel>,
   STDMETHOD(get_pLamps)(IDispatch** c) override { return Collection("Ketra Lamps", c); }
   STDMETHOD(get_pSystemInfo)(IDispatch** c) override { return Collection("Ketra System", c); }
   STDMETHOD(get_pStatus)(IDispatch** c) override { return Collection("Ketra Status", c); }
-  STDMETHOD(get_pInterfaces)(IDispatch** c) override { return Collection("Ketra Interfaces", c); }
+  // The interfaces object is handed out once the system information exists.
+  STDMETHOD(get_pInterfaces)(IDispatch** c) override {
+    return systemInfo_ || !c ? Collection("Ketra Interfaces", c) : (*c = nullptr, E_NOINTERFACE);
+  }
   STDMETHOD(get_pHighResFoc)(IDispatch** c) override { return Collection("Ketra ZFIN", c); }
   STDMETHOD(get_pAOMDrivers)(IDispatch** c) override { return Collection("Ketra AOM Drivers", c); }
   STDMETHOD(get_pFirmwareParameters)(IDispatch** c) override { return Collection("Ketra Firmware Parameters", c); }

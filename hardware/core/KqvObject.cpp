@@ -6,6 +6,9 @@
 #include <cctype>
 
 #include "hardware/core/ErrorReport.h"
+#include "hardware/core/HardwareSystem.h"
+#include "platform/base/Clock.h"
+#include "platform/com/Bstr.h"
 
 namespace yrel::hardware {
 namespace {
@@ -54,6 +57,50 @@ CKqvObject::PathLink ParseLink(const std::string& text, const char* defaultTable
 }
 
 }  // namespace
+
+BOOL CKqvObject::Init() {
+  ReportBaseClassCall(className_.c_str(), "Init");
+  return FALSE;
+}
+
+BOOL CKqvObject::ReadFieldsData(const DeviceRecord&) {
+  ReportBaseClassCall(className_.c_str(), "ReadFieldsData");
+  return FALSE;
+}
+
+const DeviceRecord* CKqvObject::CurrentRecord() {
+  CHardwareSystem* system = CHardwareSystem::Current();
+  return system ? &system->Database() : nullptr;
+}
+
+long CKqvObject::OpenTable() {
+  CHardwareSystem* system = CHardwareSystem::Current();
+  if (!system) return 0;
+  long count = 0;
+  for (int attempt = 0; attempt <= 100; ++attempt) {
+    if (system->Database().OpenTable(table_, &count)) return count;
+    Sleep(20);
+  }
+  ReportError(table_ + " can't open");
+  return 0;
+}
+
+long CKqvObject::SelectByAvailableId(const std::string& name) {
+  CHardwareSystem* system = CHardwareSystem::Current();
+  if (!system || OpenTable() == 0) return 0;
+  VARIANT key;
+  VariantInit(&key);
+  key.vt = VT_BSTR;
+  key.bstrVal = yrel::com::BstrFromUtf8(name);
+  long matches = 0;
+  if (!system->Database().FindRecord(table_, "ID Available", key, &matches)) matches = 0;
+  VariantClear(&key);
+  return matches;
+}
+
+void CKqvObject::CloseTable() {
+  if (CHardwareSystem* system = CHardwareSystem::Current()) system->Database().CloseRecordset();
+}
 
 void CKqvObject::ReadCommonFields(const DeviceRecord& record, const char* interfaceColumn) {
   auto text = [&](const char* column, std::string& value) {

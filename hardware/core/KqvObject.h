@@ -7,6 +7,7 @@
 #include <string>
 
 #include "hardware/core/DeviceRecord.h"
+#include "platform/base/WinTypes.h"
 
 namespace yrel::hardware {
 
@@ -21,6 +22,14 @@ class CKqvObject {
 
   explicit CKqvObject(std::string className = "CKqvObject") : className_(std::move(className)) {}
   virtual ~CKqvObject() = default;
+
+  // Connects the object to its hardware; the base reports the missing
+  // override and answers FALSE.
+  virtual BOOL Init();
+  // Reads the object's columns from the current record; the base reports
+  // the missing override and answers FALSE.
+  virtual BOOL ReadFieldsData(const DeviceRecord& record);
+  const std::string& ClassName() const { return className_; }
 
   // The name, or the class name when the name is empty.
   std::string GetName() const { return name_.empty() ? className_ : name_; }
@@ -66,6 +75,24 @@ class CKqvObject {
 
   static std::string RemoveBlanks(std::string text) { return RemoveCharacter(std::move(text), ' '); }
   static std::string RemoveCharacter(std::string text, char character);
+
+  // The database services on the object's table, through the system's
+  // database client; 0 or false without one. Opening is retried up to 100
+  // times 20 ms apart and a failure reports "<table> can't open". The key
+  // of SelectByAvailableId is bound, never written into the request.
+  long OpenTable();
+  long SelectByAvailableId(const std::string& name);
+  void CloseTable();
+  // The current record of the system's database client, or null.
+  static const DeviceRecord* CurrentRecord();
+
+ protected:
+  // For objects that take their identity from elsewhere than a record.
+  void SetIdentity(const std::string& name, const std::string& summary) {
+    name_ = name;
+    summary_ = summary;
+  }
+  void SetStatusText(const std::string& status) { status_ = status; }
 
  private:
   std::string className_, table_, name_, status_, interface_, summary_;

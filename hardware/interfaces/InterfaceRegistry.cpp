@@ -1,5 +1,6 @@
 #include "hardware/interfaces/InterfaceRegistry.h"
 
+#include <iterator>
 #include <map>
 #include <mutex>
 
@@ -9,7 +10,7 @@ namespace yrel::hardware {
 
 struct InterfaceRegistry::State {
   mutable std::mutex lock;
-  std::map<std::string, std::unique_ptr<CiSCSI>> links;
+  std::map<std::string, std::unique_ptr<CInterfaces>> links;
 };
 
 InterfaceRegistry& InterfaceRegistry::Instance() {
@@ -21,7 +22,7 @@ InterfaceRegistry& InterfaceRegistry::Instance() {
   return *registry;
 }
 
-bool InterfaceRegistry::Add(std::unique_ptr<CiSCSI> link) {
+bool InterfaceRegistry::Add(std::unique_ptr<CInterfaces> link) {
   if (!link) return false;
   std::unique_lock<std::mutex> guard(state_->lock);
   const std::string name = link->Name();
@@ -34,10 +35,16 @@ bool InterfaceRegistry::Add(std::unique_ptr<CiSCSI> link) {
   return true;
 }
 
-CiSCSI* InterfaceRegistry::Find(const std::string& name) const {
+CInterfaces* InterfaceRegistry::Find(const std::string& name) const {
   std::lock_guard<std::mutex> guard(state_->lock);
   auto it = state_->links.find(name);
   return it == state_->links.end() ? nullptr : it->second.get();
+}
+
+CInterfaces* InterfaceRegistry::ByIndex(long index) const {
+  std::lock_guard<std::mutex> guard(state_->lock);
+  if (index < 0 || size_t(index) >= state_->links.size()) return nullptr;
+  return std::next(state_->links.begin(), index)->second.get();
 }
 
 std::vector<std::string> InterfaceRegistry::Names() const {
@@ -53,7 +60,7 @@ size_t InterfaceRegistry::Count() const {
 }
 
 void InterfaceRegistry::Clear() {
-  std::map<std::string, std::unique_ptr<CiSCSI>> old;
+  std::map<std::string, std::unique_ptr<CInterfaces>> old;
   {
     std::lock_guard<std::mutex> guard(state_->lock);
     old.swap(state_->links);

@@ -9,9 +9,17 @@ void CInterfaces::ReadInterfaceFields(const DeviceRecord& record) {
   if (!record.ReadText("Version", version_)) version_.clear();
 }
 
+BOOL CInterfaces::Reboot() {
+  if (SelectByAvailableId(Name()) > 0)
+    if (const DeviceRecord* record = CurrentRecord()) ReadFieldsData(*record);
+  CloseTable();
+  return Init();
+}
+
 std::string CInterfaces::ReadAnswer(char, long) { return {}; }
 bool CInterfaces::Send(const std::string&) { return false; }
 bool CInterfaces::SendCmd(const std::string&) { return false; }
+bool CInterfaces::SendDspCommand(const DspBlock&) { return false; }
 bool CInterfaces::SendCmdWait4AnswerTout(const std::string&, std::string&, long) { return false; }
 bool CInterfaces::SendCmdWait4Answer(const std::string&, std::string&) { return false; }
 bool CInterfaces::SendCmdWait4AnswerCT(const std::string&, std::string&, char, long) { return false; }

@@ -3,6 +3,7 @@
 // through. Each kind overrides what its transport does; the defaults answer
 // failure (or nothing), so a device bound to the wrong kind learns it at
 // once. Indices are a device's slot in its node's pacing table (0-99).
+#include <array>
 #include <atomic>
 #include <string>
 
@@ -12,21 +13,32 @@ namespace yrel::hardware {
 
 class CInterfaces : public CKqvObject {
  public:
-  explicit CInterfaces(std::string className = "CInterfaces", long kind = 0)
-      : CKqvObject(std::move(className)), kind_(kind) {
+  explicit CInterfaces(std::string className = "CInterfaces", long kind = 0, std::string kindText = {})
+      : CKqvObject(std::move(className)), kind_(kind), kindText_(std::move(kindText)) {
     SetTableName("Ketra Interfaces");
   }
 
   // The hardware type code (501 CAN gateway, 502 serial port, 503 null ...).
   long Kind() const { return kind_; }
+  // The kind as the automation names it ("Null Device", "SCSI" ...).
+  const std::string& KindText() const { return kindText_; }
   const std::string& ControlName() const { return control_; }
   const std::string& Address() const { return address_; }
   const std::string& Version() const { return version_; }
   // Reads the common columns, then "Control", "Address" and "Version".
   void ReadInterfaceFields(const DeviceRecord& record);
+  // Reads the object's own record of "Ketra Interfaces" again (when the
+  // database has it) and initialises the object again; Init's answer.
+  BOOL Reboot();
+
+  // A command block of the electronics unit: identifier, number and seven
+  // parameters.
+  using DspBlock = std::array<LONG, 9>;
 
   virtual std::string ReadAnswer(char terminator, long timeoutMs);
   virtual bool Send(const std::string& text);
+  virtual bool SendDspCommand(const DspBlock& block);
+  virtual long ReservedQuery() { return 0; }
   virtual bool SendCmd(const std::string& text);
   virtual bool SendCmdWait4AnswerTout(const std::string& text, std::string& answer, long timeoutMs);
   virtual bool SendCmdWait4Answer(const std::string& text, std::string& answer);
@@ -56,6 +68,7 @@ class CInterfaces : public CKqvObject {
 
  private:
   long kind_;
+  std::string kindText_;
   std::string control_, address_, version_;
   static inline std::atomic<bool> readEb_{false};
 };

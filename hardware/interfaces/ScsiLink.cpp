@@ -52,12 +52,14 @@ struct CiSCSI::Request {
 };
 
 CiSCSI::CiSCSI(const ScsiLinkRecord& record)
-    : record_(record),
+    : CInterfacesOle("CiSCSI", 506, "SCSI"),
+      record_(record),
       address_(record.address),
       bounce_(),
       writeRequest_(std::make_unique<Request>()),
       readRequest_(std::make_unique<Request>()) {
-  statusText_ = MessageText(200);
+  SetIdentity(record.name, record.summary);
+  SetState(200);
   writeRequest_->MarkCompleted();
   readRequest_->MarkCompleted();
   InitializeCriticalSection(&lock_);
@@ -72,14 +74,6 @@ CiSCSI::~CiSCSI() {
   DeleteCriticalSection(&lock_);
 }
 
-void CiSCSI::SetState(int message) {
-  statusText_ = MessageText(message);
-  statusCode_ = message == 201 ? 1 : message == 200 ? 2 : statusCode_;
-}
-
-void CiSCSI::Report(const std::string& text) const { ReportDeviceError(record_.name, text); }
-void CiSCSI::ReportMessage(int number) const { ReportDeviceMessage(record_.name, number); }
-
 BOOL CiSCSI::Init() {
   SetState(200);
   AllocateBuffers();
@@ -88,7 +82,7 @@ BOOL CiSCSI::Init() {
     return TRUE;
   }
   if (!OpenLink()) {
-    ReportMessage(217);
+    ReportErrorCode(217);
     return FALSE;
   }
   SetState(201);
@@ -131,7 +125,7 @@ bool CiSCSI::AllocateBuffers() {
     buffer1_ = heapBuffer_.get();
     transferLimit_ = 65536;
     if (!buffer1_) {
-      ReportMessage(222);
+      ReportErrorCode(222);
       return false;
     }
   }
@@ -156,7 +150,7 @@ bool CiSCSI::LoadAspi() {
     }
   }
   if (!aspi_) {
-    Report("Failed to load ASPI library. ASPI not installed?");
+    ReportError("Failed to load ASPI library. ASPI not installed?");
     return false;
   }
   return true;
@@ -166,52 +160,52 @@ bool CiSCSI::OpenLink() {
   if (!LoadAspi()) return false;
   unsigned word = 0;
   if (std::sscanf(address_.c_str(), "0x%x", &word) != 1) {
-    ReportMessage(223);
+    ReportErrorCode(223);
     return false;
   }
   addressWord_ = word;
   if (!completion_) completion_ = CreateEventA(nullptr, FALSE, FALSE, nullptr);
   if (!completion_) {
-    ReportMessage(224);
+    ReportErrorCode(224);
     return false;
   }
   const DWORD support = supportInfo_ ? supportInfo_() : DWORD(SS_NO_ASPI) << 8;
   if (((support >> 8) & 0xFF) == SS_NO_ASPI) {
-    ReportMessage(218);
+    ReportErrorCode(218);
     return false;
   }
   if ((support & 0xFF) == 0) {
-    ReportMessage(219);
+    ReportErrorCode(219);
     return false;
   }
   if (!InquireAdapter(HostAdapter()) && !SearchAdapters() && !InquireAdapter(HostAdapter())) {
-    ReportMessage(220);
+    ReportErrorCode(220);
     return false;
   }
   if (!Identify(addressWord_)) {
     if (!Rescan(HostAdapter())) {
-      Report("scsiRescan Error");
+      ReportError("scsiRescan Error");
       return false;
     }
     if (!Identify(addressWord_) && !SearchAdapters()) {
-      ReportMessage(221);
+      ReportErrorCode(221);
       return false;
     }
   }
   if (!AllocateBuffers()) return false;
   bounce_.reset(new (std::nothrow) BYTE[kBounceSize]);
   if (!bounce_) {
-    ReportMessage(222);
+    ReportErrorCode(222);
     return false;
   }
   if (!WriteCommandBlock(-3, kInitKey) || !WriteCommandBlock(-3, kInitKey) || !WriteCommandBlock(-6, 500) ||
       !WriteCommandBlock(-5, 500)) {
-    ReportMessage(225);
+    ReportErrorCode(225);
     return false;
   }
   BYTE block[kBlock];
   if (!Transfer(false, block, kBlock, kBlock)) {
-    ReportMessage(226);
+    ReportErrorCode(226);
     return false;
   }
   std::memcpy(info_, block, kBlock);
@@ -277,7 +271,7 @@ bool CiSCSI::SearchAdapters() {
       std::snprintf(text, sizeof(text), "0x%04X", static_cast<unsigned>(candidate));
       address_ = text;
       if (addressWriter_) addressWriter_(record_.name, address_);
-      Report("SCSI adapternumber changed! It's now OK!");
+      ReportError("SCSI adapternumber changed! It's now OK!");
       return true;
     }
   }

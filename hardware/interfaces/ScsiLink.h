@@ -16,6 +16,7 @@
 #include <string>
 
 #include "hardware/interfaces/DspLink.h"
+#include "hardware/interfaces/InterfacesOle.h"
 #include "platform/base/CriticalSection.h"
 #include "platform/base/WinTypes.h"
 
@@ -30,7 +31,7 @@ struct ScsiLinkRecord {
   std::string summary;                // "Summary"
 };
 
-class CiSCSI : public DspLink {
+class CiSCSI : public CInterfacesOle, public DspLink {
  public:
   static constexpr DWORD kBounceSize = 65536;
   static constexpr DWORD kDriverBufferSize = 0x41000;
@@ -43,7 +44,7 @@ class CiSCSI : public DspLink {
   CiSCSI& operator=(const CiSCSI&) = delete;
 
   // Allocates buffers and opens the link; a dummy record only allocates.
-  BOOL Init();
+  BOOL Init() override;
 
   BOOL ReadData(void* buffer, DWORD length) override;
   BOOL WriteData(const void* data, DWORD length) override;
@@ -56,13 +57,9 @@ class CiSCSI : public DspLink {
   uint32_t FirmwareVersion() const override;
   int MaxTransferRateMBs() const override { return record_.maxTransferRateMBs; }
 
-  const std::string& Name() const { return record_.name; }
   const std::string& AddressText() const { return address_; }
-  bool IsSimulated() const { return record_.dummy; }
   DWORD TransferLimit() const { return transferLimit_; }
   double ScsiDelayMs() const { return delayMs_; }
-  const std::string& StatusText() const { return statusText_; }
-  int StatusCode() const { return statusCode_; }
 
   // Called when the adapter search found the board at another address: the
   // new "0x%04X" text goes to the "Address" column of "Available Interfaces".
@@ -72,9 +69,6 @@ class CiSCSI : public DspLink {
 
  private:
   struct Request;
-  void SetState(int message);
-  void Report(const std::string& text) const;
-  void ReportMessage(int number) const;
   bool AllocateBuffers();
   void FreeBuffers();
   bool OpenLink();
@@ -91,8 +85,6 @@ class CiSCSI : public DspLink {
   int Lun() const { return addressWord_ & 7; }
 
   ScsiLinkRecord record_;
-  std::string statusText_;
-  int statusCode_ = 2;
   HMODULE aspi_ = nullptr;
   DWORD (*sendCommand_)(void*) = nullptr;
   DWORD (*supportInfo_)() = nullptr;

@@ -161,7 +161,7 @@ bool CYrelDsp::ReadFieldsData(const DeviceRecord& record, bool systemDummy, bool
       ReportDeviceError(name_, "The DSP boot file " + file + " lies outside the program folder");
   }
   if (!record.ReadText("Control", control_)) return false;
-  link_ = InterfaceRegistry::Instance().Find(control_);
+  link_ = InterfaceRegistry::Instance().FindAs<CiSCSI>(control_);
   if (!link_) {
     ReportDeviceError(name_, control_ + ": Interface not found");
     return false;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "interfaces/hardware/IHardware.h"
+#include "interfaces/hardware/IInterfaces.h"
 #include "interfaces/hardware/ISystemInfo.h"
 #include "interfaces/hardware/IYrelDsp.h"
 #include "platform/atl/AtlBase.h"
@@ -229,6 +230,9 @@ TEST_F(KetraServerTest, EachBootModeEndsWhereItShould) {
     CComPtr<IDispatch> collection;
     EXPECT_EQ(root->get_pDsps(&collection), c.dsps ? S_OK : E_NOINTERFACE);
     EXPECT_EQ(root->get_pRastrion(&collection), E_NOINTERFACE);
+    CComPtr<IDispatch> interfaces;
+    // The database-only boot has no interface objects.
+    EXPECT_EQ(root->get_pInterfaces(&interfaces), c.dsps ? S_OK : E_NOINTERFACE);
     CComPtr<IDispatch> system;
     EXPECT_EQ(root->get_pSystemInfo(&system), S_OK);  // database only has it too
     if (c.dsps) {
@@ -289,6 +293,26 @@ TEST_F(KetraServerTest, DirectoryServicesAnswerFromTheBootedInstrument) {
   EXPECT_EQ(mirrorY, 1);
   ASSERT_EQ(root->SetImageFlipMode(9), S_OK);
   EXPECT_EQ(root->GetImageAxisState(&exchange, &mirrorX, &mirrorY), E_FAIL);
+
+  // The interface objects: the link, the null device and the unit's command
+  // queue; the serial line and the CAN bus are not built.
+  CComPtr<IDispatch> interfaces;
+  ASSERT_EQ(root->get_pInterfaces(&interfaces), S_OK);
+  CComQIPtr<IInterfaces> links(interfaces.p);
+  ASSERT_TRUE(links);
+  LONG count = 0;
+  links->lCount(&count);
+  EXPECT_EQ(count, 3);
+  CComPtr<IDispatch> item;
+  ASSERT_EQ(links->pItem(CComVariant(u"Dsp"), &item), S_OK);
+  CComQIPtr<IInterfaces> unitQueue(item.p);
+  ASSERT_TRUE(unitQueue);
+  SHORT rebooted = 0;
+  ASSERT_EQ(unitQueue->bReboot(&rebooted), S_OK);
+  EXPECT_EQ(rebooted, 1);
+  SHORT exists = 0;
+  unitQueue->bExists(CComBSTR(u"SCSI1"), &exists);
+  EXPECT_EQ(exists, 1);
 
   VARIANT_BOOL dummy = VARIANT_TRUE;
   EXPECT_EQ(root->bIsObjectDummy(CComBSTR(u"Dsp1"), &dummy), S_OK);

@@ -39,7 +39,8 @@ bool WriteDefaultHardwareDatabase(const std::string& posixPath, const std::strin
          T("")},
         {T("CAN1"), T("CanBusMk1"), T("Dummy"), T("CAN bus of the motorised devices"), T("A"), L(0), T("COM1"),
          T("1.20")},
-        {T("Null"), T("Null"), T(""), T("Null device"), T(""), L(0), T(""), T("")}}},
+        {T("Null"), T("Null"), T(""), T("Null device"), T(""), L(0), T(""), T("")},
+        {T("Dsp"), T("Dsp"), T(""), T("Command queue of the electronics unit"), T(""), L(0), T(""), T("")}}},
       {"Ketra System",
        "([ID Available] TEXT(50), [ID Laser Module] TEXT(50), [ID Stand] TEXT(50), [ID Scan Unit] TEXT(50), "
        "[Version Name] TEXT(50), [f PH] DOUBLE, [f SC] DOUBLE, [ID Configuration] TEXT(50), [Channels] LONG, "

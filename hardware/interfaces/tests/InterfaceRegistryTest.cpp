@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "hardware/interfaces/InterfaceRegistry.h"
+#include "hardware/interfaces/ScsiLink.h"
 #include "hardware/testing/BoardFixture.h"
 
 using namespace yrel::hardware;
@@ -28,7 +29,7 @@ TEST_F(InterfaceRegistryTest, ASecondRecordOfTheSameNameIsRefusedAndTheFirstStay
   EXPECT_FALSE(InterfaceRegistry::Instance().Add(Link("SCSI1", "0x0020")));
   EXPECT_TRUE(errors.Contains("Interface name used twice; the second record is not created."));
   EXPECT_EQ(InterfaceRegistry::Instance().Find("SCSI1"), kept);
-  EXPECT_EQ(InterfaceRegistry::Instance().Find("SCSI1")->AddressText(), "0x0010");
+  EXPECT_EQ(InterfaceRegistry::Instance().FindAs<CiSCSI>("SCSI1")->AddressText(), "0x0010");
   EXPECT_EQ(InterfaceRegistry::Instance().Count(), 1u);
 }
 

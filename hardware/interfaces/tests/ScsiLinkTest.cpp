@@ -27,7 +27,7 @@ class ScsiLinkTest : public yrel::hardware::testing::BoardFixture {
 TEST_F(ScsiLinkTest, OpensTheBoardAtItsAddressAndReadsItsInformation) {
   CiSCSI link(Record());
   ASSERT_TRUE(link.Init());
-  EXPECT_EQ(link.StatusCode(), 1);
+  EXPECT_EQ(link.StateCode(), 1);
   EXPECT_EQ(link.StatusText(), "connected");
   EXPECT_EQ(link.FirmwareVersion(), 2050u);
   EXPECT_EQ(link.GetBoardInfo(0), "V2.050");
@@ -78,7 +78,7 @@ TEST_F(ScsiLinkTest, RefusesToOpenWithAClearReport) {
     errors.Clear();
     CiSCSI link(Record(c.address));
     EXPECT_FALSE(link.Init());
-    EXPECT_EQ(link.StatusCode(), 2);
+    EXPECT_EQ(link.StateCode(), 2);
     EXPECT_TRUE(errors.Contains(c.report));
     EXPECT_TRUE(errors.Contains("Cant initialize SCSI"));
   }

@@ -1,0 +1,65 @@
+#include "hardware/interfaces/DspInterface.h"
+
+#include "hardware/core/HardwareSystem.h"
+
+namespace yrel::hardware {
+
+CiDsp::CiDsp() : CInterfacesOle("CiDsp", 509, "DSP Device") {
+  SetIdentity("Dsp", "");
+  SetState(201);
+}
+
+CiDsp::~CiDsp() {
+  if (dsp_) dsp_->Release();
+}
+
+IYrelDsp* CiDsp::Bind() {
+  std::lock_guard<std::mutex> guard(lock_);
+  if (!dsp_) {
+    if (CHardwareSystem* system = CHardwareSystem::Current())
+      system->GetObjectInterface("Ketra Dsps", "Dsp1", IID_IYrelDsp, reinterpret_cast<void**>(&dsp_));
+  }
+  if (dsp_) {
+    dsp_->AddRef();
+    return dsp_;
+  }
+  ReportErrorCode(211);
+  return nullptr;
+}
+
+bool CiDsp::SendDspCommand(const DspBlock& block) {
+  IYrelDsp* dsp = Bind();
+  if (!dsp) return false;
+  bool ok = true;
+  if (!IsSimulated())
+    ok = SUCCEEDED(dsp->SendCommand(block[0], block[1], block[2], block[3], block[4], block[5], block[6], block[7],
+                                    block[8]));
+  dsp->Release();
+  return ok;
+}
+
+bool CiDsp::GetUserPortIn(long* value) {
+  if (!value) return false;
+  if (IsSimulated()) return true;
+  IYrelDsp* dsp = Bind();
+  if (!dsp) return false;
+  LONG input = 0;
+  const bool ok = SUCCEEDED(dsp->GetUserPortIn(&input));
+  if (ok) *value = input;
+  dsp->Release();
+  return ok;
+}
+
+bool CiDsp::WriteUserPortMasked(long value, long mask) {
+  if (IsSimulated()) return true;
+  IYrelDsp* dsp = Bind();
+  if (!dsp) return false;
+  const long bits = mask & 0xFFFF;
+  const bool ok = SUCCEEDED(dsp->SetUserPortOut(LONG(value & bits), LONG(bits & ~value)));
+  dsp->Release();
+  return ok;
+}
+
+bool CiDsp::WriteUserPort(long value) { return WriteUserPortMasked(value & 0xFF, value & 0xFF); }
+
+}  // namespace yrel::hardware

@@ -1,0 +1,176 @@
+// The interfaces step of the boot and the automation of the interface
+// objects: what each record kind creates, what is refused and reported, and
+// what IInterfaces answers on the collection and on each object.
+#include <gtest/gtest.h>
+
+#include "hardware/core/DbThreadClient.h"
+#include "hardware/interfaces/DspInterface.h"
+#include "hardware/interfaces/InterfaceCollection.h"
+#include "hardware/interfaces/InterfaceRegistry.h"
+#include "hardware/testing/ErrorRecorder.h"
+#include "interfaces/hardware/IInterfaces.h"
+#include "platform/atl/AtlBase.h"
+#include "platform/com/Bstr.h"
+#include "platform/dao/testing/DaoFixture.h"
+
+namespace yrel::hardware {
+namespace {
+
+class InterfaceCollectionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InterfaceRegistry::Instance().Clear();
+    const std::string path = yrel::dao::testing::NewTestDatabasePath("interfaces");
+    yrel::dao::testing::BuildDatabase(
+        path,
+        "CREATE TABLE [Ketra Interfaces] ([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), "
+        "[Summary] TEXT(255), [Address] TEXT(50), [Control] TEXT(50), [Version] TEXT(50));"
+        "INSERT INTO [Ketra Interfaces] VALUES ('Null', 'Null', '', 'first null', '', '', '');"
+        "INSERT INTO [Ketra Interfaces] VALUES ('Null', 'Null', '', 'second null', '', '', '');"
+        "INSERT INTO [Ketra Interfaces] VALUES ('Spare', 'Null', 'Do not use', '', '', '', '');"
+        "INSERT INTO [Ketra Interfaces] VALUES ('Servo1', 'Servo', '', '', '', '', '');"
+        "INSERT INTO [Ketra Interfaces] VALUES ('Lower', 'null', '', '', '', '', '');"
+        "INSERT INTO [Ketra Interfaces] VALUES ('COM1', 'SerialPort', '', '', '1', '', '');"
+        "INSERT INTO [Ketra Interfaces] VALUES ('LN', 'LNControl', '', '', '', '', '');"
+        "INSERT INTO [Ketra Interfaces] VALUES ('Dsp', 'Dsp', '', '', '', '', '')");
+    database.SetDatabasePath(path);
+    ASSERT_TRUE(database.Attach());
+    BootContext context{database, false, nullptr};
+    collection.CreateObjects(context);
+    ASSERT_TRUE(collection.Dispatch());
+    ASSERT_EQ(collection.Dispatch()->QueryInterface(IID_IInterfaces, reinterpret_cast<void**>(&automation)), S_OK);
+  }
+  void TearDown() override {
+    automation.Release();
+    collection.DeleteCollection();
+    database.Detach();
+  }
+  CComPtr<IInterfaces> Item(const char* name) {
+    CComPtr<IDispatch> item;
+    CComVariant which(name);
+    EXPECT_EQ(automation->pItem(which, &item), S_OK);
+    CComQIPtr<IInterfaces> object(item.p);
+    return object;
+  }
+  static std::string Text(HRESULT (IInterfaces::*member)(BSTR*), IInterfaces* object) {
+    BSTR text = nullptr;
+    EXPECT_EQ((object->*member)(&text), S_OK);
+    std::string value = yrel::com::BstrToUtf8(text);
+    SysFreeString(text);
+    return value;
+  }
+
+  testing::ErrorRecorder errors;
+  CDbThreadClient database;
+  InterfaceCollection collection;
+  CComPtr<IInterfaces> automation;
+};
+
+TEST_F(InterfaceCollectionTest, EachKindCreatesItsObjectAndTheRestIsReportedOrSkipped) {
+  // The line interface reads no columns: it stands under an empty name; the
+  // unit's interface is always "Dsp".
+  EXPECT_EQ(InterfaceRegistry::Instance().Names(), (std::vector<std::string>{"", "Dsp", "Null"}));
+  // The first record of a name stays; the second is refused with a report.
+  EXPECT_EQ(InterfaceRegistry::Instance().Find("Null")->Summary(), "first null");
+  EXPECT_TRUE(errors.Contains("Interface name used twice; the second record is not created."));
+  // Kinds are compared exactly: "Servo" and "null" are no interface kinds.
+  EXPECT_TRUE(errors.Contains("Servo1: no HWType found"));
+  EXPECT_TRUE(errors.Contains("Lower: no HWType found"));
+  EXPECT_FALSE(errors.Contains("Spare: no HWType found"));
+  EXPECT_FALSE(errors.Contains("COM1: no HWType found"));
+  LONG count = 0;
+  ASSERT_EQ(automation->lCount(&count), S_OK);
+  EXPECT_EQ(count, 3);
+}
+
+TEST_F(InterfaceCollectionTest, EveryObjectAnswersForTheWholeRegistry) {
+  CComPtr<IInterfaces> null = Item("Null");
+  ASSERT_TRUE(null);
+  struct Case {
+    const char* name;
+    SHORT exists;
+  } cases[] = {{"Dsp", 1}, {"", 1}, {"Null", 1}, {"null", 0}, {"Servo1", 0}, {"LN", 0}};
+  for (IInterfaces* asked : {automation.p, null.p}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      SHORT exists = -1;
+      ASSERT_EQ(asked->bExists(CComBSTR(c.name), &exists), S_OK);
+      EXPECT_EQ(exists, c.exists);
+    }
+  }
+  // Positions follow the registry's order; one past the end is nothing.
+  CComPtr<IDispatch> item;
+  ASSERT_EQ(null->pItem(CComVariant(short(1)), &item), S_OK);
+  CComQIPtr<IInterfaces> second(item.p);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(Text(&IInterfaces::strName, second), "Dsp");
+  item.Release();
+  ASSERT_EQ(null->pItem(CComVariant(long(3)), &item), S_OK);
+  EXPECT_FALSE(item);
+}
+
+TEST_F(InterfaceCollectionTest, ObjectsTellTheirIdentityAndState) {
+  struct Case {
+    const char* name;
+    const char* kind;
+    const char* status;
+    LONG state;
+  } cases[] = {{"Null", "Null Device", "connected", 1}, {"Dsp", "DSP Device", "connected", 1}, {"", "", "", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CComPtr<IInterfaces> object = Item(c.name);
+    ASSERT_TRUE(object);
+    EXPECT_EQ(Text(&IInterfaces::strName, object), c.name);
+    EXPECT_EQ(Text(&IInterfaces::strKind, object), c.kind);
+    EXPECT_EQ(Text(&IInterfaces::strStatus, object), c.status);
+    LONG state = -1;
+    ASSERT_EQ(object->lStatus(&state), S_OK);
+    EXPECT_EQ(state, c.state);
+  }
+  SHORT rebooted = -1;
+  ASSERT_EQ(Item("")->bReboot(&rebooted), S_OK);
+  EXPECT_EQ(rebooted, 0);
+}
+
+TEST_F(InterfaceCollectionTest, TheNullInterfaceAcceptsEverySendWithEmptyAnswers) {
+  CComPtr<IInterfaces> null = Item("Null");
+  ASSERT_TRUE(null);
+  SHORT ok = 0;
+  ASSERT_EQ(null->bSendCmd(CComBSTR(u"XY 1"), &ok), S_OK);
+  EXPECT_EQ(ok, 1);
+  CComBSTR answer(u"old");
+  ASSERT_EQ(null->bSendCmdWait4Answer(CComBSTR(u"XY?"), &answer, &ok), S_OK);
+  EXPECT_EQ(ok, 1);
+  EXPECT_EQ(yrel::com::BstrToUtf8(answer), "");
+  // Without a place for the answer nothing is sent.
+  ok = -1;
+  ASSERT_EQ(null->bSendCmdWait4AnswerToChar(CComBSTR(u"XY?"), nullptr, SHORT('\r'), &ok), S_OK);
+  EXPECT_EQ(ok, 0);
+}
+
+TEST_F(InterfaceCollectionTest, TheUnitsInterfaceFailsUntilTheUnitExists) {
+  auto* dsp = InterfaceRegistry::Instance().FindAs<CiDsp>("Dsp");
+  ASSERT_TRUE(dsp);
+  EXPECT_FALSE(dsp->SendDspCommand({26, 0, 1, 2, 3, 0, 0, 0, 0}));
+  EXPECT_TRUE(errors.Contains("no Interface"));
+  LONG code = 0;
+  ASSERT_EQ(Item("Dsp")->lGetLastErrorCode(&code), S_OK);
+  EXPECT_EQ(code, 3);
+  long input = 0;
+  EXPECT_FALSE(dsp->GetUserPortIn(nullptr));
+  EXPECT_FALSE(dsp->GetUserPortIn(&input));
+}
+
+TEST_F(InterfaceCollectionTest, AClientHoldingAnObjectAfterShutdownGetsAFailure) {
+  CComPtr<IInterfaces> null = Item("Null");
+  ASSERT_TRUE(null);
+  collection.DeleteCollection();
+  BSTR name = nullptr;
+  EXPECT_EQ(null->strName(&name), E_FAIL);
+  LONG count = -1;
+  ASSERT_EQ(null->lCount(&count), S_OK);
+  EXPECT_EQ(count, 0);
+}
+
+}  // namespace
+}  // namespace yrel::hardware
