@@ -10,6 +10,7 @@
 #include <string>
 
 #include "hardware/core/DbThreadClient.h"
+#include "hardware/core/KqvObject.h"
 #include "hardware/core/SystemInfo.h"
 #include "platform/com/Dispatch.h"
 
@@ -36,6 +37,26 @@ class BootCollection {
     (void)iid;
     return E_NOINTERFACE;
   }
+  // The interface of the object at a position; E_NOINTERFACE outside.
+  virtual HRESULT GetObjectInterfaceByIndex(long index, REFIID iid, void** out) {
+    if (out) *out = nullptr;
+    (void)index;
+    (void)iid;
+    return E_NOINTERFACE;
+  }
+  // The device objects of a collection that holds its own (null for a
+  // missing one, and always for the COM collections, whose objects are
+  // reached through their interfaces).
+  virtual CKqvObject* FindObjectByName(const std::string& name) {
+    (void)name;
+    return nullptr;
+  }
+  virtual CKqvObject* FindObjectByIndex(long index) {
+    (void)index;
+    return nullptr;
+  }
+  // The number of objects.
+  virtual long ReadNumOfObjects() { return 0; }
 };
 
 using CollectionFactory = std::function<std::unique_ptr<BootCollection>()>;

@@ -406,6 +406,37 @@ HRESULT CHardwareSystem::GetObjectInterface(const std::string& table, const std:
   return collection ? collection->GetObjectInterface(name, iid, out) : E_NOINTERFACE;
 }
 
+HRESULT CHardwareSystem::GetObjectInterfaceByIndex(const std::string& table, long index, REFIID iid, void** out) {
+  if (!out) return E_NOINTERFACE;
+  *out = nullptr;
+  BootCollection* collection = FindCollection(table);
+  return collection ? collection->GetObjectInterfaceByIndex(index, iid, out) : E_NOINTERFACE;
+}
+
+CKqvObject* CHardwareSystem::FindObjectByName(const std::string& table, const std::string& name) {
+  if (name.empty()) return nullptr;
+  BootCollection* collection = FindCollection(table);
+  return collection ? collection->FindObjectByName(name) : nullptr;
+}
+
+CKqvObject* CHardwareSystem::FindObjectByIndex(const std::string& table, long index) {
+  BootCollection* collection = FindCollection(table);
+  return collection ? collection->FindObjectByIndex(index) : nullptr;
+}
+
+IDispatch* CHardwareSystem::GetCollectionDispatch(const std::string& table) {
+  IDispatch* dispatch = nullptr;
+  return SUCCEEDED(Collection(table, &dispatch)) ? dispatch : nullptr;
+}
+
+void CHardwareSystem::Lock() {
+  if (CHardwareSystem* system = Current()) EnterCriticalSection(&system->lock_);
+}
+
+void CHardwareSystem::Unlock() {
+  if (CHardwareSystem* system = Current()) LeaveCriticalSection(&system->lock_);
+}
+
 HRESULT CHardwareSystem::Collection(const std::string& table, IDispatch** out) {
   if (!out) return E_POINTER;
   *out = nullptr;
@@ -508,8 +539,8 @@ STDMETHODIMP CHardwareSystem::bSetUpdateEventEnable(BOOL enable, BOOL* previous)
   return S_OK;
 }
 
-// The light path and the busy tests belong to devices this build does not
-// have yet.
+// The light path state and the light manager belong to the stand's sliders
+// and its CAN node, which this build does not have.
 STDMETHODIMP CHardwareSystem::bGetSystemState(LONG*, LONG*, VARIANT_BOOL* result) {
   if (!result) return E_POINTER;
   return E_NOTIMPL;
@@ -520,7 +551,20 @@ STDMETHODIMP CHardwareSystem::bSetSystemState(LONG, VARIANT_BOOL* result) {
 }
 STDMETHODIMP CHardwareSystem::bIsAnyHardwareBusy(VARIANT_BOOL* result) {
   if (!result) return E_POINTER;
-  return E_NOTIMPL;
+  *result = 0;
+  for (const char* table : {"Ketra Servos", "Ketra Filtersets", "Ketra Point Detectors", "Ketra ObjectivRevolvers",
+                            "Ketra Focus", "Ketra Stage"}) {
+    BootCollection* collection = FindCollection(table);
+    if (!collection) continue;
+    for (long i = 0, n = collection->ReadNumOfObjects(); i < n; ++i) {
+      CKqvObject* object = collection->FindObjectByIndex(i);
+      if (object && object->IsBusy()) {
+        *result = 1;
+        return S_OK;
+      }
+    }
+  }
+  return S_OK;
 }
 STDMETHODIMP CHardwareSystem::get_SwitchLightmanager(BOOL* on) {
   if (!on) return E_POINTER;
@@ -542,11 +586,15 @@ STDMETHODIMP CHardwareSystem::bIsObjectDummy(BSTR name, VARIANT_BOOL* result) {
   }
   // The first collection that knows the name decides.
   for (const std::string& table : tables) {
+    if (CKqvObject* object = FindObjectByName(table, wanted)) {
+      *result = object->IsDummy() ? 1 : 0;
+      break;
+    }
     CComPtr<IYrelDsp> dsp;
     if (FAILED(GetObjectInterface(table, wanted, IID_IYrelDsp, reinterpret_cast<void**>(&dsp))) || !dsp) continue;
     VARIANT_BOOL dummy = VARIANT_FALSE;
     dsp->IsThisObjectDummy(&dummy);
-    *result = dummy ? VARIANT_TRUE : VARIANT_FALSE;
+    *result = dummy ? 1 : 0;
     break;
   }
   return S_OK;

@@ -81,6 +81,17 @@ class CHardwareSystem : public CComObjectRootEx<CComMultiThreadModel>,
   // An object's interface by table and name; E_NOINTERFACE for a missing
   // collection or object or a null out pointer.
   HRESULT GetObjectInterface(const std::string& table, const std::string& name, REFIID iid, void** out);
+  HRESULT GetObjectInterfaceByIndex(const std::string& table, long index, REFIID iid, void** out);
+  // The device objects of a collection that holds its own; null for a
+  // missing table, object or (by name) an empty name.
+  CKqvObject* FindObjectByName(const std::string& table, const std::string& name);
+  CKqvObject* FindObjectByIndex(const std::string& table, long index);
+  // The collection's automation object with a reference added, or null.
+  IDispatch* GetCollectionDispatch(const std::string& table);
+  // The system lock, for devices that must not interleave with event
+  // delivery; nothing happens without a system object.
+  static void Lock();
+  static void Unlock();
 
   // The image axes of a flip mode (0-7) on a stand; false for another mode.
   static bool ImageAxes(long mode, bool ulvi, bool sidePort, BOOL* exchangeXY, BOOL* mirrorX, BOOL* mirrorY);

@@ -30,6 +30,9 @@ class CKqvObject {
   // the missing override and answers FALSE.
   virtual BOOL ReadFieldsData(const DeviceRecord& record);
   const std::string& ClassName() const { return className_; }
+  // Whether the device is moving or otherwise busy; the kinds that can be
+  // busy answer it.
+  virtual bool IsBusy() { return false; }
 
   // The name, or the class name when the name is empty.
   std::string GetName() const { return name_.empty() ? className_ : name_; }

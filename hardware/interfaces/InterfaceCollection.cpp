@@ -82,6 +82,14 @@ void InterfaceCollection::CreateObjects(BootContext& context) {
     if (CInterfaces* object = InterfaceRegistry::Instance().Find(name)) object->Init();
 }
 
+CKqvObject* InterfaceCollection::FindObjectByName(const std::string& name) {
+  return name.empty() ? nullptr : InterfaceRegistry::Instance().Find(name);
+}
+
+CKqvObject* InterfaceCollection::FindObjectByIndex(long index) { return InterfaceRegistry::Instance().ByIndex(index); }
+
+long InterfaceCollection::ReadNumOfObjects() { return long(InterfaceRegistry::Instance().Count()); }
+
 void InterfaceCollection::DeleteCollection() { InterfaceRegistry::Instance().Clear(); }
 
 }  // namespace yrel::hardware

@@ -18,6 +18,9 @@ class InterfaceCollection : public BootCollection {
   void CreateObjects(BootContext& context) override;
   void DeleteCollection() override;
   IDispatch* Dispatch() override { return collection_->GetDispatch(); }
+  CKqvObject* FindObjectByName(const std::string& name) override;
+  CKqvObject* FindObjectByIndex(long index) override;
+  long ReadNumOfObjects() override;
 
  private:
   std::unique_ptr<CInterfacesOle> collection_;

@@ -137,6 +137,20 @@ HRESULT YrelDspsCollection::GetObjectInterface(const std::string& name, REFIID i
   return item->QueryInterface(iid, out);
 }
 
+HRESULT YrelDspsCollection::GetObjectInterfaceByIndex(long index, REFIID iid, void** out) {
+  if (!out) return E_NOINTERFACE;
+  *out = nullptr;
+  if (!collection_) return E_NOINTERFACE;
+  CComPtr<IYrelDsp> item;
+  if (FAILED(collection_->ItemFromIndex(index, &item))) return E_NOINTERFACE;
+  return item->QueryInterface(iid, out);
+}
+
+long YrelDspsCollection::ReadNumOfObjects() {
+  LONG count = 0;
+  return collection_ && SUCCEEDED(collection_->Count(&count)) ? count : 0;
+}
+
 YrelDspsCollection::YrelDspsCollection() {
   CComObject<CYrelDsps>* collection = nullptr;
   if (SUCCEEDED(CComObject<CYrelDsps>::CreateInstance(&collection))) collection_ = collection;

@@ -52,6 +52,8 @@ class YrelDspsCollection : public BootCollection {
   void DeleteCollection() override { collection_->DeleteCollection(); }
   IDispatch* Dispatch() override { return static_cast<IYrelDsps*>(collection_.p); }
   HRESULT GetObjectInterface(const std::string& name, REFIID iid, void** out) override;
+  HRESULT GetObjectInterfaceByIndex(long index, REFIID iid, void** out) override;
+  long ReadNumOfObjects() override;
 
  private:
   CComPtr<CComObject<CYrelDsps>> collection_;

@@ -333,6 +333,17 @@ TEST_F(KetraServerTest, DirectoryServicesAnswerFromTheBootedInstrument) {
             E_INVALIDARG);
   EXPECT_EQ(root->get_DBValue(CComBSTR(u""), CComBSTR(u"*"), CComBSTR(u"*"), CComBSTR(u"Kind"), &value),
             E_INVALIDARG);
+  // A key is compared as a value: a text that reads as a condition matches
+  // no record.
+  EXPECT_EQ(root->get_DBValue(CComBSTR(u"Ketra Interfaces"), CComBSTR(u"ID Available"), CComBSTR(u"x' OR '1'='1"),
+                              CComBSTR(u"Kind"), &value),
+            E_INVALIDARG);
+  EXPECT_EQ(root->get_DBValue(CComBSTR(u"Ketra Interfaces] WHERE 1=1; --"), CComBSTR(u"*"), CComBSTR(u"*"),
+                              CComBSTR(u"Kind"), &value),
+            E_INVALIDARG);
+  VARIANT_BOOL busy = -1;
+  EXPECT_EQ(root->bIsAnyHardwareBusy(&busy), S_OK);
+  EXPECT_EQ(busy, 0);
   // An empty text clears the field.
   const CComBSTR table(u"Ketra Interfaces"), column(u"ID Available"), key(u"Null"), field(u"Summary");
   CComVariant empty(u"");

@@ -81,6 +81,15 @@ TEST_F(InterfaceCollectionTest, EachKindCreatesItsObjectAndTheRestIsReportedOrSk
   LONG count = 0;
   ASSERT_EQ(automation->lCount(&count), S_OK);
   EXPECT_EQ(count, 3);
+  // The directory's lookups: by name (never the empty one) and by position.
+  EXPECT_EQ(collection.ReadNumOfObjects(), 3);
+  ASSERT_NE(collection.FindObjectByName("Null"), nullptr);
+  EXPECT_EQ(collection.FindObjectByName("Null")->Summary(), "first null");
+  EXPECT_EQ(collection.FindObjectByName(""), nullptr);
+  ASSERT_NE(collection.FindObjectByIndex(2), nullptr);
+  EXPECT_EQ(collection.FindObjectByIndex(2)->Name(), "Null");
+  EXPECT_EQ(collection.FindObjectByIndex(3), nullptr);
+  EXPECT_EQ(collection.FindObjectByIndex(-1), nullptr);
 }
 
 TEST_F(InterfaceCollectionTest, EveryObjectAnswersForTheWholeRegistry) {

@@ -216,7 +216,10 @@ TEST_F(TransceiverTest, WrongAnswerIsReportedAndTheQueryGivesUp) {
   auto query = std::async(std::launch::async,
                           [&] { return transceiver->QueryDsp(Cmd(C_RESET, 0, {101}), reset, 28, 5.0); });
   ASSERT_TRUE(clock.WaitForTimedWaiters(2));
-  for (int i = 0; i < 100 && !errors.Contains("Wrong Answer"); ++i) Sleep(0);
+  // The wrong answer is in before the query's time runs out, so it cannot
+  // arrive during the next query.
+  for (int i = 0; i < 1000000 && !errors.Contains("Wrong Answer"); ++i) Sleep(0);
+  ASSERT_TRUE(errors.Contains("Wrong Answer"));
   clock.Advance(5001);
   EXPECT_FALSE(query.get());
   EXPECT_TRUE(errors.Contains("Wrong Answer"));
