@@ -606,7 +606,9 @@ TEST_F(KetraServerTest, AnEmptyRegistryPathAsksForTheDatabase) {
     auto calls = yrel::platform::TakeUiCalls();
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls[0].kind, yrel::platform::UiKind::OpenFile);
-    if (c.started) EXPECT_TRUE(WaitForBoot());
+    if (c.started) {
+      EXPECT_TRUE(WaitForBoot());
+    }
   }
 }
 
