@@ -93,7 +93,16 @@ CHardwareSystem::~CHardwareSystem() {
   DeleteCriticalSection(&lock_);
 }
 
-void CHardwareSystem::FinalRelease() { Shutdown(); }
+void CHardwareSystem::FinalRelease() {
+  update_.Stop();
+  Shutdown();
+}
+
+void CHardwareSystem::FireUpdateEvent() {
+  VARIANT empty;
+  VariantInit(&empty);
+  FireHardwareEvent(eEventUpdate, "", 0, empty);
+}
 
 void CHardwareSystem::Init(long mode) {
   if (mode != 0) {
@@ -102,6 +111,7 @@ void CHardwareSystem::Init(long mode) {
   }
   previousSink_ = SetHardwareEventSink(this);
   g_current = this;
+  update_.SetTimerTarget([this] { FireUpdateEvent(); });
   dummyBoot_ = bootComplete_ = bootThreadRunning_ = cancel_ = shuttingDown_ = false;
   const CRegistrySettings user(HKEY_CURRENT_USER, KEY_ALL_ACCESS);
   if (errorHandler_ && user.EnumValues("Ketra", "ErrorLog"))
@@ -337,6 +347,7 @@ bool CHardwareSystem::RunSequence(bool threaded) {
     return false;
   }
   bootComplete_ = true;
+  update_.SetPaused(false);
   if (threaded) {
     stepsDone_ = 0;
     SectionLock lock(lock_);
@@ -354,6 +365,7 @@ void CHardwareSystem::Shutdown() {
     bootThread_ = nullptr;
   }
   shuttingDown_ = true;
+  update_.SetPaused(true);
   SetReportsSuppressed(true);
   std::vector<std::unique_ptr<BootCollection>> doomed;
   {
@@ -523,19 +535,18 @@ STDMETHODIMP CHardwareSystem::put_DBValue(BSTR table, BSTR keyColumn, BSTR key, 
 
 STDMETHODIMP CHardwareSystem::get_UpdateEventIntervalms(LONG* value) {
   if (!value) return E_POINTER;
-  *value = updateIntervalMs_;
+  *value = update_.TimerPeriod();
   return S_OK;
 }
 
 STDMETHODIMP CHardwareSystem::put_UpdateEventIntervalms(LONG value) {
-  updateIntervalMs_ = value;
+  update_.SetTimerPeriod(value);
   return S_OK;
 }
 
 STDMETHODIMP CHardwareSystem::bSetUpdateEventEnable(BOOL enable, BOOL* previous) {
   if (!previous) return E_POINTER;
-  *previous = updateEnabled_;
-  updateEnabled_ = enable;
+  *previous = update_.SetTimerEnabled(enable != 0) ? 1 : 0;
   return S_OK;
 }
 

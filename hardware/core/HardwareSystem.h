@@ -23,6 +23,7 @@
 #include "hardware/core/DbThreadClient.h"
 #include "hardware/core/ErrorHandler.h"
 #include "hardware/core/HardwareEvents.h"
+#include "hardware/core/UpdateThread.h"
 #include "interfaces/hardware/IHardware.h"
 #include "interfaces/hardware/IYrelDsp.h"
 #include "platform/atl/AtlBase.h"
@@ -74,6 +75,9 @@ class CHardwareSystem : public CComObjectRootEx<CComMultiThreadModel>,
   void SetDummyBoot(bool on) { dummyBoot_ = on; }
   bool DummyBoot() const { return dummyBoot_; }
   CDbThreadClient& Database() { return database_; }
+  CUpdateThread& UpdateThread() { return update_; }
+  // The update thread's periodic call: eEventUpdate with no object.
+  void FireUpdateEvent();
   CErrorHandler* ErrorHandler() { return errorHandler_.get(); }
   const CSystemInfo* SystemInfo() const { return systemInfo_.get(); }
   // The directory's collection of a table, or null.
@@ -184,6 +188,7 @@ class CHardwareSystem : public CComObjectRootEx<CComMultiThreadModel>,
   DWORD BootThread();
 
   CDbThreadClient database_;
+  CUpdateThread update_;  // paused until a boot completes
   std::string path_;
   std::map<std::string, std::unique_ptr<BootCollection>> directory_;
   std::vector<std::string> order_;
@@ -195,8 +200,6 @@ class CHardwareSystem : public CComObjectRootEx<CComMultiThreadModel>,
   std::atomic<int> stepsDone_{0};
   int totalSteps_ = 34;
   std::string stepName_;
-  LONG updateIntervalMs_ = 500;
-  BOOL updateEnabled_ = FALSE;
   HardwareEventSink* previousSink_ = nullptr;
   std::unique_ptr<CErrorHandler> errorHandler_;
   std::unique_ptr<CBootProgressDialog> progress_;  // the synchronous boot's window

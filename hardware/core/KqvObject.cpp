@@ -68,6 +68,22 @@ BOOL CKqvObject::ReadFieldsData(const DeviceRecord&) {
   return FALSE;
 }
 
+void CKqvObject::Update() { ReportBaseClassCall(className_.c_str(), "Update"); }
+
+bool CKqvObject::RegisterForPolling() {
+  CHardwareSystem* system = CHardwareSystem::Current();
+  if (!system || !system->UpdateThread().AddObject(this)) return false;
+  polled_ = true;
+  return true;
+}
+
+bool CKqvObject::UnregisterFromPolling() {
+  CHardwareSystem* system = CHardwareSystem::Current();
+  if (!polled_ || !system) return false;
+  polled_ = false;
+  return system->UpdateThread().RemoveObject(this);
+}
+
 const DeviceRecord* CKqvObject::CurrentRecord() {
   CHardwareSystem* system = CHardwareSystem::Current();
   return system ? &system->Database() : nullptr;

@@ -33,6 +33,14 @@ class CKqvObject {
   // Whether the device is moving or otherwise busy; the kinds that can be
   // busy answer it.
   virtual bool IsBusy() { return false; }
+  // One polling step of the update thread; the base reports the missing
+  // override.
+  virtual void Update();
+  // Hands the object to the system's update thread, which updates it in
+  // every pass, and takes it back; false without a system object.
+  bool RegisterForPolling();
+  bool UnregisterFromPolling();
+  bool RegisteredForPolling() const { return polled_; }
 
   // The name, or the class name when the name is empty.
   std::string GetName() const { return name_.empty() ? className_ : name_; }
@@ -101,7 +109,7 @@ class CKqvObject {
   std::string className_, table_, name_, status_, interface_, summary_;
   long stateCode_ = 0, lastErrorCode_ = 0;
   bool dummy_ = false, notDummy_ = false, quiet_ = false;
-  bool hasSystem_ = false, systemDummy_ = false;
+  bool hasSystem_ = false, systemDummy_ = false, polled_ = false;
 };
 
 }  // namespace yrel::hardware

@@ -1,8 +1,10 @@
 #include "hardware/interfaces/InterfacesDispatch.h"
 
+#include "hardware/core/HardwareSystem.h"
 #include "hardware/interfaces/CanTraceSettings.h"
 #include "hardware/interfaces/InterfaceRegistry.h"
 #include "hardware/interfaces/InterfacesOle.h"
+#include "platform/base/Clock.h"
 #include "platform/com/Bstr.h"
 
 namespace yrel::hardware {
@@ -123,7 +125,16 @@ STDMETHODIMP InterfacesDispatch::bSendCmd(BSTR command, SHORT* result) {
     *result = 1;
     return S_OK;
   }
-  *result = YesNo(object_->SendCmd(yrel::com::BstrToUtf8(command) + "\r"));
+  // The stand's reset command: the polled devices rest while it runs and
+  // for 3 s after it.
+  const std::string text = yrel::com::BstrToUtf8(command);
+  CHardwareSystem* system = text == "CI68,0" ? CHardwareSystem::Current() : nullptr;
+  const bool wasPaused = system ? system->UpdateThread().SetPaused(true) : true;
+  *result = YesNo(object_->SendCmd(text + "\r"));
+  if (!wasPaused) {
+    Sleep(3000);
+    system->UpdateThread().SetPaused(false);
+  }
   return S_OK;
 }
 
@@ -211,10 +222,15 @@ STDMETHODIMP InterfacesDispatch::Reset(SHORT* result) {
   return S_OK;
 }
 
-// The update thread belongs to the stand's devices, which this build does
-// not poll: there is nothing to pause.
-STDMETHODIMP InterfacesDispatch::SuspendUpdate() { return S_OK; }
-STDMETHODIMP InterfacesDispatch::ResumeUpdate() { return S_OK; }
+STDMETHODIMP InterfacesDispatch::SuspendUpdate() {
+  if (CHardwareSystem* system = CHardwareSystem::Current()) system->UpdateThread().Suspend();
+  return S_OK;
+}
+
+STDMETHODIMP InterfacesDispatch::ResumeUpdate() {
+  if (CHardwareSystem* system = CHardwareSystem::Current()) system->UpdateThread().Resume();
+  return S_OK;
+}
 
 STDMETHODIMP InterfacesDispatch::SetCanTraceMode(LONG mode) {
   CanTraceSettings::Instance().SetMode(mode);

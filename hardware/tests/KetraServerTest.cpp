@@ -341,6 +341,17 @@ TEST_F(KetraServerTest, DirectoryServicesAnswerFromTheBootedInstrument) {
   EXPECT_EQ(root->get_DBValue(CComBSTR(u"Ketra Interfaces] WHERE 1=1; --"), CComBSTR(u"*"), CComBSTR(u"*"),
                               CComBSTR(u"Kind"), &value),
             E_INVALIDARG);
+  BOOL previous = -1;
+  ASSERT_EQ(root->bSetUpdateEventEnable(TRUE, &previous), S_OK);
+  EXPECT_EQ(previous, 0);
+  ASSERT_EQ(root->bSetUpdateEventEnable(TRUE, &previous), S_OK);
+  EXPECT_EQ(previous, 1);
+  LONG interval = 0;
+  ASSERT_EQ(root->get_UpdateEventIntervalms(&interval), S_OK);
+  EXPECT_EQ(interval, 500);
+  ASSERT_EQ(root->put_UpdateEventIntervalms(250), S_OK);
+  ASSERT_EQ(root->get_UpdateEventIntervalms(&interval), S_OK);
+  EXPECT_EQ(interval, 250);
   VARIANT_BOOL busy = -1;
   EXPECT_EQ(root->bIsAnyHardwareBusy(&busy), S_OK);
   EXPECT_EQ(busy, 0);
