@@ -5,9 +5,11 @@
 #include "hardware/core/BootCollection.h"
 #include "hardware/core/KetraApp.h"
 #include "hardware/core/KetraDocument.h"
+#include "hardware/core/RegistrySettings.h"
 #include "hardware/core/SystemInfoOle.h"
 #include "hardware/interfaces/InterfaceCollection.h"
 #include "hardware/interfaces/InterfaceRegistry.h"
+#include "hardware/link/VideoSwitches.h"
 #include "hardware/link/YrelDsps.h"
 #include "platform/atl/AtlBase.h"
 #include "platform/base/Module.h"
@@ -27,6 +29,7 @@ struct ModuleStart {
     using namespace yrel::hardware;
     RegisterCollectionFactory("Ketra Interfaces", [] { return std::make_unique<InterfaceCollection>(); });
     RegisterCollectionFactory("Ketra Dsps", [] { return std::make_unique<YrelDspsCollection>(); });
+    RegisterCollectionFactory("Ketra Video Switches", [] { return std::make_unique<VideoSwitchesCollection>(); });
     // This build has no CAN nodes: their firmware versions stay unanswered.
     FirmwareSources firmware;
     firmware.boardInfo = [](int type, std::string& text) {
@@ -51,5 +54,13 @@ STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, LPVOID* object) {
   return _Module.GetClassObject(clsid, iid, object);
 }
 STDAPI DllCanUnloadNow() { return _Module.DllCanUnloadNow(); }
-STDAPI DllRegisterServer() { return _Module.RegisterServer(TRUE); }
+STDAPI DllRegisterServer() {
+  // The keys every user of the workstation writes (database path, laser
+  // hours, DAC steps) are made here; the registry keeps no access lists to
+  // open them to all users. A key that cannot be made does not stop the
+  // registration.
+  const yrel::hardware::CRegistrySettings machine(HKEY_LOCAL_MACHINE, KEY_ALL_ACCESS);
+  for (const char* key : {"Ketra", "Ketra\\Database", "Ketra\\LaserHours", "Ketra\\StepDAC"}) machine.CreateKey(key);
+  return _Module.RegisterServer(TRUE);
+}
 STDAPI DllUnregisterServer() { return _Module.UnregisterServer(TRUE); }

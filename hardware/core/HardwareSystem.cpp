@@ -601,10 +601,13 @@ STDMETHODIMP CHardwareSystem::bIsObjectDummy(BSTR name, VARIANT_BOOL* result) {
       *result = object->IsDummy() ? 1 : 0;
       break;
     }
-    CComPtr<IYrelDsp> dsp;
-    if (FAILED(GetObjectInterface(table, wanted, IID_IYrelDsp, reinterpret_cast<void**>(&dsp))) || !dsp) continue;
+    // The COM devices (electronics units, video switches, cameras) share
+    // their object interface.
+    CComPtr<IYrelObject> device;
+    if (FAILED(GetObjectInterface(table, wanted, IID_IYrelObject, reinterpret_cast<void**>(&device))) || !device)
+      continue;
     VARIANT_BOOL dummy = VARIANT_FALSE;
-    dsp->IsThisObjectDummy(&dummy);
+    device->IsThisObjectDummy(&dummy);
     *result = dummy ? 1 : 0;
     break;
   }

@@ -1,62 +1,28 @@
 #pragma once
-// CYrelDsps: the collection of the electronics unit objects (table "Ketra
-// Dsps"), created by the boot. CreateObjects makes one CYrelDsp per usable
-// record, lets it read its record, then starts every unit; DeleteCollection
-// closes and drops them. Clients reach it as pDsps of IHardware. One lock
-// guards the item array; any thread.
-#include <vector>
-
-#include "hardware/core/BootCollection.h"
+// The collection of the electronics unit objects (table "Ketra Dsps"),
+// created by the boot. Each usable record becomes a CYrelDsp that reads its
+// record; every unit starts once all are read; the shutdown closes and drops
+// them. Clients reach it as pDsps of IHardware.
+#include "hardware/link/DeviceCollection.h"
 #include "hardware/link/YrelDsp.h"
 #include "interfaces/hardware/IYrelDsp.h"
-#include "platform/atl/CComPtr.h"
 
 namespace yrel::hardware {
 
-class CYrelDsps : public CComObjectRootEx<CComMultiThreadModel>, public IDispatchImpl<IYrelDsps> {
- public:
-  BEGIN_COM_MAP(CYrelDsps)
-  COM_INTERFACE_ENTRY(IYrelDsps)
-  COM_INTERFACE_ENTRY(IYrelObjectCollection)
-  COM_INTERFACE_ENTRY(IDispatch)
-  END_COM_MAP()
+struct YrelDspsTraits {
+  static constexpr const char* kTable = "Ketra Dsps";
+  using CollectionInterface = IYrelDsps;
+  using ItemInterface = IYrelDsp;
+  using Object = CComObject<CYrelDsp>;
 
-  CYrelDsps();
-  ~CYrelDsps();
-
-  void CreateObjects(BootContext& context);
-  void DeleteCollection();
-
-  // IYrelObjectCollection
-  STDMETHOD(lCount)(LONG* count) override;
-  STDMETHOD(pItem)(VARIANT index, IDispatch** item) override;
-  STDMETHOD(bExists)(BSTR name, BOOL* exists) override;
-  STDMETHOD(strName)(BSTR* name) override;
-  // IYrelDsps
-  STDMETHOD(Count)(LONG* count) override;
-  STDMETHOD(ItemFromIndex)(LONG index, IYrelDsp** item) override;
-  STDMETHOD(ItemFromName)(BSTR name, IYrelDsp** item) override;
-  STDMETHOD(Item)(VARIANT index, IYrelDsp** item) override;
-
- private:
-  CRITICAL_SECTION lock_;
-  std::vector<CComObject<CYrelDsp>*> items_;  // one reference each
+  static Object* Create();
+  static bool Read(Object* item, const DeviceRecord& record, const BootContext& context);
+  static void Start(Object* item) { item->Init(); }
+  static void Close(Object* item) { item->Close(); }
+  static IYrelDsp* Interface(Object* item) { return item; }
 };
 
-// The boot's handle on the collection.
-class YrelDspsCollection : public BootCollection {
- public:
-  YrelDspsCollection();
-  std::string Name() const override { return "Ketra Dsps"; }
-  void CreateObjects(BootContext& context) override { collection_->CreateObjects(context); }
-  void DeleteCollection() override { collection_->DeleteCollection(); }
-  IDispatch* Dispatch() override { return static_cast<IYrelDsps*>(collection_.p); }
-  HRESULT GetObjectInterface(const std::string& name, REFIID iid, void** out) override;
-  HRESULT GetObjectInterfaceByIndex(long index, REFIID iid, void** out) override;
-  long ReadNumOfObjects() override;
-
- private:
-  CComPtr<CComObject<CYrelDsps>> collection_;
-};
+using CYrelDsps = CDeviceCollection<YrelDspsTraits>;
+using YrelDspsCollection = DeviceCollectionStep<YrelDspsTraits>;
 
 }  // namespace yrel::hardware

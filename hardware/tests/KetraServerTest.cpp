@@ -229,6 +229,10 @@ TEST_F(KetraServerTest, EachBootModeEndsWhereItShould) {
     CComQIPtr<IHardware> root(hardware.p);
     CComPtr<IDispatch> collection;
     EXPECT_EQ(root->get_pDsps(&collection), c.dsps ? S_OK : E_NOINTERFACE);
+    collection.Release();
+    // Its switches are skipped (no CAN bus), but the collection is there.
+    EXPECT_EQ(root->get_pVideoSwitches(&collection), c.dsps ? S_OK : E_NOINTERFACE);
+    collection.Release();
     EXPECT_EQ(root->get_pRastrion(&collection), E_NOINTERFACE);
     CComPtr<IDispatch> interfaces;
     // The database-only boot has no interface objects.
@@ -655,6 +659,21 @@ TEST_F(KetraServerTest, DatabasePathsAreCheckedBeforeTheBoot) {
       const auto perms = std::filesystem::status(c.path).permissions();
       EXPECT_NE(perms & std::filesystem::perms::owner_write, std::filesystem::perms::none);
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KetraServerTest, RegistrationMakesTheKeysEveryUserWrites) {
+  for (const char* key : {"Ketra", "Ketra\\Database", "Ketra\\LaserHours", "Ketra\\StepDAC"}) {
+    SCOPED_TRACE(key);
+    HKEY opened = nullptr;
+    EXPECT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, (std::string("SOFTWARE\\Gorm Kvist Pelm GmbH\\") + key).c_str(), 0,
+                            KEY_READ, &opened),
+              ERROR_SUCCESS);
+    if (opened) RegCloseKey(opened);
   }
 }
 

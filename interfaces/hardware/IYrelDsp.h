@@ -102,8 +102,8 @@
   M(METHOD, 802, SetTimer, (LONG lEventNumber, DOUBLE dPeriod))                                                   \
   M(METHOD, 712, SetImageFlipMode, (LONG lMode))                                                                  \
   M(METHOD, 141, SetTrackAOTFConstantIllumination, (LONG lTrack, BOOL bConstantIllumination))
-YREL_DUAL_INTERFACE(IYrelDsp, IYrelObject, IYRELDSP_MEMBERS, 0x907CE7E9, 0x0EAA, 0x4E69, 0xAA, 0x39, 0x31, 0xCD,
-                    0xAC, 0x4D, 0x4B, 0xC3);
+YREL_DUAL_INTERFACE(IYrelDsp, IYrelObject, IYRELDSP_MEMBERS, 0x53884373, 0x2BE5, 0x11D4, 0xAD, 0x48, 0x00, 0x80,
+                    0x5F, 0xC1, 0x3A, 0x04);
 
 #define IYRELDSPS_MEMBERS(M)                                         \
   M(METHOD, 10, Count, (RETVAL LONG * count))                        \
