@@ -11,12 +11,20 @@
 #include "platform/atl/AtlBase.h"
 #include "platform/base/Clock.h"
 #include "platform/base/ProgramFolder.h"
+#include "platform/win/WinUser.h"
 
 namespace yrel::job {
 namespace {
 
 constexpr int kBootWaitMs = 30000;
 constexpr double kPieceTimeout = 5.0;  // seconds for one grab buffer
+
+// Hands the hardware server's main window what its threads posted (hardware
+// events, device reports for the error log).
+void PumpMessages() {
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+}
 
 // Shuts the instrument down however the job ends.
 class BootedDocument {
@@ -25,6 +33,7 @@ class BootedDocument {
   ~BootedDocument() {
     VARIANT_BOOL ok = VARIANT_FALSE;
     document_->bBootAll(0, &ok);
+    PumpMessages();
     Log("shutdown", ok == VARIANT_TRUE ? "instrument stopped" : "the instrument did not stop cleanly");
   }
   BootedDocument(const BootedDocument&) = delete;
@@ -43,6 +52,7 @@ bool Boot(IKetra* document) {
   VARIANT_BOOL complete = VARIANT_FALSE;
   for (int waited = 0; waited < kBootWaitMs && complete != VARIANT_TRUE; waited += 10) {
     document->bIsBootComplete(&complete);
+    PumpMessages();
     if (complete != VARIANT_TRUE) Sleep(10);
   }
   if (complete != VARIANT_TRUE) return Fail("boot", "not complete within 30 s");
