@@ -678,3 +678,35 @@ TEST_F(KetraServerTest, RegistrationMakesTheKeysEveryUserWrites) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KetraServerTest, AWrongRegistryPathIsReportedAndAnotherFileChosen) {
+  SetRegistryText(HKEY_LOCAL_MACHINE, "Ketra\\Database", "Path", "C:\\Database\\Moved.mdb");
+  struct Case {
+    int result;  // the file dialog's answer
+    const char* chosen;
+    bool booted;
+    const char* stored;
+  } cases[] = {{0, "", false, "C:\\Database\\Moved.mdb"}, {1, kDefaultDatabase, true, kDefaultDatabase}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.result);
+    yrel::platform::TakeUiCalls();
+    yrel::platform::UiAnswer ok;
+    yrel::platform::UiAnswer answer;
+    answer.result = c.result;
+    answer.text = c.chosen;
+    yrel::platform::SetUiScript({ok, answer});
+    VARIANT_BOOL booted = VARIANT_FALSE;
+    ASSERT_EQ(document->bBootAll(2, &booted), S_OK);
+    EXPECT_EQ(booted == VARIANT_TRUE, c.booted);
+    auto calls = yrel::platform::TakeUiCalls();
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[0].kind, yrel::platform::UiKind::Box);
+    EXPECT_EQ(calls[0].text, "Wrong Database Path in Registry!");
+    EXPECT_EQ(calls[1].kind, yrel::platform::UiKind::OpenFile);
+    EXPECT_EQ(RegistryText(HKEY_LOCAL_MACHINE, "Ketra\\Database", "Path"), c.stored);
+  }
+}
+
+}  // namespace
