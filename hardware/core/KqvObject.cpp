@@ -6,7 +6,10 @@
 #include <cctype>
 
 #include "hardware/core/ErrorReport.h"
+#include "hardware/core/BootCollection.h"
 #include "hardware/core/HardwareSystem.h"
+#include "platform/atl/CComVariant.h"
+#include "platform/win/MessageBox.h"
 #include "platform/base/Clock.h"
 #include "platform/com/Bstr.h"
 
@@ -116,6 +119,110 @@ long CKqvObject::SelectByAvailableId(const std::string& name) {
 
 void CKqvObject::CloseTable() {
   if (CHardwareSystem* system = CHardwareSystem::Current()) system->Database().CloseRecordset();
+}
+
+namespace {
+
+CDbThreadClient* Database() {
+  CHardwareSystem* system = CHardwareSystem::Current();
+  return system ? &system->Database() : nullptr;
+}
+
+void Box(const std::string& text) { MessageBoxA(nullptr, text.c_str(), "Ketra", MB_OK | MB_SYSTEMMODAL); }
+
+}  // namespace
+
+bool CKqvObject::MoveNextRecord() { return Database() && Database()->NextRecord(); }
+bool CKqvObject::AddRecord() { return Database() && Database()->AddRecord(); }
+bool CKqvObject::MoveToRecord(long index) { return Database() && Database()->MoveTo(index); }
+
+bool CKqvObject::FieldExists(const std::string& column) {
+  bool exists = false;
+  return Database() && Database()->FieldExists(column, &exists) && exists;
+}
+
+bool CKqvObject::ReadField(const std::string& column, VARIANT* value) {
+  CDbThreadClient* db = Database();
+  if (!db) {
+    Box("No DB");
+    return false;
+  }
+  if (db->GetFieldValue(column, value)) return true;
+  Box("Can't get value from " + column + " in " + table_);
+  return false;
+}
+
+void CKqvObject::ReadStringField(std::string& value, const std::string& column) {
+  value.clear();
+  CComVariant v;
+  if (ReadField(column, &v) && v.vt == VT_BSTR) value = yrel::com::BstrToUtf8(v.bstrVal);
+}
+
+void CKqvObject::ReadLongField(long& value, const std::string& column) {
+  value = 0;
+  CComVariant v;
+  if (!ReadField(column, &v)) return;
+  if (v.vt == VT_NULL) {
+    ReportError(column + " is Empty");
+    return;
+  }
+  if (SUCCEEDED(v.ChangeType(VT_I4))) value = v.lVal;
+}
+
+void CKqvObject::ReadDoubleField(double& value, const std::string& column) {
+  value = 0.0;
+  CComVariant v;
+  if (!ReadField(column, &v)) return;
+  if (v.vt == VT_NULL) {
+    ReportError(column + " is Empty");
+    return;
+  }
+  if (SUCCEEDED(v.ChangeType(VT_R8))) value = v.dblVal;
+}
+
+void CKqvObject::ReadBoolField(long& value, const std::string& column) {
+  value = 0;
+  CComVariant v;
+  if (ReadField(column, &v) && v.vt == VT_BOOL) value = v.boolVal ? -1 : 0;
+}
+
+void CKqvObject::ReadDateField(double& value, const std::string& column) {
+  CComVariant v;
+  if (ReadField(column, &v) && v.vt == VT_DATE) value = v.date;
+}
+
+long CKqvObject::ReadEnumeratedField(const std::string& column) {
+  const DeviceRecord* record = CurrentRecord();
+  return record ? KindOfRecord(*record, column.c_str()) : 0;
+}
+
+bool CKqvObject::WriteField(const std::string& column, const VARIANT& value) {
+  return Database() && Database()->SetFieldValue(column, value);
+}
+
+bool CKqvObject::WriteStringField(const std::string& column, const std::string& text) {
+  CComVariant v;
+  if (text.empty()) {
+    v.vt = VT_NULL;
+  } else {
+    v.vt = VT_BSTR;
+    v.bstrVal = yrel::com::BstrFromUtf8(text);
+  }
+  return WriteField(column, v);
+}
+
+bool CKqvObject::WriteDoubleField(const std::string& column, double value) {
+  return WriteField(column, CComVariant(DOUBLE(value)));
+}
+bool CKqvObject::WriteLongField(const std::string& column, long value) {
+  return WriteField(column, CComVariant(LONG(value)));
+}
+
+bool CKqvObject::WriteBoolField(const std::string& column, bool value) {
+  CComVariant v;
+  v.vt = VT_BOOL;
+  v.boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
+  return WriteField(column, v);
 }
 
 void CKqvObject::ReadCommonFields(const DeviceRecord& record, const char* interfaceColumn) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "hardware/core/DeviceRecord.h"
+#include "platform/com/Variant.h"
 #include "platform/base/WinTypes.h"
 
 namespace yrel::hardware {
@@ -94,6 +95,30 @@ class CKqvObject {
   long OpenTable();
   long SelectByAvailableId(const std::string& name);
   void CloseTable();
+  bool MoveNextRecord();
+  bool AddRecord();
+  bool MoveToRecord(long index);
+  bool FieldExists(const std::string& column);
+  // The column of the current record; a failed read shows "Can't get value
+  // from <column> in <table>", no database "No DB".
+  bool ReadField(const std::string& column, VARIANT* value);
+  // Each sets its result to empty, 0 or false first. A text is read only
+  // from a text, a flag (-1 for true) only from a flag, a date only from a
+  // date; a null number reports "<column> is Empty".
+  void ReadStringField(std::string& value, const std::string& column);
+  void ReadLongField(long& value, const std::string& column);
+  void ReadDoubleField(double& value, const std::string& column);
+  void ReadBoolField(long& value, const std::string& column);
+  void ReadDateField(double& value, const std::string& column);
+  // The hardware kind of the column (504 for a record not to be used), 0
+  // when no kind's name equals it.
+  long ReadEnumeratedField(const std::string& column);
+  bool WriteField(const std::string& column, const VARIANT& value);
+  // An empty text sets the column to null.
+  bool WriteStringField(const std::string& column, const std::string& text);
+  bool WriteDoubleField(const std::string& column, double value);
+  bool WriteLongField(const std::string& column, long value);
+  bool WriteBoolField(const std::string& column, bool value);
   // The current record of the system's database client, or null.
   static const DeviceRecord* CurrentRecord();
 
