@@ -1,0 +1,87 @@
+// The two ways a hardware event leaves the system object: the post to the
+// main window and the advised sinks. Without a main window the event goes
+// nowhere.
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <vector>
+
+#include "hardware/core/HardwareSystem.h"
+#include "hardware/core/KetraApp.h"
+#include "hardware/testing/ErrorRecorder.h"
+#include "platform/win/WinUser.h"
+
+namespace yrel::hardware {
+namespace {
+
+class Sink : public CComObjectRootEx<CComMultiThreadModel>, public IDispatch {
+ public:
+  BEGIN_COM_MAP(Sink)
+  COM_INTERFACE_ENTRY(IDispatch)
+  COM_INTERFACE_ENTRY_IID(IID__IHardwareEvent, IDispatch)
+  END_COM_MAP()
+  STDMETHODIMP GetTypeInfoCount(UINT* count) override {
+    *count = 0;
+    return S_OK;
+  }
+  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override {
+    if (id != 2 || !params || params->cArgs != 4) return DISP_E_BADPARAMCOUNT;
+    std::lock_guard<std::mutex> guard(lock);
+    events.push_back(params->rgvarg[3].lVal);
+    return S_OK;
+  }
+  std::vector<long> Events() {
+    std::lock_guard<std::mutex> guard(lock);
+    return events;
+  }
+  std::mutex lock;
+  std::vector<long> events;
+};
+
+void Pump() {
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+}
+
+class HardwareEventPathTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(CComObject<CHardwareSystem>::CreateInstance(&system), S_OK);
+    system->AddRef();
+    system->Init(0);
+    ASSERT_EQ(CComObject<Sink>::CreateInstance(&sink), S_OK);
+    sink->AddRef();
+    CComPtr<IConnectionPoint> point;
+    ASSERT_EQ(static_cast<IConnectionPointContainer*>(system)->FindConnectionPoint(IID__IHardwareEvent, &point), S_OK);
+    ASSERT_EQ(point->Advise(static_cast<IDispatch*>(sink), &cookie), S_OK);
+  }
+  void TearDown() override {
+    Pump();
+    KetraApplication::End();
+    system->Release();
+    static_cast<IDispatch*>(sink)->Release();
+  }
+  void Fire(long event) {
+    VARIANT empty;
+    VariantInit(&empty);
+    system->FireHardwareEvent(event, "Argon", 1, empty);
+  }
+  testing::ErrorRecorder errors;
+  CComObject<CHardwareSystem>* system = nullptr;
+  CComObject<Sink>* sink = nullptr;
+  DWORD cookie = 0;
+};
+
+TEST_F(HardwareEventPathTest, WithoutAMainWindowAnEventReachesNoSink) {
+  KetraApplication::End();
+  Fire(eEventLaser);
+  EXPECT_TRUE(sink->Events().empty());
+  ASSERT_TRUE(KetraApplication::Start());
+  Fire(eEventLaser);
+  EXPECT_EQ(sink->Events(), std::vector<long>{eEventLaser});
+}
+
+}  // namespace
+}  // namespace yrel::hardware
