@@ -3,13 +3,17 @@
 // what IInterfaces answers on the collection and on each object.
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include "hardware/core/DbThreadClient.h"
+#include "hardware/core/HardwareSystem.h"
 #include "hardware/interfaces/DspInterface.h"
 #include "hardware/interfaces/InterfaceCollection.h"
 #include "hardware/interfaces/InterfaceRegistry.h"
 #include "hardware/testing/ErrorRecorder.h"
 #include "interfaces/hardware/IInterfaces.h"
 #include "platform/atl/AtlBase.h"
+#include "platform/base/ManualClock.h"
 #include "platform/com/Bstr.h"
 #include "platform/dao/testing/DaoFixture.h"
 
@@ -155,6 +159,39 @@ TEST_F(InterfaceCollectionTest, TheNullInterfaceAcceptsEverySendWithEmptyAnswers
   ok = -1;
   ASSERT_EQ(null->bSendCmdWait4AnswerToChar(CComBSTR(u"XY?"), nullptr, SHORT('\r'), &ok), S_OK);
   EXPECT_EQ(ok, 0);
+}
+
+TEST_F(InterfaceCollectionTest, TheStandsResetRestsThePolledDevicesForThreeSeconds) {
+  CComObject<CHardwareSystem>* system = nullptr;
+  ASSERT_EQ(CComObject<CHardwareSystem>::CreateInstance(&system), S_OK);
+  system->AddRef();
+  system->Init(0);
+  CComPtr<IInterfaces> null = Item("Null");
+  ASSERT_TRUE(null);
+  struct Case {
+    bool runningBefore;
+    bool waits;
+  } cases[] = {{true, true}, {false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.runningBefore);
+    yrel::platform::ManualClock clock;
+    system->UpdateThread().SetPaused(!c.runningBefore);
+    auto send = std::async(std::launch::async, [&] {
+      SHORT ok = 0;
+      null->bSendCmd(CComBSTR(u"CI68,0"), &ok);
+      return ok;
+    });
+    if (c.waits) {
+      // The update thread's sleep and the reset's wait.
+      ASSERT_TRUE(clock.WaitForTimedWaiters(2));
+      EXPECT_TRUE(system->UpdateThread().Paused());
+      clock.Advance(3000);
+    }
+    EXPECT_EQ(send.get(), 1);
+    EXPECT_EQ(system->UpdateThread().Paused(), !c.runningBefore);
+  }
+  system->UpdateThread().SetPaused(true);
+  system->Release();
 }
 
 TEST_F(InterfaceCollectionTest, TheUnitsInterfaceFailsUntilTheUnitExists) {
