@@ -710,3 +710,43 @@ TEST_F(KetraServerTest, AWrongRegistryPathIsReportedAndAnotherFileChosen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KetraServerTest, DocumentsOfAProcessShareOneSystem) {
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  ASSERT_EQ(document->bBootAllWithDatabase(3, Database(), &ok), S_OK);
+  ASSERT_EQ(ok, VARIANT_TRUE);
+  CComPtr<IKetra> second;
+  ASSERT_EQ(second.CoCreateInstance(u"Ketra.Document"), S_OK);
+  CComPtr<IDispatch> first, shared;
+  ASSERT_EQ(document->pHardwareObjects(&first), S_OK);
+  ASSERT_EQ(second->pHardwareObjects(&shared), S_OK);
+  EXPECT_EQ(first.p, shared.p);
+  // The first document going leaves the system to the second.
+  document.Release();
+  VARIANT_BOOL complete = VARIANT_FALSE;
+  ASSERT_EQ(second->bIsBootComplete(&complete), S_OK);
+  EXPECT_EQ(complete, VARIANT_TRUE);
+  document = second;
+}
+
+TEST_F(KetraServerTest, BeforeAnyBootThereIsNoSystem) {
+  double percent = 0;
+  CComVariant name(u"untouched");
+  VARIANT reference;
+  VariantInit(&reference);
+  reference.vt = VT_VARIANT | VT_BYREF;
+  reference.pvarVal = &name;
+  ASSERT_EQ(document->dGetBootPercent(&reference, &percent), S_OK);
+  EXPECT_EQ(percent, -1.0);
+  EXPECT_EQ(yrel::com::BstrToUtf8(name.bstrVal), "untouched");
+  CComPtr<IDispatch> hardware;
+  ASSERT_EQ(document->pHardwareObjects(&hardware), S_OK);
+  EXPECT_FALSE(hardware);
+  VARIANT_BOOL set = VARIANT_TRUE;
+  ASSERT_EQ(document->bOleSetEventHandler(nullptr, &set), S_OK);
+  EXPECT_EQ(set, VARIANT_FALSE);
+}
+
+}  // namespace
