@@ -5,6 +5,7 @@
 #include "dataserver/core/GdiHelpers.h"
 #include "dataserver/databases/DyeDatabaseTexts.h"
 #include "dataserver/databases/ExcitationText.h"
+#include "dataserver/databases/SplineMenu.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/VirtualKeys.h"
 
@@ -235,6 +236,15 @@ LRESULT CDyeSelectPopup::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
       GetClientRect(&client);
       const POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
       if (!::PtInRect(&client, point)) OnClosePopup();
+      return 0;
+    }
+    case WM_RBUTTONDOWN: {
+      const POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+      const RECT diagram = DiagramRect();
+      if (::PtInRect(&diagram, point) && TrackSplineMenu(m_hWnd, point, m_spline)) {
+        BuildSpectrumDiagram(m_diagram, m_record, m_spline, FALSE);
+        InvalidateRect(&diagram, FALSE);
+      }
       return 0;
     }
     case WM_ACTIVATEAPP:

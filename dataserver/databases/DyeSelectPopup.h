@@ -38,6 +38,8 @@ class CDyeSelectPopup : public CMiniFrameWnd {
 
   CKqvDyeTreeControl* Tree() { return m_pTree.get(); }
   const CSafeString& InfoText() const { return m_infoText; }
+  long SplineStyle() const { return m_spline; }
+  const CSpectrumDiagram* Diagram() const { return m_diagram.get(); }
   BOOL SelectEnabled() const;
   BOOL DeleteEnabled() const;
   void OnSelect();

@@ -5,6 +5,7 @@
 #include "dataserver/databases/DyeDatabaseTexts.h"
 #include "dataserver/databases/ExcitationText.h"
 #include "dataserver/databases/FolderNameDialog.h"
+#include "dataserver/databases/SplineMenu.h"
 #include "dataserver/databases/dyedb/core/FolderPath.h"
 #include "platform/afx/Edit.h"
 #include "platform/atl/AtlBase.h"
@@ -508,6 +509,17 @@ LRESULT CSaveToSpectraDatabaseDialog::WindowProc(UINT message, WPARAM wParam, LP
     const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
     DrawSpectrumArea(item->hDC, item->rcItem, m_diagram.get());
     return TRUE;
+  }
+  if (message == WM_RBUTTONDOWN || (message == WM_PARENTNOTIFY && LOWORD(wParam) == WM_RBUTTONDOWN)) {
+    const POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    RECT area{};
+    ::GetWindowRect(::GetDlgItem(m_hWnd, kSpectrum), &area);
+    ScreenToClient(&area);
+    if (::PtInRect(&area, point) && TrackSplineMenu(m_hWnd, point, m_spline)) {
+      BuildSpectrumDiagram(m_diagram, m_record, m_spline, TRUE);
+      RedrawControl(kSpectrum, FALSE);
+    }
+    if (message == WM_RBUTTONDOWN) return 0;
   }
   return CExtendedDialog::WindowProc(message, wParam, lParam);
 }

@@ -152,4 +152,31 @@ TEST_F(DyeSelectPopupTest, DeletingAlwaysAsksFirst) {
   EXPECT_NE(calls[0].text.find("Dye \"FITC\" in folder \"Green\" will be deleted!"), std::string::npos);
 }
 
+TEST_F(DyeSelectPopupTest, TheSpectrumMenuSwitchesTheCurveStyleForEveryWindow) {
+  app->SetRegistryKey("Yrel");
+  app->m_pszProfileName = "DyeSelectPopupTest";
+  ASSERT_TRUE(WriteSplineDiagramSetting(1));
+  ASSERT_TRUE(popup->Show(server.p, owner, 77, RECT{100, 100, 180, 120}));
+  ToFitc();
+  ASSERT_NE(popup->Diagram(), nullptr);
+  EXPECT_TRUE(popup->Diagram()->spline);
+  std::string listing;
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer reply;
+    if (call.kind == yrel::platform::UiKind::Menu) listing = call.text;
+    reply.result = call.kind == yrel::platform::UiKind::Menu ? 1766 : IDOK;
+    return reply;
+  });
+  const RECT diagram = popup->DiagramRect();
+  popup->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(diagram.left + 5, diagram.top + 5));
+  EXPECT_NE(listing.find("Spline"), std::string::npos) << listing;
+  EXPECT_EQ(popup->SplineStyle(), 0);
+  EXPECT_FALSE(popup->Diagram()->spline);
+  EXPECT_EQ(GetSplineDiagramSetting(), 0) << "kept for the other windows";
+  listing.clear();
+  popup->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(20, 20));  // over the tree's place
+  EXPECT_TRUE(listing.empty());
+  EXPECT_EQ(GetSplineDiagramSetting(), 0);
+}
+
 }  // namespace
