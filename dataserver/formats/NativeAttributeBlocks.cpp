@@ -1,5 +1,6 @@
 #include "dataserver/formats/NativeAttributeBlocks.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "dataserver/formats/ByteOrder.h"
@@ -10,7 +11,6 @@ namespace {
 using yrel::platform::Cp1252ToUtf8;
 using yrel::platform::Utf8ToCp1252;
 
-constexpr uint32_t kOverlayVersion = 1;
 constexpr uint32_t kNoName = 0xFFFFFFFFu;
 
 class Writer {
@@ -164,86 +164,18 @@ BOOL LoadColorTable(CChannelColorTable& table, const uint8_t* block, size_t leng
   return TRUE;
 }
 
+// The overlay's own stored block (its defaults, one record per element).
 ByteBlock SaveOverlay(const CVectorOverlay& overlay) {
-  const int count = overlay.GetElementCount();
-  if (count <= 0) return {};
-  Writer w;
-  w.Put(kOverlayVersion);
-  w.Put<uint32_t>(0);
-  w.Put<int32_t>(overlay.GetColor());
-  w.Put<int32_t>(overlay.GetLineWidth());
-  w.Put<int32_t>(overlay.GetLabelFontSize());
-  w.Put<double>(overlay.GetElementValue());
-  w.Put<int32_t>(overlay.AreElementNumbersShown());
-  for (int t = 0; t < kOverlayTypeCount; ++t) w.Put<double>(overlay.GetTypeValue(t));
-  w.Put<uint32_t>(static_cast<uint32_t>(count));
-  for (int i = 0; i < count; ++i) {
-    COverlayElement e;
-    overlay.GetElement(i, e);
-    w.Put<int32_t>(e.type);
-    w.Put<int32_t>(e.enabled ? 1 : 0);
-    w.Put<int32_t>(e.colour);
-    w.Put<int32_t>(e.lineWidth);
-    w.Put<int32_t>(e.labelFontSize);
-    w.Put<double>(e.value);
-    w.Put<int32_t>(e.rangeFirst);
-    w.Put<int32_t>(e.rangeLast);
-    w.Put<uint32_t>(static_cast<uint32_t>(e.knots.size()));
-    for (const auto& k : e.knots) {
-      w.Put(k.x);
-      w.Put(k.y);
-    }
-  }
-  return w.Finish(kOverlaySizeField);
+  int size = 0;
+  BYTE* block = overlay.SaveToBuffer(size);
+  if (!block) return {};
+  ByteBlock bytes(block, block + size);
+  std::free(block);
+  return bytes;
 }
 
 BOOL LoadOverlay(CVectorOverlay& overlay, const uint8_t* block, size_t length, double sx, double sy) {
-  Reader r(block, length);
-  uint32_t version = 0, total = 0, count = 0;
-  int32_t colour = 0, width = 0, font = 0, numbers = 0;
-  double value = 0, typeValues[kOverlayTypeCount];
-  if (!r.Sized(kOverlaySizeField) || !r.Get(version) || version != kOverlayVersion || !r.Get(total) ||
-      !r.Get(colour) || !r.Get(width) || !r.Get(font) || !r.Get(value) || !r.Get(numbers))
-    return FALSE;
-  for (double& v : typeValues)
-    if (!r.Get(v)) return FALSE;
-  if (!r.Get(count)) return FALSE;
-  std::vector<COverlayElement> elements;
-  for (uint32_t i = 0; i < count; ++i) {
-    COverlayElement e;
-    int32_t enabled = 0;
-    uint32_t knots = 0;
-    if (!r.Get(e.type) || !r.Get(enabled) || !r.Get(e.colour) || !r.Get(e.lineWidth) || !r.Get(e.labelFontSize) ||
-        !r.Get(e.value) || !r.Get(e.rangeFirst) || !r.Get(e.rangeLast) || !r.Get(knots) || !r.Has(knots * 16ull))
-      return FALSE;
-    e.enabled = enabled != 0;
-    e.knots.resize(knots);
-    for (auto& k : e.knots) {
-      r.Get(k.x);
-      r.Get(k.y);
-      k.x *= sx;
-      k.y *= sy;
-    }
-    elements.push_back(std::move(e));
-  }
-  overlay.RemoveAllElements();
-  for (const auto& e : elements) {
-    overlay.SetColor(e.colour, FALSE);
-    overlay.SetLineWidth(e.lineWidth, FALSE);
-    overlay.SetLabelFontSize(e.labelFontSize, FALSE);
-    overlay.SetElementValue(e.value);
-    const int index = overlay.AddElement(e.type, e.knots.data(), static_cast<int>(e.knots.size()));
-    if (index < 0) return FALSE;
-    overlay.EnableElement(index, e.enabled);
-    overlay.SetElementRange(index, e.rangeFirst, e.rangeLast);
-  }
-  overlay.SetColor(colour, FALSE);
-  overlay.SetLineWidth(width, FALSE);
-  overlay.SetLabelFontSize(font, FALSE);
-  for (int t = 0; t < kOverlayTypeCount; ++t) overlay.SetTypeValue(t, typeValues[t], FALSE);
-  overlay.SetElementValue(value);
-  overlay.ShowElementNumbers(numbers != 0);
-  return TRUE;
+  return overlay.LoadFromBuffer(block, length, sx, sy);
 }
 
 ByteBlock SaveTimeStamps(const CRecordingTimeLine& line) {

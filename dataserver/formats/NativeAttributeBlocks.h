@@ -26,7 +26,8 @@ BOOL LoadLookupTables(CChannelLookupTables& tables, const uint8_t* block, size_t
 ByteBlock SaveColorTable(const CChannelColorTable& table, int channels);
 BOOL LoadColorTable(CChannelColorTable& table, const uint8_t* block, size_t length);
 
-// Empty when the overlay has no elements. Loading replaces the elements,
+// The overlay's stored block (CVectorOverlay::SaveToBuffer); empty when the
+// overlay has no elements or cannot be stored. Loading replaces the elements,
 // their knots scaled by sx and sy.
 ByteBlock SaveOverlay(const CVectorOverlay& overlay);
 BOOL LoadOverlay(CVectorOverlay& overlay, const uint8_t* block, size_t length, double sx, double sy);
