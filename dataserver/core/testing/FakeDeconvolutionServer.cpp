@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "dataserver/core/DeconvolutionJob.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassObjects.h"
 #include "platform/com/Utf16.h"
@@ -326,6 +327,8 @@ FakeDeconvolutionServerInstall::FakeDeconvolutionServerInstall() : factory_(new 
 }
 
 FakeDeconvolutionServerInstall::~FakeDeconvolutionServerInstall() {
+  // The instance the runs share must not outlive the state it writes to.
+  ReleaseSharedDeconvolutionServer();
   CoRevokeClassObject(cookie_);
   factory_->Release();
 }

@@ -6,8 +6,9 @@
 // stores and are never used as stores); their automation objects tell the
 // server which store, time point and channel they show.
 //
-// Both install themselves for their life. The state's lock guards it against
-// the job's worker thread.
+// Both install themselves for their life (uninstalling the server releases
+// the instance that runs share; jobs with instances of their own must end
+// first). The state's lock guards it against the job's worker thread.
 #include <functional>
 #include <mutex>
 #include <string>

@@ -278,8 +278,8 @@ TEST(ImageDisplay, ALiveViewGoesToTheScreenInStepWithTheBeamOrByThePlainCopy) {
       ASSERT_TRUE(shown());
       for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 8; ++x) {
-          const COLORREF c = image.ColourAt((x + 2) / 2, (y + 1) / 2);
-          const uint32_t rgb = x < 4 && y < 2 ? (c & 0xFF) << 16 | (c & 0xFF00) | ((c >> 16) & 0xFF) : 0;
+          const COLORREF c = x < 4 && y < 2 ? image.ColourAt((x + 2) / 2, (y + 1) / 2) : 0;
+          const uint32_t rgb = (c & 0xFF) << 16 | (c & 0xFF00) | ((c >> 16) & 0xFF);
           EXPECT_EQ(video.State().ScreenAt(origin.x + x, origin.y + y), rgb) << x << "," << y;
         }
       EXPECT_EQ(target.At(0, 0), RGB(255, 255, 255)) << "the screen, not the context, got the frame";
