@@ -58,7 +58,7 @@ void TrimLog(const std::string& path) {
 
 std::string CErrorHandler::LogPath() { return yrel::platform::ProgramFolder() + "/Error.log"; }
 
-CErrorHandler::CErrorHandler() {
+CErrorHandler::CErrorHandler() : dialog_(std::make_unique<CErrorLogDialog>()) {
   WriteStartTimes();
   const std::string path = LogPath();
   TrimLog(path);
@@ -110,6 +110,7 @@ void CErrorHandler::Flush(const std::vector<std::string>& lines) {
   out << "Time: " << Now("%H:%M:%S") << ticks << '\n';
   for (const std::string& line : lines) out << line << '\n';
   out << kDashes << '\n';
+  if (show_ && dialog_) dialog_->Append(lines, kDashes);
 }
 
 }  // namespace yrel::hardware

@@ -7,10 +7,12 @@
 // it and renaming them over it, so a failure never loses the old log.
 // Reports come from any thread; one lock brackets each.
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "hardware/core/ErrorLogDialog.h"
 #include "hardware/core/ErrorReport.h"
 
 namespace yrel::hardware {
@@ -25,6 +27,8 @@ class CErrorHandler : public ErrorSink {
   void Report(const std::string& object, const std::string& text) override;
   void LogError(const std::string& object, const std::string& text);
   bool ShowErrorLog() const { return show_; }
+  // The "Error Log" window (null without the server's resources).
+  HWND LogWindow() const { return dialog_ ? dialog_->Window() : nullptr; }
   void SetShowErrorLog(bool show) { show_ = show; }
   long ErrorCount() const { return errors_; }
   static std::string LogPath();
@@ -35,6 +39,7 @@ class CErrorHandler : public ErrorSink {
   void Flush(const std::vector<std::string>& lines);
 
   std::mutex lock_;
+  std::unique_ptr<CErrorLogDialog> dialog_;  // reports made on its thread show in it
   bool show_ = true;
   uint64_t createdMs_ = 0;
   long errors_ = 0;

@@ -20,6 +20,8 @@
 #include "platform/instrument/SimulatedBoard.h"
 #include "platform/base/WinError.h"
 #include "platform/registry/Registry.h"
+#include "platform/win/Controls.h"
+#include "platform/win/Dialogs.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WinUser.h"
 #include "platform/testing/TestHome.h"
@@ -747,6 +749,49 @@ TEST_F(KetraServerTest, BeforeAnyBootThereIsNoSystem) {
   VARIANT_BOOL set = VARIANT_TRUE;
   ASSERT_EQ(document->bOleSetEventHandler(nullptr, &set), S_OK);
   EXPECT_EQ(set, VARIANT_FALSE);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KetraServerTest, TheErrorLogWindowShowsTheReportsWhileItsFlagIsSet) {
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  ASSERT_EQ(document->bBootAllWithDatabase(2, Database(), &ok), S_OK);
+  ASSERT_TRUE(WaitForBoot());
+  HWND log = FindWindowA(nullptr, "Error Log");
+  ASSERT_NE(log, nullptr);
+  CComPtr<IDispatch> hardware;
+  document->pHardwareObjects(&hardware);
+  CComQIPtr<IHardware> root(hardware.p);
+  CComPtr<IDispatch> interfaces, item;
+  ASSERT_EQ(root->get_pInterfaces(&interfaces), S_OK);
+  CComQIPtr<IInterfaces> links(interfaces.p);
+  ASSERT_EQ(links->pItem(CComVariant(u"Dsp"), &item), S_OK);
+  CComQIPtr<IInterfaces> unitQueue(item.p);
+  ASSERT_TRUE(unitQueue);
+  auto lines = [log] { return SendDlgItemMessageA(log, 1002, LB_GETCOUNT, 0, 0); };
+  SendDlgItemMessageA(log, 1002, LB_RESETCONTENT, 0, 0);
+  ShowWindow(log, SW_HIDE);
+  // Rebooting the unit's queue reports that it has no columns to read: the
+  // object line, the text and the separator.
+  struct Case {
+    VARIANT_BOOL show;
+    LRESULT added;
+  } cases[] = {{VARIANT_TRUE, 3}, {VARIANT_FALSE, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.show);
+    ASSERT_EQ(document->put_bShowErrorLog(c.show), S_OK);
+    const LRESULT before = lines();
+    SHORT rebooted = 0;
+    ASSERT_EQ(unitQueue->bReboot(&rebooted), S_OK);
+    EXPECT_EQ(lines() - before, c.added);
+  }
+  EXPECT_TRUE(IsWindowVisible(log));
+  SendMessageA(log, WM_COMMAND, 1003, 0);  // Clear Errors
+  EXPECT_EQ(lines(), 0);
+  SendMessageA(log, WM_COMMAND, IDCANCEL, 0);
+  EXPECT_FALSE(IsWindowVisible(log));
 }
 
 }  // namespace
