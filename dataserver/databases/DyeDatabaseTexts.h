@@ -31,6 +31,15 @@ inline constexpr UINT kTextRenameDyeQuestion = 4061;     // dye name, folder nam
 inline constexpr UINT kTextRenameFolderPrompt = 4062;    // folder name
 inline constexpr UINT kTextRenameFolderQuestion = 4063;  // old name, new name
 
+// Why a recording cannot become a method (category internal).
+inline constexpr UINT kTextExportNoScanInformation = 3239;
+inline constexpr UINT kTextExportBleach = 3241;
+inline constexpr UINT kTextExportBidirectional = 3242;
+inline constexpr UINT kTextExportMeanOfRois = 3243;
+inline constexpr UINT kTextExportRatio = 3244;
+inline constexpr UINT kTextExportSpot = 3245;
+inline constexpr UINT kTextExportLambda = 4440;
+
 // FALSE when there is no such text or memory runs out.
 BOOL LoadDyeText(CSafeString& out, UINT id);
 // Reports message `id` with its printf arguments in an OK box: through the

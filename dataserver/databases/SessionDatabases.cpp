@@ -2,7 +2,12 @@
 
 #include "dataserver/core/FileHelpers.h"
 #include "dataserver/databases/GuidedModeDatabase.h"
+#include "dataserver/databases/DyeDatabaseTexts.h"
+#include "dataserver/databases/ExportToRoutineModeDialog.h"
 #include "dataserver/databases/OleFlurescenceCollection.h"
+#include "dataserver/document/OleRecording.h"
+#include "dataserver/document/OleTrack.h"
+#include "dataserver/document/OleTracks.h"
 
 CSessionDatabases::~CSessionDatabases() {
   if (m_pGuidedMode) m_pGuidedMode->ExternalRelease();
@@ -44,4 +49,73 @@ COleFlurescenceCollection* CSessionDatabases::OpenFluorescenceDatabase(const cha
   }
   m_pFluorescence = collection;
   return collection;
+}
+
+namespace {
+
+// Why the recording cannot become a method: the first reason found, in the
+// order they are told; 0 when it can.
+UINT ExportRefusal(COleRecording& recording, BOOL hasScanInformation, bool& alsoMeanOfRois) {
+  alsoMeanOfRois = false;
+  if (!hasScanInformation) return kTextExportNoScanInformation;
+  const CSafeString mode = recording.GetScanMode();
+  if (mode.CompareNoCase("MeanOfRoi") == 0 || mode.CompareNoCase("StackMeanOfRoi") == 0) return kTextExportMeanOfRois;
+  if (mode.CompareNoCase("Point") == 0) {
+    alsoMeanOfRois = true;
+    return kTextExportSpot;
+  }
+  if (recording.GetScanDirection() == 1) return kTextExportBidirectional;
+  if (recording.CountRatioChannels() > 0) return kTextExportRatio;
+  COleTracks* tracks = recording.GetTrackList();
+  for (long i = 0; tracks && i < tracks->GetCount(); ++i)
+    if (auto* track = static_cast<COleTrack*>(tracks->GetItemAt(i)); track && track->GetIsBleachTrack())
+      return kTextExportBleach;
+  if (recording.GetSpectralScanInfo(nullptr, nullptr, nullptr) || recording.GetUnstoredSpectralRange(nullptr, nullptr))
+    return kTextExportLambda;
+  return 0;
+}
+
+}  // namespace
+
+BOOL CSessionDatabases::ExportToGuidedMode(const COleRecording* source, BOOL hasScanInformation,
+                                           const BYTE* thumbnail) {
+  if (!source) return FALSE;
+  auto* copy = new COleRecording();
+  copy->CopyFrom(source);
+  bool alsoMeanOfRois = false;
+  if (const UINT refusal = ExportRefusal(*copy, hasScanInformation, alsoMeanOfRois)) {
+    ReportDyeMessage(refusal);
+    if (alsoMeanOfRois) ReportDyeMessage(kTextExportMeanOfRois);
+    copy->Release();
+    return FALSE;
+  }
+  CExportToRoutineModeDialog ask;
+  ask.m_name = copy->GetName();
+  ask.m_description = copy->GetDescription();
+  ask.m_notes = copy->GetNotes();
+  if (ask.DoModal() != IDOK) {
+    copy->Release();
+    return FALSE;
+  }
+  copy->SetName(ask.m_name);
+  copy->SetDescription(ask.m_description);
+  copy->SetNotes(ask.m_notes);
+  copy->m_recordingId = 0;  // a new row
+  CSafeString path;
+  const BOOL stored = GetGuidedModeDatabaseFile(path) && copy->SaveToDatabase(path, thumbnail);
+  copy->Release();
+  return stored;
+}
+
+BOOL CSessionDatabases::ReuseFromGuidedMode(COleRecording* current, long id) {
+  if (!current) return FALSE;
+  const CSafeString objective = current->GetAvailableObjective();
+  CGuidedModeDatabase* database = GetGuidedModeDatabase();
+  if (!database->MoveToId(id)) return FALSE;
+  const COleRecording* stored = database->CurrentRecording();
+  if (!stored) return FALSE;
+  current->CopyFrom(stored);
+  current->SetAvailableObjective(objective);
+  current->RebuildInHardware();
+  return TRUE;
 }

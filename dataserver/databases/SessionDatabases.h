@@ -7,6 +7,7 @@
 
 class CGuidedModeDatabase;
 class COleFlurescenceCollection;
+class COleRecording;
 class CSafeString;
 
 class CSessionDatabases {
@@ -31,6 +32,14 @@ class CSessionDatabases {
   // A new object on the recording database `path`, only ever read; the
   // caller owns its one reference. Null for a null or empty path.
   CGuidedModeDatabase* OpenDatabaseForReading(const char* path);
+  // Stores a copy of `source` as a new method of the guided-mode database
+  // under the name, description and notes the user gives, with the
+  // document's `thumbnail` (a BMP image, may be null). Recordings that
+  // cannot be methods are refused with the reason. TRUE when stored.
+  BOOL ExportToGuidedMode(const COleRecording* source, BOOL hasScanInformation, const BYTE* thumbnail);
+  // Fills `current` from the stored method `id`, keeping its objective,
+  // and rebuilds it in the scan controller.
+  BOOL ReuseFromGuidedMode(COleRecording* current, long id);
 
  private:
   void ForgetFluorescence();

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dataserver/core/FileHelpers.h"
+#include "dataserver/core/tests/ReportingFixture.h"
+#include "dataserver/databases/GuidedModeDatabase.h"
+#include "dataserver/databases/SessionDatabases.h"
+#include "dataserver/document/DatabaseAccess.h"
+#include "dataserver/document/OleRecording.h"
+#include "platform/base/PathLayer.h"
+#include "platform/win/Dialogs.h"
+
+namespace {
+
+class GuidedModeExportTest : public ReportingTest {
+ protected:
+  void SetUp() override {
+    ReportingTest::SetUp();
+    CSafeString dataPath;
+    ASSERT_TRUE(GetGuidedModeDatabasePath(dataPath));
+    ASSERT_TRUE(yrel::platform::TranslatePath(dataPath, path));
+    std::filesystem::remove(path);
+  }
+  void TearDown() override {
+    recording->Release();
+    ReportingTest::TearDown();
+  }
+  // Boxes get OK and are recorded; the export dialog gets `name` typed and `button` pressed.
+  void Answer(const char* name, int button) {
+    yrel::platform::SetUiResponder([this, name, button](const yrel::platform::UiCall& call) {
+      yrel::platform::UiAnswer answer;
+      answer.result = IDOK;
+      if (call.kind == yrel::platform::UiKind::Dialog) {
+        ::SetDlgItemTextA(call.window, 2274, name);
+        answer.result = button;
+      } else {
+        texts.push_back(call.text);
+      }
+      return answer;
+    });
+  }
+  std::vector<std::string> StoredNames() {
+    std::vector<std::string> names;
+    CDaoDatabaseAccess access;
+    if (!access.OpenForReading(path.c_str(), TRUE) || !access.OpenRecordset("SELECT * FROM [Recordings]")) return names;
+    while (!access.IsEOF()) {
+      CSafeString name;
+      access.GetFieldString(name, "RecordingName", "");
+      names.push_back(static_cast<const char*>(name));
+      if (!access.MoveNext(TRUE)) break;
+    }
+    return names;
+  }
+
+  std::string path;
+  std::vector<std::string> texts;
+  COleRecording* recording = new COleRecording;
+  CSessionDatabases session;
+};
+
+TEST_F(GuidedModeExportTest, RecordingsThatCannotBeMethodsAreRefusedWithTheirReasons) {
+  struct Case {
+    const char* scanMode;
+    long direction;
+    BOOL scanInformation;
+    std::vector<std::string> reasons;
+  } cases[] = {
+      {"Plane", 0, FALSE, {"no scan parameter infomation"}},
+      {"meanofroi", 0, TRUE, {"\"Mean of ROIs\""}},
+      {"Point", 0, TRUE, {"spot mode", "\"Mean of ROIs\""}},
+      {"Plane", 1, TRUE, {"bi-directional"}},
+  };
+  for (const Case& c : cases) {
+    texts.clear();
+    Answer("never", IDOK);
+    recording->SetScanMode(c.scanMode);
+    recording->SetScanDirection(c.direction);
+    EXPECT_FALSE(session.ExportToGuidedMode(recording, c.scanInformation, nullptr)) << c.scanMode;
+    ASSERT_EQ(texts.size(), c.reasons.size()) << c.scanMode;
+    for (size_t i = 0; i < texts.size(); ++i) EXPECT_NE(texts[i].find(c.reasons[i]), std::string::npos) << texts[i];
+  }
+  EXPECT_TRUE(StoredNames().empty());
+}
+
+TEST_F(GuidedModeExportTest, AnExportedMethodIsStoredUnderTheGivenNameAndReusedKeepingTheObjective) {
+  recording->SetScanMode("Plane");
+  recording->SetName("Scan 1");
+  recording->SetZoomX(2.5);
+  recording->SetAvailableObjective("Plan 63x");
+  Answer("Nuclei", IDCANCEL);
+  EXPECT_FALSE(session.ExportToGuidedMode(recording, TRUE, nullptr));
+  Answer("Nuclei", IDOK);
+  ASSERT_TRUE(session.ExportToGuidedMode(recording, TRUE, nullptr));
+  EXPECT_EQ(StoredNames(), (std::vector<std::string>{"Nuclei"}));
+  EXPECT_STREQ(recording->GetName(), "Scan 1") << "the source keeps its name";
+
+  CGuidedModeDatabase* database = session.GetGuidedModeDatabase();
+  ASSERT_TRUE(database->MoveToIndex(0));
+  const long id = database->CurrentId();
+  auto* current = new COleRecording;
+  current->SetAvailableObjective("Plan 10x");
+  current->SetZoomX(1.0);
+  EXPECT_FALSE(session.ReuseFromGuidedMode(current, id + 100));
+  ASSERT_TRUE(session.ReuseFromGuidedMode(current, id));
+  EXPECT_DOUBLE_EQ(current->GetZoomX(), 2.5);
+  EXPECT_STREQ(current->GetAvailableObjective(), "Plan 10x");
+  current->Release();
+}
+
+}  // namespace
