@@ -141,8 +141,9 @@ int CDisplayBitmap::Prepare(HDC hdc, int originX, int originY, int visibleWidth,
   return finish(1);
 }
 
+// The memory the picture is in: an open frame's surface for its owner.
 PixelGeometry CDisplayBitmap::Geometry() const {
-  return PixelGeometry{m_bits,       m_stride,        m_bytesPerPixel, m_fullWidth, m_fullHeight,
+  return PixelGeometry{GetBits(),      GetStride(),     m_bytesPerPixel, m_fullWidth, m_fullHeight,
                        m_visibleWidth, m_visibleHeight, m_originX,       m_originY};
 }
 

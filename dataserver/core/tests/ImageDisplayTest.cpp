@@ -334,3 +334,32 @@ TEST(ImageDisplay, MetafileTargetsGetThePictureStretchedIntoTheImageRectangle) {
       EXPECT_EQ(canvas.At(x, y), inside ? image.ColourAt((x - 2) / 2, (y - 1) / 2) : kWhite) << x << "," << y;
     }
 }
+
+// Fitted, the picture is composed into the composition bitmap, whose frame
+// then goes to the screen: the composition must land in that frame.
+TEST(ImageDisplay, AFittedLiveViewIsComposedIntoTheFrameThatGoesToTheScreen) {
+  yrel::platform::ManualClock clock;
+  FakeVideoDisplayInstall video;
+  LookupTableEngine engine;
+  TestImage image = MakeImage(4, 2);
+  HWND window = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 12, 6, nullptr, nullptr, nullptr,
+                                nullptr);
+  POINT origin{0, 0};
+  ClientToScreen(window, &origin);
+  CImageDisplay display;
+  display.Parameters().m_fitToWindow = 1;
+  DibCanvas target(12, 6);
+  ASSERT_EQ(display.Paint({image.Store(), target.Dc(), window, RECT{0, 0, 12, 6}, RECT{2, 1, 10, 5}, TRUE}), 1);
+  ASSERT_TRUE(clock.WaitForTimedWaiters(1));
+  clock.Advance(1'000'000);
+  auto shown = [&] { return video.State().blits > 0; };
+  for (int spin = 0; spin < 20000 && !shown(); ++spin) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(shown());
+  for (int y = 1; y < 5; ++y)
+    for (int x = 2; x < 10; ++x) {
+      const COLORREF c = image.ColourAt((x - 2) / 2, (y - 1) / 2);
+      const uint32_t rgb = (c & 0xFF) << 16 | (c & 0xFF00) | ((c >> 16) & 0xFF);
+      EXPECT_EQ(video.State().ScreenAt(origin.x + x, origin.y + y), rgb) << x << "," << y;
+    }
+  DestroyWindow(window);
+}
