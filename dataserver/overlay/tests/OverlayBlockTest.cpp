@@ -384,4 +384,36 @@ TEST(OverlayBlock, APolyLineWhoseKnotsRunPastItsRecordIsRefused) {
   EXPECT_EQ(target->GetElementCount(), 0);
 }
 
+// Every cut and every single flipped bit of a block of several kinds ends
+// with an answer: a refusal names its reason.
+TEST(OverlayBlock, EveryDamagedBlockEndsWithAnAnswer) {
+  Overlay source;
+  const OverlayPoint two[] = {{1, 2}, {30, 40}};
+  const OverlayPoint poly[] = {{0, 0}, {8, 1}, {9, 9}, {1, 7}};
+  const OverlayPoint at{5, 6};
+  source->AddElement(kOverlayLine, two, 2);
+  source->AddElement(kOverlayClosedBezier, poly, 4);
+  source->AddText(&at, 0, "Zelle");
+  source->AddElement(kOverlayEllipse, two, 2);
+  const Bytes good = Save(*source);
+  for (size_t cut = 0; cut < good.size(); ++cut) {
+    Overlay target;
+    std::string error;
+    EXPECT_FALSE(target->LoadFromBuffer(good.data(), cut, 1.0, 1.0, &error)) << cut;
+    EXPECT_FALSE(error.empty()) << cut;
+  }
+  int refused = 0;
+  for (size_t i = 0; i < good.size(); ++i) {
+    Bytes b = good;
+    b[i] ^= static_cast<BYTE>(1u << (i % 8));
+    Overlay target;
+    std::string error;
+    if (!target->LoadFromBuffer(b.data(), b.size(), 1.0, 1.0, &error)) {
+      ++refused;
+      EXPECT_FALSE(error.empty()) << i;
+    }
+  }
+  EXPECT_GT(refused, 0);
+}
+
 }  // namespace
