@@ -15,6 +15,12 @@ struct Text {
 };
 
 const Text kTexts[] = {
+    {kTextMenuCopy, "Copy"},
+    {kTextMenuCut, "Cut"},
+    {kTextMenuDelete, "Delete"},
+    {kTextMenuNewFolder, "New Folder"},
+    {kTextMenuPaste, "Paste"},
+    {kTextMenuRename, "Rename"},
     {kTextSpline, "Spline"},
     {kTextCannotRenameFolder, "Unable to rename folder \"%s\" to \"%s\".\nPlease try a different name."},
     {kTextWavelengthTitle, "Emission wavelength"},

@@ -4,6 +4,12 @@
 #include "dataserver/core/SafeString.h"
 
 inline constexpr UINT kTextSpline = 1766;                // "Spline"
+inline constexpr UINT kTextMenuCopy = 1760;              // the dye tree's menu items
+inline constexpr UINT kTextMenuCut = 1761;
+inline constexpr UINT kTextMenuDelete = 1762;
+inline constexpr UINT kTextMenuNewFolder = 1763;
+inline constexpr UINT kTextMenuPaste = 1764;
+inline constexpr UINT kTextMenuRename = 1765;
 inline constexpr UINT kTextCannotRenameFolder = 3471;    // with the old and the new path
 inline constexpr UINT kTextWavelengthTitle = 3827;       // "Emission wavelength"
 inline constexpr UINT kTextIntensityTitle = 3861;        // "Intensity"

@@ -12,6 +12,7 @@
 #include "platform/afx/WinApp.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Controls.h"
+#include "platform/win/Menus.h"
 #include "platform/win/Dialogs.h"
 
 namespace {
@@ -326,6 +327,49 @@ void CSaveToSpectraDatabaseDialog::OnNewFolder() {
   m_pTree->Invalidate(FALSE);
 }
 
+void CSaveToSpectraDatabaseDialog::OnRename() {
+  if (!m_pTree) return;
+  m_pTree->ClearGreyed();
+  m_pTree->ClearSelection();
+  m_pTree->UpdateWindow();
+  RenameNode(m_pTree->GetCurrentNode(), nullptr);
+}
+
+void CSaveToSpectraDatabaseDialog::OnTreeContextMenu() {
+  const CDyeTreeNode* current = m_pTree ? m_pTree->GetCurrentNode() : nullptr;
+  POINT cursor{};
+  if (!current || !::GetCursorPos(&cursor)) return;
+  struct Item {
+    UINT text;
+    bool enabled;
+    void (CSaveToSpectraDatabaseDialog::*run)();
+  } items[] = {
+      {kTextMenuNewFolder, true, &CSaveToSpectraDatabaseDialog::OnNewFolder},
+      {kTextMenuRename, current->parent != nullptr, &CSaveToSpectraDatabaseDialog::OnRename},
+      {kTextMenuDelete, current->parent != nullptr, &CSaveToSpectraDatabaseDialog::OnDelete},
+      {kTextMenuCut, current->parent != nullptr, &CSaveToSpectraDatabaseDialog::OnCut},
+      {kTextMenuCopy, current->parent != nullptr, &CSaveToSpectraDatabaseDialog::OnCopy},
+      {kTextMenuPaste, HasClipboard() != FALSE, &CSaveToSpectraDatabaseDialog::OnPaste},
+  };
+  HMENU menu = ::CreatePopupMenu();
+  bool ok = menu != nullptr;
+  for (const Item& item : items) {
+    CSafeString text;
+    ok = ok && LoadDyeText(text, item.text) &&
+         ::AppendMenuA(menu, MF_STRING | (item.enabled ? 0 : MF_GRAYED | MF_DISABLED), item.text, text);
+  }
+  if (!ok) {
+    if (menu) ::DestroyMenu(menu);
+    ReportDyeMessage(kTextLowOnMemory);
+    return;
+  }
+  const UINT chosen = static_cast<UINT>(
+      ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, m_hWnd, nullptr));
+  ::DestroyMenu(menu);
+  for (const Item& item : items)
+    if (item.text == chosen && item.enabled) (this->*item.run)();
+}
+
 BOOL CSaveToSpectraDatabaseDialog::RenameNode(CDyeTreeNode* node, const char* newName) {
   if (!m_pTree || !m_access) return FALSE;
   if (!node || !node->parent) {
@@ -474,6 +518,7 @@ BOOL CSaveToSpectraDatabaseDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
       case kDyeTreePaste: OnPaste(); break;
       case kDyeTreeCut: OnCut(); break;
       case kDyeTreeDelete: OnDelete(); break;
+      case kDyeTreeContextMenu: OnTreeContextMenu(); break;
       default: break;
     }
     return TRUE;
@@ -485,14 +530,7 @@ BOOL CSaveToSpectraDatabaseDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
       case kCutButton: OnCut(); return TRUE;
       case kDeleteButton: OnDelete(); return TRUE;
       case kNewButton: OnNewFolder(); return TRUE;
-      case kRenameButton:
-        if (m_pTree) {
-          m_pTree->ClearGreyed();
-          m_pTree->ClearSelection();
-          m_pTree->UpdateWindow();
-          RenameNode(m_pTree->GetCurrentNode(), nullptr);
-        }
-        return TRUE;
+      case kRenameButton: OnRename(); return TRUE;
       default: break;
     }
   }

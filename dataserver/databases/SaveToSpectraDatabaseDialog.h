@@ -35,6 +35,9 @@ class CSaveToSpectraDatabaseDialog : public CExtendedDialog {
   void OnCut();
   void OnPaste();
   void OnNewFolder();
+  void OnRename();
+  // The tree's context menu at the cursor; its items run the buttons' operations.
+  void OnTreeContextMenu();
   // Renames the node to `newName` (asking first), or asks for the name
   // when none is given; the result of the database operation.
   BOOL RenameNode(CDyeTreeNode* node, const char* newName);

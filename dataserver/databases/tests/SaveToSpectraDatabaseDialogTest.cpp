@@ -258,4 +258,40 @@ TEST_F(SaveToSpectraDatabaseDialogTest, RenamingAsksFirstAndLeavesAnUnchangedNam
   EXPECT_FALSE(FolderExists("Green"));
 }
 
+TEST_F(SaveToSpectraDatabaseDialogTest, TheTreesMenuOffersWhatTheCurrentNodeAllows) {
+  Dye("Green", "FITC", "f");
+  std::vector<std::string> menus;
+  std::deque<int> choices = {1762, 1760, 1762};  // Delete on the root (greyed), Copy, Delete
+  CSaveToSpectraDatabaseDialog dialog;
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer answer;
+    answer.result = IDYES;
+    if (call.kind == yrel::platform::UiKind::Menu) {
+      menus.push_back(call.text);
+      answer.result = choices.front();
+      choices.pop_front();
+    } else if (call.kind == yrel::platform::UiKind::Dialog) {
+      dialog.Tree()->SetCurrentNode(dialog.Tree()->GetRoot());
+      dialog.OnTreeContextMenu();
+      EXPECT_TRUE(FolderExists("Green")) << "Delete is greyed on the root";
+      Select(dialog.Tree(), "Green\\");
+      dialog.OnTreeContextMenu();
+      EXPECT_TRUE(dialog.HasClipboard());
+      Select(dialog.Tree(), "Green\\");
+      dialog.OnTreeContextMenu();
+      answer.result = IDOK;
+    } else {
+      texts.push_back(call.text);
+    }
+    return answer;
+  });
+  ASSERT_TRUE(dialog.ShowManager(server.p));
+  ASSERT_EQ(menus.size(), 3u);
+  for (const char* item : {"New Folder", "Rename", "Delete", "Cut", "Copy", "Paste"})
+    EXPECT_NE(menus[0].find(item), std::string::npos) << item << " in " << menus[0];
+  EXPECT_FALSE(FolderExists("Green")) << "Delete on a folder asked and deleted";
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_NE(texts[0].find("will be deleted"), std::string::npos);
+}
+
 }  // namespace
