@@ -17,6 +17,7 @@ namespace {
 struct Table {
   std::mutex lock;
   std::map<HMODULE, std::vector<const ResourceEntry*>> modules;
+  std::map<std::pair<HMODULE, WORD>, std::string> addedStrings;  // null module: every module
 };
 
 Table& Tables() {
@@ -51,6 +52,12 @@ ResourceRegistration::ResourceRegistration(HMODULE module, const ResourceEntry* 
   std::lock_guard<std::mutex> guard(table.lock);
   auto& list = table.modules[module];
   for (size_t i = 0; i < count; ++i) list.push_back(&entries[i]);
+}
+
+void AddStringResource(HMODULE module, UINT id, std::string text) {
+  Table& table = Tables();
+  std::lock_guard<std::mutex> guard(table.lock);
+  table.addedStrings[{module, LOWORD(id)}] = std::move(text);
 }
 
 ResourceRegistration::~ResourceRegistration() {
@@ -111,16 +118,30 @@ int LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int bufferMax) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  HRSRC found = FindResourceA(instance, MAKEINTRESOURCE(LOWORD(id)), RT_STRING);  // string ids are 16-bit
-  if (!found) {
-    buffer[0] = 0;
-    return 0;
+  const char* text = nullptr;
+  size_t size = 0;
+  std::string added;
+  if (HRSRC found = FindResourceA(instance, MAKEINTRESOURCE(LOWORD(id)), RT_STRING)) {  // string ids are 16-bit
+    const ResourceEntry* entry = reinterpret_cast<const ResourceEntry*>(found);
+    text = reinterpret_cast<const char*>(entry->data);
+    size = entry->size;
+  } else {
+    Table& table = Tables();
+    std::lock_guard<std::mutex> guard(table.lock);
+    auto it = table.addedStrings.find({instance, LOWORD(id)});
+    if (it == table.addedStrings.end()) it = table.addedStrings.find({nullptr, LOWORD(id)});
+    if (it == table.addedStrings.end()) {
+      buffer[0] = 0;
+      return 0;
+    }
+    added = it->second;
+    text = added.data();
+    size = added.size();
   }
-  const ResourceEntry* entry = reinterpret_cast<const ResourceEntry*>(found);
   // The stored text has no NUL; a cut text keeps exactly bufferMax - 1
   // bytes, so callers that grow their buffer while it fills see that it did.
-  size_t length = entry->size < static_cast<DWORD>(bufferMax - 1) ? entry->size : static_cast<size_t>(bufferMax - 1);
-  memcpy(buffer, entry->data, length);
+  size_t length = size < static_cast<size_t>(bufferMax - 1) ? size : static_cast<size_t>(bufferMax - 1);
+  memcpy(buffer, text, length);
   buffer[length] = 0;
   return static_cast<int>(length);
 }

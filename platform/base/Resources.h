@@ -10,6 +10,8 @@
 // its 14-byte file header, as the Windows resource does; ICON and CURSOR
 // resources hold the whole icon file; DIALOG, DIALOGEX, MENU and
 // ACCELERATORS hold their script text.
+#include <string>
+
 #include "platform/base/WinTypes.h"
 
 #ifndef MAKEINTRESOURCEA
@@ -35,6 +37,8 @@
 // Copies string resource id (its low 16 bits) into buffer (at most bufferMax - 1 bytes, cut
 // there when longer) and returns the count copied; 0 when the module has no
 // such string (ERROR_RESOURCE_NAME_NOT_FOUND) or bufferMax is 0.
+// Strings added at run time (AddStringResource) answer when the module's
+// compiled table has none.
 int LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int bufferMax);
 #define LoadString LoadStringA
 
@@ -75,5 +79,9 @@ class ResourceRegistration {
  private:
   HMODULE module_;
 };
+
+// Adds a string to a module at run time (tables parsed from scripts, tests);
+// a null module stands for every module. The compiled table comes first.
+void AddStringResource(HMODULE module, UINT id, std::string text);
 
 }  // namespace yrel::platform

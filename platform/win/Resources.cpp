@@ -15,7 +15,6 @@ namespace {
 
 struct Tables {
   std::mutex lock;
-  std::map<std::pair<HINSTANCE, UINT>, std::string> strings;
   std::map<std::pair<HINSTANCE, std::string>, std::vector<BYTE>> bitmaps;  // .bmp file bytes
 };
 
@@ -31,12 +30,6 @@ std::string ResourceKey(LPCSTR name) {
   std::string key = name ? name : "";
   for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return key;
-}
-
-void AddStringResource(HINSTANCE module, UINT id, std::string text) {
-  Tables& t = TheTables();
-  std::lock_guard<std::mutex> guard(t.lock);
-  t.strings[{module, id}] = std::move(text);
 }
 
 bool AddStringTable(HINSTANCE module, const std::string& text, const std::vector<std::pair<std::string, int>>& symbols,
@@ -122,32 +115,47 @@ bool AddBitmapResource(HINSTANCE module, LPCSTR name, const std::vector<BYTE>& b
 
 }  // namespace yrel::platform
 
-int LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int bufferMax) {
-  if (!buffer || bufferMax <= 0) return 0;
-  auto& t = yrel::platform::TheTables();
-  std::lock_guard<std::mutex> guard(t.lock);
-  auto it = t.strings.find({instance, id});
-  if (it == t.strings.end()) it = t.strings.find({nullptr, id});
-  if (it == t.strings.end()) {
-    buffer[0] = 0;
-    return 0;
-  }
-  size_t n = std::min(it->second.size(), static_cast<size_t>(bufferMax - 1));
-  std::memcpy(buffer, it->second.data(), n);
-  buffer[n] = 0;
-  return static_cast<int>(n);
-}
+namespace {
 
-HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name) {
-  std::vector<BYTE> bytes;
+// The .bmp file of a bitmap added at run time or compiled into the module
+// (kept there without its file header); empty when there is none or it is
+// not a whole bitmap.
+std::vector<BYTE> BitmapFileOf(HINSTANCE instance, LPCSTR name) {
   {
     auto& t = yrel::platform::TheTables();
     std::lock_guard<std::mutex> guard(t.lock);
     auto it = t.bitmaps.find({instance, yrel::platform::ResourceKey(name)});
     if (it == t.bitmaps.end()) it = t.bitmaps.find({nullptr, yrel::platform::ResourceKey(name)});
-    if (it == t.bitmaps.end()) return nullptr;
-    bytes = it->second;
+    if (it != t.bitmaps.end()) return it->second;
   }
+  HRSRC found = FindResourceA(instance, name, RT_BITMAP);
+  if (!found) return {};
+  DWORD size = SizeofResource(instance, found);
+  const auto* dib = static_cast<const BYTE*>(LockResource(LoadResource(instance, found)));
+  BITMAPINFOHEADER info;
+  if (!dib || size < sizeof(info)) return {};
+  std::memcpy(&info, dib, sizeof(info));
+  if (info.biSize < sizeof(info) || info.biSize > size) return {};
+  size_t colors = info.biClrUsed ? info.biClrUsed : (info.biBitCount <= 8 ? (1u << info.biBitCount) : 0);
+  size_t masks = info.biCompression == BI_BITFIELDS && info.biSize == sizeof(info) ? 3 * sizeof(DWORD) : 0;
+  BITMAPFILEHEADER file{};
+  file.bfType = 0x4D42;  // "BM"
+  file.bfSize = static_cast<DWORD>(sizeof(file) + size);
+  file.bfOffBits = static_cast<DWORD>(sizeof(file) + info.biSize + masks + colors * sizeof(RGBQUAD));
+  std::vector<BYTE> bytes(sizeof(file) + size);
+  std::memcpy(bytes.data(), &file, sizeof(file));
+  std::memcpy(bytes.data() + sizeof(file), dib, size);
+  if (info.biWidth <= 0 || info.biHeight == 0 || file.bfOffBits >= bytes.size()) return {};
+  size_t stride = ((static_cast<size_t>(info.biWidth) * info.biBitCount + 31) / 32) * 4;
+  if (file.bfOffBits + stride * static_cast<size_t>(std::abs(info.biHeight)) > bytes.size()) return {};
+  return bytes;
+}
+
+}  // namespace
+
+HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name) {
+  std::vector<BYTE> bytes = BitmapFileOf(instance, name);
+  if (bytes.empty()) return nullptr;
   BITMAPFILEHEADER file;
   std::memcpy(&file, bytes.data(), sizeof(file));
   // The headers of a file sit at odd offsets: they are read from an aligned copy.

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Resources.h"
 #include "platform/win/WinUser.h"
 
 namespace yrel::platform {
 
-void AddStringResource(HINSTANCE module, UINT id, std::string text);
 // Parses a string table in the resource-script form
 //   STRINGTABLE
 //   BEGIN
@@ -27,10 +27,7 @@ bool AddBitmapResource(HINSTANCE module, LPCSTR name, const std::vector<BYTE>& b
 
 }  // namespace yrel::platform
 
-// The string's length copied (truncated to fit, always terminated); 0 when
-// there is no such string. A size of 0 is refused here (no read-only pointer).
-int LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int bufferMax);
-// A new bitmap of the resource (the caller deletes it), or null.
+// A new bitmap of the resource (the caller deletes it), or null: a bitmap
+// added at run time, else the module's compiled BITMAP resource.
 HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name);
-#define LoadString LoadStringA
 #define LoadBitmap LoadBitmapA

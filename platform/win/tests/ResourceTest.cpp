@@ -72,4 +72,38 @@ TEST(Resources, BitmapsLoadAsNewBitmapsAndBadFilesAreRefused) {
   EXPECT_FALSE(yrel::platform::AddBitmapResource(nullptr, "WRONG", wrong));
 }
 
+// Strings and bitmaps compiled into a module (kept as the resource compiler
+// emits them: a string without its NUL, a bitmap without its file header)
+// load through the same calls as the ones added at run time.
+TEST(Resources, CompiledStringsAndBitmapsLoadBesideAddedOnes) {
+  static const char kTitle[] = {'S', 'c', 'a', 'n'};
+  static std::vector<BYTE> dib = [] {
+    std::vector<BYTE> file = BmpFile(2, 1, {RGB(1, 2, 3), RGB(200, 100, 50)});
+    return std::vector<BYTE>(file.begin() + sizeof(BITMAPFILEHEADER), file.end());
+  }();
+  static std::vector<BYTE> cut(dib.begin(), dib.end() - 3);
+  static const yrel::platform::ResourceEntry entries[] = {
+      {6, nullptr, 4711, nullptr, reinterpret_cast<const unsigned char*>(kTitle), sizeof kTitle},
+      {2, nullptr, 140, nullptr, dib.data(), static_cast<DWORD>(dib.size())},
+      {2, nullptr, 141, nullptr, cut.data(), static_cast<DWORD>(cut.size())},
+  };
+  HMODULE module = reinterpret_cast<HMODULE>(0x5150);
+  yrel::platform::ResourceRegistration registration(module, entries, 3);
+  yrel::platform::AddStringResource(nullptr, 4712, "Added");
+  char text[16];
+  EXPECT_EQ(LoadStringA(module, 4711, text, sizeof text), 4);
+  EXPECT_STREQ(text, "Scan");
+  EXPECT_EQ(LoadStringA(module, 4712, text, sizeof text), 5) << "a string added for every module";
+  EXPECT_STREQ(text, "Added");
+  HBITMAP bitmap = LoadBitmapA(module, MAKEINTRESOURCE(140));
+  ASSERT_TRUE(bitmap);
+  HDC dc = CreateCompatibleDC(nullptr);
+  SelectObject(dc, bitmap);
+  EXPECT_EQ(GetPixel(dc, 0, 0), RGB(1, 2, 3));
+  EXPECT_EQ(GetPixel(dc, 1, 0), RGB(200, 100, 50));
+  DeleteDC(dc);
+  DeleteObject(bitmap);
+  EXPECT_EQ(LoadBitmapA(module, MAKEINTRESOURCE(141)), nullptr) << "a cut bitmap is refused";
+}
+
 }  // namespace
