@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <thread>
 
 #include "platform/base/ProgramFolder.h"
 #include "platform/base/WinError.h"
@@ -165,7 +166,13 @@ LONG Hive::OpenLocked() {
     return status == SQLITE_CANTOPEN ? ERROR_CANTOPEN : ErrorOf(status, true);
   }
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
-  status = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
+  // Switching a file another process is creating at the same moment to WAL
+  // can answer busy at once, without the busy handler: try again a while.
+  for (int waited = 0;; waited += 10) {
+    status = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
+    if ((status != SQLITE_BUSY && status != SQLITE_LOCKED) || waited >= kBusyTimeoutMs) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   if (status == SQLITE_OK) {
     status = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (status == SQLITE_OK) {

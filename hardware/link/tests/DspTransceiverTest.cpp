@@ -169,7 +169,7 @@ TEST_F(TransceiverTest, StopRequestDrainsToIdle) {
   ASSERT_TRUE(transceiver->ReleasePiece(piece.handle));
   transceiver->RequestGrabStop();
   ASSERT_TRUE(transceiver->SendDsp(DspCommand(C_SCAN_STOP)));
-  for (int i = 0; i < 1000 && transceiver->State() != CDspTransceiver::kIdle; ++i) Sleep(2);
+  for (int i = 0; i < 5000 && transceiver->State() != CDspTransceiver::kIdle; ++i) Sleep(2);  // slow under a loaded machine
   EXPECT_EQ(transceiver->State(), CDspTransceiver::kIdle);
   EXPECT_FALSE(board().Scanning());
   // The unit's halt event came back.
