@@ -10,9 +10,13 @@
 #include "platform/com/Apartment.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/Variant.h"
+#include "platform/base/Clock.h"
+#include "platform/base/ThreadObject.h"
+#include "platform/win/WinUser.h"
 
 namespace {
 
+constexpr DWORD kStopSliceMs = 50;
 constexpr DWORD kServerContexts = CLSCTX_LOCAL_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_INPROC_SERVER;
 
 // Process-wide state: the instance that runs share, the runs in progress and
@@ -93,6 +97,19 @@ BOOL CDeconvolutionJob::RequestStop() {
   CComPtr<IDeconvolutionProcess> process;
   if (server && SUCCEEDED(server.QueryInterface(&process)) && process) process->Abort(0);
   return CProgressThread::RequestStop();
+}
+
+DWORD CDeconvolutionJob::Stop(DWORD timeoutMs) {
+  if (IsRunning() && GetThreadId() != GetCurrentThreadId()) {
+    RequestStop();
+    for (DWORD slice = 0, slices = (timeoutMs + 49) / 50; slice < slices && IsRunning(); ++slice) {
+      Sleep(kStopSliceMs);
+      MSG message;
+      PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
+    }
+  }
+  // A run that is over only has to leave its thread; one that is not is abandoned.
+  return CProgressThread::Stop(IsRunning() ? 0 : kDefaultStopTimeoutMs);
 }
 
 double CDeconvolutionJob::GetProgress() const {

@@ -44,6 +44,11 @@ class CDeconvolutionJob : public CProgressThread {
   DWORD Run() override;
   // Also aborts the server's run when one is attached.
   BOOL RequestStop() override;
+  // As the worker thread's stop, but the wait goes in slices of 50 ms with a
+  // look at the caller's message queue after each, so that the user
+  // interface stays responsive; a thread that has not ended is abandoned and
+  // reported. The thread's exit code, or 259.
+  DWORD Stop(DWORD timeoutMs) override;
   // count / total of the server's run (0 when it cannot be asked); the
   // status text becomes "Calculating: " and the server's text.
   double GetProgress() const override;

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <memory>
+#include <thread>
 
 #include "dataserver/core/testing/FakeDeconvolutionServer.h"
 #include "dataserver/core/tests/ReportingFixture.h"
@@ -314,4 +317,54 @@ TEST_F(DeconvolutionTest, RunsShareOneInstanceAndAConcurrentRunMakesItsOwn) {
   EXPECT_EQ(server.State().instancesMade, 2) << "the concurrent run made a private instance";
   ReleaseSharedDeconvolutionServer();
   EXPECT_EQ(server.State().instancesAlive, 1) << "the private instance stays with its job";
+}
+
+TEST_F(DeconvolutionTest, StoppingTheWorkerAbortsTheServerOrAbandonsARunThatWillNotEnd) {
+  struct Case {
+    const char* name;
+    bool serverHonoursAbort;
+    DWORD result;
+    size_t boxes;
+  } cases[] = {{"the server stops", true, 1, 0}, {"the server keeps running", false, 259, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeDeconvolutionServerInstall server;
+    VolumeRecord input = Volume(1), output = Volume(1);
+    auto* job = new CDeconvolutionJob(input.Store(), output.Store(), -1, Method(2));
+    std::atomic<bool> inRun{false}, release{false};
+    {
+      std::lock_guard<std::mutex> g(server.State().lock);
+      server.State().duringRun = [&] {
+        int aborts;
+        {
+          std::lock_guard<std::mutex> g2(server.State().lock);
+          aborts = server.State().aborts;
+        }
+        inRun = true;
+        // Runs until the job asks the server to abort, or until the test lets it go.
+        for (int spin = 0; spin < 20000 && !release; ++spin) {
+          {
+            std::lock_guard<std::mutex> g2(server.State().lock);
+            if (c.serverHonoursAbort && server.State().aborts > aborts) return;
+          }
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+      };
+    }
+    ASSERT_TRUE(job->Start());
+    ASSERT_TRUE(job->Resume());
+    for (int spin = 0; spin < 20000 && !inRun; ++spin) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(inRun);
+    EXPECT_EQ(job->Stop(100), c.result);
+    release = true;
+    for (int spin = 0; spin < 20000 && job->IsRunning(); ++spin)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_FALSE(job->IsRunning());
+    auto boxes = Boxes();
+    ASSERT_EQ(boxes.size(), c.boxes);
+    if (c.boxes) {
+      EXPECT_NE(boxes[0].find("Abnormal termination of a program thread"), std::string::npos);
+    }
+    job->Release();
+  }
 }
