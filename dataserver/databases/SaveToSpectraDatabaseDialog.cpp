@@ -4,7 +4,9 @@
 
 #include "dataserver/databases/DyeDatabaseTexts.h"
 #include "dataserver/databases/ExcitationText.h"
+#include "dataserver/core/GdiHelpers.h"
 #include "dataserver/databases/FolderNameDialog.h"
+#include "dataserver/databases/ModuleBitmap.h"
 #include "dataserver/databases/SplineMenu.h"
 #include "dataserver/databases/dyedb/core/FolderPath.h"
 #include "platform/afx/Edit.h"
@@ -29,12 +31,12 @@ CAPTION "Save to Spectra Database"
 FONT 8, "MS Sans Serif"
 BEGIN
     GROUPBOX        "", 2647, 7, 7, 150, 170
-    PUSHBUTTON      "Ne&w", 2651, 7, 182, 48, 14
-    PUSHBUTTON      "&Rename", 2653, 58, 182, 48, 14
-    PUSHBUTTON      "&Delete", 2646, 109, 182, 48, 14
-    PUSHBUTTON      "Cu&t", 2645, 7, 200, 48, 14
-    PUSHBUTTON      "&Copy", 2644, 58, 200, 48, 14
-    PUSHBUTTON      "&Paste", 2652, 109, 200, 48, 14
+    CONTROL         "Ne&w", 2651, "Button", BS_OWNERDRAW | WS_TABSTOP, 7, 182, 48, 14
+    CONTROL         "&Rename", 2653, "Button", BS_OWNERDRAW | WS_TABSTOP, 58, 182, 48, 14
+    CONTROL         "&Delete", 2646, "Button", BS_OWNERDRAW | WS_TABSTOP, 109, 182, 48, 14
+    CONTROL         "Cu&t", 2645, "Button", BS_OWNERDRAW | WS_TABSTOP, 7, 200, 48, 14
+    CONTROL         "&Copy", 2644, "Button", BS_OWNERDRAW | WS_TABSTOP, 58, 200, 48, 14
+    CONTROL         "&Paste", 2652, "Button", BS_OWNERDRAW | WS_TABSTOP, 109, 200, 48, 14
     LTEXT           "&Name", -1, 165, 9, 40, 8
     EDITTEXT        2650, 210, 7, 130, 14, ES_AUTOHSCROLL
     LTEXT           "&Comment", -1, 165, 27, 40, 8
@@ -65,6 +67,19 @@ void EnsureTemplate() {
 }
 
 std::string Text(const CSafeString& text) { return static_cast<const char*>(text); }
+
+// The bitmap of a command button; 0 for the other controls.
+UINT ButtonBitmap(int id) {
+  switch (id) {
+    case kCopyButton: return 1069;
+    case kCutButton: return 1070;
+    case kDeleteButton: return 1071;
+    case kNewButton: return 1072;
+    case kPasteButton: return 1073;
+    case kRenameButton: return 1074;
+    default: return 0;
+  }
+}
 
 }  // namespace
 
@@ -546,6 +561,19 @@ LRESULT CSaveToSpectraDatabaseDialog::WindowProc(UINT message, WPARAM wParam, LP
   if (message == WM_DRAWITEM && wParam == static_cast<WPARAM>(kSpectrum)) {
     const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
     DrawSpectrumArea(item->hDC, item->rcItem, m_diagram.get());
+    return TRUE;
+  }
+  if (message == WM_DRAWITEM && ButtonBitmap(static_cast<int>(wParam))) {
+    const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+    const BOOL disabled = (item->itemState & ODS_DISABLED) != 0;
+    HBITMAP bitmap = LoadModuleBitmap(ButtonBitmap(static_cast<int>(wParam)));
+    if (bitmap && disabled) MakeBitmapDisabled(bitmap, item->hDC);
+    char text[32] = {};
+    ::GetWindowTextA(item->hwndItem, text, sizeof text);
+    DrawButtonFace(item->hwndItem, item->hDC, item->rcItem, text,
+                   ::GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT), bitmap, 0, 0,
+                   (item->itemState & ODS_FOCUS) != 0, (item->itemState & ODS_SELECTED) != 0, 1);
+    if (bitmap) ::DeleteObject(bitmap);
     return TRUE;
   }
   if (message == WM_RBUTTONDOWN || (message == WM_PARENTNOTIFY && LOWORD(wParam) == WM_RBUTTONDOWN)) {

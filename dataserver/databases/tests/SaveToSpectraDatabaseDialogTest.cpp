@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dataserver/core/tests/DibCanvas.h"
 #include "dataserver/core/tests/ReportingFixture.h"
 #include "dataserver/databases/dyedb/core/DyeDatabaseObject.h"
 #include "dataserver/databases/dyedb/core/DyeDatabaseSchema.h"
@@ -292,6 +293,33 @@ TEST_F(SaveToSpectraDatabaseDialogTest, TheTreesMenuOffersWhatTheCurrentNodeAllo
   EXPECT_FALSE(FolderExists("Green")) << "Delete on a folder asked and deleted";
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_NE(texts[0].find("will be deleted"), std::string::npos);
+}
+
+TEST_F(SaveToSpectraDatabaseDialogTest, CommandButtonsShowTheirPictureGreyedWhenDisabled) {
+  struct Drawn {
+    bool blue = false;
+  } enabled, disabled;
+  CSaveToSpectraDatabaseDialog dialog;
+  Run([&](HWND hwnd) {
+    for (Drawn* drawn : {&enabled, &disabled}) {
+      DibCanvas canvas(64, 40);
+      DRAWITEMSTRUCT item{};
+      item.CtlType = ODT_BUTTON;
+      item.CtlID = 2644;  // Copy: a blue picture
+      item.hwndItem = ::GetDlgItem(hwnd, 2644);
+      item.hDC = canvas.Dc();
+      item.rcItem = RECT{0, 0, 64, 40};
+      item.itemState = drawn == &disabled ? ODS_DISABLED : 0;
+      ::SendMessageA(hwnd, WM_DRAWITEM, 2644, reinterpret_cast<LPARAM>(&item));
+      canvas.FreeDc();
+      for (int y = 0; y < 40 && !drawn->blue; ++y)
+        for (int x = 0; x < 64 && !drawn->blue; ++x) drawn->blue = canvas.At(x, y) == RGB(0, 0, 255);
+    }
+    return IDOK;
+  });
+  ASSERT_TRUE(dialog.ShowManager(server.p));
+  EXPECT_TRUE(enabled.blue);
+  EXPECT_FALSE(disabled.blue);
 }
 
 }  // namespace
