@@ -8,6 +8,7 @@
 //
 // Installed process-wide for as long as jobs run; called from the job's
 // worker thread.
+#include "dataserver/core/DeconvolutionParameters.h"
 #include "platform/com/Unknown.h"
 
 class CImageDataStore;
@@ -17,6 +18,14 @@ struct VolumeShape {
   int timePoints = 0, channels = 0;
   int dataType = 0;                        // the store's sample type code
   int sampleBytes = 0;
+};
+
+// The optics of one channel of a recording, as its scan information gives them.
+struct RecordingChannelOptics {
+  DeconvolutionChannelOptics channel;
+  double magnification = 40.0;
+  double numericalAperture = 1.0;
+  double refractiveIndex = 1.0;
 };
 
 class IDeconvolutionImages {
@@ -33,6 +42,8 @@ class IDeconvolutionImages {
   virtual HRESULT CreateImageObject(CImageDataStore* store, int timePoint, int channel, IUnknown** object) = 0;
   // Writes the store's plane count into its recording's parameters.
   virtual bool WritePlaneCount(CImageDataStore* store) = 0;
+  // The channel's optics from the recording's scan information.
+  virtual bool ReadChannelOptics(CImageDataStore* store, int channel, RecordingChannelOptics* optics) = 0;
 };
 
 // Installs the provider (null removes it); returns the previous one.

@@ -67,6 +67,19 @@ void ReleaseSharedDeconvolutionServer() {
   ForgetAvailability();  // the next session asks again
 }
 
+int CopyOpticsFromRecording(CDeconvolutionParameters* parameters, int channel, CImageDataStore* input) {
+  IDeconvolutionImages* images = GetDeconvolutionImages();
+  RecordingChannelOptics optics;
+  if (!parameters || channel < 0 || !input || !images || !images->ReadChannelOptics(input, channel, &optics))
+    return 0;
+  if (parameters->channels.size() <= static_cast<std::size_t>(channel)) parameters->channels.resize(channel + 1);
+  parameters->channels[channel] = optics.channel;
+  parameters->magnification = optics.magnification;
+  parameters->numericalAperture = optics.numericalAperture;
+  parameters->refractiveIndex = optics.refractiveIndex;
+  return 1;
+}
+
 CDeconvolutionJob::CDeconvolutionJob(CImageDataStore* input, CImageDataStore* output, int channel,
                                      CDeconvolutionParameters parameters)
     : m_input(input), m_output(output), m_channel(channel), m_parameters(std::move(parameters)) {}

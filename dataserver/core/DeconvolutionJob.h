@@ -27,6 +27,9 @@ inline constexpr DWORD kMsgInvalidSourceOperand = 0x15000C94u;   // "Invalid sou
 // Whether the server can be created. Asked once and remembered, until a run
 // finds that it cannot be created after all.
 int IsDeconvolutionServerAvailable();
+// Takes the channel's optics (name, pinhole, wavelengths) and the global
+// optics of the recording into the parameter set. 0 when they cannot be read.
+int CopyOpticsFromRecording(CDeconvolutionParameters* parameters, int channel, CImageDataStore* input);
 // Releases the instance that runs share (session end and process exit);
 // the availability is asked again afterwards.
 void ReleaseSharedDeconvolutionServer();

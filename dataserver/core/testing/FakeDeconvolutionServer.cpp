@@ -366,3 +366,9 @@ bool FakeDeconvolutionImages::WritePlaneCount(CImageDataStore* store) {
   RecordOf::Of(store)->planeCountWritten = RecordOf::Of(store)->shape.planes;
   return true;
 }
+
+bool FakeDeconvolutionImages::ReadChannelOptics(CImageDataStore* store, int channel, RecordingChannelOptics* optics) {
+  if (!store || channel < 0 || static_cast<std::size_t>(channel) >= RecordOf::Of(store)->optics.size()) return false;
+  *optics = RecordOf::Of(store)->optics[channel];
+  return true;
+}

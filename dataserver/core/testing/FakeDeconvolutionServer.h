@@ -22,6 +22,7 @@ struct VolumeRecord {
   double lateral = 1e-7, axial = 5e-7;  // metres
   bool empty = false;
   int planeCountWritten = 0;
+  std::vector<RecordingChannelOptics> optics;  // per channel; a missing one cannot be read
   CImageDataStore* Store() { return reinterpret_cast<CImageDataStore*>(this); }
 };
 
@@ -92,6 +93,7 @@ class FakeDeconvolutionImages final : public IDeconvolutionImages {
                   int toChannel) override;
   HRESULT CreateImageObject(CImageDataStore* store, int timePoint, int channel, IUnknown** object) override;
   bool WritePlaneCount(CImageDataStore* store) override;
+  bool ReadChannelOptics(CImageDataStore* store, int channel, RecordingChannelOptics* optics) override;
 
  private:
   IDeconvolutionImages* previous_;

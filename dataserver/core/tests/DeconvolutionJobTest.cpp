@@ -368,3 +368,27 @@ TEST_F(DeconvolutionTest, StoppingTheWorkerAbortsTheServerOrAbandonsARunThatWill
     job->Release();
   }
 }
+
+TEST_F(DeconvolutionTest, TheRecordingsOpticsAreTakenIntoTheParameters) {
+  VolumeRecord input = Volume(3);
+  RecordingChannelOptics second;
+  second.channel = {"Ch2", "PH2 60 um", 1.2, 4.88e-7, 5.1e-7};
+  second.magnification = 100, second.numericalAperture = 1.3, second.refractiveIndex = 1.518;
+  input.optics = {RecordingChannelOptics{}, second};
+  CDeconvolutionParameters p;
+  EXPECT_EQ(CopyOpticsFromRecording(&p, 2, input.Store()), 0) << "a channel without scan information";
+  EXPECT_EQ(CopyOpticsFromRecording(&p, -1, input.Store()), 0);
+  EXPECT_EQ(CopyOpticsFromRecording(nullptr, 1, input.Store()), 0);
+  EXPECT_TRUE(p.channels.empty());
+  ASSERT_EQ(CopyOpticsFromRecording(&p, 1, input.Store()), 1);
+  ASSERT_EQ(p.channels.size(), 2u);
+  EXPECT_EQ(p.channels[1].name, "Ch2");
+  EXPECT_EQ(p.channels[1].pinholeDescription, "PH2 60 um");
+  EXPECT_DOUBLE_EQ(p.channels[1].pinholeAiry, 1.2);
+  EXPECT_DOUBLE_EQ(p.channels[1].excitation, 4.88e-7);
+  EXPECT_DOUBLE_EQ(p.channels[1].emission, 5.1e-7);
+  EXPECT_DOUBLE_EQ(p.channels[0].emission, 6.33e-7) << "untouched channels keep the defaults";
+  EXPECT_DOUBLE_EQ(p.magnification, 100);
+  EXPECT_DOUBLE_EQ(p.numericalAperture, 1.3);
+  EXPECT_DOUBLE_EQ(p.refractiveIndex, 1.518);
+}
