@@ -237,7 +237,6 @@ void CSaveToSpectraDatabaseDialog::CopyOrCut(bool cut) {
     m_pTree->ClearGreyed();
   } else if (!cut) {
     m_sourceFolders.clear();  // a copy never deletes its sources
-    // The relative paths still need the folders they came from: kept by the records.
   }
   UpdateButtons();
   m_pTree->Invalidate(FALSE);
