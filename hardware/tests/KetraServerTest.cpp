@@ -19,6 +19,7 @@
 #include "platform/instrument/InstrumentDatabase.h"
 #include "platform/instrument/SimulatedBoard.h"
 #include "platform/base/WinError.h"
+#include "platform/dao/Dao.h"
 #include "platform/registry/Registry.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Dialogs.h"
@@ -792,6 +793,35 @@ TEST_F(KetraServerTest, TheErrorLogWindowShowsTheReportsWhileItsFlagIsSet) {
   EXPECT_EQ(lines(), 0);
   SendMessageA(log, WM_COMMAND, IDCANCEL, 0);
   EXPECT_FALSE(IsWindowVisible(log));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KetraServerTest, ADatabaseOnlyBootWarnsOfAnOldDatabase) {
+  struct Case {
+    const char* version;
+    bool warned;
+  } cases[] = {{"2.8", true}, {"2.81", false}, {"3.0", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.version);
+    const std::string path = yrel::testing::TestHome() + "/Database/Version" + c.version + ".mdb";
+    ASSERT_TRUE(yrel::instrument::WriteDefaultHardwareDatabase(path, yrel::instrument::kDefaultProgramFile));
+    {
+      CDaoDatabase database;
+      database.Open(path.c_str());
+      database.Execute("UPDATE [Ketra System] SET [Version Name] = ?", {COleVariant(c.version)});
+      database.Close();
+    }
+    yrel::platform::TakeUiCalls();
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    ASSERT_EQ(document->bBootAllWithDatabase(3, CComBSTR(path.c_str()), &ok), S_OK);
+    EXPECT_EQ(ok, VARIANT_TRUE);  // the warning does not stop it
+    bool warned = false;
+    for (const auto& call : yrel::platform::TakeUiCalls()) warned |= call.text == "Database version should be > 2.8 !";
+    EXPECT_EQ(warned, c.warned);
+  }
 }
 
 }  // namespace
