@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 #include "hardware/core/ErrorReport.h"
 #include "hardware/core/BootCollection.h"
@@ -304,6 +305,104 @@ CKqvObject::PathLink CKqvObject::ParseBeamPathLink(const std::string& link) {
 
 CKqvObject::PathLink CKqvObject::ParseSignalPathLink(const std::string& link) {
   return ParseLink(link, "Ketra Integrators", {{'A', "Ketra Amplifier"}, {'V', "Ketra Video Switches"}});
+}
+
+double CKqvObject::ReflectionFactorForFilter(double, const std::string&) { return 1.0; }
+double CKqvObject::TransmissionFactorForFilter(double, const std::string&, long) { return 1.0; }
+double CKqvObject::ReflectionFactor(double) { return 1.0; }
+double CKqvObject::TransmissionFactor(double) { return 1.0; }
+
+namespace {
+
+CKqvObject* FindElement(CKqvObject& self, const CKqvObject::PathLink& link, bool* reflected) {
+  if (reflected) *reflected = link.reflected;
+  CHardwareSystem* system = CHardwareSystem::Current();
+  if (!system || link.name.empty()) return nullptr;
+  CKqvObject* element = system->FindObjectByName(link.table, link.name);
+  if (!element && link.table == "Ketra Shutters") element = system->FindObjectByName("Ketra Switches", link.name);
+  if (!element) self.ReportError(link.name + " not found!");
+  return element;
+}
+
+// The filter name of the five that applies to an element's name.
+const std::string* FilterFor(const std::string& name, const std::string (&filters)[5]) {
+  auto has = [&name](const char* part) { return name.find(part) != std::string::npos; };
+  for (const char* part : {"EF1", "EF2", "EF3", "EF4", "NDD_EF5", "NDD_EF6", "NDD_EF7", "NDD_EF8"})
+    if (has(part)) return &filters[0];
+  if (has("NT1")) return &filters[1];
+  if (has("NT2")) return &filters[2];
+  if (has("NT3")) return &filters[3];
+  if (has("FW1") || has("HT")) return &filters[4];
+  return nullptr;
+}
+
+// The elements of the chain being walked on this thread: one met twice
+// means the path loops.
+class ChainGuard {
+ public:
+  explicit ChainGuard(const CKqvObject* element) {
+    looping_ = std::find(walked().begin(), walked().end(), element) != walked().end();
+    walked().push_back(element);
+  }
+  ~ChainGuard() { walked().pop_back(); }
+  bool Looping() const { return looping_; }
+
+ private:
+  static std::vector<const CKqvObject*>& walked() {
+    thread_local std::vector<const CKqvObject*> elements;
+    return elements;
+  }
+  bool looping_ = false;
+};
+
+}  // namespace
+
+CKqvObject* CKqvObject::FindUpstreamElement(bool* reflected) {
+  if (reflected) *reflected = false;
+  if (beamLink_.empty()) return nullptr;
+  return FindElement(*this, ParseBeamPathLink(beamLink_), reflected);
+}
+
+CKqvObject* CKqvObject::FindSignalElement(bool* reflected) {
+  if (reflected) *reflected = false;
+  if (signalLink_.empty()) return nullptr;
+  return FindElement(*this, ParseSignalPathLink(signalLink_), reflected);
+}
+
+double CKqvObject::ChainFactor(double wavelength, bool reflected) {
+  ChainGuard guard(this);
+  if (guard.Looping()) {
+    ReportError("The beam path leads back to " + GetName());
+    return 0.0;
+  }
+  double factor = 1.0;
+  bool upstreamReflected = false;
+  if (CKqvObject* upstream = FindUpstreamElement(&upstreamReflected)) {
+    factor = upstream->ChainFactor(wavelength, upstreamReflected);
+    if (factor == 0.0) return 0.0;
+  }
+  return (reflected ? ReflectionFactor(wavelength) : TransmissionFactor(wavelength)) * factor;
+}
+
+double CKqvObject::ChainFactorForFilter(double wavelength, bool reflected, const std::string (&filters)[5],
+                                        long range) {
+  ChainGuard guard(this);
+  if (guard.Looping()) {
+    ReportError("The beam path leads back to " + GetName());
+    return 0.0;
+  }
+  double factor = 1.0;
+  bool upstreamReflected = false;
+  if (CKqvObject* upstream = FindUpstreamElement(&upstreamReflected)) {
+    factor = upstream->ChainFactorForFilter(wavelength, upstreamReflected, filters, range);
+    if (factor == 0.0) return 0.0;
+  }
+  const std::string* filter = FilterFor(name_, filters);
+  const std::string none;
+  const std::string& chosen = filter ? *filter : none;
+  return (reflected ? ReflectionFactorForFilter(wavelength, chosen)
+                    : TransmissionFactorForFilter(wavelength, chosen, range)) *
+         factor;
 }
 
 std::string CKqvObject::RemoveCharacter(std::string text, char character) {

@@ -85,6 +85,32 @@ class CKqvObject {
   static PathLink ParseBeamPathLink(const std::string& link);
   static PathLink ParseSignalPathLink(const std::string& link);
 
+  // The optical factors of the element for a wavelength (nanometres): 1.0
+  // unless the kind says otherwise (filters).
+  virtual double ReflectionFactorForFilter(double wavelength, const std::string& filter);
+  virtual double TransmissionFactorForFilter(double wavelength, const std::string& filter, long range);
+  virtual double ReflectionFactor(double wavelength);
+  virtual double TransmissionFactor(double wavelength);
+
+  // The links to the elements in front of this one (as read from the kind's
+  // columns).
+  void SetBeamPathLink(std::string link) { beamLink_ = std::move(link); }
+  void SetSignalPathLink(std::string link) { signalLink_ = std::move(link); }
+  // The element the beam-path (signal-path) link names, through the
+  // system's directory, and whether the light is reflected there; null
+  // without a link, a system or a name ("none" is no name). A missing shutter
+  // is looked for among the switches; a missing element is reported.
+  CKqvObject* FindUpstreamElement(bool* reflected);
+  CKqvObject* FindSignalElement(bool* reflected);
+  // The factor of the beam path up to and including this element: its own
+  // factor (reflection when reflected) times that of the elements in front.
+  // A path that leads back to itself is reported and counts as 0.
+  double ChainFactor(double wavelength, bool reflected);
+  // The same with the filter forms; the filter name is the one of five that
+  // applies to this element's name (EF1-4 and NDD_EF5-8, NT1, NT2, NT3, FW1
+  // and HT).
+  double ChainFactorForFilter(double wavelength, bool reflected, const std::string (&filters)[5], long range);
+
   static std::string RemoveBlanks(std::string text) { return RemoveCharacter(std::move(text), ' '); }
   static std::string RemoveCharacter(std::string text, char character);
 
@@ -135,6 +161,7 @@ class CKqvObject {
   long stateCode_ = 0, lastErrorCode_ = 0;
   bool dummy_ = false, notDummy_ = false, quiet_ = false;
   bool hasSystem_ = false, systemDummy_ = false, polled_ = false;
+  std::string beamLink_, signalLink_;
 };
 
 }  // namespace yrel::hardware

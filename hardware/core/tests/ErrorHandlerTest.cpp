@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "hardware/core/ErrorHandler.h"
+#include "hardware/core/ServerWindow.h"
 
 using yrel::hardware::CErrorHandler;
 
@@ -20,7 +21,10 @@ std::vector<std::string> LogLines() {
 
 class ErrorHandlerTest : public ::testing::Test {
  protected:
-  void SetUp() override { std::filesystem::remove(CErrorHandler::LogPath()); }
+  void SetUp() override {
+    yrel::hardware::SetReportsSuppressed(false);
+    std::filesystem::remove(CErrorHandler::LogPath());
+  }
 };
 
 TEST_F(ErrorHandlerTest, ReportsAreLoggedWithObjectAndLinesAndCountedAtTheEnd) {
