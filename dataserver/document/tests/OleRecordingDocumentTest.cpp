@@ -359,3 +359,27 @@ TEST_F(OleRecordingDocumentTest, AutomationObjectsLockTheApplication) {
 }
 
 }  // namespace
+
+namespace {
+
+// The document hands out its recording's own automation face, so a macro
+// goes on from the document to the scan parameters.
+TEST_F(OleRecordingDocumentTest, TheRecordingAnswersThroughItsAutomationFace) {
+  Fill(*document_, 1, 1, 1, 4, 64);
+  VARIANT recording = Call(object_, 1);
+  ASSERT_EQ(V_VT(&recording), VT_DISPATCH);
+  ASSERT_NE(V_DISPATCH(&recording), nullptr);
+  OLECHAR* name = yrel::com::BstrFromUtf8("SamplesPerLine");
+  DISPID dispid = DISPID_UNKNOWN;
+  EXPECT_EQ(V_DISPATCH(&recording)->GetIDsOfNames(IID_NULL, &name, 1, 0, &dispid), S_OK);
+  SysFreeString(name);
+  Call(V_DISPATCH(&recording), dispid, {I4(256)}, DISPATCH_PROPERTYPUT);
+  VariantClear(&recording);
+  // Asked again, the document gives the same recording, with what was put.
+  VARIANT again = Call(object_, 1);
+  ASSERT_EQ(V_VT(&again), VT_DISPATCH);
+  EXPECT_EQ(Text(Call(V_DISPATCH(&again), dispid)), "I4 256");
+  VariantClear(&again);
+}
+
+}  // namespace
