@@ -32,14 +32,6 @@ void EnsureTemplate() {
   (void)made;
 }
 
-RECT ClientRectOf(HWND dialog, HWND control) {
-  RECT r{};
-  ::GetWindowRect(control, &r);
-  ::ScreenToClient(dialog, reinterpret_cast<POINT*>(&r.left));
-  ::ScreenToClient(dialog, reinterpret_cast<POINT*>(&r.right));
-  return r;
-}
-
 }  // namespace
 
 CInfoMessageDialog::CInfoMessageDialog() : CExtendedDialog(kInfoMessageTemplate, nullptr) {}
@@ -75,8 +67,9 @@ BOOL CInfoMessageDialog::OnInitDialog() {
   }
   RECT window{};
   ::GetWindowRect(self, &window);
-  m_textRect = ClientRectOf(self, area);
-  RECT button = ClientRectOf(self, ok);
+  RECT button{};
+  GetControlRect(kTextArea, &m_textRect);
+  GetControlRect(IDOK, &button);
   const int buttonWidth = button.right - button.left;
   if (m_textRect.right - m_textRect.left < textWidth + kTextMargin) {
     const int grow = textWidth + kTextMargin - (m_textRect.right - m_textRect.left);

@@ -33,14 +33,6 @@ void EnsureTemplate() {
   (void)made;
 }
 
-RECT ClientRectOf(HWND dialog, HWND control) {
-  RECT r{};
-  ::GetWindowRect(control, &r);
-  ::ScreenToClient(dialog, reinterpret_cast<POINT*>(&r.left));
-  ::ScreenToClient(dialog, reinterpret_cast<POINT*>(&r.right));
-  return r;
-}
-
 }  // namespace
 
 CMessageDialog::CMessageDialog() : CExtendedDialog(kMessageDialogTemplate, nullptr) {}
@@ -106,8 +98,10 @@ BOOL CMessageDialog::OnInitDialog() {
   }
   RECT window{};
   ::GetWindowRect(self, &window);
-  m_textRect = ClientRectOf(self, area);
-  RECT left = ClientRectOf(self, first), right = ClientRectOf(self, last);
+  RECT left{}, right{};
+  GetControlRect(kTextArea, &m_textRect);
+  GetControlRect(IDYES, &left);
+  GetControlRect(IDIGNORE, &right);
   const int w = right.right - right.left, h = right.bottom - right.top;
   int buttons[3];
   const int n = ButtonsOf(m_style, buttons);

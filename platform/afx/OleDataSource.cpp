@@ -16,19 +16,6 @@ namespace {
 
 COleDataSource* g_clipboardOwner = nullptr;
 
-HGLOBAL CopyBlock(HGLOBAL block) {
-  const SIZE_T size = GlobalSize(block);
-  const void* from = GlobalLock(block);
-  if (!from) return nullptr;
-  HGLOBAL copy = GlobalAlloc(GMEM_MOVEABLE, size ? size : 1);
-  if (copy) {
-    std::memcpy(GlobalLock(copy), from, size);
-    GlobalUnlock(copy);
-  }
-  GlobalUnlock(block);
-  return copy;
-}
-
 // A copy of a cached medium that the receiver owns; false for kinds that
 // cannot be copied.
 bool CopyMedium(const STGMEDIUM& from, STGMEDIUM& to) {
@@ -36,7 +23,7 @@ bool CopyMedium(const STGMEDIUM& from, STGMEDIUM& to) {
   to.tymed = from.tymed;
   switch (from.tymed) {
     case TYMED_HGLOBAL:
-    case TYMED_MFPICT: to.hGlobal = CopyBlock(from.hGlobal); return to.hGlobal != nullptr;
+    case TYMED_MFPICT: to.hGlobal = yrel::platform::CopyGlobalBlock(from.hGlobal); return to.hGlobal != nullptr;
     case TYMED_ENHMF: to.hEnhMetaFile = CopyEnhMetaFileA(from.hEnhMetaFile, nullptr); return to.hEnhMetaFile != nullptr;
     case TYMED_ISTREAM:
       to.pstm = from.pstm;

@@ -1,5 +1,6 @@
 #include "platform/win/GlobalMemory.h"
 
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -60,4 +61,17 @@ SIZE_T GlobalSize(HGLOBAL block) {
   std::lock_guard<std::mutex> guard(t.lock);
   auto it = t.blocks.find(reinterpret_cast<uintptr_t>(block));
   return it == t.blocks.end() ? 0 : it->second.size();
+}
+
+HGLOBAL yrel::platform::CopyGlobalBlock(HGLOBAL block) {
+  const SIZE_T size = GlobalSize(block);
+  const void* from = GlobalLock(block);
+  if (!from) return nullptr;
+  HGLOBAL copy = GlobalAlloc(GMEM_MOVEABLE, size ? size : 1);
+  if (copy) {
+    std::memcpy(GlobalLock(copy), from, size);
+    GlobalUnlock(copy);
+  }
+  GlobalUnlock(block);
+  return copy;
 }

@@ -17,3 +17,8 @@ HGLOBAL GlobalFree(HGLOBAL block);
 LPVOID GlobalLock(HGLOBAL block);
 BOOL GlobalUnlock(HGLOBAL block);
 SIZE_T GlobalSize(HGLOBAL block);
+
+namespace yrel::platform {
+// A new movable block with a copy of the bytes of `block`, or null.
+HGLOBAL CopyGlobalBlock(HGLOBAL block);
+}  // namespace yrel::platform

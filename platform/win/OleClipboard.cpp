@@ -12,26 +12,12 @@
 
 namespace {
 
-// A copy of a global memory block, or null.
-HGLOBAL CopyBlock(HGLOBAL block) {
-  const SIZE_T size = GlobalSize(block);
-  const void* from = GlobalLock(block);
-  if (!from) return nullptr;
-  HGLOBAL copy = GlobalAlloc(GMEM_MOVEABLE, size ? size : 1);
-  if (copy) {
-    std::memcpy(GlobalLock(copy), from, size);
-    GlobalUnlock(copy);
-  }
-  GlobalUnlock(block);
-  return copy;
-}
-
 // The clipboard's handle of a format as a medium of its own, or null.
 HANDLE CopyClipboardHandle(UINT format, HANDLE handle) {
   if (!handle) return nullptr;
   if (format == CF_ENHMETAFILE) return CopyEnhMetaFileA(static_cast<HENHMETAFILE>(handle), nullptr);
   if (format == CF_BITMAP) return nullptr;
-  return CopyBlock(handle);
+  return yrel::platform::CopyGlobalBlock(handle);
 }
 
 DWORD MediumOf(UINT format) { return format == CF_ENHMETAFILE ? TYMED_ENHMF : TYMED_HGLOBAL; }
@@ -156,7 +142,7 @@ HRESULT OleSetClipboard(IDataObject* data) {
       STGMEDIUM medium{};
       if (data->GetData(&f, &medium) != S_OK) continue;
       HANDLE copy = medium.tymed == TYMED_ENHMF ? CopyEnhMetaFileA(medium.hEnhMetaFile, nullptr)
-                    : medium.tymed == TYMED_HGLOBAL ? CopyBlock(medium.hGlobal)
+                    : medium.tymed == TYMED_HGLOBAL ? yrel::platform::CopyGlobalBlock(medium.hGlobal)
                                                     : nullptr;
       ReleaseStgMedium(&medium);
       if (copy && SetClipboardData(f.cfFormat, copy)) s.formats.push_back(f.cfFormat);
