@@ -12,7 +12,7 @@
 #include "interfaces/hardware/ISystemInfo.h"
 #include "platform/atl/AtlBase.h"
 #include "platform/com/testing/ServerLibraries.h"
-#include "platform/instrument/InstrumentDatabase.h"
+#include "platform/instrument/install/InstrumentInstall.h"
 #include "platform/instrument/SimulatedBoard.h"
 #include "platform/registry/Registry.h"
 #include "platform/testing/TestHome.h"
@@ -45,16 +45,7 @@ class Server final : public ServerUnderTest {
     ASSERT_EQ(document_.CoCreateInstance(u"Ketra.Document"), S_OK);
     if (!withHardwareObjects) return;
     const std::string home = yrel::testing::TestHome();
-    ASSERT_TRUE(yrel::instrument::WriteDefaultProgramFile(home + "/bin/YrelDsp.out"));
-    ASSERT_TRUE(yrel::instrument::WriteDefaultHardwareDatabase(home + "/Database/KetraHardware.mdb",
-                                                               yrel::instrument::kDefaultProgramFile));
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\Gorm Kvist Pelm GmbH\\Ketra\\Database", 0, nullptr, 0,
-                              KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    const std::string path = "C:\\Database\\KetraHardware.mdb";
-    RegSetValueExA(key, "Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()), DWORD(path.size()));
-    RegCloseKey(key);
+    ASSERT_TRUE(yrel::instrument::InstallSimulatedInstrument(home));
     yrel::instrument::SimulatedBoard::Instance().Reset();
     VARIANT_BOOL booted = VARIANT_FALSE;
     ASSERT_EQ(document_->bBootAll(1, &booted), S_OK);

@@ -8,7 +8,7 @@
 #include "interfaces/hardware/IHardware.h"
 #include "platform/atl/AtlBase.h"
 #include "platform/com/testing/ServerLibraries.h"
-#include "platform/instrument/InstrumentDatabase.h"
+#include "platform/instrument/install/InstrumentInstall.h"
 #include "platform/instrument/SimulatedBoard.h"
 #include "platform/registry/Registry.h"
 #include "platform/testing/TestHome.h"
@@ -22,16 +22,7 @@ class RecordingWithHardwareServer : public ::testing::Test {
     ASSERT_EQ(CoInitialize(nullptr), S_OK);
     ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(KETRA_SERVER_PATH), S_OK);
     const std::string home = yrel::testing::TestHome();
-    ASSERT_TRUE(yrel::instrument::WriteDefaultProgramFile(home + "/bin/YrelDsp.out"));
-    ASSERT_TRUE(yrel::instrument::WriteDefaultHardwareDatabase(home + "/Database/KetraHardware.mdb",
-                                                               yrel::instrument::kDefaultProgramFile));
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\Gorm Kvist Pelm GmbH\\Ketra\\Database", 0, nullptr, 0,
-                              KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    const std::string path = "C:\\Database\\KetraHardware.mdb";
-    RegSetValueExA(key, "Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()), DWORD(path.size()));
-    RegCloseKey(key);
+    ASSERT_TRUE(yrel::instrument::InstallSimulatedInstrument(home));
     yrel::instrument::SimulatedBoard::Instance().Reset();
     recording = new COleRecording;
   }

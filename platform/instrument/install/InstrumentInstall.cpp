@@ -1,0 +1,25 @@
+#include "platform/instrument/install/InstrumentInstall.h"
+
+#include "platform/base/WinError.h"
+#include "platform/instrument/InstrumentDatabase.h"
+#include "platform/registry/Registry.h"
+
+namespace yrel::instrument {
+
+bool InstallSimulatedInstrument(const std::string& programFolder) {
+  if (!WriteDefaultProgramFile(programFolder + "/bin/YrelDsp.out") ||
+      !WriteDefaultHardwareDatabase(programFolder + "/Database/KetraHardware.mdb", kDefaultProgramFile))
+    return false;
+  HKEY key = nullptr;
+  if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\Gorm Kvist Pelm GmbH\\Ketra\\Database", 0, nullptr,
+                      REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS)
+    return false;
+  // The server reads the path as the original installation wrote it.
+  const std::string path = "C:\\Database\\KetraHardware.mdb";
+  const LSTATUS status = RegSetValueExA(key, "Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
+                                        static_cast<DWORD>(path.size()));
+  RegCloseKey(key);
+  return status == ERROR_SUCCESS;
+}
+
+}  // namespace yrel::instrument
