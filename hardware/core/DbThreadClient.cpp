@@ -125,6 +125,17 @@ struct CDbThreadClient::Thread {
     return false;
   }
 
+  // False, position unchanged, when no record is left.
+  bool MoveFirst() {
+    try {
+      records->MoveFirst();
+      return true;
+    } catch (CDaoException* e) {
+      e->Delete();
+      return false;
+    }
+  }
+
   bool Current() const { return records && records->IsOpen() && !records->IsEOF() && !records->IsBOF(); }
 };
 
@@ -214,15 +225,15 @@ bool CDbThreadClient::OpenTable(const std::string& table, long* count) {
   long n = 0;
   const bool ok = thread_->Call([&](Thread& t) {
     if (!t.Show(path, table)) return false;
-    // The engine counts the rows visited: walk them once.
+    // The engine counts the rows visited: walk them once, from the first
+    // whatever the position (a search that found nothing leaves the end).
     long rows = 0;
-    if (!t.records->IsEOF()) {
-      t.records->MoveFirst();
+    if (t.MoveFirst()) {
       while (!t.records->IsEOF()) {
         ++rows;
         t.records->MoveNext();
       }
-      if (rows > 0) t.records->MoveFirst();
+      t.records->MoveFirst();
     }
     n = rows;
     return true;
@@ -278,13 +289,19 @@ bool CDbThreadClient::SetFieldValue(const std::string& field, const VARIANT& val
   if (!attached_) return false;
   return thread_->Call([&](Thread& t) {
     if (!t.records || !t.records->IsOpen() || !t.HasField(field)) return false;
-    const bool adding = t.records->GetEditMode() == dbEditAdd;
-    if (!adding) {
-      if (!t.Current()) return false;
-      t.records->Edit();
+    bool adding = t.records->GetEditMode() == dbEditAdd;
+    if (!adding && !t.Current()) {
+      // An empty table gets the record the value is written into.
+      if (!t.records->IsEOF() || !t.records->IsBOF() || !t.records->CanUpdate()) return false;
+      t.records->AddNew();
+      adding = true;
     }
+    if (!adding) t.records->Edit();
     t.records->SetFieldValue(field.c_str(), COleVariant(value));
     t.records->Update();
+    // The stored new record stays current, so the writes that follow an
+    // add land in it and not in the record current before.
+    if (adding) t.records->SetBookmark(t.records->GetLastModifiedBookmark());
     return true;
   });
 }
@@ -313,6 +330,17 @@ bool CDbThreadClient::AddRecord() {
   return thread_->Call([](Thread& t) {
     if (!t.records || !t.records->IsOpen() || !t.records->CanUpdate()) return false;
     t.records->AddNew();
+    return true;
+  });
+}
+
+bool CDbThreadClient::DeleteRecord() {
+  if (!attached_) return false;
+  return thread_->Call([](Thread& t) {
+    if (!t.Current() || !t.records->CanUpdate()) return false;
+    t.records->Delete();
+    // The record is gone whatever follows: an emptied table has no first one.
+    t.MoveFirst();
     return true;
   });
 }

@@ -45,6 +45,10 @@ class CDbThreadClient : public DeviceRecord {
   bool NextRecord();
   bool MoveTo(long index);
   bool AddRecord();
+  // Deletes the current record (in one transaction of the engine) and makes
+  // the first remaining record current. False, and nothing deleted, without
+  // a current record or when the table cannot be changed.
+  bool DeleteRecord();
   bool CloseRecordset();
   // The first row of table whose keyColumn equals key becomes current; false
   // when none does. matches, when given, receives how many rows do.

@@ -135,6 +135,7 @@ void Box(const std::string& text) { MessageBoxA(nullptr, text.c_str(), "Ketra", 
 
 bool CKqvObject::MoveNextRecord() { return Database() && Database()->NextRecord(); }
 bool CKqvObject::AddRecord() { return Database() && Database()->AddRecord(); }
+bool CKqvObject::DeleteRecord() { return Database() && Database()->DeleteRecord(); }
 bool CKqvObject::MoveToRecord(long index) { return Database() && Database()->MoveTo(index); }
 
 bool CKqvObject::FieldExists(const std::string& column) {

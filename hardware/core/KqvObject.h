@@ -123,6 +123,7 @@ class CKqvObject {
   void CloseTable();
   bool MoveNextRecord();
   bool AddRecord();
+  bool DeleteRecord();
   bool MoveToRecord(long index);
   bool FieldExists(const std::string& column);
   // The column of the current record; a failed read shows "Can't get value

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -89,6 +90,78 @@ TEST_F(DbThreadClientTest, WritesAFieldOfTheFoundRecordAndOfANewOne) {
   ASSERT_TRUE(client.OpenTable("Available Interfaces", &count));
   EXPECT_EQ(count, 2);
   for (VARIANT* v : {&key, &address, &fresh}) VariantClear(v);
+}
+
+TEST_F(DbThreadClientTest, WritesAfterAnAddLandInTheNewRecord) {
+  VARIANT fresh = Text("SCSI2"), address = Text("0x0020"), old = Text("SCSI1");
+  ASSERT_TRUE(client.FindRecord("Available Interfaces", "ID Available", old));
+  ASSERT_TRUE(client.AddRecord());
+  ASSERT_TRUE(client.SetFieldValue("ID Available", fresh));
+  ASSERT_TRUE(client.SetFieldValue("Address", address));
+  std::string text;
+  ASSERT_TRUE(client.FindRecord("Available Interfaces", "ID Available", old));
+  ASSERT_TRUE(client.ReadText("Address", text));
+  EXPECT_EQ(text, "0x0010") << "the record current before the add is untouched";
+  ASSERT_TRUE(client.FindRecord("Available Interfaces", "ID Available", fresh));
+  ASSERT_TRUE(client.ReadText("Address", text));
+  EXPECT_EQ(text, "0x0020");
+  for (VARIANT* v : {&fresh, &address, &old}) VariantClear(v);
+}
+
+TEST_F(DbThreadClientTest, AWriteIntoAnEmptyTableAddsARecord) {
+  long count = -1;
+  ASSERT_TRUE(client.OpenTable("Ketra Video Switches", &count));
+  ASSERT_EQ(count, 0);
+  VARIANT name = Text("VS1");
+  ASSERT_TRUE(client.SetFieldValue("ID Available", name));
+  ASSERT_TRUE(client.CloseRecordset());
+  ASSERT_TRUE(client.OpenTable("Ketra Video Switches", &count));
+  EXPECT_EQ(count, 1);
+  std::string text;
+  ASSERT_TRUE(client.ReadText("ID Available", text));
+  EXPECT_EQ(text, "VS1");
+  VariantClear(&name);
+}
+
+TEST_F(DbThreadClientTest, DeletingTheCurrentRecordRemovesItAndShowsTheFirst) {
+  VARIANT key = Text("HeNe543");
+  ASSERT_TRUE(client.FindRecord("Ketra Lasers", "ID Available", key));
+  ASSERT_TRUE(client.DeleteRecord());
+  std::string name;
+  ASSERT_TRUE(client.ReadText("ID Available", name));
+  EXPECT_EQ(name, "Argon");
+  EXPECT_FALSE(client.FindRecord("Ketra Lasers", "ID Available", key));
+  ASSERT_TRUE(client.CloseRecordset());
+  long count = 0;
+  ASSERT_TRUE(client.OpenTable("Ketra Lasers", &count));
+  EXPECT_EQ(count, 2);
+  VariantClear(&key);
+}
+
+TEST_F(DbThreadClientTest, ADeleteWithoutACurrentRecordFailsAndDeletesNothing) {
+  struct Case {
+    const char* what;
+    std::function<void(CDbThreadClient&)> prepare;
+  };
+  const Case cases[] = {
+      {"no record set", [](CDbThreadClient& c) { c.CloseRecordset(); }},
+      {"an empty table", [](CDbThreadClient& c) { long n; c.OpenTable("Ketra Video Switches", &n); }},
+      {"the current record deleted already",
+       [](CDbThreadClient& c) {
+         long n;
+         c.OpenTable("Ketra Dsps", &n);
+         c.DeleteRecord();
+       }},
+  };
+  for (const Case& test : cases) {
+    test.prepare(client);
+    EXPECT_FALSE(client.DeleteRecord()) << test.what;
+  }
+  long count = 0;
+  ASSERT_TRUE(client.OpenTable("Ketra Scanners", &count));
+  EXPECT_EQ(count, 2) << "no other table lost a record";
+  client.Detach();
+  EXPECT_FALSE(client.DeleteRecord()) << "a detached client";
 }
 
 TEST_F(DbThreadClientTest, ThreadsSharingTheClientGetTheirOwnAnswers) {

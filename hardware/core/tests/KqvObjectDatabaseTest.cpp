@@ -103,6 +103,21 @@ TEST_F(KqvObjectDatabaseTest, AnEmptyTextClearsTheColumn) {
   device.CloseTable();
 }
 
+TEST_F(KqvObjectDatabaseTest, ADeletedRecordIsGoneAndTheOthersStay) {
+  ASSERT_EQ(device.SelectByAvailableId("HBO"), 1);
+  ASSERT_TRUE(device.DeleteRecord());
+  device.CloseTable();
+  EXPECT_EQ(device.OpenTable(), 2);
+  device.CloseTable();
+  EXPECT_EQ(device.SelectByAvailableId("HBO"), 0);
+  EXPECT_EQ(device.SelectByAvailableId("HAL"), 1);
+  EXPECT_EQ(device.OpenTable(), 2);
+  device.CloseTable();
+  EXPECT_FALSE(device.DeleteRecord()) << "no table open, nothing to delete";
+  system->Database().Detach();
+  EXPECT_FALSE(device.DeleteRecord());
+}
+
 TEST_F(KqvObjectDatabaseTest, AMissingColumnShowsWhereTheReadFailed) {
   ASSERT_EQ(device.SelectByAvailableId("HAL"), 1);
   yrel::platform::TakeUiCalls();
