@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "hardware/core/ChildFrame.h"
 #include "hardware/core/KetraDocument.h"
+#include "hardware/core/KetraFrameDoc.h"
+#include "hardware/core/KetraView.h"
 #include "hardware/core/MainFrame.h"
 #include "hardware/core/RegistrySettings.h"
 #include "platform/base/Module.h"
@@ -16,6 +19,26 @@ namespace {
 
 CMainFrame* g_frame = nullptr;
 std::vector<CKetraDoc*> g_documents;
+std::vector<CKetraFrameDoc*> g_windows;
+
+// The child frame and view of a document, hidden; null when the frame
+// cannot be made (the window side is gone with it then).
+CKetraFrameDoc* OpenWindow(CKetraDoc* document) {
+  if (!g_frame) return nullptr;
+  auto* window = new CKetraFrameDoc(document);
+  g_windows.push_back(window);
+  auto* frame = new CChildFrame;
+  CCreateContext context;
+  context.m_pNewViewClass = RUNTIME_CLASS(CKetraView);
+  context.m_pCurrentDoc = window;
+  if (!frame->LoadFrame(kFrameResource, WS_OVERLAPPEDWINDOW, g_frame, &context)) {
+    if (!frame->m_hWnd) delete frame;  // a frame with a window deletes itself
+    if (KetraApplication::WindowDocument(document)) delete window;
+    return nullptr;
+  }
+  frame->InitialUpdateFrame(window, FALSE);
+  return window;
+}
 
 bool IsOpen(CKetraDoc* document) {
   return std::find(g_documents.begin(), g_documents.end(), document) != g_documents.end();
@@ -66,13 +89,26 @@ HWND KetraApplication::MainWindow() { return g_frame ? g_frame->GetSafeHwnd() : 
 
 void KetraApplication::AddDocument(CKetraDoc* document) {
   g_documents.push_back(document);
+  OpenWindow(document);
   UpdateMenu();
 }
 
 void KetraApplication::RemoveDocument(CKetraDoc* document) {
   g_documents.erase(std::remove(g_documents.begin(), g_documents.end(), document), g_documents.end());
+  if (CKetraFrameDoc* window = WindowDocument(document)) {
+    window->ServerDocumentClosed();
+    window->OnCloseDocument();  // destroys its frame and itself
+  }
   UpdateMenu();
 }
+
+CKetraFrameDoc* KetraApplication::WindowDocument(CKetraDoc* document) {
+  for (CKetraFrameDoc* window : g_windows)
+    if (window->ServerDocument() == document) return window;
+  return nullptr;
+}
+
+void KetraApplication::WindowDocumentGone(CKetraFrameDoc* window) { std::erase(g_windows, window); }
 
 void KetraApplication::DeliverEvent(std::unique_ptr<HardwareEventRecord> record) {
   if (!record) return;
@@ -86,8 +122,11 @@ void KetraApplication::DeliverEvent(std::unique_ptr<HardwareEventRecord> record)
 void KetraApplication::RunCommand(UINT command) {
   if (g_documents.empty()) return;
   VARIANT_BOOL result = VARIANT_FALSE;
-  if (command == kCommandBootDummy) g_documents.front()->bBootAll(2, &result);
-  if (command == kCommandBootHw) g_documents.front()->bBootAll(1, &result);
+  CKetraDoc* document = g_documents.front();
+  if (command == kCommandBootDummy) document->bBootAll(2, &result);
+  if (command == kCommandBootHw) document->bBootAll(1, &result);
+  // The boot may have closed documents: the window side is looked up again.
+  if (CKetraFrameDoc* window = WindowDocument(document)) window->UpdateAllViews(nullptr);
 }
 
 void KetraApplication::SetSystemDatabase() {

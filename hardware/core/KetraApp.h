@@ -27,6 +27,7 @@ enum KetraCommand : UINT {
   kCommandRecentFile = 57616,
   kCommandExit = 57665,
 };
+constexpr UINT kFrameResource = 128;  // menu, accelerators and title of the frames
 constexpr UINT kAboutDialog = 100;
 constexpr UINT kAboutVersionText = 1000;
 constexpr UINT kBootProgressDialog = 133;
@@ -41,12 +42,20 @@ class KetraApplication {
   // Destroys the main frame.
   static void End();
 
+  // An opening document gets its child frame and view in the main frame,
+  // hidden (the documents are made by automation clients); a closing one
+  // takes them with it.
   static void AddDocument(CKetraDoc* document);
   static void RemoveDocument(CKetraDoc* document);
+  // The window side of an open document, null when it has none.
+  static class CKetraFrameDoc* WindowDocument(CKetraDoc* document);
+  // Called by a window side that ends (with its last view or its frame).
+  static void WindowDocumentGone(CKetraFrameDoc* window);
   // Hands the event to every open document (a document closed by an
   // earlier one's step is skipped), then frees it.
   static void DeliverEvent(std::unique_ptr<HardwareEventRecord> record);
-  // The commands of the document menu, run for the first open document.
+  // The commands of the document menu, run for the first open document;
+  // its views are updated after a boot.
   static void RunCommand(UINT command);
   // "Set System DB": lets the user choose the configuration database and
   // stores its path in the registry.

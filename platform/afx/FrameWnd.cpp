@@ -100,13 +100,15 @@ void CFrameWnd::InitialUpdateFrame(CDocument* doc, BOOL makeVisible) {
   }
   OnUpdateFrameTitle(TRUE);
   RecalcLayout();
-  if (makeVisible) {
-    ShowWindow(SW_SHOW);
-    // A child frame of an MDI client becomes the active one.
-    if ((GetExStyle() & WS_EX_MDICHILD) && ::GetParent(m_hWnd))
-      ::SendMessageA(::GetParent(m_hWnd), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(m_hWnd), 0);
-    UpdateWindow();
-  }
+  if (makeVisible) ActivateFrame();
+}
+
+void CFrameWnd::ActivateFrame(int nCmdShow) {
+  ShowWindow(nCmdShow == -1 ? SW_SHOW : nCmdShow);
+  // A child frame of an MDI client becomes the active one.
+  if ((GetExStyle() & WS_EX_MDICHILD) && ::GetParent(m_hWnd))
+    ::SendMessageA(::GetParent(m_hWnd), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(m_hWnd), 0);
+  UpdateWindow();
 }
 
 void CFrameWnd::OnUpdateFrameTitle(BOOL addToTitle) {

@@ -33,6 +33,9 @@ class CFrameWnd : public CWnd {
   virtual CDocument* GetActiveDocument();
   virtual void RecalcLayout(BOOL notify = TRUE);
   void InitialUpdateFrame(CDocument* doc, BOOL makeVisible);
+  // Shows the frame (-1: the default show command) and, inside an MDI
+  // client, makes it the active child.
+  virtual void ActivateFrame(int nCmdShow = -1);
   virtual void OnUpdateFrameTitle(BOOL addToTitle);
   // Brings the command state of the bars up to date (the idle loop calls it).
   void OnIdleUpdateCmdUI();
