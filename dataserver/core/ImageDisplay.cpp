@@ -144,6 +144,8 @@ void CImageDisplay::InvalidateAllBitmaps(const void* any) {
 
 int CImageDisplay::CopyFrom(const CImageDisplay& other) {
   if (!m_parameters.CopyFrom(other.m_parameters)) return 0;
+  for (int slot = 0; slot < kOverlaySlotCount; ++slot)
+    if (!CopyOverlayToSlot(slot, other.m_overlays[slot].Get())) return 0;
   m_overlayOnly = other.m_overlayOnly;
   return 1;
 }
@@ -345,10 +347,21 @@ int CImageDisplay::Paint(const ImagePaintRequest& request) {
   if (IsRectEmpty(&destination)) return 1;
 
   CRowBuffer* lambda = GetLambdaBuffer();
+  DisplayOverlayRef overlays[2];
+  const bool overlayElements = CollectPaintOverlays(overlays, store);
   const bool showDirectly =
-      zoomed && (directOnDisplay || (!directOnComposition && !lambda && viewSized));
+      zoomed && (directOnDisplay || (!directOnComposition && !overlayElements && !lambda && viewSized));
   if (showDirectly) {
     const POINT origin{destination.left - image.left - part.left, destination.top - image.top - part.top};
+    if (directOnDisplay && overlayElements) {
+      // The bitmap's pixel (0, 0) lies at the image's corner moved by the rendered part's origin.
+      RECT onSurface = image;
+      OffsetRect(&onSurface, -image.left - part.left, -image.top - part.top);
+      if (HDC surface = bitmap->GetSurfaceDC()) {
+        DrawOverlays(overlays, surface, onSurface, g.source, false);
+        bitmap->ReleaseSurfaceDC(surface);
+      }
+    }
     BOOL shownOk;
     if (printing) {
       SetStretchBltMode(hdc, COLORONCOLOR);
@@ -372,6 +385,17 @@ int CImageDisplay::Paint(const ImagePaintRequest& request) {
                                  store, silent))
     return 0;
 
+  if (!printing) {
+    if (!directOnComposition) {
+      DrawOverlays(overlays, composition.GetMemoryDC(), placed, g.source, false);
+    } else if (overlayElements) {
+      if (HDC surface = composition.GetSurfaceDC()) {
+        DrawOverlays(overlays, surface, placed, g.source, false);
+        composition.ReleaseSurfaceDC(surface);
+      }
+    }
+  }
+
   BOOL copied;
   if (printing) {
     SetStretchBltMode(hdc, COLORONCOLOR);
@@ -381,6 +405,7 @@ int CImageDisplay::Paint(const ImagePaintRequest& request) {
     HRGN clip = CreateRectRgnIndirect(&image);
     if (clip) {
       SelectClipRgn(hdc, clip);
+      DrawOverlays(overlays, hdc, image, g.source, true);
       SelectClipRgn(hdc, nullptr);
       DeleteObject(clip);
     }

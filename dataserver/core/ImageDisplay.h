@@ -8,11 +8,13 @@
 // zoom and copies it to the target, for live screens in step with the beam.
 //
 // Owner: the view; the view's thread only. The display owns its bitmaps and
-// buffers until it is destroyed; a store is only passed on to the engine.
+// buffers until it is destroyed, and holds one use of each overlay in its
+// slots and of the two shared overlays; a store is only passed on.
 #include <memory>
 #include <vector>
 
 #include "dataserver/core/DisplayBitmap.h"
+#include "dataserver/core/DisplayOverlay.h"
 #include "dataserver/core/DisplayParameters.h"
 #include "dataserver/core/MessageCodes.h"
 #include "dataserver/core/RowBuffer.h"
@@ -77,6 +79,74 @@ class CImageDisplay : public CObject {
   void SetOverlayOnly(int on) { m_overlayOnly = on; }
   int IsOverlayOnly() const { return m_overlayOnly; }
 
+  // Own overlay slots: one per sub-mode, then the mode groups' overlays, then a spare.
+  enum OverlaySlot {
+    kOverlayGroup16 = kSubModes,  // display overlay of codes 16 to 128 and 144
+    kOverlayGroup240,             // display overlay of codes 240 and 432
+    kOverlay256,                  // display overlay of code 256
+    kOverlayImage256,             // image overlay of codes 256 and 272
+    kOverlaySecondary,            // image overlay of codes 304 and 320
+    kOverlayImage384,             // image overlay of code 384
+    kOverlayImage176,             // image overlay of codes 176, 192, 208, 224 and 448
+    kOverlaySpare,
+    kOverlaySlotCount
+  };
+  // The overlay of the current mode, or none; `create` makes a missing own overlay.
+  DisplayOverlayRef GetDisplayOverlay(BOOL create);
+  DisplayOverlayRef GetImageOverlay(CImageDataStore* store, BOOL create);
+  // The first shared overlay when its flag is set and it exists, else the
+  // second likewise, else the image overlay.
+  DisplayOverlayRef GetSharedFirstOverlay(CImageDataStore* store, BOOL create);
+  IDisplayOverlay* GetSlotOverlay(int slot) const;
+  // Replaces the slot's overlay by a copy of the source; no or an empty source empties it.
+  int CopyOverlayToSlot(int slot, IDisplayOverlay* source);
+  void SetSharedOverlay1(IDisplayOverlay* overlay) { SetShared(m_shared[0], overlay); }
+  void SetSharedOverlay2(IDisplayOverlay* overlay) { SetShared(m_shared[1], overlay); }
+  void UseSharedOverlay1(int on) { m_useShared[0] = on; }
+  void UseSharedOverlay2(int on) { m_useShared[1] = on; }
+  IDisplayOverlay* GetSecondaryOverlay();
+
+  // Forwarders to the display overlay.
+  void RemoveAllDisplayElements();
+  int AddDisplayRectangle(CImageDataStore* store, int left, int top, int right, int bottom, int lineWidth,
+                          int colour);
+  int AddDisplayText(CImageDataStore* store, POINT position, int size, const char* text, int colour);
+  int AddDisplayElement(CImageDataStore* store, int type, int count, const DisplayOverlayPoint* knots, int lineWidth,
+                        int colour);
+  // Forwarders to the image overlay (and the shared ones where said).
+  void SetDrawingMode(CImageDataStore* store, int type);
+  int SetCurrentElementEnabled(CImageDataStore* store, BOOL on);
+  int IsCurrentElementEnabled(CImageDataStore* store);
+  void SetLineWidth(CImageDataStore* store, int width, BOOL all);
+  void SetColor(CImageDataStore* store, int colour, BOOL all);
+  int GetLineWidth(CImageDataStore* store);
+  int SetLabelFont(CImageDataStore* store, const LOGFONTA& font);
+  int GetLabelFont(CImageDataStore* store, LOGFONTA* font);
+  double GetStyleValue(CImageDataStore* store);
+  int SetCurrentElementText(CImageDataStore* store, const char* text);
+  int GetCurrentElementText(CImageDataStore* store, char* text, int size);
+  // The new element's index; -1 without an overlay.
+  int AddElement(CImageDataStore* store, int type, const DisplayOverlayPoint* knots, int count);
+  int RemoveCurrentElement(CImageDataStore* store);
+  void RemoveAllElements(CImageDataStore* store);
+  int GetCurrentElementIndex(CImageDataStore* store);
+  int GetElementKind(CImageDataStore* store, int index);
+  int SetNumbering(CImageDataStore* store, BOOL on);
+  int CopyOverlayFrom(CImageDataStore* store, IDisplayOverlay* other);
+  int CancelDrawing(CImageDataStore* store);
+  int OnButtonDown(CImageDataStore* store, int x, int y);
+  int OnButtonDoubleClick(CImageDataStore* store, int x, int y);
+  int CheckScaleBarHit(CImageDataStore* store, int x, int y);
+  int OnMouseDrag(CImageDataStore* store, int x, int y);
+  int OnMouseMove(CImageDataStore* store, int x, int y);
+  int OnButtonUp(CImageDataStore* store, int x, int y);
+  int GetChangedArea(CImageDataStore* store, RECT* area);
+  // Keeps the rectangle (window coordinates) and replaces the overlay's zoom
+  // element by one spanning it, y times yScale; null removes both.
+  int SetZoomRectangle(CImageDataStore* store, const RECT* rectangle, double yScale);
+  // The kept rectangle, moved to the zoom element's first point.
+  int GetZoomRectangle(CImageDataStore* store, RECT* rectangle, double yScale);
+
   // The image rectangle as Paint places it: zoomed around the pan point and
   // moved to cover the given rectangle, or unchanged when fitted.
   RECT ZoomPlacement(const RECT& image) const;
@@ -84,6 +154,13 @@ class CImageDisplay : public CObject {
  private:
   enum { kSlotShared176 = kSubModes, kSlot208, kSlotShared256, kSlot400Sub1, kSlot400Sub6, kSlotDefault, kSlotCount };
   static int RowBufferSlot(int modeCode);
+  DisplayOverlayRef OwnOverlay(int slot, BOOL create);
+  static void SetShared(DisplayOverlayRef& slot, IDisplayOverlay* overlay);
+  // The overlays Paint draws, in order: the display overlay, then the
+  // shared-first one; whether any of them has elements.
+  bool CollectPaintOverlays(DisplayOverlayRef overlays[2], CImageDataStore* store);
+  void DrawOverlays(const DisplayOverlayRef overlays[2], HDC hdc, const RECT& window, const RECT& source,
+                    bool arialLabels);
   bool IsZoomed() const { return !m_parameters.m_fitToWindow && m_parameters.m_zoomTerms[1] > 0; }
   struct Geometry {
     RECT image, view, source, output;
@@ -101,6 +178,9 @@ class CImageDisplay : public CObject {
   std::unique_ptr<CDisplayBitmap> m_bitmaps[kSlotCount];
   std::vector<std::unique_ptr<CDisplayBitmap>> m_planeBitmaps;  // mode codes 160, 432 and 448
   std::unique_ptr<CRowBuffer> m_rowBuffers[10];                 // the last is the lambda-coding buffer
+  DisplayOverlayRef m_overlays[kOverlaySlotCount];
+  DisplayOverlayRef m_shared[2];
   int m_overlayOnly = 0;
+  int m_useShared[2] = {0, 0};
   RECT m_zoomRectangle{};
 };

@@ -7,10 +7,19 @@
 #include <vector>
 
 #include "dataserver/document/ImageMessages.h"
+#include "dataserver/core/DisplayOverlay.h"
 #include "dataserver/document/MappedLine.h"
 #include "platform/base/Clock.h"
 
 namespace {
+
+// The image painter asks a store for its overlays through this look-up.
+IDisplayOverlay* StoreOverlay(CImageDataStore* store, int n) {
+  CVectorOverlay* overlay = nullptr;
+  return store->GetOverlay(n, &overlay) ? overlay : nullptr;
+}
+const bool g_storeOverlayLookupInstalled = (SetStoreOverlayLookup(&StoreOverlay), true);
+
 using namespace image_messages;
 
 size_t AtLeastOne(int n) { return n > 0 ? static_cast<size_t>(n) : 1; }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dataserver/core/DisplayOverlay.h"
 #include "platform/base/WinTypes.h"
 
 enum OverlayDrawingType : int {
@@ -25,10 +26,7 @@ enum OverlayDrawingType : int {
   kOverlayTypeCount = 24,
 };
 
-struct OverlayPoint {
-  double x;
-  double y;
-};
+using OverlayPoint = DisplayOverlayPoint;
 
 // The text font of an element or of an overlay's new text elements, as the
 // stored block keeps it: the LOGFONT members, the face in the ANSI code page.

@@ -102,6 +102,7 @@ int CVectorOverlay::AddElement(int type, const OverlayPoint* knots, int count) {
 
 BOOL CVectorOverlay::RemoveElement(int index) {
   Hold hold(m_lock);
+  if (index == -1) index = static_cast<int>(m_elements.size()) - 1;
   if (index < 0 || static_cast<size_t>(index) >= m_elements.size()) return FALSE;
   m_elements.erase(m_elements.begin() + index);
   Renumber();

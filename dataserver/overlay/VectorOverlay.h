@@ -3,43 +3,53 @@
 // new elements take, and the region masks made from its closed elements.
 // Counted (CCountedObject, created with the creator's use); every operation
 // runs under the overlay's recursive lock, so a mask sees one element list.
-// Drawing, mouse editing and the automation object belong to the views.
+// Drawing, mouse editing and the automation object belong to the views; the
+// image painter reaches the overlay through IDisplayOverlay.
 #include <cstddef>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "dataserver/core/DisplayOverlay.h"
 #include "dataserver/overlay/CountedObject.h"
 #include "dataserver/overlay/OverlayElement.h"
 
-class CVectorOverlay : public CCountedObject {
+class CVectorOverlay : public CCountedObject, public IDisplayOverlay {
  public:
   CVectorOverlay();
 
+  LONG AddRef() override { return AddUse(); }
+  LONG Release() override { return DropUse(); }
+  // Kept for drawing, which the views do.
+  void SetViewMapping(const RECT& window, const RECT& image, double zoomX, double zoomY) override;
+
   // Settings of new elements; bAll also applies them to every element.
-  void SetColor(int colour, BOOL bAll);
-  void SetLineWidth(int width, BOOL bAll);
-  void SetLabelFontSize(int size, BOOL bAll);
+  void SetColor(int colour, BOOL bAll) override;
+  void SetLineWidth(int width, BOOL bAll) override;
+  void SetLabelFontSize(int size, BOOL bAll) override;
   // Default value of new elements (also given to the current element in select mode).
   void SetElementValue(double value);
   // Value given to new elements of one drawing type.
   void SetTypeValue(int type, double value, BOOL bAll);
   // Numbers the elements from 1, or 0 for all when off.
   void ShowElementNumbers(BOOL bShow);
-  void SetDrawingMode(int type) { m_mode = type; }
+  void SetDrawingMode(int type) { SetDrawingMode(type, FALSE); }
+  void SetDrawingMode(int type, BOOL cancel) override;
+  int GetDrawingMode() override;
 
-  int GetColor() const;
-  int GetLineWidth() const;
+  int GetColor() const override;
+  int GetLineWidth() const override;
   int GetLabelFontSize() const;
   double GetElementValue() const;
   double GetTypeValue(int type) const;
   BOOL AreElementNumbersShown() const;
 
   // Appends an element with the current settings; its index, or -1.
-  int AddElement(int type, const OverlayPoint* knots, int count);
-  BOOL RemoveElement(int index);
-  void RemoveAllElements();
-  int GetElementCount() const;
+  int AddElement(int type, const OverlayPoint* knots, int count) override;
+  // Index -1 removes the current (last) element.
+  BOOL RemoveElement(int index) override;
+  void RemoveAllElements() override;
+  int GetElementCount() const override;
   int GetEnabledElementCount() const;
   // A negative index asks whether any element is enabled.
   BOOL IsElementEnabled(int index) const;
@@ -52,7 +62,8 @@ class CVectorOverlay : public CCountedObject {
 
   // The mask of one element (index >= 0) or of the union of all enabled ones,
   // clipped to the boundary; the mask is a C heap block the caller frees.
-  BOOL MakeRoiMask(DWORD** mask, RECT* bounds, const RECT& boundary, int index, double rowScale, BOOL outline) const;
+  BOOL MakeRoiMask(DWORD** mask, RECT* bounds, const RECT& boundary, int index, double rowScale,
+                   BOOL outline) const override;
   // Makes this overlay a copy of the other; empties it when other is null.
   BOOL CopyFrom(const CVectorOverlay* other);
 
@@ -83,12 +94,32 @@ class CVectorOverlay : public CCountedObject {
   BOOL SaveToMemory(BYTE* buffer, size_t size) const;
   // A malloc'ed block the caller frees; none with size -1 when empty, none
   // with size 0 on failure.
-  BYTE* SaveToBuffer(int& size) const;
+  BYTE* SaveToBuffer(int& size) const override;
   // Takes over the block's defaults and replaces the elements by its records,
   // knots and label positions scaled by sx and sy. `size` bytes may be read;
   // a truncated or corrupt block is refused with the reason in `error`, and
   // the elements read before the fault stay.
   BOOL LoadFromBuffer(const BYTE* block, size_t size, double sx, double sy, std::string* error = nullptr);
+  BOOL LoadFromSaved(const BYTE* block, int size, double sx, double sy) override;
+  BOOL CopyOverlay(IDisplayOverlay* other) override;
+
+  // The current element is the last one.
+  int GetCurrentElementIndex() override;
+  int GetElementKind(int index) override;
+  BOOL EnableCurrentElement(BOOL on) override;
+  BOOL IsCurrentElementEnabled() override;
+  BOOL SetCurrentElementText(const char* text) override;
+  int GetCurrentElementText(char* text, int size) override;
+  int AddText(const DisplayOverlayPoint& position, int height, const char* text) override;
+  // The label font is the font of new text elements.
+  void SetLabelFont(const LOGFONTA& font) override;
+  void GetLabelFont(LOGFONTA* font) override;
+  // The default value of new elements, or the current element's in select mode.
+  double GetStyleValue() override;
+  void SetNumbering(BOOL on) override { ShowElementNumbers(on); }
+  // The zoom rectangle is kept beside the elements; it is neither stored nor masked.
+  void ReplaceZoomElement(const DisplayOverlayPoint* corners) override;
+  BOOL GetZoomElementOrigin(DisplayOverlayPoint* first) override;
 
  private:
   void Renumber();
@@ -107,4 +138,8 @@ class CVectorOverlay : public CCountedObject {
   int m_tolerance = 6;       // window pixels
   OverlayFont m_font;
   int m_groupOptions[kMeasureGroups] = {};
+  RECT m_viewWindow{}, m_viewImage{};
+  double m_viewZoom[2] = {1.0, 1.0};
+  bool m_hasZoomElement = false;
+  DisplayOverlayPoint m_zoomCorners[2] = {};
 };

@@ -1,0 +1,128 @@
+#pragma once
+// The vector overlay as the image painter uses it. Overlays live in their own
+// library, which builds on this one, so the painter reaches them through this
+// interface; the overlay library installs the factory that makes new ones and
+// the document library the look-up of a store's overlays.
+//
+// Counted: created with one use (the creator's); each holder adds one and
+// drops it, the last drop deletes the overlay. Operations whose overlay side
+// is not built yet (drawing, mouse editing, lookup tables) answer neutrally.
+#include "platform/base/WinTypes.h"
+#include "platform/win/gdi/GdiTypes.h"
+
+class CImageDataStore;
+
+// Element types of the overlay the painter adds itself.
+constexpr int kRectangleElement = 10;
+
+struct DisplayOverlayPoint {
+  double x;  // image pixels
+  double y;
+};
+
+class IDisplayOverlay {
+ public:
+  virtual LONG AddRef() = 0;
+  virtual LONG Release() = 0;
+
+  // Where the image lies in the window and at what zoom; Draw uses it.
+  virtual void SetViewMapping(const RECT& window, const RECT& image, double zoomX, double zoomY) = 0;
+  virtual void Draw(HDC) {}
+
+  virtual int GetElementCount() const = 0;
+  // The new element's index, or -1.
+  virtual int AddElement(int type, const DisplayOverlayPoint* knots, int count) = 0;
+  // A text element at an image point; a positive height replaces the font's.
+  virtual int AddText(const DisplayOverlayPoint& position, int height, const char* text) = 0;
+  // Index -1 removes the current (last added) element.
+  virtual BOOL RemoveElement(int index) = 0;
+  virtual void RemoveAllElements() = 0;
+  virtual int GetCurrentElementIndex() = 0;
+  virtual int GetElementKind(int index) = 0;
+  virtual BOOL EnableCurrentElement(BOOL on) = 0;
+  virtual BOOL IsCurrentElementEnabled() = 0;
+  virtual BOOL SetCurrentElementText(const char* text) = 0;
+  // Copies the text with its terminating 0 into `size` bytes; its length, or 0.
+  virtual int GetCurrentElementText(char* text, int size) = 0;
+
+  virtual void SetDrawingMode(int type, BOOL cancel) = 0;
+  virtual int GetDrawingMode() = 0;
+  virtual void SetColor(int colour, BOOL all) = 0;
+  virtual int GetColor() const = 0;
+  virtual void SetLineWidth(int width, BOOL all) = 0;
+  virtual int GetLineWidth() const = 0;
+  virtual void SetLabelFontSize(int size, BOOL all) = 0;
+  virtual void SetLabelFont(const LOGFONTA& font) = 0;
+  virtual void GetLabelFont(LOGFONTA* font) = 0;
+  virtual double GetStyleValue() = 0;
+  virtual void SetNumbering(BOOL on) = 0;
+
+  // The zoom-rectangle element: replaced by one spanning the two corners, or
+  // removed with null; the getter gives its first point.
+  virtual void ReplaceZoomElement(const DisplayOverlayPoint* corners) = 0;
+  virtual BOOL GetZoomElementOrigin(DisplayOverlayPoint* first) = 0;
+
+  virtual BOOL MakeRoiMask(DWORD** mask, RECT* bounds, const RECT& boundary, int index, double rowScale,
+                           BOOL outline) const = 0;
+
+  // Serialised elements (a malloc'ed block, size -1 and null when empty).
+  virtual BYTE* SaveToBuffer(int& size) const = 0;
+  virtual BOOL LoadFromSaved(const BYTE* block, int size, double scaleX, double scaleY) = 0;
+  // Makes this overlay a copy of the other; empties it for null.
+  virtual BOOL CopyOverlay(IDisplayOverlay* other) = 0;
+
+  // Not built on the overlay side yet: the neutral answers.
+  virtual int OnButtonDown(int, int) { return 0; }
+  virtual int OnButtonDoubleClick(int, int) { return 0; }
+  virtual int OnButtonUp(int, int) { return 0; }
+  virtual int OnMouseDrag(int, int) { return 0; }
+  virtual int OnMouseMove(int, int) { return 0; }
+  virtual int CheckScaleBarHit(int, int) { return 0; }
+  virtual int CancelDrawing() { return 0; }
+  virtual BOOL GetBoundingRect(RECT*) { return FALSE; }
+
+ protected:
+  virtual ~IDisplayOverlay() = default;
+};
+
+// Holds one use of an overlay.
+class DisplayOverlayRef {
+ public:
+  DisplayOverlayRef() = default;
+  // Takes over a use the caller already holds.
+  static DisplayOverlayRef Adopt(IDisplayOverlay* overlay) {
+    DisplayOverlayRef r;
+    r.m_overlay = overlay;
+    return r;
+  }
+  DisplayOverlayRef(const DisplayOverlayRef& other) : m_overlay(other.m_overlay) {
+    if (m_overlay) m_overlay->AddRef();
+  }
+  DisplayOverlayRef& operator=(const DisplayOverlayRef& other) {
+    if (other.m_overlay) other.m_overlay->AddRef();
+    Reset();
+    m_overlay = other.m_overlay;
+    return *this;
+  }
+  ~DisplayOverlayRef() { Reset(); }
+  void Reset() {
+    if (m_overlay) m_overlay->Release();
+    m_overlay = nullptr;
+  }
+  IDisplayOverlay* Get() const { return m_overlay; }
+  IDisplayOverlay* operator->() const { return m_overlay; }
+  explicit operator bool() const { return m_overlay != nullptr; }
+
+ private:
+  IDisplayOverlay* m_overlay = nullptr;
+};
+
+// A new empty overlay with one use, or null when no factory is installed.
+using DisplayOverlayFactory = IDisplayOverlay* (*)();
+DisplayOverlayFactory SetDisplayOverlayFactory(DisplayOverlayFactory factory);
+IDisplayOverlay* CreateDisplayOverlay();
+
+// Overlay n (1 to 5) of a store with one use, or null.
+using StoreOverlayLookup = IDisplayOverlay* (*)(CImageDataStore* store, int n);
+StoreOverlayLookup SetStoreOverlayLookup(StoreOverlayLookup lookup);
+IDisplayOverlay* LookupStoreOverlay(CImageDataStore* store, int n);

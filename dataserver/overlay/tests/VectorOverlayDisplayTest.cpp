@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "dataserver/core/ImageDisplay.h"
+#include "dataserver/overlay/VectorOverlay.h"
+
+namespace {
+
+void SetMode(CImageDisplay& display, int code, int sub) {
+  display.Parameters().m_displayMode = static_cast<DWORD>((code / 16) << 4 | sub);
+}
+
+CVectorOverlay* Vector(IDisplayOverlay* o) { return dynamic_cast<CVectorOverlay*>(o); }
+
+}  // namespace
+
+TEST(VectorOverlayDisplay, TheDisplayMakesItsOwnOverlaysAsVectorOverlays) {
+  CImageDisplay display;
+  SetMode(display, 0, 3);
+  DisplayOverlayRef made = display.GetDisplayOverlay(TRUE);
+  ASSERT_NE(Vector(made.Get()), nullptr);
+  EXPECT_EQ(Vector(made.Get())->UseCount(), 2) << "the slot's use and this reference";
+  LOGFONTA font{};
+  EXPECT_EQ(display.GetLabelFont(nullptr, &font), 1) << "a fresh overlay answers without a store";
+  EXPECT_STREQ(font.lfFaceName, "Arial");
+  EXPECT_EQ(font.lfHeight, 20);
+  EXPECT_EQ(font.lfWeight, 400);
+}
+
+TEST(VectorOverlayDisplay, CopyFromRoundTripsTheElementsOfEverySlot) {
+  CImageDisplay from, to;
+  const OverlayPoint box[] = {{1.5, 2.5}, {10, 20}};
+  const OverlayPoint line[] = {{0, 0}, {4, 4}, {8, 0}};
+  struct Mode {
+    int code, sub;
+  } modes[] = {{0, 0}, {0, 12}, {160, 4}, {64, 0}, {240, 0}, {256, 0}};
+  for (const Mode& m : modes) {
+    SetMode(from, m.code, m.sub);
+    DisplayOverlayRef o = from.GetDisplayOverlay(TRUE);
+    o->SetColor(0x00FF00 + m.sub, FALSE);
+    ASSERT_GE(o->AddElement(kOverlayRectangle, box, 2), 0);
+    ASSERT_GE(o->AddElement(kOverlayOpenPolyLine, line, 3), 0);
+  }
+  ASSERT_EQ(to.CopyFrom(from), 1);
+  for (int slot = 0; slot < CImageDisplay::kOverlaySlotCount; ++slot) {
+    CVectorOverlay* mine = Vector(to.GetSlotOverlay(slot));
+    CVectorOverlay* theirs = Vector(from.GetSlotOverlay(slot));
+    ASSERT_EQ(mine != nullptr, theirs != nullptr) << slot;
+    if (!mine) continue;
+    EXPECT_NE(mine, theirs);
+    ASSERT_EQ(mine->GetElementCount(), 2) << slot;
+    for (int i = 0; i < 2; ++i) {
+      COverlayElement a, b;
+      ASSERT_TRUE(mine->GetElement(i, a));
+      ASSERT_TRUE(theirs->GetElement(i, b));
+      EXPECT_EQ(a.type, b.type);
+      EXPECT_EQ(a.colour, b.colour) << slot;
+      ASSERT_EQ(a.knots.size(), b.knots.size());
+      for (size_t k = 0; k < a.knots.size(); ++k) {
+        EXPECT_DOUBLE_EQ(a.knots[k].x, b.knots[k].x) << "unscaled";
+        EXPECT_DOUBLE_EQ(a.knots[k].y, b.knots[k].y);
+      }
+    }
+  }
+  // Emptied at the source, the copy's slot is emptied too.
+  SetMode(from, 0, 12);
+  from.RemoveAllDisplayElements();
+  ASSERT_EQ(to.CopyFrom(from), 1);
+  EXPECT_EQ(to.GetSlotOverlay(12), nullptr);
+  EXPECT_NE(to.GetSlotOverlay(0), nullptr);
+}
+
+TEST(VectorOverlayDisplay, TheForwardedOperationsActOnTheOverlay) {
+  CImageDisplay display;
+  SetMode(display, 176, 0);
+  const OverlayPoint box[] = {{0, 0}, {5, 5}};
+  ASSERT_EQ(display.AddElement(nullptr, kOverlayRectangle, box, 2), 0);
+  ASSERT_EQ(display.AddElement(nullptr, kOverlayCircle, box, 2), 1);
+  CVectorOverlay* o = Vector(display.GetSlotOverlay(CImageDisplay::kOverlayImage176));
+  ASSERT_NE(o, nullptr);
+  EXPECT_EQ(display.GetElementKind(nullptr, 1), kOverlayCircle);
+  EXPECT_EQ(display.GetElementKind(nullptr, 2), 0);
+  EXPECT_EQ(display.SetCurrentElementText(nullptr, "nucleus"), 1);
+  char text[16];
+  EXPECT_EQ(display.GetCurrentElementText(nullptr, text, sizeof text), 7);
+  EXPECT_STREQ(text, "nucleus");
+  EXPECT_EQ(display.SetCurrentElementEnabled(nullptr, FALSE), 1);
+  EXPECT_FALSE(o->IsElementEnabled(1));
+  EXPECT_TRUE(o->IsElementEnabled(0));
+  EXPECT_EQ(display.SetNumbering(nullptr, TRUE), 1);
+  EXPECT_TRUE(o->AreElementNumbersShown());
+  LOGFONTA font{};
+  font.lfHeight = 33;
+  std::strcpy(font.lfFaceName, "Courier New");
+  ASSERT_EQ(display.SetLabelFont(nullptr, font), 1);
+  EXPECT_EQ(o->GetTextFont().face, "Courier New");
+  EXPECT_EQ(o->GetTextFont().height, 33);
+  o->SetElementValue(4.5);
+  EXPECT_DOUBLE_EQ(display.GetStyleValue(nullptr), 4.5);
+  EXPECT_EQ(display.RemoveCurrentElement(nullptr), 1);
+  EXPECT_EQ(o->GetElementCount(), 1);
+  EXPECT_EQ(display.GetCurrentElementIndex(nullptr), 0);
+
+  CVectorOverlay other;
+  const OverlayPoint line[] = {{1, 1}, {2, 2}};
+  other.AddElement(kOverlayLine, line, 2);
+  other.AddElement(kOverlayLine, line, 2);
+  ASSERT_EQ(display.CopyOverlayFrom(nullptr, &other), 1);
+  EXPECT_EQ(o->GetElementCount(), 2);
+  EXPECT_EQ(display.GetElementKind(nullptr, 0), kOverlayLine);
+}
+
+TEST(VectorOverlayDisplay, TheZoomRectangleLivesBesideTheElements) {
+  CImageDisplay display;
+  SetMode(display, 384, 0);
+  const RECT zoom{4, 6, 14, 26};
+  ASSERT_EQ(display.SetZoomRectangle(nullptr, &zoom, 0.5), 1);
+  CVectorOverlay* o = Vector(display.GetSlotOverlay(CImageDisplay::kOverlayImage384));
+  ASSERT_NE(o, nullptr);
+  EXPECT_EQ(o->GetElementCount(), 0);
+  int size = 0;
+  EXPECT_EQ(o->SaveToBuffer(size), nullptr);
+  EXPECT_EQ(size, -1) << "not stored with the elements";
+  DisplayOverlayPoint first{};
+  ASSERT_TRUE(o->GetZoomElementOrigin(&first));
+  EXPECT_DOUBLE_EQ(first.y, 3.0);
+  RECT got{};
+  ASSERT_EQ(display.GetZoomRectangle(nullptr, &got, 0.5), 1);
+  EXPECT_TRUE(EqualRect(&got, &zoom)) << "the element's y is divided by the scale again";
+  ASSERT_EQ(display.SetZoomRectangle(nullptr, nullptr, 1.0), 1);
+  EXPECT_FALSE(o->GetZoomElementOrigin(&first));
+}
