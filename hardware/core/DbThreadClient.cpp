@@ -276,11 +276,13 @@ bool CDbThreadClient::FieldExists(const std::string& field, bool* exists) {
 }
 
 bool CDbThreadClient::GetFieldValue(const std::string& field, VARIANT* value) {
-  if (!attached_ || !value) return false;
+  if (!value) return false;
+  // Cleared first, so a failed read never leaves the caller an old value.
+  VariantClear(value);
+  if (!attached_) return false;
   return thread_->Call([&](Thread& t) {
     if (!t.Current() || !t.HasField(field)) return false;
     COleVariant v = t.records->GetFieldValue(field.c_str());
-    VariantInit(value);
     return SUCCEEDED(VariantCopy(value, &v));
   });
 }

@@ -40,6 +40,8 @@ class CDbThreadClient : public DeviceRecord {
   bool OpenDatabase();
   bool TableExists(const std::string& table, bool* exists);
   bool FieldExists(const std::string& field, bool* exists);
+  // The column of the current record; value (an initialised VARIANT) is
+  // cleared first and stays empty when the read fails.
   bool GetFieldValue(const std::string& field, VARIANT* value);
   bool SetFieldValue(const std::string& field, const VARIANT& value);
   bool NextRecord();

@@ -74,6 +74,41 @@ BOOL CKqvObject::ReadFieldsData(const DeviceRecord&) {
 
 void CKqvObject::Update() { ReportBaseClassCall(className_.c_str(), "Update"); }
 
+BOOL CKqvObject::WriteFieldsToDatabase() {
+  ReportBaseClassCall(className_.c_str(), "WriteFieldsToDatabase");
+  return FALSE;
+}
+
+BOOL CKqvObject::ReadCalibrationFieldsDataFromDb() {
+  ReportBaseClassCall(className_.c_str(), "ReadCalibrationFieldsDataFromDb");
+  return FALSE;
+}
+
+BOOL CKqvObject::WriteCalibrationFieldsDataToDb() {
+  ReportBaseClassCall(className_.c_str(), "WriteCalibrationFieldsDataToDb");
+  return FALSE;
+}
+
+bool CKqvObject::HasFWAutomation() const {
+  return !fwAutomation_.empty() && fwAutomation_.find("none") == std::string::npos;
+}
+
+bool CKqvObject::IsOnlyForAdjust() const { return fwAutomation_.find("Only for adjust") != std::string::npos; }
+
+long CKqvObject::EnableFWAutomation(bool) {
+  ReportBaseClassCall(className_.c_str(), "EnableFWAutomation");
+  return 0;
+}
+
+bool CKqvObject::Reboot() {
+  if (manualControl_) UnregisterFromPolling();
+  // A record that is not found is not read: the object keeps its identity.
+  if (SelectByAvailableId(name_) > 0)
+    if (const DeviceRecord* record = CurrentRecord()) ReadFieldsData(*record);
+  CloseTable();
+  return Init() != FALSE;
+}
+
 bool CKqvObject::RegisterForPolling() {
   CHardwareSystem* system = CHardwareSystem::Current();
   if (!system || !system->UpdateThread().AddObject(this)) return false;

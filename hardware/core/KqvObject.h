@@ -31,6 +31,38 @@ class CKqvObject {
   // the missing override and answers FALSE.
   virtual BOOL ReadFieldsData(const DeviceRecord& record);
   const std::string& ClassName() const { return className_; }
+  // The kinds' writes of their columns and their calibration columns; the
+  // base reports the missing override and answers FALSE.
+  virtual BOOL WriteFieldsToDatabase();
+  virtual BOOL ReadCalibrationFieldsDataFromDb();
+  virtual BOOL WriteCalibrationFieldsDataToDb();
+  // The firmware automation kind (column "Kind of FW Automation"): the
+  // device has one unless it is empty or contains "none"; "Only for adjust"
+  // marks one used for adjustment alone.
+  virtual bool HasFWAutomation() const;
+  virtual bool IsOnlyForAdjust() const;
+  // Switches the firmware automation; the base reports the missing override
+  // and answers 0.
+  virtual long EnableFWAutomation(bool on);
+  void SetFirmwareAutomationKind(std::string kind) { fwAutomation_ = std::move(kind); }
+  const std::string& FirmwareAutomationKind() const { return fwAutomation_; }
+  // Read by the kinds from their columns: the address behind the interface
+  // node, the shortest time between two commands to the node (milliseconds),
+  // the hardware kind (its name's message number) and whether the device can
+  // also be moved by hand (then it is polled).
+  void SetSubAddress(long address) { subAddress_ = address; }
+  long SubAddressOnNode() const { return subAddress_; }
+  void SetNodeInterval(double milliseconds) { nodeIntervalMs_ = milliseconds; }
+  double NodeInterval() const { return nodeIntervalMs_; }
+  void SetHardwareKind(long kind) { hardwareKind_ = kind; }
+  long HardwareKind() const { return hardwareKind_; }
+  void SetManualControl(bool manual) { manualControl_ = manual; }
+  bool ManualControl() const { return manualControl_; }
+  // Reads the object's own record again and connects it anew (the shared
+  // step of a collection's reboot): leaves polling when it is moved by
+  // hand, selects its record by name, reads its fields when the record is
+  // found, closes the table and answers whether Init succeeded.
+  bool Reboot();
   // Whether the device is moving or otherwise busy; the kinds that can be
   // busy answer it.
   virtual bool IsBusy() { return false; }
@@ -64,6 +96,8 @@ class CKqvObject {
   // Whether hardware access is skipped: never for a "Not Dummy" object;
   // always without a system, in a dummy boot, or for a dummy object.
   bool IsSimulated() const;
+  // The system's dummy-boot flag; true without a system.
+  bool IsSystemDummy() const { return !hasSystem_ || systemDummy_; }
   void AttachSystem(bool dummyBoot) {
     hasSystem_ = true;
     systemDummy_ = dummyBoot;
@@ -163,6 +197,10 @@ class CKqvObject {
   bool dummy_ = false, notDummy_ = false, quiet_ = false;
   bool hasSystem_ = false, systemDummy_ = false, polled_ = false;
   std::string beamLink_, signalLink_;
+  std::string fwAutomation_;
+  long subAddress_ = 0, hardwareKind_ = 0;
+  double nodeIntervalMs_ = 0;  // milliseconds
+  bool manualControl_ = false;
 };
 
 }  // namespace yrel::hardware

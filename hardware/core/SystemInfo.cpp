@@ -1,6 +1,7 @@
 #include "hardware/core/SystemInfo.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -148,19 +149,25 @@ bool CSystemInfo::SetFcsCalibrationOffset(CDbThreadClient& database, const std::
   return written;
 }
 
-std::pair<int, int> CSystemInfo::DatabaseVersion() const {
+std::array<int, 3> CSystemInfo::VersionParts() const {
   const size_t dot = version_.find('.');
-  int major = 0, minor = 0;
-  if (dot == std::string::npos) return Number(version_, major) ? std::make_pair(major, 0) : std::make_pair(-1, 0);
-  // Only the first two parts count: "2.81.3" is version 2.81.
+  int major = 0, minor = 0, patch = 0;
+  if (dot == std::string::npos) return Number(version_, major) ? std::array<int, 3>{major, 0, 0} : kNoVersion;
   const size_t second = version_.find('.', dot + 1);
   const std::string minorText = version_.substr(dot + 1, second == std::string::npos ? std::string::npos : second - dot - 1);
-  if (!Number(version_.substr(0, dot), major) || !Number(minorText, minor)) return {-1, 0};
-  return {major, minor};
+  if (!Number(version_.substr(0, dot), major) || !Number(minorText, minor)) return kNoVersion;
+  // The rest after a second "." is one more part; anything but a number there counts as 0.
+  if (second != std::string::npos && !Number(version_.substr(second + 1), patch)) patch = 0;
+  return {major, minor, patch};
+}
+
+std::pair<int, int> CSystemInfo::DatabaseVersion() const {
+  const std::array<int, 3> parts = VersionParts();
+  return {parts[0], parts[1]};
 }
 
 bool CSystemInfo::DatabaseVersionAbove(int major, int minor) const {
-  return DatabaseVersion() > std::make_pair(major, minor);
+  return VersionParts() > std::array<int, 3>{major, minor, 0};
 }
 
 }  // namespace yrel::hardware

@@ -4,6 +4,7 @@
 // unit, optics constants and the database version. Every part of the server
 // asks its tests. Created by the boot once; its identity is read-only
 // afterwards, so any thread may ask; the FCS offsets are kept atomically.
+#include <array>
 #include <atomic>
 #include <functional>
 #include <string>
@@ -83,11 +84,14 @@ class CSystemInfo {
   // The version name as (major, minor): "2.81" is 2 and 81, "3" is 3 and 0;
   // (-1, 0) when it is not a number.
   std::pair<int, int> DatabaseVersion() const;
-  // Versions compare as numbers, part by part.
+  // Versions compare as numbers, part by part, a third part ("2.8.5")
+  // included.
   bool DatabaseVersionAbove(int major, int minor) const;
 
  private:
   bool VersionHasS() const;
+  static constexpr std::array<int, 3> kNoVersion{-1, 0, 0};
+  std::array<int, 3> VersionParts() const;
   static int AxisIndex(const std::string& axis);
   bool SelectSystemRow(CDbThreadClient& database) const;
 

@@ -35,6 +35,8 @@ class CCmdObject : public CKqvObject {
   }
   CInterfaces* Interface() const { return link_; }
   int SubAddress() const { return subAddress_; }
+  // What was handed in with the interface (not owned).
+  void* InterfaceData() const { return data_; }
   long ErrorByteCount() const { return errorByteReads_; }
   long StatusReadCount() const { return statusReads_; }
   long TotalCount() const { return total_; }

@@ -108,6 +108,21 @@ TEST_F(DbThreadClientTest, WritesAfterAnAddLandInTheNewRecord) {
   for (VARIANT* v : {&fresh, &address, &old}) VariantClear(v);
 }
 
+TEST_F(DbThreadClientTest, AFailedReadLeavesAnEmptyValue) {
+  struct Case {
+    const char* table;
+    const char* column;
+  } cases[] = {{"Ketra Video Switches", "ID Available"}, {"Ketra Dsps", "No Such Column"}};
+  for (const Case& test : cases) {
+    long count = 0;
+    ASSERT_TRUE(client.OpenTable(test.table, &count));
+    VARIANT value = Text("old");
+    EXPECT_FALSE(client.GetFieldValue(test.column, &value)) << test.table;
+    EXPECT_EQ(value.vt, VT_EMPTY) << test.table;
+    VariantClear(&value);
+  }
+}
+
 TEST_F(DbThreadClientTest, AWriteIntoAnEmptyTableAddsARecord) {
   long count = -1;
   ASSERT_TRUE(client.OpenTable("Ketra Video Switches", &count));

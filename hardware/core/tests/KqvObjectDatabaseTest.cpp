@@ -16,6 +16,21 @@ namespace {
 class Device : public CKqvObject {
  public:
   Device() : CKqvObject("CDevice") { SetTableName("Ketra Lamps"); }
+  BOOL ReadFieldsData(const DeviceRecord& record) override {
+    ReadCommonFields(record);
+    long power = 0;
+    ReadLongField(power, "Power");
+    readPower = power;
+    return TRUE;
+  }
+  BOOL Init() override {
+    ++inits;
+    return initResult;
+  }
+  using CKqvObject::SetIdentity;
+  long readPower = -1;
+  int inits = 0;
+  BOOL initResult = TRUE;
 };
 
 class KqvObjectDatabaseTest : public ::testing::Test {
@@ -116,6 +131,31 @@ TEST_F(KqvObjectDatabaseTest, ADeletedRecordIsGoneAndTheOthersStay) {
   EXPECT_FALSE(device.DeleteRecord()) << "no table open, nothing to delete";
   system->Database().Detach();
   EXPECT_FALSE(device.DeleteRecord());
+}
+
+TEST_F(KqvObjectDatabaseTest, ARebootReadsTheObjectsRecordAgainAndAnswersInit) {
+  struct Case {
+    const char* name;
+    BOOL init;
+    long power;  // -1: the record was not read
+    bool rebooted;
+  } cases[] = {{"HAL", TRUE, 100, true}, {"HAL", FALSE, 100, false}, {"Gone", TRUE, -1, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Device lamp;
+    ASSERT_EQ(lamp.SelectByAvailableId("HAL"), 1);
+    lamp.ReadCommonFields(*CKqvObject::CurrentRecord());
+    lamp.CloseTable();
+    if (std::string(c.name) != "HAL") lamp.SetIdentity(c.name, "");
+    lamp.initResult = c.init;
+    lamp.SetManualControl(true);
+    ASSERT_TRUE(lamp.RegisterForPolling());
+    EXPECT_EQ(lamp.Reboot(), c.rebooted);
+    EXPECT_FALSE(lamp.RegisteredForPolling()) << "a device moved by hand leaves polling";
+    EXPECT_EQ(lamp.readPower, c.power);
+    EXPECT_EQ(lamp.inits, 1);
+    EXPECT_EQ(lamp.Name(), c.name) << "a record not found leaves the identity";
+  }
 }
 
 TEST_F(KqvObjectDatabaseTest, AMissingColumnShowsWhereTheReadFailed) {

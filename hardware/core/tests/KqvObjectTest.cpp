@@ -69,6 +69,50 @@ TEST(KqvObject, ReportsNameTheMissingPieces) {
   EXPECT_EQ(object.GetName(), "CKqvObject");
 }
 
+TEST(KqvObject, TheBaseReportsTheOperationsAKindMustSupply) {
+  ErrorRecorder errors;
+  CKqvObject object("CLamp");
+  EXPECT_FALSE(object.WriteFieldsToDatabase());
+  EXPECT_FALSE(object.ReadCalibrationFieldsDataFromDb());
+  EXPECT_FALSE(object.WriteCalibrationFieldsDataToDb());
+  EXPECT_EQ(object.EnableFWAutomation(true), 0);
+  EXPECT_EQ(errors.Texts(), (std::vector<std::string>{
+                                "Base class should not be called!!->CLamp::WriteFieldsToDatabase()",
+                                "Base class should not be called!!->CLamp::ReadCalibrationFieldsDataFromDb()",
+                                "Base class should not be called!!->CLamp::WriteCalibrationFieldsDataToDb()",
+                                "Base class should not be called!!->CLamp::EnableFWAutomation()"}));
+}
+
+TEST(KqvObject, TheFirmwareAutomationKindSaysWhetherThereIsOne) {
+  const struct {
+    const char* kind;
+    bool automation, onlyForAdjust;
+  } cases[] = {{"", false, false},
+               {"none", false, false},
+               {"Stepper none", false, false},
+               {"None", true, false},  // the test keeps the case
+               {"Autofocus", true, false},
+               {"Autofocus Only for adjust", true, true},
+               {"only for adjust", true, false}};
+  for (const auto& c : cases) {
+    CKqvObject object;
+    object.SetFirmwareAutomationKind(c.kind);
+    EXPECT_EQ(object.HasFWAutomation(), c.automation) << c.kind;
+    EXPECT_EQ(object.IsOnlyForAdjust(), c.onlyForAdjust) << c.kind;
+  }
+}
+
+TEST(KqvObject, TheSystemIsInDummyModeWithoutASystemOrInADummyBoot) {
+  const struct {
+    bool system, dummyBoot, systemDummy;
+  } cases[] = {{false, false, true}, {true, true, true}, {true, false, false}};
+  for (const auto& c : cases) {
+    CKqvObject object;
+    if (c.system) object.AttachSystem(c.dummyBoot);
+    EXPECT_EQ(object.IsSystemDummy(), c.systemDummy) << c.system << c.dummyBoot;
+  }
+}
+
 TEST(KqvObject, DummyMarksDecideSimulation) {
   const struct {
     const char* status;

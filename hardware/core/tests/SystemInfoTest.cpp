@@ -41,7 +41,8 @@ TEST(SystemInfo, VersionNamesCompareAsNumbers) {
   } cases[] = {
       {"2.81", 2, 81, true}, {"2.8", 2, 8, false},  {"2.10", 2, 10, true}, {"3", 3, 0, true},
       {"2.7", 2, 7, false},  {"2.81.5", 2, 81, true}, {"abc", -1, 0, false}, {"", -1, 0, false},
-      {"2.x", -1, 0, false},
+      {"2.x", -1, 0, false}, {"2.8.5", 2, 8, true}, {"2.8.0", 2, 8, false}, {"2.8.x", 2, 8, false},
+      {"-1.9", -1, 0, false},
   };
   for (const auto& c : cases) {
     CSystemInfo info;
