@@ -83,8 +83,10 @@ namespace {
 
 constexpr BYTE kByRef = 0x40;  // the VTS_ strings' by-reference mark
 
-// One argument from the variable list as a VARIANT (call order).
-VARIANT TakeArgument(BYTE code, va_list* list) {
+// One argument from the variable list as a VARIANT (call order). `owned` tells
+// whether the VARIANT was made here and must be cleared after the call.
+VARIANT TakeArgument(BYTE code, va_list* list, bool* owned) {
+  *owned = false;
   va_list& args = *list;
   VARIANT v;
   VariantInit(&v);
@@ -103,6 +105,7 @@ VARIANT TakeArgument(BYTE code, va_list* list) {
     case VT_BSTR: {
       const char* text = va_arg(args, const char*);
       v.vt = VT_BSTR, v.bstrVal = yrel::com::BstrFromUtf8(text ? text : "");
+      *owned = true;
       break;
     }
     case VT_DISPATCH: v.vt = VT_DISPATCH, v.pdispVal = va_arg(args, LPDISPATCH); break;
@@ -111,8 +114,13 @@ VARIANT TakeArgument(BYTE code, va_list* list) {
     case VT_UI1: v.vt = VT_UI1, v.bVal = static_cast<BYTE>(va_arg(args, int)); break;
     case VT_VARIANT: {
       const VARIANT* given = va_arg(args, const VARIANT*);
-      // Copied by value: the callee cannot reach the caller's VARIANT.
-      if (given) v = *given;
+      // A deep copy: the callee cannot reach the caller's VARIANT, and the
+      // caller's strings and references stay its own.
+      if (given) {
+        HRESULT hr = VariantCopy(&v, given);
+        if (FAILED(hr)) throw new COleException(hr);
+        *owned = true;
+      }
       break;
     }
     default: throw new COleException(DISP_E_TYPEMISMATCH);
@@ -149,11 +157,19 @@ void StoreResult(VARIANT& result, VARTYPE vtRet, void* pvRet) {
 void Invoke(LPDISPATCH dispatch, DISPID dispid, WORD flags, VARTYPE vtRet, void* pvRet, const BYTE* info, va_list* args) {
   if (!dispatch) throw new COleException(E_POINTER);
   std::vector<VARIANT> arguments;
+  std::vector<bool> owned;
+  auto clearOwned = [&] {
+    for (size_t i = 0; i < arguments.size(); ++i)
+      if (owned[i]) VariantClear(&arguments[i]);  // the rest belong to the caller
+  };
   try {
-    for (const BYTE* p = info; p && *p; ++p) arguments.push_back(TakeArgument(*p, args));
+    for (const BYTE* p = info; p && *p; ++p) {
+      bool made = false;
+      arguments.push_back(TakeArgument(*p, args, &made));
+      owned.push_back(made);
+    }
   } catch (...) {
-    for (VARIANT& v : arguments)
-      if (v.vt == VT_BSTR) VariantClear(&v);
+    clearOwned();
     throw;
   }
   VARIANT result;
@@ -161,8 +177,7 @@ void Invoke(LPDISPATCH dispatch, DISPID dispid, WORD flags, VARTYPE vtRet, void*
   EXCEPINFO error{};
   HRESULT hr = yrel::com::DispatchInvoke(dispatch, dispid, flags, arguments.data(), static_cast<UINT>(arguments.size()),
                                          vtRet == VT_EMPTY ? nullptr : &result, &error);
-  for (VARIANT& v : arguments)
-    if (v.vt == VT_BSTR) VariantClear(&v);  // the strings made here; the rest belong to the caller
+  clearOwned();
   if (hr == DISP_E_EXCEPTION) {
     auto* e = new COleDispatchException;
     e->m_wCode = error.wCode;

@@ -9,7 +9,8 @@
   M(PROPGET, 2, Gain, (RETVAL DOUBLE* value))                       \
   M(PROPPUT, 2, Gain, (DOUBLE value))                               \
   M(METHOD, 3, Fail, ())                                            \
-  M(METHOD, 4, Twice, (LONG* value))
+  M(METHOD, 4, Twice, (LONG* value))                                \
+  M(METHOD, 5, Describe, (VARIANT value, RETVAL BSTR* result))
 YREL_DISPINTERFACE(ISample, ISAMPLE_MEMBERS, 0x5A1D0001, 0x0001, 0x0001, 0x80, 0, 0, 0, 0, 0, 0, 0x01);
 
 namespace {
@@ -34,6 +35,14 @@ class Sample : public yrel::com::UnknownImpl<ISample, IDispatch> {
   STDMETHODIMP put_Gain(DOUBLE value) override { return gain = value, S_OK; }
   STDMETHODIMP Fail() override { return E_INVALIDARG; }
   STDMETHODIMP Twice(LONG* value) override { return *value *= 2, S_OK; }
+  STDMETHODIMP Describe(VARIANT value, BSTR* result) override {
+    VARIANT text;
+    VariantInit(&text);
+    HRESULT hr = VariantChangeType(&text, &value, 0, VT_BSTR);
+    if (FAILED(hr)) return hr;
+    *result = text.bstrVal;
+    return S_OK;
+  }
 };
 
 TEST(DispatchDriver, CallsMembersWithConvertedArgumentsAndResults) {
@@ -60,6 +69,35 @@ TEST(DispatchDriver, CallsMembersWithConvertedArgumentsAndResults) {
   driver.ReleaseDispatch();
   copy.GetProperty(2, VT_R8, &gain);
   EXPECT_DOUBLE_EQ(gain, 3.25);
+}
+
+TEST(DispatchDriver, VariantArgumentsStayTheCallers) {
+  COleDispatchDriver driver(static_cast<IDispatch*>(new Sample));
+  static const BYTE params[] = VTS_VARIANT;
+  const std::string texts[] = {"pinhole", "", "Alexa 488 Âµm"};
+  for (const std::string& text : texts) {
+    VARIANT argument;
+    VariantInit(&argument);
+    argument.vt = VT_BSTR;
+    argument.bstrVal = yrel::com::BstrFromUtf8(text);
+    for (int call = 0; call < 2; ++call) {
+      CString described;
+      driver.InvokeHelper(5, DISPATCH_METHOD, VT_BSTR, &described, params, &argument);
+      EXPECT_EQ(described, text.c_str()) << call;
+      // A freed string's block would be handed out again here.
+      BSTR other = yrel::com::BstrFromUtf8(std::string(text.size(), 'x'));
+      EXPECT_EQ(argument.vt, VT_BSTR);
+      EXPECT_EQ(yrel::com::BstrToUtf8(argument.bstrVal), text) << "the caller's string outlives the call";
+      SysFreeString(other);
+    }
+    EXPECT_EQ(VariantClear(&argument), S_OK);
+  }
+  VARIANT number;
+  VariantInit(&number);
+  number.vt = VT_I4, number.lVal = 7;
+  CString described;
+  driver.InvokeHelper(5, DISPATCH_METHOD, VT_BSTR, &described, params, &number);
+  EXPECT_EQ(described, "7");
 }
 
 TEST(DispatchDriver, FailuresThrowTheFrameworksExceptions) {
