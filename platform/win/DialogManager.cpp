@@ -257,6 +257,9 @@ INT_PTR DialogBoxIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATE dialog, HWND 
       call.window = hwnd;
       call.text = call.caption = modal.caption;
       int button = yrel::platform::AskUi(call).result;
+      // The responder may have closed it (a field it set, a button it
+      // pressed): a closed dialog takes no more presses.
+      if (!IsWindow(hwnd) || state->ended) break;
       PressButton(hwnd, button ? button : IDCANCEL);
     }
   } else {

@@ -309,6 +309,61 @@ TEST_F(DialogTest, ModalDialogIsAnsweredByTheUiResponderWithoutBlocking) {
   EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCE(999), nullptr, SettingsProc, 0), -1) << "no such resource";
 }
 
+// How a dialog under test closes itself before the runner presses anything.
+enum class SelfClose { None, InInit, PostedFromInit, WhileAnswered };
+SelfClose selfClose = SelfClose::None;
+
+INT_PTR CALLBACK SelfClosingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG && selfClose == SelfClose::InInit) EndDialog(dialog, IDRETRY);
+  if (message == WM_INITDIALOG && selfClose == SelfClose::PostedFromInit)
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDRETRY, BN_CLICKED), 0);
+  if (message == WM_COMMAND && LOWORD(wParam) == IDRETRY) {
+    EndDialog(dialog, IDRETRY);
+    return TRUE;
+  }
+  return SettingsProc(dialog, message, wParam, lParam);
+}
+
+TEST_F(DialogTest, ADialogThatClosedItselfTakesNoScriptedPress) {
+  struct Case {
+    SelfClose how;
+    bool responder;       // else a script of one answer
+    size_t callsExpected;  // dialog calls recorded for the self-closing dialog
+  } cases[] = {{SelfClose::InInit, false, 0},
+               {SelfClose::PostedFromInit, false, 0},
+               {SelfClose::InInit, true, 0},
+               {SelfClose::WhileAnswered, true, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.how));
+    heard_ = Heard{};
+    selfClose = c.how;
+    if (c.responder) {
+      yrel::platform::SetUiResponder([](const yrel::platform::UiCall& call) {
+        if (selfClose == SelfClose::WhileAnswered) SendMessageA(call.window, WM_COMMAND, MAKEWPARAM(IDRETRY, BN_CLICKED), 0);
+        yrel::platform::UiAnswer answer;
+        answer.result = IDOK;
+        return answer;
+      });
+    } else {
+      yrel::platform::SetUiScript({yrel::platform::UiAnswer{IDOK}});
+    }
+    EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCE(300), nullptr, SelfClosingProc, 0), IDRETRY);
+    EXPECT_FALSE(HeardCommand(IDOK, BN_CLICKED)) << "OK pressed on a closed dialog";
+    EXPECT_EQ(yrel::platform::TakeUiCalls().size(), c.callsExpected);
+    if (!c.responder) {
+      // The unused answer is the next dialog's.
+      selfClose = SelfClose::None;
+      EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCE(300), nullptr, SelfClosingProc, 0), IDOK);
+      EXPECT_TRUE(HeardCommand(IDOK, BN_CLICKED));
+      auto calls = yrel::platform::TakeUiCalls();
+      ASSERT_EQ(calls.size(), 1u);
+      EXPECT_TRUE(calls[0].scripted);
+    }
+    yrel::platform::ClearUiScript();
+  }
+  selfClose = SelfClose::None;
+}
+
 }  // namespace
 
 TEST(DialogScripts, ADialogCompiledIntoTheModuleIsFoundByItsNumber) {
