@@ -5,7 +5,8 @@
 
 #include "dataserver/core/GdiHelpers.h"
 #include "dataserver/databases/KqvDyeTreeControl.h"
-#include "dataserver/databases/ModuleBitmap.h"
+#include "platform/base/Module.h"
+#include "platform/win/Resources.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ constexpr COLORREF kLineColor = RGB(127, 127, 127);
 class Bitmaps {
  public:
   Bitmaps() {
-    for (UINT id : kIds) handles_.push_back(LoadModuleBitmap(id));
+    for (UINT id : kIds) handles_.push_back(LoadBitmapA(YREL_THIS_MODULE(), MAKEINTRESOURCEA(id)));
   }
   ~Bitmaps() {
     for (HBITMAP bitmap : handles_)
@@ -82,7 +83,7 @@ BOOL CKqvDyeTreeControl::GetMetrics(Metrics& metrics) {
   metrics = Metrics{};
   for (UINT id : {kBitmapDye, kBitmapFolderClosed, kBitmapFolderOpen, kBitmapPlus, kBitmapMinus}) {
     RECT r{};
-    HBITMAP bitmap = LoadModuleBitmap(id);
+    HBITMAP bitmap = LoadBitmapA(YREL_THIS_MODULE(), MAKEINTRESOURCEA(id));
     const BOOL measured = bitmap && GetBitmapRect(bitmap, &r);
     if (bitmap) ::DeleteObject(bitmap);
     if (!measured) return FALSE;

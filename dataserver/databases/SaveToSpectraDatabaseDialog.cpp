@@ -6,7 +6,8 @@
 #include "dataserver/databases/ExcitationText.h"
 #include "dataserver/core/GdiHelpers.h"
 #include "dataserver/databases/FolderNameDialog.h"
-#include "dataserver/databases/ModuleBitmap.h"
+#include "platform/base/Module.h"
+#include "platform/win/Resources.h"
 #include "dataserver/databases/SplineMenu.h"
 #include "dataserver/databases/dyedb/core/FolderPath.h"
 #include "platform/afx/Edit.h"
@@ -565,7 +566,7 @@ LRESULT CSaveToSpectraDatabaseDialog::WindowProc(UINT message, WPARAM wParam, LP
   if (message == WM_DRAWITEM && ButtonBitmap(static_cast<int>(wParam))) {
     const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
     const BOOL disabled = (item->itemState & ODS_DISABLED) != 0;
-    HBITMAP bitmap = LoadModuleBitmap(ButtonBitmap(static_cast<int>(wParam)));
+    HBITMAP bitmap = LoadBitmapA(YREL_THIS_MODULE(), MAKEINTRESOURCEA(ButtonBitmap(static_cast<int>(wParam))));
     if (bitmap && disabled) MakeBitmapDisabled(bitmap, item->hDC);
     char text[32] = {};
     ::GetWindowTextA(item->hwndItem, text, sizeof text);

@@ -13,11 +13,12 @@ using namespace yrel::platform::gdi;
 
 namespace {
 
-bool SupportedDepth(int bpp) { return bpp == 1 || bpp == 8 || bpp == 24 || bpp == 32; }
+bool SupportedDepth(int bpp) { return bpp == 1 || bpp == 4 || bpp == 8 || bpp == 24 || bpp == 32; }
 
 size_t ColorCount(const BITMAPINFOHEADER& h) {
   if (h.biBitCount > 8) return 0;
-  return h.biClrUsed ? h.biClrUsed : (1u << h.biBitCount);
+  const size_t full = size_t{1} << h.biBitCount;
+  return h.biClrUsed ? std::min<size_t>(h.biClrUsed, full) : full;  // never past a full table
 }
 
 // A view of DIB memory as a surface (the caller keeps the memory alive).

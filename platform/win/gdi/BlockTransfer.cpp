@@ -17,7 +17,7 @@ class ValueMap {
             (from.BitsPerPixel() > 8 ||
              (from.Colors().size() == to.Colors().size() &&
               std::memcmp(from.Colors().data(), to.Colors().data(), from.Colors().size() * sizeof(RGBQUAD)) == 0));
-    if (from.BitsPerPixel() == 8 && !same_)
+    if ((from.BitsPerPixel() == 4 || from.BitsPerPixel() == 8) && !same_)
       for (size_t i = 0; i < from.Colors().size(); ++i) table_.push_back(Convert(uint32_t(i)));
   }
   uint32_t operator()(uint32_t v) const {

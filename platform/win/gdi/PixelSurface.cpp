@@ -10,6 +10,13 @@ std::vector<RGBQUAD> DefaultColors(int bpp) {
   std::vector<RGBQUAD> colors;
   if (bpp == 1) {
     colors = {RGBQUAD{0, 0, 0, 0}, RGBQUAD{255, 255, 255, 0}};
+  } else if (bpp == 4) {
+    // The sixteen standard colours, blue first as the table stores them.
+    static const BYTE kBgr[16][3] = {{0, 0, 0},       {0, 0, 128},     {0, 128, 0},   {0, 128, 128},
+                                     {128, 0, 0},     {128, 0, 128},   {128, 128, 0}, {192, 192, 192},
+                                     {128, 128, 128}, {0, 0, 255},     {0, 255, 0},   {0, 255, 255},
+                                     {255, 0, 0},     {255, 0, 255},   {255, 255, 0}, {255, 255, 255}};
+    for (const auto& c : kBgr) colors.push_back(RGBQUAD{c[0], c[1], c[2], 0});
   } else if (bpp == 8) {
     // A grey ramp until the owner sets its table.
     for (int i = 0; i < 256; ++i) colors.push_back(RGBQUAD{BYTE(i), BYTE(i), BYTE(i), 0});
@@ -31,6 +38,7 @@ uint32_t PixelSurface::Get(int x, int y) const {
   const BYTE* row = Row(y);
   switch (bpp_) {
     case 1: return (row[x >> 3] >> (7 - (x & 7))) & 1;
+    case 4: return (row[x >> 1] >> (x & 1 ? 0 : 4)) & 0xF;  // the high nibble is the left pixel
     case 8: return row[x];
     case 24: {
       const BYTE* p = row + x * 3;
@@ -50,6 +58,11 @@ void PixelSurface::Set(int x, int y, uint32_t value) {
       BYTE bit = BYTE(0x80 >> (x & 7));
       if (value & 1) row[x >> 3] |= bit;
       else row[x >> 3] &= BYTE(~bit);
+      break;
+    }
+    case 4: {
+      BYTE& pair = row[x >> 1];
+      pair = x & 1 ? BYTE((pair & 0xF0) | (value & 0xF)) : BYTE((pair & 0x0F) | (value & 0xF) << 4);
       break;
     }
     case 8: row[x] = BYTE(value); break;

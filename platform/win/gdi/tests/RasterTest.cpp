@@ -1,6 +1,7 @@
 // Pixels drawn into DIB sections, compared with GDI's pixel rules.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -230,6 +231,88 @@ TEST(DibBits, GetDibitsReadsBottomUpRowsFromTheBottom) {
   std::vector<BYTE> one(12, 0);
   EXPECT_EQ(GetDIBits(canvas.dc(), bitmap, 1, 1, one.data(), &info, DIB_RGB_COLORS), 1);
   EXPECT_EQ(one[0], 3);
+}
+
+}  // namespace
+
+namespace {
+
+// A palette DIB's header and colour table: entry i is (i * 16, 255 - i * 16, i).
+std::vector<BYTE> PaletteInfo(int width, int height, int bpp) {
+  const int colors = 1 << bpp;
+  std::vector<BYTE> buffer(sizeof(BITMAPINFOHEADER) + colors * sizeof(RGBQUAD), 0);
+  auto* info = reinterpret_cast<BITMAPINFO*>(buffer.data());
+  info->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info->bmiHeader.biWidth = width;
+  info->bmiHeader.biHeight = height;
+  info->bmiHeader.biPlanes = 1;
+  info->bmiHeader.biBitCount = static_cast<WORD>(bpp);
+  for (int i = 0; i < colors; ++i) info->bmiColors[i] = RGBQUAD{BYTE(i), BYTE(255 - i * 16), BYTE(i * 16), 0};
+  return buffer;
+}
+
+COLORREF PaletteColor(int index) { return RGB(index * 16, 255 - index * 16, index); }
+
+TEST(DibBits, PackedPaletteDepthsKeepTheirPixelsPaddingAndTables) {
+  struct Case {
+    int bpp;
+    int width;
+    int stride;  // rows padded to four bytes
+  } cases[] = {{1, 5, 4}, {1, 33, 8}, {4, 5, 4}, {4, 9, 8}, {4, 1, 4}};
+  const int height = 2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.bpp) + " bpp, " + std::to_string(c.width) + " wide");
+    std::vector<BYTE> buffer = PaletteInfo(c.width, height, c.bpp);
+    const auto* info = reinterpret_cast<const BITMAPINFO*>(buffer.data());
+    const int colors = 1 << c.bpp;
+    // Pixel (x, y) of the picture gets entry (x + 3y) mod colors; bottom-up rows.
+    auto indexAt = [&](int x, int y) { return (x + 3 * y) % colors; };
+    std::vector<BYTE> bits(static_cast<size_t>(c.stride) * height, 0);
+    for (int y = 0; y < height; ++y) {
+      BYTE* row = bits.data() + (height - 1 - y) * c.stride;
+      for (int x = 0; x < c.width; ++x) {
+        int v = indexAt(x, y);
+        if (c.bpp == 1) row[x / 8] |= BYTE(v << (7 - x % 8));
+        else row[x / 2] |= BYTE(x % 2 ? v : v << 4);
+      }
+    }
+    // A DIB section in that format reads the caller's bits through its table.
+    void* sectionBits = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP section = CreateDIBSection(dc, info, DIB_RGB_COLORS, &sectionBits, nullptr, 0);
+    ASSERT_TRUE(section && sectionBits);
+    std::memcpy(sectionBits, bits.data(), bits.size());
+    HGDIOBJ old = SelectObject(dc, section);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < c.width; ++x) EXPECT_EQ(GetPixel(dc, x, y), PaletteColor(indexAt(x, y))) << x << "," << y;
+    SelectObject(dc, old);
+    // Read back at its own depth: the same bytes and its own table.
+    std::vector<BYTE> outBuffer = PaletteInfo(c.width, height, c.bpp);
+    auto* outInfo = reinterpret_cast<BITMAPINFO*>(outBuffer.data());
+    std::memset(outInfo->bmiColors, 0, colors * sizeof(RGBQUAD));
+    std::vector<BYTE> out(bits.size(), 0);
+    EXPECT_EQ(GetDIBits(dc, section, 0, height, out.data(), outInfo, DIB_RGB_COLORS), height);
+    EXPECT_EQ(out, bits);
+    EXPECT_EQ(std::memcmp(outInfo->bmiColors, info->bmiColors, colors * sizeof(RGBQUAD)), 0);
+    EXPECT_EQ(outInfo->bmiHeader.biSizeImage, static_cast<DWORD>(bits.size()));
+    // Drawing into it stores the nearest entry and leaves the neighbours alone.
+    SelectObject(dc, section);
+    SetPixel(dc, c.width - 1, 0, PaletteColor(colors - 1));
+    EXPECT_EQ(GetPixel(dc, c.width - 1, 0), PaletteColor(colors - 1));
+    if (c.width > 1) EXPECT_EQ(GetPixel(dc, c.width - 2, 0), PaletteColor(indexAt(c.width - 2, 0)));
+    SelectObject(dc, old);
+    // Into a device bitmap, as a loaded resource is.
+    Canvas screen(1, 1, 32);
+    HBITMAP device = CreateCompatibleBitmap(screen.dc(), c.width, height);
+    EXPECT_EQ(SetDIBits(screen.dc(), device, 0, height, bits.data(), info, DIB_RGB_COLORS), height);
+    SelectObject(dc, device);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < c.width; ++x) EXPECT_EQ(GetPixel(dc, x, y), PaletteColor(indexAt(x, y))) << x << "," << y;
+    SelectObject(dc, old);
+    DeleteObject(device);
+    DeleteObject(section);
+    DeleteDC(dc);
+  }
 }
 
 }  // namespace
