@@ -14,6 +14,7 @@
 #include "dataserver/document/OleRecording.h"
 #include "dataserver/document/OleTracks.h"
 #include "platform/afx/OleDispatchDriver.h"
+#include "platform/com/Bstr.h"
 #include "platform/base/PathLayer.h"
 #include "platform/testing/TestHome.h"
 
@@ -192,6 +193,40 @@ TEST_F(GuidedModeDatabaseTest, TheAutomationMembersAnswerByDispatchId) {
   EXPECT_EQ(moved, 0);
   driver.InvokeHelper(8, DISPATCH_METHOD, VT_I2, &moved, nullptr);
   EXPECT_EQ(moved, 0);
+}
+
+// A macro goes on from the database to the current recording's parameters,
+// reading them by name.
+TEST_F(GuidedModeDatabaseTest, TheCurrentRecordingAnswersAMacroByName) {
+  DefaultWithMethods();
+  COleDispatchDriver driver(database->GetIDispatch(TRUE));
+  static const BYTE kLong[] = VTS_I4;
+  struct Case {
+    LONG index;
+    const char* name;  // null: no row, no recording
+  } cases[] = {{1, "Red"}, {2, "Blue"}, {5, nullptr}, {0, "Green"}};
+  for (const Case& c : cases) {
+    short moved = 0;
+    driver.InvokeHelper(2, DISPATCH_METHOD, VT_I2, &moved, kLong, c.index);
+    LPDISPATCH recording = nullptr;
+    driver.InvokeHelper(1, DISPATCH_METHOD, VT_DISPATCH, &recording, nullptr);
+    if (!c.name) {
+      EXPECT_EQ(recording, nullptr) << c.index;
+      continue;
+    }
+    ASSERT_NE(recording, nullptr) << c.index;
+    COleDispatchDriver parameters(recording);  // takes the reference handed out
+    for (const char* member : {"Name", "Description"}) {
+      OLECHAR* wide = yrel::com::BstrFromUtf8(member);
+      DISPID dispid = DISPID_UNKNOWN;
+      EXPECT_EQ(recording->GetIDsOfNames(IID_NULL, &wide, 1, 0, &dispid), S_OK) << member;
+      SysFreeString(wide);
+      CString value;
+      parameters.GetProperty(dispid, VT_BSTR, &value);
+      const std::string expected = std::string(c.name) + (std::string(member) == "Name" ? "" : " method");
+      EXPECT_STREQ(static_cast<LPCSTR>(value), expected.c_str()) << c.index << " " << member;
+    }
+  }
 }
 
 }  // namespace
