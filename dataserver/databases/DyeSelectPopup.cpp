@@ -1,6 +1,8 @@
 #include "dataserver/databases/DyeSelectPopup.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "dataserver/core/GdiHelpers.h"
 #include "dataserver/databases/DyeDatabaseTexts.h"
@@ -8,6 +10,7 @@
 #include "dataserver/databases/SplineMenu.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/VirtualKeys.h"
+#include "platform/win/WinUser.h"
 
 IMPLEMENT_DYNCREATE(CDyeSelectPopup, CMiniFrameWnd)
 
@@ -19,11 +22,69 @@ constexpr int kFontSize = 8;
 
 RECT Inner() { return RECT{kMargin, kMargin, kClientWidth - kMargin, kClientHeight - kMargin}; }
 
+// The popups of the process, in creation order, and the mouse filter that
+// shows each of them the clicks meant for the thread's other windows. Only
+// the window thread that made them touches this.
+struct PopupList {
+  std::vector<CDyeSelectPopup*> popups;
+  bool filtering = false;
+  DWORD thread = 0;  // the thread whose clicks the filter watches
+};
+
+PopupList& Popups() {
+  static PopupList list;
+  return list;
+}
+
+// A left click anywhere in the thread reaches every visible popup it is not
+// meant for, in that popup's client coordinates, so a click outside closes
+// it. The click itself always goes on to its window.
+bool PopupMouseFilter(MSG* msg, void*) {
+  PopupList& list = Popups();
+  if (msg->message != WM_LBUTTONDOWN || !msg->hwnd || yrel::platform::CurrentQueueThreadId() != list.thread)
+    return false;
+  POINT screen{static_cast<short>(LOWORD(msg->lParam)), static_cast<short>(HIWORD(msg->lParam))};
+  ::ClientToScreen(msg->hwnd, &screen);
+  const std::vector<CDyeSelectPopup*> popups = list.popups;  // a handler may close or add one
+  for (CDyeSelectPopup* popup : popups) {
+    if (std::find(list.popups.begin(), list.popups.end(), popup) == list.popups.end()) continue;
+    HWND window = popup->m_hWnd;
+    if (!window || window == msg->hwnd || !::IsWindowVisible(window)) continue;
+    POINT client = screen;
+    ::ScreenToClient(window, &client);
+    ::SendMessageA(window, WM_LBUTTONDOWN, msg->wParam,
+                   MAKELPARAM(static_cast<WORD>(client.x), static_cast<WORD>(client.y)));
+  }
+  return false;
+}
+
+void AddPopup(CDyeSelectPopup* popup) {
+  PopupList& list = Popups();
+  list.popups.push_back(popup);
+  if (!list.filtering) {
+    yrel::platform::AddMessageFilter(PopupMouseFilter, nullptr);
+    list.filtering = true;
+    list.thread = yrel::platform::CurrentQueueThreadId();
+  }
+}
+
+void RemovePopup(CDyeSelectPopup* popup) {
+  PopupList& list = Popups();
+  std::erase(list.popups, popup);
+  if (list.popups.empty() && list.filtering) {
+    // The next popup installs it again.
+    yrel::platform::RemoveMessageFilter(PopupMouseFilter, nullptr);
+    list.filtering = false;
+    list.thread = 0;
+  }
+}
+
 }  // namespace
 
 CDyeSelectPopup::CDyeSelectPopup() = default;
 
 CDyeSelectPopup::~CDyeSelectPopup() {
+  RemovePopup(this);
   if (m_hWnd) DestroyWindow();
 }
 
@@ -61,7 +122,10 @@ BOOL CDyeSelectPopup::Show(IUnknown* database, CWnd* owner, UINT commandId, cons
   m_pOwner = owner;
   m_commandId = commandId;
   m_spline = GetSplineDiagramSetting();
-  if (!m_hWnd && !Create(nullptr, " ", WS_POPUP, RECT{0, 0, 10, 10}, owner)) return FALSE;
+  if (!m_hWnd) {
+    if (!Create(nullptr, " ", WS_POPUP, RECT{0, 0, 10, 10}, owner)) return FALSE;
+    AddPopup(this);
+  }
 
   RECT frame{0, 0, kClientWidth, kClientHeight};
   ::AdjustWindowRectEx(&frame, GetStyle(), FALSE, GetExStyle());

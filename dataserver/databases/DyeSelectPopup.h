@@ -4,8 +4,8 @@
 // dye in hand with its MBS, excitation and objective, and "Select" and
 // "Delete" buttons. "Select" (or Enter on a dye) tells the owner by a sent
 // WM_COMMAND (the command id, the popup's window) and hides the popup; any
-// other key, a click outside it or switching to another application hides
-// it without a choice.
+// other key, a click outside it (also on another window of the program) or
+// switching to another application hides it without a choice.
 //
 // Owned by its owner's object, which makes it once, calls Show each time
 // and deletes it; the window is made on the first Show and only hidden

@@ -136,6 +136,46 @@ TEST_F(DyeSelectPopupTest, OtherKeysOutsideClicksAndLeavingTheApplicationCloseWi
   EXPECT_TRUE(popup->IsWindowVisible()) << "a click inside keeps it open";
 }
 
+// Clicks taken from the queue for any window of the thread reach the open
+// popups, which close on those outside them; the click still goes on.
+TEST_F(DyeSelectPopupTest, ClicksOnOtherWindowsOfTheProgramCloseIt) {
+  HWND ownerButton = MessageRecorder::Create(ownerWindow, WS_CHILD | WS_VISIBLE, RECT{10, 10, 60, 30}, 5);
+  auto second = std::make_unique<CDyeSelectPopup>();
+  auto click = [&](HWND target) {
+    MessageRecorder::Instance().Clear();
+    PostMessageA(target, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    Pump();
+  };
+  struct Case {
+    const char* where;
+    HWND (*target)(CDyeSelectPopup& first, HWND ownerButton);
+    bool firstOpen, secondOpen;
+  } cases[] = {
+      {"a control of the owner", [](CDyeSelectPopup&, HWND button) { return button; }, false, false},
+      {"the first popup's tree", [](CDyeSelectPopup& first, HWND) { return first.Tree()->m_hWnd; }, true, false},
+      {"the first popup", [](CDyeSelectPopup& first, HWND) { return first.m_hWnd; }, true, false},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(popup->Show(server.p, owner, 77, RECT{100, 100, 180, 120}));
+    ASSERT_TRUE(second->Show(server.p, owner, 78, RECT{100, 400, 180, 420}));
+    HWND target = c.target(*popup, ownerButton);
+    click(target);
+    EXPECT_EQ(popup->IsWindowVisible() != FALSE, c.firstOpen) << c.where;
+    EXPECT_EQ(second->IsWindowVisible() != FALSE, c.secondOpen) << c.where;
+    EXPECT_EQ(Choices(), 0) << c.where;
+    if (target == ownerButton)
+      EXPECT_EQ(MessageRecorder::Instance().Messages(ownerButton, {WM_LBUTTONDOWN}).size(), 1u) << "the click goes on";
+  }
+  // With every popup gone, a new one watches the clicks again.
+  popup.reset();
+  second.reset();
+  popup = std::make_unique<CDyeSelectPopup>();
+  ASSERT_TRUE(popup->Show(server.p, owner, 77, RECT{100, 100, 180, 120}));
+  click(ownerButton);
+  EXPECT_FALSE(popup->IsWindowVisible());
+  DestroyWindow(ownerButton);
+}
+
 TEST_F(DyeSelectPopupTest, DeletingAlwaysAsksFirst) {
   ASSERT_TRUE(popup->Show(server.p, owner, 77, RECT{100, 100, 180, 120}));
   ToFitc();
