@@ -318,10 +318,9 @@ bool CDbThreadClient::NextRecord() {
 }
 
 bool CDbThreadClient::MoveTo(long index) {
-  if (!attached_) return false;
+  if (!attached_ || index < 0) return false;
   return thread_->Call([index](Thread& t) {
-    if (!t.records || !t.records->IsOpen()) return false;
-    t.records->MoveFirst();
+    if (!t.records || !t.records->IsOpen() || !t.MoveFirst()) return false;
     for (long i = 0; i < index && !t.records->IsEOF(); ++i) t.records->MoveNext();
     return !t.records->IsEOF();
   });

@@ -45,6 +45,8 @@ class CDbThreadClient : public DeviceRecord {
   bool GetFieldValue(const std::string& field, VARIANT* value);
   bool SetFieldValue(const std::string& field, const VARIANT& value);
   bool NextRecord();
+  // Record index (0 = first) of the open table becomes current; false from
+  // the record count on, for a negative index and for an empty table.
   bool MoveTo(long index);
   bool AddRecord();
   // Deletes the current record (in one transaction of the engine) and makes

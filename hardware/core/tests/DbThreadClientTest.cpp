@@ -123,6 +123,25 @@ TEST_F(DbThreadClientTest, AFailedReadLeavesAnEmptyValue) {
   }
 }
 
+TEST_F(DbThreadClientTest, MovingToARecordStopsAtTheRecordCount) {
+  struct Case {
+    const char* table;
+    long index;
+    const char* name;  // null: the move fails
+  } cases[] = {{"Ketra Lasers", 0, "Argon"},       {"Ketra Lasers", 2, "Diode405"}, {"Ketra Lasers", 3, nullptr},
+               {"Ketra Lasers", -1, nullptr},      {"Ketra Video Switches", 0, nullptr}};
+  for (const Case& test : cases) {
+    long count = 0;
+    ASSERT_TRUE(client.OpenTable(test.table, &count));
+    EXPECT_EQ(client.MoveTo(test.index), test.name != nullptr) << test.table << " " << test.index;
+    std::string name;
+    if (test.name) {
+      ASSERT_TRUE(client.ReadText("ID Available", name));
+      EXPECT_EQ(name, test.name);
+    }
+  }
+}
+
 TEST_F(DbThreadClientTest, AWriteIntoAnEmptyTableAddsARecord) {
   long count = -1;
   ASSERT_TRUE(client.OpenTable("Ketra Video Switches", &count));
