@@ -122,9 +122,9 @@ TEST_F(OleRecordingDocumentTest, MembersAnswerByDispid) {
   EXPECT_EQ(session_.exported, "out.tif");
   const auto shown = Shown();
   EXPECT_EQ(shown, std::vector<std::string>{"No access to vector overlay!"});
-  LONG spot[5] = {};
-  document_->GetHotSpot(spot);
-  EXPECT_EQ(spot[4], 5);
+  LONG x = 0;
+  EXPECT_TRUE(document_->ViewManager().GetHotSpot(nullptr, nullptr, nullptr, nullptr, &x));
+  EXPECT_EQ(x, 5);
   CImageDataStore* store = nullptr;
   document_->GetMainStore(&store);
   EXPECT_EQ(store->GetImageKind(), kImageKindZScan);

@@ -1,0 +1,59 @@
+#pragma once
+// CRecordingModeView: what the view manager needs of the view of one display
+// mode. The least form keeps its display, mouse position and redraw through
+// the document's framework views; the display-mode views derive from it and
+// replace what they draw (the manager's view factory makes them).
+//
+// Ownership: the view manager owns one per mode; the display is made on
+// first use and ends with the view. Threads: the main thread.
+#include <algorithm>
+#include <memory>
+
+#include "platform/base/WinTypes.h"
+
+class CImageDisplay;
+class CRecordingDocument;
+
+class CRecordingModeView {
+public:
+  CRecordingModeView(CRecordingDocument &document, int viewMode);
+  virtual ~CRecordingModeView();
+  CRecordingModeView(const CRecordingModeView &) = delete;
+  CRecordingModeView &operator=(const CRecordingModeView &) = delete;
+
+  int GetViewMode() const { return m_viewMode; }
+  CRecordingDocument &GetDocument() const { return m_document; }
+
+  // The view's display, made on first use; null when it cannot be made.
+  CImageDisplay *GetDisplay();
+  // Drops what the display drew, so the next paint reads the samples again.
+  virtual void RefreshDisplay();
+  // Invalidates and repaints at once.
+  virtual void Redraw();
+  // Prints the document; FALSE for views that do not print.
+  virtual BOOL Print() { return FALSE; }
+  // A command the manager passes on; FALSE when the view does not take it.
+  virtual BOOL OnViewCommand(UINT) { return FALSE; }
+
+  // The mouse position in image coordinates (channel, time, plane, line,
+  // sample), kept by the view's mouse handling.
+  void SetMousePosition(const LONG position[5]) {
+    std::copy(position, position + 5, m_mouse);
+  }
+  void GetMousePosition(LONG position[5]) const {
+    std::copy(m_mouse, m_mouse + 5, position);
+  }
+
+private:
+  CRecordingDocument &m_document;
+  const int m_viewMode;
+  std::unique_ptr<CImageDisplay> m_display;
+  LONG m_mouse[5] = {};
+};
+
+// The print-preview view: the document's printing flag is set while pages draw.
+class CRecordingViewPrintPreview : public CRecordingModeView {
+public:
+  explicit CRecordingViewPrintPreview(CRecordingDocument &document);
+  BOOL Print() override;
+};

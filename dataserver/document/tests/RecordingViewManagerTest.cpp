@@ -1,0 +1,323 @@
+// The view manager of a recording document: its mode numbers, switching,
+// events, hot spot and commands, and the automation members that use it.
+#include "dataserver/document/RecordingViewManager.h"
+
+#include "DispatchCalls.h"
+#include "RecordingDocumentSupport.h"
+#include <map>
+
+#include "dataserver/core/ImageDisplay.h"
+
+namespace {
+
+// A view that counts what the manager asks of it.
+class CountingView : public CRecordingModeView {
+public:
+  CountingView(CRecordingDocument &document, int mode)
+      : CRecordingModeView(document, mode) {}
+  void RefreshDisplay() override { ++refreshes; }
+  void Redraw() override { ++redraws; }
+  BOOL Print() override {
+    printing = GetDocument().GetPrinting();
+    return ++prints;
+  }
+  BOOL OnViewCommand(UINT command) override {
+    commands.push_back(command);
+    return TRUE;
+  }
+  int refreshes = 0, redraws = 0, prints = 0;
+  BOOL printing = -1;
+  std::vector<UINT> commands;
+};
+
+class EventClient : public IImageWindowEventClient {
+public:
+  void OnImageWindowEvent(LONG event, LONG parameter) override {
+    events.emplace_back(event, parameter);
+  }
+  std::vector<std::pair<LONG, LONG>> events;
+};
+
+class ViewManagerTest : public RecordingDocumentTest {
+protected:
+  void SetUp() override {
+    RecordingDocumentTest::SetUp();
+    document_.SetSession(&session_);
+    manager().SetViewFactory([this](CRecordingDocument &document, int mode) {
+      ++made_;
+      auto view = std::make_unique<CountingView>(document, mode);
+      views_[mode] = view.get();
+      return std::unique_ptr<CRecordingModeView>(std::move(view));
+    });
+  }
+  CRecordingViewManager &manager() { return document_.ViewManager(); }
+  JobDouble live_{true,
+                  "Scanning"}; // outlives the document and the session's list
+  SessionDouble session_;
+  CRecordingDocument document_;
+  int made_ = 0;
+  std::map<int, CountingView *> views_;
+};
+
+TEST(RecordingViewModes, InternalModesShowAsTheirAutomationValues) {
+  const std::pair<int, enumDisplayMode> table[] = {
+      {-1, eDisplayModeNone},
+      {0, eDisplayModeNone},
+      {1, eDisplayModeNone},
+      {2, eDisplayModeXY},
+      {3, eDisplayModeXT},
+      {4, eDisplayModeTX},
+      {5, eDisplayModeSplitXT},
+      {6, eDisplayModeSplitTX},
+      {7, eDisplayModeOrthoSections},
+      {8, eDisplayModeCut},
+      {9, eDisplayModeSplitXY},
+      {10, eDisplayModeGallery},
+      {11, eDisplayModePseudo3d},
+      {12, eDisplayMode3d},
+      {13, eDisplayModeIntensityProfile},
+      {14, eDisplayModeHistogram},
+      {15, eDisplayModeProfile},
+      {16, eDisplayModeMeanOfRoi},
+      {17, eDisplayModeScanMeanOfRoi},
+      {18, eDisplayModeMeanOfLine},
+      {19, eDisplayModeLinescan},
+      {20, eDisplayModeLineSelect},
+      {21, eDisplayModePrintPreview},
+      {22, eDisplayModeXY},
+      {23, eDisplayModeXY},
+      {24, eDisplayModeTopography},
+      {25, eDisplayModePoinscan},
+      {26, eDisplayModeLambdaCoded},
+      {27, eDisplayModeLambdaMax},
+      {28, eDisplayModeLambdaMean},
+      {29, eDisplayModeNone},
+  };
+  for (auto [internal, display] : table)
+    EXPECT_EQ(DisplayModeEnumOf(internal), display) << internal;
+}
+
+TEST(RecordingViewModes, EveryAutomationValueSwitchesToItsFirstInternalMode) {
+  // Colocalisation has no view of its own; XY goes to the plain XY mode.
+  const std::pair<LONG, int> table[] = {{eDisplayModeNone, 0},
+                                        {eDisplayModeXY, 2},
+                                        {eDisplayModeColocalisation, 0},
+                                        {27, 0},
+                                        {-3, 0}};
+  for (auto [display, internal] : table)
+    EXPECT_EQ(ViewModeOf(display), internal) << display;
+  for (LONG display = eDisplayModeXY; display <= eDisplayModeLambdaMean;
+       ++display) {
+    if (display == eDisplayModeColocalisation)
+      continue;
+    EXPECT_EQ(DisplayModeEnumOf(ViewModeOf(display)), display) << display;
+  }
+}
+
+TEST_F(ViewManagerTest, AModeGetsItsViewOnTheFirstSwitchOnly) {
+  EXPECT_EQ(manager().GetCurrentView(), nullptr);
+  EXPECT_EQ(manager().GetCurrentDisplay(), nullptr);
+  for (int notAMode : {0, 1, 29, -4})
+    EXPECT_FALSE(manager().SwitchMode(notAMode, TRUE, FALSE)) << notAMode;
+  EXPECT_EQ(made_, 0);
+  EXPECT_TRUE(manager().SwitchMode(kViewModeGallery, TRUE, FALSE));
+  EXPECT_TRUE(manager().SwitchMode(kViewModeXY, TRUE, FALSE));
+  EXPECT_TRUE(manager().SwitchMode(kViewModeGallery, TRUE, FALSE));
+  EXPECT_EQ(made_, 2);
+  EXPECT_EQ(manager().GetCurrentView(), views_[kViewModeGallery]);
+  EXPECT_EQ(manager().GetDisplayModeEnum(), eDisplayModeGallery);
+  CImageDisplay *display = manager().GetCurrentDisplay();
+  ASSERT_NE(display, nullptr);
+  EXPECT_EQ(manager().GetCurrentDisplay(), display);
+  EXPECT_FALSE(manager().SwitchMode(1, TRUE, FALSE));
+  EXPECT_EQ(manager().GetMode(), kViewModeGallery);
+}
+
+TEST_F(ViewManagerTest, AFailedViewLeavesTheModeAndTellsNoOne) {
+  manager().SetViewFactory([](CRecordingDocument &, int) {
+    return std::unique_ptr<CRecordingModeView>();
+  });
+  EXPECT_EQ(document_.SwitchDisplayMode(eDisplayModeHistogram, 0), 0);
+  EXPECT_EQ(document_.GetDisplayMode(), eDisplayModeNone);
+  EXPECT_EQ(session_.displayChanges, 0);
+}
+
+TEST_F(ViewManagerTest, ALiveScanKeepsAwayTheModesThatCannotFollowIt) {
+  struct Case {
+    LONG mode;
+    BOOL idle, scanning;
+  } cases[] = {
+      {eDisplayModeXY, TRUE, TRUE},
+      {eDisplayModeGallery, TRUE, TRUE},
+      {eDisplayModeOrthoSections, TRUE, FALSE},
+      {eDisplayModePrintPreview, TRUE, FALSE},
+      {eDisplayModeLambdaMean, TRUE, FALSE},
+      {eDisplayModeColocalisation, FALSE, FALSE},
+      {eDisplayModeNone, FALSE, FALSE},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(manager().CanSwitchToEnumMode(c.mode, FALSE), c.idle) << c.mode;
+  document_.AddScanJob(&live_);
+  for (const Case &c : cases) {
+    EXPECT_EQ(manager().CanSwitchToEnumMode(c.mode, FALSE), c.scanning)
+        << c.mode;
+    EXPECT_EQ(manager().SwitchToEnumMode(c.mode), c.scanning) << c.mode;
+  }
+}
+
+TEST_F(ViewManagerTest, TheLineScanDiagramAndTheLayoutSwitchWithoutNewViews) {
+  EXPECT_FALSE(manager().RecalculateLayout());
+  EXPECT_TRUE(manager().SwitchToLinescanDiagram());
+  EXPECT_TRUE(manager().SwitchToLinescanDiagram());
+  EXPECT_TRUE(manager().RecalculateLayout());
+  EXPECT_EQ(made_, 1);
+  EXPECT_EQ(manager().GetDisplayModeEnum(), eDisplayModeLinescan);
+}
+
+TEST_F(ViewManagerTest, OnlyEvents201To204CanBeSwitchedOff) {
+  EventClient client;
+  EXPECT_FALSE(manager().FireImageWindowEvent(201, 1)); // no client yet
+  manager().SetEventClient(&client);
+  for (LONG event : {200, 201, 203, 204, 205})
+    manager().EnableImageWindowEvent(event, FALSE);
+  const std::pair<LONG, BOOL> fired[] = {{200, TRUE},  {201, FALSE},
+                                         {202, TRUE},  {203, FALSE},
+                                         {204, FALSE}, {205, TRUE}};
+  for (auto [event, expected] : fired)
+    EXPECT_EQ(manager().FireImageWindowEvent(event, 7), expected) << event;
+  manager().EnableImageWindowEvent(203, TRUE);
+  EXPECT_TRUE(manager().FireImageWindowEvent(203, 8));
+  const std::vector<std::pair<LONG, LONG>> expected = {
+      {200, 7}, {202, 7}, {205, 7}, {203, 8}};
+  EXPECT_EQ(client.events, expected);
+}
+
+TEST_F(ViewManagerTest, PreparingForAScanRefreshesOrSwitchesAndTellsTheClient) {
+  struct Case {
+    int before, after, refreshes;
+  } cases[] = {{eDisplayModeXY, eDisplayModeXY, 1},
+               {eDisplayModeHistogram, eDisplayModeHistogram, 1},
+               {eDisplayModeCut, eDisplayModeXY, 0},
+               {eDisplayModeLambdaMean, eDisplayModeGallery, 0},
+               {eDisplayModeTopography, eDisplayModeTopography, 0}};
+  for (const Case &c : cases) {
+    EventClient client;
+    manager().SetEventClient(&client);
+    ASSERT_TRUE(document_.SwitchDisplayMode(c.before, 0));
+    CountingView *before = views_[manager().GetMode()];
+    const int refreshesBefore = before->refreshes;
+    document_.PrepareDisplayForScan();
+    EXPECT_EQ(document_.GetDisplayMode(), c.after) << c.before;
+    EXPECT_EQ(before->refreshes - refreshesBefore, c.refreshes) << c.before;
+    EXPECT_EQ(client.events, (std::vector<std::pair<LONG, LONG>>{{205, 0}}))
+        << c.before;
+  }
+  manager().SetEventClient(nullptr);
+}
+
+TEST_F(ViewManagerTest, TheHotSpotIsMissingUntilSet) {
+  LONG spot[5] = {-1, -1, -1, -1, -1};
+  EXPECT_FALSE(
+      manager().GetHotSpot(&spot[0], &spot[1], &spot[2], &spot[3], &spot[4]));
+  EXPECT_EQ(spot[4], 0);
+  manager().SetHotSpot(1, 2, 3, 4, 5);
+  manager().SetHotSpot(6, 7, 8, 9, 10);
+  EXPECT_TRUE(
+      manager().GetHotSpot(&spot[0], &spot[1], &spot[2], &spot[3], &spot[4]));
+  EXPECT_EQ(std::vector<LONG>(spot, spot + 5),
+            (std::vector<LONG>{6, 7, 8, 9, 10}));
+}
+
+TEST_F(ViewManagerTest, ScanJobAndViewCommandsReachTheCurrentView) {
+  EXPECT_FALSE(manager().OnCommand1003());
+  document_.SwitchDisplayMode(eDisplayModeXY, 0);
+  CountingView *view = views_[kViewModeXY];
+  EXPECT_TRUE(document_.OnCmdMsg(1771, CN_COMMAND, nullptr, nullptr));
+  EXPECT_TRUE(document_.OnCmdMsg(1003, CN_COMMAND, nullptr, nullptr));
+  EXPECT_EQ(view->refreshes, 1);
+  EXPECT_EQ(view->redraws, 1);
+  EXPECT_EQ(view->commands, std::vector<UINT>{1003});
+}
+
+TEST_F(ViewManagerTest, PrintingGoesToThePrintPreviewOnly) {
+  document_.SwitchDisplayMode(eDisplayModeXY, 0);
+  document_.OnCmdMsg(57607, CN_COMMAND, nullptr, nullptr);
+  EXPECT_EQ(Shown(), std::vector<std::string>{"Don't know what to print !"});
+  EXPECT_EQ(views_[kViewModeXY]->prints, 0);
+}
+
+TEST_F(ViewManagerTest, TheLeastPrintPreviewNeedsAFrameworkViewToPrint) {
+  manager().SetViewFactory(nullptr);
+  ASSERT_TRUE(document_.SwitchDisplayMode(eDisplayModePrintPreview, 0));
+  EXPECT_FALSE(manager().GetCurrentView()->Print());
+  EXPECT_FALSE(document_.GetPrinting());
+}
+
+class ViewManagerAutomationTest : public ViewManagerTest {
+protected:
+  void SetUp() override {
+    ViewManagerTest::SetUp();
+    object_ = document_.GetAutomationObject();
+  }
+  void TearDown() override {
+    object_->Release();
+    ViewManagerTest::TearDown();
+  }
+  IDispatch *object_ = nullptr;
+};
+
+TEST_F(ViewManagerAutomationTest, MembersActThroughTheViewManager) {
+  LONG c = -1, t = -1, z = -1, y = -1, x = -1;
+  const std::vector<VARIANT> position = {Ref(&c), Ref(&t), Ref(&z), Ref(&y),
+                                         Ref(&x)};
+  struct Step {
+    DISPID dispid;
+    std::vector<VARIANT> args;
+    const char *result;
+  };
+  const Step before[] = {
+      {6, position, "BOOL 0"},
+      {13, {}, "BOOL 0"},
+      {16, position, "BOOL 0"},
+      {9, {}, "I4 0"},
+      {43, {}, "BOOL -1"},
+      {11, {I4(eDisplayModeColocalisation)}, "BOOL 0"},
+      {10, {I4(eDisplayModeColocalisation)}, "BOOL 0"},
+      {10, {I4(eDisplayModeNone)}, "BOOL 0"},
+  };
+  for (const Step &step : before)
+    EXPECT_EQ(Text(Call(object_, step.dispid, step.args)), step.result)
+        << step.dispid;
+  EXPECT_EQ(made_, 0);
+
+  const Step after[] = {
+      {4, {}, "BOOL -1"},
+      {9, {}, "I4 13"},
+      {10, {I4(eDisplayModeSplitXY)}, "BOOL -1"},
+      {9, {}, "I4 2"},
+      {13, {}, "BOOL -1"},
+      {14, {I4(1), I4(2), I4(3), I4(4), I4(5)}, "BOOL -1"},
+      {8, {I4(202), I4(0)}, "BOOL -1"},
+  };
+  for (const Step &step : after)
+    EXPECT_EQ(Text(Call(object_, step.dispid, step.args)), step.result)
+        << step.dispid;
+  EXPECT_EQ(manager().GetMode(), kViewModeSplitXY);
+  EXPECT_EQ(views_[kViewModeSplitXY]->redraws, 1);
+  EXPECT_FALSE(manager().IsImageWindowEventEnabled(202));
+  EXPECT_EQ(session_.displayChanges,
+            1); // the automation switch tells the session root
+
+  const LONG mouse[5] = {0, 1, 2, 30, 40};
+  views_[kViewModeSplitXY]->SetMousePosition(mouse);
+  EXPECT_EQ(Text(Call(object_, 6, position)), "BOOL -1");
+  EXPECT_EQ((std::vector<LONG>{c, t, z, y, x}),
+            (std::vector<LONG>(mouse, mouse + 5)));
+  EXPECT_EQ(Text(Call(object_, 16, position)), "BOOL -1");
+  EXPECT_EQ((std::vector<LONG>{c, t, z, y, x}),
+            (std::vector<LONG>{1, 2, 3, 4, 5}));
+  Call(object_, 65, {I4(0)});
+  EXPECT_FALSE(manager().GetToolbarsShown());
+}
+
+} // namespace
