@@ -56,6 +56,10 @@ class IDisplayOverlay {
   virtual void GetLabelFont(LOGFONTA* font) = 0;
   virtual double GetStyleValue() = 0;
   virtual void SetNumbering(BOOL on) = 0;
+  // A real value and two integers kept by the overlay and given to every element.
+  virtual void SetElementParameters(double value, int first, int second) = 0;
+  // The overlay's option value.
+  virtual void SetOption(int value) = 0;
 
   // The zoom-rectangle element: replaced by one spanning the two corners, or
   // removed with null; the getter gives its first point.

@@ -133,6 +133,11 @@ class CImageDisplay : public CObject {
   int GetElementKind(CImageDataStore* store, int index);
   int SetNumbering(CImageDataStore* store, BOOL on);
   int CopyOverlayFrom(CImageDataStore* store, IDisplayOverlay* other);
+  int SetElementParameters(CImageDataStore* store, double value, int first, int second);
+  int SetOverlayOption(CImageDataStore* store, int value);
+  // The region mask of an element (or of all enabled ones for a negative
+  // index) over the store's source extent, made at unit zoom.
+  int MakeRoiMask(DWORD** mask, RECT* bounds, CImageDataStore* store, int index, BOOL outline);
   int CancelDrawing(CImageDataStore* store);
   int OnButtonDown(CImageDataStore* store, int x, int y);
   int OnButtonDoubleClick(CImageDataStore* store, int x, int y);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "dataserver/core/DisplayRenderingEngine.h"
 #include "dataserver/core/ImageDisplay.h"
 
 namespace {
@@ -228,6 +229,37 @@ int CImageDisplay::SetNumbering(CImageDataStore* store, BOOL on) {
 int CImageDisplay::CopyOverlayFrom(CImageDataStore* store, IDisplayOverlay* other) {
   DisplayOverlayRef o = GetImageOverlay(store, TRUE);
   return o ? o->CopyOverlay(other) : 0;
+}
+
+int CImageDisplay::SetElementParameters(CImageDataStore* store, double value, int first, int second) {
+  DisplayOverlayRef o = GetImageOverlay(store, TRUE);
+  if (!o) return 0;
+  o->SetElementParameters(value, first, second);
+  return 1;
+}
+
+int CImageDisplay::SetOverlayOption(CImageDataStore* store, int value) {
+  DisplayOverlayRef o = GetImageOverlay(store, FALSE);
+  if (!o) return 0;
+  o->SetOption(value);
+  return 1;
+}
+
+int CImageDisplay::MakeRoiMask(DWORD** mask, RECT* bounds, CImageDataStore* store, int index, BOOL outline) {
+  if (mask) *mask = nullptr;
+  DisplayOverlayRef o = GetImageOverlay(store, FALSE);
+  IDisplayRenderingEngine* engine = GetDisplayRenderingEngine();
+  RECT source{};
+  if (!o || !engine ||
+      !engine->GetImageExtent(&source, &m_parameters, store, IDisplayRenderingEngine::kSourceExtent, 0.0, TRUE))
+    return 0;
+  // The mask is made at unit zoom; the view's zoom is given back afterwards.
+  double kept[4];
+  std::memcpy(kept, m_parameters.m_zoom, sizeof kept);
+  for (double& z : m_parameters.m_zoom) z = 1.0;
+  const BOOL made = o->MakeRoiMask(mask, bounds, source, index, 1.0, outline);
+  std::memcpy(m_parameters.m_zoom, kept, sizeof kept);
+  return made ? 1 : 0;
 }
 
 int CImageDisplay::CancelDrawing(CImageDataStore* store) {

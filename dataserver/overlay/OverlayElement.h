@@ -62,6 +62,11 @@ class COverlayElement {
   int hitTolerance = 6;    // window pixels
   OverlayFont font;
   std::string text;  // of text elements, whose one knot is the position
+  // Parameters a view gives all elements at once; not kept in the stored block.
+  struct Parameters {
+    double value = 0.0;
+    int first = 0, second = 0;
+  } parameters;
 
   // An ellipse has either two knots (the corners of its axis-parallel box)
   // or the centre and two perpendicular semi-axis ends (three knots or more,

@@ -90,6 +90,7 @@ int CVectorOverlay::AddElement(int type, const OverlayPoint* knots, int count) {
   e.lineWidth = m_lineWidth;
   e.labelFontSize = m_labelFontSize;
   e.value = m_typeValues[type] != 0.0 ? m_typeValues[type] : m_value;
+  e.parameters = m_parameters;
   try {
     e.knots.assign(knots, knots + count);
     m_elements.push_back(std::move(e));

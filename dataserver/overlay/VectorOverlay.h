@@ -117,6 +117,9 @@ class CVectorOverlay : public CCountedObject, public IDisplayOverlay {
   // The default value of new elements, or the current element's in select mode.
   double GetStyleValue() override;
   void SetNumbering(BOOL on) override { ShowElementNumbers(on); }
+  void SetElementParameters(double value, int first, int second) override;
+  void SetOption(int value) override;
+  int GetOption() const;
   // The zoom rectangle is kept beside the elements; it is neither stored nor masked.
   void ReplaceZoomElement(const DisplayOverlayPoint* corners) override;
   BOOL GetZoomElementOrigin(DisplayOverlayPoint* first) override;
@@ -140,6 +143,8 @@ class CVectorOverlay : public CCountedObject, public IDisplayOverlay {
   int m_groupOptions[kMeasureGroups] = {};
   RECT m_viewWindow{}, m_viewImage{};
   double m_viewZoom[2] = {1.0, 1.0};
+  int m_option = 0;
+  COverlayElement::Parameters m_parameters;
   bool m_hasZoomElement = false;
   DisplayOverlayPoint m_zoomCorners[2] = {};
 };

@@ -141,3 +141,19 @@ BOOL CVectorOverlay::GetZoomElementOrigin(DisplayOverlayPoint* first) {
   *first = m_zoomCorners[0];
   return TRUE;
 }
+
+void CVectorOverlay::SetElementParameters(double value, int first, int second) {
+  Hold hold(m_lock);
+  m_parameters = COverlayElement::Parameters{value, first, second};
+  for (COverlayElement& e : m_elements) e.parameters = m_parameters;
+}
+
+void CVectorOverlay::SetOption(int value) {
+  Hold hold(m_lock);
+  m_option = value;
+}
+
+int CVectorOverlay::GetOption() const {
+  Hold hold(m_lock);
+  return m_option;
+}

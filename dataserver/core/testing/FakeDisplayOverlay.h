@@ -48,9 +48,17 @@ class FakeDisplayOverlay : public IDisplayOverlay {
   void GetLabelFont(LOGFONTA* f) override { *f = font; }
   double GetStyleValue() override { return styleValue; }
   void SetNumbering(BOOL on) override { numbering = on; }
+  void SetElementParameters(double v, int a, int b) override { parameterValue = v, parameterA = a, parameterB = b; }
+  void SetOption(int value) override { option = value; }
   void ReplaceZoomElement(const DisplayOverlayPoint* corners) override;
   BOOL GetZoomElementOrigin(DisplayOverlayPoint* first) override;
-  BOOL MakeRoiMask(DWORD**, RECT*, const RECT&, int, double, BOOL) const override { return FALSE; }
+  // Answers the boundary as the bounds, for elements at or above the index.
+  BOOL MakeRoiMask(DWORD** mask, RECT* bounds, const RECT& boundary, int index, double, BOOL) const override {
+    if (mask) *mask = nullptr;
+    if (index >= GetElementCount() || kinds.empty()) return FALSE;
+    if (bounds) *bounds = boundary;
+    return TRUE;
+  }
   // The block is the list of kinds, one byte each; a kind of 0xFF fails to load.
   BYTE* SaveToBuffer(int& size) const override;
   BOOL LoadFromSaved(const BYTE* block, int size, double, double) override;
@@ -62,6 +70,8 @@ class FakeDisplayOverlay : public IDisplayOverlay {
   bool enabled = true;
   int mode = 0, colour = 255, lineWidth = 1, labelFontSize = 20;
   BOOL numbering = FALSE;
+  double parameterValue = 0.0;
+  int parameterA = 0, parameterB = 0, option = 0;
   double styleValue = 0.0;
   LOGFONTA font{};
   bool hasZoom = false;

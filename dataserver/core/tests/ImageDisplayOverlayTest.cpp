@@ -265,6 +265,9 @@ TEST(ImageDisplayOverlays, ForwardersWithoutAnOverlayGiveTheNeutralValues) {
       {"GetChangedArea", [&] { return display.GetChangedArea(nullptr, &area); }, 0},
       {"SetZoomRectangle", [&] { return display.SetZoomRectangle(nullptr, &area, 1.0); }, 0},
       {"GetZoomRectangle", [&] { return display.GetZoomRectangle(nullptr, &area, 1.0); }, 0},
+      {"SetElementParameters", [&] { return display.SetElementParameters(nullptr, 1.5, 1, 2); }, 0},
+      {"SetOverlayOption", [&] { return display.SetOverlayOption(nullptr, 3); }, 0},
+      {"MakeRoiMask", [&] { return display.MakeRoiMask(nullptr, &area, nullptr, -1, FALSE); }, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(c.call(), c.neutral) << c.name;
   EXPECT_EQ(display.GetSecondaryOverlay(), nullptr);
@@ -407,4 +410,33 @@ TEST(ImageDisplayOverlays, PrintedOverlaysUseArialLabelsAndLeaveTheFaceEmpty) {
   EXPECT_EQ(shown->facesWhileDrawing[0], "ARIAL");
   EXPECT_STREQ(shown->font.lfFaceName, "");
   EXPECT_EQ(overlays.storeOverlays[1]->facesWhileDrawing[0], "ARIAL");
+}
+
+TEST(ImageDisplayOverlays, ParametersOptionsAndMasksGoToTheImageOverlay) {
+  LookupTableEngine engine;
+  FakeOverlayScope overlays;
+  TestImage image;
+  image.width = 6, image.height = 3;
+  image.samples.assign(18, 0);
+  CImageDisplay display;
+  FakeDisplayOverlay* o = overlays.storeOverlays[1];
+  ASSERT_EQ(display.SetElementParameters(image.Store(), 2.5, 7, 9), 1);
+  EXPECT_DOUBLE_EQ(o->parameterValue, 2.5);
+  EXPECT_EQ(o->parameterA, 7);
+  EXPECT_EQ(o->parameterB, 9);
+  ASSERT_EQ(display.SetOverlayOption(image.Store(), 4), 1);
+  EXPECT_EQ(o->option, 4);
+
+  const DisplayOverlayPoint knots[2] = {{0, 0}, {2, 2}};
+  ASSERT_EQ(o->AddElement(10, knots, 2), 0);
+  const double zoom[4] = {2.0, 3.0, 0.5, 4.0};
+  std::memcpy(display.Parameters().m_zoom, zoom, sizeof zoom);
+  RECT bounds{};
+  DWORD* mask = reinterpret_cast<DWORD*>(&bounds);
+  ASSERT_EQ(display.MakeRoiMask(&mask, &bounds, image.Store(), 0, FALSE), 1);
+  const RECT source{0, 0, 6, 3};
+  EXPECT_TRUE(EqualRect(&bounds, &source)) << "made over the source extent";
+  EXPECT_EQ(mask, nullptr);
+  for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(display.Parameters().m_zoom[i], zoom[i]) << "zoom given back";
+  EXPECT_EQ(display.MakeRoiMask(nullptr, &bounds, image.Store(), 1, FALSE), 0) << "a bad index";
 }

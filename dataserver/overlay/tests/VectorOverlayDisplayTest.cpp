@@ -131,3 +131,27 @@ TEST(VectorOverlayDisplay, TheZoomRectangleLivesBesideTheElements) {
   ASSERT_EQ(display.SetZoomRectangle(nullptr, nullptr, 1.0), 1);
   EXPECT_FALSE(o->GetZoomElementOrigin(&first));
 }
+
+TEST(VectorOverlayDisplay, ElementParametersReachEveryElementAndTheNewOnes) {
+  CImageDisplay display;
+  SetMode(display, 256, 0);
+  const OverlayPoint box[] = {{0, 0}, {5, 5}};
+  ASSERT_EQ(display.AddElement(nullptr, kOverlayRectangle, box, 2), 0);
+  ASSERT_EQ(display.AddElement(nullptr, kOverlayEllipse, box, 2), 1);
+  ASSERT_EQ(display.SetElementParameters(nullptr, 0.25, 3, -4), 1);
+  ASSERT_EQ(display.AddElement(nullptr, kOverlayCircle, box, 2), 2);
+  CVectorOverlay* o = Vector(display.GetSlotOverlay(CImageDisplay::kOverlayImage256));
+  ASSERT_NE(o, nullptr);
+  for (int i = 0; i < 3; ++i) {
+    COverlayElement e;
+    ASSERT_TRUE(o->GetElement(i, e));
+    EXPECT_DOUBLE_EQ(e.parameters.value, 0.25) << i;
+    EXPECT_EQ(e.parameters.first, 3) << i;
+    EXPECT_EQ(e.parameters.second, -4) << i;
+  }
+  ASSERT_EQ(display.SetOverlayOption(nullptr, 6), 1);
+  EXPECT_EQ(o->GetOption(), 6);
+  RECT bounds{};
+  DWORD* mask = nullptr;
+  EXPECT_EQ(display.MakeRoiMask(&mask, &bounds, nullptr, 0, FALSE), 0) << "no rendering engine, no source extent";
+}
