@@ -1,5 +1,6 @@
 #include "hardware/interfaces/InterfacesDispatch.h"
 
+#include "hardware/core/CollectionItem.h"
 #include "hardware/core/HardwareSystem.h"
 #include "hardware/interfaces/CanTraceSettings.h"
 #include "hardware/interfaces/InterfaceRegistry.h"
@@ -12,17 +13,12 @@ namespace {
 
 SHORT YesNo(bool value) { return value ? 1 : 0; }
 
-// The item of a VARIANT: an index for 16- and 32-bit integers (a 16-bit one
-// also by reference), a name for a text (also by reference); null for any
-// other type.
 CInterfaces* ItemOf(const VARIANT& which) {
   InterfaceRegistry& registry = InterfaceRegistry::Instance();
-  switch (which.vt) {
-    case VT_I2: return registry.ByIndex(which.iVal);
-    case VT_I4: return registry.ByIndex(which.lVal);
-    case VT_I2 | VT_BYREF: return which.piVal ? registry.ByIndex(*which.piVal) : nullptr;
-    case VT_BSTR: return registry.Find(yrel::com::BstrToUtf8(which.bstrVal));
-    case VT_BSTR | VT_BYREF: return which.pbstrVal ? registry.Find(yrel::com::BstrToUtf8(*which.pbstrVal)) : nullptr;
+  const CollectionItemKey key = SelectCollectionItem(which);
+  switch (key.kind) {
+    case CollectionItemKey::kIndex: return registry.ByIndex(key.index);
+    case CollectionItemKey::kName: return registry.Find(key.name);
     default: return nullptr;
   }
 }

@@ -5,9 +5,11 @@
 
 #include "hardware/core/AnswerNumbers.h"
 #include "hardware/core/BootCollection.h"
+#include "hardware/core/CollectionItem.h"
 #include "hardware/core/KqvObject.h"
 #include "hardware/testing/ErrorRecorder.h"
 #include "hardware/testing/MapRecord.h"
+#include "platform/com/Bstr.h"
 
 using yrel::hardware::CKqvObject;
 using yrel::hardware::testing::ErrorRecorder;
@@ -111,6 +113,50 @@ TEST(KqvObject, TheSystemIsInDummyModeWithoutASystemOrInADummyBoot) {
     if (c.system) object.AttachSystem(c.dummyBoot);
     EXPECT_EQ(object.IsSystemDummy(), c.systemDummy) << c.system << c.dummyBoot;
   }
+}
+
+TEST(CollectionItem, IntegersSelectByIndexTextsByNameAndOtherTypesNothing) {
+  using yrel::hardware::CollectionItemKey;
+  SHORT shortIndex = 4;
+  LONG longIndex = 5;
+  BSTR name = yrel::com::BstrFromUtf8("Argon");
+  BSTR* noName = nullptr;
+  struct Case {
+    const char* what;
+    VARIANT which;
+    CollectionItemKey::Kind kind;
+    long index;
+    const char* name;
+  };
+  auto make = [](VARTYPE type, auto set) {
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = type;
+    set(v);
+    return v;
+  };
+  const Case cases[] = {
+      {"16-bit", make(VT_I2, [](VARIANT& v) { v.iVal = 2; }), CollectionItemKey::kIndex, 2, ""},
+      {"32-bit", make(VT_I4, [](VARIANT& v) { v.lVal = 3; }), CollectionItemKey::kIndex, 3, ""},
+      {"16-bit by reference", make(VT_I2 | VT_BYREF, [&](VARIANT& v) { v.piVal = &shortIndex; }),
+       CollectionItemKey::kIndex, 4, ""},
+      {"32-bit by reference", make(VT_I4 | VT_BYREF, [&](VARIANT& v) { v.plVal = &longIndex; }),
+       CollectionItemKey::kNone, 0, ""},
+      {"text", make(VT_BSTR, [&](VARIANT& v) { v.bstrVal = name; }), CollectionItemKey::kName, 0, "Argon"},
+      {"text by reference", make(VT_BSTR | VT_BYREF, [&](VARIANT& v) { v.pbstrVal = &name; }),
+       CollectionItemKey::kName, 0, "Argon"},
+      {"null text reference", make(VT_BSTR | VT_BYREF, [&](VARIANT& v) { v.pbstrVal = noName; }),
+       CollectionItemKey::kNone, 0, ""},
+      {"double", make(VT_R8, [](VARIANT& v) { v.dblVal = 1.0; }), CollectionItemKey::kNone, 0, ""},
+      {"empty", make(VT_EMPTY, [](VARIANT&) {}), CollectionItemKey::kNone, 0, ""},
+  };
+  for (const Case& c : cases) {
+    const CollectionItemKey key = yrel::hardware::SelectCollectionItem(c.which);
+    EXPECT_EQ(key.kind, c.kind) << c.what;
+    EXPECT_EQ(key.index, c.index) << c.what;
+    EXPECT_EQ(key.name, c.name) << c.what;
+  }
+  SysFreeString(name);
 }
 
 TEST(KqvObject, DummyMarksDecideSimulation) {
