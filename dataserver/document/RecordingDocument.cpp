@@ -15,52 +15,48 @@
 #include "platform/win/MessageBox.h"
 
 namespace {
-constexpr DWORD kMsgNoSessionRoot =
-    0x12000D47u; // "Internal program error!\nSession root object not
-                 // available!"
+constexpr DWORD kMsgNoSessionRoot = 0x12000D47u;  // "Internal program error!\nSession root object not available!"
 constexpr DWORD kMsgNoSessionRootText = 3399;
-constexpr DWORD kMsgNothingToPrint =
-    0x15000CBEu;                         // "Don't know what to print !"
-constexpr UINT kStrSaveChangesIn = 4090; // asked after a scan into the document
+constexpr DWORD kMsgNothingToPrint = 0x15000CBEu;  // "Don't know what to print !"
+constexpr UINT kStrSaveChangesIn = 4090;          // asked after a scan into the document
 constexpr UINT kStrSave = 4092;
 constexpr UINT kStrUntitled = 4237;
 
 constexpr char kMarker[] = " *";
 
-bool EndsWith(const std::string &text, const char *tail) {
+bool EndsWith(const std::string& text, const char* tail) {
   const size_t n = std::char_traits<char>::length(tail);
   return text.size() >= n && text.compare(text.size() - n, n, tail) == 0;
 }
 
 std::string ModuleString(UINT id) {
-  const char *text = FindModuleString(id);
+  const char* text = FindModuleString(id);
   return text ? text : "";
 }
 
 // The question's template with its one insert "%1" filled.
-std::string FillInsert(std::string text, const std::string &insert) {
+std::string FillInsert(std::string text, const std::string& insert) {
   const size_t at = text.find("%1");
-  if (at != std::string::npos)
-    text.replace(at, 2, insert);
+  if (at != std::string::npos) text.replace(at, 2, insert);
   return text;
 }
-} // namespace
+}  // namespace
 
 IMPLEMENT_DYNCREATE(CRecordingDocument, CDocument)
 
 BEGIN_MESSAGE_MAP(CRecordingDocument, CDocument)
-ON_COMMAND(3195, OnDisplayOrthogonalSections)
-ON_COMMAND(3198, OnDisplaySections)
-ON_COMMAND(3193, OnDisplayHistogram)
-ON_COMMAND(3197, OnDisplayPseudo3d)
-ON_COMMAND(3194, OnDisplayLineScanDiagram)
-ON_COMMAND(57609, OnFilePrintPreview)
-ON_COMMAND(57607, OnFilePrint)
-ON_COMMAND(2204, OnSaveToDatabase)
-ON_COMMAND(2205, OnSaveToNewRecord)
-ON_COMMAND(2203, OnReuseScanParameters)
-ON_COMMAND(1771, OnScanJobsChanged)
-ON_COMMAND(1003, OnViewCommand1003)
+  ON_COMMAND(3195, OnDisplayOrthogonalSections)
+  ON_COMMAND(3198, OnDisplaySections)
+  ON_COMMAND(3193, OnDisplayHistogram)
+  ON_COMMAND(3197, OnDisplayPseudo3d)
+  ON_COMMAND(3194, OnDisplayLineScanDiagram)
+  ON_COMMAND(57609, OnFilePrintPreview)
+  ON_COMMAND(57607, OnFilePrint)
+  ON_COMMAND(2204, OnSaveToDatabase)
+  ON_COMMAND(2205, OnSaveToNewRecord)
+  ON_COMMAND(2203, OnReuseScanParameters)
+  ON_COMMAND(1771, OnScanJobsChanged)
+  ON_COMMAND(1003, OnViewCommand1003)
 END_MESSAGE_MAP()
 
 CRecordingDocument::CRecordingDocument() = default;
@@ -72,8 +68,7 @@ CRecordingDocument::~CRecordingDocument() {
     m_pAutomation = nullptr;
   }
   HandOverScanJobs();
-  for (int index : {0, 1, 3, 4, 5, 2})
-    DropSlot(index);
+  for (int index : {0, 1, 3, 4, 5, 2}) DropSlot(index);
 }
 
 // ---- framework ----
@@ -85,13 +80,10 @@ void CRecordingDocument::SetTitle(LPCSTR title) {
   }
   std::string shown(title);
   if (IsModified()) {
-    if (shown.size() < 3 || !EndsWith(shown, kMarker))
-      shown += kMarker;
+    if (shown.size() < 3 || !EndsWith(shown, kMarker)) shown += kMarker;
   } else {
-    if (shown.size() > 1 && shown.back() == '*')
-      shown.pop_back();
-    if (shown.size() > 1 && shown.back() == ' ')
-      shown.pop_back();
+    if (shown.size() > 1 && shown.back() == '*') shown.pop_back();
+    if (shown.size() > 1 && shown.back() == ' ') shown.pop_back();
   }
   CDocument::SetTitle(shown.c_str());
 }
@@ -101,37 +93,32 @@ void CRecordingDocument::SetModifiedFlag(BOOL modified) {
   try {
     const CString current = GetTitle();
     SetTitle(current);
-  } catch (CException *e) {
+  } catch (CException* e) {
     e->Delete();
   }
 }
 
 BOOL CRecordingDocument::SaveModified() {
-  if (!IsModified())
-    return TRUE;
-  if (m_pSession && m_pSession->GetSavePrompt() == 0)
-    return TRUE;
+  if (!IsModified()) return TRUE;
+  if (m_pSession && m_pSession->GetSavePrompt() == 0) return TRUE;
   std::string name;
   try {
     name = !GetPathName().IsEmpty() ? GetPathName().str() : GetTitle().str();
-    if (EndsWith(name, kMarker))
-      name.resize(name.size() - 2);
+    if (EndsWith(name, kMarker)) name.resize(name.size() - 2);
     // The marker alone (a modified document never titled) is no name either.
-    if (name.empty())
-      name = ModuleString(kStrUntitled);
-  } catch (const std::bad_alloc &) {
+    if (name.empty()) name = ModuleString(kStrUntitled);
+  } catch (const std::bad_alloc&) {
     ReportMessage(kMsgLowOnMemory);
     return FALSE;
   }
-  const std::string question =
-      FillInsert(ModuleString(m_bScanned ? kStrSaveChangesIn : kStrSave), name);
+  const std::string question = FillInsert(ModuleString(m_bScanned ? kStrSaveChangesIn : kStrSave), name);
   switch (AfxMessageBox(question.c_str(), MB_YESNOCANCEL | MB_ICONQUESTION)) {
-  case IDCANCEL:
-    return FALSE;
-  case IDNO:
-    return TRUE;
-  default:
-    break;
+    case IDCANCEL:
+      return FALSE;
+    case IDNO:
+      return TRUE;
+    default:
+      break;
   }
   if (!m_pSession) {
     ReportMessage(kMsgNoSessionRoot);
@@ -142,41 +129,34 @@ BOOL CRecordingDocument::SaveModified() {
 
 // ---- store slots ----
 
-CImageDataStore *CRecordingDocument::NewStore() {
-  auto *store = new (std::nothrow) CImageDataStore;
-  if (store)
-    store->GetDatabaseOwnerLink()->m_linkA = &m_xDatabaseOwnerLink;
+CImageDataStore* CRecordingDocument::NewStore() {
+  auto* store = new (std::nothrow) CImageDataStore;
+  if (store) store->GetDatabaseOwnerLink()->m_linkA = &m_xDatabaseOwnerLink;
   return store;
 }
 
 void CRecordingDocument::DropSlot(int index) {
-  if (CImageDataStore *store = m_stores[index]) {
+  if (CImageDataStore* store = m_stores[index]) {
     m_stores[index] = nullptr;
     store->Release();
   }
 }
 
-int CRecordingDocument::GetMainStore(CImageDataStore **store) {
+int CRecordingDocument::GetMainStore(CImageDataStore** store) {
   return GetStore(1, store, TRUE);
 }
 
-int CRecordingDocument::GetStore(int slot, CImageDataStore **store,
-                                 BOOL create) {
-  if (store)
-    *store = nullptr;
-  if (slot < 1 || slot > kStoreSlots)
-    return 0;
-  CImageDataStore *&held = m_stores[slot - 1];
-  if (!held && create)
-    held = NewStore();
-  if (store)
-    *store = held;
+int CRecordingDocument::GetStore(int slot, CImageDataStore** store, BOOL create) {
+  if (store) *store = nullptr;
+  if (slot < 1 || slot > kStoreSlots) return 0;
+  CImageDataStore*& held = m_stores[slot - 1];
+  if (!held && create) held = NewStore();
+  if (store) *store = held;
   return held ? 1 : 0;
 }
 
 int CRecordingDocument::ReleaseStore(int slot) {
-  if (slot == 2 || slot == 3 || slot == 6)
-    DropSlot(slot - 1);
+  if (slot == 2 || slot == 3 || slot == 6) DropSlot(slot - 1);
   return 1;
 }
 
@@ -197,41 +177,29 @@ BOOL CRecordingDocument::DataIs(int type) const {
   return m_stores[0] && m_stores[0]->GetDataKind() == type;
 }
 
-BOOL CRecordingDocument::IsSpectral() const {
-  return m_stores[0] && m_stores[0]->IsSpectral();
-}
+BOOL CRecordingDocument::IsSpectral() const { return m_stores[0] && m_stores[0]->IsSpectral(); }
 
 void CRecordingDocument::SetKind(int kind) {
-  CImageDataStore *store = nullptr;
-  if (GetMainStore(&store))
-    store->SetImageKind(kind);
+  CImageDataStore* store = nullptr;
+  if (GetMainStore(&store)) store->SetImageKind(kind);
 }
 
 BOOL CRecordingDocument::IsLineSelectScan() {
-  if (m_viewList.empty() || !m_stores[0])
-    return FALSE;
-  COleRecording *recording = nullptr;
-  if (!m_stores[0]->GetRecording(&recording))
-    return FALSE;
+  if (m_viewList.empty() || !m_stores[0]) return FALSE;
+  COleRecording* recording = nullptr;
+  if (!m_stores[0]->GetRecording(&recording)) return FALSE;
   const CSafeString mode = recording->GetScanMode();
   recording->Release();
-  return yrel::platform::EqualNoCaseUtf8(static_cast<const char *>(mode),
-                                         "LineSelect")
-             ? TRUE
-             : FALSE;
+  return yrel::platform::EqualNoCaseUtf8(static_cast<const char*>(mode), "LineSelect") ? TRUE : FALSE;
 }
 
 // ---- display ----
 
 int CRecordingDocument::DefaultDisplayMode() const {
-  if (IsTopography())
-    return eDisplayModeTopography;
-  if (IsMeanOfRoiScan())
-    return eDisplayModeScanMeanOfRoi;
-  if (IsPointScan())
-    return eDisplayModePoinscan;
-  if (IsLineScan() || IsKind8())
-    return eDisplayModeLinescan;
+  if (IsTopography()) return eDisplayModeTopography;
+  if (IsMeanOfRoiScan()) return eDisplayModeScanMeanOfRoi;
+  if (IsPointScan()) return eDisplayModePoinscan;
+  if (IsLineScan() || IsKind8()) return eDisplayModeLinescan;
   return eDisplayModeXY;
 }
 
@@ -240,17 +208,13 @@ int CRecordingDocument::SwitchDisplayMode(int mode, DWORD flags) {
     ReportMessage(kMsgNoSessionRoot);
     return 0;
   }
-  if (mode == eDisplayModeNone)
-    mode = DefaultDisplayMode();
+  if (mode == eDisplayModeNone) mode = DefaultDisplayMode();
   const int viewMode = ViewModeOf(mode);
-  if (viewMode == kViewModeNone)
-    return 0;
+  if (viewMode == kViewModeNone) return 0;
   // Replacing the views must not end the document with its last view; after
   // a failed switch it stays off.
   m_bAutoDelete = FALSE;
-  if (!m_viewManager.SwitchMode(viewMode, TRUE,
-                                (flags & kSwitchKeep) ? TRUE : FALSE))
-    return 0;
+  if (!m_viewManager.SwitchMode(viewMode, TRUE, (flags & kSwitchKeep) ? TRUE : FALSE)) return 0;
   m_pSession->OnDisplayChanged();
   NotifySession();
   m_bAutoDelete = TRUE;
@@ -258,22 +222,19 @@ int CRecordingDocument::SwitchDisplayMode(int mode, DWORD flags) {
 }
 
 int CRecordingDocument::SwitchToImageDisplay() {
-  if (IsPointScan() || IsLineScan() || IsKind8())
-    return 0;
+  if (IsPointScan() || IsLineScan() || IsKind8()) return 0;
   return SwitchDisplayMode(eDisplayModeXY, kSwitchKeep);
 }
 
 void CRecordingDocument::NotifySession() {
-  if (m_pSession)
-    m_pSession->OnDocumentChanged(this);
+  if (m_pSession) m_pSession->OnDocumentChanged(this);
 }
 
 // ---- commands ----
 
 void CRecordingDocument::OnFilePrint() {
-  CRecordingModeView *view = m_viewManager.GetCurrentView();
-  if (m_viewManager.GetMode() != kViewModePrintPreview || !view ||
-      m_viewList.empty()) {
+  CRecordingModeView* view = m_viewManager.GetCurrentView();
+  if (m_viewManager.GetMode() != kViewModePrintPreview || !view || m_viewList.empty()) {
     ReportMessage(kMsgNothingToPrint);
     return;
   }
@@ -298,37 +259,29 @@ void CRecordingDocument::OnSaveToNewRecord() {
 
 // ---- session forwards ----
 
-LONG CRecordingDocument::SaveToDatabase(const char *database,
-                                        const char *record) {
-  return m_pSession
-             ? m_pSession->SaveDocumentToNamedDatabase(this, database, record)
-             : 0;
+LONG CRecordingDocument::SaveToDatabase(const char* database, const char* record) {
+  return m_pSession ? m_pSession->SaveDocumentToNamedDatabase(this, database, record) : 0;
 }
 
-BOOL CRecordingDocument::CopySubregion(const LONG destination[9],
-                                       CRecordingDocument *source,
-                                       const LONG sourceRegion[9],
-                                       const LONG sizes[4]) {
+BOOL CRecordingDocument::CopySubregion(const LONG destination[9], CRecordingDocument* source,
+                                       const LONG sourceRegion[9], const LONG sizes[4]) {
   if (!m_pSession) {
     ReportInternalError(kMsgNoSessionRootText);
     return FALSE;
   }
-  return m_pSession->CopyDocumentRegion(this, destination, source, sourceRegion,
-                                        sizes);
+  return m_pSession->CopyDocumentRegion(this, destination, source, sourceRegion, sizes);
 }
 
-BOOL CRecordingDocument::Export(LONG format, const char *file, BOOL series,
-                                BOOL windowImage, LONG plane, LONG time,
+BOOL CRecordingDocument::Export(LONG format, const char* file, BOOL series, BOOL windowImage, LONG plane, LONG time,
                                 BOOL mono, LONG red, LONG green, LONG blue) {
   if (!m_pSession) {
     ReportInternalError(kMsgNoSessionRootText);
     return FALSE;
   }
-  return m_pSession->ExportDocument(this, format, file, series, windowImage,
-                                    plane, time, mono, red, green, blue);
+  return m_pSession->ExportDocument(this, format, file, series, windowImage, plane, time, mono, red, green, blue);
 }
 
-IDispatch *CRecordingDocument::GetAutomationObject() {
+IDispatch* CRecordingDocument::GetAutomationObject() {
   if (!m_pAutomation) {
     m_pAutomation = new COleRecordingDocument;
     m_pAutomation->Bind(this);

@@ -2,8 +2,8 @@
 // CRecordingDocument: the framework document of one recording (one image
 // window). It owns up to six image data stores (the main image and slots 2
 // to 6, each holding one use of its store), the view manager (its views and
-// current display mode) and, on first request, its automation object. It knows
-// the session root, to which it passes saving, exports and region copies.
+// current display mode) and, on first request, its automation object. It knows the session root, to which
+// it passes saving, exports and region copies.
 //
 // Ownership: made by the session root's recording-document template by
 // dynamic creation; it ends as framework documents do (with its last view,
@@ -47,15 +47,15 @@ enum RecordingDataKind : int {
 
 class CRecordingDocument : public CDocument {
   DECLARE_DYNCREATE(CRecordingDocument)
-public:
-  static constexpr int kStoreSlots = 6; // slot 1 is the main image
+ public:
+  static constexpr int kStoreSlots = 6;  // slot 1 is the main image
 
   CRecordingDocument();
   ~CRecordingDocument() override;
 
   // Set once by the session root after creation.
-  void SetSession(IRecordingSession *session) { m_pSession = session; }
-  IRecordingSession *GetSession() const { return m_pSession; }
+  void SetSession(IRecordingSession* session) { m_pSession = session; }
+  IRecordingSession* GetSession() const { return m_pSession; }
 
   // ---- framework ----
   // The shown title follows the modified flag: " *" while modified.
@@ -67,16 +67,16 @@ public:
 
   // ---- store slots ----
   // The main store, made when absent; 1 when available. *store carries no use.
-  int GetMainStore(CImageDataStore **store);
+  int GetMainStore(CImageDataStore** store);
   // Slot 2..6; made only when create is non-zero; 1 when available.
-  int GetStore(int slot, CImageDataStore **store, BOOL create);
+  int GetStore(int slot, CImageDataStore** store, BOOL create);
   // Slot 2, 3 or 6: drops the document's use and empties the slot; 1.
   int ReleaseStore(int slot);
   // Slot 2's store goes, the main store moves into slot 2 and the main slot
   // empties (the next GetMainStore makes a fresh one); 1.
   int RetireMainStore();
   // The main store when one exists, without making one.
-  CImageDataStore *PeekMainStore() const { return m_stores[0]; }
+  CImageDataStore* PeekMainStore() const { return m_stores[0]; }
 
   // ---- queries of the main store (0 without one) ----
   BOOL IsZScan() const { return KindIs(kImageKindZScan); }
@@ -107,7 +107,7 @@ public:
   int SwitchToImageDisplay();
   // The view manager's current mode as an enumDisplayMode value.
   int GetDisplayMode() const { return m_viewManager.GetDisplayModeEnum(); }
-  CRecordingViewManager &ViewManager() { return m_viewManager; }
+  CRecordingViewManager& ViewManager() { return m_viewManager; }
   void SetScanned(BOOL scanned) { m_bScanned = scanned; }
   BOOL GetScanned() const { return m_bScanned; }
   void SetPrinting(BOOL printing) { m_bPrinting = printing; }
@@ -125,38 +125,34 @@ public:
 
   // ---- scan jobs ----
   // Takes a use of the job; 0 when the list cannot be made.
-  int AddScanJob(IScanJob *job);
+  int AddScanJob(IScanJob* job);
   // The first unfinished job (no use added), or null.
-  IScanJob *GetCurrentScanJob();
+  IScanJob* GetCurrentScanJob();
   BOOL IsLiveScanRunning();
-  // 1 without job; a scanning job is stopped (1); else the job's finished
-  // answer.
+  // 1 without job; a scanning job is stopped (1); else the job's finished answer.
   int StopScanningJob(DWORD timeout);
   void RequestStopFirstJob();
   // Hands the jobs to the session's list (running ones are stopped).
   void HandOverScanJobs();
 
   // ---- session forwards (0 and report 3399 without session root) ----
-  LONG SaveToDatabase(const char *database, const char *record);
-  BOOL CopySubregion(const LONG destination[9], CRecordingDocument *source,
-                     const LONG sourceRegion[9], const LONG sizes[4]);
-  BOOL Export(LONG format, const char *file, BOOL series, BOOL windowImage,
-              LONG plane, LONG time, BOOL mono, LONG red, LONG green,
-              LONG blue);
+  LONG SaveToDatabase(const char* database, const char* record);
+  BOOL CopySubregion(const LONG destination[9], CRecordingDocument* source, const LONG sourceRegion[9],
+                     const LONG sizes[4]);
+  BOOL Export(LONG format, const char* file, BOOL series, BOOL windowImage, LONG plane, LONG time, BOOL mono,
+              LONG red, LONG green, LONG blue);
 
   // ---- thumbnails, drawn like the current view's display ----
   // A 24-bit bitmap file image (malloc block, the caller frees it) of at
   // most width x height showing the middle plane; null without a main
   // image, planes or display.
-  BYTE *RenderThumbnail(const CImageDisplay *current, int width, int height);
+  BYTE* RenderThumbnail(const CImageDisplay* current, int width, int height);
   // The same as a device-dependent bitmap; null for mean-of-regions images,
   // which draw as diagrams.
-  HBITMAP CreateThumbnailBitmap(const CImageDisplay *current, int width,
-                                int height);
+  HBITMAP CreateThumbnailBitmap(const CImageDisplay* current, int width, int height);
 
-  // The automation object, made and bound on first request; one reference
-  // added.
-  IDispatch *GetAutomationObject();
+  // The automation object, made and bound on first request; one reference added.
+  IDispatch* GetAutomationObject();
 
   // The link-interface parts (RecordingDocumentParts.h). The stores the
   // document makes pass their database-owner requests to its part.
@@ -177,16 +173,12 @@ public:
   CRecordingFcsPositionPart m_xFcsPositionLink;
   CRecordingRoiEditorPart m_xRoiEditorLink;
 
-protected:
-  void OnDisplayOrthogonalSections() {
-    SwitchDisplayMode(eDisplayModeOrthoSections, 0);
-  }
+ protected:
+  void OnDisplayOrthogonalSections() { SwitchDisplayMode(eDisplayModeOrthoSections, 0); }
   void OnDisplaySections() { SwitchDisplayMode(eDisplayModeCut, 0); }
   void OnDisplayHistogram() { SwitchDisplayMode(eDisplayModeHistogram, 0); }
   void OnDisplayPseudo3d() { SwitchDisplayMode(eDisplayModePseudo3d, 0); }
-  void OnDisplayLineScanDiagram() {
-    SwitchDisplayMode(eDisplayModeLinescan, 0);
-  }
+  void OnDisplayLineScanDiagram() { SwitchDisplayMode(eDisplayModeLinescan, 0); }
   void OnFilePrintPreview() { SwitchDisplayMode(eDisplayModePrintPreview, 0); }
   void OnFilePrint();
   void OnScanJobsChanged() { m_viewManager.OnCommand1771(); }
@@ -198,24 +190,24 @@ protected:
   void OnReuseScanParameters();
   DECLARE_MESSAGE_MAP()
 
-private:
+ private:
   BOOL KindIs(int kind) const;
   BOOL DataIs(int type) const;
   void SetKind(int kind);
   // The default display mode for the main store's data.
   int DefaultDisplayMode() const;
-  CImageDataStore *NewStore();
+  CImageDataStore* NewStore();
   // Drops the use of a slot's store and empties the slot.
   void DropSlot(int index);
   // Lets the first view refresh after a live job ended (command 1771).
   void PostScanJobsChanged();
 
-  CImageDataStore *m_stores[kStoreSlots] = {};
-  IRecordingSession *m_pSession = nullptr;
-  COleRecordingDocument *m_pAutomation = nullptr; // one reference held
-  CScanJobList *m_pScanJobs = nullptr; // made on the first AddScanJob
+  CImageDataStore* m_stores[kStoreSlots] = {};
+  IRecordingSession* m_pSession = nullptr;
+  COleRecordingDocument* m_pAutomation = nullptr;  // one reference held
+  CScanJobList* m_pScanJobs = nullptr;             // made on the first AddScanJob
   BOOL m_bScanned = 0;
-  LONG m_keptValue = 0; // kept for other subsystems
+  LONG m_keptValue = 0;  // kept for other subsystems
   BOOL m_bMayScanInto = 1;
   BOOL m_bPrinting = 0;
   CRecordingViewManager m_viewManager{*this};

@@ -11,51 +11,45 @@
 #include "platform/base/Utf8.h"
 
 namespace {
-constexpr DWORD kMsgNoScanParameters = 3398; // "No scan parameter infomation."
-constexpr DWORD kMsgNotScanParameters =
-    3239; // "There is no scan parameter infomation for the image.\nImported
-          // file?"
+constexpr DWORD kMsgNoScanParameters = 3398;       // "No scan parameter infomation."
+constexpr DWORD kMsgNotScanParameters = 3239;      // "There is no scan parameter infomation for the image.\nImported file?"
 constexpr UINT kCmdScanJobsChanged = 1771;
 constexpr UINT kStrScanning = 4051;
 
 // The modes whose views show the samples as a scan fills them.
 bool ShowsLiveSamples(int viewMode) {
   switch (viewMode) {
-  case kViewModeXY:
-  case kViewModeXY22:
-  case kViewModeXY23:
-  case kViewModeXT:
-  case kViewModeTX:
-  case kViewModeSplitXT:
-  case kViewModeSplitTX:
-  case kViewModeSplitXY:
-  case kViewModeGallery:
-  case kViewModeHistogram:
-  case kViewModeScanMeanOfRoi:
-  case kViewModeLinescan:
-  case kViewModeLineSelect:
-  case kViewModePointScan:
-    return true;
-  default:
-    return false;
+    case kViewModeXY:
+    case kViewModeXY22:
+    case kViewModeXY23:
+    case kViewModeXT:
+    case kViewModeTX:
+    case kViewModeSplitXT:
+    case kViewModeSplitTX:
+    case kViewModeSplitXY:
+    case kViewModeGallery:
+    case kViewModeHistogram:
+    case kViewModeScanMeanOfRoi:
+    case kViewModeLinescan:
+    case kViewModeLineSelect:
+    case kViewModePointScan:
+      return true;
+    default:
+      return false;
   }
 }
 
-bool ModeIs(const CSafeString &mode, const char *name) {
-  return yrel::platform::EqualNoCaseUtf8(static_cast<const char *>(mode), name);
+bool ModeIs(const CSafeString& mode, const char* name) {
+  return yrel::platform::EqualNoCaseUtf8(static_cast<const char*>(mode), name);
 }
-} // namespace
+}  // namespace
 
 void CRecordingDocument::PrepareDisplayForScan() {
   const int mode = m_viewManager.GetMode();
-  if (mode == kViewModeLambdaMean)
-    SwitchDisplayMode(eDisplayModeGallery, 0);
-  else if (!CRecordingViewManager::FollowsScan(mode))
-    SwitchDisplayMode(eDisplayModeXY, 0);
-  else if (ShowsLiveSamples(mode))
-    m_viewManager.RefreshAfterScanStart();
-  if (m_viewManager.GetMode() != kViewModeTopography)
-    m_viewManager.RefreshSecondDisplay();
+  if (mode == kViewModeLambdaMean) SwitchDisplayMode(eDisplayModeGallery, 0);
+  else if (!CRecordingViewManager::FollowsScan(mode)) SwitchDisplayMode(eDisplayModeXY, 0);
+  else if (ShowsLiveSamples(mode)) m_viewManager.RefreshAfterScanStart();
+  if (m_viewManager.GetMode() != kViewModeTopography) m_viewManager.RefreshSecondDisplay();
   m_viewManager.FireImageWindowEvent(kImageWindowDisplaySwitched, 0);
 }
 
@@ -64,43 +58,37 @@ void CRecordingDocument::PostScanJobsChanged() {
     m_viewList.front()->PostMessage(WM_COMMAND, kCmdScanJobsChanged, 0);
 }
 
-int CRecordingDocument::AddScanJob(IScanJob *job) {
-  if (!m_pScanJobs)
-    m_pScanJobs = new (std::nothrow) CScanJobList;
+int CRecordingDocument::AddScanJob(IScanJob* job) {
+  if (!m_pScanJobs) m_pScanJobs = new (std::nothrow) CScanJobList;
   if (!m_pScanJobs) {
     ReportMessage(kMsgLowOnMemory);
     return 0;
   }
   BOOL liveAdded = FALSE, liveDropped = FALSE;
   m_pScanJobs->AddJob(job, liveAdded, liveDropped);
-  if (liveAdded && !liveDropped)
-    PrepareDisplayForScan();
-  if (liveDropped && !liveAdded)
-    PostScanJobsChanged();
+  if (liveAdded && !liveDropped) PrepareDisplayForScan();
+  if (liveDropped && !liveAdded) PostScanJobsChanged();
   return 1;
 }
 
-IScanJob *CRecordingDocument::GetCurrentScanJob() {
-  if (!m_pScanJobs)
-    return nullptr;
+IScanJob* CRecordingDocument::GetCurrentScanJob() {
+  if (!m_pScanJobs) return nullptr;
   BOOL liveDropped = FALSE;
-  IScanJob *job = m_pScanJobs->GetFirstJob(liveDropped);
-  if (liveDropped && !(job && job->IsLiveDisplay()))
-    PostScanJobsChanged();
+  IScanJob* job = m_pScanJobs->GetFirstJob(liveDropped);
+  if (liveDropped && !(job && job->IsLiveDisplay())) PostScanJobsChanged();
   return job;
 }
 
 BOOL CRecordingDocument::IsLiveScanRunning() {
-  IScanJob *job = GetCurrentScanJob();
+  IScanJob* job = GetCurrentScanJob();
   return job && job->IsLiveDisplay();
 }
 
 int CRecordingDocument::StopScanningJob(DWORD timeout) {
-  IScanJob *job = GetCurrentScanJob();
-  if (!job)
-    return 1;
-  const char *scanning = FindModuleString(kStrScanning);
-  const char *name = job->GetName();
+  IScanJob* job = GetCurrentScanJob();
+  if (!job) return 1;
+  const char* scanning = FindModuleString(kStrScanning);
+  const char* name = job->GetName();
   if (scanning && name && std::string_view(name) == scanning) {
     job->Stop(timeout);
     return 1;
@@ -109,23 +97,20 @@ int CRecordingDocument::StopScanningJob(DWORD timeout) {
 }
 
 void CRecordingDocument::RequestStopFirstJob() {
-  if (m_pScanJobs)
-    m_pScanJobs->RequestStopFirstJob();
+  if (m_pScanJobs) m_pScanJobs->RequestStopFirstJob();
 }
 
 void CRecordingDocument::HandOverScanJobs() {
-  if (!m_pScanJobs)
-    return;
+  if (!m_pScanJobs) return;
   m_pScanJobs->HandOver(m_pSession ? m_pSession->GetScanJobList() : nullptr);
   delete m_pScanJobs;
   m_pScanJobs = nullptr;
 }
 
 void CRecordingDocument::OnReuseScanParameters() {
-  if (!m_pSession || !m_pSession->AcceptsReuseRequest())
-    return;
-  CImageDataStore *store = m_stores[0];
-  COleRecording *recording = nullptr;
+  if (!m_pSession || !m_pSession->AcceptsReuseRequest()) return;
+  CImageDataStore* store = m_stores[0];
+  COleRecording* recording = nullptr;
   if (!store || !store->GetRecording(&recording)) {
     ReportInternalError(kMsgNoScanParameters);
     return;
@@ -142,25 +127,19 @@ void CRecordingDocument::OnReuseScanParameters() {
     ReusedFeature feature;
   };
   const Use uses[] = {
-      {ModeIs(mode, "MeanOfRoi") || ModeIs(mode, "StackMeanOfRoi"),
-       ReusedFeature::kMeanOfRoiMode},
+      {ModeIs(mode, "MeanOfRoi") || ModeIs(mode, "StackMeanOfRoi"), ReusedFeature::kMeanOfRoiMode},
       {timeSeries, ReusedFeature::kTimeSeries},
-      {timeSeries && recording->HasBleachTrackWithRegions(),
-       ReusedFeature::kBleachTrackWithRegions},
+      {timeSeries && recording->HasBleachTrackWithRegions(), ReusedFeature::kBleachTrackWithRegions},
       {timeSeries && ModeIs(mode, "Stack"), ReusedFeature::kStackTimeSeries},
-      {ModeIs(mode, "ZScan") &&
-           ModeIs(recording->GetSpecialScanMode(), "OnTheFly"),
-       ReusedFeature::kZScanOnTheFly},
-      {recording->HasSeveralImagingTracks() != 0,
-       ReusedFeature::kSeveralImagingTracks},
+      {ModeIs(mode, "ZScan") && ModeIs(recording->GetSpecialScanMode(), "OnTheFly"), ReusedFeature::kZScanOnTheFly},
+      {recording->HasSeveralImagingTracks() != 0, ReusedFeature::kSeveralImagingTracks},
       {recording->GetScanDirection() != 0, ReusedFeature::kScanDirection},
       {recording->GetUseROIs() != 0, ReusedFeature::kRegionsOfInterest},
-      {recording->GetMode2Method2SamplingNumber() != 1,
-       ReusedFeature::kMode2Method2Sampling},
+      {recording->GetMode2Method2SamplingNumber() != 1, ReusedFeature::kMode2Method2Sampling},
       {recording->GetMode2SamplingNumber() != 1, ReusedFeature::kMode2Sampling},
       {recording->CountRatioChannels() >= 1, ReusedFeature::kRatioChannels},
   };
-  for (const Use &use : uses)
+  for (const Use& use : uses)
     if (use.used && !m_pSession->AcceptsReusedFeature(use.feature)) {
       recording->Release();
       return;

@@ -5,27 +5,24 @@
 #include "dataserver/document/RecordingViewModes.h"
 #include "platform/afx/View.h"
 
-CRecordingModeView::CRecordingModeView(CRecordingDocument &document,
-                                       int viewMode)
+CRecordingModeView::CRecordingModeView(CRecordingDocument& document, int viewMode)
     : m_document(document), m_viewMode(viewMode) {}
 
 CRecordingModeView::~CRecordingModeView() = default;
 
-CImageDisplay *CRecordingModeView::GetDisplay() {
-  if (!m_display)
-    m_display.reset(new (std::nothrow) CImageDisplay);
+CImageDisplay* CRecordingModeView::GetDisplay() {
+  if (!m_display) m_display.reset(new (std::nothrow) CImageDisplay);
   return m_display.get();
 }
 
 void CRecordingModeView::RefreshDisplay() {
-  if (m_display)
-    m_display->InvalidateAllBitmaps(m_display.get());
+  if (m_display) m_display->InvalidateAllBitmaps(m_display.get());
 }
 
 void CRecordingModeView::Redraw() {
   POSITION position = m_document.GetFirstViewPosition();
   while (position) {
-    CView *view = m_document.GetNextView(position);
+    CView* view = m_document.GetNextView(position);
     if (view && view->m_hWnd) {
       view->Invalidate();
       view->UpdateWindow();
@@ -33,15 +30,13 @@ void CRecordingModeView::Redraw() {
   }
 }
 
-CRecordingViewPrintPreview::CRecordingViewPrintPreview(
-    CRecordingDocument &document)
+CRecordingViewPrintPreview::CRecordingViewPrintPreview(CRecordingDocument& document)
     : CRecordingModeView(document, kViewModePrintPreview) {}
 
 BOOL CRecordingViewPrintPreview::Print() {
   POSITION position = GetDocument().GetFirstViewPosition();
-  CView *view = position ? GetDocument().GetNextView(position) : nullptr;
-  if (!view)
-    return FALSE;
+  CView* view = position ? GetDocument().GetNextView(position) : nullptr;
+  if (!view) return FALSE;
   GetDocument().SetPrinting(TRUE);
   const BOOL printed = view->PrintDocument();
   GetDocument().SetPrinting(FALSE);

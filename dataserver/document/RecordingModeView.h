@@ -15,17 +15,17 @@ class CImageDisplay;
 class CRecordingDocument;
 
 class CRecordingModeView {
-public:
-  CRecordingModeView(CRecordingDocument &document, int viewMode);
+ public:
+  CRecordingModeView(CRecordingDocument& document, int viewMode);
   virtual ~CRecordingModeView();
-  CRecordingModeView(const CRecordingModeView &) = delete;
-  CRecordingModeView &operator=(const CRecordingModeView &) = delete;
+  CRecordingModeView(const CRecordingModeView&) = delete;
+  CRecordingModeView& operator=(const CRecordingModeView&) = delete;
 
   int GetViewMode() const { return m_viewMode; }
-  CRecordingDocument &GetDocument() const { return m_document; }
+  CRecordingDocument& GetDocument() const { return m_document; }
 
   // The view's display, made on first use; null when it cannot be made.
-  CImageDisplay *GetDisplay();
+  CImageDisplay* GetDisplay();
   // Drops what the display drew, so the next paint reads the samples again.
   virtual void RefreshDisplay();
   // Invalidates and repaints at once.
@@ -37,15 +37,11 @@ public:
 
   // The mouse position in image coordinates (channel, time, plane, line,
   // sample), kept by the view's mouse handling.
-  void SetMousePosition(const LONG position[5]) {
-    std::copy(position, position + 5, m_mouse);
-  }
-  void GetMousePosition(LONG position[5]) const {
-    std::copy(m_mouse, m_mouse + 5, position);
-  }
+  void SetMousePosition(const LONG position[5]) { std::copy(position, position + 5, m_mouse); }
+  void GetMousePosition(LONG position[5]) const { std::copy(m_mouse, m_mouse + 5, position); }
 
-private:
-  CRecordingDocument &m_document;
+ private:
+  CRecordingDocument& m_document;
   const int m_viewMode;
   std::unique_ptr<CImageDisplay> m_display;
   LONG m_mouse[5] = {};
@@ -53,7 +49,7 @@ private:
 
 // The print-preview view: the document's printing flag is set while pages draw.
 class CRecordingViewPrintPreview : public CRecordingModeView {
-public:
-  explicit CRecordingViewPrintPreview(CRecordingDocument &document);
+ public:
+  explicit CRecordingViewPrintPreview(CRecordingDocument& document);
   BOOL Print() override;
 };

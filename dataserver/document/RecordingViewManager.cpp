@@ -6,96 +6,78 @@
 #include "platform/afx/View.h"
 
 namespace {
-std::unique_ptr<CRecordingModeView> MakeLeastView(CRecordingDocument &document,
-                                                  int viewMode) {
+std::unique_ptr<CRecordingModeView> MakeLeastView(CRecordingDocument& document, int viewMode) {
   if (viewMode == kViewModePrintPreview)
-    return std::unique_ptr<CRecordingModeView>(
-        new (std::nothrow) CRecordingViewPrintPreview(document));
-  return std::unique_ptr<CRecordingModeView>(
-      new (std::nothrow) CRecordingModeView(document, viewMode));
+    return std::unique_ptr<CRecordingModeView>(new (std::nothrow) CRecordingViewPrintPreview(document));
+  return std::unique_ptr<CRecordingModeView>(new (std::nothrow) CRecordingModeView(document, viewMode));
 }
 
-void Put(LONG *out, LONG value) {
-  if (out)
-    *out = value;
+void Put(LONG* out, LONG value) {
+  if (out) *out = value;
 }
-} // namespace
+}  // namespace
 
-CRecordingViewManager::CRecordingViewManager(CRecordingDocument &document)
-    : m_document(document) {}
+CRecordingViewManager::CRecordingViewManager(CRecordingDocument& document) : m_document(document) {}
 
 CRecordingViewManager::~CRecordingViewManager() = default;
 
 // ---- modes ----
 
 BOOL CRecordingViewManager::SwitchMode(int viewMode, BOOL, BOOL) {
-  if (DisplayModeEnumOf(viewMode) == eDisplayModeNone)
-    return FALSE;
-  std::unique_ptr<CRecordingModeView> &view = m_views[viewMode];
-  if (!view)
-    view = m_factory ? m_factory(m_document, viewMode)
-                     : MakeLeastView(m_document, viewMode);
-  if (!view)
-    return FALSE;
+  if (DisplayModeEnumOf(viewMode) == eDisplayModeNone) return FALSE;
+  std::unique_ptr<CRecordingModeView>& view = m_views[viewMode];
+  if (!view) view = m_factory ? m_factory(m_document, viewMode) : MakeLeastView(m_document, viewMode);
+  if (!view) return FALSE;
   m_mode = viewMode;
   return TRUE;
 }
 
 bool CRecordingViewManager::FollowsScan(int viewMode) {
   switch (viewMode) {
-  case kViewModeOrthoSections:
-  case kViewModeCut:
-  case kViewModePseudo3d:
-  case kViewMode3d:
-  case kViewModeProfile:
-  case kViewModePrintPreview:
-  case kViewModeLambdaMean:
-    return false;
-  default:
-    return true;
+    case kViewModeOrthoSections:
+    case kViewModeCut:
+    case kViewModePseudo3d:
+    case kViewMode3d:
+    case kViewModeProfile:
+    case kViewModePrintPreview:
+    case kViewModeLambdaMean:
+      return false;
+    default:
+      return true;
   }
 }
 
 BOOL CRecordingViewManager::CanSwitchToEnumMode(LONG displayMode, BOOL) {
   const int viewMode = ViewModeOf(displayMode);
-  if (viewMode == kViewModeNone)
-    return FALSE;
-  if (!FollowsScan(viewMode) && m_document.IsLiveScanRunning())
-    return FALSE;
+  if (viewMode == kViewModeNone) return FALSE;
+  if (!FollowsScan(viewMode) && m_document.IsLiveScanRunning()) return FALSE;
   return TRUE;
 }
 
 BOOL CRecordingViewManager::SwitchToEnumMode(LONG displayMode) {
-  if (!CanSwitchToEnumMode(displayMode, FALSE))
-    return FALSE;
+  if (!CanSwitchToEnumMode(displayMode, FALSE)) return FALSE;
   return SwitchMode(ViewModeOf(displayMode), TRUE, FALSE);
 }
 
 BOOL CRecordingViewManager::SwitchToLinescanDiagram() {
-  if (m_mode == kViewModeLinescan)
-    return TRUE;
+  if (m_mode == kViewModeLinescan) return TRUE;
   return SwitchMode(kViewModeLinescan, TRUE, FALSE);
 }
 
 BOOL CRecordingViewManager::RecalculateLayout() {
-  if (m_mode == kViewModeNone)
-    return FALSE;
-  CFrameWnd *frame = GetFrameWindow();
-  if (frame && frame->m_hWnd)
-    frame->RecalcLayout();
+  if (m_mode == kViewModeNone) return FALSE;
+  CFrameWnd* frame = GetFrameWindow();
+  if (frame && frame->m_hWnd) frame->RecalcLayout();
   return SwitchMode(m_mode, TRUE, TRUE);
 }
 
 void CRecordingViewManager::ShowToolbars(BOOL show) {
   m_toolbarsShown = show ? TRUE : FALSE;
-  CFrameWnd *frame = GetFrameWindow();
-  if (!frame || !frame->m_hWnd)
-    return;
+  CFrameWnd* frame = GetFrameWindow();
+  if (!frame || !frame->m_hWnd) return;
   // The image window's bars are the frame's child windows other than its views.
-  for (HWND child = ::GetWindow(frame->m_hWnd, GW_CHILD); child;
-       child = ::GetWindow(child, GW_HWNDNEXT))
-    if (!DYNAMIC_DOWNCAST(CView, CWnd::FromHandlePermanent(child)))
-      ::ShowWindow(child, show ? SW_SHOW : SW_HIDE);
+  for (HWND child = ::GetWindow(frame->m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+    if (!DYNAMIC_DOWNCAST(CView, CWnd::FromHandlePermanent(child))) ::ShowWindow(child, show ? SW_SHOW : SW_HIDE);
   frame->RecalcLayout();
 }
 
@@ -103,92 +85,77 @@ void CRecordingViewManager::ShowToolbars(BOOL show) {
 
 void CRecordingViewManager::RefreshAfterScanStart() {
   RefreshCurrentDisplay();
-  if (CRecordingModeView *view = GetCurrentView())
-    view->Redraw();
+  if (CRecordingModeView* view = GetCurrentView()) view->Redraw();
 }
 
 void CRecordingViewManager::OnCommand1771() { RefreshAfterScanStart(); }
 
 BOOL CRecordingViewManager::OnCommand1003() {
-  CRecordingModeView *view = GetCurrentView();
+  CRecordingModeView* view = GetCurrentView();
   return view && view->OnViewCommand(1003);
 }
 
 BOOL CRecordingViewManager::RedrawImage() {
-  CRecordingModeView *view = GetCurrentView();
-  if (!view)
-    return FALSE;
+  CRecordingModeView* view = GetCurrentView();
+  if (!view) return FALSE;
   view->Redraw();
   return TRUE;
 }
 
 // ---- views and displays ----
 
-CRecordingModeView *CRecordingViewManager::GetCurrentView() const {
-  return m_views[m_mode].get();
-}
+CRecordingModeView* CRecordingViewManager::GetCurrentView() const { return m_views[m_mode].get(); }
 
-CImageDisplay *CRecordingViewManager::GetCurrentDisplay() {
-  CRecordingModeView *view = GetCurrentView();
+CImageDisplay* CRecordingViewManager::GetCurrentDisplay() {
+  CRecordingModeView* view = GetCurrentView();
   return view ? view->GetDisplay() : nullptr;
 }
 
 void CRecordingViewManager::RefreshCurrentDisplay() {
-  if (CRecordingModeView *view = GetCurrentView())
-    view->RefreshDisplay();
+  if (CRecordingModeView* view = GetCurrentView()) view->RefreshDisplay();
 }
 
-CImageDisplay *CRecordingViewManager::GetSecondDisplay() {
-  if (!m_secondDisplay)
-    m_secondDisplay.reset(new (std::nothrow) CImageDisplay);
+CImageDisplay* CRecordingViewManager::GetSecondDisplay() {
+  if (!m_secondDisplay) m_secondDisplay.reset(new (std::nothrow) CImageDisplay);
   return m_secondDisplay.get();
 }
 
 void CRecordingViewManager::RefreshSecondDisplay() {
-  if (m_secondDisplay)
-    m_secondDisplay->InvalidateAllBitmaps(m_secondDisplay.get());
+  if (m_secondDisplay) m_secondDisplay->InvalidateAllBitmaps(m_secondDisplay.get());
 }
 
-CFrameWnd *CRecordingViewManager::GetFrameWindow() const {
+CFrameWnd* CRecordingViewManager::GetFrameWindow() const {
   POSITION position = m_document.GetFirstViewPosition();
-  CView *view = position ? m_document.GetNextView(position) : nullptr;
+  CView* view = position ? m_document.GetNextView(position) : nullptr;
   return view ? view->GetParentFrame() : nullptr;
 }
 
 // ---- mouse and hot spot ----
 
-BOOL CRecordingViewManager::GetCurrentMousePosition(LONG *channel, LONG *time,
-                                                    LONG *z, LONG *y,
-                                                    LONG *x) const {
+BOOL CRecordingViewManager::GetCurrentMousePosition(LONG* channel, LONG* time, LONG* z, LONG* y, LONG* x) const {
   LONG position[5] = {};
-  CRecordingModeView *view = GetCurrentView();
-  if (view)
-    view->GetMousePosition(position);
-  LONG *out[5] = {channel, time, z, y, x};
-  for (int i = 0; i < 5; ++i)
-    Put(out[i], position[i]);
+  CRecordingModeView* view = GetCurrentView();
+  if (view) view->GetMousePosition(position);
+  LONG* out[5] = {channel, time, z, y, x};
+  for (int i = 0; i < 5; ++i) Put(out[i], position[i]);
   return view != nullptr;
 }
 
 BOOL CRecordingViewManager::IsMousePointerOverWindow() const {
-  CFrameWnd *frame = GetFrameWindow();
+  CFrameWnd* frame = GetFrameWindow();
   POINT cursor{};
-  if (!frame || !frame->m_hWnd || !::GetCursorPos(&cursor))
-    return FALSE;
+  if (!frame || !frame->m_hWnd || !::GetCursorPos(&cursor)) return FALSE;
   HWND under = ::WindowFromPoint(cursor);
   return under && (under == frame->m_hWnd || ::IsChild(frame->m_hWnd, under));
 }
 
-BOOL CRecordingViewManager::GetHotSpot(LONG *channel, LONG *time, LONG *z,
-                                       LONG *y, LONG *x) const {
-  LONG *out[5] = {channel, time, z, y, x};
-  for (int i = 0; i < 5; ++i)
-    Put(out[i], m_hotSpot[i]);
+BOOL CRecordingViewManager::GetHotSpot(LONG* channel, LONG* time, LONG* z, LONG* y, LONG* x) const {
+  LONG* out[5] = {channel, time, z, y, x};
+  for (int i = 0; i < 5; ++i) Put(out[i], m_hotSpot[i]);
   return m_hasHotSpot;
 }
 
-void CRecordingViewManager::SetHotSpot(LONG channel, LONG time, LONG z, LONG y,
-                                       LONG x) {
+void CRecordingViewManager::SetHotSpot(LONG channel, LONG time, LONG z, LONG y, LONG x) {
   const LONG spot[5] = {channel, time, z, y, x};
   std::copy(spot, spot + 5, m_hotSpot);
   m_hasHotSpot = true;
@@ -197,8 +164,7 @@ void CRecordingViewManager::SetHotSpot(LONG channel, LONG time, LONG z, LONG y,
 // ---- events ----
 
 void CRecordingViewManager::EnableImageWindowEvent(LONG event, BOOL enable) {
-  if (event < kImageWindowEventFirst || event > kImageWindowEventLast)
-    return;
+  if (event < kImageWindowEventFirst || event > kImageWindowEventLast) return;
   if (enable)
     m_disabledEvents.erase(event);
   else
@@ -206,8 +172,7 @@ void CRecordingViewManager::EnableImageWindowEvent(LONG event, BOOL enable) {
 }
 
 BOOL CRecordingViewManager::FireImageWindowEvent(LONG event, LONG parameter) {
-  if (!IsImageWindowEventEnabled(event) || !m_eventClient)
-    return FALSE;
+  if (!IsImageWindowEventEnabled(event) || !m_eventClient) return FALSE;
   m_eventClient->OnImageWindowEvent(event, parameter);
   return TRUE;
 }

@@ -19,38 +19,35 @@ class CFrameWnd;
 
 // Image-window events of enumDataserverEvents the manager fires.
 enum ImageWindowEvent : LONG {
-  kImageWindowEventFirst = 201, // 201-204 can be switched off
+  kImageWindowEventFirst = 201,  // 201-204 can be switched off
   kImageWindowEventLast = 204,
   kImageWindowDisplaySwitched = 205,
 };
 
 // Receives the image-window events (number, parameter).
 class IImageWindowEventClient {
-public:
+ public:
   virtual void OnImageWindowEvent(LONG event, LONG parameter) = 0;
 
-protected:
+ protected:
   ~IImageWindowEventClient() = default;
 };
 
 class CRecordingViewManager {
-public:
-  using ViewFactory = std::function<std::unique_ptr<CRecordingModeView>(
-      CRecordingDocument &, int viewMode)>;
+ public:
+  using ViewFactory = std::function<std::unique_ptr<CRecordingModeView>(CRecordingDocument&, int viewMode)>;
 
-  explicit CRecordingViewManager(CRecordingDocument &document);
+  explicit CRecordingViewManager(CRecordingDocument& document);
   ~CRecordingViewManager();
-  CRecordingViewManager(const CRecordingViewManager &) = delete;
-  CRecordingViewManager &operator=(const CRecordingViewManager &) = delete;
+  CRecordingViewManager(const CRecordingViewManager&) = delete;
+  CRecordingViewManager& operator=(const CRecordingViewManager&) = delete;
 
   // Views made after this come from the factory (null: the least views).
   void SetViewFactory(ViewFactory factory) { m_factory = std::move(factory); }
 
   // ---- modes ----
   int GetMode() const { return m_mode; }
-  enumDisplayMode GetDisplayModeEnum() const {
-    return DisplayModeEnumOf(m_mode);
-  }
+  enumDisplayMode GetDisplayModeEnum() const { return DisplayModeEnumOf(m_mode); }
   // Makes the mode current, making its view on first use; FALSE for numbers
   // that are no mode or a view that cannot be made (the mode stays).
   BOOL SwitchMode(int viewMode, BOOL activate, BOOL keep);
@@ -76,34 +73,29 @@ public:
   BOOL RedrawImage();
 
   // ---- views and displays ----
-  CRecordingModeView *GetCurrentView() const;
-  CImageDisplay *GetCurrentDisplay();
+  CRecordingModeView* GetCurrentView() const;
+  CImageDisplay* GetCurrentDisplay();
   void RefreshCurrentDisplay();
-  CImageDisplay *GetSecondDisplay();
+  CImageDisplay* GetSecondDisplay();
   void RefreshSecondDisplay();
-  CFrameWnd *GetFrameWindow() const;
+  CFrameWnd* GetFrameWindow() const;
 
   // ---- mouse and hot spot (channel, time, plane, line, sample) ----
-  BOOL GetCurrentMousePosition(LONG *channel, LONG *time, LONG *z, LONG *y,
-                               LONG *x) const;
+  BOOL GetCurrentMousePosition(LONG* channel, LONG* time, LONG* z, LONG* y, LONG* x) const;
   BOOL IsMousePointerOverWindow() const;
-  BOOL GetHotSpot(LONG *channel, LONG *time, LONG *z, LONG *y, LONG *x) const;
+  BOOL GetHotSpot(LONG* channel, LONG* time, LONG* z, LONG* y, LONG* x) const;
   void SetHotSpot(LONG channel, LONG time, LONG z, LONG y, LONG x);
 
   // ---- events ----
-  void SetEventClient(IImageWindowEventClient *client) {
-    m_eventClient = client;
-  }
+  void SetEventClient(IImageWindowEventClient* client) { m_eventClient = client; }
   // Switches events 201-204 on or off; other numbers are ignored.
   void EnableImageWindowEvent(LONG event, BOOL enable);
-  BOOL IsImageWindowEventEnabled(LONG event) const {
-    return m_disabledEvents.count(event) == 0;
-  }
+  BOOL IsImageWindowEventEnabled(LONG event) const { return m_disabledEvents.count(event) == 0; }
   // TRUE when the client got it (switched-off events and no client: FALSE).
   BOOL FireImageWindowEvent(LONG event, LONG parameter);
 
-private:
-  CRecordingDocument &m_document;
+ private:
+  CRecordingDocument& m_document;
   ViewFactory m_factory;
   std::unique_ptr<CRecordingModeView> m_views[kViewModeCount];
   std::unique_ptr<CImageDisplay> m_secondDisplay;
@@ -112,5 +104,5 @@ private:
   bool m_hasHotSpot = false;
   LONG m_hotSpot[5] = {};
   std::set<LONG> m_disabledEvents;
-  IImageWindowEventClient *m_eventClient = nullptr;
+  IImageWindowEventClient* m_eventClient = nullptr;
 };

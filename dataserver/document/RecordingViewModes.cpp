@@ -35,20 +35,17 @@ constexpr ModePair kModes[] = {
     {kViewModeLambdaMax, eDisplayModeLambdaMax},
     {kViewModeLambdaMean, eDisplayModeLambdaMean},
 };
-} // namespace
+}  // namespace
 
 enumDisplayMode DisplayModeEnumOf(int viewMode) {
-  for (const ModePair &pair : kModes)
-    if (pair.view == viewMode)
-      return pair.display;
+  for (const ModePair& pair : kModes)
+    if (pair.view == viewMode) return pair.display;
   return eDisplayModeNone;
 }
 
 int ViewModeOf(LONG displayMode) {
-  if (displayMode == eDisplayModeNone)
-    return kViewModeNone;
-  for (const ModePair &pair : kModes)
-    if (pair.display == displayMode)
-      return pair.view;
+  if (displayMode == eDisplayModeNone) return kViewModeNone;
+  for (const ModePair& pair : kModes)
+    if (pair.display == displayMode) return pair.view;
   return kViewModeNone;
 }

@@ -1,20 +1,18 @@
 // The view manager of a recording document: its mode numbers, switching,
 // events, hot spot and commands, and the automation members that use it.
-#include "dataserver/document/RecordingViewManager.h"
+#include <map>
 
 #include "DispatchCalls.h"
 #include "RecordingDocumentSupport.h"
-#include <map>
-
 #include "dataserver/core/ImageDisplay.h"
+#include "dataserver/document/RecordingViewManager.h"
 
 namespace {
 
 // A view that counts what the manager asks of it.
 class CountingView : public CRecordingModeView {
-public:
-  CountingView(CRecordingDocument &document, int mode)
-      : CRecordingModeView(document, mode) {}
+ public:
+  CountingView(CRecordingDocument& document, int mode) : CRecordingModeView(document, mode) {}
   void RefreshDisplay() override { ++refreshes; }
   void Redraw() override { ++redraws; }
   BOOL Print() override {
@@ -31,32 +29,29 @@ public:
 };
 
 class EventClient : public IImageWindowEventClient {
-public:
-  void OnImageWindowEvent(LONG event, LONG parameter) override {
-    events.emplace_back(event, parameter);
-  }
+ public:
+  void OnImageWindowEvent(LONG event, LONG parameter) override { events.emplace_back(event, parameter); }
   std::vector<std::pair<LONG, LONG>> events;
 };
 
 class ViewManagerTest : public RecordingDocumentTest {
-protected:
+ protected:
   void SetUp() override {
     RecordingDocumentTest::SetUp();
     document_.SetSession(&session_);
-    manager().SetViewFactory([this](CRecordingDocument &document, int mode) {
+    manager().SetViewFactory([this](CRecordingDocument& document, int mode) {
       ++made_;
       auto view = std::make_unique<CountingView>(document, mode);
       views_[mode] = view.get();
       return std::unique_ptr<CRecordingModeView>(std::move(view));
     });
   }
-  CRecordingViewManager &manager() { return document_.ViewManager(); }
-  JobDouble live_{true,
-                  "Scanning"}; // outlives the document and the session's list
+  CRecordingViewManager& manager() { return document_.ViewManager(); }
+  JobDouble live_{true, "Scanning"};  // outlives the document and the session's list
   SessionDouble session_;
   CRecordingDocument document_;
   int made_ = 0;
-  std::map<int, CountingView *> views_;
+  std::map<int, CountingView*> views_;
 };
 
 TEST(RecordingViewModes, InternalModesShowAsTheirAutomationValues) {
@@ -93,23 +88,16 @@ TEST(RecordingViewModes, InternalModesShowAsTheirAutomationValues) {
       {28, eDisplayModeLambdaMean},
       {29, eDisplayModeNone},
   };
-  for (auto [internal, display] : table)
-    EXPECT_EQ(DisplayModeEnumOf(internal), display) << internal;
+  for (auto [internal, display] : table) EXPECT_EQ(DisplayModeEnumOf(internal), display) << internal;
 }
 
 TEST(RecordingViewModes, EveryAutomationValueSwitchesToItsFirstInternalMode) {
   // Colocalisation has no view of its own; XY goes to the plain XY mode.
-  const std::pair<LONG, int> table[] = {{eDisplayModeNone, 0},
-                                        {eDisplayModeXY, 2},
-                                        {eDisplayModeColocalisation, 0},
-                                        {27, 0},
-                                        {-3, 0}};
-  for (auto [display, internal] : table)
-    EXPECT_EQ(ViewModeOf(display), internal) << display;
-  for (LONG display = eDisplayModeXY; display <= eDisplayModeLambdaMean;
-       ++display) {
-    if (display == eDisplayModeColocalisation)
-      continue;
+  const std::pair<LONG, int> table[] = {
+      {eDisplayModeNone, 0}, {eDisplayModeXY, 2}, {eDisplayModeColocalisation, 0}, {27, 0}, {-3, 0}};
+  for (auto [display, internal] : table) EXPECT_EQ(ViewModeOf(display), internal) << display;
+  for (LONG display = eDisplayModeXY; display <= eDisplayModeLambdaMean; ++display) {
+    if (display == eDisplayModeColocalisation) continue;
     EXPECT_EQ(DisplayModeEnumOf(ViewModeOf(display)), display) << display;
   }
 }
@@ -117,8 +105,7 @@ TEST(RecordingViewModes, EveryAutomationValueSwitchesToItsFirstInternalMode) {
 TEST_F(ViewManagerTest, AModeGetsItsViewOnTheFirstSwitchOnly) {
   EXPECT_EQ(manager().GetCurrentView(), nullptr);
   EXPECT_EQ(manager().GetCurrentDisplay(), nullptr);
-  for (int notAMode : {0, 1, 29, -4})
-    EXPECT_FALSE(manager().SwitchMode(notAMode, TRUE, FALSE)) << notAMode;
+  for (int notAMode : {0, 1, 29, -4}) EXPECT_FALSE(manager().SwitchMode(notAMode, TRUE, FALSE)) << notAMode;
   EXPECT_EQ(made_, 0);
   EXPECT_TRUE(manager().SwitchMode(kViewModeGallery, TRUE, FALSE));
   EXPECT_TRUE(manager().SwitchMode(kViewModeXY, TRUE, FALSE));
@@ -126,7 +113,7 @@ TEST_F(ViewManagerTest, AModeGetsItsViewOnTheFirstSwitchOnly) {
   EXPECT_EQ(made_, 2);
   EXPECT_EQ(manager().GetCurrentView(), views_[kViewModeGallery]);
   EXPECT_EQ(manager().GetDisplayModeEnum(), eDisplayModeGallery);
-  CImageDisplay *display = manager().GetCurrentDisplay();
+  CImageDisplay* display = manager().GetCurrentDisplay();
   ASSERT_NE(display, nullptr);
   EXPECT_EQ(manager().GetCurrentDisplay(), display);
   EXPECT_FALSE(manager().SwitchMode(1, TRUE, FALSE));
@@ -134,9 +121,7 @@ TEST_F(ViewManagerTest, AModeGetsItsViewOnTheFirstSwitchOnly) {
 }
 
 TEST_F(ViewManagerTest, AFailedViewLeavesTheModeAndTellsNoOne) {
-  manager().SetViewFactory([](CRecordingDocument &, int) {
-    return std::unique_ptr<CRecordingModeView>();
-  });
+  manager().SetViewFactory([](CRecordingDocument&, int) { return std::unique_ptr<CRecordingModeView>(); });
   EXPECT_EQ(document_.SwitchDisplayMode(eDisplayModeHistogram, 0), 0);
   EXPECT_EQ(document_.GetDisplayMode(), eDisplayModeNone);
   EXPECT_EQ(session_.displayChanges, 0);
@@ -155,12 +140,10 @@ TEST_F(ViewManagerTest, ALiveScanKeepsAwayTheModesThatCannotFollowIt) {
       {eDisplayModeColocalisation, FALSE, FALSE},
       {eDisplayModeNone, FALSE, FALSE},
   };
-  for (const Case &c : cases)
-    EXPECT_EQ(manager().CanSwitchToEnumMode(c.mode, FALSE), c.idle) << c.mode;
+  for (const Case& c : cases) EXPECT_EQ(manager().CanSwitchToEnumMode(c.mode, FALSE), c.idle) << c.mode;
   document_.AddScanJob(&live_);
-  for (const Case &c : cases) {
-    EXPECT_EQ(manager().CanSwitchToEnumMode(c.mode, FALSE), c.scanning)
-        << c.mode;
+  for (const Case& c : cases) {
+    EXPECT_EQ(manager().CanSwitchToEnumMode(c.mode, FALSE), c.scanning) << c.mode;
     EXPECT_EQ(manager().SwitchToEnumMode(c.mode), c.scanning) << c.mode;
   }
 }
@@ -176,19 +159,15 @@ TEST_F(ViewManagerTest, TheLineScanDiagramAndTheLayoutSwitchWithoutNewViews) {
 
 TEST_F(ViewManagerTest, OnlyEvents201To204CanBeSwitchedOff) {
   EventClient client;
-  EXPECT_FALSE(manager().FireImageWindowEvent(201, 1)); // no client yet
+  EXPECT_FALSE(manager().FireImageWindowEvent(201, 1));  // no client yet
   manager().SetEventClient(&client);
-  for (LONG event : {200, 201, 203, 204, 205})
-    manager().EnableImageWindowEvent(event, FALSE);
-  const std::pair<LONG, BOOL> fired[] = {{200, TRUE},  {201, FALSE},
-                                         {202, TRUE},  {203, FALSE},
-                                         {204, FALSE}, {205, TRUE}};
-  for (auto [event, expected] : fired)
-    EXPECT_EQ(manager().FireImageWindowEvent(event, 7), expected) << event;
+  for (LONG event : {200, 201, 203, 204, 205}) manager().EnableImageWindowEvent(event, FALSE);
+  const std::pair<LONG, BOOL> fired[] = {{200, TRUE},  {201, FALSE}, {202, TRUE},
+                                         {203, FALSE}, {204, FALSE}, {205, TRUE}};
+  for (auto [event, expected] : fired) EXPECT_EQ(manager().FireImageWindowEvent(event, 7), expected) << event;
   manager().EnableImageWindowEvent(203, TRUE);
   EXPECT_TRUE(manager().FireImageWindowEvent(203, 8));
-  const std::vector<std::pair<LONG, LONG>> expected = {
-      {200, 7}, {202, 7}, {205, 7}, {203, 8}};
+  const std::vector<std::pair<LONG, LONG>> expected = {{200, 7}, {202, 7}, {205, 7}, {203, 8}};
   EXPECT_EQ(client.events, expected);
 }
 
@@ -200,38 +179,34 @@ TEST_F(ViewManagerTest, PreparingForAScanRefreshesOrSwitchesAndTellsTheClient) {
                {eDisplayModeCut, eDisplayModeXY, 0},
                {eDisplayModeLambdaMean, eDisplayModeGallery, 0},
                {eDisplayModeTopography, eDisplayModeTopography, 0}};
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     EventClient client;
     manager().SetEventClient(&client);
     ASSERT_TRUE(document_.SwitchDisplayMode(c.before, 0));
-    CountingView *before = views_[manager().GetMode()];
+    CountingView* before = views_[manager().GetMode()];
     const int refreshesBefore = before->refreshes;
     document_.PrepareDisplayForScan();
     EXPECT_EQ(document_.GetDisplayMode(), c.after) << c.before;
     EXPECT_EQ(before->refreshes - refreshesBefore, c.refreshes) << c.before;
-    EXPECT_EQ(client.events, (std::vector<std::pair<LONG, LONG>>{{205, 0}}))
-        << c.before;
+    EXPECT_EQ(client.events, (std::vector<std::pair<LONG, LONG>>{{205, 0}})) << c.before;
   }
   manager().SetEventClient(nullptr);
 }
 
 TEST_F(ViewManagerTest, TheHotSpotIsMissingUntilSet) {
   LONG spot[5] = {-1, -1, -1, -1, -1};
-  EXPECT_FALSE(
-      manager().GetHotSpot(&spot[0], &spot[1], &spot[2], &spot[3], &spot[4]));
+  EXPECT_FALSE(manager().GetHotSpot(&spot[0], &spot[1], &spot[2], &spot[3], &spot[4]));
   EXPECT_EQ(spot[4], 0);
   manager().SetHotSpot(1, 2, 3, 4, 5);
   manager().SetHotSpot(6, 7, 8, 9, 10);
-  EXPECT_TRUE(
-      manager().GetHotSpot(&spot[0], &spot[1], &spot[2], &spot[3], &spot[4]));
-  EXPECT_EQ(std::vector<LONG>(spot, spot + 5),
-            (std::vector<LONG>{6, 7, 8, 9, 10}));
+  EXPECT_TRUE(manager().GetHotSpot(&spot[0], &spot[1], &spot[2], &spot[3], &spot[4]));
+  EXPECT_EQ(std::vector<LONG>(spot, spot + 5), (std::vector<LONG>{6, 7, 8, 9, 10}));
 }
 
 TEST_F(ViewManagerTest, ScanJobAndViewCommandsReachTheCurrentView) {
   EXPECT_FALSE(manager().OnCommand1003());
   document_.SwitchDisplayMode(eDisplayModeXY, 0);
-  CountingView *view = views_[kViewModeXY];
+  CountingView* view = views_[kViewModeXY];
   EXPECT_TRUE(document_.OnCmdMsg(1771, CN_COMMAND, nullptr, nullptr));
   EXPECT_TRUE(document_.OnCmdMsg(1003, CN_COMMAND, nullptr, nullptr));
   EXPECT_EQ(view->refreshes, 1);
@@ -254,7 +229,7 @@ TEST_F(ViewManagerTest, TheLeastPrintPreviewNeedsAFrameworkViewToPrint) {
 }
 
 class ViewManagerAutomationTest : public ViewManagerTest {
-protected:
+ protected:
   void SetUp() override {
     ViewManagerTest::SetUp();
     object_ = document_.GetAutomationObject();
@@ -263,17 +238,16 @@ protected:
     object_->Release();
     ViewManagerTest::TearDown();
   }
-  IDispatch *object_ = nullptr;
+  IDispatch* object_ = nullptr;
 };
 
 TEST_F(ViewManagerAutomationTest, MembersActThroughTheViewManager) {
   LONG c = -1, t = -1, z = -1, y = -1, x = -1;
-  const std::vector<VARIANT> position = {Ref(&c), Ref(&t), Ref(&z), Ref(&y),
-                                         Ref(&x)};
+  const std::vector<VARIANT> position = {Ref(&c), Ref(&t), Ref(&z), Ref(&y), Ref(&x)};
   struct Step {
     DISPID dispid;
     std::vector<VARIANT> args;
-    const char *result;
+    const char* result;
   };
   const Step before[] = {
       {6, position, "BOOL 0"},
@@ -285,9 +259,7 @@ TEST_F(ViewManagerAutomationTest, MembersActThroughTheViewManager) {
       {10, {I4(eDisplayModeColocalisation)}, "BOOL 0"},
       {10, {I4(eDisplayModeNone)}, "BOOL 0"},
   };
-  for (const Step &step : before)
-    EXPECT_EQ(Text(Call(object_, step.dispid, step.args)), step.result)
-        << step.dispid;
+  for (const Step& step : before) EXPECT_EQ(Text(Call(object_, step.dispid, step.args)), step.result) << step.dispid;
   EXPECT_EQ(made_, 0);
 
   const Step after[] = {
@@ -299,25 +271,21 @@ TEST_F(ViewManagerAutomationTest, MembersActThroughTheViewManager) {
       {14, {I4(1), I4(2), I4(3), I4(4), I4(5)}, "BOOL -1"},
       {8, {I4(202), I4(0)}, "BOOL -1"},
   };
-  for (const Step &step : after)
-    EXPECT_EQ(Text(Call(object_, step.dispid, step.args)), step.result)
-        << step.dispid;
+  for (const Step& step : after) EXPECT_EQ(Text(Call(object_, step.dispid, step.args)), step.result) << step.dispid;
   EXPECT_EQ(manager().GetMode(), kViewModeSplitXY);
   EXPECT_EQ(views_[kViewModeSplitXY]->redraws, 1);
   EXPECT_FALSE(manager().IsImageWindowEventEnabled(202));
   EXPECT_EQ(session_.displayChanges,
-            1); // the automation switch tells the session root
+            1);  // the automation switch tells the session root
 
   const LONG mouse[5] = {0, 1, 2, 30, 40};
   views_[kViewModeSplitXY]->SetMousePosition(mouse);
   EXPECT_EQ(Text(Call(object_, 6, position)), "BOOL -1");
-  EXPECT_EQ((std::vector<LONG>{c, t, z, y, x}),
-            (std::vector<LONG>(mouse, mouse + 5)));
+  EXPECT_EQ((std::vector<LONG>{c, t, z, y, x}), (std::vector<LONG>(mouse, mouse + 5)));
   EXPECT_EQ(Text(Call(object_, 16, position)), "BOOL -1");
-  EXPECT_EQ((std::vector<LONG>{c, t, z, y, x}),
-            (std::vector<LONG>{1, 2, 3, 4, 5}));
+  EXPECT_EQ((std::vector<LONG>{c, t, z, y, x}), (std::vector<LONG>{1, 2, 3, 4, 5}));
   Call(object_, 65, {I4(0)});
   EXPECT_FALSE(manager().GetToolbarsShown());
 }
 
-} // namespace
+}  // namespace
