@@ -123,6 +123,11 @@ bool CKqvObject::UnregisterFromPolling() {
   return system->UpdateThread().RemoveObject(this);
 }
 
+const CSystemInfo* CKqvObject::SystemInformation() {
+  CHardwareSystem* system = CHardwareSystem::Current();
+  return system ? system->SystemInfo() : nullptr;
+}
+
 const DeviceRecord* CKqvObject::CurrentRecord() {
   CHardwareSystem* system = CHardwareSystem::Current();
   return system ? &system->Database() : nullptr;

@@ -12,6 +12,8 @@
 
 namespace yrel::hardware {
 
+class CSystemInfo;
+
 class CKqvObject {
  public:
   // A parsed path link: the element's table and name, and whether the light
@@ -96,6 +98,9 @@ class CKqvObject {
   // Whether hardware access is skipped: never for a "Not Dummy" object;
   // always without a system, in a dummy boot, or for a dummy object.
   bool IsSimulated() const;
+  // What the running system is (the stand and system queries of the
+  // devices ask it); null without a system object or before its boot step.
+  static const CSystemInfo* SystemInformation();
   // The system's dummy-boot flag; true without a system.
   bool IsSystemDummy() const { return !hasSystem_ || systemDummy_; }
   void AttachSystem(bool dummyBoot) {

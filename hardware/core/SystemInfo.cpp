@@ -54,6 +54,7 @@ void CSystemInfo::Read(const DeviceRecord& record) {
 }
 
 bool CSystemInfo::IsKQV() const { return Present(scanUnit_); }
+bool CSystemInfo::IsStandDescribed() const { return Present(stand_); }
 bool CSystemInfo::IsFCS() const { return Present(fcsUnit_); }
 bool CSystemInfo::IsSidePort() const { return IsKQV() && VersionHasS(); }
 bool CSystemInfo::IsBasePort() const { return IsKQV() && !VersionHasS(); }

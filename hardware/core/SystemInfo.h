@@ -63,6 +63,8 @@ class CSystemInfo {
   bool IsUlviktonFosk() const { return IsUlvi() && !IsUlviktonKasp(); }
   bool IsSorvane() const;
   const std::string& Configuration() const { return configuration_; }
+  // The stand type is set: not empty and not "none" (without case).
+  bool IsStandDescribed() const;
 
   // The firmware version text of a unit by name (without case); "Not
   // implemented" for a unit it does not know or cannot reach.

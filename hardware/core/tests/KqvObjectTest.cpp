@@ -113,6 +113,7 @@ TEST(KqvObject, TheSystemIsInDummyModeWithoutASystemOrInADummyBoot) {
     if (c.system) object.AttachSystem(c.dummyBoot);
     EXPECT_EQ(object.IsSystemDummy(), c.systemDummy) << c.system << c.dummyBoot;
   }
+  EXPECT_EQ(CKqvObject::SystemInformation(), nullptr) << "no system object, no system information";
 }
 
 TEST(CollectionItem, IntegersSelectByIndexTextsByNameAndOtherTypesNothing) {

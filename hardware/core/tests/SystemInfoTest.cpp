@@ -125,6 +125,14 @@ TEST(SystemInfo, StandFamiliesFollowTheStandType) {
   }
 }
 
+TEST(SystemInfo, TheStandIsDescribedUnlessEmptyOrNone) {
+  const struct {
+    const char* stand;
+    bool described;
+  } cases[] = {{"Ulvi", true}, {"", false}, {"none", false}, {"NONE", false}, {"none2", true}};
+  for (const auto& c : cases) EXPECT_EQ(Described({{"ID Stand", c.stand}})->IsStandDescribed(), c.described) << c.stand;
+}
+
 TEST(SystemInfo, IdentityTestsAreCaseAwareWhereTheyShouldBe) {
   const auto sorvane = Described({{"ID Available", "Sorvane 2"}, {"ID Laser Module", "kaltor VIS"}});
   EXPECT_TRUE(sorvane->IsSorvane());
