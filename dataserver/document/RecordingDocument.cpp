@@ -259,6 +259,19 @@ void CRecordingDocument::OnSaveToNewRecord() {
 
 // ---- session forwards ----
 
+void* CRecordingDocument::ViewRequest(int request, void* argument) {
+  if (!m_pSession) {
+    ReportInternalError(kMsgNoSessionRootText);
+    return nullptr;
+  }
+  if (request < 0 || request >= IRecordingSession::kViewRequestCount) return nullptr;
+  return m_pSession->OnViewRequest(this, request, argument);
+}
+
+LONG CRecordingDocument::Record(void* argument) {
+  return m_pSession ? m_pSession->RecordDocument(this, argument) : 0;
+}
+
 LONG CRecordingDocument::SaveToDatabase(const char* database, const char* record) {
   return m_pSession ? m_pSession->SaveDocumentToNamedDatabase(this, database, record) : 0;
 }

@@ -136,6 +136,10 @@ class CRecordingDocument : public CDocument {
   void HandOverScanJobs();
 
   // ---- session forwards (0 and report 3399 without session root) ----
+  // A view's request to the session root; null for numbers that are none.
+  void* ViewRequest(int request, void* argument);
+  // 0 without session root, silently, like SaveToDatabase.
+  LONG Record(void* argument);
   LONG SaveToDatabase(const char* database, const char* record);
   BOOL CopySubregion(const LONG destination[9], CRecordingDocument* source, const LONG sourceRegion[9],
                      const LONG sizes[4]);

@@ -62,6 +62,13 @@ class IRecordingSession {
   virtual BOOL AcceptsReusedFeature(ReusedFeature feature) = 0;
   virtual void ApplyScanParameters(COleRecording* recording) = 0;
 
+  // The requests views make through their document (numbers 0 to
+  // kViewRequestCount - 1); the answer goes back to the view unchanged.
+  static constexpr int kViewRequestCount = 8;
+  virtual void* OnViewRequest(CRecordingDocument* document, int request, void* argument) = 0;
+  // Records the document; the result goes back unchanged.
+  virtual LONG RecordDocument(CRecordingDocument* document, void* argument) = 0;
+
   // Told after every display-mode switch of a document.
   virtual void OnDisplayChanged() = 0;
   virtual void OnDocumentChanged(CRecordingDocument* document) = 0;

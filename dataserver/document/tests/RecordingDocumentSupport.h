@@ -4,8 +4,10 @@
 // every box answered from a script and recorded, and a filled main image.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "dataserver/core/DarvoApp.h"
@@ -51,6 +53,14 @@ class SessionDouble : public IRecordingSession {
     return feature != refused;
   }
   void ApplyScanParameters(COleRecording* recording) override { applied = recording; }
+  void* OnViewRequest(CRecordingDocument* document, int request, void* argument) override {
+    requests.emplace_back(document, request, argument);
+    return &requests.back();
+  }
+  LONG RecordDocument(CRecordingDocument* document, void* argument) override {
+    requests.emplace_back(document, -1, argument);
+    return 11;
+  }
   void OnDisplayChanged() override { ++displayChanges; }
   void OnDocumentChanged(CRecordingDocument*) override { ++documentChanges; }
 
@@ -65,6 +75,8 @@ class SessionDouble : public IRecordingSession {
   ReusedFeature refused = static_cast<ReusedFeature>(-1);
   std::vector<ReusedFeature> asked;
   COleRecording* applied = nullptr;
+  // (document, request number or -1 for a recording, argument)
+  std::deque<std::tuple<CRecordingDocument*, int, void*>> requests;
 };
 
 // A scan job whose state the test sets.

@@ -228,6 +228,32 @@ TEST_F(ViewManagerTest, TheLeastPrintPreviewNeedsAFrameworkViewToPrint) {
   EXPECT_FALSE(document_.GetPrinting());
 }
 
+TEST_F(RecordingDocumentTest, ViewRequestsAndRecordsGoToTheSessionRoot) {
+  SessionDouble session;
+  CRecordingDocument document;
+  int argument = 0;
+  EXPECT_EQ(document.ViewRequest(0, &argument), nullptr);
+  EXPECT_EQ(Shown(), std::vector<std::string>{"Internal program error!\nSession root object not available!"});
+  EXPECT_EQ(document.Record(&argument), 0);
+  EXPECT_TRUE(Shown().empty());
+  document.SetSession(&session);
+  const std::pair<int, bool> requests[] = {{0, true}, {3, true}, {7, true}, {8, false}, {-1, false}};
+  for (auto [request, passed] : requests) {
+    const size_t before = session.requests.size();
+    void* answer = document.ViewRequest(request, &argument);
+    ASSERT_EQ(session.requests.size(), before + (passed ? 1 : 0)) << request;
+    if (!passed) {
+      EXPECT_EQ(answer, nullptr) << request;
+      continue;
+    }
+    EXPECT_EQ(answer, &session.requests.back()) << request;
+    EXPECT_EQ(session.requests.back(), std::make_tuple(&document, request, static_cast<void*>(&argument)));
+  }
+  EXPECT_EQ(document.Record(&argument), 11);
+  EXPECT_EQ(session.requests.back(), std::make_tuple(&document, -1, static_cast<void*>(&argument)));
+  EXPECT_TRUE(Shown().empty());
+}
+
 class ViewManagerAutomationTest : public ViewManagerTest {
  protected:
   void SetUp() override {
