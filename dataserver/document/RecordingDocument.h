@@ -149,11 +149,11 @@ class CRecordingDocument : public CDocument {
   // ---- thumbnails, drawn like the current view's display ----
   // A 24-bit bitmap file image (malloc block, the caller frees it) of at
   // most width x height showing the middle plane; null without a main
-  // image, planes or display.
-  BYTE* RenderThumbnail(const CImageDisplay* current, int width, int height);
+  // image, planes or current view.
+  BYTE* RenderThumbnail(int width, int height);
   // The same as a device-dependent bitmap; null for mean-of-regions images,
   // which draw as diagrams.
-  HBITMAP CreateThumbnailBitmap(const CImageDisplay* current, int width, int height);
+  HBITMAP CreateThumbnailBitmap(int width, int height);
 
   // The automation object, made and bound on first request; one reference added.
   IDispatch* GetAutomationObject();

@@ -14,8 +14,9 @@ constexpr size_t kInfoHeaderAt = 14;  // the block is a bitmap file image
 constexpr size_t kPixelsAt = 58;
 }  // namespace
 
-BYTE* CRecordingDocument::RenderThumbnail(const CImageDisplay* current, int width, int height) {
+BYTE* CRecordingDocument::RenderThumbnail(int width, int height) {
   CImageDataStore* store = m_stores[0];
+  const CImageDisplay* current = m_viewManager.GetCurrentDisplay();
   if (!store || !current || !store->HasData()) return nullptr;
   const CImageGeometry g = store->GetGeometry();
   if (g.m_nPlanes == 0) return nullptr;
@@ -32,9 +33,9 @@ BYTE* CRecordingDocument::RenderThumbnail(const CImageDisplay* current, int widt
   return display.MakeThumbnail(store, width, height, TRUE);
 }
 
-HBITMAP CRecordingDocument::CreateThumbnailBitmap(const CImageDisplay* current, int width, int height) {
+HBITMAP CRecordingDocument::CreateThumbnailBitmap(int width, int height) {
   if (IsMeanOfRoiScan()) return nullptr;
-  BYTE* block = RenderThumbnail(current, width, height);
+  BYTE* block = RenderThumbnail(width, height);
   if (!block) return nullptr;
   // The file image's header is not aligned for the structure: it is copied.
   BITMAPINFO info{};

@@ -11,6 +11,17 @@ namespace {
 
 using RecordingDocumentThumbnailTest = RecordingDocumentTest;
 
+// The document's current view's display, in XY mode.
+CImageDisplay& CurrentDisplay(CRecordingDocument& document) {
+  document.ViewManager().SwitchMode(kViewModeXY, TRUE, FALSE);
+  return *document.ViewManager().GetCurrentDisplay();
+}
+
+void SetUpDisplay(CImageDisplay& display) {
+  display.Parameters().m_displayMode = 0x1234 | CDisplayParameters::kModeFlag;
+  display.Parameters().m_sectionX = 7;
+}
+
 DWORD Read32(const BYTE* at) {
   DWORD v;
   std::memcpy(&v, at, 4);
@@ -19,9 +30,6 @@ DWORD Read32(const BYTE* at) {
 
 TEST_F(RecordingDocumentThumbnailTest, TheMiddlePlaneIsDrawnWithTheViewsSettings) {
   ParameterSpyEngine engine(64, 32, 0x123456);
-  CImageDisplay current;
-  current.Parameters().m_displayMode = 0x1234 | CDisplayParameters::kModeFlag;
-  current.Parameters().m_sectionX = 7;
   struct Case {
     int kind;
     int planes;
@@ -32,7 +40,9 @@ TEST_F(RecordingDocumentThumbnailTest, TheMiddlePlaneIsDrawnWithTheViewsSettings
     CRecordingDocument document;
     CImageDataStore* store = Fill(document, 1, 1, c.planes, 4, 8);
     store->SetImageKind(c.kind);
-    BYTE* block = document.RenderThumbnail(&current, 32, 32);
+    CImageDisplay& current = CurrentDisplay(document);
+    SetUpDisplay(current);
+    BYTE* block = document.RenderThumbnail(32, 32);
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(engine.lastDisplayMode, c.mode) << c.kind;
     EXPECT_EQ(engine.lastSectionZ, c.sectionZ);
@@ -43,20 +53,21 @@ TEST_F(RecordingDocumentThumbnailTest, TheMiddlePlaneIsDrawnWithTheViewsSettings
     EXPECT_EQ(block[58], 0x12);          // blue, green, red of 0x123456
     EXPECT_EQ(block[60], 0x56);
     std::free(block);
+    // The view's own display is left as it was.
+    EXPECT_EQ(current.Parameters().m_sectionX, 7);
   }
-  // The view's own display is left as it was.
-  EXPECT_EQ(current.Parameters().m_sectionX, 7);
 }
 
 TEST_F(RecordingDocumentThumbnailTest, BitmapsAreMadeExceptForMeansOfRegionsAndEmptyImages) {
   ParameterSpyEngine engine(16, 16, 0xFFFFFF);
-  CImageDisplay current;
   CRecordingDocument empty;
-  EXPECT_EQ(empty.RenderThumbnail(&current, 8, 8), nullptr);
+  CurrentDisplay(empty);
+  EXPECT_EQ(empty.RenderThumbnail(8, 8), nullptr);
   CRecordingDocument document;
   CImageDataStore* store = Fill(document, 1, 1, 1, 4, 4);
-  EXPECT_EQ(document.RenderThumbnail(nullptr, 8, 8), nullptr);
-  HBITMAP bitmap = document.CreateThumbnailBitmap(&current, 8, 8);
+  EXPECT_EQ(document.RenderThumbnail(8, 8), nullptr);  // no view yet
+  CurrentDisplay(document);
+  HBITMAP bitmap = document.CreateThumbnailBitmap(8, 8);
   ASSERT_NE(bitmap, nullptr);
   BITMAP info{};
   ASSERT_NE(::GetObjectA(bitmap, sizeof info, &info), 0);
@@ -64,7 +75,7 @@ TEST_F(RecordingDocumentThumbnailTest, BitmapsAreMadeExceptForMeansOfRegionsAndE
   EXPECT_EQ(info.bmHeight, 8);
   ::DeleteObject(bitmap);
   store->SetImageKind(kImageKindMeanOfRoi);
-  EXPECT_EQ(document.CreateThumbnailBitmap(&current, 8, 8), nullptr);
+  EXPECT_EQ(document.CreateThumbnailBitmap(8, 8), nullptr);
 }
 
 }  // namespace
