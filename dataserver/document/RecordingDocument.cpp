@@ -214,6 +214,7 @@ int CRecordingDocument::SwitchDisplayMode(int mode, DWORD flags) {
   // Replacing the views must not end the document with its last view; after
   // a failed switch it stays off.
   m_bAutoDelete = FALSE;
+  m_viewManager.SetDisplayOption(m_pSession->GetDisplayOption());
   if (!m_viewManager.SwitchMode(viewMode, TRUE, (flags & kSwitchKeep) ? TRUE : FALSE)) return 0;
   m_pSession->OnDisplayChanged();
   NotifySession();

@@ -47,6 +47,9 @@ class CRecordingViewManager {
 
   // ---- modes ----
   int GetMode() const { return m_mode; }
+  // The session root's display option, handed in before each switch for the views.
+  void SetDisplayOption(DWORD option) { m_displayOption = option; }
+  DWORD GetDisplayOption() const { return m_displayOption; }
   enumDisplayMode GetDisplayModeEnum() const { return DisplayModeEnumOf(m_mode); }
   // Makes the mode current, making its view on first use; FALSE for numbers
   // that are no mode or a view that cannot be made (the mode stays).
@@ -100,6 +103,7 @@ class CRecordingViewManager {
   std::unique_ptr<CRecordingModeView> m_views[kViewModeCount];
   std::unique_ptr<CImageDisplay> m_secondDisplay;
   int m_mode = kViewModeNone;
+  DWORD m_displayOption = 0;
   BOOL m_toolbarsShown = TRUE;
   bool m_hasHotSpot = false;
   LONG m_hotSpot[5] = {};

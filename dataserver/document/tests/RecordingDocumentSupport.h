@@ -22,7 +22,7 @@
 class SessionDouble : public IRecordingSession {
  public:
   int GetSavePrompt() override { return savePrompt; }
-  DWORD GetDisplayOption() override { return 0; }
+  DWORD GetDisplayOption() override { return displayOption; }
   CDocTemplate* GetRecordingTemplate() override { return docTemplate; }
   BOOL SaveDocumentToDatabase(CRecordingDocument*) override {
     ++saves;
@@ -65,6 +65,7 @@ class SessionDouble : public IRecordingSession {
   void OnDocumentChanged(CRecordingDocument*) override { ++documentChanges; }
 
   int savePrompt = 1;
+  DWORD displayOption = 0;
   BOOL saveResult = TRUE;
   CDocTemplate* docTemplate = nullptr;
   int saves = 0, newRecordSaves = 0, displayChanges = 0, documentChanges = 0;

@@ -120,6 +120,14 @@ TEST_F(ViewManagerTest, AModeGetsItsViewOnTheFirstSwitchOnly) {
   EXPECT_EQ(manager().GetMode(), kViewModeGallery);
 }
 
+TEST_F(ViewManagerTest, EachSwitchHandsOnTheSessionsDisplayOption) {
+  for (DWORD option : {0x12u, 0u, 0x800u}) {
+    session_.displayOption = option;
+    ASSERT_TRUE(document_.SwitchDisplayMode(eDisplayModeXY, 0));
+    EXPECT_EQ(manager().GetDisplayOption(), option);
+  }
+}
+
 TEST_F(ViewManagerTest, AFailedViewLeavesTheModeAndTellsNoOne) {
   manager().SetViewFactory([](CRecordingDocument&, int) { return std::unique_ptr<CRecordingModeView>(); });
   EXPECT_EQ(document_.SwitchDisplayMode(eDisplayModeHistogram, 0), 0);
