@@ -1,6 +1,8 @@
 #include "dataserver/databases/GuidedModeDatabase.h"
 
 #include <climits>
+#include <cstdlib>
+#include <cstring>
 
 #include "dataserver/core/FileHelpers.h"
 #include "dataserver/core/MessageReporter.h"
@@ -10,6 +12,8 @@
 #include "dataserver/document/DatabaseAccess.h"
 #include "dataserver/document/OleRecording.h"
 #include "dataserver/document/RecordingDatabaseVersion.h"
+#include "dataserver/document/RecordingThumbnail.h"
+#include "platform/win/OlePicture.h"
 #include "platform/com/Bstr.h"
 
 namespace {
@@ -178,5 +182,22 @@ STDMETHODIMP CGuidedModeDatabase::DeleteRecording(SHORT* deleted) {
 STDMETHODIMP CGuidedModeDatabase::Picture(IDispatch** picture) {
   if (!picture) return E_POINTER;
   *picture = nullptr;
+  CSafeString path;
+  if (m_currentId == 0 || !ProvideFile(path)) return S_OK;
+  BYTE* bmp = ReadThumbnail(path, m_currentId);
+  if (!bmp) return S_OK;
+  DWORD size = 0;
+  std::memcpy(&size, bmp + 2, sizeof size);
+  HBITMAP bitmap = BitmapFromBmpFile(bmp, size);
+  std::free(bmp);
+  if (!bitmap) return S_OK;
+  PICTDESC desc{};
+  desc.cbSizeofstruct = sizeof desc;
+  desc.picType = PICTYPE_BITMAP;
+  desc.bmp.hbitmap = bitmap;
+  if (FAILED(OleCreatePictureIndirect(&desc, IID_IDispatch, TRUE, reinterpret_cast<void**>(picture)))) {
+    ::DeleteObject(bitmap);
+    *picture = nullptr;
+  }
   return S_OK;
 }

@@ -49,7 +49,8 @@ class CGuidedModeDatabase : public CCmdTarget, public AfxInterfacePart<CGuidedMo
   STDMETHODIMP GetRecordingDescription(BSTR* text) override;
   STDMETHODIMP GetDatabaseName(BSTR* path) override;
   STDMETHODIMP DeleteRecording(SHORT* deleted) override;
-  // The platform has no picture objects: always null.
+  // A picture of the current row's thumbnail, owning its bitmap; null
+  // without a current row, file or thumbnail.
   STDMETHODIMP Picture(IDispatch** picture) override;
 
   DECLARE_DISPATCH_MAP()

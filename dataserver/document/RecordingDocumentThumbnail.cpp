@@ -6,12 +6,12 @@
 #include "dataserver/core/ImageDisplay.h"
 #include "dataserver/document/ImageDataStore.h"
 #include "dataserver/document/RecordingDocument.h"
+#include "dataserver/document/RecordingThumbnail.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/WinGdi.h"
 
 namespace {
-constexpr size_t kInfoHeaderAt = 14;  // the block is a bitmap file image
-constexpr size_t kPixelsAt = 58;
+constexpr size_t kSizeAt = 2;  // the block is a bitmap file image
 }  // namespace
 
 BYTE* CRecordingDocument::RenderThumbnail(int width, int height) {
@@ -37,12 +37,9 @@ HBITMAP CRecordingDocument::CreateThumbnailBitmap(int width, int height) {
   if (IsMeanOfRoiScan()) return nullptr;
   BYTE* block = RenderThumbnail(width, height);
   if (!block) return nullptr;
-  // The file image's header is not aligned for the structure: it is copied.
-  BITMAPINFO info{};
-  std::memcpy(&info.bmiHeader, block + kInfoHeaderAt, sizeof info.bmiHeader);
-  HDC screen = ::GetDC(nullptr);
-  HBITMAP bitmap = ::CreateDIBitmap(screen, &info.bmiHeader, CBM_INIT, block + kPixelsAt, &info, DIB_RGB_COLORS);
-  ::ReleaseDC(nullptr, screen);
+  DWORD size = 0;
+  std::memcpy(&size, block + kSizeAt, sizeof size);
+  HBITMAP bitmap = BitmapFromBmpFile(block, size);
   std::free(block);
   return bitmap;
 }

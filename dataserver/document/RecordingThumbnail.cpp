@@ -5,6 +5,8 @@
 
 #include "dataserver/core/SafeString.h"
 #include "dataserver/document/DatabaseAccess.h"
+#include "platform/win/WinUser.h"
+#include "platform/win/gdi/WinGdi.h"
 
 namespace {
 
@@ -98,4 +100,26 @@ BYTE* ReadThumbnail(const char* databasePath, long recordingId) {
   auto* block = static_cast<BYTE*>(std::malloc(bmp.size()));
   if (block) std::memcpy(block, bmp.data(), bmp.size());
   return block;
+}
+
+HBITMAP BitmapFromBmpFile(const BYTE* bmp, size_t size) {
+  constexpr size_t kFileHeader = 14;
+  if (!bmp || size < kFileHeader + sizeof(BITMAPINFOHEADER) || BmpSize(bmp) == 0 || BmpSize(bmp) > size) return nullptr;
+  const DWORD pixelsAt = At32(bmp + 10);
+  BITMAPINFOHEADER header;
+  std::memcpy(&header, bmp + kFileHeader, sizeof header);
+  if (header.biSize < sizeof header || pixelsAt < kFileHeader + header.biSize || pixelsAt >= size) return nullptr;
+  const LONG rows = header.biHeight < 0 ? -header.biHeight : header.biHeight;
+  const size_t stride = ((static_cast<size_t>(header.biWidth) * header.biBitCount + 31) / 32) * 4;
+  if (header.biWidth <= 0 || rows == 0 || header.biCompression != BI_RGB || stride * rows > size - pixelsAt)
+    return nullptr;
+  // The header and colour table are copied: inside the file they are not aligned.
+  std::vector<BYTE> info(pixelsAt - kFileHeader + sizeof(RGBQUAD));
+  std::memcpy(info.data(), bmp + kFileHeader, pixelsAt - kFileHeader);
+  auto* bitmapInfo = reinterpret_cast<BITMAPINFO*>(info.data());
+  HDC screen = ::GetDC(nullptr);
+  HBITMAP bitmap =
+      ::CreateDIBitmap(screen, &bitmapInfo->bmiHeader, CBM_INIT, bmp + pixelsAt, bitmapInfo, DIB_RGB_COLORS);
+  ::ReleaseDC(nullptr, screen);
+  return bitmap;
 }

@@ -4,6 +4,8 @@
 // object stream with the BMP as its native data).
 #include <vector>
 
+#include <cstddef>
+
 #include "platform/base/WinTypes.h"
 
 class CDaoDatabaseAccess;
@@ -19,3 +21,6 @@ BOOL WriteThumbnail(CDaoDatabaseAccess* access, const BYTE* bmp, const char* col
 // The thumbnail of a recording of a database as a heap block (free with
 // free()); null when there is none.
 BYTE* ReadThumbnail(const char* databasePath, long recordingId);
+// A device-dependent bitmap of a BMP file image (`size` bytes) for the
+// screen; null when the image is not a whole BMP file or cannot be drawn.
+HBITMAP BitmapFromBmpFile(const BYTE* bmp, size_t size);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,6 +18,8 @@
 #include "platform/com/Bstr.h"
 #include "platform/base/PathLayer.h"
 #include "platform/testing/TestHome.h"
+#include "platform/win/WinUser.h"
+#include "platform/win/gdi/WinGdi.h"
 
 namespace {
 
@@ -230,3 +233,88 @@ TEST_F(GuidedModeDatabaseTest, TheCurrentRecordingAnswersAMacroByName) {
 }
 
 }  // namespace
+
+namespace {
+
+// A bottom-up 24-bit BMP file of `width` by `height`, all one colour.
+std::vector<BYTE> BmpFile(int width, int height, BYTE red, BYTE green, BYTE blue) {
+  const int stride = (width * 3 + 3) / 4 * 4;
+  const DWORD size = 54 + stride * height;
+  std::vector<BYTE> file(size, 0);
+  auto put32 = [&](size_t at, DWORD v) { std::memcpy(&file[at], &v, 4); };
+  file[0] = 'B';
+  file[1] = 'M';
+  put32(2, size);
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, static_cast<DWORD>(width));
+  put32(22, static_cast<DWORD>(height));
+  file[26] = 1;
+  file[28] = 24;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      BYTE* p = &file[54 + y * stride + x * 3];
+      p[0] = blue;
+      p[1] = green;
+      p[2] = red;
+    }
+  return file;
+}
+
+LONG Himetric(int pixels, int index) {
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, index);
+  ReleaseDC(nullptr, screen);
+  return (pixels * 2540 + dpi / 2) / dpi;
+}
+
+}  // namespace
+
+TEST_F(GuidedModeDatabaseTest, ThePictureIsTheCurrentRowsThumbnail) {
+  CSafeString file;
+  ASSERT_TRUE(database->ProvideFile(file));
+  const std::vector<BYTE> bmp = BmpFile(6, 4, 200, 10, 30);
+  auto* withThumbnail = new COleRecording;
+  withThumbnail->SetName("Pictured");
+  withThumbnail->GetTrackList()->AddNewItem();
+  ASSERT_TRUE(withThumbnail->SaveToDatabase(defaultPath.c_str(), bmp.data()));
+  const long pictured = withThumbnail->m_recordingId;
+  withThumbnail->Release();
+  const long plain = Store(defaultPath, {"Plain"})[0];
+
+  COleDispatchDriver driver(database->GetIDispatch(TRUE));
+  static const BYTE kLong[] = VTS_I4;
+  short moved = 0;
+  driver.InvokeHelper(3, DISPATCH_METHOD, VT_I2, &moved, kLong, static_cast<LONG>(pictured));
+  ASSERT_EQ(moved, -1);
+  LPDISPATCH picture = nullptr;
+  driver.InvokeHelper(9, DISPATCH_METHOD, VT_DISPATCH, &picture, nullptr);
+  ASSERT_NE(picture, nullptr);
+  COleDispatchDriver pictureDriver(picture);
+  LONG width = 0, height = 0, handle = 0;
+  short type = 0;
+  pictureDriver.GetProperty(4, VT_I4, &width);
+  pictureDriver.GetProperty(5, VT_I4, &height);
+  pictureDriver.GetProperty(3, VT_I2, &type);
+  pictureDriver.GetProperty(0, VT_I4, &handle);
+  EXPECT_EQ(width, Himetric(6, LOGPIXELSX));
+  EXPECT_EQ(height, Himetric(4, LOGPIXELSY));
+  EXPECT_EQ(type, 1);
+  // The handle is the thumbnail's bitmap, with its pixels.
+  HBITMAP bitmap = reinterpret_cast<HBITMAP>(static_cast<uintptr_t>(static_cast<ULONG>(handle)));
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  EXPECT_EQ(GetPixel(dc, 5, 3), RGB(200, 10, 30));
+  SelectObject(dc, old);
+  DeleteDC(dc);
+
+  driver.InvokeHelper(3, DISPATCH_METHOD, VT_I2, &moved, kLong, static_cast<LONG>(plain));
+  ASSERT_EQ(moved, -1);
+  LPDISPATCH none = reinterpret_cast<LPDISPATCH>(1);
+  driver.InvokeHelper(9, DISPATCH_METHOD, VT_DISPATCH, &none, nullptr);
+  EXPECT_EQ(none, nullptr);
+  driver.InvokeHelper(2, DISPATCH_METHOD, VT_I2, &moved, kLong, static_cast<LONG>(9));
+  none = reinterpret_cast<LPDISPATCH>(1);
+  driver.InvokeHelper(9, DISPATCH_METHOD, VT_DISPATCH, &none, nullptr);
+  EXPECT_EQ(none, nullptr) << "no current row";
+}
