@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "dataserver/calc/SpectralColourCoding.h"
 #include "dataserver/core/ImageDisplay.h"
 #include "dataserver/document/ImageDataStore.h"
 #include "dataserver/document/RecordingDocument.h"
@@ -12,6 +13,7 @@
 
 namespace {
 constexpr size_t kSizeAt = 2;  // the block is a bitmap file image
+constexpr COLORREF kCodedColours[3] = {0x0000FF, 0x00FF00, 0xFF0000};  // red, green, blue
 }  // namespace
 
 BYTE* CRecordingDocument::RenderThumbnail(int width, int height) {
@@ -30,7 +32,21 @@ BYTE* CRecordingDocument::RenderThumbnail(int width, int height) {
   p.m_sectionX = 0;
   p.m_sectionY = 0;
   p.m_sectionZ = static_cast<int>(g.m_nPlanes / 2);
-  return display.MakeThumbnail(store, width, height, TRUE);
+  if (!store->IsSpectral()) return display.MakeThumbnail(store, width, height, TRUE);
+
+  // Spectral data: the middle plane and time point, colour-coded.
+  if (g.m_nTimePoints == 0) return nullptr;
+  auto* coded = new CImageDataStore();
+  BYTE* block = nullptr;
+  if (ColourCodeSpectralPlane(coded, store, static_cast<int>(g.m_nPlanes / 2), static_cast<int>(g.m_nTimePoints / 2))) {
+    for (int channel = 0; channel < 3; ++channel) display.SetChannelColor(channel, kCodedColours[channel]);
+    p.m_sectionZ = 0;
+    p.m_timeIndex = 0;
+    p.m_plane = 0;
+    block = display.MakeThumbnail(coded, width, height, TRUE);
+  }
+  coded->Release();
+  return block;
 }
 
 HBITMAP CRecordingDocument::CreateThumbnailBitmap(int width, int height) {

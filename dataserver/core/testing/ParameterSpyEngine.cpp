@@ -9,6 +9,8 @@ int ParameterSpyEngine::RenderDisplayBitmap(CDisplayBitmap* bitmap, CRowBuffer*,
   lastDisplayMode = parameters->m_displayMode;
   lastSectionX = parameters->m_sectionX, lastSectionY = parameters->m_sectionY, lastSectionZ = parameters->m_sectionZ;
   lastTimeIndex = parameters->m_timeIndex, lastPlane = parameters->m_plane;
+  lastStore = store;
+  for (int c = 0; c < 3; ++c) lastColours[c] = parameters->GetChannelColor(c);
   for (int y = 0; y < bitmap->GetVisibleHeight(); ++y)
     for (int x = 0; x < bitmap->GetVisibleWidth(); ++x) {
       BYTE* p = bitmap->GetBits() + static_cast<long long>(y) * bitmap->GetStride() + x * bitmap->GetBytesPerPixel();

@@ -18,6 +18,9 @@ class ParameterSpyEngine final : public IDisplayRenderingEngine {
   DWORD lastDisplayMode = 0;
   int lastSectionX = -1, lastSectionY = -1, lastSectionZ = -1, lastTimeIndex = -1, lastPlane = -1;
   int renders = 0;
+  // The rendered store (only for comparing) and its first channel colours.
+  const CImageDataStore* lastStore = nullptr;
+  COLORREF lastColours[3] = {0, 0, 0};
 
   int IsStoreReadable(CImageDataStore* store) override { return store != nullptr; }
   int RenderDisplayBitmap(CDisplayBitmap* bitmap, CRowBuffer* rowBuffer, CRowBuffer* secondRowBuffer,

@@ -79,3 +79,31 @@ TEST_F(RecordingDocumentThumbnailTest, BitmapsAreMadeExceptForMeansOfRegionsAndE
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RecordingDocumentThumbnailTest, SpectralDataIsDrawnColourCodedAtItsFirstPosition) {
+  ParameterSpyEngine engine(16, 16, 0x102030);
+  CRecordingDocument document;
+  CImageDataStore* store = Fill(document, 4, 3, 5, 4, 8);
+  store->SetSpectral(TRUE);
+  CImageDisplay& current = CurrentDisplay(document);
+  SetUpDisplay(current);
+  current.Parameters().m_timeIndex = 2;
+  current.Parameters().m_plane = 3;
+  BYTE* block = document.RenderThumbnail(16, 16);
+  ASSERT_NE(block, nullptr);
+  std::free(block);
+  EXPECT_NE(engine.lastStore, store) << "the coded plane is drawn, not the spectral image";
+  EXPECT_EQ(engine.lastColours[0], COLORREF{0x0000FF});
+  EXPECT_EQ(engine.lastColours[1], COLORREF{0x00FF00});
+  EXPECT_EQ(engine.lastColours[2], COLORREF{0xFF0000});
+  EXPECT_EQ(engine.lastSectionX, 0);
+  EXPECT_EQ(engine.lastSectionY, 0);
+  EXPECT_EQ(engine.lastSectionZ, 0);
+  EXPECT_EQ(engine.lastTimeIndex, 0);
+  EXPECT_EQ(engine.lastPlane, 0);
+  EXPECT_EQ(current.Parameters().m_timeIndex, 2) << "the view's display keeps its position";
+}
+
+}  // namespace
