@@ -28,11 +28,7 @@ END
 
 void EnsureTemplate() {
   static const bool entered = [] {
-    int id = 0;
-    DialogTemplate dialog;
-    std::string error;
-    if (yrel::platform::ParseDialogResource(kTemplate, {}, id, dialog, error))
-      yrel::platform::AddDialogResource(AfxGetResourceHandle(), MAKEINTRESOURCEA(id), std::move(dialog));
+    yrel::platform::AddDialogScript(AfxGetResourceHandle(), kTemplate);
     return true;
   }();
   (void)entered;

@@ -73,13 +73,7 @@ END
 
 void EnsureSpectralChoiceTemplates() {
   static const bool entered = [] {
-    for (const char* script : kScripts) {
-      int id = 0;
-      DialogTemplate dialog;
-      std::string error;
-      if (yrel::platform::ParseDialogResource(script, {}, id, dialog, error))
-        yrel::platform::AddDialogResource(AfxGetResourceHandle(), MAKEINTRESOURCEA(id), std::move(dialog));
-    }
+    for (const char* script : kScripts) yrel::platform::AddDialogScript(AfxGetResourceHandle(), script);
     return true;
   }();
   (void)entered;

@@ -259,6 +259,15 @@ const DialogTemplate* FindDialogResource(HINSTANCE module, LPCSTR name) {
   return &kept;
 }
 
+bool AddDialogScript(HINSTANCE module, const std::string& script) {
+  int id = 0;
+  DialogTemplate dialog;
+  std::string error;
+  if (!ParseDialogResource(script, {}, id, dialog, error)) return false;
+  AddDialogResource(module, MAKEINTRESOURCEA(id), std::move(dialog));
+  return true;
+}
+
 bool ParseDialogResource(const std::string& text, const std::vector<std::pair<std::string, int>>& symbols, int& id,
                          DialogTemplate& dialog, std::string& error) {
   return Parser(Tokens(text), symbols).Parse(id, dialog, error);

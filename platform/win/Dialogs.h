@@ -76,6 +76,9 @@ void AddDialogResource(HINSTANCE module, LPCSTR name, DialogTemplate dialog);
 bool ParseDialogResource(const std::string& text, const std::vector<std::pair<std::string, int>>& symbols,
                          int& id, DialogTemplate& dialog, std::string& error);
 const DialogTemplate* FindDialogResource(HINSTANCE module, LPCSTR name);
+// Parses a dialog resource script and keeps it in `module` under the id the
+// script gives; false (nothing kept) when the script does not parse.
+bool AddDialogScript(HINSTANCE module, const std::string& script);
 
 }  // namespace yrel::platform
 

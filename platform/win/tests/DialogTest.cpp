@@ -179,6 +179,20 @@ TEST_F(DialogTest, BadResourceScriptsAreRefusedWithAReason) {
   }
 }
 
+TEST_F(DialogTest, AddedScriptsAreKeptUnderTheirIdAndBadOnesAreNot) {
+  static int moduleTag;
+  HINSTANCE module = reinterpret_cast<HINSTANCE>(&moduleTag);
+  EXPECT_TRUE(yrel::platform::AddDialogScript(
+      module, "7301 DIALOGEX 0, 0, 90, 40\nCAPTION \"Kept\"\nBEGIN\n EDITTEXT 1001, 7, 7, 60, 14\nEND"));
+  const DialogTemplate* kept = yrel::platform::FindDialogResource(module, MAKEINTRESOURCEA(7301));
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->caption, "Kept");
+  ASSERT_EQ(kept->items.size(), 1u);
+  EXPECT_EQ(kept->items[0].id, 1001);
+  EXPECT_FALSE(yrel::platform::AddDialogScript(module, "7302 DIALOG 0,0,10\nBEGIN\nEND"));
+  EXPECT_EQ(yrel::platform::FindDialogResource(module, MAKEINTRESOURCEA(7302)), nullptr);
+}
+
 TEST_F(DialogTest, ControlsAnswerMessagesAndNotifyTheDialog) {
   ASSERT_TRUE(Open());
   HWND name = GetDlgItem(dialog_, kName);
