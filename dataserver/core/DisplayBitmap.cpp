@@ -4,24 +4,9 @@
 #include <vector>
 
 #include "dataserver/core/MessageReporter.h"
+#include "platform/base/SectionLock.h"
 #include "platform/base/ThreadObject.h"
 #include "platform/win/WinUser.h"
-
-namespace {
-
-// Enters a critical section for the scope.
-class Locked {
- public:
-  explicit Locked(CRITICAL_SECTION& section) : section_(section) { EnterCriticalSection(&section_); }
-  ~Locked() { LeaveCriticalSection(&section_); }
-  Locked(const Locked&) = delete;
-  Locked& operator=(const Locked&) = delete;
-
- private:
-  CRITICAL_SECTION& section_;
-};
-
-}  // namespace
 
 CDisplayBitmap::CDisplayBitmap(const char* timerModule) : m_timers(timerModule) {
   InitializeCriticalSection(&m_frameLock);
@@ -41,8 +26,8 @@ void CDisplayBitmap::Destroy() {
   // waits for the lock would otherwise never let the kill return.
   if (const UINT first = m_firstTimer) m_timers.KillEvent(first);
   if (const UINT second = m_secondTimer) m_timers.KillEvent(second);
-  Locked frame(m_frameLock);  // frame before present, as everywhere
-  Locked present(m_presentLock);
+  yrel::platform::SectionLock frame(m_frameLock);  // frame before present, as everywhere
+  yrel::platform::SectionLock present(m_presentLock);
   m_firstTimer = 0;
   m_secondTimer = 0;
   if (m_memoryDc) {

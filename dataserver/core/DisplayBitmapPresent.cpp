@@ -5,23 +5,13 @@
 
 #include "dataserver/core/DisplayBitmap.h"
 #include "platform/base/Clock.h"
+#include "platform/base/SectionLock.h"
 #include "platform/base/ThreadObject.h"
 #include "platform/win/WinUser.h"
 
 namespace {
 
 constexpr long kSpinLimit = 50'000'000;  // scan-line reads; a beam that never moves ends the wait
-
-class Locked {
- public:
-  explicit Locked(CRITICAL_SECTION& section) : section_(section) { EnterCriticalSection(&section_); }
-  ~Locked() { LeaveCriticalSection(&section_); }
-  Locked(const Locked&) = delete;
-  Locked& operator=(const Locked&) = delete;
-
- private:
-  CRITICAL_SECTION& section_;
-};
 
 LONGLONG PerformanceFrequency() {
   LARGE_INTEGER frequency{};
@@ -49,7 +39,7 @@ int CDisplayBitmap::BeginDirectFrame(HWND window, HDC hdc) {
   if (screen) ReleaseDC(nullptr, screen);
   if ((deviceBits != 32 && deviceBits != 24) || !m_bitmap) return 0;
   {
-    Locked frame(m_frameLock);
+    yrel::platform::SectionLock frame(m_frameLock);
     if (m_frameOwner) return 0;
     m_frameOwner = GetCurrentThreadId();
     bool opened = false;
@@ -78,7 +68,7 @@ void CDisplayBitmap::CloseFrameLocked() {
 }
 
 void CDisplayBitmap::EndDirectFrame() {
-  Locked frame(m_frameLock);
+  yrel::platform::SectionLock frame(m_frameLock);
   if (m_frameOwner != GetCurrentThreadId()) return;
   CloseFrameLocked();
   m_surface.reset();
@@ -119,9 +109,9 @@ BOOL CDisplayBitmap::Present(HDC hdc, HWND window, const RECT& destination, POIN
   if (window && (destination.right <= destination.left || destination.bottom <= destination.top)) return TRUE;
   if (window && OwnsFrame()) {
     {
-      Locked frame(m_frameLock);
+      yrel::platform::SectionLock frame(m_frameLock);
       CloseFrameLocked();
-      Locked present(m_presentLock);
+      yrel::platform::SectionLock present(m_presentLock);
       m_destination = destination;
       m_source = RECT{sourceOrigin.x, sourceOrigin.y, sourceOrigin.x + (destination.right - destination.left),
                       sourceOrigin.y + (destination.bottom - destination.top)};
@@ -134,7 +124,7 @@ BOOL CDisplayBitmap::Present(HDC hdc, HWND window, const RECT& destination, POIN
     // that the plain copy never shows the previous picture.
     std::unique_ptr<IVideoSurface> frame;
     {
-      Locked present(m_presentLock);
+      yrel::platform::SectionLock present(m_presentLock);
       frame = std::move(m_pending);
     }
     if (frame && !TakeIntoDib(*frame)) return FALSE;
@@ -142,7 +132,7 @@ BOOL CDisplayBitmap::Present(HDC hdc, HWND window, const RECT& destination, POIN
     // A frame with no window to go to: shown from the DIB as well.
     bool taken;
     {
-      Locked frame(m_frameLock);
+      yrel::platform::SectionLock frame(m_frameLock);
       CloseFrameLocked();
       taken = TakeIntoDib(*m_surface);
     }
@@ -173,7 +163,7 @@ UINT CDisplayBitmap::ClampDelay(double ms) const {
 }
 
 void CDisplayBitmap::ReleaseCopy() {
-  Locked present(m_presentLock);
+  yrel::platform::SectionLock present(m_presentLock);
   m_primary.reset();
 }
 
@@ -181,7 +171,7 @@ int CDisplayBitmap::SynchronisedCopy() {
   // An earlier timer-driven copy may still hold the screen.
   for (int step = 0;; ++step) {
     {
-      Locked present(m_presentLock);
+      yrel::platform::SectionLock present(m_presentLock);
       if (!m_primary) break;
     }
     if (step == 4) return 0;
@@ -193,7 +183,7 @@ int CDisplayBitmap::SynchronisedCopy() {
       !hertz)
     return 0;
   {
-    Locked present(m_presentLock);
+    yrel::platform::SectionLock present(m_presentLock);
     if (FAILED(m_video->CreatePrimarySurface(m_window, &m_primary)) || !m_primary) {
       m_primary.reset();
       return 0;
@@ -239,7 +229,7 @@ int CDisplayBitmap::SynchronisedCopy() {
   const double copySeconds = static_cast<double>(PerformanceCount() - before) / static_cast<double>(counterFrequency);
   // Fast copy when the beam needs longer to cross the destination than 0.8 of the copy took.
   m_fastCopy = static_cast<double>(bottom - top) / hertz > copySeconds * 0.8 * height ? 1 : 0;
-  Locked present(m_presentLock);
+  yrel::platform::SectionLock present(m_presentLock);
   m_pending.reset();
   m_primary.reset();
   return 1;
@@ -254,7 +244,7 @@ int CDisplayBitmap::StartTimedCopy() {
   LONG distance = static_cast<LONG>(TargetEdge()) - static_cast<LONG>(line);
   if (distance < 0) distance += static_cast<LONG>(m_screenHeight);
   const UINT delay = ClampDelay(distance * 1000.0 / m_screenHeight / hertz);
-  Locked present(m_presentLock);
+  yrel::platform::SectionLock present(m_presentLock);
   m_firstTimer = m_timers.SetEvent(delay, m_timers.GetMinimumPeriod(), FirstStage, reinterpret_cast<DWORD_PTR>(this),
                                    TIME_ONESHOT);
   return m_firstTimer != 0;
@@ -262,7 +252,7 @@ int CDisplayBitmap::StartTimedCopy() {
 
 void CALLBACK CDisplayBitmap::FirstStage(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
   auto* self = reinterpret_cast<CDisplayBitmap*>(user);
-  Locked present(self->m_presentLock);
+  yrel::platform::SectionLock present(self->m_presentLock);
   self->m_firstTimer = 0;
   if (self->m_primary && self->m_pending) {
     const DWORD edge = self->TargetEdge();
@@ -289,7 +279,7 @@ void CALLBACK CDisplayBitmap::FirstStage(UINT, UINT, DWORD_PTR user, DWORD_PTR, 
 
 void CALLBACK CDisplayBitmap::SecondStage(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
   auto* self = reinterpret_cast<CDisplayBitmap*>(user);
-  Locked present(self->m_presentLock);
+  yrel::platform::SectionLock present(self->m_presentLock);
   self->m_secondTimer = 0;
   if (!self->m_primary) return;
   if (self->m_primary->GetBltStatus() != kVideoStillDrawing) self->m_fastCopy = 1;

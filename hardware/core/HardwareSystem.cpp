@@ -1,4 +1,4 @@
-#include "hardware/core/SectionLock.h"
+#include "platform/base/SectionLock.h"
 #include "hardware/core/HardwareSystem.h"
 
 #include <sys/stat.h>
@@ -250,7 +250,7 @@ void CHardwareSystem::ReadSystemInfo() {
     if (info->IsCombi() && !dummyBoot_) info->ReadFcsOffsets(database_);
   }
   database_.CloseRecordset();
-  SectionLock lock(lock_);
+  platform::SectionLock lock(lock_);
   systemInfo_ = std::move(info);
 }
 
@@ -283,7 +283,7 @@ void CHardwareSystem::CreateSystemInfo() {
 
 void CHardwareSystem::PublishSystemInfo() {
   auto collection = std::make_unique<SystemInfoCollection>(systemInfo_, Firmware());
-  SectionLock lock(lock_);
+  platform::SectionLock lock(lock_);
   outside_.push_back(std::move(collection));
 }
 
@@ -291,7 +291,7 @@ void CHardwareSystem::AnnounceBootStep(const std::string& name) {
   // The synchronous boot shows its steps in the progress window; of them
   // only the status step is also fired as an event.
   {
-    SectionLock lock(lock_);
+    platform::SectionLock lock(lock_);
     stepName_ = name;
   }
   if (progress_) progress_->ShowStep(name);
@@ -334,7 +334,7 @@ bool CHardwareSystem::RunSequence(bool threaded) {
     std::unique_ptr<BootCollection> collection = factory();
     if (!collection) continue;
     collection->CreateObjects(context);
-    SectionLock lock(lock_);
+    platform::SectionLock lock(lock_);
     if (step.directory) {
       directory_[name] = std::move(collection);
       order_.push_back(name);
@@ -350,7 +350,7 @@ bool CHardwareSystem::RunSequence(bool threaded) {
   update_.SetPaused(false);
   if (threaded) {
     stepsDone_ = 0;
-    SectionLock lock(lock_);
+    platform::SectionLock lock(lock_);
     stepName_.clear();
   }
   return true;
@@ -369,7 +369,7 @@ void CHardwareSystem::Shutdown() {
   SetReportsSuppressed(true);
   std::vector<std::unique_ptr<BootCollection>> doomed;
   {
-    SectionLock lock(lock_);
+    platform::SectionLock lock(lock_);
     while (!order_.empty()) {
       auto it = directory_.find(order_.back());
       order_.pop_back();
@@ -394,7 +394,7 @@ void CHardwareSystem::Shutdown() {
 
 double CHardwareSystem::GetBootPercent(std::string* stepName) const {
   if (stepName) {
-    SectionLock lock(const_cast<CRITICAL_SECTION&>(lock_));
+    platform::SectionLock lock(const_cast<CRITICAL_SECTION&>(lock_));
     *stepName = stepName_;
   }
   if (totalSteps_ <= 2) return -1;
@@ -402,7 +402,7 @@ double CHardwareSystem::GetBootPercent(std::string* stepName) const {
 }
 
 BootCollection* CHardwareSystem::FindCollection(const std::string& table) {
-  SectionLock lock(lock_);
+  platform::SectionLock lock(lock_);
   auto it = directory_.find(table);
   if (it != directory_.end()) return it->second.get();
   for (auto& collection : outside_)
@@ -463,7 +463,7 @@ HRESULT CHardwareSystem::Collection(const std::string& table, IDispatch** out) {
 void CHardwareSystem::FireHardwareEvent(long event, const std::string& object, long property,
                                         const VARIANT& parameter) {
   if (shuttingDown_) return;
-  SectionLock lock(lock_);
+  platform::SectionLock lock(lock_);
   // The documents get the event through the main window; without one the
   // event goes nowhere.
   auto record = std::make_unique<HardwareEventRecord>();
@@ -592,7 +592,7 @@ STDMETHODIMP CHardwareSystem::bIsObjectDummy(BSTR name, VARIANT_BOOL* result) {
   const std::string wanted = yrel::com::BstrToUtf8(name);
   std::vector<std::string> tables;
   {
-    SectionLock lock(lock_);
+    platform::SectionLock lock(lock_);
     tables = order_;
   }
   // The first collection that knows the name decides.
@@ -659,7 +659,7 @@ STDMETHODIMP CHardwareSystem::GetImageAxisState(BOOL* exchangeXY, BOOL* mirrorX,
   if (FAILED(Dsp1(&dsp))) return E_FAIL;
   std::shared_ptr<CSystemInfo> info;
   {
-    SectionLock lock(lock_);
+    platform::SectionLock lock(lock_);
     info = systemInfo_;
   }
   if (!info) return E_FAIL;

@@ -3,7 +3,7 @@
 #include <mutex>
 
 #include "hardware/core/KetraApp.h"
-#include "hardware/core/SectionLock.h"
+#include "platform/base/SectionLock.h"
 #include "platform/com/Bstr.h"
 
 namespace yrel::hardware {
@@ -35,18 +35,18 @@ CSystemInfoOle::CSystemInfoOle() { InitializeCriticalSection(&lock_); }
 CSystemInfoOle::~CSystemInfoOle() { DeleteCriticalSection(&lock_); }
 
 void CSystemInfoOle::Attach(std::shared_ptr<const CSystemInfo> info, FirmwareSources sources) {
-  SectionLock lock(lock_);
+  platform::SectionLock lock(lock_);
   info_ = std::move(info);
   sources_ = std::move(sources);
 }
 
 void CSystemInfoOle::Detach() {
-  SectionLock lock(lock_);
+  platform::SectionLock lock(lock_);
   sources_ = FirmwareSources{};
 }
 
 std::shared_ptr<const CSystemInfo> CSystemInfoOle::Info() const {
-  SectionLock lock(lock_);
+  platform::SectionLock lock(lock_);
   return info_ ? info_ : std::make_shared<const CSystemInfo>();
 }
 
@@ -112,7 +112,7 @@ STDMETHODIMP CSystemInfoOle::strFirmwareVersion(BSTR strUnitName, BSTR* value) {
   if (!value) return E_POINTER;
   FirmwareSources sources;
   {
-    SectionLock lock(lock_);
+    platform::SectionLock lock(lock_);
     sources = sources_;
   }
   *value = yrel::com::BstrFromUtf8(Info()->FirmwareVersion(yrel::com::BstrToUtf8(strUnitName), sources));

@@ -21,7 +21,7 @@
 
 #include "hardware/core/BootCollection.h"
 #include "hardware/core/ErrorReport.h"
-#include "hardware/core/SectionLock.h"
+#include "platform/base/SectionLock.h"
 #include "interfaces/hardware/IYrelObject.h"
 #include "platform/atl/AtlBase.h"
 #include "platform/com/Bstr.h"
@@ -77,7 +77,7 @@ class CDeviceCollection : public CComObjectRootEx<CComMultiThreadModel>,
     db.CloseRecordset();
     if constexpr (kBuilt) {
       {
-        SectionLock lock(lock_);
+        platform::SectionLock lock(lock_);
         items_.insert(items_.end(), created.begin(), created.end());
       }
       for (Object* item : created) Traits::Start(item);
@@ -87,7 +87,7 @@ class CDeviceCollection : public CComObjectRootEx<CComMultiThreadModel>,
   void DeleteCollection() {
     std::vector<Object*> items;
     {
-      SectionLock lock(lock_);
+      platform::SectionLock lock(lock_);
       items.swap(items_);
     }
     if constexpr (kBuilt) {
@@ -125,14 +125,14 @@ class CDeviceCollection : public CComObjectRootEx<CComMultiThreadModel>,
   // The kind's collection interface.
   STDMETHOD(Count)(LONG* count) override {
     if (!count) return E_INVALIDARG;
-    SectionLock lock(lock_);
+    platform::SectionLock lock(lock_);
     *count = LONG(items_.size());
     return S_OK;
   }
   STDMETHOD(ItemFromIndex)(LONG index, ItemInterface** item) override {
     if (!item) return E_INVALIDARG;
     *item = nullptr;
-    SectionLock lock(lock_);
+    platform::SectionLock lock(lock_);
     if (index < 0 || size_t(index) >= items_.size()) return E_INVALIDARG;
     if constexpr (kBuilt) {
       if (!items_[size_t(index)]) return E_NOINTERFACE;
@@ -145,7 +145,7 @@ class CDeviceCollection : public CComObjectRootEx<CComMultiThreadModel>,
   STDMETHOD(ItemFromName)(BSTR name, ItemInterface** item) override {
     if (!item) return E_INVALIDARG;
     *item = nullptr;
-    SectionLock lock(lock_);
+    platform::SectionLock lock(lock_);
     if constexpr (kBuilt) {
       for (Object* object : items_) {
         if (!object) continue;

@@ -1,4 +1,4 @@
-#include "hardware/core/SectionLock.h"
+#include "platform/base/SectionLock.h"
 #include "hardware/link/DspSimulator.h"
 
 #include <algorithm>
@@ -18,14 +18,14 @@ CDspSimulator::CDspSimulator() { InitializeCriticalSection(&lock_); }
 CDspSimulator::~CDspSimulator() { DeleteCriticalSection(&lock_); }
 
 void CDspSimulator::SetRate(double rate) {
-  SectionLock lock(lock_);
+  platform::SectionLock lock(lock_);
   if (rate >= 1e-8 || !scanRunning_) rate_ = rate;
 }
 
 bool CDspSimulator::StartScan(int64_t totalBytes, int64_t timePointBytes, double rate, int bits, int pixels,
                               int lines, int rawPositions, int channels) {
   {
-    SectionLock lock(lock_);
+    platform::SectionLock lock(lock_);
     if (fcsRunning_ || scanRunning_) return false;
     if ((bits != 8 && bits != 12 && bits != 16) || pixels <= 0 || lines <= 0 || channels <= 0) return false;
     bits_ = bits;
@@ -50,7 +50,7 @@ bool CDspSimulator::StartScan(int64_t totalBytes, int64_t timePointBytes, double
     }
   }
   SetRate(rate);
-  SectionLock lock(lock_);
+  platform::SectionLock lock(lock_);
   lineCounter_ = 0;
   if (patternOffset_ >= pixels_) patternOffset_ = 0;
   rowsSinceTimestamp_ = 0;
@@ -61,7 +61,7 @@ bool CDspSimulator::StartScan(int64_t totalBytes, int64_t timePointBytes, double
 }
 
 bool CDspSimulator::StartCounts(double rateA, double rateB) {
-  SectionLock lock(lock_);
+  platform::SectionLock lock(lock_);
   if (fcsRunning_ || scanRunning_ || rateA <= 0 || rateB <= 0) return false;
   // A fixed seed: the same measurement always gives the same counts.
   random_ = 0x2545F491u;
@@ -103,17 +103,17 @@ bool CDspSimulator::StartCounts(double rateA, double rateB) {
 }
 
 void CDspSimulator::Stop() {
-  SectionLock lock(lock_);
+  platform::SectionLock lock(lock_);
   fcsRunning_ = scanRunning_ = false;
 }
 
 bool CDspSimulator::IsRunning() const {
-  SectionLock lock(lock_);
+  platform::SectionLock lock(lock_);
   return fcsRunning_ || scanRunning_;
 }
 
 bool CDspSimulator::NextPiece(uint8_t** data, uint32_t* bytes, uint32_t* timestamps) {
-  SectionLock lock(lock_);
+  platform::SectionLock lock(lock_);
   *bytes = 0;
   *timestamps = 0;
   if (scanRunning_) return NextScanPiece(data, bytes, timestamps);

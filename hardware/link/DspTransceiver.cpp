@@ -8,7 +8,7 @@
 #include <new>
 #include <vector>
 
-#include "hardware/core/SectionLock.h"
+#include "platform/base/SectionLock.h"
 #include "hardware/core/ErrorReport.h"
 #include "hardware/link/DeviceSettings.h"
 #include "hardware/core/FormatText.h"
@@ -64,7 +64,7 @@ void CDspTransceiver::SetLinkOffline(bool simulated) {
 }
 
 void CDspTransceiver::SetTickPeriod(double seconds) {
-  SectionLock lock(state_);
+  platform::SectionLock lock(state_);
   tickPeriod_ = seconds;
 }
 
@@ -82,7 +82,7 @@ void CDspTransceiver::Stop() {
     CloseHandle(thread_);
     thread_ = nullptr;
   }
-  SectionLock lock(state_);
+  platform::SectionLock lock(state_);
   link_ = nullptr;
   grabState_ = kIdle;
 }
@@ -150,7 +150,7 @@ bool CDspTransceiver::DownloadFirmware(const std::string& posixPath, DspLink* li
     return false;
   }
   {
-    SectionLock lock(state_);
+    platform::SectionLock lock(state_);
     startTick_ = GetTickCount64();
     ringFullReported_ = false;
     link_ = link;
@@ -198,7 +198,7 @@ bool CDspTransceiver::QueryDsp(DspCommand command, void* destination, uint32_t s
 
 bool CDspTransceiver::StartGrab(int64_t totalBytes, int64_t bytesPerScan, int64_t bytesPerTimePoint,
                                 uint32_t grabUnit, double nominalRate, double smoothing) {
-  SectionLock lock(state_);
+  platform::SectionLock lock(state_);
   if (grabState_ != kIdle) return false;
   if (!IsRunning()) {
     Report("Unable to start grabbing");
@@ -224,12 +224,12 @@ bool CDspTransceiver::StartGrab(int64_t totalBytes, int64_t bytesPerScan, int64_
 }
 
 void CDspTransceiver::RequestGrabStop() {
-  SectionLock lock(state_);
+  platform::SectionLock lock(state_);
   if (grabState_ == kGrabbing || bleaching_) grabState_ = kStopRequested;
 }
 
 CDspTransceiver::GrabState CDspTransceiver::State() const {
-  SectionLock lock(state_);
+  platform::SectionLock lock(state_);
   return grabState_;
 }
 
@@ -238,19 +238,19 @@ bool CDspTransceiver::WaitForPiece(double timeoutSeconds, GrabPiece* piece) {
   return pool_.Wait(ms >= 4294967294.0 ? INFINITE : static_cast<DWORD>(ms), error_, piece);
 }
 
-uint32_t CDspTransceiver::Load() const { SectionLock lock(state_); return load_; }
-uint32_t CDspTransceiver::InputFill() const { SectionLock lock(state_); return inputFill_; }
-uint32_t CDspTransceiver::OutputFill() const { SectionLock lock(state_); return outputFill_; }
-uint32_t CDspTransceiver::FcsOverrun() const { SectionLock lock(state_); return fcs_ & 0x80100; }
-uint32_t CDspTransceiver::UserAdc() const { SectionLock lock(state_); return userAdc_; }
-uint32_t CDspTransceiver::UserPortIn() const { SectionLock lock(state_); return userPortIn_; }
-double CDspTransceiver::TimerAlarm() const { SectionLock lock(state_); return timerAlarm_; }
-bool CDspTransceiver::TimerWait() const { SectionLock lock(state_); return timerWait_; }
-bool CDspTransceiver::Bleaching() const { SectionLock lock(state_); return bleaching_; }
-void CDspTransceiver::SetBleaching(bool on) { SectionLock lock(state_); bleaching_ = on; }
+uint32_t CDspTransceiver::Load() const { platform::SectionLock lock(state_); return load_; }
+uint32_t CDspTransceiver::InputFill() const { platform::SectionLock lock(state_); return inputFill_; }
+uint32_t CDspTransceiver::OutputFill() const { platform::SectionLock lock(state_); return outputFill_; }
+uint32_t CDspTransceiver::FcsOverrun() const { platform::SectionLock lock(state_); return fcs_ & 0x80100; }
+uint32_t CDspTransceiver::UserAdc() const { platform::SectionLock lock(state_); return userAdc_; }
+uint32_t CDspTransceiver::UserPortIn() const { platform::SectionLock lock(state_); return userPortIn_; }
+double CDspTransceiver::TimerAlarm() const { platform::SectionLock lock(state_); return timerAlarm_; }
+bool CDspTransceiver::TimerWait() const { platform::SectionLock lock(state_); return timerWait_; }
+bool CDspTransceiver::Bleaching() const { platform::SectionLock lock(state_); return bleaching_; }
+void CDspTransceiver::SetBleaching(bool on) { platform::SectionLock lock(state_); bleaching_ = on; }
 
 double CDspTransceiver::GetDspTime() const {
-  SectionLock lock(state_);
+  platform::SectionLock lock(state_);
   if (offline_) return double(GetTickCount64() - startTick_) * 0.001;
   return double(tickCounter_) * tickPeriod_;
 }
@@ -262,7 +262,7 @@ void CDspTransceiver::SetTraceFlags(int32_t flags) {
 }
 
 void CDspTransceiver::SizeRequest(uint32_t queued, uint32_t* grabBytes, uint32_t* sets) {
-  SectionLock lock(state_);
+  platform::SectionLock lock(state_);
   *grabBytes = 0;
   *sets = 1;
   if (remaining_ <= 0 || grabState_ == kIdle) return;
@@ -291,7 +291,7 @@ void CDspTransceiver::SizeRequest(uint32_t queued, uint32_t* grabBytes, uint32_t
 
 bool CDspTransceiver::ProcessStatus(const DspStatus& status) {
   {
-    SectionLock lock(state_);
+    platform::SectionLock lock(state_);
     timerWait_ = (status.stateBits & 0x4) != 0;
     timerAlarm_ = status.timerAlarm;
   }
@@ -320,7 +320,7 @@ bool CDspTransceiver::ProcessStatus(const DspStatus& status) {
     }
     if (!SendDsp(DspCommand(C_ERROR_ACK))) return false;
   }
-  SectionLock lock(state_);
+  platform::SectionLock lock(state_);
   load_ = status.load;
   outputFill_ = status.outputFill;
   inputFill_ = status.inputFill;
@@ -333,7 +333,7 @@ bool CDspTransceiver::ProcessStatus(const DspStatus& status) {
 }
 
 void CDspTransceiver::Distribute(uint8_t* data, const DspStatus& status) {
-  SectionLock lock(state_);
+  platform::SectionLock lock(state_);
   int64_t g = status.validBytes;
   if (grabState_ != kGrabbing || g <= 0) return;
   g = std::min<int64_t>(g, remaining_);
@@ -367,7 +367,7 @@ void CDspTransceiver::Distribute(uint8_t* data, const DspStatus& status) {
 }
 
 void CDspTransceiver::Transitions(const DspStatus& status) {
-  SectionLock lock(state_);
+  platform::SectionLock lock(state_);
   if (grabState_ == kStopRequested && (status.stateBits & 0x12) == 0 &&
       ((status.fcsStatus & 0x600) == 0 || (status.stateBits & 0x200) == 0)) {
     grabState_ = kDraining;
@@ -468,14 +468,14 @@ DWORD CDspTransceiver::Run() {
       if (!back) break;
     }
     {
-      SectionLock lock(state_);
+      platform::SectionLock lock(state_);
       receivedLastCycle_ = received;
     }
     if (fatal) break;
     if (State() != kIdle) Kick();
     if (WaitForSingleObject(stop_, 0) == WAIT_OBJECT_0) break;
   }
-  SectionLock lock(state_);
+  platform::SectionLock lock(state_);
   grabState_ = kIdle;
   return 0;
 }

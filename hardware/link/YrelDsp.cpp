@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "hardware/core/SectionLock.h"
+#include "platform/base/SectionLock.h"
 #include "hardware/core/ErrorReport.h"
 #include "hardware/core/HardwareEvents.h"
 #include "hardware/interfaces/InterfaceRegistry.h"
@@ -82,25 +82,25 @@ CYrelDsp::~CYrelDsp() {
 void CYrelDsp::ReportErrorCode(int code) { ReportDeviceMessage(name_, code); }
 
 bool CYrelDsp::EnsureTransceiver() {
-  SectionLock lock(lock_);
+  platform::SectionLock lock(lock_);
   if (!transceiver_) transceiver_.reset(new (std::nothrow) CDspTransceiver(name_));
   return transceiver_ != nullptr;
 }
 
 bool CYrelDsp::EnsureScanModel() {
-  SectionLock lock(lock_);
+  platform::SectionLock lock(lock_);
   if (!scan_) scan_.reset(new (std::nothrow) CDspScanModel());
   return scan_ != nullptr;
 }
 
 bool CYrelDsp::EnsureAotfModel() {
-  SectionLock lock(lock_);
+  platform::SectionLock lock(lock_);
   if (!aotf_) aotf_.reset(new (std::nothrow) CAotfBitModel());
   return aotf_ != nullptr;
 }
 
 bool CYrelDsp::EnsureSimulator() {
-  SectionLock lock(lock_);
+  platform::SectionLock lock(lock_);
   if (!simulator_) simulator_.reset(new (std::nothrow) CDspSimulator());
   return simulator_ != nullptr;
 }
@@ -248,7 +248,7 @@ bool CYrelDsp::Init() {
 }
 
 void CYrelDsp::Close() {
-  SectionLock lock(lock_);
+  platform::SectionLock lock(lock_);
   if (transceiver_) {
     if (!simulation_) transceiver_->SendDsp(DspCommand(C_EXIT));
     transceiver_->Stop();
@@ -337,7 +337,7 @@ STDMETHODIMP CYrelDsp::SetScanField(LONG Width, LONG lOffsetX, LONG PosPerLine, 
   if (!EnsureTransceiver()) return E_UNEXPECTED;
   if (!EnsureScanModel()) return E_OUTOFMEMORY;
   {
-    SectionLock lock(lock_);
+    platform::SectionLock lock(lock_);
     transceiver_->ClearLastNumber(C_SET_ANGLE_ROT);
   }
   scan_->SetField(PosPerLine, LinesPerPlane, PlanesPerStack, VolsPerRecord, RepeatLine, RepeatPlane, RepeatStack,
@@ -360,7 +360,7 @@ STDMETHODIMP CYrelDsp::SetScanField(LONG Width, LONG lOffsetX, LONG PosPerLine, 
 STDMETHODIMP CYrelDsp::SetScanAngle(FLOAT angle, LONG offsetX, LONG offsetY, LONG width, LONG height,
                                     LONG offsetXBl, LONG offsetYBl, LONG heightBl) {
   if (!EnsureTransceiver()) return E_UNEXPECTED;
-  SectionLock lock(lock_);
+  platform::SectionLock lock(lock_);
   const int32_t radians = FloatBits(float(angle * 3.14159265358979323846 / 180.0));
   if (FAILED(Send(C_SET_ANGLE_ROT, 0, {radians, offsetX, offsetY, width, height, 0, 0}))) return E_FAIL;
   return Send(C_SET_ANGLE_ROT, 1, {radians, offsetXBl, offsetYBl, width, heightBl, 0, 0});
@@ -896,7 +896,7 @@ void CYrelDsp::TimerLoop() {
     LONG event;
     double period;
     {
-      SectionLock lock(lock_);
+      platform::SectionLock lock(lock_);
       event = timerEvent_;
       period = timerPeriod_;
     }
@@ -912,7 +912,7 @@ void CYrelDsp::TimerLoop() {
 }
 
 STDMETHODIMP CYrelDsp::SetTimer(LONG event, DOUBLE period) {
-  SectionLock lock(lock_);
+  platform::SectionLock lock(lock_);
   timerEvent_ = event;
   timerPeriod_ = period;
   if (event != 0 && !timerThread_) {

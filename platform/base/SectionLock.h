@@ -2,7 +2,7 @@
 // Holds a critical section for the rest of a scope.
 #include "platform/base/CriticalSection.h"
 
-namespace yrel::hardware {
+namespace yrel::platform {
 
 class SectionLock {
  public:
@@ -15,4 +15,4 @@ class SectionLock {
   CRITICAL_SECTION& section_;
 };
 
-}  // namespace yrel::hardware
+}  // namespace yrel::platform
