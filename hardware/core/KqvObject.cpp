@@ -200,26 +200,25 @@ void CKqvObject::ReadStringField(std::string& value, const std::string& column) 
   if (ReadField(column, &v) && v.vt == VT_BSTR) value = yrel::com::BstrToUtf8(v.bstrVal);
 }
 
+bool CKqvObject::ReadNumberField(const std::string& column, VARTYPE type, CComVariant& value) {
+  if (!ReadField(column, &value)) return false;
+  if (value.vt == VT_NULL) {
+    ReportError(column + " is Empty");
+    return false;
+  }
+  return SUCCEEDED(value.ChangeType(type));
+}
+
 void CKqvObject::ReadLongField(long& value, const std::string& column) {
   value = 0;
   CComVariant v;
-  if (!ReadField(column, &v)) return;
-  if (v.vt == VT_NULL) {
-    ReportError(column + " is Empty");
-    return;
-  }
-  if (SUCCEEDED(v.ChangeType(VT_I4))) value = v.lVal;
+  if (ReadNumberField(column, VT_I4, v)) value = v.lVal;
 }
 
 void CKqvObject::ReadDoubleField(double& value, const std::string& column) {
   value = 0.0;
   CComVariant v;
-  if (!ReadField(column, &v)) return;
-  if (v.vt == VT_NULL) {
-    ReportError(column + " is Empty");
-    return;
-  }
-  if (SUCCEEDED(v.ChangeType(VT_R8))) value = v.dblVal;
+  if (ReadNumberField(column, VT_R8, v)) value = v.dblVal;
 }
 
 void CKqvObject::ReadBoolField(long& value, const std::string& column) {

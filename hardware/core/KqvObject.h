@@ -10,6 +10,8 @@
 #include "platform/com/Variant.h"
 #include "platform/base/WinTypes.h"
 
+class CComVariant;
+
 namespace yrel::hardware {
 
 class CSystemInfo;
@@ -197,6 +199,10 @@ class CKqvObject {
   void SetStatusText(const std::string& status) { status_ = status; }
 
  private:
+  // The column as a number of `type`; false (and "<column> is Empty" for a
+  // null) when it is not one.
+  bool ReadNumberField(const std::string& column, VARTYPE type, CComVariant& value);
+
   std::string className_, table_, name_, status_, interface_, summary_;
   long stateCode_ = 0, lastErrorCode_ = 0;
   bool dummy_ = false, notDummy_ = false, quiet_ = false;
