@@ -68,19 +68,11 @@ STDMETHODIMP InterfacesDispatch::bRebootAll(SHORT* result) {
 }
 
 HRESULT InterfacesDispatch::Text(BSTR* out, const std::string& (CInterfaces::*field)() const) {
-  if (!out) return E_POINTER;
-  std::lock_guard<std::recursive_mutex> guard(lock_);
-  if (!object_) return E_FAIL;
-  *out = yrel::com::BstrFromUtf8((object_->*field)());
-  return S_OK;
+  return Answer(out, [field](CInterfaces& object) { return yrel::com::BstrFromUtf8((object.*field)()); });
 }
 
 STDMETHODIMP InterfacesDispatch::lGetLastErrorCode(LONG* code) {
-  if (!code) return E_POINTER;
-  std::lock_guard<std::recursive_mutex> guard(lock_);
-  if (!object_) return E_FAIL;
-  *code = object_->LastErrorCode();
-  return S_OK;
+  return Answer(code, [](CInterfaces& object) { return object.LastErrorCode(); });
 }
 
 STDMETHODIMP InterfacesDispatch::HideErrorMessages(SHORT hide) {
@@ -98,19 +90,11 @@ STDMETHODIMP InterfacesDispatch::strAddress(BSTR* address) { return Text(address
 STDMETHODIMP InterfacesDispatch::strControl(BSTR* control) { return Text(control, &CInterfaces::ControlName); }
 
 STDMETHODIMP InterfacesDispatch::lStatus(LONG* status) {
-  if (!status) return E_POINTER;
-  std::lock_guard<std::recursive_mutex> guard(lock_);
-  if (!object_) return E_FAIL;
-  *status = object_->StateCode();
-  return S_OK;
+  return Answer(status, [](CInterfaces& object) { return object.StateCode(); });
 }
 
 STDMETHODIMP InterfacesDispatch::bReboot(SHORT* result) {
-  if (!result) return E_POINTER;
-  std::lock_guard<std::recursive_mutex> guard(lock_);
-  if (!object_) return E_FAIL;
-  *result = YesNo(object_->Reboot());
-  return S_OK;
+  return Answer(result, [](CInterfaces& object) { return YesNo(object.Reboot()); });
 }
 
 STDMETHODIMP InterfacesDispatch::bSendCmd(BSTR command, SHORT* result) {
@@ -203,19 +187,11 @@ STDMETHODIMP InterfacesDispatch::bSendCmdWait4AnswerCT(BSTR command, BSTR* answe
 }
 
 STDMETHODIMP InterfacesDispatch::strFirmwareVersion(BSTR* version) {
-  if (!version) return E_POINTER;
-  std::lock_guard<std::recursive_mutex> guard(lock_);
-  if (!object_) return E_FAIL;
-  *version = yrel::com::BstrFromUtf8(object_->GetFirmwareVersion());
-  return S_OK;
+  return Answer(version, [](CInterfaces& object) { return yrel::com::BstrFromUtf8(object.GetFirmwareVersion()); });
 }
 
 STDMETHODIMP InterfacesDispatch::Reset(SHORT* result) {
-  if (!result) return E_POINTER;
-  std::lock_guard<std::recursive_mutex> guard(lock_);
-  if (!object_) return E_FAIL;
-  *result = YesNo(object_->Reset());
-  return S_OK;
+  return Answer(result, [](CInterfaces& object) { return YesNo(object.Reset()); });
 }
 
 STDMETHODIMP InterfacesDispatch::SuspendUpdate() {

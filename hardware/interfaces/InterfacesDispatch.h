@@ -57,6 +57,16 @@ class InterfacesDispatch : public CComObjectRootEx<CComMultiThreadModel>, public
                                    SHORT* result) override;
 
  private:
+  // Sets *out to what `read` gives of the bound interface, under the lock;
+  // E_POINTER without an out, E_FAIL when no interface is bound.
+  template <typename Out, typename Read>
+  HRESULT Answer(Out* out, Read read) {
+    if (!out) return E_POINTER;
+    std::lock_guard<std::recursive_mutex> guard(lock_);
+    if (!object_) return E_FAIL;
+    *out = read(*object_);
+    return S_OK;
+  }
   HRESULT Text(BSTR* out, const std::string& (CInterfaces::*field)() const);
   HRESULT AnswerCT(BSTR command, BSTR* answer, SHORT terminator, LONG timeoutMs, SHORT* result);
 
