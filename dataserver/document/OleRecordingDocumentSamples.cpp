@@ -70,6 +70,15 @@ LONG FitSize(LONG start, LONG& stride, LONG size, DWORD dimension) {
   const LONG most = (static_cast<LONG>(dimension) - start) / stride;
   return size < 0 || size > most ? most : size;
 }
+
+// The store when it holds scan data; null (reporting the lack of data) otherwise.
+CImageDataStore* WithScanData(CImageDataStore* store) {
+  if (store && !store->HasData()) {
+    ReportMessage(kMsgNoScanData);
+    return nullptr;
+  }
+  return store;
+}
 }  // namespace
 
 STDMETHODIMP COleRecordingDocument::get_ScanLine(LONG lChannelNumber, LONG lStackNumber, LONG lPlaneNumber,
@@ -81,12 +90,8 @@ STDMETHODIMP COleRecordingDocument::get_ScanLine(LONG lChannelNumber, LONG lStac
     ReportMessage(kMsgInvalidOleParameter);
     return S_OK;
   }
-  CImageDataStore* store = Store();
+  CImageDataStore* store = WithScanData(Store());
   if (!store) return S_OK;
-  if (!store->HasData()) {
-    ReportMessage(kMsgNoScanData);
-    return S_OK;
-  }
   const CImageGeometry g = store->GetGeometry();
   *plSamplesPerLine = static_cast<LONG>(g.m_nSamples);
   *plBytesPerPixel = BytesPerPixelFor(*plBytesPerPixel, g, lChannelNumber);
@@ -142,12 +147,8 @@ STDMETHODIMP COleRecordingDocument::GetSubregion(LONG Channel, LONG StartX, LONG
     ReportMessage(kMsgInvalidOleParameter);
     return S_OK;
   }
-  CImageDataStore* store = Store();
+  CImageDataStore* store = WithScanData(Store());
   if (!store) return S_OK;
-  if (!store->HasData()) {
-    ReportMessage(kMsgNoScanData);
-    return S_OK;
-  }
   const CImageGeometry g = store->GetGeometry();
   *BytesPerPixel = BytesPerPixelFor(*BytesPerPixel, g, Channel);
   SizeX = FitSize(StartX, StrideX, SizeX, g.m_nSamples);
