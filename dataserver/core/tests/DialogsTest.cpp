@@ -59,14 +59,6 @@ class DialogsTest : public ReportingTest {
     app->m_pszProfileName = "DialogsTest";
     EnsurePlainTemplate();
   }
-  // Every dialog call is answered by `respond` (the window is live then).
-  void Respond(std::function<int(HWND)> respond) {
-    yrel::platform::SetUiResponder([respond](const yrel::platform::UiCall& call) {
-      yrel::platform::UiAnswer answer;
-      answer.result = call.kind == yrel::platform::UiKind::Dialog ? respond(call.window) : IDOK;
-      return answer;
-    });
-  }
 };
 
 }  // namespace

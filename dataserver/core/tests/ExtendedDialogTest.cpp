@@ -76,13 +76,6 @@ class ExtendedDialogTest : public ReportingTest {
     ReportingTest::SetUp();
     EnsureTemplates();
   }
-  void Respond(std::function<int(HWND)> respond) {
-    yrel::platform::SetUiResponder([respond](const yrel::platform::UiCall& call) {
-      yrel::platform::UiAnswer answer;
-      answer.result = call.kind == yrel::platform::UiKind::Dialog ? respond(call.window) : IDOK;
-      return answer;
-    });
-  }
 };
 
 }  // namespace

@@ -55,6 +55,15 @@ class ReportingTest : public ::testing::Test {
     app->SetMainFrame(frame);
   }
 
+  // Every dialog is answered by `respond` while it is live; other boxes get OK.
+  static void Respond(std::function<int(HWND)> respond) {
+    yrel::platform::SetUiResponder([respond](const yrel::platform::UiCall& call) {
+      yrel::platform::UiAnswer answer;
+      answer.result = call.kind == yrel::platform::UiKind::Dialog ? respond(call.window) : IDOK;
+      return answer;
+    });
+  }
+
   // Runs `work` on a worker thread while the main thread keeps its queue
   // going (a worker's box is answered there).
   static void RunOnWorker(const std::function<void()>& work) {

@@ -24,14 +24,6 @@ std::vector<CSafeString> Texts(std::initializer_list<const char*> texts) {
 
 class SpectralChoiceDialogsTest : public ReportingTest {
  protected:
-  // Every dialog is answered by `respond` while it is live; other boxes get OK.
-  void Respond(std::function<int(HWND)> respond) {
-    yrel::platform::SetUiResponder([respond](const yrel::platform::UiCall& call) {
-      yrel::platform::UiAnswer answer;
-      answer.result = call.kind == yrel::platform::UiKind::Dialog ? respond(call.window) : IDOK;
-      return answer;
-    });
-  }
   static void Notify(HWND dialog, int id, int code) {
     ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
   }
