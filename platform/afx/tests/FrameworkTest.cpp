@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/afx/tests/AppFixture.h"
 #include "platform/afx/Afx.h"
 #include "platform/testing/TestHome.h"
 #include "platform/win/UiService.h"
@@ -143,7 +144,7 @@ void AddResources() {
   }
 }
 
-class FrameworkTest : public ::testing::Test {
+class FrameworkTest : public AppFixture<TestApp> {
  protected:
   void SetUp() override {
     AddResources();
@@ -152,23 +153,10 @@ class FrameworkTest : public ::testing::Test {
     auto* docTemplate = new CSingleDocTemplate(1, RUNTIME_CLASS(TestDoc), RUNTIME_CLASS(TestFrame), RUNTIME_CLASS(TestView));
     app_->AddDocTemplate(docTemplate);
   }
-  void TearDown() override {
-    if (app_->m_pMainWnd) app_->m_pMainWnd->DestroyWindow();
-    Drain();
-    yrel::platform::ClearUiScript();
-    yrel::platform::TakeUiCalls();
-    app_.reset();
-  }
-  static void Drain() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-      if (msg.message != WM_QUIT) DispatchMessageA(&msg);
-  }
   TestFrame* Open() {
     app_->OnFileNew();
     return static_cast<TestFrame*>(app_->m_pMainWnd);
   }
-  std::unique_ptr<TestApp> app_;
 };
 
 TEST_F(FrameworkTest, RuntimeClassesCreateObjectsByName) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/afx/tests/AppFixture.h"
 #include "platform/afx/Afx.h"
 #include "platform/afx/PreviewView.h"
 #include "platform/testing/TestHome.h"
@@ -79,7 +80,7 @@ COLORREF BlockColour(HBITMAP page) {
   return colour;
 }
 
-class PrintPreviewTest : public ::testing::Test {
+class PrintPreviewTest : public AppFixture<CWinApp> {
  protected:
   void SetUp() override {
     app_ = std::make_unique<CWinApp>("Preview test");
@@ -90,18 +91,6 @@ class PrintPreviewTest : public ::testing::Test {
     ASSERT_TRUE(frame_);
     view_ = DYNAMIC_DOWNCAST(PreviewPagesView, frame_->GetActiveView());
     ASSERT_TRUE(view_);
-  }
-  void TearDown() override {
-    if (app_->m_pMainWnd) app_->m_pMainWnd->DestroyWindow();
-    Drain();
-    yrel::platform::ClearUiScript();
-    yrel::platform::TakeUiCalls();
-    app_.reset();
-  }
-  static void Drain() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-      if (msg.message != WM_QUIT) DispatchMessageA(&msg);
   }
   void Command(UINT id) { frame_->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0); }
   CPreviewView* Preview() { return DYNAMIC_DOWNCAST(CPreviewView, frame_->GetActiveView()); }
@@ -120,7 +109,6 @@ class PrintPreviewTest : public ::testing::Test {
     }
     return shown;
   }
-  std::unique_ptr<CWinApp> app_;
   CFrameWnd* frame_ = nullptr;
   PreviewPagesView* view_ = nullptr;
 };
