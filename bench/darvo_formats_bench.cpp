@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "dataserver/document/ImageDataStore.h"
-#include "dataserver/document/ImageMessages.h"
+#include "dataserver/image/ImageDataStore.h"
+#include "dataserver/image/ImageMessages.h"
 #include "dataserver/formats/NativeImageReader.h"
 #include "dataserver/formats/NativeImageWriter.h"
 

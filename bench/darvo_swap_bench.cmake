@@ -1,1 +1,1 @@
-target_link_libraries(${name} PRIVATE darvo_core)
+target_link_libraries(${name} PRIVATE darvo_foundation)

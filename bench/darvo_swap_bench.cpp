@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "dataserver/core/MappedViewCache.h"
+#include "dataserver/foundation/MappedViewCache.h"
 
 namespace {
 

@@ -98,7 +98,7 @@ bool MeasureFcs(const FcsSample& sample, FcsResult* result) {
 
   CComPtr<IDEZArezadirid> correlator;
   HRESULT hr = correlator.CoCreateInstance(u"DEZArezadirid.DEZArezadirid");
-  if (FAILED(hr)) return Fail("fcs", "cannot create \"DEZArezadirid.DEZArezadirid\" (" + HexCode(hr) + ")");
+  if (FAILED(hr)) return FailCreate("fcs", "DEZArezadirid.DEZArezadirid", hr);
   if (FAILED(hr = correlator->SetNumberOfCorrelationModules(1)))
     return Fail("fcs", "the correlator refused one module (" + HexCode(hr) + ")");
   CComPtr<ICorrModule> module;

@@ -2,7 +2,7 @@
 // Saves the scanned frame as a native image file in the program folder.
 #include <string>
 
-#include "dataserver/document/ImageDataStore.h"
+#include "dataserver/image/ImageDataStore.h"
 
 namespace yrel::job {
 

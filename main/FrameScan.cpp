@@ -125,7 +125,7 @@ bool ScanFrame(const FrameSize& size, CImageDataStore& image) {
     return Fail("scan", "no memory for the frame");
   CComPtr<IKetra> document;
   HRESULT hr = document.CoCreateInstance(u"Ketra.Document");
-  if (FAILED(hr)) return Fail("hardware", "cannot create \"Ketra.Document\" (" + HexCode(hr) + ")");
+  if (FAILED(hr)) return FailCreate("hardware", "Ketra.Document", hr);
   Log("hardware", "created \"Ketra.Document\"");
   BootedDocument booted(document);
   if (!Boot(document)) return false;

@@ -3,7 +3,7 @@
 // ProgID, boots the simulated instrument from the program folder's database,
 // scans one frame through the electronics unit's grab buffers into an image
 // store, and shuts the instrument down again.
-#include "dataserver/document/ImageDataStore.h"
+#include "dataserver/image/ImageDataStore.h"
 
 namespace yrel::job {
 

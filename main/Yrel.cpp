@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "dataserver/document/ImageDataStore.h"
-#include "dataserver/document/ImageMessages.h"
+#include "dataserver/image/ImageDataStore.h"
+#include "dataserver/image/ImageMessages.h"
 #include "main/FcsMeasurement.h"
 #include "main/FrameFile.h"
 #include "main/FrameScan.h"

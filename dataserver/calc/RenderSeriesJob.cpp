@@ -1,8 +1,8 @@
 #include "dataserver/calc/RenderSeriesJob.h"
 
-#include "dataserver/core/DarvoException.h"
-#include "dataserver/document/ImageDataBridge.h"
-#include "dataserver/document/ImageMessages.h"
+#include "dataserver/foundation/DarvoException.h"
+#include "dataserver/image/ImageDataBridge.h"
+#include "dataserver/image/ImageMessages.h"
 #include "platform/com/Apartment.h"
 
 CRenderSeriesJob::CRenderSeriesJob(IRenderSeries* series, const RenderSeriesSettings& settings)

@@ -13,8 +13,8 @@
 // the owner's thread; Run on the job's; the progress getters from any.
 #include <mutex>
 
-#include "dataserver/core/JobThread.h"
-#include "dataserver/document/ImageDataStore.h"
+#include "dataserver/foundation/JobThread.h"
+#include "dataserver/image/ImageDataStore.h"
 #include "interfaces/render3d/RenderSeries.h"
 
 // What the render-series settings give the job.

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "dataserver/document/ImageDataStore.h"
+#include "dataserver/image/ImageDataStore.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // CComponentCountDialog: asks how many components an automatic component
 // extraction finds ("Number of Components"), from 2 to a maximum, typed or
 // picked with the quick buttons "2" to "7".
-#include "dataserver/core/ExtendedDialog.h"
+#include "dataserver/dialogs/ExtendedDialog.h"
 
 class CComponentCountDialog : public CExtendedDialog {
  public:

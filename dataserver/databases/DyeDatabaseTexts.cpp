@@ -2,8 +2,8 @@
 
 #include <cstdarg>
 
-#include "dataserver/core/MessageReporter.h"
-#include "dataserver/core/ModuleStrings.h"
+#include "dataserver/foundation/MessageReporter.h"
+#include "dataserver/foundation/ModuleStrings.h"
 #include "platform/afx/WinApp.h"
 #include "platform/win/MessageBox.h"
 

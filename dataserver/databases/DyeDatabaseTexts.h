@@ -1,7 +1,7 @@
 #pragma once
 // Texts of the dye database windows that the data server's string table
 // does not carry yet: a string id is looked up there first, then here.
-#include "dataserver/core/SafeString.h"
+#include "dataserver/foundation/SafeString.h"
 
 inline constexpr UINT kTextSpline = 1766;                // "Spline"
 inline constexpr UINT kTextMenuCopy = 1760;              // the dye tree's menu items

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "dataserver/core/GdiHelpers.h"
+#include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/databases/DyeDatabaseTexts.h"
 #include "dataserver/databases/ExcitationText.h"
 #include "dataserver/databases/SplineMenu.h"

@@ -2,8 +2,8 @@
 // CDyeSpectrumRecord: the user interface's copy of one dye of the spectra
 // database. Wavelengths in metres; intensities as stored. An excitation
 // entry whose two ends agree within 1e-9 m is a single line.
-#include "dataserver/core/DynArray.h"
-#include "dataserver/core/SafeString.h"
+#include "dataserver/foundation/DynArray.h"
+#include "dataserver/foundation/SafeString.h"
 
 struct CDyeSpectrumRecord {
   CSafeString folderPath;  // folder names joined with a backslash

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "dataserver/core/SafeString.h"
+#include "dataserver/foundation/SafeString.h"
 
 class CDyeTreeNode {
  public:

@@ -3,7 +3,7 @@
 // which a recording is stored as a method of the guided-mode database
 // ("Export to Routine Mode"). Made, run and destroyed by the session on the
 // window thread.
-#include "dataserver/core/ExtendedDialog.h"
+#include "dataserver/dialogs/ExtendedDialog.h"
 
 inline constexpr UINT kExportToRoutineModeTemplate = 3052;
 

@@ -2,7 +2,7 @@
 // CFolderNameDialog: asks for one name, for a new folder ("New Folder") or
 // for renaming a dye or folder ("Rename ", with a prompt). Made, run and
 // destroyed by the spectra database dialog on the window thread.
-#include "dataserver/core/ExtendedDialog.h"
+#include "dataserver/dialogs/ExtendedDialog.h"
 
 inline constexpr UINT kNewFolderTemplate = 3029;
 inline constexpr UINT kRenameTemplate = 3127;

@@ -4,15 +4,15 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "dataserver/core/FileHelpers.h"
-#include "dataserver/core/MessageReporter.h"
+#include "dataserver/foundation/FileHelpers.h"
+#include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/databases/GuidedModeConfiguration.h"
 #include "dataserver/databases/PackedDatabase.h"
 #include "dataserver/databases/ReadingOnlyAccess.h"
-#include "dataserver/document/DatabaseAccess.h"
-#include "dataserver/document/OleRecording.h"
-#include "dataserver/document/RecordingDatabaseVersion.h"
-#include "dataserver/document/RecordingThumbnail.h"
+#include "dataserver/parameters/DatabaseAccess.h"
+#include "dataserver/parameters/OleRecording.h"
+#include "dataserver/parameters/RecordingDatabaseVersion.h"
+#include "dataserver/parameters/RecordingThumbnail.h"
 #include "platform/win/OlePicture.h"
 #include "platform/com/Bstr.h"
 

@@ -8,7 +8,7 @@
 // the first reference. The current recording object is loaded on demand and
 // detached when the current row changes or the object ends. Used on the
 // session's thread.
-#include "dataserver/core/SafeString.h"
+#include "dataserver/foundation/SafeString.h"
 #include "interfaces/dataserver/IGuidedModeDatabase.h"
 #include "platform/afx/InterfacePart.h"
 

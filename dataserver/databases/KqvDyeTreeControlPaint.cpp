@@ -3,7 +3,7 @@
 #include <climits>
 #include <vector>
 
-#include "dataserver/core/GdiHelpers.h"
+#include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/databases/KqvDyeTreeControl.h"
 #include "platform/base/Module.h"
 #include "platform/win/Resources.h"

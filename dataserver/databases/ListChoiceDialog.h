@@ -4,7 +4,7 @@
 // destroyed by its caller on the window thread.
 #include <vector>
 
-#include "dataserver/core/ExtendedDialog.h"
+#include "dataserver/dialogs/ExtendedDialog.h"
 
 class CListChoiceDialog : public CExtendedDialog {
  public:

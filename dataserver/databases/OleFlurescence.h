@@ -4,7 +4,7 @@
 // the fluorescence collection without owner, so it has no lock and reaches
 // no scan controller; its values are never written back to the database.
 // Its automation references are the references of the object itself.
-#include "dataserver/document/OleAndDatabaseCommandTarget.h"
+#include "dataserver/parameters/OleAndDatabaseCommandTarget.h"
 #include "interfaces/dataserver/IOleFlurescence.h"
 #include "platform/afx/InterfacePart.h"
 

@@ -3,7 +3,7 @@
 #include "dataserver/databases/OleFlurescence.h"
 #include "dataserver/databases/PackedDatabase.h"
 #include "dataserver/databases/ReadingOnlyAccess.h"
-#include "dataserver/document/DatabaseAccess.h"
+#include "dataserver/parameters/DatabaseAccess.h"
 
 BEGIN_DISPATCH_MAP(COleFlurescenceCollection, COleCollectionCommandTarget)
   DISP_INTERFACE(IOleFlurescenceCollection)

@@ -2,7 +2,7 @@
 // COleFlurescenceCollection: the fluorophores one query of a fluorescence
 // database selected, offered read-only. Made without owner; filled by Load.
 // Its automation references are the references of the collection itself.
-#include "dataserver/document/OleCollectionCommandTarget.h"
+#include "dataserver/parameters/OleCollectionCommandTarget.h"
 #include "interfaces/dataserver/IOleFlurescence.h"
 #include "platform/afx/InterfacePart.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "dataserver/core/FileHelpers.h"
-#include "dataserver/core/MessageReporter.h"
+#include "dataserver/foundation/FileHelpers.h"
+#include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/formats/LzwCodec.h"
 #include "platform/base/FileApi.h"
 #include "platform/base/KernelObject.h"

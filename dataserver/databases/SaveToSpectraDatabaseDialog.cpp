@@ -4,7 +4,7 @@
 
 #include "dataserver/databases/DyeDatabaseTexts.h"
 #include "dataserver/databases/ExcitationText.h"
-#include "dataserver/core/GdiHelpers.h"
+#include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/databases/FolderNameDialog.h"
 #include "platform/base/Module.h"
 #include "platform/win/Resources.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "dataserver/core/ExtendedDialog.h"
+#include "dataserver/dialogs/ExtendedDialog.h"
 #include "dataserver/databases/KqvDyeTreeControl.h"
 #include "dataserver/databases/SpectraDatabaseAccess.h"
 #include "dataserver/databases/SpectrumDiagram.h"

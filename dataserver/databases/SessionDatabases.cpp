@@ -1,13 +1,13 @@
 #include "dataserver/databases/SessionDatabases.h"
 
-#include "dataserver/core/FileHelpers.h"
+#include "dataserver/foundation/FileHelpers.h"
 #include "dataserver/databases/GuidedModeDatabase.h"
 #include "dataserver/databases/DyeDatabaseTexts.h"
 #include "dataserver/databases/ExportToRoutineModeDialog.h"
 #include "dataserver/databases/OleFlurescenceCollection.h"
-#include "dataserver/document/OleRecording.h"
-#include "dataserver/document/OleTrack.h"
-#include "dataserver/document/OleTracks.h"
+#include "dataserver/parameters/OleRecording.h"
+#include "dataserver/parameters/OleTrack.h"
+#include "dataserver/parameters/OleTracks.h"
 
 CSessionDatabases::~CSessionDatabases() {
   if (m_pGuidedMode) m_pGuidedMode->ExternalRelease();

@@ -1,6 +1,6 @@
 #include "dataserver/databases/SessionDyeDatabase.h"
 
-#include "dataserver/core/FileHelpers.h"
+#include "dataserver/foundation/FileHelpers.h"
 #include "dataserver/databases/OleFlurescenceCollection.h"
 #include "dataserver/databases/PackedDatabase.h"
 #include "platform/com/Bstr.h"

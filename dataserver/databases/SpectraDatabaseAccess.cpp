@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "dataserver/core/MessageReporter.h"
+#include "dataserver/foundation/MessageReporter.h"
 #include "platform/afx/WinApp.h"
 #include "platform/com/Bstr.h"
 #include "platform/win/MessageBox.h"

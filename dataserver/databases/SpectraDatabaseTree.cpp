@@ -1,7 +1,7 @@
 // The spectra database access operations on the dye tree.
 #include <string>
 
-#include "dataserver/core/MessageReporter.h"
+#include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/databases/DyeDatabaseTexts.h"
 #include "dataserver/databases/KqvDyeTreeControl.h"
 #include "dataserver/databases/SpectraDatabaseAccess.h"

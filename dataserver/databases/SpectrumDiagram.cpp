@@ -7,8 +7,8 @@
 #include <string>
 #include <new>
 
-#include "dataserver/core/GdiHelpers.h"
-#include "dataserver/core/ProfileSettings.h"
+#include "dataserver/drawing/GdiHelpers.h"
+#include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/databases/DyeDatabaseTexts.h"
 #include "platform/win/WinUser.h"
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "dataserver/core/SafeString.h"
+#include "dataserver/foundation/SafeString.h"
 #include "dataserver/databases/DyeSpectrumRecord.h"
 #include "platform/win/gdi/WinGdi.h"
 

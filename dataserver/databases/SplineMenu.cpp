@@ -1,6 +1,6 @@
 #include "dataserver/databases/SplineMenu.h"
 
-#include "dataserver/core/MessageReporter.h"
+#include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/databases/DyeDatabaseTexts.h"
 #include "dataserver/databases/SpectrumDiagram.h"
 #include "platform/win/Menus.h"

@@ -2,7 +2,7 @@
 // CUnmixPropertiesDialog: how channels are extracted and unmixed ("Extract
 // and Unmix Properties"). The caller sets the flags, runs DoModal and reads
 // them back.
-#include "dataserver/core/ExtendedDialog.h"
+#include "dataserver/dialogs/ExtendedDialog.h"
 
 class CUnmixPropertiesDialog : public CExtendedDialog {
  public:

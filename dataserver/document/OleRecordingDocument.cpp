@@ -1,8 +1,8 @@
 #include "dataserver/document/OleRecordingDocument.h"
 
-#include "dataserver/core/MessageReporter.h"
-#include "dataserver/document/ImageDataStore.h"
-#include "dataserver/document/OleRecording.h"
+#include "dataserver/foundation/MessageReporter.h"
+#include "dataserver/image/ImageDataStore.h"
+#include "dataserver/parameters/OleRecording.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "platform/afx/Exception.h"
 #include "platform/afx/FrameWnd.h"

@@ -3,8 +3,8 @@
 // palette, time stamps and events, per-channel values.
 #include <cstring>
 
-#include "dataserver/core/MessageReporter.h"
-#include "dataserver/document/ImageDataStore.h"
+#include "dataserver/foundation/MessageReporter.h"
+#include "dataserver/image/ImageDataStore.h"
 #include "dataserver/document/OleRecordingDocument.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "platform/com/Bstr.h"

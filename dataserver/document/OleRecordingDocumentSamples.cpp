@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "dataserver/core/MessageReporter.h"
-#include "dataserver/document/ImageDataStore.h"
+#include "dataserver/foundation/MessageReporter.h"
+#include "dataserver/image/ImageDataStore.h"
 #include "dataserver/document/OleRecordingDocument.h"
 #include "platform/com/SafeArray.h"
 

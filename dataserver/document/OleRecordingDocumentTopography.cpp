@@ -1,7 +1,7 @@
 // The topography and correlation members of a recording document's
 // automation object: they hand the main images to the height-map functions.
-#include "dataserver/document/ImageDataStore.h"
-#include "dataserver/document/ImageTopography.h"
+#include "dataserver/image/ImageDataStore.h"
+#include "dataserver/image/ImageTopography.h"
 #include "dataserver/document/OleRecordingDocument.h"
 #include "platform/afx/Exception.h"
 #include "platform/com/Bstr.h"

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "dataserver/core/MessageReporter.h"
-#include "dataserver/core/ModuleStrings.h"
-#include "dataserver/document/ImageDataStore.h"
-#include "dataserver/document/OleRecording.h"
+#include "dataserver/foundation/MessageReporter.h"
+#include "dataserver/foundation/ModuleStrings.h"
+#include "dataserver/image/ImageDataStore.h"
+#include "dataserver/parameters/OleRecording.h"
 #include "dataserver/document/OleRecordingDocument.h"
 #include "dataserver/document/RecordingSession.h"
 #include "platform/afx/Exception.h"

@@ -1,6 +1,6 @@
 #include "dataserver/document/RecordingDocumentParts.h"
 
-#include "dataserver/document/ImageDataStore.h"
+#include "dataserver/image/ImageDataStore.h"
 #include "dataserver/document/RecordingDocument.h"
 
 namespace {

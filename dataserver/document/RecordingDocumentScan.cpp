@@ -1,9 +1,9 @@
 // What a recording document does for scans into it: its job list, the
 // display prepared for a live scan, and the reuse of its scan parameters.
-#include "dataserver/core/MessageReporter.h"
-#include "dataserver/core/ModuleStrings.h"
-#include "dataserver/document/ImageDataStore.h"
-#include "dataserver/document/OleRecording.h"
+#include "dataserver/foundation/MessageReporter.h"
+#include "dataserver/foundation/ModuleStrings.h"
+#include "dataserver/image/ImageDataStore.h"
+#include "dataserver/parameters/OleRecording.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/document/RecordingSession.h"
 #include "dataserver/document/ScanJobList.h"

@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "dataserver/calc/SpectralColourCoding.h"
-#include "dataserver/core/ImageDisplay.h"
-#include "dataserver/document/ImageDataStore.h"
+#include "dataserver/display/ImageDisplay.h"
+#include "dataserver/image/ImageDataStore.h"
 #include "dataserver/document/RecordingDocument.h"
-#include "dataserver/document/RecordingThumbnail.h"
+#include "dataserver/parameters/RecordingThumbnail.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/WinGdi.h"
 

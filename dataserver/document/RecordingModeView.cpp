@@ -1,6 +1,6 @@
 #include "dataserver/document/RecordingModeView.h"
 
-#include "dataserver/core/ImageDisplay.h"
+#include "dataserver/display/ImageDisplay.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/document/RecordingViewModes.h"
 #include "platform/afx/View.h"

@@ -1,6 +1,6 @@
 #include "dataserver/document/RecordingViewManager.h"
 
-#include "dataserver/core/ImageDisplay.h"
+#include "dataserver/display/ImageDisplay.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "platform/afx/FrameWnd.h"
 #include "platform/afx/View.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "dataserver/document/ImageGeometry.h"
+#include "dataserver/image/ImageGeometry.h"
 #include "dataserver/formats/ByteOrder.h"
 #include "dataserver/formats/NativePlaneLayout.h"
 

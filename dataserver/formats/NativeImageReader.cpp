@@ -4,8 +4,8 @@
 #include <cstring>
 #include <new>
 
-#include "dataserver/core/MessageReporter.h"
-#include "dataserver/document/ImageDataAccessor.h"
+#include "dataserver/foundation/MessageReporter.h"
+#include "dataserver/image/ImageDataAccessor.h"
 #include "dataserver/formats/ByteOrder.h"
 #include "dataserver/formats/HorizontalDifferencing.h"
 #include "dataserver/formats/LzwCodec.h"

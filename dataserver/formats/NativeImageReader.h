@@ -6,8 +6,8 @@
 // the file before anything is allocated or read; a file that breaks a rule
 // is reported as not valid and nothing of it is taken over. One operation
 // per object at a time, on the caller's thread.
-#include "dataserver/core/ProgressThread.h"
-#include "dataserver/document/ImageDataStore.h"
+#include "dataserver/foundation/ProgressThread.h"
+#include "dataserver/image/ImageDataStore.h"
 #include "dataserver/formats/NativeDirectory.h"
 
 class COleRecording;

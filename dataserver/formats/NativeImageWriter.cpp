@@ -5,8 +5,8 @@
 #include <memory>
 #include <new>
 
-#include "dataserver/core/MessageReporter.h"
-#include "dataserver/document/ImageDataAccessor.h"
+#include "dataserver/foundation/MessageReporter.h"
+#include "dataserver/image/ImageDataAccessor.h"
 #include "dataserver/formats/ByteOrder.h"
 #include "dataserver/formats/HorizontalDifferencing.h"
 #include "dataserver/formats/ImageInfoBlock.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "dataserver/core/ProgressThread.h"
-#include "dataserver/document/ImageDataStore.h"
+#include "dataserver/foundation/ProgressThread.h"
+#include "dataserver/image/ImageDataStore.h"
 #include "dataserver/formats/LzwEncoderTables.h"
 
 class CNativeFileSink;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "dataserver/core/SafeString.h"
+#include "dataserver/foundation/SafeString.h"
 #include "dataserver/overlay/CountedObject.h"
 #include "platform/base/WinTypes.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "dataserver/core/DisplayOverlay.h"
+#include "dataserver/overlay/DisplayOverlay.h"
 #include "platform/base/WinTypes.h"
 
 enum OverlayDrawingType : int {

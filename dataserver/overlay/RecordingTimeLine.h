@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "dataserver/core/SafeString.h"
+#include "dataserver/foundation/SafeString.h"
 #include "platform/base/WinTypes.h"
 
 enum TimeLineEventKind : int {

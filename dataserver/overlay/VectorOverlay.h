@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "dataserver/core/DisplayOverlay.h"
+#include "dataserver/overlay/DisplayOverlay.h"
 #include "dataserver/overlay/CountedObject.h"
 #include "dataserver/overlay/OverlayElement.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "dataserver/calc/RenderSeriesJob.h"
-#include "dataserver/core/DarvoApp.h"
-#include "dataserver/document/ImageMessages.h"
+#include "dataserver/foundation/DarvoApp.h"
+#include "dataserver/image/ImageMessages.h"
 #include "dataserver/render3d/testing/FakeRenderSeries.h"
 #include "platform/win/UiService.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "dataserver/document/ImageDataStore.h"
+#include "dataserver/image/ImageDataStore.h"
 
 namespace {
 

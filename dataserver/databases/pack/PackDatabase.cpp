@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "dataserver/databases/dyedb/core/DyeDatabaseSchema.h"
-#include "dataserver/document/RecordingDatabaseSchema.h"
+#include "dataserver/parameters/RecordingDatabaseSchema.h"
 #include "dataserver/formats/LzwCodec.h"
 #include "platform/dao/Dao.h"
 

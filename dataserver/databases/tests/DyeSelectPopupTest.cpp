@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "dataserver/core/tests/ReportingFixture.h"
+#include "dataserver/foundation/testing/ReportingFixture.h"
 #include "dataserver/databases/dyedb/core/DyeDatabaseObject.h"
 #include "dataserver/databases/dyedb/core/DyeDatabaseSchema.h"
 #include "platform/dao/testing/DaoFixture.h"

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "dataserver/core/FileHelpers.h"
+#include "dataserver/foundation/FileHelpers.h"
 #include "dataserver/databases/SessionDatabases.h"
-#include "dataserver/document/DatabaseAccess.h"
-#include "dataserver/document/OleRecording.h"
-#include "dataserver/document/OleTracks.h"
+#include "dataserver/parameters/DatabaseAccess.h"
+#include "dataserver/parameters/OleRecording.h"
+#include "dataserver/parameters/OleTracks.h"
 #include "platform/afx/OleDispatchDriver.h"
 #include "platform/com/Bstr.h"
 #include "platform/base/PathLayer.h"

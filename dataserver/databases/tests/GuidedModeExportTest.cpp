@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "dataserver/core/FileHelpers.h"
-#include "dataserver/core/tests/ReportingFixture.h"
+#include "dataserver/foundation/FileHelpers.h"
+#include "dataserver/foundation/testing/ReportingFixture.h"
 #include "dataserver/databases/GuidedModeDatabase.h"
 #include "dataserver/databases/SessionDatabases.h"
-#include "dataserver/document/DatabaseAccess.h"
-#include "dataserver/document/OleRecording.h"
+#include "dataserver/parameters/DatabaseAccess.h"
+#include "dataserver/parameters/OleRecording.h"
 #include "platform/base/PathLayer.h"
 #include "platform/win/Dialogs.h"
 

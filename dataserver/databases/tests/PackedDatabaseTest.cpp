@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "dataserver/document/DatabaseAccess.h"
+#include "dataserver/parameters/DatabaseAccess.h"
 #include "dataserver/formats/LzwCodec.h"
 #include "platform/testing/TestHome.h"
 

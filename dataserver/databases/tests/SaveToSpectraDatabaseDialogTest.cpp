@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "dataserver/core/tests/DibCanvas.h"
-#include "dataserver/core/tests/ReportingFixture.h"
+#include "dataserver/drawing/testing/DibCanvas.h"
+#include "dataserver/foundation/testing/ReportingFixture.h"
 #include "dataserver/databases/dyedb/core/DyeDatabaseObject.h"
 #include "dataserver/databases/dyedb/core/DyeDatabaseSchema.h"
 #include "platform/dao/testing/DaoFixture.h"

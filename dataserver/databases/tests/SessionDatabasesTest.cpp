@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "dataserver/core/FileHelpers.h"
+#include "dataserver/foundation/FileHelpers.h"
 #include "dataserver/databases/OleFlurescenceCollection.h"
 #include "dataserver/databases/OleFlurescence.h"
 #include "platform/afx/OleDispatchDriver.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "dataserver/core/FileHelpers.h"
+#include "dataserver/foundation/FileHelpers.h"
 #include "platform/atl/AtlBase.h"
 #include "platform/base/PathLayer.h"
 #include "platform/com/testing/ServerLibraries.h"

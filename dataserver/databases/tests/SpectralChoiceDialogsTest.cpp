@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "dataserver/core/tests/ReportingFixture.h"
+#include "dataserver/foundation/testing/ReportingFixture.h"
 #include "dataserver/databases/ComponentCountDialog.h"
 #include "dataserver/databases/SelectBackgroundDialog.h"
 #include "dataserver/databases/SelectRoiDialog.h"

@@ -2,8 +2,8 @@
 // macros reach it.
 #include "dataserver/document/OleRecordingDocument.h"
 
-#include "DispatchCalls.h"
-#include "RecordingDocumentSupport.h"
+#include "dataserver/document/tests/DispatchCalls.h"
+#include "dataserver/document/tests/RecordingDocumentSupport.h"
 #include "dataserver/document/OleMruList.h"
 #include "platform/afx/OleLock.h"
 #include "platform/com/SafeArray.h"

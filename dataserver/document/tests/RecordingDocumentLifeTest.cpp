@@ -1,7 +1,7 @@
 // A recording document's whole life in an image window: made by its
 // template, filled, titled, saved when the closing window asks (the answer
 // given by script) and closed, the image then readable from its file.
-#include "RecordingDocumentSupport.h"
+#include "dataserver/document/tests/RecordingDocumentSupport.h"
 #include "dataserver/formats/NativeImageReader.h"
 #include "dataserver/formats/NativeImageWriter.h"
 #include "platform/afx/FrameWnd.h"

@@ -1,7 +1,7 @@
 // What views reach through a recording document's link parts.
 #include "dataserver/document/RecordingDocumentParts.h"
 
-#include "RecordingDocumentSupport.h"
+#include "dataserver/document/tests/RecordingDocumentSupport.h"
 
 namespace {
 

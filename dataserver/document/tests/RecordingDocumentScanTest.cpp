@@ -1,9 +1,9 @@
 // Scans into a recording document: its jobs, the display readied for a
 // live scan, and reusing its scan parameters.
-#include "RecordingDocumentSupport.h"
-#include "dataserver/document/OleRecording.h"
-#include "dataserver/document/OleTrack.h"
-#include "dataserver/document/OleTracks.h"
+#include "dataserver/document/tests/RecordingDocumentSupport.h"
+#include "dataserver/parameters/OleRecording.h"
+#include "dataserver/parameters/OleTrack.h"
+#include "dataserver/parameters/OleTracks.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <tuple>
 #include <vector>
 
-#include "dataserver/core/DarvoApp.h"
-#include "dataserver/document/ImageDataStore.h"
+#include "dataserver/foundation/DarvoApp.h"
+#include "dataserver/image/ImageDataStore.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/document/RecordingSession.h"
 #include "dataserver/document/ScanJobList.h"

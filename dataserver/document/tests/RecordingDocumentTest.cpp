@@ -2,7 +2,7 @@
 // script, closing through the framework, display modes and store slots.
 #include "dataserver/document/RecordingDocument.h"
 
-#include "RecordingDocumentSupport.h"
+#include "dataserver/document/tests/RecordingDocumentSupport.h"
 #include "platform/afx/FrameWnd.h"
 #include "platform/afx/View.h"
 #include "platform/afx/WinApp.h"

@@ -2,9 +2,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "RecordingDocumentSupport.h"
-#include "dataserver/core/ImageDisplay.h"
-#include "dataserver/core/testing/ParameterSpyEngine.h"
+#include "dataserver/document/tests/RecordingDocumentSupport.h"
+#include "dataserver/display/ImageDisplay.h"
+#include "dataserver/display/testing/ParameterSpyEngine.h"
 #include "platform/win/gdi/WinGdi.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The collection of open recording documents, by position and by title.
 #include "dataserver/document/RecordingDocuments.h"
 
-#include "DispatchCalls.h"
-#include "RecordingDocumentSupport.h"
+#include "dataserver/document/tests/DispatchCalls.h"
+#include "dataserver/document/tests/RecordingDocumentSupport.h"
 #include "dataserver/document/OleRecordingDocument.h"
 #include "platform/afx/FrameWnd.h"
 #include "platform/afx/OleLock.h"

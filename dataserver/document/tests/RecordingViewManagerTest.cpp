@@ -2,9 +2,9 @@
 // events, hot spot and commands, and the automation members that use it.
 #include <map>
 
-#include "DispatchCalls.h"
-#include "RecordingDocumentSupport.h"
-#include "dataserver/core/ImageDisplay.h"
+#include "dataserver/document/tests/DispatchCalls.h"
+#include "dataserver/document/tests/RecordingDocumentSupport.h"
+#include "dataserver/display/ImageDisplay.h"
 #include "dataserver/document/RecordingViewManager.h"
 
 namespace {

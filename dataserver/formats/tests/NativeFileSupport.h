@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "dataserver/document/ImageDataStore.h"
-#include "dataserver/document/ImageMessages.h"
+#include "dataserver/image/ImageDataStore.h"
+#include "dataserver/image/ImageMessages.h"
 
 namespace native_test {
 

@@ -5,7 +5,7 @@
 #include <random>
 
 #include "NativeFileSupport.h"
-#include "dataserver/core/MessageReporter.h"
+#include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/formats/ByteOrder.h"
 #include "dataserver/formats/NativeImageReader.h"
 #include "dataserver/formats/NativeImageWriter.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "dataserver/core/ImageDisplay.h"
+#include "dataserver/display/ImageDisplay.h"
 #include "dataserver/overlay/VectorOverlay.h"
 
 namespace {

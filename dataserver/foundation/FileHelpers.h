@@ -1,0 +1,47 @@
+#pragma once
+// File and folder helpers of the data server: default parameter files, path
+// parts, unique names, folders, drives, and its self-description. None
+// throws or shows a system box; only CreateDirectoryPath reports.
+#include "dataserver/foundation/SafeString.h"
+
+// Default files below the running program's folder.
+BOOL GetDefaultDataFilePath(CSafeString& out, const char* folder, const char* baseName, const char* extension);
+BOOL GetDefaultKernelPath(CSafeString& out);
+BOOL GetDefaultPalettePath(CSafeString& out);
+BOOL GetDefaultRenderPropertiesPath(CSafeString& out);
+BOOL GetDefaultRegionListPath(CSafeString& out);
+BOOL GetDefaultCameraConfigurationPath(CSafeString& out);
+BOOL GetDefaultDatabaseFilterPath(CSafeString& out);
+BOOL GetGuidedModeDatabasePath(CSafeString& out);
+BOOL GetFluorescenceDatabasePath(CSafeString& out);
+BOOL GetDyeDatabasePath(CSafeString& out);
+
+// User folders; the buffers are new[] (free with StrFree).
+BOOL GetUserName(CSafeString& out);
+char* GetHomeFolder();
+char* GetCurrentFolder();
+char* GetDefaultImageFolder();
+
+// out holds 260 characters; FALSE when the estimate of the parts exceeds it
+// (out then holds the first 259 characters).
+BOOL MakePathName(char* out, const char* drive, const char* dir, const char* name, const char* ext);
+// Drive cut to 2, the others to 255 characters; TRUE only when nothing was cut.
+BOOL SplitPathName(const char* path, char* drive, char* dir, char* name, char* ext);
+BOOL MakeUniqueFileName(CSafeString& out, const char* pathInFolder, const char* extension, const char* baseName);
+BOOL CreateDirectoryPath(const char* path, BOOL silent);
+// Whether the folder path can be entered (the current directory stays).
+BOOL ChangeDirectoryPath(const char* path);
+BOOL MakeFullPath(char** slot);
+// TRUE when the name was free and is now claimed: the file is created
+// exclusively (empty), so two callers never get the same free name. The
+// caller writes over the empty file or deletes it.
+BOOL IsFileNameFree(const char* path);
+BOOL IsFileReadOnly(const char* path);
+DWORD GetFileSizeLow(const char* path);
+UINT GetPathDriveType(const char* path);
+ULONGLONG GetDiskFreeBytes(const char* path);
+
+// Self-description.
+void GetProductModelName(CSafeString& out);
+BOOL GetOwnModulePath(CSafeString& out);
+BOOL GetVersionText(CSafeString& out, BOOL withDescription);

@@ -1,0 +1,40 @@
+#include "dataserver/foundation/JobThread.h"
+
+#include "platform/base/Interlocked.h"
+
+CJobThread::CJobThread() { InitializeCriticalSection(&m_lock); }
+
+CJobThread::~CJobThread() {
+  CJobThread::Stop(kDefaultStopTimeoutMs);
+  DeleteCriticalSection(&m_lock);
+}
+
+void CJobThread::SetAttachment(int slot, CJobAttachment* object) {
+  if (slot < 0 || slot >= kAttachmentSlots) return;
+  EnterCriticalSection(&m_lock);
+  ReleaseAttachment(slot);
+  m_attachments[slot] = object;
+  if (object) InterlockedIncrement(&object->m_useCount);
+  LeaveCriticalSection(&m_lock);
+}
+
+void CJobThread::ReleaseAttachment(int slot) {
+  if (slot < 0 || slot >= kAttachmentSlots) return;
+  EnterCriticalSection(&m_lock);
+  if (CJobAttachment* object = m_attachments[slot]) {
+    m_attachments[slot] = nullptr;
+    if (InterlockedDecrement(&object->m_useCount) == 0) delete object;
+  }
+  LeaveCriticalSection(&m_lock);
+}
+
+void CJobThread::OnRunEnd() {
+  SetCancelState(1);
+  for (int slot = 0; slot < kAttachmentSlots; ++slot) SetAttachment(slot, nullptr);
+}
+
+DWORD CJobThread::Stop(DWORD timeoutMs) {
+  DWORD result = CProgressThread::Stop(timeoutMs);
+  if (!IsRunning()) OnRunEnd();
+  return result;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// CJobThread: a progress worker with six attachments, the counted objects a
+// job works on. The owner sets them before starting; they are let go when
+// the run ends, when the job is stopped and at destruction. A stop that had
+// to leave a running thread behind keeps them: that thread still uses them
+// and lets go of them itself at its end.
+#include "dataserver/foundation/ProgressThread.h"
+#include "platform/base/CriticalSection.h"
+
+// An object a job works on: deleted when its last use is released.
+class CJobAttachment {
+ public:
+  virtual ~CJobAttachment() = default;
+  volatile LONG m_useCount = 0;  // uses held by jobs and owners (changed atomically)
+};
+
+class CJobThread : public CProgressThread {
+ public:
+  static constexpr int kAttachmentSlots = 6;
+
+  CJobThread();
+  ~CJobThread() override;
+
+  DWORD Stop(DWORD timeoutMs) override;
+
+  // Releases the slot's object and stores `object` with one use of its own.
+  void SetAttachment(int slot, CJobAttachment* object);
+  void ReleaseAttachment(int slot);
+  CJobAttachment* GetAttachment(int slot) const { return m_attachments[slot]; }
+
+  LONG m_jobWord = 1;  // meaning given by the derived jobs
+
+ protected:
+  void OnRunEnd() override;
+
+ private:
+  CJobAttachment* m_attachments[kAttachmentSlots] = {};
+  mutable CRITICAL_SECTION m_lock;
+};

@@ -1,0 +1,548 @@
+#include "dataserver/foundation/ParameterArchive.h"
+
+#include "platform/win/GlobalMemory.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr DWORD kOpenBlock = 0xFFFFFFFFu;
+constexpr double kSmallestFactor = 1e-50;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
+bool EndsKeyword(char c) { return c == '\0' || IsBlank(c) || IsLineBreak(c) || c == '='; }
+
+// Values are written on one line: line breaks become backslash letters.
+bool EscapeLineBreaks(const CSafeString& value, CSafeString& escaped) {
+  escaped = value;
+  return escaped.Replace("\r", "\\r") && escaped.Replace("\n", "\\n");
+}
+
+bool UnescapeLineBreaks(CSafeString& value) { return value.Replace("\\r", "\r") && value.Replace("\\n", "\n"); }
+
+}  // namespace
+
+CParameterArchive::CParameterArchive() = default;
+
+CParameterArchive::~CParameterArchive() { std::free(m_buffer); }
+
+void CParameterArchive::StartReading() {
+  if (m_writing) {
+    // What was written becomes what is read.
+    m_size = m_position;
+    if (m_buffer) m_buffer[m_size] = 0;
+  }
+  m_writing = FALSE;
+  m_position = 0;
+  m_blockStart = 0;
+  m_blocks.Free();
+  m_indexStart = -1;
+}
+
+void CParameterArchive::StartWriting() {
+  std::free(m_buffer);
+  m_buffer = nullptr;
+  m_size = 0;
+  m_writing = TRUE;
+  m_position = 0;
+  m_blockStart = 0;
+  m_blocks.Free();
+}
+
+BOOL CParameterArchive::SetBuffer(const void* bytes, DWORD length) {
+  if (!bytes && length > 0) return FALSE;
+  auto* copy = static_cast<BYTE*>(std::malloc(static_cast<size_t>(length) + 1));
+  if (!copy) return FALSE;
+  if (length > 0) std::memcpy(copy, bytes, length);
+  copy[length] = 0;
+  std::free(m_buffer);
+  m_buffer = copy;
+  m_size = length;
+  m_position = 0;
+  m_blockStart = 0;
+  m_indexStart = -1;
+  return TRUE;
+}
+
+BYTE* CParameterArchive::CopyBuffer(DWORD* length) const {
+  if (m_position == 0 || !m_buffer) return nullptr;
+  const DWORD bytes = m_position + (m_textForm ? 1 : 0);
+  auto* copy = static_cast<BYTE*>(std::malloc(bytes));
+  if (!copy) return nullptr;
+  std::memcpy(copy, m_buffer, m_position);
+  if (m_textForm) copy[m_position] = 0;
+  if (length) *length = bytes;
+  return copy;
+}
+
+BOOL CParameterArchive::SetBufferFromGlobal(HGLOBAL block) {
+  if (!block) return FALSE;
+  SIZE_T size = GlobalSize(block);
+  const void* bytes = GlobalLock(block);
+  if (!bytes && size) return FALSE;
+  BOOL set = SetBuffer(bytes, static_cast<DWORD>(size));
+  GlobalUnlock(block);
+  return set;
+}
+
+HGLOBAL CParameterArchive::CopyBufferToGlobal() const {
+  if (m_position == 0 || !m_buffer) return nullptr;
+  const DWORD bytes = m_position + (m_textForm ? 1 : 0);
+  HGLOBAL block = GlobalAlloc(GHND, bytes);
+  if (!block) return nullptr;
+  auto* target = static_cast<BYTE*>(GlobalLock(block));
+  if (!target) {
+    GlobalFree(block);
+    return nullptr;
+  }
+  std::memcpy(target, m_buffer, m_position);  // the text form's NUL is the zero fill
+  GlobalUnlock(block);
+  return block;
+}
+
+DWORD CParameterArchive::GetSize() const { return m_size + (m_textForm ? 1 : 0); }
+
+BOOL CParameterArchive::GetData(void* destination, DWORD* length) const {
+  const DWORD bytes = GetSize();
+  if (length) *length = bytes;
+  if (!destination) return TRUE;
+  if (!m_buffer) return bytes == 0;
+  std::memcpy(destination, m_buffer, bytes);
+  return TRUE;
+}
+
+// ---- binary form ---------------------------------------------------------
+
+BOOL CParameterArchive::Reserve(DWORD extra) {
+  const unsigned long long needed = static_cast<unsigned long long>(m_position) + extra;
+  if (needed > 0xFFFFFF00ull) return FALSE;
+  if (needed <= m_size && m_buffer) return TRUE;
+  const DWORD grown = static_cast<DWORD>((needed + kGrowthStep - 1) / kGrowthStep * kGrowthStep);
+  // One byte more than the capacity keeps room for the text form's NUL.
+  auto* block = static_cast<BYTE*>(std::realloc(m_buffer, static_cast<size_t>(grown) + 1));
+  if (!block) return FALSE;
+  std::memset(block + m_size, 0, static_cast<size_t>(grown - m_size) + 1);
+  m_buffer = block;
+  m_size = grown;
+  return TRUE;
+}
+
+BOOL CParameterArchive::Write(const void* bytes, DWORD count) {
+  if (!Reserve(count)) return FALSE;
+  if (count > 0) std::memcpy(m_buffer + m_position, bytes, count);
+  m_position += count;
+  m_buffer[m_position] = 0;
+  return TRUE;
+}
+
+BOOL CParameterArchive::ReadWords(DWORD offset, DWORD* words, int count) const {
+  const unsigned long long end = static_cast<unsigned long long>(offset) + 4ull * static_cast<unsigned>(count);
+  if (!m_buffer || end > m_size) return FALSE;
+  std::memcpy(words, m_buffer + offset, 4u * static_cast<unsigned>(count));
+  return TRUE;
+}
+
+BOOL CParameterArchive::ReadItemHeader(DWORD tag, DWORD* size, DWORD* payload) const {
+  DWORD header[2];
+  if (!ReadWords(m_position, header, 2) || header[0] != tag) return FALSE;
+  const DWORD start = m_position + 8;
+  if (header[1] > m_size - start) return FALSE;
+  *size = header[1];
+  *payload = start;
+  return TRUE;
+}
+
+BOOL CParameterArchive::ExchangeBinaryItem(DWORD tag, void* bytes, DWORD size) {
+  if (m_writing) {
+    const DWORD mark = m_position;
+    if (WriteWord(tag) && WriteWord(size) && Write(bytes, size)) return TRUE;
+    m_position = mark;
+    return FALSE;
+  }
+  DWORD found = 0, payload = 0;
+  if (!ReadItemHeader(tag, &found, &payload) || found != size) return FALSE;
+  std::memcpy(bytes, m_buffer + payload, size);
+  m_position = payload + size;
+  return TRUE;
+}
+
+BOOL CParameterArchive::ExchangeBinaryLong(LONG& value) {
+  if (m_textForm) return FALSE;
+  return ExchangeBinaryItem(kTagLong, &value, 4);
+}
+
+BOOL CParameterArchive::ExchangeBinaryInt(int& value) {
+  if (m_textForm) return FALSE;
+  return ExchangeBinaryItem(kTagLong, &value, 4);
+}
+
+BOOL CParameterArchive::ExchangeBinaryDouble(double& value) {
+  if (m_textForm) return FALSE;
+  return ExchangeBinaryItem(kTagDouble, &value, 8);
+}
+
+BOOL CParameterArchive::ExchangeBinaryString(CSafeString& value) {
+  if (m_textForm) return FALSE;
+  if (m_writing) {
+    const DWORD mark = m_position;
+    const DWORD size = static_cast<DWORD>(value.GetLength()) + 1;
+    if (WriteWord(kTagString) && WriteWord(size) && Write(static_cast<const char*>(value), size)) return TRUE;
+    m_position = mark;
+    return FALSE;
+  }
+  DWORD size = 0, payload = 0;
+  if (!ReadItemHeader(kTagString, &size, &payload) || size < 1) return FALSE;
+  CSafeString read;
+  if (!read.Assign(reinterpret_cast<const char*>(m_buffer + payload), static_cast<int>(size - 1))) return FALSE;
+  value = read;
+  m_position = payload + size;
+  return TRUE;
+}
+
+BOOL CParameterArchive::ExchangeBinaryBytes(void* bytes, DWORD count) {
+  if (m_textForm || (!bytes && count > 0)) return FALSE;
+  return ExchangeBinaryItem(kTagBytes, bytes, count);
+}
+
+BOOL CParameterArchive::ExchangeBinaryBlob(void** block, DWORD* count) {
+  if (m_textForm || !block || !count) return FALSE;
+  if (m_writing) {
+    if (!*block && *count > 0) return FALSE;
+    return ExchangeBinaryItem(kTagBytes, *block, *count);
+  }
+  DWORD size = 0, payload = 0;
+  if (!ReadItemHeader(kTagBytes, &size, &payload) || size > kMaxBlob) return FALSE;
+  void* read = std::malloc(size > 0 ? size : 1);
+  if (!read) return FALSE;
+  std::memcpy(read, m_buffer + payload, size);
+  std::free(*block);
+  *block = read;
+  *count = size;
+  m_position = payload + size;
+  return TRUE;
+}
+
+// ---- text form -----------------------------------------------------------
+
+bool CParameterArchive::IsReserved(const char* name) { return name && std::strcmp(name, "Reserved") == 0; }
+
+BOOL CParameterArchive::WriteLine(const char* format, ...) {
+  CSafeString line;
+  va_list args;
+  va_start(args, format);
+  const int formatted = line.FormatV(format, args);
+  va_end(args);
+  if (!formatted) return FALSE;
+  CSafeString indented;
+  if (!indented.AppendFill('\t', m_blocks.GetSize()) || !indented.Append(line)) return FALSE;
+  return Write(static_cast<const char*>(indented), static_cast<DWORD>(indented.GetLength()));
+}
+
+DWORD CParameterArchive::NextLine(DWORD offset) const {
+  const char* text = reinterpret_cast<const char*>(m_buffer);
+  for (DWORD i = offset; i < m_size; ++i) {
+    if (IsLineBreak(text[i])) {
+      const char other = text[i] == '\r' ? '\n' : '\r';
+      return (i + 1 < m_size && text[i + 1] == other) ? i + 2 : i + 1;
+    }
+  }
+  return m_size;
+}
+
+bool CParameterArchive::LineStartsWith(DWORD line, const char* keyword, DWORD* after) const {
+  const char* text = reinterpret_cast<const char*>(m_buffer);
+  DWORD i = line;
+  while (i < m_size && IsBlank(text[i])) ++i;
+  const size_t length = std::strlen(keyword);
+  if (length == 0 || i + length > m_size || std::memcmp(text + i, keyword, length) != 0) return false;
+  if (!EndsKeyword(text[i + length])) return false;
+  if (after) *after = static_cast<DWORD>(i + length);
+  return true;
+}
+
+long CParameterArchive::FindLine(DWORD from, const char* keyword, bool nested) const {
+  int depth = 0;
+  for (DWORD line = from; line < m_size; line = NextLine(line)) {
+    if (depth == 0 && LineStartsWith(line, keyword, nullptr)) return static_cast<long>(line);
+    if (LineStartsWith(line, "BEGIN", nullptr)) {
+      if (!nested) return -1;
+      ++depth;
+    } else if (LineStartsWith(line, "END", nullptr)) {
+      if (depth == 0) return -1;
+      --depth;
+    }
+  }
+  return -1;
+}
+
+long CParameterArchive::FindItemLine(const char* name) const {
+  // Names that hold a word end are looked up by a scan.
+  for (const char* p = name; *p; ++p) {
+    if (EndsKeyword(*p)) return FindLine(m_position, name, true);
+  }
+  if (m_indexStart != static_cast<long>(m_position)) {
+    m_index.clear();
+    const char* text = reinterpret_cast<const char*>(m_buffer);
+    int depth = 0;
+    for (DWORD line = m_position; line < m_size; line = NextLine(line)) {
+      if (LineStartsWith(line, "BEGIN", nullptr)) {
+        ++depth;
+        continue;
+      }
+      if (LineStartsWith(line, "END", nullptr)) {
+        if (depth-- == 0) break;
+        continue;
+      }
+      if (depth != 0) continue;
+      DWORD start = line;
+      while (start < m_size && IsBlank(text[start])) ++start;
+      DWORD end = start;
+      while (end < m_size && !EndsKeyword(text[end])) ++end;
+      if (end > start) m_index.emplace(std::string(text + start, end - start), line);
+    }
+    m_indexStart = static_cast<long>(m_position);
+  }
+  const auto found = m_index.find(name);
+  return found == m_index.end() ? -1 : static_cast<long>(found->second);
+}
+
+bool CParameterArchive::FindValue(const char* name, CSafeString& value) const {
+  if (!m_buffer || !name || !*name) return false;
+  const long line = FindItemLine(name);
+  if (line < 0) return false;
+  DWORD at = 0;
+  LineStartsWith(static_cast<DWORD>(line), name, &at);
+  const char* text = reinterpret_cast<const char*>(m_buffer);
+  while (at < m_size && IsBlank(text[at])) ++at;
+  if (at < m_size && text[at] == '=') ++at;
+  DWORD end = at;
+  while (end < m_size && !IsLineBreak(text[end]) && text[end] != '\0') ++end;
+  return value.Assign(text + at, static_cast<int>(end - at)) == 1;
+}
+
+BOOL CParameterArchive::BeginBlock(const char* name, LONG& version) {
+  if (m_writing) {
+    if (m_textForm) {
+      const BOOL ok = name ? WriteLine("BEGIN %s %x\r\n", name, static_cast<unsigned>(version))
+                           : WriteLine("BEGIN %x\r\n", static_cast<unsigned>(version));
+      return ok && m_blocks.Add(m_position);
+    }
+    const DWORD header = m_position;
+    if (!WriteWord(kTagBlock) || !WriteWord(8) || !WriteWord(static_cast<DWORD>(version)) || !WriteWord(kOpenBlock) ||
+        !m_blocks.Add(header)) {
+      m_position = header;
+      return FALSE;
+    }
+    return TRUE;
+  }
+  if (m_textForm) {
+    if (!m_buffer) return FALSE;
+    // Unread sibling items may stand between the last block and this one;
+    // a block that ends first means there is no further block here.
+    const long line = FindLine(m_blockStart, "BEGIN", false);
+    if (line < 0) return FALSE;
+    DWORD after = 0;
+    LineStartsWith(static_cast<DWORD>(line), "BEGIN", &after);
+    const DWORD lineEnd = NextLine(static_cast<DWORD>(line));
+    if (name) {
+      CSafeString rest;
+      rest.Assign(reinterpret_cast<const char*>(m_buffer) + after, static_cast<int>(lineEnd - after));
+      const int at = rest.Find(name);
+      if (at < 0) return FALSE;
+      unsigned read = 0;
+      if (std::sscanf(static_cast<const char*>(rest) + at + std::strlen(name), "%x", &read) != 1) return FALSE;
+      version = static_cast<LONG>(read);
+    }
+    if (!m_blocks.Add(m_position)) return FALSE;
+    m_position = lineEnd;
+    m_blockStart = lineEnd;
+    return TRUE;
+  }
+  DWORD header[4];
+  if (!ReadWords(m_position, header, 4) || header[0] != kTagBlock || header[1] != 8 || header[3] == kOpenBlock) {
+    return FALSE;
+  }
+  const unsigned long long end = static_cast<unsigned long long>(m_position) + header[3];
+  if (header[3] < 16 || end > 0xFFFFFFFFull || !m_blocks.Add(static_cast<DWORD>(end))) return FALSE;
+  version = static_cast<LONG>(header[2]);
+  m_position += 16;
+  return TRUE;
+}
+
+BOOL CParameterArchive::EndBlock() {
+  if (m_blocks.GetSize() == 0) return FALSE;
+  if (m_writing) {
+    const DWORD header = m_blocks.Pop();
+    if (m_textForm) {
+      if (WriteLine("END\r\n")) return TRUE;
+      m_blocks.Add(header);
+      return FALSE;
+    }
+    const DWORD length = m_position - header;
+    std::memcpy(m_buffer + header + 12, &length, 4);
+    return TRUE;
+  }
+  if (m_textForm) {
+    const long line = FindLine(m_blockStart, "END", true);
+    if (line < 0) return FALSE;
+    const DWORD next = NextLine(static_cast<DWORD>(line));
+    m_blockStart = next >= m_size ? 0 : next;
+    m_position = m_blocks.Pop();
+    return TRUE;
+  }
+  const DWORD end = m_blocks.Pop();
+  if (end > m_size) return FALSE;
+  m_position = end;
+  return TRUE;
+}
+
+// ---- items of both forms -------------------------------------------------
+
+BOOL CParameterArchive::ExchangeLong(const char* name, LONG& value) {
+  if (!m_textForm) return ExchangeBinaryItem(kTagLong, &value, 4);
+  if (IsReserved(name)) return TRUE;
+  if (m_writing) return WriteLine("%s = %d\r\n", name, static_cast<int>(value));
+  CSafeString text;
+  int read = 0;
+  if (!FindValue(name, text) || std::sscanf(text, "%d", &read) != 1) return FALSE;
+  value = read;
+  return TRUE;
+}
+
+BOOL CParameterArchive::ExchangeULong(const char* name, ULONG& value) {
+  if (!m_textForm) return ExchangeBinaryItem(kTagLong, &value, 4);
+  if (IsReserved(name)) return TRUE;
+  if (m_writing) return WriteLine("%s = %u\r\n", name, static_cast<unsigned>(value));
+  CSafeString text;
+  unsigned read = 0;
+  if (FindValue(name, text) && std::sscanf(text, "%u", &read) == 1) value = read;
+  return TRUE;
+}
+
+BOOL CParameterArchive::ExchangeDouble(const char* name, double& value, int decimals, double factor,
+                                       const char* unit) {
+  if (!m_textForm) return ExchangeBinaryItem(kTagDouble, &value, 8);
+  if (IsReserved(name)) return TRUE;
+  if (m_writing) {
+    return unit ? WriteLine("%s = %.*f %s\r\n", name, decimals, value * factor, unit)
+                : WriteLine("%s = %.*f\r\n", name, decimals, value * factor);
+  }
+  CSafeString text;
+  double read = 0.0;
+  if (!FindValue(name, text) || std::sscanf(text, "%lf", &read) != 1) return FALSE;
+  value = std::fabs(factor) > kSmallestFactor ? read / factor : read;
+  return TRUE;
+}
+
+BOOL CParameterArchive::ExchangeString(const char* name, CSafeString& value) {
+  if (!m_textForm) return ExchangeBinaryString(value);
+  if (IsReserved(name)) return TRUE;
+  if (m_writing) {
+    CSafeString escaped;
+    return EscapeLineBreaks(value, escaped) && WriteLine("%s = %s\r\n", name, static_cast<const char*>(escaped));
+  }
+  CSafeString text;
+  if (!FindValue(name, text)) {
+    value.Empty();
+    return TRUE;
+  }
+  if (!text.TrimRight() || !text.TrimLeft() || !UnescapeLineBreaks(text)) return FALSE;
+  value = text;
+  return TRUE;
+}
+
+BOOL CParameterArchive::ExchangeTable(const char* name, int columns, int rows, ...) {
+  if (columns < 0 || rows < 0) return FALSE;
+  std::vector<Column> table(static_cast<size_t>(columns));
+  va_list args;
+  va_start(args, rows);
+  for (auto& column : table) {
+    column.values = va_arg(args, double*);
+    column.precision = va_arg(args, int);
+    column.factor = va_arg(args, double);
+  }
+  va_end(args);
+  for (const auto& column : table) {
+    if ((rows > 0 && !column.values) || std::fabs(column.factor) < kSmallestFactor) return FALSE;
+  }
+  if (m_textForm && IsReserved(name)) return TRUE;
+
+  if (!m_textForm) {
+    const unsigned long long bytes = 12ull + 8ull * static_cast<unsigned>(rows) * static_cast<unsigned>(columns);
+    if (m_writing) {
+      const DWORD mark = m_position;
+      bool ok = WriteWord(kTagTable) && WriteWord(static_cast<DWORD>(rows)) && WriteWord(static_cast<DWORD>(columns));
+      for (const auto& column : table) {
+        ok = ok && Write(column.values, static_cast<DWORD>(8 * rows));
+      }
+      if (!ok) m_position = mark;
+      return ok ? TRUE : FALSE;
+    }
+    DWORD header[3];
+    if (!ReadWords(m_position, header, 3) || header[0] != kTagTable || header[1] != static_cast<DWORD>(rows) ||
+        header[2] != static_cast<DWORD>(columns) || m_position + bytes > m_size) {
+      return FALSE;
+    }
+    const BYTE* values = m_buffer + m_position + 12;
+    for (const auto& column : table) {
+      std::memcpy(column.values, values, static_cast<size_t>(8 * rows));
+      values += 8 * rows;
+    }
+    m_position += static_cast<DWORD>(bytes);
+    return TRUE;
+  }
+
+  if (m_writing) {
+    const DWORD mark = m_position;
+    bool ok = WriteLine("%s = %d %d\r\n", name, rows, columns);
+    for (int r = 0; ok && r < rows; ++r) {
+      CSafeString line;
+      for (const auto& column : table) {
+        const double shown = column.values[r] * column.factor;
+        ok = ok && (column.precision >= 0 ? line.AppendFormat("%.*f \t", column.precision, shown)
+                                          : line.AppendFormat("%.*g \t", -column.precision, shown));
+      }
+      ok = ok && WriteLine("%s\r\n", static_cast<const char*>(line));
+    }
+    if (!ok) {
+      m_position = mark;
+      if (m_buffer) m_buffer[m_position] = 0;
+    }
+    return ok ? TRUE : FALSE;
+  }
+  CSafeString header;
+  int readRows = -1, readColumns = -1;
+  if (!FindValue(name, header) || std::sscanf(header, "%d %d", &readRows, &readColumns) != 2 || readRows != rows ||
+      readColumns != columns) {
+    return FALSE;
+  }
+  // The row lines follow the header line.
+  const long headerLine = FindItemLine(name);
+  std::vector<std::vector<double>> read(static_cast<size_t>(columns), std::vector<double>(static_cast<size_t>(rows)));
+  DWORD line = NextLine(static_cast<DWORD>(headerLine));
+  const char* text = reinterpret_cast<const char*>(m_buffer);
+  for (int r = 0; r < rows; ++r) {
+    if (line >= m_size) return FALSE;
+    const char* p = text + line;
+    for (int c = 0; c < columns; ++c) {
+      while (IsBlank(*p)) ++p;
+      char* end = nullptr;
+      const double v = std::strtod(p, &end);
+      if (end == p || IsLineBreak(*p)) return FALSE;
+      read[static_cast<size_t>(c)][static_cast<size_t>(r)] = v / table[static_cast<size_t>(c)].factor;
+      p = end;
+    }
+    line = NextLine(line);
+  }
+  for (int c = 0; c < columns; ++c) {
+    std::memcpy(table[static_cast<size_t>(c)].values, read[static_cast<size_t>(c)].data(),
+                sizeof(double) * static_cast<size_t>(rows));
+  }
+  return TRUE;
+}

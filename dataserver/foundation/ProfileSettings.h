@@ -1,0 +1,17 @@
+#pragma once
+// Typed access to the data server's profile (the application object's, see
+// DarvoApp.h) with defaults and clamping. Numbers are kept as text.
+// Without an application object every read gives its default and every
+// write fails.
+#include "dataserver/foundation/SafeString.h"
+
+BOOL GetProfileStringValue(CSafeString& out, const char* section, const char* key, const char* defaultValue);
+// A new[] copy (free with StrFree), null on failure.
+char* GetProfileStringCopy(const char* section, const char* key, const char* defaultValue);
+// "%ld" clamped to [minimum, maximum]; the default (unclamped) when missing or
+// not a number.
+long GetProfileLong(const char* section, const char* key, long defaultValue, long minimum, long maximum);
+double GetProfileDouble(const char* section, const char* key, double defaultValue, double minimum, double maximum);
+BOOL WriteProfileStringValue(const char* section, const char* key, const char* text);
+BOOL WriteProfileLong(const char* section, const char* key, long value);
+BOOL WriteProfileDouble(const char* section, const char* key, double value, int decimals);

@@ -1,0 +1,148 @@
+#include "dataserver/foundation/WorkerThread.h"
+
+#include <chrono>
+#include <thread>
+
+#include "dataserver/foundation/MessageReporter.h"
+#include "platform/base/Clock.h"
+#include "platform/base/EventObject.h"
+#include "platform/base/Interlocked.h"
+#include "platform/base/KernelObject.h"
+#include "platform/base/ThreadObject.h"
+#include "platform/base/WaitableObject.h"
+#include "platform/win/WinUser.h"
+
+namespace {
+
+// Waits for a thread's end. The main thread keeps delivering what other
+// threads hand it (a worker's question among them) while it waits.
+DWORD WaitForThreadEnd(HANDLE thread, DWORD timeoutMs) {
+  if (!yrel::platform::IsMainThread()) return WaitForSingleObject(thread, timeoutMs);
+  uint64_t deadline = yrel::platform::DeadlineAfter(timeoutMs);
+  for (;;) {
+    DWORD result = WaitForSingleObject(thread, 0);
+    if (result != WAIT_TIMEOUT) return result;
+    if (yrel::platform::NowMs() >= deadline) return WAIT_TIMEOUT;
+    MSG msg;
+    PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+}  // namespace
+
+CWorkerThread::CWorkerThread() = default;
+
+CWorkerThread::~CWorkerThread() {
+  StopThread(kDefaultStopTimeoutMs);
+  if (m_stopEvent) CloseHandle(m_stopEvent);
+  m_stopEvent = nullptr;
+  CloseThreadHandle();
+}
+
+void CWorkerThread::CloseThreadHandle() {
+  if (m_thread) CloseHandle(m_thread);
+  m_thread = nullptr;
+  m_threadId = 0;
+}
+
+BOOL CWorkerThread::Create() {
+  StopThread(kDefaultStopTimeoutMs);
+  if (m_stopEvent) CloseHandle(m_stopEvent);
+  m_stopEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  if (!m_stopEvent) return FALSE;
+  CloseThreadHandle();
+  // The thread's own reference is taken before it can run, so nothing can
+  // delete the object under a thread that has not reached its first line.
+  InterlockedIncrement(&m_refCount);
+  m_running = true;
+  m_started = false;
+  unsigned id = 0;
+  uintptr_t handle = _beginthreadex(nullptr, 0, &CWorkerThread::ThreadProcedure, this, CREATE_SUSPENDED, &id);
+  if (!handle) {
+    m_running = false;
+    InterlockedDecrement(&m_refCount);
+    return FALSE;
+  }
+  m_thread = reinterpret_cast<HANDLE>(handle);
+  m_threadId = id;
+  return TRUE;
+}
+
+BOOL CWorkerThread::Resume() {
+  if (!m_thread && !Create()) return FALSE;
+  return ResumeThread(m_thread) != static_cast<DWORD>(-1);
+}
+
+BOOL CWorkerThread::SetPriority(int priority) {
+  if (!m_thread) return FALSE;
+  return SetThreadPriority(m_thread, priority);
+}
+
+BOOL CWorkerThread::RequestStop() {
+  if (!m_stopEvent || !m_thread) return FALSE;
+  ResumeThread(m_thread);  // a suspended thread would never see the event
+  return SetEvent(m_stopEvent);
+}
+
+BOOL CWorkerThread::WaitForStopRequest(DWORD timeoutMs) {
+  if (!m_stopEvent) return FALSE;
+  return WaitForSingleObject(m_stopEvent, timeoutMs) != WAIT_TIMEOUT;
+}
+
+BOOL CWorkerThread::IsCreated() const { return m_stopEvent != nullptr; }
+
+DWORD CWorkerThread::Stop(DWORD timeoutMs) { return StopThread(timeoutMs); }
+
+DWORD CWorkerThread::StopThread(DWORD timeoutMs) {
+  if (!m_thread || !m_threadId) return kThreadStillActive;
+  if (GetCurrentThreadId() == m_threadId) return kThreadStillActive;
+  DWORD exitCode = 0;
+  BOOL queried = GetExitCodeThread(m_thread, &exitCode);
+  if (queried && exitCode != kThreadStillActive) {
+    CloseThreadHandle();
+    return exitCode;
+  }
+  if (queried) {
+    ResumeThread(m_thread);
+    SetThreadPriority(m_thread, GetThreadPriority(GetCurrentThread()));
+    if (RequestStop() && WaitForThreadEnd(m_thread, timeoutMs) != WAIT_TIMEOUT &&
+        GetExitCodeThread(m_thread, &exitCode)) {
+      CloseThreadHandle();
+      return exitCode;
+    }
+  }
+  // Detached, not killed: the thread's own reference keeps the object alive
+  // until it ends.
+  TerminateThread(m_thread, 0);
+  if (WaitForSingleObject(m_thread, 0) == WAIT_OBJECT_0 && !m_started) {
+    // It never reached its routine and never will: drop its reference here.
+    m_running = false;
+    InterlockedDecrement(&m_refCount);
+  }
+  CloseThreadHandle();
+  ReportMessage(kMsgThreadAbnormalEnd);
+  return kThreadStillActive;
+}
+
+LONG CWorkerThread::Release() {
+  if (m_refCount == 1) Stop(kDefaultStopTimeoutMs);
+  LONG count = InterlockedDecrement(&m_refCount);
+  if (count == 0) delete this;
+  return count;
+}
+
+DWORD CWorkerThread::Run() { return 0; }
+
+void CWorkerThread::OnRunEnd() {}
+
+unsigned CWorkerThread::ThreadProcedure(void* parameter) {
+  auto* self = static_cast<CWorkerThread*>(parameter);
+  if (!self) return 0;
+  self->m_started = true;
+  DWORD exitCode = self->Run();
+  self->OnRunEnd();
+  self->m_running = false;
+  self->Release();
+  return exitCode;
+}

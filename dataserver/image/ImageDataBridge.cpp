@@ -1,0 +1,257 @@
+#include "dataserver/image/ImageDataBridge.h"
+
+#include <algorithm>
+#include <new>
+
+#include "platform/atl/CComModule.h"
+#include "platform/base/ProcessId.h"
+
+HRESULT CreateImageDataBridge(CImageDataBridge** out) {
+  if (!out) return E_POINTER;
+  *out = new (std::nothrow) CImageDataBridge;
+  return *out ? S_OK : E_OUTOFMEMORY;
+}
+
+CImageDataBridge::CImageDataBridge() : m_owner(kFixedSlots, 0) { yrel::atl::LockModule(); }
+
+CImageDataBridge::~CImageDataBridge() {
+  for (auto& accessor : m_pool)
+    if (accessor) accessor->Release();
+  for (CImageDataAccessor& accessor : m_fixed) accessor.Release();
+  yrel::atl::UnlockModule();
+}
+
+void CImageDataBridge::SetStore(CImageDataStore* store) {
+  for (int i = 0; i < kFixedSlots; ++i) {
+    m_inUse[i] = false;
+    m_owner[static_cast<size_t>(i)] = 0;
+    m_fixed[i].SetStore(store);
+  }
+  m_store = store;
+}
+
+int CImageDataBridge::LockedSlotCount() const {
+  int count = 0;
+  for (DWORD owner : m_owner) count += owner != 0;
+  return count;
+}
+
+STDMETHODIMP CImageDataBridge::QueryInterface(REFIID riid, void** object) {
+  if (!object) return E_POINTER;
+  *object = nullptr;
+  if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IImageDataProvider)
+    *object = static_cast<IImageDataProvider*>(this);
+  else if (riid == IID_IImageBufferLock)
+    *object = static_cast<IImageBufferLock*>(this);
+  else
+    return E_NOINTERFACE;
+  AddRef();
+  return S_OK;
+}
+
+STDMETHODIMP_(ULONG) CImageDataBridge::AddRef() { return __atomic_add_fetch(&m_references, 1, __ATOMIC_SEQ_CST); }
+
+STDMETHODIMP_(ULONG) CImageDataBridge::Release() {
+  const ULONG left = __atomic_sub_fetch(&m_references, 1, __ATOMIC_SEQ_CST);
+  if (left == 0) delete this;
+  return left;
+}
+
+STDMETHODIMP CImageDataBridge::GetTypeInfoCount(UINT* count) {
+  if (!count) return E_POINTER;
+  *count = 0;
+  return S_OK;
+}
+
+STDMETHODIMP CImageDataBridge::GetTypeInfo(UINT, LCID, ITypeInfo** typeInfo) {
+  if (!typeInfo) return E_POINTER;
+  *typeInfo = nullptr;
+  return TYPE_E_ELEMENTNOTFOUND;
+}
+
+STDMETHODIMP CImageDataBridge::GetIDsOfNames(REFIID, LPOLESTR*, UINT count, LCID, DISPID* dispids) {
+  for (UINT i = 0; dispids && i < count; ++i) dispids[i] = DISPID_UNKNOWN;
+  return DISP_E_UNKNOWNNAME;
+}
+
+STDMETHODIMP CImageDataBridge::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) {
+  return DISP_E_MEMBERNOTFOUND;
+}
+
+namespace {
+template <class Get>
+HRESULT Dimension(CImageDataStore* store, LONG* out, Get get) {
+  if (!store || !out) return E_FAIL;
+  *out = static_cast<LONG>(get(store->GetGeometry()));
+  return S_OK;
+}
+}  // namespace
+
+STDMETHODIMP CImageDataBridge::GetSamplesPerLine(LONG* v) {
+  return Dimension(m_store, v, [](const CImageGeometry& g) { return g.m_nSamples; });
+}
+STDMETHODIMP CImageDataBridge::GetLinesPerPlane(LONG* v) {
+  return Dimension(m_store, v, [](const CImageGeometry& g) { return g.m_nLines; });
+}
+STDMETHODIMP CImageDataBridge::GetPlaneCount(LONG* v) {
+  return Dimension(m_store, v, [](const CImageGeometry& g) { return g.m_nPlanes; });
+}
+STDMETHODIMP CImageDataBridge::GetTimePointCount(LONG* v) {
+  return Dimension(m_store, v, [](const CImageGeometry& g) { return g.m_nTimePoints; });
+}
+STDMETHODIMP CImageDataBridge::GetChannelCount(LONG* v) {
+  return Dimension(m_store, v, [](const CImageGeometry& g) { return g.m_nChannels; });
+}
+
+STDMETHODIMP CImageDataBridge::GetChannelDataType(LONG channel, LONG* code) {
+  if (!m_store || !code) return E_FAIL;
+  const int type = m_store->GetGeometry().GetChannelDataType(channel);
+  if (type != kImageType8Bit && type != kImageType12Bit && type != kImageType16Bit && type != kImageTypeFloat)
+    return E_FAIL;
+  *code = type;
+  return S_OK;
+}
+
+STDMETHODIMP CImageDataBridge::GetVoxelSizeX(double* size) {
+  if (!m_store || !size) return E_FAIL;
+  *size = m_store->GetVoxelSizeX();
+  return S_OK;
+}
+STDMETHODIMP CImageDataBridge::GetVoxelSizeY(double* size) {
+  if (!m_store || !size) return E_FAIL;
+  *size = m_store->GetVoxelSizeY();
+  return S_OK;
+}
+STDMETHODIMP CImageDataBridge::GetVoxelSizeZ(double* size) {
+  if (!m_store || !size) return E_FAIL;
+  *size = m_store->GetVoxelSizeZ();
+  return S_OK;
+}
+
+STDMETHODIMP CImageDataBridge::SetVoxelSizeX(double size) {
+  if (!m_store) return E_FAIL;
+  return m_store->SetVoxelSize(size, m_store->GetVoxelSizeY(), m_store->GetVoxelSizeZ()) ? S_OK : E_INVALIDARG;
+}
+
+STDMETHODIMP CImageDataBridge::SetVoxelSizeY(double size) {
+  if (!m_store) return E_FAIL;
+  return m_store->SetVoxelSize(m_store->GetVoxelSizeX(), size, m_store->GetVoxelSizeZ()) ? S_OK : E_INVALIDARG;
+}
+
+STDMETHODIMP CImageDataBridge::SetTimeStamps(LONG first, LONG last, LONG, const double* stamps) {
+  if (!m_store) return E_FAIL;
+  CRecordingTimeLine* line = m_store->GetTimeLine();
+  if (!line) return S_OK;
+  if (first < 0) return E_INVALIDARG;
+  last = std::min<LONG>(last, line->GetStampCount() - 1);
+  if (last >= first) {
+    if (!stamps) return E_POINTER;
+    line->SetStamps(first, last - first + 1, stamps);
+  }
+  return S_OK;
+}
+
+STDMETHODIMP CImageDataBridge::GetProcessId(LONG* processId) {
+  if (!processId) return E_INVALIDARG;
+  *processId = static_cast<LONG>(GetCurrentProcessId());
+  return S_OK;
+}
+
+CImageDataAccessor* CImageDataBridge::SlotAccessor(LONG slot) {
+  if (slot >= 0 && slot < kFixedSlots) return &m_fixed[slot];
+  if (slot >= kFixedSlots && static_cast<size_t>(slot) < m_pool.size()) return m_pool[static_cast<size_t>(slot)].get();
+  return nullptr;
+}
+
+LONG CImageDataBridge::TakeSlot(CImageDataAccessor*& accessor) {
+  for (LONG i = 0; i < kFixedSlots; ++i)
+    if (!m_inUse[i]) {
+      accessor = &m_fixed[i];
+      return i;
+    }
+  LONG slot;
+  try {
+    if (!m_freePool.empty()) {
+      slot = m_freePool.back();
+      m_freePool.pop_back();
+    } else {
+      slot = std::max<LONG>(kFixedSlots, static_cast<LONG>(m_pool.size()));
+      m_pool.resize(static_cast<size_t>(slot) + 1);
+      m_pool[static_cast<size_t>(slot)] = std::make_unique<CImageDataAccessor>();
+      m_owner.resize(m_pool.size(), 0);
+    }
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+  accessor = m_pool[static_cast<size_t>(slot)].get();
+  accessor->SetStore(m_store);
+  return slot;
+}
+
+void CImageDataBridge::GiveBackSlot(LONG slot) {
+  m_owner[static_cast<size_t>(slot)] = 0;
+  if (slot < kFixedSlots)
+    m_inUse[slot] = false;
+  else
+    m_freePool.push_back(slot);
+}
+
+template <class Fetch>
+HRESULT CImageDataBridge::LockSlot(SHORT, LONG* slot, void** out, Fetch fetch) {
+  if (!slot || !out) return E_POINTER;
+  *slot = -1;
+  *out = nullptr;
+  if (!m_store) return E_FAIL;
+  CImageDataStore::Hold hold(*m_store);
+  if (!hold) return E_FAIL;
+  CImageDataAccessor* accessor = nullptr;
+  const LONG taken = TakeSlot(accessor);
+  if (taken < 0) return E_OUTOFMEMORY;
+  if (taken < kFixedSlots) m_inUse[taken] = true;
+  void* address = fetch(*accessor);
+  if (!address) {
+    accessor->Release();
+    GiveBackSlot(taken);
+    return E_FAIL;
+  }
+  m_owner[static_cast<size_t>(taken)] = GetCurrentThreadId();
+  *slot = taken;
+  *out = address;
+  return S_OK;
+}
+
+STDMETHODIMP CImageDataBridge::LockLine(LONG channel, LONG timePoint, LONG plane, LONG line, SHORT bWrite, LONG* slot,
+                                        void** address) {
+  return LockSlot(bWrite, slot, address, [&](CImageDataAccessor& a) {
+    return a.GetLine(channel, timePoint, plane, line, bWrite != 0);
+  });
+}
+
+STDMETHODIMP CImageDataBridge::LockPlaneLines(LONG channel, LONG timePoint, LONG plane, SHORT bWrite, LONG* slot,
+                                              void*** lineTable) {
+  return LockSlot(bWrite, slot, reinterpret_cast<void**>(lineTable), [&](CImageDataAccessor& a) {
+    return static_cast<void*>(a.GetPlaneLines(channel, timePoint, plane, bWrite != 0));
+  });
+}
+
+STDMETHODIMP CImageDataBridge::ReleaseBuffer(LONG slot) {
+  if (!m_store) return E_INVALIDARG;
+  // A locked slot keeps the image lock with its locking thread; a thread that
+  // cannot enter the lock at once therefore holds no slot to release.
+  if (!m_store->TryLock()) return slot < 0 ? E_INVALIDARG : E_ACCESSDENIED;
+  struct Unlock {
+    CImageDataStore* store;
+    ~Unlock() { store->UnlockData(); }
+  } unlock{m_store};
+  CImageDataAccessor* accessor = SlotAccessor(slot);
+  if (!accessor) return E_INVALIDARG;
+  if (m_owner[static_cast<size_t>(slot)] == 0) {
+    // A pool slot that is not locked stays on the free list only once.
+    if (slot >= kFixedSlots) return E_INVALIDARG;
+    m_inUse[slot] = false;
+    return S_OK;
+  }
+  accessor->Release();
+  GiveBackSlot(slot);
+  return S_OK;
+}

@@ -1,0 +1,113 @@
+#pragma once
+// The COM object through which code outside the data server's classes (the
+// scan controller, the 3D rendering library) reaches one image data store:
+// geometry and time stamps through IImageDataProvider, direct line and plane
+// access through IImageBufferLock.
+//
+// Made by CreateImageDataBridge with reference count 0 and bound once by
+// SetStore; the creator keeps the store alive while the bridge is in use. A
+// locked slot holds the store's image lock for the locking thread until that
+// thread releases it; the slot table is changed only under the image lock.
+// The last Release frees every accessor (leaving any lock they hold).
+#include <memory>
+#include <vector>
+
+#include "dataserver/image/ImageDataAccessor.h"
+#include "interfaces/dataserver/ImageBufferLock.h"
+#include "interfaces/dataserver/ImageDataProvider.h"
+#include "platform/base/ThreadObject.h"
+
+class CImageDataBridge final : public IImageDataProvider, public IImageBufferLock {
+ public:
+  static constexpr int kFixedSlots = 3;
+
+  void SetStore(CImageDataStore* store);
+  // Slots in use now (fixed and pool), for checks.
+  int LockedSlotCount() const;
+  int PoolSize() const { return static_cast<int>(m_pool.size()); }
+
+  // IUnknown (through IImageDataProvider; IImageBufferLock's forward here).
+  STDMETHODIMP QueryInterface(REFIID riid, void** object) override;
+  STDMETHODIMP_(ULONG) AddRef() override;
+  STDMETHODIMP_(ULONG) Release() override;
+
+  // IDispatch: the clients bind by slot; no type information is offered.
+  STDMETHODIMP GetTypeInfoCount(UINT* count) override;
+  STDMETHODIMP GetTypeInfo(UINT index, LCID lcid, ITypeInfo** typeInfo) override;
+  STDMETHODIMP GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID lcid, DISPID* dispids) override;
+  STDMETHODIMP Invoke(DISPID member, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
+                      EXCEPINFO* excepInfo, UINT* argErr) override;
+
+  // IImageDataProvider
+  STDMETHODIMP Reserved7() override { return E_NOTIMPL; }
+  STDMETHODIMP GetSamplesPerLine(LONG* samples) override;
+  STDMETHODIMP GetLinesPerPlane(LONG* lines) override;
+  STDMETHODIMP GetPlaneCount(LONG* planes) override;
+  STDMETHODIMP GetTimePointCount(LONG* timePoints) override;
+  STDMETHODIMP GetChannelCount(LONG* channels) override;
+  STDMETHODIMP Reserved13(LONG, LONG) override { return E_NOTIMPL; }
+  STDMETHODIMP GetChannelDataType(LONG channel, LONG* code) override;
+  STDMETHODIMP Reserved15(LONG, LONG, LONG, LONG, LONG, LONG, LONG, LONG) override { return E_NOTIMPL; }
+  STDMETHODIMP Reserved16(LONG, LONG, LONG, LONG, LONG) override { return E_NOTIMPL; }
+  STDMETHODIMP Reserved17(LONG, LONG, LONG) override { return E_NOTIMPL; }
+  STDMETHODIMP Reserved18(LONG) override { return E_NOTIMPL; }
+  STDMETHODIMP GetVoxelSizeX(double* size) override;
+  STDMETHODIMP SetVoxelSizeX(double size) override;
+  STDMETHODIMP GetVoxelSizeY(double* size) override;
+  STDMETHODIMP SetVoxelSizeY(double size) override;
+  STDMETHODIMP GetVoxelSizeZ(double* size) override;
+  STDMETHODIMP Reserved24(LONG, LONG) override { return E_NOTIMPL; }
+  STDMETHODIMP Reserved25(LONG) override { return E_NOTIMPL; }
+  STDMETHODIMP Reserved26(LONG, LONG) override { return E_NOTIMPL; }
+  STDMETHODIMP Reserved27(LONG) override { return E_NOTIMPL; }
+  STDMETHODIMP Reserved28(LONG, LONG) override { return E_NOTIMPL; }
+  STDMETHODIMP Reserved29(LONG, LONG) override { return E_NOTIMPL; }
+  STDMETHODIMP Reserved30(LONG, LONG, LONG) override { return E_NOTIMPL; }
+  STDMETHODIMP Reserved31(LONG, LONG, LONG, LONG) override { return E_NOTIMPL; }
+  STDMETHODIMP SetTimeStamps(LONG first, LONG last, LONG count, const double* stamps) override;
+  STDMETHODIMP Reserved33(LONG, LONG) override { return E_NOTIMPL; }
+  STDMETHODIMP Reserved34(LONG, LONG, LONG) override { return E_NOTIMPL; }
+  STDMETHODIMP Reserved35(LONG, LONG) override { return E_NOTIMPL; }
+  STDMETHODIMP Reserved36(LONG, LONG, LONG) override { return E_NOTIMPL; }
+  STDMETHODIMP GetProcessId(LONG* processId) override;
+  STDMETHODIMP Reserved38(LONG) override { return E_NOTIMPL; }
+  STDMETHODIMP Reserved39(LONG, LONG, LONG, LONG, LONG, LONG, LONG, LONG, LONG, LONG, LONG, LONG, LONG, LONG, LONG,
+                          LONG) override {
+    return E_NOTIMPL;
+  }
+  STDMETHODIMP Reserved40(LONG, LONG, LONG, LONG, LONG, LONG, LONG, LONG, LONG, LONG, LONG, LONG, LONG, LONG, LONG,
+                          LONG, LONG, LONG, LONG) override {
+    return E_NOTIMPL;
+  }
+  STDMETHODIMP Reserved41(LONG, LONG, LONG, LONG, LONG, LONG, LONG, LONG) override { return E_NOTIMPL; }
+
+  // IImageBufferLock
+  STDMETHODIMP LockLine(LONG channel, LONG timePoint, LONG plane, LONG line, SHORT bWrite, LONG* slot,
+                        void** address) override;
+  STDMETHODIMP LockPlaneLines(LONG channel, LONG timePoint, LONG plane, SHORT bWrite, LONG* slot,
+                              void*** lineTable) override;
+  STDMETHODIMP ReleaseBuffer(LONG slot) override;
+
+ private:
+  friend HRESULT CreateImageDataBridge(CImageDataBridge** out);
+  CImageDataBridge();
+  ~CImageDataBridge();
+  // A free slot and its accessor; -1 when the pool cannot grow.
+  LONG TakeSlot(CImageDataAccessor*& accessor);
+  void GiveBackSlot(LONG slot);
+  CImageDataAccessor* SlotAccessor(LONG slot);
+  template <class Fetch>
+  HRESULT LockSlot(SHORT bWrite, LONG* slot, void** out, Fetch fetch);
+
+  ULONG m_references = 0;
+  CImageDataStore* m_store = nullptr;
+  std::vector<std::unique_ptr<CImageDataAccessor>> m_pool;  // slots 3 and up
+  CImageDataAccessor m_fixed[kFixedSlots];
+  bool m_inUse[kFixedSlots] = {};
+  std::vector<LONG> m_freePool;
+  std::vector<DWORD> m_owner;  // locking thread per slot (0 when free)
+};
+
+// A new bridge with reference count 0; the caller queries the interface it
+// wants. S_OK, or E_OUTOFMEMORY with a null pointer.
+HRESULT CreateImageDataBridge(CImageDataBridge** out);

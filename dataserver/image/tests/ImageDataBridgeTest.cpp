@@ -1,0 +1,270 @@
+#include "dataserver/image/ImageDataBridge.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "dataserver/image/tests/StoreTestSupport.h"
+#include "platform/base/ManualClock.h"
+
+namespace {
+using namespace image_messages;
+
+class BridgeTest : public StoreTest {
+ protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    CImageDataBridge* bridge = nullptr;
+    ASSERT_EQ(CreateImageDataBridge(&bridge), S_OK);
+    bridge->SetStore(store_);
+    ASSERT_EQ(bridge->QueryInterface(IID_PPV_ARGS(&provider_)), S_OK);
+    ASSERT_EQ(bridge->QueryInterface(IID_PPV_ARGS(&lock_)), S_OK);
+    bridge_ = bridge;
+  }
+  void TearDown() override {
+    lock_->Release();
+    EXPECT_EQ(provider_->Release(), 0u);
+    StoreTest::TearDown();
+  }
+  void Allocate(int code, int lines = 4, int samples = 8, int mode = 0) {
+    const int types[] = {code, code};
+    ASSERT_EQ(store_->Allocate(2, 3, 2, lines, samples, types, mode, nullptr), 1);
+  }
+  CImageDataBridge* bridge_ = nullptr;
+  IImageDataProvider* provider_ = nullptr;
+  IImageBufferLock* lock_ = nullptr;
+};
+
+TEST_F(BridgeTest, InterfacesAreFoundAndCounted) {
+  IUnknown* unknown = nullptr;
+  ASSERT_EQ(lock_->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&unknown)), S_OK);
+  EXPECT_EQ(static_cast<void*>(unknown), static_cast<void*>(provider_)) << "IUnknown is the primary pointer";
+  unknown->Release();
+  IDispatch* dispatch = nullptr;
+  ASSERT_EQ(lock_->QueryInterface(IID_PPV_ARGS(&dispatch)), S_OK);
+  EXPECT_EQ(static_cast<void*>(dispatch), static_cast<void*>(provider_));
+  dispatch->Release();
+  void* none = reinterpret_cast<void*>(1);
+  EXPECT_EQ(provider_->QueryInterface(IID_IClassFactory, &none), E_NOINTERFACE);
+  EXPECT_EQ(none, nullptr);
+  EXPECT_EQ(provider_->QueryInterface(IID_IUnknown, nullptr), E_POINTER);
+  EXPECT_EQ(provider_->AddRef(), 3u);
+  EXPECT_EQ(provider_->Release(), 2u);
+  EXPECT_EQ(provider_->GetTypeInfo(0, 0, nullptr), E_POINTER);
+}
+
+TEST_F(BridgeTest, GeometryAndDataTypes) {
+  LONG v = 0;
+  EXPECT_EQ(provider_->GetSamplesPerLine(&v), S_OK);
+  EXPECT_EQ(v, 0) << "an empty store has no samples";
+  const int types[] = {kImageType8Bit, kImageType12Bit, kImageType16Bit, kImageType32Bit, kImageTypeFloat,
+                       kImageType64Bit};
+  ASSERT_EQ(store_->Allocate(6, 3, 4, 5, 6, types, 0, nullptr), 1);
+  struct {
+    HRESULT (IImageDataProvider::*get)(LONG*);
+    LONG expected;
+  } dims[] = {{&IImageDataProvider::GetSamplesPerLine, 6}, {&IImageDataProvider::GetLinesPerPlane, 5},
+              {&IImageDataProvider::GetPlaneCount, 4},     {&IImageDataProvider::GetTimePointCount, 3},
+              {&IImageDataProvider::GetChannelCount, 6}};
+  for (const auto& d : dims) {
+    ASSERT_EQ((provider_->*d.get)(&v), S_OK);
+    EXPECT_EQ(v, d.expected);
+  }
+  const HRESULT expected[] = {S_OK, S_OK, S_OK, E_FAIL, S_OK, E_FAIL};
+  for (int c = 0; c < 6; ++c) {
+    v = -1;
+    EXPECT_EQ(provider_->GetChannelDataType(c, &v), expected[c]) << c;
+    if (expected[c] == S_OK) {
+      EXPECT_EQ(v, types[c]);
+    }
+  }
+  EXPECT_EQ(provider_->GetChannelDataType(6, &v), E_FAIL);
+  EXPECT_EQ(provider_->Reserved15(0, 0, 0, 0, 0, 0, 0, 0), E_NOTIMPL);
+  EXPECT_EQ(provider_->GetProcessId(nullptr), E_INVALIDARG);
+  EXPECT_EQ(provider_->GetProcessId(&v), S_OK);
+  EXPECT_GT(v, 0);
+}
+
+TEST_F(BridgeTest, VoxelSizesGoThroughTheStoreLimits) {
+  ASSERT_EQ(provider_->SetVoxelSizeX(2e-7), S_OK);
+  EXPECT_EQ(provider_->SetVoxelSizeY(2.0), E_INVALIDARG);
+  double x = 0, y = 0, z = 0;
+  provider_->GetVoxelSizeX(&x);
+  provider_->GetVoxelSizeY(&y);
+  provider_->GetVoxelSizeZ(&z);
+  EXPECT_EQ(x, 2e-7);
+  EXPECT_EQ(y, 1e-6);
+  EXPECT_EQ(z, 1e-6);
+  EXPECT_EQ(reported_, std::vector<DWORD>{kVoxelSizeOutOfRange});
+}
+
+TEST_F(BridgeTest, TimeStampsAreWrittenWithinTheTimeLine) {
+  store_->ResetTimeStamps(8);
+  const double stamps[] = {5, 6, 7, 8, 9};
+  EXPECT_EQ(provider_->SetTimeStamps(5, 9, 5, stamps), S_OK);
+  EXPECT_EQ(provider_->SetTimeStamps(-1, 2, 3, stamps), E_INVALIDARG);
+  double v = 0;
+  for (int i = 0; i < 8; ++i) {
+    ASSERT_TRUE(store_->GetTimeLine()->GetStamp(i, v));
+    EXPECT_EQ(v, i >= 5 ? i : 0.0) << i;
+  }
+}
+
+TEST_F(BridgeTest, SlotsAreChosenFixedFirstThenFromThePool) {
+  Allocate(kImageType8Bit);
+  LONG slots[4];
+  void* lines[4];
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_EQ(lock_->LockLine(0, 0, 0, i, -1, &slots[i], &lines[i]), S_OK);
+    EXPECT_EQ(slots[i], i);
+  }
+  EXPECT_EQ(bridge_->PoolSize(), 4);
+  EXPECT_EQ(lock_->ReleaseBuffer(7), E_INVALIDARG);
+  EXPECT_EQ(lock_->ReleaseBuffer(3), S_OK);
+  EXPECT_EQ(lock_->ReleaseBuffer(3), E_INVALIDARG) << "a free pool slot is not given back twice";
+  LONG again = -1;
+  void* line = nullptr;
+  ASSERT_EQ(lock_->LockLine(1, 2, 1, 3, 0, &again, &line), S_OK);
+  EXPECT_EQ(again, 3);
+  for (LONG s : {0, 1, 2, 3}) EXPECT_EQ(lock_->ReleaseBuffer(s), S_OK);
+  EXPECT_EQ(bridge_->LockedSlotCount(), 0);
+}
+
+TEST_F(BridgeTest, FailedLockWritesMinusOneAndKeepsTheSlotFree) {
+  Allocate(kImageType12Bit);
+  LONG slot = 5;
+  void* line = reinterpret_cast<void*>(1);
+  EXPECT_EQ(lock_->LockLine(0, 0, 0, 4, 0, &slot, &line), E_FAIL);
+  EXPECT_EQ(slot, -1);
+  EXPECT_EQ(line, nullptr);
+  void** table = nullptr;
+  EXPECT_EQ(lock_->LockPlaneLines(0, 3, 0, 0, &slot, &table), E_FAIL);
+  ASSERT_EQ(lock_->LockLine(0, 0, 0, 3, 0, &slot, &line), S_OK);
+  EXPECT_EQ(slot, 0);
+  lock_->ReleaseBuffer(slot);
+}
+
+struct FillCase {
+  const char* name;
+  int code;
+  int mode;
+};
+
+class ScanFillTest : public BridgeTest, public ::testing::WithParamInterface<FillCase> {};
+
+// A worker thread fills every line as the scan controller does while the
+// main thread reads finished lines through its own accessor.
+TEST_P(ScanFillTest, WorkerFillsLinesWhileTheMainThreadReads) {
+  const auto& c = GetParam();
+  constexpr int kLines = 16, kSamples = 64;
+  Allocate(c.code, kLines, kSamples, c.mode);
+  store_->ResetTimeStamps(3);
+  const size_t bytes = static_cast<size_t>(CImageGeometry::BytesPerSample(c.code));
+  auto sample = [](int ch, int t, int z, int y, int x) { return static_cast<BYTE>((ch + t * 3 + z * 5 + y * 7 + x) & 0x7F); };
+  std::atomic<bool> done{false};
+  std::atomic<int> failures{0};
+  std::thread scanner([&] {
+    for (int t = 0; t < 3; ++t) {
+      for (int z = 0; z < 2; ++z)
+        for (int y = 0; y < kLines; ++y)
+          for (int ch = 0; ch < 2; ++ch) {
+            LONG slot = -1;
+            void* line = nullptr;
+            if (lock_->LockLine(ch, t, z, y, -1, &slot, &line) != S_OK) {
+              ++failures;
+              continue;
+            }
+            auto* p = static_cast<BYTE*>(line);
+            for (int x = 0; x < kSamples; ++x) {
+              std::memset(p + x * bytes, 0, bytes);
+              p[x * bytes] = sample(ch, t, z, y, x);
+            }
+            if (lock_->ReleaseBuffer(slot) != S_OK) ++failures;
+          }
+      const double stamp = 10.0 + t;
+      if (provider_->SetTimeStamps(t, t, 1, &stamp) != S_OK) ++failures;
+    }
+    done = true;
+  });
+  int reads = 0;
+  while (!done) {
+    CImageDataAccessor reader(store_);
+    if (reader.GetLine(1, 2, 1, kLines - 1, FALSE)) ++reads;
+  }
+  scanner.join();
+  EXPECT_EQ(failures, 0);
+  EXPECT_GE(reads, 0);
+  for (int ch = 0; ch < 2; ++ch)
+    for (int t = 0; t < 3; ++t)
+      for (int z = 0; z < 2; ++z)
+        for (int y = 0; y < kLines; y += 5) {
+          std::vector<BYTE> line(kSamples * bytes);
+          ASSERT_EQ(store_->ReadLine(ch, t, z, y, kSamples, c.code, line.data()), 1);
+          for (int x = 0; x < kSamples; x += 9) ASSERT_EQ(line[x * bytes], sample(ch, t, z, y, x));
+        }
+  EXPECT_TRUE(store_->HasValidTimeStamps());
+  EXPECT_EQ(store_->GetTotalTime(), 2.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScanFillTest,
+                         ::testing::Values(FillCase{"EightBitInMemory", 1, 0}, FillCase{"TwelveBitSwapped", 2, 2},
+                                           FillCase{"SixteenBitMapped", 3, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BridgeTest, PlaneLinesOfASwappedPlaneAreOneMappedView) {
+  Allocate(kImageType12Bit, 4, 8, kStorageSwap);
+  LONG slot = -1;
+  void** table = nullptr;
+  ASSERT_EQ(lock_->LockPlaneLines(1, 2, 1, -1, &slot, &table), S_OK);
+  for (int y = 0; y < 4; ++y) static_cast<WORD*>(table[y])[7] = static_cast<WORD>(100 + y);
+  EXPECT_EQ(static_cast<BYTE*>(table[3]) - static_cast<BYTE*>(table[0]), 3 * 8 * 2);
+  ASSERT_EQ(lock_->ReleaseBuffer(slot), S_OK);
+  int v = 0;
+  ASSERT_TRUE(store_->GetPixelValue(v, 1, 2, 1, 3, 7));
+  EXPECT_EQ(v, 103);
+}
+
+TEST_F(BridgeTest, OnlyTheLockingThreadReleasesItsSlot) {
+  Allocate(kImageType8Bit);
+  LONG slot = -1;
+  void* line = nullptr;
+  ASSERT_EQ(lock_->LockLine(0, 0, 0, 0, -1, &slot, &line), S_OK);
+  HRESULT other = S_OK;
+  std::thread([&] { other = lock_->ReleaseBuffer(slot); }).join();
+  EXPECT_EQ(other, E_ACCESSDENIED);
+  EXPECT_EQ(bridge_->LockedSlotCount(), 1);
+  EXPECT_EQ(lock_->ReleaseBuffer(slot), S_OK);
+}
+
+TEST_F(BridgeTest, ASlotNeverReleasedIsReportedInsteadOfFreezingOtherThreads) {
+  Allocate(kImageType8Bit);
+  yrel::platform::ManualClock clock;
+  std::atomic<bool> locked{false}, finish{false};
+  std::thread scanner([&] {
+    LONG slot = -1;
+    void* line = nullptr;
+    lock_->LockLine(0, 0, 0, 0, -1, &slot, &line);
+    locked = true;
+    while (!finish) std::this_thread::yield();
+    lock_->ReleaseBuffer(slot);
+  });
+  while (!locked) std::this_thread::yield();
+  int result = -1;
+  std::thread reader([&] {
+    BYTE bytes[8];
+    result = store_->ReadLine(0, 0, 0, 1, 8, kImageType8Bit, bytes);
+  });
+  ASSERT_TRUE(clock.WaitForTimedWaiters(1));
+  clock.Advance(CImageDataStore::GetLockTimeout() + 1);
+  reader.join();
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(reported_, std::vector<DWORD>{kSlotHeldTooLong});
+  finish = true;
+  scanner.join();
+  BYTE bytes[8];
+  EXPECT_EQ(store_->ReadLine(0, 0, 0, 1, 8, kImageType8Bit, bytes), 1) << "free again after the release";
+}
+}  // namespace

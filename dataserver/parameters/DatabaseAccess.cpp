@@ -1,0 +1,332 @@
+#include "dataserver/parameters/DatabaseAccess.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "dataserver/foundation/MessageReporter.h"
+
+namespace {
+
+constexpr DWORD kMsgDatabaseAccessError = 0x13000CC8u;   // "Database access error "
+constexpr DWORD kMsgCannotOpenDatabase = 0x13000D83u;    // "Unable to open database. \n%s"
+constexpr DWORD kMsgCannotReadColumn = 3466;             // "Unable to read from column \"%s\" in database!"
+constexpr DWORD kMsgCannotWriteColumn = 3469;            // "Unable to write to column \"%s\" in database!"
+constexpr DWORD kSilent = 0x00200000u;
+
+}  // namespace
+
+CDaoDatabaseAccess::CDaoDatabaseAccess() = default;
+
+CDaoDatabaseAccess::CDaoDatabaseAccess(const CDaoDatabaseAccess& other)
+    : m_bReportMissingFields(other.m_bReportMissingFields),
+      m_pDatabase(other.m_pDatabase),
+      m_bOwnsDatabase(FALSE),
+      m_strPath(other.m_strPath) {}
+
+CDaoDatabaseAccess::~CDaoDatabaseAccess() { Close(); }
+
+BOOL CDaoDatabaseAccess::Open(const char* path, BOOL bSilent) {
+  if (path == nullptr) return FALSE;
+  struct stat info {};
+  bool readOnly = ::stat(path, &info) == 0 && (info.st_mode & S_IWUSR) == 0;
+  return OpenFile(path, readOnly, readOnly, bSilent);
+}
+
+BOOL CDaoDatabaseAccess::OpenForReading(const char* path, BOOL bSilent) {
+  return path != nullptr && OpenFile(path, false, true, bSilent);
+}
+
+BOOL CDaoDatabaseAccess::OpenFile(const char* path, bool exclusive, bool readOnly, BOOL bSilent) {
+  Close();
+  auto database = std::make_unique<CDaoDatabase>();
+  try {
+    database->Open(path, exclusive ? TRUE : FALSE, readOnly ? TRUE : FALSE);
+  } catch (CException* e) {
+    e->Delete();
+    ReportMessage(bSilent ? (kMsgCannotOpenDatabase | kSilent) : kMsgCannotOpenDatabase, path);
+    return FALSE;
+  }
+  m_pDatabase = database.release();
+  m_bOwnsDatabase = TRUE;
+  m_strPath.Assign(path);
+  return TRUE;
+}
+
+BOOL CDaoDatabaseAccess::OpenRecordset(const char* sql) {
+  CloseRecordset();
+  if (m_pDatabase == nullptr || sql == nullptr) return FALSE;
+  auto recordset = std::make_unique<CDaoRecordset>(m_pDatabase);
+  try {
+    recordset->Open(dbOpenDynaset, sql);
+  } catch (CException* e) {
+    e->Delete();
+    return FALSE;
+  }
+  m_pRecordset = std::move(recordset);
+  return TRUE;
+}
+
+void CDaoDatabaseAccess::CloseRecordset() {
+  if (!m_pRecordset) return;
+  try {
+    if (m_pRecordset->IsOpen()) m_pRecordset->Close();
+  } catch (CException* e) {
+    e->Delete();
+  }
+  m_pRecordset.reset();
+}
+
+void CDaoDatabaseAccess::Close() {
+  CloseRecordset();
+  if (m_bOwnsDatabase && m_pDatabase != nullptr) {
+    try {
+      m_pDatabase->Close();
+    } catch (CException* e) {
+      e->Delete();
+    }
+    delete m_pDatabase;
+  }
+  m_pDatabase = nullptr;
+  m_bOwnsDatabase = FALSE;
+  m_strPath.Empty();
+}
+
+BOOL CDaoDatabaseAccess::IsEOF() const {
+  if (!m_pRecordset) return FALSE;
+  try {
+    return m_pRecordset->IsEOF();
+  } catch (CException* e) {
+    e->Delete();
+    return TRUE;
+  }
+}
+
+BOOL CDaoDatabaseAccess::MoveFirst(BOOL bSilent) {
+  if (!m_pRecordset) return FALSE;
+  try {
+    if (m_pRecordset->IsBOF() && m_pRecordset->IsEOF()) return FALSE;
+    m_pRecordset->MoveFirst();
+    return !m_pRecordset->IsEOF();
+  } catch (CException* e) {
+    e->Delete();
+    ReportMessage(bSilent ? (kMsgDatabaseAccessError | kSilent) : kMsgDatabaseAccessError);
+    return FALSE;
+  }
+}
+
+BOOL CDaoDatabaseAccess::MoveNext(BOOL bSilent) {
+  if (!m_pRecordset) return FALSE;
+  try {
+    m_pRecordset->MoveNext();
+    if (m_pRecordset->IsEOF()) {
+      m_pRecordset->MoveLast();
+      return FALSE;
+    }
+    return TRUE;
+  } catch (CException* e) {
+    e->Delete();
+    ReportMessage(bSilent ? (kMsgDatabaseAccessError | kSilent) : kMsgDatabaseAccessError);
+    return FALSE;
+  }
+}
+
+BOOL CDaoDatabaseAccess::AddNew() {
+  if (!m_pRecordset) return FALSE;
+  try {
+    if (!m_pRecordset->CanUpdate()) return FALSE;
+    m_pRecordset->AddNew();
+    return TRUE;
+  } catch (CException* e) {
+    e->Delete();
+    return FALSE;
+  }
+}
+
+BOOL CDaoDatabaseAccess::Update() {
+  if (!m_pRecordset) return FALSE;
+  try {
+    m_pRecordset->Update();
+    if (!(m_pRecordset->IsBOF() && m_pRecordset->IsEOF())) m_pRecordset->MoveFirst();
+    return TRUE;
+  } catch (CException* e) {
+    e->Delete();
+    try {
+      if (m_pRecordset->GetEditMode() != dbEditNone) m_pRecordset->CancelUpdate();
+    } catch (CException* again) {
+      again->Delete();
+    }
+    return FALSE;
+  }
+}
+
+BOOL CDaoDatabaseAccess::DeleteAll() {
+  if (!m_pRecordset) return FALSE;
+  try {
+    while (!m_pRecordset->IsEOF()) {
+      m_pRecordset->Delete();
+      m_pRecordset->MoveNext();
+    }
+    return TRUE;
+  } catch (CException* e) {
+    e->Delete();
+    return FALSE;
+  }
+}
+
+BOOL CDaoDatabaseAccess::TableExists(const char* name) const {
+  if (m_pDatabase == nullptr || name == nullptr) return FALSE;
+  try {
+    short count = m_pDatabase->GetTableDefCount();
+    for (short i = 0; i < count; ++i) {
+      CDaoTableDefInfo info;
+      m_pDatabase->GetTableDefInfo(i, info);
+      if (strcasecmp(info.m_strName.c_str(), name) == 0) return TRUE;
+    }
+  } catch (CException* e) {
+    e->Delete();
+  }
+  return FALSE;
+}
+
+BOOL CDaoDatabaseAccess::ReadField(const char* name, COleVariant& value) {
+  bool ok = false;
+  if (m_pRecordset && name != nullptr) {
+    try {
+      m_pRecordset->GetFieldValue(name, value);
+      ok = true;
+    } catch (CException* e) {
+      e->Delete();
+    }
+  }
+  if (!ok && m_bReportMissingFields) ReportMessage(kMsgCannotReadColumn, name ? name : "");
+  return ok ? TRUE : FALSE;
+}
+
+BOOL CDaoDatabaseAccess::WriteField(const char* name, const COleVariant& value, BOOL bEdit) {
+  bool ok = false;
+  if (m_pRecordset && name != nullptr) {
+    try {
+      if (bEdit) m_pRecordset->Edit();
+      m_pRecordset->SetFieldValue(name, value);
+      if (bEdit) m_pRecordset->Update();
+      ok = true;
+    } catch (CException* e) {
+      e->Delete();
+    }
+  }
+  if (!ok && m_bReportMissingFields) ReportMessage(kMsgCannotWriteColumn, name ? name : "");
+  return ok ? TRUE : FALSE;
+}
+
+BOOL CDaoDatabaseAccess::GetFieldLong(long& out, const char* name, long def, long minimum, long maximum) {
+  COleVariant value;
+  BOOL ok = ReadField(name, value);
+  long result = def;
+  if (ok) {
+    switch (value.vt) {
+      case VT_I2: result = value.iVal; break;
+      case VT_I4: result = value.lVal; break;
+      case VT_R4: result = static_cast<long>(value.fltVal); break;
+      case VT_R8: result = static_cast<long>(value.dblVal); break;
+      default: ok = FALSE;
+    }
+  }
+  out = std::clamp(result, minimum, maximum);
+  return ok;
+}
+
+BOOL CDaoDatabaseAccess::GetFieldDouble(double& out, const char* name, double def, double minimum, double maximum) {
+  COleVariant value;
+  BOOL ok = ReadField(name, value);
+  double result = def;
+  if (ok) {
+    switch (value.vt) {
+      case VT_I2: result = value.iVal; break;
+      case VT_I4: result = value.lVal; break;
+      case VT_R4: result = value.fltVal; break;
+      case VT_R8: result = value.dblVal; break;
+      default: ok = FALSE;
+    }
+  }
+  out = std::clamp(result, minimum, maximum);
+  return ok;
+}
+
+BOOL CDaoDatabaseAccess::GetFieldBool(BOOL& out, const char* name, BOOL def) {
+  COleVariant value;
+  BOOL ok = ReadField(name, value);
+  out = def;
+  if (ok && value.vt == VT_BOOL)
+    out = value.boolVal != 0 ? TRUE : FALSE;
+  else
+    ok = FALSE;
+  return ok;
+}
+
+BOOL CDaoDatabaseAccess::GetFieldString(CSafeString& out, const char* name, const char* def) {
+  COleVariant value;
+  BOOL ok = ReadField(name, value);
+  if (ok && value.vt == VT_BSTR) {
+    out.Assign(yrel::com::BstrToUtf8(value.bstrVal).c_str());
+    return TRUE;
+  }
+  out.Assign(def ? def : "");
+  return FALSE;
+}
+
+BOOL CDaoDatabaseAccess::GetFieldDate(double& out, const char* name, double def) {
+  COleVariant value;
+  BOOL ok = ReadField(name, value);
+  out = def;
+  if (ok && (value.vt == VT_DATE || value.vt == VT_R8))
+    out = value.dblVal;
+  else
+    ok = FALSE;
+  return ok;
+}
+
+BOOL CDaoDatabaseAccess::SetFieldDate(double value, const char* name, BOOL bEdit) {
+  return WriteField(name, COleVariant(value, VT_DATE), bEdit);
+}
+
+BOOL CDaoDatabaseAccess::SetFieldLong(long value, const char* name, BOOL bEdit) {
+  return WriteField(name, COleVariant(value), bEdit);
+}
+
+BOOL CDaoDatabaseAccess::SetFieldDouble(double value, const char* name, BOOL bEdit) {
+  return WriteField(name, COleVariant(value), bEdit);
+}
+
+BOOL CDaoDatabaseAccess::SetFieldBool(BOOL value, const char* name, BOOL bEdit) {
+  return WriteField(name, COleVariant(static_cast<short>(value ? 1 : 0), VT_BOOL), bEdit);
+}
+
+BOOL CDaoDatabaseAccess::SetFieldString(const char* text, const char* name, BOOL bEdit) {
+  return WriteField(name, COleVariant((text == nullptr || *text == 0) ? " " : text), bEdit);
+}
+
+BOOL CDaoDatabaseAccess::SetFieldBinary(const BYTE* bytes, long length, const char* name, BOOL bEdit) {
+  if (bytes == nullptr || name == nullptr || length <= 0) {
+    if (m_bReportMissingFields) ReportMessage(kMsgCannotWriteColumn, name ? name : "");
+    return FALSE;
+  }
+  std::vector<BYTE> stored(bytes, bytes + length);
+  stored.push_back(0);
+  return WriteField(name, COleVariant(stored), bEdit);
+}
+
+BOOL CDaoDatabaseAccess::GetFieldBinary(std::vector<BYTE>& out, const char* name) {
+  out.clear();
+  COleVariant value;
+  if (!ReadField(name, value)) return FALSE;
+  std::vector<BYTE> stored = yrel::dao::VariantBytes(value);
+  if (value.vt != (VT_ARRAY | VT_UI1) || stored.empty()) {
+    if (m_bReportMissingFields) ReportMessage(kMsgCannotReadColumn, name);
+    return FALSE;
+  }
+  stored.pop_back();
+  out = std::move(stored);
+  return TRUE;
+}

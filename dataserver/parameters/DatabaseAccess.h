@@ -1,0 +1,74 @@
+#pragma once
+// CDaoDatabaseAccess: one recording database and one current record set,
+// with typed column reads and writes that never throw (DAO errors are
+// caught, deleted and answered with FALSE). A second access made from a
+// first shares its open database, which the first keeps owning. Used by one
+// thread at a time (DAO objects never cross threads).
+#include <memory>
+#include <vector>
+
+#include "dataserver/foundation/SafeString.h"
+#include "platform/dao/Dao.h"
+
+class CDaoDatabaseAccess {
+ public:
+  CDaoDatabaseAccess();
+  // Shares other's open database; its own record set starts closed.
+  explicit CDaoDatabaseAccess(const CDaoDatabaseAccess& other);
+  CDaoDatabaseAccess& operator=(const CDaoDatabaseAccess&) = delete;
+  ~CDaoDatabaseAccess();
+
+  // Opens the file (exclusive and read-only when the file is read-only);
+  // reports "Unable to open database." with the path unless silent.
+  BOOL Open(const char* path, BOOL bSilent);
+  // Opens the file read-only and shared, whatever its attributes; a missing
+  // file fails. Nothing done through the access can change the file.
+  BOOL OpenForReading(const char* path, BOOL bSilent);
+  BOOL OpenRecordset(const char* sql);
+  void Close();
+  void CloseRecordset();
+  BOOL IsOpen() const { return m_pDatabase != nullptr; }
+  BOOL IsEOF() const;
+  BOOL MoveFirst(BOOL bSilent);
+  BOOL MoveNext(BOOL bSilent);
+  BOOL AddNew();
+  BOOL Update();
+  BOOL DeleteAll();
+  BOOL TableExists(const char* name) const;
+
+  BOOL GetFieldLong(long& out, const char* name, long def, long minimum, long maximum);
+  BOOL GetFieldDouble(double& out, const char* name, double def, double minimum, double maximum);
+  BOOL GetFieldBool(BOOL& out, const char* name, BOOL def);
+  BOOL GetFieldString(CSafeString& out, const char* name, const char* def);
+  // An automation date (days since 30 December 1899).
+  BOOL GetFieldDate(double& out, const char* name, double def);
+
+  BOOL SetFieldLong(long value, const char* name, BOOL bEdit = FALSE);
+  BOOL SetFieldDouble(double value, const char* name, BOOL bEdit = FALSE);
+  BOOL SetFieldBool(BOOL value, const char* name, BOOL bEdit = FALSE);
+  BOOL SetFieldDate(double value, const char* name, BOOL bEdit = FALSE);
+  // An empty or null text is stored as a single blank.
+  BOOL SetFieldString(const char* text, const char* name, BOOL bEdit = FALSE);
+  // Binary columns keep the bytes with one zero byte behind them; reading
+  // gives back exactly the bytes written. FALSE for no bytes.
+  BOOL SetFieldBinary(const BYTE* bytes, long length, const char* name, BOOL bEdit = FALSE);
+  BOOL GetFieldBinary(std::vector<BYTE>& out, const char* name);
+
+  CDaoDatabase* Database() const { return m_pDatabase; }
+  CDaoRecordset* Recordset() const { return m_pRecordset.get(); }
+  const CSafeString& Path() const { return m_strPath; }
+
+  // When set, failed reads report "Unable to read from column ..." and
+  // failed writes "Unable to write to column ..." with the column name.
+  BOOL m_bReportMissingFields = FALSE;
+
+ private:
+  BOOL OpenFile(const char* path, bool exclusive, bool readOnly, BOOL bSilent);
+  BOOL ReadField(const char* name, COleVariant& value);
+  BOOL WriteField(const char* name, const COleVariant& value, BOOL bEdit);
+
+  CDaoDatabase* m_pDatabase = nullptr;
+  BOOL m_bOwnsDatabase = FALSE;
+  std::unique_ptr<CDaoRecordset> m_pRecordset;
+  CSafeString m_strPath;
+};
