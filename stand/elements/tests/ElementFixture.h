@@ -21,6 +21,9 @@ class LockedSettings final : public CMicroSettingsLink {
   std::set<MicroSetting> locked;
 };
 
+// A VT_I4 value (a long literal is 64 bits wide here).
+inline CComVariant I4(LONG value) { return CComVariant(value); }
+
 struct RecordedEvent {
   MicroElementEvent code;
   CComVariant value;

@@ -54,7 +54,7 @@ TEST_F(ElementSet, DestroyedElementsLeaveTheHub) {
     EXPECT_EQ(hub.ListenerCount(), 13);
   }
   EXPECT_EQ(hub.ListenerCount(), 0);
-  hub.BroadcastElementEvent(eMicroEventHALLampOn, CComVariant(1L));  // nobody left to call
+  hub.BroadcastElementEvent(eMicroEventHALLampOn, I4(1));  // nobody left to call
 }
 
 // Calls that need the device: each one walks from the document to the device anew.
@@ -231,15 +231,15 @@ TEST_F(ElementSet, AFailingHardwareCallEndsTheOperationWithItsFailure) {
 TEST_F(ElementSet, PropertyEventsReachOnlyTheElementsOfTheirDeviceInAnyCase) {
   Stand().AddStandardStand();
   Build();
-  HardwareEvent(eEventShutter, "shutter AUFLICHT", 1, CComVariant(1L));
-  HardwareEvent(eEventShutter, "Shutter Auflicht2", 1, CComVariant(1L));
-  HardwareEvent(eEventShutter, nullptr, 1, CComVariant(1L));
+  HardwareEvent(eEventShutter, "shutter AUFLICHT", 1, I4(1));
+  HardwareEvent(eEventShutter, "Shutter Auflicht2", 1, I4(1));
+  HardwareEvent(eEventShutter, nullptr, 1, I4(1));
   EXPECT_EQ(Codes(), std::vector<MicroElementEvent>{eMicroEventRefLightShutter});
   // An element outside a set ignores events.
   CReflectedLightShutterElement loose(nullptr, server.Document());
   loose.AttachHub(&hub);
   recorder.events.clear();
-  HardwareEvent(eEventShutter, "Shutter Auflicht", 1, CComVariant(2L));
+  HardwareEvent(eEventShutter, "Shutter Auflicht", 1, I4(2));
   EXPECT_EQ(recorder.events.size(), 1u);
 }
 

@@ -34,7 +34,7 @@ TEST(MicroEventHub, BroadcastsGoToTheLastAddedListenerFirst) {
   std::vector<std::string> log;
   NamedListener first("first", log), second("second", log), third("third", log);
   for (NamedListener* listener : {&first, &second, &third}) listener->AttachHub(&hub);
-  hub.BroadcastHardwareEvent(19, CComVariant(1L));
+  hub.BroadcastHardwareEvent(19, I4(1));
   hub.BroadcastHardwarePropertyEvent(9, nullptr, 1, CComVariant(1.0));
   hub.BroadcastElementEvent(eMicroEventTubeLens, CComVariant("1x"));
   EXPECT_EQ(log, (std::vector<std::string>{"third event 19", "second event 19", "first event 19",
@@ -56,7 +56,7 @@ TEST(MicroEventHub, AListenerMayBroadcastOrLeaveInsideABroadcast) {
     second.onElement = [&] {
       if (!raised) {
         raised = true;
-        hub.BroadcastElementEvent(eMicroEventMicroscopeMode, CComVariant(3L));
+        hub.BroadcastElementEvent(eMicroEventMicroscopeMode, I4(3));
       }
     };
     hub.BroadcastElementEvent(eMicroEventObjective, CComVariant("10x"));
