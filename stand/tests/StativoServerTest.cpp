@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include "hardware/testing/doubles/FakeDocumentClass.h"
+#include "hardware/testing/doubles/FakeHardwareServer.h"
+#include "hardware/testing/doubles/FakeStandDevices.h"
 #include "interfaces/stand/Stativo.h"
 #include "platform/atl/AtlBase.h"
 #include "platform/com/ServerRegistry.h"
@@ -67,6 +70,27 @@ TEST_F(StativoServer, ClientsCreateTheControllerAndReachItsChildren) {
   CComVariant info;
   ASSERT_EQ(driver.GetPropertyByName(u"MicroscopeInfo", &info), S_OK);
   EXPECT_EQ(info.vt, VT_DISPATCH);
+}
+
+TEST_F(StativoServer, InitializeConnectsToTheHardwareServerAndTheEndDisconnects) {
+  yrel::hardware::testing::FakeHardwareServer server;
+  server.Stand().AddStandardStand();
+  {
+    CComPtr<IMicroscopeController> controller;
+    ASSERT_EQ(controller.CoCreateInstance(u"STATIVO.Microscope"), S_OK);
+    // Without the hardware server the creation error comes back.
+    EXPECT_TRUE(FAILED(controller->Initialize()));
+    yrel::hardware::testing::FakeDocumentClass document(server);
+    ASSERT_EQ(controller->Initialize(), S_OK);
+    EXPECT_EQ(document.Creations(), 1);
+    EXPECT_EQ(server.AdvisedSinks(), 1u);
+    ASSERT_EQ(controller->DeInitialize(), S_OK);
+    EXPECT_EQ(server.AdvisedSinks(), 1u);
+    // Hardware events are taken while the controller lives.
+    ASSERT_EQ(server.FirePropertyEvent(eEventShutter, "Shutter Auflicht", 1, CComVariant(static_cast<LONG>(2))),
+              S_OK);
+  }
+  EXPECT_EQ(server.AdvisedSinks(), 0u);
 }
 
 }  // namespace

@@ -207,10 +207,10 @@ HRESULT FakeHardwareServer::FireEvent(LONG eventNr, const VARIANT& value) {
   return objects_->hardware.FireEvent(1, {CComVariant(eventNr), CComVariant(value)});
 }
 
-HRESULT FakeHardwareServer::FirePropertyEvent(LONG eventNr, const std::string& name, LONG propertyNr,
-                                              const VARIANT& value) {
-  return objects_->hardware.FireEvent(
-      2, {CComVariant(eventNr), CComVariant(name.c_str()), CComVariant(propertyNr), CComVariant(value)});
+HRESULT FakeHardwareServer::FirePropertyEvent(LONG eventNr, const char* name, LONG propertyNr, const VARIANT& value) {
+  CComVariant objectName(name);
+  if (!name) SysFreeString(objectName.bstrVal), objectName.bstrVal = nullptr;
+  return objects_->hardware.FireEvent(2, {CComVariant(eventNr), objectName, CComVariant(propertyNr), CComVariant(value)});
 }
 
 size_t FakeHardwareServer::AdvisedSinks() const {

@@ -36,7 +36,8 @@ class FakeHardwareServer {
 
   // Events of the hardware objects to their advised _IHardwareEvent sinks.
   HRESULT FireEvent(LONG eventNr, const VARIANT& value);
-  HRESULT FirePropertyEvent(LONG eventNr, const std::string& name, LONG propertyNr, const VARIANT& value);
+  // name may be null (a null BSTR).
+  HRESULT FirePropertyEvent(LONG eventNr, const char* name, LONG propertyNr, const VARIANT& value);
   // The sinks advised on the hardware objects now.
   size_t AdvisedSinks() const;
 

@@ -498,7 +498,7 @@ void FakeStandDevices::DeliverEvents() {
   std::vector<QueuedEvent> events;
   events.swap(events_);
   for (QueuedEvent& event : events) {
-    server_.FirePropertyEvent(event.eventNr, event.name, event.propertyNr, event.value);
+    server_.FirePropertyEvent(event.eventNr, event.name.c_str(), event.propertyNr, event.value);
     VariantClear(&event.value);
   }
 }
