@@ -34,7 +34,9 @@ TEST_F(ElementSet, CreateFillsTheSlotsAndAttachesTheListenersInSlotOrder) {
     EXPECT_EQ(set.Element(empty), nullptr);
   for (int slot = 1; slot <= CMicroElementSet::kListenerSlots; ++slot) {
     CMicroElement* element = set.Element(static_cast<ElementSlot>(slot));
-    if (element) EXPECT_EQ(element->Hub(), &hub) << slot;
+    if (element) {
+      EXPECT_EQ(element->Hub(), &hub) << slot;
+    }
   }
   // Reset forgets the document and links; the elements stay attached.
   EXPECT_EQ(set.Reset(), S_OK);
@@ -89,7 +91,9 @@ TEST_F(ElementSet, EveryCallThatNeedsTheDeviceLooksItUpAfresh) {
   Build();
   for (int slot = 1; slot <= CMicroElementSet::kListenerSlots; ++slot) {
     CMicroElement* element = set.Element(static_cast<ElementSlot>(slot));
-    if (element) ASSERT_EQ(element->EnsureInitialized(), S_OK) << slot;
+    if (element) {
+      ASSERT_EQ(element->EnsureInitialized(), S_OK) << slot;
+    }
   }
   for (const DeviceCall& c : calls) {
     for (int round = 1; round <= 2; ++round) {

@@ -66,7 +66,9 @@ TEST_F(HalogenLamp, TheRemoteExistsExceptOnTheThreeStandModelsWithoutOne) {
     ASSERT_EQ(elements.HalogenLamp()->GetRemoteExists(&remote), S_OK);
     EXPECT_EQ(remote, c.remote);
     // The models are asked in order; the first true answer ends the questions.
-    if (c.tolmarin) EXPECT_EQ(stand.CountCalls("bIsDravinelZarn"), 0);
+    if (c.tolmarin) {
+      EXPECT_EQ(stand.CountCalls("bIsDravinelZarn"), 0);
+    }
   }
 }
 
