@@ -4,13 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
+#include <vector>
 #include <memory>
 #include <string>
 
 #include "hardware/testing/doubles/FakeHardwareServer.h"
+#include "hardware/testing/doubles/FakeStandDevices.h"
+#include "interfaces/hardware/ICameras.h"
+#include "interfaces/hardware/IFilter.h"
+#include "interfaces/hardware/IFiltersets.h"
+#include "interfaces/hardware/ILamp.h"
+#include "interfaces/hardware/IServo.h"
+#include "interfaces/hardware/IShutter.h"
 #include "interfaces/hardware/IHardware.h"
 #include "interfaces/hardware/ISystemInfo.h"
 #include "platform/atl/AtlBase.h"
+#include "platform/com/Utf16.h"
 #include "platform/com/testing/ServerLibraries.h"
 #include "platform/instrument/install/InstrumentInstall.h"
 #include "platform/instrument/SimulatedBoard.h"
@@ -25,12 +35,22 @@ class ServerUnderTest {
   virtual ~ServerUnderTest() = default;
   virtual void Start(bool withHardwareObjects) = 0;
   virtual IDispatch* Document() = 0;
+  // Hands reported device changes to the advised sinks; false when the
+  // implementation reports them on its own schedule.
+  virtual bool DeliverEvents() { return false; }
 };
 
 class Double final : public ServerUnderTest {
  public:
-  void Start(bool withHardwareObjects) override { server_.hasHardwareObjects = withHardwareObjects; }
+  void Start(bool withHardwareObjects) override {
+    server_.hasHardwareObjects = withHardwareObjects;
+    server_.Stand().AddStandardStand();
+  }
   IDispatch* Document() override { return server_.Document(); }
+  bool DeliverEvents() override {
+    server_.Stand().DeliverEvents();
+    return true;
+  }
 
  private:
   yrel::hardware::testing::FakeHardwareServer server_;
@@ -140,6 +160,224 @@ TEST_P(HardwareServerConformance, TheSystemInformationTellsTheStand) {
   CComVariant ulvi;
   ASSERT_EQ(CallMethod(info, 9, &ulvi), S_OK);
   EXPECT_EQ(ulvi.vt, VT_I2);
+}
+
+HRESULT Call(IDispatch* object, DISPID member, std::initializer_list<CComVariant> args, VARIANT* result) {
+  return yrel::com::DispatchInvoke(object, member, DISPATCH_METHOD | DISPATCH_PROPERTYGET, args.begin(),
+                                   static_cast<UINT>(args.size()), result);
+}
+
+TEST_P(HardwareServerConformance, TheSystemInformationTellsTheStandModels) {
+  Start(true);
+  if (HasFatalFailure()) return;
+  CComPtr<IHardware> hardware = Hardware();
+  ASSERT_TRUE(hardware);
+  CComPtr<IDispatch> info;
+  ASSERT_EQ(hardware->get_pSystemInfo(&info), S_OK);
+  for (DISPID model : {21, 24, 26}) {
+    CComVariant answer;
+    ASSERT_EQ(CallMethod(info, model, &answer), S_OK) << model;
+    EXPECT_EQ(answer.vt, VT_I2) << model;
+    EXPECT_TRUE(answer.iVal == 0 || answer.iVal == 1) << model;
+  }
+}
+
+// One stand collection: its getter, the interface of it and its devices,
+// DISPIDs of bExists and pItem, and a device the default stand has.
+struct StandCollection {
+  const char* name;
+  HRESULT (STDMETHODCALLTYPE IHardware::*getter)(IDispatch**);
+  const IID* iid;
+  DISPID exists, item;
+  const char* device;
+};
+
+const StandCollection kStandCollections[] = {
+    {"lamps", &IHardware::get_pLamps, &IID_ILamp, 7, 8, "HBO"},
+    {"servos", &IHardware::get_pServos, &IID_IServo, 6, 7, "LFB1"},
+    {"shutters", &IHardware::get_pShutters, &IID_IShutter, 3, 4, "Shutter Auflicht"},
+    {"filter sets", &IHardware::get_pFilterSets, &IID_IFiltersets, 2, 3, "FW2"},
+};
+
+// The collection, or null when this implementation has not booted it yet.
+CComPtr<IDispatch> BootedCollection(IHardware* hardware, const StandCollection& c) {
+  CComPtr<IDispatch> collection;
+  const HRESULT hr = (hardware->*c.getter)(&collection);
+  if (hr == E_NOINTERFACE || hr == E_NOTIMPL) return nullptr;
+  EXPECT_EQ(hr, S_OK) << c.name;
+  return collection;
+}
+
+TEST_P(HardwareServerConformance, StandDevicesAreFoundByTheirDatabaseNames) {
+  Start(true);
+  if (HasFatalFailure()) return;
+  CComPtr<IHardware> hardware = Hardware();
+  ASSERT_TRUE(hardware);
+  int booted = 0;
+  for (const StandCollection& c : kStandCollections) {
+    CComPtr<IDispatch> collection = BootedCollection(hardware, c);
+    if (!collection) continue;
+    ++booted;
+    CComPtr<IDispatch> typed;
+    ASSERT_EQ(collection->QueryInterface(*c.iid, reinterpret_cast<void**>(&typed)), S_OK) << c.name;
+    CComVariant exists, missing, item, none;
+    ASSERT_EQ(Call(collection, c.exists, {CComVariant(c.device)}, &exists), S_OK) << c.name;
+    EXPECT_TRUE(exists.vt == VT_I2 && exists.iVal != 0) << c.name;
+    ASSERT_EQ(Call(collection, c.exists, {CComVariant("No Such Device")}, &missing), S_OK) << c.name;
+    EXPECT_TRUE(missing.vt == VT_I2 && missing.iVal == 0) << c.name;
+    ASSERT_EQ(Call(collection, c.item, {CComVariant(c.device)}, &item), S_OK) << c.name;
+    ASSERT_EQ(item.vt, VT_DISPATCH) << c.name;
+    ASSERT_TRUE(item.pdispVal) << c.name;
+    CComPtr<IDispatch> device;
+    EXPECT_EQ(item.pdispVal->QueryInterface(*c.iid, reinterpret_cast<void**>(&device)), S_OK) << c.name;
+    ASSERT_EQ(Call(collection, c.item, {CComVariant("No Such Device")}, &none), S_OK) << c.name;
+    EXPECT_TRUE(none.vt == VT_EMPTY || (none.vt == VT_DISPATCH && none.pdispVal == nullptr)) << c.name;
+  }
+  if (booted == 0) GTEST_SKIP() << "the stand's collections are not booted by this implementation yet";
+}
+
+TEST_P(HardwareServerConformance, StandDevicesAnswerTheMembersTheStandControllerReads) {
+  Start(true);
+  if (HasFatalFailure()) return;
+  CComPtr<IHardware> hardware = Hardware();
+  ASSERT_TRUE(hardware);
+  auto device = [&](const StandCollection& c) -> CComPtr<IDispatch> {
+    CComPtr<IDispatch> collection = BootedCollection(hardware, c);
+    if (!collection) return nullptr;
+    CComVariant item;
+    EXPECT_EQ(Call(collection, c.item, {CComVariant(c.device)}, &item), S_OK);
+    return item.vt == VT_DISPATCH ? CComPtr<IDispatch>(item.pdispVal) : nullptr;
+  };
+  int checked = 0;
+  if (CComPtr<IDispatch> lamp = device(kStandCollections[0])) {
+    ++checked;
+    CComVariant intensity, level, reflected;
+    ASSERT_EQ(Call(lamp, 4, {}, &intensity), S_OK);
+    EXPECT_EQ(intensity.vt, VT_R8);
+    ASSERT_EQ(Call(lamp, 20, {}, &level), S_OK);
+    EXPECT_EQ(level.vt, VT_I4);
+    ASSERT_EQ(Call(lamp, 23, {}, &reflected), S_OK);
+    EXPECT_EQ(reflected.vt, VT_I2);
+  }
+  if (CComPtr<IDispatch> servo = device(kStandCollections[1])) {
+    ++checked;
+    CComVariant low, high, position;
+    ASSERT_EQ(Call(servo, 18, {}, &low), S_OK);
+    ASSERT_EQ(Call(servo, 19, {}, &high), S_OK);
+    ASSERT_EQ(Call(servo, 2, {}, &position), S_OK);
+    ASSERT_EQ(low.vt, VT_R8);
+    ASSERT_EQ(high.vt, VT_R8);
+    EXPECT_LE(low.dblVal, high.dblVal);
+    EXPECT_EQ(position.vt, VT_R8);
+  }
+  if (CComPtr<IDispatch> shutter = device(kStandCollections[2])) {
+    ++checked;
+    CComVariant value, motorized;
+    ASSERT_EQ(Call(shutter, 1, {}, &value), S_OK);
+    EXPECT_EQ(value.vt, VT_I4);
+    ASSERT_EQ(Call(shutter, 15, {}, &motorized), S_OK);
+    EXPECT_EQ(motorized.vt, VT_I2);
+  }
+  if (CComPtr<IDispatch> wheel = device(kStandCollections[3])) {
+    ++checked;
+    CComVariant count, kind, first;
+    ASSERT_EQ(Call(wheel, 1, {}, &count), S_OK);
+    ASSERT_EQ(count.vt, VT_I4);
+    EXPECT_GT(count.lVal, 0);
+    ASSERT_EQ(Call(wheel, 26, {}, &kind), S_OK);
+    EXPECT_TRUE(kind.vt == VT_I4 && kind.lVal >= 0 && kind.lVal <= 3);
+    ASSERT_EQ(Call(wheel, 24, {CComVariant(static_cast<LONG>(1))}, &first), S_OK);
+    ASSERT_EQ(first.vt, VT_DISPATCH);
+    CComPtr<IDispatch> filter;
+    ASSERT_EQ(first.pdispVal->QueryInterface(IID_IFilter, reinterpret_cast<void**>(&filter)), S_OK);
+    CComVariant name, transmission;
+    ASSERT_EQ(Call(filter, 1, {}, &name), S_OK);
+    EXPECT_EQ(name.vt, VT_BSTR);
+    ASSERT_EQ(Call(filter, 9, {}, &transmission), S_OK);
+    EXPECT_TRUE(transmission.vt == VT_R8 && transmission.dblVal >= 0 && transmission.dblVal <= 1);
+    CComVariant none;
+    ASSERT_EQ(Call(wheel, 24, {CComVariant(count.lVal + 1)}, &none), S_OK);
+    EXPECT_TRUE(none.vt == VT_EMPTY || (none.vt == VT_DISPATCH && none.pdispVal == nullptr));
+  }
+  if (checked == 0) GTEST_SKIP() << "the stand's collections are not booted by this implementation yet";
+}
+
+// Records the property events of the hardware objects.
+class PropertyEventSink : public CComObjectRootEx<CComSingleThreadModel>, public IDispatchImpl<_IHardwareEvent> {
+ public:
+  BEGIN_COM_MAP(PropertyEventSink)
+  COM_INTERFACE_ENTRY(_IHardwareEvent)
+  COM_INTERFACE_ENTRY(IDispatch)
+  END_COM_MAP()
+  STDMETHODIMP ThrowEvent(LONG, VARIANT) override { return S_OK; }
+  STDMETHODIMP ThrowPropertyEvent(LONG eventNr, BSTR name, LONG propertyNr, VARIANT value) override {
+    events.push_back({eventNr, name ? yrel::com::Utf16ToUtf8(name) : std::string(), propertyNr, value});
+    return S_OK;
+  }
+  struct Event {
+    LONG eventNr;
+    std::string name;
+    LONG propertyNr;
+    CComVariant value;
+  };
+  std::vector<Event> events;
+};
+
+TEST_P(HardwareServerConformance, APutIsReportedWithTheDevicesDatabaseName) {
+  Start(true);
+  if (HasFatalFailure()) return;
+  CComPtr<IHardware> hardware = Hardware();
+  ASSERT_TRUE(hardware);
+  CComPtr<IDispatch> lamps = BootedCollection(hardware, kStandCollections[0]);
+  if (!lamps || !server->DeliverEvents()) GTEST_SKIP() << "no lamps, or events arrive on the server's own schedule";
+  CComObject<PropertyEventSink>* sink = nullptr;
+  ASSERT_EQ(CComObject<PropertyEventSink>::CreateInstance(&sink), S_OK);
+  sink->AddRef();
+  DWORD cookie = 0;
+  ASSERT_EQ(AtlAdvise(hardware, sink->GetUnknown(), IID__IHardwareEvent, &cookie), S_OK);
+  CComVariant item;
+  ASSERT_EQ(Call(lamps, 8, {CComVariant("HBO")}, &item), S_OK);
+  ASSERT_EQ(item.vt, VT_DISPATCH);
+  CComVariant level(static_cast<LONG>(3));
+  ASSERT_EQ(Call(item.pdispVal, 21, {level}, nullptr), S_OK);
+  server->DeliverEvents();
+  ASSERT_EQ(sink->events.size(), 1u);
+  EXPECT_EQ(sink->events[0].eventNr, eEventLamp);
+  EXPECT_EQ(sink->events[0].name, "HBO");
+  EXPECT_EQ(sink->events[0].propertyNr, eLampPropertyActiveLevel);
+  EXPECT_TRUE(sink->events[0].value == level);
+  ASSERT_EQ(AtlUnadvise(hardware, IID__IHardwareEvent, cookie), S_OK);
+  sink->Release();
+}
+
+TEST_P(HardwareServerConformance, TheSystemStateAndTheCamerasAreTold) {
+  Start(true);
+  if (HasFatalFailure()) return;
+  CComPtr<IHardware> hardware = Hardware();
+  ASSERT_TRUE(hardware);
+  int checked = 0;
+  LONG state = -7, kind = -7;
+  VARIANT_BOOL known = 7;
+  const HRESULT hr = hardware->bGetSystemState(&state, &kind, &known);
+  if (hr != E_NOTIMPL) {
+    ++checked;
+    ASSERT_EQ(hr, S_OK);
+    EXPECT_TRUE(known == VARIANT_TRUE || known == VARIANT_FALSE);
+    if (known) {
+      EXPECT_TRUE(state >= eNotSet && state <= eTV) << state;
+      EXPECT_TRUE(kind >= eManual && kind <= efixed) << kind;
+    }
+  }
+  CComPtr<IDispatch> collection;
+  if (SUCCEEDED(hardware->get_pCameras(&collection)) && collection) {
+    ++checked;
+    CComQIPtr<ICameras> cameras(collection.p);
+    ASSERT_TRUE(cameras);
+    LONG count = -1;
+    ASSERT_EQ(cameras->Count(&count), S_OK);
+    EXPECT_GE(count, 0);
+  }
+  if (checked == 0) GTEST_SKIP() << "no system state or cameras in this implementation yet";
 }
 
 INSTANTIATE_TEST_SUITE_P(Implementations, HardwareServerConformance,

@@ -115,3 +115,21 @@ enum enumEventCode : long {
   eEventFilterwheelReboot = 27,
   eEventObjRevolverReboot = 28,
 };
+
+// The microscope mode that bGetSystemState derives from the mode sliders.
+enum enumSystemstate : long {
+  eNotSet = -1,
+  eUndefined = 0,
+  eKQV = 1,
+  eFCS = 2,
+  eVIS = 3,
+  eTV = 4,
+};
+
+// How the mode slider is moved (the kind bGetSystemState reports).
+enum enumSliderKind : long {
+  eManual = 0,
+  eCoded = 1,
+  eMotorized = 2,
+  efixed = 3,
+};

@@ -2,7 +2,10 @@
 // Creatable classes: a class derives from CComCoClass<Class, &CLSID_Class>,
 // declares its registry keys with DECLARE_CLASS_REGISTRY and is listed in the
 // module's object map; the module then hands out its class factory and
-// writes its keys. Aggregation is not offered (CLASS_E_NOAGGREGATION).
+// writes its keys. A class that declares DECLARE_AGGREGATABLE can be made
+// part of an outer object (asked for IUnknown, as COM requires); others
+// answer CLASS_E_NOAGGREGATION.
+#include "platform/atl/CComAggObject.h"
 #include "platform/atl/CComObject.h"
 #include "platform/com/ErrorInfo.h"
 
@@ -32,11 +35,24 @@ template <class T, const CLSID* pclsid = &CLSID_NULL>
 class CComCoClass {
  public:
   static const CLSID& GetObjectCLSID() { return *pclsid; }
+  static constexpr bool kAggregatable = false;
 
   static HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** out) {
     if (!out) return E_POINTER;
     *out = nullptr;
-    if (outer) return CLASS_E_NOAGGREGATION;
+    if (outer) {
+      if constexpr (T::kAggregatable) {
+        if (iid != IID_IUnknown) return CLASS_E_NOAGGREGATION;
+        CComAggObject<T>* inner = nullptr;
+        HRESULT hr = CComAggObject<T>::CreateInstance(outer, &inner);
+        if (FAILED(hr)) return hr;
+        inner->AddRef();
+        *out = static_cast<IUnknown*>(inner);
+        return S_OK;
+      } else {
+        return CLASS_E_NOAGGREGATION;
+      }
+    }
     CComObject<T>* object = nullptr;
     HRESULT hr = CComObject<T>::CreateInstance(&object);
     if (FAILED(hr)) return hr;
@@ -75,3 +91,6 @@ class CComCoClass {
     return ::yrel::atl::UpdateClassRegistry(registering, GetObjectCLSID(), progId, versionIndependentProgId,   \
                                             description, threadingModel);                                       \
   }
+
+// In a CComCoClass: the class may be created as part of an outer object.
+#define DECLARE_AGGREGATABLE(x) static constexpr bool kAggregatable = true;

@@ -51,6 +51,8 @@ namespace yrel::atl {
 struct InterfaceMapEntry {
   const IID* iid;
   IUnknown* (*cast)(void* object);
+  // Set for an interface that an aggregated inner object answers.
+  HRESULT (*query)(void* object, REFIID iid, void** out) = nullptr;
 };
 }  // namespace yrel::atl
 
@@ -62,6 +64,8 @@ class CComObjectRootBase {
   static HRESULT InternalQueryInterface(void* object, const yrel::atl::InterfaceMapEntry* entries, REFIID iid,
                                         void** out);
   LONG m_dwRef = 0;
+  // The controlling unknown while the object is aggregated, else null.
+  IUnknown* m_pOuterUnknown = nullptr;
 };
 
 template <class ThreadModel>
@@ -95,6 +99,13 @@ using CComObjectRoot = CComObjectRootEx<CComObjectThreadModel>;
 #define COM_INTERFACE_ENTRY2(I, Via)                                                        \
   {&__uuidof(I), [](void* self) -> IUnknown* {                                              \
      return static_cast<I*>(static_cast<Via*>(static_cast<_ComMapClass*>(self)));           \
+   }},
+// An interface answered by an aggregated inner object: punk is the member
+// holding the inner object's non-delegating IUnknown.
+#define COM_INTERFACE_ENTRY_AGGREGATE(iid, punk)                                                  \
+  {&iid, nullptr, [](void* self, REFIID requested, void** out) -> HRESULT {                       \
+     IUnknown* inner = static_cast<_ComMapClass*>(self)->punk;                                    \
+     return inner ? inner->QueryInterface(requested, out) : E_NOINTERFACE;                        \
    }},
 #define END_COM_MAP()   \
   {nullptr, nullptr}    \

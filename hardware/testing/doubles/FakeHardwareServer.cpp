@@ -2,58 +2,12 @@
 
 #include <algorithm>
 
-#include "platform/atl/IDispatchImpl.h"
-
-// Every member of a declared interface as a logged E_NOTIMPL; the doubles
-// below override the members they play.
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#define YREL_FAKE_STUB_(kind, dispid, name, params) YREL_FAKE_STUB_##kind(name, params)
-#define YREL_FAKE_STUB_METHOD(name, params) \
-  STDMETHOD(name) params override { return Unplayed(#name); }
-#define YREL_FAKE_STUB_PROPGET(name, params) \
-  STDMETHOD(get_##name) params override { return Unplayed("get_" #name); }
-#define YREL_FAKE_STUB_PROPPUT(name, params) \
-  STDMETHOD(put_##name) params override { return Unplayed("put_" #name); }
-#define YREL_FAKE_STUB_PROPPUTREF(name, params) \
-  STDMETHOD(putref_##name) params override { return Unplayed("putref_" #name); }
-#define YREL_FAKE_STUB_NAME(name, params)
+#include "hardware/testing/doubles/FakeOwnedObject.h"
+#include "hardware/testing/doubles/FakeStandDevices.h"
+#include "platform/atl/AtlBase.h"
 
 namespace yrel::hardware::testing {
 namespace {
-
-// IUnknown of an object the double owns: references only count, and the
-// interfaces it answers are the ones Answers names.
-template <class Interface, class Base = Interface>
-class Owned : public Base {
- public:
-  explicit Owned(FakeHardwareServer& server) : server_(server) {}
-  virtual ~Owned() = default;
-  STDMETHOD(QueryInterface)(REFIID iid, void** out) override {
-    if (out == nullptr) return E_POINTER;
-    *out = Answers(iid) ? static_cast<Interface*>(this) : nullptr;
-    if (*out == nullptr) return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
-  }
-  STDMETHOD_(ULONG, AddRef)() override { return ++references_; }
-  STDMETHOD_(ULONG, Release)() override { return --references_; }
-
- protected:
-  virtual bool Answers(REFIID iid) { return iid == IID_IUnknown || iid == __uuidof(Interface); }
-  // Logs the call; false when the test made the member fail.
-  bool Enter(const char* name) {
-    server_.calls.push_back(name);
-    return server_.failing.count(name) == 0;
-  }
-  HRESULT Unplayed(const char* name) {
-    server_.calls.push_back(name);
-    return E_NOTIMPL;
-  }
-  FakeHardwareServer& server_;
-
- private:
-  ULONG references_ = 1;
-};
 
 class KetraStubs : public Owned<IKetra, IDispatchImpl<IKetra>> {
  public:
@@ -74,6 +28,14 @@ class SystemInfoStubs : public Owned<ISystemInfo, IDispatchImpl<ISystemInfo>> {
 class FakeSystemInfo final : public SystemInfoStubs {
  public:
   using SystemInfoStubs::SystemInfoStubs;
+  // The stand models.
+  STDMETHOD(bIsTolmarin)(SHORT* value) override { return Model("bIsTolmarin", server_.Stand().tolmarin, value); }
+  STDMETHOD(bIsDravinelZarn)(SHORT* value) override {
+    return Model("bIsDravinelZarn", server_.Stand().dravinelZarn, value);
+  }
+  STDMETHOD(bIsUlviktonKasp)(SHORT* value) override {
+    return Model("bIsUlviktonKasp", server_.Stand().ulviktonKasp, value);
+  }
   STDMETHOD(bIsUlvi)(SHORT* value) override {
     if (!Enter("bIsUlvi")) return E_FAIL;
     if (value == nullptr) return E_POINTER;
@@ -81,13 +43,71 @@ class FakeSystemInfo final : public SystemInfoStubs {
     return S_OK;
   }
 
+ private:
+  HRESULT Model(const char* name, bool is, SHORT* value) {
+    if (!Enter(name)) return E_FAIL;
+    if (value == nullptr) return E_POINTER;
+    *value = is ? 1 : 0;
+    return S_OK;
+  }
+
+ public:
+
  protected:
   bool Answers(REFIID iid) override { return Owned::Answers(iid) || iid == IID_IDispatch; }
 };
 
-class FakeHardware final : public HardwareStubs {
+class FakeHardware final : public HardwareStubs,
+                           public IConnectionPointContainerImpl<FakeHardware>,
+                           public IConnectionPointImpl<FakeHardware, &IID__IHardwareEvent> {
  public:
   FakeHardware(FakeHardwareServer& server, FakeSystemInfo& info) : HardwareStubs(server), info_(info) {}
+  BEGIN_CONNECTION_POINT_MAP(FakeHardware)
+  CONNECTION_POINT_ENTRY(IID__IHardwareEvent)
+  END_CONNECTION_POINT_MAP()
+
+  STDMETHOD(QueryInterface)(REFIID iid, void** out) override {
+    if (out && iid == IID_IConnectionPointContainer) {
+      if (server_.failing.count("IConnectionPointContainer")) return E_NOINTERFACE;
+      *out = static_cast<IConnectionPointContainer*>(this);
+      AddRef();
+      return S_OK;
+    }
+    return HardwareStubs::QueryInterface(iid, out);
+  }
+  STDMETHOD_(ULONG, AddRef)() override { return HardwareStubs::AddRef(); }
+  STDMETHOD_(ULONG, Release)() override { return HardwareStubs::Release(); }
+  STDMETHOD(FindConnectionPoint)(REFIID iid, IConnectionPoint** point) override {
+    if (!Enter("FindConnectionPoint")) return E_FAIL;
+    return IConnectionPointContainerImpl::FindConnectionPoint(iid, point);
+  }
+
+  // The stand's collections.
+  STDMETHOD(get_pLamps)(IDispatch** out) override { return Collection("pLamps", server_.Stand().Lamps(), out); }
+  STDMETHOD(get_pServos)(IDispatch** out) override { return Collection("pServos", server_.Stand().Servos(), out); }
+  STDMETHOD(get_pShutters)(IDispatch** out) override {
+    return Collection("pShutters", server_.Stand().Shutters(), out);
+  }
+  STDMETHOD(get_pFilterSets)(IDispatch** out) override {
+    return Collection("pFilterSets", server_.Stand().FilterSets(), out);
+  }
+  STDMETHOD(get_pCameras)(IDispatch** out) override {
+    if (out) *out = nullptr;
+    if (!server_.Stand().hasCameras) {
+      server_.calls.push_back("pCameras");
+      return E_NOINTERFACE;
+    }
+    return Collection("pCameras", server_.Stand().Cameras(), out);
+  }
+  STDMETHOD(bGetSystemState)(LONG* state, LONG* kind, VARIANT_BOOL* known) override {
+    if (!Enter("bGetSystemState")) return E_FAIL;
+    if (state == nullptr || kind == nullptr || known == nullptr) return E_POINTER;
+    const FakeStandDevices& stand = server_.Stand();
+    *state = stand.systemState;
+    *kind = stand.sliderKind;
+    *known = stand.systemStateKnown ? VARIANT_TRUE : VARIANT_FALSE;
+    return S_OK;
+  }
   STDMETHOD(get_pSystemInfo)(IDispatch** out) override {
     if (!Enter("pSystemInfo")) return E_FAIL;
     if (out == nullptr) return E_POINTER;
@@ -113,6 +133,13 @@ class FakeHardware final : public HardwareStubs {
   }
 
  private:
+  HRESULT Collection(const char* name, IDispatch* collection, IDispatch** out) {
+    if (!Enter(name)) return E_FAIL;
+    if (out == nullptr) return E_POINTER;
+    *out = collection;
+    collection->AddRef();
+    return S_OK;
+  }
   FakeSystemInfo& info_;
 };
 
@@ -167,8 +194,30 @@ struct FakeHardwareServer::Objects {
   FakeFcsController fcs;
 };
 
-FakeHardwareServer::FakeHardwareServer() : objects_(new Objects(*this)) {}
-FakeHardwareServer::~FakeHardwareServer() { delete objects_; }
+FakeHardwareServer::FakeHardwareServer()
+    : objects_(new Objects(*this)), stand_(std::make_unique<FakeStandDevices>(*this)) {}
+FakeHardwareServer::~FakeHardwareServer() {
+  stand_.reset();
+  delete objects_;
+}
+
+FakeStandDevices& FakeHardwareServer::Stand() { return *stand_; }
+
+HRESULT FakeHardwareServer::FireEvent(LONG eventNr, const VARIANT& value) {
+  return objects_->hardware.FireEvent(1, {CComVariant(eventNr), CComVariant(value)});
+}
+
+HRESULT FakeHardwareServer::FirePropertyEvent(LONG eventNr, const char* name, LONG propertyNr, const VARIANT& value) {
+  CComVariant objectName(name);
+  if (!name) SysFreeString(objectName.bstrVal), objectName.bstrVal = nullptr;
+  return objects_->hardware.FireEvent(2, {CComVariant(eventNr), objectName, CComVariant(propertyNr), CComVariant(value)});
+}
+
+size_t FakeHardwareServer::AdvisedSinks() const {
+  std::vector<IUnknown*> sinks = objects_->hardware.Point().Sinks();
+  for (IUnknown* sink : sinks) sink->Release();
+  return sinks.size();
+}
 
 IDispatch* FakeHardwareServer::Document() { return &objects_->document; }
 IFcsController* FakeHardwareServer::FcsController() { return &objects_->fcs; }

@@ -6,7 +6,10 @@
 // ("pHardwareObjects", "GetImageAxisState", "bIsUlvi" ...); members the
 // double does not play answer E_NOTIMPL and are logged too. Owned by the
 // test; the objects live as long as the double (references only count).
-// One thread at a time.
+// The hardware objects are a connection point container for _IHardwareEvent;
+// the stand devices (Stand()) play the lamp, servo, shutter, filter set and
+// camera collections and the system state. One thread at a time.
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,6 +19,8 @@
 #include "interfaces/hardware/ISystemInfo.h"
 
 namespace yrel::hardware::testing {
+
+class FakeStandDevices;
 
 class FakeHardwareServer {
  public:
@@ -27,6 +32,14 @@ class FakeHardwareServer {
   // The document's IDispatch (no reference added).
   IDispatch* Document();
   IFcsController* FcsController();
+  FakeStandDevices& Stand();
+
+  // Events of the hardware objects to their advised _IHardwareEvent sinks.
+  HRESULT FireEvent(LONG eventNr, const VARIANT& value);
+  // name may be null (a null BSTR).
+  HRESULT FirePropertyEvent(LONG eventNr, const char* name, LONG propertyNr, const VARIANT& value);
+  // The sinks advised on the hardware objects now.
+  size_t AdvisedSinks() const;
 
   // Calls in order, over all four objects.
   std::vector<std::string> calls;
@@ -49,6 +62,7 @@ class FakeHardwareServer {
 
  private:
   Objects* objects_;
+  std::unique_ptr<FakeStandDevices> stand_;
 };
 
 }  // namespace yrel::hardware::testing
