@@ -5,6 +5,6 @@
 // entries down and frees the block when the last entry goes.
 //
 // Owner: whoever holds the array. Threads: none of its own.
-#include "dataserver/core/DynArray.h"
+#include "dataserver/foundation/DynArray.h"
 
 class CPointerArray : public CDynArray<void*> {};

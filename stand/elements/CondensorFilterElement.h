@@ -3,8 +3,8 @@
 // kind and the names of its filters in position order (read once, at the
 // first information request), the current filter's name and the move to a
 // filter by name (read from the wheel anew each time).
-#include "dataserver/core/RecordArray.h"
-#include "dataserver/core/SafeString.h"
+#include "dataserver/foundation/RecordArray.h"
+#include "dataserver/foundation/SafeString.h"
 #include "interfaces/stand/Stativo.h"
 #include "stand/elements/MicroElement.h"
 

@@ -10,7 +10,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "dataserver/core/SafeString.h"
+#include "dataserver/foundation/SafeString.h"
 #include "platform/atl/AtlBase.h"
 
 namespace stativo {

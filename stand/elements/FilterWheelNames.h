@@ -3,7 +3,7 @@
 // first position (from 1) whose filter has exactly the name asked for.
 // Names are compared byte-wise with case; the names are read from the wheel
 // anew on every call.
-#include "dataserver/core/SafeString.h"
+#include "dataserver/foundation/SafeString.h"
 #include "stand/elements/DeviceDispatch.h"
 
 namespace stativo {

@@ -8,7 +8,7 @@
 //
 // Owner: the controller root, which outlives every listener. Apartment
 // thread of the stand controller.
-#include "dataserver/core/PointerArray.h"
+#include "dataserver/foundation/PointerArray.h"
 #include "platform/com/Variant.h"
 #include "stand/elements/MicroElementEvent.h"
 

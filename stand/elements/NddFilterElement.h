@@ -2,7 +2,7 @@
 // CNddFilterElement (slot 14): the NDD filter wheel "NDD_NT1", read and
 // moved by filter name for the mode settings; it keeps nothing between
 // calls.
-#include "dataserver/core/SafeString.h"
+#include "dataserver/foundation/SafeString.h"
 #include "stand/elements/MicroElement.h"
 
 namespace stativo {

@@ -1,6 +1,6 @@
 #include "stand/elements/ReflectedLightShutterElement.h"
 
-#include "dataserver/core/SafeString.h"
+#include "dataserver/foundation/SafeString.h"
 #include "platform/base/DebugOutput.h"
 #include "stand/elements/TwoPositionShutter.h"
 

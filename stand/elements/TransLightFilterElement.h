@@ -6,7 +6,7 @@
 // combined values (the combination found first stays). A put moves to the
 // nearest table value that does not pass the request, and gets answer that
 // target until the wheels have arrived.
-#include "dataserver/core/RecordArray.h"
+#include "dataserver/foundation/RecordArray.h"
 #include "interfaces/stand/Stativo.h"
 #include "stand/elements/MicroElement.h"
 

@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "dataserver/core/PointerArray.h"
-#include "dataserver/core/RecordArray.h"
-#include "dataserver/core/SafeString.h"
+#include "dataserver/foundation/PointerArray.h"
+#include "dataserver/foundation/RecordArray.h"
+#include "dataserver/foundation/SafeString.h"
 #include "stand/elements/tests/ElementFixture.h"
 
 namespace stativo::testing {
