@@ -24,6 +24,42 @@ void InstallTool() {
   yrel::platform::SetTokenGroupsForTesting(std::vector<yrel::platform::TokenGroup>{{5, {32, 544}}});
 }
 
+std::map<std::string, std::vector<std::string>> DumpDatabase(CDaoDatabase& database) {
+  std::map<std::string, std::vector<std::string>> dump;
+  const short tables = database.GetTableDefCount();
+  for (short i = 0; i < tables; ++i) {
+    CDaoTableDefInfo info;
+    database.GetTableDefInfo(i, info);
+    std::vector<std::string>& rows = dump["table " + info.m_strName];
+    CDaoRecordset records(&database);
+    records.Open(dbOpenSnapshot, ("SELECT * FROM [" + info.m_strName + "]").c_str());
+    std::string header;
+    for (short f = 0; f < records.GetFieldCount(); ++f) {
+      CDaoFieldInfo field;
+      records.GetFieldInfo(f, field);
+      header += field.m_strName + "|";
+    }
+    rows.push_back(header);
+    for (; !records.IsEOF(); records.MoveNext()) {
+      std::string row;
+      for (short f = 0; f < records.GetFieldCount(); ++f) {
+        const COleVariant value = records.GetFieldValue(f);
+        COleVariant text;
+        row += value.vt == VT_NULL ? "<Null>" : SUCCEEDED(text.ChangeType(VT_BSTR, &value)) ? yrel::dao::VariantText(text) : "?";
+        row += "|";
+      }
+      rows.push_back(row);
+    }
+  }
+  const short queries = database.GetQueryDefCount();
+  for (short i = 0; i < queries; ++i) {
+    CDaoQueryDefInfo info;
+    database.GetQueryDefInfo(i, info, AFX_DAO_SECONDARY_INFO);
+    dump["query " + info.m_strName] = {info.m_strSQL};
+  }
+  return dump;
+}
+
 void ExecuteOnSystemDatabase(const std::string& sql) {
   CDaoDatabase database;
   database.Open(SystemDatabaseFile().c_str());

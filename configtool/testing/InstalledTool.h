@@ -4,7 +4,11 @@
 // the template "Conf.mdb", and a user in the Administrators group. The
 // variants change the installed system database the way older releases
 // and other instruments have it.
+#include <map>
 #include <string>
+#include <vector>
+
+class CDaoDatabase;
 
 namespace yrel::setarn::testing {
 
@@ -22,6 +26,9 @@ void SetSystemField(const std::string& field, const std::string& value);
 // field correction or focus revolver fields, the AOTF driver calibration
 // under its old id, the relation the start-up removes, version "3.0.05".
 void MakeOldRelease();
+// Every table of a database with its rows as text, in stored order, and
+// every stored query with its text: for comparing a database before and after.
+std::map<std::string, std::vector<std::string>> DumpDatabase(CDaoDatabase& database);
 // Runs SQL on the installed system database (tests' own changes).
 void ExecuteOnSystemDatabase(const std::string& sql);
 
