@@ -96,6 +96,13 @@ struct CDbThreadClient::Thread {
       database->GetTableDefInfo(i, info);
       if (info.m_strName == table) return true;
     }
+    // The "Ketra" views of a release-3 database are stored queries.
+    const short queries = database->GetQueryDefCount();
+    for (short i = 0; i < queries; ++i) {
+      CDaoQueryDefInfo info;
+      database->GetQueryDefInfo(i, info);
+      if (info.m_strName == table) return true;
+    }
     return false;
   }
 

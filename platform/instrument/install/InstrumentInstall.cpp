@@ -1,6 +1,7 @@
 #include "platform/instrument/install/InstrumentInstall.h"
 
 #include "platform/base/WinError.h"
+#include "platform/instrument/HardwareDatabaseRelease3.h"
 #include "platform/instrument/InstrumentDatabase.h"
 #include "platform/registry/Registry.h"
 
@@ -8,7 +9,7 @@ namespace yrel::instrument {
 
 bool InstallSimulatedInstrument(const std::string& programFolder) {
   if (!WriteDefaultProgramFile(programFolder + "/bin/YrelDsp.out") ||
-      !WriteDefaultHardwareDatabase(programFolder + "/Database/KetraHardware.mdb", kDefaultProgramFile))
+      !WriteRelease3HardwareDatabase(programFolder + "/Database/KetraHardware.mdb", kDefaultProgramFile))
     return false;
   HKEY key = nullptr;
   if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\Gorm Kvist Pelm GmbH\\Ketra\\Database", 0, nullptr,

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "configtool/dialogs/AccessCode.h"
+#include "configtool/dialogs/FormEditConf.h"
+#include "configtool/dialogs/FormFlash.h"
+#include "configtool/dialogs/Sha256.h"
+#include "configtool/dialogs/frmAbout.h"
+#include "configtool/dialogs/frmLogin.h"
+#include "configtool/testing/DialogScript.h"
+#include "configtool/tools/SystemDatabase.h"
+#include "configtool/tools/Tools.h"
+#include "platform/dao/Dao.h"
+#include "platform/dao/testing/DaoFixture.h"
+#include "platform/registry/Registry.h"
+#include "platform/testing/TestHome.h"
+#include "platform/win/UiService.h"
+
+namespace {
+
+using yrel::platform::UiAnswer;
+using yrel::platform::UiKind;
+
+using yrel::setarn::testing::DialogScript;
+
+TEST(Sha256, KnownDigests) {
+  const auto hex = [](std::string_view text) {
+    std::string out;
+    for (uint8_t b : yrel::setarn::Sha256(text)) {
+      out += "0123456789abcdef"[b >> 4];
+      out += "0123456789abcdef"[b & 15];
+    }
+    return out;
+  };
+  EXPECT_EQ(hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+  EXPECT_EQ(hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  EXPECT_EQ(hex(std::string(1000, 'a')), "41edece42d63e8d9bf515a9ba6932e1c20cbc9f5a5d134645adb5db1b9737ea3");
+}
+
+class Login : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    yrel::platform::TakeUiCalls();
+    ASSERT_TRUE(yrel::setarn::SetAccessCode("Kvist77"));
+  }
+  void TearDown() override { yrel::platform::ClearUiScript(); }
+};
+
+TEST_F(Login, OnlyTheExactCodeIsAcceptedWhateverTheUserName) {
+  struct Case {
+    std::vector<UiAnswer> script;  // OK (1) or Cancel (2), close box (0), with the typed password
+    bool succeeded;
+    int refusals;
+  } cases[] = {
+      {{{1, "Kvist77"}}, true, 0},
+      {{{1, "kvist77"}, {1, "Kvist77"}}, true, 1},
+      {{{1, "KVIST77"}, {2, ""}}, false, 1},
+      {{{1, "Kvist7"}, {1, "Kvist777"}, {0, ""}}, false, 2},
+      {{{1, ""}, {2, "Kvist77"}}, false, 1},
+  };
+  yrel::setarn::frmLogin login;
+  for (const Case& c : cases) {
+    DialogScript script(c.script);
+    login.ShowModal();
+    EXPECT_EQ(login.LoginSucceeded, c.succeeded);
+    const auto boxes = script.Boxes();
+    EXPECT_EQ(boxes.size(), static_cast<size_t>(c.refusals));
+    for (const auto& box : boxes) EXPECT_EQ(box, "Invalid Password, try again!|Login");
+  }
+}
+
+TEST_F(Login, ARefusalSelectsTheTypedTextAndAShowingStartsUnsucceeded) {
+  yrel::setarn::frmLogin login;
+  login.LoginSucceeded = true;
+  DialogScript script({{1, "wrong1"}, {0, ""}});
+  login.ShowModal();
+  EXPECT_FALSE(login.LoginSucceeded);
+  EXPECT_EQ(login.SelectionStart(), 0);
+  EXPECT_EQ(login.SelectionLength(), 6);
+}
+
+TEST_F(Login, TheCodeIsStoredOnlyAsASaltedHash) {
+  const std::string salt = yrel::setarn::Tools::GetMachineRegistryString(yrel::setarn::kSettingsKey, "Access Salt");
+  const std::string hash = yrel::setarn::Tools::GetMachineRegistryString(yrel::setarn::kSettingsKey, "Access Hash");
+  EXPECT_EQ(salt.size(), 32u);
+  EXPECT_EQ(hash.size(), 64u);
+  EXPECT_EQ(hash.find("Kvist77"), std::string::npos);
+  ASSERT_TRUE(yrel::setarn::SetAccessCode("Kvist77"));
+  EXPECT_NE(yrel::setarn::Tools::GetMachineRegistryString(yrel::setarn::kSettingsKey, "Access Hash"), hash)
+      << "a new salt makes a new hash";
+  EXPECT_TRUE(yrel::setarn::CheckAccessCode("Kvist77"));
+  // Without a stored code nothing is accepted, not even the empty text.
+  HKEY key = nullptr;
+  ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, yrel::setarn::kSettingsKey, 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+  RegDeleteValueA(key, "Access Hash");
+  RegCloseKey(key);
+  EXPECT_FALSE(yrel::setarn::CheckAccessCode("Kvist77"));
+  EXPECT_FALSE(yrel::setarn::CheckAccessCode(""));
+}
+
+TEST(About, TheVersionLabelAndTheSystemInformationProgram) {
+  struct Case {
+    const char* name;
+    const char* msinfoPath;    // "PATH" of Shared Tools\MSINFO, nullptr: none
+    const char* msinfoFolder;  // "MSINFO" of Shared Tools Location
+    bool makeFile;
+    bool started;
+  } cases[] = {
+      {"no registry entry", nullptr, nullptr, false, false},
+      {"a named program", "C:\\Tools\\sysinfo", nullptr, false, true},
+      {"a folder with the program", nullptr, "C:\\Msinfo", true, true},
+      {"a folder without it", nullptr, "C:\\Empty", false, false},
+  };
+  for (const Case& c : cases) {
+    for (const char* key : {"SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", "SOFTWARE\\Microsoft\\Shared Tools Location"})
+      RegDeleteKeyA(HKEY_LOCAL_MACHINE, key);
+    const auto write = [](const char* path, const char* name, const char* value) {
+      HKEY key = nullptr;
+      RegCreateKeyExA(HKEY_LOCAL_MACHINE, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+      RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value), std::strlen(value) + 1);
+      RegCloseKey(key);
+    };
+    if (c.msinfoPath) write("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", "PATH", c.msinfoPath);
+    if (c.msinfoFolder) write("SOFTWARE\\Microsoft\\Shared Tools Location", "MSINFO", c.msinfoFolder);
+    if (c.makeFile) {
+      std::filesystem::create_directories(yrel::testing::TestHome() + "/Msinfo");
+      std::ofstream(yrel::testing::TestHome() + "/Msinfo/MSINFO32.EXE") << "x";
+    }
+    std::string started;
+    yrel::setarn::frmAbout about("Setarn", {3, 1, 7}, [&](const std::string& path) {
+      started = path;
+      return true;
+    });
+    EXPECT_EQ(about.Caption(), "About Setarn");
+    EXPECT_EQ(about.Get<yrel::setarn::forms::Label>("lblVersion").Caption(),
+              "Version 3.1.7          Distributed Version : 2");
+    DialogScript script({{2, ""}, {1, ""}});
+    EXPECT_EQ(about.ShowModal(), 1);
+    EXPECT_EQ(!started.empty(), c.started) << c.name;
+    const auto boxes = script.Boxes();
+    EXPECT_EQ(boxes.size(), c.started ? 0u : 1u) << c.name;
+    if (!boxes.empty()) EXPECT_EQ(boxes[0], "System Information Is Unavailable At This Time|About Setarn");
+  }
+  yrel::platform::ClearUiScript();
+}
+
+class EditConf : public ::testing::Test {
+ protected:
+  void Open(const std::string& rows) {
+    path_ = yrel::dao::testing::NewTestDatabasePath("editconf");
+    yrel::dao::testing::BuildDatabase(path_, "CREATE TABLE [Available Systems] ([ID Configuration] TEXT(50));" + rows);
+    database_.Open(path_.c_str());
+    yrel::setarn::SetSystemDatabase(&database_);
+  }
+  void TearDown() override {
+    yrel::setarn::SetSystemDatabase(nullptr);
+    yrel::platform::ClearUiScript();
+  }
+  std::vector<std::string> Names() {
+    std::vector<std::string> names;
+    CDaoRecordset records(&database_);
+    records.Open(dbOpenSnapshot, "Available Systems");
+    for (; !records.IsEOF(); records.MoveNext())
+      names.push_back(yrel::dao::VariantText(records.GetFieldValue("ID Configuration")));
+    return names;
+  }
+  std::string path_;
+  CDaoDatabase database_;
+};
+
+TEST_F(EditConf, ApplyStoresTheNameInTheFirstRecordAndCancelNothing) {
+  Open("INSERT INTO [Available Systems] VALUES ('Old');INSERT INTO [Available Systems] VALUES ('Second')");
+  yrel::setarn::FormEditConf dialog;
+  dialog.EConf().SetText("Old");
+  DialogScript script({{2, "Typed & cancelled"}, {1, "Lab's & scope"}});
+  EXPECT_EQ(dialog.ShowModal(), 2);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Old", "Second"}));
+  EXPECT_EQ(dialog.ShowModal(), 1);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Lab's & scope", "Second"}));
+}
+
+TEST_F(EditConf, AnEmptyTableStoresNothingAndCloses) {
+  Open("");
+  yrel::setarn::FormEditConf dialog;
+  DialogScript script({{1, "Name"}});
+  EXPECT_EQ(dialog.ShowModal(), 1);
+  EXPECT_TRUE(Names().empty());
+}
+
+TEST(Flash, ShowsTheHourglassWhileShown) {
+  yrel::setarn::FormFlash flash;
+  EXPECT_EQ(flash.Get<yrel::setarn::forms::Label>("LStarting").Caption(), "YREL Configuration Tool is  starting");
+  flash.Show();
+  EXPECT_TRUE(flash.Shown());
+  EXPECT_EQ(flash.MousePointer(), yrel::setarn::forms::kHourglass);
+  flash.Unload();
+  EXPECT_FALSE(flash.Shown());
+}
+
+}  // namespace

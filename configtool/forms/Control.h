@@ -1,0 +1,172 @@
+#pragma once
+// The controls of the tool's forms and their event rules:
+//   - a value set from code raises the control's event as a user action
+//     would, and only when the value changes: a check box's or option
+//     button's value, a list's index and a drop-down list's text raise
+//     Click; a text box's text raises Change; an editable combo's text
+//     raises nothing;
+//   - a check box holds 0 (unchecked), 1 (checked) or 2 (grayed);
+//   - selecting an option button clears the others of its group without
+//     raising their Click.
+// A control belongs to its form; handlers run synchronously on the UI
+// thread and may set other controls (nested events run at once).
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace yrel::setarn::forms {
+
+using Handler = std::function<void()>;
+
+class Control {
+ public:
+  explicit Control(std::string name) : name_(std::move(name)) {}
+  virtual ~Control() = default;
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+
+  const std::string& Name() const { return name_; }
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled) { enabled_ = enabled; }
+  bool Visible() const { return visible_; }
+  void SetVisible(bool visible) { visible_ = visible; }
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(const std::string& caption) { caption_ = caption; }
+
+  // Click, raised by code or by the user (Press).
+  void OnClick(Handler handler) { click_ = std::move(handler); }
+  void RaiseClick() const {
+    if (click_) click_();
+  }
+
+ protected:
+  Handler click_;
+
+ private:
+  std::string name_;
+  std::string caption_;
+  bool enabled_ = true;
+  bool visible_ = true;
+};
+
+// A label or frame: a caption only.
+class Label final : public Control {
+ public:
+  using Control::Control;
+};
+
+// A push button; Press is the user's click (ignored while disabled).
+class CommandButton final : public Control {
+ public:
+  using Control::Control;
+  void Press() const {
+    if (Enabled()) RaiseClick();
+  }
+};
+
+class CheckBox final : public Control {
+ public:
+  using Control::Control;
+  static constexpr int kUnchecked = 0, kChecked = 1, kGrayed = 2;
+  int Value() const { return value_; }
+  bool Checked() const { return value_ == kChecked; }
+  void SetValue(int value);
+  void SetChecked(bool checked) { SetValue(checked ? kChecked : kUnchecked); }
+  // The user's click toggles between checked and unchecked.
+  void Press();
+
+ private:
+  int value_ = kUnchecked;
+};
+
+class OptionGroup;
+
+class OptionButton final : public Control {
+ public:
+  OptionButton(std::string name, OptionGroup* group);
+  bool Value() const { return value_; }
+  // Selecting raises Click when it was not selected; clearing raises nothing.
+  void SetValue(bool value);
+  void Press() {
+    if (Enabled()) SetValue(true);
+  }
+
+ private:
+  friend class OptionGroup;
+  OptionGroup* group_;
+  bool value_ = false;
+};
+
+// The option buttons of one frame.
+class OptionGroup {
+ public:
+  void Add(OptionButton* button) { buttons_.push_back(button); }
+  void Select(OptionButton* chosen);
+
+ private:
+  std::vector<OptionButton*> buttons_;
+};
+
+class TextBox final : public Control {
+ public:
+  using Control::Control;
+  const std::string& Text() const { return text_; }
+  void SetText(const std::string& text);
+  void OnChange(Handler handler) { change_ = std::move(handler); }
+
+ private:
+  std::string text_;
+  Handler change_;
+};
+
+class ComboBox final : public Control {
+ public:
+  enum class Style { DropDownList, DropDownCombo };
+  ComboBox(std::string name, Style style) : Control(std::move(name)), style_(style) {}
+  Style GetStyle() const { return style_; }
+  void Clear();
+  void AddItem(const std::string& item);
+  int ListCount() const { return static_cast<int>(items_.size()); }
+  const std::string& List(int index) const { return items_.at(static_cast<size_t>(index)); }
+  long ItemData(int index) const { return data_.at(static_cast<size_t>(index)); }
+  void SetItemData(int index, long data) { data_.at(static_cast<size_t>(index)) = data; }
+  // -1 when nothing is selected.
+  int ListIndex() const { return index_; }
+  // Raises Click when the index changes; an index outside the list is refused.
+  bool SetListIndex(int index);
+  const std::string& Text() const { return text_; }
+  // A drop-down list selects the entry of that text (Click when it
+  // changes; false when no entry has it); an editable combo takes any text
+  // silently.
+  bool SetText(const std::string& text);
+
+ private:
+  Style style_;
+  std::vector<std::string> items_;
+  std::vector<long> data_;
+  int index_ = -1;
+  std::string text_;
+};
+
+// A tab control: the current tab and, per tab, its availability (an
+// unavailable tab cannot be chosen by the user).
+class TabControl final : public Control {
+ public:
+  TabControl(std::string name, std::vector<std::string> captions);
+  int Tabs() const { return static_cast<int>(captions_.size()); }
+  const std::string& TabCaption(int index) const { return captions_.at(static_cast<size_t>(index)); }
+  int Tab() const { return tab_; }
+  // Raises Click when the current tab changes.
+  void SetTab(int index);
+  // The user's choice of a tab: refused for an unavailable one.
+  bool Choose(int index);
+  bool TabEnabled(int index) const { return enabled_.at(static_cast<size_t>(index)); }
+  void SetTabEnabled(int index, bool enabled) { enabled_.at(static_cast<size_t>(index)) = enabled; }
+
+ private:
+  std::vector<std::string> captions_;
+  std::vector<bool> enabled_;
+  int tab_ = 0;
+};
+
+}  // namespace yrel::setarn::forms

@@ -1,0 +1,60 @@
+#pragma once
+// A form: its caption, its controls by name, its mouse pointer and whether
+// it takes input. Controls are made once, in the form's layout order, and
+// live as long as the form. UI thread only.
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "configtool/forms/Control.h"
+
+namespace yrel::setarn::forms {
+
+// Mouse pointers the tool uses.
+constexpr int kDefaultPointer = 0;
+constexpr int kHourglass = 11;
+
+class Form {
+ public:
+  explicit Form(std::string caption) : caption_(std::move(caption)) {}
+  virtual ~Form() = default;
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(const std::string& caption) { caption_ = caption; }
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled) { enabled_ = enabled; }
+  int MousePointer() const { return pointer_; }
+  void SetMousePointer(int pointer) { pointer_ = pointer; }
+
+  template <class T, class... Args>
+  T& Add(const std::string& name, Args&&... args) {
+    auto control = std::make_unique<T>(name, std::forward<Args>(args)...);
+    T& result = *control;
+    if (!controls_.emplace(name, std::move(control)).second) throw std::logic_error("control " + name + " twice");
+    order_.push_back(name);
+    return result;
+  }
+  template <class T>
+  T& Get(const std::string& name) const {
+    const auto found = controls_.find(name);
+    T* control = found == controls_.end() ? nullptr : dynamic_cast<T*>(found->second.get());
+    if (!control) throw std::logic_error("no control " + name);
+    return *control;
+  }
+  bool Has(const std::string& name) const { return controls_.count(name) != 0; }
+  OptionGroup& Group(const std::string& frame) { return groups_[frame]; }
+
+ private:
+  std::string caption_;
+  bool enabled_ = true;
+  int pointer_ = kDefaultPointer;
+  std::map<std::string, std::unique_ptr<Control>> controls_;
+  std::vector<std::string> order_;
+  std::map<std::string, OptionGroup> groups_;
+};
+
+}  // namespace yrel::setarn::forms

@@ -1,0 +1,35 @@
+#pragma once
+// A modal dialog of the tool shown through the UI service: each showing
+// is one Dialog call with the form's caption; the answer names the button
+// to press (its number in the dialog's button list, 1 first; 0 is the
+// close box) and, when the dialog has an input box, the text typed into
+// it. Pressing a button that leaves the dialog open (a refused password)
+// asks again. Headless without a script the close box is taken.
+#include <string>
+#include <vector>
+
+#include "configtool/forms/Form.h"
+
+namespace yrel::setarn::forms {
+
+class ModalDialog : public Form {
+ public:
+  using Form::Form;
+  // Shows the dialog until a button closes it; the closing button's number, 0 for the close box.
+  int ShowModal();
+
+ protected:
+  // The buttons in answer order and the box that takes the typed text (none: "").
+  virtual std::vector<std::string> Buttons() const = 0;
+  virtual std::string InputBox() const { return {}; }
+  // Runs before each showing.
+  virtual void Activate() {}
+  // The close box.
+  virtual void CloseBox() { Close(); }
+  void Close() { open_ = false; }
+
+ private:
+  bool open_ = false;
+};
+
+}  // namespace yrel::setarn::forms

@@ -1,0 +1,65 @@
+#include "configtool/mainwindow/FileSystem.h"
+
+#include "platform/base/Directory.h"
+#include "platform/base/FileApi.h"
+#include "platform/base/LastError.h"
+
+namespace yrel::setarn::files {
+namespace {
+
+DWORD Attributes(const std::string& path) { return GetFileAttributesA(path.c_str()); }
+
+[[noreturn]] void Fail(const std::string& what, const std::string& path) {
+  throw FileError(what + " " + path + " failed (error " + std::to_string(GetLastError()) + ")");
+}
+
+}  // namespace
+
+bool FileExists(const std::string& path) {
+  const DWORD attributes = Attributes(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool FolderExists(const std::string& path) {
+  const DWORD attributes = Attributes(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+void CreateFolder(const std::string& path) {
+  if (!CreateDirectoryA(path.c_str(), nullptr) && !FolderExists(path)) Fail("Creating the folder", path);
+}
+
+void CopyOver(const std::string& from, const std::string& to) {
+  if (!CopyFileA(from.c_str(), to.c_str(), FALSE)) Fail("Copying " + from + " to", to);
+}
+
+void Delete(const std::string& path) {
+  if (!FileExists(path)) return;
+  ClearReadOnly(path);
+  if (!DeleteFileA(path.c_str())) Fail("Deleting", path);
+}
+
+void Replace(const std::string& from, const std::string& to) {
+  if (FileExists(to)) ClearReadOnly(to);
+  if (!MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) Fail("Renaming " + from + " to", to);
+}
+
+void ClearReadOnly(const std::string& path) {
+  const DWORD attributes = Attributes(path);
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+    SetFileAttributesA(path.c_str(), attributes - FILE_ATTRIBUTE_READONLY);
+}
+
+void MakeReadOnly(const std::string& path) {
+  const DWORD attributes = Attributes(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES) Fail("Reading the attributes of", path);
+  if (!(attributes & FILE_ATTRIBUTE_READONLY) && !SetFileAttributesA(path.c_str(), attributes + FILE_ATTRIBUTE_READONLY))
+    Fail("Setting the attributes of", path);
+}
+
+bool IsReadOnly(const std::string& path) {
+  const DWORD attributes = Attributes(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+}
+
+}  // namespace yrel::setarn::files

@@ -1,0 +1,157 @@
+#pragma once
+// Form1, the configuration tool's main window: start-up and its refusals,
+// the working copy and the template database, the page loaders, the
+// template merges, store, restore, history and save-as.
+//
+// One per process, owned by the program (or a test); everything runs on
+// the UI thread. It owns the working copy (SystemDatabase()) and the
+// template database while they are open and closes both when unloaded.
+// Every handler of a user action runs in one transaction on both
+// databases: a database error rolls the whole action back and is shown.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "configtool/dialogs/FormEditConf.h"
+#include "configtool/dialogs/FormFlash.h"
+#include "configtool/dialogs/frmAbout.h"
+#include "configtool/forms/Form.h"
+#include "platform/dao/Dao.h"
+
+namespace yrel::setarn {
+
+// What the start-up and the store take from the program.
+struct Form1Options {
+  ProgramVersion version{3, 2, 0};
+  // The start-up's short wait after showing the splash (ms); Sleep unless replaced.
+  std::function<void(long)> wait;
+  // Runs between the backup of the old system database and its replacement;
+  // false makes that step fail (tests inject faults here).
+  std::function<bool()> beforeReplace;
+};
+
+class Form1 : public forms::Form {
+ public:
+  static constexpr const char* kCaption = "YREL Configuration Tool ( Rel. 3.0 / 3.2 ) ( 13 SP2 )";
+  static constexpr const char* kTitle = "Setarn";
+  static constexpr const char* kMutexName = "Setarn.SingleInstance";
+
+  explicit Form1(Form1Options options = {});
+  ~Form1() override;
+
+  // 44.101 start-up and shutdown.
+  void Load();
+  void Unload();
+  bool Unloaded() const { return unloaded_; }
+  // The close box: asks before discarding unsaved edits; false when the user stays.
+  bool QueryClose();
+  void LockWindow();
+
+  // 44.103 pages.
+  void LoadAllPages();
+  void LoadConfigurationPage();
+  void ShowConfigurationName(const std::string& name);
+  void LoadSerialPortLists();
+
+  // 44.121 and 44.113: template records and queries.
+  void MergeTemplateRecords(const std::string& source, const std::string& destination, const std::string& keyField);
+  void ApplyRecordTable(const std::string& recordTable, const std::string& objectId, const std::string& objectKeyField);
+  void SetListedObjectsInUse(const std::string& objectList, const std::string& targetTable, bool inUse);
+  void CopyTemplateQuery(const std::string& source, const std::string& target);
+
+  // 44.111 history.
+  void LoadHistoryList();
+
+  // Form variables shared between the pages.
+  std::string DatabasePath;
+  std::string DatabaseFolder;
+  std::string WorkingCopyPath;
+  bool HandlersActive = false;
+  int DefaultMousePointer = forms::kDefaultPointer;
+  bool IsInvertedStand = false, IsKaltor = false, HasZovUnit = false, HasScanHead = false, HasFcsHead = false;
+  bool HeadOnSideport = false, ScanHeadWasNone = false, StandChangeActive = false;
+  std::string InitialConfigurationId;
+  bool FlipExchangeXY = false, FlipMirrorX = false, FlipMirrorY = false;
+  std::string NloLaserId;
+  long NloWavelength = 0;
+  std::string StepDacVoltage0, StepDacVoltage1, StepDacVoltage2, StepDacVoltage3;
+  // Edits made since the working copy was last fresh or stored.
+  bool UnsavedEdits = false;
+
+  CDaoDatabase* TemplateDatabase() { return template_.get(); }
+  FormEditConf& EditConf() { return editConf_; }
+  FormFlash& Flash() { return flash_; }
+
+  // Controls by name.
+  forms::CheckBox& Check(const std::string& name) const { return Get<forms::CheckBox>(name); }
+  forms::OptionButton& Option(const std::string& name) const { return Get<forms::OptionButton>(name); }
+  forms::ComboBox& Combo(const std::string& name) const { return Get<forms::ComboBox>(name); }
+  forms::TextBox& Text(const std::string& name) const { return Get<forms::TextBox>(name); }
+  forms::Label& Caption(const std::string& name) const { return Get<forms::Label>(name); }
+  forms::CommandButton& Button(const std::string& name) const { return Get<forms::CommandButton>(name); }
+  forms::TabControl& Tabs() const { return Get<forms::TabControl>("SSTab1"); }
+  const std::string& Message() const { return Text("LMsg").Text(); }
+
+ private:
+  void BuildLayout();
+  void BindHandlers();
+  // Binds a control's Click to a handler run as one user action.
+  void Bind(const std::string& control, std::function<void()> handler, bool edits);
+  void UserAction(const std::function<void()>& handler, bool edits);
+  void ShowMessage(const std::string& text);
+  void ReportFailure(const std::string& what, CDaoException* e);
+  void Beep();
+  bool Ask(const std::string& question);
+  bool ConfirmDiscard();
+
+  // Start-up steps.
+  bool StartUp();
+  bool AcquireSingleInstance();
+  void CloseDatabases();
+  void PrepareHiddenCopy();
+
+  // Loaders and handlers run through tables, so those not built are skipped.
+  void RunLoader(const std::string& name);
+  void RunHandler(const std::string& name);
+  void TabClick();
+  void EditConfClick();
+  void CheckNddClick();
+
+  // 44.105 upgrades.
+  void UpgradeVersionText();
+  void UpgradeFocusAndCatalogues(bool beforeFocusLoader);
+  void UpgradeCameraTables();
+  void UpgradeFieldsAndDelays();
+  void UpgradeDacsAndDrivers();
+  bool FieldExists(const std::string& table, const std::string& field);
+  void AddField(const std::string& table, const std::string& field, short type);
+  bool QueryExists(const std::string& name);
+
+  // 44.111 store.
+  void StoreClick();
+  void RestoreClick();
+  void ClearHistoryClick();
+  void SaveAsClick();
+  void AboutClick();
+  void ExitClick();
+  void WriteNddFlag();
+  bool StoreSystemDatabase();
+
+  Form1Options options_;
+  std::unique_ptr<CDaoDatabase> system_;
+  std::unique_ptr<CDaoDatabase> template_;
+  FormEditConf editConf_;
+  FormFlash flash_;
+  std::map<std::string, std::function<void()>> loaders_;
+  std::map<std::string, std::function<void()>> handlers_;
+  HANDLE instance_ = nullptr;
+  int actionDepth_ = 0;
+  bool unloaded_ = false;
+  bool storing_ = false;
+  bool storeBusy_ = false;
+  bool clearHistoryBusy_ = false;
+};
+
+}  // namespace yrel::setarn

@@ -1,0 +1,123 @@
+#include "configtool/mainwindow/TemplateDatabase.h"
+
+#include <filesystem>
+
+#include "platform/dao/Dao.h"
+#include "platform/instrument/HardwareDatabaseRelease3.h"
+
+namespace yrel::setarn {
+
+const char* TemplateScript() {
+  return R"SQL(
+CREATE TABLE [History] ([No] LONG, [Date] DATETIME, [Path] TEXT(255));
+CREATE TABLE [Scan Head Memory] ([ID Available] TEXT(50), [Status] TEXT(50), [Version Name] TEXT(50));
+
+CREATE TABLE [Available Microscopes] ([Microscope] TEXT(50), [ID Stand] TEXT(50), [ID Potential FW1] TEXT(50));
+INSERT INTO [Available Microscopes] VALUES ('Ulvikton 100', 'Ulvi100', 'Reflector Ulvi 3');
+INSERT INTO [Available Microscopes] VALUES ('Ulvikton 200 M', 'Ulvi', 'Reflector Ulvi 5');
+INSERT INTO [Available Microscopes] VALUES ('Tolmarin 2 Fluo', 'Tolmarin', 'Reflector Tol 5');
+INSERT INTO [Available Microscopes] VALUES ('Tolmarin 2 Trans', 'Tolmarin', 'Reflector Tol 2');
+INSERT INTO [Available Microscopes] VALUES ('Dravinel 300', 'Drav', 'Reflector Drav 4');
+
+CREATE TABLE [Available Interfaces] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
+  [Summary] TEXT(255), [Address] TEXT(50), [Baud Rate] LONG, [Control] TEXT(50));
+INSERT INTO [Available Interfaces] VALUES ('CANO', 'CanBusMk1', 'Dummy', 'CAN bus of the motorised devices', 'A', 0, 'COM1');
+
+CREATE TABLE [Potential ZFIN] ([ID Potential] TEXT(50), [Kind] TEXT(50), [Range] DOUBLE);
+INSERT INTO [Potential ZFIN] VALUES ('ZFIN 250', 'Piezo Focus', 250);
+INSERT INTO [Potential ZFIN] VALUES ('ZFIN 500', 'Piezo Focus', 500);
+CREATE TABLE [Available ZFIN] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
+  [Control] TEXT(50), [Revolver Position] LONG);
+INSERT INTO [Available ZFIN] VALUES ('ZFIN', 'ZFIN 250', 'Do not use', 'CANO', -1);
+CREATE TABLE [Calibration ZFIN Conf] ([ID Available] TEXT(50), [Factor] DOUBLE);
+INSERT INTO [Calibration ZFIN Conf] VALUES ('ZFIN', 1.0);
+CREATE TABLE [Potential Filters Shutter] ([ID Potential] TEXT(50), [Kvist Code No] TEXT(50), [Type] TEXT(50),
+  [Summary] TEXT(255));
+INSERT INTO [Potential Filters Shutter] VALUES ('Shutter', '0', 'Shutter', 'Closed position');
+CREATE TABLE [Potential Filters] ([ID Potential] TEXT(50), [Kvist Code No] TEXT(50), [Type] TEXT(50),
+  [Summary] TEXT(255));
+INSERT INTO [Potential Filters] VALUES ('None', '0', 'None', 'No filter');
+INSERT INTO [Potential Filters] VALUES ('BP 575-640', '1204', 'BP', 'Band pass');
+CREATE TABLE [Potential Revolvers] ([ID Potential] TEXT(50), [Positions] LONG);
+INSERT INTO [Potential Revolvers] VALUES ('Revolver 6', 6);
+INSERT INTO [Potential Revolvers] VALUES ('Revolver 7', 7);
+CREATE TABLE [Potential Servos] ([ID Potential] TEXT(50), [Kind] TEXT(50));
+INSERT INTO [Potential Servos] VALUES ('Servo Mk1', 'Servo');
+INSERT INTO [Potential Servos] VALUES ('Servo Mk2', 'Servo');
+CREATE TABLE [Available Firmware Parameters Kaltor] ([ID Available] TEXT(50), [Value] DOUBLE, [Digits] LONG);
+INSERT INTO [Available Firmware Parameters Kaltor] VALUES ('Kaltor Line Shift', 12, 0);
+
+CREATE TABLE [Potential Cameras] ([ID Potential] TEXT(50), [Kind] TEXT(50), [RGB] YESNO, [Pixel Size X] DOUBLE,
+  [Pixel Size Y] DOUBLE, [Binning Brightness] TEXT(50));
+INSERT INTO [Potential Cameras] VALUES ('Quendo 1.4', 'Quendo', -1, 6.45, 6.45, '1');
+INSERT INTO [Potential Cameras] VALUES ('Quendo 2.0', 'Quendo', -1, 4.65, 4.65, '1');
+INSERT INTO [Potential Cameras] VALUES ('Falvi 1.4', 'Falvi', 0, 6.45, 6.45, '2');
+INSERT INTO [Potential Cameras] VALUES ('Falvi 2.0', 'Falvi', 0, 4.65, 4.65, '2');
+CREATE TABLE [Available Cameras] ([ID Available] TEXT(50), [Status] TEXT(50), [ID Potential] TEXT(50),
+  [Control Dll] TEXT(50), [Port] TEXT(50), [Summary] TEXT(255));
+INSERT INTO [Available Cameras] VALUES ('Camera', 'Do not use', 'Quendo 1.4', '', '', 'Camera');
+
+CREATE TABLE [Available DACs Fading] ([ID Available] TEXT(50), [Status] TEXT(50), [Control] TEXT(50));
+INSERT INTO [Available DACs Fading] VALUES ('DAC Fading', 'Dummy', 'Dsp1');
+CREATE TABLE [Calibration DACs Fading] ([ID Available] TEXT(50), [Offset] DOUBLE, [Gain] DOUBLE);
+INSERT INTO [Calibration DACs Fading] VALUES ('DAC Fading', 0, 0.5);
+
+CREATE TABLE [Potential Dsps] ([ID Potential] TEXT(50), [Kind] TEXT(50), [Clock] DOUBLE);
+CREATE TABLE [Available Dsps] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
+  [Software File] TEXT(255), [Control] TEXT(50), [Summary] TEXT(255), [Exchange XY] YESNO, [Mirror X] YESNO,
+  [Mirror Y] YESNO);
+CREATE TABLE [Potential Lamps] ([ID Potential] TEXT(50), [Kind] TEXT(50));
+CREATE TABLE [Available Lamps] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
+  [Control] TEXT(50), [Delay ms] LONG);
+CREATE TABLE [Potential Objective Lenses] ([ID Potential] TEXT(50), [Producer] TEXT(50), [Summary] TEXT(255),
+  [Magnification] DOUBLE, [Numerical Aperture] DOUBLE, [Immersion Medium Refractive Index] DOUBLE,
+  [UVFitness] LONG, [ScanFitness] LONG, [Customer Added] YESNO, [Coverglass Thickness Maximum] DOUBLE);
+CREATE TABLE [Available Objective Lenses] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
+  [Revolver Position] LONG, [Magnification] DOUBLE, [Numerical Aperture] DOUBLE, [Coverglass Thickness] DOUBLE,
+  [Field Correction] DOUBLE);
+
+CREATE TABLE [Configuration Microscope] ([Id Object] TEXT(50), [Table] TEXT(50), [Row] TEXT(50), [Key] TEXT(50),
+  [ValueRow] TEXT(50), [Value] TEXT(255), [Record Table] TEXT(50), [Copy] YESNO);
+INSERT INTO [Configuration Microscope] VALUES ('All', 'Available Systems', 'ID Available', '', 'ID Stand', NULL, NULL, 0);
+INSERT INTO [Configuration Microscope] VALUES ('Ulvikton 200 M', 'Available Filtersets', 'ID Available', 'FW1', 'ID Potential', 'Reflector Ulvi 5', NULL, 0);
+INSERT INTO [Configuration Microscope] VALUES ('Ulvikton 200 M', 'Available Objective Lenses', NULL, NULL, NULL, NULL, 'Microscope Objectives', -1);
+CREATE TABLE [Microscope Objectives] ([ID Available] TEXT(50), [Id Microscope] TEXT(50), [ID Potential] TEXT(50),
+  [Status] TEXT(50), [Revolver Position] LONG, [Magnification] DOUBLE, [Numerical Aperture] DOUBLE,
+  [Coverglass Thickness] DOUBLE, [Field Correction] DOUBLE);
+INSERT INTO [Microscope Objectives] VALUES ('Plan-Neofluar 40x/1.3 Oil', 'Ulvikton 200 M', '440640', ' ', 1, 40, 1.3, 0.17, 0);
+
+CREATE TABLE [Objects BRIX] ([ID Available] TEXT(50), [Table] TEXT(50), [Check Table] TEXT(50), [Check Object] TEXT(50));
+INSERT INTO [Objects BRIX] VALUES ('PmtM', 'Available Point Detectors', 'None', NULL);
+INSERT INTO [Objects BRIX] VALUES ('AOM NLO', 'Available AOMs', 'Available Lasers', 'Chameleon')
+)SQL";
+}
+
+bool WriteTemplateDatabase(const std::string& posixPath) {
+  std::error_code error;
+  std::filesystem::create_directories(std::filesystem::path(posixPath).parent_path(), error);
+  const std::string temporary = posixPath + ".new";
+  std::filesystem::remove(temporary, error);
+  try {
+    dao::CreateDatabaseFromScript(temporary, TemplateScript());
+    CDaoDatabase database;
+    database.Open(temporary.c_str());
+    // The queries the upgrades copy, as the system database has them.
+    for (const auto& [name, sql] : instrument::Release3Queries()) {
+      if (name != "Ketra ZFIN" && name != "Ketra Dsps" && name != "Ketra Lamps" && name != "Ketra Objectives" &&
+          name != "Ketra Cameras")
+        continue;
+      CDaoQueryDef query(&database);
+      query.Create(name.c_str(), sql.c_str());
+      query.Append();
+    }
+    database.Close();
+  } catch (CDaoException* e) {
+    e->Delete();
+    std::filesystem::remove(temporary, error);
+    return false;
+  }
+  std::filesystem::rename(temporary, posixPath, error);
+  return !error;
+}
+
+}  // namespace yrel::setarn

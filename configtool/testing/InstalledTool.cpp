@@ -1,0 +1,141 @@
+#include "configtool/testing/InstalledTool.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "configtool/mainwindow/TemplateDatabase.h"
+#include "platform/base/AccessToken.h"
+#include "platform/dao/Dao.h"
+#include "platform/instrument/install/InstrumentInstall.h"
+#include "platform/testing/TestHome.h"
+
+namespace yrel::setarn::testing {
+
+std::string SystemDatabaseFile() { return yrel::testing::TestHome() + "/Database/KetraHardware.mdb"; }
+std::string BackupFolder() { return yrel::testing::TestHome() + "/Database/BackupDB"; }
+std::string TemplateFile() { return yrel::testing::TestHome() + "/" + kTemplateFileName; }
+
+void InstallTool() {
+  std::error_code error;
+  std::filesystem::remove_all(yrel::testing::TestHome() + "/Database", error);
+  if (!yrel::instrument::InstallSimulatedInstrument(yrel::testing::TestHome()))
+    throw std::runtime_error("cannot install the simulated instrument");
+  if (!WriteTemplateDatabase(TemplateFile())) throw std::runtime_error("cannot write the template");
+  yrel::platform::SetTokenGroupsForTesting(std::vector<yrel::platform::TokenGroup>{{5, {32, 544}}});
+}
+
+std::map<std::string, std::vector<std::string>> DumpDatabase(CDaoDatabase& database) {
+  std::map<std::string, std::vector<std::string>> dump;
+  const short tables = database.GetTableDefCount();
+  for (short i = 0; i < tables; ++i) {
+    CDaoTableDefInfo info;
+    database.GetTableDefInfo(i, info);
+    std::vector<std::string>& rows = dump["table " + info.m_strName];
+    CDaoRecordset records(&database);
+    records.Open(dbOpenSnapshot, ("SELECT * FROM [" + info.m_strName + "]").c_str());
+    std::string header;
+    for (short f = 0; f < records.GetFieldCount(); ++f) {
+      CDaoFieldInfo field;
+      records.GetFieldInfo(f, field);
+      header += field.m_strName + "|";
+    }
+    rows.push_back(header);
+    for (; !records.IsEOF(); records.MoveNext()) {
+      std::string row;
+      for (short f = 0; f < records.GetFieldCount(); ++f) {
+        const COleVariant value = records.GetFieldValue(f);
+        COleVariant text;
+        row += value.vt == VT_NULL ? "<Null>" : SUCCEEDED(text.ChangeType(VT_BSTR, &value)) ? yrel::dao::VariantText(text) : "?";
+        row += "|";
+      }
+      rows.push_back(row);
+    }
+  }
+  const short queries = database.GetQueryDefCount();
+  for (short i = 0; i < queries; ++i) {
+    CDaoQueryDefInfo info;
+    database.GetQueryDefInfo(i, info, AFX_DAO_SECONDARY_INFO);
+    dump["query " + info.m_strName] = {info.m_strSQL};
+  }
+  return dump;
+}
+
+void ExecuteOnSystemDatabase(const std::string& sql) {
+  CDaoDatabase database;
+  database.Open(SystemDatabaseFile().c_str());
+  yrel::dao::RunScript(database, sql);
+  database.Close();
+}
+
+void SetVersionName(const std::string& version) {
+  CDaoDatabase database;
+  database.Open(SystemDatabaseFile().c_str());
+  database.Execute("UPDATE [System Versions] SET [Version Name] = ?", {COleVariant(version)});
+  database.Close();
+}
+
+void SetSystemField(const std::string& field, const std::string& value) {
+  CDaoDatabase database;
+  database.Open(SystemDatabaseFile().c_str());
+  database.Execute(("UPDATE [Available Systems] SET [" + field + "] = ?").c_str(), {COleVariant(value)});
+  database.Close();
+}
+
+namespace {
+
+// Database errors of the helpers reach the test as exceptions that tell their text.
+template <class F>
+void Reporting(F step) {
+  try {
+    step();
+  } catch (CDaoException* e) {
+    const std::string text = e->m_pErrorInfo ? e->m_pErrorInfo->m_strDescription : std::string();
+    e->Delete();
+    throw std::runtime_error("database: " + text);
+  }
+}
+
+void OldRelease() {
+  CDaoDatabase database;
+  database.Open(SystemDatabaseFile().c_str());
+  for (const char* query : {"Ketra Dsps", "Ketra Lamps", "Ketra Objectives", "Ketra ZFIN", "Ketra Cameras"})
+    database.DeleteQueryDef(query);
+  const std::pair<const char*, const char*> fields[] = {{"Available ZFIN", "Revolver Position"},
+                                                        {"Available Dsps", "Exchange XY"},
+                                                        {"Available Dsps", "Mirror X"},
+                                                        {"Available Dsps", "Mirror Y"},
+                                                        {"Available Lamps", "Delay ms"},
+                                                        {"Available Objective Lenses", "Field Correction"}};
+  for (const auto& [table, field] : fields) {
+    CDaoTableDef definition(&database);
+    definition.Open(table);
+    definition.DeleteField(field);
+    definition.Close();
+  }
+  database.DeleteTableDef("Available Cameras");
+  database.DeleteTableDef("Potential Cameras");
+  yrel::dao::RunScript(database,
+                       "CREATE TABLE [Potential Cameras] ([ID Potential] TEXT(50), [Kind] TEXT(50));"
+                       "UPDATE [System Versions] SET [Version Name] = '3.0.05';"
+                       "UPDATE [Calibration AOM Drivers] SET [ID Available] = 'AOTF 4 PR';"
+                       "INSERT INTO [Calibration AOM Drivers] VALUES ('AOTF 4 PR', 2, 80.0);"
+                       "INSERT INTO [Available Lamps] VALUES ('Lamp2', 'HAL 100', 'Dummy', 'CANO');"
+                       "INSERT INTO [Available Objective Lenses] VALUES ('Plan 10x', '440640', ' ', 2, 10, 0.3, 0.17);"
+                       "CREATE UNIQUE INDEX [Interface Id] ON [Available Interfaces] ([ID Available])");
+  CDaoQueryDef dsps(&database);
+  dsps.Create("Ketra Dsps",
+              "SELECT [Available Dsps].[ID Available], [Potential Dsps].Kind, [Available Dsps].Status, "
+              "[Potential Dsps].Clock, [Available Dsps].[Software File], [Available Dsps].Control, "
+              "[Available Dsps].Summary FROM [Available Dsps] INNER JOIN [Potential Dsps] ON "
+              "[Available Dsps].[ID Potential] = [Potential Dsps].[ID Potential];");
+  dsps.Append();
+  database.CreateRelation("Available InterfacesAvailable Shutters", "Available Interfaces", "Available Shutters", 0,
+                          "ID Available", "Control");
+  database.Close();
+}
+
+}  // namespace
+
+void MakeOldRelease() { Reporting(OldRelease); }
+
+}  // namespace yrel::setarn::testing

@@ -1,0 +1,35 @@
+#pragma once
+// The configuration tool as installed, in the test's program folder: the
+// simulated instrument's release-3 system database with its registry path,
+// the template "Conf.mdb", and a user in the Administrators group. The
+// variants change the installed system database the way older releases
+// and other instruments have it.
+#include <map>
+#include <string>
+#include <vector>
+
+class CDaoDatabase;
+
+namespace yrel::setarn::testing {
+
+// Installs afresh (old backups, working and hidden copies removed).
+void InstallTool();
+// The POSIX path of the installed system database, its BackupDB folder, the template.
+std::string SystemDatabaseFile();
+std::string BackupFolder();
+std::string TemplateFile();
+
+// Variants of the installed system database.
+void SetVersionName(const std::string& version);
+void SetSystemField(const std::string& field, const std::string& value);
+// A release-3.0 database: no camera tables, no image flip, lamp delay,
+// field correction or focus revolver fields, the AOTF driver calibration
+// under its old id, the relation the start-up removes, version "3.0.05".
+void MakeOldRelease();
+// Every table of a database with its rows as text, in stored order, and
+// every stored query with its text: for comparing a database before and after.
+std::map<std::string, std::vector<std::string>> DumpDatabase(CDaoDatabase& database);
+// Runs SQL on the installed system database (tests' own changes).
+void ExecuteOnSystemDatabase(const std::string& sql);
+
+}  // namespace yrel::setarn::testing

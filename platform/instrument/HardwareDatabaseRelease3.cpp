@@ -1,0 +1,280 @@
+#include "platform/instrument/HardwareDatabaseRelease3.h"
+
+#include <filesystem>
+
+#include "platform/dao/Dao.h"
+
+namespace yrel::instrument {
+
+const char* Release3Script() {
+  return R"SQL(
+CREATE TABLE [System Versions] ([Version Name] TEXT(50), [Summary] TEXT(255));
+INSERT INTO [System Versions] VALUES ('3.2', 'Release 3.2');
+
+CREATE TABLE [Available Systems] ([ID Available] TEXT(50), [ID Configuration] TEXT(50), [ID Stand] TEXT(50),
+  [ID Scan Unit] TEXT(50), [ID Laser Module] TEXT(50), [ID FCS Unit] TEXT(50), [NDD] YESNO, [f PH] DOUBLE,
+  [f SC] DOUBLE, [Channels] LONG, [FCS Calibration Offset X] DOUBLE, [FCS Calibration Offset Y] DOUBLE,
+  [FCS Calibration Offset Z] DOUBLE);
+INSERT INTO [Available Systems] VALUES ('YREL simulated confocal', 'Simulation', 'Ulvi', 'KQV7', 'LM 3 lines',
+  'none', 0, 45.0, 39.0, 3, 0.12, -0.08, 0.35);
+
+CREATE TABLE [Potential Interfaces] ([ID Potential] TEXT(50), [Kind] TEXT(50), [Version] TEXT(50));
+INSERT INTO [Potential Interfaces] VALUES ('Scsi Device', 'Scsi Device', '');
+INSERT INTO [Potential Interfaces] VALUES ('SerialPort', 'SerialPort', '');
+INSERT INTO [Potential Interfaces] VALUES ('CanBusMk1', 'CanBusMk1', '1.20');
+INSERT INTO [Potential Interfaces] VALUES ('Null', 'Null', '');
+INSERT INTO [Potential Interfaces] VALUES ('Dsp', 'Dsp', '');
+CREATE TABLE [Available Interfaces] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
+  [Summary] TEXT(255), [Address] TEXT(50), [Baud Rate] LONG, [Control] TEXT(50));
+INSERT INTO [Available Interfaces] VALUES ('HCS1', 'Scsi Device', '', 'SCSI link to the electronics unit', '0x0010', 20, '');
+INSERT INTO [Available Interfaces] VALUES ('COM1', 'SerialPort', 'Dummy', 'Serial line of the CAN gateway', '1', 57600, '');
+INSERT INTO [Available Interfaces] VALUES ('COM2', 'SerialPort', 'Dummy', 'Second serial line', '2', 9600, '');
+INSERT INTO [Available Interfaces] VALUES ('CANO', 'CanBusMk1', 'Dummy', 'CAN bus of the motorised devices', 'A', 0, 'COM1');
+INSERT INTO [Available Interfaces] VALUES ('Null', 'Null', '', 'Null device', '', 0, '');
+INSERT INTO [Available Interfaces] VALUES ('Dsp', 'Dsp', '', 'Command queue of the electronics unit', '', 0, '');
+
+CREATE TABLE [Potential Dsps] ([ID Potential] TEXT(50), [Kind] TEXT(50), [Clock] DOUBLE);
+INSERT INTO [Potential Dsps] VALUES ('Dsp', 'Dsp', 50.0);
+CREATE TABLE [Available Dsps] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
+  [Software File] TEXT(255), [Control] TEXT(50), [Summary] TEXT(255), [Exchange XY] YESNO, [Mirror X] YESNO,
+  [Mirror Y] YESNO);
+INSERT INTO [Available Dsps] VALUES ('Dsp1', 'Dsp', '', '%PROGRAM%', 'HCS1', 'Scan and detection electronics', 0, 0, -1);
+
+CREATE TABLE [Potential Video Switches] ([ID Potential] TEXT(50), [Kind] TEXT(50));
+CREATE TABLE [Available Video Switches] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
+  [Control] TEXT(50), [Summary] TEXT(255));
+
+CREATE TABLE [Potential Point Detectors] ([ID Potential] TEXT(50), [Kind] TEXT(50), [Max Voltage] DOUBLE,
+  [Min Wavelength] DOUBLE, [Max Wavelength] DOUBLE);
+INSERT INTO [Potential Point Detectors] VALUES ('PMT R6357', 'PMT', 1250.0, 400.0, 750.0);
+INSERT INTO [Potential Point Detectors] VALUES ('PMT R6358', 'PMT', 1000.0, 350.0, 800.0);
+CREATE TABLE [Available Point Detectors] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
+  [Interface] TEXT(50), [Summary] TEXT(255), [Control] TEXT(50), [Next Optical Device] TEXT(50));
+INSERT INTO [Available Point Detectors] VALUES ('ChS1', 'PMT R6357', 'Dummy', 'CANO', 'Spectral channel 1', 'CANO', '');
+INSERT INTO [Available Point Detectors] VALUES ('ChS2', 'PMT R6357', 'Dummy', 'CANO', 'Spectral channel 2', 'CANO', '');
+INSERT INTO [Available Point Detectors] VALUES ('ChD', 'PMT R6358', 'Dummy', 'CANO', 'Transmitted light', 'CANO', '');
+INSERT INTO [Available Point Detectors] VALUES ('PmtD', 'PMT R6358', 'Do not use', 'CANO', 'Transmission detector', 'CANO', '');
+INSERT INTO [Available Point Detectors] VALUES ('PmtM', 'PMT R6357', 'Do not use', 'CANO', 'Spectral detector', 'CANO', 'F/EF5');
+INSERT INTO [Available Point Detectors] VALUES ('NDD_Pmt6', 'PMT R6358', 'Do not use', 'CANO', 'Non-descanned detector', 'CANO', '');
+
+CREATE TABLE [Potential Lasers] ([ID Potential] TEXT(50), [Kind] TEXT(50), [Wavelength] DOUBLE, [Max Power] DOUBLE);
+INSERT INTO [Potential Lasers] VALUES ('LASOS Ar', 'Argon Laser', 488.0, 30.0);
+INSERT INTO [Potential Lasers] VALUES ('LASOS HeNe 543', 'HeNe Laser', 543.0, 1.0);
+INSERT INTO [Potential Lasers] VALUES ('Diode 405', 'Diode Laser', 405.0, 25.0);
+CREATE TABLE [Available Lasers] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
+  [Interface] TEXT(50), [Summary] TEXT(255), [Control] TEXT(50));
+INSERT INTO [Available Lasers] VALUES ('Argon', 'LASOS Ar', 'Dummy', 'CANO', 'Multi-line argon laser', 'CANO');
+INSERT INTO [Available Lasers] VALUES ('HeNe543', 'LASOS HeNe 543', 'Dummy', 'CANO', 'Helium-neon laser 543 nm', 'CANO');
+INSERT INTO [Available Lasers] VALUES ('Diode405', 'Diode 405', 'Dummy', 'CANO', 'Diode laser 405 nm', 'CANO');
+
+CREATE TABLE [Potential Scanners] ([ID Potential] TEXT(50), [Kind] TEXT(50), [Max Frequency] DOUBLE, [Field Size] DOUBLE);
+INSERT INTO [Potential Scanners] VALUES ('Galvo Fast', 'Galvo', 2000.0, 18.0);
+INSERT INTO [Potential Scanners] VALUES ('Galvo Slow', 'Galvo', 500.0, 18.0);
+CREATE TABLE [Available Scanners] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
+  [Interface] TEXT(50), [Summary] TEXT(255));
+INSERT INTO [Available Scanners] VALUES ('ScanX', 'Galvo Fast', 'Dummy', 'Dsp1', 'Fast axis');
+INSERT INTO [Available Scanners] VALUES ('ScanY', 'Galvo Slow', 'Dummy', 'Dsp1', 'Slow axis');
+
+CREATE TABLE [Available AOM Drivers] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
+  [Control] TEXT(50));
+INSERT INTO [Available AOM Drivers] VALUES ('AOTF Driver', 'AA.MOD.4C', 'Dummy', 'COM2');
+CREATE TABLE [Calibration AOM Drivers] ([ID Available] TEXT(50), [Channel] LONG, [Frequency] DOUBLE);
+INSERT INTO [Calibration AOM Drivers] VALUES ('AOTF Driver', 1, 74.5);
+CREATE TABLE [Available AOMs] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50), [Control] TEXT(50));
+INSERT INTO [Available AOMs] VALUES ('AOTF Vis', 'AOTF', 'Dummy', 'AOTF Driver');
+INSERT INTO [Available AOMs] VALUES ('AOTF UV', 'AOTF', 'Do not use', 'AOTF Driver');
+INSERT INTO [Available AOMs] VALUES ('AOM NLO', 'AOM', 'Do not use', 'AOTF Driver');
+CREATE TABLE [Available Attenuator Channels] ([Wavelength] DOUBLE, [Status] TEXT(50), [Not Include] YESNO,
+  [Channel No] LONG, [Available AOM Driver] TEXT(50));
+INSERT INTO [Available Attenuator Channels] VALUES (405, 'Dummy', 0, 1, 'AOTF Driver');
+INSERT INTO [Available Attenuator Channels] VALUES (488, 'Dummy', 0, 2, 'AOTF Driver');
+INSERT INTO [Available Attenuator Channels] VALUES (543, 'Dummy', 0, 3, 'AOTF Driver');
+
+CREATE TABLE [Potential Filters] ([ID Potential] TEXT(50), [Kvist Code No] TEXT(50), [Lower Wavelength] DOUBLE,
+  [Upper Wavelength] DOUBLE, [Center Wavelength] DOUBLE, [Average Transmission] DOUBLE, [Opaque for] TEXT(50),
+  [Producer] TEXT(50), [Type] TEXT(50), [Spectral Type] TEXT(50), [Summary] TEXT(255), [Customer Added] YESNO);
+INSERT INTO [Potential Filters] VALUES ('None', '0', 0, 0, 0, 1, '', '', 'None', '', 'No filter', 0);
+INSERT INTO [Potential Filters] VALUES ('BP 505-530', '1201', 505, 530, 517, 0.9, '', 'Kvist', 'BP', 'Emission', 'Band pass', 0);
+INSERT INTO [Potential Filters] VALUES ('LP 560', '1202', 560, 1000, 0, 0.9, '', 'Kvist', 'LP', 'Emission', 'Long pass', 0);
+INSERT INTO [Potential Filters] VALUES ('HFT 488/543', '1203', 0, 0, 0, 0.9, '', 'Kvist', 'HFT', 'Beam splitter', 'Main beam splitter', 0);
+CREATE TABLE [Available Filtersets] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
+  [Control] TEXT(50), [Positions] LONG);
+INSERT INTO [Available Filtersets] VALUES ('FW1', 'Reflector Ulvi 5', 'Dummy', 'CANO', 5);
+INSERT INTO [Available Filtersets] VALUES ('NDD_NT2', 'NDD Wheel', 'Do not use', 'CANO', 4);
+CREATE TABLE [Available FilterPlacement] ([ID Available] TEXT(50), [Position] LONG, [ID Potential] TEXT(50),
+  [Not Include] YESNO);
+INSERT INTO [Available FilterPlacement] VALUES ('FW1', 1, 'HFT 488/543', 0);
+INSERT INTO [Available FilterPlacement] VALUES ('FW1', 2, 'BP 505-530', 0);
+INSERT INTO [Available FilterPlacement] VALUES ('FW1', 3, 'LP 560', 0);
+INSERT INTO [Available FilterPlacement] VALUES ('FW1', 4, 'None', -1);
+INSERT INTO [Available FilterPlacement] VALUES ('FW1', 5, 'None', -1);
+
+CREATE TABLE [Potential Stages] ([ID Potential] TEXT(50), [Kind] TEXT(50));
+INSERT INTO [Potential Stages] VALUES ('Stage XY', 'Stage');
+INSERT INTO [Potential Stages] VALUES ('Piezo XY', 'Piezo');
+CREATE TABLE [Available Stages] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
+  [Handwheel] YESNO, [Control] TEXT(50));
+INSERT INTO [Available Stages] VALUES ('Stage', 'Stage XY', 'Dummy', -1, 'CANO');
+INSERT INTO [Available Stages] VALUES ('StageP', 'Piezo XY', 'Do not use', 0, 'COM2');
+CREATE TABLE [Available Shutters] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
+  [Control] TEXT(50));
+INSERT INTO [Available Shutters] VALUES ('Transmission Mirror', 'Mirror', 'Dummy', 'CANO');
+
+CREATE TABLE [Potential ZFIN] ([ID Potential] TEXT(50), [Kind] TEXT(50), [Range] DOUBLE);
+INSERT INTO [Potential ZFIN] VALUES ('ZFIN 250', 'Piezo Focus', 250);
+CREATE TABLE [Available ZFIN] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
+  [Control] TEXT(50), [Revolver Position] LONG);
+INSERT INTO [Available ZFIN] VALUES ('ZFIN', 'ZFIN 250', 'Do not use', 'CANO', -1);
+CREATE TABLE [Calibration ZFIN] ([ID Available] TEXT(50), [Factor] DOUBLE);
+INSERT INTO [Calibration ZFIN] VALUES ('ZFIN', 1.0);
+CREATE TABLE [Potential Revolvers] ([ID Potential] TEXT(50), [Positions] LONG);
+INSERT INTO [Potential Revolvers] VALUES ('Revolver 6', 6);
+CREATE TABLE [Potential Servos] ([ID Potential] TEXT(50), [Kind] TEXT(50));
+INSERT INTO [Potential Servos] VALUES ('Servo Mk1', 'Servo');
+
+CREATE TABLE [Potential Cameras] ([ID Potential] TEXT(50), [Kind] TEXT(50), [RGB] YESNO, [Pixel Size X] DOUBLE,
+  [Pixel Size Y] DOUBLE, [Binning Brightness] TEXT(50));
+INSERT INTO [Potential Cameras] VALUES ('Quendo 1.4', 'Quendo', -1, 6.45, 6.45, '1');
+CREATE TABLE [Available Cameras] ([ID Available] TEXT(50), [Status] TEXT(50), [ID Potential] TEXT(50),
+  [Control Dll] TEXT(50), [Port] TEXT(50), [Summary] TEXT(255));
+INSERT INTO [Available Cameras] VALUES ('Camera', 'Do not use', 'Quendo 1.4', '', '', 'Camera');
+
+CREATE TABLE [Potential Lamps] ([ID Potential] TEXT(50), [Kind] TEXT(50));
+INSERT INTO [Potential Lamps] VALUES ('HAL 100', 'Halogen');
+CREATE TABLE [Available Lamps] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
+  [Control] TEXT(50), [Delay ms] LONG);
+INSERT INTO [Available Lamps] VALUES ('Lamp1', 'HAL 100', 'Dummy', 'CANO', 1000);
+
+CREATE TABLE [Potential Objective Lenses] ([ID Potential] TEXT(50), [Producer] TEXT(50), [Summary] TEXT(255),
+  [Magnification] DOUBLE, [Numerical Aperture] DOUBLE, [Immersion Medium Refractive Index] DOUBLE,
+  [UVFitness] LONG, [ScanFitness] LONG, [Customer Added] YESNO, [Coverglass Thickness Maximum] DOUBLE);
+INSERT INTO [Potential Objective Lenses] VALUES ('440640', 'Kvist', 'Plan-Neofluar 40x/1.3 Oil', 40, 1.3, 1.518, 0, 1, 0, 0.17);
+CREATE TABLE [Available Objective Lenses] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
+  [Revolver Position] LONG, [Magnification] DOUBLE, [Numerical Aperture] DOUBLE, [Coverglass Thickness] DOUBLE,
+  [Field Correction] DOUBLE);
+INSERT INTO [Available Objective Lenses] VALUES ('Plan-Neofluar 40x/1.3 Oil', '440640', ' ', 1, 40, 1.3, 0.17, 0);
+
+CREATE TABLE [Available DACs] ([ID Available] TEXT(50), [Status] TEXT(50), [Control] TEXT(50));
+INSERT INTO [Available DACs] VALUES ('DAC1', 'Dummy', 'Dsp1');
+CREATE TABLE [Calibration DACs] ([ID Available] TEXT(50), [Offset] DOUBLE, [Gain] DOUBLE);
+INSERT INTO [Calibration DACs] VALUES ('DAC1', 0, 1);
+CREATE TABLE [Available Firmware Parameters] ([ID Available] TEXT(50), [Value] DOUBLE, [Digits] LONG);
+INSERT INTO [Available Firmware Parameters] VALUES ('Parfocal Enable Flag', 0, 3);
+INSERT INTO [Available Firmware Parameters] VALUES ('Line Frequency', 1000, 0)
+)SQL";
+}
+
+const std::vector<std::pair<std::string, std::string>>& Release3Queries() {
+  static const std::vector<std::pair<std::string, std::string>> queries = {
+      {"Ketra System",
+       "SELECT [Available Systems].[ID Available], [Available Systems].[ID Laser Module], [Available Systems].[ID Stand], "
+       "[Available Systems].[ID Scan Unit], [System Versions].[Version Name], [Available Systems].[f PH], "
+       "[Available Systems].[f SC], [Available Systems].[ID Configuration], [Available Systems].Channels, "
+       "[Available Systems].NDD, [Available Systems].[ID FCS Unit] FROM [Available Systems], [System Versions];"},
+      {"Ketra Interfaces",
+       "SELECT [Available Interfaces].[ID Available], [Potential Interfaces].Kind, [Available Interfaces].Status, "
+       "[Available Interfaces].Summary, [Available Interfaces].Address, [Available Interfaces].[Baud Rate], "
+       "[Available Interfaces].Control, [Potential Interfaces].Version FROM [Available Interfaces] INNER JOIN "
+       "[Potential Interfaces] ON [Available Interfaces].[ID Potential] = [Potential Interfaces].[ID Potential];"},
+      {"Ketra Dsps",
+       "SELECT [Available Dsps].[ID Available], [Potential Dsps].Kind, [Available Dsps].Status, [Potential Dsps].Clock, "
+       "[Available Dsps].[Software File], [Available Dsps].Control, [Available Dsps].Summary, "
+       "[Available Dsps].[Exchange XY], [Available Dsps].[Mirror X], [Available Dsps].[Mirror Y] FROM [Available Dsps] "
+       "INNER JOIN [Potential Dsps] ON [Available Dsps].[ID Potential] = [Potential Dsps].[ID Potential];"},
+      {"Ketra Video Switches",
+       "SELECT [Available Video Switches].[ID Available], [Potential Video Switches].Kind, "
+       "[Available Video Switches].Status, [Available Video Switches].Control, [Available Video Switches].Summary "
+       "FROM [Available Video Switches] INNER JOIN [Potential Video Switches] ON "
+       "[Available Video Switches].[ID Potential] = [Potential Video Switches].[ID Potential];"},
+      {"Ketra Point Detectors",
+       "SELECT [Available Point Detectors].[ID Available], [Potential Point Detectors].Kind, "
+       "[Available Point Detectors].Status, [Available Point Detectors].Interface, [Available Point Detectors].Summary, "
+       "[Potential Point Detectors].[Max Voltage], [Potential Point Detectors].[Min Wavelength], "
+       "[Potential Point Detectors].[Max Wavelength], [Available Point Detectors].[Next Optical Device] FROM "
+       "[Available Point Detectors] INNER JOIN [Potential Point Detectors] ON "
+       "[Available Point Detectors].[ID Potential] = [Potential Point Detectors].[ID Potential];"},
+      {"Ketra Lasers",
+       "SELECT [Available Lasers].[ID Available], [Potential Lasers].Kind, [Available Lasers].Status, "
+       "[Available Lasers].Interface, [Available Lasers].Summary, [Potential Lasers].Wavelength, "
+       "[Potential Lasers].[Max Power] FROM [Available Lasers] INNER JOIN [Potential Lasers] ON "
+       "[Available Lasers].[ID Potential] = [Potential Lasers].[ID Potential];"},
+      {"Ketra Scanners",
+       "SELECT [Available Scanners].[ID Available], [Potential Scanners].Kind, [Available Scanners].Status, "
+       "[Available Scanners].Interface, [Available Scanners].Summary, [Potential Scanners].[Max Frequency], "
+       "[Potential Scanners].[Field Size] FROM [Available Scanners] INNER JOIN [Potential Scanners] ON "
+       "[Available Scanners].[ID Potential] = [Potential Scanners].[ID Potential];"},
+      {"Ketra Attenuator Channels",
+       "SELECT [Available Attenuator Channels].Wavelength, [Available Attenuator Channels].Status, "
+       "[Available Attenuator Channels].[Channel No], [Available Attenuator Channels].[Available AOM Driver] "
+       "FROM [Available Attenuator Channels] WHERE [Available Attenuator Channels].[Not Include] = 0;"},
+      {"Ketra Stage",
+       "SELECT [Available Stages].[ID Available], [Potential Stages].Kind, [Available Stages].Status, "
+       "[Available Stages].Handwheel, [Available Stages].Control FROM [Available Stages] INNER JOIN "
+       "[Potential Stages] ON [Available Stages].[ID Potential] = [Potential Stages].[ID Potential];"},
+      {"Ketra ZFIN",
+       "SELECT [Available ZFIN].[ID Available], [Potential ZFIN].Kind, [Available ZFIN].Status, "
+       "[Available ZFIN].Control, [Potential ZFIN].Range, [Available ZFIN].[Revolver Position] FROM [Available ZFIN] "
+       "INNER JOIN [Potential ZFIN] ON [Available ZFIN].[ID Potential] = [Potential ZFIN].[ID Potential];"},
+      {"Ketra Cameras",
+       "SELECT [Available Cameras].[ID Available], [Available Cameras].Status, [Potential Cameras].Kind, "
+       "[Available Cameras].[Control Dll], [Potential Cameras].RGB, [Potential Cameras].[Pixel Size X], "
+       "[Potential Cameras].[Pixel Size Y], [Potential Cameras].[Binning Brightness], [Available Cameras].Port FROM "
+       "[Available Cameras] INNER JOIN [Potential Cameras] ON [Available Cameras].[ID Potential] = "
+       "[Potential Cameras].[ID Potential];"},
+      {"Ketra Lamps",
+       "SELECT [Available Lamps].[ID Available], [Potential Lamps].Kind, [Available Lamps].Status, "
+       "[Available Lamps].Control, [Available Lamps].[Delay ms] FROM [Available Lamps] INNER JOIN [Potential Lamps] "
+       "ON [Available Lamps].[ID Potential] = [Potential Lamps].[ID Potential];"},
+      {"Ketra Objectives",
+       "SELECT [Available Objective Lenses].[ID Available], [Available Objective Lenses].Status, "
+       "[Available Objective Lenses].[Revolver Position], [Available Objective Lenses].Magnification, "
+       "[Available Objective Lenses].[Numerical Aperture], [Available Objective Lenses].[Field Correction], "
+       "[Potential Objective Lenses].[Immersion Medium Refractive Index] FROM [Available Objective Lenses] INNER JOIN "
+       "[Potential Objective Lenses] ON [Available Objective Lenses].[ID Potential] = "
+       "[Potential Objective Lenses].[ID Potential];"},
+  };
+  return queries;
+}
+
+namespace {
+
+void Replace(std::string& text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+}
+
+// The unit's program file as an SQL text literal's content.
+std::string Quoted(std::string text) {
+  Replace(text, "'", "''");
+  return text;
+}
+
+}  // namespace
+
+bool WriteRelease3HardwareDatabase(const std::string& posixPath, const std::string& programFile) {
+  std::error_code error;
+  std::filesystem::create_directories(std::filesystem::path(posixPath).parent_path(), error);
+  const std::string temporary = posixPath + ".new";
+  std::filesystem::remove(temporary, error);
+  std::string script = Release3Script();
+  Replace(script, "%PROGRAM%", Quoted(programFile));
+  try {
+    yrel::dao::CreateDatabaseFromScript(temporary, script);
+    CDaoDatabase database;
+    database.Open(temporary.c_str());
+    for (const auto& [name, sql] : Release3Queries()) {
+      CDaoQueryDef query(&database);
+      query.Create(name.c_str(), sql.c_str());
+      query.Append();
+    }
+    database.Close();
+  } catch (CDaoException* e) {
+    e->Delete();
+    std::filesystem::remove(temporary, error);
+    return false;
+  }
+  std::filesystem::rename(temporary, posixPath, error);
+  return !error;
+}
+
+}  // namespace yrel::instrument
