@@ -7,6 +7,7 @@
 #include "hardware/core/KetraDocument.h"
 #include "hardware/core/RegistrySettings.h"
 #include "hardware/core/SystemInfoOle.h"
+#include "hardware/interfaces/CanNode.h"
 #include "hardware/interfaces/InterfaceCollection.h"
 #include "hardware/interfaces/InterfaceRegistry.h"
 #include "hardware/link/VideoSwitches.h"
@@ -30,8 +31,13 @@ struct ModuleStart {
     RegisterCollectionFactory("Ketra Interfaces", [] { return std::make_unique<InterfaceCollection>(); });
     RegisterCollectionFactory("Ketra Dsps", [] { return std::make_unique<YrelDspsCollection>(); });
     RegisterCollectionFactory("Ketra Video Switches", [] { return std::make_unique<VideoSwitchesCollection>(); });
-    // This build has no CAN nodes: their firmware versions stay unanswered.
     FirmwareSources firmware;
+    firmware.canNode = [](const std::string& node, std::string& text) {
+      CiCan* can = InterfaceRegistry::Instance().FindAs<CiCan>(node);
+      if (!can) return false;
+      text = can->GetFirmwareVersion();
+      return true;
+    };
     firmware.boardInfo = [](int type, std::string& text) {
       CiSCSI* link = InterfaceRegistry::Instance().FindAs<CiSCSI>("HCS1");
       if (!link) return false;

@@ -87,6 +87,7 @@ class CKqvObject {
   const std::string& StatusText() const { return status_; }
   long StateCode() const { return stateCode_; }
   long LastErrorCode() const { return lastErrorCode_; }
+  void SetLastErrorCode(long code) { lastErrorCode_ = code; }
   const std::string& Summary() const { return summary_; }
   const std::string& InterfaceText() const { return interface_; }
 

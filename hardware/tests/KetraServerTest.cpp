@@ -301,15 +301,25 @@ TEST_F(KetraServerTest, DirectoryServicesAnswerFromTheBootedInstrument) {
   ASSERT_EQ(root->SetImageFlipMode(9), S_OK);
   EXPECT_EQ(root->GetImageAxisState(&exchange, &mirrorX, &mirrorY), E_FAIL);
 
-  // The interface objects: the link, the null device and the unit's command
-  // queue; the serial line and the CAN bus are not built.
+  // The interface objects: the link, the null device, the unit's command
+  // queue, the gateway's serial line and the two CAN nodes behind it, which
+  // answered their version check.
   CComPtr<IDispatch> interfaces;
   ASSERT_EQ(root->get_pInterfaces(&interfaces), S_OK);
   CComQIPtr<IInterfaces> links(interfaces.p);
   ASSERT_TRUE(links);
   LONG count = 0;
   links->lCount(&count);
-  EXPECT_EQ(count, 3);
+  EXPECT_EQ(count, 6);
+  for (const char16_t* name : {u"COM1", u"CAN1", u"CAN2"}) {
+    CComPtr<IDispatch> line;
+    ASSERT_EQ(links->pItem(CComVariant(name), &line), S_OK);
+    CComQIPtr<IInterfaces> object(line.p);
+    ASSERT_TRUE(object);
+    CComBSTR status;
+    ASSERT_EQ(object->strStatus(&status), S_OK);
+    EXPECT_EQ(yrel::com::BstrToUtf8(status), "connected");
+  }
   CComPtr<IDispatch> item;
   ASSERT_EQ(links->pItem(CComVariant(u"Dsp"), &item), S_OK);
   CComQIPtr<IInterfaces> unitQueue(item.p);
