@@ -7,6 +7,7 @@
 #include "hardware/core/KetraDocument.h"
 #include "hardware/core/RegistrySettings.h"
 #include "hardware/core/SystemInfoOle.h"
+#include "hardware/detection/DacCollection.h"
 #include "hardware/interfaces/CanNode.h"
 #include "hardware/interfaces/InterfaceCollection.h"
 #include "hardware/interfaces/InterfaceRegistry.h"
@@ -29,6 +30,7 @@ struct ModuleStart {
   ModuleStart() {
     using namespace yrel::hardware;
     RegisterCollectionFactory("Ketra Interfaces", [] { return std::make_unique<InterfaceCollection>(); });
+    RegisterCollectionFactory("Ketra DACs", [] { return std::make_unique<DacCollection>(); });
     RegisterCollectionFactory("Ketra Dsps", [] { return std::make_unique<YrelDspsCollection>(); });
     RegisterCollectionFactory("Ketra Video Switches", [] { return std::make_unique<VideoSwitchesCollection>(); });
     FirmwareSources firmware;

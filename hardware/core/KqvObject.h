@@ -114,6 +114,7 @@ class CKqvObject {
   // Status text := message id; state code by id. Answers id - 200.
   long SetState(int id);
   void SetQuiet(bool quiet) { quiet_ = quiet; }
+  bool Quiet() const { return quiet_; }
   void ReportError(const std::string& text) const;
   // Sets the last error code for the id and reports the message's text.
   void ReportErrorCode(int id);

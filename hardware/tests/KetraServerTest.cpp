@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "interfaces/hardware/IDAC.h"
 #include "interfaces/hardware/IHardware.h"
 #include "interfaces/hardware/IInterfaces.h"
 #include "interfaces/hardware/ISystemInfo.h"
@@ -16,6 +17,7 @@
 #include "platform/base/Clock.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/testing/ServerLibraries.h"
+#include "platform/instrument/CanGateway.h"
 #include "platform/instrument/InstrumentDatabase.h"
 #include "platform/instrument/SimulatedBoard.h"
 #include "platform/base/WinError.h"
@@ -379,6 +381,44 @@ TEST_F(KetraServerTest, DirectoryServicesAnswerFromTheBootedInstrument) {
   ASSERT_EQ(root->get_DBValue(table, column, key, field, &value), S_OK);
   EXPECT_EQ(value.vt, VT_NULL);
   ASSERT_EQ(root->put_DBValue(table, column, key, field, CComVariant(u"Null device")), S_OK);
+}
+
+TEST_F(KetraServerTest, TheDetectionElectronicsConnectOnTheCanBusAndTakeCommands) {
+  yrel::instrument::CanGateway::Instance().Reset();
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  ASSERT_EQ(document->bBootAllWithDatabase(1, Database(), &ok), S_OK);
+  ASSERT_TRUE(WaitForBoot());
+  CComPtr<IDispatch> hardware;
+  ASSERT_EQ(document->pHardwareObjects(&hardware), S_OK);
+  CComQIPtr<IHardware> root(hardware.p);
+  ASSERT_TRUE(root);
+
+  // Every converter of the device table is there and connected.
+  CComPtr<IDispatch> collection;
+  ASSERT_EQ(root->get_pDACs(&collection), S_OK);
+  CComQIPtr<IDAC> dacs(collection.p);
+  ASSERT_TRUE(dacs);
+  LONG count = 0;
+  ASSERT_EQ(dacs->lCount(&count), S_OK);
+  EXPECT_EQ(count, 8);
+  for (LONG i = 0; i < count; ++i) {
+    CComPtr<IDispatch> item;
+    ASSERT_EQ(dacs->pItem(CComVariant(i), &item), S_OK);
+    CComQIPtr<IDAC> dac(item.p);
+    ASSERT_TRUE(dac);
+    CComBSTR name, status;
+    dac->strName(&name);
+    dac->strStatus(&status);
+    EXPECT_EQ(yrel::com::BstrToUtf8(status), "connected") << yrel::com::BstrToUtf8(name);
+  }
+  CComPtr<IDispatch> item;
+  ASSERT_EQ(dacs->pItem(CComVariant(u"HV1"), &item), S_OK);
+  CComQIPtr<IDAC> hv1(item.p);
+  ASSERT_TRUE(hv1);
+  yrel::instrument::CanGateway::Instance().ClearLog();
+  ASSERT_EQ(hv1->put_Voltage(2.5), S_OK);
+  EXPECT_EQ(yrel::instrument::CanGateway::Instance().SentTexts(), (std::vector<std::string>{"APCV1,1024"}));
+  EXPECT_EQ(yrel::instrument::CanGateway::Instance().Register('A', "CV", 1), 1024);
 }
 
 TEST_F(KetraServerTest, SynchronousBootFromTheRegistryPath) {
