@@ -8,6 +8,8 @@
 #include "hardware/core/RegistrySettings.h"
 #include "hardware/core/SystemInfoOle.h"
 #include "hardware/detection/DacCollection.h"
+#include "hardware/detection/HvSupplyCollection.h"
+#include "hardware/detection/PhotoDetectorCollection.h"
 #include "hardware/interfaces/CanNode.h"
 #include "hardware/interfaces/InterfaceCollection.h"
 #include "hardware/interfaces/InterfaceRegistry.h"
@@ -31,6 +33,8 @@ struct ModuleStart {
     using namespace yrel::hardware;
     RegisterCollectionFactory("Ketra Interfaces", [] { return std::make_unique<InterfaceCollection>(); });
     RegisterCollectionFactory("Ketra DACs", [] { return std::make_unique<DacCollection>(); });
+    RegisterCollectionFactory("Ketra High Voltage Supplies", [] { return std::make_unique<HvSupplyCollection>(); });
+    RegisterCollectionFactory("Ketra Point Detectors", [] { return std::make_unique<PhotoDetectorCollection>(); });
     RegisterCollectionFactory("Ketra Dsps", [] { return std::make_unique<YrelDspsCollection>(); });
     RegisterCollectionFactory("Ketra Video Switches", [] { return std::make_unique<VideoSwitchesCollection>(); });
     FirmwareSources firmware;

@@ -1,25 +1,9 @@
 #include "hardware/detection/DacDispatch.h"
 
-#include "hardware/core/CollectionItem.h"
 #include "hardware/detection/DacOle.h"
 #include "platform/com/Bstr.h"
 
 namespace yrel::hardware {
-namespace {
-
-SHORT YesNo(bool value) { return value ? 1 : 0; }
-
-}  // namespace
-
-void DacDispatch::Attach(CDACOle* object) {
-  std::lock_guard<std::recursive_mutex> guard(lock_);
-  object_ = object;
-}
-
-void DacDispatch::Detach() {
-  std::lock_guard<std::recursive_mutex> guard(lock_);
-  object_ = nullptr;
-}
 
 STDMETHODIMP DacDispatch::get_lValue(LONG* value) {
   return Answer(value, [](CDACOle& o) { return LONG(o.ReadValue()); });
@@ -46,60 +30,6 @@ STDMETHODIMP DacDispatch::put_dLowerLimit(double limit) {
   return Do([limit](CDACOle& o) { o.SetLowerLimit(limit); });
 }
 
-STDMETHODIMP DacDispatch::lCount(LONG* count) {
-  if (!count) return E_POINTER;
-  *count = DacDevices().Count();
-  return S_OK;
-}
-
-STDMETHODIMP DacDispatch::bExists(BSTR name, SHORT* exists) {
-  if (!exists) return E_POINTER;
-  *exists = YesNo(DacDevices().Find(yrel::com::BstrToUtf8(name)) != nullptr);
-  return S_OK;
-}
-
-STDMETHODIMP DacDispatch::pItem(VARIANT which, IDispatch** item) {
-  if (!item) return E_POINTER;
-  *item = nullptr;
-  const CollectionItemKey key = SelectCollectionItem(which);
-  CDACOle* device = key.kind == CollectionItemKey::kIndex  ? DacDevices().ByIndex(key.index)
-                    : key.kind == CollectionItemKey::kName ? DacDevices().Find(key.name)
-                                                           : nullptr;
-  if (device && device->GetDispatch()) {
-    *item = device->GetDispatch();
-    (*item)->AddRef();
-  }
-  return S_OK;
-}
-
-STDMETHODIMP DacDispatch::bRebootAll(SHORT* result) {
-  if (!result) return E_POINTER;
-  for (CDACOle* device : DacDevices().All()) device->RebootDevice();
-  *result = 1;
-  return S_OK;
-}
-
-STDMETHODIMP DacDispatch::lGetLastErrorCode(LONG* code) {
-  return Answer(code, [](CDACOle& o) { return LONG(o.LastErrorCode()); });
-}
-STDMETHODIMP DacDispatch::HideErrorMessages(SHORT hide) {
-  return Do([hide](CDACOle& o) { o.SetQuiet(hide != 0); });
-}
-STDMETHODIMP DacDispatch::strName(BSTR* name) {
-  return Answer(name, [](CDACOle& o) { return yrel::com::BstrFromUtf8(o.Name()); });
-}
-STDMETHODIMP DacDispatch::strStatus(BSTR* status) {
-  return Answer(status, [](CDACOle& o) { return yrel::com::BstrFromUtf8(o.StatusText()); });
-}
-STDMETHODIMP DacDispatch::lStatus(LONG* status) {
-  return Answer(status, [](CDACOle& o) { return LONG(o.StateCode()); });
-}
-STDMETHODIMP DacDispatch::strSummary(BSTR* summary) {
-  return Answer(summary, [](CDACOle& o) { return yrel::com::BstrFromUtf8(o.Summary()); });
-}
-STDMETHODIMP DacDispatch::bReboot(SHORT* result) {
-  return Answer(result, [](CDACOle& o) { return YesNo(o.RebootDevice()); });
-}
 STDMETHODIMP DacDispatch::lMinValue(LONG* value) {
   return Answer(value, [](CDACOle& o) { return LONG(o.ReadMinValue()); });
 }

@@ -6,23 +6,14 @@ namespace yrel::hardware {
 
 CDACOle::CDACOle(std::string className) : CKqvObject(std::move(className)) {
   SetTableName("Ketra DACs");
-  CComObject<DacDispatch>* dispatch = nullptr;
-  if (SUCCEEDED(CComObject<DacDispatch>::CreateInstance(&dispatch))) {
-    dispatch->AddRef();
-    dispatch->Attach(this);
-    dispatch_ = dispatch;
-  }
+  dispatch_ = MakeDeviceDispatch<DacDispatch>(this);
 }
 
-CDACOle::~CDACOle() {
-  if (!dispatch_) return;
-  dispatch_->Detach();
-  dispatch_->Release();
-}
+CDACOle::~CDACOle() { DropDeviceDispatch(dispatch_); }
 
 IDispatch* CDACOle::GetDispatch() const { return dispatch_; }
 
-NamedDevices<CDACOle>& DacDevices() {
+NamedDevices<CDACOle>& CDACOle::Devices() {
   static NamedDevices<CDACOle>* devices = new NamedDevices<CDACOle>();
   return *devices;
 }

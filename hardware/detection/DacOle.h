@@ -53,11 +53,12 @@ class CDACOle : public CKqvObject {
 
   // The automation object (no reference added).
   IDispatch* GetDispatch() const;
+  static NamedDevices<CDACOle>& Devices();
 
  private:
   DacDispatch* dispatch_ = nullptr;  // one reference held
 };
 
-NamedDevices<CDACOle>& DacDevices();
+inline NamedDevices<CDACOle>& DacDevices() { return CDACOle::Devices(); }
 
 }  // namespace yrel::hardware

@@ -3,6 +3,7 @@
 // database and scans through the electronics unit's grab buffers.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -10,11 +11,13 @@
 
 #include "interfaces/hardware/IDAC.h"
 #include "interfaces/hardware/IHardware.h"
+#include "interfaces/hardware/IPhotoDetector.h"
 #include "interfaces/hardware/IInterfaces.h"
 #include "interfaces/hardware/ISystemInfo.h"
 #include "interfaces/hardware/IYrelDsp.h"
 #include "platform/atl/AtlBase.h"
 #include "platform/base/Clock.h"
+#include "platform/base/ManualClock.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/testing/ServerLibraries.h"
 #include "platform/instrument/CanGateway.h"
@@ -371,8 +374,13 @@ TEST_F(KetraServerTest, DirectoryServicesAnswerFromTheBootedInstrument) {
   ASSERT_EQ(root->put_UpdateEventIntervalms(250), S_OK);
   ASSERT_EQ(root->get_UpdateEventIntervalms(&interval), S_OK);
   EXPECT_EQ(interval, 250);
+  // The detectors settle from their switch-off at the boot.
   VARIANT_BOOL busy = -1;
-  EXPECT_EQ(root->bIsAnyHardwareBusy(&busy), S_OK);
+  {
+    yrel::platform::ManualClock clock;
+    clock.Advance(1000);
+    EXPECT_EQ(root->bIsAnyHardwareBusy(&busy), S_OK);
+  }
   EXPECT_EQ(busy, 0);
   // An empty text clears the field.
   const CComBSTR table(u"Ketra Interfaces"), column(u"ID Available"), key(u"Null"), field(u"Summary");
@@ -419,6 +427,28 @@ TEST_F(KetraServerTest, TheDetectionElectronicsConnectOnTheCanBusAndTakeCommands
   ASSERT_EQ(hv1->put_Voltage(2.5), S_OK);
   EXPECT_EQ(yrel::instrument::CanGateway::Instance().SentTexts(), (std::vector<std::string>{"APCV1,1024"}));
   EXPECT_EQ(yrel::instrument::CanGateway::Instance().Register('A', "CV", 1), 1024);
+
+  // A detector's gain reaches its supply's DAC once it is switched on.
+  CComPtr<IDispatch> detectorsObject;
+  ASSERT_EQ(root->get_pPhotoDetectors(&detectorsObject), S_OK);
+  CComQIPtr<IPhotoDetector> detectors(detectorsObject.p);
+  ASSERT_TRUE(detectors);
+  ASSERT_EQ(detectors->lCount(&count), S_OK);
+  EXPECT_EQ(count, 3);
+  CComPtr<IDispatch> channel;
+  ASSERT_EQ(detectors->pItem(CComVariant(u"ChS2"), &channel), S_OK);
+  CComQIPtr<IPhotoDetector> chs2(channel.p);
+  ASSERT_TRUE(chs2);
+  CComBSTR status;
+  chs2->strStatus(&status);
+  EXPECT_EQ(yrel::com::BstrToUtf8(status), "connected");
+  yrel::instrument::CanGateway::Instance().ClearLog();
+  ASSERT_EQ(chs2->put_bOn(1), S_OK);
+  ASSERT_EQ(chs2->put_dVoltage(625.0), S_OK);  // 5 V of the DAC's 10
+  EXPECT_EQ(yrel::instrument::CanGateway::Instance().Register('A', "CV", 2), 2048);
+  double gain = 0;
+  ASSERT_EQ(chs2->get_dGain(&gain), S_OK);
+  EXPECT_NEAR(gain, std::pow(625.0 / 500.0, 6.0), 0.01);
 }
 
 TEST_F(KetraServerTest, SynchronousBootFromTheRegistryPath) {

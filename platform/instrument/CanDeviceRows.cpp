@@ -1,5 +1,6 @@
 #include "platform/instrument/CanDeviceRows.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "platform/instrument/InstrumentDevices.h"
@@ -59,7 +60,34 @@ std::vector<DefaultTable> CanDeviceTables() {
                          N(device.maxVoltage), N(device.minVoltage), N(0.0), N(1.0), L(0), L(0), N(0.0), N(0.0)});
     available.rows.push_back({T(device.name), N(device.voltage)});
   }
-  return {dacs, available};
+  // The detectors' high-voltage supplies on the first three DACs: 10 V
+  // give 1250 V.
+  DefaultTable supplies{"Ketra High Voltage Supplies",
+                        "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Summary] TEXT(255), "
+                        "[Control Voltage] TEXT(50), [Maximum High Voltage] DOUBLE, [Minimum High Voltage] DOUBLE, "
+                        "[a0] DOUBLE, [a1] DOUBLE)",
+                        {}};
+  DefaultTable detectors{"Ketra Point Detectors",
+                         "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Control Gain] TEXT(50), "
+                         "[Summary] TEXT(255), [Maximum Input High Voltage] DOUBLE, "
+                         "[Minimum Input High Voltage] DOUBLE, [Alpha] DOUBLE, [Calibration Gain] DOUBLE, "
+                         "[Next Optical Device] TEXT(50), [Next Electrical Device] TEXT(50), [Input Channel No] LONG, "
+                         "[Detector Type] TEXT(50), [Output Channels] LONG, [Spectral Bandwidth] DOUBLE)",
+                         {}};
+  for (const DetectorEntry& detector : Detectors()) {
+    supplies.rows.push_back({T(detector.supply), T("HVModule1"), T(""), T("High-voltage supply"), T(detector.dac),
+                             N(1250.0), N(0.0), N(0.0), N(125.0)});
+    detectors.rows.push_back({T(detector.name), T(detector.kind), T(""), T(detector.supply), T(detector.summary),
+                              N(detector.maxVoltage), N(detector.minVoltage), N(detector.alpha),
+                              N(detector.calibrationGain), T(""), T(""), L(detector.inputChannel), T(detector.type),
+                              L(1), N(detector.bandwidth)});
+  }
+  // Settle times of a voltage change (volts, milliseconds).
+  DefaultTable settle{"Calibration PmtTime", "([U1] LONG, [U2] LONG, [Time] LONG)", {}};
+  for (long start = 100; start <= 1000; start += 100)
+    for (long target = 100; target <= 1000; target += 100)
+      if (start != target) settle.rows.push_back({L(start), L(target), L(40 + 2 * std::labs(target - start) / 10)});
+  return {dacs, available, supplies, detectors, settle};
 }
 
 }  // namespace yrel::instrument

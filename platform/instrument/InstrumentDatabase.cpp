@@ -60,12 +60,6 @@ bool WriteDefaultHardwareDatabase(const std::string& posixPath, const std::strin
       {"Ketra Video Switches",
        "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Control] TEXT(50), [Summary] TEXT(255))",
        {}},
-      {"Ketra Point Detectors",
-       "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Interface] TEXT(50), [Summary] TEXT(255), "
-       "[Max Voltage] DOUBLE, [Min Wavelength] DOUBLE, [Max Wavelength] DOUBLE)",
-       {{T("ChS1"), T("PMT"), T("Dummy"), T("CAN1"), T("Spectral channel 1"), N(1250.0), N(400.0), N(750.0)},
-        {T("ChS2"), T("PMT"), T("Dummy"), T("CAN1"), T("Spectral channel 2"), N(1250.0), N(400.0), N(750.0)},
-        {T("ChD"), T("PMT"), T("Dummy"), T("CAN1"), T("Transmitted light"), N(1000.0), N(350.0), N(800.0)}}},
       {"Ketra Lasers",
        "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Interface] TEXT(50), [Summary] TEXT(255), "
        "[Wavelength] DOUBLE, [Max Power] DOUBLE)",

@@ -30,6 +30,15 @@ const std::vector<CanDeviceEntry>& CanDevices() {
   return devices;
 }
 
+const std::vector<DetectorEntry>& Detectors() {
+  static const std::vector<DetectorEntry> detectors = {
+      {"ChS1", "PMT Side On", "Intern", "HVS1", "HV1", "Spectral channel 1", 1, 200, 1000, 6.0, 500, 350},
+      {"ChS2", "PMT Side On", "Intern", "HVS2", "HV2", "Spectral channel 2", 2, 200, 1000, 6.0, 500, 350},
+      {"ChD", "PMT Side On", "Transmission", "HVS3", "HV3", "Transmitted light", 5, 200, 1000, 5.0, 450, 450},
+  };
+  return detectors;
+}
+
 const CanNodeEntry* CanNodeOf(char letter) {
   for (const CanNodeEntry& node : CanNodes())
     if (node.letter == letter) return &node;

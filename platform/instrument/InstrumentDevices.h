@@ -36,7 +36,22 @@ struct CanDeviceEntry {
   long start = 0;  // the register's power-on value
 };
 
+// A point detector and the high-voltage supply on its DAC.
+struct DetectorEntry {
+  const char* name;     // "ID Available" of the detector
+  const char* kind;     // "PMT Side On", "Diode"
+  const char* type;     // "Detector Type"
+  const char* supply;   // its supply's name
+  const char* dac;      // the supply's DAC
+  const char* summary;
+  long inputChannel;
+  double minVoltage, maxVoltage;  // volts
+  double alpha, calibrationGain;  // gain = (volts / calibration gain) ^ alpha
+  double bandwidth;               // nanometres
+};
+
 const std::vector<CanNodeEntry>& CanNodes();
+const std::vector<DetectorEntry>& Detectors();
 const std::vector<CanDeviceEntry>& CanDevices();
 // The node record's name of a letter, or null.
 const CanNodeEntry* CanNodeOf(char letter);
