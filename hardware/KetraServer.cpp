@@ -7,6 +7,7 @@
 #include "hardware/core/KetraDocument.h"
 #include "hardware/core/RegistrySettings.h"
 #include "hardware/core/SystemInfoOle.h"
+#include "hardware/detection/AmplifierCollection.h"
 #include "hardware/detection/DacCollection.h"
 #include "hardware/detection/HvSupplyCollection.h"
 #include "hardware/detection/PhotoDetectorCollection.h"
@@ -35,6 +36,7 @@ struct ModuleStart {
     RegisterCollectionFactory("Ketra DACs", [] { return std::make_unique<DacCollection>(); });
     RegisterCollectionFactory("Ketra High Voltage Supplies", [] { return std::make_unique<HvSupplyCollection>(); });
     RegisterCollectionFactory("Ketra Point Detectors", [] { return std::make_unique<PhotoDetectorCollection>(); });
+    RegisterCollectionFactory("Ketra Amplifier", [] { return std::make_unique<AmplifierCollection>(); });
     RegisterCollectionFactory("Ketra Dsps", [] { return std::make_unique<YrelDspsCollection>(); });
     RegisterCollectionFactory("Ketra Video Switches", [] { return std::make_unique<VideoSwitchesCollection>(); });
     FirmwareSources firmware;

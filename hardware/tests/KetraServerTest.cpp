@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "interfaces/hardware/IAmplifier.h"
 #include "interfaces/hardware/IDAC.h"
 #include "interfaces/hardware/IHardware.h"
 #include "interfaces/hardware/IPhotoDetector.h"
@@ -449,6 +450,40 @@ TEST_F(KetraServerTest, TheDetectionElectronicsConnectOnTheCanBusAndTakeCommands
   double gain = 0;
   ASSERT_EQ(chs2->get_dGain(&gain), S_OK);
   EXPECT_NEAR(gain, std::pow(625.0 / 500.0, 6.0), 0.01);
+
+  // An amplifier's gain and offset of a track reach the electronics unit as
+  // video gain and offset of its channel (commands 23 and 24).
+  CComPtr<IDispatch> amplifiersObject;
+  ASSERT_EQ(root->get_pAmplifiers(&amplifiersObject), S_OK);
+  CComQIPtr<IAmplifier> amplifiers(amplifiersObject.p);
+  ASSERT_TRUE(amplifiers);
+  CComPtr<IDispatch> second;
+  ASSERT_EQ(amplifiers->pItem(CComVariant(u"Amp2"), &second), S_OK);
+  CComQIPtr<IAmplifier> amp2(second.p);
+  ASSERT_TRUE(amp2);
+  ASSERT_EQ(amp2->PutdGain(3, 5.0), S_OK);
+  ASSERT_EQ(amp2->PutdOffset(3, 2.5), S_OK);
+  // The unit's commands go out through its queue. The boot sent track 0 of
+  // every amplifier (gain 1, offset 0).
+  std::vector<std::vector<int32_t>> video;
+  for (int i = 0; i < 5000 && video.size() < 9; ++i) {
+    video.clear();
+    for (const auto& command : SimulatedBoard::Instance().CommandLog())
+      if (command.Identifier() == 23 || command.Identifier() == 24)
+        video.push_back({command.Identifier(), command.Param(0), command.Param(1), command.Param(2)});
+    if (video.size() < 9) Sleep(2);
+  }
+  const int32_t gainValue = int32_t(4095 * std::log10(5.0));
+  const int32_t offsetValue = int32_t(4095 * (1.0 - 0.5) / 2.0);  // 2.5 / gain 5
+  EXPECT_EQ(video, (std::vector<std::vector<int32_t>>{{23, 0, 0, 0},
+                                                      {24, 0, 0, 2047},
+                                                      {23, 0, 1, 0},
+                                                      {24, 0, 1, 2047},
+                                                      {23, 0, 2, 0},
+                                                      {24, 0, 2, 2047},
+                                                      {23, 3, 1, gainValue},
+                                                      {24, 3, 1, 2047},
+                                                      {24, 3, 1, offsetValue}}));
 }
 
 TEST_F(KetraServerTest, SynchronousBootFromTheRegistryPath) {

@@ -87,7 +87,23 @@ std::vector<DefaultTable> CanDeviceTables() {
   for (long start = 100; start <= 1000; start += 100)
     for (long target = 100; target <= 1000; target += 100)
       if (start != target) settle.rows.push_back({L(start), L(target), L(40 + 2 * std::labs(target - start) / 10)});
-  return {dacs, available, supplies, detectors, settle};
+  // The video amplifiers of the three channels, on the gain and offset
+  // references.
+  DefaultTable amplifiers{"Ketra Amplifier",
+                          "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Summary] TEXT(255), "
+                          "[Control Offset] TEXT(50), [Control Gain] TEXT(50), [Channel] LONG, [Gain] DOUBLE, "
+                          "[Offset] DOUBLE, [Minimum Offset] DOUBLE, [Maximum Offset] DOUBLE, [Minimum Gain] DOUBLE, "
+                          "[Maximum Gain] DOUBLE)",
+                          {}};
+  DefaultTable availableAmplifiers{"Available Amplifiers", "([ID Available] TEXT(50), [Offset] DOUBLE)", {}};
+  for (long channel = 1; channel <= 3; ++channel) {
+    const std::string name = "Amp" + std::to_string(channel);
+    amplifiers.rows.push_back({T(name), T("Amplifier"), T(""), T("Video amplifier of channel " + std::to_string(channel)),
+                               T("OffsetRef"), T("GainRef"), L(channel), N(1.0), N(0.0), N(-1.0), N(1.0), N(1.0),
+                               N(10.0)});
+    availableAmplifiers.rows.push_back({T(name), N(0.0)});
+  }
+  return {dacs, available, supplies, detectors, settle, amplifiers, availableAmplifiers};
 }
 
 }  // namespace yrel::instrument
