@@ -7,6 +7,11 @@
 #include "hardware/core/KetraDocument.h"
 #include "hardware/core/RegistrySettings.h"
 #include "hardware/core/SystemInfoOle.h"
+#include "hardware/detection/AmplifierCollection.h"
+#include "hardware/detection/DacCollection.h"
+#include "hardware/detection/HvSupplyCollection.h"
+#include "hardware/detection/PhotoDetectorCollection.h"
+#include "hardware/interfaces/CanNode.h"
 #include "hardware/interfaces/InterfaceCollection.h"
 #include "hardware/interfaces/InterfaceRegistry.h"
 #include "hardware/link/VideoSwitches.h"
@@ -28,10 +33,19 @@ struct ModuleStart {
   ModuleStart() {
     using namespace yrel::hardware;
     RegisterCollectionFactory("Ketra Interfaces", [] { return std::make_unique<InterfaceCollection>(); });
+    RegisterCollectionFactory("Ketra DACs", [] { return std::make_unique<DacCollection>(); });
+    RegisterCollectionFactory("Ketra High Voltage Supplies", [] { return std::make_unique<HvSupplyCollection>(); });
+    RegisterCollectionFactory("Ketra Point Detectors", [] { return std::make_unique<PhotoDetectorCollection>(); });
+    RegisterCollectionFactory("Ketra Amplifier", [] { return std::make_unique<AmplifierCollection>(); });
     RegisterCollectionFactory("Ketra Dsps", [] { return std::make_unique<YrelDspsCollection>(); });
     RegisterCollectionFactory("Ketra Video Switches", [] { return std::make_unique<VideoSwitchesCollection>(); });
-    // This build has no CAN nodes: their firmware versions stay unanswered.
     FirmwareSources firmware;
+    firmware.canNode = [](const std::string& node, std::string& text) {
+      CiCan* can = InterfaceRegistry::Instance().FindAs<CiCan>(node);
+      if (!can) return false;
+      text = can->GetFirmwareVersion();
+      return true;
+    };
     firmware.boardInfo = [](int type, std::string& text) {
       CiSCSI* link = InterfaceRegistry::Instance().FindAs<CiSCSI>("HCS1");
       if (!link) return false;

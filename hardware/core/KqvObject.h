@@ -87,6 +87,7 @@ class CKqvObject {
   const std::string& StatusText() const { return status_; }
   long StateCode() const { return stateCode_; }
   long LastErrorCode() const { return lastErrorCode_; }
+  void SetLastErrorCode(long code) { lastErrorCode_ = code; }
   const std::string& Summary() const { return summary_; }
   const std::string& InterfaceText() const { return interface_; }
 
@@ -113,6 +114,7 @@ class CKqvObject {
   // Status text := message id; state code by id. Answers id - 200.
   long SetState(int id);
   void SetQuiet(bool quiet) { quiet_ = quiet; }
+  bool Quiet() const { return quiet_; }
   void ReportError(const std::string& text) const;
   // Sets the last error code for the id and reports the message's text.
   void ReportErrorCode(int id);

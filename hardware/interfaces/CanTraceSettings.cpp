@@ -42,6 +42,16 @@ long CanTraceSettings::Flags() const {
   return state().flags;
 }
 
+void CanTraceSettings::ChangeFlags(long set, long clear) {
+  std::lock_guard<std::mutex> guard(state().lock);
+  state().flags = (state().flags | set) & ~clear;
+}
+
+void CanTraceSettings::SwitchLogOn() {
+  std::lock_guard<std::mutex> guard(state().lock);
+  state().logOn = true;
+}
+
 bool CanTraceSettings::LogOn() const {
   std::lock_guard<std::mutex> guard(state().lock);
   return state().logOn;

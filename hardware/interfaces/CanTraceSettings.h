@@ -16,6 +16,9 @@ class CanTraceSettings {
   // Setting the flags also switches the trace log on.
   void SetFlags(long flags);
   long Flags() const;
+  // Sets and clears bits of the flag word; the log stays as it is.
+  void ChangeFlags(long set, long clear);
+  void SwitchLogOn();
   bool LogOn() const;
   void SetNode(const std::string& node);
   std::string Node() const;

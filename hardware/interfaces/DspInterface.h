@@ -24,6 +24,8 @@ class CiDsp : public CInterfacesOle {
   bool GetUserPortIn(long* value);
   bool WriteUserPortMasked(long value, long mask);
   bool WriteUserPort(long value);
+  // The electronics unit with a reference added, or null (reported).
+  IYrelDsp* BoundUnit() { return Bind(); }
 
  private:
   // The bound unit (a reference added), or null after reporting 211.

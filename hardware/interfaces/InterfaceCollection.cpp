@@ -3,11 +3,13 @@
 #include <memory>
 
 #include "hardware/core/ErrorReport.h"
+#include "hardware/interfaces/CanNode.h"
 #include "hardware/interfaces/DspInterface.h"
 #include "hardware/interfaces/InterfaceRegistry.h"
 #include "hardware/interfaces/LnInterface.h"
 #include "hardware/interfaces/NullInterface.h"
 #include "hardware/interfaces/ScsiLink.h"
+#include "hardware/interfaces/SerialPort.h"
 #include "platform/base/Clock.h"
 #include "platform/com/Bstr.h"
 
@@ -60,8 +62,14 @@ void InterfaceCollection::CreateObjects(BootContext& context) {
     std::unique_ptr<CInterfaces> object;
     switch (kind) {
       case 504: continue;  // "Do not use"
-      case 501:            // CAN gateways and serial ports are not built here
-      case 502: continue;
+      case 501:
+      case 502:
+        // They read their record knowing the system: a port opens its line there.
+        object = kind == 501 ? std::unique_ptr<CInterfaces>(std::make_unique<CiCan>())
+                             : std::unique_ptr<CInterfaces>(std::make_unique<CiComport>());
+        object->AttachSystem(context.dummyBoot);
+        object->ReadFieldsData(db);
+        break;
       case 503:
         object = std::make_unique<CiNull>();
         object->ReadFieldsData(db);

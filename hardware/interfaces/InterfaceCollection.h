@@ -2,8 +2,7 @@
 // The boot's interfaces step: creates the interface objects of table "Ketra
 // Interfaces" into the interface registry, initialises them, and deletes
 // them at shutdown. Its automation (IInterfaces) answers for the registry.
-// Kinds that are not built here (the serial port and the CAN gateway) are
-// skipped; unknown kinds are reported. Boot and main thread.
+// Unknown kinds are reported. Boot and main thread.
 #include <memory>
 
 #include "hardware/core/BootCollection.h"

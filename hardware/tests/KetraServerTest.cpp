@@ -3,19 +3,25 @@
 // database and scans through the electronics unit's grab buffers.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "interfaces/hardware/IAmplifier.h"
+#include "interfaces/hardware/IDAC.h"
 #include "interfaces/hardware/IHardware.h"
+#include "interfaces/hardware/IPhotoDetector.h"
 #include "interfaces/hardware/IInterfaces.h"
 #include "interfaces/hardware/ISystemInfo.h"
 #include "interfaces/hardware/IYrelDsp.h"
 #include "platform/atl/AtlBase.h"
 #include "platform/base/Clock.h"
+#include "platform/base/ManualClock.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/testing/ServerLibraries.h"
+#include "platform/instrument/CanGateway.h"
 #include "platform/instrument/InstrumentDatabase.h"
 #include "platform/instrument/SimulatedBoard.h"
 #include "platform/base/WinError.h"
@@ -301,15 +307,25 @@ TEST_F(KetraServerTest, DirectoryServicesAnswerFromTheBootedInstrument) {
   ASSERT_EQ(root->SetImageFlipMode(9), S_OK);
   EXPECT_EQ(root->GetImageAxisState(&exchange, &mirrorX, &mirrorY), E_FAIL);
 
-  // The interface objects: the link, the null device and the unit's command
-  // queue; the serial line and the CAN bus are not built.
+  // The interface objects: the link, the null device, the unit's command
+  // queue, the gateway's serial line and the two CAN nodes behind it, which
+  // answered their version check.
   CComPtr<IDispatch> interfaces;
   ASSERT_EQ(root->get_pInterfaces(&interfaces), S_OK);
   CComQIPtr<IInterfaces> links(interfaces.p);
   ASSERT_TRUE(links);
   LONG count = 0;
   links->lCount(&count);
-  EXPECT_EQ(count, 3);
+  EXPECT_EQ(count, 6);
+  for (const char16_t* name : {u"COM1", u"CAN1", u"CAN2"}) {
+    CComPtr<IDispatch> line;
+    ASSERT_EQ(links->pItem(CComVariant(name), &line), S_OK);
+    CComQIPtr<IInterfaces> object(line.p);
+    ASSERT_TRUE(object);
+    CComBSTR status;
+    ASSERT_EQ(object->strStatus(&status), S_OK);
+    EXPECT_EQ(yrel::com::BstrToUtf8(status), "connected");
+  }
   CComPtr<IDispatch> item;
   ASSERT_EQ(links->pItem(CComVariant(u"Dsp"), &item), S_OK);
   CComQIPtr<IInterfaces> unitQueue(item.p);
@@ -359,8 +375,13 @@ TEST_F(KetraServerTest, DirectoryServicesAnswerFromTheBootedInstrument) {
   ASSERT_EQ(root->put_UpdateEventIntervalms(250), S_OK);
   ASSERT_EQ(root->get_UpdateEventIntervalms(&interval), S_OK);
   EXPECT_EQ(interval, 250);
+  // The detectors settle from their switch-off at the boot.
   VARIANT_BOOL busy = -1;
-  EXPECT_EQ(root->bIsAnyHardwareBusy(&busy), S_OK);
+  {
+    yrel::platform::ManualClock clock;
+    clock.Advance(1000);
+    EXPECT_EQ(root->bIsAnyHardwareBusy(&busy), S_OK);
+  }
   EXPECT_EQ(busy, 0);
   // An empty text clears the field.
   const CComBSTR table(u"Ketra Interfaces"), column(u"ID Available"), key(u"Null"), field(u"Summary");
@@ -369,6 +390,100 @@ TEST_F(KetraServerTest, DirectoryServicesAnswerFromTheBootedInstrument) {
   ASSERT_EQ(root->get_DBValue(table, column, key, field, &value), S_OK);
   EXPECT_EQ(value.vt, VT_NULL);
   ASSERT_EQ(root->put_DBValue(table, column, key, field, CComVariant(u"Null device")), S_OK);
+}
+
+TEST_F(KetraServerTest, TheDetectionElectronicsConnectOnTheCanBusAndTakeCommands) {
+  yrel::instrument::CanGateway::Instance().Reset();
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  ASSERT_EQ(document->bBootAllWithDatabase(1, Database(), &ok), S_OK);
+  ASSERT_TRUE(WaitForBoot());
+  CComPtr<IDispatch> hardware;
+  ASSERT_EQ(document->pHardwareObjects(&hardware), S_OK);
+  CComQIPtr<IHardware> root(hardware.p);
+  ASSERT_TRUE(root);
+
+  // Every converter of the device table is there and connected.
+  CComPtr<IDispatch> collection;
+  ASSERT_EQ(root->get_pDACs(&collection), S_OK);
+  CComQIPtr<IDAC> dacs(collection.p);
+  ASSERT_TRUE(dacs);
+  LONG count = 0;
+  ASSERT_EQ(dacs->lCount(&count), S_OK);
+  EXPECT_EQ(count, 8);
+  for (LONG i = 0; i < count; ++i) {
+    CComPtr<IDispatch> item;
+    ASSERT_EQ(dacs->pItem(CComVariant(i), &item), S_OK);
+    CComQIPtr<IDAC> dac(item.p);
+    ASSERT_TRUE(dac);
+    CComBSTR name, status;
+    dac->strName(&name);
+    dac->strStatus(&status);
+    EXPECT_EQ(yrel::com::BstrToUtf8(status), "connected") << yrel::com::BstrToUtf8(name);
+  }
+  CComPtr<IDispatch> item;
+  ASSERT_EQ(dacs->pItem(CComVariant(u"HV1"), &item), S_OK);
+  CComQIPtr<IDAC> hv1(item.p);
+  ASSERT_TRUE(hv1);
+  yrel::instrument::CanGateway::Instance().ClearLog();
+  ASSERT_EQ(hv1->put_Voltage(2.5), S_OK);
+  EXPECT_EQ(yrel::instrument::CanGateway::Instance().SentTexts(), (std::vector<std::string>{"APCV1,1024"}));
+  EXPECT_EQ(yrel::instrument::CanGateway::Instance().Register('A', "CV", 1), 1024);
+
+  // A detector's gain reaches its supply's DAC once it is switched on.
+  CComPtr<IDispatch> detectorsObject;
+  ASSERT_EQ(root->get_pPhotoDetectors(&detectorsObject), S_OK);
+  CComQIPtr<IPhotoDetector> detectors(detectorsObject.p);
+  ASSERT_TRUE(detectors);
+  ASSERT_EQ(detectors->lCount(&count), S_OK);
+  EXPECT_EQ(count, 3);
+  CComPtr<IDispatch> channel;
+  ASSERT_EQ(detectors->pItem(CComVariant(u"ChS2"), &channel), S_OK);
+  CComQIPtr<IPhotoDetector> chs2(channel.p);
+  ASSERT_TRUE(chs2);
+  CComBSTR status;
+  chs2->strStatus(&status);
+  EXPECT_EQ(yrel::com::BstrToUtf8(status), "connected");
+  yrel::instrument::CanGateway::Instance().ClearLog();
+  ASSERT_EQ(chs2->put_bOn(1), S_OK);
+  ASSERT_EQ(chs2->put_dVoltage(625.0), S_OK);  // 5 V of the DAC's 10
+  EXPECT_EQ(yrel::instrument::CanGateway::Instance().Register('A', "CV", 2), 2048);
+  double gain = 0;
+  ASSERT_EQ(chs2->get_dGain(&gain), S_OK);
+  EXPECT_NEAR(gain, std::pow(625.0 / 500.0, 6.0), 0.01);
+
+  // An amplifier's gain and offset of a track reach the electronics unit as
+  // video gain and offset of its channel (commands 23 and 24).
+  CComPtr<IDispatch> amplifiersObject;
+  ASSERT_EQ(root->get_pAmplifiers(&amplifiersObject), S_OK);
+  CComQIPtr<IAmplifier> amplifiers(amplifiersObject.p);
+  ASSERT_TRUE(amplifiers);
+  CComPtr<IDispatch> second;
+  ASSERT_EQ(amplifiers->pItem(CComVariant(u"Amp2"), &second), S_OK);
+  CComQIPtr<IAmplifier> amp2(second.p);
+  ASSERT_TRUE(amp2);
+  ASSERT_EQ(amp2->PutdGain(3, 5.0), S_OK);
+  ASSERT_EQ(amp2->PutdOffset(3, 2.5), S_OK);
+  // The unit's commands go out through its queue. The boot sent track 0 of
+  // every amplifier (gain 1, offset 0).
+  std::vector<std::vector<int32_t>> video;
+  for (int i = 0; i < 5000 && video.size() < 9; ++i) {
+    video.clear();
+    for (const auto& command : SimulatedBoard::Instance().CommandLog())
+      if (command.Identifier() == 23 || command.Identifier() == 24)
+        video.push_back({command.Identifier(), command.Param(0), command.Param(1), command.Param(2)});
+    if (video.size() < 9) Sleep(2);
+  }
+  const int32_t gainValue = int32_t(4095 * std::log10(5.0));
+  const int32_t offsetValue = int32_t(4095 * (1.0 - 0.5) / 2.0);  // 2.5 / gain 5
+  EXPECT_EQ(video, (std::vector<std::vector<int32_t>>{{23, 0, 0, 0},
+                                                      {24, 0, 0, 2047},
+                                                      {23, 0, 1, 0},
+                                                      {24, 0, 1, 2047},
+                                                      {23, 0, 2, 0},
+                                                      {24, 0, 2, 2047},
+                                                      {23, 3, 1, gainValue},
+                                                      {24, 3, 1, 2047},
+                                                      {24, 3, 1, offsetValue}}));
 }
 
 TEST_F(KetraServerTest, SynchronousBootFromTheRegistryPath) {

@@ -6,16 +6,13 @@
 
 #include "platform/base/AtomicFile.h"
 #include "platform/dao/Dao.h"
+#include "platform/instrument/CanDeviceRows.h"
 #include "platform/instrument/SimulatedBoard.h"
 
 namespace yrel::instrument {
 namespace {
 
-struct Table {
-  const char* name;
-  const char* columns;  // Jet DDL
-  std::vector<std::vector<COleVariant>> rows;
-};
+using Table = DefaultTable;
 
 COleVariant T(const char* text) { return COleVariant(text); }
 COleVariant N(double value) { return COleVariant(value); }
@@ -29,18 +26,18 @@ bool WriteDefaultHardwareDatabase(const std::string& posixPath, const std::strin
   std::filesystem::create_directories(std::filesystem::path(posixPath).parent_path(), error);
   const std::string temporary = posixPath + ".new";
   std::filesystem::remove(temporary, error);
-  const std::vector<Table> tables = {
+  const std::vector<std::vector<COleVariant>> can = CanInterfaceRows();
+  std::vector<Table> tables = {
       {"Ketra Interfaces",
        "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Summary] TEXT(255), [Address] TEXT(50), "
-       "[Baud Rate] LONG, [Control] TEXT(50), [Version] TEXT(50))",
+       "[Baud Rate] LONG, [Control] TEXT(50), [Version] TEXT(50), [Software File] TEXT(255), [Parity] TEXT(10), "
+       "[Byte Size] LONG, [Stop Bits] LONG, [Flow Control] TEXT(20), [TimeOut ms] LONG)",
        {{T("SCSI1"), T("Scsi Device"), T(""), T("SCSI link to the electronics unit"), T("0x0010"), L(20), T(""),
-         T("")},
-        {T("COM1"), T("SerialPort"), T("Dummy"), T("Serial line of the CAN gateway"), T("1"), L(57600), T(""),
-         T("")},
-        {T("CAN1"), T("CanBusMk1"), T("Dummy"), T("CAN bus of the motorised devices"), T("A"), L(0), T("COM1"),
-         T("1.20")},
-        {T("Null"), T("Null"), T(""), T("Null device"), T(""), L(0), T(""), T("")},
-        {T("Dsp"), T("Dsp"), T(""), T("Command queue of the electronics unit"), T(""), L(0), T(""), T("")}}},
+         T(""), T(""), T(""), L(0), L(0), T(""), L(0)},
+        {T("Null"), T("Null"), T(""), T("Null device"), T(""), L(0), T(""), T(""), T(""), T(""), L(0), L(0), T(""),
+         L(0)},
+        {T("Dsp"), T("Dsp"), T(""), T("Command queue of the electronics unit"), T(""), L(0), T(""), T(""), T(""),
+         T(""), L(0), L(0), T(""), L(0)}}},
       {"Ketra System",
        "([ID Available] TEXT(50), [ID Laser Module] TEXT(50), [ID Stand] TEXT(50), [ID Scan Unit] TEXT(50), "
        "[Version Name] TEXT(50), [f PH] DOUBLE, [f SC] DOUBLE, [ID Configuration] TEXT(50), [Channels] LONG, "
@@ -63,12 +60,6 @@ bool WriteDefaultHardwareDatabase(const std::string& posixPath, const std::strin
       {"Ketra Video Switches",
        "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Control] TEXT(50), [Summary] TEXT(255))",
        {}},
-      {"Ketra Point Detectors",
-       "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Interface] TEXT(50), [Summary] TEXT(255), "
-       "[Max Voltage] DOUBLE, [Min Wavelength] DOUBLE, [Max Wavelength] DOUBLE)",
-       {{T("ChS1"), T("PMT"), T("Dummy"), T("CAN1"), T("Spectral channel 1"), N(1250.0), N(400.0), N(750.0)},
-        {T("ChS2"), T("PMT"), T("Dummy"), T("CAN1"), T("Spectral channel 2"), N(1250.0), N(400.0), N(750.0)},
-        {T("ChD"), T("PMT"), T("Dummy"), T("CAN1"), T("Transmitted light"), N(1000.0), N(350.0), N(800.0)}}},
       {"Ketra Lasers",
        "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Interface] TEXT(50), [Summary] TEXT(255), "
        "[Wavelength] DOUBLE, [Max Power] DOUBLE)",
@@ -81,6 +72,8 @@ bool WriteDefaultHardwareDatabase(const std::string& posixPath, const std::strin
        {{T("ScanX"), T("Galvo"), T("Dummy"), T("Dsp1"), T("Fast axis"), N(2000.0), N(18.0)},
         {T("ScanY"), T("Galvo"), T("Dummy"), T("Dsp1"), T("Slow axis"), N(500.0), N(18.0)}}},
   };
+  tables.front().rows.insert(tables.front().rows.end(), can.begin(), can.end());
+  for (Table& table : CanDeviceTables()) tables.push_back(std::move(table));
   try {
     CDaoDatabase database;
     database.Create(temporary.c_str());

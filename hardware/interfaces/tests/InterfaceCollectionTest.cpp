@@ -72,8 +72,10 @@ class InterfaceCollectionTest : public ::testing::Test {
 
 TEST_F(InterfaceCollectionTest, EachKindCreatesItsObjectAndTheRestIsReportedOrSkipped) {
   // The line interface reads no columns: it stands under an empty name; the
-  // unit's interface is always "Dsp".
-  EXPECT_EQ(InterfaceRegistry::Instance().Names(), (std::vector<std::string>{"", "Dsp", "Null"}));
+  // unit's interface is always "Dsp". A serial port without its library
+  // stands inaccessible.
+  EXPECT_EQ(InterfaceRegistry::Instance().Names(), (std::vector<std::string>{"", "COM1", "Dsp", "Null"}));
+  EXPECT_EQ(InterfaceRegistry::Instance().Find("COM1")->StatusText(), "inaccessible");
   // The first record of a name stays; the second is refused with a report.
   EXPECT_EQ(InterfaceRegistry::Instance().Find("Null")->Summary(), "first null");
   EXPECT_TRUE(errors.Contains("Interface name used twice; the second record is not created."));
@@ -84,15 +86,15 @@ TEST_F(InterfaceCollectionTest, EachKindCreatesItsObjectAndTheRestIsReportedOrSk
   EXPECT_FALSE(errors.Contains("COM1: no HWType found"));
   LONG count = 0;
   ASSERT_EQ(automation->lCount(&count), S_OK);
-  EXPECT_EQ(count, 3);
+  EXPECT_EQ(count, 4);
   // The directory's lookups: by name (never the empty one) and by position.
-  EXPECT_EQ(collection.ReadNumOfObjects(), 3);
+  EXPECT_EQ(collection.ReadNumOfObjects(), 4);
   ASSERT_NE(collection.FindObjectByName("Null"), nullptr);
   EXPECT_EQ(collection.FindObjectByName("Null")->Summary(), "first null");
   EXPECT_EQ(collection.FindObjectByName(""), nullptr);
-  ASSERT_NE(collection.FindObjectByIndex(2), nullptr);
-  EXPECT_EQ(collection.FindObjectByIndex(2)->Name(), "Null");
-  EXPECT_EQ(collection.FindObjectByIndex(3), nullptr);
+  ASSERT_NE(collection.FindObjectByIndex(3), nullptr);
+  EXPECT_EQ(collection.FindObjectByIndex(3)->Name(), "Null");
+  EXPECT_EQ(collection.FindObjectByIndex(4), nullptr);
   EXPECT_EQ(collection.FindObjectByIndex(-1), nullptr);
 }
 
@@ -116,9 +118,9 @@ TEST_F(InterfaceCollectionTest, EveryObjectAnswersForTheWholeRegistry) {
   ASSERT_EQ(null->pItem(CComVariant(short(1)), &item), S_OK);
   CComQIPtr<IInterfaces> second(item.p);
   ASSERT_TRUE(second);
-  EXPECT_EQ(Text(&IInterfaces::strName, second), "Dsp");
+  EXPECT_EQ(Text(&IInterfaces::strName, second), "COM1");
   item.Release();
-  ASSERT_EQ(null->pItem(CComVariant(long(3)), &item), S_OK);
+  ASSERT_EQ(null->pItem(CComVariant(long(4)), &item), S_OK);
   EXPECT_FALSE(item);
 }
 

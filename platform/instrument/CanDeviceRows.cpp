@@ -1,0 +1,109 @@
+#include "platform/instrument/CanDeviceRows.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/instrument/InstrumentDevices.h"
+
+namespace yrel::instrument {
+namespace {
+
+COleVariant T(const std::string& text) { return COleVariant(text.c_str()); }
+COleVariant N(double value) { return COleVariant(value); }
+COleVariant L(long value) { return COleVariant(value); }
+
+std::string NodeName(char letter) {
+  const CanNodeEntry* node = CanNodeOf(letter);
+  return node ? node->name : "";
+}
+
+const char* ConverterKind(CanDeviceKind kind) {
+  switch (kind) {
+    case CanDeviceKind::Adc: return "ADC";
+    case CanDeviceKind::SpectralRegister: return "Spectral Register";
+    default: return "unipolar";
+  }
+}
+
+}  // namespace
+
+std::vector<std::vector<COleVariant>> CanInterfaceRows() {
+  std::vector<std::vector<COleVariant>> rows;
+  rows.push_back({T(kGatewayPortName), T("SerialPort"), T(""), T("Serial line of the CAN gateway"),
+                  T(std::to_string(kGatewayPort)), L(kGatewayBaudRate), T(""), T(""), T(kSerialLibraryFile), T("n"),
+                  L(8), L(1), T("none"), L(1000)});
+  for (const CanNodeEntry& node : CanNodes())
+    rows.push_back({T(node.name), T("CanBusMk1"), T(""), T(node.summary), T(std::string(1, node.letter)), L(0),
+                    T(kGatewayPortName), T(node.version), T(""), T(""), L(0), L(0), T(""), L(0)});
+  return rows;
+}
+
+std::vector<DefaultTable> CanDeviceTables() {
+  DefaultTable dacs{"Ketra DACs",
+                    "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Summary] TEXT(255), "
+                    "[Control Voltage] TEXT(50), [Control Voltage Groupaddress] TEXT(50), "
+                    "[Control Voltage Subaddress] TEXT(50), [Control Reference] TEXT(50), [Resolution] LONG, "
+                    "[Voltage] DOUBLE, [Maximum Input] LONG, [Minimum Input] LONG, [Maximum Voltage] DOUBLE, "
+                    "[Minimum Voltage] DOUBLE, [a0] DOUBLE, [a1] DOUBLE, [Command Code] LONG, [Channel] LONG, "
+                    "[Lower Limit] DOUBLE, [Upper Limit] DOUBLE)",
+                    {}};
+  DefaultTable available{"Available DACs", "([ID Available] TEXT(50), [Voltage] DOUBLE)", {}};
+  for (const CanDeviceEntry& device : CanDevices()) {
+    const bool converter = device.kind == CanDeviceKind::Dac || device.kind == CanDeviceKind::Adc ||
+                           device.kind == CanDeviceKind::SpectralRegister;
+    if (!converter) continue;
+    char reference[32];
+    std::snprintf(reference, sizeof reference, "%g", device.reference);
+    dacs.rows.push_back({T(device.name), T(ConverterKind(device.kind)), T(""), T(device.summary),
+                         T(NodeName(device.node)), T("0"), T(std::to_string(device.subAddress)), T(reference),
+                         L(device.resolution), N(device.voltage), L(device.maxInput), L(device.minInput),
+                         N(device.maxVoltage), N(device.minVoltage), N(0.0), N(1.0), L(0), L(0), N(0.0), N(0.0)});
+    available.rows.push_back({T(device.name), N(device.voltage)});
+  }
+  // The detectors' high-voltage supplies on the first three DACs: 10 V
+  // give 1250 V.
+  DefaultTable supplies{"Ketra High Voltage Supplies",
+                        "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Summary] TEXT(255), "
+                        "[Control Voltage] TEXT(50), [Maximum High Voltage] DOUBLE, [Minimum High Voltage] DOUBLE, "
+                        "[a0] DOUBLE, [a1] DOUBLE)",
+                        {}};
+  DefaultTable detectors{"Ketra Point Detectors",
+                         "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Control Gain] TEXT(50), "
+                         "[Summary] TEXT(255), [Maximum Input High Voltage] DOUBLE, "
+                         "[Minimum Input High Voltage] DOUBLE, [Alpha] DOUBLE, [Calibration Gain] DOUBLE, "
+                         "[Next Optical Device] TEXT(50), [Next Electrical Device] TEXT(50), [Input Channel No] LONG, "
+                         "[Detector Type] TEXT(50), [Output Channels] LONG, [Spectral Bandwidth] DOUBLE)",
+                         {}};
+  for (const DetectorEntry& detector : Detectors()) {
+    supplies.rows.push_back({T(detector.supply), T("HVModule1"), T(""), T("High-voltage supply"), T(detector.dac),
+                             N(1250.0), N(0.0), N(0.0), N(125.0)});
+    detectors.rows.push_back({T(detector.name), T(detector.kind), T(""), T(detector.supply), T(detector.summary),
+                              N(detector.maxVoltage), N(detector.minVoltage), N(detector.alpha),
+                              N(detector.calibrationGain), T(""), T(""), L(detector.inputChannel), T(detector.type),
+                              L(1), N(detector.bandwidth)});
+  }
+  // Settle times of a voltage change (volts, milliseconds).
+  DefaultTable settle{"Calibration PmtTime", "([U1] LONG, [U2] LONG, [Time] LONG)", {}};
+  for (long start = 100; start <= 1000; start += 100)
+    for (long target = 100; target <= 1000; target += 100)
+      if (start != target) settle.rows.push_back({L(start), L(target), L(40 + 2 * std::labs(target - start) / 10)});
+  // The video amplifiers of the three channels, on the gain and offset
+  // references.
+  DefaultTable amplifiers{"Ketra Amplifier",
+                          "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Summary] TEXT(255), "
+                          "[Control Offset] TEXT(50), [Control Gain] TEXT(50), [Channel] LONG, [Gain] DOUBLE, "
+                          "[Offset] DOUBLE, [Minimum Offset] DOUBLE, [Maximum Offset] DOUBLE, [Minimum Gain] DOUBLE, "
+                          "[Maximum Gain] DOUBLE)",
+                          {}};
+  DefaultTable availableAmplifiers{"Available Amplifiers", "([ID Available] TEXT(50), [Offset] DOUBLE)", {}};
+  for (long channel = 1; channel <= 3; ++channel) {
+    const std::string name = "Amp" + std::to_string(channel);
+    amplifiers.rows.push_back({T(name), T("Amplifier"), T(""), T("Video amplifier of channel " + std::to_string(channel)),
+                               T("OffsetRef"), T("GainRef"), L(channel), N(1.0), N(0.0), N(-1.0), N(1.0), N(1.0),
+                               N(10.0)});
+    availableAmplifiers.rows.push_back({T(name), N(0.0)});
+  }
+  return {dacs, available, supplies, detectors, settle, amplifiers, availableAmplifiers};
+}
+
+}  // namespace yrel::instrument

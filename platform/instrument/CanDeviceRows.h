@@ -1,0 +1,21 @@
+#pragma once
+// The rows of the default database that describe the CAN bus and its
+// devices, made from the instrument's device table (InstrumentDevices.h).
+#include <vector>
+
+#include "platform/dao/Dao.h"
+#include "platform/instrument/DefaultTable.h"
+
+namespace yrel::instrument {
+
+// Rows of "Ketra Interfaces" for the gateway's serial port and the CAN
+// nodes, in the column order of that table: "ID Available", "Kind",
+// "Status", "Summary", "Address", "Baud Rate", "Control", "Version",
+// "Software File", "Parity", "Byte Size", "Stop Bits", "Flow Control",
+// "TimeOut ms".
+std::vector<std::vector<COleVariant>> CanInterfaceRows();
+
+// The device tables of the CAN devices.
+std::vector<DefaultTable> CanDeviceTables();
+
+}  // namespace yrel::instrument

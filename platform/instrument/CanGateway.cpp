@@ -1,0 +1,275 @@
+#include "platform/instrument/CanGateway.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/base/Clock.h"
+#include "platform/instrument/InstrumentDevices.h"
+
+namespace yrel::instrument {
+namespace {
+
+constexpr int kFaultPending = 64;
+constexpr int kUnknownCommand = 0x21;
+constexpr int kInvalidAddress = 0x38;
+constexpr long kClearedWord = 0x8888;
+constexpr int kWordsPerTrack = 9;
+constexpr int kTracks = 8;
+constexpr int kSendFailure = 5;
+
+bool IsConverter(int kind) {
+  return kind == int(CanDeviceKind::Dac) || kind == int(CanDeviceKind::Adc) ||
+         kind == int(CanDeviceKind::SpectralRegister);
+}
+
+// "<a>[,<b>]" as decimal numbers; false for anything else.
+bool ParseNumbers(const std::string& text, long& a, long* b) {
+  char* end = nullptr;
+  a = std::strtol(text.c_str(), &end, 10);
+  if (end == text.c_str()) return false;
+  if (!b) return *end == 0;
+  if (*end != ',') return false;
+  const char* second = end + 1;
+  *b = std::strtol(second, &end, 10);
+  return end != second && *end == 0;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  c = char(std::toupper(static_cast<unsigned char>(c)));
+  return c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+}
+
+}  // namespace
+
+CanGateway& CanGateway::Instance() { return *Shared(); }
+
+std::shared_ptr<CanGateway> CanGateway::Shared() {
+  static std::shared_ptr<CanGateway>* gateway = new std::shared_ptr<CanGateway>(std::make_shared<CanGateway>());
+  return *gateway;
+}
+
+CanGateway::CanGateway() { Reset(); }
+
+void CanGateway::Reset() {
+  std::lock_guard<std::mutex> guard(lock_);
+  nodes_.clear();
+  log_.clear();
+  for (const CanNodeEntry& entry : CanNodes()) nodes_[entry.letter].version = entry.version;
+  for (const CanDeviceEntry& device : CanDevices()) {
+    auto it = nodes_.find(device.node);
+    if (it == nodes_.end()) continue;
+    Node& node = it->second;
+    node.kinds[device.subAddress] = int(device.kind);
+    switch (device.kind) {
+      case CanDeviceKind::Dac:
+      case CanDeviceKind::Adc:
+      case CanDeviceKind::SpectralRegister: node.registers[{"CV", device.subAddress}] = device.start; break;
+      case CanDeviceKind::Dio: node.registers[{"CB", device.subAddress}] = device.start; break;
+      case CanDeviceKind::Status: node.registers[{"CZ", device.subAddress}] = device.start; break;
+      case CanDeviceKind::VideoSwitch:
+        for (int track = 0; track < kTracks; ++track)
+          for (int word = 1; word <= kWordsPerTrack; ++word) node.registers[{"CK", track * 16 + word}] = kClearedWord;
+        break;
+    }
+  }
+}
+
+bool CanGateway::TakeFault(Node& node, CanFault fault, Fault* out) {
+  auto it = node.faults.find(fault);
+  if (it == node.faults.end() || it->second.count == 0) return false;
+  if (out) *out = it->second;
+  if (it->second.count > 0 && --it->second.count == 0) node.faults.erase(it);
+  return true;
+}
+
+int CanGateway::Receive(int, const std::string& text, std::vector<std::string>& answers) {
+  std::lock_guard<std::mutex> guard(lock_);
+  log_.push_back({platform::NowMs(), true, text});
+  if (text.size() < 3 || text[1] != 'P' || text.back() != '\r') return 0;
+  auto it = nodes_.find(text[0]);
+  if (it == nodes_.end()) return 0;  // no such node on the bus: silence
+  Node& node = it->second;
+  if (TakeFault(node, CanFault::SendFailure)) return kSendFailure;
+  std::string answer;
+  if (!Execute(text[0], node, text.substr(2, text.size() - 3), answer)) return 0;
+  if (TakeFault(node, CanFault::NoAnswer)) return 0;
+  std::string line = answer + "\r";
+  if (TakeFault(node, CanFault::WrongLetter) && line.size() > 1) {
+    char other = 'A';
+    while (other == text[0]) ++other;
+    line[1] = other;
+  }
+  log_.push_back({platform::NowMs(), false, line});
+  answers.push_back(line);
+  return 0;
+}
+
+bool CanGateway::Execute(char letter, Node& node, const std::string& command, std::string& answer) {
+  const std::string prefix = std::string("P") + letter;
+  auto fail = [&node](int code) {
+    node.errorByte = kFaultPending;
+    node.faultCode = code;
+    return false;
+  };
+  Fault injected;
+  if (command.empty()) return false;
+  if (command == "Eb") {
+    if (TakeFault(node, CanFault::ErrorByte, &injected)) {
+      node.errorByte = kFaultPending;
+      node.faultCode = injected.code;
+    }
+    answer = prefix + std::to_string(node.errorByte);
+    return true;
+  }
+  if (command == "Fs") {
+    char code[8];
+    std::snprintf(code, sizeof code, "00%02X", unsigned(node.faultCode) & 0xFF);
+    answer = prefix + code;
+    node.errorByte = 0;
+    node.faultCode = 0;
+    return true;
+  }
+  if (command == "Tv") {
+    answer = TakeFault(node, CanFault::OtherVersion, &injected) ? injected.text : node.version;
+    return true;
+  }
+  if (command == "TD1,1") {
+    ++node.resets;
+    return false;
+  }
+  if (command == "TD0") {
+    node.errorByte = 0;
+    node.faultCode = 0;
+    return false;
+  }
+  if (command.size() < 3) return fail(kUnknownCommand);
+  const std::string name = command.substr(0, 2);
+  const std::string rest = command.substr(2);
+  auto kindOf = [&node](long sub) {
+    auto found = node.kinds.find(int(sub));
+    return found == node.kinds.end() ? -1 : found->second;
+  };
+  long a = 0, b = 0;
+  if (name == "CV" || name == "CB") {
+    if (!ParseNumbers(rest, a, &b)) return fail(kUnknownCommand);
+    const bool table = name == "CV" && (a == 200 || a == 201);
+    const int kind = kindOf(a);
+    if (!table && !(name == "CV" ? IsConverter(kind) : kind == int(CanDeviceKind::Dio))) return fail(kInvalidAddress);
+    node.registers[{name, int(a)}] = b;
+    return false;
+  }
+  if (name == "Cv" || name == "Cb" || name == "Cz") {
+    if (!ParseNumbers(rest, a, nullptr)) return fail(kUnknownCommand);
+    const int kind = kindOf(a);
+    const int wanted = name == "Cb" ? int(CanDeviceKind::Dio) : name == "Cz" ? int(CanDeviceKind::Status) : kind;
+    if (kind < 0 || kind != wanted || (name == "Cv" && !IsConverter(kind))) return fail(kInvalidAddress);
+    const std::string key = name == "Cv" ? "CV" : name == "Cb" ? "CB" : "CZ";
+    const long value = node.registers[{key, int(a)}];
+    char text[24];
+    if (kind == int(CanDeviceKind::SpectralRegister))
+      std::snprintf(text, sizeof text, "%lX", value);
+    else
+      std::snprintf(text, sizeof text, "%ld", value);
+    answer = prefix + text;
+    return true;
+  }
+  if (name == "PC") {
+    if (!ParseNumbers(rest, a, &b)) return fail(kUnknownCommand);
+    node.registers[{"PC", 0}] = a;
+    node.registers[{"PC", 1}] = b;
+    return false;
+  }
+  if (name == "CK" || name == "Ck") {
+    if (kindOf(0) != int(CanDeviceKind::VideoSwitch)) return fail(kInvalidAddress);
+    const size_t length = name == "CK" ? 6 : 2;
+    if (rest.size() != length) return fail(kUnknownCommand);
+    int digits[6] = {};
+    for (size_t i = 0; i < length; ++i)
+      if ((digits[i] = HexDigit(rest[i])) < 0) return fail(kUnknownCommand);
+    const int track = digits[0], word = digits[1];
+    if (name == "Ck") {
+      if (track >= kTracks || word < 1 || word > kWordsPerTrack) return fail(kInvalidAddress);
+      char text[8];
+      std::snprintf(text, sizeof text, "%04lX", node.registers[{"CK", track * 16 + word}] & 0xFFFF);
+      answer = prefix + text;
+      return true;
+    }
+    const long value = digits[2] << 12 | digits[3] << 8 | digits[4] << 4 | digits[5];
+    auto clear = [&node](int t) {
+      for (int w = 1; w <= kWordsPerTrack; ++w) node.registers[{"CK", t * 16 + w}] = kClearedWord;
+    };
+    if (track == 0xF) {
+      ++node.latches;
+    } else if (track == 8) {
+      for (int t = 0; t < kTracks; ++t) clear(t);
+    } else if (track >= kTracks || word > kWordsPerTrack) {
+      return fail(kInvalidAddress);
+    } else if (word == 0) {
+      clear(track);
+    } else {
+      node.registers[{"CK", track * 16 + word}] = value;
+    }
+    return false;
+  }
+  return fail(kUnknownCommand);
+}
+
+void CanGateway::InjectFault(char node, CanFault fault, int count, int code, const std::string& text) {
+  std::lock_guard<std::mutex> guard(lock_);
+  auto it = nodes_.find(node);
+  if (it == nodes_.end() || count == 0) return;
+  it->second.faults[fault] = Fault{count, code, text};
+}
+
+void CanGateway::ClearFaults() {
+  std::lock_guard<std::mutex> guard(lock_);
+  for (auto& [letter, node] : nodes_) node.faults.clear();
+}
+
+std::vector<CanLine> CanGateway::Log() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return log_;
+}
+
+std::vector<std::string> CanGateway::SentTexts() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  std::vector<std::string> texts;
+  for (const CanLine& line : log_)
+    if (line.fromHost) texts.push_back(line.text.substr(0, line.text.find('\r')));
+  return texts;
+}
+
+void CanGateway::ClearLog() {
+  std::lock_guard<std::mutex> guard(lock_);
+  log_.clear();
+}
+
+long CanGateway::Register(char node, const std::string& command, int subAddress) const {
+  std::lock_guard<std::mutex> guard(lock_);
+  auto it = nodes_.find(node);
+  if (it == nodes_.end()) return 0;
+  auto value = it->second.registers.find({command, subAddress});
+  return value == it->second.registers.end() ? 0 : value->second;
+}
+
+void CanGateway::SetRegister(char node, const std::string& command, int subAddress, long value) {
+  std::lock_guard<std::mutex> guard(lock_);
+  auto it = nodes_.find(node);
+  if (it != nodes_.end()) it->second.registers[{command, subAddress}] = value;
+}
+
+int CanGateway::Resets(char node) const {
+  std::lock_guard<std::mutex> guard(lock_);
+  auto it = nodes_.find(node);
+  return it == nodes_.end() ? 0 : it->second.resets;
+}
+
+int CanGateway::Latches(char node) const {
+  std::lock_guard<std::mutex> guard(lock_);
+  auto it = nodes_.find(node);
+  return it == nodes_.end() ? 0 : it->second.latches;
+}
+
+}  // namespace yrel::instrument

@@ -1,0 +1,98 @@
+#pragma once
+// The simulated CAN gateway on its serial line. It takes "<letter>P<command>\r",
+// routes the command by node letter (and sub-address) to the node's device
+// models and answers queries with one line "P<letter><value>\r"; commands
+// that set something are not answered. A command's second letter in lower
+// case makes it a query ("Eb", "Cv3"); in upper case a setting ("CV3,100").
+//
+// Every node answers the node commands: "\r" (nothing), "Eb" (error byte:
+// 0, or 64 while a fault is pending), "Fs" (fault status "P<letter>00<code
+// in hex>"; clears the fault), "Tv" (version line), "TD1,1"/"TD0" (reset).
+// Device commands: "CV<sub>,<n>"/"Cv<sub>" (converters; the spectral
+// register answers in hex; 200 and 201 select DigiPot tables),
+// "PC<table>,<percent>", "CB<sub>,<n>"/"Cb<sub>" (digital ports),
+// "Cz<sub>" (status byte), "CK<track><word><value>"/"Ck<track><word>"
+// (video switch registers, hexadecimal; track 8 clears all, word 0 clears
+// a track, track F latches). An unknown command or sub-address sets fault
+// 0x21 or 0x38 and is not answered.
+//
+// Faults on request per node. Every line, sent and answered, is logged with
+// the platform clock's time. One per process; all members thread-safe.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/instrument/SerialLine.h"
+
+namespace yrel::instrument {
+
+enum class CanFault {
+  NoAnswer,      // queries are not answered
+  WrongLetter,   // answers carry another node's letter
+  ErrorByte,     // the error byte reads 64, the fault status the chosen code
+  SendFailure,   // the line refuses the send with error number 5
+  OtherVersion,  // "Tv" answers the chosen text
+};
+
+struct CanLine {
+  uint64_t timeMs;
+  bool fromHost;     // sent by the workstation; else the gateway's answer
+  std::string text;  // with its carriage return
+};
+
+class CanGateway : public SerialDevice {
+ public:
+  static CanGateway& Instance();
+  static std::shared_ptr<CanGateway> Shared();
+
+  // Nodes and registers from the device table; faults and log cleared.
+  void Reset();
+  int Receive(int port, const std::string& text, std::vector<std::string>& answers) override;
+
+  // count < 0: until cleared. code: the fault code (ErrorByte); text: the
+  // version line (OtherVersion).
+  void InjectFault(char node, CanFault fault, int count = -1, int code = 0x21, const std::string& text = {});
+  void ClearFaults();
+
+  std::vector<CanLine> Log() const;
+  // The texts sent by the workstation, without their carriage returns.
+  std::vector<std::string> SentTexts() const;
+  void ClearLog();
+
+  // A device register: command letters in upper case ("CV", "CB", "CZ",
+  // "CK", "PC") and the sub-address (video switches: track * 16 + word).
+  long Register(char node, const std::string& command, int subAddress) const;
+  void SetRegister(char node, const std::string& command, int subAddress, long value);
+  int Resets(char node) const;
+  int Latches(char node) const;
+
+  CanGateway();
+  CanGateway(const CanGateway&) = delete;
+  CanGateway& operator=(const CanGateway&) = delete;
+
+ private:
+  struct Fault {
+    int count = 0;
+    int code = 0;
+    std::string text;
+  };
+  struct Node {
+    std::string version;
+    int errorByte = 0, faultCode = 0, resets = 0, latches = 0;
+    std::map<std::pair<std::string, int>, long> registers;
+    std::map<int, int> kinds;  // sub-address -> device kind
+    std::map<CanFault, Fault> faults;
+  };
+  // The answer to one command, or none; sets the node's fault.
+  bool Execute(char letter, Node& node, const std::string& command, std::string& answer);
+  bool TakeFault(Node& node, CanFault fault, Fault* out = nullptr);
+
+  mutable std::mutex lock_;
+  std::map<char, Node> nodes_;
+  std::vector<CanLine> log_;
+};
+
+}  // namespace yrel::instrument

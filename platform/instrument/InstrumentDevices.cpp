@@ -1,0 +1,48 @@
+#include "platform/instrument/InstrumentDevices.h"
+
+namespace yrel::instrument {
+
+const std::vector<CanNodeEntry>& CanNodes() {
+  static const std::vector<CanNodeEntry> nodes = {
+      {"CAN1", 'A', "PAYREL DET 1.20", "CAN node of the detection electronics"},
+      {"CAN2", 'V', "PVYREL VID 1.05", "CAN node of the video switches"},
+  };
+  return nodes;
+}
+
+const std::vector<CanDeviceEntry>& CanDevices() {
+  using K = CanDeviceKind;
+  static const std::vector<CanDeviceEntry> devices = {
+      // High-voltage supplies of the three detectors, amplifier gain and
+      // offset references, the DigiPot correction and a monitoring ADC.
+      {"HV1", K::Dac, 'A', 1, "High voltage of channel 1", 12, 10.0, 5.0, 0.0, 10.0, 0, 4095},
+      {"HV2", K::Dac, 'A', 2, "High voltage of channel 2", 12, 10.0, 5.0, 0.0, 10.0, 0, 4095},
+      {"HV3", K::Dac, 'A', 3, "High voltage of the transmitted-light channel", 12, 10.0, 4.0, 0.0, 10.0, 0, 4095},
+      {"GainRef", K::Dac, 'A', 4, "Amplifier gain reference", 12, 10.0, 5.0, 0.0, 10.0, 0, 4095},
+      {"OffsetRef", K::Dac, 'A', 5, "Amplifier offset reference", 12, 10.0, 5.0, 0.0, 10.0, 0, 4095},
+      {"DigiPotCorr", K::Dac, 'A', 6, "DigiPot offset correction", 8, 5.0, 2.5, 0.0, 5.0, 0, 255},
+      {"HVMonitor", K::Adc, 'A', 7, "High voltage monitor", 12, 10.0, 0.0, 0.0, 10.0, 0, 4095, 2048},
+      {"SpectralReg", K::SpectralRegister, 'A', 8, "Spectral register", 16, 1.0, 0.0, 0.0, 1.0, 0, 65535, 0x1234},
+      {"DetectorPort", K::Dio, 'A', 9, "Digital port of the detectors", 0, 0, 0, 0, 0, 0, 0xFFFF},
+      {"DetectorStatus", K::Status, 'A', 10, "Status signals of the detectors", 0, 0, 0, 0, 0, 0, 255, 0x05},
+      {"VideoSwitch", K::VideoSwitch, 'V', 0, "Video routing of the detector signals"},
+  };
+  return devices;
+}
+
+const std::vector<DetectorEntry>& Detectors() {
+  static const std::vector<DetectorEntry> detectors = {
+      {"ChS1", "PMT Side On", "Intern", "HVS1", "HV1", "Spectral channel 1", 1, 200, 1000, 6.0, 500, 350},
+      {"ChS2", "PMT Side On", "Intern", "HVS2", "HV2", "Spectral channel 2", 2, 200, 1000, 6.0, 500, 350},
+      {"ChD", "PMT Side On", "Transmission", "HVS3", "HV3", "Transmitted light", 5, 200, 1000, 5.0, 450, 450},
+  };
+  return detectors;
+}
+
+const CanNodeEntry* CanNodeOf(char letter) {
+  for (const CanNodeEntry& node : CanNodes())
+    if (node.letter == letter) return &node;
+  return nullptr;
+}
+
+}  // namespace yrel::instrument
