@@ -9,6 +9,7 @@
 // values times the chosen unit's factor. Results are 0 or an HRESULT
 // recorded for the calling thread. Owner: the diagram (or table column);
 // used on the owner's thread under its lock.
+#include <cstddef>
 #include "dataserver/core/DynArray.h"
 #include "dataserver/core/DynObjectArray.h"
 #include "dataserver/core/SafeString.h"
