@@ -42,6 +42,9 @@ class CDrawContext {
   HRESULT Attach();
   HRESULT EnsureMeasureDc();
   HANDLE GetTarget() const { return m_target; }
+  // A target another context can attach to beside this one while it is
+  // attached (a bitmap is held by this context's own memory DC).
+  HANDLE SharedTarget() const { return m_ownMemoryDc ? static_cast<HANDLE>(m_ownMemoryDc) : m_target; }
   HRESULT TakeLastError();
   bool IsRaster() const { return m_raster; }
 
