@@ -1,9 +1,9 @@
 #include "diagram/model/SplineCurve.h"
 
 #include <cmath>
-#include <vector>
+#include <memory>
+#include <new>
 
-#include "dataserver/core/DynArray.h"
 #include "dataserver/core/ErrorRegistry.h"
 
 namespace {
@@ -27,6 +27,34 @@ BOOL SolveTridiagonal(int count, double* matrix[3], double* r, BOOL factorise) {
   return TRUE;
 }
 
+namespace {
+
+// Row j of the spline's system for the control points D(0..n) (H(j) for
+// j = -1..n at H[j]); x is a channel's input.
+struct Row {
+  double a, b, c;
+};
+
+Row SystemRow(const double* H, int j, int n) {
+  if (j == 0) return Row{0, H[0] + H[1], H[-1]};
+  if (j == n) return Row{H[n], H[n - 2] + H[n - 1], 0};
+  double s1 = H[j - 2] + H[j - 1] + H[j], s2 = H[j - 1] + H[j] + H[j + 1];
+  return Row{H[j] * H[j] * s2, H[j - 1] * s1 * (H[j] + H[j + 1]) + (H[j - 2] + H[j - 1]) * H[j] * s2,
+             H[j - 1] * H[j - 1] * s1};
+}
+
+double SystemRight(const double* H, int j, int n, double x) {
+  if (j == 0) return (H[-1] + H[0] + H[1]) * x;
+  if (j == n) return (H[n - 2] + H[n - 1] + H[n]) * x;
+  return (H[j - 2] + H[j - 1] + H[j]) * (H[j - 1] + H[j] + H[j + 1]) * (H[j - 1] + H[j]) * x;
+}
+
+}  // namespace
+
+// The system is set up, factorised and forward-substituted for every channel
+// in one pass, and back-substituted while the chains are written in a second
+// one, so a long curve is read from memory twice instead of once per step.
+// The arithmetic is SolveTridiagonal's, in its order.
 HRESULT BuildBezierChain(double* outX, double* outY, double* outZ, const double* inX, const double* inY,
                          const double* inZ, const double* intervals, int count) {
   double* outs[3] = {outX, outY, outZ};
@@ -38,14 +66,15 @@ HRESULT BuildBezierChain(double* outX, double* outY, double* outZ, const double*
     return S_OK;
   }
   const int n = count - 1;
-  // H(j) for j = -1..n at index j + 1; then the system rows and the right side.
-  CDynArray<double> work;
-  if (!work.SetSize((n + 2) + 4 * count)) return RecordOutOfMemory();
-  double* H = work.GetData() + 1;
-  double* a = work.GetData() + (n + 2);
-  double* b = a + count;
-  double* c = b + count;
-  double* r = c + count;
+  int channels[3], used = 0;
+  for (int ch = 0; ch < 3; ++ch)
+    if (outs[ch] && ins[ch]) channels[used++] = ch;
+  // Per row: the factorised diagonal and super-diagonal, one right side per channel.
+  const size_t stride = 2 + static_cast<size_t>(used);
+  std::unique_ptr<double[]> hs(new (std::nothrow) double[static_cast<size_t>(n) + 2]);
+  std::unique_ptr<double[]> rows(new (std::nothrow) double[stride * static_cast<size_t>(count)]);
+  if (!hs || !rows) return RecordOutOfMemory();
+  double* H = hs.get() + 1;
   double sum = 0;
   for (int j = 0; j < n; ++j) {
     double h = intervals ? intervals[j] : 1.0;
@@ -59,42 +88,46 @@ HRESULT BuildBezierChain(double* outX, double* outY, double* outZ, const double*
   }
   H[-1] = H[0];
   H[n] = H[n - 1];
-  auto Hs = [&](int j) { return H[j]; };
-  a[0] = 0;
-  b[0] = Hs(0) + Hs(1);
-  c[0] = Hs(-1);
-  for (int j = 1; j < n; ++j) {
-    double s1 = Hs(j - 2) + Hs(j - 1) + Hs(j), s2 = Hs(j - 1) + Hs(j) + Hs(j + 1);
-    a[j] = Hs(j) * Hs(j) * s2;
-    b[j] = Hs(j - 1) * s1 * (Hs(j) + Hs(j + 1)) + (Hs(j - 2) + Hs(j - 1)) * Hs(j) * s2;
-    c[j] = Hs(j - 1) * Hs(j - 1) * s1;
-  }
-  a[n] = Hs(n);
-  b[n] = Hs(n - 2) + Hs(n - 1);
-  c[n] = 0;
-  double* matrix[3] = {a, b, c};
-  bool factorised = false;
-  for (int ch = 0; ch < 3; ++ch) {
-    if (!outs[ch] || !ins[ch]) continue;
-    const double* x = ins[ch];
-    r[0] = (Hs(-1) + Hs(0) + Hs(1)) * x[0];
-    for (int j = 1; j < n; ++j) {
-      double s1 = Hs(j - 2) + Hs(j - 1) + Hs(j), s2 = Hs(j - 1) + Hs(j) + Hs(j + 1);
-      r[j] = s1 * s2 * (Hs(j - 1) + Hs(j)) * x[j];
+  if (used == 0) return S_OK;
+  // Forward: factorise (b, c kept) and substitute every channel's right side.
+  for (int j = 0; j <= n; ++j) {
+    Row row = SystemRow(H, j, n);
+    double* here = rows.get() + stride * j;
+    if (j > 0) {
+      const double* before = here - stride;
+      if (std::fabs(before[0]) < kSmallestPivot) return RecordError(E_INVALIDARG);
+      row.a = row.a / before[0];
+      row.b = row.b - before[1] * row.a;
     }
-    r[n] = (Hs(n - 2) + Hs(n - 1) + Hs(n)) * x[n];
-    if (!SolveTridiagonal(count, matrix, r, factorised ? FALSE : TRUE)) return RecordError(E_INVALIDARG);
-    factorised = true;
-    double* out = outs[ch];
-    for (int k = n; k >= 0; --k) out[3 * k] = x[k];
-    for (int k = 0; k < n; ++k) {
-      double A = Hs(k - 1) + Hs(k) + Hs(k + 1);
+    here[0] = row.b;
+    here[1] = row.c;
+    for (int k = 0; k < used; ++k) {
+      double r = SystemRight(H, j, n, ins[channels[k]][j]);
+      if (j > 0) r = r - (here - stride)[2 + k] * row.a;
+      here[2 + k] = r;
+    }
+  }
+  if (std::fabs(rows[stride * n]) < kSmallestPivot) return RecordError(E_INVALIDARG);
+  // Back: each D(k) as soon as it is known, and segment k's control points.
+  for (int k = 0; k < used; ++k) {
+    const double* x = ins[channels[k]];
+    double* out = outs[channels[k]];
+    double* last = rows.get() + stride * n;
+    double next = last[2 + k] / last[0];  // D(n)
+    out[3 * n] = x[n];
+    for (int j = n - 1; j >= 0; --j) {
+      double* row = rows.get() + stride * j;
+      double d = (row[2 + k] - next * row[1]) / row[0];
+      double point = x[j];
+      double A = H[j - 1] + H[j] + H[j + 1];
       if (A < m) {
-        out[3 * k + 1] = out[3 * k + 2] = (r[k] + r[k + 1]) / 2;
+        out[3 * j + 1] = out[3 * j + 2] = (d + next) / 2;
       } else {
-        out[3 * k + 1] = ((Hs(k) + Hs(k + 1)) * r[k] + Hs(k - 1) * r[k + 1]) / A;
-        out[3 * k + 2] = (Hs(k + 1) * r[k] + (Hs(k - 1) + Hs(k)) * r[k + 1]) / A;
+        out[3 * j + 1] = ((H[j] + H[j + 1]) * d + H[j - 1] * next) / A;
+        out[3 * j + 2] = (H[j + 1] * d + (H[j - 1] + H[j]) * next) / A;
       }
+      out[3 * j] = point;
+      next = d;
     }
   }
   return S_OK;

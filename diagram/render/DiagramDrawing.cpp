@@ -21,6 +21,13 @@ int Scaled(double value, double factor) { return static_cast<int>(value * factor
 // A pixel coordinate as an int, kept far inside the int range.
 int Pixel(double v) { return static_cast<int>(std::clamp(v, -1e9, 1e9)); }
 
+// Rounded toward minus infinity, kept far inside the int range.
+int FloorPixel(double v) {
+  v = v < -1e9 ? -1e9 : v > 1e9 ? 1e9 : v;
+  int i = static_cast<int>(v);
+  return v < i ? i - 1 : i;
+}
+
 double Plotted(double v, bool logarithmic) { return logarithmic ? std::log10(std::max(v, 1e-100)) : v; }
 
 }  // namespace
@@ -191,9 +198,15 @@ HRESULT CDiagramModel::DrawPolyline(CDrawContext& dc, int pair, long long first,
     const int n = static_cast<int>(std::min<long long>(last - first + 1, kChunk));
     if (HRESULT failed = x.GetValues(static_cast<int>(first - x.GetStart()), n, values[0])) return failed;
     if (HRESULT failed = y.GetValues(static_cast<int>(first - y.GetStart()), n, values[1])) return failed;
-    for (int i = 0; i < n; ++i) {
-      pixels[0][i] = Pixel(std::floor(toPixel(values[0][i], logX, mx)));
-      pixels[1][i] = Pixel(std::floor(toPixel(values[1][i], logY, my)));
+    for (int axis = 0; axis < 2; ++axis) {
+      const AxisMapping& m = axis == 0 ? mx : my;
+      const double* v = values[axis];
+      int* out = pixels[axis];
+      if (axis == 0 ? logX : logY) {
+        for (int i = 0; i < n; ++i) out[i] = FloorPixel(toPixel(v[i], true, m));
+      } else {
+        for (int i = 0; i < n; ++i) out[i] = FloorPixel(m.offset + m.factor * v[i]);
+      }
     }
     if (HRESULT failed = dc.PolyCurve(1, n, pixels[0], pixels[1])) return failed;
     first += n - 1;

@@ -132,8 +132,21 @@ BOOL Polyline(HDC hdc, const POINT* points, int count) {
 }
 
 BOOL PolylineTo(HDC hdc, const POINT* points, DWORD count) {
-  for (DWORD i = 0; i < count; ++i)
-    if (!LineTo(hdc, points[i].x, points[i].y)) return FALSE;
+  auto dc = FindDc(hdc);
+  if (!dc || (count && !points)) return FALSE;
+  if (dc->recorder || count == 0) {
+    // A metafile keeps the lines one by one.
+    for (DWORD i = 0; i < count; ++i)
+      if (!LineTo(hdc, points[i].x, points[i].y)) return FALSE;
+    return TRUE;
+  }
+  // One painter for the whole path: the same pixels as the lines one by one.
+  std::vector<POINT> path;
+  path.reserve(count + 1);
+  path.push_back(dc->ToDevice(dc->state.position.x, dc->state.position.y));
+  for (DWORD i = 0; i < count; ++i) path.push_back(dc->ToDevice(points[i].x, points[i].y));
+  dc->state.position = points[count - 1];
+  Painter(*dc).PenPixels(PathPixels(path, false), *CurrentPen(*dc));
   return TRUE;
 }
 

@@ -78,3 +78,26 @@ TEST(Mapping, ExtentsAreOneToOneAndMemoryDcsHaveNoWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PolylineTo, DrawsTheSamePixelsAsItsLinesOneByOne) {
+  Dib path(40, 40), lines(40, 40);
+  POINT points[] = {{30, 5}, {10, 35}, {35, 30}, {5, 10}};
+  for (int rop : {R2_COPYPEN, R2_NOT}) {
+    for (Dib* dib : {&path, &lines}) {
+      SetROP2(dib->dc, rop);
+      MoveToEx(dib->dc, 2, 2, nullptr);
+    }
+    ASSERT_TRUE(PolylineTo(path.dc, points, 4));
+    for (const POINT& p : points) LineTo(lines.dc, p.x, p.y);
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 40; ++x) ASSERT_EQ(path.Black(x, y), lines.Black(x, y)) << x << ", " << y;
+    POINT at{};
+    GetCurrentPositionEx(path.dc, &at);
+    EXPECT_EQ(at.x, 5);
+    EXPECT_EQ(at.y, 10);
+  }
+}
+
+}  // namespace
