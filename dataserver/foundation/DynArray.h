@@ -31,6 +31,15 @@ class CDynArray {
     return 1;
   }
 
+  // As Create, except that a count of 0 succeeds with an empty array.
+  int CreateOrEmpty(int count) {
+    if (count == 0) {
+      Free();
+      return 1;
+    }
+    return Create(count);
+  }
+
   // Grows to exactly count (new elements are the default element) or shrinks
   // the size keeping the block; 0 leaves the array unchanged.
   virtual int SetSize(int count) {

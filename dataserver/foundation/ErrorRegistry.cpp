@@ -1,14 +1,16 @@
-#include "dataserver/foundation/ErrorRegistry.h"
+#include "dataserver/core/ErrorRegistry.h"
 
 #include <deque>
 #include <mutex>
 #include <new>
 #include <vector>
 
-#include "dataserver/foundation/InsertFormat.h"
-#include "dataserver/foundation/MessageReporter.h"
-#include "dataserver/foundation/StringTable.h"
+#include "dataserver/core/InsertFormat.h"
+#include "dataserver/core/MessageReporter.h"
+#include "dataserver/core/ModuleStrings.h"
+#include "dataserver/core/StringTable.h"
 #include "interfaces/dataserver/LastErrorSource.h"
+#include "interfaces/plotwerk/ErrorSource.h"
 #include "platform/afx/WinApp.h"
 #include "platform/base/LastError.h"
 #include "platform/base/ThreadObject.h"
@@ -33,6 +35,7 @@ struct Registry {
   DWORD mainThread = yrel::platform::MainThreadId();
   bool outOfMemory = false;
   CSafeString lastShown;
+  ErrorRegistryFlavour flavour = ErrorRegistryFlavour::DataServer;
 
   RecordedError* EntryOf(DWORD threadId) {
     for (RecordedError& entry : threads)
@@ -51,6 +54,29 @@ Registry& TheRegistry() {
   return *registry;
 }
 
+bool IsDiagram() {
+  Registry& registry = TheRegistry();
+  std::lock_guard<std::mutex> guard(registry.lock);
+  return registry.flavour == ErrorRegistryFlavour::Diagram;
+}
+
+// Removes the thread's entry when the thread ends (diagram flavour).
+struct EntryOfThread {
+  bool armed = false;
+  ~EntryOfThread() {
+    if (!armed) return;
+    Registry& registry = TheRegistry();
+    DWORD self = GetCurrentThreadId();
+    std::lock_guard<std::mutex> guard(registry.lock);
+    for (auto it = registry.threads.begin(); it != registry.threads.end(); ++it)
+      if (it->threadId == self) {
+        registry.threads.erase(it);
+        break;
+      }
+  }
+};
+thread_local EntryOfThread t_entryOfThread;
+
 // Set while this thread looks a text up through the string table, so the
 // error of a failed lookup does not look itself up again.
 thread_local bool t_lookingUp = false;
@@ -64,7 +90,14 @@ bool FindTemplate(HRESULT code, CSafeString& text) {
     t_lookingUp = true;
     bool found = false;
     try {
-      found = LookupTableOrModuleString(code, text);
+      if (!IsDiagram()) {
+        found = LookupTableOrModuleString(code, text);
+      } else if (SUCCEEDED(CStringTable::Instance().LookupString(code, text))) {
+        found = true;
+      } else {
+        ClearRecordedError();
+        found = LoadModuleString(static_cast<UINT>(code) & 0xFFFFu, text) && !text.IsEmpty();
+      }
     } catch (const std::bad_alloc&) {
     }
     t_lookingUp = false;
@@ -92,6 +125,7 @@ void Store(HRESULT code, const CSafeString* text) {
       registry.threads.emplace_back();
       entry = &registry.threads.back();
       entry->threadId = self;
+      if (registry.flavour == ErrorRegistryFlavour::Diagram) t_entryOfThread.armed = true;
     }
     entry->code = code;
     if (text)
@@ -117,7 +151,7 @@ HRESULT Record(bool appendSystemText, HRESULT code, const char* specifiers, va_l
     } else if (specifiers && args) {
       bool shortage = false;
       if (!FormatInsertsV(text, templateText, specifiers, &shortage, *args)) throw std::bad_alloc();
-      if (shortage) {
+      if (shortage && !IsDiagram()) {
         CSafeString warning;
         warning.Format("Not enough string specifiers for error message table entry 0x%08lx",
                        static_cast<unsigned long>(static_cast<DWORD>(code)));
@@ -127,8 +161,10 @@ HRESULT Record(bool appendSystemText, HRESULT code, const char* specifiers, va_l
       text = templateText;
     }
     CSafeString systemText;
-    if (appendSystemText && lastError && LoadSystemErrorText(lastError, systemText))
-      if (!text.Append("\n") || !text.Append(systemText)) throw std::bad_alloc();
+    if (appendSystemText && lastError && LoadSystemErrorText(lastError, systemText)) {
+      bool alone = text.IsEmpty() && IsDiagram();
+      if ((!alone && !text.Append("\n")) || !text.Append(systemText)) throw std::bad_alloc();
+    }
     Store(code, &text);
   } catch (const std::bad_alloc&) {
     Store(0, nullptr);
@@ -173,7 +209,34 @@ HRESULT RecordOutOfMemory() {
   return E_OUTOFMEMORY;
 }
 
+namespace {
+// The diagram flavour: the object's IErrorSource hands out its code and text.
+HRESULT RecordErrorFromErrorSource(IUnknown* object) {
+  IErrorSource* source = nullptr;
+  if (!object || FAILED(object->QueryInterface(IID_IErrorSource, reinterpret_cast<void**>(&source))) || !source) {
+    RecordError(E_UNEXPECTED);
+    return GetRecordedError();
+  }
+  LONG code = 0;
+  BSTR text = nullptr;
+  if (FAILED(source->FetchError(&code, &text))) {
+    RecordOutOfMemory();
+  } else {
+    CSafeString copy;
+    std::string utf8 = yrel::com::BstrToUtf8(text);
+    if (copy.Assign(utf8.c_str(), static_cast<int>(utf8.size())) || utf8.empty())
+      Store(code, &copy);
+    else
+      RecordOutOfMemory();
+  }
+  SysFreeString(text);
+  source->Release();
+  return GetRecordedError();
+}
+}  // namespace
+
 HRESULT RecordErrorFromObject(IUnknown* object) {
+  if (IsDiagram()) return RecordErrorFromErrorSource(object);
   ILastErrorSource* source = nullptr;
   if (!object || FAILED(object->QueryInterface(IID_ILastErrorSource, reinterpret_cast<void**>(&source))) || !source) {
     RecordError(E_UNEXPECTED);
@@ -253,7 +316,7 @@ BOOL TakeRecordedError(HRESULT* code, CSafeString* text) {
     registry.outOfMemory = false;
     CSafeString notice;
     notice.Assign(kRanOutOfMemory);
-    return hand(0, notice);
+    return hand(registry.flavour == ErrorRegistryFlavour::Diagram ? E_OUTOFMEMORY : 0, notice);
   }
   if (registry.forwarded.empty()) return FALSE;
   RecordedError taken = registry.forwarded.front();
@@ -293,6 +356,7 @@ void ForwardRecordedError(DWORD threadId) {
 
 namespace {
 void ShowEach(bool once) {
+  if (IsDiagram()) return;  // the diagram library never shows its errors
   HRESULT code = 0;
   CSafeString text;
   while (TakeRecordedError(&code, &text)) {
@@ -356,3 +420,10 @@ HRESULT LastErrorSourceTake(HRESULT* code, BSTR* text) {
   }
   return S_OK;
 }
+
+void SetErrorRegistryFlavour(ErrorRegistryFlavour flavour) {
+  std::lock_guard<std::mutex> guard(TheRegistry().lock);
+  TheRegistry().flavour = flavour;
+}
+
+ErrorRegistryFlavour GetErrorRegistryFlavour() { return IsDiagram() ? ErrorRegistryFlavour::Diagram : ErrorRegistryFlavour::DataServer; }

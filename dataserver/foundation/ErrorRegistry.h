@@ -37,6 +37,16 @@ void ShowRecordedErrorsOnce();
 void SetErrorMainThread(DWORD threadId);
 BOOL RegisterErrorMessageTable(const ErrorMessageEntry* table);
 
+// How this copy of the registry behaves; each shared library that links the
+// foundation has its own copy. The diagram library's registry: a code's text
+// falls through a missing module string to the registered tables, the
+// system's text stands alone after an empty text, an object's error is read
+// through IErrorSource, nothing is ever shown, the out-of-memory notice is
+// handed out as E_OUTOFMEMORY, and a thread's entry goes when it ends.
+enum class ErrorRegistryFlavour { DataServer, Diagram };
+void SetErrorRegistryFlavour(ErrorRegistryFlavour flavour);
+ErrorRegistryFlavour GetErrorRegistryFlavour();
+
 // The two members of ILastErrorSource over this registry, for the objects
 // that implement it: the calling thread's code, and taking its error (either
 // pointer may be null; E_OUTOFMEMORY when the text cannot be made).

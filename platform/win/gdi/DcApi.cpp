@@ -185,6 +185,23 @@ BOOL GetViewportOrgEx(HDC hdc, LPPOINT origin) {
   return TRUE;
 }
 
+BOOL GetWindowExtEx(HDC hdc, LPSIZE extent) {
+  if (!FindDc(hdc) || !extent) return FALSE;
+  *extent = SIZE{1, 1};
+  return TRUE;
+}
+
+BOOL GetViewportExtEx(HDC hdc, LPSIZE extent) {
+  if (!FindDc(hdc) || !extent) return FALSE;
+  *extent = SIZE{1, 1};
+  return TRUE;
+}
+
+HWND WindowFromDC(HDC hdc) {
+  auto dc = FindDc(hdc);
+  return dc && dc->kind == DcKind::Window ? dc->window : nullptr;
+}
+
 BOOL GetWindowOrgEx(HDC hdc, LPPOINT origin) {
   auto dc = FindDc(hdc);
   if (!dc || !origin) return FALSE;

@@ -311,6 +311,7 @@ typedef struct _DOCINFOA {
 #define OUT_DEFAULT_PRECIS 0
 #define OUT_TT_PRECIS 4
 #define CLIP_DEFAULT_PRECIS 0
+#define CLIP_TT_ALWAYS (2 << 4)
 #define DEFAULT_QUALITY 0
 #define DRAFT_QUALITY 1
 #define PROOF_QUALITY 2

@@ -132,9 +132,46 @@ BOOL Polyline(HDC hdc, const POINT* points, int count) {
 }
 
 BOOL PolylineTo(HDC hdc, const POINT* points, DWORD count) {
-  for (DWORD i = 0; i < count; ++i)
-    if (!LineTo(hdc, points[i].x, points[i].y)) return FALSE;
+  auto dc = FindDc(hdc);
+  if (!dc || (count && !points)) return FALSE;
+  if (dc->recorder || count == 0) {
+    // A metafile keeps the lines one by one.
+    for (DWORD i = 0; i < count; ++i)
+      if (!LineTo(hdc, points[i].x, points[i].y)) return FALSE;
+    return TRUE;
+  }
+  // One painter for the whole path: the same pixels as the lines one by one.
+  std::vector<POINT> path;
+  path.reserve(count + 1);
+  path.push_back(dc->ToDevice(dc->state.position.x, dc->state.position.y));
+  for (DWORD i = 0; i < count; ++i) path.push_back(dc->ToDevice(points[i].x, points[i].y));
+  dc->state.position = points[count - 1];
+  Painter(*dc).PenPixels(PathPixels(path, false), *CurrentPen(*dc));
   return TRUE;
+}
+
+BOOL PolyBezierTo(HDC hdc, const POINT* points, DWORD count) {
+  if (!points || count % 3 != 0) return FALSE;
+  POINT start{};
+  if (!GetCurrentPositionEx(hdc, &start)) return FALSE;
+  std::vector<POINT> flat;
+  for (DWORD i = 0; i < count; i += 3) {
+    const POINT &c1 = points[i], &c2 = points[i + 1], &end = points[i + 2];
+    // About one line per two pixels of the control polygon.
+    double length = std::hypot(c1.x - start.x, c1.y - start.y) + std::hypot(c2.x - c1.x, c2.y - c1.y) +
+                    std::hypot(end.x - c2.x, end.y - c2.y);
+    int steps = std::clamp(static_cast<int>(length / 2), 1, 1000);
+    for (int k = 1; k <= steps; ++k) {
+      double t = static_cast<double>(k) / steps, u = 1 - t;
+      double x = u * u * u * start.x + 3 * t * u * u * c1.x + 3 * t * t * u * c2.x + t * t * t * end.x;
+      double y = u * u * u * start.y + 3 * t * u * u * c1.y + 3 * t * t * u * c2.y + t * t * t * end.y;
+      POINT p{static_cast<LONG>(std::lround(x)), static_cast<LONG>(std::lround(y))};
+      if (k == steps) p = end;
+      if (flat.empty() || flat.back().x != p.x || flat.back().y != p.y) flat.push_back(p);
+    }
+    start = end;
+  }
+  return PolylineTo(hdc, flat.data(), static_cast<DWORD>(flat.size()));
 }
 
 BOOL PolyPolyline(HDC hdc, const POINT* points, const DWORD* counts, DWORD polylines) {

@@ -64,6 +64,11 @@ BOOL GetViewportOrgEx(HDC hdc, LPPOINT origin);
 BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT old);
 BOOL GetWindowOrgEx(HDC hdc, LPPOINT origin);
 BOOL OffsetViewportOrgEx(HDC hdc, int dx, int dy, LPPOINT old);
+// Extents of the mapping; MM_TEXT (the only mode) maps one to one.
+BOOL GetWindowExtEx(HDC hdc, LPSIZE extent);
+BOOL GetViewportExtEx(HDC hdc, LPSIZE extent);
+// The window whose client area a device context draws on; null for others.
+HWND WindowFromDC(HDC hdc);
 BOOL SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT old);
 BOOL DPtoLP(HDC hdc, LPPOINT points, int count);
 BOOL LPtoDP(HDC hdc, LPPOINT points, int count);
@@ -74,6 +79,9 @@ BOOL LineTo(HDC hdc, int x, int y);
 BOOL GetCurrentPositionEx(HDC hdc, LPPOINT point);
 BOOL Polyline(HDC hdc, const POINT* points, int count);
 BOOL PolylineTo(HDC hdc, const POINT* points, DWORD count);
+// Cubic Bezier curves from the current position, three points each (two
+// control points and the end); flattened into lines by the rasteriser.
+BOOL PolyBezierTo(HDC hdc, const POINT* points, DWORD count);
 BOOL PolyPolyline(HDC hdc, const POINT* points, const DWORD* counts, DWORD polylines);
 BOOL Polygon(HDC hdc, const POINT* points, int count);
 BOOL PolyPolygon(HDC hdc, const POINT* points, const INT* counts, int polygons);

@@ -1,0 +1,471 @@
+// Drawing a whole diagram into a drawing context: background, grid, graphs
+// with their symbols, connecting lines and splines, axes, annotation ticks,
+// marker lines, marker table, heading, bottom text and legend.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "dataserver/core/DynArray.h"
+#include "dataserver/core/ErrorRegistry.h"
+#include "diagram/model/DiagramModel.h"
+#include "diagram/model/SplineCurve.h"
+#include "diagram/render/DrawContext.h"
+#include "interfaces/plotwerk/PlotwerkTypes.h"
+
+namespace {
+
+constexpr int kChunk = 200;
+
+int Scaled(double value, double factor) { return static_cast<int>(value * factor + 0.5); }
+
+// A pixel coordinate as an int, kept far inside the int range.
+int Pixel(double v) { return static_cast<int>(std::clamp(v, -1e9, 1e9)); }
+
+// Rounded toward minus infinity, kept far inside the int range.
+int FloorPixel(double v) {
+  v = v < -1e9 ? -1e9 : v > 1e9 ? 1e9 : v;
+  int i = static_cast<int>(v);
+  return v < i ? i - 1 : i;
+}
+
+double Plotted(double v, bool logarithmic) { return logarithmic ? std::log10(std::max(v, 1e-100)) : v; }
+
+}  // namespace
+
+HRESULT CDiagramModel::DrawSymbol(CDrawContext& dc, int style, int x, int y, int h) const {
+  auto line = [&](int x0, int y0, int x1, int y1) -> HRESULT {
+    if (HRESULT failed = dc.MoveTo(x0, y0)) return failed;
+    return dc.LineTo(x1, y1);
+  };
+  auto polygon = [&](std::initializer_list<int> xs, std::initializer_list<int> ys) {
+    return dc.Polygon(static_cast<int>(xs.size()), std::data(xs), std::data(ys));
+  };
+  HRESULT r = S_OK;
+  switch (style) {
+    case ePlotwerkGraphStylePoint: return line(x, y, x, y);
+    case ePlotwerkGraphStyleBox: return polygon({x - h, x + h, x + h, x - h}, {y - h, y - h, y + h, y + h});
+    case ePlotwerkGraphStyleStar: {
+      const int c = static_cast<int>(std::sqrt(2.0) * h);
+      if ((r = line(x - c, y, x + c, y)) || (r = line(x, y - c, x, y + c))) return r;
+      [[fallthrough]];
+    }
+    case ePlotwerkGraphStyleDiagonalCross:
+      if ((r = line(x - h, y - h, x + h, y + h))) return r;
+      return line(x + h, y - h, x - h, y + h);
+    case ePlotwerkGraphStyleOrthogonalCross:
+      if ((r = line(x - h, y, x + h, y))) return r;
+      return line(x, y - h, x, y + h);
+    case ePlotwerkGraphStyleTriangleUp: return polygon({x - h, x + h, x}, {y + h, y + h, y - h});
+    case ePlotwerkGraphStyleTriangleDown: return polygon({x - h, x + h, x}, {y - h, y - h, y + h});
+    case ePlotwerkGraphStyleBeamI:
+      if ((r = line(x - h, y - h, x + h, y - h)) || (r = line(x - h, y + h, x + h, y + h))) return r;
+      return line(x, y - h, x, y + h);
+    case ePlotwerkGraphStyleBeamH:
+      if ((r = line(x - h, y - h, x - h, y + h)) || (r = line(x + h, y - h, x + h, y + h))) return r;
+      return line(x - h, y, x + h, y);
+    default: return S_OK;
+  }
+}
+
+HRESULT CDiagramModel::Draw(CDrawContext& dc, int left, int top, int right, int bottom, double textFactor,
+                            double lineFactor, double markerTextFactor, bool fill) {
+  DiagramLayout computed;
+  if (HRESULT failed = Layout(dc, left, top, right, bottom, textFactor, lineFactor, markerTextFactor, &computed,
+                              nullptr, nullptr))
+    return failed;
+  if (PlotRectangleFrozen) {
+    computed.PlotLeft = m_layout.PlotLeft, computed.PlotTop = m_layout.PlotTop;
+    computed.PlotRight = m_layout.PlotRight, computed.PlotBottom = m_layout.PlotBottom;
+  }
+  m_layout = computed;
+  const DiagramLayout& l = m_layout;
+  if (fill) {
+    dc.SetBackColour(BackgroundColor);
+    if (HRESULT failed = dc.FillRect(left, top, right, bottom)) return failed;
+  }
+  if (m_xSets.GetSize() == 0 && m_ySets.GetSize() == 0) return S_OK;
+  dc.SetClipRect(l.PlotLeft, l.PlotTop, l.PlotRight + 1, l.PlotBottom + 1);
+  if (HRESULT failed = DrawGrid(dc, lineFactor)) return failed;
+  if (HRESULT failed = DrawGraphs(dc, lineFactor)) return failed;
+  dc.SetClipRect(left, top, right, bottom);
+  const LONG textBack = fill ? BackgroundColor : ColourNone;
+  dc.SetBackColour(textBack);
+  if (HRESULT failed = DrawAxisX(dc, textFactor, lineFactor)) return failed;
+  if (HRESULT failed = DrawAxisY(dc, textFactor, lineFactor)) return failed;
+  if (HRESULT failed = DrawAnnotations(dc, lineFactor)) return failed;
+  if (HRESULT failed = DrawMarkers(dc, left, right, lineFactor)) return failed;
+  if (HRESULT failed = DrawMarkerTable(dc, left, l.MarkerTableTop, right, l.MarkerTableBottom, markerTextFactor,
+                                       lineFactor, fill))
+    return failed;
+  dc.SetBackColour(textBack);
+  dc.SetWordWrap(false);
+  if (!HeadingText.IsEmpty()) {
+    dc.SetFontKind(HeadingFontKind);
+    dc.SetFontHeight(Scaled(HeadingTextSize, textFactor));
+    dc.SetTextColour(HeadingColor);
+    dc.SetTextAlign(3);
+    if (HRESULT failed = dc.DrawTextBlock(left, l.HeadingTop, right - left, l.HeadingBottom - l.HeadingTop, HeadingText))
+      return failed;
+  }
+  if (!BottomText.IsEmpty()) {
+    dc.SetFontKind(BottomTextFontKind);
+    dc.SetFontHeight(Scaled(BottomTextSize, textFactor));
+    dc.SetTextColour(BottomColor);
+    dc.SetTextAlign(0);
+    if (HRESULT failed =
+            dc.DrawTextBlock(left, l.BottomTextTop, right - left, l.BottomTextBottom - l.BottomTextTop, BottomText))
+      return failed;
+  }
+  return DrawLegend(dc, textFactor, lineFactor, left, l.LegendTop, right, l.LegendBottom, fill);
+}
+
+HRESULT CDiagramModel::DrawGrid(CDrawContext& dc, double lineFactor) {
+  if (!GridVisible || GridColor == ColourNone) return S_OK;
+  const DiagramLayout& l = m_layout;
+  const AxisMapping mx = GetMappingX(l.PlotLeft, l.PlotRight), my = GetMappingY(l.PlotTop, l.PlotBottom);
+  dc.SetLineColour(GridColor);
+  dc.SetLineWidth(Scaled(GridLineWidth, lineFactor));
+  auto line = [&](int x0, int y0, int x1, int y1) -> HRESULT {
+    if (HRESULT failed = dc.MoveTo(x0, y0)) return failed;
+    return dc.LineTo(x1, y1);
+  };
+  for (int k = 0; k < m_scaleY.GetTickCount(); ++k) {
+    int y = Pixel(GetTickValueY(k) * my.factor + my.offset);
+    if (HRESULT failed = line(l.PlotLeft + 1, y, l.PlotRight - 1, y)) return failed;
+  }
+  for (int k = 0; k < m_scaleX.GetTickCount(); ++k) {
+    int x = Pixel(GetTickValueX(k) * mx.factor + mx.offset);
+    if (HRESULT failed = line(x, l.PlotTop + 1, x, l.PlotBottom - 1)) return failed;
+  }
+  if (HRESULT failed = line(l.PlotLeft + 1, l.PlotTop, l.PlotRight, l.PlotTop)) return failed;
+  return line(l.PlotRight, l.PlotTop, l.PlotRight, l.PlotBottom - 1);
+}
+
+HRESULT CDiagramModel::DrawGraphs(CDrawContext& dc, double lineFactor) {
+  if (m_xSets.GetSize() == 0) return S_OK;
+  const DiagramLayout& l = m_layout;
+  const AxisMapping mx = GetMappingX(l.PlotLeft, l.PlotRight), my = GetMappingY(l.PlotTop, l.PlotBottom);
+  for (int pair = 0; pair < PairCount(); ++pair)
+    if (HRESULT failed = DrawGraph(dc, pair, lineFactor, mx, my)) return failed;
+  return S_OK;
+}
+
+HRESULT CDiagramModel::DrawGraph(CDrawContext& dc, int pair, double lineFactor, const AxisMapping& mx,
+                                 const AxisMapping& my) {
+  const CDataSet& x = GetDataSetX(PairX(pair));
+  const CDataSet& y = GetDataSetY(PairY(pair));
+  const DiagramLayout& l = m_layout;
+  long long first = y.GetStart(), last = static_cast<long long>(y.GetStart()) + y.GetSize();
+  if (!m_scaleX.IsLogarithmic() && x.IsEquidistant() && std::fabs(mx.factor) > 1e-40 &&
+      std::fabs(x.GetDistance()) > 1e-40) {
+    double u0 = (l.PlotLeft - mx.offset) / mx.factor, u1 = (l.PlotRight - mx.offset) / mx.factor;
+    if (x.GetDistance() < 0) std::swap(u0, u1);
+    auto index = [&](double v) { return static_cast<long long>(std::clamp(v, -4e18, 4e18)); };
+    first = x.GetStart() + index((u0 - x.GetFirstValue()) / x.GetDistance());
+    last = x.GetStart() + index((u1 - x.GetFirstValue()) / x.GetDistance() + 1.0);
+  }
+  const long long lowest = std::max<long long>(x.GetStart(), y.GetStart());
+  const long long highest = std::min<long long>(static_cast<long long>(x.GetStart()) + x.GetSize() - 1,
+                                                static_cast<long long>(y.GetStart()) + y.GetSize() - 1);
+  first = std::min(std::max(first, lowest), highest);
+  last = std::min(std::max(last, lowest), highest);
+  if (first > last || lowest > highest) return S_OK;
+  dc.SetLineColour(y.GetLineColor());
+  dc.SetLineWidth(Scaled(y.GetLineWidth(), lineFactor));
+  if (y.GetConnect()) {
+    HRESULT drawn = y.GetSplineX() || y.GetSplineY() ? DrawSpline(dc, pair, mx, my)
+                                                     : DrawPolyline(dc, pair, first, last, mx, my);
+    if (drawn) return drawn;
+    if (y.GetStyle() == ePlotwerkGraphStylePoint) return S_OK;
+  }
+  return DrawSymbols(dc, pair, first, last, lineFactor, mx, my);
+}
+
+HRESULT CDiagramModel::DrawPolyline(CDrawContext& dc, int pair, long long first, long long last,
+                                    const AxisMapping& mx, const AxisMapping& my) {
+  const CDataSet& x = GetDataSetX(PairX(pair));
+  const CDataSet& y = GetDataSetY(PairY(pair));
+  if (y.GetCallback()) return DrawMinMax(dc, pair, mx, my);
+  if (first == last) return S_OK;
+  const bool logX = m_scaleX.IsLogarithmic(), logY = m_scaleY.IsLogarithmic();
+  double values[2][kChunk];
+  int pixels[2][kChunk];
+  auto toPixel = [](double v, bool logarithmic, const AxisMapping& m) {
+    if (!logarithmic) return m.offset + m.factor * v;
+    return v < 1e-100 ? m.offset - m.factor * 100 : m.offset + m.factor * std::log10(v);
+  };
+  while (first < last) {
+    const int n = static_cast<int>(std::min<long long>(last - first + 1, kChunk));
+    if (HRESULT failed = x.GetValues(static_cast<int>(first - x.GetStart()), n, values[0])) return failed;
+    if (HRESULT failed = y.GetValues(static_cast<int>(first - y.GetStart()), n, values[1])) return failed;
+    for (int axis = 0; axis < 2; ++axis) {
+      const AxisMapping& m = axis == 0 ? mx : my;
+      const double* v = values[axis];
+      int* out = pixels[axis];
+      if (axis == 0 ? logX : logY) {
+        for (int i = 0; i < n; ++i) out[i] = FloorPixel(toPixel(v[i], true, m));
+      } else {
+        for (int i = 0; i < n; ++i) out[i] = FloorPixel(m.offset + m.factor * v[i]);
+      }
+    }
+    if (HRESULT failed = dc.PolyCurve(1, n, pixels[0], pixels[1])) return failed;
+    first += n - 1;
+  }
+  return S_OK;
+}
+
+HRESULT CDiagramModel::DrawMinMax(CDrawContext& dc, int pair, const AxisMapping& mx, const AxisMapping& my) {
+  const CDataSet& x = GetDataSetX(PairX(pair));
+  IPlotwerkDataCallback* callback = GetDataSetY(PairY(pair)).GetCallback();
+  VARIANT_BOOL supported = VARIANT_FALSE;
+  if (FAILED(callback->SupportsMinimumMaximumMode(&supported))) return RecordErrorFromObject(callback);
+  if (!supported || std::fabs(mx.factor) <= 1e-20) return S_OK;
+  const bool logX = m_scaleX.IsLogarithmic(), logY = m_scaleY.IsLogarithmic();
+  auto valueAt = [&](int column) {
+    double v = (column - mx.offset) / mx.factor;
+    return logX ? std::pow(10.0, v) : v;
+  };
+  auto xPixel = [&](double v) { return Pixel(mx.offset + mx.factor * Plotted(v, logX)); };
+  auto yPixel = [&](double v) { return Pixel(my.offset + my.factor * Plotted(v, logY)); };
+  const int clipLeft = dc.ClipLeft(), clipRight = dc.ClipRight();
+  bool placed = false;
+  double px = 0, py = 0;
+  VARIANT_BOOL present = VARIANT_FALSE;
+  if (FAILED(callback->GetPrevious(valueAt(clipLeft), &px, &py, &present))) return RecordErrorFromObject(callback);
+  if (present) {
+    if (HRESULT failed = dc.MoveTo(xPixel(px), yPixel(py))) return failed;
+    placed = true;
+  }
+  double minimumX = 0, maximumX = 0;
+  if (HRESULT failed = x.GetMinimum(&minimumX)) return failed;
+  if (HRESULT failed = x.GetMaximum(&maximumX)) return failed;
+  for (int c = clipLeft; c < clipRight; ++c) {
+    const double startX = valueAt(c);
+    if (startX < minimumX) continue;
+    if (startX >= maximumX) break;
+    double startY, minimumY, maximumY, endY;
+    if (FAILED(callback->GetMinimumMaximum(startX, valueAt(c + 1), &startY, &minimumY, &maximumY, &endY, &present)))
+      return RecordErrorFromObject(callback);
+    if (!present) continue;
+    HRESULT r = placed ? dc.LineTo(c, yPixel(startY)) : dc.MoveTo(c, yPixel(startY));
+    placed = true;
+    if (r || (r = dc.LineTo(c, yPixel(minimumY))) || (r = dc.LineTo(c, yPixel(maximumY))) ||
+        (r = dc.LineTo(c, yPixel(endY))))
+      return r;
+  }
+  if (!placed) return S_OK;
+  if (FAILED(callback->GetNext(valueAt(clipRight), &px, &py, &present))) return RecordErrorFromObject(callback);
+  if (present) return dc.LineTo(xPixel(px), yPixel(py));
+  return S_OK;
+}
+
+HRESULT CDiagramModel::DrawSpline(CDrawContext& dc, int pair, const AxisMapping& mx, const AxisMapping& my) {
+  const int xj = PairX(pair), yj = PairY(pair);
+  const CDataSet& y = GetDataSetY(yj);
+  PairRange range = CommonPositions(GetDataSetX(xj), y);
+  if (range.Count() < 1) return S_OK;
+  if (range.Count() > INT32_MAX / 3) return RecordOutOfMemory();
+  const int v = static_cast<int>(range.Count());
+  CDynArray<double> xs, ys, steps;
+  CDynArray<int> px, py;
+  if (!xs.SetSize(3 * v - 2) || !ys.SetSize(3 * v - 2) || !steps.SetSize(std::max(v - 1, 1)) ||
+      !px.SetSize(3 * v - 2) || !py.SetSize(3 * v - 2))
+    return RecordOutOfMemory();
+  for (int i = 0; i < v; ++i) {
+    double a, b;
+    if (HRESULT failed = GetPlotValueX(xj, range.first + i, &a)) return failed;
+    if (HRESULT failed = GetPlotValueY(yj, range.first + i, &b)) return failed;
+    xs.GetData()[i] = a * mx.factor + mx.offset;
+    ys.GetData()[i] = b * my.factor + my.offset;
+  }
+  const bool sx = y.GetSplineX(), sy = y.GetSplineY();
+  for (int i = 0; i + 1 < v; ++i) {
+    double dx = xs.GetData()[i + 1] - xs.GetData()[i], dy = ys.GetData()[i + 1] - ys.GetData()[i];
+    steps.GetData()[i] = sx && sy ? std::sqrt(dx * dx + dy * dy) : sx ? std::fabs(dy) : sy ? std::fabs(dx) : 1.0;
+  }
+  if (FAILED(BuildBezierChain(xs.GetData(), ys.GetData(), nullptr, xs.GetData(), ys.GetData(), nullptr,
+                              steps.GetData(), v))) {
+    ClearRecordedError();
+    return DrawPolyline(dc, pair, range.first, range.end - 1, mx, my);
+  }
+  for (int i = 0; i < 3 * v - 2; ++i) px.GetData()[i] = Pixel(xs.GetData()[i]), py.GetData()[i] = Pixel(ys.GetData()[i]);
+  return dc.PolyCurve(3, 3 * v - 2, px.GetData(), py.GetData());
+}
+
+HRESULT CDiagramModel::DrawSymbols(CDrawContext& dc, int pair, long long first, long long last, double lineFactor,
+                                   const AxisMapping& mx, const AxisMapping& my) {
+  const int xj = PairX(pair), yj = PairY(pair);
+  const CDataSet& x = GetDataSetX(xj);
+  const CDataSet& y = GetDataSetY(yj);
+  dc.SetLineColour(y.GetLineColor());
+  dc.SetLineWidth(Scaled(y.GetLineWidth(), lineFactor));
+  dc.SetBackColour(y.GetFillColor());
+  if (y.GetStyle() == ePlotwerkGraphStyleRectangle) {
+    const long long endX = static_cast<long long>(x.GetStart()) + x.GetSize();
+    for (long long i = first; i <= last; ++i) {
+      double x0, x1, v;
+      if (HRESULT failed = GetPlotValueX(xj, i, &x0)) return failed;
+      if (i + 1 < endX) {
+        if (HRESULT failed = GetPlotValueX(xj, i + 1, &x1)) return failed;
+      } else if (x.GetSize() > 1) {
+        double before;
+        if (HRESULT failed = GetPlotValueX(xj, i - 1, &before)) return failed;
+        x1 = 2 * x0 - before;
+      } else {
+        x1 = x0;
+      }
+      if (HRESULT failed = GetPlotValueY(yj, i, &v)) return failed;
+      const int a = Pixel(x0 * mx.factor + mx.offset), c = Pixel(x1 * mx.factor + mx.offset);
+      const int b = Pixel(v * my.factor + my.offset), d = Pixel(my.offset);
+      const int xs[] = {a, c, c, a}, ys[] = {b, b, d, d};
+      if (HRESULT failed = dc.Polygon(4, xs, ys)) return failed;
+    }
+    return S_OK;
+  }
+  const int h = static_cast<int>(std::max(y.GetLineWidth() / 2 + 2, 3) * lineFactor + 0.5);
+  const bool clipped = dc.IsClipSet();
+  const int clipLeft = dc.ClipLeft(), clipTop = dc.ClipTop(), clipRight = dc.ClipRight(), clipBottom = dc.ClipBottom();
+  dc.ClearClipRect();
+  HRESULT result = S_OK;
+  for (long long i = first; i <= last && result == S_OK; ++i) {
+    double vx, vy;
+    if ((result = GetPlotValueX(xj, i, &vx)) || (result = GetPlotValueY(yj, i, &vy))) break;
+    const int px = Pixel(vx * mx.factor + mx.offset), py = Pixel(vy * my.factor + my.offset);
+    if (px + 1 >= clipLeft && px - 1 < clipRight && py + 1 >= clipTop && py - 1 < clipBottom)
+      result = DrawSymbol(dc, y.GetStyle(), px, py, h);
+  }
+  if (clipped) dc.SetClipRect(clipLeft, clipTop, clipRight, clipBottom);
+  return result;
+}
+
+HRESULT CDiagramModel::DrawAxisX(CDrawContext& dc, double textFactor, double lineFactor) {
+  const DiagramLayout& l = m_layout;
+  const CDiagramScale& scale = m_scaleX;
+  dc.SetLineColour(scale.GetAxisColour());
+  dc.SetLineWidth(Scaled(scale.GetLineWidth(), lineFactor));
+  if (DrawScaleX) {
+    dc.SetTextColour(scale.GetAxisColour() == ColourNegate ? 0 : scale.GetAxisColour());
+    dc.SetFontKind(scale.GetFontKind());
+    dc.SetWordWrap(false);
+    dc.SetTextAlign(0);
+    const AxisMapping mx = GetMappingX(l.PlotLeft, l.PlotRight);
+    int h = 0;
+    for (int k = 0; k < scale.GetTickCount(); ++k) {
+      dc.SetFontHeight(Scaled(scale.GetTickTextSize(), textFactor));
+      CSafeString label;
+      if (HRESULT failed = scale.FormatTick(k, &label)) return failed;
+      int w = 0;
+      if (HRESULT failed = dc.MeasureTextBlock(&w, &h, label)) return failed;
+      const int x = Pixel(GetTickValueX(k) * mx.factor + mx.offset);
+      if (HRESULT failed = dc.DrawTextBlock(x - w / 2, l.PlotBottom + h, w, h, label)) return failed;
+      if (HRESULT failed = dc.MoveTo(x, l.PlotBottom)) return failed;
+      if (HRESULT failed = dc.LineTo(x, l.PlotBottom + h / 2)) return failed;
+    }
+    CSafeString title;
+    if (HRESULT failed = scale.GetAxisTitle(&title)) return failed;
+    dc.SetFontHeight(Scaled(scale.GetAxisNameTextSize(), textFactor));
+    int tw = 0, th = 0;
+    if (HRESULT failed = dc.MeasureTextBlock(&tw, &th, title)) return failed;
+    if (!title.IsEmpty())
+      if (HRESULT failed = dc.DrawTextBlock((l.PlotLeft - tw + l.PlotRight) / 2, l.PlotBottom + 2 * h, tw, th, title))
+        return failed;
+  }
+  if (HRESULT failed = dc.MoveTo(l.PlotLeft, l.PlotBottom)) return failed;
+  return dc.LineTo(l.PlotRight, l.PlotBottom);
+}
+
+HRESULT CDiagramModel::DrawAxisY(CDrawContext& dc, double textFactor, double lineFactor) {
+  const DiagramLayout& l = m_layout;
+  const CDiagramScale& scale = m_scaleY;
+  dc.SetLineColour(scale.GetAxisColour());
+  dc.SetLineWidth(Scaled(scale.GetLineWidth(), lineFactor));
+  if (DrawScaleY) {
+    dc.SetTextColour(scale.GetAxisColour() == ColourNegate ? 0 : scale.GetAxisColour());
+    dc.SetFontKind(scale.GetFontKind());
+    dc.SetWordWrap(false);
+    dc.SetTextAlign(0);
+    const AxisMapping my = GetMappingY(l.PlotTop, l.PlotBottom);
+    int h = 0, widest = 0;
+    for (int k = 0; k < scale.GetTickCount(); ++k) {
+      dc.SetFontHeight(Scaled(scale.GetTickTextSize(), textFactor));
+      CSafeString label;
+      if (HRESULT failed = scale.FormatTick(k, &label)) return failed;
+      int w = 0;
+      if (HRESULT failed = dc.MeasureTextBlock(&w, &h, label)) return failed;
+      widest = std::max(widest, w);
+      const int y = Pixel(GetTickValueY(k) * my.factor + my.offset);
+      if (HRESULT failed = dc.DrawTextBlock(l.PlotLeft - w - h, y - h / 2, w, h, label)) return failed;
+      if (HRESULT failed = dc.MoveTo(l.PlotLeft, y)) return failed;
+      if (HRESULT failed = dc.LineTo(l.PlotLeft - h / 2, y)) return failed;
+    }
+    CSafeString title;
+    if (HRESULT failed = scale.GetAxisTitle(&title)) return failed;
+    dc.SetFontHeight(Scaled(scale.GetAxisNameTextSize(), textFactor));
+    int tw = 0, th = 0;
+    if (HRESULT failed = dc.MeasureTextBlock(&tw, &th, title)) return failed;
+    if (!title.IsEmpty())
+      if (HRESULT failed = dc.DrawTextBlock(l.PlotLeft - widest - h, l.PlotTop - h / 2 - th, tw, th, title))
+        return failed;
+  }
+  if (HRESULT failed = dc.MoveTo(l.PlotLeft, l.PlotTop)) return failed;
+  return dc.LineTo(l.PlotLeft, l.PlotBottom);
+}
+
+HRESULT CDiagramModel::DrawAnnotations(CDrawContext& dc, double lineFactor) {
+  const DiagramLayout& l = m_layout;
+  const AxisMapping mx = GetMappingX(l.PlotLeft, l.PlotRight);
+  for (int i = 0; i < m_annotations.GetSize(); ++i) {
+    const CAnnotation& a = m_annotations.GetAt(i);
+    int x = Pixel(Plotted(a.ValueX, m_scaleX.IsLogarithmic()) * mx.factor + mx.offset);
+    if (x == l.PlotLeft) x = l.PlotLeft + 1;
+    if (x == l.PlotRight) x = l.PlotRight - 1;
+    if (x <= l.PlotLeft || x >= l.PlotRight) continue;
+    dc.SetLineColour(a.Color);
+    dc.SetLineWidth(Scaled(a.LineWidth, lineFactor));
+    if (HRESULT failed = dc.MoveTo(x, l.PlotBottom)) return failed;
+    if (HRESULT failed = dc.LineTo(x, static_cast<int>(0.05 * l.PlotTop + 0.95 * l.PlotBottom))) return failed;
+  }
+  return S_OK;
+}
+
+HRESULT CDiagramModel::DrawMarkers(CDrawContext& dc, int left, int right, double lineFactor) {
+  const DiagramLayout& l = m_layout;
+  const AxisMapping mx = GetMappingX(l.PlotLeft, l.PlotRight), my = GetMappingY(l.PlotTop, l.PlotBottom);
+  auto contains = [](const CDataSet& set, LONG position) {
+    return position >= set.GetStart() && static_cast<long long>(position) < static_cast<long long>(set.GetStart()) + set.GetSize();
+  };
+  for (int m = 0; m < m_markers.GetSize(); ++m) {
+    const CMarker& marker = m_markers.GetAt(m);
+    dc.SetLineColour(marker.Color);
+    dc.SetLineWidth(Scaled(marker.LineWidth, lineFactor));
+    if (marker.EnableVerticalLine) {
+      const int from = marker.FullLength ? l.HeadingBottom : l.PlotTop;
+      const int to = marker.FullLength ? l.BottomTextTop : l.PlotBottom;
+      for (int s = 0; s < m_xSets.GetSize(); ++s) {
+        if ((marker.DataSetX >= 0 && marker.DataSetX != s) || !contains(m_xSets.GetAt(s), marker.Position)) continue;
+        double v;
+        if (HRESULT failed = GetPlotValueX(s, marker.Position, &v)) return failed;
+        int x = Pixel(v * mx.factor + mx.offset);
+        if (m_scaleX.IsLogarithmic() && x == left - 1) x = left;
+        if (x < left || x > right) continue;
+        if (HRESULT failed = dc.MoveTo(x, from)) return failed;
+        if (HRESULT failed = dc.LineTo(x, to)) return failed;
+      }
+    }
+    if (marker.EnableHorizontalLine) {
+      const int from = marker.FullLength ? left : l.PlotLeft;
+      const int to = marker.FullLength ? right : l.PlotRight;
+      for (int s = 0; s < m_ySets.GetSize(); ++s) {
+        if ((marker.DataSetY >= 0 && marker.DataSetY != s) || !contains(m_ySets.GetAt(s), marker.Position)) continue;
+        double v;
+        if (HRESULT failed = GetPlotValueY(s, marker.Position, &v)) return failed;
+        int y = Pixel(v * my.factor + my.offset);
+        if (m_scaleY.IsLogarithmic() && y == l.HeadingBottom - 1) y = l.HeadingBottom;
+        if (y < l.HeadingBottom || y > l.BottomTextTop) continue;
+        if (HRESULT failed = dc.MoveTo(from, y)) return failed;
+        if (HRESULT failed = dc.LineTo(to, y)) return failed;
+      }
+    }
+  }
+  return S_OK;
+}

@@ -1,0 +1,144 @@
+// The marker value table of a diagram: data-set values at chosen markers.
+#include <vector>
+
+#include "dataserver/core/ErrorRegistry.h"
+#include "diagram/model/DiagramModel.h"
+#include "diagram/render/DrawContext.h"
+#include "diagram/render/StringGrid.h"
+
+namespace {
+
+int Scaled(double value, double factor) { return static_cast<int>(value * factor + 0.5); }
+
+// Column widths and row heights of the table's texts; false when a
+// measurement failed (the table then ends early without error).
+bool MeasureCells(CDrawContext& dc, const CStringGrid& table, std::vector<int>& widths, std::vector<int>& heights,
+                  int* pad) {
+  widths.assign(static_cast<size_t>(table.Columns()), 0);
+  heights.assign(static_cast<size_t>(table.Rows()), 0);
+  for (int i = 0; i < table.Rows(); ++i)
+    for (int j = 0; j < table.Columns(); ++j) {
+      int w = 0, h = 0;
+      if (FAILED(dc.MeasureTextBlock(&w, &h, table.Cell(i, j)))) return false;
+      widths[j] = std::max(widths[j], w);
+      heights[i] = std::max(heights[i], h);
+    }
+  int w = 0;
+  return SUCCEEDED(dc.MeasureText("C", 1, &w, pad));
+}
+
+}  // namespace
+
+HRESULT CDiagramModel::BuildMarkerTable(CStringGrid& table) const {
+  table.Resize(0, 0);
+  const int nX = m_xSets.GetSize(), nY = m_ySets.GetSize();
+  if (nX + nY == 0 || m_markerDisplays.GetSize() == 0) return S_OK;
+  auto markerHasLine = [&](LONG index) {
+    return index >= 0 && index < m_markers.GetSize() && m_markers.GetAt(index).HasLine();
+  };
+  std::vector<int> shown;
+  for (int e = 0; e < m_markerDisplays.GetSize(); ++e) {
+    const CMarkerDisplay& entry = m_markerDisplays.GetAt(e);
+    if (markerHasLine(entry.Add) || markerHasLine(entry.Subtract)) shown.push_back(e);
+  }
+  if (shown.empty()) return S_OK;
+  if (!table.Resize(1 + nX + nY, 1 + static_cast<int>(shown.size()))) return RecordOutOfMemory();
+  for (size_t j = 0; j < shown.size(); ++j) table.SetCell(0, static_cast<int>(j + 1), m_markerDisplays.GetAt(shown[j]).Name);
+  for (int r = 0; r < nX + nY; ++r) {
+    const bool isX = r < nX;
+    const CDataSet& set = isX ? m_xSets.GetAt(r) : m_ySets.GetAt(r - nX);
+    const CDiagramScale& scale = isX ? m_scaleX : m_scaleY;
+    table.SetCell(r + 1, 0, set.Name());
+    for (size_t j = 0; j < shown.size(); ++j) {
+      const CMarkerDisplay& entry = m_markerDisplays.GetAt(shown[j]);
+      auto valueAt = [&](LONG marker, double* value, bool* present) -> HRESULT {
+        *present = false;
+        bool qualifies = isX ? markerHasLine(marker) : marker >= 0 && marker < m_markers.GetSize();
+        if (!qualifies) return S_OK;
+        long long index = static_cast<long long>(m_markers.GetAt(marker).Position) - set.GetStart();
+        if (index < 0 || index >= set.GetSize()) return S_OK;
+        *present = true;
+        return set.GetValue(static_cast<int>(index), value);
+      };
+      double add = 0, subtract = 0;
+      bool hasAdd = false, hasSubtract = false;
+      if (HRESULT failed = valueAt(entry.Add, &add, &hasAdd)) return failed;
+      if (HRESULT failed = valueAt(entry.Subtract, &subtract, &hasSubtract)) return failed;
+      if (!hasAdd && !hasSubtract) continue;
+      CSafeString text;
+      if (HRESULT failed = scale.FormatValueAtResolution((hasAdd ? add : 0) - (hasSubtract ? subtract : 0), &text))
+        return failed;
+      const char* unit = scale.GetSelectedUnitName();
+      if (unit && *unit && (!text.Append(" ") || !text.Append(unit))) return RecordOutOfMemory();
+      table.SetCell(r + 1, static_cast<int>(j + 1), text);
+    }
+  }
+  return S_OK;
+}
+
+HRESULT CDiagramModel::MeasureMarkerTable(CDrawContext& dc, double markerTextFactor, double lineFactor, int* width,
+                                          int* height) const {
+  *width = *height = 0;
+  CStringGrid table;
+  if (HRESULT failed = BuildMarkerTable(table)) return failed;
+  if (table.IsEmpty()) return S_OK;
+  const int g = std::max(1, Scaled(MarkerGridLineWidth, lineFactor));
+  dc.SetFontKind(MarkerTableFontKind);
+  dc.SetFontHeight(Scaled(MarkerTextSize, markerTextFactor));
+  dc.SetWordWrap(false);
+  std::vector<int> widths, heights;
+  int pad = 0;
+  if (!MeasureCells(dc, table, widths, heights, &pad)) {
+    dc.TakeLastError();
+    ClearRecordedError();
+    return S_OK;
+  }
+  int w = g * (table.Columns() + 1), h = g * (table.Rows() + 1);
+  for (int cw : widths) w += cw + pad;
+  for (int rh : heights) h += rh;
+  *width = w;
+  *height = h;
+  return S_OK;
+}
+
+HRESULT CDiagramModel::DrawMarkerTable(CDrawContext& dc, int left, int top, int right, int, double markerTextFactor,
+                                       double lineFactor, bool fill) const {
+  CStringGrid table;
+  if (HRESULT failed = BuildMarkerTable(table)) return failed;
+  if (table.IsEmpty()) return S_OK;
+  const int penWidth = Scaled(MarkerGridLineWidth, lineFactor);
+  const int g = std::max(1, penWidth);
+  dc.SetLineColour(MarkerGridColor);
+  dc.SetLineWidth(penWidth);
+  dc.SetFontKind(MarkerTableFontKind);
+  dc.SetFontHeight(Scaled(MarkerTextSize, markerTextFactor));
+  dc.SetTextAlign(4);
+  dc.SetWordWrap(false);
+  dc.SetBackColour(fill ? BackgroundColor : ColourNone);
+  std::vector<int> widths, heights;
+  int pad = 0;
+  if (!MeasureCells(dc, table, widths, heights, &pad)) {
+    dc.TakeLastError();
+    ClearRecordedError();
+    return S_OK;
+  }
+  int total = g * (table.Columns() + 1);
+  for (int& cw : widths) cw += pad, total += cw;
+  if (total < right - left) {
+    const int d = right - left - total, columns = table.Columns();
+    for (int& cw : widths) cw += d / columns;
+    widths.back() += d - (d / columns) * columns;
+  }
+  const int t = (g + 1) / 2;
+  int y = top + g;
+  for (int i = 0; i < table.Rows(); ++i) {
+    int x = left + g;
+    for (int j = 0; j < table.Columns(); ++j) {
+      if (HRESULT failed = dc.DrawTextBlock(x, y, widths[j], heights[i], table.Cell(i, j))) return failed;
+      if (HRESULT failed = dc.FrameRect(x - t, y - t, x + widths[j], y + heights[i])) return failed;
+      x += g + widths[j];
+    }
+    y += g + heights[i];
+  }
+  return S_OK;
+}

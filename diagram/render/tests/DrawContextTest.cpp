@@ -1,0 +1,231 @@
+// The drawing context on raster bitmaps, metafiles and measuring only.
+#include "diagram/render/DrawContext.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "dataserver/core/ErrorRegistry.h"
+#include "diagram/module/PlotwerkErrors.h"
+#include "diagram/testing/TestDib.h"
+
+namespace {
+
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+
+class DrawContextTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(StartPlotwerkErrors(), S_OK); }
+  void TearDown() override { ClearRecordedError(); }
+};
+
+TEST_F(DrawContextTest, WithoutTargetItMeasuresButDrawsNothing) {
+  CDrawContext context(nullptr);
+  int w = 0, h = 0;
+  ASSERT_EQ(context.MeasureText("Axis", 4, &w, &h), S_OK);
+  EXPECT_GT(w, 0);
+  EXPECT_GT(h, 0);
+  EXPECT_EQ(context.FillRect(0, 0, 10, 10), kPlotwerkErrInvalidDevice);
+  EXPECT_EQ(context.LineTo(5, 5), kPlotwerkErrInvalidDevice);
+  EXPECT_EQ(GetRecordedError(), kPlotwerkErrInvalidDevice);
+}
+
+TEST_F(DrawContextTest, ABitmapSelectedElsewhereIsRefused) {
+  CTestDib dib(10, 10);
+  HDC holder = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(holder, dib.Bitmap());
+  CDrawContext context(dib.Bitmap());
+  EXPECT_EQ(context.FillRect(0, 0, 5, 5), E_ACCESSDENIED);
+  SelectObject(holder, old);
+  DeleteDC(holder);
+}
+
+TEST_F(DrawContextTest, FillsPaintTheBackgroundWithinTheBoundsAndNegateInverts) {
+  CTestDib dib(20, 20);
+  {
+    CDrawContext context(dib.Bitmap());
+    context.SetBackColour(kRed);
+    context.SetClipRect(0, 0, 10, 20);
+    ASSERT_EQ(context.FillRect(5, 5, 15, 15), S_OK);
+    context.ClearClipRect();
+    context.SetBackColour(ColourNegate);
+    ASSERT_EQ(context.FillRect(0, 0, 20, 2), S_OK);
+    context.SetBackColour(ColourNone);
+    ASSERT_EQ(context.FillRect(0, 15, 20, 20), S_OK);
+  }
+  EXPECT_EQ(dib.Count(kRed, 0, 0, 20, 20), 50) << "cut at the clip rectangle's right edge";
+  EXPECT_EQ(dib.Count(kBlack, 0, 0, 20, 2), 40) << "white inverted to black";
+  EXPECT_EQ(dib.Count(kWhite, 0, 15, 20, 20), 100);
+}
+
+TEST_F(DrawContextTest, TextColourNegateIsRefused) {
+  CDrawContext context(nullptr);
+  EXPECT_EQ(context.SetTextColour(ColourNegate), E_INVALIDARG);
+  EXPECT_EQ(context.GetTextColour(), 0);
+}
+
+TEST_F(DrawContextTest, LinesPaintBothEndsAndStopAtTheClipRectangle) {
+  CTestDib dib(20, 10);
+  {
+    CDrawContext context(dib.Bitmap());
+    context.MoveTo(2, 2);
+    ASSERT_EQ(context.LineTo(6, 2), S_OK);
+    context.SetClipRect(0, 0, 10, 10);
+    context.MoveTo(2, 5);
+    ASSERT_EQ(context.LineTo(18, 5), S_OK);
+  }
+  EXPECT_EQ(dib.Picture(kBlack, 0, 2, 20, 3), "..#####.............\n");
+  EXPECT_EQ(dib.Picture(kBlack, 0, 5, 20, 6), "..########..........\n");
+}
+
+TEST_F(DrawContextTest, AOnePointCurvePaintsExactlyOnePixel) {
+  for (int kind = 1; kind <= 3; ++kind) {
+    CTestDib dib(10, 10);
+    int x = 4, y = 6;
+    {
+      CDrawContext context(dib.Bitmap());
+      ASSERT_EQ(context.PolyCurve(kind, 1, &x, &y), S_OK);
+    }
+    EXPECT_EQ(dib.Count(kBlack, 0, 0, 10, 10), 1) << kind;
+    EXPECT_EQ(dib.Pixel(4, 6), kBlack);
+  }
+  CDrawContext context(nullptr);
+  int x = 0;
+  EXPECT_EQ(context.PolyCurve(4, 1, &x, &x), E_INVALIDARG);
+}
+
+TEST_F(DrawContextTest, AnUnfilledPolygonShowsEveryEdge) {
+  CTestDib dib(12, 12);
+  int xs[] = {2, 9, 9, 2}, ys[] = {2, 2, 9, 9};
+  {
+    CDrawContext context(dib.Bitmap());
+    context.SetBackColour(ColourNone);
+    ASSERT_EQ(context.Polygon(4, xs, ys), S_OK);
+  }
+  for (int i = 2; i <= 9; ++i) {
+    EXPECT_EQ(dib.Pixel(2, i), kBlack) << "left edge, back to the first point " << i;
+    EXPECT_EQ(dib.Pixel(9, i), kBlack);
+    EXPECT_EQ(dib.Pixel(i, 2), kBlack);
+    EXPECT_EQ(dib.Pixel(i, 9), kBlack);
+  }
+  EXPECT_EQ(dib.Pixel(5, 5), kWhite);
+}
+
+// The same drawing on the raster path and through a metafile (clipped by
+// the context) covers the same pixels inside the clip rectangle.
+TEST_F(DrawContextTest, MetafileClippingMatchesRasterClipping) {
+  auto draw = [](HANDLE target) {
+    CDrawContext context(target);
+    context.SetClipRect(5, 5, 35, 35);
+    context.SetBackColour(kRed);
+    int px[] = {0, 20, 45, 20}, py[] = {20, 0, 20, 45};
+    context.Polygon(4, px, py);
+    int lx[] = {8, 30, 60, 30, 10}, ly[] = {30, 30, 10, 12, 12};
+    context.PolyCurve(1, 5, lx, ly);
+  };
+  CTestDib raster(40, 40), replayed(40, 40);
+  draw(raster.Bitmap());
+  replayed.ReplayMetafile([&](HDC dc) { draw(dc); });
+  EXPECT_GT(raster.Count(kRed, 5, 5, 35, 35), 300);
+  EXPECT_EQ(raster.Count(kRed, 0, 0, 40, 5) + raster.Count(kBlack, 0, 0, 40, 5), 0);
+  EXPECT_EQ(replayed.Count(kRed, 0, 0, 40, 5) + replayed.Count(kBlack, 0, 0, 40, 5), 0);
+  EXPECT_LE(raster.Differences(replayed, 6, 6, 34, 34), 40) << "only the cut polygon edges may differ";
+  // The polyline's middle piece leaves the clip rectangle; its last piece is still drawn.
+  EXPECT_EQ(replayed.Pixel(20, 12), kBlack);
+  EXPECT_EQ(raster.Pixel(20, 12), kBlack);
+}
+
+TEST_F(DrawContextTest, MetafileTextIsDrawnPerCharacterWithinItsBox) {
+  CTestDib whole(200, 40), cut(200, 40);
+  auto draw = [](HDC dc, int boxHeight) {
+    CDrawContext context(dc);
+    context.SetFontHeight(16);
+    context.SetTextColour(0);
+    context.TextOut(5, 5, 0, 0, 200, boxHeight, "Wide text", 9);
+  };
+  whole.ReplayMetafile([&](HDC dc) { draw(dc, 40); });
+  cut.ReplayMetafile([&](HDC dc) { draw(dc, 12); });
+  EXPECT_GT(whole.Count(kBlack, 0, 0, 200, 40), 20);
+  EXPECT_EQ(cut.Count(kBlack, 0, 0, 200, 40), 0) << "characters reaching below the box are left out";
+}
+
+TEST_F(DrawContextTest, MetafileTextOverNegateLeavesTheBoxNegatedOnce) {
+  CTestDib dib(60, 30);
+  dib.ReplayMetafile([](HDC dc) {
+    CDrawContext context(dc);
+    context.SetBackColour(ColourNegate);
+    context.SetTextColour(RGB(0, 0, 255));
+    context.TextOut(2, 2, 0, 0, 60, 30, "ab", 2);
+  });
+  EXPECT_EQ(dib.Pixel(58, 28), kBlack);
+  EXPECT_EQ(dib.Pixel(0, 0), kBlack);
+}
+
+TEST_F(DrawContextTest, TextBlocksMeasureLinesAndWidenForALongWord) {
+  CDrawContext context(nullptr);
+  int lineW = 0, lineH = 0;
+  ASSERT_EQ(context.MeasureText("abc", 3, &lineW, &lineH), S_OK);
+  struct Case {
+    const char* text;
+    bool wrap;
+    int wrapWidth;
+    int lines;
+  } cases[] = {
+      {"abc", false, 0, 1},
+      {"abc\r\nabc\n\rabc", false, 0, 3},
+      {"abc\n\nabc", false, 0, 3},
+      {"abc abc abc", true, lineW + 2, 3},
+  };
+  for (const Case& c : cases) {
+    context.SetWordWrap(c.wrap);
+    int w = c.wrapWidth, h = 0;
+    ASSERT_EQ(context.MeasureTextBlock(&w, &h, c.text), S_OK);
+    EXPECT_EQ(h, c.lines * lineH) << c.text;
+  }
+  context.SetWordWrap(true);
+  int w = 5, h = 0;
+  ASSERT_EQ(context.MeasureTextBlock(&w, &h, "abcabcabc"), S_OK);
+  EXPECT_GT(w, 5) << "a word wider than the wrap width widens the block";
+  int nw = 0, nh = 0;
+  ASSERT_EQ(context.MeasureTextBlock(&nw, &nh, nullptr), S_OK);
+  EXPECT_EQ(nw + nh, 0);
+}
+
+TEST_F(DrawContextTest, CentredTextBlocksCentreEachLineAndTheBlock) {
+  CTestDib dib(200, 100);
+  {
+    CDrawContext context(dib.Bitmap());
+    context.SetBackColour(kRed);
+    context.SetTextAlign(4);
+    ASSERT_EQ(context.DrawTextBlock(0, 0, 200, 100, "MM\nMM"), S_OK);
+    context.SetTextAlign(9);
+    EXPECT_EQ(context.DrawTextBlock(0, 0, 10, 10, "x"), E_UNEXPECTED);
+  }
+  int left = 200, right = 0, top = 100, bottom = 0;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 200; ++x)
+      if (dib.Pixel(x, y) == kBlack) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  ASSERT_LT(left, right);
+  EXPECT_NEAR(left + right, 200, 4);
+  EXPECT_NEAR(top + bottom, 100, 8);
+  EXPECT_EQ(dib.Pixel(0, 0), kRed) << "the band above the block is filled";
+}
+
+TEST_F(DrawContextTest, ThreeDFramesUseTheButtonColours) {
+  CTestDib dib(10, 10);
+  {
+    CDrawContext context(dib.Bitmap());
+    ASSERT_EQ(context.Frame3d(0, 0, 10, 10, false), S_OK);
+  }
+  EXPECT_EQ(dib.Pixel(0, 0), CDrawContext::ResolveColour(ColourButtonHighlight));
+  EXPECT_EQ(dib.Pixel(9, 5), CDrawContext::ResolveColour(ColourButtonShadow));
+  EXPECT_EQ(dib.Pixel(5, 9), CDrawContext::ResolveColour(ColourButtonShadow));
+  EXPECT_EQ(dib.Pixel(5, 5), kWhite);
+}
+
+}  // namespace
