@@ -1,14 +1,14 @@
-#include "dataserver/core/ErrorRegistry.h"
+#include "dataserver/foundation/ErrorRegistry.h"
 
 #include <deque>
 #include <mutex>
 #include <new>
 #include <vector>
 
-#include "dataserver/core/InsertFormat.h"
-#include "dataserver/core/MessageReporter.h"
-#include "dataserver/core/ModuleStrings.h"
-#include "dataserver/core/StringTable.h"
+#include "dataserver/foundation/InsertFormat.h"
+#include "dataserver/foundation/MessageReporter.h"
+#include "dataserver/foundation/ModuleStrings.h"
+#include "dataserver/foundation/StringTable.h"
 #include "interfaces/dataserver/LastErrorSource.h"
 #include "interfaces/plotwerk/ErrorSource.h"
 #include "platform/afx/WinApp.h"

@@ -1,7 +1,7 @@
 #pragma once
 // CAnnotation: a tick at an X value along the X axis with a text that the
 // window shows under the pointer.
-#include "dataserver/core/SafeString.h"
+#include "dataserver/foundation/SafeString.h"
 
 struct CAnnotation {
   double ValueX = 0.0;

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "dataserver/core/ErrorRegistry.h"
+#include "dataserver/foundation/ErrorRegistry.h"
 
 CDataSet::~CDataSet() { DropCallback(); }
 

@@ -11,8 +11,8 @@
 // Results are HRESULTs recorded for the calling thread; a failing callback
 // records the client object's own error. Owner: the diagram's or table's
 // array; one reference on the callback is held. Threads: the owner's lock.
-#include "dataserver/core/DynArray.h"
-#include "dataserver/core/SafeString.h"
+#include "dataserver/foundation/DynArray.h"
+#include "dataserver/foundation/SafeString.h"
 #include "interfaces/plotwerk/PlotwerkDataCallback.h"
 
 class CDataSet {

@@ -3,7 +3,7 @@
 #include <cfloat>
 #include <cmath>
 
-#include "dataserver/core/ErrorRegistry.h"
+#include "dataserver/foundation/ErrorRegistry.h"
 #include "diagram/model/SplineCurve.h"
 #include "diagram/render/DrawContext.h"
 

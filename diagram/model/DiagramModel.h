@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <algorithm>
 
-#include "dataserver/core/DynObjectArray.h"
+#include "dataserver/foundation/DynObjectArray.h"
 #include "diagram/model/Annotation.h"
 #include "diagram/model/DataSet.h"
 #include "diagram/model/Marker.h"

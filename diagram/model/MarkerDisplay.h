@@ -1,7 +1,7 @@
 #pragma once
 // CMarkerDisplay: one column of the marker value table: the values at the
 // Add marker, minus those at the Subtract marker (-1: none).
-#include "dataserver/core/SafeString.h"
+#include "dataserver/foundation/SafeString.h"
 
 struct CMarkerDisplay {
   CSafeString Name;

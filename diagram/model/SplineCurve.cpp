@@ -4,7 +4,7 @@
 #include <memory>
 #include <new>
 
-#include "dataserver/core/ErrorRegistry.h"
+#include "dataserver/foundation/ErrorRegistry.h"
 
 namespace {
 constexpr double kSmallestPivot = 2.220446e-16;

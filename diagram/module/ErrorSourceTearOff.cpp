@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "dataserver/core/ErrorRegistry.h"
+#include "dataserver/foundation/ErrorRegistry.h"
 #include "platform/base/Interlocked.h"
 #include "platform/com/HResult.h"
 

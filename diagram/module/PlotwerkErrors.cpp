@@ -1,7 +1,7 @@
 #include "diagram/module/PlotwerkErrors.h"
 
-#include "dataserver/core/ErrorRegistry.h"
-#include "dataserver/core/StringTable.h"
+#include "dataserver/foundation/ErrorRegistry.h"
+#include "dataserver/foundation/StringTable.h"
 #include "platform/base/ThreadObject.h"
 
 #define PLOTWERK_ERROR(code, text) {static_cast<LONG>(code), text}

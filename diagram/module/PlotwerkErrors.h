@@ -3,7 +3,7 @@
 // HRESULT recorded with its text for the calling thread in the error
 // registry (dataserver/core/ErrorRegistry.h), whose diagram flavour the
 // library's start switches on.
-#include "dataserver/core/ErrorMessageTable.h"
+#include "dataserver/foundation/ErrorMessageTable.h"
 
 extern const ErrorMessageEntry kPlotwerkErrorMessages[];
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "dataserver/core/DynArray.h"
-#include "dataserver/core/ErrorRegistry.h"
+#include "dataserver/foundation/DynArray.h"
+#include "dataserver/foundation/ErrorRegistry.h"
 #include "diagram/model/DiagramModel.h"
 #include "diagram/model/SplineCurve.h"
 #include "diagram/render/DrawContext.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "dataserver/core/ErrorRegistry.h"
+#include "dataserver/foundation/ErrorRegistry.h"
 #include "diagram/render/DrawContext.h"
 
 namespace {

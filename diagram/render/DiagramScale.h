@@ -10,9 +10,9 @@
 // recorded for the calling thread. Owner: the diagram (or table column);
 // used on the owner's thread under its lock.
 #include <cstddef>
-#include "dataserver/core/DynArray.h"
-#include "dataserver/core/DynObjectArray.h"
-#include "dataserver/core/SafeString.h"
+#include "dataserver/foundation/DynArray.h"
+#include "dataserver/foundation/DynObjectArray.h"
+#include "dataserver/foundation/SafeString.h"
 #include "platform/com/HResult.h"
 
 class CDiagramScale {

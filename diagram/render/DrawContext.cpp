@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "dataserver/core/ErrorRegistry.h"
+#include "dataserver/foundation/ErrorRegistry.h"
 #include "platform/win/WinUser.h"
 
 namespace {

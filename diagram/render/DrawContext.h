@@ -16,7 +16,7 @@
 // Threads: one thread and one drawing pass; no locks.
 #include <climits>
 
-#include "dataserver/core/DynArray.h"
+#include "dataserver/foundation/DynArray.h"
 #include "platform/com/HResult.h"
 #include "platform/win/gdi/WinGdi.h"
 

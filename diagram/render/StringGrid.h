@@ -2,8 +2,8 @@
 // CStringGrid: rows x columns texts. Resizing empties every cell; a cell
 // outside the grid reads as an empty text.
 #include <cstddef>
-#include "dataserver/core/DynObjectArray.h"
-#include "dataserver/core/SafeString.h"
+#include "dataserver/foundation/DynObjectArray.h"
+#include "dataserver/foundation/SafeString.h"
 
 class CStringGrid {
  public:

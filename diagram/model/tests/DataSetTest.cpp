@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "dataserver/core/DynObjectArray.h"
-#include "dataserver/core/ErrorRegistry.h"
+#include "dataserver/foundation/DynObjectArray.h"
+#include "dataserver/foundation/ErrorRegistry.h"
 #include "diagram/module/PlotwerkErrors.h"
 #include "diagram/testing/TestDataCallback.h"
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "dataserver/core/ErrorRegistry.h"
+#include "dataserver/foundation/ErrorRegistry.h"
 #include "diagram/model/DiagramModel.h"
 #include "diagram/module/PlotwerkErrors.h"
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "dataserver/core/ErrorRegistry.h"
+#include "dataserver/foundation/ErrorRegistry.h"
 #include "diagram/module/PlotwerkErrors.h"
 #include "diagram/render/DrawContext.h"
 #include "diagram/testing/TestDataCallback.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "dataserver/core/ErrorRegistry.h"
+#include "dataserver/foundation/ErrorRegistry.h"
 
 namespace {
 

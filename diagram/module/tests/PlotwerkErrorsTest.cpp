@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "FailingAllocation.h"
-#include "dataserver/core/ErrorRegistry.h"
+#include "dataserver/foundation/ErrorRegistry.h"
 #include "diagram/module/ErrorSourceTearOff.h"
 #include "diagram/testing/TestDataCallback.h"
 #include "platform/base/LastError.h"

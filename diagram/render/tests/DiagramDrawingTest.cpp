@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "dataserver/core/ErrorRegistry.h"
+#include "dataserver/foundation/ErrorRegistry.h"
 #include "diagram/model/DiagramModel.h"
 #include "diagram/module/PlotwerkErrors.h"
 #include "diagram/render/DrawContext.h"

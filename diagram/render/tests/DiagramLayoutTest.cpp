@@ -1,7 +1,7 @@
 // Bands, plot rectangle and required size of the diagram layout.
 #include <gtest/gtest.h>
 
-#include "dataserver/core/ErrorRegistry.h"
+#include "dataserver/foundation/ErrorRegistry.h"
 #include "diagram/model/DiagramModel.h"
 #include "diagram/module/PlotwerkErrors.h"
 #include "diagram/render/DrawContext.h"

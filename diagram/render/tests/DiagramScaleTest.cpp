@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "dataserver/core/ErrorRegistry.h"
+#include "dataserver/foundation/ErrorRegistry.h"
 #include "diagram/module/PlotwerkErrors.h"
 
 namespace {

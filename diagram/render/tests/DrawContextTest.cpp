@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "dataserver/core/ErrorRegistry.h"
+#include "dataserver/foundation/ErrorRegistry.h"
 #include "diagram/module/PlotwerkErrors.h"
 #include "diagram/testing/TestDib.h"
 
