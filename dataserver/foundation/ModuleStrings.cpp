@@ -24,6 +24,7 @@ const ModuleString kStrings[] = {
     {3270, "Can not write to database \" %s \""},
     {3272, "Database access error "},
     {3281, "Internal program error loading database resource."},
+    {3282, "Internal program error, building splitter windows."},
     {3284, "Internal program error.\nInvalid parameter for save image!"},
     {3306, "Invalid parameter for initialize a xy-plane of a image to zero."},
     {3314, "Invalid parameters for read camera parameters"},
