@@ -4,6 +4,7 @@
 // a colour made of them (red = tilt, green = rotation, blue = height x 100,
 // each rounded to a byte, modulo 256), so that frames can be told apart.
 // Installs itself for its life. Any call can be made to fail.
+#include <string>
 #include <vector>
 
 #include "dataserver/foundation/Render3dProperties.h"
@@ -14,7 +15,7 @@ struct SurfaceCall {
   double tilt = 0, rotation = 0, height = 0;
   double scale[3] = {0, 0, 0};
   double axisMinimum[3] = {0, 0, 0}, axisMaximum[3] = {0, 0, 0}, axisResolution[3] = {0, 0, 0};
-  const char* axisTitle[3] = {nullptr, nullptr, nullptr};
+  std::string axisTitle[3];
   COLORREF fill = 0, pen = 0, background[2] = {0, 0};
   int gridX = 0, gridY = 0, switches[3] = {0, 0, 0};
   size_t paletteSize = 0;
