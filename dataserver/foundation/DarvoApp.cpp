@@ -27,6 +27,24 @@ HWND CDarvoApp::GetWindowToActivate() const {
   return nullptr;
 }
 
+HWND CDarvoApp::GetActivationTarget() const {
+  for (HWND owner : {m_hostMainWindow, m_mainFrame}) {
+    if (!owner || !IsWindow(owner)) continue;
+    HWND popup = GetLastActivePopup(owner);
+    if (popup && IsWindow(popup) && IsWindowEnabled(popup)) return popup;
+  }
+  return nullptr;
+}
+
+LRESULT CDarvoApp::TrackActiveFrame(CWnd* frame, WPARAM wParam, LPARAM lParam) {
+  if (!frame) return 0;
+  if (LOWORD(wParam) != WA_INACTIVE)
+    m_activeFrame = frame->GetSafeHwnd();
+  else if (m_activeFrame == frame->GetSafeHwnd())
+    m_activeFrame = nullptr;
+  return frame->DefWindowProc(WM_ACTIVATE, wParam, lParam);
+}
+
 void CDarvoApp::PostTextToMainFrame(char* text) {
   if (!text) return;
   if (m_mainFrame && IsWindow(m_mainFrame) &&

@@ -11,6 +11,7 @@
 // from the main thread while no worker runs.
 #include "dataserver/foundation/SafeString.h"
 #include "platform/afx/WinApp.h"
+#include "platform/afx/Wnd.h"
 
 // The message the main frame receives with a posted heap text in lParam.
 constexpr UINT kPostedTextMessage = 0x0400 + 2;  // WM_USER + 2
@@ -44,11 +45,23 @@ class CDarvoApp : public CWinApp {
   // The host main window's last active popup when that is a live, enabled
   // window; else the last active popup of the main frame; else null.
   HWND GetWindowToActivate() const;
+  // The window to bring forward for a click on a disabled data-server
+  // window: the host main window's last active popup when it is a valid,
+  // enabled window; else the main frame's, on the same terms; else null.
+  HWND GetActivationTarget() const;
+
+  // The data server's frame that is active (null when none is).
+  HWND GetActiveFrameWindow() const { return m_activeFrame; }
+  // The activate handler the data server's frames share: records the frame
+  // as the active one when it is activated and clears the record when it is
+  // deactivated, then runs the framework's activate handling.
+  LRESULT TrackActiveFrame(CWnd* frame, WPARAM wParam, LPARAM lParam);
 
  private:
   DWORD m_mainThreadId;
   HWND m_mainFrame = nullptr;
   HWND m_hostMainWindow = nullptr;
+  HWND m_activeFrame = nullptr;
 };
 
 // The main frame's handler of kPostedTextMessage: shows the text with an OK

@@ -17,6 +17,8 @@ class CProgressThread : public CWorkerThread {
   // Progress = value x scale; `reset` clears the value and the counters.
   void SetScale(double scale, BOOL reset);
   void SetProgress(double value);
+  // Adds amount x scale to the progress value.
+  void AddProgress(double amount) { m_progress = m_progress + amount * m_scale; }
   void SetCancelState(LONG state) { m_cancelState = state; }
   void SetText(const char* text);
 
@@ -33,6 +35,7 @@ class CProgressThread : public CWorkerThread {
   }
   LONG m_stage = 0;       // the job's stage
   LONG m_shownPlane = 0;  // the plane the display shows
+  LONG m_currentItem = 0;  // the line, frame or image being worked on
   LONG m_enabled = 1;     // for the derived jobs
 
  private:

@@ -1,6 +1,8 @@
 #include "dataserver/calc/testing/FakeDeconvolutionServer.h"
 
 #include <atomic>
+#include <cstring>
+#include <vector>
 
 #include "dataserver/calc/DeconvolutionJob.h"
 #include "platform/com/Bstr.h"
@@ -47,6 +49,172 @@ class FakeVolume final : public IDispatch {
   CImageDataStore* store;
   int time, channel;
 };
+
+// The server's own result image: a width x height x depth block of samples
+// handed out by plane through its plane access.
+class ResultImage final : public IDcvImage {
+ public:
+  ResultImage(LONG width, LONG height, LONG depth, LONG type, std::vector<std::vector<std::vector<BYTE>>> planes)
+      : width_(width), height_(height), depth_(depth), type_(type), planes_(std::move(planes)) {}
+  virtual ~ResultImage() = default;
+  STDMETHOD(QueryInterface)(REFIID riid, void** out) override {
+    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) || IsEqualIID(riid, IID_IDcvImage)) {
+      *out = static_cast<IDcvImage*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  FAKE_UNKNOWN_AND_DISPATCH
+  STDMETHOD(GetName)(BSTR*) override { return E_NOTIMPL; }
+  STDMETHOD(PutName)(BSTR) override { return E_NOTIMPL; }
+  STDMETHOD(GetDimensionCode)(LONG*) override { return E_NOTIMPL; }
+  STDMETHOD(GetWidth)(LONG* v) override { return *v = width_, S_OK; }
+  STDMETHOD(GetHeight)(LONG* v) override { return *v = height_, S_OK; }
+  STDMETHOD(GetDepth)(LONG* v) override { return *v = depth_, S_OK; }
+  STDMETHOD(GetSampleType)(LONG* v) override { return *v = type_, S_OK; }
+  STDMETHOD(GetHeader)(IDcvImageHeader**) override { return E_NOTIMPL; }
+  STDMETHOD(GetConstant62)(LONG*) override { return E_NOTIMPL; }
+  STDMETHOD(GetConstant64)(LONG*) override { return E_NOTIMPL; }
+  STDMETHOD(GetConstant66)(LONG*) override { return E_NOTIMPL; }
+  STDMETHOD(GetVoxelSizes)(IDcvVoxelSize**) override { return E_NOTIMPL; }
+  STDMETHOD(GetProperty)(LONG, VARIANT*) override { return E_NOTIMPL; }
+  STDMETHOD(CheckProperty)(LONG, VARIANT) override { return E_NOTIMPL; }
+  STDMETHOD(CopyFrom)(IDcvImage*) override { return E_NOTIMPL; }
+  STDMETHOD(GetPlaneAccess)(LONG mode, IDcvPlaneAccess** access) override;
+  STDMETHOD(GetPlaneCount)(LONG*) override { return E_NOTIMPL; }
+  STDMETHOD(GetPlaneObject)(LONG, IDcvImage**) override { return E_NOTIMPL; }
+  STDMETHOD(CheckFormat)(SHORT, LONG, SHORT, LONG) override { return E_NOTIMPL; }
+  STDMETHOD(GetReserved112)(LONG*) override { return E_NOTIMPL; }
+
+  LONG width_, height_, depth_, type_;
+  std::vector<std::vector<std::vector<BYTE>>> planes_;  // [plane][line] bytes
+};
+
+class ResultAccess final : public IDcvPlaneAccess {
+ public:
+  explicit ResultAccess(ResultImage* image) : image_(image) { image_->AddRef(); }
+  virtual ~ResultAccess() { image_->Release(); }
+  STDMETHOD(QueryInterface)(REFIID riid, void** out) override {
+    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDcvPlaneAccess)) {
+      *out = static_cast<IDcvPlaneAccess*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  STDMETHOD_(ULONG, AddRef)() override { return ++refs_; }
+  STDMETHOD_(ULONG, Release)() override {
+    ULONG left = --refs_;
+    if (!left) delete this;
+    return left;
+  }
+  STDMETHOD(Rebind)(IDcvImage*) override { return E_NOTIMPL; }
+  STDMETHOD(Unbind)() override { return S_OK; }
+  STDMETHOD(GetPlaneLines)(LONG plane, void*** lines, LONG*) override {
+    if (plane < 0 || plane >= static_cast<LONG>(image_->planes_.size())) return E_INVALIDARG;
+    table_.clear();
+    for (auto& line : image_->planes_[plane]) table_.push_back(line.data());
+    *lines = table_.data();
+    return S_OK;
+  }
+
+ private:
+  ResultImage* image_;
+  std::vector<void*> table_;
+  std::atomic<ULONG> refs_{1};
+};
+
+STDMETHODIMP ResultImage::GetPlaneAccess(LONG mode, IDcvPlaneAccess** access) {
+  if (mode != 2) return E_FAIL;
+  *access = new ResultAccess(this);
+  return S_OK;
+}
+
+// Runs the engine's work on real image objects: reads the input by slot,
+// inverts it and delivers the result. Fills the run's record of what it read.
+HRESULT RunOnImages(IDcvImage* input, IDcvImage* output, FakeDeconvolutionState& state, DeconvolutionRun& run) {
+  if (HRESULT hr = input->GetWidth(&run.width); FAILED(hr)) return hr;
+  if (HRESULT hr = input->GetHeight(&run.height); FAILED(hr)) return hr;
+  if (HRESULT hr = input->GetDepth(&run.depth); FAILED(hr)) return hr;
+  if (HRESULT hr = input->GetSampleType(&run.sampleType); FAILED(hr)) return hr;
+  IDcvImageHeader* header = nullptr;
+  if (HRESULT hr = input->GetHeader(&header); FAILED(hr)) return hr;
+  void* record = nullptr;
+  HRESULT hr = header->GetHeaderRecord(&record);
+  header->GetSignificantBits(&run.headerBits);
+  if (SUCCEEDED(hr)) {
+    std::memcpy(&run.headerWidth, static_cast<BYTE*>(record) + 0, sizeof(LONG));
+    std::memcpy(&run.headerLineBytes, static_cast<BYTE*>(record) + 24, sizeof(LONG));
+  }
+  header->Release();
+  if (FAILED(hr)) return hr;
+  IDcvVoxelSize* voxels = nullptr;
+  if (HRESULT h2 = input->GetVoxelSizes(&voxels); FAILED(h2)) return h2;
+  for (LONG axis = 0; axis < 3; ++axis) voxels->GetVoxelSize(axis, &run.voxelUm[axis]);
+  voxels->Release();
+
+  const bool eightBit = run.sampleType == 3;
+  const int bytes = eightBit ? 1 : 2;
+  const int full = eightBit ? 255 : 4095;
+  // An x-z image gives its planes as the lines of plane 0.
+  LONG planeCount = 0;
+  input->GetPlaneCount(&planeCount);
+  const bool linePerPlane = run.depth == 1 && planeCount == 1 && run.height > 1;
+  IDcvPlaneAccess* access = nullptr;
+  if (HRESULT h2 = input->GetPlaneAccess(2, &access); FAILED(h2)) return h2;
+  std::vector<std::vector<std::vector<BYTE>>> planes(run.depth);
+  for (LONG z = 0; z < run.depth; ++z) {
+    void** lines = nullptr;
+    LONG layout[7] = {};
+    if (HRESULT h2 = access->GetPlaneLines(z, &lines, layout); FAILED(h2)) {
+      access->Release();
+      return h2;
+    }
+    for (LONG y = 0; y < run.height; ++y) {
+      std::vector<BYTE> line(static_cast<size_t>(run.width) * bytes);
+      for (LONG x = 0; x < run.width; ++x) {
+        if (eightBit) {
+          line[x] = static_cast<BYTE>(full - static_cast<BYTE*>(lines[y])[x]);
+        } else {
+          WORD v;
+          std::memcpy(&v, static_cast<BYTE*>(lines[y]) + 2 * x, 2);
+          v = static_cast<WORD>(full - v);
+          std::memcpy(line.data() + 2 * x, &v, 2);
+        }
+      }
+      planes[z].push_back(std::move(line));
+    }
+  }
+  access->Release();
+
+  bool throughLines;
+  LONG resultType;
+  {
+    Guard g(state.lock);
+    throughLines = state.writeThroughLines;
+    resultType = state.resultSampleType ? state.resultSampleType : run.sampleType;
+  }
+  if (!throughLines) {
+    auto* result = new ResultImage(run.width, linePerPlane ? run.height : run.height, run.depth, resultType,
+                                   std::move(planes));
+    hr = output->CopyFrom(result);
+    result->Release();
+    return hr;
+  }
+  IDcvPlaneAccess* target = nullptr;
+  if (HRESULT h2 = output->GetPlaneAccess(2, &target); FAILED(h2)) return h2;
+  hr = S_OK;
+  for (LONG z = 0; SUCCEEDED(hr) && z < run.depth; ++z) {
+    void** lines = nullptr;
+    hr = target->GetPlaneLines(z, &lines, nullptr);
+    for (LONG y = 0; SUCCEEDED(hr) && y < run.height; ++y) std::memcpy(lines[y], planes[z][y].data(), planes[z][y].size());
+  }
+  target->Release();  // the last lines go back into the output on release
+  return hr;
+}
 
 // Settings objects: each writes into the state's current record.
 template <class Interface>
@@ -236,6 +404,18 @@ class Server final : public IDeconvolution, public IDeconvolutionProcess {
     if (during) during();
     auto* in = dynamic_cast<FakeVolume*>(input_);
     auto* out = dynamic_cast<FakeVolume*>(output_);
+    if ((!in || !out) && input_ && output_) {
+      // The data server's own image objects: work through them as the engine would.
+      DeconvolutionRun run;
+      {
+        Guard g(state_.lock);
+        run = state_.current;
+      }
+      run.resultWritten = RunOnImages(static_cast<IDcvImage*>(input_), static_cast<IDcvImage*>(output_), state_, run);
+      Guard g(state_.lock);
+      state_.runs.push_back(run);
+      return run.resultWritten;
+    }
     if (!in || !out) return E_POINTER;
     Guard g(state_.lock);
     DeconvolutionRun run = state_.current;

@@ -6,6 +6,12 @@
 // stores and are never used as stores); their automation objects tell the
 // server which store, time point and channel they show.
 //
+// Handed the data server's real image objects instead, the server works as
+// the engine would: it reads the input's header record, voxel sizes and plane
+// lines by slot, inverts every sample (full scale minus the value) and
+// delivers the result through the output's CopyFrom, or, when asked, by
+// writing into the output's own plane lines.
+//
 // Both install themselves for their life (uninstalling the server releases
 // the instance that runs share; jobs with instances of their own must end
 // first). The state's lock guards it against the job's worker thread.
@@ -41,6 +47,11 @@ struct DeconvolutionRun {
   double lateralUm = 0, axialUm = 0, emissionNm = 0, excitationNm = 0;
   LONG neighbours = -1, maximumIterations = -1;
   double sharpness = -1, stopRatio = -1;
+  // What a run over real image objects read of its input.
+  LONG width = 0, height = 0, depth = 0, sampleType = 0;
+  LONG headerWidth = 0, headerLineBytes = 0, headerBits = 0;
+  double voxelUm[3] = {0, 0, 0};
+  HRESULT resultWritten = E_PENDING;  // the result delivery's answer
 };
 
 struct FakeDeconvolutionState {
@@ -57,6 +68,8 @@ struct FakeDeconvolutionState {
   LONG progressCount = 0, progressTotal = 0;
   std::string statusText;
   std::function<void()> duringRun;  // runs inside Run (a test may request a stop)
+  bool writeThroughLines = false;  // deliver real results into the output's lines, not by CopyFrom
+  LONG resultSampleType = 0;       // the result's sample type; 0: the input's
 
   // E_FAIL-like result when the named call is set to fail now; S_OK otherwise.
   HRESULT Check(const char* call);

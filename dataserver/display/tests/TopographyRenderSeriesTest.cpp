@@ -1,0 +1,291 @@
+#include "dataserver/display/TopographyRenderSeries.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dataserver/foundation/OpenGlLibrary.h"
+#include "dataserver/foundation/testing/ReportingFixture.h"
+#include "dataserver/image/ImageDataStore.h"
+#include "dataserver/topography/TopographySeries.h"
+#include "dataserver/topography/testing/FakeSurfaceRenderer.h"
+
+namespace {
+
+CRender3dPropertiesEx Key(double tilt, double rotation, double height) {
+  CRender3dPropertiesEx key;
+  key.tilt = tilt, key.rotation = rotation, key.height = height;
+  return key;
+}
+
+// A series of `frames` frames of 8 x 6 pixels over a 5 x 4 height map.
+void MakeSeries(CTopographySeries& series, int frames, std::vector<CRender3dPropertiesEx> keys) {
+  series.m_frameWidth = 8, series.m_frameHeight = 6, series.m_frameCount = frames;
+  ASSERT_TRUE(series.m_heightMap.Create(sizeof(WORD), 2, 4, 5));
+  static_cast<WORD**>(series.m_heightMap.GetAccessRoot())[0][0] = 321;
+  series.m_voxelX = 2e-7, series.m_voxelY = 3e-7, series.m_voxelZ = 5e-8;
+  series.m_keyFrames = std::move(keys);
+}
+
+struct Released {
+  void operator()(CImageDataStore* s) const { s->Release(); }
+};
+
+std::unique_ptr<CImageDataStore, Released> MakeResult(CTopographySeries& series) {
+  CImageGeometry geometry;
+  EXPECT_EQ(SetupRenderSeriesGeometry(&geometry, &series), 1);
+  std::unique_ptr<CImageDataStore, Released> store(new CImageDataStore);
+  EXPECT_EQ(store->AllocateLike(geometry), 1);
+  return store;
+}
+
+std::vector<int> Line(CImageDataStore* store, int channel, int plane, int y) {
+  std::vector<BYTE> bytes(store->GetGeometry().m_nSamples);
+  EXPECT_TRUE(store->ReadLine(channel, 0, plane, y, static_cast<int>(bytes.size()), kImageType8Bit, bytes.data()));
+  return std::vector<int>(bytes.begin(), bytes.end());
+}
+
+class StopAfter : public CProgressThread {
+ public:
+  explicit StopAfter(int frames) : frames_(frames) {}
+  BOOL WaitForStopRequest(DWORD) override { return ++asked_ >= frames_; }
+
+ private:
+  int frames_, asked_ = 0;
+};
+
+}  // namespace
+
+TEST(TopographySeries, KeyValuesFollowASmoothCurveThroughTheKeys) {
+  struct Case {
+    std::vector<double> keys;
+    double position, expected;
+  } cases[] = {{{7}, 0.8, 7},           {{0, 10, 20}, 0.5, 10}, {{0, 10, 20}, 1.0, 20},
+               {{0, 10, 20}, 0.0, 0},  {{4, 8}, 0.5, 6},       {{5, 40, 5}, 0.5, 40}};
+  for (const Case& c : cases) {
+    double v = -1;
+    ASSERT_EQ(InterpolateKeyValue(&v, c.keys, c.position), 1);
+    EXPECT_NEAR(v, c.expected, 1e-9) << c.keys.size() << " keys at " << c.position;
+  }
+  double v = 0;
+  EXPECT_EQ(InterpolateKeyValue(&v, {}, 0.5), 0);
+  // Between the keys the curve rises steadily.
+  double previous = -1;
+  for (double x = 0; x <= 1.0; x += 0.05) {
+    ASSERT_EQ(InterpolateKeyValue(&v, {0, 10, 20}, x), 1);
+    EXPECT_GT(v, previous) << x;
+    previous = v;
+  }
+}
+
+TEST(TopographySeries, FramesInterpolateWithUnwrappedRotationsClampsAndColourComponents) {
+  struct Case {
+    const char* name;
+    int frames, index;
+    std::vector<CRender3dPropertiesEx> keys;
+    double tilt, rotation, height;
+  } cases[] = {
+      {"frame 0 of 11 is the first key", 11, 0, {Key(20, 10, 20), Key(40, 30, 60)}, 20, 10, 20},
+      {"frame 10 of 11 is the last key", 11, 10, {Key(20, 10, 20), Key(40, 30, 60)}, 40, 30, 60},
+      {"frame 5 of 11 is the middle", 11, 5, {Key(20, 10, 20), Key(40, 30, 60)}, 30, 20, 40},
+      {"rotations 170 and -170 pass through 180", 11, 5, {Key(20, 170, 20), Key(20, -170, 20)}, 20, 180, 20},
+      {"a single frame clamps the first key", 1, 0, {Key(5, 10, 200), Key(40, 30, 60)}, 10, 10, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CTopographySeries series;
+    MakeSeries(series, c.frames, c.keys);
+    CRender3dPropertiesEx frame;
+    ASSERT_EQ(InterpolateSeriesFrame(&frame, &series, c.index), 1);
+    EXPECT_NEAR(frame.tilt, c.tilt, 1e-9);
+    EXPECT_NEAR(frame.rotation, c.rotation, 1e-9);
+    EXPECT_NEAR(frame.height, c.height, 1e-9);
+  }
+
+  // Angle, light and material: clamps and colours component by component.
+  CTopographySeries series;
+  CRender3dPropertiesEx first = Key(20, 0, 20), last = Key(20, 0, 20);
+  first.projectionDistance = 20, last.projectionDistance = 20;
+  first.projectionAngle = 0.001, last.projectionAngle = 0.001;
+  first.lightAmbientColor = RGB(254, 3, 0), last.lightAmbientColor = RGB(255, 4, 0);
+  first.lightAmbientIntensity = 2, last.lightAmbientIntensity = 2;
+  first.lightElongation = 170, last.lightElongation = -170;
+  first.materialShininess = -1, last.materialShininess = -1;
+  first.backgroundColor = RGB(0, 0, 10), last.backgroundColor = RGB(0, 0, 20);
+  MakeSeries(series, 11, {first, last});
+  series.m_base.projectionDistance = 0.5;
+  series.m_interpolateAngle = series.m_interpolateLight = series.m_interpolateMaterial = TRUE;
+  CRender3dPropertiesEx frame;
+  ASSERT_EQ(InterpolateSeriesFrame(&frame, &series, 5), 1);
+  EXPECT_EQ(frame.projectionDistance, 10);
+  EXPECT_EQ(frame.projectionAngle, 0.017453);
+  EXPECT_EQ(frame.lightAmbientIntensity, 1);
+  EXPECT_EQ(frame.lightAmbientColor, RGB(255, 3, 0)) << "254.5 rounds up to 255, 3.5 is cut to 3";
+  EXPECT_NEAR(frame.lightElongation, 180, 1e-9);
+  EXPECT_EQ(frame.materialShininess, 0);
+  EXPECT_EQ(frame.backgroundColor, RGB(0, 0, 15));
+  ASSERT_EQ(InterpolateSeriesFrame(&frame, &series, 9), 1);
+  EXPECT_EQ(GetGValue(frame.lightAmbientColor), 3) << "3.9 is cut to 3";
+  series.m_interpolateView = FALSE;
+  series.m_base.tilt = 77;
+  ASSERT_EQ(InterpolateSeriesFrame(&frame, &series, 9), 1);
+  EXPECT_EQ(frame.tilt, 77) << "without the view switch the base settings stay";
+}
+
+TEST(TopographySeries, EachFrameFillsItsPlaneRedGreenBlueWithTheRenderersPicture) {
+  struct Case {
+    const char* name;
+    COLORREF background;
+    int style, mode;
+    COLORREF pen, pair0, pair1;
+  } cases[] = {{"light background, filled", RGB(200, 200, 200), 1303, 0, RGB(0, 0, 0), 0, 0xCFCFCF},
+               {"dark background, profile", RGB(20, 40, 128), 1305, 1, 0xCFCFCF, 0x7F7F7F, 0x3F3F3F},
+               {"grid", RGB(255, 255, 255), 1304, 2, RGB(0, 0, 0), 0, 0xCFCFCF}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeSurfaceRenderer surface;
+    CTopographySeries series;
+    MakeSeries(series, 3, {Key(20, 10, 20), Key(60, 50, 60)});
+    series.m_background = c.background;
+    series.m_displayStyle = c.style;
+    series.m_palette.assign(768, 1);
+    series.m_grid = 4;
+    auto result = MakeResult(series);
+    StopAfter progress(1000);
+    progress.SetScale(0.5, TRUE);
+    ASSERT_EQ(RenderTopographySeries(result.get(), &series, &progress), 1);
+    EXPECT_EQ(progress.m_currentItem, 2);
+    EXPECT_DOUBLE_EQ(progress.GetProgress(), 0.5 * 3 * (8 * 6 * 3));
+    ASSERT_EQ(surface.calls.size(), 3u);
+    const double tilts[3] = {20, 40, 60}, rotations[3] = {10, 30, 50}, heights[3] = {20, 40, 60};
+    for (int i = 0; i < 3; ++i) {
+      const SurfaceCall& call = surface.calls[i];
+      EXPECT_NEAR(call.tilt, tilts[i], 1e-9);
+      EXPECT_EQ(call.mode, c.mode);
+      EXPECT_EQ(call.pen, c.pen);
+      EXPECT_EQ(call.fill, c.background);
+      EXPECT_EQ(call.background[0], c.pair0);
+      EXPECT_EQ(call.background[1], c.pair1);
+      const COLORREF colour = FakeSurfaceRenderer::PatternOf(tilts[i], rotations[i], heights[i] * 0.01);
+      for (int y : {0, 5}) {
+        EXPECT_EQ(Line(result.get(), 0, i, y), std::vector<int>(8, GetRValue(colour))) << "plane " << i;
+        EXPECT_EQ(Line(result.get(), 1, i, y), std::vector<int>(8, GetGValue(colour))) << "plane " << i;
+        EXPECT_EQ(Line(result.get(), 2, i, y), std::vector<int>(8, GetBValue(colour))) << "plane " << i;
+      }
+    }
+    const SurfaceCall& call = surface.calls[0];
+    EXPECT_EQ(call.axisTitle[0], "x");
+    EXPECT_EQ(call.axisTitle[1], "y");
+    EXPECT_EQ(call.axisTitle[2], "z");
+    EXPECT_DOUBLE_EQ(call.scale[0], 2e-7);
+    EXPECT_DOUBLE_EQ(call.scale[1], 3e-7);
+    EXPECT_DOUBLE_EQ(call.scale[2], 16 * 5e-8);
+    EXPECT_DOUBLE_EQ(call.axisMaximum[1], 4 * 3e-7) << "lines x y voxel";
+    EXPECT_DOUBLE_EQ(call.axisMaximum[0], 5 * 2e-7) << "samples x x voxel";
+    EXPECT_DOUBLE_EQ(call.axisResolution[0], 0.01 * 2e-7);
+    EXPECT_DOUBLE_EQ(call.axisResolution[2], 5e-8);
+    EXPECT_EQ(call.gridX, 4);
+    EXPECT_EQ(call.gridY, 4);
+    EXPECT_EQ(call.paletteSize, 768u);
+    EXPECT_EQ(call.width, 5);
+    EXPECT_EQ(call.height_, 4);
+    EXPECT_EQ(call.firstHeight, 321);
+  }
+}
+
+TEST(TopographySeries, TheImageRowsAreTheBitmapsRowsFromTheTop) {
+  // A renderer that paints only the top pixel row shows in line 0 of the result.
+  class TopRow final : public ISurfaceRenderer {
+   public:
+    TopRow() : previous_(SetSurfaceRenderer(this)) {}
+    ~TopRow() override { SetSurfaceRenderer(previous_); }
+    BOOL DrawSurface(const CPseudo3dRenderer&, HDC dc, const RECT& rect, const WORD* const*, int, int,
+                     const SurfaceLighting*) override {
+      for (int x = rect.left; x < rect.right; ++x) SetPixel(dc, x, rect.top, RGB(9, 99, 199));
+      return TRUE;
+    }
+
+   private:
+    ISurfaceRenderer* previous_;
+  } top;
+  CTopographySeries series;
+  MakeSeries(series, 1, {Key(20, 0, 20)});
+  series.m_background = RGB(1, 2, 3);
+  auto result = MakeResult(series);
+  ASSERT_EQ(RenderTopographySeries(result.get(), &series, nullptr), 1);
+  EXPECT_EQ(Line(result.get(), 0, 0, 0), std::vector<int>(8, 9));
+  EXPECT_EQ(Line(result.get(), 2, 0, 0), std::vector<int>(8, 199));
+  EXPECT_EQ(Line(result.get(), 0, 0, 1), std::vector<int>(8, 1)) << "the background below";
+  EXPECT_EQ(Line(result.get(), 2, 0, 5), std::vector<int>(8, 3));
+}
+
+TEST(TopographySeries, AStopEndsTheSeriesAndAFailedFrameFailsItKeepingTheFramesDone) {
+  struct Case {
+    const char* name;
+    bool install;
+    int failAt, stopAfter, result, framesDrawn;
+  } cases[] = {{"stop after the first frame", true, -1, 1, -1, 1},
+               {"the second frame fails", true, 1, 1000, -2, 1},
+               {"no surface renderer", false, -1, 1000, -2, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<FakeSurfaceRenderer> surface;
+    if (c.install) surface = std::make_unique<FakeSurfaceRenderer>(), surface->failAtCall = c.failAt;
+    CTopographySeries series;
+    MakeSeries(series, 3, {Key(20, 10, 20), Key(60, 50, 60)});
+    auto result = MakeResult(series);
+    StopAfter progress(c.stopAfter);
+    EXPECT_EQ(RenderTopographySeries(result.get(), &series, &progress), c.result);
+    const int red = GetRValue(FakeSurfaceRenderer::PatternOf(20, 10, 0.2));
+    EXPECT_EQ(Line(result.get(), 0, 0, 0), std::vector<int>(8, c.framesDrawn ? red : 0));
+    EXPECT_EQ(Line(result.get(), 0, 1, 0), std::vector<int>(8, 0)) << "the second frame is not stored";
+  }
+}
+
+TEST(TopographySeries, TheLitSurfaceNeedsTheGraphicsLibrary) {
+  FakeSurfaceRenderer surface;
+  CTopographySeries series;
+  CRender3dPropertiesEx key = Key(30, 0, 30);
+  key.lightDiffuseIntensity = 0.7;
+  MakeSeries(series, 1, {key});
+  series.m_base.lightDiffuseIntensity = 0.7;
+  series.m_displayStyle = 1307;
+  auto result = MakeResult(series);
+  COpenGlLibrary probe;
+  const bool available = probe.Load() != FALSE;
+  probe.Unload();
+  const int outcome = RenderTopographySeries(result.get(), &series, nullptr);
+  if (available) {
+    ASSERT_EQ(outcome, 1);
+    ASSERT_EQ(surface.calls.size(), 1u);
+    EXPECT_TRUE(surface.calls[0].lit);
+    EXPECT_EQ(surface.calls[0].mode, 4);
+    EXPECT_DOUBLE_EQ(surface.calls[0].lighting.lightDiffuseIntensity, 0.7) << "the frame's settings light it";
+  } else {
+    EXPECT_EQ(outcome, -2) << "without the library the frame fails";
+    EXPECT_TRUE(surface.calls.empty());
+  }
+}
+
+class RenderSeriesSetup : public ReportingTest {};
+
+TEST_F(RenderSeriesSetup, AMissingRecordIsReportedAndTheGeometryFollowsTheSeries) {
+  CImageGeometry geometry;
+  EXPECT_EQ(SetupRenderSeriesGeometry(&geometry, nullptr), 0);
+  CTopographySeries series;
+  EXPECT_EQ(SetupRenderSeriesGeometry(nullptr, &series), 0);
+  const auto calls = yrel::platform::TakeUiCalls();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_NE(calls[0].text.find("Invalid parameters for render series operation."), std::string::npos);
+  series.m_frameWidth = 64, series.m_frameHeight = 48, series.m_frameCount = 7;
+  ASSERT_EQ(SetupRenderSeriesGeometry(&geometry, &series), 1);
+  EXPECT_EQ(geometry.m_nSamples, 64u);
+  EXPECT_EQ(geometry.m_nLines, 48u);
+  EXPECT_EQ(geometry.m_nPlanes, 7u);
+  EXPECT_EQ(geometry.m_nTimePoints, 1u);
+  EXPECT_EQ(geometry.m_nChannels, 3u);
+  for (int c = 0; c < 3; ++c) EXPECT_EQ(geometry.GetChannelDataType(c), kImageType8Bit);
+}

@@ -1,0 +1,99 @@
+#include "dataserver/topography/Diagram.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr int kLeftRoom = 48, kBottomRoom = 32, kTopRoom = 8, kRightRoom = 12;
+
+int Scale(double value, double low, double high, int from, int to) {
+  if (!(high - low > 0)) return from;
+  const double t = std::clamp((value - low) / (high - low), 0.0, 1.0);
+  return from + static_cast<int>(std::lround(t * (to - from)));
+}
+
+void Text(HDC dc, int x, int y, const char* text, UINT align) {
+  SetTextAlign(dc, align);
+  TextOutA(dc, x, y, text, static_cast<int>(std::strlen(text)));
+}
+
+}  // namespace
+
+void CDiagram::SetColors(COLORREF background, COLORREF frame, COLORREF text) {
+  m_background = background, m_frame = frame, m_text = text;
+}
+
+RECT CDiagram::PlotArea(const RECT& rect) const {
+  RECT plot{rect.left + kLeftRoom, rect.top + kTopRoom, rect.right - kRightRoom, rect.bottom - kBottomRoom};
+  if (plot.right < plot.left) plot.right = plot.left;
+  if (plot.bottom < plot.top) plot.bottom = plot.top;
+  return plot;
+}
+
+std::vector<POINT> CDiagram::CurvePoints(size_t i, const RECT& plot) const {
+  std::vector<POINT> points;
+  if (i >= m_ySeries.size() || !m_xAxis || !m_yAxis) return points;
+  const std::vector<double>& y = m_ySeries[i]->Values();
+  const std::vector<double>* x = i < m_xSeries.size() ? &m_xSeries[i]->Values() : nullptr;
+  const double x0 = m_xAxis->GetVisibleMinimum(), x1 = m_xAxis->GetVisibleMaximum();
+  const double y0 = m_yAxis->GetVisibleMinimum(), y1 = m_yAxis->GetVisibleMaximum();
+  for (size_t k = 0; k < y.size(); ++k) {
+    double position;
+    if (x && k < x->size())
+      position = (*x)[k];
+    else
+      position = y.size() > 1 ? x0 + (x1 - x0) * static_cast<double>(k) / (y.size() - 1) : x0;
+    points.push_back(POINT{Scale(position, x0, x1, plot.left, plot.right - 1),
+                           Scale(y[k], y0, y1, plot.bottom - 1, plot.top)});
+  }
+  return points;
+}
+
+BOOL CDiagram::Draw(HDC dc, const RECT& rect) const {
+  if (!dc || !m_xAxis || !m_yAxis) return FALSE;
+  const COLORREF oldBk = GetBkColor(dc);
+  SetBkColor(dc, m_background);
+  ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
+  const RECT plot = PlotArea(rect);
+
+  HPEN framePen = CreatePen(PS_SOLID, 1, m_frame);
+  HGDIOBJ oldPen = SelectObject(dc, framePen);
+  HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+  Rectangle(dc, plot.left, plot.top, plot.right, plot.bottom);
+  SelectObject(dc, oldBrush);
+
+  const COLORREF oldText = SetTextColor(dc, m_text);
+  const int oldMode = SetBkMode(dc, TRANSPARENT);
+  CSafeString label;
+  m_xAxis->FormatValue(m_xAxis->GetVisibleMinimum(), label);
+  Text(dc, plot.left, plot.bottom + 2, label, TA_LEFT | TA_TOP);
+  m_xAxis->FormatValue(m_xAxis->GetVisibleMaximum(), label);
+  Text(dc, plot.right, plot.bottom + 2, label, TA_RIGHT | TA_TOP);
+  Text(dc, (plot.left + plot.right) / 2, plot.bottom + 2, m_xAxis->GetTitle(), TA_CENTER | TA_TOP);
+  m_yAxis->FormatValue(m_yAxis->GetVisibleMaximum(), label);
+  Text(dc, plot.left - 2, plot.top, label, TA_RIGHT | TA_TOP);
+  m_yAxis->FormatValue(m_yAxis->GetVisibleMinimum(), label);
+  Text(dc, plot.left - 2, plot.bottom, label, TA_RIGHT | TA_BOTTOM);
+  Text(dc, rect.left + 2, (plot.top + plot.bottom) / 2, m_yAxis->GetTitle(), TA_LEFT | TA_TOP);
+
+  for (size_t i = 0; i < m_ySeries.size(); ++i) {
+    const std::vector<POINT> points = CurvePoints(i, plot);
+    if (points.empty()) continue;
+    HPEN pen = CreatePen(m_ySeries[i]->PenStyle(), m_ySeries[i]->Width(), m_ySeries[i]->Colour());
+    SelectObject(dc, pen);
+    if (points.size() == 1)
+      SetPixel(dc, points[0].x, points[0].y, m_ySeries[i]->Colour());
+    else
+      Polyline(dc, points.data(), static_cast<int>(points.size()));
+    SelectObject(dc, framePen);
+    DeleteObject(pen);
+  }
+  SelectObject(dc, oldPen);
+  DeleteObject(framePen);
+  SetBkMode(dc, oldMode);
+  SetTextColor(dc, oldText);
+  SetBkColor(dc, oldBk);
+  return TRUE;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// CDiagram: a 2D diagram drawn into a device context and rectangle: a plot
+// area with a frame, the titled x and y axes with their range labels, and
+// curves. A y series gives the values of a curve; the x series of the same
+// index, when there is one, gives their x positions, else they spread evenly
+// over the x axis's visible range.
+//
+// Owner: the preview or window that draws it; it owns its axes and series.
+// Used on the drawing thread.
+#include <memory>
+#include <vector>
+
+#include "dataserver/topography/DiagramAxis.h"
+#include "dataserver/topography/DiagramSeries.h"
+
+class CDiagram {
+ public:
+  CDiagram() = default;
+  CDiagram(const CDiagram&) = delete;
+  CDiagram& operator=(const CDiagram&) = delete;
+
+  void SetColors(COLORREF background, COLORREF frame, COLORREF text);
+  // The diagram takes the axis.
+  void SetXAxis(CDiagramAxis* axis) { m_xAxis.reset(axis); }
+  void SetYAxis(CDiagramAxis* axis) { m_yAxis.reset(axis); }
+  CDiagramAxis* GetXAxis() const { return m_xAxis.get(); }
+  CDiagramAxis* GetYAxis() const { return m_yAxis.get(); }
+  // The diagram takes the series.
+  void AddXSeries(CDiagramSeries* series) { m_xSeries.emplace_back(series); }
+  void AddYSeries(CDiagramSeries* series) { m_ySeries.emplace_back(series); }
+
+  // The plot area inside `rect` (room left for labels and titles).
+  RECT PlotArea(const RECT& rect) const;
+  // FALSE without a context or axes.
+  BOOL Draw(HDC dc, const RECT& rect) const;
+  // The points of curve i in the plot area.
+  std::vector<POINT> CurvePoints(size_t i, const RECT& plot) const;
+
+ private:
+  std::unique_ptr<CDiagramAxis> m_xAxis, m_yAxis;
+  std::vector<std::unique_ptr<CDiagramSeries>> m_xSeries, m_ySeries;
+  COLORREF m_background = RGB(255, 255, 255), m_frame = RGB(207, 207, 207), m_text = RGB(0, 0, 0);
+};

@@ -1,0 +1,112 @@
+#include "dataserver/topography/Diagram.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dataserver/drawing/testing/DibCanvas.h"
+#include "dataserver/topography/LengthAxis.h"
+#include "dataserver/topography/TimeAxis.h"
+#include "dataserver/topography/ValueAxis.h"
+
+TEST(DiagramAxis, TitlesRangesAndZoomOfEachAxisKind) {
+  CLengthAxis length;
+  ASSERT_TRUE(length.SetTitle(4096u));
+  EXPECT_STREQ(length.GetTitle(), "x");
+  CTimeAxis time;
+  ASSERT_TRUE(time.SetTitle(4098u));
+  EXPECT_STREQ(time.GetTitle(), "z");
+  EXPECT_FALSE(time.SetTitle(1u)) << "no such string";
+  length.SetRange(2e-6, 0.0);
+  EXPECT_EQ(length.GetMinimum(), 0.0);
+  EXPECT_EQ(length.GetMaximum(), 2e-6);
+  length.Zoom(0.5e-6, 1e-6);
+  EXPECT_EQ(length.GetVisibleMinimum(), 0.5e-6);
+  length.ResetZoom();
+  EXPECT_EQ(length.GetVisibleMinimum(), 0.0);
+  EXPECT_EQ(length.GetVisibleMaximum(), 2e-6);
+
+  struct Case {
+    const CDiagramAxis* axis;
+    double value, resolution;
+    const char* text;
+  };
+  CValueAxis value;
+  const Case cases[] = {{&length, 1.5e-6, 1e-20, "1.5 \xC2\xB5m"},
+                        {&length, 1.234e-6, 0.01e-6, "1.23 \xC2\xB5m"},
+                        {&time, 2.5, 1e-20, "2.5 s"},
+                        {&value, 42, 1e-20, "42"}};
+  for (const Case& c : cases) {
+    const_cast<CDiagramAxis*>(c.axis)->m_resolution = c.resolution;
+    CSafeString text;
+    c.axis->FormatValue(c.value, text);
+    EXPECT_STREQ(static_cast<const char*>(text), c.text);
+  }
+}
+
+namespace {
+double Square(int i, void*) { return static_cast<double>(i) * i; }
+}  // namespace
+
+TEST(Diagram, SeriesTakeTheirValuesFromEverySource) {
+  CDiagramSeries series;
+  const int ints[] = {1, -2, 3};
+  const BYTE bytes[] = {200, 7};
+  const double doubles[] = {0.5};
+  ASSERT_TRUE(series.SetIntValues(ints, 3));
+  EXPECT_EQ(series.Values(), (std::vector<double>{1, -2, 3}));
+  ASSERT_TRUE(series.SetByteValues(bytes, 2));
+  EXPECT_EQ(series.Values(), (std::vector<double>{200, 7}));
+  ASSERT_TRUE(series.SetDoubleValues(doubles, 1));
+  EXPECT_EQ(series.Values(), std::vector<double>{0.5});
+  ASSERT_TRUE(series.SetComputed(Square, nullptr, 4));
+  EXPECT_EQ(series.Values(), (std::vector<double>{0, 1, 4, 9}));
+  EXPECT_FALSE(series.SetIntValues(nullptr, 2));
+  series.SetStyle(PS_DOT, 0, RGB(1, 2, 3));
+  EXPECT_EQ(series.Width(), 1);
+  EXPECT_EQ(series.PenStyle(), PS_DOT);
+}
+
+TEST(Diagram, CurvesAreDrawnOverTheVisibleRangesInTheirColours) {
+  CDiagram diagram;
+  DibCanvas canvas(200, 140);
+  EXPECT_FALSE(diagram.Draw(canvas.Dc(), RECT{0, 0, 200, 140})) << "no axes";
+  auto* x = new CValueAxis;
+  x->SetRange(0, 10);
+  auto* y = new CValueAxis;
+  y->SetRange(0, 100);
+  diagram.SetXAxis(x);
+  diagram.SetYAxis(y);
+  diagram.SetColors(RGB(250, 250, 250), RGB(100, 100, 100), RGB(0, 0, 0));
+  auto* values = new CDiagramSeries;
+  const double v[] = {0, 50, 100};
+  values->SetDoubleValues(v, 3);
+  values->SetSimpleStyle(RGB(255, 0, 0));
+  diagram.AddYSeries(values);
+  auto* positioned = new CDiagramSeries;
+  const double w[] = {100, 100};
+  positioned->SetDoubleValues(w, 2);
+  positioned->SetSimpleStyle(RGB(0, 0, 255));
+  diagram.AddYSeries(positioned);
+  auto* positions = new CDiagramSeries;  // pairs with the red curve
+  const double p[] = {0, 5, 10};
+  positions->SetDoubleValues(p, 3);
+  diagram.AddXSeries(positions);
+
+  const RECT area{0, 0, 200, 140};
+  const RECT plot = diagram.PlotArea(area);
+  const std::vector<POINT> red = diagram.CurvePoints(0, plot);
+  ASSERT_EQ(red.size(), 3u);
+  EXPECT_EQ(red[0].x, plot.left);
+  EXPECT_EQ(red[0].y, plot.bottom - 1);
+  EXPECT_EQ(red[2].x, plot.right - 1);
+  EXPECT_EQ(red[2].y, plot.top);
+  ASSERT_TRUE(diagram.Draw(canvas.Dc(), area));
+  EXPECT_EQ(canvas.At(red[1].x, red[1].y), RGB(255, 0, 0));
+  EXPECT_EQ(canvas.At(5, 135), RGB(250, 250, 250)) << "the background";
+  EXPECT_TRUE(canvas.Holds(plot.left, plot.top, plot.right, plot.top + 1, RGB(0, 0, 255))) << "the blue curve at the top";
+  // Zoomed in, the same values leave the visible range and are held at its edge.
+  y->Zoom(0, 50);
+  EXPECT_EQ(diagram.CurvePoints(0, plot)[2].y, plot.top);
+  EXPECT_EQ(diagram.CurvePoints(0, plot)[1].y, plot.top);
+}
