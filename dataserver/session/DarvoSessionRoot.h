@@ -18,6 +18,7 @@
 #include "dataserver/document/RecentFileLists.h"
 #include "dataserver/document/RecordingSession.h"
 #include "dataserver/document/ScanJobList.h"
+#include "dataserver/session/MaskTransfer.h"
 #include "dataserver/session/ScanFieldGeometry.h"
 #include "dataserver/session/UserOptions.h"
 #include "interfaces/dataserver/IDarvo.h"
@@ -48,6 +49,8 @@ class CDarvoSessionRoot : public CDocument,
   COleRecording* EnsureSessionRecording();
   COleRecording* GetSessionRecording() const { return m_pRecording; }
   CUserOptions& Options() { return m_options; }
+  // The hand-over buffer of planes and masks between windows and dialogs.
+  CMaskTransfer& MaskTransfer() { return m_maskTransfer; }
 
   // ---- recording documents ----
   // TRUE when the recording template lists the document.
@@ -125,6 +128,7 @@ class CDarvoSessionRoot : public CDocument,
 
   CUserOptions m_options;
   CSessionDatabases m_databases;
+  CMaskTransfer m_maskTransfer;
   COleRecording* m_pRecording = nullptr;
   CMultiDocTemplate* m_pRecordingTemplate = nullptr;
   CRecordingDocuments* m_pDocuments = nullptr;
