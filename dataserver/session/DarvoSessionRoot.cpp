@@ -9,10 +9,12 @@
 #include "dataserver/document/RecordingDocuments.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/parameters/OleRecording.h"
+#include "dataserver/session/DarvoSessionApp.h"
 #include "dataserver/foundation/ProfileSettings.h"
 #include "platform/afx/DocTemplate.h"
 #include "platform/afx/OleLock.h"
 #include "platform/base/Clock.h"
+#include "platform/base/ThreadObject.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/OleDate.h"
 #include "platform/com/Variant.h"
@@ -66,7 +68,13 @@ CDarvoSessionRoot::~CDarvoSessionRoot() {
   CloseRecordingDocuments();
   m_jobs.HandOver(nullptr);
   Logout();
-  if (m_pRecording) m_pRecording->InternalRelease();
+  if (m_pRecording) {
+    // Clients may still hold the recording: it no longer reaches the session.
+    m_pRecording->GetEventLink()->m_linkA = nullptr;
+    m_pRecording->GetDatabaseOwnerLink()->m_linkA = nullptr;
+    m_pRecording->GetInterfaceLookupLink()->m_linkA = nullptr;
+    m_pRecording->InternalRelease();
+  }
   m_pRecording = nullptr;
   delete m_pRecordingTemplate;
   if (m_pDocuments) m_pDocuments->InternalRelease();
@@ -106,6 +114,9 @@ BOOL CDarvoSessionRoot::InitializeSession(BOOL hostFrames) {
 COleRecording* CDarvoSessionRoot::EnsureSessionRecording() {
   if (m_pRecording) return m_pRecording;
   m_pRecording = new COleRecording();
+  m_pRecording->GetEventLink()->m_linkA = &m_xEventLink;
+  m_pRecording->GetDatabaseOwnerLink()->m_linkA = &m_xDatabaseOwnerLink;
+  m_pRecording->GetInterfaceLookupLink()->m_linkA = &m_xLookupLink;
   m_pRecording->SetFitFramesizeToROIs(
       static_cast<short>(GetProfileLong("RoiEditorFlags", "ReducedMemory", 0, 0, 1)));
   m_pRecording->SetLimitedZRangeForRois(GetProfileLong("RoiEditorFlags", "Z-Range", 0, 0, 1));
@@ -231,21 +242,33 @@ BOOL CDarvoSessionRoot::ReuseParameters(COleRecording* source) {
 // ---- events and time ----
 
 BOOL CDarvoSessionRoot::ThrowEvent(LONG event, LONG parameter) {
-  if (!m_pEventHandler) return FALSE;
+  VARIANT value;
+  VariantInit(&value);
+  value.vt = VT_I4;
+  value.lVal = parameter;
+  return ThrowEventVariant(event, &value);
+}
+
+BOOL CDarvoSessionRoot::ThrowEventVariant(LONG event, const VARIANT* parameter) {
+  IDispatch* handler = m_pEventHandler;
+  if (!handler) return FALSE;
   VARIANT args[2];
   VariantInit(&args[0]);
   VariantInit(&args[1]);
-  args[0].vt = VT_I4;  // arguments go last first
-  args[0].lVal = parameter;
+  if (parameter) VariantCopy(&args[0], parameter);  // arguments go last first
   args[1].vt = VT_I4;
   args[1].lVal = event;
   DISPPARAMS params{args, nullptr, 2, 0};
-  const HRESULT hr = m_pEventHandler->Invoke(1, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
+  const HRESULT hr = handler->Invoke(1, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
+  VariantClear(&args[0]);
   return SUCCEEDED(hr);
 }
 
 BOOL CDarvoSessionRoot::ThrowObjectPropertyChanged(LONG event, const char* objectName, LONG property,
                                                    const VARIANT* parameter) {
+  CDarvoSessionApp* app = CDarvoSessionApp::Current();
+  if (app && app->GetMainThreadId() != GetCurrentThreadId())
+    return app->PostPropertyEvent(this, event, objectName, property, parameter);
   if (!m_pEventHandler) return FALSE;
   VARIANT args[4];
   for (VARIANT& arg : args) VariantInit(&arg);

@@ -15,11 +15,13 @@
 #include <memory>
 
 #include "dataserver/databases/SessionDatabases.h"
+#include "dataserver/databases/SessionDyeDatabase.h"
 #include "dataserver/document/RecentFileLists.h"
 #include "dataserver/document/RecordingSession.h"
 #include "dataserver/document/ScanJobList.h"
 #include "dataserver/session/MaskTransfer.h"
 #include "dataserver/session/ScanFieldGeometry.h"
+#include "dataserver/session/SessionLinks.h"
 #include "dataserver/session/UserOptions.h"
 #include "interfaces/dataserver/IDarvo.h"
 #include "platform/afx/Document.h"
@@ -51,6 +53,7 @@ class CDarvoSessionRoot : public CDocument,
   CUserOptions& Options() { return m_options; }
   // The hand-over buffer of planes and masks between windows and dialogs.
   CMaskTransfer& MaskTransfer() { return m_maskTransfer; }
+  CSessionDyeDatabase& DyeDatabase() { return m_dyeDatabase; }
 
   // ---- recording documents ----
   // TRUE when the recording template lists the document.
@@ -69,8 +72,12 @@ class CDarvoSessionRoot : public CDocument,
   BOOL CloseAllImageWindows(BOOL ask);
 
   // ---- events and time ----
-  // Hands an event to the client's handler; FALSE without one.
+  // Hands an event to the client's handler on the calling thread; FALSE
+  // without one.
   BOOL ThrowEvent(LONG event, LONG parameter);
+  BOOL ThrowEventVariant(LONG event, const VARIANT* parameter);
+  // From a worker the event is posted to the main thread (TRUE when
+  // posted); there it goes to the client's handler (FALSE without one).
   BOOL ThrowObjectPropertyChanged(LONG event, const char* objectName, LONG property, const VARIANT* parameter);
   // Counted before posting; the main thread's OnScanEndNotice counts down.
   BOOL PostScanEndNotice(LONG value);
@@ -128,6 +135,10 @@ class CDarvoSessionRoot : public CDocument,
 
   CUserOptions m_options;
   CSessionDatabases m_databases;
+  CSessionDyeDatabase m_dyeDatabase;
+  CSessionEventPart m_xEventLink{*this};
+  CSessionDatabaseOwnerPart m_xDatabaseOwnerLink;
+  CSessionLookupPart m_xLookupLink{*this};
   CMaskTransfer m_maskTransfer;
   COleRecording* m_pRecording = nullptr;
   CMultiDocTemplate* m_pRecordingTemplate = nullptr;

@@ -158,6 +158,13 @@ STDMETHODIMP CDarvoSessionRoot::OpenFluorescenceDatabase(BSTR DatabasePathname, 
   return S_OK;
 }
 
+STDMETHODIMP CDarvoSessionRoot::DyeDatabase(IDispatch** result) {
+  if (!result) return E_POINTER;
+  *result = nullptr;
+  if (m_pRecording && !m_dyeDatabase.GetInterface(IID_IDispatch, reinterpret_cast<void**>(result))) *result = nullptr;
+  return S_OK;
+}
+
 STDMETHODIMP CDarvoSessionRoot::CreateBackupRecording(IDispatch** result) {
   if (!result) return E_POINTER;
   auto* recording = new COleRecording();

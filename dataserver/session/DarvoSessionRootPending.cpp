@@ -57,9 +57,6 @@ STDMETHODIMP CDarvoSessionRoot::PredefinedChannelColors(IDispatch * *result) {
   return NotAvailable(result);
 }
 
-STDMETHODIMP CDarvoSessionRoot::DyeDatabase(IDispatch * *result) {
-  return NotAvailable(result);
-}
 
 STDMETHODIMP CDarvoSessionRoot::RoiList(IDispatch * *result) {
   return NotAvailable(result);

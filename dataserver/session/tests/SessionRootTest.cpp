@@ -304,3 +304,41 @@ TEST_F(SessionRootTest, SessionTimeFollowsTheMonotonicClockPastThirtyTwoBits) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SessionRootTest, TheSessionRecordingsEventsReachTheClientThroughTheSessionsLinks) {
+  EventRecorder handler;
+  SHORT ok = 0;
+  darvo->SetEventHandler(&handler, &ok);
+  ASSERT_TRUE(root->Login());
+  IEventLink* events = root->GetSessionRecording()->GetEventLink();
+  // Plain events go to the handler on the thread that fires them.
+  DWORD workerThread = 0;
+  std::thread([&] {
+    workerThread = GetCurrentThreadId();
+    EXPECT_EQ(events->FireEventValue(eRootCropAreaChanged, 0), 1);
+    VARIANT none;
+    VariantInit(&none);
+    EXPECT_EQ(events->FirePropertyEvent(12, reinterpret_cast<LinkWord>("Dsp1"), 4, reinterpret_cast<LinkWord>(&none)),
+              1);
+  }).join();
+  auto calls = handler.Calls();
+  ASSERT_EQ(calls.size(), 1u) << "the property event waits for the main thread";
+  EXPECT_EQ(calls[0].event, eRootCropAreaChanged);
+  EXPECT_EQ(calls[0].thread, workerThread);
+  Pump();
+  calls = handler.Calls();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[1].dispid, 2);
+  EXPECT_EQ(calls[1].property, 4);
+  EXPECT_EQ(calls[1].thread, GetCurrentThreadId());
+  // The database owner chain ends in the session.
+  EXPECT_EQ(root->GetSessionRecording()->GetDatabaseOwnerLink()->ReleaseDatabaseFile(
+                reinterpret_cast<LinkWord>("C:\\db.mdb")),
+            1);
+  darvo->ReleaseEventHandler();
+  EXPECT_EQ(events->FireEventValue(eRootCropAreaChanged, 0), 0) << "no handler, no event";
+}
+
+}  // namespace
