@@ -170,6 +170,7 @@ BOOL CDarvoSessionRoot::AddRecordingDocument(CRecordingDocument* document) {
 CRecordingDocument* CDarvoSessionRoot::NewRecordingDocument() {
   auto* document = new CRecordingDocument();
   document->SetSession(this);
+  document->m_xOptionsLink.m_linkA = &m_xOptionsLink;
   if (!AddRecordingDocument(document)) {
     ReportMessage(kInvalidTemplate);
     delete document;

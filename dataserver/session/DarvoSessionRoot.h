@@ -22,6 +22,7 @@
 #include "dataserver/session/MaskTransfer.h"
 #include "dataserver/session/ScanFieldGeometry.h"
 #include "dataserver/session/SessionLinks.h"
+#include "dataserver/session/SessionOptionsPart.h"
 #include "dataserver/session/UserOptions.h"
 #include "interfaces/dataserver/IDarvo.h"
 #include "platform/afx/Document.h"
@@ -139,6 +140,12 @@ class CDarvoSessionRoot : public CDocument,
   CSessionEventPart m_xEventLink{*this};
   CSessionDatabaseOwnerPart m_xDatabaseOwnerLink;
   CSessionLookupPart m_xLookupLink{*this};
+
+ public:
+  // The options link that recording documents and their views reach.
+  CSessionOptionsPart m_xOptionsLink{m_options};
+
+ private:
   CMaskTransfer m_maskTransfer;
   COleRecording* m_pRecording = nullptr;
   CMultiDocTemplate* m_pRecordingTemplate = nullptr;

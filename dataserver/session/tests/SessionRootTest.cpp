@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -339,6 +340,47 @@ TEST_F(SessionRootTest, TheSessionRecordingsEventsReachTheClientThroughTheSessio
             1);
   darvo->ReleaseEventHandler();
   EXPECT_EQ(events->FireEventValue(eRootCropAreaChanged, 0), 0) << "no handler, no event";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SessionRootTest, DocumentsReadTheUserOptionsThroughTheOptionsLink) {
+  CUserOptions& options = root->Options();
+  options.SetDiagramBackColor(0x123456);
+  options.SetShowZoomToolbar(1);
+  options.SetUseAutoSave(3);
+  options.SetText(CUserOptions::kMetaBaseDirectory, "D:\\Exp");
+  options.SetText(CUserOptions::kMetaSubDirectoryBase, "KQV");
+  options.SetMetaSubDirectoryCount(7);
+  CRecordingDocument* document = root->NewRecordingDocument();
+  ASSERT_NE(document, nullptr);
+  IOptionsLink& link = document->m_xOptionsLink;
+  EXPECT_EQ(link.Op12(), 0x123456) << "the diagram colour through the document";
+  IOptionsLink& own = root->m_xOptionsLink;
+  struct Case {
+    LinkResult answer;
+    LinkResult expected;
+  } cases[] = {{own.Op3(), 1}, {own.Op4(), 0}, {own.Op7(), 1}, {own.Op11(), 0xFFFFFF}, {own.Op14(), 1},
+               {own.Op20(), 0}, {own.Op73(), 1}, {own.Op94(), 1}, {own.Op107(), 0}, {own.Op108(), 1},
+               {own.Op142(), 0}, {own.Op148(), 0}, {own.Op285(), 0}};
+  for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(cases[i].answer, cases[i].expected) << i;
+  CSafeString path;
+  EXPECT_EQ(own.Op76(reinterpret_cast<LinkWord>(&path)), 1);
+  EXPECT_STREQ(path, "D:\\Exp\\KQV7\\Kqv.inf");
+  EXPECT_EQ(options.GetMetaSubDirectoryCount(), 8);
+  EXPECT_EQ(own.Op76(0), 0);
+  // A real setter takes its value as two words.
+  const double seconds = 2.5;
+  uint64_t bits;
+  std::memcpy(&bits, &seconds, sizeof(bits));
+  EXPECT_EQ(own.Op89(static_cast<LinkWord>(bits & 0xFFFFFFFFu), static_cast<LinkWord>(bits >> 32)), 1);
+  double back = 0;
+  EXPECT_EQ(own.Op88(reinterpret_cast<LinkWord>(&back)), 1);
+  EXPECT_DOUBLE_EQ(back, 2.5);
+  EXPECT_EQ(own.Op78(1), 0);
+  EXPECT_EQ(own.Op77(), 1);
 }
 
 }  // namespace
