@@ -67,6 +67,7 @@ CDarvoSessionRoot::~CDarvoSessionRoot() {
   // Modified recordings close without the question.
   CloseRecordingDocuments();
   m_jobs.HandOver(nullptr);
+  m_backgroundJobs.WaitAll();
   Logout();
   if (m_pRecording) {
     // Clients may still hold the recording: it no longer reaches the session.
@@ -132,6 +133,7 @@ BOOL CDarvoSessionRoot::Login() {
 BOOL CDarvoSessionRoot::Logout() {
   if (!CloseAllImageWindows(TRUE)) return FALSE;
   m_jobs.HandOver(nullptr);  // each running job gets its 5000 ms
+  m_backgroundJobs.WaitAll();
   m_scanHardwareReady = FALSE;
   return TRUE;
 }

@@ -19,6 +19,7 @@
 #include "dataserver/document/RecentFileLists.h"
 #include "dataserver/document/RecordingSession.h"
 #include "dataserver/document/ScanJobList.h"
+#include "dataserver/session/JobList.h"
 #include "dataserver/session/MaskTransfer.h"
 #include "dataserver/session/ScanFieldGeometry.h"
 #include "dataserver/session/SessionLinks.h"
@@ -55,6 +56,8 @@ class CDarvoSessionRoot : public CDocument,
   // The hand-over buffer of planes and masks between windows and dialogs.
   CMaskTransfer& MaskTransfer() { return m_maskTransfer; }
   CSessionDyeDatabase& DyeDatabase() { return m_dyeDatabase; }
+  // The background jobs of the session: stopped or waited for at logout.
+  CJobList& BackgroundJobs() { return m_backgroundJobs; }
 
   // ---- recording documents ----
   // TRUE when the recording template lists the document.
@@ -156,6 +159,7 @@ class CDarvoSessionRoot : public CDocument,
   CRecordingDocument* m_pLastScanDestination = nullptr;
   IDispatch* m_pEventHandler = nullptr;  // counted
   CScanJobList m_jobs;
+  CJobList m_backgroundJobs;
   BOOL m_hostFrames = FALSE;
   BOOL m_scanHardwareReady = FALSE;
   double m_lineX = 0, m_lineY = 0;  // selected horizontal line, metres
