@@ -28,8 +28,22 @@ void CJobThread::ReleaseAttachment(int slot) {
   LeaveCriticalSection(&m_lock);
 }
 
+void CJobThread::SetName(const char* name) {
+  EnterCriticalSection(&m_lock);
+  m_name.Assign(name);
+  LeaveCriticalSection(&m_lock);
+}
+
+BOOL CJobThread::GetName(CSafeString& name) const {
+  EnterCriticalSection(&m_lock);
+  const BOOL ok = name.AssignOrEmpty(&m_name);
+  LeaveCriticalSection(&m_lock);
+  return ok;
+}
+
 void CJobThread::OnRunEnd() {
   SetCancelState(1);
+  m_finished = true;
   for (int slot = 0; slot < kAttachmentSlots; ++slot) SetAttachment(slot, nullptr);
 }
 

@@ -125,6 +125,8 @@ DWORD CWorkerThread::StopThread(DWORD timeoutMs) {
   return kThreadStillActive;
 }
 
+LONG CWorkerThread::AddRef() { return InterlockedIncrement(&m_refCount); }
+
 LONG CWorkerThread::Release() {
   if (m_refCount == 1) Stop(kDefaultStopTimeoutMs);
   LONG count = InterlockedDecrement(&m_refCount);

@@ -35,6 +35,8 @@ class CWorkerThread {
   virtual BOOL IsCreated() const;
   // Drops one reference; the last one deletes the object. The new count.
   virtual LONG Release();
+  // Takes one more reference (atomically). The new count.
+  LONG AddRef();
 
   // Creates the thread suspended (stopping a previous one first).
   BOOL Create();

@@ -56,3 +56,12 @@ struct IYrelScanHardwareInfo : IUnknown {
   ~IYrelScanHardwareInfo() = default;
 };
 YREL_DECLARE_IID(IYrelScanHardwareInfo, 0xB8E204FC, 0x0C83, 0x11D4, 0xAD, 0x30, 0x00, 0x80, 0x5F, 0xC1, 0x3A, 0x04);
+
+// The scan controller's class and the events it fires from its own threads.
+DEFINE_GUID(CLSID_YrelRastrion, 0x1B73A1BE, 0x0C53, 0x11D4, 0xAD, 0x30, 0x00, 0x80, 0x5F, 0xC1, 0x3A, 0x04);
+
+#define IYRELRASTRIONEVENTS_MEMBERS(M)                              \
+  M(METHOD, 1, FireEvent, (LONG EventNumber, VARIANT Parameter)) \
+  M(METHOD, 2, FirePropertyEvent, (LONG EventNumber, BSTR ObjectName, LONG PropertyNumber, VARIANT Parameter))
+YREL_DISPINTERFACE(_IYrelRastrionEvents, IYRELRASTRIONEVENTS_MEMBERS, 0x1B73A1BF, 0x0C53, 0x11D4, 0xAD, 0x30, 0x00,
+                   0x80, 0x5F, 0xC1, 0x3A, 0x04);

@@ -1,6 +1,7 @@
 #include "platform/win/SystemMetrics.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 
 #include "platform/win/NonClientMetrics.h"
@@ -111,9 +112,22 @@ BOOL GetMonitorInfoA(HMONITOR monitor, LPMONITORINFO info) {
   return TRUE;
 }
 
-BOOL SystemParametersInfoA(UINT action, UINT, PVOID data, UINT) {
+namespace {
+// The screen saver this process would switch: on until someone turns it off.
+std::atomic<BOOL> g_screenSaverActive{TRUE};
+}  // namespace
+
+BOOL SystemParametersInfoA(UINT action, UINT param, PVOID data, UINT) {
   if (action == SPI_GETWORKAREA && data) {
     *static_cast<RECT*>(data) = DisplayMonitors().front().work;
+    return TRUE;
+  }
+  if (action == SPI_GETSCREENSAVEACTIVE && data) {
+    *static_cast<BOOL*>(data) = g_screenSaverActive.load();
+    return TRUE;
+  }
+  if (action == SPI_SETSCREENSAVEACTIVE) {
+    g_screenSaverActive = param ? TRUE : FALSE;
     return TRUE;
   }
   return FALSE;

@@ -48,6 +48,9 @@ typedef struct tagMONITORINFO {
 } MONITORINFO, *LPMONITORINFO;
 
 #define SPI_GETWORKAREA 0x0030
+// The screen saver's activity flag: read into a BOOL, set from the param.
+#define SPI_GETSCREENSAVEACTIVE 0x0010
+#define SPI_SETSCREENSAVEACTIVE 0x0011
 
 int GetSystemMetrics(int index);
 HMONITOR MonitorFromPoint(POINT point, DWORD flags);

@@ -1,0 +1,160 @@
+#include "dataserver/session/DarvoSessionApp.h"
+
+#include <algorithm>
+
+#include "dataserver/dialogs/ExtendedDialog.h"
+#include "dataserver/foundation/MessageReporter.h"
+#include "dataserver/session/DarvoSessionRoot.h"
+#include "dataserver/session/DarvoTemplateServer.h"
+#include "dataserver/session/MainFrame.h"
+#include "interfaces/dataserver/IDarvo.h"
+#include "platform/afx/DocTemplate.h"
+#include "platform/base/Module.h"
+#include "platform/base/ThreadObject.h"
+#include "platform/win/SystemMetrics.h"
+#include "platform/win/WindowStyles.h"
+#include "platform/win/WindowsHooks.h"
+
+namespace {
+constexpr UINT kSessionTemplateString = 3213;
+constexpr DWORD kLowOnMemory = 0x13000D1D;
+
+bool IsKeyboardMessage(UINT message) { return message >= 0x100 && message <= 0x108; }
+bool IsMouseMessage(UINT message) { return message >= 0x200 && message <= 0x209; }
+}  // namespace
+
+CDarvoSessionApp::CDarvoSessionApp() : CDarvoApp("Darvo") {}
+
+CDarvoSessionApp::~CDarvoSessionApp() { TakeDown(); }
+
+CDarvoSessionApp* CDarvoSessionApp::Current() { return dynamic_cast<CDarvoSessionApp*>(AfxGetApp()); }
+
+BOOL CDarvoSessionApp::InitInstance() {
+  if (IsStarted()) return TRUE;
+  SystemParametersInfoA(SPI_GETSCREENSAVEACTIVE, 0, &m_savedScreenSaver, 0);
+  SetRegistryKey("Gorm Kvist Pelm GmbH");
+  m_pszProfileName = "Darvo";
+  SetMainThreadId(GetCurrentThreadId());
+  m_pTemplateServer = new CDarvoTemplateServer();
+  m_pSessionTemplate = new CMultiDocTemplate(kSessionTemplateString, RUNTIME_CLASS(CDarvoSessionRoot), nullptr, nullptr);
+  AddDocTemplate(m_pSessionTemplate);
+  m_pTemplateServer->ConnectTemplate(CLSID_DarvoDocument, m_pSessionTemplate, FALSE);
+  m_pMainFrame = new CMainFrame();
+  if (!m_pMainFrame->Create(nullptr, "Darvo", WS_OVERLAPPEDWINDOW)) {
+    delete m_pMainFrame;
+    m_pMainFrame = nullptr;
+    ReportMessage(kLowOnMemory);
+    TakeDown();
+    return FALSE;
+  }
+  m_pMainWnd = m_pMainFrame;
+  SetMainFrame(m_pMainFrame->GetSafeHwnd());
+  SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, FALSE, nullptr, 0);
+  m_hook = SetWindowsHookExA(WH_GETMESSAGE, &HookMessageRetrieval, nullptr, GetCurrentThreadId());
+  return TRUE;
+}
+
+int CDarvoSessionApp::ExitInstance() {
+  TakeDown();
+  return CDarvoApp::ExitInstance();
+}
+
+void CDarvoSessionApp::TakeDown() {
+  if (m_hook) UnhookWindowsHookEx(m_hook);
+  m_hook = nullptr;
+  if (m_pSessionTemplate) {
+    // Roots still held by clients end here, without questions.
+    while (!m_pSessionTemplate->Documents().empty()) {
+      CDocument* root = m_pSessionTemplate->Documents().front();
+      m_pSessionTemplate->RemoveDocument(root);
+      delete root;
+    }
+  }
+  if (m_pMainFrame) {
+    HWND frame = m_pMainFrame->GetSafeHwnd();
+    m_pMainFrame = nullptr;
+    m_pMainWnd = nullptr;
+    SetMainFrame(nullptr);
+    if (frame && IsWindow(frame)) DestroyWindow(frame);  // the frame deletes itself
+  }
+  const bool started = m_pTemplateServer != nullptr;
+  delete m_pTemplateServer;
+  m_pTemplateServer = nullptr;
+  if (started) SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, m_savedScreenSaver, nullptr, 0);
+}
+
+BOOL CDarvoSessionApp::IsSessionRoot(const CDarvoSessionRoot* root) const {
+  if (!root || !m_pSessionTemplate) return FALSE;
+  const auto& documents = m_pSessionTemplate->Documents();
+  return std::find(documents.begin(), documents.end(), root) != documents.end();
+}
+
+void CDarvoSessionApp::SetParentWindow(HWND window) { SetHostMainWindow(window && IsWindow(window) ? window : nullptr); }
+
+BOOL CDarvoSessionApp::PostScanEndNotice(CDarvoSessionRoot* root, LONG value) {
+  HWND frame = GetMainFrame();
+  if (!frame || !IsWindow(frame)) return FALSE;
+  return PostMessageA(frame, kScanEndNoticeMessage, static_cast<WPARAM>(value), reinterpret_cast<LPARAM>(root));
+}
+
+void CDarvoSessionApp::PumpScanEndNotice() {
+  HWND frame = GetMainFrame();
+  if (!frame || !IsWindow(frame)) return;
+  MSG msg;
+  if (PeekMessageA(&msg, frame, kScanEndNoticeMessage, kScanEndNoticeMessage, PM_REMOVE)) DispatchMessageA(&msg);
+}
+
+BOOL CDarvoSessionApp::PostPropertyEvent(CDarvoSessionRoot* root, LONG event, const char* name, LONG property,
+                                         const VARIANT* parameter) {
+  HWND frame = GetMainFrame();
+  if (!frame || !IsWindow(frame)) return FALSE;
+  auto* record = new PropertyEventRecord();
+  record->event = event;
+  record->objectName = name ? name : "";
+  record->property = property;
+  if (parameter && FAILED(VariantCopy(&record->parameter, parameter))) {
+    delete record;
+    return FALSE;
+  }
+  if (!PostMessageA(frame, kPropertyEventMessage, reinterpret_cast<WPARAM>(record), reinterpret_cast<LPARAM>(root))) {
+    delete record;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void CDarvoSessionApp::DeliverScanEndNotice(CDarvoSessionRoot* root, LONG value) {
+  if (IsSessionRoot(root)) root->OnScanEndNotice(value);
+}
+
+void CDarvoSessionApp::DeliverPropertyEvent(PropertyEventRecord* record, CDarvoSessionRoot* root) {
+  if (!record) return;
+  if (IsSessionRoot(root))
+    root->ThrowObjectPropertyChanged(record->event, record->objectName.c_str(), record->property, &record->parameter);
+  delete record;
+}
+
+LRESULT CALLBACK CDarvoSessionApp::HookMessageRetrieval(int code, WPARAM wParam, LPARAM lParam) {
+  MSG* msg = reinterpret_cast<MSG*>(lParam);
+  HWND active = CExtendedDialog::GetActiveDialog();
+  CDarvoSessionApp* app = Current();
+  if (code == HC_ACTION && wParam == PM_REMOVE && msg && active && app &&
+      (IsKeyboardMessage(msg->message) || IsMouseMessage(msg->message))) {
+    HWND capture = GetCapture();
+    if (capture == active) {
+      if (IsKeyboardMessage(msg->message) && !(GetWindowLongPtrA(active, GWL_STYLE) & WS_SYSMENU)) {
+        TranslateMessage(msg);
+        DispatchMessageA(msg);
+        msg->message = WM_NULL;
+        return 0;
+      }
+    } else if (!(capture && IsMouseMessage(msg->message))) {
+      if (app->PreTranslateMessage(msg)) {
+        msg->message = WM_NULL;
+        return 0;
+      }
+    }
+  }
+  if (CallNextHookEx(app ? app->m_hook : nullptr, code, wParam, lParam) && msg) msg->message = WM_NULL;
+  return 0;
+}

@@ -1,0 +1,76 @@
+#pragma once
+// CDarvoSessionApp: the data server's application object as the server
+// module runs it: the session template whose documents are the session
+// roots, the class factory, the hidden main frame, the message hook that
+// lets the data server's dialogs see their keyboard and mouse input inside
+// the host's message loop, the screen-saver switch and the posting services
+// by which workers reach a session root on the main thread.
+//
+// Owner: the server module, one per process while it is loaded.
+// Threads: InitInstance, ExitInstance and the deliveries on the main
+// thread; the Post services from any thread.
+#include <memory>
+#include <string>
+
+#include "dataserver/foundation/DarvoApp.h"
+#include "platform/com/Variant.h"
+
+class CDarvoSessionRoot;
+class CDarvoTemplateServer;
+class CMainFrame;
+class CMultiDocTemplate;
+typedef struct HHOOK__* HHOOK;
+
+// A property event on its way to the main thread; the receiver deletes it.
+struct PropertyEventRecord {
+  LONG event = 0;
+  std::string objectName;
+  LONG property = 0;
+  VARIANT parameter;
+  PropertyEventRecord() { VariantInit(&parameter); }
+  ~PropertyEventRecord() { VariantClear(&parameter); }
+};
+
+class CDarvoSessionApp : public CDarvoApp {
+ public:
+  CDarvoSessionApp();
+  ~CDarvoSessionApp() override;
+
+  static CDarvoSessionApp* Current();
+
+  // Template, class factory, main frame, screen saver off, hook. FALSE when
+  // a part cannot be made (the parts made are taken down again).
+  BOOL InitInstance() override;
+  int ExitInstance() override;
+  BOOL IsStarted() const { return m_pTemplateServer != nullptr; }
+
+  CDarvoTemplateServer* GetTemplateServer() const { return m_pTemplateServer; }
+  CMultiDocTemplate* GetSessionTemplate() const { return m_pSessionTemplate; }
+  // TRUE while the root is one of the session template's documents.
+  BOOL IsSessionRoot(const CDarvoSessionRoot* root) const;
+  // The client's window for the owners of dialogs; 0 when it is not one.
+  void SetParentWindow(HWND window);
+
+  // Posting services; FALSE (nothing allocated) without a main frame.
+  BOOL PostScanEndNotice(CDarvoSessionRoot* root, LONG value);
+  // Takes one pending scan-end notice out of the queue and delivers it.
+  void PumpScanEndNotice();
+  BOOL PostPropertyEvent(CDarvoSessionRoot* root, LONG event, const char* name, LONG property,
+                         const VARIANT* parameter);
+  // Main thread: to the root when it is still a session root, else dropped.
+  void DeliverScanEndNotice(CDarvoSessionRoot* root, LONG value);
+  void DeliverPropertyEvent(PropertyEventRecord* record, CDarvoSessionRoot* root);
+
+  // The hook procedure (exposed for tests).
+  static LRESULT CALLBACK HookMessageRetrieval(int code, WPARAM wParam, LPARAM lParam);
+
+ private:
+  void TakeDown();
+
+  CMultiDocTemplate* m_pSessionTemplate = nullptr;  // owned by the framework's template list
+  CDarvoTemplateServer* m_pTemplateServer = nullptr;
+  CMainFrame* m_pMainFrame = nullptr;
+  BOOL m_savedScreenSaver = TRUE;
+  HHOOK m_hook = nullptr;
+};
+

@@ -1,0 +1,302 @@
+#include "dataserver/session/DarvoSessionRoot.h"
+
+#include <algorithm>
+#include <ctime>
+#include <vector>
+
+#include "dataserver/document/OleMruList.h"
+#include "dataserver/document/RecordingDocument.h"
+#include "dataserver/document/RecordingDocuments.h"
+#include "dataserver/foundation/MessageReporter.h"
+#include "dataserver/parameters/OleRecording.h"
+#include "dataserver/session/DarvoSessionApp.h"
+#include "dataserver/foundation/ProfileSettings.h"
+#include "platform/afx/DocTemplate.h"
+#include "platform/afx/OleLock.h"
+#include "platform/base/Clock.h"
+#include "platform/base/ThreadObject.h"
+#include "platform/com/Bstr.h"
+#include "platform/com/OleDate.h"
+#include "platform/com/Variant.h"
+
+IMPLEMENT_DYNCREATE(CDarvoSessionRoot, CDocument)
+
+BEGIN_DISPATCH_MAP(CDarvoSessionRoot, CDocument)
+  DISP_INTERFACE(IDarvo)
+END_DISPATCH_MAP()
+
+BEGIN_INTERFACE_MAP(CDarvoSessionRoot, CDocument)
+  INTERFACE_PART(CDarvoSessionRoot, IID_IDarvo, IDarvo)
+END_INTERFACE_MAP()
+
+namespace {
+constexpr DWORD kLowOnMemory = 0x13000D1D;
+constexpr DWORD kNoScanParameters = 0x12000D46;
+constexpr DWORD kReuseWhileScanning = 0x15000D63;
+constexpr DWORD kNoCurrentWindowSelect = 0x15000D43;
+constexpr DWORD kNoCurrentWindowOpen = 0x15000D45;
+constexpr DWORD kInvalidTemplate = 0x12000CD7;
+constexpr UINT kRecordingTemplateString = 3217;
+constexpr UINT kFirstRecentRecordingCommand = 3169;
+constexpr UINT kFirstRecentDatabaseCommand = 3174;
+constexpr double kMsPerDay = 86400000.0;
+
+DATE LocalNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  SYSTEMTIME time{};
+  time.wYear = static_cast<WORD>(local.tm_year + 1900);
+  time.wMonth = static_cast<WORD>(local.tm_mon + 1);
+  time.wDay = static_cast<WORD>(local.tm_mday);
+  time.wHour = static_cast<WORD>(local.tm_hour);
+  time.wMinute = static_cast<WORD>(local.tm_min);
+  time.wSecond = static_cast<WORD>(local.tm_sec);
+  DOUBLE date = 0;
+  SystemTimeToVariantTime(&time, &date);
+  return date;
+}
+}  // namespace
+
+CDarvoSessionRoot::CDarvoSessionRoot() : m_startMs(yrel::platform::NowMs()), m_startTime(LocalNow()) {
+  EnableAutomation();
+  AfxOleLockApp();
+}
+
+CDarvoSessionRoot::~CDarvoSessionRoot() {
+  // Modified recordings close without the question.
+  CloseRecordingDocuments();
+  m_jobs.HandOver(nullptr);
+  m_backgroundJobs.WaitAll();
+  Logout();
+  if (m_pRecording) {
+    // Clients may still hold the recording: it no longer reaches the session.
+    m_pRecording->GetEventLink()->m_linkA = nullptr;
+    m_pRecording->GetDatabaseOwnerLink()->m_linkA = nullptr;
+    m_pRecording->GetInterfaceLookupLink()->m_linkA = nullptr;
+    m_pRecording->InternalRelease();
+  }
+  m_pRecording = nullptr;
+  delete m_pRecordingTemplate;
+  if (m_pDocuments) m_pDocuments->InternalRelease();
+  if (m_pMruDatabases) {
+    m_pMruDatabases->Bind(nullptr);
+    m_pMruDatabases->InternalRelease();
+  }
+  if (m_pRecentFiles) m_pRecentFiles->Write();
+  ReleaseEventHandler();
+  AfxOleUnlockApp();
+}
+
+void CDarvoSessionRoot::OnFinalRelease() {
+  // The last client reference: the session ends as a document of its template.
+  if (m_pDocTemplate) m_pDocTemplate->RemoveDocument(this);
+  delete this;
+}
+
+BOOL CDarvoSessionRoot::InitializeSession(BOOL hostFrames) {
+  m_hostFrames = hostFrames;
+  if (!m_pRecentFiles) {
+    m_pRecentFiles = std::make_unique<CRecentFileLists>(kFirstRecentRecordingCommand, kFirstRecentDatabaseCommand);
+    m_pRecentFiles->Read();
+  }
+  if (!m_pMruDatabases) m_pMruDatabases = m_pRecentFiles->NewDatabaseView();
+  if (!m_pRecordingTemplate)
+    m_pRecordingTemplate =
+        new CMultiDocTemplate(kRecordingTemplateString, RUNTIME_CLASS(CRecordingDocument), nullptr, nullptr);
+  if (!m_pDocuments) m_pDocuments = new CRecordingDocuments(this);
+  if (!m_pMruDatabases) {
+    ReportMessage(kLowOnMemory);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+COleRecording* CDarvoSessionRoot::EnsureSessionRecording() {
+  if (m_pRecording) return m_pRecording;
+  m_pRecording = new COleRecording();
+  m_pRecording->GetEventLink()->m_linkA = &m_xEventLink;
+  m_pRecording->GetDatabaseOwnerLink()->m_linkA = &m_xDatabaseOwnerLink;
+  m_pRecording->GetInterfaceLookupLink()->m_linkA = &m_xLookupLink;
+  m_pRecording->SetFitFramesizeToROIs(
+      static_cast<short>(GetProfileLong("RoiEditorFlags", "ReducedMemory", 0, 0, 1)));
+  m_pRecording->SetLimitedZRangeForRois(GetProfileLong("RoiEditorFlags", "Z-Range", 0, 0, 1));
+  return m_pRecording;
+}
+
+BOOL CDarvoSessionRoot::Login() {
+  if (EnsureSessionRecording()) return TRUE;
+  ReportMessage(kLowOnMemory);
+  return FALSE;
+}
+
+BOOL CDarvoSessionRoot::Logout() {
+  if (!CloseAllImageWindows(TRUE)) return FALSE;
+  m_jobs.HandOver(nullptr);  // each running job gets its 5000 ms
+  m_backgroundJobs.WaitAll();
+  m_scanHardwareReady = FALSE;
+  return TRUE;
+}
+
+// ---- recording documents ----
+
+CDocTemplate* CDarvoSessionRoot::GetRecordingTemplate() { return m_pRecordingTemplate; }
+
+int CDarvoSessionRoot::GetSavePrompt() { return m_options.GetSaveModifiedBoxOnClose(); }
+
+BOOL CDarvoSessionRoot::IsValidRecordingDocument(const CRecordingDocument* document) const {
+  if (!document || !m_pRecordingTemplate) return FALSE;
+  const auto& documents = m_pRecordingTemplate->Documents();
+  return std::find(documents.begin(), documents.end(), document) != documents.end();
+}
+
+CRecordingDocument* CDarvoSessionRoot::GetRecordingDocument(CRecordingDocument* document, BOOL quiet) {
+  CRecordingDocument* wanted = document ? document : m_pCurrentDocument;
+  if (IsValidRecordingDocument(wanted)) return wanted;
+  if (!quiet) ReportMessage(HasRecordingDocuments() ? kNoCurrentWindowSelect : kNoCurrentWindowOpen);
+  return nullptr;
+}
+
+void CDarvoSessionRoot::SetCurrentDocument(CRecordingDocument* document) {
+  if (document == m_pCurrentDocument) return;
+  m_pCurrentDocument = document;
+  ThrowEvent(206, 0);
+}
+
+BOOL CDarvoSessionRoot::AddRecordingDocument(CRecordingDocument* document) {
+  if (!m_pRecordingTemplate || !document) return FALSE;
+  m_pRecordingTemplate->AddDocument(document);
+  return TRUE;
+}
+
+CRecordingDocument* CDarvoSessionRoot::NewRecordingDocument() {
+  auto* document = new CRecordingDocument();
+  document->SetSession(this);
+  document->m_xOptionsLink.m_linkA = &m_xOptionsLink;
+  if (!AddRecordingDocument(document)) {
+    ReportMessage(kInvalidTemplate);
+    delete document;
+    return nullptr;
+  }
+  return document;
+}
+
+BOOL CDarvoSessionRoot::HasRecordingDocuments() const {
+  return m_pRecordingTemplate && !m_pRecordingTemplate->Documents().empty();
+}
+
+BOOL CDarvoSessionRoot::CloseAllImageWindows(BOOL ask) {
+  if (!m_pRecordingTemplate) return TRUE;
+  if (ask) {
+    const std::vector<CDocument*> documents = m_pRecordingTemplate->Documents();
+    for (CDocument* document : documents)
+      if (!document->SaveModified()) return FALSE;
+  }
+  CloseRecordingDocuments();
+  return TRUE;
+}
+
+void CDarvoSessionRoot::CloseRecordingDocuments() {
+  if (!m_pRecordingTemplate) return;
+  while (!m_pRecordingTemplate->Documents().empty()) {
+    CDocument* document = m_pRecordingTemplate->Documents().front();
+    document->OnCloseDocument();
+    // A document without views stays listed: take it out ourselves.
+    const auto& documents = m_pRecordingTemplate->Documents();
+    if (std::find(documents.begin(), documents.end(), document) != documents.end()) {
+      m_pRecordingTemplate->RemoveDocument(document);
+      delete document;
+    }
+  }
+  m_pCurrentDocument = nullptr;
+  m_pLastScanDestination = nullptr;
+}
+
+IDispatch* CDarvoSessionRoot::DocumentObject(CRecordingDocument* document) {
+  return IsValidRecordingDocument(document) ? document->GetAutomationObject() : nullptr;
+}
+
+// ---- reuse ----
+
+BOOL CDarvoSessionRoot::AcceptsReuseRequest() { return m_pRecording && !m_pRecording->IsScanning(); }
+
+void CDarvoSessionRoot::ApplyScanParameters(COleRecording* recording) { ReuseParameters(recording); }
+
+BOOL CDarvoSessionRoot::ReuseParameters(COleRecording* source) {
+  if (!m_pRecording) {
+    ReportMessage(kNoScanParameters);
+    return FALSE;
+  }
+  if (!source) return FALSE;
+  if (m_pRecording->IsScanning()) {
+    ReportMessage(kReuseWhileScanning);
+    return FALSE;
+  }
+  const CSafeString objective = m_pRecording->GetAvailableObjective();
+  if (!m_pRecording->CopyFrom(source)) return FALSE;
+  if (!m_options.IsReuseObjective()) m_pRecording->SetAvailableObjective(objective);
+  const CSafeString mode = m_pRecording->GetScanMode();
+  if (mode.CompareNoCase("MeanOfRoi") == 0) m_pRecording->SetScanMode("Plane");
+  if (mode.CompareNoCase("StackMeanOfRoi") == 0) m_pRecording->SetScanMode("Stack");
+  ThrowEvent(eRootReuse, 0);
+  return TRUE;
+}
+
+// ---- events and time ----
+
+BOOL CDarvoSessionRoot::ThrowEvent(LONG event, LONG parameter) {
+  VARIANT value;
+  VariantInit(&value);
+  value.vt = VT_I4;
+  value.lVal = parameter;
+  return ThrowEventVariant(event, &value);
+}
+
+BOOL CDarvoSessionRoot::ThrowEventVariant(LONG event, const VARIANT* parameter) {
+  IDispatch* handler = m_pEventHandler;
+  if (!handler) return FALSE;
+  VARIANT args[2];
+  VariantInit(&args[0]);
+  VariantInit(&args[1]);
+  if (parameter) VariantCopy(&args[0], parameter);  // arguments go last first
+  args[1].vt = VT_I4;
+  args[1].lVal = event;
+  DISPPARAMS params{args, nullptr, 2, 0};
+  const HRESULT hr = handler->Invoke(1, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
+  VariantClear(&args[0]);
+  return SUCCEEDED(hr);
+}
+
+BOOL CDarvoSessionRoot::ThrowObjectPropertyChanged(LONG event, const char* objectName, LONG property,
+                                                   const VARIANT* parameter) {
+  CDarvoSessionApp* app = CDarvoSessionApp::Current();
+  if (app && app->GetMainThreadId() != GetCurrentThreadId())
+    return app->PostPropertyEvent(this, event, objectName, property, parameter);
+  if (!m_pEventHandler) return FALSE;
+  VARIANT args[4];
+  for (VARIANT& arg : args) VariantInit(&arg);
+  if (parameter) VariantCopy(&args[0], parameter);
+  args[1].vt = VT_I4;
+  args[1].lVal = property;
+  args[2].vt = VT_BSTR;
+  args[2].bstrVal = yrel::com::BstrFromUtf8(objectName ? objectName : "");
+  args[3].vt = VT_I4;
+  args[3].lVal = event;
+  DISPPARAMS params{args, nullptr, 4, 0};
+  const HRESULT hr = m_pEventHandler->Invoke(2, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
+  for (VARIANT& arg : args) VariantClear(&arg);
+  return SUCCEEDED(hr);
+}
+
+void CDarvoSessionRoot::OnScanEndNotice(LONG value) {
+  --m_pendingScanEnds;
+  ThrowEvent(eRootScanStopped, 0);
+  VARIANT empty;
+  VariantInit(&empty);
+  ThrowObjectPropertyChanged(value, "Dsp1", value == 10 ? 1 : 0, &empty);
+}
+
+DATE CDarvoSessionRoot::SessionTime() const {
+  // 64-bit milliseconds: no wrap to allow for.
+  return m_startTime + static_cast<double>(yrel::platform::NowMs() - m_startMs) / kMsPerDay;
+}

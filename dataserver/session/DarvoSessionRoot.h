@@ -1,0 +1,170 @@
+#pragma once
+// CDarvoSessionRoot: the object behind "Darvo.Document", one per COM
+// instance: the session's user options, its session recording, the
+// recording-document template of its image windows, the recent-file lists,
+// and every member of IDarvo. Members whose work other parts of the data
+// server do later (hardware, scans, files, calculations, dialogs) answer
+// their failure value: FALSE, 0 or null.
+//
+// Owner: the client's COM references; it is a document of the module's
+// session template without frame or view and closes itself when the last
+// reference goes. While it lives the application is locked.
+// Threads: the main thread; workers reach it only through the module's
+// posting services (DarvoSessionApp.h).
+#include <atomic>
+#include <memory>
+
+#include "dataserver/databases/SessionDatabases.h"
+#include "dataserver/databases/SessionDyeDatabase.h"
+#include "dataserver/document/RecentFileLists.h"
+#include "dataserver/document/RecordingSession.h"
+#include "dataserver/document/ScanJobList.h"
+#include "dataserver/session/JobList.h"
+#include "dataserver/session/MaskTransfer.h"
+#include "dataserver/session/ScanFieldGeometry.h"
+#include "dataserver/session/SessionLinks.h"
+#include "dataserver/session/SessionOptionsPart.h"
+#include "dataserver/session/UserOptions.h"
+#include "interfaces/dataserver/IDarvo.h"
+#include "platform/afx/Document.h"
+#include "platform/afx/InterfacePart.h"
+
+class CMultiDocTemplate;
+class COleMruList;
+class COleRecording;
+class CRecordingDocument;
+class CRecordingDocuments;
+
+class CDarvoSessionRoot : public CDocument,
+                          public AfxInterfacePart<CDarvoSessionRoot, IDarvo>,
+                          public IRecordingSession {
+  DECLARE_DYNCREATE(CDarvoSessionRoot)
+ public:
+  CDarvoSessionRoot();
+  ~CDarvoSessionRoot() override;
+
+  // ---- session ----
+  // Right after creation through COM (hostFrames TRUE). FALSE after
+  // reporting when an object cannot be made; what was made stays.
+  BOOL InitializeSession(BOOL hostFrames);
+  BOOL Login();
+  // FALSE when the user cancels the save question of a modified recording.
+  BOOL Logout();
+  COleRecording* EnsureSessionRecording();
+  COleRecording* GetSessionRecording() const { return m_pRecording; }
+  CUserOptions& Options() { return m_options; }
+  // The hand-over buffer of planes and masks between windows and dialogs.
+  CMaskTransfer& MaskTransfer() { return m_maskTransfer; }
+  CSessionDyeDatabase& DyeDatabase() { return m_dyeDatabase; }
+  // The background jobs of the session: stopped or waited for at logout.
+  CJobList& BackgroundJobs() { return m_backgroundJobs; }
+
+  // ---- recording documents ----
+  // TRUE when the recording template lists the document.
+  BOOL IsValidRecordingDocument(const CRecordingDocument* document) const;
+  // The document when valid; with null the current one. Otherwise null,
+  // reported unless quiet.
+  CRecordingDocument* GetRecordingDocument(CRecordingDocument* document, BOOL quiet);
+  void SetCurrentDocument(CRecordingDocument* document);
+  CRecordingDocument* GetCurrentDocument() const { return m_pCurrentDocument; }
+  BOOL AddRecordingDocument(CRecordingDocument* document);
+  // An empty recording document of the session; null after reporting.
+  CRecordingDocument* NewRecordingDocument();
+  BOOL HasRecordingDocuments() const;
+  // With ask: the save question for each modified document (FALSE when the
+  // user cancels, nothing closed then); then every document closes.
+  BOOL CloseAllImageWindows(BOOL ask);
+
+  // ---- events and time ----
+  // Hands an event to the client's handler on the calling thread; FALSE
+  // without one.
+  BOOL ThrowEvent(LONG event, LONG parameter);
+  BOOL ThrowEventVariant(LONG event, const VARIANT* parameter);
+  // From a worker the event is posted to the main thread (TRUE when
+  // posted); there it goes to the client's handler (FALSE without one).
+  BOOL ThrowObjectPropertyChanged(LONG event, const char* objectName, LONG property, const VARIANT* parameter);
+  // Counted before posting; the main thread's OnScanEndNotice counts down.
+  BOOL PostScanEndNotice(LONG value);
+  void OnScanEndNotice(LONG value);
+  LONG PendingScanEndNotices() const { return m_pendingScanEnds.load(); }
+  // Start time plus the time elapsed on the monotonic clock, as OLE date.
+  DATE SessionTime() const;
+  const scanfield::RangeSelection& RangeSelection() const { return m_range; }
+
+  // ---- IRecordingSession ----
+  int GetSavePrompt() override;
+  DWORD GetDisplayOption() override { return 0; }
+  CDocTemplate* GetRecordingTemplate() override;
+  BOOL SaveDocumentToDatabase(CRecordingDocument*) override { return FALSE; }
+  BOOL SaveDocumentToNewRecord(CRecordingDocument*) override { return FALSE; }
+  LONG SaveDocumentToNamedDatabase(CRecordingDocument*, const char*, const char*) override { return 0; }
+  BOOL CopyDocumentRegion(CRecordingDocument*, const LONG*, CRecordingDocument*, const LONG*, const LONG*) override {
+    return FALSE;
+  }
+  BOOL ExportDocument(CRecordingDocument*, LONG, const char*, BOOL, BOOL, LONG, LONG, BOOL, LONG, LONG,
+                      LONG) override {
+    return FALSE;
+  }
+  CScanJobList* GetScanJobList() override { return &m_jobs; }
+  BOOL AcceptsReuseRequest() override;
+  BOOL AcceptsReusedFeature(ReusedFeature) override { return TRUE; }
+  void ApplyScanParameters(COleRecording* recording) override;
+  void* OnViewRequest(CRecordingDocument*, int, void*) override { return nullptr; }
+  LONG RecordDocument(CRecordingDocument*, void*) override { return 0; }
+  void OnDisplayChanged() override {}
+  void OnDocumentChanged(CRecordingDocument*) override {}
+
+  // Copies the source's parameters into the session recording; FALSE after
+  // reporting without one or while it scans.
+  BOOL ReuseParameters(COleRecording* source);
+
+  // ---- framework ----
+  void OnFinalRelease() override;
+
+  // ---- IDarvo ----
+  YREL_DISP_OVERRIDES(IDARVO_MEMBERS)
+
+  DECLARE_DISPATCH_MAP()
+  DECLARE_INTERFACE_MAP()
+
+ private:
+  // The answer of a member that some other part of the data server fills
+  // in: FALSE, null or nothing.
+  static HRESULT NotAvailable(SHORT* result);
+  static HRESULT NotAvailable(IDispatch** result);
+  static HRESULT NotAvailable();
+  // The automation object of a valid document, with a reference; null.
+  IDispatch* DocumentObject(CRecordingDocument* document);
+  void CloseRecordingDocuments();
+
+  CUserOptions m_options;
+  CSessionDatabases m_databases;
+  CSessionDyeDatabase m_dyeDatabase;
+  CSessionEventPart m_xEventLink{*this};
+  CSessionDatabaseOwnerPart m_xDatabaseOwnerLink;
+  CSessionLookupPart m_xLookupLink{*this};
+
+ public:
+  // The options link that recording documents and their views reach.
+  CSessionOptionsPart m_xOptionsLink{m_options};
+
+ private:
+  CMaskTransfer m_maskTransfer;
+  COleRecording* m_pRecording = nullptr;
+  CMultiDocTemplate* m_pRecordingTemplate = nullptr;
+  CRecordingDocuments* m_pDocuments = nullptr;
+  std::unique_ptr<CRecentFileLists> m_pRecentFiles;
+  COleMruList* m_pMruDatabases = nullptr;
+  CRecordingDocument* m_pCurrentDocument = nullptr;
+  CRecordingDocument* m_pLastScanDestination = nullptr;
+  IDispatch* m_pEventHandler = nullptr;  // counted
+  CScanJobList m_jobs;
+  CJobList m_backgroundJobs;
+  BOOL m_hostFrames = FALSE;
+  BOOL m_scanHardwareReady = FALSE;
+  double m_lineX = 0, m_lineY = 0;  // selected horizontal line, metres
+  scanfield::RangeSelection m_range;
+  uint64_t m_startMs;  // monotonic clock at creation
+  DATE m_startTime;    // local time at creation
+  std::atomic<LONG> m_pendingScanEnds{0};
+};

@@ -1,0 +1,301 @@
+// The IDarvo members the session root answers itself: login and logout,
+// versions, the event handler, its objects, the scan state, the selected
+// positions, the windows and the fixed FCS answers.
+#include <cmath>
+
+#include "dataserver/databases/GuidedModeDatabase.h"
+#include "dataserver/databases/OleFlurescenceCollection.h"
+#include "dataserver/document/OleMruList.h"
+#include "dataserver/document/RecordingDocument.h"
+#include "dataserver/document/RecordingDocuments.h"
+#include "dataserver/foundation/FileHelpers.h"
+#include "dataserver/parameters/OleRecording.h"
+#include "dataserver/session/DarvoSessionApp.h"
+#include "dataserver/session/DarvoSessionRoot.h"
+#include "platform/com/Bstr.h"
+
+namespace {
+constexpr SHORT kTrue = -1;
+constexpr SHORT kFalse = 0;
+SHORT Bool(BOOL value) { return value ? kTrue : kFalse; }
+constexpr double kMega = 1e6;
+constexpr double kMicro = 1e-6;
+}  // namespace
+
+HRESULT CDarvoSessionRoot::NotAvailable(SHORT* result) {
+  if (!result) return E_POINTER;
+  *result = kFalse;
+  return S_OK;
+}
+
+HRESULT CDarvoSessionRoot::NotAvailable(IDispatch** result) {
+  if (!result) return E_POINTER;
+  *result = nullptr;
+  return S_OK;
+}
+
+HRESULT CDarvoSessionRoot::NotAvailable() { return S_OK; }
+
+BOOL CDarvoSessionRoot::PostScanEndNotice(LONG value) {
+  CDarvoSessionApp* app = CDarvoSessionApp::Current();
+  ++m_pendingScanEnds;
+  if (app && app->PostScanEndNotice(this, value)) return TRUE;
+  --m_pendingScanEnds;
+  return FALSE;
+}
+
+// ---- properties ----
+
+STDMETHODIMP CDarvoSessionRoot::get_KetraVersion(BSTR* value) {
+  if (!value) return E_POINTER;
+  *value = yrel::com::BstrFromUtf8("");  // no hardware connection
+  return S_OK;
+}
+
+STDMETHODIMP CDarvoSessionRoot::get_UiVersion(BSTR* value) {
+  if (!value) return E_POINTER;
+  CSafeString version;
+  const bool ok = GetVersionText(version, FALSE) && !version.IsEmpty();
+  *value = yrel::com::BstrFromUtf8(ok ? static_cast<const char*>(version) : "");
+  return S_OK;
+}
+
+// ---- session ----
+
+STDMETHODIMP CDarvoSessionRoot::Login(SHORT* result) {
+  if (!result) return E_POINTER;
+  *result = Bool(Login());
+  return S_OK;
+}
+
+STDMETHODIMP CDarvoSessionRoot::Logout(SHORT* result) {
+  if (!result) return E_POINTER;
+  *result = Bool(Logout());
+  return S_OK;
+}
+
+STDMETHODIMP CDarvoSessionRoot::SetParentWindowHandle(LONG Window) {
+  if (CDarvoSessionApp* app = CDarvoSessionApp::Current())
+    app->SetParentWindow(reinterpret_cast<HWND>(static_cast<LONG_PTR>(Window)));
+  return S_OK;
+}
+
+STDMETHODIMP CDarvoSessionRoot::ShutDownHardware() { return S_OK; }
+
+STDMETHODIMP CDarvoSessionRoot::Reboot(SHORT* result) { return NotAvailable(result); }
+
+STDMETHODIMP CDarvoSessionRoot::SetEventHandler(IDispatch* pDispatchPointer, SHORT* result) {
+  if (!result) return E_POINTER;
+  if (pDispatchPointer) pDispatchPointer->AddRef();
+  ReleaseEventHandler();
+  m_pEventHandler = pDispatchPointer;
+  *result = Bool(pDispatchPointer != nullptr);
+  return S_OK;
+}
+
+STDMETHODIMP CDarvoSessionRoot::ReleaseEventHandler() {
+  if (m_pEventHandler) m_pEventHandler->Release();
+  m_pEventHandler = nullptr;
+  return S_OK;
+}
+
+// ---- objects ----
+
+STDMETHODIMP CDarvoSessionRoot::Recording(IDispatch** result) {
+  if (!result) return E_POINTER;
+  *result = m_pRecording ? m_pRecording->GetIDispatch(TRUE) : nullptr;
+  return S_OK;
+}
+
+STDMETHODIMP CDarvoSessionRoot::RecordingDocuments(IDispatch** result) {
+  if (!result) return E_POINTER;
+  *result = m_pDocuments ? m_pDocuments->GetIDispatch(TRUE) : nullptr;
+  return S_OK;
+}
+
+STDMETHODIMP CDarvoSessionRoot::ActiveRecordingDocument(IDispatch** result) {
+  if (!result) return E_POINTER;
+  *result = DocumentObject(m_pCurrentDocument);
+  return S_OK;
+}
+
+STDMETHODIMP CDarvoSessionRoot::MRUDatabases(IDispatch** result) {
+  if (!result) return E_POINTER;
+  *result = m_pMruDatabases ? m_pMruDatabases->GetIDispatch(TRUE) : nullptr;
+  return S_OK;
+}
+
+STDMETHODIMP CDarvoSessionRoot::GuidedModeDatabase(IDispatch** result) {
+  if (!result) return E_POINTER;
+  *result = nullptr;
+  if (!m_pRecording) return S_OK;
+  if (CGuidedModeDatabase* database = m_databases.GetGuidedModeDatabase()) *result = database->GetIDispatch(TRUE);
+  return S_OK;
+}
+
+STDMETHODIMP CDarvoSessionRoot::ImageDatabaseForReadAccess(BSTR FileName, IDispatch** result) {
+  if (!result) return E_POINTER;
+  *result = nullptr;
+  if (!m_pRecording) return S_OK;
+  const std::string path = yrel::com::BstrToUtf8(FileName);
+  if (CGuidedModeDatabase* database = m_databases.OpenDatabaseForReading(path.c_str())) {
+    *result = database->GetIDispatch(FALSE);  // its creation reference goes to the caller
+    if (m_pRecentFiles) {
+      m_pRecentFiles->Databases().Add(path.c_str());
+      ThrowEvent(eRootRecentFilelistChanged, 0);
+    }
+  }
+  return S_OK;
+}
+
+STDMETHODIMP CDarvoSessionRoot::OpenFluorescenceDatabase(BSTR DatabasePathname, BSTR SqlString, IDispatch** result) {
+  if (!result) return E_POINTER;
+  *result = nullptr;
+  if (!m_pRecording) return S_OK;
+  const std::string path = yrel::com::BstrToUtf8(DatabasePathname), sql = yrel::com::BstrToUtf8(SqlString);
+  if (COleFlurescenceCollection* collection = m_databases.OpenFluorescenceDatabase(path.c_str(), sql.c_str()))
+    *result = collection->GetIDispatch(TRUE);
+  return S_OK;
+}
+
+STDMETHODIMP CDarvoSessionRoot::DyeDatabase(IDispatch** result) {
+  if (!result) return E_POINTER;
+  *result = nullptr;
+  if (m_pRecording && !m_dyeDatabase.GetInterface(IID_IDispatch, reinterpret_cast<void**>(result))) *result = nullptr;
+  return S_OK;
+}
+
+STDMETHODIMP CDarvoSessionRoot::CreateBackupRecording(IDispatch** result) {
+  if (!result) return E_POINTER;
+  auto* recording = new COleRecording();
+  *result = recording->GetIDispatch(FALSE);  // the creation reference goes to the caller
+  return S_OK;
+}
+
+STDMETHODIMP CDarvoSessionRoot::GetLastScanDestination(IDispatch** result) {
+  if (!result) return E_POINTER;
+  *result = DocumentObject(m_pLastScanDestination);
+  return S_OK;
+}
+
+// ---- scans ----
+
+STDMETHODIMP CDarvoSessionRoot::IsScanning(SHORT* result) {
+  if (!result) return E_POINTER;
+  if (CDarvoSessionApp* app = CDarvoSessionApp::Current()) app->PumpScanEndNotice();
+  *result = Bool(m_pendingScanEnds.load() > 0 || (m_pRecording && m_pRecording->IsScanning()));
+  return S_OK;
+}
+
+STDMETHODIMP CDarvoSessionRoot::StopScan(DOUBLE SecondsToWait, SHORT* result) {
+  if (!result) return E_POINTER;
+  if (!m_scanHardwareReady || !m_pRecording) {
+    *result = kTrue;
+    return S_OK;
+  }
+  const double ms = std::isfinite(SecondsToWait) ? std::clamp(SecondsToWait * 1000.0, 0.0, 4.0e9) : 0.0;
+  *result = Bool(m_pRecording->HaltAndWaitForScanEnd(static_cast<DWORD>(ms)));
+  return S_OK;
+}
+
+// ---- selected positions (micrometres at the interface) ----
+
+STDMETHODIMP CDarvoSessionRoot::GetSelectedHorizontalLineX(DOUBLE* result) {
+  if (!result) return E_POINTER;
+  *result = m_lineX * kMega;
+  return S_OK;
+}
+
+STDMETHODIMP CDarvoSessionRoot::GetSelectedHorizontalLineY(DOUBLE* result) {
+  if (!result) return E_POINTER;
+  *result = m_lineY * kMega;
+  return S_OK;
+}
+
+STDMETHODIMP CDarvoSessionRoot::GetSelectedUpperPosition(DOUBLE* result) {
+  if (!result) return E_POINTER;
+  *result = m_range.UpperMicrometres();
+  return S_OK;
+}
+
+STDMETHODIMP CDarvoSessionRoot::SetSelectedUpperPosition(DOUBLE Position) {
+  m_range.SetUpperMicrometres(Position);
+  return S_OK;
+}
+
+STDMETHODIMP CDarvoSessionRoot::GetSelectedLowerPosition(DOUBLE* result) {
+  if (!result) return E_POINTER;
+  *result = m_range.LowerMicrometres();
+  return S_OK;
+}
+
+STDMETHODIMP CDarvoSessionRoot::SetSelectedLowerPosition(DOUBLE Position) {
+  m_range.SetLowerMicrometres(Position);
+  return S_OK;
+}
+
+STDMETHODIMP CDarvoSessionRoot::GetSelectedCurrentPosition(DOUBLE* result) {
+  if (!result) return E_POINTER;
+  *result = m_range.CurrentMicrometres();
+  return S_OK;
+}
+
+STDMETHODIMP CDarvoSessionRoot::SetSelectedCurrentPosition(DOUBLE Position) {
+  m_range.SetCurrentMicrometres(Position);
+  return S_OK;
+}
+
+// ---- windows ----
+
+STDMETHODIMP CDarvoSessionRoot::CloseAllImageWindows(SHORT AskForSaveModified, SHORT* result) {
+  if (!result) return E_POINTER;
+  *result = Bool(CloseAllImageWindows(AskForSaveModified != 0));
+  return S_OK;
+}
+
+STDMETHODIMP CDarvoSessionRoot::CloseAllDatabaseWindows(SHORT* result) {
+  if (!result) return E_POINTER;
+  *result = kTrue;  // the session opens no database windows yet
+  return S_OK;
+}
+
+STDMETHODIMP CDarvoSessionRoot::CloseAllDialogs() { return S_OK; }
+
+STDMETHODIMP CDarvoSessionRoot::TestGrid(SHORT* result) {
+  if (!result) return E_POINTER;
+  *result = kFalse;
+  GetRecordingDocument(nullptr, FALSE);  // reports the missing window; views come later
+  return S_OK;
+}
+
+STDMETHODIMP CDarvoSessionRoot::FullScreen() {
+  GetRecordingDocument(nullptr, FALSE);
+  return S_OK;
+}
+
+STDMETHODIMP CDarvoSessionRoot::ShowStatusDialog(SHORT Show, SHORT* result) {
+  if (!result) return E_POINTER;
+  *result = Bool(Show == 0);  // hiding a status window that does not exist succeeds
+  return S_OK;
+}
+
+STDMETHODIMP CDarvoSessionRoot::IsStatusDialogVisible(SHORT* result) { return NotAvailable(result); }
+STDMETHODIMP CDarvoSessionRoot::MultiImagePrintWindow(SHORT* result) { return NotAvailable(result); }
+STDMETHODIMP CDarvoSessionRoot::IsValidRoi(SHORT* result) { return NotAvailable(result); }
+STDMETHODIMP CDarvoSessionRoot::IsValidBleachRoi(SHORT* result) { return NotAvailable(result); }
+
+// ---- FCS ----
+
+STDMETHODIMP CDarvoSessionRoot::FcsIsValidKqvImagePositionSelected(SHORT* result) { return NotAvailable(result); }
+STDMETHODIMP CDarvoSessionRoot::FcsAddCurrentKqvImagePosToList(SHORT* result) { return NotAvailable(result); }
+STDMETHODIMP CDarvoSessionRoot::FcsDeleteKqvImagePos(LONG, SHORT* result) { return NotAvailable(result); }
+STDMETHODIMP CDarvoSessionRoot::IsFcsKqv(SHORT* result) { return NotAvailable(result); }
+STDMETHODIMP CDarvoSessionRoot::FcsStopMeasureAndWait(SHORT* result) { return NotAvailable(result); }
+
+STDMETHODIMP CDarvoSessionRoot::FcsGetKqvCoordinates(DOUBLE* PositionX, DOUBLE* PositionY, DOUBLE* PositionZ,
+                                                     SHORT* result) {
+  (void)PositionX;
+  (void)PositionY;
+  (void)PositionZ;
+  return NotAvailable(result);
+}

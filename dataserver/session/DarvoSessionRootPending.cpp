@@ -1,0 +1,394 @@
+// The IDarvo members whose work belongs to the hardware connection, the
+// session operations, the file and calculation jobs, the dialogs and the FCS
+// display server. Until those are part of the session each answers its
+// failure value: FALSE, null or nothing, without an automation exception.
+#include "dataserver/session/DarvoSessionRoot.h"
+
+STDMETHODIMP CDarvoSessionRoot::get_FcsSelectKqvImagePositions(SHORT * value) {
+  return NotAvailable(value);
+}
+
+STDMETHODIMP CDarvoSessionRoot::put_FcsSelectKqvImagePositions(SHORT value) {
+  (void)value;
+  return NotAvailable();
+}
+
+STDMETHODIMP CDarvoSessionRoot::get_FcsSelectKqvCorsshair(SHORT * value) {
+  return NotAvailable(value);
+}
+
+STDMETHODIMP CDarvoSessionRoot::put_FcsSelectKqvCorsshair(SHORT value) {
+  (void)value;
+  return NotAvailable();
+}
+
+STDMETHODIMP CDarvoSessionRoot::get_FcsSelectKqvCorsshairLock(SHORT * value) {
+  return NotAvailable(value);
+}
+
+STDMETHODIMP CDarvoSessionRoot::put_FcsSelectKqvCorsshairLock(SHORT value) {
+  (void)value;
+  return NotAvailable();
+}
+
+STDMETHODIMP CDarvoSessionRoot::BootHardware(SHORT Dummy, SHORT * result) {
+  (void)Dummy;
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::StartBootHardware(SHORT Dummy, SHORT * result) {
+  (void)Dummy;
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::BootHardwareReady(SHORT * result) {
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::Ketra(IDispatch * *result) {
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::Options(IDispatch * *result) {
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::PredefinedChannelColors(IDispatch * *result) {
+  return NotAvailable(result);
+}
+
+
+STDMETHODIMP CDarvoSessionRoot::RoiList(IDispatch * *result) {
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::RoiFiles(IDispatch * *result) {
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::Rastrion(IDispatch * *result) {
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::StartScan(IDispatch * *result) {
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::StartContinuousScan(IDispatch * *result) {
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::StartFastScan(IDispatch * *result) {
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::StartInvisibleScan(IDispatch * *result) {
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::StartInvisibleContinuousScan(IDispatch * *result) {
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::ScanVerticalPlaneAndSelectRange(DOUBLE InitialUpperPosition, DOUBLE InitialLowerPosition, DOUBLE InitialActualPosition, IDispatch * *result) {
+  (void)InitialUpperPosition;
+  (void)InitialLowerPosition;
+  (void)InitialActualPosition;
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::StartAutoBC(LONG TrackMultiplexOrder, IDispatch * *result) {
+  (void)TrackMultiplexOrder;
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::StartScanMeanOfRois(IDispatch * *result) {
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::ScanPlaneAndSelectPoint(IDispatch * *result) {
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::NewScanWindow(IDispatch * *result) {
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::MakeNewImageDocument(LONG DimensionX, LONG DimensionY, LONG DimensionZ, LONG DimensionT, LONG Channels, LONG DataType, SHORT Visible, IDispatch * *result) {
+  (void)DimensionX;
+  (void)DimensionY;
+  (void)DimensionZ;
+  (void)DimensionT;
+  (void)Channels;
+  (void)DataType;
+  (void)Visible;
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::MakeNewLinescanImageDocument(LONG DimensionX, LONG DimensionZ, LONG DimensionT, LONG Channels, LONG DataType, SHORT Visible, IDispatch * *result) {
+  (void)DimensionX;
+  (void)DimensionZ;
+  (void)DimensionT;
+  (void)Channels;
+  (void)DataType;
+  (void)Visible;
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::ScanPlaneAndSelectHorizontal(DOUBLE InitialLinePositionX, DOUBLE InitialLinePositionY, IDispatch * *result) {
+  (void)InitialLinePositionX;
+  (void)InitialLinePositionY;
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::HorizontalSelectLine(DOUBLE InitialLinePositionX, DOUBLE InitialLinePositionY, IDispatch * *result) {
+  (void)InitialLinePositionX;
+  (void)InitialLinePositionY;
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::Bleach(LONG MultiplexOrder, SHORT * result) {
+  (void)MultiplexOrder;
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::AutoDdsShiftCorrection(LONG TrackMultiplexOrder, SHORT * result) {
+  (void)TrackMultiplexOrder;
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::SetMarker(LONG NumberMarker, SHORT * result) {
+  (void)NumberMarker;
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::OpenRecording(BSTR DatbasePathname, LONG IdRecording, IDispatch * *result) {
+  (void)DatbasePathname;
+  (void)IdRecording;
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::SaveRecording(SHORT * result) {
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::SaveRecordingAs(SHORT * result) {
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::OpenDatabase(BSTR Pathname, SHORT * result) {
+  (void)Pathname;
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::NewDatabase(BSTR Pathname, SHORT * result) {
+  (void)Pathname;
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::ImportRecording(BSTR RecordingPathname, IDispatch * *result) {
+  (void)RecordingPathname;
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::ExportRecording(SHORT * result) {
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::CalculateProjection(IDispatch * *result) {
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::CalculateDepthCoding(IDispatch * *result) {
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::CalculateStereoImage(IDispatch * *result) {
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::CalculateRatio(IDispatch * *result) {
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::CalculateAdd(IDispatch * *result) {
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::CalculateSubtract(IDispatch * *result) {
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::CalculateMultiply(IDispatch * *result) {
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::CalculateDivide(IDispatch * *result) {
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::CalculateFilter(IDispatch * *result) {
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::NewRecordingWithCurrentBandC(IDispatch * *result) {
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::DuplicateRecordingDocument(IDispatch * *result) {
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::DisplayChannelCopy(IDispatch * *result) {
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::CalculateProjectionModlessDialog(SHORT * result) {
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::CalculateDepthCodingModlessDialog(SHORT * result) {
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::CalculateStereoImageModlessDialog(SHORT * result) {
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::CalculateRatioModlessDialog(SHORT * result) {
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::CalculateAddModlessDialog(SHORT * result) {
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::CalculateSubtractModlessDialog(SHORT * result) {
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::CalculateMultiplyModlessDialog(SHORT * result) {
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::CalculateDivideModlessDialog(SHORT * result) {
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::CalculateFilterModlessDialog(SHORT * result) {
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::CalculatePixelShiftModlessDialog(SHORT * result) {
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::InterpolateContrastModlessDialog(SHORT * result) {
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::DisplayChannelCopyModlessDialog(SHORT * result) {
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::CalculateDeconvolutionDialog(SHORT * result) {
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::CalculateIonConcentrationDialog(SHORT * result) {
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::DefineRoisModlessDialog(SHORT * result) {
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::DefineBleachRoisModlessDialog(LONG MultiplexOrder, SHORT * result) {
+  (void)MultiplexOrder;
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::OptionsDialog() {
+  return NotAvailable();
+}
+
+STDMETHODIMP CDarvoSessionRoot::LinearUnmixingModelessDialog(SHORT * result) {
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::ImageScalingModalDialog(SHORT * result) {
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::DspLoadDisplay(SHORT * result) {
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::UpdateRoiDialog() {
+  return NotAvailable();
+}
+
+STDMETHODIMP CDarvoSessionRoot::CameraDialog(SHORT * result) {
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::TubusSliderDialog(LONG Position, SHORT * result) {
+  (void)Position;
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::DyeDatabaseDialog(SHORT * result) {
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::OpenGuidedModeDatabase(SHORT * result) {
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::ExportToGuidedMode(SHORT * result) {
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::ReuseFromGuidedMode(LONG slIDRecording, SHORT * result) {
+  (void)slIDRecording;
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::CameraControl(SHORT * result) {
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::Corvisto(IDispatch * *result) {
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::OptionsFcsFcs() {
+  return NotAvailable();
+}
+
+STDMETHODIMP CDarvoSessionRoot::FcsCanAddKqvPositions(SHORT * result) {
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::FcsBurnKqvCoordinatesToOverlay() {
+  return NotAvailable();
+}
+
+STDMETHODIMP CDarvoSessionRoot::FcsUpdateKqvCoordinatesToOverlay() {
+  return NotAvailable();
+}
+
+STDMETHODIMP CDarvoSessionRoot::StartBootHardwareExt(SHORT Dummy, BSTR Database, SHORT * result) {
+  (void)Dummy;
+  (void)Database;
+  return NotAvailable(result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::CalculateTopography(IDispatch * Destination, IDispatch * Source, LONG SourceChannel, DOUBLE ThresholdLow, DOUBLE ThresholdHigh, IDispatch * *result) {
+  (void)Destination;
+  (void)Source;
+  (void)SourceChannel;
+  (void)ThresholdLow;
+  (void)ThresholdHigh;
+  return NotAvailable(result);
+}

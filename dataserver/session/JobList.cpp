@@ -1,0 +1,79 @@
+#include "dataserver/session/JobList.h"
+
+#include "dataserver/foundation/JobThread.h"
+#include "dataserver/session/RemainingOperationsDialog.h"
+#include "platform/base/Clock.h"
+#include "platform/win/WinUser.h"
+
+namespace {
+
+// Keeps the main thread's queue going (the job may wait for a box or a
+// posted notice) until the job reports finished.
+void WaitUntilFinished(CJobThread* job) {
+  while (!job->IsFinished() && job->IsRunning()) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    if (!job->IsFinished() && job->IsRunning()) Sleep(10);
+  }
+}
+
+}  // namespace
+
+CJobList::~CJobList() {
+  for (CJobThread* job : m_jobs) job->Release();
+}
+
+int CJobList::Purge(BOOL* ended) {
+  for (auto it = m_jobs.begin(); it != m_jobs.end();) {
+    CJobThread* job = *it;
+    if (job->IsFinished()) {
+      if (ended && job->m_display) *ended = TRUE;
+      it = m_jobs.erase(it);
+      job->Release();
+    } else {
+      ++it;
+    }
+  }
+  return GetCount();
+}
+
+BOOL CJobList::Add(CJobThread* job, BOOL* started, BOOL* ended) {
+  BOOL purgedDisplay = FALSE;
+  Purge(&purgedDisplay);
+  if (started) *started = job && job->m_display && !purgedDisplay;
+  if (ended) *ended = purgedDisplay && !(job && job->m_display);
+  if (!job) return TRUE;
+  m_jobs.push_back(job);
+  job->AddRef();
+  return TRUE;
+}
+
+CJobThread* CJobList::FirstJob(BOOL* ended) {
+  Purge(ended);
+  return m_jobs.empty() ? nullptr : m_jobs.front();
+}
+
+void CJobList::RequestStopFirst() {
+  if (!m_jobs.empty()) m_jobs.front()->RequestStop();
+}
+
+void CJobList::WaitAllOrHandOver(CJobList* other) {
+  std::vector<CJobThread*> jobs;
+  jobs.swap(m_jobs);
+  for (CJobThread* job : jobs) {
+    if (job->m_stopAtExit) {
+      job->Stop(kDefaultStopTimeoutMs);
+    } else if (other && other->Add(job)) {
+      job->Release();  // the other list holds its own reference now
+      continue;
+    } else {
+      CRemainingOperationsDialog dialog;
+      if (dialog.RunFor(job)) WaitUntilFinished(job);
+      job->Stop(kDefaultStopTimeoutMs);
+    }
+    job->Release();
+  }
+}

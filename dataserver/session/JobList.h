@@ -1,0 +1,44 @@
+#pragma once
+// CJobList: the background jobs of one owner (a recording window, or the
+// session root for the jobs its closed windows left running), each with
+// one reference held. When the owner ends, jobs that may be cut short are
+// stopped, the others handed to another list or waited for in the
+// "Remaining Operations..." dialog. A job past its stop time-out is
+// abandoned, never killed: its thread keeps its own reference, so the job
+// and what it holds live until that thread ends.
+//
+// Owner: its owner's member. Threads: the main thread; the jobs run on
+// their own threads and are only queried and stopped from here.
+#include <vector>
+
+#include "platform/base/WinTypes.h"
+
+class CJobThread;
+
+class CJobList {
+ public:
+  CJobList() = default;
+  ~CJobList();
+  CJobList(const CJobList&) = delete;
+  CJobList& operator=(const CJobList&) = delete;
+
+  // Purges finished jobs, then keeps `job` (when given) with a reference.
+  // started: the added job changes the display and no purged one did;
+  // ended: a purged job changed the display and the added one does not.
+  BOOL Add(CJobThread* job, BOOL* started = nullptr, BOOL* ended = nullptr);
+  // Releases the finished jobs; the number left.
+  int Purge(BOOL* ended = nullptr);
+  // After a purge, the first job (no reference added) or null.
+  CJobThread* FirstJob(BOOL* ended = nullptr);
+  void RequestStopFirst();
+  int GetCount() const { return static_cast<int>(m_jobs.size()); }
+
+  // Ends every job: stop-at-exit jobs are stopped (5000 ms); the others go
+  // to `other` when given, else are waited for with the dialog and then
+  // stopped.
+  void WaitAllOrHandOver(CJobList* other);
+  void WaitAll() { WaitAllOrHandOver(nullptr); }
+
+ private:
+  std::vector<CJobThread*> m_jobs;
+};

@@ -1,0 +1,85 @@
+#include "dataserver/session/SessionEventSink.h"
+
+#include <string>
+
+#include "dataserver/session/ConversionHelpers.h"
+#include "dataserver/session/DarvoSessionRoot.h"
+#include "platform/com/Bstr.h"
+#include "platform/com/ConnectionPoints.h"
+
+namespace {
+
+// The value of an argument, seen through a by-reference VARIANT.
+const VARIANT* Value(const VARIANT& arg) {
+  return arg.vt == (VT_BYREF | VT_VARIANT) && arg.pvarVal ? arg.pvarVal : &arg;
+}
+
+BOOL LongOf(const VARIANT& arg, LONG* out) { return VariantToLong(out, Value(arg)); }
+
+}  // namespace
+
+HRESULT CSessionEventSink::Advise(IUnknown* source) {
+  if (!source) return E_POINTER;
+  HRESULT hr = Unadvise();
+  if (FAILED(hr)) return hr;
+  IConnectionPointContainer* container = nullptr;
+  hr = source->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container));
+  if (FAILED(hr) || !container) return FAILED(hr) ? hr : E_NOINTERFACE;
+  IConnectionPoint* point = nullptr;
+  hr = container->FindConnectionPoint(m_events, &point);
+  container->Release();
+  if (FAILED(hr) || !point) return FAILED(hr) ? hr : CONNECT_E_NOCONNECTION;
+  DWORD cookie = 0;
+  hr = point->Advise(static_cast<IDispatch*>(this), &cookie);
+  point->Release();
+  if (FAILED(hr)) return hr;
+  m_cookie = cookie;
+  m_source = source;
+  m_source->AddRef();
+  return S_OK;
+}
+
+HRESULT CSessionEventSink::Unadvise() {
+  if (!IsAdvised()) return S_OK;
+  IConnectionPointContainer* container = nullptr;
+  HRESULT hr = m_source->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container));
+  if (SUCCEEDED(hr) && container) {
+    IConnectionPoint* point = nullptr;
+    hr = container->FindConnectionPoint(m_events, &point);
+    container->Release();
+    if (SUCCEEDED(hr) && point) {
+      hr = point->Unadvise(m_cookie);
+      point->Release();
+    }
+  }
+  m_cookie = kNotAdvised;
+  m_source->Release();
+  m_source = nullptr;
+  return hr;
+}
+
+STDMETHODIMP CSessionEventSink::QueryInterface(REFIID iid, void** object) {
+  if (!object) return E_POINTER;
+  if (IsEqualGUID(iid, IID_IUnknown) || IsEqualGUID(iid, IID_IDispatch) || IsEqualGUID(iid, m_events)) {
+    *object = static_cast<IDispatch*>(this);
+    return S_OK;
+  }
+  *object = nullptr;
+  return E_NOINTERFACE;
+}
+
+STDMETHODIMP CSessionEventSink::Invoke(DISPID dispid, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*,
+                                       UINT*) {
+  if (!params || !params->rgvarg) return S_OK;
+  // Arguments stand last first.
+  LONG event = 0, property = 0;
+  if (dispid == 1 && params->cArgs == 2 && LongOf(params->rgvarg[1], &event)) {
+    m_target.ThrowEventVariant(event, Value(params->rgvarg[0]));
+  } else if (dispid == 2 && params->cArgs == 4 && LongOf(params->rgvarg[3], &event) &&
+             LongOf(params->rgvarg[1], &property)) {
+    const VARIANT* name = Value(params->rgvarg[2]);
+    const std::string text = name->vt == VT_BSTR ? yrel::com::BstrToUtf8(name->bstrVal) : std::string();
+    m_target.ThrowObjectPropertyChanged(event, text.c_str(), property, Value(params->rgvarg[0]));
+  }
+  return S_OK;
+}

@@ -1,0 +1,28 @@
+#include "dataserver/session/SessionLinks.h"
+
+#include "dataserver/session/DarvoSessionRoot.h"
+#include "platform/afx/WinApp.h"
+
+LinkResult CSessionEventPart::FireEvent(LinkWord event, LinkWord parameter) {
+  return m_root.ThrowEventVariant(static_cast<LONG>(event), reinterpret_cast<const VARIANT*>(parameter)) ? 1 : 0;
+}
+
+LinkResult CSessionEventPart::FireEventValue(LinkWord event, LinkWord value) {
+  return m_root.ThrowEvent(static_cast<LONG>(event), static_cast<LONG>(value)) ? 1 : 0;
+}
+
+LinkResult CSessionEventPart::FirePropertyEvent(LinkWord event, LinkWord name, LinkWord property, LinkWord parameter) {
+  return m_root.ThrowObjectPropertyChanged(static_cast<LONG>(event), reinterpret_cast<const char*>(name),
+                                           static_cast<LONG>(property), reinterpret_cast<const VARIANT*>(parameter))
+             ? 1
+             : 0;
+}
+
+// The session opens no image database windows yet: there is nobody to tell.
+LinkResult CSessionDatabaseOwnerPart::DatabaseFileReplaced(LinkWord) { return AfxGetApp() ? 1 : 0; }
+LinkResult CSessionDatabaseOwnerPart::ReleaseDatabaseFile(LinkWord) { return AfxGetApp() ? 1 : 0; }
+
+LinkResult CSessionLookupPart::QueryOwnerInterface(LinkWord iid, LinkWord out) {
+  if (!iid || !out) return 0;
+  return m_root.DyeDatabase().GetInterface(*reinterpret_cast<const IID*>(iid), reinterpret_cast<void**>(out)) ? 1 : 0;
+}

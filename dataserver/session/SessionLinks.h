@@ -1,0 +1,41 @@
+#pragma once
+// The session root's link parts that end the chains of its session
+// recording: events for the client's handler, the database owner (where
+// database file requests end) and the interface lookup (the dye database).
+// Each is a member of the root and names it; the root links them into the
+// recording it makes.
+//
+// Threads: events from any thread (property events are moved to the main
+// thread by the root); the others on the main thread.
+#include "interfaces/dataserver/links/DatabaseOwnerLink.h"
+#include "interfaces/dataserver/links/EventLink.h"
+#include "interfaces/dataserver/links/InterfaceLookupLink.h"
+
+class CDarvoSessionRoot;
+
+// FireEvent (event, VARIANT*), FireEventValue (event, value as VT_I4),
+// NotifyParametersChanged, FirePropertyEvent (event, name, property,
+// VARIANT*): 1 when the client's handler was called (or, from a worker,
+// the property event posted), else 0.
+struct CSessionEventPart final : IEventLink {
+  explicit CSessionEventPart(CDarvoSessionRoot& root) : m_root(root) {}
+  LinkResult FireEvent(LinkWord event, LinkWord parameter) override;
+  LinkResult FireEventValue(LinkWord event, LinkWord value) override;
+  LinkResult NotifyParametersChanged() override { return 1; }
+  LinkResult FirePropertyEvent(LinkWord event, LinkWord name, LinkWord property, LinkWord parameter) override;
+  CDarvoSessionRoot& m_root;
+};
+
+// ReleaseDatabaseFile and DatabaseFileReplaced (path): the session's open
+// image databases are told; 1 while the application exists.
+struct CSessionDatabaseOwnerPart final : IDatabaseOwnerLink {
+  LinkResult DatabaseFileReplaced(LinkWord path) override;
+  LinkResult ReleaseDatabaseFile(LinkWord path) override;
+};
+
+// QueryOwnerInterface (IID*, void** out): the dye database's interfaces.
+struct CSessionLookupPart final : IInterfaceLookupLink {
+  explicit CSessionLookupPart(CDarvoSessionRoot& root) : m_root(root) {}
+  LinkResult QueryOwnerInterface(LinkWord iid, LinkWord out) override;
+  CDarvoSessionRoot& m_root;
+};

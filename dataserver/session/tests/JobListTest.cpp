@@ -1,0 +1,137 @@
+#include "dataserver/session/JobList.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+
+#include "dataserver/foundation/JobThread.h"
+#include "dataserver/foundation/testing/ReportingFixture.h"
+#include "dataserver/session/RemainingOperationsDialog.h"
+#include "platform/base/Clock.h"
+#include "platform/base/ManualClock.h"
+#include "platform/win/UiService.h"
+
+namespace {
+
+// A job that runs until it is asked to stop or the test lets it finish.
+class TestJob : public CJobThread {
+ public:
+  TestJob(bool display, bool stopAtExit, std::atomic<int>* deleted = nullptr) : m_deleted(deleted) {
+    m_display = display;
+    m_stopAtExit = stopAtExit;
+    SetName("Saving cells.kqv");
+  }
+  ~TestJob() override {
+    if (m_deleted) ++*m_deleted;
+  }
+  std::atomic<bool> finish{false};
+
+ protected:
+  DWORD Run() override {
+    while (!finish && !WaitForStopRequest(0)) Sleep(0);
+    return 0;
+  }
+
+ private:
+  std::atomic<int>* m_deleted;
+};
+
+// Waits (serving the queue) until the job's thread has ended.
+void WaitForEnd(CJobThread& job) {
+  while (job.IsRunning()) {
+    ReportingTest::Pump();
+    Sleep(0);
+  }
+}
+
+using JobListTest = ReportingTest;
+
+TEST_F(JobListTest, DisplayJobsTellWhenTheFirstStartsAndTheLastEnds) {
+  std::atomic<int> deleted{0};
+  auto* display = new TestJob(true, true, &deleted);
+  auto* plain = new TestJob(false, true, &deleted);
+  ASSERT_TRUE(display->Resume());
+  ASSERT_TRUE(plain->Resume());
+  CJobList list;
+  BOOL started = FALSE, ended = TRUE;
+  ASSERT_TRUE(list.Add(display, &started, &ended));
+  EXPECT_TRUE(started);
+  EXPECT_FALSE(ended);
+  display->finish = true;
+  WaitForEnd(*display);
+  display->Release();  // the list's reference is the last but for the thread's
+  ASSERT_TRUE(list.Add(plain, &started, &ended));
+  EXPECT_FALSE(started);
+  EXPECT_TRUE(ended) << "the finished display job was purged";
+  EXPECT_EQ(deleted.load(), 1);
+  EXPECT_EQ(list.FirstJob(), plain);
+  plain->finish = true;
+  WaitForEnd(*plain);
+  BOOL endedAgain = FALSE;
+  EXPECT_EQ(list.FirstJob(&endedAgain), nullptr) << "a finished only job is released";
+  EXPECT_FALSE(endedAgain) << "a plain job ending is no display change";
+  plain->Release();
+  EXPECT_EQ(deleted.load(), 2);
+}
+
+TEST_F(JobListTest, AnEndingOwnerStopsJobsThatMayBeCutShortAndHandsOverTheOthers) {
+  std::atomic<int> deleted{0};
+  auto* cut = new TestJob(false, true, &deleted);
+  auto* keep = new TestJob(false, false, &deleted);
+  ASSERT_TRUE(cut->Resume());
+  ASSERT_TRUE(keep->Resume());
+  CJobList document, session;
+  document.Add(cut);
+  document.Add(keep);
+  cut->Release();
+  keep->Release();
+  document.WaitAllOrHandOver(&session);
+  EXPECT_EQ(document.GetCount(), 0);
+  EXPECT_EQ(deleted.load(), 1) << "the stop-at-exit job was stopped and released";
+  ASSERT_EQ(session.GetCount(), 1);
+  EXPECT_EQ(session.FirstJob(), keep);
+  EXPECT_TRUE(keep->IsRunning());
+
+  // At the session's end the dialog waits for it; the job finishing closes
+  // the dialog on its next timer tick.
+  yrel::platform::ManualClock clock;
+  std::string shownName;
+  Respond([&](HWND dialog) {
+    char text[64] = {};
+    GetDlgItemTextA(dialog, CRemainingOperationsDialog::kNameField, text, sizeof(text));
+    shownName = text;
+    keep->finish = true;
+    WaitForEnd(*keep);
+    clock.Advance(CRemainingOperationsDialog::kTimerPeriodMs);
+    Pump();
+    return IDOK;  // not pressed: the dialog has closed itself
+  });
+  session.WaitAll();
+  EXPECT_EQ(shownName, "Saving cells.kqv");
+  EXPECT_EQ(session.GetCount(), 0);
+  EXPECT_EQ(deleted.load(), 2);
+}
+
+TEST_F(JobListTest, CancellingTheWaitStopsTheJob) {
+  std::atomic<int> deleted{0};
+  auto* job = new TestJob(false, false, &deleted);
+  ASSERT_TRUE(job->Resume());
+  CJobList list;
+  list.Add(job);
+  job->Release();
+  Respond([](HWND) { return IDCANCEL; });
+  list.WaitAll();
+  EXPECT_EQ(deleted.load(), 1) << "stopped after the cancelled wait";
+}
+
+TEST(RemainingOperationsDialog, TheBarFillsWithTheProgress) {
+  struct Case {
+    double progress;
+    int inner, filled;
+  } cases[] = {{0.0, 100, 0}, {1e-11, 100, 0}, {1e-9, 100, 1}, {0.5, 101, 51}, {1.0, 100, 100}, {2.0, 100, 100}};
+  for (const Case& c : cases)
+    EXPECT_EQ(CRemainingOperationsDialog::FilledWidth(c.progress, c.inner), c.filled) << c.progress;
+}
+
+}  // namespace

@@ -1,0 +1,386 @@
+// The session root and the module's services, built into the test: login,
+// logout with the save question, events to the client's handler, notices
+// and property events posted from workers, boxes asked on workers, and the
+// message hook.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "dataserver/dialogs/ExtendedDialog.h"
+#include "dataserver/document/RecordingDocument.h"
+#include "dataserver/foundation/MessageReporter.h"
+#include "dataserver/parameters/OleRecording.h"
+#include "dataserver/session/DarvoSessionApp.h"
+#include "dataserver/session/DarvoSessionRoot.h"
+#include "dataserver/session/DarvoTemplateServer.h"
+#include "platform/afx/DocTemplate.h"
+#include "platform/base/ManualClock.h"
+#include "platform/base/ThreadObject.h"
+#include "platform/com/Bstr.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/UiService.h"
+#include "platform/win/WinUser.h"
+#include "platform/win/SystemMetrics.h"
+#include "platform/win/WindowsHooks.h"
+
+namespace {
+
+// The client's event handler: records each call with its thread.
+class EventRecorder : public IDispatch {
+ public:
+  struct Call {
+    DISPID dispid;
+    LONG event;
+    std::string object;
+    LONG property;
+    DWORD thread;
+  };
+  STDMETHODIMP QueryInterface(REFIID iid, void** out) override {
+    if (IsEqualGUID(iid, IID_IUnknown) || IsEqualGUID(iid, IID_IDispatch)) {
+      *out = this;
+      AddRef();
+      return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  STDMETHODIMP_(ULONG) AddRef() override { return ++refs; }
+  STDMETHODIMP_(ULONG) Release() override { return --refs; }
+  STDMETHODIMP GetTypeInfoCount(UINT* count) override {
+    *count = 0;
+    return S_OK;
+  }
+  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override {
+    std::lock_guard<std::mutex> guard(lock);
+    if (id == 1 && params->cArgs == 2) calls.push_back({id, params->rgvarg[1].lVal, "", 0, GetCurrentThreadId()});
+    if (id == 2 && params->cArgs == 4)
+      calls.push_back({id, params->rgvarg[3].lVal, yrel::com::BstrToUtf8(params->rgvarg[2].bstrVal),
+                       params->rgvarg[1].lVal, GetCurrentThreadId()});
+    return S_OK;
+  }
+  std::vector<Call> Calls() {
+    std::lock_guard<std::mutex> guard(lock);
+    return calls;
+  }
+  std::atomic<ULONG> refs{1};
+  std::mutex lock;
+  std::vector<Call> calls;
+};
+
+void Pump() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+}
+
+class SessionRootTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    yrel::platform::TakeUiCalls();
+    yrel::platform::SetUiResponder([this](const yrel::platform::UiCall&) {
+      yrel::platform::UiAnswer a;
+      a.result = answer.load();
+      return a;
+    });
+    app = std::make_unique<CDarvoSessionApp>();
+    ASSERT_TRUE(app->InitInstance());
+    IClassFactory* factory = nullptr;
+    ASSERT_EQ(app->GetTemplateServer()->GetClassObject(CLSID_DarvoDocument, IID_IClassFactory,
+                                                       reinterpret_cast<void**>(&factory)),
+              S_OK);
+    ASSERT_EQ(factory->CreateInstance(nullptr, IID_IDarvo, reinterpret_cast<void**>(&darvo)), S_OK);
+    factory->Release();
+    root = static_cast<CDarvoSessionRoot*>(darvo);
+  }
+  void TearDown() override {
+    if (darvo) darvo->Release();
+    Pump();
+    app->ExitInstance();
+    app.reset();
+    yrel::platform::ClearUiScript();
+    yrel::platform::TakeUiCalls();
+  }
+  static std::vector<std::string> Shown() {
+    std::vector<std::string> texts;
+    for (const auto& call : yrel::platform::TakeUiCalls()) texts.push_back(call.text);
+    return texts;
+  }
+
+  std::atomic<int> answer{IDOK};
+  std::unique_ptr<CDarvoSessionApp> app;
+  IDarvo* darvo = nullptr;
+  CDarvoSessionRoot* root = nullptr;
+};
+
+TEST_F(SessionRootTest, EachInstanceIsADocumentOfTheSessionTemplateUntilItsLastReference) {
+  EXPECT_TRUE(app->IsSessionRoot(root));
+  EXPECT_EQ(app->GetSessionTemplate()->Documents().size(), 1u);
+  darvo->Release();
+  darvo = nullptr;
+  EXPECT_FALSE(app->IsSessionRoot(root));
+  EXPECT_TRUE(app->GetSessionTemplate()->Documents().empty());
+}
+
+TEST_F(SessionRootTest, LogoutAsksForModifiedRecordingsAndCancelKeepsThemOpen) {
+  SHORT ok = 0;
+  ASSERT_EQ(darvo->Login(&ok), S_OK);
+  ASSERT_EQ(ok, -1);
+  CRecordingDocument* document = root->NewRecordingDocument();
+  ASSERT_NE(document, nullptr);
+  document->SetTitle("Cells");
+  document->SetModifiedFlag(TRUE);
+  Shown();
+  answer = IDCANCEL;
+  ASSERT_EQ(darvo->Logout(&ok), S_OK);
+  EXPECT_EQ(ok, 0) << "cancelling the question keeps the session logged in";
+  EXPECT_TRUE(root->IsValidRecordingDocument(document));
+  EXPECT_EQ(Shown().size(), 1u);
+  answer = IDNO;
+  ASSERT_EQ(darvo->Logout(&ok), S_OK);
+  EXPECT_EQ(ok, -1);
+  EXPECT_FALSE(root->HasRecordingDocuments());
+}
+
+TEST_F(SessionRootTest, EndingTheSessionClosesModifiedRecordingsWithoutAsking) {
+  CRecordingDocument* document = root->NewRecordingDocument();
+  ASSERT_NE(document, nullptr);
+  document->SetModifiedFlag(TRUE);
+  Shown();
+  darvo->Release();
+  darvo = nullptr;
+  EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(SessionRootTest, MembersOnTheCurrentWindowSayWhichWindowIsMissing) {
+  SHORT ok = -1;
+  darvo->TestGrid(&ok);
+  EXPECT_EQ(ok, 0);
+  auto texts = Shown();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_NE(texts[0].find("Open new image by scanning"), std::string::npos);
+  CRecordingDocument* document = root->NewRecordingDocument();
+  ASSERT_NE(document, nullptr);
+  darvo->TestGrid(&ok);
+  texts = Shown();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_NE(texts[0].find("Click to select an image window"), std::string::npos);
+  // A document is valid because the template lists it, not by its address.
+  EXPECT_TRUE(root->IsValidRecordingDocument(document));
+  CRecordingDocument stranger;
+  EXPECT_FALSE(root->IsValidRecordingDocument(&stranger));
+  EXPECT_EQ(root->GetRecordingDocument(&stranger, TRUE), nullptr);
+}
+
+TEST_F(SessionRootTest, ReuseWhileScanningIsRefusedAndWithoutRecordingReported) {
+  COleRecording source;
+  EXPECT_FALSE(root->ReuseParameters(&source));
+  auto texts = Shown();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0], "No scan parameter infomation.");
+  ASSERT_TRUE(root->Login());
+  source.SetScanMode("MeanOfRoi");
+  EXPECT_TRUE(root->ReuseParameters(&source));
+  EXPECT_EQ(root->GetSessionRecording()->GetScanMode().CompareNoCase("Plane"), 0);
+  source.SetScanMode("StackMeanOfRoi");
+  EXPECT_TRUE(root->ReuseParameters(&source));
+  EXPECT_EQ(root->GetSessionRecording()->GetScanMode().CompareNoCase("Stack"), 0);
+}
+
+TEST_F(SessionRootTest, ScanEndNoticesFromAWorkerReachTheHandlerInOrderOnTheMainThread) {
+  EventRecorder handler;
+  SHORT ok = 0;
+  ASSERT_EQ(darvo->SetEventHandler(&handler, &ok), S_OK);
+  EXPECT_EQ(ok, -1);
+  std::thread worker([&] {
+    root->PostScanEndNotice(8);
+    root->PostScanEndNotice(10);
+  });
+  worker.join();
+  EXPECT_EQ(root->PendingScanEndNotices(), 2);
+  SHORT scanning = 0;
+  darvo->IsScanning(&scanning);  // delivers one notice first
+  EXPECT_EQ(scanning, -1) << "one notice still pending";
+  darvo->IsScanning(&scanning);
+  EXPECT_EQ(scanning, 0);
+  const auto calls = handler.Calls();
+  ASSERT_EQ(calls.size(), 4u);
+  const DWORD main = GetCurrentThreadId();
+  struct Expected {
+    DISPID dispid;
+    LONG event;
+    const char* object;
+    LONG property;
+  } expected[] = {{1, eRootScanStopped, "", 0}, {2, 8, "Dsp1", 0}, {1, eRootScanStopped, "", 0}, {2, 10, "Dsp1", 1}};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(calls[i].dispid, expected[i].dispid) << i;
+    EXPECT_EQ(calls[i].event, expected[i].event) << i;
+    EXPECT_EQ(calls[i].object, expected[i].object) << i;
+    EXPECT_EQ(calls[i].property, expected[i].property) << i;
+    EXPECT_EQ(calls[i].thread, main) << i;
+  }
+  darvo->ReleaseEventHandler();
+  EXPECT_EQ(handler.refs.load(), 1u);
+}
+
+TEST_F(SessionRootTest, APropertyEventForAClosedSessionIsDroppedWithoutACall) {
+  EventRecorder handler;
+  SHORT ok = 0;
+  darvo->SetEventHandler(&handler, &ok);
+  VARIANT value;
+  VariantInit(&value);
+  value.vt = VT_I4;
+  value.lVal = 3;
+  std::thread([&] { EXPECT_TRUE(app->PostPropertyEvent(root, 12, "Dsp1", 2, &value)); }).join();
+  Pump();
+  ASSERT_EQ(handler.Calls().size(), 1u);
+  EXPECT_EQ(handler.Calls()[0].event, 12);
+  std::thread([&] { EXPECT_TRUE(app->PostPropertyEvent(root, 12, "Dsp1", 2, &value)); }).join();
+  darvo->Release();  // the session ends before the main thread takes the event
+  darvo = nullptr;
+  Pump();
+  EXPECT_EQ(handler.Calls().size(), 1u);
+}
+
+TEST_F(SessionRootTest, ABoxAskedOnAWorkerWaitsForTheAnswerGivenOnTheMainThread) {
+  answer = IDNO;
+  std::atomic<int> result{0};
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    result = ReportMessage(0x60000000 | 3398);  // a yes/no box
+    done = true;
+  });
+  while (!done) Pump();
+  worker.join();
+  EXPECT_EQ(result.load(), IDNO);
+  const auto texts = Shown();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0], "No scan parameter infomation.");
+}
+
+TEST_F(SessionRootTest, TheHookLeavesMessagesAloneWithoutAnActiveDataServerWindow) {
+  MSG msg{};
+  msg.message = WM_KEYDOWN;
+  msg.wParam = 'A';
+  EXPECT_EQ(CDarvoSessionApp::HookMessageRetrieval(HC_ACTION, PM_REMOVE, reinterpret_cast<LPARAM>(&msg)), 0);
+  EXPECT_EQ(msg.message, UINT(WM_KEYDOWN));
+  ASSERT_EQ(CExtendedDialog::GetActiveDialog(), nullptr);
+  // The installed hook sees the main frame's posted messages and passes them.
+  HWND frame = app->GetMainFrame();
+  ASSERT_TRUE(PostMessageA(frame, WM_KEYDOWN, 'B', 0));
+  MSG taken{};
+  ASSERT_TRUE(PeekMessageA(&taken, frame, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
+  EXPECT_EQ(taken.message, UINT(WM_KEYDOWN));
+}
+
+TEST_F(SessionRootTest, TheScreenSaverIsOffWhileStartedAndRestoredAtTheEnd) {
+  BOOL active = TRUE;
+  SystemParametersInfoA(SPI_GETSCREENSAVEACTIVE, 0, &active, 0);
+  EXPECT_FALSE(active);
+  darvo->Release();
+  darvo = nullptr;
+  app->ExitInstance();
+  SystemParametersInfoA(SPI_GETSCREENSAVEACTIVE, 0, &active, 0);
+  EXPECT_TRUE(active);
+}
+
+TEST_F(SessionRootTest, SessionTimeFollowsTheMonotonicClockPastThirtyTwoBits) {
+  yrel::platform::ManualClock clock;
+  darvo->Release();
+  IClassFactory* factory = nullptr;
+  ASSERT_EQ(app->GetTemplateServer()->GetClassObject(CLSID_DarvoDocument, IID_IClassFactory,
+                                                     reinterpret_cast<void**>(&factory)),
+            S_OK);
+  ASSERT_EQ(factory->CreateInstance(nullptr, IID_IDarvo, reinterpret_cast<void**>(&darvo)), S_OK);
+  factory->Release();
+  root = static_cast<CDarvoSessionRoot*>(darvo);
+  const DATE start = root->SessionTime();
+  clock.Advance(60ull * 24 * 3600 * 1000);  // 60 days: past 2^32 ms
+  EXPECT_NEAR(root->SessionTime() - start, 60.0, 1e-6);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SessionRootTest, TheSessionRecordingsEventsReachTheClientThroughTheSessionsLinks) {
+  EventRecorder handler;
+  SHORT ok = 0;
+  darvo->SetEventHandler(&handler, &ok);
+  ASSERT_TRUE(root->Login());
+  IEventLink* events = root->GetSessionRecording()->GetEventLink();
+  // Plain events go to the handler on the thread that fires them.
+  DWORD workerThread = 0;
+  std::thread([&] {
+    workerThread = GetCurrentThreadId();
+    EXPECT_EQ(events->FireEventValue(eRootCropAreaChanged, 0), 1);
+    VARIANT none;
+    VariantInit(&none);
+    EXPECT_EQ(events->FirePropertyEvent(12, reinterpret_cast<LinkWord>("Dsp1"), 4, reinterpret_cast<LinkWord>(&none)),
+              1);
+  }).join();
+  auto calls = handler.Calls();
+  ASSERT_EQ(calls.size(), 1u) << "the property event waits for the main thread";
+  EXPECT_EQ(calls[0].event, eRootCropAreaChanged);
+  EXPECT_EQ(calls[0].thread, workerThread);
+  Pump();
+  calls = handler.Calls();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[1].dispid, 2);
+  EXPECT_EQ(calls[1].property, 4);
+  EXPECT_EQ(calls[1].thread, GetCurrentThreadId());
+  // The database owner chain ends in the session.
+  EXPECT_EQ(root->GetSessionRecording()->GetDatabaseOwnerLink()->ReleaseDatabaseFile(
+                reinterpret_cast<LinkWord>("C:\\db.mdb")),
+            1);
+  darvo->ReleaseEventHandler();
+  EXPECT_EQ(events->FireEventValue(eRootCropAreaChanged, 0), 0) << "no handler, no event";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SessionRootTest, DocumentsReadTheUserOptionsThroughTheOptionsLink) {
+  CUserOptions& options = root->Options();
+  options.SetDiagramBackColor(0x123456);
+  options.SetShowZoomToolbar(1);
+  options.SetUseAutoSave(3);
+  options.SetText(CUserOptions::kMetaBaseDirectory, "D:\\Exp");
+  options.SetText(CUserOptions::kMetaSubDirectoryBase, "KQV");
+  options.SetMetaSubDirectoryCount(7);
+  CRecordingDocument* document = root->NewRecordingDocument();
+  ASSERT_NE(document, nullptr);
+  IOptionsLink& link = document->m_xOptionsLink;
+  EXPECT_EQ(link.Op12(), 0x123456) << "the diagram colour through the document";
+  IOptionsLink& own = root->m_xOptionsLink;
+  struct Case {
+    LinkResult answer;
+    LinkResult expected;
+  } cases[] = {{own.Op3(), 1}, {own.Op4(), 0}, {own.Op7(), 1}, {own.Op11(), 0xFFFFFF}, {own.Op14(), 1},
+               {own.Op20(), 0}, {own.Op73(), 1}, {own.Op94(), 1}, {own.Op107(), 0}, {own.Op108(), 1},
+               {own.Op142(), 0}, {own.Op148(), 0}, {own.Op285(), 0}};
+  for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(cases[i].answer, cases[i].expected) << i;
+  CSafeString path;
+  EXPECT_EQ(own.Op76(reinterpret_cast<LinkWord>(&path)), 1);
+  EXPECT_STREQ(path, "D:\\Exp\\KQV7\\Kqv.inf");
+  EXPECT_EQ(options.GetMetaSubDirectoryCount(), 8);
+  EXPECT_EQ(own.Op76(0), 0);
+  // A real setter takes its value as two words.
+  const double seconds = 2.5;
+  uint64_t bits;
+  std::memcpy(&bits, &seconds, sizeof(bits));
+  EXPECT_EQ(own.Op89(static_cast<LinkWord>(bits & 0xFFFFFFFFu), static_cast<LinkWord>(bits >> 32)), 1);
+  double back = 0;
+  EXPECT_EQ(own.Op88(reinterpret_cast<LinkWord>(&back)), 1);
+  EXPECT_DOUBLE_EQ(back, 2.5);
+  EXPECT_EQ(own.Op78(1), 0);
+  EXPECT_EQ(own.Op77(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,226 @@
+// A client's view of the data server: it registers the library, creates
+// "Darvo.Document" by ProgID through the COM runtime and reaches every
+// member of IDarvo by DISPID.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "interfaces/dataserver/IDarvo.h"
+#include "platform/atl/AtlBase.h"
+#include "platform/com/Bstr.h"
+#include "platform/com/ClassObjects.h"
+#include "platform/com/ServerRegistry.h"
+#include "platform/com/testing/ServerLibraries.h"
+#include "platform/registry/Registry.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/UiService.h"
+#include "platform/win/WinUser.h"
+
+namespace {
+
+std::string ClassesText(const std::string& key) {
+  HKEY handle = nullptr;
+  if (RegOpenKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS) return "<none>";
+  char text[1024] = {};
+  DWORD size = sizeof(text) - 1, type = 0;
+  const LSTATUS status = RegQueryValueExA(handle, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(text), &size);
+  RegCloseKey(handle);
+  return status == ERROR_SUCCESS ? std::string(text) : "<none>";
+}
+
+const std::string kClsidKey = "CLSID\\{4D7EC780-DA4C-11CF-9F80-000092902EE9}";
+const std::string kTypeLibKey = "TypeLib\\{9494FC10-DA66-11CF-9F80-000092902EE9}\\1.0";
+
+class DarvoServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    yrel::platform::TakeUiCalls();
+    yrel::platform::SetUiResponder([](const yrel::platform::UiCall&) {
+      yrel::platform::UiAnswer answer;
+      answer.result = IDOK;
+      return answer;
+    });
+    ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(DARVO_SERVER_PATH), S_OK);
+  }
+  void TearDown() override {
+    session.Release();
+    CoFreeUnusedLibraries();
+    yrel::platform::ClearUiScript();
+    CoUninitialize();
+  }
+  void Create() {
+    CLSID clsid{};
+    ASSERT_EQ(CLSIDFromProgID(u"Darvo.Document", &clsid), S_OK);
+    ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
+                               reinterpret_cast<void**>(&session)),
+              S_OK);
+    ASSERT_TRUE(session);
+  }
+  // Calls a member with arguments given first to last; the result.
+  HRESULT Call(DISPID dispid, WORD flags, std::vector<VARIANT> args, VARIANT* result) {
+    std::reverse(args.begin(), args.end());
+    DISPID named = DISPID_PROPERTYPUT;
+    DISPPARAMS params{args.data(), flags == DISPATCH_PROPERTYPUT ? &named : nullptr, static_cast<UINT>(args.size()),
+                      flags == DISPATCH_PROPERTYPUT ? 1u : 0u};
+    VariantInit(result);
+    return session->Invoke(dispid, IID_NULL, 0, flags, &params, flags == DISPATCH_PROPERTYPUT ? nullptr : result,
+                           nullptr, nullptr);
+  }
+  SHORT CallI2(DISPID dispid) {
+    VARIANT result;
+    EXPECT_EQ(Call(dispid, DISPATCH_METHOD, {}, &result), S_OK);
+    EXPECT_EQ(result.vt, VT_I2);
+    return result.iVal;
+  }
+  CComPtr<IDispatch> session;
+};
+
+TEST_F(DarvoServerTest, RegistrationWritesTheClassAndLibraryKeysAndUnregistrationRemovesThem) {
+  EXPECT_EQ(ClassesText("Darvo.Document"), "Darvo Document");
+  EXPECT_EQ(ClassesText("Darvo.Document\\CLSID"), "{4D7EC780-DA4C-11CF-9F80-000092902EE9}");
+  EXPECT_EQ(ClassesText(kClsidKey + "\\ProgID"), "Darvo.Document");
+  EXPECT_NE(ClassesText(kClsidKey + "\\InprocServer32").find("libdarvo"), std::string::npos);
+  EXPECT_NE(ClassesText(kTypeLibKey + "\\0\\win32"), "<none>");
+
+  // A second registration rewrites the class values.
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, (kClsidKey + "\\InprocServer32").c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                            nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>("stale"), 6);
+  RegCloseKey(key);
+  ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(DARVO_SERVER_PATH), S_OK);
+  EXPECT_NE(ClassesText(kClsidKey + "\\InprocServer32").find("libdarvo"), std::string::npos);
+
+  ASSERT_EQ(yrel::com::testing::UnregisterServerLibrary(DARVO_SERVER_PATH), S_OK);
+  EXPECT_EQ(ClassesText("Darvo.Document\\CLSID"), "<none>");
+  EXPECT_EQ(ClassesText(kClsidKey), "<none>");
+  EXPECT_EQ(ClassesText(kTypeLibKey + "\\0\\win32"), "<none>");
+  CLSID clsid{};
+  EXPECT_NE(CLSIDFromProgID(u"Darvo.Document", &clsid), S_OK);
+}
+
+TEST_F(DarvoServerTest, EachInstanceIsASessionOfItsOwnThatLogsInAndOut) {
+  Create();
+  VARIANT result;
+  ASSERT_EQ(Call(15, DISPATCH_METHOD, {}, &result), S_OK);  // Recording
+  EXPECT_EQ(result.vt, VT_DISPATCH);
+  EXPECT_EQ(result.pdispVal, nullptr) << "no session recording before login";
+  EXPECT_EQ(CallI2(3), -1);  // Login
+  ASSERT_EQ(Call(15, DISPATCH_METHOD, {}, &result), S_OK);
+  ASSERT_EQ(result.vt, VT_DISPATCH);
+  EXPECT_NE(result.pdispVal, nullptr);
+  VariantClear(&result);
+
+  CComPtr<IDispatch> other;
+  ASSERT_EQ(CoCreateInstance(CLSID_DarvoDocument, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
+                             reinterpret_cast<void**>(&other)),
+            S_OK);
+  EXPECT_NE(other.p, session.p);
+  DISPPARAMS none{};
+  VariantInit(&result);
+  ASSERT_EQ(other->Invoke(15, IID_NULL, 0, DISPATCH_METHOD, &none, &result, nullptr, nullptr), S_OK);
+  EXPECT_EQ(result.pdispVal, nullptr) << "the second session has not logged in";
+  EXPECT_EQ(CallI2(4), -1);  // Logout
+  other.Release();
+  session.Release();
+  CoFreeUnusedLibraries();
+  EXPECT_FALSE(yrel::com::IsServerLibraryLoaded(DARVO_SERVER_PATH)) << "no session left: the library unloads";
+}
+
+// The arguments of a member: zeros of each declared type.
+std::vector<VARIANT> ZeroArguments(const yrel::com::DispatchMember& member, std::vector<double>& outs) {
+  std::vector<VARIANT> args;
+  outs.resize(8);
+  size_t out = 0;
+  for (UINT i = 0; i < member.ArgumentCount(); ++i) {
+    const auto& param = member.params[i];
+    VARIANT arg;
+    VariantInit(&arg);
+    if (param.byRef) {
+      arg.vt = VT_BYREF | VT_R8;
+      arg.pdblVal = &outs[out++];
+    } else {
+      arg.vt = param.vt;
+      if (param.vt == VT_BSTR) arg.bstrVal = yrel::com::BstrFromUtf8("");
+      if (param.vt == VT_DISPATCH) arg.pdispVal = nullptr;
+    }
+    args.push_back(arg);
+  }
+  return args;
+}
+
+TEST_F(DarvoServerTest, EveryMemberAnswersByDispidWithItsDeclaredTypeAndNoException) {
+  Create();
+  // Results that hold before any hardware, window or later part of the
+  // session exists (I2: -1 TRUE, 0 FALSE).
+  const std::map<std::string, SHORT> expected = {
+      {"Login", -1}, {"Logout", -1}, {"BootHardware", 0}, {"StartBootHardware", 0}, {"BootHardwareReady", 0},
+      {"Reboot", 0}, {"SetEventHandler", 0}, {"IsScanning", 0}, {"StopScan", -1}, {"CloseAllImageWindows", -1},
+      {"CloseAllDatabaseWindows", -1}, {"FcsIsValidKqvImagePositionSelected", 0},
+      {"FcsAddCurrentKqvImagePosToList", 0}, {"FcsDeleteKqvImagePos", 0}, {"IsValidRoi", 0},
+      {"IsValidBleachRoi", 0}, {"TestGrid", 0}, {"ShowStatusDialog", -1}, {"IsStatusDialogVisible", 0},
+      {"IsFcsKqv", 0}, {"FcsStopMeasureAndWait", 0}, {"MultiImagePrintWindow", 0}};
+  // Objects a logged-in session answers.
+  const std::vector<std::string> objects = {"RecordingDocuments", "MRUDatabases", "CreateBackupRecording",
+                                           "GuidedModeDatabase"};
+  int reached = 0;
+  for (const yrel::com::DispatchMember& member : yrel::com::DispatchTableOf<IDarvo>::Get().Members()) {
+    if (member.name == "Logout") continue;  // last, below
+    std::vector<double> outs;
+    std::vector<VARIANT> args = ZeroArguments(member, outs);
+    VARIANT result;
+    const HRESULT hr = Call(member.dispid, member.kind, args, &result);
+    for (VARIANT& arg : args) VariantClear(&arg);
+    ASSERT_EQ(hr, S_OK) << member.name;
+    ++reached;
+    if (member.kind == DISPATCH_PROPERTYPUT) continue;
+    if (!member.HasRetval()) {
+      EXPECT_EQ(result.vt, VT_EMPTY) << member.name;
+      continue;
+    }
+    EXPECT_EQ(result.vt, member.params.back().vt) << member.name;
+    if (result.vt == VT_I2) {
+      EXPECT_TRUE(result.iVal == 0 || result.iVal == -1) << member.name << " " << result.iVal;
+      auto it = expected.find(member.name);
+      if (it != expected.end()) EXPECT_EQ(result.iVal, it->second) << member.name;
+    }
+    if (result.vt == VT_DISPATCH) {
+      const bool isObject = std::find(objects.begin(), objects.end(), member.name) != objects.end() ||
+                            member.name == "Recording";  // after Login above
+      if (isObject)
+        EXPECT_NE(result.pdispVal, nullptr) << member.name;
+      else
+        EXPECT_EQ(result.pdispVal, nullptr) << member.name;
+    }
+    if (member.name == "UiVersion") EXPECT_EQ(yrel::com::BstrToUtf8(result.bstrVal), "7, 1, 0, 3");
+    if (member.name == "KetraVersion") EXPECT_EQ(yrel::com::BstrToUtf8(result.bstrVal), "");
+    VariantClear(&result);
+  }
+  EXPECT_EQ(reached, 130);
+  EXPECT_EQ(CallI2(4), -1);
+  // Members on the current image window said there is none.
+  bool told = false;
+  for (const auto& call : yrel::platform::TakeUiCalls())
+    told = told || call.text.find("No current image window") != std::string::npos;
+  EXPECT_TRUE(told);
+}
+
+TEST_F(DarvoServerTest, WrongArgumentsAreRefusedByTheDispatchTable) {
+  Create();
+  VARIANT result;
+  EXPECT_EQ(Call(42, DISPATCH_METHOD, {}, &result), DISP_E_BADPARAMCOUNT);  // StopScan without seconds
+  VARIANT text;
+  VariantInit(&text);
+  text.vt = VT_BSTR;
+  text.bstrVal = yrel::com::BstrFromUtf8("soon");
+  EXPECT_EQ(Call(42, DISPATCH_METHOD, {text}, &result), DISP_E_TYPEMISMATCH);
+  VariantClear(&text);
+  EXPECT_EQ(Call(999, DISPATCH_METHOD, {}, &result), DISP_E_MEMBERNOTFOUND);
+}
+
+}  // namespace
