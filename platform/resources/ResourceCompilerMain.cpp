@@ -33,7 +33,9 @@ int main(int argc, char** argv) {
   }
   std::ofstream(argv[2], std::ios::binary) << yrel::resources::ResourceSource(script, argv[1]);
   std::ofstream depfile(argv[3]);
-  depfile << DepfileName(argv[2]) << ":";
+  // The script itself is always listed: a depfile without inputs is dropped
+  // by the build tool, which then rebuilds the resources on every run.
+  depfile << DepfileName(argv[2]) << ": " << DepfileName(argv[1]);
   for (const std::string& file : script.dependencies) depfile << " " << DepfileName(file);
   depfile << "\n";
   return 0;

@@ -58,7 +58,7 @@ TEST(PathName, RestoresTheErrorModeItChanged) {
 TEST(PathName, ModuleAndCurrentDirectory) {
   CPathName path;
   ASSERT_TRUE(path.SetModulePath(nullptr));
-  EXPECT_NE(std::string(path.m_path).find("darvo_core_tests"), std::string::npos);
+  EXPECT_NE(std::string(path.m_path).find("darvo_foundation_tests"), std::string::npos);
   ASSERT_TRUE(path.SetToCurrentDirectory());
   char current[4096];
   GetCurrentDirectoryA(sizeof(current), current);

@@ -150,5 +150,5 @@ TEST(FileHelpers, VersionTextComesFromTheModulesVersionBlock) {
   EXPECT_STREQ(text, "Data server foundation tests Version 7, 1, 0, 3");
   CSafeString module;
   ASSERT_TRUE(GetOwnModulePath(module));
-  EXPECT_NE(std::string(module).find("darvo_core_tests"), std::string::npos);
+  EXPECT_NE(std::string(module).find("darvo_foundation_tests"), std::string::npos);
 }
