@@ -60,11 +60,14 @@ void ColorLine(BYTE* t, const void* a, const void* b, const DWORD* table, int n)
 #if defined(__SSE2__)
   if constexpr (Accelerated) {
     for (; k + 4 <= n; k += 4) {
-      DWORD e[4];
-      for (int j = 0; j < 4; ++j) e[j] = table[IndexAt<Words, Half>(a, b, Mirrored ? n - 1 - (k + j) : k + j)];
+      const DWORD e0 = table[IndexAt<Words, Half>(a, b, Mirrored ? n - 1 - k : k)];
+      const DWORD e1 = table[IndexAt<Words, Half>(a, b, Mirrored ? n - 2 - k : k + 1)];
+      const DWORD e2 = table[IndexAt<Words, Half>(a, b, Mirrored ? n - 3 - k : k + 2)];
+      const DWORD e3 = table[IndexAt<Words, Half>(a, b, Mirrored ? n - 4 - k : k + 3)];
       BYTE* px = t + k * P;
       if constexpr (P == 4) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(e));
+        const __m128i v = _mm_set_epi32(static_cast<int>(e3), static_cast<int>(e2), static_cast<int>(e1),
+                                        static_cast<int>(e0));
         if constexpr (Add)
           _mm_storeu_si128(reinterpret_cast<__m128i*>(px),
                            _mm_adds_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(px)), v));
@@ -72,20 +75,21 @@ void ColorLine(BYTE* t, const void* a, const void* b, const DWORD* table, int n)
           _mm_storeu_si128(reinterpret_cast<__m128i*>(px), v);
       } else {
         // Four entries packed into 12 bytes; exact because every fourth byte is 0.
-        const unsigned long long lo = e[0] | (static_cast<unsigned long long>(e[1]) << 24) |
-                                      (static_cast<unsigned long long>(e[2]) << 48);
-        const DWORD hi = (e[2] >> 16) | (e[3] << 8);
-        alignas(16) BYTE packed[16] = {};
-        std::memcpy(packed, &lo, 8);
-        std::memcpy(packed + 8, &hi, 4);
+        unsigned long long lo = e0 | (static_cast<unsigned long long>(e1) << 24) |
+                                (static_cast<unsigned long long>(e2) << 48);
+        unsigned hi = (e2 >> 16) | (e3 << 8);
         if constexpr (Add) {
-          alignas(16) BYTE current[16] = {};
-          std::memcpy(current, px, 12);
-          const __m128i s = _mm_adds_epu8(_mm_load_si128(reinterpret_cast<const __m128i*>(current)),
-                                          _mm_load_si128(reinterpret_cast<const __m128i*>(packed)));
-          _mm_store_si128(reinterpret_cast<__m128i*>(packed), s);
+          unsigned long long c0;
+          unsigned c1;
+          std::memcpy(&c0, px, 8);
+          std::memcpy(&c1, px + 8, 4);
+          const __m128i s = _mm_adds_epu8(_mm_set_epi64x(static_cast<long long>(c1), static_cast<long long>(c0)),
+                                          _mm_set_epi64x(static_cast<long long>(hi), static_cast<long long>(lo)));
+          lo = static_cast<unsigned long long>(_mm_cvtsi128_si64(s));
+          hi = static_cast<unsigned>(_mm_cvtsi128_si32(_mm_srli_si128(s, 8)));
         }
-        std::memcpy(px, packed, 12);
+        std::memcpy(px, &lo, 8);
+        std::memcpy(px + 8, &hi, 4);
       }
     }
   }
