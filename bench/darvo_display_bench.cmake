@@ -1,1 +1,1 @@
-target_link_libraries(${name} PRIVATE darvo_display)
+target_link_libraries(${name} PRIVATE darvo_display_engine)

@@ -1,101 +1,212 @@
-// Height maps of a 1024 x 1024 x 200 12-bit stack in each of the six modes,
-// against reading the same stack line by line through an image data accessor
-// (what any height map must at least do). Each mode reports its time as a
-// multiple of the read ("x_read"), the process's peak memory and how much the
-// computation added to it.
+// The display engine's section renderers against memcpy of the same output
+// size: RenderSectionColor mixing four 8-bit channels of a 2048 x 2048
+// section into a 32-bit target, and its 12-bit, 24-bit, half-size,
+// mirrored, plain-kernel and swapped forms; the stretch renderers on an XZ
+// section at aspect 5.0 and 0.3. Prints each run's throughput as a ratio
+// of memcpy's.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
-#include <chrono>
-#include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
 #include <vector>
 
-#include "dataserver/display/HeightMapCalculator.h"
-#include "dataserver/image/ImageDataAccessor.h"
+#include "dataserver/display/engine/ColorMixKernels.h"
+#include "dataserver/display/engine/SectionRenderers.h"
+#include "dataserver/display/engine/StretchRenderArgs.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "dataserver/image/ImageMessages.h"
 
 namespace {
 
-constexpr int kSamples = 1024, kLines = 1024, kPlanes = 200;
+constexpr int kSize = 2048;
+constexpr int kChannels = 4;
 
-double PeakMiB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss / 1024.0;
-}
+// One store per data type and storage, filled once.
+struct Store {
+  CImageDataStore* store = nullptr;
+  ImageWord* root = nullptr;
+  const CImageGeometry* geometry = nullptr;
+};
 
-// A tilted surface: the peak of pixel (x, y) lies at plane (x + y) / 12 with
-// half of it on the planes beside it and a little noise floor elsewhere.
-CImageDataStore* Stack() {
-  static CImageDataStore* store = [] {
-    auto* s = new CImageDataStore;
-    const int types[] = {kImageType12Bit};
-    if (!s->Allocate(1, 1, kPlanes, kLines, kSamples, types, 0, nullptr)) return static_cast<CImageDataStore*>(nullptr);
-    CImageDataAccessor accessor(s);
-    for (int z = 0; z < kPlanes; ++z)
-      for (int y = 0; y < kLines; ++y) {
-        auto* line = static_cast<WORD*>(accessor.GetLine(0, 0, z, y, TRUE));
-        for (int x = 0; x < kSamples; ++x) {
-          const int d = std::abs(z - (x + y) / 12);
-          line[x] = static_cast<WORD>(d == 0 ? 3800 : d == 1 ? 1900 : 40 + (x * 7 + y) % 23);
+Store& StoreOf(int type, int mode, int planes = 1, int lines = kSize) {
+  static std::map<std::vector<int>, Store> stores;
+  Store& s = stores[{type, mode, planes, lines}];
+  if (s.store) return s;
+  s.store = new CImageDataStore;
+  std::vector<int> types(kChannels, type);
+  s.store->Allocate(kChannels, 1, planes, lines, kSize, types.data(), mode, nullptr);
+  std::mt19937 rng(1);
+  std::vector<WORD> line(kSize);
+  std::vector<BYTE> bytes(kSize);
+  for (int c = 0; c < kChannels; ++c)
+    for (int z = 0; z < planes; ++z)
+      for (int y = 0; y < lines; ++y) {
+        for (int x = 0; x < kSize; ++x) line[x] = static_cast<WORD>(rng() & (type == kImageType12Bit ? 0xFFF : 0xFF));
+        if (type == kImageType8Bit) {
+          for (int x = 0; x < kSize; ++x) bytes[x] = static_cast<BYTE>(line[x]);
+          s.store->WriteLine(c, 0, z, y, kSize, kImageType8Bit, bytes.data());
+        } else {
+          s.store->WriteLine(c, 0, z, y, kSize, kImageType12Bit, line.data());
         }
       }
-    return s;
-  }();
-  return store;
+  s.root = s.store->LockData(&s.geometry);
+  s.store->UnlockData();
+  return s;
 }
 
-double g_readSeconds = 0;
-
-void BM_ReadStackLineByLine(benchmark::State& state) {
-  CImageDataStore* store = Stack();
-  if (!store) return state.SkipWithError("no memory for the stack");
-  double seconds = 0;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    CImageDataAccessor accessor(store);
-    unsigned long long sum = 0;
-    for (int y = 0; y < kLines; ++y)
-      for (int z = kPlanes - 1; z >= 0; --z) {
-        const auto* line = static_cast<const WORD*>(accessor.GetLine(0, 0, z, y, FALSE));
-        for (int x = 0; x < kSamples; ++x) sum += line[x];
-        accessor.Release();
-      }
-    benchmark::DoNotOptimize(sum);
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+const DWORD* ColorTable(int channel) {
+  static std::vector<DWORD> tables[kChannels];
+  if (tables[channel].empty()) {
+    tables[channel].resize(4096);
+    const DWORD color = (0x40u << (8 * (channel % 3)));
+    for (int i = 0; i < 4096; ++i) tables[channel][i] = ((i & 0xFF) * color / 0xFF) & 0x00FFFFFF;
   }
-  g_readSeconds = seconds / state.iterations();
-  state.counters["s_per_stack"] = g_readSeconds;
-  state.counters["peak_MiB"] = PeakMiB();
+  return tables[channel].data();
 }
 
-void BM_HeightMap(benchmark::State& state) {
-  CImageDataStore* store = Stack();
-  if (!store) return state.SkipWithError("no memory for the stack");
-  auto* height = new CImageDataStore;
-  const int types[] = {kImageType12Bit};
-  height->Allocate(1, 1, 1, kLines, kSamples, types, 0, nullptr);
-  CHeightMapCalculator calculator;
-  calculator.m_mode = static_cast<HeightMode>(state.range(0));
-  const double before = PeakMiB();
-  double seconds = 0;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    if (calculator.Calculate(height, nullptr, store, 0, 0, 1.0, 0.2, 2, nullptr, nullptr) != 1)
-      return state.SkipWithError("the computation failed");
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+const WORD* MixTable(int channel) {
+  static std::vector<WORD> tables[kChannels];
+  if (tables[channel].empty()) {
+    tables[channel].assign(4096 * 4, 0);
+    for (int i = 0; i < 4096; ++i) tables[channel][4 * i + channel % 3] = static_cast<WORD>((i & 0xFF) * 4);
   }
-  seconds /= state.iterations();
-  state.counters["s_per_stack"] = seconds;
-  if (g_readSeconds > 0) state.counters["x_read"] = seconds / g_readSeconds;
-  state.counters["peak_MiB"] = PeakMiB();
-  state.counters["added_MiB"] = PeakMiB() - before;
-  height->Release();
+  return tables[channel].data();
 }
+
+// Args: data type, bytes per pixel, half size, mirrored, accelerated, swapped.
+void BM_RenderSectionColor(benchmark::State& state) {
+  const int type = static_cast<int>(state.range(0)), bpp = static_cast<int>(state.range(1));
+  const int half = static_cast<int>(state.range(2)), mirrored = static_cast<int>(state.range(3));
+  const int previous = ForcePlainKernels(state.range(4) ? 0 : 1);
+  Store& s = StoreOf(type, state.range(5) ? kStorageSwap : kStorageMemory);
+  const int w = half ? kSize / 2 : kSize;
+  std::vector<BYTE> target(static_cast<size_t>(w) * w * bpp);
+  const int channels[kChannels] = {0, 1, 2, 3}, types[kChannels] = {type, type, type, type};
+  const void* tables[kChannels] = {ColorTable(0), ColorTable(1), ColorTable(2), ColorTable(3)};
+  SectionRenderArgs a;
+  a.bits = target.data();
+  a.width = a.height = w;
+  a.stride = w * bpp;
+  a.bytesPerPixel = bpp;
+  a.halfSize = half;
+  a.geometry = s.geometry;
+  a.root = s.root;
+  a.slotTypes = types;
+  a.slotChannels = channels;
+  a.slotCount = kChannels;
+  a.slotTables = tables;
+  a.reverseX = mirrored;
+  a.reverseY = 1;
+  for (auto _ : state) {
+    if (!RenderSectionColor(a)) state.SkipWithError("render failed");
+    benchmark::ClobberMemory();
+  }
+  ForcePlainKernels(previous);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * target.size()));
+}
+
+void BM_Memcpy(benchmark::State& state) {
+  const size_t bytes = static_cast<size_t>(kSize) * kSize * 4;
+  std::vector<BYTE> source(bytes, 0x5A), target(bytes);
+  for (auto _ : state) {
+    std::memcpy(target.data(), source.data(), bytes);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+
+// An XZ section of 2048 samples x 64 planes, stretched vertically by the aspect.
+void BM_StretchXZ(benchmark::State& state) {
+  const double aspect = static_cast<double>(state.range(0)) / 10.0;
+  Store& s = StoreOf(kImageType8Bit, kStorageMemory, 64, 16);
+  const int H = GetStretchedHeight(*s.geometry, aspect, 1, nullptr);
+  const int W = GetStretchedWidth(*s.geometry, aspect, 1, nullptr);
+  const bool vertical = state.range(1) == 0;
+  const int width = vertical ? kSize : W, height = vertical ? H : 64;
+  std::vector<BYTE> target(static_cast<size_t>(width) * height * 4);
+  const int channels[kChannels] = {0, 1, 2, 3}, types[kChannels] = {1, 1, 1, 1};
+  const void* tables[kChannels] = {MixTable(0), MixTable(1), MixTable(2), MixTable(3)};
+  StretchRenderArgs a;
+  a.dstBits = target.data();
+  a.dstWidth = width;
+  a.dstHeight = height;
+  a.dstStride = width * 4;
+  a.dstBytesPerPixel = 4;
+  a.axisPair = 1;
+  a.stretch = aspect;
+  a.geometry = s.geometry;
+  a.lineTable = s.root;
+  a.slotTypes = types;
+  a.slotChannels = channels;
+  a.slotCount = kChannels;
+  a.slotTables = tables;
+  a.reverseY = 1;
+  a.reverseZ = 1;
+  auto render = vertical ? RenderVStretchColourMix : state.range(1) == 1 ? RenderHStretchColourMixByColumns
+                                                                         : RenderHStretchColourMix;
+  for (auto _ : state) {
+    if (!render(a)) state.SkipWithError("render failed");
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * target.size()));
+}
+
+BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderSectionColor)
+    ->ArgNames({"type", "bpp", "half", "mirrored", "simd", "swapped"})
+    ->Args({1, 4, 0, 0, 1, 0})
+    ->Args({1, 4, 0, 0, 0, 0})
+    ->Args({2, 4, 0, 0, 1, 0})
+    ->Args({1, 3, 0, 0, 1, 0})
+    ->Args({1, 4, 1, 0, 1, 0})
+    ->Args({1, 4, 0, 1, 1, 0})
+    ->Args({1, 4, 0, 0, 1, 1})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StretchXZ)
+    ->ArgNames({"aspect_x10", "form"})
+    ->Args({50, 0})
+    ->Args({3, 0})
+    ->Args({50, 1})
+    ->Args({3, 1})
+    ->Args({50, 2})
+    ->Args({3, 2})
+    ->Unit(benchmark::kMillisecond);
+
+// Prints every run's throughput as a share of memcpy's.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      const auto it = r.counters.find("bytes_per_second");
+      if (it != r.counters.end()) rates_.emplace_back(r.benchmark_name(), it->second.value);
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    double memcpyRate = 0;
+    for (const auto& [name, rate] : rates_)
+      if (name.rfind("BM_Memcpy", 0) == 0) memcpyRate = rate;
+    if (memcpyRate <= 0) return;
+    std::printf("\nThroughput as a share of memcpy of the same output size (goal of the 4-channel 8-bit 32-bit run: 0.3)\n");
+    for (const auto& [name, rate] : rates_) std::printf("  %-70s %.3f\n", name.c_str(), rate / memcpyRate);
+  }
+
+ private:
+  std::vector<std::pair<std::string, double>> rates_;
+};
 
 }  // namespace
 
-BENCHMARK(BM_ReadStackLineByLine)->Unit(benchmark::kSecond)->Iterations(2);
-BENCHMARK(BM_HeightMap)->DenseRange(0, 5)->ArgName("mode")->Unit(benchmark::kSecond)->Iterations(2);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  SetImageMessageSink({[](DWORD) {}, {}, {}});
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -24,6 +24,13 @@ class CRowBuffer {
   int GetElementSize() const { return m_elementSize; }
   int IsChanged() const { return m_changed; }
   void SetChanged(int changed) { m_changed = changed; }
+  // Visible: set at construction; overlay passes and scatter layers are
+  // drawn only when set. Valid: cleared at construction; the engine sets it
+  // after filling the buffer as a colocalisation map or threshold plane.
+  int IsVisible() const { return m_visible; }
+  void SetVisible(int visible) { m_visible = visible; }
+  int IsValid() const { return m_valid; }
+  void SetValid(int valid) { m_valid = valid; }
   // Zeroes every row and marks the buffer changed.
   void Clear();
 
@@ -32,6 +39,7 @@ class CRowBuffer {
   int m_columns = 0, m_rows = 0;
   BYTE** m_rowTable = nullptr;
   int m_changed = 0;
-  int m_flag = 1;
+  int m_visible = 1;
+  int m_valid = 0;
   void* m_block = nullptr;
 };

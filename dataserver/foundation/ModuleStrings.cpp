@@ -29,6 +29,7 @@ const ModuleString kStrings[] = {
     {3284, "Internal program error.\nInvalid parameter for save image!"},
     {3287, "Invalid document template detected on calculation."},
     {3306, "Invalid parameter for initialize a xy-plane of a image to zero."},
+    {3309, "Invalid parameter for lookup table."},
     {3314, "Invalid parameters for read camera parameters"},
     {3316, "Invalid parameter for file read from image file"},
     {3321, "Invalid parameters for render series operation."},

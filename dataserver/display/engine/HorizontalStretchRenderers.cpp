@@ -1,0 +1,205 @@
+#include <vector>
+
+#include "dataserver/display/engine/PixelLineKernels.h"
+#include "dataserver/display/engine/ScratchPool.h"
+#include "dataserver/display/engine/StretchComposer.h"
+#include "dataserver/display/engine/StretchKernels.h"
+#include "dataserver/display/engine/StretchLineReader.h"
+#include "dataserver/display/engine/StretchWindow.h"
+
+using namespace stretchwindow;
+
+namespace {
+
+struct HWindow {
+  int srcW = 0, srcH = 0, revH = 0, revV = 0;
+  DWORD step = 0;
+  long long C = 0;
+  Range window;  // stretched columns
+  Range cols;    // source columns (clip)
+  Range rows;    // source rows
+};
+
+// 1 ready, 2 nothing to draw, 0 bad pair.
+int Prepare(const StretchRenderArgs& a, HWindow* w) {
+  if (ClearIfEmpty(a)) return 2;
+  if (!ResolveStretchAxesH(&w->srcW, &w->srcH, &w->revH, &w->revV, a.axisPair, *a.geometry, a.reverseX, a.reverseY,
+                           a.reverseZ, a.reverseT, a.halfSize))
+    return 0;
+  if (a.dstBytesPerPixel != 3 && a.dstBytesPerPixel != 4) return 2;
+  w->step = StretchStep(a.stretch);
+  w->C = w->srcW > 0 ? 1 + StretchedStart(w->srcW - 1, w->step) : 0;
+  const long long c = w->revH ? w->C - a.dstWidth - a.scrollX : a.scrollX;
+  w->window = Range{c, c + a.dstWidth}.Meet(0, w->C);
+  w->cols = Range{0, w->srcW};
+  if (a.clipRect) w->cols = w->cols.Meet(a.clipRect->left, static_cast<long long>(a.clipRect->right) + 1);
+  const long long r0 = w->revV ? a.scrollY : static_cast<long long>(w->srcH) - a.dstHeight - a.scrollY;
+  w->rows = Range{r0, r0 + a.dstHeight}.Meet(0, w->srcH);
+  if (a.clipRect) {
+    const int h = a.halfSize ? 1 : 0;
+    w->rows = w->rows.Meet(a.clipRect->top >> h, a.clipRect->bottom >> h);
+  }
+  return w->window.Size() > 0 && w->cols.Size() > 0 && w->rows.Size() > 0 ? 1 : 2;
+}
+
+BYTE* PixelAt(const StretchRenderArgs& a, const HWindow& w, long long u, long long m) {
+  const long long row = w.revV ? m - a.scrollY : w.srcH - 1 - m - a.scrollY;
+  const long long column = (w.revH ? w.C - 1 - u : u) - a.scrollX;
+  return a.dstBits + row * a.dstStride + column * a.dstBytesPerPixel;
+}
+
+// Column by column: each stretched column from the current source column toward the next.
+int RenderByColumns(const StretchRenderArgs& a, StretchMember member) {
+  HWindow w;
+  const int prepared = Prepare(a, &w);
+  if (prepared != 1) return prepared == 2 ? 1 : 0;
+  const int h = kAxes[a.axisPair][0], v = kAxes[a.axisPair][1];
+  const int position[4] = {Position(a, 0), Position(a, 1), Position(a, 2), Position(a, 3)};
+  const int slots = member == kStretchThree ? 3 : a.slotCount;
+  const int n = static_cast<int>(w.rows.Size());
+  CStretchLineReader reader(a.lineTable, v, h, position, static_cast<int>(w.rows.lo), n,
+                            a.halfSize ? CStretchLineReader::kPairsAlong : CStretchLineReader::kNoPairs, slots);
+  CScratchBlock accumulator(StretchAccumulatorBytes(member, n), StretchAccumulatorBytes(member, n) > 0);
+  CScratchBlock packed(static_cast<size_t>(n) * 3);
+  if (!reader.Ready() || !packed || (StretchAccumulatorBytes(member, n) && !accumulator)) return 0;
+  std::vector<const void*> cur(static_cast<size_t>(slots)), nxt(static_cast<size_t>(slots));
+  // Packed in the order of rising memory rows: source rows upward unless the vertical axis runs top-down.
+  const bool reversed = !w.revV;
+  const long long topRow = w.revV ? w.rows.lo : w.rows.hi - 1;
+  for (long long j = w.cols.lo; j < w.cols.hi; ++j) {
+    const long long start = StretchedStart(j, w.step);
+    const long long run = RunOf(j, w.srcW, w.step);
+    if (start >= w.window.hi) break;
+    if (run <= 0 || start + run <= w.window.lo) continue;
+    const long long jn = j + 1 < w.cols.hi ? j + 1 : j;
+    for (int s = 0; s < slots; ++s) {
+      if (!StretchSlotUsed(a, member, s)) continue;
+      cur[s] = reader.Line(s, a.slotChannels[s], a.slotTypes[s], static_cast<int>(j), static_cast<int>(jn));
+      nxt[s] = reader.Line(s, a.slotChannels[s], a.slotTypes[s], static_cast<int>(jn), static_cast<int>(j));
+      if (!cur[s] || !nxt[s]) return 0;
+    }
+    for (long long k = 0; k < run; ++k) {
+      const long long u = start + k;
+      if (u < w.window.lo) continue;
+      if (u >= w.window.hi) break;
+      ComposeStretchLine(a, member, cur.data(), nxt.data(), static_cast<int>(k * 256 / run), n, packed.Get(), 3,
+                         reversed, accumulator.Get());
+      CopyPixels24ToColumn(PixelAt(a, w, u, topRow), packed.Get(), a.dstStride, n);
+    }
+  }
+  return 1;
+}
+
+// Row by row: every source row expanded along the run table.
+int RenderByRows(const StretchRenderArgs& a, StretchMember member) {
+  HWindow w;
+  const int prepared = Prepare(a, &w);
+  if (prepared != 1) return prepared == 2 ? 1 : 0;
+  CScratchBlock table(static_cast<size_t>(w.srcW + 1) * sizeof(DWORD));
+  if (!table) return 0;
+  DWORD* runs = table.Get<DWORD>();
+  DWORD inverse = 0;
+  if (!BuildStretchRunTable(*a.geometry, a.stretch, a.axisPair, &inverse, runs)) return 0;
+  auto runOf = [&](long long k) { return k == w.srcW - 1 ? 1LL : static_cast<long long>(runs[k]); };
+  // The first source column whose run reaches into the window, and the one whose run reaches its end.
+  long long i = w.cols.lo;
+  while (i < w.cols.hi && StretchedStart(i, w.step) + runOf(i) <= w.window.lo) ++i;
+  if (i >= w.cols.hi) return 1;
+  long long j = i;
+  while (j + 1 < w.cols.hi && StretchedStart(j, w.step) + runOf(j) < w.window.hi) ++j;
+  runs[j] = kRunEndMark;
+  const long long h0 = StretchedStart(i, w.step);
+  long long expanded = 1;
+  for (long long k = i; k < j; ++k) expanded += runOf(k);
+  const long long u0 = std::max(w.window.lo, h0), u1 = std::min(w.window.hi, h0 + expanded);
+  if (u1 <= u0) return 1;
+  const int n = static_cast<int>(u1 - u0);
+  const int e = static_cast<int>(expanded);
+  const int hAxis = kAxes[a.axisPair][0], vAxis = kAxes[a.axisPair][1];
+  const int position[4] = {Position(a, 0), Position(a, 1), Position(a, 2), Position(a, 3)};
+  const int slots = member == kStretchThree ? 3 : a.slotCount;
+  CStretchLineReader reader(a.lineTable, hAxis, vAxis, position, static_cast<int>(i), static_cast<int>(j - i + 1),
+                            a.halfSize ? CStretchLineReader::kPairsAcross : CStretchLineReader::kNoPairs, slots);
+  const size_t accBytes = member == kStretchMix ? static_cast<size_t>(e) * 3 * sizeof(WORD)
+                          : member == kStretchSum ? static_cast<size_t>(e) * sizeof(DWORD)
+                                                  : static_cast<size_t>(e) * 3;
+  CScratchBlock accumulator(accBytes);
+  if (!reader.Ready() || !accumulator) return 0;
+  const int bpp = a.dstBytesPerPixel;
+  const DWORD* from = runs + i;
+  const long long skip = u0 - h0;
+  for (long long m = w.rows.lo; m < w.rows.hi; ++m) {
+    std::memset(accumulator.Get(), 0, accBytes);
+    for (int s = 0; s < slots; ++s) {
+      if (!StretchSlotUsed(a, member, s)) continue;
+      const void* line = reader.Line(s, a.slotChannels[s], a.slotTypes[s], static_cast<int>(m));
+      if (!line) return 0;
+      const bool words = a.slotTypes[s] == kImageType12Bit;
+      const void* t = a.slotTables ? a.slotTables[s] : nullptr;
+      if (member == kStretchMix) {
+        auto* acc = accumulator.Get<WORD>();
+        words ? ExpandMix16(acc, static_cast<const WORD*>(line), static_cast<const WORD*>(t), from, inverse)
+              : ExpandMix8(acc, static_cast<const BYTE*>(line), static_cast<const WORD*>(t), from, inverse);
+      } else if (member == kStretchSum) {
+        auto* acc = accumulator.Get<DWORD>();
+        words ? ExpandSum16(acc, static_cast<const WORD*>(line), static_cast<const BYTE*>(t), from, inverse)
+              : ExpandSum8(acc, static_cast<const BYTE*>(line), static_cast<const BYTE*>(t), from, inverse);
+      } else {
+        BYTE* lane = accumulator.Get() + (2 - s);
+        words ? ExpandComponent16To24(lane, static_cast<const WORD*>(line), static_cast<const BYTE*>(t), from, inverse)
+              : ExpandComponent8To24(lane, static_cast<const BYTE*>(line), static_cast<const BYTE*>(t), from, inverse);
+      }
+    }
+    BYTE* px = PixelAt(a, w, w.revH ? u1 - 1 : u0, m);
+    if (member == kStretchMix) {
+      const WORD* acc = accumulator.Get<WORD>() + 3 * skip;
+      if (w.revH)
+        bpp == 3 ? StoreMixMirrored24(px, acc + 3 * n, n) : StoreMixMirrored32(px, acc + 3 * n, n);
+      else
+        bpp == 3 ? StoreMix24(px, acc, n) : StoreMix32(px, acc, n);
+      if (a.paletteTable) ApplyPaletteTable(px, px, a.paletteTable, n, bpp);
+    } else if (member == kStretchSum) {
+      const DWORD* acc = accumulator.Get<DWORD>() + skip;
+      if (w.revH)
+        bpp == 3 ? StoreSumMirrored24(px, acc + n, a.paletteTable, n) : StoreSumMirrored32(px, acc + n, a.paletteTable, n);
+      else
+        bpp == 3 ? StoreSum24(px, acc, a.paletteTable, n) : StoreSum32(px, acc, a.paletteTable, n);
+    } else {
+      const BYTE* row = accumulator.Get() + 3 * skip;
+      for (int k = 0; k < n; ++k) {
+        const BYTE* s = row + 3 * (w.revH ? n - 1 - k : k);
+        BYTE* d = px + static_cast<size_t>(k) * bpp;
+        for (int c = 0; c < 3; ++c) d[c] = a.paletteTable ? a.paletteTable[s[c] * 4 + c] : s[c];
+      }
+    }
+  }
+  return 1;
+}
+
+int CountUsed(const StretchRenderArgs& a, int* slot) {
+  int used = 0;
+  for (int s = 0; s < a.slotCount; ++s)
+    if (StretchSlotUsed(a, kStretchSum, s)) ++used, *slot = s;
+  return used;
+}
+
+}  // namespace
+
+int RenderHStretchColourMixByColumns(const StretchRenderArgs& a) { return RenderByColumns(a, kStretchMix); }
+int RenderHStretchSingleChannelByColumns(const StretchRenderArgs& a) { return RenderByColumns(a, kStretchSingle); }
+int RenderHStretchThreeChannelByColumns(const StretchRenderArgs& a) { return RenderByColumns(a, kStretchThree); }
+int RenderHStretchChannelSumByColumns(const StretchRenderArgs& a) {
+  int slot = -1;
+  if (!a.paletteTable && CountUsed(a, &slot) == 1) {
+    StretchRenderArgs one = a;
+    one.slotTypes = a.slotTypes + slot;
+    one.slotChannels = a.slotChannels + slot;
+    one.slotTables = a.slotTables ? a.slotTables + slot : nullptr;
+    one.slotCount = 1;
+    if (RenderHStretchSingleChannelByColumns(one)) return 1;
+  }
+  return RenderByColumns(a, kStretchSum);
+}
+int RenderHStretchColourMix(const StretchRenderArgs& a) { return RenderByRows(a, kStretchMix); }
+int RenderHStretchChannelSum(const StretchRenderArgs& a) { return RenderByRows(a, kStretchSum); }
+int RenderHStretchThreeChannel(const StretchRenderArgs& a) { return RenderByRows(a, kStretchThree); }

@@ -1,0 +1,78 @@
+#include "dataserver/display/engine/SectionRowReader.h"
+
+#include "dataserver/display/engine/AxisLineKernels.h"
+#include "dataserver/display/engine/ScratchPool.h"
+
+namespace {
+constexpr int kAxes[12][2] = {{0, 1}, {0, 2}, {0, 3}, {1, 0}, {1, 2}, {1, 3},
+                              {2, 0}, {2, 1}, {2, 3}, {3, 0}, {3, 1}, {3, 2}};
+using M = CImageMemoryManager;
+}  // namespace
+
+CSectionRowReader::CSectionRowReader(ImageWord* root, int axisPair, int time, int plane, int line, int sample,
+                                     int first, int count, int halfSize)
+    : m_root(root),
+      m_horizontal(kAxes[axisPair][0]),
+      m_vertical(kAxes[axisPair][1]),
+      m_fixed{sample, line, plane, time},
+      m_first(first),
+      m_count(count),
+      m_half(halfSize) {
+  if (m_horizontal == 0 || count <= 0) return;
+  for (int i = 0; i < (m_half ? 2 : 1); ++i) {
+    m_gather[i] = static_cast<BYTE*>(ScratchAlloc(static_cast<size_t>(count) * 2));
+    if (!m_gather[i]) m_ready = false;
+  }
+}
+
+CSectionRowReader::~CSectionRowReader() {
+  Release();
+  ScratchFree(m_gather[0]);
+  ScratchFree(m_gather[1]);
+}
+
+void CSectionRowReader::Release() {
+  m_lines[0].Unmap();
+  m_lines[1].Unmap();
+}
+
+bool CSectionRowReader::Fetch(int channel, int kind, int r) {
+  Release();
+  if (m_half) {
+    m_rows[0] = FetchOne(channel, kind, 2 * r, 0);
+    m_rows[1] = FetchOne(channel, kind, 2 * r + 1, 1);
+    return m_rows[0] && m_rows[1];
+  }
+  m_rows[0] = FetchOne(channel, kind, r, 0);
+  return m_rows[0] != nullptr;
+}
+
+const BYTE* CSectionRowReader::FetchOne(int channel, int kind, int sourceRow, int which) {
+  const int w = KernelSampleBytes(kind);
+  if (!w) return nullptr;
+  int idx[4] = {m_fixed[0], m_fixed[1], m_fixed[2], m_fixed[3]};
+  idx[m_vertical] = sourceRow;
+  ImageWord* channelTable = M::Child(m_root, channel);
+  if (m_horizontal == 0) {
+    ImageWord* lines = M::Child(M::Child(channelTable, idx[3]), idx[2]);
+    const size_t samples = M::Header(lines)[2];
+    BYTE* data = m_lines[which].Map(lines, idx[1], 1, samples * w, false);
+    return data ? data + static_cast<size_t>(m_first) * w : nullptr;
+  }
+  AxisLineArgs a{nullptr, m_gather[which], kind, idx[0], idx[1], idx[2], m_first, m_count};
+  switch (m_horizontal) {
+    case 1:
+      a.table = M::Child(M::Child(channelTable, idx[3]), idx[2]);
+      GatherAlongLines(a);
+      break;
+    case 2:
+      a.table = M::Child(channelTable, idx[3]);
+      GatherAlongPlanes(a);
+      break;
+    default:
+      a.table = channelTable;
+      GatherAlongTimes(a);
+      break;
+  }
+  return m_gather[which];
+}

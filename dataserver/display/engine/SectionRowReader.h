@@ -1,0 +1,39 @@
+#pragma once
+// Reads the source rows of a section, one slot at a time: for sections
+// with X horizontal a stored line (mapped from the swap file when needed),
+// otherwise a row gathered along Y, Z or T into a scratch row. Half size
+// reads two source rows (2r, 2r + 1). Owned by one renderer call; holds its
+// scratch rows and mapped views until Release or destruction.
+#include "dataserver/image/MappedLine.h"
+
+class CSectionRowReader {
+ public:
+  // Position: fixed time, plane, line and sample; rows carry `count` samples
+  // from section column `first` (both already doubled in half size).
+  CSectionRowReader(ImageWord* root, int axisPair, int time, int plane, int line, int sample, int first, int count,
+                    int halfSize);
+  ~CSectionRowReader();
+  CSectionRowReader(const CSectionRowReader&) = delete;
+  CSectionRowReader& operator=(const CSectionRowReader&) = delete;
+
+  // False when the gather rows cannot be had.
+  bool Ready() const { return m_ready; }
+  // Fetches section row r of the channel (source rows 2r and 2r+1 in half
+  // size); false when a swapped line cannot be mapped. Any earlier views are released first.
+  bool Fetch(int channel, int kind, int r);
+  const BYTE* Row(int which) const { return m_rows[which]; }
+  void Release();
+
+ private:
+  const BYTE* FetchOne(int channel, int kind, int sourceRow, int which);
+
+  ImageWord* m_root;
+  int m_horizontal, m_vertical;
+  int m_fixed[4];  // x, y, z, t
+  int m_first, m_count;
+  int m_half;
+  bool m_ready = true;
+  BYTE* m_gather[2] = {};
+  CMappedLine m_lines[2];
+  const BYTE* m_rows[2] = {};
+};

@@ -1,0 +1,125 @@
+#include "dataserver/display/engine/StretchComposer.h"
+
+#include <cstring>
+
+#include "dataserver/display/engine/PixelLineKernels.h"
+#include "dataserver/display/engine/StretchKernels.h"
+
+namespace {
+bool Drawable(int type) { return type == kImageType8Bit || type == kImageType12Bit; }
+const void* TableOf(const StretchRenderArgs& a, int s) { return a.slotTables ? a.slotTables[s] : nullptr; }
+}  // namespace
+
+bool StretchSlotUsed(const StretchRenderArgs& a, StretchMember member, int s) {
+  const int count = member == kStretchThree ? 3 : a.slotCount;
+  if (s >= count || a.slotChannels[s] < 0 || !Drawable(a.slotTypes[s])) return false;
+  return member != kStretchMix || TableOf(a, s) != nullptr;
+}
+
+size_t StretchAccumulatorBytes(StretchMember member, int n) {
+  const size_t count = static_cast<size_t>(n > 0 ? n : 1);
+  return member == kStretchMix ? count * 3 * sizeof(WORD) : member == kStretchSum ? count * sizeof(DWORD) : 0;
+}
+
+void ComposeStretchLine(const StretchRenderArgs& a, StretchMember member, const void* const* cur,
+                        const void* const* nxt, int w, int n, BYTE* px, int bpp, bool mirrored, void* accumulator) {
+  if (n <= 0) return;
+  const bool p3 = bpp == 3;
+  const int slots = member == kStretchThree ? 3 : a.slotCount;
+  switch (member) {
+    case kStretchMix: {
+      auto* acc = static_cast<WORD*>(accumulator);
+      std::memset(acc, 0, static_cast<size_t>(n) * 3 * sizeof(WORD));
+      for (int s = 0; s < slots; ++s) {
+        if (!StretchSlotUsed(a, member, s)) continue;
+        const auto* table = static_cast<const WORD*>(TableOf(a, s));
+        if (a.slotTypes[s] == kImageType12Bit)
+          BlendMix16(acc, static_cast<const WORD*>(cur[s]), static_cast<const WORD*>(nxt[s]), table, w, n);
+        else
+          BlendMix8(acc, static_cast<const BYTE*>(cur[s]), static_cast<const BYTE*>(nxt[s]), table, w, n);
+      }
+      if (mirrored)
+        p3 ? StoreMixMirrored24(px, acc + 3 * n, n) : StoreMixMirrored32(px, acc + 3 * n, n);
+      else
+        p3 ? StoreMix24(px, acc, n) : StoreMix32(px, acc, n);
+      if (a.paletteTable) ApplyPaletteTable(px, px, a.paletteTable, n, bpp);
+      return;
+    }
+    case kStretchSum: {
+      auto* acc = static_cast<DWORD*>(accumulator);
+      std::memset(acc, 0, static_cast<size_t>(n) * sizeof(DWORD));
+      for (int s = 0; s < slots; ++s) {
+        if (!StretchSlotUsed(a, member, s)) continue;
+        const auto* lut = static_cast<const BYTE*>(TableOf(a, s));
+        if (a.slotTypes[s] == kImageType12Bit) {
+          if (lut) BlendSum16(acc, static_cast<const WORD*>(cur[s]), static_cast<const WORD*>(nxt[s]), lut, w, n);
+        } else {
+          BlendSum8(acc, static_cast<const BYTE*>(cur[s]), static_cast<const BYTE*>(nxt[s]), lut, w, n);
+        }
+      }
+      if (mirrored)
+        p3 ? StoreSumMirrored24(px, acc + n, a.paletteTable, n) : StoreSumMirrored32(px, acc + n, a.paletteTable, n);
+      else
+        p3 ? StoreSum24(px, acc, a.paletteTable, n) : StoreSum32(px, acc, a.paletteTable, n);
+      return;
+    }
+    case kStretchSingle: {
+      for (int s = 0; s < slots; ++s) {
+        if (!StretchSlotUsed(a, member, s)) continue;
+        const auto* lut = static_cast<const BYTE*>(TableOf(a, s));
+        if (a.slotTypes[s] == kImageType12Bit) {
+          if (!lut) return;
+          const auto* c = static_cast<const WORD*>(cur[s]);
+          const auto* x = static_cast<const WORD*>(nxt[s]);
+          if (mirrored)
+            p3 ? BlendGreyMirrored16To24(px, c, x, lut, w, n) : BlendGreyMirrored16To32(px, c, x, lut, w, n);
+          else
+            p3 ? BlendGrey16To24(px, c, x, lut, w, n) : BlendGrey16To32(px, c, x, lut, w, n);
+        } else {
+          const auto* c = static_cast<const BYTE*>(cur[s]);
+          const auto* x = static_cast<const BYTE*>(nxt[s]);
+          if (mirrored)
+            p3 ? BlendGreyMirrored8To24(px, c, x, lut, w, n) : BlendGreyMirrored8To32(px, c, x, lut, w, n);
+          else
+            p3 ? BlendGrey8To24(px, c, x, lut, w, n) : BlendGrey8To32(px, c, x, lut, w, n);
+        }
+        return;
+      }
+      return;
+    }
+    case kStretchThree: {
+      // A weight of exactly 1 is drawn without interpolation.
+      const int weight = w == 1 ? 0 : w;
+      for (int s = 0; s < 3; ++s) {
+        BYTE* lane = px + (2 - s);
+        if (!StretchSlotUsed(a, member, s)) {
+          for (int i = 0; i < n; ++i) lane[i * bpp] = 0;
+          continue;
+        }
+        const auto* lut = static_cast<const BYTE*>(TableOf(a, s));
+        if (a.slotTypes[s] == kImageType12Bit) {
+          const auto* c = static_cast<const WORD*>(cur[s]);
+          const auto* x = static_cast<const WORD*>(nxt[s]);
+          if (!lut) {
+            for (int i = 0; i < n; ++i) lane[i * bpp] = 0;
+          } else if (mirrored) {
+            p3 ? BlendComponentMirrored16To24(lane, c, x, lut, weight, n)
+               : BlendComponentMirrored16To32(lane, c, x, lut, weight, n);
+          } else {
+            p3 ? BlendComponent16To24(lane, c, x, lut, weight, n) : BlendComponent16To32(lane, c, x, lut, weight, n);
+          }
+        } else {
+          const auto* c = static_cast<const BYTE*>(cur[s]);
+          const auto* x = static_cast<const BYTE*>(nxt[s]);
+          if (mirrored)
+            p3 ? BlendComponentMirrored8To24(lane, c, x, lut, weight, n)
+               : BlendComponentMirrored8To32(lane, c, x, lut, weight, n);
+          else
+            p3 ? BlendComponent8To24(lane, c, x, lut, weight, n) : BlendComponent8To32(lane, c, x, lut, weight, n);
+        }
+      }
+      if (a.paletteTable) ApplyPaletteTable(px, px, a.paletteTable, n, bpp);
+      return;
+    }
+  }
+}

@@ -1,0 +1,91 @@
+#pragma once
+// Row kernels of the stretch renderers: interpolation between two source
+// rows, composition of channels into pixels, expansion along a run table,
+// pair averages, and the masked byte copy of region cut and paste.
+//
+// Interpolation with weight w (0..255): 8-bit s0 + floor((s1 - s0) w / 256);
+// 12-bit the same masked to 12 bits. Colour tables: 8 bytes per entry, 16-bit
+// contributions to blue, green, red and an unused word (12.4 fixed point,
+// 4080 full intensity). Colour-mix accumulators: three 16-bit sums per pixel
+// that saturate at 65535; sums: 32-bit. Lookup tables map a value to a byte;
+// absent for 8-bit data means the value itself. Pixels are 3 or 4 bytes; the
+// fourth byte is never written. No kernel allocates except AllocRowBlock.
+#include "dataserver/image/ImageMemoryManager.h"
+
+inline int Interpolate8(int s0, int s1, int w) { return s0 + (((s1 - s0) * w) >> 8); }
+inline int Interpolate12(int s0, int s1, int w) { return (s0 + (((s1 - s0) * w) >> 8)) & 0xFFF; }
+
+void BlendMix8(WORD* acc, const BYTE* s0, const BYTE* s1, const WORD* table, int w, int n);
+void BlendMix16(WORD* acc, const WORD* s0, const WORD* s1, const WORD* table, int w, int n);
+void BlendSum8(DWORD* acc, const BYTE* s0, const BYTE* s1, const BYTE* lut, int w, int n);
+void BlendSum16(DWORD* acc, const WORD* s0, const WORD* s1, const BYTE* lut, int w, int n);
+void BlendGrey8To24(BYTE* px, const BYTE* s0, const BYTE* s1, const BYTE* lut, int w, int n);
+void BlendGrey8To32(BYTE* px, const BYTE* s0, const BYTE* s1, const BYTE* lut, int w, int n);
+void BlendGrey16To24(BYTE* px, const WORD* s0, const WORD* s1, const BYTE* lut, int w, int n);
+void BlendGrey16To32(BYTE* px, const WORD* s0, const WORD* s1, const BYTE* lut, int w, int n);
+// Mirrored: input element i goes to output pixel n - 1 - i.
+void BlendGreyMirrored8To24(BYTE* px, const BYTE* s0, const BYTE* s1, const BYTE* lut, int w, int n);
+void BlendGreyMirrored8To32(BYTE* px, const BYTE* s0, const BYTE* s1, const BYTE* lut, int w, int n);
+void BlendGreyMirrored16To24(BYTE* px, const WORD* s0, const WORD* s1, const BYTE* lut, int w, int n);
+void BlendGreyMirrored16To32(BYTE* px, const WORD* s0, const WORD* s1, const BYTE* lut, int w, int n);
+// One lane (pointer at the pixel's byte).
+void BlendComponent8To24(BYTE* lane, const BYTE* s0, const BYTE* s1, const BYTE* lut, int w, int n);
+void BlendComponent8To32(BYTE* lane, const BYTE* s0, const BYTE* s1, const BYTE* lut, int w, int n);
+void BlendComponent16To24(BYTE* lane, const WORD* s0, const WORD* s1, const BYTE* lut, int w, int n);
+void BlendComponent16To32(BYTE* lane, const WORD* s0, const WORD* s1, const BYTE* lut, int w, int n);
+void BlendComponentMirrored8To24(BYTE* lane, const BYTE* s0, const BYTE* s1, const BYTE* lut, int w, int n);
+void BlendComponentMirrored8To32(BYTE* lane, const BYTE* s0, const BYTE* s1, const BYTE* lut, int w, int n);
+void BlendComponentMirrored16To24(BYTE* lane, const WORD* s0, const WORD* s1, const BYTE* lut, int w, int n);
+void BlendComponentMirrored16To32(BYTE* lane, const WORD* s0, const WORD* s1, const BYTE* lut, int w, int n);
+
+// Accumulator a to byte: a >> 4 below 4096, else 255.
+void StoreMix24(BYTE* px, const WORD* acc, int n);
+void StoreMix32(BYTE* px, const WORD* acc, int n);
+// accEnd points just past the last accumulator (3 words per pixel), read backwards.
+void StoreMixMirrored24(BYTE* px, const WORD* accEnd, int n);
+void StoreMixMirrored32(BYTE* px, const WORD* accEnd, int n);
+// min(sum, 255) through the palette (3 bytes of the entry) or as grey.
+void StoreSum24(BYTE* px, const DWORD* acc, const BYTE* palette, int n);
+void StoreSum32(BYTE* px, const DWORD* acc, const BYTE* palette, int n);
+void StoreSumMirrored24(BYTE* px, const DWORD* accEnd, const BYTE* palette, int n);
+void StoreSumMirrored32(BYTE* px, const DWORD* accEnd, const BYTE* palette, int n);
+
+// Run table: entry k the stretched columns between source columns k and
+// k + 1, the end mark 0xFFFF0000 after the last; inverse step 16.16. The
+// expanders return the pixels written.
+constexpr DWORD kRunEndMark = 0xFFFF0000u;
+int ExpandMix8(WORD* acc, const BYTE* src, const WORD* table, const DWORD* runs, DWORD inverseStep);
+int ExpandMix16(WORD* acc, const WORD* src, const WORD* table, const DWORD* runs, DWORD inverseStep);
+int ExpandSum8(DWORD* acc, const BYTE* src, const BYTE* lut, const DWORD* runs, DWORD inverseStep);
+int ExpandSum16(DWORD* acc, const WORD* src, const BYTE* lut, const DWORD* runs, DWORD inverseStep);
+int ExpandComponent8To24(BYTE* lane, const BYTE* src, const BYTE* lut, const DWORD* runs, DWORD inverseStep);
+int ExpandComponent8To32(BYTE* lane, const BYTE* src, const BYTE* lut, const DWORD* runs, DWORD inverseStep);
+int ExpandComponent16To24(BYTE* lane, const WORD* src, const BYTE* lut, const DWORD* runs, DWORD inverseStep);
+int ExpandComponent16To32(BYTE* lane, const WORD* src, const BYTE* lut, const DWORD* runs, DWORD inverseStep);
+
+// Pair averages: 8-bit (a + b) >> 1 exact, 16-bit (a + b) in 16 bits >> 1.
+// Type 3 counts as 2; other types write nothing.
+void AverageLinePair(void* out, const void* a, const void* b, int type, int first, int n);
+// Out k = average of line first+k of plane A at sampleA and of plane B at sampleB.
+void GatherAlongLinesFromTwo(void* out, ImageWord* linesA, ImageWord* linesB, int type, int sampleA, int sampleB,
+                             int first, int n);
+// Out k = average of position first+k along the planes of two plane tables
+// (or the times of one channel) at two fixed positions.
+void GatherAlongPlanesFromTwo(void* out, ImageWord* planesA, ImageWord* planesB, int type, int xA, int yA, int xB,
+                              int yB, int first, int n);
+void GatherAlongTimesFromTwo(void* out, ImageWord* times, int type, int xA, int yA, int zA, int xB, int yB, int zB,
+                             int first, int n);
+// Out k = average of positions 2(first + k) and 2(first + k) + 1 along the line's axis.
+// 0 when the swapped line cannot be mapped (nothing written).
+int GatherPairsAlongSamples(void* out, ImageWord* lines, int line, int type, int first, int n);
+void GatherPairsAlongLines(void* out, ImageWord* lines, int type, int x, int first, int n);
+void GatherPairsAlongPlanes(void* out, ImageWord* planes, int type, int x, int y, int first, int n);
+void GatherPairsAlongTimes(void* out, ImageWord* times, int type, int x, int y, int z, int first, int n);
+
+// n rows of m 16-bit elements behind n row pointers, from the scratch pool
+// (ScratchFree frees it); null when memory runs out.
+WORD** AllocRowBlock(int n, int m);
+
+// Copies byte k of the source where bit (bitOffset + k) of the mask is 1
+// (bits least significant first); mask points at the byte holding the first bit.
+void MaskedCopyBytes(BYTE* dst, const BYTE* src, const BYTE* mask, int bitOffset, int n);

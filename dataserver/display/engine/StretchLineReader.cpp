@@ -1,0 +1,94 @@
+#include "dataserver/display/engine/StretchLineReader.h"
+
+#include <cstring>
+
+#include "dataserver/display/engine/AxisLineKernels.h"
+#include "dataserver/display/engine/ScratchPool.h"
+#include "dataserver/display/engine/StretchKernels.h"
+#include "dataserver/image/MappedLine.h"
+
+using M = CImageMemoryManager;
+
+CStretchLineReader::CStretchLineReader(ImageWord* root, int lineAxis, int crossAxis, const int position[4], int first,
+                                       int count, Pairing pairing, int slots)
+    : m_root(root),
+      m_lineAxis(lineAxis),
+      m_crossAxis(crossAxis),
+      m_position{position[0], position[1], position[2], position[3]},
+      m_first(first),
+      m_count(count),
+      m_pairing(pairing),
+      m_slots(static_cast<size_t>(slots > 0 ? slots : 0)) {
+  const size_t bytes = static_cast<size_t>(count > 0 ? count : 1) * 2;
+  for (Slot& s : m_slots)
+    for (void*& b : s.buffer)
+      if (!(b = ScratchAlloc(bytes))) m_ready = false;
+  if (pairing == kPairsAcross && !(m_spare = ScratchAlloc(bytes))) m_ready = false;
+}
+
+CStretchLineReader::~CStretchLineReader() {
+  for (Slot& s : m_slots)
+    for (void* b : s.buffer) ScratchFree(b);
+  ScratchFree(m_spare);
+}
+
+const void* CStretchLineReader::Line(int slot, int channel, int type, int index, int keep) {
+  Slot& s = m_slots[static_cast<size_t>(slot)];
+  for (int i = 0; i < 2; ++i)
+    if (s.index[i] == index) return s.buffer[i];
+  const int into = s.index[0] == keep && keep >= 0 ? 1 : 0;
+  s.index[into] = -1;
+  bool ok = true;
+  if (m_pairing == kPairsAcross) {
+    ok = Read(s.buffer[into], channel, type, 2 * index, m_first, m_count, false) &&
+         Read(m_spare, channel, type, 2 * index + 1, m_first, m_count, false);
+    if (ok) AverageLinePair(s.buffer[into], s.buffer[into], m_spare, type, 0, m_count);
+  } else {
+    ok = Read(s.buffer[into], channel, type, index, m_first, m_count, m_pairing == kPairsAlong);
+  }
+  if (!ok) return nullptr;
+  s.index[into] = index;
+  return s.buffer[into];
+}
+
+bool CStretchLineReader::Read(void* out, int channel, int type, int cross, int first, int count, bool pairs) {
+  const int w = KernelSampleBytes(type);
+  if (!w || count <= 0) return true;
+  int idx[4] = {m_position[0], m_position[1], m_position[2], m_position[3]};
+  idx[m_crossAxis] = cross;
+  ImageWord* times = M::Child(m_root, channel);
+  switch (m_lineAxis) {
+    case 0: {
+      ImageWord* lines = M::Child(M::Child(times, idx[3]), idx[2]);
+      if (pairs) return GatherPairsAlongSamples(out, lines, idx[1], type, first, count) != 0;
+      const size_t samples = M::Header(lines)[2];
+      CMappedLine line;
+      const BYTE* data = line.Map(lines, idx[1], 1, samples * w, false);
+      if (!data) return false;
+      std::memcpy(out, data + static_cast<size_t>(first) * w, static_cast<size_t>(count) * w);
+      return true;
+    }
+    case 1: {
+      ImageWord* lines = M::Child(M::Child(times, idx[3]), idx[2]);
+      if (pairs)
+        GatherPairsAlongLines(out, lines, type, idx[0], first, count);
+      else
+        GatherAlongLines({lines, out, type, idx[0], 0, 0, first, count});
+      return true;
+    }
+    case 2: {
+      ImageWord* planes = M::Child(times, idx[3]);
+      if (pairs)
+        GatherPairsAlongPlanes(out, planes, type, idx[0], idx[1], first, count);
+      else
+        GatherAlongPlanes({planes, out, type, idx[0], idx[1], 0, first, count});
+      return true;
+    }
+    default:
+      if (pairs)
+        GatherPairsAlongTimes(out, times, type, idx[0], idx[1], idx[2], first, count);
+      else
+        GatherAlongTimes({times, out, type, idx[0], idx[1], idx[2], first, count});
+      return true;
+  }
+}

@@ -1,0 +1,86 @@
+// The colour-mixing line kernels: plain and accelerated forms agree, adds
+// saturate, mirrored and half forms read the right positions.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "dataserver/display/engine/ColorMixKernels.h"
+
+namespace {
+
+TEST(ColorMixKernelsTest, PlainAndAcceleratedFormsAgreeOnRandomRowsOfEveryLength) {
+  std::mt19937 rng(3);
+  std::vector<DWORD> table(4096);
+  for (auto& e : table) e = rng() & 0x00FFFFFF;  // fourth byte 0, as the renderer's tables
+  for (int add = 0; add < 2; ++add)
+    for (int words = 0; words < 2; ++words)
+      for (int half = 0; half < 2; ++half)
+        for (int mirrored = 0; mirrored < 2; ++mirrored)
+          for (int bpp = 3; bpp <= 4; ++bpp)
+            for (int n = 0; n <= 33; ++n) {
+              std::vector<WORD> a(2 * n + 1), b(2 * n + 1);
+              for (auto& v : a) v = static_cast<WORD>(rng() % (words ? 4096 : 256));
+              for (auto& v : b) v = static_cast<WORD>(rng() % (words ? 4096 : 256));
+              std::vector<BYTE> a8(a.begin(), a.end()), b8(b.begin(), b.end());
+              const void* pa = words ? static_cast<const void*>(a.data()) : a8.data();
+              const void* pb = words ? static_cast<const void*>(b.data()) : b8.data();
+              std::vector<BYTE> start(n * bpp + 8);
+              for (auto& v : start) v = static_cast<BYTE>(rng());
+              std::vector<BYTE> plain = start, fast = start;
+              SelectColorLineKernelOf(false, add, words, half, mirrored, bpp)(plain.data(), pa, pb, table.data(), n);
+              SelectColorLineKernelOf(true, add, words, half, mirrored, bpp)(fast.data(), pa, pb, table.data(), n);
+              for (int i = 0; i < static_cast<int>(start.size()); ++i) {
+                const bool fourth = bpp == 4 && i < n * 4 && i % 4 == 3;
+                if (fourth) {
+                  EXPECT_EQ(plain[i], start[i]) << "plain forms leave the fourth byte";
+                  // Groups of four go through the vector path; the rest pixel by pixel.
+                  const bool grouped = i / 4 < n - n % 4;
+                  EXPECT_EQ(fast[i], add || !grouped ? start[i] : 0) << "accelerated store writes the entry's 0";
+                } else {
+                  ASSERT_EQ(plain[i], fast[i]) << "add " << add << " words " << words << " half " << half
+                                               << " mirrored " << mirrored << " bpp " << bpp << " n " << n
+                                               << " byte " << i;
+                }
+              }
+              for (size_t i = n * bpp; i < start.size(); ++i) ASSERT_EQ(fast[i], start[i]) << "past the row";
+            }
+}
+
+TEST(ColorMixKernelsTest, AddsSaturateAndStoresFollowTheTable) {
+  const DWORD table[256] = {0x00102030, 0x00F0F0F0};
+  const BYTE samples[2] = {0, 1};
+  for (int accelerated = 0; accelerated < 2; ++accelerated) {
+    BYTE px[8] = {0x20, 0x20, 0x20, 9, 0x20, 0x20, 0x20, 9};
+    SelectColorLineKernelOf(accelerated, true, false, false, false, 4)(px, samples, nullptr, table, 2);
+    EXPECT_EQ(px[0], 0x50);
+    EXPECT_EQ(px[2], 0x30);
+    EXPECT_EQ(px[4], 255) << "0x20 + 0xF0 saturates";
+    const BYTE many[4] = {1, 1, 1, 1};
+    BYTE grey[12] = {};
+    SelectColorLineKernelOf(accelerated, false, false, false, false, 3)(grey, many, nullptr, table, 4);
+    for (int k = 0; k < 6; ++k)
+      SelectColorLineKernelOf(accelerated, true, false, false, false, 3)(grey, many, nullptr, table, 4);
+    for (BYTE v : grey) EXPECT_EQ(v, 255) << "seven bright channels show 255, never a wrapped value";
+  }
+}
+
+TEST(ColorMixKernelsTest, HalfSizeAndMirroredFormsReadTheirPositions) {
+  std::vector<DWORD> table(4096);
+  for (int i = 0; i < 4096; ++i) table[i] = static_cast<DWORD>(i & 0xFF) | static_cast<DWORD>(i >> 8) << 8;
+  const WORD a[4] = {4095, 4095, 1, 2}, b[4] = {4095, 4095, 3, 6};
+  BYTE px[6] = {};
+  ColorStore16HalfLine24(px, a, b, table.data(), 2);
+  EXPECT_EQ(px[0] | px[1] << 8, 4095) << "four samples of 4095 use entry 4095";
+  EXPECT_EQ(px[3] | px[4] << 8, 3);
+  const BYTE s[3] = {10, 20, 30};
+  DWORD grey[256];
+  for (int i = 0; i < 256; ++i) grey[i] = static_cast<DWORD>(i) * 0x010101u;
+  BYTE m[12] = {};
+  ColorStore8MirroredLine32(m, s, nullptr, grey, 3);
+  EXPECT_EQ(m[0], 30);
+  EXPECT_EQ(m[4], 20);
+  EXPECT_EQ(m[8], 10);
+}
+
+}  // namespace
