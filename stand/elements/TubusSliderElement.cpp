@@ -11,7 +11,7 @@ HRESULT CTubusSliderElement::GetKind(LONG* kind) {
   VARIANT_BOOL known = VARIANT_FALSE;
   hr = hardware->bGetSystemState(&state, &sliderKind, &known);
   if (FAILED(hr)) return hr;
-  kind_ = known ? sliderKind : eMicroKindNotAvailable;
+  kind_ = known ? sliderKind : static_cast<LONG>(eMicroKindNotAvailable);
   *kind = kind_;
   return S_OK;
 }

@@ -14,9 +14,8 @@
 // hardware server reports changes after the call. After a put a device is
 // busy for busyMs on the platform clock.
 //
-// Owned by the FakeHardwareServer (Stand()); configure it before use and keep
-// references to added devices only while no further device of the kind is
-// added (they live in deques, so they stay put). One thread at a time.
+// Owned by the FakeHardwareServer (Stand()); references to added devices stay
+// valid as more are added. One thread at a time.
 #include <deque>
 #include <map>
 #include <memory>
