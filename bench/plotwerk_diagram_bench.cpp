@@ -3,7 +3,7 @@
 // cost per point of building Bezier chains.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -46,10 +46,17 @@ void Build(CDiagramModel& model, int graphs, int points, bool equidistant, doubl
   model.ScaleX().SetViewEnd((points - 1) * percent / 100.0);
 }
 
+// Processor time of this thread, so other work on the machine does not
+// tilt the ratios.
 double Seconds(const std::function<void()>& run) {
-  auto start = std::chrono::steady_clock::now();
+  auto now = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+  };
+  double start = now();
   run();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return now() - start;
 }
 
 // The peer: the same picture's background filled and the same graphs'

@@ -1,7 +1,8 @@
 // The marker value table of a diagram: data-set values at chosen markers.
 #include <vector>
 
-#include "dataserver/foundation/ErrorRegistry.h"
+#include "dataserver/core/DynArray.h"
+#include "dataserver/core/ErrorRegistry.h"
 #include "diagram/model/DiagramModel.h"
 #include "diagram/render/DrawContext.h"
 #include "diagram/render/StringGrid.h"
@@ -10,21 +11,30 @@ namespace {
 
 int Scaled(double value, double factor) { return static_cast<int>(value * factor + 0.5); }
 
-// Column widths and row heights of the table's texts; false when a
-// measurement failed (the table then ends early without error).
-bool MeasureCells(CDrawContext& dc, const CStringGrid& table, std::vector<int>& widths, std::vector<int>& heights,
-                  int* pad) {
-  widths.assign(static_cast<size_t>(table.Columns()), 0);
-  heights.assign(static_cast<size_t>(table.Rows()), 0);
+enum class Cells { Measured, MeasureFailed, OutOfMemory };
+
+// Column widths and row heights of the table's texts, and the pad (the
+// height of "C"). A failed measurement ends the table early without error.
+Cells MeasureCells(CDrawContext& dc, const CStringGrid& table, CDynArray<int>& widths, CDynArray<int>& heights,
+                   int* pad) {
+  if (!widths.CreateOrEmpty(table.Columns()) || !heights.CreateOrEmpty(table.Rows())) return Cells::OutOfMemory;
   for (int i = 0; i < table.Rows(); ++i)
     for (int j = 0; j < table.Columns(); ++j) {
       int w = 0, h = 0;
-      if (FAILED(dc.MeasureTextBlock(&w, &h, table.Cell(i, j)))) return false;
-      widths[j] = std::max(widths[j], w);
-      heights[i] = std::max(heights[i], h);
+      if (FAILED(dc.MeasureTextBlock(&w, &h, table.Cell(i, j)))) return Cells::MeasureFailed;
+      widths.GetData()[j] = std::max(widths.GetAt(j), w);
+      heights.GetData()[i] = std::max(heights.GetAt(i), h);
     }
   int w = 0;
-  return SUCCEEDED(dc.MeasureText("C", 1, &w, pad));
+  return SUCCEEDED(dc.MeasureText("C", 1, &w, pad)) ? Cells::Measured : Cells::MeasureFailed;
+}
+
+// Ends the table early: a failed measurement is not reported.
+HRESULT EndEarly(CDrawContext& dc, Cells cells) {
+  if (cells == Cells::OutOfMemory) return RecordOutOfMemory();
+  dc.TakeLastError();
+  ClearRecordedError();
+  return S_OK;
 }
 
 }  // namespace
@@ -86,16 +96,13 @@ HRESULT CDiagramModel::MeasureMarkerTable(CDrawContext& dc, double markerTextFac
   dc.SetFontKind(MarkerTableFontKind);
   dc.SetFontHeight(Scaled(MarkerTextSize, markerTextFactor));
   dc.SetWordWrap(false);
-  std::vector<int> widths, heights;
+  CDynArray<int> widths, heights;
   int pad = 0;
-  if (!MeasureCells(dc, table, widths, heights, &pad)) {
-    dc.TakeLastError();
-    ClearRecordedError();
-    return S_OK;
-  }
+  if (Cells cells = MeasureCells(dc, table, widths, heights, &pad); cells != Cells::Measured)
+    return EndEarly(dc, cells);
   int w = g * (table.Columns() + 1), h = g * (table.Rows() + 1);
-  for (int cw : widths) w += cw + pad;
-  for (int rh : heights) h += rh;
+  for (int j = 0; j < widths.GetSize(); ++j) w += widths.GetAt(j) + pad;
+  for (int i = 0; i < heights.GetSize(); ++i) h += heights.GetAt(i);
   *width = w;
   *height = h;
   return S_OK;
@@ -115,30 +122,30 @@ HRESULT CDiagramModel::DrawMarkerTable(CDrawContext& dc, int left, int top, int 
   dc.SetTextAlign(4);
   dc.SetWordWrap(false);
   dc.SetBackColour(fill ? BackgroundColor : ColourNone);
-  std::vector<int> widths, heights;
+  CDynArray<int> widths, heights;
   int pad = 0;
-  if (!MeasureCells(dc, table, widths, heights, &pad)) {
-    dc.TakeLastError();
-    ClearRecordedError();
-    return S_OK;
-  }
-  int total = g * (table.Columns() + 1);
-  for (int& cw : widths) cw += pad, total += cw;
+  if (Cells cells = MeasureCells(dc, table, widths, heights, &pad); cells != Cells::Measured)
+    return EndEarly(dc, cells);
+  int* cw = widths.GetData();
+  const int columns = table.Columns();
+  int total = g * (columns + 1);
+  for (int j = 0; j < columns; ++j) cw[j] += pad, total += cw[j];
   if (total < right - left) {
-    const int d = right - left - total, columns = table.Columns();
-    for (int& cw : widths) cw += d / columns;
-    widths.back() += d - (d / columns) * columns;
+    const int d = right - left - total;
+    for (int j = 0; j < columns; ++j) cw[j] += d / columns;
+    cw[columns - 1] += d - (d / columns) * columns;
   }
   const int t = (g + 1) / 2;
   int y = top + g;
   for (int i = 0; i < table.Rows(); ++i) {
     int x = left + g;
     for (int j = 0; j < table.Columns(); ++j) {
-      if (HRESULT failed = dc.DrawTextBlock(x, y, widths[j], heights[i], table.Cell(i, j))) return failed;
-      if (HRESULT failed = dc.FrameRect(x - t, y - t, x + widths[j], y + heights[i])) return failed;
-      x += g + widths[j];
+      const int rh = heights.GetAt(i);
+      if (HRESULT failed = dc.DrawTextBlock(x, y, cw[j], rh, table.Cell(i, j))) return failed;
+      if (HRESULT failed = dc.FrameRect(x - t, y - t, x + cw[j], y + rh)) return failed;
+      x += g + cw[j];
     }
-    y += g + heights[i];
+    y += g + heights.GetAt(i);
   }
   return S_OK;
 }

@@ -172,7 +172,9 @@ TEST_F(DataSetTest, PairsCoverThePositionsBothSetsCover) {
     y.SetEquidistant(0, 1, c.sizeY);
     PairRange range = CommonPositions(x, y);
     EXPECT_EQ(range.Count(), c.count) << c.startX;
-    if (c.count) EXPECT_EQ(range.first, c.first);
+    if (c.count) {
+      EXPECT_EQ(range.first, c.first);
+    }
   }
 }
 

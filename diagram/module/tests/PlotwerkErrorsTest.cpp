@@ -215,3 +215,20 @@ TEST_F(PlotwerkErrorsTest, AnObjectsOwnErrorIsRecordedThroughItsErrorSource) {
 }
 
 }  // namespace
+
+#include "dataserver/core/DynArray.h"
+
+namespace {
+
+TEST(DynArrayForTheDiagram, CreatingNoElementsSucceedsWithAnEmptyArray) {
+  CDynArray<int> array;
+  ASSERT_TRUE(array.Add(7));
+  EXPECT_TRUE(array.CreateOrEmpty(0));
+  EXPECT_EQ(array.GetSize(), 0);
+  EXPECT_FALSE(array.Create(0)) << "the data server's form refuses it";
+  EXPECT_TRUE(array.CreateOrEmpty(3));
+  EXPECT_EQ(array.GetSize(), 3);
+  EXPECT_FALSE(array.CreateOrEmpty(-1));
+}
+
+}  // namespace

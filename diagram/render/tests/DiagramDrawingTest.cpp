@@ -9,6 +9,7 @@
 
 #include "dataserver/foundation/ErrorRegistry.h"
 #include "diagram/model/DiagramModel.h"
+#include "diagram/module/ErrorSourceTearOff.h"
 #include "diagram/module/PlotwerkErrors.h"
 #include "diagram/render/DrawContext.h"
 #include "diagram/testing/TestDataCallback.h"
@@ -249,12 +250,42 @@ TEST_F(DiagramDrawingTest, AFailingCallbackEndsTheDrawingWithItsOwnError) {
   FixScales();
   callback->FailWith(CTestDataCallback::kGetMinimumMaximum, static_cast<HRESULT>(0x80049999), "column lost");
   EXPECT_EQ(DrawInto(dib.Bitmap()), static_cast<HRESULT>(0x80049999));
-  HRESULT code = 0;
-  CSafeString text;
-  ASSERT_TRUE(TakeRecordedError(&code, &text));
-  EXPECT_EQ(code, static_cast<HRESULT>(0x80049999));
-  EXPECT_STREQ(text, "column lost");
+  // The client reads it through the window object's IErrorSource.
+  struct Window : IUnknown {
+    STDMETHODIMP QueryInterface(REFIID riid, void** object) override {
+      if (riid == IID_IErrorSource) return CErrorSourceTearOff::Create(this, riid, object);
+      *object = this;
+      return S_OK;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+    STDMETHODIMP_(ULONG) Release() override { return 1; }
+  } window;
+  IErrorSource* source = nullptr;
+  ASSERT_EQ(window.QueryInterface(IID_IErrorSource, reinterpret_cast<void**>(&source)), S_OK);
+  LONG code = 0;
+  BSTR text = nullptr;
+  ASSERT_EQ(source->FetchError(&code, &text), S_OK);
+  EXPECT_EQ(code, static_cast<LONG>(0x80049999));
+  EXPECT_EQ(yrel::com::BstrToUtf8(text), "column lost");
+  SysFreeString(text);
+  source->Release();
   callback->Release();
+}
+
+TEST_F(DiagramDrawingTest, AMarkerTableNarrowerThanTheBandSpansItWhole) {
+  SetY(0, 0, {0, 50, 100});
+  CMarker* marker = model.Marker(0);
+  marker->Position = 1;
+  marker->EnableVerticalLine = TRUE;
+  model.MarkerDisplay(0)->Name.Assign("M");
+  FixScales();
+  ASSERT_EQ(DrawInto(dib.Bitmap()), S_OK);
+  const DiagramLayout& l = model.StoredLayout();
+  ASSERT_GT(l.MarkerTableBottom, l.MarkerTableTop);
+  const int row = l.MarkerTableTop + 3;
+  EXPECT_EQ(dib.Pixel(0, row), kBlack) << "the first frame at Left";
+  EXPECT_EQ(dib.Pixel(399, row), kBlack) << "the last column reaches Right less the grid width";
+  EXPECT_EQ(dib.Pixel(PX(1), 150), kBlack) << "the marker's line";
 }
 
 TEST_F(DiagramDrawingTest, WithoutXDataSetsNoGraphIsDrawn) {

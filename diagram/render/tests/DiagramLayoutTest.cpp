@@ -129,7 +129,7 @@ TEST_F(DiagramLayoutTest, TheRequiredSizeComesFromTwoPasses) {
   int w1 = 0, h1 = 0, w2 = 0, h2 = 0;
   Lay(0, 0, &w1, &h1);
   EXPECT_GT(w1, 0) << "the label spacing reports room even for an empty rectangle";
-  DiagramLayout second = Lay(w1, h1, &w2, &h2);
+  Lay(w1, h1, &w2, &h2);
   EXPECT_GT(w2, 0);
   EXPECT_GT(h2, 0);
   DiagramLayout fits = Lay(w2, h2);

@@ -229,3 +229,46 @@ TEST_F(DrawContextTest, ThreeDFramesUseTheButtonColours) {
 }
 
 }  // namespace
+
+#include "platform/win/WinUser.h"
+
+namespace {
+
+TEST_F(DrawContextTest, WindowsAndTheirDcsAreRasterTargetsOfTheirClientSize) {
+  HWND window = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 120, 80, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(window);
+  RECT client{};
+  GetClientRect(window, &client);
+  {
+    CDrawContext context(window);
+    context.SetBackColour(kRed);
+    ASSERT_EQ(context.FillRect(0, 0, 10, 10), S_OK);
+    EXPECT_TRUE(context.IsRaster());
+    EXPECT_EQ(context.ClipRight(), client.right);
+    EXPECT_EQ(context.ClipBottom(), client.bottom);
+  }
+  HDC dc = GetDC(window);
+  EXPECT_EQ(GetPixel(dc, 5, 5), kRed);
+  {
+    CDrawContext context(dc);
+    EXPECT_EQ(context.ClipRight(), client.right) << "a window's DC maps one to one";
+    EXPECT_TRUE(context.IsRaster());
+  }
+  ReleaseDC(window, dc);
+  DestroyWindow(window);
+  CDrawContext notAWindow(reinterpret_cast<HANDLE>(0x1234));
+  EXPECT_EQ(notAWindow.FillRect(0, 0, 1, 1), kPlotwerkErrInvalidDevice);
+}
+
+TEST_F(DrawContextTest, PrinterDcsTakeThePathWithoutAPixelGrid) {
+  HDC printer = CreateDCA("WINSPOOL", "PDF", nullptr, nullptr);
+  {
+    CDrawContext context(printer);
+    ASSERT_EQ(context.Attach(), S_OK);
+    EXPECT_FALSE(context.IsRaster());
+    EXPECT_EQ(context.ClipRight(), INT_MAX) << "no device size";
+  }
+  DeleteDC(printer);
+}
+
+}  // namespace

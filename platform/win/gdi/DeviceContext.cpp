@@ -113,8 +113,17 @@ std::optional<uint32_t> BrushValue(const DeviceContext& dc, const PixelSurface& 
 Painter::Painter(DeviceContext& dc, bool mix)
     : dc_(dc), surface_(dc.surface.get()), rop2_(mix ? dc.state.rop2 : R2_COPYPEN) {
   if (!surface_) return;
-  clip_ = RegionShape::FromRect(RECT{0, 0, surface_->Width(), surface_->Height()});
-  if (dc.state.clip) clip_ = RegionShape::Combine(clip_, *dc.state.clip, RegionShape::Op::And);
+  const RECT all{0, 0, surface_->Width(), surface_->Height()};
+  if (!dc.state.clip) {
+    clip_ = RegionShape::FromRect(all);
+    return;
+  }
+  // A clipping region inside the surface is the clipping as it stands.
+  RECT box = dc.state.clip->Box();
+  if (box.left >= 0 && box.top >= 0 && box.right <= all.right && box.bottom <= all.bottom)
+    clip_ = *dc.state.clip;
+  else
+    clip_ = RegionShape::Combine(RegionShape::FromRect(all), *dc.state.clip, RegionShape::Op::And);
 }
 
 bool Painter::Visible(int x, int y) const { return surface_ && clip_.Contains(x, y); }
