@@ -1,8 +1,8 @@
 // The marker value table of a diagram: data-set values at chosen markers.
 #include <vector>
 
-#include "dataserver/core/DynArray.h"
-#include "dataserver/core/ErrorRegistry.h"
+#include "dataserver/foundation/DynArray.h"
+#include "dataserver/foundation/ErrorRegistry.h"
 #include "diagram/model/DiagramModel.h"
 #include "diagram/render/DrawContext.h"
 #include "diagram/render/StringGrid.h"

@@ -216,7 +216,7 @@ TEST_F(PlotwerkErrorsTest, AnObjectsOwnErrorIsRecordedThroughItsErrorSource) {
 
 }  // namespace
 
-#include "dataserver/core/DynArray.h"
+#include "dataserver/foundation/DynArray.h"
 
 namespace {
 
