@@ -1,7 +1,6 @@
 #include "dataserver/display/HeightMapCalculator.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "dataserver/foundation/DynArray.h"
 #include "dataserver/foundation/MultiDimArray.h"

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -318,6 +317,7 @@ TEST(DcvImage, PlaneLinesAreCopiesWrittenBackWhenTheServerMovesOnAndTheStoreStay
   EXPECT_EQ(Sample(store.get(), 0, 2, 1), 777);
   EXPECT_EQ(Sample(store.get(), 1, 0, 1), 901);
   static_cast<WORD*>(lines[0])[3] = 555;
+  EXPECT_EQ(access->GetPlaneLines(2, &lines, nullptr), E_FAIL) << "a plane beyond the stack has no lines";
   ASSERT_EQ(access->Unbind(), S_OK);
   EXPECT_EQ(Sample(store.get(), 3, 0, 0), 555) << "unbinding writes back";
   EXPECT_EQ(access->GetPlaneLines(0, &lines, nullptr), E_FAIL) << "unbound";

@@ -106,6 +106,14 @@ TEST_F(PaneLayoutTest, TreesLayTheirWindowsOutByWeightsFixedSizesAndGaps) {
          t.SetPaneFixedSize(200, 0, 1, 2);
        },
        {{true, {0, 0, 300, 60}}, {true, {308, 0, 308, 60}}}},
+      {"no weight left beside the fixed pane: the others get nothing", {0, 0, 416, 60}, 3,
+       [](CPaneLayout& t, std::vector<CWnd*>& w) {
+         t.SplitIntoColumns(3, 0);
+         for (int i = 0; i < 3; ++i) t.SetPaneWindow(w[i], 1, i), t.ShowPane(1, 1, i);
+         t.SetPaneFixedSize(50, 0, 1, 0);
+         t.SetPaneWeight(0.0, 1, 1), t.SetPaneWeight(0.0, 1, 2);
+       },
+       {{true, {0, 0, 50, 60}}, {true, {58, 0, 58, 60}}, {true, {66, 0, 416, 60}}}},
       {"nested columns in the first row", {0, 0, 408, 208}, 3,
        [](CPaneLayout& t, std::vector<CWnd*>& w) {
          t.SplitIntoRows(2, 0);

@@ -88,7 +88,9 @@ TEST(SketchBitmap, PolygonsAreClippedToTheBox) {
     SketchPoint* clipped = C3dSketchBitmap::ClipPolygon(count, c.polygon.data(), 0, 5, 0, 10, -1, 1);
     if (c.count < 0) {
       EXPECT_EQ(clipped, nullptr);
-      if (c.polygon.size() > 1) EXPECT_EQ(count, 0);
+      if (c.polygon.size() > 1) {
+        EXPECT_EQ(count, 0);
+      }
       continue;
     }
     ASSERT_NE(clipped, nullptr);

@@ -150,6 +150,17 @@ TEST(HeightMap, PlanesAtTheEndsPlateausAndSinglePlanesFollowTheBoundaryRules) {
   }
 }
 
+TEST(HeightMap, TheCentreOfATallBrightStackDoesNotOverflowItsSums) {
+  // Intensity x h summed over 1100 planes of 4000 passes 2^31.
+  constexpr int n = 1100;
+  Store source(MakeStack(kImageType12Bit, 1, 1, n, 1, [](int, int, int) { return 4000; }));
+  Store height(MakeImage(kImageType12Bit, 1, 1));
+  CHeightMapCalculator calculator;
+  calculator.m_mode = eHeightModeCenter;
+  ASSERT_EQ(calculator.Calculate(height.get(), nullptr, source.get(), 0, 0, 1.0, 0.1, 0, nullptr, nullptr), 1);
+  EXPECT_EQ(ReadLine(height.get(), 0, kImageType12Bit)[0], HeightOf((n - 1) / 2.0, n));
+}
+
 TEST(HeightMap, ThePeakRunDecidesHowLongAPeakMustHold) {
   // By h (plane 11 - h): a peak at h 4, lower values up to h 7, a higher peak at h 8.
   const std::vector<int> byH{0, 0, 0, 100, 500, 100, 100, 100, 900, 100, 0, 0};
