@@ -178,6 +178,21 @@ TEST_F(Store, AFailureBetweenBackupAndReplacementKeepsTheOldDatabase) {
   EXPECT_EQ(History().size(), 1u);
 }
 
+TEST_F(Store, TheWindowTakesNoInputWhileNoDatabaseIsOpen) {
+  bool disabled = false, closed = false;
+  StartWindow([&] {
+    disabled = !form->Enabled();
+    closed = SystemDatabase() == nullptr && !form->TemplateDatabase();
+    return true;
+  });
+  tool::DialogScript script({}, {IDYES});
+  form->Button("CmdStore").Press();
+  EXPECT_TRUE(disabled);
+  EXPECT_TRUE(closed);
+  EXPECT_TRUE(form->Enabled());
+  EXPECT_EQ(form->Flash().Showings(), 2) << "the start-up ran again";
+}
+
 TEST_F(Store, RestoreLoadsABackupIntoTheWorkingCopyOnly) {
   Rename("Stored once");
   {
