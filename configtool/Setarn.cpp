@@ -13,10 +13,13 @@
 
 #include "configtool/dialogs/AccessCode.h"
 #include "configtool/forms/FormWindow.h"
+#include "configtool/forms/ModalDialog.h"
 #include "configtool/mainwindow/Form1.h"
 #include "configtool/tools/SystemDatabase.h"
 #include "platform/base/Module.h"
 #include "platform/base/VersionInfo.h"
+#include "platform/win/WindowStyles.h"
+#include "platform/win/WinUser.h"
 
 namespace {
 
@@ -65,7 +68,25 @@ int main(int argc, char** argv) {
     form.Unload();
     return open ? 0 : 1;
   }
+  // Dialogs are windows too, each with its own loop until it closes; the
+  // main window takes no input meanwhile.
+  HWND mainWindow = nullptr;
+  yrel::setarn::forms::ModalDialog::SetPresenter([&mainWindow](yrel::setarn::forms::ModalDialog& dialog) {
+    if (mainWindow) EnableWindow(mainWindow, FALSE);
+    yrel::setarn::forms::FormWindow window(dialog, [&dialog] {
+      dialog.PressCloseBox();
+      return false;
+    });
+    ShowWindow(window.Window(), SW_SHOW);
+    MSG msg;
+    while (dialog.IsOpen() && GetMessageA(&msg, nullptr, 0, 0) > 0) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    if (mainWindow) EnableWindow(mainWindow, TRUE);
+  });
   yrel::setarn::forms::FormWindow window(form, [&form] { return form.QueryClose(); });
+  mainWindow = window.Window();
   const int code = window.Run();
   if (!form.Unloaded()) form.Unload();
   return code;
