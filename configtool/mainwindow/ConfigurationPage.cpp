@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "configtool/mainwindow/Form1.h"
+#include "configtool/mainwindow/VersionMark.h"
 #include "configtool/tools/SystemDatabase.h"
 #include "configtool/tools/Tools.h"
 #include "platform/win/WinUser.h"
@@ -16,12 +17,6 @@ std::string Upper(std::string text) {
 }
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-bool AsBool(const VARIANT& value) {
-  if (value.vt == VT_NULL || value.vt == VT_EMPTY) return false;
-  COleVariant flag;
-  return SUCCEEDED(flag.ChangeType(VT_BOOL, &value)) && flag.boolVal != VARIANT_FALSE;
-}
 
 struct SystemRecord {
   std::string id, configuration, stand, scanUnit, laserModule, fcsUnit;
@@ -39,7 +34,7 @@ SystemRecord ReadSystemRecord() {
   r.scanUnit = Tools::NullToEmpty(records.GetFieldValue("ID Scan Unit"));
   r.laserModule = Tools::NullToEmpty(records.GetFieldValue("ID Laser Module"));
   r.fcsUnit = Tools::NullToEmpty(records.GetFieldValue("ID FCS Unit"));
-  r.ndd = AsBool(records.GetFieldValue("NDD"));
+  r.ndd = Tools::IsTrue(records.GetFieldValue("NDD"));
   return r;
 }
 
@@ -133,7 +128,7 @@ void Form1::LoadConfigurationPage() {
     Option("OptionButtonHeadSideport").SetEnabled(true);
     Option("OptionButtonHeadBasePort").SetEnabled(true);
     const std::string version = Caption("LVersion").Caption();
-    HeadOnSideport = version.find_first_of("Ss") != std::string::npos;
+    HeadOnSideport = HasSidePortMark(version);
     if (system.scanUnit == "None" || system.scanUnit == "none" || system.scanUnit.empty()) {
       Option("OptionButtonHeadNone").SetValue(true);
       Check("CheckBRIX").SetEnabled(false);
@@ -177,7 +172,7 @@ void Form1::LoadConfigurationPage() {
   Option("OptionButtonHeadNone").SetEnabled(fcsPresent);
 
   const std::string stage = Tools::NullToEmpty(Tools::LookupField("Ketra Stage", "ID Available", "Stage", "Status"));
-  const bool handwheel = AsBool(Tools::LookupField("Ketra Stage", "ID Available", "Stage", "Handwheel"));
+  const bool handwheel = Tools::IsTrue(Tools::LookupField("Ketra Stage", "ID Available", "Stage", "Handwheel"));
   Option(handwheel ? "OptionHandwheelyes" : "OptionHandwheelno").SetValue(true);
   const bool stageUsable = Tools::IsStatusUsable(COleVariant(stage));
   Check("CheckStage").SetChecked(stageUsable);
@@ -211,9 +206,9 @@ void Form1::LoadConfigurationPage() {
 
   UpgradeFieldsAndDelays();
 
-  FlipExchangeXY = AsBool(Tools::LookupField("Available Dsps", "ID Available", "Dsp1", "Exchange XY"));
-  FlipMirrorX = AsBool(Tools::LookupField("Available Dsps", "ID Available", "Dsp1", "Mirror X"));
-  FlipMirrorY = AsBool(Tools::LookupField("Available Dsps", "ID Available", "Dsp1", "Mirror Y"));
+  FlipExchangeXY = Tools::IsTrue(Tools::LookupField("Available Dsps", "ID Available", "Dsp1", "Exchange XY"));
+  FlipMirrorX = Tools::IsTrue(Tools::LookupField("Available Dsps", "ID Available", "Dsp1", "Mirror X"));
+  FlipMirrorY = Tools::IsTrue(Tools::LookupField("Available Dsps", "ID Available", "Dsp1", "Mirror Y"));
   Check("CheckImageFlip").SetChecked(FlipExchangeXY || FlipMirrorX || FlipMirrorY);
 
   UpgradeDacsAndDrivers();

@@ -103,6 +103,13 @@ void Form1::BindHandlers() {
   Bind("SSTab1", [this] { TabClick(); }, false);
   Bind("CmdEditConf", [this] { EditConfClick(); }, false);
   Bind("CheckNDD", [this] { CheckNddClick(); }, true);
+  Bind("OptionButtonHeadNone", [this] { HeadNoneClick(); }, true);
+  Bind("OptionButtonHeadSideport", [this] { HeadPortClick(true); }, true);
+  Bind("OptionButtonHeadBasePort", [this] { HeadPortClick(false); }, true);
+  Bind("OptionButtonHeadUpright", [this] { HeadUprightClick(); }, true);
+  Bind("OptionButtonFCSNone", [this] { FcsNoneClick(); }, true);
+  Bind("OptionButtonFCSSideport", [this] { FcsPortClick(true); }, true);
+  Bind("OptionButtonFCSBaseport", [this] { FcsPortClick(false); }, true);
   // Store, restore, history, save-as and leaving close and reopen the
   // databases themselves, so they run outside a user transaction.
   Button("CmdStore").OnClick([this] { StoreClick(); });

@@ -61,6 +61,13 @@ class Form1 : public forms::Form {
   void SetListedObjectsInUse(const std::string& objectList, const std::string& targetTable, bool inUse);
   void CopyTemplateQuery(const std::string& source, const std::string& target);
 
+  // The heads.
+  void SetLaserLedControl(const std::string& text);
+  void MergeFcsTemplateTables();
+  void SetFcsHeadObjects(const std::string& list, bool inUse);
+  void SetScanHeadObjects(const std::string& list, bool inUse);
+  void RestoreScanHead();
+
   // The history.
   void LoadHistoryList();
 
@@ -118,6 +125,15 @@ class Form1 : public forms::Form {
   void TabClick();
   void EditConfClick();
   void CheckNddClick();
+
+  // Scan head and FCS head options.
+  void HeadNoneClick();
+  void HeadPortClick(bool sidePort);
+  void HeadUprightClick();
+  void FcsNoneClick();
+  void FcsPortClick(bool sidePort);
+  bool ScanHeadSelected() const;
+  bool FcsHeadSelected() const;
 
   // Upgrades of older databases.
   void UpgradeVersionText();

@@ -10,7 +10,57 @@ namespace yrel::setarn {
 const char* TemplateScript() {
   return R"SQL(
 CREATE TABLE [History] ([No] LONG, [Date] DATETIME, [Path] TEXT(255));
-CREATE TABLE [Scan Head Memory] ([ID Available] TEXT(50), [Status] TEXT(50), [Version Name] TEXT(50));
+CREATE TABLE [Scan Head Memory] ([Table] TEXT(50), [ID Available] TEXT(50), [Removed] YESNO);
+
+CREATE TABLE [Scan Head Objects] ([Object] TEXT(50), [Table] TEXT(50), [BRIX] YESNO);
+INSERT INTO [Scan Head Objects] VALUES ('ChS1', 'Available Point Detectors', 0);
+INSERT INTO [Scan Head Objects] VALUES ('ChS2', 'Available Point Detectors', 0);
+INSERT INTO [Scan Head Objects] VALUES ('ChD', 'Available Point Detectors', 0);
+INSERT INTO [Scan Head Objects] VALUES ('PmtD', 'Available Point Detectors', 0);
+INSERT INTO [Scan Head Objects] VALUES ('PmtM', 'Available Point Detectors', -1);
+INSERT INTO [Scan Head Objects] VALUES ('ScanX', 'Available Scanners', 0);
+INSERT INTO [Scan Head Objects] VALUES ('ScanY', 'Available Scanners', 0);
+INSERT INTO [Scan Head Objects] VALUES ('Pinhole KQV', 'Available Pinholes', 0);
+
+CREATE TABLE [FCS Head Objects] ([ID Available] TEXT(50), [Table] TEXT(50), [IsStandard] YESNO);
+INSERT INTO [FCS Head Objects] VALUES ('FCS Pinhole', 'Available Pinholes', -1);
+INSERT INTO [FCS Head Objects] VALUES ('FCS Servo', 'Available Servos', -1);
+INSERT INTO [FCS Head Objects] VALUES ('FCS Shutter Switch', 'Available Switches', -1);
+INSERT INTO [FCS Head Objects] VALUES ('FCS Heater', 'Available Temperature Sensors', 0);
+INSERT INTO [FCS Head Objects] VALUES ('FCS Absent', 'Available DIOs', -1);
+
+CREATE TABLE [Available Interfaces FCS] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
+  [Summary] TEXT(255), [Address] TEXT(50), [Baud Rate] LONG, [Control] TEXT(50));
+INSERT INTO [Available Interfaces FCS] VALUES ('CANF', 'CanBusMk1', 'Do not use', 'CAN bus of the FCS head', 'F', 0, 'COM1');
+CREATE TABLE [Available Servos FCS] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50), [Control] TEXT(50));
+INSERT INTO [Available Servos FCS] VALUES ('FCS Servo', 'Servo Mk1', 'Do not use', 'CANF');
+CREATE TABLE [Calibration Servos FCS] ([ID Available] TEXT(50), [Offset] DOUBLE, [Gain] DOUBLE);
+INSERT INTO [Calibration Servos FCS] VALUES ('FCS Servo', 0, 1);
+CREATE TABLE [Available Collimators FCS] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
+  [Control] TEXT(50));
+INSERT INTO [Available Collimators FCS] VALUES ('FCS Collimator', 'Collimator', 'Do not use', 'CANF');
+CREATE TABLE [Available DIOs FCS] ([ID Available] TEXT(50), [Status] TEXT(50), [Control] TEXT(50));
+CREATE TABLE [Calibration DIOs FCS] ([ID Available] TEXT(50), [Bit] LONG);
+CREATE TABLE [Available FilterSets FCS] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
+  [Control] TEXT(50), [Positions] LONG);
+INSERT INTO [Available FilterSets FCS] VALUES ('FCS_FW1', 'FCS Wheel', 'Do not use', 'CANF', 4);
+CREATE TABLE [Available Pinholes FCS] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
+  [Control] TEXT(50));
+INSERT INTO [Available Pinholes FCS] VALUES ('FCS Pinhole', 'Pinhole FCS', 'Do not use', 'CANF');
+CREATE TABLE [Calibration Pinholes FCS] ([ID Available] TEXT(50), [Offset] DOUBLE, [Gain] DOUBLE);
+INSERT INTO [Calibration Pinholes FCS] VALUES ('FCS Pinhole', 0, 1);
+CREATE TABLE [Potential Switches] ([ID Potential] TEXT(50), [Kind] TEXT(50));
+CREATE TABLE [Available Switches] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
+  [Control] TEXT(50), [Close] LONG);
+CREATE TABLE [Potential Switches FCS] ([ID Potential] TEXT(50), [Kind] TEXT(50));
+INSERT INTO [Potential Switches FCS] VALUES ('Switch FCS', 'Shutter Switch');
+CREATE TABLE [Available Switches FCS] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
+  [Control] TEXT(50), [Close] LONG);
+INSERT INTO [Available Switches FCS] VALUES ('FCS Shutter Switch', 'Switch FCS', 'Do not use', 'CANF', 1);
+CREATE TABLE [Available Temperature Sensors FCS] ([ID Available] TEXT(50), [Status] TEXT(50), [Control] TEXT(50));
+INSERT INTO [Available Temperature Sensors FCS] VALUES ('FCS Heater', 'Do not use', 'CANF');
+CREATE TABLE [Calibration Temperature Sensors FCS] ([ID Available] TEXT(50), [Offset] DOUBLE);
+INSERT INTO [Calibration Temperature Sensors FCS] VALUES ('FCS Heater', 0.5);
 
 CREATE TABLE [Available Microscopes] ([Microscope] TEXT(50), [ID Stand] TEXT(50), [ID Potential FW1] TEXT(50));
 INSERT INTO [Available Microscopes] VALUES ('Ulvikton 100', 'Ulvi100', 'Reflector Ulvi 3');
@@ -110,6 +160,13 @@ bool WriteTemplateDatabase(const std::string& posixPath) {
       query.Create(name.c_str(), sql.c_str());
       query.Append();
     }
+    // The FCS head's switches query, copied over "Ketra Switches" with the head.
+    CDaoQueryDef switches(&database);
+    switches.Create("Ketra Switches FCS",
+                    "SELECT [Available Switches].[ID Available], [Potential Switches].Kind, [Available Switches].Status, "
+                    "[Available Switches].Control, [Available Switches].[Close] FROM [Available Switches] INNER JOIN "
+                    "[Potential Switches] ON [Available Switches].[ID Potential] = [Potential Switches].[ID Potential];");
+    switches.Append();
     database.Close();
   } catch (CDaoException* e) {
     e->Delete();

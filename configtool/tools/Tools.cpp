@@ -136,6 +136,12 @@ bool UpdateFirstRecord(const std::string& table, const std::string& field, const
   return true;
 }
 
+bool IsTrue(const VARIANT& value) {
+  if (value.vt == VT_NULL || value.vt == VT_EMPTY) return false;
+  COleVariant flag;
+  return SUCCEEDED(flag.ChangeType(VT_BOOL, &value)) && flag.boolVal != VARIANT_FALSE;
+}
+
 std::string NullToEmpty(const VARIANT& value) {
   if (value.vt == VT_NULL || value.vt == VT_EMPTY) return {};
   if (value.vt == VT_BSTR) return dao::VariantText(value);

@@ -48,6 +48,8 @@ bool UpdateField(const std::string& table, const std::string& keyField, const st
 bool UpdateFirstRecord(const std::string& table, const std::string& field, const COleVariant& value);
 // The value as text; "" for Null and never-set values.
 std::string NullToEmpty(const VARIANT& value);
+// A Boolean field's value; Null, empty and unconvertible values are False.
+bool IsTrue(const VARIANT& value);
 
 COleVariant LookupFilterCodeNumber(const std::string& potentialId);
 COleVariant LookupFilterAtPosition(const std::string& availableId, long position);

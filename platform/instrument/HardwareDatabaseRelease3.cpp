@@ -62,10 +62,10 @@ INSERT INTO [Potential Lasers] VALUES ('LASOS Ar', 'Argon Laser', 488.0, 30.0);
 INSERT INTO [Potential Lasers] VALUES ('LASOS HeNe 543', 'HeNe Laser', 543.0, 1.0);
 INSERT INTO [Potential Lasers] VALUES ('Diode 405', 'Diode Laser', 405.0, 25.0);
 CREATE TABLE [Available Lasers] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
-  [Interface] TEXT(50), [Summary] TEXT(255), [Control] TEXT(50));
-INSERT INTO [Available Lasers] VALUES ('Argon', 'LASOS Ar', 'Dummy', 'CANO', 'Multi-line argon laser', 'CANO');
-INSERT INTO [Available Lasers] VALUES ('HeNe543', 'LASOS HeNe 543', 'Dummy', 'CANO', 'Helium-neon laser 543 nm', 'CANO');
-INSERT INTO [Available Lasers] VALUES ('Diode405', 'Diode 405', 'Dummy', 'CANO', 'Diode laser 405 nm', 'CANO');
+  [Interface] TEXT(50), [Summary] TEXT(255), [Control] TEXT(50), [Control LED] TEXT(50));
+INSERT INTO [Available Lasers] VALUES ('Argon', 'LASOS Ar', 'Dummy', 'CANO', 'Multi-line argon laser', 'CANO', 'REG100');
+INSERT INTO [Available Lasers] VALUES ('HeNe543', 'LASOS HeNe 543', 'Dummy', 'CANO', 'Helium-neon laser 543 nm', 'CANO', 'REG100');
+INSERT INTO [Available Lasers] VALUES ('Diode405', 'Diode 405', 'Dummy', 'CANO', 'Diode laser 405 nm', 'CANO', 'REG100');
 
 CREATE TABLE [Potential Scanners] ([ID Potential] TEXT(50), [Kind] TEXT(50), [Max Frequency] DOUBLE, [Field Size] DOUBLE);
 INSERT INTO [Potential Scanners] VALUES ('Galvo Fast', 'Galvo', 2000.0, 18.0);
@@ -160,7 +160,23 @@ CREATE TABLE [Calibration DACs] ([ID Available] TEXT(50), [Offset] DOUBLE, [Gain
 INSERT INTO [Calibration DACs] VALUES ('DAC1', 0, 1);
 CREATE TABLE [Available Firmware Parameters] ([ID Available] TEXT(50), [Value] DOUBLE, [Digits] LONG);
 INSERT INTO [Available Firmware Parameters] VALUES ('Parfocal Enable Flag', 0, 3);
-INSERT INTO [Available Firmware Parameters] VALUES ('Line Frequency', 1000, 0)
+INSERT INTO [Available Firmware Parameters] VALUES ('Line Frequency', 1000, 0);
+
+CREATE TABLE [Available Servos] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50), [Control] TEXT(50));
+CREATE TABLE [Calibration Servos] ([ID Available] TEXT(50), [Offset] DOUBLE, [Gain] DOUBLE);
+CREATE TABLE [Available Collimators] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
+  [Control] TEXT(50));
+CREATE TABLE [Available DIOs] ([ID Available] TEXT(50), [Status] TEXT(50), [Control] TEXT(50));
+CREATE TABLE [Calibration DIOs] ([ID Available] TEXT(50), [Bit] LONG);
+CREATE TABLE [Available Pinholes] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
+  [Control] TEXT(50));
+CREATE TABLE [Calibration Pinholes] ([ID Available] TEXT(50), [Offset] DOUBLE, [Gain] DOUBLE);
+CREATE TABLE [Potential Switches] ([ID Potential] TEXT(50), [Kind] TEXT(50));
+CREATE TABLE [Available Switches] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
+  [Control] TEXT(50));
+CREATE TABLE [Available Temperature Sensors] ([ID Available] TEXT(50), [Status] TEXT(50), [Control] TEXT(50));
+INSERT INTO [Available Temperature Sensors] VALUES ('ZOV Temperature Sensor', 'Dummy', 'CANO');
+CREATE TABLE [Calibration Temperature Sensors] ([ID Available] TEXT(50), [Offset] DOUBLE)
 )SQL";
 }
 
