@@ -110,6 +110,15 @@ void Form1::BindHandlers() {
   Bind("OptionButtonFCSNone", [this] { FcsNoneClick(); }, true);
   Bind("OptionButtonFCSSideport", [this] { FcsPortClick(true); }, true);
   Bind("OptionButtonFCSBaseport", [this] { FcsPortClick(false); }, true);
+  const auto connection = [this](const char* combo, std::function<void(const std::string&)> steps) {
+    Bind(combo, [this, combo, steps] { ConnectionClick(combo, steps); }, true);
+  };
+  connection("ComboConnection", [this](const std::string& t) { MicroscopeConnectionClick(t); });
+  connection("ComboConnectionAOTF", [this](const std::string& t) { DriverConnectionClick(t, "AOTF Driver", "AOTF"); });
+  connection("ComboConnectionAOM", [this](const std::string& t) { DriverConnectionClick(t, "NLO AOM Driver", "AOM"); });
+  connection("ComboConnectionUVLaser", [this](const std::string& t) { UvLaserConnectionClick(t); });
+  connection("ComboConnectionNLOLaser", [this](const std::string& t) { NloLaserConnectionClick(t); });
+  connection("ComboConnectionPiezo", [this](const std::string& t) { PiezoConnectionClick(t); });
   // Store, restore, history, save-as and leaving close and reopen the
   // databases themselves, so they run outside a user transaction.
   Button("CmdStore").OnClick([this] { StoreClick(); });

@@ -68,6 +68,12 @@ class Form1 : public forms::Form {
   void SetScanHeadObjects(const std::string& list, bool inUse);
   void RestoreScanHead();
 
+  // Serial and CAN connections of the devices.
+  void ConfigureInterface(const std::string& interfaceId, bool inUse, const std::string& deviceId);
+  void CheckConnectionConflict(const std::string& deviceName, const std::string& interfaceId);
+  void ReapplyOtherInterfaces(const std::string& deviceName);
+  void EnableConnectionCombos(bool enabled);
+
   // The history.
   void LoadHistoryList();
 
@@ -133,6 +139,15 @@ class Form1 : public forms::Form {
   void FcsNoneClick();
   void FcsPortClick(bool sidePort);
   bool ScanHeadSelected() const;
+
+  // Connection combo boxes.
+  // Runs a combo box's steps with its chosen port, the six boxes disabled meanwhile.
+  void ConnectionClick(const std::string& combo, const std::function<void(const std::string&)>& steps);
+  void MicroscopeConnectionClick(const std::string& port);
+  void DriverConnectionClick(const std::string& port, const char* driver, const char* reapplyName);
+  void UvLaserConnectionClick(const std::string& port);
+  void NloLaserConnectionClick(const std::string& port);
+  void PiezoConnectionClick(const std::string& port);
   bool FcsHeadSelected() const;
 
   // Upgrades of older databases.

@@ -73,6 +73,16 @@ CREATE TABLE [Available Interfaces] ([ID Available] TEXT(50), [ID Potential] TEX
   [Summary] TEXT(255), [Address] TEXT(50), [Baud Rate] LONG, [Control] TEXT(50));
 INSERT INTO [Available Interfaces] VALUES ('CANO', 'CanBusMk1', 'Dummy', 'CAN bus of the motorised devices', 'A', 0, 'COM1');
 
+CREATE TABLE [Available Interfaces COM] ([ID Device] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
+  [Summary] TEXT(255), [Baud Rate] LONG, [Control] TEXT(50));
+INSERT INTO [Available Interfaces COM] VALUES ('CAN', 'SerialPort', ' ', 'Serial line of the CAN gateway', 57600, '');
+INSERT INTO [Available Interfaces COM] VALUES ('AOM', 'SerialPort', ' ', 'Serial line of the AOTF driver', 19200, '');
+INSERT INTO [Available Interfaces COM] VALUES ('Enterprise', 'SerialPort', ' ', 'Serial line of the UV laser', 9600, '');
+INSERT INTO [Available Interfaces COM] VALUES ('Krypton 413', 'SerialPort', ' ', 'Serial line of the UV laser', 4800, '');
+INSERT INTO [Available Interfaces COM] VALUES ('Mai Tai', 'SerialPort', ' ', 'Serial line of the tunable laser', 38400, '');
+INSERT INTO [Available Interfaces COM] VALUES ('Chameleon', 'SerialPort', ' ', 'Serial line of the tunable laser', 115200, '');
+INSERT INTO [Available Interfaces COM] VALUES ('StageP', 'SerialPort', ' ', 'Serial line of the piezo stage', 2400, '');
+
 CREATE TABLE [Potential ZFIN] ([ID Potential] TEXT(50), [Kind] TEXT(50), [Range] DOUBLE);
 INSERT INTO [Potential ZFIN] VALUES ('ZFIN 250', 'Piezo Focus', 250);
 INSERT INTO [Potential ZFIN] VALUES ('ZFIN 500', 'Piezo Focus', 500);

@@ -9,17 +9,6 @@
 namespace yrel::setarn {
 namespace {
 
-std::vector<std::string> FieldNames(const CDaoRecordset& records) {
-  std::vector<std::string> names;
-  const short count = records.GetFieldCount();
-  for (short i = 0; i < count; ++i) {
-    CDaoFieldInfo info;
-    records.GetFieldInfo(i, info);
-    names.push_back(info.m_strName);
-  }
-  return names;
-}
-
 bool IsEmpty(const VARIANT& value) { return value.vt == VT_NULL || value.vt == VT_EMPTY; }
 
 std::string Bracket(const std::string& name) {
@@ -29,9 +18,9 @@ std::string Bracket(const std::string& name) {
 
 // Copies every field of the destination that the source also has.
 void CopyFields(CDaoRecordset& from, CDaoRecordset& to, bool onlyChanged) {
-  const std::vector<std::string> source = FieldNames(from);
+  const std::vector<std::string> source = Tools::FieldNames(from);
   const std::set<std::string> present(source.begin(), source.end());
-  for (const std::string& field : FieldNames(to)) {
+  for (const std::string& field : Tools::FieldNames(to)) {
     if (!present.count(field)) continue;
     const COleVariant value = from.GetFieldValue(field.c_str());
     if (onlyChanged) {
@@ -68,10 +57,10 @@ void Form1::MergeTemplateRecords(const std::string& source, const std::string& d
         const COleVariant mine = can.GetFieldValue("Summary");
         const COleVariant theirs = templateRecords.GetFieldValue("Summary");
         if (IsEmpty(mine) || IsEmpty(theirs) || mine == theirs) continue;
-        const std::vector<std::string> source = FieldNames(templateRecords);
+        const std::vector<std::string> source = Tools::FieldNames(templateRecords);
         const std::set<std::string> present(source.begin(), source.end());
         can.Edit();
-        for (const std::string& field : FieldNames(can)) {
+        for (const std::string& field : Tools::FieldNames(can)) {
           if (!present.count(field)) continue;
           const COleVariant value = templateRecords.GetFieldValue(field.c_str());
           if (IsEmpty(value) || (value.vt == VT_BSTR && dao::VariantText(value) == "CANO")) continue;

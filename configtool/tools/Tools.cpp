@@ -192,6 +192,17 @@ int CountIncludedFilterPlacements(const std::string& availableId) {
   return count;
 }
 
+std::vector<std::string> FieldNames(const CDaoRecordset& records) {
+  std::vector<std::string> names;
+  const short count = records.GetFieldCount();
+  for (short i = 0; i < count; ++i) {
+    CDaoFieldInfo info;
+    records.GetFieldInfo(i, info);
+    names.push_back(info.m_strName);
+  }
+  return names;
+}
+
 bool TableExists(CDaoDatabase& database, const std::string& table) {
   const short count = database.GetTableDefCount();
   for (short i = 0; i < count; ++i) {

@@ -10,11 +10,13 @@
 // text comparison is confirmed exactly in code. Keeps no state; UI thread.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/dao/OleVariant.h"
 #include "platform/registry/Registry.h"
 
 class CDaoDatabase;
+class CDaoRecordset;
 
 namespace yrel::setarn::Tools {
 
@@ -57,6 +59,8 @@ COleVariant LookupFilterType(const std::string& potentialId);
 int CountIncludedFilterPlacements(const std::string& availableId);
 
 bool TableExists(CDaoDatabase& database, const std::string& table);
+// The names of an open record set's fields, in order.
+std::vector<std::string> FieldNames(const CDaoRecordset& records);
 bool RecordExists(CDaoDatabase& database, const std::string& table, const std::string& field,
                   const std::string& text);
 bool RecordExistsByTextAndNumber(CDaoDatabase& database, const std::string& table, const std::string& textField,

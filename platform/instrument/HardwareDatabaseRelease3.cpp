@@ -66,6 +66,10 @@ CREATE TABLE [Available Lasers] ([ID Available] TEXT(50), [ID Potential] TEXT(50
 INSERT INTO [Available Lasers] VALUES ('Argon', 'LASOS Ar', 'Dummy', 'CANO', 'Multi-line argon laser', 'CANO', 'REG100');
 INSERT INTO [Available Lasers] VALUES ('HeNe543', 'LASOS HeNe 543', 'Dummy', 'CANO', 'Helium-neon laser 543 nm', 'CANO', 'REG100');
 INSERT INTO [Available Lasers] VALUES ('Diode405', 'Diode 405', 'Dummy', 'CANO', 'Diode laser 405 nm', 'CANO', 'REG100');
+INSERT INTO [Available Lasers] VALUES ('Enterprise', 'Enterprise II', 'Do not use', 'COM2', 'UV laser 351/364 nm', 'COM2', 'REG100');
+INSERT INTO [Available Lasers] VALUES ('Krypton 413', 'Krypton 413', 'Do not use', 'COM2', 'UV laser 413 nm', 'COM2', 'REG100');
+INSERT INTO [Available Lasers] VALUES ('Mai Tai', 'Mai Tai', 'Do not use', 'COM2', 'Tunable laser', 'COM2', 'REG100');
+INSERT INTO [Available Lasers] VALUES ('Chameleon', 'Chameleon', 'Do not use', 'COM2', 'Tunable laser', 'COM2', 'REG100');
 
 CREATE TABLE [Potential Scanners] ([ID Potential] TEXT(50), [Kind] TEXT(50), [Max Frequency] DOUBLE, [Field Size] DOUBLE);
 INSERT INTO [Potential Scanners] VALUES ('Galvo Fast', 'Galvo', 2000.0, 18.0);
@@ -78,6 +82,7 @@ INSERT INTO [Available Scanners] VALUES ('ScanY', 'Galvo Slow', 'Dummy', 'Dsp1',
 CREATE TABLE [Available AOM Drivers] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
   [Control] TEXT(50));
 INSERT INTO [Available AOM Drivers] VALUES ('AOTF Driver', 'AA.MOD.4C', 'Dummy', 'COM2');
+INSERT INTO [Available AOM Drivers] VALUES ('NLO AOM Driver', 'AA.MOD.NLO', 'Do not use', 'COM2');
 CREATE TABLE [Calibration AOM Drivers] ([ID Available] TEXT(50), [Channel] LONG, [Frequency] DOUBLE);
 INSERT INTO [Calibration AOM Drivers] VALUES ('AOTF Driver', 1, 74.5);
 CREATE TABLE [Available AOMs] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50), [Control] TEXT(50));

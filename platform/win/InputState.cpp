@@ -38,9 +38,18 @@ SHORT GetKeyState(int virtualKey) {
 
 SHORT GetAsyncKeyState(int virtualKey) { return GetKeyState(virtualKey); }
 
-BOOL MessageBeep(UINT) { return TRUE; }
+namespace {
+std::atomic<unsigned> g_beeps{0};
+}  // namespace
+
+BOOL MessageBeep(UINT) {
+  ++g_beeps;
+  return TRUE;
+}
 
 namespace yrel::platform {
+
+unsigned BeepCount() { return g_beeps.load(); }
 
 void InjectMouse(UINT message, POINT screen, WPARAM keyFlags) {
   {

@@ -18,4 +18,7 @@ void InjectMouse(UINT message, POINT screen, WPARAM keyFlags);
 // window (or to the given window), updating the key state table.
 void InjectKey(UINT message, int virtualKey, HWND target = nullptr);
 
+// System beeps sounded by this process so far (MessageBeep).
+unsigned BeepCount();
+
 }  // namespace yrel::platform
