@@ -1,5 +1,7 @@
 #include "configtool/mainwindow/Form1.h"
 
+#include <tuple>
+
 #include "configtool/tools/SystemDatabase.h"
 #include "platform/base/Clock.h"
 #include "platform/base/KernelObject.h"
@@ -69,6 +71,15 @@ void Form1::BuildLayout() {
   Add<OptionButton>("OptionTransmMirrorMot", &Group("Transmission Mirror"));
   Add<OptionButton>("OptionTransmMirrorMan", &Group("Transmission Mirror"));
 
+  // Laser Modul page.
+  for (const char* box : {"CheckLine351", "CheckLine364", "CheckLine405", "CheckLine413", "CheckLine458",
+                          "CheckLine477", "CheckLine488", "CheckLine514", "CheckLine543", "CheckLine568",
+                          "CheckLine633", "CheckProgrAOTF"})
+    Add<CheckBox>(box).SetCaption(std::string(box + 9) + " nm");
+  Check("CheckLineIR").SetCaption("800 nm");
+  Check("CheckProgrAOTF").SetCaption("Programmable AOTF");
+  Add<TextBox>("ENLOWavelength");
+
   // The NDD, FCS and Microscope pages' controls that this window's start-up and store use.
   Add<ComboBox>("ComboNDDTransm", ComboBox::Style::DropDownList);
   Add<ComboBox>("ComboNDDRefl", ComboBox::Style::DropDownList);
@@ -84,7 +95,9 @@ void Form1::BuildLayout() {
   const std::pair<std::vector<const char*>, int> pages[] = {
       {{"LIDMicroscope", "ComboOptovar", "ComboBaseport", "ComboSideport", "ComboCameraPort", "LabelPort"}, 1},
       {{"LIDLasermodul", "ComboConnectionUVLaser", "ComboConnectionNLOLaser", "ComboConnectionAOTF",
-        "ComboConnectionAOM", "CheckLineIR"}, 2},
+        "ComboConnectionAOM", "CheckLineIR", "CheckLine351", "CheckLine364", "CheckLine405", "CheckLine413",
+        "CheckLine458", "CheckLine477", "CheckLine488", "CheckLine514", "CheckLine543", "CheckLine568", "CheckLine633",
+        "CheckProgrAOTF", "ENLOWavelength"}, 2},
       {{"LIDFCS", "ComboConnectionPiezo", "CheckPiezo1", "EU100", "EU10", "EU1", "EU01"}, 4},
       {{"ComboNDDTransm", "ComboNDDRefl", "CheckNDD1", "CheckNDD2"}, 5},
       {{"CmdSetSCSI"}, 6}};
@@ -99,7 +112,8 @@ void Form1::BuildLayout() {
 
 void Form1::BindHandlers() {
   // Loaders of the pages; those of pages not built yet are absent and skipped.
-  loaders_ = {{"LoadConfigurationPage", [this] { LoadConfigurationPage(); }}};
+  loaders_ = {{"LoadConfigurationPage", [this] { LoadConfigurationPage(); }},
+              {"LoadAttenuatorChannels", [this] { LoadAttenuatorChannels(); }}};
   Bind("SSTab1", [this] { TabClick(); }, false);
   Bind("CmdEditConf", [this] { EditConfClick(); }, false);
   Bind("CheckNDD", [this] { CheckNddClick(); }, true);
@@ -110,6 +124,13 @@ void Form1::BindHandlers() {
   Bind("OptionButtonFCSNone", [this] { FcsNoneClick(); }, true);
   Bind("OptionButtonFCSSideport", [this] { FcsPortClick(true); }, true);
   Bind("OptionButtonFCSBaseport", [this] { FcsPortClick(false); }, true);
+  const std::tuple<const char*, long, long, long> lines[] = {
+      {"CheckLine351", 351, 6, 6}, {"CheckLine364", 364, 5, 5}, {"CheckLine405", 405, 6, 5}, {"CheckLine413", 413, 6, 6},
+      {"CheckLine458", 458, 0, 1}, {"CheckLine477", 477, 0, 0}, {"CheckLine488", 488, 0, 2}, {"CheckLine514", 514, 0, 3},
+      {"CheckLine543", 543, 0, 4}, {"CheckLine568", 568, 0, 0}, {"CheckLine633", 633, 0, 5}};
+  for (const auto& [box, wavelength, standard, kaltor] : lines)
+    Bind(box, [this, wavelength, standard, kaltor] { LineClick(wavelength, standard, kaltor); }, true);
+  Bind("CheckLineIR", [this] { LineIrClick(); }, true);
   const auto connection = [this](const char* combo, std::function<void(const std::string&)> steps) {
     Bind(combo, [this, combo, steps] { ConnectionClick(combo, steps); }, true);
   };

@@ -74,6 +74,22 @@ class Form1 : public forms::Form {
   void ReapplyOtherInterfaces(const std::string& deviceName);
   void EnableConnectionCombos(bool enabled);
 
+  // Laser lines and their attenuator channels.
+  void LoadAttenuatorChannels();
+  long LookupLineChannel(long wavelength) const;
+  short FindFreeChannel(short wavelengthClass) const;
+  long CheckAttenuatorChannels(bool& duplicate, long preferred, short wavelengthClass);
+  short ChannelWavelengthClass(long channel);
+  void ReleaseChannel(long channel, long takenBy);
+  void SwitchLaserLine(long wavelength, bool on, long& preferred, bool skipCalibrationMerge);
+  void ShowLaserLines();
+  // Wavelength and channel of each line in use when the window opened.
+  struct LineChannel {
+    long wavelength = 0, channel = 0;
+  };
+  std::vector<LineChannel> LineChannels;
+  bool LineChannelsLoaded = false;
+
   // The history.
   void LoadHistoryList();
 
@@ -139,6 +155,11 @@ class Form1 : public forms::Form {
   void FcsNoneClick();
   void FcsPortClick(bool sidePort);
   bool ScanHeadSelected() const;
+
+  // Line check boxes.
+  void LineClick(long wavelength, long standardChannel, long kaltorChannel);
+  void LineIrClick();
+  bool lineSwitchBusy_ = false;
 
   // Connection combo boxes.
   // Runs a combo box's steps with its chosen port, the six boxes disabled meanwhile.

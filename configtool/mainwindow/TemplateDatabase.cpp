@@ -83,6 +83,47 @@ INSERT INTO [Available Interfaces COM] VALUES ('Mai Tai', 'SerialPort', ' ', 'Se
 INSERT INTO [Available Interfaces COM] VALUES ('Chameleon', 'SerialPort', ' ', 'Serial line of the tunable laser', 115200, '');
 INSERT INTO [Available Interfaces COM] VALUES ('StageP', 'SerialPort', ' ', 'Serial line of the piezo stage', 2400, '');
 
+CREATE TABLE [Available Attenuator Channels] ([Wavelength] DOUBLE, [Status] TEXT(50), [Not Include] YESNO,
+  [Channel No] LONG, [Available AOM Driver] TEXT(50), [Calibration Wavelength] DOUBLE);
+INSERT INTO [Available Attenuator Channels] VALUES (351, 'Do not use', -1, 0, 'AOTF Driver', 0);
+INSERT INTO [Available Attenuator Channels] VALUES (364, 'Do not use', -1, 0, 'AOTF Driver', 0);
+INSERT INTO [Available Attenuator Channels] VALUES (405, 'Do not use', -1, 0, 'AOTF Driver', 0);
+INSERT INTO [Available Attenuator Channels] VALUES (413, 'Do not use', -1, 0, 'AOTF Driver', 0);
+INSERT INTO [Available Attenuator Channels] VALUES (458, 'Do not use', -1, 0, 'AOTF Driver', 0);
+INSERT INTO [Available Attenuator Channels] VALUES (477, 'Do not use', -1, 0, 'AOTF Driver', 0);
+INSERT INTO [Available Attenuator Channels] VALUES (488, 'Do not use', -1, 0, 'AOTF Driver', 0);
+INSERT INTO [Available Attenuator Channels] VALUES (514, 'Do not use', -1, 0, 'AOTF Driver', 0);
+INSERT INTO [Available Attenuator Channels] VALUES (543, 'Do not use', -1, 0, 'AOTF Driver', 0);
+INSERT INTO [Available Attenuator Channels] VALUES (568, 'Do not use', -1, 0, 'AOTF Driver', 0);
+INSERT INTO [Available Attenuator Channels] VALUES (633, 'Do not use', -1, 0, 'AOTF Driver', 0);
+INSERT INTO [Available Attenuator Channels] VALUES (800, 'Do not use', -1, 0, 'AOTF Driver', 800);
+CREATE TABLE [Available Attenuator Channels Kaltor] ([Wavelength] DOUBLE, [Status] TEXT(50), [Not Include] YESNO,
+  [Channel No] LONG, [Available AOM Driver] TEXT(50), [Calibration Wavelength] DOUBLE);
+INSERT INTO [Available Attenuator Channels Kaltor] VALUES (405, 'Do not use', -1, 0, 'AOTF Driver', 0);
+INSERT INTO [Available Attenuator Channels Kaltor] VALUES (458, 'Do not use', -1, 0, 'AOTF Driver', 0);
+INSERT INTO [Available Attenuator Channels Kaltor] VALUES (488, 'Do not use', -1, 0, 'AOTF Driver', 0);
+INSERT INTO [Available Attenuator Channels Kaltor] VALUES (514, 'Do not use', -1, 0, 'AOTF Driver', 0);
+INSERT INTO [Available Attenuator Channels Kaltor] VALUES (543, 'Do not use', -1, 0, 'AOTF Driver', 0);
+INSERT INTO [Available Attenuator Channels Kaltor] VALUES (633, 'Do not use', -1, 0, 'AOTF Driver', 0);
+CREATE TABLE [Calibration Attenuator Channels] ([Wavelength] DOUBLE, [Factor] DOUBLE);
+INSERT INTO [Calibration Attenuator Channels] VALUES (351, 1);
+INSERT INTO [Calibration Attenuator Channels] VALUES (364, 1);
+INSERT INTO [Calibration Attenuator Channels] VALUES (405, 1);
+INSERT INTO [Calibration Attenuator Channels] VALUES (413, 1);
+INSERT INTO [Calibration Attenuator Channels] VALUES (458, 1);
+INSERT INTO [Calibration Attenuator Channels] VALUES (477, 1);
+INSERT INTO [Calibration Attenuator Channels] VALUES (488, 1);
+INSERT INTO [Calibration Attenuator Channels] VALUES (514, 1);
+INSERT INTO [Calibration Attenuator Channels] VALUES (543, 1);
+INSERT INTO [Calibration Attenuator Channels] VALUES (568, 1);
+INSERT INTO [Calibration Attenuator Channels] VALUES (633, 1);
+INSERT INTO [Calibration Attenuator Channels] VALUES (800, 1);
+CREATE TABLE [Available Servos Kaltor] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
+  [Control] TEXT(50), [Control FirmwareOffset] TEXT(50));
+INSERT INTO [Available Servos Kaltor] VALUES ('Attenuator Servo 1', 'Servo Mk1', 'Do not use', 'CANO', 'Offset Servo 1');
+CREATE TABLE [Calibration Servos Kaltor] ([ID Available] TEXT(50), [Offset] DOUBLE, [Gain] DOUBLE);
+INSERT INTO [Calibration Servos Kaltor] VALUES ('Attenuator Servo 1', 0, 1);
+
 CREATE TABLE [Potential ZFIN] ([ID Potential] TEXT(50), [Kind] TEXT(50), [Range] DOUBLE);
 INSERT INTO [Potential ZFIN] VALUES ('ZFIN 250', 'Piezo Focus', 250);
 INSERT INTO [Potential ZFIN] VALUES ('ZFIN 500', 'Piezo Focus', 500);

@@ -57,10 +57,11 @@ INSERT INTO [Available Point Detectors] VALUES ('PmtD', 'PMT R6358', 'Do not use
 INSERT INTO [Available Point Detectors] VALUES ('PmtM', 'PMT R6357', 'Do not use', 'CANO', 'Spectral detector', 'CANO', 'F/EF5');
 INSERT INTO [Available Point Detectors] VALUES ('NDD_Pmt6', 'PMT R6358', 'Do not use', 'CANO', 'Non-descanned detector', 'CANO', '');
 
-CREATE TABLE [Potential Lasers] ([ID Potential] TEXT(50), [Kind] TEXT(50), [Wavelength] DOUBLE, [Max Power] DOUBLE);
-INSERT INTO [Potential Lasers] VALUES ('LASOS Ar', 'Argon Laser', 488.0, 30.0);
-INSERT INTO [Potential Lasers] VALUES ('LASOS HeNe 543', 'HeNe Laser', 543.0, 1.0);
-INSERT INTO [Potential Lasers] VALUES ('Diode 405', 'Diode Laser', 405.0, 25.0);
+CREATE TABLE [Potential Lasers] ([ID Potential] TEXT(50), [Kind] TEXT(50), [Wavelength] DOUBLE, [Max Power] DOUBLE,
+  [Minimum Wavelength] DOUBLE, [Maximum Wavelength] DOUBLE);
+INSERT INTO [Potential Lasers] VALUES ('LASOS Ar', 'Argon Laser', 488.0, 30.0, 458.0, 514.0);
+INSERT INTO [Potential Lasers] VALUES ('LASOS HeNe 543', 'HeNe Laser', 543.0, 1.0, 543.0, 543.0);
+INSERT INTO [Potential Lasers] VALUES ('Diode 405', 'Diode Laser', 405.0, 25.0, 405.0, 405.0);
 CREATE TABLE [Available Lasers] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
   [Interface] TEXT(50), [Summary] TEXT(255), [Control] TEXT(50), [Control LED] TEXT(50));
 INSERT INTO [Available Lasers] VALUES ('Argon', 'LASOS Ar', 'Dummy', 'CANO', 'Multi-line argon laser', 'CANO', 'REG100');
@@ -80,9 +81,9 @@ INSERT INTO [Available Scanners] VALUES ('ScanX', 'Galvo Fast', 'Dummy', 'Dsp1',
 INSERT INTO [Available Scanners] VALUES ('ScanY', 'Galvo Slow', 'Dummy', 'Dsp1', 'Slow axis');
 
 CREATE TABLE [Available AOM Drivers] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
-  [Control] TEXT(50));
-INSERT INTO [Available AOM Drivers] VALUES ('AOTF Driver', 'AA.MOD.4C', 'Dummy', 'COM2');
-INSERT INTO [Available AOM Drivers] VALUES ('NLO AOM Driver', 'AA.MOD.NLO', 'Do not use', 'COM2');
+  [Control] TEXT(50), [Lines] LONG);
+INSERT INTO [Available AOM Drivers] VALUES ('AOTF Driver', 'AA.MOD.4C', 'Dummy', 'COM2', 4);
+INSERT INTO [Available AOM Drivers] VALUES ('NLO AOM Driver', 'AA.MOD.NLO', 'Do not use', 'COM2', 1);
 CREATE TABLE [Calibration AOM Drivers] ([ID Available] TEXT(50), [Channel] LONG, [Frequency] DOUBLE);
 INSERT INTO [Calibration AOM Drivers] VALUES ('AOTF Driver', 1, 74.5);
 CREATE TABLE [Available AOMs] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50), [Control] TEXT(50));
@@ -90,10 +91,11 @@ INSERT INTO [Available AOMs] VALUES ('AOTF Vis', 'AOTF', 'Dummy', 'AOTF Driver')
 INSERT INTO [Available AOMs] VALUES ('AOTF UV', 'AOTF', 'Do not use', 'AOTF Driver');
 INSERT INTO [Available AOMs] VALUES ('AOM NLO', 'AOM', 'Do not use', 'AOTF Driver');
 CREATE TABLE [Available Attenuator Channels] ([Wavelength] DOUBLE, [Status] TEXT(50), [Not Include] YESNO,
-  [Channel No] LONG, [Available AOM Driver] TEXT(50));
-INSERT INTO [Available Attenuator Channels] VALUES (405, 'Dummy', 0, 1, 'AOTF Driver');
-INSERT INTO [Available Attenuator Channels] VALUES (488, 'Dummy', 0, 2, 'AOTF Driver');
-INSERT INTO [Available Attenuator Channels] VALUES (543, 'Dummy', 0, 3, 'AOTF Driver');
+  [Channel No] LONG, [Available AOM Driver] TEXT(50), [Calibration Wavelength] DOUBLE);
+INSERT INTO [Available Attenuator Channels] VALUES (405, 'Dummy', 0, 1, 'AOTF Driver', 0);
+INSERT INTO [Available Attenuator Channels] VALUES (488, 'Dummy', 0, 2, 'AOTF Driver', 0);
+INSERT INTO [Available Attenuator Channels] VALUES (543, 'Dummy', 0, 3, 'AOTF Driver', 0);
+CREATE TABLE [Calibration Attenuator Channels] ([Wavelength] DOUBLE, [Factor] DOUBLE);
 
 CREATE TABLE [Potential Filters] ([ID Potential] TEXT(50), [Kvist Code No] TEXT(50), [Lower Wavelength] DOUBLE,
   [Upper Wavelength] DOUBLE, [Center Wavelength] DOUBLE, [Average Transmission] DOUBLE, [Opaque for] TEXT(50),
@@ -163,11 +165,12 @@ CREATE TABLE [Available DACs] ([ID Available] TEXT(50), [Status] TEXT(50), [Cont
 INSERT INTO [Available DACs] VALUES ('DAC1', 'Dummy', 'Dsp1');
 CREATE TABLE [Calibration DACs] ([ID Available] TEXT(50), [Offset] DOUBLE, [Gain] DOUBLE);
 INSERT INTO [Calibration DACs] VALUES ('DAC1', 0, 1);
-CREATE TABLE [Available Firmware Parameters] ([ID Available] TEXT(50), [Value] DOUBLE, [Digits] LONG);
-INSERT INTO [Available Firmware Parameters] VALUES ('Parfocal Enable Flag', 0, 3);
-INSERT INTO [Available Firmware Parameters] VALUES ('Line Frequency', 1000, 0);
+CREATE TABLE [Available Firmware Parameters] ([ID Available] TEXT(50), [Value] DOUBLE, [Digits] LONG, [Status] TEXT(50));
+INSERT INTO [Available Firmware Parameters] VALUES ('Parfocal Enable Flag', 0, 3, ' ');
+INSERT INTO [Available Firmware Parameters] VALUES ('Line Frequency', 1000, 0, ' ');
 
-CREATE TABLE [Available Servos] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50), [Control] TEXT(50));
+CREATE TABLE [Available Servos] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50), [Control] TEXT(50),
+  [Control FirmwareOffset] TEXT(50));
 CREATE TABLE [Calibration Servos] ([ID Available] TEXT(50), [Offset] DOUBLE, [Gain] DOUBLE);
 CREATE TABLE [Available Collimators] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
   [Control] TEXT(50));
@@ -228,6 +231,13 @@ const std::vector<std::pair<std::string, std::string>>& Release3Queries() {
        "SELECT [Available Attenuator Channels].Wavelength, [Available Attenuator Channels].Status, "
        "[Available Attenuator Channels].[Channel No], [Available Attenuator Channels].[Available AOM Driver] "
        "FROM [Available Attenuator Channels] WHERE [Available Attenuator Channels].[Not Include] = 0;"},
+      {"Ketra AOM Drivers",
+       "SELECT [Available AOM Drivers].[ID Available], [Available AOM Drivers].[ID Potential], "
+       "[Available AOM Drivers].Status, [Available AOM Drivers].Control, [Available AOM Drivers].Lines "
+       "FROM [Available AOM Drivers];"},
+      {"Ketra Wavelength",
+       "SELECT [Available Lasers].[ID Available], [Potential Lasers].Wavelength FROM [Available Lasers] INNER JOIN "
+       "[Potential Lasers] ON [Available Lasers].[ID Potential] = [Potential Lasers].[ID Potential];"},
       {"Ketra Stage",
        "SELECT [Available Stages].[ID Available], [Potential Stages].Kind, [Available Stages].Status, "
        "[Available Stages].Handwheel, [Available Stages].Control FROM [Available Stages] INNER JOIN "

@@ -146,6 +146,16 @@ TEST_F(Upgrades, AnUpToDateDatabaseIsLeftAsItIs) {
   EXPECT_EQ(loaded, original);
 }
 
+bool QueryPresent(const char* name) {
+  const short count = SystemDatabase()->GetQueryDefCount();
+  for (short i = 0; i < count; ++i) {
+    CDaoQueryDefInfo info;
+    SystemDatabase()->GetQueryDefInfo(i, info);
+    if (info.m_strName == name) return true;
+  }
+  return false;
+}
+
 TEST_F(Upgrades, AnExistingCameraTableGetsNoQueryButTheTemplateCameras) {
   tool::ExecuteOnSystemDatabase("DELETE FROM [Potential Cameras]");
   {
@@ -157,7 +167,7 @@ TEST_F(Upgrades, AnExistingCameraTableGetsNoQueryButTheTemplateCameras) {
   form.Load();
   ASSERT_TRUE(SystemDatabase()) << form.Message();
   EXPECT_EQ(Column("Potential Cameras", "ID Potential").size(), 4u);
-  EXPECT_EQ(SystemDatabase()->GetQueryDefCount(), 12);
+  EXPECT_FALSE(QueryPresent("Ketra Cameras"));
 }
 
 TEST_F(Upgrades, EmptyTablesAreSkippedAndAShortVersionIsKept) {
