@@ -134,7 +134,7 @@ BOOL CDarvoSessionRoot::Logout() {
   if (!CloseAllImageWindows(TRUE)) return FALSE;
   m_jobs.HandOver(nullptr);  // each running job gets its 5000 ms
   m_backgroundJobs.WaitAll();
-  m_scanHardwareReady = FALSE;
+  ReleaseHardware();
   return TRUE;
 }
 

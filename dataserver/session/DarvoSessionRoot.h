@@ -22,6 +22,7 @@
 #include "dataserver/session/JobList.h"
 #include "dataserver/session/MaskTransfer.h"
 #include "dataserver/session/ScanFieldGeometry.h"
+#include "dataserver/session/SessionEventSink.h"
 #include "dataserver/session/SessionLinks.h"
 #include "dataserver/session/SessionOptionsPart.h"
 #include "dataserver/session/UserOptions.h"
@@ -58,6 +59,17 @@ class CDarvoSessionRoot : public CDocument,
   CSessionDyeDatabase& DyeDatabase() { return m_dyeDatabase; }
   // The background jobs of the session: stopped or waited for at logout.
   CJobList& BackgroundJobs() { return m_backgroundJobs; }
+
+  // ---- hardware (DarvoSessionHardware.cpp) ----
+  enum BootStep { kBootAndFinish = 1, kBootStart = 2, kBootFinish = 3 };
+  // Connects to the hardware server and the scan controller and boots:
+  // real hardware or, with dummy, the simulation; a database path (may be
+  // empty) for a started boot. FALSE after releasing everything.
+  BOOL ConnectAndBoot(BOOL dummy, BootStep step, const char* database);
+  // Drops the hardware; the hardware objects are deleted unless the
+  // connection failed before any boot call.
+  void ReleaseHardware(BOOL deleteObjects = TRUE);
+  BOOL IsScanHardwareReady() const { return m_scanHardwareReady; }
 
   // ---- recording documents ----
   // TRUE when the recording template lists the document.
@@ -158,6 +170,10 @@ class CDarvoSessionRoot : public CDocument,
   CRecordingDocument* m_pCurrentDocument = nullptr;
   CRecordingDocument* m_pLastScanDestination = nullptr;
   IDispatch* m_pEventHandler = nullptr;  // counted
+  IDispatch* m_pKetra = nullptr;     // the hardware server's document, counted
+  IUnknown* m_pRastrion = nullptr;   // the scan controller, counted
+  IDispatch* m_pHardware = nullptr;  // IHardware of the hardware objects, counted
+  std::unique_ptr<CSessionEventSink> m_pScanSink, m_pHardwareSink;
   CScanJobList m_jobs;
   CJobList m_backgroundJobs;
   BOOL m_hostFrames = FALSE;

@@ -1,7 +1,9 @@
 // The IDarvo members the session root answers itself: login and logout,
 // versions, the event handler, its objects, the scan state, the selected
 // positions, the windows and the fixed FCS answers.
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "dataserver/databases/GuidedModeDatabase.h"
 #include "dataserver/databases/OleFlurescenceCollection.h"
@@ -13,6 +15,8 @@
 #include "dataserver/session/DarvoSessionApp.h"
 #include "dataserver/session/DarvoSessionRoot.h"
 #include "platform/com/Bstr.h"
+#include "platform/com/ClassObjects.h"
+#include "platform/com/ServerRegistry.h"
 
 namespace {
 constexpr SHORT kTrue = -1;
@@ -48,7 +52,19 @@ BOOL CDarvoSessionRoot::PostScanEndNotice(LONG value) {
 
 STDMETHODIMP CDarvoSessionRoot::get_KetraVersion(BSTR* value) {
   if (!value) return E_POINTER;
-  *value = yrel::com::BstrFromUtf8("");  // no hardware connection
+  *value = nullptr;
+  if (m_pKetra) {
+    DISPPARAMS none{};
+    VARIANT result;
+    VariantInit(&result);
+    if (SUCCEEDED(m_pKetra->Invoke(2, IID_NULL, 0, DISPATCH_METHOD, &none, &result, nullptr, nullptr)) &&
+        result.vt == VT_BSTR) {
+      *value = result.bstrVal;  // the caller's now
+      return S_OK;
+    }
+    VariantClear(&result);
+  }
+  *value = yrel::com::BstrFromUtf8("");
   return S_OK;
 }
 
@@ -80,7 +96,62 @@ STDMETHODIMP CDarvoSessionRoot::SetParentWindowHandle(LONG Window) {
   return S_OK;
 }
 
-STDMETHODIMP CDarvoSessionRoot::ShutDownHardware() { return S_OK; }
+STDMETHODIMP CDarvoSessionRoot::ShutDownHardware() {
+  if (m_pRecording) ReleaseHardware();
+  return S_OK;
+}
+
+STDMETHODIMP CDarvoSessionRoot::BootHardware(SHORT Dummy, SHORT* result) {
+  if (!result) return E_POINTER;
+  *result = Bool(ConnectAndBoot(Dummy != 0, kBootAndFinish, nullptr));
+  return S_OK;
+}
+
+STDMETHODIMP CDarvoSessionRoot::StartBootHardware(SHORT Dummy, SHORT* result) {
+  if (!result) return E_POINTER;
+  *result = Bool(ConnectAndBoot(Dummy != 0, kBootStart, nullptr));
+  return S_OK;
+}
+
+STDMETHODIMP CDarvoSessionRoot::StartBootHardwareExt(SHORT Dummy, BSTR Database, SHORT* result) {
+  if (!result) return E_POINTER;
+  const std::string path = yrel::com::BstrToUtf8(Database);
+  *result = Bool(ConnectAndBoot(Dummy != 0, kBootStart, path.c_str()));
+  return S_OK;
+}
+
+STDMETHODIMP CDarvoSessionRoot::BootHardwareReady(SHORT* result) {
+  if (!result) return E_POINTER;
+  *result = Bool(ConnectAndBoot(FALSE, kBootFinish, nullptr));
+  return S_OK;
+}
+
+STDMETHODIMP CDarvoSessionRoot::Rastrion(IDispatch** result) {
+  if (!result) return E_POINTER;
+  *result = nullptr;
+  IDispatch* rastrion = nullptr;
+  if (!m_pRastrion || FAILED(m_pRastrion->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&rastrion))))
+    return S_OK;
+  DISPPARAMS none{};
+  VARIANT old;
+  VariantInit(&old);
+  if (SUCCEEDED(rastrion->Invoke(10, IID_NULL, 0, DISPATCH_METHOD, &none, &old, nullptr, nullptr)) &&
+      (old.vt == VT_DISPATCH || old.vt == VT_UNKNOWN) && old.punkVal)
+    old.punkVal->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(result));
+  VariantClear(&old);
+  rastrion->Release();
+  return S_OK;
+}
+
+STDMETHODIMP CDarvoSessionRoot::Ketra(IDispatch** result) {
+  if (!result) return E_POINTER;
+  *result = nullptr;
+  CLSID ketra{};
+  if (m_pRecording && SUCCEEDED(CLSIDFromProgID(u"Ketra.Document", &ketra)))
+    CoCreateInstance(ketra, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IDispatch,
+                     reinterpret_cast<void**>(result));
+  return S_OK;
+}
 
 STDMETHODIMP CDarvoSessionRoot::Reboot(SHORT* result) { return NotAvailable(result); }
 
