@@ -1,8 +1,12 @@
 #include "hardware/testing/doubles/FakeHardwareServer.h"
 
 #include <algorithm>
+#include <string>
 
+#include "platform/atl/CComVariant.h"
 #include "platform/atl/IDispatchImpl.h"
+#include "platform/com/Bstr.h"
+#include "platform/com/ConnectionPoint.h"
 
 // Every member of a declared interface as a logged E_NOTIMPL; the doubles
 // below override the members they play.
@@ -74,6 +78,18 @@ class SystemInfoStubs : public Owned<ISystemInfo, IDispatchImpl<ISystemInfo>> {
 class FakeSystemInfo final : public SystemInfoStubs {
  public:
   using SystemInfoStubs::SystemInfoStubs;
+  STDMETHOD(bIsFCS)(SHORT* value) override {
+    if (!Enter("bIsFCS")) return E_FAIL;
+    if (value == nullptr) return E_POINTER;
+    *value = server_.isFcs;
+    return S_OK;
+  }
+  STDMETHOD(bIsKQV)(SHORT* value) override {
+    if (!Enter("bIsKQV")) return E_FAIL;
+    if (value == nullptr) return E_POINTER;
+    *value = server_.isKqv;
+    return S_OK;
+  }
   STDMETHOD(bIsUlvi)(SHORT* value) override {
     if (!Enter("bIsUlvi")) return E_FAIL;
     if (value == nullptr) return E_POINTER;
@@ -85,9 +101,46 @@ class FakeSystemInfo final : public SystemInfoStubs {
   bool Answers(REFIID iid) override { return Owned::Answers(iid) || iid == IID_IDispatch; }
 };
 
+// The hardware objects' _IHardwareEvent connection point.
+class FakeHardwareEvents final : public IConnectionPointContainer {
+ public:
+  explicit FakeHardwareEvents(IUnknown& owner) : owner_(owner), point_(this, IID__IHardwareEvent) {}
+  STDMETHOD(QueryInterface)(REFIID iid, void** out) override {
+    if (out == nullptr) return E_POINTER;
+    if (iid == IID_IConnectionPointContainer) {
+      *out = static_cast<IConnectionPointContainer*>(this);
+      AddRef();
+      return S_OK;
+    }
+    return owner_.QueryInterface(iid, out);
+  }
+  STDMETHOD_(ULONG, AddRef)() override { return owner_.AddRef(); }
+  STDMETHOD_(ULONG, Release)() override { return owner_.Release(); }
+  STDMETHOD(EnumConnectionPoints)(IEnumConnectionPoints**) override { return E_NOTIMPL; }
+  STDMETHOD(FindConnectionPoint)(REFIID iid, IConnectionPoint** point) override {
+    if (point == nullptr) return E_POINTER;
+    *point = nullptr;
+    if (iid != IID__IHardwareEvent) return CONNECT_E_NOCONNECTION;
+    *point = &point_;
+    point_.AddRef();
+    return S_OK;
+  }
+  yrel::com::ConnectionPoint& Point() { return point_; }
+
+ private:
+  IUnknown& owner_;
+  yrel::com::ConnectionPoint point_;
+};
+
 class FakeHardware final : public HardwareStubs {
  public:
-  FakeHardware(FakeHardwareServer& server, FakeSystemInfo& info) : HardwareStubs(server), info_(info) {}
+  FakeHardware(FakeHardwareServer& server, FakeSystemInfo& info)
+      : HardwareStubs(server), info_(info), events_(*static_cast<IHardware*>(this)) {}
+  STDMETHOD(QueryInterface)(REFIID iid, void** out) override {
+    if (out != nullptr && iid == IID_IConnectionPointContainer) return events_.QueryInterface(iid, out);
+    return HardwareStubs::QueryInterface(iid, out);
+  }
+  yrel::com::ConnectionPoint& Events() { return events_.Point(); }
   STDMETHOD(get_pSystemInfo)(IDispatch** out) override {
     if (!Enter("pSystemInfo")) return E_FAIL;
     if (out == nullptr) return E_POINTER;
@@ -114,11 +167,34 @@ class FakeHardware final : public HardwareStubs {
 
  private:
   FakeSystemInfo& info_;
+  FakeHardwareEvents events_;
 };
 
 class FakeKetra final : public KetraStubs {
  public:
   FakeKetra(FakeHardwareServer& server, FakeHardware& hardware) : KetraStubs(server), hardware_(hardware) {}
+  STDMETHOD(strKetraVersion)(BSTR* version) override {
+    if (!Enter("strKetraVersion")) return E_FAIL;
+    if (version == nullptr) return E_POINTER;
+    *version = yrel::com::BstrFromUtf8("Fake hardware server");
+    return S_OK;
+  }
+  STDMETHOD(lBootMode)(LONG* mode) override {
+    if (!Enter("lBootMode")) return E_FAIL;
+    if (mode == nullptr) return E_POINTER;
+    *mode = server_.bootMode;
+    return S_OK;
+  }
+  STDMETHOD(bBootAll)(LONG lMode, VARIANT_BOOL* result) override {
+    return Boot("bBootAll(" + std::to_string(lMode) + ")", lMode, result);
+  }
+  STDMETHOD(bBootAllNew)(LONG lMode, VARIANT_BOOL* result) override {
+    return Boot("bBootAllNew(" + std::to_string(lMode) + ")", lMode, result);
+  }
+  STDMETHOD(bBootAllWithDatabase)(LONG lMode, BSTR strDatabase, VARIANT_BOOL* result) override {
+    return Boot("bBootAllWithDatabase(" + std::to_string(lMode) + "," + yrel::com::BstrToUtf8(strDatabase) + ")", lMode,
+                result);
+  }
   STDMETHOD(pHardwareObjects)(IDispatch** out) override {
     if (!Enter("pHardwareObjects")) return E_FAIL;
     if (out == nullptr) return E_POINTER;
@@ -133,6 +209,14 @@ class FakeKetra final : public KetraStubs {
   bool Answers(REFIID iid) override { return Owned::Answers(iid) || iid == IID_IDispatch; }
 
  private:
+  HRESULT Boot(const std::string& call, LONG mode, VARIANT_BOOL* result) {
+    if (!Enter(call.c_str())) return E_FAIL;
+    if (result == nullptr) return E_POINTER;
+    const bool ok = mode == 0 || server_.bootSucceeds;
+    if (ok) server_.bootMode = mode;
+    *result = ok ? VARIANT_TRUE : VARIANT_FALSE;
+    return S_OK;
+  }
   FakeHardware& hardware_;
 };
 
@@ -172,6 +256,16 @@ FakeHardwareServer::~FakeHardwareServer() { delete objects_; }
 
 IDispatch* FakeHardwareServer::Document() { return &objects_->document; }
 IFcsController* FakeHardwareServer::FcsController() { return &objects_->fcs; }
+
+HRESULT FakeHardwareServer::FireEvent(LONG event, LONG parameter) {
+  CComVariant args[] = {CComVariant(event), CComVariant(parameter)};
+  return objects_->hardware.Events().Fire(1, args, 2);
+}
+
+HRESULT FakeHardwareServer::FirePropertyEvent(LONG event, const char16_t* object, LONG property) {
+  CComVariant args[] = {CComVariant(event), CComVariant(object), CComVariant(property), CComVariant()};
+  return objects_->hardware.Events().Fire(2, args, 4);
+}
 
 int FakeHardwareServer::CountCalls(const std::string& name) const {
   return static_cast<int>(std::count(calls.begin(), calls.end(), name));
