@@ -186,9 +186,18 @@ BOOL CDarvoSessionRoot::ConnectAndBoot(BOOL dummy, BootStep step, const char* da
   if (isKqv) {
     IOldRastrion* old = nullptr;
     COleRecording* recording = EnsureSessionRecording();
-    const bool connected =
-        recording && SUCCEEDED(m_pRastrion->QueryInterface(IID_IOldRastrion, reinterpret_cast<void**>(&old))) &&
-        recording->Connect(m_pKetra, old, fcs);
+    bool connected = false;
+    try {
+      connected = recording &&
+                  SUCCEEDED(m_pRastrion->QueryInterface(IID_IOldRastrion, reinterpret_cast<void**>(&old))) &&
+                  recording->Connect(m_pKetra, old, fcs);
+    } catch (...) {
+      // The hardware is released before the member reports the failure.
+      ReleaseInto(old);
+      ReleaseInto(fcs);
+      ReleaseHardware();
+      throw;
+    }
     ReleaseInto(old);
     if (!connected) {
       ReleaseInto(fcs);

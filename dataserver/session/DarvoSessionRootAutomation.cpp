@@ -3,6 +3,7 @@
 // positions, the windows and the fixed FCS answers.
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <string>
 
 #include "dataserver/databases/GuidedModeDatabase.h"
@@ -11,6 +12,8 @@
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/document/RecordingDocuments.h"
 #include "dataserver/foundation/FileHelpers.h"
+#include "dataserver/foundation/MessageReporter.h"
+#include "platform/afx/Exception.h"
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/session/DarvoSessionApp.h"
 #include "dataserver/session/DarvoSessionRoot.h"
@@ -19,6 +22,22 @@
 #include "platform/com/ServerRegistry.h"
 
 namespace {
+// The automation boundary: a delegate's exception (a failing call of another
+// server raised as CComErrorException, memory) becomes FALSE after its
+// report and never leaves the member.
+template <class Work>
+BOOL Guarded(Work work) {
+  try {
+    return work();
+  } catch (CException* e) {
+    e->ReportError();
+    e->Delete();
+  } catch (const std::bad_alloc&) {
+    ReportOutOfMemory();
+  }
+  return FALSE;
+}
+
 constexpr SHORT kTrue = -1;
 constexpr SHORT kFalse = 0;
 SHORT Bool(BOOL value) { return value ? kTrue : kFalse; }
@@ -97,32 +116,35 @@ STDMETHODIMP CDarvoSessionRoot::SetParentWindowHandle(LONG Window) {
 }
 
 STDMETHODIMP CDarvoSessionRoot::ShutDownHardware() {
-  if (m_pRecording) ReleaseHardware();
+  if (m_pRecording) Guarded([&] {
+      ReleaseHardware();
+      return TRUE;
+    });
   return S_OK;
 }
 
 STDMETHODIMP CDarvoSessionRoot::BootHardware(SHORT Dummy, SHORT* result) {
   if (!result) return E_POINTER;
-  *result = Bool(ConnectAndBoot(Dummy != 0, kBootAndFinish, nullptr));
+  *result = Bool(Guarded([&] { return ConnectAndBoot(Dummy != 0, kBootAndFinish, nullptr); }));
   return S_OK;
 }
 
 STDMETHODIMP CDarvoSessionRoot::StartBootHardware(SHORT Dummy, SHORT* result) {
   if (!result) return E_POINTER;
-  *result = Bool(ConnectAndBoot(Dummy != 0, kBootStart, nullptr));
+  *result = Bool(Guarded([&] { return ConnectAndBoot(Dummy != 0, kBootStart, nullptr); }));
   return S_OK;
 }
 
 STDMETHODIMP CDarvoSessionRoot::StartBootHardwareExt(SHORT Dummy, BSTR Database, SHORT* result) {
   if (!result) return E_POINTER;
   const std::string path = yrel::com::BstrToUtf8(Database);
-  *result = Bool(ConnectAndBoot(Dummy != 0, kBootStart, path.c_str()));
+  *result = Bool(Guarded([&] { return ConnectAndBoot(Dummy != 0, kBootStart, path.c_str()); }));
   return S_OK;
 }
 
 STDMETHODIMP CDarvoSessionRoot::BootHardwareReady(SHORT* result) {
   if (!result) return E_POINTER;
-  *result = Bool(ConnectAndBoot(FALSE, kBootFinish, nullptr));
+  *result = Bool(Guarded([&] { return ConnectAndBoot(FALSE, kBootFinish, nullptr); }));
   return S_OK;
 }
 
@@ -254,7 +276,8 @@ STDMETHODIMP CDarvoSessionRoot::GetLastScanDestination(IDispatch** result) {
 STDMETHODIMP CDarvoSessionRoot::IsScanning(SHORT* result) {
   if (!result) return E_POINTER;
   if (CDarvoSessionApp* app = CDarvoSessionApp::Current()) app->PumpScanEndNotice();
-  *result = Bool(m_pendingScanEnds.load() > 0 || (m_pRecording && m_pRecording->IsScanning()));
+  *result = Bool(m_pendingScanEnds.load() > 0 ||
+                 Guarded([&] { return m_pRecording && m_pRecording->IsScanning() ? TRUE : FALSE; }));
   return S_OK;
 }
 
@@ -265,7 +288,7 @@ STDMETHODIMP CDarvoSessionRoot::StopScan(DOUBLE SecondsToWait, SHORT* result) {
     return S_OK;
   }
   const double ms = std::isfinite(SecondsToWait) ? std::clamp(SecondsToWait * 1000.0, 0.0, 4.0e9) : 0.0;
-  *result = Bool(m_pRecording->HaltAndWaitForScanEnd(static_cast<DWORD>(ms)));
+  *result = Bool(Guarded([&] { return m_pRecording->HaltAndWaitForScanEnd(static_cast<DWORD>(ms)); }));
   return S_OK;
 }
 

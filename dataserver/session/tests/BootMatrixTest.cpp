@@ -179,3 +179,17 @@ TEST_F(BootMatrixTest, TheHardwareServersEventsReachTheClient) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BootMatrixTest, AFailingHardwareCallOfTheRecordingEndsTheBootWithFalseNotAnException) {
+  server.failing.insert("GetImageAxisState");
+  SHORT ok = -1;
+  EXPECT_EQ(darvo->BootHardware(-1, &ok), S_OK);
+  EXPECT_EQ(ok, 0);
+  EXPECT_EQ(yrel::platform::TakeUiCalls().size(), 1u) << "the failure is reported once";
+  EXPECT_FALSE(root->IsScanHardwareReady());
+  EXPECT_EQ(server.bootMode, 0) << "the hardware was released";
+}
+
+}  // namespace
