@@ -7,6 +7,8 @@
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/session/DarvoSessionRoot.h"
 #include "dataserver/session/SessionEventSink.h"
+#include "dataserver/session/DarvoSessionApp.h"
+#include "interfaces/fcsdisplay/ICorvisto.h"
 #include "interfaces/hardware/IFcsController.h"
 #include "interfaces/hardware/IHardware.h"
 #include "interfaces/scan/OldRastrion.h"
@@ -30,8 +32,6 @@ constexpr DISPID kStrKetraVersion = 2, kPHardwareObjects = 3, kBBootAll = 4, kLB
 constexpr DISPID kInitialize = 0, kOldRastrion = 10;
 // ISystemInfo members.
 constexpr DISPID kBIsFcs = 16, kBIsKqv = 17;
-// ICorvisto of the FCS display server.
-const CLSID CLSID_Corvisto = {0x55D3400E, 0xDF07, 0x4FA1, {0xAF, 0xF3, 0xF9, 0xBB, 0xB5, 0xBF, 0x8F, 0x91}};
 
 template <class T>
 void ReleaseInto(T*& pointer) {
@@ -166,14 +166,17 @@ BOOL CDarvoSessionRoot::ConnectAndBoot(BOOL dummy, BootStep step, const char* da
   const bool isFcs = fcsAnswer.lVal != 0, isKqv = kqvAnswer.lVal != 0;
   IFcsController* fcs = nullptr;
   if (isFcs) {
-    IDispatch* corvisto = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_Corvisto, nullptr, kContexts, IID_IDispatch,
-                                reinterpret_cast<void**>(&corvisto)))) {
+    ICorvisto* corvisto = EnsureCorvisto();
+    if (!corvisto) {
       ReportMessage(kNoFcsDisplay);
       ReleaseHardware();
       return FALSE;
     }
-    corvisto->Release();  // the FCS display server's own work is not part of the session yet
+    corvisto->SetControlProgram(m_pKetra);
+    SHORT handed = 0;
+    corvisto->SetEventHandler(m_pEventHandler, &handed);
+    if (CDarvoSessionApp* app = CDarvoSessionApp::Current())
+      corvisto->SetParentWindowHandle(static_cast<LONG>(reinterpret_cast<LONG_PTR>(app->GetHostMainWindow())));
     IDispatch* controller = nullptr;
     if (FAILED(static_cast<IHardware*>(m_pHardware)->get_pFcsController(&controller)) || !controller ||
         FAILED(controller->QueryInterface(IID_IFcsController, reinterpret_cast<void**>(&fcs)))) {
@@ -210,8 +213,22 @@ BOOL CDarvoSessionRoot::ConnectAndBoot(BOOL dummy, BootStep step, const char* da
   return TRUE;
 }
 
+ICorvisto* CDarvoSessionRoot::EnsureCorvisto() {
+  if (!m_pCorvisto &&
+      FAILED(CoCreateInstance(CLSID_Corvisto, nullptr, kContexts, IID_ICorvisto, reinterpret_cast<void**>(&m_pCorvisto))))
+    m_pCorvisto = nullptr;
+  return m_pCorvisto;
+}
+
+BOOL CDarvoSessionRoot::StopFcsMeasurement() {
+  if (!m_pCorvisto) return TRUE;
+  SHORT stopped = 0;
+  return SUCCEEDED(m_pCorvisto->StopMeasureAndWait(&stopped)) && stopped != 0;
+}
+
 void CDarvoSessionRoot::ReleaseHardware(BOOL deleteObjects) {
   if (m_pRecording) m_pRecording->Disconnect();
+  if (m_pCorvisto) m_pCorvisto->SetControlProgram(nullptr);
   if (deleteObjects && m_pKetra) {
     LONG bootMode = 0;
     if (CallLong(m_pKetra, kLBootMode, &bootMode) && bootMode != 0) CallBool(m_pKetra, kBBootAll, {CComVariant(LONG(0))});

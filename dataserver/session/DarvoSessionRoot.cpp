@@ -10,6 +10,7 @@
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/session/DarvoSessionApp.h"
+#include "interfaces/fcsdisplay/ICorvisto.h"
 #include "dataserver/foundation/ProfileSettings.h"
 #include "platform/afx/DocTemplate.h"
 #include "platform/afx/OleLock.h"
@@ -85,6 +86,7 @@ CDarvoSessionRoot::~CDarvoSessionRoot() {
   }
   if (m_pRecentFiles) m_pRecentFiles->Write();
   ReleaseEventHandler();
+  if (m_pCorvisto) m_pCorvisto->Release();
   AfxOleUnlockApp();
 }
 

@@ -70,6 +70,11 @@ class CDarvoSessionRoot : public CDocument,
   // connection failed before any boot call.
   void ReleaseHardware(BOOL deleteObjects = TRUE);
   BOOL IsScanHardwareReady() const { return m_scanHardwareReady; }
+  // The FCS display server, made when missing; null when it cannot be.
+  struct ICorvisto* EnsureCorvisto();
+  // Asks the FCS display server, when there is one, to stop measuring; TRUE
+  // without one.
+  BOOL StopFcsMeasurement();
 
   // ---- recording documents ----
   // TRUE when the recording template lists the document.
@@ -173,6 +178,7 @@ class CDarvoSessionRoot : public CDocument,
   IDispatch* m_pKetra = nullptr;     // the hardware server's document, counted
   IUnknown* m_pRastrion = nullptr;   // the scan controller, counted
   IDispatch* m_pHardware = nullptr;  // IHardware of the hardware objects, counted
+  struct ICorvisto* m_pCorvisto = nullptr;  // the FCS display server, counted; kept to the end
   std::unique_ptr<CSessionEventSink> m_pScanSink, m_pHardwareSink;
   CScanJobList m_jobs;
   CJobList m_backgroundJobs;

@@ -17,6 +17,7 @@
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/session/DarvoSessionApp.h"
 #include "dataserver/session/DarvoSessionRoot.h"
+#include "interfaces/fcsdisplay/ICorvisto.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassObjects.h"
 #include "platform/com/ServerRegistry.h"
@@ -112,6 +113,7 @@ STDMETHODIMP CDarvoSessionRoot::Logout(SHORT* result) {
 STDMETHODIMP CDarvoSessionRoot::SetParentWindowHandle(LONG Window) {
   if (CDarvoSessionApp* app = CDarvoSessionApp::Current())
     app->SetParentWindow(reinterpret_cast<HWND>(static_cast<LONG_PTR>(Window)));
+  if (m_pCorvisto) m_pCorvisto->SetParentWindowHandle(Window);
   return S_OK;
 }
 
@@ -179,16 +181,33 @@ STDMETHODIMP CDarvoSessionRoot::Reboot(SHORT* result) { return NotAvailable(resu
 
 STDMETHODIMP CDarvoSessionRoot::SetEventHandler(IDispatch* pDispatchPointer, SHORT* result) {
   if (!result) return E_POINTER;
-  if (pDispatchPointer) pDispatchPointer->AddRef();
   ReleaseEventHandler();
+  *result = kFalse;
+  if (!pDispatchPointer) return S_OK;
+  SHORT handed = 0;
+  if (m_pCorvisto) m_pCorvisto->SetEventHandler(pDispatchPointer, &handed);
+  pDispatchPointer->AddRef();
   m_pEventHandler = pDispatchPointer;
-  *result = Bool(pDispatchPointer != nullptr);
+  *result = kTrue;
   return S_OK;
 }
 
 STDMETHODIMP CDarvoSessionRoot::ReleaseEventHandler() {
+  if (m_pCorvisto) m_pCorvisto->ReleaseEventHandler();
   if (m_pEventHandler) m_pEventHandler->Release();
   m_pEventHandler = nullptr;
+  return S_OK;
+}
+
+STDMETHODIMP CDarvoSessionRoot::Corvisto(IDispatch** result) {
+  if (!result) return E_POINTER;
+  *result = nullptr;
+  if (ICorvisto* corvisto = EnsureCorvisto()) corvisto->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(result));
+  return S_OK;
+}
+
+STDMETHODIMP CDarvoSessionRoot::OptionsFcsFcs() {
+  if (m_pCorvisto) m_pCorvisto->OptionsFcs();
   return S_OK;
 }
 
@@ -343,6 +362,11 @@ STDMETHODIMP CDarvoSessionRoot::SetSelectedCurrentPosition(DOUBLE Position) {
 
 STDMETHODIMP CDarvoSessionRoot::CloseAllImageWindows(SHORT AskForSaveModified, SHORT* result) {
   if (!result) return E_POINTER;
+  *result = kFalse;
+  if (m_pCorvisto) {
+    SHORT closed = 0;
+    if (FAILED(m_pCorvisto->CloseAllImageWindows(AskForSaveModified, &closed)) || !closed) return S_OK;
+  }
   *result = Bool(CloseAllImageWindows(AskForSaveModified != 0));
   return S_OK;
 }
@@ -383,8 +407,17 @@ STDMETHODIMP CDarvoSessionRoot::IsValidBleachRoi(SHORT* result) { return NotAvai
 STDMETHODIMP CDarvoSessionRoot::FcsIsValidKqvImagePositionSelected(SHORT* result) { return NotAvailable(result); }
 STDMETHODIMP CDarvoSessionRoot::FcsAddCurrentKqvImagePosToList(SHORT* result) { return NotAvailable(result); }
 STDMETHODIMP CDarvoSessionRoot::FcsDeleteKqvImagePos(LONG, SHORT* result) { return NotAvailable(result); }
-STDMETHODIMP CDarvoSessionRoot::IsFcsKqv(SHORT* result) { return NotAvailable(result); }
-STDMETHODIMP CDarvoSessionRoot::FcsStopMeasureAndWait(SHORT* result) { return NotAvailable(result); }
+STDMETHODIMP CDarvoSessionRoot::IsFcsKqv(SHORT* result) {
+  if (!result) return E_POINTER;
+  *result = Bool(m_pCorvisto && m_scanHardwareReady);
+  return S_OK;
+}
+
+STDMETHODIMP CDarvoSessionRoot::FcsStopMeasureAndWait(SHORT* result) {
+  if (!result) return E_POINTER;
+  *result = Bool(m_pCorvisto && StopFcsMeasurement());
+  return S_OK;
+}
 
 STDMETHODIMP CDarvoSessionRoot::FcsGetKqvCoordinates(DOUBLE* PositionX, DOUBLE* PositionY, DOUBLE* PositionZ,
                                                      SHORT* result) {

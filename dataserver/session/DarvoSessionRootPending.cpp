@@ -336,14 +336,6 @@ STDMETHODIMP CDarvoSessionRoot::CameraControl(SHORT * result) {
   return NotAvailable(result);
 }
 
-STDMETHODIMP CDarvoSessionRoot::Corvisto(IDispatch * *result) {
-  return NotAvailable(result);
-}
-
-STDMETHODIMP CDarvoSessionRoot::OptionsFcsFcs() {
-  return NotAvailable();
-}
-
 STDMETHODIMP CDarvoSessionRoot::FcsCanAddKqvPositions(SHORT * result) {
   return NotAvailable(result);
 }

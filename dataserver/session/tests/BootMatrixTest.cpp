@@ -193,3 +193,65 @@ TEST_F(BootMatrixTest, AFailingHardwareCallOfTheRecordingEndsTheBootWithFalseNot
 }
 
 }  // namespace
+
+#include "fcs/display/testing/FakeCorvisto.h"
+
+namespace {
+
+using yrel::fcs::testing::FakeCorvisto;
+
+TEST_F(BootMatrixTest, WithFcsHardwareTheFcsDisplayServerJoinsTheSession) {
+  server.isFcs = -1;
+  DWORD corvistoCookie = 0;
+  // Without the FCS display server the boot fails with its message.
+  SHORT ok = -1;
+  ASSERT_EQ(darvo->BootHardware(-1, &ok), S_OK);
+  EXPECT_EQ(ok, 0);
+  auto calls = yrel::platform::TakeUiCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].text, "User interface program unable to connect to Cirvexon display module. ");
+
+  ASSERT_EQ(FakeCorvisto::RegisterFactory(&corvistoCookie), S_OK);
+  struct Sink : IDispatch {
+    STDMETHODIMP QueryInterface(REFIID, void** out) override {
+      *out = this;
+      return S_OK;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+    STDMETHODIMP_(ULONG) Release() override { return 1; }
+    STDMETHODIMP GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override { return S_OK; }
+  } handler;
+  darvo->SetEventHandler(&handler, &ok);
+  ASSERT_EQ(darvo->BootHardware(-1, &ok), S_OK);
+  ASSERT_EQ(ok, -1);
+  FakeCorvisto* corvisto = FakeCorvisto::Last();
+  ASSERT_NE(corvisto, nullptr);
+  EXPECT_EQ(corvisto->controlProgram, server.Document());
+  EXPECT_EQ(corvisto->eventHandler, &handler) << "the client's handler is handed on";
+  EXPECT_EQ(server.CountCalls("pFcsController"), 1);
+  SHORT answer = 0;
+  darvo->IsFcsKqv(&answer);
+  EXPECT_EQ(answer, -1);
+  corvisto->stopAnswer = 0;
+  darvo->FcsStopMeasureAndWait(&answer);
+  EXPECT_EQ(answer, 0) << "the display server's answer";
+  // Closing the image windows asks the FCS display server first.
+  corvisto->closeAnswer = 0;
+  darvo->CloseAllImageWindows(-1, &answer);
+  EXPECT_EQ(answer, 0);
+  corvisto->closeAnswer = -1;
+  darvo->CloseAllImageWindows(-1, &answer);
+  EXPECT_EQ(answer, -1);
+  darvo->ReleaseEventHandler();
+  EXPECT_EQ(corvisto->eventHandler, nullptr);
+  root->ReleaseHardware();
+  EXPECT_EQ(corvisto->controlProgram, nullptr) << "released hardware: the display server keeps no control program";
+  const auto log = corvisto->Calls();
+  EXPECT_NE(std::find(log.begin(), log.end(), "CloseAllImageWindows(ask)"), log.end());
+  FakeCorvisto::RevokeFactory(corvistoCookie);
+}
+
+}  // namespace

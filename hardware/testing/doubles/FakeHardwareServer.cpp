@@ -134,8 +134,14 @@ class FakeHardwareEvents final : public IConnectionPointContainer {
 
 class FakeHardware final : public HardwareStubs {
  public:
-  FakeHardware(FakeHardwareServer& server, FakeSystemInfo& info)
-      : HardwareStubs(server), info_(info), events_(*static_cast<IHardware*>(this)) {}
+  FakeHardware(FakeHardwareServer& server, FakeSystemInfo& info, IDispatch& fcsController)
+      : HardwareStubs(server), info_(info), fcsController_(fcsController), events_(*static_cast<IHardware*>(this)) {}
+  STDMETHOD(get_pFcsController)(IDispatch** out) override {
+    if (!Enter("pFcsController")) return E_FAIL;
+    if (out == nullptr) return E_POINTER;
+    *out = &fcsController_;
+    return S_OK;
+  }
   STDMETHOD(QueryInterface)(REFIID iid, void** out) override {
     if (out != nullptr && iid == IID_IConnectionPointContainer) return events_.QueryInterface(iid, out);
     return HardwareStubs::QueryInterface(iid, out);
@@ -167,6 +173,7 @@ class FakeHardware final : public HardwareStubs {
 
  private:
   FakeSystemInfo& info_;
+  IDispatch& fcsController_;
   FakeHardwareEvents events_;
 };
 
@@ -240,15 +247,40 @@ class FakeFcsController final : public Owned<IFcsController> {
   }
 };
 
+// The FCS controller as IHardware.pFcsController hands it out: a dispatch
+// object that answers IFcsController with the controller above.
+class FcsControllerObject final : public IDispatch {
+ public:
+  explicit FcsControllerObject(FakeFcsController& controller) : controller_(controller) {}
+  STDMETHOD(QueryInterface)(REFIID iid, void** out) override {
+    if (out == nullptr) return E_POINTER;
+    if (iid == __uuidof(IFcsController)) return controller_.QueryInterface(iid, out);
+    *out = iid == IID_IUnknown || iid == IID_IDispatch ? static_cast<IDispatch*>(this) : nullptr;
+    return *out ? S_OK : E_NOINTERFACE;
+  }
+  STDMETHOD_(ULONG, AddRef)() override { return 2; }
+  STDMETHOD_(ULONG, Release)() override { return 1; }
+  STDMETHOD(GetTypeInfoCount)(UINT*) override { return E_NOTIMPL; }
+  STDMETHOD(GetTypeInfo)(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  STDMETHOD(GetIDsOfNames)(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  STDMETHOD(Invoke)(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+    return DISP_E_MEMBERNOTFOUND;
+  }
+
+ private:
+  FakeFcsController& controller_;
+};
+
 }  // namespace
 
 struct FakeHardwareServer::Objects {
   explicit Objects(FakeHardwareServer& server)
-      : info(server), hardware(server, info), document(server, hardware), fcs(server) {}
+      : info(server), fcs(server), fcsObject(fcs), hardware(server, info, fcsObject), document(server, hardware) {}
   FakeSystemInfo info;
+  FakeFcsController fcs;
+  FcsControllerObject fcsObject;
   FakeHardware hardware;
   FakeKetra document;
-  FakeFcsController fcs;
 };
 
 FakeHardwareServer::FakeHardwareServer() : objects_(new Objects(*this)) {}
