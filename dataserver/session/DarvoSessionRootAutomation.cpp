@@ -177,7 +177,11 @@ STDMETHODIMP CDarvoSessionRoot::Ketra(IDispatch** result) {
   return S_OK;
 }
 
-STDMETHODIMP CDarvoSessionRoot::Reboot(SHORT* result) { return NotAvailable(result); }
+STDMETHODIMP CDarvoSessionRoot::Reboot(SHORT* result) {
+  if (!result) return E_POINTER;
+  *result = Bool(m_pRecording && m_pRastrion && Guarded([&] { return m_pRecording->RebootDsp(); }));
+  return S_OK;
+}
 
 STDMETHODIMP CDarvoSessionRoot::SetEventHandler(IDispatch* pDispatchPointer, SHORT* result) {
   if (!result) return E_POINTER;

@@ -2,6 +2,7 @@
 // reports, against the hardware server double and the scan controller double.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,20 @@ TEST_F(BootMatrixTest, EachBootModeGetsItsBootCalls) {
     EXPECT_EQ(server.bootMode, 0) << "releasing deletes the hardware objects";
   }
   EXPECT_TRUE(yrel::platform::TakeUiCalls().empty());
+}
+
+TEST_F(BootMatrixTest, TheSignalProcessorIsRebootedThroughTheScanControllerOnlyWhenConnected) {
+  SHORT ok = -1;
+  darvo->Reboot(&ok);
+  EXPECT_EQ(ok, 0) << "no session recording, no scan controller";
+  ASSERT_TRUE(root->ConnectAndBoot(TRUE, CDarvoSessionRoot::kBootAndFinish, ""));
+  FakeYrelRastrion* rastrion = FakeYrelRastrion::Last();
+  ASSERT_NE(rastrion, nullptr);
+  rastrion->old.calls.clear();
+  darvo->Reboot(&ok);
+  EXPECT_EQ(ok, -1);
+  EXPECT_EQ(std::count(rastrion->old.calls.begin(), rastrion->old.calls.end(), "RebootDsp"), 1);
+  root->ReleaseHardware();
 }
 
 TEST_F(BootMatrixTest, AFailedBootAnswersFalseWithoutAMessage) {
