@@ -275,6 +275,9 @@ BOOL CDarvoSessionRoot::ThrowObjectPropertyChanged(LONG event, const char* objec
   if (app && app->GetMainThreadId() != GetCurrentThreadId())
     return app->PostPropertyEvent(this, event, objectName, property, parameter);
   if (!m_pEventHandler) return FALSE;
+  // The status window follows every property event.
+  if (!m_pStatusDialog) m_pStatusDialog = std::make_unique<CStatusDialog>();
+  m_pStatusDialog->OnEvent(event, objectName, property);
   VARIANT args[4];
   for (VARIANT& arg : args) VariantInit(&arg);
   if (parameter) VariantCopy(&args[0], parameter);

@@ -26,6 +26,7 @@
 #include "dataserver/session/SessionLinks.h"
 #include "dataserver/session/SessionOptionsPart.h"
 #include "dataserver/session/UserOptions.h"
+#include "dataserver/toolbars/StatusDialog.h"
 #include "interfaces/dataserver/IDarvo.h"
 #include "platform/afx/Document.h"
 #include "platform/afx/InterfacePart.h"
@@ -106,6 +107,8 @@ class CDarvoSessionRoot : public CDocument,
   LONG PendingScanEndNotices() const { return m_pendingScanEnds.load(); }
   // Start time plus the time elapsed on the monotonic clock, as OLE date.
   DATE SessionTime() const;
+  // The scan and system information window; null until first needed.
+  const CStatusDialog* StatusDialog() const { return m_pStatusDialog.get(); }
   const scanfield::RangeSelection& RangeSelection() const { return m_range; }
 
   // ---- IRecordingSession ----
@@ -180,6 +183,7 @@ class CDarvoSessionRoot : public CDocument,
   IDispatch* m_pHardware = nullptr;  // IHardware of the hardware objects, counted
   struct ICorvisto* m_pCorvisto = nullptr;  // the FCS display server, counted; kept to the end
   std::unique_ptr<CSessionEventSink> m_pScanSink, m_pHardwareSink;
+  std::unique_ptr<CStatusDialog> m_pStatusDialog;
   CScanJobList m_jobs;
   CJobList m_backgroundJobs;
   BOOL m_hostFrames = FALSE;

@@ -118,6 +118,7 @@ STDMETHODIMP CDarvoSessionRoot::SetParentWindowHandle(LONG Window) {
 }
 
 STDMETHODIMP CDarvoSessionRoot::ShutDownHardware() {
+  m_pStatusDialog.reset();
   if (m_pRecording) Guarded([&] {
       ReleaseHardware();
       return TRUE;
@@ -397,11 +398,21 @@ STDMETHODIMP CDarvoSessionRoot::FullScreen() {
 
 STDMETHODIMP CDarvoSessionRoot::ShowStatusDialog(SHORT Show, SHORT* result) {
   if (!result) return E_POINTER;
-  *result = Bool(Show == 0);  // hiding a status window that does not exist succeeds
+  if (Show) {
+    if (!m_pStatusDialog) m_pStatusDialog = std::make_unique<CStatusDialog>();
+    *result = Bool(m_pStatusDialog->Show(this));
+  } else {
+    if (m_pStatusDialog) m_pStatusDialog->Hide();
+    *result = kTrue;  // also when there is none
+  }
   return S_OK;
 }
 
-STDMETHODIMP CDarvoSessionRoot::IsStatusDialogVisible(SHORT* result) { return NotAvailable(result); }
+STDMETHODIMP CDarvoSessionRoot::IsStatusDialogVisible(SHORT* result) {
+  if (!result) return E_POINTER;
+  *result = Bool(m_pStatusDialog && m_pStatusDialog->IsVisible());
+  return S_OK;
+}
 STDMETHODIMP CDarvoSessionRoot::MultiImagePrintWindow(SHORT* result) { return NotAvailable(result); }
 STDMETHODIMP CDarvoSessionRoot::IsValidRoi(SHORT* result) { return NotAvailable(result); }
 STDMETHODIMP CDarvoSessionRoot::IsValidBleachRoi(SHORT* result) { return NotAvailable(result); }
