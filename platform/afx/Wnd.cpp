@@ -42,6 +42,17 @@ CWnd* AfxTakeCreatingWindow() {
   return wnd;
 }
 
+namespace {
+// The class's procedure lives in this library: when a server that loaded it
+// is unloaded, the class goes with it, and a later load registers it anew.
+struct AfxWndClassEnd {
+  bool registered = false;
+  ~AfxWndClassEnd() {
+    if (registered) UnregisterClassA("AfxWnd", nullptr);
+  }
+} g_afxWndClass;
+}  // namespace
+
 LPCSTR AfxWndClassName() {
   static std::once_flag once;
   std::call_once(once, [] {
@@ -52,7 +63,7 @@ LPCSTR AfxWndClassName() {
     info.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     info.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<intptr_t>(COLOR_WINDOW + 1));
     info.lpszClassName = "AfxWnd";
-    RegisterClassExA(&info);
+    g_afxWndClass.registered = RegisterClassExA(&info) != 0;
   });
   return "AfxWnd";
 }
