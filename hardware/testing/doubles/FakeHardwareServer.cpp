@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "hardware/testing/doubles/FakeDeviceTree.h"
 #include "platform/atl/IDispatchImpl.h"
 
 // Every member of a declared interface as a logged E_NOTIMPL; the doubles
@@ -80,6 +81,12 @@ class FakeSystemInfo final : public SystemInfoStubs {
     *value = server_.ulvi;
     return S_OK;
   }
+  STDMETHOD(bIsFiberOut)(SHORT* value) override {
+    if (!Enter("bIsFiberOut")) return E_FAIL;
+    if (value == nullptr) return E_POINTER;
+    *value = server_.fiberOut;
+    return S_OK;
+  }
 
  protected:
   bool Answers(REFIID iid) override { return Owned::Answers(iid) || iid == IID_IDispatch; }
@@ -97,6 +104,29 @@ class FakeHardware final : public HardwareStubs {
     info_.AddRef();
     return S_OK;
   }
+#define YREL_FAKE_COLLECTION_(member) \
+  STDMETHOD(get_##member)(IDispatch * *out) override { return FakeCollection(server_, #member, out); }
+  YREL_FAKE_COLLECTION_(pFilterSets)
+  YREL_FAKE_COLLECTION_(pObjectiveRevolvers)
+  YREL_FAKE_COLLECTION_(pCollimators)
+  YREL_FAKE_COLLECTION_(pDsps)
+  YREL_FAKE_COLLECTION_(pPinholes)
+  YREL_FAKE_COLLECTION_(pServos)
+  YREL_FAKE_COLLECTION_(pFocus)
+  YREL_FAKE_COLLECTION_(pPhotoDetectors)
+  YREL_FAKE_COLLECTION_(pShutters)
+  YREL_FAKE_COLLECTION_(pLasers)
+  YREL_FAKE_COLLECTION_(pLaserLines)
+  YREL_FAKE_COLLECTION_(pDACs)
+  YREL_FAKE_COLLECTION_(pSwitches)
+  YREL_FAKE_COLLECTION_(pIntegrators)
+  YREL_FAKE_COLLECTION_(pScanner)
+  YREL_FAKE_COLLECTION_(pAmplifiers)
+  YREL_FAKE_COLLECTION_(pLamps)
+  YREL_FAKE_COLLECTION_(pHighResFoc)
+  YREL_FAKE_COLLECTION_(pVideoSwitches)
+  YREL_FAKE_COLLECTION_(pCameras)
+#undef YREL_FAKE_COLLECTION_
   STDMETHOD(GetImageAxisState)(BOOL* exchangeXY, BOOL* mirrorX, BOOL* mirrorY) override {
     if (!Enter("GetImageAxisState")) return E_FAIL;
     if (exchangeXY == nullptr || mirrorX == nullptr || mirrorY == nullptr) return E_POINTER;
@@ -167,7 +197,7 @@ struct FakeHardwareServer::Objects {
   FakeFcsController fcs;
 };
 
-FakeHardwareServer::FakeHardwareServer() : objects_(new Objects(*this)) {}
+FakeHardwareServer::FakeHardwareServer() : objects_(new Objects(*this)) { LoadDefaultScanHead(); }
 FakeHardwareServer::~FakeHardwareServer() { delete objects_; }
 
 IDispatch* FakeHardwareServer::Document() { return &objects_->document; }

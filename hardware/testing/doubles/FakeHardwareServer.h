@@ -7,9 +7,13 @@
 // double does not play answer E_NOTIMPL and are logged too. Owned by the
 // test; the objects live as long as the double (references only count).
 // One thread at a time.
+#include <deque>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "hardware/testing/doubles/FakeDevice.h"
 
 #include "interfaces/hardware/IFcsController.h"
 #include "interfaces/hardware/IHardware.h"
@@ -44,6 +48,28 @@ class FakeHardwareServer {
   // What the FCS controller reads (success -1) or cannot read (0).
   double focusZ = 0, stageX = 0, stageY = 0;
   BOOL focusRead = -1, stageRead = -1;
+
+  // The device tree: the devices of each kind under the IHardware member
+  // that hands out their collection ("pPhotoDetectors", "pDsps", "pCameras",
+  // "pVideoSwitches" ...; "pLaserLines" holds the one laser-line object).
+  // Collections answer lCount, bExists and pItem (by name or position, empty
+  // on a miss); the dual kinds answer ItemFromName. Every device call lands
+  // in the call log as "<device>.<member>(<arguments>)". The constructor
+  // loads a full scan head (LoadDefaultScanHead); tests change or clear it.
+  std::map<std::string, std::vector<FakeDevice>> devices;
+  FakeDevice& AddDevice(const std::string& kind, const std::string& name);
+  FakeDevice* FindDevice(const std::string& kind, const std::string& name);
+  bool RemoveDevice(const std::string& kind, const std::string& name);
+  void LoadDefaultScanHead();
+  // IHardware collection members (by name, "pPhotoDetectors") that answer the HRESULT.
+  std::map<std::string, HRESULT> getterFailures;
+  SHORT fiberOut = 0;
+  // The signal processor's grab buffers: waiting ones in order, and the
+  // handles given back. WaitForNextGrabBuffer answers E_PENDING when none
+  // waits and E_UNEXPECTED while dspReady is false.
+  std::deque<std::vector<unsigned char>> grabBuffers;
+  std::vector<long> releasedHandles;
+  bool dspReady = true;
 
   struct Objects;
 
