@@ -6,6 +6,7 @@
 #include "hardware/core/KetraApp.h"
 #include "hardware/core/KetraDocument.h"
 #include "hardware/core/RegistrySettings.h"
+#include "hardware/core/StandInCollection.h"
 #include "hardware/core/SystemInfoOle.h"
 #include "hardware/interfaces/InterfaceCollection.h"
 #include "hardware/interfaces/InterfaceRegistry.h"
@@ -30,6 +31,8 @@ struct ModuleStart {
     RegisterCollectionFactory("Ketra Interfaces", [] { return std::make_unique<InterfaceCollection>(); });
     RegisterCollectionFactory("Ketra Dsps", [] { return std::make_unique<YrelDspsCollection>(); });
     RegisterCollectionFactory("Ketra Video Switches", [] { return std::make_unique<VideoSwitchesCollection>(); });
+    // Device kinds not built yet stand in as empty collections; register them last.
+    RegisterStandInCollections();
     // This build has no CAN nodes: their firmware versions stay unanswered.
     FirmwareSources firmware;
     firmware.boardInfo = [](int type, std::string& text) {

@@ -63,12 +63,13 @@ bool WriteDefaultHardwareDatabase(const std::string& posixPath, const std::strin
       {"Ketra Video Switches",
        "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Control] TEXT(50), [Summary] TEXT(255))",
        {}},
+      // Scan devices carry the names the scan controller looks for.
       {"Ketra Point Detectors",
        "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Interface] TEXT(50), [Summary] TEXT(255), "
        "[Max Voltage] DOUBLE, [Min Wavelength] DOUBLE, [Max Wavelength] DOUBLE)",
-       {{T("ChS1"), T("PMT"), T("Dummy"), T("CAN1"), T("Spectral channel 1"), N(1250.0), N(400.0), N(750.0)},
-        {T("ChS2"), T("PMT"), T("Dummy"), T("CAN1"), T("Spectral channel 2"), N(1250.0), N(400.0), N(750.0)},
-        {T("ChD"), T("PMT"), T("Dummy"), T("CAN1"), T("Transmitted light"), N(1000.0), N(350.0), N(800.0)}}},
+       {{T("Pmt1"), T("PMT"), T("Dummy"), T("CAN1"), T("Descanned channel 1"), N(1250.0), N(400.0), N(750.0)},
+        {T("Pmt2"), T("PMT"), T("Dummy"), T("CAN1"), T("Descanned channel 2"), N(1250.0), N(400.0), N(750.0)},
+        {T("PmtD"), T("PMT"), T("Dummy"), T("CAN1"), T("Transmitted light"), N(1000.0), N(350.0), N(800.0)}}},
       {"Ketra Lasers",
        "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Interface] TEXT(50), [Summary] TEXT(255), "
        "[Wavelength] DOUBLE, [Max Power] DOUBLE)",
@@ -78,8 +79,8 @@ bool WriteDefaultHardwareDatabase(const std::string& posixPath, const std::strin
       {"Ketra Scanners",
        "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Interface] TEXT(50), [Summary] TEXT(255), "
        "[Max Frequency] DOUBLE, [Field Size] DOUBLE)",
-       {{T("ScanX"), T("Galvo"), T("Dummy"), T("Dsp1"), T("Fast axis"), N(2000.0), N(18.0)},
-        {T("ScanY"), T("Galvo"), T("Dummy"), T("Dsp1"), T("Slow axis"), N(500.0), N(18.0)}}},
+       {{T("ScannerX"), T("Galvo"), T("Dummy"), T("Dsp1"), T("Fast axis"), N(2000.0), N(18.0)},
+        {T("ScannerY"), T("Galvo"), T("Dummy"), T("Dsp1"), T("Slow axis"), N(500.0), N(18.0)}}},
   };
   try {
     CDaoDatabase database;

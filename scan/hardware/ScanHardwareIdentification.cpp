@@ -21,6 +21,7 @@
 #include "platform/com/Bstr.h"
 #include "scan/hardware/DeviceCall.h"
 #include "scan/hardware/HardwareRef.h"
+#include "scan/hardware/ScanDeviceNames.h"
 #include "scan/hardware/ScanHardwareModel.h"
 
 using yrel::scan::AsDouble;
@@ -29,66 +30,9 @@ using yrel::scan::AsShort;
 using yrel::scan::AsText;
 using yrel::scan::Call;
 
+using namespace yrel::scan::names;
+
 namespace {
-
-struct DetectorRow {
-  int identifier;
-  const char *camera, *detector, *filterSet, *integrator, *pinhole;
-};
-
-const DetectorRow kDetectors[] = {
-    {101, "", "Pmt1", "EF1", "Integrator1", "PH1"},
-    {102, "", "Pmt2", "EF2", "Integrator2", "PH2"},
-    {103, "", "Pmt3", "EF3", "Integrator3", "PH3"},
-    {104, "", "Pmt4", "EF4", "Integrator4", "PH4"},
-    {301, "", "PmtD", "NDD_EF5", "IntegratorD", ""},
-    {302, "", "NDD_Pmt8", "NDD_EF8", "Integrator8", ""},
-    {401, "", "NDD_Pmt6", "NDD_EF6", "Integrator6", ""},
-    {402, "", "NDD_Pmt7", "NDD_EF7", "Integrator7", ""},
-    {501, "", "PmtM", "EF5", "IntegratorM", ""},
-    {201, "", "PmtZOV1", "", "IntegratorZOV", "PH1"},
-    {202, "", "PmtZOV1", "", "IntegratorZOV", "PH1"},
-    {203, "", "PmtZOV1", "", "IntegratorZOV", "PH1"},
-    {204, "", "PmtZOV1", "", "IntegratorZOV", "PH1"},
-    {205, "", "PmtZOV1", "", "IntegratorZOV", "PH1"},
-    {206, "", "PmtZOV1", "", "IntegratorZOV", "PH1"},
-    {207, "", "PmtZOV1", "", "IntegratorZOV", "PH1"},
-    {208, "", "PmtZOV1", "", "IntegratorZOV", "PH1"},
-    {601, "", "PmtZOV1", "", "IntegratorZOV", "PH1"},
-    {701, "Kaltrix", "", "", "", ""},
-    {702, "Kaltrix", "", "", "", ""},
-    {703, "Kaltrix", "", "", "", ""},
-    {704, "Kaltrix", "", "", "", ""},
-};
-
-struct SplitterRow {
-  int identifier;
-  const char* filterSet;
-  std::initializer_list<int> passed, coupled;
-  bool fibreOutput;
-};
-
-const SplitterRow kSplitters[] = {
-    {100, "HT", {101, 102, 103, 104, 201, 202, 203, 204, 205, 206, 207, 208, 601, 301, 302, 401, 402}, {}, true},
-    {301, "NT1", {101, 102, 103, 104, 201, 202, 203, 204, 205, 206, 207, 208, 601}, {}, true},
-    {302, "NT2", {102, 103}, {}, false},
-    {303, "NT3", {101, 104, 201, 202, 203, 204, 205, 206, 207, 208, 601}, {}, true},
-    {200, "FW1", {101, 102, 103, 104, 201, 202, 203, 204, 205, 206, 207, 208, 601, 301, 302, 401, 402, 701, 702, 703, 704},
-     {}, false},
-    {501, "NDD_NT1", {401, 402, 701, 702, 703, 704}, {401, 402, 701, 702, 703, 704}, false},
-    {401, "NDD_NT2", {301, 302}, {301, 302}, false},
-};
-
-const char* const kAmplifiers[] = {"Amplifier1",    "Amplifier2",    "Amplifier3",    "Amplifier4",
-                                   "ZOVAmplifier1", "ZOVAmplifier2", "ZOVAmplifier3", "ZOVAmplifier4",
-                                   "ZOVAmplifier5", "ZOVAmplifier6", "ZOVAmplifier7", "ZOVAmplifier8"};
-const char* const kMainShutters[] = {"MainShutter1", "MainShutter2", "MainShutter3"};
-const char* const kCollimators[] = {"IR/Vis", "UV/Vis", "IR", "NIR", "UV", "VIS"};
-const char* const kScanners[] = {"ScannerX", "ScannerY"};
-const char* const kZScanners[] = {"ZFIN", "PiezoObjective", "PiezoStage"};
-const char* const kZoomDacs[] = {"DAC350", "DAC360"};
-const char* const kOffsetDacs[] = {"DAC351", "DAC361"};
-const char* const kTransmittedSets[] = {"FW3", "FW4", "FWVirtual"};
 
 const double kNano = 1e-9, kMicro = 1e-6;
 
