@@ -247,7 +247,7 @@ class FakeDispatchObject final : public Counted<IDispatch> {
     }
     if (!device) return AnswerAs("", resultType, answer);
     if (put) {
-      if (!args.empty()) device->answers[name.substr(4)] = ArgumentText(args.back());
+      if (!args.empty()) device->answers[name] = ArgumentText(args.back());
       return S_OK;
     }
     // Out parameters.
