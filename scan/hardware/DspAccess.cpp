@@ -202,10 +202,10 @@ BOOL CHardwareAccess::DspEnableLineGeneration(BOOL on) {
   return DspResult(dsp_->EnableLineGeneration(Flag(on)), kControl);
 }
 
-BOOL CHardwareAccess::DspSendScannerPositions(long count, long* positions) {
+BOOL CHardwareAccess::DspSendScannerPositions(long count, LONG* positions) {
   tracer_.TraceLine(kControl, "DspSendScannerPositions -> %ld Positions", count);
   if (!CheckDsp()) return FALSE;
-  return DspResult(dsp_->SendScannerPositions(count, reinterpret_cast<LONG*>(positions)), kControl);
+  return DspResult(dsp_->SendScannerPositions(count, positions), kControl);
 }
 
 BOOL CHardwareAccess::DspConfigureEvent(long event, long actions, BOOL on, long volume, float startSeconds,

@@ -142,7 +142,7 @@ class CHardwareAccess {
   BOOL DspSetScanFrequency(double hertz, double ratio);
   BOOL DspAdjustScanFrequency(double* hertz, long rawPixelsX);
   BOOL DspEnableLineGeneration(BOOL on);
-  BOOL DspSendScannerPositions(long count, long* positions);
+  BOOL DspSendScannerPositions(long count, LONG* positions);
   BOOL DspConfigureEvent(long event, long actions, BOOL on, long volume, float startSeconds, float intervalSeconds,
                          long triggerOut);
   BOOL DspSetSoftwareEvent(long actions, long triggerOut);

@@ -127,6 +127,27 @@ class FakeHardware final : public HardwareStubs {
   YREL_FAKE_COLLECTION_(pVideoSwitches)
   YREL_FAKE_COLLECTION_(pCameras)
 #undef YREL_FAKE_COLLECTION_
+  STDMETHOD(bGetSystemState)(LONG* state, LONG* kind, VARIANT_BOOL* result) override {
+    if (!Enter("bGetSystemState")) return E_FAIL;
+    if (!state || !kind || !result) return E_POINTER;
+    *state = server_.systemState;
+    *kind = server_.systemKind;
+    *result = VARIANT_TRUE;
+    return S_OK;
+  }
+  STDMETHOD(bSetSystemState)(LONG state, VARIANT_BOOL* result) override {
+    server_.calls.push_back("bSetSystemState(" + std::to_string(state) + ")");
+    if (server_.failing.count("bSetSystemState")) return E_FAIL;
+    server_.systemState = state;
+    if (result) *result = VARIANT_TRUE;
+    return S_OK;
+  }
+  STDMETHOD(bIsSystemModeBusy)(VARIANT_BOOL* result) override {
+    if (!Enter("bIsSystemModeBusy")) return E_FAIL;
+    if (!result) return E_POINTER;
+    *result = server_.systemModeBusy;
+    return S_OK;
+  }
   STDMETHOD(GetImageAxisState)(BOOL* exchangeXY, BOOL* mirrorX, BOOL* mirrorY) override {
     if (!Enter("GetImageAxisState")) return E_FAIL;
     if (exchangeXY == nullptr || mirrorX == nullptr || mirrorY == nullptr) return E_POINTER;

@@ -64,6 +64,10 @@ class FakeHardwareServer {
   // IHardware collection members (by name, "pPhotoDetectors") that answer the HRESULT.
   std::map<std::string, HRESULT> getterFailures;
   SHORT fiberOut = 0;
+  // The system mode (1 scanning ... 4 TV), its switch's kind (2 motorised)
+  // and whether it moves; bSetSystemState sets systemState.
+  LONG systemState = 1, systemKind = 2;
+  VARIANT_BOOL systemModeBusy = VARIANT_FALSE;
   // The signal processor's grab buffers: waiting ones in order, and the
   // handles given back. WaitForNextGrabBuffer answers E_PENDING when none
   // waits and E_UNEXPECTED while dspReady is false.

@@ -34,6 +34,7 @@ class AccessTest : public ::testing::Test {
     ASSERT_EQ(model.Identify(&ref), 1);
     ASSERT_TRUE(access->Initialize(&ref, &model));
     Trace();
+    DeviceCalls();
   }
   // Device calls since the last look (collection lookups left out).
   std::vector<std::string> DeviceCalls() {

@@ -149,7 +149,26 @@ TEST_F(AccessTest, DispatchOnlyFailuresLeaveAsOneExceptionAndLampFailuresAsFalse
 }
 
 TEST_F(AccessTest, TheSystemModeIsSetOnlyOnAMotorisedSwitch) {
-  // The double's hardware object does not play bGetSystemState: a server error.
+  struct Case {
+    LONG state, kind, mode;
+    bool set;
+    Calls trace;
+  } cases[] = {{1, 2, 3, true, {"ControlSystemMode -> VIS"}},
+               {3, 2, 3, false, {}},
+               {1, 1, 3, false, {}},
+               {1, 2, 9, true, {"ControlSystemMode -> Unknown"}}};
+  for (const Case& c : cases) {
+    server.systemState = c.state;
+    server.systemKind = c.kind;
+    server.calls.clear();
+    Trace();
+    EXPECT_TRUE(access->ControlSystemMode(c.mode));
+    EXPECT_EQ(server.CountCalls("bSetSystemState(" + std::to_string(c.mode) + ")"), c.set ? 1 : 0) << c.mode;
+    EXPECT_EQ(Trace(), c.trace);
+  }
+  server.systemModeBusy = VARIANT_TRUE;
+  EXPECT_EQ(access->IsSystemModeBusy(), -1) << "the 16-bit answer, sign-extended";
+  server.failing.insert("bGetSystemState");
   EXPECT_THROW(access->ControlSystemMode(2), CHardwareComError);
 }
 
