@@ -7,6 +7,7 @@
 #include "scan/hardware/DeviceCall.h"
 #include "scan/hardware/HardwareAccess.h"
 #include "scan/hardware/HardwareRef.h"
+#include "scan/hardware/ScanDeviceNames.h"
 #include "scan/hardware/ScanHardwareModel.h"
 
 namespace {
@@ -279,7 +280,7 @@ BOOL CHardwareAccess::DspCalculateIntegrationTime(double* integration, long pixe
   tracer_.TraceLine(kQuery, "DspCalculateIntegrationTime Request -> Pixels X %ld, Frequency %.3lf Hz, Zoom %.1lf",
                     pixelsX, hertz, zoom);
   if (!CheckDsp() || !integration) return FALSE;
-  const double maximum = ReadScannerMaxFrequency("ScannerX", zoom);
+  const double maximum = ReadScannerMaxFrequency(yrel::scan::names::kScanners[0], zoom);
   if (maximum < 1e-20) {
     Failed(kQuery);
     return FALSE;
@@ -303,7 +304,7 @@ BOOL CHardwareAccess::DspCalculateScannerFrequency(double* hertz, long pixelsX, 
   tracer_.TraceLine(kQuery, "DspCalculateScannerFrequency -> Pixels X %ld, Integration time %.1lf µs, Zoom %.1lf",
                     pixelsX, integration * 1e6, zoom);
   if (!CheckDsp() || !hertz) return FALSE;
-  const double maximum = ReadScannerMaxFrequency("ScannerX", zoom);
+  const double maximum = ReadScannerMaxFrequency(yrel::scan::names::kScanners[0], zoom);
   if (maximum < 1e-20 || pixelsX < 1) {
     Failed(kQuery);
     return FALSE;

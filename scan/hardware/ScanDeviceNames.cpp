@@ -49,10 +49,6 @@ const char* const kZoomDacs[2] = {"DAC350", "DAC360"};
 const char* const kOffsetDacs[2] = {"DAC351", "DAC361"};
 const char* const kTransmittedSets[3] = {"FW3", "FW4", "FWVirtual"};
 
-const char* const kSingleNames[14] = {"Dsp1", "OBJREV", "Focus", "VideoSwitch", "GS1", "IntegratorZOV", "FW2",
-                                      "Kondensor Frontlinse", "KAB1", "LFB1", "Tubelens", "Transmission Mirror",
-                                      "Shutter Auflicht", "Kaltrix"};
-
 std::vector<std::string> AllScanDeviceNames() {
   std::vector<std::string> names;
   auto add = [&names](const char* name) {
@@ -72,7 +68,10 @@ std::vector<std::string> AllScanDeviceNames() {
   for (const char* name : kZoomDacs) add(name);
   for (const char* name : kOffsetDacs) add(name);
   for (const char* name : kTransmittedSets) add(name);
-  for (const char* name : kSingleNames) add(name);
+  for (const char* name : {kDsp, kObjectiveRevolver, kFocusDrive, kVideoSwitch, kGratingServo, kFallbackIntegrator,
+                           kCondenserRevolver, kCondenserFrontLens, kCondenserAperture, kFieldStop,
+                           kTubeLensRevolver, kTransmittedLightShutter, kReflectedLightShutter})
+    add(name);
   return names;
 }
 

@@ -32,9 +32,22 @@ extern const char* const kZoomDacs[2];
 extern const char* const kOffsetDacs[2];
 extern const char* const kTransmittedSets[3];
 
-// The single names: signal processor, objective revolver, focus drive and
-// the other devices looked up by one name.
-extern const char* const kSingleNames[14];
+// The single names.
+inline constexpr const char* kDsp = "Dsp1";
+inline constexpr const char* kObjectiveRevolver = "OBJREV";
+inline constexpr const char* kFocusDrive = "Focus";
+inline constexpr const char* kVideoSwitch = "VideoSwitch";
+inline constexpr const char* kGratingServo = "GS1";
+inline constexpr const char* kFallbackIntegrator = "IntegratorZOV";
+inline constexpr const char* kCondenserRevolver = "FW2";
+inline constexpr const char* kCondenserFrontLens = "Kondensor Frontlinse";
+inline constexpr const char* kCondenserAperture = "KAB1";
+inline constexpr const char* kFieldStop = "LFB1";
+inline constexpr const char* kTubeLensRevolver = "Tubelens";
+inline constexpr const char* kTransmittedLightShutter = "Transmission Mirror";
+inline constexpr const char* kReflectedLightShutter = "Shutter Auflicht";
+// The laser-line status text of a switchable line.
+inline constexpr const char* kSwitchableLine = "switchable";
 
 // Every name above, once.
 std::vector<std::string> AllScanDeviceNames();

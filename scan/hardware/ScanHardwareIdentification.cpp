@@ -94,8 +94,8 @@ int CScanHardwareModel::Build(const CHardwareRef* hardware) {
     zovBoard_ = 0;
     noZovBoard_ = 1;
     if (!hardware) return 0;
-    SetText(dsp_, "Dsp1");
-    if (CComPtr<IYrelDsp> dsp = hardware->GetDsp("Dsp1")) {
+    SetText(dsp_, kDsp);
+    if (CComPtr<IYrelDsp> dsp = hardware->GetDsp(kDsp)) {
       VARIANT_BOOL zov = VARIANT_FALSE;
       if (FAILED(dsp->IsZovInterfaceBoard(&zov))) return 0;
       zovBoard_ = zov ? 1 : 0;
@@ -148,8 +148,8 @@ int CScanHardwareModel::Build(const CHardwareRef* hardware) {
       }
       SetText(offsetDacs_, k, kOffsetDacs[k]);
     }
-    SetText(objectiveRevolver_, "OBJREV");
-    SetText(focusDrive_, "Focus");
+    SetText(objectiveRevolver_, kObjectiveRevolver);
+    SetText(focusDrive_, kFocusDrive);
     if (!ReadBeamPath(*hardware)) return 0;
     maxScanSpeed_ = 0;
     CSafeString name;
@@ -200,7 +200,7 @@ int CScanHardwareModel::ReadDetectors(const CHardwareRef& hardware) {
       const char* integratorName = row.integrator;
       CHardwareRef::Device integrator = hardware.GetIntegrator(integratorName);
       if (!integrator) {
-        integratorName = "IntegratorZOV";
+        integratorName = kFallbackIntegrator;
         integrator = hardware.GetIntegrator(integratorName);
       }
       if (integrator) {
@@ -352,7 +352,7 @@ int CScanHardwareModel::ReadAttenuators(const CHardwareRef& hardware) {
       lowest = LongOf<ILaserLines>(lines, "lGetTunableWavelengthMinimum", {nm});
       highest = LongOf<ILaserLines>(lines, "lGetTunableWavelengthMaximum", {nm});
     } else if (strcasecmp(TextOf<ILaserLines>(lines, "strChannelStatusFromIndex", {CComVariant(LONG(i))}).c_str(),
-                          "switchable") == 0) {
+                          kSwitchableLine) == 0) {
       lowest = LongOf<ILaserLines>(lines, "lPossibleWavelengthMin");
       highest = LongOf<ILaserLines>(lines, "lPossibleWavelengthMax");
     }
@@ -384,9 +384,9 @@ int CScanHardwareModel::ReadLasers(const CHardwareRef& hardware) {
 
 int CScanHardwareModel::ReadBeamPath(const CHardwareRef& hardware) {
   if (zovBoard_) {
-    SetText(videoSwitch_, "VideoSwitch");
-    SetText(gratingServo_, "GS1");
-    if (CHardwareRef::Device servo = hardware.GetServo("GS1")) {
+    SetText(videoSwitch_, kVideoSwitch);
+    SetText(gratingServo_, kGratingServo);
+    if (CHardwareRef::Device servo = hardware.GetServo(kGratingServo)) {
       if (FlagOf<IServo>(servo, "bIsOnlyForAdjust")) {
         zovCentreMin_ = zovCentreMax_ = DoubleOf<IServo>(servo, "dPosition") * kNano;
       } else {
@@ -395,25 +395,25 @@ int CScanHardwareModel::ReadBeamPath(const CHardwareRef& hardware) {
       }
     }
   }
-  if (CHardwareRef::Device set = hardware.GetFilterSet("FW2")) {
+  if (CHardwareRef::Device set = hardware.GetFilterSet(kCondenserRevolver)) {
     if (LongOf<IFiltersets>(set, "lKind") == 2) {
-      SetText(condenserRevolver_, "FW2");
+      SetText(condenserRevolver_, kCondenserRevolver);
       ReadFilterNames(set, condenserFilters_);
     }
   }
-  if (CHardwareRef::Device lens = hardware.GetShutter("Kondensor Frontlinse"))
-    if (FlagOf<IShutter>(lens, "bIsMotorized")) SetText(frontLens_, "Kondensor Frontlinse");
-  if (CHardwareRef::Device servo = hardware.GetServo("KAB1")) {
-    SetText(aperture_, "KAB1");
+  if (CHardwareRef::Device lens = hardware.GetShutter(kCondenserFrontLens))
+    if (FlagOf<IShutter>(lens, "bIsMotorized")) SetText(frontLens_, kCondenserFrontLens);
+  if (CHardwareRef::Device servo = hardware.GetServo(kCondenserAperture)) {
+    SetText(aperture_, kCondenserAperture);
     apertureMin_ = DoubleOf<IServo>(servo, "dMinPosition");
     apertureMax_ = DoubleOf<IServo>(servo, "dMaxPosition");
   }
-  if (CHardwareRef::Device servo = hardware.GetServo("LFB1")) {
-    SetText(fieldStop_, "LFB1");
+  if (CHardwareRef::Device servo = hardware.GetServo(kFieldStop)) {
+    SetText(fieldStop_, kFieldStop);
     fieldStopMin_ = DoubleOf<IServo>(servo, "dMinPosition");
     fieldStopMax_ = DoubleOf<IServo>(servo, "dMaxPosition");
   }
-  if (HasDevice(hardware.GetFilterSet("Tubelens"))) SetText(tubeLens_, "Tubelens");
+  if (HasDevice(hardware.GetFilterSet(kTubeLensRevolver))) SetText(tubeLens_, kTubeLensRevolver);
   int t = 0;
   for (const char* name : kTransmittedSets) {
     CHardwareRef::Device set = hardware.GetFilterSet(name);
@@ -425,10 +425,10 @@ int CScanHardwareModel::ReadBeamPath(const CHardwareRef& hardware) {
     ReadFilterNames(set, *filters, transmissions);
     ++t;
   }
-  if (CHardwareRef::Device shutter = hardware.GetShutter("Transmission Mirror"))
-    if (FlagOf<IShutter>(shutter, "bIsMotorized")) SetText(transmittedShutter_, "Transmission Mirror");
-  if (CHardwareRef::Device shutter = hardware.GetShutter("Shutter Auflicht"))
-    if (FlagOf<IShutter>(shutter, "bIsMotorized")) SetText(reflectedShutter_, "Shutter Auflicht");
+  if (CHardwareRef::Device shutter = hardware.GetShutter(kTransmittedLightShutter))
+    if (FlagOf<IShutter>(shutter, "bIsMotorized")) SetText(transmittedShutter_, kTransmittedLightShutter);
+  if (CHardwareRef::Device shutter = hardware.GetShutter(kReflectedLightShutter))
+    if (FlagOf<IShutter>(shutter, "bIsMotorized")) SetText(reflectedShutter_, kReflectedLightShutter);
   for (long k = 0;; ++k) {
     CHardwareRef::Device lamp = hardware.GetLampByIndex(k);
     if (!lamp) break;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 #include "platform/base/ManualClock.h"
 
@@ -98,6 +99,34 @@ TEST(Tracer, ALongTraceDropsItsOldestLinesAtTheCap) {
   EXPECT_EQ(text.front(), '\n');  // whole lines only
   EXPECT_NE(text.find("line 0499"), std::string::npos);
   EXPECT_EQ(text.find("line 0000"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Tracer, LinesFromTwoThreadsNeverInterleave) {
+  yrel::platform::ManualClock clock(0);
+  CTracer tracer;
+  tracer.SetCollecting(1);
+  auto writer = [&tracer](const char* word) {
+    for (int i = 0; i < 500; ++i) {
+      tracer.TraceLine(1, "%s", word);
+      tracer.TraceAppend(1, "%s", word);
+    }
+  };
+  std::thread a(writer, "aaaa"), b(writer, "bbbb");
+  a.join();
+  b.join();
+  const std::string text = Take(tracer);
+  size_t start = 0, lines = 0;
+  while ((start = text.find("\n0.00 s : ", start)) != std::string::npos) {
+    const std::string piece = text.substr(start + 10, 4);
+    EXPECT_TRUE(piece == "aaaa" || piece == "bbbb") << piece;
+    ++lines;
+    ++start;
+  }
+  EXPECT_EQ(lines, 1000u);
 }
 
 }  // namespace
