@@ -81,7 +81,7 @@ HRESULT AnswerAs(const std::string& text, VARTYPE vt, VARIANT* out) {
   if (vt == VT_EMPTY || vt == VT_VOID) return S_OK;
   CComVariant source(text.c_str());
   if (text.empty() && vt != VT_BSTR) source = CComVariant(LONG(0));
-  const VARTYPE target = vt == VT_BOOL ? VT_I2 : vt;
+  const VARTYPE target = vt == VT_BOOL ? VARTYPE(VT_I2) : vt;
   HRESULT hr = VariantChangeType(out, &source, 0, target);
   if (SUCCEEDED(hr) && vt == VT_BOOL) {
     const SHORT value = out->iVal;
@@ -590,7 +590,12 @@ class FakeCamera final : public FakeCameraStubs {
     if (FAILED(hr)) return hr;
     const auto list = Resolutions();
     if (!width || !height || !mode || !binning || index < 0 || size_t(index) >= list.size()) return E_INVALIDARG;
-    std::sscanf(list[size_t(index)].c_str(), "%ldx%ldx%ldx%ld", width, height, mode, binning);
+    int w = 0, h = 0, m = 0, b = 0;
+    std::sscanf(list[size_t(index)].c_str(), "%dx%dx%dx%d", &w, &h, &m, &b);
+    *width = w;
+    *height = h;
+    *mode = m;
+    *binning = b;
     return S_OK;
   }
   STDMETHOD(IsColorPossible)(BOOL* possible) override {

@@ -24,7 +24,9 @@ class AccessTest : public ::testing::Test {
     CRegistryPath settings;
     settings.SetBasePath(CHardwareAccess::kSettingsPath);
     settings.WriteLong(nullptr, "Trace", -1);
-    yrel::platform::SetUiScript({yrel::platform::UiAnswer{IDNO}});
+    yrel::platform::UiAnswer no;
+    no.result = IDNO;
+    yrel::platform::SetUiScript({no});
     access = std::make_unique<CHardwareAccess>();
     yrel::platform::ClearUiScript();
     yrel::platform::TakeUiCalls();

@@ -212,7 +212,9 @@ TEST(HardwareAccessTrace, TheStoredTraceSwitchIsAskedAboutAtConstruction) {
   } cases[] = {{0, IDYES, false, 0, 0}, {6, IDNO, true, 6, 6}, {6, IDYES, true, 0, 0}};
   for (const Case& c : cases) {
     settings.WriteLong(nullptr, "Trace", c.stored);
-    yrel::platform::SetUiScript({yrel::platform::UiAnswer{c.answer}});
+    yrel::platform::UiAnswer answer;
+    answer.result = c.answer;
+    yrel::platform::SetUiScript({answer});
     yrel::platform::TakeUiCalls();
     CHardwareAccess access;
     const auto asked = yrel::platform::TakeUiCalls();
