@@ -160,24 +160,23 @@ void DoubleRoundTrip(benchmark::State& state, long traceFlags) {
     server.calls.clear();
     server.releasedHandles.clear();
     for (int i = 0; i < 2 * kBatch; ++i) server.grabBuffers.push_back(line);
-    const auto t0 = Clock::now();
+    double spent = 0;
+    // The two roads alternate trip by trip, so both meet the same state of the double.
     for (int i = 0; i < kBatch; ++i) {
       long bytes = 0, stamps = 0, handle = 0;
       void* data = nullptr;
+      const auto t0 = Clock::now();
       grab->WaitForNextGrabBuffer(1.0, &bytes, &data, &stamps, &handle);
       grab->ReleaseGrabBuffer(handle);
-    }
-    const auto t1 = Clock::now();
-    for (int i = 0; i < kBatch; ++i) {
-      long bytes = 0, stamps = 0, handle = 0;
-      void* data = nullptr;
+      const auto t1 = Clock::now();
       access.DspWaitForNextGrabBuffer(1.0, &bytes, &data, &stamps, &handle);
       access.DspReleaseGrabBuffer(handle);
+      const auto t2 = Clock::now();
+      direct += std::chrono::duration<double>(t1 - t0).count();
+      layer += std::chrono::duration<double>(t2 - t1).count();
+      spent += std::chrono::duration<double>(t2 - t0).count();
     }
-    const auto t2 = Clock::now();
-    direct += std::chrono::duration<double>(t1 - t0).count();
-    layer += std::chrono::duration<double>(t2 - t1).count();
-    state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
+    state.SetIterationTime(spent);
     CSafeString text;
     access.GetTraceText(text);
   }

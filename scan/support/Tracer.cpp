@@ -69,6 +69,17 @@ int CTracer::AppendLocked(const char* text, int length) {
       CSafeString kept;
       if (!kept.Assign(start + keepFrom, current - keepFrom)) return 0;
       text_ = kept;
+      room_ = 0;
+    }
+    // Room grows by doubling, so a long trace does not copy itself per line.
+    const int kept = text_.GetLength();
+    if (kept == 0) {
+      room_ = 0;
+    } else if (kept + length > room_) {
+      int room = kept * 2;
+      if (room < kept + length) room = kept + length;
+      if (!text_.GetBuffer(room) || !text_.ReleaseBuffer(kept)) return 0;
+      room_ = room;
     }
     return text_.Append(text, length);
   } catch (const std::bad_alloc&) {
@@ -177,6 +188,7 @@ int CTracer::TakeText(CSafeString& out) {
     return 0;
   }
   text_.Empty();
+  room_ = 0;
   return 1;
 }
 
@@ -187,5 +199,6 @@ int CTracer::GetText(CSafeString& out) {
   } catch (const std::bad_alloc&) {
     return 0;
   }
+  room_ = 0;  // the next append copies the shared text
   return 1;
 }

@@ -60,5 +60,6 @@ class CTracer {
   std::atomic<int> collecting_{0};
   std::atomic<int> levelMask_{-1};
   int capacity_ = kDefaultCapacity;
+  int room_ = 0;  // characters text_'s record holds, when known
   mutable CRITICAL_SECTION lock_;
 };
