@@ -111,16 +111,18 @@ void RoundTrip(benchmark::State& state, long traceFlags) {
   constexpr int kBatch = 64;
   double direct = 0, layer = 0;
   for (auto _ : state) {
-    const auto t0 = Clock::now();
-    for (int i = 0; i < kBatch; ++i)
+    double spent = 0;
+    for (int i = 0; i < kBatch; ++i) {
+      const auto t0 = Clock::now();
       if (!Direct(s)) state.SkipWithError("direct round trip failed");
-    const auto t1 = Clock::now();
-    for (int i = 0; i < kBatch; ++i)
+      const auto t1 = Clock::now();
       if (!Layer(s)) state.SkipWithError("access-layer round trip failed");
-    const auto t2 = Clock::now();
-    direct += std::chrono::duration<double>(t1 - t0).count();
-    layer += std::chrono::duration<double>(t2 - t1).count();
-    state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
+      const auto t2 = Clock::now();
+      direct += std::chrono::duration<double>(t1 - t0).count();
+      layer += std::chrono::duration<double>(t2 - t1).count();
+      spent += std::chrono::duration<double>(t2 - t0).count();
+    }
+    state.SetIterationTime(spent);
     CSafeString text;
     s.access.GetTraceText(text);  // the collected trace is taken as TraceGet would
   }
