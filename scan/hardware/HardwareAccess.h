@@ -21,7 +21,7 @@
 // looked up per call. The tracer serialises its own output.
 #include <atomic>
 
-#include "dataserver/core/SafeString.h"
+#include "dataserver/foundation/SafeString.h"
 #include "interfaces/hardware/ICamera.h"
 #include "interfaces/hardware/IVideoSwitch.h"
 #include "interfaces/hardware/IYrelDsp.h"

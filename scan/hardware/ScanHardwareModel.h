@@ -10,8 +10,8 @@
 // others keep plain pointers. Threads: no lock of its own; identification,
 // refresh and the report run under the controller's critical section, every
 // other reader only reads. It holds no hardware-server reference.
-#include "dataserver/core/DynArray.h"
-#include "dataserver/core/SafeString.h"
+#include "dataserver/foundation/DynArray.h"
+#include "dataserver/foundation/SafeString.h"
 #include "interfaces/scan/ScanHardwareIdentifiers.h"
 #include "scan/support/OwningPtrArray.h"
 #include "scan/support/StringList.h"

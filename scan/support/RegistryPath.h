@@ -6,7 +6,7 @@
 // missing; reads fall back to the caller's default, numbers are clamped.
 //
 // Made on the stack for one access or a few; holds no open key.
-#include "dataserver/core/SafeString.h"
+#include "dataserver/foundation/SafeString.h"
 #include "platform/registry/Registry.h"
 
 class CRegistryPath {

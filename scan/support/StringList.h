@@ -1,8 +1,8 @@
 #pragma once
 // CStringList: the class-element array of small strings, with a deep copy so
 // that it can be an element of the owning pointer list.
-#include "dataserver/core/DynObjectArray.h"
-#include "dataserver/core/SafeString.h"
+#include "dataserver/foundation/DynObjectArray.h"
+#include "dataserver/foundation/SafeString.h"
 
 class CStringList : public CDynObjectArray<CSafeString> {
  public:

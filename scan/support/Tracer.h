@@ -12,7 +12,7 @@
 #include <atomic>
 #include <cstdarg>
 
-#include "dataserver/core/SafeString.h"
+#include "dataserver/foundation/SafeString.h"
 #include "platform/base/CriticalSection.h"
 
 class CTracer {

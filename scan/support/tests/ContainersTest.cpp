@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "dataserver/core/DynArray.h"
-#include "dataserver/core/DynObjectArray.h"
-#include "dataserver/core/SafeString.h"
+#include "dataserver/foundation/DynArray.h"
+#include "dataserver/foundation/DynObjectArray.h"
+#include "dataserver/foundation/SafeString.h"
 #include "scan/support/OwningPtrArray.h"
 
 namespace {
