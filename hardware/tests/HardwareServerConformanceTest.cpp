@@ -246,6 +246,11 @@ CComPtr<IDispatch> BootedCollection(IHardware* hardware, const StandCollection& 
   const HRESULT hr = (hardware->*c.getter)(&collection);
   if (hr == E_NOINTERFACE || hr == E_NOTIMPL) return nullptr;
   EXPECT_EQ(hr, S_OK) << c.name;
+  // A kind the server does not build yet stands in as an empty collection.
+  CComVariant exists;
+  if (collection && Call(collection, c.exists, {CComVariant(c.device)}, &exists) == S_OK && exists.vt == VT_I2 &&
+      exists.iVal == 0)
+    return nullptr;
   return collection;
 }
 

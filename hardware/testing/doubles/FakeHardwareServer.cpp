@@ -327,8 +327,8 @@ struct FakeHardwareServer::Objects {
   FakeKetra document;
 };
 
-FakeHardwareServer::FakeHardwareServer()
-    : objects_(new Objects(*this)), stand_(std::make_unique<FakeStandDevices>(*this)) {
+FakeHardwareServer::FakeHardwareServer(Role role)
+    : objects_(new Objects(*this)), stand_(std::make_unique<FakeStandDevices>(*this)), standInUse_(role == Role::kStand) {
   LoadDefaultScanHead();
 }
 FakeHardwareServer::~FakeHardwareServer() {

@@ -29,7 +29,10 @@ class FakeStandDevices;
 
 class FakeHardwareServer {
  public:
-  FakeHardwareServer();
+  // Who the double plays for: the scan head's device tree in every
+  // collection, or the stand devices in theirs from the start.
+  enum class Role { kScanHead, kStand };
+  explicit FakeHardwareServer(Role role = Role::kScanHead);
   ~FakeHardwareServer();
   FakeHardwareServer(const FakeHardwareServer&) = delete;
   FakeHardwareServer& operator=(const FakeHardwareServer&) = delete;

@@ -51,7 +51,7 @@ class MicroscopeController : public ::testing::Test {
     controller = object;
   }
 
-  FakeHardwareServer server;
+  FakeHardwareServer server{FakeHardwareServer::Role::kStand};
   HubRecorder recorder;
   CComPtr<IMicroscopeController> root;
   CMicroscopeController* controller = nullptr;  // the object behind root

@@ -63,7 +63,7 @@ class ElementTest : public ::testing::Test {
     return count;
   }
 
-  yrel::hardware::testing::FakeHardwareServer server;
+  yrel::hardware::testing::FakeHardwareServer server{yrel::hardware::testing::FakeHardwareServer::Role::kStand};
   CMicroEventHub hub;
   LockedSettings settings;
   EventRecorder recorder;
