@@ -91,6 +91,15 @@ class FakeHardware final : public HardwareStubs,
   STDMETHOD(get_pFilterSets)(IDispatch** out) override {
     return Collection("pFilterSets", server_.Stand().FilterSets(), out);
   }
+  STDMETHOD(get_pObjectiveRevolvers)(IDispatch** out) override {
+    return Collection("pObjectiveRevolvers", server_.Stand().ObjectiveRevolvers(), out);
+  }
+  STDMETHOD(get_pPotentialObjectives)(IDispatch** out) override {
+    return Collection("pPotentialObjectives", server_.Stand().PotentialObjectives(), out);
+  }
+  STDMETHOD(get_pInterfaces)(IDispatch** out) override {
+    return Collection("pInterfaces", server_.Stand().Interfaces(), out);
+  }
   STDMETHOD(get_pCameras)(IDispatch** out) override {
     if (out) *out = nullptr;
     if (!server_.Stand().hasCameras) {
