@@ -157,6 +157,19 @@ TEST_F(ModeSettings, StoreWritesEveryValueInItsFormat) {
   EXPECT_STREQ(name, "Plan-Apochromat 20x/0.8");
 }
 
+TEST_F(ModeSettings, StoreAllReportsAFailedRegistryWriteButNotAnAbsentElement) {
+  CModeSettings record(eModeKQV);
+  record.BindElementSet(&set);
+  Stand().revolver.present = false;
+  EXPECT_TRUE(record.StoreAll("Day"));
+  bool writeFailed = false;
+  EXPECT_FALSE(record.Store(MicroSetting::ObjectiveRevolver, &writeFailed));
+  EXPECT_FALSE(writeFailed);
+  EXPECT_FALSE(record.StoreAll("a\\b"));  // no key can be written for it
+  EXPECT_FALSE(record.Store(MicroSetting::HALLightLampOn, &writeFailed));
+  EXPECT_TRUE(writeFailed);
+}
+
 TEST_F(ModeSettings, RestoreClampsAndDefaultsFlagTwoSettings) {
   CSettingsStore::WriteDword("Odd", "HALLampOn", 7);
   CSettingsStore::WriteDword("Odd", "HBOLampActiveLevel", 0);
