@@ -17,7 +17,7 @@
 namespace stativo::testing {
 
 class StandObjects : public ::testing::Test {
- protected:
+ public:
   using Devices = yrel::hardware::testing::FakeStandDevices;
 
   void SetUp() override {
