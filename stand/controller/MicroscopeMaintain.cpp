@@ -25,29 +25,31 @@ HRESULT CMicroscopeMaintain::Revolver(Op op) const {
   return With(&CMicroElementSet::ObjectiveRevolver, op);
 }
 
-#define YREL_MAINTAIN_GET_(member, type, local, op, convert)                                     \
-  STDMETHODIMP CMicroscopeMaintain::get_##member(type* value) {                                  \
-    if (!value) return E_POINTER;                                                                \
-    return Revolver([&](Element& e) {                                                            \
-      return Fetch<local>(value, [&](local* v) { return e.op(v); }, convert);                     \
-    });                                                                                          \
+#define YREL_MAINTAIN_GET_(member, type, local, op, convert)    \
+  STDMETHODIMP CMicroscopeMaintain::get_##member(type* value) { \
+    if (!value) return E_POINTER;                               \
+    return Revolver([&](Element& e) {                           \
+      return Fetch<local>(                                      \
+          value, [&](local* v) { return e.op(v); }, convert);   \
+    });                                                         \
   }
-#define YREL_MAINTAIN_NAME_(member)                                                              \
-  STDMETHODIMP CMicroscopeMaintain::get_##member(LONG index, BSTR* value) {                      \
-    if (!value) return E_POINTER;                                                                \
-    return Revolver([&](Element& e) {                                                            \
-      return Fetch<CSafeString>(value, [&](CSafeString* v) { return e.member(index, v); }, AsName); \
-    });                                                                                          \
+#define YREL_MAINTAIN_NAME_(member)                                           \
+  STDMETHODIMP CMicroscopeMaintain::get_##member(LONG index, BSTR* value) {   \
+    if (!value) return E_POINTER;                                             \
+    return Revolver([&](Element& e) {                                         \
+      return Fetch<CSafeString>(                                              \
+          value, [&](CSafeString* v) { return e.member(index, v); }, AsName); \
+    });                                                                       \
   }
-#define YREL_MAINTAIN_BY_NAME_(member)                                                           \
-  STDMETHODIMP CMicroscopeMaintain::member(BSTR name) {                                          \
-    const CSafeString text = FromBstr(name);                                                     \
-    return Revolver([&](Element& e) { return e.member(text); });                                 \
+#define YREL_MAINTAIN_BY_NAME_(member)                           \
+  STDMETHODIMP CMicroscopeMaintain::member(BSTR name) {          \
+    const CSafeString text = FromBstr(name);                     \
+    return Revolver([&](Element& e) { return e.member(text); }); \
   }
-#define YREL_MAINTAIN_SET_(member)                                                               \
-  STDMETHODIMP CMicroscopeMaintain::member(BSTR name, DOUBLE value) {                            \
-    const CSafeString text = FromBstr(name);                                                     \
-    return Revolver([&](Element& e) { return e.member(text, value); });                          \
+#define YREL_MAINTAIN_SET_(member)                                      \
+  STDMETHODIMP CMicroscopeMaintain::member(BSTR name, DOUBLE value) {   \
+    const CSafeString text = FromBstr(name);                            \
+    return Revolver([&](Element& e) { return e.member(text, value); }); \
   }
 
 YREL_MAINTAIN_GET_(FavoriteObjectiveCount, LONG, LONG, FavoriteObjectiveCount, Same)
@@ -103,8 +105,7 @@ STDMETHODIMP CMicroscopeMaintain::AddCustomObjective(BSTR name, BSTR id, BSTR pr
                                                      ObjectiveUVFitness uv, ObjectiveScanFitness scan) {
   const CSafeString nameText = FromBstr(name), idText = FromBstr(id), producerText = FromBstr(producer);
   return Revolver([&](Element& e) {
-    return e.AddCustomObjective(nameText, idText, producerText, magnification, aperture, immersion, distance, uv,
-                                scan);
+    return e.AddCustomObjective(nameText, idText, producerText, magnification, aperture, immersion, distance, uv, scan);
   });
 }
 
@@ -115,7 +116,10 @@ STDMETHODIMP CMicroscopeMaintain::ChangeObjective(LONG index, BSTR name) {
 
 STDMETHODIMP CMicroscopeMaintain::get_FocusStep(LONG index, LONG* value) {
   if (!value) return E_POINTER;
-  return Revolver([&](Element& e) { return Fetch<LONG>(value, [&](LONG* v) { return e.GetFocusStep(index, v); }, Same); });
+  return Revolver([&](Element& e) {
+    return Fetch<LONG>(
+        value, [&](LONG* v) { return e.GetFocusStep(index, v); }, Same);
+  });
 }
 
 STDMETHODIMP CMicroscopeMaintain::put_FocusStep(LONG index, LONG value) {
@@ -125,11 +129,12 @@ STDMETHODIMP CMicroscopeMaintain::put_FocusStep(LONG index, LONG value) {
 STDMETHODIMP CMicroscopeMaintain::get_ParfocalCorrection(VARIANT_BOOL* value) {
   if (!value) return E_POINTER;
   return Revolver([&](Element& e) {
-    return Fetch<LONG>(value, [&](LONG* v) { return e.GetParfocalCorrection(v); },
-                       [](const LONG& flag, VARIANT_BOOL* out) {
-                         *out = ToVariantBool(flag);
-                         return S_OK;
-                       });
+    return Fetch<LONG>(
+        value, [&](LONG* v) { return e.GetParfocalCorrection(v); },
+        [](const LONG& flag, VARIANT_BOOL* out) {
+          *out = ToVariantBool(flag);
+          return S_OK;
+        });
   });
 }
 

@@ -74,11 +74,16 @@ bool CModeSettings::SettingOfEvent(LONG code, MicroSetting* setting) {
 
 const char* CModeSettings::ModeName(LONG mode) {
   switch (mode) {
-    case eModeKQV: return "KQV";
-    case eModeFCS: return "FCS";
-    case eModeVIS: return "VIS";
-    case eModeCamera: return "Camera";
-    default: return "invalide";
+    case eModeKQV:
+      return "KQV";
+    case eModeFCS:
+      return "FCS";
+    case eModeVIS:
+      return "VIS";
+    case eModeCamera:
+      return "Camera";
+    default:
+      return "invalide";
   }
 }
 
@@ -108,7 +113,8 @@ CModeSettings::CModeSettings(MicroscopeMode mode) : mode_(mode) {
     case eModeCamera:
       preset(MicroSetting::NDD1Filter).text.Assign("HAL Mirror");
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -127,9 +133,12 @@ HRESULT CModeSettings::BindElementSet(CMicroElementSet* set) {
 bool CModeSettings::IsSet(MicroSetting s) const {
   const Value& v = values_[Index(s)];
   switch (InfoOf(s).type) {
-    case Type::Double: return v.real != -1.0;
-    case Type::Text: return !v.text.IsEmpty();
-    default: return v.number != -1;
+    case Type::Double:
+      return v.real != -1.0;
+    case Type::Text:
+      return !v.text.IsEmpty();
+    default:
+      return v.number != -1;
   }
 }
 
@@ -137,8 +146,10 @@ HRESULT CModeSettings::ReadElement(MicroSetting s, Value* v) const {
   if (!set_) return E_UNEXPECTED;
   const CMicroElementSet& e = *set_;
   switch (s) {
-    case MicroSetting::HALLightLampOn: return Call(e.HalogenLamp(), &CHalogenLampElement::GetLampOn, &v->number);
-    case MicroSetting::HALLightLamp3200K: return Call(e.HalogenLamp(), &CHalogenLampElement::GetLamp3200K, &v->number);
+    case MicroSetting::HALLightLampOn:
+      return Call(e.HalogenLamp(), &CHalogenLampElement::GetLampOn, &v->number);
+    case MicroSetting::HALLightLamp3200K:
+      return Call(e.HalogenLamp(), &CHalogenLampElement::GetLamp3200K, &v->number);
     case MicroSetting::HALLightLampRemote:
       return Call(e.HalogenLamp(), &CHalogenLampElement::GetLampRemote, &v->number);
     case MicroSetting::HALLightLampIntensityPercent:
@@ -167,7 +178,8 @@ HRESULT CModeSettings::ReadElement(MicroSetting s, Value* v) const {
       return Call<CServoDiaphragmElement>(e.RefLightAperture(), &CServoDiaphragmElement::GetServoValue, &v->real);
     case MicroSetting::TubeLens:
       return Call<CFilterSetElement>(e.TubeLens(), &CFilterSetElement::GetFilterName, &v->text);
-    case MicroSetting::NDD1Filter: return Call(e.NddFilter(), &CNddFilterElement::GetFilterName, &v->text);
+    case MicroSetting::NDD1Filter:
+      return Call(e.NddFilter(), &CNddFilterElement::GetFilterName, &v->text);
     case MicroSetting::TPmtShutter:
       return Call(e.TransmissionMirror(), &CTransmissionMirrorElement::GetMirrorState, &v->number);
   }
@@ -179,13 +191,16 @@ HRESULT CModeSettings::WriteElement(MicroSetting s, const Value& v) const {
   const CMicroElementSet& e = *set_;
   const char* text = v.text;
   switch (s) {
-    case MicroSetting::HALLightLampOn: return Call(e.HalogenLamp(), &CHalogenLampElement::SetLampOn, v.number);
-    case MicroSetting::HALLightLamp3200K: return Call(e.HalogenLamp(), &CHalogenLampElement::SetLamp3200K, v.number);
+    case MicroSetting::HALLightLampOn:
+      return Call(e.HalogenLamp(), &CHalogenLampElement::SetLampOn, v.number);
+    case MicroSetting::HALLightLamp3200K:
+      return Call(e.HalogenLamp(), &CHalogenLampElement::SetLamp3200K, v.number);
     case MicroSetting::HALLightLampRemote:
       return Call(e.HalogenLamp(), &CHalogenLampElement::SetLampRemote, v.number);
     case MicroSetting::HALLightLampIntensityPercent:
       return Call(e.HalogenLamp(), &CHalogenLampElement::SetIntensityPercent, v.real);
-    case MicroSetting::HBOLightLampActiveLevel: return Call(e.HBOLamp(), &CHBOLampElement::SetActiveLevel, v.number);
+    case MicroSetting::HBOLightLampActiveLevel:
+      return Call(e.HBOLamp(), &CHBOLampElement::SetActiveLevel, v.number);
     case MicroSetting::HBOLightLampIntensityPercent:
       return Call(e.HBOLamp(), &CHBOLampElement::SetIntensityPercent, v.real);
     case MicroSetting::TransLightFilter:
@@ -196,7 +211,8 @@ HRESULT CModeSettings::WriteElement(MicroSetting s, const Value& v) const {
       return Call<CServoDiaphragmElement>(e.CondensorAperture(), &CServoDiaphragmElement::SetServoValue, v.real);
     case MicroSetting::CondensorFrontLens:
       return Call(e.CondensorFrontLens(), &CCondensorFrontLensElement::SetFrontLensIn, v.number);
-    case MicroSetting::CondensorFilter: return Call(e.CondensorFilter(), &CCondensorFilterElement::SetFilterName, text);
+    case MicroSetting::CondensorFilter:
+      return Call(e.CondensorFilter(), &CCondensorFilterElement::SetFilterName, text);
     case MicroSetting::ObjectiveRevolver:
       return Call(e.ObjectiveRevolver(), &CObjectiveRevolverElement::SelectObjective, text);
     case MicroSetting::ReflectorTurret:
@@ -205,8 +221,10 @@ HRESULT CModeSettings::WriteElement(MicroSetting s, const Value& v) const {
       return Call(e.RefLightShutter(), &CReflectedLightShutterElement::SetOpen, v.number);
     case MicroSetting::RefLightAperture:
       return Call<CServoDiaphragmElement>(e.RefLightAperture(), &CServoDiaphragmElement::SetServoValue, v.real);
-    case MicroSetting::TubeLens: return Call<CFilterSetElement>(e.TubeLens(), &CFilterSetElement::SetFilterName, text);
-    case MicroSetting::NDD1Filter: return Call(e.NddFilter(), &CNddFilterElement::SetFilterName, text);
+    case MicroSetting::TubeLens:
+      return Call<CFilterSetElement>(e.TubeLens(), &CFilterSetElement::SetFilterName, text);
+    case MicroSetting::NDD1Filter:
+      return Call(e.NddFilter(), &CNddFilterElement::SetFilterName, text);
     case MicroSetting::TPmtShutter:
       return Call(e.TransmissionMirror(), &CTransmissionMirrorElement::SetMirrorState, v.number);
   }
@@ -228,9 +246,15 @@ bool CModeSettings::Store(MicroSetting s, bool* writeFailed) {
   const Info& info = InfoOf(s);
   bool written = false;
   switch (info.type) {
-    case Type::Double: written = CSettingsStore::WriteDouble(settingsName_, info.name, value.real, info.decimals); break;
-    case Type::Text: written = CSettingsStore::WriteString(settingsName_, info.name, value.text); break;
-    default: written = CSettingsStore::WriteDword(settingsName_, info.name, value.number); break;
+    case Type::Double:
+      written = CSettingsStore::WriteDouble(settingsName_, info.name, value.real, info.decimals);
+      break;
+    case Type::Text:
+      written = CSettingsStore::WriteString(settingsName_, info.name, value.text);
+      break;
+    default:
+      written = CSettingsStore::WriteDword(settingsName_, info.name, value.number);
+      break;
   }
   if (writeFailed) *writeFailed = !written;
   return written;
@@ -248,7 +272,9 @@ bool CModeSettings::Restore(MicroSetting s) {
   const Info& info = InfoOf(s);
   Value value;
   switch (info.type) {
-    case Type::Double: value.real = CSettingsStore::ReadDouble(settingsName_, info.name, info.def, info.min, info.max); break;
+    case Type::Double:
+      value.real = CSettingsStore::ReadDouble(settingsName_, info.name, info.def, info.min, info.max);
+      break;
     case Type::Text:
       if (!CSettingsStore::ReadString(settingsName_, info.name, "", &value.text)) return false;
       break;

@@ -1,8 +1,8 @@
 #pragma once
 // CSettingsStore: the named microscope settings in the registry, one subkey
-// per name under HKEY_CURRENT_USER\Software\Gorm Kvist Pelm GmbH\
-// MicroscopeController. Numbers are REG_DWORD, doubles REG_SZ text with a
-// given number of decimals, names REG_SZ with their terminating zero.
+// per name under the store key (kStoreKey) of HKEY_CURRENT_USER. Numbers
+// are REG_DWORD, doubles REG_SZ text with a given number of decimals, names
+// REG_SZ with their terminating zero.
 //
 // A settings name is one key: IsValidName refuses a name that could address
 // another key (a separator, a control character, ".."). Reads open existing

@@ -15,7 +15,15 @@ namespace stativo {
 
 // The collections an element walks; the objective catalogue and the
 // interface collection are reached as collections too.
-enum class DeviceCollection { Lamps, Servos, Shutters, FilterSets, ObjectiveRevolvers, PotentialObjectives, Interfaces };
+enum class DeviceCollection {
+  Lamps,
+  Servos,
+  Shutters,
+  FilterSets,
+  ObjectiveRevolvers,
+  PotentialObjectives,
+  Interfaces
+};
 
 class CHardwareLookup {
  public:

@@ -145,9 +145,8 @@ HRESULT CObjectiveRevolverElement::SetObjectiveImmersionRefraction(const char* n
                     [value](const CDeviceDispatch& e) { return e.Put("dImmersionRefraction", CComVariant(value)); });
 }
 HRESULT CObjectiveRevolverElement::SetObjectiveMaximumFreeWorkingDistance(const char* name, double value) {
-  return PutOnEntry(name, [value](const CDeviceDispatch& e) {
-    return e.Put("dMaximumFreeWorkingDistance", CComVariant(value));
-  });
+  return PutOnEntry(
+      name, [value](const CDeviceDispatch& e) { return e.Put("dMaximumFreeWorkingDistance", CComVariant(value)); });
 }
 HRESULT CObjectiveRevolverElement::SetObjectiveUVFitness(const char* name, double value) {
   const LONG fitness = static_cast<LONG>(std::trunc(value));
@@ -155,8 +154,7 @@ HRESULT CObjectiveRevolverElement::SetObjectiveUVFitness(const char* name, doubl
 }
 HRESULT CObjectiveRevolverElement::SetObjectiveScanFitness(const char* name, double value) {
   const LONG fitness = static_cast<LONG>(std::trunc(value));
-  return PutOnEntry(name,
-                    [fitness](const CDeviceDispatch& e) { return e.Put("lScanFitness", CComVariant(fitness)); });
+  return PutOnEntry(name, [fitness](const CDeviceDispatch& e) { return e.Put("lScanFitness", CComVariant(fitness)); });
 }
 
 void CObjectiveRevolverElement::Reload(const CDeviceDispatch& revolver) {
@@ -188,8 +186,8 @@ HRESULT CObjectiveRevolverElement::FindPlaceholder(const CDeviceDispatch& revolv
   return E_UNEXPECTED;
 }
 
-HRESULT CObjectiveRevolverElement::RemoveFromRevolver(const CDeviceDispatch& revolver,
-                                                      const CDeviceDispatch& catalogue, const char* name) {
+HRESULT CObjectiveRevolverElement::RemoveFromRevolver(const CDeviceDispatch& revolver, const CDeviceDispatch& catalogue,
+                                                      const char* name) {
   CDeviceDispatch placeholder;
   HRESULT hr = FindPlaceholder(revolver, catalogue, &placeholder);
   if (FAILED(hr)) return hr;
@@ -247,17 +245,18 @@ HRESULT CObjectiveRevolverElement::DeleteCustomObjective(const char* name) {
       break;
     }
     if (summary.Compare(name) != 0) continue;
-    if (!TextOf(entry, "strName", &id)) hr = E_UNEXPECTED;
-    else hr = Must(catalogue, "bDeleteObjective", {CComVariant(static_cast<const char*>(id))});
+    if (!TextOf(entry, "strName", &id))
+      hr = E_UNEXPECTED;
+    else
+      hr = Must(catalogue, "bDeleteObjective", {CComVariant(static_cast<const char*>(id))});
   }
   Reload(revolver);
   return FAILED(hr) ? E_UNEXPECTED : S_OK;
 }
 
 HRESULT CObjectiveRevolverElement::AddCustomObjective(const char* name, const char* id, const char* producer,
-                                                      double magnification, double aperture,
-                                                      double immersionRefraction, double workingDistance,
-                                                      LONG uvFitness, LONG scanFitness) {
+                                                      double magnification, double aperture, double immersionRefraction,
+                                                      double workingDistance, LONG uvFitness, LONG scanFitness) {
   CDeviceDispatch catalogue, revolver;
   if (FAILED(EnsureInitialized()) || !id || FAILED(Catalogue(&catalogue)) || FAILED(Revolver(&revolver)))
     return E_UNEXPECTED;
@@ -317,7 +316,8 @@ HRESULT CObjectiveRevolverElement::ChangeObjective(LONG index, const char* name)
       if (FAILED(SoldAt(revolver, i, &favourite))) break;
       sold = TextOf(favourite, "strIDPotential", &id) && id.CompareNoCase(number) == 0;
     }
-    if (!sold && FAILED(Must(revolver, "bAddSoldObjectiveByPotentialID", {CComVariant(static_cast<const char*>(number))})))
+    if (!sold &&
+        FAILED(Must(revolver, "bAddSoldObjectiveByPotentialID", {CComVariant(static_cast<const char*>(number))})))
       return E_UNEXPECTED;
     if (FAILED(revolver.GetLong("lGetSoldObjectivesCount", &count))) return E_UNEXPECTED;
     bool mounted = false;

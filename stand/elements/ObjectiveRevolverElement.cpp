@@ -274,7 +274,8 @@ HRESULT CObjectiveRevolverElement::SetParfocalCorrection(LONG enabled) {
   CDeviceDispatch revolver;
   if (FAILED(EnsureInitialized()) || FAILED(Revolver(&revolver))) return E_UNEXPECTED;
   bool written = false;
-  HRESULT hr = revolver.GetBool("bSetParfocalActivation", {CComVariant(static_cast<SHORT>(enabled ? -1 : 0))}, &written);
+  HRESULT hr =
+      revolver.GetBool("bSetParfocalActivation", {CComVariant(static_cast<SHORT>(enabled ? -1 : 0))}, &written);
   if (FAILED(hr)) return hr;
   return written ? S_OK : E_UNEXPECTED;
 }

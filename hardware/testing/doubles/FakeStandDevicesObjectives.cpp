@@ -136,20 +136,20 @@ class FakeCatalogue final : public CatalogueStubs {
  public:
   FakeCatalogue(Store& store, std::string id) : CatalogueStubs(store.server), store_(store), id_(std::move(id)) {}
 
-#define YREL_ENTRY_RW_(member, type, field)                         \
-  STDMETHOD(get_##member)(type * value) override {                  \
-    YREL_LOG_(Prefix() + "get_" #member);                           \
-    Devices::CatalogueEntry* entry = Find();                        \
-    if (!entry) return E_NOTIMPL;                                   \
-    *value = entry->field;                                          \
-    return S_OK;                                                    \
-  }                                                                 \
-  STDMETHOD(put_##member)(type value) override {                    \
-    YREL_LOG_(Prefix() + "put_" #member);                           \
-    Devices::CatalogueEntry* entry = Find();                        \
-    if (!entry) return E_NOTIMPL;                                   \
-    entry->field = value;                                           \
-    return S_OK;                                                    \
+#define YREL_ENTRY_RW_(member, type, field)        \
+  STDMETHOD(get_##member)(type * value) override { \
+    YREL_LOG_(Prefix() + "get_" #member);          \
+    Devices::CatalogueEntry* entry = Find();       \
+    if (!entry) return E_NOTIMPL;                  \
+    *value = entry->field;                         \
+    return S_OK;                                   \
+  }                                                \
+  STDMETHOD(put_##member)(type value) override {   \
+    YREL_LOG_(Prefix() + "put_" #member);          \
+    Devices::CatalogueEntry* entry = Find();       \
+    if (!entry) return E_NOTIMPL;                  \
+    entry->field = value;                          \
+    return S_OK;                                   \
   }
   YREL_ENTRY_RW_(dMagnification, DOUBLE, magnification)
   YREL_ENTRY_RW_(dAperture, DOUBLE, aperture)
@@ -172,10 +172,18 @@ class FakeCatalogue final : public CatalogueStubs {
     entry->customerAdded = value != 0;
     return S_OK;
   }
-  STDMETHOD(get_strProducer)(BSTR* value) override { return GetText("get_strProducer", &Devices::CatalogueEntry::producer, value); }
-  STDMETHOD(put_strProducer)(BSTR value) override { return PutText("put_strProducer", &Devices::CatalogueEntry::producer, value); }
-  STDMETHOD(get_strSummary)(BSTR* value) override { return GetText("get_strSummary", &Devices::CatalogueEntry::summary, value); }
-  STDMETHOD(put_strSummary)(BSTR value) override { return PutText("put_strSummary", &Devices::CatalogueEntry::summary, value); }
+  STDMETHOD(get_strProducer)(BSTR* value) override {
+    return GetText("get_strProducer", &Devices::CatalogueEntry::producer, value);
+  }
+  STDMETHOD(put_strProducer)(BSTR value) override {
+    return PutText("put_strProducer", &Devices::CatalogueEntry::producer, value);
+  }
+  STDMETHOD(get_strSummary)(BSTR* value) override {
+    return GetText("get_strSummary", &Devices::CatalogueEntry::summary, value);
+  }
+  STDMETHOD(put_strSummary)(BSTR value) override {
+    return PutText("put_strSummary", &Devices::CatalogueEntry::summary, value);
+  }
   STDMETHOD(strName)(BSTR* value) override { return GetText("strName", &Devices::CatalogueEntry::id, value); }
 
   STDMETHOD(lCount)(LONG* count) override {

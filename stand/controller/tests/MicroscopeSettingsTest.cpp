@@ -156,6 +156,25 @@ TEST_F(MicroscopeSettings, EmptyAndUnsafeNamesAreRefusedAndTouchNothing) {
   RegCloseKey(key);
 }
 
+TEST_F(MicroscopeSettings, ASecondInitializeInAModeCapturesVisAndAppliesTheMode) {
+  Initialize();
+  ASSERT_EQ(settings->SetMicroscopeMode(eModeKQV, FALSE), S_OK);
+  Stand().FindLamp("HAL")->on = 1;
+  Stand().FindServo("KAB1")->position = 70.0;
+  ASSERT_EQ(root->DeInitialize(), S_OK);
+  ASSERT_EQ(root->Initialize(), S_OK);
+  EXPECT_EQ(Stand().FindLamp("HAL")->on, 0);  // the KQV record was applied
+  Stand().FindServo("KAB1")->position = 5.0;
+  DOUBLE aperture = 0;
+  EXPECT_EQ(settings->GetCondensorAperture(eModeVIS, &aperture), S_OK);
+  EXPECT_EQ(aperture, 70.0);  // captured into the VIS record
+  // With the lock on, nothing is applied.
+  ASSERT_EQ(settings->SetMicroscopeMode(eModeKQV, TRUE), S_OK);
+  Stand().FindLamp("HAL")->on = 1;
+  ASSERT_EQ(root->Initialize(), S_OK);
+  EXPECT_EQ(Stand().FindLamp("HAL")->on, 1);
+}
+
 TEST_F(MicroscopeSettings, ASaveSkipsSettingsWhoseElementIsAbsent) {
   Initialize();
   ASSERT_EQ(settings->SetMicroscopeMode(eModeVIS, FALSE), S_OK);

@@ -58,11 +58,11 @@ TEST_F(ModeSettings, EachModeStartsWithItsFlags) {
     LONG flag;
   };
   const Case cases[] = {
-      {eModeKQV, MicroSetting::HALLightLampOn, 3},      {eModeKQV, MicroSetting::TransLightFieldStop, 4},
-      {eModeKQV, MicroSetting::CondensorFilter, 2},     {eModeKQV, MicroSetting::TubeLens, 3},
-      {eModeFCS, MicroSetting::ReflectorTurret, 3},     {eModeFCS, MicroSetting::TubeLens, 0},
-      {eModeFCS, MicroSetting::RefLightShutter, 4},     {eModeVIS, MicroSetting::HALLightLampOn, 2},
-      {eModeVIS, MicroSetting::NDD1Filter, 0},          {eModeVIS, MicroSetting::TPmtShutter, 0},
+      {eModeKQV, MicroSetting::HALLightLampOn, 3},       {eModeKQV, MicroSetting::TransLightFieldStop, 4},
+      {eModeKQV, MicroSetting::CondensorFilter, 2},      {eModeKQV, MicroSetting::TubeLens, 3},
+      {eModeFCS, MicroSetting::ReflectorTurret, 3},      {eModeFCS, MicroSetting::TubeLens, 0},
+      {eModeFCS, MicroSetting::RefLightShutter, 4},      {eModeVIS, MicroSetting::HALLightLampOn, 2},
+      {eModeVIS, MicroSetting::NDD1Filter, 0},           {eModeVIS, MicroSetting::TPmtShutter, 0},
       {eModeCamera, MicroSetting::CondensorAperture, 4}, {eModeCamera, MicroSetting::NDD1Filter, 3},
   };
   for (const Case& c : cases) EXPECT_EQ(CModeSettings(c.mode).Flag(c.setting), c.flag) << c.mode;
@@ -140,7 +140,8 @@ TEST_F(ModeSettings, StoreWritesEveryValueInItsFormat) {
   };
   const DWORD one = 1;
   const Case cases[] = {
-      {"HALLampOn", REG_DWORD, std::vector<BYTE>(reinterpret_cast<const BYTE*>(&one), reinterpret_cast<const BYTE*>(&one) + 4)},
+      {"HALLampOn", REG_DWORD,
+       std::vector<BYTE>(reinterpret_cast<const BYTE*>(&one), reinterpret_cast<const BYTE*>(&one) + 4)},
       {"HALLampIntensityPercent", REG_SZ, Bytes("42.3", true)},
       {"TransLightFilterTransmissionPercent", REG_SZ, Bytes("100.000", true)},
       {"ObjectiveRevolver", REG_SZ, Bytes("Plan-Apochromat 20x/0.8", true)},
@@ -204,9 +205,8 @@ TEST(SettingsStore, NamesThatCouldAddressAnotherKeyAreRefused) {
     const char* name;
     bool valid;
   };
-  const Case cases[] = {{"Day", true},     {"Day 2 (FITC)", true}, {"", false},   {nullptr, false},
-                        {"a\\b", false},    {"a/b", false},        {"..", false}, {"x..y", false},
-                        {"tab\there", false}, {"\x7f", false}};
+  const Case cases[] = {{"Day", true},  {"Day 2 (FITC)", true}, {"", false},     {nullptr, false},     {"a\\b", false},
+                        {"a/b", false}, {"..", false},          {"x..y", false}, {"tab\there", false}, {"\x7f", false}};
   for (const Case& c : cases) EXPECT_EQ(CSettingsStore::IsValidName(c.name), c.valid) << (c.name ? c.name : "null");
   EXPECT_FALSE(CSettingsStore::WriteDword("a\\b", "HALLampOn", 1));
   EXPECT_FALSE(CSettingsStore::DeleteSettings("..\\.."));

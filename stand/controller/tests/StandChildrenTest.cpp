@@ -17,7 +17,6 @@ using StandChildren = StandObjects;
 struct Member {
   const char* name;
   std::function<HRESULT(StandObjects&, std::string*)> call;
-  const char* expected;  // after Initialize on the standard stand
 };
 
 template <class T>

@@ -195,7 +195,7 @@ TEST_F(ObjectiveRevolver, PropertyEventsOfTheRevolverRaiseTheCurrentObjectiveOnc
 
 TEST_F(ObjectiveRevolver, DeletingAFavouriteEmptiesEveryPositionThatCarriesIt) {
   R().positions[4] = R().positions[1];  // the 20x on positions 2 and 5
-  R().sold.push_back(R().sold[1]);      // sold twice
+  R().sold.insert(R().sold.begin() + 2, R().sold[1]);  // sold twice, side by side
   const size_t favourites = Favourites().size();
   EXPECT_EQ(revolver->DeleteFavoriteObjective("Plan-Apochromat 20x/0.8"), S_OK);
   EXPECT_EQ(R().positions[1].name, "Empty Position");
