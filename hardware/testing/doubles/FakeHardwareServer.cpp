@@ -116,7 +116,6 @@ class FakeHardware final : public HardwareStubs,
   // once a test uses it.
 #define YREL_FAKE_COLLECTION_(member) \
   STDMETHOD(get_##member)(IDispatch * *out) override { return FakeCollection(server_, #member, out); }
-  YREL_FAKE_COLLECTION_(pObjectiveRevolvers)
   YREL_FAKE_COLLECTION_(pCollimators)
   YREL_FAKE_COLLECTION_(pDsps)
   YREL_FAKE_COLLECTION_(pPinholes)
@@ -147,6 +146,16 @@ class FakeHardware final : public HardwareStubs,
   STDMETHOD(get_pFilterSets)(IDispatch** out) override {
     if (!server_.StandInUse()) return FakeCollection(server_, "pFilterSets", out);
     return Collection("pFilterSets", server_.Stand().FilterSets(), out);
+  }
+  STDMETHOD(get_pObjectiveRevolvers)(IDispatch** out) override {
+    if (!server_.StandInUse()) return FakeCollection(server_, "pObjectiveRevolvers", out);
+    return Collection("pObjectiveRevolvers", server_.Stand().ObjectiveRevolvers(), out);
+  }
+  STDMETHOD(get_pPotentialObjectives)(IDispatch** out) override {
+    return Collection("pPotentialObjectives", server_.Stand().PotentialObjectives(), out);
+  }
+  STDMETHOD(get_pInterfaces)(IDispatch** out) override {
+    return Collection("pInterfaces", server_.Stand().Interfaces(), out);
   }
   STDMETHOD(get_pCameras)(IDispatch** out) override {
     if (!server_.StandInUse()) return FakeCollection(server_, "pCameras", out);
