@@ -26,7 +26,7 @@ int ModalDialog::ShowModal() {
     platform::UiCall call;
     call.kind = platform::UiKind::Dialog;
     call.caption = Caption();
-    call.text = InputBox().empty() ? std::string() : Get<TextBox>(InputBox()).Text();
+    call.text = InputBox().empty() ? std::string() : InputText();
     const platform::UiAnswer answer = platform::AskUi(call);
     pressed = answer.result;
     if (pressed < 1 || pressed > static_cast<int>(buttons.size())) {
@@ -34,7 +34,7 @@ int ModalDialog::ShowModal() {
       CloseBox();
       continue;
     }
-    if (!InputBox().empty()) Get<TextBox>(InputBox()).SetText(answer.text);
+    if (!InputBox().empty()) TakeInputText(answer.text);
     Get<CommandButton>(buttons[static_cast<size_t>(pressed - 1)]).Press();
   }
   return pressed;

@@ -33,6 +33,9 @@ class ModalDialog : public Form {
   // The buttons in answer order and the box that takes the typed text (none: "").
   virtual std::vector<std::string> Buttons() const = 0;
   virtual std::string InputBox() const { return {}; }
+  // The input box's text, and the text typed into it; a text box unless replaced.
+  virtual std::string InputText() const { return Get<TextBox>(InputBox()).Text(); }
+  virtual void TakeInputText(const std::string& text) { Get<TextBox>(InputBox()).SetText(text); }
   // Runs before each showing.
   virtual void Activate() {}
   // The close box.

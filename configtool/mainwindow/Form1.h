@@ -83,6 +83,8 @@ class Form1 : public forms::Form {
   void ReleaseChannel(long channel, long takenBy);
   void SwitchLaserLine(long wavelength, bool on, long& preferred, bool skipCalibrationMerge);
   void ShowLaserLines();
+  // Lets the user free a channel for the line; says which line was switched off.
+  void ChangeLaserLine(long wavelength);
   // Wavelength and channel of each line in use when the window opened.
   struct LineChannel {
     long wavelength = 0, channel = 0;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "configtool/dialogs/FormChangeLaserLine.h"
 #include "configtool/mainwindow/Form1.h"
 #include "configtool/tools/SystemDatabase.h"
 #include "configtool/tools/Tools.h"
@@ -189,7 +190,7 @@ void Form1::SwitchLaserLine(long wavelength, bool on, long& preferred, bool skip
           if (preferred != 0)
             ReleaseChannel(preferred, wavelength);
           else
-            RunLoader("FormChangeLaserLine");
+            ChangeLaserLine(wavelength);
           channel = CheckAttenuatorChannels(duplicate, preferred, wavelengthClass);
         }
         line->SetFieldValue("Channel No", COleVariant(channel));
@@ -215,6 +216,14 @@ void Form1::SwitchLaserLine(long wavelength, bool on, long& preferred, bool skip
   }
   if (on && IsKaltor && exists) servo(" ");
   ShowLaserLines();
+}
+
+void Form1::ChangeLaserLine(long wavelength) {
+  FormChangeLaserLine dialog;
+  dialog.ShowModal();
+  if (dialog.ReleasedWavelength() != 0)
+    ShowMessage(LineName(dialog.ReleasedWavelength()) + " switched off: its channel goes to " + LineName(wavelength) +
+                ".");
 }
 
 void Form1::ShowLaserLines() {

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "configtool/dialogs/FormChangeLaserLine.h"
 #include "configtool/mainwindow/Form1.h"
+#include "configtool/testing/DialogScript.h"
 #include "configtool/testing/InstalledTool.h"
 #include "configtool/tools/SystemDatabase.h"
 #include "configtool/tools/Tools.h"
@@ -103,6 +105,50 @@ TEST_F(LaserLines, VisibleLinesTakeTheDriversChannelsAndALineWithoutOneStaysOff)
   f().Check("CheckLine488").Press();
   EXPECT_EQ(ReadLine(488).channel, 2);
   EXPECT_TRUE(f().Check("CheckLine488").Checked());
+}
+
+TEST_F(LaserLines, TheChangeDialogFreesTheChosenLinesChannelOrLeavesTheLineOff) {
+  struct Case {
+    const char* name;
+    yrel::platform::UiAnswer answer;
+    long channel477, channel488;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"the user frees 488 nm", {1, "488"}, 2, 0, "Line 488 nm switched off: its channel goes to Line 477 nm."},
+      {"the user cancels", {2, ""}, 0, 2, "Line 477 nm has no free attenuator channel and stays off."},
+      {"a typed text that is no wavelength", {1, "488 OR 1=1"}, 0, 2,
+       "Line 477 nm has no free attenuator channel and stays off."},
+      {"a wavelength no line has", {1, "600"}, 0, 2, "Line 477 nm has no free attenuator channel and stays off."}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start("INSERT INTO [Available Attenuator Channels] VALUES (458, ' ', 0, 4, 'AOTF Driver', 0)");
+    tool::DialogScript script({c.answer});
+    f().Check("CheckLine477").Press();
+    EXPECT_EQ(script.Dialogs(), std::vector<std::string>{"Change Laserline"});
+    EXPECT_EQ(ReadLine(477).channel, c.channel477);
+    EXPECT_EQ(ReadLine(477).notInclude, c.channel477 == 0);
+    const Line other = ReadLine(488);
+    EXPECT_EQ(other.channel, c.channel488);
+    EXPECT_EQ(other.notInclude, c.channel488 == 0);  // never in use without a channel
+    EXPECT_EQ(f().Check("CheckLine477").Checked(), c.channel477 != 0);
+    EXPECT_EQ(f().Message(), c.message);
+  }
+}
+
+TEST_F(LaserLines, TheChangeDialogOffersOnlyLinesHoldingAChannel) {
+  Start("INSERT INTO [Available Attenuator Channels] VALUES (458, ' ', 0, 7, 'AOTF Driver', 0);"
+        "INSERT INTO [Available Attenuator Channels] VALUES (477, ' ', 0, 0, 'AOTF Driver', 0);"
+        "INSERT INTO [Available Attenuator Channels] VALUES (514, 'Do not use', 0, 4, 'AOTF Driver', 0)");
+  FormChangeLaserLine dialog;
+  tool::DialogScript script({{2, ""}});
+  dialog.ShowModal();
+  forms::ComboBox& list = dialog.LineList();
+  ASSERT_EQ(list.ListCount(), 3);
+  EXPECT_EQ(list.List(0), "405");
+  EXPECT_EQ(list.List(1), "488");
+  EXPECT_EQ(list.List(2), "543");
+  EXPECT_EQ(dialog.ReleasedWavelength(), 0);
 }
 
 TEST_F(LaserLines, AUvLineTakingTheChannelOfAnotherSwitchesThatOneOff) {
