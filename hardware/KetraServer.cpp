@@ -12,6 +12,8 @@
 #include "hardware/detection/HvSupplyCollection.h"
 #include "hardware/detection/PhotoDetectorCollection.h"
 #include "hardware/interfaces/CanNode.h"
+#include "hardware/interfaces/DioCollection.h"
+#include "hardware/interfaces/StatusCollection.h"
 #include "hardware/interfaces/InterfaceCollection.h"
 #include "hardware/interfaces/InterfaceRegistry.h"
 #include "hardware/link/VideoSwitches.h"
@@ -37,6 +39,8 @@ struct ModuleStart {
     RegisterCollectionFactory("Ketra High Voltage Supplies", [] { return std::make_unique<HvSupplyCollection>(); });
     RegisterCollectionFactory("Ketra Point Detectors", [] { return std::make_unique<PhotoDetectorCollection>(); });
     RegisterCollectionFactory("Ketra Amplifier", [] { return std::make_unique<AmplifierCollection>(); });
+    RegisterCollectionFactory("Ketra Status", [] { return std::make_unique<StatusCollection>(); });
+    RegisterCollectionFactory("Ketra DIOs", [] { return std::make_unique<DioCollection>(); });
     RegisterCollectionFactory("Ketra Dsps", [] { return std::make_unique<YrelDspsCollection>(); });
     RegisterCollectionFactory("Ketra Video Switches", [] { return std::make_unique<VideoSwitchesCollection>(); });
     FirmwareSources firmware;

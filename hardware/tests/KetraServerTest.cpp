@@ -11,8 +11,10 @@
 
 #include "interfaces/hardware/IAmplifier.h"
 #include "interfaces/hardware/IDAC.h"
+#include "interfaces/hardware/IDIO.h"
 #include "interfaces/hardware/IHardware.h"
 #include "interfaces/hardware/IPhotoDetector.h"
+#include "interfaces/hardware/IStatus.h"
 #include "interfaces/hardware/IInterfaces.h"
 #include "interfaces/hardware/ISystemInfo.h"
 #include "interfaces/hardware/IYrelDsp.h"
@@ -484,6 +486,41 @@ TEST_F(KetraServerTest, TheDetectionElectronicsConnectOnTheCanBusAndTakeCommands
                                                       {23, 3, 1, gainValue},
                                                       {24, 3, 1, 2047},
                                                       {24, 3, 1, offsetValue}}));
+
+  // The status byte's signals, by name; a reboot reads the definitions again
+  // in place of the old ones.
+  CComPtr<IDispatch> statusObject;
+  ASSERT_EQ(root->get_pStatus(&statusObject), S_OK);
+  CComQIPtr<IStatus> statusCollection(statusObject.p);
+  ASSERT_TRUE(statusCollection);
+  CComPtr<IDispatch> statusItem;
+  ASSERT_EQ(statusCollection->pItem(CComVariant(u"DetectorStatus"), &statusItem), S_OK);
+  CComQIPtr<IStatus> detectorStatus(statusItem.p);
+  ASSERT_TRUE(detectorStatus);
+  SHORT rebooted = 0;
+  ASSERT_EQ(statusCollection->bRebootAll(&rebooted), S_OK);
+  for (auto [signal, active] : {std::pair{u"HV Ready", 1}, std::pair{u"Overload", 0}, std::pair{u"Cooling", 0}}) {
+    SHORT state = -1;
+    ASSERT_EQ(detectorStatus->bIsStatus(CComBSTR(signal), &state), S_OK);
+    EXPECT_EQ(state, active);
+  }
+  CComBSTR third, fourth;
+  detectorStatus->strAvailableStatus(2, &third);
+  detectorStatus->strAvailableStatus(3, &fourth);
+  EXPECT_EQ(yrel::com::BstrToUtf8(third), "Cooling");
+  EXPECT_EQ(yrel::com::BstrToUtf8(fourth), "");
+
+  // A digital port's value lands in the node's register.
+  CComPtr<IDispatch> diosObject;
+  ASSERT_EQ(root->get_pDIOs(&diosObject), S_OK);
+  CComQIPtr<IDIO> dios(diosObject.p);
+  ASSERT_TRUE(dios);
+  CComPtr<IDispatch> portItem;
+  ASSERT_EQ(dios->pItem(CComVariant(u"DetectorPort"), &portItem), S_OK);
+  CComQIPtr<IDIO> port(portItem.p);
+  ASSERT_TRUE(port);
+  ASSERT_EQ(port->put_lValue(0x1234), S_OK);
+  EXPECT_EQ(yrel::instrument::CanGateway::Instance().Register('A', "CB", 9), 0x1234);
 }
 
 TEST_F(KetraServerTest, SynchronousBootFromTheRegistryPath) {

@@ -103,7 +103,34 @@ std::vector<DefaultTable> CanDeviceTables() {
                                N(10.0)});
     availableAmplifiers.rows.push_back({T(name), N(0.0)});
   }
-  return {dacs, available, supplies, detectors, settle, amplifiers, availableAmplifiers};
+  DefaultTable status{"Ketra Status",
+                      "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Control] TEXT(50), "
+                      "[Summary] TEXT(255), [Control Manual] YESNO, [Control Subaddress] TEXT(50))",
+                      {}};
+  DefaultTable signals{"Available Status Signals",
+                       "([ID Available] TEXT(50), [BitValue] TEXT(50), [Characteristic] TEXT(50), "
+                       "[Validaty] TEXT(10))",
+                       {}};
+  DefaultTable dios{"Ketra DIOs",
+                    "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Control] TEXT(50), "
+                    "[Control Groupaddress] TEXT(50), [Control Subaddress] TEXT(50), [Resolution] LONG, "
+                    "[Minimum] LONG, [Maximum] LONG, [Output] LONG, [Read Write] TEXT(10), [Summary] TEXT(255))",
+                    {}};
+  for (const CanDeviceEntry& device : CanDevices()) {
+    if (device.kind == CanDeviceKind::Status) {
+      status.rows.push_back({T(device.name), T("Status"), T(""), T(NodeName(device.node)), T(device.summary),
+                             COleVariant(short(0), VT_BOOL), T(std::to_string(device.subAddress))});
+      // The start byte 0x05 shows the supplies ready and no overload.
+      signals.rows.push_back({T(device.name), T("0000 0001"), T("HV Ready"), T("FALSE")});
+      signals.rows.push_back({T(device.name), T("0000 0010"), T("Overload"), T("FALSE")});
+      signals.rows.push_back({T(device.name), T("0000 0100"), T("Cooling"), T("TRUE")});
+    }
+    if (device.kind == CanDeviceKind::Dio)
+      dios.rows.push_back({T(device.name), T("DIO"), T(""), T(NodeName(device.node)), T("0"),
+                           T(std::to_string(device.subAddress)), L(16), L(0), L(device.maxInput), L(0), T("RW"),
+                           T(device.summary)});
+  }
+  return {dacs, available, supplies, detectors, settle, amplifiers, availableAmplifiers, status, signals, dios};
 }
 
 }  // namespace yrel::instrument
