@@ -10,6 +10,7 @@
 #include "hardware/detection/AmplifierCollection.h"
 #include "hardware/detection/DacCollection.h"
 #include "hardware/detection/HvSupplyCollection.h"
+#include "hardware/detection/IntegratorCollection.h"
 #include "hardware/detection/PhotoDetectorCollection.h"
 #include "hardware/interfaces/CanNode.h"
 #include "hardware/interfaces/DioCollection.h"
@@ -41,6 +42,7 @@ struct ModuleStart {
     RegisterCollectionFactory("Ketra Amplifier", [] { return std::make_unique<AmplifierCollection>(); });
     RegisterCollectionFactory("Ketra Status", [] { return std::make_unique<StatusCollection>(); });
     RegisterCollectionFactory("Ketra DIOs", [] { return std::make_unique<DioCollection>(); });
+    RegisterCollectionFactory("Ketra Integrators", [] { return std::make_unique<IntegratorCollection>(); });
     RegisterCollectionFactory("Ketra Dsps", [] { return std::make_unique<YrelDspsCollection>(); });
     RegisterCollectionFactory("Ketra Video Switches", [] { return std::make_unique<VideoSwitchesCollection>(); });
     FirmwareSources firmware;

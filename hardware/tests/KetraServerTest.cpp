@@ -13,6 +13,7 @@
 #include "interfaces/hardware/IDAC.h"
 #include "interfaces/hardware/IDIO.h"
 #include "interfaces/hardware/IHardware.h"
+#include "interfaces/hardware/IIntegrator.h"
 #include "interfaces/hardware/IPhotoDetector.h"
 #include "interfaces/hardware/IStatus.h"
 #include "interfaces/hardware/IInterfaces.h"
@@ -25,6 +26,7 @@
 #include "platform/com/testing/ServerLibraries.h"
 #include "platform/instrument/CanGateway.h"
 #include "platform/instrument/InstrumentDatabase.h"
+#include "platform/instrument/InstrumentFiles.h"
 #include "platform/instrument/SimulatedBoard.h"
 #include "platform/base/WinError.h"
 #include "platform/dao/Dao.h"
@@ -121,6 +123,7 @@ class KetraServerTest : public ::testing::Test {
   static void SetUpTestSuite() {
     const std::string home = yrel::testing::TestHome();
     ASSERT_TRUE(yrel::instrument::WriteDefaultProgramFile(home + "/bin/YrelDsp.out"));
+    ASSERT_TRUE(yrel::instrument::WriteDefaultDigiPotTable(home + "/bin/DigiPotTable.bin"));
     ASSERT_TRUE(yrel::instrument::WriteDefaultHardwareDatabase(home + "/Database/KetraHardware.mdb",
                                                                yrel::instrument::kDefaultProgramFile));
   }
@@ -404,14 +407,15 @@ TEST_F(KetraServerTest, TheDetectionElectronicsConnectOnTheCanBusAndTakeCommands
   CComQIPtr<IHardware> root(hardware.p);
   ASSERT_TRUE(root);
 
-  // Every converter of the device table is there and connected.
+  // Every converter of the device table is there and connected, the 36
+  // DigiPot DACs among them.
   CComPtr<IDispatch> collection;
   ASSERT_EQ(root->get_pDACs(&collection), S_OK);
   CComQIPtr<IDAC> dacs(collection.p);
   ASSERT_TRUE(dacs);
   LONG count = 0;
   ASSERT_EQ(dacs->lCount(&count), S_OK);
-  EXPECT_EQ(count, 8);
+  EXPECT_EQ(count, 43);
   for (LONG i = 0; i < count; ++i) {
     CComPtr<IDispatch> item;
     ASSERT_EQ(dacs->pItem(CComVariant(i), &item), S_OK);
@@ -521,6 +525,32 @@ TEST_F(KetraServerTest, TheDetectionElectronicsConnectOnTheCanBusAndTakeCommands
   ASSERT_TRUE(port);
   ASSERT_EQ(port->put_lValue(0x1234), S_OK);
   EXPECT_EQ(yrel::instrument::CanGateway::Instance().Register('A', "CB", 9), 0x1234);
+
+  // An integration time selects the integrator's range on that port. The
+  // spectral integrator wrote its DigiPot rows at the boot (the last row's
+  // settings stay) and activated row 1.
+  CComPtr<IDispatch> integratorsObject;
+  ASSERT_EQ(root->get_pIntegrators(&integratorsObject), S_OK);
+  CComQIPtr<IIntegrator> integrators(integratorsObject.p);
+  ASSERT_TRUE(integrators);
+  CComPtr<IDispatch> firstIntegrator;
+  ASSERT_EQ(integrators->pItem(CComVariant(u"Int1"), &firstIntegrator), S_OK);
+  CComQIPtr<IIntegrator> int1(firstIntegrator.p);
+  ASSERT_TRUE(int1);
+  ASSERT_EQ(int1->put_dIntegrationTime(5e-6), S_OK);
+  EXPECT_EQ(yrel::instrument::CanGateway::Instance().Register('A', "CB", 9), 10);
+  double correction = 0;
+  ASSERT_EQ(int1->dGainCorrection(&correction), S_OK);
+  EXPECT_NEAR(correction, 9.92 / 5, 1e-9);
+  CComPtr<IDispatch> spectralItem;
+  ASSERT_EQ(integrators->pItem(CComVariant(u"IntSpectral"), &spectralItem), S_OK);
+  CComQIPtr<IIntegrator> spectral(spectralItem.p);
+  ASSERT_TRUE(spectral);
+  CComBSTR spectralStatus;
+  spectral->strStatus(&spectralStatus);
+  EXPECT_EQ(yrel::com::BstrToUtf8(spectralStatus), "connected");
+  EXPECT_EQ(yrel::instrument::CanGateway::Instance().Register('A', "CV", 11), 112);
+  EXPECT_EQ(yrel::instrument::CanGateway::Instance().Register('A', "CV", 46), 115);
 }
 
 TEST_F(KetraServerTest, SynchronousBootFromTheRegistryPath) {

@@ -130,7 +130,27 @@ std::vector<DefaultTable> CanDeviceTables() {
                            T(std::to_string(device.subAddress)), L(16), L(0), L(device.maxInput), L(0), T("RW"),
                            T(device.summary)});
   }
-  return {dacs, available, supplies, detectors, settle, amplifiers, availableAmplifiers, status, signals, dios};
+  // An integrator per channel on the detectors' port, and the spectral
+  // detector's integrator with its DigiPot table.
+  DefaultTable integrators{"Ketra Integrators",
+                           "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Summary] TEXT(255), "
+                           "[Control DIO] TEXT(50), [Control DAC] TEXT(50), [Trigger Value] DOUBLE, "
+                           "[Default Mode] LONG, [a0] DOUBLE, [a1] DOUBLE, [a2] DOUBLE, [a3] DOUBLE, [b0] DOUBLE, "
+                           "[b1] DOUBLE, [b2] DOUBLE, [b3] DOUBLE, [s0] DOUBLE, [Clock] DOUBLE, "
+                           "[Input Channel No] LONG)",
+                           {}};
+  auto integrator = [&](const std::string& name, const char* kind, long channel) {
+    integrators.rows.push_back({T(name), T(kind), T(""), T("Integrator"), T("DetectorPort"), T(""), N(5.0), L(9),
+                                N(3.6), N(9.92), N(32.6), N(97.68), N(0.0), N(0.0), N(0.0), N(0.0), N(1.0), N(40.0),
+                                L(channel)});
+  };
+  integrator("Int1", "Integrator", 1);
+  integrator("Int2", "Integrator", 2);
+  integrator("IntSpectral", "IntegratorZOV", 3);
+  DefaultTable observation{"Pixel Observation Percents", "([Pixel Time] DOUBLE, [Pixel Observation Percent] DOUBLE)",
+                           {{N(1.0), N(70.0)}, {N(5.0), N(80.0)}, {N(50.0), N(90.0)}}};
+  return {dacs,   available, supplies, detectors,   settle,     amplifiers, availableAmplifiers,
+          status, signals,   dios,     integrators, observation};
 }
 
 }  // namespace yrel::instrument

@@ -2,12 +2,14 @@
 
 #include "platform/base/WinError.h"
 #include "platform/instrument/InstrumentDatabase.h"
+#include "platform/instrument/InstrumentFiles.h"
 #include "platform/registry/Registry.h"
 
 namespace yrel::instrument {
 
 bool InstallSimulatedInstrument(const std::string& programFolder) {
   if (!WriteDefaultProgramFile(programFolder + "/bin/YrelDsp.out") ||
+      !WriteDefaultDigiPotTable(programFolder + "/bin/DigiPotTable.bin") ||
       !WriteDefaultHardwareDatabase(programFolder + "/Database/KetraHardware.mdb", kDefaultProgramFile))
     return false;
   HKEY key = nullptr;
