@@ -16,6 +16,7 @@
 #include "interfaces/hardware/IIntegrator.h"
 #include "interfaces/hardware/IPhotoDetector.h"
 #include "interfaces/hardware/IStatus.h"
+#include "interfaces/hardware/IVideoSwitch.h"
 #include "interfaces/hardware/IInterfaces.h"
 #include "interfaces/hardware/ISystemInfo.h"
 #include "interfaces/hardware/IYrelDsp.h"
@@ -244,7 +245,7 @@ TEST_F(KetraServerTest, EachBootModeEndsWhereItShould) {
     CComPtr<IDispatch> collection;
     EXPECT_EQ(root->get_pDsps(&collection), c.dsps ? S_OK : E_NOINTERFACE);
     collection.Release();
-    // Its switches are skipped (no CAN bus), but the collection is there.
+    // The video switch collection is there with the electronics unit.
     EXPECT_EQ(root->get_pVideoSwitches(&collection), c.dsps ? S_OK : E_NOINTERFACE);
     collection.Release();
     EXPECT_EQ(root->get_pRastrion(&collection), E_NOINTERFACE);
@@ -551,6 +552,24 @@ TEST_F(KetraServerTest, TheDetectionElectronicsConnectOnTheCanBusAndTakeCommands
   EXPECT_EQ(yrel::com::BstrToUtf8(spectralStatus), "connected");
   EXPECT_EQ(yrel::instrument::CanGateway::Instance().Register('A', "CV", 11), 112);
   EXPECT_EQ(yrel::instrument::CanGateway::Instance().Register('A', "CV", 46), 115);
+
+  // Video routing: a channel routed on a track reaches the switch's node
+  // once the writer is done.
+  CComPtr<IDispatch> switchesObject;
+  ASSERT_EQ(root->get_pVideoSwitches(&switchesObject), S_OK);
+  CComQIPtr<IVideoSwitches> switches(switchesObject.p);
+  ASSERT_TRUE(switches);
+  CComPtr<IVideoSwitch> videoSwitch;
+  ASSERT_EQ(switches->ItemFromName(CComBSTR(u"VideoSwitch"), &videoSwitch), S_OK);
+  ASSERT_EQ(videoSwitch->SetVideoChannel(2, 6, 3, TRUE), S_OK);
+  ASSERT_EQ(videoSwitch->WriteSwitchRegister(), S_OK);
+  VARIANT_BOOL switching = VARIANT_TRUE;
+  for (int i = 0; i < 5000 && switching; ++i) {
+    videoSwitch->IsBusy(&switching);
+    if (switching) Sleep(2);
+  }
+  EXPECT_EQ(switching, VARIANT_FALSE);
+  EXPECT_EQ(yrel::instrument::CanGateway::Instance().Register('V', "CK", 0x22), 0x8828);
 }
 
 TEST_F(KetraServerTest, SynchronousBootFromTheRegistryPath) {

@@ -149,8 +149,16 @@ std::vector<DefaultTable> CanDeviceTables() {
   integrator("IntSpectral", "IntegratorZOV", 3);
   DefaultTable observation{"Pixel Observation Percents", "([Pixel Time] DOUBLE, [Pixel Observation Percent] DOUBLE)",
                            {{N(1.0), N(70.0)}, {N(5.0), N(80.0)}, {N(50.0), N(90.0)}}};
-  return {dacs,   available, supplies, detectors,   settle,     amplifiers, availableAmplifiers,
-          status, signals,   dios,     integrators, observation};
+  DefaultTable switches{"Ketra Video Switches",
+                        "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Control] TEXT(50), "
+                        "[Summary] TEXT(255), [Input Channels] LONG, [Output Channels] LONG, [Track Registers] LONG)",
+                        {}};
+  for (const CanDeviceEntry& device : CanDevices())
+    if (device.kind == CanDeviceKind::VideoSwitch)
+      switches.rows.push_back({T(device.name), T("Video Switch"), T(""), T(NodeName(device.node)), T(device.summary),
+                               L(32), L(8), L(8)});
+  return {dacs,   available, supplies, detectors,   settle,      amplifiers, availableAmplifiers,
+          status, signals,   dios,     integrators, observation, switches};
 }
 
 }  // namespace yrel::instrument

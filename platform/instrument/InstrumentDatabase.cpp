@@ -55,11 +55,6 @@ bool WriteDefaultHardwareDatabase(const std::string& posixPath, const std::strin
        "[Control] TEXT(50), [Summary] TEXT(255), [Exchange XY] YESNO, [Mirror X] YESNO, [Mirror Y] YESNO)",
        {{T("Dsp1"), T("Dsp"), T(""), N(50.0), T(programFile.c_str()), T("SCSI1"), T("Scan and detection electronics"),
          B(false), B(false), B(true)}}},
-      // The video switches sit on the CAN bus, which the simulated instrument
-      // does not have.
-      {"Ketra Video Switches",
-       "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Control] TEXT(50), [Summary] TEXT(255))",
-       {}},
       {"Ketra Lasers",
        "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Interface] TEXT(50), [Summary] TEXT(255), "
        "[Wavelength] DOUBLE, [Max Power] DOUBLE)",
