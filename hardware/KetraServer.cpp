@@ -12,6 +12,7 @@
 #include "hardware/detection/HvSupplyCollection.h"
 #include "hardware/detection/IntegratorCollection.h"
 #include "hardware/detection/PhotoDetectorCollection.h"
+#include "hardware/detection/ScannerCollection.h"
 #include "hardware/interfaces/CanNode.h"
 #include "hardware/interfaces/DioCollection.h"
 #include "hardware/interfaces/StatusCollection.h"
@@ -43,6 +44,7 @@ struct ModuleStart {
     RegisterCollectionFactory("Ketra Status", [] { return std::make_unique<StatusCollection>(); });
     RegisterCollectionFactory("Ketra DIOs", [] { return std::make_unique<DioCollection>(); });
     RegisterCollectionFactory("Ketra Integrators", [] { return std::make_unique<IntegratorCollection>(); });
+    RegisterCollectionFactory("Ketra Scanners", [] { return std::make_unique<ScannerCollection>(); });
     RegisterCollectionFactory("Ketra Dsps", [] { return std::make_unique<YrelDspsCollection>(); });
     RegisterCollectionFactory("Ketra Video Switches", [] { return std::make_unique<VideoSwitchesCollection>(); });
     FirmwareSources firmware;

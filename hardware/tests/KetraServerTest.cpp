@@ -15,6 +15,7 @@
 #include "interfaces/hardware/IHardware.h"
 #include "interfaces/hardware/IIntegrator.h"
 #include "interfaces/hardware/IPhotoDetector.h"
+#include "interfaces/hardware/IScanner.h"
 #include "interfaces/hardware/IStatus.h"
 #include "interfaces/hardware/IVideoSwitch.h"
 #include "interfaces/hardware/IInterfaces.h"
@@ -416,7 +417,7 @@ TEST_F(KetraServerTest, TheDetectionElectronicsConnectOnTheCanBusAndTakeCommands
   ASSERT_TRUE(dacs);
   LONG count = 0;
   ASSERT_EQ(dacs->lCount(&count), S_OK);
-  EXPECT_EQ(count, 43);
+  EXPECT_EQ(count, 45);  // and the two scan offset DACs of the electronics unit
   for (LONG i = 0; i < count; ++i) {
     CComPtr<IDispatch> item;
     ASSERT_EQ(dacs->pItem(CComVariant(i), &item), S_OK);
@@ -570,6 +571,27 @@ TEST_F(KetraServerTest, TheDetectionElectronicsConnectOnTheCanBusAndTakeCommands
   }
   EXPECT_EQ(switching, VARIANT_FALSE);
   EXPECT_EQ(yrel::instrument::CanGateway::Instance().Register('V', "CK", 0x22), 0x8828);
+
+  // Scan speeds and zoom limits of the fast axis.
+  CComPtr<IDispatch> scannersObject;
+  ASSERT_EQ(root->get_pScanner(&scannersObject), S_OK);
+  CComQIPtr<IScanner> scanners(scannersObject.p);
+  ASSERT_TRUE(scanners);
+  CComPtr<IDispatch> fastItem;
+  ASSERT_EQ(scanners->pItem(CComVariant(u"ScanX"), &fastItem), S_OK);
+  CComQIPtr<IScanner> fast(fastItem.p);
+  ASSERT_TRUE(fast);
+  CComBSTR scannerStatus;
+  fast->strStatus(&scannerStatus);
+  EXPECT_EQ(yrel::com::BstrToUtf8(scannerStatus), "connected");
+  double frequency = 0, zoom = 0;
+  ASSERT_EQ(fast->dGetScannerFrequencyFromSpeed(9, &frequency), S_OK);
+  EXPECT_EQ(frequency, 520.8333333);
+  LONG speed = 0;
+  ASSERT_EQ(fast->lGetSpeedFromFrequency(1000.0, &speed), S_OK);
+  EXPECT_EQ(speed, 12);
+  ASSERT_EQ(fast->dMaxZoom(13, &zoom), S_OK);
+  EXPECT_EQ(zoom, 5.6);
 }
 
 TEST_F(KetraServerTest, SynchronousBootFromTheRegistryPath) {

@@ -157,8 +157,27 @@ std::vector<DefaultTable> CanDeviceTables() {
     if (device.kind == CanDeviceKind::VideoSwitch)
       switches.rows.push_back({T(device.name), T("Video Switch"), T(""), T(NodeName(device.node)), T(device.summary),
                                L(32), L(8), L(8)});
-  return {dacs,   available, supplies, detectors,   settle,      amplifiers, availableAmplifiers,
-          status, signals,   dios,     integrators, observation, switches};
+  // The galvanometer axes: the electronics unit's scan offset DACs drive
+  // them.
+  for (const auto& [name, channel] : {std::pair{"ScanDacX", 0L}, std::pair{"ScanDacY", 1L}})
+    dacs.rows.push_back({T(name), T("unipolar"), T(""), T("Scan offset of the electronics unit"), T("Dsp"), T("0"),
+                         T("0"), T("10"), L(12), N(5.0), L(4095), L(0), N(10.0), N(0.0), N(0.0), N(1.0), L(22),
+                         L(channel), N(0.0), N(0.0)});
+  DefaultTable scanners{"Ketra Scanners",
+                        "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Control] TEXT(50), "
+                        "[Control DAC] TEXT(50), [Maximum Input] DOUBLE, [Minimum Input] DOUBLE, [Summary] TEXT(255), "
+                        "[Maximum Angle] DOUBLE, [Usable Angle] DOUBLE, [Axis] TEXT(10), [Dead Positions] LONG, "
+                        "[Dead Line Time] DOUBLE, [Maximum Speed] LONG, [K2] DOUBLE, [K3] DOUBLE, [K4] DOUBLE, "
+                        "[K5] DOUBLE, [Phi2] DOUBLE, [Phi3] DOUBLE, [Phi4] DOUBLE, [Phi5] DOUBLE)",
+                        {}};
+  for (const auto& [name, axis] : {std::pair{"ScanX", "X"}, std::pair{"ScanY", "Y"}})
+    scanners.rows.push_back({T(name), T("Galvo"), T(""), T("Dsp"), T(std::string("ScanDac") + axis), N(10.0), N(-10.0),
+                             T(std::string(axis) == "X" ? "Fast axis" : "Slow axis"), N(20.0), N(16.0), T(axis), L(44),
+                             N(15.0), L(13), N(0.0), N(0.0), N(0.0), N(0.0), N(0.0), N(0.0), N(0.0), N(0.0)});
+  DefaultTable zooms{"Available Scanner Zooms", "([Frequency] DOUBLE, [Maximum Zoom] DOUBLE)",
+                     {{N(1302.08333333), N(5.6)}, {N(1041.6666666), N(3.6)}}};
+  return {dacs,        available, supplies, detectors, settle,      amplifiers, availableAmplifiers, status,
+          signals,     dios,      integrators, observation, switches, scanners, zooms};
 }
 
 }  // namespace yrel::instrument

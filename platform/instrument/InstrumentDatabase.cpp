@@ -61,11 +61,6 @@ bool WriteDefaultHardwareDatabase(const std::string& posixPath, const std::strin
        {{T("Argon"), T("Argon Laser"), T("Dummy"), T("CAN1"), T("Multi-line argon laser"), N(488.0), N(30.0)},
         {T("HeNe543"), T("HeNe Laser"), T("Dummy"), T("CAN1"), T("Helium-neon laser 543 nm"), N(543.0), N(1.0)},
         {T("Diode405"), T("Diode Laser"), T("Dummy"), T("CAN1"), T("Diode laser 405 nm"), N(405.0), N(25.0)}}},
-      {"Ketra Scanners",
-       "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Interface] TEXT(50), [Summary] TEXT(255), "
-       "[Max Frequency] DOUBLE, [Field Size] DOUBLE)",
-       {{T("ScanX"), T("Galvo"), T("Dummy"), T("Dsp1"), T("Fast axis"), N(2000.0), N(18.0)},
-        {T("ScanY"), T("Galvo"), T("Dummy"), T("Dsp1"), T("Slow axis"), N(500.0), N(18.0)}}},
   };
   tables.front().rows.insert(tables.front().rows.end(), can.begin(), can.end());
   for (Table& table : CanDeviceTables()) tables.push_back(std::move(table));
