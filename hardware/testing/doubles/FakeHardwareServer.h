@@ -1,7 +1,9 @@
 #pragma once
 // A hardware server double: the document (IKetra), its hardware objects
-// (IHardware), the system information (ISystemInfo) and an FCS controller
-// (IFcsController), as a client such as a recording meets them. Every call
+// (IHardware), the system information (ISystemInfo), an FCS controller
+// (IFcsController) and one device of each detection kind (detector,
+// amplifier, integrator, DAC, scanner; each stands for its collection), as
+// a client such as a recording meets them. Every call
 // of the four objects lands in one call log, named as the member is
 // ("pHardwareObjects", "GetImageAxisState", "bIsUlvi" ...); members the
 // double does not play answer E_NOTIMPL and are logged too. Owned by the
