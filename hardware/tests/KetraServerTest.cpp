@@ -594,6 +594,50 @@ TEST_F(KetraServerTest, TheDetectionElectronicsConnectOnTheCanBusAndTakeCommands
   EXPECT_EQ(zoom, 5.6);
 }
 
+TEST_F(KetraServerTest, ANodeThatDoesNotAnswerLeavesItsDevicesInaccessibleAndTheBootGoesOn) {
+  yrel::instrument::CanGateway::Instance().Reset();
+  yrel::instrument::CanGateway::Instance().InjectFault('A', yrel::instrument::CanFault::NoAnswer);
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  ASSERT_EQ(document->bBootAllWithDatabase(1, Database(), &ok), S_OK);
+  ASSERT_TRUE(WaitForBoot());
+  yrel::instrument::CanGateway::Instance().ClearFaults();
+  CComPtr<IDispatch> hardware;
+  ASSERT_EQ(document->pHardwareObjects(&hardware), S_OK);
+  CComQIPtr<IHardware> root(hardware.p);
+  ASSERT_TRUE(root);
+  // The node failed its version check; its DACs and the detectors behind
+  // them stand inaccessible, the other node's switch is connected.
+  CComPtr<IDispatch> collection;
+  ASSERT_EQ(root->get_pDACs(&collection), S_OK);
+  CComQIPtr<IDAC> dacs(collection.p);
+  ASSERT_TRUE(dacs);
+  CComPtr<IDispatch> item;
+  ASSERT_EQ(dacs->pItem(CComVariant(u"HV1"), &item), S_OK);
+  CComQIPtr<IDAC> hv1(item.p);
+  ASSERT_TRUE(hv1);
+  CComBSTR status;
+  hv1->strStatus(&status);
+  EXPECT_EQ(yrel::com::BstrToUtf8(status), "inaccessible");
+  CComPtr<IDispatch> detectorsObject;
+  ASSERT_EQ(root->get_pPhotoDetectors(&detectorsObject), S_OK);
+  CComQIPtr<IPhotoDetector> detectors(detectorsObject.p);
+  CComPtr<IDispatch> detectorItem;
+  ASSERT_EQ(detectors->pItem(CComVariant(u"ChS1"), &detectorItem), S_OK);
+  CComQIPtr<IPhotoDetector> chs1(detectorItem.p);
+  ASSERT_TRUE(chs1);
+  status.Empty();
+  chs1->strStatus(&status);
+  EXPECT_EQ(yrel::com::BstrToUtf8(status), "inaccessible");
+  CComPtr<IDispatch> switchesObject;
+  ASSERT_EQ(root->get_pVideoSwitches(&switchesObject), S_OK);
+  CComQIPtr<IVideoSwitches> switches(switchesObject.p);
+  CComPtr<IVideoSwitch> videoSwitch;
+  ASSERT_EQ(switches->ItemFromName(CComBSTR(u"VideoSwitch"), &videoSwitch), S_OK);
+  status.Empty();
+  videoSwitch->strStatus(&status);
+  EXPECT_EQ(yrel::com::BstrToUtf8(status), "connected");
+}
+
 TEST_F(KetraServerTest, SynchronousBootFromTheRegistryPath) {
   // The registry of the test home names the default database.
   HKEY key = nullptr;
