@@ -148,9 +148,9 @@ TEST_F(SectionFrameTest, GatherAndScatterMoveExactlyTheirSamples) {
       std::vector<BYTE> buffer(16 * w, 0xEE);
       auto value = [&](int i) { return w == 1 ? buffer[i] : reinterpret_cast<WORD*>(buffer.data())[i]; };
       GatherAlongTimes({channel, buffer.data(), type, 2, 3, 1, 0, 3});
-      for (int i = 0; i < 3; ++i) EXPECT_EQ(value(i), store.Sample(0, 2, 3, 1, i));
+      for (int i = 0; i < 3; ++i) EXPECT_EQ(value(i), store.Stored(0, 2, 3, 1, i));
       GatherAlongPlanes({M::Child(channel, 1), buffer.data(), type, 4, 2, 0, 1, 3});
-      for (int i = 0; i < 3; ++i) EXPECT_EQ(value(i), store.Sample(0, 4, 2, 1 + i, 1));
+      for (int i = 0; i < 3; ++i) EXPECT_EQ(value(i), store.Stored(0, 4, 2, 1 + i, 1));
       const auto before = buffer;
       GatherAlongLines({M::Child(M::Child(channel, 0), 0), buffer.data(), type, 0, 0, 0, 0, 0});
       EXPECT_EQ(buffer, before) << "count 0 copies nothing";
@@ -158,17 +158,17 @@ TEST_F(SectionFrameTest, GatherAndScatterMoveExactlyTheirSamples) {
       EXPECT_EQ(buffer, before) << "other kinds do nothing";
       // Scatter lines 2..3 of plane 0 at sample 5, then read every line back.
       std::vector<int> old;
-      for (int y = 0; y < 5; ++y) old.push_back(store.Sample(0, 5, y, 0, 0));
+      for (int y = 0; y < 5; ++y) old.push_back(store.Stored(0, 5, y, 0, 0));
       std::vector<BYTE> fresh(2 * w, 0);
       fresh[0] = 77;
       fresh[w] = 88;
       ScatterAlongLines({M::Child(M::Child(channel, 0), 0), fresh.data(), type, 5, 0, 0, 2, 2});
       for (int y = 0; y < 5; ++y)
-        EXPECT_EQ(store.Sample(0, 5, y, 0, 0), y == 2 ? 77 : y == 3 ? 88 : old[y]) << "line " << y;
+        EXPECT_EQ(store.Stored(0, 5, y, 0, 0), y == 2 ? 77 : y == 3 ? 88 : old[y]) << "line " << y;
       ScatterAlongTimes({channel, fresh.data(), type, 0, 0, 0, 1, 1});
-      EXPECT_EQ(store.Sample(0, 0, 0, 0, 1), 77);
+      EXPECT_EQ(store.Stored(0, 0, 0, 0, 1), 77);
       ScatterAlongPlanes({M::Child(channel, 2), fresh.data(), type, 1, 1, 0, 3, 1});
-      EXPECT_EQ(store.Sample(0, 1, 1, 3, 2), 77);
+      EXPECT_EQ(store.Stored(0, 1, 1, 3, 2), 77);
     }
 }
 

@@ -1,0 +1,34 @@
+#pragma once
+// The engine's checked entry points that the image painter and the views
+// call. Each takes plain pointers, checks every record it is given before
+// use, holds the store's lock for its whole run, returns 1 or 0 and reports
+// each failure exactly once (silently when asked); scratch blocks are back
+// in the pool when it returns.
+//
+// Points and values: a bitmap point is (column, row) of the rendered
+// bitmap; X, Y, Z, T are the sample, line, plane and time-point indices.
+#include "dataserver/display/engine/RenderParameters.h"
+
+class CDisplayBitmap;
+class CRowBuffer;
+class CImageDataStore;
+
+// Paints the section, stretched section or overlay of the paint mode into
+// the bitmap's visible part (bits, stride, origin within the whole image).
+// The overlay plane may be null; the scatter background is not used here.
+int PaintImage(CDisplayBitmap* surface, CRowBuffer* overlayPlane, CRowBuffer* scatterPlane, CImageDataStore* store,
+               const CRenderParameters* parameters, double zoom, BOOL silent);
+// Kind 0 the size on screen (zoom exponent applied), 1 the bitmap the paint
+// renders at the zoom (half size applied), 2 the section at zoom 1.
+int GetPaintRect(RECT* out, const CRenderParameters* parameters, CImageDataStore* store, int kind, double zoom,
+                 BOOL silent);
+// The indices under a bitmap point; each out pointer may be null and keeps
+// its value for the axes not in the section.
+int ScreenToImage(int* x, int* y, int* z, int* t, POINT point, const CRenderParameters* parameters,
+                  CImageDataStore* store, double zoom, BOOL silent);
+// The bitmap point of image indices (each may equal its dimension).
+int ImageToScreen(POINT* out, int x, int y, int z, int t, const CRenderParameters* parameters, CImageDataStore* store,
+                  double zoom, BOOL silent);
+// The distance in metres between two voxels.
+int GetPointDistance(double* out, int x1, int y1, int z1, int x2, int y2, int z2, CImageDataStore* store,
+                     BOOL silent);
