@@ -2,6 +2,7 @@
 
 #include "dataserver/display/engine/EngineEntryPoints.h"
 #include "dataserver/display/engine/EngineStoreAccess.h"
+#include "dataserver/display/engine/MeasureEntryPoints.h"
 
 namespace {
 constexpr int kAxes[12][2] = {{0, 1}, {0, 2}, {0, 3}, {1, 0}, {1, 2}, {1, 3},
@@ -55,6 +56,11 @@ int CDisplayEngine::ScaleCoordinate(int outputSpan, int windowSpan, int value) {
 
 int CDisplayEngine::UnscaleCoordinate(int windowSpan, int outputSpan, int value) {
   return windowSpan ? static_cast<int>(static_cast<long long>(value) * outputSpan / windowSpan) : 0;
+}
+
+int CDisplayEngine::GetLineProfile(int** values, int* count, CImageDataStore* store, int channel,
+                                   const double from[4], const double to[4], BOOL silent) {
+  return ::GetLineProfile(values, count, nullptr, store, channel, from, to, silent);
 }
 
 int CDisplayEngine::RenderOverlayPass(CDisplayBitmap*, int, const RECT&, CRowBuffer*, CRowBuffer*,

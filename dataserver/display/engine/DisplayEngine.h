@@ -14,6 +14,7 @@
 //                        values[0..3] X, Y, Z, T with the section's axes set
 //   RenderOverlayPass    the label overlay of paint modes 0x150 and 0x160
 //   IsStoreReadable      the store locks and its geometry can be painted
+//   GetLineProfile       the straight-line profile entry point
 //
 // One process-wide instance; InstallDisplayEngine puts it behind the seam
 // (the data server module calls it when loaded, tests in their fixture).
@@ -33,6 +34,8 @@ class CDisplayEngine final : public IDisplayRenderingEngine {
                        CImageDataStore* store, double scale, BOOL silent) override;
   int ScaleCoordinate(int outputSpan, int windowSpan, int value) override;
   int UnscaleCoordinate(int windowSpan, int outputSpan, int value) override;
+  int GetLineProfile(int** values, int* count, CImageDataStore* store, int channel, const double from[4],
+                     const double to[4], BOOL silent) override;
   int RenderOverlayPass(CDisplayBitmap* composition, int xOffset, const RECT& viewExtent, CRowBuffer* rowBuffer,
                         CRowBuffer* lambdaBuffer, CDisplayParameters* parameters, CImageDataStore* store,
                         BOOL silent) override;
