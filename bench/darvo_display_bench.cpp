@@ -14,7 +14,12 @@
 #include <string>
 #include <vector>
 
+#include <atomic>
+#include <thread>
+
+#include "dataserver/display/ImageDisplay.h"
 #include "dataserver/display/engine/ColorMixKernels.h"
+#include "dataserver/display/engine/DisplayEngine.h"
 #include "dataserver/display/engine/SectionRenderers.h"
 #include "dataserver/display/engine/StretchRenderArgs.h"
 #include "dataserver/image/ImageDataStore.h"
@@ -155,7 +160,48 @@ void BM_StretchXZ(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * target.size()));
 }
 
+// A full redraw of a 512 x 512 four-channel live frame by the image painter
+// through the engine into a 32-bit bitmap, while a second thread writes
+// lines into the store as a scan would.
+void BM_PaintLiveFrame(benchmark::State& state) {
+  const int type = static_cast<int>(state.range(0));
+  constexpr int kFrame = 512;
+  static IDisplayRenderingEngine* installed = (InstallDisplayEngine(), GetDisplayRenderingEngine());
+  (void)installed;
+  auto* store = new CImageDataStore;
+  const int types[kChannels] = {type, type, type, type};
+  store->Allocate(kChannels, 1, 1, kFrame, kFrame, types, kStorageMemory, nullptr);
+  CImageDisplay display;
+  display.Parameters().m_fitToWindow = 1;
+  const COLORREF colors[kChannels] = {0x0000FF, 0x00FF00, 0xFF0000, 0x808080};
+  for (int c = 0; c < kChannels; ++c) display.Parameters().SetChannelColor(c, colors[c]);
+  BITMAPINFO info{};
+  info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), kFrame, -kFrame, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  std::atomic<bool> stop{false};
+  std::thread scanner([&] {
+    std::vector<WORD> line(kFrame, 0x123);
+    for (int y = 0; !stop; y = (y + 1) % kFrame) store->WriteLine(y % kChannels, 0, 0, y, kFrame, type, line.data());
+  });
+  const ImagePaintRequest request{store, dc, nullptr, RECT{0, 0, kFrame, kFrame}, RECT{0, 0, kFrame, kFrame}, TRUE};
+  for (auto _ : state) {
+    display.InvalidateAllBitmaps(&display);
+    if (!display.Paint(request)) state.SkipWithError("paint failed");
+  }
+  stop = true;
+  scanner.join();
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(bitmap);
+  store->Release();
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kFrame * kFrame * 4);
+}
+
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintLiveFrame)->ArgName("type")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderSectionColor)
     ->ArgNames({"type", "bpp", "half", "mirrored", "simd", "swapped"})
     ->Args({1, 4, 0, 0, 1, 0})
