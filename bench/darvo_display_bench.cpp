@@ -19,7 +19,9 @@
 
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/display/engine/ColorMixKernels.h"
+#include "dataserver/display/DisplayBitmap.h"
 #include "dataserver/display/engine/DisplayEngine.h"
+#include "dataserver/display/engine/EngineEntryPoints.h"
 #include "dataserver/display/engine/SectionRenderers.h"
 #include "dataserver/display/engine/StretchRenderArgs.h"
 #include "dataserver/image/ImageDataStore.h"
@@ -187,9 +189,18 @@ void BM_PaintLiveFrame(benchmark::State& state) {
     for (int y = 0; !stop; y = (y + 1) % kFrame) store->WriteLine(y % kChannels, 0, 0, y, kFrame, type, line.data());
   });
   const ImagePaintRequest request{store, dc, nullptr, RECT{0, 0, kFrame, kFrame}, RECT{0, 0, kFrame, kFrame}, TRUE};
+  // Range 1: the whole painter, or the engine's paint alone into the painter's bitmap.
+  CDisplayBitmap target;
+  BOOL recreated = FALSE;
+  target.PrepareExact(nullptr, 0, 0, kFrame, kFrame, kFrame, kFrame, &recreated);
   for (auto _ : state) {
-    display.InvalidateAllBitmaps(&display);
-    if (!display.Paint(request)) state.SkipWithError("paint failed");
+    if (state.range(1)) {
+      if (!PaintImage(&target, nullptr, nullptr, store, &display.Parameters(), 1.0, TRUE))
+        state.SkipWithError("paint failed");
+    } else {
+      display.InvalidateAllBitmaps(&display);
+      if (!display.Paint(request)) state.SkipWithError("paint failed");
+    }
   }
   stop = true;
   scanner.join();
@@ -201,7 +212,13 @@ void BM_PaintLiveFrame(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PaintLiveFrame)->ArgName("type")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintLiveFrame)
+    ->ArgNames({"type", "engine_only"})
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({1, 1})
+    ->Args({2, 1})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderSectionColor)
     ->ArgNames({"type", "bpp", "half", "mirrored", "simd", "swapped"})
     ->Args({1, 4, 0, 0, 1, 0})
