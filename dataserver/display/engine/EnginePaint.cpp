@@ -7,6 +7,7 @@
 #include "dataserver/display/engine/EngineEntryPoints.h"
 #include "dataserver/display/engine/EngineMessages.h"
 #include "dataserver/display/engine/EngineStoreAccess.h"
+#include "dataserver/display/engine/ObliqueCutRenderer.h"
 #include "dataserver/display/engine/ScratchPool.h"
 #include "dataserver/display/engine/SectionRenderers.h"
 #include "dataserver/display/engine/StretchRenderArgs.h"
@@ -336,6 +337,65 @@ int SectionRoad(const Paint& a) {
   return PaintOverlay(a, blocks, maskTable, half, clip);
 }
 
+int ObliqueRoad(const Paint& a) {
+  const CImageGeometry& g = a.access.Geometry();
+  const int C = static_cast<int>(g.m_nChannels);
+  CBlocks blocks;
+  ObliqueCutArgs o;
+  o.bits = a.bits;
+  o.width = a.width, o.height = a.height, o.stride = a.stride, o.bytesPerPixel = a.bpp;
+  o.geometry = &g;
+  o.scaleX = a.scales.x, o.scaleY = a.scales.y, o.scaleZ = a.scales.z;
+  o.root = a.access.Root();
+  o.timeIndex = static_cast<int>(HotSpotTime(a.p));
+  o.greyMixing = GreyMixing(a.p);
+  o.angleX = CutAngleX(a.p), o.angleZ = CutAngleZ(a.p);
+  o.centerX = CutCenter(a.p, 0), o.centerY = CutCenter(a.p, 1), o.centerZ = CutCenter(a.p, 2);
+  o.interpolate = CutInterpolate(a.p);
+  o.reverseX = ReverseX(a.p), o.reverseY = ReverseY(a.p), o.reverseZ = ReverseZ(a.p);
+  o.paletteTable = blocks.Keep(BuildPaletteTable(a.palette));
+  const bool swapped = CImageMemoryManager::IsSwapped(a.access.Root());
+  int triple[3] = {-1, -1, -1}, tripleTypes[3] = {0, 0, 0};
+  DirectTables direct;
+  const void* directTables[3] = {};
+  if (!o.interpolate && !swapped && FindPrimaryChannels(&triple[0], &triple[1], &triple[2], a.p, C)) {
+    for (int k = 0; k < 3; ++k) tripleTypes[k] = triple[k] >= 0 ? g.GetChannelDataType(triple[k]) : 0;
+    if (!BuildDirectTables(&direct, triple, tripleTypes, a.lut, o.greyMixing))
+      return ReportEngineFailure(kMsgEngineLowOnMemory, a.silent);
+    for (int k = 0; k < 3; ++k) directTables[k] = direct.table[k];
+    o.direct = 1;
+    o.channels = triple, o.types = tripleTypes, o.count = 3;
+    o.tables = direct.block ? directTables : nullptr;
+    return RenderObliqueCut(o) ? 1 : ReportEngineFailure(kMsgEngineLowOnMemory, a.silent);
+  }
+  const int room = std::max(C, 1);
+  auto* channels = blocks.Keep(static_cast<int*>(ScratchAlloc(static_cast<size_t>(room) * (2 * sizeof(int) + sizeof(void*)))));
+  if (!channels) return ReportEngineFailure(kMsgEngineLowOnMemory, a.silent);
+  int* types = channels + room;
+  auto** tables = reinterpret_cast<const void**>(types + room);
+  int n = 0, shown = 0;
+  for (int c = 0; c < C; ++c) shown += a.p.GetChannelColor(c) != 0;
+  for (int c = 0; c < C; ++c) {
+    COLORREF color = a.p.GetChannelColor(c);
+    if (!color) continue;
+    if (o.greyMixing) color = GreyOfColor(color, shown);
+    const int type = g.GetChannelDataType(c);
+    const void* t = nullptr;
+    if (type == kImageType8Bit)
+      t = swapped ? static_cast<const void*>(blocks.Keep(BuildByteColorTable8(color, a.lut, c)))
+                  : blocks.Keep(BuildWordColorTable8(color, a.lut, c));
+    else if (type == kImageType12Bit)
+      t = swapped ? static_cast<const void*>(blocks.Keep(BuildByteColorTable12(color, a.lut, c)))
+                  : blocks.Keep(BuildWordColorTable12(color, a.lut, c));
+    else
+      return ReportEngineFailure(kMsgPaintInvalid, a.silent);
+    if (!t) return ReportEngineFailure(kMsgEngineLowOnMemory, a.silent);
+    channels[n] = c, types[n] = type, tables[n] = t, ++n;
+  }
+  o.channels = channels, o.types = types, o.tables = tables, o.count = n;
+  return RenderObliqueCut(o) ? 1 : ReportEngineFailure(kMsgEngineLowOnMemory, a.silent);
+}
+
 }  // namespace
 
 int PaintImage(CDisplayBitmap* surface, CRowBuffer* overlayPlane, CRowBuffer*, CImageDataStore* store,
@@ -361,7 +421,8 @@ int PaintImage(CDisplayBitmap* surface, CRowBuffer* overlayPlane, CRowBuffer*, C
   if (In(mode, {0x150, 0x160}) || GreyMixing(p)) a.palette = access.Palette();
   ComputeAxisScales(&a.scales, store->GetVoxelSizeX(), store->GetVoxelSizeY(), store->GetVoxelSizeZ(), p);
   if (mode == 0x0E0 || mode == 0x170 || mode > 0x1C0) return ReportEngineFailure(kMsgPaintModeInvalid, silent);
-  // The oblique cut and the scatter diagram have no renderer here.
+  if (pair == 12 && (mode == 0x000 || mode == 0x0F0 || mode == 0x190)) return ObliqueRoad(a);
+  // The scatter diagram has no renderer here.
   if (pair > 11 || mode == 0x100 || mode == 0x110) return ReportEngineFailure(kMsgPaintInvalid, silent);
   return SectionRoad(a);
 }

@@ -114,6 +114,27 @@ TEST_F(DisplayEngineTest, HotSpotModesShowTheirChannelWhiteUnlessTheModeKeepsBla
   }
 }
 
+TEST_F(DisplayEngineTest, AxisCode12PaintsTheObliqueCutThroughTheCentreVoxel) {
+  TestStore s(2, 1, 3, 6, 8, kImageType8Bit, kStorageMemory, 58);
+  CDisplayParameters p;
+  p.SetChannelColor(0, 0x0000FF);
+  p.SetChannelColor(1, 0x00FF00);
+  p.m_displayMode = 12;
+  p.m_integers[0] = 3, p.m_integers[1] = 2, p.m_integers[2] = 1;
+  RECT rect{};
+  ASSERT_EQ(GetPaintRect(&rect, &p, s.store(), 2, 1.0, FALSE), 1);
+  EXPECT_EQ(rect.right, 8);
+  auto out = PaintAll(s.store(), p, 8, 8);
+  ASSERT_EQ(out->result, 1);
+  EXPECT_EQ(out->Pixel(3, 4)[2], s.Sample(0, 3, 2, 1, 0)) << "the centre voxel at cut point (W/2, H/2), direct road";
+  EXPECT_EQ(out->Pixel(3, 4)[1], s.Sample(1, 3, 2, 1, 0));
+  p.m_furtherFlag = 1;  // interpolated: the mixed road
+  auto mixed = PaintAll(s.store(), p, 8, 8);
+  ASSERT_EQ(mixed->result, 1);
+  EXPECT_EQ(mixed->Pixel(3, 4)[2], s.Sample(0, 3, 2, 1, 0));
+  EXPECT_TRUE(yrel::platform::TakeUiCalls().empty());
+}
+
 TEST_F(DisplayEngineTest, InvalidModesAndBadRecordsReportOnceAndLeaveTheStoreUnlocked) {
   TestStore s(1, 1, 2, 2, 2, kImageType8Bit, kStorageMemory, 53);
   CDisplayParameters p;
