@@ -22,6 +22,8 @@
 #include "dataserver/display/DisplayBitmap.h"
 #include "dataserver/display/engine/DisplayEngine.h"
 #include "dataserver/display/engine/EngineEntryPoints.h"
+#include "dataserver/display/engine/MeasureEntryPoints.h"
+#include "dataserver/display/engine/ObliqueCutRenderer.h"
 #include "dataserver/display/engine/SectionRenderers.h"
 #include "dataserver/display/engine/StretchRenderArgs.h"
 #include "dataserver/image/ImageDataStore.h"
@@ -211,6 +213,62 @@ void BM_PaintLiveFrame(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kFrame * kFrame * 4);
 }
 
+// The oblique cut of a 512 x 512 x 100 stack into a 512 x 512 bitmap, one
+// 8-bit channel, plane-linear (0) or trilinear (1).
+void BM_ObliqueCut(benchmark::State& state) {
+  static CImageDataStore* store = nullptr;
+  static ImageWord* root = nullptr;
+  static const CImageGeometry* geometry = nullptr;
+  if (!store) {
+    store = new CImageDataStore;
+    const int types[1] = {kImageType8Bit};
+    store->Allocate(1, 1, 100, 512, 512, types, kStorageMemory, nullptr);
+    std::vector<BYTE> line(512);
+    for (int z = 0; z < 100; ++z)
+      for (int y = 0; y < 512; ++y) {
+        for (int x = 0; x < 512; ++x) line[x] = static_cast<BYTE>(x + y + z);
+        store->WriteLine(0, 0, z, y, 512, kImageType8Bit, line.data());
+      }
+    root = store->LockData(&geometry);
+    store->UnlockData();
+  }
+  std::vector<BYTE> target(512 * 512 * 4);
+  const WORD* table = MixTable(0);
+  const void* tables[1] = {table};
+  const int channel = 0, type = kImageType8Bit;
+  ObliqueCutArgs a;
+  a.bits = target.data();
+  a.width = a.height = 512;
+  a.stride = 512 * 4;
+  a.geometry = geometry;
+  a.root = root;
+  a.tables = tables;
+  a.types = &type, a.channels = &channel, a.count = 1;
+  a.angleX = 20, a.angleZ = 30;
+  a.centerX = 256, a.centerY = 256, a.centerZ = 50;
+  a.interpolate = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    if (!RenderObliqueCut(a)) state.SkipWithError("cut failed");
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 512 * 512);
+}
+
+// The section histogram of a 4096 x 4096 12-bit plane; items are pixels.
+void BM_SectionHistogram(benchmark::State& state) {
+  Store& s = StoreOf(kImageType12Bit, kStorageMemory, 1, kSize);
+  CDisplayParameters p;
+  for (auto _ : state) {
+    DWORD* counts = nullptr;
+    int bins = 0;
+    if (!ComputeSectionHistogram(&counts, &bins, &p, s.store, 0, 1, nullptr, TRUE)) state.SkipWithError("failed");
+    std::free(counts);
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kSize * kSize);
+}
+
+BENCHMARK(BM_ObliqueCut)->ArgName("trilinear")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SectionHistogram)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintLiveFrame)
     ->ArgNames({"type", "engine_only"})
