@@ -13,9 +13,10 @@ class CDisplayBitmap;
 class CRowBuffer;
 class CImageDataStore;
 
-// Paints the section, stretched section or overlay of the paint mode into
-// the bitmap's visible part (bits, stride, origin within the whole image).
-// The overlay plane may be null; the scatter background is not used here.
+// Paints the section, stretched section, oblique cut or scatter diagram of
+// the paint mode into the bitmap's visible part (bits, stride, origin within
+// the whole image). The overlay plane may be null (the scatter diagram needs
+// it as its region plane); the scatter background masks the section's pixels.
 int PaintImage(CDisplayBitmap* surface, CRowBuffer* overlayPlane, CRowBuffer* scatterPlane, CImageDataStore* store,
                const CRenderParameters* parameters, double zoom, BOOL silent);
 // Kind 0 the size on screen (zoom exponent applied), 1 the bitmap the paint

@@ -8,6 +8,7 @@
 #include "dataserver/display/engine/EngineMessages.h"
 #include "dataserver/display/engine/EngineStoreAccess.h"
 #include "dataserver/display/engine/ObliqueCutRenderer.h"
+#include "dataserver/display/engine/ScatterDiagram.h"
 #include "dataserver/display/engine/ScratchPool.h"
 #include "dataserver/display/engine/SectionRenderers.h"
 #include "dataserver/display/engine/StretchRenderArgs.h"
@@ -396,9 +397,60 @@ int ObliqueRoad(const Paint& a) {
   return RenderObliqueCut(o) ? 1 : ReportEngineFailure(kMsgEngineLowOnMemory, a.silent);
 }
 
+int ScatterRoad(const Paint& a, CRowBuffer* background) {
+  const CImageGeometry& g = a.access.Geometry();
+  const DWORD c1 = PairChannel1(a.p), c2 = PairChannel2(a.p);
+  if (c1 >= g.m_nChannels || c2 >= g.m_nChannels || !a.overlay) return ReportEngineFailure(kMsgPaintInvalid, a.silent);
+  CBlocks blocks;
+  // The two channels' display tables, 4096 entries each.
+  BYTE* tables = blocks.Keep(static_cast<BYTE*>(ScratchAlloc(2 * 4096)));
+  if (!tables) return ReportEngineFailure(kMsgEngineLowOnMemory, a.silent);
+  const DWORD channels[2] = {c1, c2};
+  for (int k = 0; k < 2; ++k) {
+    BYTE* t = tables + 4096 * k;
+    const int c = static_cast<int>(channels[k]);
+    const bool twelve = g.GetChannelDataType(c) == kImageType12Bit;
+    if (!a.lut || a.lut->IsIdentity(c)) {
+      for (int i = 0; i < (twelve ? 4096 : 256); ++i) t[i] = static_cast<BYTE>(twelve ? i >> 4 : i);
+    } else if (!(twelve ? a.lut->GetTable12To8(c, t, 0) : a.lut->GetTable8(c, t, 0))) {
+      return 0;
+    }
+  }
+  const BYTE* palette = blocks.Keep(BuildScatterPalette());
+  if (!palette) return ReportEngineFailure(kMsgEngineLowOnMemory, a.silent);
+  ScatterArgs s;
+  s.bits = a.bits;
+  s.width = a.width, s.height = a.height, s.stride = a.stride, s.bytesPerPixel = a.bpp;
+  s.axisPair = AxisPair(a.p);
+  s.root = a.access.Root();
+  s.geometry = &g;
+  s.channel1 = static_cast<int>(c1), s.channel2 = static_cast<int>(c2);
+  s.timeIndex = static_cast<int>(HotSpotTime(a.p)), s.planeIndex = static_cast<int>(HotSpotZ(a.p));
+  s.lineIndex = static_cast<int>(HotSpotY(a.p)), s.sampleIndex = static_cast<int>(HotSpotX(a.p));
+  s.table1 = tables, s.table2 = tables + 4096;
+  s.palette = palette;
+  if (a.overlay->IsVisible() && a.overlay->GetRows()) {
+    s.regionRows = a.overlay->GetRowTable();
+    s.regionRowLength = a.overlay->GetColumns();
+    s.invert = InvertRegion(a.p);
+  }
+  if (background && background->IsVisible() && background->GetRows()) {
+    int W = 0, H = 0;
+    GetSectionSize(&W, &H, g, AxisPair(a.p));
+    // The background mask must cover the section.
+    if (background->GetRows() >= H) {
+      s.overlayRows = background->GetRowTable();
+      s.overlayRowLength = background->GetColumns();
+    }
+  }
+  s.regionColor = MaskColor255(a.p);
+  if (s.regionRows && a.overlay->GetRows() < std::min(a.height, 256)) s.regionRows = nullptr;
+  return RenderScatterDiagram(s) ? 1 : ReportEngineFailure(kMsgEngineLowOnMemory, a.silent);
+}
+
 }  // namespace
 
-int PaintImage(CDisplayBitmap* surface, CRowBuffer* overlayPlane, CRowBuffer*, CImageDataStore* store,
+int PaintImage(CDisplayBitmap* surface, CRowBuffer* overlayPlane, CRowBuffer* scatterPlane, CImageDataStore* store,
                const CRenderParameters* parameters, double zoom, BOOL silent) {
   if (!surface || !store || !parameters) return ReportEngineFailure(kMsgPaintInvalid, silent);
   BYTE* bits = surface->GetBits();
@@ -422,7 +474,7 @@ int PaintImage(CDisplayBitmap* surface, CRowBuffer* overlayPlane, CRowBuffer*, C
   ComputeAxisScales(&a.scales, store->GetVoxelSizeX(), store->GetVoxelSizeY(), store->GetVoxelSizeZ(), p);
   if (mode == 0x0E0 || mode == 0x170 || mode > 0x1C0) return ReportEngineFailure(kMsgPaintModeInvalid, silent);
   if (pair == 12 && (mode == 0x000 || mode == 0x0F0 || mode == 0x190)) return ObliqueRoad(a);
-  // The scatter diagram has no renderer here.
-  if (pair > 11 || mode == 0x100 || mode == 0x110) return ReportEngineFailure(kMsgPaintInvalid, silent);
+  if (pair > 11) return ReportEngineFailure(kMsgPaintInvalid, silent);
+  if (mode == 0x100 || mode == 0x110) return ScatterRoad(a, scatterPlane);
   return SectionRoad(a);
 }

@@ -10,6 +10,7 @@
 #include "dataserver/display/engine/ColorMixKernels.h"
 #include "dataserver/display/engine/DisplayEngine.h"
 #include "dataserver/display/engine/EngineEntryPoints.h"
+#include "dataserver/display/engine/ScatterDiagram.h"
 #include "dataserver/display/engine/ScratchPool.h"
 #include "dataserver/display/engine/StretchRenderArgs.h"
 #include "dataserver/display/engine/tests/EngineTestSupport.h"
@@ -133,6 +134,46 @@ TEST_F(DisplayEngineTest, AxisCode12PaintsTheObliqueCutThroughTheCentreVoxel) {
   ASSERT_EQ(mixed->result, 1);
   EXPECT_EQ(mixed->Pixel(3, 4)[2], s.Sample(0, 3, 2, 1, 0));
   EXPECT_TRUE(yrel::platform::TakeUiCalls().empty());
+}
+
+TEST_F(DisplayEngineTest, TheScatterDiagramCountsValuePairsAndDrawsTheRegionOverThem) {
+  TestStore s(2, 1, 2, 30, 40, kImageType12Bit, kStorageMemory, 59);
+  CDisplayParameters p;
+  p.m_displayMode = 0x100 | 1;  // XZ section
+  p.m_words[0] = 0, p.m_words[1] = 1;
+  p.m_defaultColors[2] = 0x00123456;  // region colour
+  CRowBuffer region;
+  ASSERT_EQ(region.Resize(256, 256, 1, TRUE), 1);
+  region.GetRow(10)[20] = 1;
+  auto out = PaintAll(s.store(), p, 256, 256, &region);
+  ASSERT_EQ(out->result, 1);
+  std::vector<int> counts(65536, 0);
+  for (int z = 0; z < 2; ++z)
+    for (int x = 0; x < 40; ++x) {
+      const int a = s.Sample(0, x, 0, z, 0) >> 4, b = s.Sample(1, x, 0, z, 0) >> 4;
+      ++counts[b * 256 + a];
+    }
+  BYTE* palette = BuildScatterPalette();
+  ASSERT_NE(palette, nullptr);
+  EXPECT_EQ((std::vector<BYTE>(palette, palette + 8)), (std::vector<BYTE>{0, 0, 0, 0, 207, 99, 0, 0}))
+      << "black, then the blue end of the ramp";
+  for (int q = 0; q < 256; ++q)
+    for (int a = 0; a < 256; ++a) {
+      const BYTE* px = out->Pixel(255 - q, a);
+      if (255 - q == 10 && a == 20) {
+        EXPECT_EQ(px[0], 0x12);
+        EXPECT_EQ(px[2], 0x56);
+        continue;
+      }
+      const BYTE* e = palette + 4 * std::min(counts[q * 256 + a], 255);
+      ASSERT_EQ(px[0], e[0]) << q << "," << a;
+      ASSERT_EQ(px[1], e[1]);
+      ASSERT_EQ(px[2], e[2]);
+    }
+  ScratchFree(palette);
+  p.m_words[1] = 2;
+  EXPECT_EQ(PaintAll(s.store(), p, 256, 256, &region)->result, 0) << "a pair channel beyond the channels";
+  EXPECT_EQ(yrel::platform::TakeUiCalls().size(), 1u);
 }
 
 TEST_F(DisplayEngineTest, InvalidModesAndBadRecordsReportOnceAndLeaveTheStoreUnlocked) {
