@@ -310,9 +310,15 @@ TEST_F(DisplayEngineTest, ScreenPointsBeyondTheSectionGiveTheLastIndexAndDistanc
   ASSERT_EQ(GetPointDistance(&d, 0, 0, 0, 3, 4, 0, s.store(), FALSE), 1);
   EXPECT_NEAR(d, 0.5e-6, 1e-15);
   EXPECT_EQ(GetPointDistance(nullptr, 0, 0, 0, 3, 4, 0, s.store(), FALSE), 0);
+  POINT pt{7, 7};
+  p.m_displayMode = 12;  // no point mapping of the oblique cut here
+  EXPECT_EQ(ImageToScreen(&pt, 1, 1, 0, 0, &p, s.store(), 1.0, FALSE), 0);
+  EXPECT_EQ(pt.x, 7) << "a failed conversion leaves the caller's values";
   const auto calls = yrel::platform::TakeUiCalls();
-  ASSERT_EQ(calls.size(), 1u);
+  ASSERT_EQ(calls.size(), 2u) << "one message per failure";
   EXPECT_EQ(calls[0].text, "Invalid parameter on calculating point distance.");
+  EXPECT_EQ(calls[1].text, "Invalid parameter on translation between screen and image coordinates.");
+  EXPECT_TRUE(Unlocked(s.store()));
 }
 
 }  // namespace

@@ -111,6 +111,24 @@ TEST_P(ObliqueCutTest, ACentreFarOutsideTheStackLeavesTheBitmapBlack) {
   EXPECT_EQ(cut.target.Pixel(20, 0)[0], GuardedTarget::kGuard) << "nothing past the bitmap";
 }
 
+TEST_P(ObliqueCutTest, BrightChannelsSaturateInsteadOfWrapping) {
+  TestStore s(2, 1, 2, 6, 6, kImageType8Bit, GetParam(), 84);
+  Cut cut(s, GetParam() == kStorageSwap);
+  // Two word entries of 33000 sum to 66000: a wrapped sum would show 29.
+  std::vector<WORD> bright(256 * 4, 33000);
+  std::vector<DWORD> brightBytes(256, 0x00F0F0F0);
+  const void* tables[2] = {GetParam() == kStorageSwap ? static_cast<const void*>(brightBytes.data()) : bright.data(),
+                           GetParam() == kStorageSwap ? static_cast<const void*>(brightBytes.data()) : bright.data()};
+  const int channels[2] = {0, 1}, types[2] = {kImageType8Bit, kImageType8Bit};
+  cut.args.tables = tables;
+  cut.args.channels = channels, cut.args.types = types, cut.args.count = 2;
+  cut.args.centerX = 3, cut.args.centerY = 3;
+  ASSERT_EQ(RenderObliqueCut(cut.args), 1);
+  const BYTE* centre = cut.target.Pixel(9, 12);
+  EXPECT_EQ(centre[0], 255);
+  EXPECT_EQ(centre[2], 255);
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, ObliqueCutTest, ::testing::Values(kStorageMemory, kStorageSwap),
                          [](const auto& info) { return info.param == kStorageSwap ? "Swapped" : "InMemory"; });
 
