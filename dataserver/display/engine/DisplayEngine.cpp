@@ -2,7 +2,8 @@
 
 #include "dataserver/display/engine/EngineEntryPoints.h"
 #include "dataserver/display/engine/EngineStoreAccess.h"
-#include "dataserver/display/engine/MeasureEntryPoints.h"
+#include "dataserver/display/engine/EngineEntryPoints.h"
+#include "dataserver/display/engine/MeasureWorkers.h"
 
 namespace {
 constexpr int kAxes[12][2] = {{0, 1}, {0, 2}, {0, 3}, {1, 0}, {1, 2}, {1, 3},

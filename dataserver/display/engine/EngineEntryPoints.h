@@ -1,6 +1,6 @@
 #pragma once
 // The engine's checked entry points that the image painter and the views
-// call. Each takes plain pointers, checks every record it is given before
+// call (those built so far). Each takes plain pointers, checks every record it is given before
 // use, holds the store's lock for its whole run, returns 1 or 0 and reports
 // each failure exactly once (silently when asked); scratch blocks are back
 // in the pool when it returns.
@@ -33,3 +33,22 @@ int ImageToScreen(POINT* out, int x, int y, int z, int t, const CRenderParameter
 // The distance in metres between two voxels.
 int GetPointDistance(double* out, int x1, int y1, int z1, int x2, int y2, int z2, CImageDataStore* store,
                      BOOL silent);
+// The image windows' name of the same entry point.
+inline int CalcVoxelDistance(double* out, int x1, int y1, int z1, int x2, int y2, int z2, CImageDataStore* store,
+                             BOOL silent) {
+  return GetPointDistance(out, x1, y1, z1, x2, y2, z2, store, silent);
+}
+
+// The histogram of the section on screen through the store's lookup tables
+// (bin width 0 counts as 1, at most 64; the region plane, 0 = counted, only
+// for sections with X horizontal), and of an explicit block of raw values.
+// The counts are a heap block the caller frees.
+int ComputeSectionHistogram(DWORD** counts, int* bins, const CRenderParameters* parameters, CImageDataStore* store,
+                            int channel, int binWidth, const CRowBuffer* regionPlane, BOOL silent);
+int ComputeBoxHistogram(DWORD** counts, int* bins, CImageDataStore* store, int channel, int t0, int t1, int z0,
+                        int z1, int y0, int y1, int x0, int x1, BOOL silent);
+// The channel's values along the straight line from `from` to `to` (X, Y, Z,
+// T in index units) through the lookup tables, a heap block the caller
+// frees; `step` (metres per point) may be null.
+int GetLineProfile(int** values, int* count, double* step, CImageDataStore* store, int channel, const double from[4],
+                   const double to[4], BOOL silent);

@@ -4,6 +4,7 @@
 #include "dataserver/display/engine/EngineEntryPoints.h"
 #include "dataserver/display/engine/EngineMessages.h"
 #include "dataserver/display/engine/EngineStoreAccess.h"
+#include "dataserver/display/engine/ObliqueCutRenderer.h"
 #include "dataserver/display/engine/StretchRenderArgs.h"
 
 using namespace RenderParams;
@@ -118,9 +119,28 @@ int ScreenToImage(int* x, int* y, int* z, int* t, POINT point, const CRenderPara
   if (!access.Locked() || !CheckRenderGeometry(&access.Geometry(), 1))
     return ReportEngineFailure(kMsgScreenToImageInvalid, silent);
   const int pair = AxisPair(*p);
-  // The oblique cut's point mapping has no counterpart here.
-  if (pair > 11) return ReportEngineFailure(kMsgScreenToImageInvalid, silent);
   const CImageGeometry& g = access.Geometry();
+  if (pair == 12) {
+    // The cut's bitmap is the kind-2 square; its rows count upward from the bottom.
+    const int side = static_cast<int>(std::max(g.m_nSamples, g.m_nLines));
+    AxisScales scales;
+    ComputeAxisScales(&scales, store->GetVoxelSizeX(), store->GetVoxelSizeY(), store->GetVoxelSizeZ(), *p);
+    ObliqueCutArgs cut;
+    cut.width = cut.height = side;
+    cut.geometry = &g;
+    cut.scaleX = scales.x, cut.scaleY = scales.y, cut.scaleZ = scales.z;
+    cut.angleX = CutAngleX(*p), cut.angleZ = CutAngleZ(*p);
+    cut.centerX = CutCenter(*p, 0), cut.centerY = CutCenter(*p, 1), cut.centerZ = CutCenter(*p, 2);
+    cut.interpolate = CutInterpolate(*p);
+    cut.reverseX = ReverseX(*p), cut.reverseY = ReverseY(*p), cut.reverseZ = ReverseZ(*p);
+    int cx = 0, cy = 0, cz = 0;
+    CutPointToImage(&cx, &cy, &cz, point.x, side - 1 - point.y, cut);
+    if (x) *x = cx;
+    if (y) *y = cy;
+    if (z) *z = cz;
+    return 1;
+  }
+  if (pair > 11) return ReportEngineFailure(kMsgScreenToImageInvalid, silent);
   double hs = 0, vs = 0;
   Scales(*p, store, zoom, &hs, &vs);
   const int half = IsHalfSizeMode(*p);

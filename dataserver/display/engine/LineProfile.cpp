@@ -4,7 +4,8 @@
 
 #include "dataserver/display/engine/EngineMessages.h"
 #include "dataserver/display/engine/EngineStoreAccess.h"
-#include "dataserver/display/engine/MeasureEntryPoints.h"
+#include "dataserver/display/engine/EngineEntryPoints.h"
+#include "dataserver/display/engine/MeasureWorkers.h"
 #include "dataserver/display/engine/ScratchPool.h"
 
 using M = CImageMemoryManager;

@@ -1,5 +1,6 @@
 #include "dataserver/display/engine/ObliqueCutRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -31,6 +32,25 @@ void ComputeObliqueCutMapping(ObliqueCutMapping* out, const ObliqueCutArgs& a) {
     out->inverseOffset[i] = 0;
     for (int j = 0; j < 3; ++j) out->inverseOffset[i] -= m[i][j] * o[j];
   }
+}
+
+int CutPointToImage(int* x, int* y, int* z, double u, double v, const ObliqueCutArgs& a) {
+  ObliqueCutMapping map;
+  ComputeObliqueCutMapping(&map, a);
+  const CImageGeometry& g = *a.geometry;
+  const int k = a.interpolate ? 1 : 0;
+  const long long limit[3] = {static_cast<long long>(g.m_nSamples) - 1 - k, static_cast<long long>(g.m_nLines) - 1 - k,
+                              static_cast<long long>(g.m_nPlanes) - 2};
+  int* out[3] = {x, y, z};
+  int inside = 1;
+  for (int i = 0; i < 3; ++i) {
+    const double p = map.m[i][0] * u + map.m[i][1] * v + map.inverseOffset[i];
+    long long index = static_cast<long long>(p + 0.5);
+    if (p + 0.5 < 0 || index < 0) index = 0, inside = 0;
+    if (index > limit[i]) index = std::max(0LL, limit[i]), inside = 0;
+    if (out[i]) *out[i] = static_cast<int>(index);
+  }
+  return inside;
 }
 
 namespace {

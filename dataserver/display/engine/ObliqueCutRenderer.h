@@ -35,5 +35,11 @@ struct ObliqueCutMapping {
 };
 void ComputeObliqueCutMapping(ObliqueCutMapping* out, const ObliqueCutArgs& a);
 
+// The voxel under cut point (u, v) (v counted upward: bitmap row H - 1 - v),
+// each index rounded; 1 when it lies inside the stack, else 0 with the
+// indices limited (sample and line one less with interpolation, plane to
+// planes - 2).
+int CutPointToImage(int* x, int* y, int* z, double u, double v, const ObliqueCutArgs& a);
+
 // 1, or 0 when scratch memory runs out (the bitmap partly painted).
 int RenderObliqueCut(const ObliqueCutArgs& a);

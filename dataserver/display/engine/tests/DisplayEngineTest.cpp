@@ -129,6 +129,9 @@ TEST_F(DisplayEngineTest, AxisCode12PaintsTheObliqueCutThroughTheCentreVoxel) {
   ASSERT_EQ(out->result, 1);
   EXPECT_EQ(out->Pixel(3, 4)[2], s.Sample(0, 3, 2, 1, 0)) << "the centre voxel at cut point (W/2, H/2), direct road";
   EXPECT_EQ(out->Pixel(3, 4)[1], s.Sample(1, 3, 2, 1, 0));
+  int x = -1, y = -1, z = -1, t = 0;
+  ASSERT_EQ(ScreenToImage(&x, &y, &z, &t, POINT{4, 3}, &p, s.store(), 1.0, FALSE), 1);
+  EXPECT_EQ((std::vector<int>{x, y, z}), (std::vector<int>{3, 2, 1})) << "the bitmap point maps to the voxel it shows";
   p.m_furtherFlag = 1;  // interpolated: the mixed road
   auto mixed = PaintAll(s.store(), p, 8, 8);
   ASSERT_EQ(mixed->result, 1);

@@ -5,7 +5,8 @@
 #include <cstdlib>
 
 #include "dataserver/display/RowBuffer.h"
-#include "dataserver/display/engine/MeasureEntryPoints.h"
+#include "dataserver/display/engine/EngineEntryPoints.h"
+#include "dataserver/display/engine/MeasureWorkers.h"
 #include "dataserver/display/engine/ScratchPool.h"
 #include "dataserver/display/engine/tests/EngineTestSupport.h"
 

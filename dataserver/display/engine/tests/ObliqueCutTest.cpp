@@ -129,6 +129,22 @@ TEST_P(ObliqueCutTest, BrightChannelsSaturateInsteadOfWrapping) {
   EXPECT_EQ(centre[2], 255);
 }
 
+TEST_P(ObliqueCutTest, CutPointsMapToTheVoxelsTheCutShows) {
+  TestStore s(1, 1, 4, 10, 12, kImageType8Bit, GetParam(), 85);
+  Cut cut(s, GetParam() == kStorageSwap);
+  cut.args.centerX = 5, cut.args.centerY = 4, cut.args.centerZ = 2;
+  int x = -1, y = -1, z = -1;
+  EXPECT_EQ(CutPointToImage(&x, &y, &z, 12, 10, cut.args), 1) << "the centre point";
+  EXPECT_EQ((std::vector<int>{x, y, z}), (std::vector<int>{5, 4, 2}));
+  EXPECT_EQ(CutPointToImage(&x, &y, &z, 14, 9, cut.args), 1);
+  EXPECT_EQ((std::vector<int>{x, y}), (std::vector<int>{7, 5})) << "X to the right, Y downward";
+  cut.args.centerZ = 3;  // the last plane is answered as planes - 2
+  EXPECT_EQ(CutPointToImage(&x, &y, &z, 12, 10, cut.args), 0);
+  EXPECT_EQ(z, 2);
+  EXPECT_EQ(CutPointToImage(&x, &y, &z, -100, 10, cut.args), 0);
+  EXPECT_EQ(x, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, ObliqueCutTest, ::testing::Values(kStorageMemory, kStorageSwap),
                          [](const auto& info) { return info.param == kStorageSwap ? "Swapped" : "InMemory"; });
 
