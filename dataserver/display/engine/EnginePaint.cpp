@@ -71,6 +71,8 @@ SectionRenderArgs SectionArgs(const Paint& a, int half, const RECT* clip) {
   s.lineIndex = static_cast<int>(HotSpotY(a.p)), s.sampleIndex = static_cast<int>(HotSpotX(a.p));
   s.reverseT = ReverseT(a.p), s.reverseZ = ReverseZ(a.p), s.reverseY = ReverseY(a.p), s.reverseX = ReverseX(a.p);
   s.clip = clip;
+  s.partX = a.origin.x, s.partY = a.origin.y;
+  s.fullWidth = a.surface->GetFullWidth(), s.fullHeight = a.surface->GetFullHeight();
   return s;
 }
 
@@ -141,6 +143,8 @@ int PaintOverlay(const Paint& a, CBlocks& blocks, const DWORD* maskTable, int ha
     m.reverseT = ReverseT(a.p), m.reverseZ = ReverseZ(a.p), m.reverseY = ReverseY(a.p), m.reverseX = ReverseX(a.p);
     m.colorTable = reinterpret_cast<const BYTE*>(table);
     m.clip = half ? nullptr : clip;
+    m.partX = a.origin.x, m.partY = a.origin.y;
+    m.fullWidth = a.surface->GetFullWidth(), m.fullHeight = a.surface->GetFullHeight();
     PaintOverlayMask(m);
     return 1;
   }
