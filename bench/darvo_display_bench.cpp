@@ -268,6 +268,40 @@ void BM_SectionHistogram(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kSize * kSize);
 }
 
+// A YZ section (512 lines x 128 planes) of a swapped stack against the same in memory.
+void BM_SectionYZ(benchmark::State& state) {
+  const int mode = state.range(0) ? kStorageSwap : kStorageMemory;
+  static std::map<int, std::pair<ImageWord*, const CImageGeometry*>> stacks;
+  auto& stack = stacks[mode];
+  if (!stack.first) {
+    auto* store = new CImageDataStore;
+    const int types[1] = {kImageType8Bit};
+    store->Allocate(1, 1, 128, 512, 512, types, mode, nullptr);
+    std::vector<BYTE> line(512, 0x40);
+    for (int z = 0; z < 128; ++z)
+      for (int y = 0; y < 512; ++y) store->WriteLine(0, 0, z, y, 512, kImageType8Bit, line.data());
+    stack.first = store->LockData(&stack.second);
+    store->UnlockData();
+  }
+  std::vector<BYTE> target(512 * 128 * 4);
+  const int channel = 0, type = kImageType8Bit;
+  const void* tables[1] = {ColorTable(0)};
+  SectionRenderArgs a;
+  a.bits = target.data();
+  a.width = 512, a.height = 128, a.stride = 512 * 4;
+  a.axisPair = 4;
+  a.geometry = stack.second;
+  a.root = stack.first;
+  a.slotTypes = &type, a.slotChannels = &channel, a.slotCount = 1, a.slotTables = tables;
+  a.sampleIndex = 100;
+  for (auto _ : state) {
+    if (!RenderSectionColor(a)) state.SkipWithError("render failed");
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 512 * 128);
+}
+
+BENCHMARK(BM_SectionYZ)->ArgName("swapped")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ObliqueCut)->ArgName("trilinear")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SectionHistogram)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
