@@ -215,7 +215,8 @@ int CRecordingDocument::SwitchDisplayMode(int mode, DWORD flags) {
   // a failed switch it stays off.
   m_bAutoDelete = FALSE;
   m_viewManager.SetDisplayOption(m_pSession->GetDisplayOption());
-  if (!m_viewManager.SwitchMode(viewMode, TRUE, (flags & kSwitchKeep) ? TRUE : FALSE)) return 0;
+  if (!m_viewManager.ShowMode(viewMode, m_pSession->UseTopLevelImageWindows(), (flags & kSwitchKeep) ? TRUE : FALSE))
+    return 0;
   m_pSession->OnDisplayChanged();
   NotifySession();
   m_bAutoDelete = TRUE;
