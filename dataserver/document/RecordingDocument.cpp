@@ -57,6 +57,7 @@ BEGIN_MESSAGE_MAP(CRecordingDocument, CDocument)
   ON_COMMAND(2203, OnReuseScanParameters)
   ON_COMMAND(1771, OnScanJobsChanged)
   ON_COMMAND(1003, OnViewCommand1003)
+  ON_COMMAND(1002, RequestStopFirstJob)
 END_MESSAGE_MAP()
 
 CRecordingDocument::CRecordingDocument() = default;

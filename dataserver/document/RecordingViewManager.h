@@ -46,6 +46,8 @@ class CRecordingViewManager {
   CRecordingViewManager(const CRecordingViewManager&) = delete;
   CRecordingViewManager& operator=(const CRecordingViewManager&) = delete;
 
+  CRecordingDocument& GetDocument() const { return m_document; }
+
   // Views made after this come from the factory (null: the least views).
   void SetViewFactory(ViewFactory factory) { m_factory = std::move(factory); }
 
