@@ -49,9 +49,14 @@ void CImageWindowFrame::OnSysCommand(UINT command) {
 void CImageWindowFrame::OnDestroy() {
   if (m_timer) ::KillTimer(m_frame.m_hWnd, m_timer);
   m_timer = 0;
-  if (!m_document) return;
-  m_document->ViewManager().Detach();
+  CRecordingDocument* document = m_document;
   m_document = nullptr;
+  if (!document) return;
+  // The views go first; a document that ends with its last view ends after.
+  const BOOL autoDelete = document->SetAutoDelete(FALSE);
+  document->ViewManager().Detach();
+  document->SetAutoDelete(autoDelete);
+  if (autoDelete && !document->GetFirstViewPosition()) document->OnCloseDocument();
 }
 
 void CImageWindowFrame::NotifyActivated() {

@@ -18,6 +18,8 @@ void CWindowModeView::Redraw() {
 }
 
 BOOL CWindowModeView::OnViewCommand(UINT command) {
+  // The view's own handlers only: its routing goes on to the document,
+  // which is where the command came from.
   CRecordingView* view = GetView();
-  return view && view->OnCmdMsg(command, CN_COMMAND, nullptr, nullptr);
+  return view && view->CWnd::OnCmdMsg(command, CN_COMMAND, nullptr, nullptr);
 }
