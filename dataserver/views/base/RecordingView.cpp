@@ -2,9 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "dataserver/document/RecordingDocument.h"
+#include "dataserver/document/ScanJob.h"
+#include "dataserver/foundation/ModuleStrings.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "dataserver/views/base/StatusLine.h"
+#include "dataserver/views/status/RecordingViewStatusBar.h"
 #include "platform/afx/FrameWnd.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/WinUser.h"
@@ -135,6 +141,36 @@ BOOL CRecordingView::CalcFrameRect(RECT* out, int, int zoomIndex) {
 void CRecordingView::OnInitialUpdate() {
   CScrollView::OnInitialUpdate();
   UpdateScrollSizes();
+  UpdateStatusLine();
+}
+
+void CRecordingView::UpdateStatusLine() {
+  CFrameWnd* frame = GetParentFrame();
+  CRecordingDocument* document = GetRecordingDocument();
+  HWND barWindow = frame && frame->m_hWnd ? ::GetDlgItem(frame->m_hWnd, kStatusBarId) : nullptr;
+  auto* bar = dynamic_cast<CRecordingViewStatusBar*>(CWnd::FromHandlePermanent(barWindow));
+  if (!bar || !document) return;
+  CSafeString ready;
+  LoadModuleString(kReadyString, ready);
+  StatusLineImage image;
+  if (CImageDataStore* store = document->PeekMainStore(); store && store->HasData()) {
+    const CImageGeometry g = store->GetGeometry();
+    image = StatusLineImage{static_cast<long>(g.m_nSamples), static_cast<long>(g.m_nLines),
+                            static_cast<long>(g.m_nPlanes),  static_cast<long>(g.m_nTimePoints),
+                            static_cast<long>(g.m_nChannels), g.GetChannelDataType(0),
+                            GetDisplayZoom(),                 m_fitToWindow != FALSE};
+  }
+  const std::string readyLine = ComposeReadyLine(ready, image);
+  IScanJob* job = document->GetCurrentScanJob();
+  if (!job || job->IsFinished()) {
+    bar->SetStatus(FALSE, FALSE, FALSE, readyLine.c_str(), nullptr, 0);
+    return;
+  }
+  char text[256] = {};
+  if (!job->GetProgressText(text, sizeof text)) std::snprintf(text, sizeof text, "%s", job->GetName());
+  CSafeString alert;
+  if (const UINT id = job->GetAlertMessage()) LoadModuleString(id, alert);
+  bar->SetStatus(TRUE, job->IsStoppable(), TRUE, text, alert, job->GetProgressFraction());
 }
 
 void CRecordingView::OnDraw(CDC* dc) {

@@ -41,8 +41,11 @@ class CRecordingView : public CScrollView {
   BOOL IsReleased() const { return m_released; }
   int GetHorizontalBarHeight() const;
   int GetVerticalBarWidth() const;
-  // The 100 ms tick of the frame.
-  virtual void OnTick() {}
+  // The 100 ms tick of the frame: the status line.
+  virtual void OnTick() { UpdateStatusLine(); }
+  // Shows "Ready" with the image's description, or the running job's text,
+  // progress and alert with "Stop", in the frame's status bar.
+  void UpdateStatusLine();
 
   // ---- zoom ----
   int GetZoomIndex() const { return m_zoomIndex; }

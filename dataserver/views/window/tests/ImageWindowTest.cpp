@@ -193,3 +193,42 @@ TEST_F(ImageWindowTest, TheTickReachesTheCurrentView) {
   EXPECT_EQ(msg.wParam, CImageWindowFrame::kTickTimer);
   EXPECT_EQ(msg.lParam, 0);
 }
+
+namespace {
+// A running job with a progress report.
+class ReportingJob : public JobDouble {
+ public:
+  ReportingJob() : JobDouble(true, "Scanning") {}
+  double GetProgressFraction() override { return fraction; }
+  BOOL GetProgressText(char* text, int size) override {
+    snprintf(text, static_cast<size_t>(size), "Line %d", line);
+    return TRUE;
+  }
+  UINT GetAlertMessage() override { return alert; }
+  double fraction = 0.25;
+  int line = 5;
+  UINT alert = 0;
+};
+}  // namespace
+
+TEST_F(ImageWindowTest, TheTickShowsTheJobsProgressAndReadyAfterIt) {
+  Fill(*document_, 2, 1, 1, 16, 32);
+  ASSERT_TRUE(Open(kViewModeXY));
+  CRecordingView* xy = ViewOf(kViewModeXY);
+  CRecordingViewStatusBar* bar = Part()->GetStatusBar();
+  HWND stop = ::GetDlgItem(bar->m_hWnd, kStatusStopButton);
+  EXPECT_STREQ(bar->GetText(), "Ready, 32 x 16 , 2 channels , Display Zoom : 4 ");
+  EXPECT_FALSE(::IsWindowVisible(stop));
+  ReportingJob job;
+  document_->AddScanJob(&job);
+  xy->OnTick();
+  EXPECT_STREQ(bar->GetText(), "Line 5");
+  EXPECT_DOUBLE_EQ(bar->GetFraction(), 0.25);
+  EXPECT_TRUE(::IsWindowVisible(stop));
+  job.finished = true;
+  job.running = false;
+  xy->OnTick();
+  EXPECT_STREQ(bar->GetText(), "Ready, 32 x 16 , 2 channels , Display Zoom : 4 ");
+  EXPECT_FALSE(::IsWindowVisible(stop));
+  document_->HandOverScanJobs();
+}
