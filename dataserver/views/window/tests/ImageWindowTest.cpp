@@ -232,3 +232,28 @@ TEST_F(ImageWindowTest, TheTickShowsTheJobsProgressAndReadyAfterIt) {
   EXPECT_FALSE(::IsWindowVisible(stop));
   document_->HandOverScanJobs();
 }
+
+TEST_F(ImageWindowTest, TheFitIndexFollowsTheImageAndTheScreen) {
+  struct Case {
+    int lines, samples, fit, shown;
+  } cases[] = {{512, 512, -1, 0}, {64, 128, 1, 1}, {16, 32, 2, 2}, {1024, 100, -2, 0}, {4096, 4096, -4, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    CRecordingDocument document;
+    document.SetSession(&session_);
+    Fill(document, 1, 1, 1, c.lines, c.samples);
+    ASSERT_TRUE(document.ViewManager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
+    auto* handle = dynamic_cast<CWindowModeView*>(document.ViewManager().GetCurrentView());
+    ASSERT_NE(handle, nullptr);
+    CRecordingView* view = handle->GetView();
+    EXPECT_EQ(view->GetFitZoomIndex(), c.fit);
+    EXPECT_EQ(view->GetZoomIndex(), c.shown) << "automatic sizing starts from 0 below index 1";
+    view->SetFitToWindow(TRUE);
+    RECT wanted{};
+    EXPECT_FALSE(view->CalcFrameRect(&wanted, CRecordingView::kAutomaticZoom, CRecordingView::kAutomaticZoom))
+        << "no frame sizing while fitted";
+    document.SetAutoDelete(FALSE);
+    document.ViewManager().GetFrameWindow()->DestroyWindow();
+    Pump();
+  }
+}
