@@ -8,10 +8,12 @@
 #include "dataserver/views/modes/RecordingViewXY.h"
 #include "dataserver/views/status/RecordingViewStatusBar.h"
 #include "dataserver/views/window/ImageWindowManager.h"
+#include "dataserver/views/window/RecordingMdiChildWindow.h"
 #include "dataserver/views/window/RecordingVbFrameWindow.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
 #include "dataserver/views/window/WindowModeView.h"
 #include "platform/afx/Afx.h"
+#include "platform/afx/MdiFrameWnd.h"
 #include "platform/win/gdi/DisplayMetrics.h"
 
 namespace {
@@ -256,4 +258,31 @@ TEST_F(ImageWindowTest, TheFitIndexFollowsTheImageAndTheScreen) {
     document.ViewManager().GetFrameWindow()->DestroyWindow();
     Pump();
   }
+}
+
+TEST_F(ImageWindowTest, InsideTheProgramsFrameTheWindowIsAChildPlacedInItsClient) {
+  auto* main = new CMDIFrameWnd;
+  ASSERT_TRUE(main->LoadFrame(0));
+  ::MoveWindow(main->m_hWnd, 0, 0, 400, 300, TRUE);
+  app_->m_pMainWnd = main;
+  Fill(*document_, 1, 1, 1, 512, 512);
+  ASSERT_TRUE(manager().CreateImageWindow(kViewModeXY, FALSE, TRUE));
+  CFrameWnd* frame = Frame();
+  ASSERT_NE(dynamic_cast<CRecordingMdiChildWindow*>(frame), nullptr);
+  HWND client = ::GetParent(frame->m_hWnd);
+  RECT area{}, window{};
+  ::GetClientRect(client, &area);
+  ::GetWindowRect(frame->m_hWnd, &window);
+  ::MapWindowPoints(nullptr, client, reinterpret_cast<POINT*>(&window), 2);
+  EXPECT_GE(window.left, area.left);
+  EXPECT_GE(window.top, area.top);
+  EXPECT_LE(window.right, area.right) << "a 512 x 512 image is cut to the client";
+  EXPECT_LE(window.bottom, area.bottom);
+  CRecordingView* xy = ViewOf(kViewModeXY);
+  ASSERT_TRUE(manager().SwitchMode(kViewModeSplitXY, TRUE, FALSE));
+  ASSERT_TRUE(manager().SwitchMode(kViewModeXY, TRUE, FALSE));
+  EXPECT_EQ(ViewOf(kViewModeXY), xy);
+  frame->DestroyWindow();
+  app_->m_pMainWnd = nullptr;
+  main->DestroyWindow();
 }
