@@ -10,6 +10,7 @@
 #include "platform/base/Module.h"
 #include "platform/com/HResult.h"
 #include "platform/win/Controls.h"
+#include "platform/win/SystemMetrics.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/gdi/WinGdi.h"
 
@@ -415,6 +416,22 @@ POINT CYrelWindow::MousePoint() {
 
 int32_t CYrelWindow::GetMouseX() { return MousePoint().x; }
 int32_t CYrelWindow::GetMouseY() { return MousePoint().y; }
+
+HRESULT CYrelWindow::GetCursorMetrics(int32_t* width, int32_t* height, int32_t* hotspotY) {
+  *width = GetSystemMetrics(SM_CXCURSOR);
+  *height = GetSystemMetrics(SM_CYCURSOR);
+  *hotspotY = 0;
+  HCURSOR cursor = GetCursor();
+  if (!cursor) return S_OK;
+  ICONINFO info{};
+  if (!GetIconInfo(cursor, &info)) return OsError();
+  BITMAP mask{};
+  if (info.hbmMask && GetObjectA(info.hbmMask, sizeof mask, &mask) && mask.bmHeight > 0)
+    *hotspotY = static_cast<int32_t>(static_cast<uint32_t>(*height) * info.yHotspot / static_cast<uint32_t>(mask.bmHeight));
+  if (info.hbmMask) DeleteObject(info.hbmMask);
+  if (info.hbmColor) DeleteObject(info.hbmColor);
+  return S_OK;
+}
 
 BOOL CYrelWindow::IsKeyDown(int32_t key) {
   return static_cast<uint16_t>(GetKeyState(VirtualKeyOf(key))) >= 256;

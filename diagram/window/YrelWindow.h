@@ -123,6 +123,9 @@ class CYrelWindow {
   BOOL IsKeyDown(int32_t key);
   int32_t GetMouseX();
   int32_t GetMouseY();
+  // The system's cursor size and the current cursor's hot spot height
+  // scaled to it (0 without one).
+  HRESULT GetCursorMetrics(int32_t* width, int32_t* height, int32_t* hotspotY);
   void ClearHandled() {
     if (m_state) m_state->handled = false;
   }

@@ -1,4 +1,5 @@
 // System colours, their brushes, icons and cursors.
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -75,12 +76,13 @@ HCURSOR LoadCursorA(HINSTANCE, LPCSTR) {
   return cursor;
 }
 
-HCURSOR SetCursor(HCURSOR cursor) {
-  static HCURSOR current = nullptr;
-  HCURSOR old = current;
-  current = cursor;
-  return old;
+namespace {
+std::atomic<HCURSOR> g_currentCursor{nullptr};
 }
+
+HCURSOR SetCursor(HCURSOR cursor) { return g_currentCursor.exchange(cursor); }
+
+HCURSOR GetCursor() { return g_currentCursor.load(); }
 
 BOOL DestroyIcon(HICON handle) {
   auto icon = Find<IconObject>(handle);

@@ -174,6 +174,8 @@ HICON CreateIconIndirect(const ICONINFO* info);
 HICON LoadIconA(HINSTANCE instance, LPCSTR name);
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name);
 HCURSOR SetCursor(HCURSOR cursor);
+// The cursor last set with SetCursor.
+HCURSOR GetCursor();
 BOOL DestroyIcon(HICON icon);
 BOOL DestroyCursor(HCURSOR cursor);
 // A monochrome cursor from two 1-bit planes, rows padded to 16 bits, the
