@@ -16,6 +16,8 @@ constexpr uint32_t kTransparent = 0xC0C0C0;
 }
 
 void CCursorImage::DestroyCursor() {
+  // The screen must not keep showing a destroyed cursor.
+  if (m_cursor && GetCursor() == m_cursor) SetCursor(nullptr);
   if (m_cursor) ::DestroyCursor(m_cursor);
   m_cursor = nullptr;
 }

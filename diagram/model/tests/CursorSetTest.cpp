@@ -89,8 +89,10 @@ TEST_F(CursorSetTest, UsersShareOneCursorPerTypeUntilTheLastReleasesIt) {
   set.ReleaseCursor(6);            // no longer held: nothing changes
   EXPECT_EQ(set.UseCount(0), 1);
 
+  SetCursor(arrow);
   set.ReleaseCursor(0);
   EXPECT_FALSE(IsCursor(arrow));
+  EXPECT_EQ(GetCursor(), nullptr);  // a destroyed cursor is not left current
   EXPECT_EQ(set.ImageCount(), 0);
   // Asked again, the type is made afresh.
   ASSERT_EQ(set.GetCursor(6, &first), S_OK);
