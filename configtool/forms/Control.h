@@ -32,6 +32,9 @@ class Control {
   void SetVisible(bool visible) { visible_ = visible; }
   const std::string& Caption() const { return caption_; }
   void SetCaption(const std::string& caption) { caption_ = caption; }
+  // The tab page the control sits on; -1 outside the tabs.
+  int Page() const { return page_; }
+  void SetPage(int page) { page_ = page; }
 
   // Click, raised by code or by the user (Press).
   void OnClick(Handler handler) { click_ = std::move(handler); }
@@ -47,6 +50,7 @@ class Control {
   std::string caption_;
   bool enabled_ = true;
   bool visible_ = true;
+  int page_ = -1;
 };
 
 // A label or frame: a caption only.

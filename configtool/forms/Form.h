@@ -46,6 +46,8 @@ class Form {
     return *control;
   }
   bool Has(const std::string& name) const { return controls_.count(name) != 0; }
+  // The control names in layout order.
+  const std::vector<std::string>& Order() const { return order_; }
   OptionGroup& Group(const std::string& frame) { return groups_[frame]; }
 
  private:

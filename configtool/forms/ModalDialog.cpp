@@ -3,10 +3,23 @@
 #include "platform/win/UiService.h"
 
 namespace yrel::setarn::forms {
+namespace {
+ModalDialog::Presenter& CurrentPresenter() {
+  static ModalDialog::Presenter presenter;
+  return presenter;
+}
+}  // namespace
+
+void ModalDialog::SetPresenter(Presenter presenter) { CurrentPresenter() = std::move(presenter); }
 
 int ModalDialog::ShowModal() {
   open_ = true;
   Activate();
+  if (CurrentPresenter()) {
+    CurrentPresenter()(*this);
+    open_ = false;
+    return -1;
+  }
   const std::vector<std::string> buttons = Buttons();
   int pressed = 0;
   while (open_) {

@@ -4,7 +4,10 @@
 // to press (its number in the dialog's button list, 1 first; 0 is the
 // close box) and, when the dialog has an input box, the text typed into
 // it. Pressing a button that leaves the dialog open (a refused password)
-// asks again. Headless without a script the close box is taken.
+// asks again. Headless without a script the close box is taken. A program
+// with a desktop installs a presenter instead, which shows the dialog as a
+// window until it closes.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,8 +18,16 @@ namespace yrel::setarn::forms {
 class ModalDialog : public Form {
  public:
   using Form::Form;
-  // Shows the dialog until a button closes it; the closing button's number, 0 for the close box.
+  // Shows the dialog until a button closes it; the closing button's number,
+  // 0 for the close box, -1 when a presenter showed it.
   int ShowModal();
+  bool IsOpen() const { return open_; }
+  // The close box, as the window's.
+  void PressCloseBox() { CloseBox(); }
+
+  // Shows a dialog until it is no longer open; none: the UI service answers.
+  using Presenter = std::function<void(ModalDialog&)>;
+  static void SetPresenter(Presenter presenter);
 
  protected:
   // The buttons in answer order and the box that takes the typed text (none: "").

@@ -77,6 +77,24 @@ void Form1::BuildLayout() {
   for (const auto& [box, text] : dampening) Add<TextBox>(box).SetText(text);
   for (const char* combo : {"ComboOptovar", "ComboBaseport", "ComboSideport", "ComboCameraPort"})
     Add<ComboBox>(combo, ComboBox::Style::DropDownList);
+
+  // The pages the controls sit on; the rest lies outside the tabs.
+  static const char* const kOutside[] = {"SSTab1", "LMsg", "CmdRestore", "ComboHistory", "CmdStore", "CmdCancel",
+                                         "mnuSaveas", "mnuExit", "mnuAbout"};
+  const std::pair<std::vector<const char*>, int> pages[] = {
+      {{"LIDMicroscope", "ComboOptovar", "ComboBaseport", "ComboSideport", "ComboCameraPort", "LabelPort"}, 1},
+      {{"LIDLasermodul", "ComboConnectionUVLaser", "ComboConnectionNLOLaser", "ComboConnectionAOTF",
+        "ComboConnectionAOM", "CheckLineIR"}, 2},
+      {{"LIDFCS", "ComboConnectionPiezo", "CheckPiezo1", "EU100", "EU10", "EU1", "EU01"}, 4},
+      {{"ComboNDDTransm", "ComboNDDRefl", "CheckNDD1", "CheckNDD2"}, 5},
+      {{"CmdSetSCSI"}, 6}};
+  for (const std::string& name : Order()) {
+    bool outside = false;
+    for (const char* other : kOutside) outside = outside || name == other;
+    if (!outside) Get<forms::Control>(name).SetPage(0);
+  }
+  for (const auto& [names, page] : pages)
+    for (const char* name : names) Get<forms::Control>(name).SetPage(page);
 }
 
 void Form1::BindHandlers() {

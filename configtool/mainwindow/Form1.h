@@ -41,7 +41,7 @@ class Form1 : public forms::Form {
   explicit Form1(Form1Options options = {});
   ~Form1() override;
 
-  // 44.101 start-up and shutdown.
+  // Start-up and shutdown.
   void Load();
   void Unload();
   bool Unloaded() const { return unloaded_; }
@@ -49,19 +49,19 @@ class Form1 : public forms::Form {
   bool QueryClose();
   void LockWindow();
 
-  // 44.103 pages.
+  // The pages.
   void LoadAllPages();
   void LoadConfigurationPage();
   void ShowConfigurationName(const std::string& name);
   void LoadSerialPortLists();
 
-  // 44.121 and 44.113: template records and queries.
+  // Template records and queries.
   void MergeTemplateRecords(const std::string& source, const std::string& destination, const std::string& keyField);
   void ApplyRecordTable(const std::string& recordTable, const std::string& objectId, const std::string& objectKeyField);
   void SetListedObjectsInUse(const std::string& objectList, const std::string& targetTable, bool inUse);
   void CopyTemplateQuery(const std::string& source, const std::string& target);
 
-  // 44.111 history.
+  // The history.
   void LoadHistoryList();
 
   // Form variables shared between the pages.
@@ -119,7 +119,7 @@ class Form1 : public forms::Form {
   void EditConfClick();
   void CheckNddClick();
 
-  // 44.105 upgrades.
+  // Upgrades of older databases.
   void UpgradeVersionText();
   void UpgradeFocusAndCatalogues(bool beforeFocusLoader);
   void UpgradeCameraTables();
@@ -129,7 +129,7 @@ class Form1 : public forms::Form {
   void AddField(const std::string& table, const std::string& field, short type);
   bool QueryExists(const std::string& name);
 
-  // 44.111 store.
+  // Store, restore, history and save-as.
   void StoreClick();
   void RestoreClick();
   void ClearHistoryClick();

@@ -264,12 +264,22 @@ void Form1::SaveAsClick() {
   if (!Tools::ShowSaveFileDialog(path, "mdb files", "*.mdb")) return;
   const int pointer = MousePointer();
   SetMousePointer(forms::kHourglass);
+  UserAction([this] { WriteNddFlag(); }, false);
+  // The open working copy is locked against readers: it is closed for the copy and opened again.
+  if (SystemDatabase() == system_.get()) SetSystemDatabase(nullptr);
+  system_->Close();
   try {
-    UserAction([this] { WriteNddFlag(); }, false);
     files::CopyOver(WorkingCopyPath, path);
   } catch (const files::FileError& error) {
     Beep();
     ShowMessage(std::string("Not saved: ") + error.what());
+  }
+  try {
+    system_->Open(WorkingCopyPath.c_str());
+    SetSystemDatabase(system_.get());
+  } catch (CDaoException* e) {
+    LockWindow();
+    ReportFailure("The working copy cannot be opened", e);
   }
   SetMousePointer(pointer);
 }

@@ -7,6 +7,7 @@
 #include "platform/base/AccessToken.h"
 #include "platform/dao/Dao.h"
 #include "platform/instrument/install/InstrumentInstall.h"
+#include "platform/registry/Registry.h"
 #include "platform/testing/TestHome.h"
 
 namespace yrel::setarn::testing {
@@ -16,11 +17,35 @@ std::string BackupFolder() { return yrel::testing::TestHome() + "/Database/Backu
 std::string TemplateFile() { return yrel::testing::TestHome() + "/" + kTemplateFileName; }
 
 void InstallTool() {
-  std::error_code error;
-  std::filesystem::remove_all(yrel::testing::TestHome() + "/Database", error);
-  if (!yrel::instrument::InstallSimulatedInstrument(yrel::testing::TestHome()))
-    throw std::runtime_error("cannot install the simulated instrument");
-  if (!WriteTemplateDatabase(TemplateFile())) throw std::runtime_error("cannot write the template");
+  namespace fs = std::filesystem;
+  // The installation is made once and copied for every later test.
+  const std::string pristine = yrel::testing::TestHome() + "/PristineInstall";
+  static bool prepared = false;
+  if (!prepared) {
+    std::error_code error;
+    fs::remove_all(yrel::testing::TestHome() + "/Database", error);
+    if (!yrel::instrument::InstallSimulatedInstrument(yrel::testing::TestHome()))
+      throw std::runtime_error("cannot install the simulated instrument");
+    if (!WriteTemplateDatabase(TemplateFile())) throw std::runtime_error("cannot write the template");
+    fs::create_directories(pristine);
+    fs::copy_file(SystemDatabaseFile(), pristine + "/KetraHardware.mdb", fs::copy_options::overwrite_existing);
+    fs::copy_file(TemplateFile(), pristine + "/Conf.mdb", fs::copy_options::overwrite_existing);
+    prepared = true;
+  } else {
+    fs::remove_all(yrel::testing::TestHome() + "/Database");
+    fs::create_directories(yrel::testing::TestHome() + "/Database");
+    fs::copy_file(pristine + "/KetraHardware.mdb", SystemDatabaseFile());
+    fs::permissions(TemplateFile(), fs::perms::owner_write, fs::perm_options::add);
+    fs::copy_file(pristine + "/Conf.mdb", TemplateFile(), fs::copy_options::overwrite_existing);
+    HKEY key = nullptr;
+    const std::string path = "C:\\Database\\KetraHardware.mdb";
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\Gorm Kvist Pelm GmbH\\Ketra\\Database", 0, nullptr, 0,
+                        KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS)
+      throw std::runtime_error("cannot write the database path");
+    RegSetValueExA(key, "Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
+                   static_cast<DWORD>(path.size() + 1));
+    RegCloseKey(key);
+  }
   yrel::platform::SetTokenGroupsForTesting(std::vector<yrel::platform::TokenGroup>{{5, {32, 544}}});
 }
 

@@ -173,4 +173,22 @@ TEST(ModalDialogs, AScriptTypesAndPressesUntilAButtonCloses) {
   yrel::platform::ClearUiScript();
 }
 
+TEST(ModalDialogs, APresenterShowsTheDialogUntilItsButtonClosesIt) {
+  AskDialog dialog;
+  int shown = 0;
+  ModalDialog::SetPresenter([&](ModalDialog& shownDialog) {
+    ++shown;
+    EXPECT_TRUE(shownDialog.IsOpen());
+    shownDialog.Get<TextBox>("Name").SetText("yes");
+    shownDialog.Get<CommandButton>("OK").Press();
+    EXPECT_FALSE(shownDialog.IsOpen());
+  });
+  yrel::platform::TakeUiCalls();
+  EXPECT_EQ(dialog.ShowModal(), -1);
+  ModalDialog::SetPresenter({});
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(dialog.oks, 1);
+  EXPECT_TRUE(yrel::platform::TakeUiCalls().empty()) << "the UI service is not asked";
+}
+
 }  // namespace

@@ -69,6 +69,10 @@ TEST_F(ConfigurationPage, FlagsControlsAndTabsFollowTheSystemRecord) {
          EXPECT_EQ(f.Combo("ComboCamera").Text(), "None");
          EXPECT_EQ(f.InitialConfigurationId, "Simulation");
          EXPECT_FALSE(f.ScanHeadWasNone);
+         // The stand's own controls on the Microscope page.
+         EXPECT_TRUE(f.Combo("ComboOptovar").Enabled());
+         EXPECT_TRUE(f.Combo("ComboCameraPort").Visible());
+         EXPECT_TRUE(f.Caption("LabelPort").Visible());
        }},
       {"inverted stand without scan head", "UPDATE [Available Systems] SET [ID Scan Unit] = 'none'",
        [](Form1& f) {
@@ -89,6 +93,8 @@ TEST_F(ConfigurationPage, FlagsControlsAndTabsFollowTheSystemRecord) {
          EXPECT_FALSE(f.ScanHeadWasNone);
          // No microscope of that stand has the system's turret: the first entry.
          EXPECT_EQ(f.Caption("LIDMicroscope").Caption(), "Ulvikton 100");
+         EXPECT_FALSE(f.Combo("ComboSideport").Enabled());
+         EXPECT_FALSE(f.Combo("ComboCameraPort").Visible());
        }},
       {"the turret tells two microscopes of one stand apart",
        "UPDATE [Available Systems] SET [ID Stand] = 'Tolmarin';"

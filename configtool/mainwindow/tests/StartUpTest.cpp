@@ -144,6 +144,27 @@ TEST_F(StartUp, TheStartUpRemovesTheInterfaceShutterRelationFromTheWorkingCopyOn
   EXPECT_EQ(system.GetRelationCount(), 1);
 }
 
+TEST_F(StartUp, TheHiddenCopyTakesHidInPlaceOfTheExtension) {
+  struct Case {
+    const char* file;
+    const char* hidden;
+  } cases[] = {{"Hardware.mdb", "Hardware.hid"}, {"Hardware.db", "Hardware.hi"}, {"Hardware.m", "Hardware.h"}};
+  for (const Case& c : cases) {
+    tool::InstallTool();
+    fs::copy_file(tool::SystemDatabaseFile(), yrel::testing::TestHome() + "/Database/" + c.file);
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, Tools::kDatabaseKey, 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+    const std::string path = std::string("C:\\Database\\") + c.file;
+    RegSetValueExA(key, "Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
+                   static_cast<DWORD>(path.size() + 1));
+    RegCloseKey(key);
+    Form1 form(Options());
+    form.Load();
+    ASSERT_TRUE(SystemDatabase()) << form.Message();
+    EXPECT_TRUE(fs::exists(yrel::testing::TestHome() + "/Database/" + c.hidden)) << c.file;
+  }
+}
+
 TEST_F(StartUp, AnExistingHiddenCopyKeepsItsContent) {
   {
     Form1 form(Options());

@@ -1,0 +1,93 @@
+// Setarn, the configuration tool: edits the hardware configuration database
+// that the hardware server boots from. One instance, administrators only.
+//
+//   setarn                      the window
+//   setarn --check              starts as the window would, prints its message line and the
+//                               database it opened, and ends (0 when a database is open)
+//   setarn --set-access-code    reads a new access code for the delivery-state save from the
+//                               standard input and stores its salted hash
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "configtool/dialogs/AccessCode.h"
+#include "configtool/forms/FormWindow.h"
+#include "configtool/forms/ModalDialog.h"
+#include "configtool/mainwindow/Form1.h"
+#include "configtool/tools/SystemDatabase.h"
+#include "platform/base/Module.h"
+#include "platform/base/VersionInfo.h"
+#include "platform/win/WindowStyles.h"
+#include "platform/win/WinUser.h"
+
+namespace {
+
+yrel::setarn::ProgramVersion OwnVersion() {
+  char path[4096] = {};
+  GetModuleFileNameA(nullptr, path, sizeof(path));
+  DWORD handle = 0;
+  const DWORD size = GetFileVersionInfoSizeA(path, &handle);
+  std::vector<BYTE> block(size);
+  void* fixed = nullptr;
+  UINT length = 0;
+  if (!size || !GetFileVersionInfoA(path, 0, size, block.data()) ||
+      !VerQueryValueA(block.data(), "\\", &fixed, &length) || length < sizeof(VS_FIXEDFILEINFO))
+    return {};
+  const auto* info = static_cast<const VS_FIXEDFILEINFO*>(fixed);
+  return {static_cast<int>(info->dwFileVersionMS >> 16), static_cast<int>(info->dwFileVersionMS & 0xFFFF),
+          static_cast<int>(info->dwFileVersionLS >> 16)};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string mode = argc > 1 ? argv[1] : "";
+  if (mode == "--set-access-code") {
+    std::string code;
+    std::getline(std::cin, code);
+    if (code.empty() || !yrel::setarn::SetAccessCode(code)) {
+      std::fprintf(stderr, "setarn: the access code was not stored\n");
+      return 1;
+    }
+    return 0;
+  }
+  if (!mode.empty() && mode != "--check") {
+    std::fprintf(stderr, "usage: %s [--check | --set-access-code]\n", argv[0]);
+    return 2;
+  }
+  yrel::setarn::Form1Options options;
+  options.version = OwnVersion();
+  yrel::setarn::Form1 form(options);
+  form.Load();
+  if (form.Unloaded()) return 0;  // another instance runs
+  if (mode == "--check") {
+    std::printf("setarn: message \"%s\"\n", form.Message().c_str());
+    const bool open = yrel::setarn::SystemDatabase() != nullptr;
+    if (open) std::printf("setarn: working copy %s of %s\n", form.WorkingCopyPath.c_str(), form.DatabasePath.c_str());
+    form.Unload();
+    return open ? 0 : 1;
+  }
+  // Dialogs are windows too, each with its own loop until it closes; the
+  // main window takes no input meanwhile.
+  HWND mainWindow = nullptr;
+  yrel::setarn::forms::ModalDialog::SetPresenter([&mainWindow](yrel::setarn::forms::ModalDialog& dialog) {
+    if (mainWindow) EnableWindow(mainWindow, FALSE);
+    yrel::setarn::forms::FormWindow window(dialog, [&dialog] {
+      dialog.PressCloseBox();
+      return false;
+    });
+    ShowWindow(window.Window(), SW_SHOW);
+    MSG msg;
+    while (dialog.IsOpen() && GetMessageA(&msg, nullptr, 0, 0) > 0) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    if (mainWindow) EnableWindow(mainWindow, TRUE);
+  });
+  yrel::setarn::forms::FormWindow window(form, [&form] { return form.QueryClose(); });
+  mainWindow = window.Window();
+  const int code = window.Run();
+  if (!form.Unloaded()) form.Unload();
+  return code;
+}

@@ -1,0 +1,48 @@
+#pragma once
+// A form shown as a window of the platform's window system: one child
+// control per form control, laid out in layout order, those of the
+// current tab page and those outside the tabs. A user's click, selection
+// or typing reaches the form control (Press, SetListIndex, SetText); after
+// each the window shows the form's state again. The close box asks the
+// form through the close function. Owned by its creator; UI thread.
+#include <functional>
+#include <map>
+#include <string>
+
+#include "configtool/forms/Form.h"
+#include "platform/win/WinUser.h"
+
+namespace yrel::setarn::forms {
+
+class FormWindow {
+ public:
+  // close: true when the form may close (it then ends the message loop).
+  FormWindow(Form& form, std::function<bool()> close);
+  ~FormWindow();
+  FormWindow(const FormWindow&) = delete;
+  FormWindow& operator=(const FormWindow&) = delete;
+
+  HWND Window() const { return window_; }
+  HWND ControlWindow(const std::string& name) const;
+  // Shows the form's present state.
+  void Refresh();
+  // Runs the message loop until the form closes; the exit code.
+  int Run();
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  void Command(int id, int code);
+  void Layout();
+
+  Form& form_;
+  std::function<bool()> close_;
+  HWND window_ = nullptr;
+  HWND tabs_ = nullptr;
+  std::string tabName_;
+  std::map<int, std::string> ids_;
+  std::map<std::string, HWND> windows_;
+  bool refreshing_ = false;
+};
+
+}  // namespace yrel::setarn::forms

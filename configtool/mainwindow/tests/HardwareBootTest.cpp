@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "configtool/mainwindow/Form1.h"
+#include "configtool/testing/DialogScript.h"
+#include "configtool/testing/InstalledTool.h"
+#include "configtool/tools/SystemDatabase.h"
+#include "configtool/tools/Tools.h"
+#include "interfaces/hardware/IHardware.h"
+#include "platform/atl/AtlBase.h"
+#include "platform/base/AccessToken.h"
+#include "platform/com/Bstr.h"
+#include "platform/com/testing/ServerLibraries.h"
+#include "platform/instrument/SimulatedBoard.h"
+#include "platform/win/MessageBox.h"
+
+namespace {
+
+using namespace yrel::setarn;
+namespace tool = yrel::setarn::testing;
+
+TEST(HardwareBoot, TheHardwareServerBootsFromAStoredOldReleaseDatabase) {
+  tool::InstallTool();
+  tool::MakeOldRelease();
+  {
+    Form1Options options;
+    options.wait = [](long) {};
+    Form1 form(options);
+    form.Load();
+    ASSERT_TRUE(SystemDatabase()) << form.Message();
+    form.Check("CheckNDD").Press();
+    tool::DialogScript script({}, {IDYES});
+    form.Button("CmdStore").Press();
+    ASSERT_TRUE(SystemDatabase()) << form.Message();
+    form.Unload();
+  }
+  yrel::platform::SetTokenGroupsForTesting(std::nullopt);
+  ASSERT_EQ(CoInitialize(nullptr), S_OK);
+  ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(KETRA_SERVER_PATH), S_OK);
+  {
+    CComPtr<IKetra> document;
+    ASSERT_EQ(document.CoCreateInstance(u"Ketra.Document"), S_OK);
+    yrel::instrument::SimulatedBoard::Instance().Reset();
+    VARIANT_BOOL booted = VARIANT_FALSE;
+    ASSERT_EQ(document->bBootAll(1, &booted), S_OK);
+    EXPECT_EQ(booted, VARIANT_TRUE);
+    // The flip fields the upgrade added reach the server through the copied query.
+    CComVariant objects;
+    DISPPARAMS none{nullptr, nullptr, 0, 0};
+    ASSERT_EQ(document->Invoke(3, IID_NULL, 0, DISPATCH_METHOD, &none, &objects, nullptr, nullptr), S_OK);
+    CComQIPtr<IHardware> hardware(objects.pdispVal);
+    ASSERT_TRUE(hardware);
+    BOOL exchange = 7, mirrorX = 7, mirrorY = 7;
+    EXPECT_EQ(hardware->GetImageAxisState(&exchange, &mirrorX, &mirrorY), S_OK);
+    VARIANT_BOOL ok;
+    document->bBootAll(0, &ok);
+  }
+  CoFreeUnusedLibraries();
+  CoUninitialize();
+}
+
+}  // namespace
