@@ -26,7 +26,7 @@ HRESULT CDiagramView::OnPaint() {
   CExclusiveLockGuard hold(m_lock);
   int width = GetClientWidth(), height = GetClientHeight();
   if (width < 1 || height < 1) return S_OK;
-  bool redraw = m_layoutNeeded || m_model.LayoutNeeded;
+  bool redraw = m_layoutNeeded;
   if (m_backBuffer.GetWidth() != width || m_backBuffer.GetHeight() != height) {
     if (HRESULT hr = m_backBuffer.Create(width, height, 4); FAILED(hr)) return hr;
     redraw = true;
