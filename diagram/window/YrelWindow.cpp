@@ -26,6 +26,15 @@ HINSTANCE LibraryInstance() {
 
 HRESULT OsError() { return RecordOsError(kPlotwerkErrOsError); }
 
+// Removes the window class when the module that registered it is unloaded
+// (a module destructor: server libraries are unloaded while the process runs).
+struct ClassRemoval {
+  ~ClassRemoval() {
+    if (registered) UnregisterClassA(CYrelWindow::kClassName, LibraryInstance());
+  }
+  bool registered = false;
+} g_classRemoval;
+
 bool IsMouseMessage(UINT message) { return message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK; }
 bool IsKeyMessage(UINT message) { return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR; }
 
@@ -136,7 +145,9 @@ HRESULT CYrelWindow::RegisterWindowClass() {
   wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
   wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
   wc.lpszClassName = kClassName;
-  return RegisterClassA(&wc) ? S_OK : OsError();
+  if (!RegisterClassA(&wc)) return OsError();
+  g_classRemoval.registered = true;
+  return S_OK;
 }
 
 void CYrelWindow::ComputeStyles(DWORD* style, DWORD* exStyle) const {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #include "dataserver/foundation/ErrorRegistry.h"
@@ -181,6 +182,23 @@ TEST_F(DiagramViewTest, TheCursorFollowsTheAreaUnderThePointer) {
     EXPECT_EQ(view.GetState()->cursorType, c.type) << c.x;
     EXPECT_NE(view.GetState()->cursor, nullptr);
   }
+}
+
+TEST_F(DiagramViewTest, ChangesFromAnotherThreadOnlyInvalidateAndTheWindowThreadRepaints) {
+  // The other thread holds the lock exclusive while it changes the model and
+  // invalidates; a synchronous repaint there would wait for this thread's
+  // paint, which waits for the lock.
+  std::thread automation([&] {
+    for (int i = 0; i < 20; ++i) {
+      CExclusiveLockGuard hold(view.Lock());
+      view.Model().Marker(0)->Position = i % 10;
+      EXPECT_EQ(view.Invalidate(), S_OK);
+    }
+  });
+  for (int i = 0; i < 200; ++i) Drain();
+  automation.join();
+  Drain();
+  EXPECT_EQ(DifferencesFromPrint(), 0);
 }
 
 TEST_F(DiagramViewTest, AnAnnotationShowsItsTextUnderTheTestClock) {
