@@ -9,7 +9,8 @@ inline void ExchangeSequence(CParameterArchive& archive) {
   LONG number = 7, version = 2;
   ULONG count = 3;
   double value = 2.5;
-  CSafeString text("Zelle");
+  CSafeString text;
+  text.Assign("Zelle", 5);
   double column[3] = {1, 2, 3};
   archive.ExchangeLong("Number", number);
   archive.ExchangeULong("Count", count);

@@ -5,6 +5,7 @@
 
 #include "fuzz/FuzzInput.h"
 #include "platform/com/Storage.h"
+#include "platform/com/TaskMemory.h"
 #include "platform/com/Utf16.h"
 
 namespace {

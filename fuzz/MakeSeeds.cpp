@@ -20,6 +20,7 @@
 #include "dataserver/overlay/VectorOverlay.h"
 #include "fcs/correlator/testing/PhotonGenerator.h"
 #include "fuzz/ArchiveSequence.h"
+#include "platform/com/Apartment.h"
 #include "platform/com/Storage.h"
 #include "platform/com/Utf16.h"
 
