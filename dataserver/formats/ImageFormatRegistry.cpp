@@ -5,6 +5,7 @@
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/formats/BmpFileFormat.h"
 #include "dataserver/formats/ExportSettings.h"
+#include "dataserver/formats/GifFileFormat.h"
 #include "dataserver/formats/JpegFileFormat.h"
 #include "dataserver/formats/TiffFileFormat.h"
 #include "platform/base/FileApi.h"
@@ -33,7 +34,7 @@ const FormatRow kRows[] = {
     {[]() -> CImageFileFormat* { return new CTiffFileFormat(false); }, false},                      // 11
     {[]() -> CImageFileFormat* { return new CTiffFileFormat(true); }, false},                       // 12
     {[]() -> CImageFileFormat* { return new CBmpFileFormat; }, false},                              // 13
-    // 14 GIF
+    {[]() -> CImageFileFormat* { return new CGifFileFormat; }, false},                              // 14
     {[]() -> CImageFileFormat* { return new CJpegFileFormat(CJpegFileFormat::eInterchange); }, false},         // 15
     {[]() -> CImageFileFormat* { return new CJpegFileFormat(CJpegFileFormat::eBest); }, false},                // 16
     {[]() -> CImageFileFormat* { return new CJpegFileFormat(CJpegFileFormat::eMedium); }, false},              // 17

@@ -28,12 +28,12 @@ TEST_F(Registry, FiltersListTheRowsInTableOrderEachOnceAndEndWithAnEmptyPair) {
   ASSERT_TRUE(registry.BuildFilter(filter, true));
   EXPECT_STREQ(filter,
                "TIF - Tagged Image File (*.tif)|*.tif|TIFLZW - Compressed TIFF (*.tif)|*.tif|"
-               "BMP - Windows Bitmap (*.bmp)|*.bmp|JPEG - Best Quality (*.jpg)|*.jpg|"
+               "BMP - Windows Bitmap (*.bmp)|*.bmp|GIF - CompuServe (*.gif)|*.gif|JPEG - Best Quality (*.jpg)|*.jpg|"
                "JPEG - Medium Quality (*.jpg)|*.jpg|JPEG - Highest Compression (*.jpg)|*.jpg||");
   ASSERT_TRUE(registry.BuildFilter(filter, false));
   EXPECT_STREQ(filter,
                "TIF - Tagged Image File (*.tif)|*.tif|BMP - Windows Bitmap (*.bmp)|*.bmp|"
-               "JPEG - JPEG File Interchange Format (*.jpg)|*.jpg||");
+               "GIF - CompuServe (*.gif)|*.gif|JPEG - JPEG File Interchange Format (*.jpg)|*.jpg||");
 }
 
 TEST_F(Registry, ExportValuesTurnIntoTheirRowsNames) {
@@ -46,6 +46,7 @@ TEST_F(Registry, ExportValuesTurnIntoTheirRowsNames) {
       {eExportJpegPoor, "JPEG - Highest Compression (*.jpg)"},
       {eExportJpegMedium, "JPEG - Medium Quality (*.jpg)"},
       {eExportJpegAccurate, "JPEG - Best Quality (*.jpg)"},
+      {eExportGif, "GIF - CompuServe (*.gif)"},
       {eExportTiff, "TIF - Tagged Image File (*.tif)"},
       {eExportTiffLzw, "TIFLZW - Compressed TIFF (*.tif)"},
   };
@@ -132,8 +133,8 @@ TEST_F(Registry, ExportWithoutPixelsOrWriterReportsAndFails) {
   settings.m_formatName = "BMP - Windows Bitmap (*.bmp)";
   EXPECT_EQ(registry.Export(nullptr, folder.File("x.bmp").c_str(), settings.m_formatName.c_str(), &settings, nullptr), 0);
   EXPECT_EQ(Texts(), std::vector<std::string>{"No pixel data for file export."});
-  EXPECT_EQ(registry.Export(nullptr, folder.File("x.bmp").c_str(), "GIF - nothing", &settings, nullptr), 0);
-  EXPECT_EQ(Texts(), std::vector<std::string>{"GIF - nothing\nNo export filter for this format."});
+  EXPECT_EQ(registry.Export(nullptr, folder.File("x.bmp").c_str(), "PNG - nothing", &settings, nullptr), 0);
+  EXPECT_EQ(Texts(), std::vector<std::string>{"PNG - nothing\nNo export filter for this format."});
   EXPECT_EQ(registry.ImportImages(nullptr, 0, 0, folder.File("x.bmp").c_str(), nullptr, nullptr), 0);
 }
 
