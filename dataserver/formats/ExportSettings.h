@@ -17,6 +17,13 @@ struct CExportSettings {
   };
   std::string m_formatName;
   int m_series = eRawDataSingle;
+  bool m_mono = false;
+  int m_channelForRed = 0;  // channel indexes, -1 for none
+  int m_channelForGreen = 1;
+  int m_channelForBlue = 2;
+  int m_indexZ = 0;  // the picture of a single export
+  int m_indexT = 0;
+  bool m_spectral = false;  // copied from the store: one monochrome picture per channel
 };
 
 // What an import was asked for.

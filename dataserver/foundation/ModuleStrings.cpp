@@ -66,6 +66,7 @@ const ModuleString kStrings[] = {
     {3436, "No drive found with enough free disk space."},
     {3452, "Unable to delete dye \"%s\" in folder \"%s\""},
     {3453, "Unable to delete folder \"%s\""},
+    {3455, "%s\nUnable to import from this file."},
     {3459, "Unable to open database. \n%s"},
     {3462, "%s\nUnable to read from image file."},
     {3473, "Unable to save the spectrum to the database\nPlease try a different name."},
