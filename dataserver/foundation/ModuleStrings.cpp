@@ -64,6 +64,8 @@ const ModuleString kStrings[] = {
     {3426, "Images with variable y-dimensions are not supported."},
     {3427, "Reuse of parameters is not possible while scanning"},
     {3436, "No drive found with enough free disk space."},
+    {3449, "User interface program unable to connect to Cirvexon display module. "},
+    {3450, "User interface program unable to connect to hardware control program. "},
     {3452, "Unable to delete dye \"%s\" in folder \"%s\""},
     {3453, "Unable to delete folder \"%s\""},
     {3455, "%s\nUnable to import from this file."},

@@ -4,6 +4,7 @@
 
 #include "dataserver/dialogs/ExtendedDialog.h"
 #include "dataserver/foundation/MessageReporter.h"
+#include "dataserver/render3d/RenderModule.h"
 #include "dataserver/session/DarvoSessionRoot.h"
 #include "dataserver/session/DarvoTemplateServer.h"
 #include "dataserver/session/MainFrame.h"
@@ -35,6 +36,7 @@ BOOL CDarvoSessionApp::InitInstance() {
   SetRegistryKey("Gorm Kvist Pelm GmbH");
   m_pszProfileName = "Darvo";
   SetMainThreadId(GetCurrentThreadId());
+  if (FAILED(InitializeRenderModule(m_hInstance))) return FALSE;
   m_pTemplateServer = new CDarvoTemplateServer();
   m_pSessionTemplate = new CMultiDocTemplate(kSessionTemplateString, RUNTIME_CLASS(CDarvoSessionRoot), nullptr, nullptr);
   AddDocTemplate(m_pSessionTemplate);
@@ -80,7 +82,10 @@ void CDarvoSessionApp::TakeDown() {
   const bool started = m_pTemplateServer != nullptr;
   delete m_pTemplateServer;
   m_pTemplateServer = nullptr;
-  if (started) SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, m_savedScreenSaver, nullptr, 0);
+  if (started) {
+    SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, m_savedScreenSaver, nullptr, 0);
+    TerminateRenderModule();
+  }
 }
 
 BOOL CDarvoSessionApp::IsSessionRoot(const CDarvoSessionRoot* root) const {

@@ -10,6 +10,7 @@
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/session/DarvoSessionApp.h"
+#include "interfaces/fcsdisplay/ICorvisto.h"
 #include "dataserver/foundation/ProfileSettings.h"
 #include "platform/afx/DocTemplate.h"
 #include "platform/afx/OleLock.h"
@@ -85,6 +86,7 @@ CDarvoSessionRoot::~CDarvoSessionRoot() {
   }
   if (m_pRecentFiles) m_pRecentFiles->Write();
   ReleaseEventHandler();
+  if (m_pCorvisto) m_pCorvisto->Release();
   AfxOleUnlockApp();
 }
 
@@ -134,7 +136,7 @@ BOOL CDarvoSessionRoot::Logout() {
   if (!CloseAllImageWindows(TRUE)) return FALSE;
   m_jobs.HandOver(nullptr);  // each running job gets its 5000 ms
   m_backgroundJobs.WaitAll();
-  m_scanHardwareReady = FALSE;
+  ReleaseHardware();
   return TRUE;
 }
 
@@ -273,6 +275,9 @@ BOOL CDarvoSessionRoot::ThrowObjectPropertyChanged(LONG event, const char* objec
   if (app && app->GetMainThreadId() != GetCurrentThreadId())
     return app->PostPropertyEvent(this, event, objectName, property, parameter);
   if (!m_pEventHandler) return FALSE;
+  // The status window follows every property event.
+  if (!m_pStatusDialog) m_pStatusDialog = std::make_unique<CStatusDialog>();
+  m_pStatusDialog->OnEvent(event, objectName, property);
   VARIANT args[4];
   for (VARIANT& arg : args) VariantInit(&arg);
   if (parameter) VariantCopy(&args[0], parameter);

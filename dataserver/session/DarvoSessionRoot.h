@@ -22,9 +22,11 @@
 #include "dataserver/session/JobList.h"
 #include "dataserver/session/MaskTransfer.h"
 #include "dataserver/session/ScanFieldGeometry.h"
+#include "dataserver/session/SessionEventSink.h"
 #include "dataserver/session/SessionLinks.h"
 #include "dataserver/session/SessionOptionsPart.h"
 #include "dataserver/session/UserOptions.h"
+#include "dataserver/toolbars/StatusDialog.h"
 #include "interfaces/dataserver/IDarvo.h"
 #include "platform/afx/Document.h"
 #include "platform/afx/InterfacePart.h"
@@ -59,6 +61,22 @@ class CDarvoSessionRoot : public CDocument,
   // The background jobs of the session: stopped or waited for at logout.
   CJobList& BackgroundJobs() { return m_backgroundJobs; }
 
+  // ---- hardware (DarvoSessionHardware.cpp) ----
+  enum BootStep { kBootAndFinish = 1, kBootStart = 2, kBootFinish = 3 };
+  // Connects to the hardware server and the scan controller and boots:
+  // real hardware or, with dummy, the simulation; a database path (may be
+  // empty) for a started boot. FALSE after releasing everything.
+  BOOL ConnectAndBoot(BOOL dummy, BootStep step, const char* database);
+  // Drops the hardware; the hardware objects are deleted unless the
+  // connection failed before any boot call.
+  void ReleaseHardware(BOOL deleteObjects = TRUE);
+  BOOL IsScanHardwareReady() const { return m_scanHardwareReady; }
+  // The FCS display server, made when missing; null when it cannot be.
+  struct ICorvisto* EnsureCorvisto();
+  // Asks the FCS display server, when there is one, to stop measuring; TRUE
+  // without one.
+  BOOL StopFcsMeasurement();
+
   // ---- recording documents ----
   // TRUE when the recording template lists the document.
   BOOL IsValidRecordingDocument(const CRecordingDocument* document) const;
@@ -89,6 +107,8 @@ class CDarvoSessionRoot : public CDocument,
   LONG PendingScanEndNotices() const { return m_pendingScanEnds.load(); }
   // Start time plus the time elapsed on the monotonic clock, as OLE date.
   DATE SessionTime() const;
+  // The scan and system information window; null until first needed.
+  const CStatusDialog* StatusDialog() const { return m_pStatusDialog.get(); }
   const scanfield::RangeSelection& RangeSelection() const { return m_range; }
 
   // ---- IRecordingSession ----
@@ -158,6 +178,12 @@ class CDarvoSessionRoot : public CDocument,
   CRecordingDocument* m_pCurrentDocument = nullptr;
   CRecordingDocument* m_pLastScanDestination = nullptr;
   IDispatch* m_pEventHandler = nullptr;  // counted
+  IDispatch* m_pKetra = nullptr;     // the hardware server's document, counted
+  IUnknown* m_pRastrion = nullptr;   // the scan controller, counted
+  IDispatch* m_pHardware = nullptr;  // IHardware of the hardware objects, counted
+  struct ICorvisto* m_pCorvisto = nullptr;  // the FCS display server, counted; kept to the end
+  std::unique_ptr<CSessionEventSink> m_pScanSink, m_pHardwareSink;
+  std::unique_ptr<CStatusDialog> m_pStatusDialog;
   CScanJobList m_jobs;
   CJobList m_backgroundJobs;
   BOOL m_hostFrames = FALSE;

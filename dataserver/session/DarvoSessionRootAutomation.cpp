@@ -1,7 +1,10 @@
 // The IDarvo members the session root answers itself: login and logout,
 // versions, the event handler, its objects, the scan state, the selected
 // positions, the windows and the fixed FCS answers.
+#include <algorithm>
 #include <cmath>
+#include <new>
+#include <string>
 
 #include "dataserver/databases/GuidedModeDatabase.h"
 #include "dataserver/databases/OleFlurescenceCollection.h"
@@ -9,12 +12,33 @@
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/document/RecordingDocuments.h"
 #include "dataserver/foundation/FileHelpers.h"
+#include "dataserver/foundation/MessageReporter.h"
+#include "platform/afx/Exception.h"
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/session/DarvoSessionApp.h"
 #include "dataserver/session/DarvoSessionRoot.h"
+#include "interfaces/fcsdisplay/ICorvisto.h"
 #include "platform/com/Bstr.h"
+#include "platform/com/ClassObjects.h"
+#include "platform/com/ServerRegistry.h"
 
 namespace {
+// The automation boundary: a delegate's exception (a failing call of another
+// server raised as CComErrorException, memory) becomes FALSE after its
+// report and never leaves the member.
+template <class Work>
+BOOL Guarded(Work work) {
+  try {
+    return work();
+  } catch (CException* e) {
+    e->ReportError();
+    e->Delete();
+  } catch (const std::bad_alloc&) {
+    ReportOutOfMemory();
+  }
+  return FALSE;
+}
+
 constexpr SHORT kTrue = -1;
 constexpr SHORT kFalse = 0;
 SHORT Bool(BOOL value) { return value ? kTrue : kFalse; }
@@ -48,7 +72,19 @@ BOOL CDarvoSessionRoot::PostScanEndNotice(LONG value) {
 
 STDMETHODIMP CDarvoSessionRoot::get_KetraVersion(BSTR* value) {
   if (!value) return E_POINTER;
-  *value = yrel::com::BstrFromUtf8("");  // no hardware connection
+  *value = nullptr;
+  if (m_pKetra) {
+    DISPPARAMS none{};
+    VARIANT result;
+    VariantInit(&result);
+    if (SUCCEEDED(m_pKetra->Invoke(2, IID_NULL, 0, DISPATCH_METHOD, &none, &result, nullptr, nullptr)) &&
+        result.vt == VT_BSTR) {
+      *value = result.bstrVal;  // the caller's now
+      return S_OK;
+    }
+    VariantClear(&result);
+  }
+  *value = yrel::com::BstrFromUtf8("");
   return S_OK;
 }
 
@@ -77,25 +113,106 @@ STDMETHODIMP CDarvoSessionRoot::Logout(SHORT* result) {
 STDMETHODIMP CDarvoSessionRoot::SetParentWindowHandle(LONG Window) {
   if (CDarvoSessionApp* app = CDarvoSessionApp::Current())
     app->SetParentWindow(reinterpret_cast<HWND>(static_cast<LONG_PTR>(Window)));
+  if (m_pCorvisto) m_pCorvisto->SetParentWindowHandle(Window);
   return S_OK;
 }
 
-STDMETHODIMP CDarvoSessionRoot::ShutDownHardware() { return S_OK; }
+STDMETHODIMP CDarvoSessionRoot::ShutDownHardware() {
+  m_pStatusDialog.reset();
+  if (m_pRecording) Guarded([&] {
+      ReleaseHardware();
+      return TRUE;
+    });
+  return S_OK;
+}
 
-STDMETHODIMP CDarvoSessionRoot::Reboot(SHORT* result) { return NotAvailable(result); }
+STDMETHODIMP CDarvoSessionRoot::BootHardware(SHORT Dummy, SHORT* result) {
+  if (!result) return E_POINTER;
+  *result = Bool(Guarded([&] { return ConnectAndBoot(Dummy != 0, kBootAndFinish, nullptr); }));
+  return S_OK;
+}
+
+STDMETHODIMP CDarvoSessionRoot::StartBootHardware(SHORT Dummy, SHORT* result) {
+  if (!result) return E_POINTER;
+  *result = Bool(Guarded([&] { return ConnectAndBoot(Dummy != 0, kBootStart, nullptr); }));
+  return S_OK;
+}
+
+STDMETHODIMP CDarvoSessionRoot::StartBootHardwareExt(SHORT Dummy, BSTR Database, SHORT* result) {
+  if (!result) return E_POINTER;
+  const std::string path = yrel::com::BstrToUtf8(Database);
+  *result = Bool(Guarded([&] { return ConnectAndBoot(Dummy != 0, kBootStart, path.c_str()); }));
+  return S_OK;
+}
+
+STDMETHODIMP CDarvoSessionRoot::BootHardwareReady(SHORT* result) {
+  if (!result) return E_POINTER;
+  *result = Bool(Guarded([&] { return ConnectAndBoot(FALSE, kBootFinish, nullptr); }));
+  return S_OK;
+}
+
+STDMETHODIMP CDarvoSessionRoot::Rastrion(IDispatch** result) {
+  if (!result) return E_POINTER;
+  *result = nullptr;
+  IDispatch* rastrion = nullptr;
+  if (!m_pRastrion || FAILED(m_pRastrion->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&rastrion))))
+    return S_OK;
+  DISPPARAMS none{};
+  VARIANT old;
+  VariantInit(&old);
+  if (SUCCEEDED(rastrion->Invoke(10, IID_NULL, 0, DISPATCH_METHOD, &none, &old, nullptr, nullptr)) &&
+      (old.vt == VT_DISPATCH || old.vt == VT_UNKNOWN) && old.punkVal)
+    old.punkVal->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(result));
+  VariantClear(&old);
+  rastrion->Release();
+  return S_OK;
+}
+
+STDMETHODIMP CDarvoSessionRoot::Ketra(IDispatch** result) {
+  if (!result) return E_POINTER;
+  *result = nullptr;
+  CLSID ketra{};
+  if (m_pRecording && SUCCEEDED(CLSIDFromProgID(u"Ketra.Document", &ketra)))
+    CoCreateInstance(ketra, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IDispatch,
+                     reinterpret_cast<void**>(result));
+  return S_OK;
+}
+
+STDMETHODIMP CDarvoSessionRoot::Reboot(SHORT* result) {
+  if (!result) return E_POINTER;
+  *result = Bool(m_pRecording && m_pRastrion && Guarded([&] { return m_pRecording->RebootDsp(); }));
+  return S_OK;
+}
 
 STDMETHODIMP CDarvoSessionRoot::SetEventHandler(IDispatch* pDispatchPointer, SHORT* result) {
   if (!result) return E_POINTER;
-  if (pDispatchPointer) pDispatchPointer->AddRef();
   ReleaseEventHandler();
+  *result = kFalse;
+  if (!pDispatchPointer) return S_OK;
+  SHORT handed = 0;
+  if (m_pCorvisto) m_pCorvisto->SetEventHandler(pDispatchPointer, &handed);
+  pDispatchPointer->AddRef();
   m_pEventHandler = pDispatchPointer;
-  *result = Bool(pDispatchPointer != nullptr);
+  *result = kTrue;
   return S_OK;
 }
 
 STDMETHODIMP CDarvoSessionRoot::ReleaseEventHandler() {
+  if (m_pCorvisto) m_pCorvisto->ReleaseEventHandler();
   if (m_pEventHandler) m_pEventHandler->Release();
   m_pEventHandler = nullptr;
+  return S_OK;
+}
+
+STDMETHODIMP CDarvoSessionRoot::Corvisto(IDispatch** result) {
+  if (!result) return E_POINTER;
+  *result = nullptr;
+  if (ICorvisto* corvisto = EnsureCorvisto()) corvisto->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(result));
+  return S_OK;
+}
+
+STDMETHODIMP CDarvoSessionRoot::OptionsFcsFcs() {
+  if (m_pCorvisto) m_pCorvisto->OptionsFcs();
   return S_OK;
 }
 
@@ -183,7 +300,8 @@ STDMETHODIMP CDarvoSessionRoot::GetLastScanDestination(IDispatch** result) {
 STDMETHODIMP CDarvoSessionRoot::IsScanning(SHORT* result) {
   if (!result) return E_POINTER;
   if (CDarvoSessionApp* app = CDarvoSessionApp::Current()) app->PumpScanEndNotice();
-  *result = Bool(m_pendingScanEnds.load() > 0 || (m_pRecording && m_pRecording->IsScanning()));
+  *result = Bool(m_pendingScanEnds.load() > 0 ||
+                 Guarded([&] { return m_pRecording && m_pRecording->IsScanning() ? TRUE : FALSE; }));
   return S_OK;
 }
 
@@ -194,7 +312,7 @@ STDMETHODIMP CDarvoSessionRoot::StopScan(DOUBLE SecondsToWait, SHORT* result) {
     return S_OK;
   }
   const double ms = std::isfinite(SecondsToWait) ? std::clamp(SecondsToWait * 1000.0, 0.0, 4.0e9) : 0.0;
-  *result = Bool(m_pRecording->HaltAndWaitForScanEnd(static_cast<DWORD>(ms)));
+  *result = Bool(Guarded([&] { return m_pRecording->HaltAndWaitForScanEnd(static_cast<DWORD>(ms)); }));
   return S_OK;
 }
 
@@ -249,6 +367,11 @@ STDMETHODIMP CDarvoSessionRoot::SetSelectedCurrentPosition(DOUBLE Position) {
 
 STDMETHODIMP CDarvoSessionRoot::CloseAllImageWindows(SHORT AskForSaveModified, SHORT* result) {
   if (!result) return E_POINTER;
+  *result = kFalse;
+  if (m_pCorvisto) {
+    SHORT closed = 0;
+    if (FAILED(m_pCorvisto->CloseAllImageWindows(AskForSaveModified, &closed)) || !closed) return S_OK;
+  }
   *result = Bool(CloseAllImageWindows(AskForSaveModified != 0));
   return S_OK;
 }
@@ -275,11 +398,21 @@ STDMETHODIMP CDarvoSessionRoot::FullScreen() {
 
 STDMETHODIMP CDarvoSessionRoot::ShowStatusDialog(SHORT Show, SHORT* result) {
   if (!result) return E_POINTER;
-  *result = Bool(Show == 0);  // hiding a status window that does not exist succeeds
+  if (Show) {
+    if (!m_pStatusDialog) m_pStatusDialog = std::make_unique<CStatusDialog>();
+    *result = Bool(m_pStatusDialog->Show(this));
+  } else {
+    if (m_pStatusDialog) m_pStatusDialog->Hide();
+    *result = kTrue;  // also when there is none
+  }
   return S_OK;
 }
 
-STDMETHODIMP CDarvoSessionRoot::IsStatusDialogVisible(SHORT* result) { return NotAvailable(result); }
+STDMETHODIMP CDarvoSessionRoot::IsStatusDialogVisible(SHORT* result) {
+  if (!result) return E_POINTER;
+  *result = Bool(m_pStatusDialog && m_pStatusDialog->IsVisible());
+  return S_OK;
+}
 STDMETHODIMP CDarvoSessionRoot::MultiImagePrintWindow(SHORT* result) { return NotAvailable(result); }
 STDMETHODIMP CDarvoSessionRoot::IsValidRoi(SHORT* result) { return NotAvailable(result); }
 STDMETHODIMP CDarvoSessionRoot::IsValidBleachRoi(SHORT* result) { return NotAvailable(result); }
@@ -289,8 +422,17 @@ STDMETHODIMP CDarvoSessionRoot::IsValidBleachRoi(SHORT* result) { return NotAvai
 STDMETHODIMP CDarvoSessionRoot::FcsIsValidKqvImagePositionSelected(SHORT* result) { return NotAvailable(result); }
 STDMETHODIMP CDarvoSessionRoot::FcsAddCurrentKqvImagePosToList(SHORT* result) { return NotAvailable(result); }
 STDMETHODIMP CDarvoSessionRoot::FcsDeleteKqvImagePos(LONG, SHORT* result) { return NotAvailable(result); }
-STDMETHODIMP CDarvoSessionRoot::IsFcsKqv(SHORT* result) { return NotAvailable(result); }
-STDMETHODIMP CDarvoSessionRoot::FcsStopMeasureAndWait(SHORT* result) { return NotAvailable(result); }
+STDMETHODIMP CDarvoSessionRoot::IsFcsKqv(SHORT* result) {
+  if (!result) return E_POINTER;
+  *result = Bool(m_pCorvisto && m_scanHardwareReady);
+  return S_OK;
+}
+
+STDMETHODIMP CDarvoSessionRoot::FcsStopMeasureAndWait(SHORT* result) {
+  if (!result) return E_POINTER;
+  *result = Bool(m_pCorvisto && StopFcsMeasurement());
+  return S_OK;
+}
 
 STDMETHODIMP CDarvoSessionRoot::FcsGetKqvCoordinates(DOUBLE* PositionX, DOUBLE* PositionY, DOUBLE* PositionZ,
                                                      SHORT* result) {

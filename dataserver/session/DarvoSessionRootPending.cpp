@@ -31,24 +31,6 @@ STDMETHODIMP CDarvoSessionRoot::put_FcsSelectKqvCorsshairLock(SHORT value) {
   return NotAvailable();
 }
 
-STDMETHODIMP CDarvoSessionRoot::BootHardware(SHORT Dummy, SHORT * result) {
-  (void)Dummy;
-  return NotAvailable(result);
-}
-
-STDMETHODIMP CDarvoSessionRoot::StartBootHardware(SHORT Dummy, SHORT * result) {
-  (void)Dummy;
-  return NotAvailable(result);
-}
-
-STDMETHODIMP CDarvoSessionRoot::BootHardwareReady(SHORT * result) {
-  return NotAvailable(result);
-}
-
-STDMETHODIMP CDarvoSessionRoot::Ketra(IDispatch * *result) {
-  return NotAvailable(result);
-}
-
 STDMETHODIMP CDarvoSessionRoot::Options(IDispatch * *result) {
   return NotAvailable(result);
 }
@@ -63,10 +45,6 @@ STDMETHODIMP CDarvoSessionRoot::RoiList(IDispatch * *result) {
 }
 
 STDMETHODIMP CDarvoSessionRoot::RoiFiles(IDispatch * *result) {
-  return NotAvailable(result);
-}
-
-STDMETHODIMP CDarvoSessionRoot::Rastrion(IDispatch * *result) {
   return NotAvailable(result);
 }
 
@@ -358,14 +336,6 @@ STDMETHODIMP CDarvoSessionRoot::CameraControl(SHORT * result) {
   return NotAvailable(result);
 }
 
-STDMETHODIMP CDarvoSessionRoot::Corvisto(IDispatch * *result) {
-  return NotAvailable(result);
-}
-
-STDMETHODIMP CDarvoSessionRoot::OptionsFcsFcs() {
-  return NotAvailable();
-}
-
 STDMETHODIMP CDarvoSessionRoot::FcsCanAddKqvPositions(SHORT * result) {
   return NotAvailable(result);
 }
@@ -376,12 +346,6 @@ STDMETHODIMP CDarvoSessionRoot::FcsBurnKqvCoordinatesToOverlay() {
 
 STDMETHODIMP CDarvoSessionRoot::FcsUpdateKqvCoordinatesToOverlay() {
   return NotAvailable();
-}
-
-STDMETHODIMP CDarvoSessionRoot::StartBootHardwareExt(SHORT Dummy, BSTR Database, SHORT * result) {
-  (void)Dummy;
-  (void)Database;
-  return NotAvailable(result);
 }
 
 STDMETHODIMP CDarvoSessionRoot::CalculateTopography(IDispatch * Destination, IDispatch * Source, LONG SourceChannel, DOUBLE ThresholdLow, DOUBLE ThresholdHigh, IDispatch * *result) {

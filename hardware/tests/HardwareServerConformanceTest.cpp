@@ -44,6 +44,7 @@ class Double final : public ServerUnderTest {
  public:
   void Start(bool withHardwareObjects) override {
     server_.hasHardwareObjects = withHardwareObjects;
+    server_.bootMode = withHardwareObjects ? 1 : 0;  // booted as the server is below
     server_.Stand().AddStandardStand();
   }
   IDispatch* Document() override { return server_.Document(); }
@@ -160,6 +161,44 @@ TEST_P(HardwareServerConformance, TheSystemInformationTellsTheStand) {
   CComVariant ulvi;
   ASSERT_EQ(CallMethod(info, 9, &ulvi), S_OK);
   EXPECT_EQ(ulvi.vt, VT_I2);
+}
+
+TEST_P(HardwareServerConformance, TheBootModeFollowsTheBootCalls) {
+  Start(true);
+  if (HasFatalFailure()) return;
+  CComVariant mode;
+  ASSERT_EQ(CallMethod(server->Document(), 5, &mode), S_OK);  // lBootMode
+  ASSERT_EQ(mode.vt, VT_I4);
+  EXPECT_EQ(mode.lVal, 1);
+  CComDispatchDriver document(server->Document());
+  CComVariant deleted;
+  ASSERT_EQ(document.InvokeN(4, {CComVariant(LONG(0))}, &deleted), S_OK);  // bBootAll(0)
+  EXPECT_EQ(deleted.vt, VT_BOOL);
+  EXPECT_EQ(deleted.boolVal, VARIANT_TRUE);
+  mode.Clear();
+  ASSERT_EQ(CallMethod(server->Document(), 5, &mode), S_OK);
+  EXPECT_EQ(mode.lVal, 0);
+}
+
+TEST_P(HardwareServerConformance, TheSystemInformationTellsTheInstrumentKindsAndTheObjectsFireEvents) {
+  Start(true);
+  if (HasFatalFailure()) return;
+  CComPtr<IHardware> hardware = Hardware();
+  ASSERT_TRUE(hardware);
+  CComPtr<IDispatch> info;
+  ASSERT_EQ(hardware->get_pSystemInfo(&info), S_OK);
+  for (DISPID kind : {16, 17}) {  // bIsFCS, bIsKQV
+    CComVariant answer;
+    ASSERT_EQ(CallMethod(info, kind, &answer), S_OK) << kind;
+    EXPECT_EQ(answer.vt, VT_I2) << kind;
+    // Yes is non-zero (the server answers 1, the double -1); clients test for 0.
+    EXPECT_TRUE(answer.iVal == 0 || answer.iVal == 1 || answer.iVal == -1) << kind;
+  }
+  CComPtr<IConnectionPointContainer> container;
+  ASSERT_EQ(hardware->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)), S_OK);
+  CComPtr<IConnectionPoint> point;
+  EXPECT_EQ(container->FindConnectionPoint(IID__IHardwareEvent, &point), S_OK);
+  EXPECT_TRUE(point);
 }
 
 HRESULT Call(IDispatch* object, DISPID member, std::initializer_list<CComVariant> args, VARIANT* result) {

@@ -42,9 +42,25 @@ CWnd* AfxTakeCreatingWindow() {
   return wnd;
 }
 
+namespace {
+// The class's procedure lives in this library: when a server that loaded it
+// is unloaded, the class goes with it, and a later load registers it anew.
+struct AfxWndClassEnd {
+  bool registered = false;
+  ~AfxWndClassEnd();
+} g_afxWndClass;
+}  // namespace
+
 LPCSTR AfxWndClassName() {
-  static std::once_flag once;
-  std::call_once(once, [] {
+  // A class left behind by an earlier load of this library names a procedure
+  // that is gone: it is replaced by this load's.
+  WNDCLASSEXA current{};
+  current.cbSize = sizeof(current);
+  if (GetClassInfoExA(nullptr, "AfxWnd", &current) && current.lpfnWndProc == AfxWndProc) return "AfxWnd";
+  static std::mutex lock;
+  std::lock_guard<std::mutex> guard(lock);
+  if (!GetClassInfoExA(nullptr, "AfxWnd", &current) || current.lpfnWndProc != AfxWndProc) {
+    UnregisterClassA("AfxWnd", nullptr);
     WNDCLASSEXA info{};
     info.cbSize = sizeof(info);
     info.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
@@ -52,9 +68,16 @@ LPCSTR AfxWndClassName() {
     info.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     info.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<intptr_t>(COLOR_WINDOW + 1));
     info.lpszClassName = "AfxWnd";
-    RegisterClassExA(&info);
-  });
+    g_afxWndClass.registered = RegisterClassExA(&info) != 0;
+  }
   return "AfxWnd";
+}
+
+AfxWndClassEnd::~AfxWndClassEnd() {
+  WNDCLASSEXA current{};
+  current.cbSize = sizeof(current);
+  if (registered && GetClassInfoExA(nullptr, "AfxWnd", &current) && current.lpfnWndProc == AfxWndProc)
+    UnregisterClassA("AfxWnd", nullptr);
 }
 
 LRESULT CALLBACK AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

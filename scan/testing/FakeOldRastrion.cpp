@@ -63,6 +63,8 @@ HRESULT FakeOldRastrion::QueryInterface(REFIID riid, void** object) {
     *object = static_cast<IYrelScanParameters*>(this);
   else if (riid == __uuidof(IYrelScanHardwareInfo) && failing.count("QueryInterface(IYrelScanHardwareInfo)") == 0)
     *object = static_cast<IYrelScanHardwareInfo*>(this);
+  else if (outer)
+    return outer->QueryInterface(riid, object);  // the scan controller object it stands behind
   else
     *object = nullptr;
   if (*object == nullptr) return E_NOINTERFACE;

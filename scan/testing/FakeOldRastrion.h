@@ -88,8 +88,12 @@ class FakeOldRastrion : public IOldRastrion,
   int CountCalls(const std::string& prefix) const;
 
   STDMETHOD(QueryInterface)(REFIID riid, void** object) override;
-  STDMETHOD_(ULONG, AddRef)() override { return ++references; }
-  STDMETHOD_(ULONG, Release)() override { return --references; }
+  // Interfaces it does not have are asked of this object, which also
+  // keeps the count (null: none).
+  IUnknown* outer = nullptr;
+  // Behind an outer object its count is the outer's.
+  STDMETHOD_(ULONG, AddRef)() override { return outer ? outer->AddRef() : ++references; }
+  STDMETHOD_(ULONG, Release)() override { return outer ? outer->Release() : --references; }
 
   STDMETHOD(RecordingSet)(VARIANT block) override;
   STDMETHOD(RecordingGet)(VARIANT* block) override;

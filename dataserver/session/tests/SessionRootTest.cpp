@@ -241,10 +241,26 @@ TEST_F(SessionRootTest, APropertyEventForAClosedSessionIsDroppedWithoutACall) {
   ASSERT_EQ(handler.Calls().size(), 1u);
   EXPECT_EQ(handler.Calls()[0].event, 12);
   std::thread([&] { EXPECT_TRUE(app->PostPropertyEvent(root, 12, "Dsp1", 2, &value)); }).join();
+  ASSERT_NE(root->StatusDialog(), nullptr) << "the status window follows the property events";
+  EXPECT_EQ(root->StatusDialog()->Events().size(), 1u);
   darvo->Release();  // the session ends before the main thread takes the event
   darvo = nullptr;
   Pump();
   EXPECT_EQ(handler.Calls().size(), 1u);
+}
+
+TEST_F(SessionRootTest, WithoutAHandlerPropertyEventsMakeNoStatusWindow) {
+  VARIANT none;
+  VariantInit(&none);
+  EXPECT_FALSE(root->ThrowObjectPropertyChanged(8, "Dsp1", 0, &none));
+  EXPECT_EQ(root->StatusDialog(), nullptr);
+  SHORT shown = -1;
+  darvo->ShowStatusDialog(0, &shown);
+  EXPECT_EQ(shown, -1) << "hiding a window that does not exist succeeds";
+  darvo->ShowStatusDialog(-1, &shown);
+  EXPECT_EQ(shown, 0) << "this build cannot show it";
+  darvo->IsStatusDialogVisible(&shown);
+  EXPECT_EQ(shown, 0);
 }
 
 TEST_F(SessionRootTest, ABoxAskedOnAWorkerWaitsForTheAnswerGivenOnTheMainThread) {

@@ -1,10 +1,14 @@
 #include "hardware/testing/doubles/FakeHardwareServer.h"
 
 #include <algorithm>
+#include <string>
 
 #include "hardware/testing/doubles/FakeOwnedObject.h"
 #include "hardware/testing/doubles/FakeStandDevices.h"
 #include "platform/atl/AtlBase.h"
+#include "platform/atl/CComVariant.h"
+#include "platform/com/Bstr.h"
+#include "platform/com/Utf16.h"
 
 namespace yrel::hardware::testing {
 namespace {
@@ -28,6 +32,18 @@ class SystemInfoStubs : public Owned<ISystemInfo, IDispatchImpl<ISystemInfo>> {
 class FakeSystemInfo final : public SystemInfoStubs {
  public:
   using SystemInfoStubs::SystemInfoStubs;
+  STDMETHOD(bIsFCS)(SHORT* value) override {
+    if (!Enter("bIsFCS")) return E_FAIL;
+    if (value == nullptr) return E_POINTER;
+    *value = server_.isFcs;
+    return S_OK;
+  }
+  STDMETHOD(bIsKQV)(SHORT* value) override {
+    if (!Enter("bIsKQV")) return E_FAIL;
+    if (value == nullptr) return E_POINTER;
+    *value = server_.isKqv;
+    return S_OK;
+  }
   // The stand models.
   STDMETHOD(bIsTolmarin)(SHORT* value) override { return Model("bIsTolmarin", server_.Stand().tolmarin, value); }
   STDMETHOD(bIsDravinelZarn)(SHORT* value) override {
@@ -61,7 +77,14 @@ class FakeHardware final : public HardwareStubs,
                            public IConnectionPointContainerImpl<FakeHardware>,
                            public IConnectionPointImpl<FakeHardware, &IID__IHardwareEvent> {
  public:
-  FakeHardware(FakeHardwareServer& server, FakeSystemInfo& info) : HardwareStubs(server), info_(info) {}
+  FakeHardware(FakeHardwareServer& server, FakeSystemInfo& info, IDispatch& fcsController)
+      : HardwareStubs(server), info_(info), fcsController_(fcsController) {}
+  STDMETHOD(get_pFcsController)(IDispatch** out) override {
+    if (!Enter("pFcsController")) return E_FAIL;
+    if (out == nullptr) return E_POINTER;
+    *out = &fcsController_;
+    return S_OK;
+  }
   BEGIN_CONNECTION_POINT_MAP(FakeHardware)
   CONNECTION_POINT_ENTRY(IID__IHardwareEvent)
   END_CONNECTION_POINT_MAP()
@@ -141,6 +164,7 @@ class FakeHardware final : public HardwareStubs,
     return S_OK;
   }
   FakeSystemInfo& info_;
+  IDispatch& fcsController_;
 };
 
 class FakeKetra final : public KetraStubs {
@@ -155,11 +179,41 @@ class FakeKetra final : public KetraStubs {
     hardware_.AddRef();
     return S_OK;
   }
+  STDMETHOD(strKetraVersion)(BSTR* version) override {
+    if (!Enter("strKetraVersion")) return E_FAIL;
+    if (version == nullptr) return E_POINTER;
+    *version = yrel::com::BstrFromUtf8("Fake hardware server");
+    return S_OK;
+  }
+  STDMETHOD(lBootMode)(LONG* mode) override {
+    if (!Enter("lBootMode")) return E_FAIL;
+    if (mode == nullptr) return E_POINTER;
+    *mode = server_.bootMode;
+    return S_OK;
+  }
+  STDMETHOD(bBootAll)(LONG lMode, VARIANT_BOOL* result) override {
+    return Boot("bBootAll(" + std::to_string(lMode) + ")", lMode, result);
+  }
+  STDMETHOD(bBootAllNew)(LONG lMode, VARIANT_BOOL* result) override {
+    return Boot("bBootAllNew(" + std::to_string(lMode) + ")", lMode, result);
+  }
+  STDMETHOD(bBootAllWithDatabase)(LONG lMode, BSTR strDatabase, VARIANT_BOOL* result) override {
+    return Boot("bBootAllWithDatabase(" + std::to_string(lMode) + "," + yrel::com::BstrToUtf8(strDatabase) + ")", lMode,
+                result);
+  }
 
  protected:
   bool Answers(REFIID iid) override { return Owned::Answers(iid) || iid == IID_IDispatch; }
 
  private:
+  HRESULT Boot(const std::string& call, LONG mode, VARIANT_BOOL* result) {
+    if (!Enter(call.c_str())) return E_FAIL;
+    if (result == nullptr) return E_POINTER;
+    const bool ok = mode == 0 || server_.bootSucceeds;
+    if (ok) server_.bootMode = mode;
+    *result = ok ? VARIANT_TRUE : VARIANT_FALSE;
+    return S_OK;
+  }
   FakeHardware& hardware_;
 };
 
@@ -183,15 +237,40 @@ class FakeFcsController final : public Owned<IFcsController> {
   }
 };
 
+// The FCS controller as IHardware.pFcsController hands it out: a dispatch
+// object that answers IFcsController with the controller above.
+class FcsControllerObject final : public IDispatch {
+ public:
+  explicit FcsControllerObject(FakeFcsController& controller) : controller_(controller) {}
+  STDMETHOD(QueryInterface)(REFIID iid, void** out) override {
+    if (out == nullptr) return E_POINTER;
+    if (iid == __uuidof(IFcsController)) return controller_.QueryInterface(iid, out);
+    *out = iid == IID_IUnknown || iid == IID_IDispatch ? static_cast<IDispatch*>(this) : nullptr;
+    return *out ? S_OK : E_NOINTERFACE;
+  }
+  STDMETHOD_(ULONG, AddRef)() override { return 2; }
+  STDMETHOD_(ULONG, Release)() override { return 1; }
+  STDMETHOD(GetTypeInfoCount)(UINT*) override { return E_NOTIMPL; }
+  STDMETHOD(GetTypeInfo)(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  STDMETHOD(GetIDsOfNames)(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  STDMETHOD(Invoke)(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+    return DISP_E_MEMBERNOTFOUND;
+  }
+
+ private:
+  FakeFcsController& controller_;
+};
+
 }  // namespace
 
 struct FakeHardwareServer::Objects {
   explicit Objects(FakeHardwareServer& server)
-      : info(server), hardware(server, info), document(server, hardware), fcs(server) {}
+      : info(server), fcs(server), fcsObject(fcs), hardware(server, info, fcsObject), document(server, hardware) {}
   FakeSystemInfo info;
+  FakeFcsController fcs;
+  FcsControllerObject fcsObject;
   FakeHardware hardware;
   FakeKetra document;
-  FakeFcsController fcs;
 };
 
 FakeHardwareServer::FakeHardwareServer()
@@ -211,6 +290,13 @@ HRESULT FakeHardwareServer::FirePropertyEvent(LONG eventNr, const char* name, LO
   CComVariant objectName(name);
   if (!name) SysFreeString(objectName.bstrVal), objectName.bstrVal = nullptr;
   return objects_->hardware.FireEvent(2, {CComVariant(eventNr), objectName, CComVariant(propertyNr), CComVariant(value)});
+}
+
+HRESULT FakeHardwareServer::FireEvent(LONG event, LONG parameter) { return FireEvent(event, CComVariant(parameter)); }
+
+HRESULT FakeHardwareServer::FirePropertyEvent(LONG event, const char16_t* object, LONG property) {
+  const std::string name = object ? yrel::com::Utf16ToUtf8(object) : std::string();
+  return FirePropertyEvent(event, object ? name.c_str() : nullptr, property, CComVariant());
 }
 
 size_t FakeHardwareServer::AdvisedSinks() const {

@@ -54,6 +54,20 @@ class FakeHardwareServer {
   BOOL exchangeXY = FALSE, mirrorX = FALSE, mirrorY = FALSE;
   bool hasSystemInfo = true;
   SHORT ulvi = 0;
+  // The boot: the document's boot mode (0 deleted, 1 booted, 2 dummy, 3
+  // another state), which a successful boot call sets to its mode, and what
+  // boot calls other than deleting (mode 0) answer. Boot calls are logged
+  // with their arguments: "bBootAll(2)", "bBootAllNew(2)",
+  // "bBootAllWithDatabase(2,C:\db.mdb)".
+  LONG bootMode = 0;
+  bool bootSucceeds = true;
+  // The system information's instrument kinds (-1 yes, 0 no).
+  SHORT isFcs = 0, isKqv = -1;
+  // Fires _IHardwareEvent ThrowEvent (1) or ThrowPropertyEvent (2) to the
+  // advised sinks on the calling thread.
+  HRESULT FireEvent(LONG event, LONG parameter);
+  HRESULT FirePropertyEvent(LONG event, const char16_t* object, LONG property);
+
   // What the FCS controller reads (success -1) or cannot read (0).
   double focusZ = 0, stageX = 0, stageY = 0;
   BOOL focusRead = -1, stageRead = -1;

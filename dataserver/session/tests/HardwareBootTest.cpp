@@ -1,0 +1,218 @@
+// A session boots the simulated instrument through the hardware server
+// ("Ketra.Document", loaded by the COM runtime) with the scan controller
+// double, and forwards the scan controller's events to its client.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "dataserver/parameters/OleRecording.h"
+#include "dataserver/session/DarvoSessionApp.h"
+#include "dataserver/session/DarvoSessionRoot.h"
+#include "dataserver/session/DarvoTemplateServer.h"
+#include "interfaces/hardware/IHardware.h"
+#include "platform/atl/AtlBase.h"
+#include "platform/com/Bstr.h"
+#include "platform/com/testing/ServerLibraries.h"
+#include "platform/instrument/InstrumentDatabase.h"
+#include "platform/instrument/SimulatedBoard.h"
+#include "platform/registry/Registry.h"
+#include "platform/testing/TestHome.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/UiService.h"
+#include "platform/win/WinUser.h"
+#include "scan/testing/FakeYrelRastrion.h"
+
+namespace {
+
+using yrel::scan::testing::FakeYrelRastrion;
+
+class Handler : public IDispatch {
+ public:
+  STDMETHODIMP QueryInterface(REFIID, void** out) override {
+    *out = this;
+    return S_OK;
+  }
+  STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+  STDMETHODIMP_(ULONG) Release() override { return 1; }
+  STDMETHODIMP GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* p, VARIANT*, EXCEPINFO*, UINT*) override {
+    std::lock_guard<std::mutex> guard(lock);
+    events.emplace_back(id, p->rgvarg[p->cArgs - 1].lVal);
+    return S_OK;
+  }
+  std::mutex lock;
+  std::vector<std::pair<DISPID, LONG>> events;
+};
+
+LONG BootModeOf(IDispatch* ketra) {
+  CComDispatchDriver driver(ketra);
+  CComVariant mode;
+  EXPECT_EQ(driver.InvokeN(5, {}, &mode), S_OK);
+  return mode.lVal;
+}
+
+class HardwareBootTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    const std::string home = yrel::testing::TestHome();
+    ASSERT_TRUE(yrel::instrument::WriteDefaultProgramFile(home + "/bin/YrelDsp.out"));
+    ASSERT_TRUE(yrel::instrument::WriteDefaultHardwareDatabase(home + "/Database/KetraHardware.mdb",
+                                                               yrel::instrument::kDefaultProgramFile));
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\Gorm Kvist Pelm GmbH\\Ketra\\Database", 0, nullptr, 0,
+                              KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const std::string path = "C:\\Database\\KetraHardware.mdb";
+    RegSetValueExA(key, "Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()), DWORD(path.size()));
+    RegCloseKey(key);
+  }
+  void SetUp() override {
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    yrel::platform::TakeUiCalls();
+    yrel::platform::SetUiResponder([](const yrel::platform::UiCall&) {
+      yrel::platform::UiAnswer answer;
+      answer.result = IDOK;
+      return answer;
+    });
+    ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(KETRA_SERVER_PATH), S_OK);
+    yrel::instrument::SimulatedBoard::Instance().Reset();
+    ASSERT_EQ(FakeYrelRastrion::RegisterFactory(&cookie), S_OK);
+    app = std::make_unique<CDarvoSessionApp>();
+    ASSERT_TRUE(app->InitInstance());
+    darvo = NewSession();
+    root = static_cast<CDarvoSessionRoot*>(darvo);
+  }
+  void TearDown() override {
+    if (darvo) darvo->Release();
+    if (cookie) FakeYrelRastrion::RevokeFactory(cookie);
+    Pump();
+    app->ExitInstance();
+    app.reset();
+    CoFreeUnusedLibraries();
+    yrel::platform::ClearUiScript();
+    CoUninitialize();
+  }
+  IDarvo* NewSession() {
+    IDarvo* session = nullptr;
+    EXPECT_EQ(app->GetTemplateServer()->CreateInstance(nullptr, IID_IDarvo, reinterpret_cast<void**>(&session)), S_OK);
+    return session;
+  }
+  static void Pump() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  }
+  static std::vector<std::string> Shown() {
+    std::vector<std::string> texts;
+    for (const auto& call : yrel::platform::TakeUiCalls()) texts.push_back(call.text);
+    return texts;
+  }
+
+  DWORD cookie = 0;
+  std::unique_ptr<CDarvoSessionApp> app;
+  IDarvo* darvo = nullptr;
+  CDarvoSessionRoot* root = nullptr;
+};
+
+TEST_F(HardwareBootTest, ADummyBootReachesTheSimulatedInstrumentAndTheScanController) {
+  SHORT ok = 0;
+  ASSERT_EQ(darvo->Login(&ok), S_OK);
+  Handler handler;
+  darvo->SetEventHandler(&handler, &ok);
+  ASSERT_EQ(darvo->BootHardware(-1, &ok), S_OK);
+  const auto texts = Shown();
+  ASSERT_EQ(ok, -1) << (texts.empty() ? std::string("no message") : texts.front());
+  FakeYrelRastrion* rastrion = FakeYrelRastrion::Last();
+  ASSERT_NE(rastrion, nullptr);
+  const auto calls = rastrion->Calls();
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "Initialize"), calls.end());
+  EXPECT_NE(rastrion->initializedWith, nullptr) << "initialised with the hardware server's document";
+  EXPECT_TRUE(root->IsScanHardwareReady());
+  BSTR version = nullptr;
+  darvo->get_KetraVersion(&version);
+  EXPECT_FALSE(yrel::com::BstrToUtf8(version).empty());
+  SysFreeString(version);
+  IDispatch* old = nullptr;
+  darvo->Rastrion(&old);
+  ASSERT_NE(old, nullptr);
+  old->Release();
+
+  // The scan controller's events reach the client.
+  std::thread([&] {
+    rastrion->FireEvent(33, 0);
+    rastrion->FirePropertyEvent(8, u"Rastrion", 0);
+  }).join();
+  Pump();
+  ASSERT_EQ(handler.events.size(), 2u);
+  EXPECT_EQ(handler.events[0], std::make_pair(DISPID(1), LONG(33)));
+  EXPECT_EQ(handler.events[1], std::make_pair(DISPID(2), LONG(8)));
+
+  // Shutting down deletes the hardware objects.
+  CComPtr<IDispatch> ketra;
+  ASSERT_EQ(darvo->Ketra(&ketra), S_OK);
+  ASSERT_TRUE(ketra);
+  EXPECT_EQ(BootModeOf(ketra), 2);
+  darvo->ShutDownHardware();
+  EXPECT_EQ(BootModeOf(ketra), 0);
+  EXPECT_FALSE(root->IsScanHardwareReady());
+  darvo->ReleaseEventHandler();
+}
+
+TEST_F(HardwareBootTest, AConnectThatFailsBeforeItsBootLeavesAnotherClientsHardwareBooted) {
+  SHORT ok = 0;
+  ASSERT_EQ(darvo->BootHardware(-1, &ok), S_OK);
+  ASSERT_EQ(ok, -1);
+  CComPtr<IDispatch> ketra;
+  darvo->Login(&ok);
+  darvo->Ketra(&ketra);
+  ASSERT_TRUE(ketra);
+  EXPECT_EQ(BootModeOf(ketra), 2);
+
+  FakeYrelRastrion::RevokeFactory(cookie);  // no scan controller to be had
+  cookie = 0;
+  IDarvo* second = NewSession();
+  Shown();
+  ASSERT_EQ(second->StartBootHardware(-1, &ok), S_OK);
+  EXPECT_EQ(ok, 0);
+  const auto texts = Shown();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0], "User interface program unable to connect to hardware control program. ");
+  EXPECT_EQ(BootModeOf(ketra), 2) << "the first session's hardware stays";
+  second->Release();
+}
+
+TEST_F(HardwareBootTest, AStartedBootIsFinishedByBootHardwareReady) {
+  SHORT ok = 0;
+  darvo->Login(&ok);
+  ASSERT_EQ(darvo->StartBootHardware(-1, &ok), S_OK);
+  ASSERT_EQ(ok, -1);
+  CComPtr<IDispatch> ketra;
+  darvo->Ketra(&ketra);
+  ASSERT_TRUE(ketra);
+  // The client polls the hardware server until the boot is complete.
+  CComDispatchDriver driver(ketra);
+  bool complete = false;
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!complete && std::chrono::steady_clock::now() < limit) {
+    CComVariant answer;
+    driver.InvokeN(8, {}, &answer);
+    complete = answer.vt == VT_BOOL && answer.boolVal;
+    if (!complete) {
+      Pump();
+      std::this_thread::yield();
+    }
+  }
+  ASSERT_TRUE(complete);
+  ASSERT_EQ(darvo->BootHardwareReady(&ok), S_OK);
+  EXPECT_EQ(ok, -1);
+  EXPECT_TRUE(root->IsScanHardwareReady());
+  SHORT loggedOut = 0;
+  darvo->Logout(&loggedOut);
+  EXPECT_EQ(loggedOut, -1);
+  EXPECT_EQ(BootModeOf(ketra), 0) << "logout releases the hardware";
+}
+
+}  // namespace
