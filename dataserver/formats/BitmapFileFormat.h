@@ -27,6 +27,9 @@ class CBitmapFileFormat : public CImageFileFormat {
   int ExportImage(CImageDataStore* source, const char* fileName, const char* formatName,
                   const CExportSettings* settings, CProgressThread* progress) override;
   bool Recognize(const char* fileName, int* recognized) override;
+  // A DIB section fitted into width x height with the file's proportions;
+  // none, without a message, for a file it cannot read.
+  HBITMAP CreatePreview(const char* fileName, CWorkerThread* stopSource, int width, int height) override;
   // "%ld x %ld\n%ld bpp\n" and the size text.
   bool DescribeFile(CSafeString& out, const char* fileName) override;
 

@@ -8,6 +8,7 @@
 #include "dataserver/formats/BmpFile.h"
 #include "dataserver/formats/ExportSettings.h"
 #include "dataserver/formats/ImageFormatRegistry.h"
+#include "platform/win/gdi/WinGdi.h"
 
 using namespace raster_test;
 using native_test::MakeStore;
@@ -182,6 +183,27 @@ TEST_F(RasterExport, ACancelledSeriesKeepsTheFilesAlreadyWritten) {
   EXPECT_EQ(registry.Export(store.get(), folder.File("c.tif").c_str(), settings.m_formatName.c_str(), &settings, &stop), -1);
   EXPECT_TRUE(std::filesystem::exists(folder.File("c000.tif")));
   EXPECT_EQ(folder.Names().size(), 1u) << "no partial second file";
+}
+
+TEST_F(RasterExport, APreviewKeepsTheFileProportionsAndItsTopRow) {
+  DibPtr dib = AllocateDib(1000, 500, 8, 256);
+  for (int k = 0; k < 256; ++k) GetDibColors(dib.get())[k].rgbRed = static_cast<BYTE>(k);
+  GetDibBits(dib.get())[499 * 1000] = 77;  // the picture's top left pixel
+  const std::string file = folder.File("p.bmp");
+  ASSERT_EQ(WriteBmpFile(file.c_str(), dib.get(), nullptr), 1);
+  HBITMAP preview = registry.CreatePreview(file.c_str(), nullptr, 100, 100);
+  ASSERT_NE(preview, nullptr);
+  BITMAP bm{};
+  ASSERT_TRUE(GetObjectA(preview, sizeof bm, &bm));
+  EXPECT_EQ(bm.bmWidth, 100);
+  EXPECT_EQ(bm.bmHeight, 50);
+  EXPECT_EQ(bm.bmBitsPixel, 8);
+  ASSERT_NE(bm.bmBits, nullptr);
+  EXPECT_EQ(static_cast<const BYTE*>(bm.bmBits)[49 * 100], 77);
+  DeleteObject(preview);
+  EXPECT_EQ(registry.CreatePreview(file.c_str(), nullptr, 0, 100), nullptr);
+  EXPECT_EQ(registry.CreatePreview(folder.File("none.bmp").c_str(), nullptr, 100, 100), nullptr);
+  EXPECT_TRUE(Texts().empty()) << "previews fail without a message";
 }
 
 }  // namespace
