@@ -1,12 +1,13 @@
 #include "dataserver/formats/GifLzwEncoder.h"
 
-#include <algorithm>
-
 #include "dataserver/foundation/ProgressThread.h"
 
 namespace {
 
 constexpr int kClear = 256, kEnd = 257, kFirst = 258, kTableSize = 4096;
+constexpr uint32_t kHashSlots = 16384;  // four times the table: short probes
+
+uint32_t HashOf(uint32_t key) { return (key * 2654435761u) >> 18; }
 
 int BitLength(int code) {
   int bits = 0;
@@ -17,34 +18,31 @@ int BitLength(int code) {
 }  // namespace
 
 CGifLzwEncoder::CGifLzwEncoder()
-    : m_suffix(kTableSize, 0), m_prefix(kTableSize, 0), m_children(kTableSize * kChildren, kTableSize) {}
+    : m_hashKey(kHashSlots, 0),
+      m_hashCode(kHashSlots, 0),
+      m_hashGeneration(kHashSlots, 0) {}
 
 void CGifLzwEncoder::Reset() {
-  std::fill(m_children.begin(), m_children.end(), static_cast<uint16_t>(kTableSize));
+  ++m_generation;
   m_next = kFirst;
   m_width = 9;
 }
 
 int CGifLzwEncoder::Find(int prefix, uint8_t suffix) const {
-  const uint16_t* children = &m_children[static_cast<size_t>(prefix) * kChildren];
-  for (int i = 0; i < kChildren; ++i) {
-    if (children[i] == kTableSize) return -1;
-    if (m_suffix[children[i]] == suffix) return children[i];
+  const uint32_t key = static_cast<uint32_t>(prefix) << 8 | suffix;
+  for (uint32_t slot = HashOf(key);; slot = (slot + 1) & (kHashSlots - 1)) {
+    if (m_hashGeneration[slot] != m_generation) return -1;
+    if (m_hashKey[slot] == key) return m_hashCode[slot];
   }
-  for (int code = kFirst; code < m_next; ++code)
-    if (m_prefix[code] == prefix && m_suffix[code] == suffix) return code;
-  return -1;
 }
 
 void CGifLzwEncoder::Add(int prefix, uint8_t suffix) {
-  m_prefix[m_next] = static_cast<uint16_t>(prefix);
-  m_suffix[m_next] = suffix;
-  uint16_t* children = &m_children[static_cast<size_t>(prefix) * kChildren];
-  for (int i = 0; i < kChildren; ++i)
-    if (children[i] == kTableSize) {
-      children[i] = static_cast<uint16_t>(m_next);
-      break;
-    }
+  const uint32_t key = static_cast<uint32_t>(prefix) << 8 | suffix;
+  uint32_t slot = HashOf(key);
+  while (m_hashGeneration[slot] == m_generation) slot = (slot + 1) & (kHashSlots - 1);
+  m_hashGeneration[slot] = m_generation;
+  m_hashKey[slot] = key;
+  m_hashCode[slot] = static_cast<uint16_t>(m_next);
   m_width = BitLength(m_next);
   ++m_next;
 }

@@ -1,9 +1,9 @@
 #pragma once
-// The GIF encoder's variable-length LZW coder for 8-bit indexes: strings are
-// found through up to 12 child codes per code, and by a scan of the table
-// only for a code whose 12 slots are taken. Codes are packed least
+// The GIF encoder's variable-length LZW coder for 8-bit indexes: a string's
+// extension is found through a hash of (prefix, suffix), so neither a
+// crowded code nor a table reset costs a scan. Codes are packed least
 // significant bit first into 255-byte sub-blocks. One object per image, on
-// the calling thread; its tables take about 110 KiB.
+// the calling thread; its tables take about 150 KiB.
 #include <cstdint>
 #include <vector>
 
@@ -11,7 +11,6 @@ class CProgressThread;
 
 class CGifLzwEncoder {
  public:
-  static constexpr int kChildren = 12;
   CGifLzwEncoder();
   // Appends the minimum code size 8, the sub-blocks and the zero-length
   // block to `out`. The indexes are `rows` rows of `width` bytes in file
@@ -27,9 +26,12 @@ class CGifLzwEncoder {
   void Emit(int code, std::vector<uint8_t>& out);
   void Flush(std::vector<uint8_t>& out);
 
-  std::vector<uint8_t> m_suffix;
-  std::vector<uint16_t> m_prefix;
-  std::vector<uint16_t> m_children;  // kChildren per code; 4096 marks an empty slot
+  // Open addressing over (prefix << 8 | suffix); a slot belongs to the
+  // current table only when its generation is the table's.
+  std::vector<uint32_t> m_hashKey;
+  std::vector<uint16_t> m_hashCode;
+  std::vector<uint32_t> m_hashGeneration;
+  uint32_t m_generation = 1;
   int m_next = 258;
   int m_width = 9;
   uint32_t m_bits = 0;  // pending bits, least significant first

@@ -124,7 +124,8 @@ int CJpegFileFormat::WriteBitmap(const char* fileName, const BYTE* dib, CProgres
     c.info.image_width = width;
     c.info.image_height = height;
     c.info.input_components = rgb ? 3 : 1;
-    c.info.in_color_space = rgb ? JCS_RGB : JCS_GRAYSCALE;
+    // 24-bit rows go in as they stand: libjpeg-turbo takes blue, green, red.
+    c.info.in_color_space = h->biBitCount == 24 ? JCS_EXT_BGR : rgb ? JCS_RGB : JCS_GRAYSCALE;
     jpeg_set_defaults(&c.info);
     jpeg_default_colorspace(&c.info);
     c.info.density_unit = 2;  // dots per centimetre
@@ -139,12 +140,9 @@ int CJpegFileFormat::WriteBitmap(const char* fileName, const BYTE* dib, CProgres
     const size_t colors = GetDibColorCount(dib);
     for (JDIMENSION y = 0; y < height; ++y) {
       const BYTE* src = bits + (height - 1 - y) * stride;
+      JSAMPROW rows[1] = {row.data()};
       if (h->biBitCount == 24) {
-        for (JDIMENSION x = 0; x < width; ++x) {
-          row[3 * x] = src[3 * x + 2];
-          row[3 * x + 1] = src[3 * x + 1];
-          row[3 * x + 2] = src[3 * x];
-        }
+        rows[0] = const_cast<JSAMPLE*>(src);
       } else if (rgb) {
         for (JDIMENSION x = 0; x < width; ++x) {
           const RGBQUAD q = src[x] < colors ? table[src[x]] : RGBQUAD{};
@@ -155,7 +153,6 @@ int CJpegFileFormat::WriteBitmap(const char* fileName, const BYTE* dib, CProgres
       } else {
         std::memcpy(row.data(), src, width);
       }
-      JSAMPROW rows[1] = {row.data()};
       jpeg_write_scanlines(&c.info, rows, 1);
       if (Stopped(progress)) return -1;
       if (progress) progress->AddProgress(width);
@@ -184,7 +181,8 @@ int CJpegFileFormat::ReadBitmap(DibPtr& dib, const char* fileName, CProgressThre
     jpeg_read_header(&d.info, TRUE);
     if (!AcceptedColorSpace(d.info.out_color_space)) return 0;
     const bool grey = d.info.out_color_space == JCS_GRAYSCALE;
-    if (!grey) d.info.out_color_space = JCS_RGB;
+    // Colour rows come out blue, green, red, as the bitmap keeps them.
+    if (!grey) d.info.out_color_space = JCS_EXT_BGR;
     if (d.info.image_width > 0x7FFFFFFF || d.info.image_height > 0x7FFFFFFF) return 0;
     DibPtr out = AllocateDib(static_cast<LONG>(d.info.image_width), static_cast<LONG>(d.info.image_height),
                              grey ? 8 : 24, grey ? 256 : 0);
@@ -199,21 +197,10 @@ int CJpegFileFormat::ReadBitmap(DibPtr& dib, const char* fileName, CProgressThre
     if (width != d.info.image_width || height != d.info.image_height) return 0;
     uint64_t stride = 0;
     DibRowStride(width, grey ? 8 : 24, stride);
-    std::vector<JSAMPLE> row(static_cast<size_t>(width) * (grey ? 1 : 3));
     BYTE* bits = GetDibBits(out.get());
     for (JDIMENSION y = 0; y < height; ++y) {
-      JSAMPROW rows[1] = {row.data()};
+      JSAMPROW rows[1] = {bits + (height - 1 - y) * stride};
       if (jpeg_read_scanlines(&d.info, rows, 1) != 1) return 0;
-      BYTE* dst = bits + (height - 1 - y) * stride;
-      if (grey) {
-        std::memcpy(dst, row.data(), width);
-      } else {
-        for (JDIMENSION x = 0; x < width; ++x) {
-          dst[3 * x] = row[3 * x + 2];
-          dst[3 * x + 1] = row[3 * x + 1];
-          dst[3 * x + 2] = row[3 * x];
-        }
-      }
       if (Stopped(stopSource)) return -1;
       if (progress) progress->AddProgress(width);
     }
