@@ -51,7 +51,9 @@ TEST_F(BmpFile, PicturesOfEveryWidthAndDepthComeBackAsWritten) {
     ASSERT_EQ(ReadBmpFile(back, path.c_str(), nullptr, nullptr), 1);
     EXPECT_TRUE(SamePixels(dib.get(), back.get())) << c.width << "x" << c.height << "x" << c.bits;
     EXPECT_EQ(GetDibColorCount(back.get()), c.bits == 8 ? 256u : 0u);
-    if (c.bits == 8) EXPECT_EQ(std::memcmp(GetDibColors(back.get()), GetDibColors(dib.get()), 1024), 0);
+    if (c.bits == 8) {
+      EXPECT_EQ(std::memcmp(GetDibColors(back.get()), GetDibColors(dib.get()), 1024), 0);
+    }
     LONG w = 0, h = 0;
     int bits = 0;
     EXPECT_TRUE(CBmpFileFormat().GetBitmapInfo(path.c_str(), &w, &h, &bits));
@@ -165,7 +167,9 @@ TEST_F(BmpFile, TruncatedAndBitFlippedFilesAreRefusedOrReadWithinTheirBytes) {
     f[at] ^= static_cast<uint8_t>(1u << (random() % 8));
     WriteBytes(path, f);
     DibPtr read;
-    if (ReadBmpFile(read, path.c_str(), nullptr, nullptr) == 1) ASSERT_LE(GetDibBlockBytes(read.get()), 64u * 1024u);
+    if (ReadBmpFile(read, path.c_str(), nullptr, nullptr) == 1) {
+      ASSERT_LE(GetDibBlockBytes(read.get()), 64u * 1024u);
+    }
   }
 }
 

@@ -155,7 +155,9 @@ TEST_F(GifFormat, CodeWidthsGrowAfterCode512AndAFullTableClearsAtTwelveBits) {
         ++clears;
         EXPECT_EQ(codes[i].second, 12);
         EXPECT_EQ(codes[i - 1].second, 12);
-        if (i + 1 < codes.size()) EXPECT_EQ(codes[i + 1].second, 9);
+        if (i + 1 < codes.size()) {
+          EXPECT_EQ(codes[i + 1].second, 9);
+        }
       }
     EXPECT_GE(clears, 1u);
     CGifLzwDecoder decoder;

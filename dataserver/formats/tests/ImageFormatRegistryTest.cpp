@@ -53,7 +53,9 @@ TEST_F(Registry, ExportValuesTurnIntoTheirRowsNames) {
   for (const Case& c : cases) {
     CSafeString name;
     EXPECT_EQ(registry.GetNameForExportFormat(name, c.value), c.name != nullptr) << c.value;
-    if (c.name) EXPECT_STREQ(name, c.name);
+    if (c.name) {
+      EXPECT_STREQ(name, c.name);
+    }
   }
 }
 

@@ -217,7 +217,9 @@ TEST_F(TiffFormat, TruncatedAndBitFlippedFilesNeverReadOutsideTheirBytes) {
     DibPtr dib;
     const int result = plain.ReadBitmap(dib, path.c_str(), nullptr, nullptr);
     EXPECT_TRUE(result == 0 || result == 1);
-    if (result == 1) EXPECT_LE(GetDibBlockBytes(dib.get()), 16u * 1024u * 1024u);
+    if (result == 1) {
+      EXPECT_LE(GetDibBlockBytes(dib.get()), 16u * 1024u * 1024u);
+    }
   }
 }
 
