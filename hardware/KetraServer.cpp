@@ -6,6 +6,7 @@
 #include "hardware/core/KetraApp.h"
 #include "hardware/core/KetraDocument.h"
 #include "hardware/core/RegistrySettings.h"
+#include "hardware/core/StandInCollection.h"
 #include "hardware/core/SystemInfoOle.h"
 #include "hardware/detection/AmplifierCollection.h"
 #include "hardware/detection/DacCollection.h"
@@ -39,6 +40,8 @@ struct ModuleStart {
     RegisterCollectionFactory("Ketra Amplifier", [] { return std::make_unique<AmplifierCollection>(); });
     RegisterCollectionFactory("Ketra Dsps", [] { return std::make_unique<YrelDspsCollection>(); });
     RegisterCollectionFactory("Ketra Video Switches", [] { return std::make_unique<VideoSwitchesCollection>(); });
+    // Device kinds not built yet stand in as empty collections; register them last.
+    RegisterStandInCollections();
     FirmwareSources firmware;
     firmware.canNode = [](const std::string& node, std::string& text) {
       CiCan* can = InterfaceRegistry::Instance().FindAs<CiCan>(node);

@@ -18,6 +18,8 @@
 #include "interfaces/hardware/IServo.h"
 #include "interfaces/hardware/IShutter.h"
 #include "interfaces/hardware/IHardware.h"
+#include "interfaces/hardware/IPhotoDetector.h"
+#include "interfaces/hardware/IYrelDsp.h"
 #include "interfaces/hardware/ISystemInfo.h"
 #include "platform/atl/AtlBase.h"
 #include "platform/com/Utf16.h"
@@ -244,6 +246,11 @@ CComPtr<IDispatch> BootedCollection(IHardware* hardware, const StandCollection& 
   const HRESULT hr = (hardware->*c.getter)(&collection);
   if (hr == E_NOINTERFACE || hr == E_NOTIMPL) return nullptr;
   EXPECT_EQ(hr, S_OK) << c.name;
+  // A kind the server does not build yet stands in as an empty collection.
+  CComVariant exists;
+  if (collection && Call(collection, c.exists, {CComVariant(c.device)}, &exists) == S_OK && exists.vt == VT_I2 &&
+      exists.iVal == 0)
+    return nullptr;
   return collection;
 }
 
@@ -417,6 +424,72 @@ TEST_P(HardwareServerConformance, TheSystemStateAndTheCamerasAreTold) {
     EXPECT_GE(count, 0);
   }
   if (checked == 0) GTEST_SKIP() << "no system state or cameras in this implementation yet";
+}
+
+// The DISPID of a member of a declared device interface.
+template <class I>
+DISPID Member(const char* name) {
+  for (const auto& member : yrel::com::DispatchTableOf<I>::Get().Members())
+    if (member.name == name) return member.dispid;
+  return DISPID_UNKNOWN;
+}
+
+TEST_P(HardwareServerConformance, EveryDeviceCollectionAnswersAndAMissingNameGivesNothing) {
+  Start(true);
+  if (HasFatalFailure()) return;
+  CComPtr<IHardware> hardware = Hardware();
+  ASSERT_TRUE(hardware);
+  struct Kind {
+    HRESULT (IHardware::*getter)(IDispatch**);
+    DISPID count, item;
+  } kinds[] = {
+      {&IHardware::get_pPhotoDetectors, 4, 6}, {&IHardware::get_pFilterSets, 1, 3}, {&IHardware::get_pIntegrators, 4, 6},
+      {&IHardware::get_pPinholes, 6, 8},       {&IHardware::get_pAmplifiers, 4, 6}, {&IHardware::get_pSwitches, 2, 3},
+      {&IHardware::get_pCollimators, 4, 6},    {&IHardware::get_pLasers, 7, 9},     {&IHardware::get_pScanner, 2, 4},
+      {&IHardware::get_pDACs, 5, 7},           {&IHardware::get_pServos, 5, 7},     {&IHardware::get_pShutters, 2, 4},
+      {&IHardware::get_pLamps, 6, 8},          {&IHardware::get_pHighResFoc, 4, 6}, {&IHardware::get_pFocus, 9, 11},
+      {&IHardware::get_pObjectiveRevolvers, 2, 3},
+  };
+  for (const Kind& kind : kinds) {
+    CComPtr<IDispatch> collection;
+    ASSERT_EQ((hardware.p->*kind.getter)(&collection), S_OK);
+    ASSERT_TRUE(collection);
+    CComVariant count;
+    ASSERT_EQ(CallMethod(collection, kind.count, &count), S_OK);
+    ASSERT_EQ(count.ChangeType(VT_I4), S_OK);
+    EXPECT_GE(count.lVal, 0);
+    CComVariant name("No such device"), item;
+    DISPPARAMS args{&name, nullptr, 1, 0};
+    ASSERT_EQ(collection->Invoke(kind.item, IID_NULL, 0, DISPATCH_METHOD, &args, &item, nullptr, nullptr), S_OK);
+    EXPECT_TRUE(item.vt == VT_EMPTY || (item.vt == VT_DISPATCH && item.pdispVal == nullptr));
+  }
+  CComPtr<IDispatch> lines;
+  ASSERT_EQ(hardware->get_pLaserLines(&lines), S_OK);
+  CComVariant lineCount;
+  ASSERT_EQ(CallMethod(lines, 1, &lineCount), S_OK);
+  EXPECT_EQ(Member<IPhotoDetector>("pItem"), 6);
+}
+
+TEST_P(HardwareServerConformance, TheSignalProcessorIsFoundByName) {
+  Start(true);
+  if (HasFatalFailure()) return;
+  CComPtr<IHardware> hardware = Hardware();
+  ASSERT_TRUE(hardware);
+  CComPtr<IDispatch> collection;
+  ASSERT_EQ(hardware->get_pDsps(&collection), S_OK);
+  CComPtr<IYrelDsps> dsps;
+  ASSERT_EQ(collection->QueryInterface(__uuidof(IYrelDsps), reinterpret_cast<void**>(&dsps)), S_OK);
+  CComPtr<IYrelDsp> dsp, missing;
+  ASSERT_EQ(dsps->ItemFromName(CComBSTR("Dsp1"), &dsp), S_OK);
+  ASSERT_TRUE(dsp);
+  EXPECT_TRUE(FAILED(dsps->ItemFromName(CComBSTR("Dsp9"), &missing)) || !missing);
+  CComPtr<IYrelDspGrabBuffers> buffers;
+  EXPECT_EQ(dsp->QueryInterface(__uuidof(IYrelDspGrabBuffers), reinterpret_cast<void**>(&buffers)), S_OK);
+  CComPtr<IDispatch> info;
+  ASSERT_EQ(hardware->get_pSystemInfo(&info), S_OK);
+  CComVariant fibre;
+  ASSERT_EQ(CallMethod(info, 27, &fibre), S_OK);
+  EXPECT_EQ(fibre.vt, VT_I2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Implementations, HardwareServerConformance,

@@ -437,7 +437,7 @@ TEST_F(KetraServerTest, TheDetectionElectronicsConnectOnTheCanBusAndTakeCommands
   ASSERT_EQ(detectors->lCount(&count), S_OK);
   EXPECT_EQ(count, 3);
   CComPtr<IDispatch> channel;
-  ASSERT_EQ(detectors->pItem(CComVariant(u"ChS2"), &channel), S_OK);
+  ASSERT_EQ(detectors->pItem(CComVariant(u"Pmt2"), &channel), S_OK);
   CComQIPtr<IPhotoDetector> chs2(channel.p);
   ASSERT_TRUE(chs2);
   CComBSTR status;

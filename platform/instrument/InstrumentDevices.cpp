@@ -32,9 +32,9 @@ const std::vector<CanDeviceEntry>& CanDevices() {
 
 const std::vector<DetectorEntry>& Detectors() {
   static const std::vector<DetectorEntry> detectors = {
-      {"ChS1", "PMT Side On", "Intern", "HVS1", "HV1", "Spectral channel 1", 1, 200, 1000, 6.0, 500, 350},
-      {"ChS2", "PMT Side On", "Intern", "HVS2", "HV2", "Spectral channel 2", 2, 200, 1000, 6.0, 500, 350},
-      {"ChD", "PMT Side On", "Transmission", "HVS3", "HV3", "Transmitted light", 5, 200, 1000, 5.0, 450, 450},
+      {"Pmt1", "PMT Side On", "Intern", "HVS1", "HV1", "Spectral channel 1", 1, 200, 1000, 6.0, 500, 350},
+      {"Pmt2", "PMT Side On", "Intern", "HVS2", "HV2", "Spectral channel 2", 2, 200, 1000, 6.0, 500, 350},
+      {"PmtD", "PMT Side On", "Transmission", "HVS3", "HV3", "Transmitted light", 5, 200, 1000, 5.0, 450, 450},
   };
   return detectors;
 }

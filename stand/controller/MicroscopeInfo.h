@@ -1,7 +1,12 @@
 #pragma once
-// CMicroscopeInfo: the information object: which elements the stand has, their kinds, ranges and names. Only the root's hub is stored (it reacts to no event, so it
-// is not added). Its members come with the object's own work; until then it
-// answers its interface and IDispatch only.
+// CMicroscopeInfo: the information object (IMicroscopeInfo): which elements
+// the stand has, how each is driven, their ranges and the names of their
+// positions, each asked of one element of the set. A failing element leaves
+// the out-value untouched. Only the root's hub is stored (it reacts to no
+// event, so it is not added).
+//
+// Owner: the controller root (aggregated). Apartment thread of the stand
+// controller.
 #include "interfaces/stand/Stativo.h"
 #include "stand/controller/StandChild.h"
 
@@ -9,6 +14,7 @@ namespace stativo {
 
 class CMicroscopeInfo : public CStandChild<IMicroscopeInfo> {
  public:
+  YREL_DISP_OVERRIDES(IMICROSCOPEINFO_MEMBERS)
   void AttachHub(CMicroEventHub* hub) override { m_hub = hub; }
 };
 

@@ -25,6 +25,21 @@ class CStandChild : public CComObjectRootEx<CComSingleThreadModel>, public IDisp
   CMicroElementSet* ElementSet() const { return elements_; }
 
  protected:
+  // op(element) on the element of that slot; E_UNEXPECTED without a set or element.
+  template <class E, class Op>
+  HRESULT With(E* (CMicroElementSet::*slot)() const, Op op) const {
+    E* element = elements_ ? (elements_->*slot)() : nullptr;
+    return element ? op(*element) : E_UNEXPECTED;
+  }
+  // get(&local), and *out = convert(local) only when it succeeded.
+  template <class Local, class T, class Get, class Convert>
+  static HRESULT Fetch(T* out, Get get, Convert convert) {
+    Local local{};
+    HRESULT hr = get(&local);
+    if (SUCCEEDED(hr)) hr = convert(local, out);
+    return hr;
+  }
+
   CMicroElementSet* elements_ = nullptr;
 };
 

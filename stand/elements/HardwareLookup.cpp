@@ -1,7 +1,10 @@
 #include "stand/elements/HardwareLookup.h"
 
 #include "interfaces/hardware/IFiltersets.h"
+#include "interfaces/hardware/IInterfaces.h"
 #include "interfaces/hardware/ILamp.h"
+#include "interfaces/hardware/IObjRev.h"
+#include "interfaces/hardware/IPotentialObjOle.h"
 #include "interfaces/hardware/IServo.h"
 #include "interfaces/hardware/IShutter.h"
 
@@ -13,6 +16,9 @@ const yrel::com::DispatchInterface& TableOf(DeviceCollection kind) {
     case DeviceCollection::Lamps: return yrel::com::DispatchTableOf<ILamp>::Get();
     case DeviceCollection::Servos: return yrel::com::DispatchTableOf<IServo>::Get();
     case DeviceCollection::Shutters: return yrel::com::DispatchTableOf<IShutter>::Get();
+    case DeviceCollection::ObjectiveRevolvers: return yrel::com::DispatchTableOf<IObjRev>::Get();
+    case DeviceCollection::PotentialObjectives: return yrel::com::DispatchTableOf<IPotentialObjOle>::Get();
+    case DeviceCollection::Interfaces: return yrel::com::DispatchTableOf<IInterfaces>::Get();
     case DeviceCollection::FilterSets: break;
   }
   return yrel::com::DispatchTableOf<IFiltersets>::Get();
@@ -23,6 +29,9 @@ HRESULT GetCollection(IHardware* hardware, DeviceCollection kind, IDispatch** ou
     case DeviceCollection::Lamps: return hardware->get_pLamps(out);
     case DeviceCollection::Servos: return hardware->get_pServos(out);
     case DeviceCollection::Shutters: return hardware->get_pShutters(out);
+    case DeviceCollection::ObjectiveRevolvers: return hardware->get_pObjectiveRevolvers(out);
+    case DeviceCollection::PotentialObjectives: return hardware->get_pPotentialObjectives(out);
+    case DeviceCollection::Interfaces: return hardware->get_pInterfaces(out);
     case DeviceCollection::FilterSets: break;
   }
   return hardware->get_pFilterSets(out);

@@ -13,7 +13,17 @@
 
 namespace stativo {
 
-enum class DeviceCollection { Lamps, Servos, Shutters, FilterSets };
+// The collections an element walks; the objective catalogue and the
+// interface collection are reached as collections too.
+enum class DeviceCollection {
+  Lamps,
+  Servos,
+  Shutters,
+  FilterSets,
+  ObjectiveRevolvers,
+  PotentialObjectives,
+  Interfaces
+};
 
 class CHardwareLookup {
  public:

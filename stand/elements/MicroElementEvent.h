@@ -4,7 +4,7 @@
 // event values are VARIANTs; booleans travel as VT_I4 0 or 1.
 namespace stativo {
 
-enum MicroElementEvent : long {
+enum MicroElementEvent : LONG {
   eMicroEventHALLampOn = 0,                 // VT_I4
   eMicroEventHALLampRemote = 1,             // VT_I4
   eMicroEventHALLamp3200K = 2,              // VT_I4

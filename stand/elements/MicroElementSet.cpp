@@ -7,9 +7,11 @@
 #include "stand/elements/CondensorFilterElement.h"
 #include "stand/elements/CondensorFrontLensElement.h"
 #include "stand/elements/FieldStopElement.h"
+#include "stand/elements/FilterSetElement.h"
 #include "stand/elements/HBOLampElement.h"
 #include "stand/elements/HalogenLampElement.h"
 #include "stand/elements/NddFilterElement.h"
+#include "stand/elements/ObjectiveRevolverElement.h"
 #include "stand/elements/ReflectedLightApertureElement.h"
 #include "stand/elements/ReflectedLightShutterElement.h"
 #include "stand/elements/TransLightFilterElement.h"
@@ -19,7 +21,7 @@
 namespace stativo {
 namespace {
 
-// The element of each listener slot; null for a slot not built yet.
+// The element of each listener slot.
 using ElementFactory = CMicroElement* (*)(CMicroElementSet* set, IDispatch* document);
 template <class Element>
 CMicroElement* Make(CMicroElementSet* set, IDispatch* document) {
@@ -34,11 +36,11 @@ const ElementFactory kFactories[CMicroElementSet::kListenerSlots] = {
     &Make<CCondensorApertureElement>,
     &Make<CCondensorFrontLensElement>,
     &Make<CCondensorFilterElement>,
-    nullptr,  // objective revolver
-    nullptr,  // reflector turret
+    &Make<CObjectiveRevolverElement>,
+    &Make<CReflectorTurretElement>,
     &Make<CReflectedLightShutterElement>,
     &Make<CReflectedLightApertureElement>,
-    nullptr,  // tube lens
+    &Make<CTubeLensElement>,
     &Make<CNddFilterElement>,
     &Make<CTransmissionMirrorElement>,
 };
@@ -112,6 +114,13 @@ CReflectedLightShutterElement* CMicroElementSet::RefLightShutter() const {
 CReflectedLightApertureElement* CMicroElementSet::RefLightAperture() const {
   return As<CReflectedLightApertureElement>(ElementSlot::RefLightAperture);
 }
+CObjectiveRevolverElement* CMicroElementSet::ObjectiveRevolver() const {
+  return As<CObjectiveRevolverElement>(ElementSlot::ObjectiveRevolver);
+}
+CReflectorTurretElement* CMicroElementSet::ReflectorTurret() const {
+  return As<CReflectorTurretElement>(ElementSlot::ReflectorTurret);
+}
+CTubeLensElement* CMicroElementSet::TubeLens() const { return As<CTubeLensElement>(ElementSlot::TubeLens); }
 CNddFilterElement* CMicroElementSet::NddFilter() const { return As<CNddFilterElement>(ElementSlot::NddFilter); }
 CTransmissionMirrorElement* CMicroElementSet::TransmissionMirror() const {
   return As<CTransmissionMirrorElement>(ElementSlot::TransmissionMirror);

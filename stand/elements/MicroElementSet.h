@@ -7,10 +7,6 @@
 // document and the links; the elements keep their document and stay
 // attached.
 //
-// The objective revolver (slot 9), reflector turret (10) and tube lens (13)
-// are not built yet: their slots stay empty, and whoever reaches an empty
-// slot answers E_UNEXPECTED.
-//
 // Owner: the controller root; destroying the set destroys its elements in
 // slot order (each leaves the hub). Apartment thread of the stand controller.
 #include "stand/elements/MicroElement.h"
@@ -27,6 +23,9 @@ class CFieldStopElement;
 class CCondensorApertureElement;
 class CCondensorFrontLensElement;
 class CCondensorFilterElement;
+class CObjectiveRevolverElement;
+class CReflectorTurretElement;
+class CTubeLensElement;
 class CReflectedLightShutterElement;
 class CReflectedLightApertureElement;
 class CNddFilterElement;
@@ -76,6 +75,9 @@ class CMicroElementSet : public CMicroElement {
   CCondensorApertureElement* CondensorAperture() const;
   CCondensorFrontLensElement* CondensorFrontLens() const;
   CCondensorFilterElement* CondensorFilter() const;
+  CObjectiveRevolverElement* ObjectiveRevolver() const;
+  CReflectorTurretElement* ReflectorTurret() const;
+  CTubeLensElement* TubeLens() const;
   CReflectedLightShutterElement* RefLightShutter() const;
   CReflectedLightApertureElement* RefLightAperture() const;
   CNddFilterElement* NddFilter() const;

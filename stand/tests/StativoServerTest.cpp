@@ -73,7 +73,7 @@ TEST_F(StativoServer, ClientsCreateTheControllerAndReachItsChildren) {
 }
 
 TEST_F(StativoServer, InitializeConnectsToTheHardwareServerAndTheEndDisconnects) {
-  yrel::hardware::testing::FakeHardwareServer server;
+  yrel::hardware::testing::FakeHardwareServer server{yrel::hardware::testing::FakeHardwareServer::Role::kStand};
   server.Stand().AddStandardStand();
   {
     CComPtr<IMicroscopeController> controller;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "hardware/testing/doubles/FakeDeviceTree.h"
 #include "hardware/testing/doubles/FakeOwnedObject.h"
 #include "hardware/testing/doubles/FakeStandDevices.h"
 #include "platform/atl/AtlBase.h"
@@ -44,13 +45,19 @@ class FakeSystemInfo final : public SystemInfoStubs {
     *value = server_.isKqv;
     return S_OK;
   }
+  STDMETHOD(bIsFiberOut)(SHORT* value) override {
+    if (!Enter("bIsFiberOut")) return E_FAIL;
+    if (value == nullptr) return E_POINTER;
+    *value = server_.fiberOut;
+    return S_OK;
+  }
   // The stand models.
-  STDMETHOD(bIsTolmarin)(SHORT* value) override { return Model("bIsTolmarin", server_.Stand().tolmarin, value); }
+  STDMETHOD(bIsTolmarin)(SHORT* value) override { return Model("bIsTolmarin", server_.StandDevices().tolmarin, value); }
   STDMETHOD(bIsDravinelZarn)(SHORT* value) override {
-    return Model("bIsDravinelZarn", server_.Stand().dravinelZarn, value);
+    return Model("bIsDravinelZarn", server_.StandDevices().dravinelZarn, value);
   }
   STDMETHOD(bIsUlviktonKasp)(SHORT* value) override {
-    return Model("bIsUlviktonKasp", server_.Stand().ulviktonKasp, value);
+    return Model("bIsUlviktonKasp", server_.StandDevices().ulviktonKasp, value);
   }
   STDMETHOD(bIsUlvi)(SHORT* value) override {
     if (!Enter("bIsUlvi")) return E_FAIL;
@@ -105,16 +112,53 @@ class FakeHardware final : public HardwareStubs,
     return IConnectionPointContainerImpl::FindConnectionPoint(iid, point);
   }
 
-  // The stand's collections.
-  STDMETHOD(get_pLamps)(IDispatch** out) override { return Collection("pLamps", server_.Stand().Lamps(), out); }
-  STDMETHOD(get_pServos)(IDispatch** out) override { return Collection("pServos", server_.Stand().Servos(), out); }
+  // The device tree's collections; the stand's take over the kinds it plays
+  // once a test uses it.
+#define YREL_FAKE_COLLECTION_(member) \
+  STDMETHOD(get_##member)(IDispatch * *out) override { return FakeCollection(server_, #member, out); }
+  YREL_FAKE_COLLECTION_(pCollimators)
+  YREL_FAKE_COLLECTION_(pDsps)
+  YREL_FAKE_COLLECTION_(pPinholes)
+  YREL_FAKE_COLLECTION_(pFocus)
+  YREL_FAKE_COLLECTION_(pPhotoDetectors)
+  YREL_FAKE_COLLECTION_(pLasers)
+  YREL_FAKE_COLLECTION_(pLaserLines)
+  YREL_FAKE_COLLECTION_(pDACs)
+  YREL_FAKE_COLLECTION_(pSwitches)
+  YREL_FAKE_COLLECTION_(pIntegrators)
+  YREL_FAKE_COLLECTION_(pScanner)
+  YREL_FAKE_COLLECTION_(pAmplifiers)
+  YREL_FAKE_COLLECTION_(pHighResFoc)
+  YREL_FAKE_COLLECTION_(pVideoSwitches)
+#undef YREL_FAKE_COLLECTION_
+  STDMETHOD(get_pLamps)(IDispatch** out) override {
+    if (!server_.StandInUse()) return FakeCollection(server_, "pLamps", out);
+    return Collection("pLamps", server_.Stand().Lamps(), out);
+  }
+  STDMETHOD(get_pServos)(IDispatch** out) override {
+    if (!server_.StandInUse()) return FakeCollection(server_, "pServos", out);
+    return Collection("pServos", server_.Stand().Servos(), out);
+  }
   STDMETHOD(get_pShutters)(IDispatch** out) override {
+    if (!server_.StandInUse()) return FakeCollection(server_, "pShutters", out);
     return Collection("pShutters", server_.Stand().Shutters(), out);
   }
   STDMETHOD(get_pFilterSets)(IDispatch** out) override {
+    if (!server_.StandInUse()) return FakeCollection(server_, "pFilterSets", out);
     return Collection("pFilterSets", server_.Stand().FilterSets(), out);
   }
+  STDMETHOD(get_pObjectiveRevolvers)(IDispatch** out) override {
+    if (!server_.StandInUse()) return FakeCollection(server_, "pObjectiveRevolvers", out);
+    return Collection("pObjectiveRevolvers", server_.Stand().ObjectiveRevolvers(), out);
+  }
+  STDMETHOD(get_pPotentialObjectives)(IDispatch** out) override {
+    return Collection("pPotentialObjectives", server_.Stand().PotentialObjectives(), out);
+  }
+  STDMETHOD(get_pInterfaces)(IDispatch** out) override {
+    return Collection("pInterfaces", server_.Stand().Interfaces(), out);
+  }
   STDMETHOD(get_pCameras)(IDispatch** out) override {
+    if (!server_.StandInUse()) return FakeCollection(server_, "pCameras", out);
     if (out) *out = nullptr;
     if (!server_.Stand().hasCameras) {
       server_.calls.push_back("pCameras");
@@ -125,10 +169,29 @@ class FakeHardware final : public HardwareStubs,
   STDMETHOD(bGetSystemState)(LONG* state, LONG* kind, VARIANT_BOOL* known) override {
     if (!Enter("bGetSystemState")) return E_FAIL;
     if (state == nullptr || kind == nullptr || known == nullptr) return E_POINTER;
+    if (!server_.StandInUse()) {
+      *state = server_.systemState;
+      *kind = server_.systemKind;
+      *known = VARIANT_TRUE;
+      return S_OK;
+    }
     const FakeStandDevices& stand = server_.Stand();
     *state = stand.systemState;
     *kind = stand.sliderKind;
     *known = stand.systemStateKnown ? VARIANT_TRUE : VARIANT_FALSE;
+    return S_OK;
+  }
+  STDMETHOD(bSetSystemState)(LONG state, VARIANT_BOOL* result) override {
+    server_.calls.push_back("bSetSystemState(" + std::to_string(state) + ")");
+    if (server_.failing.count("bSetSystemState")) return E_FAIL;
+    server_.systemState = state;
+    if (result) *result = VARIANT_TRUE;
+    return S_OK;
+  }
+  STDMETHOD(bIsSystemModeBusy)(VARIANT_BOOL* result) override {
+    if (!Enter("bIsSystemModeBusy")) return E_FAIL;
+    if (!result) return E_POINTER;
+    *result = server_.systemModeBusy;
     return S_OK;
   }
   STDMETHOD(get_pSystemInfo)(IDispatch** out) override {
@@ -273,14 +336,19 @@ struct FakeHardwareServer::Objects {
   FakeKetra document;
 };
 
-FakeHardwareServer::FakeHardwareServer()
-    : objects_(new Objects(*this)), stand_(std::make_unique<FakeStandDevices>(*this)) {}
+FakeHardwareServer::FakeHardwareServer(Role role)
+    : objects_(new Objects(*this)), stand_(std::make_unique<FakeStandDevices>(*this)), standInUse_(role == Role::kStand) {
+  LoadDefaultScanHead();
+}
 FakeHardwareServer::~FakeHardwareServer() {
   stand_.reset();
   delete objects_;
 }
 
-FakeStandDevices& FakeHardwareServer::Stand() { return *stand_; }
+FakeStandDevices& FakeHardwareServer::Stand() {
+  standInUse_ = true;
+  return *stand_;
+}
 
 HRESULT FakeHardwareServer::FireEvent(LONG eventNr, const VARIANT& value) {
   return objects_->hardware.FireEvent(1, {CComVariant(eventNr), CComVariant(value)});

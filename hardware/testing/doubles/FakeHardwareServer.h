@@ -6,14 +6,19 @@
 // ("pHardwareObjects", "GetImageAxisState", "bIsUlvi" ...); members the
 // double does not play answer E_NOTIMPL and are logged too. Owned by the
 // test; the objects live as long as the double (references only count).
-// The hardware objects are a connection point container for _IHardwareEvent;
-// the stand devices (Stand()) play the lamp, servo, shutter, filter set and
-// camera collections and the system state. One thread at a time.
+// The hardware objects are a connection point container for _IHardwareEvent.
+// The device tree (devices) plays every device collection; once a test has
+// used the stand devices (Stand()), they play the lamp, servo, shutter,
+// filter set and camera collections and the system state instead. One
+// thread at a time.
+#include <deque>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "hardware/testing/doubles/FakeDevice.h"
 #include "interfaces/hardware/IFcsController.h"
 #include "interfaces/hardware/IHardware.h"
 #include "interfaces/hardware/ISystemInfo.h"
@@ -24,7 +29,10 @@ class FakeStandDevices;
 
 class FakeHardwareServer {
  public:
-  FakeHardwareServer();
+  // Who the double plays for: the scan head's device tree in every
+  // collection, or the stand devices in theirs from the start.
+  enum class Role { kScanHead, kStand };
+  explicit FakeHardwareServer(Role role = Role::kScanHead);
   ~FakeHardwareServer();
   FakeHardwareServer(const FakeHardwareServer&) = delete;
   FakeHardwareServer& operator=(const FakeHardwareServer&) = delete;
@@ -33,6 +41,10 @@ class FakeHardwareServer {
   IDispatch* Document();
   IFcsController* FcsController();
   FakeStandDevices& Stand();
+  // Whether a test has used the stand devices; the stand devices without
+  // counting as a use.
+  bool StandInUse() const { return standInUse_; }
+  const FakeStandDevices& StandDevices() const { return *stand_; }
 
   // Events of the hardware objects to their advised _IHardwareEvent sinks.
   HRESULT FireEvent(LONG eventNr, const VARIANT& value);
@@ -72,11 +84,38 @@ class FakeHardwareServer {
   double focusZ = 0, stageX = 0, stageY = 0;
   BOOL focusRead = -1, stageRead = -1;
 
+  // The device tree: the devices of each kind under the IHardware member
+  // that hands out their collection ("pPhotoDetectors", "pDsps", "pCameras",
+  // "pVideoSwitches" ...; "pLaserLines" holds the one laser-line object).
+  // Collections answer lCount, bExists and pItem (by name or position, empty
+  // on a miss); the dual kinds answer ItemFromName. Every device call lands
+  // in the call log as "<device>.<member>(<arguments>)". The constructor
+  // loads a full scan head (LoadDefaultScanHead); tests change or clear it.
+  std::map<std::string, std::vector<FakeDevice>> devices;
+  FakeDevice& AddDevice(const std::string& kind, const std::string& name);
+  FakeDevice* FindDevice(const std::string& kind, const std::string& name);
+  bool RemoveDevice(const std::string& kind, const std::string& name);
+  void LoadDefaultScanHead();
+  // IHardware collection members (by name, "pPhotoDetectors") that answer the HRESULT.
+  std::map<std::string, HRESULT> getterFailures;
+  SHORT fiberOut = 0;
+  // The system mode (1 scanning ... 4 TV), its switch's kind (2 motorised)
+  // and whether it moves; bSetSystemState sets systemState.
+  LONG systemState = 1, systemKind = 2;
+  VARIANT_BOOL systemModeBusy = VARIANT_FALSE;
+  // The signal processor's grab buffers: waiting ones in order, and the
+  // handles given back. WaitForNextGrabBuffer answers E_PENDING when none
+  // waits and E_UNEXPECTED while dspReady is false.
+  std::deque<std::vector<unsigned char>> grabBuffers;
+  std::vector<long> releasedHandles;
+  bool dspReady = true;
+
   struct Objects;
 
  private:
   Objects* objects_;
   std::unique_ptr<FakeStandDevices> stand_;
+  bool standInUse_ = false;
 };
 
 }  // namespace yrel::hardware::testing

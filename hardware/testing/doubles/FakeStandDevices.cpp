@@ -397,8 +397,13 @@ struct FakeStandDevices::Objects {
   FakeCameras cameras;
 };
 
+// The revolver's, sold objectives', catalogue's and interfaces' objects.
+FakeStandDevices::ObjectiveObjects* MakeObjectiveObjects(FakeHardwareServer& server, FakeStandDevices& devices);
+
 FakeStandDevices::FakeStandDevices(FakeHardwareServer& server)
-    : server_(server), objects_(std::make_unique<Objects>(server, *this)) {}
+    : server_(server),
+      objects_(std::make_unique<Objects>(server, *this)),
+      objectiveObjects_(MakeObjectiveObjects(server, *this)) {}
 
 FakeStandDevices::~FakeStandDevices() {
   for (QueuedEvent& event : events_) VariantClear(&event.value);

@@ -68,6 +68,48 @@ class FakeStandDevices {
     uint64_t busyUntil = 0;
   };
 
+  // The objective revolver "OBJREV" (pObjectiveRevolvers), its sold
+  // objectives and the objective catalogue (pPotentialObjectives). Calls log
+  // as "OBJREV.bSetByPosition", "OBJREV[2].strName", "Sold[id].bSetOnPosition",
+  // "Catalogue.bAddObjective", "Catalogue[id].put_dAperture". A mount
+  // (bSetOnPosition) changes the position at once; a reboot only counts.
+  struct Objective {
+    std::string name, id;
+    bool delivered = true;
+    bool hasColor = false;
+    LONG color = 0;  // 0x00BBGGRR
+  };
+  struct SoldObjective {
+    std::string name, id;
+  };
+  struct CatalogueEntry {
+    std::string id, summary, producer;
+    double magnification = 0.0, aperture = 0.0, immersion = 0.0, distance = 0.0;  // distance in millimetres
+    LONG uv = 0, scan = 0;
+    bool customerAdded = false;
+  };
+  struct Revolver {
+    std::string name = "OBJREV";
+    bool present = false, delivered = true;
+    LONG kind = 2;
+    std::vector<Objective> positions;  // position 1 first
+    LONG current = 1;
+    std::vector<LONG> focusSteps, parfocalOffsets;  // per position
+    LONG focusMin = 0, focusMax = 0;
+    bool focusStepsAnswer = true, focusWritesAnswer = true, parfocalAnswer = true;
+    SHORT parfocal = 0;
+    bool movesAnswerTrue = true;
+    std::vector<SoldObjective> sold;
+    int reboots = 0;
+  };
+  Revolver revolver;
+  std::vector<CatalogueEntry> catalogue;
+  // SuspendUpdate and ResumeUpdate of the interface collection (pInterfaces).
+  int suspends = 0, resumes = 0;
+  // Puts five objectives on a six-position revolver (the last empty), sells
+  // them and fills the catalogue with them and "Empty Position".
+  void AddStandardRevolver();
+
   explicit FakeStandDevices(FakeHardwareServer& server);
   ~FakeStandDevices();
   FakeStandDevices(const FakeStandDevices&) = delete;
@@ -109,6 +151,9 @@ class FakeStandDevices {
   IDispatch* Shutters();
   IDispatch* FilterSets();
   IDispatch* Cameras();
+  IDispatch* ObjectiveRevolvers();
+  IDispatch* PotentialObjectives();
+  IDispatch* Interfaces();
 
   // Queues a property event (delivered by DeliverEvents).
   void QueuePropertyEvent(LONG eventNr, const std::string& name, LONG propertyNr, const VARIANT& value);
@@ -118,6 +163,10 @@ class FakeStandDevices {
   void DeliverEvents();
 
   struct Objects;
+  struct ObjectiveObjects;
+  struct ObjectiveObjectsDeleter {
+    void operator()(ObjectiveObjects* objects) const;
+  };
 
  private:
   struct QueuedEvent {
@@ -134,6 +183,7 @@ class FakeStandDevices {
   std::deque<FilterSet> filterSets_;
   std::vector<QueuedEvent> events_;
   std::unique_ptr<Objects> objects_;
+  std::unique_ptr<ObjectiveObjects, ObjectiveObjectsDeleter> objectiveObjects_;
 };
 
 }  // namespace yrel::hardware::testing

@@ -51,7 +51,7 @@ class MicroscopeController : public ::testing::Test {
     controller = object;
   }
 
-  FakeHardwareServer server;
+  FakeHardwareServer server{FakeHardwareServer::Role::kStand};
   HubRecorder recorder;
   CComPtr<IMicroscopeController> root;
   CMicroscopeController* controller = nullptr;  // the object behind root
@@ -111,8 +111,8 @@ TEST_F(MicroscopeController, InitializeConnectsBuildsTheSetAndPassesHardwareEven
   EXPECT_EQ(server.AdvisedSinks(), 1u);
   ASSERT_NE(controller->ElementSet(), nullptr);
   EXPECT_EQ(controller->ElementSet()->Document(), server.Document());
-  // The settings object, the set, then its twelve elements.
-  EXPECT_EQ(controller->Hub().ListenerCount(), 1 + 1 + 12);
+  // The settings object, the set, then its fifteen listener elements.
+  EXPECT_EQ(controller->Hub().ListenerCount(), 1 + 1 + 15);
   recorder.AttachHub(&controller->Hub());
 
   // A put returns as the hardware server's property event.

@@ -114,7 +114,7 @@ TEST_F(Diaphragms, AGetAfterAPutUsesTheRealRangeWithoutAnInformationRequest) {
 }
 
 TEST_F(Diaphragms, AFieldStopWithoutTravelAnswersZero) {
-  yrel::hardware::testing::FakeHardwareServer stand;
+  yrel::hardware::testing::FakeHardwareServer stand{yrel::hardware::testing::FakeHardwareServer::Role::kStand};
   auto& servo = stand.Stand().AddServo("LFB1", 12.0, 12.0);
   servo.position = 12.0;
   CMicroElementSet elements;

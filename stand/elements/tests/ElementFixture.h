@@ -11,6 +11,7 @@
 #include "hardware/testing/doubles/FakeHardwareServer.h"
 #include "hardware/testing/doubles/FakeStandDevices.h"
 #include "platform/atl/AtlBase.h"
+#include "platform/com/Utf16.h"
 #include "stand/elements/MicroElementSet.h"
 
 namespace stativo::testing {
@@ -23,6 +24,12 @@ class LockedSettings final : public CMicroSettingsLink {
 
 // A VT_I4 value (a long literal is 64 bits wide here).
 inline CComVariant I4(LONG value) { return CComVariant(value); }
+
+// The text of a VT_BSTR value; empty for any other.
+inline std::string Text(const VARIANT& value) {
+  if (value.vt != VT_BSTR || !value.bstrVal) return std::string();
+  return yrel::com::Utf16ToUtf8(std::u16string_view(value.bstrVal, SysStringLen(value.bstrVal)));
+}
 
 struct RecordedEvent {
   MicroElementEvent code;
@@ -63,7 +70,7 @@ class ElementTest : public ::testing::Test {
     return count;
   }
 
-  yrel::hardware::testing::FakeHardwareServer server;
+  yrel::hardware::testing::FakeHardwareServer server{yrel::hardware::testing::FakeHardwareServer::Role::kStand};
   CMicroEventHub hub;
   LockedSettings settings;
   EventRecorder recorder;

@@ -12,6 +12,8 @@
 #include "stand/elements/NddFilterElement.h"
 #include "stand/elements/ReflectedLightApertureElement.h"
 #include "stand/elements/ReflectedLightShutterElement.h"
+#include "stand/elements/FilterSetElement.h"
+#include "stand/elements/ObjectiveRevolverElement.h"
 #include "stand/elements/TransLightFilterElement.h"
 #include "stand/elements/TransmissionMirrorElement.h"
 #include "stand/elements/TubusSliderElement.h"
@@ -25,24 +27,24 @@ using ElementSet = ElementTest;
 TEST_F(ElementSet, CreateFillsTheSlotsAndAttachesTheListenersInSlotOrder) {
   Stand().AddStandardStand();
   Build();
-  // The recorder, the set, then the twelve elements built so far.
-  EXPECT_EQ(hub.ListenerCount(), 2 + 12);
+  // The recorder, the set, then the fifteen listener elements.
+  EXPECT_EQ(hub.ListenerCount(), 2 + 15);
   EXPECT_NE(set.TubusSlider(), nullptr);
   EXPECT_NE(set.TransmissionMirror(), nullptr);
   EXPECT_NE(set.Camera(), nullptr);
-  for (ElementSlot empty : {ElementSlot::ObjectiveRevolver, ElementSlot::ReflectorTurret, ElementSlot::TubeLens})
-    EXPECT_EQ(set.Element(empty), nullptr);
+  EXPECT_EQ(set.Element(ElementSlot::ObjectiveRevolver), set.ObjectiveRevolver());
+  EXPECT_EQ(set.Element(ElementSlot::ReflectorTurret), set.ReflectorTurret());
+  EXPECT_EQ(set.Element(ElementSlot::TubeLens), set.TubeLens());
   for (int slot = 1; slot <= CMicroElementSet::kListenerSlots; ++slot) {
     CMicroElement* element = set.Element(static_cast<ElementSlot>(slot));
-    if (element) {
-      EXPECT_EQ(element->Hub(), &hub) << slot;
-    }
+    ASSERT_NE(element, nullptr) << slot;
+    EXPECT_EQ(element->Hub(), &hub) << slot;
   }
   // Reset forgets the document and links; the elements stay attached.
   EXPECT_EQ(set.Reset(), S_OK);
   EXPECT_EQ(set.Document(), nullptr);
   EXPECT_EQ(set.SettingsLink(), nullptr);
-  EXPECT_EQ(hub.ListenerCount(), 2 + 12);
+  EXPECT_EQ(hub.ListenerCount(), 2 + 15);
   LONG hours = 0;
   EXPECT_EQ(set.HBOLamp()->GetLampHours(&hours), S_OK);  // the element keeps its document
 }
@@ -53,7 +55,7 @@ TEST_F(ElementSet, DestroyedElementsLeaveTheHub) {
     CMicroElementSet local;
     local.AttachHub(&hub);
     ASSERT_EQ(local.Create(server.Document(), &settings, nullptr), S_OK);
-    EXPECT_EQ(hub.ListenerCount(), 13);
+    EXPECT_EQ(hub.ListenerCount(), 16);
   }
   EXPECT_EQ(hub.ListenerCount(), 0);
   hub.BroadcastElementEvent(eMicroEventHALLampOn, I4(1));  // nobody left to call

@@ -111,7 +111,7 @@ TEST_F(FilterNames, ACondenserFilterPutTheWheelRefusesOrCannotDeliverFails) {
 }
 
 TEST_F(FilterNames, TheCondenserFilterTableWithoutTheWheelIsEmpty) {
-  yrel::hardware::testing::FakeHardwareServer stand;
+  yrel::hardware::testing::FakeHardwareServer stand{yrel::hardware::testing::FakeHardwareServer::Role::kStand};
   CMicroElementSet elements;
   ASSERT_EQ(elements.Create(stand.Document(), nullptr, nullptr), S_OK);
   LONG kind = -1, count = -1;

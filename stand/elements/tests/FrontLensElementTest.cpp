@@ -9,7 +9,7 @@ using FrontLens = ElementTest;
 
 TEST_F(FrontLens, TheKindTellsAMotorisedFromACodedLens) {
   for (auto [motorized, kind] : {std::pair{true, eMicroKindControllable}, {false, eMicroKindCoded}}) {
-    yrel::hardware::testing::FakeHardwareServer stand;
+    yrel::hardware::testing::FakeHardwareServer stand{yrel::hardware::testing::FakeHardwareServer::Role::kStand};
     stand.Stand().AddShutter("Kondensor Frontlinse").motorized = motorized;
     CMicroElementSet elements;
     ASSERT_EQ(elements.Create(stand.Document(), nullptr, nullptr), S_OK);

@@ -23,7 +23,7 @@ TEST_F(HalogenLamp, DrivesHalElseHalReflAndTellsItsLightPath) {
       {{"HBO"}, eMicroKindNotAvailable, eLampTransmission, 0.0},
   };
   for (const Case& c : cases) {
-    yrel::hardware::testing::FakeHardwareServer stand;
+    yrel::hardware::testing::FakeHardwareServer stand{yrel::hardware::testing::FakeHardwareServer::Role::kStand};
     for (const char* lamp : c.lamps) stand.Stand().AddLamp(lamp);
     CMicroElementSet elements;
     ASSERT_EQ(elements.Create(stand.Document(), nullptr, nullptr), S_OK);
@@ -55,7 +55,7 @@ TEST_F(HalogenLamp, TheRemoteExistsExceptOnTheThreeStandModelsWithoutOne) {
       {false, true, false, true, 0},  {false, false, true, true, 0},   {true, true, true, false, 0},
   };
   for (const Case& c : cases) {
-    yrel::hardware::testing::FakeHardwareServer stand;
+    yrel::hardware::testing::FakeHardwareServer stand{yrel::hardware::testing::FakeHardwareServer::Role::kStand};
     stand.Stand().tolmarin = c.tolmarin;
     stand.Stand().dravinelZarn = c.dravinelZarn;
     stand.Stand().ulviktonKasp = c.ulviktonKasp;
@@ -159,7 +159,7 @@ TEST_F(MercuryLamp, ItsLightPathAndRangeComeFromTheLamp) {
   for (const Case& c : {Case{true, true, eMicroKindControllable, eLampReflection},
                         Case{true, false, eMicroKindControllable, eLampTransmission},
                         Case{false, false, eMicroKindNotAvailable, eLampReflection}}) {
-    yrel::hardware::testing::FakeHardwareServer stand;
+    yrel::hardware::testing::FakeHardwareServer stand{yrel::hardware::testing::FakeHardwareServer::Role::kStand};
     if (c.present) stand.Stand().AddLamp("HBO").reflected = c.reflected;
     CMicroElementSet elements;
     ASSERT_EQ(elements.Create(stand.Document(), nullptr, nullptr), S_OK);

@@ -20,7 +20,7 @@ class Shutters : public ElementTest {
 TEST_F(Shutters, TheReflectedLightShutterKindTellsItsMotor) {
   for (auto [present, motorized, kind] : {std::tuple{true, true, eMicroKindControllable},
                                           {true, false, eMicroKindCoded}, {false, false, eMicroKindNotAvailable}}) {
-    yrel::hardware::testing::FakeHardwareServer stand;
+    yrel::hardware::testing::FakeHardwareServer stand{yrel::hardware::testing::FakeHardwareServer::Role::kStand};
     if (present) stand.Stand().AddShutter("Shutter Auflicht").motorized = motorized;
     CMicroElementSet elements;
     ASSERT_EQ(elements.Create(stand.Document(), nullptr, nullptr), S_OK);

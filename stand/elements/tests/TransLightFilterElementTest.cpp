@@ -68,7 +68,7 @@ TEST_F(TransLightFilter, TheKindAndTableFollowTheWheelsPresent) {
       {2, 1, eMicroKindNotAvailable, {}},
   };
   for (const Case& c : cases) {
-    yrel::hardware::testing::FakeHardwareServer stand;
+    yrel::hardware::testing::FakeHardwareServer stand{yrel::hardware::testing::FakeHardwareServer::Role::kStand};
     if (c.k4 != 4) stand.Stand().AddFilterSet("FW4", c.k4, {{"a", 1.0}, {"b", 0.2}});
     if (c.k3 != 4) stand.Stand().AddFilterSet("FW3", c.k3, {{"c", 1.0}, {"d", 0.5}, {"e", 0.2}});
     CMicroElementSet elements;

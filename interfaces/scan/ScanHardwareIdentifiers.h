@@ -1,0 +1,63 @@
+#pragma once
+// Identifiers of the scan controller's type library for detectors and beam
+// splitters. The hundreds are detector types; a stored detector identifier
+// is always a single detector. Values are a contract.
+#include <cstdint>
+
+enum enumDetectorIdentifier : int32_t {
+  eDetectorInvalid = 0,
+  eDetectorDescannedPmt = 100,
+  eDetectorDescannedPmtFirst = 101,
+  eDetectorDescannedPmt1 = 101,
+  eDetectorDescannedPmt2 = 102,
+  eDetectorDescannedPmt3 = 103,
+  eDetectorDescannedPmt4 = 104,
+  eDetectorDescannedPmtLast = 104,
+  eDetectorSpectralImager = 200,
+  eDetectorSpectralImagerFirst = 201,
+  eDetectorSpectralImager1 = 201,
+  eDetectorSpectralImager2 = 202,
+  eDetectorSpectralImager3 = 203,
+  eDetectorSpectralImager4 = 204,
+  eDetectorSpectralImager5 = 205,
+  eDetectorSpectralImager6 = 206,
+  eDetectorSpectralImager7 = 207,
+  eDetectorSpectralImager8 = 208,
+  eDetectorSpectralImagerLast = 208,
+  eDetectorNonDescannedTransmissionPmt = 300,
+  eDetectorNonDescannedTransmissionPmtFirst = 301,
+  eDetectorNonDescannedTransmissionPmt1 = 301,
+  eDetectorNonDescannedTransmissionPmt2 = 302,
+  eDetectorNonDescannedTransmissionPmtLast = 302,
+  eDetectorNonDescannedReflectionPmt = 400,
+  eDetectorNonDescannedReflectionPmtFirst = 401,
+  eDetectorNonDescannedReflectionPmt1 = 401,
+  eDetectorNonDescannedReflectionPmt2 = 402,
+  eDetectorNonDescannedReflectionPmtLast = 402,
+  eDetectorMonitorDiode = 500,
+  eDetectorMonitorDiodeFirst = 501,
+  eDetectorMonitorDiode1 = 501,
+  eDetectorMonitorDiodeLast = 501,
+  eDetectorSpectralDetector = 600,
+  eDetectorSpectralDetectorFirst = 601,
+  eDetectorSpectralDetector1 = 601,
+  eDetectorSpectralDetectorLast = 601,
+  eDetectorCamera = 700,
+  eDetectorCameraFirst = 701,
+  eDetectorCameraMonochrome1 = 701,
+  eDetectorCameraRed1 = 702,
+  eDetectorCameraGreen1 = 703,
+  eDetectorCameraBlue1 = 704,
+  eDetectorCameraLast = 704,
+};
+
+enum enumBeamSplitterIdentifier : int32_t {
+  eBeamSplitterInvalid = 0,
+  eMainBeamSplitterDescanned = 100,
+  eMainBeamSplitterNonDescanned = 200,
+  eDichroicBeamSplitterDescanned1 = 301,
+  eDichroicBeamSplitterDescanned2 = 302,
+  eDichroicBeamSplitterDescanned3 = 303,
+  eDichroicBeamSplitterNonDescannedTransmission = 401,
+  eDichroicBeamSplitterNonDescannedReflection = 501,
+};

@@ -1,0 +1,78 @@
+#pragma once
+// The hardware access layer on the hardware server double, tracing every
+// level: a run returns the device calls the double recorded and the trace
+// lines written, without their time stamp and prefix.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "hardware/testing/doubles/FakeHardwareServer.h"
+#include "platform/base/ManualClock.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/UiService.h"
+#include "scan/hardware/HardwareAccess.h"
+#include "scan/hardware/HardwareComError.h"
+#include "scan/hardware/HardwareRef.h"
+#include "scan/hardware/ScanHardwareModel.h"
+#include "scan/support/RegistryPath.h"
+
+class AccessTest : public ::testing::Test {
+ protected:
+  AccessTest() : clock_(0) {
+    CRegistryPath settings;
+    settings.SetBasePath(CHardwareAccess::kSettingsPath);
+    settings.WriteLong(nullptr, "Trace", -1);
+    yrel::platform::UiAnswer no;
+    no.result = IDNO;
+    yrel::platform::SetUiScript({no});
+    access = std::make_unique<CHardwareAccess>();
+    yrel::platform::ClearUiScript();
+    yrel::platform::TakeUiCalls();
+  }
+  void SetUp() override {
+    ASSERT_EQ(ref.Attach(server.Document()), 1);
+    ASSERT_EQ(model.Identify(&ref), 1);
+    ASSERT_TRUE(access->Initialize(&ref, &model));
+    Trace();
+    DeviceCalls();
+  }
+  // Device calls since the last look (collection lookups left out).
+  std::vector<std::string> DeviceCalls() {
+    std::vector<std::string> calls;
+    for (const std::string& call : server.calls) {
+      const size_t dot = call.find('.');
+      if (dot == std::string::npos || call.find(".pItem(") != std::string::npos ||
+          call.find(".ItemFromName(") != std::string::npos)
+        continue;
+      calls.push_back(call);
+    }
+    server.calls.clear();
+    return calls;
+  }
+  // Trace text since the last look, one entry per line.
+  std::vector<std::string> Trace() {
+    CSafeString text;
+    access->GetTraceText(text);
+    std::vector<std::string> lines;
+    const std::string all(text);
+    const std::string head = "0.00 s : Rastrion -> Ketra :  : ";
+    size_t start = 0;
+    while (start < all.size()) {
+      size_t end = all.find('\n', start + 1);
+      if (end == std::string::npos) end = all.size();
+      std::string line = all.substr(start, end - start);
+      if (!line.empty() && line[0] == '\n') line.erase(0, 1);
+      if (line.compare(0, head.size(), head) == 0) line.erase(0, head.size());
+      lines.push_back(line);
+      start = end;
+    }
+    return lines;
+  }
+  yrel::platform::ManualClock clock_;
+  yrel::hardware::testing::FakeHardwareServer server;
+  CHardwareRef ref;
+  CScanHardwareModel model;
+  std::unique_ptr<CHardwareAccess> access;
+};

@@ -1,0 +1,155 @@
+#include "scan/support/RegistryPath.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <vector>
+
+namespace {
+
+struct RootWord {
+  const char* word;
+  HKEY key;
+};
+
+bool StartsWith(const char* text, const char* start) { return std::strncmp(text, start, std::strlen(start)) == 0; }
+
+int AppendSeparator(CSafeString& path) {
+  const int length = path.GetLength();
+  if (length > 0 && path.GetAt(length - 1) != '\\') return path.Append("\\");
+  return 1;
+}
+
+// Closes a key on every path.
+class KeyHolder {
+ public:
+  explicit KeyHolder(HKEY key) : key_(key) {}
+  ~KeyHolder() {
+    if (key_) RegCloseKey(key_);
+  }
+  KeyHolder(const KeyHolder&) = delete;
+  KeyHolder& operator=(const KeyHolder&) = delete;
+  HKEY get() const { return key_; }
+
+ private:
+  HKEY key_;
+};
+
+}  // namespace
+
+int CRegistryPath::SetBasePath(const char* path) {
+  try {
+    return base_.Assign(path ? path : "");
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+}
+
+HKEY CRegistryPath::OpenKey(const char* subPath) const {
+  static const RootWord roots[] = {{"User\\", HKEY_CURRENT_USER},
+                                   {"Machine\\", HKEY_LOCAL_MACHINE},
+                                   {"Classes\\", HKEY_CLASSES_ROOT},
+                                   {"Config\\", HKEY_CURRENT_CONFIG},
+                                   {"Users\\", HKEY_USERS}};
+  CSafeString path;
+  try {
+    path = base_;
+    if (!AppendSeparator(path)) return nullptr;
+    if (subPath && (!path.Append(subPath) || !AppendSeparator(path))) return nullptr;
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  const char* rest = path;
+  if (*rest == '\\') ++rest;
+  if (StartsWith(rest, "Registry\\")) rest += std::strlen("Registry\\");
+  if (StartsWith(rest, "REGISTRY\\")) rest += std::strlen("REGISTRY\\");
+  HKEY root = nullptr;
+  for (const RootWord& candidate : roots) {
+    if (StartsWith(rest, candidate.word)) {
+      root = candidate.key;
+      rest += std::strlen(candidate.word);
+      break;
+    }
+  }
+  if (!root) return nullptr;
+  HKEY key = nullptr;
+  if (RegCreateKeyExA(root, rest, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
+      ERROR_SUCCESS)
+    return nullptr;
+  return key;
+}
+
+int CRegistryPath::ReadString(CSafeString& out, const char* subPath, const char* valueName,
+                              const char* defaultText) const {
+  try {
+    out.Empty();
+    KeyHolder key(OpenKey(subPath));
+    DWORD type = 0, size = 0;
+    if (key.get() && RegQueryValueExA(key.get(), valueName, nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
+        type == REG_SZ && size >= 1) {
+      std::vector<char> buffer(size + 1, '\0');
+      DWORD read = size;
+      if (RegQueryValueExA(key.get(), valueName, nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()), &read) ==
+              ERROR_SUCCESS &&
+          type == REG_SZ && read == size && out.Assign(buffer.data(), int(size - 1)))
+        return 1;
+    }
+    out.Empty();
+    if (!out.Assign(defaultText ? defaultText : "")) out.Empty();
+  } catch (const std::bad_alloc&) {
+    out.Empty();
+  }
+  return 0;
+}
+
+long CRegistryPath::ReadLong(const char* subPath, const char* valueName, long defaultValue, long minimum,
+                             long maximum) const {
+  long value = defaultValue;
+  KeyHolder key(OpenKey(subPath));
+  DWORD type = 0, stored = 0, size = sizeof(stored);
+  if (key.get() &&
+      RegQueryValueExA(key.get(), valueName, nullptr, &type, reinterpret_cast<BYTE*>(&stored), &size) ==
+          ERROR_SUCCESS &&
+      size == sizeof(stored))
+    value = static_cast<int32_t>(stored);
+  if (value < minimum) value = minimum;
+  if (value > maximum) value = maximum;
+  return value;
+}
+
+double CRegistryPath::ReadDouble(const char* subPath, const char* valueName, double defaultValue, double minimum,
+                                 double maximum) const {
+  double value = defaultValue;
+  CSafeString text;
+  if (ReadString(text, subPath, valueName, "") && std::sscanf(text, "%lf", &value) != 1) value = defaultValue;
+  if (!(value >= minimum)) value = minimum;
+  if (value > maximum) value = maximum;
+  return value;
+}
+
+int CRegistryPath::WriteString(const char* subPath, const char* valueName, const char* text) const {
+  KeyHolder key(OpenKey(subPath));
+  if (!key.get()) return 0;
+  const char* value = text ? text : "";
+  return RegSetValueExA(key.get(), valueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
+                        DWORD(std::strlen(value) + 1)) == ERROR_SUCCESS;
+}
+
+int CRegistryPath::WriteLong(const char* subPath, const char* valueName, long value) const {
+  KeyHolder key(OpenKey(subPath));
+  if (!key.get()) return 0;
+  const DWORD stored = static_cast<DWORD>(static_cast<int32_t>(value));
+  return RegSetValueExA(key.get(), valueName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&stored),
+                        sizeof(stored)) == ERROR_SUCCESS;
+}
+
+int CRegistryPath::WriteDouble(const char* subPath, const char* valueName, double value, int decimals) const {
+  try {
+    CSafeString text;
+    if (!text.Format("%.*lf", decimals, value)) return 0;
+    return WriteString(subPath, valueName, text);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+}
