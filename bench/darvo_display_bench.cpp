@@ -14,7 +14,17 @@
 #include <string>
 #include <vector>
 
+#include <atomic>
+#include <thread>
+
+#include "dataserver/display/ImageDisplay.h"
 #include "dataserver/display/engine/ColorMixKernels.h"
+#include "dataserver/display/DisplayBitmap.h"
+#include "dataserver/display/engine/DisplayEngine.h"
+#include "dataserver/display/engine/EngineEntryPoints.h"
+#include "dataserver/display/engine/EngineEntryPoints.h"
+#include "dataserver/display/engine/MeasureWorkers.h"
+#include "dataserver/display/engine/ObliqueCutRenderer.h"
 #include "dataserver/display/engine/SectionRenderers.h"
 #include "dataserver/display/engine/StretchRenderArgs.h"
 #include "dataserver/image/ImageDataStore.h"
@@ -155,7 +165,153 @@ void BM_StretchXZ(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * target.size()));
 }
 
+// A full redraw of a 512 x 512 four-channel live frame by the image painter
+// through the engine into a 32-bit bitmap, while a second thread writes
+// lines into the store as a scan would.
+void BM_PaintLiveFrame(benchmark::State& state) {
+  const int type = static_cast<int>(state.range(0));
+  constexpr int kFrame = 512;
+  static IDisplayRenderingEngine* installed = (InstallDisplayEngine(), GetDisplayRenderingEngine());
+  (void)installed;
+  auto* store = new CImageDataStore;
+  const int types[kChannels] = {type, type, type, type};
+  store->Allocate(kChannels, 1, 1, kFrame, kFrame, types, kStorageMemory, nullptr);
+  CImageDisplay display;
+  display.Parameters().m_fitToWindow = 1;
+  const COLORREF colors[kChannels] = {0x0000FF, 0x00FF00, 0xFF0000, 0x808080};
+  for (int c = 0; c < kChannels; ++c) display.Parameters().SetChannelColor(c, colors[c]);
+  BITMAPINFO info{};
+  info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), kFrame, -kFrame, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  std::atomic<bool> stop{false};
+  std::thread scanner([&] {
+    std::vector<WORD> line(kFrame, 0x123);
+    for (int y = 0; !stop; y = (y + 1) % kFrame) store->WriteLine(y % kChannels, 0, 0, y, kFrame, type, line.data());
+  });
+  const ImagePaintRequest request{store, dc, nullptr, RECT{0, 0, kFrame, kFrame}, RECT{0, 0, kFrame, kFrame}, TRUE};
+  // Range 1: the whole painter, or the engine's paint alone into the painter's bitmap.
+  CDisplayBitmap target;
+  BOOL recreated = FALSE;
+  target.PrepareExact(nullptr, 0, 0, kFrame, kFrame, kFrame, kFrame, &recreated);
+  for (auto _ : state) {
+    if (state.range(1)) {
+      if (!PaintImage(&target, nullptr, nullptr, store, &display.Parameters(), 1.0, TRUE))
+        state.SkipWithError("paint failed");
+    } else {
+      display.InvalidateAllBitmaps(&display);
+      if (!display.Paint(request)) state.SkipWithError("paint failed");
+    }
+  }
+  stop = true;
+  scanner.join();
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(bitmap);
+  store->Release();
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kFrame * kFrame * 4);
+}
+
+// The oblique cut of a 512 x 512 x 100 stack into a 512 x 512 bitmap, one
+// 8-bit channel, plane-linear (0) or trilinear (1).
+void BM_ObliqueCut(benchmark::State& state) {
+  static CImageDataStore* store = nullptr;
+  static ImageWord* root = nullptr;
+  static const CImageGeometry* geometry = nullptr;
+  if (!store) {
+    store = new CImageDataStore;
+    const int types[1] = {kImageType8Bit};
+    store->Allocate(1, 1, 100, 512, 512, types, kStorageMemory, nullptr);
+    std::vector<BYTE> line(512);
+    for (int z = 0; z < 100; ++z)
+      for (int y = 0; y < 512; ++y) {
+        for (int x = 0; x < 512; ++x) line[x] = static_cast<BYTE>(x + y + z);
+        store->WriteLine(0, 0, z, y, 512, kImageType8Bit, line.data());
+      }
+    root = store->LockData(&geometry);
+    store->UnlockData();
+  }
+  std::vector<BYTE> target(512 * 512 * 4);
+  const WORD* table = MixTable(0);
+  const void* tables[1] = {table};
+  const int channel = 0, type = kImageType8Bit;
+  ObliqueCutArgs a;
+  a.bits = target.data();
+  a.width = a.height = 512;
+  a.stride = 512 * 4;
+  a.geometry = geometry;
+  a.root = root;
+  a.tables = tables;
+  a.types = &type, a.channels = &channel, a.count = 1;
+  a.angleX = 20, a.angleZ = 30;
+  a.centerX = 256, a.centerY = 256, a.centerZ = 50;
+  a.interpolate = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    if (!RenderObliqueCut(a)) state.SkipWithError("cut failed");
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 512 * 512);
+}
+
+// The section histogram of a 4096 x 4096 12-bit plane; items are pixels.
+void BM_SectionHistogram(benchmark::State& state) {
+  Store& s = StoreOf(kImageType12Bit, kStorageMemory, 1, kSize);
+  CDisplayParameters p;
+  for (auto _ : state) {
+    DWORD* counts = nullptr;
+    int bins = 0;
+    if (!ComputeSectionHistogram(&counts, &bins, &p, s.store, 0, 1, nullptr, TRUE)) state.SkipWithError("failed");
+    std::free(counts);
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kSize * kSize);
+}
+
+// A YZ section (512 lines x 128 planes) of a swapped stack against the same in memory.
+void BM_SectionYZ(benchmark::State& state) {
+  const int mode = state.range(0) ? kStorageSwap : kStorageMemory;
+  static std::map<int, std::pair<ImageWord*, const CImageGeometry*>> stacks;
+  auto& stack = stacks[mode];
+  if (!stack.first) {
+    auto* store = new CImageDataStore;
+    const int types[1] = {kImageType8Bit};
+    store->Allocate(1, 1, 128, 512, 512, types, mode, nullptr);
+    std::vector<BYTE> line(512, 0x40);
+    for (int z = 0; z < 128; ++z)
+      for (int y = 0; y < 512; ++y) store->WriteLine(0, 0, z, y, 512, kImageType8Bit, line.data());
+    stack.first = store->LockData(&stack.second);
+    store->UnlockData();
+  }
+  std::vector<BYTE> target(512 * 128 * 4);
+  const int channel = 0, type = kImageType8Bit;
+  const void* tables[1] = {ColorTable(0)};
+  SectionRenderArgs a;
+  a.bits = target.data();
+  a.width = 512, a.height = 128, a.stride = 512 * 4;
+  a.axisPair = 4;
+  a.geometry = stack.second;
+  a.root = stack.first;
+  a.slotTypes = &type, a.slotChannels = &channel, a.slotCount = 1, a.slotTables = tables;
+  a.sampleIndex = 100;
+  for (auto _ : state) {
+    if (!RenderSectionColor(a)) state.SkipWithError("render failed");
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 512 * 128);
+}
+
+BENCHMARK(BM_SectionYZ)->ArgName("swapped")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ObliqueCut)->ArgName("trilinear")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SectionHistogram)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintLiveFrame)
+    ->ArgNames({"type", "engine_only"})
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({1, 1})
+    ->Args({2, 1})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderSectionColor)
     ->ArgNames({"type", "bpp", "half", "mirrored", "simd", "swapped"})
     ->Args({1, 4, 0, 0, 1, 0})

@@ -15,7 +15,7 @@ include(GoogleTest)
 add_library(yrel_options INTERFACE)
 # No unique symbols: a library that has one can never be unloaded, and server
 # libraries are unloaded when their objects are gone.
-target_compile_options(yrel_options INTERFACE -Wall -Wextra -fno-gnu-unique)
+target_compile_options(yrel_options INTERFACE -Wall -Wextra $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
 target_include_directories(yrel_options INTERFACE ${PROJECT_SOURCE_DIR})
 target_link_libraries(yrel_options INTERFACE Threads::Threads ${CMAKE_DL_LIBS} yrel_module_anchor)
 if(YREL_SANITIZE)

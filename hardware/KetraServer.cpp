@@ -11,8 +11,12 @@
 #include "hardware/detection/AmplifierCollection.h"
 #include "hardware/detection/DacCollection.h"
 #include "hardware/detection/HvSupplyCollection.h"
+#include "hardware/detection/IntegratorCollection.h"
 #include "hardware/detection/PhotoDetectorCollection.h"
+#include "hardware/detection/ScannerCollection.h"
 #include "hardware/interfaces/CanNode.h"
+#include "hardware/interfaces/DioCollection.h"
+#include "hardware/interfaces/StatusCollection.h"
 #include "hardware/interfaces/InterfaceCollection.h"
 #include "hardware/interfaces/InterfaceRegistry.h"
 #include "hardware/link/VideoSwitches.h"
@@ -38,6 +42,10 @@ struct ModuleStart {
     RegisterCollectionFactory("Ketra High Voltage Supplies", [] { return std::make_unique<HvSupplyCollection>(); });
     RegisterCollectionFactory("Ketra Point Detectors", [] { return std::make_unique<PhotoDetectorCollection>(); });
     RegisterCollectionFactory("Ketra Amplifier", [] { return std::make_unique<AmplifierCollection>(); });
+    RegisterCollectionFactory("Ketra Status", [] { return std::make_unique<StatusCollection>(); });
+    RegisterCollectionFactory("Ketra DIOs", [] { return std::make_unique<DioCollection>(); });
+    RegisterCollectionFactory("Ketra Integrators", [] { return std::make_unique<IntegratorCollection>(); });
+    RegisterCollectionFactory("Ketra Scanners", [] { return std::make_unique<ScannerCollection>(); });
     RegisterCollectionFactory("Ketra Dsps", [] { return std::make_unique<YrelDspsCollection>(); });
     RegisterCollectionFactory("Ketra Video Switches", [] { return std::make_unique<VideoSwitchesCollection>(); });
     // Device kinds not built yet stand in as empty collections; register them last.

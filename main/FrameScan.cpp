@@ -48,7 +48,8 @@ bool Boot(IKetra* document) {
   Log("boot", "configuration " + database);
   VARIANT_BOOL started = VARIANT_FALSE;
   HRESULT hr = document->bBootAllWithDatabase(1, CComBSTR(database.c_str()), &started);
-  if (FAILED(hr) || started != VARIANT_TRUE) return Fail("boot", "the boot did not start (" + HexCode(hr) + ")");
+  if (FAILED(hr)) return Fail("boot", "the boot call failed (" + HexCode(hr) + ")");
+  if (started != VARIANT_TRUE) return Fail("boot", "the hardware server answered that the boot did not start");
   VARIANT_BOOL complete = VARIANT_FALSE;
   for (int waited = 0; waited < kBootWaitMs && complete != VARIANT_TRUE; waited += 10) {
     document->bIsBootComplete(&complete);

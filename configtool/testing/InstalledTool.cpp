@@ -24,7 +24,7 @@ void InstallTool() {
   if (!prepared) {
     std::error_code error;
     fs::remove_all(yrel::testing::TestHome() + "/Database", error);
-    if (!yrel::instrument::InstallSimulatedInstrument(yrel::testing::TestHome()))
+    if (!yrel::instrument::InstallSimulatedInstrument(yrel::testing::TestHome(), yrel::instrument::DatabaseLayout::kRelease3))
       throw std::runtime_error("cannot install the simulated instrument");
     if (!WriteTemplateDatabase(TemplateFile())) throw std::runtime_error("cannot write the template");
     fs::create_directories(pristine);

@@ -35,6 +35,14 @@ class IDisplayRenderingEngine {
   // One coordinate from output to window and back.
   virtual int ScaleCoordinate(int outputSpan, int windowSpan, int value) = 0;
   virtual int UnscaleCoordinate(int windowSpan, int outputSpan, int value) = 0;
+  // The channel's values along the straight line from `from` to `to` (X, Y,
+  // Z, T in index units) through the store's lookup tables: a heap array of
+  // *count values the caller frees. -1 when the engine offers no profiles.
+  virtual int GetLineProfile(int** values, int* count, CImageDataStore* store, int channel, const double from[4],
+                             const double to[4], BOOL silent) {
+    (void)values, (void)count, (void)store, (void)channel, (void)from, (void)to, (void)silent;
+    return -1;
+  }
   // The second pass into the composition bitmap of the modes with a row buffer.
   virtual int RenderOverlayPass(CDisplayBitmap* composition, int xOffset, const RECT& viewExtent,
                                 CRowBuffer* rowBuffer, CRowBuffer* lambdaBuffer, CDisplayParameters* parameters,

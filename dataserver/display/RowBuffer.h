@@ -19,6 +19,8 @@ class CRowBuffer {
   int Resize(int columns, int rows, int elementSize, BOOL silent);
   BYTE* GetData() const { return m_rowTable ? m_rowTable[0] : nullptr; }
   BYTE* GetRow(int row) const { return m_rowTable && row >= 0 && row < m_rows ? m_rowTable[row] : nullptr; }
+  // The row pointers, null when empty.
+  BYTE* const* GetRowTable() const { return m_rowTable; }
   int GetColumns() const { return m_columns; }
   int GetRows() const { return m_rows; }
   int GetElementSize() const { return m_elementSize; }

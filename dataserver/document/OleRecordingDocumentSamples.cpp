@@ -2,8 +2,10 @@
 // (ScanLine), a strided sub-region, a written region and a line profile.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
+#include "dataserver/display/DisplayRenderingEngine.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/document/OleRecordingDocument.h"
@@ -211,6 +213,34 @@ STDMETHODIMP COleRecordingDocument::ExtractLine(LONG* NumberValues, LONG Channel
   if (NumberValues) *NumberValues = 0;
   CImageDataStore* store = Store();
   if (!store || !NumberValues) return S_OK;
+  // The display engine's line profile when one is installed.
+  if (IDisplayRenderingEngine* engine = GetDisplayRenderingEngine()) {
+    const double from[4] = {static_cast<double>(StartX), static_cast<double>(StartY), static_cast<double>(StartZ),
+                            static_cast<double>(StartTime)};
+    const double to[4] = {static_cast<double>(EndX), static_cast<double>(EndY), static_cast<double>(EndZ),
+                          static_cast<double>(EndTime)};
+    int* profile = nullptr;
+    int n = 0;
+    const int got = engine->GetLineProfile(&profile, &n, store, Channel, from, to, FALSE);
+    if (got >= 0) {
+      if (got == 0) return S_OK;
+      SAFEARRAY* array = SafeArrayCreateVector(VT_I4, 0, static_cast<ULONG>(n));
+      void* data = nullptr;
+      if (!array || FAILED(SafeArrayAccessData(array, &data))) {
+        if (array) SafeArrayDestroy(array);
+        std::free(profile);
+        ReportOutOfMemory();
+        return S_OK;
+      }
+      if (n > 0) std::memcpy(data, profile, static_cast<size_t>(n) * sizeof(LONG));
+      std::free(profile);
+      SafeArrayUnaccessData(array);
+      V_VT(result) = VT_ARRAY | VT_I4;
+      result->parray = array;
+      *NumberValues = n;
+      return S_OK;
+    }
+  }
   // The profile takes one value per voxel step along the longest axis, from
   // the voxel nearest to each point of the line (coordinates at voxel centres).
   const double start[4] = {StartX + 0.5, StartY + 0.5, StartZ + 0.5, StartTime + 0.5};

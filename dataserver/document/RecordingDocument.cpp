@@ -57,6 +57,7 @@ BEGIN_MESSAGE_MAP(CRecordingDocument, CDocument)
   ON_COMMAND(2203, OnReuseScanParameters)
   ON_COMMAND(1771, OnScanJobsChanged)
   ON_COMMAND(1003, OnViewCommand1003)
+  ON_COMMAND(1002, RequestStopFirstJob)
 END_MESSAGE_MAP()
 
 CRecordingDocument::CRecordingDocument() = default;
@@ -215,7 +216,8 @@ int CRecordingDocument::SwitchDisplayMode(int mode, DWORD flags) {
   // a failed switch it stays off.
   m_bAutoDelete = FALSE;
   m_viewManager.SetDisplayOption(m_pSession->GetDisplayOption());
-  if (!m_viewManager.SwitchMode(viewMode, TRUE, (flags & kSwitchKeep) ? TRUE : FALSE)) return 0;
+  if (!m_viewManager.ShowMode(viewMode, m_pSession->UseTopLevelImageWindows(), (flags & kSwitchKeep) ? TRUE : FALSE))
+    return 0;
   m_pSession->OnDisplayChanged();
   NotifySession();
   m_bAutoDelete = TRUE;

@@ -131,7 +131,16 @@ class CRecordingDocument : public CDocument {
   BOOL IsLiveScanRunning();
   // 1 without job; a scanning job is stopped (1); else the job's finished answer.
   int StopScanningJob(DWORD timeout);
+  // Also command 1002, the image window's "Stop".
   void RequestStopFirstJob();
+  // Whether the document ends with its last view; the old setting.
+  BOOL SetAutoDelete(BOOL on) {
+    const BOOL old = m_bAutoDelete;
+    m_bAutoDelete = on;
+    return old;
+  }
+  // The image window became the active one.
+  void NotifyActivated() { NotifySession(); }
   // Hands the jobs to the session's list (running ones are stopped).
   void HandOverScanJobs();
 

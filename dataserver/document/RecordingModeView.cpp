@@ -10,13 +10,10 @@ CRecordingModeView::CRecordingModeView(CRecordingDocument& document, int viewMod
 
 CRecordingModeView::~CRecordingModeView() = default;
 
-CImageDisplay* CRecordingModeView::GetDisplay() {
-  if (!m_display) m_display.reset(new (std::nothrow) CImageDisplay);
-  return m_display.get();
-}
+CImageDisplay* CRecordingModeView::GetDisplay() { return m_document.ViewManager().GetImageDisplay(); }
 
 void CRecordingModeView::RefreshDisplay() {
-  if (m_display) m_display->InvalidateAllBitmaps(m_display.get());
+  if (CImageDisplay* display = GetDisplay()) display->InvalidateAllBitmaps(display);
 }
 
 void CRecordingModeView::Redraw() {

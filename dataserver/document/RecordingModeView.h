@@ -1,11 +1,10 @@
 #pragma once
 // CRecordingModeView: what the view manager needs of the view of one display
-// mode. The least form keeps its display, mouse position and redraw through
-// the document's framework views; the display-mode views derive from it and
+// mode. The least form keeps its mouse position, draws on the display the
+// manager's views share and redraws through the document's framework views; the display-mode views derive from it and
 // replace what they draw (the manager's view factory makes them).
 //
-// Ownership: the view manager owns one per mode; the display is made on
-// first use and ends with the view. Threads: the main thread.
+// Ownership: the view manager owns one per mode. Threads: the main thread.
 #include <algorithm>
 #include <memory>
 
@@ -24,7 +23,7 @@ class CRecordingModeView {
   int GetViewMode() const { return m_viewMode; }
   CRecordingDocument& GetDocument() const { return m_document; }
 
-  // The view's display, made on first use; null when it cannot be made.
+  // The display of the document's views, made on first use; null when it cannot be made.
   CImageDisplay* GetDisplay();
   // Drops what the display drew, so the next paint reads the samples again.
   virtual void RefreshDisplay();
@@ -43,7 +42,6 @@ class CRecordingModeView {
  private:
   CRecordingDocument& m_document;
   const int m_viewMode;
-  std::unique_ptr<CImageDisplay> m_display;
   LONG m_mouse[5] = {};
 };
 

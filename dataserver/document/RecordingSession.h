@@ -69,6 +69,10 @@ class IRecordingSession {
   // Records the document; the result goes back unchanged.
   virtual LONG RecordDocument(CRecordingDocument* document, void* argument) = 0;
 
+  // Image windows are top-level frames (the data server hosted by another
+  // program), else children of the program's own frame.
+  virtual BOOL UseTopLevelImageWindows() { return TRUE; }
+
   // Told after every display-mode switch of a document.
   virtual void OnDisplayChanged() = 0;
   virtual void OnDocumentChanged(CRecordingDocument* document) = 0;

@@ -2,6 +2,7 @@
 
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/document/RecordingDocument.h"
+#include "dataserver/foundation/MessageReporter.h"
 #include "platform/afx/FrameWnd.h"
 #include "platform/afx/View.h"
 
@@ -15,21 +16,89 @@ std::unique_ptr<CRecordingModeView> MakeLeastView(CRecordingDocument& document, 
 void Put(LONG* out, LONG value) {
   if (out) *out = value;
 }
+
+constexpr DWORD kMsgCannotCreateWindow = 0x14000C9Eu;  // "Unable to create the window."
 }  // namespace
 
-CRecordingViewManager::CRecordingViewManager(CRecordingDocument& document) : m_document(document) {}
+CRecordingViewManager::CRecordingViewManager(CRecordingDocument& document) : m_document(document) {
+  InitializeCriticalSection(&m_updateLock);
+}
 
-CRecordingViewManager::~CRecordingViewManager() = default;
+CRecordingViewManager::~CRecordingViewManager() {
+  if (m_part) m_part->Detach();
+  ForgetViews();
+  m_part.reset();
+  DeleteCriticalSection(&m_updateLock);
+}
 
 // ---- modes ----
 
-BOOL CRecordingViewManager::SwitchMode(int viewMode, BOOL, BOOL) {
-  if (DisplayModeEnumOf(viewMode) == eDisplayModeNone) return FALSE;
+std::unique_ptr<CRecordingModeView> CRecordingViewManager::MakeView(int viewMode) {
+  if (m_part && m_part->GetFrame()) return m_part->MakeView(viewMode);
+  return m_factory ? m_factory(m_document, viewMode) : MakeLeastView(m_document, viewMode);
+}
+
+BOOL CRecordingViewManager::SwitchMode(int viewMode, BOOL resize, BOOL keepFocus) {
+  if (!IsViewMode(viewMode)) return FALSE;
+  if (viewMode == m_mode && m_views[viewMode]) return TRUE;
+  const bool windowed = m_part && m_part->GetFrame();
   std::unique_ptr<CRecordingModeView>& view = m_views[viewMode];
-  if (!view) view = m_factory ? m_factory(m_document, viewMode) : MakeLeastView(m_document, viewMode);
-  if (!view) return FALSE;
+  if (!view) view = MakeView(viewMode);
+  if (!view) {
+    if (windowed) ReportMessage(kMsgCannotCreateWindow);
+    return FALSE;
+  }
+  CRecordingModeView* oldView = GetCurrentView();
   m_mode = viewMode;
+  if (windowed) m_part->ShowView(oldView, *view, resize, keepFocus);
   return TRUE;
+}
+
+BOOL CRecordingViewManager::ReshowCurrentMode() {
+  const int mode = m_mode;
+  if (mode == kViewModeNone) return FALSE;
+  m_mode = kViewModeNone;
+  if (SwitchMode(mode, TRUE, TRUE)) return TRUE;
+  m_mode = mode;
+  return FALSE;
+}
+
+// ---- image window ----
+
+BOOL CRecordingViewManager::Attach(CFrameWnd* frame, int viewMode) {
+  if (!frame || !frame->GetSafeHwnd()) return FALSE;
+  if (!m_part) m_part = CImageWindowPart::Make(*this);
+  if (!m_part) return FALSE;
+  // A frame attached again loses whatever views it still had.
+  m_part->Detach();
+  ForgetViews();
+  if (!m_part->Attach(frame)) return FALSE;
+  if (SwitchMode(viewMode, TRUE, FALSE)) return TRUE;
+  Detach();
+  return FALSE;
+}
+
+void CRecordingViewManager::Detach() {
+  if (m_part) m_part->Detach();
+  ForgetViews();
+}
+
+void CRecordingViewManager::ForgetViews() {
+  for (auto& view : m_views) view.reset();
+  m_mode = kViewModeNone;
+}
+
+BOOL CRecordingViewManager::ShowMode(int viewMode, BOOL topLevel, BOOL keepFocus) {
+  if (!IsAttached()) {
+    if (!m_part) m_part = CImageWindowPart::Make(*this);
+    if (m_part) return m_part->CreateImageWindow(viewMode, topLevel, TRUE);
+  }
+  return SwitchMode(viewMode, TRUE, keepFocus);
+}
+
+BOOL CRecordingViewManager::CreateImageWindow(int viewMode, BOOL topLevel, BOOL visible) {
+  if (!m_part) m_part = CImageWindowPart::Make(*this);
+  return m_part && m_part->CreateImageWindow(viewMode, topLevel, visible);
 }
 
 bool CRecordingViewManager::FollowsScan(int viewMode) {
@@ -68,7 +137,7 @@ BOOL CRecordingViewManager::RecalculateLayout() {
   if (m_mode == kViewModeNone) return FALSE;
   CFrameWnd* frame = GetFrameWindow();
   if (frame && frame->m_hWnd) frame->RecalcLayout();
-  return SwitchMode(m_mode, TRUE, TRUE);
+  return ReshowCurrentMode();
 }
 
 void CRecordingViewManager::ShowToolbars(BOOL show) {
@@ -106,6 +175,11 @@ BOOL CRecordingViewManager::RedrawImage() {
 
 CRecordingModeView* CRecordingViewManager::GetCurrentView() const { return m_views[m_mode].get(); }
 
+CImageDisplay* CRecordingViewManager::GetImageDisplay() {
+  if (!m_display) m_display.reset(new (std::nothrow) CImageDisplay);
+  return m_display.get();
+}
+
 CImageDisplay* CRecordingViewManager::GetCurrentDisplay() {
   CRecordingModeView* view = GetCurrentView();
   return view ? view->GetDisplay() : nullptr;
@@ -125,6 +199,7 @@ void CRecordingViewManager::RefreshSecondDisplay() {
 }
 
 CFrameWnd* CRecordingViewManager::GetFrameWindow() const {
+  if (m_part && m_part->GetFrame()) return m_part->GetFrame();
   POSITION position = m_document.GetFirstViewPosition();
   CView* view = position ? m_document.GetNextView(position) : nullptr;
   return view ? view->GetParentFrame() : nullptr;
@@ -165,14 +240,12 @@ void CRecordingViewManager::SetHotSpot(LONG channel, LONG time, LONG z, LONG y, 
 
 void CRecordingViewManager::EnableImageWindowEvent(LONG event, BOOL enable) {
   if (event < kImageWindowEventFirst || event > kImageWindowEventLast) return;
-  if (enable)
-    m_disabledEvents.erase(event);
-  else
-    m_disabledEvents.insert(event);
+  m_eventEnabled[event - kImageWindowEventFirst] = enable ? TRUE : FALSE;
 }
 
 BOOL CRecordingViewManager::FireImageWindowEvent(LONG event, LONG parameter) {
-  if (!IsImageWindowEventEnabled(event) || !m_eventClient) return FALSE;
+  const bool switchable = event >= kImageWindowEventFirst && event <= kImageWindowEventLast;
+  if ((switchable && !IsImageWindowEventEnabled(event)) || !m_eventClient) return FALSE;
   m_eventClient->OnImageWindowEvent(event, parameter);
   return TRUE;
 }

@@ -5,15 +5,19 @@
 // source of the image window.
 //
 // Ownership: embedded in the document, made and destroyed with it; it owns
-// its views and the second display. Views are made by its factory on the
-// first switch to their mode (the least views of RecordingModeView.h unless
-// a factory is set). Threads: the main thread.
+// its view handles, the display all views share, the second display and its
+// window part. While attached to an image window the window part makes the
+// views (the frame's windows, which the frame deletes); otherwise views come
+// from its factory on the first switch to their mode (the least views of
+// RecordingModeView.h unless a factory is set). Threads: the main thread; the
+// update lock is what other threads share with it.
 #include <functional>
 #include <memory>
-#include <set>
 
+#include "dataserver/document/ImageWindowPart.h"
 #include "dataserver/document/RecordingModeView.h"
 #include "dataserver/document/RecordingViewModes.h"
+#include "platform/base/CriticalSection.h"
 
 class CFrameWnd;
 
@@ -42,6 +46,8 @@ class CRecordingViewManager {
   CRecordingViewManager(const CRecordingViewManager&) = delete;
   CRecordingViewManager& operator=(const CRecordingViewManager&) = delete;
 
+  CRecordingDocument& GetDocument() const { return m_document; }
+
   // Views made after this come from the factory (null: the least views).
   void SetViewFactory(ViewFactory factory) { m_factory = std::move(factory); }
 
@@ -51,9 +57,37 @@ class CRecordingViewManager {
   void SetDisplayOption(DWORD option) { m_displayOption = option; }
   DWORD GetDisplayOption() const { return m_displayOption; }
   enumDisplayMode GetDisplayModeEnum() const { return DisplayModeEnumOf(m_mode); }
-  // Makes the mode current, making its view on first use; FALSE for numbers
-  // that are no mode or a view that cannot be made (the mode stays).
-  BOOL SwitchMode(int viewMode, BOOL activate, BOOL keep);
+  // Makes the mode current, making its view on first use and showing it in
+  // the attached window; the current mode again does nothing. FALSE for
+  // numbers that are no mode or a view that cannot be made (the mode stays).
+  BOOL SwitchMode(int viewMode, BOOL resize, BOOL keepFocus);
+  // Forgets the current mode and switches to it again.
+  BOOL ReshowCurrentMode();
+  BOOL IsImageMode() const { return IsImageViewMode(m_mode); }
+  BOOL IsGalleryMode() const { return m_mode == kViewModeGallery; }
+  BOOL IsXYMode() const { return m_mode == kViewModeXY; }
+
+  // ---- image window ----
+  // Shows the document in the frame: bars, status bar and the mode's view.
+  // FALSE (and nothing attached) when the frame has no window or a part fails.
+  BOOL Attach(CFrameWnd* frame, int viewMode);
+  // The window is going: its views are forgotten, the frame too.
+  void Detach();
+  // Opens a new image window in the mode (top-level or inside the program's
+  // frame); FALSE without the image window code or for modes that open none.
+  BOOL CreateImageWindow(int viewMode, BOOL topLevel, BOOL visible);
+  // Shows the mode: in the attached window, else in a new one when the image
+  // window code is installed, else as a least view.
+  BOOL ShowMode(int viewMode, BOOL topLevel, BOOL keepFocus);
+  BOOL IsAttached() const { return m_part && m_part->GetFrame(); }
+  CImageWindowPart* GetWindowPart() const { return m_part.get(); }
+  // The view of a mode, null when it has none yet.
+  CRecordingModeView* GetView(int viewMode) const {
+    return IsViewMode(viewMode) ? m_views[viewMode].get() : nullptr;
+  }
+  // The lock the views hold around changes of zoom, scroll and display state.
+  void BeginUpdate() { EnterCriticalSection(&m_updateLock); }
+  void EndUpdate() { LeaveCriticalSection(&m_updateLock); }
   // Whether the data allows the automation mode: it must have an internal
   // mode, and a running live scan keeps the modes it cannot follow away.
   BOOL CanSwitchToEnumMode(LONG displayMode, BOOL flag);
@@ -77,6 +111,8 @@ class CRecordingViewManager {
 
   // ---- views and displays ----
   CRecordingModeView* GetCurrentView() const;
+  // The display all views share, made on first use; null when it cannot be.
+  CImageDisplay* GetImageDisplay();
   CImageDisplay* GetCurrentDisplay();
   void RefreshCurrentDisplay();
   CImageDisplay* GetSecondDisplay();
@@ -91,22 +127,32 @@ class CRecordingViewManager {
 
   // ---- events ----
   void SetEventClient(IImageWindowEventClient* client) { m_eventClient = client; }
-  // Switches events 201-204 on or off; other numbers are ignored.
+  // Switches events 201-204 on or off (all start off); other numbers are ignored.
   void EnableImageWindowEvent(LONG event, BOOL enable);
-  BOOL IsImageWindowEventEnabled(LONG event) const { return m_disabledEvents.count(event) == 0; }
-  // TRUE when the client got it (switched-off events and no client: FALSE).
+  // FALSE for numbers other than 201-204.
+  BOOL IsImageWindowEventEnabled(LONG event) const {
+    return event >= kImageWindowEventFirst && event <= kImageWindowEventLast &&
+           m_eventEnabled[event - kImageWindowEventFirst];
+  }
+  // TRUE when the client got it (events 201-204 switched off and no client: FALSE).
   BOOL FireImageWindowEvent(LONG event, LONG parameter);
 
  private:
   CRecordingDocument& m_document;
   ViewFactory m_factory;
+  std::unique_ptr<CRecordingModeView> MakeView(int viewMode);
+  void ForgetViews();
+
+  std::unique_ptr<CImageWindowPart> m_part;
+  std::unique_ptr<CImageDisplay> m_display;
   std::unique_ptr<CRecordingModeView> m_views[kViewModeCount];
   std::unique_ptr<CImageDisplay> m_secondDisplay;
+  CRITICAL_SECTION m_updateLock;
   int m_mode = kViewModeNone;
   DWORD m_displayOption = 0;
   BOOL m_toolbarsShown = TRUE;
   bool m_hasHotSpot = false;
   LONG m_hotSpot[5] = {};
-  std::set<LONG> m_disabledEvents;
+  BOOL m_eventEnabled[kImageWindowEventLast - kImageWindowEventFirst + 1] = {};
   IImageWindowEventClient* m_eventClient = nullptr;
 };

@@ -33,8 +33,17 @@ enum RecordingViewMode : int {
   kViewModeLambdaCoded = 26,
   kViewModeLambdaMax = 27,
   kViewModeLambdaMean = 28,
-  kViewModeCount = 29,
+  kViewModeSelectPoint = 29,
+  kViewModeCount = 30,
 };
+
+// Modes 2 to 29.
+constexpr bool IsViewMode(int viewMode) { return viewMode >= kViewModeXY && viewMode < kViewModeCount; }
+// Every mode but print preview and the selection modes 22, 23 and 29.
+constexpr bool IsImageViewMode(int viewMode) {
+  return IsViewMode(viewMode) && viewMode != kViewModePrintPreview && viewMode != kViewModeXY22 &&
+         viewMode != kViewModeXY23 && viewMode != kViewModeSelectPoint;
+}
 
 // The automation value of an internal mode; eDisplayModeNone for others.
 enumDisplayMode DisplayModeEnumOf(int viewMode);

@@ -19,6 +19,19 @@ class IScanJob {
   virtual BOOL IsLiveDisplay() = 0;
   virtual BOOL IsRunning() = 0;
 
+  // The report the image window's status line shows; a job that does not
+  // give one reports nothing.
+  virtual BOOL IsStoppable() { return TRUE; }
+  // 0.0 to 1.0.
+  virtual double GetProgressFraction() { return 0; }
+  // Writes the job's own progress text; FALSE when it has none.
+  virtual BOOL GetProgressText(char* text, int size) {
+    if (text && size > 0) *text = '\0';
+    return FALSE;
+  }
+  // A string id of the job's alert message; 0 for none.
+  virtual UINT GetAlertMessage() { return 0; }
+
  protected:
   ~IScanJob() = default;
 };

@@ -128,7 +128,6 @@ BOOL LzwDecode(const uint8_t* codes, size_t length, uint8_t* out, size_t capacit
     bits <<= width;
     held -= width;
     if (code == kEnd) return done(TRUE);
-    if (pos == capacity) return done(FALSE);  // more codes after a full output
     if (code == kClear) {
       width = 9;
       maxCode = 511;
@@ -136,6 +135,7 @@ BOOL LzwDecode(const uint8_t* codes, size_t length, uint8_t* out, size_t capacit
       havePrevious = false;
       continue;
     }
+    if (pos == capacity) return done(FALSE);  // more data after a full output
     if (code > next || (code == next && !havePrevious)) return done(FALSE);
     if (!havePrevious) {
       if (code > 255) return done(FALSE);

@@ -43,7 +43,7 @@ BOOL CJobThread::GetName(CSafeString& name) const {
 
 void CJobThread::OnRunEnd() {
   SetCancelState(1);
-  m_finished = true;
+  SetFinished(true);
   for (int slot = 0; slot < kAttachmentSlots; ++slot) SetAttachment(slot, nullptr);
 }
 

@@ -5,7 +5,6 @@
 // to leave a running thread behind keeps them: that thread still uses them
 // and lets go of them itself at its end.
 #include "dataserver/foundation/ProgressThread.h"
-#include <atomic>
 
 #include "platform/base/CriticalSection.h"
 
@@ -35,8 +34,6 @@ class CJobThread : public CProgressThread {
   // The name shown while the job runs (for example "Scanning").
   void SetName(const char* name);
   BOOL GetName(CSafeString& name) const;
-  // Set when the run ended or the job was stopped; read from any thread.
-  virtual BOOL IsFinished() const { return m_finished.load(); }
   // The job changes its document's display while it runs.
   BOOL m_display = FALSE;
   // Stopped at once when its owner ends; a job that must finish clears it.
@@ -47,7 +44,6 @@ class CJobThread : public CProgressThread {
 
  private:
   CJobAttachment* m_attachments[kAttachmentSlots] = {};
-  std::atomic<bool> m_finished{false};
   CSafeString m_name;
   mutable CRITICAL_SECTION m_lock;
 };

@@ -6,6 +6,7 @@ CProgressThread::~CProgressThread() = default;
 
 BOOL CProgressThread::Start() {
   m_cancelState = 0;
+  m_finished = false;
   return Create();
 }
 
@@ -13,6 +14,7 @@ void CProgressThread::SetScale(double scale, BOOL reset) {
   m_scale = scale;
   if (reset) {
     m_progress = 0;
+    m_finished = false;
     m_stepCount = 0;
     m_stepTotal = 0;
   }
@@ -27,8 +29,7 @@ void CProgressThread::SetText(const char* text) {
   m_text = copy;
 }
 
-BOOL CProgressThread::GetText(CSafeString& text) const {
+BOOL CProgressThread::GetProgressText(CSafeString& text) const {
   std::lock_guard<std::mutex> guard(m_textLock);
-  text = m_text;
-  return TRUE;
+  return text.AssignOrEmpty(&m_text);
 }

@@ -2,6 +2,7 @@
 // CProgressThread: a worker that tells its progress. The worker writes the
 // progress, the owner and the display read it (plain words; a reader may see
 // a value one step old). The text is guarded by its own lock.
+#include <atomic>
 #include <mutex>
 
 #include "dataserver/foundation/SafeString.h"
@@ -9,23 +10,42 @@
 
 class CProgressThread : public CWorkerThread {
  public:
+  static constexpr int kCoordinateCount = 6;
+
   CProgressThread();
   ~CProgressThread() override;
 
-  // Clears the cancel state and creates the thread suspended.
+  // Clears the finished and cancel states and creates the thread suspended
+  // (stopping a running one first).
   BOOL Start();
-  // Progress = value x scale; `reset` clears the value and the counters.
+  // Progress = value x scale; `reset` clears the value, the finished state
+  // and the step counters.
   void SetScale(double scale, BOOL reset);
   void SetProgress(double value);
+  void SetCount(unsigned count) { SetProgress(static_cast<double>(count)); }
   // Adds amount x scale to the progress value.
   void AddProgress(double amount) { m_progress = m_progress + amount * m_scale; }
+  void AddCount(unsigned count) { AddProgress(static_cast<double>(count)); }
   void SetCancelState(LONG state) { m_cancelState = state; }
   void SetText(const char* text);
+  void SetCoordinate(int index, LONG value) {
+    if (index >= 0 && index < kCoordinateCount) m_coordinates[index] = value;
+  }
 
   virtual double GetProgress() const { return m_progress; }
+  // Set when a run has ended; read from any thread.
+  virtual BOOL IsFinished() const { return m_finished.load() ? TRUE : FALSE; }
+  // Copies the progress text; FALSE when the copy failed.
+  virtual BOOL GetProgressText(CSafeString& text) const;
+  BOOL GetText(CSafeString& text) const { return GetProgressText(text); }
+  virtual LONG GetCoordinate1() const { return m_coordinates[0]; }
+  virtual LONG GetCoordinate2() const { return m_coordinates[1]; }
+  virtual LONG GetCoordinate3() const { return m_coordinates[2]; }
+  virtual LONG GetCoordinate4() const { return m_coordinates[3]; }
+  virtual LONG GetCoordinate5() const { return m_coordinates[4]; }
+  virtual LONG GetCoordinate6() const { return m_coordinates[5]; }
   // 0 while running, 1 when cancelled or finished.
   virtual LONG GetCancelState() const { return m_cancelState; }
-  virtual BOOL GetText(CSafeString& text) const;
   virtual LONG GetStepCount() const { return m_stepCount; }
   virtual LONG GetStepTotal() const { return m_stepTotal; }
 
@@ -33,17 +53,24 @@ class CProgressThread : public CWorkerThread {
     m_stepCount = count;
     m_stepTotal = total;
   }
-  LONG m_stage = 0;       // the job's stage
-  LONG m_shownPlane = 0;  // the plane the display shows
-  LONG m_currentItem = 0;  // the line, frame or image being worked on
-  LONG m_enabled = 1;     // for the derived jobs
+  LONG m_progressKind = 0;  // the owner's kind of report (scan jobs: their scan kind)
+  LONG m_statusCode = 0;    // a code the owner may set for its status text
+  LONG m_stage = 0;         // the job's stage
+  LONG m_shownPlane = 0;    // the plane the display shows
+  LONG m_currentItem = 0;   // the line, frame or image being worked on
+  LONG m_enabled = 1;       // for the derived jobs
+
+ protected:
+  void SetFinished(bool finished) { m_finished = finished; }
 
  private:
+  volatile LONG m_coordinates[kCoordinateCount] = {};
   volatile double m_progress = 0;
   double m_scale = 0;
   volatile LONG m_stepCount = 0;
   volatile LONG m_stepTotal = 0;
   volatile LONG m_cancelState = 0;
+  std::atomic<bool> m_finished{false};
   mutable std::mutex m_textLock;
   CSafeString m_text;
 };

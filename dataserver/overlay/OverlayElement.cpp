@@ -26,14 +26,27 @@ void Segment(long x0, long y0, long x1, long y1, Plot plot) {
   }
 }
 
-bool Inside(const std::vector<OverlayPoint>& poly, double x, double y) {
-  bool in = false;
-  for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
-    const OverlayPoint& a = poly[i];
-    const OverlayPoint& b = poly[j];
-    if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) in = !in;
+// Cuts the segment a-b to the rectangle (Liang-Barsky); false when no part
+// of it lies inside.
+bool ClipSegment(OverlayPoint& a, OverlayPoint& b, double left, double top, double right, double bottom) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  double t0 = 0, t1 = 1;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {a.x - left, right - a.x, a.y - top, bottom - a.y};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0) t0 = std::max(t0, t);
+    else t1 = std::min(t1, t);
+    if (t0 > t1) return false;
   }
-  return in;
+  const OverlayPoint start = a;
+  a = {start.x + t0 * dx, start.y + t0 * dy};
+  b = {start.x + t1 * dx, start.y + t1 * dy};
+  return true;
 }
 }  // namespace
 
@@ -89,37 +102,66 @@ bool COverlayElement::MakeMask(DWORD** mask, RECT* bounds, const RECT& boundary,
   if (mask) *mask = nullptr;
   const std::vector<OverlayPoint> poly = Outline(yScale);
   if (poly.empty()) return false;
+  for (const OverlayPoint& p : poly)
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
   double minX = poly[0].x, maxX = minX, minY = poly[0].y, maxY = minY;
   for (const OverlayPoint& p : poly) {
     minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
     minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
   }
-  RECT r{static_cast<LONG>(std::floor(minX)), static_cast<LONG>(std::floor(minY)),
-         static_cast<LONG>(std::floor(maxX)) + 1, static_cast<LONG>(std::floor(maxY)) + 1};
-  // Classify every pixel of r: outside, on the drawn outline, or inside it.
-  const long w = r.right - r.left, h = r.bottom - r.top;
+  // Only the part of the element's box inside the boundary is classified, so
+  // the work follows the boundary, not how far a knot lies outside it.
+  auto clampTo = [](double v, LONG lo, LONG hi) {
+    return v <= lo ? lo : v >= hi ? hi : static_cast<LONG>(v);
+  };
+  RECT o{clampTo(std::floor(minX), boundary.left, boundary.right),
+         clampTo(std::floor(minY), boundary.top, boundary.bottom),
+         clampTo(std::floor(maxX) + 1, boundary.left, boundary.right),
+         clampTo(std::floor(maxY) + 1, boundary.top, boundary.bottom)};
+  if (o.left >= o.right || o.top >= o.bottom) {
+    if (bounds) *bounds = RECT{0, 0, 0, 0};
+    return true;
+  }
+  // Classify every pixel of o: outside, on the drawn outline, or inside it.
+  const long w = o.right - o.left, h = o.bottom - o.top;
   std::vector<BYTE> grid;
   try {
     grid.assign(static_cast<size_t>(w) * static_cast<size_t>(h), kOutside);
   } catch (...) {
     return false;
   }
-  auto at = [&](long x, long y) -> BYTE& { return grid[static_cast<size_t>(y - r.top) * w + (x - r.left)]; };
-  for (long y = r.top; y < r.bottom; ++y)
-    for (long x = r.left; x < r.right; ++x)
-      if (Inside(poly, x, y)) at(x, y) = kInterior;
+  auto at = [&](long x, long y) -> BYTE& { return grid[static_cast<size_t>(y - o.top) * w + (x - o.left)]; };
+  // Inside by the even-odd rule, one scan line at a time: pixel x is inside
+  // when an odd number of edge crossings lie to its right.
+  std::vector<double> crossings;
+  for (long y = o.top; y < o.bottom; ++y) {
+    crossings.clear();
+    for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+      const OverlayPoint& a = poly[i];
+      const OverlayPoint& b = poly[j];
+      if ((a.y > y) != (b.y > y)) crossings.push_back((b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x);
+    }
+    std::sort(crossings.begin(), crossings.end());
+    for (size_t k = 0; k + 1 < crossings.size(); k += 2) {
+      const LONG from = clampTo(std::ceil(crossings[k]), o.left, o.right);
+      const LONG to = clampTo(std::ceil(crossings[k + 1]), o.left, o.right);
+      for (long x = from; x < to; ++x) at(x, y) = kInterior;
+    }
+  }
+  // The outline's pixels; each segment is first cut to the grid (one pixel
+  // of margin), so a far-away knot costs nothing.
+  const double left = o.left - 1.0, top = o.top - 1.0, right = o.right + 1.0, bottom = o.bottom + 1.0;
   for (size_t i = 0; i < poly.size(); ++i) {
-    const OverlayPoint& a = poly[i];
-    const OverlayPoint& b = poly[(i + 1) % poly.size()];
-    Segment(std::lround(std::floor(a.x)), std::lround(std::floor(a.y)), std::lround(std::floor(b.x)),
-            std::lround(std::floor(b.y)), [&](long x, long y) {
-              if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) at(x, y) = kEdge;
+    OverlayPoint a = poly[i];
+    OverlayPoint b = poly[(i + 1) % poly.size()];
+    if (!ClipSegment(a, b, left, top, right, bottom)) continue;
+    Segment(static_cast<long>(std::floor(a.x)), static_cast<long>(std::floor(a.y)),
+            static_cast<long>(std::floor(b.x)), static_cast<long>(std::floor(b.y)), [&](long x, long y) {
+              if (x >= o.left && x < o.right && y >= o.top && y < o.bottom) at(x, y) = kEdge;
             });
   }
   auto in = [&](long x, long y) { return outline ? at(x, y) != kOutside : at(x, y) == kInterior; };
 
-  RECT o{std::max(r.left, boundary.left), std::max(r.top, boundary.top), std::min(r.right, boundary.right),
-         std::min(r.bottom, boundary.bottom)};
   auto rowHas = [&](long y) {
     for (long x = o.left; x < o.right; ++x)
       if (in(x, y)) return true;
@@ -130,25 +172,24 @@ bool COverlayElement::MakeMask(DWORD** mask, RECT* bounds, const RECT& boundary,
       if (in(x, y)) return true;
     return false;
   };
-  if (o.left < o.right && o.top < o.bottom) {
-    while (o.top < o.bottom && !rowHas(o.top)) ++o.top;
-    while (o.bottom > o.top && !rowHas(o.bottom - 1)) --o.bottom;
-    while (o.left < o.right && o.top < o.bottom && !columnHas(o.left)) ++o.left;
-    while (o.right > o.left && o.top < o.bottom && !columnHas(o.right - 1)) --o.right;
-  }
-  if (o.left >= o.right || o.top >= o.bottom) {
+  RECT m = o;
+  while (m.top < m.bottom && !rowHas(m.top)) ++m.top;
+  while (m.bottom > m.top && !rowHas(m.bottom - 1)) --m.bottom;
+  while (m.left < m.right && m.top < m.bottom && !columnHas(m.left)) ++m.left;
+  while (m.right > m.left && m.top < m.bottom && !columnHas(m.right - 1)) --m.right;
+  if (m.left >= m.right || m.top >= m.bottom) {
     if (bounds) *bounds = RECT{0, 0, 0, 0};
     return true;
   }
-  if (bounds) *bounds = o;
+  if (bounds) *bounds = m;
   if (!mask) return true;
-  const size_t words = RegionMaskRowWords(o.right - o.left);
-  auto* bits = static_cast<DWORD*>(std::calloc(words * static_cast<size_t>(o.bottom - o.top), sizeof(DWORD)));
+  const size_t words = RegionMaskRowWords(m.right - m.left);
+  auto* bits = static_cast<DWORD*>(std::calloc(words * static_cast<size_t>(m.bottom - m.top), sizeof(DWORD)));
   if (!bits) return false;
-  for (long y = o.top; y < o.bottom; ++y) {
-    DWORD* row = bits + static_cast<size_t>(y - o.top) * words;
-    for (long x = o.left; x < o.right; ++x)
-      if (in(x, y)) row[(x - o.left) / 32] |= 1u << ((x - o.left) % 32);
+  for (long y = m.top; y < m.bottom; ++y) {
+    DWORD* row = bits + static_cast<size_t>(y - m.top) * words;
+    for (long x = m.left; x < m.right; ++x)
+      if (in(x, y)) row[(x - m.left) / 32] |= 1u << ((x - m.left) % 32);
   }
   *mask = bits;
   return true;

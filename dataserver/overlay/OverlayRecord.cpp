@@ -127,7 +127,7 @@ bool ReadHeader(const BYTE* r, double sx, double sy, COverlayElement& e) {
   e.number = std::max(GetInt(r + 172), 0);
   e.rangeFirst = GetInt(r + 176);
   const int stored = GetInt(r + 180);
-  e.rangeLast = stored == INT_MAX ? INT_MAX : stored - 1 < 0 ? 9998 : stored - 1;
+  e.rangeLast = stored == INT_MAX ? INT_MAX : stored < 1 ? 9998 : stored - 1;
   return true;
 }
 
@@ -249,6 +249,10 @@ bool Read(const BYTE* r, size_t size, double sx, double sy, COverlayElement& e, 
     const size_t textAt = old ? 204 : kTextOffset;
     const OverlayPoint at = old ? OverlayPoint{GetInt(r + 196) * sx, GetInt(r + 200) * sy}
                                 : OverlayPoint{GetDouble(r + 204) * sx, GetDouble(r + 212) * sy};
+    if (!std::isfinite(at.x) || !std::isfinite(at.y)) {
+      error = "the record's text position is not a finite number";
+      return false;
+    }
     e.knots = {at};
     std::u16string text;
     // The text ends at its terminator or at the record's end.
@@ -278,6 +282,10 @@ bool Read(const BYTE* r, size_t size, double sx, double sy, COverlayElement& e, 
     const double x = old ? GetInt(k + 8 * i) : GetDouble(k + 16 * i);
     const double y = old ? GetInt(k + 8 * i + 4) : GetDouble(k + 16 * i + 8);
     e.knots[i] = {x * sx, y * sy};
+    if (!std::isfinite(e.knots[i].x) || !std::isfinite(e.knots[i].y)) {
+      error = "the record's knots are not finite numbers";
+      return false;
+    }
   }
   if (kind->form == Form::Ellipse) {
     // Centre and two semi-axis ends; the mirrors follow from them. With one

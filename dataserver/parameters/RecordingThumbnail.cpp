@@ -6,6 +6,7 @@
 #include "dataserver/foundation/SafeString.h"
 #include "dataserver/parameters/DatabaseAccess.h"
 #include "platform/win/WinUser.h"
+#include "platform/win/gdi/BitmapFile.h"
 #include "platform/win/gdi/WinGdi.h"
 
 namespace {
@@ -103,20 +104,14 @@ BYTE* ReadThumbnail(const char* databasePath, long recordingId) {
 }
 
 HBITMAP BitmapFromBmpFile(const BYTE* bmp, size_t size) {
-  constexpr size_t kFileHeader = 14;
-  if (!bmp || size < kFileHeader + sizeof(BITMAPINFOHEADER) || BmpSize(bmp) == 0 || BmpSize(bmp) > size) return nullptr;
-  const DWORD pixelsAt = At32(bmp + 10);
-  BITMAPINFOHEADER header;
-  std::memcpy(&header, bmp + kFileHeader, sizeof header);
-  if (header.biSize < sizeof header || pixelsAt < kFileHeader + header.biSize || pixelsAt >= size) return nullptr;
-  const LONG rows = header.biHeight < 0 ? -header.biHeight : header.biHeight;
-  const size_t stride = ((static_cast<size_t>(header.biWidth) * header.biBitCount + 31) / 32) * 4;
-  if (header.biWidth <= 0 || rows == 0 || header.biCompression != BI_RGB || stride * rows > size - pixelsAt)
+  yrel::platform::gdi::DibLayout layout;
+  if (!yrel::platform::gdi::CheckBitmapFile(bmp, size, layout) || BmpSize(bmp) == 0 || BmpSize(bmp) > size)
     return nullptr;
   // The header and colour table are copied: inside the file they are not aligned.
-  std::vector<BYTE> info(pixelsAt - kFileHeader + sizeof(RGBQUAD));
-  std::memcpy(info.data(), bmp + kFileHeader, pixelsAt - kFileHeader);
-  auto* bitmapInfo = reinterpret_cast<BITMAPINFO*>(info.data());
+  const std::vector<uint32_t> info = yrel::platform::gdi::AlignedBitmapInfo(bmp, layout);
+  const auto* bitmapInfo = reinterpret_cast<const BITMAPINFO*>(info.data());
+  if (bitmapInfo->bmiHeader.biCompression != BI_RGB) return nullptr;
+  const DWORD pixelsAt = static_cast<DWORD>(layout.pixelsAt);
   HDC screen = ::GetDC(nullptr);
   HBITMAP bitmap =
       ::CreateDIBitmap(screen, &bitmapInfo->bmiHeader, CBM_INIT, bmp + pixelsAt, bitmapInfo, DIB_RGB_COLORS);

@@ -47,6 +47,8 @@ class CDrawContext {
   HANDLE SharedTarget() const { return m_ownMemoryDc ? static_cast<HANDLE>(m_ownMemoryDc) : m_target; }
   HRESULT TakeLastError();
   bool IsRaster() const { return m_raster; }
+  // The device context drawn into while attached; null before Attach.
+  HDC GetDrawDc() const { return m_drawDc; }
 
   HRESULT SetTextColour(LONG colour);
   HRESULT SetBackColour(LONG colour);

@@ -14,8 +14,8 @@ struct Factories {
 };
 
 Factories& Table() {
-  static Factories* factories = new Factories();
-  return *factories;
+  static Factories factories;  // freed when the server is unloaded
+  return factories;
 }
 
 bool EqualNoCase(const std::string& a, const std::string& b) {

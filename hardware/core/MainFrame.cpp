@@ -82,13 +82,12 @@ void CMainFrame::ShowDocumentMenu(bool documents) {
 }
 
 LRESULT CMainFrame::OnHardwareEvent(WPARAM, LPARAM lParam) {
-  KetraApplication::DeliverEvent(std::unique_ptr<HardwareEventRecord>(reinterpret_cast<HardwareEventRecord*>(lParam)));
+  if (auto record = TakePostedHardwareEvent(lParam)) KetraApplication::DeliverEvent(std::move(record));
   return 0;
 }
 
 LRESULT CMainFrame::OnDeviceNotification(WPARAM, LPARAM lParam) {
-  HandleDeviceNotification(
-      std::unique_ptr<DeviceNotificationRecord>(reinterpret_cast<DeviceNotificationRecord*>(lParam)));
+  HandleDeviceNotification(TakePostedDeviceNotification(lParam));
   return 0;
 }
 

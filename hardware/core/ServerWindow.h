@@ -41,6 +41,11 @@ bool OnServerWindowThread();
 // when there is no main window or the post fails.
 bool PostHardwareEvent(std::unique_ptr<HardwareEventRecord> record);
 bool PostDeviceNotification(const std::string& object, long code, const std::string& text);
+// The record a posted message carries, handed to the window that receives
+// it; null for a value this server did not post (or already handed out).
+// Records whose messages are never delivered are freed with the server.
+std::unique_ptr<HardwareEventRecord> TakePostedHardwareEvent(LPARAM posted);
+std::unique_ptr<DeviceNotificationRecord> TakePostedDeviceNotification(LPARAM posted);
 
 // While set, the error log and the main window drop device reports (set by
 // an aborted boot and by shutdown, cleared when a boot starts).

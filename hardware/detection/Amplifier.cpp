@@ -79,14 +79,13 @@ IYrelDsp* CAmplifier::Unit() {
 BOOL CAmplifier::Init() {
   offsetDac_ = CDACOle::Devices().Find(offsetDacName_);
   gainDac_ = CDACOle::Devices().Find(gainDacName_);
-  tracks_ = 8;
+  long tracks = 8;
   if (IYrelDsp* unit = Unit()) {
-    LONG tracks = 0;
-    if (SUCCEEDED(unit->GetTotalNumberTracks(&tracks))) tracks_ = int(tracks);
+    LONG reported = 0;
+    if (SUCCEEDED(unit->GetTotalNumberTracks(&reported))) tracks = reported;
     unit->Release();
   }
-  // The arrays hold 10 tracks.
-  tracks_ = std::clamp(tracks_, 0, kTracks);
+  tracks_ = TrackCountOf(tracks);
   const double startGain = gain_[0] > 0.1 ? gain_[0] : 1.0;
   const double startOffset = offset_[0], correction = offsetCorrection_[0], gainCorrection = gainCorrection_[0];
   for (int t = 0; t < tracks_; ++t) {

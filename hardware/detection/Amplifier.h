@@ -57,6 +57,8 @@ class CAmplifier : public CAmplifierOle {
   int GainValue(double effectiveGain);
   int OffsetValue(double effectiveOffset);
 
+  // The track count the electronics unit reports, held to the tables' 10.
+  static int TrackCountOf(long reported) { return int(reported < 0 ? 0 : reported > kTracks ? kTracks : reported); }
   // The process-wide switch: -1 not loaded, else 0 or 1.
   static int UseGainCorrection();
   static void SetUseGainCorrection(bool on);

@@ -1,6 +1,6 @@
 #pragma once
 // The IAmplifier automation object of one amplifier or of the collection.
-#include "hardware/detection/DeviceDispatch.h"
+#include "hardware/interfaces/DeviceDispatch.h"
 #include "interfaces/hardware/IAmplifier.h"
 
 namespace yrel::hardware {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "hardware/core/KqvObject.h"
-#include "hardware/detection/NamedDevices.h"
+#include "hardware/interfaces/NamedDevices.h"
 #include "platform/com/Dispatch.h"
 
 namespace yrel::hardware {

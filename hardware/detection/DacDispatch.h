@@ -1,6 +1,6 @@
 #pragma once
 // The IDAC automation object of one DAC device or of the DAC collection.
-#include "hardware/detection/DeviceDispatch.h"
+#include "hardware/interfaces/DeviceDispatch.h"
 #include "interfaces/hardware/IDAC.h"
 
 namespace yrel::hardware {

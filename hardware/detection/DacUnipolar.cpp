@@ -7,6 +7,7 @@
 #include "hardware/detection/CmdDacCan.h"
 #include "hardware/detection/CmdDacDsp.h"
 #include "hardware/interfaces/InterfaceRegistry.h"
+#include "hardware/interfaces/SubAddressText.h"
 
 namespace yrel::hardware {
 namespace {
@@ -47,12 +48,7 @@ CDACUnipolar::~CDACUnipolar() = default;
 
 void CDACUnipolar::ForgetDigiPotTables() { Cache() = DigiPotCache(); }
 
-int CDACUnipolar::ParseSubAddress(const std::string& raw) {
-  const std::string text = RemoveBlanks(raw);
-  if (text.find_first_of("xX") != std::string::npos) return int(std::strtol(text.c_str(), nullptr, 16));
-  if (text.size() < 3) return std::atoi(text.c_str());
-  return int(std::strtol(text.c_str(), nullptr, 2));
-}
+int CDACUnipolar::ParseSubAddress(const std::string& text) { return ParseSubAddressText(text); }
 
 BOOL CDACUnipolar::ReadFieldsData(const DeviceRecord& record) {
   ReadCommonFields(record, "Control Voltage");

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "hardware/core/KqvObject.h"
-#include "hardware/detection/NamedDevices.h"
+#include "hardware/interfaces/NamedDevices.h"
 
 namespace yrel::hardware {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The IPhotoDetector automation object of one detector or of the detector
 // collection.
-#include "hardware/detection/DeviceDispatch.h"
+#include "hardware/interfaces/DeviceDispatch.h"
 #include "interfaces/hardware/IPhotoDetector.h"
 
 namespace yrel::hardware {

@@ -14,12 +14,13 @@ struct InterfaceRegistry::State {
 };
 
 InterfaceRegistry& InterfaceRegistry::Instance() {
-  static InterfaceRegistry* registry = [] {
-    auto* r = new InterfaceRegistry();
-    r->state_ = std::make_shared<State>();
+  // Freed when the server is unloaded; threads left running share the state.
+  static InterfaceRegistry registry = [] {
+    InterfaceRegistry r;
+    r.state_ = std::make_shared<State>();
     return r;
   }();
-  return *registry;
+  return registry;
 }
 
 bool InterfaceRegistry::Add(std::unique_ptr<CInterfaces> link) {

@@ -1,8 +1,8 @@
 #pragma once
-// The collection of the video switches (table "Ketra Video Switches"). The
-// switches are CAN devices, and this build has no CAN bus: every record is
-// skipped, and the collection stands empty in the directory.
+// The collection of the video switches (table "Ketra Video Switches"):
+// each record becomes a CVideoSwitch on its CAN node.
 #include "hardware/link/DeviceCollection.h"
+#include "hardware/link/VideoSwitch.h"
 #include "interfaces/hardware/IVideoSwitch.h"
 
 namespace yrel::hardware {
@@ -11,7 +11,20 @@ struct VideoSwitchesTraits {
   static constexpr const char* kTable = "Ketra Video Switches";
   using CollectionInterface = IVideoSwitches;
   using ItemInterface = IVideoSwitch;
-  using Object = NotBuilt;
+  using Object = CComObject<CVideoSwitch>;
+
+  static Object* Create() {
+    Object* item = nullptr;
+    if (FAILED(Object::CreateInstance(&item))) return nullptr;
+    item->AddRef();
+    return item;
+  }
+  static bool Read(Object* item, const DeviceRecord& record, const BootContext& context) {
+    return item->ReadFieldsData(record, context.dummyBoot);
+  }
+  static void Start(Object* item) { item->Init(); }
+  static void Close(Object* item) { item->Close(); }
+  static IVideoSwitch* Interface(Object* item) { return item; }
 };
 
 using CVideoSwitches = CDeviceCollection<VideoSwitchesTraits>;

@@ -11,8 +11,13 @@
 
 #include "interfaces/hardware/IAmplifier.h"
 #include "interfaces/hardware/IDAC.h"
+#include "interfaces/hardware/IDIO.h"
 #include "interfaces/hardware/IHardware.h"
+#include "interfaces/hardware/IIntegrator.h"
 #include "interfaces/hardware/IPhotoDetector.h"
+#include "interfaces/hardware/IScanner.h"
+#include "interfaces/hardware/IStatus.h"
+#include "interfaces/hardware/IVideoSwitch.h"
 #include "interfaces/hardware/IInterfaces.h"
 #include "interfaces/hardware/ISystemInfo.h"
 #include "interfaces/hardware/IYrelDsp.h"
@@ -23,6 +28,7 @@
 #include "platform/com/testing/ServerLibraries.h"
 #include "platform/instrument/CanGateway.h"
 #include "platform/instrument/InstrumentDatabase.h"
+#include "platform/instrument/InstrumentFiles.h"
 #include "platform/instrument/SimulatedBoard.h"
 #include "platform/base/WinError.h"
 #include "platform/dao/Dao.h"
@@ -119,6 +125,7 @@ class KetraServerTest : public ::testing::Test {
   static void SetUpTestSuite() {
     const std::string home = yrel::testing::TestHome();
     ASSERT_TRUE(yrel::instrument::WriteDefaultProgramFile(home + "/bin/YrelDsp.out"));
+    ASSERT_TRUE(yrel::instrument::WriteDefaultDigiPotTable(home + "/bin/DigiPotTable.bin"));
     ASSERT_TRUE(yrel::instrument::WriteDefaultHardwareDatabase(home + "/Database/KetraHardware.mdb",
                                                                yrel::instrument::kDefaultProgramFile));
   }
@@ -239,7 +246,7 @@ TEST_F(KetraServerTest, EachBootModeEndsWhereItShould) {
     CComPtr<IDispatch> collection;
     EXPECT_EQ(root->get_pDsps(&collection), c.dsps ? S_OK : E_NOINTERFACE);
     collection.Release();
-    // Its switches are skipped (no CAN bus), but the collection is there.
+    // The video switch collection is there with the electronics unit.
     EXPECT_EQ(root->get_pVideoSwitches(&collection), c.dsps ? S_OK : E_NOINTERFACE);
     collection.Release();
     EXPECT_EQ(root->get_pRastrion(&collection), E_NOINTERFACE);
@@ -402,14 +409,15 @@ TEST_F(KetraServerTest, TheDetectionElectronicsConnectOnTheCanBusAndTakeCommands
   CComQIPtr<IHardware> root(hardware.p);
   ASSERT_TRUE(root);
 
-  // Every converter of the device table is there and connected.
+  // Every converter of the device table is there and connected, the 36
+  // DigiPot DACs among them.
   CComPtr<IDispatch> collection;
   ASSERT_EQ(root->get_pDACs(&collection), S_OK);
   CComQIPtr<IDAC> dacs(collection.p);
   ASSERT_TRUE(dacs);
   LONG count = 0;
   ASSERT_EQ(dacs->lCount(&count), S_OK);
-  EXPECT_EQ(count, 8);
+  EXPECT_EQ(count, 45);  // and the two scan offset DACs of the electronics unit
   for (LONG i = 0; i < count; ++i) {
     CComPtr<IDispatch> item;
     ASSERT_EQ(dacs->pItem(CComVariant(i), &item), S_OK);
@@ -484,6 +492,150 @@ TEST_F(KetraServerTest, TheDetectionElectronicsConnectOnTheCanBusAndTakeCommands
                                                       {23, 3, 1, gainValue},
                                                       {24, 3, 1, 2047},
                                                       {24, 3, 1, offsetValue}}));
+
+  // The status byte's signals, by name; a reboot reads the definitions again
+  // in place of the old ones.
+  CComPtr<IDispatch> statusObject;
+  ASSERT_EQ(root->get_pStatus(&statusObject), S_OK);
+  CComQIPtr<IStatus> statusCollection(statusObject.p);
+  ASSERT_TRUE(statusCollection);
+  CComPtr<IDispatch> statusItem;
+  ASSERT_EQ(statusCollection->pItem(CComVariant(u"DetectorStatus"), &statusItem), S_OK);
+  CComQIPtr<IStatus> detectorStatus(statusItem.p);
+  ASSERT_TRUE(detectorStatus);
+  SHORT rebooted = 0;
+  ASSERT_EQ(statusCollection->bRebootAll(&rebooted), S_OK);
+  for (auto [signal, active] : {std::pair{u"HV Ready", 1}, std::pair{u"Overload", 0}, std::pair{u"Cooling", 0}}) {
+    SHORT state = -1;
+    ASSERT_EQ(detectorStatus->bIsStatus(CComBSTR(signal), &state), S_OK);
+    EXPECT_EQ(state, active);
+  }
+  CComBSTR third, fourth;
+  detectorStatus->strAvailableStatus(2, &third);
+  detectorStatus->strAvailableStatus(3, &fourth);
+  EXPECT_EQ(yrel::com::BstrToUtf8(third), "Cooling");
+  EXPECT_EQ(yrel::com::BstrToUtf8(fourth), "");
+
+  // A digital port's value lands in the node's register.
+  CComPtr<IDispatch> diosObject;
+  ASSERT_EQ(root->get_pDIOs(&diosObject), S_OK);
+  CComQIPtr<IDIO> dios(diosObject.p);
+  ASSERT_TRUE(dios);
+  CComPtr<IDispatch> portItem;
+  ASSERT_EQ(dios->pItem(CComVariant(u"DetectorPort"), &portItem), S_OK);
+  CComQIPtr<IDIO> port(portItem.p);
+  ASSERT_TRUE(port);
+  ASSERT_EQ(port->put_lValue(0x1234), S_OK);
+  EXPECT_EQ(yrel::instrument::CanGateway::Instance().Register('A', "CB", 9), 0x1234);
+
+  // An integration time selects the integrator's range on that port. The
+  // spectral integrator wrote its DigiPot rows at the boot (the last row's
+  // settings stay) and activated row 1.
+  CComPtr<IDispatch> integratorsObject;
+  ASSERT_EQ(root->get_pIntegrators(&integratorsObject), S_OK);
+  CComQIPtr<IIntegrator> integrators(integratorsObject.p);
+  ASSERT_TRUE(integrators);
+  CComPtr<IDispatch> firstIntegrator;
+  ASSERT_EQ(integrators->pItem(CComVariant(u"Int1"), &firstIntegrator), S_OK);
+  CComQIPtr<IIntegrator> int1(firstIntegrator.p);
+  ASSERT_TRUE(int1);
+  ASSERT_EQ(int1->put_dIntegrationTime(5e-6), S_OK);
+  EXPECT_EQ(yrel::instrument::CanGateway::Instance().Register('A', "CB", 9), 10);
+  double correction = 0;
+  ASSERT_EQ(int1->dGainCorrection(&correction), S_OK);
+  EXPECT_NEAR(correction, 9.92 / 5, 1e-9);
+  CComPtr<IDispatch> spectralItem;
+  ASSERT_EQ(integrators->pItem(CComVariant(u"IntSpectral"), &spectralItem), S_OK);
+  CComQIPtr<IIntegrator> spectral(spectralItem.p);
+  ASSERT_TRUE(spectral);
+  CComBSTR spectralStatus;
+  spectral->strStatus(&spectralStatus);
+  EXPECT_EQ(yrel::com::BstrToUtf8(spectralStatus), "connected");
+  EXPECT_EQ(yrel::instrument::CanGateway::Instance().Register('A', "CV", 11), 112);
+  EXPECT_EQ(yrel::instrument::CanGateway::Instance().Register('A', "CV", 46), 115);
+
+  // Video routing: a channel routed on a track reaches the switch's node
+  // once the writer is done.
+  CComPtr<IDispatch> switchesObject;
+  ASSERT_EQ(root->get_pVideoSwitches(&switchesObject), S_OK);
+  CComQIPtr<IVideoSwitches> switches(switchesObject.p);
+  ASSERT_TRUE(switches);
+  CComPtr<IVideoSwitch> videoSwitch;
+  ASSERT_EQ(switches->ItemFromName(CComBSTR(u"VideoSwitch"), &videoSwitch), S_OK);
+  ASSERT_EQ(videoSwitch->SetVideoChannel(2, 6, 3, TRUE), S_OK);
+  ASSERT_EQ(videoSwitch->WriteSwitchRegister(), S_OK);
+  VARIANT_BOOL switching = VARIANT_TRUE;
+  for (int i = 0; i < 5000 && switching; ++i) {
+    videoSwitch->IsBusy(&switching);
+    if (switching) Sleep(2);
+  }
+  EXPECT_EQ(switching, VARIANT_FALSE);
+  EXPECT_EQ(yrel::instrument::CanGateway::Instance().Register('V', "CK", 0x22), 0x8828);
+
+  // Scan speeds and zoom limits of the fast axis.
+  CComPtr<IDispatch> scannersObject;
+  ASSERT_EQ(root->get_pScanner(&scannersObject), S_OK);
+  CComQIPtr<IScanner> scanners(scannersObject.p);
+  ASSERT_TRUE(scanners);
+  CComPtr<IDispatch> fastItem;
+  ASSERT_EQ(scanners->pItem(CComVariant(u"ScannerX"), &fastItem), S_OK);
+  CComQIPtr<IScanner> fast(fastItem.p);
+  ASSERT_TRUE(fast);
+  CComBSTR scannerStatus;
+  fast->strStatus(&scannerStatus);
+  EXPECT_EQ(yrel::com::BstrToUtf8(scannerStatus), "connected");
+  double frequency = 0, zoom = 0;
+  ASSERT_EQ(fast->dGetScannerFrequencyFromSpeed(9, &frequency), S_OK);
+  EXPECT_EQ(frequency, 520.8333333);
+  LONG speed = 0;
+  ASSERT_EQ(fast->lGetSpeedFromFrequency(1000.0, &speed), S_OK);
+  EXPECT_EQ(speed, 12);
+  ASSERT_EQ(fast->dMaxZoom(13, &zoom), S_OK);
+  EXPECT_EQ(zoom, 5.6);
+}
+
+TEST_F(KetraServerTest, ANodeThatDoesNotAnswerLeavesItsDevicesInaccessibleAndTheBootGoesOn) {
+  yrel::instrument::CanGateway::Instance().Reset();
+  yrel::instrument::CanGateway::Instance().InjectFault('A', yrel::instrument::CanFault::NoAnswer);
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  ASSERT_EQ(document->bBootAllWithDatabase(1, Database(), &ok), S_OK);
+  ASSERT_TRUE(WaitForBoot());
+  yrel::instrument::CanGateway::Instance().ClearFaults();
+  CComPtr<IDispatch> hardware;
+  ASSERT_EQ(document->pHardwareObjects(&hardware), S_OK);
+  CComQIPtr<IHardware> root(hardware.p);
+  ASSERT_TRUE(root);
+  // The node failed its version check; its DACs and the detectors behind
+  // them stand inaccessible, the other node's switch is connected.
+  CComPtr<IDispatch> collection;
+  ASSERT_EQ(root->get_pDACs(&collection), S_OK);
+  CComQIPtr<IDAC> dacs(collection.p);
+  ASSERT_TRUE(dacs);
+  CComPtr<IDispatch> item;
+  ASSERT_EQ(dacs->pItem(CComVariant(u"HV1"), &item), S_OK);
+  CComQIPtr<IDAC> hv1(item.p);
+  ASSERT_TRUE(hv1);
+  CComBSTR status;
+  hv1->strStatus(&status);
+  EXPECT_EQ(yrel::com::BstrToUtf8(status), "inaccessible");
+  CComPtr<IDispatch> detectorsObject;
+  ASSERT_EQ(root->get_pPhotoDetectors(&detectorsObject), S_OK);
+  CComQIPtr<IPhotoDetector> detectors(detectorsObject.p);
+  CComPtr<IDispatch> detectorItem;
+  ASSERT_EQ(detectors->pItem(CComVariant(u"Pmt1"), &detectorItem), S_OK);
+  CComQIPtr<IPhotoDetector> chs1(detectorItem.p);
+  ASSERT_TRUE(chs1);
+  status.Empty();
+  chs1->strStatus(&status);
+  EXPECT_EQ(yrel::com::BstrToUtf8(status), "inaccessible");
+  CComPtr<IDispatch> switchesObject;
+  ASSERT_EQ(root->get_pVideoSwitches(&switchesObject), S_OK);
+  CComQIPtr<IVideoSwitches> switches(switchesObject.p);
+  CComPtr<IVideoSwitch> videoSwitch;
+  ASSERT_EQ(switches->ItemFromName(CComBSTR(u"VideoSwitch"), &videoSwitch), S_OK);
+  status.Empty();
+  videoSwitch->strStatus(&status);
+  EXPECT_EQ(yrel::com::BstrToUtf8(status), "connected");
 }
 
 TEST_F(KetraServerTest, SynchronousBootFromTheRegistryPath) {

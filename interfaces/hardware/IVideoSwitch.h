@@ -17,8 +17,9 @@
   M(METHOD, 109, SetTrackRegister,                                                                             \
     (LONG TrackNumber, LONG Part1, LONG Part2, LONG Part3, LONG Part4, LONG Part5, LONG Part6, LONG Part7,      \
      LONG Part8, LONG Part9))
-YREL_DUAL_INTERFACE(IVideoSwitch, IYrelObject, IVIDEOSWITCH_MEMBERS, 0x6B1D2E54, 0x93A7, 0x4C0E, 0xB2, 0x61, 0x4E, 0x08,
-                    0xD3, 0x7F, 0x15, 0xA9);
+YREL_DUAL_INTERFACE(IVideoSwitch, IYrelObject, IVIDEOSWITCH_MEMBERS, 0x20B920E1, 0xB0A9, 0x11D4, 0x89, 0xDD, 0x00, 0x10,
+                    0x4B, 0x4C, 0x93, 0x6A);
+DEFINE_GUID(CLSID_VideoSwitch, 0x20B920E2, 0xB0A9, 0x11D4, 0x89, 0xDD, 0x00, 0x10, 0x4B, 0x4C, 0x93, 0x6A);
 
 #define IVIDEOSWITCHES_MEMBERS(M)                                          \
   M(METHOD, 10, Count, (RETVAL LONG * count))                              \

@@ -6,6 +6,8 @@
 // Ownership: the frame's or program's member; its window is a child of the frame.
 #include "platform/afx/Wnd.h"
 
+#define CBRS_TOOLTIPS 0x0010L
+#define CBRS_FLYBY 0x0020L
 #define CBRS_BORDER_LEFT 0x0100L
 #define CBRS_BORDER_TOP 0x0200L
 #define CBRS_BORDER_RIGHT 0x0400L

@@ -103,7 +103,81 @@ std::vector<DefaultTable> CanDeviceTables() {
                                N(10.0)});
     availableAmplifiers.rows.push_back({T(name), N(0.0)});
   }
-  return {dacs, available, supplies, detectors, settle, amplifiers, availableAmplifiers};
+  DefaultTable status{"Ketra Status",
+                      "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Control] TEXT(50), "
+                      "[Summary] TEXT(255), [Control Manual] YESNO, [Control Subaddress] TEXT(50))",
+                      {}};
+  DefaultTable signals{"Available Status Signals",
+                       "([ID Available] TEXT(50), [BitValue] TEXT(50), [Characteristic] TEXT(50), "
+                       "[Validaty] TEXT(10))",
+                       {}};
+  DefaultTable dios{"Ketra DIOs",
+                    "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Control] TEXT(50), "
+                    "[Control Groupaddress] TEXT(50), [Control Subaddress] TEXT(50), [Resolution] LONG, "
+                    "[Minimum] LONG, [Maximum] LONG, [Output] LONG, [Read Write] TEXT(10), [Summary] TEXT(255))",
+                    {}};
+  for (const CanDeviceEntry& device : CanDevices()) {
+    if (device.kind == CanDeviceKind::Status) {
+      status.rows.push_back({T(device.name), T("Status"), T(""), T(NodeName(device.node)), T(device.summary),
+                             COleVariant(short(0), VT_BOOL), T(std::to_string(device.subAddress))});
+      // The start byte 0x05 shows the supplies ready and no overload.
+      signals.rows.push_back({T(device.name), T("0000 0001"), T("HV Ready"), T("FALSE")});
+      signals.rows.push_back({T(device.name), T("0000 0010"), T("Overload"), T("FALSE")});
+      signals.rows.push_back({T(device.name), T("0000 0100"), T("Cooling"), T("TRUE")});
+    }
+    if (device.kind == CanDeviceKind::Dio)
+      dios.rows.push_back({T(device.name), T("DIO"), T(""), T(NodeName(device.node)), T("0"),
+                           T(std::to_string(device.subAddress)), L(16), L(0), L(device.maxInput), L(0), T("RW"),
+                           T(device.summary)});
+  }
+  // An integrator per channel on the detectors' port, and the spectral
+  // detector's integrator with its DigiPot table.
+  DefaultTable integrators{"Ketra Integrators",
+                           "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Summary] TEXT(255), "
+                           "[Control DIO] TEXT(50), [Control DAC] TEXT(50), [Trigger Value] DOUBLE, "
+                           "[Default Mode] LONG, [a0] DOUBLE, [a1] DOUBLE, [a2] DOUBLE, [a3] DOUBLE, [b0] DOUBLE, "
+                           "[b1] DOUBLE, [b2] DOUBLE, [b3] DOUBLE, [s0] DOUBLE, [Clock] DOUBLE, "
+                           "[Input Channel No] LONG)",
+                           {}};
+  auto integrator = [&](const std::string& name, const char* kind, long channel) {
+    integrators.rows.push_back({T(name), T(kind), T(""), T("Integrator"), T("DetectorPort"), T(""), N(5.0), L(9),
+                                N(3.6), N(9.92), N(32.6), N(97.68), N(0.0), N(0.0), N(0.0), N(0.0), N(1.0), N(40.0),
+                                L(channel)});
+  };
+  integrator("Int1", "Integrator", 1);
+  integrator("Int2", "Integrator", 2);
+  integrator("IntSpectral", "IntegratorZOV", 3);
+  DefaultTable observation{"Pixel Observation Percents", "([Pixel Time] DOUBLE, [Pixel Observation Percent] DOUBLE)",
+                           {{N(1.0), N(70.0)}, {N(5.0), N(80.0)}, {N(50.0), N(90.0)}}};
+  DefaultTable switches{"Ketra Video Switches",
+                        "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Control] TEXT(50), "
+                        "[Summary] TEXT(255), [Input Channels] LONG, [Output Channels] LONG, [Track Registers] LONG)",
+                        {}};
+  for (const CanDeviceEntry& device : CanDevices())
+    if (device.kind == CanDeviceKind::VideoSwitch)
+      switches.rows.push_back({T(device.name), T("Video Switch"), T(""), T(NodeName(device.node)), T(device.summary),
+                               L(32), L(8), L(8)});
+  // The galvanometer axes: the electronics unit's scan offset DACs drive
+  // them.
+  for (const auto& [name, channel] : {std::pair{"ScanDacX", 0L}, std::pair{"ScanDacY", 1L}})
+    dacs.rows.push_back({T(name), T("unipolar"), T(""), T("Scan offset of the electronics unit"), T("Dsp"), T("0"),
+                         T("0"), T("10"), L(12), N(5.0), L(4095), L(0), N(10.0), N(0.0), N(0.0), N(1.0), L(22),
+                         L(channel), N(0.0), N(0.0)});
+  DefaultTable scanners{"Ketra Scanners",
+                        "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Control] TEXT(50), "
+                        "[Control DAC] TEXT(50), [Maximum Input] DOUBLE, [Minimum Input] DOUBLE, [Summary] TEXT(255), "
+                        "[Maximum Angle] DOUBLE, [Usable Angle] DOUBLE, [Axis] TEXT(10), [Dead Positions] LONG, "
+                        "[Dead Line Time] DOUBLE, [Maximum Speed] LONG, [K2] DOUBLE, [K3] DOUBLE, [K4] DOUBLE, "
+                        "[K5] DOUBLE, [Phi2] DOUBLE, [Phi3] DOUBLE, [Phi4] DOUBLE, [Phi5] DOUBLE)",
+                        {}};
+  for (const auto& [name, axis] : {std::pair{"ScannerX", "X"}, std::pair{"ScannerY", "Y"}})
+    scanners.rows.push_back({T(name), T("Galvo"), T(""), T("Dsp"), T(std::string("ScanDac") + axis), N(10.0), N(-10.0),
+                             T(std::string(axis) == "X" ? "Fast axis" : "Slow axis"), N(20.0), N(16.0), T(axis), L(44),
+                             N(15.0), L(13), N(0.0), N(0.0), N(0.0), N(0.0), N(0.0), N(0.0), N(0.0), N(0.0)});
+  DefaultTable zooms{"Available Scanner Zooms", "([Frequency] DOUBLE, [Maximum Zoom] DOUBLE)",
+                     {{N(1302.08333333), N(5.6)}, {N(1041.6666666), N(3.6)}}};
+  return {dacs,        available, supplies, detectors, settle,      amplifiers, availableAmplifiers, status,
+          signals,     dios,      integrators, observation, switches, scanners, zooms};
 }
 
 }  // namespace yrel::instrument

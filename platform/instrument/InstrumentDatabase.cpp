@@ -55,22 +55,12 @@ bool WriteDefaultHardwareDatabase(const std::string& posixPath, const std::strin
        "[Control] TEXT(50), [Summary] TEXT(255), [Exchange XY] YESNO, [Mirror X] YESNO, [Mirror Y] YESNO)",
        {{T("Dsp1"), T("Dsp"), T(""), N(50.0), T(programFile.c_str()), T("SCSI1"), T("Scan and detection electronics"),
          B(false), B(false), B(true)}}},
-      // The video switches sit on the CAN bus, which the simulated instrument
-      // does not have.
-      {"Ketra Video Switches",
-       "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Control] TEXT(50), [Summary] TEXT(255))",
-       {}},
       {"Ketra Lasers",
        "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Interface] TEXT(50), [Summary] TEXT(255), "
        "[Wavelength] DOUBLE, [Max Power] DOUBLE)",
        {{T("Argon"), T("Argon Laser"), T("Dummy"), T("CAN1"), T("Multi-line argon laser"), N(488.0), N(30.0)},
         {T("HeNe543"), T("HeNe Laser"), T("Dummy"), T("CAN1"), T("Helium-neon laser 543 nm"), N(543.0), N(1.0)},
         {T("Diode405"), T("Diode Laser"), T("Dummy"), T("CAN1"), T("Diode laser 405 nm"), N(405.0), N(25.0)}}},
-      {"Ketra Scanners",
-       "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Interface] TEXT(50), [Summary] TEXT(255), "
-       "[Max Frequency] DOUBLE, [Field Size] DOUBLE)",
-       {{T("ScannerX"), T("Galvo"), T("Dummy"), T("Dsp1"), T("Fast axis"), N(2000.0), N(18.0)},
-        {T("ScannerY"), T("Galvo"), T("Dummy"), T("Dsp1"), T("Slow axis"), N(500.0), N(18.0)}}},
   };
   tables.front().rows.insert(tables.front().rows.end(), can.begin(), can.end());
   for (Table& table : CanDeviceTables()) tables.push_back(std::move(table));

@@ -12,21 +12,33 @@ const std::vector<CanNodeEntry>& CanNodes() {
 
 const std::vector<CanDeviceEntry>& CanDevices() {
   using K = CanDeviceKind;
-  static const std::vector<CanDeviceEntry> devices = {
+  static const std::vector<CanDeviceEntry> devices = [] {
+    std::vector<CanDeviceEntry> all = {
       // High-voltage supplies of the three detectors, amplifier gain and
       // offset references, the DigiPot correction and a monitoring ADC.
-      {"HV1", K::Dac, 'A', 1, "High voltage of channel 1", 12, 10.0, 5.0, 0.0, 10.0, 0, 4095},
+        {"HV1", K::Dac, 'A', 1, "High voltage of channel 1", 12, 10.0, 5.0, 0.0, 10.0, 0, 4095},
       {"HV2", K::Dac, 'A', 2, "High voltage of channel 2", 12, 10.0, 5.0, 0.0, 10.0, 0, 4095},
       {"HV3", K::Dac, 'A', 3, "High voltage of the transmitted-light channel", 12, 10.0, 4.0, 0.0, 10.0, 0, 4095},
       {"GainRef", K::Dac, 'A', 4, "Amplifier gain reference", 12, 10.0, 5.0, 0.0, 10.0, 0, 4095},
       {"OffsetRef", K::Dac, 'A', 5, "Amplifier offset reference", 12, 10.0, 5.0, 0.0, 10.0, 0, 4095},
-      {"DigiPotCorr", K::Dac, 'A', 6, "DigiPot offset correction", 8, 5.0, 2.5, 0.0, 5.0, 0, 255},
       {"HVMonitor", K::Adc, 'A', 7, "High voltage monitor", 12, 10.0, 0.0, 0.0, 10.0, 0, 4095, 2048},
       {"SpectralReg", K::SpectralRegister, 'A', 8, "Spectral register", 16, 1.0, 0.0, 0.0, 1.0, 0, 65535, 0x1234},
       {"DetectorPort", K::Dio, 'A', 9, "Digital port of the detectors", 0, 0, 0, 0, 0, 0, 0xFFFF},
       {"DetectorStatus", K::Status, 'A', 10, "Status signals of the detectors", 0, 0, 0, 0, 0, 0, 255, 0x05},
       {"VideoSwitch", K::VideoSwitch, 'V', 0, "Video routing of the detector signals"},
-  };
+    };
+    // The 36 DigiPot DACs that correct the spectral detector's channel
+    // offsets, at sub-addresses 11-46.
+    static const std::vector<std::string> names = [] {
+      std::vector<std::string> list;
+      for (int i = 1; i <= kDigiPotDacs; ++i) list.push_back("DACOffsetCorr" + std::to_string(i));
+      return list;
+    }();
+    for (int i = 0; i < kDigiPotDacs; ++i)
+      all.push_back({names[size_t(i)].c_str(), K::Dac, 'A', 11 + i, "DigiPot offset correction", 8, 5.0, 2.5, 0.0,
+                     5.0, 0, 255});
+    return all;
+  }();
   return devices;
 }
 

@@ -13,6 +13,7 @@ constexpr int kGatewayPort = 1;
 constexpr const char* kGatewayPortName = "COM1";
 constexpr const char* kSerialLibraryFile = "V24.DLL";
 constexpr long kGatewayBaudRate = 57600;
+constexpr int kDigiPotDacs = 36;
 
 struct CanNodeEntry {
   const char* name;     // record of "Ketra Interfaces"

@@ -1,10 +1,12 @@
 #include "platform/resources/ResourceScript.h"
 
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "platform/resources/VersionBlock.h"
+#include "platform/win/gdi/BitmapFile.h"
 
 namespace yrel::resources {
 namespace {
@@ -37,6 +39,13 @@ std::string FolderOf(const std::string& path) {
   return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
+// One name per file, however a script spells its path.
+std::string Identity(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path canonical = std::filesystem::weakly_canonical(path, error);
+  return error ? path : canonical.string();
+}
+
 std::string Upper(std::string text) {
   for (char& c : text) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
   return text;
@@ -52,6 +61,7 @@ class Parser {
     std::string source;
     if (!ReadFile(path_, source)) throw Failure{path_ + ": cannot be read"};
     source_ = source;
+    including_.push_back(Identity(path_));
     Tokenize(source_, path_, true);
     tokens_.push_back(Token{Kind::End, "", 0, line_, source_.size(), source_.size()});
     while (Peek().kind != Kind::End) Statement();
@@ -176,14 +186,18 @@ class Parser {
       std::string name = target.substr(open + 1, close - open - 1);
       std::string full = FolderOf(file) + "/" + name, contents;
       if (!ReadFile(full, contents)) return;  // system headers are not needed for numbers
+      const std::string identity = Identity(full);
+      for (const std::string& open : including_)
+        if (open == identity) throw Failure{file + ":" + std::to_string(line) + ": " + full + " includes itself"};
+      including_.push_back(identity);
       script_.dependencies.push_back(full);
       size_t saved = tokens_.size();
       int savedLine = line_;
       Tokenize(contents, full, false);  // only its directives count
       tokens_.resize(saved);
       line_ = savedLine;
+      including_.pop_back();
     }
-    (void)line;
   }
 
   // A #define's value: numbers and known names joined by | + - and parentheses.
@@ -347,7 +361,14 @@ class Parser {
       std::string bytes;
       if (!ReadFile(full, bytes)) Fail(next, "cannot read " + full);
       script_.dependencies.push_back(full);
-      if (bitmap && bytes.size() >= 14 && bytes.compare(0, 2, "BM") == 0) bytes.erase(0, 14);
+      if (bitmap) {
+        // Kept as a packed DIB: the file header goes, the rest is checked whole.
+        yrel::platform::gdi::DibLayout layout;
+        std::string why;
+        if (!yrel::platform::gdi::CheckBitmapFile(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size(), layout, &why))
+          Fail(next, full + " is not a whole bitmap: " + why);
+        bytes.erase(0, sizeof(BITMAPFILEHEADER));
+      }
       return bytes;
     }
     if (!IsBegin(next)) Fail(next, "file name or BEGIN expected");
@@ -461,6 +482,7 @@ class Parser {
   size_t position_ = 0;
   int line_ = 1;
   std::map<std::string, long> symbols_;
+  std::vector<std::string> including_;  // the files being read, outermost first
 };
 
 }  // namespace

@@ -1,6 +1,8 @@
 // On-screen peers: on a desktop each shown top-level window of the main
 // thread gets a Qt window that shows its picture (the window's capture) and
 // turns mouse and key input into window messages. Headless, no peer is made.
+#include <cstring>
+
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -185,6 +187,25 @@ bool SaveScreenshot(const char* path) {
   ProcessGuiEvents();
   QScreen* screen = QGuiApplication::primaryScreen();
   return screen && screen->grabWindow(0).save(QString::fromUtf8(path), "PNG");
+}
+
+HBITMAP GrabScreen() {
+  if (IsHeadless() || !IsGuiThread()) return nullptr;
+  ProcessGuiEvents();
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return nullptr;
+  QImage image = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+  if (image.isNull()) return nullptr;
+  BITMAPINFO info{};
+  info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), image.width(), -image.height(), 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!bitmap) return nullptr;
+  // Format_RGB32 rows are 0xffRRGGBB words: the DIB's blue, green, red order.
+  for (int y = 0; y < image.height(); ++y)
+    std::memcpy(static_cast<BYTE*>(bits) + static_cast<size_t>(y) * image.width() * 4, image.constScanLine(y),
+                static_cast<size_t>(image.width()) * 4);
+  return bitmap;
 }
 
 }  // namespace yrel::platform::win

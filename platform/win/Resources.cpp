@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/win/gdi/BitmapFile.h"
 #include "platform/win/gdi/WinGdi.h"
 
 namespace yrel::platform {
@@ -97,16 +98,8 @@ bool AddStringTable(HINSTANCE module, const std::string& text, const std::vector
 }
 
 bool AddBitmapResource(HINSTANCE module, LPCSTR name, const std::vector<BYTE>& bmpFile) {
-  // A bitmap file: the file header, an info header and the bits at bfOffBits.
-  if (bmpFile.size() < sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) || bmpFile[0] != 'B' || bmpFile[1] != 'M')
-    return false;
-  BITMAPFILEHEADER file;
-  std::memcpy(&file, bmpFile.data(), sizeof(file));
-  BITMAPINFOHEADER info;
-  std::memcpy(&info, bmpFile.data() + sizeof(file), sizeof(info));
-  if (info.biWidth <= 0 || info.biHeight == 0 || file.bfOffBits >= bmpFile.size()) return false;
-  size_t stride = ((static_cast<size_t>(info.biWidth) * info.biBitCount + 31) / 32) * 4;
-  if (file.bfOffBits + stride * static_cast<size_t>(std::abs(info.biHeight)) > bmpFile.size()) return false;
+  gdi::DibLayout layout;
+  if (!gdi::CheckBitmapFile(bmpFile.data(), bmpFile.size(), layout)) return false;
   Tables& t = TheTables();
   std::lock_guard<std::mutex> guard(t.lock);
   t.bitmaps[{module, ResourceKey(name)}] = bmpFile;
@@ -132,22 +125,15 @@ std::vector<BYTE> BitmapFileOf(HINSTANCE instance, LPCSTR name) {
   if (!found) return {};
   DWORD size = SizeofResource(instance, found);
   const auto* dib = static_cast<const BYTE*>(LockResource(LoadResource(instance, found)));
-  BITMAPINFOHEADER info;
-  if (!dib || size < sizeof(info)) return {};
-  std::memcpy(&info, dib, sizeof(info));
-  if (info.biSize < sizeof(info) || info.biSize > size) return {};
-  size_t colors = info.biClrUsed ? info.biClrUsed : (info.biBitCount <= 8 ? (1u << info.biBitCount) : 0);
-  size_t masks = info.biCompression == BI_BITFIELDS && info.biSize == sizeof(info) ? 3 * sizeof(DWORD) : 0;
+  yrel::platform::gdi::DibLayout layout;
+  if (!dib || !yrel::platform::gdi::CheckPackedDib(dib, size, layout)) return {};
   BITMAPFILEHEADER file{};
   file.bfType = 0x4D42;  // "BM"
   file.bfSize = static_cast<DWORD>(sizeof(file) + size);
-  file.bfOffBits = static_cast<DWORD>(sizeof(file) + info.biSize + masks + colors * sizeof(RGBQUAD));
+  file.bfOffBits = static_cast<DWORD>(sizeof(file) + layout.pixelsAt);
   std::vector<BYTE> bytes(sizeof(file) + size);
   std::memcpy(bytes.data(), &file, sizeof(file));
   std::memcpy(bytes.data() + sizeof(file), dib, size);
-  if (info.biWidth <= 0 || info.biHeight == 0 || file.bfOffBits >= bytes.size()) return {};
-  size_t stride = ((static_cast<size_t>(info.biWidth) * info.biBitCount + 31) / 32) * 4;
-  if (file.bfOffBits + stride * static_cast<size_t>(std::abs(info.biHeight)) > bytes.size()) return {};
   return bytes;
 }
 
@@ -156,17 +142,16 @@ std::vector<BYTE> BitmapFileOf(HINSTANCE instance, LPCSTR name) {
 HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name) {
   std::vector<BYTE> bytes = BitmapFileOf(instance, name);
   if (bytes.empty()) return nullptr;
-  BITMAPFILEHEADER file;
-  std::memcpy(&file, bytes.data(), sizeof(file));
+  yrel::platform::gdi::DibLayout layout;
+  if (!yrel::platform::gdi::CheckBitmapFile(bytes.data(), bytes.size(), layout)) return nullptr;
   // The headers of a file sit at odd offsets: they are read from an aligned copy.
-  std::vector<uint32_t> header((file.bfOffBits - sizeof(file) + 3) / 4 + 1, 0);
-  std::memcpy(header.data(), bytes.data() + sizeof(file), file.bfOffBits - sizeof(file));
+  const std::vector<uint32_t> header = yrel::platform::gdi::AlignedBitmapInfo(bytes.data(), layout);
   const auto* info = reinterpret_cast<const BITMAPINFO*>(header.data());
   // A device bitmap in the screen's format, as the resource loader gives one.
   HDC screen = GetDC(nullptr);
   HBITMAP bitmap = CreateCompatibleBitmap(screen, info->bmiHeader.biWidth, std::abs(info->bmiHeader.biHeight));
   if (bitmap && !SetDIBits(screen, bitmap, 0, static_cast<UINT>(std::abs(info->bmiHeader.biHeight)),
-                           bytes.data() + file.bfOffBits, info, DIB_RGB_COLORS)) {
+                           bytes.data() + layout.pixelsAt, info, DIB_RGB_COLORS)) {
     DeleteObject(bitmap);
     bitmap = nullptr;
   }

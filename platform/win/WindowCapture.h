@@ -12,4 +12,8 @@ HBITMAP CaptureWindow(HWND hwnd);
 // false headless.
 bool SaveScreenshot(const char* path);
 
+// On a desktop: the screen (the on-screen peers included) as a 32-bit
+// top-down DIB section the caller deletes; null headless.
+HBITMAP GrabScreen();
+
 }  // namespace yrel::platform::win

@@ -32,41 +32,58 @@ SectionFrameResult BeginSectionFrame(const SectionRenderArgs& a, SectionFrame* f
   if (!ResolveAxisPair(&f->W, &f->H, &f->mirror, &f->rowOrder, a.axisPair, g, a.reverseX, a.reverseY, a.reverseZ,
                        a.reverseT, a.halfSize))
     return kFrameInvalid;
-  f->H = std::min(f->H, a.height);
-  RECT c = a.clip ? *a.clip : RECT{0, 0, a.width, a.height};
+  const int tw = a.fullWidth > 0 ? a.fullWidth : a.width;
+  const int th = a.fullHeight > 0 ? a.fullHeight : a.height;
+  f->fullHeight = th;
+  f->partX = a.fullWidth > 0 ? a.partX : 0;
+  f->partY = a.fullHeight > 0 ? a.partY : 0;
+  f->partWidth = a.width, f->partHeight = a.height;
+  f->H = std::min(f->H, th);
+  RECT c = a.clip ? *a.clip : RECT{0, 0, tw, th};
   if (a.halfSize && a.clip) c = RECT{c.left >> 1, c.top >> 1, c.right >> 1, c.bottom >> 1};
   const int cl = std::max<int>(c.left, 0), ct = std::max<int>(c.top, 0);
-  f->right = std::max(0, std::min({static_cast<int>(c.right), f->W, a.width}));
-  f->clearRight = std::max(0, std::min(static_cast<int>(c.right), a.width));
+  f->right = std::max(0, std::min({static_cast<int>(c.right), f->W, tw}));
+  f->clearRight = std::max(0, std::min(static_cast<int>(c.right), tw));
   f->left = std::min(cl, f->right);
-  f->bottom = std::max(0, std::min(static_cast<int>(c.bottom), f->H));
-  f->clearBottom = std::max(0, std::min(static_cast<int>(c.bottom), a.height));
-  f->top = std::min(ct, f->bottom);
+  f->sectionBottom = std::max(0, std::min(static_cast<int>(c.bottom), f->H));
+  f->clearBottom = std::max(0, std::min(static_cast<int>(c.bottom), th));
+  f->top = std::min(ct, f->sectionBottom);
+  // Section rows whose picture row lies in the part.
+  const int partTop = f->rowOrder ? f->partY : th - f->partY - a.height;
+  f->bottom = std::min(f->sectionBottom, partTop + a.height);
+  f->top = std::max(f->top, partTop);
+  if (f->bottom < f->top) f->bottom = f->top;
+  // Source columns: those of the clip that land inside the part (picture
+  // column k shows section column k, or W - 1 - k mirrored).
+  const int srcRight = a.clip ? std::max(0, std::min(static_cast<int>(c.right), f->W)) : f->W;
   if (!f->mirror) {
-    f->srcLeft = f->left;
-    f->srcRight = f->right;
-    f->dataColumn = f->left;
+    f->srcLeft = std::max(f->left, f->partX);
+    f->srcRight = std::min(f->right, f->partX + a.width);
+    if (f->srcRight < f->srcLeft) f->srcRight = f->srcLeft;
+    f->dataColumn = f->srcLeft - f->partX;
   } else {
-    // Target column k shows section column W - 1 - k; only columns that land inside the target are drawn.
-    // Without a clip every section column that lands inside the target is drawn.
-    f->srcRight = a.clip ? std::max(0, std::min(static_cast<int>(c.right), f->W)) : f->W;
-    f->srcLeft = std::min(std::max(cl, f->W - a.width), f->srcRight);
-    f->dataColumn = f->W - f->srcRight;
+    f->srcRight = std::min(srcRight, f->W - f->partX);
+    f->srcLeft = std::min(std::max(cl, f->W - f->partX - a.width), f->srcRight);
+    if (f->srcRight < f->srcLeft) f->srcRight = f->srcLeft;
+    f->dataColumn = f->W - f->srcRight - f->partX;
   }
   f->n = f->srcRight - f->srcLeft;
   return kFrameReady;
 }
 
 void SectionFrame::ClearRowTail(const SectionRenderArgs& a, BYTE* row) const {
-  if (clearRight > right) std::memset(row + static_cast<size_t>(right) * a.bytesPerPixel, 0,
-                                      static_cast<size_t>(clearRight - right) * a.bytesPerPixel);
+  const int lo = std::max(right, partX), hi = std::min(clearRight, partX + partWidth);
+  if (hi > lo)
+    std::memset(row + static_cast<size_t>(lo - partX) * a.bytesPerPixel, 0, static_cast<size_t>(hi - lo) * a.bytesPerPixel);
 }
 
 void SectionFrame::ClearBelow(const SectionRenderArgs& a) const {
-  if (clearRight <= left) return;
-  for (int r = bottom; r < clearBottom; ++r) {
-    const int row = rowOrder ? r : a.height - 1 - r;
-    std::memset(a.bits + static_cast<ptrdiff_t>(row) * a.stride + static_cast<size_t>(left) * a.bytesPerPixel, 0,
-                static_cast<size_t>(clearRight - left) * a.bytesPerPixel);
+  const int lo = std::max(left, partX), hi = std::min(clearRight, partX + partWidth);
+  if (hi <= lo) return;
+  for (int r = sectionBottom; r < clearBottom; ++r) {
+    const int row = PictureRow(r) - partY;
+    if (row < 0 || row >= partHeight) continue;
+    std::memset(a.bits + static_cast<ptrdiff_t>(row) * a.stride + static_cast<size_t>(lo - partX) * a.bytesPerPixel, 0,
+                static_cast<size_t>(hi - lo) * a.bytesPerPixel);
   }
 }

@@ -28,6 +28,10 @@ struct SectionRenderArgs {
   const BYTE* paletteTable = nullptr;
   int reverseT = 0, reverseZ = 0, reverseY = 0, reverseX = 0;
   const RECT* clip = nullptr;  // section pixels at full size, right and bottom exclusive
+  // The target may be a part of a larger picture: its offset there and the
+  // picture's size (0 = the target is the whole picture).
+  int partX = 0, partY = 0;
+  int fullWidth = 0, fullHeight = 0;
 };
 
 // FALSE for an invalid axis pair; else the section extents (halved in half
@@ -37,24 +41,28 @@ BOOL ResolveAxisPair(int* width, int* height, int* mirror, int* rowOrder, int ax
                      const CImageGeometry& geometry, int reverseX, int reverseY, int reverseZ, int reverseT,
                      int halfSize);
 
-// The frame of one section paint.
+// The frame of one section paint, in the coordinates of the whole picture;
+// only the target's part of it is written.
 struct SectionFrame {
-  int W = 0, H = 0;  // section extents (H limited to the target height)
+  int W = 0, H = 0;  // section extents (H limited to the picture height)
   int mirror = 0, rowOrder = 0;
-  int left = 0, right = 0, clearRight = 0;  // target columns
-  int top = 0, bottom = 0, clearBottom = 0;  // section rows
-  // Source columns drawn and the target column of the row's first pixel.
-  // Mirrored, the source range is kept so that every pixel stays inside the target.
+  int left = 0, right = 0, clearRight = 0;  // picture columns
+  int top = 0, bottom = 0;                   // section rows drawn (inside the part)
+  int sectionBottom = 0, clearBottom = 0;    // section rows
+  // Source columns drawn and the target column of the row's first pixel;
+  // only columns that land inside the target are drawn.
   int srcLeft = 0, srcRight = 0, dataColumn = 0;
   int n = 0;  // pixels per row
+  int fullHeight = 0;
+  int partX = 0, partY = 0, partWidth = 0, partHeight = 0;
 
+  int PictureRow(int r) const { return rowOrder ? r : fullHeight - 1 - r; }
   BYTE* TargetRow(const SectionRenderArgs& a, int r) const {
-    const int row = rowOrder ? r : a.height - 1 - r;
-    return a.bits + static_cast<ptrdiff_t>(row) * a.stride;
+    return a.bits + static_cast<ptrdiff_t>(PictureRow(r) - partY) * a.stride;
   }
-  // Clears columns right .. clearRight-1 of a target row.
+  // Clears picture columns right .. clearRight-1 of a target row.
   void ClearRowTail(const SectionRenderArgs& a, BYTE* row) const;
-  // Clears rows bottom .. clearBottom-1 in columns left .. clearRight-1.
+  // Clears section rows sectionBottom .. clearBottom-1 in columns left .. clearRight-1.
   void ClearBelow(const SectionRenderArgs& a) const;
 };
 

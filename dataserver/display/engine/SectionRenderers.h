@@ -27,6 +27,8 @@ struct OverlayMaskArgs {
   int reverseT = 0, reverseZ = 0, reverseY = 0, reverseX = 0;
   const BYTE* colorTable = nullptr;
   const RECT* clip = nullptr;
+  // As in SectionRenderArgs: the target's offset in a larger picture, and its size (0 = the whole).
+  int partX = 0, partY = 0, fullWidth = 0, fullHeight = 0;
 };
 // 1, also when nothing is drawn; 0 only for an invalid axis pair.
 int PaintOverlayMask(const OverlayMaskArgs& a);

@@ -105,17 +105,23 @@ TEST(RecordingViewModes, EveryAutomationValueSwitchesToItsFirstInternalMode) {
 TEST_F(ViewManagerTest, AModeGetsItsViewOnTheFirstSwitchOnly) {
   EXPECT_EQ(manager().GetCurrentView(), nullptr);
   EXPECT_EQ(manager().GetCurrentDisplay(), nullptr);
-  for (int notAMode : {0, 1, 29, -4}) EXPECT_FALSE(manager().SwitchMode(notAMode, TRUE, FALSE)) << notAMode;
+  for (int notAMode : {0, 1, 30, -4}) EXPECT_FALSE(manager().SwitchMode(notAMode, TRUE, FALSE)) << notAMode;
   EXPECT_EQ(made_, 0);
+  EXPECT_TRUE(manager().SwitchMode(kViewModeSelectPoint, TRUE, FALSE)) << "29 is a mode";
+  EXPECT_FALSE(manager().IsImageMode());
+  EXPECT_EQ(made_, 1);
   EXPECT_TRUE(manager().SwitchMode(kViewModeGallery, TRUE, FALSE));
   EXPECT_TRUE(manager().SwitchMode(kViewModeXY, TRUE, FALSE));
   EXPECT_TRUE(manager().SwitchMode(kViewModeGallery, TRUE, FALSE));
-  EXPECT_EQ(made_, 2);
+  EXPECT_EQ(made_, 3);
+  EXPECT_TRUE(manager().IsGalleryMode());
+  EXPECT_TRUE(manager().IsImageMode());
   EXPECT_EQ(manager().GetCurrentView(), views_[kViewModeGallery]);
   EXPECT_EQ(manager().GetDisplayModeEnum(), eDisplayModeGallery);
   CImageDisplay* display = manager().GetCurrentDisplay();
   ASSERT_NE(display, nullptr);
-  EXPECT_EQ(manager().GetCurrentDisplay(), display);
+  EXPECT_EQ(views_[kViewModeXY]->GetDisplay(), display) << "one display for all views";
+  EXPECT_EQ(manager().GetImageDisplay(), display);
   EXPECT_FALSE(manager().SwitchMode(1, TRUE, FALSE));
   EXPECT_EQ(manager().GetMode(), kViewModeGallery);
 }
@@ -165,17 +171,19 @@ TEST_F(ViewManagerTest, TheLineScanDiagramAndTheLayoutSwitchWithoutNewViews) {
   EXPECT_EQ(manager().GetDisplayModeEnum(), eDisplayModeLinescan);
 }
 
-TEST_F(ViewManagerTest, OnlyEvents201To204CanBeSwitchedOff) {
+TEST_F(ViewManagerTest, Events201To204StartOffAndOnlyTheyCanBeSwitched) {
   EventClient client;
-  EXPECT_FALSE(manager().FireImageWindowEvent(201, 1));  // no client yet
+  for (LONG event : {200, 201, 204, 205}) EXPECT_FALSE(manager().IsImageWindowEventEnabled(event)) << event;
+  EXPECT_TRUE(manager().FireImageWindowEvent(205, 1) == FALSE);  // no client yet
   manager().SetEventClient(&client);
-  for (LONG event : {200, 201, 203, 204, 205}) manager().EnableImageWindowEvent(event, FALSE);
-  const std::pair<LONG, BOOL> fired[] = {{200, TRUE},  {201, FALSE}, {202, TRUE},
-                                         {203, FALSE}, {204, FALSE}, {205, TRUE}};
+  for (LONG event : {200, 201, 203, 205}) manager().EnableImageWindowEvent(event, TRUE);
+  EXPECT_FALSE(manager().IsImageWindowEventEnabled(205));
+  const std::pair<LONG, BOOL> fired[] = {{200, TRUE},  {201, TRUE}, {202, FALSE},
+                                         {203, TRUE}, {204, FALSE}, {205, TRUE}};
   for (auto [event, expected] : fired) EXPECT_EQ(manager().FireImageWindowEvent(event, 7), expected) << event;
-  manager().EnableImageWindowEvent(203, TRUE);
-  EXPECT_TRUE(manager().FireImageWindowEvent(203, 8));
-  const std::vector<std::pair<LONG, LONG>> expected = {{200, 7}, {202, 7}, {205, 7}, {203, 8}};
+  manager().EnableImageWindowEvent(203, FALSE);
+  EXPECT_FALSE(manager().FireImageWindowEvent(203, 8));
+  const std::vector<std::pair<LONG, LONG>> expected = {{200, 7}, {201, 7}, {203, 7}, {205, 7}};
   EXPECT_EQ(client.events, expected);
 }
 

@@ -156,6 +156,21 @@ TEST(LzwExpand, TakesTheStatedSizeAndRefusesShortOrLyingBlocks) {
   EXPECT_FALSE(LzwExpand(block.data(), 3, out));
 }
 
+TEST(LzwExpand, TheEmptyStreamExpandsToNothing) {
+  const Bytes empty = Encode({});
+  size_t produced = 7;
+  EXPECT_TRUE(LzwDecode(empty.data(), empty.size(), nullptr, 0, &produced));
+  EXPECT_EQ(produced, 0u);
+  Bytes block{0, 0, 0, 0};
+  block.insert(block.end(), empty.begin(), empty.end());
+  Bytes out{1, 2, 3};
+  EXPECT_TRUE(LzwExpand(block.data(), block.size(), out));
+  EXPECT_TRUE(out.empty());
+  // A byte after the clear code still needs room.
+  const Bytes one = Encode({0x41});
+  EXPECT_FALSE(LzwDecode(one.data(), one.size(), nullptr, 0, &produced));
+}
+
 TEST(HorizontalDifferencing, DifferencesRowsAndUndoesThem) {
   uint8_t row8[] = {10, 12, 9, 10, 12, 9};
   ApplyHorizontalDifferencing(row8, 3, 2, 1);

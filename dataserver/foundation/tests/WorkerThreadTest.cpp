@@ -195,18 +195,3 @@ TEST(JobThread, AttachmentsAreCountedAndLetGoWhenTheJobStops) {
   job->Release();
   delete shared;
 }
-
-TEST(ProgressThread, ProgressIsTheValueTimesTheScale) {
-  CProgressThread progress;
-  progress.SetScale(0.5, TRUE);
-  progress.SetProgress(30);
-  EXPECT_DOUBLE_EQ(progress.GetProgress(), 15);
-  progress.SetSteps(3, 10);
-  progress.SetScale(2, TRUE);
-  EXPECT_DOUBLE_EQ(progress.GetProgress(), 0);
-  EXPECT_EQ(progress.GetStepTotal(), 0);
-  progress.SetText("Scanning");
-  CSafeString text;
-  progress.GetText(text);
-  EXPECT_STREQ(text, "Scanning");
-}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -211,7 +212,7 @@ TEST(OverlayBlock, TheStoredLastPlaneIsOnePastTheRange) {
   struct Case {
     int stored;
     int last;
-  } cases[] = {{0, 9998}, {10, 9}, {1, 0}, {INT_MAX, INT_MAX}};
+  } cases[] = {{0, 9998}, {10, 9}, {1, 0}, {INT_MAX, INT_MAX}, {INT_MIN, 9998}, {-5, 9998}};
   Overlay source;
   const OverlayPoint knots[] = {{0, 0}, {1, 1}};
   source->AddElement(kOverlayLine, knots, 2);
@@ -353,6 +354,8 @@ TEST(OverlayBlock, TruncatedOrCorruptBlocksAreRefusedWithTheReason) {
       {"tag zero", [=](Bytes& b) { SetInt(b, second, 0); }, 680, 1, "unknown tag 0"},
       {"kind not supported", [=](Bytes& b) { SetInt(b, second, 15); }, 680, 1, "not supported"},
       {"no knot", [=](Bytes& b) { SetInt(b, second + 204, 0); }, 680, 1, "no knot"},
+      {"knot not a number", [=](Bytes& b) { SetDouble(b, second + 208, std::nan("")); }, 680, 1, "not finite"},
+      {"knot infinite", [=](Bytes& b) { SetDouble(b, second + 232, -HUGE_VAL); }, 680, 1, "not finite"},
   };
   for (const Case& c : cases) {
     Bytes b = good;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -124,5 +125,101 @@ TEST(RoiMaskTest, NoEnabledElementFails) {
   EXPECT_FALSE(overlay->MakeRoiMask(nullptr, &r, kOpen, -1, 1.0, TRUE));
   EXPECT_FALSE(overlay->IsElementEnabled(-1));
   overlay->DropUse();
+}
+
+// The even-odd rule pixel by pixel, as a reference for the scan-line fill.
+bool InsideByRule(const std::vector<OverlayPoint>& poly, double x, double y) {
+  bool in = false;
+  for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+    const OverlayPoint& a = poly[i];
+    const OverlayPoint& b = poly[j];
+    if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) in = !in;
+  }
+  return in;
+}
+
+TEST(RoiMaskTest, TheInteriorOfAnyPolygonIsWhatTheEvenOddRuleGives) {
+  const std::vector<std::vector<OverlayPoint>> polygons = {
+      {{0.5, 0.5}, {30.2, 3.7}, {12.9, 25.1}},
+      {{0, 0}, {40, 0}, {40, 30}, {20, 10}, {0, 30}},                 // concave
+      {{5, 5}, {35, 25}, {35, 5}, {5, 25}},                            // self-crossing bow tie
+      {{-7.25, 3.5}, {14.75, -9.5}, {22.5, 17.25}, {3, 11}, {9, 2}},  // partly at negative coordinates
+  };
+  for (size_t n = 0; n < polygons.size(); ++n) {
+    const auto& knots = polygons[n];
+    CVectorOverlay* overlay = new CVectorOverlay;
+    overlay->AddElement(kOverlayClosedPolyLine, knots.data(), static_cast<int>(knots.size()));
+    DWORD* mask = nullptr;
+    RECT r{};
+    ASSERT_TRUE(overlay->MakeRoiMask(&mask, &r, kOpen, 0, 1.0, FALSE)) << n;
+    for (long y = -20; y < 50; ++y)
+      for (long x = -20; x < 50; ++x) {
+        const bool inMask = mask && x >= r.left && x < r.right && y >= r.top && y < r.bottom && Bit(mask, r, x, y);
+        // Interior pixels on the drawn outline are left out of an interior-only mask.
+        if (inMask) EXPECT_TRUE(InsideByRule(knots, x, y)) << n << " at " << x << "," << y;
+      }
+    long interior = 0, ruled = 0;
+    for (long y = r.top; y < r.bottom; ++y)
+      for (long x = r.left; x < r.right; ++x) interior += Bit(mask, r, x, y);
+    DWORD* whole = nullptr;
+    RECT w{};
+    ASSERT_TRUE(overlay->MakeRoiMask(&whole, &w, kOpen, 0, 1.0, TRUE)) << n;
+    for (long y = w.top; y < w.bottom; ++y)
+      for (long x = w.left; x < w.right; ++x)
+        if (InsideByRule(knots, x, y)) {
+          ++ruled;
+          EXPECT_TRUE(Bit(whole, w, x, y)) << n << ": inside pixel " << x << "," << y << " missing with the outline";
+        }
+    EXPECT_GT(interior, 0) << n;
+    EXPECT_LE(interior, ruled) << n;
+    std::free(mask);
+    std::free(whole);
+    overlay->DropUse();
+  }
+}
+
+// Knots far outside the boundary, and knots that are no numbers: the mask is
+// made within the boundary at once, or refused; it never hangs.
+TEST(RoiMaskTest, FarOrBrokenKnotsGiveAnAnswerAtOnce) {
+  const RECT image{0, 0, 512, 512};
+  {
+    CVectorOverlay* overlay = new CVectorOverlay;
+    const OverlayPoint huge[] = {{-1e15, -1e15}, {1e15, 1e15}};
+    overlay->AddElement(kOverlayRectangle, huge, 2);
+    DWORD* mask = nullptr;
+    RECT r{};
+    ASSERT_TRUE(overlay->MakeRoiMask(&mask, &r, image, 0, 1.0, TRUE));
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.top, 0);
+    EXPECT_EQ(r.right, 512);
+    EXPECT_EQ(r.bottom, 512);
+    ASSERT_NE(mask, nullptr);
+    EXPECT_TRUE(Bit(mask, r, 0, 0));
+    EXPECT_TRUE(Bit(mask, r, 511, 511));
+    std::free(mask);
+    overlay->DropUse();
+  }
+  {
+    CVectorOverlay* overlay = new CVectorOverlay;
+    const OverlayPoint triangle[] = {{10, 10}, {1e300, 20}, {10, 30}};
+    overlay->AddElement(kOverlayClosedPolyLine, triangle, 3);
+    DWORD* mask = nullptr;
+    RECT r{};
+    ASSERT_TRUE(overlay->MakeRoiMask(&mask, &r, image, 0, 1.0, TRUE));
+    EXPECT_EQ(r.left, 10);
+    EXPECT_EQ(r.right, 512);
+    std::free(mask);
+    overlay->DropUse();
+  }
+  for (double bad : {std::nan(""), HUGE_VAL}) {
+    CVectorOverlay* overlay = new CVectorOverlay;
+    const OverlayPoint broken[] = {{10, 10}, {bad, 20}, {10, 30}};
+    overlay->AddElement(kOverlayClosedPolyLine, broken, 3);
+    DWORD* mask = nullptr;
+    RECT r{};
+    EXPECT_FALSE(overlay->MakeRoiMask(&mask, &r, image, 0, 1.0, TRUE)) << bad;
+    EXPECT_EQ(mask, nullptr);
+    overlay->DropUse();
+  }
 }
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "hardware/core/DbThreadClient.h"
 #include "platform/com/Bstr.h"
+#include "platform/dao/Dao.h"
 #include "platform/instrument/InstrumentDatabase.h"
 #include "platform/testing/TestHome.h"
 
@@ -20,6 +21,11 @@ class DbThreadClientTest : public ::testing::Test {
   static void SetUpTestSuite() {
     path = yrel::testing::TestHome() + "/Database/Fixture.mdb";
     ASSERT_TRUE(yrel::instrument::WriteDefaultHardwareDatabase(path, "bin\\YrelDsp.out"));
+    // Every device table of the default database has rows; one table stays empty.
+    CDaoDatabase database;
+    database.Open(path.c_str());
+    database.Execute("CREATE TABLE [Empty Devices] ([ID Available] TEXT(50))");
+    database.Close();
   }
   void SetUp() override {
     client.SetDatabasePath(path);
@@ -112,7 +118,7 @@ TEST_F(DbThreadClientTest, AFailedReadLeavesAnEmptyValue) {
   struct Case {
     const char* table;
     const char* column;
-  } cases[] = {{"Ketra Video Switches", "ID Available"}, {"Ketra Dsps", "No Such Column"}};
+  } cases[] = {{"Empty Devices", "ID Available"}, {"Ketra Dsps", "No Such Column"}};
   for (const Case& test : cases) {
     long count = 0;
     ASSERT_TRUE(client.OpenTable(test.table, &count));
@@ -129,7 +135,7 @@ TEST_F(DbThreadClientTest, MovingToARecordStopsAtTheRecordCount) {
     long index;
     const char* name;  // null: the move fails
   } cases[] = {{"Ketra Lasers", 0, "Argon"},       {"Ketra Lasers", 2, "Diode405"}, {"Ketra Lasers", 3, nullptr},
-               {"Ketra Lasers", -1, nullptr},      {"Ketra Video Switches", 0, nullptr}};
+               {"Ketra Lasers", -1, nullptr},      {"Empty Devices", 0, nullptr}};
   for (const Case& test : cases) {
     long count = 0;
     ASSERT_TRUE(client.OpenTable(test.table, &count));
@@ -144,12 +150,12 @@ TEST_F(DbThreadClientTest, MovingToARecordStopsAtTheRecordCount) {
 
 TEST_F(DbThreadClientTest, AWriteIntoAnEmptyTableAddsARecord) {
   long count = -1;
-  ASSERT_TRUE(client.OpenTable("Ketra Video Switches", &count));
+  ASSERT_TRUE(client.OpenTable("Empty Devices", &count));
   ASSERT_EQ(count, 0);
   VARIANT name = Text("VS1");
   ASSERT_TRUE(client.SetFieldValue("ID Available", name));
   ASSERT_TRUE(client.CloseRecordset());
-  ASSERT_TRUE(client.OpenTable("Ketra Video Switches", &count));
+  ASSERT_TRUE(client.OpenTable("Empty Devices", &count));
   EXPECT_EQ(count, 1);
   std::string text;
   ASSERT_TRUE(client.ReadText("ID Available", text));
@@ -179,7 +185,7 @@ TEST_F(DbThreadClientTest, ADeleteWithoutACurrentRecordFailsAndDeletesNothing) {
   };
   const Case cases[] = {
       {"no record set", [](CDbThreadClient& c) { c.CloseRecordset(); }},
-      {"an empty table", [](CDbThreadClient& c) { long n; c.OpenTable("Ketra Video Switches", &n); }},
+      {"an empty table", [](CDbThreadClient& c) { long n; c.OpenTable("Empty Devices", &n); }},
       {"the current record deleted already",
        [](CDbThreadClient& c) {
          long n;

@@ -84,6 +84,29 @@ TEST_F(ServerWindowTest, WithoutAMainWindowNothingIsPosted) {
   EXPECT_TRUE(recorder.Contains("straight to the log"));
 }
 
+// A posted record is handed out once, to the value that was posted; a value
+// this server never posted (a foreign message 1025) hands out nothing.
+TEST_F(ServerWindowTest, APostedRecordIsHandedOutOnceAndAForeignValueNever) {
+  ASSERT_TRUE(KetraApplication::Start());
+  HWND window = ServerMainWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(TakePostedHardwareEvent(0x1234), nullptr);
+  EXPECT_EQ(TakePostedDeviceNotification(0x1234), nullptr);
+  // Posted while the window is left without its messages being pumped.
+  ASSERT_TRUE(PostDeviceNotification("Dsp1", 0, "waiting"));
+  MSG message;
+  ASSERT_TRUE(PeekMessageA(&message, window, kDeviceNotificationMessage, kDeviceNotificationMessage, PM_REMOVE));
+  auto record = TakePostedDeviceNotification(message.lParam);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->text, "waiting");
+  EXPECT_EQ(TakePostedDeviceNotification(message.lParam), nullptr) << "handed out twice";
+  // A message whose window goes first is dropped; its record stays with the
+  // server, which frees it (leak checks see it freed at unload).
+  ASSERT_TRUE(PostHardwareEvent(std::make_unique<HardwareEventRecord>()));
+  KetraApplication::End();
+  Pump();
+}
+
 TEST_F(ServerWindowTest, TheFrameCarriesTheFrameMenuUntilADocumentOpens) {
   ASSERT_TRUE(KetraApplication::Start());
   HMENU menu = GetMenu(ServerMainWindow());

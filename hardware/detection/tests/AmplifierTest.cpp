@@ -109,6 +109,14 @@ TEST_F(AmplifierTest, CorrectionsOfTracksOutsideTheTableAreRefused) {
   EXPECT_FALSE(amplifier->WriteOffset(-1, 5.0, 0));
 }
 
+TEST(AmplifierTracks, TheUnitsTrackCountIsHeldToTheTables) {
+  struct Case {
+    long reported;
+    int tracks;
+  } cases[] = {{8, 8}, {10, 10}, {12, 10}, {1000, 10}, {0, 0}, {-3, 0}};
+  for (const Case& c : cases) EXPECT_EQ(CAmplifier::TrackCountOf(c.reported), c.tracks) << c.reported;
+}
+
 TEST_F(AmplifierTest, AStartGainBelowATenthStartsAtOne) {
   auto amplifier = Make(AmplifierRecord(0.05));
   for (int t = 0; t < amplifier->Tracks(); ++t) EXPECT_EQ(amplifier->EffectiveGain(t), 1.0) << t;

@@ -224,7 +224,9 @@ TEST_F(SerialPortTest, ASimulatedPortAnswersDummyAndSendsNothing) {
 TEST_F(SerialPortTest, TraceReachesTheLogForTheTracedPortAndNode) {
   // Mode 0, port 2's bit set, node "H".
   CanTraceSettings& trace = CanTraceSettings::Instance();
-  yrel::platform::SetUiScript({{IDNO}});
+  yrel::platform::UiAnswer no;
+  no.result = IDNO;
+  yrel::platform::SetUiScript({no});
   trace.SetFlags(2);
   trace.SetNode("H");
   auto port = Open(PortRecord("2"));
@@ -262,7 +264,9 @@ TEST_F(SerialPortTest, TheFirstPortWritesMissingTraceValuesAndAsksToDisableTheTr
   }
   // The registry turns the tracer on for port 2: Yes turns it off again.
   machine.WriteLong("Ketra", "TraceFlags", 2 | 4);
-  yrel::platform::SetUiScript({{IDYES}});
+  yrel::platform::UiAnswer yes;
+  yes.result = IDYES;
+  yrel::platform::SetUiScript({yes});
   auto port = Open(PortRecord("2"));
   const auto calls = yrel::platform::TakeUiCalls();
   ASSERT_EQ(calls.size(), 1u);

@@ -4,6 +4,12 @@
 #include <string>
 
 #include "hardware/testing/doubles/FakeDeviceTree.h"
+#include "interfaces/hardware/IAmplifier.h"
+#include "interfaces/hardware/IDAC.h"
+#include "interfaces/hardware/IIntegrator.h"
+#include "interfaces/hardware/IPhotoDetector.h"
+#include "interfaces/hardware/IScanner.h"
+#include "platform/atl/IDispatchImpl.h"
 #include "hardware/testing/doubles/FakeOwnedObject.h"
 #include "hardware/testing/doubles/FakeStandDevices.h"
 #include "platform/atl/AtlBase.h"
@@ -80,12 +86,230 @@ class FakeSystemInfo final : public SystemInfoStubs {
   bool Answers(REFIID iid) override { return Owned::Answers(iid) || iid == IID_IDispatch; }
 };
 
+// The detection electronics: one device of each kind, which also stands for
+// its collection (its item is itself).
+template <class Interface>
+class DetectionStubs : public Owned<Interface, IDispatchImpl<Interface>> {
+ public:
+  using Owned<Interface, IDispatchImpl<Interface>>::Owned;
+
+ protected:
+  bool Answers(REFIID iid) override { return Owned<Interface, IDispatchImpl<Interface>>::Answers(iid) || iid == IID_IDispatch; }
+  // The collection's item: the device itself by position 0 or by its name,
+  // nothing for another name.
+  HRESULT Item(const VARIANT& which, IDispatch** item) {
+    if (item == nullptr) return E_POINTER;
+    *item = nullptr;
+    if (which.vt == VT_BSTR && yrel::com::BstrToUtf8(which.bstrVal) != name_) return S_OK;
+    *item = this;
+    this->AddRef();
+    return S_OK;
+  }
+  HRESULT Count(LONG* count) {
+    if (!this->Enter("lCount")) return E_FAIL;
+    if (count == nullptr) return E_POINTER;
+    *count = 1;
+    return S_OK;
+  }
+  HRESULT Exists(BSTR name, SHORT* exists) {
+    if (!this->Enter("bExists")) return E_FAIL;
+    if (exists == nullptr) return E_POINTER;
+    *exists = yrel::com::BstrToUtf8(name) == name_ ? 1 : 0;
+    return S_OK;
+  }
+  std::string name_;
+};
+class PhotoDetectorStubs : public DetectionStubs<IPhotoDetector> {
+ public:
+  using DetectionStubs::DetectionStubs;
+  IPHOTODETECTOR_MEMBERS(YREL_FAKE_STUB_)
+};
+class AmplifierStubs : public DetectionStubs<IAmplifier> {
+ public:
+  using DetectionStubs::DetectionStubs;
+  IAMPLIFIER_MEMBERS(YREL_FAKE_STUB_)
+};
+class IntegratorStubs : public DetectionStubs<IIntegrator> {
+ public:
+  using DetectionStubs::DetectionStubs;
+  IINTEGRATOR_MEMBERS(YREL_FAKE_STUB_)
+};
+class DacStubs : public DetectionStubs<IDAC> {
+ public:
+  using DetectionStubs::DetectionStubs;
+  IDAC_MEMBERS(YREL_FAKE_STUB_)
+};
+class ScannerStubs : public DetectionStubs<IScanner> {
+ public:
+  using DetectionStubs::DetectionStubs;
+  ISCANNER_MEMBERS(YREL_FAKE_STUB_)
+};
+
+#define YREL_FAKE_ANSWER_(member, type, value)   \
+  STDMETHOD(member)(type * out) override {       \
+    if (!Enter(#member)) return E_FAIL;          \
+    if (out == nullptr) return E_POINTER;        \
+    *out = (value);                              \
+    return S_OK;                                 \
+  }
+
+class FakePhotoDetector final : public PhotoDetectorStubs {
+ public:
+  explicit FakePhotoDetector(FakeHardwareServer& server) : PhotoDetectorStubs(server) { name_ = "Pmt1"; }
+  STDMETHOD(pItem)(VARIANT which, IDispatch** item) override { return Enter("pItem") ? Item(which, item) : E_FAIL; }
+  STDMETHOD(lCount)(LONG* count) override { return Count(count); }
+  STDMETHOD(bExists)(BSTR name, SHORT* exists) override { return Exists(name, exists); }
+  STDMETHOD(put_dVoltage)(double volts) override { return Enter("put_dVoltage") ? (voltage_ = volts, S_OK) : E_FAIL; }
+  STDMETHOD(put_bOn)(SHORT on) override { return Enter("put_bOn") ? (on_ = on != 0, S_OK) : E_FAIL; }
+  YREL_FAKE_ANSWER_(bIsBusy, SHORT, 0)
+  YREL_FAKE_ANSWER_(dMinVoltage, double, 100.0)
+  YREL_FAKE_ANSWER_(dMaxVoltage, double, 1000.0)
+  YREL_FAKE_ANSWER_(dSpectralBandwidth, double, 350.0)
+  YREL_FAKE_ANSWER_(lOutputChannels, LONG, 1)
+  YREL_FAKE_ANSWER_(lDetectorType, LONG, 1)
+  YREL_FAKE_ANSWER_(lInputChannelNo, LONG, 1)
+  STDMETHOD(dTranslateVolatageToGain)(double volts, double* gain) override {
+    if (!Enter("dTranslateVolatageToGain")) return E_FAIL;
+    if (gain == nullptr) return E_POINTER;
+    *gain = volts / 100.0;
+    return S_OK;
+  }
+  STDMETHOD(dTranslateGainToVolatage)(double gain, double* volts) override {
+    if (!Enter("dTranslateGainToVolatage")) return E_FAIL;
+    if (volts == nullptr) return E_POINTER;
+    *volts = gain * 100.0;
+    return S_OK;
+  }
+
+ private:
+  double voltage_ = 0;
+  bool on_ = false;
+};
+
+class FakeAmplifier final : public AmplifierStubs {
+ public:
+  explicit FakeAmplifier(FakeHardwareServer& server) : AmplifierStubs(server) { name_ = "Amplifier1"; }
+  STDMETHOD(pItem)(VARIANT which, IDispatch** item) override { return Enter("pItem") ? Item(which, item) : E_FAIL; }
+  STDMETHOD(lCount)(LONG* count) override { return Count(count); }
+  STDMETHOD(bExists)(BSTR name, SHORT* exists) override { return Exists(name, exists); }
+  STDMETHOD(WriteGainWithIncr)(LONG, double, double, SHORT* result) override {
+    if (!Enter("WriteGainWithIncr")) return E_FAIL;
+    if (result == nullptr) return E_POINTER;
+    *result = 1;
+    return S_OK;
+  }
+  STDMETHOD(WriteOffsetWithIncr)(LONG, double, double, SHORT* result) override {
+    if (!Enter("WriteOffsetWithIncr")) return E_FAIL;
+    if (result == nullptr) return E_POINTER;
+    *result = 1;
+    return S_OK;
+  }
+  STDMETHOD(get_dGainCorrectionT)(LONG track, double* value) override {
+    if (!Enter("get_dGainCorrectionT")) return E_FAIL;
+    if (value == nullptr) return E_POINTER;
+    *value = track >= 0 && track < 10 ? corrections_[track] : -1.0;
+    return S_OK;
+  }
+  STDMETHOD(put_dGainCorrectionT)(LONG track, double value) override {
+    if (!Enter("put_dGainCorrectionT")) return E_FAIL;
+    if (track >= 0 && track < 8) corrections_[track] = value;
+    return S_OK;
+  }
+  YREL_FAKE_ANSWER_(dMinGain, double, 1.0)
+  YREL_FAKE_ANSWER_(dMaxGain, double, 10.0)
+  YREL_FAKE_ANSWER_(dMinOffset, double, -1.0)
+  YREL_FAKE_ANSWER_(dMaxOffset, double, 1.0)
+
+ private:
+  double corrections_[10] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+};
+
+class FakeIntegrator final : public IntegratorStubs {
+ public:
+  explicit FakeIntegrator(FakeHardwareServer& server) : IntegratorStubs(server) { name_ = "Integrator1"; }
+  STDMETHOD(pItem)(VARIANT which, IDispatch** item) override { return Enter("pItem") ? Item(which, item) : E_FAIL; }
+  STDMETHOD(lCount)(LONG* count) override { return Count(count); }
+  STDMETHOD(bExists)(BSTR name, SHORT* exists) override { return Exists(name, exists); }
+  STDMETHOD(put_dIntegrationTime)(double) override { return Enter("put_dIntegrationTime") ? S_OK : E_FAIL; }
+  STDMETHOD(put_lModeBits)(LONG) override { return Enter("put_lModeBits") ? S_OK : E_FAIL; }
+  STDMETHOD(dCalcObservationPerc)(double, double* percent) override {
+    if (!Enter("dCalcObservationPerc")) return E_FAIL;
+    if (percent == nullptr) return E_POINTER;
+    *percent = 80.0;
+    return S_OK;
+  }
+  STDMETHOD(dCalcGainCorrection)(double, double observed, double* correction) override {
+    if (!Enter("dCalcGainCorrection")) return E_FAIL;
+    if (correction == nullptr) return E_POINTER;
+    *correction = observed < 51 || observed >= 100 ? -1.0 : 1.0;
+    return S_OK;
+  }
+  YREL_FAKE_ANSWER_(dMinPixelTime, double, 6.4e-7)
+  YREL_FAKE_ANSWER_(dMaxPixelTime, double, 2e-4)
+};
+
+class FakeDac final : public DacStubs {
+ public:
+  explicit FakeDac(FakeHardwareServer& server) : DacStubs(server) { name_ = "DAC1"; }
+  STDMETHOD(pItem)(VARIANT which, IDispatch** item) override { return Enter("pItem") ? Item(which, item) : E_FAIL; }
+  STDMETHOD(lCount)(LONG* count) override { return Count(count); }
+  STDMETHOD(bExists)(BSTR name, SHORT* exists) override { return Exists(name, exists); }
+  STDMETHOD(put_lValue)(LONG value) override {
+    if (!Enter("put_lValue")) return E_FAIL;
+    value_ = value < 0 ? 0 : value > 4095 ? 4095 : value;
+    return S_OK;
+  }
+  YREL_FAKE_ANSWER_(get_lValue, LONG, value_)
+  YREL_FAKE_ANSWER_(lMinValue, LONG, 0)
+  YREL_FAKE_ANSWER_(lMaxValue, LONG, 4095)
+
+ private:
+  LONG value_ = 0;
+};
+
+class FakeScanner final : public ScannerStubs {
+ public:
+  explicit FakeScanner(FakeHardwareServer& server) : ScannerStubs(server) { name_ = "ScannerX"; }
+  STDMETHOD(pItem)(VARIANT which, IDispatch** item) override { return Enter("pItem") ? Item(which, item) : E_FAIL; }
+  STDMETHOD(lCount)(LONG* count) override { return Count(count); }
+  STDMETHOD(bExists)(BSTR name, SHORT* exists) override { return Exists(name, exists); }
+  STDMETHOD(dReadMaxFrequency)(double, double* frequency) override {
+    if (!Enter("dReadMaxFrequency")) return E_FAIL;
+    if (frequency == nullptr) return E_POINTER;
+    *frequency = 1302.08333333;
+    return S_OK;
+  }
+  STDMETHOD(lGetSpeedFromFrequency)(double frequency, LONG* speed) override {
+    if (!Enter("lGetSpeedFromFrequency")) return E_FAIL;
+    if (speed == nullptr) return E_POINTER;
+    *speed = frequency < 500 ? 1 : 13;
+    return S_OK;
+  }
+  STDMETHOD(dGetScannerFrequencyFromSpeed)(LONG speed, double* frequency) override {
+    if (!Enter("dGetScannerFrequencyFromSpeed")) return E_FAIL;
+    if (frequency == nullptr) return E_POINTER;
+    *frequency = speed <= 1 ? 4.069010415625 : 1302.08333333;
+    return S_OK;
+  }
+  YREL_FAKE_ANSWER_(dReadMaxAngle, double, 20.0)
+  YREL_FAKE_ANSWER_(lReadMaxSpeed, LONG, 13)
+};
+
+#undef YREL_FAKE_ANSWER_
+
 class FakeHardware final : public HardwareStubs,
                            public IConnectionPointContainerImpl<FakeHardware>,
                            public IConnectionPointImpl<FakeHardware, &IID__IHardwareEvent> {
  public:
   FakeHardware(FakeHardwareServer& server, FakeSystemInfo& info, IDispatch& fcsController)
-      : HardwareStubs(server), info_(info), fcsController_(fcsController) {}
+      : HardwareStubs(server),
+        info_(info),
+        fcsController_(fcsController),
+        detectors_(server),
+        amplifiers_(server),
+        integrators_(server),
+        dacs_(server),
+        scanners_(server) {}
   STDMETHOD(get_pFcsController)(IDispatch** out) override {
     if (!Enter("pFcsController")) return E_FAIL;
     if (out == nullptr) return E_POINTER;
@@ -120,17 +344,19 @@ class FakeHardware final : public HardwareStubs,
   YREL_FAKE_COLLECTION_(pDsps)
   YREL_FAKE_COLLECTION_(pPinholes)
   YREL_FAKE_COLLECTION_(pFocus)
-  YREL_FAKE_COLLECTION_(pPhotoDetectors)
   YREL_FAKE_COLLECTION_(pLasers)
   YREL_FAKE_COLLECTION_(pLaserLines)
-  YREL_FAKE_COLLECTION_(pDACs)
   YREL_FAKE_COLLECTION_(pSwitches)
-  YREL_FAKE_COLLECTION_(pIntegrators)
-  YREL_FAKE_COLLECTION_(pScanner)
-  YREL_FAKE_COLLECTION_(pAmplifiers)
   YREL_FAKE_COLLECTION_(pHighResFoc)
   YREL_FAKE_COLLECTION_(pVideoSwitches)
 #undef YREL_FAKE_COLLECTION_
+  // The detection electronics: the device tree's, or one typed device of
+  // each kind when the test asks for them.
+  STDMETHOD(get_pPhotoDetectors)(IDispatch** out) override { return Detection("pPhotoDetectors", &detectors_, out); }
+  STDMETHOD(get_pAmplifiers)(IDispatch** out) override { return Detection("pAmplifiers", &amplifiers_, out); }
+  STDMETHOD(get_pIntegrators)(IDispatch** out) override { return Detection("pIntegrators", &integrators_, out); }
+  STDMETHOD(get_pDACs)(IDispatch** out) override { return Detection("pDACs", &dacs_, out); }
+  STDMETHOD(get_pScanner)(IDispatch** out) override { return Detection("pScanner", &scanners_, out); }
   STDMETHOD(get_pLamps)(IDispatch** out) override {
     if (!server_.StandInUse()) return FakeCollection(server_, "pLamps", out);
     return Collection("pLamps", server_.Stand().Lamps(), out);
@@ -227,7 +453,21 @@ class FakeHardware final : public HardwareStubs,
     return S_OK;
   }
   FakeSystemInfo& info_;
+  template <class Device>
+  HRESULT Detection(const char* name, Device* device, IDispatch** out) {
+    if (!server_.typedDetection) return FakeCollection(server_, name, out);
+    if (!Enter(name)) return E_FAIL;
+    if (out == nullptr) return E_POINTER;
+    *out = device;
+    device->AddRef();
+    return S_OK;
+  }
   IDispatch& fcsController_;
+  FakePhotoDetector detectors_;
+  FakeAmplifier amplifiers_;
+  FakeIntegrator integrators_;
+  FakeDac dacs_;
+  FakeScanner scanners_;
 };
 
 class FakeKetra final : public KetraStubs {

@@ -1,7 +1,9 @@
 #pragma once
 // A hardware server double: the document (IKetra), its hardware objects
-// (IHardware), the system information (ISystemInfo) and an FCS controller
-// (IFcsController), as a client such as a recording meets them. Every call
+// (IHardware), the system information (ISystemInfo), an FCS controller
+// (IFcsController) and one device of each detection kind (detector,
+// amplifier, integrator, DAC, scanner; each stands for its collection), as
+// a client such as a recording meets them. Every call
 // of the four objects lands in one call log, named as the member is
 // ("pHardwareObjects", "GetImageAxisState", "bIsUlvi" ...); members the
 // double does not play answer E_NOTIMPL and are logged too. Owned by the
@@ -96,6 +98,11 @@ class FakeHardwareServer {
   FakeDevice* FindDevice(const std::string& kind, const std::string& name);
   bool RemoveDevice(const std::string& kind, const std::string& name);
   void LoadDefaultScanHead();
+  // The detection collections (pPhotoDetectors, pAmplifiers, pIntegrators,
+  // pDACs, pScanner) as one typed device each ("Pmt1", "Amplifier1",
+  // "Integrator1", "DAC1", "ScannerX") that plays its members, in place of the
+  // device tree's.
+  bool typedDetection = false;
   // IHardware collection members (by name, "pPhotoDetectors") that answer the HRESULT.
   std::map<std::string, HRESULT> getterFailures;
   SHORT fiberOut = 0;

@@ -3,13 +3,17 @@
 #include "platform/base/WinError.h"
 #include "platform/instrument/HardwareDatabaseRelease3.h"
 #include "platform/instrument/InstrumentDatabase.h"
+#include "platform/instrument/InstrumentFiles.h"
 #include "platform/registry/Registry.h"
 
 namespace yrel::instrument {
 
-bool InstallSimulatedInstrument(const std::string& programFolder) {
+bool InstallSimulatedInstrument(const std::string& programFolder, DatabaseLayout layout) {
+  const std::string database = programFolder + "/Database/KetraHardware.mdb";
   if (!WriteDefaultProgramFile(programFolder + "/bin/YrelDsp.out") ||
-      !WriteRelease3HardwareDatabase(programFolder + "/Database/KetraHardware.mdb", kDefaultProgramFile))
+      !WriteDefaultDigiPotTable(programFolder + "/bin/DigiPotTable.bin") ||
+      !(layout == DatabaseLayout::kRelease3 ? WriteRelease3HardwareDatabase(database, kDefaultProgramFile)
+                                            : WriteDefaultHardwareDatabase(database, kDefaultProgramFile)))
     return false;
   HKEY key = nullptr;
   if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\Gorm Kvist Pelm GmbH\\Ketra\\Database", 0, nullptr,

@@ -1,7 +1,9 @@
 // System colours, their brushes, icons and cursors.
+#include <atomic>
 #include <mutex>
 #include <vector>
 
+#include "platform/base/LastError.h"
 #include "platform/win/gdi/BlockTransfer.h"
 #include "platform/win/gdi/WinGdi.h"
 
@@ -74,12 +76,13 @@ HCURSOR LoadCursorA(HINSTANCE, LPCSTR) {
   return cursor;
 }
 
-HCURSOR SetCursor(HCURSOR cursor) {
-  static HCURSOR current = nullptr;
-  HCURSOR old = current;
-  current = cursor;
-  return old;
+namespace {
+std::atomic<HCURSOR> g_currentCursor{nullptr};
 }
+
+HCURSOR SetCursor(HCURSOR cursor) { return g_currentCursor.exchange(cursor); }
+
+HCURSOR GetCursor() { return g_currentCursor.load(); }
 
 BOOL DestroyIcon(HICON handle) {
   auto icon = Find<IconObject>(handle);
@@ -89,6 +92,28 @@ BOOL DestroyIcon(HICON handle) {
 }
 
 BOOL DestroyCursor(HCURSOR cursor) { return DestroyIcon(cursor); }
+
+HCURSOR CreateCursor(HINSTANCE, int xHotSpot, int yHotSpot, int width, int height, const void* andPlane,
+                     const void* xorPlane) {
+  if (width <= 0 || height <= 0 || !andPlane || !xorPlane) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  const BYTE* andBits = static_cast<const BYTE*>(andPlane);
+  const BYTE* xorBits = static_cast<const BYTE*>(xorPlane);
+  int rowBytes = (width + 15) / 16 * 2;
+  auto icon = std::make_shared<IconObject>();
+  icon->mask = std::make_shared<PixelSurface>(width, height, 1, true);
+  icon->color = std::make_shared<PixelSurface>(width, height, 32, true);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      int at = y * rowBytes + x / 8, bit = 7 - x % 8;
+      icon->mask->Set(x, y, (andBits[at] >> bit) & 1);
+      icon->color->Set(x, y, ((xorBits[at] >> bit) & 1) ? 0xFFFFFF : 0);
+    }
+  icon->hotspot = POINT{xHotSpot, yHotSpot};
+  return static_cast<HCURSOR>(InsertObject(icon));
+}
 
 BOOL GetIconInfo(HICON handle, ICONINFO* info) {
   auto icon = Find<IconObject>(handle);

@@ -101,8 +101,10 @@ int GetDeviceCaps(HDC hdc, int index) {
     case DRIVERVERSION: return 0x4000;
     case TECHNOLOGY:
       return printer ? DT_RASPRINTER : dc->kind == DcKind::Metafile ? DT_METAFILE : DT_RASDISPLAY;
-    case HORZRES: return width;
-    case VERTRES: return height;
+    case HORZRES:
+    case DESKTOPHORZRES: return width;
+    case VERTRES:
+    case DESKTOPVERTRES: return height;
     case HORZSIZE: return width * 254 / (dc->logPixels * 10);
     case VERTSIZE: return height * 254 / (dc->logPixels * 10);
     case BITSPIXEL:

@@ -337,6 +337,8 @@ typedef struct _DOCINFOA {
 #define VERTSIZE 6
 #define HORZRES 8
 #define VERTRES 10
+#define DESKTOPVERTRES 117
+#define DESKTOPHORZRES 118
 #define BITSPIXEL 12
 #define PLANES 14
 #define NUMCOLORS 24

@@ -174,8 +174,15 @@ HICON CreateIconIndirect(const ICONINFO* info);
 HICON LoadIconA(HINSTANCE instance, LPCSTR name);
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name);
 HCURSOR SetCursor(HCURSOR cursor);
+// The cursor last set with SetCursor.
+HCURSOR GetCursor();
 BOOL DestroyIcon(HICON icon);
 BOOL DestroyCursor(HCURSOR cursor);
+// A monochrome cursor from two 1-bit planes, rows padded to 16 bits, the
+// leftmost pixel in the high bit: AND 1 / XOR 0 transparent, 0/0 black,
+// 0/1 white, 1/1 inverted. Null for a size of 0 or missing planes.
+HCURSOR CreateCursor(HINSTANCE instance, int xHotSpot, int yHotSpot, int width, int height, const void* andPlane,
+                     const void* xorPlane);
 BOOL GetIconInfo(HICON icon, ICONINFO* info);
 BOOL DrawIcon(HDC hdc, int x, int y, HICON icon);
 BOOL DrawIconEx(HDC hdc, int x, int y, HICON icon, int width, int height, UINT step, HBRUSH flicker, UINT flags);

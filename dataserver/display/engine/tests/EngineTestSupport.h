@@ -33,6 +33,7 @@ class TestStore {
         for (int z = 0; z < planes; ++z)
           for (int y = 0; y < lines; ++y) {
             for (auto& v : line) v = static_cast<WORD>(rng() % (max + 1));
+            samples_.insert(samples_.end(), line.begin(), line.end());
             if (type == kImageType8Bit) {
               std::vector<BYTE> bytes(line.begin(), line.end());
               store_->WriteLine(c, t, z, y, samples, kImageType8Bit, bytes.data());
@@ -50,8 +51,15 @@ class TestStore {
   CImageDataStore* store() const { return store_; }
   ImageWord* root() const { return root_; }
   const CImageGeometry& geometry() const { return *geometry_; }
-  // Sample at axis indices x, y, z, t.
+  // The raw sample written at axis indices x, y, z, t.
   int Sample(int channel, int x, int y, int z, int t) const {
+    const CImageGeometry& g = *geometry_;
+    const size_t index =
+        (((static_cast<size_t>(channel) * g.m_nTimePoints + t) * g.m_nPlanes + z) * g.m_nLines + y) * g.m_nSamples + x;
+    return samples_[index];
+  }
+  // The sample now in the store (raw while the store has no lookup tables).
+  int Stored(int channel, int x, int y, int z, int t) const {
     int v = 0;
     EXPECT_TRUE(store_->GetPixelValue(v, channel, t, z, y, x));
     return v;
@@ -66,6 +74,7 @@ class TestStore {
 
  private:
   CImageDataStore* store_;
+  std::vector<WORD> samples_;  // channel, time, plane, line, sample
   ImageWord* root_ = nullptr;
   const CImageGeometry* geometry_ = nullptr;
 };

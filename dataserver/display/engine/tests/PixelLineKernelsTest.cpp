@@ -33,6 +33,19 @@ TEST(PixelLineKernelsTest, LaneKernelsWriteOnlyTheirLaneOfTheirPixels) {
   EXPECT_EQ(px[3], 9) << "no lane kernel touches the fourth byte";
 }
 
+TEST(PixelLineKernelsTest, TwelveBitWordsIndexTheirTablesByTheLowTwelveBits) {
+  std::vector<BYTE> table(4096);
+  for (int i = 0; i < 4096; ++i) table[i] = static_cast<BYTE>(i * 7);
+  const WORD samples[2] = {0xF123, 0x8FFF};
+  BYTE row[6] = {};
+  LutLine16ToComponent24(row, samples, table.data(), 2);
+  EXPECT_EQ(row[0], table[0x123]) << "bits above bit 11 never reach past the 4096 entries";
+  EXPECT_EQ(row[3], table[0xFFF]);
+  DWORD acc[1] = {};
+  AddLut16Line(acc, samples, table.data(), 1);
+  EXPECT_EQ(acc[0], table[0x123]);
+}
+
 TEST(PixelLineKernelsTest, MirrorAndPaletteRows) {
   const BYTE src[8] = {1, 2, 3, 4, 5, 6, 7, 8};
   BYTE dst[8] = {};

@@ -148,9 +148,9 @@ TEST_F(SectionFrameTest, GatherAndScatterMoveExactlyTheirSamples) {
       std::vector<BYTE> buffer(16 * w, 0xEE);
       auto value = [&](int i) { return w == 1 ? buffer[i] : reinterpret_cast<WORD*>(buffer.data())[i]; };
       GatherAlongTimes({channel, buffer.data(), type, 2, 3, 1, 0, 3});
-      for (int i = 0; i < 3; ++i) EXPECT_EQ(value(i), store.Sample(0, 2, 3, 1, i));
+      for (int i = 0; i < 3; ++i) EXPECT_EQ(value(i), store.Stored(0, 2, 3, 1, i));
       GatherAlongPlanes({M::Child(channel, 1), buffer.data(), type, 4, 2, 0, 1, 3});
-      for (int i = 0; i < 3; ++i) EXPECT_EQ(value(i), store.Sample(0, 4, 2, 1 + i, 1));
+      for (int i = 0; i < 3; ++i) EXPECT_EQ(value(i), store.Stored(0, 4, 2, 1 + i, 1));
       const auto before = buffer;
       GatherAlongLines({M::Child(M::Child(channel, 0), 0), buffer.data(), type, 0, 0, 0, 0, 0});
       EXPECT_EQ(buffer, before) << "count 0 copies nothing";
@@ -158,18 +158,67 @@ TEST_F(SectionFrameTest, GatherAndScatterMoveExactlyTheirSamples) {
       EXPECT_EQ(buffer, before) << "other kinds do nothing";
       // Scatter lines 2..3 of plane 0 at sample 5, then read every line back.
       std::vector<int> old;
-      for (int y = 0; y < 5; ++y) old.push_back(store.Sample(0, 5, y, 0, 0));
+      for (int y = 0; y < 5; ++y) old.push_back(store.Stored(0, 5, y, 0, 0));
       std::vector<BYTE> fresh(2 * w, 0);
       fresh[0] = 77;
       fresh[w] = 88;
       ScatterAlongLines({M::Child(M::Child(channel, 0), 0), fresh.data(), type, 5, 0, 0, 2, 2});
       for (int y = 0; y < 5; ++y)
-        EXPECT_EQ(store.Sample(0, 5, y, 0, 0), y == 2 ? 77 : y == 3 ? 88 : old[y]) << "line " << y;
+        EXPECT_EQ(store.Stored(0, 5, y, 0, 0), y == 2 ? 77 : y == 3 ? 88 : old[y]) << "line " << y;
       ScatterAlongTimes({channel, fresh.data(), type, 0, 0, 0, 1, 1});
-      EXPECT_EQ(store.Sample(0, 0, 0, 0, 1), 77);
+      EXPECT_EQ(store.Stored(0, 0, 0, 0, 1), 77);
       ScatterAlongPlanes({M::Child(channel, 2), fresh.data(), type, 1, 1, 0, 3, 1});
-      EXPECT_EQ(store.Sample(0, 1, 1, 3, 2), 77);
+      EXPECT_EQ(store.Stored(0, 1, 1, 3, 2), 77);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SectionFrameTest, APartOfThePicturePaintsWhatTheWholePaintsThere) {
+  TestStore store(3, 3, 4, 7, 9, kImageType8Bit, kStorageMemory, 6);
+  std::vector<BYTE> lut(256);
+  for (int i = 0; i < 256; ++i) lut[i] = static_cast<BYTE>(255 - i);
+  std::vector<DWORD> color(256);
+  for (int i = 0; i < 256; ++i) color[i] = static_cast<DWORD>(i) * 0x010203u & 0x00FFFFFF;
+  const void* luts[3] = {lut.data(), lut.data(), lut.data()};
+  const void* colors[3] = {color.data(), color.data(), color.data()};
+  const int channels[3] = {0, 1, 2}, types[3] = {1, 1, 1};
+  int failures = 0;
+  const int plain = ForcePlainKernels(1);  // the accelerated stores write fourth bytes by groups of four
+  for (auto* render : {RenderSectionColor, RenderSectionRgb, RenderSectionSum})
+    for (int pair : {0, 1, 4, 9})
+      for (int reverse : {0, 1, 2, 3, 15})
+        for (int clip = 0; clip < 2; ++clip) {
+          int W = 0, H = 0;
+          GetSectionSize(&W, &H, store.geometry(), pair);
+          const RECT r{1, 1, W + 2, H - 1};
+          GuardedTarget whole(W + 1, H + 1, 4), part(W - 2, H - 1, 4);
+          SectionRenderArgs a = GreyArgs(store, whole, channels, types);
+          a.slotCount = 3;
+          a.axisPair = pair;
+          a.slotTables = render == RenderSectionColor ? colors : luts;
+          a.reverseX = reverse & 1, a.reverseY = (reverse >> 1) & 1, a.reverseZ = (reverse >> 2) & 1,
+          a.reverseT = (reverse >> 3) & 1;
+          a.clip = clip ? &r : nullptr;
+          ASSERT_EQ(render(a), 1);
+          SectionRenderArgs b = a;
+          b.bits = part.Bits();
+          b.width = part.width, b.height = part.height, b.stride = part.stride;
+          b.partX = 2, b.partY = 1, b.fullWidth = whole.width, b.fullHeight = whole.height;
+          ASSERT_EQ(render(b), 1);
+          for (int row = 0; row < part.height; ++row)
+            for (int c = 0; c < part.width; ++c)
+              for (int k = 0; k < 4; ++k)
+                if (part.Pixel(row, c)[k] != whole.Pixel(row + 1, c + 2)[k] && ++failures <= 3)
+                  ADD_FAILURE() << "pair " << pair << " reverse " << reverse << " clip " << clip << " at " << row << ","
+                                << c;
+          for (int g = part.width * 4; g < part.stride; ++g)
+            EXPECT_EQ(part.Pixel(0, 0)[g], GuardedTarget::kGuard) << "nothing past the part's rows";
+        }
+  ForcePlainKernels(plain);
+  EXPECT_EQ(failures, 0);
 }
 
 }  // namespace

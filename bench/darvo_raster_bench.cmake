@@ -1,0 +1,3 @@
+find_package(TIFF REQUIRED)
+find_package(JPEG REQUIRED)
+target_link_libraries(${name} PRIVATE darvo_formats TIFF::TIFF JPEG::JPEG)

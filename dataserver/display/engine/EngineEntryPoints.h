@@ -1,0 +1,54 @@
+#pragma once
+// The engine's checked entry points that the image painter and the views
+// call (those built so far). Each takes plain pointers, checks every record it is given before
+// use, holds the store's lock for its whole run, returns 1 or 0 and reports
+// each failure exactly once (silently when asked); scratch blocks are back
+// in the pool when it returns.
+//
+// Points and values: a bitmap point is (column, row) of the rendered
+// bitmap; X, Y, Z, T are the sample, line, plane and time-point indices.
+#include "dataserver/display/engine/RenderParameters.h"
+
+class CDisplayBitmap;
+class CRowBuffer;
+class CImageDataStore;
+
+// Paints the section, stretched section, oblique cut or scatter diagram of
+// the paint mode into the bitmap's visible part (bits, stride, origin within
+// the whole image). The overlay plane may be null (the scatter diagram needs
+// it as its region plane); the scatter background masks the section's pixels.
+int PaintImage(CDisplayBitmap* surface, CRowBuffer* overlayPlane, CRowBuffer* scatterPlane, CImageDataStore* store,
+               const CRenderParameters* parameters, double zoom, BOOL silent);
+// Kind 0 the size on screen (zoom exponent applied), 1 the bitmap the paint
+// renders at the zoom (half size applied), 2 the section at zoom 1.
+int GetPaintRect(RECT* out, const CRenderParameters* parameters, CImageDataStore* store, int kind, double zoom,
+                 BOOL silent);
+// The indices under a bitmap point; each out pointer may be null and keeps
+// its value for the axes not in the section.
+int ScreenToImage(int* x, int* y, int* z, int* t, POINT point, const CRenderParameters* parameters,
+                  CImageDataStore* store, double zoom, BOOL silent);
+// The bitmap point of image indices (each may equal its dimension).
+int ImageToScreen(POINT* out, int x, int y, int z, int t, const CRenderParameters* parameters, CImageDataStore* store,
+                  double zoom, BOOL silent);
+// The distance in metres between two voxels.
+int GetPointDistance(double* out, int x1, int y1, int z1, int x2, int y2, int z2, CImageDataStore* store,
+                     BOOL silent);
+// The image windows' name of the same entry point.
+inline int CalcVoxelDistance(double* out, int x1, int y1, int z1, int x2, int y2, int z2, CImageDataStore* store,
+                             BOOL silent) {
+  return GetPointDistance(out, x1, y1, z1, x2, y2, z2, store, silent);
+}
+
+// The histogram of the section on screen through the store's lookup tables
+// (bin width 0 counts as 1, at most 64; the region plane, 0 = counted, only
+// for sections with X horizontal), and of an explicit block of raw values.
+// The counts are a heap block the caller frees.
+int ComputeSectionHistogram(DWORD** counts, int* bins, const CRenderParameters* parameters, CImageDataStore* store,
+                            int channel, int binWidth, const CRowBuffer* regionPlane, BOOL silent);
+int ComputeBoxHistogram(DWORD** counts, int* bins, CImageDataStore* store, int channel, int t0, int t1, int z0,
+                        int z1, int y0, int y1, int x0, int x1, BOOL silent);
+// The channel's values along the straight line from `from` to `to` (X, Y, Z,
+// T in index units) through the lookup tables, a heap block the caller
+// frees; `step` (metres per point) may be null.
+int GetLineProfile(int** values, int* count, double* step, CImageDataStore* store, int channel, const double from[4],
+                   const double to[4], BOOL silent);

@@ -1,0 +1,42 @@
+#pragma once
+// CImageWindowPart: what a view manager needs of its image window: the frame
+// it is attached to, the views the frame makes per mode, showing one of them
+// and opening new windows. The image window code installs the process-wide
+// factory at start-up; without one a manager keeps its least views.
+//
+// Ownership: one per view manager, made on the manager's first need and
+// deleted with it. Threads: the user-interface thread.
+#include <functional>
+#include <memory>
+
+#include "platform/base/WinTypes.h"
+
+class CFrameWnd;
+class CRecordingModeView;
+class CRecordingViewManager;
+
+class CImageWindowPart {
+ public:
+  using Factory = std::function<std::unique_ptr<CImageWindowPart>(CRecordingViewManager&)>;
+
+  virtual ~CImageWindowPart() = default;
+
+  // Installs the factory every manager uses from now on (null: none).
+  static void SetFactory(Factory factory);
+  static std::unique_ptr<CImageWindowPart> Make(CRecordingViewManager& manager);
+
+  // Makes the bars and status bar in the frame; FALSE on failure (the part
+  // then holds no frame).
+  virtual BOOL Attach(CFrameWnd* frame) = 0;
+  // Stops the clock, destroys the windows of views and tool windows and the
+  // status bar, and forgets the frame.
+  virtual void Detach() = 0;
+  // The attached frame with a window; null while detached.
+  virtual CFrameWnd* GetFrame() const = 0;
+  // A handle on a new view of the mode made by the frame; null on failure.
+  virtual std::unique_ptr<CRecordingModeView> MakeView(int viewMode) = 0;
+  // Shows the new view in place of the old one (null: the first view).
+  virtual void ShowView(CRecordingModeView* oldView, CRecordingModeView& newView, BOOL resize, BOOL keepFocus) = 0;
+  // Opens a new image window on the manager's document in the mode.
+  virtual BOOL CreateImageWindow(int viewMode, BOOL topLevel, BOOL visible) = 0;
+};

@@ -1,0 +1,32 @@
+#pragma once
+// What an export was asked for: the format's display name and the kind of
+// images written. Filled by the export dialog or the session operations,
+// read by the formats; a plain record owned by its caller.
+#include <string>
+
+struct CExportSettings {
+  // The Series choice.
+  enum ImageKind {
+    eRawDataSingle = 0,
+    eRawDataSeries = 1,
+    eGallery = 2,
+    eWindowSingle = 3,
+    eWindowSeries = 4,
+    eFullResolutionSingle = 5,
+    eFullResolutionSeries = 6,
+  };
+  std::string m_formatName;
+  int m_series = eRawDataSingle;
+  bool m_mono = false;
+  int m_channelForRed = 0;  // channel indexes, -1 for none
+  int m_channelForGreen = 1;
+  int m_channelForBlue = 2;
+  int m_indexZ = 0;  // the picture of a single export
+  int m_indexT = 0;
+  bool m_spectral = false;  // copied from the store: one monochrome picture per channel
+};
+
+// What an import was asked for.
+struct CImportSettings {
+  bool m_series = false;  // also read the numbered files after the chosen one
+};

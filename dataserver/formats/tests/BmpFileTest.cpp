@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+#include "RasterSupport.h"
+#include "dataserver/formats/BmpFile.h"
+#include "dataserver/formats/BmpFileFormat.h"
+
+using namespace raster_test;
+
+namespace {
+
+uint32_t Le32(const Bytes& b, size_t at) { return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t{b[at + 3]} << 24; }
+
+class BmpFile : public ::testing::Test {
+ protected:
+  TempFolder folder;
+};
+
+TEST_F(BmpFile, A256ColourPictureHasItsTableAndRowsAtTheDocumentedOffsets) {
+  DibPtr dib = MakeDib8(100, 100, false);
+  const std::string path = folder.File("p.bmp");
+  ASSERT_EQ(WriteBmpFile(path.c_str(), dib.get(), nullptr), 1);
+  const Bytes f = ReadBytes(path);
+  ASSERT_EQ(f.size(), 54u + 1024u + 10000u);
+  EXPECT_EQ(f[0], 'B');
+  EXPECT_EQ(f[1], 'M');
+  EXPECT_EQ(Le32(f, 2), f.size());
+  EXPECT_EQ(Le32(f, 6), 0u);
+  EXPECT_EQ(Le32(f, 10), 1078u);
+  EXPECT_EQ(Le32(f, 14), 40u);
+  EXPECT_EQ(Le32(f, 14 + 24), 2953u);
+  EXPECT_EQ(std::memcmp(f.data() + 1078, GetDibBits(dib.get()), 10000), 0);
+}
+
+TEST_F(BmpFile, PicturesOfEveryWidthAndDepthComeBackAsWritten) {
+  struct Case {
+    LONG width, height;
+    int bits;
+    uint64_t stride;
+  } cases[] = {{3, 2, 24, 12}, {3, 2, 8, 4}, {1, 1, 24, 4}, {2048, 3, 24, 6144}, {5, 7, 8, 8}};
+  for (const Case& c : cases) {
+    uint64_t stride = 0;
+    ASSERT_TRUE(DibRowStride(c.width, c.bits, stride));
+    EXPECT_EQ(stride, c.stride) << c.width << "x" << c.bits;
+    DibPtr dib = c.bits == 24 ? MakeDib24(c.width, c.height) : MakeDib8(c.width, c.height, true);
+    const std::string path = folder.File("r.bmp");
+    ASSERT_EQ(WriteBmpFile(path.c_str(), dib.get(), nullptr), 1);
+    DibPtr back;
+    ASSERT_EQ(ReadBmpFile(back, path.c_str(), nullptr, nullptr), 1);
+    EXPECT_TRUE(SamePixels(dib.get(), back.get())) << c.width << "x" << c.height << "x" << c.bits;
+    EXPECT_EQ(GetDibColorCount(back.get()), c.bits == 8 ? 256u : 0u);
+    if (c.bits == 8) {
+      EXPECT_EQ(std::memcmp(GetDibColors(back.get()), GetDibColors(dib.get()), 1024), 0);
+    }
+    LONG w = 0, h = 0;
+    int bits = 0;
+    EXPECT_TRUE(CBmpFileFormat().GetBitmapInfo(path.c_str(), &w, &h, &bits));
+    EXPECT_EQ(w, c.width);
+    EXPECT_EQ(h, c.height);
+    EXPECT_EQ(bits, c.bits);
+  }
+}
+
+TEST_F(BmpFile, AFileNotStartingWithBmIsRefusedByReaderAndInformation) {
+  DibPtr dib = MakeDib24(4, 4);
+  const std::string path = folder.File("x.bmp");
+  ASSERT_EQ(WriteBmpFile(path.c_str(), dib.get(), nullptr), 1);
+  Bytes f = ReadBytes(path);
+  f[1] = 'A';
+  WriteBytes(path, f);
+  DibPtr back;
+  EXPECT_EQ(ReadBmpFile(back, path.c_str(), nullptr, nullptr), 0);
+  EXPECT_FALSE(back);
+  BITMAPINFOHEADER h;
+  EXPECT_FALSE(ReadBmpInfo(path.c_str(), h));
+  EXPECT_EQ(ReadBmpFile(back, folder.File("missing.bmp").c_str(), nullptr, nullptr), 0);
+}
+
+TEST_F(BmpFile, TheOlderHeaderIsReadWithItsColoursWidenedToFourBytes) {
+  // 12-byte header, 8 bits, 2 x 2 pixels, 256 three-byte colours.
+  Bytes f = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 12, 0, 0, 0, 2, 0, 2, 0, 1, 0, 8, 0};
+  for (int k = 0; k < 256; ++k) f.insert(f.end(), {static_cast<uint8_t>(k), static_cast<uint8_t>(255 - k), 7});
+  const uint32_t off = static_cast<uint32_t>(f.size());
+  f[10] = off & 0xFF;
+  f[11] = off >> 8;
+  f.insert(f.end(), {1, 2, 0, 0, 3, 4, 0, 0});
+  const std::string path = folder.File("core.bmp");
+  WriteBytes(path, f);
+  DibPtr dib;
+  ASSERT_EQ(ReadBmpFile(dib, path.c_str(), nullptr, nullptr), 1);
+  const BITMAPINFOHEADER* h = DibHeader(dib.get());
+  EXPECT_EQ(h->biSize, 40u);
+  EXPECT_EQ(h->biWidth, 2);
+  EXPECT_EQ(h->biHeight, 2);
+  EXPECT_EQ(h->biXPelsPerMeter, 2953);
+  ASSERT_EQ(GetDibColorCount(dib.get()), 256u);
+  const RGBQUAD* t = GetDibColors(dib.get());
+  EXPECT_EQ(t[5].rgbBlue, 5);
+  EXPECT_EQ(t[5].rgbGreen, 250);
+  EXPECT_EQ(t[5].rgbRed, 7);
+  EXPECT_EQ(t[5].rgbReserved, 0);
+  EXPECT_EQ(GetDibBits(dib.get())[1], 2);
+  EXPECT_EQ(GetDibBits(dib.get())[5], 4);
+  BITMAPINFOHEADER info;
+  ASSERT_TRUE(ReadBmpInfo(path.c_str(), info));
+  EXPECT_EQ(info.biSize, 40u);
+  EXPECT_EQ(info.biBitCount, 8);
+}
+
+TEST_F(BmpFile, ATopDownFileKeepsItsNegativeHeightAndFlipsToTheSamePictureBottomUp) {
+  DibPtr up = MakeDib24(5, 3);
+  DibPtr down = AllocateDib(5, -3, 24, 0);
+  for (int k = 0; k < 3; ++k) std::memcpy(GetDibBits(down.get()) + k * 16, GetDibBits(up.get()) + (2 - k) * 16, 16);
+  const std::string path = folder.File("down.bmp");
+  ASSERT_EQ(WriteBmpFile(path.c_str(), down.get(), nullptr), 1);
+  DibPtr read;
+  ASSERT_EQ(ReadBmpFile(read, path.c_str(), nullptr, nullptr), 1);
+  EXPECT_EQ(DibHeader(read.get())->biHeight, -3);
+  DibPtr flipped = FlipDib(read.get());
+  ASSERT_TRUE(flipped);
+  EXPECT_TRUE(SamePixels(flipped.get(), up.get()));
+  EXPECT_FALSE(FlipDib(up.get())) << "a bottom-up bitmap is not flipped";
+}
+
+TEST_F(BmpFile, AStopDuringWritingKeepsThePreviousFileAndLeavesNoPartialOne) {
+  const std::string path = folder.File("keep.bmp");
+  DibPtr small = MakeDib24(4, 4);
+  ASSERT_EQ(WriteBmpFile(path.c_str(), small.get(), nullptr), 1);
+  const Bytes before = ReadBytes(path);
+  DibPtr big = MakeDib24(300, 100);  // 90000 bytes: eleven chunks
+  StopAfter stop(2);
+  EXPECT_EQ(WriteBmpFile(path.c_str(), big.get(), &stop), -1);
+  EXPECT_EQ(ReadBytes(path), before);
+  EXPECT_EQ(folder.Names().size(), 1u);
+  StopAfter never(1000);
+  EXPECT_EQ(WriteBmpFile(path.c_str(), big.get(), &never), 1);
+  EXPECT_NEAR(never.GetProgress(), 300.0 * 100.0, 1e-6) << "the whole file adds width x height";
+}
+
+TEST_F(BmpFile, AStopDuringReadingGivesMinusOneAndNoBitmap) {
+  const std::string path = folder.File("big.bmp");
+  DibPtr big = MakeDib24(300, 100);
+  ASSERT_EQ(WriteBmpFile(path.c_str(), big.get(), nullptr), 1);
+  DibPtr read;
+  StopAfter stop(3);
+  EXPECT_EQ(ReadBmpFile(read, path.c_str(), &stop, nullptr), -1);
+  EXPECT_FALSE(read);
+}
+
+TEST_F(BmpFile, TruncatedAndBitFlippedFilesAreRefusedOrReadWithinTheirBytes) {
+  const std::string good = folder.File("good.bmp");
+  DibPtr dib = MakeDib8(13, 7, false);
+  ASSERT_EQ(WriteBmpFile(good.c_str(), dib.get(), nullptr), 1);
+  const Bytes original = ReadBytes(good);
+  const std::string path = folder.File("bad.bmp");
+  std::mt19937 random(7);
+  for (size_t cut = 0; cut < original.size(); cut += 37) {
+    WriteBytes(path, Bytes(original.begin(), original.begin() + cut));
+    DibPtr read;
+    EXPECT_EQ(ReadBmpFile(read, path.c_str(), nullptr, nullptr), 0) << "cut at " << cut;
+  }
+  for (int round = 0; round < 400; ++round) {
+    Bytes f = original;
+    const size_t at = random() % 60;  // the headers
+    f[at] ^= static_cast<uint8_t>(1u << (random() % 8));
+    WriteBytes(path, f);
+    DibPtr read;
+    if (ReadBmpFile(read, path.c_str(), nullptr, nullptr) == 1) {
+      ASSERT_LE(GetDibBlockBytes(read.get()), 64u * 1024u);
+    }
+  }
+}
+
+}  // namespace

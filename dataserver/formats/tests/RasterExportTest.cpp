@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "RasterSupport.h"
+#include "dataserver/foundation/testing/ReportingFixture.h"
+#include "dataserver/formats/BitmapFileFormat.h"
+#include "dataserver/formats/BmpFile.h"
+#include "dataserver/formats/ExportSettings.h"
+#include "dataserver/formats/ImageFormatRegistry.h"
+#include "platform/win/gdi/WinGdi.h"
+
+using namespace raster_test;
+using native_test::MakeStore;
+using native_test::Pattern;
+using native_test::StorePtr;
+
+namespace {
+
+class RasterExport : public ReportingTest {
+ protected:
+  std::vector<std::string> Texts() {
+    std::vector<std::string> texts;
+    for (const auto& call : yrel::platform::TakeUiCalls()) texts.push_back(call.text);
+    return texts;
+  }
+  int Export(CImageDataStore* store, const std::string& file, const char* format, int series) {
+    settings.m_formatName = format;
+    settings.m_series = series;
+    return registry.Export(store, file.c_str(), format, &settings, nullptr);
+  }
+  // Reads a file back through the registry into a new store.
+  StorePtr Import(const std::string& file, bool series) {
+    CImageGeometry g;
+    double voxels[3] = {0, 0, 0};
+    if (registry.ReadGeometry(g, nullptr, 0, voxels, file.c_str(), false) != 1) return nullptr;
+    EXPECT_DOUBLE_EQ(voxels[0], 1e-6);
+    StorePtr store(new CImageDataStore);
+    if (!store->AllocateLike(g)) return nullptr;
+    CImportSettings import;
+    import.m_series = series;
+    if (registry.ImportImages(store.get(), 0, 0, file.c_str(), &import, nullptr) != 1) return nullptr;
+    return store;
+  }
+  static int Sample(CImageDataStore* s, int c, int t, int z, int y, int x) {
+    std::vector<uint8_t> line(s->GetGeometry().m_nSamples);
+    EXPECT_TRUE(s->ReadLine(c, t, z, y, static_cast<int>(line.size()), kImageType8Bit, line.data()));
+    return line[x];
+  }
+  CImageFormatRegistry registry;
+  CExportSettings settings;
+  TempFolder folder;
+};
+
+TEST_F(RasterExport, ARawSeriesIsNumberedTimeOuterPlaneInnerAndImportsBackAsPlanes) {
+  StorePtr store(MakeStore({{1, 1, 1}, 20, 16, 3, 2}));
+  const std::string a = folder.File("a.bmp");
+  ASSERT_EQ(Export(store.get(), a, "BMP - Windows Bitmap (*.bmp)", CExportSettings::eRawDataSeries), 1);
+  for (int i = 0; i < 6; ++i) {
+    const std::string name = folder.File("a00" + std::to_string(i) + ".bmp");
+    DibPtr dib;
+    ASSERT_EQ(ReadBmpFile(dib, name.c_str(), nullptr, nullptr), 1) << name;
+    // Picture row 0 is the bitmap's last row; red at byte 3k + 2 from channel 0.
+    const BYTE* top = GetDibBits(dib.get()) + 15 * 60;
+    EXPECT_EQ(top[3 * 5 + 2], Pattern(1, 0, i / 3, i % 3, 0, 5) & 0xFF) << name;
+    EXPECT_EQ(top[3 * 5 + 1], Pattern(1, 1, i / 3, i % 3, 0, 5) & 0xFF) << name;
+    EXPECT_EQ(top[3 * 5], Pattern(1, 2, i / 3, i % 3, 0, 5) & 0xFF) << name;
+  }
+  EXPECT_FALSE(std::filesystem::exists(a));
+  // Importing a003 as a series reads a003 to a005.
+  StorePtr back = Import(folder.File("a003.bmp"), true);
+  ASSERT_TRUE(back);
+  const CImageGeometry g = back->GetGeometry();
+  EXPECT_EQ(g.m_nChannels, 3u);
+  EXPECT_EQ(g.m_nPlanes, 3u);
+  EXPECT_EQ(g.m_nLines, 16u);
+  EXPECT_EQ(g.m_nSamples, 20u);
+  for (int z = 0; z < 3; ++z)
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(Sample(back.get(), c, 0, z, 7, 11), Pattern(1, c, 1, z, 7, 11) & 0xFF);
+  StorePtr single = Import(folder.File("a003.bmp"), false);
+  ASSERT_TRUE(single);
+  EXPECT_EQ(single->GetGeometry().m_nPlanes, 3u) << "the geometry counts the numbered files";
+  EXPECT_TRUE(Texts().empty());
+}
+
+TEST_F(RasterExport, EveryLosslessFormatGivesTheSamplesBack) {
+  struct Case {
+    const char* format;
+    const char* extension;
+    int channels;
+  } cases[] = {{"BMP - Windows Bitmap (*.bmp)", "bmp", 3}, {"TIF - Tagged Image File (*.tif)", "tif", 3},
+               {"TIFLZW - Compressed TIFF (*.tif)", "tif", 3}, {"GIF - CompuServe (*.gif)", "gif", 1},
+               {"BMP - Windows Bitmap (*.bmp)", "bmp", 1}, {"TIF - Tagged Image File (*.tif)", "tif", 1}};
+  for (const Case& c : cases) {
+    StorePtr store(MakeStore({std::vector<int>(c.channels, 1), 33, 17, 1, 1}));
+    const std::string file = folder.File(std::string("one.") + c.extension);
+    settings.m_indexT = settings.m_indexZ = 0;
+    ASSERT_EQ(Export(store.get(), file, c.format, CExportSettings::eRawDataSingle), 1) << c.format;
+    StorePtr back = Import(file, false);
+    ASSERT_TRUE(back) << c.format;
+    EXPECT_EQ(back->GetGeometry().m_nChannels, static_cast<DWORD>(c.channels)) << c.format;
+    for (int ch = 0; ch < c.channels; ++ch)
+      for (int y : {0, 8, 16})
+        for (int x : {0, 13, 32}) EXPECT_EQ(Sample(back.get(), ch, 0, 0, y, x), Pattern(1, ch, 0, 0, y, x) & 0xFF) << c.format;
+  }
+  StorePtr store(MakeStore({{1, 1, 1}, 64, 32, 1, 1}));
+  const std::string jpeg = folder.File("one.jpg");
+  ASSERT_EQ(Export(store.get(), jpeg, "JPEG - Best Quality (*.jpg)", CExportSettings::eRawDataSingle), 1);
+  StorePtr back = Import(jpeg, false);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->GetGeometry().m_nSamples, 64u);
+  EXPECT_TRUE(Texts().empty());
+}
+
+TEST_F(RasterExport, PicturesFollowTheLayoutOfTheRecording) {
+  // A single line over 500 time points: one picture 500 rows high.
+  StorePtr lines(MakeStore({{1}, 8, 1, 1, 500}));
+  const std::string file = folder.File("line.bmp");
+  ASSERT_EQ(Export(lines.get(), file, "BMP - Windows Bitmap (*.bmp)", CExportSettings::eRawDataSeries), 1);
+  DibPtr dib;
+  ASSERT_EQ(ReadBmpFile(dib, file.c_str(), nullptr, nullptr), 1);
+  EXPECT_EQ(DibHeader(dib.get())->biHeight, 500);
+  EXPECT_EQ(DibHeader(dib.get())->biBitCount, 8);
+  EXPECT_EQ(GetDibBits(dib.get())[499 * 8 + 3], Pattern(1, 0, 0, 0, 0, 3) & 0xFF);
+  EXPECT_EQ(GetDibBits(dib.get())[3], Pattern(1, 0, 499, 0, 0, 3) & 0xFF);
+
+  // A spectral recording of 8 channels: one monochrome file per channel.
+  StorePtr spectral(MakeStore({std::vector<int>(8, 1), 6, 4, 1, 1}));
+  settings.m_spectral = true;
+  ASSERT_EQ(Export(spectral.get(), folder.File("s.bmp"), "BMP - Windows Bitmap (*.bmp)", CExportSettings::eRawDataSeries), 1);
+  for (int c = 0; c < 8; ++c) {
+    const std::string name = folder.File("s00" + std::to_string(c) + ".bmp");
+    ASSERT_EQ(ReadBmpFile(dib, name.c_str(), nullptr, nullptr), 1) << name;
+    EXPECT_EQ(DibHeader(dib.get())->biBitCount, 8);
+    EXPECT_EQ(GetDibBits(dib.get())[3 * 8 + 2], Pattern(1, c, 0, 0, 0, 2) & 0xFF);
+  }
+  settings.m_spectral = false;
+
+  // Two channels without Mono: 24 bits with blue 0.
+  StorePtr two(MakeStore({{1, 1}, 5, 3, 1, 1}));
+  ASSERT_EQ(Export(two.get(), folder.File("two.bmp"), "BMP - Windows Bitmap (*.bmp)", 0), 1);
+  ASSERT_EQ(ReadBmpFile(dib, folder.File("two.bmp").c_str(), nullptr, nullptr), 1);
+  EXPECT_EQ(DibHeader(dib.get())->biBitCount, 24);
+  EXPECT_EQ(GetDibBits(dib.get())[0], 0);
+  EXPECT_EQ(GetDibBits(dib.get())[1], Pattern(1, 1, 0, 0, 2, 0) & 0xFF);
+  EXPECT_TRUE(Texts().empty());
+}
+
+TEST_F(RasterExport, MonoWithoutARedSourceAndPicturesOutsideTheRecordingFail) {
+  StorePtr store(MakeStore({{1, 1}, 5, 3, 1, 1}));
+  settings.m_mono = true;
+  settings.m_channelForRed = -1;
+  EXPECT_EQ(Export(store.get(), folder.File("m.bmp"), "BMP - Windows Bitmap (*.bmp)", 0), 0);
+  EXPECT_TRUE(Texts().empty()) << "the row read error is silent";
+  EXPECT_FALSE(std::filesystem::exists(folder.File("m.bmp")));
+  settings.m_channelForRed = 0;
+  EXPECT_EQ(Export(store.get(), folder.File("m.bmp"), "BMP - Windows Bitmap (*.bmp)", 0), 1);
+  settings.m_indexT = 4;
+  EXPECT_EQ(Export(store.get(), folder.File("n.bmp"), "BMP - Windows Bitmap (*.bmp)", 0), 0);
+  EXPECT_EQ(Texts(), std::vector<std::string>{"BMP - Windows Bitmap (*.bmp)\nNo export filter for this format."});
+}
+
+TEST_F(RasterExport, ABitFieldsBitmapIsRefusedAtImport) {
+  // 16 bits per pixel: three channels in the geometry, but no conversion.
+  DibPtr dib = AllocateDib(4, 2, 16, 0);
+  const std::string file = folder.File("x.bmp");
+  ASSERT_EQ(WriteBmpFile(file.c_str(), dib.get(), nullptr), 1);
+  CImageGeometry g;
+  double voxels[3];
+  ASSERT_EQ(registry.ReadGeometry(g, nullptr, 0, voxels, file.c_str(), false), 1);
+  EXPECT_EQ(g.m_nChannels, 3u);
+  StorePtr store(new CImageDataStore);
+  ASSERT_TRUE(store->AllocateLike(g));
+  EXPECT_EQ(registry.ImportImages(store.get(), 0, 0, file.c_str(), nullptr, nullptr), 0);
+  EXPECT_EQ(Texts(), std::vector<std::string>{file + "\nUnable to import from this file."});
+}
+
+TEST_F(RasterExport, ACancelledSeriesKeepsTheFilesAlreadyWritten) {
+  StorePtr store(MakeStore({{1}, 64, 64, 4, 1}));
+  StopAfter stop(2 * 64 + 10);  // building and writing the first picture, then part of the second
+  settings.m_formatName = "TIF - Tagged Image File (*.tif)";
+  settings.m_series = CExportSettings::eRawDataSeries;
+  EXPECT_EQ(registry.Export(store.get(), folder.File("c.tif").c_str(), settings.m_formatName.c_str(), &settings, &stop), -1);
+  EXPECT_TRUE(std::filesystem::exists(folder.File("c000.tif")));
+  EXPECT_EQ(folder.Names().size(), 1u) << "no partial second file";
+}
+
+TEST_F(RasterExport, APreviewKeepsTheFileProportionsAndItsTopRow) {
+  DibPtr dib = AllocateDib(1000, 500, 8, 256);
+  for (int k = 0; k < 256; ++k) GetDibColors(dib.get())[k].rgbRed = static_cast<BYTE>(k);
+  GetDibBits(dib.get())[499 * 1000] = 77;  // the picture's top left pixel
+  const std::string file = folder.File("p.bmp");
+  ASSERT_EQ(WriteBmpFile(file.c_str(), dib.get(), nullptr), 1);
+  HBITMAP preview = registry.CreatePreview(file.c_str(), nullptr, 100, 100);
+  ASSERT_NE(preview, nullptr);
+  BITMAP bm{};
+  ASSERT_TRUE(GetObjectA(preview, sizeof bm, &bm));
+  EXPECT_EQ(bm.bmWidth, 100);
+  EXPECT_EQ(bm.bmHeight, 50);
+  EXPECT_EQ(bm.bmBitsPixel, 8);
+  ASSERT_NE(bm.bmBits, nullptr);
+  EXPECT_EQ(static_cast<const BYTE*>(bm.bmBits)[49 * 100], 77);
+  DeleteObject(preview);
+  EXPECT_EQ(registry.CreatePreview(file.c_str(), nullptr, 0, 100), nullptr);
+  EXPECT_EQ(registry.CreatePreview(folder.File("none.bmp").c_str(), nullptr, 100, 100), nullptr);
+  EXPECT_TRUE(Texts().empty()) << "previews fail without a message";
+}
+
+}  // namespace

@@ -1,0 +1,190 @@
+#include "dataserver/views/base/RecordingView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "dataserver/document/RecordingDocument.h"
+#include "dataserver/document/ScanJob.h"
+#include "dataserver/foundation/ModuleStrings.h"
+#include "dataserver/image/ImageDataStore.h"
+#include "dataserver/views/base/StatusLine.h"
+#include "dataserver/views/status/RecordingViewStatusBar.h"
+#include "platform/afx/FrameWnd.h"
+#include "platform/win/SystemMetrics.h"
+#include "platform/win/WinUser.h"
+
+IMPLEMENT_DYNCREATE(CRecordingView, CScrollView)
+
+CRecordingDocument* CRecordingView::GetRecordingDocument() const {
+  return dynamic_cast<CRecordingDocument*>(GetDocument());
+}
+
+CRecordingViewManager* CRecordingView::GetViewManager() const {
+  CRecordingDocument* document = GetRecordingDocument();
+  return document ? &document->ViewManager() : nullptr;
+}
+
+void CRecordingView::BeginUpdate() {
+  if (CRecordingViewManager* manager = GetViewManager()) manager->BeginUpdate();
+}
+
+void CRecordingView::EndUpdate() {
+  if (CRecordingViewManager* manager = GetViewManager()) manager->EndUpdate();
+}
+
+void CRecordingView::ClearScrollSizes() { SetScrollSizes(MM_TEXT, SIZE{0, 0}); }
+
+int CRecordingView::GetHorizontalBarHeight() const { return GetSystemMetrics(SM_CYHSCROLL); }
+
+int CRecordingView::GetVerticalBarWidth() const { return GetSystemMetrics(SM_CXVSCROLL); }
+
+BOOL CRecordingView::GetImageSize(SIZE* samplesAndLines) const {
+  CRecordingDocument* document = GetRecordingDocument();
+  CImageDataStore* store = document ? document->PeekMainStore() : nullptr;
+  if (!store || !store->HasData() || !samplesAndLines) return FALSE;
+  const CImageGeometry geometry = store->GetGeometry();
+  if (!geometry.m_nSamples || !geometry.m_nLines) return FALSE;
+  *samplesAndLines = SIZE{static_cast<LONG>(geometry.m_nSamples), static_cast<LONG>(geometry.m_nLines)};
+  return TRUE;
+}
+
+BOOL CRecordingView::SetZoomIndex(int index) {
+  index = std::clamp(index, kMinZoomIndex, kMaxZoomIndex);
+  if (index == m_zoomIndex) return FALSE;
+  BeginUpdate();
+  m_zoomIndex = index;
+  EndUpdate();
+  UpdateScrollSizes();
+  if (m_hWnd) Invalidate();
+  return TRUE;
+}
+
+double CRecordingView::GetDisplayZoom() const { return std::ldexp(1.0, m_zoomIndex); }
+
+void CRecordingView::SetFitToWindow(BOOL fit) {
+  BeginUpdate();
+  m_fitToWindow = fit ? TRUE : FALSE;
+  EndUpdate();
+  UpdateScrollSizes();
+  if (m_hWnd) Invalidate();
+}
+
+int CRecordingView::GetFitZoomIndex() const {
+  SIZE image{};
+  if (!GetImageSize(&image)) return kMinZoomIndex;
+  const int screen = std::min(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  const long larger = std::max<LONG>(image.cx, image.cy);
+  for (int i = kMinZoomIndex; i < 2; ++i)
+    if (screen < std::ldexp(static_cast<double>(larger), i + 3)) return i;
+  return 2;
+}
+
+BOOL CRecordingView::GetImageExtent(SIZE* out) const {
+  SIZE image{};
+  if (!out || !GetImageSize(&image)) return FALSE;
+  const double zoom = GetDisplayZoom();
+  *out = SIZE{std::max<LONG>(1, static_cast<LONG>(image.cx * zoom)), std::max<LONG>(1, static_cast<LONG>(image.cy * zoom))};
+  return TRUE;
+}
+
+BOOL CRecordingView::CalcImageRect(RECT* out) const {
+  SIZE image{}, extent{};
+  if (!out || !GetImageSize(&image) || !GetImageExtent(&extent)) return FALSE;
+  RECT client{};
+  ::GetClientRect(m_hWnd, &client);
+  const int cx = client.right, cy = client.bottom;
+  if (m_fitToWindow) {
+    int width = cx, height = cy;
+    if (static_cast<double>(image.cy) / image.cx > static_cast<double>(cy) / std::max(1, cx))
+      width = static_cast<int>(static_cast<long long>(image.cx) * cy / image.cy);
+    else
+      height = static_cast<int>(static_cast<long long>(image.cy) * cx / image.cx);
+    const int left = (cx - width) / 2, top = (cy - height) / 2;
+    *out = RECT{left, top, left + width, top + height};
+    return TRUE;
+  }
+  const CPoint scroll = GetScrollPosition();
+  const int left = extent.cx > cx ? -scroll.x : (cx - extent.cx) / 2;
+  const int top = extent.cy > cy ? -scroll.y : (cy - extent.cy) / 2;
+  *out = RECT{left, top, left + extent.cx, top + extent.cy};
+  return TRUE;
+}
+
+void CRecordingView::UpdateScrollSizes() {
+  if (!m_hWnd) return;
+  SIZE extent{};
+  if (m_fitToWindow || !GetImageExtent(&extent)) extent = SIZE{0, 0};
+  SetScrollSizes(MM_TEXT, extent);
+}
+
+BOOL CRecordingView::CalcFrameRect(RECT* out, int, int zoomIndex) {
+  CFrameWnd* frame = GetParentFrame();
+  if (!out || !frame || !frame->m_hWnd || ::IsIconic(frame->m_hWnd) || ::IsZoomed(frame->m_hWnd)) return FALSE;
+  if (m_fitToWindow) return FALSE;
+  if (zoomIndex == kAutomaticZoom) {
+    const int fit = GetFitZoomIndex();
+    zoomIndex = fit >= 1 ? fit : 0;
+  }
+  const int saved = m_zoomIndex;
+  m_zoomIndex = std::clamp(zoomIndex, kMinZoomIndex, kMaxZoomIndex);
+  SIZE extent{};
+  const BOOL known = GetImageExtent(&extent);
+  if (!known) m_zoomIndex = saved;
+  if (!known) return FALSE;
+  UpdateScrollSizes();
+  *out = RECT{0, 0, extent.cx, extent.cy};
+  return TRUE;
+}
+
+void CRecordingView::OnInitialUpdate() {
+  CScrollView::OnInitialUpdate();
+  UpdateScrollSizes();
+  UpdateStatusLine();
+}
+
+void CRecordingView::UpdateStatusLine() {
+  CFrameWnd* frame = GetParentFrame();
+  CRecordingDocument* document = GetRecordingDocument();
+  HWND barWindow = frame && frame->m_hWnd ? ::GetDlgItem(frame->m_hWnd, kStatusBarId) : nullptr;
+  auto* bar = dynamic_cast<CRecordingViewStatusBar*>(CWnd::FromHandlePermanent(barWindow));
+  if (!bar || !document) return;
+  CSafeString ready;
+  LoadModuleString(kReadyString, ready);
+  StatusLineImage image;
+  if (CImageDataStore* store = document->PeekMainStore(); store && store->HasData()) {
+    const CImageGeometry g = store->GetGeometry();
+    image = StatusLineImage{static_cast<long>(g.m_nSamples), static_cast<long>(g.m_nLines),
+                            static_cast<long>(g.m_nPlanes),  static_cast<long>(g.m_nTimePoints),
+                            static_cast<long>(g.m_nChannels), g.GetChannelDataType(0),
+                            GetDisplayZoom(),                 m_fitToWindow != FALSE};
+  }
+  const std::string readyLine = ComposeReadyLine(ready, image);
+  IScanJob* job = document->GetCurrentScanJob();
+  if (!job || job->IsFinished()) {
+    bar->SetStatus(FALSE, FALSE, FALSE, readyLine.c_str(), nullptr, 0);
+    return;
+  }
+  char text[256] = {};
+  if (!job->GetProgressText(text, sizeof text)) std::snprintf(text, sizeof text, "%s", job->GetName());
+  CSafeString alert;
+  if (const UINT id = job->GetAlertMessage()) LoadModuleString(id, alert);
+  bar->SetStatus(TRUE, job->IsStoppable(), TRUE, text, alert, job->GetProgressFraction());
+}
+
+void CRecordingView::OnDraw(CDC* dc) {
+  RECT client{};
+  ::GetClientRect(m_hWnd, &client);
+  const CPoint scroll = GetScrollPosition();
+  ::OffsetRect(&client, scroll.x, scroll.y);
+  ::FillRect(dc->GetSafeHdc(), &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+}
+
+LRESULT CRecordingView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_TIMER && lParam == 0) {
+    OnTick();
+    return 0;
+  }
+  return CScrollView::WindowProc(message, wParam, lParam);
+}

@@ -1,0 +1,77 @@
+#pragma once
+// CRecordingView: the base of the image window's views. It is bound to its
+// recording document and the document's view manager, keeps the zoom index
+// (-4 to 6, display zoom 2^index) and the fit-to-window flag, gives the frame
+// the size its image wants, and answers the view manager's requests; a plain
+// one draws a white background.
+//
+// Ownership: made by its frame (CreateView) and deleted when its window is
+// destroyed; the view manager holds a handle only. Threads: the
+// user-interface thread; zoom changes run under the manager's update lock.
+#include "platform/afx/ScrollView.h"
+
+class CRecordingDocument;
+class CRecordingViewManager;
+
+class CRecordingView : public CScrollView {
+  DECLARE_DYNCREATE(CRecordingView)
+ public:
+  static constexpr int kMinZoomIndex = -4;
+  static constexpr int kMaxZoomIndex = 6;
+  static constexpr int kAutomaticZoom = -1000;
+
+  CRecordingView() = default;
+
+  CRecordingDocument* GetRecordingDocument() const;
+  CRecordingViewManager* GetViewManager() const;
+  void BeginUpdate();
+  void EndUpdate();
+
+  // ---- what the view manager asks ----
+  virtual void ClearScrollSizes();
+  // The client size the view wants for the image at the zoom, which it takes
+  // (kAutomaticZoom: the fit index when at least 1, else 0); FALSE when the
+  // frame cannot be sized (no frame, minimised, maximised, fitting, no data).
+  virtual BOOL CalcFrameRect(RECT* out, int zoomStep, int zoomIndex);
+  virtual void HideModeBars() {}
+  virtual void UpdateControlBarButtons() {}
+  virtual void ResetModeAndDisplay() {}
+  // Lets go of what the mode holds before the window closes.
+  virtual void ReleaseModeResources() { m_released = TRUE; }
+  BOOL IsReleased() const { return m_released; }
+  int GetHorizontalBarHeight() const;
+  int GetVerticalBarWidth() const;
+  // The 100 ms tick of the frame: the status line.
+  virtual void OnTick() { UpdateStatusLine(); }
+  // Shows "Ready" with the image's description, or the running job's text,
+  // progress and alert with "Stop", in the frame's status bar.
+  void UpdateStatusLine();
+
+  // ---- zoom ----
+  int GetZoomIndex() const { return m_zoomIndex; }
+  // Clamped to -4..6; FALSE when nothing changed.
+  BOOL SetZoomIndex(int index);
+  double GetDisplayZoom() const;
+  BOOL IsFitToWindow() const { return m_fitToWindow; }
+  void SetFitToWindow(BOOL fit);
+  // The smallest index from -4 whose image exceeds the smaller screen
+  // side at 2^(index + 3), at most 2; -4 without data.
+  int GetFitZoomIndex() const;
+  // The image (samples x lines at the zoom) and where it lies in the client
+  // area (fitted and centred, or scrolled); FALSE without data.
+  virtual BOOL GetImageSize(SIZE* samplesAndLines) const;
+  BOOL GetImageExtent(SIZE* out) const;
+  BOOL CalcImageRect(RECT* out) const;
+
+  void OnDraw(CDC* dc) override;
+  void OnInitialUpdate() override;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void UpdateScrollSizes();
+
+ private:
+  int m_zoomIndex = 0;
+  BOOL m_fitToWindow = FALSE;
+  BOOL m_released = FALSE;
+};

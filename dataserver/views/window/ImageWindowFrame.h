@@ -1,0 +1,32 @@
+#pragma once
+// What both image window frames do besides being frames: attach the
+// document's view manager when the window is made, tick the current view
+// every 100 ms, remember where the window was moved, prepare the views for
+// closing and detach when the window goes.
+//
+// Ownership: a member of its frame. Threads: the user-interface thread.
+#include "platform/afx/FrameWnd.h"
+
+class CRecordingDocument;
+
+class CImageWindowFrame {
+ public:
+  static constexpr UINT_PTR kTickTimer = 3627;
+  static constexpr UINT kTickMs = 100;
+
+  explicit CImageWindowFrame(CFrameWnd& frame) : m_frame(frame) {}
+
+  CRecordingDocument* GetDocument() const { return m_document; }
+  // FALSE without a document or when the view manager cannot attach.
+  BOOL OnCreateClient(CCreateContext* context);
+  void OnTimer(UINT_PTR id);
+  void OnMoving(const RECT* rect);
+  void OnSysCommand(UINT command);
+  void OnDestroy();
+  void NotifyActivated();
+
+ private:
+  CFrameWnd& m_frame;
+  CRecordingDocument* m_document = nullptr;
+  UINT_PTR m_timer = 0;
+};

@@ -1,0 +1,238 @@
+#include "dataserver/views/window/ImageWindowManager.h"
+
+#include <strings.h>
+
+#include "dataserver/document/RecordingDocument.h"
+#include "dataserver/foundation/MessageReporter.h"
+#include "dataserver/foundation/ProfileSettings.h"
+#include "dataserver/views/base/RecordingView.h"
+#include "dataserver/views/status/RecordingViewStatusBar.h"
+#include "dataserver/views/window/ImageWindowViewClasses.h"
+#include "dataserver/views/window/RecordingMdiChildWindow.h"
+#include "dataserver/views/window/RecordingVbFrameWindow.h"
+#include "dataserver/views/window/WindowModeView.h"
+#include "dataserver/views/window/WorkArea.h"
+#include "platform/afx/DocTemplate.h"
+#include "platform/afx/FrameWnd.h"
+#include "platform/win/SystemMetrics.h"
+#include "platform/win/WinUser.h"
+
+namespace {
+
+constexpr const char* kFirstSection = "FirstRecordingDocument";
+constexpr const char* kLaterSection = "MROpenedRecordingDocument";
+constexpr DWORD kImageWindowStyle = 0x00CF8000;  // overlapped, caption titled by the document
+
+RECT ClientOnScreen(HWND window) {
+  RECT r{};
+  ::GetClientRect(window, &r);
+  ::MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+long Width(const RECT& r) { return r.right - r.left; }
+long Height(const RECT& r) { return r.bottom - r.top; }
+
+CRecordingView* ViewOf(CRecordingModeView* handle) {
+  auto* windowView = dynamic_cast<CWindowModeView*>(handle);
+  return windowView ? windowView->GetView() : nullptr;
+}
+
+}  // namespace
+
+CImageWindowManager::CImageWindowManager(CRecordingViewManager& manager) : m_manager(manager) {}
+
+CImageWindowManager::~CImageWindowManager() { Detach(); }
+
+CFrameWnd* CImageWindowManager::GetFrame() const {
+  return m_frame && m_frameWindow && ::IsWindow(m_frameWindow) ? m_frame : nullptr;
+}
+
+BOOL CImageWindowManager::Attach(CFrameWnd* frame) {
+  if (!frame || !frame->GetSafeHwnd()) return FALSE;
+  m_frame = frame;
+  m_frameWindow = frame->m_hWnd;
+  m_statusBar.reset(new (std::nothrow) CRecordingViewStatusBar);
+  if (!m_statusBar || !m_statusBar->Create(frame)) {
+    ReportMessage(kMsgCannotBuildStatusBar);
+    Detach();
+    return FALSE;
+  }
+  frame->EnableDocking(CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT);
+  return TRUE;
+}
+
+void CImageWindowManager::Detach() {
+  CFrameWnd* frame = GetFrame();
+  if (frame) {
+    frame->SetActiveView(nullptr, FALSE);
+    for (int mode = 0; mode < kViewModeCount; ++mode)
+      if (CRecordingView* view = ViewOf(m_manager.GetView(mode))) view->DestroyWindow();
+  }
+  if (m_statusBar) {
+    if (m_statusBar->m_hWnd && ::IsWindow(m_statusBar->m_hWnd)) m_statusBar->DestroyWindow();
+    if (frame) frame->RemoveControlBar(m_statusBar.get());
+    m_statusBar.reset();
+  }
+  m_frame = nullptr;
+  m_frameWindow = nullptr;
+}
+
+std::unique_ptr<CRecordingModeView> CImageWindowManager::MakeView(int viewMode) {
+  CFrameWnd* frame = GetFrame();
+  CRecordingDocument& document = m_manager.GetDocument();
+  if (viewMode == kViewModePrintPreview)
+    return std::unique_ptr<CRecordingModeView>(new (std::nothrow) CRecordingViewPrintPreview(document));
+  CRuntimeClass* viewClass = ViewClassOfMode(viewMode);
+  if (!frame || !viewClass) return nullptr;
+  CCreateContext context;
+  context.m_pNewViewClass = viewClass;
+  context.m_pCurrentDoc = &document;
+  auto* view = dynamic_cast<CRecordingView*>(frame->CreateView(&context, 0));
+  if (!view) return nullptr;
+  ::ShowWindow(view->m_hWnd, SW_HIDE);
+  view->OnInitialUpdate();
+  auto handle = std::unique_ptr<CRecordingModeView>(new (std::nothrow) CWindowModeView(document, viewMode, view));
+  if (!handle) view->DestroyWindow();
+  return handle;
+}
+
+void CImageWindowManager::ShowView(CRecordingModeView* oldHandle, CRecordingModeView& newHandle, BOOL resize,
+                                   BOOL keepFocus) {
+  CFrameWnd* frame = GetFrame();
+  CRecordingView* view = ViewOf(&newHandle);
+  CRecordingView* old = ViewOf(oldHandle);
+  if (!frame || !view) return;
+  RECT target{}, before{};
+  if (old) {
+    ::GetWindowRect(old->m_hWnd, &target);
+    ::MapWindowPoints(nullptr, frame->m_hWnd, reinterpret_cast<POINT*>(&target), 2);
+    old->SetDlgCtrlID(0);
+    before = ClientOnScreen(old->m_hWnd);
+  } else {
+    ::GetClientRect(frame->m_hWnd, &target);
+  }
+  frame->SetActiveView(view, FALSE);
+  view->SetDlgCtrlID(AFX_IDW_PANE_FIRST);
+  view->ClearScrollSizes();
+  ::SetWindowPos(view->m_hWnd, nullptr, target.left, target.top, Width(target), Height(target),
+                 SWP_NOZORDER | SWP_SHOWWINDOW);
+  if (!keepFocus) ::SetFocus(view->m_hWnd);
+  if (old) {
+    ::ShowWindow(old->m_hWnd, SW_HIDE);
+    old->HideModeBars();
+  }
+  view->UpdateControlBarButtons();
+  frame->RecalcLayout();
+  RECT wanted{};
+  if (!::IsIconic(frame->m_hWnd) && !::IsZoomed(frame->m_hWnd) &&
+      view->CalcFrameRect(&wanted, CRecordingView::kAutomaticZoom, CRecordingView::kAutomaticZoom) && resize)
+    PlaceFrame(*view, wanted, old ? &before : nullptr);
+  view->ResetModeAndDisplay();
+  m_manager.FireImageWindowEvent(kImageWindowDisplaySwitched, 0);
+}
+
+void CImageWindowManager::PlaceFrame(CRecordingView& view, const RECT& wanted, const RECT* beforeRect) {
+  HWND workWindow = nullptr;
+  RECT work{};
+  if (!GetWorkArea(&workWindow, &work)) return;
+  HWND frame = m_frameWindow;
+  const LONG_PTR style = ::GetWindowLongPtrA(frame, GWL_STYLE);
+  ::SetWindowLongPtrA(frame, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_VISIBLE));
+  m_frame->RecalcLayout();
+  const RECT after = ClientOnScreen(view.m_hWnd);
+  const RECT before = beforeRect ? *beforeRect : after;
+  RECT window{};
+  ::GetWindowRect(frame, &window);
+  ::OffsetRect(&window, before.right - after.right, before.top - after.top);
+  // The view's top-right corner stays; the window grows left and down.
+  window.left -= Width(wanted) - Width(after);
+  window.bottom += Height(wanted) - Height(after);
+  if (!beforeRect) {
+    const size_t open = m_manager.GetDocument().GetDocTemplate()
+                            ? m_manager.GetDocument().GetDocTemplate()->Documents().size()
+                            : 1;
+    long x = 0, y = 0;
+    if (open <= 1) {
+      x = GetProfileLong(kFirstSection, "WindowCenterX", -30000, -100000, 100000);
+      y = GetProfileLong(kFirstSection, "WindowCenterY", -30000, -100000, 100000);
+    } else {
+      x = GetProfileLong(kLaterSection, "WindowCenterX", -30000, -100000, 100000);
+      y = GetProfileLong(kLaterSection, "WindowCenterY", -30000, -100000, 100000);
+      x += GetSystemMetrics(SM_CYCAPTION), y += GetSystemMetrics(SM_CYCAPTION);
+    }
+    if (x > -10000 && y > -10000)
+      ::OffsetRect(&window, x - (window.left + window.right) / 2, y - (window.top + window.bottom) / 2);
+  }
+  // Into the work area's client coordinates, fitted, and back for moving:
+  // a child of the program's frame moves in its parent's coordinates.
+  ::MapWindowPoints(nullptr, workWindow, reinterpret_cast<POINT*>(&window), 2);
+  window = FitWindowToWorkArea(window, work, view.GetHorizontalBarHeight(), view.GetVerticalBarWidth());
+  HWND parent = ::GetParent(frame);
+  if (!(::GetWindowLongPtrA(frame, GWL_STYLE) & WS_CHILD)) parent = nullptr;
+  ::MapWindowPoints(workWindow, parent, reinterpret_cast<POINT*>(&window), 2);
+  ::SetWindowLongPtrA(frame, GWL_STYLE, style);
+  ::MoveWindow(frame, window.left, window.top, Width(window), Height(window), TRUE);
+  if (!beforeRect) {
+    RECT placed{};
+    ::GetWindowRect(frame, &placed);
+    WriteProfileLong(kLaterSection, "WindowCenterX", (placed.left + placed.right) / 2);
+    WriteProfileLong(kLaterSection, "WindowCenterY", (placed.top + placed.bottom) / 2);
+  }
+}
+
+BOOL CImageWindowManager::GetWorkArea(HWND* window, RECT* area) {
+  if (!GetFrame() || !window || !area) return FALSE;
+  HWND parent = ::GetParent(m_frameWindow);
+  char name[10] = {};
+  if ((::GetWindowLongPtrA(m_frameWindow, GWL_EXSTYLE) & WS_EX_MDICHILD) && parent &&
+      ::GetClassNameA(parent, name, sizeof name) > 0 && strcasecmp(name, "MDIClient") == 0) {
+    *window = parent;
+    ::GetClientRect(parent, area);
+    return TRUE;
+  }
+  HWND desktopWindow = ::GetDesktopWindow();
+  DesktopDescription desktop;
+  ::GetClientRect(desktopWindow, &desktop.desktop);
+  *window = desktopWindow;
+  *area = desktop.desktop;
+  HDC dc = ::GetDC(desktopWindow);
+  if (!dc) return TRUE;
+  desktop.screen = SIZE{::GetDeviceCaps(dc, HORZRES), ::GetDeviceCaps(dc, VERTRES)};
+  desktop.desktopRes = SIZE{::GetDeviceCaps(dc, DESKTOPHORZRES), ::GetDeviceCaps(dc, DESKTOPVERTRES)};
+  ::ReleaseDC(desktopWindow, dc);
+  RECT frameRect{};
+  ::GetWindowRect(m_frameWindow, &frameRect);
+  *area = ChooseMonitorCell(desktop, frameRect, m_firstPlacement);
+  return TRUE;
+}
+
+int CImageWindowManager::TakePendingMode() {
+  const int mode = m_pendingMode;
+  m_pendingMode = kViewModeNone;
+  return mode;
+}
+
+BOOL CImageWindowManager::CreateImageWindow(int viewMode, BOOL topLevel, BOOL visible) {
+  if (!OpensImageWindow(viewMode)) {
+    ReportMessage(kMsgInvalidImageWindow);
+    return FALSE;
+  }
+  CRuntimeClass* frameClass =
+      topLevel ? RUNTIME_CLASS(CRecordingVbFrameWindow) : RUNTIME_CLASS(CRecordingMdiChildWindow);
+  auto* frame = dynamic_cast<CFrameWnd*>(frameClass->CreateObject());
+  CCreateContext context;
+  context.m_pNewViewClass = ViewClassOfMode(viewMode);
+  context.m_pCurrentDoc = &m_manager.GetDocument();
+  m_pendingMode = viewMode;
+  if (!frame || !frame->LoadFrame(kImageWindowResource, kImageWindowStyle, nullptr, &context)) {
+    m_pendingMode = kViewModeNone;
+    // A frame whose creation failed has deleted itself with its window.
+    ReportMessage(kMsgCannotCreateViewWindow);
+    return FALSE;
+  }
+  m_pendingMode = kViewModeNone;
+  frame->InitialUpdateFrame(&m_manager.GetDocument(), visible);
+  if (visible) frame->UpdateWindow();
+  return TRUE;
+}

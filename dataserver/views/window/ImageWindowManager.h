@@ -1,0 +1,52 @@
+#pragma once
+// CImageWindowManager: the window part of a recording's view manager. It
+// makes the status bar in the attached frame, has the frame make the view of
+// each mode, shows one view at a time in the frame's pane (keeping the others
+// hidden with their zoom), sizes and places the window in its work area, and
+// opens new image windows.
+//
+// Ownership: owned by the view manager; the frame, its views and its bars are
+// windows the frame destroys, the status bar object is the part's. Threads:
+// the user-interface thread.
+#include <memory>
+
+#include "dataserver/document/ImageWindowPart.h"
+#include "platform/win/gdi/WinGdi.h"
+
+class CRecordingViewStatusBar;
+class CRecordingView;
+
+inline constexpr DWORD kMsgCannotBuildStatusBar = 0x14000D73u;    // "Can not build the statusbar ..."
+inline constexpr DWORD kMsgInvalidImageWindow = 0x12000CE0u;      // "Invalid parameter for create image window!"
+inline constexpr DWORD kMsgCannotCreateViewWindow = 0x13000C9Bu;  // "Can not create the new view window."
+inline constexpr UINT kImageWindowResource = 3217;
+
+class CImageWindowManager : public CImageWindowPart {
+ public:
+  explicit CImageWindowManager(CRecordingViewManager& manager);
+  ~CImageWindowManager() override;
+
+  BOOL Attach(CFrameWnd* frame) override;
+  void Detach() override;
+  CFrameWnd* GetFrame() const override;
+  std::unique_ptr<CRecordingModeView> MakeView(int viewMode) override;
+  void ShowView(CRecordingModeView* oldView, CRecordingModeView& newView, BOOL resize, BOOL keepFocus) override;
+  BOOL CreateImageWindow(int viewMode, BOOL topLevel, BOOL visible) override;
+
+  CRecordingViewStatusBar* GetStatusBar() const { return m_statusBar.get(); }
+  // The mode a window being created opens in (kViewModeNone when none was asked).
+  int TakePendingMode();
+  // The window and rectangle (in its client coordinates) image windows are
+  // placed in; FALSE without a frame.
+  BOOL GetWorkArea(HWND* window, RECT* area);
+
+ private:
+  void PlaceFrame(CRecordingView& view, const RECT& wanted, const RECT* before);
+
+  CRecordingViewManager& m_manager;
+  CFrameWnd* m_frame = nullptr;
+  HWND m_frameWindow = nullptr;
+  std::unique_ptr<CRecordingViewStatusBar> m_statusBar;
+  bool m_firstPlacement = true;
+  int m_pendingMode = 0;
+};

@@ -1,0 +1,22 @@
+#include "dataserver/views/window/ImageWindowViewClasses.h"
+
+#include "dataserver/document/RecordingViewModes.h"
+#include "dataserver/views/base/RecordingView.h"
+#include "dataserver/views/modes/RecordingViewXY.h"
+
+CRuntimeClass* ViewClassOfMode(int viewMode) {
+  if (!IsViewMode(viewMode) || viewMode == kViewModePrintPreview) return nullptr;
+  if (viewMode == kViewModeXY) return RUNTIME_CLASS(CRecordingViewXY);
+  return RUNTIME_CLASS(CRecordingView);
+}
+
+int ModeOfViewClass(const CRuntimeClass* viewClass) {
+  // Only the XY class is told apart so far; every other class opens as XY too.
+  (void)viewClass;
+  return kViewModeXY;
+}
+
+bool OpensImageWindow(int viewMode) {
+  return IsViewMode(viewMode) && viewMode != kViewModeMeanOfRoi && viewMode != kViewModeMeanOfLine &&
+         viewMode != kViewModePrintPreview;
+}

@@ -1,0 +1,25 @@
+#include "dataserver/views/window/WindowModeView.h"
+
+#include "dataserver/views/base/RecordingView.h"
+#include "platform/win/WinUser.h"
+
+CWindowModeView::CWindowModeView(CRecordingDocument& document, int viewMode, CRecordingView* view)
+    : CRecordingModeView(document, viewMode), m_view(view), m_window(view ? view->m_hWnd : nullptr) {}
+
+CRecordingView* CWindowModeView::GetView() const {
+  return m_window && ::IsWindow(m_window) && CWnd::FromHandlePermanent(m_window) == m_view ? m_view : nullptr;
+}
+
+void CWindowModeView::Redraw() {
+  if (CRecordingView* view = GetView()) {
+    view->Invalidate();
+    view->UpdateWindow();
+  }
+}
+
+BOOL CWindowModeView::OnViewCommand(UINT command) {
+  // The view's own handlers only: its routing goes on to the document,
+  // which is where the command came from.
+  CRecordingView* view = GetView();
+  return view && view->CWnd::OnCmdMsg(command, CN_COMMAND, nullptr, nullptr);
+}

@@ -1,0 +1,21 @@
+#pragma once
+// CWindowModeView: the view manager's handle on a view window of the image
+// window. The window deletes its view; the handle looks at the view only
+// while the window exists, and is dropped by Detach.
+#include "dataserver/document/RecordingModeView.h"
+
+class CRecordingView;
+
+class CWindowModeView : public CRecordingModeView {
+ public:
+  CWindowModeView(CRecordingDocument& document, int viewMode, CRecordingView* view);
+
+  // The view while its window exists, else null.
+  CRecordingView* GetView() const;
+  void Redraw() override;
+  BOOL OnViewCommand(UINT command) override;
+
+ private:
+  CRecordingView* m_view;
+  HWND m_window;
+};

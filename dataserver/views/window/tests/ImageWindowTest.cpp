@@ -1,0 +1,288 @@
+// Image windows of a recording: frames made by the view manager, one view per
+// mode kept and shown again, the status bar, placement, close and re-attach.
+#include <gtest/gtest.h>
+
+#include "dataserver/document/tests/RecordingDocumentSupport.h"
+#include "dataserver/foundation/ProfileSettings.h"
+#include "dataserver/views/base/RecordingView.h"
+#include "dataserver/views/modes/RecordingViewXY.h"
+#include "dataserver/views/status/RecordingViewStatusBar.h"
+#include "dataserver/views/window/ImageWindowManager.h"
+#include "dataserver/views/window/RecordingMdiChildWindow.h"
+#include "dataserver/views/window/RecordingVbFrameWindow.h"
+#include "dataserver/views/window/RegisterImageWindowViews.h"
+#include "dataserver/views/window/WindowModeView.h"
+#include "platform/afx/Afx.h"
+#include "platform/afx/MdiFrameWnd.h"
+#include "platform/win/gdi/DisplayMetrics.h"
+
+namespace {
+
+void Pump() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+}
+
+class ImageWindowTest : public RecordingDocumentTest {
+ protected:
+  void SetUp() override {
+    RecordingDocumentTest::SetUp();
+    app_->SetRegistryKey("Yrel");
+    app_->m_pszProfileName = "ImageWindowTest";
+    WriteProfileLong("FirstRecordingDocument", "WindowCenterX", -30000);
+    WriteProfileLong("FirstRecordingDocument", "WindowCenterY", -30000);
+    yrel::platform::SetDisplayMonitors({{{0, 0, 1280, 1024}, {0, 0, 1280, 1024}}});
+    RegisterImageWindowViews();
+    document_ = new CRecordingDocument;
+    document_->SetAutoDelete(FALSE);
+    document_->SetSession(&session_);
+  }
+  void TearDown() override {
+    document_->SetAutoDelete(FALSE);  // a display switch turns it on
+    if (CFrameWnd* frame = Frame()) frame->DestroyWindow();
+    Pump();
+    delete document_;
+    CImageWindowPart::SetFactory(nullptr);
+    yrel::platform::SetDisplayMonitors({{{0, 0, 1280, 1024}, {0, 0, 1280, 1024}}});
+    RecordingDocumentTest::TearDown();
+  }
+  CRecordingViewManager& manager() { return document_->ViewManager(); }
+  CFrameWnd* Frame() { return manager().IsAttached() ? manager().GetFrameWindow() : nullptr; }
+  CImageWindowManager* Part() { return dynamic_cast<CImageWindowManager*>(manager().GetWindowPart()); }
+  CRecordingView* ViewOf(int mode) {
+    auto* handle = dynamic_cast<CWindowModeView*>(manager().GetView(mode));
+    return handle ? handle->GetView() : nullptr;
+  }
+  BOOL Open(int mode) { return manager().CreateImageWindow(mode, TRUE, TRUE); }
+
+  SessionDouble session_;
+  CRecordingDocument* document_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ImageWindowTest, TheXYWindowHasItsViewAsPaneAndAStatusBar) {
+  Fill(*document_, 1, 1, 1, 64, 128);
+  ASSERT_TRUE(document_->SwitchDisplayMode(eDisplayModeXY, 0));
+  CFrameWnd* frame = Frame();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_NE(dynamic_cast<CRecordingVbFrameWindow*>(frame), nullptr);
+  CRecordingView* xy = ViewOf(kViewModeXY);
+  ASSERT_NE(dynamic_cast<CRecordingViewXY*>(xy), nullptr);
+  EXPECT_EQ(frame->GetActiveView(), xy);
+  EXPECT_EQ(xy->GetDlgCtrlID(), AFX_IDW_PANE_FIRST);
+  EXPECT_TRUE(::IsWindowVisible(xy->m_hWnd));
+  ASSERT_NE(Part()->GetStatusBar(), nullptr);
+  EXPECT_EQ(::GetParent(Part()->GetStatusBar()->m_hWnd), frame->m_hWnd);
+  RECT client{};
+  ::GetClientRect(xy->m_hWnd, &client);
+  // The fit index of 128 samples on 1024 lines is 1: the window shows the image at zoom 2.
+  EXPECT_EQ(xy->GetZoomIndex(), 1);
+  EXPECT_EQ(client.right, 256);
+  EXPECT_EQ(client.bottom, 128);
+}
+
+TEST_F(ImageWindowTest, ViewsAreMadeOncePerModeAndShownAgainWithTheirZoom) {
+  Fill(*document_, 1, 1, 1, 64, 64);
+  ASSERT_TRUE(Open(kViewModeXY));
+  CRecordingView* xy = ViewOf(kViewModeXY);
+  ASSERT_NE(xy, nullptr);
+  xy->SetZoomIndex(2);
+  ASSERT_TRUE(manager().SwitchMode(kViewModeGallery, TRUE, FALSE));
+  CRecordingView* gallery = ViewOf(kViewModeGallery);
+  ASSERT_NE(gallery, nullptr);
+  EXPECT_FALSE(::IsWindowVisible(xy->m_hWnd));
+  EXPECT_EQ(xy->GetDlgCtrlID(), 0);
+  EXPECT_EQ(gallery->GetDlgCtrlID(), AFX_IDW_PANE_FIRST);
+  ASSERT_TRUE(manager().SwitchMode(kViewModeXY, TRUE, FALSE));
+  EXPECT_EQ(ViewOf(kViewModeXY), xy) << "the very same view";
+  EXPECT_EQ(ViewOf(kViewModeGallery), gallery);
+  EXPECT_EQ(xy->GetZoomIndex(), 2);
+  EXPECT_TRUE(::IsWindowVisible(xy->m_hWnd));
+  EXPECT_FALSE(::IsWindowVisible(gallery->m_hWnd));
+  EXPECT_TRUE(manager().SwitchMode(kViewModeXY, TRUE, FALSE)) << "the current mode again";
+}
+
+TEST_F(ImageWindowTest, ClosingReleasesEveryViewAndReattachingMakesNewOnes) {
+  Fill(*document_, 1, 1, 1, 32, 32);
+  ASSERT_TRUE(Open(kViewModeXY));
+  ASSERT_TRUE(manager().SwitchMode(kViewModeHistogram, TRUE, FALSE));
+  CRecordingView* xy = ViewOf(kViewModeXY);
+  CRecordingView* histogram = ViewOf(kViewModeHistogram);
+  ::SendMessageA(Frame()->m_hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+  Pump();
+  EXPECT_FALSE(manager().IsAttached());
+  EXPECT_EQ(manager().GetCurrentView(), nullptr);
+  EXPECT_EQ(manager().GetView(kViewModeXY), nullptr) << "handles dropped";
+  (void)xy, (void)histogram;  // their windows are gone with the frame
+  ASSERT_TRUE(Open(kViewModeXY));
+  EXPECT_NE(ViewOf(kViewModeXY), nullptr);
+  EXPECT_EQ(manager().GetView(kViewModeHistogram), nullptr) << "nothing of the old window is reused";
+}
+
+TEST_F(ImageWindowTest, CloseLetsHiddenViewsReleaseTheirResourcesToo) {
+  Fill(*document_, 1, 1, 1, 32, 32);
+  ASSERT_TRUE(Open(kViewModeXY));
+  ASSERT_TRUE(manager().SwitchMode(kViewModeGallery, TRUE, FALSE));
+  CRecordingView* xy = ViewOf(kViewModeXY);
+  CRecordingView* gallery = ViewOf(kViewModeGallery);
+  auto* frame = dynamic_cast<CRecordingVbFrameWindow*>(Frame());
+  ASSERT_NE(frame, nullptr);
+  frame->Hooks().OnSysCommand(SC_CLOSE);
+  EXPECT_TRUE(xy->IsReleased());
+  EXPECT_TRUE(gallery->IsReleased());
+}
+
+TEST_F(ImageWindowTest, ModesWithoutAWindowOfTheirOwnAreRefused) {
+  for (int mode : {int{kViewModeMeanOfRoi}, int{kViewModeMeanOfLine}, int{kViewModePrintPreview}, 0, 30}) {
+    EXPECT_FALSE(Open(mode)) << mode;
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Invalid parameter for create image window!"}) << mode;
+  }
+  EXPECT_FALSE(manager().IsAttached());
+}
+
+TEST_F(ImageWindowTest, AFailedAttachLeavesNothingBehind) {
+  auto* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->LoadFrame(0, WS_OVERLAPPEDWINDOW));
+  EXPECT_FALSE(manager().Attach(frame, 1)) << "no such mode";
+  EXPECT_FALSE(manager().IsAttached());
+  EXPECT_EQ(::GetWindow(frame->m_hWnd, GW_CHILD), nullptr) << "status bar and views gone";
+  EXPECT_TRUE(manager().Attach(frame, kViewModeXY));
+  EXPECT_NE(::GetWindow(frame->m_hWnd, GW_CHILD), nullptr);
+  frame->DestroyWindow();
+  EXPECT_FALSE(manager().IsAttached());
+}
+
+TEST_F(ImageWindowTest, TheFirstWindowOnAWideScreenOpensOnTheSecondMonitor) {
+  yrel::platform::SetDisplayMonitors({{{0, 0, 3840, 1080}, {0, 0, 3840, 1080}}});
+  Fill(*document_, 1, 1, 1, 100, 100);
+  ASSERT_TRUE(Open(kViewModeXY));
+  RECT window{};
+  ::GetWindowRect(Frame()->m_hWnd, &window);
+  EXPECT_GE(window.left, 1920);
+  EXPECT_LE(window.right, 3840);
+  EXPECT_EQ(GetProfileLong("MROpenedRecordingDocument", "WindowCenterX", 0, -100000, 100000),
+            (window.left + window.right) / 2);
+}
+
+TEST_F(ImageWindowTest, MovingRemembersTheCentreOfTheFirstWindow) {
+  ASSERT_TRUE(Open(kViewModeXY));
+  RECT moving{100, 200, 300, 500};
+  ::SendMessageA(Frame()->m_hWnd, WM_MOVING, 0, reinterpret_cast<LPARAM>(&moving));
+  EXPECT_EQ(GetProfileLong("FirstRecordingDocument", "WindowCenterX", 0, -100000, 100000), 200);
+  EXPECT_EQ(GetProfileLong("FirstRecordingDocument", "WindowCenterY", 0, -100000, 100000), 350);
+}
+
+TEST_F(ImageWindowTest, StopInTheStatusBarAsksTheScanToStop) {
+  JobDouble job{true, "Scanning"};
+  document_->AddScanJob(&job);
+  ASSERT_TRUE(Open(kViewModeXY));
+  CRecordingViewStatusBar* bar = Part()->GetStatusBar();
+  bar->SetStatus(TRUE, TRUE, TRUE, "Scanning", nullptr, 0.5);
+  HWND stop = ::GetDlgItem(bar->m_hWnd, kStatusStopButton);
+  ::SendMessageA(bar->m_hWnd, WM_COMMAND, MAKEWPARAM(kStatusStopButton, BN_CLICKED), reinterpret_cast<LPARAM>(stop));
+  Pump();
+  EXPECT_TRUE(job.stopRequested);
+  document_->HandOverScanJobs();
+}
+
+TEST_F(ImageWindowTest, TheTickReachesTheCurrentView) {
+  ASSERT_TRUE(Open(kViewModeXY));
+  auto* frame = dynamic_cast<CRecordingVbFrameWindow*>(Frame());
+  frame->Hooks().OnTimer(CImageWindowFrame::kTickTimer);
+  MSG msg{};
+  ASSERT_TRUE(PeekMessageA(&msg, ViewOf(kViewModeXY)->m_hWnd, WM_TIMER, WM_TIMER, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, CImageWindowFrame::kTickTimer);
+  EXPECT_EQ(msg.lParam, 0);
+}
+
+namespace {
+// A running job with a progress report.
+class ReportingJob : public JobDouble {
+ public:
+  ReportingJob() : JobDouble(true, "Scanning") {}
+  double GetProgressFraction() override { return fraction; }
+  BOOL GetProgressText(char* text, int size) override {
+    snprintf(text, static_cast<size_t>(size), "Line %d", line);
+    return TRUE;
+  }
+  UINT GetAlertMessage() override { return alert; }
+  double fraction = 0.25;
+  int line = 5;
+  UINT alert = 0;
+};
+}  // namespace
+
+TEST_F(ImageWindowTest, TheTickShowsTheJobsProgressAndReadyAfterIt) {
+  Fill(*document_, 2, 1, 1, 16, 32);
+  ASSERT_TRUE(Open(kViewModeXY));
+  CRecordingView* xy = ViewOf(kViewModeXY);
+  CRecordingViewStatusBar* bar = Part()->GetStatusBar();
+  HWND stop = ::GetDlgItem(bar->m_hWnd, kStatusStopButton);
+  EXPECT_STREQ(bar->GetText(), "Ready, 32 x 16 , 2 channels , Display Zoom : 4 ");
+  EXPECT_FALSE(::IsWindowVisible(stop));
+  ReportingJob job;
+  document_->AddScanJob(&job);
+  xy->OnTick();
+  EXPECT_STREQ(bar->GetText(), "Line 5");
+  EXPECT_DOUBLE_EQ(bar->GetFraction(), 0.25);
+  EXPECT_TRUE(::IsWindowVisible(stop));
+  job.finished = true;
+  job.running = false;
+  xy->OnTick();
+  EXPECT_STREQ(bar->GetText(), "Ready, 32 x 16 , 2 channels , Display Zoom : 4 ");
+  EXPECT_FALSE(::IsWindowVisible(stop));
+  document_->HandOverScanJobs();
+}
+
+TEST_F(ImageWindowTest, TheFitIndexFollowsTheImageAndTheScreen) {
+  struct Case {
+    int lines, samples, fit, shown;
+  } cases[] = {{512, 512, -1, 0}, {64, 128, 1, 1}, {16, 32, 2, 2}, {1024, 100, -2, 0}, {4096, 4096, -4, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    CRecordingDocument document;
+    document.SetSession(&session_);
+    Fill(document, 1, 1, 1, c.lines, c.samples);
+    ASSERT_TRUE(document.ViewManager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
+    auto* handle = dynamic_cast<CWindowModeView*>(document.ViewManager().GetCurrentView());
+    ASSERT_NE(handle, nullptr);
+    CRecordingView* view = handle->GetView();
+    EXPECT_EQ(view->GetFitZoomIndex(), c.fit);
+    EXPECT_EQ(view->GetZoomIndex(), c.shown) << "automatic sizing starts from 0 below index 1";
+    view->SetFitToWindow(TRUE);
+    RECT wanted{};
+    EXPECT_FALSE(view->CalcFrameRect(&wanted, CRecordingView::kAutomaticZoom, CRecordingView::kAutomaticZoom))
+        << "no frame sizing while fitted";
+    document.SetAutoDelete(FALSE);
+    document.ViewManager().GetFrameWindow()->DestroyWindow();
+    Pump();
+  }
+}
+
+TEST_F(ImageWindowTest, InsideTheProgramsFrameTheWindowIsAChildPlacedInItsClient) {
+  auto* main = new CMDIFrameWnd;
+  ASSERT_TRUE(main->LoadFrame(0));
+  ::MoveWindow(main->m_hWnd, 0, 0, 400, 300, TRUE);
+  app_->m_pMainWnd = main;
+  Fill(*document_, 1, 1, 1, 512, 512);
+  ASSERT_TRUE(manager().CreateImageWindow(kViewModeXY, FALSE, TRUE));
+  CFrameWnd* frame = Frame();
+  ASSERT_NE(dynamic_cast<CRecordingMdiChildWindow*>(frame), nullptr);
+  HWND client = ::GetParent(frame->m_hWnd);
+  RECT area{}, window{};
+  ::GetClientRect(client, &area);
+  ::GetWindowRect(frame->m_hWnd, &window);
+  ::MapWindowPoints(nullptr, client, reinterpret_cast<POINT*>(&window), 2);
+  EXPECT_GE(window.left, area.left);
+  EXPECT_GE(window.top, area.top);
+  EXPECT_LE(window.right, area.right) << "a 512 x 512 image is cut to the client";
+  EXPECT_LE(window.bottom, area.bottom);
+  CRecordingView* xy = ViewOf(kViewModeXY);
+  ASSERT_TRUE(manager().SwitchMode(kViewModeSplitXY, TRUE, FALSE));
+  ASSERT_TRUE(manager().SwitchMode(kViewModeXY, TRUE, FALSE));
+  EXPECT_EQ(ViewOf(kViewModeXY), xy);
+  frame->DestroyWindow();
+  app_->m_pMainWnd = nullptr;
+  main->DestroyWindow();
+}

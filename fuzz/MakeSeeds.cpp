@@ -1,0 +1,219 @@
+// fuzz_seeds <folder>: writes each fuzz target's seed corpus into
+// <folder>/<target>/ with the system's own writers, so the seeds follow the
+// formats as they are written today.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "dataserver/formats/LzwCodec.h"
+#include "dataserver/formats/NativeImageWriter.h"
+#include "dataserver/formats/ScanInfoBlock.h"
+#include "dataserver/formats/ScanInfoItem.h"
+#include "dataserver/formats/ScanInfoTags.h"
+#include "dataserver/image/ImageDataStore.h"
+#include "dataserver/image/ImageGeometry.h"
+#include "dataserver/image/ImageMessages.h"
+#include "dataserver/overlay/VectorOverlay.h"
+#include "fcs/correlator/testing/PhotonGenerator.h"
+#include "fuzz/ArchiveSequence.h"
+#include "platform/com/Apartment.h"
+#include "platform/com/Storage.h"
+#include "platform/com/Utf16.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+fs::path g_root;
+
+void Seed(const char* target, const char* name, const void* bytes, size_t size) {
+  const fs::path folder = g_root / target;
+  fs::create_directories(folder);
+  std::ofstream(folder / name, std::ios::binary).write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+}
+void Seed(const char* target, const char* name, const Bytes& bytes) { Seed(target, name, bytes.data(), bytes.size()); }
+
+Bytes ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void NativeImages() {
+  SetImageMessageSink({[](DWORD) {}, {}, {}});
+  const int types[] = {kImageType8Bit, kImageType12Bit};
+  CImageDataStore* store = new CImageDataStore;
+  store->Allocate(2, 1, 2, 8, 16, types, -1, nullptr);
+  std::vector<uint16_t> line(16);
+  for (int c = 0; c < 2; ++c)
+    for (int z = 0; z < 2; ++z)
+      for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 16; ++x) line[x] = static_cast<uint16_t>((x * 7 + y * 3 + z + c) & 0xFF);
+        store->WriteLine(c, 0, z, y, 16, kImageType12Bit, line.data());
+      }
+  CVectorOverlay* overlay = nullptr;
+  store->GetOverlay(1, &overlay);
+  const OverlayPoint knots[] = {{1, 1}, {9, 6}};
+  if (overlay) {
+    overlay->AddElement(kOverlayRectangle, knots, 2);
+    overlay->DropUse();
+  }
+  for (BOOL packed : {FALSE, TRUE}) {
+    const fs::path file = g_root / (packed ? "packed.kqv" : "plain.kqv");
+    CNativeImageWriter writer;
+    if (writer.WriteImages(file.string().c_str(), store, nullptr, nullptr, nullptr, packed) == 1)
+      Seed("native_image", packed ? "packed" : "plain", ReadAll(file));
+    fs::remove(file);
+  }
+  store->Release();
+}
+
+void ScanInformation() {
+  CScanInfoItem recording(scan_info::kRecording);
+  recording.SetText(0x10000001u, "Zelle");
+  recording.SetInteger(0x10000013u, 512);
+  recording.SetDouble(0x10000018u, 0.5);
+  CScanInfoItem track(scan_info::kTrack);
+  track.SetInteger(0x40000001u, 1);
+  recording.Collection(scan_info::kTracks).push_back(track);
+  Seed("scan_info", "recording", WriteScanInformation(recording));
+}
+
+void Lzw() {
+  CLzwEncoderTables tables;
+  tables.Prepare();
+  Bytes source(3000);
+  for (size_t i = 0; i < source.size(); ++i) source[i] = static_cast<uint8_t>((i / 7) % 13);
+  Bytes codes(source.size() * 2 + 16);
+  codes.resize(LzwEncode(tables, source.data(), source.size(), codes.data(), codes.size()));
+  // The decoder's room comes from the first byte: 3000 bytes need 47 x 64.
+  Bytes decode{47};
+  decode.insert(decode.end(), codes.begin(), codes.end());
+  Seed("lzw", "decode", decode);
+  Bytes block{static_cast<uint8_t>(source.size() & 0xFF), static_cast<uint8_t>(source.size() >> 8), 0, 0};
+  block.insert(block.end(), codes.begin(), codes.end());
+  Seed("lzw", "expand", block);
+}
+
+void Overlay() {
+  CVectorOverlay* overlay = new CVectorOverlay;
+  const OverlayPoint two[] = {{1, 2}, {30, 40}};
+  const OverlayPoint poly[] = {{0, 0}, {80, 10}, {90, 90}, {10, 70}};
+  const OverlayPoint at{5, 6};
+  overlay->AddElement(kOverlayRectangle, two, 2);
+  overlay->AddElement(kOverlayClosedPolyLine, poly, 4);
+  overlay->AddElement(kOverlayEllipse, two, 2);
+  overlay->AddElement(kOverlayCircle, two, 2);
+  overlay->AddElement(kOverlayClosedBezier, poly, 4);
+  overlay->AddText(&at, 0, "Zelle");
+  int size = 0;
+  BYTE* block = overlay->SaveToBuffer(size);
+  if (block) Seed("overlay", "elements", block, static_cast<size_t>(size));
+  std::free(block);
+  overlay->DropUse();
+}
+
+void Archives() {
+  for (BOOL text : {FALSE, TRUE}) {
+    CParameterArchive archive;
+    archive.SetTextForm(text);
+    archive.StartWriting();
+    fuzz::ExchangeSequence(archive);
+    DWORD length = 0;
+    BYTE* bytes = archive.CopyBuffer(&length);
+    Bytes seed{static_cast<uint8_t>(text ? 1 : 0)};
+    if (bytes) seed.insert(seed.end(), bytes, bytes + length);
+    std::free(bytes);
+    Seed("parameter_archive", text ? "text" : "binary", seed);
+  }
+}
+
+void ResourceScripts(const fs::path& tree) {
+  int n = 0;
+  for (const char* script : {"hardware/Ketra.rc", "dataserver/foundation/tests/CoreTestResources.rc"}) {
+    const Bytes bytes = ReadAll(tree / script);
+    if (!bytes.empty()) Seed("resource_script", ("script" + std::to_string(n++)).c_str(), bytes);
+  }
+}
+
+void Bitmaps() {
+  for (WORD bits : {WORD{1}, WORD{8}, WORD{24}, WORD{32}}) {
+    const size_t colors = bits <= 8 ? size_t{1} << bits : 0, stride = ((5u * bits + 31) / 32) * 4;
+    const size_t pixelsAt = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + 4 * colors;
+    Bytes b(pixelsAt + stride * 3, 0x33);
+    BITMAPFILEHEADER file{0x4D42, static_cast<DWORD>(b.size()), 0, 0, static_cast<DWORD>(pixelsAt)};
+    BITMAPINFOHEADER info{sizeof(BITMAPINFOHEADER), 5, 3, 1, bits, 0, 0, 0, 0, 0, 0};
+    std::memcpy(b.data(), &file, sizeof file);
+    std::memcpy(b.data() + sizeof file, &info, sizeof info);
+    Seed("bitmap_file", ("bits" + std::to_string(bits)).c_str(), b);
+  }
+}
+
+void CompoundFiles() {
+  const fs::path file = g_root / "seed.stg";
+  const std::u16string name = yrel::com::Utf8ToUtf16(file.string());
+  IStorage* root = nullptr;
+  if (FAILED(StgCreateDocfile(reinterpret_cast<const OLECHAR*>(name.c_str()),
+                              STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &root)))
+    return;
+  IStorage* child = nullptr;
+  IStream* stream = nullptr;
+  const char text[] = "contents of a stream";
+  if (SUCCEEDED(root->CreateStream(u"Contents", STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0, &stream))) {
+    stream->Write(text, sizeof text, nullptr);
+    stream->Release();
+  }
+  if (SUCCEEDED(root->CreateStorage(u"Inner", STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0, &child))) {
+    if (SUCCEEDED(child->CreateStream(u"Data", STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, 0, &stream))) {
+      stream->Write(text, 8, nullptr);
+      stream->Release();
+    }
+    child->Commit(0);
+    child->Release();
+  }
+  root->Commit(0);
+  root->Release();
+  Seed("compound_file", "two_levels", ReadAll(file));
+  fs::remove(file);
+}
+
+void PhotonWords() {
+  std::vector<uint64_t> one, two;
+  for (uint64_t t = 3; t < 4000; t += 37) one.push_back(t);
+  for (uint64_t t = 5; t < 4000; t += 53) two.push_back(t);
+  const std::vector<uint16_t> words = correlix::testing::PhotonGenerator::Encode(one, two);
+  Seed("photon_words", "two_channels", words.data(), words.size() * 2);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: fuzz_seeds <folder> <source tree>\n");
+    return 2;
+  }
+  g_root = argv[1];
+  fs::create_directories(g_root);
+  CoInitialize(nullptr);
+  NativeImages();
+  ScanInformation();
+  Lzw();
+  Overlay();
+  Archives();
+  ResourceScripts(argv[2]);
+  Bitmaps();
+  CompoundFiles();
+  PhotonWords();
+  CoUninitialize();
+  for (const char* target : {"native_image", "scan_info", "lzw", "overlay", "parameter_archive", "resource_script",
+                             "bitmap_file", "compound_file", "photon_words"})
+    if (!fs::exists(g_root / target) || fs::is_empty(g_root / target)) {
+      std::fprintf(stderr, "fuzz_seeds: no seed for %s\n", target);
+      return 1;
+    }
+  return 0;
+}
