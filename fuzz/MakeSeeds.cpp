@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "dataserver/formats/BmpFileFormat.h"
+#include "dataserver/formats/GifFileFormat.h"
 #include "dataserver/formats/LzwCodec.h"
+#include "dataserver/formats/PackedDib.h"
 #include "dataserver/formats/NativeImageWriter.h"
 #include "dataserver/formats/ScanInfoBlock.h"
 #include "dataserver/formats/ScanInfoItem.h"
@@ -19,6 +22,7 @@
 #include "dataserver/image/ImageMessages.h"
 #include "dataserver/overlay/VectorOverlay.h"
 #include "fcs/correlator/testing/PhotonGenerator.h"
+#include "diagram/model/CompressedStreamWriter.h"
 #include "fuzz/ArchiveSequence.h"
 #include "platform/com/Apartment.h"
 #include "platform/com/Storage.h"
@@ -181,6 +185,45 @@ void CompoundFiles() {
   fs::remove(file);
 }
 
+// Pictures written by the BMP and GIF formats: 8-bit with a grey table and
+// 24-bit colour.
+void RasterFiles() {
+  DibPtr grey = AllocateDib(13, 7, 8, 256);
+  RGBQUAD* colors = GetDibColors(grey.get());
+  for (int i = 0; i < 256; ++i) colors[i] = RGBQUAD{BYTE(i), BYTE(i), BYTE(i), 0};
+  BYTE* bits = GetDibBits(grey.get());
+  for (uint64_t i = 0; i < GetDibImageBytes(grey.get()); ++i) bits[i] = BYTE(i * 37);
+  DibPtr colour = AllocateDib(9, 5, 24, 0);
+  bits = GetDibBits(colour.get());
+  for (uint64_t i = 0; i < GetDibImageBytes(colour.get()); ++i) bits[i] = BYTE(i * 11);
+  struct Picture { const char* name; const BYTE* dib; } pictures[] = {{"grey", grey.get()}, {"colour", colour.get()}};
+  for (const Picture& picture : pictures) {
+    const fs::path bmp = g_root / "seed.bmp", gif = g_root / "seed.gif";
+    CBmpFileFormat bmpFormat;
+    if (bmpFormat.WriteBitmap(bmp.string().c_str(), picture.dib, nullptr) == 1) Seed("bmp_file", picture.name, ReadAll(bmp));
+    CGifFileFormat gifFormat;
+    if (gifFormat.WriteBitmap(gif.string().c_str(), picture.dib, nullptr) == 1) Seed("gif_file", picture.name, ReadAll(gif));
+    fs::remove(bmp);
+    fs::remove(gif);
+  }
+}
+
+// The diagram library's compressed stream at three levels.
+void CompressedStreams() {
+  Bytes source(5000);
+  for (size_t i = 0; i < source.size(); ++i) source[i] = static_cast<uint8_t>((i * i) % 251 < 100 ? i % 7 : i % 251);
+  for (int level : {0, 1, 9}) {
+    CCompressedStreamWriter writer;
+    writer.SetLevel(level);
+    writer.AppendInput(source.data(), source.size());
+    writer.FinishInput();
+    if (FAILED(writer.Encode())) continue;
+    Bytes stream(writer.GetAvailable());
+    if (SUCCEEDED(writer.Read(stream.data(), stream.size())))
+      Seed("compressed_stream", ("level" + std::to_string(level)).c_str(), stream);
+  }
+}
+
 void PhotonWords() {
   std::vector<uint64_t> one, two;
   for (uint64_t t = 3; t < 4000; t += 37) one.push_back(t);
@@ -208,9 +251,12 @@ int main(int argc, char** argv) {
   Bitmaps();
   CompoundFiles();
   PhotonWords();
+  RasterFiles();
+  CompressedStreams();
   CoUninitialize();
   for (const char* target : {"native_image", "scan_info", "lzw", "overlay", "parameter_archive", "resource_script",
-                             "bitmap_file", "compound_file", "photon_words"})
+                             "bitmap_file", "compound_file", "photon_words", "bmp_file", "gif_file",
+                             "compressed_stream"})
     if (!fs::exists(g_root / target) || fs::is_empty(g_root / target)) {
       std::fprintf(stderr, "fuzz_seeds: no seed for %s\n", target);
       return 1;
