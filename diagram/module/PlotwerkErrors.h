@@ -1,7 +1,7 @@
 #pragma once
 // The diagram library's error codes and their texts. Every failure is an
 // HRESULT recorded with its text for the calling thread in the error
-// registry (dataserver/core/ErrorRegistry.h), whose diagram flavour the
+// registry (dataserver/foundation/ErrorRegistry.h), whose diagram flavour the
 // library's start switches on.
 #include "dataserver/foundation/ErrorMessageTable.h"
 
