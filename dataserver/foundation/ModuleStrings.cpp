@@ -98,6 +98,7 @@ const ModuleString kStrings[] = {
     {3903, "Warning\n \nThe requested memory size of %0.1lf MByte\nexceeds the half of the size of the physical memory\nof the computer ( %0.1lf MByte )\n \nContinue?"},
     {3904, "Warning\n \nThe requested memory size of %0.1lf MByte\nexceeds the size of the physical memory\nof the computer ( %0.1lf MByte )\n \nIf continue is selected, this will slow down the system.\n \nContinue?"},
     {3924, "No bleach region defined!"},
+    {3999, "OFF"},
     {4051, "Scanning"},
     {4057, "Ready"},
     {4090, "Save changes in \"%1\"?"},

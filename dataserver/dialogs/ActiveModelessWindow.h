@@ -1,0 +1,13 @@
+#pragma once
+// The data server's active modeless window: a popup or tool window sets it
+// to itself when it is activated and clears it when deactivated; the
+// module's message hook reads it to hand keyboard messages to that window.
+// One registration for the process, touched on the user-interface thread.
+#include "platform/win/WinUser.h"
+
+extern HWND g_hActiveModelessWindow;
+
+// For WM_ACTIVATE: an active state registers the window, WA_INACTIVE clears
+// the registration when it is this window's.
+void TrackModelessActivation(HWND window, WPARAM activateState);
+HWND GetActiveModelessWindow();

@@ -1,0 +1,12 @@
+#pragma once
+// Colour swatches for buttons and popup items: a one-pixel black frame
+// around the colour; black with the OFF flag shows "OFF" (string 3999) in
+// white.
+#include "platform/win/WinUser.h"
+#include "platform/win/gdi/WinGdi.h"
+
+inline constexpr UINT kSwatchOffString = 3999;
+
+// A screen-compatible bitmap of the rectangle's size (the caller deletes
+// it); null on failure.
+HBITMAP CreateColorSwatchBitmap(const RECT& rect, COLORREF color, BOOL off);
