@@ -6,6 +6,7 @@
 // Ownership: the frame's or program's member; its window is a child of the frame.
 #include "platform/afx/Wnd.h"
 
+#define CBRS_SIZE_DYNAMIC 0x0004L
 #define CBRS_TOOLTIPS 0x0010L
 #define CBRS_FLYBY 0x0020L
 #define CBRS_BORDER_LEFT 0x0100L
@@ -46,6 +47,7 @@ class CControlBar : public CWnd {
   DWORD GetBarStyle() const { return m_dwStyle; }
   void SetBarStyle(DWORD style) { m_dwStyle = style; }
   void EnableDocking(DWORD style) { m_dwDockStyle = style; }
+  DWORD GetDockStyle() const { return m_dwDockStyle; }
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 

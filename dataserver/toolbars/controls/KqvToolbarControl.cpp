@@ -67,13 +67,17 @@ BOOL CKqvToolbarControl::CreateInWindow(CWnd* owner, const RECT* rect, int count
   const RECT place = rect ? *rect : RECT{0, 0, 10, 10};
   if (!CreateEx(0, className, "", WS_CHILD | WS_VISIBLE, place, owner, 0)) return FALSE;
   m_owner = owner;
-  auto* bar = dynamic_cast<CExtendedDialogBar*>(owner);
   for (int i = 0; i < count; ++i) {
     const ButtonSpec& b = buttons[i];
     if (!AddButton(b.commandId, b.bitmapId, b.stringId, b.style, b.state)) return FALSE;
-    if (bar && !(b.style & kButtonSeparator) && !bar->m_helper.IsForwardId(b.commandId))
-      bar->m_helper.AddForwardId(b.commandId);
   }
+  // Buttons defined before the window exists are forwarded as well.
+  if (auto* bar = dynamic_cast<CExtendedDialogBar*>(owner))
+    for (CToolbarButton* b : m_buttons)
+      if (!b->IsSeparator() && b->m_commandId != 0 && !bar->m_helper.IsForwardId(b->m_commandId) &&
+          !bar->m_helper.AddForwardId(b->m_commandId))
+        return FALSE;
+  Relayout();
   return TRUE;
 }
 
