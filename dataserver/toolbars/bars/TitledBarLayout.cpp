@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/win/gdi/WinGdi.h"
+
 CTitledBarLayout::CTitledBarLayout(int minWidth, std::initializer_list<SIZE> elements) {
   bool first = true;
   for (const SIZE& s : elements) {
@@ -24,3 +26,13 @@ RECT CTitledBarLayout::Next(SIZE size, int gap) {
 }
 
 CSize CTitledBarLayout::Finish(int minHeight) const { return CSize(m_width, std::max(minHeight, m_bottom + 4)); }
+
+void PlaceBarControl(CWnd& control, const RECT& rect) {
+  if (!control.m_hWnd) return;
+  if (IsRectEmpty(&rect)) {
+    control.ShowWindow(SW_HIDE);
+    return;
+  }
+  control.MoveWindow(&rect, TRUE);
+  control.ShowWindow(SW_SHOW);
+}

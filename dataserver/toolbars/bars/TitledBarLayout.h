@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "platform/afx/Size.h"
+#include "platform/afx/Wnd.h"
 #include "platform/win/WinUser.h"
 
 class CTitledBarLayout {
@@ -24,3 +25,7 @@ class CTitledBarLayout {
  private:
   int m_widest = 0, m_width = 0, m_titleHeight = 0, m_bottom = 0;
 };
+
+// Moves a child control of a bar to its rectangle, shown; an empty
+// rectangle hides it.
+void PlaceBarControl(CWnd& control, const RECT& rect);
