@@ -1,5 +1,6 @@
 // Text measuring and the flicker-free text drawing of the drawing helpers.
 #include <cstring>
+#include <optional>
 
 #include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/drawing/GdiScopes.h"
@@ -63,10 +64,13 @@ BOOL DrawTextWithFont(HWND window, HDC hdc, const char* text, RECT* rect, HFONT 
   if (!rect) return FALSE;
   if (window && !IsWindow(window)) return FALSE;
   if (IsMetafileDC(hdc) && (format & DT_CALCRECT)) hdc = nullptr;  // measuring needs a real device
-  WindowDC own(hdc ? nullptr : window);
+  // The window's context only when none is given (a null window's would be the screen's).
+  std::optional<WindowDC> own;
   if (!hdc) {
-    if (!window || !own.get()) return FALSE;
-    hdc = own.get();
+    if (!window) return FALSE;
+    own.emplace(window);
+    if (!own->get()) return FALSE;
+    hdc = own->get();
   }
   const bool metafile = IsMetafileDC(hdc);
   const bool measuring = (format & DT_CALCRECT) != 0;

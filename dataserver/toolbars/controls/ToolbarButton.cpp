@@ -55,14 +55,18 @@ SIZE CToolbarButton::GetImageSize() const {
 
 void CToolbarButton::SetText(const char* text) {
   m_text = text ? text : "";
-  m_naturalValid = false;
+  m_naturalValid = m_textValid = false;
 }
 
-SIZE CToolbarButton::MeasureText() const {
+SIZE CToolbarButton::MeasureText() {
   if (IsSeparator() || m_text.empty()) return SIZE{0, 0};
-  RECT r{};
-  if (!MeasureTextInWindow(m_text.c_str(), nullptr, &r, "MS Sans Serif", 8)) return SIZE{0, 0};
-  return SIZE{r.right - r.left, r.bottom - r.top};
+  if (!m_textValid) {
+    RECT r{};
+    if (!MeasureTextInWindow(m_text.c_str(), nullptr, &r, "MS Sans Serif", 8)) return SIZE{0, 0};
+    m_textSize = SIZE{r.right - r.left, r.bottom - r.top};
+    m_textValid = true;
+  }
+  return m_textSize;
 }
 
 SIZE CToolbarButton::GetNaturalSize() {

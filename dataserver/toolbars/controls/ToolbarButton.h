@@ -51,8 +51,9 @@ class CToolbarButton {
   // The natural size: empty when hidden; else max(image, text) + 7 wide,
   // image + text + 7 high, the text measured in "MS Sans Serif" 8 point.
   SIZE GetNaturalSize();
-  // The text's size on the screen, (0, 0) for none or a separator.
-  SIZE MeasureText() const;
+  // The text's size on the screen, (0, 0) for none or a separator; kept
+  // until the text changes.
+  SIZE MeasureText();
 
   int m_commandId;
   int m_state;
@@ -65,6 +66,6 @@ class CToolbarButton {
  private:
   HBITMAP m_image = nullptr;
   std::string m_text;
-  SIZE m_naturalSize{};
-  bool m_naturalValid = false;
+  SIZE m_naturalSize{}, m_textSize{};
+  bool m_naturalValid = false, m_textValid = false;
 };
