@@ -10,3 +10,5 @@ inline constexpr UINT kSwatchOffString = 3999;
 // A screen-compatible bitmap of the rectangle's size (the caller deletes
 // it); null on failure.
 HBITMAP CreateColorSwatchBitmap(const RECT& rect, COLORREF color, BOOL off);
+// The same as a 32-bit device-independent bitmap (a DIB section).
+HBITMAP CreateColorSwatchDib(const RECT& rect, COLORREF color, BOOL off);

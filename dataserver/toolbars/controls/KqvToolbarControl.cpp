@@ -2,12 +2,12 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 
 #include "dataserver/dialogs/ExtendedDialogBar.h"
 #include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/foundation/SafeString.h"
 #include "dataserver/toolbars/controls/ColorSwatchBitmap.h"
+#include "dataserver/toolbars/controls/ControlWindowClass.h"
 #include "dataserver/toolbars/controls/ToolbarButtonFace.h"
 #include "dataserver/toolbars/controls/ToolbarGrid.h"
 
@@ -23,25 +23,6 @@ ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
 
 namespace {
-
-constexpr const char* kClassName = "KqvToolbarControl";
-
-// No class styles (a double click arrives as two presses), no cursor, no
-// background brush, no icon. A class left by an earlier load of the library
-// names a procedure that is gone and is replaced.
-LPCSTR ToolbarClassName() {
-  static std::mutex lock;
-  std::lock_guard<std::mutex> guard(lock);
-  WNDCLASSEXA current{};
-  current.cbSize = sizeof(current);
-  if (GetClassInfoExA(nullptr, kClassName, &current) && current.lpfnWndProc == AfxWndProc) return kClassName;
-  UnregisterClassA(kClassName, nullptr);
-  WNDCLASSEXA info{};
-  info.cbSize = sizeof(info);
-  info.lpfnWndProc = AfxWndProc;
-  info.lpszClassName = kClassName;
-  return RegisterClassExA(&info) ? kClassName : nullptr;
-}
 
 HBITMAP LoadResourceBitmap(int id) { return LoadBitmapA(nullptr, MAKEINTRESOURCEA(id)); }
 
@@ -62,7 +43,7 @@ CKqvToolbarControl::~CKqvToolbarControl() {
 
 BOOL CKqvToolbarControl::CreateInWindow(CWnd* owner, const RECT* rect, int count, const ButtonSpec* buttons) {
   if (!owner || !::IsWindow(owner->m_hWnd) || (count > 0 && !buttons)) return FALSE;
-  LPCSTR className = ToolbarClassName();
+  LPCSTR className = OwnDrawnControlClass();
   if (!className) return FALSE;
   const RECT place = rect ? *rect : RECT{0, 0, 10, 10};
   if (!CreateEx(0, className, "", WS_CHILD | WS_VISIBLE, place, owner, 0)) return FALSE;
