@@ -92,6 +92,8 @@ const ModuleString kStrings[] = {
     {3714, "Unable to generate the ROI mask\nDo you want to scan the whole image area?"},
     {3715, "Can not construct a name for the temporary file\nfor database conversion."},
     {3716, "Unable to determine the value in the edit field."},
+    {3575, "Mono"},
+    {3803, "Colors"},
     {3828, "Bleach end"},
     {3829, "Bleach start"},
     {3830, "Time interval changed to %0.3lf s."},

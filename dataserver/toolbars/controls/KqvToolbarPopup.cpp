@@ -4,6 +4,7 @@
 
 #include "dataserver/dialogs/ActiveModelessWindow.h"
 #include "dataserver/drawing/GdiHelpers.h"
+#include "dataserver/toolbars/controls/PopupPlacement.h"
 #include "dataserver/toolbars/controls/ToolbarButtonFace.h"
 
 IMPLEMENT_DYNCREATE(CKqvToolbarPopup, CMiniFrameWnd)
@@ -108,18 +109,7 @@ BOOL CKqvToolbarPopup::Open(CWnd* toolbar, UINT commandId, const RECT& button) {
 
   RECT desktop{};
   ::GetWindowRect(::GetDesktopWindow(), &desktop);
-  RECT r{button.right, button.top, button.right + width, button.top + height};
-  auto fitVertically = [&] {
-    if (r.bottom > desktop.bottom) OffsetRect(&r, 0, desktop.bottom - r.bottom);
-    if (r.left < desktop.left) OffsetRect(&r, desktop.left - r.left, 0);
-    if (r.top < desktop.top) OffsetRect(&r, 0, desktop.top - r.top);
-  };
-  fitVertically();
-  if (r.right > desktop.right) {
-    r = RECT{button.left, button.bottom, button.left + width, button.bottom + height};
-    if (r.right > desktop.right) OffsetRect(&r, desktop.right - r.right, 0);
-    fitVertically();
-  }
+  const RECT r = PlacePopupBeside(button, SIZE{width, height}, desktop);
   MoveWindow(r.left, r.top, width, height, TRUE);
   GetClientRect(&client);
   LayoutItems(client);

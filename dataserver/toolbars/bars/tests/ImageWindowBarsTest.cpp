@@ -21,7 +21,7 @@ struct AnsweringImageData : IImageDataLink {
   LinkResult GetChannelColorTable(LinkWord) override { return 77; }
 };
 struct AnsweringColors : IChannelColorLink {
-  LinkResult Op3(LinkWord) override { return 5; }
+  LinkResult GetColorCount(LinkWord) override { return 5; }
 };
 
 class ImageWindowBarsTest : public ReportingTest {
@@ -65,7 +65,7 @@ TEST_F(ImageWindowBarsTest, PipesAnswerZeroUntilConnectedThenReachTheirChainsEnd
   CDialogBarWithPipes loose;
   EXPECT_EQ(loose.SessionPipe().Op3(), 0);
   EXPECT_EQ(loose.ImageDataPipe().GetChannelColorTable(0), 0);
-  EXPECT_EQ(loose.PredefinedColorsPipe().Op3(0), 0);
+  EXPECT_EQ(loose.PredefinedColorsPipe().GetColorCount(0), 0);
   // The selection bar has only its session pipe connected, to the host's end.
   AnsweringOptions options;
   AnsweringImageData imageData;
@@ -79,7 +79,7 @@ TEST_F(ImageWindowBarsTest, PipesAnswerZeroUntilConnectedThenReachTheirChainsEnd
   CDialogBarWithPipes full;
   ASSERT_TRUE(host->AddBar(&full, true, true));
   EXPECT_EQ(full.ImageDataPipe().GetChannelColorTable(0), 77);
-  EXPECT_EQ(full.PredefinedColorsPipe().Op3(0), 5);
+  EXPECT_EQ(full.PredefinedColorsPipe().GetColorCount(0), 5);
   host->m_bars.pop_back();
 }
 
