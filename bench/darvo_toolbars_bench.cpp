@@ -2,12 +2,19 @@
 // frame: a full repaint of every button face into one DIB section, and a
 // relayout of the frame and its bars on a resize. Each is set against one
 // BitBlt of the bars' whole area ("ratio": the path's time over the blit's).
+// The curve numerics: the overlay's hit test of 100 closed Bezier curves of 8
+// segments per mouse move by exact distance against sampling each segment at
+// 64 points ("ratio": exact over sampled), a closed spline through 1000
+// knots and a 4096-entry spline lookup table.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
+#include "dataserver/foundation/CurveNumerics.h"
 #include "dataserver/foundation/DarvoApp.h"
 #include "dataserver/toolbars/bars/DialogBarSelectDialogBar.h"
 #include "dataserver/toolbars/bars/DisplayDialogBar.h"
@@ -132,8 +139,90 @@ void RelayoutOnResize(benchmark::State& state) {
   state.counters["ratio"] = each / BlitSeconds(width, height);
 }
 
+// 100 closed curves of 8 knots each, spread over a 2048 x 2048 image.
+std::vector<double*> HundredClosedCurves() {
+  std::vector<double*> curves;
+  for (int k = 0; k < 100; ++k) {
+    const double cx = 100 + (k % 10) * 190, cy = 100 + (k / 10) * 190;
+    std::vector<CDoublePoint> knots;
+    for (int i = 0; i < 8; ++i) {
+      const double angle = 6.283185307179586 * i / 8, radius = 40 + 25 * ((i + k) % 3);
+      knots.push_back({cx + radius * std::cos(angle), cy + radius * std::sin(angle)});
+    }
+    curves.push_back(CalcClosedCubicSpline(8, knots.data()));
+  }
+  return curves;
+}
+
+double NearestBySampling(const std::vector<double*>& curves, double x, double y) {
+  double best = 1e20;
+  for (const double* chain : curves)
+    for (int j = 0; j < 8; ++j) {
+      const double* r = chain + j * 6;
+      for (int i = 0; i <= 64; ++i) {
+        const double t = i / 64.0;
+        best = std::min(best, std::hypot(EvalBezierCoordinate(t, r[0], r[2], r[4], r[6]) - x,
+                                         EvalBezierCoordinate(t, r[1], r[3], r[5], r[7]) - y));
+      }
+    }
+  return best;
+}
+
+double NearestExactly(const std::vector<double*>& curves, double x, double y) {
+  double best = 1e20;
+  for (const double* chain : curves)
+    for (int j = 0; j < 8; ++j) {
+      const double* r = chain + j * 6;
+      const CDoublePoint control[4] = {{r[0], r[1]}, {r[2], r[3]}, {r[4], r[5]}, {r[6], r[7]}};
+      best = std::min(best, DistanceToBezier(x, y, control));
+    }
+  return best;
+}
+
+void OverlayHitTestPerMouseMove(benchmark::State& state) {
+  const std::vector<double*> curves = HundredClosedCurves();
+  int move = 0;
+  double exact = 0;
+  for (auto _ : state) {
+    const double x = 37 + (move * 53) % 1900, y = 41 + (move * 97) % 1900;
+    ++move;
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(NearestExactly(curves, x, y));
+    exact += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  const auto start = std::chrono::steady_clock::now();
+  constexpr int kSampledMoves = 20;
+  for (int i = 0; i < kSampledMoves; ++i) benchmark::DoNotOptimize(NearestBySampling(curves, 37 + i * 53, 41 + i * 97));
+  const double sampled = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kSampledMoves;
+  state.counters["hit_test_ms"] = 1e3 * exact / state.iterations();
+  state.counters["ratio"] = (exact / state.iterations()) / sampled;
+  for (double* chain : curves) std::free(chain);
+}
+
+void ClosedSplineOf1000Knots(benchmark::State& state) {
+  std::vector<CDoublePoint> knots;
+  for (int i = 0; i < 1000; ++i) {
+    const double angle = 6.283185307179586 * i / 1000;
+    knots.push_back({1000 + 800 * std::cos(angle), 1000 + (600 + 50 * (i % 7)) * std::sin(angle)});
+  }
+  for (auto _ : state) {
+    double* chain = CalcClosedCubicSpline(1000, knots.data());
+    benchmark::DoNotOptimize(chain);
+    std::free(chain);
+  }
+}
+
+void SplineLutOf4096Entries(benchmark::State& state) {
+  const CLutKnot knots[] = {{0, 0}, {40, 300}, {100, 900}, {160, 2500}, {220, 3600}, {255, 4095}};
+  std::vector<WORD> table(4096);
+  for (auto _ : state) benchmark::DoNotOptimize(BuildSplineLut(TRUE, TRUE, table.data(), 6, knots, 1.0 / 16, 0));
+}
+
 }  // namespace
 
+BENCHMARK(OverlayHitTestPerMouseMove)->Unit(benchmark::kMillisecond);
+BENCHMARK(ClosedSplineOf1000Knots)->Unit(benchmark::kMillisecond);
+BENCHMARK(SplineLutOf4096Entries)->Unit(benchmark::kMillisecond);
 BENCHMARK(FullRepaintOfTheXyBars)->Unit(benchmark::kMillisecond);
 BENCHMARK(RelayoutOnResize)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
