@@ -17,7 +17,28 @@
 
 class CDialogBarControlHelper : public CDialogControlHelper {
  public:
+  // A bar whose sliders or spins stand for values in its own way converts
+  // the helper's scaled values (value / resolution) to positions and back.
+  struct IValueConversion {
+    virtual double ControlToValue(int controlId, double position) = 0;
+    virtual double ValueToControl(int controlId, double value) = 0;
+
+   protected:
+    ~IValueConversion() = default;
+  };
+
   explicit CDialogBarControlHelper(CWnd* owner) : m_owner(owner) {}
+
+  // Null: positions are the scaled values unchanged.
+  void SetValueConversion(IValueConversion* conversion) { m_conversion = conversion; }
+  double ControlToValue(int controlId, double position) override {
+    return m_conversion ? m_conversion->ControlToValue(controlId, position)
+                        : CDialogControlHelper::ControlToValue(controlId, position);
+  }
+  double ValueToControl(int controlId, double value) override {
+    return m_conversion ? m_conversion->ValueToControl(controlId, value)
+                        : CDialogControlHelper::ValueToControl(controlId, value);
+  }
 
   CWnd* GetOwner() const { return m_owner; }
 
@@ -55,4 +76,5 @@ class CDialogBarControlHelper : public CDialogControlHelper {
                          DWORD style, DWORD exStyle, bool withFont);
 
   CWnd* m_owner;
+  IValueConversion* m_conversion = nullptr;
 };
