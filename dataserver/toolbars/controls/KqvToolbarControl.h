@@ -81,6 +81,9 @@ class CKqvToolbarControl : public CWnd {
   void PaintInto(HDC dc);
 
   BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
+  // The button under the point: its command id, its tip (the text after the
+  // line break of the string numbered like the id) in info->lpszText as a
+  // malloc copy the caller frees; 0 for no button, -1 for no tip.
   INT_PTR OnToolHitTest(POINT point, TOOLINFOA* info) const override;
 
   // Index of the pressed button (mouse down or popup open); -1 none.
