@@ -153,6 +153,7 @@ LONG CTable::GetColumnTextAlign(LONG column) const { return Column(column).TextA
 HRESULT CTable::SetColumnWidth(LONG column, LONG width) {
   if (ColumnOutside(column)) return RecordError(E_INVALIDARG);
   CTableColumn& record = m_columns[static_cast<size_t>(column)];
+  if (width < 0) width = 0;  // a negative width would break the column sums
   record.Width = width;
   record.Weight = width;
   return S_OK;

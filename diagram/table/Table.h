@@ -84,6 +84,27 @@ class CTable {
   // Headings and every display row, tab-separated, each line ending CR LF.
   HRESULT GetTabbedText(CSafeString* text);
 
+  // Layout, drawing and mouse actions of the view (pixels of the window;
+  // content x = window x + HorizontalOffset).
+  struct ScrollInfo {
+    LONG minimum, maximum, page, position;
+  };
+  enum HitArea : LONG { kHitHeading = 0, kHitRow = 1, kHitBorder = 2, kHitElsewhere = 3 };
+  // Heading height, row height and the columns' optimal widths.
+  HRESULT CalculateExtents(CDrawContext& dc);
+  void SetClientRect(LONG left, LONG top, LONG right, LONG bottom);
+  LONG VisibleRowCount() const;
+  LONG RowAt(LONG x, LONG y) const;
+  LONG HitTest(LONG x, LONG y) const;
+  ScrollInfo GetHorizontalScrollInfo() const;
+  ScrollInfo GetVerticalScrollInfo() const;
+  HRESULT Draw(CDrawContext& dc);
+  void DrawResizeLine(CDrawContext& dc);
+  HRESULT OnDoubleClick(CDrawContext& dc, LONG x, LONG y);
+  HRESULT OnButtonDown(CDrawContext& dc, LONG x, LONG y);
+  HRESULT OnMouseMove(CDrawContext& dc, LONG x);
+  HRESULT OnButtonUp(CDrawContext& dc, LONG x);
+
   const CTableColumn& Column(LONG column) const;
   CTableColumn* ColumnRecord(LONG column);
   const std::vector<LONG>& DisplayOrder() const { return m_displayOrder; }
@@ -112,6 +133,12 @@ class CTable {
 
  private:
   void BringIntoView();
+  bool InsideClient(LONG x, LONG y) const;
+  // Display positions of the used columns with their right borders
+  // (content x).
+  std::vector<std::pair<LONG, LONG>> UsedBorders() const;
+  HRESULT DragBorder(LONG delta);
+  void MoveHeading(LONG contentX);
   HRESULT SetCellColour(std::vector<std::vector<LONG>>& cells, LONG row, LONG column, LONG colour);
   static LONG CellColour(const std::vector<std::vector<LONG>>& cells, LONG row, LONG column);
 
