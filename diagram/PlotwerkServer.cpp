@@ -9,6 +9,7 @@
 #include "diagram/module/ModuleLock.h"
 #include "diagram/module/PlotwerkErrors.h"
 #include "diagram/module/RegistryWriter.h"
+#include "diagram/table/YrelTable.h"
 #include "interfaces/plotwerk/PlotwerkClasses.h"
 #include "platform/com/ServerRegistry.h"
 
@@ -23,6 +24,7 @@ HRESULT UpdateRow(BOOL registering) {
 // lookup run in this order.
 ClassObjectRow g_objectMap[] = {
     {&CLSID_Plotwerk, &CPlotwerk::CreateInstance, &UpdateRow<0>, nullptr},
+    {&CLSID_YrelTable, &CYrelTable::CreateInstance, &UpdateRow<2>, nullptr},
     {nullptr, nullptr, nullptr, nullptr},
 };
 

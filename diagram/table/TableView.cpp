@@ -33,7 +33,33 @@ HRESULT CTableView::OnCreate() {
   return m_corner.SetVisible(true);
 }
 
+bool CTableView::OnWindowThread() {
+  HWND hwnd = GetHwnd();
+  return !hwnd || GetWindowThreadProcessId(hwnd, nullptr) == yrel::platform::CurrentQueueThreadId();
+}
+
+HRESULT CTableView::Update(Follow what) {
+  if (!OnWindowThread()) {
+    int asked = static_cast<int>(what), now = m_pending.load();
+    while (now < asked && !m_pending.compare_exchange_weak(now, asked)) {
+    }
+    InvalidateRect(GetHwnd(), nullptr, FALSE);
+    return S_OK;
+  }
+  if (what == Follow::Recalculate)
+    if (HRESULT hr = Recalculate(); FAILED(hr)) return hr;
+  if (what == Follow::Layout)
+    if (HRESULT hr = Layout(); FAILED(hr)) return hr;
+  return Redraw();
+}
+
 HRESULT CTableView::OnPaint() {
+  // What other threads asked for runs here, on the window's thread.
+  const int pending = m_pending.exchange(0);
+  if (pending == static_cast<int>(Follow::Recalculate))
+    if (HRESULT hr = Recalculate(); FAILED(hr)) return hr;
+  if (pending == static_cast<int>(Follow::Layout))
+    if (HRESULT hr = Layout(); FAILED(hr)) return hr;
   CSharedLockGuard hold(m_lock);
   CDrawContext dc(static_cast<HANDLE>(GetHwnd()));
   HRESULT hr = m_table.Draw(dc);

@@ -9,6 +9,8 @@
 // the lock shared, layout, recalculation, input and scrolling exclusive.
 // Events (FirstVisibleRowChanged, HorizontalOffsetChanged,
 // CurrentRowChanged) go to the owner's sink after the lock is given back.
+#include <atomic>
+
 #include "diagram/classes/ObjectLock.h"
 #include "diagram/table/DataTable.h"
 #include "diagram/window/ScrollBarControl.h"
@@ -44,13 +46,23 @@ class CTableView : public CYrelWindow {
   // Measures the table again, then Layout.
   HRESULT Recalculate();
 
+  // What a change asks of the view, weakest first.
+  enum class Follow : int { Redraw = 1, Layout = 2, Recalculate = 3 };
+  // On the window's thread (or without a window) the follow-up and a
+  // redraw run now; from any other thread the window is only invalidated
+  // and its thread runs the follow-up before its next paint, so no caller
+  // holding the lock waits for the window thread.
+  HRESULT Update(Follow what);
+
  private:
   HRESULT LayoutLocked();
   void Notify(DISPID event);
+  bool OnWindowThread();
 
   CDataTable m_table;
   IPlotwerkEventSink* m_eventSink = nullptr;
   CScrollBarControl m_verticalBar, m_horizontalBar;
   CYrelWindow m_corner;
   CObjectLock m_lock;
+  std::atomic<int> m_pending{0};  // a Follow asked for from another thread
 };

@@ -11,6 +11,7 @@
 #include "diagram/testing/TestDib.h"
 #include "interfaces/plotwerk/ErrorSource.h"
 #include "interfaces/plotwerk/IPlotwerk.h"
+#include "interfaces/plotwerk/IYrelTable.h"
 #include "interfaces/plotwerk/PlotwerkClasses.h"
 #include "platform/com/Apartment.h"
 #include "platform/com/ClassObjects.h"
@@ -80,12 +81,15 @@ TEST_F(PlotwerkServer, RegistrationWritesTheDiagramKeysTwiceAlikeAndRemovesThemC
     EXPECT_EQ(ReadValue("Plotwerk.Diagram\\CLSID"), "{94D7913F-52E4-4EBC-85C5-862EFEEFD7E0}");
     EXPECT_EQ(ReadValue("Plotwerk.Diagram\\CurVer"), "Plotwerk.Diagram.3.2");
     EXPECT_TRUE(KeyExists("TypeLib\\{0D4197A7-B0DD-4AC8-90D8-1959372984F5}\\3.2"));
+    EXPECT_EQ(ReadValue("CLSID\\{972FA5BF-1D28-42B2-B8AB-F8A6742F61DF}"), "Plotwerk.Table");
+    EXPECT_EQ(ReadValue("Plotwerk.Table\\CurVer"), "Plotwerk.Table.3.2");
   }
   ASSERT_EQ(unregisterServer(), S_OK);
   EXPECT_FALSE(KeyExists(kDiagramKey));
   EXPECT_FALSE(KeyExists("Plotwerk.Diagram"));
   EXPECT_FALSE(KeyExists("Plotwerk.Diagram.3.2"));
   EXPECT_FALSE(KeyExists("TypeLib\\{0D4197A7-B0DD-4AC8-90D8-1959372984F5}"));
+  EXPECT_FALSE(KeyExists("Plotwerk.Table"));
   // Nothing registered: still S_OK.
   EXPECT_EQ(unregisterServer(), S_OK);
 }
@@ -175,6 +179,39 @@ TEST_F(PlotwerkServer, AClientCreatesTheDiagramByProgIdShowsItAndPrintsIt) {
   EXPECT_EQ(page.Pixel(2, 2), RGB(255, 255, 0));
   diagram->Release();
   DestroyWindow(parent);
+}
+
+TEST_F(PlotwerkServer, AClientFillsATableWindowCreatedByProgId) {
+  ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(PLOTWERK_SERVER_PATH), S_OK);
+  CLSID clsid{};
+  ASSERT_EQ(CLSIDFromProgID(u"Plotwerk.Table", &clsid), S_OK);
+  IYrelTableWindow* table = nullptr;
+  ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IYrelTableWindow,
+                             reinterpret_cast<void**>(&table)),
+            S_OK);
+  ASSERT_EQ(table->Move(0, 0, 200, 120), S_OK);
+  ASSERT_EQ(table->Show(VARIANT_TRUE), S_OK);
+  ASSERT_EQ(table->BeginMultiPropertyModification(), S_OK);
+  ASSERT_EQ(table->put_Columns(2), S_OK);
+  ASSERT_EQ(table->SetDataEquidistant(1, 0, 50, 0.0, 2.0), S_OK);
+  ASSERT_EQ(table->EndMultiPropertyModification(), S_OK);
+  LONG rows = 0, height = 0;
+  ASSERT_EQ(table->get_Rows(&rows), S_OK);
+  EXPECT_EQ(rows, 50);
+  ASSERT_EQ(table->GetBodyCellHeight(&height), S_OK);
+  EXPECT_GT(height, 0);
+  ASSERT_EQ(table->put_FirstVisibleRow(10), S_OK);
+  LONG first = 0;
+  ASSERT_EQ(table->get_FirstVisibleRow(&first), S_OK);
+  EXPECT_EQ(first, 10);
+  EXPECT_EQ(table->put_Rows(-2), E_INVALIDARG);
+  IErrorSource* errors = nullptr;
+  ASSERT_EQ(table->QueryInterface(IID_IErrorSource, reinterpret_cast<void**>(&errors)), S_OK);
+  LONG code = 0;
+  ASSERT_EQ(errors->get_ErrorCode(&code), S_OK);
+  EXPECT_EQ(code, E_INVALIDARG);
+  errors->Release();
+  table->Release();
 }
 
 }  // namespace
