@@ -33,6 +33,7 @@ class CTable {
   // selected by the caller).
   virtual HRESULT MeasureColumn(CDrawContext& dc, LONG column, LONG* width, LONG* height);
   virtual bool HasSelectedRows() const { return m_selectedCount > 0; }
+  LONG SelectedCount() const { return m_selectedCount; }
   virtual HRESULT GetHeadingText(LONG column, CSafeString* text);
   virtual HRESULT GetCellText(LONG row, LONG column, CSafeString* text);
   virtual LONG GetFillColor() const { return FillColor; }
