@@ -9,7 +9,9 @@
 #include "diagram/module/ModuleLock.h"
 #include "diagram/module/PlotwerkErrors.h"
 #include "diagram/module/RegistryWriter.h"
+#include "diagram/classes/automation/PlotwerkControl.h"
 #include "diagram/table/YrelTable.h"
+#include "diagram/table/YrelTableControl.h"
 #include "interfaces/plotwerk/PlotwerkClasses.h"
 #include "platform/com/ServerRegistry.h"
 
@@ -24,7 +26,9 @@ HRESULT UpdateRow(BOOL registering) {
 // lookup run in this order.
 ClassObjectRow g_objectMap[] = {
     {&CLSID_Plotwerk, &CPlotwerk::CreateInstance, &UpdateRow<0>, nullptr},
+    {&CLSID_PlotwerkControl, &CPlotwerkControl::CreateInstance, &UpdateRow<1>, nullptr},
     {&CLSID_YrelTable, &CYrelTable::CreateInstance, &UpdateRow<2>, nullptr},
+    {&CLSID_YrelTableControl, &CYrelTableControl::CreateInstance, &UpdateRow<3>, nullptr},
     {nullptr, nullptr, nullptr, nullptr},
 };
 

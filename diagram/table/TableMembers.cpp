@@ -266,3 +266,4 @@ STDMETHODIMP CYrelTableMembers<I>::EndMultiPropertyModification() {
 }
 
 template class CYrelTableMembers<IYrelTableWindow>;
+template class CYrelTableMembers<IYrelTableControl>;

@@ -15,7 +15,9 @@
 #include "interfaces/plotwerk/PlotwerkClasses.h"
 #include "platform/com/Apartment.h"
 #include "platform/com/ClassObjects.h"
+#include "platform/com/Persist.h"
 #include "platform/com/ServerRegistry.h"
+#include "platform/com/Variant.h"
 #include "platform/com/testing/ServerLibraries.h"
 #include "platform/registry/Registry.h"
 #include "platform/win/WinUser.h"
@@ -83,6 +85,15 @@ TEST_F(PlotwerkServer, RegistrationWritesTheDiagramKeysTwiceAlikeAndRemovesThemC
     EXPECT_TRUE(KeyExists("TypeLib\\{0D4197A7-B0DD-4AC8-90D8-1959372984F5}\\3.2"));
     EXPECT_EQ(ReadValue("CLSID\\{972FA5BF-1D28-42B2-B8AB-F8A6742F61DF}"), "Plotwerk.Table");
     EXPECT_EQ(ReadValue("Plotwerk.Table\\CurVer"), "Plotwerk.Table.3.2");
+    const std::string control = "CLSID\\{7C7A503C-7837-4044-AF9D-C12B7595CA30}";
+    EXPECT_EQ(ReadValue(control), "Plotwerk.DiagramControl");
+    EXPECT_EQ(ReadValue(control + "\\ProgID"), "Plotwerk.DiagramControl.3.2");
+    EXPECT_EQ(ReadValue(control + "\\MiscStatus\\1"), "139665");
+    EXPECT_EQ(ReadValue(control + "\\Version"), "3.2");
+    EXPECT_EQ(ReadValue(control + "\\ToolboxBitmap32").substr(ReadValue(control + "\\ToolboxBitmap32").size() - 3),
+              ", 1");
+    EXPECT_TRUE(KeyExists("Plotwerk.DiagramControl.3.2\\Insertable"));
+    EXPECT_EQ(ReadValue("CLSID\\{B16EA035-D18C-41B6-BC4A-64F1328E85DF}\\ProgID"), "Plotwerk.TableControl.3.2");
   }
   ASSERT_EQ(unregisterServer(), S_OK);
   EXPECT_FALSE(KeyExists(kDiagramKey));
@@ -90,6 +101,8 @@ TEST_F(PlotwerkServer, RegistrationWritesTheDiagramKeysTwiceAlikeAndRemovesThemC
   EXPECT_FALSE(KeyExists("Plotwerk.Diagram.3.2"));
   EXPECT_FALSE(KeyExists("TypeLib\\{0D4197A7-B0DD-4AC8-90D8-1959372984F5}"));
   EXPECT_FALSE(KeyExists("Plotwerk.Table"));
+  EXPECT_FALSE(KeyExists("CLSID\\{7C7A503C-7837-4044-AF9D-C12B7595CA30}"));
+  EXPECT_FALSE(KeyExists("Plotwerk.TableControl.3.2"));
   // Nothing registered: still S_OK.
   EXPECT_EQ(unregisterServer(), S_OK);
 }
@@ -212,6 +225,56 @@ TEST_F(PlotwerkServer, AClientFillsATableWindowCreatedByProgId) {
   EXPECT_EQ(code, E_INVALIDARG);
   errors->Release();
   table->Release();
+}
+
+TEST_F(PlotwerkServer, BothControlsSaveAndRestoreTheirPropertiesByProgId) {
+  ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(PLOTWERK_SERVER_PATH), S_OK);
+  IStream* stream = nullptr;
+  ASSERT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, &stream), S_OK);
+  for (const char16_t* progId : {u"Plotwerk.DiagramControl", u"Plotwerk.TableControl"}) {
+    CLSID clsid{};
+    ASSERT_EQ(CLSIDFromProgID(progId, &clsid), S_OK);
+    IPersistStreamInit* saved = nullptr;
+    ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IPersistStreamInit,
+                               reinterpret_cast<void**>(&saved)),
+              S_OK);
+    IDispatch* automation = nullptr;
+    ASSERT_EQ(saved->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&automation)), S_OK);
+    // Late bound, as a container's script would: the fill or background colour.
+    LPOLESTR name = const_cast<LPOLESTR>(progId[9] == 'D' ? u"BackgroundColor" : u"FillColor");
+    DISPID dispid = 0;
+    ASSERT_EQ(automation->GetIDsOfNames(IID_NULL, &name, 1, 0, &dispid), S_OK);
+    VARIANT value;
+    VariantInit(&value);
+    value.vt = VT_I4;
+    value.lVal = RGB(7, 8, 9);
+    DISPID named = DISPID_PROPERTYPUT;
+    DISPPARAMS put{&value, &named, 1, 1};
+    ASSERT_EQ(automation->Invoke(dispid, IID_NULL, 0, DISPATCH_PROPERTYPUT, &put, nullptr, nullptr, nullptr), S_OK);
+    ULARGE_INTEGER empty{};
+    stream->SetSize(empty);
+    LARGE_INTEGER zero{};
+    stream->Seek(zero, STREAM_SEEK_SET, nullptr);
+    ASSERT_EQ(saved->Save(stream, TRUE), S_OK);
+    automation->Release();
+    saved->Release();
+
+    IPersistStreamInit* loaded = nullptr;
+    ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IPersistStreamInit,
+                               reinterpret_cast<void**>(&loaded)),
+              S_OK);
+    stream->Seek(zero, STREAM_SEEK_SET, nullptr);
+    ASSERT_EQ(loaded->Load(stream), S_OK);
+    ASSERT_EQ(loaded->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&automation)), S_OK);
+    DISPPARAMS none{nullptr, nullptr, 0, 0};
+    VARIANT result;
+    VariantInit(&result);
+    ASSERT_EQ(automation->Invoke(dispid, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &result, nullptr, nullptr), S_OK);
+    EXPECT_EQ(result.lVal, RGB(7, 8, 9));
+    automation->Release();
+    loaded->Release();
+  }
+  stream->Release();
 }
 
 }  // namespace

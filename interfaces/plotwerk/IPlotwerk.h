@@ -108,3 +108,8 @@ YREL_DUAL_INTERFACE(IPlotwerk, IDispatch, IPLOTWERK_MEMBERS, 0x0C1B77FF, 0x5911,
 
 YREL_DUAL_INTERFACE(IPlotwerkWindow, IPlotwerk, IPLOTWERKWINDOW_MEMBERS, 0x2E58D4AA, 0xA100, 0x49C3, 0x8A, 0x5F, 0xB8,
                     0x54, 0x15, 0x90, 0x77, 0x9F);
+
+// The diagram control class's default interface: IPlotwerk, nothing added.
+#define IPLOTWERKCONTROL_MEMBERS(M)
+YREL_DUAL_INTERFACE(IPlotwerkControl, IPlotwerk, IPLOTWERKCONTROL_MEMBERS, 0xEFF13F9C, 0xF30D, 0x4BF5, 0x8D, 0x88,
+                    0x4D, 0x79, 0x6B, 0x22, 0xFC, 0x8C);

@@ -79,3 +79,8 @@ struct _IYrelTableEvents : IDispatch {
   ~_IYrelTableEvents() = default;
 };
 YREL_DECLARE_IID(_IYrelTableEvents, 0x2E77C139, 0x04C9, 0x4557, 0xBC, 0x0E, 0xFA, 0xA8, 0x01, 0x4F, 0x45, 0xEE);
+
+// The table control class's default interface: IYrelTable, nothing added.
+#define IYRELTABLECONTROL_MEMBERS(M)
+YREL_DUAL_INTERFACE(IYrelTableControl, IYrelTable, IYRELTABLECONTROL_MEMBERS, 0x4B4B6CC2, 0x4D58, 0x4695, 0xB2,
+                    0xB1, 0xCF, 0x52, 0x26, 0xBB, 0x45, 0x3E);

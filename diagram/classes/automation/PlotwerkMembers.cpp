@@ -534,3 +534,4 @@ STDMETHODIMP CPlotwerkMembers<I>::EndMultiPropertyModification() {
 }
 
 template class CPlotwerkMembers<IPlotwerkWindow>;
+template class CPlotwerkMembers<IPlotwerkControl>;
