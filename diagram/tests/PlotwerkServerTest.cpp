@@ -15,7 +15,10 @@
 #include "interfaces/plotwerk/PlotwerkClasses.h"
 #include "platform/com/Apartment.h"
 #include "platform/com/ClassObjects.h"
+#include "platform/base/Module.h"
+#include "platform/base/Resources.h"
 #include "platform/com/Persist.h"
+#include "platform/win/gdi/WinGdi.h"
 #include "platform/com/ServerRegistry.h"
 #include "platform/com/Variant.h"
 #include "platform/com/testing/ServerLibraries.h"
@@ -275,6 +278,22 @@ TEST_F(PlotwerkServer, BothControlsSaveAndRestoreTheirPropertiesByProgId) {
     loaded->Release();
   }
   stream->Release();
+}
+
+TEST_F(PlotwerkServer, TheToolboxPicturesTheControlsNameAreInTheLibrary) {
+  HMODULE module = LoadLibraryA(PLOTWERK_SERVER_PATH);
+  ASSERT_NE(module, nullptr);
+  for (int id : {1, 2}) {
+    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(id), RT_BITMAP);
+    ASSERT_NE(found, nullptr) << id;
+    ASSERT_GE(SizeofResource(module, found), sizeof(BITMAPINFOHEADER)) << id;
+    const auto* header = static_cast<const BITMAPINFOHEADER*>(LockResource(LoadResource(module, found)));
+    ASSERT_NE(header, nullptr) << id;
+    EXPECT_EQ(header->biWidth, 16) << id;
+    EXPECT_EQ(header->biHeight, 15) << id;
+    EXPECT_EQ(header->biBitCount, 4) << id;
+  }
+  FreeLibrary(module);
 }
 
 }  // namespace
