@@ -23,6 +23,9 @@
 #include "dataserver/overlay/VectorOverlay.h"
 #include "fcs/correlator/testing/PhotonGenerator.h"
 #include "diagram/model/CompressedStreamWriter.h"
+#include "diagram/classes/automation/DiagramProperties.h"
+#include "diagram/module/ArchiveStream.h"
+#include "diagram/table/TableProperties.h"
 #include "fuzz/ArchiveSequence.h"
 #include "platform/com/Apartment.h"
 #include "platform/com/Storage.h"
@@ -224,6 +227,33 @@ void CompressedStreams() {
   }
 }
 
+// The saved properties of both controls, as their writers frame them.
+void PropertyStreams() {
+  for (int kind = 0; kind < 2; ++kind) {
+    IStream* stream = nullptr;
+    if (FAILED(CreateStreamOnHGlobal(nullptr, TRUE, &stream))) continue;
+    CDiagramModel model;
+    CTable table;
+    DiagramProperties diagram;
+    TableProperties tableProperties;
+    diagram.CaptureFrom(model, 5080, 3000);
+    tableProperties.CaptureFrom(table, 4000, 2000);
+    HRESULT hr = SaveArchiveToStream(stream, [&](CPropertyArchive& a) {
+      return kind == 0 ? diagram.Serialize(a) : tableProperties.Serialize(a);
+    });
+    STATSTG stat{};
+    if (SUCCEEDED(hr) && SUCCEEDED(stream->Stat(&stat, 1))) {
+      Bytes bytes(static_cast<size_t>(stat.cbSize.QuadPart));
+      LARGE_INTEGER zero{};
+      stream->Seek(zero, STREAM_SEEK_SET, nullptr);
+      ULONG read = 0;
+      if (SUCCEEDED(stream->Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read)) && read == bytes.size())
+        Seed("property_stream", kind == 0 ? "diagram" : "table", bytes);
+    }
+    stream->Release();
+  }
+}
+
 void PhotonWords() {
   std::vector<uint64_t> one, two;
   for (uint64_t t = 3; t < 4000; t += 37) one.push_back(t);
@@ -253,10 +283,11 @@ int main(int argc, char** argv) {
   PhotonWords();
   RasterFiles();
   CompressedStreams();
+  PropertyStreams();
   CoUninitialize();
   for (const char* target : {"native_image", "scan_info", "lzw", "overlay", "parameter_archive", "resource_script",
                              "bitmap_file", "compound_file", "photon_words", "bmp_file", "gif_file",
-                             "compressed_stream"})
+                             "compressed_stream", "property_stream"})
     if (!fs::exists(g_root / target) || fs::is_empty(g_root / target)) {
       std::fprintf(stderr, "fuzz_seeds: no seed for %s\n", target);
       return 1;

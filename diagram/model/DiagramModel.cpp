@@ -20,9 +20,19 @@ T* Grow(CDynObjectArray<T>& array, int index) {
   return &array.GetAt(index);
 }
 
+template <class T>
+HRESULT Resize(CDynObjectArray<T>& array, int size) {
+  if (size < 0) return RecordError(E_INVALIDARG);
+  if (!array.SetSize(size)) return RecordOutOfMemory();
+  return S_OK;
+}
+
 }  // namespace
 
 CDiagramModel::CDiagramModel() = default;
+
+CDataSet* CDiagramModel::GrowDataSetX(int index) { return Grow(m_xSets, index); }
+CDataSet* CDiagramModel::GrowDataSetY(int index) { return Grow(m_ySets, index); }
 
 CDataSet* CDiagramModel::DataSetX(int index) {
   CDataSet* set = Grow(m_xSets, index);
@@ -53,6 +63,9 @@ HRESULT CDiagramModel::SetDataSetsArraySizeY(int size) {
 CMarker* CDiagramModel::Marker(int index) { return Grow(m_markers, index); }
 CMarkerDisplay* CDiagramModel::MarkerDisplay(int index) { return Grow(m_markerDisplays, index); }
 CAnnotation* CDiagramModel::Annotation(int index) { return Grow(m_annotations, index); }
+HRESULT CDiagramModel::SetMarkerArraySize(int size) { return Resize(m_markers, size); }
+HRESULT CDiagramModel::SetMarkerDisplayArraySize(int size) { return Resize(m_markerDisplays, size); }
+HRESULT CDiagramModel::SetAnnotationArraySize(int size) { return Resize(m_annotations, size); }
 
 void CDiagramModel::SetTextColor(LONG colour) { m_textColor = HeadingColor = BottomColor = colour; }
 

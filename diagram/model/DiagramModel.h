@@ -54,6 +54,9 @@ class CDiagramModel {
   const CDataSet& GetDataSetY(int index) const { return m_ySets.GetAt(index); }
   CDataSet* DataSetX(int index);
   CDataSet* DataSetY(int index);
+  // Grow the table like DataSetX/Y but raise no flag (graph attributes).
+  CDataSet* GrowDataSetX(int index);
+  CDataSet* GrowDataSetY(int index);
   HRESULT SetDataSetsArraySizeX(int size);
   HRESULT SetDataSetsArraySizeY(int size);
   HRESULT SetDataResolutionX(int index, double resolution);
@@ -68,6 +71,11 @@ class CDiagramModel {
   int AnnotationArraySize() const { return m_annotations.GetSize(); }
   const CAnnotation& GetAnnotation(int index) const { return m_annotations.GetAt(index); }
   CAnnotation* Annotation(int index);
+  // Keep the first records, drop or add defaults up to size; E_INVALIDARG
+  // below 0, E_OUTOFMEMORY (recorded). No flag is raised.
+  HRESULT SetMarkerArraySize(int size);
+  HRESULT SetMarkerDisplayArraySize(int size);
+  HRESULT SetAnnotationArraySize(int size);
 
   CDiagramScale& ScaleX() { return m_scaleX; }
   CDiagramScale& ScaleY() { return m_scaleY; }

@@ -15,7 +15,7 @@ HRESULT CDiagramView::Invalidate() {
   m_layoutNeeded = true;
   HWND hwnd = GetHwnd();
   if (!hwnd) return S_OK;
-  if (GetWindowThreadProcessId(hwnd, nullptr) != GetCurrentThreadId()) {
+  if (GetWindowThreadProcessId(hwnd, nullptr) != yrel::platform::CurrentQueueThreadId()) {
     InvalidateRect(hwnd, nullptr, FALSE);
     return S_OK;
   }

@@ -139,10 +139,14 @@ class CYrelWindow {
   // The key code of a virtual key or character.
   static int32_t KeyOf(WPARAM code);
 
+ protected:
+  // The window style and extended style the settings ask for (WS_CHILD
+  // with a parent).
+  void ComputeStyles(DWORD* style, DWORD* exStyle) const;
+
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Route(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-  void ComputeStyles(DWORD* style, DWORD* exStyle) const;
   HRESULT ApplyStyles();
   static HRESULT RegisterWindowClass();
   POINT MousePoint();

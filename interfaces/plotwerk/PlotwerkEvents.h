@@ -26,3 +26,10 @@ struct IPlotwerkEventSink : IUnknown {
   ~IPlotwerkEventSink() = default;
 };
 YREL_DECLARE_IID(IPlotwerkEventSink, 0x9DCAF2D4, 0x2E1D, 0x4D6A, 0xAD, 0xCF, 0xE3, 0x2B, 0xA9, 0x24, 0x46, 0xCA);
+
+// DISPIDs of _IYrelTableEvents; the events carry no arguments.
+enum YrelTableEventId : DISPID {
+  kYrelTableFirstVisibleRowChanged = 1,
+  kYrelTableHorizontalOffsetChanged = 2,
+  kYrelTableCurrentRowChanged = 3,
+};

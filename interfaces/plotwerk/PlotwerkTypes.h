@@ -31,3 +31,9 @@ enum enumYrelTableTextAlign {
   eYrelTableTextAlignRigthCenter = 7,
   eYrelTableTextAlignRigthBottom = 8,
 };
+
+enum enumYrelTableColumnArrangeMode {
+  eYrelTableColumnArrangeFixed = 0,
+  eYrelTableColumnArrangeFree = 1,
+  eYrelTableColumnArrangeFit = 2,
+};
