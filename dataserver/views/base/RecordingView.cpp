@@ -17,6 +17,10 @@
 
 IMPLEMENT_DYNCREATE(CRecordingView, CScrollView)
 
+CRecordingView::CRecordingView() { InitializeCriticalSection(&m_viewLock); }
+
+CRecordingView::~CRecordingView() { DeleteCriticalSection(&m_viewLock); }
+
 CRecordingDocument* CRecordingView::GetRecordingDocument() const {
   return dynamic_cast<CRecordingDocument*>(GetDocument());
 }
@@ -140,6 +144,7 @@ BOOL CRecordingView::CalcFrameRect(RECT* out, int, int zoomIndex) {
 
 void CRecordingView::OnInitialUpdate() {
   CScrollView::OnInitialUpdate();
+  m_initialUpdateDone = TRUE;
   UpdateScrollSizes();
   UpdateStatusLine();
 }
@@ -164,6 +169,10 @@ void CRecordingView::UpdateStatusLine() {
   IScanJob* job = document->GetCurrentScanJob();
   if (!job || job->IsFinished()) {
     bar->SetStatus(FALSE, FALSE, FALSE, readyLine.c_str(), nullptr, 0);
+    if (!m_scanFinished) {
+      m_scanFinished = TRUE;
+      if (m_initialUpdateDone) OnScanProgress(nullptr);
+    }
     return;
   }
   char text[256] = {};
@@ -171,6 +180,29 @@ void CRecordingView::UpdateStatusLine() {
   CSafeString alert;
   if (const UINT id = job->GetAlertMessage()) LoadModuleString(id, alert);
   bar->SetStatus(TRUE, job->IsStoppable(), TRUE, text, alert, job->GetProgressFraction());
+  m_scanFinished = FALSE;
+  if (job->TakeNewData() && m_initialUpdateDone) OnScanProgress(job);
+}
+
+void CRecordingView::PaintBackground(CDC* dc) {
+  RECT client{};
+  ::GetClientRect(m_hWnd, &client);
+  const CPoint scroll = GetScrollPosition();
+  ::OffsetRect(&client, scroll.x, scroll.y);
+  HDC hdc = dc->GetSafeHdc();
+  auto white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+  RECT image{};
+  if (!CalcImageRect(&image)) {
+    ::FillRect(hdc, &client, white);
+    return;
+  }
+  ::OffsetRect(&image, scroll.x, scroll.y);
+  const RECT bands[4] = {{client.left, client.top, client.right, image.top},
+                         {client.left, image.bottom, client.right, client.bottom},
+                         {client.left, image.top, image.left, image.bottom},
+                         {image.right, image.top, client.right, image.bottom}};
+  for (const RECT& band : bands)
+    if (band.right > band.left && band.bottom > band.top) ::FillRect(hdc, &band, white);
 }
 
 void CRecordingView::OnDraw(CDC* dc) {
@@ -185,6 +217,13 @@ LRESULT CRecordingView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_TIMER && lParam == 0) {
     OnTick();
     return 0;
+  }
+  if (message == WM_DESTROY) {
+    LockView();
+    m_alive = FALSE;
+    const LRESULT result = CScrollView::WindowProc(message, wParam, lParam);
+    UnlockView();
+    return result;
   }
   return CScrollView::WindowProc(message, wParam, lParam);
 }

@@ -4,16 +4,31 @@
 
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/document/RecordingDocument.h"
+#include "dataserver/image/ImageDataStore.h"
 #include "platform/win/WinUser.h"
 
 IMPLEMENT_DYNCREATE(CRecordingViewXY, CRecordingView)
 
+void CRecordingViewXY::SetPositions(int plane, int time) {
+  CRecordingDocument* document = GetRecordingDocument();
+  CImageDataStore* store = document ? document->PeekMainStore() : nullptr;
+  if (!store || !store->HasData()) return;
+  const CImageGeometry g = store->GetGeometry();
+  BeginUpdate();
+  m_plane = std::clamp(plane, 0, std::max(0, static_cast<int>(g.m_nPlanes) - 1));
+  m_time = std::clamp(time, 0, std::max(0, static_cast<int>(g.m_nTimePoints) - 1));
+  EndUpdate();
+}
+
 void CRecordingViewXY::OnDraw(CDC* dc) {
-  CRecordingView::OnDraw(dc);
   CRecordingDocument* document = GetRecordingDocument();
   CRecordingViewManager* manager = GetViewManager();
   RECT image{};
-  if (!document || !manager || !document->PeekMainStore() || !CalcImageRect(&image)) return;
+  if (!document || !manager || !document->PeekMainStore() || !CalcImageRect(&image)) {
+    CRecordingView::OnDraw(dc);
+    return;
+  }
+  PaintBackground(dc);
   CImageDisplay* display = manager->GetImageDisplay();
   if (!display) return;
   // The image rectangle is in client coordinates; the context is scrolled.
@@ -29,8 +44,89 @@ void CRecordingViewXY::OnDraw(CDC* dc) {
   request.image = image;
   request.silent = TRUE;
   BeginUpdate();
+  display->Parameters().SetPlane(m_plane);
+  display->Parameters().SetTimeIndex(m_time);
   display->Paint(request);
   EndUpdate();
+}
+
+void CRecordingViewXY::RedrawLines(BOOL, int plane, int time, int first, int last) {
+  CRecordingViewManager* manager = GetViewManager();
+  CImageDisplay* display = manager ? manager->GetImageDisplay() : nullptr;
+  SIZE size{};
+  if (!m_hWnd || !display || !GetImageSize(&size)) return;
+  first = std::max(0, first);
+  last = std::min(static_cast<int>(size.cy) - 1, last);
+  SetPositions(plane, time);
+  if (first > last) return;
+  display->Parameters().SetPartialUpdate(0, size.cx, first, last + 1, m_plane, m_plane, m_time, m_time);
+  if (HDC hdc = ::GetDC(m_hWnd)) {
+    CDC dc(hdc);
+    OnPrepareDC(&dc);
+    OnDraw(&dc);
+    ::ReleaseDC(m_hWnd, hdc);
+  }
+  display->Parameters().ClearPartialUpdate();
+}
+
+void CRecordingViewXY::OnScanProgress(IScanJob* job) {
+  if (!HasInitialUpdate()) return;
+  LockView();
+  if (IsAlive()) {
+    BeginUpdate();
+    ScanProgressReport report;
+    if (!job) m_scan = ScanProgressReport{};
+    else if (job->GetScanProgress(&report)) FollowFrames(report);
+    EndUpdate();
+  }
+  UnlockView();
+}
+
+void CRecordingViewXY::FollowFrames(const ScanProgressReport& n) {
+  CRecordingDocument* document = GetRecordingDocument();
+  CImageDataStore* store = document ? document->PeekMainStore() : nullptr;
+  if (!store || !store->HasData()) return;
+  const CImageGeometry g = store->GetGeometry();
+  const int lastLine = static_cast<int>(g.m_nLines) - 1, channels = static_cast<int>(g.m_nChannels);
+  const ScanProgressReport o = m_scan;
+  const BOOL overlay = n.withOverlay;
+  if (n.kind == 3) {
+    if (n.frames > o.frames) RedrawLines(overlay, n.plane, n.time, 0, lastLine);
+  } else if (n.kind == 1 && lastLine > 0) {
+    // In a time series of single planes the time points stand in for the planes.
+    const bool timeAsPlane = g.m_nTimePoints > 1 && g.m_nPlanes == 1;
+    const int oP = timeAsPlane ? o.time : o.plane, nP = timeAsPlane ? n.time : n.plane;
+    auto lines = [&](int p, int t, int a, int b) {
+      if (timeAsPlane) RedrawLines(overlay, 0, p, a, b);
+      else RedrawLines(overlay, p, t, a, b);
+    };
+    if (!timeAsPlane && n.time != o.time) {
+      lines(o.plane, o.time, n.line, lastLine);
+      lines(n.plane, n.time, 0, n.line);
+    } else if (nP == oP) {
+      if (n.pass == o.pass) {
+        lines(nP, n.time, n.line >= o.line ? o.line : 0, n.line);
+      } else if (n.pass == o.pass + 1) {
+        lines(nP, n.time, o.line, lastLine);
+        lines(nP, n.time, 0, n.line);
+      } else if (nP != 0) {
+        lines(nP, n.time, 0, lastLine);
+      }
+    } else if (nP == oP + 1) {
+      const int from = n.pass == 0 && o.pass == channels - 1 ? o.line : n.line;
+      lines(oP, o.time, from, lastLine);
+      lines(nP, n.time, 0, n.line);
+    } else if (nP < oP) {
+      lines(nP, n.time, 0, n.line);
+    } else {
+      lines(oP, o.time, n.line, lastLine);
+      lines(nP, n.time, 0, n.line);
+    }
+  } else {
+    // Line scans in time: the shown plane is drawn again whole.
+    RedrawLines(overlay, n.plane, n.time, 0, lastLine);
+  }
+  m_scan = n;
 }
 
 RECT CRecordingViewXY::GetLineRows(int first, int last) const {
@@ -44,17 +140,4 @@ RECT CRecordingViewXY::GetLineRows(int first, int last) const {
   const int top = image.top + static_cast<int>(static_cast<long long>(first) * height / size.cy);
   const int bottom = image.top + static_cast<int>((static_cast<long long>(last) + 1) * height / size.cy + 1);
   return RECT{image.left, top, image.right, std::min(static_cast<int>(image.bottom), bottom)};
-}
-
-BOOL CRecordingViewXY::OnLinesWritten(int first, int last) {
-  if (!m_hWnd) return FALSE;
-  RECT rows = GetLineRows(first, last);
-  RECT client{}, visible{};
-  ::GetClientRect(m_hWnd, &client);
-  if (!::IntersectRect(&visible, &rows, &client)) return FALSE;
-  if (CRecordingViewManager* manager = GetViewManager())
-    if (CImageDisplay* display = manager->GetImageDisplay()) display->InvalidateAllBitmaps(display);
-  ::InvalidateRect(m_hWnd, &visible, FALSE);
-  ::UpdateWindow(m_hWnd);
-  return TRUE;
 }

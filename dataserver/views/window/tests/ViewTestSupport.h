@@ -1,0 +1,122 @@
+#pragma once
+// What the image window's view tests draw with: an engine that shows a real
+// store in grey and a 32-bit DIB section to draw into or capture a window.
+#include <memory>
+#include <vector>
+
+#include "dataserver/display/DisplayBitmap.h"
+#include "dataserver/display/DisplayParameters.h"
+#include "dataserver/display/DisplayRenderingEngine.h"
+#include "dataserver/image/ImageDataStore.h"
+#include "platform/win/WindowCapture.h"
+#include "platform/win/WinUser.h"
+
+// Shows channel 0 of a real store at the display's plane and time in grey
+// (sample & 0xFF), nearest sample.
+class StoreGreyEngine final : public IDisplayRenderingEngine {
+ public:
+  int renders = 0;
+  StoreGreyEngine() : previous_(SetDisplayRenderingEngine(this)) {}
+  ~StoreGreyEngine() override { SetDisplayRenderingEngine(previous_); }
+
+  int IsStoreReadable(CImageDataStore* store) override { return store && store->HasData(); }
+  int RenderDisplayBitmap(CDisplayBitmap* bitmap, CRowBuffer*, CRowBuffer*, CImageDataStore* store,
+                          CDisplayParameters* parameters, double, WORD, BOOL) override {
+    ++renders;
+    const CImageGeometry g = store->GetGeometry();
+    const int width = static_cast<int>(g.m_nSamples), height = static_cast<int>(g.m_nLines);
+    const POINT origin = bitmap->GetVisibleOrigin();
+    std::vector<WORD> line(static_cast<size_t>(width));
+    for (int y = 0; y < bitmap->GetVisibleHeight(); ++y) {
+      const int sy = static_cast<int>(static_cast<long long>(origin.y + y) * height / bitmap->GetFullHeight());
+      store->ReadLine(0, parameters->m_timeIndex, parameters->m_plane, sy, width, kImageType16Bit, line.data());
+      for (int x = 0; x < bitmap->GetVisibleWidth(); ++x) {
+        const int sx = static_cast<int>(static_cast<long long>(origin.x + x) * width / bitmap->GetFullWidth());
+        const BYTE v = static_cast<BYTE>(line[static_cast<size_t>(sx)] & 0xFF);
+        BYTE* p = bitmap->GetBits() + static_cast<long long>(y) * bitmap->GetStride() + x * bitmap->GetBytesPerPixel();
+        p[0] = p[1] = p[2] = v;
+      }
+    }
+    return 1;
+  }
+  int GetImageExtent(RECT* out, CDisplayParameters*, CImageDataStore* store, int kind, double scale,
+                     BOOL) override {
+    const CImageGeometry g = store->GetGeometry();
+    const double s = kind == kOutputExtent ? scale : 1.0;
+    *out = RECT{0, 0, static_cast<LONG>(g.m_nSamples * s + 0.5), static_cast<LONG>(g.m_nLines * s + 0.5)};
+    return 1;
+  }
+  int MapImageToOutput(double[4], POINT in, POINT* out, CDisplayParameters*, CImageDataStore*, double scale,
+                       BOOL) override {
+    *out = POINT{static_cast<LONG>(in.x * scale), static_cast<LONG>(in.y * scale)};
+    return 1;
+  }
+  int MapOutputToImage(double[4], POINT in, POINT* out, CDisplayParameters*, CImageDataStore*, double scale,
+                       BOOL) override {
+    if (scale <= 0) return 0;
+    *out = POINT{static_cast<LONG>(in.x / scale), static_cast<LONG>(in.y / scale)};
+    return 1;
+  }
+  int ScaleCoordinate(int outputSpan, int windowSpan, int value) override {
+    return outputSpan ? static_cast<int>(static_cast<long long>(value) * windowSpan / outputSpan) : 0;
+  }
+  int UnscaleCoordinate(int windowSpan, int outputSpan, int value) override {
+    return windowSpan ? static_cast<int>(static_cast<long long>(value) * outputSpan / windowSpan) : 0;
+  }
+  int RenderOverlayPass(CDisplayBitmap*, int, const RECT&, CRowBuffer*, CRowBuffer*, CDisplayParameters*,
+                        CImageDataStore*, BOOL) override {
+    return 1;
+  }
+
+ private:
+  IDisplayRenderingEngine* previous_;
+};
+
+// A 32-bit DIB section a view draws into.
+class Surface {
+ public:
+  Surface(int cx, int cy) : cx_(cx), cy_(cy) {
+    BITMAPINFO info{};
+    info.bmiHeader = BITMAPINFOHEADER{40, cx, -cy, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0);
+    dc_ = CreateCompatibleDC(nullptr);
+    old_ = SelectObject(dc_, bitmap_);
+  }
+  ~Surface() {
+    SelectObject(dc_, old_);
+    DeleteDC(dc_);
+    DeleteObject(bitmap_);
+  }
+  HDC dc() const { return dc_; }
+  DWORD Pixel(int x, int y) const { return bits_[y * cx_ + x] & 0xFFFFFF; }
+  int Grey(int x, int y) const { return static_cast<int>(bits_[y * cx_ + x] & 0xFF); }
+  int cx_, cy_;
+
+ private:
+  DWORD* bits_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
+  HDC dc_ = nullptr;
+  HGDIOBJ old_ = nullptr;
+};
+
+// The client area of a window as it is now: 32-bit pixels, rows top first.
+struct WindowPicture {
+  int cx = 0, cy = 0;
+  std::vector<DWORD> pixels;
+  DWORD At(int x, int y) const { return pixels[static_cast<size_t>(y) * cx + x] & 0xFFFFFF; }
+};
+
+inline WindowPicture CaptureClient(HWND window) {
+  WindowPicture picture;
+  HBITMAP shot = yrel::platform::win::CaptureWindow(window);
+  DIBSECTION section{};
+  if (!shot || GetObject(shot, sizeof section, &section) != sizeof section || !section.dsBm.bmBits) {
+    if (shot) DeleteObject(shot);
+    return picture;
+  }
+  picture.cx = section.dsBm.bmWidth, picture.cy = section.dsBm.bmHeight;
+  const auto* bits = static_cast<const DWORD*>(section.dsBm.bmBits);
+  picture.pixels.assign(bits, bits + static_cast<size_t>(picture.cx) * picture.cy);
+  DeleteObject(shot);
+  return picture;
+}
