@@ -100,13 +100,7 @@ BOOL CRecordingView::CalcImageRect(RECT* out) const {
   ::GetClientRect(m_hWnd, &client);
   const int cx = client.right, cy = client.bottom;
   if (m_fitToWindow) {
-    int width = cx, height = cy;
-    if (static_cast<double>(image.cy) / image.cx > static_cast<double>(cy) / std::max(1, cx))
-      width = static_cast<int>(static_cast<long long>(image.cx) * cy / image.cy);
-    else
-      height = static_cast<int>(static_cast<long long>(image.cy) * cx / image.cx);
-    const int left = (cx - width) / 2, top = (cy - height) / 2;
-    *out = RECT{left, top, left + width, top + height};
+    *out = FitImageInto(image, client);
     return TRUE;
   }
   const CPoint scroll = GetScrollPosition();
@@ -114,6 +108,18 @@ BOOL CRecordingView::CalcImageRect(RECT* out) const {
   const int top = extent.cy > cy ? -scroll.y : (cy - extent.cy) / 2;
   *out = RECT{left, top, left + extent.cx, top + extent.cy};
   return TRUE;
+}
+
+RECT CRecordingView::FitImageInto(SIZE image, const RECT& area) {
+  const int cx = area.right - area.left, cy = area.bottom - area.top;
+  if (image.cx <= 0 || image.cy <= 0) return RECT{area.left, area.top, area.left, area.top};
+  int width = cx, height = cy;
+  if (static_cast<double>(image.cy) / image.cx > static_cast<double>(cy) / std::max(1, cx))
+    width = static_cast<int>(static_cast<long long>(image.cx) * cy / image.cy);
+  else
+    height = static_cast<int>(static_cast<long long>(image.cy) * cx / image.cx);
+  const int left = area.left + (cx - width) / 2, top = area.top + (cy - height) / 2;
+  return RECT{left, top, left + width, top + height};
 }
 
 void CRecordingView::UpdateScrollSizes() {
@@ -218,7 +224,15 @@ LRESULT CRecordingView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     OnTick();
     return 0;
   }
+  if (message == WM_COMMAND && LOWORD(wParam) == kFullScreenEnded) {
+    if (m_fullScreen && reinterpret_cast<HWND>(lParam) == m_fullScreen->m_hWnd) m_fullScreen = nullptr;
+    return 0;
+  }
   if (message == WM_DESTROY) {
+    if (CWnd* fullScreen = m_fullScreen) {
+      m_fullScreen = nullptr;
+      if (fullScreen->m_hWnd && ::IsWindow(fullScreen->m_hWnd)) fullScreen->DestroyWindow();
+    }
     LockView();
     m_alive = FALSE;
     const LRESULT result = CScrollView::WindowProc(message, wParam, lParam);

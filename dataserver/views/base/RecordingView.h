@@ -77,6 +77,19 @@ class CRecordingView : public CScrollView {
   BOOL GetImageExtent(SIZE* out) const;
   BOOL CalcImageRect(RECT* out) const;
 
+  // The image alone, fitted and centred into the rectangle of the target;
+  // FALSE when the view has no image to draw (the base).
+  virtual BOOL DrawImageFitted(CDC*, const RECT*) { return FALSE; }
+  // The largest rectangle of the image's aspect centred in the area.
+  static RECT FitImageInto(SIZE image, const RECT& area);
+
+  // ---- full screen ----
+  // The view's full-screen window (not owned: it deletes itself); it is
+  // destroyed with the view and forgotten when it sends command 1866.
+  void SetFullScreenWindow(CWnd* window) { m_fullScreen = window; }
+  CWnd* GetFullScreenWindow() const { return m_fullScreen; }
+  static constexpr UINT kFullScreenEnded = 1866;
+
   void OnDraw(CDC* dc) override;
   void OnInitialUpdate() override;
 
@@ -88,6 +101,7 @@ class CRecordingView : public CScrollView {
 
  private:
   CRITICAL_SECTION m_viewLock;
+  CWnd* m_fullScreen = nullptr;
   BOOL m_alive = TRUE;
   BOOL m_scanFinished = FALSE;
   BOOL m_initialUpdateDone = FALSE;

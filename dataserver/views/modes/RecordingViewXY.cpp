@@ -29,25 +29,41 @@ void CRecordingViewXY::OnDraw(CDC* dc) {
     return;
   }
   PaintBackground(dc);
-  CImageDisplay* display = manager->GetImageDisplay();
-  if (!display) return;
   // The image rectangle is in client coordinates; the context is scrolled.
   const CPoint scroll = GetScrollPosition();
   ::OffsetRect(&image, scroll.x, scroll.y);
   RECT update{};
   ::GetClipBox(dc->GetSafeHdc(), &update);
+  PaintImage(dc->GetSafeHdc(), m_hWnd, image, update);
+}
+
+BOOL CRecordingViewXY::PaintImage(HDC target, HWND window, const RECT& image, const RECT& update) {
+  CRecordingDocument* document = GetRecordingDocument();
+  CRecordingViewManager* manager = GetViewManager();
+  CImageDisplay* display = manager ? manager->GetImageDisplay() : nullptr;
+  if (!document || !display || !document->PeekMainStore()) return FALSE;
   ImagePaintRequest request;
   request.store = document->PeekMainStore();
-  request.target = dc->GetSafeHdc();
-  request.window = m_hWnd;
+  request.target = target;
+  request.window = window;
   request.update = update;
   request.image = image;
   request.silent = TRUE;
   BeginUpdate();
   display->Parameters().SetPlane(m_plane);
   display->Parameters().SetTimeIndex(m_time);
-  display->Paint(request);
+  const int painted = display->Paint(request);
   EndUpdate();
+  return painted ? TRUE : FALSE;
+}
+
+BOOL CRecordingViewXY::DrawImageFitted(CDC* dc, const RECT* rect) {
+  SIZE size{};
+  if (!dc || !rect || !GetImageSize(&size)) return FALSE;
+  LockView();
+  const BOOL painted = PaintImage(dc->GetSafeHdc(), nullptr, FitImageInto(size, *rect), *rect);
+  UnlockView();
+  return painted;
 }
 
 void CRecordingViewXY::RedrawLines(BOOL, int plane, int time, int first, int last) {

@@ -15,6 +15,7 @@ class CRecordingViewXY : public CRecordingView {
   CRecordingViewXY() = default;
 
   void OnDraw(CDC* dc) override;
+  BOOL DrawImageFitted(CDC* dc, const RECT* rect) override;
   // Under the view lock and the update lock: redraws what the job wrote
   // since its last report (null: the scan ended, the counters are cleared).
   void OnScanProgress(IScanJob* job) override;
@@ -32,6 +33,8 @@ class CRecordingViewXY : public CRecordingView {
 
  private:
   void FollowFrames(const ScanProgressReport& report);
+  // Paints the shown plane and time with the whole image placed at `image`.
+  BOOL PaintImage(HDC target, HWND window, const RECT& image, const RECT& update);
 
   int m_plane = 0, m_time = 0;
   ScanProgressReport m_scan;
