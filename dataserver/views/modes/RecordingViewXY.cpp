@@ -50,7 +50,7 @@ BOOL CRecordingViewXY::PaintImage(HDC target, HWND window, const RECT& image, co
   request.image = image;
   request.silent = TRUE;
   BeginUpdate();
-  display->Parameters().SetPlane(m_plane);
+  display->Parameters().SetSectionZ(m_plane);
   display->Parameters().SetTimeIndex(m_time);
   const int painted = display->Paint(request);
   EndUpdate();

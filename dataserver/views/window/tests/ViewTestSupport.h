@@ -11,8 +11,9 @@
 #include "platform/win/WindowCapture.h"
 #include "platform/win/WinUser.h"
 
-// Shows channel 0 of a real store at the display's plane and time in grey
-// (sample & 0xFF), nearest sample.
+// Shows a real store in grey (sample & 0xFF), nearest sample, at the
+// display's plane (section z) and time: channel 0, or in the single-channel
+// mode (code 0xA0) the channel the display's plane index names.
 class StoreGreyEngine final : public IDisplayRenderingEngine {
  public:
   int renders = 0;
@@ -27,9 +28,11 @@ class StoreGreyEngine final : public IDisplayRenderingEngine {
     const int width = static_cast<int>(g.m_nSamples), height = static_cast<int>(g.m_nLines);
     const POINT origin = bitmap->GetVisibleOrigin();
     std::vector<WORD> line(static_cast<size_t>(width));
+    const int channel = (parameters->m_displayMode & 0x7F0) == 0xA0 ? parameters->m_plane : 0;
     for (int y = 0; y < bitmap->GetVisibleHeight(); ++y) {
       const int sy = static_cast<int>(static_cast<long long>(origin.y + y) * height / bitmap->GetFullHeight());
-      store->ReadLine(0, parameters->m_timeIndex, parameters->m_plane, sy, width, kImageType16Bit, line.data());
+      store->ReadLine(channel, parameters->m_timeIndex, parameters->m_sectionZ, sy, width, kImageType16Bit,
+                     line.data());
       for (int x = 0; x < bitmap->GetVisibleWidth(); ++x) {
         const int sx = static_cast<int>(static_cast<long long>(origin.x + x) * width / bitmap->GetFullWidth());
         const BYTE v = static_cast<BYTE>(line[static_cast<size_t>(sx)] & 0xFF);
