@@ -94,13 +94,13 @@ BOOL CRecordingView::GetImageExtent(SIZE* out) const {
 }
 
 BOOL CRecordingView::CalcImageRect(RECT* out) const {
-  SIZE image{}, extent{};
-  if (!out || !GetImageSize(&image) || !GetImageExtent(&extent)) return FALSE;
+  SIZE extent{};
+  if (!out || !GetContentExtent(&extent)) return FALSE;
   RECT client{};
   ::GetClientRect(m_hWnd, &client);
   const int cx = client.right, cy = client.bottom;
   if (m_fitToWindow) {
-    *out = FitImageInto(image, client);
+    *out = FitImageInto(extent, client);
     return TRUE;
   }
   const CPoint scroll = GetScrollPosition();
@@ -125,7 +125,7 @@ RECT CRecordingView::FitImageInto(SIZE image, const RECT& area) {
 void CRecordingView::UpdateScrollSizes() {
   if (!m_hWnd) return;
   SIZE extent{};
-  if (m_fitToWindow || !GetImageExtent(&extent)) extent = SIZE{0, 0};
+  if (m_fitToWindow || !GetContentExtent(&extent)) extent = SIZE{0, 0};
   SetScrollSizes(MM_TEXT, extent);
 }
 
@@ -140,7 +140,7 @@ BOOL CRecordingView::CalcFrameRect(RECT* out, int, int zoomIndex) {
   const int saved = m_zoomIndex;
   m_zoomIndex = std::clamp(zoomIndex, kMinZoomIndex, kMaxZoomIndex);
   SIZE extent{};
-  const BOOL known = GetImageExtent(&extent);
+  const BOOL known = GetContentExtent(&extent);
   if (!known) m_zoomIndex = saved;
   if (!known) return FALSE;
   UpdateScrollSizes();

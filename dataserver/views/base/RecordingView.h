@@ -75,6 +75,9 @@ class CRecordingView : public CScrollView {
   // area (fitted and centred, or scrolled); FALSE without data.
   virtual BOOL GetImageSize(SIZE* samplesAndLines) const;
   BOOL GetImageExtent(SIZE* out) const;
+  // What the view lays out in its window at the zoom: the image; views of
+  // several images their whole grid.
+  virtual BOOL GetContentExtent(SIZE* out) const { return GetImageExtent(out); }
   BOOL CalcImageRect(RECT* out) const;
 
   // The image alone, fitted and centred into the rectangle of the target;

@@ -2,11 +2,13 @@
 
 #include "dataserver/document/RecordingViewModes.h"
 #include "dataserver/views/base/RecordingView.h"
+#include "dataserver/views/modes/RecordingViewSplit.h"
 #include "dataserver/views/modes/RecordingViewXY.h"
 
 CRuntimeClass* ViewClassOfMode(int viewMode) {
   if (!IsViewMode(viewMode) || viewMode == kViewModePrintPreview) return nullptr;
   if (viewMode == kViewModeXY) return RUNTIME_CLASS(CRecordingViewXY);
+  if (viewMode == kViewModeSplitXY) return RUNTIME_CLASS(CRecordingViewSplit);
   return RUNTIME_CLASS(CRecordingView);
 }
 
