@@ -105,6 +105,7 @@ const ModuleString kStrings[] = {
     {3487, "The database\n%s\nwas generated with an older program version.\nSave to this database requires a conversion\nto the actual database format.\nDo you want to convert the database?"},
     {3490, "A voxel size must lie between 1e-20 m and 1 m."},
     {3491, "The image stayed locked too long; the image data could not be reached."},
+    {3710, "Calculating DCV"},
     {3713, "Bleach region out of scan field!"},
     {3714, "Unable to generate the ROI mask\nDo you want to scan the whole image area?"},
     {3715, "Can not construct a name for the temporary file\nfor database conversion."},
