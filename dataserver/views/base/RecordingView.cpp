@@ -224,6 +224,10 @@ LRESULT CRecordingView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     OnTick();
     return 0;
   }
+  if (message == kAnimationPositionMessage) {
+    OnAnimationPosition(static_cast<int>(wParam), static_cast<int>(lParam));
+    return 0;
+  }
   if (message == WM_COMMAND && LOWORD(wParam) == kFullScreenEnded) {
     if (m_fullScreen && reinterpret_cast<HWND>(lParam) == m_fullScreen->m_hWnd) m_fullScreen = nullptr;
     return 0;

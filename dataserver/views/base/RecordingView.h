@@ -93,6 +93,12 @@ class CRecordingView : public CScrollView {
   CWnd* GetFullScreenWindow() const { return m_fullScreen; }
   static constexpr UINT kFullScreenEnded = 1866;
 
+  // ---- animation ----
+  // Posted by the animation clock: wParam plane, lParam time.
+  static constexpr UINT kAnimationPositionMessage = 0x8000 + 0x164;
+  // The animation moved to plane and time: drawn at once. Base: nothing.
+  virtual void OnAnimationPosition(int, int) {}
+
   void OnDraw(CDC* dc) override;
   void OnInitialUpdate() override;
 

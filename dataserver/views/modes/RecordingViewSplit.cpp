@@ -195,6 +195,14 @@ BOOL CRecordingViewSplit::OnSliceBarMoved(int plane, int time) {
   return TRUE;
 }
 
+void CRecordingViewSplit::OnAnimationPosition(int plane, int time) {
+  BeginUpdate();
+  m_plane = plane, m_time = time;
+  ClampPositions();
+  EndUpdate();
+  if (m_hWnd) ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
 void CRecordingViewSplit::DrawAllCellsLines(int plane, int time, int first, int last) {
   CRecordingDocument* document = GetRecordingDocument();
   CImageDataStore* store = document ? document->PeekMainStore() : nullptr;

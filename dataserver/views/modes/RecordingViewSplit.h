@@ -22,6 +22,8 @@ class CRecordingViewSplit : public CRecordingViewMultipleImage {
   void OnInitialUpdate() override;
   BOOL DrawImageFitted(CDC* dc, const RECT* rect) override;
   void OnScanProgress(IScanJob* job) override;
+  // Stores the animation's plane and time (limited to the counts) and draws at once.
+  void OnAnimationPosition(int plane, int time) override;
 
   // The image position under pt (client coordinates) and the cell's
   // channel (-1 for the mix); FALSE outside every cell.

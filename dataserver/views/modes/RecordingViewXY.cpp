@@ -157,3 +157,8 @@ RECT CRecordingViewXY::GetLineRows(int first, int last) const {
   const int bottom = image.top + static_cast<int>((static_cast<long long>(last) + 1) * height / size.cy + 1);
   return RECT{image.left, top, image.right, std::min(static_cast<int>(image.bottom), bottom)};
 }
+
+void CRecordingViewXY::OnAnimationPosition(int plane, int time) {
+  SetPositions(plane, time);
+  if (m_hWnd) ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}

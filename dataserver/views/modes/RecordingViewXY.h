@@ -19,6 +19,8 @@ class CRecordingViewXY : public CRecordingView {
   // Under the view lock and the update lock: redraws what the job wrote
   // since its last report (null: the scan ended, the counters are cleared).
   void OnScanProgress(IScanJob* job) override;
+  // Stores the animation's plane and time (limited to the counts) and draws at once.
+  void OnAnimationPosition(int plane, int time) override;
   // Draws image lines first..last (inclusive) of plane and time into the
   // window at once, and makes them the shown plane and time.
   void RedrawLines(BOOL withOverlay, int plane, int time, int first, int last);
