@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstdlib>
 
+#include "dataserver/display/ImageDisplay.h"
+#include "dataserver/document/RecordingDocument.h"
 #include "platform/win/WinUser.h"
 
 void CRecordingViewMultipleImage::ChooseGrid(int n, int w, int h, int* columns, int* rows) {
@@ -33,7 +35,7 @@ BOOL CRecordingViewMultipleImage::CalcImageLayout() {
   if (n <= 0 || !SelectImageCell(0) || !GetImageExtent(&cell)) return FALSE;
   const int extra = m_separators ? 1 : 0;
   const int columns = m_columns, rows = m_rows;
-  ChooseGrid(n, cell.cx + extra, cell.cy + extra, &m_columns, &m_rows);
+  ChooseLayout(n, cell.cx + extra, cell.cy + extra, &m_columns, &m_rows);
   if (columns != m_columns || rows != m_rows) UpdateScrollSizes();
   RECT placed{};
   if (!CalcImageRect(&placed)) return FALSE;
@@ -97,3 +99,44 @@ void CRecordingViewMultipleImage::PaintGridBackground(CDC* dc) {
     ::FillRect(dc->GetSafeHdc(), &gap, white);
   }
 }
+
+BOOL CRecordingViewMultipleImage::DrawAllCells(HDC hdc, HWND window, const RECT& clip) {
+  CRecordingDocument* document = GetRecordingDocument();
+  CRecordingViewManager* manager = GetViewManager();
+  CImageDisplay* display = manager ? manager->GetImageDisplay() : nullptr;
+  if (!document || !display || !document->PeekMainStore()) return FALSE;
+  const CPoint scroll = GetScrollPosition();
+  HPEN pen = ::CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
+  if (!pen) return FALSE;
+  HGDIOBJ old = ::SelectObject(hdc, pen);
+  BOOL drawn = TRUE;
+  BeginUpdate();
+  ApplyStoredPositions();
+  const std::vector<RECT>& cells = GetCellRects();
+  for (size_t i = 0; i < cells.size() && drawn; ++i) {
+    RECT cell = cells[i];
+    ::OffsetRect(&cell, scroll.x, scroll.y);
+    RECT update{};
+    if (!::IntersectRect(&update, &cell, &clip)) continue;
+    SelectImageCell(static_cast<int>(i));
+    ImagePaintRequest request;
+    request.store = document->PeekMainStore();
+    request.target = hdc;
+    request.window = window;
+    request.update = update;
+    request.image = cell;
+    request.silent = TRUE;
+    drawn = display->Paint(request) ? TRUE : FALSE;
+    if (drawn) AfterCellDrawn(hdc, static_cast<int>(i), cell);
+    if (HasSeparators() && drawn) {
+      ::MoveToEx(hdc, cell.right, cell.top, nullptr);
+      ::LineTo(hdc, cell.right, cell.bottom);
+      ::LineTo(hdc, cell.left - 1, cell.bottom);
+    }
+  }
+  EndUpdate();
+  ::SelectObject(hdc, old);
+  ::DeleteObject(pen);
+  return drawn;
+}
+

@@ -39,6 +39,18 @@ class CRecordingViewMultipleImage : public CRecordingView {
   BOOL GetContentExtent(SIZE* out) const override;
 
  protected:
+  // The grid for n cells of w x h pixels (separators included); the base:
+  // ChooseGrid.
+  virtual void ChooseLayout(int n, int w, int h, int* columns, int* rows) const {
+    ChooseGrid(n, w, h, columns, rows);
+  }
+  // Gives the display the positions every cell shares. The base: nothing.
+  virtual void ApplyStoredPositions() {}
+  // After cell `index` was drawn at `cell` (context coordinates). The base: nothing.
+  virtual void AfterCellDrawn(HDC, int, const RECT&) {}
+  // Draws every cell that meets the clip (context coordinates) with a white
+  // separator at its right and bottom; FALSE at the first failed cell.
+  BOOL DrawAllCells(HDC hdc, HWND window, const RECT& clip);
   // Fills the image area around the grid and the empty grid positions white.
   void PaintGridBackground(CDC* dc);
 

@@ -60,45 +60,6 @@ void CRecordingViewSplit::OnInitialUpdate() {
   UpdateScrollSizes();
 }
 
-BOOL CRecordingViewSplit::DrawCells(HDC hdc, HWND window, const RECT& clip) {
-  CRecordingDocument* document = GetRecordingDocument();
-  CRecordingViewManager* manager = GetViewManager();
-  CImageDisplay* display = manager ? manager->GetImageDisplay() : nullptr;
-  if (!document || !display || !document->PeekMainStore()) return FALSE;
-  const CPoint scroll = GetScrollPosition();
-  HPEN pen = ::CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
-  if (!pen) return FALSE;
-  HGDIOBJ old = ::SelectObject(hdc, pen);
-  BOOL drawn = TRUE;
-  BeginUpdate();
-  ApplyStoredPositions();
-  const std::vector<RECT>& cells = GetCellRects();
-  for (size_t i = 0; i < cells.size() && drawn; ++i) {
-    RECT cell = cells[i];
-    ::OffsetRect(&cell, scroll.x, scroll.y);
-    RECT update{};
-    if (!::IntersectRect(&update, &cell, &clip)) continue;
-    SelectImageCell(static_cast<int>(i));
-    ImagePaintRequest request;
-    request.store = document->PeekMainStore();
-    request.target = hdc;
-    request.window = window;
-    request.update = update;
-    request.image = cell;
-    request.silent = TRUE;
-    drawn = display->Paint(request) ? TRUE : FALSE;
-    if (HasSeparators() && drawn) {
-      ::MoveToEx(hdc, cell.right, cell.top, nullptr);
-      ::LineTo(hdc, cell.right, cell.bottom);
-      ::LineTo(hdc, cell.left - 1, cell.bottom);
-    }
-  }
-  EndUpdate();
-  ::SelectObject(hdc, old);
-  ::DeleteObject(pen);
-  return drawn;
-}
-
 void CRecordingViewSplit::OnDraw(CDC* dc) {
   if (GetImageCellCount() <= 0 || !CalcImageLayout()) {
     CRecordingView::OnDraw(dc);
@@ -107,7 +68,7 @@ void CRecordingViewSplit::OnDraw(CDC* dc) {
   PaintGridBackground(dc);
   RECT clip{};
   ::GetClipBox(dc->GetSafeHdc(), &clip);
-  if (!DrawCells(dc->GetSafeHdc(), m_hWnd, clip)) {
+  if (!DrawAllCells(dc->GetSafeHdc(), m_hWnd, clip)) {
     // A failed cell leaves a white image area rather than half a grid.
     RECT image{};
     if (CalcImageRect(&image)) {

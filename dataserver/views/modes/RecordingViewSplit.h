@@ -39,8 +39,7 @@ class CRecordingViewSplit : public CRecordingViewMultipleImage {
 
  private:
   void ClampPositions();
-  void ApplyStoredPositions();
-  BOOL DrawCells(HDC hdc, HWND window, const RECT& clip);
+  void ApplyStoredPositions() override;
   void FollowFrames(const ScanProgressReport& report);
 
   int m_plane = 0, m_time = 0;

@@ -2,6 +2,7 @@
 
 #include "dataserver/document/RecordingViewModes.h"
 #include "dataserver/views/base/RecordingView.h"
+#include "dataserver/views/modes/RecordingViewGallery.h"
 #include "dataserver/views/modes/RecordingViewSplit.h"
 #include "dataserver/views/modes/RecordingViewXY.h"
 
@@ -9,6 +10,7 @@ CRuntimeClass* ViewClassOfMode(int viewMode) {
   if (!IsViewMode(viewMode) || viewMode == kViewModePrintPreview) return nullptr;
   if (viewMode == kViewModeXY) return RUNTIME_CLASS(CRecordingViewXY);
   if (viewMode == kViewModeSplitXY) return RUNTIME_CLASS(CRecordingViewSplit);
+  if (viewMode == kViewModeGallery) return RUNTIME_CLASS(CRecordingViewGallery);
   return RUNTIME_CLASS(CRecordingView);
 }
 

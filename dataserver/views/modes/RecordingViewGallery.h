@@ -1,0 +1,62 @@
+#pragma once
+// CRecordingViewGallery: the gallery view. Many images of one recording side
+// by side, one cell per plane, time point or spectral channel, or a grid of
+// two of these; the dimensions not tiled come from the stored positions.
+// The mode follows what the recording has (AdjustGalleryMode); each cell
+// may carry a label with its z position, time and wavelength.
+//
+// Ownership and threads: as CRecordingView.
+#include <string>
+
+#include "dataserver/views/base/RecordingViewMultipleImage.h"
+
+class CRecordingViewGallery : public CRecordingViewMultipleImage {
+  DECLARE_DYNCREATE(CRecordingViewGallery)
+ public:
+  enum Mode {
+    kZ = 0, kTime = 1, kLambda = 2, kTimeAndZ = 3, kLambdaAndZ = 4, kTimeAndLambda = 5,
+    kLambdaStackTime = 6, kLambdaStackZ = 7, kLambdaStackTimeAndZ = 8,
+  };
+
+  CRecordingViewGallery();
+
+  int GetGalleryMode() const { return m_mode; }
+  void SetGalleryMode(int mode) { m_mode = mode; }
+  // The mode of a gallery bar button (1867-1877); FALSE for other ids.
+  BOOL SelectModeButton(UINT id);
+  // Makes the mode fit the plane, time and lambda counts.
+  void AdjustGalleryMode();
+  // Plane, time and lambda count of the recording (lambda: channels of a
+  // lambda stack, else 1); 1 each without data.
+  void GetCounts(int* planes, int* times, int* lambdas) const;
+  BOOL IsLambdaStack() const;
+
+  void GetCellPositions(int cell, int* plane, int* time, int* lambda) const;
+  int GetCellOfPosition(int plane, int time, int lambda) const;
+  int GetImageCellCount() const override;
+  BOOL SelectImageCell(int index) override;
+
+  // The slice bar moved: stored; TRUE (and redrawn) when a dimension the
+  // cells do not tile changed.
+  BOOL OnSliceBarMoved(int plane, int time, int lambda);
+  void GetPositions(int* plane, int* time, int* lambda) const;
+
+  void SetLabels(BOOL on, COLORREF colour) { m_labels = on ? TRUE : FALSE, m_labelColour = colour; }
+  // The label lines of a cell ("\n" between them); empty with labels off.
+  std::string GetCellLabel(int cell) const;
+
+  void OnDraw(CDC* dc) override;
+  void OnInitialUpdate() override;
+
+ protected:
+  void ChooseLayout(int n, int w, int h, int* columns, int* rows) const override;
+
+ private:
+  DWORD ModeWord() const;
+  bool LineComposed() const;
+
+  int m_mode = kZ;
+  int m_plane = 0, m_time = 0, m_lambda = 0;
+  BOOL m_labels = FALSE;
+  COLORREF m_labelColour = 0xFFFFFF;
+};

@@ -1,0 +1,181 @@
+// The gallery view: its mode follows what the recording has, cells and
+// positions map both ways, the slice bar redraws only for dimensions that
+// are not tiled, labels carry time, wavelength and z in their units, and
+// every cell paints its own plane.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "dataserver/document/tests/RecordingDocumentSupport.h"
+#include "dataserver/views/modes/RecordingViewGallery.h"
+#include "dataserver/views/window/RegisterImageWindowViews.h"
+#include "dataserver/views/window/WindowModeView.h"
+#include "dataserver/views/window/tests/ViewTestSupport.h"
+#include "platform/afx/FrameWnd.h"
+#include "platform/win/gdi/DisplayMetrics.h"
+
+namespace {
+
+using G = CRecordingViewGallery;
+
+class GalleryViewTest : public RecordingDocumentTest {
+ protected:
+  void SetUp() override {
+    RecordingDocumentTest::SetUp();
+    yrel::platform::SetDisplayMonitors({{{0, 0, 1280, 1024}, {0, 0, 1280, 1024}}});
+    RegisterImageWindowViews();
+  }
+  void TearDown() override {
+    Close();
+    CImageWindowPart::SetFactory(nullptr);
+    RecordingDocumentTest::TearDown();
+  }
+  void Open(int channels, int times, int planes, int lines, bool spectral = false) {
+    Close();
+    document_ = std::make_unique<CRecordingDocument>();
+    document_->SetSession(&session_);
+    store_ = Fill(*document_, channels, times, planes, lines, 8);
+    store_->SetSpectral(spectral ? TRUE : FALSE);
+    ASSERT_TRUE(document_->ViewManager().CreateImageWindow(kViewModeGallery, TRUE, TRUE));
+    auto* handle = dynamic_cast<CWindowModeView*>(document_->ViewManager().GetCurrentView());
+    view_ = handle ? dynamic_cast<G*>(handle->GetView()) : nullptr;
+    ASSERT_NE(view_, nullptr);
+    ::MoveWindow(view_->m_hWnd, 0, 0, 400, 300, TRUE);
+  }
+  void Close() {
+    if (!document_) return;
+    document_->SetAutoDelete(FALSE);
+    if (CFrameWnd* frame = document_->ViewManager().GetFrameWindow()) frame->DestroyWindow();
+    document_.reset();
+  }
+  StoreGreyEngine engine_;
+  SessionDouble session_;
+  std::unique_ptr<CRecordingDocument> document_;
+  CImageDataStore* store_ = nullptr;
+  G* view_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(GalleryViewTest, TheModeFallsBackToWhatTheRecordingHas) {
+  struct Case {
+    const char* name;
+    int channels, times, planes, lines;
+    bool spectral;
+    int mode, after;
+  } cases[] = {
+      {"one image of several lines", 1, 1, 1, 4, false, G::kZ, G::kZ},
+      {"one line per frame", 1, 1, 1, 1, false, G::kZ, G::kTime},
+      {"time and z without planes", 1, 3, 1, 4, false, G::kTimeAndZ, G::kTime},
+      {"the same of a lambda stack", 3, 3, 1, 4, true, G::kTimeAndZ, G::kLambdaStackTime},
+      {"z of a time series", 1, 3, 1, 4, false, G::kZ, G::kTime},
+      {"lambda without spectral data", 2, 1, 4, 4, false, G::kLambda, G::kZ},
+      {"lambda of a lambda stack", 3, 1, 4, 4, true, G::kLambda, G::kLambda},
+      {"lambda and z without planes", 3, 1, 1, 4, true, G::kLambdaAndZ, G::kLambda},
+      {"time and lambda without spectral data", 1, 3, 1, 4, false, G::kTimeAndLambda, G::kTime},
+      {"time of a stack", 1, 1, 4, 4, false, G::kTime, G::kZ},
+      {"time and z of a stack in time", 1, 2, 3, 4, false, G::kTimeAndZ, G::kTimeAndZ},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open(c.channels, c.times, c.planes, c.lines, c.spectral);
+    view_->SetGalleryMode(c.mode);
+    view_->AdjustGalleryMode();
+    EXPECT_EQ(view_->GetGalleryMode(), c.after);
+  }
+}
+
+TEST_F(GalleryViewTest, CellsAndPositionsMapBothWays) {
+  Open(4, 2, 3, 4, true);  // Z 3, T 2, L 4
+  struct Case {
+    int mode, count;
+  } cases[] = {{G::kZ, 3},         {G::kTime, 2},          {G::kLambda, 4}, {G::kTimeAndZ, 6},
+               {G::kLambdaAndZ, 12}, {G::kTimeAndLambda, 8}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    view_->SetGalleryMode(c.mode);
+    ASSERT_EQ(view_->GetImageCellCount(), c.count);
+    for (int cell = 0; cell < c.count; ++cell) {
+      int plane, time, lambda;
+      view_->GetCellPositions(cell, &plane, &time, &lambda);
+      EXPECT_EQ(view_->GetCellOfPosition(plane, time, lambda), cell);
+    }
+  }
+  view_->SetGalleryMode(G::kLambdaAndZ);
+  int plane, time, lambda;
+  view_->GetCellPositions(2 * 4 + 3, &plane, &time, &lambda);
+  EXPECT_EQ(plane, 2);
+  EXPECT_EQ(lambda, 3);
+  view_->SetGalleryMode(G::kTimeAndLambda);
+  view_->GetCellPositions(5, &plane, &time, &lambda);
+  EXPECT_EQ(time, 1);
+  EXPECT_EQ(lambda, 2);
+  view_->SetGalleryMode(G::kTimeAndZ);
+  ASSERT_TRUE(view_->CalcImageLayout());
+  EXPECT_EQ(view_->GetColumns(), 2) << "time across";
+  EXPECT_EQ(view_->GetRows(), 3) << "planes down";
+}
+
+TEST_F(GalleryViewTest, TheSliceBarRedrawsOnlyForDimensionsNotTiled) {
+  Open(4, 2, 3, 4, true);
+  struct Case {
+    int mode;
+    int plane, time, lambda;
+    bool redraws;
+  } cases[] = {{G::kTimeAndZ, 0, 1, 0, false}, {G::kTimeAndZ, 0, 0, 2, true}, {G::kZ, 2, 0, 0, false},
+               {G::kZ, 0, 1, 0, true},         {G::kLambdaAndZ, 0, 0, 3, false}, {G::kLambdaAndZ, 0, 1, 0, true},
+               {G::kTimeAndLambda, 1, 0, 0, true}};
+  for (const Case& c : cases) {
+    view_->SetGalleryMode(c.mode);
+    view_->OnSliceBarMoved(0, 0, 0);
+    EXPECT_EQ(view_->OnSliceBarMoved(c.plane, c.time, c.lambda) != FALSE, c.redraws) << c.mode;
+  }
+}
+
+TEST_F(GalleryViewTest, LabelsCarryTimeWavelengthAndZInTheirUnits) {
+  struct Case {
+    const char* name;
+    int times, planes;
+    int mode, cell;
+    double interval, voxelZ;
+    const char* label;
+  } cases[] = {
+      {"ten seconds in all", 2, 1, G::kTime, 1, 5.0, 1e-6, "5.000 s"},
+      {"a hundredth of a second", 2, 1, G::kTime, 1, 0.005, 1e-6, "5.00 ms"},
+      {"shorter", 2, 1, G::kTime, 1, 0.001, 1e-6, "1000.000000 \xC2\xB5s"},
+      {"z at a micrometre voxel", 1, 3, G::kZ, 2, 1.0, 1e-6, "2.0 \xC2\xB5m"},
+      {"z at a finer voxel", 1, 3, G::kZ, 2, 1.0, 5e-7, "1.00 \xC2\xB5m"},
+      {"the grid's top-left cell", 2, 3, G::kTimeAndZ, 0, 5.0, 1e-6, "0.000 s\n0.0 \xC2\xB5m"},
+      {"inside the grid: nothing", 2, 3, G::kTimeAndZ, 3, 5.0, 1e-6, ""},
+      {"the top row", 2, 3, G::kTimeAndZ, 1, 5.0, 1e-6, "5.000 s"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open(1, c.times, c.planes, 4);
+    store_->SetTimeInterval(c.interval);
+    store_->SetVoxelSize(1e-7, 1e-7, c.voxelZ);
+    view_->SetGalleryMode(c.mode);
+    view_->SetLabels(TRUE, 0xFFFFFF);
+    ASSERT_TRUE(view_->CalcImageLayout());
+    EXPECT_EQ(view_->GetCellLabel(c.cell), c.label);
+  }
+  view_->SetLabels(FALSE, 0);
+  EXPECT_EQ(view_->GetCellLabel(0), "");
+}
+
+TEST_F(GalleryViewTest, EachCellPaintsItsPlaneWithSeparators) {
+  Open(1, 1, 4, 4);
+  view_->SetZoomIndex(1);
+  view_->Invalidate();
+  view_->UpdateWindow();
+  const std::vector<RECT> cells = view_->GetCellRects();
+  ASSERT_EQ(cells.size(), 4u);
+  const WindowPicture picture = CaptureClient(view_->m_hWnd);
+  for (int cell = 0; cell < 4; ++cell)
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 8; ++x) {
+        const DWORD grey = static_cast<DWORD>((x + 10 * y + 100 * cell) & 0xFF) * 0x010101u;
+        EXPECT_EQ(picture.At(cells[cell].left + 2 * x, cells[cell].top + 2 * y), grey) << cell;
+      }
+  EXPECT_EQ(picture.At(cells[0].right, cells[0].top), 0xFFFFFFu) << "the separator";
+}
