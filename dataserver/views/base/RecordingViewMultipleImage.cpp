@@ -100,39 +100,32 @@ void CRecordingViewMultipleImage::PaintGridBackground(CDC* dc) {
   }
 }
 
-BOOL CRecordingViewMultipleImage::DrawAllCells(HDC hdc, HWND window, const RECT& clip) {
+BOOL CRecordingViewMultipleImage::DrawCell(HDC hdc, HWND window, int index, const RECT& cell, const RECT& clip) {
   CRecordingDocument* document = GetRecordingDocument();
   CRecordingViewManager* manager = GetViewManager();
   CImageDisplay* display = manager ? manager->GetImageDisplay() : nullptr;
   if (!document || !display || !document->PeekMainStore()) return FALSE;
-  const CPoint scroll = GetScrollPosition();
+  RECT update{};
+  if (!::IntersectRect(&update, &cell, &clip)) return TRUE;
   HPEN pen = ::CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
   if (!pen) return FALSE;
   HGDIOBJ old = ::SelectObject(hdc, pen);
-  BOOL drawn = TRUE;
   BeginUpdate();
-  ApplyStoredPositions();
-  const std::vector<RECT>& cells = GetCellRects();
-  for (size_t i = 0; i < cells.size() && drawn; ++i) {
-    RECT cell = cells[i];
-    ::OffsetRect(&cell, scroll.x, scroll.y);
-    RECT update{};
-    if (!::IntersectRect(&update, &cell, &clip)) continue;
-    SelectImageCell(static_cast<int>(i));
-    ImagePaintRequest request;
-    request.store = document->PeekMainStore();
-    request.target = hdc;
-    request.window = window;
-    request.update = update;
-    request.image = cell;
-    request.silent = TRUE;
-    drawn = display->Paint(request) ? TRUE : FALSE;
-    if (drawn) AfterCellDrawn(hdc, static_cast<int>(i), cell);
-    if (HasSeparators() && drawn) {
-      ::MoveToEx(hdc, cell.right, cell.top, nullptr);
-      ::LineTo(hdc, cell.right, cell.bottom);
-      ::LineTo(hdc, cell.left - 1, cell.bottom);
-    }
+  SelectImageCell(index);
+  display->InvalidateAllBitmaps(display);  // each cell shows other samples
+  ImagePaintRequest request;
+  request.store = document->PeekMainStore();
+  request.target = hdc;
+  request.window = window;
+  request.update = update;
+  request.image = cell;
+  request.silent = TRUE;
+  const BOOL drawn = display->Paint(request) ? TRUE : FALSE;
+  if (drawn) AfterCellDrawn(hdc, index, cell);
+  if (drawn && HasSeparators()) {
+    ::MoveToEx(hdc, cell.right, cell.top, nullptr);
+    ::LineTo(hdc, cell.right, cell.bottom);
+    ::LineTo(hdc, cell.left - 1, cell.bottom);
   }
   EndUpdate();
   ::SelectObject(hdc, old);
@@ -140,3 +133,17 @@ BOOL CRecordingViewMultipleImage::DrawAllCells(HDC hdc, HWND window, const RECT&
   return drawn;
 }
 
+BOOL CRecordingViewMultipleImage::DrawAllCells(HDC hdc, HWND window, const RECT& clip) {
+  const CPoint scroll = GetScrollPosition();
+  BOOL drawn = TRUE;
+  BeginUpdate();
+  ApplyStoredPositions();
+  const std::vector<RECT>& cells = GetCellRects();
+  for (size_t i = 0; i < cells.size() && drawn; ++i) {
+    RECT cell = cells[i];
+    ::OffsetRect(&cell, scroll.x, scroll.y);
+    drawn = DrawCell(hdc, window, static_cast<int>(i), cell, clip);
+  }
+  EndUpdate();
+  return drawn;
+}

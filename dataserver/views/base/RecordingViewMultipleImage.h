@@ -48,6 +48,9 @@ class CRecordingViewMultipleImage : public CRecordingView {
   virtual void ApplyStoredPositions() {}
   // After cell `index` was drawn at `cell` (context coordinates). The base: nothing.
   virtual void AfterCellDrawn(HDC, int, const RECT&) {}
+  // Draws cell `index` at `cell` (context coordinates) within the clip, with
+  // a white separator at its right and bottom; TRUE when it lies outside.
+  BOOL DrawCell(HDC hdc, HWND window, int index, const RECT& cell, const RECT& clip);
   // Draws every cell that meets the clip (context coordinates) with a white
   // separator at its right and bottom; FALSE at the first failed cell.
   BOOL DrawAllCells(HDC hdc, HWND window, const RECT& clip);

@@ -6,6 +6,8 @@
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "dataserver/views/modes/GalleryCellPainter.h"
+#include "platform/base/Clock.h"
 #include "platform/win/WinUser.h"
 
 IMPLEMENT_DYNCREATE(CRecordingViewGallery, CRecordingViewMultipleImage)
@@ -22,7 +24,138 @@ constexpr ModeWords kWords[] = {{0x30, kUnchanged}, {0x20, 0x2021}, {0x10, 0x201
                                 {0x70, 0x2071},     {0x80, kUnchanged}, {0x90, kUnchanged}};
 }  // namespace
 
-CRecordingViewGallery::CRecordingViewGallery() { SetSeparators(TRUE); }
+CRecordingViewGallery::CRecordingViewGallery() {
+  SetSeparators(TRUE);
+  InitializeCriticalSection(&m_pictureLock);
+}
+
+CRecordingViewGallery::~CRecordingViewGallery() {
+  StopPainter();
+  if (m_pictureDC) {
+    ::SelectObject(m_pictureDC, m_pictureOld);
+    ::DeleteDC(m_pictureDC);
+  }
+  if (m_picture) ::DeleteObject(m_picture);
+  DeleteCriticalSection(&m_pictureLock);
+}
+
+void CRecordingViewGallery::StopPainter() {
+  if (!m_painter) return;
+  m_painter->SetGallery(nullptr);
+  m_painter->Stop(kDefaultStopTimeoutMs);
+  m_painter->Release();
+  m_painter = nullptr;
+}
+
+void CRecordingViewGallery::PaintCells(HDC hdc, const RECT& update) {
+  const CPoint scroll = GetScrollPosition();
+  const std::vector<RECT>& cells = GetCellRects();
+  const int extra = HasSeparators() ? 1 : 0;
+  const ULONGLONG start = GetTickCount64();
+  if (m_painter) m_painter->ClearQueue();
+  bool queued = false;
+  BeginUpdate();
+  ApplyStoredPositions();
+  for (size_t i = 0; i < cells.size(); ++i) {
+    RECT taken = cells[i], meet{};
+    taken.right += extra, taken.bottom += extra;
+    if (!::IntersectRect(&meet, &taken, &update)) continue;
+    RECT cell = cells[i];
+    ::OffsetRect(&cell, scroll.x, scroll.y);
+    if (GetTickCount64() - start > kPaintBudgetMs) {
+      if (!m_painter) {
+        m_painter = new CGalleryCellPainter;
+        m_painter->SetGallery(this);
+      }
+      if (m_erasePending) ::FillRect(hdc, &cell, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+      queued = m_painter->QueueCell(static_cast<int>(i)) || queued;
+      continue;
+    }
+    RECT clip = update;
+    ::OffsetRect(&clip, scroll.x, scroll.y);
+    if (!DrawCell(hdc, m_hWnd, static_cast<int>(i), cell, clip)) break;
+  }
+  EndUpdate();
+  m_erasePending = FALSE;
+  if (queued) m_painter->Start();
+}
+
+void CRecordingViewGallery::PaintDeferredCell(int cell) {
+  const std::vector<RECT>& cells = GetCellRects();
+  RECT client{};
+  if (!m_hWnd || !::GetClientRect(m_hWnd, &client)) return;
+  BeginUpdate();
+  EnterCriticalSection(&m_pictureLock);
+  bool drawn = false;
+  if (cell >= 0 && static_cast<size_t>(cell) < cells.size()) {
+    if (!m_pictureDC || m_pictureSize.cx != client.right || m_pictureSize.cy != client.bottom) {
+      if (m_pictureDC) {
+        ::SelectObject(m_pictureDC, m_pictureOld);
+        ::DeleteDC(m_pictureDC);
+        m_pictureDC = nullptr;
+      }
+      if (m_picture) ::DeleteObject(m_picture);
+      BITMAPINFO info{};
+      info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), client.right, -client.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+      void* bits = nullptr;
+      m_picture = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+      m_pictureDC = m_picture ? ::CreateCompatibleDC(nullptr) : nullptr;
+      if (m_pictureDC) m_pictureOld = ::SelectObject(m_pictureDC, m_picture);
+      m_pictureSize = SIZE{client.right, client.bottom};
+    }
+    if (m_pictureDC) drawn = DrawCell(m_pictureDC, nullptr, cell, cells[static_cast<size_t>(cell)], client) != FALSE;
+  }
+  LeaveCriticalSection(&m_pictureLock);
+  EndUpdate();
+  if (drawn) ::PostMessage(m_hWnd, kCellPaintedMessage, static_cast<WPARAM>(cell), 0);
+}
+
+void CRecordingViewGallery::ShowPaintedCell(int cell) {
+  const std::vector<RECT>& cells = GetCellRects();
+  if (cell < 0 || static_cast<size_t>(cell) >= cells.size()) return;
+  RECT r = cells[static_cast<size_t>(cell)];
+  if (HasSeparators()) r.right += 1, r.bottom += 1;
+  EnterCriticalSection(&m_pictureLock);
+  if (m_pictureDC)
+    if (HDC dc = ::GetDC(m_hWnd)) {
+      ::BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, m_pictureDC, r.left, r.top, SRCCOPY);
+      ::ReleaseDC(m_hWnd, dc);
+    }
+  LeaveCriticalSection(&m_pictureLock);
+}
+
+LRESULT CRecordingViewGallery::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_ERASEBKGND:
+      m_erasePending = TRUE;
+      return TRUE;
+    case WM_PAINT: {
+      PAINTSTRUCT paint{};
+      HDC hdc = ::BeginPaint(m_hWnd, &paint);
+      if (!hdc) return 0;
+      CDC dc(hdc);
+      OnPrepareDC(&dc);
+      AdjustGalleryMode();
+      if (GetImageCellCount() <= 0 || !CalcImageLayout()) {
+        CRecordingView::OnDraw(&dc);
+      } else {
+        PaintGridBackground(&dc);
+        PaintCells(hdc, paint.rcPaint);
+      }
+      ::EndPaint(m_hWnd, &paint);
+      return 0;
+    }
+    case kCellPaintedMessage:
+      ShowPaintedCell(static_cast<int>(wParam));
+      return 0;
+    case WM_DESTROY:
+      StopPainter();
+      break;
+    default:
+      break;
+  }
+  return CRecordingViewMultipleImage::WindowProc(message, wParam, lParam);
+}
 
 BOOL CRecordingViewGallery::IsLambdaStack() const {
   CRecordingDocument* document = GetRecordingDocument();
@@ -292,16 +425,13 @@ void CRecordingViewGallery::OnDraw(CDC* dc) {
     }
     return;
   }
-  if (!m_labels) return;
-  const CPoint scroll = GetScrollPosition();
-  const std::vector<RECT>& cells = GetCellRects();
-  ::SetBkMode(dc->GetSafeHdc(), TRANSPARENT);
-  ::SetTextColor(dc->GetSafeHdc(), m_labelColour);
-  for (size_t i = 0; i < cells.size(); ++i) {
-    const std::string label = GetCellLabel(static_cast<int>(i));
-    if (label.empty()) continue;
-    RECT text = cells[i];
-    ::OffsetRect(&text, scroll.x, scroll.y);
-    ::DrawTextA(dc->GetSafeHdc(), label.c_str(), -1, &text, DT_LEFT | DT_TOP | DT_NOCLIP);
-  }
+}
+
+void CRecordingViewGallery::AfterCellDrawn(HDC hdc, int cell, const RECT& rect) {
+  const std::string label = GetCellLabel(cell);
+  if (label.empty()) return;
+  RECT text = rect;
+  ::SetBkMode(hdc, TRANSPARENT);
+  ::SetTextColor(hdc, m_labelColour);
+  ::DrawTextA(hdc, label.c_str(), -1, &text, DT_LEFT | DT_TOP | DT_NOCLIP);
 }

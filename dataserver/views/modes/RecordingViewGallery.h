@@ -9,6 +9,9 @@
 #include <string>
 
 #include "dataserver/views/base/RecordingViewMultipleImage.h"
+#include "platform/base/CriticalSection.h"
+
+class CGalleryCellPainter;
 
 class CRecordingViewGallery : public CRecordingViewMultipleImage {
   DECLARE_DYNCREATE(CRecordingViewGallery)
@@ -18,7 +21,12 @@ class CRecordingViewGallery : public CRecordingViewMultipleImage {
     kLambdaStackTime = 6, kLambdaStackZ = 7, kLambdaStackTimeAndZ = 8,
   };
 
+  static constexpr ULONGLONG kPaintBudgetMs = 200;
+  // Posted by the cell painter: wParam the cell now in the off-screen picture.
+  static constexpr UINT kCellPaintedMessage = 0x8000 + 0x165;
+
   CRecordingViewGallery();
+  ~CRecordingViewGallery() override;
 
   int GetGalleryMode() const { return m_mode; }
   void SetGalleryMode(int mode) { m_mode = mode; }
@@ -48,15 +56,37 @@ class CRecordingViewGallery : public CRecordingViewMultipleImage {
   void OnDraw(CDC* dc) override;
   void OnInitialUpdate() override;
 
+  // The paint of the cells that meet `update` (client coordinates): drawn
+  // here until the budget is spent, the rest queued to the cell painter
+  // (blackened first when an erase is pending).
+  void PaintCells(HDC hdc, const RECT& update);
+  // On the cell painter's thread: draws the cell into the off-screen
+  // picture and posts kCellPaintedMessage.
+  void PaintDeferredCell(int cell);
+  CGalleryCellPainter* GetCellPainter() const { return m_painter; }
+
  protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void ChooseLayout(int n, int w, int h, int* columns, int* rows) const override;
+  // The cell's label, in the label colour.
+  void AfterCellDrawn(HDC hdc, int cell, const RECT& rect) override;
 
  private:
   DWORD ModeWord() const;
   bool LineComposed() const;
+  void ShowPaintedCell(int cell);
+  void StopPainter();
 
   int m_mode = kZ;
   int m_plane = 0, m_time = 0, m_lambda = 0;
   BOOL m_labels = FALSE;
   COLORREF m_labelColour = 0xFFFFFF;
+  BOOL m_erasePending = TRUE;
+  CGalleryCellPainter* m_painter = nullptr;
+  // The off-screen picture the painter draws into (client coordinates).
+  CRITICAL_SECTION m_pictureLock;
+  HDC m_pictureDC = nullptr;
+  HBITMAP m_picture = nullptr;
+  HGDIOBJ m_pictureOld = nullptr;
+  SIZE m_pictureSize{};
 };

@@ -4,9 +4,13 @@
 // every cell paints its own plane.
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
+#include "dataserver/views/modes/GalleryCellPainter.h"
+#include "platform/base/ManualClock.h"
 #include "dataserver/views/modes/RecordingViewGallery.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
 #include "dataserver/views/window/WindowModeView.h"
@@ -178,4 +182,111 @@ TEST_F(GalleryViewTest, EachCellPaintsItsPlaneWithSeparators) {
         EXPECT_EQ(picture.At(cells[cell].left + 2 * x, cells[cell].top + 2 * y), grey) << cell;
       }
   EXPECT_EQ(picture.At(cells[0].right, cells[0].top), 0xFFFFFFu) << "the separator";
+}
+
+namespace {
+
+// The grey engine, taking 30 ms of the test clock for every picture and
+// noting which plane it drew on which thread.
+class SlowEngine final : public IDisplayRenderingEngine {
+ public:
+  explicit SlowEngine(yrel::platform::ManualClock& clock) : clock_(clock), previous_(SetDisplayRenderingEngine(this)) {}
+  ~SlowEngine() override { SetDisplayRenderingEngine(previous_); }
+  int IsStoreReadable(CImageDataStore* s) override { return grey_.IsStoreReadable(s); }
+  int RenderDisplayBitmap(CDisplayBitmap* b, CRowBuffer* r1, CRowBuffer* r2, CImageDataStore* s, CDisplayParameters* p,
+                          double h, WORD v, BOOL q) override {
+    {
+      std::lock_guard<std::mutex> guard(lock);
+      drawn.emplace_back(p->m_sectionZ, std::this_thread::get_id());
+    }
+    clock_.Advance(30);
+    return grey_.RenderDisplayBitmap(b, r1, r2, s, p, h, v, q);
+  }
+  int GetImageExtent(RECT* o, CDisplayParameters* p, CImageDataStore* s, int k, double sc, BOOL q) override {
+    return grey_.GetImageExtent(o, p, s, k, sc, q);
+  }
+  int MapImageToOutput(double v[4], POINT i, POINT* o, CDisplayParameters* p, CImageDataStore* s, double sc,
+                       BOOL q) override {
+    return grey_.MapImageToOutput(v, i, o, p, s, sc, q);
+  }
+  int MapOutputToImage(double v[4], POINT i, POINT* o, CDisplayParameters* p, CImageDataStore* s, double sc,
+                       BOOL q) override {
+    return grey_.MapOutputToImage(v, i, o, p, s, sc, q);
+  }
+  int ScaleCoordinate(int a, int b, int c) override { return grey_.ScaleCoordinate(a, b, c); }
+  int UnscaleCoordinate(int a, int b, int c) override { return grey_.UnscaleCoordinate(a, b, c); }
+  int RenderOverlayPass(CDisplayBitmap*, int, const RECT&, CRowBuffer*, CRowBuffer*, CDisplayParameters*,
+                        CImageDataStore*, BOOL) override {
+    return 1;
+  }
+  std::vector<std::pair<int, std::thread::id>> Drawn() {
+    std::lock_guard<std::mutex> guard(lock);
+    return drawn;
+  }
+
+ private:
+  StoreGreyEngine grey_;
+  yrel::platform::ManualClock& clock_;
+  IDisplayRenderingEngine* previous_;
+  std::mutex lock;
+  std::vector<std::pair<int, std::thread::id>> drawn;
+};
+
+}  // namespace
+
+TEST_F(GalleryViewTest, APaintOverItsBudgetLeavesTheRestToThePainterWhichTheViewShows) {
+  yrel::platform::ManualClock clock;
+  constexpr int kCells = 100;
+  Open(1, 1, kCells, 4);
+  ::MoveWindow(view_->m_hWnd, 0, 0, 900, 700, TRUE);
+  view_->SetZoomIndex(1);
+  ::UpdateWindow(view_->m_hWnd);
+  SlowEngine slow(clock);
+  ::InvalidateRect(view_->m_hWnd, nullptr, TRUE);
+  ::UpdateWindow(view_->m_hWnd);
+  std::vector<std::pair<int, std::thread::id>> direct;
+  for (const auto& entry : slow.Drawn())
+    if (entry.second == std::this_thread::get_id()) direct.push_back(entry);
+  // 30 ms a cell: cells 0 to 6 start within 200 ms, the rest waits.
+  ASSERT_EQ(direct.size(), 7u);
+  for (size_t i = 0; i < direct.size(); ++i) {
+    EXPECT_EQ(direct[i].first, static_cast<int>(i));
+    EXPECT_EQ(direct[i].second, std::this_thread::get_id());
+  }
+  const std::vector<RECT> cells = view_->GetCellRects();
+  ASSERT_EQ(cells.size(), static_cast<size_t>(kCells));
+  ASSERT_NE(view_->GetCellPainter(), nullptr);
+  WindowPicture before = CaptureClient(view_->m_hWnd);
+  EXPECT_EQ(before.At(cells[99].left + 1, cells[99].top + 1), 0u) << "a deferred cell is black until drawn";
+  ASSERT_TRUE(clock.WaitForTimedWaiters(1)) << "the painter is idle";
+  const auto all = slow.Drawn();
+  ASSERT_EQ(all.size(), static_cast<size_t>(kCells)) << "every cell once";
+  for (int i = 7; i < kCells; ++i) {
+    EXPECT_EQ(all[static_cast<size_t>(i)].first, i) << "cyclic order after the last drawn";
+    EXPECT_NE(all[static_cast<size_t>(i)].second, std::this_thread::get_id()) << "drawn by the painter";
+  }
+  before = CaptureClient(view_->m_hWnd);
+  EXPECT_EQ(before.At(cells[99].left + 1, cells[99].top + 1), 0u) << "the painter never draws into the window";
+  MSG message{};
+  while (::PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&message);
+  const WindowPicture after = CaptureClient(view_->m_hWnd);
+  for (int cell = 0; cell < kCells; ++cell)
+    EXPECT_EQ(after.At(cells[cell].left + 2 * 2, cells[cell].top + 2 * 1),
+              static_cast<DWORD>((2 + 10 + 100 * cell) & 0xFF) * 0x010101u)
+        << cell;
+}
+
+TEST(GalleryCellPainterQueue, ACellQueuedTwiceWaitsOnceAndAClearEmptiesTheQueue) {
+  auto* painter = new CGalleryCellPainter;
+  EXPECT_FALSE(painter->QueueCell(-1));
+  EXPECT_TRUE(painter->QueueCell(3));
+  EXPECT_TRUE(painter->QueueCell(3));
+  EXPECT_TRUE(painter->QueueCell(0));
+  EXPECT_TRUE(painter->IsQueued(3));
+  EXPECT_FALSE(painter->IsQueued(2));
+  EXPECT_FALSE(painter->IsQueued(40));
+  painter->ClearQueue();
+  EXPECT_FALSE(painter->IsQueued(3));
+  EXPECT_FALSE(painter->IsQueued(0));
+  painter->Release();
 }
