@@ -435,3 +435,86 @@ void CRecordingViewGallery::AfterCellDrawn(HDC hdc, int cell, const RECT& rect) 
   ::SetTextColor(hdc, m_labelColour);
   ::DrawTextA(hdc, label.c_str(), -1, &text, DT_LEFT | DT_TOP | DT_NOCLIP);
 }
+
+void CRecordingViewGallery::DrawCellLines(int plane, int time, int lambda, int first, int last) {
+  CRecordingDocument* document = GetRecordingDocument();
+  CImageDataStore* store = document ? document->PeekMainStore() : nullptr;
+  CImageDisplay* display = GetViewManager() ? GetViewManager()->GetImageDisplay() : nullptr;
+  if (!m_hWnd || !store || !store->HasData() || !display) return;
+  const CImageGeometry g = store->GetGeometry();
+  first = std::max(0, first);
+  last = std::min(static_cast<int>(g.m_nLines) - 1, last);
+  if (first > last) return;
+  if (lambda < 0 && (m_mode == kLambda || m_mode == kLambdaAndZ || m_mode == kTimeAndLambda)) {
+    int Z, T, L;
+    GetCounts(&Z, &T, &L);
+    for (int c = 0; c < L; ++c) DrawCellLines(plane, time, c, first, last);
+    return;
+  }
+  BeginUpdate();
+  m_plane = plane, m_time = time, m_lambda = std::max(lambda, 0);
+  const int cell = GetCellOfPosition(m_plane, m_time, m_lambda);
+  const std::vector<RECT>& cells = GetCellRects();
+  if (cell >= 0 && static_cast<size_t>(cell) < cells.size()) {
+    display->Parameters().SetPartialUpdate(0, static_cast<int>(g.m_nSamples), first, last + 1, 0, 0, 0, 0);
+    if (HDC hdc = ::GetDC(m_hWnd)) {
+      RECT client{};
+      ::GetClientRect(m_hWnd, &client);
+      DrawCell(hdc, m_hWnd, cell, cells[static_cast<size_t>(cell)], client);
+      ::ReleaseDC(m_hWnd, hdc);
+    }
+    display->Parameters().ClearPartialUpdate();
+  }
+  EndUpdate();
+}
+
+void CRecordingViewGallery::OnScanProgress(IScanJob* job) {
+  if (!HasInitialUpdate()) return;
+  LockView();
+  if (IsAlive()) {
+    ScanProgressReport report;
+    if (!job) m_scan = ScanProgressReport{};
+    else if (job->GetScanProgress(&report)) FollowScan(report);
+  }
+  UnlockView();
+}
+
+void CRecordingViewGallery::FollowScan(const ScanProgressReport& n) {
+  CRecordingDocument* document = GetRecordingDocument();
+  CImageDataStore* store = document ? document->PeekMainStore() : nullptr;
+  if (!store || !store->HasData()) return;
+  const CImageGeometry g = store->GetGeometry();
+  const int Y = static_cast<int>(g.m_nLines), C = static_cast<int>(g.m_nChannels);
+  const ScanProgressReport o = m_scan;
+  auto lines = [this](int p, int q, int a, int b) { DrawCellLines(p, q, -1, a, b); };
+  auto whole = [&](int p, int q) { lines(p, q, 0, Y); };
+  if (n.kind == 3) {
+    if (n.frames > o.frames) Invalidate(FALSE);
+  } else if (n.kind == 1) {
+    const bool timeSeries = document->IsFrameTimeSeries() || (g.m_nTimePoints > 1 && g.m_nPlanes == 1);
+    // Along the running dimension d (time of a time series, else planes).
+    const int nD = timeSeries ? n.time : n.plane, oD = timeSeries ? o.time : o.plane;
+    auto at = [&](int d, int a, int b) { timeSeries ? lines(n.plane, d, a, b) : lines(d, n.time, a, b); };
+    if (nD == oD) {
+      if (n.pass == o.pass) {
+        if (o.line < n.line) at(nD, o.line, n.line);
+        else if (n.line < o.line) at(nD, 0, n.line);
+      } else if (n.pass == o.pass + 1) {
+        at(nD, o.line, Y);
+        at(nD, 0, n.line);
+      } else if (nD > 0) {
+        at(nD, 0, Y);
+      }
+    } else if (nD == oD + 1) {
+      at(oD, n.pass == 0 && o.pass == C - 1 ? o.line : n.line, Y);
+      at(nD, 0, n.line);
+    } else {
+      if (nD > oD) {
+        at(oD, n.line, Y);
+        for (int d = oD + 1; d < nD; ++d) timeSeries ? whole(n.plane, d) : whole(d, n.time);
+      }
+      at(nD, 0, n.line);
+    }
+  }
+  m_scan = n;
+}

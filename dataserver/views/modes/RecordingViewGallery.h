@@ -8,6 +8,7 @@
 // Ownership and threads: as CRecordingView.
 #include <string>
 
+#include "dataserver/document/ScanJob.h"
 #include "dataserver/views/base/RecordingViewMultipleImage.h"
 #include "platform/base/CriticalSection.h"
 
@@ -65,6 +66,13 @@ class CRecordingViewGallery : public CRecordingViewMultipleImage {
   void PaintDeferredCell(int cell);
   CGalleryCellPainter* GetCellPainter() const { return m_painter; }
 
+  // Under the view lock: draws into their cells the lines a running scan
+  // wrote since its last report (null: the scan ended).
+  void OnScanProgress(IScanJob* job) override;
+  // Lines first..last of (plane, time, lambda) in their cell, at once; every
+  // spectral channel's cell when lambda < 0 and the mode tiles lambda.
+  void DrawCellLines(int plane, int time, int lambda, int first, int last);
+
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void ChooseLayout(int n, int w, int h, int* columns, int* rows) const override;
@@ -76,6 +84,7 @@ class CRecordingViewGallery : public CRecordingViewMultipleImage {
   bool LineComposed() const;
   void ShowPaintedCell(int cell);
   void StopPainter();
+  void FollowScan(const ScanProgressReport& report);
 
   int m_mode = kZ;
   int m_plane = 0, m_time = 0, m_lambda = 0;
@@ -89,4 +98,5 @@ class CRecordingViewGallery : public CRecordingViewMultipleImage {
   HBITMAP m_picture = nullptr;
   HGDIOBJ m_pictureOld = nullptr;
   SIZE m_pictureSize{};
+  ScanProgressReport m_scan;
 };
