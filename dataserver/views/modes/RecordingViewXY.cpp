@@ -162,3 +162,31 @@ void CRecordingViewXY::OnAnimationPosition(int plane, int time) {
   SetPositions(plane, time);
   if (m_hWnd) ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }
+
+BOOL CRecordingViewXY::HitTest(const POINT* pt, int* x, int* y, int* z, int* t, int* channel) {
+  POINT point{};
+  if (pt) {
+    point = *pt;
+  } else {
+    ::GetCursorPos(&point);
+    ::ScreenToClient(m_hWnd, &point);
+  }
+  CRecordingDocument* document = GetRecordingDocument();
+  CImageDisplay* display = GetViewManager() ? GetViewManager()->GetImageDisplay() : nullptr;
+  RECT image{};
+  SIZE size{};
+  if (!document || !display || !GetImageSize(&size) || !CalcImageRect(&image) || !::PtInRect(&image, point))
+    return FALSE;
+  double values[4] = {};
+  POINT sample{};
+  BeginUpdate();
+  const int mapped = display->WindowToImage(values, point, &sample, document->PeekMainStore(), image, TRUE);
+  EndUpdate();
+  if (!mapped) return FALSE;
+  if (x) *x = std::clamp(static_cast<int>(sample.x), 0, static_cast<int>(size.cx) - 1);
+  if (y) *y = std::clamp(static_cast<int>(sample.y), 0, static_cast<int>(size.cy) - 1);
+  if (z) *z = m_plane;
+  if (t) *t = m_time;
+  if (channel) *channel = -1;
+  return TRUE;
+}

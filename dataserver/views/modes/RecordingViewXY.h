@@ -27,6 +27,11 @@ class CRecordingViewXY : public CRecordingView {
   // The window rows that show image lines first..last; empty without data.
   RECT GetLineRows(int first, int last) const;
 
+  // The sample, line, plane and time under pt (client coordinates; the
+  // cursor when null) and the channel (-1: all); FALSE without data or
+  // outside the image.
+  BOOL HitTest(const POINT* pt, int* x, int* y, int* z, int* t, int* channel);
+
   int GetPlanePosition() const { return m_plane; }
   int GetTimePosition() const { return m_time; }
   // Limited to the counts.

@@ -117,3 +117,35 @@ TEST_F(XYViewTest, ScannedLinesMapToTheirWindowRows) {
     EXPECT_EQ(rows.right, image.right);
   }
 }
+
+TEST_F(XYViewTest, APointMapsToTheSampleUnderItAtTheZoomAndFitted) {
+  ::MoveWindow(view_->m_hWnd, 0, 0, 200, 160, TRUE);
+  struct Case {
+    const char* name;
+    int zoom;
+    bool fit;
+  } cases[] = {{"zoom 1", 1, false}, {"zoom 2", 2, false}, {"fitted", 0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    view_->SetFitToWindow(c.fit ? TRUE : FALSE);
+    view_->SetZoomIndex(c.zoom);
+    RECT image{};
+    ASSERT_TRUE(view_->CalcImageRect(&image));
+    const int width = image.right - image.left, height = image.bottom - image.top;
+    for (const POINT sample : {POINT{0, 0}, POINT{7, 3}, POINT{kSamples - 1, kLines - 1}}) {
+      // The middle of the sample's pixels.
+      const POINT pt{static_cast<LONG>(image.left + (2 * sample.x + 1) * width / (2 * kSamples)),
+                     static_cast<LONG>(image.top + (2 * sample.y + 1) * height / (2 * kLines))};
+      if (pt.x >= 200 || pt.y >= 160) continue;
+      int x = -1, y = -1, z = -1, t = -1, channel = 0;
+      ASSERT_TRUE(view_->HitTest(&pt, &x, &y, &z, &t, &channel));
+      EXPECT_EQ(x, sample.x);
+      EXPECT_EQ(y, sample.y);
+      EXPECT_EQ(z, 0);
+      EXPECT_EQ(channel, -1);
+    }
+    int x, y, z, t, channel;
+    const POINT outside{image.left - 1, image.top};
+    if (image.left > 0) EXPECT_FALSE(view_->HitTest(&outside, &x, &y, &z, &t, &channel));
+  }
+}
