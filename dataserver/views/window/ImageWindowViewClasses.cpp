@@ -2,13 +2,14 @@
 
 #include "dataserver/document/RecordingViewModes.h"
 #include "dataserver/views/base/RecordingView.h"
+#include "dataserver/views/modes/RecordingViewDcvXy.h"
 #include "dataserver/views/modes/RecordingViewGallery.h"
 #include "dataserver/views/modes/RecordingViewSplit.h"
 #include "dataserver/views/modes/RecordingViewXY.h"
 
 CRuntimeClass* ViewClassOfMode(int viewMode) {
   if (!IsViewMode(viewMode) || viewMode == kViewModePrintPreview) return nullptr;
-  if (viewMode == kViewModeXY) return RUNTIME_CLASS(CRecordingViewXY);
+  if (viewMode == kViewModeXY) return RUNTIME_CLASS(CRecordingViewDcvXy);
   if (viewMode == kViewModeSplitXY) return RUNTIME_CLASS(CRecordingViewSplit);
   if (viewMode == kViewModeGallery) return RUNTIME_CLASS(CRecordingViewGallery);
   return RUNTIME_CLASS(CRecordingView);
