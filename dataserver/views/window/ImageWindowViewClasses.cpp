@@ -16,8 +16,8 @@ CRuntimeClass* ViewClassOfMode(int viewMode) {
 }
 
 int ModeOfViewClass(const CRuntimeClass* viewClass) {
-  // Only the XY class is told apart so far; every other class opens as XY too.
-  (void)viewClass;
+  if (viewClass == RUNTIME_CLASS(CRecordingViewSplit)) return kViewModeSplitXY;
+  if (viewClass == RUNTIME_CLASS(CRecordingViewGallery)) return kViewModeGallery;
   return kViewModeXY;
 }
 
