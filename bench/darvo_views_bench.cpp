@@ -1,7 +1,9 @@
 // The XY view redrawing a 512 x 512 frame of four 12-bit channels into its
 // window at zoom 0 through the display engine, against the engine's own
-// render of the same frame; and the redraw of one 100 ms tick's lines at
-// 512 lines/s. Prints the view's time as a multiple of the engine's.
+// render of the same frame; the redraw of one 100 ms tick's lines at
+// 512 lines/s in the XY and the split view; and the user-interface stall of
+// a paint of a 100-cell gallery, whose budget leaves the rest to its
+// painter. Prints each time as a multiple of the engine's render.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -19,6 +21,8 @@
 #include "dataserver/document/ScanJobList.h"
 #include "dataserver/foundation/DarvoApp.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "dataserver/views/modes/RecordingViewGallery.h"
+#include "dataserver/views/modes/RecordingViewSplit.h"
 #include "dataserver/views/modes/RecordingViewXY.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
 #include "dataserver/views/window/WindowModeView.h"
@@ -57,49 +61,55 @@ class QuietSession final : public IRecordingSession {
   CScanJobList jobs;
 };
 
-// One image window on a filled four-channel frame, made once.
+// One image window in a mode on a filled recording, made once per mode.
 struct Window {
-  Window() {
-    yrel::platform::SetUiResponder([](const yrel::platform::UiCall&) { return yrel::platform::UiAnswer{}; });
-    app = std::make_unique<CDarvoApp>("Views benchmark");
-    yrel::platform::SetDisplayMonitors({{{0, 0, 1920, 1200}, {0, 0, 1920, 1200}}});
-    InstallDisplayEngine();
-    RegisterImageWindowViews();
+  Window(int mode, int channels, int planes) {
+    static std::unique_ptr<CDarvoApp> app;
+    if (!app) {
+      yrel::platform::SetUiResponder([](const yrel::platform::UiCall&) { return yrel::platform::UiAnswer{}; });
+      app = std::make_unique<CDarvoApp>("Views benchmark");
+      yrel::platform::SetDisplayMonitors({{{0, 0, 1920, 1200}, {0, 0, 1920, 1200}}});
+      InstallDisplayEngine();
+      RegisterImageWindowViews();
+    }
     document = std::make_unique<CRecordingDocument>();
     document->SetAutoDelete(FALSE);
     document->SetSession(&session);
     CImageDataStore* store = nullptr;
     document->GetMainStore(&store);
-    const int types[kChannels] = {kImageType12Bit, kImageType12Bit, kImageType12Bit, kImageType12Bit};
-    store->Allocate(kChannels, 1, 1, kFrame, kFrame, types, 0, nullptr);
+    const std::vector<int> types(static_cast<size_t>(channels), kImageType12Bit);
+    store->Allocate(channels, 1, planes, kFrame, kFrame, types.data(), 0, nullptr);
     std::vector<WORD> line(kFrame);
-    for (int c = 0; c < kChannels; ++c)
-      for (int y = 0; y < kFrame; ++y) {
-        for (int x = 0; x < kFrame; ++x) line[x] = static_cast<WORD>((x * 7 + y * 3 + c * 1000) & 0xFFF);
-        store->WriteLine(c, 0, 0, y, kFrame, kImageType12Bit, line.data());
-      }
-    document->ViewManager().CreateImageWindow(kViewModeXY, TRUE, TRUE);
+    for (int c = 0; c < channels; ++c)
+      for (int z = 0; z < planes; ++z)
+        for (int y = 0; y < kFrame; ++y) {
+          for (int x = 0; x < kFrame; ++x) line[x] = static_cast<WORD>((x * 7 + y * 3 + c * 1000 + z * 50) & 0xFFF);
+          store->WriteLine(c, 0, z, y, kFrame, kImageType12Bit, line.data());
+        }
+    document->ViewManager().CreateImageWindow(mode, TRUE, TRUE);
     auto* handle = dynamic_cast<CWindowModeView*>(document->ViewManager().GetCurrentView());
-    view = handle ? dynamic_cast<CRecordingViewXY*>(handle->GetView()) : nullptr;
+    view = handle ? handle->GetView() : nullptr;
     if (!view) return;
     display = document->ViewManager().GetImageDisplay();
     const COLORREF colors[kChannels] = {0x0000FF, 0x00FF00, 0xFF0000, 0x808080};
     for (int c = 0; c < kChannels; ++c) display->Parameters().SetChannelColor(c, colors[c]);
-    ::MoveWindow(view->GetParentFrame()->m_hWnd, 0, 0, kFrame + 64, kFrame + 128, TRUE);
-    ::MoveWindow(view->m_hWnd, 0, 0, kFrame + 8, kFrame + 8, TRUE);
+    ::MoveWindow(view->GetParentFrame()->m_hWnd, 0, 0, 1900, 1180, TRUE);
+    ::MoveWindow(view->m_hWnd, 0, 0, mode == kViewModeXY ? kFrame + 8 : 1880, mode == kViewModeXY ? kFrame + 8 : 1100,
+                 TRUE);
     view->SetZoomIndex(0);
   }
   QuietSession session;
-  std::unique_ptr<CDarvoApp> app;
   std::unique_ptr<CRecordingDocument> document;
-  CRecordingViewXY* view = nullptr;
+  CRecordingView* view = nullptr;
   CImageDisplay* display = nullptr;
 };
 
 Window& TheWindow() {
-  static Window* window = new Window;  // lives to the end of the process
+  static Window* window = new Window(kViewModeXY, kChannels, 1);  // lives to the end of the process
   return *window;
 }
+
+CRecordingViewXY* XYView(Window& w) { return dynamic_cast<CRecordingViewXY*>(w.view); }
 
 void BM_EngineRender(benchmark::State& state) {
   Window& w = TheWindow();
@@ -128,14 +138,40 @@ void BM_XYViewTickLines(benchmark::State& state) {
   constexpr int kPerTick = 51;
   int first = 0;
   for (auto _ : state) {
-    w.view->RedrawLines(FALSE, 0, 0, first, first + kPerTick - 1);
+    XYView(w)->RedrawLines(FALSE, 0, 0, first, first + kPerTick - 1);
     first = (first + kPerTick) % kFrame;
+  }
+}
+
+// The split view of four channels: one tick's lines in all five cells.
+void BM_SplitViewTickLines(benchmark::State& state) {
+  static Window* window = new Window(kViewModeSplitXY, kChannels, 1);
+  auto* view = dynamic_cast<CRecordingViewSplit*>(window->view);
+  if (!view) return state.SkipWithError("no split view");
+  constexpr int kPerTick = 51;
+  int first = 0;
+  for (auto _ : state) {
+    view->DrawAllCellsLines(0, 0, first, first + kPerTick - 1);
+    first = (first + kPerTick) % kFrame;
+  }
+}
+
+// A 100-cell gallery: the user-interface thread's part of a full paint.
+void BM_GalleryPaintStall(benchmark::State& state) {
+  static Window* window = new Window(kViewModeGallery, 1, 100);
+  auto* view = dynamic_cast<CRecordingViewGallery*>(window->view);
+  if (!view) return state.SkipWithError("no gallery");
+  for (auto _ : state) {
+    ::InvalidateRect(view->m_hWnd, nullptr, TRUE);
+    ::UpdateWindow(view->m_hWnd);
   }
 }
 
 BENCHMARK(BM_EngineRender)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_XYViewFullRedraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_XYViewTickLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SplitViewTickLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GalleryPaintStall)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Prints each run's time against the engine's own render.
 class RatioReporter : public benchmark::ConsoleReporter {
