@@ -4,6 +4,7 @@
 #include "dataserver/views/base/RecordingView.h"
 #include "dataserver/views/modes/RecordingViewDcvXy.h"
 #include "dataserver/views/modes/RecordingViewGallery.h"
+#include "dataserver/views/modes/RecordingViewOrthogonalSections.h"
 #include "dataserver/views/modes/RecordingViewSplit.h"
 #include "dataserver/views/modes/RecordingViewXY.h"
 
@@ -12,12 +13,14 @@ CRuntimeClass* ViewClassOfMode(int viewMode) {
   if (viewMode == kViewModeXY) return RUNTIME_CLASS(CRecordingViewDcvXy);
   if (viewMode == kViewModeSplitXY) return RUNTIME_CLASS(CRecordingViewSplit);
   if (viewMode == kViewModeGallery) return RUNTIME_CLASS(CRecordingViewGallery);
+  if (viewMode == kViewModeOrthoSections) return RUNTIME_CLASS(CRecordingViewOrthogonalSections);
   return RUNTIME_CLASS(CRecordingView);
 }
 
 int ModeOfViewClass(const CRuntimeClass* viewClass) {
   if (viewClass == RUNTIME_CLASS(CRecordingViewSplit)) return kViewModeSplitXY;
   if (viewClass == RUNTIME_CLASS(CRecordingViewGallery)) return kViewModeGallery;
+  if (viewClass == RUNTIME_CLASS(CRecordingViewOrthogonalSections)) return kViewModeOrthoSections;
   return kViewModeXY;
 }
 

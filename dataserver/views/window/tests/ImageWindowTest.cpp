@@ -9,6 +9,7 @@
 #include "dataserver/views/status/RecordingViewStatusBar.h"
 #include "dataserver/views/modes/RecordingViewDcvXy.h"
 #include "dataserver/views/modes/RecordingViewGallery.h"
+#include "dataserver/views/modes/RecordingViewOrthogonalSections.h"
 #include "dataserver/views/modes/RecordingViewSplit.h"
 #include "dataserver/views/window/ImageWindowViewClasses.h"
 #include "dataserver/views/window/ImageWindowManager.h"
@@ -299,6 +300,7 @@ TEST(ImageWindowViewClasses, EachBuiltModeHasItsClassAndTheWayBack) {
   } cases[] = {{kViewModeXY, RUNTIME_CLASS(CRecordingViewDcvXy), kViewModeXY},
                {kViewModeSplitXY, RUNTIME_CLASS(CRecordingViewSplit), kViewModeSplitXY},
                {kViewModeGallery, RUNTIME_CLASS(CRecordingViewGallery), kViewModeGallery},
+               {kViewModeOrthoSections, RUNTIME_CLASS(CRecordingViewOrthogonalSections), kViewModeOrthoSections},
                {kViewModeCut, RUNTIME_CLASS(CRecordingView), kViewModeXY},
                {kViewModePrintPreview, nullptr, kViewModeXY}};
   for (const Case& c : cases) {

@@ -25,28 +25,42 @@ class StoreGreyEngine final : public IDisplayRenderingEngine {
                           CDisplayParameters* parameters, double, WORD, BOOL) override {
     ++renders;
     const CImageGeometry g = store->GetGeometry();
-    const int width = static_cast<int>(g.m_nSamples), height = static_cast<int>(g.m_nLines);
+    const int samples = static_cast<int>(g.m_nSamples);
+    int width = 0, height = 0;
+    Size(g, parameters, &width, &height);
     const POINT origin = bitmap->GetVisibleOrigin();
-    std::vector<WORD> line(static_cast<size_t>(width));
+    std::vector<WORD> line(static_cast<size_t>(samples));
     const int channel = (parameters->m_displayMode & 0x7F0) == 0xA0 ? parameters->m_plane : 0;
+    const int orientation = static_cast<int>(parameters->m_displayMode & 0xF);
     for (int y = 0; y < bitmap->GetVisibleHeight(); ++y) {
       const int sy = static_cast<int>(static_cast<long long>(origin.y + y) * height / bitmap->GetFullHeight());
-      store->ReadLine(channel, parameters->m_timeIndex, parameters->m_sectionZ, sy, width, kImageType16Bit,
-                     line.data());
       for (int x = 0; x < bitmap->GetVisibleWidth(); ++x) {
         const int sx = static_cast<int>(static_cast<long long>(origin.x + x) * width / bitmap->GetFullWidth());
-        const BYTE v = static_cast<BYTE>(line[static_cast<size_t>(sx)] & 0xFF);
+        // x-z: x across, planes down at the section's line; y-z: planes across, lines down at its sample.
+        int plane = parameters->m_sectionZ, row = sy, column = sx;
+        if (orientation == 1) plane = sy, row = parameters->m_sectionY;
+        if (orientation == 7) plane = sx, column = parameters->m_sectionX;
+        store->ReadLine(channel, parameters->m_timeIndex, plane, row, samples, kImageType16Bit, line.data());
+        const BYTE v = static_cast<BYTE>(line[static_cast<size_t>(column)] & 0xFF);
         BYTE* p = bitmap->GetBits() + static_cast<long long>(y) * bitmap->GetStride() + x * bitmap->GetBytesPerPixel();
         p[0] = p[1] = p[2] = v;
       }
     }
     return 1;
   }
-  int GetImageExtent(RECT* out, CDisplayParameters*, CImageDataStore* store, int kind, double scale,
+  // The section's size: x-y, x-z (orientation 1) or y-z (orientation 7).
+  static void Size(const CImageGeometry& g, const CDisplayParameters* parameters, int* width, int* height) {
+    const int orientation = static_cast<int>(parameters->m_displayMode & 0xF);
+    *width = static_cast<int>(orientation == 7 ? g.m_nPlanes : g.m_nSamples);
+    *height = static_cast<int>(orientation == 1 ? g.m_nPlanes : g.m_nLines);
+  }
+  int GetImageExtent(RECT* out, CDisplayParameters* parameters, CImageDataStore* store, int kind, double scale,
                      BOOL) override {
     const CImageGeometry g = store->GetGeometry();
     const double s = kind == kOutputExtent ? scale : 1.0;
-    *out = RECT{0, 0, static_cast<LONG>(g.m_nSamples * s + 0.5), static_cast<LONG>(g.m_nLines * s + 0.5)};
+    int width = 0, height = 0;
+    Size(g, parameters, &width, &height);
+    *out = RECT{0, 0, static_cast<LONG>(width * s + 0.5), static_cast<LONG>(height * s + 0.5)};
     return 1;
   }
   int MapImageToOutput(double[4], POINT in, POINT* out, CDisplayParameters*, CImageDataStore*, double scale,
