@@ -5,6 +5,7 @@
 #include "dataserver/views/modes/RecordingViewDcvXy.h"
 #include "dataserver/views/modes/RecordingViewGallery.h"
 #include "dataserver/views/modes/RecordingViewOrthogonalSections.h"
+#include "dataserver/views/modes/RecordingViewSections.h"
 #include "dataserver/views/modes/RecordingViewSplit.h"
 #include "dataserver/views/modes/RecordingViewXY.h"
 
@@ -14,6 +15,7 @@ CRuntimeClass* ViewClassOfMode(int viewMode) {
   if (viewMode == kViewModeSplitXY) return RUNTIME_CLASS(CRecordingViewSplit);
   if (viewMode == kViewModeGallery) return RUNTIME_CLASS(CRecordingViewGallery);
   if (viewMode == kViewModeOrthoSections) return RUNTIME_CLASS(CRecordingViewOrthogonalSections);
+  if (viewMode == kViewModeCut) return RUNTIME_CLASS(CRecordingViewSections);
   return RUNTIME_CLASS(CRecordingView);
 }
 
@@ -21,6 +23,7 @@ int ModeOfViewClass(const CRuntimeClass* viewClass) {
   if (viewClass == RUNTIME_CLASS(CRecordingViewSplit)) return kViewModeSplitXY;
   if (viewClass == RUNTIME_CLASS(CRecordingViewGallery)) return kViewModeGallery;
   if (viewClass == RUNTIME_CLASS(CRecordingViewOrthogonalSections)) return kViewModeOrthoSections;
+  if (viewClass == RUNTIME_CLASS(CRecordingViewSections)) return kViewModeCut;
   return kViewModeXY;
 }
 

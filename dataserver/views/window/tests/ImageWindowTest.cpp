@@ -10,6 +10,7 @@
 #include "dataserver/views/modes/RecordingViewDcvXy.h"
 #include "dataserver/views/modes/RecordingViewGallery.h"
 #include "dataserver/views/modes/RecordingViewOrthogonalSections.h"
+#include "dataserver/views/modes/RecordingViewSections.h"
 #include "dataserver/views/modes/RecordingViewSplit.h"
 #include "dataserver/views/window/ImageWindowViewClasses.h"
 #include "dataserver/views/window/ImageWindowManager.h"
@@ -301,7 +302,8 @@ TEST(ImageWindowViewClasses, EachBuiltModeHasItsClassAndTheWayBack) {
                {kViewModeSplitXY, RUNTIME_CLASS(CRecordingViewSplit), kViewModeSplitXY},
                {kViewModeGallery, RUNTIME_CLASS(CRecordingViewGallery), kViewModeGallery},
                {kViewModeOrthoSections, RUNTIME_CLASS(CRecordingViewOrthogonalSections), kViewModeOrthoSections},
-               {kViewModeCut, RUNTIME_CLASS(CRecordingView), kViewModeXY},
+               {kViewModeCut, RUNTIME_CLASS(CRecordingViewSections), kViewModeCut},
+               {kViewModeXT, RUNTIME_CLASS(CRecordingView), kViewModeXY},
                {kViewModePrintPreview, nullptr, kViewModeXY}};
   for (const Case& c : cases) {
     EXPECT_EQ(ViewClassOfMode(c.mode), c.viewClass) << c.mode;
