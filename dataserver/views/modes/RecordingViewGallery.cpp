@@ -518,3 +518,38 @@ void CRecordingViewGallery::FollowScan(const ScanProgressReport& n) {
   }
   m_scan = n;
 }
+
+BOOL CRecordingViewGallery::HitTest(const POINT* pt, int* x, int* y, int* z, int* t, int* channel) {
+  POINT point{};
+  if (pt) {
+    point = *pt;
+  } else {
+    ::GetCursorPos(&point);
+    ::ScreenToClient(m_hWnd, &point);
+  }
+  CRecordingDocument* document = GetRecordingDocument();
+  CImageDisplay* display = GetViewManager() ? GetViewManager()->GetImageDisplay() : nullptr;
+  if (!document || !display || !CalcImageLayout()) return FALSE;
+  const int cell = CellAt(point);
+  if (cell < 0) return FALSE;
+  double values[4] = {};
+  POINT sample{};
+  BeginUpdate();
+  CDisplayParameters& p = display->Parameters();
+  p.m_displayMode &= kMonoBit;
+  const int mapped = display->WindowToImage(values, point, &sample, document->PeekMainStore(),
+                                            GetCellRects()[static_cast<size_t>(cell)], TRUE);
+  SelectImageCell(cell);
+  EndUpdate();
+  if (!mapped) return FALSE;
+  int plane, time, lambda;
+  GetCellPositions(cell, &plane, &time, &lambda);
+  const bool allChannels = m_mode == kZ || m_mode == kTime || m_mode == kTimeAndZ || m_mode == kLambdaStackTime ||
+                           m_mode == kLambdaStackZ || m_mode == kLambdaStackTimeAndZ;
+  if (x) *x = sample.x;
+  if (y) *y = sample.y;
+  if (z) *z = plane;
+  if (t) *t = time;
+  if (channel) *channel = allChannels ? -1 : lambda;
+  return TRUE;
+}

@@ -357,3 +357,32 @@ TEST_F(GalleryViewTest, AScanDrawsItsNewLinesIntoTheirCellsOnly) {
     job->Release();
   }
 }
+
+TEST_F(GalleryViewTest, APointGivesItsSampleAndTheCellsPositions) {
+  Open(4, 2, 3, 4, true);  // Z 3, T 2, L 4
+  view_->SetZoomIndex(1);
+  struct Case {
+    int mode, cell, plane, time, channel;
+  } cases[] = {{G::kLambdaStackZ, 2, 2, 0, -1},
+               {G::kLambda, 3, 0, 0, 3},
+               {G::kLambdaAndZ, 6, 1, 0, 2},
+               {G::kLambdaStackTimeAndZ, 5, 2, 1, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    view_->SetGalleryMode(c.mode);
+    view_->OnSliceBarMoved(0, 0, 0);
+    ASSERT_TRUE(view_->CalcImageLayout());
+    const RECT cell = view_->GetCellRects().at(static_cast<size_t>(c.cell));
+    const POINT pt{cell.left + 2 * 5 + 1, cell.top + 2 * 2 + 1};
+    int x = -1, y = -1, z = -1, t = -1, channel = -2;
+    ASSERT_TRUE(view_->HitTest(&pt, &x, &y, &z, &t, &channel));
+    EXPECT_EQ(x, 5);
+    EXPECT_EQ(y, 2);
+    EXPECT_EQ(z, c.plane);
+    EXPECT_EQ(t, c.time);
+    EXPECT_EQ(channel, c.channel);
+  }
+  int x, y, z, t, channel;
+  const POINT outside{-5, -5};
+  EXPECT_FALSE(view_->HitTest(&outside, &x, &y, &z, &t, &channel));
+}
