@@ -14,6 +14,7 @@ namespace {
 constexpr DWORD kMsgNoImageData = 3376;      // "No access to image data!"
 constexpr DWORD kMsgNoVectorOverlay = 3378;  // "No access to vector overlay!"
 constexpr DWORD kMsgInvalidSource = 3220;    // "Invalid source operand!"
+constexpr DWORD kMsgNoDocumentAttached = 3283;  // "Internal program error!"
 
 VARIANT_BOOL Bool(BOOL value) { return value ? VARIANT_TRUE : VARIANT_FALSE; }
 
@@ -144,8 +145,9 @@ STDMETHODIMP COleRecordingDocument::GetCurrentDisplayMode(enumDisplayMode* resul
 STDMETHODIMP COleRecordingDocument::SwitchToDisplayMode(enumDisplayMode Mode, VARIANT_BOOL* result) {
   if (!result) return E_POINTER;
   CRecordingDocument* document = Document();
+  if (!document) ReportInternalError(kMsgNoDocumentAttached);
   // The document's switch also tells the session root.
-  *result = Bool(document && Mode != eDisplayModeNone && document->ViewManager().CanSwitchToEnumMode(Mode, FALSE) &&
+  *result = Bool(document && document->ViewManager().CanSwitchToEnumMode(Mode, FALSE) &&
                  document->SwitchDisplayMode(Mode, 0));
   return S_OK;
 }
@@ -153,7 +155,8 @@ STDMETHODIMP COleRecordingDocument::SwitchToDisplayMode(enumDisplayMode Mode, VA
 STDMETHODIMP COleRecordingDocument::CanSwitchToDisplayMode(enumDisplayMode Mode, VARIANT_BOOL* result) {
   if (!result) return E_POINTER;
   CRecordingDocument* document = Document();
-  *result = Bool(document && document->ViewManager().CanSwitchToEnumMode(Mode, FALSE));
+  if (!document) ReportInternalError(kMsgNoDocumentAttached);
+  *result = Bool(document && document->ViewManager().CanSwitchToEnumMode(Mode, TRUE));
   return S_OK;
 }
 

@@ -96,6 +96,9 @@ class CRecordingDocument : public CDocument {
   void SetKindLineScan() { SetKind(kImageKindLineScan); }
   // True with a view and a recording whose scan mode is "LineSelect".
   BOOL IsLineSelectScan();
+  // TRUE while an image operation is changing the recording.
+  BOOL IsImageBeingModified() const { return m_bImageBeingModified; }
+  void SetImageBeingModified(BOOL modifying) { m_bImageBeingModified = modifying ? TRUE : FALSE; }
 
   // ---- display ----
   // Switches the view manager to a display mode (enumDisplayMode; 0: the
@@ -223,5 +226,6 @@ class CRecordingDocument : public CDocument {
   LONG m_keptValue = 0;  // kept for other subsystems
   BOOL m_bMayScanInto = 1;
   BOOL m_bPrinting = 0;
+  BOOL m_bImageBeingModified = 0;
   CRecordingViewManager m_viewManager{*this};
 };

@@ -77,6 +77,10 @@ class IRecordingSession {
   virtual void OnDisplayChanged() = 0;
   virtual void OnDocumentChanged(CRecordingDocument* document) = 0;
 
+  // The user options' permission to show an automation display mode
+  // (enumDisplayMode); with report the options say why they refuse.
+  virtual BOOL IsDisplayModeAllowed(LONG, BOOL) { return TRUE; }
+
  protected:
   ~IRecordingSession() = default;
 };

@@ -116,18 +116,6 @@ bool CRecordingViewManager::FollowsScan(int viewMode) {
   }
 }
 
-BOOL CRecordingViewManager::CanSwitchToEnumMode(LONG displayMode, BOOL) {
-  const int viewMode = ViewModeOf(displayMode);
-  if (viewMode == kViewModeNone) return FALSE;
-  if (!FollowsScan(viewMode) && m_document.IsLiveScanRunning()) return FALSE;
-  return TRUE;
-}
-
-BOOL CRecordingViewManager::SwitchToEnumMode(LONG displayMode) {
-  if (!CanSwitchToEnumMode(displayMode, FALSE)) return FALSE;
-  return SwitchMode(ViewModeOf(displayMode), TRUE, FALSE);
-}
-
 BOOL CRecordingViewManager::SwitchToLinescanDiagram() {
   if (m_mode == kViewModeLinescan) return TRUE;
   return SwitchMode(kViewModeLinescan, TRUE, FALSE);

@@ -88,11 +88,30 @@ class CRecordingViewManager {
   // The lock the views hold around changes of zoom, scroll and display state.
   void BeginUpdate() { EnterCriticalSection(&m_updateLock); }
   void EndUpdate() { LeaveCriticalSection(&m_updateLock); }
-  // Whether the data allows the automation mode: it must have an internal
-  // mode, and a running live scan keeps the modes it cannot follow away.
-  BOOL CanSwitchToEnumMode(LONG displayMode, BOOL flag);
+  // Whether the document's data may be shown in the automation mode
+  // (RecordingViewModeRules.cpp); a refusal is reported, silently when quiet.
+  BOOL CanSwitchToEnumMode(LONG displayMode, BOOL quiet);
+  // The rule with its messages, then the switch with resize, without focus.
   BOOL SwitchToEnumMode(LONG displayMode);
   BOOL SwitchToLinescanDiagram();
+  // TRUE when a mode the request accepts is current, else the switch to its target.
+  enum class ModeRequest {
+    kLine,                     // 19, 20 -> 20
+    kLineSelection,            // 20
+    kTime,                     // 3-6, 19, 20 -> 3
+    kTimeOrPoint,              // 3-6, 25 -> 3
+    kPointScan,                // 25
+    kImage,                    // 2, 14 (9, 10 when allowed) -> 2
+    kHorizontalLineSelection,  // 22
+    kPointSelection,           // 29
+    kRangeSelection,           // 23
+    kScanMeanOfRegions,        // 17
+    kGallery,                  // 10
+  };
+  BOOL MakeSureModeShown(ModeRequest request, BOOL splitAllowed = FALSE, BOOL galleryAllowed = FALSE);
+  // A preview document shows its image only.
+  void SetRestrictedDocument(BOOL restricted) { m_restricted = restricted ? TRUE : FALSE; }
+  BOOL IsRestrictedDocument() const { return m_restricted; }
   // Switches to the current mode again and lays the frame out; FALSE without
   // mode.
   BOOL RecalculateLayout();
@@ -151,6 +170,7 @@ class CRecordingViewManager {
   int m_mode = kViewModeNone;
   DWORD m_displayOption = 0;
   BOOL m_toolbarsShown = TRUE;
+  BOOL m_restricted = FALSE;
   bool m_hasHotSpot = false;
   LONG m_hotSpot[5] = {};
   BOOL m_eventEnabled[kImageWindowEventLast - kImageWindowEventFirst + 1] = {};

@@ -4,6 +4,15 @@
 // worker, so its queries may be asked from the main thread at any time.
 #include "platform/base/WinTypes.h"
 
+// Where a running scan stands: its kind (1 frames, 2 lines in time, 3 whole
+// frames only) and counters (last line written, plane, pass - the channel
+// scanned in turn -, time point, frames completed).
+struct ScanProgressReport {
+  LONG kind = 0;
+  BOOL withOverlay = FALSE;
+  LONG line = 0, plane = 0, pass = 0, time = 0, frames = 0;
+};
+
 class IScanJob {
  public:
   virtual LONG AddRef() = 0;
@@ -31,6 +40,10 @@ class IScanJob {
   }
   // A string id of the job's alert message; 0 for none.
   virtual UINT GetAlertMessage() { return 0; }
+  // TRUE once for each delivery of new samples since the last call.
+  virtual BOOL TakeNewData() { return FALSE; }
+  // The job's progress report; FALSE when it gives none.
+  virtual BOOL GetScanProgress(ScanProgressReport*) { return FALSE; }
 
  protected:
   ~IScanJob() = default;

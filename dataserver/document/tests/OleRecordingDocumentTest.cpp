@@ -106,8 +106,8 @@ TEST_F(OleRecordingDocumentTest, MembersAnswerByDispid) {
       {57, {I4(1)}, "BOOL 0"},
       {57, {I4(0)}, "BOOL -1"},
       {52, {}, "I4 0"},
-      {10, {I4(eDisplayModeGallery)}, "BOOL -1"},
-      {9, {}, "I4 5"},
+      {10, {I4(eDisplayModeSplitXY)}, "BOOL -1"},  // now a z-scan of two channels
+      {9, {}, "I4 2"},
       {11, {I4(99)}, "BOOL 0"},
       {14, {I4(1), I4(2), I4(3), I4(4), I4(5)}, "BOOL -1"},
       {59, {}, "BOOL 0"},

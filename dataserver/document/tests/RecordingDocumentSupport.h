@@ -63,6 +63,10 @@ class SessionDouble : public IRecordingSession {
   }
   void OnDisplayChanged() override { ++displayChanges; }
   void OnDocumentChanged(CRecordingDocument*) override { ++documentChanges; }
+  BOOL IsDisplayModeAllowed(LONG mode, BOOL report) override {
+    permissions.emplace_back(mode, report);
+    return mode != refusedMode;
+  }
 
   int savePrompt = 1;
   DWORD displayOption = 0;
@@ -76,6 +80,8 @@ class SessionDouble : public IRecordingSession {
   ReusedFeature refused = static_cast<ReusedFeature>(-1);
   std::vector<ReusedFeature> asked;
   COleRecording* applied = nullptr;
+  LONG refusedMode = -1;                         // the options refuse this display mode
+  std::vector<std::pair<LONG, BOOL>> permissions;  // (display mode, report) asked
   // (document, request number or -1 for a recording, argument)
   std::deque<std::tuple<CRecordingDocument*, int, void*>> requests;
 };

@@ -47,7 +47,6 @@ class ViewManagerTest : public RecordingDocumentTest {
     });
   }
   CRecordingViewManager& manager() { return document_.ViewManager(); }
-  JobDouble live_{true, "Scanning"};  // outlives the document and the session's list
   SessionDouble session_;
   CRecordingDocument document_;
   int made_ = 0;
@@ -139,27 +138,6 @@ TEST_F(ViewManagerTest, AFailedViewLeavesTheModeAndTellsNoOne) {
   EXPECT_EQ(document_.SwitchDisplayMode(eDisplayModeHistogram, 0), 0);
   EXPECT_EQ(document_.GetDisplayMode(), eDisplayModeNone);
   EXPECT_EQ(session_.displayChanges, 0);
-}
-
-TEST_F(ViewManagerTest, ALiveScanKeepsAwayTheModesThatCannotFollowIt) {
-  struct Case {
-    LONG mode;
-    BOOL idle, scanning;
-  } cases[] = {
-      {eDisplayModeXY, TRUE, TRUE},
-      {eDisplayModeGallery, TRUE, TRUE},
-      {eDisplayModeOrthoSections, TRUE, FALSE},
-      {eDisplayModePrintPreview, TRUE, FALSE},
-      {eDisplayModeLambdaMean, TRUE, FALSE},
-      {eDisplayModeColocalisation, FALSE, FALSE},
-      {eDisplayModeNone, FALSE, FALSE},
-  };
-  for (const Case& c : cases) EXPECT_EQ(manager().CanSwitchToEnumMode(c.mode, FALSE), c.idle) << c.mode;
-  document_.AddScanJob(&live_);
-  for (const Case& c : cases) {
-    EXPECT_EQ(manager().CanSwitchToEnumMode(c.mode, FALSE), c.scanning) << c.mode;
-    EXPECT_EQ(manager().SwitchToEnumMode(c.mode), c.scanning) << c.mode;
-  }
 }
 
 TEST_F(ViewManagerTest, TheLineScanDiagramAndTheLayoutSwitchWithoutNewViews) {
@@ -284,6 +262,7 @@ class ViewManagerAutomationTest : public ViewManagerTest {
 };
 
 TEST_F(ViewManagerAutomationTest, MembersActThroughTheViewManager) {
+  Fill(document_, 2, 1, 1, 4, 4);
   LONG c = -1, t = -1, z = -1, y = -1, x = -1;
   const std::vector<VARIANT> position = {Ref(&c), Ref(&t), Ref(&z), Ref(&y), Ref(&x)};
   struct Step {

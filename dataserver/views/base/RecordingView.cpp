@@ -17,6 +17,10 @@
 
 IMPLEMENT_DYNCREATE(CRecordingView, CScrollView)
 
+CRecordingView::CRecordingView() { InitializeCriticalSection(&m_viewLock); }
+
+CRecordingView::~CRecordingView() { DeleteCriticalSection(&m_viewLock); }
+
 CRecordingDocument* CRecordingView::GetRecordingDocument() const {
   return dynamic_cast<CRecordingDocument*>(GetDocument());
 }
@@ -90,19 +94,13 @@ BOOL CRecordingView::GetImageExtent(SIZE* out) const {
 }
 
 BOOL CRecordingView::CalcImageRect(RECT* out) const {
-  SIZE image{}, extent{};
-  if (!out || !GetImageSize(&image) || !GetImageExtent(&extent)) return FALSE;
+  SIZE extent{};
+  if (!out || !GetContentExtent(&extent)) return FALSE;
   RECT client{};
   ::GetClientRect(m_hWnd, &client);
   const int cx = client.right, cy = client.bottom;
   if (m_fitToWindow) {
-    int width = cx, height = cy;
-    if (static_cast<double>(image.cy) / image.cx > static_cast<double>(cy) / std::max(1, cx))
-      width = static_cast<int>(static_cast<long long>(image.cx) * cy / image.cy);
-    else
-      height = static_cast<int>(static_cast<long long>(image.cy) * cx / image.cx);
-    const int left = (cx - width) / 2, top = (cy - height) / 2;
-    *out = RECT{left, top, left + width, top + height};
+    *out = FitImageInto(extent, client);
     return TRUE;
   }
   const CPoint scroll = GetScrollPosition();
@@ -112,10 +110,22 @@ BOOL CRecordingView::CalcImageRect(RECT* out) const {
   return TRUE;
 }
 
+RECT CRecordingView::FitImageInto(SIZE image, const RECT& area) {
+  const int cx = area.right - area.left, cy = area.bottom - area.top;
+  if (image.cx <= 0 || image.cy <= 0) return RECT{area.left, area.top, area.left, area.top};
+  int width = cx, height = cy;
+  if (static_cast<double>(image.cy) / image.cx > static_cast<double>(cy) / std::max(1, cx))
+    width = static_cast<int>(static_cast<long long>(image.cx) * cy / image.cy);
+  else
+    height = static_cast<int>(static_cast<long long>(image.cy) * cx / image.cx);
+  const int left = area.left + (cx - width) / 2, top = area.top + (cy - height) / 2;
+  return RECT{left, top, left + width, top + height};
+}
+
 void CRecordingView::UpdateScrollSizes() {
   if (!m_hWnd) return;
   SIZE extent{};
-  if (m_fitToWindow || !GetImageExtent(&extent)) extent = SIZE{0, 0};
+  if (m_fitToWindow || !GetContentExtent(&extent)) extent = SIZE{0, 0};
   SetScrollSizes(MM_TEXT, extent);
 }
 
@@ -130,7 +140,7 @@ BOOL CRecordingView::CalcFrameRect(RECT* out, int, int zoomIndex) {
   const int saved = m_zoomIndex;
   m_zoomIndex = std::clamp(zoomIndex, kMinZoomIndex, kMaxZoomIndex);
   SIZE extent{};
-  const BOOL known = GetImageExtent(&extent);
+  const BOOL known = GetContentExtent(&extent);
   if (!known) m_zoomIndex = saved;
   if (!known) return FALSE;
   UpdateScrollSizes();
@@ -140,6 +150,7 @@ BOOL CRecordingView::CalcFrameRect(RECT* out, int, int zoomIndex) {
 
 void CRecordingView::OnInitialUpdate() {
   CScrollView::OnInitialUpdate();
+  m_initialUpdateDone = TRUE;
   UpdateScrollSizes();
   UpdateStatusLine();
 }
@@ -164,6 +175,10 @@ void CRecordingView::UpdateStatusLine() {
   IScanJob* job = document->GetCurrentScanJob();
   if (!job || job->IsFinished()) {
     bar->SetStatus(FALSE, FALSE, FALSE, readyLine.c_str(), nullptr, 0);
+    if (!m_scanFinished) {
+      m_scanFinished = TRUE;
+      if (m_initialUpdateDone) OnScanProgress(nullptr);
+    }
     return;
   }
   char text[256] = {};
@@ -171,6 +186,29 @@ void CRecordingView::UpdateStatusLine() {
   CSafeString alert;
   if (const UINT id = job->GetAlertMessage()) LoadModuleString(id, alert);
   bar->SetStatus(TRUE, job->IsStoppable(), TRUE, text, alert, job->GetProgressFraction());
+  m_scanFinished = FALSE;
+  if (job->TakeNewData() && m_initialUpdateDone) OnScanProgress(job);
+}
+
+void CRecordingView::PaintBackground(CDC* dc) {
+  RECT client{};
+  ::GetClientRect(m_hWnd, &client);
+  const CPoint scroll = GetScrollPosition();
+  ::OffsetRect(&client, scroll.x, scroll.y);
+  HDC hdc = dc->GetSafeHdc();
+  auto white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+  RECT image{};
+  if (!CalcImageRect(&image)) {
+    ::FillRect(hdc, &client, white);
+    return;
+  }
+  ::OffsetRect(&image, scroll.x, scroll.y);
+  const RECT bands[4] = {{client.left, client.top, client.right, image.top},
+                         {client.left, image.bottom, client.right, client.bottom},
+                         {client.left, image.top, image.left, image.bottom},
+                         {image.right, image.top, client.right, image.bottom}};
+  for (const RECT& band : bands)
+    if (band.right > band.left && band.bottom > band.top) ::FillRect(hdc, &band, white);
 }
 
 void CRecordingView::OnDraw(CDC* dc) {
@@ -185,6 +223,25 @@ LRESULT CRecordingView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_TIMER && lParam == 0) {
     OnTick();
     return 0;
+  }
+  if (message == kAnimationPositionMessage) {
+    OnAnimationPosition(static_cast<int>(wParam), static_cast<int>(lParam));
+    return 0;
+  }
+  if (message == WM_COMMAND && LOWORD(wParam) == kFullScreenEnded) {
+    if (m_fullScreen && reinterpret_cast<HWND>(lParam) == m_fullScreen->m_hWnd) m_fullScreen = nullptr;
+    return 0;
+  }
+  if (message == WM_DESTROY) {
+    if (CWnd* fullScreen = m_fullScreen) {
+      m_fullScreen = nullptr;
+      if (fullScreen->m_hWnd && ::IsWindow(fullScreen->m_hWnd)) fullScreen->DestroyWindow();
+    }
+    LockView();
+    m_alive = FALSE;
+    const LRESULT result = CScrollView::WindowProc(message, wParam, lParam);
+    UnlockView();
+    return result;
   }
   return CScrollView::WindowProc(message, wParam, lParam);
 }

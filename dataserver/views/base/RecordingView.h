@@ -9,9 +9,11 @@
 // destroyed; the view manager holds a handle only. Threads: the
 // user-interface thread; zoom changes run under the manager's update lock.
 #include "platform/afx/ScrollView.h"
+#include "platform/base/CriticalSection.h"
 
 class CRecordingDocument;
 class CRecordingViewManager;
+class IScanJob;
 
 class CRecordingView : public CScrollView {
   DECLARE_DYNCREATE(CRecordingView)
@@ -20,7 +22,8 @@ class CRecordingView : public CScrollView {
   static constexpr int kMaxZoomIndex = 6;
   static constexpr int kAutomaticZoom = -1000;
 
-  CRecordingView() = default;
+  CRecordingView();
+  ~CRecordingView() override;
 
   CRecordingDocument* GetRecordingDocument() const;
   CRecordingViewManager* GetViewManager() const;
@@ -44,8 +47,19 @@ class CRecordingView : public CScrollView {
   // The 100 ms tick of the frame: the status line.
   virtual void OnTick() { UpdateStatusLine(); }
   // Shows "Ready" with the image's description, or the running job's text,
-  // progress and alert with "Stop", in the frame's status bar.
+  // progress and alert with "Stop", in the frame's status bar. A running
+  // job that delivered new samples gets OnScanProgress (job); once it has
+  // finished, OnScanProgress (null) is called one time.
   void UpdateStatusLine();
+  // A running scan delivered samples (job), or the scan ended (null). The
+  // base does nothing.
+  virtual void OnScanProgress(IScanJob*) {}
+  BOOL IsScanFinished() const { return m_scanFinished; }
+  BOOL HasInitialUpdate() const { return m_initialUpdateDone; }
+  // Cleared when the window is being destroyed, inside the view lock.
+  BOOL IsAlive() const { return m_alive; }
+  void LockView() { EnterCriticalSection(&m_viewLock); }
+  void UnlockView() { LeaveCriticalSection(&m_viewLock); }
 
   // ---- zoom ----
   int GetZoomIndex() const { return m_zoomIndex; }
@@ -61,7 +75,29 @@ class CRecordingView : public CScrollView {
   // area (fitted and centred, or scrolled); FALSE without data.
   virtual BOOL GetImageSize(SIZE* samplesAndLines) const;
   BOOL GetImageExtent(SIZE* out) const;
+  // What the view lays out in its window at the zoom: the image; views of
+  // several images their whole grid.
+  virtual BOOL GetContentExtent(SIZE* out) const { return GetImageExtent(out); }
   BOOL CalcImageRect(RECT* out) const;
+
+  // The image alone, fitted and centred into the rectangle of the target;
+  // FALSE when the view has no image to draw (the base).
+  virtual BOOL DrawImageFitted(CDC*, const RECT*) { return FALSE; }
+  // The largest rectangle of the image's aspect centred in the area.
+  static RECT FitImageInto(SIZE image, const RECT& area);
+
+  // ---- full screen ----
+  // The view's full-screen window (not owned: it deletes itself); it is
+  // destroyed with the view and forgotten when it sends command 1866.
+  void SetFullScreenWindow(CWnd* window) { m_fullScreen = window; }
+  CWnd* GetFullScreenWindow() const { return m_fullScreen; }
+  static constexpr UINT kFullScreenEnded = 1866;
+
+  // ---- animation ----
+  // Posted by the animation clock: wParam plane, lParam time.
+  static constexpr UINT kAnimationPositionMessage = 0x8000 + 0x164;
+  // The animation moved to plane and time: drawn at once. Base: nothing.
+  virtual void OnAnimationPosition(int, int) {}
 
   void OnDraw(CDC* dc) override;
   void OnInitialUpdate() override;
@@ -69,8 +105,15 @@ class CRecordingView : public CScrollView {
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void UpdateScrollSizes();
+  // Fills the client area around the image rectangle white (all of it without data).
+  void PaintBackground(CDC* dc);
 
  private:
+  CRITICAL_SECTION m_viewLock;
+  CWnd* m_fullScreen = nullptr;
+  BOOL m_alive = TRUE;
+  BOOL m_scanFinished = FALSE;
+  BOOL m_initialUpdateDone = FALSE;
   int m_zoomIndex = 0;
   BOOL m_fitToWindow = FALSE;
   BOOL m_released = FALSE;

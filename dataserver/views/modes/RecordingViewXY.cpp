@@ -4,33 +4,145 @@
 
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/document/RecordingDocument.h"
+#include "dataserver/image/ImageDataStore.h"
 #include "platform/win/WinUser.h"
 
 IMPLEMENT_DYNCREATE(CRecordingViewXY, CRecordingView)
 
+void CRecordingViewXY::SetPositions(int plane, int time) {
+  CRecordingDocument* document = GetRecordingDocument();
+  CImageDataStore* store = document ? document->PeekMainStore() : nullptr;
+  if (!store || !store->HasData()) return;
+  const CImageGeometry g = store->GetGeometry();
+  BeginUpdate();
+  m_plane = std::clamp(plane, 0, std::max(0, static_cast<int>(g.m_nPlanes) - 1));
+  m_time = std::clamp(time, 0, std::max(0, static_cast<int>(g.m_nTimePoints) - 1));
+  EndUpdate();
+}
+
 void CRecordingViewXY::OnDraw(CDC* dc) {
-  CRecordingView::OnDraw(dc);
   CRecordingDocument* document = GetRecordingDocument();
   CRecordingViewManager* manager = GetViewManager();
   RECT image{};
-  if (!document || !manager || !document->PeekMainStore() || !CalcImageRect(&image)) return;
-  CImageDisplay* display = manager->GetImageDisplay();
-  if (!display) return;
+  if (!document || !manager || !document->PeekMainStore() || !CalcImageRect(&image)) {
+    CRecordingView::OnDraw(dc);
+    return;
+  }
+  PaintBackground(dc);
   // The image rectangle is in client coordinates; the context is scrolled.
   const CPoint scroll = GetScrollPosition();
   ::OffsetRect(&image, scroll.x, scroll.y);
   RECT update{};
   ::GetClipBox(dc->GetSafeHdc(), &update);
+  PaintImage(dc->GetSafeHdc(), m_hWnd, image, update);
+}
+
+BOOL CRecordingViewXY::PaintImage(HDC target, HWND window, const RECT& image, const RECT& update) {
+  CRecordingDocument* document = GetRecordingDocument();
+  CRecordingViewManager* manager = GetViewManager();
+  CImageDisplay* display = manager ? manager->GetImageDisplay() : nullptr;
+  if (!document || !display || !document->PeekMainStore()) return FALSE;
   ImagePaintRequest request;
   request.store = document->PeekMainStore();
-  request.target = dc->GetSafeHdc();
-  request.window = m_hWnd;
+  request.target = target;
+  request.window = window;
   request.update = update;
   request.image = image;
   request.silent = TRUE;
   BeginUpdate();
-  display->Paint(request);
+  display->Parameters().SetSectionZ(m_plane);
+  display->Parameters().SetTimeIndex(m_time);
+  const int painted = display->Paint(request);
   EndUpdate();
+  return painted ? TRUE : FALSE;
+}
+
+BOOL CRecordingViewXY::DrawImageFitted(CDC* dc, const RECT* rect) {
+  SIZE size{};
+  if (!dc || !rect || !GetImageSize(&size)) return FALSE;
+  LockView();
+  const BOOL painted = PaintImage(dc->GetSafeHdc(), nullptr, FitImageInto(size, *rect), *rect);
+  UnlockView();
+  return painted;
+}
+
+void CRecordingViewXY::RedrawLines(BOOL, int plane, int time, int first, int last) {
+  CRecordingViewManager* manager = GetViewManager();
+  CImageDisplay* display = manager ? manager->GetImageDisplay() : nullptr;
+  SIZE size{};
+  if (!m_hWnd || !display || !GetImageSize(&size)) return;
+  first = std::max(0, first);
+  last = std::min(static_cast<int>(size.cy) - 1, last);
+  SetPositions(plane, time);
+  if (first > last) return;
+  display->Parameters().SetPartialUpdate(0, size.cx, first, last + 1, m_plane, m_plane, m_time, m_time);
+  if (HDC hdc = ::GetDC(m_hWnd)) {
+    CDC dc(hdc);
+    OnPrepareDC(&dc);
+    OnDraw(&dc);
+    ::ReleaseDC(m_hWnd, hdc);
+  }
+  display->Parameters().ClearPartialUpdate();
+}
+
+void CRecordingViewXY::OnScanProgress(IScanJob* job) {
+  if (!HasInitialUpdate()) return;
+  LockView();
+  if (IsAlive()) {
+    BeginUpdate();
+    ScanProgressReport report;
+    if (!job) m_scan = ScanProgressReport{};
+    else if (job->GetScanProgress(&report)) FollowFrames(report);
+    EndUpdate();
+  }
+  UnlockView();
+}
+
+void CRecordingViewXY::FollowFrames(const ScanProgressReport& n) {
+  CRecordingDocument* document = GetRecordingDocument();
+  CImageDataStore* store = document ? document->PeekMainStore() : nullptr;
+  if (!store || !store->HasData()) return;
+  const CImageGeometry g = store->GetGeometry();
+  const int lastLine = static_cast<int>(g.m_nLines) - 1, channels = static_cast<int>(g.m_nChannels);
+  const ScanProgressReport o = m_scan;
+  const BOOL overlay = n.withOverlay;
+  if (n.kind == 3) {
+    if (n.frames > o.frames) RedrawLines(overlay, n.plane, n.time, 0, lastLine);
+  } else if (n.kind == 1 && lastLine > 0) {
+    // In a time series of single planes the time points stand in for the planes.
+    const bool timeAsPlane = g.m_nTimePoints > 1 && g.m_nPlanes == 1;
+    const int oP = timeAsPlane ? o.time : o.plane, nP = timeAsPlane ? n.time : n.plane;
+    auto lines = [&](int p, int t, int a, int b) {
+      if (timeAsPlane) RedrawLines(overlay, 0, p, a, b);
+      else RedrawLines(overlay, p, t, a, b);
+    };
+    if (!timeAsPlane && n.time != o.time) {
+      lines(o.plane, o.time, n.line, lastLine);
+      lines(n.plane, n.time, 0, n.line);
+    } else if (nP == oP) {
+      if (n.pass == o.pass) {
+        lines(nP, n.time, n.line >= o.line ? o.line : 0, n.line);
+      } else if (n.pass == o.pass + 1) {
+        lines(nP, n.time, o.line, lastLine);
+        lines(nP, n.time, 0, n.line);
+      } else if (nP != 0) {
+        lines(nP, n.time, 0, lastLine);
+      }
+    } else if (nP == oP + 1) {
+      const int from = n.pass == 0 && o.pass == channels - 1 ? o.line : n.line;
+      lines(oP, o.time, from, lastLine);
+      lines(nP, n.time, 0, n.line);
+    } else if (nP < oP) {
+      lines(nP, n.time, 0, n.line);
+    } else {
+      lines(oP, o.time, n.line, lastLine);
+      lines(nP, n.time, 0, n.line);
+    }
+  } else {
+    // Line scans in time: the shown plane is drawn again whole.
+    RedrawLines(overlay, n.plane, n.time, 0, lastLine);
+  }
+  m_scan = n;
 }
 
 RECT CRecordingViewXY::GetLineRows(int first, int last) const {
@@ -46,15 +158,35 @@ RECT CRecordingViewXY::GetLineRows(int first, int last) const {
   return RECT{image.left, top, image.right, std::min(static_cast<int>(image.bottom), bottom)};
 }
 
-BOOL CRecordingViewXY::OnLinesWritten(int first, int last) {
-  if (!m_hWnd) return FALSE;
-  RECT rows = GetLineRows(first, last);
-  RECT client{}, visible{};
-  ::GetClientRect(m_hWnd, &client);
-  if (!::IntersectRect(&visible, &rows, &client)) return FALSE;
-  if (CRecordingViewManager* manager = GetViewManager())
-    if (CImageDisplay* display = manager->GetImageDisplay()) display->InvalidateAllBitmaps(display);
-  ::InvalidateRect(m_hWnd, &visible, FALSE);
-  ::UpdateWindow(m_hWnd);
+void CRecordingViewXY::OnAnimationPosition(int plane, int time) {
+  SetPositions(plane, time);
+  if (m_hWnd) ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+BOOL CRecordingViewXY::HitTest(const POINT* pt, int* x, int* y, int* z, int* t, int* channel) {
+  POINT point{};
+  if (pt) {
+    point = *pt;
+  } else {
+    ::GetCursorPos(&point);
+    ::ScreenToClient(m_hWnd, &point);
+  }
+  CRecordingDocument* document = GetRecordingDocument();
+  CImageDisplay* display = GetViewManager() ? GetViewManager()->GetImageDisplay() : nullptr;
+  RECT image{};
+  SIZE size{};
+  if (!document || !display || !GetImageSize(&size) || !CalcImageRect(&image) || !::PtInRect(&image, point))
+    return FALSE;
+  double values[4] = {};
+  POINT sample{};
+  BeginUpdate();
+  const int mapped = display->WindowToImage(values, point, &sample, document->PeekMainStore(), image, TRUE);
+  EndUpdate();
+  if (!mapped) return FALSE;
+  if (x) *x = std::clamp(static_cast<int>(sample.x), 0, static_cast<int>(size.cx) - 1);
+  if (y) *y = std::clamp(static_cast<int>(sample.y), 0, static_cast<int>(size.cy) - 1);
+  if (z) *z = m_plane;
+  if (t) *t = m_time;
+  if (channel) *channel = -1;
   return TRUE;
 }

@@ -1,10 +1,12 @@
 #pragma once
-// CRecordingViewXY: the XY image view. It paints the current plane of the
-// recording's main store through the shared display at the view's zoom or
-// fitted to the window; while a scan writes lines it repaints only the rows
-// of the lines reported.
+// CRecordingViewXY: the XY image view. It paints the stored plane and time
+// point of the recording's main store through the shared display at the
+// view's zoom or fitted to the window; while a scan writes lines it repaints
+// only the rows of the lines the scan's progress report says are new.
 //
-// Ownership and threads: as CRecordingView.
+// Ownership and threads: as CRecordingView; OnScanProgress runs on the
+// user-interface thread from the status tick.
+#include "dataserver/document/ScanJob.h"
 #include "dataserver/views/base/RecordingView.h"
 
 class CRecordingViewXY : public CRecordingView {
@@ -13,9 +15,34 @@ class CRecordingViewXY : public CRecordingView {
   CRecordingViewXY() = default;
 
   void OnDraw(CDC* dc) override;
-  // The lines first..last (image lines) were written: their rows of the
-  // window are repainted at once; TRUE when any row is visible.
-  BOOL OnLinesWritten(int first, int last);
+  BOOL DrawImageFitted(CDC* dc, const RECT* rect) override;
+  // Under the view lock and the update lock: redraws what the job wrote
+  // since its last report (null: the scan ended, the counters are cleared).
+  void OnScanProgress(IScanJob* job) override;
+  // Stores the animation's plane and time (limited to the counts) and draws at once.
+  void OnAnimationPosition(int plane, int time) override;
+  // Draws image lines first..last (inclusive) of plane and time into the
+  // window at once, and makes them the shown plane and time.
+  void RedrawLines(BOOL withOverlay, int plane, int time, int first, int last);
   // The window rows that show image lines first..last; empty without data.
   RECT GetLineRows(int first, int last) const;
+
+  // The sample, line, plane and time under pt (client coordinates; the
+  // cursor when null) and the channel (-1: all); FALSE without data or
+  // outside the image.
+  BOOL HitTest(const POINT* pt, int* x, int* y, int* z, int* t, int* channel);
+
+  int GetPlanePosition() const { return m_plane; }
+  int GetTimePosition() const { return m_time; }
+  // Limited to the counts.
+  void SetPositions(int plane, int time);
+  const ScanProgressReport& GetStoredProgress() const { return m_scan; }
+
+ private:
+  void FollowFrames(const ScanProgressReport& report);
+  // Paints the shown plane and time with the whole image placed at `image`.
+  BOOL PaintImage(HDC target, HWND window, const RECT& image, const RECT& update);
+
+  int m_plane = 0, m_time = 0;
+  ScanProgressReport m_scan;
 };

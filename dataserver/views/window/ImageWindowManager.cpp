@@ -191,16 +191,9 @@ BOOL CImageWindowManager::GetWorkArea(HWND* window, RECT* area) {
     ::GetClientRect(parent, area);
     return TRUE;
   }
-  HWND desktopWindow = ::GetDesktopWindow();
-  DesktopDescription desktop;
-  ::GetClientRect(desktopWindow, &desktop.desktop);
-  *window = desktopWindow;
+  const DesktopDescription desktop = DescribeDesktop();
+  *window = ::GetDesktopWindow();
   *area = desktop.desktop;
-  HDC dc = ::GetDC(desktopWindow);
-  if (!dc) return TRUE;
-  desktop.screen = SIZE{::GetDeviceCaps(dc, HORZRES), ::GetDeviceCaps(dc, VERTRES)};
-  desktop.desktopRes = SIZE{::GetDeviceCaps(dc, DESKTOPHORZRES), ::GetDeviceCaps(dc, DESKTOPVERTRES)};
-  ::ReleaseDC(desktopWindow, dc);
   RECT frameRect{};
   ::GetWindowRect(m_frameWindow, &frameRect);
   *area = ChooseMonitorCell(desktop, frameRect, m_firstPlacement);

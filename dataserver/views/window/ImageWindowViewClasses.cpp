@@ -2,17 +2,28 @@
 
 #include "dataserver/document/RecordingViewModes.h"
 #include "dataserver/views/base/RecordingView.h"
+#include "dataserver/views/modes/RecordingViewDcvXy.h"
+#include "dataserver/views/modes/RecordingViewGallery.h"
+#include "dataserver/views/modes/RecordingViewOrthogonalSections.h"
+#include "dataserver/views/modes/RecordingViewSections.h"
+#include "dataserver/views/modes/RecordingViewSplit.h"
 #include "dataserver/views/modes/RecordingViewXY.h"
 
 CRuntimeClass* ViewClassOfMode(int viewMode) {
   if (!IsViewMode(viewMode) || viewMode == kViewModePrintPreview) return nullptr;
-  if (viewMode == kViewModeXY) return RUNTIME_CLASS(CRecordingViewXY);
+  if (viewMode == kViewModeXY) return RUNTIME_CLASS(CRecordingViewDcvXy);
+  if (viewMode == kViewModeSplitXY) return RUNTIME_CLASS(CRecordingViewSplit);
+  if (viewMode == kViewModeGallery) return RUNTIME_CLASS(CRecordingViewGallery);
+  if (viewMode == kViewModeOrthoSections) return RUNTIME_CLASS(CRecordingViewOrthogonalSections);
+  if (viewMode == kViewModeCut) return RUNTIME_CLASS(CRecordingViewSections);
   return RUNTIME_CLASS(CRecordingView);
 }
 
 int ModeOfViewClass(const CRuntimeClass* viewClass) {
-  // Only the XY class is told apart so far; every other class opens as XY too.
-  (void)viewClass;
+  if (viewClass == RUNTIME_CLASS(CRecordingViewSplit)) return kViewModeSplitXY;
+  if (viewClass == RUNTIME_CLASS(CRecordingViewGallery)) return kViewModeGallery;
+  if (viewClass == RUNTIME_CLASS(CRecordingViewOrthogonalSections)) return kViewModeOrthoSections;
+  if (viewClass == RUNTIME_CLASS(CRecordingViewSections)) return kViewModeCut;
   return kViewModeXY;
 }
 

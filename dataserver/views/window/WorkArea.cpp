@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/win/WinUser.h"
+
 namespace {
 
 long Area(const RECT& a, const RECT& b) {
@@ -42,6 +44,24 @@ RECT ChooseMonitorCell(const DesktopDescription& d, const RECT& window, bool& fi
       }
   }
   return RECT{column * w, row * h, (column + 1) * w, (row + 1) * h};
+}
+
+DesktopDescription DescribeDesktop() {
+  DesktopDescription desktop;
+  HWND window = ::GetDesktopWindow();
+  ::GetClientRect(window, &desktop.desktop);
+  if (HDC dc = ::GetDC(window)) {
+    desktop.screen = SIZE{::GetDeviceCaps(dc, HORZRES), ::GetDeviceCaps(dc, VERTRES)};
+    desktop.desktopRes = SIZE{::GetDeviceCaps(dc, DESKTOPHORZRES), ::GetDeviceCaps(dc, DESKTOPVERTRES)};
+    ::ReleaseDC(window, dc);
+  }
+  return desktop;
+}
+
+RECT FirstMonitorCell(const DesktopDescription& desktop) {
+  bool first = false;
+  const RECT corner{desktop.desktop.left, desktop.desktop.top, desktop.desktop.left + 1, desktop.desktop.top + 1};
+  return ChooseMonitorCell(desktop, corner, first);
 }
 
 RECT FitWindowToWorkArea(RECT r, const RECT& work, int horizontalBarHeight, int verticalBarWidth) {

@@ -15,6 +15,13 @@ struct DesktopDescription {
 // desktop itself when it is one monitor.
 RECT ChooseMonitorCell(const DesktopDescription& desktop, const RECT& window, bool& firstPlacement);
 
+// The desktop window's rectangle and device resolutions.
+DesktopDescription DescribeDesktop();
+
+// The whole screen, or its top-left monitor cell when the desktop is taken
+// to be several monitors (by the rule of ChooseMonitorCell).
+RECT FirstMonitorCell(const DesktopDescription& desktop);
+
 // Fits a window rectangle into the work area: a window wider than the area
 // takes its width and grows by a horizontal scroll bar, a taller one its
 // height and grows left by a vertical scroll bar; then it is shifted inside,

@@ -7,6 +7,12 @@
 #include "dataserver/views/base/RecordingView.h"
 #include "dataserver/views/modes/RecordingViewXY.h"
 #include "dataserver/views/status/RecordingViewStatusBar.h"
+#include "dataserver/views/modes/RecordingViewDcvXy.h"
+#include "dataserver/views/modes/RecordingViewGallery.h"
+#include "dataserver/views/modes/RecordingViewOrthogonalSections.h"
+#include "dataserver/views/modes/RecordingViewSections.h"
+#include "dataserver/views/modes/RecordingViewSplit.h"
+#include "dataserver/views/window/ImageWindowViewClasses.h"
 #include "dataserver/views/window/ImageWindowManager.h"
 #include "dataserver/views/window/RecordingMdiChildWindow.h"
 #include "dataserver/views/window/RecordingVbFrameWindow.h"
@@ -285,4 +291,23 @@ TEST_F(ImageWindowTest, InsideTheProgramsFrameTheWindowIsAChildPlacedInItsClient
   frame->DestroyWindow();
   app_->m_pMainWnd = nullptr;
   main->DestroyWindow();
+}
+
+TEST(ImageWindowViewClasses, EachBuiltModeHasItsClassAndTheWayBack) {
+  struct Case {
+    int mode;
+    CRuntimeClass* viewClass;
+    int back;
+  } cases[] = {{kViewModeXY, RUNTIME_CLASS(CRecordingViewDcvXy), kViewModeXY},
+               {kViewModeSplitXY, RUNTIME_CLASS(CRecordingViewSplit), kViewModeSplitXY},
+               {kViewModeGallery, RUNTIME_CLASS(CRecordingViewGallery), kViewModeGallery},
+               {kViewModeOrthoSections, RUNTIME_CLASS(CRecordingViewOrthogonalSections), kViewModeOrthoSections},
+               {kViewModeCut, RUNTIME_CLASS(CRecordingViewSections), kViewModeCut},
+               {kViewModeXT, RUNTIME_CLASS(CRecordingView), kViewModeXY},
+               {kViewModePrintPreview, nullptr, kViewModeXY}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(ViewClassOfMode(c.mode), c.viewClass) << c.mode;
+    if (c.viewClass) EXPECT_EQ(ModeOfViewClass(c.viewClass), c.back) << c.mode;
+  }
+  EXPECT_EQ(ViewClassOfMode(1), nullptr);
 }

@@ -12,94 +12,11 @@
 #include "dataserver/views/modes/RecordingViewXY.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
 #include "dataserver/views/window/WindowModeView.h"
+#include "dataserver/views/window/tests/ViewTestSupport.h"
 #include "platform/afx/FrameWnd.h"
 #include "platform/win/gdi/DisplayMetrics.h"
 
 namespace {
-
-// Shows channel 0, plane 0 of a real store in grey (sample & 0xFF), nearest sample.
-class StoreGreyEngine final : public IDisplayRenderingEngine {
- public:
-  StoreGreyEngine() : previous_(SetDisplayRenderingEngine(this)) {}
-  ~StoreGreyEngine() override { SetDisplayRenderingEngine(previous_); }
-
-  int IsStoreReadable(CImageDataStore* store) override { return store && store->HasData(); }
-  int RenderDisplayBitmap(CDisplayBitmap* bitmap, CRowBuffer*, CRowBuffer*, CImageDataStore* store,
-                          CDisplayParameters*, double, WORD, BOOL) override {
-    const CImageGeometry g = store->GetGeometry();
-    const int width = static_cast<int>(g.m_nSamples), height = static_cast<int>(g.m_nLines);
-    const POINT origin = bitmap->GetVisibleOrigin();
-    std::vector<WORD> line(static_cast<size_t>(width));
-    for (int y = 0; y < bitmap->GetVisibleHeight(); ++y) {
-      const int sy = static_cast<int>(static_cast<long long>(origin.y + y) * height / bitmap->GetFullHeight());
-      store->ReadLine(0, 0, 0, sy, width, kImageType16Bit, line.data());
-      for (int x = 0; x < bitmap->GetVisibleWidth(); ++x) {
-        const int sx = static_cast<int>(static_cast<long long>(origin.x + x) * width / bitmap->GetFullWidth());
-        const BYTE v = static_cast<BYTE>(line[static_cast<size_t>(sx)] & 0xFF);
-        BYTE* p = bitmap->GetBits() + static_cast<long long>(y) * bitmap->GetStride() + x * bitmap->GetBytesPerPixel();
-        p[0] = p[1] = p[2] = v;
-      }
-    }
-    return 1;
-  }
-  int GetImageExtent(RECT* out, CDisplayParameters*, CImageDataStore* store, int kind, double scale,
-                     BOOL) override {
-    const CImageGeometry g = store->GetGeometry();
-    const double s = kind == kOutputExtent ? scale : 1.0;
-    *out = RECT{0, 0, static_cast<LONG>(g.m_nSamples * s + 0.5), static_cast<LONG>(g.m_nLines * s + 0.5)};
-    return 1;
-  }
-  int MapImageToOutput(double[4], POINT in, POINT* out, CDisplayParameters*, CImageDataStore*, double scale,
-                       BOOL) override {
-    *out = POINT{static_cast<LONG>(in.x * scale), static_cast<LONG>(in.y * scale)};
-    return 1;
-  }
-  int MapOutputToImage(double[4], POINT in, POINT* out, CDisplayParameters*, CImageDataStore*, double scale,
-                       BOOL) override {
-    if (scale <= 0) return 0;
-    *out = POINT{static_cast<LONG>(in.x / scale), static_cast<LONG>(in.y / scale)};
-    return 1;
-  }
-  int ScaleCoordinate(int outputSpan, int windowSpan, int value) override {
-    return outputSpan ? static_cast<int>(static_cast<long long>(value) * windowSpan / outputSpan) : 0;
-  }
-  int UnscaleCoordinate(int windowSpan, int outputSpan, int value) override {
-    return windowSpan ? static_cast<int>(static_cast<long long>(value) * outputSpan / windowSpan) : 0;
-  }
-  int RenderOverlayPass(CDisplayBitmap*, int, const RECT&, CRowBuffer*, CRowBuffer*, CDisplayParameters*,
-                        CImageDataStore*, BOOL) override {
-    return 1;
-  }
-
- private:
-  IDisplayRenderingEngine* previous_;
-};
-
-// A 32-bit DIB section a view draws into.
-class Surface {
- public:
-  Surface(int cx, int cy) : cx_(cx), cy_(cy) {
-    BITMAPINFO info{};
-    info.bmiHeader = BITMAPINFOHEADER{40, cx, -cy, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0);
-    dc_ = CreateCompatibleDC(nullptr);
-    old_ = SelectObject(dc_, bitmap_);
-  }
-  ~Surface() {
-    SelectObject(dc_, old_);
-    DeleteDC(dc_);
-    DeleteObject(bitmap_);
-  }
-  HDC dc() const { return dc_; }
-  int Grey(int x, int y) const { return static_cast<int>(bits_[y * cx_ + x] & 0xFF); }
-  int cx_, cy_;
-
- private:
-  DWORD* bits_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-  HDC dc_ = nullptr;
-  HGDIOBJ old_ = nullptr;
-};
 
 // The specimen: sample value x + 10 y (low byte shown).
 int Specimen(int x, int y) { return (x + 10 * y) & 0xFF; }
@@ -192,13 +109,43 @@ TEST_F(XYViewTest, ScannedLinesMapToTheirWindowRows) {
     const RECT rows = view_->GetLineRows(c.first, c.last);
     if (c.top == c.bottom) {
       EXPECT_EQ(rows.bottom - rows.top, 0) << c.first;
-      EXPECT_FALSE(view_->OnLinesWritten(c.first, c.last)) << c.first;
       continue;
     }
     EXPECT_EQ(rows.top - image.top, c.top) << c.first;
     EXPECT_EQ(rows.bottom - image.top, c.bottom) << c.first;
     EXPECT_EQ(rows.left, image.left);
     EXPECT_EQ(rows.right, image.right);
-    EXPECT_TRUE(view_->OnLinesWritten(c.first, c.last)) << c.first;
+  }
+}
+
+TEST_F(XYViewTest, APointMapsToTheSampleUnderItAtTheZoomAndFitted) {
+  ::MoveWindow(view_->m_hWnd, 0, 0, 200, 160, TRUE);
+  struct Case {
+    const char* name;
+    int zoom;
+    bool fit;
+  } cases[] = {{"zoom 1", 1, false}, {"zoom 2", 2, false}, {"fitted", 0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    view_->SetFitToWindow(c.fit ? TRUE : FALSE);
+    view_->SetZoomIndex(c.zoom);
+    RECT image{};
+    ASSERT_TRUE(view_->CalcImageRect(&image));
+    const int width = image.right - image.left, height = image.bottom - image.top;
+    for (const POINT sample : {POINT{0, 0}, POINT{7, 3}, POINT{kSamples - 1, kLines - 1}}) {
+      // The middle of the sample's pixels.
+      const POINT pt{static_cast<LONG>(image.left + (2 * sample.x + 1) * width / (2 * kSamples)),
+                     static_cast<LONG>(image.top + (2 * sample.y + 1) * height / (2 * kLines))};
+      if (pt.x >= 200 || pt.y >= 160) continue;
+      int x = -1, y = -1, z = -1, t = -1, channel = 0;
+      ASSERT_TRUE(view_->HitTest(&pt, &x, &y, &z, &t, &channel));
+      EXPECT_EQ(x, sample.x);
+      EXPECT_EQ(y, sample.y);
+      EXPECT_EQ(z, 0);
+      EXPECT_EQ(channel, -1);
+    }
+    int x, y, z, t, channel;
+    const POINT outside{image.left - 1, image.top};
+    if (image.left > 0) EXPECT_FALSE(view_->HitTest(&outside, &x, &y, &z, &t, &channel));
   }
 }

@@ -1,0 +1,56 @@
+#pragma once
+// ScriptedScanJob: a scan job for tests that writes a known specimen into a
+// store of 16-bit samples through the store's image data bridge, as the scan
+// controller does, on its own writer thread. The test moves it on by lines
+// (Advance returns once the writer has written them) and may make it jump;
+// each step leaves a progress report and the new-data flag for the views.
+//
+// Scan order: time points, planes, passes (one channel per pass when the
+// channels are scanned in turn, else one pass of all channels), lines.
+// Counted: Create gives one reference; the last Release stops the writer.
+#include <functional>
+#include <memory>
+
+#include "dataserver/document/ScanJob.h"
+
+class CImageDataStore;
+
+class ScriptedScanJob final : public IScanJob {
+ public:
+  // The sample of (channel, time, plane, line, sample).
+  using Specimen = std::function<WORD(int, int, int, int, int)>;
+
+  // Kind 1, 2 or 3 is what the reports carry. Null when the store has no
+  // samples or the writer cannot be started.
+  static ScriptedScanJob* Create(CImageDataStore* store, LONG kind, BOOL channelsInTurn, Specimen specimen);
+
+  // Writes the next `count` lines in scan order; FALSE when the scan was
+  // over or stopped before any was written.
+  BOOL Advance(int count);
+  // The next line written is `line` of (time, plane, pass).
+  void JumpTo(int time, int plane, int pass, int line);
+  // The lines a tick of `tickMs` holds at `linesPerSecond` (at least 1).
+  static int LinesPerTick(double linesPerSecond, DWORD tickMs);
+  int GetLinesWritten() const;
+  BOOL WasStopped() const;
+
+  LONG AddRef() override;
+  LONG Release() override;
+  void Stop(DWORD timeout) override;
+  void RequestStop() override;
+  BOOL IsFinished() override;
+  const char* GetName() override;
+  BOOL IsLiveDisplay() override { return TRUE; }
+  BOOL IsRunning() override { return !IsFinished(); }
+  double GetProgressFraction() override;
+  BOOL TakeNewData() override;
+  BOOL GetScanProgress(ScanProgressReport* report) override;
+
+ private:
+  class Writer;
+  explicit ScriptedScanJob(Writer* writer);
+  ~ScriptedScanJob();
+
+  Writer* m_writer;
+  volatile LONG m_uses = 1;
+};

@@ -1,0 +1,149 @@
+#include "dataserver/views/base/RecordingViewMultipleImage.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+#include "dataserver/display/ImageDisplay.h"
+#include "dataserver/document/RecordingDocument.h"
+#include "platform/win/WinUser.h"
+
+void CRecordingViewMultipleImage::ChooseGrid(int n, int w, int h, int* columns, int* rows) {
+  unsigned long long best = ULLONG_MAX;
+  *columns = 1, *rows = std::max(1, n);
+  for (int c = 1; c <= n; ++c) {
+    const int r = (n + c - 1) / c;
+    const long long W = static_cast<long long>(c) * w, H = static_cast<long long>(r) * h;
+    const unsigned long long cost = static_cast<unsigned long long>(std::llabs(3 * W - 4 * H) + 12 * (W + H));
+    if (cost <= best) best = cost, *columns = c, *rows = r;
+  }
+}
+
+BOOL CRecordingViewMultipleImage::GetContentExtent(SIZE* out) const {
+  SIZE cell{};
+  if (!out || GetImageCellCount() <= 0 || !GetImageExtent(&cell)) return FALSE;
+  const int sx = m_separators ? m_columns - 1 : 0, sy = m_separators ? m_rows - 1 : 0;
+  *out = SIZE{sx + m_columns * cell.cx, sy + m_rows * cell.cy};
+  return TRUE;
+}
+
+BOOL CRecordingViewMultipleImage::CalcImageLayout() {
+  m_cells.clear();
+  m_empty.clear();
+  const int n = GetImageCellCount();
+  SIZE cell{};
+  if (n <= 0 || !SelectImageCell(0) || !GetImageExtent(&cell)) return FALSE;
+  const int extra = m_separators ? 1 : 0;
+  const int columns = m_columns, rows = m_rows;
+  ChooseLayout(n, cell.cx + extra, cell.cy + extra, &m_columns, &m_rows);
+  if (columns != m_columns || rows != m_rows) UpdateScrollSizes();
+  RECT placed{};
+  if (!CalcImageRect(&placed)) return FALSE;
+  const int sx = m_separators ? m_columns - 1 : 0, sy = m_separators ? m_rows - 1 : 0;
+  int w = cell.cx, h = cell.cy;
+  if (IsFitToWindow()) {
+    w = std::max(0, static_cast<int>(placed.right - placed.left - sx) / m_columns);
+    h = std::max(0, static_cast<int>(placed.bottom - placed.top - sy) / m_rows);
+  }
+  m_cells.resize(static_cast<size_t>(n));
+  for (int row = 0; row < m_rows; ++row)
+    for (int column = 0; column < m_columns; ++column) {
+      const int e = row * m_columns + column;
+      const LONG left = placed.left + column * (w + extra), top = placed.top + row * (h + extra);
+      RECT r{left, top, left + w, top + h};
+      if (column == m_columns - 1) r.right = placed.right;
+      if (row == m_rows - 1) r.bottom = placed.bottom;
+      if (e < n) {
+        m_cells[static_cast<size_t>(e)] = r;
+      } else {
+        RECT gap{r.left - extra, r.top - extra, r.right + 1, r.bottom + 1};
+        m_empty.push_back(gap);
+      }
+    }
+  return TRUE;
+}
+
+int CRecordingViewMultipleImage::CellAt(POINT pt) const {
+  for (size_t i = 0; i < m_cells.size(); ++i)
+    if (::PtInRect(&m_cells[i], pt)) return static_cast<int>(i);
+  return -1;
+}
+
+int CRecordingViewMultipleImage::MapPointToImageCell(POINT* out, POINT pt) const {
+  *out = POINT{0, 0};
+  if (m_cells.empty()) return -1;
+  if (const int inside = CellAt(pt); inside >= 0) {
+    const RECT& c = m_cells[static_cast<size_t>(inside)];
+    *out = POINT{pt.x - c.left, pt.y - c.top};
+    return inside;
+  }
+  long long best = LLONG_MAX;
+  int found = -1;
+  for (size_t i = 0; i < m_cells.size(); ++i) {
+    const RECT& c = m_cells[i];
+    const POINT corners[4] = {{c.left, c.top}, {c.right, c.top}, {c.right, c.bottom}, {c.left, c.bottom}};
+    for (const POINT& k : corners) {
+      const long long dx = pt.x - k.x, dy = pt.y - k.y, d = dx * dx + dy * dy;
+      if (d < best) best = d, found = static_cast<int>(i), *out = POINT{k.x - c.left, k.y - c.top};
+    }
+  }
+  return found;
+}
+
+void CRecordingViewMultipleImage::PaintGridBackground(CDC* dc) {
+  PaintBackground(dc);
+  const CPoint scroll = GetScrollPosition();
+  auto white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+  for (RECT gap : m_empty) {
+    ::OffsetRect(&gap, scroll.x, scroll.y);
+    ::FillRect(dc->GetSafeHdc(), &gap, white);
+  }
+}
+
+BOOL CRecordingViewMultipleImage::DrawCell(HDC hdc, HWND window, int index, const RECT& cell, const RECT& clip) {
+  CRecordingDocument* document = GetRecordingDocument();
+  CRecordingViewManager* manager = GetViewManager();
+  CImageDisplay* display = manager ? manager->GetImageDisplay() : nullptr;
+  if (!document || !display || !document->PeekMainStore()) return FALSE;
+  RECT update{};
+  if (!::IntersectRect(&update, &cell, &clip)) return TRUE;
+  HPEN pen = ::CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
+  if (!pen) return FALSE;
+  HGDIOBJ old = ::SelectObject(hdc, pen);
+  BeginUpdate();
+  SelectImageCell(index);
+  display->InvalidateAllBitmaps(display);  // each cell shows other samples
+  ImagePaintRequest request;
+  request.store = document->PeekMainStore();
+  request.target = hdc;
+  request.window = window;
+  request.update = update;
+  request.image = cell;
+  request.silent = TRUE;
+  const BOOL drawn = display->Paint(request) ? TRUE : FALSE;
+  if (drawn) AfterCellDrawn(hdc, index, cell);
+  if (drawn && HasSeparators()) {
+    ::MoveToEx(hdc, cell.right, cell.top, nullptr);
+    ::LineTo(hdc, cell.right, cell.bottom);
+    ::LineTo(hdc, cell.left - 1, cell.bottom);
+  }
+  EndUpdate();
+  ::SelectObject(hdc, old);
+  ::DeleteObject(pen);
+  return drawn;
+}
+
+BOOL CRecordingViewMultipleImage::DrawAllCells(HDC hdc, HWND window, const RECT& clip) {
+  const CPoint scroll = GetScrollPosition();
+  BOOL drawn = TRUE;
+  BeginUpdate();
+  ApplyStoredPositions();
+  const std::vector<RECT>& cells = GetCellRects();
+  for (size_t i = 0; i < cells.size() && drawn; ++i) {
+    RECT cell = cells[i];
+    ::OffsetRect(&cell, scroll.x, scroll.y);
+    drawn = DrawCell(hdc, window, static_cast<int>(i), cell, clip);
+  }
+  EndUpdate();
+  return drawn;
+}

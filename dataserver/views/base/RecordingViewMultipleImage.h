@@ -1,0 +1,64 @@
+#pragma once
+// CRecordingViewMultipleImage: a view that shows several images of one
+// recording as a row-major grid of image cells, with optional one-pixel
+// separators. It chooses columns and rows, places the grid like a single
+// image (centred, scrolled or fitted), computes every cell rectangle and the
+// empty grid positions, and maps points to cells. Which image a cell shows is
+// the subclass's SelectImageCell.
+//
+// Ownership and threads: as CRecordingView.
+#include <vector>
+
+#include "dataserver/views/base/RecordingView.h"
+
+class CRecordingViewMultipleImage : public CRecordingView {
+ public:
+  // Makes cell index the one drawn next. Here: TRUE, nothing to do.
+  virtual BOOL SelectImageCell(int) { return TRUE; }
+  virtual int GetImageCellCount() const { return 0; }
+
+  // The grid of n cells of w x h pixels (separators and strips included)
+  // whose cost |3W - 4H| + 12 (W + H) is smallest; ties go to more columns.
+  static void ChooseGrid(int n, int w, int h, int* columns, int* rows);
+  // Chooses the grid and lays the cells out in the window; FALSE (and no
+  // cells) without cells or image data.
+  BOOL CalcImageLayout();
+  const std::vector<RECT>& GetCellRects() const { return m_cells; }
+  // Grid positions without a cell, each grown by one pixel right and down.
+  const std::vector<RECT>& GetEmptyCells() const { return m_empty; }
+  int GetColumns() const { return m_columns; }
+  int GetRows() const { return m_rows; }
+  void SetSeparators(BOOL on) { m_separators = on ? TRUE : FALSE; }
+  BOOL HasSeparators() const { return m_separators; }
+  // The first cell that contains pt; -1 for none.
+  int CellAt(POINT pt) const;
+  // pt in the coordinates of the first cell containing it; outside every
+  // cell the nearest cell corner; (0, 0) without cells. The cell's index, or -1.
+  int MapPointToImageCell(POINT* out, POINT pt) const;
+
+  BOOL GetContentExtent(SIZE* out) const override;
+
+ protected:
+  // The grid for n cells of w x h pixels (separators included); the base:
+  // ChooseGrid.
+  virtual void ChooseLayout(int n, int w, int h, int* columns, int* rows) const {
+    ChooseGrid(n, w, h, columns, rows);
+  }
+  // Gives the display the positions every cell shares. The base: nothing.
+  virtual void ApplyStoredPositions() {}
+  // After cell `index` was drawn at `cell` (context coordinates). The base: nothing.
+  virtual void AfterCellDrawn(HDC, int, const RECT&) {}
+  // Draws cell `index` at `cell` (context coordinates) within the clip, with
+  // a white separator at its right and bottom; TRUE when it lies outside.
+  BOOL DrawCell(HDC hdc, HWND window, int index, const RECT& cell, const RECT& clip);
+  // Draws every cell that meets the clip (context coordinates) with a white
+  // separator at its right and bottom; FALSE at the first failed cell.
+  BOOL DrawAllCells(HDC hdc, HWND window, const RECT& clip);
+  // Fills the image area around the grid and the empty grid positions white.
+  void PaintGridBackground(CDC* dc);
+
+ private:
+  std::vector<RECT> m_cells, m_empty;
+  int m_columns = 1, m_rows = 1;
+  BOOL m_separators = FALSE;
+};

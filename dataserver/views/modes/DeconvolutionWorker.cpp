@@ -1,0 +1,150 @@
+#include "dataserver/views/modes/DeconvolutionWorker.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "dataserver/foundation/DarvoException.h"
+#include "dataserver/foundation/MessageReporter.h"
+#include "dataserver/foundation/ModuleStrings.h"
+#include "dataserver/image/ImageDataStore.h"
+#include "platform/win/WinUser.h"
+
+namespace {
+constexpr UINT kStrCalculatingDcv = 3710;
+constexpr DWORD kMsgComponentsMissing = 3261;  // "System configuration problem!\nThe Deconvolution ..."
+constexpr DWORD kMsgCalculationFailed = 3280;   // "Internal program error.\nModule: Image Operations"
+constexpr DWORD kPollMs = 100;
+}  // namespace
+
+CDeconvolutionWorker::CDeconvolutionWorker(ChannelCall call) : m_call(std::move(call)) {}
+
+CDeconvolutionWorker::~CDeconvolutionWorker() {
+  Stop(kDefaultStopTimeoutMs);
+  if (m_result) m_result->Release();
+  if (m_request) m_request->Release();
+}
+
+BOOL CDeconvolutionWorker::SetRequest(HWND view, CImageDataStore* image, int column, int row, int plane, int time) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_view = view;
+  if (image) {
+    image->AddRef();
+    if (m_request) m_request->Release();
+    m_request = image;
+    m_resultValid = FALSE;
+  }
+  m_column = column, m_row = row, m_plane = plane, m_time = time;
+  CSafeString text;
+  LoadModuleString(kStrCalculatingDcv, text);
+  SetText(text);
+  SetCancelState(0);
+  SetScale(1.0, TRUE);
+  return TRUE;
+}
+
+CImageDataStore* CDeconvolutionWorker::LockResult() {
+  std::lock_guard<std::mutex> guard(m_lock);
+  if (!m_resultValid || !m_result) return nullptr;
+  m_resultInUse = TRUE;
+  return m_result;
+}
+
+void CDeconvolutionWorker::UnlockResult() {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_resultInUse = FALSE;
+}
+
+BOOL CDeconvolutionWorker::HasPendingRequest() {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_request && !m_resultInUse;
+}
+
+BOOL CDeconvolutionWorker::IsResultValid() {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_resultValid;
+}
+
+BOOL CDeconvolutionWorker::ProcessRequest() {
+  CImageDataStore* source = nullptr;
+  int column, row, time;
+  HWND view;
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (!m_request || m_resultInUse) return TRUE;
+    m_resultValid = FALSE;
+    source = m_request;  // the request's use moves here
+    m_request = nullptr;
+    column = m_column, row = m_row, time = m_time, view = m_view;
+    if (m_result) m_result->Release();
+    m_result = new (std::nothrow) CImageDataStore;
+    if (!m_result) {
+      source->Release();
+      ReportOutOfMemory();
+      return FALSE;
+    }
+  }
+  BOOL done = FALSE;
+  try {
+    done = Compute(source, m_result, column, row, time);
+  } catch (CDarvoException* e) {
+    const bool missing = (e->GetCode() & kMessageTextMask) == kMsgComponentsMissing;
+    if (!missing || !m_missingReported) e->ShowMessage();
+    if (missing) m_missingReported = true;
+    e->Delete();
+  } catch (...) {
+    ReportOutOfMemory();
+  }
+  source->Release();
+  std::lock_guard<std::mutex> guard(m_lock);
+  if (!m_request) {
+    m_resultValid = done;
+    SetText("");
+    SetFinished(true);
+  }
+  if (done && m_resultValid && view && ::IsWindow(view)) ::PostMessage(view, WM_COMMAND, kResultReady, 0);
+  return TRUE;
+}
+
+BOOL CDeconvolutionWorker::Compute(CImageDataStore* source, CImageDataStore* result, int column, int row, int time) {
+  const CImageGeometry g = source->GetGeometry();
+  const int channels = static_cast<int>(g.m_nChannels), planes = static_cast<int>(g.m_nPlanes);
+  const int lines = static_cast<int>(g.m_nLines), samples = static_cast<int>(g.m_nSamples);
+  const bool yz = column >= 0;
+  const int width = yz ? lines : samples;
+  if (!channels || !planes || (yz ? column >= samples : row < 0 || row >= lines)) throw new CLowOnMemoryError;
+  std::vector<int> types(static_cast<size_t>(channels));
+  for (int c = 0; c < channels; ++c) types[static_cast<size_t>(c)] = g.GetChannelDataType(c);
+  if (!result->Allocate(channels, 1, planes, 1, width, types.data(), 0, nullptr)) throw new CLowOnMemoryError;
+  const int t = std::max(time, 0);
+  std::vector<WORD> line(static_cast<size_t>(std::max(samples, lines)));
+  std::vector<WORD> column16(static_cast<size_t>(width));
+  int outcome = 1;
+  for (int c = 0; c < channels && outcome == 1; ++c) {
+    for (int z = 0; z < planes; ++z) {
+      if (yz) {
+        for (int k = 0; k < lines; ++k) {
+          if (!source->ReadLine(c, t, z, k, samples, kImageType16Bit, line.data())) throw new CLowOnMemoryError;
+          column16[static_cast<size_t>(k)] = line[static_cast<size_t>(column)];
+        }
+        if (!result->WriteLine(c, 0, z, 0, width, kImageType16Bit, column16.data())) throw new CLowOnMemoryError;
+      } else {
+        if (!source->ReadLine(c, t, z, row, samples, kImageType16Bit, line.data()) ||
+            !result->WriteLine(c, 0, z, 0, width, kImageType16Bit, line.data()))
+          throw new CLowOnMemoryError;
+      }
+    }
+    if (WaitForStopRequest(0)) return FALSE;
+    outcome = m_call ? m_call(result, c, m_parameters) : 0;
+    if (outcome == 0) throw new CInternalError(kMsgCalculationFailed);
+    if (outcome == -3) throw new CInternalError(kMsgComponentsMissing);
+  }
+  return outcome == 1;
+}
+
+DWORD CDeconvolutionWorker::Run() {
+  while (!WaitForStopRequest(0)) {
+    if (!ProcessRequest()) break;
+    if (WaitForStopRequest(kPollMs)) break;
+  }
+  return 0;
+}

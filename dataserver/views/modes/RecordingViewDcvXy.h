@@ -1,0 +1,43 @@
+#pragma once
+// CRecordingViewDcvXy: the view of the XY display mode. For frames it is the
+// XY view; for z-scans it can show the x-z image deconvolved: with the
+// deconvolution switch of the aspect-ratio bar on, its worker restores the
+// section at the shown plane and time and the view draws the result in place
+// of the recorded image once it is ready (command 1684).
+//
+// The per-channel deconvolution is the one installed for the process
+// (SetChannelCall); without one no deconvolution is offered.
+// Ownership and threads: as CRecordingViewXY; the worker is the view's.
+#include "dataserver/views/modes/DeconvolutionWorker.h"
+#include "dataserver/views/modes/RecordingViewXY.h"
+
+class CRecordingViewDcvXy : public CRecordingViewXY {
+  DECLARE_DYNCREATE(CRecordingViewDcvXy)
+ public:
+  CRecordingViewDcvXy() = default;
+  ~CRecordingViewDcvXy() override;
+
+  static void SetChannelCall(CDeconvolutionWorker::ChannelCall call);
+
+  // The bar's switch and fast button (the aspect-ratio bar fills them).
+  void SetDeconvolution(BOOL on, BOOL fast);
+  BOOL IsDeconvolutionOn() const { return m_on; }
+  // For a z-scan: makes the worker when there is none; a recording not
+  // marked as calculated data turns the switch off; the mode follows the
+  // fast button; with the switch on the section is requested.
+  void ResetModeAndDisplay() override;
+  // Switch on: a valid result is drawn, else the section at the shown plane
+  // and time is requested; off: the recorded image is drawn again.
+  void OnDeconvolution();
+  CDeconvolutionWorker* GetWorker() const { return m_worker; }
+  void OnDraw(CDC* dc) override;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  BOOL IsZScanRecording() const;
+
+  CDeconvolutionWorker* m_worker = nullptr;
+  BOOL m_on = FALSE, m_fast = FALSE;
+};

@@ -1,0 +1,555 @@
+#include "dataserver/views/modes/RecordingViewGallery.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "dataserver/display/ImageDisplay.h"
+#include "dataserver/document/RecordingDocument.h"
+#include "dataserver/image/ImageDataStore.h"
+#include "dataserver/views/modes/GalleryCellPainter.h"
+#include "platform/base/Clock.h"
+#include "platform/win/WinUser.h"
+
+IMPLEMENT_DYNCREATE(CRecordingViewGallery, CRecordingViewMultipleImage)
+
+namespace {
+constexpr DWORD kMonoBit = CDisplayParameters::kModeFlag;
+constexpr DWORD kUnchanged = 0xFFFFFFFF;
+
+struct ModeWords {
+  DWORD word, lineComposed;
+};
+constexpr ModeWords kWords[] = {{0x30, kUnchanged}, {0x20, 0x2021}, {0x10, 0x2011},
+                                {0x40, kUnchanged}, {0x50, kUnchanged}, {0x60, 0x2061},
+                                {0x70, 0x2071},     {0x80, kUnchanged}, {0x90, kUnchanged}};
+}  // namespace
+
+CRecordingViewGallery::CRecordingViewGallery() {
+  SetSeparators(TRUE);
+  InitializeCriticalSection(&m_pictureLock);
+}
+
+CRecordingViewGallery::~CRecordingViewGallery() {
+  StopPainter();
+  if (m_pictureDC) {
+    ::SelectObject(m_pictureDC, m_pictureOld);
+    ::DeleteDC(m_pictureDC);
+  }
+  if (m_picture) ::DeleteObject(m_picture);
+  DeleteCriticalSection(&m_pictureLock);
+}
+
+void CRecordingViewGallery::StopPainter() {
+  if (!m_painter) return;
+  m_painter->SetGallery(nullptr);
+  m_painter->Stop(kDefaultStopTimeoutMs);
+  m_painter->Release();
+  m_painter = nullptr;
+}
+
+void CRecordingViewGallery::PaintCells(HDC hdc, const RECT& update) {
+  const CPoint scroll = GetScrollPosition();
+  const std::vector<RECT>& cells = GetCellRects();
+  const int extra = HasSeparators() ? 1 : 0;
+  const ULONGLONG start = GetTickCount64();
+  if (m_painter) m_painter->ClearQueue();
+  bool queued = false;
+  BeginUpdate();
+  ApplyStoredPositions();
+  for (size_t i = 0; i < cells.size(); ++i) {
+    RECT taken = cells[i], meet{};
+    taken.right += extra, taken.bottom += extra;
+    if (!::IntersectRect(&meet, &taken, &update)) continue;
+    RECT cell = cells[i];
+    ::OffsetRect(&cell, scroll.x, scroll.y);
+    if (GetTickCount64() - start > kPaintBudgetMs) {
+      if (!m_painter) {
+        m_painter = new CGalleryCellPainter;
+        m_painter->SetGallery(this);
+      }
+      if (m_erasePending) ::FillRect(hdc, &cell, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+      queued = m_painter->QueueCell(static_cast<int>(i)) || queued;
+      continue;
+    }
+    RECT clip = update;
+    ::OffsetRect(&clip, scroll.x, scroll.y);
+    if (!DrawCell(hdc, m_hWnd, static_cast<int>(i), cell, clip)) break;
+  }
+  EndUpdate();
+  m_erasePending = FALSE;
+  if (queued) m_painter->Start();
+}
+
+void CRecordingViewGallery::PaintDeferredCell(int cell) {
+  const std::vector<RECT>& cells = GetCellRects();
+  RECT client{};
+  if (!m_hWnd || !::GetClientRect(m_hWnd, &client)) return;
+  BeginUpdate();
+  EnterCriticalSection(&m_pictureLock);
+  bool drawn = false;
+  if (cell >= 0 && static_cast<size_t>(cell) < cells.size()) {
+    if (!m_pictureDC || m_pictureSize.cx != client.right || m_pictureSize.cy != client.bottom) {
+      if (m_pictureDC) {
+        ::SelectObject(m_pictureDC, m_pictureOld);
+        ::DeleteDC(m_pictureDC);
+        m_pictureDC = nullptr;
+      }
+      if (m_picture) ::DeleteObject(m_picture);
+      BITMAPINFO info{};
+      info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), client.right, -client.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+      void* bits = nullptr;
+      m_picture = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+      m_pictureDC = m_picture ? ::CreateCompatibleDC(nullptr) : nullptr;
+      if (m_pictureDC) m_pictureOld = ::SelectObject(m_pictureDC, m_picture);
+      m_pictureSize = SIZE{client.right, client.bottom};
+    }
+    if (m_pictureDC) drawn = DrawCell(m_pictureDC, nullptr, cell, cells[static_cast<size_t>(cell)], client) != FALSE;
+  }
+  LeaveCriticalSection(&m_pictureLock);
+  EndUpdate();
+  if (drawn) ::PostMessage(m_hWnd, kCellPaintedMessage, static_cast<WPARAM>(cell), 0);
+}
+
+void CRecordingViewGallery::ShowPaintedCell(int cell) {
+  const std::vector<RECT>& cells = GetCellRects();
+  if (cell < 0 || static_cast<size_t>(cell) >= cells.size()) return;
+  RECT r = cells[static_cast<size_t>(cell)];
+  if (HasSeparators()) r.right += 1, r.bottom += 1;
+  EnterCriticalSection(&m_pictureLock);
+  if (m_pictureDC)
+    if (HDC dc = ::GetDC(m_hWnd)) {
+      ::BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, m_pictureDC, r.left, r.top, SRCCOPY);
+      ::ReleaseDC(m_hWnd, dc);
+    }
+  LeaveCriticalSection(&m_pictureLock);
+}
+
+LRESULT CRecordingViewGallery::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_ERASEBKGND:
+      m_erasePending = TRUE;
+      return TRUE;
+    case WM_PAINT: {
+      PAINTSTRUCT paint{};
+      HDC hdc = ::BeginPaint(m_hWnd, &paint);
+      if (!hdc) return 0;
+      CDC dc(hdc);
+      OnPrepareDC(&dc);
+      AdjustGalleryMode();
+      if (GetImageCellCount() <= 0 || !CalcImageLayout()) {
+        CRecordingView::OnDraw(&dc);
+      } else {
+        PaintGridBackground(&dc);
+        PaintCells(hdc, paint.rcPaint);
+      }
+      ::EndPaint(m_hWnd, &paint);
+      return 0;
+    }
+    case kCellPaintedMessage:
+      ShowPaintedCell(static_cast<int>(wParam));
+      return 0;
+    case WM_DESTROY:
+      StopPainter();
+      break;
+    default:
+      break;
+  }
+  return CRecordingViewMultipleImage::WindowProc(message, wParam, lParam);
+}
+
+BOOL CRecordingViewGallery::IsLambdaStack() const {
+  CRecordingDocument* document = GetRecordingDocument();
+  return document && document->IsSpectral();
+}
+
+void CRecordingViewGallery::GetCounts(int* planes, int* times, int* lambdas) const {
+  *planes = *times = *lambdas = 1;
+  CRecordingDocument* document = GetRecordingDocument();
+  CImageDataStore* store = document ? document->PeekMainStore() : nullptr;
+  if (!store || !store->HasData()) return;
+  const CImageGeometry g = store->GetGeometry();
+  *planes = std::max(1, static_cast<int>(g.m_nPlanes));
+  *times = std::max(1, static_cast<int>(g.m_nTimePoints));
+  *lambdas = IsLambdaStack() ? std::max(1, static_cast<int>(g.m_nChannels)) : 1;
+}
+
+bool CRecordingViewGallery::LineComposed() const {
+  CRecordingDocument* document = GetRecordingDocument();
+  CImageDataStore* store = document ? document->PeekMainStore() : nullptr;
+  return document && (document->IsZScan() || document->IsKind9() ||
+                      (store && store->HasData() && store->GetGeometry().m_nLines == 1));
+}
+
+void CRecordingViewGallery::AdjustGalleryMode() {
+  int Z, T, L;
+  GetCounts(&Z, &T, &L);
+  const bool Zm = Z > 1, Tm = T > 1, Lm = L > 1;
+  CRecordingDocument* document = GetRecordingDocument();
+  CImageDataStore* store = document ? document->PeekMainStore() : nullptr;
+  const bool Ym = store && store->HasData() && store->GetGeometry().m_nLines > 1;
+  const int timeStar = IsLambdaStack() ? kLambdaStackTime : kTime;
+  const int zStar = IsLambdaStack() ? kLambdaStackZ : kZ;
+  const int keep = m_mode;
+  auto rest = [&](int chosen) { m_mode = chosen; };
+  switch (m_mode) {
+    case kTime: case kLambdaStackTime:
+      Tm ? rest(keep) : Lm ? rest(kLambda) : Zm ? rest(zStar) : Ym ? rest(keep) : rest(kTime);
+      break;
+    case kLambda:
+      Lm ? rest(keep) : Zm ? rest(kZ) : Tm ? rest(kTime) : Ym ? rest(keep) : rest(kTime);
+      break;
+    case kTimeAndZ: case kLambdaStackTimeAndZ:
+      (Tm && Zm) ? rest(keep) : Tm ? rest(timeStar) : Zm ? rest(zStar) : Lm ? rest(kLambda) : Ym ? rest(keep) : rest(kTime);
+      break;
+    case kLambdaAndZ:
+      (Lm && Zm) ? rest(keep) : Lm ? rest(kLambda) : Zm ? rest(kZ) : Tm ? rest(kTime) : Ym ? rest(keep) : rest(kTime);
+      break;
+    case kTimeAndLambda:
+      (Tm && Lm) ? rest(keep) : Tm ? rest(kTime) : Lm ? rest(kLambda) : Zm ? rest(kZ) : Ym ? rest(keep) : rest(kTime);
+      break;
+    default:  // Z and Z of a lambda stack
+      if (m_mode != kZ && m_mode != kLambdaStackZ) m_mode = kZ;
+      Zm ? rest(m_mode) : Lm ? rest(kLambda) : Tm ? rest(timeStar) : Ym ? rest(m_mode) : rest(kTime);
+      break;
+  }
+}
+
+BOOL CRecordingViewGallery::SelectModeButton(UINT id) {
+  const bool stack = IsLambdaStack() != FALSE;
+  switch (id) {
+    case 1867: m_mode = kLambda; break;
+    case 1868: m_mode = kLambdaAndZ; break;
+    case 1875: m_mode = kTimeAndLambda; break;
+    case 1874: m_mode = stack ? kLambdaStackTime : kTime; break;
+    case 1876: m_mode = stack ? kLambdaStackTimeAndZ : kTimeAndZ; break;
+    case 1877: m_mode = stack ? kLambdaStackZ : kZ; break;
+    default: return FALSE;
+  }
+  if (m_hWnd) {
+    CalcImageLayout();
+    UpdateScrollSizes();
+    Invalidate();
+  }
+  return TRUE;
+}
+
+void CRecordingViewGallery::GetCellPositions(int cell, int* plane, int* time, int* lambda) const {
+  int Z, T, L;
+  GetCounts(&Z, &T, &L);
+  *plane = m_plane, *time = m_time, *lambda = m_lambda;
+  switch (m_mode) {
+    case kZ: case kLambdaStackZ: *plane = cell; break;
+    case kTime: case kLambdaStackTime: *time = cell; break;
+    case kLambda: *lambda = cell; break;
+    case kTimeAndZ: case kLambdaStackTimeAndZ: *plane = cell / T, *time = cell % T; break;
+    case kLambdaAndZ: *plane = cell / L, *lambda = cell % L; break;
+    case kTimeAndLambda: *time = cell % T, *lambda = cell / T; break;
+    default: break;
+  }
+}
+
+int CRecordingViewGallery::GetCellOfPosition(int plane, int time, int lambda) const {
+  int Z, T, L;
+  GetCounts(&Z, &T, &L);
+  switch (m_mode) {
+    case kZ: case kLambdaStackZ: return plane;
+    case kTime: case kLambdaStackTime: return time;
+    case kLambda: return lambda;
+    case kTimeAndZ: case kLambdaStackTimeAndZ: return plane * T + time;
+    case kLambdaAndZ: return plane * L + lambda;
+    case kTimeAndLambda: return lambda * T + time;
+    default: return -1;
+  }
+}
+
+int CRecordingViewGallery::GetImageCellCount() const {
+  CRecordingDocument* document = GetRecordingDocument();
+  CImageDataStore* store = document ? document->PeekMainStore() : nullptr;
+  if (!store || !store->HasData()) return 0;
+  int Z, T, L;
+  GetCounts(&Z, &T, &L);
+  switch (m_mode) {
+    case kZ: case kLambdaStackZ: return Z;
+    case kTime: case kLambdaStackTime: return T;
+    case kLambda: return L;
+    case kTimeAndZ: case kLambdaStackTimeAndZ: return T * Z;
+    case kLambdaAndZ: return L * Z;
+    case kTimeAndLambda: return T * L;
+    default: return 0;
+  }
+}
+
+void CRecordingViewGallery::ChooseLayout(int n, int w, int h, int* columns, int* rows) const {
+  int Z, T, L;
+  GetCounts(&Z, &T, &L);
+  switch (m_mode) {
+    case kTimeAndZ: case kLambdaStackTimeAndZ: *columns = T, *rows = Z; break;
+    case kLambdaAndZ: *columns = L, *rows = Z; break;
+    case kTimeAndLambda: *columns = T, *rows = L; break;
+    default: ChooseGrid(n, w, h, columns, rows); break;
+  }
+}
+
+DWORD CRecordingViewGallery::ModeWord() const {
+  const ModeWords& w = kWords[std::clamp(m_mode, 0, 8)];
+  return LineComposed() ? w.lineComposed : w.word;
+}
+
+BOOL CRecordingViewGallery::SelectImageCell(int index) {
+  CRecordingViewManager* manager = GetViewManager();
+  CImageDisplay* display = manager ? manager->GetImageDisplay() : nullptr;
+  if (!display) return TRUE;
+  int plane, time, lambda;
+  GetCellPositions(index, &plane, &time, &lambda);
+  BeginUpdate();
+  CDisplayParameters& p = display->Parameters();
+  if (const DWORD word = ModeWord(); word != kUnchanged) p.m_displayMode = (p.m_displayMode & kMonoBit) | word;
+  p.SetSectionX(0);
+  p.SetSectionY(0);
+  p.SetSectionZ(plane);
+  p.SetTimeIndex(time);
+  p.SetPlane(lambda);
+  EndUpdate();
+  return TRUE;
+}
+
+void CRecordingViewGallery::GetPositions(int* plane, int* time, int* lambda) const {
+  *plane = m_plane, *time = m_time, *lambda = m_lambda;
+}
+
+BOOL CRecordingViewGallery::OnSliceBarMoved(int plane, int time, int lambda) {
+  const bool p = plane != m_plane, t = time != m_time, l = lambda != m_lambda;
+  bool relevant = false;
+  switch (m_mode) {
+    case kZ: case kLambdaStackZ: relevant = t || l; break;
+    case kTimeAndZ: case kLambdaStackTimeAndZ: relevant = l; break;
+    case kLambda: relevant = p || t; break;
+    case kLambdaAndZ: relevant = t; break;
+    case kTime: case kLambdaStackTime: relevant = l || p; break;
+    case kTimeAndLambda: relevant = p; break;
+    default: break;
+  }
+  if (!relevant) return FALSE;
+  BeginUpdate();
+  m_plane = plane, m_time = time, m_lambda = lambda;
+  EndUpdate();
+  if (m_hWnd) {
+    CalcImageLayout();
+    Invalidate();
+  }
+  return TRUE;
+}
+
+std::string CRecordingViewGallery::GetCellLabel(int cell) const {
+  CRecordingDocument* document = GetRecordingDocument();
+  CImageDataStore* store = document ? document->PeekMainStore() : nullptr;
+  const std::vector<RECT>& cells = GetCellRects();
+  if (!m_labels || !store || cell < 0 || cell >= static_cast<int>(cells.size())) return {};
+  int plane, time, lambda;
+  GetCellPositions(cell, &plane, &time, &lambda);
+  int Z, T, L;
+  GetCounts(&Z, &T, &L);
+  // The grid's column and row of the cell, and whether it lies at the
+  // visible grid's left column or top row.
+  int C = 0, R = 0, column = 0, row = 0;
+  switch (m_mode) {
+    case kTimeAndZ: case kLambdaStackTimeAndZ: C = T, R = Z, column = time, row = plane; break;
+    case kLambdaAndZ: C = L, R = Z, column = lambda, row = plane; break;
+    case kTimeAndLambda: C = T, R = L, column = time, row = lambda; break;
+    default: break;
+  }
+  bool leftColumn = false, topRow = false;
+  if (C > 0 && R > 0) {
+    auto at = [&](int r, int c) { return cells[static_cast<size_t>(std::min(r * C + c, static_cast<int>(cells.size()) - 1))]; };
+    auto columnVisible = [&](int c) { return at(0, c).left >= 0; };
+    auto rowVisible = [&](int r) { return at(r, 0).top >= 0; };
+    const bool lastRow = row == R - 1, lastColumn = column == C - 1;
+    leftColumn = (columnVisible(column) && (rowVisible(row) || lastRow) && (column == 0 || !columnVisible(column - 1))) ||
+                 (!columnVisible(column) && lastColumn);
+    topRow = (rowVisible(row) && (columnVisible(column) || lastColumn) && (row == 0 || !rowVisible(row - 1))) ||
+             (!rowVisible(row) && lastRow);
+  }
+  std::string label;
+  auto add = [&label](const char* line) {
+    if (!label.empty()) label += "\n";
+    label += line;
+  };
+  char line[64];
+  const int m = m_mode;
+  if (m == kTime || m == kLambdaStackTime ||
+      ((m == kTimeAndZ || m == kTimeAndLambda || m == kLambdaStackTimeAndZ) && topRow)) {
+    const double seconds = store->GetTimeOfPoint(time), total = store->GetTotalTime();
+    if (seconds >= -1e-50) {
+      if (total >= 10) std::snprintf(line, sizeof line, "%.3lf s", seconds);
+      else if (total >= 0.01) std::snprintf(line, sizeof line, "%.2lf ms", seconds * 1000);
+      else std::snprintf(line, sizeof line, "%lf \xC2\xB5s", seconds * 1000000);
+      add(line);
+    }
+  }
+  if (m == kLambda || (m == kLambdaAndZ && topRow) || (m == kTimeAndLambda && leftColumn)) {
+    double start = 0, end = 0;
+    store->GetDetectionRange(lambda, start, end);
+    std::snprintf(line, sizeof line, "%.0lf nm", (start + end) / 2 * 1e9);
+    add(line);
+  }
+  if (m == kZ || m == kLambdaStackZ || ((m == kTimeAndZ || m == kLambdaAndZ || m == kLambdaStackTimeAndZ) && leftColumn)) {
+    const double voxel = store->GetVoxelSizeZ(), z = plane * voxel * 1000000;
+    std::snprintf(line, sizeof line, voxel < 1e-6 ? "%.2lf \xC2\xB5m" : "%.1lf \xC2\xB5m", z);
+    add(line);
+  }
+  return label;
+}
+
+void CRecordingViewGallery::OnInitialUpdate() {
+  CRecordingViewMultipleImage::OnInitialUpdate();
+  AdjustGalleryMode();
+  CalcImageLayout();
+  UpdateScrollSizes();
+}
+
+void CRecordingViewGallery::OnDraw(CDC* dc) {
+  AdjustGalleryMode();
+  if (GetImageCellCount() <= 0 || !CalcImageLayout()) {
+    CRecordingView::OnDraw(dc);
+    return;
+  }
+  PaintGridBackground(dc);
+  RECT clip{};
+  ::GetClipBox(dc->GetSafeHdc(), &clip);
+  if (!DrawAllCells(dc->GetSafeHdc(), m_hWnd, clip)) {
+    RECT image{};
+    if (CalcImageRect(&image)) {
+      const CPoint scroll = GetScrollPosition();
+      ::OffsetRect(&image, scroll.x, scroll.y);
+      ::FillRect(dc->GetSafeHdc(), &image, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    }
+    return;
+  }
+}
+
+void CRecordingViewGallery::AfterCellDrawn(HDC hdc, int cell, const RECT& rect) {
+  const std::string label = GetCellLabel(cell);
+  if (label.empty()) return;
+  RECT text = rect;
+  ::SetBkMode(hdc, TRANSPARENT);
+  ::SetTextColor(hdc, m_labelColour);
+  ::DrawTextA(hdc, label.c_str(), -1, &text, DT_LEFT | DT_TOP | DT_NOCLIP);
+}
+
+void CRecordingViewGallery::DrawCellLines(int plane, int time, int lambda, int first, int last) {
+  CRecordingDocument* document = GetRecordingDocument();
+  CImageDataStore* store = document ? document->PeekMainStore() : nullptr;
+  CImageDisplay* display = GetViewManager() ? GetViewManager()->GetImageDisplay() : nullptr;
+  if (!m_hWnd || !store || !store->HasData() || !display) return;
+  const CImageGeometry g = store->GetGeometry();
+  first = std::max(0, first);
+  last = std::min(static_cast<int>(g.m_nLines) - 1, last);
+  if (first > last) return;
+  if (lambda < 0 && (m_mode == kLambda || m_mode == kLambdaAndZ || m_mode == kTimeAndLambda)) {
+    int Z, T, L;
+    GetCounts(&Z, &T, &L);
+    for (int c = 0; c < L; ++c) DrawCellLines(plane, time, c, first, last);
+    return;
+  }
+  BeginUpdate();
+  m_plane = plane, m_time = time, m_lambda = std::max(lambda, 0);
+  const int cell = GetCellOfPosition(m_plane, m_time, m_lambda);
+  const std::vector<RECT>& cells = GetCellRects();
+  if (cell >= 0 && static_cast<size_t>(cell) < cells.size()) {
+    display->Parameters().SetPartialUpdate(0, static_cast<int>(g.m_nSamples), first, last + 1, 0, 0, 0, 0);
+    if (HDC hdc = ::GetDC(m_hWnd)) {
+      RECT client{};
+      ::GetClientRect(m_hWnd, &client);
+      DrawCell(hdc, m_hWnd, cell, cells[static_cast<size_t>(cell)], client);
+      ::ReleaseDC(m_hWnd, hdc);
+    }
+    display->Parameters().ClearPartialUpdate();
+  }
+  EndUpdate();
+}
+
+void CRecordingViewGallery::OnScanProgress(IScanJob* job) {
+  if (!HasInitialUpdate()) return;
+  LockView();
+  if (IsAlive()) {
+    ScanProgressReport report;
+    if (!job) m_scan = ScanProgressReport{};
+    else if (job->GetScanProgress(&report)) FollowScan(report);
+  }
+  UnlockView();
+}
+
+void CRecordingViewGallery::FollowScan(const ScanProgressReport& n) {
+  CRecordingDocument* document = GetRecordingDocument();
+  CImageDataStore* store = document ? document->PeekMainStore() : nullptr;
+  if (!store || !store->HasData()) return;
+  const CImageGeometry g = store->GetGeometry();
+  const int Y = static_cast<int>(g.m_nLines), C = static_cast<int>(g.m_nChannels);
+  const ScanProgressReport o = m_scan;
+  auto lines = [this](int p, int q, int a, int b) { DrawCellLines(p, q, -1, a, b); };
+  auto whole = [&](int p, int q) { lines(p, q, 0, Y); };
+  if (n.kind == 3) {
+    if (n.frames > o.frames) Invalidate(FALSE);
+  } else if (n.kind == 1) {
+    const bool timeSeries = document->IsFrameTimeSeries() || (g.m_nTimePoints > 1 && g.m_nPlanes == 1);
+    // Along the running dimension d (time of a time series, else planes).
+    const int nD = timeSeries ? n.time : n.plane, oD = timeSeries ? o.time : o.plane;
+    auto at = [&](int d, int a, int b) { timeSeries ? lines(n.plane, d, a, b) : lines(d, n.time, a, b); };
+    if (nD == oD) {
+      if (n.pass == o.pass) {
+        if (o.line < n.line) at(nD, o.line, n.line);
+        else if (n.line < o.line) at(nD, 0, n.line);
+      } else if (n.pass == o.pass + 1) {
+        at(nD, o.line, Y);
+        at(nD, 0, n.line);
+      } else if (nD > 0) {
+        at(nD, 0, Y);
+      }
+    } else if (nD == oD + 1) {
+      at(oD, n.pass == 0 && o.pass == C - 1 ? o.line : n.line, Y);
+      at(nD, 0, n.line);
+    } else {
+      if (nD > oD) {
+        at(oD, n.line, Y);
+        for (int d = oD + 1; d < nD; ++d) timeSeries ? whole(n.plane, d) : whole(d, n.time);
+      }
+      at(nD, 0, n.line);
+    }
+  }
+  m_scan = n;
+}
+
+BOOL CRecordingViewGallery::HitTest(const POINT* pt, int* x, int* y, int* z, int* t, int* channel) {
+  POINT point{};
+  if (pt) {
+    point = *pt;
+  } else {
+    ::GetCursorPos(&point);
+    ::ScreenToClient(m_hWnd, &point);
+  }
+  CRecordingDocument* document = GetRecordingDocument();
+  CImageDisplay* display = GetViewManager() ? GetViewManager()->GetImageDisplay() : nullptr;
+  if (!document || !display || !CalcImageLayout()) return FALSE;
+  const int cell = CellAt(point);
+  if (cell < 0) return FALSE;
+  double values[4] = {};
+  POINT sample{};
+  BeginUpdate();
+  CDisplayParameters& p = display->Parameters();
+  p.m_displayMode &= kMonoBit;
+  const int mapped = display->WindowToImage(values, point, &sample, document->PeekMainStore(),
+                                            GetCellRects()[static_cast<size_t>(cell)], TRUE);
+  SelectImageCell(cell);
+  EndUpdate();
+  if (!mapped) return FALSE;
+  int plane, time, lambda;
+  GetCellPositions(cell, &plane, &time, &lambda);
+  const bool allChannels = m_mode == kZ || m_mode == kTime || m_mode == kTimeAndZ || m_mode == kLambdaStackTime ||
+                           m_mode == kLambdaStackZ || m_mode == kLambdaStackTimeAndZ;
+  if (x) *x = sample.x;
+  if (y) *y = sample.y;
+  if (z) *z = plane;
+  if (t) *t = time;
+  if (channel) *channel = allChannels ? -1 : lambda;
+  return TRUE;
+}

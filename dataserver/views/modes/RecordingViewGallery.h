@@ -1,0 +1,107 @@
+#pragma once
+// CRecordingViewGallery: the gallery view. Many images of one recording side
+// by side, one cell per plane, time point or spectral channel, or a grid of
+// two of these; the dimensions not tiled come from the stored positions.
+// The mode follows what the recording has (AdjustGalleryMode); each cell
+// may carry a label with its z position, time and wavelength.
+//
+// Ownership and threads: as CRecordingView.
+#include <string>
+
+#include "dataserver/document/ScanJob.h"
+#include "dataserver/views/base/RecordingViewMultipleImage.h"
+#include "platform/base/CriticalSection.h"
+
+class CGalleryCellPainter;
+
+class CRecordingViewGallery : public CRecordingViewMultipleImage {
+  DECLARE_DYNCREATE(CRecordingViewGallery)
+ public:
+  enum Mode {
+    kZ = 0, kTime = 1, kLambda = 2, kTimeAndZ = 3, kLambdaAndZ = 4, kTimeAndLambda = 5,
+    kLambdaStackTime = 6, kLambdaStackZ = 7, kLambdaStackTimeAndZ = 8,
+  };
+
+  static constexpr ULONGLONG kPaintBudgetMs = 200;
+  // Posted by the cell painter: wParam the cell now in the off-screen picture.
+  static constexpr UINT kCellPaintedMessage = 0x8000 + 0x165;
+
+  CRecordingViewGallery();
+  ~CRecordingViewGallery() override;
+
+  int GetGalleryMode() const { return m_mode; }
+  void SetGalleryMode(int mode) { m_mode = mode; }
+  // The mode of a gallery bar button (1867-1877); FALSE for other ids.
+  BOOL SelectModeButton(UINT id);
+  // Makes the mode fit the plane, time and lambda counts.
+  void AdjustGalleryMode();
+  // Plane, time and lambda count of the recording (lambda: channels of a
+  // lambda stack, else 1); 1 each without data.
+  void GetCounts(int* planes, int* times, int* lambdas) const;
+  BOOL IsLambdaStack() const;
+
+  void GetCellPositions(int cell, int* plane, int* time, int* lambda) const;
+  int GetCellOfPosition(int plane, int time, int lambda) const;
+  int GetImageCellCount() const override;
+  BOOL SelectImageCell(int index) override;
+
+  // The slice bar moved: stored; TRUE (and redrawn) when a dimension the
+  // cells do not tile changed.
+  BOOL OnSliceBarMoved(int plane, int time, int lambda);
+  void GetPositions(int* plane, int* time, int* lambda) const;
+
+  // The sample and line under pt (client coordinates; the cursor when null)
+  // and the plane, time and spectral channel of its cell (-1: all channels,
+  // in the modes that do not tile them); FALSE outside every cell.
+  BOOL HitTest(const POINT* pt, int* x, int* y, int* z, int* t, int* channel);
+
+  void SetLabels(BOOL on, COLORREF colour) { m_labels = on ? TRUE : FALSE, m_labelColour = colour; }
+  // The label lines of a cell ("\n" between them); empty with labels off.
+  std::string GetCellLabel(int cell) const;
+
+  void OnDraw(CDC* dc) override;
+  void OnInitialUpdate() override;
+
+  // The paint of the cells that meet `update` (client coordinates): drawn
+  // here until the budget is spent, the rest queued to the cell painter
+  // (blackened first when an erase is pending).
+  void PaintCells(HDC hdc, const RECT& update);
+  // On the cell painter's thread: draws the cell into the off-screen
+  // picture and posts kCellPaintedMessage.
+  void PaintDeferredCell(int cell);
+  CGalleryCellPainter* GetCellPainter() const { return m_painter; }
+
+  // Under the view lock: draws into their cells the lines a running scan
+  // wrote since its last report (null: the scan ended).
+  void OnScanProgress(IScanJob* job) override;
+  // Lines first..last of (plane, time, lambda) in their cell, at once; every
+  // spectral channel's cell when lambda < 0 and the mode tiles lambda.
+  void DrawCellLines(int plane, int time, int lambda, int first, int last);
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void ChooseLayout(int n, int w, int h, int* columns, int* rows) const override;
+  // The cell's label, in the label colour.
+  void AfterCellDrawn(HDC hdc, int cell, const RECT& rect) override;
+
+ private:
+  DWORD ModeWord() const;
+  bool LineComposed() const;
+  void ShowPaintedCell(int cell);
+  void StopPainter();
+  void FollowScan(const ScanProgressReport& report);
+
+  int m_mode = kZ;
+  int m_plane = 0, m_time = 0, m_lambda = 0;
+  BOOL m_labels = FALSE;
+  COLORREF m_labelColour = 0xFFFFFF;
+  BOOL m_erasePending = TRUE;
+  CGalleryCellPainter* m_painter = nullptr;
+  // The off-screen picture the painter draws into (client coordinates).
+  CRITICAL_SECTION m_pictureLock;
+  HDC m_pictureDC = nullptr;
+  HBITMAP m_picture = nullptr;
+  HGDIOBJ m_pictureOld = nullptr;
+  SIZE m_pictureSize{};
+  ScanProgressReport m_scan;
+};

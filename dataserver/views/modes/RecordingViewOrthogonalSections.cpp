@@ -1,0 +1,316 @@
+#include "dataserver/views/modes/RecordingViewOrthogonalSections.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "dataserver/display/DisplayRenderingEngine.h"
+#include "dataserver/display/ImageDisplay.h"
+#include "dataserver/display/engine/EngineEntryPoints.h"
+#include "dataserver/document/RecordingDocument.h"
+#include "dataserver/image/ImageDataStore.h"
+#include "platform/win/WinUser.h"
+
+IMPLEMENT_DYNCREATE(CRecordingViewOrthogonalSections, CRecordingView)
+
+namespace {
+constexpr DWORD kMonoBit = CDisplayParameters::kModeFlag;
+constexpr int kGap = 8, kLineReach = 5;
+LONG Width(const RECT& r) { return r.right - r.left; }
+LONG Height(const RECT& r) { return r.bottom - r.top; }
+}  // namespace
+
+void CRecordingViewOrthogonalSections::GetCounts(int* samples, int* lines, int* planes) const {
+  *samples = *lines = *planes = 1;
+  CRecordingDocument* document = GetRecordingDocument();
+  CImageDataStore* store = document ? document->PeekMainStore() : nullptr;
+  if (!store || !store->HasData()) return;
+  const CImageGeometry g = store->GetGeometry();
+  *samples = std::max(1, static_cast<int>(g.m_nSamples));
+  *lines = std::max(1, static_cast<int>(g.m_nLines));
+  *planes = std::max(1, static_cast<int>(g.m_nPlanes));
+}
+
+void CRecordingViewOrthogonalSections::SelectOrientation(int picture) {
+  CImageDisplay* display = GetViewManager() ? GetViewManager()->GetImageDisplay() : nullptr;
+  if (!display) return;
+  CDisplayParameters& p = display->Parameters();
+  const DWORD word = picture == kXZ ? 0x2001 : picture == kYZ ? 0x1007 : 0;
+  p.m_displayMode = (p.m_displayMode & kMonoBit) | word;
+  p.SetSectionX(m_x);
+  p.SetSectionY(m_y);
+  p.SetSectionZ(m_z);
+}
+
+BOOL CRecordingViewOrthogonalSections::SectionExtent(int picture, RECT* out) {
+  CRecordingDocument* document = GetRecordingDocument();
+  CImageDisplay* display = GetViewManager() ? GetViewManager()->GetImageDisplay() : nullptr;
+  IDisplayRenderingEngine* engine = GetDisplayRenderingEngine();
+  if (!document || !document->PeekMainStore() || !display || !engine) return FALSE;
+  SelectOrientation(picture);
+  return engine->GetImageExtent(out, &display->Parameters(), document->PeekMainStore(),
+                                IDisplayRenderingEngine::kOutputExtent, GetDisplayZoom(), TRUE) != 0;
+}
+
+BOOL CRecordingViewOrthogonalSections::GetContentExtent(SIZE* out) const {
+  if (!out || m_content.cx <= 0 || m_content.cy <= 0) return FALSE;
+  *out = m_content;
+  return TRUE;
+}
+
+BOOL CRecordingViewOrthogonalSections::CalcImageLayout() {
+  RECT xy{}, xz{}, yz{};
+  BeginUpdate();
+  const BOOL known = SectionExtent(kXY, &xy) && SectionExtent(kXZ, &xz) && SectionExtent(kYZ, &yz);
+  EndUpdate();
+  if (!known) return FALSE;
+  const SIZE content{Width(xy) + Width(yz) + kGap, Height(xy) + Height(xz) + kGap};
+  if (content.cx != m_content.cx || content.cy != m_content.cy) {
+    m_content = content;
+    UpdateScrollSizes();
+  }
+  RECT L{};
+  if (!CalcImageRect(&L)) return FALSE;
+  LONG wXY = Width(xy), hXY = Height(xy), wYZ = Width(yz), hXZ = Height(xz);
+  if (IsFitToWindow()) {
+    const LONG hSum = hXY + hXZ, wSum = wXY + wYZ;
+    hXY = hSum > 0 ? static_cast<LONG>(static_cast<long long>(Height(L) - kGap) * hXY / hSum) : 0;
+    wXY = wSum > 0 ? static_cast<LONG>(static_cast<long long>(Width(L) - kGap) * wXY / wSum) : 0;
+    hXZ = Height(L) - hXY - kGap;
+    wYZ = Width(L) - wXY - kGap;
+  }
+  m_pictures[kXZ] = RECT{L.left + 2, L.top + 2, L.left + 2 + wXY, L.top + 2 + hXZ};
+  m_pictures[kXY] = RECT{L.left + 2, L.top + hXZ + 6, L.left + 2 + wXY, L.top + hXZ + 6 + hXY};
+  m_pictures[kYZ] = RECT{L.left + wXY + 6, m_pictures[kXY].top, L.left + wXY + 6 + wYZ, m_pictures[kXY].bottom};
+  return TRUE;
+}
+
+RECT CRecordingViewOrthogonalSections::GetPicture(int picture) const {
+  return picture >= kXY && picture <= kYZ ? m_pictures[picture] : RECT{};
+}
+
+void CRecordingViewOrthogonalSections::SetCrossingPoint(int x, int y, int z) {
+  int samples, lines, planes;
+  GetCounts(&samples, &lines, &planes);
+  BeginUpdate();
+  m_x = std::clamp(x, 0, samples - 1), m_y = std::clamp(y, 0, lines - 1), m_z = std::clamp(z, 0, planes - 1);
+  if (CRecordingViewManager* manager = GetViewManager()) manager->SetHotSpot(0, 0, m_z, m_y, m_x);
+  EndUpdate();
+  if (m_hWnd) Invalidate();
+}
+
+POINT CRecordingViewOrthogonalSections::MapVoxel(int picture, int x, int y, int z) const {
+  int samples, lines, planes;
+  GetCounts(&samples, &lines, &planes);
+  const RECT& r = m_pictures[picture];
+  auto at = [](LONG from, LONG span, int index, int count) {
+    return static_cast<LONG>(from + (2LL * index + 1) * span / (2LL * count));
+  };
+  switch (picture) {
+    case kXZ: return POINT{at(r.left, Width(r), x, samples), at(r.top, Height(r), z, planes)};
+    case kYZ: return POINT{at(r.left, Width(r), z, planes), at(r.top, Height(r), y, lines)};
+    default: return POINT{at(r.left, Width(r), x, samples), at(r.top, Height(r), y, lines)};
+  }
+}
+
+void CRecordingViewOrthogonalSections::MapPoint(int picture, POINT pt, int* x, int* y, int* z) const {
+  int samples, lines, planes;
+  GetCounts(&samples, &lines, &planes);
+  const RECT& r = m_pictures[picture];
+  auto index = [](LONG from, LONG span, LONG at, int count) {
+    return span > 0 ? std::clamp(static_cast<int>((static_cast<long long>(at) - from) * count / span), 0, count - 1) : 0;
+  };
+  *x = m_x, *y = m_y, *z = m_z;
+  switch (picture) {
+    case kXZ: *x = index(r.left, Width(r), pt.x, samples), *z = index(r.top, Height(r), pt.y, planes); break;
+    case kYZ: *z = index(r.left, Width(r), pt.x, planes), *y = index(r.top, Height(r), pt.y, lines); break;
+    case kXY: *x = index(r.left, Width(r), pt.x, samples), *y = index(r.top, Height(r), pt.y, lines); break;
+    default: break;
+  }
+}
+
+int CRecordingViewOrthogonalSections::HitTestSectionLines(POINT pt, int* picture) {
+  *picture = kNone;
+  for (int p : {kXY, kXZ, kYZ})
+    if (::PtInRect(&m_pictures[p], pt)) {
+      *picture = p;
+      break;
+    }
+  if (*picture == kNone) return kNoLine;
+  const POINT cross = MapVoxel(*picture, m_x, m_y, m_z);
+  const bool nearX = std::abs(cross.x - pt.x) <= kLineReach, nearY = std::abs(cross.y - pt.y) <= kLineReach;
+  return nearX && nearY ? kBothLines : nearX ? kVerticalLine : nearY ? kHorizontalLine : kNoLine;
+}
+
+void CRecordingViewOrthogonalSections::PressAt(POINT pt) {
+  int picture = kNone;
+  m_dragKind = HitTestSectionLines(pt, &picture);
+  m_dragPicture = picture;
+  if (picture == kNone) return;
+  if (m_dragKind == kNoLine) {
+    int x, y, z;
+    MapPoint(picture, pt, &x, &y, &z);
+    SetCrossingPoint(x, y, z);
+    m_dragPicture = kNone;
+  }
+  if (m_hWnd) ::SetCapture(m_hWnd);
+}
+
+void CRecordingViewOrthogonalSections::MoveTo(POINT pt) {
+  if (m_dragPicture == kNone || m_dragKind == kNoLine) return;
+  int sx, sy, sz, x = m_x, y = m_y, z = m_z;
+  MapPoint(m_dragPicture, pt, &sx, &sy, &sz);
+  const bool vertical = m_dragKind & kVerticalLine, horizontal = m_dragKind & kHorizontalLine;
+  switch (m_dragPicture) {
+    case kXY:
+      if (vertical) x = sx;
+      if (horizontal) y = sy;
+      break;
+    case kXZ:
+      if (vertical) x = sx;
+      if (horizontal) z = sz;
+      break;
+    case kYZ:
+      if (vertical) z = sz;
+      if (horizontal) y = sy;
+      break;
+    default:
+      break;
+  }
+  SetCrossingPoint(x, y, z);
+}
+
+void CRecordingViewOrthogonalSections::Release() {
+  if (m_dragPicture != kNone && ::GetCapture() == m_hWnd) ::ReleaseCapture();
+  m_dragPicture = kNone, m_dragKind = kNoLine;
+}
+
+void CRecordingViewOrthogonalSections::MarkDistanceStart() {
+  m_startX = m_x, m_startY = m_y, m_startZ = m_z;
+  m_startSet = TRUE;
+  if (m_hWnd) Invalidate(FALSE);
+}
+
+double CRecordingViewOrthogonalSections::GetDistanceToStartPoint() const {
+  CRecordingDocument* document = GetRecordingDocument();
+  if (!m_startSet || !document || !document->PeekMainStore()) return 0;
+  double metres = 0;
+  if (!CalcVoxelDistance(&metres, m_startX, m_startY, m_startZ, m_x, m_y, m_z, document->PeekMainStore(), TRUE))
+    return 0;
+  return metres * 1000000;
+}
+
+BOOL CRecordingViewOrthogonalSections::HitTest(const POINT* pt, int* x, int* y, int* z, int* t, int* channel) {
+  POINT point{};
+  if (pt) {
+    point = *pt;
+  } else {
+    ::GetCursorPos(&point);
+    ::ScreenToClient(m_hWnd, &point);
+  }
+  for (int p : {kXY, kXZ, kYZ})
+    if (::PtInRect(&m_pictures[p], point)) {
+      int sx, sy, sz;
+      MapPoint(p, point, &sx, &sy, &sz);
+      if (x) *x = sx;
+      if (y) *y = sy;
+      if (z) *z = sz;
+      if (t) *t = 0;
+      if (channel) *channel = -1;
+      return TRUE;
+    }
+  return FALSE;
+}
+
+void CRecordingViewOrthogonalSections::OnInitialUpdate() {
+  CRecordingView::OnInitialUpdate();
+  int samples, lines, planes;
+  GetCounts(&samples, &lines, &planes);
+  LONG c = 0, t = 0, z = 0, y = 0, x = 0;
+  CRecordingViewManager* manager = GetViewManager();
+  if (manager && manager->GetHotSpot(&c, &t, &z, &y, &x) && (x || y || z)) {
+    SetCrossingPoint(static_cast<int>(x), static_cast<int>(y), static_cast<int>(z));
+  } else {
+    SetCrossingPoint(samples / 2, lines / 2, planes / 2);
+  }
+  CalcImageLayout();
+}
+
+BOOL CRecordingViewOrthogonalSections::PaintPicture(HDC hdc, int picture, COLORREF vertical, COLORREF horizontal,
+                                                    COLORREF frame) {
+  CRecordingDocument* document = GetRecordingDocument();
+  CImageDisplay* display = GetViewManager() ? GetViewManager()->GetImageDisplay() : nullptr;
+  if (!document || !display || !document->PeekMainStore()) return FALSE;
+  const CPoint scroll = GetScrollPosition();
+  RECT r = m_pictures[picture];
+  ::OffsetRect(&r, scroll.x, scroll.y);
+  BeginUpdate();
+  SelectOrientation(picture);
+  display->InvalidateAllBitmaps(display);
+  ImagePaintRequest request;
+  request.store = document->PeekMainStore();
+  request.target = hdc;
+  request.update = r;
+  request.image = r;
+  request.silent = TRUE;
+  const BOOL painted = display->Paint(request) ? TRUE : FALSE;
+  EndUpdate();
+  if (!painted) return FALSE;
+  POINT cross = MapVoxel(picture, m_x, m_y, m_z);
+  cross.x += scroll.x, cross.y += scroll.y;
+  auto line = [hdc](COLORREF colour, POINT from, POINT to) {
+    HPEN pen = ::CreatePen(PS_SOLID, 1, colour);
+    HGDIOBJ old = ::SelectObject(hdc, pen);
+    ::MoveToEx(hdc, from.x, from.y, nullptr);
+    ::LineTo(hdc, to.x, to.y);
+    ::SelectObject(hdc, old);
+    ::DeleteObject(pen);
+  };
+  line(horizontal, POINT{r.left, cross.y}, POINT{r.right, cross.y});
+  line(vertical, POINT{cross.x, r.top}, POINT{cross.x, r.bottom});
+  if (m_startSet) {
+    POINT start = MapVoxel(picture, m_startX, m_startY, m_startZ);
+    line(kYellow, POINT{start.x + scroll.x, start.y + scroll.y}, cross);
+  }
+  HBRUSH brush = ::CreateSolidBrush(frame);
+  if (!brush) return FALSE;
+  for (int grow = 1; grow <= 2; ++grow) {
+    RECT f = r;
+    ::InflateRect(&f, grow, grow);
+    ::FrameRect(hdc, &f, brush);
+  }
+  ::DeleteObject(brush);
+  return TRUE;
+}
+
+void CRecordingViewOrthogonalSections::OnDraw(CDC* dc) {
+  if (!CalcImageLayout()) {
+    CRecordingView::OnDraw(dc);
+    return;
+  }
+  PaintBackground(dc);
+  HDC hdc = dc->GetSafeHdc();
+  if (!PaintPicture(hdc, kXZ, kRed, kBlue, kGreen)) {
+    CRecordingView::OnDraw(dc);
+    return;
+  }
+  if (PaintPicture(hdc, kXY, kRed, kGreen, kBlue)) PaintPicture(hdc, kYZ, kBlue, kGreen, kRed);
+}
+
+LRESULT CRecordingViewOrthogonalSections::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const POINT pt{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+  switch (message) {
+    case WM_LBUTTONDOWN:
+      PressAt(pt);
+      return 0;
+    case WM_MOUSEMOVE:
+      if (wParam & MK_LBUTTON) MoveTo(pt);
+      break;
+    case WM_LBUTTONUP:
+      Release();
+      return 0;
+    default:
+      break;
+  }
+  return CRecordingView::WindowProc(message, wParam, lParam);
+}

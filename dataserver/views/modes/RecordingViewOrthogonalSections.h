@@ -1,0 +1,67 @@
+#pragma once
+// CRecordingViewOrthogonalSections: a stack as three sections through one
+// crossing point: XY (the plane at its z), XZ (above it, the vertical
+// section at its y) and YZ (right of it, at its x). Each picture shows in
+// the other sections' colours where they cut it (XY blue, XZ green, YZ
+// red) and is framed in its own. Dragging a line (or both where they cross)
+// moves the crossing point; a press away from the lines makes it jump. The
+// distance from a marked start point is told in micrometres.
+//
+// Ownership and threads: as CRecordingView.
+#include "dataserver/views/base/RecordingView.h"
+
+class CRecordingViewOrthogonalSections : public CRecordingView {
+  DECLARE_DYNCREATE(CRecordingViewOrthogonalSections)
+ public:
+  enum Picture { kNone = 0, kXY = 1, kXZ = 2, kYZ = 3 };
+  enum Drag { kNoLine = 0, kVerticalLine = 1, kHorizontalLine = 2, kBothLines = 3 };
+  static constexpr COLORREF kBlue = 0xFF0000, kGreen = 0x00FF00, kRed = 0x0000FF, kYellow = 0x00FFFF;
+
+  CRecordingViewOrthogonalSections() = default;
+
+  // The three pictures laid out in the window; FALSE without data.
+  BOOL CalcImageLayout();
+  RECT GetPicture(int picture) const;
+  BOOL GetContentExtent(SIZE* out) const override;
+
+  void GetCrossingPoint(int* x, int* y, int* z) const { *x = m_x, *y = m_y, *z = m_z; }
+  // Limited to the stack.
+  void SetCrossingPoint(int x, int y, int z);
+  // The picture under pt and what a press there would drag.
+  int HitTestSectionLines(POINT pt, int* picture);
+  // The mouse: a press near a line starts its drag, else the point jumps.
+  void PressAt(POINT pt);
+  void MoveTo(POINT pt);
+  void Release();
+  int GetDragKind() const { return m_dragKind; }
+
+  void MarkDistanceStart();
+  // Micrometres from the start point; 0 before one is marked.
+  double GetDistanceToStartPoint() const;
+
+  // Sample, line and plane under pt, starting from the crossing point.
+  BOOL HitTest(const POINT* pt, int* x, int* y, int* z, int* t, int* channel);
+
+  void OnInitialUpdate() override;
+  void OnDraw(CDC* dc) override;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void SelectOrientation(int picture);
+  BOOL SectionExtent(int picture, RECT* out);
+  // The client point of the crossing point (or another voxel) in a picture.
+  POINT MapVoxel(int picture, int x, int y, int z) const;
+  // The voxel under pt in a picture; the coordinate across it keeps its value.
+  void MapPoint(int picture, POINT pt, int* x, int* y, int* z) const;
+  void GetCounts(int* samples, int* lines, int* planes) const;
+  BOOL PaintPicture(HDC hdc, int picture, COLORREF vertical, COLORREF horizontal, COLORREF frame);
+
+  int m_x = 0, m_y = 0, m_z = 0;
+  int m_startX = 0, m_startY = 0, m_startZ = 0;
+  BOOL m_startSet = FALSE;
+  RECT m_pictures[4] = {};
+  SIZE m_content{};
+  int m_dragPicture = kNone, m_dragKind = kNoLine;
+};

@@ -1,0 +1,142 @@
+#include "dataserver/views/modes/RecordingViewSections.h"
+
+#include <algorithm>
+
+#include "dataserver/display/ImageDisplay.h"
+#include "dataserver/document/RecordingDocument.h"
+#include "dataserver/image/ImageDataStore.h"
+#include "platform/win/WinUser.h"
+
+IMPLEMENT_DYNCREATE(CRecordingViewSections, CRecordingViewMultipleImage)
+
+namespace {
+constexpr DWORD kMonoBit = CDisplayParameters::kModeFlag;
+
+CDisplayParameters* ParametersOf(const CRecordingView& view) {
+  CRecordingViewManager* manager = view.GetViewManager();
+  CImageDisplay* display = manager ? manager->GetImageDisplay() : nullptr;
+  return display ? &display->Parameters() : nullptr;
+}
+}  // namespace
+
+int CRecordingViewSections::GetImageCellCount() const {
+  CRecordingDocument* document = GetRecordingDocument();
+  CImageDataStore* store = document ? document->PeekMainStore() : nullptr;
+  return store && store->HasData() ? 1 : 0;
+}
+
+BOOL CRecordingViewSections::SelectImageCell(int) {
+  if (CDisplayParameters* p = ParametersOf(*this)) p->m_displayMode = (p->m_displayMode & kMonoBit) | kObliqueCut;
+  return TRUE;
+}
+
+void CRecordingViewSections::GetCentre(int* x, int* y, int* z) const {
+  LONG c = 0, t = 0, zz = 0, yy = 0, xx = 0;
+  CRecordingViewManager* manager = GetViewManager();
+  if (manager) manager->GetHotSpot(&c, &t, &zz, &yy, &xx);
+  *x = static_cast<int>(xx), *y = static_cast<int>(yy), *z = static_cast<int>(zz);
+}
+
+void CRecordingViewSections::SetCentreFromBar(int x, int y, int z) {
+  CRecordingViewManager* manager = GetViewManager();
+  CDisplayParameters* p = ParametersOf(*this);
+  if (!manager || !p) return;
+  BeginUpdate();
+  manager->SetHotSpot(0, 0, z - 1, y - 1, x - 1);
+  p->m_integers[0] = x - 1, p->m_integers[1] = y - 1, p->m_integers[2] = z - 1;
+  p->SetSectionX(x - 1);
+  p->SetSectionY(y - 1);
+  p->SetSectionZ(z - 1);
+  EndUpdate();
+  if (m_hWnd) Invalidate();
+}
+
+void CRecordingViewSections::SetTipFromBar(double degrees) {
+  if (CDisplayParameters* p = ParametersOf(*this)) p->m_realValues[0] = -degrees;
+  if (m_hWnd) Invalidate();
+}
+
+void CRecordingViewSections::SetTurnFromBar(double degrees) {
+  if (CDisplayParameters* p = ParametersOf(*this)) p->m_realValues[1] = -degrees;
+  if (m_hWnd) Invalidate();
+}
+
+void CRecordingViewSections::SetInterpolation(BOOL on) {
+  if (CDisplayParameters* p = ParametersOf(*this)) p->m_furtherFlag = on ? 1 : 0;
+  if (m_hWnd) Invalidate();
+}
+
+double CRecordingViewSections::GetTipAngle() const {
+  const CDisplayParameters* p = ParametersOf(*this);
+  return p ? p->m_realValues[0] : 0;
+}
+
+double CRecordingViewSections::GetTurnAngle() const {
+  const CDisplayParameters* p = ParametersOf(*this);
+  return p ? p->m_realValues[1] : 0;
+}
+
+BOOL CRecordingViewSections::GetInterpolation() const {
+  const CDisplayParameters* p = ParametersOf(*this);
+  return p && p->m_furtherFlag ? TRUE : FALSE;
+}
+
+void CRecordingViewSections::OnInitialUpdate() {
+  CRecordingViewMultipleImage::OnInitialUpdate();
+  CRecordingDocument* document = GetRecordingDocument();
+  CImageDataStore* store = document ? document->PeekMainStore() : nullptr;
+  if (store && store->HasData()) {
+    int x, y, z;
+    GetCentre(&x, &y, &z);
+    if (!x && !y && !z) {
+      const CImageGeometry g = store->GetGeometry();
+      x = static_cast<int>(g.m_nSamples) / 2, y = static_cast<int>(g.m_nLines) / 2, z = static_cast<int>(g.m_nPlanes) / 2;
+    }
+    SetCentreFromBar(x + 1, y + 1, z + 1);
+    SetTipFromBar(0);
+    SetTurnFromBar(0);
+  }
+  CalcImageLayout();
+  UpdateScrollSizes();
+}
+
+void CRecordingViewSections::OnDraw(CDC* dc) {
+  if (GetImageCellCount() <= 0 || !CalcImageLayout()) {
+    CRecordingView::OnDraw(dc);
+    return;
+  }
+  PaintGridBackground(dc);
+  RECT clip{};
+  ::GetClipBox(dc->GetSafeHdc(), &clip);
+  if (!DrawAllCells(dc->GetSafeHdc(), m_hWnd, clip)) {
+    RECT image{};
+    if (CalcImageRect(&image))
+      ::FillRect(dc->GetSafeHdc(), &image, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  }
+}
+
+BOOL CRecordingViewSections::HitTest(const POINT* pt, int* x, int* y, int* z, int* t, int* channel) {
+  POINT point{};
+  if (pt) {
+    point = *pt;
+  } else {
+    ::GetCursorPos(&point);
+    ::ScreenToClient(m_hWnd, &point);
+  }
+  CRecordingDocument* document = GetRecordingDocument();
+  CImageDisplay* display = GetViewManager() ? GetViewManager()->GetImageDisplay() : nullptr;
+  if (!document || !display || !CalcImageLayout()) return FALSE;
+  const int cell = CellAt(point);
+  if (cell < 0) return FALSE;
+  SelectImageCell(cell);
+  CDisplayParameters& p = display->Parameters();
+  if (channel) *channel = -1;
+  if (z) *z = p.m_sectionZ;
+  if (t) *t = p.m_timeIndex;
+  double values[4] = {};
+  POINT image{};
+  if (!display->WindowToImage(values, point, &image, document->PeekMainStore(), GetCellRects()[0], TRUE)) return FALSE;
+  if (x) *x = image.x;
+  if (y) *y = image.y;
+  return TRUE;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// CRecordingViewSections: the cut view. One image: the oblique plane through
+// a centre point of the stack (the crossing point the orthogonal sections
+// share), turned by a tip and a turn angle, optionally interpolated
+// trilinearly. The display object keeps centre, angles and the switch; the
+// cut bar edits them (the bar fills the Set operations).
+//
+// Ownership and threads: as CRecordingView.
+#include "dataserver/views/base/RecordingViewMultipleImage.h"
+
+class CRecordingViewSections : public CRecordingViewMultipleImage {
+  DECLARE_DYNCREATE(CRecordingViewSections)
+ public:
+  static constexpr DWORD kObliqueCut = 12;
+
+  CRecordingViewSections() = default;
+
+  int GetImageCellCount() const override;
+  // Gives the display the cut: centre, angles, interpolation.
+  BOOL SelectImageCell(int index) override;
+
+  // The bar's values: 1-based centre coordinates, angles in degrees (the
+  // plane turns against them), the interpolation button.
+  void SetCentreFromBar(int x, int y, int z);
+  void SetTipFromBar(double degrees);
+  void SetTurnFromBar(double degrees);
+  void SetInterpolation(BOOL on);
+  void GetCentre(int* x, int* y, int* z) const;
+  double GetTipAngle() const;
+  double GetTurnAngle() const;
+  BOOL GetInterpolation() const;
+
+  BOOL HitTest(const POINT* pt, int* x, int* y, int* z, int* t, int* channel);
+  void OnInitialUpdate() override;
+  void OnDraw(CDC* dc) override;
+};

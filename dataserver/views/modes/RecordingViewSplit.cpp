@@ -1,0 +1,251 @@
+#include "dataserver/views/modes/RecordingViewSplit.h"
+
+#include <algorithm>
+
+#include "dataserver/display/ImageDisplay.h"
+#include "dataserver/document/RecordingDocument.h"
+#include "dataserver/image/ImageDataStore.h"
+#include "platform/win/WinUser.h"
+
+IMPLEMENT_DYNCREATE(CRecordingViewSplit, CRecordingViewMultipleImage)
+
+namespace {
+constexpr DWORD kMonoBit = CDisplayParameters::kModeFlag;
+constexpr DWORD kSingleChannel = 0x00A0, kSingleChannelXZ = 0x20A1, kMixedXZ = 0x2001;
+}  // namespace
+
+CRecordingViewSplit::CRecordingViewSplit() { SetSeparators(TRUE); }
+
+int CRecordingViewSplit::GetImageCellCount() const {
+  CRecordingDocument* document = GetRecordingDocument();
+  CImageDataStore* store = document ? document->PeekMainStore() : nullptr;
+  if (!store || !store->HasData()) return 0;
+  return static_cast<int>(store->GetGeometry().m_nChannels) + 1;
+}
+
+BOOL CRecordingViewSplit::SelectImageCell(int index) {
+  CRecordingDocument* document = GetRecordingDocument();
+  CRecordingViewManager* manager = GetViewManager();
+  CImageDisplay* display = manager ? manager->GetImageDisplay() : nullptr;
+  if (!document || !display) return TRUE;
+  CDisplayParameters& p = display->Parameters();
+  const bool xz = document->IsZScan() || document->IsKind9();
+  const bool mixed = index >= GetImageCellCount() - 1;
+  const DWORD word = mixed ? (xz ? kMixedXZ : 0) : (xz ? kSingleChannelXZ : kSingleChannel);
+  p.m_displayMode = (p.m_displayMode & kMonoBit) | word;
+  if (!mixed) p.SetPlane(index);
+  return TRUE;
+}
+
+void CRecordingViewSplit::ClampPositions() {
+  CRecordingDocument* document = GetRecordingDocument();
+  CImageDataStore* store = document ? document->PeekMainStore() : nullptr;
+  if (!store || !store->HasData()) return;
+  const CImageGeometry g = store->GetGeometry();
+  m_plane = std::clamp(m_plane, 0, std::max(0, static_cast<int>(g.m_nPlanes) - 1));
+  m_time = std::clamp(m_time, 0, std::max(0, static_cast<int>(g.m_nTimePoints) - 1));
+}
+
+void CRecordingViewSplit::ApplyStoredPositions() {
+  if (CRecordingViewManager* manager = GetViewManager())
+    if (CImageDisplay* display = manager->GetImageDisplay()) {
+      display->Parameters().SetSectionZ(m_plane);
+      display->Parameters().SetTimeIndex(m_time);
+    }
+}
+
+void CRecordingViewSplit::OnInitialUpdate() {
+  CRecordingViewMultipleImage::OnInitialUpdate();
+  CalcImageLayout();
+  UpdateScrollSizes();
+}
+
+void CRecordingViewSplit::OnDraw(CDC* dc) {
+  if (GetImageCellCount() <= 0 || !CalcImageLayout()) {
+    CRecordingView::OnDraw(dc);
+    return;
+  }
+  PaintGridBackground(dc);
+  RECT clip{};
+  ::GetClipBox(dc->GetSafeHdc(), &clip);
+  if (!DrawAllCells(dc->GetSafeHdc(), m_hWnd, clip)) {
+    // A failed cell leaves a white image area rather than half a grid.
+    RECT image{};
+    if (CalcImageRect(&image)) {
+      const CPoint scroll = GetScrollPosition();
+      ::OffsetRect(&image, scroll.x, scroll.y);
+      ::FillRect(dc->GetSafeHdc(), &image, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    }
+  }
+}
+
+BOOL CRecordingViewSplit::DrawImageFitted(CDC* dc, const RECT* rect) {
+  if (!dc || !rect || GetImageCellCount() <= 0) return FALSE;
+  LockView();
+  // The window's grid, scaled into the rectangle.
+  SIZE content{};
+  BOOL drawn = FALSE;
+  if (CalcImageLayout() && GetContentExtent(&content)) {
+    const RECT placed = FitImageInto(content, *rect);
+    const double scale = content.cx ? static_cast<double>(placed.right - placed.left) / content.cx : 0;
+    RECT image{};
+    CalcImageRect(&image);
+    drawn = TRUE;
+    HDC hdc = dc->GetSafeHdc();
+    CRecordingDocument* document = GetRecordingDocument();
+    CImageDisplay* display = GetViewManager() ? GetViewManager()->GetImageDisplay() : nullptr;
+    const std::vector<RECT> cells = GetCellRects();
+    BeginUpdate();
+    ApplyStoredPositions();
+    for (size_t i = 0; i < cells.size() && drawn && display && document; ++i) {
+      const RECT& c = cells[i];
+      RECT target{placed.left + static_cast<LONG>((c.left - image.left) * scale),
+                  placed.top + static_cast<LONG>((c.top - image.top) * scale),
+                  placed.left + static_cast<LONG>((c.right - image.left) * scale),
+                  placed.top + static_cast<LONG>((c.bottom - image.top) * scale)};
+      SelectImageCell(static_cast<int>(i));
+      ImagePaintRequest request;
+      request.store = document->PeekMainStore();
+      request.target = hdc;
+      request.update = target;
+      request.image = target;
+      request.silent = TRUE;
+      drawn = display->Paint(request) ? TRUE : FALSE;
+    }
+    EndUpdate();
+  }
+  UnlockView();
+  return drawn;
+}
+
+BOOL CRecordingViewSplit::HitTest(const POINT* pt, int* x, int* y, int* z, int* t, int* channel) {
+  POINT point{};
+  if (pt) {
+    point = *pt;
+  } else {
+    ::GetCursorPos(&point);
+    ::ScreenToClient(m_hWnd, &point);
+  }
+  CRecordingDocument* document = GetRecordingDocument();
+  CImageDisplay* display = GetViewManager() ? GetViewManager()->GetImageDisplay() : nullptr;
+  if (!document || !display || !CalcImageLayout()) return FALSE;
+  const int cell = CellAt(point);
+  if (cell < 0) return FALSE;
+  const int count = GetImageCellCount();
+  if (channel) *channel = cell == count - 1 ? -1 : cell;
+  if (z) *z = m_plane;
+  if (t) *t = m_time;
+  SelectImageCell(cell);
+  double values[4] = {};
+  POINT image{};
+  if (!display->WindowToImage(values, point, &image, document->PeekMainStore(), GetCellRects()[static_cast<size_t>(cell)],
+                              TRUE))
+    return FALSE;
+  if (x) *x = image.x;
+  if (y) *y = image.y;
+  return TRUE;
+}
+
+BOOL CRecordingViewSplit::OnSliceBarMoved(int plane, int time) {
+  if (plane == m_plane && time == m_time) return FALSE;
+  BeginUpdate();
+  m_plane = plane, m_time = time;
+  ClampPositions();
+  EndUpdate();
+  if (m_hWnd) ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
+  return TRUE;
+}
+
+void CRecordingViewSplit::OnAnimationPosition(int plane, int time) {
+  BeginUpdate();
+  m_plane = plane, m_time = time;
+  ClampPositions();
+  EndUpdate();
+  if (m_hWnd) ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+void CRecordingViewSplit::DrawAllCellsLines(int plane, int time, int first, int last) {
+  CRecordingDocument* document = GetRecordingDocument();
+  CImageDataStore* store = document ? document->PeekMainStore() : nullptr;
+  CImageDisplay* display = GetViewManager() ? GetViewManager()->GetImageDisplay() : nullptr;
+  if (!m_hWnd || !store || !store->HasData() || !display) return;
+  const CImageGeometry g = store->GetGeometry();
+  BeginUpdate();
+  m_plane = plane, m_time = time;
+  ClampPositions();
+  first = std::max(0, first);
+  last = std::min(static_cast<int>(g.m_nLines) - 1, last);
+  if (first <= last) {
+    display->Parameters().SetPartialUpdate(0, static_cast<int>(g.m_nSamples), first, last + 1, m_plane, m_plane,
+                                           m_time, m_time);
+    if (HDC hdc = ::GetDC(m_hWnd)) {
+      CDC dc(hdc);
+      OnPrepareDC(&dc);
+      OnDraw(&dc);
+      ::ReleaseDC(m_hWnd, hdc);
+    }
+    display->Parameters().ClearPartialUpdate();
+  }
+  EndUpdate();
+}
+
+void CRecordingViewSplit::OnScanProgress(IScanJob* job) {
+  if (!HasInitialUpdate()) return;
+  LockView();
+  if (IsAlive()) {
+    ScanProgressReport report;
+    if (!job) m_scan = ScanProgressReport{};
+    else if (job->GetScanProgress(&report) && report.kind == 1) FollowFrames(report);
+  }
+  UnlockView();
+}
+
+void CRecordingViewSplit::FollowFrames(const ScanProgressReport& n) {
+  CRecordingDocument* document = GetRecordingDocument();
+  CImageDataStore* store = document ? document->PeekMainStore() : nullptr;
+  if (!store || !store->HasData()) return;
+  const CImageGeometry g = store->GetGeometry();
+  const int Y = static_cast<int>(g.m_nLines), C = static_cast<int>(g.m_nChannels);
+  const ScanProgressReport o = m_scan;
+  auto A = [this](int p, int q, int a, int b) { DrawAllCellsLines(p, q, a, b); };
+  // Lines of one plane: the same pass, the next pass, or another one.
+  auto withinPlane = [&](int p, bool whole) {
+    if (n.pass == o.pass) {
+      if (o.line < n.line) A(p, n.time, o.line, n.line);
+      else if (n.line < o.line) A(p, n.time, 0, n.line);
+    } else if (n.pass == o.pass + 1) {
+      A(p, n.time, o.line, Y);
+      A(p, n.time, 0, n.line);
+    } else if (whole) {
+      A(p, n.time, 0, Y);
+    }
+  };
+  const bool timeSeries = document->IsFrameTimeSeries() || (g.m_nTimePoints > 1 && g.m_nPlanes == 1);
+  if (timeSeries) {
+    if (n.time == o.time) {
+      withinPlane(0, n.time > 0);
+    } else if (n.time == o.time + 1 && n.pass == 0 && o.pass == C - 1) {
+      A(0, o.time, o.line, Y);
+      A(0, n.time, 0, n.line);
+    } else if (n.time < o.time) {
+      A(0, n.time, 0, n.line);
+    } else {
+      A(0, o.time, n.line, Y);
+      A(0, n.time, 0, n.line);
+    }
+  } else if (o.time < n.time) {
+    A(o.plane, o.time, n.line, Y);
+    A(n.plane, n.time, 0, n.line);
+  } else if (n.plane == o.plane) {
+    withinPlane(n.plane, n.plane > 0);
+  } else if (n.plane == o.plane + 1) {
+    A(o.plane, n.time, n.pass == 0 && o.pass == C - 1 ? o.line : n.line, Y);
+    A(n.plane, n.time, 0, n.line);
+  } else if (n.plane < o.plane) {
+    A(n.plane, n.time, 0, n.line);
+  } else {
+    A(o.plane, n.time, n.line, Y);
+    A(n.plane, n.time, 0, n.line);
+  }
+  m_scan = n;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// CRecordingViewSplit: the split view. The shown plane and time point of the
+// recording once per channel, each channel alone in its cell, and once more
+// with all channels mixed in the last cell, with separators between the
+// cells. While a scan runs every tick redraws the new lines in all cells.
+//
+// Ownership and threads: as CRecordingView; OnScanProgress runs on the
+// user-interface thread from the status tick.
+#include "dataserver/document/ScanJob.h"
+#include "dataserver/views/base/RecordingViewMultipleImage.h"
+
+class CRecordingViewSplit : public CRecordingViewMultipleImage {
+  DECLARE_DYNCREATE(CRecordingViewSplit)
+ public:
+  CRecordingViewSplit();
+
+  // Channel count + 1; 0 without data.
+  int GetImageCellCount() const override;
+  // Writes the display-mode word of the cell: channel i alone, or the mix.
+  BOOL SelectImageCell(int index) override;
+  void OnDraw(CDC* dc) override;
+  void OnInitialUpdate() override;
+  BOOL DrawImageFitted(CDC* dc, const RECT* rect) override;
+  void OnScanProgress(IScanJob* job) override;
+  // Stores the animation's plane and time (limited to the counts) and draws at once.
+  void OnAnimationPosition(int plane, int time) override;
+
+  // The image position under pt (client coordinates) and the cell's
+  // channel (-1 for the mix); FALSE outside every cell.
+  BOOL HitTest(const POINT* pt, int* x, int* y, int* z, int* t, int* channel);
+
+  // The slice bar moved to plane and time: stored (limited to the counts),
+  // drawn at once; FALSE when nothing changed.
+  BOOL OnSliceBarMoved(int plane, int time);
+  int GetPlanePosition() const { return m_plane; }
+  int GetTimePosition() const { return m_time; }
+  // Lines first..last of plane and time, redrawn in every cell at once.
+  void DrawAllCellsLines(int plane, int time, int first, int last);
+
+ private:
+  void ClampPositions();
+  void ApplyStoredPositions() override;
+  void FollowFrames(const ScanProgressReport& report);
+
+  int m_plane = 0, m_time = 0;
+  ScanProgressReport m_scan;
+};

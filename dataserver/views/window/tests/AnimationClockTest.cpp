@@ -1,0 +1,114 @@
+// The animation clock steps a playing animation at its frame rate from its
+// own thread and posts each new position to the view, which draws it on the
+// user-interface thread; a late frame does not start a burst, and a source
+// that stops playing stops the stepping.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include "dataserver/document/tests/RecordingDocumentSupport.h"
+#include "dataserver/views/modes/RecordingViewXY.h"
+#include "dataserver/views/window/AnimationClock.h"
+#include "dataserver/views/window/AnimationSource.h"
+#include "dataserver/views/window/RegisterImageWindowViews.h"
+#include "dataserver/views/window/WindowModeView.h"
+#include "dataserver/views/window/tests/ViewTestSupport.h"
+#include "platform/afx/FrameWnd.h"
+#include "platform/base/ManualClock.h"
+#include "platform/win/gdi/DisplayMetrics.h"
+
+namespace {
+
+class SteppingSource final : public IAnimationSource {
+ public:
+  BOOL IsPlaying() override { return playing.load(); }
+  double GetFrameRate() override { return 10; }
+  BOOL Step() override {
+    std::lock_guard<std::mutex> guard(lock);
+    ++steps;
+    stepThread = std::this_thread::get_id();
+    time = (time + 1) % 4;
+    return TRUE;
+  }
+  void GetPosition(int* plane, int* t) override {
+    std::lock_guard<std::mutex> guard(lock);
+    *plane = 0, *t = time;
+  }
+  int Steps() {
+    std::lock_guard<std::mutex> guard(lock);
+    return steps;
+  }
+  std::atomic<bool> playing{true};
+  std::mutex lock;
+  int steps = 0, time = 0;
+  std::thread::id stepThread;
+};
+
+class AnimationClockTest : public RecordingDocumentTest {
+ protected:
+  void SetUp() override {
+    RecordingDocumentTest::SetUp();
+    yrel::platform::SetDisplayMonitors({{{0, 0, 1280, 1024}, {0, 0, 1280, 1024}}});
+    RegisterImageWindowViews();
+    document_.SetSession(&session_);
+    Fill(document_, 1, 4, 1, 6, 8);
+    ASSERT_TRUE(document_.ViewManager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
+    auto* handle = dynamic_cast<CWindowModeView*>(document_.ViewManager().GetCurrentView());
+    view_ = handle ? dynamic_cast<CRecordingViewXY*>(handle->GetView()) : nullptr;
+    ASSERT_NE(view_, nullptr);
+  }
+  void TearDown() override {
+    document_.SetAutoDelete(FALSE);
+    if (CFrameWnd* frame = document_.ViewManager().GetFrameWindow()) frame->DestroyWindow();
+    CImageWindowPart::SetFactory(nullptr);
+    RecordingDocumentTest::TearDown();
+  }
+  static void Pump() {
+    MSG message{};
+    while (::PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&message);
+  }
+  StoreGreyEngine engine_;
+  SessionDouble session_;
+  CRecordingDocument document_;
+  CRecordingViewXY* view_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(AnimationClockTest, PositionsArePostedAtTheFrameRateAndDrawnByTheView) {
+  yrel::platform::ManualClock clock;
+  SteppingSource source;
+  auto* animation = new CAnimationClock(&source, view_->m_hWnd);
+  ASSERT_TRUE(animation->Sync());
+  ASSERT_TRUE(clock.WaitForTimedWaiters(1));
+  EXPECT_EQ(source.Steps(), 1) << "the first frame at once";
+  EXPECT_NE(source.stepThread, std::this_thread::get_id());
+  EXPECT_EQ(view_->GetTimePosition(), 0) << "nothing is drawn from the clock's thread";
+  Pump();
+  EXPECT_EQ(view_->GetTimePosition(), 1);
+
+  struct Step {
+    uint64_t advance;
+    int steps;
+  } steps[] = {{60, 1}, {40, 2}, {100, 3}, {250, 4}, {100, 5}};  // a late frame: one step, then from now
+  for (const Step& step : steps) {
+    clock.Advance(step.advance);
+    ASSERT_TRUE(clock.WaitForTimedWaiters(1));
+    EXPECT_EQ(source.Steps(), step.steps) << "after " << step.advance << " ms";
+  }
+  Pump();
+  EXPECT_EQ(view_->GetTimePosition(), 5 % 4);
+
+  source.playing = false;
+  clock.Advance(100);
+  ASSERT_TRUE(clock.WaitForTimedWaiters(1));
+  const int stopped = source.Steps();
+  clock.Advance(400);
+  ASSERT_TRUE(clock.WaitForTimedWaiters(1));
+  EXPECT_EQ(source.Steps(), stopped) << "a paused animation is not stepped";
+  EXPECT_TRUE(animation->Sync()) << "not playing: the thread stops";
+  EXPECT_FALSE(animation->IsRunning());
+  animation->Release();
+}

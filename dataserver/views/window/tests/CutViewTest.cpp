@@ -1,0 +1,108 @@
+// The cut view: its centre starts in the middle of the stack unless one was
+// set, its angles start at 0, the bar's values reach the display (angles
+// turned against the bar's), and only points in the image give positions.
+#include <gtest/gtest.h>
+
+#include "dataserver/display/ImageDisplay.h"
+#include "dataserver/document/tests/RecordingDocumentSupport.h"
+#include "dataserver/views/modes/RecordingViewSections.h"
+#include "dataserver/views/window/RegisterImageWindowViews.h"
+#include "dataserver/views/window/WindowModeView.h"
+#include "dataserver/views/window/tests/ViewTestSupport.h"
+#include "platform/afx/FrameWnd.h"
+#include "platform/win/gdi/DisplayMetrics.h"
+
+namespace {
+
+class CutViewTest : public RecordingDocumentTest {
+ protected:
+  void SetUp() override {
+    RecordingDocumentTest::SetUp();
+    yrel::platform::SetDisplayMonitors({{{0, 0, 1280, 1024}, {0, 0, 1280, 1024}}});
+    RegisterImageWindowViews();
+    document_.SetSession(&session_);
+    Fill(document_, 1, 1, 6, 20, 24);
+  }
+  void TearDown() override {
+    document_.SetAutoDelete(FALSE);
+    if (CFrameWnd* frame = document_.ViewManager().GetFrameWindow()) frame->DestroyWindow();
+    CImageWindowPart::SetFactory(nullptr);
+    RecordingDocumentTest::TearDown();
+  }
+  void Open() {
+    ASSERT_TRUE(document_.ViewManager().CreateImageWindow(kViewModeCut, TRUE, TRUE));
+    auto* handle = dynamic_cast<CWindowModeView*>(document_.ViewManager().GetCurrentView());
+    view_ = handle ? dynamic_cast<CRecordingViewSections*>(handle->GetView()) : nullptr;
+    ASSERT_NE(view_, nullptr);
+  }
+  CDisplayParameters& Parameters() { return document_.ViewManager().GetImageDisplay()->Parameters(); }
+  StoreGreyEngine engine_;
+  SessionDouble session_;
+  CRecordingDocument document_;
+  CRecordingViewSections* view_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(CutViewTest, TheCentreStartsInTheMiddleUnlessSetAndTheAnglesAtZero) {
+  struct Case {
+    const char* name;
+    bool set;
+    int x, y, z;
+  } cases[] = {{"no centre yet", false, 12, 10, 3}, {"a centre from the sections view", true, 4, 3, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (CFrameWnd* frame = document_.ViewManager().GetFrameWindow()) {
+      document_.SetAutoDelete(FALSE);
+      frame->DestroyWindow();
+    }
+    document_.ViewManager().SetHotSpot(0, 0, c.set ? 2 : 0, c.set ? 3 : 0, c.set ? 4 : 0);
+    Parameters().m_realValues[0] = 10, Parameters().m_realValues[1] = 20;
+    Open();
+    int x, y, z;
+    view_->GetCentre(&x, &y, &z);
+    EXPECT_EQ(x, c.x);
+    EXPECT_EQ(y, c.y);
+    EXPECT_EQ(z, c.z);
+    EXPECT_EQ(view_->GetTipAngle(), 0.0);
+    EXPECT_EQ(view_->GetTurnAngle(), 0.0);
+  }
+}
+
+TEST_F(CutViewTest, TheBarsValuesReachTheDisplay) {
+  Open();
+  view_->SetTipFromBar(30);
+  view_->SetTurnFromBar(-45);
+  view_->SetInterpolation(TRUE);
+  view_->SetCentreFromBar(5, 6, 1);
+  Parameters().m_displayMode = CDisplayParameters::kModeFlag | 0x30;
+  ASSERT_TRUE(view_->SelectImageCell(0));
+  CDisplayParameters& p = Parameters();
+  EXPECT_EQ(p.m_displayMode, CDisplayParameters::kModeFlag | CRecordingViewSections::kObliqueCut) << "mono kept";
+  EXPECT_EQ(p.m_realValues[0], -30.0) << "tip against the bar";
+  EXPECT_EQ(p.m_realValues[1], 45.0);
+  EXPECT_EQ(p.m_furtherFlag, 1);
+  EXPECT_EQ((std::vector<int>{p.m_integers[0], p.m_integers[1], p.m_integers[2]}), (std::vector<int>{4, 5, 0}));
+  int x, y, z;
+  view_->GetCentre(&x, &y, &z);
+  EXPECT_EQ((std::vector<int>{x, y, z}), (std::vector<int>{4, 5, 0})) << "the bar shows 1-based values";
+  view_->SetInterpolation(FALSE);
+  EXPECT_FALSE(view_->GetInterpolation());
+}
+
+TEST_F(CutViewTest, OnlyAPointInTheImageGivesAPosition) {
+  Open();
+  ::MoveWindow(view_->m_hWnd, 0, 0, 200, 160, TRUE);
+  view_->SetZoomIndex(1);
+  ASSERT_TRUE(view_->CalcImageLayout());
+  const RECT cell = view_->GetCellRects().at(0);
+  int x = -1, y = -1, z = -1, t = -1, channel = 0;
+  const POINT inside{cell.left + 2 * 7 + 1, cell.top + 2 * 4 + 1};
+  ASSERT_TRUE(view_->HitTest(&inside, &x, &y, &z, &t, &channel));
+  EXPECT_EQ(x, 7);
+  EXPECT_EQ(y, 4);
+  EXPECT_EQ(z, 3) << "the centre's plane";
+  EXPECT_EQ(channel, -1);
+  const POINT outside{cell.left - 3, cell.top};
+  EXPECT_FALSE(view_->HitTest(&outside, &x, &y, &z, &t, &channel));
+}

@@ -1,0 +1,95 @@
+// The XY mode's view offers deconvolution for z-scans only: a frame never
+// makes the worker, a z-scan not marked as calculated data turns the switch
+// off, and with it on the shown section is restored and the view told.
+#include <gtest/gtest.h>
+
+#include "dataserver/document/tests/RecordingDocumentSupport.h"
+#include "dataserver/views/modes/RecordingViewDcvXy.h"
+#include "dataserver/views/window/RegisterImageWindowViews.h"
+#include "dataserver/views/window/WindowModeView.h"
+#include "dataserver/views/window/tests/ViewTestSupport.h"
+#include "platform/afx/FrameWnd.h"
+#include "platform/base/ManualClock.h"
+#include "platform/win/gdi/DisplayMetrics.h"
+
+namespace {
+
+class DcvXyViewTest : public RecordingDocumentTest {
+ protected:
+  void SetUp() override {
+    RecordingDocumentTest::SetUp();
+    yrel::platform::SetDisplayMonitors({{{0, 0, 1280, 1024}, {0, 0, 1280, 1024}}});
+    RegisterImageWindowViews();
+    CRecordingViewDcvXy::SetChannelCall([this](CImageDataStore*, int channel, const CDeconvolutionParameters& p) {
+      channels_.push_back(channel);
+      method_ = p.method;
+      return 1;
+    });
+  }
+  void TearDown() override {
+    Close();
+    CRecordingViewDcvXy::SetChannelCall(nullptr);
+    CImageWindowPart::SetFactory(nullptr);
+    RecordingDocumentTest::TearDown();
+  }
+  void Open(int kind, int dataKind) {
+    Close();
+    document_ = std::make_unique<CRecordingDocument>();
+    document_->SetSession(&session_);
+    CImageDataStore* store = Fill(*document_, 2, 1, 4, 1, 8);
+    store->SetImageKind(kind);
+    store->SetDataKind(dataKind);
+    ASSERT_TRUE(document_->ViewManager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
+    auto* handle = dynamic_cast<CWindowModeView*>(document_->ViewManager().GetCurrentView());
+    view_ = handle ? dynamic_cast<CRecordingViewDcvXy*>(handle->GetView()) : nullptr;
+    ASSERT_NE(view_, nullptr);
+  }
+  void Close() {
+    if (!document_) return;
+    document_->SetAutoDelete(FALSE);
+    if (CFrameWnd* frame = document_->ViewManager().GetFrameWindow()) frame->DestroyWindow();
+    document_.reset();
+  }
+  StoreGreyEngine engine_;
+  SessionDouble session_;
+  std::unique_ptr<CRecordingDocument> document_;
+  CRecordingViewDcvXy* view_ = nullptr;
+  std::vector<int> channels_;
+  int method_ = -1;
+};
+
+}  // namespace
+
+TEST_F(DcvXyViewTest, OnlyAZScanOfCalculatedDataIsDeconvolved) {
+  struct Case {
+    const char* name;
+    int kind, dataKind;
+    bool worker, on;
+  } cases[] = {{"a frame: the switch stays, nothing is made", kImageKindFrame, kDataKindCalculated, false, true},
+               {"a z-scan of scan data", kImageKindZScan, kDataKindOriginal, true, false},
+               {"a calculated z-scan", kImageKindZScan, kDataKindCalculated, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open(c.kind, c.dataKind);
+    view_->SetDeconvolution(TRUE, FALSE);
+    view_->ResetModeAndDisplay();
+    EXPECT_EQ(view_->GetWorker() != nullptr, c.worker);
+    EXPECT_EQ(view_->IsDeconvolutionOn() != FALSE, c.on);
+    if (!c.worker) EXPECT_TRUE(channels_.empty());
+  }
+}
+
+TEST_F(DcvXyViewTest, TheShownSectionIsRestoredAndTheViewTold) {
+  yrel::platform::ManualClock clock;
+  Open(kImageKindZScan, kDataKindCalculated);
+  view_->SetDeconvolution(TRUE, TRUE);
+  view_->ResetModeAndDisplay();
+  ASSERT_NE(view_->GetWorker(), nullptr);
+  ASSERT_TRUE(clock.WaitForTimedWaiters(1)) << "the worker has done the request";
+  EXPECT_EQ(channels_, (std::vector<int>{0, 1}));
+  EXPECT_EQ(method_, 2) << "fast";
+  EXPECT_TRUE(view_->GetWorker()->IsResultValid());
+  MSG message{};
+  ASSERT_TRUE(::PeekMessage(&message, view_->m_hWnd, WM_COMMAND, WM_COMMAND, PM_NOREMOVE));
+  EXPECT_EQ(message.wParam, CDeconvolutionWorker::kResultReady);
+}

@@ -1,0 +1,388 @@
+// The gallery view: its mode follows what the recording has, cells and
+// positions map both ways, the slice bar redraws only for dimensions that
+// are not tiled, labels carry time, wavelength and z in their units, and
+// every cell paints its own plane.
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "dataserver/document/testing/ScriptedScanJob.h"
+#include "dataserver/document/tests/RecordingDocumentSupport.h"
+#include "dataserver/views/modes/GalleryCellPainter.h"
+#include "platform/base/ManualClock.h"
+#include "dataserver/views/modes/RecordingViewGallery.h"
+#include "dataserver/views/window/RegisterImageWindowViews.h"
+#include "dataserver/views/window/WindowModeView.h"
+#include "dataserver/views/window/tests/ViewTestSupport.h"
+#include "platform/afx/FrameWnd.h"
+#include "platform/win/gdi/DisplayMetrics.h"
+
+namespace {
+
+using G = CRecordingViewGallery;
+
+class GalleryViewTest : public RecordingDocumentTest {
+ protected:
+  void SetUp() override {
+    RecordingDocumentTest::SetUp();
+    yrel::platform::SetDisplayMonitors({{{0, 0, 1280, 1024}, {0, 0, 1280, 1024}}});
+    RegisterImageWindowViews();
+  }
+  void TearDown() override {
+    Close();
+    CImageWindowPart::SetFactory(nullptr);
+    RecordingDocumentTest::TearDown();
+  }
+  void Open(int channels, int times, int planes, int lines, bool spectral = false) {
+    Close();
+    document_ = std::make_unique<CRecordingDocument>();
+    document_->SetSession(&session_);
+    store_ = Fill(*document_, channels, times, planes, lines, 8);
+    store_->SetSpectral(spectral ? TRUE : FALSE);
+    ASSERT_TRUE(document_->ViewManager().CreateImageWindow(kViewModeGallery, TRUE, TRUE));
+    auto* handle = dynamic_cast<CWindowModeView*>(document_->ViewManager().GetCurrentView());
+    view_ = handle ? dynamic_cast<G*>(handle->GetView()) : nullptr;
+    ASSERT_NE(view_, nullptr);
+    ::MoveWindow(view_->m_hWnd, 0, 0, 400, 300, TRUE);
+  }
+  void Close() {
+    if (!document_) return;
+    document_->SetAutoDelete(FALSE);
+    if (CFrameWnd* frame = document_->ViewManager().GetFrameWindow()) frame->DestroyWindow();
+    document_.reset();
+  }
+  StoreGreyEngine engine_;
+  SessionDouble session_;
+  std::unique_ptr<CRecordingDocument> document_;
+  CImageDataStore* store_ = nullptr;
+  G* view_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(GalleryViewTest, TheModeFallsBackToWhatTheRecordingHas) {
+  struct Case {
+    const char* name;
+    int channels, times, planes, lines;
+    bool spectral;
+    int mode, after;
+  } cases[] = {
+      {"one image of several lines", 1, 1, 1, 4, false, G::kZ, G::kZ},
+      {"one line per frame", 1, 1, 1, 1, false, G::kZ, G::kTime},
+      {"time and z without planes", 1, 3, 1, 4, false, G::kTimeAndZ, G::kTime},
+      {"the same of a lambda stack", 3, 3, 1, 4, true, G::kTimeAndZ, G::kLambdaStackTime},
+      {"z of a time series", 1, 3, 1, 4, false, G::kZ, G::kTime},
+      {"lambda without spectral data", 2, 1, 4, 4, false, G::kLambda, G::kZ},
+      {"lambda of a lambda stack", 3, 1, 4, 4, true, G::kLambda, G::kLambda},
+      {"lambda and z without planes", 3, 1, 1, 4, true, G::kLambdaAndZ, G::kLambda},
+      {"time and lambda without spectral data", 1, 3, 1, 4, false, G::kTimeAndLambda, G::kTime},
+      {"time of a stack", 1, 1, 4, 4, false, G::kTime, G::kZ},
+      {"time and z of a stack in time", 1, 2, 3, 4, false, G::kTimeAndZ, G::kTimeAndZ},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open(c.channels, c.times, c.planes, c.lines, c.spectral);
+    view_->SetGalleryMode(c.mode);
+    view_->AdjustGalleryMode();
+    EXPECT_EQ(view_->GetGalleryMode(), c.after);
+  }
+}
+
+TEST_F(GalleryViewTest, CellsAndPositionsMapBothWays) {
+  Open(4, 2, 3, 4, true);  // Z 3, T 2, L 4
+  struct Case {
+    int mode, count;
+  } cases[] = {{G::kZ, 3},         {G::kTime, 2},          {G::kLambda, 4}, {G::kTimeAndZ, 6},
+               {G::kLambdaAndZ, 12}, {G::kTimeAndLambda, 8}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    view_->SetGalleryMode(c.mode);
+    ASSERT_EQ(view_->GetImageCellCount(), c.count);
+    for (int cell = 0; cell < c.count; ++cell) {
+      int plane, time, lambda;
+      view_->GetCellPositions(cell, &plane, &time, &lambda);
+      EXPECT_EQ(view_->GetCellOfPosition(plane, time, lambda), cell);
+    }
+  }
+  view_->SetGalleryMode(G::kLambdaAndZ);
+  int plane, time, lambda;
+  view_->GetCellPositions(2 * 4 + 3, &plane, &time, &lambda);
+  EXPECT_EQ(plane, 2);
+  EXPECT_EQ(lambda, 3);
+  view_->SetGalleryMode(G::kTimeAndLambda);
+  view_->GetCellPositions(5, &plane, &time, &lambda);
+  EXPECT_EQ(time, 1);
+  EXPECT_EQ(lambda, 2);
+  view_->SetGalleryMode(G::kTimeAndZ);
+  ASSERT_TRUE(view_->CalcImageLayout());
+  EXPECT_EQ(view_->GetColumns(), 2) << "time across";
+  EXPECT_EQ(view_->GetRows(), 3) << "planes down";
+}
+
+TEST_F(GalleryViewTest, TheSliceBarRedrawsOnlyForDimensionsNotTiled) {
+  Open(4, 2, 3, 4, true);
+  struct Case {
+    int mode;
+    int plane, time, lambda;
+    bool redraws;
+  } cases[] = {{G::kTimeAndZ, 0, 1, 0, false}, {G::kTimeAndZ, 0, 0, 2, true}, {G::kZ, 2, 0, 0, false},
+               {G::kZ, 0, 1, 0, true},         {G::kLambdaAndZ, 0, 0, 3, false}, {G::kLambdaAndZ, 0, 1, 0, true},
+               {G::kTimeAndLambda, 1, 0, 0, true}};
+  for (const Case& c : cases) {
+    view_->SetGalleryMode(c.mode);
+    view_->OnSliceBarMoved(0, 0, 0);
+    EXPECT_EQ(view_->OnSliceBarMoved(c.plane, c.time, c.lambda) != FALSE, c.redraws) << c.mode;
+  }
+}
+
+TEST_F(GalleryViewTest, LabelsCarryTimeWavelengthAndZInTheirUnits) {
+  struct Case {
+    const char* name;
+    int times, planes;
+    int mode, cell;
+    double interval, voxelZ;
+    const char* label;
+  } cases[] = {
+      {"ten seconds in all", 2, 1, G::kTime, 1, 5.0, 1e-6, "5.000 s"},
+      {"a hundredth of a second", 2, 1, G::kTime, 1, 0.005, 1e-6, "5.00 ms"},
+      {"shorter", 2, 1, G::kTime, 1, 0.001, 1e-6, "1000.000000 \xC2\xB5s"},
+      {"z at a micrometre voxel", 1, 3, G::kZ, 2, 1.0, 1e-6, "2.0 \xC2\xB5m"},
+      {"z at a finer voxel", 1, 3, G::kZ, 2, 1.0, 5e-7, "1.00 \xC2\xB5m"},
+      {"the grid's top-left cell", 2, 3, G::kTimeAndZ, 0, 5.0, 1e-6, "0.000 s\n0.0 \xC2\xB5m"},
+      {"inside the grid: nothing", 2, 3, G::kTimeAndZ, 3, 5.0, 1e-6, ""},
+      {"the top row", 2, 3, G::kTimeAndZ, 1, 5.0, 1e-6, "5.000 s"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open(1, c.times, c.planes, 4);
+    store_->SetTimeInterval(c.interval);
+    store_->SetVoxelSize(1e-7, 1e-7, c.voxelZ);
+    view_->SetGalleryMode(c.mode);
+    view_->SetLabels(TRUE, 0xFFFFFF);
+    ASSERT_TRUE(view_->CalcImageLayout());
+    EXPECT_EQ(view_->GetCellLabel(c.cell), c.label);
+  }
+  view_->SetLabels(FALSE, 0);
+  EXPECT_EQ(view_->GetCellLabel(0), "");
+}
+
+TEST_F(GalleryViewTest, EachCellPaintsItsPlaneWithSeparators) {
+  Open(1, 1, 4, 4);
+  view_->SetZoomIndex(1);
+  view_->Invalidate();
+  view_->UpdateWindow();
+  const std::vector<RECT> cells = view_->GetCellRects();
+  ASSERT_EQ(cells.size(), 4u);
+  const WindowPicture picture = CaptureClient(view_->m_hWnd);
+  for (int cell = 0; cell < 4; ++cell)
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 8; ++x) {
+        const DWORD grey = static_cast<DWORD>((x + 10 * y + 100 * cell) & 0xFF) * 0x010101u;
+        EXPECT_EQ(picture.At(cells[cell].left + 2 * x, cells[cell].top + 2 * y), grey) << cell;
+      }
+  EXPECT_EQ(picture.At(cells[0].right, cells[0].top), 0xFFFFFFu) << "the separator";
+}
+
+namespace {
+
+// The grey engine, taking 30 ms of the test clock for every picture and
+// noting which plane it drew on which thread.
+class SlowEngine final : public IDisplayRenderingEngine {
+ public:
+  explicit SlowEngine(yrel::platform::ManualClock& clock) : clock_(clock), previous_(SetDisplayRenderingEngine(this)) {}
+  ~SlowEngine() override { SetDisplayRenderingEngine(previous_); }
+  int IsStoreReadable(CImageDataStore* s) override { return grey_.IsStoreReadable(s); }
+  int RenderDisplayBitmap(CDisplayBitmap* b, CRowBuffer* r1, CRowBuffer* r2, CImageDataStore* s, CDisplayParameters* p,
+                          double h, WORD v, BOOL q) override {
+    {
+      std::lock_guard<std::mutex> guard(lock);
+      drawn.emplace_back(p->m_sectionZ, std::this_thread::get_id());
+    }
+    clock_.Advance(30);
+    return grey_.RenderDisplayBitmap(b, r1, r2, s, p, h, v, q);
+  }
+  int GetImageExtent(RECT* o, CDisplayParameters* p, CImageDataStore* s, int k, double sc, BOOL q) override {
+    return grey_.GetImageExtent(o, p, s, k, sc, q);
+  }
+  int MapImageToOutput(double v[4], POINT i, POINT* o, CDisplayParameters* p, CImageDataStore* s, double sc,
+                       BOOL q) override {
+    return grey_.MapImageToOutput(v, i, o, p, s, sc, q);
+  }
+  int MapOutputToImage(double v[4], POINT i, POINT* o, CDisplayParameters* p, CImageDataStore* s, double sc,
+                       BOOL q) override {
+    return grey_.MapOutputToImage(v, i, o, p, s, sc, q);
+  }
+  int ScaleCoordinate(int a, int b, int c) override { return grey_.ScaleCoordinate(a, b, c); }
+  int UnscaleCoordinate(int a, int b, int c) override { return grey_.UnscaleCoordinate(a, b, c); }
+  int RenderOverlayPass(CDisplayBitmap*, int, const RECT&, CRowBuffer*, CRowBuffer*, CDisplayParameters*,
+                        CImageDataStore*, BOOL) override {
+    return 1;
+  }
+  std::vector<std::pair<int, std::thread::id>> Drawn() {
+    std::lock_guard<std::mutex> guard(lock);
+    return drawn;
+  }
+
+ private:
+  StoreGreyEngine grey_;
+  yrel::platform::ManualClock& clock_;
+  IDisplayRenderingEngine* previous_;
+  std::mutex lock;
+  std::vector<std::pair<int, std::thread::id>> drawn;
+};
+
+}  // namespace
+
+TEST_F(GalleryViewTest, APaintOverItsBudgetLeavesTheRestToThePainterWhichTheViewShows) {
+  yrel::platform::ManualClock clock;
+  constexpr int kCells = 100;
+  Open(1, 1, kCells, 4);
+  ::MoveWindow(view_->m_hWnd, 0, 0, 900, 700, TRUE);
+  view_->SetZoomIndex(1);
+  ::UpdateWindow(view_->m_hWnd);
+  SlowEngine slow(clock);
+  ::InvalidateRect(view_->m_hWnd, nullptr, TRUE);
+  ::UpdateWindow(view_->m_hWnd);
+  std::vector<std::pair<int, std::thread::id>> direct;
+  for (const auto& entry : slow.Drawn())
+    if (entry.second == std::this_thread::get_id()) direct.push_back(entry);
+  // 30 ms a cell: cells 0 to 6 start within 200 ms, the rest waits.
+  ASSERT_EQ(direct.size(), 7u);
+  for (size_t i = 0; i < direct.size(); ++i) {
+    EXPECT_EQ(direct[i].first, static_cast<int>(i));
+    EXPECT_EQ(direct[i].second, std::this_thread::get_id());
+  }
+  const std::vector<RECT> cells = view_->GetCellRects();
+  ASSERT_EQ(cells.size(), static_cast<size_t>(kCells));
+  ASSERT_NE(view_->GetCellPainter(), nullptr);
+  WindowPicture before = CaptureClient(view_->m_hWnd);
+  EXPECT_EQ(before.At(cells[99].left + 1, cells[99].top + 1), 0u) << "a deferred cell is black until drawn";
+  ASSERT_TRUE(clock.WaitForTimedWaiters(1)) << "the painter is idle";
+  const auto all = slow.Drawn();
+  ASSERT_EQ(all.size(), static_cast<size_t>(kCells)) << "every cell once";
+  for (int i = 7; i < kCells; ++i) {
+    EXPECT_EQ(all[static_cast<size_t>(i)].first, i) << "cyclic order after the last drawn";
+    EXPECT_NE(all[static_cast<size_t>(i)].second, std::this_thread::get_id()) << "drawn by the painter";
+  }
+  before = CaptureClient(view_->m_hWnd);
+  EXPECT_EQ(before.At(cells[99].left + 1, cells[99].top + 1), 0u) << "the painter never draws into the window";
+  MSG message{};
+  while (::PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&message);
+  const WindowPicture after = CaptureClient(view_->m_hWnd);
+  for (int cell = 0; cell < kCells; ++cell)
+    EXPECT_EQ(after.At(cells[cell].left + 2 * 2, cells[cell].top + 2 * 1),
+              static_cast<DWORD>((2 + 10 + 100 * cell) & 0xFF) * 0x010101u)
+        << cell;
+}
+
+TEST(GalleryCellPainterQueue, ACellQueuedTwiceWaitsOnceAndAClearEmptiesTheQueue) {
+  auto* painter = new CGalleryCellPainter;
+  EXPECT_FALSE(painter->QueueCell(-1));
+  EXPECT_TRUE(painter->QueueCell(3));
+  EXPECT_TRUE(painter->QueueCell(3));
+  EXPECT_TRUE(painter->QueueCell(0));
+  EXPECT_TRUE(painter->IsQueued(3));
+  EXPECT_FALSE(painter->IsQueued(2));
+  EXPECT_FALSE(painter->IsQueued(40));
+  painter->ClearQueue();
+  EXPECT_FALSE(painter->IsQueued(3));
+  EXPECT_FALSE(painter->IsQueued(0));
+  painter->Release();
+}
+
+TEST_F(GalleryViewTest, AScanDrawsItsNewLinesIntoTheirCellsOnly) {
+  struct Step {
+    int lines;
+    std::vector<std::pair<int, std::pair<int, int>>> drawn;  // cell, first and last line
+  };
+  struct Case {
+    const char* name;
+    int times, planes, mode;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"a stack in a z gallery", 1, 3, G::kZ,
+       {{4, {{0, {0, 3}}}}, {5, {{0, {3, 5}}, {1, {0, 2}}}}, {1, {{1, {2, 3}}}}}},
+      {"a time series in a time gallery", 3, 1, G::kTime,
+       {{2, {{0, {0, 1}}}}, {6, {{0, {1, 5}}, {1, {0, 1}}}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Close();
+    document_ = std::make_unique<CRecordingDocument>();
+    document_->SetSession(&session_);
+    CImageDataStore* store = nullptr;
+    ASSERT_EQ(document_->GetMainStore(&store), 1);
+    const int types[1] = {kImageType16Bit};
+    ASSERT_TRUE(store->Allocate(1, c.times, c.planes, 6, 8, types, 0, nullptr));
+    ASSERT_TRUE(document_->ViewManager().CreateImageWindow(kViewModeGallery, TRUE, TRUE));
+    auto* handle = dynamic_cast<CWindowModeView*>(document_->ViewManager().GetCurrentView());
+    view_ = handle ? dynamic_cast<G*>(handle->GetView()) : nullptr;
+    ASSERT_NE(view_, nullptr);
+    ::MoveWindow(view_->m_hWnd, 0, 0, 400, 300, TRUE);
+    view_->SetZoomIndex(1);
+    view_->SetGalleryMode(c.mode);
+    ASSERT_TRUE(view_->CalcImageLayout());
+    const std::vector<RECT> cells = view_->GetCellRects();
+    auto specimen = [](int, int t, int z, int y, int x) { return static_cast<WORD>(1 + x + 10 * y + 60 * z + 90 * t); };
+    ScriptedScanJob* job = ScriptedScanJob::Create(store, 1, FALSE, specimen);
+    ASSERT_NE(job, nullptr);
+    ASSERT_EQ(document_->AddScanJob(job), 1);
+    for (const Step& step : c.steps) {
+      ASSERT_TRUE(job->Advance(step.lines));
+      HDC dc = ::GetDC(view_->m_hWnd);
+      HBRUSH magenta = CreateSolidBrush(RGB(255, 0, 255));
+      RECT client{};
+      ::GetClientRect(view_->m_hWnd, &client);
+      ::FillRect(dc, &client, magenta);
+      DeleteObject(magenta);
+      ::ReleaseDC(view_->m_hWnd, dc);
+      view_->OnTick();
+      const WindowPicture picture = CaptureClient(view_->m_hWnd);
+      for (size_t cell = 0; cell < cells.size(); ++cell)
+        for (int y = 0; y < 6; ++y) {
+          bool expected = false;
+          for (const auto& d : step.drawn) expected |= d.first == static_cast<int>(cell) && y >= d.second.first && y <= d.second.second;
+          const int t = c.mode == G::kTime ? static_cast<int>(cell) : 0, z = c.mode == G::kZ ? static_cast<int>(cell) : 0;
+          std::vector<WORD> samples(8);
+          store->ReadLine(0, t, z, y, 8, kImageType16Bit, samples.data());
+          const DWORD shown = picture.At(cells[cell].left + 2 * 3, cells[cell].top + 2 * y);
+          if (expected)
+            EXPECT_EQ(shown, static_cast<DWORD>(samples[3] & 0xFF) * 0x010101u) << "cell " << cell << ", line " << y;
+          else
+            EXPECT_EQ(shown, 0xFF00FFu) << "cell " << cell << ", line " << y << " was drawn";
+        }
+    }
+    job->Release();
+  }
+}
+
+TEST_F(GalleryViewTest, APointGivesItsSampleAndTheCellsPositions) {
+  Open(4, 2, 3, 4, true);  // Z 3, T 2, L 4
+  view_->SetZoomIndex(1);
+  struct Case {
+    int mode, cell, plane, time, channel;
+  } cases[] = {{G::kLambdaStackZ, 2, 2, 0, -1},
+               {G::kLambda, 3, 0, 0, 3},
+               {G::kLambdaAndZ, 6, 1, 0, 2},
+               {G::kLambdaStackTimeAndZ, 5, 2, 1, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    view_->SetGalleryMode(c.mode);
+    view_->OnSliceBarMoved(0, 0, 0);
+    ASSERT_TRUE(view_->CalcImageLayout());
+    const RECT cell = view_->GetCellRects().at(static_cast<size_t>(c.cell));
+    const POINT pt{cell.left + 2 * 5 + 1, cell.top + 2 * 2 + 1};
+    int x = -1, y = -1, z = -1, t = -1, channel = -2;
+    ASSERT_TRUE(view_->HitTest(&pt, &x, &y, &z, &t, &channel));
+    EXPECT_EQ(x, 5);
+    EXPECT_EQ(y, 2);
+    EXPECT_EQ(z, c.plane);
+    EXPECT_EQ(t, c.time);
+    EXPECT_EQ(channel, c.channel);
+  }
+  int x, y, z, t, channel;
+  const POINT outside{-5, -5};
+  EXPECT_FALSE(view_->HitTest(&outside, &x, &y, &z, &t, &channel));
+}

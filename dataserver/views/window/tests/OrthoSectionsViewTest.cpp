@@ -1,0 +1,160 @@
+// The orthogonal sections: three pictures laid out around the crossing
+// point, its lines in the other sections' colours, drags of a line or both,
+// a jump on a press away from them, and the distance from a start point.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "dataserver/document/tests/RecordingDocumentSupport.h"
+#include "dataserver/views/modes/RecordingViewOrthogonalSections.h"
+#include "dataserver/views/window/RegisterImageWindowViews.h"
+#include "dataserver/views/window/WindowModeView.h"
+#include "dataserver/views/window/tests/ViewTestSupport.h"
+#include "platform/afx/FrameWnd.h"
+#include "platform/win/gdi/DisplayMetrics.h"
+
+namespace {
+
+using O = CRecordingViewOrthogonalSections;
+constexpr int kSamples = 24, kLines = 20, kPlanes = 6, kZoom = 4;  // zoom index 2
+
+LONG W(const RECT& r) { return r.right - r.left; }
+LONG H(const RECT& r) { return r.bottom - r.top; }
+
+class OrthoSectionsViewTest : public RecordingDocumentTest {
+ protected:
+  void SetUp() override {
+    RecordingDocumentTest::SetUp();
+    yrel::platform::SetDisplayMonitors({{{0, 0, 1280, 1024}, {0, 0, 1280, 1024}}});
+    RegisterImageWindowViews();
+    document_.SetSession(&session_);
+    store_ = Fill(document_, 1, 1, kPlanes, kLines, kSamples);
+    store_->SetVoxelSize(1e-6, 1e-6, 2e-6);
+    ASSERT_TRUE(document_.ViewManager().CreateImageWindow(kViewModeOrthoSections, TRUE, TRUE));
+    auto* handle = dynamic_cast<CWindowModeView*>(document_.ViewManager().GetCurrentView());
+    view_ = handle ? dynamic_cast<O*>(handle->GetView()) : nullptr;
+    ASSERT_NE(view_, nullptr);
+    ::MoveWindow(view_->m_hWnd, 0, 0, 400, 400, TRUE);
+    view_->SetZoomIndex(2);
+    ASSERT_TRUE(view_->CalcImageLayout());
+  }
+  void TearDown() override {
+    document_.SetAutoDelete(FALSE);
+    if (CFrameWnd* frame = document_.ViewManager().GetFrameWindow()) frame->DestroyWindow();
+    CImageWindowPart::SetFactory(nullptr);
+    RecordingDocumentTest::TearDown();
+  }
+  // The client point at the middle of a voxel of a picture.
+  POINT At(int picture, int across, int down) const {
+    const RECT r = view_->GetPicture(picture);
+    return POINT{r.left + across * kZoom + kZoom / 2, r.top + down * kZoom + kZoom / 2};
+  }
+  StoreGreyEngine engine_;
+  SessionDouble session_;
+  CRecordingDocument document_;
+  CImageDataStore* store_ = nullptr;
+  O* view_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(OrthoSectionsViewTest, ThePicturesAreLaidOutAroundTheCrossingPoint) {
+  const RECT xy = view_->GetPicture(O::kXY), xz = view_->GetPicture(O::kXZ), yz = view_->GetPicture(O::kYZ);
+  EXPECT_EQ(W(xy), kSamples * kZoom);
+  EXPECT_EQ(H(xy), kLines * kZoom);
+  EXPECT_EQ(W(xz), W(xy)) << "XZ shares the x axis";
+  EXPECT_EQ(H(xz), kPlanes * kZoom);
+  EXPECT_EQ(W(yz), kPlanes * kZoom);
+  EXPECT_EQ(H(yz), H(xy)) << "YZ shares the y axis";
+  EXPECT_EQ(xy.top, xz.bottom + 4);
+  EXPECT_EQ(xy.left, xz.left);
+  EXPECT_EQ(yz.left, xy.right + 4);
+  EXPECT_EQ(yz.top, xy.top);
+  int x, y, z;
+  view_->GetCrossingPoint(&x, &y, &z);
+  EXPECT_EQ(x, kSamples / 2);
+  EXPECT_EQ(y, kLines / 2);
+  EXPECT_EQ(z, kPlanes / 2);
+
+  view_->SetFitToWindow(TRUE);
+  ASSERT_TRUE(view_->CalcImageLayout());
+  const RECT fxy = view_->GetPicture(O::kXY), fyz = view_->GetPicture(O::kYZ), fxz = view_->GetPicture(O::kXZ);
+  EXPECT_NEAR(static_cast<double>(W(fxy)) / W(fyz), static_cast<double>(kSamples) / kPlanes, 0.2);
+  EXPECT_NEAR(static_cast<double>(H(fxy)) / H(fxz), static_cast<double>(kLines) / kPlanes, 0.2);
+  EXPECT_GT(W(fxy), W(xy)) << "fitted into the larger window";
+}
+
+TEST_F(OrthoSectionsViewTest, EachPictureShowsItsSectionWithTheOthersLines) {
+  view_->SetCrossingPoint(5, 7, 2);
+  view_->Invalidate();
+  view_->UpdateWindow();
+  const WindowPicture picture = CaptureClient(view_->m_hWnd);
+  struct Case {
+    int picture;
+    DWORD vertical, horizontal, frame;  // as 0xRRGGBB
+  } cases[] = {{O::kXY, 0xFF0000, 0x00FF00, 0x0000FF}, {O::kXZ, 0xFF0000, 0x0000FF, 0x00FF00},
+               {O::kYZ, 0x0000FF, 0x00FF00, 0xFF0000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.picture);
+    const RECT r = view_->GetPicture(c.picture);
+    const int across = c.picture == O::kYZ ? 2 : 5, down = c.picture == O::kXZ ? 2 : 7;
+    const POINT cross{r.left + across * kZoom + kZoom / 2, r.top + down * kZoom + kZoom / 2};
+    EXPECT_EQ(picture.At(r.left + 1, cross.y), c.horizontal);
+    EXPECT_EQ(picture.At(cross.x, r.top + 1), c.vertical);
+    EXPECT_EQ(picture.At(r.left - 1, r.top + 3), c.frame);
+    EXPECT_EQ(picture.At(r.left - 2, r.top + 3), c.frame);
+  }
+  // The sections' own samples, away from the lines.
+  const RECT xz = view_->GetPicture(O::kXZ), yz = view_->GetPicture(O::kYZ);
+  EXPECT_EQ(picture.At(xz.left + 1 * kZoom + 1, xz.top + 4 * kZoom + 1), static_cast<DWORD>((1 + 70 + 400) & 0xFF) * 0x010101u)
+      << "x-z: sample 1 of line 7 in plane 4";
+  EXPECT_EQ(picture.At(yz.left + 4 * kZoom + 1, yz.top + 12 * kZoom + 1), static_cast<DWORD>((5 + 120 + 400) & 0xFF) * 0x010101u)
+      << "y-z: line 12 of plane 4 at sample 5";
+}
+
+TEST_F(OrthoSectionsViewTest, PressesDragTheirLinesOrMoveTheCrossingPoint) {
+  struct Case {
+    const char* name;
+    int picture;
+    POINT pressOffset;  // from the crossing point's pixel
+    int drag;
+    POINT moveTo;  // voxel across and down in the picture
+    int x, y, z;
+  } cases[] = {
+      {"both lines in XY", O::kXY, {3, -4}, O::kBothLines, {2, 3}, 2, 3, 3},
+      {"the vertical line in YZ moves z", O::kYZ, {2, 20}, O::kVerticalLine, {5, 0}, 12, 10, 5},
+      {"the horizontal line in XZ moves z", O::kXZ, {-40, 1}, O::kHorizontalLine, {0, 1}, 12, 10, 1},
+      {"six pixels from both: a jump", O::kXY, {6, 6}, O::kNoLine, {0, 0}, 14, 12, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    view_->SetCrossingPoint(12, 10, 3);
+    const int across = c.picture == O::kYZ ? 3 : 12, down = c.picture == O::kXZ ? 3 : 10;
+    const POINT cross = At(c.picture, across, down);
+    view_->PressAt(POINT{cross.x + c.pressOffset.x, cross.y + c.pressOffset.y});
+    EXPECT_EQ(view_->GetDragKind(), c.drag);
+    if (c.drag != O::kNoLine) view_->MoveTo(At(c.picture, c.moveTo.x, c.moveTo.y));
+    view_->Release();
+    int x, y, z;
+    view_->GetCrossingPoint(&x, &y, &z);
+    EXPECT_EQ(x, c.x);
+    EXPECT_EQ(y, c.y);
+    EXPECT_EQ(z, c.z);
+  }
+}
+
+TEST_F(OrthoSectionsViewTest, TheDistanceFromTheStartPointIsInMicrometres) {
+  view_->SetCrossingPoint(12, 10, 3);
+  EXPECT_EQ(view_->GetDistanceToStartPoint(), 0.0) << "no start point yet";
+  view_->MarkDistanceStart();
+  view_->SetCrossingPoint(15, 14, 3);
+  EXPECT_NEAR(view_->GetDistanceToStartPoint(), 5.0, 1e-9);
+  view_->SetCrossingPoint(15, 14, 5);
+  EXPECT_NEAR(view_->GetDistanceToStartPoint(), std::sqrt(25.0 + 16.0), 1e-9) << "z counts 2 µm a plane";
+  int x, y, z, t, channel;
+  const POINT inYz = At(O::kYZ, 4, 2);
+  ASSERT_TRUE(view_->HitTest(&inYz, &x, &y, &z, &t, &channel));
+  EXPECT_EQ(x, 15) << "across the picture: the crossing point's";
+  EXPECT_EQ(y, 2);
+  EXPECT_EQ(z, 4);
+}

@@ -1,0 +1,139 @@
+#pragma once
+// What the image window's view tests draw with: an engine that shows a real
+// store in grey and a 32-bit DIB section to draw into or capture a window.
+#include <memory>
+#include <vector>
+
+#include "dataserver/display/DisplayBitmap.h"
+#include "dataserver/display/DisplayParameters.h"
+#include "dataserver/display/DisplayRenderingEngine.h"
+#include "dataserver/image/ImageDataStore.h"
+#include "platform/win/WindowCapture.h"
+#include "platform/win/WinUser.h"
+
+// Shows a real store in grey (sample & 0xFF), nearest sample, at the
+// display's plane (section z) and time: channel 0, or in the single-channel
+// mode (code 0xA0) the channel the display's plane index names.
+class StoreGreyEngine final : public IDisplayRenderingEngine {
+ public:
+  int renders = 0;
+  StoreGreyEngine() : previous_(SetDisplayRenderingEngine(this)) {}
+  ~StoreGreyEngine() override { SetDisplayRenderingEngine(previous_); }
+
+  int IsStoreReadable(CImageDataStore* store) override { return store && store->HasData(); }
+  int RenderDisplayBitmap(CDisplayBitmap* bitmap, CRowBuffer*, CRowBuffer*, CImageDataStore* store,
+                          CDisplayParameters* parameters, double, WORD, BOOL) override {
+    ++renders;
+    const CImageGeometry g = store->GetGeometry();
+    const int samples = static_cast<int>(g.m_nSamples);
+    int width = 0, height = 0;
+    Size(g, parameters, &width, &height);
+    const POINT origin = bitmap->GetVisibleOrigin();
+    std::vector<WORD> line(static_cast<size_t>(samples));
+    const int channel = (parameters->m_displayMode & 0x7F0) == 0xA0 ? parameters->m_plane : 0;
+    const int orientation = static_cast<int>(parameters->m_displayMode & 0xF);
+    for (int y = 0; y < bitmap->GetVisibleHeight(); ++y) {
+      const int sy = static_cast<int>(static_cast<long long>(origin.y + y) * height / bitmap->GetFullHeight());
+      for (int x = 0; x < bitmap->GetVisibleWidth(); ++x) {
+        const int sx = static_cast<int>(static_cast<long long>(origin.x + x) * width / bitmap->GetFullWidth());
+        // x-z: x across, planes down at the section's line; y-z: planes across, lines down at its sample.
+        int plane = parameters->m_sectionZ, row = sy, column = sx;
+        if (orientation == 1) plane = sy, row = parameters->m_sectionY;
+        if (orientation == 7) plane = sx, column = parameters->m_sectionX;
+        store->ReadLine(channel, parameters->m_timeIndex, plane, row, samples, kImageType16Bit, line.data());
+        const BYTE v = static_cast<BYTE>(line[static_cast<size_t>(column)] & 0xFF);
+        BYTE* p = bitmap->GetBits() + static_cast<long long>(y) * bitmap->GetStride() + x * bitmap->GetBytesPerPixel();
+        p[0] = p[1] = p[2] = v;
+      }
+    }
+    return 1;
+  }
+  // The section's size: x-y, x-z (orientation 1) or y-z (orientation 7).
+  static void Size(const CImageGeometry& g, const CDisplayParameters* parameters, int* width, int* height) {
+    const int orientation = static_cast<int>(parameters->m_displayMode & 0xF);
+    *width = static_cast<int>(orientation == 7 ? g.m_nPlanes : g.m_nSamples);
+    *height = static_cast<int>(orientation == 1 ? g.m_nPlanes : g.m_nLines);
+  }
+  int GetImageExtent(RECT* out, CDisplayParameters* parameters, CImageDataStore* store, int kind, double scale,
+                     BOOL) override {
+    const CImageGeometry g = store->GetGeometry();
+    const double s = kind == kOutputExtent ? scale : 1.0;
+    int width = 0, height = 0;
+    Size(g, parameters, &width, &height);
+    *out = RECT{0, 0, static_cast<LONG>(width * s + 0.5), static_cast<LONG>(height * s + 0.5)};
+    return 1;
+  }
+  int MapImageToOutput(double[4], POINT in, POINT* out, CDisplayParameters*, CImageDataStore*, double scale,
+                       BOOL) override {
+    *out = POINT{static_cast<LONG>(in.x * scale), static_cast<LONG>(in.y * scale)};
+    return 1;
+  }
+  int MapOutputToImage(double[4], POINT in, POINT* out, CDisplayParameters*, CImageDataStore*, double scale,
+                       BOOL) override {
+    if (scale <= 0) return 0;
+    *out = POINT{static_cast<LONG>(in.x / scale), static_cast<LONG>(in.y / scale)};
+    return 1;
+  }
+  int ScaleCoordinate(int outputSpan, int windowSpan, int value) override {
+    return outputSpan ? static_cast<int>(static_cast<long long>(value) * windowSpan / outputSpan) : 0;
+  }
+  int UnscaleCoordinate(int windowSpan, int outputSpan, int value) override {
+    return windowSpan ? static_cast<int>(static_cast<long long>(value) * outputSpan / windowSpan) : 0;
+  }
+  int RenderOverlayPass(CDisplayBitmap*, int, const RECT&, CRowBuffer*, CRowBuffer*, CDisplayParameters*,
+                        CImageDataStore*, BOOL) override {
+    return 1;
+  }
+
+ private:
+  IDisplayRenderingEngine* previous_;
+};
+
+// A 32-bit DIB section a view draws into.
+class Surface {
+ public:
+  Surface(int cx, int cy) : cx_(cx), cy_(cy) {
+    BITMAPINFO info{};
+    info.bmiHeader = BITMAPINFOHEADER{40, cx, -cy, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0);
+    dc_ = CreateCompatibleDC(nullptr);
+    old_ = SelectObject(dc_, bitmap_);
+  }
+  ~Surface() {
+    SelectObject(dc_, old_);
+    DeleteDC(dc_);
+    DeleteObject(bitmap_);
+  }
+  HDC dc() const { return dc_; }
+  DWORD Pixel(int x, int y) const { return bits_[y * cx_ + x] & 0xFFFFFF; }
+  int Grey(int x, int y) const { return static_cast<int>(bits_[y * cx_ + x] & 0xFF); }
+  int cx_, cy_;
+
+ private:
+  DWORD* bits_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
+  HDC dc_ = nullptr;
+  HGDIOBJ old_ = nullptr;
+};
+
+// The client area of a window as it is now: 32-bit pixels, rows top first.
+struct WindowPicture {
+  int cx = 0, cy = 0;
+  std::vector<DWORD> pixels;
+  DWORD At(int x, int y) const { return pixels[static_cast<size_t>(y) * cx + x] & 0xFFFFFF; }
+};
+
+inline WindowPicture CaptureClient(HWND window) {
+  WindowPicture picture;
+  HBITMAP shot = yrel::platform::win::CaptureWindow(window);
+  DIBSECTION section{};
+  if (!shot || GetObject(shot, sizeof section, &section) != sizeof section || !section.dsBm.bmBits) {
+    if (shot) DeleteObject(shot);
+    return picture;
+  }
+  picture.cx = section.dsBm.bmWidth, picture.cy = section.dsBm.bmHeight;
+  const auto* bits = static_cast<const DWORD*>(section.dsBm.bmBits);
+  picture.pixels.assign(bits, bits + static_cast<size_t>(picture.cx) * picture.cy);
+  DeleteObject(shot);
+  return picture;
+}
