@@ -57,6 +57,10 @@ void CanGateway::Reset() {
   nodes_.clear();
   log_.clear();
   for (const CanNodeEntry& entry : CanNodes()) nodes_[entry.letter].version = entry.version;
+  for (const FocusDriveEntry& drive : FocusDrives()) {
+    auto it = nodes_.find(drive.node);
+    if (it != nodes_.end()) it->second.focus = std::make_shared<FocusDrive>();
+  }
   for (const CanDeviceEntry& device : CanDevices()) {
     auto it = nodes_.find(device.node);
     if (it == nodes_.end()) continue;
@@ -143,6 +147,14 @@ bool CanGateway::Execute(char letter, Node& node, const std::string& command, st
     node.errorByte = 0;
     node.faultCode = 0;
     return false;
+  }
+  if (node.focus && FocusDrive::Handles(command)) {
+    std::string value;
+    switch (node.focus->Execute(command, value)) {
+      case FocusDrive::Result::Unknown: return fail(kUnknownCommand);
+      case FocusDrive::Result::Done: return false;
+      case FocusDrive::Result::Answered: answer = prefix + value; return true;
+    }
   }
   if (command.size() < 3) return fail(kUnknownCommand);
   const std::string name = command.substr(0, 2);
@@ -264,6 +276,12 @@ int CanGateway::Resets(char node) const {
   std::lock_guard<std::mutex> guard(lock_);
   auto it = nodes_.find(node);
   return it == nodes_.end() ? 0 : it->second.resets;
+}
+
+FocusDrive* CanGateway::Focus(char node) {
+  std::lock_guard<std::mutex> guard(lock_);
+  auto it = nodes_.find(node);
+  return it == nodes_.end() ? nullptr : it->second.focus.get();
 }
 
 int CanGateway::Latches(char node) const {

@@ -10,6 +10,13 @@ const std::vector<CanNodeEntry>& CanNodes() {
   return nodes;
 }
 
+const std::vector<FocusDriveEntry>& FocusDrives() {
+  static const std::vector<FocusDriveEntry> drives = {
+      {"Focus", 'A', "Focus drive of the stand"},
+  };
+  return drives;
+}
+
 const std::vector<CanDeviceEntry>& CanDevices() {
   using K = CanDeviceKind;
   static const std::vector<CanDeviceEntry> devices = [] {

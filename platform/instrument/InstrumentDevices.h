@@ -51,7 +51,15 @@ struct DetectorEntry {
   double bandwidth;               // nanometres
 };
 
+// A focus drive on a CAN node (its commands carry no sub-address).
+struct FocusDriveEntry {
+  const char* name;  // "ID Available"
+  char node;
+  const char* summary;
+};
+
 const std::vector<CanNodeEntry>& CanNodes();
+const std::vector<FocusDriveEntry>& FocusDrives();
 const std::vector<DetectorEntry>& Detectors();
 const std::vector<CanDeviceEntry>& CanDevices();
 // The node record's name of a letter, or null.
