@@ -128,6 +128,11 @@ const CSystemInfo* CKqvObject::SystemInformation() {
   return system ? system->SystemInfo() : nullptr;
 }
 
+bool CKqvObject::IsFsStand() {
+  const CSystemInfo* info = SystemInformation();
+  return info && info->Stand().find("FS") != std::string::npos;
+}
+
 const DeviceRecord* CKqvObject::CurrentRecord() {
   CHardwareSystem* system = CHardwareSystem::Current();
   return system ? &system->Database() : nullptr;

@@ -1,0 +1,577 @@
+#include "hardware/microscope/Focus.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "hardware/core/BootCollection.h"
+#include "hardware/core/ErrorReport.h"
+#include "hardware/core/HardwareEvents.h"
+#include "hardware/core/HardwareSystem.h"
+#include "hardware/core/Timeout.h"
+#include "hardware/interfaces/InterfaceRegistry.h"
+#include "hardware/microscope/CmdFocusFS.h"
+#include "hardware/microscope/CmdFocusFSCan.h"
+#include "hardware/microscope/CmdFocusQuorix.h"
+#include "hardware/microscope/CmdFocusTolmarin.h"
+#include "hardware/microscope/CmdFocusZM.h"
+#include "platform/atl/CComVariant.h"
+#include "platform/base/Clock.h"
+
+namespace yrel::hardware {
+namespace {
+
+constexpr long kCanNode = 501;
+constexpr long kLnLink = 505;
+constexpr double kStandMaxSteps = 244230.76923076925;  // 127 / 0.00052 steps per second
+constexpr double kQuorixMaxSteps = 4008;
+
+// Holds the system lock for a scope (nothing without a system object).
+struct SystemLock {
+  SystemLock() { CHardwareSystem::Lock(); }
+  ~SystemLock() { CHardwareSystem::Unlock(); }
+};
+
+}  // namespace
+
+CFocus::CFocus(std::string className) : CFocusOle(std::move(className)) {}
+
+CFocus::~CFocus() {
+  stop_ = true;
+  if (worker_.joinable()) worker_.join();
+}
+
+BOOL CFocus::ReadFieldsData(const DeviceRecord& record) {
+  const int kind = KindOfRecord(record, "Kind");
+  if (kind) {
+    kind_ = kind;
+    kindText_ = MessageText(kind);
+  }
+  ReadCommonFields(record);
+  double step = 0;
+  if (record.ReadDouble("Step Size", step) && step != 0) {
+    direction_ = step < 0 ? -1 : 1;
+    stepSize_ = std::abs(step);
+  }
+  auto number = [&record](const char* column) {
+    double value = 0;
+    return record.ReadDouble(column, value) ? value : 0.0;
+  };
+  if (kind_ != kZm && kind_ != kZmExt) speed_ = number("Speed");
+  if (kind_ == kFocus || kind_ == kQuorix) {
+    const char* columns[] = {"Motor Acceleration", "Motor Pol", "Motor Gain", "Motor Zero"};
+    for (int i = 0; i < 4; ++i) {
+      long value = 0;
+      if (!record.ReadInt(columns[i], value)) value = 0;
+      motor_[i] = std::clamp(value, 0L, 255L);
+    }
+    minSpeed_ = number("Min Speed");
+  }
+  if (kind_ == kTolmarin) {
+    std::string text;
+    subaddress_ = record.ReadText("Control Subaddress", text) ? std::strtol(text.c_str(), nullptr, 0) : 0;
+    subBusDelay_ = number("SubBus Delay");
+  }
+  bool manual = false;
+  SetManualControl(record.ReadBool("Control Manual", manual) && manual);
+  minStackStep_ = number("Minimal StackStep Size");
+  if (!(minStackStep_ >= stepSize_)) minStackStep_ = 2 * stepSize_;
+  std::string automation;
+  if (!record.ReadText("Kind of FW Automation", automation)) automation.clear();
+  SetFirmwareAutomationKind(automation);
+
+  if (kind_ == kTolmarin || kind_ == kFs) {
+    table_.FillTolmarin();
+    if (kind_ == kFs) {
+      table_.FillFs();
+      if (speed_ > 0.01) table_.SetDivisor(speed_);
+    }
+    stepSize_ = table_.StepSize();
+  }
+  return TRUE;
+}
+
+std::unique_ptr<CCmdFocus> CFocus::MakeCommand(CInterfaces& link) {
+  const bool simulated = IsSimulated();
+  switch (kind_) {
+    case kFocus:
+      if (link.Kind() == kCanNode) return std::make_unique<CCmdFocusStativF>(simulated);
+      if (link.Kind() == kLnLink) return std::make_unique<CCmdFocusFS>(simulated);
+      return nullptr;
+    case kTolmarin: return std::make_unique<CCmdFocusTolmarin>(simulated);
+    case kFs: return std::make_unique<CCmdFocusFSCan>(simulated);
+    case kZm:
+    case kZmExt: return std::make_unique<CCmdFocusZM>(simulated);
+    case kQuorix: return std::make_unique<CCmdFocusQuorix>(simulated);
+    default: ReportError("Unknown Focus Type"); return nullptr;
+  }
+}
+
+BOOL CFocus::Init() {
+  SetState(200);
+  CInterfaces* link = InterfaceRegistry::Instance().Find(InterfaceText());
+  if (!link) {
+    ReportError(InterfaceText() + ": Interface not found");
+    SetLastErrorCode(3);
+    return FALSE;
+  }
+  if (!JoinJob()) return FALSE;
+  command_.reset();
+  command_ = MakeCommand(*link);
+  if (!command_) {
+    ReportErrorCode(211);
+    return FALSE;
+  }
+  command_->AttachSystem(IsSystemDummy());
+  command_->SetInterface(link, int(subaddress_), nullptr, double(long(subBusDelay_ * 1000)));
+  command_->SetSpeedTable(&table_);
+  command_->SetStepSize(stepSize_);
+  command_->SetDirection(direction_);
+  command_->SetNotDummy(IsNotDummy());
+  if (!command_->Init()) {
+    ReportErrorCode(227);
+    return FALSE;
+  }
+  if (IsSimulated()) {
+    lower_ = -10000.0;
+    upper_ = 250.0;
+    steppingOffset_ = 0;
+    mode4_ = true;
+  } else {
+    double steps = 0;
+    if (!SetUpDrive() || !command_->GetFoc(steps)) {
+      ReportErrorCode(239);
+      return FALSE;
+    }
+    stepPosition_ = long(std::lround(steps));
+    position_ = InternalFromSteps(steps);
+    lastTarget_ = position_;
+    GetUpperLimit();
+    GetLowerLimit();
+    SetFocusMode(1, 4);
+    steppingOffset_ = 2 * stepSize_;
+  }
+  SetConnectZfinToFocus(coupled_);
+  long mode = 0;
+  GetFocusMode(mode, 4);
+  mode4_ = mode != 0;
+  SetState(201);
+  if (ManualControl()) RegisterForPolling();
+  return TRUE;
+}
+
+bool CFocus::SetUpDrive() {
+  switch (kind_) {
+    case kFocus:
+    case kQuorix: {
+      if (kind_ == kFocus && command_->Interface()->Kind() != kCanNode) return true;
+      maxSpeed_ = stepSize_ * (kind_ == kFocus ? kStandMaxSteps : kQuorixMaxSteps);
+      speed_ = std::clamp(speed_, 0.0, maxSpeed_);
+      command_->SetSpeedRange(minSpeed_, maxSpeed_);
+      const bool ok = command_->SetFocSpeed(short(speed_ * CCmdFocus::kSpeedFactor / stepSize_));
+      command_->SetMode(1, 2);
+      return ok;
+    }
+    case kZm:
+    case kZmExt:
+      maxSpeed_ = 200.0;
+      command_->SetSpeedRange(minSpeed_, maxSpeed_);
+      return true;
+    case kTolmarin:
+    case kFs:
+      maxSpeed_ = table_.RowSpeed(table_.Count());
+      command_->SetSpeedRange(minSpeed_, maxSpeed_);
+      if (kind_ == kFs) {
+        if (!command_->SetFocSpeed(32) || !command_->SetMode(0, 5)) return false;
+        command_->SetSpeed(32);
+      }
+      return true;
+    default: return false;
+  }
+}
+
+bool CFocus::JoinJob() {
+  if (jobRunning_) {
+    stop_ = true;
+    CTimeout timeout(kJobWaitMs);
+    while (jobRunning_ && !timeout.IsExpired()) Sleep(10);
+    if (jobRunning_) {
+      ReportError("Focus job still running");
+      return false;
+    }
+  }
+  if (worker_.joinable()) worker_.join();
+  stop_ = false;
+  return true;
+}
+
+bool CFocus::Cleanup() {
+  if (!JoinJob()) return false;
+  if (ManualControl()) UnregisterFromPolling();
+  if (command_ && kind_ == kFs) command_->SetMode(0, 8);
+  command_.reset();
+  return true;
+}
+
+bool CFocus::RebootDevice() {
+  if (!IsSectioning()) GoWithSpeed(0);
+  return Reboot();
+}
+
+void CFocus::Update() {
+  if (!command_ || !RegisteredForPolling() || pollingSuspended_ || IsSimulated()) return;
+  {
+    std::lock_guard<std::recursive_mutex> guard(polling_);
+    unsigned char moving = 0;
+    if (!command_->ReadTrapezFlag(moving) || moving) return;
+    ReadPositionFromHW();
+    if (mode4_) lastTarget_ = position_;
+  }
+  FirePositionChanged(true);
+}
+
+void CFocus::FirePositionChanged(bool) {
+  if (!CHardwareSystem::Current()) return;
+  SystemLock lock;
+  const double reported = ReportedPosition();
+  if (reported == lastReported_) return;
+  FireHardwareEvent(kEventFocus, Name(), 1, CComVariant(reported + userOffset_));
+  lastReported_ = reported;
+  internalAtReport_ = position_;
+}
+
+void CFocus::FireZeroChanged() {
+  if (!CHardwareSystem::Current()) return;
+  FireHardwareEvent(kEventFocus, Name(), 2, CComVariant(0.0));
+}
+
+bool CFocus::ReadPositionFromHW() {
+  if (!Accessible()) return false;
+  double steps = 0;
+  if (!command_->GetFoc(steps)) {
+    ReportError("ReadPositionFromHW");
+    return false;
+  }
+  stepPosition_ = long(std::lround(steps));
+  position_ = InternalFromSteps(steps);
+  return true;
+}
+
+bool CFocus::WaitNotMoving() {
+  CTimeout timeout(kDriveWaitMs);
+  for (;;) {
+    short mode = 0;
+    if (!command_->GetMode(mode, 1)) return false;
+    if ((mode & 1) == 0) return true;
+    if (stop_) return false;
+    if (timeout.IsExpired()) {
+      ReportErrorCode(203);
+      return false;
+    }
+    Sleep(kPollMs);
+  }
+}
+
+bool CFocus::WaitWhileMoving(DWORD milliseconds) {
+  if (!Accessible()) return true;
+  Sleep(milliseconds);
+  CTimeout timeout(kDriveWaitMs);
+  for (;;) {
+    unsigned char moving = 0;
+    if (!command_->ReadTrapezFlag(moving)) return false;
+    if (!moving) return true;
+    if (stop_ && jobRunning_) return false;
+    if (timeout.IsExpired()) {
+      ReportErrorCode(203);
+      return false;
+    }
+    Sleep(kPollMs);
+  }
+}
+
+bool CFocus::IsBusy() {
+  if (!Accessible()) return false;
+  if (jobRunning_) return true;
+  unsigned char trapez = 0;
+  short mode = 0;
+  return (command_->ReadTrapezFlag(trapez) && trapez) || (command_->GetMode(mode, 1) && (mode & 1));
+}
+
+bool CFocus::MoveToPosition(double target, bool fire) {
+  if (!command_) return false;
+  if (IsSimulated()) {
+    MotorOn(true);
+    target = std::clamp(target, lower_, upper_);
+    position_ = std::round((target + correction_) / stepSize_) * stepSize_ - correction_;
+    stepPosition_ = long(std::lround((position_ + correction_) / stepSize_));
+    if (fire) FirePositionChanged(false);
+    return true;
+  }
+  if (!Accessible()) return false;
+  if (stop_) return true;
+  if (!WaitNotMoving()) return false;
+  MotorOn(true);
+  const bool moved = command_->MoveFoc((target + correction_) / (refraction_ * stepSize_));
+  position_ = target;
+  if (!moved) ReportErrorCode(240);
+  if (fire && !IsSectioning()) FirePositionChanged(false);
+  return moved;
+}
+
+bool CFocus::MoveStep(double target) {
+  std::lock_guard<std::recursive_mutex> guard(stepping_);
+  return MoveToPosition(target, true);
+}
+
+bool CFocus::MoveToPosCorr(double target) {
+  if (!command_) return false;
+  ReadPositionFromHW();
+  const bool polling = pollingSuspended_.exchange(true);
+  MotorOn(true);
+  const double d = refraction_ * stepSize_ * 20 + 1;
+  bool ok = true;
+  if (position_ != target - d) {
+    ok = MoveToPosition(target - d, true) && ok;
+    WaitWhileMoving(kPollMs);
+  }
+  if (!stop_) {
+    ok = MoveToPosition(target - d / 2, true) && ok;
+    WaitWhileMoving(kPollMs);
+    ok = MoveStep(target) && ok;
+    WaitWhileMoving(kPollMs);
+  }
+  pollingSuspended_ = polling;
+  return ok;
+}
+
+bool CFocus::GoWithSpeed(double speed) {
+  if (!command_) return false;
+  MotorOn(true);
+  if (IsSimulated()) return true;
+  if (std::abs(speed) > 0.001) {
+    if (command_->GoFoc(speed)) return true;
+    ReportError("GoWithSpeed");
+    return false;
+  }
+  stop_ = true;
+  const bool stopped = command_->StopFoc();
+  WaitWhileMoving(0);
+  ReadPositionFromHW();
+  FirePositionChanged(false);
+  if (kind_ == kFs) {
+    command_->GoFoc(maxSpeed_);
+    command_->StopFoc();
+  }
+  // Outside a job the request has done its work: later moves go ahead.
+  if (!jobRunning_) stop_ = false;
+  if (!stopped) ReportError("GoWithSpeed");
+  return stopped;
+}
+
+bool CFocus::WorkPosition(bool work) {
+  if (!command_) return false;
+  MotorOn(true);
+  if (IsSimulated()) {
+    MoveToPosition(work ? 0.0 : -10000.0, true);
+    return true;
+  }
+  CTimeout timeout(kDriveWaitMs);
+  short state = 0;
+  for (;;) {
+    if (!command_->GetFocWorkPos(state)) return false;
+    if (state == 1 || state == 4) break;
+    if (timeout.IsExpired()) {
+      ReportErrorCode(203);
+      return false;
+    }
+    Sleep(kPollMs);
+  }
+  if ((state == 1) == work) return true;
+  if (command_->SetFocWorkPos(work)) return true;
+  ReportError("WorkPosition");
+  return false;
+}
+
+bool CFocus::ZeroPosition() {
+  if (!command_) return false;
+  SystemLock lock;
+  if (!IsFsStand()) {
+    FireZeroChanged();
+    lastReported_ = kNothingReported;
+    FirePositionChanged(false);
+    return true;
+  }
+  if (IsSimulated()) {
+    position_ = lastTarget_ = 0;
+    stepPosition_ = 0;
+  } else {
+    const bool ok = Accessible() && WaitNotMoving() && command_->SetFoc(0);
+    lastTarget_ = 0;
+    ReadPositionFromHW();
+    if (!ok) {
+      ReportError("ZeroPosition");
+      return false;
+    }
+  }
+  FireZeroChanged();
+  FirePositionChanged(false);
+  return true;
+}
+
+bool CFocus::StartJob(Job job, double target) {
+  if (jobRunning_.exchange(true)) return false;
+  if (worker_.joinable()) worker_.join();
+  job_ = job;
+  jobTarget_ = target;
+  stop_ = false;
+  worker_ = std::thread([this] { RunJob(); });
+  return true;
+}
+
+void CFocus::RunJob() {
+  switch (job_) {
+    case kMoveJob: MoveToPosition(jobTarget_, true); break;
+    case kMoveCorrectedJob: MoveToPosCorr(jobTarget_); break;
+    default: break;
+  }
+  stop_ = false;
+  job_ = kNoJob;
+  FirePositionChanged(false);
+  jobRunning_ = false;
+}
+
+bool CFocus::MoveToPositionThread(double target) {
+  if (!command_) return false;
+  lastTarget_ = target;
+  MotorOn(true);
+  if (IsSimulated()) return MoveToPosition(target, true);
+  return StartJob(kMoveJob, target);
+}
+
+bool CFocus::MoveToPosCorrThread(double value, bool absolute) {
+  if (!command_ || jobRunning_) return false;
+  if (absolute)
+    lastTarget_ = value;
+  else
+    lastTarget_ = (IsSimulated() && mode4_ ? position_ : lastTarget_) + value;
+  MotorOn(true);
+  if (IsSimulated()) return MoveToPosition(lastTarget_, true);
+  return StartJob(kMoveCorrectedJob, lastTarget_);
+}
+
+bool CFocus::MoveRelativeOrAbsolute(double value, bool absolute) {
+  if (!command_ || jobRunning_) return false;
+  const double base = IsSimulated() && mode4_ ? position_ : lastTarget_;
+  const double target = absolute ? value : base + value;
+  if (target == base) return true;
+  lastTarget_ = target;
+  MoveToPosCorr(target);
+  WaitWhileMoving(0);
+  FirePositionChanged(false);
+  return true;
+}
+
+bool CFocus::SetFocusMode(long value, int which) {
+  if (!command_) return false;
+  if (which == 4) {
+    mode4_ = value != 0;
+    if (kind_ == kZmExt) MotorOn(mode4_);
+  } else if (which == 5) {
+    mode5_ = value != 0;
+  }
+  if (IsSimulated()) return true;
+  CHardwareSystem* system = CHardwareSystem::Current();
+  const bool paused = system && system->UpdateThread().Paused();
+  if (system) system->UpdateThread().SetPaused(true);
+  const bool ok = command_->SetMode(int(value), which);
+  if (system) system->UpdateThread().SetPaused(paused);
+  return ok;
+}
+
+bool CFocus::GetFocusMode(long& value, int which) {
+  if (!command_) return false;
+  if (which == 4 || which == 5) {
+    value = which == 4 ? mode4_ : mode5_;
+    if (IsSimulated() || (kind_ == kZmExt && which == 4)) return true;
+  } else if (IsSimulated()) {
+    return true;
+  }
+  short mode = 0;
+  if (!command_->GetMode(mode, which)) return false;
+  value = mode;
+  return true;
+}
+
+double CFocus::GetUpperLimit() {
+  if (!command_) return 0.0;
+  long steps = 0;
+  if (!IsSimulated() && command_->GetUpperLimit(steps)) upper_ = double(steps) * stepSize_;
+  return upper_;
+}
+
+double CFocus::GetLowerLimit() {
+  if (!command_) return 0.0;
+  long steps = 0;
+  if (!IsSimulated() && command_->GetLowerLimit(steps)) lower_ = double(steps) * stepSize_;
+  return lower_;
+}
+
+bool CFocus::SetUpperLimit(double limit) {
+  if (!command_) return false;
+  if (IsSimulated()) {
+    upper_ = limit;
+    if (position_ > limit) MoveToPosition(limit, true);
+    return true;
+  }
+  return command_->SetUpperLimit(std::lround(limit / stepSize_));
+}
+
+bool CFocus::SetLowerLimit(double limit) {
+  if (!command_) return false;
+  if (IsSimulated()) {
+    lower_ = limit;
+    if (position_ < limit) MoveToPosition(limit, true);
+    return true;
+  }
+  return command_->SetLowerLimit(std::lround((ReadPosition(true) - limit) / stepSize_));
+}
+
+double CFocus::CalcNearestSpeed(double speed) { return command_ ? command_->CalcNearestSpeed(std::abs(speed)) : 0.0; }
+
+double CFocus::ReadPosition(bool fromHardware) {
+  if (!command_) return 0.0;
+  if (!IsSimulated()) {
+    if (fromHardware) {
+      ReadPositionFromHW();
+    } else {
+      position_ = lastTarget_;
+      return lastTarget_;
+    }
+  }
+  return position_;
+}
+
+double CFocus::ReadStep() { return command_ ? command_->StepSize() : 0.0; }
+
+bool CFocus::GetConnectZfinToFocus() {
+  // No high-resolution focus is coupled in this build.
+  coupled_ = false;
+  return coupled_;
+}
+
+void CFocus::SetConnectZfinToFocus(bool on) {
+  coupled_ = on;
+  GetConnectZfinToFocus();
+  ReadPositionFromHW();
+  FirePositionChanged(false);
+}
+
+long CFocus::ReadStepPositionWithoutCorr() {
+  if (command_ && (kind_ == kZm || kind_ == kZmExt) && Accessible()) {
+    long steps = 0;
+    if (command_->GetFocWithoutCorr(steps)) return steps;
+  }
+  return stepPosition_;
+}
+
+}  // namespace yrel::hardware
