@@ -37,11 +37,12 @@ class CFocus : public CFocusOle {
   void Update() override;
   // Waits for a running job, leaves polling and drops the command object;
   // false (and nothing dropped) while a job still runs.
-  bool Cleanup();
+  bool Cleanup() override;
   // Stops the drive, reads the record again and initialises anew.
-  bool RebootDevice();
+  bool RebootDevice() override;
 
   bool IsIdle() override { return !jobRunning_; }
+  bool IsSectioning() override { return sectioning_; }
   bool IsBusy() override;
   bool MoveToPosition(double position, bool fire) override;
   bool MoveToPosCorr(double position) override;
@@ -81,7 +82,7 @@ class CFocus : public CFocusOle {
   void FirePositionChanged(bool byPolling);
   void FireZeroChanged();
 
-  long Kind() const { return kind_; }
+  long Kind() const override { return kind_; }
   double StepSize() const { return stepSize_; }
   long Direction() const { return direction_; }
   double Speed() const { return speed_; }
@@ -132,6 +133,7 @@ class CFocus : public CFocusOle {
   double refraction_ = 1.0;
   double minStackStep_ = 0.1;
   bool coupled_ = true;
+  bool sectioning_ = false;
   std::atomic<bool> pollingSuspended_{false};
   std::unique_ptr<CCmdFocus> command_;
   CFocusSpeedTable table_;

@@ -164,4 +164,98 @@ bool CFocusColl::MotorOn(bool) {
   return false;
 }
 
+bool CFocusColl::Cleanup() {
+  ReportBaseClassCall("CFocusColl", "Cleanup");
+  return false;
+}
+
+bool CFocusColl::RebootDevice() {
+  ReportBaseClassCall("CFocusColl", "RebootDevice");
+  return false;
+}
+
+bool CFocusColl::ZSectStartZfin(double, double, double) {
+  ReportBaseClassCall("CFocusColl", "ZSectStartZfin");
+  return false;
+}
+
+bool CFocusColl::ZSectStepZfin() {
+  ReportBaseClassCall("CFocusColl", "ZSectStepZfin");
+  return false;
+}
+
+bool CFocusColl::ZSectFinishZfin() {
+  ReportBaseClassCall("CFocusColl", "ZSectFinishZfin");
+  return false;
+}
+
+bool CFocusColl::ZSectStartThread(double, double, double) {
+  ReportBaseClassCall("CFocusColl", "ZSectStartThread");
+  return false;
+}
+
+bool CFocusColl::ZSectStepThread() {
+  ReportBaseClassCall("CFocusColl", "ZSectStepThread");
+  return false;
+}
+
+bool CFocusColl::ZSectFinishThread() {
+  ReportBaseClassCall("CFocusColl", "ZSectFinishThread");
+  return false;
+}
+
+bool CFocusColl::ZSectStartWait(double, double, double, bool) {
+  ReportBaseClassCall("CFocusColl", "ZSectStartWait");
+  return false;
+}
+
+bool CFocusColl::ZSectStepWait() {
+  ReportBaseClassCall("CFocusColl", "ZSectStepWait");
+  return false;
+}
+
+bool CFocusColl::ZSectFinishWait() {
+  ReportBaseClassCall("CFocusColl", "ZSectFinishWait");
+  return false;
+}
+
+bool CFocusColl::ZSectQuickStartWait(double, double, double, bool) {
+  ReportBaseClassCall("CFocusColl", "ZSectQuickStartWait");
+  return false;
+}
+
+long CFocusColl::ZSectQuickStartFSWait(double, double, double, double, bool) {
+  ReportBaseClassCall("CFocusColl", "ZSectQuickStartFSWait");
+  return -1;
+}
+
+bool CFocusColl::FindLowerEndStart() {
+  ReportBaseClassCall("CFocusColl", "FindLowerEndStart");
+  return false;
+}
+
+bool CFocusColl::FindUpperEndStart() {
+  ReportBaseClassCall("CFocusColl", "FindUpperEndStart");
+  return false;
+}
+
+void CFocusColl::FindEndAbort() {
+  ReportBaseClassCall("CFocusColl", "FindEndAbort");
+}
+
+bool CFocusColl::FindEndReady() {
+  ReportBaseClassCall("CFocusColl", "FindEndReady");
+  return false;
+}
+
+bool CFocusColl::FindLowerEndPos(double&) {
+  ReportBaseClassCall("CFocusColl", "FindLowerEndPos");
+  return false;
+}
+
+bool CFocusColl::FindUpperEndPos(double&) {
+  ReportBaseClassCall("CFocusColl", "FindUpperEndPos");
+  return false;
+}
+
 }  // namespace yrel::hardware

@@ -19,6 +19,27 @@ class CFocusColl : public CKqvObject {
   // No worker job runs; no section holds the drive.
   virtual bool IsIdle() { return true; }
   virtual bool IsSectioning() { return false; }
+  // The hardware kind (its message number); 0 for the collection.
+  virtual long Kind() const { return 0; }
+  virtual bool Cleanup();
+  virtual bool RebootDevice();
+  virtual bool ZSectStartZfin(double position, double step, double height);
+  virtual bool ZSectStepZfin();
+  virtual bool ZSectFinishZfin();
+  virtual bool ZSectStartThread(double position, double step, double height);
+  virtual bool ZSectStepThread();
+  virtual bool ZSectFinishThread();
+  virtual bool ZSectStartWait(double offset, double step, double height, bool firstStart);
+  virtual bool ZSectStepWait();
+  virtual bool ZSectFinishWait();
+  virtual bool ZSectQuickStartWait(double offset, double step, double height, bool firstStart);
+  virtual long ZSectQuickStartFSWait(double offset, double step, double height, double speed, bool firstStart);
+  virtual bool FindLowerEndStart();
+  virtual bool FindUpperEndStart();
+  virtual void FindEndAbort();
+  virtual bool FindEndReady();
+  virtual bool FindLowerEndPos(double& position);
+  virtual bool FindUpperEndPos(double& position);
   virtual bool MoveToPosition(double position, bool fire);
   virtual bool MoveToPosCorr(double position);
   virtual bool GoWithSpeed(double speed);

@@ -4,11 +4,6 @@
 
 namespace yrel::hardware {
 
-NamedDevices<CFocus>& FocusDevices() {
-  static NamedDevices<CFocus> devices;
-  return devices;
-}
-
 std::unique_ptr<CFocus> FocusCollection::MakeDevice(int kind) {
   switch (kind) {
     case CFocus::kFocus:
@@ -38,11 +33,11 @@ void FocusCollection::CreateObjects(BootContext& context) {
       collection_.ReportError("Focus name used twice; the second record is not created.");
   }
   db.CloseRecordset();
-  for (CFocus* device : FocusDevices().All()) device->Init();
+  for (CFocusOle* device : FocusDevices().All()) device->Init();
 }
 
 void FocusCollection::DeleteCollection() {
-  for (CFocus* device : FocusDevices().All()) device->Cleanup();
+  for (CFocusOle* device : FocusDevices().All()) device->Cleanup();
   FocusDevices().Clear();
 }
 

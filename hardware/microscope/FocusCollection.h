@@ -10,14 +10,14 @@
 
 namespace yrel::hardware {
 
-NamedDevices<CFocus>& FocusDevices();
+inline NamedDevices<CFocusOle>& FocusDevices() { return CFocusOle::Devices(); }
 
 class FocusCollection : public BootCollection {
  public:
   std::string Name() const override { return CFocusColl::kTable; }
   void CreateObjects(BootContext& context) override;
   void DeleteCollection() override;
-  IDispatch* Dispatch() override { return nullptr; }
+  IDispatch* Dispatch() override { return collection_.GetDispatch(); }
   CKqvObject* FindObjectByName(const std::string& name) override { return FocusDevices().Find(name); }
   CKqvObject* FindObjectByIndex(long index) override { return FocusDevices().ByIndex(index); }
   long ReadNumOfObjects() override { return FocusDevices().Count(); }
@@ -26,7 +26,7 @@ class FocusCollection : public BootCollection {
   static std::unique_ptr<CFocus> MakeDevice(int kind);
 
  private:
-  CFocusColl collection_;
+  CFocusOle collection_;
 };
 
 }  // namespace yrel::hardware

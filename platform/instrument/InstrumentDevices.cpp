@@ -12,7 +12,7 @@ const std::vector<CanNodeEntry>& CanNodes() {
 
 const std::vector<FocusDriveEntry>& FocusDrives() {
   static const std::vector<FocusDriveEntry> drives = {
-      {"Focus", 'A', "Focus drive of the stand"},
+      {"Focus", "Focus", 'A', "Focus drive of the stand", 0.05, 100.0, 20.0},
   };
   return drives;
 }

@@ -54,8 +54,11 @@ struct DetectorEntry {
 // A focus drive on a CAN node (its commands carry no sub-address).
 struct FocusDriveEntry {
   const char* name;  // "ID Available"
+  const char* kind;  // "Focus", "Focus ZM" ...
   char node;
   const char* summary;
+  double stepSize;  // micrometres per step; the sign is the direction
+  double speed, minSpeed;  // micrometres per second
 };
 
 const std::vector<CanNodeEntry>& CanNodes();
