@@ -133,6 +133,14 @@ bool CKqvObject::IsFsStand() {
   return info && info->Stand().find("FS") != std::string::npos;
 }
 
+bool CKqvObject::IsTolmarinStandNotFs() {
+  const CSystemInfo* info = SystemInformation();
+  if (!info) return false;
+  std::string upper = info->Stand();
+  for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return upper.find("TOLMARIN") != std::string::npos && info->Stand().find("FS") == std::string::npos;
+}
+
 const DeviceRecord* CKqvObject::CurrentRecord() {
   CHardwareSystem* system = CHardwareSystem::Current();
   return system ? &system->Database() : nullptr;

@@ -108,6 +108,8 @@ class CKqvObject {
   // The stand text of the running system names a fixed-stage stand ("FS");
   // false without a system.
   static bool IsFsStand();
+  // The stand is a Tolmarin stand without the fixed stage.
+  static bool IsTolmarinStandNotFs();
   // The system's dummy-boot flag; true without a system.
   bool IsSystemDummy() const { return !hasSystem_ || systemDummy_; }
   void AttachSystem(bool dummyBoot) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "hardware/core/BootCollection.h"
@@ -319,8 +320,41 @@ bool CFocus::MoveToPosition(double target, bool fire) {
 }
 
 bool CFocus::MoveStep(double target) {
+  if (!command_ || held_) return false;
+  lastStepped_ = target;
+  MotorOn(true);
+  if (IsSimulated()) return MoveToPosition(target, false);
   std::lock_guard<std::recursive_mutex> guard(stepping_);
-  return MoveToPosition(target, true);
+  const bool moved = MoveToPosition(target + (zStepMode_ == 3 ? steppingOffset_ : 0), false);
+  WaitWhileMoving(kPollMs);
+  ReadPositionFromHW();
+  return moved;
+}
+
+bool CFocus::MoveStepCorrected(double target) {
+  if (!command_ || held_) return false;
+  lastStepped_ = target;
+  MotorOn(true);
+  if (IsSimulated()) return MoveToPosition(target, false);
+  std::lock_guard<std::recursive_mutex> guard(stepping_);
+  const double e = refraction_ * stepSize_;
+  bool moved = MoveToPosition(target + steppingOffset_, false);
+  WaitWhileMoving(kPollMs);
+  ReadPositionFromHW();
+  if (std::abs(target - position_) > e) {
+    moved = MoveToPosition(target + steppingOffset_, false) && moved;
+    WaitWhileMoving(2 * kPollMs);
+    ReadPositionFromHW();
+  }
+  const double diff = target - position_;
+  if (std::abs(diff) > e || std::abs(std::abs(diff) - e) < 0.01) steppingOffset_ += diff;
+  if (std::abs(steppingOffset_) >= 1.0) {
+    char text[96];
+    std::snprintf(text, sizeof text, "PosCorr exceed: %.2lf %.2lf %.2lf", steppingOffset_, target, position_);
+    ReportError(text);
+    steppingOffset_ = 0;
+  }
+  return moved;
 }
 
 bool CFocus::MoveToPosCorr(double target) {
@@ -429,15 +463,36 @@ bool CFocus::StartJob(Job job, double target) {
 }
 
 void CFocus::RunJob() {
+  bool result = false;
   switch (job_) {
-    case kMoveJob: MoveToPosition(jobTarget_, true); break;
-    case kMoveCorrectedJob: MoveToPosCorr(jobTarget_); break;
+    case kStartJob:
+      SetFocusMode(0, 4);
+      result = StartJobWork();
+      break;
+    case kStepJob: result = StepJobWork(); break;
+    case kFinishJob:
+      result = FinishJobWork();
+      SetFocusMode(1, 4);
+      break;
+    case kMoveJob: result = MoveToPosition(jobTarget_, true); break;
+    case kMoveCorrectedJob: result = MoveToPosCorr(jobTarget_); break;
     default: break;
   }
+  jobResult_ = result;
   stop_ = false;
   job_ = kNoJob;
   FirePositionChanged(false);
   jobRunning_ = false;
+}
+
+bool CFocus::RunJobHere(Job job, double target) {
+  if (jobRunning_.exchange(true)) return false;
+  if (worker_.joinable()) worker_.join();
+  job_ = job;
+  jobTarget_ = target;
+  stop_ = false;
+  RunJob();
+  return jobResult_;
 }
 
 bool CFocus::MoveToPositionThread(double target) {
@@ -572,6 +627,162 @@ long CFocus::ReadStepPositionWithoutCorr() {
     if (command_->GetFocWithoutCorr(steps)) return steps;
   }
   return stepPosition_;
+}
+
+bool CFocus::TakeReference(double offset, bool firstStart) {
+  if (firstStart) {
+    MotorOn(true);
+    ReadPositionFromHW();
+    reference_ = rememberedReference_ = position_;
+    stackStart_ = rememberedStart_ = reference_ - offset;
+    hasReference_ = true;
+    return true;
+  }
+  if (!hasReference_) {
+    ReportError("No reference position for a later start of the series");
+    return false;
+  }
+  reference_ = rememberedReference_;
+  stackStart_ = rememberedStart_;
+  return true;
+}
+
+bool CFocus::StartJobWork() {
+  if (sectioning_ || !command_ || held_) return false;
+  MotorOn(true);
+  own_ = false;
+  pollingBeforeSection_ = pollingSuspended_.exchange(true);
+  sectioning_ = true;
+  steppingOffset_ = IsSimulated() ? 0 : 2 * stepSize_;
+  int n = stackStep_ < 0.5 ? 14 : 3;
+  double approach = stackStep_;
+  if (IsTolmarinStandNotFs()) {
+    n = stackStep_ > 3.3 ? 3 : 6;
+    approach = std::floor(10.0 / n / stepSize_) * stepSize_;
+  }
+  const bool result = MoveToPosition(stackStart_ - n * approach, false);
+  WaitWhileMoving(0);
+  lastStepped_ = position_;
+  for (int i = 0; i < n; ++i) MoveStepCorrected(lastStepped_ + approach);
+  Sleep(100);
+  lastStepped_ = reference_ - startArgument_;
+  pollingSuspended_ = pollingBeforeSection_;
+  return result;
+}
+
+bool CFocus::StepJobWork() {
+  if (!sectioning_ || !command_) return false;
+  if (held_ || own_) return own_ && ZSectStepZfin();
+  const double e = refraction_ * stepSize_;
+  switch (zStepMode_) {
+    case 0: return MoveStepCorrected(lastStepped_ + stackStep_);
+    case 1: {
+      const double s = stackStep_ / e;
+      const double a = std::floor((s + 1) * 0.5), b = std::floor(s + 0.5);
+      const bool first = MoveStep(lastStepped_ + a * e);
+      return MoveStep(lastStepped_ + (b - a) * e) && first;
+    }
+    case 2:
+    case 3: return MoveStep(lastStepped_ + stackStep_);
+    default: return false;
+  }
+}
+
+bool CFocus::FinishJobWork() {
+  if (!sectioning_ || !command_ || (held_ && !own_)) return false;
+  sectioning_ = false;
+  pollingSuspended_ = pollingBeforeSection_;
+  if (own_) {
+    own_ = false;
+    return ZSectFinishZfin();
+  }
+  return MoveToPosCorr(reference_);
+}
+
+bool CFocus::ZSectStartThread(double position, double step, double height) {
+  if (!command_ || jobRunning_ || held_) return false;
+  MotorOn(true);
+  ReadPositionFromHW();
+  reference_ = position_;
+  stackStart_ = position;
+  startArgument_ = reference_ - position;
+  stackStep_ = step;
+  height_ = height;
+  return StartJob(kStartJob, 0);
+}
+
+bool CFocus::ZSectStepThread() {
+  if (!command_ || jobRunning_ || (held_ && !own_)) return false;
+  return StartJob(kStepJob, 0);
+}
+
+bool CFocus::ZSectFinishThread() {
+  if (!command_ || jobRunning_ || (held_ && !own_)) return false;
+  return StartJob(kFinishJob, 0);
+}
+
+bool CFocus::ZSectStartWait(double offset, double step, double height, bool firstStart) {
+  // A refused start leaves the series' reference alone.
+  if (!command_ || jobRunning_ || held_ || sectioning_) return false;
+  if (!TakeReference(offset, firstStart)) return false;
+  startArgument_ = reference_ - stackStart_;
+  stackStep_ = step;
+  height_ = height;
+  const bool started = RunJobHere(kStartJob, 0);
+  WaitWhileMoving(0);
+  return started;
+}
+
+bool CFocus::ZSectStepWait() {
+  if (!command_ || jobRunning_ || held_) return false;
+  MotorOn(true);
+  const bool stepped = RunJobHere(kStepJob, 0);
+  WaitWhileMoving(0);
+  return stepped;
+}
+
+bool CFocus::ZSectFinishWait() {
+  if (!command_ || jobRunning_ || held_) return false;
+  const bool finished = RunJobHere(kFinishJob, 0);
+  WaitWhileMoving(0);
+  return finished;
+}
+
+bool CFocus::ZSectQuickStartWait(double offset, double step, double height, bool firstStart) {
+  if (!command_ || jobRunning_ || held_) return false;
+  if (!TakeReference(offset, firstStart)) return false;
+  startArgument_ = offset;
+  stackStep_ = step;
+  height_ = height;
+  sectioning_ = true;
+  const bool moved = RunJobHere(kMoveCorrectedJob, stackStart_);
+  WaitWhileMoving(0);
+  return moved;
+}
+
+long CFocus::ZSectQuickStartFSWait(double offset, double step, double height, double speed, bool firstStart) {
+  if (!command_ || !Accessible() || jobRunning_ || held_) return -1;
+  if (!TakeReference(offset, firstStart)) return -1;
+  startArgument_ = offset;
+  stackStep_ = step;
+  height_ = height;
+  sectioning_ = true;
+  const double v = CalcNearestSpeed(speed);
+  double a = command_->CalcAccelerationDistance(v);
+  long result = command_->CalcTimeForAcceleration(v);
+  if (kind_ == kFs) {
+    // The objective's free working distance; no objective revolver is
+    // built yet, so there is none.
+    const double freeWorkingDistance = 0.0;
+    if (a > freeWorkingDistance) {
+      ReportError("FreeWorkingDistance too small");
+      a = 0;
+      result = 0;
+    }
+  }
+  if (!RunJobHere(kMoveCorrectedJob, stackStart_ - a)) result = -1;
+  WaitWhileMoving(0);
+  return result;
 }
 
 }  // namespace yrel::hardware

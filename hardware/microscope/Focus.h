@@ -22,7 +22,14 @@ namespace yrel::hardware {
 class CFocus : public CFocusOle {
  public:
   enum Kind : long { kFocus = 513, kTolmarin = 541, kFs = 542, kZm = 565, kZmExt = 568, kQuorix = 576 };
-  enum Job : int { kNoJob = -1, kMoveJob = 3, kMoveCorrectedJob = 4 };
+  enum Job : int {
+    kNoJob = -1,
+    kStartJob = 0,
+    kStepJob = 1,
+    kFinishJob = 2,
+    kMoveJob = 3,
+    kMoveCorrectedJob = 4
+  };
   static constexpr double kNothingReported = 1e200;
   static constexpr DWORD kJobWaitMs = 5000;
   static constexpr DWORD kDriveWaitMs = 5000;
@@ -71,6 +78,29 @@ class CFocus : public CFocusOle {
   double ReadMinStackStep() override { return minStackStep_; }
   bool MotorOn(bool) override { return true; }
 
+  // Z-sections. The thread start takes the reference where the focus
+  // stands and the position as the stack start; the waiting and quick
+  // starts take the distance down to the first section, and a later start
+  // of a series (not the first) reuses the first start's reference.
+  bool ZSectStartThread(double position, double step, double height) override;
+  bool ZSectStepThread() override;
+  bool ZSectFinishThread() override;
+  bool ZSectStartWait(double offset, double step, double height, bool firstStart) override;
+  bool ZSectStepWait() override;
+  bool ZSectFinishWait() override;
+  bool ZSectQuickStartWait(double offset, double step, double height, bool firstStart) override;
+  // The acceleration time, -1 without an accessible drive.
+  long ZSectQuickStartFSWait(double offset, double step, double height, double speed, bool firstStart) override;
+  // No high-resolution focus is coupled in this build: these refuse.
+  bool ZSectStartZfin(double, double, double) override { return false; }
+  bool ZSectStepZfin() override { return false; }
+  bool ZSectFinishZfin() override { return false; }
+  // A stepped move that learns the drive's stepping offset.
+  virtual bool MoveStepCorrected(double target);
+  double StackStart() const { return stackStart_; }
+  double ReferencePosition() const { return reference_; }
+  double LastSteppedTarget() const { return lastStepped_; }
+
   // A move the high-resolution focus hands over: relative to the last
   // target unless absolute; false while a job runs.
   bool MoveRelativeOrAbsolute(double value, bool absolute);
@@ -113,6 +143,13 @@ class CFocus : public CFocusOle {
   // Asks a running job to stop and waits for it; false while it still runs.
   bool JoinJob();
   bool Accessible() const { return command_ && command_->Accessible(); }
+  // Runs a job on the calling thread; false while another runs.
+  bool RunJobHere(Job job, double target);
+  // The reference and stack start of a waiting or quick start.
+  bool TakeReference(double offset, bool firstStart);
+  bool StartJobWork();
+  bool StepJobWork();
+  bool FinishJobWork();
 
   long kind_ = 0;
   std::string kindText_;
@@ -134,6 +171,13 @@ class CFocus : public CFocusOle {
   double minStackStep_ = 0.1;
   bool coupled_ = true;
   bool sectioning_ = false;
+  bool held_ = false, own_ = false;
+  double startArgument_ = 0, stackStep_ = 0, height_ = 0;
+  double reference_ = 0, stackStart_ = 0, lastStepped_ = 0;
+  double rememberedReference_ = 0, rememberedStart_ = 0;
+  bool hasReference_ = false;
+  bool pollingBeforeSection_ = false;
+  bool jobResult_ = false;
   std::atomic<bool> pollingSuspended_{false};
   std::unique_ptr<CCmdFocus> command_;
   CFocusSpeedTable table_;

@@ -266,14 +266,15 @@ TEST_F(FocusTest, BacklashFreeApproachFromBelow) {
   platform::ManualClock clock;
   drive().SetLimits(-100000, 100000);
   auto focus = Make(FocusRecord());
-  // d = 0.05 * 20 + 1 = 2 um: 98, 99, then 100 um.
+  // d = 0.05 * 20 + 1 = 2 um: 98, 99, then 100 um, the last one a stepped
+  // move with the stepping offset of z-step mode 3 (two steps).
   auto [ok, waited] = testing::RunWithClock(clock, [&] { return focus->MoveToPosCorr(100); });
   EXPECT_TRUE(ok);
   Texts moves;
   for (const std::string& text : TakeSent())
     if (text.rfind("APZT", 0) == 0) moves.push_back(text);
-  EXPECT_EQ(moves, (Texts{"APZT0007A8", "APZT0007BC", "APZT0007D0"}));
-  EXPECT_EQ(drive().Position(), 2000);
+  EXPECT_EQ(moves, (Texts{"APZT0007A8", "APZT0007BC", "APZT0007D2"}));
+  EXPECT_EQ(drive().Position(), 2002);
   // Standing on target - d already: the first move is skipped.
   drive().SetPosition(1960);
   auto [again, waited2] = testing::RunWithClock(clock, [&] { return focus->MoveToPosCorr(100); });
@@ -281,7 +282,7 @@ TEST_F(FocusTest, BacklashFreeApproachFromBelow) {
   moves.clear();
   for (const std::string& text : TakeSent())
     if (text.rfind("APZT", 0) == 0) moves.push_back(text);
-  EXPECT_EQ(moves, (Texts{"APZT0007BC", "APZT0007D0"}));
+  EXPECT_EQ(moves, (Texts{"APZT0007BC", "APZT0007D2"}));
 }
 
 // A focus whose stepping lock a test can hold, so that a job cannot end.
@@ -345,7 +346,7 @@ TEST_F(FocusTest, AJobMovesOnTheWorkerThread) {
     while (focus->JobRunning()) Sleep(10);
     return true;
   });
-  EXPECT_EQ(drive().Target(), 600);
+  EXPECT_EQ(drive().Target(), 602);  // with the stepping offset
 }
 
 class FocusEventTest : public FocusTest {
