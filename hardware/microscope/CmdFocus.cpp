@@ -5,6 +5,8 @@
 
 #include "hardware/core/AnswerNumbers.h"
 #include "hardware/core/ErrorReport.h"
+#include "hardware/core/HardwareEvents.h"
+#include "hardware/core/HardwareSystem.h"
 
 namespace yrel::hardware {
 namespace {
@@ -70,6 +72,10 @@ std::string CCmdFocus::StepsToHex6(double steps) {
   const double rounded = std::floor(steps + 0.5);
   const long value = long(std::clamp(rounded, -double(0x800000), double(0x7FFFFF)));
   return FormatHex(value, 6);
+}
+
+void CCmdFocus::FireFocusEvent(long property, const VARIANT& value) const {
+  if (CHardwareSystem::Current()) FireHardwareEvent(5, deviceName_, property, value);
 }
 
 bool CCmdFocus::HasInterface() {

@@ -3,6 +3,7 @@
 // variant turning each operation into command texts. Positions are motor
 // steps, speeds micrometres per second. Every operation a variant does not
 // supply reports the base-class call and answers false (or 0).
+#include <atomic>
 #include <string>
 
 #include "hardware/interfaces/CmdObject.h"
@@ -85,6 +86,16 @@ class CCmdFocus : public CCmdObject {
   bool Ready() const { return ready_; }
 
   bool Accessible() const { return accessible_; }
+  // The end search's results: known once a search found them.
+  bool LowerEndKnown() const { return lowerEnd_ > -2147483647.0; }
+  bool UpperEndKnown() const { return upperEnd_ < 2147483646.0; }
+  void SetLowerEnd(double value) { lowerEnd_ = value; }
+  void SetUpperEnd(double value) { upperEnd_ = value; }
+  void SetReady(bool on) { ready_ = on; }
+  // The device whose events the command object fires.
+  void SetDeviceName(std::string name) { deviceName_ = std::move(name); }
+  // Event 5 of the device with a property (nothing without a system).
+  void FireFocusEvent(long property, const VARIANT& value) const;
   // Created as simulated and not marked "Not Dummy".
   bool Simulated() const { return simulated_ && !notDummy_; }
 
@@ -114,7 +125,8 @@ class CCmdFocus : public CCmdObject {
   bool BeginInit(BOOL& done);
 
   double lowerEnd_ = kLowerEndUnknown, upperEnd_ = kUpperEndUnknown;
-  bool abort_ = false, ready_ = true;
+  std::atomic<bool> abort_{false}, ready_{true};
+  std::string deviceName_;
 
  private:
   bool simulated_;

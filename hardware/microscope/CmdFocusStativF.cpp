@@ -4,6 +4,11 @@
 #include <cmath>
 
 #include "hardware/core/AnswerNumbers.h"
+#include "hardware/core/Timeout.h"
+#include "platform/atl/CComVariant.h"
+#include "platform/base/Clock.h"
+#include "platform/win/VirtualKeys.h"
+#include "platform/win/WinUser.h"
 
 namespace yrel::hardware {
 
@@ -180,5 +185,143 @@ bool CCmdFocusStativF::GetValue(long& value) {
 }
 
 bool CCmdFocusStativF::SetValue(long value) { return MoveFoc(double(value)); }
+
+struct CCmdFocusStativF::EndSearch {
+  double speed = 0;
+  short acceleration = 0;
+  bool limitsOn = false, startRead = false;
+  double start = 0;
+  double result = 0;
+};
+
+std::string CCmdFocusStativF::PollSwitch(bool pressed, DWORD timeoutMs, const char* timeoutText) {
+  CTimeout timeout(timeoutMs);
+  for (;;) {
+    if (abort_ || (GetAsyncKeyState(VK_ESCAPE) & 0x8000)) return "aborted by user";
+    long status = 0;
+    if (!GetStatus(status)) return "GetStatus";
+    if (((status & 4) != 0) == pressed) return {};
+    if (timeout.IsExpired()) return timeoutText;
+    Sleep(10);
+  }
+}
+
+bool CCmdFocusStativF::WaitTrapezClear() {
+  CTimeout timeout(kLimitLoopMs);
+  for (;;) {
+    unsigned char trapez = 0;
+    if (!ReadTrapezFlag(trapez)) return false;
+    if (!trapez) return true;
+    if (timeout.IsExpired()) return false;
+    Sleep(50);
+  }
+}
+
+std::string CCmdFocusStativF::SearchLowerEnd(EndSearch& search) {
+  if (!SendIfAccessible("ZS\r")) return "Stop";
+  if (!GetFocSpeed(search.speed)) return "GetFocSpeed";
+  if (!SetFocSpeed(5)) return "SetFocSpeed";
+  if (!GetFocAcceleration(search.acceleration)) return "GetFocAcc";
+  if (!SetFocAcceleration(2)) return "SetFocAcc";
+  short limits = 0;
+  if (!GetMode(limits, 5)) return "GetMode";
+  if (limits == 1) {
+    if (!SetMode(0, 5)) return "SetMode";
+    search.limitsOn = true;
+  }
+  if (!GetFoc(search.start)) return "GetFocPos";
+  search.startRead = true;
+  long status = 0;
+  if (!GetStatus(status)) return "GetStatus";
+  const long speed = long(search.speed);
+  // Off the switch first, upwards.
+  if (status & 4) {
+    if (!SendIfAccessible("ZIV" + std::to_string(speed) + "\r")) return "Go";
+    std::string failure = PollSwitch(false, kLeaveSwitchMs, "timeout");
+    if (failure.empty() || failure == "timeout") StopFoc();
+    if (!SendIfAccessible("ZS\r")) return "Stop";
+    if (!failure.empty()) return failure;
+  }
+  // Down onto the switch.
+  if (!SendIfAccessible("ZIV" + std::to_string(-speed) + "\r")) return "Go";
+  std::string failure = PollSwitch(true, kFindSwitchMs, "timeout");
+  if (failure.empty() || failure == "timeout") StopFoc();
+  if (!SendIfAccessible("ZS\r")) return "Stop";
+  if (!failure.empty()) return failure;
+  if (!GetStatus(status)) return "GetStatus";
+  // Three measured releases after a first one.
+  double position = 0;
+  if (!GetFoc(position)) return "GetFoc";
+  double target = position + 1000;
+  if (!SetFocSpeed(2)) return "SetFocSpeed";
+  double sum = 0;
+  for (int round = 0; round < 4; ++round) {
+    if (!SendIfAccessible("ZIV1\r")) return "Go";
+    failure = PollSwitch(false, kLimitLoopMs, "timeout in limit loop");
+    if (!SendIfAccessible("ZS\r")) return "Stop";
+    if (!failure.empty()) return failure;
+    if (!GetFoc(position)) return "GetFoc";
+    if (round > 0) sum += position;
+    bool onSwitch = false;
+    for (int attempt = 0; attempt < 20 && !onSwitch; ++attempt) {
+      if (!MoveFoc(target)) return "Go";
+      CTimeout still(kLimitLoopMs);
+      do {
+        if (!GetStatus(status)) return "GetStatus";
+        if (!(status & 1)) break;
+        Sleep(10);
+      } while (!still.IsExpired());
+      if (!WaitTrapezClear()) return "timeout";
+      if (!GetStatus(status)) return "GetStatus";
+      onSwitch = (status & 4) != 0;
+      if (!onSwitch) target -= 1000;
+    }
+    if (!onSwitch) return "wrong start position";
+  }
+  search.result = sum / 3;
+  return {};
+}
+
+bool CCmdFocusStativF::FindEndPos(double& position, bool lower) {
+  if (Simulated()) {
+    position = 0;
+    abort_ = false;
+    Sleep(100);
+    ready_ = true;
+    return true;
+  }
+  if (!Init()) return false;
+  if (!lower || IsFsStand()) {
+    ReportError("wrong focus limit chosen for this stand");
+    ready_ = true;
+    return false;
+  }
+  ready_ = false;
+  EndSearch search;
+  const std::string failure = SearchLowerEnd(search);
+  auto restore = [&] {
+    if (search.limitsOn) SetMode(1, 5);
+    if (search.acceleration != 0) SetFocAcceleration(search.acceleration);
+    if (search.speed != 0) SetFocSpeed(short(search.speed));
+  };
+  if (failure.empty()) {
+    restore();
+    position = search.result;
+    lowerEnd_ = search.result;
+    FireFocusEvent(2, CComVariant(search.result));
+    ready_ = true;
+    return true;
+  }
+  StopFoc();
+  restore();
+  if (search.startRead) {
+    MoveFoc(search.start);
+    WaitTrapezClear();
+  }
+  ReportError(failure + " (reported by FindEndPos ()");
+  FireFocusEvent(3, CComVariant("FindEndPos aborted"));
+  ready_ = true;
+  return false;
+}
 
 }  // namespace yrel::hardware

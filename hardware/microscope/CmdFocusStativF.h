@@ -38,6 +38,11 @@ class CCmdFocusStativF : public CCmdFocus {
   bool GetValue(long& value) override;
   bool SetValue(long value) override;
   virtual bool GetFocAcceleration(short& value);
+  // Measures where the lower end switch releases, averaged over three
+  // approaches (steps); only the lower end, and not on an FS stand. A
+  // failure stops the drive, restores its settings and sends it back to
+  // where the search began.
+  bool FindEndPos(double& position, bool lower) override;
   // Register 1: bit 0 moving, bit 2 the end switch.
   bool GetStatus(long& status);
 
@@ -49,6 +54,13 @@ class CCmdFocusStativF : public CCmdFocus {
   bool AskHex24(const std::string& command, long& value, bool locked = false);
   // The jog commands: the jog value, then the direction.
   bool SendJog(const std::string& jogValue, double speed);
+  static constexpr DWORD kLeaveSwitchMs = 1000, kFindSwitchMs = 10000, kLimitLoopMs = 5000;
+  // The steps of the search; the failure's name, or empty.
+  struct EndSearch;
+  std::string SearchLowerEnd(EndSearch& search);
+  // Polls the status until bit 2 is `pressed`; the failure's name, or empty.
+  std::string PollSwitch(bool pressed, DWORD timeoutMs, const char* timeoutText);
+  bool WaitTrapezClear();
   // The speed clamped to +-maximum speed.
   double ClampSpeed(double speed) const;
 };

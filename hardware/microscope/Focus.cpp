@@ -129,6 +129,7 @@ BOOL CFocus::Init() {
   command_->SetStepSize(stepSize_);
   command_->SetDirection(direction_);
   command_->SetNotDummy(IsNotDummy());
+  command_->SetDeviceName(Name());
   if (!command_->Init()) {
     ReportErrorCode(227);
     return FALSE;
@@ -476,6 +477,12 @@ void CFocus::RunJob() {
       break;
     case kMoveJob: result = MoveToPosition(jobTarget_, true); break;
     case kMoveCorrectedJob: result = MoveToPosCorr(jobTarget_); break;
+    case kLowerEndJob:
+    case kUpperEndJob: {
+      double end = 0;
+      result = FindEndPos(end, job_ == kLowerEndJob);
+      break;
+    }
     default: break;
   }
   jobResult_ = result;
@@ -783,6 +790,75 @@ long CFocus::ZSectQuickStartFSWait(double offset, double step, double height, do
   if (!RunJobHere(kMoveCorrectedJob, stackStart_ - a)) result = -1;
   WaitWhileMoving(0);
   return result;
+}
+
+bool CFocus::FindEndStart(bool lower) {
+  if (!command_ || (held_ && !own_)) return false;
+  double known = 0;
+  if (lower ? FindLowerEndPos(known) : FindUpperEndPos(known)) {
+    command_->FireFocusEvent(2, CComVariant(known));
+    return true;
+  }
+  if (jobRunning_) {
+    const Job same = lower ? kLowerEndJob : kUpperEndJob;
+    const char* text = job_ == same ? (lower ? "thread FindLowerEndPos already runs" : "thread FindUpperEndPos already runs")
+                                    : "an other focus thread is running";
+    command_->FireFocusEvent(4, CComVariant(text));
+    return false;
+  }
+  command_->SetAbort(false);
+  command_->SetReady(false);
+  if (StartJob(lower ? kLowerEndJob : kUpperEndJob, 0)) return true;
+  command_->SetReady(true);
+  return false;
+}
+
+void CFocus::FindEndAbort() {
+  if (!command_) return;
+  command_->StopFoc();
+  command_->SetAbort(true);
+}
+
+bool CFocus::FindEndReady() { return command_ && command_->Ready(); }
+
+bool CFocus::FindLowerEndPos(double& position) {
+  if (!command_ || !command_->LowerEndKnown()) return false;
+  position = command_->LowerEnd();
+  return true;
+}
+
+bool CFocus::FindUpperEndPos(double& position) {
+  if (!command_ || !command_->UpperEndKnown()) return false;
+  position = command_->UpperEnd();
+  return true;
+}
+
+bool CFocus::FindEndPos(double& position, bool lower) {
+  if (!command_) return false;
+  const bool known = lower ? command_->LowerEndKnown() : command_->UpperEndKnown();
+  if (!known) {
+    if (!command_->FindEndPos(position, lower)) return false;
+    if (lower)
+      command_->SetLowerEnd(position * stepSize_);
+    else
+      command_->SetUpperEnd(position * stepSize_);
+  }
+  position = lower ? command_->LowerEnd() : command_->UpperEnd();
+  return true;
+}
+
+bool CFocus::FindEndWait(double& position, bool lower) {
+  if (!command_) return false;
+  double known = 0;
+  const bool isKnown = lower ? FindLowerEndPos(known) : FindUpperEndPos(known);
+  if (isKnown || jobRunning_) {
+    if (isKnown) position = known;
+    return isKnown;
+  }
+  // A failed search is no success: the answer is whether the end is known.
+  RunJobHere(lower ? kLowerEndJob : kUpperEndJob, 0);
+  position = lower ? command_->LowerEnd() : command_->UpperEnd();
+  return lower ? command_->LowerEndKnown() : command_->UpperEndKnown();
 }
 
 }  // namespace yrel::hardware

@@ -28,7 +28,9 @@ class CFocus : public CFocusOle {
     kStepJob = 1,
     kFinishJob = 2,
     kMoveJob = 3,
-    kMoveCorrectedJob = 4
+    kMoveCorrectedJob = 4,
+    kLowerEndJob = 5,
+    kUpperEndJob = 6
   };
   static constexpr double kNothingReported = 1e200;
   static constexpr DWORD kJobWaitMs = 5000;
@@ -95,6 +97,18 @@ class CFocus : public CFocusOle {
   bool ZSectStartZfin(double, double, double) override { return false; }
   bool ZSectStepZfin() override { return false; }
   bool ZSectFinishZfin() override { return false; }
+  // End finding: a search of the drive on the worker job, its result kept
+  // by the command object (micrometres once found).
+  bool FindLowerEndStart() override { return FindEndStart(true); }
+  bool FindUpperEndStart() override { return FindEndStart(false); }
+  void FindEndAbort() override;
+  bool FindEndReady() override;
+  bool FindLowerEndPos(double& position) override;
+  bool FindUpperEndPos(double& position) override;
+  bool FindEndPos(double& position, bool lower) override;
+  bool FindLowerEndWait(double& position) { return FindEndWait(position, true); }
+  bool FindUpperEndWait(double& position) { return FindEndWait(position, false); }
+
   // A stepped move that learns the drive's stepping offset.
   virtual bool MoveStepCorrected(double target);
   double StackStart() const { return stackStart_; }
@@ -148,6 +162,8 @@ class CFocus : public CFocusOle {
   // The reference and stack start of a waiting or quick start.
   bool TakeReference(double offset, bool firstStart);
   bool StartJobWork();
+  bool FindEndStart(bool lower);
+  bool FindEndWait(double& position, bool lower);
   bool StepJobWork();
   bool FinishJobWork();
 

@@ -229,6 +229,11 @@ long CFocusColl::ZSectQuickStartFSWait(double, double, double, double, bool) {
   return -1;
 }
 
+bool CFocusColl::FindEndPos(double&, bool) {
+  ReportBaseClassCall("CFocusColl", "FindEndPos");
+  return false;
+}
+
 bool CFocusColl::FindLowerEndStart() {
   ReportBaseClassCall("CFocusColl", "FindLowerEndStart");
   return false;

@@ -34,6 +34,7 @@ class CFocusColl : public CKqvObject {
   virtual bool ZSectFinishWait();
   virtual bool ZSectQuickStartWait(double offset, double step, double height, bool firstStart);
   virtual long ZSectQuickStartFSWait(double offset, double step, double height, double speed, bool firstStart);
+  virtual bool FindEndPos(double& position, bool lower);
   virtual bool FindLowerEndStart();
   virtual bool FindUpperEndStart();
   virtual void FindEndAbort();
