@@ -96,6 +96,9 @@ int CanGateway::Receive(int, const std::string& text, std::vector<std::string>& 
   if (it == nodes_.end()) return 0;  // no such node on the bus: silence
   Node& node = it->second;
   if (TakeFault(node, CanFault::SendFailure)) return kSendFailure;
+  auto later = node.faults.find(CanFault::LaterSendFailure);
+  if (later != node.faults.end() && later->second.code-- <= 0 && TakeFault(node, CanFault::LaterSendFailure))
+    return kSendFailure;
   std::string answer;
   if (!Execute(text[0], node, text.substr(2, text.size() - 3), answer)) return 0;
   if (TakeFault(node, CanFault::NoAnswer)) return 0;

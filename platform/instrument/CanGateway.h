@@ -39,6 +39,7 @@ enum class CanFault {
   ErrorByte,     // the error byte reads 64, the fault status the chosen code
   SendFailure,   // the line refuses the send with error number 5
   OtherVersion,  // "Tv" answers the chosen text
+  LaterSendFailure,  // as SendFailure, after the chosen code's number of sends
 };
 
 struct CanLine {
