@@ -466,6 +466,33 @@ TEST_F(KetraServerTest, AClientMovesZeroesAndStopsTheFocus) {
   EXPECT_NEAR(Call(focus, 46, {CComVariant(5.0)}).dblVal, 5.0, 1e-12);  // dCalcNearestSpeed
 }
 
+TEST_F(KetraServerTest, AClientEditsTheObjectiveCatalogue) {
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  ASSERT_EQ(document->bBootAllWithDatabase(1, Database(), &ok), S_OK);
+  ASSERT_TRUE(WaitForBoot());
+  CComPtr<IDispatch> hardware;
+  ASSERT_EQ(document->pHardwareObjects(&hardware), S_OK);
+  CComQIPtr<IHardware> root(hardware.p);
+  ASSERT_TRUE(root);
+  CComPtr<IDispatch> catalogue;
+  ASSERT_EQ(root->get_pPotentialObjectives(&catalogue), S_OK);
+  const LONG before = Call(catalogue, 13).lVal;  // lCount
+  EXPECT_GE(before, 1);
+  EXPECT_EQ(Call(catalogue, 20, {CComVariant(u"Customer's 25x")}).iVal, 1);  // bAddObjective
+  CComVariant entry = Call(catalogue, 19, {CComVariant(u"Customer's 25x")});  // pObjectiveByPotentialID
+  ASSERT_EQ(entry.vt, VT_DISPATCH);
+  ASSERT_TRUE(entry.pdispVal);
+  Call(entry.pdispVal, 1, {CComVariant(25.0)}, DISPATCH_PROPERTYPUT);  // dMagnification
+  EXPECT_EQ(Call(catalogue, 22).iVal, 1);                               // bReboot reads the table again
+  CComVariant again = Call(catalogue, 19, {CComVariant(u"Customer's 25x")});
+  ASSERT_EQ(again.vt, VT_DISPATCH);
+  ASSERT_TRUE(again.pdispVal);
+  EXPECT_EQ(Call(again.pdispVal, 1, {}, DISPATCH_PROPERTYGET).dblVal, 25.0);
+  EXPECT_EQ(Call(catalogue, 13).lVal, before + 1);
+  EXPECT_EQ(Call(catalogue, 21, {CComVariant(u"Customer's 25x")}).iVal, 1);  // bDeleteObjective
+  EXPECT_EQ(Call(catalogue, 13).lVal, before);
+}
+
 TEST_F(KetraServerTest, TheDetectionElectronicsConnectOnTheCanBusAndTakeCommands) {
   yrel::instrument::CanGateway::Instance().Reset();
   VARIANT_BOOL ok = VARIANT_FALSE;
