@@ -14,6 +14,14 @@ bool FirstStart(SHORT flag) { return flag == 1; }
 
 }  // namespace
 
+STDMETHODIMP FocusDispatch::bRebootAll(SHORT* result) {
+  if (!result) return E_POINTER;
+  bool all = true;
+  for (CFocusOle* device : CFocusOle::Devices().All()) all = device->RebootDevice() && all;
+  *result = YesNo(all);
+  return S_OK;
+}
+
 STDMETHODIMP FocusDispatch::get_dPosition(double* value) {
   return Answer(value, [](CFocusOle& o) { return o.ReadPosition(true) + o.UserZeroOffset(); });
 }

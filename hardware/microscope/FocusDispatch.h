@@ -17,6 +17,8 @@ class FocusDispatch : public DeviceDispatch<IFocus, CFocusOle> {
   COM_INTERFACE_ENTRY(IDispatch)
   END_COM_MAP()
 
+  // Every focus device rebooted; yes only when each reboot succeeded.
+  STDMETHOD(bRebootAll)(SHORT* result) override;
   STDMETHOD(get_dPosition)(double* value) override;
   STDMETHOD(put_dPosition)(double value) override;
   STDMETHOD(get_lZStepMode)(LONG* mode) override;

@@ -16,6 +16,8 @@
 #include "hardware/testing/CanBusFixture.h"
 #include "hardware/testing/ClockDriver.h"
 #include "hardware/testing/MapRecord.h"
+#include "interfaces/hardware/IFocus.h"
+#include "platform/atl/AtlBase.h"
 #include "platform/base/Clock.h"
 #include "platform/base/ManualClock.h"
 #include "platform/instrument/FocusDrive.h"
@@ -193,6 +195,26 @@ TEST_F(FocusTest, InitialisationFailures) {
     EXPECT_TRUE(errors.Contains("IsHwAccessible failed"));
     EXPECT_EQ(focus->LastErrorCode(), 18);
   }
+}
+
+TEST_F(FocusTest, RebootingAllAnswersWhetherEveryDriveCameBack) {
+  MapRecord lostRecord = FocusRecord();
+  lostRecord.Set("ID Available", std::string("Lost"));
+  lostRecord.Set("Control", std::string("CAN9"));
+  auto lost = Make(lostRecord, false);
+  auto stand = Make(FocusRecord());
+  ASSERT_TRUE(FocusDevices().Add(std::move(stand)));
+  IDispatch* automation = FocusDevices().Find("Focus")->GetDispatch();
+  CComQIPtr<IFocus> focus(automation);
+  ASSERT_TRUE(focus);
+  SHORT all = 1;
+  ASSERT_EQ(focus->bRebootAll(&all), S_OK);
+  EXPECT_EQ(all, 1);  // the one drive came back
+  ASSERT_TRUE(FocusDevices().Add(std::move(lost)));
+  ASSERT_EQ(focus->bRebootAll(&all), S_OK);
+  EXPECT_EQ(all, 0);  // its interface is missing
+  EXPECT_TRUE(errors.Contains("CAN9: Interface not found"));
+  FocusDevices().Clear();
 }
 
 TEST_F(FocusTest, ASimulatedDriveSendsNothing) {
