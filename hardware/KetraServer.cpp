@@ -14,6 +14,8 @@
 #include "hardware/detection/IntegratorCollection.h"
 #include "hardware/detection/PhotoDetectorCollection.h"
 #include "hardware/detection/ScannerCollection.h"
+#include "hardware/microscope/FocusCollection.h"
+#include "hardware/microscope/PotentialObjCollection.h"
 #include "hardware/interfaces/CanNode.h"
 #include "hardware/interfaces/DioCollection.h"
 #include "hardware/interfaces/StatusCollection.h"
@@ -47,6 +49,8 @@ struct ModuleStart {
     RegisterCollectionFactory("Ketra Integrators", [] { return std::make_unique<IntegratorCollection>(); });
     RegisterCollectionFactory("Ketra Scanners", [] { return std::make_unique<ScannerCollection>(); });
     RegisterCollectionFactory("Ketra Dsps", [] { return std::make_unique<YrelDspsCollection>(); });
+    RegisterCollectionFactory("Ketra Focus", [] { return std::make_unique<FocusCollection>(); });
+    RegisterCollectionFactory("Potential Objective Lenses", [] { return std::make_unique<PotentialObjCollection>(); });
     RegisterCollectionFactory("Ketra Video Switches", [] { return std::make_unique<VideoSwitchesCollection>(); });
     // Device kinds not built yet stand in as empty collections; register them last.
     RegisterStandInCollections();

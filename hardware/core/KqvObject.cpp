@@ -128,6 +128,19 @@ const CSystemInfo* CKqvObject::SystemInformation() {
   return system ? system->SystemInfo() : nullptr;
 }
 
+bool CKqvObject::IsFsStand() {
+  const CSystemInfo* info = SystemInformation();
+  return info && info->Stand().find("FS") != std::string::npos;
+}
+
+bool CKqvObject::IsTolmarinStandNotFs() {
+  const CSystemInfo* info = SystemInformation();
+  if (!info) return false;
+  std::string upper = info->Stand();
+  for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return upper.find("TOLMARIN") != std::string::npos && info->Stand().find("FS") == std::string::npos;
+}
+
 const DeviceRecord* CKqvObject::CurrentRecord() {
   CHardwareSystem* system = CHardwareSystem::Current();
   return system ? &system->Database() : nullptr;

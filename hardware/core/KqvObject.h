@@ -98,12 +98,18 @@ class CKqvObject {
   // answers dummy and not not-dummy.
   bool ParseDummyMode();
   bool IsDummy() const { return dummy_; }
+  bool IsNotDummy() const { return notDummy_; }
   // Whether hardware access is skipped: never for a "Not Dummy" object;
   // always without a system, in a dummy boot, or for a dummy object.
   bool IsSimulated() const;
   // What the running system is (the stand and system queries of the
   // devices ask it); null without a system object or before its boot step.
   static const CSystemInfo* SystemInformation();
+  // The stand text of the running system names a fixed-stage stand ("FS");
+  // false without a system.
+  static bool IsFsStand();
+  // The stand is a Tolmarin stand without the fixed stage.
+  static bool IsTolmarinStandNotFs();
   // The system's dummy-boot flag; true without a system.
   bool IsSystemDummy() const { return !hasSystem_ || systemDummy_; }
   void AttachSystem(bool dummyBoot) {

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/base/WinError.h"
@@ -100,6 +101,19 @@ bool CRegistrySettings::WriteLong(const std::string& subkey, const std::string& 
                                         sizeof(word));
   RegCloseKey(key);
   return status == ERROR_SUCCESS;
+}
+
+double CRegistrySettings::ReadDouble(const std::string& subkey, const std::string& name) const {
+  const std::string text = ReadString(subkey, name);
+  double value = 0.0;
+  if (text.empty() || std::sscanf(text.c_str(), "%lf", &value) != 1) return 0.0;
+  return value;
+}
+
+bool CRegistrySettings::WriteDouble(const std::string& subkey, const std::string& name, double value) const {
+  char text[64];
+  std::snprintf(text, sizeof text, "%le", value);
+  return WriteString(subkey, name, text);
 }
 
 }  // namespace yrel::hardware

@@ -24,6 +24,10 @@ class CRegistrySettings {
   bool WriteString(const std::string& subkey, const std::string& name, const std::string& text) const;
   long ReadLong(const std::string& subkey, const std::string& name) const;
   bool WriteLong(const std::string& subkey, const std::string& name, long value) const;
+  // A REG_SZ number ("%lf"); 0.0 when missing, of another type or no number.
+  double ReadDouble(const std::string& subkey, const std::string& name) const;
+  // Stored as REG_SZ text in "%le" form.
+  bool WriteDouble(const std::string& subkey, const std::string& name, double value) const;
 
  private:
   HKEY Open(const std::string& subkey, bool create) const;

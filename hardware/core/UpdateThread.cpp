@@ -38,7 +38,8 @@ struct CUpdateThread::State {
     std::vector<CKqvObject*> listed;
     {
       std::lock_guard<std::mutex> guard(lock);
-      if (handOver) objects.push_back(std::exchange(handOver, nullptr));
+      objects.insert(objects.end(), handOvers.begin(), handOvers.end());
+      handOvers.clear();
       listed = objects;
     }
     for (size_t i = 0; i < listed.size() && !paused && running; ++i) {
@@ -69,9 +70,9 @@ struct CUpdateThread::State {
     return false;
   }
 
-  std::mutex lock;  // the list, the slot and the target
+  std::mutex lock;  // the list, the hand-overs and the target
   std::vector<CKqvObject*> objects;
-  CKqvObject* handOver = nullptr;
+  std::vector<CKqvObject*> handOvers;  // taken into the list by the next pass
   std::function<void()> target;
   std::atomic<bool> paused{true}, timerEnabled{false}, running{true}, alive{false}, suspended{false};
   std::atomic<long> timerPeriodMs{500};
@@ -116,33 +117,27 @@ void CUpdateThread::SetTimerTarget(std::function<void()> target) {
 
 bool CUpdateThread::AddObject(CKqvObject* object) {
   if (!state_->alive || !object) return false;
-  const bool previous = SetPaused(true);
-  for (int i = 0; i < 50; ++i) {
-    {
-      std::lock_guard<std::mutex> guard(state_->lock);
-      if (!state_->handOver) {
-        state_->handOver = object;
-        break;
-      }
-    }
-    Sleep(50);
-  }
-  SetPaused(previous);
+  std::lock_guard<std::mutex> guard(state_->lock);
+  auto listed = [object](const std::vector<CKqvObject*>& list) {
+    return std::find(list.begin(), list.end(), object) != list.end();
+  };
+  if (!listed(state_->objects) && !listed(state_->handOvers)) state_->handOvers.push_back(object);
   return true;
 }
 
 bool CUpdateThread::RemoveObject(CKqvObject* object) {
   if (!state_->alive) return false;
   const bool previous = SetPaused(true);
-  state_->WaitIdle(10000);
+  // A pass that does not end in time may still be updating the object: it
+  // leaves the list all the same, but the removal is not confirmed.
+  const bool idle = state_->WaitIdle(10000);
   {
     std::lock_guard<std::mutex> guard(state_->lock);
-    auto& objects = state_->objects;
-    objects.erase(std::remove(objects.begin(), objects.end(), object), objects.end());
-    if (state_->handOver == object) state_->handOver = nullptr;
+    for (auto* list : {&state_->objects, &state_->handOvers})
+      list->erase(std::remove(list->begin(), list->end(), object), list->end());
   }
   SetPaused(previous);
-  return true;
+  return idle;
 }
 
 void CUpdateThread::Suspend() {

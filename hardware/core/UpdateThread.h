@@ -7,7 +7,7 @@
 // timer target (the system object's update event). It starts paused.
 //
 // One per system object, made and destroyed with it. Objects join through
-// a hand-over slot and leave while the thread is idle; the pause is set and
+// a hand-over queue and leave while the thread is idle; the pause is set and
 // read from any thread. Destruction stops the thread and waits for it; a
 // thread that does not end is reported and left to finish, never killed.
 #include <atomic>
@@ -30,10 +30,13 @@ class CUpdateThread {
   CUpdateThread& operator=(const CUpdateThread&) = delete;
 
   bool IsAlive() const;
-  // The object is updated in every pass from the next one on; false when
-  // the thread is not alive.
+  // The object is updated in every pass from the next one on (objects
+  // handed over between two passes queue; one listed twice is updated
+  // once); false when the thread is not alive.
   bool AddObject(CKqvObject* object);
-  // Waits (up to 10 s) until no pass runs, then unlists the object.
+  // Waits (up to 10 s) until no pass runs, then unlists the object; false
+  // when the pass did not end in time (the object is unlisted all the same,
+  // but that pass may still be updating it).
   bool RemoveObject(CKqvObject* object);
   // Each answers the previous setting.
   bool SetPaused(bool paused);

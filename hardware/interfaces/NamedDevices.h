@@ -42,6 +42,18 @@ class NamedDevices {
     std::lock_guard<std::mutex> guard(lock_);
     return long(devices_.size());
   }
+  // Destroys the named device; false when there is none.
+  bool Remove(const std::string& name) {
+    std::unique_ptr<Device> gone;
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      auto it = devices_.find(name);
+      if (it == devices_.end()) return false;
+      gone = std::move(it->second);
+      devices_.erase(it);
+    }
+    return true;
+  }
   void Clear() {
     std::map<std::string, std::unique_ptr<Device>> gone;
     {

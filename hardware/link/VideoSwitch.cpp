@@ -221,11 +221,16 @@ bool CVideoSwitch::WriteCycle() {
     writeRequested_ = false;
     current = current_;
   }
+  // What the hardware holds: the words whose commands went out.
+  VideoSwitchImage written = current;
   bool ok = true, sent = false;
   for (int t = 0; t < trackRegisters_ && t < VideoSwitchImage::kTracks; ++t) {
     if (working_.TrackCleared(t)) {
       if (current.words[size_t(t)] != working_.words[size_t(t)]) {
-        if (ok) ok = command_->ClearRegister(t);
+        if (ok) {
+          ok = command_->ClearRegister(t);
+          if (ok) written.ClearTrack(t);
+        }
         sent = true;
       }
       continue;
@@ -233,18 +238,24 @@ bool CVideoSwitch::WriteCycle() {
     for (int w = 0; w < VideoSwitchImage::kWords; ++w) {
       const uint16_t word = working_.words[size_t(t)][size_t(w)];
       if (word == current.words[size_t(t)][size_t(w)]) continue;
-      if (ok) ok = command_->WritePart(t, w + 1, word);
+      if (ok) {
+        ok = command_->WritePart(t, w + 1, word);
+        if (ok) written.words[size_t(t)][size_t(w)] = word;
+      }
       sent = true;
     }
-  }
-  {
-    std::lock_guard<std::mutex> guard(lock_);
-    current_ = working_;
   }
   bool result = true;
   if (sent) {
     result = ok && command_->UpdateAllRegister();
     if (!result) Report("HW Error");
+    // Registers written but not latched: nothing of the image is known, so
+    // the next cycle writes every word again.
+    if (ok && !result) written.Invalidate();
+  }
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    current_ = written;
   }
   std::lock_guard<std::mutex> guard(lock_);
   idle_ = true;

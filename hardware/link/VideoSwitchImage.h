@@ -21,6 +21,11 @@ struct VideoSwitchImage {
     for (auto& track : words) track.fill(kCleared);
   }
   void ClearTrack(int track) { words[size_t(track)].fill(kCleared); }
+  // A word no routing produces: every word differs from any request.
+  static constexpr uint16_t kUnknown = 0xFFFF;
+  void Invalidate() {
+    for (auto& track : words) track.fill(kUnknown);
+  }
   bool TrackCleared(int track) const {
     for (uint16_t word : words[size_t(track)])
       if (word != kCleared) return false;

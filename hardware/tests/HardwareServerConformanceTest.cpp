@@ -14,6 +14,7 @@
 #include "interfaces/hardware/ICameras.h"
 #include "interfaces/hardware/IFilter.h"
 #include "interfaces/hardware/IFiltersets.h"
+#include "interfaces/hardware/IFocus.h"
 #include "interfaces/hardware/ILamp.h"
 #include "interfaces/hardware/IServo.h"
 #include "interfaces/hardware/IShutter.h"
@@ -251,6 +252,7 @@ const StandCollection kStandCollections[] = {
     {"servos", &IHardware::get_pServos, &IID_IServo, 6, 7, "LFB1"},
     {"shutters", &IHardware::get_pShutters, &IID_IShutter, 3, 4, "Shutter Auflicht"},
     {"filter sets", &IHardware::get_pFilterSets, &IID_IFiltersets, 2, 3, "FW2"},
+    {"focus", &IHardware::get_pFocus, &IID_IFocus, 10, 11, "Focus"},
 };
 
 // The collection, or null when this implementation has not booted it yet.

@@ -3,6 +3,8 @@
 // database and scans through the electronics unit's grab buffers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <filesystem>
 #include <mutex>
@@ -24,6 +26,8 @@
 #include "platform/atl/AtlBase.h"
 #include "platform/base/Clock.h"
 #include "platform/base/ManualClock.h"
+#include "platform/com/DispatchCall.h"
+#include "hardware/testing/ClockDriver.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/testing/ServerLibraries.h"
 #include "platform/instrument/CanGateway.h"
@@ -189,6 +193,10 @@ TEST_F(KetraServerTest, ThreadedBootReportsProgressAndScansTheSpecimen) {
   document->lBootMode(&mode);
   EXPECT_EQ(mode, 1);
   auto progress = events->Events();
+  // Devices report their state while they start (the focus its position).
+  EXPECT_NE(std::find(progress.begin(), progress.end(), std::pair<long, std::string>{5, "Focus"}), progress.end());
+  progress.erase(std::remove_if(progress.begin(), progress.end(), [](const auto& e) { return e.first != 21; }),
+                 progress.end());
   ASSERT_FALSE(progress.empty());
   EXPECT_EQ(progress.front(), (std::pair<long, std::string>{21, "Ketra Interfaces"}));
   // Every boot step is announced, built or not; the database has no cameras table.
@@ -397,6 +405,92 @@ TEST_F(KetraServerTest, DirectoryServicesAnswerFromTheBootedInstrument) {
   ASSERT_EQ(root->get_DBValue(table, column, key, field, &value), S_OK);
   EXPECT_EQ(value.vt, VT_NULL);
   ASSERT_EQ(root->put_DBValue(table, column, key, field, CComVariant(u"Null device")), S_OK);
+}
+
+// Calls a member of an automation object by DISPID; args in call order.
+CComVariant Call(IDispatch* object, DISPID id, std::initializer_list<CComVariant> args = {},
+                 WORD flags = DISPATCH_METHOD) {
+  std::vector<VARIANT> values(args.begin(), args.end());
+  CComVariant result;
+  EXPECT_EQ(yrel::com::DispatchInvoke(object, id, flags, values.data(), UINT(values.size()), &result), S_OK) << id;
+  return result;
+}
+
+TEST_F(KetraServerTest, AClientMovesZeroesAndStopsTheFocus) {
+  yrel::instrument::CanGateway::Instance().Reset();
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  ASSERT_EQ(document->bBootAllWithDatabase(1, Database(), &ok), S_OK);
+  ASSERT_TRUE(WaitForBoot());
+  CComPtr<IDispatch> hardware;
+  ASSERT_EQ(document->pHardwareObjects(&hardware), S_OK);
+  CComQIPtr<IHardware> root(hardware.p);
+  ASSERT_TRUE(root);
+  CComPtr<IDispatch> focusCollection;
+  ASSERT_EQ(root->get_pFocus(&focusCollection), S_OK);
+  EXPECT_EQ(Call(focusCollection, 9).lVal, 1);  // lCount
+  CComVariant item = Call(focusCollection, 11, {CComVariant(u"Focus")});
+  ASSERT_EQ(item.vt, VT_DISPATCH);
+  IDispatch* focus = item.pdispVal;
+  ASSERT_TRUE(focus);
+  EXPECT_EQ(yrel::com::BstrToUtf8(Call(focus, 47).bstrVal), "Focus");
+  EXPECT_EQ(yrel::com::BstrToUtf8(Call(focus, 16).bstrVal), "connected");
+  EXPECT_EQ(Call(focus, 26).dblVal, 0.05);  // dFocusStep
+
+  yrel::platform::ManualClock clock;
+  yrel::instrument::CanGateway::Instance().ClearLog();
+  Call(focus, 1, {CComVariant(25.0)}, DISPATCH_PROPERTYPUT);
+  auto [idle, waited] = yrel::hardware::testing::RunWithClock(clock, [&] {
+    while (Call(focus, 25).iVal != 0) Sleep(20);  // bIsBusy
+    return true;
+  });
+  EXPECT_TRUE(idle);
+  EXPECT_EQ(yrel::instrument::CanGateway::Instance().Focus('A')->Position(), 500);
+  EXPECT_EQ(Call(focus, 1, {}, DISPATCH_PROPERTYGET).dblVal, 25.0);
+
+  // A software zero on this stand: the user frame moves, the drive does not.
+  Call(focus, 21);
+  EXPECT_EQ(Call(focus, 1, {}, DISPATCH_PROPERTYGET).dblVal, 0.0);
+  EXPECT_EQ(yrel::instrument::CanGateway::Instance().Focus('A')->Position(), 500);
+  LONG steps = 0;
+  CComVariant pointer;
+  pointer.vt = VT_BYREF | VT_I4;
+  pointer.plVal = &steps;
+  EXPECT_EQ(Call(focus, 33, {pointer}).iVal, 1);  // bGetStepPosition
+  EXPECT_EQ(steps, 500);
+
+  yrel::instrument::CanGateway::Instance().ClearLog();
+  EXPECT_EQ(Call(focus, 24, {CComVariant(100.0)}).iVal, 1);  // bGoWithSpeed
+  EXPECT_EQ(yrel::instrument::CanGateway::Instance().SentTexts(), (std::vector<std::string>{"APZIV1"}));
+  EXPECT_EQ(Call(focus, 24, {CComVariant(0.0)}).iVal, 1);
+  EXPECT_FALSE(yrel::instrument::CanGateway::Instance().Focus('A')->Moving());
+  EXPECT_NEAR(Call(focus, 46, {CComVariant(5.0)}).dblVal, 5.0, 1e-12);  // dCalcNearestSpeed
+}
+
+TEST_F(KetraServerTest, AClientEditsTheObjectiveCatalogue) {
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  ASSERT_EQ(document->bBootAllWithDatabase(1, Database(), &ok), S_OK);
+  ASSERT_TRUE(WaitForBoot());
+  CComPtr<IDispatch> hardware;
+  ASSERT_EQ(document->pHardwareObjects(&hardware), S_OK);
+  CComQIPtr<IHardware> root(hardware.p);
+  ASSERT_TRUE(root);
+  CComPtr<IDispatch> catalogue;
+  ASSERT_EQ(root->get_pPotentialObjectives(&catalogue), S_OK);
+  const LONG before = Call(catalogue, 13).lVal;  // lCount
+  EXPECT_GE(before, 1);
+  EXPECT_EQ(Call(catalogue, 20, {CComVariant(u"Customer's 25x")}).iVal, 1);  // bAddObjective
+  CComVariant entry = Call(catalogue, 19, {CComVariant(u"Customer's 25x")});  // pObjectiveByPotentialID
+  ASSERT_EQ(entry.vt, VT_DISPATCH);
+  ASSERT_TRUE(entry.pdispVal);
+  Call(entry.pdispVal, 1, {CComVariant(25.0)}, DISPATCH_PROPERTYPUT);  // dMagnification
+  EXPECT_EQ(Call(catalogue, 22).iVal, 1);                               // bReboot reads the table again
+  CComVariant again = Call(catalogue, 19, {CComVariant(u"Customer's 25x")});
+  ASSERT_EQ(again.vt, VT_DISPATCH);
+  ASSERT_TRUE(again.pdispVal);
+  EXPECT_EQ(Call(again.pdispVal, 1, {}, DISPATCH_PROPERTYGET).dblVal, 25.0);
+  EXPECT_EQ(Call(catalogue, 13).lVal, before + 1);
+  EXPECT_EQ(Call(catalogue, 21, {CComVariant(u"Customer's 25x")}).iVal, 1);  // bDeleteObjective
+  EXPECT_EQ(Call(catalogue, 13).lVal, before);
 }
 
 TEST_F(KetraServerTest, TheDetectionElectronicsConnectOnTheCanBusAndTakeCommands) {

@@ -176,8 +176,19 @@ std::vector<DefaultTable> CanDeviceTables() {
                              N(15.0), L(13), N(0.0), N(0.0), N(0.0), N(0.0), N(0.0), N(0.0), N(0.0), N(0.0)});
   DefaultTable zooms{"Available Scanner Zooms", "([Frequency] DOUBLE, [Maximum Zoom] DOUBLE)",
                      {{N(1302.08333333), N(5.6)}, {N(1041.6666666), N(3.6)}}};
-  return {dacs,        available, supplies, detectors, settle,      amplifiers, availableAmplifiers, status,
-          signals,     dios,      integrators, observation, switches, scanners, zooms};
+  DefaultTable focus{"Ketra Focus",
+                     "([Kind] TEXT(50), [ID Available] TEXT(50), [Status] TEXT(50), [Control] TEXT(50), "
+                     "[Summary] TEXT(255), [Step Size] DOUBLE, [Speed] DOUBLE, [Motor Acceleration] LONG, "
+                     "[Motor Pol] LONG, [Motor Gain] LONG, [Motor Zero] LONG, [Min Speed] DOUBLE, "
+                     "[Control Subaddress] TEXT(50), [SubBus Delay] DOUBLE, [Control Manual] YESNO, "
+                     "[Minimal StackStep Size] DOUBLE, [Kind of FW Automation] TEXT(50))",
+                     {}};
+  for (const FocusDriveEntry& drive : FocusDrives())
+    focus.rows.push_back({T(drive.kind), T(drive.name), T(""), T(NodeName(drive.node)), T(drive.summary),
+                          N(drive.stepSize), N(drive.speed), L(100), L(0), L(64), L(128), N(drive.minSpeed), T("0"),
+                          N(0.0), COleVariant(short(0), VT_BOOL), N(0.1), T("")});
+  return {dacs,        available, supplies, detectors, settle,   amplifiers, availableAmplifiers, status,
+          signals,     dios,      integrators, observation, switches, scanners, zooms, focus};
 }
 
 }  // namespace yrel::instrument

@@ -57,6 +57,10 @@ void CanGateway::Reset() {
   nodes_.clear();
   log_.clear();
   for (const CanNodeEntry& entry : CanNodes()) nodes_[entry.letter].version = entry.version;
+  for (const FocusDriveEntry& drive : FocusDrives()) {
+    auto it = nodes_.find(drive.node);
+    if (it != nodes_.end()) it->second.focus = std::make_shared<FocusDrive>();
+  }
   for (const CanDeviceEntry& device : CanDevices()) {
     auto it = nodes_.find(device.node);
     if (it == nodes_.end()) continue;
@@ -92,6 +96,9 @@ int CanGateway::Receive(int, const std::string& text, std::vector<std::string>& 
   if (it == nodes_.end()) return 0;  // no such node on the bus: silence
   Node& node = it->second;
   if (TakeFault(node, CanFault::SendFailure)) return kSendFailure;
+  auto later = node.faults.find(CanFault::LaterSendFailure);
+  if (later != node.faults.end() && later->second.code-- <= 0 && TakeFault(node, CanFault::LaterSendFailure))
+    return kSendFailure;
   std::string answer;
   if (!Execute(text[0], node, text.substr(2, text.size() - 3), answer)) return 0;
   if (TakeFault(node, CanFault::NoAnswer)) return 0;
@@ -143,6 +150,14 @@ bool CanGateway::Execute(char letter, Node& node, const std::string& command, st
     node.errorByte = 0;
     node.faultCode = 0;
     return false;
+  }
+  if (node.focus && FocusDrive::Handles(command)) {
+    std::string value;
+    switch (node.focus->Execute(command, value)) {
+      case FocusDrive::Result::Unknown: return fail(kUnknownCommand);
+      case FocusDrive::Result::Done: return false;
+      case FocusDrive::Result::Answered: answer = prefix + value; return true;
+    }
   }
   if (command.size() < 3) return fail(kUnknownCommand);
   const std::string name = command.substr(0, 2);
@@ -264,6 +279,12 @@ int CanGateway::Resets(char node) const {
   std::lock_guard<std::mutex> guard(lock_);
   auto it = nodes_.find(node);
   return it == nodes_.end() ? 0 : it->second.resets;
+}
+
+FocusDrive* CanGateway::Focus(char node) {
+  std::lock_guard<std::mutex> guard(lock_);
+  auto it = nodes_.find(node);
+  return it == nodes_.end() ? nullptr : it->second.focus.get();
 }
 
 int CanGateway::Latches(char node) const {

@@ -16,6 +16,9 @@
 // a track, track F latches). An unknown command or sub-address sets fault
 // 0x21 or 0x38 and is not answered.
 //
+// Nodes with a focus drive hand its commands ("Z...", the parfocal and
+// focus-step tables "Pf"/"PF"/"Ps"/"PS", "AX") to the drive's model.
+//
 // Faults on request per node. Every line, sent and answered, is logged with
 // the platform clock's time. One per process; all members thread-safe.
 #include <cstdint>
@@ -25,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/instrument/FocusDrive.h"
 #include "platform/instrument/SerialLine.h"
 
 namespace yrel::instrument {
@@ -35,6 +39,7 @@ enum class CanFault {
   ErrorByte,     // the error byte reads 64, the fault status the chosen code
   SendFailure,   // the line refuses the send with error number 5
   OtherVersion,  // "Tv" answers the chosen text
+  LaterSendFailure,  // as SendFailure, after the chosen code's number of sends
 };
 
 struct CanLine {
@@ -67,6 +72,8 @@ class CanGateway : public SerialDevice {
   long Register(char node, const std::string& command, int subAddress) const;
   void SetRegister(char node, const std::string& command, int subAddress, long value);
   int Resets(char node) const;
+  // The focus drive behind a node, or null.
+  FocusDrive* Focus(char node);
   int Latches(char node) const;
 
   CanGateway();
@@ -85,6 +92,7 @@ class CanGateway : public SerialDevice {
     std::map<std::pair<std::string, int>, long> registers;
     std::map<int, int> kinds;  // sub-address -> device kind
     std::map<CanFault, Fault> faults;
+    std::shared_ptr<FocusDrive> focus;
   };
   // The answer to one command, or none; sets the node's fault.
   bool Execute(char letter, Node& node, const std::string& command, std::string& answer);

@@ -61,6 +61,16 @@ bool WriteDefaultHardwareDatabase(const std::string& posixPath, const std::strin
        {{T("Argon"), T("Argon Laser"), T("Dummy"), T("CAN1"), T("Multi-line argon laser"), N(488.0), N(30.0)},
         {T("HeNe543"), T("HeNe Laser"), T("Dummy"), T("CAN1"), T("Helium-neon laser 543 nm"), N(543.0), N(1.0)},
         {T("Diode405"), T("Diode Laser"), T("Dummy"), T("CAN1"), T("Diode laser 405 nm"), N(405.0), N(25.0)}}},
+      {"Potential Objective Lenses",
+       "([ID Potential] TEXT(50), [Magnification] DOUBLE, [Numerical Aperture] DOUBLE, "
+       "[Immersion Medium Refractive Index] DOUBLE, [Summary] TEXT(255), [Producer] TEXT(50), "
+       "[Free Working Distance] DOUBLE, [UVFitness] LONG, [ScanFitness] LONG, [Customer Added] YESNO)",
+       {{T("440320"), N(10.0), N(0.3), N(1.0), T("Plan 10x/0.3"), T("Gorm Kvist Pelm"), N(5.2), L(1), L(1), B(false)},
+        {T("440640"), N(20.0), N(0.5), N(1.0), T("Plan 20x/0.5"), T("Gorm Kvist Pelm"), N(2.0), L(1), L(1), B(false)},
+        {T("440762"), N(40.0), N(1.3), N(1.518), T("Plan Oil 40x/1.3"), T("Gorm Kvist Pelm"), N(0.2), L(1), L(2),
+         B(false)},
+        {T("440782"), N(63.0), N(1.4), N(1.518), T("Plan Oil 63x/1.4"), T("Gorm Kvist Pelm"), N(0.19), L(0), L(2),
+         B(false)}}},
   };
   tables.front().rows.insert(tables.front().rows.end(), can.begin(), can.end());
   for (Table& table : CanDeviceTables()) tables.push_back(std::move(table));

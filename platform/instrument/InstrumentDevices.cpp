@@ -10,6 +10,13 @@ const std::vector<CanNodeEntry>& CanNodes() {
   return nodes;
 }
 
+const std::vector<FocusDriveEntry>& FocusDrives() {
+  static const std::vector<FocusDriveEntry> drives = {
+      {"Focus", "Focus", 'A', "Focus drive of the stand", 0.05, 100.0, 20.0},
+  };
+  return drives;
+}
+
 const std::vector<CanDeviceEntry>& CanDevices() {
   using K = CanDeviceKind;
   static const std::vector<CanDeviceEntry> devices = [] {

@@ -51,7 +51,18 @@ struct DetectorEntry {
   double bandwidth;               // nanometres
 };
 
+// A focus drive on a CAN node (its commands carry no sub-address).
+struct FocusDriveEntry {
+  const char* name;  // "ID Available"
+  const char* kind;  // "Focus", "Focus ZM" ...
+  char node;
+  const char* summary;
+  double stepSize;  // micrometres per step; the sign is the direction
+  double speed, minSpeed;  // micrometres per second
+};
+
 const std::vector<CanNodeEntry>& CanNodes();
+const std::vector<FocusDriveEntry>& FocusDrives();
 const std::vector<DetectorEntry>& Detectors();
 const std::vector<CanDeviceEntry>& CanDevices();
 // The node record's name of a letter, or null.

@@ -4,9 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 #include "hardware/core/UpdateThread.h"
+#include "hardware/testing/ClockDriver.h"
 #include "platform/base/Clock.h"
+#include "platform/base/ManualClock.h"
+#include "platform/win/UiService.h"
 
 namespace yrel::hardware {
 namespace {
@@ -59,6 +66,73 @@ TEST(UpdateThread, TheTimerTargetIsCalledOnlyWhileEnabled) {
   thread.SetPaused(true);
   ASSERT_TRUE(thread.RemoveObject(&object));  // waits for the pass in progress
   EXPECT_FALSE(thread.TimerEnabled());
+}
+
+TEST(UpdateThread, HandOversQueueAndNoneIsDropped) {
+  CUpdateThread thread;
+  std::vector<std::unique_ptr<Polled>> objects;
+  for (int i = 0; i < 8; ++i) {
+    objects.push_back(std::make_unique<Polled>());
+    ASSERT_TRUE(thread.AddObject(objects.back().get()));
+  }
+  ASSERT_TRUE(thread.AddObject(objects.front().get()));  // twice: still one entry
+  thread.SetPaused(false);
+  ASSERT_TRUE(Eventually([&] {
+    for (const auto& object : objects)
+      if (object->updates < 1) return false;
+    return true;
+  }));
+  thread.SetPaused(true);
+  for (const auto& object : objects) ASSERT_TRUE(thread.RemoveObject(object.get()));
+  const int first = objects.front()->updates, second = objects[1]->updates;
+  EXPECT_LE(first, second + 1);  // not updated twice a pass
+}
+
+// Blocks in its update until released.
+class Stuck : public CKqvObject {
+ public:
+  void Update() override {
+    std::unique_lock<std::mutex> guard(lock);
+    entered = true;
+    changed.notify_all();
+    changed.wait(guard, [this] { return released; });
+  }
+  void Release() {
+    std::lock_guard<std::mutex> guard(lock);
+    released = true;
+    changed.notify_all();
+  }
+  std::mutex lock;
+  std::condition_variable changed;
+  bool entered = false, released = false;
+};
+
+TEST(UpdateThread, ARemovalThatTimesOutIsNotConfirmed) {
+  platform::ManualClock clock;
+  CUpdateThread thread;
+  Stuck stuck;
+  Polled other;
+  ASSERT_TRUE(thread.AddObject(&stuck));
+  ASSERT_TRUE(thread.AddObject(&other));
+  thread.SetPaused(false);
+  clock.Advance(200);  // the first pass begins
+  {
+    std::unique_lock<std::mutex> guard(stuck.lock);
+    ASSERT_TRUE(stuck.changed.wait_for(guard, std::chrono::seconds(10), [&] { return stuck.entered; }));
+  }
+  auto [removed, waited] = testing::RunWithClock(clock, [&] { return thread.RemoveObject(&stuck); }, 1000);
+  EXPECT_FALSE(removed);
+  EXPECT_GE(waited, 10000u);
+  stuck.Release();
+  // Unlisted all the same: once the pass is over it is confirmed at once.
+  auto [again, waited2] = testing::RunWithClock(clock, [&] { return thread.RemoveObject(&other); }, 100);
+  EXPECT_TRUE(again);
+  // The thread ends on the test clock too.
+  testing::RunWithClock(clock, [&] {
+    thread.Stop();
+    return true;
+  }, 100);
+  platform::ClearUiScript();
 }
 
 TEST(UpdateThread, AStoppedThreadTakesNoObjects) {

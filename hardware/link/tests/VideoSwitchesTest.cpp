@@ -156,9 +156,47 @@ TEST_F(VideoSwitchTest, AFailedWriteIsReportedAndTheWriterBecomesIdle) {
   clock.Advance(200);
   WaitIdle();
   EXPECT_TRUE(errors.Contains("HW Error"));
-  // After the failure nothing more is sent; the image still takes the values.
+  // After the failure nothing more is sent, and what was not written does
+  // not count as the hardware's: the next write sends both words again.
   EXPECT_EQ(TakeSent(), (std::vector<std::string>{"VPCK018880"}));  // word 2 stays unsent
+  EXPECT_EQ(Track(0)[0], 0x8888);
+  EXPECT_EQ(Track(0)[1], 0x8888);
+  EXPECT_EQ(WriteAndWait(), (std::vector<std::string>{"VPCK018880", "VPCK028880", "VPCKF00000", "VPEb"}));
   EXPECT_EQ(Track(0)[1], 0x8880);
+}
+
+TEST_F(VideoSwitchTest, AfterAFailedLatchEveryWordIsWrittenAgain) {
+  ASSERT_EQ(vs->SetVideoChannel(0, 1, 1, TRUE), S_OK);
+  ASSERT_EQ(vs->SetVideoChannel(2, 9, 2, TRUE), S_OK);
+  // Both words go out, the latch fails.
+  gateway().InjectFault('V', yrel::instrument::CanFault::LaterSendFailure, 1, 2);
+  yrel::platform::ManualClock clock;
+  TakeSent();
+  ASSERT_EQ(vs->WriteSwitchRegister(), S_OK);
+  ASSERT_TRUE(clock.WaitForTimedWaiters(1));
+  clock.Advance(200);
+  WaitIdle();
+  EXPECT_TRUE(errors.Contains("HW Error"));
+  EXPECT_EQ(TakeSent(), (std::vector<std::string>{"VPCK018880", "VPCK238881", "VPCKF00000"}));
+  // Nothing is known to be latched: the same request writes every track again.
+  const std::vector<std::string> again = WriteAndWait();
+  // Tracks 0 and 2 word by word, the all-off tracks 1 and 3 by one clear each.
+  std::vector<std::string> expected;
+  for (int track : {0, 1, 2, 3}) {
+    if (track % 2) {
+      expected.push_back("VPCK" + std::to_string(track) + "00000");
+      continue;
+    }
+    for (int word = 1; word <= 9; ++word) {
+      const char* value = track == 0 && word == 1 ? "8880" : track == 2 && word == 3 ? "8881" : "8888";
+      expected.push_back("VPCK" + std::to_string(track) + std::to_string(word) + value);
+    }
+  }
+  expected.push_back("VPCKF00000");
+  expected.push_back("VPEb");
+  EXPECT_EQ(again, expected);
+  EXPECT_EQ(Track(0)[0], 0x8880);
+  EXPECT_TRUE(WriteAndWait().empty());
 }
 
 TEST_F(VideoSwitchTest, ReadingBackMakesTheRequestedImageTheHardwares) {

@@ -1,0 +1,97 @@
+// The server's registry accessor (texts, numbers, doubles, value lookup)
+// and the millisecond deadline on the test clock.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "hardware/core/RegistrySettings.h"
+#include "hardware/core/Timeout.h"
+#include "platform/base/ManualClock.h"
+
+namespace yrel::hardware {
+namespace {
+
+const CRegistrySettings& User() {
+  static const CRegistrySettings user(HKEY_CURRENT_USER, KEY_ALL_ACCESS);
+  return user;
+}
+
+TEST(RegistrySettingsTest, AMissingValueReadsEmptyAndCreatesTheKey) {
+  EXPECT_FALSE(User().KeyExists("Ketra\\Fresh"));
+  EXPECT_EQ(User().ReadString("Ketra\\Fresh", "Nothing"), "");
+  EXPECT_TRUE(User().KeyExists("Ketra\\Fresh"));
+  EXPECT_EQ(User().ReadLong("Ketra\\Fresh", "Nothing"), 0);
+  EXPECT_EQ(User().ReadDouble("Ketra\\Fresh", "Nothing"), 0.0);
+}
+
+TEST(RegistrySettingsTest, AnEmptyTextRemovesTheValue) {
+  ASSERT_TRUE(User().WriteString("Ketra\\Texts", "Name", "objective"));
+  EXPECT_EQ(User().ReadString("Ketra\\Texts", "Name"), "objective");
+  EXPECT_TRUE(User().EnumValues("Ketra\\Texts", "NAME"));
+  EXPECT_TRUE(User().WriteString("Ketra\\Texts", "Name", ""));
+  EXPECT_EQ(User().ReadString("Ketra\\Texts", "Name"), "");
+  EXPECT_FALSE(User().EnumValues("Ketra\\Texts", "Name"));
+  // Deleting what is not there is no failure.
+  EXPECT_TRUE(User().WriteString("Ketra\\Texts", "Name", ""));
+}
+
+TEST(RegistrySettingsTest, DoublesRoundTripAsText) {
+  const double values[] = {0.5, -12.25, 0.0, 1e-7, 3.0e12, 0.003424657534246575};
+  for (double value : values) {
+    ASSERT_TRUE(User().WriteDouble("Ketra\\Doubles", "Value", value));
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%le", value);
+    EXPECT_EQ(User().ReadString("Ketra\\Doubles", "Value"), expected);
+    // "%le" keeps six decimals of the mantissa.
+    EXPECT_NEAR(User().ReadDouble("Ketra\\Doubles", "Value"), value, std::abs(value) * 1e-6) << value;
+  }
+}
+
+TEST(RegistrySettingsTest, ValuesOfAnotherTypeReadAsNothing) {
+  struct Case {
+    const char* text;
+    double asDouble;
+  } cases[] = {
+      {"2.5", 2.5},          // written by hand in "%lf" form
+      {"7", 7.0},
+      {"fast", 0.0},         // no number
+      {" -1.5e2 ", -150.0},  // leading blanks are skipped
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(User().WriteString("Ketra\\Mixed", "Value", c.text));
+    EXPECT_EQ(User().ReadDouble("Ketra\\Mixed", "Value"), c.asDouble) << c.text;
+    EXPECT_EQ(User().ReadLong("Ketra\\Mixed", "Value"), 0) << c.text;  // REG_SZ is no REG_DWORD
+  }
+  ASSERT_TRUE(User().WriteLong("Ketra\\Mixed", "Number", 42));
+  EXPECT_EQ(User().ReadLong("Ketra\\Mixed", "Number"), 42);
+  EXPECT_EQ(User().ReadDouble("Ketra\\Mixed", "Number"), 0.0);  // REG_DWORD is no text
+  EXPECT_EQ(User().ReadString("Ketra\\Mixed", "Number"), "");
+}
+
+TEST(TimeoutTest, ExpiresOnlyAfterMoreThanItsTime) {
+  platform::ManualClock clock;
+  CTimeout timeout(100);
+  EXPECT_FALSE(timeout.IsExpired());
+  clock.Advance(100);
+  EXPECT_FALSE(timeout.IsExpired());
+  clock.Advance(1);
+  EXPECT_TRUE(timeout.IsExpired());
+  CTimeout none(0);
+  EXPECT_FALSE(none.IsExpired());
+  clock.Advance(1);
+  EXPECT_TRUE(none.IsExpired());
+}
+
+TEST(TimeoutTest, TheTickCountWrapsHarmlessly) {
+  // Starts 50 ms before the 32-bit tick count wraps.
+  platform::ManualClock clock((uint64_t(1) << 32) - 50);
+  CTimeout timeout(80);
+  clock.Advance(60);  // past the wrap
+  EXPECT_FALSE(timeout.IsExpired());
+  clock.Advance(21);
+  EXPECT_TRUE(timeout.IsExpired());
+}
+
+}  // namespace
+}  // namespace yrel::hardware
