@@ -7,6 +7,7 @@
 #include "dataserver/formats/ExportSettings.h"
 #include "dataserver/formats/GifFileFormat.h"
 #include "dataserver/formats/JpegFileFormat.h"
+#include "dataserver/formats/NativeImageFormat.h"
 #include "dataserver/formats/TiffFileFormat.h"
 #include "platform/base/FileApi.h"
 #include "platform/base/KernelObject.h"
@@ -29,7 +30,8 @@ struct FormatRow {
 // unnamed readers, the movie formats and the structured-storage import take
 // their places here as they are built.
 const FormatRow kRows[] = {
-    // 1 native, 2-3 KQV 6 TIFF layouts, 4 unnamed reader, 5-6 TIFF 12/16-bit,
+    {[]() -> CImageFileFormat* { return new CNativeImageFormat; }, false},  // 1
+    // 2-3 KQV 6 TIFF layouts, 4 unnamed reader, 5-6 TIFF 12/16-bit,
     // 7 KQV 6 TIFF reader, 8 Attofluor, 9 MetaFluor, 10 imaging-kit adapter
     {[]() -> CImageFileFormat* { return new CTiffFileFormat(false); }, false},                      // 11
     {[]() -> CImageFileFormat* { return new CTiffFileFormat(true); }, false},                       // 12
