@@ -18,6 +18,7 @@ struct CExportSettings {
   std::string m_formatName;
   int m_series = eRawDataSingle;
   bool m_mono = false;
+  bool m_singleChannel = false;  // a single picture is the red channel alone, as grey
   int m_channelForRed = 0;  // channel indexes, -1 for none
   int m_channelForGreen = 1;
   int m_channelForBlue = 2;

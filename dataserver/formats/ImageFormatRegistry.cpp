@@ -8,6 +8,7 @@
 #include "dataserver/formats/GifFileFormat.h"
 #include "dataserver/formats/JpegFileFormat.h"
 #include "dataserver/formats/NativeImageFormat.h"
+#include "dataserver/formats/Tiff16Format.h"
 #include "dataserver/formats/TiffFileFormat.h"
 #include "platform/base/FileApi.h"
 #include "platform/base/KernelObject.h"
@@ -31,7 +32,9 @@ struct FormatRow {
 // their places here as they are built.
 const FormatRow kRows[] = {
     {[]() -> CImageFileFormat* { return new CNativeImageFormat; }, false},  // 1
-    // 2-3 KQV 6 TIFF layouts, 4 unnamed reader, 5-6 TIFF 12/16-bit,
+    // 2-3 KQV 6 TIFF layouts, 4 unnamed reader
+    {[]() -> CImageFileFormat* { return new CTiff16Format(CTiff16Format::eTwelveBit); }, false},   // 5
+    {[]() -> CImageFileFormat* { return new CTiff16Format(CTiff16Format::eSixteenBit); }, false},  // 6
     // 7 KQV 6 TIFF reader, 8 Attofluor, 9 MetaFluor, 10 imaging-kit adapter
     {[]() -> CImageFileFormat* { return new CTiffFileFormat(false); }, false},                      // 11
     {[]() -> CImageFileFormat* { return new CTiffFileFormat(true); }, false},                       // 12
