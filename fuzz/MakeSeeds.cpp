@@ -17,6 +17,7 @@
 #include "dataserver/formats/ScanInfoBlock.h"
 #include "dataserver/formats/ScanInfoItem.h"
 #include "dataserver/formats/ScanInfoTags.h"
+#include "dataserver/formats/Tiff16Format.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/image/ImageGeometry.h"
 #include "dataserver/image/ImageMessages.h"
@@ -208,6 +209,38 @@ void RasterFiles() {
   }
 }
 
+// 16-bit TIFF files written by their format: grey in several strips, RGB
+// in one, and a window bitmap.
+void Tiff16Files() {
+  struct Shape { const char* name; int channels, x, y; } shapes[] = {{"grey", 1, 700, 30}, {"rgb", 3, 20, 9}};
+  for (const Shape& shape : shapes) {
+    CImageDataStore* store = new CImageDataStore;
+    const int types[3] = {2, 2, 2};
+    if (store->Allocate(shape.channels, 1, 1, shape.y, shape.x, types, -1, nullptr)) {
+      std::vector<uint16_t> line(shape.x);
+      for (int c = 0; c < shape.channels; ++c)
+        for (int y = 0; y < shape.y; ++y) {
+          for (int x = 0; x < shape.x; ++x) line[x] = static_cast<uint16_t>((x * 29 + y * 7 + c * 1000) & 0xFFF);
+          store->WriteLine(c, 0, 0, y, shape.x, 2, line.data());
+        }
+      const fs::path file = g_root / "seed.tif";
+      const int triple[3] = {0, shape.channels > 1 ? 1 : -1, shape.channels > 2 ? 2 : -1};
+      CTiff16Format format(CTiff16Format::eSixteenBit);
+      if (format.WriteImage(store, 0, triple, file.string().c_str(), nullptr, FALSE) == 1)
+        Seed("tiff16_file", shape.name, ReadAll(file));
+      fs::remove(file);
+    }
+    store->Release();
+  }
+  std::vector<BYTE> bits(12 * 4);
+  for (size_t i = 0; i < bits.size(); ++i) bits[i] = static_cast<BYTE>(i * 13);
+  const fs::path file = g_root / "seed.tif";
+  CTiff16Format twelve(CTiff16Format::eTwelveBit);
+  if (twelve.WriteRgbBuffer(bits.data(), 4, 12, 4, file.string().c_str(), nullptr) == 1)
+    Seed("tiff16_file", "window", ReadAll(file));
+  fs::remove(file);
+}
+
 // The diagram library's compressed stream at three levels.
 void CompressedStreams() {
   Bytes source(5000);
@@ -252,11 +285,12 @@ int main(int argc, char** argv) {
   CompoundFiles();
   PhotonWords();
   RasterFiles();
+  Tiff16Files();
   CompressedStreams();
   CoUninitialize();
   for (const char* target : {"native_image", "scan_info", "lzw", "overlay", "parameter_archive", "resource_script",
                              "bitmap_file", "compound_file", "photon_words", "bmp_file", "gif_file",
-                             "compressed_stream"})
+                             "tiff16_file", "compressed_stream"})
     if (!fs::exists(g_root / target) || fs::is_empty(g_root / target)) {
       std::fprintf(stderr, "fuzz_seeds: no seed for %s\n", target);
       return 1;

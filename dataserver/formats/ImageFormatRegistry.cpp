@@ -7,6 +7,7 @@
 #include "dataserver/formats/ExportSettings.h"
 #include "dataserver/formats/GifFileFormat.h"
 #include "dataserver/formats/JpegFileFormat.h"
+#include "dataserver/formats/Kqv6TiffFormat.h"
 #include "dataserver/formats/NativeImageFormat.h"
 #include "dataserver/formats/Tiff16Format.h"
 #include "dataserver/formats/TiffFileFormat.h"
@@ -32,10 +33,13 @@ struct FormatRow {
 // their places here as they are built.
 const FormatRow kRows[] = {
     {[]() -> CImageFileFormat* { return new CNativeImageFormat; }, false},  // 1
-    // 2-3 KQV 6 TIFF layouts, 4 unnamed reader
+    {[]() -> CImageFileFormat* { return new CKqv6TiffFormat(CKqv6TiffFormat::ePlanarWriter); }, false},  // 2
+    {[]() -> CImageFileFormat* { return new CKqv6TiffFormat(CKqv6TiffFormat::eChunkyWriter); }, false},  // 3
+    // 4 unnamed reader
     {[]() -> CImageFileFormat* { return new CTiff16Format(CTiff16Format::eTwelveBit); }, false},   // 5
     {[]() -> CImageFileFormat* { return new CTiff16Format(CTiff16Format::eSixteenBit); }, false},  // 6
-    // 7 KQV 6 TIFF reader, 8 Attofluor, 9 MetaFluor, 10 imaging-kit adapter
+    {[]() -> CImageFileFormat* { return new CKqv6TiffFormat(CKqv6TiffFormat::eReader); }, false},  // 7
+    // 8 Attofluor, 9 MetaFluor, 10 imaging-kit adapter
     {[]() -> CImageFileFormat* { return new CTiffFileFormat(false); }, false},                      // 11
     {[]() -> CImageFileFormat* { return new CTiffFileFormat(true); }, false},                       // 12
     {[]() -> CImageFileFormat* { return new CBmpFileFormat; }, false},                              // 13

@@ -5,9 +5,9 @@
 #include "dataserver/foundation/DarvoException.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/ProgressThread.h"
-#include "dataserver/foundation/TempFileMapping.h"
 #include "dataserver/formats/ByteOrder.h"
-#include "dataserver/formats/ReplacementFile.h"
+#include "dataserver/formats/ExportedImage.h"
+#include "dataserver/formats/ReplacementMapping.h"
 #include "dataserver/formats/Tiff16Format.h"
 #include "dataserver/formats/Tiff16Messages.h"
 #include "dataserver/formats/TiffTag.h"
@@ -32,11 +32,9 @@ int CTiff16Format::WriteFile(const char* fileName, uint32_t width, uint32_t heig
   const uint64_t total = ifd + 2 + 12 * entries + 4;
   if (total > 0xFFFFFFFFull) throw new CUserInputError(kUnableToWrite, fileName);
 
-  CReplacementFile target;
-  CTempFileMapping mapping;
-  if (!target.Create(fileName)) throw new CSystemResourcesError(kUnableToWrite, fileName);
-  auto* data = static_cast<uint8_t*>(mapping.Open(target.PosixPath().c_str(), TRUE, TRUE, FALSE, TRUE, 0, total, FALSE));
-  if (!data) throw new CDarvoException();
+  CReplacementMapping target;
+  uint8_t* data = target.Create(fileName, total);
+  if (!data) throw new CSystemResourcesError(kUnableToWrite, fileName);
   PutLe<uint16_t>(data, 0x4949);
   PutLe<uint16_t>(data + 2, 42);
   PutLe<uint32_t>(data + 4, 0);
@@ -76,7 +74,6 @@ int CTiff16Format::WriteFile(const char* fileName, uint32_t width, uint32_t heig
   if (rgb) WriteTiffTag(data, cursor, kTiffShort, 284, 1, 1);
   PutLe<uint32_t>(data + cursor, 0);
   PutLe<uint32_t>(data + 4, static_cast<uint32_t>(ifd));
-  mapping.Close();
   if (!target.Commit()) throw new CSystemResourcesError(kUnableToWrite, fileName);
   return 1;
 }
@@ -110,33 +107,16 @@ int CTiff16Format::WriteImage(CImageDataStore* store, int imageIndex, const int 
     const int count = static_cast<int>(g.m_nChannels);
     for (int k = 0; k < 3; ++k)
       if (channels[k] >= count) throw new CInternalError(kInvalidWrite);
-    const int planes = static_cast<int>(g.m_nPlanes), times = static_cast<int>(g.m_nTimePoints);
-    const int64_t index = imageIndex;
-    uint32_t rows = 0;
-    // Which (time, plane, line) image row r reads.
-    int kind = 0;
-    if (g.m_nLines > 1) {
-      if (index < 0 || index >= static_cast<int64_t>(planes) * times) throw new CInternalError(kInvalidWrite);
-      rows = g.m_nLines;
-    } else if (planes > 1) {
-      if (index < 0 || index >= times) throw new CInternalError(kInvalidWrite);
-      rows = static_cast<uint32_t>(planes), kind = 1;
-    } else {
-      if (index != 0) throw new CInternalError(kInvalidWrite);
-      rows = static_cast<uint32_t>(times), kind = 2;
-    }
-    auto at = [&](uint32_t r, int& t, int& z, int& y) {
-      if (kind == 0) t = static_cast<int>(index / planes), z = static_cast<int>(index % planes), y = static_cast<int>(r);
-      else if (kind == 1) t = static_cast<int>(index), z = static_cast<int>(r), y = 0;
-      else t = static_cast<int>(r), z = 0, y = 0;
-    };
+    ExportedImage image;
+    if (!image.Select(g, imageIndex)) throw new CInternalError(kInvalidWrite);
+    const uint32_t rows = image.rows;
     const uint32_t width = g.m_nSamples;
     const int shift = m_b12Bit ? 0 : 4;
     const bool rgb = !mono && count > 1;
     std::vector<uint16_t> line(width);
     auto read = [&](int channel, uint32_t r, uint16_t* out) {
       int t, z, y;
-      at(r, t, z, y);
+      image.At(r, t, z, y);
       return store->ReadLine(channel, t, z, y, static_cast<int>(width), kImageType12Bit, out) != 0;
     };
     if (!rgb)
