@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "dataserver/formats/BmpFileFormat.h"
+#include "dataserver/formats/ExportSettings.h"
 #include "dataserver/formats/GifFileFormat.h"
+#include "dataserver/formats/Kqv6TiffFormat.h"
 #include "dataserver/formats/LzwCodec.h"
 #include "dataserver/formats/PackedDib.h"
 #include "dataserver/formats/NativeImageWriter.h"
@@ -232,6 +234,33 @@ void Tiff16Files() {
     }
     store->Release();
   }
+  // The earlier layout's files of the same pictures: planar, chunky, grey.
+  {
+    CImageDataStore* store = new CImageDataStore;
+    const int types[3] = {1, 1, 1};
+    if (store->Allocate(3, 1, 2, 6, 11, types, -1, nullptr)) {
+      std::vector<uint8_t> line(11);
+      for (int c = 0; c < 3; ++c)
+        for (int z = 0; z < 2; ++z)
+          for (int y = 0; y < 6; ++y) {
+            for (int x = 0; x < 11; ++x) line[x] = static_cast<uint8_t>(x * 19 + y * 5 + z * 40 + c * 70);
+            store->WriteLine(c, 0, z, y, 11, 1, line.data());
+          }
+      struct Kind { const char* name; CKqv6TiffFormat::Row row; bool mono; } kinds[] = {
+          {"planar", CKqv6TiffFormat::ePlanarWriter, false}, {"chunky", CKqv6TiffFormat::eChunkyWriter, false},
+          {"grey", CKqv6TiffFormat::ePlanarWriter, true}};
+      for (const Kind& kind : kinds) {
+        const fs::path file = g_root / "seed.tif";
+        CKqv6TiffFormat format(kind.row);
+        CExportSettings settings;
+        settings.m_mono = kind.mono;
+        if (format.ExportImage(store, file.string().c_str(), nullptr, &settings, nullptr) == 1)
+          Seed("kqv6_tiff", kind.name, ReadAll(file));
+        fs::remove(file);
+      }
+    }
+    store->Release();
+  }
   std::vector<BYTE> bits(12 * 4);
   for (size_t i = 0; i < bits.size(); ++i) bits[i] = static_cast<BYTE>(i * 13);
   const fs::path file = g_root / "seed.tif";
@@ -290,7 +319,7 @@ int main(int argc, char** argv) {
   CoUninitialize();
   for (const char* target : {"native_image", "scan_info", "lzw", "overlay", "parameter_archive", "resource_script",
                              "bitmap_file", "compound_file", "photon_words", "bmp_file", "gif_file",
-                             "tiff16_file", "compressed_stream"})
+                             "tiff16_file", "kqv6_tiff", "compressed_stream"})
     if (!fs::exists(g_root / target) || fs::is_empty(g_root / target)) {
       std::fprintf(stderr, "fuzz_seeds: no seed for %s\n", target);
       return 1;

@@ -4,6 +4,8 @@
 // read by the formats; a plain record owned by its caller.
 #include <string>
 
+class CRecordingViewManager;
+
 struct CExportSettings {
   // The Series choice.
   enum ImageKind {
@@ -25,6 +27,9 @@ struct CExportSettings {
   int m_indexZ = 0;  // the picture of a single export
   int m_indexT = 0;
   bool m_spectral = false;  // copied from the store: one monochrome picture per channel
+  // The image window whose renderings window-image exports write (not owned).
+  CRecordingViewManager* m_window = nullptr;
+  double m_values[2] = {0, 0};  // the two values of the rendering with values
 };
 
 // What an import was asked for.

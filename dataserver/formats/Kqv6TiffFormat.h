@@ -34,6 +34,8 @@ class CKqv6TiffFormat : public CImageFileFormat {
                   const CExportSettings* settings, CProgressThread* progress) override;
   int ExportSeries(CImageDataStore* source, const char* fileName, const char* formatName,
                    const CExportSettings* settings, CProgressThread* progress) override;
+  int ExportWindowImages(CImageDataStore* source, const char* fileName, const char* formatName,
+                         const CExportSettings* settings, CProgressThread* progress) override;
 
   // 1 for a valid file; 0 otherwise, with *notThisFormat set (and 3363
   // unless silent) for a file of another kind.

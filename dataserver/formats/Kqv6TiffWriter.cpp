@@ -14,6 +14,7 @@
 #include "dataserver/formats/Kqv6TiffFormat.h"
 #include "dataserver/formats/ReplacementMapping.h"
 #include "dataserver/formats/TiffTag.h"
+#include "dataserver/formats/WindowImageExport.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/ChannelLookupTables.h"
 #include "platform/win/WinUser.h"
@@ -350,5 +351,14 @@ int CKqv6TiffFormat::WriteBitmap(CImageDataStore* store, HBITMAP bitmap, const c
     MakeKqv6InfoBlock(block, 15, width, height, 0, static_cast<float>(store->GetVoxelSizeX() * 1e6),
                       static_cast<float>(store->GetVoxelSizeY() * 1e6), static_cast<float>(store->GetVoxelSizeZ() * 1e6));
     return WriteRgbBuffer(bits.data(), width, stride, height, fileName, block, kKqv6InfoSize, progress, m_bChunky);
+  });
+}
+
+int CKqv6TiffFormat::ExportWindowImages(CImageDataStore* store, const char* fileName, const char*,
+                                        const CExportSettings* settings, CProgressThread* progress) {
+  return Guarded(fileName, [&]() -> int {
+    return ExportWindowBitmaps(store, fileName, settings, progress, [&](HBITMAP bitmap, const char* name) {
+      return WriteBitmap(store, bitmap, name, progress);
+    });
   });
 }

@@ -9,6 +9,7 @@
 #include "dataserver/formats/ExportSettings.h"
 #include "dataserver/formats/Tiff16Format.h"
 #include "dataserver/formats/Tiff16Messages.h"
+#include "dataserver/formats/WindowImageExport.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -107,10 +108,11 @@ int CTiff16Format::WriteBitmap(HBITMAP bitmap, const char* fileName, CProgressTh
   });
 }
 
-int CTiff16Format::ExportWindowImages(CImageDataStore* store, const char*, const char*, const CExportSettings*,
-                                      CProgressThread*) {
-  // Window bitmaps come from an image window, which the settings do not name yet.
-  ReportInternalError(kNoPixelData);
-  (void)store;
-  return 0;
+int CTiff16Format::ExportWindowImages(CImageDataStore* store, const char* fileName, const char*,
+                                      const CExportSettings* settings, CProgressThread* progress) {
+  return Guarded([&]() -> int {
+    return ExportWindowBitmaps(store, fileName, settings, progress, [&](HBITMAP bitmap, const char* name) {
+      return WriteBitmap(bitmap, name, progress);
+    });
+  });
 }
