@@ -270,6 +270,20 @@ void Tiff16Files() {
   fs::remove(file);
 }
 
+// Movie samples of the decoders' forms, each behind its selector bytes
+// (decoder, width and height in blocks of four less one): an Animation
+// frame of two lines at 24 bits, an Apple Video fill and four-colour block,
+// an Apple Graphics fill and pair block, and a Video 1 fill.
+void MovieSamples() {
+  Seed("movie_sample", "animation24",
+       Bytes{11, 1, 0, 0, 0, 0, 0, 0, 8, 0, 1, 0, 0, 0, 2, 0, 0, 1, 0x02, 1, 2, 3, 4, 5, 6, 0x81, 9, 8, 7, 0xFF,
+             2, 0xFE, 1, 1, 1, 0xFF, 0});
+  Seed("movie_sample", "apple_video", Bytes{13, 1, 0, 0xE1, 0, 0, 16, 0xA0, 0x7C, 0x00, 0xC0, 0x03, 0xE0, 0x00, 0x1F,
+                                            0x1B, 0xE4, 0x1B, 0xE4});
+  Seed("movie_sample", "apple_graphics", Bytes{14, 1, 0, 0x80, 0, 0, 11, 0x60, 5, 0x80, 3, 9, 0xA5, 0x5A});
+  Seed("movie_sample", "video1", Bytes{18, 0, 0, 0x1F, 0x80, 0x00, 0x00});
+}
+
 // The diagram library's compressed stream at three levels.
 void CompressedStreams() {
   Bytes source(5000);
@@ -315,11 +329,12 @@ int main(int argc, char** argv) {
   PhotonWords();
   RasterFiles();
   Tiff16Files();
+  MovieSamples();
   CompressedStreams();
   CoUninitialize();
   for (const char* target : {"native_image", "scan_info", "lzw", "overlay", "parameter_archive", "resource_script",
                              "bitmap_file", "compound_file", "photon_words", "bmp_file", "gif_file",
-                             "tiff16_file", "kqv6_tiff", "compressed_stream"})
+                             "tiff16_file", "kqv6_tiff", "movie_sample", "compressed_stream"})
     if (!fs::exists(g_root / target) || fs::is_empty(g_root / target)) {
       std::fprintf(stderr, "fuzz_seeds: no seed for %s\n", target);
       return 1;

@@ -9,6 +9,7 @@
 #include "dataserver/formats/JpegFileFormat.h"
 #include "dataserver/formats/Kqv6TiffFormat.h"
 #include "dataserver/formats/NativeImageFormat.h"
+#include "dataserver/formats/QuickTimeFormat.h"
 #include "dataserver/formats/Tiff16Format.h"
 #include "dataserver/formats/TiffFileFormat.h"
 #include "platform/base/FileApi.h"
@@ -48,7 +49,9 @@ const FormatRow kRows[] = {
     {[]() -> CImageFileFormat* { return new CJpegFileFormat(CJpegFileFormat::eBest); }, false},                // 16
     {[]() -> CImageFileFormat* { return new CJpegFileFormat(CJpegFileFormat::eMedium); }, false},              // 17
     {[]() -> CImageFileFormat* { return new CJpegFileFormat(CJpegFileFormat::eHighestCompression); }, false},  // 18
-    // 19 unnamed reader, 20 AVI, 21 QuickTime (movies), 22 structured storage
+    // 19 unnamed reader, 20 AVI
+    {[]() -> CImageFileFormat* { return new CQuickTimeFormat; }, true},  // 21
+    // 22 structured storage
 };
 
 }  // namespace
