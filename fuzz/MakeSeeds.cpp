@@ -284,6 +284,51 @@ void MovieSamples() {
   Seed("movie_sample", "video1", Bytes{18, 0, 0, 0x1F, 0x80, 0x00, 0x00});
 }
 
+// A small movie assembled atom by atom (sample data first, then the
+// tables): two 8 x 4 frames of 8-bit Animation with the default palette.
+void MovieFiles() {
+  auto be32 = [](Bytes& b, uint32_t v) {
+    for (int s = 24; s >= 0; s -= 8) b.push_back(static_cast<uint8_t>(v >> s));
+  };
+  auto be16 = [](Bytes& b, uint32_t v) { b.push_back(static_cast<uint8_t>(v >> 8)), b.push_back(static_cast<uint8_t>(v)); };
+  auto atom = [&](const char* type, const Bytes& body) {
+    Bytes a;
+    be32(a, static_cast<uint32_t>(body.size() + 8));
+    a.insert(a.end(), type, type + 4);
+    a.insert(a.end(), body.begin(), body.end());
+    return a;
+  };
+  auto join = [](std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+  };
+  const Bytes frame1{0, 0, 0, 0, 0, 0, 1, 0x82, 9, 8, 7, 6, 0xFF, 1, 0x02, 1, 2, 3, 4, 5, 6, 7, 8, 0xFF, 0};
+  const Bytes frame2{0, 0, 0, 0, 0, 8, 0, 2, 0, 0, 0, 1, 0, 0, 2, 0x01, 4, 4, 4, 4, 0xFF, 0};
+  const Bytes mdat = atom("mdat", join({frame1, frame2}));
+  Bytes stsd{0, 0, 0, 0};
+  be32(stsd, 1);
+  be32(stsd, 86);
+  stsd.insert(stsd.end(), {'r', 'l', 'e', ' ', 0, 0, 0, 0, 0, 0, 0, 1});
+  stsd.insert(stsd.end(), 12, 0);
+  be32(stsd, 0);
+  be16(stsd, 8), be16(stsd, 4);
+  be32(stsd, 0x480000), be32(stsd, 0x480000), be32(stsd, 0);
+  be16(stsd, 1);
+  stsd.insert(stsd.end(), 32, 0);
+  be16(stsd, 8), be16(stsd, 0xFFFF);
+  Bytes stsc{0, 0, 0, 0};
+  be32(stsc, 1), be32(stsc, 1), be32(stsc, 2), be32(stsc, 1);
+  Bytes stsz{0, 0, 0, 0};
+  be32(stsz, 0), be32(stsz, 2), be32(stsz, static_cast<uint32_t>(frame1.size())), be32(stsz, static_cast<uint32_t>(frame2.size()));
+  Bytes stco{0, 0, 0, 0};
+  be32(stco, 1), be32(stco, 8);
+  const Bytes stbl = atom("stbl", join({atom("stsd", stsd), atom("stsc", stsc), atom("stsz", stsz), atom("stco", stco)}));
+  const Bytes minf = atom("minf", join({atom("vmhd", Bytes(12, 0)), stbl}));
+  const Bytes moov = atom("moov", atom("trak", atom("mdia", minf)));
+  Seed("movie_file", "animation8", join({mdat, moov}));
+}
+
 // The diagram library's compressed stream at three levels.
 void CompressedStreams() {
   Bytes source(5000);
@@ -330,11 +375,12 @@ int main(int argc, char** argv) {
   RasterFiles();
   Tiff16Files();
   MovieSamples();
+  MovieFiles();
   CompressedStreams();
   CoUninitialize();
   for (const char* target : {"native_image", "scan_info", "lzw", "overlay", "parameter_archive", "resource_script",
                              "bitmap_file", "compound_file", "photon_words", "bmp_file", "gif_file",
-                             "tiff16_file", "kqv6_tiff", "movie_sample", "compressed_stream"})
+                             "tiff16_file", "kqv6_tiff", "movie_sample", "movie_file", "compressed_stream"})
     if (!fs::exists(g_root / target) || fs::is_empty(g_root / target)) {
       std::fprintf(stderr, "fuzz_seeds: no seed for %s\n", target);
       return 1;

@@ -1,3 +1,5 @@
+#include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -27,11 +29,30 @@ uint16_t Scaled(uint16_t v, int shift) {
   return static_cast<uint16_t>((shift >= 0 ? v >> shift : v << -shift) & 0xFFF);
 }
 
-void MapChecked(CTiff16Format& format, Tiff16File& file, const char* name) {
-  if (!format.ParseHeader(name, &file.info, FALSE, nullptr) || !file.Map(name, FALSE)) throw new CDarvoException();
-  // The file may have changed since its header was read.
-  if (!file.info.Parse(file.data, file.size) || !file.info.AllRowsInside(file.data, file.size))
-    throw new CUserInputError(kNotValid16BitTiff, name);
+// Samples of channel i in image row r.
+void ReadRow(const Tiff16File& f, uint32_t r, int i, std::vector<uint16_t>& out) {
+  const uint64_t row = f.RowOf(r, i);
+  if (!f.info.bChunky) {
+    std::memcpy(out.data(), f.data + row, out.size() * 2);
+    return;
+  }
+  for (size_t x = 0; x < out.size(); ++x) out[x] = f.Sample(row, static_cast<uint32_t>(x), i);
+}
+
+uint32_t RowBits(const Tiff16File& f, uint32_t r, int i, std::vector<uint16_t>& scratch) {
+  ReadRow(f, r, i, scratch);
+  uint32_t bits = 0;
+  for (uint16_t v : scratch) bits |= v;
+  return bits;
+}
+
+// Maps a file of the series once for both passes.
+std::unique_ptr<Tiff16File> MapChecked(const std::string& name) {
+  auto file = std::make_unique<Tiff16File>();
+  if (!file->Map(name.c_str(), FALSE)) throw new CDarvoException();
+  if (!file->info.Parse(file->data, file->size) || !file->info.AllRowsInside(file->data, file->size))
+    throw new CUserInputError(kNotValid16BitTiff, name.c_str());
+  return file;
 }
 
 }  // namespace
@@ -54,19 +75,20 @@ int CTiff16Format::ImportImages(CImageDataStore* store, int, int, const char* fi
         throw new CUserInputError(kUnableToImport, file.c_str());
     };
 
+    std::vector<uint16_t> scratch(width);
+    std::vector<std::unique_ptr<Tiff16File>> mapped;
+    mapped.reserve(files.size());
+    for (const std::string& file : files) {
+      mapped.push_back(MapChecked(file));
+      sameShape(mapped.back()->info, file);
+    }
     // One shift for the whole series, from every sample of every file.
     int shift = m_nSampleBits - 12;
     if (m_nSampleBits == 0) {
       uint32_t bits = 0;
-      for (const std::string& file : files) {
-        Tiff16File f;
-        MapChecked(*this, f, file.c_str());
-        sameShape(f.info, file);
-        for (int i = 0; i < channels; ++i)
-          for (uint32_t r = 0; r < height; ++r) {
-            const uint64_t row = f.RowOf(r, i);
-            for (uint32_t x = 0; x < width; ++x) bits |= f.Sample(row, x, f.info.bChunky ? i : 0);
-          }
+      for (const auto& f : mapped) {
+        for (int i = 0; i < channels && !(bits & 0x8000); ++i)
+          for (uint32_t r = 0; r < height; ++r) bits |= RowBits(*f, r, i, scratch);
         if (bits & 0x8000) break;
       }
       shift = ScalingShift(bits);
@@ -83,14 +105,12 @@ int CTiff16Format::ImportImages(CImageDataStore* store, int, int, const char* fi
 
     std::vector<uint16_t> line(width);
     for (size_t plane = 0; plane < files.size(); ++plane) {
-      Tiff16File f;
-      MapChecked(*this, f, files[plane].c_str());
-      sameShape(f.info, files[plane]);
+      const Tiff16File& f = *mapped[plane];
       if (progress) progress->SetCurrentPlane(static_cast<LONG>(plane));
       for (int i = 0; i < channels; ++i)
         for (uint32_t r = 0; r < height; ++r) {
-          const uint64_t row = f.RowOf(r, i);
-          for (uint32_t x = 0; x < width; ++x) line[x] = Scaled(f.Sample(row, x, f.info.bChunky ? i : 0), shift);
+          ReadRow(f, r, i, line);
+          for (uint32_t x = 0; x < width; ++x) line[x] = Scaled(line[x], shift);
           if (!store->WriteLine(i, 0, static_cast<int>(plane), static_cast<int>(r), static_cast<int>(width),
                                 kImageType12Bit, line.data()))
             throw new CDarvoException();
