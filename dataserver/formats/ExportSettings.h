@@ -30,6 +30,7 @@ struct CExportSettings {
   // The image window whose renderings window-image exports write (not owned).
   CRecordingViewManager* m_window = nullptr;
   double m_values[2] = {0, 0};  // the two values of the rendering with values
+  double m_frameRate = 8.0;      // movie frames per second, 0.001 to 100
 };
 
 // What an import was asked for.

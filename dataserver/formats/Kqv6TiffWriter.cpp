@@ -43,7 +43,7 @@ struct Entry {
 Entry Number(uint16_t tag, uint16_t type, uint32_t value) { return Entry{tag, type, 1, value, {}}; }
 
 Entry Shorts(uint16_t tag, const std::vector<uint16_t>& values) {
-  Entry e{tag, kTiffShort, static_cast<uint32_t>(values.size())};
+  Entry e{tag, kTiffShort, static_cast<uint32_t>(values.size()), 0, {}};
   e.bytes.resize(values.size() * 2);
   std::memcpy(e.bytes.data(), values.data(), e.bytes.size());
   return e;
@@ -53,7 +53,7 @@ Entry Text(uint16_t tag, UINT id) {
   CSafeString text;
   if (!text.LoadString(id)) throw new CLowOnMemoryError();
   const char* s = text;
-  Entry e{tag, 2, static_cast<uint32_t>(std::strlen(s) + 1)};
+  Entry e{tag, 2, static_cast<uint32_t>(std::strlen(s) + 1), 0, {}};
   e.bytes.assign(s, s + e.count);
   return e;
 }
@@ -178,7 +178,7 @@ std::vector<Entry> BaseEntries(uint32_t width, uint32_t height, int samples, boo
 }
 
 Entry Block(const BYTE* block, int size) {
-  Entry e{ImageInfoBlock::kTag, 1, static_cast<uint32_t>(size)};
+  Entry e{ImageInfoBlock::kTag, 1, static_cast<uint32_t>(size), 0, {}};
   e.bytes.assign(block, block + size);
   return e;
 }

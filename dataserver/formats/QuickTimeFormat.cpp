@@ -58,3 +58,25 @@ bool CQuickTimeFormat::DescribeFile(CSafeString& out, const char* fileName) {
   out.Append(size);
   return true;
 }
+
+bool CQuickTimeFormat::GetNameForExportFormat(CSafeString& out, enumExportFormats value) const {
+  return value == eExportMov && out.Assign(GetName()) != 0;
+}
+
+int CQuickTimeFormat::ExportSeries(CImageDataStore* store, const char* fileName, const char*,
+                                   const CExportSettings* settings, CProgressThread* progress) {
+  CQuickTimeMovie movie;
+  return movie.WriteSeriesFile(fileName, store, settings, progress);
+}
+
+int CQuickTimeFormat::ExportImage(CImageDataStore* store, const char* fileName, const char*,
+                                  const CExportSettings* settings, CProgressThread* progress) {
+  CQuickTimeMovie movie;
+  return movie.WriteImageFile(fileName, store, settings, progress);
+}
+
+int CQuickTimeFormat::ExportWindowImages(CImageDataStore* store, const char* fileName, const char*,
+                                         const CExportSettings* settings, CProgressThread* progress) {
+  CQuickTimeMovie movie;
+  return movie.WriteWindowImagesFile(fileName, store, settings, progress);
+}

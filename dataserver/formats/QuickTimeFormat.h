@@ -1,14 +1,23 @@
 #pragma once
 // The "Apple - QuickTime (*.mov)" row of the format table: movies are
 // recognised, described, previewed and imported as recordings, one time
-// point per frame. Holds no state: every call works on a movie object of
-// its own. Writing movies is not offered by this row yet.
+// point per frame, and recordings and window renderings are written as
+// uncompressed movies. Holds no state: every call works on a movie object
+// of its own.
 #include "dataserver/formats/ImageFileFormat.h"
 
 class CQuickTimeFormat : public CImageFileFormat {
  public:
   const char* GetName() const override { return "Apple - QuickTime (*.mov)"; }
   bool CanImport() const override { return true; }
+  bool CanExport() const override { return true; }
+  bool GetNameForExportFormat(CSafeString& out, enumExportFormats value) const override;
+  int ExportSeries(CImageDataStore* source, const char* fileName, const char* formatName,
+                   const CExportSettings* settings, CProgressThread* progress) override;
+  int ExportImage(CImageDataStore* source, const char* fileName, const char* formatName,
+                  const CExportSettings* settings, CProgressThread* progress) override;
+  int ExportWindowImages(CImageDataStore* source, const char* fileName, const char* formatName,
+                         const CExportSettings* settings, CProgressThread* progress) override;
   bool AppendFilter(CSafeString& filter, bool forExport) const override;
   // Channels 1 or 3, time points the frames, one plane, the largest frame.
   int ReadGeometry(CImageGeometry& geometry, CImageDataStore* store, int imageIndex, double voxelSizes[3],

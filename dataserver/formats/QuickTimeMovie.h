@@ -21,6 +21,7 @@
 class CImageDataStore;
 class CNativeFileSource;
 class CProgressThread;
+struct CExportSettings;
 
 struct QtFrameRecord {
   uint32_t width, height;              // pixels
@@ -48,6 +49,20 @@ class CQuickTimeMovie {
   // The middle frame fitted into width x height; the caller deletes it.
   HBITMAP CreatePreviewFromFile(const char* fileName, int width, int height);
   HBITMAP CreatePreview(CNativeFileSource& file, int width, int height);
+
+  // Movie export: frames as uncompressed samples, then the one video
+  // track. The file is written beside its target and replaces it only when
+  // complete. 1 written, 0 failed (a file that cannot be made is reported),
+  // -1 cancelled. All planes and time points; the settings' one image; the
+  // image window's renderings (all the first one's size).
+  int WriteSeriesFile(const char* fileName, CImageDataStore* store, const CExportSettings* settings,
+                      CProgressThread* progress);
+  int WriteImageFile(const char* fileName, CImageDataStore* store, const CExportSettings* settings,
+                     CProgressThread* progress);
+  int WriteWindowImagesFile(const char* fileName, CImageDataStore* store, const CExportSettings* settings,
+                            CProgressThread* progress);
+  // Movies end before 4 GB; a smaller limit lets a test reach it.
+  void SetSizeLimit(uint64_t bytes) { m_sizeLimit = bytes; }
 
   const std::vector<QtFrameRecord>& Frames() const { return m_frames; }
   // Empty or 256 entries of blue, green, red, 0.
@@ -89,8 +104,12 @@ class CQuickTimeMovie {
   bool DecodeFrame(CNativeFileSource& file, const QtFrameRecord& frame, std::vector<uint8_t>& sample,
                    uint8_t* buffer) const;
 
+  int WriteFrames(const char* fileName, CImageDataStore& store, int firstPlane, int endPlane, int firstTime,
+                  int endTime, const CExportSettings& settings, CProgressThread* progress);
+
   std::vector<QtFrameRecord> m_frames;
   std::vector<uint8_t> m_palette;
+  uint64_t m_sizeLimit = 0xFFFFFFFFull;
 };
 
 // Microsoft Video 1 at 16 bits (4 x 4 blocks, bottom block row first) into

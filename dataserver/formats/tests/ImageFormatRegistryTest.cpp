@@ -31,12 +31,14 @@ TEST_F(Registry, FiltersListTheRowsInTableOrderEachOnceAndEndWithAnEmptyPair) {
                "TIFF 12-bit (*.tif)|*.tif|TIFF 16-bit (*.tif)|*.tif|"
                "TIF - Tagged Image File (*.tif)|*.tif|TIFLZW - Compressed TIFF (*.tif)|*.tif|"
                "BMP - Windows Bitmap (*.bmp)|*.bmp|GIF - CompuServe (*.gif)|*.gif|JPEG - Best Quality (*.jpg)|*.jpg|"
-               "JPEG - Medium Quality (*.jpg)|*.jpg|JPEG - Highest Compression (*.jpg)|*.jpg||");
+               "JPEG - Medium Quality (*.jpg)|*.jpg|JPEG - Highest Compression (*.jpg)|*.jpg|"
+               "Apple - QuickTime (*.mov)|*.mov||");
   ASSERT_TRUE(registry.BuildFilter(filter, false));
   EXPECT_STREQ(filter,
                "KQV 7 (*.kqv)|*.kqv|TIFF 12-bit (*.tif)|*.tif|TIFF 16-bit (*.tif)|*.tif|"
                "KQV 6 - TIFF (*.tif)|*.tif|TIF - Tagged Image File (*.tif)|*.tif|BMP - Windows Bitmap (*.bmp)|*.bmp|"
-               "GIF - CompuServe (*.gif)|*.gif|JPEG - JPEG File Interchange Format (*.jpg)|*.jpg||");
+               "GIF - CompuServe (*.gif)|*.gif|JPEG - JPEG File Interchange Format (*.jpg)|*.jpg|"
+               "Apple - QuickTime (*.mov)|*.mov||");
 }
 
 TEST_F(Registry, ExportValuesTurnIntoTheirRowsNames) {
@@ -56,6 +58,7 @@ TEST_F(Registry, ExportValuesTurnIntoTheirRowsNames) {
       {eExportTiff16Bit, "TIFF 16-bit (*.tif)"},
       {eExportKqv6Planar, "KQV 6 - TIFF RGB Planar (*.tif)"},
       {eExportKqv6Chunky, "KQV 6 - TIFF Chunky (*.tif)"},
+      {eExportMov, "Apple - QuickTime (*.mov)"},
   };
   for (const Case& c : cases) {
     CSafeString name;
