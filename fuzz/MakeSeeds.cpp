@@ -15,6 +15,7 @@
 #include "dataserver/formats/Kqv6TiffFormat.h"
 #include "dataserver/formats/LzwCodec.h"
 #include "dataserver/formats/PackedDib.h"
+#include "dataserver/formats/QuickTimeMovie.h"
 #include "dataserver/formats/NativeImageWriter.h"
 #include "dataserver/formats/ScanInfoBlock.h"
 #include "dataserver/formats/ScanInfoItem.h"
@@ -285,7 +286,8 @@ void MovieSamples() {
 }
 
 // A small movie assembled atom by atom (sample data first, then the
-// tables): two 8 x 4 frames of 8-bit Animation with the default palette.
+// tables): two 8 x 4 frames of 8-bit Animation with the default palette;
+// then the movie writer's own files.
 void MovieFiles() {
   auto be32 = [](Bytes& b, uint32_t v) {
     for (int s = 24; s >= 0; s -= 8) b.push_back(static_cast<uint8_t>(v >> s));
@@ -327,6 +329,27 @@ void MovieFiles() {
   const Bytes minf = atom("minf", join({atom("vmhd", Bytes(12, 0)), stbl}));
   const Bytes moov = atom("moov", atom("trak", atom("mdia", minf)));
   Seed("movie_file", "animation8", join({mdat, moov}));
+  // Movies of the movie writer: RGB frames and palette frames.
+  for (int channels : {3, 1}) {
+    CImageDataStore* store = new CImageDataStore;
+    const int types[3] = {1, 1, 1};
+    if (store->Allocate(channels, 2, 1, 5, 7, types, -1, nullptr)) {
+      std::vector<uint8_t> line(7);
+      for (int c = 0; c < channels; ++c)
+        for (int t = 0; t < 2; ++t)
+          for (int y = 0; y < 5; ++y) {
+            for (int x = 0; x < 7; ++x) line[x] = static_cast<uint8_t>(x * 31 + y * 9 + t * 50 + c * 80);
+            store->WriteLine(c, t, 0, y, 7, 1, line.data());
+          }
+      const fs::path file = g_root / "seed.mov";
+      CQuickTimeMovie movie;
+      CExportSettings settings;
+      if (movie.WriteSeriesFile(file.string().c_str(), store, &settings, nullptr) == 1)
+        Seed("movie_file", channels == 3 ? "raw_rgb" : "raw_palette", ReadAll(file));
+      fs::remove(file);
+    }
+    store->Release();
+  }
 }
 
 // The diagram library's compressed stream at three levels.
