@@ -9,18 +9,21 @@
 #include <string>
 #include <vector>
 
+#include "dataserver/drawing/TextTable.h"
 #include "dataserver/formats/BmpFileFormat.h"
+#include "dataserver/formats/ClipboardRecordBlock.h"
 #include "dataserver/formats/ExportSettings.h"
 #include "dataserver/formats/GifFileFormat.h"
 #include "dataserver/formats/Kqv6TiffFormat.h"
 #include "dataserver/formats/LzwCodec.h"
+#include "dataserver/formats/NativeImageWriter.h"
 #include "dataserver/formats/PackedDib.h"
 #include "dataserver/formats/QuickTimeMovie.h"
-#include "dataserver/formats/NativeImageWriter.h"
 #include "dataserver/formats/ScanInfoBlock.h"
 #include "dataserver/formats/ScanInfoItem.h"
 #include "dataserver/formats/ScanInfoTags.h"
 #include "dataserver/formats/Tiff16Format.h"
+#include "dataserver/foundation/ParameterArchive.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/image/ImageGeometry.h"
 #include "dataserver/image/ImageMessages.h"
@@ -31,6 +34,8 @@
 #include "platform/com/Apartment.h"
 #include "platform/com/Storage.h"
 #include "platform/com/Utf16.h"
+#include "platform/win/GlobalMemory.h"
+#include "platform/win/gdi/WinGdi.h"
 
 namespace {
 
@@ -352,6 +357,32 @@ void MovieFiles() {
   }
 }
 
+// A clipboard block of each record kind, written by the block itself.
+void ClipboardBlocks() {
+  CClipboardRecordBlock block;
+  const RECT frame{0, 0, 1000, 500};
+  HDC dc = CreateEnhMetaFileA(nullptr, nullptr, &frame, nullptr);
+  Rectangle(dc, 5, 5, 40, 20);
+  HENHMETAFILE picture = CloseEnhMetaFile(dc);
+  block.AppendMetafile(picture, CClipboardRecordBlock::Values{100, 50, -1, -1, 1});
+  DeleteEnhMetaFile(picture);
+  CParameterArchive archive;
+  archive.SetTextForm(TRUE);
+  archive.StartWriting();
+  LONG value = 7;
+  archive.ExchangeLong("Value", value);
+  block.AppendArchive(archive, CClipboardRecordBlock::Values{1, 2, 3, 4, 5});
+  CTextTable table;
+  table.SetAt(0, 0, "a");
+  table.SetAt(1, 1, "b");
+  block.AppendTextTable(table, CClipboardRecordBlock::Values{6, 7, 8, 9, 10});
+  HGLOBAL memory = block.Detach();
+  if (!memory) return;
+  Seed("clipboard_block", "three_kinds", GlobalLock(memory), GlobalSize(memory));
+  GlobalUnlock(memory);
+  GlobalFree(memory);
+}
+
 // The diagram library's compressed stream at three levels.
 void CompressedStreams() {
   Bytes source(5000);
@@ -399,11 +430,12 @@ int main(int argc, char** argv) {
   Tiff16Files();
   MovieSamples();
   MovieFiles();
+  ClipboardBlocks();
   CompressedStreams();
   CoUninitialize();
   for (const char* target : {"native_image", "scan_info", "lzw", "overlay", "parameter_archive", "resource_script",
                              "bitmap_file", "compound_file", "photon_words", "bmp_file", "gif_file",
-                             "tiff16_file", "kqv6_tiff", "movie_sample", "movie_file", "compressed_stream"})
+                             "tiff16_file", "kqv6_tiff", "movie_sample", "movie_file", "clipboard_block", "compressed_stream"})
     if (!fs::exists(g_root / target) || fs::is_empty(g_root / target)) {
       std::fprintf(stderr, "fuzz_seeds: no seed for %s\n", target);
       return 1;

@@ -10,6 +10,7 @@
 #include "dataserver/formats/Kqv6TiffFormat.h"
 #include "dataserver/formats/NativeImageFormat.h"
 #include "dataserver/formats/QuickTimeFormat.h"
+#include "dataserver/formats/RawSeriesFormat.h"
 #include "dataserver/formats/Tiff16Format.h"
 #include "dataserver/formats/TiffFileFormat.h"
 #include "platform/base/FileApi.h"
@@ -49,7 +50,8 @@ const FormatRow kRows[] = {
     {[]() -> CImageFileFormat* { return new CJpegFileFormat(CJpegFileFormat::eBest); }, false},                // 16
     {[]() -> CImageFileFormat* { return new CJpegFileFormat(CJpegFileFormat::eMedium); }, false},              // 17
     {[]() -> CImageFileFormat* { return new CJpegFileFormat(CJpegFileFormat::eHighestCompression); }, false},  // 18
-    // 19 unnamed reader, 20 AVI
+    {[]() -> CImageFileFormat* { return new CRawSeriesFormat; }, false},  // 19
+    // 20 AVI
     {[]() -> CImageFileFormat* { return new CQuickTimeFormat; }, true},  // 21
     // 22 structured storage
 };
