@@ -383,6 +383,19 @@ void ClipboardBlocks() {
   GlobalFree(memory);
 }
 
+// Raw series files of 8 and 12 bits and an information text (the series
+// has no writer in the system; these are its documented forms).
+void RawSeriesFiles() {
+  Bytes eight{0, 8, 4, 0, 2, 0};
+  for (int i = 0; i < 8; ++i) eight.push_back(static_cast<uint8_t>(i * 30));
+  Seed("raw_series", "eight", eight);
+  Bytes twelve{0, 12, 2, 0, 2, 0};
+  for (int i = 0; i < 4; ++i) twelve.push_back(static_cast<uint8_t>(i * 70)), twelve.push_back(static_cast<uint8_t>(i));
+  Seed("raw_series", "twelve", twelve);
+  const std::string tim = "h\r1\r2\r0 0 R\r0.5 1 A\r0 0 R\r1.5 2 A\r0 0 R\rum 0.2 0.3\r";
+  Seed("raw_series", "info", tim.data(), tim.size());
+}
+
 // The diagram library's compressed stream at three levels.
 void CompressedStreams() {
   Bytes source(5000);
@@ -431,11 +444,12 @@ int main(int argc, char** argv) {
   MovieSamples();
   MovieFiles();
   ClipboardBlocks();
+  RawSeriesFiles();
   CompressedStreams();
   CoUninitialize();
   for (const char* target : {"native_image", "scan_info", "lzw", "overlay", "parameter_archive", "resource_script",
                              "bitmap_file", "compound_file", "photon_words", "bmp_file", "gif_file",
-                             "tiff16_file", "kqv6_tiff", "movie_sample", "movie_file", "clipboard_block", "compressed_stream"})
+                             "tiff16_file", "kqv6_tiff", "movie_sample", "movie_file", "clipboard_block", "raw_series", "compressed_stream"})
     if (!fs::exists(g_root / target) || fs::is_empty(g_root / target)) {
       std::fprintf(stderr, "fuzz_seeds: no seed for %s\n", target);
       return 1;
