@@ -3,6 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "dataserver/formats/NativeDirectory.h"
+#include "dataserver/formats/NativePlotPreview.h"
 #include "dataserver/formats/NativeThumbnailPreview.h"
 #include "dataserver/parameters/OleRecording.h"
 #include "platform/win/WinUser.h"
@@ -61,6 +63,15 @@ HBITMAP CNativeImageCodec::GetPreviewBitmap(const char* fileName, int timePoint,
     if (!m_preview) return nullptr;
   }
   const RECT target{left, top, right, bottom};
+  // Point and single-line scans preview as curves.
+  CNativeFileSource file;
+  NativeDirectory dir;
+  if (fileName && file.Open(fileName) && dir.Read(file, 0)) {
+    const uint32_t scan = dir.info.scanType & 0xFFFF;
+    const bool single = dir.info.dimensionY == 1 && dir.info.dimensionZ == 1 && dir.info.dimensionTime == 1;
+    if (scan == 5 || ((scan == 2 || scan == 7) && single))
+      return DrawFilePlotPreview(fileName, target, cancelEvent, silent);
+  }
   DibPtr dib = m_preview->ReadPreview(fileName, timePoint, plane, target, cancelEvent, silent != FALSE);
   return dib ? CreateBitmapFromPackedDib(dib.get()) : nullptr;
 }

@@ -8,6 +8,7 @@
 #include "dataserver/formats/NativeImageFile.h"
 #include "dataserver/formats/NativeImageFormat.h"
 #include "dataserver/formats/NativeThumbnailPreview.h"
+#include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/overlay/ChannelLookupTables.h"
 #include "platform/base/EventObject.h"
 #include "platform/base/KernelObject.h"
@@ -362,5 +363,55 @@ TEST_F(NativeFacade, ASignalledCancelOrAnUnreadableFileGivesNoPreview) {
   EXPECT_EQ(Texts(), (std::vector<std::string>{"\"" + bad + "\" is not a valid KQV - file.",
                                                 "Unable to read thumbnail. File: " + bad}));
   EXPECT_FALSE(preview.ReadPreview(bad.c_str(), 0, 0, RECT{}, nullptr, true));
+  EXPECT_TRUE(Texts().empty());
+}
+
+TEST_F(NativeFacade, SingleLineScansPreviewAsOneCurvePerChannel) {
+  StorePtr line(new CImageDataStore);
+  line->SetImageKind(2);  // line scan
+  const int types[2] = {kImageType8Bit, kImageType8Bit};
+  ASSERT_TRUE(line->Allocate(2, 1, 1, 1, 64, types, -1, nullptr));
+  std::vector<uint8_t> values(64);
+  for (int c = 0; c < 2; ++c) {
+    for (int x = 0; x < 64; ++x) values[x] = static_cast<uint8_t>(c == 0 ? 4 * x : 250 - 3 * x);
+    ASSERT_TRUE(line->WriteLine(c, 0, 0, 0, 64, kImageType8Bit, values.data()));
+  }
+  CChannelColorTable* colours = nullptr;
+  ASSERT_TRUE(line->GetChannelColorTable(&colours));
+  colours->SetChannelColor(0, RGB(255, 0, 0));
+  colours->SetChannelColor(1, RGB(0, 255, 0));
+  colours->DropUse();
+  const std::string path = Save(line.get(), "line.kqv");
+  CNativeImageFile file;
+  HBITMAP preview = file.GetPreviewBitmap(path.c_str(), 0, 0, 0, 0, 160, 120, nullptr, TRUE);
+  ASSERT_NE(preview, nullptr);
+  BITMAP info{};
+  ASSERT_GT(GetObjectA(preview, sizeof info, &info), 0);
+  EXPECT_EQ(info.bmWidth, 160);
+  EXPECT_EQ(info.bmHeight, 120);
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bi.bmiHeader.biWidth = 160;
+  bi.bmiHeader.biHeight = 120;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  std::vector<uint32_t> pixels(160 * 120);
+  HDC screen = GetDC(nullptr);
+  ASSERT_EQ(GetDIBits(screen, preview, 0, 120, pixels.data(), &bi, DIB_RGB_COLORS), 120);
+  ReleaseDC(nullptr, screen);
+  int red = 0, green = 0, background = 0;
+  for (uint32_t p : pixels) {
+    const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+    red += r == 127 && g == 0 && b == 0;
+    green += r == 0 && g == 127 && b == 0;
+    background += r == 0xD0 && g == 0xD0 && b == 0xD0;
+  }
+  EXPECT_GT(red, 40) << "channel 0 in its colour halved";
+  EXPECT_GT(green, 40) << "channel 1 in its colour halved";
+  EXPECT_GT(background, 1000);
+  DeleteObject(preview);
+  HANDLE cancel = CreateEventA(nullptr, TRUE, TRUE, nullptr);
+  EXPECT_EQ(file.GetPreviewBitmap(path.c_str(), 0, 0, 0, 0, 160, 120, cancel, TRUE), nullptr);
+  CloseHandle(cancel);
   EXPECT_TRUE(Texts().empty());
 }
