@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dataserver/drawing/TextTable.h"
+#include "dataserver/formats/testing/LeiIndexWriter.h"
 #include "dataserver/formats/BmpFileFormat.h"
 #include "dataserver/formats/ClipboardRecordBlock.h"
 #include "dataserver/formats/ExportSettings.h"
@@ -396,6 +397,27 @@ void RawSeriesFiles() {
   Seed("raw_series", "info", tim.data(), tim.size());
 }
 
+// Experiment indexes: a stack over time with stamps, and a spectral RGB
+// line series behind another series.
+void LeiIndexes() {
+  using W = CLeiIndexWriter;
+  W::Series stack;
+  stack.dimensions = {W::Axis(120, 4, "0.000004"), W::Axis(121, 2, "0.000002"), W::Axis(122, 2, "0.000002"),
+                      W::Axis(116, 2, "1"), W::Channels(2)};
+  for (int i = 0; i < 8; ++i) {
+    stack.names.push_back("a" + std::to_string(i) + ".tif");
+    stack.stamps.push_back("2024:03:15,10:20:1" + std::to_string(i) + ",250");
+  }
+  stack.names[0] = "a.tif";
+  const Bytes one = W::Build({stack});
+  Seed("lei_index", "stack", one.data(), one.size());
+  W::Series line;
+  line.dimensions = {W::Axis(120, 8, "0.000008"), W::Lambda(2, "100", "450"), W::Rgb()};
+  line.names = {"b0.tif", "a.tif"};
+  const Bytes two = W::Build({stack, line});
+  Seed("lei_index", "two_series", two.data(), two.size());
+}
+
 // The diagram library's compressed stream at three levels.
 void CompressedStreams() {
   Bytes source(5000);
@@ -445,11 +467,12 @@ int main(int argc, char** argv) {
   MovieFiles();
   ClipboardBlocks();
   RawSeriesFiles();
+  LeiIndexes();
   CompressedStreams();
   CoUninitialize();
   for (const char* target : {"native_image", "scan_info", "lzw", "overlay", "parameter_archive", "resource_script",
                              "bitmap_file", "compound_file", "photon_words", "bmp_file", "gif_file",
-                             "tiff16_file", "kqv6_tiff", "movie_sample", "movie_file", "clipboard_block", "raw_series", "compressed_stream"})
+                             "tiff16_file", "kqv6_tiff", "movie_sample", "movie_file", "clipboard_block", "raw_series", "lei_index", "compressed_stream"})
     if (!fs::exists(g_root / target) || fs::is_empty(g_root / target)) {
       std::fprintf(stderr, "fuzz_seeds: no seed for %s\n", target);
       return 1;

@@ -8,6 +8,7 @@
 #include "dataserver/formats/GifFileFormat.h"
 #include "dataserver/formats/JpegFileFormat.h"
 #include "dataserver/formats/Kqv6TiffFormat.h"
+#include "dataserver/formats/LeiExperimentFormat.h"
 #include "dataserver/formats/NativeImageFormat.h"
 #include "dataserver/formats/QuickTimeFormat.h"
 #include "dataserver/formats/RawSeriesFormat.h"
@@ -37,7 +38,7 @@ const FormatRow kRows[] = {
     {[]() -> CImageFileFormat* { return new CNativeImageFormat; }, false},  // 1
     {[]() -> CImageFileFormat* { return new CKqv6TiffFormat(CKqv6TiffFormat::ePlanarWriter); }, false},  // 2
     {[]() -> CImageFileFormat* { return new CKqv6TiffFormat(CKqv6TiffFormat::eChunkyWriter); }, false},  // 3
-    // 4 unnamed reader
+    {[]() -> CImageFileFormat* { return new CLeiExperimentFormat; }, false},  // 4
     {[]() -> CImageFileFormat* { return new CTiff16Format(CTiff16Format::eTwelveBit); }, false},   // 5
     {[]() -> CImageFileFormat* { return new CTiff16Format(CTiff16Format::eSixteenBit); }, false},  // 6
     {[]() -> CImageFileFormat* { return new CKqv6TiffFormat(CKqv6TiffFormat::eReader); }, false},  // 7
