@@ -9,14 +9,22 @@
 #include <string>
 #include <vector>
 
+#include "dataserver/drawing/TextTable.h"
+#include "dataserver/formats/testing/LeiIndexWriter.h"
 #include "dataserver/formats/BmpFileFormat.h"
+#include "dataserver/formats/ClipboardRecordBlock.h"
+#include "dataserver/formats/ExportSettings.h"
 #include "dataserver/formats/GifFileFormat.h"
+#include "dataserver/formats/Kqv6TiffFormat.h"
 #include "dataserver/formats/LzwCodec.h"
-#include "dataserver/formats/PackedDib.h"
 #include "dataserver/formats/NativeImageWriter.h"
+#include "dataserver/formats/PackedDib.h"
+#include "dataserver/formats/QuickTimeMovie.h"
 #include "dataserver/formats/ScanInfoBlock.h"
 #include "dataserver/formats/ScanInfoItem.h"
 #include "dataserver/formats/ScanInfoTags.h"
+#include "dataserver/formats/Tiff16Format.h"
+#include "dataserver/foundation/ParameterArchive.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/image/ImageGeometry.h"
 #include "dataserver/image/ImageMessages.h"
@@ -30,6 +38,8 @@
 #include "platform/com/Apartment.h"
 #include "platform/com/Storage.h"
 #include "platform/com/Utf16.h"
+#include "platform/win/GlobalMemory.h"
+#include "platform/win/gdi/WinGdi.h"
 
 namespace {
 
@@ -211,6 +221,206 @@ void RasterFiles() {
   }
 }
 
+// 16-bit TIFF files written by their format: grey in several strips, RGB
+// in one, and a window bitmap.
+void Tiff16Files() {
+  struct Shape { const char* name; int channels, x, y; } shapes[] = {{"grey", 1, 700, 30}, {"rgb", 3, 20, 9}};
+  for (const Shape& shape : shapes) {
+    CImageDataStore* store = new CImageDataStore;
+    const int types[3] = {2, 2, 2};
+    if (store->Allocate(shape.channels, 1, 1, shape.y, shape.x, types, -1, nullptr)) {
+      std::vector<uint16_t> line(shape.x);
+      for (int c = 0; c < shape.channels; ++c)
+        for (int y = 0; y < shape.y; ++y) {
+          for (int x = 0; x < shape.x; ++x) line[x] = static_cast<uint16_t>((x * 29 + y * 7 + c * 1000) & 0xFFF);
+          store->WriteLine(c, 0, 0, y, shape.x, 2, line.data());
+        }
+      const fs::path file = g_root / "seed.tif";
+      const int triple[3] = {0, shape.channels > 1 ? 1 : -1, shape.channels > 2 ? 2 : -1};
+      CTiff16Format format(CTiff16Format::eSixteenBit);
+      if (format.WriteImage(store, 0, triple, file.string().c_str(), nullptr, FALSE) == 1)
+        Seed("tiff16_file", shape.name, ReadAll(file));
+      fs::remove(file);
+    }
+    store->Release();
+  }
+  // The earlier layout's files of the same pictures: planar, chunky, grey.
+  {
+    CImageDataStore* store = new CImageDataStore;
+    const int types[3] = {1, 1, 1};
+    if (store->Allocate(3, 1, 2, 6, 11, types, -1, nullptr)) {
+      std::vector<uint8_t> line(11);
+      for (int c = 0; c < 3; ++c)
+        for (int z = 0; z < 2; ++z)
+          for (int y = 0; y < 6; ++y) {
+            for (int x = 0; x < 11; ++x) line[x] = static_cast<uint8_t>(x * 19 + y * 5 + z * 40 + c * 70);
+            store->WriteLine(c, 0, z, y, 11, 1, line.data());
+          }
+      struct Kind { const char* name; CKqv6TiffFormat::Row row; bool mono; } kinds[] = {
+          {"planar", CKqv6TiffFormat::ePlanarWriter, false}, {"chunky", CKqv6TiffFormat::eChunkyWriter, false},
+          {"grey", CKqv6TiffFormat::ePlanarWriter, true}};
+      for (const Kind& kind : kinds) {
+        const fs::path file = g_root / "seed.tif";
+        CKqv6TiffFormat format(kind.row);
+        CExportSettings settings;
+        settings.m_mono = kind.mono;
+        if (format.ExportImage(store, file.string().c_str(), nullptr, &settings, nullptr) == 1)
+          Seed("kqv6_tiff", kind.name, ReadAll(file));
+        fs::remove(file);
+      }
+    }
+    store->Release();
+  }
+  std::vector<BYTE> bits(12 * 4);
+  for (size_t i = 0; i < bits.size(); ++i) bits[i] = static_cast<BYTE>(i * 13);
+  const fs::path file = g_root / "seed.tif";
+  CTiff16Format twelve(CTiff16Format::eTwelveBit);
+  if (twelve.WriteRgbBuffer(bits.data(), 4, 12, 4, file.string().c_str(), nullptr) == 1)
+    Seed("tiff16_file", "window", ReadAll(file));
+  fs::remove(file);
+}
+
+// Movie samples of the decoders' forms, each behind its selector bytes
+// (decoder, width and height in blocks of four less one): an Animation
+// frame of two lines at 24 bits, an Apple Video fill and four-colour block,
+// an Apple Graphics fill and pair block, and a Video 1 fill.
+void MovieSamples() {
+  Seed("movie_sample", "animation24",
+       Bytes{11, 1, 0, 0, 0, 0, 0, 0, 8, 0, 1, 0, 0, 0, 2, 0, 0, 1, 0x02, 1, 2, 3, 4, 5, 6, 0x81, 9, 8, 7, 0xFF,
+             2, 0xFE, 1, 1, 1, 0xFF, 0});
+  Seed("movie_sample", "apple_video", Bytes{13, 1, 0, 0xE1, 0, 0, 16, 0xA0, 0x7C, 0x00, 0xC0, 0x03, 0xE0, 0x00, 0x1F,
+                                            0x1B, 0xE4, 0x1B, 0xE4});
+  Seed("movie_sample", "apple_graphics", Bytes{14, 1, 0, 0x80, 0, 0, 11, 0x60, 5, 0x80, 3, 9, 0xA5, 0x5A});
+  Seed("movie_sample", "video1", Bytes{18, 0, 0, 0x1F, 0x80, 0x00, 0x00});
+}
+
+// A small movie assembled atom by atom (sample data first, then the
+// tables): two 8 x 4 frames of 8-bit Animation with the default palette;
+// then the movie writer's own files.
+void MovieFiles() {
+  auto be32 = [](Bytes& b, uint32_t v) {
+    for (int s = 24; s >= 0; s -= 8) b.push_back(static_cast<uint8_t>(v >> s));
+  };
+  auto be16 = [](Bytes& b, uint32_t v) { b.push_back(static_cast<uint8_t>(v >> 8)), b.push_back(static_cast<uint8_t>(v)); };
+  auto atom = [&](const char* type, const Bytes& body) {
+    Bytes a;
+    be32(a, static_cast<uint32_t>(body.size() + 8));
+    a.insert(a.end(), type, type + 4);
+    a.insert(a.end(), body.begin(), body.end());
+    return a;
+  };
+  auto join = [](std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+  };
+  const Bytes frame1{0, 0, 0, 0, 0, 0, 1, 0x82, 9, 8, 7, 6, 0xFF, 1, 0x02, 1, 2, 3, 4, 5, 6, 7, 8, 0xFF, 0};
+  const Bytes frame2{0, 0, 0, 0, 0, 8, 0, 2, 0, 0, 0, 1, 0, 0, 2, 0x01, 4, 4, 4, 4, 0xFF, 0};
+  const Bytes mdat = atom("mdat", join({frame1, frame2}));
+  Bytes stsd{0, 0, 0, 0};
+  be32(stsd, 1);
+  be32(stsd, 86);
+  stsd.insert(stsd.end(), {'r', 'l', 'e', ' ', 0, 0, 0, 0, 0, 0, 0, 1});
+  stsd.insert(stsd.end(), 12, 0);
+  be32(stsd, 0);
+  be16(stsd, 8), be16(stsd, 4);
+  be32(stsd, 0x480000), be32(stsd, 0x480000), be32(stsd, 0);
+  be16(stsd, 1);
+  stsd.insert(stsd.end(), 32, 0);
+  be16(stsd, 8), be16(stsd, 0xFFFF);
+  Bytes stsc{0, 0, 0, 0};
+  be32(stsc, 1), be32(stsc, 1), be32(stsc, 2), be32(stsc, 1);
+  Bytes stsz{0, 0, 0, 0};
+  be32(stsz, 0), be32(stsz, 2), be32(stsz, static_cast<uint32_t>(frame1.size())), be32(stsz, static_cast<uint32_t>(frame2.size()));
+  Bytes stco{0, 0, 0, 0};
+  be32(stco, 1), be32(stco, 8);
+  const Bytes stbl = atom("stbl", join({atom("stsd", stsd), atom("stsc", stsc), atom("stsz", stsz), atom("stco", stco)}));
+  const Bytes minf = atom("minf", join({atom("vmhd", Bytes(12, 0)), stbl}));
+  const Bytes moov = atom("moov", atom("trak", atom("mdia", minf)));
+  Seed("movie_file", "animation8", join({mdat, moov}));
+  // Movies of the movie writer: RGB frames and palette frames.
+  for (int channels : {3, 1}) {
+    CImageDataStore* store = new CImageDataStore;
+    const int types[3] = {1, 1, 1};
+    if (store->Allocate(channels, 2, 1, 5, 7, types, -1, nullptr)) {
+      std::vector<uint8_t> line(7);
+      for (int c = 0; c < channels; ++c)
+        for (int t = 0; t < 2; ++t)
+          for (int y = 0; y < 5; ++y) {
+            for (int x = 0; x < 7; ++x) line[x] = static_cast<uint8_t>(x * 31 + y * 9 + t * 50 + c * 80);
+            store->WriteLine(c, t, 0, y, 7, 1, line.data());
+          }
+      const fs::path file = g_root / "seed.mov";
+      CQuickTimeMovie movie;
+      CExportSettings settings;
+      if (movie.WriteSeriesFile(file.string().c_str(), store, &settings, nullptr) == 1)
+        Seed("movie_file", channels == 3 ? "raw_rgb" : "raw_palette", ReadAll(file));
+      fs::remove(file);
+    }
+    store->Release();
+  }
+}
+
+// A clipboard block of each record kind, written by the block itself.
+void ClipboardBlocks() {
+  CClipboardRecordBlock block;
+  const RECT frame{0, 0, 1000, 500};
+  HDC dc = CreateEnhMetaFileA(nullptr, nullptr, &frame, nullptr);
+  Rectangle(dc, 5, 5, 40, 20);
+  HENHMETAFILE picture = CloseEnhMetaFile(dc);
+  block.AppendMetafile(picture, CClipboardRecordBlock::Values{100, 50, -1, -1, 1});
+  DeleteEnhMetaFile(picture);
+  CParameterArchive archive;
+  archive.SetTextForm(TRUE);
+  archive.StartWriting();
+  LONG value = 7;
+  archive.ExchangeLong("Value", value);
+  block.AppendArchive(archive, CClipboardRecordBlock::Values{1, 2, 3, 4, 5});
+  CTextTable table;
+  table.SetAt(0, 0, "a");
+  table.SetAt(1, 1, "b");
+  block.AppendTextTable(table, CClipboardRecordBlock::Values{6, 7, 8, 9, 10});
+  HGLOBAL memory = block.Detach();
+  if (!memory) return;
+  Seed("clipboard_block", "three_kinds", GlobalLock(memory), GlobalSize(memory));
+  GlobalUnlock(memory);
+  GlobalFree(memory);
+}
+
+// Raw series files of 8 and 12 bits and an information text (the series
+// has no writer in the system; these are its documented forms).
+void RawSeriesFiles() {
+  Bytes eight{0, 8, 4, 0, 2, 0};
+  for (int i = 0; i < 8; ++i) eight.push_back(static_cast<uint8_t>(i * 30));
+  Seed("raw_series", "eight", eight);
+  Bytes twelve{0, 12, 2, 0, 2, 0};
+  for (int i = 0; i < 4; ++i) twelve.push_back(static_cast<uint8_t>(i * 70)), twelve.push_back(static_cast<uint8_t>(i));
+  Seed("raw_series", "twelve", twelve);
+  const std::string tim = "h\r1\r2\r0 0 R\r0.5 1 A\r0 0 R\r1.5 2 A\r0 0 R\rum 0.2 0.3\r";
+  Seed("raw_series", "info", tim.data(), tim.size());
+}
+
+// Experiment indexes: a stack over time with stamps, and a spectral RGB
+// line series behind another series.
+void LeiIndexes() {
+  using W = CLeiIndexWriter;
+  W::Series stack;
+  stack.dimensions = {W::Axis(120, 4, "0.000004"), W::Axis(121, 2, "0.000002"), W::Axis(122, 2, "0.000002"),
+                      W::Axis(116, 2, "1"), W::Channels(2)};
+  for (int i = 0; i < 8; ++i) {
+    stack.names.push_back("a" + std::to_string(i) + ".tif");
+    stack.stamps.push_back("2024:03:15,10:20:1" + std::to_string(i) + ",250");
+  }
+  stack.names[0] = "a.tif";
+  const Bytes one = W::Build({stack});
+  Seed("lei_index", "stack", one.data(), one.size());
+  W::Series line;
+  line.dimensions = {W::Axis(120, 8, "0.000008"), W::Lambda(2, "100", "450"), W::Rgb()};
+  line.names = {"b0.tif", "a.tif"};
+  const Bytes two = W::Build({stack, line});
+  Seed("lei_index", "two_series", two.data(), two.size());
+}
+
 // The diagram library's compressed stream at three levels.
 void CompressedStreams() {
   Bytes source(5000);
@@ -282,11 +492,18 @@ int main(int argc, char** argv) {
   CompoundFiles();
   PhotonWords();
   RasterFiles();
+  Tiff16Files();
+  MovieSamples();
+  MovieFiles();
+  ClipboardBlocks();
+  RawSeriesFiles();
+  LeiIndexes();
   CompressedStreams();
   PropertyStreams();
   CoUninitialize();
   for (const char* target : {"native_image", "scan_info", "lzw", "overlay", "parameter_archive", "resource_script",
                              "bitmap_file", "compound_file", "photon_words", "bmp_file", "gif_file",
+                             "tiff16_file", "kqv6_tiff", "movie_sample", "movie_file", "clipboard_block", "raw_series", "lei_index",
                              "compressed_stream", "property_stream"})
     if (!fs::exists(g_root / target) || fs::is_empty(g_root / target)) {
       std::fprintf(stderr, "fuzz_seeds: no seed for %s\n", target);

@@ -1,8 +1,10 @@
-// A native image file, read whole: directory, information, attributes, planes.
+// A native image file, read whole: directory, information, attributes,
+// planes, and the thumbnail preview.
 #include <cstddef>
 #include <cstdint>
 
 #include "dataserver/formats/NativeImageReader.h"
+#include "dataserver/formats/NativeThumbnailPreview.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/image/ImageGeometry.h"
 #include "dataserver/image/ImageMessages.h"
@@ -22,5 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     reader.ReadImageData(path.c_str(), store, nullptr, image, TRUE);
     store->Release();
   }
+  CNativeThumbnailPreview preview;
+  for (int plane : {-1, 0, 3}) preview.ReadPreview(path.c_str(), plane, plane, RECT{0, 0, 64, 64}, nullptr, true);
   return 0;
 }

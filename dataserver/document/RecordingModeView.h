@@ -34,6 +34,18 @@ class CRecordingModeView {
   // A command the manager passes on; FALSE when the view does not take it.
   virtual BOOL OnViewCommand(UINT) { return FALSE; }
 
+  // Renderings for window-image export: 24-bit bitmaps the caller deletes,
+  // null from views that do not render (the least views render nothing).
+  // The view as displayed, with its overlays.
+  virtual HBITMAP RenderToBitmap() { return nullptr; }
+  // The image of a time point and plane as the view shows it.
+  virtual HBITMAP RenderImage(int /*timePoint*/, int /*plane*/) { return nullptr; }
+  // The second kind: a section of the view area drawn on white.
+  virtual HBITMAP RenderSecond() { return nullptr; }
+  virtual HBITMAP RenderSecondAt(int /*timePoint*/, int /*plane*/) { return nullptr; }
+  // The view's rendering with two values of the export.
+  virtual HBITMAP RenderWithValues(double /*first*/, double /*second*/) { return nullptr; }
+
   // The mouse position in image coordinates (channel, time, plane, line,
   // sample), kept by the view's mouse handling.
   void SetMousePosition(const LONG position[5]) { std::copy(position, position + 5, m_mouse); }

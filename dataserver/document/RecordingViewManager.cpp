@@ -237,3 +237,28 @@ BOOL CRecordingViewManager::FireImageWindowEvent(LONG event, LONG parameter) {
   m_eventClient->OnImageWindowEvent(event, parameter);
   return TRUE;
 }
+
+HBITMAP CRecordingViewManager::RenderCurrentView() {
+  CRecordingModeView* view = GetCurrentView();
+  return view ? view->RenderToBitmap() : nullptr;
+}
+
+HBITMAP CRecordingViewManager::RenderViewImage(int timePoint, int plane) {
+  CRecordingModeView* view = GetCurrentView();
+  return view && IsXYMode() ? view->RenderImage(timePoint, plane) : nullptr;
+}
+
+HBITMAP CRecordingViewManager::RenderViewSecond() {
+  CRecordingModeView* view = GetCurrentView();
+  return view && IsXYMode() ? view->RenderSecond() : nullptr;
+}
+
+HBITMAP CRecordingViewManager::RenderViewSecondAt(int timePoint, int plane) {
+  CRecordingModeView* view = GetCurrentView();
+  return view && IsXYMode() ? view->RenderSecondAt(timePoint, plane) : nullptr;
+}
+
+HBITMAP CRecordingViewManager::RenderViewWithValues(double first, double second) {
+  CRecordingModeView* view = GetCurrentView();
+  return view ? view->RenderWithValues(first, second) : nullptr;
+}

@@ -128,6 +128,16 @@ class CRecordingViewManager {
   BOOL OnCommand1003();
   BOOL RedrawImage();
 
+  // ---- window images (24-bit bitmaps the caller deletes, or null) ----
+  // The current view as displayed.
+  HBITMAP RenderCurrentView();
+  // These need the XY view to be shown.
+  HBITMAP RenderViewImage(int timePoint, int plane);
+  HBITMAP RenderViewSecond();
+  HBITMAP RenderViewSecondAt(int timePoint, int plane);
+  // The current view's rendering with two values.
+  HBITMAP RenderViewWithValues(double first, double second);
+
   // ---- views and displays ----
   CRecordingModeView* GetCurrentView() const;
   // The display all views share, made on first use; null when it cannot be.

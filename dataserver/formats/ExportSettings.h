@@ -4,6 +4,8 @@
 // read by the formats; a plain record owned by its caller.
 #include <string>
 
+class CRecordingViewManager;
+
 struct CExportSettings {
   // The Series choice.
   enum ImageKind {
@@ -18,12 +20,17 @@ struct CExportSettings {
   std::string m_formatName;
   int m_series = eRawDataSingle;
   bool m_mono = false;
+  bool m_singleChannel = false;  // a single picture is the red channel alone, as grey
   int m_channelForRed = 0;  // channel indexes, -1 for none
   int m_channelForGreen = 1;
   int m_channelForBlue = 2;
   int m_indexZ = 0;  // the picture of a single export
   int m_indexT = 0;
   bool m_spectral = false;  // copied from the store: one monochrome picture per channel
+  // The image window whose renderings window-image exports write (not owned).
+  CRecordingViewManager* m_window = nullptr;
+  double m_values[2] = {0, 0};  // the two values of the rendering with values
+  double m_frameRate = 8.0;      // movie frames per second, 0.001 to 100
 };
 
 // What an import was asked for.

@@ -7,6 +7,12 @@
 #include "dataserver/formats/ExportSettings.h"
 #include "dataserver/formats/GifFileFormat.h"
 #include "dataserver/formats/JpegFileFormat.h"
+#include "dataserver/formats/Kqv6TiffFormat.h"
+#include "dataserver/formats/LeiExperimentFormat.h"
+#include "dataserver/formats/NativeImageFormat.h"
+#include "dataserver/formats/QuickTimeFormat.h"
+#include "dataserver/formats/RawSeriesFormat.h"
+#include "dataserver/formats/Tiff16Format.h"
 #include "dataserver/formats/TiffFileFormat.h"
 #include "platform/base/FileApi.h"
 #include "platform/base/KernelObject.h"
@@ -29,8 +35,14 @@ struct FormatRow {
 // unnamed readers, the movie formats and the structured-storage import take
 // their places here as they are built.
 const FormatRow kRows[] = {
-    // 1 native, 2-3 KQV 6 TIFF layouts, 4 unnamed reader, 5-6 TIFF 12/16-bit,
-    // 7 KQV 6 TIFF reader, 8 Attofluor, 9 MetaFluor, 10 imaging-kit adapter
+    {[]() -> CImageFileFormat* { return new CNativeImageFormat; }, false},  // 1
+    {[]() -> CImageFileFormat* { return new CKqv6TiffFormat(CKqv6TiffFormat::ePlanarWriter); }, false},  // 2
+    {[]() -> CImageFileFormat* { return new CKqv6TiffFormat(CKqv6TiffFormat::eChunkyWriter); }, false},  // 3
+    {[]() -> CImageFileFormat* { return new CLeiExperimentFormat; }, false},  // 4
+    {[]() -> CImageFileFormat* { return new CTiff16Format(CTiff16Format::eTwelveBit); }, false},   // 5
+    {[]() -> CImageFileFormat* { return new CTiff16Format(CTiff16Format::eSixteenBit); }, false},  // 6
+    {[]() -> CImageFileFormat* { return new CKqv6TiffFormat(CKqv6TiffFormat::eReader); }, false},  // 7
+    // 8 Attofluor, 9 MetaFluor, 10 imaging-kit adapter
     {[]() -> CImageFileFormat* { return new CTiffFileFormat(false); }, false},                      // 11
     {[]() -> CImageFileFormat* { return new CTiffFileFormat(true); }, false},                       // 12
     {[]() -> CImageFileFormat* { return new CBmpFileFormat; }, false},                              // 13
@@ -39,7 +51,10 @@ const FormatRow kRows[] = {
     {[]() -> CImageFileFormat* { return new CJpegFileFormat(CJpegFileFormat::eBest); }, false},                // 16
     {[]() -> CImageFileFormat* { return new CJpegFileFormat(CJpegFileFormat::eMedium); }, false},              // 17
     {[]() -> CImageFileFormat* { return new CJpegFileFormat(CJpegFileFormat::eHighestCompression); }, false},  // 18
-    // 19 unnamed reader, 20 AVI, 21 QuickTime (movies), 22 structured storage
+    {[]() -> CImageFileFormat* { return new CRawSeriesFormat; }, false},  // 19
+    // 20 AVI
+    {[]() -> CImageFileFormat* { return new CQuickTimeFormat; }, true},  // 21
+    // 22 structured storage
 };
 
 }  // namespace

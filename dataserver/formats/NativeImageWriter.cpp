@@ -17,6 +17,7 @@
 #include "dataserver/formats/NativePlaneLayout.h"
 #include "dataserver/formats/RecordingScanInfo.h"
 #include "dataserver/formats/ScanInfoBlock.h"
+#include "dataserver/formats/TiffTag.h"
 
 using namespace native_messages;
 
@@ -24,16 +25,8 @@ namespace {
 
 constexpr uint16_t kByte = 1, kShort = 3, kLong = 4;
 
-// Writes a 12-byte IFD entry at the cursor and advances it; returns the
-// position of the entry's value field.
 size_t WriteTiffTag(ByteBlock& b, size_t& cursor, uint16_t type, uint16_t tag, uint32_t count, uint32_t value) {
-  uint8_t* p = b.data() + cursor;
-  PutLe(p, tag);
-  PutLe(p + 2, type);
-  PutLe(p + 4, count);
-  PutLe(p + 8, value);
-  cursor += 12;
-  return cursor - 4;
+  return ::WriteTiffTag(b.data(), cursor, type, tag, count, value);
 }
 
 // The high byte of a sample of any type, for thumbnails of types the store

@@ -26,6 +26,20 @@ class CProgressThread : public CWorkerThread {
   // Adds amount x scale to the progress value.
   void AddProgress(double amount) { m_progress = m_progress + amount * m_scale; }
   void AddCount(unsigned count) { AddProgress(static_cast<double>(count)); }
+  void AddSteps(unsigned count) { AddCount(count); }
+  // What the progress display shows beside the value: the operation's mode
+  // word (1 movie writing, 2 deconvolution), whether the value is shown, and
+  // the plane, channel and time point being worked on.
+  void SetMode(DWORD mode) { m_mode = mode; }
+  DWORD GetMode() const { return m_mode; }
+  void SetProgressShown(BOOL shown) { m_shown = shown; }
+  BOOL IsProgressShown() const { return m_shown; }
+  void SetCurrentPlane(LONG plane) { m_currentPlane = plane; }
+  void SetCurrentChannel(LONG channel) { m_currentChannel = channel; }
+  void SetCurrentTimePoint(LONG timePoint) { m_currentTimePoint = timePoint; }
+  LONG GetCurrentPlane() const { return m_currentPlane; }
+  LONG GetCurrentChannel() const { return m_currentChannel; }
+  LONG GetCurrentTimePoint() const { return m_currentTimePoint; }
   void SetCancelState(LONG state) { m_cancelState = state; }
   void SetText(const char* text);
   void SetCoordinate(int index, LONG value) {
@@ -70,6 +84,9 @@ class CProgressThread : public CWorkerThread {
   volatile LONG m_stepCount = 0;
   volatile LONG m_stepTotal = 0;
   volatile LONG m_cancelState = 0;
+  volatile DWORD m_mode = 0;
+  volatile BOOL m_shown = FALSE;
+  volatile LONG m_currentPlane = 0, m_currentChannel = 0, m_currentTimePoint = 0;
   std::atomic<bool> m_finished{false};
   mutable std::mutex m_textLock;
   CSafeString m_text;

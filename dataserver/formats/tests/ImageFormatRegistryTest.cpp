@@ -27,13 +27,18 @@ TEST_F(Registry, FiltersListTheRowsInTableOrderEachOnceAndEndWithAnEmptyPair) {
   CSafeString filter;
   ASSERT_TRUE(registry.BuildFilter(filter, true));
   EXPECT_STREQ(filter,
+               "KQV 6 - TIFF RGB Planar (*.tif)|*.tif|KQV 6 - TIFF Chunky (*.tif)|*.tif|"
+               "TIFF 12-bit (*.tif)|*.tif|TIFF 16-bit (*.tif)|*.tif|"
                "TIF - Tagged Image File (*.tif)|*.tif|TIFLZW - Compressed TIFF (*.tif)|*.tif|"
                "BMP - Windows Bitmap (*.bmp)|*.bmp|GIF - CompuServe (*.gif)|*.gif|JPEG - Best Quality (*.jpg)|*.jpg|"
-               "JPEG - Medium Quality (*.jpg)|*.jpg|JPEG - Highest Compression (*.jpg)|*.jpg||");
+               "JPEG - Medium Quality (*.jpg)|*.jpg|JPEG - Highest Compression (*.jpg)|*.jpg|"
+               "Apple - QuickTime (*.mov)|*.mov||");
   ASSERT_TRUE(registry.BuildFilter(filter, false));
   EXPECT_STREQ(filter,
-               "TIF - Tagged Image File (*.tif)|*.tif|BMP - Windows Bitmap (*.bmp)|*.bmp|"
-               "GIF - CompuServe (*.gif)|*.gif|JPEG - JPEG File Interchange Format (*.jpg)|*.jpg||");
+               "KQV 7 (*.kqv)|*.kqv|TIFF 12-bit (*.tif)|*.tif|TIFF 16-bit (*.tif)|*.tif|"
+               "KQV 6 - TIFF (*.tif)|*.tif|TIF - Tagged Image File (*.tif)|*.tif|BMP - Windows Bitmap (*.bmp)|*.bmp|"
+               "GIF - CompuServe (*.gif)|*.gif|JPEG - JPEG File Interchange Format (*.jpg)|*.jpg|"
+               "Apple - QuickTime (*.mov)|*.mov||");
 }
 
 TEST_F(Registry, ExportValuesTurnIntoTheirRowsNames) {
@@ -49,6 +54,11 @@ TEST_F(Registry, ExportValuesTurnIntoTheirRowsNames) {
       {eExportGif, "GIF - CompuServe (*.gif)"},
       {eExportTiff, "TIF - Tagged Image File (*.tif)"},
       {eExportTiffLzw, "TIFLZW - Compressed TIFF (*.tif)"},
+      {eExportTiff12Bit, "TIFF 12-bit (*.tif)"},
+      {eExportTiff16Bit, "TIFF 16-bit (*.tif)"},
+      {eExportKqv6Planar, "KQV 6 - TIFF RGB Planar (*.tif)"},
+      {eExportKqv6Chunky, "KQV 6 - TIFF Chunky (*.tif)"},
+      {eExportMov, "Apple - QuickTime (*.mov)"},
   };
   for (const Case& c : cases) {
     CSafeString name;

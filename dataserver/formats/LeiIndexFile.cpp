@@ -1,0 +1,238 @@
+#include "dataserver/formats/LeiIndexFile.h"
+
+#include <strings.h>
+
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+#include "dataserver/formats/ByteOrder.h"
+
+namespace {
+
+constexpr uint32_t kMagic = 0x49494949;
+constexpr uint32_t kNamesTag = 15, kDimensionsTag = 20, kStampsTag = 40;
+constexpr uint32_t kLambda = 0x0061006C, kChannel = 0x00680063;
+
+// Sequential little-endian reads; every read must arrive whole.
+class Cursor {
+ public:
+  explicit Cursor(CNativeFileSource& file) : m_file(file) {}
+  bool Seek(uint64_t offset) {
+    if (offset > m_file.Size()) return false;
+    m_pos = offset;
+    return true;
+  }
+  bool Skip(uint64_t n) { return Seek(m_pos + n); }
+  bool ReadExact(void* target, size_t n) {
+    if (n > m_file.Size() || m_pos > m_file.Size() - n || !m_file.Read(m_pos, target, n)) return false;
+    m_pos += n;
+    return true;
+  }
+  bool U32(uint32_t& v) {
+    uint8_t b[4];
+    if (!ReadExact(b, 4)) return false;
+    v = GetLe<uint32_t>(b);
+    return true;
+  }
+  bool WideText(size_t count, std::string& out) {
+    out.clear();
+    std::vector<uint8_t> b(count * 2);
+    if (!ReadExact(b.data(), b.size())) return false;
+    for (size_t i = 0; i < count; ++i) {
+      const unsigned c = GetLe<uint16_t>(b.data() + 2 * i);
+      if (c == 0) break;
+      if (c < 0x80) {
+        out += static_cast<char>(c);
+      } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6)), out += static_cast<char>(0x80 | (c & 0x3F));
+      } else {
+        out += static_cast<char>(0xE0 | (c >> 12)), out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+      }
+    }
+    return true;
+  }
+  bool CountedText(std::string& out) {
+    uint32_t count = 0;
+    return U32(count) && count <= 10000 && WideText(count, out);
+  }
+  bool AtEnd() const { return m_pos >= m_file.Size(); }
+
+ private:
+  CNativeFileSource& m_file;
+  uint64_t m_pos = 0;
+};
+
+double Number(const std::string& text) {
+  double v = 0;
+  std::sscanf(text.c_str(), "%lf", &v);
+  return v;
+}
+
+// Days since 30 December 1899 of a calendar date and time.
+double AutomationDate(long year, long month, long day, long hour, long minute, long second) {
+  std::tm tm{};
+  tm.tm_year = static_cast<int>(year - 1900), tm.tm_mon = static_cast<int>(month - 1), tm.tm_mday = static_cast<int>(day);
+  tm.tm_hour = static_cast<int>(hour), tm.tm_min = static_cast<int>(minute), tm.tm_sec = static_cast<int>(second);
+  const time_t t = timegm(&tm);
+  return static_cast<double>(t) / 86400.0 + 25569.0;
+}
+
+bool ParseStamp(std::string text, double& days) {
+  for (char& c : text)
+    if (c == ':' || c == ',') c = ' ';
+  long v[7];
+  if (std::sscanf(text.c_str(), "%ld %ld %ld %ld %ld %ld %ld", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]) != 7)
+    return false;
+  if (v[1] < 1 || v[1] > 12 || v[2] < 1 || v[2] > 31 || v[0] < 1 || v[0] > 9999) return false;
+  days = AutomationDate(v[0], v[1], v[2], v[3], v[4], v[5]) + v[6] * 1.1574074074074074e-8;
+  return true;
+}
+
+bool ReadDimensions(Cursor& in, LeiSeriesInfo& s) {
+  uint32_t head = 0;
+  if (!in.U32(head) || head != kDimensionsTag || !in.Skip(16)) return false;
+  while (!in.AtEnd()) {
+    uint32_t tag = 0, v = 0, unused = 0;
+    if (!in.U32(tag) || !in.U32(v) || !in.U32(unused)) break;
+    std::string first, second;
+    const int32_t count = static_cast<int32_t>(v);
+    if (tag == 120 || tag == 121 || tag == 122 || tag == 116) {
+      if (!in.CountedText(first) || (count >= 1 && !in.CountedText(second))) return false;
+      if (count < 1) return false;
+      const double extent = Number(first);
+      if (tag == 120) s.x = count, s.xSize = extent / count;
+      if (tag == 121) s.y = count, s.ySize = extent / count;
+      if (tag == 122) s.z = count, s.zSize = extent / count;
+      if (tag == 116) s.t = count;
+    } else if (tag == kLambda || tag == kChannel) {
+      if (!in.CountedText(first) || !in.CountedText(second) || count < 1) return false;
+      if (tag == kLambda) {
+        if (s.channels == 1) s.spectral = true, s.spectralRange = Number(first), s.spectralStart = Number(second);
+      }
+      if (static_cast<int64_t>(s.channels) * count > 4096) return false;
+      s.channels *= count;
+    } else if (tag == 10 || tag == 30) {
+      if (!in.CountedText(first) || !in.CountedText(second) || !in.Skip(4)) return false;
+      if (tag == 30) s.rgb = true;
+    } else if (tag != 73) {
+      break;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CLeiIndexFile::IsPlainName(const std::string& name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  if (name.find_first_of("/\\:") != std::string::npos) return false;
+  return name.find("..") == std::string::npos;
+}
+
+bool CLeiIndexFile::ReadSeries(CNativeFileSource& file, int index, LeiSeriesInfo& s) {
+  s = LeiSeriesInfo();
+  Cursor in(file);
+  uint32_t magic = 0, offset = 0;
+  if (!in.U32(magic) || magic != kMagic || !in.Seek(12) || !in.U32(offset)) {
+    s.notFound = true;
+    return false;
+  }
+  // Walk the series list.
+  uint32_t n = 0;
+  for (int i = 0;; ++i) {
+    if (offset == 0) {
+      s.notFound = true;
+      return false;
+    }
+    // A broken link ends the list as well.
+    if (!in.Seek(offset) || !in.U32(n) || n < 1 || n > file.Size() / 8 || i > 10000) {
+      s.notFound = true;
+      return false;
+    }
+    if (i == index) break;
+    uint32_t next = 0;
+    if (!in.Seek(static_cast<uint64_t>(offset) + 8ull * n) || !in.U32(next)) {
+      s.notFound = true;
+      return false;
+    }
+    offset = next;
+  }
+  uint64_t names = 0, dimensions = 0, stamps = 0;
+  for (uint32_t e = 0; e < n; ++e) {
+    uint32_t tag = 0, at = 0;
+    if (!in.U32(tag) || !in.U32(at)) return false;
+    if (tag == kNamesTag) names = at;
+    if (tag == kDimensionsTag) dimensions = at;
+    if (tag == kStampsTag) stamps = at;
+  }
+  if (!names || !dimensions) return false;
+  if (!in.Seek(dimensions) || !ReadDimensions(in, s)) return false;
+  const uint64_t images = static_cast<uint64_t>(s.z) * s.t * s.channels;
+  if (images > 1u << 24) return false;
+  if (s.t > 1 && (s.y > 1 || s.z > 1)) {
+    uint32_t head = 0, k = 0;
+    if (!stamps || !in.Seek(stamps) || !in.U32(head) || head != kStampsTag || !in.Skip(12) || !in.U32(k) ||
+        k > 20000 || !in.Skip(12ull * k + 8))
+      return false;
+    if (!s.rgb) {
+      for (uint64_t i = 0; i < images; ++i) {
+        std::string text;
+        double days = 0;
+        if (!in.WideText(32, text) || !ParseStamp(text, days)) return false;
+        s.stamps.push_back(days);
+      }
+    }
+  }
+  uint32_t head = 0, m = 0;
+  if (!in.Seek(names) || !in.U32(head) || head != kNamesTag || !in.Skip(12) || !in.U32(m) || !in.Skip(16)) return false;
+  const uint64_t expected = s.y >= 2 ? images : (s.z >= 2 ? static_cast<uint64_t>(s.t) * s.channels : s.channels);
+  if (m != expected) return false;
+  s.files.assign(m, std::string());
+  for (uint32_t i = 0; i < m; ++i) {
+    if (!in.WideText(256, s.files[i])) break;
+    if (!IsPlainName(s.files[i])) return false;
+  }
+  if (s.rgb) s.channels = 3;
+  return true;
+}
+
+bool CLeiIndexFile::ReadSeries(const std::string& indexFile, int index, LeiSeriesInfo& info) {
+  CNativeFileSource file;
+  info = LeiSeriesInfo();
+  return file.Open(indexFile.c_str()) && ReadSeries(file, index, info);
+}
+
+bool CLeiIndexFile::FindIndexFile(const std::string& imageFile, std::string& indexFile) {
+  const size_t slash = imageFile.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "" : imageFile.substr(0, slash + 1);
+  std::string name = imageFile.substr(folder.size());
+  const size_t dot = name.find_last_of('.');
+  if (dot != std::string::npos) name.resize(dot);
+  for (; !name.empty(); name.pop_back()) {
+    const std::string candidate = folder + name + ".lei";
+    if (FILE* f = std::fopen(candidate.c_str(), "rb")) {
+      std::fclose(f);
+      indexFile = candidate;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool CLeiIndexFile::FindSeries(const std::string& indexFile, const std::string& imageFile, LeiSeriesInfo& info) {
+  const size_t slash = imageFile.find_last_of('/');
+  const std::string name = slash == std::string::npos ? imageFile : imageFile.substr(slash + 1);
+  CNativeFileSource file;
+  if (!file.Open(indexFile.c_str())) return false;
+  for (int i = 0; i < 10000; ++i) {
+    if (!ReadSeries(file, i, info)) {
+      if (info.notFound) return false;
+      continue;
+    }
+    for (const std::string& listed : info.files)
+      if (strcasecmp(listed.c_str(), name.c_str()) == 0) return true;
+  }
+  return false;
+}

@@ -1,0 +1,77 @@
+#include "dataserver/formats/WindowImageExport.h"
+
+#include <string>
+
+#include "dataserver/document/RecordingViewManager.h"
+#include "dataserver/foundation/MessageReporter.h"
+#include "dataserver/foundation/ProgressThread.h"
+#include "dataserver/formats/BitmapFileFormat.h"
+#include "dataserver/formats/ExportSettings.h"
+#include "dataserver/image/ImageDataStore.h"
+#include "platform/win/gdi/WinGdi.h"
+
+namespace {
+
+constexpr DWORD kNoPixelData = 3393;  // "No pixel data for file export."
+
+struct OwnedBitmap {
+  HBITMAP handle = nullptr;
+  ~OwnedBitmap() { Reset(nullptr); }
+  void Reset(HBITMAP next) {
+    if (handle) DeleteObject(handle);
+    handle = next;
+  }
+};
+
+bool SizeOf(HBITMAP bitmap, LONG& width, LONG& height) {
+  BITMAP info{};
+  if (!bitmap || !GetObjectA(bitmap, sizeof info, &info)) return false;
+  width = info.bmWidth, height = info.bmHeight;
+  return width > 0 && height > 0;
+}
+
+}  // namespace
+
+int ExportWindowBitmaps(CImageDataStore* store, const char* fileName, const CExportSettings* settings,
+                        CProgressThread* progress, const std::function<int(HBITMAP, const char*)>& write) {
+  if (!store || !settings || !settings->m_window) return ReportInternalError(kNoPixelData);
+  CRecordingViewManager& window = *settings->m_window;
+  const int mode = settings->m_series;
+  OwnedBitmap bitmap;
+  switch (mode) {
+    case CExportSettings::eGallery: bitmap.Reset(window.RenderViewWithValues(settings->m_values[0], settings->m_values[1])); break;
+    case CExportSettings::eWindowSingle: bitmap.Reset(window.RenderCurrentView()); break;
+    case CExportSettings::eWindowSeries: bitmap.Reset(window.RenderViewImage(0, 0)); break;
+    case CExportSettings::eFullResolutionSingle: bitmap.Reset(window.RenderViewSecond()); break;
+    case CExportSettings::eFullResolutionSeries: bitmap.Reset(window.RenderViewSecondAt(0, 0)); break;
+    default: return ReportInternalError(kNoPixelData);
+  }
+  LONG width = 0, height = 0;
+  if (!SizeOf(bitmap.handle, width, height)) return ReportInternalError(kNoPixelData);
+  if (progress) progress->SetProgressShown(TRUE);
+  const double area = static_cast<double>(width) * height;
+  if (mode != CExportSettings::eWindowSeries && mode != CExportSettings::eFullResolutionSeries) {
+    if (progress) progress->SetScale(1.0 / 3.0 / area, TRUE);
+    return write(bitmap.handle, fileName);
+  }
+  const CImageGeometry g = store->GetGeometry();
+  const DWORD inner = g.m_nLines > 1 ? g.m_nPlanes : 1;
+  const DWORD outer = g.m_nLines == 1 && g.m_nPlanes == 1 ? 1 : g.m_nTimePoints;
+  if (progress) progress->SetScale(1.0 / 3.0 / (static_cast<double>(outer) * inner * area), TRUE);
+  const DWORD files = outer * inner;
+  DWORD number = 0;
+  for (DWORD t = 0; t < outer; ++t)
+    for (DWORD z = 0; z < inner; ++z, ++number) {
+      if (number > 0) {
+        bitmap.Reset(mode == CExportSettings::eWindowSeries
+                         ? window.RenderViewImage(static_cast<int>(t), static_cast<int>(z))
+                         : window.RenderViewSecondAt(static_cast<int>(t), static_cast<int>(z)));
+        if (!bitmap.handle) return ReportInternalError(kNoPixelData);
+      }
+      const std::string name = CBitmapFileFormat::NumberedName(fileName, number, files);
+      const int result = write(bitmap.handle, name.c_str());
+      bitmap.Reset(nullptr);
+      if (result != 1) return result;
+    }
+  return 1;
+}

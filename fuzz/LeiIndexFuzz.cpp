@@ -1,0 +1,18 @@
+// An experiment index file read series by series and searched for a name.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "dataserver/formats/LeiIndexFile.h"
+#include "fuzz/FuzzInput.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string path = fuzz::InputFile(".lei");
+  if (!fuzz::WriteInput(path, data, size)) return 0;
+  CNativeFileSource file;
+  if (!file.Open(path.c_str())) return 0;
+  LeiSeriesInfo info;
+  for (int i = 0; i < 4 && !info.notFound; ++i) CLeiIndexFile::ReadSeries(file, i, info);
+  CLeiIndexFile::FindSeries(path, "a.tif", info);
+  return 0;
+}
