@@ -15,6 +15,7 @@
 #include "platform/com/Variant.h"
 #include "scan/compat/OldRastrion.h"
 #include "scan/compat/OldRecordTransfer.h"
+#include "scan/hardware/HardwareAccess.h"
 #include "scan/hardware/HardwareRef.h"
 #include "scan/hardware/ScanHardwareModel.h"
 #include "scan/testing/FakeScanEngine.h"
