@@ -63,7 +63,7 @@ HRESULT COldRastrion::QueryInterface(REFIID riid, void** object) {
     return S_OK;
   }
   *object = nullptr;
-  return E_NOINTERFACE;
+  return controller_ ? controller_->QueryInterface(riid, object) : E_NOINTERFACE;
 }
 
 ULONG COldRastrion::AddRef() { return ++references_; }

@@ -52,6 +52,9 @@ class COldRastrion final : public IDispatchImpl<IOldRastrion> {
   STDMETHOD_(ULONG, Release)() override;
   YREL_DISP_OVERRIDES(IOLDRASTRION_MEMBERS)
 
+  // The scan controller object that owns this one: interfaces this object
+  // does not have are asked of it. Not counted (the owner outlives it).
+  void SetController(IUnknown* controller) { controller_ = controller; }
   // Binds the engine (null unbinds); lock is the core's, kept but not taken.
   void SetEngine(IScanEngineOperations* engine, CRITICAL_SECTION* lock);
 
@@ -103,6 +106,7 @@ class COldRastrion final : public IDispatchImpl<IOldRastrion> {
   long roiLines_ = 0;
   long hardwareLocked_ = 0;
   long lockToken_ = 0;
+  IUnknown* controller_ = nullptr;
   IScanEngineOperations* engine_ = nullptr;
   CScanParameterSet* set_ = nullptr;
   CRITICAL_SECTION* lock_ = nullptr;
