@@ -2,7 +2,7 @@
 
 #include <cstring>
 #include <new>
-#include <set>
+#include <algorithm>
 #include <tuple>
 
 #include "interfaces/dataserver/RegionMask.h"
@@ -99,45 +99,44 @@ void CScanRegionLineTable::Segments(int row, int frameWidth, std::vector<Segment
   if (cursor < frameWidth) out.push_back({frameWidth - cursor, 0});
 }
 
+// A merge changes no other segment's gap and keeps the order of the rest,
+// so the smallest gaps can be taken in one sorted pass.
 bool CScanRegionLineTable::Merge(Merging merging) {
-  // Rows over their own limit first, entry by entry.
   std::vector<Linked> lists;
   lists.reserve(entries_.size());
   for (Entry& entry : entries_) lists.emplace_back(entry.segments);
-  std::set<Key> keys;
+  std::vector<Key> keys;
+  // Rows over their own limit first, entry by entry.
   for (int e = 0; e < int(entries_.size()); ++e) {
     Linked& list = lists[size_t(e)];
     if (list.count <= kMaxRowSegments) continue;
     if (merging == Merging::kRefused) return false;
-    std::set<Key> own;
+    keys.clear();
     for (int k = 1; k < list.count; ++k)
-      if (Mergeable((*list.segments)[size_t(k)])) own.insert({(*list.segments)[size_t(k)].gap, e, k});
-    while (list.count > kMaxRowSegments) {
-      if (own.empty()) return false;
-      const int k = std::get<2>(*own.begin());
-      own.erase(own.begin());
-      list.MergeInto(k);
+      if (Mergeable((*list.segments)[size_t(k)])) keys.push_back({(*list.segments)[size_t(k)].gap, e, k});
+    const size_t needed = size_t(list.count - kMaxRowSegments);
+    if (keys.size() < needed) return false;
+    std::partial_sort(keys.begin(), keys.begin() + long(needed), keys.end());
+    for (size_t i = 0; i < needed; ++i) list.MergeInto(std::get<2>(keys[i]));
+    total_ -= int(needed) * entries_[size_t(e)].repeat;
+  }
+  if (total_ > kMaxSegments) {
+    if (merging == Merging::kRefused) return false;
+    // Then the whole table, smallest gap first over all entries.
+    keys.clear();
+    for (int e = 0; e < int(entries_.size()); ++e) {
+      const Linked& list = lists[size_t(e)];
+      for (int k = list.next.empty() ? -1 : list.next[0]; k >= 0; k = list.next[size_t(k)])
+        if (Mergeable((*list.segments)[size_t(k)])) keys.push_back({(*list.segments)[size_t(k)].gap, e, k});
+    }
+    std::sort(keys.begin(), keys.end());
+    size_t i = 0;
+    while (total_ > kMaxSegments) {
+      if (i == keys.size()) return false;
+      const auto [gap, e, k] = keys[i++];
+      lists[size_t(e)].MergeInto(k);
       total_ -= entries_[size_t(e)].repeat;
     }
-  }
-  if (total_ <= kMaxSegments) {
-    for (Linked& list : lists) list.Compact();
-    return true;
-  }
-  if (merging == Merging::kRefused) return false;
-  // Then the whole table, smallest gap first over all entries.
-  for (int e = 0; e < int(entries_.size()); ++e) {
-    const Linked& list = lists[size_t(e)];
-    for (int k = list.next.empty() ? -1 : 0; k >= 0; k = list.next[size_t(k)])
-      if (list.previous[size_t(k)] >= 0 && Mergeable((*list.segments)[size_t(k)]))
-        keys.insert({(*list.segments)[size_t(k)].gap, e, k});
-  }
-  while (total_ > kMaxSegments) {
-    if (keys.empty()) return false;
-    const auto [gap, e, k] = *keys.begin();
-    keys.erase(keys.begin());
-    lists[size_t(e)].MergeInto(k);
-    total_ -= entries_[size_t(e)].repeat;
   }
   for (Linked& list : lists) list.Compact();
   return true;
