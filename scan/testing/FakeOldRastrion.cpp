@@ -63,7 +63,7 @@ HRESULT FakeOldRastrion::QueryInterface(REFIID riid, void** object) {
   else if (riid == __uuidof(IYrelScanParameters) && failing.count("QueryInterface(IYrelScanParameters)") == 0)
     *object = static_cast<IYrelScanParameters*>(this);
   else if (riid == __uuidof(IYrelScanHardwareInfo) && failing.count("QueryInterface(IYrelScanHardwareInfo)") == 0)
-    *object = static_cast<IYrelScanHardwareInfo*>(this);
+    *object = static_cast<IYrelScanHardwareInfo*>(&hardwareInfo);
   else if (outer)
     return outer->QueryInterface(riid, object);  // the scan controller object it stands behind
   else
@@ -598,6 +598,32 @@ HRESULT FakeOldRastrion::NewRastrion(IDispatch**) {
 HRESULT FakeOldRastrion::ExcitationTimePerFrame(DOUBLE*) {
   Enter("ExcitationTimePerFrame");
   return E_NOTIMPL;
+}
+
+HRESULT FakeHardwareInfo::QueryInterface(REFIID riid, void** object) { return owner_.QueryInterface(riid, object); }
+ULONG FakeHardwareInfo::AddRef() { return owner_.AddRef(); }
+ULONG FakeHardwareInfo::Release() { return owner_.Release(); }
+HRESULT FakeHardwareInfo::GetPixelsXForPointScan(LONG* pixels) { return owner_.GetPixelsXForPointScan(pixels); }
+HRESULT FakeHardwareInfo::GetCameraNumberModes(LONG camera, LONG* count) {
+  return owner_.GetCameraNumberModes(camera, count);
+}
+HRESULT FakeHardwareInfo::GetCameraModeBinning(LONG camera, LONG mode, LONG* value) {
+  return owner_.GetCameraModeBinning(camera, mode, value);
+}
+HRESULT FakeHardwareInfo::GetCameraModeSuperSampling(LONG camera, LONG mode, LONG* value) {
+  return owner_.GetCameraModeSuperSampling(camera, mode, value);
+}
+HRESULT FakeHardwareInfo::GetCameraModeFrameWidth(LONG camera, LONG mode, LONG* value) {
+  return owner_.GetCameraModeFrameWidth(camera, mode, value);
+}
+HRESULT FakeHardwareInfo::GetCameraModeFrameHeight(LONG camera, LONG mode, LONG* value) {
+  return owner_.GetCameraModeFrameHeight(camera, mode, value);
+}
+HRESULT FakeHardwareInfo::GetCameraModeRGB(LONG camera, LONG mode, BOOL* value) {
+  return owner_.GetCameraModeRGB(camera, mode, value);
+}
+HRESULT FakeHardwareInfo::GetCameraModeRelativeIntensity(LONG camera, LONG mode, double* value) {
+  return owner_.GetCameraModeRelativeIntensity(camera, mode, value);
 }
 
 }  // namespace yrel::scan::testing

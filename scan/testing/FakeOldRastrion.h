@@ -19,12 +19,46 @@
 namespace yrel::scan::testing {
 
 using Record = std::vector<BYTE>;
+
+class FakeOldRastrion;
+
+// Hardware information whose every member answers E_NOTIMPL.
+#define FAKE_NOT_SERVED_(kind, dispid, name, params) FAKE_NOT_SERVED_##kind(name, params)
+#define FAKE_NOT_SERVED_METHOD(name, params) \
+  STDMETHOD(name) params override { return E_NOTIMPL; }
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+class NotServedHardwareInfo : public IDispatchImpl<IYrelScanHardwareInfo> {
+ public:
+  IYRELSCANHARDWAREINFO_MEMBERS(FAKE_NOT_SERVED_)
+};
+#pragma GCC diagnostic pop
+
+// The hardware information the double serves (point-scan width and camera
+// modes, what the data server reads); counted and asked through its owner.
+class FakeHardwareInfo final : public NotServedHardwareInfo {
+ public:
+  explicit FakeHardwareInfo(FakeOldRastrion& owner) : owner_(owner) {}
+  STDMETHOD(QueryInterface)(REFIID riid, void** object) override;
+  STDMETHOD_(ULONG, AddRef)() override;
+  STDMETHOD_(ULONG, Release)() override;
+  STDMETHOD(GetPixelsXForPointScan)(LONG* pixels) override;
+  STDMETHOD(GetCameraNumberModes)(LONG camera, LONG* count) override;
+  STDMETHOD(GetCameraModeBinning)(LONG camera, LONG mode, LONG* binning) override;
+  STDMETHOD(GetCameraModeSuperSampling)(LONG camera, LONG mode, LONG* superSampling) override;
+  STDMETHOD(GetCameraModeFrameWidth)(LONG camera, LONG mode, LONG* width) override;
+  STDMETHOD(GetCameraModeFrameHeight)(LONG camera, LONG mode, LONG* height) override;
+  STDMETHOD(GetCameraModeRGB)(LONG camera, LONG mode, BOOL* rgb) override;
+  STDMETHOD(GetCameraModeRelativeIntensity)(LONG camera, LONG mode, double* intensity) override;
+
+ private:
+  FakeOldRastrion& owner_;
+};
 using OverlayPointPair = std::pair<double, double>;
 
 class FakeOldRastrion : public IDispatchImpl<IOldRastrion>,
                         public IYrelRastrion,
-                        public IYrelScanParameters,
-                        public IYrelScanHardwareInfo {
+                        public IYrelScanParameters {
  public:
   struct ScanRoi {
     LONG roi;
@@ -108,14 +142,16 @@ class FakeOldRastrion : public IDispatchImpl<IOldRastrion>,
   STDMETHOD(SetScanRoiMask)(LONG roi, const BYTE* mask, LONG size, LONG left, LONG top, LONG width, LONG height,
                             LONG startZ, LONG endZ) override;
 
-  STDMETHOD(GetPixelsXForPointScan)(LONG* pixels) override;
-  STDMETHOD(GetCameraNumberModes)(LONG camera, LONG* count) override;
-  STDMETHOD(GetCameraModeBinning)(LONG camera, LONG mode, LONG* binning) override;
-  STDMETHOD(GetCameraModeSuperSampling)(LONG camera, LONG mode, LONG* superSampling) override;
-  STDMETHOD(GetCameraModeFrameWidth)(LONG camera, LONG mode, LONG* width) override;
-  STDMETHOD(GetCameraModeFrameHeight)(LONG camera, LONG mode, LONG* height) override;
-  STDMETHOD(GetCameraModeRGB)(LONG camera, LONG mode, BOOL* rgb) override;
-  STDMETHOD(GetCameraModeRelativeIntensity)(LONG camera, LONG mode, double* intensity) override;
+  // The hardware information it answers with.
+  FakeHardwareInfo hardwareInfo{*this};
+  STDMETHOD(GetPixelsXForPointScan)(LONG* pixels);
+  STDMETHOD(GetCameraNumberModes)(LONG camera, LONG* count);
+  STDMETHOD(GetCameraModeBinning)(LONG camera, LONG mode, LONG* binning);
+  STDMETHOD(GetCameraModeSuperSampling)(LONG camera, LONG mode, LONG* superSampling);
+  STDMETHOD(GetCameraModeFrameWidth)(LONG camera, LONG mode, LONG* width);
+  STDMETHOD(GetCameraModeFrameHeight)(LONG camera, LONG mode, LONG* height);
+  STDMETHOD(GetCameraModeRGB)(LONG camera, LONG mode, BOOL* rgb);
+  STDMETHOD(GetCameraModeRelativeIntensity)(LONG camera, LONG mode, double* intensity);
 
  private:
   // The camera mode of camera 0 at that index, or null.
