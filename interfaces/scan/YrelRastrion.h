@@ -1,8 +1,8 @@
 #pragma once
 // The scan controller's own interfaces beside IOldRastrion, reached from it
 // by QueryInterface: destination images, the scan-region settings of the
-// parameter set and what the hardware information tells of cameras and
-// point scans. Every method returns an HRESULT; booleans are BOOL.
+// parameter set, and the hardware information (ScanHardwareInfo.h). Every method returns an HRESULT; booleans are BOOL.
+#include "interfaces/scan/ScanHardwareInfo.h"
 #include "platform/com/Com.h"
 
 enum enumDestinationImageType : LONG {
@@ -38,24 +38,6 @@ struct IYrelScanParameters : IUnknown {
   ~IYrelScanParameters() = default;
 };
 YREL_DECLARE_IID(IYrelScanParameters, 0xB8E204FB, 0x0C83, 0x11D4, 0xAD, 0x30, 0x00, 0x80, 0x5F, 0xC1, 0x3A, 0x04);
-
-// E_INVALIDARG for a null out, E_ACCESSDENIED without hardware information,
-// E_FAIL for a camera or mode index outside the lists.
-struct IYrelScanHardwareInfo : IUnknown {
-  // Twice the samples of a point scan.
-  STDMETHOD(GetPixelsXForPointScan)(LONG* pixels) PURE;
-  STDMETHOD(GetCameraNumberModes)(LONG camera, LONG* count) PURE;
-  STDMETHOD(GetCameraModeBinning)(LONG camera, LONG mode, LONG* binning) PURE;
-  STDMETHOD(GetCameraModeSuperSampling)(LONG camera, LONG mode, LONG* superSampling) PURE;
-  STDMETHOD(GetCameraModeFrameWidth)(LONG camera, LONG mode, LONG* width) PURE;
-  STDMETHOD(GetCameraModeFrameHeight)(LONG camera, LONG mode, LONG* height) PURE;
-  STDMETHOD(GetCameraModeRGB)(LONG camera, LONG mode, BOOL* rgb) PURE;
-  STDMETHOD(GetCameraModeRelativeIntensity)(LONG camera, LONG mode, double* intensity) PURE;
-
- protected:
-  ~IYrelScanHardwareInfo() = default;
-};
-YREL_DECLARE_IID(IYrelScanHardwareInfo, 0xB8E204FC, 0x0C83, 0x11D4, 0xAD, 0x30, 0x00, 0x80, 0x5F, 0xC1, 0x3A, 0x04);
 
 // The scan controller's class and the events it fires from its own threads.
 DEFINE_GUID(CLSID_YrelRastrion, 0x1B73A1BE, 0x0C53, 0x11D4, 0xAD, 0x30, 0x00, 0x80, 0x5F, 0xC1, 0x3A, 0x04);
