@@ -16,6 +16,7 @@
 #include "hardware/detection/ScannerCollection.h"
 #include "hardware/interfaces/CanNode.h"
 #include "hardware/interfaces/DioCollection.h"
+#include "hardware/interfaces/FirmwareParametersBoot.h"
 #include "hardware/interfaces/StatusCollection.h"
 #include "hardware/interfaces/InterfaceCollection.h"
 #include "hardware/interfaces/InterfaceRegistry.h"
@@ -44,6 +45,7 @@ struct ModuleStart {
     RegisterCollectionFactory("Ketra Amplifier", [] { return std::make_unique<AmplifierCollection>(); });
     RegisterCollectionFactory("Ketra Status", [] { return std::make_unique<StatusCollection>(); });
     RegisterCollectionFactory("Ketra DIOs", [] { return std::make_unique<DioCollection>(); });
+    RegisterCollectionFactory("Ketra Firmware Parameters", [] { return std::make_unique<FirmwareParametersBoot>(); });
     RegisterCollectionFactory("Ketra Integrators", [] { return std::make_unique<IntegratorCollection>(); });
     RegisterCollectionFactory("Ketra Scanners", [] { return std::make_unique<ScannerCollection>(); });
     RegisterCollectionFactory("Ketra Dsps", [] { return std::make_unique<YrelDspsCollection>(); });

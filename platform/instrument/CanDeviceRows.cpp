@@ -176,8 +176,18 @@ std::vector<DefaultTable> CanDeviceTables() {
                              N(15.0), L(13), N(0.0), N(0.0), N(0.0), N(0.0), N(0.0), N(0.0), N(0.0), N(0.0)});
   DefaultTable zooms{"Available Scanner Zooms", "([Frequency] DOUBLE, [Maximum Zoom] DOUBLE)",
                      {{N(1302.08333333), N(5.6)}, {N(1041.6666666), N(3.6)}}};
+  DefaultTable parameters{"Ketra Firmware Parameters",
+                          "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Control] TEXT(50), "
+                          "[Summary] TEXT(255), [Parameter Number] LONG, [Block] LONG, [Number Base] LONG, "
+                          "[Maximum Value] LONG, [Minimum Value] LONG, [Default Value] LONG, [SubBus Delay] DOUBLE, "
+                          "[Control Subaddress] TEXT(50), [Digits] LONG)",
+                          {}};
+  for (const FirmwareParameterEntry& entry : FirmwareParameters())
+    parameters.rows.push_back({T(entry.name), T(entry.kind), T(""), T(NodeName(entry.node)), T(entry.summary),
+                               L(entry.number), L(entry.block), L(entry.base), L(entry.maximum), L(entry.minimum),
+                               L(entry.defaultValue), N(0.0), T(std::to_string(entry.module)), L(entry.digits)});
   return {dacs,        available, supplies, detectors, settle,      amplifiers, availableAmplifiers, status,
-          signals,     dios,      integrators, observation, switches, scanners, zooms};
+          signals,     dios,      integrators, observation, switches, scanners, zooms, parameters};
 }
 
 }  // namespace yrel::instrument

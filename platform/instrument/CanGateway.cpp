@@ -1,5 +1,6 @@
 #include "platform/instrument/CanGateway.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -57,6 +58,16 @@ void CanGateway::Reset() {
   nodes_.clear();
   log_.clear();
   for (const CanNodeEntry& entry : CanNodes()) nodes_[entry.letter].version = entry.version;
+  for (const FirmwareParameterEntry& entry : FirmwareParameters()) {
+    auto it = nodes_.find(entry.node);
+    if (it == nodes_.end()) continue;
+    Parameter& parameter = it->second.parameters[{entry.module, entry.block, entry.number}];
+    parameter.value = parameter.defaultValue = entry.defaultValue;
+    parameter.minimum = entry.firmwareMinimum;
+    parameter.maximum = entry.firmwareMaximum;
+    parameter.hex = entry.base == 16;
+    parameter.doubleHex = entry.doubleHex;
+  }
   for (const CanDeviceEntry& device : CanDevices()) {
     auto it = nodes_.find(device.node);
     if (it == nodes_.end()) continue;
@@ -144,6 +155,11 @@ bool CanGateway::Execute(char letter, Node& node, const std::string& command, st
     node.faultCode = 0;
     return false;
   }
+  if (command == "Ax" || command.rfind("AX", 0) == 0) {
+    if (Firmware(node, command.substr(2), answer, prefix)) return true;
+    if (!answer.empty()) return fail(kInvalidAddress);
+    return false;
+  }
   if (command.size() < 3) return fail(kUnknownCommand);
   const std::string name = command.substr(0, 2);
   const std::string rest = command.substr(2);
@@ -214,6 +230,102 @@ bool CanGateway::Execute(char letter, Node& node, const std::string& command, st
     return false;
   }
   return fail(kUnknownCommand);
+}
+
+// "Ax" (rest empty) answers; the setting forms answer nothing. A failure
+// leaves a non-empty answer, which the caller turns into a fault.
+bool CanGateway::Firmware(Node& node, const std::string& rest, std::string& answer, const std::string& prefix) {
+  auto current = [&node]() -> Parameter* {
+    auto it = node.parameters.find({node.module, node.block, node.number});
+    return it == node.parameters.end() ? nullptr : &it->second;
+  };
+  auto failed = [&answer] {
+    answer = "fault";
+    return false;
+  };
+  if (rest.empty()) {
+    Parameter* parameter = current();
+    if (!parameter) return failed();
+    char text[24];
+    if (parameter->doubleHex) {
+      const long half = node.readHalf == 0 ? (parameter->value >> 8) & 0xFF : parameter->value & 0xFF;
+      node.readHalf ^= 1;
+      std::snprintf(text, sizeof text, "%02lX", half);
+    } else if (parameter->hex) {
+      std::snprintf(text, sizeof text, "%08lX", static_cast<unsigned long>(parameter->value) & 0xFFFFFFFFUL);
+    } else {
+      std::snprintf(text, sizeof text, "%ld", parameter->value);
+    }
+    answer = prefix + text;
+    return true;
+  }
+  const size_t comma = rest.find(',');
+  if (comma != std::string::npos) {
+    long which = 0, value = 0;
+    std::string second = rest.substr(comma + 1);
+    second.erase(0, second.find_first_not_of(' '));
+    if (!ParseNumbers(rest.substr(0, comma), which, nullptr) || !ParseNumbers(second, value, nullptr)) return failed();
+    switch (which) {
+      case 6: node.module = int(value); break;
+      case 0: node.block = value; break;
+      case 1: node.number = value; break;
+      case 3: ++node.confirmations; break;
+      case 4: {
+        Parameter* parameter = current();
+        if (!parameter) return failed();
+        parameter->value = parameter->defaultValue;
+        break;
+      }
+      default: return failed();
+    }
+    if (which == 0 || which == 1) node.readHalf = node.writeHalf = 0;
+    return false;
+  }
+  Parameter* parameter = current();
+  if (!parameter) return failed();
+  long value = 0;
+  if (parameter->hex) {
+    for (char c : rest) {
+      const int digit = HexDigit(c);
+      if (digit < 0) return failed();
+      value = value << 4 | digit;
+    }
+    if (parameter->doubleHex) {
+      if (node.writeHalf == 0) {
+        node.highHalf = value;
+        node.writeHalf = 1;
+        return false;
+      }
+      value = node.highHalf << 8 | value;
+      node.writeHalf = 0;
+    }
+  } else if (!ParseNumbers(rest, value, nullptr)) {
+    return failed();
+  }
+  parameter->value = std::min(std::max(value, parameter->minimum), parameter->maximum);
+  return false;
+}
+
+long CanGateway::FirmwareValue(char node, int module, long block, long number) const {
+  std::lock_guard<std::mutex> guard(lock_);
+  auto it = nodes_.find(node);
+  if (it == nodes_.end()) return 0;
+  auto parameter = it->second.parameters.find({module, block, number});
+  return parameter == it->second.parameters.end() ? 0 : parameter->second.value;
+}
+
+void CanGateway::SetFirmwareValue(char node, int module, long block, long number, long value) {
+  std::lock_guard<std::mutex> guard(lock_);
+  auto it = nodes_.find(node);
+  if (it == nodes_.end()) return;
+  auto parameter = it->second.parameters.find({module, block, number});
+  if (parameter != it->second.parameters.end()) parameter->second.value = value;
+}
+
+int CanGateway::FirmwareConfirmations(char node) const {
+  std::lock_guard<std::mutex> guard(lock_);
+  auto it = nodes_.find(node);
+  return it == nodes_.end() ? 0 : it->second.confirmations;
 }
 
 void CanGateway::InjectFault(char node, CanFault fault, int count, int code, const std::string& text) {

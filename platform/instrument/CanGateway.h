@@ -13,7 +13,12 @@
 // "PC<table>,<percent>", "CB<sub>,<n>"/"Cb<sub>" (digital ports),
 // "Cz<sub>" (status byte), "CK<track><word><value>"/"Ck<track><word>"
 // (video switch registers, hexadecimal; track 8 clears all, word 0 clears
-// a track, track F latches). An unknown command or sub-address sets fault
+// a track, track F latches), the firmware parameter registers ("AX6,<module>"
+// selects, 255 deselects; "AX0,<block>", "AX1,<number>", "Ax" reads the
+// value, decimal or as eight hexadecimal digits; "AX<value>" writes it,
+// kept within the firmware's limits; double-hexadecimal parameters take and
+// give a high then a low half; "AX3,3" confirms, "AX4, 4" restores the
+// default). An unknown command or sub-address sets fault
 // 0x21 or 0x38 and is not answered.
 //
 // Faults on request per node. Every line, sent and answered, is logged with
@@ -23,6 +28,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/instrument/SerialLine.h"
@@ -67,6 +73,10 @@ class CanGateway : public SerialDevice {
   long Register(char node, const std::string& command, int subAddress) const;
   void SetRegister(char node, const std::string& command, int subAddress, long value);
   int Resets(char node) const;
+  // A firmware parameter's value (0 for none) and the confirmations seen.
+  long FirmwareValue(char node, int module, long block, long number) const;
+  void SetFirmwareValue(char node, int module, long block, long number, long value);
+  int FirmwareConfirmations(char node) const;
   int Latches(char node) const;
 
   CanGateway();
@@ -79,13 +89,25 @@ class CanGateway : public SerialDevice {
     int code = 0;
     std::string text;
   };
+  struct Parameter {
+    long value = 0, defaultValue = 0, minimum = 0, maximum = 0;
+    bool hex = false, doubleHex = false;
+  };
+  using ParameterKey = std::tuple<int, long, long>;  // module, block, number
   struct Node {
     std::string version;
     int errorByte = 0, faultCode = 0, resets = 0, latches = 0;
     std::map<std::pair<std::string, int>, long> registers;
     std::map<int, int> kinds;  // sub-address -> device kind
     std::map<CanFault, Fault> faults;
+    std::map<ParameterKey, Parameter> parameters;
+    int module = 255;
+    long block = 0, number = 0;
+    int readHalf = 0, writeHalf = 0;  // double-hexadecimal halves: 0 high, 1 low
+    long highHalf = 0;
+    int confirmations = 0;
   };
+  bool Firmware(Node& node, const std::string& rest, std::string& answer, const std::string& prefix);
   // The answer to one command, or none; sets the node's fault.
   bool Execute(char letter, Node& node, const std::string& command, std::string& answer);
   bool TakeFault(Node& node, CanFault fault, Fault* out = nullptr);

@@ -6,8 +6,23 @@ const std::vector<CanNodeEntry>& CanNodes() {
   static const std::vector<CanNodeEntry> nodes = {
       {"CAN1", 'A', "PAYREL DET 1.20", "CAN node of the detection electronics"},
       {"CAN2", 'V', "PVYREL VID 1.05", "CAN node of the video switches"},
+      {"CANH", 'H', "PHLV STAND 3.10", "CAN node of the microscope stand"},
   };
   return nodes;
+}
+
+const std::vector<FirmwareParameterEntry>& FirmwareParameters() {
+  static const std::vector<FirmwareParameterEntry> parameters = {
+      {"Parfocal Enable Flag", "Firmware Parameter Stativ", 'H', 1, 2, 5, 10, 3, 0, 1, 1, 0, 1, false,
+       "Parfocality of the objectives"},
+      {"Line Frequency", "Firmware Parameter Stativ", 'H', 2, 1, 7, 10, 0, 100, 2000, 1000, 100, 2000, false,
+       "Mains frequency of the lamp supply"},
+      {"Offset Servo 1", "Firmware Parameter Stativ", 'H', 1, 3, 1, 16, 4, -2000, 2000, 0, 0, 0xFFFF, false,
+       "Zero offset of servo 1"},
+      {"Kaltor Line Shift", "Firmware Parameter Kaltor", 'H', 3, 4, 2, 16, 4, 0, 0xFFFF, 12, 0, 0xFFFF, true,
+       "Line shift of the scan unit"},
+  };
+  return parameters;
 }
 
 const std::vector<CanDeviceEntry>& CanDevices() {

@@ -51,7 +51,25 @@ struct DetectorEntry {
   double bandwidth;               // nanometres
 };
 
+// A numbered parameter in a firmware block of a node, reached through the
+// node's register protocol ("AX6" module, "AX0" block, "AX1" number, "Ax"
+// value). The firmware keeps its value within its own limits, which may be
+// narrower than the database's.
+struct FirmwareParameterEntry {
+  const char* name;  // "ID Available"
+  const char* kind;  // "Firmware Parameter Stativ" or "... Kaltor"
+  char node;
+  int module;  // sub-bus module ("Control Subaddress")
+  long block, number;
+  long base, digits;  // number base 10 or 16; hexadecimal digits
+  long minimum, maximum, defaultValue;  // database limits and default
+  long firmwareMinimum, firmwareMaximum;  // of the raw register (hexadecimal: the word)
+  bool doubleHex;  // the value travels as high and low hexadecimal halves
+  const char* summary;
+};
+
 const std::vector<CanNodeEntry>& CanNodes();
+const std::vector<FirmwareParameterEntry>& FirmwareParameters();
 const std::vector<DetectorEntry>& Detectors();
 const std::vector<CanDeviceEntry>& CanDevices();
 // The node record's name of a letter, or null.
