@@ -12,6 +12,7 @@
 #include "interfaces/hardware/IAmplifier.h"
 #include "interfaces/hardware/IDAC.h"
 #include "interfaces/hardware/IDIO.h"
+#include "interfaces/hardware/IFirmwareParameter.h"
 #include "interfaces/hardware/IHardware.h"
 #include "interfaces/hardware/IIntegrator.h"
 #include "interfaces/hardware/IPhotoDetector.h"
@@ -27,6 +28,7 @@
 #include "platform/com/Bstr.h"
 #include "platform/com/testing/ServerLibraries.h"
 #include "platform/instrument/CanGateway.h"
+#include "platform/instrument/InstrumentDevices.h"
 #include "platform/instrument/InstrumentDatabase.h"
 #include "platform/instrument/InstrumentFiles.h"
 #include "platform/instrument/SimulatedBoard.h"
@@ -315,16 +317,16 @@ TEST_F(KetraServerTest, DirectoryServicesAnswerFromTheBootedInstrument) {
   EXPECT_EQ(root->GetImageAxisState(&exchange, &mirrorX, &mirrorY), E_FAIL);
 
   // The interface objects: the link, the null device, the unit's command
-  // queue, the gateway's serial line and the two CAN nodes behind it, which
-  // answered their version check.
+  // queue, the gateway's serial line and the three CAN nodes behind it,
+  // which answered their version check.
   CComPtr<IDispatch> interfaces;
   ASSERT_EQ(root->get_pInterfaces(&interfaces), S_OK);
   CComQIPtr<IInterfaces> links(interfaces.p);
   ASSERT_TRUE(links);
   LONG count = 0;
   links->lCount(&count);
-  EXPECT_EQ(count, 6);
-  for (const char16_t* name : {u"COM1", u"CAN1", u"CAN2"}) {
+  EXPECT_EQ(count, 7);
+  for (const char16_t* name : {u"COM1", u"CAN1", u"CAN2", u"CANH"}) {
     CComPtr<IDispatch> line;
     ASSERT_EQ(links->pItem(CComVariant(name), &line), S_OK);
     CComQIPtr<IInterfaces> object(line.p);
@@ -592,6 +594,47 @@ TEST_F(KetraServerTest, TheDetectionElectronicsConnectOnTheCanBusAndTakeCommands
   EXPECT_EQ(speed, 12);
   ASSERT_EQ(fast->dMaxZoom(13, &zoom), S_OK);
   EXPECT_EQ(zoom, 5.6);
+}
+
+TEST_F(KetraServerTest, TheStandsFirmwareParametersAreReadAndWrittenOnItsNode) {
+  yrel::instrument::CanGateway::Instance().Reset();
+  yrel::instrument::CanGateway::Instance().SetFirmwareValue('H', 2, 1, 7, 1250);
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  ASSERT_EQ(document->bBootAllWithDatabase(1, Database(), &ok), S_OK);
+  ASSERT_TRUE(WaitForBoot());
+  CComPtr<IDispatch> hardware;
+  ASSERT_EQ(document->pHardwareObjects(&hardware), S_OK);
+  CComQIPtr<IHardware> root(hardware.p);
+  ASSERT_TRUE(root);
+  CComPtr<IDispatch> collection;
+  ASSERT_EQ(root->get_pFirmwareParameters(&collection), S_OK);
+  CComQIPtr<IFirmwareParameter> parameters(collection.p);
+  ASSERT_TRUE(parameters);
+  LONG count = 0;
+  ASSERT_EQ(parameters->lCount(&count), S_OK);
+  EXPECT_EQ(count, LONG(yrel::instrument::FirmwareParameters().size()));
+  for (LONG i = 0; i < count; ++i) {
+    CComPtr<IDispatch> item;
+    ASSERT_EQ(parameters->pItem(CComVariant(i), &item), S_OK);
+    CComQIPtr<IFirmwareParameter> parameter(item.p);
+    ASSERT_TRUE(parameter);
+    CComBSTR name, status;
+    parameter->strName(&name);
+    parameter->strStatus(&status);
+    EXPECT_EQ(yrel::com::BstrToUtf8(status), "connected") << yrel::com::BstrToUtf8(name);
+  }
+  CComPtr<IDispatch> item;
+  ASSERT_EQ(parameters->pItem(CComVariant(u"Line Frequency"), &item), S_OK);
+  CComQIPtr<IFirmwareParameter> frequency(item.p);
+  ASSERT_TRUE(frequency);
+  LONG value = 0;
+  SHORT done = 0;
+  ASSERT_EQ(frequency->bGetValue(&value, &done), S_OK);
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(value, 1250);  // read from the node at the boot
+  ASSERT_EQ(frequency->bSetValue(1500, &done), S_OK);
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(yrel::instrument::CanGateway::Instance().FirmwareValue('H', 2, 1, 7), 1500);
 }
 
 TEST_F(KetraServerTest, ANodeThatDoesNotAnswerLeavesItsDevicesInaccessibleAndTheBootGoesOn) {
