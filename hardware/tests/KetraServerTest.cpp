@@ -17,6 +17,7 @@
 #include "interfaces/hardware/IIntegrator.h"
 #include "interfaces/hardware/IPhotoDetector.h"
 #include "interfaces/hardware/IScanner.h"
+#include "interfaces/hardware/IServo.h"
 #include "interfaces/hardware/IStatus.h"
 #include "interfaces/hardware/IVideoSwitch.h"
 #include "interfaces/hardware/IInterfaces.h"
@@ -190,7 +191,10 @@ TEST_F(KetraServerTest, ThreadedBootReportsProgressAndScansTheSpecimen) {
   LONG mode = 0;
   document->lBootMode(&mode);
   EXPECT_EQ(mode, 1);
-  auto progress = events->Events();
+  // The boot's progress events (the servos report their first moves besides).
+  std::vector<std::pair<long, std::string>> progress;
+  for (const auto& event : events->Events())
+    if (event.first == 21) progress.push_back(event);
   ASSERT_FALSE(progress.empty());
   EXPECT_EQ(progress.front(), (std::pair<long, std::string>{21, "Ketra Interfaces"}));
   // Every boot step is announced, built or not; the database has no cameras table.
@@ -317,7 +321,7 @@ TEST_F(KetraServerTest, DirectoryServicesAnswerFromTheBootedInstrument) {
   EXPECT_EQ(root->GetImageAxisState(&exchange, &mirrorX, &mirrorY), E_FAIL);
 
   // The interface objects: the link, the null device, the unit's command
-  // queue, the gateway's serial line and the three CAN nodes behind it,
+  // queue, the gateway's serial line and the four CAN nodes behind it,
   // which answered their version check.
   CComPtr<IDispatch> interfaces;
   ASSERT_EQ(root->get_pInterfaces(&interfaces), S_OK);
@@ -325,8 +329,8 @@ TEST_F(KetraServerTest, DirectoryServicesAnswerFromTheBootedInstrument) {
   ASSERT_TRUE(links);
   LONG count = 0;
   links->lCount(&count);
-  EXPECT_EQ(count, 7);
-  for (const char16_t* name : {u"COM1", u"CAN1", u"CAN2", u"CANH"}) {
+  EXPECT_EQ(count, 8);
+  for (const char16_t* name : {u"COM1", u"CAN1", u"CAN2", u"CANH", u"CANI"}) {
     CComPtr<IDispatch> line;
     ASSERT_EQ(links->pItem(CComVariant(name), &line), S_OK);
     CComQIPtr<IInterfaces> object(line.p);
@@ -635,6 +639,72 @@ TEST_F(KetraServerTest, TheStandsFirmwareParametersAreReadAndWrittenOnItsNode) {
   ASSERT_EQ(frequency->bSetValue(1500, &done), S_OK);
   EXPECT_EQ(done, 1);
   EXPECT_EQ(yrel::instrument::CanGateway::Instance().FirmwareValue('H', 2, 1, 7), 1500);
+}
+
+TEST_F(KetraServerTest, ServosMoveAndKeepTheirValueForTheNextBoot) {
+  yrel::instrument::CanGateway::Instance().Reset();
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  ASSERT_EQ(document->bBootAllWithDatabase(1, Database(), &ok), S_OK);
+  ASSERT_TRUE(WaitForBoot());
+  CComPtr<IDispatch> hardware;
+  ASSERT_EQ(document->pHardwareObjects(&hardware), S_OK);
+  CComQIPtr<IHardware> root(hardware.p);
+  ASSERT_TRUE(root);
+  CComPtr<IDispatch> collection;
+  ASSERT_EQ(root->get_pServos(&collection), S_OK);
+  CComQIPtr<IServo> servos(collection.p);
+  ASSERT_TRUE(servos);
+  LONG count = 0;
+  ASSERT_EQ(servos->lCount(&count), S_OK);
+  EXPECT_EQ(count, LONG(yrel::instrument::Servos().size()));
+  for (LONG i = 0; i < count; ++i) {
+    CComPtr<IDispatch> item;
+    ASSERT_EQ(servos->pItem(CComVariant(i), &item), S_OK);
+    CComQIPtr<IServo> servo(item.p);
+    ASSERT_TRUE(servo);
+    CComBSTR name, status;
+    servo->strName(&name);
+    servo->strStatus(&status);
+    EXPECT_EQ(yrel::com::BstrToUtf8(status), "connected") << yrel::com::BstrToUtf8(name);
+  }
+  CComPtr<IDispatch> item;
+  ASSERT_EQ(servos->pItem(CComVariant(u"Servo2"), &item), S_OK);
+  CComQIPtr<IServo> aperture(item.p);
+  ASSERT_TRUE(aperture);
+  {
+    yrel::platform::ManualClock clock;
+    ASSERT_EQ(aperture->put_lValue(640), S_OK);
+    SHORT busy = 1;
+    for (int i = 0; i < 400 && busy; ++i) {
+      clock.Advance(50);
+      clock.WaitForTimedWaiters(1, std::chrono::seconds(2));
+      aperture->bIsBusy(&busy);
+    }
+    EXPECT_EQ(busy, 0);
+  }
+  EXPECT_EQ(yrel::instrument::CanGateway::Instance().ServoValue('H', 2), 640);
+  DOUBLE position = 0;
+  ASSERT_EQ(aperture->get_dPosition(&position), S_OK);
+  EXPECT_DOUBLE_EQ(position, 6.4);
+  aperture.Release();
+  item.Release();
+  servos.Release();
+  collection.Release();
+  root.Release();
+  hardware.Release();
+  // The shutdown keeps the value, the next boot starts from it.
+  ASSERT_EQ(document->bBootAll(0, &ok), S_OK);
+  ASSERT_EQ(document->bBootAllWithDatabase(1, Database(), &ok), S_OK);
+  ASSERT_TRUE(WaitForBoot());
+  ASSERT_EQ(document->pHardwareObjects(&hardware), S_OK);
+  CComQIPtr<IHardware> again(hardware.p);
+  ASSERT_TRUE(again);
+  CComVariant value;
+  ASSERT_EQ(again->get_DBValue(CComBSTR(u"Available Servos"), CComBSTR(u"ID Available"), CComBSTR(u"Servo2"),
+                              CComBSTR(u"Default Value"), &value),
+            S_OK);
+  ASSERT_EQ(value.ChangeType(VT_I4), S_OK);
+  EXPECT_EQ(value.lVal, 640);
 }
 
 TEST_F(KetraServerTest, ANodeThatDoesNotAnswerLeavesItsDevicesInaccessibleAndTheBootGoesOn) {

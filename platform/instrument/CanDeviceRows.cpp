@@ -186,8 +186,28 @@ std::vector<DefaultTable> CanDeviceTables() {
     parameters.rows.push_back({T(entry.name), T(entry.kind), T(""), T(NodeName(entry.node)), T(entry.summary),
                                L(entry.number), L(entry.block), L(entry.base), L(entry.maximum), L(entry.minimum),
                                L(entry.defaultValue), N(0.0), T(std::to_string(entry.module)), L(entry.digits)});
+  DefaultTable servos{"Ketra Servos",
+                      "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Summary] TEXT(255), "
+                      "[Kind of FW Automation] TEXT(50), [Control] TEXT(50), [Control Subaddress] TEXT(50), "
+                      "[Maximum Input] LONG, [Minimum Input] LONG, [Default Value] LONG, "
+                      "[Max Positioning Time] LONG, [Control Manual] YESNO, [ID Potential] TEXT(50), "
+                      "[UpperLimit] DOUBLE, [LowerLimit] DOUBLE, [a0] DOUBLE, [a1] DOUBLE, [Loose] LONG, "
+                      "[SubBus Delay] DOUBLE, [Control FirmwareOffset] TEXT(50))",
+                      {}};
+  DefaultTable availableServos{"Available Servos", "([ID Available] TEXT(50), [Default Value] LONG)", {}};
+  DefaultTable calibrationServos{"Calibration Servos", "([ID Available] TEXT(50), [a0] DOUBLE, [a1] DOUBLE)", {}};
+  for (const ServoEntry& servo : Servos()) {
+    servos.rows.push_back({T(servo.name), T("Servo"), T(""), T(servo.summary), T(""), T(NodeName(servo.node)),
+                           T(std::to_string(servo.subAddress)), L(servo.maximum), L(servo.minimum),
+                           L(servo.defaultValue), L(servo.maxTimeMs), COleVariant(short(servo.manual ? -1 : 0), VT_BOOL),
+                           T(servo.type), N(servo.upper), N(servo.lower), N(servo.a0), N(servo.a1), L(servo.backlash),
+                           N(0.0), T("")});
+    availableServos.rows.push_back({T(servo.name), L(servo.defaultValue)});
+    calibrationServos.rows.push_back({T(servo.name), N(servo.a0), N(servo.a1)});
+  }
   return {dacs,        available, supplies, detectors, settle,      amplifiers, availableAmplifiers, status,
-          signals,     dios,      integrators, observation, switches, scanners, zooms, parameters};
+          signals,     dios,      integrators, observation, switches, scanners, zooms, parameters,
+          servos,      availableServos, calibrationServos};
 }
 
 }  // namespace yrel::instrument

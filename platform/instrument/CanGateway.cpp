@@ -68,6 +68,15 @@ void CanGateway::Reset() {
     parameter.hex = entry.base == 16;
     parameter.doubleHex = entry.doubleHex;
   }
+  for (const ServoEntry& entry : Servos()) {
+    auto it = nodes_.find(entry.node);
+    if (it == nodes_.end()) continue;
+    Servo& servo = it->second.servos[entry.subAddress];
+    servo.standType = std::string(entry.type) == "ServoF";
+    servo.positions = entry.maximum;
+    servo.start = servo.target = entry.defaultValue;
+    servo.speed = entry.speed;
+  }
   for (const CanDeviceEntry& device : CanDevices()) {
     auto it = nodes_.find(device.node);
     if (it == nodes_.end()) continue;
@@ -158,6 +167,15 @@ bool CanGateway::Execute(char letter, Node& node, const std::string& command, st
   if (command == "Ax" || command.rfind("AX", 0) == 0) {
     if (Firmware(node, command.substr(2), answer, prefix)) return true;
     if (!answer.empty()) return fail(kInvalidAddress);
+    return false;
+  }
+  if (command == "Sb2" || command == "Sb4" || command.rfind("Cs", 0) == 0 || command.rfind("CS", 0) == 0 ||
+      command.rfind("Cc", 0) == 0 || command.rfind("CI", 0) == 0) {
+    if (ServoCommand(node, command.substr(0, 2), command.substr(2), answer, prefix)) return true;
+    if (answer == "fault") {
+      answer.clear();
+      return fail(kInvalidAddress);
+    }
     return false;
   }
   if (command.size() < 3) return fail(kUnknownCommand);
@@ -304,6 +322,121 @@ bool CanGateway::Firmware(Node& node, const std::string& rest, std::string& answ
   }
   parameter->value = std::min(std::max(value, parameter->minimum), parameter->maximum);
   return false;
+}
+
+long CanGateway::Servo::Value(uint64_t now) const {
+  const double moved = double(now - startMs) * speed / 1000.0;
+  const long distance = target - start;
+  // A stuck drive stops half way and never arrives.
+  if (stuck) return start + (distance > 0 ? 1 : distance < 0 ? -1 : 0) * std::min(long(moved), std::labs(distance) / 2);
+  if (moved >= double(std::labs(distance))) return target;
+  return start + (distance > 0 ? long(moved) : -long(moved));
+}
+
+void CanGateway::SettleServos(Node& node) {
+  const uint64_t now = platform::NowMs();
+  for (auto& [sub, servo] : node.servos) {
+    if (servo.start != servo.target && !servo.Busy(now)) servo.start = servo.target;
+  }
+}
+
+bool CanGateway::ServoCommand(Node& node, const std::string& name, const std::string& rest, std::string& answer,
+                              const std::string& prefix) {
+  const uint64_t now = platform::NowMs();
+  SettleServos(node);
+  auto failed = [&answer] {
+    answer = "fault";
+    return false;
+  };
+  auto bits = [&](bool stand, int group, bool busy) {
+    long mask = 0;
+    for (auto& [sub, servo] : node.servos) {
+      if (servo.standType != stand) continue;
+      const bool set = busy ? servo.Busy(now) : servo.changed;
+      if (stand && set) mask |= 1L << (sub - 1);
+      if (!stand && sub / 8 == group && set) mask |= 1L << (sub % 8);
+      if (!busy && set && (stand || sub / 8 == group)) servo.changed = false;
+    }
+    return mask;
+  };
+  if (name == "Sb") {
+    if (node.servos.empty()) return failed();
+    answer = prefix + std::to_string(bits(true, 0, rest == "2"));
+    return true;
+  }
+  long a = 0, b = 0;
+  if (!ParseNumbers(rest, a, &b)) return failed();
+  if (name == "Cc") {
+    if (b != 1 && b != 2) return failed();
+    answer = prefix + std::to_string(bits(false, int(a), b == 1));
+    return true;
+  }
+  auto it = node.servos.find(int(a));
+  if (it == node.servos.end()) return failed();
+  Servo& servo = it->second;
+  if (name == "CS") {
+    if (b < 0 || b > servo.positions) return failed();
+    servo.start = servo.Value(now);
+    servo.target = b;
+    servo.startMs = now;
+    return false;
+  }
+  if (name == "CI") {
+    if (b == 5) ++servo.resets;
+    if (b != 5 && b != 6) return failed();
+    return false;
+  }
+  const long value = b == 0 ? 1 : b == 1 ? servo.Value(now) : b == 2 ? servo.positions : -1;
+  if (value < 0) return failed();
+  answer = prefix + std::to_string(value);
+  return true;
+}
+
+long CanGateway::ServoValue(char node, int subAddress) const {
+  std::lock_guard<std::mutex> guard(lock_);
+  auto it = nodes_.find(node);
+  if (it == nodes_.end()) return 0;
+  auto servo = it->second.servos.find(subAddress);
+  return servo == it->second.servos.end() ? 0 : servo->second.Value(platform::NowMs());
+}
+
+void CanGateway::MoveServoByHand(char node, int subAddress, long value) {
+  std::lock_guard<std::mutex> guard(lock_);
+  auto it = nodes_.find(node);
+  if (it == nodes_.end()) return;
+  auto servo = it->second.servos.find(subAddress);
+  if (servo == it->second.servos.end()) return;
+  servo->second.start = servo->second.target = value;
+  servo->second.changed = true;
+}
+
+void CanGateway::SetServoStuck(char node, int subAddress, bool stuck) {
+  std::lock_guard<std::mutex> guard(lock_);
+  auto it = nodes_.find(node);
+  if (it == nodes_.end()) return;
+  auto servo = it->second.servos.find(subAddress);
+  if (servo == it->second.servos.end()) return;
+  if (!stuck) {
+    servo->second.start = servo->second.Value(platform::NowMs());
+    servo->second.startMs = platform::NowMs();
+  }
+  servo->second.stuck = stuck;
+}
+
+void CanGateway::SetServoPositions(char node, int subAddress, long positions) {
+  std::lock_guard<std::mutex> guard(lock_);
+  auto it = nodes_.find(node);
+  if (it == nodes_.end()) return;
+  auto servo = it->second.servos.find(subAddress);
+  if (servo != it->second.servos.end()) servo->second.positions = positions;
+}
+
+int CanGateway::ServoResets(char node, int subAddress) const {
+  std::lock_guard<std::mutex> guard(lock_);
+  auto it = nodes_.find(node);
+  if (it == nodes_.end()) return 0;
+  auto servo = it->second.servos.find(subAddress);
+  return servo == it->second.servos.end() ? 0 : servo->second.resets;
 }
 
 long CanGateway::FirmwareValue(char node, int module, long block, long number) const {

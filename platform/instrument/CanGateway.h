@@ -77,6 +77,13 @@ class CanGateway : public SerialDevice {
   long FirmwareValue(char node, int module, long block, long number) const;
   void SetFirmwareValue(char node, int module, long block, long number, long value);
   int FirmwareConfirmations(char node) const;
+  // Servos: the value reached now, a hand move (sets the changed bit), a
+  // drive that never stops, another number of positions; resets seen.
+  long ServoValue(char node, int subAddress) const;
+  void MoveServoByHand(char node, int subAddress, long value);
+  void SetServoStuck(char node, int subAddress, bool stuck);
+  void SetServoPositions(char node, int subAddress, long positions);
+  int ServoResets(char node, int subAddress) const;
   int Latches(char node) const;
 
   CanGateway();
@@ -94,6 +101,16 @@ class CanGateway : public SerialDevice {
     bool hex = false, doubleHex = false;
   };
   using ParameterKey = std::tuple<int, long, long>;  // module, block, number
+  struct Servo {
+    bool standType = false;  // busy and changed through Sb2/Sb4
+    long positions = 0, start = 0, target = 0;
+    uint64_t startMs = 0;
+    double speed = 1;  // values per second
+    bool stuck = false, changed = false;
+    int resets = 0;
+    long Value(uint64_t now) const;
+    bool Busy(uint64_t now) const { return Value(now) != target; }
+  };
   struct Node {
     std::string version;
     int errorByte = 0, faultCode = 0, resets = 0, latches = 0;
@@ -106,7 +123,12 @@ class CanGateway : public SerialDevice {
     int readHalf = 0, writeHalf = 0;  // double-hexadecimal halves: 0 high, 1 low
     long highHalf = 0;
     int confirmations = 0;
+    std::map<int, Servo> servos;
   };
+  bool ServoCommand(Node& node, const std::string& name, const std::string& rest, std::string& answer,
+                    const std::string& prefix);
+  // A servo that came to rest starts its next move from its target.
+  void SettleServos(Node& node);
   bool Firmware(Node& node, const std::string& rest, std::string& answer, const std::string& prefix);
   // The answer to one command, or none; sets the node's fault.
   bool Execute(char letter, Node& node, const std::string& command, std::string& answer);

@@ -7,8 +7,21 @@ const std::vector<CanNodeEntry>& CanNodes() {
       {"CAN1", 'A', "PAYREL DET 1.20", "CAN node of the detection electronics"},
       {"CAN2", 'V', "PVYREL VID 1.05", "CAN node of the video switches"},
       {"CANH", 'H', "PHLV STAND 3.10", "CAN node of the microscope stand"},
+      {"CANI", 'I', "PIYREL KQV 2.00", "CAN node of the scan unit"},
   };
   return nodes;
+}
+
+const std::vector<ServoEntry>& Servos() {
+  static const std::vector<ServoEntry> servos = {
+      {"Servo1", "ServoF", 'H', 1, 0, 1000, 500, 0.0, 0.01, 0.0, 10.0, 5, 3000, true, 1000.0,
+       "Field stop of the stand"},
+      {"Servo2", "ServoF", 'H', 2, 0, 1000, 0, 0.0, 0.01, 0.0, 10.0, 0, 3000, false, 1000.0,
+       "Aperture stop of the stand"},
+      {"CollimatorDrive", "ServoKQV", 'I', 9, 0, 2000, 1000, -10.0, 0.01, -10.0, 10.0, 0, 4000, false, 2000.0,
+       "Collimator lens drive of the scan unit"},
+  };
+  return servos;
 }
 
 const std::vector<FirmwareParameterEntry>& FirmwareParameters() {

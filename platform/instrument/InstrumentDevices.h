@@ -68,7 +68,28 @@ struct FirmwareParameterEntry {
   const char* summary;
 };
 
+// A servo drive behind a node: it moves towards its target at a set speed
+// on the platform clock. "Cs<sub>,0" answers 1 (present), ",1" the value
+// reached, ",2" the number of positions; "CS<sub>,<v>" sets the target.
+// Stand servos ("ServoF") tell busy and changed through "Sb2" and "Sb4"
+// (bit sub - 1); the others through "Cc<sub / 8>,1" and ",2" (bit sub % 8).
+struct ServoEntry {
+  const char* name;  // "ID Available"
+  const char* type;  // "ID Potential": "ServoF", "ServoKQV", "ServoTolmarin"
+  char node;
+  int subAddress;
+  long minimum, maximum, defaultValue;  // values
+  double a0, a1;                        // position = value * a1 + a0
+  double lower, upper;                  // position limits
+  long backlash;                        // "Loose", values
+  long maxTimeMs;                       // "Max Positioning Time"
+  bool manual;                          // can be moved by hand
+  double speed;                         // values per second
+  const char* summary;
+};
+
 const std::vector<CanNodeEntry>& CanNodes();
+const std::vector<ServoEntry>& Servos();
 const std::vector<FirmwareParameterEntry>& FirmwareParameters();
 const std::vector<DetectorEntry>& Detectors();
 const std::vector<CanDeviceEntry>& CanDevices();
