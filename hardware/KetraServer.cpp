@@ -21,6 +21,7 @@
 #include "hardware/interfaces/InterfaceCollection.h"
 #include "hardware/interfaces/InterfaceRegistry.h"
 #include "hardware/light/ServosBoot.h"
+#include "hardware/light/SwitchesBoot.h"
 #include "hardware/link/VideoSwitches.h"
 #include "hardware/link/YrelDsps.h"
 #include "platform/atl/AtlBase.h"
@@ -48,6 +49,7 @@ struct ModuleStart {
     RegisterCollectionFactory("Ketra DIOs", [] { return std::make_unique<DioCollection>(); });
     RegisterCollectionFactory("Ketra Firmware Parameters", [] { return std::make_unique<FirmwareParametersBoot>(); });
     RegisterCollectionFactory("Ketra Servos", [] { return std::make_unique<ServosBoot>(); });
+    RegisterCollectionFactory("Ketra Switches", [] { return std::make_unique<SwitchesBoot>(); });
     RegisterCollectionFactory("Ketra Integrators", [] { return std::make_unique<IntegratorCollection>(); });
     RegisterCollectionFactory("Ketra Scanners", [] { return std::make_unique<ScannerCollection>(); });
     RegisterCollectionFactory("Ketra Dsps", [] { return std::make_unique<YrelDspsCollection>(); });

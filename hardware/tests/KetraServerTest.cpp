@@ -18,6 +18,7 @@
 #include "interfaces/hardware/IPhotoDetector.h"
 #include "interfaces/hardware/IScanner.h"
 #include "interfaces/hardware/IServo.h"
+#include "interfaces/hardware/ISwitch.h"
 #include "interfaces/hardware/IStatus.h"
 #include "interfaces/hardware/IVideoSwitch.h"
 #include "interfaces/hardware/IInterfaces.h"
@@ -705,6 +706,44 @@ TEST_F(KetraServerTest, ServosMoveAndKeepTheirValueForTheNextBoot) {
             S_OK);
   ASSERT_EQ(value.ChangeType(VT_I4), S_OK);
   EXPECT_EQ(value.lVal, 640);
+}
+
+TEST_F(KetraServerTest, RelayAndServoSwitchesConnectAndSwitch) {
+  yrel::instrument::CanGateway::Instance().Reset();
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  ASSERT_EQ(document->bBootAllWithDatabase(1, Database(), &ok), S_OK);
+  ASSERT_TRUE(WaitForBoot());
+  CComPtr<IDispatch> hardware;
+  ASSERT_EQ(document->pHardwareObjects(&hardware), S_OK);
+  CComQIPtr<IHardware> root(hardware.p);
+  ASSERT_TRUE(root);
+  CComPtr<IDispatch> collection;
+  ASSERT_EQ(root->get_pSwitches(&collection), S_OK);
+  CComQIPtr<ISwitch> switches(collection.p);
+  ASSERT_TRUE(switches);
+  LONG count = 0;
+  ASSERT_EQ(switches->lCount(&count), S_OK);
+  EXPECT_EQ(count, 3);
+  for (LONG i = 0; i < count; ++i) {
+    CComPtr<IDispatch> item;
+    ASSERT_EQ(switches->pItem(CComVariant(i), &item), S_OK);
+    CComQIPtr<ISwitch> device(item.p);
+    ASSERT_TRUE(device);
+    CComBSTR name, status;
+    device->strName(&name);
+    device->strStatus(&status);
+    EXPECT_EQ(yrel::com::BstrToUtf8(status), "connected") << yrel::com::BstrToUtf8(name);
+  }
+  CComPtr<IDispatch> item;
+  ASSERT_EQ(switches->pItem(CComVariant(u"ArgonMains"), &item), S_OK);
+  CComQIPtr<ISwitch> mains(item.p);
+  ASSERT_TRUE(mains);
+  EXPECT_EQ(yrel::instrument::CanGateway::Instance().Register('H', "CK", 1), 0);  // started "off"
+  ASSERT_EQ(mains->put_bOn(1), S_OK);
+  EXPECT_EQ(yrel::instrument::CanGateway::Instance().Register('H', "CK", 1), 1);
+  SHORT on = 0;
+  ASSERT_EQ(mains->get_bOn(&on), S_OK);
+  EXPECT_EQ(on, 1);
 }
 
 TEST_F(KetraServerTest, ANodeThatDoesNotAnswerLeavesItsDevicesInaccessibleAndTheBootGoesOn) {

@@ -205,9 +205,24 @@ std::vector<DefaultTable> CanDeviceTables() {
     availableServos.rows.push_back({T(servo.name), L(servo.defaultValue)});
     calibrationServos.rows.push_back({T(servo.name), N(servo.a0), N(servo.a1)});
   }
+  DefaultTable relays{"Ketra Switches",
+                      "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Summary] TEXT(255), "
+                      "[Control Position] TEXT(50), [Control Position Subaddress] TEXT(50), [Control Manual] YESNO, "
+                      "[Open] LONG, [Close] LONG, [Initial Position] TEXT(10), [Delay ms] LONG, "
+                      "[Next Optical Device] TEXT(50))",
+                      {}};
+  for (const CanDeviceEntry& device : CanDevices())
+    if (device.kind == CanDeviceKind::Relay)
+      relays.rows.push_back({T(device.name), T("Relais"), T(""), T(device.summary), T(NodeName(device.node)),
+                             T(std::to_string(device.subAddress)), COleVariant(short(0), VT_BOOL), L(device.open),
+                             L(0), T(device.initial), L(device.delayMs), T("")});
+  for (const ServoSwitchEntry& entry : ServoSwitches())
+    relays.rows.push_back({T(entry.name), T("Servo"), T(""), T(entry.summary), T(entry.servo), T(""),
+                           COleVariant(short(0), VT_BOOL), L(entry.open), L(entry.close), T(entry.initial), L(0),
+                           T("")});
   return {dacs,        available, supplies, detectors, settle,      amplifiers, availableAmplifiers, status,
           signals,     dios,      integrators, observation, switches, scanners, zooms, parameters,
-          servos,      availableServos, calibrationServos};
+          servos,      availableServos, calibrationServos, relays};
 }
 
 }  // namespace yrel::instrument

@@ -88,6 +88,7 @@ void CanGateway::Reset() {
       case CanDeviceKind::SpectralRegister: node.registers[{"CV", device.subAddress}] = device.start; break;
       case CanDeviceKind::Dio: node.registers[{"CB", device.subAddress}] = device.start; break;
       case CanDeviceKind::Status: node.registers[{"CZ", device.subAddress}] = device.start; break;
+      case CanDeviceKind::Relay: node.registers[{"CK", device.subAddress}] = device.start; break;
       case CanDeviceKind::VideoSwitch:
         for (int track = 0; track < kTracks; ++track)
           for (int word = 1; word <= kWordsPerTrack; ++word) node.registers[{"CK", track * 16 + word}] = kClearedWord;
@@ -215,8 +216,18 @@ bool CanGateway::Execute(char letter, Node& node, const std::string& command, st
     node.registers[{"PC", 1}] = b;
     return false;
   }
+  if ((name == "CK" || name == "Ck") && kindOf(0) != int(CanDeviceKind::VideoSwitch)) {
+    // Relays: "CK<sub>,<value>" sets, "Ck<sub>" reads.
+    if (!ParseNumbers(rest, a, name == "CK" ? &b : nullptr)) return fail(kUnknownCommand);
+    if (kindOf(a) != int(CanDeviceKind::Relay)) return fail(kInvalidAddress);
+    if (name == "CK") {
+      node.registers[{"CK", int(a)}] = b;
+      return false;
+    }
+    answer = prefix + std::to_string(node.registers[{"CK", int(a)}]);
+    return true;
+  }
   if (name == "CK" || name == "Ck") {
-    if (kindOf(0) != int(CanDeviceKind::VideoSwitch)) return fail(kInvalidAddress);
     const size_t length = name == "CK" ? 6 : 2;
     if (rest.size() != length) return fail(kUnknownCommand);
     int digits[6] = {};

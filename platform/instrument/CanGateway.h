@@ -13,7 +13,8 @@
 // "PC<table>,<percent>", "CB<sub>,<n>"/"Cb<sub>" (digital ports),
 // "Cz<sub>" (status byte), "CK<track><word><value>"/"Ck<track><word>"
 // (video switch registers, hexadecimal; track 8 clears all, word 0 clears
-// a track, track F latches), the firmware parameter registers ("AX6,<module>"
+// a track, track F latches; on a node without video switch, relays:
+// "CK<sub>,<v>" and "Ck<sub>"), the firmware parameter registers ("AX6,<module>"
 // selects, 255 deselects; "AX0,<block>", "AX1,<number>", "Ax" reads the
 // value, decimal or as eight hexadecimal digits; "AX<value>" writes it,
 // kept within the firmware's limits; double-hexadecimal parameters take and

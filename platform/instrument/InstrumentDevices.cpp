@@ -18,10 +18,19 @@ const std::vector<ServoEntry>& Servos() {
        "Field stop of the stand"},
       {"Servo2", "ServoF", 'H', 2, 0, 1000, 0, 0.0, 0.01, 0.0, 10.0, 0, 3000, false, 1000.0,
        "Aperture stop of the stand"},
+      {"FlapServo", "ServoF", 'H', 3, 0, 100, 0, 0.0, 1.0, 0.0, 100.0, 0, 2000, false, 1000.0,
+       "Drive of the fluorescence flap"},
       {"CollimatorDrive", "ServoKQV", 'I', 9, 0, 2000, 1000, -10.0, 0.01, -10.0, 10.0, 0, 4000, false, 2000.0,
        "Collimator lens drive of the scan unit"},
   };
   return servos;
+}
+
+const std::vector<ServoSwitchEntry>& ServoSwitches() {
+  static const std::vector<ServoSwitchEntry> switches = {
+      {"FluorescenceFlap", "FlapServo", 100, 0, "off", "Flap in the fluorescence light path"},
+  };
+  return switches;
 }
 
 const std::vector<FirmwareParameterEntry>& FirmwareParameters() {
@@ -54,6 +63,8 @@ const std::vector<CanDeviceEntry>& CanDevices() {
       {"DetectorPort", K::Dio, 'A', 9, "Digital port of the detectors", 0, 0, 0, 0, 0, 0, 0xFFFF},
       {"DetectorStatus", K::Status, 'A', 10, "Status signals of the detectors", 0, 0, 0, 0, 0, 0, 255, 0x05},
       {"VideoSwitch", K::VideoSwitch, 'V', 0, "Video routing of the detector signals"},
+      {"ArgonMains", K::Relay, 'H', 1, "Mains relay of the argon laser", 0, 0, 0, 0, 0, 0, 1, 0, 0, 500, "off"},
+      {"LampRelay", K::Relay, 'H', 2, "Relay of the transmitted-light lamp", 0, 0, 0, 0, 0, 0, 1, 1, 1, 0, ""},
     };
     // The 36 DigiPot DACs that correct the spectral detector's channel
     // offsets, at sub-addresses 11-46.

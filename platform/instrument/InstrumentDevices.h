@@ -22,7 +22,7 @@ struct CanNodeEntry {
   const char* summary;
 };
 
-enum class CanDeviceKind { Dac, Adc, SpectralRegister, Dio, Status, VideoSwitch };
+enum class CanDeviceKind { Dac, Adc, SpectralRegister, Dio, Status, VideoSwitch, Relay };
 
 struct CanDeviceEntry {
   const char* name;  // "ID Available"
@@ -35,7 +35,22 @@ struct CanDeviceEntry {
   double reference = 0, voltage = 0, minVoltage = 0, maxVoltage = 0;
   long minInput = 0, maxInput = 0;
   long start = 0;  // the register's power-on value
+  // Relays: the relay value of the off position, the settling time after
+  // switching on (milliseconds) and the position set at the start ("on",
+  // "off" or empty).
+  long open = 0, delayMs = 0;
+  const char* initial = "";
 };
+
+// A switch that drives a servo of Servos() between two values.
+struct ServoSwitchEntry {
+  const char* name;
+  const char* servo;
+  long open, close;  // servo values of the on and off positions
+  const char* initial;
+  const char* summary;
+};
+const std::vector<ServoSwitchEntry>& ServoSwitches();
 
 // A point detector and the high-voltage supply on its DAC.
 struct DetectorEntry {
