@@ -20,6 +20,7 @@
 #include "hardware/interfaces/StatusCollection.h"
 #include "hardware/interfaces/InterfaceCollection.h"
 #include "hardware/interfaces/InterfaceRegistry.h"
+#include "hardware/light/FiltersetsBoot.h"
 #include "hardware/light/ServosBoot.h"
 #include "hardware/light/SwitchesBoot.h"
 #include "hardware/link/VideoSwitches.h"
@@ -50,6 +51,7 @@ struct ModuleStart {
     RegisterCollectionFactory("Ketra Firmware Parameters", [] { return std::make_unique<FirmwareParametersBoot>(); });
     RegisterCollectionFactory("Ketra Servos", [] { return std::make_unique<ServosBoot>(); });
     RegisterCollectionFactory("Ketra Switches", [] { return std::make_unique<SwitchesBoot>(); });
+    RegisterCollectionFactory("Ketra Filtersets", [] { return std::make_unique<FiltersetsBoot>(); });
     RegisterCollectionFactory("Ketra Integrators", [] { return std::make_unique<IntegratorCollection>(); });
     RegisterCollectionFactory("Ketra Scanners", [] { return std::make_unique<ScannerCollection>(); });
     RegisterCollectionFactory("Ketra Dsps", [] { return std::make_unique<YrelDspsCollection>(); });

@@ -18,6 +18,8 @@
 #include "interfaces/hardware/IPhotoDetector.h"
 #include "interfaces/hardware/IScanner.h"
 #include "interfaces/hardware/IServo.h"
+#include "interfaces/hardware/IFilter.h"
+#include "interfaces/hardware/IFiltersets.h"
 #include "interfaces/hardware/ISwitch.h"
 #include "interfaces/hardware/IStatus.h"
 #include "interfaces/hardware/IVideoSwitch.h"
@@ -744,6 +746,52 @@ TEST_F(KetraServerTest, RelayAndServoSwitchesConnectAndSwitch) {
   SHORT on = 0;
   ASSERT_EQ(mains->get_bOn(&on), S_OK);
   EXPECT_EQ(on, 1);
+}
+
+TEST_F(KetraServerTest, FilterSetsConnectWithTheirFiltersAndTurn) {
+  yrel::instrument::CanGateway::Instance().Reset();
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  ASSERT_EQ(document->bBootAllWithDatabase(1, Database(), &ok), S_OK);
+  ASSERT_TRUE(WaitForBoot());
+  CComPtr<IDispatch> hardware;
+  ASSERT_EQ(document->pHardwareObjects(&hardware), S_OK);
+  CComQIPtr<IHardware> root(hardware.p);
+  ASSERT_TRUE(root);
+  CComPtr<IDispatch> collection;
+  ASSERT_EQ(root->get_pFilterSets(&collection), S_OK);
+  CComQIPtr<IFiltersets> sets(collection.p);
+  ASSERT_TRUE(sets);
+  LONG count = 0;
+  ASSERT_EQ(sets->lCount(&count), S_OK);
+  EXPECT_EQ(count, LONG(yrel::instrument::Revolvers().size()));
+  for (const yrel::instrument::RevolverEntry& entry : yrel::instrument::Revolvers()) {
+    CComPtr<IDispatch> item;
+    ASSERT_EQ(sets->pItem(CComVariant(entry.name), &item), S_OK);
+    CComQIPtr<IFiltersets> set(item.p);
+    ASSERT_TRUE(set) << entry.name;
+    CComBSTR status;
+    set->strStatus(&status);
+    EXPECT_EQ(yrel::com::BstrToUtf8(status), "connected") << entry.name;
+    LONG filters = 0, expected = 0;
+    set->lPositionCount(&filters);
+    for (const yrel::instrument::FilterEntry& filter : yrel::instrument::Filters())
+      if (std::string(filter.set) == entry.name) ++expected;
+    EXPECT_EQ(filters, expected) << entry.name;
+  }
+  CComPtr<IDispatch> item;
+  ASSERT_EQ(sets->pItem(CComVariant(u"EF1"), &item), S_OK);
+  CComQIPtr<IFiltersets> emission(item.p);
+  ASSERT_TRUE(emission);
+  SHORT done = 0;
+  ASSERT_EQ(emission->bSetByFilterID(CComBSTR(u"LP 560"), &done), S_OK);
+  EXPECT_EQ(done, 1);
+  CComPtr<IDispatch> current;
+  ASSERT_EQ(emission->pCurrentFilter(&current), S_OK);
+  CComQIPtr<IFilter> filter(current.p);
+  ASSERT_TRUE(filter);
+  LONG lower = 0;
+  filter->lLowerWavelength(&lower);
+  EXPECT_EQ(lower, 560);
 }
 
 TEST_F(KetraServerTest, ANodeThatDoesNotAnswerLeavesItsDevicesInaccessibleAndTheBootGoesOn) {

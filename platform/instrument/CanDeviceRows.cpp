@@ -220,9 +220,35 @@ std::vector<DefaultTable> CanDeviceTables() {
     relays.rows.push_back({T(entry.name), T("Servo"), T(""), T(entry.summary), T(entry.servo), T(""),
                            COleVariant(short(0), VT_BOOL), L(entry.open), L(entry.close), T(entry.initial), L(0),
                            T("")});
+  DefaultTable filtersets{"Ketra Filtersets",
+                          "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Summary] TEXT(255), "
+                          "[Control Position] TEXT(50), [Positions] LONG, [Control Position Subaddress] TEXT(50), "
+                          "[Control Manual] YESNO, [Motorization] TEXT(20), [Busy Question] TEXT(10), "
+                          "[SubBus Delay] DOUBLE, [Next Optical Device] TEXT(50), [Kind of FW Automation] TEXT(50))",
+                          {}};
+  for (const RevolverEntry& entry : Revolvers())
+    filtersets.rows.push_back({T(entry.name), T("Filterwheel"), T(""), T(entry.summary), T(NodeName(entry.node)),
+                               L(entry.positions), T(std::to_string(entry.subAddress)),
+                               COleVariant(short(entry.manual ? -1 : 0), VT_BOOL), T("motorized"), T("Cr"), N(0.0),
+                               T(""), T("")});
+  DefaultTable filters{"Ketra Filters",
+                       "([ID Available] TEXT(50), [ID Potential] TEXT(50), [Position] LONG, [Summary] TEXT(255), "
+                       "[Output Position] LONG, [Center Wavelength] LONG, [Lower Wavelength] LONG, "
+                       "[Upper Wavelength] LONG, [Average Transmission] DOUBLE, [Kvist Code No] TEXT(50), "
+                       "[Spectral Type] TEXT(20), [Not Include] YESNO)",
+                       {}};
+  DefaultTable placement{"Available FilterPlacement",
+                         "([ID Available] TEXT(50), [ID Potential] TEXT(50), [Position] LONG, [Not Include] YESNO)",
+                         {}};
+  for (const FilterEntry& filter : Filters()) {
+    filters.rows.push_back({T(filter.set), T(filter.name), L(filter.position), T(filter.name),
+                            L(filter.outputPosition), L(filter.center), L(filter.lower), L(filter.upper),
+                            N(filter.transmission), T(filter.code), T(filter.type), COleVariant(short(0), VT_BOOL)});
+    placement.rows.push_back({T(filter.set), T(filter.name), L(filter.position), COleVariant(short(0), VT_BOOL)});
+  }
   return {dacs,        available, supplies, detectors, settle,      amplifiers, availableAmplifiers, status,
           signals,     dios,      integrators, observation, switches, scanners, zooms, parameters,
-          servos,      availableServos, calibrationServos, relays};
+          servos,      availableServos, calibrationServos, relays, filtersets, filters, placement};
 }
 
 }  // namespace yrel::instrument

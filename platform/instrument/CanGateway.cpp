@@ -68,6 +68,13 @@ void CanGateway::Reset() {
     parameter.hex = entry.base == 16;
     parameter.doubleHex = entry.doubleHex;
   }
+  for (const RevolverEntry& entry : Revolvers()) {
+    auto it = nodes_.find(entry.node);
+    if (it == nodes_.end()) continue;
+    Revolver& revolver = it->second.revolvers[entry.subAddress];
+    revolver.positions = entry.positions;
+    revolver.position = revolver.target = entry.start;
+  }
   for (const ServoEntry& entry : Servos()) {
     auto it = nodes_.find(entry.node);
     if (it == nodes_.end()) continue;
@@ -168,6 +175,14 @@ bool CanGateway::Execute(char letter, Node& node, const std::string& command, st
   if (command == "Ax" || command.rfind("AX", 0) == 0) {
     if (Firmware(node, command.substr(2), answer, prefix)) return true;
     if (!answer.empty()) return fail(kInvalidAddress);
+    return false;
+  }
+  if (command == "Sb1" || command.rfind("Cr", 0) == 0 || command.rfind("CR", 0) == 0) {
+    if (RevolverCommand(node, command.substr(0, 2), command.substr(2), answer, prefix)) return true;
+    if (answer == "fault") {
+      answer.clear();
+      return fail(kInvalidAddress);
+    }
     return false;
   }
   if (command == "Sb2" || command == "Sb4" || command.rfind("Cs", 0) == 0 || command.rfind("CS", 0) == 0 ||
@@ -401,6 +416,77 @@ bool CanGateway::ServoCommand(Node& node, const std::string& name, const std::st
   if (value < 0) return failed();
   answer = prefix + std::to_string(value);
   return true;
+}
+
+bool CanGateway::RevolverCommand(Node& node, const std::string& name, const std::string& rest, std::string& answer,
+                                 const std::string& prefix) {
+  constexpr uint64_t kTurnMs = 200;
+  const uint64_t now = platform::NowMs();
+  auto failed = [&answer] {
+    answer = "fault";
+    return false;
+  };
+  if (name == "Sb") {
+    long bits = 0;
+    for (auto& [sub, revolver] : node.revolvers)
+      if (revolver.Turning(now)) bits |= 1L << (sub - 1);
+    answer = prefix + std::to_string(bits);
+    return true;
+  }
+  long a = 0, b = 0;
+  if (!ParseNumbers(rest, a, &b)) return failed();
+  auto it = node.revolvers.find(int(a));
+  if (it == node.revolvers.end()) return failed();
+  Revolver& revolver = it->second;
+  if (name == "CR") {
+    if (b < 1 || b > revolver.positions) return failed();
+    revolver.target = b;
+    revolver.arriveMs = now + kTurnMs;
+    return false;
+  }
+  if (!revolver.Turning(now)) revolver.position = revolver.target;
+  long value = -1;
+  if (b == 0) value = 1;
+  if (b == 1) value = revolver.Turning(now) ? 0 : revolver.position;
+  if (b == 2 || b == 3) value = revolver.positions;
+  if (value < 0) return failed();
+  answer = prefix + std::to_string(value);
+  return true;
+}
+
+long CanGateway::RevolverPosition(char node, int subAddress) const {
+  std::lock_guard<std::mutex> guard(lock_);
+  auto it = nodes_.find(node);
+  if (it == nodes_.end()) return 0;
+  auto revolver = it->second.revolvers.find(subAddress);
+  if (revolver == it->second.revolvers.end()) return 0;
+  return revolver->second.Turning(platform::NowMs()) ? 0 : revolver->second.target;
+}
+
+void CanGateway::TurnRevolverByHand(char node, int subAddress, long position) {
+  std::lock_guard<std::mutex> guard(lock_);
+  auto it = nodes_.find(node);
+  if (it == nodes_.end()) return;
+  auto revolver = it->second.revolvers.find(subAddress);
+  if (revolver == it->second.revolvers.end()) return;
+  revolver->second.position = revolver->second.target = position;
+  revolver->second.arriveMs = 0;
+}
+
+void CanGateway::SetRevolverStuck(char node, int subAddress, bool stuck) {
+  std::lock_guard<std::mutex> guard(lock_);
+  auto it = nodes_.find(node);
+  if (it == nodes_.end()) return;
+  auto revolver = it->second.revolvers.find(subAddress);
+  if (revolver != it->second.revolvers.end()) revolver->second.stuck = stuck;
+}
+
+void CanGateway::SetRevolverPositions(char node, int subAddress, long positions) {
+  std::lock_guard<std::mutex> guard(lock_);
+  auto it = nodes_.find(node);
+  if (it == nodes_.end()) return;
+  auto revolver = it->second.revolvers.find(subAddress);
+  if (revolver != it->second.revolvers.end()) revolver->second.positions = positions;
 }
 
 long CanGateway::ServoValue(char node, int subAddress) const {

@@ -85,6 +85,12 @@ class CanGateway : public SerialDevice {
   void SetServoStuck(char node, int subAddress, bool stuck);
   void SetServoPositions(char node, int subAddress, long positions);
   int ServoResets(char node, int subAddress) const;
+  // Filter wheels: the position now (0 while turning), a turn by hand, a
+  // wheel that never stops, another position count.
+  long RevolverPosition(char node, int subAddress) const;
+  void TurnRevolverByHand(char node, int subAddress, long position);
+  void SetRevolverStuck(char node, int subAddress, bool stuck);
+  void SetRevolverPositions(char node, int subAddress, long positions);
   int Latches(char node) const;
 
   CanGateway();
@@ -100,6 +106,12 @@ class CanGateway : public SerialDevice {
   struct Parameter {
     long value = 0, defaultValue = 0, minimum = 0, maximum = 0;
     bool hex = false, doubleHex = false;
+  };
+  struct Revolver {
+    long positions = 0, position = 1, target = 1;
+    uint64_t arriveMs = 0;
+    bool stuck = false;
+    bool Turning(uint64_t now) const { return stuck || now < arriveMs; }
   };
   using ParameterKey = std::tuple<int, long, long>;  // module, block, number
   struct Servo {
@@ -125,7 +137,10 @@ class CanGateway : public SerialDevice {
     long highHalf = 0;
     int confirmations = 0;
     std::map<int, Servo> servos;
+    std::map<int, Revolver> revolvers;
   };
+  bool RevolverCommand(Node& node, const std::string& name, const std::string& rest, std::string& answer,
+                       const std::string& prefix);
   bool ServoCommand(Node& node, const std::string& name, const std::string& rest, std::string& answer,
                     const std::string& prefix);
   // A servo that came to rest starts its next move from its target.

@@ -26,6 +26,31 @@ const std::vector<ServoEntry>& Servos() {
   return servos;
 }
 
+const std::vector<RevolverEntry>& Revolvers() {
+  static const std::vector<RevolverEntry> revolvers = {
+      {"HFT1", 'H', 4, 8, 1, false, "Main beam splitter turret"},
+      {"EF1", 'H', 5, 8, 1, true, "Emission filter wheel"},
+      {"Tubelens", 'H', 6, 2, 1, false, "Tube lens changer"},
+  };
+  return revolvers;
+}
+
+const std::vector<FilterEntry>& Filters() {
+  static const std::vector<FilterEntry> filters = {
+      {"HFT1", "HFT 488/543/633", 1, 1, 543, 488, 633, 0.9, "HFT", "460301"},
+      {"HFT1", "HFT 405", 2, 3, 0, 405, 0, 0.9, "HFT UV", "460302"},
+      {"HFT1", "Mirror", 3, 5, 0, 0, 0, 0.0, "", "460303"},
+      {"HFT1", "Plate", 4, 7, 0, 0, 0, 0.3, "", "460304"},
+      {"EF1", "BP 500-550", 1, 1, 525, 500, 550, 0.85, "BP", "470101"},
+      {"EF1", "LP 560", 2, 3, 0, 560, 0, 0.9, "LP", "470102"},
+      {"EF1", "KP 685", 3, 5, 0, 0, 685, 0.9, "KP", "470103"},
+      {"EF1", "NF 10%", 4, 7, 0, 0, 0, 0.1, "NF", "470104"},
+      {"Tubelens", "Tubelens 1,6", 1, 1, 0, 0, 0, 1.0, "", "480001"},
+      {"Tubelens", "Tubelens 2,5", 2, 2, 0, 0, 0, 1.0, "", "480002"},
+  };
+  return filters;
+}
+
 const std::vector<ServoSwitchEntry>& ServoSwitches() {
   static const std::vector<ServoSwitchEntry> switches = {
       {"FluorescenceFlap", "FlapServo", 100, 0, "off", "Flap in the fluorescence light path"},

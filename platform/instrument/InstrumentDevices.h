@@ -103,7 +103,32 @@ struct ServoEntry {
   const char* summary;
 };
 
+// A filter wheel or turret on a node: "Cr<sub>,0" answers 1, ",1" the
+// position (0 while it turns, 200 ms a move), ",2"/",3" the position count;
+// "CR<sub>,<p>" turns it; "Sb1" shows the move bits (bit sub - 1).
+struct RevolverEntry {
+  const char* name;  // "ID Available" of the set
+  char node;
+  int subAddress;
+  long positions, start;
+  bool manual;  // can be turned by hand (polled)
+  const char* summary;
+};
+
+// A filter of a set ("Ketra Filters").
+struct FilterEntry {
+  const char* set;
+  const char* name;  // "ID Potential"
+  long position, outputPosition;
+  long center, lower, upper;  // nanometres
+  double transmission;
+  const char* type;  // "Spectral Type"
+  const char* code;  // "Kvist Code No"
+};
+
 const std::vector<CanNodeEntry>& CanNodes();
+const std::vector<RevolverEntry>& Revolvers();
+const std::vector<FilterEntry>& Filters();
 const std::vector<ServoEntry>& Servos();
 const std::vector<FirmwareParameterEntry>& FirmwareParameters();
 const std::vector<DetectorEntry>& Detectors();
