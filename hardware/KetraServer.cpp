@@ -22,6 +22,7 @@
 #include "hardware/interfaces/InterfaceRegistry.h"
 #include "hardware/light/FiltersetsBoot.h"
 #include "hardware/light/ServosBoot.h"
+#include "hardware/light/ShuttersBoot.h"
 #include "hardware/light/SwitchesBoot.h"
 #include "hardware/link/VideoSwitches.h"
 #include "hardware/link/YrelDsps.h"
@@ -52,6 +53,7 @@ struct ModuleStart {
     RegisterCollectionFactory("Ketra Servos", [] { return std::make_unique<ServosBoot>(); });
     RegisterCollectionFactory("Ketra Switches", [] { return std::make_unique<SwitchesBoot>(); });
     RegisterCollectionFactory("Ketra Filtersets", [] { return std::make_unique<FiltersetsBoot>(); });
+    RegisterCollectionFactory("Ketra Shutters", [] { return std::make_unique<ShuttersBoot>(); });
     RegisterCollectionFactory("Ketra Integrators", [] { return std::make_unique<IntegratorCollection>(); });
     RegisterCollectionFactory("Ketra Scanners", [] { return std::make_unique<ScannerCollection>(); });
     RegisterCollectionFactory("Ketra Dsps", [] { return std::make_unique<YrelDspsCollection>(); });

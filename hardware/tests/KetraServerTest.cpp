@@ -18,6 +18,7 @@
 #include "interfaces/hardware/IPhotoDetector.h"
 #include "interfaces/hardware/IScanner.h"
 #include "interfaces/hardware/IServo.h"
+#include "interfaces/hardware/IShutter.h"
 #include "interfaces/hardware/IFilter.h"
 #include "interfaces/hardware/IFiltersets.h"
 #include "interfaces/hardware/ISwitch.h"
@@ -792,6 +793,54 @@ TEST_F(KetraServerTest, FilterSetsConnectWithTheirFiltersAndTurn) {
   LONG lower = 0;
   filter->lLowerWavelength(&lower);
   EXPECT_EQ(lower, 560);
+}
+
+TEST_F(KetraServerTest, ShuttersAndSlidersConnectAndMove) {
+  yrel::instrument::CanGateway::Instance().Reset();
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  ASSERT_EQ(document->bBootAllWithDatabase(1, Database(), &ok), S_OK);
+  ASSERT_TRUE(WaitForBoot());
+  CComPtr<IDispatch> hardware;
+  ASSERT_EQ(document->pHardwareObjects(&hardware), S_OK);
+  CComQIPtr<IHardware> root(hardware.p);
+  ASSERT_TRUE(root);
+  CComPtr<IDispatch> collection;
+  ASSERT_EQ(root->get_pShutters(&collection), S_OK);
+  CComQIPtr<IShutter> shutters(collection.p);
+  ASSERT_TRUE(shutters);
+  LONG count = 0;
+  ASSERT_EQ(shutters->lCount(&count), S_OK);
+  EXPECT_EQ(count, LONG(yrel::instrument::Shutters().size()));
+  auto item = [&](const char16_t* name) {
+    CComPtr<IDispatch> dispatch;
+    EXPECT_EQ(shutters->pItem(CComVariant(name), &dispatch), S_OK);
+    return CComQIPtr<IShutter>(dispatch.p);
+  };
+  for (const yrel::instrument::ShutterEntry& entry : yrel::instrument::Shutters()) {
+    if (std::string(entry.kind) == "Switch") continue;  // its switch comes one step later
+    CComPtr<IDispatch> dispatch;
+    ASSERT_EQ(shutters->pItem(CComVariant(entry.name), &dispatch), S_OK);
+    CComQIPtr<IShutter> shutter(dispatch.p);
+    ASSERT_TRUE(shutter) << entry.name;
+    CComBSTR status;
+    shutter->strStatus(&status);
+    EXPECT_EQ(yrel::com::BstrToUtf8(status), "connected") << entry.name;
+  }
+  CComQIPtr<IShutter> vis = item(u"Vis Slider");
+  ASSERT_TRUE(vis);
+  LONG value = 0;
+  ASSERT_EQ(vis->get_lValue(&value), S_OK);
+  EXPECT_EQ(value, 2);
+  ASSERT_EQ(vis->put_lValue(1), S_OK);
+  EXPECT_EQ(yrel::instrument::CanGateway::Instance().ShutterPosition('H', 8), 1);
+  // The main shutter finds its relay when first used.
+  CComQIPtr<IShutter> main = item(u"Main Shutter");
+  ASSERT_TRUE(main);
+  ASSERT_EQ(main->put_lValue(1), S_OK);
+  EXPECT_EQ(yrel::instrument::CanGateway::Instance().Register('H', "CK", 1), 1);
+  CComBSTR status;
+  main->strStatus(&status);
+  EXPECT_EQ(yrel::com::BstrToUtf8(status), "connected");
 }
 
 TEST_F(KetraServerTest, ANodeThatDoesNotAnswerLeavesItsDevicesInaccessibleAndTheBootGoesOn) {

@@ -246,9 +246,18 @@ std::vector<DefaultTable> CanDeviceTables() {
                             N(filter.transmission), T(filter.code), T(filter.type), COleVariant(short(0), VT_BOOL)});
     placement.rows.push_back({T(filter.set), T(filter.name), L(filter.position), COleVariant(short(0), VT_BOOL)});
   }
+  DefaultTable shutters{"Ketra Shutters",
+                        "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Summary] TEXT(255), "
+                        "[Control Position] TEXT(50), [Control Position Subaddress] TEXT(50), [Control Manual] YESNO, "
+                        "[Open] LONG, [Positions] LONG, [SubBus Delay] DOUBLE, [Next Optical Device] TEXT(50))",
+                        {}};
+  for (const ShutterEntry& entry : Shutters())
+    shutters.rows.push_back({T(entry.name), T(entry.kind), T(""), T(entry.summary), T(entry.control),
+                             T(std::to_string(entry.subAddress)), COleVariant(short(entry.manual ? -1 : 0), VT_BOOL),
+                             L(entry.open), L(entry.positions), N(0.0), T("")});
   return {dacs,        available, supplies, detectors, settle,      amplifiers, availableAmplifiers, status,
           signals,     dios,      integrators, observation, switches, scanners, zooms, parameters,
-          servos,      availableServos, calibrationServos, relays, filtersets, filters, placement};
+          servos,      availableServos, calibrationServos, relays, filtersets, filters, placement, shutters};
 }
 
 }  // namespace yrel::instrument

@@ -68,6 +68,14 @@ void CanGateway::Reset() {
     parameter.hex = entry.base == 16;
     parameter.doubleHex = entry.doubleHex;
   }
+  for (const ShutterEntry& entry : Shutters()) {
+    auto it = nodes_.find(entry.node);
+    if (it == nodes_.end()) continue;
+    Node::ShutterModel& shutter = it->second.shutters[entry.subAddress];
+    shutter.motion = entry.motion;
+    shutter.position = entry.start;
+    shutter.lamp = std::string(entry.kind) == "FL Mode";
+  }
   for (const RevolverEntry& entry : Revolvers()) {
     auto it = nodes_.find(entry.node);
     if (it == nodes_.end()) continue;
@@ -175,6 +183,15 @@ bool CanGateway::Execute(char letter, Node& node, const std::string& command, st
   if (command == "Ax" || command.rfind("AX", 0) == 0) {
     if (Firmware(node, command.substr(2), answer, prefix)) return true;
     if (!answer.empty()) return fail(kInvalidAddress);
+    return false;
+  }
+  if (command.rfind("Cm", 0) == 0 || command.rfind("CM", 0) == 0 || command.rfind("Ct", 0) == 0 ||
+      command.rfind("CT", 0) == 0) {
+    if (ShutterCommand(node, command.substr(0, 2), command.substr(2), answer, prefix)) return true;
+    if (answer == "fault") {
+      answer.clear();
+      return fail(kInvalidAddress);
+    }
     return false;
   }
   if (command == "Sb1" || command.rfind("Cr", 0) == 0 || command.rfind("CR", 0) == 0) {
@@ -452,6 +469,52 @@ bool CanGateway::RevolverCommand(Node& node, const std::string& name, const std:
   if (value < 0) return failed();
   answer = prefix + std::to_string(value);
   return true;
+}
+
+bool CanGateway::ShutterCommand(Node& node, const std::string& name, const std::string& rest, std::string& answer,
+                                const std::string& prefix) {
+  auto failed = [&answer] {
+    answer = "fault";
+    return false;
+  };
+  long a = 0, b = 0;
+  const bool setting = name == "CM" || name == "CT";
+  const bool lamp = name == "Ct" || name == "CT";
+  if (!ParseNumbers(rest, a, setting || name == "Cm" ? &b : nullptr)) return failed();
+  auto it = node.shutters.find(int(a));
+  if (it == node.shutters.end() || it->second.lamp != lamp) return failed();
+  Node::ShutterModel& shutter = it->second;
+  if (name == "CM") {
+    shutter.position = b;
+    return false;
+  }
+  if (name == "CT") {
+    shutter.position = b == 0 ? 2 : 1;
+    return false;
+  }
+  long value = -1;
+  if (name == "Ct") value = shutter.position == 2 ? 0 : 1;
+  if (name == "Cm" && b == 0) value = shutter.motion;
+  if (name == "Cm" && b == 1) value = shutter.position;
+  if (value < 0) return failed();
+  answer = prefix + std::to_string(value);
+  return true;
+}
+
+long CanGateway::ShutterPosition(char node, int subAddress) const {
+  std::lock_guard<std::mutex> guard(lock_);
+  auto it = nodes_.find(node);
+  if (it == nodes_.end()) return 0;
+  auto shutter = it->second.shutters.find(subAddress);
+  return shutter == it->second.shutters.end() ? 0 : shutter->second.position;
+}
+
+void CanGateway::MoveShutterByHand(char node, int subAddress, long position) {
+  std::lock_guard<std::mutex> guard(lock_);
+  auto it = nodes_.find(node);
+  if (it == nodes_.end()) return;
+  auto shutter = it->second.shutters.find(subAddress);
+  if (shutter != it->second.shutters.end()) shutter->second.position = position;
 }
 
 long CanGateway::RevolverPosition(char node, int subAddress) const {

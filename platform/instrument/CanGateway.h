@@ -91,6 +91,10 @@ class CanGateway : public SerialDevice {
   void TurnRevolverByHand(char node, int subAddress, long position);
   void SetRevolverStuck(char node, int subAddress, bool stuck);
   void SetRevolverPositions(char node, int subAddress, long positions);
+  // Shutters: the hardware position (lamp shutters: 1 open, 2 closed) and
+  // a move by hand.
+  long ShutterPosition(char node, int subAddress) const;
+  void MoveShutterByHand(char node, int subAddress, long position);
   int Latches(char node) const;
 
   CanGateway();
@@ -138,7 +142,14 @@ class CanGateway : public SerialDevice {
     int confirmations = 0;
     std::map<int, Servo> servos;
     std::map<int, Revolver> revolvers;
+    struct ShutterModel {
+      long motion = 2, position = 1;
+      bool lamp = false;
+    };
+    std::map<int, ShutterModel> shutters;
   };
+  bool ShutterCommand(Node& node, const std::string& name, const std::string& rest, std::string& answer,
+                      const std::string& prefix);
   bool RevolverCommand(Node& node, const std::string& name, const std::string& rest, std::string& answer,
                        const std::string& prefix);
   bool ServoCommand(Node& node, const std::string& name, const std::string& rest, std::string& answer,

@@ -51,6 +51,20 @@ const std::vector<FilterEntry>& Filters() {
   return filters;
 }
 
+// The sliders of the stand, its lamp shutter, the scan unit's shutter and
+// the main shutter on the laser's mains relay.
+const std::vector<ShutterEntry>& Shutters() {
+  static const std::vector<ShutterEntry> shutters = {
+      {"Tubus Slider", "Slider", "CANH", 'H', 7, 2, 1, 2, 1, true, "Tube slider of the stand"},
+      {"Vis Slider", "Slider", "CANH", 'H', 8, 2, 1, 2, 2, true, "Visual observation slider"},
+      {"Side Port Slider", "Slider", "CANH", 'H', 9, 3, 1, 2, 1, true, "Side port slider"},
+      {"HAL Shutter", "FL Mode", "CANH", 'H', 10, 2, 1, 2, 1, false, "Shutter of the halogen lamp"},
+      {"KQV Shutter", "Shutter", "CANI", 'I', 3, 2, 1, 2, 2, false, "Laser shutter of the scan unit"},
+      {"Main Shutter", "Switch", "ArgonMains", 0, 0, 2, 1, 2, 2, false, "Main shutter"},
+  };
+  return shutters;
+}
+
 const std::vector<ServoSwitchEntry>& ServoSwitches() {
   static const std::vector<ServoSwitchEntry> switches = {
       {"FluorescenceFlap", "FlapServo", 100, 0, "off", "Flap in the fluorescence light path"},

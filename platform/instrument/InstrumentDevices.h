@@ -126,7 +126,24 @@ struct FilterEntry {
   const char* code;  // "Kvist Code No"
 };
 
+// A shutter or slider on a node: "Cm<sub>,0" answers its kind of motion,
+// ",1" its position; "CM<sub>,<p>" moves it at once. A lamp shutter ("FL
+// Mode") answers "Ct<sub>" with 1 open, 0 closed and takes "CT<sub>,<v>".
+// A main shutter ("Switch") stands on a switch, a filter-wheel shutter on
+// a wheel: node and sub-address are not used then.
+struct ShutterEntry {
+  const char* name;
+  const char* kind;     // "Shutter", "Slider", "FL Mode", "Switch", "Filterwheel"
+  const char* control;  // node record, switch or wheel name
+  char node;
+  int subAddress;
+  long positions, open, motion, start;
+  bool manual;
+  const char* summary;
+};
+
 const std::vector<CanNodeEntry>& CanNodes();
+const std::vector<ShutterEntry>& Shutters();
 const std::vector<RevolverEntry>& Revolvers();
 const std::vector<FilterEntry>& Filters();
 const std::vector<ServoEntry>& Servos();
