@@ -21,6 +21,7 @@
 #include "hardware/interfaces/InterfaceCollection.h"
 #include "hardware/interfaces/InterfaceRegistry.h"
 #include "hardware/light/FiltersetsBoot.h"
+#include "hardware/light/LightPath.h"
 #include "hardware/light/ServosBoot.h"
 #include "hardware/light/ShuttersBoot.h"
 #include "hardware/light/SwitchesBoot.h"
@@ -54,6 +55,7 @@ struct ModuleStart {
     RegisterCollectionFactory("Ketra Switches", [] { return std::make_unique<SwitchesBoot>(); });
     RegisterCollectionFactory("Ketra Filtersets", [] { return std::make_unique<FiltersetsBoot>(); });
     RegisterCollectionFactory("Ketra Shutters", [] { return std::make_unique<ShuttersBoot>(); });
+    CLightPath::Register();
     RegisterCollectionFactory("Ketra Integrators", [] { return std::make_unique<IntegratorCollection>(); });
     RegisterCollectionFactory("Ketra Scanners", [] { return std::make_unique<ScannerCollection>(); });
     RegisterCollectionFactory("Ketra Dsps", [] { return std::make_unique<YrelDspsCollection>(); });

@@ -620,7 +620,10 @@ TEST_F(KetraServerTest, TheStandsFirmwareParametersAreReadAndWrittenOnItsNode) {
   ASSERT_TRUE(parameters);
   LONG count = 0;
   ASSERT_EQ(parameters->lCount(&count), S_OK);
-  EXPECT_EQ(count, LONG(yrel::instrument::FirmwareParameters().size()));
+  long listed = 0;
+  for (const yrel::instrument::FirmwareParameterEntry& entry : yrel::instrument::FirmwareParameters())
+    if (entry.module >= 0) ++listed;
+  EXPECT_EQ(count, LONG(listed));
   for (LONG i = 0; i < count; ++i) {
     CComPtr<IDispatch> item;
     ASSERT_EQ(parameters->pItem(CComVariant(i), &item), S_OK);
@@ -841,6 +844,54 @@ TEST_F(KetraServerTest, ShuttersAndSlidersConnectAndMove) {
   CComBSTR status;
   main->strStatus(&status);
   EXPECT_EQ(yrel::com::BstrToUtf8(status), "connected");
+}
+
+TEST_F(KetraServerTest, TheLightPathStateFollowsTheSlidersAndIsToldOnce) {
+  yrel::instrument::CanGateway::Instance().Reset();
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  ASSERT_EQ(document->bBootAllWithDatabase(1, Database(), &ok), S_OK);
+  ASSERT_TRUE(WaitForBoot());
+  CComPtr<IDispatch> hardware;
+  ASSERT_EQ(document->pHardwareObjects(&hardware), S_OK);
+  CComQIPtr<IHardware> root(hardware.p);
+  ASSERT_TRUE(root);
+  // An Ulvi stand without FCS unit: vis slider 2, side port slider 1 is VIS.
+  LONG state = -1, kind = -1;
+  VARIANT_BOOL done = VARIANT_FALSE;
+  ASSERT_EQ(root->bGetSystemState(&state, &kind, &done), S_OK);
+  EXPECT_EQ(done, VARIANT_TRUE);
+  EXPECT_EQ(state, 3);
+  EXPECT_EQ(kind, 2);
+  Pump();
+  long told = 0;
+  for (const auto& event : events->Events())
+    if (event.first == 19) ++told;
+  EXPECT_EQ(told, 1);
+  // Moving the vis slider by hand is seen at the next poll and told.
+  CComPtr<IDispatch> collection;
+  ASSERT_EQ(root->get_pShutters(&collection), S_OK);
+  CComQIPtr<IShutter> shutters(collection.p);
+  CComPtr<IDispatch> item;
+  ASSERT_EQ(shutters->pItem(CComVariant(u"Vis Slider"), &item), S_OK);
+  CComQIPtr<IShutter> vis(item.p);
+  ASSERT_TRUE(vis);
+  ASSERT_EQ(vis->put_lValue(1), S_OK);
+  ASSERT_EQ(root->bGetSystemState(&state, &kind, &done), S_OK);
+  EXPECT_EQ(state, 1);  // KQV
+  Pump();
+  told = 0;
+  for (const auto& event : events->Events())
+    if (event.first == 19) ++told;
+  EXPECT_EQ(told, 2);
+  // The stand has no light manager; the preference is kept for the shutdown.
+  BOOL preference = -1;
+  ASSERT_EQ(root->get_SwitchLightmanager(&preference), S_OK);
+  EXPECT_EQ(preference, 0);
+  ASSERT_EQ(root->put_SwitchLightmanager(5), S_OK);
+  ASSERT_EQ(root->get_SwitchLightmanager(&preference), S_OK);
+  EXPECT_EQ(preference, 1);
+  ASSERT_EQ(root->bIsSystemModeBusy(&done), S_OK);
+  EXPECT_EQ(done, VARIANT_FALSE);
 }
 
 TEST_F(KetraServerTest, ANodeThatDoesNotAnswerLeavesItsDevicesInaccessibleAndTheBootGoesOn) {

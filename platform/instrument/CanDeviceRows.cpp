@@ -183,7 +183,8 @@ std::vector<DefaultTable> CanDeviceTables() {
                           "[Control Subaddress] TEXT(50), [Digits] LONG)",
                           {}};
   for (const FirmwareParameterEntry& entry : FirmwareParameters())
-    parameters.rows.push_back({T(entry.name), T(entry.kind), T(""), T(NodeName(entry.node)), T(entry.summary),
+    if (entry.module >= 0)
+      parameters.rows.push_back({T(entry.name), T(entry.kind), T(""), T(NodeName(entry.node)), T(entry.summary),
                                L(entry.number), L(entry.block), L(entry.base), L(entry.maximum), L(entry.minimum),
                                L(entry.defaultValue), N(0.0), T(std::to_string(entry.module)), L(entry.digits)});
   DefaultTable servos{"Ketra Servos",

@@ -67,6 +67,7 @@ void CanGateway::Reset() {
     parameter.maximum = entry.firmwareMaximum;
     parameter.hex = entry.base == 16;
     parameter.doubleHex = entry.doubleHex;
+    parameter.shortHex = entry.digits <= 2;
   }
   for (const ShutterEntry& entry : Shutters()) {
     auto it = nodes_.find(entry.node);
@@ -298,6 +299,7 @@ bool CanGateway::Execute(char letter, Node& node, const std::string& command, st
 bool CanGateway::Firmware(Node& node, const std::string& rest, std::string& answer, const std::string& prefix) {
   auto current = [&node]() -> Parameter* {
     auto it = node.parameters.find({node.module, node.block, node.number});
+    if (it == node.parameters.end()) it = node.parameters.find({-1, node.block, node.number});
     return it == node.parameters.end() ? nullptr : &it->second;
   };
   auto failed = [&answer] {
@@ -312,6 +314,8 @@ bool CanGateway::Firmware(Node& node, const std::string& rest, std::string& answ
       const long half = node.readHalf == 0 ? (parameter->value >> 8) & 0xFF : parameter->value & 0xFF;
       node.readHalf ^= 1;
       std::snprintf(text, sizeof text, "%02lX", half);
+    } else if (parameter->hex && parameter->shortHex) {
+      std::snprintf(text, sizeof text, "%02lX", parameter->value & 0xFF);
     } else if (parameter->hex) {
       std::snprintf(text, sizeof text, "%08lX", static_cast<unsigned long>(parameter->value) & 0xFFFFFFFFUL);
     } else {

@@ -109,7 +109,7 @@ class CanGateway : public SerialDevice {
   };
   struct Parameter {
     long value = 0, defaultValue = 0, minimum = 0, maximum = 0;
-    bool hex = false, doubleHex = false;
+    bool hex = false, doubleHex = false, shortHex = false;  // shortHex: two digits answered
   };
   struct Revolver {
     long positions = 0, position = 1, target = 1;

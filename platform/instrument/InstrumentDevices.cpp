@@ -80,6 +80,8 @@ const std::vector<FirmwareParameterEntry>& FirmwareParameters() {
        "Mains frequency of the lamp supply"},
       {"Offset Servo 1", "Firmware Parameter Stativ", 'H', 1, 3, 1, 16, 4, -2000, 2000, 0, 0, 0xFFFF, false,
        "Zero offset of servo 1"},
+      // The stand's light manager (2 on, 1 off): reached without a module.
+      {"Lightmanager", "", 'H', -1, 64, 6, 16, 2, 1, 2, 2, 1, 2, false, "Light manager of the stand"},
       {"Kaltor Line Shift", "Firmware Parameter Kaltor", 'H', 3, 4, 2, 16, 4, 0, 0xFFFF, 12, 0, 0xFFFF, true,
        "Line shift of the scan unit"},
   };

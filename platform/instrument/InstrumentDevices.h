@@ -74,7 +74,7 @@ struct FirmwareParameterEntry {
   const char* name;  // "ID Available"
   const char* kind;  // "Firmware Parameter Stativ" or "... Kaltor"
   char node;
-  int module;  // sub-bus module ("Control Subaddress")
+  int module;  // sub-bus module ("Control Subaddress"); -1: any (not a database row)
   long block, number;
   long base, digits;  // number base 10 or 16; hexadecimal digits
   long minimum, maximum, defaultValue;  // database limits and default
