@@ -249,7 +249,9 @@ bool CanGateway::Execute(char letter, Node& node, const std::string& command, st
     node.registers[{"PC", 1}] = b;
     return false;
   }
-  if ((name == "CK" || name == "Ck") && kindOf(0) != int(CanDeviceKind::VideoSwitch)) {
+  const bool relays = std::any_of(node.kinds.begin(), node.kinds.end(),
+                                  [](const auto& kind) { return kind.second == int(CanDeviceKind::Relay); });
+  if ((name == "CK" || name == "Ck") && relays) {
     // Relays: "CK<sub>,<value>" sets, "Ck<sub>" reads.
     if (!ParseNumbers(rest, a, name == "CK" ? &b : nullptr)) return fail(kUnknownCommand);
     if (kindOf(a) != int(CanDeviceKind::Relay)) return fail(kInvalidAddress);
@@ -261,6 +263,7 @@ bool CanGateway::Execute(char letter, Node& node, const std::string& command, st
     return true;
   }
   if (name == "CK" || name == "Ck") {
+    if (kindOf(0) != int(CanDeviceKind::VideoSwitch)) return fail(kInvalidAddress);
     const size_t length = name == "CK" ? 6 : 2;
     if (rest.size() != length) return fail(kUnknownCommand);
     int digits[6] = {};
