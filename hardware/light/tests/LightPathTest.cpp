@@ -49,6 +49,10 @@ class FakeSlider : public CShutterOle {
   }
   long ReadKind() override { return kind_; }
   bool IsBusy() override { return busy_; }
+  void MarkDummy() {
+    SetStatusText("Dummy");
+    ParseDummyMode();
+  }
 
   long position_;
   std::string label_;
@@ -266,15 +270,25 @@ TEST_F(LightPathTest, OtherUlviStandsByPositionNumbers) {
       EXPECT_EQ(State(), row.table[cell]) << row.version << " kqv " << row.kqv << " fcs " << row.fcs << " cell " << cell;
     }
   }
-  // Moves only on simulated sliders; a state found twice takes its first cell.
+  // Moves only on simulated sliders.
   info_.Read(System("Ulvi", true, false, "2.81"));
   CShutterOle::Devices().Clear();
   FakeSlider& vis = Add("Vis Slider", 1);
   FakeSlider& side = Add("Side Port Slider", 1);
-  EXPECT_FALSE(path().SetSystemState(3));
+  EXPECT_FALSE(path().SetSystemState(3));  // real sliders: nothing moves
   EXPECT_TRUE(vis.moves_.empty());
+  EXPECT_TRUE(side.moves_.empty());
   EXPECT_FALSE(path().IsSystemModeBusy());
-  (void)side;
+  vis.MarkDummy();
+  side.MarkDummy();
+  const struct {
+    long state, vis, side;
+  } targets[] = {{3, 2, 1}, {1, 1, 1}, {4, 1, 2}, {2, 0, 0}};  // 4 first at (1,2); 2 has no cell: both to 0
+  for (const auto& t : targets) {
+    EXPECT_TRUE(path().SetSystemState(t.state)) << t.state;
+    EXPECT_EQ(vis.position_, t.vis) << t.state;
+    EXPECT_EQ(side.position_, t.side) << t.state;
+  }
 }
 
 TEST_F(LightPathTest, TheLightManagerOnTheStandNode) {

@@ -124,7 +124,6 @@ TEST_F(SwitchTest, AServoSwitchDrivesItsServoBetweenTwoValues) {
                                   {"LowerLimit", 0.0},                         {"a0", 0.0},
                                   {"a1", 1.0},                                 {"Control Manual", true}});
   ASSERT_TRUE(servo->Init());
-  CServo* drive = servo.get();
   CServoOle::Devices().Add(std::move(servo));
   MapRecord record{{"ID Available", std::string("FluorescenceFlap")}, {"Status", std::string()},
                    {"Control Position", std::string("FlapServo")},    {"Open", 100L},
@@ -149,7 +148,6 @@ TEST_F(SwitchTest, AServoSwitchDrivesItsServoBetweenTwoValues) {
   CComBSTR kind;
   ASSERT_EQ(automation->strKind(&kind), S_OK);
   EXPECT_EQ(yrel::com::BstrToUtf8(kind), "Servo");
-  (void)drive;
 }
 
 TEST_F(SwitchTest, ASimulatedRelayStartsOffAndSendsNothing) {
