@@ -18,9 +18,15 @@
 #include "hardware/microscope/PotentialObjCollection.h"
 #include "hardware/interfaces/CanNode.h"
 #include "hardware/interfaces/DioCollection.h"
+#include "hardware/interfaces/FirmwareParametersBoot.h"
 #include "hardware/interfaces/StatusCollection.h"
 #include "hardware/interfaces/InterfaceCollection.h"
 #include "hardware/interfaces/InterfaceRegistry.h"
+#include "hardware/light/FiltersetsBoot.h"
+#include "hardware/light/LightPath.h"
+#include "hardware/light/ServosBoot.h"
+#include "hardware/light/ShuttersBoot.h"
+#include "hardware/light/SwitchesBoot.h"
 #include "hardware/link/VideoSwitches.h"
 #include "hardware/link/YrelDsps.h"
 #include "platform/atl/AtlBase.h"
@@ -46,6 +52,12 @@ struct ModuleStart {
     RegisterCollectionFactory("Ketra Amplifier", [] { return std::make_unique<AmplifierCollection>(); });
     RegisterCollectionFactory("Ketra Status", [] { return std::make_unique<StatusCollection>(); });
     RegisterCollectionFactory("Ketra DIOs", [] { return std::make_unique<DioCollection>(); });
+    RegisterCollectionFactory("Ketra Firmware Parameters", [] { return std::make_unique<FirmwareParametersBoot>(); });
+    RegisterCollectionFactory("Ketra Servos", [] { return std::make_unique<ServosBoot>(); });
+    RegisterCollectionFactory("Ketra Switches", [] { return std::make_unique<SwitchesBoot>(); });
+    RegisterCollectionFactory("Ketra Filtersets", [] { return std::make_unique<FiltersetsBoot>(); });
+    RegisterCollectionFactory("Ketra Shutters", [] { return std::make_unique<ShuttersBoot>(); });
+    CLightPath::Register();
     RegisterCollectionFactory("Ketra Integrators", [] { return std::make_unique<IntegratorCollection>(); });
     RegisterCollectionFactory("Ketra Scanners", [] { return std::make_unique<ScannerCollection>(); });
     RegisterCollectionFactory("Ketra Dsps", [] { return std::make_unique<YrelDspsCollection>(); });

@@ -5,6 +5,7 @@
 
 #include "hardware/core/BootProgressDialog.h"
 #include "hardware/core/ErrorReport.h"
+#include "hardware/core/LightPathService.h"
 #include "hardware/core/RegistrySettings.h"
 #include "hardware/core/ServerWindow.h"
 #include "hardware/core/SystemInfoOle.h"
@@ -25,6 +26,9 @@ void Message(const std::string& text) { MessageBoxA(nullptr, text.c_str(), "Ketr
 
 std::atomic<long> g_uvThreshold{420}, g_irThreshold{650};
 std::atomic<CHardwareSystem*> g_current{nullptr};
+// The light manager goes back to the preference at the first shutdown of
+// the process only.
+std::atomic<bool> g_lightmanagerRestored{false};
 
 // Reads a DWORD setting when present, else writes the default.
 long Setting(const CRegistrySettings& settings, const char* name, long fallback) {
@@ -313,6 +317,7 @@ void CHardwareSystem::AbortBoot() {
 
 bool CHardwareSystem::RunSequence(bool threaded) {
   stepsDone_ = 0;
+  lastSystemState_ = -1;  // the first derivation of this boot is told
   bool tableExists = false;
   totalSteps_ = database_.TableExists("Ketra Cameras", &tableExists) && tableExists ? 34 : 33;
   BootContext context{database_, dummyBoot_, nullptr};
@@ -348,7 +353,12 @@ bool CHardwareSystem::RunSequence(bool threaded) {
   }
   bootComplete_ = true;
   update_.SetPaused(false);
+  UpdateSystemState();
   if (threaded) {
+    // The server keeps the stand's light manager off while it runs.
+    const LightPathService* service = FindLightPathService();
+    if (service && service->getLightmanager && service->setLightmanager && service->getLightmanager())
+      service->setLightmanager(false);
     stepsDone_ = 0;
     platform::SectionLock lock(lock_);
     stepName_.clear();
@@ -363,6 +373,11 @@ void CHardwareSystem::Shutdown() {
     WaitForSingleObject(bootThread_, INFINITE);
     CloseHandle(bootThread_);
     bootThread_ = nullptr;
+  }
+  if (bootComplete_) {
+    const LightPathService* service = FindLightPathService();
+    if (service && service->setLightmanager && !g_lightmanagerRestored.exchange(true))
+      service->setLightmanager(lightmanagerPreference_);
   }
   shuttingDown_ = true;
   update_.SetPaused(true);
@@ -471,11 +486,17 @@ void CHardwareSystem::FireHardwareEvent(long event, const std::string& object, l
   record->object = object;
   record->property = property;
   record->value = parameter;
-  if (!PostHardwareEvent(std::move(record))) return;
-  CComVariant name;
-  name.vt = VT_BSTR;
-  name.bstrVal = yrel::com::BstrFromUtf8(object);
-  FireEvent(2, {CComVariant(long(event)), name, CComVariant(long(property)), CComVariant(parameter)});
+  const bool posted = PostHardwareEvent(std::move(record));
+  if (posted) {
+    CComVariant name;
+    name.vt = VT_BSTR;
+    name.bstrVal = yrel::com::BstrFromUtf8(object);
+    FireEvent(2, {CComVariant(long(event)), name, CComVariant(long(property)), CComVariant(parameter)});
+  }
+  // A slider that moved may have changed the light path; while the boot
+  // still makes the sliders, the derivation at its end tells the state.
+  const LightPathService* service = FindLightPathService();
+  if (bootComplete_ && event != eEventState && service && service->concerns && service->concerns(event, object)) UpdateSystemState();
 }
 
 bool CHardwareSystem::SelectDatabaseValue(const std::string& table, const std::string& keyColumn,
@@ -551,14 +572,36 @@ STDMETHODIMP CHardwareSystem::bSetUpdateEventEnable(BOOL enable, BOOL* previous)
 }
 
 // The light path state and the light manager belong to the stand's sliders
-// and its CAN node, which this build does not have.
-STDMETHODIMP CHardwareSystem::bGetSystemState(LONG*, LONG*, VARIANT_BOOL* result) {
+// and its CAN node: the light path service answers them.
+STDMETHODIMP CHardwareSystem::bGetSystemState(LONG* state, LONG* kind, VARIANT_BOOL* result) {
   if (!result) return E_POINTER;
-  return E_NOTIMPL;
+  const LightPathService* service = FindLightPathService();
+  if (!service || !service->getState) return E_NOTIMPL;
+  long s = 0, k = 1;
+  *result = service->getState(s, k) ? VARIANT_TRUE : VARIANT_FALSE;
+  if (state) *state = LONG(s);
+  if (kind) *kind = LONG(k);
+  return S_OK;
 }
-STDMETHODIMP CHardwareSystem::bSetSystemState(LONG, VARIANT_BOOL* result) {
+STDMETHODIMP CHardwareSystem::bSetSystemState(LONG state, VARIANT_BOOL* result) {
   if (!result) return E_POINTER;
-  return E_NOTIMPL;
+  const LightPathService* service = FindLightPathService();
+  if (!service || !service->setState) return E_NOTIMPL;
+  *result = service->setState(state) ? VARIANT_TRUE : VARIANT_FALSE;
+  UpdateSystemState();
+  return S_OK;
+}
+
+void CHardwareSystem::UpdateSystemState() {
+  const LightPathService* service = FindLightPathService();
+  long state = 0, kind = 1;
+  if (!service || !service->getState || !service->getState(state, kind)) return;
+  if (lastSystemState_.exchange(state) == state) return;
+  VARIANT value;
+  VariantInit(&value);
+  value.vt = VT_I4;
+  value.lVal = LONG(state);
+  FireHardwareEvent(eEventState, "SystemState", 1, value);
 }
 STDMETHODIMP CHardwareSystem::bIsAnyHardwareBusy(VARIANT_BOOL* result) {
   if (!result) return E_POINTER;
@@ -579,12 +622,20 @@ STDMETHODIMP CHardwareSystem::bIsAnyHardwareBusy(VARIANT_BOOL* result) {
 }
 STDMETHODIMP CHardwareSystem::get_SwitchLightmanager(BOOL* on) {
   if (!on) return E_POINTER;
-  return E_NOTIMPL;
+  *on = lightmanagerPreference_ ? 1 : 0;
+  return S_OK;
 }
-STDMETHODIMP CHardwareSystem::put_SwitchLightmanager(BOOL) { return E_NOTIMPL; }
+// Applied at the first shutdown and kept in the registry.
+STDMETHODIMP CHardwareSystem::put_SwitchLightmanager(BOOL on) {
+  lightmanagerPreference_ = on != 0;
+  return S_OK;
+}
 STDMETHODIMP CHardwareSystem::bIsSystemModeBusy(VARIANT_BOOL* result) {
   if (!result) return E_POINTER;
-  return E_NOTIMPL;
+  const LightPathService* service = FindLightPathService();
+  if (!service || !service->isBusy) return E_NOTIMPL;
+  *result = service->isBusy() ? VARIANT_TRUE : VARIANT_FALSE;
+  return S_OK;
 }
 STDMETHODIMP CHardwareSystem::bIsObjectDummy(BSTR name, VARIANT_BOOL* result) {
   if (!result) return E_POINTER;

@@ -114,6 +114,10 @@ class CHardwareSystem : public CComObjectRootEx<CComMultiThreadModel>,
   static long UvThreshold();
   static long IrThreshold();
   bool LightmanagerPreference() const { return lightmanagerPreference_; }
+  // Derives the light path state and, when it changed, fires eEventState
+  // ("SystemState", property 1). The first derivation after a boot always
+  // fires.
+  void UpdateSystemState();
   bool LightmanagerAccess() const { return lightmanagerAccess_; }
 
   // IHardware
@@ -213,6 +217,7 @@ class CHardwareSystem : public CComObjectRootEx<CComMultiThreadModel>,
   FirmwareSources Firmware();
   ErrorSink* previousErrorSink_ = nullptr;
   bool lightmanagerPreference_ = false, lightmanagerAccess_ = true;
+  std::atomic<long> lastSystemState_{-1};
 };
 
 }  // namespace yrel::hardware

@@ -205,6 +205,7 @@ class CKqvObject {
     summary_ = summary;
   }
   void SetStatusText(const std::string& status) { status_ = status; }
+  void SetStateCode(long code) { stateCode_ = code; }
 
  private:
   // The column as a number of `type`; false (and "<column> is Empty" for a

@@ -14,10 +14,16 @@
 #include "interfaces/hardware/IAmplifier.h"
 #include "interfaces/hardware/IDAC.h"
 #include "interfaces/hardware/IDIO.h"
+#include "interfaces/hardware/IFirmwareParameter.h"
 #include "interfaces/hardware/IHardware.h"
 #include "interfaces/hardware/IIntegrator.h"
 #include "interfaces/hardware/IPhotoDetector.h"
 #include "interfaces/hardware/IScanner.h"
+#include "interfaces/hardware/IServo.h"
+#include "interfaces/hardware/IShutter.h"
+#include "interfaces/hardware/IFilter.h"
+#include "interfaces/hardware/IFiltersets.h"
+#include "interfaces/hardware/ISwitch.h"
 #include "interfaces/hardware/IStatus.h"
 #include "interfaces/hardware/IVideoSwitch.h"
 #include "interfaces/hardware/IInterfaces.h"
@@ -31,6 +37,7 @@
 #include "platform/com/Bstr.h"
 #include "platform/com/testing/ServerLibraries.h"
 #include "platform/instrument/CanGateway.h"
+#include "platform/instrument/InstrumentDevices.h"
 #include "platform/instrument/InstrumentDatabase.h"
 #include "platform/instrument/InstrumentFiles.h"
 #include "platform/instrument/SimulatedBoard.h"
@@ -193,7 +200,7 @@ TEST_F(KetraServerTest, ThreadedBootReportsProgressAndScansTheSpecimen) {
   document->lBootMode(&mode);
   EXPECT_EQ(mode, 1);
   auto progress = events->Events();
-  // Devices report their state while they start (the focus its position).
+  // Devices report their state while they start (the focus its position, the servos their first moves).
   EXPECT_NE(std::find(progress.begin(), progress.end(), std::pair<long, std::string>{5, "Focus"}), progress.end());
   progress.erase(std::remove_if(progress.begin(), progress.end(), [](const auto& e) { return e.first != 21; }),
                  progress.end());
@@ -323,16 +330,16 @@ TEST_F(KetraServerTest, DirectoryServicesAnswerFromTheBootedInstrument) {
   EXPECT_EQ(root->GetImageAxisState(&exchange, &mirrorX, &mirrorY), E_FAIL);
 
   // The interface objects: the link, the null device, the unit's command
-  // queue, the gateway's serial line and the two CAN nodes behind it, which
-  // answered their version check.
+  // queue, the gateway's serial line and the four CAN nodes behind it,
+  // which answered their version check.
   CComPtr<IDispatch> interfaces;
   ASSERT_EQ(root->get_pInterfaces(&interfaces), S_OK);
   CComQIPtr<IInterfaces> links(interfaces.p);
   ASSERT_TRUE(links);
   LONG count = 0;
   links->lCount(&count);
-  EXPECT_EQ(count, 6);
-  for (const char16_t* name : {u"COM1", u"CAN1", u"CAN2"}) {
+  EXPECT_EQ(count, 8);
+  for (const char16_t* name : {u"COM1", u"CAN1", u"CAN2", u"CANH", u"CANI"}) {
     CComPtr<IDispatch> line;
     ASSERT_EQ(links->pItem(CComVariant(name), &line), S_OK);
     CComQIPtr<IInterfaces> object(line.p);
@@ -686,6 +693,296 @@ TEST_F(KetraServerTest, TheDetectionElectronicsConnectOnTheCanBusAndTakeCommands
   EXPECT_EQ(speed, 12);
   ASSERT_EQ(fast->dMaxZoom(13, &zoom), S_OK);
   EXPECT_EQ(zoom, 5.6);
+}
+
+TEST_F(KetraServerTest, TheStandsFirmwareParametersAreReadAndWrittenOnItsNode) {
+  yrel::instrument::CanGateway::Instance().Reset();
+  yrel::instrument::CanGateway::Instance().SetFirmwareValue('H', 2, 1, 7, 1250);
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  ASSERT_EQ(document->bBootAllWithDatabase(1, Database(), &ok), S_OK);
+  ASSERT_TRUE(WaitForBoot());
+  CComPtr<IDispatch> hardware;
+  ASSERT_EQ(document->pHardwareObjects(&hardware), S_OK);
+  CComQIPtr<IHardware> root(hardware.p);
+  ASSERT_TRUE(root);
+  CComPtr<IDispatch> collection;
+  ASSERT_EQ(root->get_pFirmwareParameters(&collection), S_OK);
+  CComQIPtr<IFirmwareParameter> parameters(collection.p);
+  ASSERT_TRUE(parameters);
+  LONG count = 0;
+  ASSERT_EQ(parameters->lCount(&count), S_OK);
+  long listed = 0;
+  for (const yrel::instrument::FirmwareParameterEntry& entry : yrel::instrument::FirmwareParameters())
+    if (entry.module >= 0) ++listed;
+  EXPECT_EQ(count, LONG(listed));
+  for (LONG i = 0; i < count; ++i) {
+    CComPtr<IDispatch> item;
+    ASSERT_EQ(parameters->pItem(CComVariant(i), &item), S_OK);
+    CComQIPtr<IFirmwareParameter> parameter(item.p);
+    ASSERT_TRUE(parameter);
+    CComBSTR name, status;
+    parameter->strName(&name);
+    parameter->strStatus(&status);
+    EXPECT_EQ(yrel::com::BstrToUtf8(status), "connected") << yrel::com::BstrToUtf8(name);
+  }
+  CComPtr<IDispatch> item;
+  ASSERT_EQ(parameters->pItem(CComVariant(u"Line Frequency"), &item), S_OK);
+  CComQIPtr<IFirmwareParameter> frequency(item.p);
+  ASSERT_TRUE(frequency);
+  LONG value = 0;
+  SHORT done = 0;
+  ASSERT_EQ(frequency->bGetValue(&value, &done), S_OK);
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(value, 1250);  // read from the node at the boot
+  ASSERT_EQ(frequency->bSetValue(1500, &done), S_OK);
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(yrel::instrument::CanGateway::Instance().FirmwareValue('H', 2, 1, 7), 1500);
+}
+
+TEST_F(KetraServerTest, ServosMoveAndKeepTheirValueForTheNextBoot) {
+  yrel::instrument::CanGateway::Instance().Reset();
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  ASSERT_EQ(document->bBootAllWithDatabase(1, Database(), &ok), S_OK);
+  ASSERT_TRUE(WaitForBoot());
+  CComPtr<IDispatch> hardware;
+  ASSERT_EQ(document->pHardwareObjects(&hardware), S_OK);
+  CComQIPtr<IHardware> root(hardware.p);
+  ASSERT_TRUE(root);
+  CComPtr<IDispatch> collection;
+  ASSERT_EQ(root->get_pServos(&collection), S_OK);
+  CComQIPtr<IServo> servos(collection.p);
+  ASSERT_TRUE(servos);
+  LONG count = 0;
+  ASSERT_EQ(servos->lCount(&count), S_OK);
+  EXPECT_EQ(count, LONG(yrel::instrument::Servos().size()));
+  for (LONG i = 0; i < count; ++i) {
+    CComPtr<IDispatch> item;
+    ASSERT_EQ(servos->pItem(CComVariant(i), &item), S_OK);
+    CComQIPtr<IServo> servo(item.p);
+    ASSERT_TRUE(servo);
+    CComBSTR name, status;
+    servo->strName(&name);
+    servo->strStatus(&status);
+    EXPECT_EQ(yrel::com::BstrToUtf8(status), "connected") << yrel::com::BstrToUtf8(name);
+  }
+  CComPtr<IDispatch> item;
+  ASSERT_EQ(servos->pItem(CComVariant(u"Servo2"), &item), S_OK);
+  CComQIPtr<IServo> aperture(item.p);
+  ASSERT_TRUE(aperture);
+  {
+    yrel::platform::ManualClock clock;
+    ASSERT_EQ(aperture->put_lValue(640), S_OK);
+    SHORT busy = 1;
+    for (int i = 0; i < 400 && busy; ++i) {
+      clock.Advance(50);
+      clock.WaitForTimedWaiters(1, std::chrono::seconds(2));
+      aperture->bIsBusy(&busy);
+    }
+    EXPECT_EQ(busy, 0);
+  }
+  EXPECT_EQ(yrel::instrument::CanGateway::Instance().ServoValue('H', 2), 640);
+  DOUBLE position = 0;
+  ASSERT_EQ(aperture->get_dPosition(&position), S_OK);
+  EXPECT_DOUBLE_EQ(position, 6.4);
+  aperture.Release();
+  item.Release();
+  servos.Release();
+  collection.Release();
+  root.Release();
+  hardware.Release();
+  // The shutdown keeps the value, the next boot starts from it.
+  ASSERT_EQ(document->bBootAll(0, &ok), S_OK);
+  ASSERT_EQ(document->bBootAllWithDatabase(1, Database(), &ok), S_OK);
+  ASSERT_TRUE(WaitForBoot());
+  ASSERT_EQ(document->pHardwareObjects(&hardware), S_OK);
+  CComQIPtr<IHardware> again(hardware.p);
+  ASSERT_TRUE(again);
+  CComVariant value;
+  ASSERT_EQ(again->get_DBValue(CComBSTR(u"Available Servos"), CComBSTR(u"ID Available"), CComBSTR(u"Servo2"),
+                              CComBSTR(u"Default Value"), &value),
+            S_OK);
+  ASSERT_EQ(value.ChangeType(VT_I4), S_OK);
+  EXPECT_EQ(value.lVal, 640);
+}
+
+TEST_F(KetraServerTest, RelayAndServoSwitchesConnectAndSwitch) {
+  yrel::instrument::CanGateway::Instance().Reset();
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  ASSERT_EQ(document->bBootAllWithDatabase(1, Database(), &ok), S_OK);
+  ASSERT_TRUE(WaitForBoot());
+  CComPtr<IDispatch> hardware;
+  ASSERT_EQ(document->pHardwareObjects(&hardware), S_OK);
+  CComQIPtr<IHardware> root(hardware.p);
+  ASSERT_TRUE(root);
+  CComPtr<IDispatch> collection;
+  ASSERT_EQ(root->get_pSwitches(&collection), S_OK);
+  CComQIPtr<ISwitch> switches(collection.p);
+  ASSERT_TRUE(switches);
+  LONG count = 0;
+  ASSERT_EQ(switches->lCount(&count), S_OK);
+  EXPECT_EQ(count, 3);
+  for (LONG i = 0; i < count; ++i) {
+    CComPtr<IDispatch> item;
+    ASSERT_EQ(switches->pItem(CComVariant(i), &item), S_OK);
+    CComQIPtr<ISwitch> device(item.p);
+    ASSERT_TRUE(device);
+    CComBSTR name, status;
+    device->strName(&name);
+    device->strStatus(&status);
+    EXPECT_EQ(yrel::com::BstrToUtf8(status), "connected") << yrel::com::BstrToUtf8(name);
+  }
+  CComPtr<IDispatch> item;
+  ASSERT_EQ(switches->pItem(CComVariant(u"ArgonMains"), &item), S_OK);
+  CComQIPtr<ISwitch> mains(item.p);
+  ASSERT_TRUE(mains);
+  EXPECT_EQ(yrel::instrument::CanGateway::Instance().Register('H', "CK", 1), 0);  // started "off"
+  ASSERT_EQ(mains->put_bOn(1), S_OK);
+  EXPECT_EQ(yrel::instrument::CanGateway::Instance().Register('H', "CK", 1), 1);
+  SHORT on = 0;
+  ASSERT_EQ(mains->get_bOn(&on), S_OK);
+  EXPECT_EQ(on, 1);
+}
+
+TEST_F(KetraServerTest, FilterSetsConnectWithTheirFiltersAndTurn) {
+  yrel::instrument::CanGateway::Instance().Reset();
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  ASSERT_EQ(document->bBootAllWithDatabase(1, Database(), &ok), S_OK);
+  ASSERT_TRUE(WaitForBoot());
+  CComPtr<IDispatch> hardware;
+  ASSERT_EQ(document->pHardwareObjects(&hardware), S_OK);
+  CComQIPtr<IHardware> root(hardware.p);
+  ASSERT_TRUE(root);
+  CComPtr<IDispatch> collection;
+  ASSERT_EQ(root->get_pFilterSets(&collection), S_OK);
+  CComQIPtr<IFiltersets> sets(collection.p);
+  ASSERT_TRUE(sets);
+  LONG count = 0;
+  ASSERT_EQ(sets->lCount(&count), S_OK);
+  EXPECT_EQ(count, LONG(yrel::instrument::Revolvers().size()));
+  for (const yrel::instrument::RevolverEntry& entry : yrel::instrument::Revolvers()) {
+    CComPtr<IDispatch> item;
+    ASSERT_EQ(sets->pItem(CComVariant(entry.name), &item), S_OK);
+    CComQIPtr<IFiltersets> set(item.p);
+    ASSERT_TRUE(set) << entry.name;
+    CComBSTR status;
+    set->strStatus(&status);
+    EXPECT_EQ(yrel::com::BstrToUtf8(status), "connected") << entry.name;
+    LONG filters = 0, expected = 0;
+    set->lPositionCount(&filters);
+    for (const yrel::instrument::FilterEntry& filter : yrel::instrument::Filters())
+      if (std::string(filter.set) == entry.name) ++expected;
+    EXPECT_EQ(filters, expected) << entry.name;
+  }
+  CComPtr<IDispatch> item;
+  ASSERT_EQ(sets->pItem(CComVariant(u"EF1"), &item), S_OK);
+  CComQIPtr<IFiltersets> emission(item.p);
+  ASSERT_TRUE(emission);
+  SHORT done = 0;
+  ASSERT_EQ(emission->bSetByFilterID(CComBSTR(u"LP 560"), &done), S_OK);
+  EXPECT_EQ(done, 1);
+  CComPtr<IDispatch> current;
+  ASSERT_EQ(emission->pCurrentFilter(&current), S_OK);
+  CComQIPtr<IFilter> filter(current.p);
+  ASSERT_TRUE(filter);
+  LONG lower = 0;
+  filter->lLowerWavelength(&lower);
+  EXPECT_EQ(lower, 560);
+}
+
+TEST_F(KetraServerTest, ShuttersAndSlidersConnectAndMove) {
+  yrel::instrument::CanGateway::Instance().Reset();
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  ASSERT_EQ(document->bBootAllWithDatabase(1, Database(), &ok), S_OK);
+  ASSERT_TRUE(WaitForBoot());
+  CComPtr<IDispatch> hardware;
+  ASSERT_EQ(document->pHardwareObjects(&hardware), S_OK);
+  CComQIPtr<IHardware> root(hardware.p);
+  ASSERT_TRUE(root);
+  CComPtr<IDispatch> collection;
+  ASSERT_EQ(root->get_pShutters(&collection), S_OK);
+  CComQIPtr<IShutter> shutters(collection.p);
+  ASSERT_TRUE(shutters);
+  LONG count = 0;
+  ASSERT_EQ(shutters->lCount(&count), S_OK);
+  EXPECT_EQ(count, LONG(yrel::instrument::Shutters().size()));
+  auto item = [&](const char16_t* name) {
+    CComPtr<IDispatch> dispatch;
+    EXPECT_EQ(shutters->pItem(CComVariant(name), &dispatch), S_OK);
+    return CComQIPtr<IShutter>(dispatch.p);
+  };
+  for (const yrel::instrument::ShutterEntry& entry : yrel::instrument::Shutters()) {
+    if (std::string(entry.kind) == "Switch") continue;  // its switch comes one step later
+    CComPtr<IDispatch> dispatch;
+    ASSERT_EQ(shutters->pItem(CComVariant(entry.name), &dispatch), S_OK);
+    CComQIPtr<IShutter> shutter(dispatch.p);
+    ASSERT_TRUE(shutter) << entry.name;
+    CComBSTR status;
+    shutter->strStatus(&status);
+    EXPECT_EQ(yrel::com::BstrToUtf8(status), "connected") << entry.name;
+  }
+  CComQIPtr<IShutter> vis = item(u"Vis Slider");
+  ASSERT_TRUE(vis);
+  LONG value = 0;
+  ASSERT_EQ(vis->get_lValue(&value), S_OK);
+  EXPECT_EQ(value, 2);
+  ASSERT_EQ(vis->put_lValue(1), S_OK);
+  EXPECT_EQ(yrel::instrument::CanGateway::Instance().ShutterPosition('H', 8), 1);
+  // The main shutter finds its relay when first used.
+  CComQIPtr<IShutter> main = item(u"Main Shutter");
+  ASSERT_TRUE(main);
+  ASSERT_EQ(main->put_lValue(1), S_OK);
+  EXPECT_EQ(yrel::instrument::CanGateway::Instance().Register('H', "CK", 1), 1);
+  CComBSTR status;
+  main->strStatus(&status);
+  EXPECT_EQ(yrel::com::BstrToUtf8(status), "connected");
+}
+
+TEST_F(KetraServerTest, TheLightPathStateFollowsTheSlidersAndIsToldOnce) {
+  yrel::instrument::CanGateway::Instance().Reset();
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  ASSERT_EQ(document->bBootAllWithDatabase(1, Database(), &ok), S_OK);
+  ASSERT_TRUE(WaitForBoot());
+  CComPtr<IDispatch> hardware;
+  ASSERT_EQ(document->pHardwareObjects(&hardware), S_OK);
+  CComQIPtr<IHardware> root(hardware.p);
+  ASSERT_TRUE(root);
+  // An Ulvi stand without FCS unit: vis slider 2, side port slider 1 is VIS.
+  LONG state = -1, kind = -1;
+  VARIANT_BOOL done = VARIANT_FALSE;
+  ASSERT_EQ(root->bGetSystemState(&state, &kind, &done), S_OK);
+  EXPECT_EQ(done, VARIANT_TRUE);
+  EXPECT_EQ(state, 3);
+  EXPECT_EQ(kind, 2);
+  Pump();
+  long told = 0;
+  for (const auto& event : events->Events())
+    if (event.first == 19) ++told;
+  EXPECT_EQ(told, 1);
+  // Moving the vis slider by hand is seen at the next poll and told.
+  CComPtr<IDispatch> collection;
+  ASSERT_EQ(root->get_pShutters(&collection), S_OK);
+  CComQIPtr<IShutter> shutters(collection.p);
+  CComPtr<IDispatch> item;
+  ASSERT_EQ(shutters->pItem(CComVariant(u"Vis Slider"), &item), S_OK);
+  CComQIPtr<IShutter> vis(item.p);
+  ASSERT_TRUE(vis);
+  ASSERT_EQ(vis->put_lValue(1), S_OK);
+  ASSERT_EQ(root->bGetSystemState(&state, &kind, &done), S_OK);
+  EXPECT_EQ(state, 1);  // KQV
+  Pump();
+  told = 0;
+  for (const auto& event : events->Events())
+    if (event.first == 19) ++told;
+  EXPECT_EQ(told, 2);
+  // The stand has no light manager; the preference is kept for the shutdown.
+  BOOL preference = -1;
+  ASSERT_EQ(root->get_SwitchLightmanager(&preference), S_OK);
+  EXPECT_EQ(preference, 0);
+  ASSERT_EQ(root->put_SwitchLightmanager(5), S_OK);
+  ASSERT_EQ(root->get_SwitchLightmanager(&preference), S_OK);
+  EXPECT_EQ(preference, 1);
+  ASSERT_EQ(root->bIsSystemModeBusy(&done), S_OK);
+  EXPECT_EQ(done, VARIANT_FALSE);
 }
 
 TEST_F(KetraServerTest, ANodeThatDoesNotAnswerLeavesItsDevicesInaccessibleAndTheBootGoesOn) {

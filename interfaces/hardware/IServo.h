@@ -4,6 +4,8 @@
 // I2 holding 0 or 1. Positions are in the servo's own units.
 #include "platform/com/DispatchInterface.h"
 
+DEFINE_GUID(CLSID_Servo, 0x84D12D93, 0xBA50, 0x11D1, 0x9E, 0x1C, 0x00, 0xC0, 0x4F, 0xC3, 0x4C, 0x0D);
+
 #define ISERVO_MEMBERS(M)                                                   \
   YREL_DISP_RW(M, 1, lValue, LONG)                                          \
   YREL_DISP_RW(M, 2, dPosition, DOUBLE)                                     \
@@ -30,5 +32,10 @@
   M(METHOD, 23, WriteFirmwareOffset, (LONG lOffset, RETVAL SHORT * result)) \
   M(METHOD, 24, ReadFirmwareOffset, (LONG * plOffset, RETVAL SHORT * result)) \
   M(METHOD, 25, strKind, (RETVAL BSTR * kind))                              \
-  M(METHOD, 26, bIsOnlyForAdjust, (RETVAL SHORT * adjustOnly))
+  M(METHOD, 26, bIsOnlyForAdjust, (RETVAL SHORT * adjustOnly))               \
+  M(METHOD, 27, bWriteCurrentValueToDB, (RETVAL SHORT * result))            \
+  M(METHOD, 28, lTargetValue, (RETVAL LONG * value))                        \
+  M(METHOD, 29, dTargetPosition, (RETVAL DOUBLE * position))                \
+  M(METHOD, 30, SetCalibrationConstants, (DOUBLE dA0, DOUBLE dA1))          \
+  M(METHOD, 31, GetCalibrationConstants, (DOUBLE * pdA0, DOUBLE * pdA1))
 YREL_DISPINTERFACE(IServo, ISERVO_MEMBERS, 0x84D12D94, 0xBA50, 0x11D1, 0x9E, 0x1C, 0x00, 0xC0, 0x4F, 0xC3, 0x4C, 0x0D);

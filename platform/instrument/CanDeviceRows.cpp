@@ -187,8 +187,89 @@ std::vector<DefaultTable> CanDeviceTables() {
     focus.rows.push_back({T(drive.kind), T(drive.name), T(""), T(NodeName(drive.node)), T(drive.summary),
                           N(drive.stepSize), N(drive.speed), L(100), L(0), L(64), L(128), N(drive.minSpeed), T("0"),
                           N(0.0), COleVariant(short(0), VT_BOOL), N(0.1), T("")});
-  return {dacs,        available, supplies, detectors, settle,   amplifiers, availableAmplifiers, status,
-          signals,     dios,      integrators, observation, switches, scanners, zooms, focus};
+  DefaultTable parameters{"Ketra Firmware Parameters",
+                          "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Control] TEXT(50), "
+                          "[Summary] TEXT(255), [Parameter Number] LONG, [Block] LONG, [Number Base] LONG, "
+                          "[Maximum Value] LONG, [Minimum Value] LONG, [Default Value] LONG, [SubBus Delay] DOUBLE, "
+                          "[Control Subaddress] TEXT(50), [Digits] LONG)",
+                          {}};
+  for (const FirmwareParameterEntry& entry : FirmwareParameters())
+    if (entry.module >= 0)
+      parameters.rows.push_back({T(entry.name), T(entry.kind), T(""), T(NodeName(entry.node)), T(entry.summary),
+                               L(entry.number), L(entry.block), L(entry.base), L(entry.maximum), L(entry.minimum),
+                               L(entry.defaultValue), N(0.0), T(std::to_string(entry.module)), L(entry.digits)});
+  DefaultTable servos{"Ketra Servos",
+                      "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Summary] TEXT(255), "
+                      "[Kind of FW Automation] TEXT(50), [Control] TEXT(50), [Control Subaddress] TEXT(50), "
+                      "[Maximum Input] LONG, [Minimum Input] LONG, [Default Value] LONG, "
+                      "[Max Positioning Time] LONG, [Control Manual] YESNO, [ID Potential] TEXT(50), "
+                      "[UpperLimit] DOUBLE, [LowerLimit] DOUBLE, [a0] DOUBLE, [a1] DOUBLE, [Loose] LONG, "
+                      "[SubBus Delay] DOUBLE, [Control FirmwareOffset] TEXT(50))",
+                      {}};
+  DefaultTable availableServos{"Available Servos", "([ID Available] TEXT(50), [Default Value] LONG)", {}};
+  DefaultTable calibrationServos{"Calibration Servos", "([ID Available] TEXT(50), [a0] DOUBLE, [a1] DOUBLE)", {}};
+  for (const ServoEntry& servo : Servos()) {
+    servos.rows.push_back({T(servo.name), T("Servo"), T(""), T(servo.summary), T(""), T(NodeName(servo.node)),
+                           T(std::to_string(servo.subAddress)), L(servo.maximum), L(servo.minimum),
+                           L(servo.defaultValue), L(servo.maxTimeMs), COleVariant(short(servo.manual ? -1 : 0), VT_BOOL),
+                           T(servo.type), N(servo.upper), N(servo.lower), N(servo.a0), N(servo.a1), L(servo.backlash),
+                           N(0.0), T("")});
+    availableServos.rows.push_back({T(servo.name), L(servo.defaultValue)});
+    calibrationServos.rows.push_back({T(servo.name), N(servo.a0), N(servo.a1)});
+  }
+  DefaultTable relays{"Ketra Switches",
+                      "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Summary] TEXT(255), "
+                      "[Control Position] TEXT(50), [Control Position Subaddress] TEXT(50), [Control Manual] YESNO, "
+                      "[Open] LONG, [Close] LONG, [Initial Position] TEXT(10), [Delay ms] LONG, "
+                      "[Next Optical Device] TEXT(50))",
+                      {}};
+  for (const CanDeviceEntry& device : CanDevices())
+    if (device.kind == CanDeviceKind::Relay)
+      relays.rows.push_back({T(device.name), T("Relais"), T(""), T(device.summary), T(NodeName(device.node)),
+                             T(std::to_string(device.subAddress)), COleVariant(short(0), VT_BOOL), L(device.open),
+                             L(0), T(device.initial), L(device.delayMs), T("")});
+  for (const ServoSwitchEntry& entry : ServoSwitches())
+    relays.rows.push_back({T(entry.name), T("Servo"), T(""), T(entry.summary), T(entry.servo), T(""),
+                           COleVariant(short(0), VT_BOOL), L(entry.open), L(entry.close), T(entry.initial), L(0),
+                           T("")});
+  DefaultTable filtersets{"Ketra Filtersets",
+                          "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Summary] TEXT(255), "
+                          "[Control Position] TEXT(50), [Positions] LONG, [Control Position Subaddress] TEXT(50), "
+                          "[Control Manual] YESNO, [Motorization] TEXT(20), [Busy Question] TEXT(10), "
+                          "[SubBus Delay] DOUBLE, [Next Optical Device] TEXT(50), [Kind of FW Automation] TEXT(50))",
+                          {}};
+  for (const RevolverEntry& entry : Revolvers())
+    filtersets.rows.push_back({T(entry.name), T("Filterwheel"), T(""), T(entry.summary), T(NodeName(entry.node)),
+                               L(entry.positions), T(std::to_string(entry.subAddress)),
+                               COleVariant(short(entry.manual ? -1 : 0), VT_BOOL), T("motorized"), T("Cr"), N(0.0),
+                               T(""), T("")});
+  DefaultTable filters{"Ketra Filters",
+                       "([ID Available] TEXT(50), [ID Potential] TEXT(50), [Position] LONG, [Summary] TEXT(255), "
+                       "[Output Position] LONG, [Center Wavelength] LONG, [Lower Wavelength] LONG, "
+                       "[Upper Wavelength] LONG, [Average Transmission] DOUBLE, [Kvist Code No] TEXT(50), "
+                       "[Spectral Type] TEXT(20), [Not Include] YESNO)",
+                       {}};
+  DefaultTable placement{"Available FilterPlacement",
+                         "([ID Available] TEXT(50), [ID Potential] TEXT(50), [Position] LONG, [Not Include] YESNO)",
+                         {}};
+  for (const FilterEntry& filter : Filters()) {
+    filters.rows.push_back({T(filter.set), T(filter.name), L(filter.position), T(filter.name),
+                            L(filter.outputPosition), L(filter.center), L(filter.lower), L(filter.upper),
+                            N(filter.transmission), T(filter.code), T(filter.type), COleVariant(short(0), VT_BOOL)});
+    placement.rows.push_back({T(filter.set), T(filter.name), L(filter.position), COleVariant(short(0), VT_BOOL)});
+  }
+  DefaultTable shutters{"Ketra Shutters",
+                        "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Summary] TEXT(255), "
+                        "[Control Position] TEXT(50), [Control Position Subaddress] TEXT(50), [Control Manual] YESNO, "
+                        "[Open] LONG, [Positions] LONG, [SubBus Delay] DOUBLE, [Next Optical Device] TEXT(50))",
+                        {}};
+  for (const ShutterEntry& entry : Shutters())
+    shutters.rows.push_back({T(entry.name), T(entry.kind), T(""), T(entry.summary), T(entry.control),
+                             T(std::to_string(entry.subAddress)), COleVariant(short(entry.manual ? -1 : 0), VT_BOOL),
+                             L(entry.open), L(entry.positions), N(0.0), T("")});
+  return {dacs,        available, supplies, detectors, settle,      amplifiers, availableAmplifiers, status,
+          signals,     dios,      integrators, observation, switches, scanners, zooms, focus, parameters,
+          servos,      availableServos, calibrationServos, relays, filtersets, filters, placement, shutters};
 }
 
 }  // namespace yrel::instrument

@@ -1,5 +1,6 @@
 #include "platform/instrument/CanGateway.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -61,6 +62,41 @@ void CanGateway::Reset() {
     auto it = nodes_.find(drive.node);
     if (it != nodes_.end()) it->second.focus = std::make_shared<FocusDrive>();
   }
+  for (const FirmwareParameterEntry& entry : FirmwareParameters()) {
+    auto it = nodes_.find(entry.node);
+    if (it == nodes_.end()) continue;
+    Parameter& parameter = it->second.parameters[{entry.module, entry.block, entry.number}];
+    parameter.value = parameter.defaultValue = entry.defaultValue;
+    parameter.minimum = entry.firmwareMinimum;
+    parameter.maximum = entry.firmwareMaximum;
+    parameter.hex = entry.base == 16;
+    parameter.doubleHex = entry.doubleHex;
+    parameter.shortHex = entry.digits <= 2;
+  }
+  for (const ShutterEntry& entry : Shutters()) {
+    auto it = nodes_.find(entry.node);
+    if (it == nodes_.end()) continue;
+    Node::ShutterModel& shutter = it->second.shutters[entry.subAddress];
+    shutter.motion = entry.motion;
+    shutter.position = entry.start;
+    shutter.lamp = std::string(entry.kind) == "FL Mode";
+  }
+  for (const RevolverEntry& entry : Revolvers()) {
+    auto it = nodes_.find(entry.node);
+    if (it == nodes_.end()) continue;
+    Revolver& revolver = it->second.revolvers[entry.subAddress];
+    revolver.positions = entry.positions;
+    revolver.position = revolver.target = entry.start;
+  }
+  for (const ServoEntry& entry : Servos()) {
+    auto it = nodes_.find(entry.node);
+    if (it == nodes_.end()) continue;
+    Servo& servo = it->second.servos[entry.subAddress];
+    servo.standType = std::string(entry.type) == "ServoF";
+    servo.positions = entry.maximum;
+    servo.start = servo.target = entry.defaultValue;
+    servo.speed = entry.speed;
+  }
   for (const CanDeviceEntry& device : CanDevices()) {
     auto it = nodes_.find(device.node);
     if (it == nodes_.end()) continue;
@@ -72,6 +108,7 @@ void CanGateway::Reset() {
       case CanDeviceKind::SpectralRegister: node.registers[{"CV", device.subAddress}] = device.start; break;
       case CanDeviceKind::Dio: node.registers[{"CB", device.subAddress}] = device.start; break;
       case CanDeviceKind::Status: node.registers[{"CZ", device.subAddress}] = device.start; break;
+      case CanDeviceKind::Relay: node.registers[{"CK", device.subAddress}] = device.start; break;
       case CanDeviceKind::VideoSwitch:
         for (int track = 0; track < kTracks; ++track)
           for (int word = 1; word <= kWordsPerTrack; ++word) node.registers[{"CK", track * 16 + word}] = kClearedWord;
@@ -159,6 +196,37 @@ bool CanGateway::Execute(char letter, Node& node, const std::string& command, st
       case FocusDrive::Result::Answered: answer = prefix + value; return true;
     }
   }
+  if (command == "Ax" || command.rfind("AX", 0) == 0) {
+    if (Firmware(node, command.substr(2), answer, prefix)) return true;
+    if (!answer.empty()) return fail(kInvalidAddress);
+    return false;
+  }
+  if (command.rfind("Cm", 0) == 0 || command.rfind("CM", 0) == 0 || command.rfind("Ct", 0) == 0 ||
+      command.rfind("CT", 0) == 0) {
+    if (ShutterCommand(node, command.substr(0, 2), command.substr(2), answer, prefix)) return true;
+    if (answer == "fault") {
+      answer.clear();
+      return fail(kInvalidAddress);
+    }
+    return false;
+  }
+  if (command == "Sb1" || command.rfind("Cr", 0) == 0 || command.rfind("CR", 0) == 0) {
+    if (RevolverCommand(node, command.substr(0, 2), command.substr(2), answer, prefix)) return true;
+    if (answer == "fault") {
+      answer.clear();
+      return fail(kInvalidAddress);
+    }
+    return false;
+  }
+  if (command == "Sb2" || command == "Sb4" || command.rfind("Cs", 0) == 0 || command.rfind("CS", 0) == 0 ||
+      command.rfind("Cc", 0) == 0 || command.rfind("CI", 0) == 0) {
+    if (ServoCommand(node, command.substr(0, 2), command.substr(2), answer, prefix)) return true;
+    if (answer == "fault") {
+      answer.clear();
+      return fail(kInvalidAddress);
+    }
+    return false;
+  }
   if (command.size() < 3) return fail(kUnknownCommand);
   const std::string name = command.substr(0, 2);
   const std::string rest = command.substr(2);
@@ -196,6 +264,19 @@ bool CanGateway::Execute(char letter, Node& node, const std::string& command, st
     node.registers[{"PC", 1}] = b;
     return false;
   }
+  const bool relays = std::any_of(node.kinds.begin(), node.kinds.end(),
+                                  [](const auto& kind) { return kind.second == int(CanDeviceKind::Relay); });
+  if ((name == "CK" || name == "Ck") && relays) {
+    // Relays: "CK<sub>,<value>" sets, "Ck<sub>" reads.
+    if (!ParseNumbers(rest, a, name == "CK" ? &b : nullptr)) return fail(kUnknownCommand);
+    if (kindOf(a) != int(CanDeviceKind::Relay)) return fail(kInvalidAddress);
+    if (name == "CK") {
+      node.registers[{"CK", int(a)}] = b;
+      return false;
+    }
+    answer = prefix + std::to_string(node.registers[{"CK", int(a)}]);
+    return true;
+  }
   if (name == "CK" || name == "Ck") {
     if (kindOf(0) != int(CanDeviceKind::VideoSwitch)) return fail(kInvalidAddress);
     const size_t length = name == "CK" ? 6 : 2;
@@ -229,6 +310,337 @@ bool CanGateway::Execute(char letter, Node& node, const std::string& command, st
     return false;
   }
   return fail(kUnknownCommand);
+}
+
+// "Ax" (rest empty) answers; the setting forms answer nothing. A failure
+// leaves a non-empty answer, which the caller turns into a fault.
+bool CanGateway::Firmware(Node& node, const std::string& rest, std::string& answer, const std::string& prefix) {
+  auto current = [&node]() -> Parameter* {
+    auto it = node.parameters.find({node.module, node.block, node.number});
+    if (it == node.parameters.end()) it = node.parameters.find({-1, node.block, node.number});
+    return it == node.parameters.end() ? nullptr : &it->second;
+  };
+  auto failed = [&answer] {
+    answer = "fault";
+    return false;
+  };
+  if (rest.empty()) {
+    Parameter* parameter = current();
+    if (!parameter) return failed();
+    char text[24];
+    if (parameter->doubleHex) {
+      const long half = node.readHalf == 0 ? (parameter->value >> 8) & 0xFF : parameter->value & 0xFF;
+      node.readHalf ^= 1;
+      std::snprintf(text, sizeof text, "%02lX", half);
+    } else if (parameter->hex && parameter->shortHex) {
+      std::snprintf(text, sizeof text, "%02lX", parameter->value & 0xFF);
+    } else if (parameter->hex) {
+      std::snprintf(text, sizeof text, "%08lX", static_cast<unsigned long>(parameter->value) & 0xFFFFFFFFUL);
+    } else {
+      std::snprintf(text, sizeof text, "%ld", parameter->value);
+    }
+    answer = prefix + text;
+    return true;
+  }
+  const size_t comma = rest.find(',');
+  if (comma != std::string::npos) {
+    long which = 0, value = 0;
+    std::string second = rest.substr(comma + 1);
+    second.erase(0, second.find_first_not_of(' '));
+    if (!ParseNumbers(rest.substr(0, comma), which, nullptr) || !ParseNumbers(second, value, nullptr)) return failed();
+    switch (which) {
+      case 6: node.module = int(value); break;
+      case 0: node.block = value; break;
+      case 1: node.number = value; break;
+      case 3: ++node.confirmations; break;
+      case 4: {
+        Parameter* parameter = current();
+        if (!parameter) return failed();
+        parameter->value = parameter->defaultValue;
+        break;
+      }
+      default: return failed();
+    }
+    if (which == 0 || which == 1) node.readHalf = node.writeHalf = 0;
+    return false;
+  }
+  Parameter* parameter = current();
+  if (!parameter) return failed();
+  long value = 0;
+  if (parameter->hex) {
+    for (char c : rest) {
+      const int digit = HexDigit(c);
+      if (digit < 0) return failed();
+      value = value << 4 | digit;
+    }
+    if (parameter->doubleHex) {
+      if (node.writeHalf == 0) {
+        node.highHalf = value;
+        node.writeHalf = 1;
+        return false;
+      }
+      value = node.highHalf << 8 | value;
+      node.writeHalf = 0;
+    }
+  } else if (!ParseNumbers(rest, value, nullptr)) {
+    return failed();
+  }
+  parameter->value = std::min(std::max(value, parameter->minimum), parameter->maximum);
+  return false;
+}
+
+long CanGateway::Servo::Value(uint64_t now) const {
+  const double moved = double(now - startMs) * speed / 1000.0;
+  const long distance = target - start;
+  // A stuck drive stops half way and never arrives.
+  if (stuck) return start + (distance > 0 ? 1 : distance < 0 ? -1 : 0) * std::min(long(moved), std::labs(distance) / 2);
+  if (moved >= double(std::labs(distance))) return target;
+  return start + (distance > 0 ? long(moved) : -long(moved));
+}
+
+void CanGateway::SettleServos(Node& node) {
+  const uint64_t now = platform::NowMs();
+  for (auto& [sub, servo] : node.servos) {
+    if (servo.start != servo.target && !servo.Busy(now)) servo.start = servo.target;
+  }
+}
+
+bool CanGateway::ServoCommand(Node& node, const std::string& name, const std::string& rest, std::string& answer,
+                              const std::string& prefix) {
+  const uint64_t now = platform::NowMs();
+  SettleServos(node);
+  auto failed = [&answer] {
+    answer = "fault";
+    return false;
+  };
+  auto bits = [&](bool stand, int group, bool busy) {
+    long mask = 0;
+    for (auto& [sub, servo] : node.servos) {
+      if (servo.standType != stand) continue;
+      const bool set = busy ? servo.Busy(now) : servo.changed;
+      if (stand && set) mask |= 1L << (sub - 1);
+      if (!stand && sub / 8 == group && set) mask |= 1L << (sub % 8);
+      if (!busy && set && (stand || sub / 8 == group)) servo.changed = false;
+    }
+    return mask;
+  };
+  if (name == "Sb") {
+    if (node.servos.empty()) return failed();
+    answer = prefix + std::to_string(bits(true, 0, rest == "2"));
+    return true;
+  }
+  long a = 0, b = 0;
+  if (!ParseNumbers(rest, a, &b)) return failed();
+  if (name == "Cc") {
+    if (b != 1 && b != 2) return failed();
+    answer = prefix + std::to_string(bits(false, int(a), b == 1));
+    return true;
+  }
+  auto it = node.servos.find(int(a));
+  if (it == node.servos.end()) return failed();
+  Servo& servo = it->second;
+  if (name == "CS") {
+    if (b < 0 || b > servo.positions) return failed();
+    servo.start = servo.Value(now);
+    servo.target = b;
+    servo.startMs = now;
+    return false;
+  }
+  if (name == "CI") {
+    if (b == 5) ++servo.resets;
+    if (b != 5 && b != 6) return failed();
+    return false;
+  }
+  const long value = b == 0 ? 1 : b == 1 ? servo.Value(now) : b == 2 ? servo.positions : -1;
+  if (value < 0) return failed();
+  answer = prefix + std::to_string(value);
+  return true;
+}
+
+bool CanGateway::RevolverCommand(Node& node, const std::string& name, const std::string& rest, std::string& answer,
+                                 const std::string& prefix) {
+  constexpr uint64_t kTurnMs = 200;
+  const uint64_t now = platform::NowMs();
+  auto failed = [&answer] {
+    answer = "fault";
+    return false;
+  };
+  if (name == "Sb") {
+    long bits = 0;
+    for (auto& [sub, revolver] : node.revolvers)
+      if (revolver.Turning(now)) bits |= 1L << (sub - 1);
+    answer = prefix + std::to_string(bits);
+    return true;
+  }
+  long a = 0, b = 0;
+  if (!ParseNumbers(rest, a, &b)) return failed();
+  auto it = node.revolvers.find(int(a));
+  if (it == node.revolvers.end()) return failed();
+  Revolver& revolver = it->second;
+  if (name == "CR") {
+    if (b < 1 || b > revolver.positions) return failed();
+    revolver.target = b;
+    revolver.arriveMs = now + kTurnMs;
+    return false;
+  }
+  if (!revolver.Turning(now)) revolver.position = revolver.target;
+  long value = -1;
+  if (b == 0) value = 1;
+  if (b == 1) value = revolver.Turning(now) ? 0 : revolver.position;
+  if (b == 2 || b == 3) value = revolver.positions;
+  if (value < 0) return failed();
+  answer = prefix + std::to_string(value);
+  return true;
+}
+
+bool CanGateway::ShutterCommand(Node& node, const std::string& name, const std::string& rest, std::string& answer,
+                                const std::string& prefix) {
+  auto failed = [&answer] {
+    answer = "fault";
+    return false;
+  };
+  long a = 0, b = 0;
+  const bool setting = name == "CM" || name == "CT";
+  const bool lamp = name == "Ct" || name == "CT";
+  if (!ParseNumbers(rest, a, setting || name == "Cm" ? &b : nullptr)) return failed();
+  auto it = node.shutters.find(int(a));
+  if (it == node.shutters.end() || it->second.lamp != lamp) return failed();
+  Node::ShutterModel& shutter = it->second;
+  if (name == "CM") {
+    shutter.position = b;
+    return false;
+  }
+  if (name == "CT") {
+    shutter.position = b == 0 ? 2 : 1;
+    return false;
+  }
+  long value = -1;
+  if (name == "Ct") value = shutter.position == 2 ? 0 : 1;
+  if (name == "Cm" && b == 0) value = shutter.motion;
+  if (name == "Cm" && b == 1) value = shutter.position;
+  if (value < 0) return failed();
+  answer = prefix + std::to_string(value);
+  return true;
+}
+
+long CanGateway::ShutterPosition(char node, int subAddress) const {
+  std::lock_guard<std::mutex> guard(lock_);
+  auto it = nodes_.find(node);
+  if (it == nodes_.end()) return 0;
+  auto shutter = it->second.shutters.find(subAddress);
+  return shutter == it->second.shutters.end() ? 0 : shutter->second.position;
+}
+
+void CanGateway::MoveShutterByHand(char node, int subAddress, long position) {
+  std::lock_guard<std::mutex> guard(lock_);
+  auto it = nodes_.find(node);
+  if (it == nodes_.end()) return;
+  auto shutter = it->second.shutters.find(subAddress);
+  if (shutter != it->second.shutters.end()) shutter->second.position = position;
+}
+
+long CanGateway::RevolverPosition(char node, int subAddress) const {
+  std::lock_guard<std::mutex> guard(lock_);
+  auto it = nodes_.find(node);
+  if (it == nodes_.end()) return 0;
+  auto revolver = it->second.revolvers.find(subAddress);
+  if (revolver == it->second.revolvers.end()) return 0;
+  return revolver->second.Turning(platform::NowMs()) ? 0 : revolver->second.target;
+}
+
+void CanGateway::TurnRevolverByHand(char node, int subAddress, long position) {
+  std::lock_guard<std::mutex> guard(lock_);
+  auto it = nodes_.find(node);
+  if (it == nodes_.end()) return;
+  auto revolver = it->second.revolvers.find(subAddress);
+  if (revolver == it->second.revolvers.end()) return;
+  revolver->second.position = revolver->second.target = position;
+  revolver->second.arriveMs = 0;
+}
+
+void CanGateway::SetRevolverStuck(char node, int subAddress, bool stuck) {
+  std::lock_guard<std::mutex> guard(lock_);
+  auto it = nodes_.find(node);
+  if (it == nodes_.end()) return;
+  auto revolver = it->second.revolvers.find(subAddress);
+  if (revolver != it->second.revolvers.end()) revolver->second.stuck = stuck;
+}
+
+void CanGateway::SetRevolverPositions(char node, int subAddress, long positions) {
+  std::lock_guard<std::mutex> guard(lock_);
+  auto it = nodes_.find(node);
+  if (it == nodes_.end()) return;
+  auto revolver = it->second.revolvers.find(subAddress);
+  if (revolver != it->second.revolvers.end()) revolver->second.positions = positions;
+}
+
+long CanGateway::ServoValue(char node, int subAddress) const {
+  std::lock_guard<std::mutex> guard(lock_);
+  auto it = nodes_.find(node);
+  if (it == nodes_.end()) return 0;
+  auto servo = it->second.servos.find(subAddress);
+  return servo == it->second.servos.end() ? 0 : servo->second.Value(platform::NowMs());
+}
+
+void CanGateway::MoveServoByHand(char node, int subAddress, long value) {
+  std::lock_guard<std::mutex> guard(lock_);
+  auto it = nodes_.find(node);
+  if (it == nodes_.end()) return;
+  auto servo = it->second.servos.find(subAddress);
+  if (servo == it->second.servos.end()) return;
+  servo->second.start = servo->second.target = value;
+  servo->second.changed = true;
+}
+
+void CanGateway::SetServoStuck(char node, int subAddress, bool stuck) {
+  std::lock_guard<std::mutex> guard(lock_);
+  auto it = nodes_.find(node);
+  if (it == nodes_.end()) return;
+  auto servo = it->second.servos.find(subAddress);
+  if (servo == it->second.servos.end()) return;
+  if (!stuck) {
+    servo->second.start = servo->second.Value(platform::NowMs());
+    servo->second.startMs = platform::NowMs();
+  }
+  servo->second.stuck = stuck;
+}
+
+void CanGateway::SetServoPositions(char node, int subAddress, long positions) {
+  std::lock_guard<std::mutex> guard(lock_);
+  auto it = nodes_.find(node);
+  if (it == nodes_.end()) return;
+  auto servo = it->second.servos.find(subAddress);
+  if (servo != it->second.servos.end()) servo->second.positions = positions;
+}
+
+int CanGateway::ServoResets(char node, int subAddress) const {
+  std::lock_guard<std::mutex> guard(lock_);
+  auto it = nodes_.find(node);
+  if (it == nodes_.end()) return 0;
+  auto servo = it->second.servos.find(subAddress);
+  return servo == it->second.servos.end() ? 0 : servo->second.resets;
+}
+
+long CanGateway::FirmwareValue(char node, int module, long block, long number) const {
+  std::lock_guard<std::mutex> guard(lock_);
+  auto it = nodes_.find(node);
+  if (it == nodes_.end()) return 0;
+  auto parameter = it->second.parameters.find({module, block, number});
+  return parameter == it->second.parameters.end() ? 0 : parameter->second.value;
+}
+
+void CanGateway::SetFirmwareValue(char node, int module, long block, long number, long value) {
+  std::lock_guard<std::mutex> guard(lock_);
+  auto it = nodes_.find(node);
+  if (it == nodes_.end()) return;
+  auto parameter = it->second.parameters.find({module, block, number});
+  if (parameter != it->second.parameters.end()) parameter->second.value = value;
+}
+
+int CanGateway::FirmwareConfirmations(char node) const {
+  std::lock_guard<std::mutex> guard(lock_);
+  auto it = nodes_.find(node);
+  return it == nodes_.end() ? 0 : it->second.confirmations;
 }
 
 void CanGateway::InjectFault(char node, CanFault fault, int count, int code, const std::string& text) {

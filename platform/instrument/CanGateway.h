@@ -13,7 +13,13 @@
 // "PC<table>,<percent>", "CB<sub>,<n>"/"Cb<sub>" (digital ports),
 // "Cz<sub>" (status byte), "CK<track><word><value>"/"Ck<track><word>"
 // (video switch registers, hexadecimal; track 8 clears all, word 0 clears
-// a track, track F latches). An unknown command or sub-address sets fault
+// a track, track F latches; on a node without video switch, relays:
+// "CK<sub>,<v>" and "Ck<sub>"), the firmware parameter registers ("AX6,<module>"
+// selects, 255 deselects; "AX0,<block>", "AX1,<number>", "Ax" reads the
+// value, decimal or as eight hexadecimal digits; "AX<value>" writes it,
+// kept within the firmware's limits; double-hexadecimal parameters take and
+// give a high then a low half; "AX3,3" confirms, "AX4, 4" restores the
+// default). An unknown command or sub-address sets fault
 // 0x21 or 0x38 and is not answered.
 //
 // Nodes with a focus drive hand its commands ("Z...", the parfocal and
@@ -26,6 +32,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/instrument/FocusDrive.h"
@@ -74,6 +81,27 @@ class CanGateway : public SerialDevice {
   int Resets(char node) const;
   // The focus drive behind a node, or null.
   FocusDrive* Focus(char node);
+  // A firmware parameter's value (0 for none) and the confirmations seen.
+  long FirmwareValue(char node, int module, long block, long number) const;
+  void SetFirmwareValue(char node, int module, long block, long number, long value);
+  int FirmwareConfirmations(char node) const;
+  // Servos: the value reached now, a hand move (sets the changed bit), a
+  // drive that never stops, another number of positions; resets seen.
+  long ServoValue(char node, int subAddress) const;
+  void MoveServoByHand(char node, int subAddress, long value);
+  void SetServoStuck(char node, int subAddress, bool stuck);
+  void SetServoPositions(char node, int subAddress, long positions);
+  int ServoResets(char node, int subAddress) const;
+  // Filter wheels: the position now (0 while turning), a turn by hand, a
+  // wheel that never stops, another position count.
+  long RevolverPosition(char node, int subAddress) const;
+  void TurnRevolverByHand(char node, int subAddress, long position);
+  void SetRevolverStuck(char node, int subAddress, bool stuck);
+  void SetRevolverPositions(char node, int subAddress, long positions);
+  // Shutters: the hardware position (lamp shutters: 1 open, 2 closed) and
+  // a move by hand.
+  long ShutterPosition(char node, int subAddress) const;
+  void MoveShutterByHand(char node, int subAddress, long position);
   int Latches(char node) const;
 
   CanGateway();
@@ -86,6 +114,27 @@ class CanGateway : public SerialDevice {
     int code = 0;
     std::string text;
   };
+  struct Parameter {
+    long value = 0, defaultValue = 0, minimum = 0, maximum = 0;
+    bool hex = false, doubleHex = false, shortHex = false;  // shortHex: two digits answered
+  };
+  struct Revolver {
+    long positions = 0, position = 1, target = 1;
+    uint64_t arriveMs = 0;
+    bool stuck = false;
+    bool Turning(uint64_t now) const { return stuck || now < arriveMs; }
+  };
+  using ParameterKey = std::tuple<int, long, long>;  // module, block, number
+  struct Servo {
+    bool standType = false;  // busy and changed through Sb2/Sb4
+    long positions = 0, start = 0, target = 0;
+    uint64_t startMs = 0;
+    double speed = 1;  // values per second
+    bool stuck = false, changed = false;
+    int resets = 0;
+    long Value(uint64_t now) const;
+    bool Busy(uint64_t now) const { return Value(now) != target; }
+  };
   struct Node {
     std::string version;
     int errorByte = 0, faultCode = 0, resets = 0, latches = 0;
@@ -93,7 +142,29 @@ class CanGateway : public SerialDevice {
     std::map<int, int> kinds;  // sub-address -> device kind
     std::map<CanFault, Fault> faults;
     std::shared_ptr<FocusDrive> focus;
+    std::map<ParameterKey, Parameter> parameters;
+    int module = 255;
+    long block = 0, number = 0;
+    int readHalf = 0, writeHalf = 0;  // double-hexadecimal halves: 0 high, 1 low
+    long highHalf = 0;
+    int confirmations = 0;
+    std::map<int, Servo> servos;
+    std::map<int, Revolver> revolvers;
+    struct ShutterModel {
+      long motion = 2, position = 1;
+      bool lamp = false;
+    };
+    std::map<int, ShutterModel> shutters;
   };
+  bool ShutterCommand(Node& node, const std::string& name, const std::string& rest, std::string& answer,
+                      const std::string& prefix);
+  bool RevolverCommand(Node& node, const std::string& name, const std::string& rest, std::string& answer,
+                       const std::string& prefix);
+  bool ServoCommand(Node& node, const std::string& name, const std::string& rest, std::string& answer,
+                    const std::string& prefix);
+  // A servo that came to rest starts its next move from its target.
+  void SettleServos(Node& node);
+  bool Firmware(Node& node, const std::string& rest, std::string& answer, const std::string& prefix);
   // The answer to one command, or none; sets the node's fault.
   bool Execute(char letter, Node& node, const std::string& command, std::string& answer);
   bool TakeFault(Node& node, CanFault fault, Fault* out = nullptr);

@@ -6,6 +6,8 @@ const std::vector<CanNodeEntry>& CanNodes() {
   static const std::vector<CanNodeEntry> nodes = {
       {"CAN1", 'A', "PAYREL DET 1.20", "CAN node of the detection electronics"},
       {"CAN2", 'V', "PVYREL VID 1.05", "CAN node of the video switches"},
+      {"CANH", 'H', "PHLV STAND 3.10", "CAN node of the microscope stand"},
+      {"CANI", 'I', "PIYREL KQV 2.00", "CAN node of the scan unit"},
   };
   return nodes;
 }
@@ -15,6 +17,82 @@ const std::vector<FocusDriveEntry>& FocusDrives() {
       {"Focus", "Focus", 'A', "Focus drive of the stand", 0.05, 100.0, 20.0},
   };
   return drives;
+}
+
+const std::vector<ServoEntry>& Servos() {
+  static const std::vector<ServoEntry> servos = {
+      {"Servo1", "ServoF", 'H', 1, 0, 1000, 500, 0.0, 0.01, 0.0, 10.0, 5, 3000, true, 1000.0,
+       "Field stop of the stand"},
+      {"Servo2", "ServoF", 'H', 2, 0, 1000, 0, 0.0, 0.01, 0.0, 10.0, 0, 3000, false, 1000.0,
+       "Aperture stop of the stand"},
+      {"FlapServo", "ServoF", 'H', 3, 0, 100, 0, 0.0, 1.0, 0.0, 100.0, 0, 2000, false, 1000.0,
+       "Drive of the fluorescence flap"},
+      {"CollimatorDrive", "ServoKQV", 'I', 9, 0, 2000, 1000, -10.0, 0.01, -10.0, 10.0, 0, 4000, false, 2000.0,
+       "Collimator lens drive of the scan unit"},
+  };
+  return servos;
+}
+
+const std::vector<RevolverEntry>& Revolvers() {
+  static const std::vector<RevolverEntry> revolvers = {
+      {"HFT1", 'H', 4, 8, 1, false, "Main beam splitter turret"},
+      {"EF1", 'H', 5, 8, 1, true, "Emission filter wheel"},
+      {"Tubelens", 'H', 6, 2, 1, false, "Tube lens changer"},
+  };
+  return revolvers;
+}
+
+const std::vector<FilterEntry>& Filters() {
+  static const std::vector<FilterEntry> filters = {
+      {"HFT1", "HFT 488/543/633", 1, 1, 543, 488, 633, 0.9, "HFT", "460301"},
+      {"HFT1", "HFT 405", 2, 3, 0, 405, 0, 0.9, "HFT UV", "460302"},
+      {"HFT1", "Mirror", 3, 5, 0, 0, 0, 0.0, "", "460303"},
+      {"HFT1", "Plate", 4, 7, 0, 0, 0, 0.3, "", "460304"},
+      {"EF1", "BP 500-550", 1, 1, 525, 500, 550, 0.85, "BP", "470101"},
+      {"EF1", "LP 560", 2, 3, 0, 560, 0, 0.9, "LP", "470102"},
+      {"EF1", "KP 685", 3, 5, 0, 0, 685, 0.9, "KP", "470103"},
+      {"EF1", "NF 10%", 4, 7, 0, 0, 0, 0.1, "NF", "470104"},
+      {"Tubelens", "Tubelens 1,6", 1, 1, 0, 0, 0, 1.0, "", "480001"},
+      {"Tubelens", "Tubelens 2,5", 2, 2, 0, 0, 0, 1.0, "", "480002"},
+  };
+  return filters;
+}
+
+// The sliders of the stand, its lamp shutter, the scan unit's shutter and
+// the main shutter on the laser's mains relay.
+const std::vector<ShutterEntry>& Shutters() {
+  static const std::vector<ShutterEntry> shutters = {
+      {"Tubus Slider", "Slider", "CANH", 'H', 7, 2, 1, 2, 1, true, "Tube slider of the stand"},
+      {"Vis Slider", "Slider", "CANH", 'H', 8, 2, 1, 2, 2, true, "Visual observation slider"},
+      {"Side Port Slider", "Slider", "CANH", 'H', 9, 3, 1, 2, 1, true, "Side port slider"},
+      {"HAL Shutter", "FL Mode", "CANH", 'H', 10, 2, 1, 2, 1, false, "Shutter of the halogen lamp"},
+      {"KQV Shutter", "Shutter", "CANI", 'I', 3, 2, 1, 2, 2, false, "Laser shutter of the scan unit"},
+      {"Main Shutter", "Switch", "ArgonMains", 0, 0, 2, 1, 2, 2, false, "Main shutter"},
+  };
+  return shutters;
+}
+
+const std::vector<ServoSwitchEntry>& ServoSwitches() {
+  static const std::vector<ServoSwitchEntry> switches = {
+      {"FluorescenceFlap", "FlapServo", 100, 0, "off", "Flap in the fluorescence light path"},
+  };
+  return switches;
+}
+
+const std::vector<FirmwareParameterEntry>& FirmwareParameters() {
+  static const std::vector<FirmwareParameterEntry> parameters = {
+      {"Parfocal Enable Flag", "Firmware Parameter Stativ", 'H', 1, 2, 5, 10, 3, 0, 1, 1, 0, 1, false,
+       "Parfocality of the objectives"},
+      {"Line Frequency", "Firmware Parameter Stativ", 'H', 2, 1, 7, 10, 0, 100, 2000, 1000, 100, 2000, false,
+       "Mains frequency of the lamp supply"},
+      {"Offset Servo 1", "Firmware Parameter Stativ", 'H', 1, 3, 1, 16, 4, -2000, 2000, 0, 0, 0xFFFF, false,
+       "Zero offset of servo 1"},
+      // The stand's light manager (2 on, 1 off): reached without a module.
+      {"Lightmanager", "", 'H', -1, 64, 6, 16, 2, 1, 2, 2, 1, 2, false, "Light manager of the stand"},
+      {"Kaltor Line Shift", "Firmware Parameter Kaltor", 'H', 3, 4, 2, 16, 4, 0, 0xFFFF, 12, 0, 0xFFFF, true,
+       "Line shift of the scan unit"},
+  };
+  return parameters;
 }
 
 const std::vector<CanDeviceEntry>& CanDevices() {
@@ -33,6 +111,8 @@ const std::vector<CanDeviceEntry>& CanDevices() {
       {"DetectorPort", K::Dio, 'A', 9, "Digital port of the detectors", 0, 0, 0, 0, 0, 0, 0xFFFF},
       {"DetectorStatus", K::Status, 'A', 10, "Status signals of the detectors", 0, 0, 0, 0, 0, 0, 255, 0x05},
       {"VideoSwitch", K::VideoSwitch, 'V', 0, "Video routing of the detector signals"},
+      {"ArgonMains", K::Relay, 'H', 1, "Mains relay of the argon laser", 0, 0, 0, 0, 0, 0, 1, 0, 0, 500, "off"},
+      {"LampRelay", K::Relay, 'H', 2, "Relay of the transmitted-light lamp", 0, 0, 0, 0, 0, 0, 1, 1, 1, 0, ""},
     };
     // The 36 DigiPot DACs that correct the spectral detector's channel
     // offsets, at sub-addresses 11-46.

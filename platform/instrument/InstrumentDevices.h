@@ -22,7 +22,7 @@ struct CanNodeEntry {
   const char* summary;
 };
 
-enum class CanDeviceKind { Dac, Adc, SpectralRegister, Dio, Status, VideoSwitch };
+enum class CanDeviceKind { Dac, Adc, SpectralRegister, Dio, Status, VideoSwitch, Relay };
 
 struct CanDeviceEntry {
   const char* name;  // "ID Available"
@@ -35,7 +35,22 @@ struct CanDeviceEntry {
   double reference = 0, voltage = 0, minVoltage = 0, maxVoltage = 0;
   long minInput = 0, maxInput = 0;
   long start = 0;  // the register's power-on value
+  // Relays: the relay value of the off position, the settling time after
+  // switching on (milliseconds) and the position set at the start ("on",
+  // "off" or empty).
+  long open = 0, delayMs = 0;
+  const char* initial = "";
 };
+
+// A switch that drives a servo of Servos() between two values.
+struct ServoSwitchEntry {
+  const char* name;
+  const char* servo;
+  long open, close;  // servo values of the on and off positions
+  const char* initial;
+  const char* summary;
+};
+const std::vector<ServoSwitchEntry>& ServoSwitches();
 
 // A point detector and the high-voltage supply on its DAC.
 struct DetectorEntry {
@@ -61,8 +76,90 @@ struct FocusDriveEntry {
   double speed, minSpeed;  // micrometres per second
 };
 
-const std::vector<CanNodeEntry>& CanNodes();
 const std::vector<FocusDriveEntry>& FocusDrives();
+
+// A numbered parameter in a firmware block of a node, reached through the
+// node's register protocol ("AX6" module, "AX0" block, "AX1" number, "Ax"
+// value). The firmware keeps its value within its own limits, which may be
+// narrower than the database's.
+struct FirmwareParameterEntry {
+  const char* name;  // "ID Available"
+  const char* kind;  // "Firmware Parameter Stativ" or "... Kaltor"
+  char node;
+  int module;  // sub-bus module ("Control Subaddress"); -1: any (not a database row)
+  long block, number;
+  long base, digits;  // number base 10 or 16; hexadecimal digits
+  long minimum, maximum, defaultValue;  // database limits and default
+  long firmwareMinimum, firmwareMaximum;  // of the raw register (hexadecimal: the word)
+  bool doubleHex;  // the value travels as high and low hexadecimal halves
+  const char* summary;
+};
+
+// A servo drive behind a node: it moves towards its target at a set speed
+// on the platform clock. "Cs<sub>,0" answers 1 (present), ",1" the value
+// reached, ",2" the number of positions; "CS<sub>,<v>" sets the target.
+// Stand servos ("ServoF") tell busy and changed through "Sb2" and "Sb4"
+// (bit sub - 1); the others through "Cc<sub / 8>,1" and ",2" (bit sub % 8).
+struct ServoEntry {
+  const char* name;  // "ID Available"
+  const char* type;  // "ID Potential": "ServoF", "ServoKQV", "ServoTolmarin"
+  char node;
+  int subAddress;
+  long minimum, maximum, defaultValue;  // values
+  double a0, a1;                        // position = value * a1 + a0
+  double lower, upper;                  // position limits
+  long backlash;                        // "Loose", values
+  long maxTimeMs;                       // "Max Positioning Time"
+  bool manual;                          // can be moved by hand
+  double speed;                         // values per second
+  const char* summary;
+};
+
+// A filter wheel or turret on a node: "Cr<sub>,0" answers 1, ",1" the
+// position (0 while it turns, 200 ms a move), ",2"/",3" the position count;
+// "CR<sub>,<p>" turns it; "Sb1" shows the move bits (bit sub - 1).
+struct RevolverEntry {
+  const char* name;  // "ID Available" of the set
+  char node;
+  int subAddress;
+  long positions, start;
+  bool manual;  // can be turned by hand (polled)
+  const char* summary;
+};
+
+// A filter of a set ("Ketra Filters").
+struct FilterEntry {
+  const char* set;
+  const char* name;  // "ID Potential"
+  long position, outputPosition;
+  long center, lower, upper;  // nanometres
+  double transmission;
+  const char* type;  // "Spectral Type"
+  const char* code;  // "Kvist Code No"
+};
+
+// A shutter or slider on a node: "Cm<sub>,0" answers its kind of motion,
+// ",1" its position; "CM<sub>,<p>" moves it at once. A lamp shutter ("FL
+// Mode") answers "Ct<sub>" with 1 open, 0 closed and takes "CT<sub>,<v>".
+// A main shutter ("Switch") stands on a switch, a filter-wheel shutter on
+// a wheel: node and sub-address are not used then.
+struct ShutterEntry {
+  const char* name;
+  const char* kind;     // "Shutter", "Slider", "FL Mode", "Switch", "Filterwheel"
+  const char* control;  // node record, switch or wheel name
+  char node;
+  int subAddress;
+  long positions, open, motion, start;
+  bool manual;
+  const char* summary;
+};
+
+const std::vector<CanNodeEntry>& CanNodes();
+const std::vector<ShutterEntry>& Shutters();
+const std::vector<RevolverEntry>& Revolvers();
+const std::vector<FilterEntry>& Filters();
+const std::vector<ServoEntry>& Servos();
+const std::vector<FirmwareParameterEntry>& FirmwareParameters();
 const std::vector<DetectorEntry>& Detectors();
 const std::vector<CanDeviceEntry>& CanDevices();
 // The node record's name of a letter, or null.
