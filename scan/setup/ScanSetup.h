@@ -11,6 +11,7 @@
 #include "platform/com/HResult.h"
 #include "scan/parameters/ScanParameterSet.h"
 #include "scan/setup/HardwareSnapshot.h"
+#include "scan/setup/ScanField.h"
 
 class CHardwareAccess;
 class CScanHardwareModel;
@@ -43,8 +44,36 @@ class CScanSetup {
   // What was last sent to the hardware.
   CHardwareSnapshot& Snapshot() { return snapshot_; }
 
+  // Scan field and timing arithmetic (ScanSetupArithmetic.cpp). Each answers
+  // 1, or 0 when not initialised, a hardware query fails or an input lies
+  // outside what the arithmetic accepts; outputs are written only on 1.
+  // Integration settings come from the edit set.
+  int ComputeLineSamples(long* samples, long* turnAround, long* oversampling, long pixelsX, bool pointMode) const;
+  int GetPointScanSamples() const;
+  int GetSoftwareOversampling(const CScanParameterSet* set) const;
+  int ComputeIntegrationTime(double* integration, double* ratio, double* sampleTime, double pixelTime, long pixelsX);
+  int ComputeScanField(const CScanFieldRequest& request, CScanFieldGeometry* result);
+  // Runs ComputeScanField and copies each result to its destination, if given.
+  int GetScanFieldInfo(const CScanFieldRequest& request, long* samples, long* turnAround, long* oversampling,
+                       double* pixelSizeX, double* pixelSizeY, double* offsetRangeX, double* offsetRangeY);
+  // Seconds of one scan line of a set; 0 on failure.
+  double ComputeLineTime(const CScanParameterSet* set, bool countTracks);
+  double GetLineTime(bool allTracks);
+  int ComputeZStep(double* step, const CScanParameterSet* set);
+  int AdjustZStepToFocusSpeed(double* step, int scanMode, double lineTime);
+  int ComputeScanSpeedIndex(long* index, double pixelTime, long pixelsX, double zoom, bool pointMode);
+  int ComputePixelTimeForSpeed(double* pixelTime, long speedIndex, long pixelsX, double zoom, bool pointMode);
+  // Sends the scanner frequency and integrator times of the edit set's
+  // pixel period and copies the integration settings into the running set.
+  int ApplyScanFrequency();
+  int ApplyAmplifierGainCorrections();
+  // The amplifier a used detector of a track feeds: the count of used
+  // detectors of the track before it. 0 when it is not used.
+  int GetAmplifierIndex(int* index, int track, int detector, const CScanParameterSet* set) const;
+
  private:
   HRESULT SizeEditSet();
+  bool Ready() const { return access_ && model_; }
 
   CScanParameterSet edit_;
   CScanParameterSet running_;
