@@ -12,6 +12,8 @@
 #include "scan/parameters/ScanParameterSet.h"
 #include "scan/setup/HardwareSnapshot.h"
 #include "scan/setup/ScanField.h"
+#include "scan/setup/ScanLockFlags.h"
+#include "scan/setup/SpectralMaps.h"
 
 class CHardwareAccess;
 class CScanHardwareModel;
@@ -68,8 +70,24 @@ class CScanSetup {
   int ApplyScanFrequency();
   int ApplyAmplifierGainCorrections();
   // The amplifier a used detector of a track feeds: the count of used
-  // detectors of the track before it. 0 when it is not used.
+  // detectors of the track before it, or with a spectral interface board the
+  // output it is switched to. 0 when it is not used or not routed.
   int GetAmplifierIndex(int* index, int track, int detector, const CScanParameterSet* set) const;
+
+  // Spectral interface routing (ScanSetupSpectral.cpp); 1 or 0.
+  int HasSpectralInterface() const;
+  int NeedsSpectralMultiplexing(int* multiplexed, const CScanParameterSet* set) const;
+  int BuildSpectralVideoMap(CSpectralMaps* maps, const CScanParameterSet* set) const;
+  int BuildSpectralInputMap(CSpectralMaps* maps, const CScanParameterSet* set) const;
+  int ComputeSpectralBlocks(CSpectralBlocks* blocks, const CScanParameterSet* set) const;
+  int CountSpectralImageChannels(int* count, const CScanParameterSet* set) const;
+  // Sends the edit set's routing where it differs from the running set's.
+  int ApplySpectralMultiplexer();
+  // The spectral block the routing serves (set while stepping through blocks).
+  int CurrentSpectralBlock() const { return currentSpectralBlock_; }
+  void SetCurrentSpectralBlock(int block) { currentSpectralBlock_ = block; }
+
+  CScanLockFlags& LockFlags() { return locks_; }
 
  private:
   HRESULT SizeEditSet();
@@ -78,6 +96,8 @@ class CScanSetup {
   CScanParameterSet edit_;
   CScanParameterSet running_;
   CHardwareSnapshot snapshot_;
+  CScanLockFlags locks_;
+  int currentSpectralBlock_ = 0;
   CHardwareAccess* access_ = nullptr;
   const CScanHardwareModel* model_ = nullptr;
   CRITICAL_SECTION* lock_ = nullptr;

@@ -339,6 +339,15 @@ int CScanSetup::ApplyScanFrequency() {
 
 int CScanSetup::GetAmplifierIndex(int* index, int track, int detector, const CScanParameterSet* set) const {
   if (!Ready() || !index || !set || !set->IsDetectorUsed(track, detector)) return 0;
+  if (HasSpectralInterface()) {
+    CSpectralMaps maps;
+    if (track < 0 || track >= CSpectralMaps::kTracks || !BuildSpectralVideoMap(&maps, set)) return 0;
+    const auto& outputs = maps.tracks[size_t(track)].outputs;
+    const auto found = std::find(outputs.begin(), outputs.end(), detector);
+    if (found == outputs.end()) return 0;
+    *index = int(found - outputs.begin());
+    return 1;
+  }
   int before = 0;
   for (int d = 0; d < detector; ++d)
     if (set->IsDetectorUsed(track, d)) ++before;
