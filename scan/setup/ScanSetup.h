@@ -7,6 +7,8 @@
 // member runs under the engine's lock (Initialize takes it itself); the sets
 // have no lock of their own. The access layer and the model are the
 // engine's and outlive this object.
+#include <string>
+
 #include "platform/base/CriticalSection.h"
 #include "platform/com/HResult.h"
 #include "scan/parameters/ScanParameterSet.h"
@@ -88,16 +90,31 @@ class CScanSetup {
   void SetCurrentSpectralBlock(int block) { currentSpectralBlock_ = block; }
 
   CScanLockFlags& LockFlags() { return locks_; }
+  // The track the hardware is set up for.
+  int CurrentTrack() const { return currentTrack_; }
+  void SetCurrentTrack(int track) { currentTrack_ = track; }
+
+  // Hardware readiness (ScanSetupReadiness.cpp). Both waits poll every
+  // 100 ms and leave the engine lock (held once by the caller) while they
+  // sleep. WaitForHardwareReady answers 0 when nothing of the current track
+  // is busy, 1 with the busy devices in the message after the timeout;
+  // WaitForShuttersReady 1 when no shutter is busy, 0 after the timeout.
+  int WaitForHardwareReady(double timeoutSeconds, bool leaveOutDsp, std::string* message);
+  int WaitForShuttersReady(double timeoutSeconds);
 
  private:
   HRESULT SizeEditSet();
   bool Ready() const { return access_ && model_; }
+  std::string BusyDevices(bool leaveOutDsp);
+  bool AnyShutterBusy();
+  void SleepUnlocked(DWORD milliseconds);
 
   CScanParameterSet edit_;
   CScanParameterSet running_;
   CHardwareSnapshot snapshot_;
   CScanLockFlags locks_;
   int currentSpectralBlock_ = 0;
+  int currentTrack_ = 0;
   CHardwareAccess* access_ = nullptr;
   const CScanHardwareModel* model_ = nullptr;
   CRITICAL_SECTION* lock_ = nullptr;
