@@ -101,6 +101,9 @@ class CScanSetup {
   // WaitForShuttersReady 1 when no shutter is busy, 0 after the timeout.
   int WaitForHardwareReady(double timeoutSeconds, bool leaveOutDsp, std::string* message);
   int WaitForShuttersReady(double timeoutSeconds);
+  // 1 when every pinhole used by the running set is adjusted for its
+  // track's beam splitters, else 0 with the pinholes named in the message.
+  int CheckPinholesAdjusted(std::string* message);
 
  private:
   HRESULT SizeEditSet();

@@ -1,6 +1,7 @@
 // Hardware readiness of CScanSetup: polling the devices of the current
 // track until none is busy, and the shutters alone.
 #include <cstdio>
+#include <set>
 #include <functional>
 
 #include "platform/base/Clock.h"
@@ -20,6 +21,8 @@ constexpr DWORD kPollMs = 100;
 constexpr int kCameraGroup = 700;
 constexpr int kTransmissionGroup = 300;
 constexpr int kReflectionGroup = 400;
+constexpr int kSpectralGroup = 600;
+constexpr int kPinholeSplitters = 4;
 
 // The string table text with %1 replaced.
 std::string Text(UINT id, const std::string& value) {
@@ -169,4 +172,46 @@ int CScanSetup::WaitForShuttersReady(double timeoutSeconds) {
     elapsed += 0.1;
   }
   return 1;
+}
+
+int CScanSetup::CheckPinholesAdjusted(std::string* message) {
+  if (!Ready()) return 0;
+  const bool spectral = q::UsesSpectralDetector(&running_, model_) != 0;
+  int usedTracks = 0;
+  for (int t = 0; t < running_.GetTrackCount(); ++t)
+    if (running_.IsTrackUsed(t)) ++usedTracks;
+  std::set<std::string> listed;
+  std::string list;
+  for (int t = 0; t < running_.GetTrackCount(); ++t) {
+    if (!running_.IsTrackUsed(t)) continue;
+    CSafeString names[2 * kPinholeSplitters];
+    for (int s = 0; s < kPinholeSplitters; ++s) {
+      model_->GetBeamSplitterFiltersetName(s, names[s]);
+      running_.GetBeamSplitterFilter(t, s, names[kPinholeSplitters + s]);
+    }
+    const char* texts[2 * kPinholeSplitters];
+    for (int i = 0; i < 2 * kPinholeSplitters; ++i) texts[i] = names[i];
+    for (int d = 0; d < running_.GetDetectorCount(t); ++d) {
+      if (!running_.IsDetectorUsed(t, d)) continue;
+      if ((q::DetectorGroup(model_->GetDetectorIdentifier(d)) == kSpectralGroup) != spectral) continue;
+      CSafeString pinhole;
+      if (!model_->GetDetectorPinholeName(d, pinhole) || !Named(pinhole)) continue;
+      const std::string name(pinhole);
+      if (listed.count(name)) continue;
+      bool adjusted = true;
+      try {
+        adjusted = access_->IsPinholeAdjusted(pinhole, texts) != 0;
+      } catch (const CHardwareComError&) {
+        adjusted = false;
+      }
+      if (adjusted) continue;
+      listed.insert(name);
+      if (!list.empty()) list += ", ";
+      if (usedTracks > 1) list += Text(IDS_TRACK_NUMBER, std::to_string(t + 1)) + " ";
+      list += name;
+    }
+  }
+  if (listed.empty()) return 1;
+  if (message) *message = Text(listed.size() == 1 ? IDS_PINHOLE_NOT_ADJUSTED : IDS_PINHOLES_NOT_ADJUSTED, list);
+  return 0;
 }

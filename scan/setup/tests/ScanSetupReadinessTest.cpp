@@ -98,3 +98,44 @@ TEST_F(ScanSetupReadinessTest, BusyDevicesOfTheCurrentTrackAreListedAfterTheTime
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScanSetupReadinessTest, PinholesNotAdjustedAreNamedOnce) {
+  CSafeString first, second;
+  ASSERT_TRUE(model.GetDetectorPinholeName(0, first));
+  ASSERT_TRUE(model.GetDetectorPinholeName(1, second));
+  struct Case {
+    const char* name;
+    bool secondTrack;
+    bool firstAdjusted, secondAdjusted;
+    int ok;
+    std::string message;
+  } cases[] = {
+      {"all adjusted", false, true, true, 1, "untouched"},
+      {"one", false, false, true, 0, "Pinhole " + std::string(first) + " is not adjusted."},
+      {"two", false, false, false, 0,
+       "Pinholes " + std::string(first) + ", " + std::string(second) + " are not adjusted."},
+      {"shared by two tracks", true, false, true, 0, "Pinhole Track 1 " + std::string(first) + " is not adjusted."},
+  };
+  for (const Case& c : cases) {
+    CScanParameterSet& running = setup.RunningSet();
+    running.SetTrackAcquire(1, c.secondTrack);
+    running.SetDetectorAcquire(1, 0, c.secondTrack);
+    running.SetDetectorAcquire(0, 1, 1);
+    running.SetBeamSplitterFilter(0, 0, "NT 80/20");
+    server.FindDevice("pPinholes", std::string(first))->Answer("bIsPinholeAdjusted", c.firstAdjusted ? "1" : "0");
+    server.FindDevice("pPinholes", std::string(second))->Answer("bIsPinholeAdjusted", c.secondAdjusted ? "1" : "0");
+    DeviceCalls();
+    std::string message = "untouched";
+    EXPECT_EQ(setup.CheckPinholesAdjusted(&message), c.ok) << c.name;
+    EXPECT_EQ(message, c.message) << c.name;
+    bool filterPassed = false;
+    for (const std::string& call : DeviceCalls())
+      if (call.find("bIsPinholeAdjusted(") != std::string::npos && call.find("NT 80/20") != std::string::npos)
+        filterPassed = true;
+    EXPECT_TRUE(filterPassed) << c.name << ": the track's beam-splitter filter is asked about";
+  }
+}
+
+}  // namespace
