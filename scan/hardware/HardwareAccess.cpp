@@ -168,6 +168,23 @@ BOOL CHardwareAccess::CheckVideoSwitch() {
   return TRUE;
 }
 
+BOOL CHardwareAccess::ZovVideoSwitchSetVideoChannel(long track, long input, long output, BOOL on) {
+  tracer_.TraceLine(kControl, "ZovVideoSwitchSetVideoChannel Track%ld -> Input %ld Output %ld %s", track, input,
+                    output, on ? "on" : "off");
+  if (!CheckVideoSwitch()) return FALSE;
+  if (SUCCEEDED(videoSwitch_->SetVideoChannel(track, input, output, on ? TRUE : FALSE))) return TRUE;
+  Failed(kControl);
+  return FALSE;
+}
+
+BOOL CHardwareAccess::ZovVideoSwitchFlush() {
+  tracer_.TraceLine(kControl, "ZovVideoSwitchFlush");
+  if (!CheckVideoSwitch()) return FALSE;
+  if (SUCCEEDED(videoSwitch_->WriteSwitchRegister())) return TRUE;
+  Failed(kControl);
+  return FALSE;
+}
+
 BOOL CHardwareAccess::GetTraceText(CSafeString& text) { return tracer_.TakeText(text); }
 
 BOOL CHardwareAccess::SetTraceFlags(long mask) {

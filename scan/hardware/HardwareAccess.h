@@ -129,6 +129,10 @@ class CHardwareAccess {
   BOOL DspSetMultiplexer(long track, long in1, long in2, long in3, long in4);
   BOOL DspSetZovMultiplexer(long track, const BOOL lowHigh[8], const BOOL external[4]);
   BOOL DspSetZovInputDataType(long bits, BOOL multiplexed);
+  // The spectral interface's video switch: input (0-35) onto output (0-7)
+  // of a track, written to the hardware at the flush.
+  BOOL ZovVideoSwitchSetVideoChannel(long track, long input, long output, BOOL on);
+  BOOL ZovVideoSwitchFlush();
   BOOL DspSetBiDirectional(BOOL on);
   BOOL DspSetBleachQuantity(long quantity);
   BOOL SpotBleachPosition(BOOL on, long x, long y);

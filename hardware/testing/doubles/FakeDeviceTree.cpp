@@ -633,6 +633,9 @@ class FakeVideoSwitchStubs : public FakeDualDevice<IVideoSwitch> {
 class FakeVideoSwitch final : public FakeVideoSwitchStubs {
  public:
   using FakeVideoSwitchStubs::FakeVideoSwitchStubs;
+  STDMETHOD(SetVideoChannel)(LONG track, LONG input, LONG output, BOOL on) override {
+    return Enter("SetVideoChannel", Join({N(track), N(input), N(output), N(on)}));
+  }
   STDMETHOD(QueryInterface)(REFIID iid, void** out) override {
     if (!out) return E_POINTER;
     *out = nullptr;

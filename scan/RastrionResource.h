@@ -1,0 +1,12 @@
+#pragma once
+// String table ids of the scan controller (scan/Rastrion.rc).
+#define IDS_PROJNAME 100
+#define IDS_PINHOLE_NOT_ADJUSTED 101
+#define IDS_PINHOLES_NOT_ADJUSTED 102
+#define IDS_DEVICE_BUSY 103
+#define IDS_ATTENUATOR_NM 104
+#define IDS_HARDWARE_BUSY_TIMEOUT 105
+#define IDS_TRACK_NUMBER 106
+#define IDS_EVENT_OBJECT_NAME 107
+#define IDS_SHIFT_OUT_OF_RANGE 108
+#define IDS_SHIFT_LOW_CONTRAST 109
