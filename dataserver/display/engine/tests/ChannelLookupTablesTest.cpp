@@ -13,8 +13,7 @@ class ChannelLookupTablesTest : public ReportingTest {
  protected:
   void SetUp() override {
     ReportingTest::SetUp();
-    tables = new CChannelLookupTables;
-    tables->AddUse();
+    tables = new CChannelLookupTables;  // created with the fixture's one use
   }
   void TearDown() override {
     tables->DropUse();
