@@ -5,6 +5,7 @@
 
 #include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/foundation/SafeString.h"
+#include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/toolbars/controls/ColorSwatchBitmap.h"
 #include "dataserver/toolbars/controls/ControlWindowClass.h"
@@ -141,6 +142,9 @@ BOOL CChannelColorSelectCtrl::SetChannelColor(int channel, COLORREF color) {
   if (!table) return FALSE;
   const BOOL ok = table->SetChannelColor(channel, static_cast<int>(color)) != 0;
   table->DropUse();
+  // The display reads the colours from the lookup tables.
+  CImageDataStore* store = nullptr;
+  if (ok && m_imageData.GetMainImageStore(reinterpret_cast<LinkWord>(&store)) && store) store->ApplyChannelColors();
   return ok;
 }
 
