@@ -211,3 +211,28 @@ TEST_F(ChannelColorSelectTest, AChosenColourReachesTheRecordingsTable) {
   EXPECT_EQ(TableColor(1), RGB(0, 255, 0));
   EXPECT_EQ(Commands().size(), 1u);
 }
+
+TEST_F(ChannelColorSelectTest, EachItemShowsItsTipAndEmptySpaceShowsNone) {
+  struct Case {
+    int item;
+    const char* tip;
+  } cases[] = {{0, "Use channel for display"},
+               {2, "Use channel for display"},
+               {3, "Toggle monochrome display"},
+               {4, "Select the channel color"}};
+  for (const Case& c : cases) {
+    const RECT r = selector.GetItemRect(c.item);
+    TOOLINFOA info{};
+    info.cbSize = sizeof info;
+    EXPECT_EQ(selector.OnToolHitTest(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}, &info), c.item + 1)
+        << c.item;
+    ASSERT_NE(info.lpszText, nullptr) << c.item;
+    EXPECT_STREQ(info.lpszText, c.tip) << c.item;
+    EXPECT_TRUE(EqualRect(&info.rect, &r)) << c.item;
+    EXPECT_EQ(info.hwnd, selector.m_hWnd);
+    free(info.lpszText);
+  }
+  RECT client{};
+  selector.GetClientRect(&client);
+  EXPECT_EQ(selector.OnToolHitTest(POINT{client.right + 20, client.bottom + 20}, nullptr), 0);
+}
