@@ -183,6 +183,10 @@ class CImageDataStore {
   // image channels. Animations keep their recording as it is (1); 0 without
   // colour table or recording, or when a channel has no image channel there.
   int PushChannelColors();
+  // Hands each channel's colour of the colour table to the lookup tables.
+  // Animations keep their tables as they are (TRUE); FALSE without colour
+  // table or lookup tables, or when a colour cannot be stored.
+  BOOL ApplyChannelColors();
   int GetLookupTables(CChannelLookupTables** out);
   int GetPaletteTables(CChannelLookupTables** out);
   int GetChannelColorTable(CChannelColorTable** out);

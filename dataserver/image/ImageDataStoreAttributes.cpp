@@ -255,6 +255,19 @@ int CImageDataStore::PushChannelColors() {
   return result;
 }
 
+BOOL CImageDataStore::ApplyChannelColors() {
+  Hold hold(*this);
+  if (!hold) return FALSE;
+  if (m_dataType == 2) return TRUE;
+  if (!m_colours || !m_lookup) return FALSE;
+  BOOL result = TRUE;
+  for (DWORD channel = 0; channel < m_geometry.m_nChannels; ++channel) {
+    const int c = static_cast<int>(channel);
+    if (!m_lookup->SetChannelColor(c, static_cast<COLORREF>(m_colours->GetChannelColor(c)))) result = FALSE;
+  }
+  return result;
+}
+
 void CImageDataStore::SetChannelColorTable(CChannelColorTable* table) {
   Hold hold(*this);
   if (!hold) return;

@@ -122,6 +122,19 @@ int CChannelLookupTables::MapSample16(int channel, int value) const {
   return m_channels[static_cast<size_t>(channel)].table16[index];
 }
 
+BOOL CChannelLookupTables::SetChannelColor(int channel, COLORREF color) {
+  Hold hold(m_lock);
+  if (channel < 0 || !Reach(channel)) return FALSE;
+  m_channels[static_cast<size_t>(channel)].color = color;
+  return TRUE;
+}
+
+COLORREF CChannelLookupTables::GetChannelColor(int channel) const {
+  Hold hold(m_lock);
+  if (channel < 0 || static_cast<size_t>(channel) >= m_channels.size()) return 0;
+  return m_channels[static_cast<size_t>(channel)].color;
+}
+
 BOOL CChannelLookupTables::SetTable8(int channel, const BYTE* table256) {
   Hold hold(m_lock);
   if (!table256 || channel < 0 || static_cast<size_t>(channel) >= m_channels.size()) return FALSE;

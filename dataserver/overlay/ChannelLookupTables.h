@@ -34,6 +34,11 @@ class CChannelLookupTables : public CCountedObject {
   int GetTable8(int channel, BYTE* out, int mode);
   int GetTable12To8(int channel, BYTE* out, int mode);
   int GetTable16(int channel, WORD* out, int mode);
+  // The colour a channel's display values are shown in (white until set);
+  // setting grows the set to the channel, FALSE for a negative channel or
+  // when memory runs out. Getting gives 0 beyond the channels.
+  BOOL SetChannelColor(int channel, COLORREF color);
+  COLORREF GetChannelColor(int channel) const;
   // A TIFF colour map (256 16-bit entries per colour) as a three-channel
   // set: the high bytes when any entry has one, else the low bytes.
   BOOL SetFromColorMap(const WORD* red, const WORD* green, const WORD* blue);
@@ -49,6 +54,7 @@ class CChannelLookupTables : public CCountedObject {
     WORD master[4096];  // 12-bit display values
     BYTE table8[256];
     BYTE table16[4096];
+    COLORREF color = 0xFFFFFF;
     // Rebuilds the 8-bit tables from the master.
     void Derive();
   };

@@ -308,6 +308,8 @@ class COleRecording : public COleAndDatabaseCommandTarget, public AfxInterfacePa
   // Region and bleach overlays, made empty with numbered elements on first use.
   CVectorOverlay* GetRoiOverlay();
   CVectorOverlay* GetBleachOverlay();
+  // The bleach regions of any bleach index: the recording keeps one overlay.
+  CVectorOverlay* GetBleachRoiOverlay(int /*bleachIndex*/) { return GetBleachOverlay(); }
   // -1 when an element of the overlay is enabled; 0 otherwise or without overlay.
   short GetRoiCount();
   short GetBleachRegionCount();

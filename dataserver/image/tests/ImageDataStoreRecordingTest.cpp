@@ -151,4 +151,38 @@ TEST_F(StoreTest, ChannelColoursArePushedIntoTheRecordingUnlessItIsAnAnimation) 
   }
 }
 
+TEST_F(StoreTest, ChannelColoursReachTheLookupTablesUnlessItIsAnAnimation) {
+  struct Case {
+    int dataKind;
+    bool table, lookup;
+    BOOL result;
+    bool written;
+  } cases[] = {
+      {0, true, true, TRUE, true},   {1, true, true, TRUE, true},    {2, true, true, TRUE, false},
+      {0, false, true, FALSE, false}, {0, true, false, FALSE, false}, {2, false, false, TRUE, false},
+  };
+  const int types[] = {kImageType8Bit, kImageType8Bit, kImageType8Bit};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.dataKind << " table " << c.table << " lookup " << c.lookup);
+    auto* store = new CImageDataStore;
+    ASSERT_EQ(store->Allocate(3, 1, 1, 2, 2, types, 0, nullptr), 1);
+    store->SetDataKind(c.dataKind);
+    if (c.table) {
+      auto* table = new CChannelColorTable;
+      for (int ch = 0; ch < 3; ++ch) table->SetChannelColor(ch, 0x102030 + ch);
+      store->SetChannelColorTable(table);
+      table->DropUse();
+    }
+    auto* lookup = new CChannelLookupTables;
+    lookup->SetChannelCount(3);
+    if (c.lookup) store->SetLookupTables(lookup);
+    EXPECT_EQ(store->ApplyChannelColors(), c.result);
+    for (int ch = 0; ch < 3; ++ch)
+      EXPECT_EQ(lookup->GetChannelColor(ch), c.written ? COLORREF(0x102030 + ch) : RGB(255, 255, 255))
+          << "channel " << ch;
+    lookup->DropUse();
+    store->Release();
+  }
+}
+
 }  // namespace

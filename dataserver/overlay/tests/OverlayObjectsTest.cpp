@@ -50,6 +50,20 @@ TEST(ChannelLookupTablesTest, IdentityUntilSetAndPaletteTables) {
   tables->DropUse();
 }
 
+TEST(ChannelLookupTablesTest, ChannelColoursAreWhiteUntilSetAndSettingGrowsTheSet) {
+  auto* tables = new CChannelLookupTables;
+  EXPECT_EQ(tables->GetChannelColor(0), 0u) << "no channel yet";
+  EXPECT_TRUE(tables->SetChannelColor(2, RGB(0, 255, 0)));
+  EXPECT_EQ(tables->GetChannelCount(), 3);
+  EXPECT_EQ(tables->GetChannelColor(0), RGB(255, 255, 255));
+  EXPECT_EQ(tables->GetChannelColor(2), RGB(0, 255, 0));
+  EXPECT_TRUE(tables->IsIdentity(2)) << "the colour leaves the ramps alone";
+  EXPECT_FALSE(tables->SetChannelColor(-1, RGB(1, 1, 1)));
+  EXPECT_EQ(tables->GetChannelColor(-1), 0u);
+  EXPECT_EQ(tables->GetChannelColor(3), 0u);
+  tables->DropUse();
+}
+
 TEST(RecordingTimeLineTest, StampsAndSortedEvents) {
   CRecordingTimeLine line;
   ASSERT_EQ(line.SetStampCount(4), 1);

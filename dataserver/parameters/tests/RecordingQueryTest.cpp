@@ -185,6 +185,16 @@ TEST_F(RecordingQueries, BleachRegionsCountOnlyForABleachTrackUsingThem) {
   EXPECT_FALSE(recording->HasBleachTrackWithRegions()) << "no element is enabled";
 }
 
+TEST_F(RecordingQueries, EveryBleachIndexGivesTheOneNumberedBleachOverlay) {
+  CVectorOverlay* first = recording->GetBleachRoiOverlay(0);
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->AreElementNumbersShown());
+  EXPECT_EQ(first->GetElementCount(), 0);
+  for (int index : {1, 7, -1}) EXPECT_EQ(recording->GetBleachRoiOverlay(index), first) << index;
+  EXPECT_EQ(recording->GetBleachOverlay(), first);
+  EXPECT_NE(recording->GetRoiOverlay(), first) << "the region overlay is another one";
+}
+
 TEST_F(RecordingQueries, MarkerTextsAreFoundByTriggerPinAndPosition) {
   struct Marker {
     const char* trigger;

@@ -90,6 +90,7 @@ BOOL CChannelsDialogBar::OnCmdMsg(UINT id, int code, void* extra, void* handlerI
             table->SetChannelColor(i, m_checks[i]->GetCheck() == BST_CHECKED ? RGB(255, 255, 255) : 0);
         table->DropUse();
       }
+      if (CImageDataStore* store = Store()) store->ApplyChannelColors();
     }
     m_helper.ForwardCommand(this, kChannelColorSelectId, 0, FALSE);
     return TRUE;

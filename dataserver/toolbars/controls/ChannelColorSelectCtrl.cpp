@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/foundation/SafeString.h"
+#include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/toolbars/controls/ColorSwatchBitmap.h"
 #include "dataserver/toolbars/controls/ControlWindowClass.h"
+#include "dataserver/toolbars/controls/ToolTipText.h"
 
 IMPLEMENT_DYNCREATE(CChannelColorSelectCtrl, CWnd)
 
@@ -23,6 +26,7 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr UINT kMonoString = 3575, kColorsString = 3803;
+constexpr UINT kChannelTip = 1472, kMonoTip = 1470, kColorsTip = 1467;
 const COLORREF kRainbow[9] = {RGB(0, 0, 175),   RGB(0, 0, 255),   RGB(0, 205, 205), RGB(0, 230, 0),  RGB(210, 230, 0),
                               RGB(250, 240, 0), RGB(255, 120, 0), RGB(255, 0, 0),   RGB(175, 0, 0)};
 
@@ -141,6 +145,9 @@ BOOL CChannelColorSelectCtrl::SetChannelColor(int channel, COLORREF color) {
   if (!table) return FALSE;
   const BOOL ok = table->SetChannelColor(channel, static_cast<int>(color)) != 0;
   table->DropUse();
+  // The display reads the colours from the lookup tables.
+  CImageDataStore* store = nullptr;
+  if (ok && m_imageData.GetMainImageStore(reinterpret_cast<LinkWord>(&store)) && store) store->ApplyChannelColors();
   return ok;
 }
 
@@ -189,6 +196,24 @@ int CChannelColorSelectCtrl::ItemAt(POINT point) const {
     if (::PtInRect(&r, point)) return i;
   }
   return -1;
+}
+
+INT_PTR CChannelColorSelectCtrl::OnToolHitTest(POINT point, TOOLINFOA* info) const {
+  const int item = ItemAt(point);
+  if (item < 0) return 0;
+  const UINT stringId = item < m_channels ? kChannelTip : item == m_channels ? kMonoTip : kColorsTip;
+  char* tip = CopyToolTipText(stringId);
+  if (!tip) return -1;
+  if (info) {
+    info->hwnd = m_hWnd;
+    info->uId = reinterpret_cast<UINT_PTR>(m_hWnd);
+    info->uFlags |= TTF_IDISHWND;
+    info->rect = GetItemRect(item);
+    info->lpszText = tip;  // the caller frees it
+  } else {
+    std::free(tip);
+  }
+  return item + 1;
 }
 
 BOOL CChannelColorSelectCtrl::DrawItem(HDC target, int item, CChannelColorTable& table) {

@@ -48,6 +48,10 @@ class CChannelColorSelectCtrl : public CWnd {
   CPredefinedColorPopup* GetPopup() const { return m_popup.get(); }
   // Item i (channels, then "Mono", then "Colors") in the client area.
   RECT GetItemRect(int item) const;
+  // The item under the point as the tool (item + 1, its rectangle); its tip
+  // from string 1472 for a channel, 1470 for "Mono" and 1467 for "Colors".
+  // 0 for no item, -1 when the tip text is missing.
+  INT_PTR OnToolHitTest(POINT point, TOOLINFOA* info) const override;
   void PaintInto(HDC dc);
 
   int m_pressedItem = -1;

@@ -8,6 +8,7 @@
 #include "dataserver/foundation/SafeString.h"
 #include "dataserver/toolbars/controls/ColorSwatchBitmap.h"
 #include "dataserver/toolbars/controls/ControlWindowClass.h"
+#include "dataserver/toolbars/controls/ToolTipText.h"
 #include "dataserver/toolbars/controls/ToolbarButtonFace.h"
 #include "dataserver/toolbars/controls/ToolbarGrid.h"
 
@@ -687,17 +688,16 @@ BOOL CKqvToolbarControl::OnCmdMsg(UINT id, int code, void* extra, void* handlerI
 INT_PTR CKqvToolbarControl::OnToolHitTest(POINT point, TOOLINFOA* info) const {
   for (CToolbarButton* b : m_buttons) {
     if (b->m_commandId == 0 || !::PtInRect(&b->m_rect, point)) continue;
-    CSafeString text;
-    text.LoadString(static_cast<UINT>(b->m_commandId));
-    const char* full = text;
-    const char* tip = full ? std::strchr(full, '\n') : nullptr;
-    if (!tip || !tip[1]) return -1;
+    char* tip = CopyToolTipText(static_cast<UINT>(b->m_commandId));
+    if (!tip) return -1;
     if (info) {
       info->hwnd = m_hWnd;
       info->uId = reinterpret_cast<UINT_PTR>(m_hWnd);
       info->uFlags |= TTF_IDISHWND;
       info->rect = b->m_rect;
-      info->lpszText = strdup(tip + 1);  // the caller frees it
+      info->lpszText = tip;  // the caller frees it
+    } else {
+      std::free(tip);
     }
     return b->m_commandId;
   }

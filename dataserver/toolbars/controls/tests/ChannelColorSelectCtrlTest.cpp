@@ -18,6 +18,10 @@ struct TableServer : IImageDataLink {
   LinkResult GetChannelColorTable(LinkWord out) override {
     return store ? store->GetChannelColorTable(reinterpret_cast<CChannelColorTable**>(out)) : 0;
   }
+  LinkResult GetMainImageStore(LinkWord out) override {
+    *reinterpret_cast<CImageDataStore**>(out) = store;
+    return store != nullptr;
+  }
 };
 
 // The session's predefined colours: black, red, green, blue, white.
@@ -50,6 +54,11 @@ class ChannelColorSelectTest : public ReportingTest {
   void SetUp() override {
     ReportingTest::SetUp();
     server.store = new CImageDataStore;
+    const int types[] = {kImageType8Bit, kImageType8Bit, kImageType8Bit};
+    ASSERT_EQ(server.store->Allocate(3, 1, 1, 2, 2, types, 0, nullptr), 1);
+    CChannelLookupTables* lookup = nullptr;
+    ASSERT_TRUE(server.store->GetLookupTables(&lookup));
+    lookup->DropUse();
     CChannelColorTable* table = nullptr;
     ASSERT_TRUE(server.store->GetChannelColorTable(&table));
     table->SetChannelColor(0, RGB(255, 0, 0));
@@ -94,6 +103,14 @@ class ChannelColorSelectTest : public ReportingTest {
     server.store->GetChannelColorTable(&table);
     const COLORREF c = static_cast<COLORREF>(table->GetChannelColor(channel));
     table->DropUse();
+    return c;
+  }
+
+  COLORREF LookupColor(int channel) {
+    CChannelLookupTables* lookup = nullptr;
+    server.store->GetLookupTables(&lookup);
+    const COLORREF c = lookup->GetChannelColor(channel);
+    lookup->DropUse();
     return c;
   }
 
@@ -182,6 +199,8 @@ TEST_F(ChannelColorSelectTest, AChosenColourReachesTheRecordingsTable) {
   popup->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(blue.left + 3, blue.top + 3));
   EXPECT_EQ(selector.GetPopupWindow(), nullptr) << "closed";
   EXPECT_EQ(TableColor(0), RGB(0, 0, 255));
+  EXPECT_EQ(LookupColor(0), RGB(0, 0, 255)) << "the display's lookup tables have it too";
+  EXPECT_EQ(LookupColor(1), RGB(0, 255, 0));
   EXPECT_EQ(Commands(), std::vector<int>{static_cast<int>(kChannelColorSelectId)});
   EXPECT_EQ(selector.m_pressedItem, -1);
 
@@ -191,4 +210,29 @@ TEST_F(ChannelColorSelectTest, AChosenColourReachesTheRecordingsTable) {
   selector.GetPopup()->SendMessage(WM_KEYDOWN, 27, 0);
   EXPECT_EQ(TableColor(1), RGB(0, 255, 0));
   EXPECT_EQ(Commands().size(), 1u);
+}
+
+TEST_F(ChannelColorSelectTest, EachItemShowsItsTipAndEmptySpaceShowsNone) {
+  struct Case {
+    int item;
+    const char* tip;
+  } cases[] = {{0, "Use channel for display"},
+               {2, "Use channel for display"},
+               {3, "Toggle monochrome display"},
+               {4, "Select the channel color"}};
+  for (const Case& c : cases) {
+    const RECT r = selector.GetItemRect(c.item);
+    TOOLINFOA info{};
+    info.cbSize = sizeof info;
+    EXPECT_EQ(selector.OnToolHitTest(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}, &info), c.item + 1)
+        << c.item;
+    ASSERT_NE(info.lpszText, nullptr) << c.item;
+    EXPECT_STREQ(info.lpszText, c.tip) << c.item;
+    EXPECT_TRUE(EqualRect(&info.rect, &r)) << c.item;
+    EXPECT_EQ(info.hwnd, selector.m_hWnd);
+    free(info.lpszText);
+  }
+  RECT client{};
+  selector.GetClientRect(&client);
+  EXPECT_EQ(selector.OnToolHitTest(POINT{client.right + 20, client.bottom + 20}, nullptr), 0);
 }
