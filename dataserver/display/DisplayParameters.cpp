@@ -111,11 +111,19 @@ void CDisplayParameters::SetModeFlag(int on) {
 
 void CDisplayParameters::ClearModeFlag(int on) { SetModeFlag(on ? 0 : 1); }
 
-void CDisplayParameters::SetPartialUpdate(int first0, int second0, int first1, int second1, int first2, int second2,
-                                          int first3, int second3) {
-  const int corners[8] = {first0, second0, first1, second1, first2, second2, first3, second3};
+void CDisplayParameters::SetPartialUpdate(int firstT, int endT, int firstZ, int endZ, int firstY, int endY,
+                                          int firstX, int endX) {
+  const int corners[8] = {firstT, endT, firstZ, endZ, firstY, endY, firstX, endX};
   std::memcpy(m_corners, corners, sizeof corners);
   m_partialUpdate = 1;
+}
+
+void CDisplayParameters::GetSectionAxes(int section, int* horizontal, int* vertical) {
+  static constexpr int kAxes[12][2] = {{0, 1}, {0, 2}, {0, 3}, {1, 0}, {1, 2}, {1, 3},
+                                       {2, 0}, {2, 1}, {2, 3}, {3, 0}, {3, 1}, {3, 2}};
+  const bool known = section >= 0 && section < 12;
+  *horizontal = known ? kAxes[section][0] : 0;
+  *vertical = known ? kAxes[section][1] : 1;
 }
 
 int CDisplayParameters::GetRangeFirst(int index) const {

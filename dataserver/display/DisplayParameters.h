@@ -39,10 +39,16 @@ class CDisplayParameters {
   void SetPan(int x, int y);
   void SetModeFlag(int on);
   void ClearModeFlag(int on);
-  // First and second corner value of each of the four image coordinates.
-  void SetPartialUpdate(int first0, int second0, int first1, int second1, int first2, int second2, int first3,
-                        int second3);
+  // First and end index of the time points, planes, lines and samples to
+  // redraw, in the block's order (T, Z, Y, X); only the shown section's two
+  // axes limit the redraw.
+  void SetPartialUpdate(int firstT, int endT, int firstZ, int endZ, int firstY, int endY, int firstX, int endX);
   void ClearPartialUpdate() { m_partialUpdate = 0; }
+  // Corner value of an axis (0 X, 1 Y, 2 Z, 3 T); which 0 first, 1 end.
+  int GetCorner(int axis, int which) const { return m_corners[(3 - axis) * 2 + which]; }
+  // Horizontal and vertical axis of a section code (sub-mode 0-11; the
+  // oblique cut, 12, counts as X and Y).
+  static void GetSectionAxes(int section, int* horizontal, int* vertical);
 
   int GetRangeFirst(int index) const;
   int GetRangeLast(int index) const;
@@ -70,8 +76,10 @@ class CDisplayParameters {
   int m_partialUpdate = 0;
   COLORREF* m_colors = nullptr;
   int m_colorCount = 0;
+  // m_plane is the channel of the single-channel modes; the shown plane is
+  // m_sectionZ.
   int m_plane = 0, m_timeIndex = 0, m_sectionX = 0, m_sectionY = 0, m_sectionZ = 0;
-  int m_corners[8] = {};  // per coordinate: first corner, second corner
+  int m_corners[8] = {};  // T, Z, Y, X: first corner, second corner each
   int m_hideOverlays = 0;
   double m_zoom[4] = {1.0, 1.0, 1.0, 1.0};  // one per axis group
   int m_integers[3] = {};

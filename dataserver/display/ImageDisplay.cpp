@@ -300,9 +300,11 @@ int CImageDisplay::Paint(const ImagePaintRequest& request) {
   if (partial) {
     POINT first{}, second{};
     double values[4] = {};
-    const int* c = m_parameters.m_corners;
-    if (!ImageToWindow(values, POINT{c[0], c[2]}, &first, store, given, silent) ||
-        !ImageToWindow(values, POINT{c[1], c[3]}, &second, store, given, silent))
+    int h = 0, v = 1;
+    CDisplayParameters::GetSectionAxes(sub, &h, &v);
+    const CDisplayParameters& c = m_parameters;
+    if (!ImageToWindow(values, POINT{c.GetCorner(h, 0), c.GetCorner(v, 0)}, &first, store, given, silent) ||
+        !ImageToWindow(values, POINT{c.GetCorner(h, 1), c.GetCorner(v, 1)}, &second, store, given, silent))
       return 0;
     auto span = [](LONG a, LONG b, LONG* lo, LONG* hi) {
       if (b >= a) *lo = a, *hi = b;

@@ -4,9 +4,12 @@
 
 namespace {
 
-// Horizontal and vertical axis (0 X, 1 Y, 2 Z, 3 T) of each section code.
-constexpr int kPairAxes[12][2] = {{0, 1}, {0, 2}, {0, 3}, {1, 0}, {1, 2}, {1, 3},
-                                  {2, 0}, {2, 1}, {2, 3}, {3, 0}, {3, 1}, {3, 2}};
+// Horizontal (0) or vertical (1) axis (0 X, 1 Y, 2 Z, 3 T) of a section code.
+int PairAxis(int axisPair, int which) {
+  int axes[2] = {0, 1};
+  CDisplayParameters::GetSectionAxes(axisPair, &axes[0], &axes[1]);
+  return axes[which];
+}
 
 DWORD Extent(const CImageGeometry& g, int axis) {
   switch (axis) {
@@ -47,16 +50,16 @@ int CheckRenderGeometry(const CImageGeometry* g, int allowFloat) {
 
 int GetSectionSize(int* width, int* height, const CImageGeometry& g, int axisPair) {
   if (axisPair < 0 || axisPair > 11) return 0;
-  *width = static_cast<int>(Extent(g, kPairAxes[axisPair][0]));
-  *height = static_cast<int>(Extent(g, kPairAxes[axisPair][1]));
+  *width = static_cast<int>(Extent(g, PairAxis(axisPair, 0)));
+  *height = static_cast<int>(Extent(g, PairAxis(axisPair, 1)));
   return 1;
 }
 
 int MapAxisPair(double* horizontal, double* vertical, int axisPair, double x, double y, double z, double t) {
   if (axisPair < 0 || axisPair > 11) return 0;
   const double v[4] = {x, y, z, t};
-  *horizontal = v[kPairAxes[axisPair][0]];
-  *vertical = v[kPairAxes[axisPair][1]];
+  *horizontal = v[PairAxis(axisPair, 0)];
+  *vertical = v[PairAxis(axisPair, 1)];
   return 1;
 }
 
@@ -95,7 +98,7 @@ int GetRangeClipRect(RECT* rect, const CImageGeometry& g, const CRenderParameter
   const int pair = RenderParams::AxisPair(p);
   int w = 0, h = 0;
   if (!GetSectionSize(&w, &h, g, pair)) return 0;
-  const int ha = kPairAxes[pair][0], va = kPairAxes[pair][1];
+  const int ha = PairAxis(pair, 0), va = PairAxis(pair, 1);
   RECT r{RenderParams::RangeOf(p, ha, 0), RenderParams::RangeOf(p, va, 0), RenderParams::RangeOf(p, ha, 1),
          RenderParams::RangeOf(p, va, 1)};
   r.left = std::max<LONG>(r.left, 0);

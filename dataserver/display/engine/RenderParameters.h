@@ -61,7 +61,7 @@ inline DWORD HotSpotX(const CRenderParameters& p) { return static_cast<DWORD>(p.
 inline DWORD HotSpotY(const CRenderParameters& p) { return static_cast<DWORD>(p.m_sectionY); }
 inline DWORD HotSpotZ(const CRenderParameters& p) { return static_cast<DWORD>(p.m_sectionZ); }
 // Axis 0 X, 1 Y, 2 Z, 3 T; which 0 first, 1 end index.
-inline int RangeOf(const CRenderParameters& p, int axis, int which) { return p.m_corners[(3 - axis) * 2 + which]; }
+inline int RangeOf(const CRenderParameters& p, int axis, int which) { return p.GetCorner(axis, which); }
 inline double AspectX(const CRenderParameters& p) { return p.m_zoom[0]; }
 inline double AspectY(const CRenderParameters& p) { return p.m_zoom[1]; }
 inline double AspectZ(const CRenderParameters& p) { return p.m_zoom[2]; }

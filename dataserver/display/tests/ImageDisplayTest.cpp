@@ -303,7 +303,7 @@ TEST(ImageDisplay, APartialUpdateCopiesOnlyBetweenTheCorners) {
     display.Parameters().m_fitToWindow = 1;
     const ImagePaintRequest first{image.Store(), nullptr, nullptr, RECT{0, 0, 8, 4}, RECT{0, 0, 8, 4}, TRUE};
     ASSERT_EQ(display.Paint(first), 1);  // a new bitmap clears the flag, so prepare it first
-    display.Parameters().SetPartialUpdate(c.x1, c.x2, c.y1, c.y2, 0, 0, 0, 0);
+    display.Parameters().SetPartialUpdate(0, 1, 0, 1, c.y1, c.y2, c.x1, c.x2);
     DibCanvas canvas(8, 4);
     ASSERT_EQ(display.Paint({image.Store(), canvas.Dc(), nullptr, RECT{0, 0, 8, 4}, RECT{0, 0, 8, 4}, TRUE}), 1);
     for (int y = 0; y < 4; ++y)

@@ -456,7 +456,8 @@ void CRecordingViewGallery::DrawCellLines(int plane, int time, int lambda, int f
   const int cell = GetCellOfPosition(m_plane, m_time, m_lambda);
   const std::vector<RECT>& cells = GetCellRects();
   if (cell >= 0 && static_cast<size_t>(cell) < cells.size()) {
-    display->Parameters().SetPartialUpdate(0, static_cast<int>(g.m_nSamples), first, last + 1, 0, 0, 0, 0);
+    display->Parameters().SetPartialUpdate(m_time, m_time + 1, m_plane, m_plane + 1, first, last + 1, 0,
+                                           static_cast<int>(g.m_nSamples));
     if (HDC hdc = ::GetDC(m_hWnd)) {
       RECT client{};
       ::GetClientRect(m_hWnd, &client);

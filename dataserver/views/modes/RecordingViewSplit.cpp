@@ -176,8 +176,8 @@ void CRecordingViewSplit::DrawAllCellsLines(int plane, int time, int first, int 
   first = std::max(0, first);
   last = std::min(static_cast<int>(g.m_nLines) - 1, last);
   if (first <= last) {
-    display->Parameters().SetPartialUpdate(0, static_cast<int>(g.m_nSamples), first, last + 1, m_plane, m_plane,
-                                           m_time, m_time);
+    display->Parameters().SetPartialUpdate(m_time, m_time + 1, m_plane, m_plane + 1, first, last + 1, 0,
+                                           static_cast<int>(g.m_nSamples));
     if (HDC hdc = ::GetDC(m_hWnd)) {
       CDC dc(hdc);
       OnPrepareDC(&dc);

@@ -75,7 +75,7 @@ void CRecordingViewXY::RedrawLines(BOOL, int plane, int time, int first, int las
   last = std::min(static_cast<int>(size.cy) - 1, last);
   SetPositions(plane, time);
   if (first > last) return;
-  display->Parameters().SetPartialUpdate(0, size.cx, first, last + 1, m_plane, m_plane, m_time, m_time);
+  display->Parameters().SetPartialUpdate(m_time, m_time + 1, m_plane, m_plane + 1, first, last + 1, 0, size.cx);
   if (HDC hdc = ::GetDC(m_hWnd)) {
     CDC dc(hdc);
     OnPrepareDC(&dc);

@@ -7,12 +7,20 @@
 #include "dataserver/views/modes/RecordingViewOrthogonalSections.h"
 #include "dataserver/views/modes/RecordingViewSections.h"
 #include "dataserver/views/modes/RecordingViewSplit.h"
+#include "dataserver/views/modes/RecordingViewSplitTX.h"
+#include "dataserver/views/modes/RecordingViewSplitXT.h"
+#include "dataserver/views/modes/RecordingViewTX.h"
+#include "dataserver/views/modes/RecordingViewXT.h"
 #include "dataserver/views/modes/RecordingViewXY.h"
 
 CRuntimeClass* ViewClassOfMode(int viewMode) {
   if (!IsViewMode(viewMode) || viewMode == kViewModePrintPreview) return nullptr;
   if (viewMode == kViewModeXY) return RUNTIME_CLASS(CRecordingViewDcvXy);
   if (viewMode == kViewModeSplitXY) return RUNTIME_CLASS(CRecordingViewSplit);
+  if (viewMode == kViewModeXT) return RUNTIME_CLASS(CRecordingViewXT);
+  if (viewMode == kViewModeTX) return RUNTIME_CLASS(CRecordingViewTX);
+  if (viewMode == kViewModeSplitXT) return RUNTIME_CLASS(CRecordingViewSplitXT);
+  if (viewMode == kViewModeSplitTX) return RUNTIME_CLASS(CRecordingViewSplitTX);
   if (viewMode == kViewModeGallery) return RUNTIME_CLASS(CRecordingViewGallery);
   if (viewMode == kViewModeOrthoSections) return RUNTIME_CLASS(CRecordingViewOrthogonalSections);
   if (viewMode == kViewModeCut) return RUNTIME_CLASS(CRecordingViewSections);
@@ -21,6 +29,10 @@ CRuntimeClass* ViewClassOfMode(int viewMode) {
 
 int ModeOfViewClass(const CRuntimeClass* viewClass) {
   if (viewClass == RUNTIME_CLASS(CRecordingViewSplit)) return kViewModeSplitXY;
+  if (viewClass == RUNTIME_CLASS(CRecordingViewXT)) return kViewModeXT;
+  if (viewClass == RUNTIME_CLASS(CRecordingViewTX)) return kViewModeTX;
+  if (viewClass == RUNTIME_CLASS(CRecordingViewSplitXT)) return kViewModeSplitXT;
+  if (viewClass == RUNTIME_CLASS(CRecordingViewSplitTX)) return kViewModeSplitTX;
   if (viewClass == RUNTIME_CLASS(CRecordingViewGallery)) return kViewModeGallery;
   if (viewClass == RUNTIME_CLASS(CRecordingViewOrthogonalSections)) return kViewModeOrthoSections;
   if (viewClass == RUNTIME_CLASS(CRecordingViewSections)) return kViewModeCut;

@@ -63,4 +63,43 @@ TEST_F(PainterWithEngineTest, WindowAndImagePointsMapThroughTheEngine) {
   }
 }
 
+// A partial update names its ranges in the block's order (T, Z, Y, X); the
+// painter copies and the engine re-renders the same rows of the shown section.
+TEST_F(PainterWithEngineTest, APartialUpdateRedrawsTheRangeOfTheShownSectionsAxes) {
+  struct Case {
+    DWORD pair;
+    int firstZ, endZ, firstY, endY;
+    int firstRow, endRow;  // rows expected redrawn
+  } cases[] = {
+      {0, 0, 1, 1, 3, 1, 3},  // XY: lines 1-2
+      {0, 0, 4, 3, 4, 3, 4},  // XY: the plane range does not limit it
+      {1, 2, 3, 0, 4, 2, 3},  // XZ: plane 2 only
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "pair " << c.pair << " rows " << c.firstRow << ".." << c.endRow);
+    TestStore s(2, 1, 4, 4, 6, kImageType8Bit, kStorageMemory, 73);
+    CImageDisplay display;
+    CDisplayParameters& p = display.Parameters();
+    p.m_fitToWindow = 1;
+    p.m_displayMode = c.pair;
+    const RECT whole{0, 0, 6, 4};
+    DibCanvas first(6, 4);
+    ASSERT_EQ(display.Paint({s.store(), first.Dc(), nullptr, whole, whole, FALSE}), 1);  // no colours: black
+    p.SetChannelColor(0, 0x0000FF);
+    p.SetChannelColor(1, 0x00FF00);
+    p.SetPartialUpdate(0, 1, c.firstZ, c.endZ, c.firstY, c.endY, 0, 6);
+    DibCanvas canvas(6, 4);
+    ASSERT_EQ(display.Paint({s.store(), canvas.Dc(), nullptr, whole, whole, FALSE}), 1);
+    for (int r = 0; r < 4; ++r)
+      for (int x = 0; x < 6; ++x) {
+        const int y = c.pair == 0 ? r : 0, z = c.pair == 0 ? 0 : r;
+        const COLORREF expected = r >= c.firstRow && r < c.endRow
+                                      ? RGB(s.Sample(0, x, y, z, 0), s.Sample(1, x, y, z, 0), 0)
+                                      : RGB(255, 255, 255);
+        EXPECT_EQ(canvas.At(x, r), expected) << r << "," << x;
+      }
+  }
+  EXPECT_TRUE(yrel::platform::TakeUiCalls().empty());
+}
+
 }  // namespace

@@ -5,6 +5,10 @@
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/views/base/RecordingView.h"
+#include "dataserver/views/modes/RecordingViewSplitTX.h"
+#include "dataserver/views/modes/RecordingViewSplitXT.h"
+#include "dataserver/views/modes/RecordingViewTX.h"
+#include "dataserver/views/modes/RecordingViewXT.h"
 #include "dataserver/views/modes/RecordingViewXY.h"
 #include "dataserver/views/status/RecordingViewStatusBar.h"
 #include "dataserver/views/modes/RecordingViewDcvXy.h"
@@ -303,7 +307,11 @@ TEST(ImageWindowViewClasses, EachBuiltModeHasItsClassAndTheWayBack) {
                {kViewModeGallery, RUNTIME_CLASS(CRecordingViewGallery), kViewModeGallery},
                {kViewModeOrthoSections, RUNTIME_CLASS(CRecordingViewOrthogonalSections), kViewModeOrthoSections},
                {kViewModeCut, RUNTIME_CLASS(CRecordingViewSections), kViewModeCut},
-               {kViewModeXT, RUNTIME_CLASS(CRecordingView), kViewModeXY},
+               {kViewModeXT, RUNTIME_CLASS(CRecordingViewXT), kViewModeXT},
+               {kViewModeTX, RUNTIME_CLASS(CRecordingViewTX), kViewModeTX},
+               {kViewModeSplitXT, RUNTIME_CLASS(CRecordingViewSplitXT), kViewModeSplitXT},
+               {kViewModeSplitTX, RUNTIME_CLASS(CRecordingViewSplitTX), kViewModeSplitTX},
+               {kViewModePseudo3d, RUNTIME_CLASS(CRecordingView), kViewModeXY},
                {kViewModePrintPreview, nullptr, kViewModeXY}};
   for (const Case& c : cases) {
     EXPECT_EQ(ViewClassOfMode(c.mode), c.viewClass) << c.mode;

@@ -37,10 +37,13 @@ class StoreGreyEngine final : public IDisplayRenderingEngine {
       for (int x = 0; x < bitmap->GetVisibleWidth(); ++x) {
         const int sx = static_cast<int>(static_cast<long long>(origin.x + x) * width / bitmap->GetFullWidth());
         // x-z: x across, planes down at the section's line; y-z: planes across, lines down at its sample.
-        int plane = parameters->m_sectionZ, row = sy, column = sx;
+        // x-t: x across, time down; t-x: time across, x down; both at the section's line.
+        int plane = parameters->m_sectionZ, row = sy, column = sx, time = parameters->m_timeIndex;
         if (orientation == 1) plane = sy, row = parameters->m_sectionY;
         if (orientation == 7) plane = sx, column = parameters->m_sectionX;
-        store->ReadLine(channel, parameters->m_timeIndex, plane, row, samples, kImageType16Bit, line.data());
+        if (orientation == 2) time = sy, row = parameters->m_sectionY;
+        if (orientation == 9) time = sx, row = parameters->m_sectionY, column = sy;
+        store->ReadLine(channel, time, plane, row, samples, kImageType16Bit, line.data());
         const BYTE v = static_cast<BYTE>(line[static_cast<size_t>(column)] & 0xFF);
         BYTE* p = bitmap->GetBits() + static_cast<long long>(y) * bitmap->GetStride() + x * bitmap->GetBytesPerPixel();
         p[0] = p[1] = p[2] = v;
@@ -48,11 +51,14 @@ class StoreGreyEngine final : public IDisplayRenderingEngine {
     }
     return 1;
   }
-  // The section's size: x-y, x-z (orientation 1) or y-z (orientation 7).
+  // The section's size: x-y, x-z (orientation 1), x-t (2), y-z (7) or t-x (9).
   static void Size(const CImageGeometry& g, const CDisplayParameters* parameters, int* width, int* height) {
     const int orientation = static_cast<int>(parameters->m_displayMode & 0xF);
-    *width = static_cast<int>(orientation == 7 ? g.m_nPlanes : g.m_nSamples);
-    *height = static_cast<int>(orientation == 1 ? g.m_nPlanes : g.m_nLines);
+    *width = static_cast<int>(orientation == 7 ? g.m_nPlanes : orientation == 9 ? g.m_nTimePoints : g.m_nSamples);
+    *height = static_cast<int>(orientation == 1   ? g.m_nPlanes
+                               : orientation == 2 ? g.m_nTimePoints
+                               : orientation == 9 ? g.m_nSamples
+                                                  : g.m_nLines);
   }
   int GetImageExtent(RECT* out, CDisplayParameters* parameters, CImageDataStore* store, int kind, double scale,
                      BOOL) override {

@@ -1,0 +1,3 @@
+#include "dataserver/views/modes/RecordingViewSplitTX.h"
+
+IMPLEMENT_DYNCREATE(CRecordingViewSplitTX, CRecordingViewSplitTimeImages)

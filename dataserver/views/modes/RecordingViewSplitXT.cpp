@@ -1,0 +1,3 @@
+#include "dataserver/views/modes/RecordingViewSplitXT.h"
+
+IMPLEMENT_DYNCREATE(CRecordingViewSplitXT, CRecordingViewSplitTimeImages)

@@ -1,0 +1,3 @@
+#include "dataserver/views/modes/RecordingViewTX.h"
+
+IMPLEMENT_DYNCREATE(CRecordingViewTX, CRecordingViewTimeImages)

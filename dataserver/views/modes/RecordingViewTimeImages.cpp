@@ -1,0 +1,152 @@
+#include "dataserver/views/modes/RecordingViewTimeImages.h"
+
+#include <algorithm>
+
+#include "dataserver/display/ImageDisplay.h"
+#include "dataserver/document/RecordingDocument.h"
+#include "dataserver/image/ImageDataStore.h"
+#include "platform/win/WinUser.h"
+
+CRecordingViewTimeImages::CRecordingViewTimeImages(DWORD modeWord, BOOL timeVertical)
+    : m_modeWord(modeWord), m_timeVertical(timeVertical) {}
+
+int CRecordingViewTimeImages::GetImageCellCount() const {
+  CRecordingDocument* document = GetRecordingDocument();
+  CImageDataStore* store = document ? document->PeekMainStore() : nullptr;
+  return store && store->HasData() ? 1 : 0;
+}
+
+int CRecordingViewTimeImages::GetTimeCount() const {
+  CRecordingDocument* document = GetRecordingDocument();
+  CImageDataStore* store = document ? document->PeekMainStore() : nullptr;
+  return store && store->HasData() ? static_cast<int>(store->GetGeometry().m_nTimePoints) : 0;
+}
+
+BOOL CRecordingViewTimeImages::GetImageSize(SIZE* size) const {
+  CRecordingDocument* document = GetRecordingDocument();
+  CImageDataStore* store = document ? document->PeekMainStore() : nullptr;
+  if (!size || !store || !store->HasData()) return FALSE;
+  const CImageGeometry g = store->GetGeometry();
+  if (!g.m_nSamples || !g.m_nTimePoints) return FALSE;
+  const LONG samples = static_cast<LONG>(g.m_nSamples), times = static_cast<LONG>(g.m_nTimePoints);
+  *size = m_timeVertical ? SIZE{samples, times} : SIZE{times, samples};
+  return TRUE;
+}
+
+void CRecordingViewTimeImages::SetModeWord(DWORD word) {
+  CRecordingViewManager* manager = GetViewManager();
+  if (CImageDisplay* display = manager ? manager->GetImageDisplay() : nullptr) {
+    CDisplayParameters& p = display->Parameters();
+    p.m_displayMode = (p.m_displayMode & CDisplayParameters::kModeFlag) | word;
+  }
+}
+
+BOOL CRecordingViewTimeImages::SelectImageCell(int) {
+  SetModeWord(m_modeWord);
+  return TRUE;
+}
+
+void CRecordingViewTimeImages::OnInitialUpdate() {
+  CRecordingViewMultipleImage::OnInitialUpdate();
+  SelectImageCell(0);
+  CalcImageLayout();
+  UpdateScrollSizes();
+}
+
+void CRecordingViewTimeImages::OnDraw(CDC* dc) {
+  if (GetImageCellCount() <= 0 || !CalcImageLayout()) {
+    CRecordingView::OnDraw(dc);
+    return;
+  }
+  PaintGridBackground(dc);
+  RECT clip{};
+  ::GetClipBox(dc->GetSafeHdc(), &clip);
+  if (!DrawAllCells(dc->GetSafeHdc(), m_hWnd, clip)) {
+    RECT image{};
+    if (CalcImageRect(&image)) {
+      const CPoint scroll = GetScrollPosition();
+      ::OffsetRect(&image, scroll.x, scroll.y);
+      ::FillRect(dc->GetSafeHdc(), &image, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    }
+  }
+}
+
+BOOL CRecordingViewTimeImages::HitTest(const POINT* pt, int* x, int* y, int* z, int* t, int* channel) {
+  if (!m_hWnd) return FALSE;
+  POINT point{};
+  if (pt) {
+    point = *pt;
+  } else {
+    ::GetCursorPos(&point);
+    ::ScreenToClient(m_hWnd, &point);
+  }
+  CRecordingDocument* document = GetRecordingDocument();
+  CImageDisplay* display = GetViewManager() ? GetViewManager()->GetImageDisplay() : nullptr;
+  if (!document || !display || !CalcImageLayout()) return FALSE;
+  const int cell = CellAt(point);
+  if (cell < 0) return FALSE;
+  SelectImageCell(cell);
+  if (channel) *channel = cell == GetImageCellCount() - 1 ? -1 : cell;
+  const CDisplayParameters& p = display->Parameters();
+  int position[4] = {p.m_sectionX, p.m_sectionY, p.m_sectionZ, p.m_timeIndex};
+  double values[4] = {};
+  POINT image{};
+  if (!display->WindowToImage(values, point, &image, document->PeekMainStore(),
+                              GetCellRects()[static_cast<size_t>(cell)], TRUE))
+    return FALSE;
+  int horizontal = 0, vertical = 1;
+  CDisplayParameters::GetSectionAxes(static_cast<int>(p.m_displayMode & 0xF), &horizontal, &vertical);
+  position[horizontal] = image.x;
+  position[vertical] = image.y;
+  if (x) *x = position[0];
+  if (y) *y = position[1];
+  if (z) *z = position[2];
+  if (t) *t = position[3];
+  return TRUE;
+}
+
+void CRecordingViewTimeImages::RedrawTimeRange(int from, int to) {
+  CRecordingDocument* document = GetRecordingDocument();
+  CImageDataStore* store = document ? document->PeekMainStore() : nullptr;
+  CImageDisplay* display = GetViewManager() ? GetViewManager()->GetImageDisplay() : nullptr;
+  if (!m_hWnd || !store || !store->HasData() || !display) return;
+  const CImageGeometry g = store->GetGeometry();
+  const int count = static_cast<int>(g.m_nTimePoints);
+  const int first = from > 0 ? from - 1 : from;
+  const int end = to > 0 && to < count ? to - 1 : to;
+  BeginUpdate();
+  display->Parameters().SetPartialUpdate(first, end, 0, static_cast<int>(g.m_nPlanes), 0,
+                                         static_cast<int>(g.m_nLines), 0, static_cast<int>(g.m_nSamples));
+  if (HDC hdc = ::GetDC(m_hWnd)) {
+    CDC dc(hdc);
+    OnPrepareDC(&dc);
+    OnDraw(&dc);
+    ::ReleaseDC(m_hWnd, hdc);
+  }
+  display->Parameters().ClearPartialUpdate();
+  EndUpdate();
+}
+
+void CRecordingViewTimeImages::OnScanProgress(IScanJob* job) {
+  if (!HasInitialUpdate()) return;
+  LockView();
+  BeginUpdate();
+  if (IsAlive()) {
+    ScanProgressReport report;
+    if (!job) {
+      m_scan = ScanProgressReport{};
+    } else if (job->GetScanProgress(&report)) {
+      if (report.time > m_scan.time) {
+        if (FollowScanPosition(job)) {
+          RedrawTimeRange(0, GetTimeCount());
+          UpdateScrollSizes();
+        } else {
+          RedrawTimeRange(m_scan.time, report.time);
+        }
+      }
+      m_scan = report;
+    }
+  }
+  EndUpdate();
+  UnlockView();
+}

@@ -1,0 +1,47 @@
+#pragma once
+// CRecordingViewTimeImages: the views that show one spatial axis of a
+// recording against time (x-t, t-x and their split forms). The display-mode
+// word of the cell names the section; while a scan runs each tick redraws
+// only the new time points (and the one before).
+//
+// Ownership and threads: as CRecordingView; OnScanProgress runs on the
+// user-interface thread from the status tick.
+#include "dataserver/document/ScanJob.h"
+#include "dataserver/views/base/RecordingViewMultipleImage.h"
+
+class CRecordingViewTimeImages : public CRecordingViewMultipleImage {
+ public:
+  // 1 with image data, 0 without.
+  int GetImageCellCount() const override;
+  // Writes the view's display-mode word, keeping the mono bit.
+  BOOL SelectImageCell(int index) override;
+  void OnInitialUpdate() override;
+  void OnDraw(CDC* dc) override;
+  void OnScanProgress(IScanJob* job) override;
+  // Samples by time points (x-t) or time points by samples (t-x).
+  BOOL GetImageSize(SIZE* size) const override;
+
+  // The image position under pt (client coordinates) and the cell's channel
+  // (-1 for the cell of all channels); FALSE outside every cell. Positions
+  // the section does not show keep the display's current ones.
+  BOOL HitTest(const POINT* pt, int* x, int* y, int* z, int* t, int* channel);
+  // Redraws time points from - 1 (from when 0) to to - 1 (to when 0 or the
+  // count) over all samples, lines and planes.
+  void RedrawTimeRange(int from, int to);
+  // Time runs down the image (x-t) rather than across it (t-x).
+  BOOL IsTimeVertical() const { return m_timeVertical; }
+
+ protected:
+  CRecordingViewTimeImages(DWORD modeWord, BOOL timeVertical);
+  // Scrolls to keep the newest time point in sight; TRUE when it moved and
+  // everything must be redrawn. Here: FALSE.
+  virtual BOOL FollowScanPosition(IScanJob*) { return FALSE; }
+  int GetTimeCount() const;
+  void SetModeWord(DWORD word);
+  DWORD GetModeWord() const { return m_modeWord; }
+
+ private:
+  DWORD m_modeWord;
+  BOOL m_timeVertical;
+  ScanProgressReport m_scan;
+};

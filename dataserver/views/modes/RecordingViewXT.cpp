@@ -1,0 +1,3 @@
+#include "dataserver/views/modes/RecordingViewXT.h"
+
+IMPLEMENT_DYNCREATE(CRecordingViewXT, CRecordingViewTimeImages)

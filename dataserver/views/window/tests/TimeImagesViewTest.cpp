@@ -1,0 +1,189 @@
+// The time image views: x-t and t-x show the line against time, their split
+// forms one image per channel and one of all channels (side by side or
+// stacked); points map to sample and time; a scan redraws its new time
+// points only.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "dataserver/document/tests/RecordingDocumentSupport.h"
+#include "dataserver/views/modes/RecordingViewTimeImages.h"
+#include "dataserver/views/window/RegisterImageWindowViews.h"
+#include "dataserver/views/window/WindowModeView.h"
+#include "dataserver/views/window/tests/ViewTestSupport.h"
+#include "platform/afx/FrameWnd.h"
+#include "platform/win/gdi/DisplayMetrics.h"
+
+namespace {
+
+constexpr int kLines = 4, kSamples = 6, kTimes = 8;
+
+DWORD GreyOf(int c, int t, int z, int y, int x) {
+  return static_cast<DWORD>((x + 10 * y + 100 * z + 1000 * t + 10000 * c) & 0xFF) * 0x010101u;
+}
+
+// Reports a fixed progress.
+class ReportingJob final : public IScanJob {
+ public:
+  ScanProgressReport report;
+  LONG AddRef() override { return 1; }
+  LONG Release() override { return 1; }
+  void Stop(DWORD) override {}
+  void RequestStop() override {}
+  BOOL IsFinished() override { return FALSE; }
+  const char* GetName() override { return "Scanning"; }
+  BOOL IsLiveDisplay() override { return TRUE; }
+  BOOL IsRunning() override { return TRUE; }
+  BOOL GetScanProgress(ScanProgressReport* out) override {
+    *out = report;
+    return TRUE;
+  }
+};
+
+class TimeImagesViewTest : public RecordingDocumentTest {
+ protected:
+  void SetUp() override {
+    RecordingDocumentTest::SetUp();
+    yrel::platform::SetDisplayMonitors({{{0, 0, 1280, 1024}, {0, 0, 1280, 1024}}});
+    RegisterImageWindowViews();
+    document_.SetSession(&session_);
+  }
+  void TearDown() override {
+    document_.SetAutoDelete(FALSE);
+    if (CFrameWnd* frame = document_.ViewManager().GetFrameWindow()) frame->DestroyWindow();
+    CImageWindowPart::SetFactory(nullptr);
+    RecordingDocumentTest::TearDown();
+  }
+  void Open(int mode, int channels) {
+    Fill(document_, channels, kTimes, 1, kLines, kSamples);
+    ASSERT_TRUE(document_.ViewManager().CreateImageWindow(mode, TRUE, TRUE));
+    auto* handle = dynamic_cast<CWindowModeView*>(document_.ViewManager().GetCurrentView());
+    ASSERT_NE(handle, nullptr);
+    view_ = dynamic_cast<CRecordingViewTimeImages*>(handle->GetView());
+    ASSERT_NE(view_, nullptr);
+    ::MoveWindow(view_->m_hWnd, 0, 0, 300, 240, TRUE);
+    view_->SetZoomIndex(1);  // each sample 2 x 2
+    ASSERT_TRUE(view_->CalcImageLayout());
+  }
+  // Whether the cell shows channel c at time t, sample x (line 0) at 2 x 2.
+  bool Shows(const WindowPicture& picture, const RECT& cell, int c, int t, int x) const {
+    const bool vertical = view_->IsTimeVertical();
+    const int column = vertical ? x : t, row = vertical ? t : x;
+    for (int k = 0; k < 4; ++k)
+      if (picture.At(cell.left + 2 * column + k % 2, cell.top + 2 * row + k / 2) != GreyOf(c, t, 0, 0, x))
+        return false;
+    return true;
+  }
+  bool TimeShows(const WindowPicture& picture, const RECT& cell, int c, int t) const {
+    for (int x = 0; x < kSamples; ++x)
+      if (!Shows(picture, cell, c, t, x)) return false;
+    return true;
+  }
+  bool TimeIs(const WindowPicture& picture, const RECT& cell, int t, DWORD colour) const {
+    const bool vertical = view_->IsTimeVertical();
+    for (int x = 0; x < kSamples; ++x)
+      for (int k = 0; k < 4; ++k) {
+        const int column = vertical ? x : t, row = vertical ? t : x;
+        if (picture.At(cell.left + 2 * column + k % 2, cell.top + 2 * row + k / 2) != colour) return false;
+      }
+    return true;
+  }
+
+  StoreGreyEngine engine_;
+  SessionDouble session_;
+  CRecordingDocument document_;
+  CRecordingViewTimeImages* view_ = nullptr;
+};
+
+struct ModeCase {
+  int mode, channels, cells, columns, rows;
+  bool vertical;
+};
+const ModeCase kModes[] = {
+    {kViewModeXT, 2, 1, 1, 1, true},
+    {kViewModeTX, 2, 1, 1, 1, false},
+    {kViewModeSplitXT, 2, 3, 3, 1, true},
+    {kViewModeSplitTX, 2, 3, 1, 3, false},
+};
+
+class TimeImagesModes : public TimeImagesViewTest, public testing::WithParamInterface<ModeCase> {};
+
+TEST_P(TimeImagesModes, EachCellShowsItsChannelAgainstTimeAndPointsMapToSampleAndTime) {
+  const ModeCase& c = GetParam();
+  Open(c.mode, c.channels);
+  EXPECT_EQ(view_->IsTimeVertical() ? true : false, c.vertical);
+  ASSERT_EQ(view_->GetImageCellCount(), c.cells);
+  const std::vector<RECT> cells = view_->GetCellRects();
+  ASSERT_EQ(cells.size(), static_cast<size_t>(c.cells));
+  EXPECT_EQ(view_->GetColumns(), c.columns);
+  EXPECT_EQ(view_->GetRows(), c.rows);
+  const LONG width = c.vertical ? 2 * kSamples : 2 * kTimes, height = c.vertical ? 2 * kTimes : 2 * kSamples;
+  EXPECT_EQ(cells[0].right - cells[0].left, width);
+  EXPECT_EQ(cells[0].bottom - cells[0].top, height);
+  if (c.cells > 1) {
+    if (c.vertical) EXPECT_EQ(cells[1].left, cells[0].right + 1) << "side by side, a separator between";
+    else EXPECT_EQ(cells[1].top, cells[0].bottom + 1) << "stacked, a separator between";
+  }
+  view_->Invalidate();
+  view_->UpdateWindow();
+  const WindowPicture picture = CaptureClient(view_->m_hWnd);
+  for (int i = 0; i < c.cells; ++i) {
+    const bool all = i == c.cells - 1;
+    const int channel = all ? 0 : i;  // the grey double shows all channels as channel 0
+    for (int t = 0; t < kTimes; ++t) EXPECT_TRUE(TimeShows(picture, cells[i], channel, t)) << "cell " << i << " t " << t;
+    const int sx = 4, st = 5;
+    const POINT pt{cells[i].left + 2 * (c.vertical ? sx : st) + 1, cells[i].top + 2 * (c.vertical ? st : sx)};
+    int x = -1, y = -1, z = -1, t = -1, ch = -2;
+    ASSERT_TRUE(view_->HitTest(&pt, &x, &y, &z, &t, &ch)) << i;
+    EXPECT_EQ(ch, all ? -1 : i);
+    EXPECT_EQ(x, sx);
+    EXPECT_EQ(t, st);
+    EXPECT_EQ(y, 0) << "the line stays the display's";
+    EXPECT_EQ(z, 0);
+  }
+  int x, y, z, t, ch;
+  const POINT outside{cells.back().right + 40, cells.back().bottom + 40};
+  EXPECT_FALSE(view_->HitTest(&outside, &x, &y, &z, &t, &ch));
+}
+
+TEST_P(TimeImagesModes, AScanRedrawsOnlyItsNewTimePointsAndTheOneBefore) {
+  {
+    Open(GetParam().mode, GetParam().channels);
+    view_->Invalidate();
+    view_->UpdateWindow();  // the display's picture exists before the scan
+    ReportingJob job;
+    const std::vector<RECT> cells = view_->GetCellRects();
+    struct Step {
+      int time, first, end;  // time points redrawn: first .. end - 1
+    } steps[] = {{3, 0, 2}, {3, -1, -1}, {6, 2, 5}, {kTimes, 5, kTimes}};
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.time);
+      job.report.kind = 2;
+      job.report.time = step.time;
+      HDC dc = ::GetDC(view_->m_hWnd);
+      HBRUSH magenta = CreateSolidBrush(RGB(255, 0, 255));
+      RECT client{};
+      ::GetClientRect(view_->m_hWnd, &client);
+      ::FillRect(dc, &client, magenta);
+      DeleteObject(magenta);
+      ::ReleaseDC(view_->m_hWnd, dc);
+      view_->OnScanProgress(&job);
+      const WindowPicture picture = CaptureClient(view_->m_hWnd);
+      for (size_t i = 0; i < cells.size(); ++i)
+        for (int t = 0; t < kTimes; ++t) {
+          SCOPED_TRACE(testing::Message() << "cell " << i << ", time " << t);
+          const int channel = i + 1 < cells.size() ? static_cast<int>(i) : 0;
+          if (t >= step.first && t < step.end) EXPECT_TRUE(TimeShows(picture, cells[i], channel, t));
+          else EXPECT_TRUE(TimeIs(picture, cells[i], t, 0xFF00FF));
+        }
+    }
+    view_->OnScanProgress(nullptr);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, TimeImagesModes, testing::ValuesIn(kModes),
+                         [](const testing::TestParamInfo<ModeCase>& info) {
+                           return std::to_string(info.param.mode);
+                         });
+
+}  // namespace
