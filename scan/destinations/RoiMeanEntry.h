@@ -13,4 +13,14 @@ struct CRoiMeanEntry {
   int firstPlane = 0, lastPlane = 0;
   CDynArray<long long> sums;    // per channel
   CDynArray<long long> counts;  // per channel
+
+  int CopyFrom(const CRoiMeanEntry& other) {
+    firstColumn = other.firstColumn;
+    firstLine = other.firstLine;
+    width = other.width;
+    lines = other.lines;
+    firstPlane = other.firstPlane;
+    lastPlane = other.lastPlane;
+    return mask.CopyFrom(other.mask) && sums.CopyFrom(other.sums) && counts.CopyFrom(other.counts);
+  }
 };
