@@ -1,0 +1,51 @@
+#include "scan/jobs/ChannelMap.h"
+
+#include <algorithm>
+
+BOOL CChannelMap::SetRowCount(int rows) {
+  return m_kind.SetSize(rows) && m_enabled.SetSize(rows) && m_detector.SetSize(rows) && m_track.SetSize(rows) &&
+         m_ratio.SetSize(rows);
+}
+
+int CChannelMap::GetRowCount() const {
+  return std::min({m_kind.GetSize(), m_enabled.GetSize(), m_detector.GetSize(), m_track.GetSize(),
+                   m_ratio.GetSize()});
+}
+
+BOOL CChannelMap::CopyFrom(const CChannelMap& other) {
+  if (&other == this) return TRUE;
+  m_default = other.m_default;
+  return m_kind.CopyFrom(other.m_kind) && m_enabled.CopyFrom(other.m_enabled) &&
+         m_detector.CopyFrom(other.m_detector) && m_track.CopyFrom(other.m_track) && m_ratio.CopyFrom(other.m_ratio);
+}
+
+void CChannelMap::Empty() {
+  m_kind.Free();
+  m_enabled.Free();
+  m_detector.Free();
+  m_track.Free();
+  m_ratio.Free();
+}
+
+BOOL CChannelMap::AddRow(int kind, int detector, int track, int ratio) {
+  return m_kind.Add(kind) && m_enabled.Add(1) && m_detector.Add(detector) && m_track.Add(track) &&
+         m_ratio.Add(ratio);
+}
+
+int CChannelMap::FindDetectorChannel(int track, int detector) const {
+  if (m_default) return -1;
+  const int rows = GetRowCount();
+  for (int i = 0; i < rows; ++i)
+    if (m_enabled.GetAt(i) && m_kind.GetAt(i) == kKindDetector && m_detector.GetAt(i) == detector &&
+        m_track.GetAt(i) == track)
+      return i;
+  return -1;
+}
+
+int CChannelMap::FindRatioChannel(int ratio) const {
+  if (m_default) return -1;
+  const int rows = GetRowCount();
+  for (int i = 0; i < rows; ++i)
+    if (m_enabled.GetAt(i) && m_kind.GetAt(i) != kKindDetector && m_ratio.GetAt(i) == ratio) return i;
+  return -1;
+}
