@@ -6,17 +6,7 @@
 #include "dataserver/parameters/OleAndDatabaseCommandTarget.h"
 #include "dataserver/parameters/ParameterAutomation.h"
 #include "interfaces/dataserver/IOleChannels.h"
-
-// The scan controller's ratio types.
-enum enumRatioType {
-  eRatioInvalid = 0,
-  eRatioSubtract = 1,
-  eRatioDivide = 2,
-  eRatioRatio = 3,
-  eRatioHill = 4,
-  eRatioRef = 5,
-  eRatioUnmix = 6,
-};
+#include "interfaces/scan/ScanParameterTypes.h"
 
 class COleDataChannel : public COleAndDatabaseCommandTarget, public AfxInterfacePart<COleDataChannel, IOleDataChannel> {
   YREL_PARAMETER_AUTOMATION(COleDataChannel, IOLEDATACHANNEL_MEMBERS)
