@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
+
+#include "interfaces/dataserver/RegionMask.h"
+#include "scan/parameters/RegionMask.h"
 
 BOOL CLineInterpolator::BuildTables(int n, int z) {
   if (n < 1 || z < 1) return FALSE;
@@ -102,4 +106,28 @@ BOOL CLineInterpolator::InterpolateLine(BYTE* destination, int a, int maxBytes, 
     return TRUE;
   }
   return FALSE;
+}
+
+BOOL CLineInterpolator::MapMaskToSourceLines(CRegionMask& destination, const CRegionMask& source) const {
+  if (source.Width() <= 0 || source.Height() <= 0 || source.IsEmpty()) {
+    destination.Empty();
+    return TRUE;
+  }
+  int first = source.Top(), count = source.Height();
+  if (!MapOutputRange(first, count)) return FALSE;
+  const size_t rowWords = RegionMaskRowWords(source.Width());
+  std::vector<uint32_t> words;
+  try {
+    words.assign(rowWords * static_cast<size_t>(count), 0u);
+  } catch (const std::bad_alloc&) {
+    return FALSE;
+  }
+  const uint32_t* bits = source.Bits();
+  for (int i = 0; i < source.Height(); ++i) {
+    const int rows[2] = {m_lower.GetAt(source.Top() + i) - first, m_upper.GetAt(source.Top() + i) - first};
+    for (int row : rows)
+      for (size_t w = 0; w < rowWords; ++w) words[static_cast<size_t>(row) * rowWords + w] |= bits[i * rowWords + w];
+  }
+  return destination.Set(words.data(), words.size() * sizeof(uint32_t), source.Left(), first, source.Width(), count,
+                         source.FirstPlane(), source.LastPlane());
 }

@@ -9,6 +9,8 @@
 #include "dataserver/foundation/DynArray.h"
 #include "platform/base/WinTypes.h"
 
+class CRegionMask;
+
 class CLineInterpolator {
  public:
   // Tables for n output lines from n / z (at least 1) source lines.
@@ -17,6 +19,9 @@ class CLineInterpolator {
   BOOL SetOutputRange(int first, int count);
   // Output lines first .. first + count - 1 to the source lines they need.
   BOOL MapOutputRange(int& first, int& count) const;
+  // A region mask over image lines to one over the source lines that the
+  // region's image lines are interpolated from.
+  BOOL MapMaskToSourceLines(CRegionMask& destination, const CRegionMask& source) const;
   BOOL PushSourceLine(const BYTE* line, int bytes);
   void SkipSourceLine() { Advance(); }
   // Consecutive output lines from `outputLine` whose sources are buffered.

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "platform/base/SectionLock.h"
+#include "scan/setup/ScanSetup.h"
 
 using yrel::platform::SectionLock;
 
@@ -20,11 +21,11 @@ BOOL CAcquisitionJob::SetDestinationImage(CScanDestination* image) {
   return TRUE;
 }
 
-BOOL CAcquisitionJob::SetSetup(CScanSetup* setup, CScanParameterSet* inEffect) {
+BOOL CAcquisitionJob::SetSetup(CScanSetup* setup) {
   SectionLock hold(m_lock);
   if (m_running) return FALSE;
   m_setup = setup;
-  m_parameters = setup ? inEffect : nullptr;
+  m_parameters = setup ? &setup->RunningSet() : nullptr;
   return TRUE;
 }
 

@@ -32,8 +32,8 @@ class CAcquisitionJob {
 
   // Each setter answers 0 and changes nothing while the job runs.
   BOOL SetDestinationImage(CScanDestination* image);
-  // The set-up object with the parameter set in effect; null clears both.
-  BOOL SetSetup(CScanSetup* setup, CScanParameterSet* inEffect);
+  // The set-up object and its running set (the set in effect); null clears both.
+  BOOL SetSetup(CScanSetup* setup);
   BOOL SetChannelMap(const CChannelMap& map);
   // The owned map, made on first use; null only when it cannot be made.
   CChannelMap* GetChannelMap();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "scan/parameters/ScanParameterSet.h"
+
 BOOL CChannelMap::SetRowCount(int rows) {
   return m_kind.SetSize(rows) && m_enabled.SetSize(rows) && m_detector.SetSize(rows) && m_track.SetSize(rows) &&
          m_ratio.SetSize(rows);
@@ -48,4 +50,18 @@ int CChannelMap::FindRatioChannel(int ratio) const {
   for (int i = 0; i < rows; ++i)
     if (m_enabled.GetAt(i) && m_kind.GetAt(i) != kKindDetector && m_ratio.GetAt(i) == ratio) return i;
   return -1;
+}
+
+BOOL CChannelMap::BuildFromParameters(const CScanParameterSet* set) {
+  if (!set) return FALSE;
+  Empty();
+  for (int t = 0; t < set->GetTrackCount(); ++t) {
+    if (!set->GetTrackAcquire(t)) continue;
+    for (int d = 0; d < set->GetDetectorCount(t); ++d)
+      if (set->GetDetectorAcquire(t, d) && !AddRow(kKindDetector, d, t, -1)) return FALSE;
+  }
+  for (int r = 0; r < set->GetRatioCount(); ++r)
+    if (set->GetRatioUsed(r) && !AddRow(kKindRatio, -1, -1, r)) return FALSE;
+  m_default = 0;
+  return TRUE;
 }

@@ -8,6 +8,8 @@
 #include "dataserver/foundation/DynArray.h"
 #include "platform/base/WinTypes.h"
 
+class CScanParameterSet;
+
 class CChannelMap {
  public:
   enum { kKindDetector = 0, kKindRatio = 1 };
@@ -16,9 +18,8 @@ class CChannelMap {
   int GetRowCount() const;
   BOOL CopyFrom(const CChannelMap& other);
   // Detector rows of every acquired detector of every acquired track, then a
-  // row per used ratio channel. Any set with the parameter set's accessors.
-  template <class ParameterSet>
-  BOOL BuildFromParameters(const ParameterSet* set);
+  // row per used ratio channel.
+  BOOL BuildFromParameters(const CScanParameterSet* set);
   int FindDetectorChannel(int track, int detector) const;
   int FindRatioChannel(int ratio) const;
 
@@ -41,18 +42,3 @@ class CChannelMap {
   int m_default = 1;
   CDynArray<int> m_kind, m_enabled, m_detector, m_track, m_ratio;
 };
-
-template <class ParameterSet>
-BOOL CChannelMap::BuildFromParameters(const ParameterSet* set) {
-  if (!set) return FALSE;
-  Empty();
-  for (int t = 0; t < set->GetTrackArraySize(); ++t) {
-    if (!set->GetTrackAcquire(t)) continue;
-    for (int d = 0; d < set->GetDetectorArraySize(t); ++d)
-      if (set->GetDetectorAcquire(t, d) && !AddRow(kKindDetector, d, t, -1)) return FALSE;
-  }
-  for (int r = 0; r < set->GetRatioArraySize(); ++r)
-    if (set->GetRatioUsed(r) && !AddRow(kKindRatio, -1, -1, r)) return FALSE;
-  m_default = 0;
-  return TRUE;
-}

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "scan/parameters/RegionMask.h"
+
 namespace {
 
 TEST(LineInterpolatorTest, TablesCentreOutputLinesOnTheSourceLines) {
@@ -146,6 +148,43 @@ TEST(LineInterpolatorTest, EqualFullScaleSamplesStayFullScale) {
   BYTE out[4];
   EXPECT_FALSE(interpolator.InterpolateLine(out, 0, 4, 16));
   EXPECT_FALSE(interpolator.InterpolateLine(out, 0, 0, 8));
+}
+
+TEST(LineInterpolatorTest, RegionMasksMapToTheSourceLinesTheyNeed) {
+  CLineInterpolator interpolator;
+  ASSERT_TRUE(interpolator.BuildTables(8, 2));
+  // Image lines 1 and 2, columns 3..7: line 1 has bit 0, line 2 bit 4.
+  const uint32_t rows[2] = {0x01, 0x10};
+  CRegionMask image, scanned;
+  ASSERT_TRUE(image.Set(rows, sizeof rows, 3, 1, 5, 2, 0, 4));
+  ASSERT_TRUE(interpolator.MapMaskToSourceLines(scanned, image));
+  EXPECT_EQ(scanned.Top(), 0);
+  EXPECT_EQ(scanned.Height(), 2);
+  EXPECT_EQ(scanned.Left(), 3);
+  EXPECT_EQ(scanned.Width(), 5);
+  EXPECT_EQ(scanned.LastPlane(), 4);
+  // Lines 1 and 2 both blend sources 0 and 1.
+  for (int y = 0; y < 2; ++y) {
+    EXPECT_TRUE(scanned.Contains(0, y));
+    EXPECT_TRUE(scanned.Contains(4, y));
+    EXPECT_FALSE(scanned.Contains(2, y));
+  }
+  // Line 0 uses source 0 only, line 1 sources 0 and 1.
+  CRegionMask top;
+  ASSERT_TRUE(top.Set(rows, sizeof rows, 0, 0, 5, 2, 0, 0));
+  ASSERT_TRUE(interpolator.MapMaskToSourceLines(scanned, top));
+  EXPECT_EQ(scanned.Height(), 2);
+  EXPECT_TRUE(scanned.Contains(0, 0));
+  EXPECT_TRUE(scanned.Contains(4, 0));
+  EXPECT_FALSE(scanned.Contains(0, 1)) << "source 1 is not needed by image line 0";
+  EXPECT_TRUE(scanned.Contains(4, 1));
+  CRegionMask empty;
+  ASSERT_TRUE(interpolator.MapMaskToSourceLines(scanned, empty));
+  EXPECT_TRUE(scanned.IsEmpty());
+  const uint32_t low[1] = {1};
+  CRegionMask outside;
+  ASSERT_TRUE(outside.Set(low, sizeof low, 0, 8, 1, 1, 0, 0));
+  EXPECT_FALSE(interpolator.MapMaskToSourceLines(scanned, outside)) << "lines below the frame";
 }
 
 }  // namespace

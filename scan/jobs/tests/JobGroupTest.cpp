@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "scan/destinations/MemoryScanDestination.h"
+#include "scan/parameters/ScanParameterSet.h"
+#include "scan/setup/ScanSetup.h"
 
 namespace {
 
@@ -136,30 +138,32 @@ TEST(JobGroupTest, BindingsAreRefusedWhileAJobRuns) {
   EXPECT_EQ(job.GetDestinationImage(), &first);
   CChannelMap map;
   EXPECT_FALSE(job.SetChannelMap(map));
-  EXPECT_FALSE(job.SetSetup(nullptr, nullptr));
+  EXPECT_FALSE(job.SetSetup(nullptr));
   job.Stop();
   EXPECT_TRUE(job.SetDestinationImage(&second));
+  CScanSetup setup;
+  ASSERT_TRUE(job.SetSetup(&setup));
+  EXPECT_EQ(job.GetParameters(), &setup.RunningSet()) << "the running set is the set in effect";
+  ASSERT_TRUE(job.SetSetup(nullptr));
+  EXPECT_EQ(job.GetParameters(), nullptr);
   ASSERT_NE(job.GetChannelMap(), nullptr);
   EXPECT_EQ(job.GetChannelMap(), job.GetChannelMap());
 }
 
-// A parameter set with the accessors the map reads.
-struct FakeParameters {
-  std::vector<bool> tracks;
-  std::vector<std::vector<bool>> detectors;
-  std::vector<bool> ratios;
-  int GetTrackArraySize() const { return static_cast<int>(tracks.size()); }
-  bool GetTrackAcquire(int t) const { return tracks[t]; }
-  int GetDetectorArraySize(int t) const { return static_cast<int>(detectors[t].size()); }
-  bool GetDetectorAcquire(int t, int d) const { return detectors[t][d]; }
-  int GetRatioArraySize() const { return static_cast<int>(ratios.size()); }
-  bool GetRatioUsed(int r) const { return ratios[r]; }
-};
-
 TEST(ChannelMapTest, RowsFollowAcquiredDetectorsThenUsedRatios) {
-  FakeParameters set{{true, false, true, false},
-                     {{true, true, false}, {true, true}, {false, true}, {true}},
-                     {true, false}};
+  CScanParameterSet set;
+  const std::vector<std::vector<int>> detectors = {{1, 1, 0}, {1, 1}, {0, 1}, {1}};
+  const int tracks[4] = {1, 0, 1, 0};
+  ASSERT_TRUE(set.SetTrackCount(4, false));
+  for (int t = 0; t < 4; ++t) {
+    ASSERT_TRUE(set.SetTrackAcquire(t, tracks[t]));
+    ASSERT_TRUE(set.SetDetectorCount(t, static_cast<int>(detectors[t].size()), false));
+    for (size_t d = 0; d < detectors[t].size(); ++d)
+      ASSERT_TRUE(set.SetDetectorAcquire(t, static_cast<int>(d), detectors[t][d]));
+  }
+  ASSERT_TRUE(set.SetRatioCount(2, false));
+  ASSERT_TRUE(set.SetRatioUsed(0, 1));
+  ASSERT_TRUE(set.SetRatioUsed(1, 0));
   CChannelMap map;
   EXPECT_EQ(map.FindDetectorChannel(0, 0), -1) << "a new map finds nothing";
   ASSERT_TRUE(map.SetRowCount(1));
@@ -184,7 +188,7 @@ TEST(ChannelMapTest, RowsFollowAcquiredDetectorsThenUsedRatios) {
   CChannelMap copy;
   ASSERT_TRUE(copy.CopyFrom(map));
   EXPECT_EQ(copy.FindRatioChannel(0), 3);
-  EXPECT_FALSE(map.BuildFromParameters(static_cast<const FakeParameters*>(nullptr)));
+  EXPECT_FALSE(map.BuildFromParameters(nullptr));
 }
 
 }  // namespace
