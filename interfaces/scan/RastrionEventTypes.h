@@ -4,7 +4,9 @@
 // RemoveEvents hands out.
 #include <cstdint>
 
-enum enumScanState : int32_t {
+// The type library's enumScanState; the hardware server declares a type of
+// that name with other value names, so this one carries the server's name.
+enum enumRastrionScanState : int32_t {
   eScanStateReady = 0,
   eScanStateScanning = 1,
   eScanStateBleaching = 2,
