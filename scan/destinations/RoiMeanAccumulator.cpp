@@ -138,7 +138,16 @@ BOOL CRoiMeanAccumulator::SumMaskedLine8(DWORD& sum, DWORD& count, const BYTE* s
   if (n == 0) return TRUE;
   const DWORD* table = Entries8();
   DWORD word = 0;
-  for (int k = 0; k < n; ++k) word += table[samples[k] * 2u + MaskBit(maskRow, k)];
+  int k = 0;
+  // Eight samples per mask byte, then the rest bit by bit.
+  for (; k + 8 <= n; k += 8) {
+    const unsigned m = maskRow[k >> 3];
+    const BYTE* p = samples + k;
+    word += table[p[0] * 2u + (m & 1u)] + table[p[1] * 2u + ((m >> 1) & 1u)] + table[p[2] * 2u + ((m >> 2) & 1u)] +
+            table[p[3] * 2u + ((m >> 3) & 1u)] + table[p[4] * 2u + ((m >> 4) & 1u)] +
+            table[p[5] * 2u + ((m >> 5) & 1u)] + table[p[6] * 2u + ((m >> 6) & 1u)] + table[p[7] * 2u + (m >> 7)];
+  }
+  for (; k < n; ++k) word += table[samples[k] * 2u + MaskBit(maskRow, k)];
   sum = word & 0xFFFFF;
   count = word >> 20;
   return TRUE;
@@ -152,13 +161,13 @@ BOOL CRoiMeanAccumulator::SumMaskedLine12(DWORD& sum, DWORD& count, const WORD* 
   const BYTE* bytes = reinterpret_cast<const BYTE*>(samples);
   for (int block = 0; block < n; block += 16) {
     const int end = n - block < 16 ? n - block : 16;
-    WORD maskWord = 0;
-    std::memcpy(&maskWord, maskRow + block / 8, end > 8 ? 2 : 1);
+    unsigned maskWord = maskRow[block / 8];
+    if (end > 8) maskWord |= static_cast<unsigned>(maskRow[block / 8 + 1]) << 8;
     DWORD word = 0;
-    for (int k = 0; k < end; ++k) {
-      WORD w;
-      std::memcpy(&w, bytes + 2 * (block + k), 2);
-      word += table[(w & 0xFFFu) * 2u + ((maskWord >> k) & 1u)];
+    const BYTE* p = bytes + 2 * block;
+    for (int k = 0; k < end; ++k, maskWord >>= 1) {
+      const unsigned w = p[2 * k] | (static_cast<unsigned>(p[2 * k + 1]) << 8);
+      word += table[(w & 0xFFFu) * 2u + (maskWord & 1u)];
     }
     count += word >> 22;
     sum += word & 0x3FFFFF;
