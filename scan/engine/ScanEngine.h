@@ -1,0 +1,79 @@
+#pragma once
+// CScanEngine: the object behind the scanning members of the scan
+// controller. It owns the link to the hardware server, the scan hardware
+// model and access layer, the set-up with both parameter sets, the hardware
+// event thread, the error list and the destination images with their
+// channel maps, and answers the event and error queries. Scans are not
+// started here yet.
+//
+// Owner: the scan controller object, made by its Initialize. Threads: one
+// re-entrant critical section, the engine lock, guards the engine, the set-up
+// and every sub-object that takes a lock. Threads are never waited for while
+// the engine holds its lock: Teardown takes the sub-objects out under the
+// lock and deletes them (stopping their threads) after leaving it.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "interfaces/scan/RastrionEventTypes.h"
+#include "platform/atl/AtlBase.h"
+#include "platform/base/CriticalSection.h"
+#include "platform/com/Bstr.h"
+#include "scan/engine/DestinationSlot.h"
+#include "scan/engine/ErrorMessageList.h"
+#include "scan/engine/EventNotifier.h"
+#include "scan/engine/HardwareEventThread.h"
+#include "scan/hardware/HardwareAccess.h"
+#include "scan/hardware/HardwareRef.h"
+#include "scan/hardware/ScanHardwareModel.h"
+#include "scan/setup/ScanSetup.h"
+
+class CScanEngine {
+ public:
+  CScanEngine();
+  ~CScanEngine();
+  CScanEngine(const CScanEngine&) = delete;
+  CScanEngine& operator=(const CScanEngine&) = delete;
+
+  CEventNotifier& Notifier() { return m_notifier; }
+  CRITICAL_SECTION* GetLock() { return &m_lock; }
+
+  // The hardware server's document. E_INVALIDARG for null; E_FAIL (torn
+  // down) when a part cannot be made or the hardware does not answer.
+  HRESULT Initialize(IUnknown* document);
+  void Teardown();
+  CScanSetup* GetSetup();
+  CScanHardwareModel* GetHardwareModel();
+  CHardwareAccess* GetHardwareAccess();
+  CErrorMessageList* GetErrorList();
+  CHardwareEventThread* GetEventThread();
+  HRESULT RefreshHardwareModel();
+
+  // A null image empties the slot. E_INVALIDARG for a negative index,
+  // E_NOINTERFACE when the image is no image data bridge, E_OUTOFMEMORY.
+  HRESULT SetDestinationImage(LONG index, LONG type, IUnknown* image);
+  CChannelMap* GetDestinationChannelMap(int index);
+  CScanDestination* GetDestinationBinding(int index);
+  int GetDestinationCount();
+
+  HRESULT GetNumberEvents(LONG* count);
+  HRESULT RemoveEvents(tagYrelReportedEvent* events, LONG count);
+  HRESULT GetScanState(LONG* state);
+  HRESULT SendTriggerOut(LONG pin);
+  HRESULT EnableTriggerInEvent(LONG pin, BOOL enable);
+  HRESULT GetErrorMessage(LONG* type, BSTR* text, double* time);
+
+ private:
+  // What Teardown takes out under the lock and deletes after leaving it.
+  struct Parts;
+
+  CEventNotifier m_notifier;
+  CRITICAL_SECTION m_lock;
+  std::unique_ptr<CErrorMessageList> m_errors;
+  std::unique_ptr<CHardwareRef> m_hardware;
+  std::unique_ptr<CScanHardwareModel> m_model;
+  std::unique_ptr<CHardwareAccess> m_access;
+  std::unique_ptr<CScanSetup> m_setup;
+  std::unique_ptr<CHardwareEventThread> m_eventThread;
+  std::vector<std::unique_ptr<CDestinationSlot>> m_destinations;
+};
