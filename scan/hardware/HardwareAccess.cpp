@@ -139,6 +139,18 @@ BOOL CHardwareAccess::CheckCamera() {
   return TRUE;
 }
 
+BOOL CHardwareAccess::CameraGetPixelSize(double* metres) {
+  tracer_.TraceLine(kQuery, "CameraGetPixelSize");
+  if (!metres || !CheckCamera()) return FALSE;
+  double micrometres = 0.0;
+  if (FAILED(camera_->GetPixelSize(&micrometres))) {
+    Failed(kQuery);
+    return FALSE;
+  }
+  *metres = micrometres * 1e-6;
+  return TRUE;
+}
+
 BOOL CHardwareAccess::CheckVideoSwitch() {
   if (videoSwitchBound_.load(std::memory_order_acquire)) return TRUE;
   if (!CheckHardwareObjects()) return FALSE;

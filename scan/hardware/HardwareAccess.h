@@ -47,6 +47,8 @@ class CHardwareAccess {
   BOOL CheckHardwareObjects();
   BOOL CheckDsp();
   BOOL CheckCamera();
+  // The bound camera's pixel size in metres; FALSE without a camera.
+  BOOL CameraGetPixelSize(double* metres);
   BOOL CheckVideoSwitch();
 
   BOOL GetTraceText(CSafeString& text);

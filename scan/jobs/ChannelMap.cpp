@@ -4,6 +4,19 @@
 
 #include "scan/parameters/ScanParameterSet.h"
 
+CChannelMap::CChannelMap() {
+  m_detector.DefaultElement() = -1;
+  m_track.DefaultElement() = -1;
+  m_ratio.DefaultElement() = -1;
+}
+
+BOOL CChannelMap::SetRow(int row, int kind, int enabled, int detector, int track, int ratio) {
+  if (row < 0) return FALSE;
+  if (GetRowCount() <= row && !SetRowCount(row + 1)) return FALSE;
+  return m_kind.SetAtGrow(row, kind) && m_enabled.SetAtGrow(row, enabled) && m_detector.SetAtGrow(row, detector) &&
+         m_track.SetAtGrow(row, track) && m_ratio.SetAtGrow(row, ratio);
+}
+
 BOOL CChannelMap::SetRowCount(int rows) {
   return m_kind.SetSize(rows) && m_enabled.SetSize(rows) && m_detector.SetSize(rows) && m_track.SetSize(rows) &&
          m_ratio.SetSize(rows);

@@ -4,7 +4,8 @@
 // channel of what it acquired. A map not built yet answers -1 to every search.
 //
 // Owner: the engine's destination slot, and a copy in each job. Threads: none
-// of its own; the job's lock guards its copy.
+// of its own; the job's lock guards its copy. New rows are disabled
+// detector rows with detector, track and ratio -1.
 #include "dataserver/foundation/DynArray.h"
 #include "platform/base/WinTypes.h"
 
@@ -13,6 +14,8 @@ class CScanParameterSet;
 class CChannelMap {
  public:
   enum { kKindDetector = 0, kKindRatio = 1 };
+
+  CChannelMap();
 
   BOOL SetRowCount(int rows);
   int GetRowCount() const;
@@ -34,6 +37,10 @@ class CChannelMap {
   BOOL SetDetector(int row, int v) { return m_detector.SetAtGrow(row, v); }
   BOOL SetTrack(int row, int v) { return m_track.SetAtGrow(row, v); }
   BOOL SetRatio(int row, int v) { return m_ratio.SetAtGrow(row, v); }
+  // One whole row; the rows before it that were not set stay disabled.
+  BOOL SetRow(int row, int kind, int enabled, int detector, int track, int ratio);
+  // Marks the map built (searches answer) or back to its first state.
+  void SetDefault(BOOL isDefault) { m_default = isDefault ? 1 : 0; }
 
  private:
   void Empty();

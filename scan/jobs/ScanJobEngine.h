@@ -22,7 +22,6 @@ class IScanJobEngine {
   // Each answers the previous value; clearing a set lock re-applies.
   virtual BOOL SetEngineLockFlag(EngineLock lock, BOOL value) = 0;
   virtual BOOL SetJobFlag(BOOL value) = 0;
-  virtual BOOL IsScanning() = 0;
   // FALSE while the engine scans.
   virtual BOOL SetJobDestination(CScanDestination* destination) = 0;
   // Seconds of integration for a pixel period (seconds) and line length.

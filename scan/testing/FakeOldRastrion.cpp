@@ -55,7 +55,7 @@ bool FakeOldRastrion::Enter(const std::string& name, LONG a, LONG b) {
 
 HRESULT FakeOldRastrion::QueryInterface(REFIID riid, void** object) {
   if (object == nullptr) return E_POINTER;
-  if (riid == IID_IUnknown || riid == __uuidof(IOldRastrion))
+  if (riid == IID_IUnknown || riid == IID_IDispatch || riid == __uuidof(IOldRastrion))
     *object = static_cast<IOldRastrion*>(this);
   else if (riid == __uuidof(IYrelRastrion) && failing.count("QueryInterface(IYrelRastrion)") == 0)
     *object = static_cast<IYrelRastrion*>(this);
@@ -159,6 +159,13 @@ HRESULT FakeOldRastrion::TracksDeleteAll(short* ok) {
   }                                                                                                     \
   HRESULT FakeOldRastrion::Kind##Get(LONG track, LONG channel, VARIANT* record) {                       \
     return Get(#Kind "Get", At(Channels(track, &Track::member), channel), track, channel, record);      \
+  }                                                                                                     \
+  HRESULT FakeOldRastrion::Kind##sDeleteAll(LONG track, short* ok) {                                    \
+    if (!Enter(#Kind "sDeleteAll", track)) return E_FAIL;                                               \
+    std::vector<Record>* list = Channels(track, &Track::member);                                        \
+    if (list) list->clear();                                                                            \
+    if (ok) *ok = list ? -1 : 0;                                                                        \
+    return S_OK;                                                                                        \
   }
 
 YREL_FAKE_CHANNEL_KIND(IlluminationChannel, illumination, kIlluminationChannelRecordSize)
@@ -188,6 +195,9 @@ HRESULT FakeOldRastrion::MarkerDelete(LONG marker, short* ok) {
 }
 HRESULT FakeOldRastrion::MarkerSet(LONG marker, VARIANT record) {
   return Set("MarkerSet", At(&markers, marker), kMarkerRecordSize, marker, -1, record);
+}
+HRESULT FakeOldRastrion::MarkerGet(LONG marker, VARIANT* record) {
+  return Get("MarkerGet", At(&markers, marker), marker, -1, record);
 }
 HRESULT FakeOldRastrion::MarkersDeleteAll(short* ok) {
   if (!Enter("MarkersDeleteAll")) return E_FAIL;
@@ -376,6 +386,217 @@ HRESULT FakeOldRastrion::GetCameraModeRGB(LONG camera, LONG mode, BOOL* value) {
 }
 HRESULT FakeOldRastrion::GetCameraModeRelativeIntensity(LONG camera, LONG mode, double* value) {
   return ModeValue("GetCameraModeRelativeIntensity", camera, mode, value, &CameraMode::intensity);
+}
+
+
+// Members the data server does not call: logged, not served.
+HRESULT FakeOldRastrion::GetScanfieldHeightZoom1(DOUBLE*) {
+  Enter("GetScanfieldHeightZoom1");
+  return E_NOTIMPL;
+}
+HRESULT FakeOldRastrion::GetScanfieldWidthZoom1(DOUBLE*) {
+  Enter("GetScanfieldWidthZoom1");
+  return E_NOTIMPL;
+}
+HRESULT FakeOldRastrion::GetMaxScanfieldHeight(DOUBLE*) {
+  Enter("GetMaxScanfieldHeight");
+  return E_NOTIMPL;
+}
+HRESULT FakeOldRastrion::GetMaxScanfieldWidth(DOUBLE*) {
+  Enter("GetMaxScanfieldWidth");
+  return E_NOTIMPL;
+}
+HRESULT FakeOldRastrion::CalculateSampleObservationTime(LONG, LONG, DOUBLE*) {
+  Enter("CalculateSampleObservationTime");
+  return E_NOTIMPL;
+}
+HRESULT FakeOldRastrion::ScanSpeed(DOUBLE, LONG, LONG*) {
+  Enter("ScanSpeed");
+  return E_NOTIMPL;
+}
+HRESULT FakeOldRastrion::ScanFieldYDACRange(LONG*) {
+  Enter("ScanFieldYDACRange");
+  return E_NOTIMPL;
+}
+HRESULT FakeOldRastrion::ScanFieldXDACRange(LONG*) {
+  Enter("ScanFieldXDACRange");
+  return E_NOTIMPL;
+}
+HRESULT FakeOldRastrion::TotalTimePerFrame(DOUBLE*) {
+  Enter("TotalTimePerFrame");
+  return E_NOTIMPL;
+}
+HRESULT FakeOldRastrion::ReleaseGrabBuffers() {
+  Enter("ReleaseGrabBuffers");
+  return E_NOTIMPL;
+}
+HRESULT FakeOldRastrion::SetGrabBuffer(LONG, VARIANT) {
+  Enter("SetGrabBuffer");
+  return E_NOTIMPL;
+}
+HRESULT FakeOldRastrion::SetTimeStampBuffer(VARIANT) {
+  Enter("SetTimeStampBuffer");
+  return E_NOTIMPL;
+}
+HRESULT FakeOldRastrion::SetRoi(LONG, LONG, LONG, LONG, VARIANT, VARIANT_BOOL, VARIANT_BOOL*) {
+  Enter("SetRoi");
+  return E_NOTIMPL;
+}
+HRESULT FakeOldRastrion::GetTotalNumberBytesGrabbed(LONG*, LONG*, VARIANT_BOOL*) {
+  Enter("GetTotalNumberBytesGrabbed");
+  return E_NOTIMPL;
+}
+HRESULT FakeOldRastrion::GetSystemLoad(DOUBLE*) {
+  Enter("GetSystemLoad");
+  return E_NOTIMPL;
+}
+HRESULT FakeOldRastrion::GetIQueueLoad(DOUBLE*) {
+  Enter("GetIQueueLoad");
+  return E_NOTIMPL;
+}
+HRESULT FakeOldRastrion::GetOQueueLoad(DOUBLE*) {
+  Enter("GetOQueueLoad");
+  return E_NOTIMPL;
+}
+HRESULT FakeOldRastrion::GetNumberEvents(LONG*) {
+  Enter("GetNumberEvents");
+  return E_NOTIMPL;
+}
+HRESULT FakeOldRastrion::GetEvents(LONG, LONG, VARIANT*) {
+  Enter("GetEvents");
+  return E_NOTIMPL;
+}
+HRESULT FakeOldRastrion::EmptyMeanOfRoisList() {
+  Enter("EmptyMeanOfRoisList");
+  return E_NOTIMPL;
+}
+HRESULT FakeOldRastrion::AddRoiToMeanOfRoisList(LONG, LONG, LONG, LONG, VARIANT, VARIANT_BOOL*) {
+  Enter("AddRoiToMeanOfRoisList");
+  return E_NOTIMPL;
+}
+HRESULT FakeOldRastrion::ArePinholesAdjusted(VARIANT_BOOL*, BSTR*) {
+  Enter("ArePinholesAdjusted");
+  return E_NOTIMPL;
+}
+HRESULT FakeOldRastrion::GetScanState(LONG*) {
+  Enter("GetScanState");
+  return E_NOTIMPL;
+}
+HRESULT FakeOldRastrion::GetScannerReadBackOffsetX(DOUBLE*) {
+  Enter("GetScannerReadBackOffsetX");
+  return E_NOTIMPL;
+}
+HRESULT FakeOldRastrion::SetScannerReadBackOffsetX(DOUBLE) {
+  Enter("SetScannerReadBackOffsetX");
+  return E_NOTIMPL;
+}
+HRESULT FakeOldRastrion::GetScannerReadBackOffsetY(DOUBLE*) {
+  Enter("GetScannerReadBackOffsetY");
+  return E_NOTIMPL;
+}
+HRESULT FakeOldRastrion::SetScannerReadBackOffsetY(DOUBLE) {
+  Enter("SetScannerReadBackOffsetY");
+  return E_NOTIMPL;
+}
+HRESULT FakeOldRastrion::GetScannerReadBackFactorX(DOUBLE*) {
+  Enter("GetScannerReadBackFactorX");
+  return E_NOTIMPL;
+}
+HRESULT FakeOldRastrion::SetScannerReadBackFactorX(DOUBLE) {
+  Enter("SetScannerReadBackFactorX");
+  return E_NOTIMPL;
+}
+HRESULT FakeOldRastrion::GetScannerReadBackFactorY(DOUBLE*) {
+  Enter("GetScannerReadBackFactorY");
+  return E_NOTIMPL;
+}
+HRESULT FakeOldRastrion::SetScannerReadBackFactorY(DOUBLE) {
+  Enter("SetScannerReadBackFactorY");
+  return E_NOTIMPL;
+}
+HRESULT FakeOldRastrion::GetPmtGainProzent(LONG, DOUBLE*) {
+  Enter("GetPmtGainProzent");
+  return E_NOTIMPL;
+}
+HRESULT FakeOldRastrion::SetPmtGainProzent(DOUBLE, LONG) {
+  Enter("SetPmtGainProzent");
+  return E_NOTIMPL;
+}
+HRESULT FakeOldRastrion::GetAutoBcThresholdHigh(LONG, DOUBLE*) {
+  Enter("GetAutoBcThresholdHigh");
+  return E_NOTIMPL;
+}
+HRESULT FakeOldRastrion::SetAutoBcThresholdHigh(DOUBLE, LONG) {
+  Enter("SetAutoBcThresholdHigh");
+  return E_NOTIMPL;
+}
+HRESULT FakeOldRastrion::GetOnlyHVAutoBc(VARIANT_BOOL*) {
+  Enter("GetOnlyHVAutoBc");
+  return E_NOTIMPL;
+}
+HRESULT FakeOldRastrion::SetOnlyHVAutoBc(VARIANT_BOOL) {
+  Enter("SetOnlyHVAutoBc");
+  return E_NOTIMPL;
+}
+HRESULT FakeOldRastrion::Finish() {
+  Enter("Finish");
+  return E_NOTIMPL;
+}
+HRESULT FakeOldRastrion::SendTriggerOut(LONG) {
+  Enter("SendTriggerOut");
+  return E_NOTIMPL;
+}
+HRESULT FakeOldRastrion::EnableTriggerInEvent(LONG, VARIANT_BOOL) {
+  Enter("EnableTriggerInEvent");
+  return E_NOTIMPL;
+}
+HRESULT FakeOldRastrion::StartReadBack(LONG, VARIANT_BOOL, VARIANT_BOOL*) {
+  Enter("StartReadBack");
+  return E_NOTIMPL;
+}
+HRESULT FakeOldRastrion::GetReadBackVector(LONG*, VARIANT*) {
+  Enter("GetReadBackVector");
+  return E_NOTIMPL;
+}
+HRESULT FakeOldRastrion::GetSamplesPerLineIncludingDeads(LONG*) {
+  Enter("GetSamplesPerLineIncludingDeads");
+  return E_NOTIMPL;
+}
+HRESULT FakeOldRastrion::SetSecondaryGrabBuffer(LONG, VARIANT) {
+  Enter("SetSecondaryGrabBuffer");
+  return E_NOTIMPL;
+}
+HRESULT FakeOldRastrion::GetSpecialScanMode(LONG*) {
+  Enter("GetSpecialScanMode");
+  return E_NOTIMPL;
+}
+HRESULT FakeOldRastrion::GetScanMode(LONG*) {
+  Enter("GetScanMode");
+  return E_NOTIMPL;
+}
+HRESULT FakeOldRastrion::GetCurrentAbsolutePositon(DOUBLE*) {
+  Enter("GetCurrentAbsolutePositon");
+  return E_NOTIMPL;
+}
+HRESULT FakeOldRastrion::GetMaxSpeed(LONG*) {
+  Enter("GetMaxSpeed");
+  return E_NOTIMPL;
+}
+HRESULT FakeOldRastrion::FinishAfterMean() {
+  Enter("FinishAfterMean");
+  return E_NOTIMPL;
+}
+HRESULT FakeOldRastrion::AmplifierFromDetectionChannel(LONG, BSTR, BSTR*) {
+  Enter("AmplifierFromDetectionChannel");
+  return E_NOTIMPL;
+}
+HRESULT FakeOldRastrion::NewRastrion(IDispatch**) {
+  Enter("NewRastrion");
+  return E_NOTIMPL;
+}
+HRESULT FakeOldRastrion::ExcitationTimePerFrame(DOUBLE*) {
+  Enter("ExcitationTimePerFrame");
+  return E_NOTIMPL;
 }
 
 }  // namespace yrel::scan::testing

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "interfaces/scan/OldRastrion.h"
+#include "platform/atl/IDispatchImpl.h"
 #include "interfaces/scan/YrelRastrion.h"
 
 namespace yrel::scan::testing {
@@ -20,7 +21,7 @@ namespace yrel::scan::testing {
 using Record = std::vector<BYTE>;
 using OverlayPointPair = std::pair<double, double>;
 
-class FakeOldRastrion : public IOldRastrion,
+class FakeOldRastrion : public IDispatchImpl<IOldRastrion>,
                         public IYrelRastrion,
                         public IYrelScanParameters,
                         public IYrelScanHardwareInfo {
@@ -95,66 +96,9 @@ class FakeOldRastrion : public IOldRastrion,
   STDMETHOD_(ULONG, AddRef)() override { return outer ? outer->AddRef() : ++references; }
   STDMETHOD_(ULONG, Release)() override { return outer ? outer->Release() : --references; }
 
-  STDMETHOD(RecordingSet)(VARIANT block) override;
-  STDMETHOD(RecordingGet)(VARIANT* block) override;
-
-  STDMETHOD(TrackAdd)(LONG* index) override;
-  STDMETHOD(TrackDelete)(LONG track, short* ok) override;
-  STDMETHOD(TrackSet)(LONG track, VARIANT record) override;
-  STDMETHOD(TrackGet)(LONG track, VARIANT* record) override;
-  STDMETHOD(TracksDeleteAll)(short* ok) override;
-
-  STDMETHOD(IlluminationChannelAdd)(LONG track, LONG* index) override;
-  STDMETHOD(IlluminationChannelDelete)(LONG track, LONG channel, short* ok) override;
-  STDMETHOD(IlluminationChannelSet)(LONG track, LONG channel, VARIANT record) override;
-  STDMETHOD(IlluminationChannelGet)(LONG track, LONG channel, VARIANT* record) override;
-
-  STDMETHOD(DetectionChannelAdd)(LONG track, LONG* index) override;
-  STDMETHOD(DetectionChannelDelete)(LONG track, LONG channel, short* ok) override;
-  STDMETHOD(DetectionChannelSet)(LONG track, LONG channel, VARIANT record) override;
-  STDMETHOD(DetectionChannelGet)(LONG track, LONG channel, VARIANT* record) override;
-
-  STDMETHOD(BeamSplitterAdd)(LONG track, LONG* index) override;
-  STDMETHOD(BeamSplitterDelete)(LONG track, LONG splitter, short* ok) override;
-  STDMETHOD(BeamSplitterSet)(LONG track, LONG splitter, VARIANT record) override;
-  STDMETHOD(BeamSplitterGet)(LONG track, LONG splitter, VARIANT* record) override;
-
-  STDMETHOD(DataChannelAdd)(LONG track, LONG* index) override;
-  STDMETHOD(DataChannelDelete)(LONG track, LONG channel, short* ok) override;
-  STDMETHOD(DataChannelSet)(LONG track, LONG channel, VARIANT record) override;
-  STDMETHOD(DataChannelGet)(LONG track, LONG channel, VARIANT* record) override;
-
-  STDMETHOD(TimerAdd)(LONG* index) override;
-  STDMETHOD(TimerDelete)(LONG timer, short* ok) override;
-  STDMETHOD(TimerSet)(LONG timer, VARIANT record) override;
-  STDMETHOD(TimerGet)(LONG timer, VARIANT* record) override;
-  STDMETHOD(TimersDeleteAll)(short* ok) override;
-
-  STDMETHOD(MarkerAdd)(LONG* index) override;
-  STDMETHOD(MarkerDelete)(LONG marker, short* ok) override;
-  STDMETHOD(MarkerSet)(LONG marker, VARIANT record) override;
-  STDMETHOD(MarkersDeleteAll)(short* ok) override;
-
-  STDMETHOD(IsScanning)(short* scanning) override;
-  STDMETHOD(IsBleaching)(short* bleaching) override;
-  STDMETHOD(Halt)() override;
-  STDMETHOD(LockHardware)(short lock) override;
-
-  STDMETHOD(StartScan)(LONG mode, short continuous, short timeSeries, short* ok) override;
-  STDMETHOD(StartAutoBC)(LONG mode, LONG trackMultiplexOrder, short* ok) override;
-  STDMETHOD(Bleach)(LONG mode, LONG trackMultiplexOrder, short* ok) override;
-  STDMETHOD(SetBleachRoi)(LONG left, LONG top, LONG width, LONG height, VARIANT mask, short* ok) override;
-  STDMETHOD(SetRoiLines)(LONG lines) override;
-  STDMETHOD(SetScannerPositions)(VARIANT positions, LONG count, short* ok) override;
-  STDMETHOD(GetDspTime)(double* time) override;
-  STDMETHOD(RebootDsp)(short* ok) override;
-  STDMETHOD(MarkerActivatedInUi)(LONG marker) override;
-  STDMETHOD(TimeIntervalActivatedInUi)(LONG timer) override;
-  STDMETHOD(UseIntervalInstedOfDelay)(short interval) override;
-  STDMETHOD(AutoDdsCorrection)(LONG trackMultiplexOrder, short* ok) override;
-  STDMETHOD(GetNoodleLength)(double* length) override;
-  STDMETHOD(GetReadBackState)(LONG* state) override;
-  STDMETHOD(GetObjectiveSphere)(double* sphere) override;
+  // Every member of the compatibility interface; the ones the data server
+  // does not call answer E_NOTIMPL and are logged.
+  YREL_DISP_OVERRIDES(IOLDRASTRION_MEMBERS)
 
   STDMETHOD(SetDestinationImage)(LONG index, LONG type, IUnknown* image) override;
 

@@ -10,6 +10,8 @@
 
 namespace {
 
+using yrel::scan::testing::FakeScanEngine;
+
 class IntegratorJobTest : public AccessTest {
  protected:
   void SetUp() override {
@@ -24,8 +26,8 @@ class IntegratorJobTest : public AccessTest {
     r.SetScanDimensionX(256);
     r.SetScanDimensionY(4);
     r.SetScanBitsPerSample(12);
-    engine.edit.SetScanPixelPeriod(2e-6);
-    engine.edit.SetDefaultIntegrationTimeRatio(0.5);
+    engine.current.SetScanPixelPeriod(2e-6);
+    engine.current.SetDefaultIntegrationTimeRatio(0.5);
     engine.running.SetScanPixelPeriod(2e-6);
     // Distinct gain corrections per amplifier and track.
     for (int a = 0; a < model.GetNumberAmplifiers(); ++a) {
@@ -58,8 +60,8 @@ class IntegratorJobTest : public AccessTest {
     EXPECT_EQ(engine.locks[2], TRUE);
     EXPECT_EQ(engine.locks[3], FALSE);
     EXPECT_EQ(engine.jobFlag, FALSE);
-    EXPECT_EQ(engine.edit.GetScanPixelPeriod(), 2e-6);
-    EXPECT_EQ(engine.edit.GetDefaultIntegrationTimeRatio(), 0.5);
+    EXPECT_EQ(engine.current.GetScanPixelPeriod(), 2e-6);
+    EXPECT_EQ(engine.current.GetDefaultIntegrationTimeRatio(), 0.5);
     EXPECT_EQ(engine.running.GetScanDimensionX(), 256) << "the running line length goes back too";
     EXPECT_EQ(engine.running.GetScanPixelPeriod(), 2e-6) << "the edit set was applied again";
   }
