@@ -114,6 +114,10 @@ HRESULT CScanEngine::RefreshHardwareModel() {
   }
 }
 
+void CScanEngine::OnHardwarePropertyEvent(LONG eventNumber, BSTR, LONG, const VARIANT&) {
+  if (eventNumber >= 26 && eventNumber <= 28) RefreshHardwareModel();
+}
+
 HRESULT CScanEngine::SetDestinationImage(LONG index, LONG type, IUnknown* image) {
   if (index < 0) return E_INVALIDARG;
   SectionLock hold(m_lock);

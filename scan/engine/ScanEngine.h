@@ -22,13 +22,14 @@
 #include "scan/engine/DestinationSlot.h"
 #include "scan/engine/ErrorMessageList.h"
 #include "scan/engine/EventNotifier.h"
+#include "scan/engine/HardwareEventOwner.h"
 #include "scan/engine/HardwareEventThread.h"
 #include "scan/hardware/HardwareAccess.h"
 #include "scan/hardware/HardwareRef.h"
 #include "scan/hardware/ScanHardwareModel.h"
 #include "scan/setup/ScanSetup.h"
 
-class CScanEngine {
+class CScanEngine : public IHardwareEventOwner {
  public:
   CScanEngine();
   ~CScanEngine();
@@ -48,6 +49,10 @@ class CScanEngine {
   CErrorMessageList* GetErrorList();
   CHardwareEventThread* GetEventThread();
   HRESULT RefreshHardwareModel();
+  // Filter wheel, objective revolver and modulator reboots (26 to 28)
+  // refresh the hardware model; other events change nothing here.
+  void OnHardwarePropertyEvent(LONG eventNumber, BSTR objectName, LONG propertyNumber, const VARIANT& value) override;
+  void OnHardwareEvent(LONG, const VARIANT&) override {}
 
   // A null image empties the slot. E_INVALIDARG for a negative index,
   // E_NOINTERFACE when the image is no image data bridge, E_OUTOFMEMORY.
