@@ -4,11 +4,24 @@
 
 namespace {
 
+// Rounds to the nearest integer in the current rounding mode (half to even
+// by default) for 0 <= value < 2^22: adding and taking away 1.5 x 2^mantissa
+// leaves the rounded value, without a library call per pixel (the sum is
+// not folded away, since the build keeps strict floating point).
+inline float RoundInMode(float value) {
+  const float shifted = value + 12582912.0f;
+  return shifted - 12582912.0f;
+}
+inline double RoundInMode(double value) {
+  const double shifted = value + 6755399441055744.0;
+  return shifted - 6755399441055744.0;
+}
+
 template <class T, class F>
 inline T Store(F value, F maximum) {
   if (value > maximum) return static_cast<T>(maximum);
   if (!(value >= 1)) return 0;
-  return static_cast<T>(std::nearbyint(value));
+  return static_cast<T>(RoundInMode(value));
 }
 
 // Divide, Ratio, Hill and Ref compute in single precision.
