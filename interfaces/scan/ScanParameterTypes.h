@@ -57,3 +57,12 @@ enum enumRatioType : int32_t {
   eRatioRef = 5,
   eRatioUnmix = 6,
 };
+
+// The order in which a scan's data arrive: lines (Y), samples (S), planes
+// (Z), tracks (A) and time (T), innermost last.
+enum enumScanOrder : int32_t {
+  eScanOrderInvalid = 0,
+  eScanOrderYZSAT = 1,
+  eScanOrderYSAZT = 2,
+  eScanOrderYSZAT = 3,
+};

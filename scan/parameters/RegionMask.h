@@ -9,6 +9,12 @@
 #include <cstdint>
 #include <vector>
 
+// A rectangle of frame pixels.
+struct CRegionRect {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool IsEmpty() const { return width <= 0 || height <= 0; }
+};
+
 class CRegionMask {
  public:
   // Empties the mask, then takes RegionMaskBytes(width, height) bytes of
@@ -19,6 +25,23 @@ class CRegionMask {
            int lastPlane);
   bool CopyFrom(const CRegionMask& other);
   void Empty();
+  // Zeroed bits over the rectangle; the same rules as Set.
+  bool SetEmpty(int left, int top, int width, int height, int firstPlane, int lastPlane);
+  // Same frame, planes and bits.
+  bool Equals(const CRegionMask& other) const;
+  void Move(int dx, int dy);
+  // The bytes of row r, null outside the rows.
+  const uint8_t* Row(int r) const;
+  // This becomes the union of a and b; a mask takes part when index < 0 or
+  // index lies in its planes. Two empty masks give an empty mask.
+  bool Union(const CRegionMask& a, const CRegionMask& b, int index);
+  // Keeps the part inside the rectangle; an empty overlap empties the mask.
+  bool Crop(const CRegionRect& rect);
+  // Grows rect to take in the mask's frame, or clips it to the frame.
+  void ExtendRect(CRegionRect& rect) const;
+  void ClipRect(CRegionRect& rect) const;
+  CRegionRect Frame() const { return {left_, top_, width_, height_}; }
+  bool CoversPlane(int plane) const { return plane >= firstPlane_ && plane <= lastPlane_; }
 
   bool IsEmpty() const { return words_.empty(); }
   // Whether pixel (x, y) of the frame is set; false outside it.

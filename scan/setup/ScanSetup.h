@@ -10,6 +10,7 @@
 #include "platform/base/CriticalSection.h"
 #include "platform/com/HResult.h"
 #include "scan/parameters/ScanParameterSet.h"
+#include "scan/setup/HardwareSnapshot.h"
 
 class CHardwareAccess;
 class CScanHardwareModel;
@@ -39,12 +40,15 @@ class CScanSetup {
   CHardwareAccess* Access() const { return access_; }
   const CScanHardwareModel* Model() const { return model_; }
   CRITICAL_SECTION* Lock() const { return lock_; }
+  // What was last sent to the hardware.
+  CHardwareSnapshot& Snapshot() { return snapshot_; }
 
  private:
   HRESULT SizeEditSet();
 
   CScanParameterSet edit_;
   CScanParameterSet running_;
+  CHardwareSnapshot snapshot_;
   CHardwareAccess* access_ = nullptr;
   const CScanHardwareModel* model_ = nullptr;
   CRITICAL_SECTION* lock_ = nullptr;

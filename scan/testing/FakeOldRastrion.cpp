@@ -55,7 +55,8 @@ bool FakeOldRastrion::Enter(const std::string& name, LONG a, LONG b) {
 
 HRESULT FakeOldRastrion::QueryInterface(REFIID riid, void** object) {
   if (object == nullptr) return E_POINTER;
-  if (riid == IID_IUnknown || riid == IID_IDispatch || riid == __uuidof(IOldRastrion))
+  // Behind the scan controller object, IDispatch is the controller's.
+  if (riid == IID_IUnknown || (riid == IID_IDispatch && !outer) || riid == __uuidof(IOldRastrion))
     *object = static_cast<IOldRastrion*>(this);
   else if (riid == __uuidof(IYrelRastrion) && failing.count("QueryInterface(IYrelRastrion)") == 0)
     *object = static_cast<IYrelRastrion*>(this);
