@@ -1,7 +1,7 @@
 #pragma once
 // The scan controller's type-library enumerations of scan state, reported
-// events, error kinds and scan order, and the reported-event record that
-// RemoveEvents hands out.
+// events and error kinds, and the reported-event record that RemoveEvents
+// hands out (the scan order is in ScanParameterTypes.h).
 #include <cstdint>
 
 // The type library's enumScanState; the hardware server declares a type of
@@ -29,12 +29,6 @@ enum enumErrorType : int32_t {
   eErrorTypeWarning = 1,
 };
 
-enum enumScanOrder : int32_t {
-  eScanOrderInvalid = 0,
-  eScanOrderYZSAT = 1,
-  eScanOrderYSAZT = 2,
-  eScanOrderYSZAT = 3,
-};
 
 struct tagYrelReportedEvent {
   double Time;                // seconds

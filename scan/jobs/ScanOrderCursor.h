@@ -10,7 +10,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "interfaces/scan/RastrionEventTypes.h"
+#include "interfaces/scan/ScanParameterTypes.h"
 #include "platform/base/WinTypes.h"
 
 class CScanOrderCursor {
