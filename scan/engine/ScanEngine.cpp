@@ -10,6 +10,7 @@ using yrel::platform::SectionLock;
 struct CScanEngine::Parts {
   std::unique_ptr<CHardwareEventThread> eventThread;
   std::vector<std::unique_ptr<CDestinationSlot>> destinations;
+  std::unique_ptr<CLaserShutterControl> shutters;
   std::unique_ptr<CScanSetup> setup;
   std::unique_ptr<CErrorMessageList> errors;
   std::unique_ptr<CHardwareAccess> access;
@@ -31,6 +32,7 @@ void CScanEngine::Teardown() {
     parts.eventThread = std::move(m_eventThread);
     parts.destinations = std::move(m_destinations);
     m_destinations.clear();
+    parts.shutters = std::move(m_shutters);
     parts.setup = std::move(m_setup);
     parts.errors = std::move(m_errors);
     parts.access = std::move(m_access);
@@ -41,6 +43,7 @@ void CScanEngine::Teardown() {
   // thread goes first, then what it used.
   parts.eventThread.reset();
   parts.destinations.clear();
+  parts.shutters.reset();
   parts.setup.reset();
   parts.errors.reset();
   parts.access.reset();
@@ -61,11 +64,13 @@ HRESULT CScanEngine::Initialize(IUnknown* document) {
       if (ok) m_hardware.reset(new (std::nothrow) CHardwareRef);
       if (ok) m_model.reset(new (std::nothrow) CScanHardwareModel);
       if (ok) m_access.reset(new (std::nothrow) CHardwareAccess);
+      if (ok) m_shutters.reset(new (std::nothrow) CLaserShutterControl);
       if (ok) m_setup.reset(new (std::nothrow) CScanSetup);
       if (ok) m_eventThread.reset(new (std::nothrow) CHardwareEventThread);
-      ok = ok && m_errors && m_hardware && m_model && m_access && m_setup && m_eventThread;
+      ok = ok && m_errors && m_hardware && m_model && m_access && m_shutters && m_setup && m_eventThread;
       ok = ok && m_hardware->Attach(dispatch) && m_model->Identify(m_hardware.get()) &&
            m_access->Initialize(m_hardware.get(), m_model.get()) &&
+           m_shutters->Attach(&m_setup->RunningSet(), m_access.get(), m_model.get(), &m_lock) &&
            SUCCEEDED(m_setup->Initialize(m_access.get(), m_model.get(), &m_lock));
       if (ok) {
         m_eventThread->Notifier().SetParent(&m_notifier);
@@ -98,6 +103,10 @@ CHardwareAccess* CScanEngine::GetHardwareAccess() {
 CErrorMessageList* CScanEngine::GetErrorList() {
   SectionLock hold(m_lock);
   return m_errors.get();
+}
+CLaserShutterControl* CScanEngine::GetLaserShutterControl() {
+  SectionLock hold(m_lock);
+  return m_shutters.get();
 }
 CHardwareEventThread* CScanEngine::GetEventThread() {
   SectionLock hold(m_lock);

@@ -1,7 +1,8 @@
 #pragma once
 // CScanEngine: the object behind the scanning members of the scan
 // controller. It owns the link to the hardware server, the scan hardware
-// model and access layer, the set-up with both parameter sets, the hardware
+// model and access layer, the laser shutter control, the set-up with both
+// parameter sets, the hardware
 // event thread, the error list and the destination images with their
 // channel maps, and answers the event and error queries. Scans are not
 // started here yet.
@@ -27,6 +28,7 @@
 #include "scan/hardware/HardwareAccess.h"
 #include "scan/hardware/HardwareRef.h"
 #include "scan/hardware/ScanHardwareModel.h"
+#include "scan/setup/LaserShutterControl.h"
 #include "scan/setup/ScanSetup.h"
 
 class CScanEngine : public IHardwareEventOwner {
@@ -47,6 +49,7 @@ class CScanEngine : public IHardwareEventOwner {
   CScanHardwareModel* GetHardwareModel();
   CHardwareAccess* GetHardwareAccess();
   CErrorMessageList* GetErrorList();
+  CLaserShutterControl* GetLaserShutterControl();
   CHardwareEventThread* GetEventThread();
   HRESULT RefreshHardwareModel();
   // Filter wheel, objective revolver and modulator reboots (26 to 28)
@@ -78,6 +81,7 @@ class CScanEngine : public IHardwareEventOwner {
   std::unique_ptr<CHardwareRef> m_hardware;
   std::unique_ptr<CScanHardwareModel> m_model;
   std::unique_ptr<CHardwareAccess> m_access;
+  std::unique_ptr<CLaserShutterControl> m_shutters;
   std::unique_ptr<CScanSetup> m_setup;
   std::unique_ptr<CHardwareEventThread> m_eventThread;
   std::vector<std::unique_ptr<CDestinationSlot>> m_destinations;

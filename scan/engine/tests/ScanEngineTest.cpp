@@ -64,6 +64,11 @@ TEST_F(ScanEngineTest, InitializeBuildsEveryPartAndStartsTheEventThread) {
   EXPECT_NE(engine_.GetHardwareModel(), nullptr);
   EXPECT_NE(engine_.GetHardwareAccess(), nullptr);
   EXPECT_NE(engine_.GetErrorList(), nullptr);
+  ASSERT_NE(engine_.GetLaserShutterControl(), nullptr);
+  EXPECT_FALSE(engine_.GetLaserShutterControl()->Attach(&engine_.GetSetup()->RunningSet(),
+                                                       engine_.GetHardwareAccess(), engine_.GetHardwareModel(),
+                                                       engine_.GetLock()))
+      << "attached to the running set already";
   ASSERT_NE(engine_.GetEventThread(), nullptr);
   EXPECT_TRUE(engine_.GetEventThread()->IsRunning());
   EXPECT_TRUE(clock_.WaitForTimedWaiters(1)) << "the event thread polls and waits";
@@ -73,6 +78,7 @@ TEST_F(ScanEngineTest, InitializeBuildsEveryPartAndStartsTheEventThread) {
   engine_.Teardown();
   EXPECT_EQ(engine_.GetSetup(), nullptr);
   EXPECT_EQ(engine_.GetEventThread(), nullptr);
+  EXPECT_EQ(engine_.GetLaserShutterControl(), nullptr);
 }
 
 TEST_F(ScanEngineTest, ADocumentThatIsNoHardwareServerLeavesNothingBehind) {
