@@ -8,6 +8,9 @@
 using yrel::platform::SectionLock;
 
 struct CScanEngine::Parts {
+  std::unique_ptr<CEngineThread> ownWorker;
+  CEngineThread* givenWorker = nullptr;
+  std::unique_ptr<CJobGroup> jobGroup;
   std::unique_ptr<CHardwareEventThread> eventThread;
   std::vector<std::unique_ptr<CDestinationSlot>> destinations;
   std::unique_ptr<CLaserShutterControl> shutters;
@@ -29,6 +32,10 @@ void CScanEngine::Teardown() {
   Parts parts;
   {
     SectionLock hold(m_lock);
+    parts.ownWorker = std::move(m_ownWorker);
+    if (m_worker != parts.ownWorker.get()) parts.givenWorker = m_worker;
+    m_worker = nullptr;
+    parts.jobGroup = std::move(m_jobGroup);
     parts.eventThread = std::move(m_eventThread);
     parts.destinations = std::move(m_destinations);
     m_destinations.clear();
@@ -40,9 +47,15 @@ void CScanEngine::Teardown() {
     parts.hardware = std::move(m_hardware);
   }
   // Outside the lock: the event thread may be waiting for it to poll. The
-  // thread goes first, then what it used.
+  // threads go first, then what they used. A worker that does not end in
+  // time is abandoned and waited for, so nothing it uses goes before it.
+  parts.ownWorker.reset();
+  if (parts.givenWorker)
+    while (parts.givenWorker->CScanThread::Stop(5000) == CScanThread::kStillActive && parts.givenWorker->IsRunning()) {
+    }
   parts.eventThread.reset();
   parts.destinations.clear();
+  parts.jobGroup.reset();
   parts.shutters.reset();
   parts.setup.reset();
   parts.errors.reset();

@@ -4,8 +4,8 @@
 // model and access layer, the laser shutter control, the set-up with both
 // parameter sets, the hardware
 // event thread, the error list and the destination images with their
-// channel maps, and answers the event and error queries. Scans are not
-// started here yet.
+// channel maps, answers the event and error queries, and starts, stops and
+// reports the progress of scans run by one worker at a time.
 //
 // Owner: the scan controller object, made by its Initialize. Threads: one
 // re-entrant critical section, the engine lock, guards the engine, the set-up
@@ -21,6 +21,7 @@
 #include "platform/base/CriticalSection.h"
 #include "platform/com/Bstr.h"
 #include "scan/engine/DestinationSlot.h"
+#include "scan/engine/EngineThread.h"
 #include "scan/engine/ErrorMessageList.h"
 #include "scan/engine/EventNotifier.h"
 #include "scan/engine/HardwareEventOwner.h"
@@ -28,6 +29,7 @@
 #include "scan/hardware/HardwareAccess.h"
 #include "scan/hardware/HardwareRef.h"
 #include "scan/hardware/ScanHardwareModel.h"
+#include "scan/jobs/JobGroup.h"
 #include "scan/setup/LaserShutterControl.h"
 #include "scan/setup/ScanSetup.h"
 
@@ -71,6 +73,29 @@ class CScanEngine : public IHardwareEventOwner {
   HRESULT EnableTriggerInEvent(LONG pin, BOOL enable);
   HRESULT GetErrorMessage(LONG* type, BSTR* text, double* time);
 
+  // Scans (ScanEngineScan.cpp). A null worker runs the default scan worker;
+  // a given worker stays its caller's. E_ACCESSDENIED while scanning or
+  // without set-up, E_UNEXPECTED for a mode no job serves, E_NOTIMPL for a
+  // job kind not built, E_FAIL when the worker does not start.
+  HRESULT StartScan(CEngineThread* worker, BOOL continuous);
+  HRESULT StartSingleGrab() { return StartScan(nullptr, FALSE); }
+  HRESULT StartContinuousGrab() { return StartScan(nullptr, TRUE); }
+  // Ask the worker; neither waits. S_OK without worker.
+  HRESULT Stop();
+  HRESULT Finish();
+  BOOL IsScanning();
+  BOOL IsGrabbing();
+  CJobGroup* GetJobGroup();
+  // Bytes grabbed over bytes to grab; 0 when unknown.
+  double GetProgress();
+  HRESULT GetProgressCoordinates(LONG* y, LONG* z, LONG* time, LONG* track, LONG* channel, LONG* average,
+                                 LONG* cycle);
+  int64_t GetProgressBytesGrabbed();
+  int64_t GetProgressBytesToGrab();
+  // Seconds; -1 without a scan.
+  double GetProgressRemainingTime();
+  double GetProgressTotalTime();
+
  private:
   // What Teardown takes out under the lock and deletes after leaving it.
   struct Parts;
@@ -85,4 +110,10 @@ class CScanEngine : public IHardwareEventOwner {
   std::unique_ptr<CScanSetup> m_setup;
   std::unique_ptr<CHardwareEventThread> m_eventThread;
   std::vector<std::unique_ptr<CDestinationSlot>> m_destinations;
+  std::unique_ptr<CJobGroup> m_jobGroup;        // of the last start; kept for its progress
+  std::unique_ptr<CEngineThread> m_ownWorker;   // the default worker of the last start
+  CEngineThread* m_worker = nullptr;            // the current worker, own or given
+
+  // The job a bound slot gets for the scan mode; null with S_OK for none.
+  HRESULT MakeSlotJob(const CDestinationSlot& slot, int mode, std::unique_ptr<CAcquisitionJob>& job);
 };
