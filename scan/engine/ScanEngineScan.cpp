@@ -6,12 +6,17 @@
 #include "platform/base/SectionLock.h"
 #include "scan/engine/ScanEngine.h"
 #include "scan/engine/ScanWorker.h"
+#include "scan/jobs/ImageAcquisitionJob.h"
 
 using yrel::platform::SectionLock;
 
 HRESULT CScanEngine::MakeSlotJob(const CDestinationSlot& slot, int mode, std::unique_ptr<CAcquisitionJob>& job) {
   job.reset();
   if (slot.type == eDestinationImageXyzt) {
+    if (mode == eScanModeFrame) {
+      job.reset(new (std::nothrow) CImageAcquisitionJob);
+      return job ? S_OK : E_OUTOFMEMORY;
+    }
     if (mode >= eScanModePoint && mode <= eScanModeStackScanner) return E_NOTIMPL;
     if (mode >= eScanModeSpline && mode <= eScanModeReadBack) return E_NOTIMPL;
     return E_UNEXPECTED;
@@ -40,7 +45,7 @@ HRESULT CScanEngine::StartScan(CEngineThread* worker, BOOL continuous) {
     std::unique_ptr<CAcquisitionJob> job;
     HRESULT hr = MakeSlotJob(slot, mode, job);
     if (FAILED(hr)) return hr;
-    if (!job) continue;
+    if (!job) continue;  // no job for this kind of slot in this mode
     if (slot.type == eDestinationImageXyzt) m_jobGroup->SetCurrentJob(added);
     if (!m_jobGroup->AddJob(job.get())) return E_OUTOFMEMORY;
     ++added;
