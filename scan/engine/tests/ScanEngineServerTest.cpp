@@ -3,7 +3,9 @@
 
 #include <vector>
 
+#include "dataserver/image/ImageDataBridge.h"
 #include "interfaces/scan/ScanParameterTypes.h"
+#include "interfaces/scan/YrelRastrion.h"
 #include "platform/base/Clock.h"
 #include "platform/base/SectionLock.h"
 #include "platform/win/MessageBox.h"
@@ -148,6 +150,103 @@ TEST_F(ScanEngineScan, ASingleFrameOfTheSpecimenReachesTheJobWhole) {
   for (size_t i = 0; i < job.wanted; ++i) lit += job.received[i] > 0;
   EXPECT_GT(lit, job.wanted / 2) << "the specimen's photons, not an empty buffer";
   EXPECT_FALSE(yrel::instrument::SimulatedBoard::Instance().Scanning());
+}
+
+// A data server image store of 128 x 16 8-bit samples behind its bridge.
+struct BridgedImage {
+  BridgedImage() {
+    store = new CImageDataStore;
+    const int types[] = {1};
+    ok = store->Allocate(1, 1, 1, 16, 128, types, 0, nullptr) == 1 && CreateImageDataBridge(&bridge) == S_OK;
+    if (ok) {
+      bridge->SetStore(store);
+      ok = bridge->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&image)) == S_OK;
+    }
+  }
+  ~BridgedImage() {
+    if (image) image->Release();
+    if (store) store->Release();
+  }
+  CImageDataStore* store = nullptr;
+  CImageDataBridge* bridge = nullptr;
+  IUnknown* image = nullptr;
+  bool ok = false;
+};
+
+// One frame as the unit scans it, taken by a job of the test's own.
+std::vector<unsigned char> ReferenceFrame(CScanEngine& engine) {
+  CScanWorker worker;
+  CollectingJob job;
+  job.wanted = 128 * 16;
+  CEngineRun run;
+  run.target = &job;
+  run.setup = engine.GetSetup();
+  run.parameters = &engine.GetSetup()->RunningSet();
+  run.model = engine.GetHardwareModel();
+  run.access = engine.GetHardwareAccess();
+  run.lock = engine.GetLock();
+  {
+    yrel::platform::SectionLock hold(*engine.GetLock());
+    if (!worker.Start(run)) return {};
+  }
+  if (!Within(100000, [&] { return !worker.IsRunning(); })) return {};
+  job.received.resize(job.wanted);
+  return job.received;
+}
+
+TEST_F(ScanEngineScan, TheSpecimensFrameArrivesLineByLineInTheBoundImage) {
+  const std::vector<unsigned char> reference = ReferenceFrame(engine);
+  ASSERT_EQ(reference.size(), 128u * 16u);
+  BridgedImage image;
+  ASSERT_TRUE(image.ok);
+  ASSERT_EQ(engine.SetDestinationImage(0, eDestinationImageXyzt, image.image), S_OK);
+  ASSERT_EQ(engine.StartSingleGrab(), S_OK);
+  ASSERT_TRUE(Within(100000, [&] { return !engine.IsScanning(); })) << "a single frame ends on its own";
+  EXPECT_EQ(engine.GetProgressBytesGrabbed(), 128 * 16);
+  EXPECT_EQ(engine.GetProgress(), 1.0);
+  CScanDestination* binding = engine.GetDestinationBinding(0);
+  ASSERT_NE(binding, nullptr);
+  for (int y = 0; y < 16; ++y) {
+    DestinationHandle handle = 0;
+    auto* line = static_cast<const unsigned char*>(binding->LockLine(&handle, 0, 0, 0, y, FALSE));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(std::vector<unsigned char>(line, line + 128),
+              std::vector<unsigned char>(reference.begin() + y * 128, reference.begin() + (y + 1) * 128))
+        << "line " << y;
+    binding->ReleaseLine(handle, 0);
+  }
+}
+
+TEST_F(ScanEngineScan, AContinuousScanKeepsFillingTheImageUntilStop) {
+  BridgedImage image;
+  ASSERT_TRUE(image.ok);
+  ASSERT_EQ(engine.SetDestinationImage(0, eDestinationImageXyzt, image.image), S_OK);
+  ASSERT_EQ(engine.StartContinuousGrab(), S_OK);
+  ASSERT_TRUE(Within(100000, [&] { return engine.GetProgressBytesGrabbed() >= 3 * 128 * 16; }))
+      << "frame after frame";
+  EXPECT_EQ(engine.GetProgressBytesToGrab(), CAcquisitionJob::kContinuousBytes);
+  LONG cycle = -1;
+  ASSERT_EQ(engine.GetProgressCoordinates(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &cycle), S_OK);
+  EXPECT_GE(cycle, 2);
+  EXPECT_TRUE(engine.IsScanning());
+  ASSERT_EQ(engine.Stop(), S_OK);
+  ASSERT_TRUE(Within(100000, [&] { return !engine.IsScanning(); }));
+  EXPECT_FALSE(yrel::instrument::SimulatedBoard::Instance().Scanning());
+  const int64_t stopped = engine.GetProgressBytesGrabbed();
+  EXPECT_EQ(stopped % 128, 0) << "whole lines only";
+}
+
+TEST_F(ScanEngineScan, AnImageSlotInAModeWithoutItsJobRefusesTheStart) {
+  BridgedImage image;
+  ASSERT_TRUE(image.ok);
+  ASSERT_EQ(engine.SetDestinationImage(1, eDestinationImageXyzt, image.image), S_OK);
+  engine.GetSetup()->RunningSet().SetScanScanMode(eScanModeInvalid);
+  EXPECT_EQ(engine.StartSingleGrab(), E_UNEXPECTED);
+  EXPECT_FALSE(engine.IsScanning());
+  engine.GetSetup()->RunningSet().SetScanScanMode(eScanModeFrame);
+  ASSERT_EQ(engine.SetDestinationImage(1, eDestinationImageXyzt, nullptr), S_OK);
+  EXPECT_EQ(engine.StartSingleGrab(), S_OK) << "an empty slot gets no job";
+  ASSERT_TRUE(Within(100000, [&] { return !engine.IsScanning(); })) << "the unit's single frame ends the scan";
 }
 
 }  // namespace
