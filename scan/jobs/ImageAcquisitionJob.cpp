@@ -81,10 +81,11 @@ int CImageAcquisitionJob::ProcessGrabBuffer(const void* data, int64_t bytes, con
   return 1;
 }
 
-int CImageAcquisitionJob::IsFinished() { return CAcquisitionJob::IsFinished(); }
-
 int CImageAcquisitionJob::GetProgressY() { return m_cursor.GetLine() > m_cursor.GetFirstLine() ? m_cursor.GetLine() : 0; }
 
 int CImageAcquisitionJob::GetProgressCycle() { return m_cursor.GetCycle(); }
 
-int64_t CImageAcquisitionJob::GetBytesGrabbed() { return m_cursor.GetSteps() * m_lineBytes; }
+int64_t CImageAcquisitionJob::GetBytesGrabbed() {
+  SectionLock hold(m_lock);
+  return m_cursor.GetSteps() * m_lineBytes;
+}

@@ -26,9 +26,9 @@ class CImageAcquisitionJob : public CAcquisitionJob {
   // Whole lines only; a buffer that is no whole number of lines is refused
   // and changes nothing.
   int ProcessGrabBuffer(const void* data, int64_t bytes, const double* stamps, int stampCount) override;
-  int IsFinished() override;
   int GetProgressY() override;
   int GetProgressCycle() override;
+  // Under the job lock: the line size changes only in Start.
   int64_t GetBytesGrabbed() override;
 
  private:
