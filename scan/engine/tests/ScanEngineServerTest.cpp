@@ -249,4 +249,35 @@ TEST_F(ScanEngineScan, AnImageSlotInAModeWithoutItsJobRefusesTheStart) {
   ASSERT_TRUE(Within(100000, [&] { return !engine.IsScanning(); })) << "the unit's single frame ends the scan";
 }
 
+TEST_F(ScanEngineScan, BoardFaultsDuringAContinuousScanEndItCleanly) {
+  struct Case {
+    const char* what;
+    yrel::instrument::BoardFault fault;
+    int count;
+    bool unitReachable;  // a failed transfer ends the link, so no stop reaches the unit
+  } cases[] = {
+      {"stalled response sets", yrel::instrument::BoardFault::Stall, 20, true},
+      {"failing reads", yrel::instrument::BoardFault::ReadFailure, 3, false},
+  };
+  auto& board = yrel::instrument::SimulatedBoard::Instance();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BridgedImage image;
+    ASSERT_TRUE(image.ok);
+    ASSERT_EQ(engine.SetDestinationImage(0, eDestinationImageXyzt, image.image), S_OK);
+    ASSERT_EQ(engine.StartContinuousGrab(), S_OK);
+    ASSERT_TRUE(Within(100000, [&] { return engine.GetProgressBytesGrabbed() >= 128 * 16; }));
+    board.InjectFault(c.fault, c.count);
+    // Whether the fault ends the scan or the scan outlives it, Stop ends it cleanly.
+    engine.Stop();
+    ASSERT_TRUE(Within(100000, [&] { return !engine.IsScanning(); }));
+    board.ClearFaults();
+    if (c.unitReachable) EXPECT_FALSE(board.Scanning()) << "the unit was stopped";
+    EXPECT_EQ(engine.GetProgressBytesGrabbed() % 128, 0) << "whole lines only";
+    EXPECT_EQ(engine.StartContinuousGrab() == S_OK, c.unitReachable) << "a dead link refuses the next start";
+    engine.Stop();
+    ASSERT_TRUE(Within(100000, [&] { return !engine.IsScanning(); }));
+  }
+}
+
 }  // namespace
