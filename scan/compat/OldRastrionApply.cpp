@@ -396,7 +396,7 @@ int COldRastrion::MapChannelsToImages() {
   for (int image = 0; image < 2; ++image) {
     CChannelMap* map = engine_->GetChannelMap(image);
     if (!map) continue;
-    map->entries.clear();
+    map->SetRowCount(0);
     int n = 0;
     for (int j = 1; j <= tracks_.GetSize(); ++j) {
       int s = -1;
@@ -421,28 +421,22 @@ int COldRastrion::MapChannelsToImages() {
         }
         const int a = y.Int(data::MMFIndex);
         if (a < 0) return 0;
-        CChannelMapEntry entry;
-        entry.used = true;
+        int kind = CChannelMap::kKindDetector, detector = -1, track = -1, ratioIndex = -1;
         if (ratio) {
-          entry.isRatio = true;
-          entry.ratio = n++;
+          kind = CChannelMap::kKindRatio;
+          ratioIndex = n++;
         } else if (p >= 0) {
-          entry.detector = DetectorIndexFromName(y.Name(data::Name).c_str());
-          entry.track = p;
+          detector = DetectorIndexFromName(y.Name(data::Name).c_str());
+          track = p;
         } else if (strcasecmp(y.Name(data::Name).c_str(), "ChS") == 0) {
           continue;
         } else {
           return 0;
         }
-        try {
-          if (map->entries.size() < size_t(a) + 1) map->entries.resize(size_t(a) + 1);
-        } catch (const std::bad_alloc&) {
-          return 0;
-        }
-        map->entries[size_t(a)] = entry;
+        if (!map->SetRow(a, kind, 1, detector, track, ratioIndex)) return 0;
       }
     }
-    map->leadingFlag = 0;
+    map->SetDefault(FALSE);
   }
   return 1;
 }

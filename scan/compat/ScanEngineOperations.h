@@ -12,6 +12,7 @@
 
 #include "dataserver/foundation/SafeString.h"
 #include "platform/com/HResult.h"
+#include "scan/jobs/ChannelMap.h"
 
 class CHardwareAccess;
 class CHardwareRef;
@@ -32,19 +33,6 @@ struct CScanGeometry {
   double rotationUsed = 0.0;
   double spacingX = 0.0, spacingY = 0.0;
   double travelX = 0.0, travelY = 0.0;
-};
-
-// One image channel of a destination image.
-struct CChannelMapEntry {
-  bool used = false;
-  bool isRatio = false;
-  int detector = -1;
-  int track = -1;
-  int ratio = -1;
-};
-struct CChannelMap {
-  int leadingFlag = 1;
-  std::vector<CChannelMapEntry> entries;
 };
 
 // A reported event as it leaves the engine's queue (24 bytes on the wire).

@@ -4,6 +4,10 @@
 // every call by name, answers geometry, timing, events and read-back from
 // settings a test fills in, and fails the operations a test names. The
 // access layer, model and hardware reference are the test's, set by it.
+// For the jobs it also keeps the engine's lock flags and job flag (clearing
+// a set job flag applies the pixel period and integration options of the
+// edit set to the running set) and performs a job scan by writing a frame of
+// chosen sample values (one per channel) into the job destination.
 //
 // Owned by the test; one thread at a time.
 #include <deque>
@@ -13,11 +17,12 @@
 #include <vector>
 
 #include "scan/compat/ScanEngineOperations.h"
+#include "scan/jobs/ScanJobEngine.h"
 #include "scan/parameters/ScanParameterSet.h"
 
 namespace yrel::scan::testing {
 
-class FakeScanEngine : public IScanEngineOperations {
+class FakeScanEngine : public IScanEngineOperations, public IScanJobEngine {
  public:
   // Calls in order, by name ("ApplyScanSettings", "StartSingleScan" ...).
   std::vector<std::string> calls;
@@ -119,6 +124,29 @@ class FakeScanEngine : public IScanEngineOperations {
   uint64_t GetBytesGrabbed() override { return bytesGrabbed; }
   HRESULT GetNoodleLength(double* length) override;
   CChannelMap* GetChannelMap(int image) override;
+
+  // The engine as the jobs see it.
+  CScanParameterSet* GetScanParameters() override { return &current; }
+  CScanParameterSet* GetRunningScanParameters() override { return &running; }
+  BOOL SetEngineLockFlag(EngineLock lock, BOOL value) override;
+  BOOL SetJobFlag(BOOL value) override;
+  BOOL SetJobDestination(CScanDestination* destination) override;
+  BOOL ComputeIntegrationTime(double* integrationTime, double pixelPeriod, int samplesPerLine) override;
+  BOOL RunJobScan() override;
+  void OnJobScanEnd() override;
+
+  BOOL locks[4] = {TRUE, FALSE, TRUE, FALSE};  // LockAll, LockScanSize, LockRotation, LockTimeSeries
+  BOOL jobFlag = FALSE;
+  BOOL integrationTimeOk = TRUE;
+  BOOL scanOk = TRUE;
+  CScanDestination* jobDestination = nullptr;
+  // Sample value written into channel c (the last value for later channels).
+  std::vector<unsigned> frameValues = {2048};
+  // Channels the job scan writes (-1: all).
+  int channelsToWrite = -1;
+  // Job scans run; the running set's line length the last one saw.
+  int scans = 0;
+  int scannedDimensionX = 0;
 
  private:
   bool Call(const std::string& name);

@@ -89,8 +89,8 @@ TEST_F(CompatibilityObject, ARecordingsRecordsReachTheParameterSetAndItsScanStar
   EXPECT_EQ(recording->StartScan(FALSE, FALSE, FALSE, FALSE, 1), -1);
   EXPECT_EQ(engine.CountCalls("StartSingleScan"), 1);
   EXPECT_EQ(set.GetScanScanMode(), eScanModeFrame);
-  ASSERT_FALSE(engine.maps[0].entries.empty());
-  EXPECT_EQ(engine.maps[0].entries[0].detector, d) << "the image channel of the track's data channel";
+  ASSERT_GT(engine.maps[0].GetRowCount(), 0);
+  EXPECT_EQ(engine.maps[0].GetDetector(0), d) << "the image channel of the track's data channel";
 }
 
 TEST_F(CompatibilityObject, ChangedValuesAreSentAgainAndOnlyThen) {

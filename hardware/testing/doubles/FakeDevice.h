@@ -18,7 +18,8 @@ namespace yrel::hardware::testing {
 struct FakeDevice {
   std::string name;
   std::map<std::string, std::string> answers;
-  // Members (by name) that answer the given HRESULT.
+  // Members (by name, or "member(arguments)" for one call) that answer the
+  // given HRESULT.
   std::map<std::string, HRESULT> failures;
   // Items the device hands out by argument: filters of a filter set by
   // their 1-based position ("1", "2" ...), objectives of a revolver by id.

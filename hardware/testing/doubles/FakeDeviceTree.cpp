@@ -178,6 +178,9 @@ class FakeDispatchObject final : public Counted<IDispatch> {
     if (device) {
       auto failure = device->failures.find(name);
       if (failure != device->failures.end()) return failure->second;
+      // A failure of one call only: "member(arguments)".
+      failure = device->failures.find(name + "(" + argumentText + ")");
+      if (failure != device->failures.end()) return failure->second;
     }
     const VARTYPE resultType = member->HasRetval() ? member->params.back().vt : VARTYPE(VT_EMPTY);
     VARIANT answer;

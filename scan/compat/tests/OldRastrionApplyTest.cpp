@@ -137,14 +137,14 @@ TEST_F(CompatTest, RatiosBeyondTheRatioArrayGetNoIndexAndNoImageChannel) {
   EXPECT_EQ(Set().GetRatioType(0), eRatioRatio);
   ASSERT_EQ(object->MapChannelsToImages(), 1);
   const CChannelMap& map = engine.maps[0];
-  ASSERT_EQ(map.entries.size(), 2u) << "the left-out channel has no entry";
-  EXPECT_TRUE(map.entries[0].used);
-  EXPECT_FALSE(map.entries[0].isRatio);
-  EXPECT_EQ(map.entries[0].detector, Detector("Ch1"));
-  EXPECT_EQ(map.entries[0].track, 0);
-  EXPECT_TRUE(map.entries[1].isRatio);
-  EXPECT_EQ(map.entries[1].ratio, 0);
-  EXPECT_EQ(map.leadingFlag, 0);
+  ASSERT_EQ(map.GetRowCount(), 2) << "the left-out channel has no entry";
+  EXPECT_TRUE(map.GetEnabled(0));
+  EXPECT_EQ(map.GetKind(0), CChannelMap::kKindDetector);
+  EXPECT_EQ(map.GetDetector(0), Detector("Ch1"));
+  EXPECT_EQ(map.GetTrack(0), 0);
+  EXPECT_EQ(map.GetKind(1), CChannelMap::kKindRatio);
+  EXPECT_EQ(map.GetRatio(1), 0);
+  EXPECT_FALSE(map.IsDefault());
 }
 
 TEST_F(CompatTest, ChannelMapsCountRatiosThatDoNotAcquire) {
@@ -155,8 +155,8 @@ TEST_F(CompatTest, ChannelMapsCountRatiosThatDoNotAcquire) {
   AddData(t, "Ch1", true, 0, 0);
   ASSERT_EQ(object->MapChannelsToImages(), 1);
   const CChannelMap& map = engine.maps[1];
-  ASSERT_EQ(map.entries.size(), 2u);
-  EXPECT_EQ(map.entries[1].ratio, 1) << "the idle ratio counts";
+  ASSERT_EQ(map.GetRowCount(), 2);
+  EXPECT_EQ(map.GetRatio(1), 1) << "the idle ratio counts";
 }
 
 TEST_F(CompatTest, TheHardwareLockHoldsRecordsBackUntilItIsReleased) {

@@ -1,0 +1,232 @@
+#include "scan/engine/ScanEngine.h"
+
+#include <new>
+
+#include "platform/base/SectionLock.h"
+#include "scan/hardware/HardwareComError.h"
+
+using yrel::platform::SectionLock;
+
+struct CScanEngine::Parts {
+  std::unique_ptr<CEngineThread> ownWorker;
+  CEngineThread* givenWorker = nullptr;
+  std::unique_ptr<CJobGroup> jobGroup;
+  std::unique_ptr<CHardwareEventThread> eventThread;
+  std::vector<std::unique_ptr<CDestinationSlot>> destinations;
+  std::unique_ptr<CLaserShutterControl> shutters;
+  std::unique_ptr<CScanSetup> setup;
+  std::unique_ptr<CErrorMessageList> errors;
+  std::unique_ptr<CHardwareAccess> access;
+  std::unique_ptr<CScanHardwareModel> model;
+  std::unique_ptr<CHardwareRef> hardware;
+};
+
+CScanEngine::CScanEngine() { InitializeCriticalSection(&m_lock); }
+
+CScanEngine::~CScanEngine() {
+  Teardown();
+  DeleteCriticalSection(&m_lock);
+}
+
+void CScanEngine::Teardown() {
+  Parts parts;
+  {
+    SectionLock hold(m_lock);
+    parts.ownWorker = std::move(m_ownWorker);
+    if (m_worker != parts.ownWorker.get()) parts.givenWorker = m_worker;
+    m_worker = nullptr;
+    parts.jobGroup = std::move(m_jobGroup);
+    parts.eventThread = std::move(m_eventThread);
+    parts.destinations = std::move(m_destinations);
+    m_destinations.clear();
+    parts.shutters = std::move(m_shutters);
+    parts.setup = std::move(m_setup);
+    parts.errors = std::move(m_errors);
+    parts.access = std::move(m_access);
+    parts.model = std::move(m_model);
+    parts.hardware = std::move(m_hardware);
+  }
+  // Outside the lock: the event thread may be waiting for it to poll. The
+  // threads go first, then what they used. A worker that does not end in
+  // time is abandoned and waited for, so nothing it uses goes before it.
+  parts.ownWorker.reset();
+  if (parts.givenWorker)
+    while (parts.givenWorker->CScanThread::Stop(5000) == CScanThread::kStillActive && parts.givenWorker->IsRunning()) {
+    }
+  parts.eventThread.reset();
+  parts.destinations.clear();
+  parts.jobGroup.reset();
+  parts.shutters.reset();
+  parts.setup.reset();
+  parts.errors.reset();
+  parts.access.reset();
+  parts.model.reset();
+  parts.hardware.reset();
+}
+
+HRESULT CScanEngine::Initialize(IUnknown* document) {
+  Teardown();
+  if (!document) return E_INVALIDARG;
+  bool ok = false;
+  {
+    SectionLock hold(m_lock);
+    try {
+      CComPtr<IDispatch> dispatch;
+      ok = SUCCEEDED(document->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch))) && dispatch;
+      if (ok) m_errors.reset(new (std::nothrow) CErrorMessageList);
+      if (ok) m_hardware.reset(new (std::nothrow) CHardwareRef);
+      if (ok) m_model.reset(new (std::nothrow) CScanHardwareModel);
+      if (ok) m_access.reset(new (std::nothrow) CHardwareAccess);
+      if (ok) m_shutters.reset(new (std::nothrow) CLaserShutterControl);
+      if (ok) m_setup.reset(new (std::nothrow) CScanSetup);
+      if (ok) m_eventThread.reset(new (std::nothrow) CHardwareEventThread);
+      ok = ok && m_errors && m_hardware && m_model && m_access && m_shutters && m_setup && m_eventThread;
+      ok = ok && m_hardware->Attach(dispatch) && m_model->Identify(m_hardware.get()) &&
+           m_access->Initialize(m_hardware.get(), m_model.get()) &&
+           m_shutters->Attach(&m_setup->RunningSet(), m_access.get(), m_model.get(), &m_lock) &&
+           SUCCEEDED(m_setup->Initialize(m_access.get(), m_model.get(), &m_lock));
+      if (ok) {
+        m_eventThread->Notifier().SetParent(&m_notifier);
+        // The thread starts now and polls once the lock is free.
+        ok = m_eventThread->Attach(m_setup.get(), m_access.get(), &m_lock);
+      }
+    } catch (const CHardwareComError&) {
+      ok = false;
+    }
+  }
+  if (!ok) {
+    Teardown();
+    return E_FAIL;
+  }
+  return S_OK;
+}
+
+CScanSetup* CScanEngine::GetSetup() {
+  SectionLock hold(m_lock);
+  return m_setup.get();
+}
+CScanHardwareModel* CScanEngine::GetHardwareModel() {
+  SectionLock hold(m_lock);
+  return m_model.get();
+}
+CHardwareAccess* CScanEngine::GetHardwareAccess() {
+  SectionLock hold(m_lock);
+  return m_access.get();
+}
+CErrorMessageList* CScanEngine::GetErrorList() {
+  SectionLock hold(m_lock);
+  return m_errors.get();
+}
+CLaserShutterControl* CScanEngine::GetLaserShutterControl() {
+  SectionLock hold(m_lock);
+  return m_shutters.get();
+}
+CHardwareEventThread* CScanEngine::GetEventThread() {
+  SectionLock hold(m_lock);
+  return m_eventThread.get();
+}
+
+HRESULT CScanEngine::RefreshHardwareModel() {
+  SectionLock hold(m_lock);
+  if (!m_hardware || !m_model) return E_FAIL;
+  try {
+    return m_model->Refresh(m_hardware.get()) ? S_OK : E_FAIL;
+  } catch (const CHardwareComError&) {
+    return E_FAIL;
+  }
+}
+
+void CScanEngine::OnHardwarePropertyEvent(LONG eventNumber, BSTR, LONG, const VARIANT&) {
+  if (eventNumber >= 26 && eventNumber <= 28) RefreshHardwareModel();
+}
+
+HRESULT CScanEngine::SetDestinationImage(LONG index, LONG type, IUnknown* image) {
+  if (index < 0) return E_INVALIDARG;
+  SectionLock hold(m_lock);
+  try {
+    if (static_cast<size_t>(index) >= m_destinations.size()) m_destinations.resize(size_t(index) + 1);
+    if (!m_destinations[size_t(index)]) m_destinations[size_t(index)].reset(new CDestinationSlot);
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
+  CDestinationSlot& slot = *m_destinations[size_t(index)];
+  if (!image) {
+    slot.job.reset();
+    slot.binding.reset();
+    slot.channelMap.reset();
+    slot.type = 0;
+    return S_OK;
+  }
+  if (!slot.binding) {
+    slot.binding.reset(new (std::nothrow) CDestinationImageBinding);
+    if (!slot.binding) return E_OUTOFMEMORY;
+  }
+  slot.type = type;
+  return slot.binding->Bind(image) ? S_OK : E_NOINTERFACE;
+}
+
+CChannelMap* CScanEngine::GetDestinationChannelMap(int index) {
+  SectionLock hold(m_lock);
+  if (index < 0 || static_cast<size_t>(index) >= m_destinations.size() || !m_destinations[size_t(index)])
+    return nullptr;
+  CDestinationSlot& slot = *m_destinations[size_t(index)];
+  if (!slot.channelMap) slot.channelMap.reset(new (std::nothrow) CChannelMap);
+  return slot.channelMap.get();
+}
+
+CScanDestination* CScanEngine::GetDestinationBinding(int index) {
+  SectionLock hold(m_lock);
+  if (index < 0 || static_cast<size_t>(index) >= m_destinations.size() || !m_destinations[size_t(index)])
+    return nullptr;
+  return m_destinations[size_t(index)]->binding.get();
+}
+
+int CScanEngine::GetDestinationCount() {
+  SectionLock hold(m_lock);
+  return static_cast<int>(m_destinations.size());
+}
+
+HRESULT CScanEngine::GetNumberEvents(LONG* count) {
+  if (!count) return E_INVALIDARG;
+  SectionLock hold(m_lock);
+  *count = m_eventThread ? m_eventThread->GetNumberEvents() : 0;
+  return S_OK;
+}
+
+HRESULT CScanEngine::RemoveEvents(tagYrelReportedEvent* events, LONG count) {
+  if (count == 0) return S_OK;
+  SectionLock hold(m_lock);
+  if (!events) return E_INVALIDARG;
+  if (!m_eventThread) return E_FAIL;
+  return m_eventThread->RemoveEvents(events, count) ? S_OK : E_INVALIDARG;
+}
+
+HRESULT CScanEngine::GetScanState(LONG* state) {
+  if (!state) return E_INVALIDARG;
+  SectionLock hold(m_lock);
+  *state = m_eventThread ? m_eventThread->GetScanState() : eScanStateReady;
+  return S_OK;
+}
+
+HRESULT CScanEngine::SendTriggerOut(LONG pin) {
+  SectionLock hold(m_lock);
+  if (!m_access || !m_model) return E_FAIL;
+  if (pin < 0 || pin >= 4) return E_INVALIDARG;
+  try {
+    return m_access->DspSetSoftwareEvent(32, 1L << pin) ? S_OK : E_FAIL;
+  } catch (const CHardwareComError&) {
+    return E_FAIL;
+  }
+}
+
+HRESULT CScanEngine::EnableTriggerInEvent(LONG pin, BOOL enable) {
+  SectionLock hold(m_lock);
+  if (!m_setup || !m_model || !m_eventThread) return E_FAIL;
+  if (pin < 0 || pin >= 4) return E_INVALIDARG;
+  return m_eventThread->EnableTriggerInReport(pin + 1, enable) ? S_OK : E_FAIL;
+}
+
+HRESULT CScanEngine::GetErrorMessage(LONG* type, BSTR* text, double* time) {
+  CErrorMessageList* errors = GetErrorList();
+  return errors ? errors->PopMessage(type, text, time) : E_FAIL;
+}

@@ -1,0 +1,119 @@
+#pragma once
+// CScanEngine: the object behind the scanning members of the scan
+// controller. It owns the link to the hardware server, the scan hardware
+// model and access layer, the laser shutter control, the set-up with both
+// parameter sets, the hardware
+// event thread, the error list and the destination images with their
+// channel maps, answers the event and error queries, and starts, stops and
+// reports the progress of scans run by one worker at a time.
+//
+// Owner: the scan controller object, made by its Initialize. Threads: one
+// re-entrant critical section, the engine lock, guards the engine, the set-up
+// and every sub-object that takes a lock. Threads are never waited for while
+// the engine holds its lock: Teardown takes the sub-objects out under the
+// lock and deletes them (stopping their threads) after leaving it.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "interfaces/scan/RastrionEventTypes.h"
+#include "platform/atl/AtlBase.h"
+#include "platform/base/CriticalSection.h"
+#include "platform/com/Bstr.h"
+#include "scan/engine/DestinationSlot.h"
+#include "scan/engine/EngineThread.h"
+#include "scan/engine/ErrorMessageList.h"
+#include "scan/engine/EventNotifier.h"
+#include "scan/engine/HardwareEventOwner.h"
+#include "scan/engine/HardwareEventThread.h"
+#include "scan/hardware/HardwareAccess.h"
+#include "scan/hardware/HardwareRef.h"
+#include "scan/hardware/ScanHardwareModel.h"
+#include "scan/jobs/JobGroup.h"
+#include "scan/setup/LaserShutterControl.h"
+#include "scan/setup/ScanSetup.h"
+
+class CScanEngine : public IHardwareEventOwner {
+ public:
+  CScanEngine();
+  ~CScanEngine();
+  CScanEngine(const CScanEngine&) = delete;
+  CScanEngine& operator=(const CScanEngine&) = delete;
+
+  CEventNotifier& Notifier() { return m_notifier; }
+  CRITICAL_SECTION* GetLock() { return &m_lock; }
+
+  // The hardware server's document. E_INVALIDARG for null; E_FAIL (torn
+  // down) when a part cannot be made or the hardware does not answer.
+  HRESULT Initialize(IUnknown* document);
+  void Teardown();
+  CScanSetup* GetSetup();
+  CScanHardwareModel* GetHardwareModel();
+  CHardwareAccess* GetHardwareAccess();
+  CErrorMessageList* GetErrorList();
+  CLaserShutterControl* GetLaserShutterControl();
+  CHardwareEventThread* GetEventThread();
+  HRESULT RefreshHardwareModel();
+  // Filter wheel, objective revolver and modulator reboots (26 to 28)
+  // refresh the hardware model; other events change nothing here.
+  void OnHardwarePropertyEvent(LONG eventNumber, BSTR objectName, LONG propertyNumber, const VARIANT& value) override;
+  void OnHardwareEvent(LONG, const VARIANT&) override {}
+
+  // A null image empties the slot. E_INVALIDARG for a negative index,
+  // E_NOINTERFACE when the image is no image data bridge, E_OUTOFMEMORY.
+  HRESULT SetDestinationImage(LONG index, LONG type, IUnknown* image);
+  CChannelMap* GetDestinationChannelMap(int index);
+  CScanDestination* GetDestinationBinding(int index);
+  int GetDestinationCount();
+
+  HRESULT GetNumberEvents(LONG* count);
+  HRESULT RemoveEvents(tagYrelReportedEvent* events, LONG count);
+  HRESULT GetScanState(LONG* state);
+  HRESULT SendTriggerOut(LONG pin);
+  HRESULT EnableTriggerInEvent(LONG pin, BOOL enable);
+  HRESULT GetErrorMessage(LONG* type, BSTR* text, double* time);
+
+  // Scans (ScanEngineScan.cpp). A null worker runs the default scan worker;
+  // a given worker stays its caller's. E_ACCESSDENIED while scanning or
+  // without set-up, E_UNEXPECTED for a mode no job serves, E_NOTIMPL for a
+  // job kind not built, E_FAIL when the worker does not start.
+  HRESULT StartScan(CEngineThread* worker, BOOL continuous);
+  HRESULT StartSingleGrab() { return StartScan(nullptr, FALSE); }
+  HRESULT StartContinuousGrab() { return StartScan(nullptr, TRUE); }
+  // Ask the worker; neither waits. S_OK without worker.
+  HRESULT Stop();
+  HRESULT Finish();
+  BOOL IsScanning();
+  BOOL IsGrabbing();
+  CJobGroup* GetJobGroup();
+  // Bytes grabbed over bytes to grab; 0 when unknown.
+  double GetProgress();
+  HRESULT GetProgressCoordinates(LONG* y, LONG* z, LONG* time, LONG* track, LONG* channel, LONG* average,
+                                 LONG* cycle);
+  int64_t GetProgressBytesGrabbed();
+  int64_t GetProgressBytesToGrab();
+  // Seconds; -1 without a scan.
+  double GetProgressRemainingTime();
+  double GetProgressTotalTime();
+
+ private:
+  // What Teardown takes out under the lock and deletes after leaving it.
+  struct Parts;
+
+  CEventNotifier m_notifier;
+  CRITICAL_SECTION m_lock;
+  std::unique_ptr<CErrorMessageList> m_errors;
+  std::unique_ptr<CHardwareRef> m_hardware;
+  std::unique_ptr<CScanHardwareModel> m_model;
+  std::unique_ptr<CHardwareAccess> m_access;
+  std::unique_ptr<CLaserShutterControl> m_shutters;
+  std::unique_ptr<CScanSetup> m_setup;
+  std::unique_ptr<CHardwareEventThread> m_eventThread;
+  std::vector<std::unique_ptr<CDestinationSlot>> m_destinations;
+  std::unique_ptr<CJobGroup> m_jobGroup;        // of the last start; kept for its progress
+  std::unique_ptr<CEngineThread> m_ownWorker;   // the default worker of the last start
+  CEngineThread* m_worker = nullptr;            // the current worker, own or given
+
+  // The job a bound slot gets for the scan mode; null with S_OK for none.
+  HRESULT MakeSlotJob(const CDestinationSlot& slot, int mode, std::unique_ptr<CAcquisitionJob>& job);
+};

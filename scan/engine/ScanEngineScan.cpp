@@ -1,0 +1,148 @@
+// The scan engine's starts, stops and progress.
+#include <new>
+
+#include "interfaces/scan/ScanParameterTypes.h"
+#include "interfaces/scan/YrelRastrion.h"
+#include "platform/base/SectionLock.h"
+#include "scan/engine/ScanEngine.h"
+#include "scan/engine/ScanWorker.h"
+#include "scan/jobs/ImageAcquisitionJob.h"
+
+using yrel::platform::SectionLock;
+
+HRESULT CScanEngine::MakeSlotJob(const CDestinationSlot& slot, int mode, std::unique_ptr<CAcquisitionJob>& job) {
+  job.reset();
+  if (slot.type == eDestinationImageXyzt) {
+    if (mode == eScanModeFrame) {
+      job.reset(new (std::nothrow) CImageAcquisitionJob);
+      return job ? S_OK : E_OUTOFMEMORY;
+    }
+    if (mode >= eScanModePoint && mode <= eScanModeStackScanner) return E_NOTIMPL;
+    if (mode >= eScanModeSpline && mode <= eScanModeReadBack) return E_NOTIMPL;
+    return E_UNEXPECTED;
+  }
+  if (slot.type == eDestinationImageMeanOfRois && mode >= eScanModeFrame && mode <= eScanModeStackScanner)
+    return E_NOTIMPL;
+  return S_OK;
+}
+
+HRESULT CScanEngine::StartScan(CEngineThread* worker, BOOL continuous) {
+  SectionLock hold(m_lock);
+  if (IsScanning() || !m_setup) return E_ACCESSDENIED;
+  CScanParameterSet& set = m_setup->RunningSet();
+  // The previous worker has ended (not scanning), so deleting it waits for nothing.
+  if (m_worker == m_ownWorker.get()) m_ownWorker.reset();
+  m_worker = nullptr;
+  m_jobGroup.reset(new (std::nothrow) CJobGroup);
+  if (!m_jobGroup) return E_OUTOFMEMORY;
+  int mode = set.GetScanScanMode();
+  int added = 0;
+  for (auto& slotPointer : m_destinations) {
+    if (!slotPointer) continue;
+    CDestinationSlot& slot = *slotPointer;
+    slot.job.reset();
+    if (!slot.binding) continue;
+    std::unique_ptr<CAcquisitionJob> job;
+    HRESULT hr = MakeSlotJob(slot, mode, job);
+    if (FAILED(hr)) return hr;
+    if (!job) continue;  // no job for this kind of slot in this mode
+    if (slot.type == eDestinationImageXyzt) m_jobGroup->SetCurrentJob(added);
+    if (!m_jobGroup->AddJob(job.get())) return E_OUTOFMEMORY;
+    ++added;
+    CAcquisitionJob* made = job.get();
+    slot.job = std::move(job);
+    if (!made->SetDestinationImage(slot.binding.get()) || !made->SetSetup(m_setup.get())) return E_UNEXPECTED;
+    if (slot.channelMap && !made->SetChannelMap(*slot.channelMap)) return E_UNEXPECTED;
+  }
+  bool own = worker == nullptr;
+  if (own) {
+    m_ownWorker.reset(new (std::nothrow) CScanWorker);
+    if (!m_ownWorker) return E_OUTOFMEMORY;
+    worker = m_ownWorker.get();
+  }
+  worker->Notifier().SetParent(&m_notifier);
+  m_worker = worker;
+  CEngineRun run;
+  run.continuous = continuous ? TRUE : FALSE;
+  run.target = m_jobGroup.get();
+  run.setup = m_setup.get();
+  run.parameters = &set;
+  run.model = m_model.get();
+  run.access = m_access.get();
+  run.shutters = m_shutters.get();
+  run.errors = m_errors.get();
+  run.eventThread = m_eventThread.get();
+  run.lock = &m_lock;
+  if (worker->Start(run)) return S_OK;
+  if (own) m_ownWorker.reset();
+  m_worker = nullptr;
+  return E_FAIL;
+}
+
+HRESULT CScanEngine::Stop() {
+  SectionLock hold(m_lock);
+  if (!m_worker) return S_OK;
+  return m_worker->Stop() ? S_OK : E_FAIL;
+}
+
+HRESULT CScanEngine::Finish() {
+  SectionLock hold(m_lock);
+  if (!m_worker) return S_OK;
+  return m_worker->Finish() ? S_OK : E_FAIL;
+}
+
+BOOL CScanEngine::IsScanning() {
+  SectionLock hold(m_lock);
+  return m_worker && m_worker->IsRunning();
+}
+
+BOOL CScanEngine::IsGrabbing() {
+  SectionLock hold(m_lock);
+  return IsScanning() && m_jobGroup;
+}
+
+CJobGroup* CScanEngine::GetJobGroup() {
+  SectionLock hold(m_lock);
+  return m_jobGroup.get();
+}
+
+double CScanEngine::GetProgress() {
+  SectionLock hold(m_lock);
+  if (!m_jobGroup) return 0.0;
+  int64_t total = m_jobGroup->GetBytesToGrab();
+  return total > 0 ? double(m_jobGroup->GetBytesGrabbed()) / double(total) : 0.0;
+}
+
+HRESULT CScanEngine::GetProgressCoordinates(LONG* y, LONG* z, LONG* time, LONG* track, LONG* channel, LONG* average,
+                                            LONG* cycle) {
+  SectionLock hold(m_lock);
+  CJobGroup* group = m_jobGroup.get();
+  if (y) *y = group ? group->GetProgressY() : 0;
+  if (z) *z = group ? group->GetProgressZ() : 0;
+  if (time) *time = group ? group->GetProgressTime() : 0;
+  if (track) *track = group ? group->GetProgressTrack() : 0;
+  if (channel) *channel = group ? group->GetProgressChannel() : 0;
+  if (average) *average = group ? group->GetProgressAverage() : 0;
+  if (cycle) *cycle = group ? group->GetProgressCycle() : 0;
+  return S_OK;
+}
+
+int64_t CScanEngine::GetProgressBytesGrabbed() {
+  SectionLock hold(m_lock);
+  return m_jobGroup ? m_jobGroup->GetBytesGrabbed() : 0;
+}
+
+int64_t CScanEngine::GetProgressBytesToGrab() {
+  SectionLock hold(m_lock);
+  return m_jobGroup ? m_jobGroup->GetBytesToGrab() : 0;
+}
+
+double CScanEngine::GetProgressRemainingTime() {
+  SectionLock hold(m_lock);
+  return m_jobGroup ? m_jobGroup->GetRemainingTime() : -1.0;
+}
+
+double CScanEngine::GetProgressTotalTime() {
+  SectionLock hold(m_lock);
+  return m_jobGroup ? m_jobGroup->GetTotalTime() : -1.0;
+}

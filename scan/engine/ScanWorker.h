@@ -1,0 +1,55 @@
+#pragma once
+// CScanWorker: the default worker of single and continuous grabs. Start
+// checks and prepares the hardware under the engine lock; the thread starts
+// the electronics unit's scan, hands every grab buffer with its time stamps
+// to the job group, restarts the hardware at frame boundaries when the mode
+// needs it, and at the end stops the hardware and releases the buffers still
+// pending (for at most 5000 ms) without processing them.
+//
+// Owner: the engine (its current worker). Threads: Start, Stop and Finish on
+// the client's thread under the engine lock; Run on the worker's thread,
+// which takes the lock only around the job group's start and at its end.
+// The objects of a run are the engine's and are forgotten when Run ends.
+#include <vector>
+
+#include "scan/engine/EngineThread.h"
+
+class CScanWorker : public CEngineThread {
+ public:
+  // Milliseconds the end of a scan may spend releasing pending buffers.
+  static constexpr DWORD kDrainTimeoutMs = 5000;
+  // Seconds one grab buffer is waited for.
+  static constexpr double kBufferWaitSeconds = 0.2;
+
+  ~CScanWorker() override;
+
+  BOOL Start(const CEngineRun& run) override;
+  // Asks the thread to stop; TRUE when the request was made or not needed.
+  BOOL Stop() override;
+  // Asks the jobs to finish what they began; TRUE.
+  BOOL Finish() override;
+  // The start flags of the hardware scan; FALSE without a run.
+  BOOL ComputeStartFlags(long* flags);
+  BOOL IsDataComplete() const { return m_dataComplete; }
+
+ protected:
+  DWORD Run() override;
+  BOOL GrabLoop();
+  BOOL RestartScan(long flags);
+  BOOL ProcessNextBuffer(long* bytes);
+
+ private:
+  // Tracks, multiplexer, scan frequency and field for a frame of the
+  // running set's size, for the first track.
+  BOOL SendFrameSetUp();
+  BOOL Prepare(const CEngineRun& run);
+  // Releases pending buffers without processing them until the hardware is
+  // idle and nothing is left, or the drain time-out passes.
+  void Drain();
+  void Clear();
+
+  CEngineRun m_run;
+  CRITICAL_SECTION* m_lock = nullptr;  // the engine's, kept after a run
+  BOOL m_dataComplete = FALSE;
+  std::vector<double> m_stamps;  // reused between buffers, grown only
+};

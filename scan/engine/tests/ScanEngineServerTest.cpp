@@ -1,0 +1,283 @@
+// The engine on the hardware server itself, booted on the simulated instrument.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "dataserver/image/ImageDataBridge.h"
+#include "interfaces/scan/ScanParameterTypes.h"
+#include "interfaces/scan/YrelRastrion.h"
+#include "platform/base/Clock.h"
+#include "platform/base/SectionLock.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/UiService.h"
+#include "scan/engine/ScanEngine.h"
+#include "scan/engine/ScanWorker.h"
+#include "scan/hardware/tests/KetraSession.h"
+#include "scan/support/RegistryPath.h"
+
+namespace {
+
+TEST(ScanEngineServer, InitializeWithTheBootedHardwareServer) {
+  KetraSession session;
+  ASSERT_NO_FATAL_FAILURE(session.Boot());
+  CRegistryPath settings;
+  settings.SetBasePath(CHardwareAccess::kSettingsPath);
+  settings.WriteLong(nullptr, "Trace", 0);
+  {
+    CScanEngine engine;
+    ASSERT_EQ(engine.Initialize(session.Document()), S_OK);
+    ASSERT_NE(engine.GetEventThread(), nullptr);
+    EXPECT_TRUE(engine.GetEventThread()->PollEvents()) << "the unit's event queue answers";
+    CSafeString dsp;
+    engine.GetHardwareModel()->GetDspName(dsp);
+    EXPECT_STREQ(dsp, "Dsp1");
+    EXPECT_EQ(engine.SendTriggerOut(0), S_OK);
+    LONG count = -1;
+    ASSERT_EQ(engine.GetNumberEvents(&count), S_OK);
+    EXPECT_GE(count, 0);
+    engine.Teardown();
+    EXPECT_EQ(engine.GetHardwareAccess(), nullptr);
+  }
+  yrel::platform::TakeUiCalls();
+}
+
+// Waits (yielding) until the condition holds or the unit has produced
+// `lines` more lines without it.
+template <class Condition>
+bool Within(uint64_t lines, Condition condition) {
+  auto& board = yrel::instrument::SimulatedBoard::Instance();
+  const uint64_t limit = board.LinesProduced() + lines;
+  for (;;) {
+    if (condition()) return true;
+    if (board.LinesProduced() > limit && !condition()) return false;
+    Sleep(1);
+  }
+}
+
+class ScanEngineScan : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(session.Boot());
+    CRegistryPath settings;
+    settings.SetBasePath(CHardwareAccess::kSettingsPath);
+    settings.WriteLong(nullptr, "Trace", 0);
+    yrel::instrument::SimulatedBoard::Instance().SetUnpaced(true);
+    ASSERT_EQ(engine.Initialize(session.Document()), S_OK);
+    CScanParameterSet& set = engine.GetSetup()->RunningSet();
+    set.SetScanDimensionX(128);
+    set.SetScanDimensionY(16);
+    set.SetScanZoomX(1.0);
+    set.SetScanScanMode(eScanModeFrame);
+  }
+  void TearDown() override {
+    engine.Teardown();
+    yrel::instrument::SimulatedBoard::Instance().SetUnpaced(false);
+    yrel::platform::TakeUiCalls();
+  }
+  KetraSession session;
+  CScanEngine engine;
+};
+
+TEST_F(ScanEngineScan, AContinuousScanRunsUntilStopAndRefusesASecondStart) {
+  EXPECT_EQ(engine.GetProgress(), 0.0);
+  EXPECT_EQ(engine.GetProgressRemainingTime(), -1.0);
+  EXPECT_EQ(engine.GetProgressTotalTime(), -1.0);
+  EXPECT_EQ(engine.GetProgressBytesGrabbed(), 0);
+  EXPECT_EQ(engine.Stop(), S_OK) << "nothing to stop";
+  auto& board = yrel::instrument::SimulatedBoard::Instance();
+  ASSERT_EQ(engine.StartContinuousGrab(), S_OK) << "no destination bound: the group is empty and the scan runs";
+  EXPECT_TRUE(engine.IsScanning());
+  EXPECT_TRUE(engine.IsGrabbing());
+  EXPECT_EQ(engine.StartSingleGrab(), E_ACCESSDENIED);
+  const uint64_t before = board.LinesProduced();
+  ASSERT_TRUE(Within(100000, [&] { return board.LinesProduced() >= before + 3 * 16; }))
+      << "the unit scans frame after frame";
+  EXPECT_TRUE(engine.IsScanning()) << "the second start left the running scan alone";
+  ASSERT_EQ(engine.Stop(), S_OK);
+  ASSERT_TRUE(Within(100000, [&] { return !engine.IsScanning(); })) << "the worker ends after the stop";
+  EXPECT_FALSE(board.Scanning()) << "the unit was stopped";
+  EXPECT_FALSE(engine.IsGrabbing());
+  ASSERT_EQ(engine.StartContinuousGrab(), S_OK) << "a new start after the end";
+  ASSERT_EQ(engine.Stop(), S_OK);
+  ASSERT_TRUE(Within(100000, [&] { return !engine.IsScanning(); }));
+}
+
+TEST_F(ScanEngineScan, TeardownDuringAScanStopsTheUnit) {
+  ASSERT_EQ(engine.StartContinuousGrab(), S_OK);
+  auto& board = yrel::instrument::SimulatedBoard::Instance();
+  ASSERT_TRUE(Within(100000, [&] { return board.Scanning(); }));
+  engine.Teardown();
+  EXPECT_FALSE(engine.IsScanning());
+  EXPECT_FALSE(board.Scanning());
+  EXPECT_EQ(engine.GetHardwareAccess(), nullptr);
+}
+
+// Every byte the worker hands on, in order.
+class CollectingJob : public CAcquisitionJob {
+ public:
+  int Start(BOOL) override { return 1; }
+  int ProcessGrabBuffer(const void* data, int64_t bytes, const double*, int) override {
+    const unsigned char* p = static_cast<const unsigned char*>(data);
+    received.insert(received.end(), p, p + bytes);
+    return 1;
+  }
+  int IsFinished() override { return received.size() >= wanted ? 1 : 0; }
+  size_t wanted = 0;
+  std::vector<unsigned char> received;
+};
+
+TEST_F(ScanEngineScan, ASingleFrameOfTheSpecimenReachesTheJobWhole) {
+  CScanWorker worker;
+  CollectingJob job;
+  job.wanted = 128 * 16;  // one channel, 8 bits
+  CEngineRun run;
+  run.target = &job;
+  run.setup = engine.GetSetup();
+  run.parameters = &engine.GetSetup()->RunningSet();
+  run.model = engine.GetHardwareModel();
+  run.access = engine.GetHardwareAccess();
+  run.lock = engine.GetLock();
+  {
+    yrel::platform::SectionLock hold(*engine.GetLock());
+    ASSERT_TRUE(worker.Start(run));
+  }
+  ASSERT_TRUE(Within(100000, [&] { return !worker.IsRunning(); }));
+  EXPECT_EQ(worker.CScanThread::Stop(0), DWORD(TRUE));
+  EXPECT_TRUE(worker.IsDataComplete());
+  ASSERT_GE(job.received.size(), job.wanted);
+  EXPECT_EQ(job.received.size() % 128, 0u) << "whole lines";
+  size_t lit = 0;
+  for (size_t i = 0; i < job.wanted; ++i) lit += job.received[i] > 0;
+  EXPECT_GT(lit, job.wanted / 2) << "the specimen's photons, not an empty buffer";
+  EXPECT_FALSE(yrel::instrument::SimulatedBoard::Instance().Scanning());
+}
+
+// A data server image store of 128 x 16 8-bit samples behind its bridge.
+struct BridgedImage {
+  BridgedImage() {
+    store = new CImageDataStore;
+    const int types[] = {1};
+    ok = store->Allocate(1, 1, 1, 16, 128, types, 0, nullptr) == 1 && CreateImageDataBridge(&bridge) == S_OK;
+    if (ok) {
+      bridge->SetStore(store);
+      ok = bridge->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&image)) == S_OK;
+    }
+  }
+  ~BridgedImage() {
+    if (image) image->Release();
+    if (store) store->Release();
+  }
+  CImageDataStore* store = nullptr;
+  CImageDataBridge* bridge = nullptr;
+  IUnknown* image = nullptr;
+  bool ok = false;
+};
+
+// One frame as the unit scans it, taken by a job of the test's own.
+std::vector<unsigned char> ReferenceFrame(CScanEngine& engine) {
+  CScanWorker worker;
+  CollectingJob job;
+  job.wanted = 128 * 16;
+  CEngineRun run;
+  run.target = &job;
+  run.setup = engine.GetSetup();
+  run.parameters = &engine.GetSetup()->RunningSet();
+  run.model = engine.GetHardwareModel();
+  run.access = engine.GetHardwareAccess();
+  run.lock = engine.GetLock();
+  {
+    yrel::platform::SectionLock hold(*engine.GetLock());
+    if (!worker.Start(run)) return {};
+  }
+  if (!Within(100000, [&] { return !worker.IsRunning(); })) return {};
+  job.received.resize(job.wanted);
+  return job.received;
+}
+
+TEST_F(ScanEngineScan, TheSpecimensFrameArrivesLineByLineInTheBoundImage) {
+  const std::vector<unsigned char> reference = ReferenceFrame(engine);
+  ASSERT_EQ(reference.size(), 128u * 16u);
+  BridgedImage image;
+  ASSERT_TRUE(image.ok);
+  ASSERT_EQ(engine.SetDestinationImage(0, eDestinationImageXyzt, image.image), S_OK);
+  ASSERT_EQ(engine.StartSingleGrab(), S_OK);
+  ASSERT_TRUE(Within(100000, [&] { return !engine.IsScanning(); })) << "a single frame ends on its own";
+  EXPECT_EQ(engine.GetProgressBytesGrabbed(), 128 * 16);
+  EXPECT_EQ(engine.GetProgress(), 1.0);
+  CScanDestination* binding = engine.GetDestinationBinding(0);
+  ASSERT_NE(binding, nullptr);
+  for (int y = 0; y < 16; ++y) {
+    DestinationHandle handle = 0;
+    auto* line = static_cast<const unsigned char*>(binding->LockLine(&handle, 0, 0, 0, y, FALSE));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(std::vector<unsigned char>(line, line + 128),
+              std::vector<unsigned char>(reference.begin() + y * 128, reference.begin() + (y + 1) * 128))
+        << "line " << y;
+    binding->ReleaseLine(handle, 0);
+  }
+}
+
+TEST_F(ScanEngineScan, AContinuousScanKeepsFillingTheImageUntilStop) {
+  BridgedImage image;
+  ASSERT_TRUE(image.ok);
+  ASSERT_EQ(engine.SetDestinationImage(0, eDestinationImageXyzt, image.image), S_OK);
+  ASSERT_EQ(engine.StartContinuousGrab(), S_OK);
+  ASSERT_TRUE(Within(100000, [&] { return engine.GetProgressBytesGrabbed() >= 3 * 128 * 16; }))
+      << "frame after frame";
+  EXPECT_EQ(engine.GetProgressBytesToGrab(), CAcquisitionJob::kContinuousBytes);
+  LONG cycle = -1;
+  ASSERT_EQ(engine.GetProgressCoordinates(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &cycle), S_OK);
+  EXPECT_GE(cycle, 2);
+  EXPECT_TRUE(engine.IsScanning());
+  ASSERT_EQ(engine.Stop(), S_OK);
+  ASSERT_TRUE(Within(100000, [&] { return !engine.IsScanning(); }));
+  EXPECT_FALSE(yrel::instrument::SimulatedBoard::Instance().Scanning());
+  const int64_t stopped = engine.GetProgressBytesGrabbed();
+  EXPECT_EQ(stopped % 128, 0) << "whole lines only";
+}
+
+TEST_F(ScanEngineScan, AnImageSlotInAModeWithoutItsJobRefusesTheStart) {
+  BridgedImage image;
+  ASSERT_TRUE(image.ok);
+  ASSERT_EQ(engine.SetDestinationImage(1, eDestinationImageXyzt, image.image), S_OK);
+  engine.GetSetup()->RunningSet().SetScanScanMode(eScanModeInvalid);
+  EXPECT_EQ(engine.StartSingleGrab(), E_UNEXPECTED);
+  EXPECT_FALSE(engine.IsScanning());
+  engine.GetSetup()->RunningSet().SetScanScanMode(eScanModeFrame);
+  ASSERT_EQ(engine.SetDestinationImage(1, eDestinationImageXyzt, nullptr), S_OK);
+  EXPECT_EQ(engine.StartSingleGrab(), S_OK) << "an empty slot gets no job";
+  ASSERT_TRUE(Within(100000, [&] { return !engine.IsScanning(); })) << "the unit's single frame ends the scan";
+}
+
+TEST_F(ScanEngineScan, BoardFaultsDuringAContinuousScanEndItCleanly) {
+  struct Case {
+    const char* what;
+    yrel::instrument::BoardFault fault;
+    int count;
+    bool unitReachable;  // a failed transfer ends the link, so no stop reaches the unit
+  } cases[] = {
+      {"stalled response sets", yrel::instrument::BoardFault::Stall, 20, true},
+      {"failing reads", yrel::instrument::BoardFault::ReadFailure, 3, false},
+  };
+  auto& board = yrel::instrument::SimulatedBoard::Instance();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BridgedImage image;
+    ASSERT_TRUE(image.ok);
+    ASSERT_EQ(engine.SetDestinationImage(0, eDestinationImageXyzt, image.image), S_OK);
+    ASSERT_EQ(engine.StartContinuousGrab(), S_OK);
+    ASSERT_TRUE(Within(100000, [&] { return engine.GetProgressBytesGrabbed() >= 128 * 16; }));
+    board.InjectFault(c.fault, c.count);
+    // Whether the fault ends the scan or the scan outlives it, Stop ends it cleanly.
+    engine.Stop();
+    ASSERT_TRUE(Within(100000, [&] { return !engine.IsScanning(); }));
+    board.ClearFaults();
+    if (c.unitReachable) EXPECT_FALSE(board.Scanning()) << "the unit was stopped";
+    EXPECT_EQ(engine.GetProgressBytesGrabbed() % 128, 0) << "whole lines only";
+    EXPECT_EQ(engine.StartContinuousGrab() == S_OK, c.unitReachable) << "a dead link refuses the next start";
+    engine.Stop();
+    ASSERT_TRUE(Within(100000, [&] { return !engine.IsScanning(); }));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,187 @@
+// The scan worker's grab loop on the hardware server double: buffers reach
+// the jobs in order, a scan ends on its own once its data is complete, and
+// every end stops the hardware and releases every buffer.
+#include "scan/engine/ScanWorker.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "interfaces/scan/ScanParameterTypes.h"
+#include "platform/base/Clock.h"
+#include "scan/hardware/tests/AccessFixture.h"
+#include "scan/jobs/AcquisitionJob.h"
+#include "scan/setup/ScanSetup.h"
+
+namespace {
+
+// Records what the worker hands it; finished after `finishAfter` buffers.
+class RecordingJob : public CAcquisitionJob {
+ public:
+  int Start(BOOL continuous) override {
+    started = true;
+    startedContinuous = continuous;
+    return 1;
+  }
+  int Stop() override {
+    stopped = true;
+    return 1;
+  }
+  int ProcessGrabBuffer(const void* data, int64_t bytes, const double*, int) override {
+    const unsigned char* p = static_cast<const unsigned char*>(data);
+    buffers.push_back(std::vector<unsigned char>(p, p + bytes));
+    return 1;
+  }
+  int IsFinished() override { return finishAfter > 0 && int(buffers.size()) >= finishAfter; }
+  int GetProgressY() override { return 0; }
+
+  int finishAfter = 0;
+  bool started = false, stopped = false;
+  BOOL startedContinuous = -1;
+  std::vector<std::vector<unsigned char>> buffers;
+};
+
+class ScanWorkerTest : public AccessTest {
+ protected:
+  ScanWorkerTest() { InitializeCriticalSection(&lock); }
+  ~ScanWorkerTest() override { DeleteCriticalSection(&lock); }
+  void SetUp() override {
+    AccessTest::SetUp();
+    ASSERT_EQ(setup.Initialize(access.get(), &model, &lock), S_OK);
+    CScanParameterSet& set = setup.RunningSet();
+    set.SetScanDimensionX(4);
+    set.SetScanDimensionY(2);
+    set.SetScanZoomX(1.0);
+    set.SetScanScanMode(eScanModeFrame);
+    dsp = server.FindDevice("pDsps", "Dsp1");
+    ASSERT_NE(dsp, nullptr);
+    dsp->Answer("IsGrabbing", "0").Answer("IsBleaching", "0");
+    DeviceCalls();
+  }
+  CEngineRun Run(BOOL continuous) {
+    CEngineRun run;
+    run.continuous = continuous;
+    run.target = &job;
+    run.setup = &setup;
+    run.parameters = &setup.RunningSet();
+    run.model = &model;
+    run.access = access.get();
+    run.lock = &lock;
+    return run;
+  }
+  void Queue(int count) {
+    for (int i = 0; i < count; ++i) server.grabBuffers.push_back(std::vector<unsigned char>(8, (unsigned char)(i + 1)));
+  }
+  // The worker's exit code once its thread has ended on its own.
+  DWORD WaitForEnd(CScanWorker& worker) {
+    while (worker.IsRunning()) Sleep(0);
+    return worker.CScanThread::Stop(0);
+  }
+  int Count(const std::vector<std::string>& calls, const std::string& call) {
+    int n = 0;
+    for (const std::string& c : calls) n += c == call;
+    return n;
+  }
+  CRITICAL_SECTION lock;
+  CScanSetup setup;
+  RecordingJob job;
+  yrel::hardware::testing::FakeDevice* dsp = nullptr;
+};
+
+TEST_F(ScanWorkerTest, ASingleScanEndsOnItsOwnOnceItsDataIsComplete) {
+  job.finishAfter = 2;
+  Queue(4);
+  CScanWorker worker;
+  ASSERT_TRUE(worker.Start(Run(FALSE)));
+  EXPECT_EQ(WaitForEnd(worker), DWORD(TRUE));
+  EXPECT_TRUE(worker.IsDataComplete());
+  EXPECT_TRUE(job.started);
+  EXPECT_EQ(job.startedContinuous, FALSE);
+  EXPECT_TRUE(job.stopped);
+  ASSERT_EQ(job.buffers.size(), 2u) << "buffers after the data is complete are not processed";
+  EXPECT_EQ(job.buffers[0], std::vector<unsigned char>(8, 1));
+  EXPECT_EQ(job.buffers[1], std::vector<unsigned char>(8, 2));
+  EXPECT_EQ(server.releasedHandles.size(), 4u) << "every buffer is released";
+  const std::vector<std::string> calls = DeviceCalls();
+  size_t field = calls.size(), start = calls.size();
+  for (size_t i = 0; i < calls.size(); ++i) {
+    if (calls[i].rfind("Dsp1.SetScanField(", 0) == 0 && field == calls.size()) field = i;
+    if (calls[i].rfind("Dsp1.StartScan(", 0) == 0 && start == calls.size()) start = i;
+  }
+  EXPECT_LT(field, start) << "the frame's field is sent before the start";
+  EXPECT_EQ(Count(calls, "Dsp1.StartScan(0)"), 1) << "a single frame starts without the continuous flag";
+  EXPECT_EQ(Count(calls, "Dsp1.StopScan()"), 1) << "the unit is stopped when the data is complete";
+}
+
+TEST_F(ScanWorkerTest, AContinuousScanHandsEveryBufferInOrderAndStartsContinuously) {
+  Queue(5);
+  CScanWorker worker;
+  ASSERT_TRUE(worker.Start(Run(TRUE)));
+  EXPECT_EQ(WaitForEnd(worker), DWORD(TRUE));
+  ASSERT_EQ(job.buffers.size(), 5u);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(job.buffers[i][0], i + 1);
+  EXPECT_FALSE(worker.IsDataComplete());
+  EXPECT_EQ(job.startedContinuous, TRUE);
+  const std::vector<std::string> calls = DeviceCalls();
+  EXPECT_EQ(Count(calls, "Dsp1.StartScan(1)"), 1);
+  EXPECT_EQ(Count(calls, "Dsp1.CleanupEventBuffer()"), 1);
+  EXPECT_EQ(Count(calls, "Dsp1.CleanupTimestampBuffer()"), 1);
+}
+
+TEST_F(ScanWorkerTest, AFailingStopStillReleasesEveryBufferAndStopsTheJobs) {
+  dsp->failures["GetNumberTimestamps"] = E_FAIL;  // the first buffer ends the loop
+  dsp->failures["StopScan"] = E_FAIL;
+  Queue(3);
+  CScanWorker worker;
+  ASSERT_TRUE(worker.Start(Run(TRUE)));
+  EXPECT_EQ(WaitForEnd(worker), DWORD(FALSE)) << "the failed stop is reported";
+  EXPECT_TRUE(job.buffers.empty()) << "a buffer without its time stamps is not processed";
+  EXPECT_EQ(server.releasedHandles.size(), 3u) << "the pending buffers are drained";
+  EXPECT_TRUE(job.stopped);
+  const std::vector<std::string> calls = DeviceCalls();
+  EXPECT_EQ(Count(calls, "Dsp1.StopScan()"), 1);
+  EXPECT_EQ(Count(calls, "Dsp1.CleanupTimestampBuffer()"), 1);
+}
+
+TEST_F(ScanWorkerTest, StartRefusesWhatTheScanCannotRunWith) {
+  struct Case {
+    const char* what;
+    const char* grabbing;
+    const char* bleaching;
+    int samples;
+    bool noTarget;
+  } cases[] = {
+      {"the unit is grabbing", "1", "0", 4, false},
+      {"the unit is bleaching", "0", "1", 4, false},
+      {"the frame has no samples", "0", "0", 0, false},
+      {"there is no job", "0", "0", 4, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dsp->Answer("IsGrabbing", c.grabbing).Answer("IsBleaching", c.bleaching);
+    setup.RunningSet().SetScanDimensionX(c.samples);
+    CEngineRun run = Run(TRUE);
+    if (c.noTarget) run.target = nullptr;
+    CScanWorker worker;
+    EXPECT_FALSE(worker.Start(run));
+    EXPECT_FALSE(worker.IsRunning());
+    EXPECT_EQ(Count(DeviceCalls(), "Dsp1.StartScan(1)"), 0);
+  }
+}
+
+TEST_F(ScanWorkerTest, StopAndFinishWithoutAThreadAskNothing) {
+  CScanWorker idle;
+  EXPECT_TRUE(idle.Stop());
+  EXPECT_TRUE(idle.Finish());
+  job.finishAfter = 1;
+  Queue(1);
+  ASSERT_TRUE(idle.Start(Run(FALSE)));
+  EXPECT_EQ(WaitForEnd(idle), DWORD(TRUE));
+  EXPECT_TRUE(idle.Stop()) << "after the run";
+  EXPECT_FALSE(job.IsStopRequested()) << "Finish after the run asks the jobs nothing";
+  EXPECT_TRUE(idle.Finish());
+  EXPECT_FALSE(job.IsStopRequested());
+}
+
+}  // namespace

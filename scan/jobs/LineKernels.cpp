@@ -1,0 +1,76 @@
+#include "scan/jobs/LineKernels.h"
+
+#include <cstdint>
+
+namespace {
+
+inline bool Bit(const BYTE* mask, int i) { return (mask[i >> 3] >> (i & 7)) & 1; }
+
+template <class In, class Sum>
+void Accumulate(In* out, const In* in, Sum* sums, int n, int k) {
+  if (k == 1) {
+    for (int i = 0; i < n; ++i) {
+      sums[i] = in[i];
+      out[i] = in[i];
+    }
+    return;
+  }
+  const uint64_t factor = 65536u / static_cast<unsigned>(k);
+  for (int i = 0; i < n; ++i) {
+    sums[i] = static_cast<Sum>(sums[i] + in[i]);
+    out[i] = static_cast<In>((factor * sums[i]) >> 16);
+  }
+}
+
+template <class T>
+void AddSaturated(T* out, const T* a, const T* b, const BYTE* mask, int n, unsigned top) {
+  for (int i = 0; i < n; ++i) {
+    if (mask && !Bit(mask, i)) continue;
+    const unsigned v = static_cast<unsigned>(a[i]) + b[i];
+    out[i] = static_cast<T>(v > top ? top : v);
+  }
+}
+
+}  // namespace
+
+int AccumulateLine(void* out, const void* in, void* sums, int n, int k, int kind, int sumBytes) {
+  if (!out || !in || !sums || n < 0 || k < 1) return 0;
+  if (kind == 1 && sumBytes == 2)
+    Accumulate(static_cast<BYTE*>(out), static_cast<const BYTE*>(in), static_cast<uint16_t*>(sums), n, k);
+  else if (kind == 1 && sumBytes == 4)
+    Accumulate(static_cast<BYTE*>(out), static_cast<const BYTE*>(in), static_cast<uint32_t*>(sums), n, k);
+  else if (kind == 2 && sumBytes == 4)
+    Accumulate(static_cast<WORD*>(out), static_cast<const WORD*>(in), static_cast<uint32_t*>(sums), n, k);
+  else
+    return 0;
+  return 1;
+}
+
+int AddLineSaturated(void* out, const void* a, const void* b, int n, int width) {
+  return AddLineMaskedSaturated(out, a, b, nullptr, n, width);
+}
+
+int AddLineMaskedSaturated(void* out, const void* a, const void* b, const BYTE* mask, int n, int width) {
+  if (!out || !a || !b || n < 0) return 0;
+  if (width == 8)
+    AddSaturated(static_cast<BYTE*>(out), static_cast<const BYTE*>(a), static_cast<const BYTE*>(b), mask, n, 255u);
+  else if (width == 12)
+    AddSaturated(static_cast<WORD*>(out), static_cast<const WORD*>(a), static_cast<const WORD*>(b), mask, n, 4095u);
+  else
+    return 0;
+  return 1;
+}
+
+int CopyLineMasked(void* out, const void* in, const BYTE* mask, int n, int width) {
+  if (!out || !in || !mask || n < 0) return 0;
+  if (width == 8) {
+    for (int i = 0; i < n; ++i)
+      if (Bit(mask, i)) static_cast<BYTE*>(out)[i] = static_cast<const BYTE*>(in)[i];
+  } else if (width == 12 || width == 16) {
+    for (int i = 0; i < n; ++i)
+      if (Bit(mask, i)) static_cast<WORD*>(out)[i] = static_cast<const WORD*>(in)[i];
+  } else {
+    return 0;
+  }
+  return 1;
+}
