@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <set>
 
 #include "dataserver/formats/ByteOrder.h"
 
@@ -131,34 +132,38 @@ bool CLeiIndexFile::IsPlainName(const std::string& name) {
   return name.find("..") == std::string::npos;
 }
 
-bool CLeiIndexFile::ReadSeries(CNativeFileSource& file, int index, LeiSeriesInfo& s) {
-  s = LeiSeriesInfo();
+bool CLeiIndexFile::SeriesOffsets(CNativeFileSource& file, std::vector<uint32_t>& offsets) {
+  offsets.clear();
   Cursor in(file);
   uint32_t magic = 0, offset = 0;
-  if (!in.U32(magic) || magic != kMagic || !in.Seek(12) || !in.U32(offset)) {
+  if (!in.U32(magic) || magic != kMagic || !in.Seek(12) || !in.U32(offset)) return false;
+  std::set<uint32_t> seen;
+  // A broken or circular link ends the list.
+  while (offset != 0 && offsets.size() < 10000 && seen.insert(offset).second) {
+    uint32_t n = 0, next = 0;
+    if (!in.Seek(offset) || !in.U32(n) || n < 1 || n > file.Size() / 8) break;
+    offsets.push_back(offset);
+    if (!in.Seek(static_cast<uint64_t>(offset) + 8ull * n) || !in.U32(next)) break;
+    offset = next;
+  }
+  return true;
+}
+
+bool CLeiIndexFile::ReadSeries(CNativeFileSource& file, int index, LeiSeriesInfo& s) {
+  s = LeiSeriesInfo();
+  std::vector<uint32_t> offsets;
+  if (!SeriesOffsets(file, offsets) || index < 0 || static_cast<size_t>(index) >= offsets.size()) {
     s.notFound = true;
     return false;
   }
-  // Walk the series list.
+  return ReadSeriesAt(file, offsets[static_cast<size_t>(index)], s);
+}
+
+bool CLeiIndexFile::ReadSeriesAt(CNativeFileSource& file, uint32_t offset, LeiSeriesInfo& s) {
+  s = LeiSeriesInfo();
+  Cursor in(file);
   uint32_t n = 0;
-  for (int i = 0;; ++i) {
-    if (offset == 0) {
-      s.notFound = true;
-      return false;
-    }
-    // A broken link ends the list as well.
-    if (!in.Seek(offset) || !in.U32(n) || n < 1 || n > file.Size() / 8 || i > 10000) {
-      s.notFound = true;
-      return false;
-    }
-    if (i == index) break;
-    uint32_t next = 0;
-    if (!in.Seek(static_cast<uint64_t>(offset) + 8ull * n) || !in.U32(next)) {
-      s.notFound = true;
-      return false;
-    }
-    offset = next;
-  }
+  if (!in.Seek(offset) || !in.U32(n)) return false;
   uint64_t names = 0, dimensions = 0, stamps = 0;
   for (uint32_t e = 0; e < n; ++e) {
     uint32_t tag = 0, at = 0;
@@ -225,12 +230,10 @@ bool CLeiIndexFile::FindSeries(const std::string& indexFile, const std::string& 
   const size_t slash = imageFile.find_last_of('/');
   const std::string name = slash == std::string::npos ? imageFile : imageFile.substr(slash + 1);
   CNativeFileSource file;
-  if (!file.Open(indexFile.c_str())) return false;
-  for (int i = 0; i < 10000; ++i) {
-    if (!ReadSeries(file, i, info)) {
-      if (info.notFound) return false;
-      continue;
-    }
+  std::vector<uint32_t> offsets;
+  if (!file.Open(indexFile.c_str()) || !SeriesOffsets(file, offsets)) return false;
+  for (uint32_t offset : offsets) {
+    if (!ReadSeriesAt(file, offset, info)) continue;
     for (const std::string& listed : info.files)
       if (strcasecmp(listed.c_str(), name.c_str()) == 0) return true;
   }

@@ -239,6 +239,28 @@ TEST_F(LeiExperiment, CraftedIndexesAreRefused) {
   LeiSeriesInfo info;
   WriteBytes(folder.File("x.lei"), good);
   EXPECT_TRUE(CLeiIndexFile::ReadSeries(folder.File("x.lei"), 0, info));
+  // A series whose link points back at itself ends the list.
+  Bytes circular = good;
+  const uint32_t first = tiff_test::GetLe32(circular, 12);
+  tiff_test::PutLe32(circular, first + 32, first);
+  WriteBytes(folder.File("x.lei"), circular);
+  EXPECT_TRUE(CLeiIndexFile::ReadSeries(folder.File("x.lei"), 0, info));
+  EXPECT_FALSE(CLeiIndexFile::ReadSeries(folder.File("x.lei"), 1, info));
+  EXPECT_TRUE(info.notFound);
+}
+
+TEST_F(LeiExperiment, ANameBlockCutShortFailsTheImport) {
+  const Bytes whole = W::Build({Stack(1, 1, 2)});
+  // The second name is cut off: its entry stays empty.
+  WriteBytes(folder.File("exp.lei"), Bytes(whole.begin(), whole.end() - 300));
+  Tiff12(Name(0, 0, 0), 6, 4, 0);
+  LeiSeriesInfo info;
+  ASSERT_TRUE(CLeiIndexFile::ReadSeries(folder.File("exp.lei"), 0, info));
+  ASSERT_EQ(info.files.size(), 2u);
+  EXPECT_EQ(info.files[0], Name(0, 0, 0));
+  EXPECT_TRUE(info.files[1].empty());
+  Import(Name(0, 0, 0), 0);
+  EXPECT_EQ(Texts(), std::vector<std::string>{folder.File(Name(0, 0, 0)) + "\nUnable to import from this file."});
 }
 
 TEST_F(LeiExperiment, WithoutAnIndexNothingIsRecognised) {
