@@ -4,10 +4,10 @@
 
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <set>
 
 #include "dataserver/formats/ByteOrder.h"
+#include "platform/com/OleDate.h"
 
 namespace {
 
@@ -71,23 +71,21 @@ double Number(const std::string& text) {
   return v;
 }
 
-// Days since 30 December 1899 of a calendar date and time.
-double AutomationDate(long year, long month, long day, long hour, long minute, long second) {
-  std::tm tm{};
-  tm.tm_year = static_cast<int>(year - 1900), tm.tm_mon = static_cast<int>(month - 1), tm.tm_mday = static_cast<int>(day);
-  tm.tm_hour = static_cast<int>(hour), tm.tm_min = static_cast<int>(minute), tm.tm_sec = static_cast<int>(second);
-  const time_t t = timegm(&tm);
-  return static_cast<double>(t) / 86400.0 + 25569.0;
-}
-
 bool ParseStamp(std::string text, double& days) {
   for (char& c : text)
     if (c == ':' || c == ',') c = ' ';
   long v[7];
   if (std::sscanf(text.c_str(), "%ld %ld %ld %ld %ld %ld %ld", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]) != 7)
     return false;
-  if (v[1] < 1 || v[1] > 12 || v[2] < 1 || v[2] > 31 || v[0] < 1 || v[0] > 9999) return false;
-  days = AutomationDate(v[0], v[1], v[2], v[3], v[4], v[5]) + v[6] * 1.1574074074074074e-8;
+  if (v[0] < 100 || v[0] > 9999 || v[1] < 1 || v[1] > 12 || v[2] < 1 || v[2] > 31 || v[3] < 0 || v[3] > 23 ||
+      v[4] < 0 || v[4] > 59 || v[5] < 0 || v[5] > 59 || v[6] < 0 || v[6] > 999)
+    return false;
+  SYSTEMTIME time{};
+  time.wYear = static_cast<WORD>(v[0]), time.wMonth = static_cast<WORD>(v[1]), time.wDay = static_cast<WORD>(v[2]);
+  time.wHour = static_cast<WORD>(v[3]), time.wMinute = static_cast<WORD>(v[4]), time.wSecond = static_cast<WORD>(v[5]);
+  DOUBLE date = 0;
+  if (!SystemTimeToVariantTime(&time, &date)) return false;
+  days = date + v[6] * 1.1574074074074074e-8;
   return true;
 }
 
