@@ -12,7 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CNativeFileSource file;
   if (!file.Open(path.c_str())) return 0;
   LeiSeriesInfo info;
-  for (int i = 0; i < 4 && !info.notFound; ++i) CLeiIndexFile::ReadSeries(file, i, info);
+  std::vector<uint32_t> offsets;
+  CLeiIndexFile::SeriesOffsets(file, offsets);
+  for (size_t i = 0; i < offsets.size() && i < 4; ++i) CLeiIndexFile::ReadSeries(file, static_cast<int>(i), info);
   CLeiIndexFile::FindSeries(path, "a.tif", info);
   return 0;
 }

@@ -4,9 +4,10 @@
 
 #include <cmath>
 #include <cstdio>
-#include <ctime>
+#include <set>
 
 #include "dataserver/formats/ByteOrder.h"
+#include "platform/com/OleDate.h"
 
 namespace {
 
@@ -70,23 +71,21 @@ double Number(const std::string& text) {
   return v;
 }
 
-// Days since 30 December 1899 of a calendar date and time.
-double AutomationDate(long year, long month, long day, long hour, long minute, long second) {
-  std::tm tm{};
-  tm.tm_year = static_cast<int>(year - 1900), tm.tm_mon = static_cast<int>(month - 1), tm.tm_mday = static_cast<int>(day);
-  tm.tm_hour = static_cast<int>(hour), tm.tm_min = static_cast<int>(minute), tm.tm_sec = static_cast<int>(second);
-  const time_t t = timegm(&tm);
-  return static_cast<double>(t) / 86400.0 + 25569.0;
-}
-
 bool ParseStamp(std::string text, double& days) {
   for (char& c : text)
     if (c == ':' || c == ',') c = ' ';
   long v[7];
   if (std::sscanf(text.c_str(), "%ld %ld %ld %ld %ld %ld %ld", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6]) != 7)
     return false;
-  if (v[1] < 1 || v[1] > 12 || v[2] < 1 || v[2] > 31 || v[0] < 1 || v[0] > 9999) return false;
-  days = AutomationDate(v[0], v[1], v[2], v[3], v[4], v[5]) + v[6] * 1.1574074074074074e-8;
+  if (v[0] < 100 || v[0] > 9999 || v[1] < 1 || v[1] > 12 || v[2] < 1 || v[2] > 31 || v[3] < 0 || v[3] > 23 ||
+      v[4] < 0 || v[4] > 59 || v[5] < 0 || v[5] > 59 || v[6] < 0 || v[6] > 999)
+    return false;
+  SYSTEMTIME time{};
+  time.wYear = static_cast<WORD>(v[0]), time.wMonth = static_cast<WORD>(v[1]), time.wDay = static_cast<WORD>(v[2]);
+  time.wHour = static_cast<WORD>(v[3]), time.wMinute = static_cast<WORD>(v[4]), time.wSecond = static_cast<WORD>(v[5]);
+  DOUBLE date = 0;
+  if (!SystemTimeToVariantTime(&time, &date)) return false;
+  days = date + v[6] * 1.1574074074074074e-8;
   return true;
 }
 
@@ -131,34 +130,38 @@ bool CLeiIndexFile::IsPlainName(const std::string& name) {
   return name.find("..") == std::string::npos;
 }
 
-bool CLeiIndexFile::ReadSeries(CNativeFileSource& file, int index, LeiSeriesInfo& s) {
-  s = LeiSeriesInfo();
+bool CLeiIndexFile::SeriesOffsets(CNativeFileSource& file, std::vector<uint32_t>& offsets) {
+  offsets.clear();
   Cursor in(file);
   uint32_t magic = 0, offset = 0;
-  if (!in.U32(magic) || magic != kMagic || !in.Seek(12) || !in.U32(offset)) {
+  if (!in.U32(magic) || magic != kMagic || !in.Seek(12) || !in.U32(offset)) return false;
+  std::set<uint32_t> seen;
+  // A broken or circular link ends the list.
+  while (offset != 0 && offsets.size() < 10000 && seen.insert(offset).second) {
+    uint32_t n = 0, next = 0;
+    if (!in.Seek(offset) || !in.U32(n) || n < 1 || n > file.Size() / 8) break;
+    offsets.push_back(offset);
+    if (!in.Seek(static_cast<uint64_t>(offset) + 8ull * n) || !in.U32(next)) break;
+    offset = next;
+  }
+  return true;
+}
+
+bool CLeiIndexFile::ReadSeries(CNativeFileSource& file, int index, LeiSeriesInfo& s) {
+  s = LeiSeriesInfo();
+  std::vector<uint32_t> offsets;
+  if (!SeriesOffsets(file, offsets) || index < 0 || static_cast<size_t>(index) >= offsets.size()) {
     s.notFound = true;
     return false;
   }
-  // Walk the series list.
+  return ReadSeriesAt(file, offsets[static_cast<size_t>(index)], s);
+}
+
+bool CLeiIndexFile::ReadSeriesAt(CNativeFileSource& file, uint32_t offset, LeiSeriesInfo& s) {
+  s = LeiSeriesInfo();
+  Cursor in(file);
   uint32_t n = 0;
-  for (int i = 0;; ++i) {
-    if (offset == 0) {
-      s.notFound = true;
-      return false;
-    }
-    // A broken link ends the list as well.
-    if (!in.Seek(offset) || !in.U32(n) || n < 1 || n > file.Size() / 8 || i > 10000) {
-      s.notFound = true;
-      return false;
-    }
-    if (i == index) break;
-    uint32_t next = 0;
-    if (!in.Seek(static_cast<uint64_t>(offset) + 8ull * n) || !in.U32(next)) {
-      s.notFound = true;
-      return false;
-    }
-    offset = next;
-  }
+  if (!in.Seek(offset) || !in.U32(n)) return false;
   uint64_t names = 0, dimensions = 0, stamps = 0;
   for (uint32_t e = 0; e < n; ++e) {
     uint32_t tag = 0, at = 0;
@@ -225,12 +228,10 @@ bool CLeiIndexFile::FindSeries(const std::string& indexFile, const std::string& 
   const size_t slash = imageFile.find_last_of('/');
   const std::string name = slash == std::string::npos ? imageFile : imageFile.substr(slash + 1);
   CNativeFileSource file;
-  if (!file.Open(indexFile.c_str())) return false;
-  for (int i = 0; i < 10000; ++i) {
-    if (!ReadSeries(file, i, info)) {
-      if (info.notFound) return false;
-      continue;
-    }
+  std::vector<uint32_t> offsets;
+  if (!file.Open(indexFile.c_str()) || !SeriesOffsets(file, offsets)) return false;
+  for (uint32_t offset : offsets) {
+    if (!ReadSeriesAt(file, offset, info)) continue;
     for (const std::string& listed : info.files)
       if (strcasecmp(listed.c_str(), name.c_str()) == 0) return true;
   }

@@ -32,6 +32,10 @@ class CLeiIndexFile {
   static bool ReadSeries(const std::string& indexFile, int index, LeiSeriesInfo& info);
   // Reads a series from an open file; false on any structural fault.
   static bool ReadSeries(CNativeFileSource& file, int index, LeiSeriesInfo& info);
+  // The offsets of the listed series (at most 10000); false without the
+  // header.
+  static bool SeriesOffsets(CNativeFileSource& file, std::vector<uint32_t>& offsets);
+  static bool ReadSeriesAt(CNativeFileSource& file, uint32_t offset, LeiSeriesInfo& info);
   // A name without separators, "..", drive or absolute path.
   static bool IsPlainName(const std::string& name);
 };

@@ -190,6 +190,34 @@ TEST_F(LeiExperiment, PalettesGiveChannelColours) {
   EXPECT_EQ(colour, expected);
 }
 
+TEST_F(LeiExperiment, BrightPaletteColoursAreScaledToTheLargestComponent) {
+  W::Series two = Stack(1, 1, 2);
+  two.dimensions.erase(two.dimensions.begin() + 3);
+  Index("exp.lei", {two});
+  for (int c = 0; c < 2; ++c) {
+    TIFF* t = TIFFOpen(folder.File(Name(0, 0, c)).c_str(), "wl");
+    ASSERT_NE(t, nullptr);
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, 6);
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, 4);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_PALETTE);
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 4);
+    // Every entry red 255, green 100, blue 0: the mean doubled is 510, 200, 0.
+    std::vector<uint16_t> red(256, 0xFFFF), green(256, 100 << 8), blue(256, 0);
+    TIFFSetField(t, TIFFTAG_COLORMAP, red.data(), green.data(), blue.data());
+    uint8_t row[6] = {1, 2, 3, 4, 5, 6};
+    for (uint32_t y = 0; y < 4; ++y) ASSERT_GE(TIFFWriteScanline(t, row, y, 0), 0);
+    TIFFClose(t);
+  }
+  StorePtr store = Import(Name(0, 0, 1));
+  CChannelColorTable* colours = nullptr;
+  ASSERT_TRUE(store->GetChannelColorTable(&colours) && colours);
+  EXPECT_EQ(colours->GetChannelColor(0), 255 | 100 << 8);
+  EXPECT_EQ(colours->GetChannelColor(1), 255 | 100 << 8);
+  colours->DropUse();
+}
+
 TEST_F(LeiExperiment, BadNamesAndFilesFailWithTheImportMessage) {
   struct Case {
     const char* name;
@@ -239,6 +267,28 @@ TEST_F(LeiExperiment, CraftedIndexesAreRefused) {
   LeiSeriesInfo info;
   WriteBytes(folder.File("x.lei"), good);
   EXPECT_TRUE(CLeiIndexFile::ReadSeries(folder.File("x.lei"), 0, info));
+  // A series whose link points back at itself ends the list.
+  Bytes circular = good;
+  const uint32_t first = tiff_test::GetLe32(circular, 12);
+  tiff_test::PutLe32(circular, first + 32, first);
+  WriteBytes(folder.File("x.lei"), circular);
+  EXPECT_TRUE(CLeiIndexFile::ReadSeries(folder.File("x.lei"), 0, info));
+  EXPECT_FALSE(CLeiIndexFile::ReadSeries(folder.File("x.lei"), 1, info));
+  EXPECT_TRUE(info.notFound);
+}
+
+TEST_F(LeiExperiment, ANameBlockCutShortFailsTheImport) {
+  const Bytes whole = W::Build({Stack(1, 1, 2)});
+  // The second name is cut off: its entry stays empty.
+  WriteBytes(folder.File("exp.lei"), Bytes(whole.begin(), whole.end() - 300));
+  Tiff12(Name(0, 0, 0), 6, 4, 0);
+  LeiSeriesInfo info;
+  ASSERT_TRUE(CLeiIndexFile::ReadSeries(folder.File("exp.lei"), 0, info));
+  ASSERT_EQ(info.files.size(), 2u);
+  EXPECT_EQ(info.files[0], Name(0, 0, 0));
+  EXPECT_TRUE(info.files[1].empty());
+  Import(Name(0, 0, 0), 0);
+  EXPECT_EQ(Texts(), std::vector<std::string>{folder.File(Name(0, 0, 0)) + "\nUnable to import from this file."});
 }
 
 TEST_F(LeiExperiment, WithoutAnIndexNothingIsRecognised) {
