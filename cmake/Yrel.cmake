@@ -21,6 +21,7 @@ target_link_libraries(yrel_options INTERFACE Threads::Threads ${CMAKE_DL_LIBS} y
 if(YREL_SANITIZE)
   target_compile_options(yrel_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
   target_link_options(yrel_options INTERFACE -fsanitize=address,undefined)
+  target_compile_definitions(yrel_options INTERFACE YREL_KEEP_MODULES)
 endif()
 
 # yrel_library(<name> [SHARED] [DEPS <targets...>] [PRIVATE_DEPS <targets...>] [TEST_DEPS <targets...>])

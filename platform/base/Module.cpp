@@ -68,6 +68,14 @@ void RegisterLibraryAlias(const char* windowsName, const char* linuxName) {
 
 using namespace yrel::platform;
 
+// Sanitized builds keep libraries mapped, so that leak reports at exit can
+// name the frames of servers that were already freed.
+#ifdef YREL_KEEP_MODULES
+constexpr int kKeepLoaded = RTLD_NODELETE;
+#else
+constexpr int kKeepLoaded = 0;
+#endif
+
 HMODULE LoadLibraryExA(LPCSTR fileName, HANDLE, DWORD) {
   if (!fileName || !*fileName) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -80,7 +88,7 @@ HMODULE LoadLibraryExA(LPCSTR fileName, HANDLE, DWORD) {
     auto alias = tables.aliases.find(BaseName(name));
     if (alias != tables.aliases.end()) name = alias->second;
   }
-  void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+  void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL | kKeepLoaded);
   if (!handle) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;

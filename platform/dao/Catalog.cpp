@@ -8,8 +8,6 @@
 
 namespace yrel::dao {
 
-const char kQueryDefTable[] = "!QueryDefs";
-const char kRelationTable[] = "!Relations";
 
 namespace {
 

@@ -37,8 +37,8 @@ struct ObjectRef {
 };
 
 // Metadata tables; their names hold a "!", which the engine's names cannot.
-extern const char kQueryDefTable[];
-extern const char kRelationTable[];
+constexpr char kQueryDefTable[] = "!QueryDefs";
+constexpr char kRelationTable[] = "!Relations";
 
 bool SameName(std::string_view a, std::string_view b);
 
