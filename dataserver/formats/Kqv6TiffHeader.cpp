@@ -3,27 +3,13 @@
 #include <cstring>
 
 #include "dataserver/formats/ByteOrder.h"
-
-namespace {
-
-uint32_t TagValue(const uint8_t* entry) {
-  const uint16_t type = GetLe<uint16_t>(entry + 2);
-  if (type == 4) return GetLe<uint32_t>(entry + 8);
-  if (type == 3) return GetLe<uint16_t>(entry + 8);
-  return entry[8];
-}
-
-bool Inside(uint64_t size, uint64_t offset, uint64_t length) { return offset <= size && length <= size - offset; }
-
-}  // namespace
+#include "dataserver/formats/TiffDirectoryReader.h"
 
 bool Kqv6TiffInfo::Parse(const uint8_t* data, uint64_t size) {
   *this = Kqv6TiffInfo();
-  if (!data || size < 8 || GetLe<uint16_t>(data) != 0x4949 || GetLe<uint16_t>(data + 2) != 42) return false;
-  const uint32_t ifd = GetLe<uint32_t>(data + 4);
-  if (!Inside(size, ifd, 2)) return false;
-  const uint16_t entries = GetLe<uint16_t>(data + ifd);
-  if (!Inside(size, ifd + 2ull, entries * 12ull + 4)) return false;
+  uint32_t ifd = 0;
+  uint16_t entries = 0;
+  if (!FindFirstTiffDirectory(data, size, &ifd, &entries)) return false;
   uint32_t bits[3] = {1, 1, 1};
   uint32_t compression = 1, photometric = 1, samples = 1, planar = 0, rowsPerStrip = 0xFFFFFFFFu;
   uint32_t strip = 0, stripCount = 0, stripField = 0;
@@ -35,14 +21,14 @@ bool Kqv6TiffInfo::Parse(const uint8_t* data, uint64_t size) {
     const uint16_t tag = GetLe<uint16_t>(e), type = GetLe<uint16_t>(e + 2);
     const uint32_t count = GetLe<uint32_t>(e + 4);
     switch (tag) {
-      case 256: nWidth = TagValue(e); break;
-      case 257: nHeight = TagValue(e); break;
+      case 256: nWidth = TiffEntryValue(e); break;
+      case 257: nHeight = TiffEntryValue(e); break;
       case 258:
         if (count == 1) {
-          bits[0] = bits[1] = bits[2] = TagValue(e);
+          bits[0] = bits[1] = bits[2] = TiffEntryValue(e);
         } else {
           const uint32_t table = GetLe<uint32_t>(e + 8);
-          if (count < 3 || !Inside(size, table, 6)) return false;
+          if (count < 3 || !TiffRangeInside(size, table, 6)) return false;
           for (int k = 0; k < 3; ++k) bits[k] = GetLe<uint16_t>(data + table + 2 * k);
         }
         break;
@@ -58,10 +44,10 @@ bool Kqv6TiffInfo::Parse(const uint8_t* data, uint64_t size) {
           strip = stripField;
         }
         break;
-      case 278: rowsPerStrip = TagValue(e); break;
+      case 278: rowsPerStrip = TiffEntryValue(e); break;
       case 320:
         nColorMapCount = count;
-        nColorMapOffset = TagValue(e);
+        nColorMapOffset = TiffEntryValue(e);
         break;
       case 34412:
       case 39876:
@@ -83,7 +69,7 @@ bool Kqv6TiffInfo::Parse(const uint8_t* data, uint64_t size) {
     nKind = ePlanar;
     // The first entry of the offset table; the planes follow one another.
     if (stripCount > 1) {
-      if (!Inside(size, stripField, 4)) return false;
+      if (!TiffRangeInside(size, stripField, 4)) return false;
       strip = GetLe<uint32_t>(data + stripField);
     }
   } else {
@@ -91,7 +77,7 @@ bool Kqv6TiffInfo::Parse(const uint8_t* data, uint64_t size) {
   }
   nDataOffset = strip;
   if (haveBlock) {
-    if (!Inside(size, blockOffset, blockLength)) return false;
+    if (!TiffRangeInside(size, blockOffset, blockLength)) return false;
     const uint8_t* b = data + blockOffset;
     if (blockLength > 43 && GetLe<uint16_t>(b) == 0x494C) {
       const uint32_t flags = GetLe<uint32_t>(b + 4);

@@ -3,27 +3,13 @@
 #include <algorithm>
 
 #include "dataserver/formats/ByteOrder.h"
-
-namespace {
-
-uint32_t TagValue(const uint8_t* entry) {
-  const uint16_t type = GetLe<uint16_t>(entry + 2);
-  if (type == 4) return GetLe<uint32_t>(entry + 8);
-  if (type == 3) return GetLe<uint16_t>(entry + 8);
-  return entry[8];
-}
-
-bool Inside(uint64_t size, uint64_t offset, uint64_t length) { return offset <= size && length <= size - offset; }
-
-}  // namespace
+#include "dataserver/formats/TiffDirectoryReader.h"
 
 bool Tiff16Info::Parse(const uint8_t* data, uint64_t size) {
   *this = Tiff16Info();
-  if (!data || size < 8 || GetLe<uint16_t>(data) != 0x4949 || GetLe<uint16_t>(data + 2) != 42) return false;
-  const uint32_t ifd = GetLe<uint32_t>(data + 4);
-  if (!Inside(size, ifd, 2)) return false;
-  const uint16_t entries = GetLe<uint16_t>(data + ifd);
-  if (!Inside(size, ifd + 2ull, entries * 12ull + 4)) return false;
+  uint32_t ifd = 0;
+  uint16_t entries = 0;
+  if (!FindFirstTiffDirectory(data, size, &ifd, &entries)) return false;
   int samples = 1, planar = 0, bits = 8;
   for (uint16_t i = 0; i < entries; ++i) {
     const uint64_t at = ifd + 2ull + 12ull * i;
@@ -31,21 +17,21 @@ bool Tiff16Info::Parse(const uint8_t* data, uint64_t size) {
     const uint16_t tag = GetLe<uint16_t>(e), type = GetLe<uint16_t>(e + 2);
     const uint32_t count = GetLe<uint32_t>(e + 4);
     switch (tag) {
-      case 256: nWidth = TagValue(e); break;
-      case 257: nHeight = TagValue(e); break;
+      case 256: nWidth = TiffEntryValue(e); break;
+      case 257: nHeight = TiffEntryValue(e); break;
       case 258:
         if (count == 1) {
-          if (TagValue(e) != 16) return false;
+          if (TiffEntryValue(e) != 16) return false;
         } else {
           const uint32_t table = GetLe<uint32_t>(e + 8);
-          if (count != 3 || !Inside(size, table, 6)) return false;
+          if (count != 3 || !TiffRangeInside(size, table, 6)) return false;
           for (int k = 0; k < 3; ++k)
             if (GetLe<uint16_t>(data + table + 2 * k) != 16) return false;
         }
         bits = 16;
         break;
       case 259:
-        if (TagValue(e) != 1) return false;
+        if (TiffEntryValue(e) != 1) return false;
         break;
       case 262: photometric = GetLe<uint16_t>(e + 8); break;
       case 277: samples = GetLe<uint16_t>(e + 8); break;
@@ -54,8 +40,8 @@ bool Tiff16Info::Parse(const uint8_t* data, uint64_t size) {
         if (type != 4 || count == 0) return false;
         nStripTable = count == 1 ? static_cast<uint32_t>(at + 8) : GetLe<uint32_t>(e + 8);
         break;
-      case 278: nRowsPerStrip = TagValue(e); break;
-      case 320: nColorMap = TagValue(e); break;
+      case 278: nRowsPerStrip = TiffEntryValue(e); break;
+      case 320: nColorMap = TiffEntryValue(e); break;
       default: break;
     }
   }
@@ -74,9 +60,9 @@ bool Tiff16Info::Parse(const uint8_t* data, uint64_t size) {
 bool Tiff16Info::RowStart(const uint8_t* data, uint64_t size, uint32_t row, int plane, uint64_t& start) const {
   const uint64_t strip = StripsPerPlane() * plane + row / nRowsPerStrip;
   const uint64_t entry = nStripTable + 4 * strip;
-  if (!Inside(size, entry, 4)) return false;
+  if (!TiffRangeInside(size, entry, 4)) return false;
   start = GetLe<uint32_t>(data + entry) + static_cast<uint64_t>(row % nRowsPerStrip) * RowBytes();
-  return Inside(size, start, RowBytes());
+  return TiffRangeInside(size, start, RowBytes());
 }
 
 bool Tiff16Info::AllRowsInside(const uint8_t* data, uint64_t size) const {
