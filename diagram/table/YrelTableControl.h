@@ -1,60 +1,24 @@
 #pragma once
 // CYrelTableControl: the table control class ("Plotwerk.TableControl"): the
-// IYrelTable members of the window class, a requires-save flag that every
-// content change sets, and its saved properties in a client's stream or
-// storage ("Contents"). The container side of a control (in-place
-// activation, drawing for the container) is not served yet.
-//
-// Owner: its COM references (counted with interlocked operations); one
-// module lock while it lives. Threads: any; Load and Save hold the view's
-// object lock exclusive.
-#include "diagram/classes/EventSource.h"
+// IYrelTable members of the window class as a control (ControlClass.h).
+#include "diagram/classes/ControlClass.h"
 #include "diagram/table/TableMembers.h"
-#include "diagram/module/ControlPersistence.h"
-#include "platform/com/ConnectionPoints.h"
+#include "diagram/table/TableProperties.h"
+#include "interfaces/plotwerk/PlotwerkClasses.h"
 
-class CYrelTableControl final : public CYrelTableMembers<IYrelTableControl>,
-                               public IConnectionPointContainer,
-                               public CControlPersistence<CYrelTableControl> {
- public:
-  static constexpr LONG kDefaultExtent = 5080;  // 0.01 mm: two inches
-
-  static HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** object);
-  static const CLSID& ClassId();
-
-  STDMETHODIMP QueryInterface(REFIID riid, void** object) override;
-  STDMETHODIMP_(ULONG) AddRef() override;
-  STDMETHODIMP_(ULONG) Release() override;
-  STDMETHODIMP EnumConnectionPoints(IEnumConnectionPoints** points) override;
-  STDMETHODIMP FindConnectionPoint(REFIID riid, IConnectionPoint** point) override;
-
-  HRESULT SaveProperties(IStream* stream);
-  HRESULT LoadProperties(IStream* stream);
-  LONG ExtentWidth() const { return m_extentWidth; }
-  LONG ExtentHeight() const { return m_extentHeight; }
-
- protected:
-  void OnContentChanged() override { SetRequiresSave(); }
-
- private:
-  class CEventRelay final : public IPlotwerkEventSink {
-   public:
-    explicit CEventRelay(CEventSource& source) : m_source(source) {}
-    STDMETHODIMP QueryInterface(REFIID riid, void** object) override;
-    STDMETHODIMP_(ULONG) AddRef() override { return 1; }
-    STDMETHODIMP_(ULONG) Release() override { return 1; }
-    STDMETHODIMP OnEvent(DISPID eventNumber, UINT argumentCount, VARIANT* arguments) override;
-
-   private:
-    CEventSource& m_source;
-  };
-
-  CYrelTableControl();
-  ~CYrelTableControl() override;
-  static IConnectionPointContainer* Container(void* owner);
-
-  volatile LONG m_refs = 0;
-  CEventSource m_events;
-  CEventRelay m_relay;
-  LONG m_extentWidth = kDefaultExtent, m_extentHeight = kDefaultExtent;
+struct YrelTableControlTraits {
+  using Members = CYrelTableMembers<IYrelTableControl>;
+  using Interface = IYrelTableControl;
+  static const IID& BaseIid() { return IID_IYrelTable; }
+  static const IID& InterfaceIid() { return IID_IYrelTableControl; }
+  static const IID& EventsIid() { return IID__IYrelTableEvents; }
+  static const CLSID& ClassId() { return CLSID_YrelTableControl; }
+  static HRESULT Save(IStream* stream, CTableView& view, LONG width, LONG height) {
+    return SaveTableProperties(stream, view, width, height);
+  }
+  static HRESULT Load(IStream* stream, CTableView& view, LONG* width, LONG* height) {
+    return LoadTableProperties(stream, view, width, height);
+  }
 };
+
+using CYrelTableControl = CControlClass<YrelTableControlTraits>;
