@@ -1,88 +1,15 @@
 #include "diagram/table/YrelTable.h"
 
-#include <new>
 #include <optional>
 
 #include "dataserver/foundation/ErrorRegistry.h"
 #include "diagram/module/ErrorSourceTearOff.h"
-#include "diagram/module/ModuleLock.h"
 #include "diagram/module/PlotwerkErrors.h"
-#include "platform/base/Interlocked.h"
-#include "platform/com/Enumerators.h"
-
-HRESULT CYrelTable::CreateInstance(IUnknown* outer, REFIID iid, void** object) {
-  if (!object) return E_POINTER;
-  *object = nullptr;
-  if (outer) return CLASS_E_NOAGGREGATION;
-  CYrelTable* created = new (std::nothrow) CYrelTable;
-  if (!created) return E_OUTOFMEMORY;
-  created->AddRef();
-  HRESULT hr = created->QueryInterface(iid, object);
-  created->Release();
-  return hr;
-}
-
-CYrelTable::CYrelTable() : m_events(&Container, this, IID__IYrelTableEvents), m_relay(m_events) {
-  ModuleLock();
-  m_view.SetEventSink(&m_relay);
-}
-
-CYrelTable::~CYrelTable() {
-  m_view.SetEventSink(nullptr);
-  m_view.DestroyHandle();
-  ModuleUnlock();
-}
-
-IConnectionPointContainer* CYrelTable::Container(void* owner) { return static_cast<CYrelTable*>(owner); }
 
 STDMETHODIMP CYrelTable::QueryInterface(REFIID riid, void** object) {
-  if (!object) return E_POINTER;
-  *object = nullptr;
-  if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IYrelTable || riid == IID_IYrelTableWindow) {
-    *object = static_cast<IYrelTableWindow*>(this);
-  } else if (riid == IID_IConnectionPointContainer) {
-    *object = static_cast<IConnectionPointContainer*>(this);
-  } else if (riid == IID_IErrorSource) {
-    return CErrorSourceTearOff::Create(static_cast<IYrelTableWindow*>(this), riid, object);
-  } else {
-    return E_NOINTERFACE;
-  }
-  AddRef();
-  return S_OK;
-}
-
-STDMETHODIMP_(ULONG) CYrelTable::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&m_refs)); }
-
-STDMETHODIMP_(ULONG) CYrelTable::Release() {
-  LONG left = InterlockedDecrement(&m_refs);
-  if (left == 0) delete this;
-  return static_cast<ULONG>(left);
-}
-
-STDMETHODIMP CYrelTable::EnumConnectionPoints(IEnumConnectionPoints** points) {
-  if (!points) return E_POINTER;
-  return yrel::com::CreateConnectionPointEnum({&m_events}, points);
-}
-
-STDMETHODIMP CYrelTable::FindConnectionPoint(REFIID riid, IConnectionPoint** point) {
-  if (!point) return E_POINTER;
-  *point = nullptr;
-  if (riid != IID__IYrelTableEvents) return CONNECT_E_NOCONNECTION;
-  *point = &m_events;
-  m_events.AddRef();
-  return S_OK;
-}
-
-STDMETHODIMP CYrelTable::CEventRelay::QueryInterface(REFIID riid, void** object) {
-  if (!object) return E_POINTER;
-  *object = nullptr;
-  if (riid != IID_IUnknown && riid != IID_IPlotwerkEventSink) return E_NOINTERFACE;
-  *object = static_cast<IPlotwerkEventSink*>(this);
-  return S_OK;
-}
-
-STDMETHODIMP CYrelTable::CEventRelay::OnEvent(DISPID eventNumber, UINT argumentCount, VARIANT* arguments) {
-  return m_source.Fire(eventNumber, argumentCount, arguments);
+  if (HRESULT hr = QueryBase(riid, object); hr != E_NOINTERFACE) return hr;
+  if (riid == IID_IErrorSource) return CErrorSourceTearOff::Create(static_cast<IYrelTableWindow*>(this), riid, object);
+  return E_NOINTERFACE;
 }
 
 bool CYrelTable::OnWindowThread() {

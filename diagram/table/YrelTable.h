@@ -8,42 +8,28 @@
 // Threads: any (registered "Both"); the window belongs to the thread that
 // made it, and window members called on another thread make their window
 // calls without holding the object lock.
-#include "diagram/classes/EventSource.h"
+#include "diagram/classes/ViewObject.h"
 #include "diagram/table/TableMembers.h"
-#include "platform/com/ConnectionPoints.h"
 
-class CYrelTable final : public CYrelTableMembers<IYrelTableWindow>, public IConnectionPointContainer {
+struct YrelTableWindowTraits {
+  using Members = CYrelTableMembers<IYrelTableWindow>;
+  using Interface = IYrelTableWindow;
+  static const IID& BaseIid() { return IID_IYrelTable; }
+  static const IID& InterfaceIid() { return IID_IYrelTableWindow; }
+  static const IID& EventsIid() { return IID__IYrelTableEvents; }
+};
+
+class CYrelTable final : public CViewObject<YrelTableWindowTraits, CYrelTable> {
+  friend CViewObject<YrelTableWindowTraits, CYrelTable>;
+
  public:
-  static HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** object);
-
   STDMETHODIMP QueryInterface(REFIID riid, void** object) override;
-  STDMETHODIMP_(ULONG) AddRef() override;
-  STDMETHODIMP_(ULONG) Release() override;
 
   YREL_DISP_OVERRIDES(IYRELTABLEWINDOW_MEMBERS)
 
-  STDMETHODIMP EnumConnectionPoints(IEnumConnectionPoints** points) override;
-  STDMETHODIMP FindConnectionPoint(REFIID riid, IConnectionPoint** point) override;
-
  private:
-  class CEventRelay final : public IPlotwerkEventSink {
-   public:
-    explicit CEventRelay(CEventSource& source) : m_source(source) {}
-    STDMETHODIMP QueryInterface(REFIID riid, void** object) override;
-    STDMETHODIMP_(ULONG) AddRef() override { return 1; }
-    STDMETHODIMP_(ULONG) Release() override { return 1; }
-    STDMETHODIMP OnEvent(DISPID eventNumber, UINT argumentCount, VARIANT* arguments) override;
-
-   private:
-    CEventSource& m_source;
-  };
-
-  CYrelTable();
-  ~CYrelTable() override;
-  static IConnectionPointContainer* Container(void* owner);
+  CYrelTable() = default;
+  ~CYrelTable() override = default;
+  // Whether the calling thread may hold the object lock over window calls.
   bool OnWindowThread();
-
-  volatile LONG m_refs = 0;
-  CEventSource m_events;
-  CEventRelay m_relay;
 };

@@ -1,93 +1,20 @@
 #include "diagram/classes/automation/Plotwerk.h"
 
-#include <new>
 #include <optional>
 
 #include "dataserver/foundation/ErrorRegistry.h"
 #include "diagram/module/ErrorSourceTearOff.h"
-#include "diagram/module/ModuleLock.h"
 #include "diagram/module/PlotwerkErrors.h"
-#include "platform/base/Interlocked.h"
-#include "platform/com/Enumerators.h"
 
 namespace {
 // The platform's window ids are 32-bit; a stale or foreign one is refused.
 HWND WindowFromId(LONG id) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(static_cast<ULONG>(id))); }
 }  // namespace
 
-HRESULT CPlotwerk::CreateInstance(IUnknown* outer, REFIID iid, void** object) {
-  if (!object) return E_POINTER;
-  *object = nullptr;
-  if (outer) return CLASS_E_NOAGGREGATION;
-  CPlotwerk* created = new (std::nothrow) CPlotwerk;
-  if (!created) return E_OUTOFMEMORY;
-  created->AddRef();
-  HRESULT hr = created->QueryInterface(iid, object);
-  created->Release();
-  return hr;
-}
-
-CPlotwerk::CPlotwerk() : m_events(&Container, this, IID__IPlotwerkEvents), m_relay(m_events) {
-  ModuleLock();
-  m_view.SetEventSink(&m_relay);
-}
-
-CPlotwerk::~CPlotwerk() {
-  m_view.SetEventSink(nullptr);
-  m_view.DestroyHandle();
-  ModuleUnlock();
-}
-
-IConnectionPointContainer* CPlotwerk::Container(void* owner) { return static_cast<CPlotwerk*>(owner); }
-
 STDMETHODIMP CPlotwerk::QueryInterface(REFIID riid, void** object) {
-  if (!object) return E_POINTER;
-  *object = nullptr;
-  if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IPlotwerk || riid == IID_IPlotwerkWindow) {
-    *object = static_cast<IPlotwerkWindow*>(this);
-  } else if (riid == IID_IConnectionPointContainer) {
-    *object = static_cast<IConnectionPointContainer*>(this);
-  } else if (riid == IID_IErrorSource) {
-    return CErrorSourceTearOff::Create(static_cast<IPlotwerkWindow*>(this), riid, object);
-  } else {
-    return E_NOINTERFACE;
-  }
-  AddRef();
-  return S_OK;
-}
-
-STDMETHODIMP_(ULONG) CPlotwerk::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&m_refs)); }
-
-STDMETHODIMP_(ULONG) CPlotwerk::Release() {
-  LONG left = InterlockedDecrement(&m_refs);
-  if (left == 0) delete this;
-  return static_cast<ULONG>(left);
-}
-
-STDMETHODIMP CPlotwerk::EnumConnectionPoints(IEnumConnectionPoints** points) {
-  if (!points) return E_POINTER;
-  return yrel::com::CreateConnectionPointEnum({&m_events}, points);
-}
-
-STDMETHODIMP CPlotwerk::FindConnectionPoint(REFIID riid, IConnectionPoint** point) {
-  if (!point) return E_POINTER;
-  *point = nullptr;
-  if (riid != IID__IPlotwerkEvents) return CONNECT_E_NOCONNECTION;
-  *point = &m_events;
-  m_events.AddRef();
-  return S_OK;
-}
-
-STDMETHODIMP CPlotwerk::CEventRelay::QueryInterface(REFIID riid, void** object) {
-  if (!object) return E_POINTER;
-  *object = nullptr;
-  if (riid != IID_IUnknown && riid != IID_IPlotwerkEventSink) return E_NOINTERFACE;
-  *object = static_cast<IPlotwerkEventSink*>(this);
-  return S_OK;
-}
-
-STDMETHODIMP CPlotwerk::CEventRelay::OnEvent(DISPID eventNumber, UINT argumentCount, VARIANT* arguments) {
-  return m_source.Fire(eventNumber, argumentCount, arguments);
+  if (HRESULT hr = QueryBase(riid, object); hr != E_NOINTERFACE) return hr;
+  if (riid == IID_IErrorSource) return CErrorSourceTearOff::Create(static_cast<IPlotwerkWindow*>(this), riid, object);
+  return E_NOINTERFACE;
 }
 
 bool CPlotwerk::OnWindowThread() {

@@ -10,45 +10,28 @@
 // created it; Create, Move and Show called on another thread make their
 // window calls without holding the object lock, so they never wait for a
 // paint that waits for them.
-#include "diagram/classes/EventSource.h"
+#include "diagram/classes/ViewObject.h"
 #include "diagram/classes/automation/PlotwerkMembers.h"
-#include "platform/com/ConnectionPoints.h"
 
-class CPlotwerk final : public CPlotwerkMembers<IPlotwerkWindow>, public IConnectionPointContainer {
+struct PlotwerkWindowTraits {
+  using Members = CPlotwerkMembers<IPlotwerkWindow>;
+  using Interface = IPlotwerkWindow;
+  static const IID& BaseIid() { return IID_IPlotwerk; }
+  static const IID& InterfaceIid() { return IID_IPlotwerkWindow; }
+  static const IID& EventsIid() { return IID__IPlotwerkEvents; }
+};
+
+class CPlotwerk final : public CViewObject<PlotwerkWindowTraits, CPlotwerk> {
+  friend CViewObject<PlotwerkWindowTraits, CPlotwerk>;
+
  public:
-  // The class factory's creator: no aggregation.
-  static HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** object);
-
   STDMETHODIMP QueryInterface(REFIID riid, void** object) override;
-  STDMETHODIMP_(ULONG) AddRef() override;
-  STDMETHODIMP_(ULONG) Release() override;
 
   YREL_DISP_OVERRIDES(IPLOTWERKWINDOW_MEMBERS)
 
-  STDMETHODIMP EnumConnectionPoints(IEnumConnectionPoints** points) override;
-  STDMETHODIMP FindConnectionPoint(REFIID riid, IConnectionPoint** point) override;
-
  private:
-  // Hands the view's events to the event source.
-  class CEventRelay final : public IPlotwerkEventSink {
-   public:
-    explicit CEventRelay(CEventSource& source) : m_source(source) {}
-    STDMETHODIMP QueryInterface(REFIID riid, void** object) override;
-    STDMETHODIMP_(ULONG) AddRef() override { return 1; }
-    STDMETHODIMP_(ULONG) Release() override { return 1; }
-    STDMETHODIMP OnEvent(DISPID eventNumber, UINT argumentCount, VARIANT* arguments) override;
-
-   private:
-    CEventSource& m_source;
-  };
-
-  CPlotwerk();
-  ~CPlotwerk() override;
-  static IConnectionPointContainer* Container(void* owner);
+  CPlotwerk() = default;
+  ~CPlotwerk() override = default;
   // Whether the calling thread may hold the object lock over window calls.
   bool OnWindowThread();
-
-  volatile LONG m_refs = 0;
-  CEventSource m_events;
-  CEventRelay m_relay;
 };
