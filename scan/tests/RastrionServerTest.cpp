@@ -65,6 +65,32 @@ TEST_F(RastrionServer, WithoutAnEngineEveryScanningMemberRefuses) {
   EXPECT_EQ(rastrion->Initialize(nullptr), S_OK) << "a null document tears down";
 }
 
+TEST_F(RastrionServer, AutomationReachesTheMembersByTheirDispatchIds) {
+  const struct {
+    const char16_t* name;
+    DISPID id;
+  } members[] = {{u"Initialize", 0},   {u"ScanParameters", 1},  {u"ScanHardwareInfo", 4},
+                 {u"OldRastrion", 10}, {u"SetDestinationImage", 11}, {u"StartContinuousGrab", 21},
+                 {u"Stop", 23},        {u"IsScanning", 30},      {u"GetScanState", 32}};
+  CComQIPtr<IDispatch> automation(rastrion);
+  ASSERT_TRUE(automation);
+  for (const auto& member : members) {
+    LPOLESTR name = const_cast<LPOLESTR>(member.name);
+    DISPID id = -99;
+    EXPECT_EQ(automation->GetIDsOfNames(IID_NULL, &name, 1, 0, &id), S_OK);
+    EXPECT_EQ(id, member.id);
+  }
+  // Stop by DISPID: refused without an engine, done with one.
+  DISPPARAMS none = {nullptr, nullptr, 0, 0};
+  EXPECT_NE(automation->Invoke(23, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr), S_OK);
+  VARIANT document;
+  document.vt = VT_UNKNOWN;
+  document.punkVal = session.Document();
+  DISPPARAMS initialize = {&document, nullptr, 1, 0};
+  ASSERT_EQ(automation->Invoke(0, IID_NULL, 0, DISPATCH_METHOD, &initialize, nullptr, nullptr, nullptr), S_OK);
+  EXPECT_EQ(automation->Invoke(23, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr), S_OK);
+}
+
 // A data server image store of 128 x 16 8-bit samples behind its bridge.
 struct BridgedImage {
   BridgedImage() {
