@@ -1,23 +1,44 @@
 #pragma once
-// The scan controller's own interfaces beside IOldRastrion, reached from it
-// by QueryInterface: destination images, the scan-region settings of the
-// parameter set, and the hardware information (ScanHardwareInfo.h). Every method returns an HRESULT; booleans are BOOL.
+// The scan controller's own interfaces beside IOldRastrion: the controller
+// object (IYrelRastrion, dual; DISPIDs and slot order are a contract), the
+// scan-region settings of the parameter set and the hardware information
+// (ScanHardwareInfo.h). Every method returns an HRESULT; booleans are BOOL.
 #include "interfaces/scan/ScanHardwareInfo.h"
 #include "platform/com/Com.h"
+#include "platform/com/DispatchInterface.h"
 
 enum enumDestinationImageType : LONG {
   eDestinationImageXyzt = 1,
   eDestinationImageMeanOfRois = 2,
 };
 
-struct IYrelRastrion : IUnknown {
-  // Hands the image (an image data bridge) to the engine as destination number index.
-  STDMETHOD(SetDestinationImage)(LONG index, LONG type, IUnknown* image) PURE;
-
- protected:
-  ~IYrelRastrion() = default;
-};
-YREL_DECLARE_IID(IYrelRastrion, 0x1B73A1BD, 0x0C53, 0x11D4, 0xAD, 0x30, 0x00, 0x80, 0x5F, 0xC1, 0x3A, 0x04);
+// The scan controller's dual interface, members in slot order. Enumerated
+// arguments travel as LONG; BOOL results are VARIANT_TRUE or 0.
+#define IYRELRASTRION_MEMBERS(M)                                                          \
+  M(METHOD, 0, Initialize, (IUnknown * HarwareControl))                                   \
+  M(PROPGET, 1, ScanParameters, (RETVAL IDispatch * *child))                              \
+  M(PROPGET, 2, TimeSeriesParameters, (RETVAL IDispatch * *child))                        \
+  M(PROPGET, 3, StackBrightnessCorrectionParameters, (RETVAL IDispatch * *child))         \
+  M(PROPGET, 5, RunningScanParameters, (RETVAL IDispatch * *child))                       \
+  M(PROPGET, 6, RunningTimeSeriesParameters, (RETVAL IDispatch * *child))                 \
+  M(PROPGET, 7, RunningStackBrightnessCorrectionParameters, (RETVAL IDispatch * *child))  \
+  M(PROPGET, 4, ScanHardwareInfo, (RETVAL IDispatch * *child))                            \
+  M(PROPGET, 8, ScanCalibration, (RETVAL IDispatch * *child))                             \
+  M(PROPGET, 9, ScanOptions, (RETVAL IDispatch * *child))                                 \
+  M(PROPGET, 10, OldRastrion, (RETVAL IDispatch * *child))                                \
+  M(METHOD, 11, SetDestinationImage, (LONG Index, LONG Type, IUnknown * Image))           \
+  M(METHOD, 20, StartSingleGrab, ())                                                      \
+  M(METHOD, 21, StartContinuousGrab, ())                                                  \
+  M(METHOD, 22, StartBleach, ())                                                          \
+  M(METHOD, 23, Stop, ())                                                                 \
+  M(METHOD, 24, Finish, ())                                                               \
+  M(METHOD, 25, TimeSeriesPause, (BOOL Pause))                                            \
+  M(METHOD, 26, StartAutoBrightnessContrastAdjustment, (LONG lTrack, LONG lDetector))     \
+  M(METHOD, 30, IsScanning, (BOOL * scanning))                                            \
+  M(METHOD, 31, IsGrabbing, (BOOL * grabbing))                                            \
+  M(METHOD, 32, GetScanState, (LONG * state))
+YREL_DUAL_INTERFACE(IYrelRastrion, IDispatch, IYRELRASTRION_MEMBERS, 0x1B73A1BD, 0x0C53, 0x11D4, 0xAD, 0x30, 0x00,
+                    0x80, 0x5F, 0xC1, 0x3A, 0x04);
 
 // Each put applies the parameter set at once: E_FAIL when that fails,
 // E_ACCESSDENIED on a read-only parameter set.
@@ -39,8 +60,11 @@ struct IYrelScanParameters : IUnknown {
 };
 YREL_DECLARE_IID(IYrelScanParameters, 0xB8E204FB, 0x0C83, 0x11D4, 0xAD, 0x30, 0x00, 0x80, 0x5F, 0xC1, 0x3A, 0x04);
 
-// The scan controller's class and the events it fires from its own threads.
+// The scan controller's type library and class, and the events it fires from its own threads.
+DEFINE_GUID(LIBID_RASTRIONLib, 0x1B73A1B1, 0x0C53, 0x11D4, 0xAD, 0x30, 0x00, 0x80, 0x5F, 0xC1, 0x3A, 0x04);
 DEFINE_GUID(CLSID_YrelRastrion, 0x1B73A1BE, 0x0C53, 0x11D4, 0xAD, 0x30, 0x00, 0x80, 0x5F, 0xC1, 0x3A, 0x04);
+constexpr const char* kRastrionProgId = "Rastrion.YrelRastrion.1";
+constexpr const char* kRastrionVersionIndependentProgId = "Rastrion.YrelRastrion";
 
 #define IYRELRASTRIONEVENTS_MEMBERS(M)                              \
   M(METHOD, 1, FireEvent, (LONG EventNumber, VARIANT Parameter)) \

@@ -57,7 +57,7 @@ class FakeHardwareInfo final : public NotServedHardwareInfo {
 using OverlayPointPair = std::pair<double, double>;
 
 class FakeOldRastrion : public IDispatchImpl<IOldRastrion>,
-                        public IYrelRastrion,
+                        public IDispatchImpl<IYrelRastrion>,
                         public IYrelScanParameters {
  public:
   struct ScanRoi {
@@ -135,6 +135,26 @@ class FakeOldRastrion : public IDispatchImpl<IOldRastrion>,
   YREL_DISP_OVERRIDES(IOLDRASTRION_MEMBERS)
 
   STDMETHOD(SetDestinationImage)(LONG index, LONG type, IUnknown* image) override;
+  // The rest of the controller's interface is not the compatibility object's.
+  STDMETHOD(Initialize)(IUnknown*) override { return E_NOTIMPL; }
+  STDMETHOD(get_ScanParameters)(IDispatch**) override { return E_NOTIMPL; }
+  STDMETHOD(get_TimeSeriesParameters)(IDispatch**) override { return E_NOTIMPL; }
+  STDMETHOD(get_StackBrightnessCorrectionParameters)(IDispatch**) override { return E_NOTIMPL; }
+  STDMETHOD(get_RunningScanParameters)(IDispatch**) override { return E_NOTIMPL; }
+  STDMETHOD(get_RunningTimeSeriesParameters)(IDispatch**) override { return E_NOTIMPL; }
+  STDMETHOD(get_RunningStackBrightnessCorrectionParameters)(IDispatch**) override { return E_NOTIMPL; }
+  STDMETHOD(get_ScanHardwareInfo)(IDispatch**) override { return E_NOTIMPL; }
+  STDMETHOD(get_ScanCalibration)(IDispatch**) override { return E_NOTIMPL; }
+  STDMETHOD(get_ScanOptions)(IDispatch**) override { return E_NOTIMPL; }
+  STDMETHOD(get_OldRastrion)(IDispatch**) override { return E_NOTIMPL; }
+  STDMETHOD(StartSingleGrab)() override { return E_NOTIMPL; }
+  STDMETHOD(StartContinuousGrab)() override { return E_NOTIMPL; }
+  STDMETHOD(StartBleach)() override { return E_NOTIMPL; }
+  STDMETHOD(Stop)() override { return E_NOTIMPL; }
+  STDMETHOD(TimeSeriesPause)(BOOL) override { return E_NOTIMPL; }
+  STDMETHOD(StartAutoBrightnessContrastAdjustment)(LONG, LONG) override { return E_NOTIMPL; }
+  STDMETHOD(IsScanning)(BOOL*) override { return E_NOTIMPL; }
+  STDMETHOD(IsGrabbing)(BOOL*) override { return E_NOTIMPL; }
 
   STDMETHOD(put_ScanRoiArraySize)(LONG count) override;
   STDMETHOD(put_ScanUseScanRois)(BOOL use) override;
