@@ -3,6 +3,7 @@
 #include <new>
 
 #include "platform/base/SectionLock.h"
+#include "scan/automation/YrelScanHardwareInfo.h"
 
 using yrel::platform::SectionLock;
 
@@ -11,10 +12,12 @@ CYrelRastrion::CYrelRastrion() : m_events(&Point()) {}
 CYrelRastrion::~CYrelRastrion() {
   Teardown();
   m_events.Stop(5000);
+  if (m_hardwareInfo) m_hardwareInfo->Release();
 }
 
 void CYrelRastrion::Teardown() {
   m_events.SetEngineLock(nullptr);
+  if (m_hardwareInfo) m_hardwareInfo->Attach(nullptr, nullptr, nullptr);
   m_engine.reset();
 }
 
@@ -29,6 +32,7 @@ HRESULT CYrelRastrion::Initialize(IUnknown* document) {
   if (FAILED(hr)) return hr;
   if (!engine->GetSetup()) return E_UNEXPECTED;
   m_events.SetEngineLock(engine->GetLock());
+  if (m_hardwareInfo) m_hardwareInfo->Attach(nullptr, engine->GetHardwareModel(), engine->GetLock());
   m_engine = std::move(engine);
   return S_OK;
 }
@@ -46,10 +50,21 @@ YREL_RASTRION_CHILD(StackBrightnessCorrectionParameters)
 YREL_RASTRION_CHILD(RunningScanParameters)
 YREL_RASTRION_CHILD(RunningTimeSeriesParameters)
 YREL_RASTRION_CHILD(RunningStackBrightnessCorrectionParameters)
-YREL_RASTRION_CHILD(ScanHardwareInfo)
 YREL_RASTRION_CHILD(ScanCalibration)
 YREL_RASTRION_CHILD(ScanOptions)
 #undef YREL_RASTRION_CHILD
+
+// The identified hardware; before Initialize its members answer E_ACCESSDENIED.
+HRESULT CYrelRastrion::get_ScanHardwareInfo(IDispatch** child) {
+  if (!child) return E_POINTER;
+  *child = nullptr;
+  if (!m_hardwareInfo) {
+    m_hardwareInfo = CYrelScanHardwareInfo::Create(GetUnknown());
+    if (!m_hardwareInfo) return E_OUTOFMEMORY;
+    if (m_engine) m_hardwareInfo->Attach(nullptr, m_engine->GetHardwareModel(), m_engine->GetLock());
+  }
+  return m_hardwareInfo->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(child));
+}
 
 HRESULT CYrelRastrion::get_OldRastrion(IDispatch** child) {
   if (child) *child = nullptr;

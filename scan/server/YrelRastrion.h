@@ -15,6 +15,8 @@
 #include "scan/engine/RastrionEventQueue.h"
 #include "scan/engine/ScanEngine.h"
 
+class CYrelScanHardwareInfo;
+
 class CYrelRastrion : public CComObjectRootEx<CComMultiThreadModel>,
                       public CComCoClass<CYrelRastrion, &CLSID_YrelRastrion>,
                       public IDispatchImpl<IYrelRastrion>,
@@ -43,4 +45,6 @@ class CYrelRastrion : public CComObjectRootEx<CComMultiThreadModel>,
 
   CRastrionEventQueue m_events;
   std::unique_ptr<CScanEngine> m_engine;
+  // Made at its first request; reads the engine's hardware model while one exists.
+  CYrelScanHardwareInfo* m_hardwareInfo = nullptr;
 };

@@ -2,10 +2,13 @@
 // ProgID beside the booted hardware server, scanning the simulated instrument.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "dataserver/image/ImageDataBridge.h"
 #include "interfaces/scan/YrelRastrion.h"
 #include "platform/atl/AtlBase.h"
 #include "platform/base/Clock.h"
+#include "platform/com/Bstr.h"
 #include "platform/win/UiService.h"
 #include "scan/hardware/tests/KetraSession.h"
 
@@ -138,3 +141,25 @@ TEST_F(RastrionServer, InitializedWithTheBootedHardwareServerItBindsImagesAndGua
 }
 
 }  // namespace
+
+TEST_F(RastrionServer, TheHardwareInformationFollowsTheEngineItWasMadeFor) {
+  CComPtr<IDispatch> child;
+  ASSERT_EQ(rastrion->get_ScanHardwareInfo(&child), S_OK);
+  CComPtr<IYrelScanHardwareInfo> info;
+  ASSERT_EQ(child->QueryInterface(__uuidof(IYrelScanHardwareInfo), reinterpret_cast<void**>(&info)), S_OK);
+  BSTR dump = nullptr;
+  EXPECT_EQ(info->Dump(&dump), E_ACCESSDENIED) << "no hardware identified before Initialize";
+
+  ASSERT_EQ(rastrion->Initialize(session.Document()), S_OK);
+  ASSERT_EQ(info->Dump(&dump), S_OK);
+  const std::string text = yrel::com::BstrToUtf8(dump);
+  SysFreeString(dump);
+  EXPECT_NE(text.find("Pmt1"), std::string::npos) << text;
+
+  CComPtr<IDispatch> again;
+  ASSERT_EQ(rastrion->get_ScanHardwareInfo(&again), S_OK);
+  EXPECT_EQ(again.p, child.p) << "one child for the controller's life";
+
+  ASSERT_EQ(rastrion->Initialize(nullptr), S_OK);
+  EXPECT_EQ(info->Dump(&dump), E_ACCESSDENIED) << "the torn-down engine's model is not read";
+}
