@@ -1,6 +1,6 @@
 #pragma once
 // The engine's checked entry points that the image painter and the views
-// call (those built so far). Each takes plain pointers, checks every record it is given before
+// call. Each takes plain pointers, checks every record it is given before
 // use, holds the store's lock for its whole run, returns 1 or 0 and reports
 // each failure exactly once (silently when asked); scratch blocks are back
 // in the pool when it returns.
@@ -52,3 +52,39 @@ int ComputeBoxHistogram(DWORD** counts, int* bins, CImageDataStore* store, int c
 // frees; `step` (metres per point) may be null.
 int GetLineProfile(int** values, int* count, double* step, CImageDataStore* store, int channel, const double from[4],
                    const double to[4], BOOL silent);
+
+// Masked cut and paste (paint modes 0x000, 0x0A0, 0x190, 0x1A0, 0x1B0) of
+// the section at the hot spot. The bit mask covers (left, top, right,
+// bottom) in section coordinates, rows padded to 32 bits. Cut hands out one
+// heap block (a pointer per channel, then each channel's width x height
+// samples, words for 12-bit channels) and the channels' data types, both
+// freed by the caller; `cut` also clears the samples in the image.
+int CutMaskedPixels(void*** data, int** types, int* count, const CRenderParameters* parameters,
+                    CImageDataStore* store, const BYTE* mask, int left, int top, int right, int bottom, int cut,
+                    BOOL silent);
+// Writes such buffers (count of them, their types 1 or 2) back under the mask,
+// for at most the store's channels.
+int PasteMaskedPixels(void* const* data, const int* types, int count, const BYTE* mask, int left, int top, int right,
+                      int bottom, const CRenderParameters* parameters, CImageDataStore* store, BOOL silent);
+// The image windows' names of the same two.
+inline int ExtractRegionPixels(void*** data, int** types, int* count, const CRenderParameters* parameters,
+                               CImageDataStore* store, const BYTE* mask, int left, int top, int right, int bottom,
+                               int cut, BOOL silent) {
+  return CutMaskedPixels(data, types, count, parameters, store, mask, left, top, right, bottom, cut, silent);
+}
+inline int InsertRegionPixels(void* const* data, const int* types, int count, const BYTE* mask, int left, int top,
+                              int right, int bottom, const CRenderParameters* parameters, CImageDataStore* store,
+                              BOOL silent) {
+  return PasteMaskedPixels(data, types, count, mask, left, top, right, bottom, parameters, store, silent);
+}
+// The bit mask as a byte mask of the section's size (0x00 region, 0xFF
+// elsewhere; paint modes 0x0B0, 0x0C0, 0x0D0, 0x1C0), or of the size of
+// (x0, y0, x1, y1) without a store. A null mask marks every pixel.
+int FillOverlayFromMask(CRowBuffer* plane, const CRenderParameters* parameters, CImageDataStore* store,
+                        const BYTE* mask, int left, int top, int right, int bottom, BOOL silent);
+int FillPlaneFromMask(CRowBuffer* plane, const BYTE* mask, int left, int top, int right, int bottom, int x0, int y0,
+                      int x1, int y1, BOOL silent);
+// The mask-to-bytemap conversion, unchecked: polarity 1 marks the region 0x00
+// in a mask of 0xFF, polarity 0 marks it 0xFF in a mask of 0x00.
+int TransferRegionMask(BYTE* const* rows, int width, int height, const BYTE* mask, const RECT& rect, int bottomUp,
+                       int polarity);

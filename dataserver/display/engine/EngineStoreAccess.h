@@ -1,6 +1,7 @@
 #pragma once
 // Scoped access of an entry point to a store: its lock and line table, and
 // its two lookup-table sets (each holding a use until the scope ends).
+#include "dataserver/display/engine/RenderParameters.h"
 #include "dataserver/image/ImageDataStore.h"
 
 class CEngineStoreAccess {
@@ -24,6 +25,12 @@ class CEngineStoreAccess {
     return m_store->GetLookupTables(&m_lookup) && m_lookup && m_store->GetPaletteTables(&m_palette) && m_palette;
   }
   CChannelLookupTables* Lookup() const { return m_lookup; }
+  // Time, plane, line and sample of the hot spot lie inside the image.
+  bool HotSpotInside(const CRenderParameters& p) const {
+    using namespace RenderParams;
+    return HotSpotTime(p) < m_geometry->m_nTimePoints && HotSpotZ(p) < m_geometry->m_nPlanes &&
+           HotSpotY(p) < m_geometry->m_nLines && HotSpotX(p) < m_geometry->m_nSamples;
+  }
   CChannelLookupTables* Palette() const { return m_palette; }
 
  private:

@@ -1,6 +1,5 @@
 #include "dataserver/display/engine/SectionRowReader.h"
 
-#include "dataserver/display/engine/AxisLineKernels.h"
 #include "dataserver/display/engine/ScratchPool.h"
 
 namespace {
@@ -10,14 +9,15 @@ using M = CImageMemoryManager;
 }  // namespace
 
 CSectionRowReader::CSectionRowReader(ImageWord* root, int axisPair, int time, int plane, int line, int sample,
-                                     int first, int count, int halfSize)
+                                     int first, int count, int halfSize, bool write)
     : m_root(root),
       m_horizontal(kAxes[axisPair][0]),
       m_vertical(kAxes[axisPair][1]),
       m_fixed{sample, line, plane, time},
       m_first(first),
       m_count(count),
-      m_half(halfSize) {
+      m_half(halfSize),
+      m_write(write) {
   if (m_horizontal == 0 || count <= 0) return;
   for (int i = 0; i < (m_half ? 2 : 1); ++i) {
     m_gather[i] = static_cast<BYTE*>(ScratchAlloc(static_cast<size_t>(count) * 2));
@@ -47,32 +47,49 @@ bool CSectionRowReader::Fetch(int channel, int kind, int r) {
   return m_rows[0] != nullptr;
 }
 
-const BYTE* CSectionRowReader::FetchOne(int channel, int kind, int sourceRow, int which) {
+BYTE* CSectionRowReader::FetchOne(int channel, int kind, int sourceRow, int which) {
   const int w = KernelSampleBytes(kind);
   if (!w) return nullptr;
+  if (m_horizontal == 0) {
+    int idx[4] = {m_fixed[0], m_fixed[1], m_fixed[2], m_fixed[3]};
+    idx[m_vertical] = sourceRow;
+    ImageWord* lines = M::Child(M::Child(M::Child(m_root, channel), idx[3]), idx[2]);
+    const size_t samples = M::Header(lines)[2];
+    BYTE* data = m_lines[which].Map(lines, idx[1], 1, samples * w, m_write);
+    return data ? data + static_cast<size_t>(m_first) * w : nullptr;
+  }
+  void (*move)(const AxisLineArgs&) = nullptr;
+  const AxisLineArgs a = GatherArgs(channel, kind, sourceRow, which, &move, false);
+  move(a);
+  return m_gather[which];
+}
+
+AxisLineArgs CSectionRowReader::GatherArgs(int channel, int kind, int sourceRow, int which,
+                                           void (**move)(const AxisLineArgs&), bool scatter) const {
   int idx[4] = {m_fixed[0], m_fixed[1], m_fixed[2], m_fixed[3]};
   idx[m_vertical] = sourceRow;
   ImageWord* channelTable = M::Child(m_root, channel);
-  if (m_horizontal == 0) {
-    ImageWord* lines = M::Child(M::Child(channelTable, idx[3]), idx[2]);
-    const size_t samples = M::Header(lines)[2];
-    BYTE* data = m_lines[which].Map(lines, idx[1], 1, samples * w, false);
-    return data ? data + static_cast<size_t>(m_first) * w : nullptr;
-  }
   AxisLineArgs a{nullptr, m_gather[which], kind, idx[0], idx[1], idx[2], m_first, m_count};
   switch (m_horizontal) {
     case 1:
       a.table = M::Child(M::Child(channelTable, idx[3]), idx[2]);
-      GatherAlongLines(a);
+      *move = scatter ? ScatterAlongLines : GatherAlongLines;
       break;
     case 2:
       a.table = M::Child(channelTable, idx[3]);
-      GatherAlongPlanes(a);
+      *move = scatter ? ScatterAlongPlanes : GatherAlongPlanes;
       break;
     default:
       a.table = channelTable;
-      GatherAlongTimes(a);
+      *move = scatter ? ScatterAlongTimes : GatherAlongTimes;
       break;
   }
-  return m_gather[which];
+  return a;
+}
+
+void CSectionRowReader::Store(int channel, int kind, int r) {
+  if (m_horizontal == 0 || !KernelSampleBytes(kind)) return;
+  void (*move)(const AxisLineArgs&) = nullptr;
+  const AxisLineArgs a = GatherArgs(channel, kind, r, 0, &move, true);
+  move(a);
 }

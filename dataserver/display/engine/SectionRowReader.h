@@ -3,7 +3,10 @@
 // with X horizontal a stored line (mapped from the swap file when needed),
 // otherwise a row gathered along Y, Z or T into a scratch row. Half size
 // reads two source rows (2r, 2r + 1). Owned by one renderer call; holds its
-// scratch rows and mapped views until Release or destruction.
+// scratch rows and mapped views until Release or destruction. A writing
+// reader maps stored lines for writing, and Store puts a changed gathered
+// row back (a stored line is changed in place).
+#include "dataserver/display/engine/AxisLineKernels.h"
 #include "dataserver/image/MappedLine.h"
 
 class CSectionRowReader {
@@ -11,7 +14,7 @@ class CSectionRowReader {
   // Position: fixed time, plane, line and sample; rows carry `count` samples
   // from section column `first` (both already doubled in half size).
   CSectionRowReader(ImageWord* root, int axisPair, int time, int plane, int line, int sample, int first, int count,
-                    int halfSize);
+                    int halfSize, bool write = false);
   ~CSectionRowReader();
   CSectionRowReader(const CSectionRowReader&) = delete;
   CSectionRowReader& operator=(const CSectionRowReader&) = delete;
@@ -22,18 +25,24 @@ class CSectionRowReader {
   // size); false when a swapped line cannot be mapped. Any earlier views are released first.
   bool Fetch(int channel, int kind, int r);
   const BYTE* Row(int which) const { return m_rows[which]; }
+  BYTE* MutableRow() const { return m_rows[0]; }
+  // Writes the fetched row r back where it was gathered from (full size only).
+  void Store(int channel, int kind, int r);
   void Release();
 
  private:
-  const BYTE* FetchOne(int channel, int kind, int sourceRow, int which);
+  BYTE* FetchOne(int channel, int kind, int sourceRow, int which);
+  AxisLineArgs GatherArgs(int channel, int kind, int sourceRow, int which, void (**move)(const AxisLineArgs&),
+                          bool scatter) const;
 
   ImageWord* m_root;
   int m_horizontal, m_vertical;
   int m_fixed[4];  // x, y, z, t
   int m_first, m_count;
   int m_half;
+  bool m_write;
   bool m_ready = true;
   BYTE* m_gather[2] = {};
   CMappedLine m_lines[2];
-  const BYTE* m_rows[2] = {};
+  BYTE* m_rows[2] = {};
 };

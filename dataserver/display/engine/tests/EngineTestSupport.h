@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "dataserver/display/engine/RenderParameters.h"
@@ -97,6 +98,29 @@ inline long FirstDifference(const std::vector<BYTE>& a, const std::vector<BYTE>&
   for (size_t i = 0; i < a.size() && i < b.size(); ++i)
     if (a[i] != b[i]) return static_cast<long>(i);
   return a.size() == b.size() ? -1 : static_cast<long>(std::min(a.size(), b.size()));
+}
+
+// The store's lock is free for another thread.
+inline bool StoreUnlocked(CImageDataStore* store) {
+  bool free = false;
+  std::thread other([&] {
+    free = store->TryLock();
+    if (free) store->UnlockData();
+  });
+  other.join();
+  return free;
+}
+
+// Random bit mask rows of a rectangle `width` pixels wide, padded to 32 bits.
+inline std::vector<BYTE> RandomBitMask(int width, int height, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::vector<BYTE> bits(static_cast<size_t>((width + 31) / 32 * 4) * height);
+  for (auto& b : bits) b = static_cast<BYTE>(rng());
+  return bits;
+}
+inline bool MaskBit(const std::vector<BYTE>& bits, int width, int column, int row) {
+  const size_t stride = (width + 31) / 32 * 4;
+  return (bits[row * stride + column / 8] >> (column % 8)) & 1;
 }
 
 // Reports recorded instead of shown, for the duration of a test.
