@@ -88,3 +88,34 @@ int FillPlaneFromMask(CRowBuffer* plane, const BYTE* mask, int left, int top, in
 // in a mask of 0xFF, polarity 0 marks it 0xFF in a mask of 0x00.
 int TransferRegionMask(BYTE* const* rows, int width, int height, const BYTE* mask, const RECT& rect, int bottomUp,
                        int polarity);
+
+// Threshold classes of the channel's section (paint modes 0x120, 0x130,
+// 0x180): 255 below, 0 within, 254 above the channel's threshold bounds.
+int ComputeRangeIndicator(CRowBuffer* plane, const CRenderParameters* parameters, CImageDataStore* store, int channel,
+                          BOOL silent);
+// Paint modes 0x0D0 and 0x1C0: classes and classes OR region byte (0x00
+// inside) of the section against ThresholdLow/High; area in square metres
+// (left alone for sections with a time axis), standard deviation and mean
+// of the counted display values. Each out pointer may be null.
+int MeasureThresholdArea(CRowBuffer* combined, CRowBuffer* classes, CRowBuffer* region,
+                         const CRenderParameters* parameters, CImageDataStore* store, int channel, double* area,
+                         double* deviation, double* mean, BOOL silent);
+// Mean of the display values within the channel's bounds under a bit mask
+// at (time, planes first..last, line 0, sample 0); planes beyond the last
+// are clamped. Area in square metres for sections without a time axis.
+int MeasureRegionMean(const CRenderParameters* parameters, CImageDataStore* store, int channel, int time,
+                      int firstPlane, int lastPlane, const BYTE* mask, int left, int top, int right, int bottom,
+                      double* mean, double* area, BOOL silent);
+// The image windows' name: area first, then the mean.
+inline int CalcRegionMean(const CRenderParameters* parameters, CImageDataStore* store, int channel, int time,
+                          int firstPlane, int lastPlane, const BYTE* mask, const RECT& rect, double* area,
+                          double* mean, BOOL silent) {
+  return MeasureRegionMean(parameters, store, channel, time, firstPlane, lastPlane, mask, static_cast<int>(rect.left),
+                           static_cast<int>(rect.top), static_cast<int>(rect.right), static_cast<int>(rect.bottom),
+                           mean, area, silent);
+}
+// Per row of a rectangle inside the section at (time, plane, line 0, sample
+// 0): counted length (counts times the horizontal axis' voxel size, counts
+// for a horizontal time axis) and mean. Arrays hold bottom - top values.
+int ComputeRowMeans(const CRenderParameters* parameters, CImageDataStore* store, int channel, int time, int plane,
+                    int left, int top, int right, int bottom, double* lengths, double* means, BOOL silent);
