@@ -119,3 +119,16 @@ inline int CalcRegionMean(const CRenderParameters* parameters, CImageDataStore* 
 // for a horizontal time axis) and mean. Arrays hold bottom - top values.
 int ComputeRowMeans(const CRenderParameters* parameters, CImageDataStore* store, int channel, int time, int plane,
                     int left, int top, int right, int bottom, double* lengths, double* means, BOOL silent);
+
+// The channel's section at (X, Y, Z, T) as bytes through its 8-bit display
+// table moved up by `shift` entries (value v shows table(max(v - shift, 0))),
+// mirrored and ordered by the reverse flags: a heap block of width x height
+// bytes the caller frees (not handed out when `rows` is null).
+int ExtractPlaneThroughTable(BYTE** rows, int* width, int* height, const CRenderParameters* parameters,
+                             CImageDataStore* store, int channel, int x, int y, int z, int t, int shift, BOOL silent);
+// The image windows' name of the same entry point.
+inline int ExtractDisplayPlane(BYTE** rows, int* width, int* height, const CRenderParameters* parameters,
+                               CImageDataStore* store, int channel, int x, int y, int z, int t, int shift,
+                               BOOL silent) {
+  return ExtractPlaneThroughTable(rows, width, height, parameters, store, channel, x, y, z, t, shift, silent);
+}
