@@ -132,3 +132,14 @@ inline int ExtractDisplayPlane(BYTE** rows, int* width, int* height, const CRend
                                BOOL silent) {
   return ExtractPlaneThroughTable(rows, width, height, parameters, store, channel, x, y, z, t, shift, silent);
 }
+
+// The edge image of the source's XY section (channel 0, time 0, plane 0)
+// into the target, whose section must have the same size; both stores stay
+// locked for the call (source first).
+int ComputeEdgeImage(CImageDataStore* source, CImageDataStore* target, const CRenderParameters* parameters,
+                     BOOL silent);
+// Contour marks of the channel's XY section at (time, plane): levels are
+// step, offset, low and high in the store's height units (its intensity
+// factor of channel 0 per 4095 grey values).
+int ComputeContourLines(CRowBuffer* plane, const CRenderParameters* parameters, CImageDataStore* store, int channel,
+                        int time, int z, const double levels[4], BOOL silent);
