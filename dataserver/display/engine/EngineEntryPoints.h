@@ -143,3 +143,15 @@ int ComputeEdgeImage(CImageDataStore* source, CImageDataStore* target, const CRe
 // factor of channel 0 per 4095 grey values).
 int ComputeContourLines(CRowBuffer* plane, const CRenderParameters* parameters, CImageDataStore* store, int channel,
                         int time, int z, const double levels[4], BOOL silent);
+
+// The colocalisation map of the pair channels' section: the region plane
+// (resized to 256 x 256, diagram orientation) looked up at each pixel's
+// display value pair, 0xFF where a threshold above 0 is not reached,
+// complemented by InvertRegion. The second record is only checked.
+int ComputeColocalisationMap(CRowBuffer* output, CRowBuffer* region, const CRenderParameters* parameters,
+                             const CRenderParameters* second, CImageDataStore* store, int threshold1, int threshold2,
+                             BOOL silent);
+// The two-channel threshold mask: 191 where channel 1's 8-bit display value
+// reaches threshold 1, OR 127 where channel 2's reaches threshold 2.
+int ComputeThresholdImage(CRowBuffer* output, const CRenderParameters* parameters, CImageDataStore* store,
+                          int threshold1, int threshold2, BOOL silent);

@@ -22,26 +22,30 @@ constexpr int kAxes[12][2] = {{0, 1}, {0, 2}, {0, 3}, {1, 0}, {1, 2}, {1, 3},
 class TestStore {
  public:
   // dims: channels, time points, planes, lines, samples.
-  TestStore(int channels, int times, int planes, int lines, int samples, int type, int mode, unsigned seed) {
+  TestStore(int channels, int times, int planes, int lines, int samples, int type, int mode, unsigned seed)
+      : TestStore(std::vector<int>(channels, type), times, planes, lines, samples, mode, seed) {}
+  // One data type per channel.
+  TestStore(const std::vector<int>& types, int times, int planes, int lines, int samples, int mode, unsigned seed) {
     store_ = new CImageDataStore;
-    std::vector<int> types(channels, type);
+    const int channels = static_cast<int>(types.size());
     EXPECT_EQ(store_->Allocate(channels, times, planes, lines, samples, types.data(), mode, nullptr), 1);
     std::mt19937 rng(seed);
-    const int max = type == kImageType12Bit ? 4095 : 255;
     std::vector<WORD> line(samples);
-    for (int c = 0; c < channels; ++c)
+    for (int c = 0; c < channels; ++c) {
+      const int max = types[c] == kImageType12Bit ? 4095 : 255;
       for (int t = 0; t < times; ++t)
         for (int z = 0; z < planes; ++z)
           for (int y = 0; y < lines; ++y) {
             for (auto& v : line) v = static_cast<WORD>(rng() % (max + 1));
             samples_.insert(samples_.end(), line.begin(), line.end());
-            if (type == kImageType8Bit) {
+            if (types[c] == kImageType8Bit) {
               std::vector<BYTE> bytes(line.begin(), line.end());
               store_->WriteLine(c, t, z, y, samples, kImageType8Bit, bytes.data());
             } else {
               store_->WriteLine(c, t, z, y, samples, kImageType12Bit, line.data());
             }
           }
+    }
     root_ = store_->LockData(&geometry_);
     store_->UnlockData();
   }
