@@ -64,10 +64,11 @@ int CDisplayEngine::GetLineProfile(int** values, int* count, CImageDataStore* st
   return ::GetLineProfile(values, count, nullptr, store, channel, from, to, silent);
 }
 
-int CDisplayEngine::RenderOverlayPass(CDisplayBitmap*, int, const RECT&, CRowBuffer*, CRowBuffer*,
-                                      CDisplayParameters*, CImageDataStore*, BOOL) {
-  // The label overlay's reduction of the label plane is not built: the pass draws nothing.
-  return 1;
+int CDisplayEngine::RenderOverlayPass(CDisplayBitmap* composition, int xOffset, const RECT& viewExtent,
+                                      CRowBuffer* rowBuffer, CRowBuffer* lambdaBuffer, CDisplayParameters* parameters,
+                                      CImageDataStore* store, BOOL silent) {
+  const RECT target{xOffset, 0, xOffset + viewExtent.right - viewExtent.left, viewExtent.bottom - viewExtent.top};
+  return PaintLabelOverlay(composition, target, rowBuffer, lambdaBuffer, parameters, store, silent);
 }
 
 IDisplayRenderingEngine* InstallDisplayEngine() {

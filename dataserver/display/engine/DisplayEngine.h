@@ -12,7 +12,8 @@
 //   MapOutputToImage     ScreenToImage: `in` the bitmap point; `out` the
 //                        indices of the horizontal and vertical axis, and
 //                        values[0..3] X, Y, Z, T with the section's axes set
-//   RenderOverlayPass    the label overlay of paint modes 0x150 and 0x160
+//   RenderOverlayPass    PaintLabelOverlay (label plane = row buffer, scratch
+//                        plane = lambda buffer) at (x offset, 0), the view's size
 //   IsStoreReadable      the store locks and its geometry can be painted
 //   GetLineProfile       the straight-line profile entry point
 //

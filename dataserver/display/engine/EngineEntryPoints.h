@@ -7,6 +7,7 @@
 //
 // Points and values: a bitmap point is (column, row) of the rendered
 // bitmap; X, Y, Z, T are the sample, line, plane and time-point indices.
+#include "dataserver/display/engine/BytemapZoom.h"  // index maps and plane stretch, passed through unchecked
 #include "dataserver/display/engine/RenderParameters.h"
 
 class CDisplayBitmap;
@@ -155,3 +156,11 @@ int ComputeColocalisationMap(CRowBuffer* output, CRowBuffer* region, const CRend
 // reaches threshold 1, OR 127 where channel 2's reaches threshold 2.
 int ComputeThresholdImage(CRowBuffer* output, const CRenderParameters* parameters, CImageDataStore* store,
                           int threshold1, int threshold2, BOOL silent);
+
+// The label overlay of paint modes 0x150 and 0x160 (with ShowLabels): the
+// label plane (section size) reduced into the scratch plane (the target
+// rectangle's size, in surface pixels) so that thin labels survive, and
+// drawn at the rectangle in label colours for stretch class 0. Nothing is
+// drawn for a rectangle as wide or as tall as the section.
+int PaintLabelOverlay(CDisplayBitmap* surface, const RECT& target, CRowBuffer* labels, CRowBuffer* scratch,
+                      const CRenderParameters* parameters, CImageDataStore* store, BOOL silent);

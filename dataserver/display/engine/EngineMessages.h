@@ -11,6 +11,7 @@ inline constexpr DWORD kMsgPointDistanceInvalid = 0x12000D03u;
 inline constexpr DWORD kMsgEngineLowOnMemory = 0x13000D1Du;   // "System is low on memory."
 inline constexpr DWORD kMsgHistogramInvalid = 0x12000CE8u;   // "Invalid parameter for histogram calculation."
 inline constexpr DWORD kMsgProfileInvalid = 0x12000CEFu;     // "Invalid parameter for profile calculation."
+inline constexpr DWORD kMsgStretchInvalid = 0x12000D0Fu;     // "Invalid parameter for bytemap stretching."
 inline constexpr DWORD kSilentMessage = 0x200000u;
 
 // Reports the code once, silently when asked; returns 0.
