@@ -31,6 +31,13 @@ int ScreenToImage(int* x, int* y, int* z, int* t, POINT point, const CRenderPara
 // The bitmap point of image indices (each may equal its dimension).
 int ImageToScreen(POINT* out, int x, int y, int z, int t, const CRenderParameters* parameters, CImageDataStore* store,
                   double zoom, BOOL silent);
+// The same in physical units: X, Y, Z in metres, T a time index; a
+// mirrored axis of n voxels of size f takes (n - 1) f - value, so that
+// whole voxels agree with the index mappings. Outputs are not limited to the image.
+int ScreenToImageMetric(double* x, double* y, double* z, double* t, POINT point, const CRenderParameters* parameters,
+                        CImageDataStore* store, double zoom, BOOL silent);
+int ImageToScreenMetric(POINT* out, double x, double y, double z, double t, const CRenderParameters* parameters,
+                        CImageDataStore* store, double zoom, BOOL silent);
 // The distance in metres between two voxels.
 int GetPointDistance(double* out, int x1, int y1, int z1, int x2, int y2, int z2, CImageDataStore* store,
                      BOOL silent);
