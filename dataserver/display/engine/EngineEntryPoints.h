@@ -171,3 +171,19 @@ int ComputeThresholdImage(CRowBuffer* output, const CRenderParameters* parameter
 // drawn for a rectangle as wide or as tall as the section.
 int PaintLabelOverlay(CDisplayBitmap* surface, const RECT& target, CRowBuffer* labels, CRowBuffer* scratch,
                       const CRenderParameters* parameters, CImageDataStore* store, BOOL silent);
+
+// Profiles along straight lines (X, Y, Z, T in index units): interpolated
+// doubles of 8- and 12-bit channels, and the values of float channels;
+// along polylines and cubic Bezier chains (3k + 1 control points) at one
+// time point, with the points' coordinates. Heap blocks the caller frees;
+// each out pointer but the count may be null.
+int GetLineProfileInterpolated(double** values, int* count, double* step, CImageDataStore* store, int channel,
+                               const double from[4], const double to[4], BOOL silent);
+int GetLineProfileFloat(double** values, int* count, double* step, CImageDataStore* store, int channel,
+                        const double from[4], const double to[4], BOOL silent);
+int GetPolylineProfile(int** values, double** xs, double** ys, double** zs, int* count, double* step,
+                       CImageDataStore* store, int channel, const double* x, const double* y, const double* z, int n,
+                       int time, BOOL silent);
+int GetBezierProfile(int** values, double** xs, double** ys, double** zs, int* count, double* step,
+                     CImageDataStore* store, int channel, const double* x, const double* y, const double* z, int n,
+                     int time, BOOL silent);

@@ -6,39 +6,22 @@
 #include "dataserver/display/engine/EngineStoreAccess.h"
 #include "dataserver/display/engine/EngineEntryPoints.h"
 #include "dataserver/display/engine/MeasureWorkers.h"
+#include "dataserver/display/engine/ProfileSample.h"
 #include "dataserver/display/engine/ScratchPool.h"
 
 using M = CImageMemoryManager;
 
-namespace {
 
-// One sample (12-bit words masked); false when a swapped sample cannot be mapped.
-bool ReadSample(ImageWord* root, int channel, int type, const int at[4], int* value) {
-  ImageWord* lines = M::Child(M::Child(M::Child(root, channel), at[3]), at[2]);
-  const int w = type == kImageType8Bit ? 1 : 2;
-  const BYTE* data = nullptr;
-  CMappedViewCache* file = M::SwapFileOf(lines);
-  UINT view = 0;
-  if (!file) {
-    data = reinterpret_cast<const BYTE*>(lines[at[1]]) + static_cast<size_t>(at[0]) * w;
-  } else {
-    void* p = nullptr;
-    view = file->MapRange(lines[at[1]] + static_cast<UINT_PTR>(at[0]) * w, w, FALSE, &p, 0);
-    if (!view) return false;
-    data = static_cast<const BYTE*>(p);
-  }
-  if (w == 1) {
-    *value = data[0];
-  } else {
-    WORD s;
-    std::memcpy(&s, data, 2);
-    *value = s & 0xFFF;
-  }
-  if (file) file->ReleaseRange(view, FALSE);
-  return true;
+int ApplyProfileTable(int* values, long long n, CChannelLookupTables* lut, int channel, int type) {
+  if (!lut || lut->IsIdentity(-1)) return 1;
+  CScratchBlock table(4096 * sizeof(WORD));
+  const bool ok = table && (type == kImageType8Bit ? lut->GetTable8(channel, table.Get(), 0)
+                                                   : lut->GetTable16(channel, table.Get<WORD>(), 0));
+  if (!ok) return 0;
+  for (long long i = 0; i < n; ++i)
+    values[i] = type == kImageType8Bit ? table.Get()[values[i] & 0xFF] : table.Get<WORD>()[values[i] & 0xFFF];
+  return 1;
 }
-
-}  // namespace
 
 int ComputeLineProfile(int** values, int* count, double* step, const CImageGeometry* g, ImageWord* root, int channel,
                        const double from[4], const double to[4], CChannelLookupTables* lut, const double voxel[3],
@@ -82,21 +65,14 @@ int ComputeLineProfile(int** values, int* count, double* step, const CImageGeome
     for (int a = 0; a < 4; ++a) p[a] = at[a] + inc[a] * static_cast<double>(walked);
     if (outside(p)) break;
     const int idx[4] = {static_cast<int>(p[0]), static_cast<int>(p[1]), static_cast<int>(p[2]), static_cast<int>(p[3])};
-    if (!ReadSample(root, channel, type, idx, &out[walked])) {
+    if (!ReadProfileSample(root, channel, type, idx, &out[walked])) {
       std::free(out);
       return ReportEngineFailure(kMsgProfileInvalid, silent);
     }
   }
-  if (lut && !lut->IsIdentity(-1)) {
-    CScratchBlock table(4096 * sizeof(WORD));
-    const bool ok = table && (type == kImageType8Bit ? lut->GetTable8(channel, table.Get(), 0)
-                                                     : lut->GetTable16(channel, table.Get<WORD>(), 0));
-    if (!ok) {
-      std::free(out);
-      return 0;
-    }
-    for (long long i = 0; i < walked; ++i)
-      out[i] = type == kImageType8Bit ? table.Get()[out[i]] : table.Get<WORD>()[out[i]];
+  if (!ApplyProfileTable(out, walked, lut, channel, type)) {
+    std::free(out);
+    return 0;
   }
   *values = out;
   *count = static_cast<int>(walked);
@@ -105,10 +81,10 @@ int ComputeLineProfile(int** values, int* count, double* step, const CImageGeome
 
 int GetLineProfile(int** values, int* count, double* step, CImageDataStore* store, int channel, const double from[4],
                    const double to[4], BOOL silent) {
-  if (!store) return ReportEngineFailure(kMsgProfileInvalid, silent);
+  if (!store) return ReportEngineFailure(kMsgPaintInvalid, silent);
   CEngineStoreAccess access(store);
   if (!access.Locked() || !CheckRenderGeometry(&access.Geometry(), 1) || !access.FetchTables())
-    return ReportEngineFailure(kMsgProfileInvalid, silent);
+    return ReportEngineFailure(kMsgPaintInvalid, silent);
   double voxel[3];
   store->GetVoxelSize(voxel[0], voxel[1], voxel[2]);
   return ComputeLineProfile(values, count, step, &access.Geometry(), access.Root(), channel, from, to, access.Lookup(),

@@ -1,6 +1,6 @@
 #pragma once
 // The measuring workers behind the entry points: histograms and the
-// straight-line profile, on a locked store's line table. Results are heap
+// profiles, on a locked store's line table. Results are heap
 // blocks the caller frees with the runtime's free; each reports its own
 // failures once (silently when asked) and returns 1 or 0.
 #include "dataserver/display/engine/RenderParameters.h"
@@ -23,3 +23,29 @@ int ComputeHistogram(DWORD** counts, int* bins, const CImageGeometry* geometry, 
 int ComputeLineProfile(int** values, int* count, double* step, const CImageGeometry* geometry, ImageWord* root,
                        int channel, const double from[4], const double to[4], CChannelLookupTables* lut,
                        const double voxel[3], BOOL silent);
+
+// Values of the straight line as doubles interpolated between the runs of
+// points that share a voxel (0 beside a voxel of value 0); no lookup table.
+int ComputeInterpolatedLineProfile(double** values, int* count, double* step, const CImageGeometry* geometry,
+                                   ImageWord* root, int channel, const double from[4], const double to[4],
+                                   const double voxel[3], BOOL silent);
+// Values of a float channel (type 5) along the straight line, the end point
+// itself not sampled.
+int ComputeFloatLineProfile(double** values, int* count, double* step, const CImageGeometry* geometry,
+                            ImageWord* root, int channel, const double from[4], const double to[4],
+                            const double voxel[3], BOOL silent);
+// Values (through the lookup tables) and point coordinates along a polyline
+// of n vertices, or along a chain of cubic Bezier segments (n = 3k + 1
+// control points), at one time point; lengths in X-sample units. Each out
+// array may be null; points outside the image give 0.
+int ComputePolylineProfile(int** values, double** xs, double** ys, double** zs, int* count, double* step,
+                           const CImageGeometry* geometry, ImageWord* root, int channel, const double* x,
+                           const double* y, const double* z, int n, int time, CChannelLookupTables* lut,
+                           const double voxel[3], BOOL silent);
+int ComputeBezierProfile(int** values, double** xs, double** ys, double** zs, int* count, double* step,
+                         const CImageGeometry* geometry, ImageWord* root, int channel, const double* x,
+                         const double* y, const double* z, int n, int time, CChannelLookupTables* lut,
+                         const double voxel[3], BOOL silent);
+// Replaces n values by the channel's display values unless the set is the
+// identity; 0 when a table copy fails.
+int ApplyProfileTable(int* values, long long n, CChannelLookupTables* lut, int channel, int type);
