@@ -22,9 +22,10 @@
 #include "dataserver/display/DisplayBitmap.h"
 #include "dataserver/display/engine/DisplayEngine.h"
 #include "dataserver/display/engine/EngineEntryPoints.h"
-#include "dataserver/display/engine/EngineEntryPoints.h"
 #include "dataserver/display/engine/MeasureWorkers.h"
 #include "dataserver/display/engine/ObliqueCutRenderer.h"
+#include "dataserver/display/engine/ScatterDiagram.h"
+#include "dataserver/display/engine/ScratchPool.h"
 #include "dataserver/display/engine/SectionRenderers.h"
 #include "dataserver/display/engine/StretchRenderArgs.h"
 #include "dataserver/image/ImageDataStore.h"
@@ -268,6 +269,74 @@ void BM_SectionHistogram(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kSize * kSize);
 }
 
+// One 4096 x 4096 section of two 12-bit channels for the measurements.
+constexpr int kLarge = 4096;
+Store& LargeSection() {
+  static Store s;
+  if (s.store) return s;
+  s.store = new CImageDataStore;
+  const int types[2] = {kImageType12Bit, kImageType12Bit};
+  s.store->Allocate(2, 1, 1, kLarge, kLarge, types, kStorageMemory, nullptr);
+  std::mt19937 rng(2);
+  std::vector<WORD> line(kLarge);
+  for (int c = 0; c < 2; ++c)
+    for (int y = 0; y < kLarge; ++y) {
+      for (auto& v : line) v = static_cast<WORD>(rng() & 0xFFF);
+      s.store->WriteLine(c, 0, 0, y, kLarge, kImageType12Bit, line.data());
+    }
+  s.root = s.store->LockData(&s.geometry);
+  s.store->UnlockData();
+  return s;
+}
+
+void PerPixel(benchmark::State& state, int64_t pixels) {
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * pixels);
+  state.counters["ns_per_pixel"] =
+      benchmark::Counter(static_cast<double>(pixels) * 1e-9, benchmark::Counter::kIsIterationInvariantRate |
+                                                                  benchmark::Counter::kInvert);
+}
+
+// The measurements of a 4096 x 4096 12-bit section, in ns per pixel.
+void BM_LargeHistogram(benchmark::State& state) {
+  Store& s = LargeSection();
+  CDisplayParameters p;
+  for (auto _ : state) {
+    DWORD* counts = nullptr;
+    int bins = 0;
+    if (!ComputeSectionHistogram(&counts, &bins, &p, s.store, 0, 1, nullptr, TRUE)) state.SkipWithError("failed");
+    std::free(counts);
+  }
+  PerPixel(state, static_cast<int64_t>(kLarge) * kLarge);
+}
+
+void BM_LargeRegionMean(benchmark::State& state) {
+  Store& s = LargeSection();
+  CDisplayParameters p;
+  const std::vector<BYTE> mask(static_cast<size_t>(kLarge / 8) * kLarge, 0xFF);
+  for (auto _ : state) {
+    double mean = 0, area = 0;
+    if (!MeasureRegionMean(&p, s.store, 0, 0, 0, 0, mask.data(), 0, 0, kLarge, kLarge, &mean, &area, TRUE))
+      state.SkipWithError("failed");
+    benchmark::DoNotOptimize(mean);
+  }
+  PerPixel(state, static_cast<int64_t>(kLarge) * kLarge);
+}
+
+void BM_LargeScatter(benchmark::State& state) {
+  Store& s = LargeSection();
+  std::vector<BYTE> table(4096), target(256 * 256 * 4);
+  for (int i = 0; i < 4096; ++i) table[i] = static_cast<BYTE>(i >> 4);
+  BYTE* palette = BuildScatterPalette();
+  ScatterArgs a;
+  a.bits = target.data(), a.width = a.height = 256, a.stride = 256 * 4, a.bytesPerPixel = 4;
+  a.root = s.root, a.geometry = s.geometry, a.channel1 = 0, a.channel2 = 1;
+  a.table1 = a.table2 = table.data(), a.palette = palette;
+  for (auto _ : state)
+    if (!RenderScatterDiagram(a)) state.SkipWithError("failed");
+  ScratchFree(palette);
+  PerPixel(state, static_cast<int64_t>(kLarge) * kLarge);
+}
+
 // A YZ section (512 lines x 128 planes) of a swapped stack against the same in memory.
 void BM_SectionYZ(benchmark::State& state) {
   const int mode = state.range(0) ? kStorageSwap : kStorageMemory;
@@ -304,6 +373,9 @@ void BM_SectionYZ(benchmark::State& state) {
 BENCHMARK(BM_SectionYZ)->ArgName("swapped")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ObliqueCut)->ArgName("trilinear")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SectionHistogram)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargeHistogram)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargeRegionMean)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargeScatter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintLiveFrame)
     ->ArgNames({"type", "engine_only"})

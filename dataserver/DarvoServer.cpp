@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "dataserver/display/engine/DisplayEngine.h"
 #include "dataserver/session/DarvoSessionApp.h"
 #include "dataserver/session/DarvoTemplateServer.h"
 #include "interfaces/dataserver/IDarvo.h"
@@ -19,6 +20,9 @@ const yrel::com::TypeLibraryId kLibrary = {LIBID_Darvo, 1, 0, "Darvo"};
 // thread of the first client call, which becomes the data server's main
 // thread.
 CDarvoSessionApp* g_app = new CDarvoSessionApp();
+
+// The image painters draw through the display engine from the first paint on.
+IDisplayRenderingEngine* const g_replacedEngine = InstallDisplayEngine();
 
 struct ModuleEnd {
   ~ModuleEnd() {
