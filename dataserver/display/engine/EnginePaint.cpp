@@ -3,6 +3,7 @@
 
 #include "dataserver/display/DisplayBitmap.h"
 #include "dataserver/display/RowBuffer.h"
+#include "dataserver/display/engine/AppendedPlaneChannel.h"
 #include "dataserver/display/engine/ColorTables.h"
 #include "dataserver/display/engine/EngineEntryPoints.h"
 #include "dataserver/display/engine/EngineMessages.h"
@@ -104,7 +105,7 @@ int PaintOverlay(const Paint& a, CBlocks& blocks, const DWORD* maskTable, int ha
   if (!a.overlay || (stretch != 0 && stretch != PaintFlag::kStretchVertical)) return 1;
   const DWORD* table = nullptr;
   if (In(mode, {0x0B0, 0x0C0})) {
-    if (!a.overlay->GetRows()) return 1;
+    if (!MaskAsOverlay(a.p) || !a.overlay->GetRows()) return 1;
     table = maskTable;
   } else if (In(mode, {0x0D0, 0x1C0})) {
     if (!a.overlay->IsVisible()) return 1;
@@ -296,13 +297,39 @@ int SectionRoad(const Paint& a) {
     if (!t) return ReportEngineFailure(kMsgEngineLowOnMemory, a.silent);
     tables[i] = t;
   }
-  // The pair modes' mask table: the mask values in their colours.
+  // The pair modes' mask: drawn over the image through its byte table, or
+  // mixed in as a third channel read from the overlay plane.
   DWORD* maskTable = nullptr;
+  CAppendedPlaneChannel appended;
+  ImageWord* root = a.access.Root();
   if (pairMode) {
-    maskTable = blocks.Keep(BuildByteColorTable8(MaskColor255(a.p), nullptr, 0));
+    const bool overlayMask = MaskAsOverlay(a.p) != 0;
+    if (bytes || overlayMask) {
+      maskTable = blocks.Keep(BuildByteColorTable8(MaskColor255(a.p), nullptr, 0));
+      if (maskTable)
+        maskTable[255] = Entry(MaskColor255(a.p)), maskTable[191] = Entry(MaskColor191(a.p)),
+        maskTable[127] = Entry(MaskColor127(a.p));
+    } else {
+      maskTable = reinterpret_cast<DWORD*>(blocks.Keep(BuildWordColorTable8(MaskColor255(a.p), nullptr, 0)));
+    }
     if (!maskTable) return ReportEngineFailure(kMsgEngineLowOnMemory, a.silent);
-    maskTable[255] = Entry(MaskColor255(a.p)), maskTable[191] = Entry(MaskColor191(a.p));
-    maskTable[127] = Entry(MaskColor127(a.p));
+    int W = 0, H = 0;
+    GetSectionSize(&W, &H, g, AxisPair(a.p));
+    if (a.overlay && !overlayMask) {
+      if (!a.overlay->Resize(W, H, 1, a.silent)) return ReportEngineFailure(kMsgEngineLowOnMemory, a.silent);
+      if (a.overlay->GetRows()) {
+        switch (appended.Build(root, *a.overlay, g, AxisPair(a.p), static_cast<int>(HotSpotY(a.p)))) {
+          case CAppendedPlaneChannel::kUnsupportedPair:
+            return ReportEngineFailure(kMsgPaintInvalid, a.silent);
+          case CAppendedPlaneChannel::kNoMemory:
+            return ReportEngineFailure(kMsgEngineLowOnMemory, a.silent);
+          case CAppendedPlaneChannel::kBuilt:
+            break;
+        }
+        root = appended.Root();
+        channels[n] = C, types[n] = kImageType8Bit, tables[n] = maskTable, ++n;
+      }
+    }
   }
   double hs = 0, vs = 0;
   if (!ComputeSectionScale(&hs, &vs, a.zoom, PaintFlags(a.p), a.scales))
@@ -316,6 +343,7 @@ int SectionRoad(const Paint& a) {
   switch (StretchClass(a.p)) {
     case 0: {
       SectionRenderArgs s = SectionArgs(a, half, clip);
+      s.root = root;
       s.slotTypes = types, s.slotChannels = channels, s.slotCount = n, s.slotTables = tables;
       s.paletteTable = palette;
       ok = RenderSectionColor(s);
@@ -323,6 +351,7 @@ int SectionRoad(const Paint& a) {
     }
     case PaintFlag::kStretchHorizontal: {
       StretchRenderArgs s = StretchArgs(a, hs, half, clip);
+      s.lineTable = root;
       s.slotTypes = types, s.slotChannels = channels, s.slotCount = n, s.slotTables = tables;
       s.paletteTable = palette;
       ok = ColumnForm(a) ? RenderHStretchColourMixByColumns(s) : RenderHStretchColourMix(s);
@@ -330,6 +359,7 @@ int SectionRoad(const Paint& a) {
     }
     case PaintFlag::kStretchVertical: {
       StretchRenderArgs s = StretchArgs(a, vs, half, clip);
+      s.lineTable = root;
       s.slotTypes = types, s.slotChannels = channels, s.slotCount = n, s.slotTables = tables;
       s.paletteTable = palette;
       ok = RenderVStretchColourMix(s);

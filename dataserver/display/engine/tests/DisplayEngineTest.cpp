@@ -115,6 +115,52 @@ TEST_F(DisplayEngineTest, HotSpotModesShowTheirChannelWhiteUnlessTheModeKeepsBla
   }
 }
 
+TEST_F(DisplayEngineTest, PairModesMixTheMaskAsAThirdChannelOrDrawItOverTheImage) {
+  TestStore s(2, 2, 3, 4, 5, kImageType8Bit, kStorageSwap, 53);
+  const int fixed[4] = {2, 1, 2, 1};
+  for (int pair : {0, 1, 2, 3, 6, 9})
+    for (int overlayMask : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << "pair " << pair << " mask as overlay " << overlayMask);
+      CDisplayParameters p;
+      p.m_displayMode = 0x0B0 | static_cast<DWORD>(pair);
+      p.m_sectionX = fixed[0], p.m_sectionY = fixed[1], p.m_sectionZ = fixed[2], p.m_timeIndex = fixed[3];
+      p.m_words[0] = 0, p.m_words[1] = 1;
+      p.m_defaultColors[3] = 0x0000FF, p.m_defaultColors[4] = 0x00FF00;  // pair colours red and green
+      p.m_defaultColors[0] = 0x300000, p.m_defaultColors[1] = 0x600000, p.m_defaultColors[2] = 0x900000;
+      p.m_defaultRange[0] = overlayMask;
+      for (int& reverse : p.m_axisGroupZoom) reverse = 0;  // columns in index order, rows bottom-up
+      const int dims[4] = {5, 4, 3, 2};
+      const int W = dims[kAxes[pair][0]], H = dims[kAxes[pair][1]];
+      CRowBuffer mask;
+      ASSERT_EQ(mask.Resize(W, H, 1, TRUE), 1);
+      const BYTE values[4] = {0, 127, 191, 255};
+      for (int r = 0; r < H; ++r)
+        for (int x = 0; x < W; ++x) mask.GetRow(r)[x] = values[(r * 7 + x * 3) % 4];
+      auto out = PaintAll(s.store(), p, W, H, &mask);
+      ASSERT_EQ(out->result, 1);
+      for (int r = 0; r < H; ++r)
+        for (int x = 0; x < W; ++x) {
+          const int row = H - 1 - r;
+          const BYTE m = mask.GetRow(r)[x];
+          const int blue = m == 255 ? 0x90 : m == 191 ? 0x60 : m == 127 ? 0x30 : 0;
+          const BYTE* px = out->Pixel(row, x);
+          const bool covered = overlayMask && m;
+          EXPECT_EQ(px[0], blue) << x << "," << r;
+          EXPECT_EQ(px[2], covered ? 0 : s.SectionSample(0, pair, r, x, fixed)) << x << "," << r;
+          EXPECT_EQ(px[1], covered ? 0 : s.SectionSample(1, pair, r, x, fixed)) << x << "," << r;
+        }
+    }
+  CDisplayParameters p;
+  p.m_displayMode = 0x0B0 | 4;  // YZ cannot take the mask as a channel
+  p.m_words[1] = 1;
+  CRowBuffer mask;
+  EXPECT_EQ(PaintAll(s.store(), p, 4, 3, &mask)->result, 0);
+  const auto calls = yrel::platform::TakeUiCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].text, "Invalid parameter on painting image.");
+  EXPECT_TRUE(Unlocked(s.store()));
+}
+
 TEST_F(DisplayEngineTest, AxisCode12PaintsTheObliqueCutThroughTheCentreVoxel) {
   TestStore s(2, 1, 3, 6, 8, kImageType8Bit, kStorageMemory, 58);
   CDisplayParameters p;
