@@ -150,6 +150,25 @@ TEST_F(DisplayEngineTest, PairModesMixTheMaskAsAThirdChannelOrDrawItOverTheImage
           EXPECT_EQ(px[1], covered ? 0 : s.SectionSample(1, pair, r, x, fixed)) << x << "," << r;
         }
     }
+  // Stretched sections mix the mask through its word table.
+  for (DWORD stretch : {0x1000u, 0x2000u}) {
+    CDisplayParameters p;
+    p.m_displayMode = 0x0B0 | 1 | stretch;  // XZ
+    p.m_words[1] = 1;
+    p.m_defaultColors[2] = 0xFF0000;
+    p.m_zoom[0] = p.m_zoom[1] = p.m_zoom[2] = 3.0;
+    CRowBuffer mask;
+    ASSERT_EQ(mask.Resize(5, 3, 1, TRUE), 1);
+    for (int z = 0; z < 3; ++z) std::memset(mask.GetRow(z), 255, 5);
+    RECT r{};
+    ASSERT_EQ(GetPaintRect(&r, &p, s.store(), 1, 1.0, FALSE), 1);
+    auto out = PaintAll(s.store(), p, r.right, r.bottom, &mask);
+    ASSERT_EQ(out->result, 1) << stretch;
+    int blue = 0;
+    for (int y = 0; y < r.bottom; ++y)
+      for (int x = 0; x < r.right; ++x) blue += out->Pixel(y, x)[0] == 255;
+    EXPECT_EQ(blue, r.right * r.bottom) << "the whole mask in its colour, stretch " << stretch;
+  }
   CDisplayParameters p;
   p.m_displayMode = 0x0B0 | 4;  // YZ cannot take the mask as a channel
   p.m_words[1] = 1;
