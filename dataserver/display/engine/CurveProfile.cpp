@@ -22,13 +22,13 @@ struct Metric {
   }
 };
 
-// The piece holding distance s along pieces of the given lengths (never
+// The segment holding distance s along segments of the given lengths (never
 // past the last) and the fraction within it.
-void Locate(const std::vector<double>& lengths, double s, size_t* piece, double* u) {
+void Locate(const std::vector<double>& lengths, double s, size_t* segment, double* u) {
   size_t j = 0;
   double total = 0;
   while (j + 1 < lengths.size() && s > total + lengths[j]) total += lengths[j++];
-  *piece = j;
+  *segment = j;
   *u = lengths[j] < 1e-12 ? 0.0 : std::clamp((s - total) / lengths[j], 0.0, 1.0);
 }
 
