@@ -67,7 +67,32 @@ void Blit(DeviceContext& dest, int x, int y, int width, int height, const BlitSo
   int sy0 = useSource ? (source->height < 0 ? source->y + source->height + 1 : source->y) : 0;
   ValueMap map = useSource ? ValueMap(*source->surface, target, dest, source->bkColor) : ValueMap(target, target, dest, 0);
   bool plainCopy = (rop == SRCCOPY) && useSource;
+  // An unscaled copy between two true-colour surfaces of one format moves
+  // whole rows (32-bit pixels keep their fourth byte 0, as Set writes them).
+  const int bpp = target.BitsPerPixel();
+  const bool rowCopy = plainCopy && source->surface != &target && source->surface->BitsPerPixel() == bpp &&
+                       (bpp == 24 || bpp == 32) && aw == sw && ah == sh && !flipX && !flipY;
   for (const RECT& r : visible.Rects()) {
+    const int sxFirst = sx0 + (r.left - area.left), syFirst = sy0 + (r.top - area.top);
+    if (rowCopy && source->surface->Contains(sxFirst, syFirst) &&
+        source->surface->Contains(sxFirst + (r.right - r.left) - 1, syFirst + (r.bottom - r.top) - 1)) {
+      for (int py = r.top; py < r.bottom; ++py) {
+        const BYTE* in = source->surface->Row(syFirst + (py - r.top)) + static_cast<size_t>(sxFirst) * (bpp / 8);
+        BYTE* out = target.Row(py) + static_cast<size_t>(r.left) * (bpp / 8);
+        const size_t n = static_cast<size_t>(r.right - r.left);
+        if (bpp == 24) {
+          std::memcpy(out, in, n * 3);
+          continue;
+        }
+        for (size_t i = 0; i < n; ++i) {
+          uint32_t v;
+          std::memcpy(&v, in + 4 * i, 4);
+          v &= 0x00FFFFFFu;
+          std::memcpy(out + 4 * i, &v, 4);
+        }
+      }
+      continue;
+    }
     for (int py = r.top; py < r.bottom; ++py) {
       int sy = 0;
       if (useSource) {

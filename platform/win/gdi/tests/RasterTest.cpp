@@ -212,6 +212,44 @@ TEST(BlockTransfer, StretchAndCopyBetweenDepths) {
   EXPECT_EQ(GetPixel(target.dc(), 0, 3), RGB(0, 0, 255));
 }
 
+TEST(BlockTransfer, UnscaledCopiesMoveEveryPixelOfEveryLayoutWithinTheClip) {
+  struct Layout {
+    int bpp;
+    bool topDown;
+  };
+  const Layout layouts[] = {{32, true}, {32, false}, {24, true}, {24, false}};
+  for (Layout from : layouts)
+    for (Layout to : layouts) {
+      const int w = 9, h = 7;
+      Canvas source(w, h, from.bpp, from.topDown);
+      Canvas target(w + 4, h + 3, to.bpp, to.topDown);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) SetPixel(source.dc(), x, y, RGB(10 * x, 20 * y, 7 * x + y));
+      // The source's fourth bytes hold noise that a copy must not carry over.
+      if (from.bpp == 32)
+        for (int i = 3; i < w * h * 4; i += 4) source.bits()[i] = 0xA5;
+      HRGN clip = CreateRectRgn(2, 1, 9, 8);
+      SelectClipRgn(target.dc(), clip);
+      DeleteObject(clip);
+      // Destination (1, 1) from source (2, 0), 6 x 6, partly clipped.
+      ASSERT_TRUE(BitBlt(target.dc(), 1, 1, 6, 6, source.dc(), 2, 0, SRCCOPY));
+      SelectClipRgn(target.dc(), nullptr);
+      for (int y = 0; y < h + 3; ++y)
+        for (int x = 0; x < w + 4; ++x) {
+          const bool copied = x >= 2 && x < 7 && y >= 1 && y < 7;
+          const int sx = x - 1 + 2, sy = y - 1;
+          const COLORREF want = copied ? RGB(10 * sx, 20 * sy, 7 * sx + sy) : RGB(255, 255, 255);
+          ASSERT_EQ(GetPixel(target.dc(), x, y), want)
+              << from.bpp << (from.topDown ? "td" : "bu") << " to " << to.bpp << (to.topDown ? "td" : "bu") << " at "
+              << x << "," << y;
+        }
+      if (to.bpp == 32) {
+        const int stride = (w + 4) * 4;
+        for (int i = 3; i < stride * (h + 3); i += 4) ASSERT_EQ(target.bits()[i], 0) << "fourth byte " << i;
+      }
+    }
+}
+
 TEST(DibBits, GetDibitsReadsBottomUpRowsFromTheBottom) {
   Canvas canvas(3, 2, 32, true);
   SetPixel(canvas.dc(), 0, 0, RGB(1, 2, 3));  // top row
