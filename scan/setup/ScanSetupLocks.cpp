@@ -5,6 +5,10 @@
 int32_t CScanSetup::SetLock(EScanLock group, int32_t state) {
   if (!lock_) return locks_.Set(group, state ? 1 : 0);
   yrel::platform::SectionLock held(*lock_);
+  // Setting the attenuator or bleach lock first applies what is pending,
+  // which then stays as it is until the release.
+  if (state != 0 && group == EScanLock::kAttenuators) ApplyAttenuators();
+  if (state != 0 && group == EScanLock::kBleach) ApplyBleach();
   const int32_t previous = locks_.Set(group, state ? 1 : 0);
   const bool released = state == 0 && previous != 0;
   const auto sizeGroups = [&] {
@@ -48,11 +52,11 @@ int32_t CScanSetup::SetLock(EScanLock group, int32_t state) {
       break;
     case EScanLock::kAttenuators:
       if (released) ClearShutterState();
-      ApplyAttenuators();
+      if (state == 0) ApplyAttenuators();
       break;
     case EScanLock::kBleach:
       if (released) ClearShutterState();
-      ApplyBleach();
+      if (state == 0) ApplyBleach();
       break;
     case EScanLock::kReflectionBeampath:
     case EScanLock::kTransmissionBeampath:

@@ -1,91 +1,11 @@
 // The apply step of the scan set-up on the hardware double: what a
 // requested parameter set sends to the electronics unit and the devices,
 // group by group, and what the current set holds afterwards.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <string>
-#include <vector>
-
-#include "interfaces/scan/ScanParameterTypes.h"
-#include "scan/hardware/tests/AccessFixture.h"
-#include "scan/parameters/ScanOptions.h"
-#include "scan/setup/LaserShutterControl.h"
-#include "scan/setup/ScanSetup.h"
+#include "scan/setup/tests/ApplyFixture.h"
 
 namespace {
 
-using yrel::hardware::testing::FakeDevice;
-
-// The operations a trace names, one per call.
-std::vector<std::string> Operations(const std::vector<std::string>& trace) {
-  std::vector<std::string> ops;
-  for (const std::string& line : trace) {
-    const std::string name = line.substr(0, line.find(' '));
-    if (name.empty() || name == "<-" || name.find("Calculate") != std::string::npos ||
-        name.find("Translate") != std::string::npos || name.rfind("Get", 0) == 0 || name.rfind("Is", 0) == 0)
-      continue;
-    const bool continuation = (name == "DspSetScanField" || name == "DSPSetScanAngle") &&
-                              line.find("-> Pixels") == std::string::npos;
-    const bool eventContinuation = name == "DspConfigureEvent" && line.find("-> Event") == std::string::npos;
-    if (continuation || eventContinuation) continue;
-    ops.push_back(name);
-  }
-  return ops;
-}
-
-class ScanSetupApplyTest : public AccessTest {
- protected:
-  ScanSetupApplyTest() {
-    InitializeCriticalSection(&lock);
-    server.FindDevice("pLaserLines", "")->Answer("bSetPowerPercWithIncr", "1").Answer("bEnableAOM", "1");
-    for (FakeDevice& integrator : server.devices["pIntegrators"])
-      integrator.Answer("dCalcObservationPerc", "80").Answer("dCalcGainCorrection", "1.25");
-    server.FindDevice("pScanner", "ScannerY")->Answer("dReadMaxFrequency", "1000");
-    for (const char* dac : {"DAC351", "DAC361"})
-      server.FindDevice("pDACs", dac)->Answer("lMinValue", "0").Answer("lMaxValue", "4095");
-  }
-  ~ScanSetupApplyTest() override { DeleteCriticalSection(&lock); }
-  void SetUp() override {
-    AccessTest::SetUp();
-    server.FindDevice("pObjectiveRevolvers", "OBJREV")->Answer("bSetByObjectiveID", "1");
-    FakeDevice& objective = server.FindDevice("pObjectiveRevolvers", "OBJREV")->children["Obj40"];
-    objective.name = "Obj40";
-    objective.Answer("bArcToLength", "1").Answer("bArcToLength#1", "500");
-    ASSERT_TRUE(shutters.Attach(&setup.RunningSet(), access.get(), &model, &lock));
-    ASSERT_EQ(setup.Initialize(access.get(), &model, &lock, &shutters), S_OK);
-    CScanParameterSet& set = setup.EditSet();
-    set.SetScanObjective("Obj40");
-    set.SetScanDimensionX(512);
-    set.SetScanDimensionY(512);
-    set.SetTrackAcquire(0, 1);
-    set.SetDetectorAcquire(0, 0, 1);
-    Trace();
-    DeviceCalls();
-  }
-  std::vector<std::string> Sent() { return Operations(Trace()); }
-  CRITICAL_SECTION lock;
-  CLaserShutterControl shutters;
-  CScanSetup setup;
-};
-
-// ops holds each of wanted in this order (others may lie between).
-bool InOrder(const std::vector<std::string>& ops, const std::vector<std::string>& wanted) {
-  size_t at = 0;
-  for (const std::string& op : ops)
-    if (at < wanted.size() && op == wanted[at]) ++at;
-  return at == wanted.size();
-}
-
-int Count(const std::vector<std::string>& ops, const std::string& name) {
-  return int(std::count(ops.begin(), ops.end(), name));
-}
-
-std::string Joined(const std::vector<std::string>& ops) {
-  std::string text;
-  for (const std::string& op : ops) text += op + " ";
-  return text;
-}
+using ScanSetupApplyTest = ApplyFixture;
 
 TEST_F(ScanSetupApplyTest, TheFirstApplyAllSendsEveryGroupAndASecondSendsNothing) {
   ASSERT_TRUE(setup.ApplyAll());
