@@ -216,7 +216,7 @@ class CScanSetup : public IScanSetupOperations {
   void SetCurrentTrack(int track) { currentTrack_ = track; }
 
   // Hardware readiness (ScanSetupReadiness.cpp). Both waits poll every
-  // 100 ms and leave the engine lock (held once by the caller) while they
+  // 100 ms and leave the engine lock (every level this thread holds) while they
   // sleep. WaitForHardwareReady answers 0 when nothing of the current track
   // is busy, 1 with the busy devices in the message after the timeout;
   // WaitForShuttersReady 1 when no shutter is busy, 0 after the timeout.
@@ -240,6 +240,7 @@ class CScanSetup : public IScanSetupOperations {
   int TimeSeriesLocked();
   int BleachLocked();
   int LightPathLocked();
+  int ApplyCondenser(const CScanParameterSet& set, int track);
   int SendRegionMask(const CRegionMask* frame, bool bleach, long pixelsX, long lines, long interpolationY,
                      long oversampling);
   // Runs one apply body under the lock: held/locked answers true, missing

@@ -114,6 +114,67 @@ bool CScanSetup::ApplyTransmittedLightPath() {
   });
 }
 
+// Condenser front lens, aperture and revolver, field stop and the
+// transmitted-light filter sets for one track of a set.
+int CScanSetup::ApplyCondenser(const CScanParameterSet& set, int track) {
+  CSafeString name;
+  const int frontLens = set.GetCondensorFrontlens(track);
+  if (Named(&CScanHardwareModel::GetCondensorFrontlensName, *model_, name) && frontLens >= 0 &&
+      frontLens != snapshot_.GetCondensorFrontlens()) {
+    if (!access_->ControlShutter(name, frontLens > 0 ? 1 : 0)) return 0;
+    snapshot_.SetCondensorFrontlens(frontLens);
+  }
+  const double aperture = set.GetCondensorAperture(track);
+  if (Named(&CScanHardwareModel::GetCondensorApertureName, *model_, name) && aperture >= 0 &&
+      std::fabs(aperture - snapshot_.GetCondensorAperture()) > kStandTolerance) {
+    if (!access_->ControlServo(name, aperture)) return 0;
+    snapshot_.SetCondensorAperture(aperture);
+  }
+  CSafeString filter;
+  set.GetCondensorRevolver(track, filter);
+  if (Named(&CScanHardwareModel::GetCondensorRevolverName, *model_, name) && filter.GetLength() > 1 &&
+      Text(filter) != snapshot_.GetCondensorRevolverFilter()) {
+    if (!access_->ControlFilterSet(name, filter)) return 0;
+    snapshot_.SetCondensorRevolverFilter(Text(filter));
+  }
+  const double opening = set.GetFieldStop(track);
+  const double least = model_->GetFieldStopMinimum(), most = model_->GetFieldStopMaximum();
+  if (Named(&CScanHardwareModel::GetFieldStopName, *model_, name) && most - least > 1e-10 && opening >= 0 &&
+      std::fabs(opening - snapshot_.GetFieldStop()) > kStandTolerance) {
+    if (!access_->ControlServo(name, least + (most - least) * opening)) return 0;
+    snapshot_.SetFieldStop(opening);
+  }
+  const double transmission = set.GetFilterTransmission(track);
+  const int sets = model_->GetNumberTransmittedLightFilterSets();
+  if (sets >= 1 && transmission >= 0 &&
+      std::fabs(transmission - snapshot_.GetFilterTransmission()) > kStandTolerance) {
+    // Every combination of one position per set, first set fastest;
+    // the first closest product wins.
+    std::vector<int> position(size_t(sets), 0), best(size_t(sets), 0);
+    double bestGap = 1e300;
+    for (;;) {
+      double product = 1;
+      for (int s = 0; s < sets; ++s) product *= model_->GetTransmittedLightFilterTransmission(s, position[size_t(s)]);
+      if (std::fabs(product - transmission) < bestGap) {
+        bestGap = std::fabs(product - transmission);
+        best = position;
+      }
+      int s = 0;
+      while (s < sets && ++position[size_t(s)] >= model_->GetTransmittedLightFilters(s)) position[size_t(s++)] = 0;
+      if (s == sets) break;
+    }
+    for (int s = 0; s < sets; ++s) {
+      CSafeString filterSet, filterName;
+      if (!model_->GetTransmittedLightFilterSetName(s, filterSet) ||
+          !model_->GetTransmittedLightFilterName(s, best[size_t(s)], filterName) ||
+          !access_->ControlFilterSet(filterSet, filterName))
+        return 0;
+    }
+    snapshot_.SetFilterTransmission(transmission);
+  }
+  return 1;
+}
+
 int CScanSetup::LightPathLocked() {
   CScanParameterSet& req = edit_;
   CScanParameterSet& cur = running_;
@@ -169,62 +230,7 @@ int CScanSetup::LightPathLocked() {
         }
       }
     }
-    if (decider >= 0) {
-      const int frontLens = req.GetCondensorFrontlens(decider);
-      if (Named(&CScanHardwareModel::GetCondensorFrontlensName, *model_, name) && frontLens >= 0 &&
-          frontLens != snapshot_.GetCondensorFrontlens()) {
-        if (!access_->ControlShutter(name, frontLens > 0 ? 1 : 0)) return 0;
-        snapshot_.SetCondensorFrontlens(frontLens);
-      }
-      const double aperture = req.GetCondensorAperture(decider);
-      if (Named(&CScanHardwareModel::GetCondensorApertureName, *model_, name) && aperture >= 0 &&
-          std::fabs(aperture - snapshot_.GetCondensorAperture()) > kStandTolerance) {
-        if (!access_->ControlServo(name, aperture)) return 0;
-        snapshot_.SetCondensorAperture(aperture);
-      }
-      CSafeString filter;
-      req.GetCondensorRevolver(decider, filter);
-      if (Named(&CScanHardwareModel::GetCondensorRevolverName, *model_, name) && filter.GetLength() > 1 &&
-          Text(filter) != snapshot_.GetCondensorRevolverFilter()) {
-        if (!access_->ControlFilterSet(name, filter)) return 0;
-        snapshot_.SetCondensorRevolverFilter(Text(filter));
-      }
-      const double opening = req.GetFieldStop(decider);
-      const double least = model_->GetFieldStopMinimum(), most = model_->GetFieldStopMaximum();
-      if (Named(&CScanHardwareModel::GetFieldStopName, *model_, name) && most - least > 1e-10 && opening >= 0 &&
-          std::fabs(opening - snapshot_.GetFieldStop()) > kStandTolerance) {
-        if (!access_->ControlServo(name, least + (most - least) * opening)) return 0;
-        snapshot_.SetFieldStop(opening);
-      }
-      const double transmission = req.GetFilterTransmission(decider);
-      const int sets = model_->GetNumberTransmittedLightFilterSets();
-      if (sets >= 1 && transmission >= 0 &&
-          std::fabs(transmission - snapshot_.GetFilterTransmission()) > kStandTolerance) {
-        // Every combination of one position per set, first set fastest;
-        // the first closest product wins.
-        std::vector<int> position(size_t(sets), 0), best(size_t(sets), 0);
-        double bestGap = 1e300;
-        for (;;) {
-          double product = 1;
-          for (int s = 0; s < sets; ++s) product *= model_->GetTransmittedLightFilterTransmission(s, position[size_t(s)]);
-          if (std::fabs(product - transmission) < bestGap) {
-            bestGap = std::fabs(product - transmission);
-            best = position;
-          }
-          int s = 0;
-          while (s < sets && ++position[size_t(s)] >= model_->GetTransmittedLightFilters(s)) position[size_t(s++)] = 0;
-          if (s == sets) break;
-        }
-        for (int s = 0; s < sets; ++s) {
-          CSafeString set, filterName;
-          if (!model_->GetTransmittedLightFilterSetName(s, set) ||
-              !model_->GetTransmittedLightFilterName(s, best[size_t(s)], filterName) ||
-              !access_->ControlFilterSet(set, filterName))
-            return 0;
-        }
-        snapshot_.SetFilterTransmission(transmission);
-      }
-    }
+    if (decider >= 0 && !ApplyCondenser(req, decider)) return 0;
     for (int t = 0; t < tracks; ++t) {
       cur.SetTransmittedLightLamp(t, req.GetTransmittedLightLamp(t));
       cur.SetTransmittedLightLampIntensity(t, req.GetTransmittedLightLampIntensity(t));
