@@ -75,6 +75,9 @@ class CScanSetup : public IScanSetupOperations {
   // ratios, events, time series, bleach, scan regions, spline pixel time),
   // stopping at the first that fails. The entry point of a scan start.
   bool ApplyAll();
+  // Takes a whole parameter set as the requested one (null: the requested
+  // set as it stands) and runs ApplyAll; false when it cannot be copied.
+  bool ApplyParameterSet(const CScanParameterSet* set);
   // Objective, camera, direction, processing mode, averaging, scan field
   // and its DACs, Z scanner, region masks; then frequency and events.
   bool ApplyScanParameters() override;

@@ -86,6 +86,13 @@ bool CScanSetup::ApplyAll() {
          ApplySplinePixelTime();
 }
 
+bool CScanSetup::ApplyParameterSet(const CScanParameterSet* set) {
+  if (!lock_) return false;
+  yrel::platform::SectionLock held(*lock_);
+  if (set && set != &edit_ && edit_.CopyFrom(set) != 0) return false;
+  return ApplyAll();
+}
+
 bool CScanSetup::ApplyScanParameters() {
   return Apply([&] {
     ++scanApplyDepth_;

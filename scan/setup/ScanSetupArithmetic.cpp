@@ -374,7 +374,9 @@ int CScanSetup::ApplyAmplifierGainCorrections() {
           continue;
         int amplifier = -1;
         CSafeString name;
-        if (!GetAmplifierIndex(&amplifier, t, d, &running_) || !model_->GetAmplifierName(amplifier, name)) return 0;
+        if (!GetAmplifierIndex(&amplifier, t, d, &running_)) return 0;
+        // Without that amplifier there is no correction to write.
+        if (!model_->GetAmplifierName(amplifier, name) || name.GetLength() < 1) continue;
         const double wanted = snapshot_.GetIntegratorGainCorrection(d);
         if (std::fabs(wanted - snapshot_.GetAmplifier(t, amplifier).gainCorrection) > kGainTolerance &&
             !write(t, amplifier, name, wanted))
