@@ -11,7 +11,7 @@ class ScanSetupTracksTest : public ApplyFixture {
   ScanSetupTracksTest() {
     // 458 and 488 nm share the first modulator.
     server.FindDevice("pLaserLines", "")->Answer("lGetAOMNo(488)", "1");
-    for (yrel::hardware::testing::FakeDevice& set : server.devices["pFilterSets"]) set.Answer("bSetByFilterID", "1");
+    for (yrel::hardware::testing::FakeDevice& set : server.devices["pFilterSets"]) set.Answer("bSetByFilterID", "1").Answer("bSetByPosition", "1");
   }
   std::vector<std::string> Lines(const std::string& prefix) {
     std::vector<std::string> found;
@@ -85,6 +85,41 @@ TEST_F(ScanSetupTracksTest, PinholesAndRatioConstantsChangeAloneAndTheCurrentSet
   EXPECT_EQ(setup.RunningSet().GetRatioConstant(1, 33), 2.5) << "held by the lock";
   EXPECT_EQ(setup.LockRatios(0), 1);
   EXPECT_EQ(setup.RunningSet().GetRatioConstant(1, 33), 4.0);
+}
+
+TEST_F(ScanSetupTracksTest, AWheelCarryingDetectorFiltersMovesOnlyToAPositionThatFitsThemAll) {
+  const int splitter = model.BeamSplitterIndexFromIdentifier(401);
+  const int first = model.DetectorIndexFromIdentifier(301), second = model.DetectorIndexFromIdentifier(302);
+  ASSERT_GE(splitter, 0);
+  ASSERT_GE(first, 0);
+  ASSERT_GE(second, 0);
+  ASSERT_EQ(model.GetNumberBeamSplitterCoupledDetectors(splitter), 2);
+  CSafeString wheel, firstSecondFilter, secondSecondFilter, splitterSecond;
+  model.GetBeamSplitterFiltersetName(splitter, wheel);
+  model.GetDetectorFilterName(first, 1, firstSecondFilter);
+  model.GetDetectorFilterName(second, 1, secondSecondFilter);
+  model.GetBeamSplitterFilterName(splitter, 1, splitterSecond);
+  CScanParameterSet& set = setup.EditSet();
+  set.SetDetectorAcquire(0, first, 1);
+  set.SetDetectorFilter(0, second, secondSecondFilter);
+  set.SetBeamSplitterFilter(0, splitter, splitterSecond);
+  // The first detector asks for a filter the wheel does not hold there.
+  CSafeString firstFirstFilter;
+  model.GetDetectorFilterName(first, 0, firstFirstFilter);
+  set.SetDetectorFilter(0, first, firstFirstFilter);
+  ASSERT_TRUE(setup.ApplyAll());
+  const std::string prefix = "ControlFilterSet " + std::string(wheel);
+  EXPECT_TRUE(Lines(prefix).empty()) << "no position fits every coupled detector";
+  // Now it fits position 1: one move, then the pinholes go back to their places.
+  set.SetDetectorFilter(0, first, firstSecondFilter);
+  ASSERT_TRUE(setup.ApplyAll());
+  const std::vector<std::string> trace = Trace();
+  EXPECT_NE(std::find(trace.begin(), trace.end(), prefix + " -> 1"), trace.end());
+  EXPECT_TRUE(InOrder(Operations(trace), {"ControlFilterSet", "MovePinholeToStoredXYZPositions"}));
+  EXPECT_EQ(setup.Snapshot().GetBeamSplitterFilter(splitter), std::string(splitterSecond));
+  EXPECT_EQ(setup.Snapshot().GetEmissionFilter(model.GetDetectorFiltersetIndex(first)), std::string(firstSecondFilter));
+  ASSERT_TRUE(setup.ApplyAll());
+  EXPECT_TRUE(Sent().empty());
 }
 
 }  // namespace
