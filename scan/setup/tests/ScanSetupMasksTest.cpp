@@ -147,4 +147,21 @@ TEST_F(ScanSetupMasksTest, PointModeSendsFiveHundredSampleMasksOnlyWhenItIsEnter
   EXPECT_TRUE(MaskLines("DspSetRoiMask").empty()) << "staying in point mode";
 }
 
+TEST_F(ScanSetupMasksTest, AStackPlaneWithOtherRegionsGetsItsOwnScanMask) {
+  setup.EditSet().SetScanScanMode(eScanModeStackFocus);
+  setup.EditSet().SetScanDimensionZ(4);
+  Region(MaskBits(512, 16).Rect(0, 0, 8, 16), 0, 0, 0, 1);
+  Region(MaskBits(512, 16).Rect(100, 0, 8, 16), 0, 0, 2, 3);
+  ASSERT_TRUE(setup.ApplyAll());
+  EXPECT_EQ(MaskLines("DspSetRoiMask"),
+            (std::vector<std::string>{Entry("DspSetRoiMask", 0, 16, {0, 8, 504, 0}), Entry("DspSetRoiMask", 1, 0, {})}))
+      << "plane 0 scans the first region";
+  ASSERT_EQ(setup.SetStackPlane(1), 1);
+  EXPECT_TRUE(MaskLines("DspSetRoiMask").empty()) << "plane 1 has the same regions";
+  ASSERT_EQ(setup.SetStackPlane(2), 1);
+  EXPECT_EQ(MaskLines("DspSetRoiMask"),
+            (std::vector<std::string>{Entry("DspSetRoiMask", 0, 16, {100, 8, 404, 0}), Entry("DspSetRoiMask", 1, 0, {})}));
+  EXPECT_EQ(setup.CurrentStackPlane(), 2);
+}
+
 }  // namespace
