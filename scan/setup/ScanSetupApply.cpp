@@ -385,13 +385,17 @@ int CScanSetup::ScanParametersLocked() {
                                            req.GetScanDimensionY(), interpolation, g.oversampling,
                                            mode == eScanModeStackFocus ? currentPlane_ : -1))
         return 0;
-      if (req.GetBleachCount() < 1) return 0;
-      if (cur.GetBleachCount() < 1 && (!ApplyBleach() || cur.GetBleachCount() < 1)) return 0;
-      const bool bleachMask = !BleachRegionsEqual(req, cur) || interpolationChanged ||
-                              maskOversampling_ != g.oversampling || pointChanged || cameraOffsetsChanged;
-      if (bleachMask && !ApplyBleachRegionMask(offsets[2], offsets[3], req.GetScanDimensionX(),
-                                               req.GetScanDimensionY(), interpolation, g.oversampling))
-        return 0;
+      // Without a bleach there is no bleach mask; a locked bleach list
+      // that is not in the current set yet follows at the release.
+      if (req.GetBleachCount() >= 1) {
+        if (cur.GetBleachCount() < 1 && !ApplyBleach()) return 0;
+        const bool bleachMask = cur.GetBleachCount() >= 1 &&
+                                (!BleachRegionsEqual(req, cur) || interpolationChanged ||
+                                 maskOversampling_ != g.oversampling || pointChanged || cameraOffsetsChanged);
+        if (bleachMask && !ApplyBleachRegionMask(offsets[2], offsets[3], req.GetScanDimensionX(),
+                                                 req.GetScanDimensionY(), interpolation, g.oversampling))
+          return 0;
+      }
       maskOversampling_ = g.oversampling;
     } else {
       // Regions play no part outside frames; the current set follows.
@@ -399,6 +403,11 @@ int CScanSetup::ScanParametersLocked() {
       const CScanRoiList* wanted = req.GetScanRoiList();
       if (!mine || !wanted || !mine->CopyMasks(*wanted)) return 0;
       cur.SetScanUseScanRois(req.GetScanUseScanRois());
+      if (req.GetBleachCount() >= 1 && cur.GetBleachCount() >= 1) {
+        CRegionMask* held = cur.GetBleachRoiMask(0);
+        const CRegionMask* bleach = req.GetBleachRoiMask(0);
+        if (!held || !bleach || !held->CopyFrom(*bleach)) return 0;
+      }
       if (point && pointChanged) {
         const long counts[12] = {0, 500};
         const long end[12] = {};

@@ -164,4 +164,23 @@ TEST_F(ScanSetupMasksTest, AStackPlaneWithOtherRegionsGetsItsOwnScanMask) {
   EXPECT_EQ(setup.CurrentStackPlane(), 2);
 }
 
+TEST_F(ScanSetupMasksTest, RegionsOutsideFramesAreKeptWithoutMasksAndSentNoMoreThanOnce) {
+  MaskBits box(512, 16);
+  box.Rect(100, 0, 50, 16);
+  ASSERT_TRUE(setup.EditSet().SetBleachRoiMask(0, box.bits.data(), box.bits.size(), 0, 0, 512, 16));
+  Region(box);
+  setup.EditSet().SetScanScanMode(eScanModeLine);
+  ASSERT_TRUE(setup.ApplyAll());
+  EXPECT_TRUE(MaskLines("DspSetRoiMask").empty()) << "a line scan sends no region mask";
+  EXPECT_TRUE(setup.RunningSet().GetBleachRoiMask(0)->Equals(*setup.EditSet().GetBleachRoiMask(0)));
+  EXPECT_EQ(setup.RunningSet().GetScanRoiCount(), 1);
+  ASSERT_TRUE(setup.ApplyAll());
+  EXPECT_TRUE(Sent().empty()) << "regions kept in the current set are not applied again";
+  // A set without bleaches has no bleach mask to send.
+  ASSERT_TRUE(setup.EditSet().SetBleachCount(0, false));
+  setup.EditSet().SetScanScanMode(eScanModeFrame);
+  ASSERT_TRUE(setup.ApplyAll());
+  EXPECT_TRUE(MaskLines("DspSetBleachRoiMask").empty());
+}
+
 }  // namespace
