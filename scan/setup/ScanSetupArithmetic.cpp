@@ -307,7 +307,10 @@ int CScanSetup::ApplyScanFrequency() {
     const bool point = PointModeOf(running_);
     long samples = 0, dead = 0, factor = 1;
     if (!ComputeLineSamples(&samples, &dead, &factor, running_.GetScanDimensionX(), point)) return 0;
-    const double zoom = point ? kPointZoom : std::min(edit_.GetScanZoomX(), edit_.GetScanZoomY());
+    // A locked zoom stays the one the scanner runs at.
+    const CScanParameterSet& zoomSet =
+        locks_.IsLocked(EScanLock::kZoom) && running_.GetScanZoomX() > 0 && running_.GetScanZoomY() > 0 ? running_ : edit_;
+    const double zoom = point ? kPointZoom : std::min(zoomSet.GetScanZoomX(), zoomSet.GetScanZoomY());
     double integration = 0, ratio = 0, sample = 0;
     if (!ComputeIntegrationTime(&integration, &ratio, &sample, edit_.GetScanPixelPeriod(), edit_.GetScanDimensionX()))
       return 0;

@@ -43,6 +43,21 @@ TEST_F(ScanSetupLocksTest, ZoomChangesUnderTheZoomLockReachTheHardwareOnceWithTh
   EXPECT_TRUE(Sent().empty()) << "applies nothing";
 }
 
+TEST_F(ScanSetupLocksTest, ANewPixelTimeUnderTheZoomLockKeepsTheZoomTheScannerRunsAt) {
+  EXPECT_EQ(setup.LockZoom(1), 0);
+  setup.EditSet().SetScanZoomX(4);
+  setup.EditSet().SetScanZoomY(4);
+  setup.EditSet().SetScanPixelPeriod(2e-6);
+  ASSERT_TRUE(setup.ApplyScanParameters());
+  std::vector<std::string> frequency = Lines("DspCalculateScannerFrequency ->");
+  ASSERT_FALSE(frequency.empty());
+  for (const std::string& line : frequency) EXPECT_NE(line.find("Zoom 1.0"), std::string::npos) << line;
+  EXPECT_EQ(setup.LockZoom(0), 1);
+  frequency = Lines("DspCalculateScannerFrequency ->");
+  ASSERT_FALSE(frequency.empty());
+  for (const std::string& line : frequency) EXPECT_NE(line.find("Zoom 4.0"), std::string::npos) << line;
+}
+
 TEST_F(ScanSetupLocksTest, LockAllHoldsEverythingAndItsReleaseLeavesOutWhatIsStillLocked) {
   EXPECT_EQ(setup.LockDetectors(1), 0);
   EXPECT_EQ(setup.LockAll(1), 0);
