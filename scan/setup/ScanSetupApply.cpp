@@ -9,8 +9,10 @@
 #include "scan/hardware/ScanHardwareModel.h"
 #include "scan/setup/ScanParameterQueries.h"
 #include "scan/setup/ScanSetup.h"
+#include "scan/setup/SetupRules.h"
 
 namespace q = yrel::scan::queries;
+using yrel::scan::rules::ObjectiveOf;
 
 namespace {
 
@@ -20,11 +22,6 @@ struct LineRange {
   long end = 0;
 };
 
-std::string Objective(const CScanParameterSet& set) {
-  CSafeString name;
-  set.GetScanObjective(name);
-  return std::string(name);
-}
 
 bool RoiListsEqual(CScanParameterSet& a, CScanParameterSet& b) {
   const CScanRoiList* first = a.GetScanRoiList();
@@ -135,8 +132,8 @@ int CScanSetup::ScanParametersLocked() {
   // Objective. Stored before the bleach spot follows it, so that a bleach
   // that re-runs this step finds the objective in place.
   if (!locks_.IsLocked(EScanLock::kObjective)) {
-    const std::string wanted = Objective(req);
-    if (wanted != Objective(cur)) {
+    const std::string wanted = ObjectiveOf(req);
+    if (wanted != ObjectiveOf(cur)) {
       CSafeString revolver;
       if (!model_->GetObjectiveRevolverName(revolver)) return 0;
       if (!access_->ControlObjectiveRevolver(revolver, wanted.c_str())) return 0;
@@ -280,7 +277,7 @@ int CScanSetup::ScanParametersLocked() {
     field.offsetX = offsetX;
     field.offsetY = offsetY;
     field.rotation = rotation;
-    field.objective = Objective(cur);
+    field.objective = ObjectiveOf(cur);
     field.pointMode = point;
     CScanFieldGeometry g;
     long lines = 1;

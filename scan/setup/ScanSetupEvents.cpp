@@ -14,8 +14,10 @@
 #include "scan/setup/ScanParameterQueries.h"
 #include "scan/setup/ScanRegionLineTable.h"
 #include "scan/setup/ScanSetup.h"
+#include "scan/setup/SetupRules.h"
 
 namespace q = yrel::scan::queries;
+using yrel::scan::rules::ObjectiveOf;
 using yrel::scan::DeviceGuard;
 
 namespace {
@@ -23,11 +25,6 @@ namespace {
 constexpr int kBleachTrack = 4;  // after the four scan tracks
 constexpr int kPairsPerEntry = 6;
 
-std::string Objective(const CScanParameterSet& set) {
-  CSafeString name;
-  set.GetScanObjective(name);
-  return std::string(name);
-}
 
 // The given regions, cropped to the frame placed at the offsets and moved
 // to its origin, merged over a frame of pixelsX x lines; false when none
@@ -95,7 +92,7 @@ int CScanSetup::EventsLocked() {
     if (input <= 0) return true;
     if (input > 4) return false;
     CDspEventEntry& entry = table[size_t(input - 1)];
-    entry.actions |= hardware ? action : eYrelDspActionReport;
+    entry.actions |= hardware ? action : long(eYrelDspActionReport);
     output(entry, out);
     return true;
   };
@@ -226,7 +223,7 @@ int CScanSetup::BleachLocked() {
   CScanParameterSet& req = edit_;
   CScanParameterSet& cur = running_;
   if (cur.GetBleachCount() != req.GetBleachCount() && !cur.SetBleachCount(req.GetBleachCount(), true)) return 0;
-  const std::string objective = locks_.IsLocked(EScanLock::kObjective) ? Objective(cur) : Objective(req);
+  const std::string objective = locks_.IsLocked(EScanLock::kObjective) ? ObjectiveOf(cur) : ObjectiveOf(req);
   bool regionsEqual = true;
   for (int b = 0; b < req.GetBleachCount(); ++b) {
     if (req.GetBleachCycles(b) != cur.GetBleachCycles(b) && !access_->DspSetBleachQuantity(req.GetBleachCycles(b)))

@@ -10,8 +10,10 @@
 #include "scan/hardware/ScanHardwareModel.h"
 #include "scan/setup/ScanParameterQueries.h"
 #include "scan/setup/ScanSetup.h"
+#include "scan/setup/SetupRules.h"
 
 namespace q = yrel::scan::queries;
+using yrel::scan::rules::DetectorTakesPart;
 using yrel::scan::DeviceGuard;
 
 namespace {
@@ -19,15 +21,9 @@ namespace {
 constexpr double kTolerance = 1e-20;
 constexpr double kStandTolerance = 0.0001;
 constexpr int kHardwareTracks = 4;
-constexpr int kSpectralGroup = 600;
 constexpr int kCameraGroup = 700;
 constexpr int kTransmissionGroup = 300;
 constexpr int kNonDescannedMainSplitter = 200;
-
-bool TakesPart(const CScanParameterSet& set, const CScanHardwareModel& model, int detector) {
-  const bool spectral = model.GetDetectorType(detector) == kSpectralGroup;
-  return q::UsesSpectralDetector(&set, &model) ? spectral : !spectral;
-}
 
 // The regions that apply to a plane, in list order.
 std::vector<const CRegionMask*> RegionsOfPlane(const CScanRoiList& list, int plane) {
@@ -83,7 +79,7 @@ int CScanSetup::SetUpTrack(int n) {
     // Filters and pinholes of the track's detectors.
     bool moved = false;
     for (int d = 0; d < cur.GetDetectorCount(track); ++d) {
-      if (!cur.IsDetectorUsed(track, d) || !TakesPart(cur, *model_, d)) continue;
+      if (!cur.IsDetectorUsed(track, d) || !DetectorTakesPart(cur, *model_, d)) continue;
       if (!ApplyDetectorFilter(track, d, &cur, &moved)) return 0;
       CSafeString pinhole;
       const int index = model_->GetDetectorPinholeIndex(d);
@@ -236,7 +232,7 @@ int CScanSetup::SetStackPlane(int plane) {
     const bool spectralInUse = q::UsesSpectralDetector(&cur, model_) != 0;
     const int track = currentTrack_;
     for (int d = 0; d < cur.GetDetectorCount(track); ++d) {
-      if (!cur.IsDetectorUsed(track, d) || !TakesPart(cur, *model_, d)) continue;
+      if (!cur.IsDetectorUsed(track, d) || !DetectorTakesPart(cur, *model_, d)) continue;
       double volts = 0;
       q::GetCorrectedDetectorVoltage(&cur, model_, track, d, plane, &volts);
       const int index = model_->GetDetectorPhotomultiplierIndex(d);

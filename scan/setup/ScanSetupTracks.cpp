@@ -13,47 +13,23 @@
 #include "scan/setup/LaserShutterControl.h"
 #include "scan/setup/ScanParameterQueries.h"
 #include "scan/setup/ScanSetup.h"
+#include "scan/setup/SetupRules.h"
 
 namespace q = yrel::scan::queries;
+using yrel::scan::rules::DetectorTakesPart;
+using yrel::scan::rules::CoupledSplitter;
+using yrel::scan::rules::TracksFrom;
 
 namespace {
 
 constexpr double kTolerance = 1e-20;
 constexpr int kHardwareTracks = 4;
-constexpr int kSpectralGroup = 600;
 constexpr int kCameraGroup = 700;
 constexpr int kNonDescannedMainSplitter = 200;
 
 std::string Text(const CSafeString& text) { return std::string(text); }
 
 bool Differs(double a, double b) { return std::fabs(a - b) > kTolerance; }
-
-// The track list in order from start (0 when start is not a track).
-std::vector<int> TracksFrom(int start, int count) {
-  if (start < 0 || start >= count) start = 0;
-  std::vector<int> order;
-  for (int k = 0; k < count; ++k) order.push_back((start + k) % count);
-  return order;
-}
-
-}  // namespace
-
-namespace {
-
-// The beam splitter whose wheel carries the detector's filter, -1 for none.
-int CoupledSplitter(const CScanHardwareModel& model, int detector) {
-  for (int s = 0; s < model.GetNumberBeamSplitters(); ++s)
-    for (int k = 0; k < model.GetNumberBeamSplitterCoupledDetectors(s); ++k)
-      if (model.GetBeamSplitterCoupledDetector(s, k) == detector) return s;
-  return -1;
-}
-
-// With the spectral detector in use only it takes part, otherwise every
-// detector but it.
-bool TakesPart(const CScanParameterSet& set, const CScanHardwareModel& model, int detector) {
-  const bool spectral = model.GetDetectorType(detector) == kSpectralGroup;
-  return q::UsesSpectralDetector(&set, &model) ? spectral : !spectral;
-}
 
 }  // namespace
 
@@ -164,7 +140,7 @@ int CScanSetup::DetectorsLocked() {
       for (int d = 0; d < detectors; ++d) cur.SetDetectorAcquire(t, d, req.GetDetectorAcquire(t, d));
     }
     for (int d = 0; d < detectors; ++d) {
-      if (!req.IsDetectorUsed(t, d) || !TakesPart(req, *model_, d)) continue;
+      if (!req.IsDetectorUsed(t, d) || !DetectorTakesPart(req, *model_, d)) continue;
       // The amplifiers the detector drives, by hardware track.
       std::vector<std::pair<int, int>> amplifiers;
       if (spectralInUse) {
@@ -209,7 +185,7 @@ int CScanSetup::DetectorsLocked() {
   for (int t : TracksFrom(currentTrack_, tracks)) {
     if (!req.IsTrackUsed(t)) continue;
     for (int d = 0; d < req.GetDetectorCount(t); ++d) {
-      if (!req.IsDetectorUsed(t, d) || !TakesPart(req, *model_, d)) continue;
+      if (!req.IsDetectorUsed(t, d) || !DetectorTakesPart(req, *model_, d)) continue;
       CSafeString filter, wheel, pinhole, multiplier;
       req.GetDetectorFilter(t, d, filter);
       if (filter.GetLength() > 1 && model_->GetDetectorFiltersetName(d, wheel) && wheel.GetLength() >= 1 &&
