@@ -74,9 +74,12 @@ TEST_F(ScanSetupApplyTest, ASingleChangeSendsTheOperationsOfItsGroupAndTheCurren
     ASSERT_TRUE(setup.ApplyAll()) << c.name;
     const std::vector<std::string> ops = Sent();
     EXPECT_TRUE(InOrder(ops, c.wanted)) << c.name << ": " << Joined(ops);
-    if (c.wanted.size() == 1 && c.never.empty())
+    if (c.wanted.size() == 1 && c.never.empty()) {
       EXPECT_EQ(ops, c.wanted) << c.name << ": nothing else is sent";
-    if (c.wanted.empty()) EXPECT_TRUE(ops.empty()) << c.name << ": " << Joined(ops);
+    }
+    if (c.wanted.empty()) {
+      EXPECT_TRUE(ops.empty()) << c.name << ": " << Joined(ops);
+    }
     for (const std::string& never : c.never) EXPECT_EQ(Count(ops, never), 0) << c.name << ": " << never;
     EXPECT_TRUE(c.follows(setup.RunningSet())) << c.name;
     ASSERT_TRUE(setup.ApplyAll()) << c.name;

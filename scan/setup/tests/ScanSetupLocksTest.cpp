@@ -130,7 +130,9 @@ TEST_F(ScanSetupLocksTest, EverySetterAnswersThePreviousStateOfItsOwnFlag) {
     EXPECT_EQ((setup.*setters[i])(7), 0) << i;
     EXPECT_EQ(setup.LockFlags().Get(EScanLock(i)), 1) << i << ": any non-zero value sets";
     for (size_t j = 0; j < std::size(setters); ++j)
-      if (j != i) EXPECT_EQ(setup.LockFlags().Get(EScanLock(j)), 0) << i << " touched " << j;
+      if (j != i) {
+        EXPECT_EQ(setup.LockFlags().Get(EScanLock(j)), 0) << i << " touched " << j;
+      }
     EXPECT_EQ((setup.*setters[i])(1), 1) << i;
     EXPECT_EQ((setup.*setters[i])(0), 1) << i;
     EXPECT_EQ((setup.*setters[i])(0), 0) << i;
