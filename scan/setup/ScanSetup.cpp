@@ -22,10 +22,12 @@ HRESULT CScanSetup::SizeEditSet() {
   return S_OK;
 }
 
-HRESULT CScanSetup::Initialize(CHardwareAccess* access, const CScanHardwareModel* model, CRITICAL_SECTION* lock) {
+HRESULT CScanSetup::Initialize(CHardwareAccess* access, const CScanHardwareModel* model, CRITICAL_SECTION* lock,
+                               CLaserShutterControl* shutters) {
   if (!access || !model || !lock) return E_INVALIDARG;
   yrel::platform::SectionLock held(*lock);
   access_ = access;
+  shutters_ = shutters;
   model_ = model;
   lock_ = lock;
   const HRESULT sized = SizeEditSet();

@@ -8,6 +8,7 @@
 #include "scan/hardware/HardwareAccess.h"
 #include "scan/hardware/HardwareComError.h"
 #include "scan/hardware/ScanHardwareModel.h"
+#include "scan/setup/DeviceGuard.h"
 #include "scan/setup/ScanParameterQueries.h"
 #include "scan/setup/ScanSetup.h"
 
@@ -27,17 +28,9 @@ constexpr double kGainTolerance = 1e-5;
 constexpr int kCameraGroup = 700;
 constexpr int kHardwareTracks = 4;
 
-// A device call the hardware server refuses is a failed operation.
-template <class Body>
-auto Guard(Body&& body) -> decltype(body()) {
-  try {
-    return body();
-  } catch (const CHardwareComError&) {
-    return 0;
-  }
-}
+using yrel::scan::DeviceGuard;
 
-bool IsPointMode(const CScanParameterSet& set) { return set.GetScanScanMode() == eScanModePoint; }
+bool PointModeOf(const CScanParameterSet& set) { return CScanSetup::IsPointMode(set.GetScanScanMode()) != 0; }
 
 bool IsOnTheFlyMode(int mode) {
   return mode == eScanModeZScanOnTheFly || mode == eScanModeStackOnTheFly || mode == eScanModeZSplineOnTheFly;
@@ -87,16 +80,16 @@ int CScanSetup::GetPointScanSamples() const { return model_ ? int(kPointSamples)
 int CScanSetup::GetSoftwareOversampling(const CScanParameterSet* set) const {
   if (!Ready() || !set || !model_->IsZovInterfaceBoard()) return 1;
   long samples = 0, dead = 0, factor = 1;
-  if (!ComputeLineSamples(&samples, &dead, &factor, set->GetScanDimensionX(), IsPointMode(*set))) return 1;
+  if (!ComputeLineSamples(&samples, &dead, &factor, set->GetScanDimensionX(), PointModeOf(*set))) return 1;
   return int(factor);
 }
 
 int CScanSetup::ComputeIntegrationTime(double* integration, double* ratio, double* sampleTime, double pixelTime,
                                        long pixelsX) {
-  return Guard([&]() -> int {
+  return DeviceGuard([&]() -> int {
     if (!Ready() || !integration || !ratio || !sampleTime) return 0;
     long samples = 0, dead = 0, factor = 1;
-    if (!ComputeLineSamples(&samples, &dead, &factor, pixelsX, IsPointMode(edit_))) return 0;
+    if (!ComputeLineSamples(&samples, &dead, &factor, pixelsX, PointModeOf(edit_))) return 0;
     double sample = pixelTime / double(factor);
     const bool maximum = edit_.GetUseMaximumPossibleIntegrationTime() != 0;
     double share = maximum ? 2.0 : edit_.GetDefaultIntegrationTimeRatio();
@@ -122,7 +115,7 @@ int CScanSetup::ComputeIntegrationTime(double* integration, double* ratio, doubl
 }
 
 int CScanSetup::ComputeScanField(const CScanFieldRequest& in, CScanFieldGeometry* out) {
-  return Guard([&]() -> int {
+  return DeviceGuard([&]() -> int {
     if (!Ready() || !out) return 0;
     CScanFieldGeometry g;
     CSafeString revolver;
@@ -204,9 +197,9 @@ int CScanSetup::GetScanFieldInfo(const CScanFieldRequest& request, long* samples
 }
 
 double CScanSetup::ComputeLineTime(const CScanParameterSet* set, bool countTracks) {
-  return Guard([&]() -> double {
+  return DeviceGuard([&]() -> double {
     if (!Ready() || !set) return 0;
-    const bool point = IsPointMode(*set);
+    const bool point = PointModeOf(*set);
     const bool spectral = q::UsesSpectralDetector(set, model_) != 0;
     long tracks = 1;
     if (countTracks) {
@@ -253,7 +246,7 @@ int CScanSetup::ComputeZStep(double* step, const CScanParameterSet* set) {
 }
 
 int CScanSetup::AdjustZStepToFocusSpeed(double* step, int scanMode, double lineTime) {
-  return Guard([&]() -> int {
+  return DeviceGuard([&]() -> int {
     if (!Ready() || !step) return 0;
     // A line time of 0 (no line, or one that could not be computed) has no
     // speed; the step is kept.
@@ -268,7 +261,7 @@ int CScanSetup::AdjustZStepToFocusSpeed(double* step, int scanMode, double lineT
 }
 
 int CScanSetup::ComputeScanSpeedIndex(long* index, double pixelTime, long pixelsX, double zoom, bool pointMode) {
-  return Guard([&]() -> int {
+  return DeviceGuard([&]() -> int {
     if (!Ready() || !index) return 0;
     long samples = 0, dead = 0, factor = 1;
     if (!ComputeLineSamples(&samples, &dead, &factor, pixelsX, pointMode)) return 0;
@@ -286,7 +279,7 @@ int CScanSetup::ComputeScanSpeedIndex(long* index, double pixelTime, long pixels
 
 int CScanSetup::ComputePixelTimeForSpeed(double* pixelTime, long speedIndex, long pixelsX, double zoom,
                                          bool pointMode) {
-  return Guard([&]() -> int {
+  return DeviceGuard([&]() -> int {
     if (!Ready() || !pixelTime) return 0;
     CSafeString x, y;
     if (!model_->GetScannerName(0, x) || !model_->GetScannerName(1, y)) return 0;
@@ -309,12 +302,15 @@ int CScanSetup::ComputePixelTimeForSpeed(double* pixelTime, long speedIndex, lon
 }
 
 int CScanSetup::ApplyScanFrequency() {
-  return Guard([&]() -> int {
+  return DeviceGuard([&]() -> int {
     if (!Ready()) return 0;
-    const bool point = IsPointMode(running_);
+    const bool point = PointModeOf(running_);
     long samples = 0, dead = 0, factor = 1;
     if (!ComputeLineSamples(&samples, &dead, &factor, running_.GetScanDimensionX(), point)) return 0;
-    const double zoom = point ? kPointZoom : std::min(edit_.GetScanZoomX(), edit_.GetScanZoomY());
+    // A locked zoom stays the one the scanner runs at.
+    const CScanParameterSet& zoomSet =
+        locks_.IsLocked(EScanLock::kZoom) && running_.GetScanZoomX() > 0 && running_.GetScanZoomY() > 0 ? running_ : edit_;
+    const double zoom = point ? kPointZoom : std::min(zoomSet.GetScanZoomX(), zoomSet.GetScanZoomY());
     double integration = 0, ratio = 0, sample = 0;
     if (!ComputeIntegrationTime(&integration, &ratio, &sample, edit_.GetScanPixelPeriod(), edit_.GetScanDimensionX()))
       return 0;
@@ -356,7 +352,7 @@ int CScanSetup::GetAmplifierIndex(int* index, int track, int detector, const CSc
 }
 
 int CScanSetup::ApplyAmplifierGainCorrections() {
-  return Guard([&]() -> int {
+  return DeviceGuard([&]() -> int {
     if (!Ready()) return 0;
     auto write = [&](int track, int amplifier, const CSafeString& name, double value) {
       if (!access_->WriteAmplifierGainCorrection(name, track, value)) return false;
@@ -381,7 +377,9 @@ int CScanSetup::ApplyAmplifierGainCorrections() {
           continue;
         int amplifier = -1;
         CSafeString name;
-        if (!GetAmplifierIndex(&amplifier, t, d, &running_) || !model_->GetAmplifierName(amplifier, name)) return 0;
+        if (!GetAmplifierIndex(&amplifier, t, d, &running_)) return 0;
+        // Without that amplifier there is no correction to write.
+        if (!model_->GetAmplifierName(amplifier, name) || name.GetLength() < 1) continue;
         const double wanted = snapshot_.GetIntegratorGainCorrection(d);
         if (std::fabs(wanted - snapshot_.GetAmplifier(t, amplifier).gainCorrection) > kGainTolerance &&
             !write(t, amplifier, name, wanted))

@@ -5,6 +5,8 @@
 #include <functional>
 
 #include "platform/base/Clock.h"
+#include "platform/base/CriticalSection.h"
+#include "platform/base/ThreadObject.h"
 #include "platform/base/Resources.h"
 #include "scan/RastrionResource.h"
 #include "scan/hardware/HardwareAccess.h"
@@ -52,10 +54,15 @@ bool AnyTrackUses(const CScanParameterSet& set, const CScanHardwareModel& model,
 
 }  // namespace
 
+// Every level this thread holds is left, so that no caller up the stack
+// keeps the engine lock through the sleep.
 void CScanSetup::SleepUnlocked(DWORD milliseconds) {
-  LeaveCriticalSection(lock_);
+  LONG depth = 0;
+  if (yrel::platform::CriticalSectionOwner(lock_) == GetCurrentThreadId())
+    depth = yrel::platform::CriticalSectionRecursion(lock_);
+  for (LONG i = 0; i < depth; ++i) LeaveCriticalSection(lock_);
   Sleep(milliseconds);
-  EnterCriticalSection(lock_);
+  for (LONG i = 0; i < depth; ++i) EnterCriticalSection(lock_);
 }
 
 std::string CScanSetup::BusyDevices(bool leaveOutDsp) {
