@@ -18,3 +18,4 @@ constexpr DWORD kMsgAskDeleteOne = 0x65000F64u;            // "Warning !\nDelete
 constexpr DWORD kMsgAskDeleteMany = 0x65000F65u;           // "Warning !\nDelete %ld images. ..."
 constexpr DWORD kMsgImageDatabaseOpen = 0x13000D83u;       // "Unable to open database. \n%s"
 constexpr UINT kStrRoutineModeTitle = 3942;                // "Routinemode Database"
+constexpr DWORD kMsgNoScanParameters = 0x15000CA7u;         // "There is no scan parameter infomation for the image.\nImported file?"
