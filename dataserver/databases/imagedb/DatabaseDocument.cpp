@@ -8,6 +8,7 @@
 #include "dataserver/databases/imagedb/FilterQuery.h"
 #include "dataserver/databases/imagedb/ImageDatabaseMessages.h"
 #include "dataserver/databases/imagedb/ImageFilePlace.h"
+#include "dataserver/databases/imagedb/RecordingTransferList.h"
 #include "dataserver/foundation/FileHelpers.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/ModuleStrings.h"
@@ -428,8 +429,8 @@ BOOL CDatabaseDocument::DeleteRecordById(long id) {
     ReportMessage(kMsgNoDatabaseInformation);
     return FALSE;
   }
-  CSafeString stored, image;
   {
+    // A database open for reading only refuses before anything is touched.
     CDaoDatabaseAccess row(*m_access);
     if (!row.OpenRecordset("SELECT * FROM [Recordings] WHERE [IDRecording] = ?;", {COleVariant(id)}) || row.IsEOF()) {
       ReportMessage(kMsgNoDatabaseAccess);
@@ -439,23 +440,9 @@ BOOL CDatabaseDocument::DeleteRecordById(long id) {
       ReportMessage(kMsgDeleteReadOnly);
       return FALSE;
     }
-    if (!row.GetFieldString(stored, "SampleData", "")) {
-      ReportMessage(kMsgNoDatabaseAccess);
-      return FALSE;
-    }
   }
-  if (!stored.IsEmpty() && !COleRecording::ExpandDatabasePath(image, stored, m_databasePath)) return FALSE;
   m_description.reset();
-  // The row and its child rows in one transaction.
-  COleRecording* recording = new COleRecording;
-  BOOL deleted = recording->DeleteFromDatabase(m_databasePath, id);
-  recording->Release();
-  if (!deleted) {
-    ReportMessage(kMsgNoDatabaseAccess);
-    return FALSE;
-  }
-  if (!image.IsEmpty()) RemoveImageFileOfDatabase(image, m_databasePath, m_access.get());
-  return TRUE;
+  return DeleteDatabaseRecording(m_databasePath, id);
 }
 
 void CDatabaseDocument::ReuseShownRecord() {
