@@ -283,7 +283,13 @@ BOOL CDaoDatabaseAccess::GetFieldString(CSafeString& out, const char* name, cons
     out.Assign(yrel::com::BstrToUtf8(value.bstrVal).c_str());
     return TRUE;
   }
+  // A column without text (null) reads as an empty text.
+  if (ok && (value.vt == VT_NULL || value.vt == VT_EMPTY)) {
+    out.Empty();
+    return TRUE;
+  }
   out.Assign(def ? def : "");
+  if (ok && m_bReportMissingFields) ReportMessage(kMsgCannotReadColumn, name);
   return FALSE;
 }
 

@@ -2,9 +2,11 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <string>
 
 #include "dataserver/databases/imagedb/DatabaseDocumentHost.h"
+#include "dataserver/databases/imagedb/DatabaseViewLink.h"
 #include "dataserver/databases/imagedb/FilterQuery.h"
 #include "dataserver/databases/imagedb/ImageDatabaseMessages.h"
 #include "dataserver/databases/imagedb/ImageFilePlace.h"
@@ -106,6 +108,7 @@ BOOL CDatabaseDocument::Reload(long recordId) {
     return FALSE;
   }
   m_recordCount = m_access->GetRecordCount();
+  for (IDatabaseViewLink* view : m_views) view->RefreshRecords();
   int position = m_recordCount > 0 ? 0 : -1;
   if (recordId != -1 && m_recordCount > 0) {
     int index = 0;
@@ -137,7 +140,29 @@ BOOL CDatabaseDocument::RecordIdAt(int index, long& id) {
 
 void CDatabaseDocument::SelectRecord(int index) {
   m_shownRecord = m_recordCount > 0 ? index : -1;
+  for (IDatabaseViewLink* view : m_views) view->SetCurrentRecord(index);
   m_currentRecordId = MoveToRecord(index) ? GetCurrentRecordId() : -1;
+}
+
+void CDatabaseDocument::AddViewLink(IDatabaseViewLink* view) {
+  if (view && std::find(m_views.begin(), m_views.end(), view) == m_views.end()) m_views.push_back(view);
+}
+
+void CDatabaseDocument::RemoveViewLink(IDatabaseViewLink* view) {
+  m_views.erase(std::remove(m_views.begin(), m_views.end(), view), m_views.end());
+}
+
+BOOL CDatabaseDocument::OnDatabaseCommand(UINT id) {
+  switch (id) {
+    case 1619: CopyChosen(); return TRUE;
+    case 1644: PasteFromList(); return TRUE;
+    case 1637: DeleteChosen(); return TRUE;
+    case 1641: LoadChosen(FALSE); return TRUE;
+    case 1620: LoadChosen(TRUE); return TRUE;
+    case 1645: Reload(-1); return TRUE;
+    case 1646: ReuseShownRecord(); return TRUE;
+    default: return FALSE;
+  }
 }
 
 BOOL CDatabaseDocument::MoveToRecord(int index) {

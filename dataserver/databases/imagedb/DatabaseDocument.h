@@ -16,6 +16,7 @@
 
 class CDaoDatabaseAccess;
 class IDatabaseDocumentHost;
+class IDatabaseViewLink;
 
 class CDatabaseDocument : public CDocument {
  public:
@@ -30,6 +31,13 @@ class CDatabaseDocument : public CDocument {
 
   BOOL OnOpenDocument(LPCSTR path) override;
   void AttachSession(IDatabaseDocumentHost* host);
+  IDatabaseDocumentHost* GetHost() const { return m_host; }
+  // The views that follow the current record and re-queries.
+  void AddViewLink(IDatabaseViewLink* view);
+  void RemoveViewLink(IDatabaseViewLink* view);
+  // The window's commands by id (1619 copy, 1644 paste, 1637 delete, 1641
+  // load, 1620 subset, 1645 refresh, 1646 reuse); FALSE for other ids.
+  BOOL OnDatabaseCommand(UINT id);
   // Reopens the database and re-runs the query, keeping recordId current
   // (-1: the current record); a record gone is replaced by the nearest one
   // before it in query order.
@@ -118,4 +126,5 @@ class CDatabaseDocument : public CDocument {
   BOOL m_filterPressed = FALSE, m_filterEnabled = FALSE;
   ViewMode m_viewMode = kNoView;
   std::unique_ptr<CFastViewInformation> m_description;
+  std::vector<IDatabaseViewLink*> m_views;
 };

@@ -40,4 +40,16 @@ class IDatabaseDocumentHost {
   // Reloads every database document showing that file (every one for null).
   virtual void RefreshDatabases(const char* databasePath) = 0;
   virtual void MakeCurrentDatabaseDocument(CDatabaseDocument* document) = 0;
+
+  // The list view's columns ("DatabaseDocumentFlags"), by natural column index.
+  virtual BOOL IsListColumnShown(int column) = 0;
+  // The column at a display position; -1 when none is stored.
+  virtual int GetColumnDisplayOrder(int position) = 0;
+  // A column's width in pixels; -1 when none is stored.
+  virtual int GetListColumnWidth(int column) = 0;
+  virtual BOOL IsListAutoArrange() = 0;
+  virtual BOOL SetColumnsDisplayOrder(const std::vector<int>& columnAtPosition) = 0;
+  virtual BOOL SetColumnsWidth(const std::vector<int>& widths) = 0;
+  // Every open database window applies its list columns again.
+  virtual void UpdateAllDatabaseViews() = 0;
 };

@@ -53,6 +53,21 @@ class FakeDatabaseDocumentHost : public IDatabaseDocumentHost {
     for (CDatabaseDocument* d : documents) d->RefreshIfPath(path);
   }
   void MakeCurrentDatabaseDocument(CDatabaseDocument* document) override { current = document; }
+  BOOL IsListColumnShown(int column) override { return column < static_cast<int>(shown.size()) ? shown[column] : TRUE; }
+  int GetColumnDisplayOrder(int position) override {
+    return position < static_cast<int>(order.size()) ? order[position] : -1;
+  }
+  int GetListColumnWidth(int column) override { return column < static_cast<int>(widths.size()) ? widths[column] : -1; }
+  BOOL IsListAutoArrange() override { return autoArrange; }
+  BOOL SetColumnsDisplayOrder(const std::vector<int>& columns) override {
+    order = columns;
+    return TRUE;
+  }
+  BOOL SetColumnsWidth(const std::vector<int>& w) override {
+    widths = w;
+    return TRUE;
+  }
+  void UpdateAllDatabaseViews() override { ++viewUpdates; }
 
   long startRecord = 0, startView = 0;
   BOOL reuseEnabled = TRUE, hasTransferList = TRUE, pasteResult = TRUE, transferResult = TRUE, openResult = TRUE;
@@ -62,4 +77,8 @@ class FakeDatabaseDocumentHost : public IDatabaseDocumentHost {
   std::vector<CDatabaseDocument*> documents;  // reloaded by RefreshDatabases
   CDatabaseDocument* current = nullptr;
   int reused = 0;
+  std::vector<BOOL> shown;
+  std::vector<int> order, widths;
+  BOOL autoArrange = FALSE;
+  int viewUpdates = 0;
 };

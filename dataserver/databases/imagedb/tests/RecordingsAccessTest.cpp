@@ -106,6 +106,11 @@ TEST_F(RecordingsAccess, ColumnsKeepTheirValuesAndConventions) {
   EXPECT_EQ(yrel::dao::VariantBytes(raw).size(), 6u) << "stored one byte longer";
   ASSERT_TRUE(reader.GetFieldVariant(raw, "User", FALSE));
   EXPECT_EQ(raw.vt, VT_NULL);
+  EXPECT_TRUE(reader.GetFieldString(text, "User", "default")) << "a null text reads as an empty one";
+  EXPECT_STREQ(text, "");
+  long number = 0;
+  EXPECT_FALSE(reader.GetFieldLong(number, "SamplesPerLine", 7, 0, 10)) << "a null number is no number";
+  EXPECT_EQ(number, 7);
   EXPECT_TRUE(reader.GetFieldString(text, "Notes", ""));
   EXPECT_STREQ(text, "by variant");
   EXPECT_FALSE(reader.GetFieldVariant(raw, "NoSuchColumn", FALSE));
