@@ -7,6 +7,7 @@
 
 #include "dataserver/databases/imagedb/DatabaseDocumentHost.h"
 #include "dataserver/databases/imagedb/DatabaseViewLink.h"
+#include "dataserver/databases/imagedb/DatabaseViewStatusBar.h"
 #include "dataserver/databases/imagedb/FilterQuery.h"
 #include "dataserver/databases/imagedb/ImageDatabaseMessages.h"
 #include "dataserver/databases/imagedb/ImageFilePlace.h"
@@ -66,6 +67,7 @@ void CDatabaseDocument::AttachSession(IDatabaseDocumentHost* host) {
   }
   CSafeString title;
   if (m_routineMode && LoadModuleString(kStrRoutineModeTitle, title)) SetTitle(title);
+  UpdateStatus(-1);
   if (host != nullptr) host->MakeCurrentDatabaseDocument(this);
 }
 
@@ -117,6 +119,7 @@ BOOL CDatabaseDocument::Reload(long recordId) {
     position = index > 0 ? index - 1 : 0;
   }
   SelectRecord(position);
+  UpdateStatus(-1);
   m_fieldEdited = FALSE;
   return TRUE;
 }
@@ -142,6 +145,17 @@ void CDatabaseDocument::SelectRecord(int index) {
   m_shownRecord = m_recordCount > 0 ? index : -1;
   for (IDatabaseViewLink* view : m_views) view->SetCurrentRecord(index);
   m_currentRecordId = MoveToRecord(index) ? GetCurrentRecordId() : -1;
+  UpdateStatus(2);
+  UpdateStatus(1);
+}
+
+void CDatabaseDocument::UpdateStatus(int pane) {
+  if (m_statusBar == nullptr) return;
+  if (pane == -1 || pane == 0) m_statusBar->SetPaneValue(0, GetTotalSize());
+  if (pane == -1 || pane == 1) m_statusBar->SetPaneValue(1, GetSelectionSize());
+  if (pane == -1 || pane == 2) m_statusBar->SetPaneValue(2, GetCurrentRecordSize());
+  if (pane == -1 || pane == 3) m_statusBar->SetPaneValue(3, GetCopyListSize());
+  if (m_statusBar->m_hWnd) ::InvalidateRect(m_statusBar->m_hWnd, nullptr, FALSE);
 }
 
 void CDatabaseDocument::AddViewLink(IDatabaseViewLink* view) {
@@ -208,6 +222,7 @@ BOOL CDatabaseDocument::SetRecordSelected(int index) {
     return FALSE;
   }
   m_selected[static_cast<size_t>(index)] = 1;
+  UpdateStatus(1);
   return TRUE;
 }
 
@@ -216,6 +231,7 @@ void CDatabaseDocument::ClearRecordSelected(int index) {
     std::fill(m_selected.begin(), m_selected.end(), 0);
   else if (static_cast<size_t>(index) < m_selected.size())
     m_selected[static_cast<size_t>(index)] = 0;
+  UpdateStatus(1);
 }
 
 int CDatabaseDocument::IsRecordSelected(int index) const {

@@ -17,6 +17,7 @@
 class CDaoDatabaseAccess;
 class IDatabaseDocumentHost;
 class IDatabaseViewLink;
+class CDatabaseViewStatusBar;
 
 class CDatabaseDocument : public CDocument {
  public:
@@ -38,6 +39,10 @@ class CDatabaseDocument : public CDocument {
   // The window's commands by id (1619 copy, 1644 paste, 1637 delete, 1641
   // load, 1620 subset, 1645 refresh, 1646 reuse); FALSE for other ids.
   BOOL OnDatabaseCommand(UINT id);
+  // The status bar whose panes show the sizes (not owned; null for none).
+  void SetStatusBar(CDatabaseViewStatusBar* bar) { m_statusBar = bar; }
+  // Sets status panes from the sizes: pane 0 total, 1 selection, 2 current, 3 clipboard (-1 all).
+  void UpdateStatus(int pane);
   // Reopens the database and re-runs the query, keeping recordId current
   // (-1: the current record); a record gone is replaced by the nearest one
   // before it in query order.
@@ -127,4 +132,5 @@ class CDatabaseDocument : public CDocument {
   ViewMode m_viewMode = kNoView;
   std::unique_ptr<CFastViewInformation> m_description;
   std::vector<IDatabaseViewLink*> m_views;
+  CDatabaseViewStatusBar* m_statusBar = nullptr;
 };
