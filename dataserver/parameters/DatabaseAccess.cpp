@@ -54,21 +54,27 @@ BOOL CDaoDatabaseAccess::OpenFile(const char* path, bool exclusive, bool readOnl
   return TRUE;
 }
 
-BOOL CDaoDatabaseAccess::OpenRecordset(const char* sql) {
+BOOL CDaoDatabaseAccess::OpenRecordset(const char* sql) { return OpenRecordset(sql, {}); }
+
+BOOL CDaoDatabaseAccess::OpenRecordset(const char* sql, const std::vector<COleVariant>& values) {
   CloseRecordset();
   if (m_pDatabase == nullptr || sql == nullptr) return FALSE;
   auto recordset = std::make_unique<CDaoRecordset>(m_pDatabase);
   try {
-    recordset->Open(dbOpenDynaset, sql);
+    recordset->Open(dbOpenDynaset, sql, values);
   } catch (CException* e) {
     e->Delete();
     return FALSE;
   }
   m_pRecordset = std::move(recordset);
+  m_recordCount = -1;
+  m_bookmarks.clear();
   return TRUE;
 }
 
 void CDaoDatabaseAccess::CloseRecordset() {
+  m_recordCount = -1;
+  m_bookmarks.clear();
   if (!m_pRecordset) return;
   try {
     if (m_pRecordset->IsOpen()) m_pRecordset->Close();
@@ -136,6 +142,8 @@ BOOL CDaoDatabaseAccess::AddNew() {
   if (!m_pRecordset) return FALSE;
   try {
     if (!m_pRecordset->CanUpdate()) return FALSE;
+    m_recordCount = -1;
+    m_bookmarks.clear();
     m_pRecordset->AddNew();
     return TRUE;
   } catch (CException* e) {
@@ -162,8 +170,11 @@ BOOL CDaoDatabaseAccess::Update() {
 }
 
 BOOL CDaoDatabaseAccess::DeleteAll() {
-  if (!m_pRecordset) return FALSE;
+  if (!CanUpdate()) return FALSE;
+  m_recordCount = -1;
+  m_bookmarks.clear();
   try {
+    if (!(m_pRecordset->IsBOF() && m_pRecordset->IsEOF())) m_pRecordset->MoveFirst();
     while (!m_pRecordset->IsEOF()) {
       m_pRecordset->Delete();
       m_pRecordset->MoveNext();
@@ -272,7 +283,13 @@ BOOL CDaoDatabaseAccess::GetFieldString(CSafeString& out, const char* name, cons
     out.Assign(yrel::com::BstrToUtf8(value.bstrVal).c_str());
     return TRUE;
   }
+  // A column without text (null) reads as an empty text.
+  if (ok && (value.vt == VT_NULL || value.vt == VT_EMPTY)) {
+    out.Empty();
+    return TRUE;
+  }
   out.Assign(def ? def : "");
+  if (ok && m_bReportMissingFields) ReportMessage(kMsgCannotReadColumn, name);
   return FALSE;
 }
 
@@ -329,4 +346,97 @@ BOOL CDaoDatabaseAccess::GetFieldBinary(std::vector<BYTE>& out, const char* name
   stored.pop_back();
   out = std::move(stored);
   return TRUE;
+}
+
+int CDaoDatabaseAccess::GetRecordCount() {
+  if (!m_pRecordset) return 0;
+  if (m_recordCount >= 0) return m_recordCount;
+  std::vector<COleVariant> bookmarks;
+  try {
+    if (!(m_pRecordset->IsBOF() && m_pRecordset->IsEOF())) {
+      m_pRecordset->MoveFirst();
+      while (!m_pRecordset->IsEOF()) {
+        bookmarks.push_back(m_pRecordset->GetBookmark());
+        m_pRecordset->MoveNext();
+      }
+    }
+  } catch (CException* e) {
+    e->Delete();
+    return 0;
+  }
+  m_bookmarks = std::move(bookmarks);
+  m_recordCount = static_cast<int>(m_bookmarks.size());
+  return m_recordCount;
+}
+
+BOOL CDaoDatabaseAccess::MoveTo(int index, BOOL bSilent) {
+  if (!m_pRecordset) return FALSE;
+  int count = GetRecordCount();
+  if (index < 0 || index >= count) return FALSE;
+  try {
+    m_pRecordset->SetBookmark(m_bookmarks[static_cast<size_t>(index)]);
+    return TRUE;
+  } catch (CException* e) {
+    e->Delete();
+    ReportMessage(bSilent ? (kMsgDatabaseAccessError | kSilent) : kMsgDatabaseAccessError);
+    return FALSE;
+  }
+}
+
+BOOL CDaoDatabaseAccess::MoveLast(BOOL bSilent) {
+  if (!m_pRecordset) return FALSE;
+  try {
+    m_pRecordset->MoveLast();
+    return !m_pRecordset->IsEOF();
+  } catch (CException* e) {
+    e->Delete();
+    ReportMessage(bSilent ? (kMsgDatabaseAccessError | kSilent) : kMsgDatabaseAccessError);
+    return FALSE;
+  }
+}
+
+BOOL CDaoDatabaseAccess::CanUpdate() const {
+  if (!m_pRecordset) return FALSE;
+  try {
+    return m_pRecordset->CanUpdate();
+  } catch (CException* e) {
+    e->Delete();
+    return FALSE;
+  }
+}
+
+BOOL CDaoDatabaseAccess::GetFieldVariant(COleVariant& out, const char* name, BOOL bSilent) {
+  if (m_pRecordset && name != nullptr) {
+    try {
+      m_pRecordset->GetFieldValue(name, out);
+      return TRUE;
+    } catch (CException* e) {
+      e->Delete();
+    }
+  }
+  ReportMessage(bSilent ? (kMsgDatabaseAccessError | kSilent) : kMsgDatabaseAccessError);
+  return FALSE;
+}
+
+BOOL CDaoDatabaseAccess::SetFieldVariant(const COleVariant& value, const char* name, BOOL bEdit, BOOL bSilent) {
+  if (m_pRecordset && name != nullptr && (!bEdit || CanUpdate())) {
+    try {
+      if (bEdit) m_pRecordset->Edit();
+      if (value.vt == VT_BSTR && value.bstrVal == nullptr)
+        m_pRecordset->SetFieldValueNull(name);
+      else
+        m_pRecordset->SetFieldValue(name, value);
+      if (bEdit) m_pRecordset->Update();
+      return TRUE;
+    } catch (CException* e) {
+      e->Delete();
+      try {
+        if (m_pRecordset->GetEditMode() != dbEditNone) m_pRecordset->CancelUpdate();
+      } catch (CException* again) {
+        again->Delete();
+      }
+    }
+  }
+  ReportMessage(bSilent ? (kMsgDatabaseAccessError | kSilent) : kMsgDatabaseAccessError);
+  return FALSE;
 }

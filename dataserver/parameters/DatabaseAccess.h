@@ -25,6 +25,8 @@ class CDaoDatabaseAccess {
   // file fails. Nothing done through the access can change the file.
   BOOL OpenForReading(const char* path, BOOL bSilent);
   BOOL OpenRecordset(const char* sql);
+  // The same with the query's "?" bound to the values in order.
+  BOOL OpenRecordset(const char* sql, const std::vector<COleVariant>& values);
   void Close();
   void CloseRecordset();
   BOOL IsOpen() const { return m_pDatabase != nullptr; }
@@ -35,6 +37,18 @@ class CDaoDatabaseAccess {
   BOOL Update();
   BOOL DeleteAll();
   BOOL TableExists(const char* name) const;
+
+  // Number of records of the current record set, counted once by a walk
+  // that leaves the record set at its end; 0 without one or on errors.
+  int GetRecordCount();
+  // Positions on record index (from 0); FALSE without a message for an
+  // index beyond the count. Jumps straight to the record: the count walk
+  // keeps every record's bookmark.
+  BOOL MoveTo(int index, BOOL bSilent);
+  // TRUE when the record set is then on its last record.
+  BOOL MoveLast(BOOL bSilent);
+  BOOL CanUpdate() const;
+  const char* GetPath() const { return m_strPath; }
 
   BOOL GetFieldLong(long& out, const char* name, long def, long minimum, long maximum);
   BOOL GetFieldDouble(double& out, const char* name, double def, double minimum, double maximum);
@@ -49,6 +63,14 @@ class CDaoDatabaseAccess {
   BOOL SetFieldDate(double value, const char* name, BOOL bEdit = FALSE);
   // An empty or null text is stored as a single blank.
   BOOL SetFieldString(const char* text, const char* name, BOOL bEdit = FALSE);
+  // The column's value as the engine gives it; reports "Database access
+  // error " unless silent.
+  BOOL GetFieldVariant(COleVariant& out, const char* name, BOOL bSilent);
+  // With bEdit the current record is edited, set and updated at once;
+  // without it only the value is stored (between AddNew and Update). A text
+  // value without text stores a null.
+  BOOL SetFieldVariant(const COleVariant& value, const char* name, BOOL bEdit, BOOL bSilent);
+  BOOL SetFieldLongInNewRecord(long value, const char* name) { return SetFieldLong(value, name, FALSE); }
   // Binary columns keep the bytes with one zero byte behind them; reading
   // gives back exactly the bytes written. FALSE for no bytes.
   BOOL SetFieldBinary(const BYTE* bytes, long length, const char* name, BOOL bEdit = FALSE);
@@ -71,4 +93,6 @@ class CDaoDatabaseAccess {
   BOOL m_bOwnsDatabase = FALSE;
   std::unique_ptr<CDaoRecordset> m_pRecordset;
   CSafeString m_strPath;
+  int m_recordCount = -1;               // -1 until counted
+  std::vector<COleVariant> m_bookmarks;  // one per record, made by the count walk
 };

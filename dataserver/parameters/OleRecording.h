@@ -115,6 +115,9 @@ class COleRecording : public COleAndDatabaseCommandTarget, public AfxInterfacePa
   // Kept within 1..2000.
   BOOL SetPlanesPerVolume(long value);
   long GetStacksPerRecord();
+  // The frame size as stored, whatever the scan mode makes of it.
+  long GetStoredSamplesPerLine() { return Get(m_samplesPerLine); }
+  long GetStoredLinesPerPlane() { return Get(m_linesPerPlane); }
   BOOL SetStacksPerRecord(long value) { return NotifyIf(SetLong(m_stacksPerRecord, value < 1 ? 1 : value)); }
   double GetSampleSpacing() { return Get(m_sampleSpacing); }
   double GetLineSpacing();
@@ -222,6 +225,8 @@ class COleRecording : public COleAndDatabaseCommandTarget, public AfxInterfacePa
   // A stored image path made whole with the database file's folder (the
   // recording's own database when none is given).
   BOOL ResolveDatabasePath(CSafeString& out, const char* stored, const char* databaseFile);
+  // The same against a given database file, for callers without a recording.
+  static BOOL ExpandDatabasePath(CSafeString& out, const char* stored, const char* databaseFile);
   // Stores the image path, relative to the database's folder when it lies below it.
   BOOL SetSampleDataPath(const char* databaseFile, const char* imagePath);
 

@@ -26,6 +26,17 @@ BOOL COleRecording::ResolveDatabasePath(CSafeString& out, const char* stored, co
   CSafeString database;
   BOOL ok = database.Assign(databaseFile && *databaseFile ? databaseFile : static_cast<const char*>(m_databasePath));
   Unlock();
+  if (!ok) {
+    ReportMessage(kMsgLowOnMemory);
+    return FALSE;
+  }
+  return ExpandDatabasePath(out, stored, database);
+}
+
+BOOL COleRecording::ExpandDatabasePath(CSafeString& out, const char* stored, const char* databaseFile) {
+  if (stored == nullptr || *stored == 0) return FALSE;
+  CSafeString database;
+  BOOL ok = database.Assign(databaseFile ? databaseFile : "");
   size_t prefix = std::strlen(kDatabasePathPrefix);
   if (ok && !database.IsEmpty() && std::strncmp(stored, kDatabasePathPrefix, prefix) == 0) {
     ok = FolderOf(database, out) && out.Append(stored + prefix);

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/base/FileObject.h"
+#include "platform/base/FileTime.h"
 #include "platform/base/LastError.h"
 #include "platform/base/PathLayer.h"
 
@@ -218,6 +219,29 @@ BOOL FlushFileBuffers(HANDLE handle) {
   if (!file) return FALSE;
   if (!file->CanWrite()) return FailBool(ERROR_ACCESS_DENIED);
   if (fsync(file->Fd()) != 0) return FailBool(ErrorFromErrno(errno));
+  return TRUE;
+}
+
+BOOL GetFileTime(HANDLE handle, LPFILETIME creation, LPFILETIME lastAccess, LPFILETIME lastWrite) {
+  auto file = LookupHandleAs<FileObject>(handle);
+  if (!file) return FALSE;
+  struct stat info {};
+  if (fstat(file->Fd(), &info) != 0) return FailBool(ErrorFromErrno(errno));
+  if (creation) *creation = FileTimeFromUnix(info.st_ctim);
+  if (lastAccess) *lastAccess = FileTimeFromUnix(info.st_atim);
+  if (lastWrite) *lastWrite = FileTimeFromUnix(info.st_mtim);
+  return TRUE;
+}
+
+BOOL SetFileTime(HANDLE handle, const FILETIME* /*creation*/, const FILETIME* lastAccess, const FILETIME* lastWrite) {
+  auto file = LookupHandleAs<FileObject>(handle);
+  if (!file) return FALSE;
+  if (!file->CanWrite()) return FailBool(ERROR_ACCESS_DENIED);
+  struct timespec times[2];
+  times[0].tv_nsec = times[1].tv_nsec = UTIME_OMIT;
+  if (lastAccess) times[0] = UnixFromFileTime(*lastAccess);
+  if (lastWrite) times[1] = UnixFromFileTime(*lastWrite);
+  if (futimens(file->Fd(), times) != 0) return FailBool(ErrorFromErrno(errno));
   return TRUE;
 }
 

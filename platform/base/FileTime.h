@@ -7,5 +7,6 @@
 namespace yrel::platform {
 
 FILETIME FileTimeFromUnix(const struct timespec& time);
+struct timespec UnixFromFileTime(const FILETIME& time);
 
 }  // namespace yrel::platform

@@ -93,6 +93,8 @@ struct CDaoRecordset::Impl {
   std::vector<char> deleted;
   size_t initialSlots = 0;
   long pos = 0;
+  long cachedPos = -1;                // the record whose values cachedRow holds
+  std::vector<DbValue> cachedRow;
   long maxReached = -1;
   std::vector<Field> fields;
   int columnCount = 0;
@@ -127,6 +129,7 @@ struct CDaoRecordset::Impl {
     editMode = dbEditNone;
     buffer.clear();
     dirty.clear();
+    cachedPos = -1;
   }
 
   std::string KeyCondition() const {
@@ -230,15 +233,19 @@ struct CDaoRecordset::Impl {
       if (clashes[a] && !fields[a].table.empty()) fields[a].name = fields[a].table + "." + fields[a].origin;
   }
 
-  std::vector<DbValue> CurrentRow() {
+  const std::vector<DbValue>& CurrentRow() {
     if (Slots() == 0 || pos < 0 || pos >= Slots()) ThrowDaoError(kErrNoCurrentRecord);
     if (deleted[pos]) ThrowDaoError(kErrRecordDeleted);
     if (!keyed) return rows[pos];
+    // The record is read when the record set comes to it, as the engine
+    // fills its record buffer; every move and change reads it again.
+    if (cachedPos == pos) return cachedRow;
     fetch.BindAll(KeyValues(keys[pos]));
     if (!fetch.Step()) ThrowDaoError(kErrRecordDeleted);
-    std::vector<DbValue> row = fetch.Row();
+    cachedRow = fetch.Row();
     fetch.Reset();
-    return row;
+    cachedPos = pos;
+    return cachedRow;
   }
 
   int FieldIndex(LPCTSTR name) const {
@@ -536,7 +543,7 @@ COleVariant CDaoRecordset::GetFieldValue(int index) {
   REQUIRE_OPEN();
   const Field& field = impl_->FieldAt(index);
   if (impl_->editMode != dbEditNone) return ToVariant(impl_->buffer[field.column], field.type);
-  std::vector<DbValue> row = impl_->CurrentRow();
+  const std::vector<DbValue>& row = impl_->CurrentRow();
   return ToVariant(row[field.column], field.type);
 }
 
@@ -715,7 +722,9 @@ void CDaoRecordset::Delete() {
 
 COleVariant CDaoRecordset::GetBookmark() {
   REQUIRE_OPEN();
-  impl_->CurrentRow();
+  // A bookmark names a slot; the record is read only when it is used.
+  if (impl_->Slots() == 0 || impl_->pos < 0 || impl_->pos >= impl_->Slots()) ThrowDaoError(kErrNoCurrentRecord);
+  if (impl_->deleted[impl_->pos]) ThrowDaoError(kErrRecordDeleted);
   uint32_t slot = static_cast<uint32_t>(impl_->pos);
   std::vector<BYTE> bytes(8);
   std::memcpy(bytes.data(), &impl_->serial, 4);

@@ -293,3 +293,30 @@ TEST(FileNames, AccessShortNamesAndDriveStrings) {
   EXPECT_EQ(std::string(drives, 5), std::string("C:\\\0", 5));
   EXPECT_EQ(GetLogicalDriveStrings(2, drives), 5u);
 }
+
+TEST(FileTimes, AccessAndWriteTimesAreReadAndSetThroughTheHandle) {
+  WriteWhole(InHome("times.dat"), "t");
+  HANDLE file = Open(InHome("times.dat"), GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  // 1 March 2020 12:00:00.5 UTC and a day later, in 100-ns ticks since 1601.
+  const ULONGLONG written = 132273360005000000ull, accessed = written + 864000000000ull;
+  FILETIME write{static_cast<DWORD>(written), static_cast<DWORD>(written >> 32)};
+  FILETIME access{static_cast<DWORD>(accessed), static_cast<DWORD>(accessed >> 32)};
+  ASSERT_TRUE(SetFileTime(file, nullptr, &access, &write));
+  FILETIME c{}, a{}, w{};
+  ASSERT_TRUE(GetFileTime(file, &c, &a, &w));
+  EXPECT_EQ(w.dwLowDateTime, write.dwLowDateTime);
+  EXPECT_EQ(w.dwHighDateTime, write.dwHighDateTime);
+  EXPECT_EQ(a.dwLowDateTime, access.dwLowDateTime);
+  // A null time leaves that time as it is.
+  ASSERT_TRUE(SetFileTime(file, nullptr, nullptr, &access));
+  ASSERT_TRUE(GetFileTime(file, nullptr, &a, &w));
+  EXPECT_EQ(w.dwLowDateTime, access.dwLowDateTime);
+  EXPECT_EQ(a.dwLowDateTime, access.dwLowDateTime);
+  CloseHandle(file);
+  HANDLE reading = Open(InHome("times.dat"), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
+  EXPECT_FALSE(SetFileTime(reading, nullptr, nullptr, &write));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  CloseHandle(reading);
+  EXPECT_FALSE(GetFileTime(nullptr, &c, &a, &w));
+}

@@ -1,0 +1,89 @@
+#include "dataserver/databases/imagedb/DatabaseViewStatusBar.h"
+
+#include "dataserver/foundation/ModuleStrings.h"
+#include "dataserver/foundation/SafeString.h"
+#include "platform/win/WinUser.h"
+#include "platform/win/gdi/WinGdi.h"
+
+namespace {
+
+const UINT kLabels[CDatabaseViewStatusBar::kPaneCount] = {3741, 3740, 3738, 3739};
+constexpr int kMargin = 5;
+constexpr UINT kBarId = 4128;
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CDatabaseViewStatusBar, CWnd)
+ON_WM_SIZE()
+ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+BOOL CDatabaseViewStatusBar::CreateBar(CWnd* frame) {
+  if (frame == nullptr) return FALSE;
+  RECT client{};
+  ::GetClientRect(frame->m_hWnd, &client);
+  RECT strip{0, client.bottom - 24, client.right, client.bottom};
+  return Create(nullptr, "", WS_CHILD | WS_VISIBLE, strip, frame, kBarId);
+}
+
+void CDatabaseViewStatusBar::SetPaneValue(int index, ULONGLONG bytes) {
+  if (index >= 0 && index < kPaneCount) m_values[index] = bytes;
+}
+
+std::string CDatabaseViewStatusBar::FormatBytes(ULONGLONG bytes) {
+  CSafeString text;
+  if (bytes > 0xFFFFFFFFull || (bytes & 0xFFFFFFFFull) > 0xFFFFF)
+    text.Format("  %.3lf MByte", static_cast<double>(bytes) / 1048576.0);
+  else if (bytes >= 1024)
+    text.Format("  %.3lf kByte", static_cast<double>(bytes) / 1024.0);
+  else
+    text.Format("  %ld Bytes", static_cast<long>(bytes));
+  return std::string(static_cast<const char*>(text));
+}
+
+std::string CDatabaseViewStatusBar::GetPaneText(int index) const {
+  if (index < 0 || index >= kPaneCount) return std::string();
+  CSafeString label;
+  LoadModuleString(kLabels[index], label);
+  std::string text(static_cast<const char*>(label));
+  if (text.size() > 245) text.resize(245);
+  return text + FormatBytes(m_values[index]);
+}
+
+void CDatabaseViewStatusBar::LayOut(int width, int height) {
+  RECT r{kMargin, kMargin, width - kMargin, height - kMargin};
+  int paneWidth = (r.right - r.left - 15) / 4;
+  int left = r.left;
+  for (int i = 0; i < kPaneCount; ++i) {
+    m_panes[i] = RECT{left, r.top, i == kPaneCount - 1 ? r.right : left + paneWidth, r.bottom};
+    left += paneWidth + 5;
+  }
+  if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, TRUE);
+}
+
+void CDatabaseViewStatusBar::OnPaint() {
+  PAINTSTRUCT paint{};
+  HDC dc = ::BeginPaint(m_hWnd, &paint);
+  if (dc == nullptr) return;
+  int mode = SetBkMode(dc, TRANSPARENT);
+  HPEN shadow = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
+  HPEN light = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT));
+  for (int i = 0; i < kPaneCount; ++i) {
+    const RECT& p = m_panes[i];
+    HGDIOBJ old = SelectObject(dc, shadow);
+    MoveToEx(dc, p.left, p.bottom - 1, nullptr);
+    LineTo(dc, p.left, p.top);
+    LineTo(dc, p.right - 1, p.top);
+    SelectObject(dc, light);
+    LineTo(dc, p.right - 1, p.bottom - 1);
+    LineTo(dc, p.left, p.bottom - 1);
+    SelectObject(dc, old);
+    RECT inner{p.left + 5, p.top + 1, p.right - 5, p.bottom - 1};
+    std::string text = GetPaneText(i);
+    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &inner, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+  }
+  DeleteObject(shadow);
+  DeleteObject(light);
+  SetBkMode(dc, mode);
+  ::EndPaint(m_hWnd, &paint);
+}

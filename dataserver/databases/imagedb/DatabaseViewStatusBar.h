@@ -1,0 +1,35 @@
+#pragma once
+// CDatabaseViewStatusBar: the four byte-count panes under a database view:
+// the database's total size, the selection, the current recording and the
+// database clipboard. The document sets the values; the bar lays its panes
+// out on every resize and paints "label  count" in each.
+// Owner: the database document (deleted by it); main thread only.
+#include <string>
+
+#include "platform/afx/Wnd.h"
+
+class CDatabaseViewStatusBar : public CWnd {
+ public:
+  static constexpr int kPaneCount = 4;
+  enum Pane { kTotal, kSelected, kCurrent, kClipboard };
+
+  // Creates the bar as a visible child strip (control id 4128) of the frame.
+  BOOL CreateBar(CWnd* frame);
+  void SetPaneValue(int index, ULONGLONG bytes);
+  ULONGLONG GetPaneValue(int index) const { return index >= 0 && index < kPaneCount ? m_values[index] : 0; }
+  RECT GetPaneRect(int index) const { return index >= 0 && index < kPaneCount ? m_panes[index] : RECT{}; }
+  // "Total :  1.500 MByte" and the like.
+  std::string GetPaneText(int index) const;
+  // The byte count as a pane shows it.
+  static std::string FormatBytes(ULONGLONG bytes);
+  void LayOut(int width, int height);
+
+ protected:
+  void OnSize(UINT type, int cx, int cy) { LayOut(cx, cy); }
+  void OnPaint();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  RECT m_panes[kPaneCount] = {};
+  ULONGLONG m_values[kPaneCount] = {};
+};
