@@ -1,5 +1,7 @@
 #include "hardware/light/CmdLaser.h"
 
+#include <cstdlib>
+
 #include "hardware/core/ErrorReport.h"
 #include "hardware/core/SystemInfo.h"
 #include "platform/base/Clock.h"
@@ -61,6 +63,47 @@ std::string CCmdLaser::GetStatusText(std::string& text, long& code) {
   text = StatusText();
   code = StateCode();
   return text;
+}
+
+bool CCmdLaser::QueryCarriageReturn(const std::string& command, std::string& answer) {
+  answer.clear();
+  if (!Interface()) {
+    ReportErrorCode(211);
+    return false;
+  }
+  if (!Interface()->Send(command)) {
+    Interface()->FreeLine();
+    return false;
+  }
+  answer = Interface()->ReadAnswer('\r', 8000);
+  PurgeInterface();
+  return answer != "Error";
+}
+
+bool CCmdLaser::NextErrorCode(std::vector<int>& pending, int& code) {
+  code = 0;
+  if (!Connected()) return true;
+  if (!pending.empty()) {
+    code = pending.front();
+    pending.erase(pending.begin());
+    return true;
+  }
+  std::string answer;
+  if (!QueryCarriageReturn("?F\r\n", answer)) return false;
+  size_t start = 0;
+  bool first = true;
+  while (start <= answer.size()) {
+    const size_t end = answer.find('&', start);
+    const int value = std::atoi(answer.substr(start, end - start).c_str());
+    if (first)
+      code = value;
+    else
+      pending.push_back(value);
+    first = false;
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return true;
 }
 
 bool CCmdLaser::IsKaltorLaserModule() {

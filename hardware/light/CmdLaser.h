@@ -9,6 +9,7 @@
 // Called by its laser on the main thread and, for polled lasers, on the
 // update thread; serial exchanges are serialised by the interface object.
 #include <string>
+#include <vector>
 
 #include "hardware/interfaces/CmdObject.h"
 
@@ -84,6 +85,12 @@ class CCmdLaser : public CCmdObject {
   void SetSpecialValue(double value) { special_ = value; }
 
   bool Connected() const { return connected_; }
+  // The range the laser reported at connection (0 when it reports none)
+  // and, for the tunable kinds, the wavelength it is at (nanometres).
+  int MinWavelength() const { return minWavelength_; }
+  int MaxWavelength() const { return maxWavelength_; }
+  int CurrentWavelength() const { return wavelength_; }
+  long BusyTimeout() const { return busyTimeoutMs_; }
   int GetState() const { return state_; }
   int LastPower() const { return lastPower_; }
   bool Simulated() const { return simulated_; }
@@ -97,6 +104,18 @@ class CCmdLaser : public CCmdObject {
   void SetLaserState(int state) { state_ = state; }
   void SetLastPower(int percent) { lastPower_ = percent; }
   void SetBusyTimeout(long milliseconds) { busyTimeoutMs_ = milliseconds; }
+  void SetWavelengthRange(int minimum, int maximum) {
+    minWavelength_ = minimum;
+    maxWavelength_ = maximum;
+  }
+  void SetCurrentWavelength(int nanometres) { wavelength_ = nanometres; }
+  // Sends, reads one answer up to its carriage return within 8 s and purges
+  // what follows; false without an interface (211), for a failed send or an
+  // "Error" answer.
+  bool QueryCarriageReturn(const std::string& command, std::string& answer);
+  // The next error code: the first pending one, else the first of a fresh
+  // "?F" list whose others become pending. 0 and true when not connected.
+  bool NextErrorCode(std::vector<int>& pending, int& code);
   const std::string& ExpectedVersion() const { return version_; }
   double SpecialValue() const { return special_; }
   CSwitchColl* MainsSwitch() const { return mains_; }
@@ -128,6 +147,7 @@ class CCmdLaser : public CCmdObject {
   int state_ = kOff;          // enumLaserState
   long busyTimeoutMs_ = 0;    // milliseconds
   double special_ = 0;
+  int minWavelength_ = 0, maxWavelength_ = 0, wavelength_ = 0;  // nanometres
 };
 
 }  // namespace yrel::hardware

@@ -29,14 +29,10 @@ class CCmdLaserMultiFreq : public CCmdLaser {
     return true;
   }
   bool SetWavelength(int nanometres) override {
-    wavelength_ = nanometres;
+    SetCurrentWavelength(nanometres);
     return true;
   }
   bool IsWavelengthChangeable() override { return true; }
-  int CurrentWavelength() const { return wavelength_; }
-
- private:
-  int wavelength_ = 0;  // nanometres
 };
 
 }  // namespace yrel::hardware
