@@ -458,6 +458,7 @@ TEST_F(ChameleonTest, WhileTuningItReadsBusyAndItsLastPower) {
   EXPECT_EQ(text, "Busy");
   EXPECT_EQ(code, 5);
   // The wavelength last sent is not sent again.
+  laser_->TakeReceived();
   EXPECT_TRUE(command->SetWavelength(900));
   EXPECT_TRUE(laser_->TakeReceived().empty());
   clock_.Advance(4000);
