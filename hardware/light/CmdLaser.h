@@ -85,6 +85,8 @@ class CCmdLaser : public CCmdObject {
   void SetSpecialValue(double value) { special_ = value; }
 
   bool Connected() const { return connected_; }
+  // The laser's start failed: it counts as off.
+  void MarkOff() { state_ = kOff; }
   // The range the laser reported at connection (0 when it reports none)
   // and, for the tunable kinds, the wavelength it is at (nanometres).
   int MinWavelength() const { return minWavelength_; }
