@@ -4,12 +4,16 @@
 // change events and the shutdown warning.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "hardware/core/HardwareEvents.h"
 #include "hardware/core/HardwareSystem.h"
+#include "hardware/core/RegistrySettings.h"
+#include "hardware/interfaces/InterfaceRegistry.h"
+#include "hardware/interfaces/SerialPort.h"
 #include "hardware/light/CmdLaser.h"
 #include "hardware/light/Laser.h"
 #include "hardware/light/LasersBoot.h"
@@ -22,6 +26,9 @@
 #include "platform/base/ManualClock.h"
 #include "platform/com/Bstr.h"
 #include "platform/dao/testing/DaoFixture.h"
+#include "platform/instrument/CanGateway.h"
+#include "platform/instrument/InstrumentDevices.h"
+#include "platform/instrument/PulsedLaser.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WinUser.h"
 
@@ -66,7 +73,8 @@ class LaserTest : public ::testing::Test {
         "INSERT INTO [Available Laser Wavelength] VALUES ('Argon', 488);"
         "INSERT INTO [Available Laser Wavelength] VALUES ('HeNe', 633);"
         "INSERT INTO [Available Laser Wavelength] VALUES ('HeNe2', 594);"
-        "INSERT INTO [Available Laser Wavelength] VALUES ('Fibre', 488)");
+        "INSERT INTO [Available Laser Wavelength] VALUES ('Fibre', 488);"
+        "INSERT INTO [Available Laser Wavelength] VALUES ('MaiTai', 800)");
     ASSERT_EQ(CComObject<CHardwareSystem>::CreateInstance(&system_), S_OK);
     system_->AddRef();
     system_->Init(0);
@@ -79,6 +87,7 @@ class LaserTest : public ::testing::Test {
   }
   void TearDown() override {
     CLaserOle::Devices().Clear();
+    InterfaceRegistry::Instance().Clear();
     CSwitchOle::Devices().Clear();
     CDACOle::Devices().Clear();
     CDIOOle::Devices().Clear();
@@ -260,6 +269,84 @@ TEST_F(LaserTest, TheWarmUpShowsUntilItsSecondsHavePassed) {
   ASSERT_EQ(automation->bIsBusy(&busy), S_OK);
   EXPECT_EQ(busy, 0);
   EXPECT_FALSE(laser->TimerRunning(0));
+}
+
+TEST_F(LaserTest, ATunableLasersRangeIsTheNarrowerOfItsColumnsAndItsReport) {
+  yrel::instrument::CanGateway::Instance().Reset();
+  yrel::instrument::SerialLines::Instance().Reset();
+  auto instrument = std::make_shared<yrel::instrument::PulsedLaser>(yrel::instrument::PulsedLaser::Protocol::MaiTai);
+  yrel::instrument::SerialLines::Instance().Attach(6, instrument);
+  auto port = std::make_unique<CiComport>();
+  port->AttachSystem(false);
+  port->ReadFieldsData(MapRecord{{"ID Available", std::string("COM6")},
+                                 {"Status", std::string()},
+                                 {"Summary", std::string("laser port")},
+                                 {"Address", std::string("6")},
+                                 {"Software File", std::string(yrel::instrument::kSerialLibraryFile)},
+                                 {"Baud Rate", 9600L},
+                                 {"Parity", std::string("N")},
+                                 {"Byte Size", 8L},
+                                 {"Stop Bits", 1L},
+                                 {"Flow Control", std::string("none")},
+                                 {"TimeOut ms", 0L}});
+  port->Init();
+  ASSERT_TRUE(InterfaceRegistry::Instance().Add(std::move(port)));
+  MapRecord record = Record("MaiTai", "COM6");
+  record.Set("Version", std::string("1.00"));
+  record.Set("Minimum Wavelength", 700L);
+  BOOL started = FALSE;
+  CLaser* laser = Make(record, 563, &started);
+  ASSERT_TRUE(started);
+  EXPECT_EQ(laser->lReadMinWavelength(), 700) << "the column is narrower than the reported 690";
+  EXPECT_EQ(laser->lReadMaxWavelength(), 1040) << "no column: the reported maximum";
+  CComQIPtr<ILaser> automation = Automation(laser);
+  const struct {
+    LONG put, sent;
+  } cases[] = {{1200, 1040}, {600, 700}, {920, 920}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(automation->put_lWavelengthV(c.put), S_OK);
+    EXPECT_EQ(instrument->Wavelength(), c.sent) << c.put;
+    EXPECT_EQ(laser->lWavelength(0), c.sent) << c.put;
+  }
+  SHORT changeable = 0;
+  ASSERT_EQ(automation->bIsPowerChangeable(&changeable), S_OK);
+  EXPECT_EQ(changeable, 36);
+}
+
+TEST_F(LaserTest, HoursComeFromTheRegistryAndGoBackWhenTheLaserIsReleased) {
+  CRegistrySettings registry(HKEY_LOCAL_MACHINE, KEY_ALL_ACCESS);
+  registry.CreateKey(CLaser::kHoursKey);
+  registry.WriteDouble(CLaser::kHoursKey, "HeNe", 12.5);
+  CLaser* laser = Make(Record("HeNe"), 530);
+  EXPECT_DOUBLE_EQ(laser->ReadHours(), 12.5);
+  for (int i = 0; i < 30; ++i) laser->AddMinute();
+  laser->Release();
+  EXPECT_NEAR(registry.ReadDouble(CLaser::kHoursKey, "HeNe"), 13.0, 1e-9);
+  int day = 0, month = 0, year = 0, hour = 0, minute = 0;
+  EXPECT_EQ(std::sscanf(registry.ReadString("Ketra", "KqvExitTime").c_str(), "%d.%d.%d %d %d", &day, &month, &year,
+                        &hour, &minute),
+            5);
+  EXPECT_GT(year, 2000);
+}
+
+TEST_F(LaserTest, ALaserFoundRunningCountsTheTimeSinceTheLastExit) {
+  CRegistrySettings registry(HKEY_LOCAL_MACHINE, KEY_ALL_ACCESS);
+  registry.CreateKey(CLaser::kHoursKey);
+  registry.WriteDouble(CLaser::kHoursKey, "HeNe", 1.0);
+  const std::time_t earlier = std::time(nullptr) - 90 * 60;
+  std::tm local{};
+  localtime_r(&earlier, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%d.%m.%Y %H %M", &local);
+  registry.WriteString("Ketra", "KqvExitTime", text);
+  mains_->position = 1;  // left on while the server was not loaded
+  CLaser* laser = Make(Record("HeNe"), 530);
+  EXPECT_NEAR(laser->ReadHours(), 2.5, 1.0 / 60 + 1e-9);
+  registry.WriteString("Ketra", "KqvExitTime", "");
+  errors_.Clear();
+  CLaser* again = Make(Record("HeNe2"), 530);
+  EXPECT_TRUE(errors_.Contains("KqvExitTime not found!"));
+  EXPECT_EQ(again->State(), 1);
 }
 
 class GasLaserDeviceTest : public LaserTest {
