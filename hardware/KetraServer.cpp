@@ -25,6 +25,7 @@
 #include "hardware/light/FiltersetsBoot.h"
 #include "hardware/light/LightPath.h"
 #include "hardware/light/ServosBoot.h"
+#include "hardware/light/LasersBoot.h"
 #include "hardware/light/ShuttersBoot.h"
 #include "hardware/light/SwitchesBoot.h"
 #include "hardware/link/VideoSwitches.h"
@@ -57,6 +58,7 @@ struct ModuleStart {
     RegisterCollectionFactory("Ketra Switches", [] { return std::make_unique<SwitchesBoot>(); });
     RegisterCollectionFactory("Ketra Filtersets", [] { return std::make_unique<FiltersetsBoot>(); });
     RegisterCollectionFactory("Ketra Shutters", [] { return std::make_unique<ShuttersBoot>(); });
+    RegisterCollectionFactory("Ketra Lasers", [] { return std::make_unique<LasersBoot>(); });
     CLightPath::Register();
     RegisterCollectionFactory("Ketra Integrators", [] { return std::make_unique<IntegratorCollection>(); });
     RegisterCollectionFactory("Ketra Scanners", [] { return std::make_unique<ScannerCollection>(); });

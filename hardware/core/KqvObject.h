@@ -78,6 +78,8 @@ class CKqvObject {
   bool RegisterForPolling();
   bool UnregisterFromPolling();
   bool RegisteredForPolling() const { return polled_; }
+  // The flag alone; the polling list is not touched.
+  void SetRegisteredFlag(bool on) { polled_ = on; }
 
   // The name, or the class name when the name is empty.
   std::string GetName() const { return name_.empty() ? className_ : name_; }

@@ -21,6 +21,7 @@
 #include "interfaces/hardware/IAmplifier.h"
 #include "interfaces/hardware/IDAC.h"
 #include "interfaces/hardware/IHardware.h"
+#include "interfaces/hardware/ILaser.h"
 #include "interfaces/hardware/IIntegrator.h"
 #include "interfaces/hardware/IScanner.h"
 #include "interfaces/hardware/IPhotoDetector.h"
@@ -612,6 +613,49 @@ TEST_P(HardwareServerConformance, AmplifiersIntegratorsDacsAndScannersAnswerWhat
   EXPECT_EQ(speed, fastest);
   ASSERT_EQ(scanner->dReadMaxFrequency(10.0, &limit), S_OK);
   EXPECT_GT(limit, 0);
+}
+
+TEST_P(HardwareServerConformance, EveryLaserAnswersItsNameLinesAndShutterAsTheScanControllerReadsThem) {
+  Start(true);
+  if (HasFatalFailure()) return;
+  CComPtr<IHardware> hardware = Hardware();
+  ASSERT_TRUE(hardware);
+  CComPtr<IDispatch> lasers;
+  ASSERT_EQ(hardware->get_pLasers(&lasers), S_OK);
+  ASSERT_TRUE(lasers);
+  CComVariant count;
+  ASSERT_EQ(CallMethod(lasers, Member<ILaser>("lCount"), &count), S_OK);
+  ASSERT_EQ(count.ChangeType(VT_I4), S_OK);
+  ASSERT_GE(count.lVal, 1);
+  for (LONG i = 0; i < count.lVal; ++i) {
+    CComVariant index(i), item;
+    DISPPARAMS byIndex{&index, nullptr, 1, 0};
+    ASSERT_EQ(lasers->Invoke(Member<ILaser>("pItem"), IID_NULL, 0, DISPATCH_METHOD, &byIndex, &item, nullptr, nullptr),
+              S_OK);
+    ASSERT_EQ(item.vt, VT_DISPATCH);
+    ASSERT_TRUE(item.pdispVal);
+    CComVariant name, lines, shutter;
+    ASSERT_EQ(CallMethod(item.pdispVal, Member<ILaser>("strName"), &name), S_OK);
+    ASSERT_EQ(name.vt, VT_BSTR);
+    EXPECT_FALSE(yrel::com::BstrToUtf8(name.bstrVal).empty());
+    ASSERT_EQ(CallMethod(item.pdispVal, Member<ILaser>("lLineCount"), &lines), S_OK);
+    ASSERT_EQ(lines.ChangeType(VT_I4), S_OK);
+    EXPECT_GE(lines.lVal, 1);
+    for (LONG line = 0; line < lines.lVal; ++line) {
+      CComVariant which(line), nanometres;
+      DISPPARAMS arg{&which, nullptr, 1, 0};
+      ASSERT_EQ(item.pdispVal->Invoke(Member<ILaser>("lWavelength"), IID_NULL, 0, DISPATCH_METHOD, &arg, &nanometres,
+                                      nullptr, nullptr),
+                S_OK);
+      ASSERT_EQ(nanometres.ChangeType(VT_I4), S_OK);
+      EXPECT_GE(nanometres.lVal, 300);
+      EXPECT_LE(nanometres.lVal, 1100);
+    }
+    ASSERT_EQ(CallMethod(item.pdispVal, Member<ILaser>("strShutterName"), &shutter), S_OK);
+    EXPECT_EQ(shutter.vt, VT_BSTR);
+  }
+  EXPECT_EQ(Member<ILaser>("lWavelength"), 20);
+  EXPECT_EQ(Member<ILaser>("strShutterName"), 40);
 }
 
 INSTANTIATE_TEST_SUITE_P(Implementations, HardwareServerConformance,

@@ -23,6 +23,7 @@
 #include "interfaces/hardware/IShutter.h"
 #include "interfaces/hardware/IFilter.h"
 #include "interfaces/hardware/IFiltersets.h"
+#include "interfaces/hardware/ILaser.h"
 #include "interfaces/hardware/ISwitch.h"
 #include "interfaces/hardware/IStatus.h"
 #include "interfaces/hardware/IVideoSwitch.h"
@@ -518,7 +519,7 @@ TEST_F(KetraServerTest, TheDetectionElectronicsConnectOnTheCanBusAndTakeCommands
   ASSERT_TRUE(dacs);
   LONG count = 0;
   ASSERT_EQ(dacs->lCount(&count), S_OK);
-  EXPECT_EQ(count, 45);  // and the two scan offset DACs of the electronics unit
+  EXPECT_EQ(count, 47);  // the two scan offset DACs of the electronics unit and the argon laser's two
   for (LONG i = 0; i < count; ++i) {
     CComPtr<IDispatch> item;
     ASSERT_EQ(dacs->pItem(CComVariant(i), &item), S_OK);
@@ -820,7 +821,7 @@ TEST_F(KetraServerTest, RelayAndServoSwitchesConnectAndSwitch) {
   ASSERT_TRUE(switches);
   LONG count = 0;
   ASSERT_EQ(switches->lCount(&count), S_OK);
-  EXPECT_EQ(count, 3);
+  EXPECT_EQ(count, 6);  // and the lasers' mains and run relays
   for (LONG i = 0; i < count; ++i) {
     CComPtr<IDispatch> item;
     ASSERT_EQ(switches->pItem(CComVariant(i), &item), S_OK);
@@ -841,6 +842,61 @@ TEST_F(KetraServerTest, RelayAndServoSwitchesConnectAndSwitch) {
   SHORT on = 0;
   ASSERT_EQ(mains->get_bOn(&on), S_OK);
   EXPECT_EQ(on, 1);
+}
+
+TEST_F(KetraServerTest, LasersConnectAndASwitchedOnLaserReachesItsMainsRelay) {
+  yrel::instrument::CanGateway::Instance().Reset();
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  ASSERT_EQ(document->bBootAllWithDatabase(1, Database(), &ok), S_OK);
+  ASSERT_TRUE(WaitForBoot());
+  CComPtr<IDispatch> hardware;
+  ASSERT_EQ(document->pHardwareObjects(&hardware), S_OK);
+  CComQIPtr<IHardware> root(hardware.p);
+  ASSERT_TRUE(root);
+  CComPtr<IDispatch> collection;
+  ASSERT_EQ(root->get_pLasers(&collection), S_OK);
+  CComQIPtr<ILaser> lasers(collection.p);
+  ASSERT_TRUE(lasers);
+  LONG count = 0;
+  ASSERT_EQ(lasers->lCount(&count), S_OK);
+  EXPECT_EQ(count, 3);
+  const struct {
+    const char* name;
+    LONG kind;
+    LONG lines;
+    LONG first;
+  } expected[] = {{"Argon", 532, 3, 458}, {"Diode405", 580, 1, 405}, {"HeNe543", 530, 1, 543}};
+  for (const auto& e : expected) {
+    CComPtr<IDispatch> item;
+    ASSERT_EQ(lasers->pItem(CComVariant(e.name), &item), S_OK);
+    CComQIPtr<ILaser> laser(item.p);
+    ASSERT_TRUE(laser) << e.name;
+    CComBSTR status;
+    LONG kind = 0, lines = 0, first = 0;
+    laser->strStatus(&status);
+    laser->lLaserType(&kind);
+    laser->lLineCount(&lines);
+    laser->lWavelength(0, &first);
+    EXPECT_EQ(yrel::com::BstrToUtf8(status), "connected") << e.name;
+    EXPECT_EQ(kind, e.kind) << e.name;
+    EXPECT_EQ(lines, e.lines) << e.name;
+    EXPECT_EQ(first, e.first) << e.name;
+  }
+  CComPtr<IDispatch> item;
+  ASSERT_EQ(lasers->pItem(CComVariant(u"HeNe543"), &item), S_OK);
+  CComQIPtr<ILaser> heNe(item.p);
+  ASSERT_TRUE(heNe);
+  auto& gateway = yrel::instrument::CanGateway::Instance();
+  EXPECT_EQ(gateway.Register('H', "CK", 4), 0);
+  ASSERT_EQ(heNe->put_lState(1), S_OK);
+  EXPECT_EQ(gateway.Register('H', "CK", 4), 1) << "the mains relay is on";
+  EXPECT_EQ(gateway.Register('A', "CB", 52), 1) << "the warning light is lit";
+  LONG state = -1;
+  ASSERT_EQ(heNe->get_lState(&state), S_OK);
+  EXPECT_EQ(state, 1);
+  ASSERT_EQ(heNe->put_lState(0), S_OK);
+  EXPECT_EQ(gateway.Register('H', "CK", 4), 0);
+  EXPECT_EQ(gateway.Register('A', "CB", 52), 0);
 }
 
 TEST_F(KetraServerTest, FilterSetsConnectWithTheirFiltersAndTurn) {

@@ -56,11 +56,21 @@ bool WriteDefaultHardwareDatabase(const std::string& posixPath, const std::strin
        {{T("Dsp1"), T("Dsp"), T(""), N(50.0), T(programFile.c_str()), T("SCSI1"), T("Scan and detection electronics"),
          B(false), B(false), B(true)}}},
       {"Ketra Lasers",
-       "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Interface] TEXT(50), [Summary] TEXT(255), "
-       "[Wavelength] DOUBLE, [Max Power] DOUBLE)",
-       {{T("Argon"), T("Argon Laser"), T("Dummy"), T("CAN1"), T("Multi-line argon laser"), N(488.0), N(30.0)},
-        {T("HeNe543"), T("HeNe Laser"), T("Dummy"), T("CAN1"), T("Helium-neon laser 543 nm"), N(543.0), N(1.0)},
-        {T("Diode405"), T("Diode Laser"), T("Dummy"), T("CAN1"), T("Diode laser 405 nm"), N(405.0), N(25.0)}}},
+       "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Control] TEXT(50), [Control LED] TEXT(100), "
+       "[Control Status] TEXT(50), [Laser Off On Exit] YESNO, [Control Manual] YESNO, "
+       "[Next Optical Device] TEXT(50), [Power off delay sec] LONG, [Power on delay sec] LONG, "
+       "[Summary] TEXT(255), [Version] TEXT(50), [Maximum Output Power mW] DOUBLE, "
+       "[Minimum stable Power perc] LONG, [Minimum Wavelength] LONG, [Maximum Wavelength] LONG, "
+       "[Special Value] DOUBLE)",
+       {{T("Argon"), T("Laser Argon"), T(""), T("ArgonMains"), T("LaserLED"), T(""), B(false), B(false), T(""),
+         L(0), L(0), T("Multi-line argon laser"), T(""), N(30.0), L(5), L(0), L(0), N(0.0)},
+        {T("HeNe543"), T("Laser Helium/Neon"), T(""), T("HeNeMains"), T("LaserLED"), T(""), B(false), B(false),
+         T(""), L(0), L(0), T("Helium-neon laser 543 nm"), T(""), N(1.0), L(0), L(0), L(0), N(0.0)},
+        {T("Diode405"), T("Laser Diode"), T(""), T("DiodeMains"), T("LaserLED"), T(""), B(false), B(false), T(""),
+         L(0), L(0), T("Diode laser 405 nm"), T(""), N(25.0), L(0), L(0), L(0), N(0.0)}}},
+      {"Available Laser Wavelength", "([ID Available] TEXT(50), [Wavelength] LONG)",
+       {{T("Argon"), L(458)}, {T("Argon"), L(488)}, {T("Argon"), L(514)}, {T("HeNe543"), L(543)},
+        {T("Diode405"), L(405)}}},
       {"Potential Objective Lenses",
        "([ID Potential] TEXT(50), [Magnification] DOUBLE, [Numerical Aperture] DOUBLE, "
        "[Immersion Medium Refractive Index] DOUBLE, [Summary] TEXT(255), [Producer] TEXT(50), "

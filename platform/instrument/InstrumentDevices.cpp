@@ -124,6 +124,7 @@ const std::vector<CanDeviceEntry>& CanDevices() {
     for (int i = 0; i < kDigiPotDacs; ++i)
       all.push_back({names[size_t(i)].c_str(), K::Dac, 'A', 11 + i, "DigiPot offset correction", 8, 5.0, 2.5, 0.0,
                      5.0, 0, 255});
+    for (const CanDeviceEntry& device : LaserCanDevices()) all.push_back(device);
     return all;
   }();
   return devices;

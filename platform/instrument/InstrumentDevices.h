@@ -162,6 +162,8 @@ const std::vector<ServoEntry>& Servos();
 const std::vector<FirmwareParameterEntry>& FirmwareParameters();
 const std::vector<DetectorEntry>& Detectors();
 const std::vector<CanDeviceEntry>& CanDevices();
+// The lasers' converters, relays and warning light (part of CanDevices()).
+std::vector<CanDeviceEntry> LaserCanDevices();
 // The node record's name of a letter, or null.
 const CanNodeEntry* CanNodeOf(char letter);
 

@@ -1,0 +1,20 @@
+#include "hardware/light/LaserOle.h"
+
+#include "hardware/light/LaserDispatch.h"
+
+namespace yrel::hardware {
+
+CLaserOle::CLaserOle(std::string className) : CLaserColl(std::move(className)) {
+  dispatch_ = MakeDeviceDispatch<LaserDispatch>(this);
+}
+
+CLaserOle::~CLaserOle() { DropDeviceDispatch(dispatch_); }
+
+IDispatch* CLaserOle::GetDispatch() const { return dispatch_; }
+
+NamedDevices<CLaserOle>& CLaserOle::Devices() {
+  static NamedDevices<CLaserOle>* devices = new NamedDevices<CLaserOle>();
+  return *devices;
+}
+
+}  // namespace yrel::hardware
