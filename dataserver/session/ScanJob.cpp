@@ -419,12 +419,15 @@ BOOL CScanJob::BindAndStart(CDarvoSessionRoot* root, CRecordingDocument* window,
   if (m_repetitions == kEndlessRepetitions) m_continuous = TRUE;
   SetName(FindModuleString(kStrScanning));
   SetText(FindModuleString(kStrScanning));
+  // Described before the thread runs: the main thread never waits for the
+  // image lock while a grab writes.
+  scanstores::Describe(store, recording, TRUE, ModeIs(recording, "Stack"), 0.0);
+  m_timeCount = static_cast<LONG>(geometry.m_nTimePoints);
   if (!Start() || !Resume()) {
     ReportSystemResourcesError(kMsgCannotStartGrab);
     recording->Halt();
     return FALSE;
   }
-  scanstores::Describe(store, recording, TRUE, ModeIs(recording, "Stack"), 0.0);
   CSafeString title;
   LoadModuleString(kStrUnnamed, title);
   title.AppendFormat("%0ld", static_cast<long>(root->NextScanNumber()));
@@ -441,7 +444,7 @@ DWORD CScanJob::Run() {
     struct Uninitialize {
       ~Uninitialize() { CoUninitialize(); }
     } uninitialize;
-    const LONG timeCount = static_cast<LONG>(m_progressStore->GetGeometry().m_nTimePoints);
+    const LONG timeCount = m_timeCount;
     SetScale(1.0, TRUE);
     bool stopped = true;
     LONG taken = 0;

@@ -131,6 +131,7 @@ class CScanJob : public CJobThread {
   BOOL m_cycleMode = FALSE;
   BOOL m_postScanCopy = TRUE;
   LONG m_repetitions = 1;
+  LONG m_timeCount = 1;  // time points of the progress store
   std::atomic<LONG> m_messageId{0};
   std::atomic<DWORD> m_result{0};
   std::atomic<LONG> m_y{0}, m_z{0}, m_time{0}, m_cycle{0};

@@ -176,7 +176,7 @@ void FakeScanGrab::Run(BOOL continuous) {
   for (LONG cycle = 0; !ended; ++cycle) {
     for (LONG t = 0; t < times && !ended; ++t) {
       const double stamp = static_cast<double>(yrel::platform::NowMs() - startMs) / 1000.0;
-      provider->SetTimeStamps(t, t, 1, &stamp);
+      bool stamped = false;
       for (LONG p = 0; p < planes && !ended; ++p) {
         for (LONG l = 0; l < lines && !ended; ++l, ++line) {
           if (line == stallAtLine) {
@@ -189,16 +189,21 @@ void FakeScanGrab::Run(BOOL continuous) {
             ended = true;
             break;
           }
+          // The stamp of a time point goes with its first line: the image is
+          // touched only after the first line time has passed.
+          if (!stamped) provider->SetTimeStamps(t, t, 1, &stamp), stamped = true;
           for (LONG c = 0; c < channels; ++c) {
             LONG slot = -1;
             void* address = nullptr;
-            if (FAILED(buffer->LockLine(c, t, p, l, -1, &slot, &address)) || !address) continue;
-            for (LONG s = 0; s < samples; ++s) {
-              const unsigned value = PatternValue(c, t, p, l, s);
-              if (types[static_cast<size_t>(c)] == 1) static_cast<BYTE*>(address)[s] = static_cast<BYTE>(value);
-              else static_cast<WORD*>(address)[s] = static_cast<WORD>(value);
+            const bool locked = SUCCEEDED(buffer->LockLine(c, t, p, l, -1, &slot, &address));
+            if (locked && address) {
+              for (LONG s = 0; s < samples; ++s) {
+                const unsigned value = PatternValue(c, t, p, l, s);
+                if (types[static_cast<size_t>(c)] == 1) static_cast<BYTE*>(address)[s] = static_cast<BYTE>(value);
+                else static_cast<WORD*>(address)[s] = static_cast<WORD>(value);
+              }
             }
-            buffer->ReleaseBuffer(slot);
+            if (slot >= 0) buffer->ReleaseBuffer(slot);
           }
           std::lock_guard<std::mutex> guard(m_lock);
           m_y = l;

@@ -346,13 +346,18 @@ TEST_F(ScanJobTest, AStalledControllerIsLeftAfterItsStopPollsAndTheNoticeStillCo
     rastrion->grab.Coordinates(&line, nullptr, nullptr, nullptr, nullptr);
     return line >= 4;
   }));
-  const int pollsBefore = rastrion->old.CountCalls("IsGrabbing");
   window->RequestStopFirstJob();
   ASSERT_TRUE(RunToEnd(job));
   EXPECT_EQ(job->GetResult(), 0u);
   EXPECT_TRUE(rastrion->grab.IsGrabbing()) << "the controller still hangs";
   EXPECT_EQ(rastrion->old.CountCalls("Stop"), 1);
-  EXPECT_EQ(rastrion->old.CountCalls("IsGrabbing") - pollsBefore, 30) << "thirty polls after the stop, then left";
+  std::vector<std::string> calls;
+  {
+    std::lock_guard<std::mutex> guard(rastrion->old.callLock);
+    calls = rastrion->old.calls;
+  }
+  const auto stop = std::find(calls.begin(), calls.end(), "Stop");
+  EXPECT_EQ(std::count(stop, calls.end(), "IsGrabbing"), 30) << "thirty polls after the stop, then left";
   EXPECT_EQ(EndCalls().size(), 2u);
   EXPECT_EQ(root->PendingScanEndNotices(), 0);
 }
