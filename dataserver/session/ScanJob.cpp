@@ -77,7 +77,7 @@ BOOL CScanJob::CPart::GetScanProgress(ScanProgressReport* report) {
   report->line = m_job.m_y.load();
   report->plane = m_job.m_z.load();
   report->time = m_job.m_time.load();
-  report->pass = m_job.m_cycle.load();
+  report->pass = 0;  // the channels are scanned together
   return TRUE;
 }
 
@@ -512,6 +512,11 @@ DWORD CScanJob::Run() {
 }
 
 void CScanJob::OnRunEnd() {
+  // A stop after the run ends here again: the notice goes once.
+  if (m_runEnded.exchange(true)) {
+    CJobThread::OnRunEnd();
+    return;
+  }
   ClearDestinations(m_recording);
   if (m_root) m_root->PostScanEndNotice(m_autoBC ? kEventAutoBCEnd : kEventScanEnd);
   ++m_reports;

@@ -135,7 +135,8 @@ class CScanJob : public CJobThread {
   std::atomic<LONG> m_messageId{0};
   std::atomic<DWORD> m_result{0};
   std::atomic<LONG> m_y{0}, m_z{0}, m_time{0}, m_cycle{0};
-  std::atomic<LONG> m_reports{0};  // progress reports not yet taken by a view
+  std::atomic<LONG> m_reports{0};
+  std::atomic<bool> m_runEnded{false};  // progress reports not yet taken by a view
   CRecordingDocument* m_destination = nullptr;
   CDarvoSessionRoot* m_root = nullptr;
   // Held from the start to the end of the run (counted).

@@ -64,6 +64,7 @@ BOOL FakeScanGrab::Start(BOOL continuous) {
   if (!m_wake) m_wake = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   ResetEvent(m_wake);
   m_stop = false;
+  m_stalled = false;
   m_dropAfterGrab = false;
   m_y = m_z = m_time = m_cycle = 0;
   m_linesDone = 0;
@@ -76,6 +77,9 @@ BOOL FakeScanGrab::Start(BOOL continuous) {
 void FakeScanGrab::Stop() {
   m_stop = true;
   if (m_wake) SetEvent(m_wake);
+  // Like the controller, a grab that is not hung has ended when Stop returns.
+  if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id())
+    while (m_grabbing && !m_stalled) std::this_thread::yield();
 }
 
 void FakeScanGrab::Shutdown() {
@@ -181,6 +185,7 @@ void FakeScanGrab::Run(BOOL continuous) {
         for (LONG l = 0; l < lines && !ended; ++l, ++line) {
           if (line == stallAtLine) {
             // Hung: no more lines, and Stop does not end the grab.
+            m_stalled = true;
             while (!m_dying) WaitForSingleObject(m_wake, INFINITE), ResetEvent(m_wake);
             ended = true;
             break;

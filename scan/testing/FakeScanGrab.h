@@ -39,7 +39,7 @@ class FakeScanGrab {
   // Starts the grab into destination 0; FALSE without one, while grabbing,
   // or when the image has no samples.
   BOOL Start(BOOL continuous);
-  // Asks the grab to end; a stalled one ignores it.
+  // Ends the grab and returns when it has ended; a stalled one ignores it.
   void Stop();
   // Waits for the thread (the caller must not hold the test clock back).
   void Join();
@@ -79,6 +79,7 @@ class FakeScanGrab {
   std::atomic<bool> m_grabbing{false};
   std::atomic<bool> m_stop{false};
   std::atomic<bool> m_dying{false};
+  std::atomic<bool> m_stalled{false};
   bool m_dropAfterGrab = false;  // destination 0 dropped while grabbing
   HANDLE m_wake = nullptr;       // set by Stop
   mutable std::atomic<LONG> m_largestRange{0};

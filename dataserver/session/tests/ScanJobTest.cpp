@@ -479,3 +479,69 @@ TEST_F(ScanJobTest, NewImageWindowsAreCheckedAndSizesMemoryCannotHoldAreRefused)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScanJobTest, ClosingTheWindowOfARunningScanStopsItsJobWhichStillEndsWithItsNotice) {
+  Shape({"Plane", 8, 4, 1, 1});
+  CSessionOperations* operations = root->EnsureOperations();
+  CRecordingDocument* window = operations->StartContinuousScan(nullptr, recording, TRUE);
+  ASSERT_NE(window, nullptr);
+  CScanJob* job = CurrentJob();
+  job->AddRef();  // to look at it after the window has gone
+  ASSERT_TRUE(RunUntil([&] {
+    LONG line = 0;
+    rastrion->grab.Coordinates(&line, nullptr, nullptr, nullptr, nullptr);
+    return line >= 2;
+  }));
+  window->OnCloseDocument();
+  EXPECT_TRUE(job->IsFinished()) << "the closing window stopped the job";
+  ASSERT_TRUE(RunToEnd(job));
+  EXPECT_FALSE(rastrion->grab.IsGrabbing());
+  EXPECT_EQ(operations->GetLastScanDestination(), nullptr);
+  EXPECT_EQ(EndCalls().size(), 2u) << "the notice and its property event still come";
+  EXPECT_TRUE(Shown().empty());
+  job->Release();
+}
+
+TEST_F(ScanJobTest, AClientScansThroughTheAutomationInterfaceAndSeesTheEnd) {
+  Shape({"Plane", 16, 4, 1, 1});
+  CComPtr<IDispatch> window;
+  ASSERT_EQ(darvo->StartScan(&window), S_OK);
+  ASSERT_TRUE(window);
+  SHORT scanning = 0;
+  darvo->IsScanning(&scanning);
+  EXPECT_EQ(scanning, -1);
+  CScanJob* job = CurrentJob();
+  ASSERT_NE(job, nullptr);
+  ASSERT_TRUE(RunUntil([&] {
+    darvo->IsScanning(&scanning);
+    return scanning == 0;
+  }));
+  CComPtr<IDispatch> last;
+  darvo->GetLastScanDestination(&last);
+  EXPECT_EQ(static_cast<IDispatch*>(last), static_cast<IDispatch*>(window)) << "the destination is the window the client was given";
+  EXPECT_EQ(Mismatches(job->GetDestination()->PeekMainStore(), 1), 0);
+  EXPECT_EQ(EndCalls().size(), 2u);
+}
+
+TEST_F(ScanJobTest, TheControllersPropertyEventsUpdateTheSessionRecording) {
+  struct Case {
+    LONG event;
+    const char* call;  // what the session recording asks of the controller
+  } cases[] = {{10, "RecordingGet"}, {12, "TrackGet"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.event);
+    const int before = rastrion->old.CountCalls(c.call);
+    std::thread([&] { rastrion->FirePropertyEvent(c.event, u"Rastrion", 0); }).join();
+    EXPECT_EQ(rastrion->old.CountCalls(c.call), before) << "nothing before the main thread takes the event";
+    Pump();
+    EXPECT_GT(rastrion->old.CountCalls(c.call), before);
+    const auto calls = handler.Calls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back().event, c.event);
+    EXPECT_EQ(calls.back().thread, GetCurrentThreadId());
+  }
+}
+
+}  // namespace
