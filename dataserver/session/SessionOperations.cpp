@@ -1,12 +1,18 @@
 #include "dataserver/session/SessionOperations.h"
 
+#include <algorithm>
 #include <new>
 
+#include "dataserver/calc/ImageOperationDialog.h"
+#include "dataserver/camera/CameraDialog.h"
+#include "dataserver/camera/FrameGrabberJob.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/session/DarvoSessionRoot.h"
 #include "dataserver/session/ScanJob.h"
+#include "platform/base/Clock.h"
+#include "platform/win/WinUser.h"
 
 namespace {
 constexpr DWORD kMsgNoSession = 3280;
@@ -15,8 +21,116 @@ constexpr LONG kLineScanDisplayMode = 19;
 }  // namespace
 
 CSessionOperations::~CSessionOperations() {
+  // The camera job is asked to stop and let go without waiting.
+  if (m_pCameraJob) {
+    m_pCameraJob->RequestStop();
+    m_pCameraJob->Release();
+  }
+  m_pCameraJob = nullptr;
   if (m_pScanJob) m_pScanJob->Release();
   m_pScanJob = nullptr;
+  CloseAllDialogs();
+}
+
+int CSessionOperations::StopCameraJob() {
+  if (!m_pCameraJob) return 0;
+  m_pCameraJob->RequestStop();
+  // The job may wait for the main thread (a box, a posted notice): serve it.
+  for (int poll = 0; poll < 500 && !m_pCameraJob->IsFinished(); ++poll) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    if (!m_pCameraJob->IsFinished()) Sleep(10);
+  }
+  const int result = static_cast<int>(m_pCameraJob->Release());
+  m_pCameraJob = nullptr;
+  return result;
+}
+
+CRecordingDocument* CSessionOperations::StartCamera(COleRecording* recording, int mode) {
+  if (!CheckSession()) return nullptr;
+  StopCameraJob();
+  if (recording) recording->Halt();
+  CRecordingDocument* target = m_root->GetRecordingDocument(nullptr, TRUE);
+  auto* job = new (std::nothrow) CFrameGrabberJob();
+  if (!job) {
+    ReportMessage(kMsgLowOnMemory);
+    return nullptr;
+  }
+  if (!job->Start(&target, recording, static_cast<CFrameGrabberJob::Mode>(mode))) {
+    job->Release();
+    return nullptr;
+  }
+  m_pCameraJob = job;
+  return target;
+}
+
+CRecordingDocument* CSessionOperations::StartCameraSingle(COleRecording* recording) {
+  return StartCamera(recording, CFrameGrabberJob::kSingle);
+}
+
+CRecordingDocument* CSessionOperations::StartCameraContinuous(COleRecording* recording) {
+  return StartCamera(recording, CFrameGrabberJob::kContinuous);
+}
+
+int CSessionOperations::CameraDialog() {
+  if (!CheckSession()) return 0;
+  if (ActivateDialogOfClass(RUNTIME_CLASS(CCameraDialog))) return 1;
+  COleRecording* recording = m_root->GetSessionRecording();
+  auto* dialog = new (std::nothrow)
+      CCameraDialog([this, recording] { StartCameraSingle(recording); }, [this, recording] { StartCameraContinuous(recording); });
+  if (!dialog || !dialog->CreateModeless() || !AddDialog(dialog)) {
+    if (dialog && dialog->m_hWnd) dialog->DestroyWindow();
+    delete dialog;
+    ReportMessage(kMsgLowOnMemory);
+    return 0;
+  }
+  return 1;
+}
+
+BOOL CSessionOperations::AddDialog(CDialog* dialog) {
+  if (!dialog) return FALSE;
+  try {
+    m_dialogs.push_back(dialog);
+  } catch (const std::bad_alloc&) {
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CSessionOperations::RemoveDialog(CDialog* dialog) {
+  const auto it = std::find(m_dialogs.begin(), m_dialogs.end(), dialog);
+  if (!dialog || it == m_dialogs.end()) return FALSE;
+  m_dialogs.erase(it);
+  if (dialog->m_hWnd) dialog->DestroyWindow();
+  delete dialog;
+  return TRUE;
+}
+
+void CSessionOperations::UpdateDialogs() {
+  const std::vector<CDialog*> dialogs = m_dialogs;
+  for (CDialog* dialog : dialogs)
+    if (auto* operation = DYNAMIC_DOWNCAST(CImageOperationDialog, dialog)) operation->UpdateDialog();
+}
+
+CDialog* CSessionOperations::ActivateDialogOfClass(const CRuntimeClass* runtimeClass) {
+  for (CDialog* dialog : m_dialogs)
+    if (dialog->m_hWnd && dialog->GetRuntimeClass() == runtimeClass) {
+      ::BringWindowToTop(dialog->m_hWnd);
+      return dialog;
+    }
+  return nullptr;
+}
+
+void CSessionOperations::CloseAllDialogs() {
+  std::vector<CDialog*> dialogs;
+  dialogs.swap(m_dialogs);
+  for (CDialog* dialog : dialogs) {
+    if (dialog->m_hWnd) dialog->DestroyWindow();
+    delete dialog;
+  }
 }
 
 BOOL CSessionOperations::CheckSession() const {
@@ -59,6 +173,7 @@ CRecordingDocument* CSessionOperations::Start(Entry entry, CRecordingDocument* w
   }
   m_pScanJob = job;
   m_root->SetCurrentDocument(destination);
+  UpdateDialogs();
   return destination;
 }
 

@@ -9,8 +9,13 @@
 // it and deletes it at logout and at its own end. Threads: the main thread;
 // the jobs run on their own threads and are only followed by their finished
 // flags.
+#include <vector>
+
 #include "platform/base/WinTypes.h"
 
+class CDialog;
+class CFrameGrabberJob;
+struct CRuntimeClass;
 class CDarvoSessionRoot;
 class COleRecording;
 class CRecordingDocument;
@@ -53,8 +58,26 @@ class CSessionOperations {
   // FALSE after the internal error when the session root is missing.
   BOOL CheckSession() const;
   BOOL IsLiveWindow(CRecordingDocument* window) const;
-  // No camera acquisition runs in this system: 0.
-  int StopCameraJob() { return 0; }
+  // Asks the camera job to stop, waits for it up to 5 s serving the main
+  // thread's messages, and releases it; 0 without one.
+  int StopCameraJob();
+  // Frame-grabber acquisitions into the current window (mode 2 or 3): the
+  // target window, null when the job cannot start.
+  CRecordingDocument* StartCameraSingle(COleRecording* recording);
+  CRecordingDocument* StartCameraContinuous(COleRecording* recording);
+  // Opens the frame-grabber camera dialog, or brings the open one to the top; 1.
+  int CameraDialog();
+
+  // ---- modeless dialogs this object opened and owns ----
+  BOOL AddDialog(CDialog* dialog);
+  // Destroys the dialog's window and deletes it; FALSE when it is not listed.
+  BOOL RemoveDialog(CDialog* dialog);
+  // Every listed image operation dialog updates itself, in list order.
+  void UpdateDialogs();
+  // The first listed dialog of that class with a window, brought to the top; null.
+  CDialog* ActivateDialogOfClass(const CRuntimeClass* runtimeClass);
+  void CloseAllDialogs();
+  int GetDialogCount() const { return static_cast<int>(m_dialogs.size()); }
 
  private:
   enum Entry { kSingle, kContinuous, kAutoBC, kFast, kSelectHorizontal, kSelectPoint, kSelectRange };
@@ -63,5 +86,9 @@ class CSessionOperations {
 
   CDarvoSessionRoot* m_root;
   CRecordingDocument* m_pLastScanDestination = nullptr;
+  CRecordingDocument* StartCamera(COleRecording* recording, int mode);
+
   CScanJob* m_pScanJob = nullptr;  // counted
+  CFrameGrabberJob* m_pCameraJob = nullptr;  // counted
+  std::vector<CDialog*> m_dialogs;  // owned
 };
