@@ -376,7 +376,10 @@ STDMETHODIMP CDarvoSessionRoot::CloseAllDatabaseWindows(SHORT* result) {
   return S_OK;
 }
 
-STDMETHODIMP CDarvoSessionRoot::CloseAllDialogs() { return S_OK; }
+STDMETHODIMP CDarvoSessionRoot::CloseAllDialogs() {
+  if (m_pOperations) m_pOperations->CloseAllDialogs();
+  return S_OK;
+}
 
 STDMETHODIMP CDarvoSessionRoot::TestGrid(SHORT* result) {
   if (!result) return E_POINTER;

@@ -228,10 +228,6 @@ STDMETHODIMP CDarvoSessionRoot::UpdateRoiDialog() {
   return NotAvailable();
 }
 
-STDMETHODIMP CDarvoSessionRoot::CameraDialog(SHORT * result) {
-  return NotAvailable(result);
-}
-
 STDMETHODIMP CDarvoSessionRoot::TubusSliderDialog(LONG Position, SHORT * result) {
   (void)Position;
   return NotAvailable(result);

@@ -210,3 +210,10 @@ BOOL CDarvoSessionRoot::PublishScanGeometry() {
   if (m_pRecording->IsScanning() && m_pOperations) m_pOperations->ApplyScanResult(m_pRecording);
   return TRUE;
 }
+
+STDMETHODIMP CDarvoSessionRoot::CameraDialog(SHORT* result) {
+  if (!result) return E_POINTER;
+  CSessionOperations* operations = EnsureOperations();
+  *result = operations && operations->CameraDialog() ? -1 : 0;
+  return S_OK;
+}

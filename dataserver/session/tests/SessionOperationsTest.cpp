@@ -121,7 +121,9 @@ TEST_F(SessionOperationsTest, TheDialogListUpdatesActivatesAndClosesItsDialogs) 
 }
 
 TEST_F(SessionOperationsTest, TheCameraDialogOpensOnceAndItsAcquisitionsFailWithoutAFrameGrabber) {
-  EXPECT_EQ(operations->CameraDialog(), 1);
+  SHORT opened = 0;
+  ASSERT_EQ(darvo->CameraDialog(&opened), S_OK);
+  EXPECT_EQ(opened, -1);
   EXPECT_EQ(operations->CameraDialog(), 1);
   ASSERT_EQ(operations->GetDialogCount(), 1) << "the open dialog is brought to the top, no second one";
   auto* dialog = static_cast<CCameraDialog*>(operations->ActivateDialogOfClass(RUNTIME_CLASS(CCameraDialog)));
@@ -132,6 +134,10 @@ TEST_F(SessionOperationsTest, TheCameraDialogOpensOnceAndItsAcquisitionsFailWith
   EXPECT_EQ(operations->StartCameraContinuous(root->GetSessionRecording()), nullptr);
   EXPECT_EQ(operations->StopCameraJob(), 0) << "a job that could not start is not kept";
   EXPECT_TRUE(yrel::platform::TakeUiCalls().empty());
+  HWND window = dialog->m_hWnd;
+  darvo->CloseAllDialogs();
+  EXPECT_FALSE(::IsWindow(window));
+  EXPECT_EQ(operations->GetDialogCount(), 0);
 }
 
 }  // namespace
