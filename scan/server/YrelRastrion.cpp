@@ -130,7 +130,7 @@ HRESULT CYrelRastrion::GetScanState(LONG* state) {
   return m_engine->GetScanState(state);
 }
 
-// The progress getters read the engine without its lock.
+// The progress getters take no lock here: the engine guards its own state.
 HRESULT CYrelRastrion::GetProgress(DOUBLE* progress) {
   if (!progress) return E_INVALIDARG;
   if (!m_engine) return E_FAIL;
