@@ -108,11 +108,13 @@ void FakeScanGrab::Coordinates(LONG* y, LONG* z, LONG* time, LONG* average, LONG
 
 double FakeScanGrab::RemainingSeconds() const {
   std::lock_guard<std::mutex> guard(m_lock);
+  if (m_linesTotal == 0) return -1.0;  // no grab yet
   return static_cast<double>(m_linesTotal - m_linesDone) * lineMs / 1000.0;
 }
 
 double FakeScanGrab::TotalSeconds() const {
   std::lock_guard<std::mutex> guard(m_lock);
+  if (m_linesTotal == 0) return -1.0;
   return static_cast<double>(m_linesTotal) * lineMs / 1000.0;
 }
 

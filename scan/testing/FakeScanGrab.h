@@ -49,7 +49,8 @@ class FakeScanGrab {
   BOOL IsGrabbing() const { return m_grabbing.load() ? TRUE : FALSE; }
   double Progress() const;
   void Coordinates(LONG* y, LONG* z, LONG* time, LONG* average, LONG* cycle) const;
-  // Seconds of the platform clock still to go and in all (one pass).
+  // Seconds of the platform clock still to go and in all (one pass); -1
+  // before the first grab.
   double RemainingSeconds() const;
   double TotalSeconds() const;
 
