@@ -336,13 +336,19 @@ void CScanJob::ClearDestinations(COleRecording* recording) {
 
 BOOL CScanJob::BindAndStart(CDarvoSessionRoot* root, CRecordingDocument* window, COleRecording* recording,
                             BOOL continuous, BOOL autoBC, LONG order) {
-  CImageDataStore* store = window->PeekMainStore();
+  CImageDataStore* main = window->PeekMainStore();
   COleRecording* own = nullptr;
-  if (!store || !store->HasData() || !store->GetRecording(&own)) {
+  if (!main || !main->HasData() || !main->GetRecording(&own)) {
     ReportInternalError(kMsgInvalidScanParameter);
     return FALSE;
   }
   own->Release();
+  // A line selection scans the overview; every other mode the main image.
+  CImageDataStore* store = main;
+  if (ModeIs(recording, "LineSelect") && (!window->GetStore(2, &store, FALSE) || !store || !store->HasData())) {
+    ReportInternalError(kMsgInvalidScanParameter);
+    return FALSE;
+  }
   const CImageGeometry geometry = store->GetGeometry();
   if (geometry.m_nSamples == 0 || geometry.m_nLines == 0 || geometry.m_nPlanes == 0 || geometry.m_nTimePoints == 0 ||
       geometry.m_nChannels == 0) {
@@ -352,7 +358,7 @@ BOOL CScanJob::BindAndStart(CDarvoSessionRoot* root, CRecordingDocument* window,
   // Free-curve scans follow the window's choice.
   if (ModeIs(recording, "Line") || ModeIs(recording, "ZScan")) {
     if (recording->GetNoodleMode()) {
-      store->SetImageKind(ModeIs(recording, "Line") ? kImageKind8
+      main->SetImageKind(ModeIs(recording, "Line") ? kImageKind8
                                                     : (recording->GetTimeSeries() ? kImageKind10 : kImageKind9));
     }
   }
@@ -402,8 +408,8 @@ BOOL CScanJob::BindAndStart(CDarvoSessionRoot* root, CRecordingDocument* window,
   m_recording = recording;
   m_recording->AddRef();
   m_root = root;
-  // The window's recording remembers when and what was scanned.
-  if (store->GetRecording(&own)) {
+  // The window's recording remembers when it was scanned.
+  if (main->GetRecording(&own)) {
     own->SetStartScanTime(root->SessionTime());
     own->Release();
   }
@@ -421,7 +427,7 @@ BOOL CScanJob::BindAndStart(CDarvoSessionRoot* root, CRecordingDocument* window,
   SetText(FindModuleString(kStrScanning));
   // Described before the thread runs: the main thread never waits for the
   // image lock while a grab writes.
-  scanstores::Describe(store, recording, TRUE, ModeIs(recording, "Stack"), 0.0);
+  scanstores::Describe(main, recording, TRUE, ModeIs(recording, "Stack"), 0.0);
   m_timeCount = static_cast<LONG>(geometry.m_nTimePoints);
   if (!Start() || !Resume()) {
     ReportSystemResourcesError(kMsgCannotStartGrab);

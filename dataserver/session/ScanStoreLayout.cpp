@@ -1,5 +1,7 @@
 #include "dataserver/session/ScanStoreLayout.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -7,6 +9,7 @@
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/image/ImageGeometry.h"
 #include "dataserver/overlay/ChannelColorTable.h"
+#include "dataserver/overlay/ChannelLookupTables.h"
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/session/DarvoSessionRoot.h"
 #include "dataserver/session/ScanJob.h"
@@ -23,10 +26,45 @@ bool ModeIs(COleRecording* recording, const char* mode) {
   return yrel::platform::EqualNoCaseUtf8(static_cast<const char*>(recording->GetScanMode()), mode);
 }
 
+// The store's voxel sizes are the recording's sample and line spacing.
+bool SameSpacing(CImageDataStore* store, COleRecording* recording) {
+  return std::abs(store->GetVoxelSizeX() - recording->GetSampleSpacing() * 1e-6) <= 1e-9 &&
+         std::abs(store->GetVoxelSizeY() - recording->GetLineSpacing() * 1e-6) <= 1e-9;
+}
+
+// The overview frame in the second store: the image channels at the line
+// selection's display size, with the main store's lookup tables.
+BOOL BuildOverview(CDarvoSessionRoot* root, CRecordingDocument* window, CImageDataStore* main,
+                   COleRecording* recording) {
+  CImageDataStore* overview = nullptr;
+  if (!window->GetStore(2, &overview, TRUE) || !overview) return FALSE;
+  CChannelLookupTables* tables = nullptr;
+  if (main->GetLookupTables(&tables) && tables) {
+    overview->SetLookupTables(tables);
+    tables->DropUse();
+  }
+  UseSessionFolders(root, overview);
+  CImageGeometry geometry;
+  const long channels = recording->GetNumberOfImageChannels();
+  geometry.SetChannelCount(static_cast<int>(channels));
+  for (long c = 0; c < channels; ++c) {
+    const long type = recording->GetImageChannelDataType(c);
+    geometry.SetChannelDataType(static_cast<int>(c), static_cast<int>(type > 0 ? type : 1));
+  }
+  const long size = recording->GetLineScanXyDisplaySize();
+  geometry.m_nSamples = geometry.m_nLines = static_cast<DWORD>(std::max(0L, size));
+  geometry.m_nPlanes = geometry.m_nTimePoints = 1;
+  int changed = 0;
+  if (!FitsInMemory(geometry) || !overview->Reallocate(geometry, changed)) return FALSE;
+  overview->SetImageKind(kImageKindFrame);
+  Describe(overview, recording, FALSE, FALSE, 0.0);
+  return TRUE;
+}
+
 }  // namespace
 
 BOOL IsBuiltMode(COleRecording* recording) {
-  for (const char* mode : {"Point", "Line", "Plane", "Stack", "ZScan"})
+  for (const char* mode : {"Point", "Line", "Plane", "Stack", "ZScan", "LineSelect"})
     if (ModeIs(recording, mode)) return TRUE;
   return FALSE;
 }
@@ -72,8 +110,28 @@ BOOL BuildStores(CDarvoSessionRoot* root, CRecordingDocument* window, COleRecord
   if (!store->GetRecording(&own)) return FALSE;
   own->CopyFrom(recording);
   own->Release();
-  // Scans of these modes keep no second image.
-  window->ReleaseStore(2);
+  if (ModeIs(recording, "Line")) {
+    // The window keeps an XY overview beside the line: a frame of the
+    // line's spacing becomes it.
+    CImageDataStore* second = nullptr;
+    window->GetStore(2, &second, FALSE);
+    if ((!second || !second->HasData() || second->GetImageKind() == kImageKindMeanOfRoi) &&
+        store->HasData() && store->GetImageKind() == kImageKindFrame && SameSpacing(store, recording)) {
+      window->RetireMainStore();
+      if (!window->GetMainStore(&store) || !store || !store->GetRecording(&own)) return FALSE;
+      own->CopyFrom(recording);
+      own->Release();
+    }
+    window->GetStore(2, &second, FALSE);
+    if ((!second || !second->HasData() || second->GetImageKind() == kImageKindMeanOfRoi) &&
+        !BuildOverview(root, window, store, recording))
+      return FALSE;
+  } else if (ModeIs(recording, "LineSelect")) {
+    if (!BuildOverview(root, window, store, recording)) return FALSE;
+  } else {
+    // Scans of the other modes keep no second image.
+    window->ReleaseStore(2);
+  }
   UseSessionFolders(root, store);
 
   CImageGeometry geometry;

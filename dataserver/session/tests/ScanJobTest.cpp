@@ -545,3 +545,42 @@ TEST_F(ScanJobTest, TheControllersPropertyEventsUpdateTheSessionRecording) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScanJobTest, ALineSelectionScansItsOverviewAndALineScanKeepsTheFrameBesideIt) {
+  recording->SetLineScanXyDisplaySize(16);
+  Shape({"LineSelect", 16, 1, 1, 1});
+  CSessionOperations* operations = root->EnsureOperations();
+  CRecordingDocument* selection = operations->StartScan(nullptr, recording, FALSE);
+  ASSERT_NE(selection, nullptr) << (Shown().empty() ? "" : Shown().front());
+  ASSERT_TRUE(RunToEnd(CurrentJob()));
+  CImageDataStore* overview = nullptr;
+  ASSERT_TRUE(selection->GetStore(2, &overview, FALSE));
+  const CImageGeometry g = overview->GetGeometry();
+  EXPECT_EQ(g.m_nSamples, 16u);
+  EXPECT_EQ(g.m_nLines, 16u);
+  EXPECT_EQ(g.m_nChannels, 2u);
+  EXPECT_EQ(overview->GetImageKind(), kImageKindFrame);
+  EXPECT_EQ(Mismatches(overview, 1), 0) << "the selection scan went into the overview";
+  EXPECT_EQ(selection->PeekMainStore()->GetImageKind(), kImageKindLineScan);
+  EXPECT_EQ(selection->GetDisplayMode(), 20);
+
+  Shape({"Plane", 8, 8, 1, 1});
+  CRecordingDocument* window = operations->StartScan(nullptr, recording, TRUE);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(RunToEnd(CurrentJob()));
+  CImageDataStore* frame = window->PeekMainStore();
+  Shape({"Line", 8, 1, 1, 1});
+  ASSERT_EQ(operations->StartScan(window, recording, TRUE), window);
+  ASSERT_TRUE(RunToEnd(CurrentJob()));
+  CImageDataStore* second = nullptr;
+  ASSERT_TRUE(window->GetStore(2, &second, FALSE));
+  EXPECT_EQ(second, frame) << "the frame of the line's spacing became the overview";
+  EXPECT_EQ(Mismatches(second, 1), 0) << "and kept what was scanned into it";
+  EXPECT_NE(window->PeekMainStore(), frame);
+  EXPECT_EQ(window->PeekMainStore()->GetImageKind(), kImageKindLineScan);
+  EXPECT_EQ(Mismatches(window->PeekMainStore(), 1), 0);
+}
+
+}  // namespace
