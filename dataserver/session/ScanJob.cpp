@@ -418,8 +418,9 @@ BOOL CScanJob::BindAndStart(CDarvoSessionRoot* root, CRecordingDocument* window,
   m_destination = window;
   m_autoBC = autoBC;
   m_continuous = continuous || autoBC;
-  long repetitions = recording->GetMode1SamplingNumber();
-  if (repetitions <= 1) repetitions = recording->GetMode2SamplingNumber();
+  // Frame averaging repeats the frame; else line averaging the line.
+  long repetitions = recording->GetMode2SamplingNumber();
+  if (repetitions <= 1) repetitions = recording->GetMode1SamplingNumber();
   m_repetitions = repetitions < 1 ? 1 : repetitions;
   m_cycleMode = m_repetitions > 1;
   if (m_repetitions == kEndlessRepetitions) m_continuous = TRUE;

@@ -47,6 +47,8 @@ class FakeScanGrab {
   void Shutdown();
 
   BOOL IsGrabbing() const { return m_grabbing.load() ? TRUE : FALSE; }
+  // Hung at stallAtLine: it waits for nothing the clock brings.
+  BOOL IsStalled() const { return m_stalled.load() ? TRUE : FALSE; }
   double Progress() const;
   void Coordinates(LONG* y, LONG* z, LONG* time, LONG* average, LONG* cycle) const;
   // Seconds of the platform clock still to go and in all (one pass); -1

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -172,14 +173,23 @@ class ScanJobTest : public ::testing::Test {
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
   }
-  // Moves the test clock until `done` holds, serving the main thread's queue.
+  // The threads that wait on the clock now: the job's and a grab that is not hung.
+  size_t ClockedThreads() {
+    size_t threads = 0;
+    if (CScanJob* job = CurrentJob(); job && job->CWorkerThread::IsRunning()) ++threads;
+    if (rastrion->grab.IsGrabbing() && !rastrion->grab.IsStalled()) ++threads;
+    return threads;
+  }
+  // Moves the test clock in steps until `done` holds, serving the main
+  // thread's queue; each step waits until the job and the grab wait for it.
   template <class Done>
-  bool RunUntil(Done done, int limit = 200000) {
+  bool RunUntil(Done done, int limit = 100000) {
     for (int step = 0; step < limit; ++step) {
       Pump();
       if (done()) return true;
+      if (const size_t threads = ClockedThreads())
+        clock.WaitForTimedWaiters(threads, std::chrono::milliseconds(50));
       clock.Advance(5);
-      std::this_thread::yield();
     }
     return false;
   }
@@ -581,6 +591,56 @@ TEST_F(ScanJobTest, ALineSelectionScansItsOverviewAndALineScanKeepsTheFrameBesid
   EXPECT_NE(window->PeekMainStore(), frame);
   EXPECT_EQ(window->PeekMainStore()->GetImageKind(), kImageKindLineScan);
   EXPECT_EQ(Mismatches(window->PeekMainStore(), 1), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScanJobTest, RepeatedFramesCountCyclesAndEndlessAveragingMakesASingleScanContinuous) {
+  Shape({"Plane", 8, 16, 1, 1});
+  rastrion->grab.lineMs = 50;  // a frame lasts many progress polls
+  auto* track = static_cast<COleTrack*>(recording->GetTrackList()->GetItemAt(0));
+  track->SetSamplingMode(2);
+  struct Case {
+    long number;
+    LONG repetitions;
+    BOOL continuous;
+  } cases[] = {{1, 1, FALSE}, {4, 4, FALSE}, {0, 2147483647, TRUE}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    track->SetSamplingNumber(c.number);
+    ASSERT_NE(root->EnsureOperations()->StartScan(nullptr, recording, TRUE), nullptr);
+    CScanJob* job = CurrentJob();
+    EXPECT_EQ(job->GetRepetitions(), c.repetitions);
+    EXPECT_EQ(job->IsContinuous(), c.continuous);
+    ASSERT_TRUE(RunUntil([&] {
+      CSafeString text;
+      job->GetText(text);
+      return std::string(text) != "Scanning" || job->IsFinished();
+    }));
+    CSafeString text;
+    job->GetText(text);
+    if (c.repetitions > 1) EXPECT_EQ(std::string(text), "Scanning cycle: 1") << "the repetition, not the time point";
+    ASSERT_TRUE(RunToEnd(job));
+  }
+}
+
+TEST_F(ScanJobTest, AVerticalRangeScanCoversTwiceTheStackAndRestoresTheRecording) {
+  Shape({"Stack", 4, 4, 1, 1});
+  recording->SetPlanesPerVolume(1200);
+  recording->SetSample0Z(10.0);
+  recording->SetPlaneSpacing(0.5);
+  CRecordingDocument* window = root->EnsureOperations()->ScanVerticalPlaneAndSelectRange(nullptr, recording);
+  ASSERT_NE(window, nullptr) << (Shown().empty() ? "" : Shown().front());
+  EXPECT_EQ(window->PeekMainStore()->GetGeometry().m_nPlanes, 1999u) << "twice the limited 1000 planes, less one";
+  EXPECT_EQ(window->PeekMainStore()->GetImageKind(), kImageKindZScan);
+  EXPECT_EQ(window->GetDisplayMode(), 23);
+  EXPECT_EQ(recording->GetPlanesPerVolume(), 1000);
+  EXPECT_DOUBLE_EQ(recording->GetSample0Z(), 10.0);
+  EXPECT_STREQ(recording->GetScanMode(), "Stack");
+  EXPECT_EQ(root->GetSelectionDestination(), window) << "the range selection goes to this window";
+  ASSERT_TRUE(RunToEnd(CurrentJob()));
 }
 
 }  // namespace
