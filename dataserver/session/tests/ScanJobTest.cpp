@@ -18,6 +18,8 @@
 #include "dataserver/parameters/OleDataChannels.h"
 #include "dataserver/parameters/OleDetectionChannel.h"
 #include "dataserver/parameters/OleDetectionChannels.h"
+#include "dataserver/parameters/OleMarker.h"
+#include "dataserver/parameters/OleMarkers.h"
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/parameters/OleTrack.h"
 #include "dataserver/parameters/OleTracks.h"
@@ -641,6 +643,40 @@ TEST_F(ScanJobTest, AVerticalRangeScanCoversTwiceTheStackAndRestoresTheRecording
   EXPECT_STREQ(recording->GetScanMode(), "Stack");
   EXPECT_EQ(root->GetSelectionDestination(), window) << "the range selection goes to this window";
   ASSERT_TRUE(RunToEnd(CurrentJob()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScanJobTest, AMarkerDuringAScanIsToldToTheControllerAndAddedToTheWindowsEvents) {
+  Shape({"Plane", 8, 32, 1, 1});
+  rastrion->grab.lineMs = 50;
+  auto* marker = static_cast<COleMarker*>(recording->GetMarkerList()->AddNewItem());
+  ASSERT_NE(marker, nullptr);
+  marker->SetDescription("drug added");
+  CSessionOperations* operations = root->EnsureOperations();
+  EXPECT_EQ(operations->SetMarker(recording, 0), 0) << "no scan, no marker";
+  CRecordingDocument* window = operations->StartScan(nullptr, recording, TRUE);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(RunUntil([&] {
+    LONG line = 0;
+    rastrion->grab.Coordinates(&line, nullptr, nullptr, nullptr, nullptr);
+    return line >= 3;
+  }));
+  EXPECT_EQ(operations->SetMarker(recording, 0), 1);
+  EXPECT_EQ(rastrion->old.CountCalls("MarkerActivatedInUi(0)"), 1);
+  EXPECT_EQ(operations->SetMarker(recording, 7), 0) << "the recording has no marker 7";
+  CRecordingTimeLine* events = window->PeekMainStore()->GetTimeLine();
+  bool found = false;
+  for (int i = 0; i < events->GetEventCount(); ++i) {
+    CSafeString text;
+    events->GetEventDescription(text, i);
+    found = found || std::string(text) == "drug added";
+  }
+  EXPECT_TRUE(found) << "the marker's text is among the window's events";
+  ASSERT_TRUE(RunToEnd(CurrentJob()));
+  EXPECT_TRUE(Shown().empty());
 }
 
 }  // namespace
