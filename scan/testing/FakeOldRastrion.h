@@ -5,7 +5,8 @@
 // what Set stored), logs every call, and fails the methods a test names.
 // It also answers IYrelRastrion, IYrelScanParameters and IYrelScanHardwareInfo,
 // keeping what they are given. Owned by the test (reference counting only
-// counts); one thread at a time.
+// counts); one thread at a time, except that the call log is guarded and the
+// grab's members may be polled from a scan job's thread.
 #include <functional>
 #include <map>
 #include <mutex>

@@ -680,3 +680,24 @@ TEST_F(ScanJobTest, AMarkerDuringAScanIsToldToTheControllerAndAddedToTheWindowsE
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScanJobTest, AWindowWithADerivedChannelIsReusedOnlyForPlaneScansOfAtMostEightChannels) {
+  Shape({"Plane", 8, 4, 1, 1});
+  CSessionOperations* operations = root->EnsureOperations();
+  CRecordingDocument* window = operations->StartScan(nullptr, recording, TRUE);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(RunToEnd(CurrentJob()));
+  window->PeekMainStore()->SetMarkedChannel(0, 1);  // channel 1 is derived
+  EXPECT_EQ(operations->StartScan(window, recording, TRUE), window) << "plane, 1 + 2 channels";
+  ASSERT_TRUE(RunToEnd(CurrentJob()));
+  window->PeekMainStore()->SetMarkedChannel(0, 1);
+  Shape({"Stack", 8, 4, 2, 1});
+  CRecordingDocument* stack = operations->StartScan(window, recording, TRUE);
+  ASSERT_NE(stack, nullptr);
+  EXPECT_NE(stack, window) << "a stack does not go into a window with derived channels";
+  ASSERT_TRUE(RunToEnd(CurrentJob()));
+}
+
+}  // namespace
