@@ -701,3 +701,27 @@ TEST_F(ScanJobTest, AWindowWithADerivedChannelIsReusedOnlyForPlaneScansOfAtMostE
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScanJobTest, PublishedScanGeometryReachesTheWindowOfTheRunningScanOnly) {
+  Shape({"Plane", 8, 32, 1, 1});
+  rastrion->grab.lineMs = 50;
+  recording->SetSample0X(2.0);
+  CRecordingDocument* window = root->EnsureOperations()->StartScan(nullptr, recording, TRUE);
+  ASSERT_NE(window, nullptr);
+  double x = 0, y = 0, z = 0;
+  window->PeekMainStore()->GetOrigin(x, y, z);
+  EXPECT_DOUBLE_EQ(x, 2.0e-6);
+  recording->SetSample0X(5.0);
+  EXPECT_TRUE(root->PublishScanGeometry());
+  window->PeekMainStore()->GetOrigin(x, y, z);
+  EXPECT_DOUBLE_EQ(x, 5.0e-6) << "the running scan's window follows the field";
+  ASSERT_TRUE(RunToEnd(CurrentJob()));
+  recording->SetSample0X(7.0);
+  EXPECT_TRUE(root->PublishScanGeometry());
+  window->PeekMainStore()->GetOrigin(x, y, z);
+  EXPECT_DOUBLE_EQ(x, 5.0e-6) << "a finished scan's window keeps what it was scanned with";
+}
+
+}  // namespace
