@@ -10,6 +10,7 @@
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/session/DarvoSessionApp.h"
+#include "dataserver/session/SessionOperations.h"
 #include "interfaces/fcsdisplay/ICorvisto.h"
 #include "dataserver/foundation/ProfileSettings.h"
 #include "platform/afx/DocTemplate.h"
@@ -136,6 +137,7 @@ BOOL CDarvoSessionRoot::Logout() {
   if (!CloseAllImageWindows(TRUE)) return FALSE;
   m_jobs.HandOver(nullptr);  // each running job gets its 5000 ms
   m_backgroundJobs.WaitAll();
+  m_pOperations.reset();
   ReleaseHardware();
   return TRUE;
 }
@@ -275,6 +277,7 @@ BOOL CDarvoSessionRoot::ThrowObjectPropertyChanged(LONG event, const char* objec
   if (app && app->GetMainThreadId() != GetCurrentThreadId())
     return app->PostPropertyEvent(this, event, objectName, property, parameter);
   if (!m_pEventHandler) return FALSE;
+  OnScanPropertyEvent(event);
   // The status window follows every property event.
   if (!m_pStatusDialog) m_pStatusDialog = std::make_unique<CStatusDialog>();
   m_pStatusDialog->OnEvent(event, objectName, property);

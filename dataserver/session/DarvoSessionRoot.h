@@ -12,6 +12,7 @@
 // Threads: the main thread; workers reach it only through the module's
 // posting services (DarvoSessionApp.h).
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include "dataserver/databases/SessionDatabases.h"
@@ -36,6 +37,7 @@ class COleMruList;
 class COleRecording;
 class CRecordingDocument;
 class CRecordingDocuments;
+class CSessionOperations;
 
 class CDarvoSessionRoot : public CDocument,
                           public AfxInterfacePart<CDarvoSessionRoot, IDarvo>,
@@ -76,6 +78,20 @@ class CDarvoSessionRoot : public CDocument,
   // Asks the FCS display server, when there is one, to stop measuring; TRUE
   // without one.
   BOOL StopFcsMeasurement();
+
+  // ---- scans (DarvoSessionRootScans.cpp) ----
+  // The operations object, made on first need; null after reporting.
+  CSessionOperations* EnsureOperations();
+  CSessionOperations* Operations() const { return m_pOperations.get(); }
+  // The window whose selection a selection scan fills; null for none.
+  void SetSelectionDestination(CRecordingDocument* document);
+  CRecordingDocument* GetSelectionDestination() const { return m_pLastScanDestination; }
+  // The number of the next scan's window title (from 1).
+  LONG NextScanNumber() { return ++m_scanCounter; }
+  // A scan job runs, a scan-end notice is pending or the recording scans.
+  BOOL IsSessionScanning();
+  // The session recording and the running scan's window follow the scan geometry.
+  BOOL PublishScanGeometry();
 
   // ---- recording documents ----
   // TRUE when the recording template lists the document.
@@ -155,6 +171,13 @@ class CDarvoSessionRoot : public CDocument,
   static HRESULT NotAvailable();
   // The automation object of a valid document, with a reference; null.
   IDispatch* DocumentObject(CRecordingDocument* document);
+  using ScanStart = std::function<CRecordingDocument*(CSessionOperations&, CRecordingDocument*, COleRecording*)>;
+  // Switches the light path, starts through the operations object into the
+  // current window and answers the destination's automation object.
+  HRESULT AnswerScan(IDispatch** result, BOOL alwaysScanning, const ScanStart& start);
+  void SwitchLightPathForScan(BOOL alwaysScanning);
+  // What the session does on the scan controller's events 8, 10 and 12.
+  void OnScanPropertyEvent(LONG event);
   void CloseRecordingDocuments();
 
   CUserOptions m_options;
@@ -186,6 +209,8 @@ class CDarvoSessionRoot : public CDocument,
   std::unique_ptr<CStatusDialog> m_pStatusDialog;
   CScanJobList m_jobs;
   CJobList m_backgroundJobs;
+  std::unique_ptr<CSessionOperations> m_pOperations;
+  LONG m_scanCounter = 0;
   BOOL m_hostFrames = FALSE;
   BOOL m_scanHardwareReady = FALSE;
   double m_lineX = 0, m_lineY = 0;  // selected horizontal line, metres

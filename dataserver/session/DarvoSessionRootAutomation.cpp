@@ -16,6 +16,7 @@
 #include "platform/afx/Exception.h"
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/session/DarvoSessionApp.h"
+#include "dataserver/session/SessionOperations.h"
 #include "dataserver/session/DarvoSessionRoot.h"
 #include "interfaces/fcsdisplay/ICorvisto.h"
 #include "platform/com/Bstr.h"
@@ -289,19 +290,12 @@ STDMETHODIMP CDarvoSessionRoot::CreateBackupRecording(IDispatch** result) {
   return S_OK;
 }
 
-STDMETHODIMP CDarvoSessionRoot::GetLastScanDestination(IDispatch** result) {
-  if (!result) return E_POINTER;
-  *result = DocumentObject(m_pLastScanDestination);
-  return S_OK;
-}
-
 // ---- scans ----
 
 STDMETHODIMP CDarvoSessionRoot::IsScanning(SHORT* result) {
   if (!result) return E_POINTER;
   if (CDarvoSessionApp* app = CDarvoSessionApp::Current()) app->PumpScanEndNotice();
-  *result = Bool(m_pendingScanEnds.load() > 0 ||
-                 Guarded([&] { return m_pRecording && m_pRecording->IsScanning() ? TRUE : FALSE; }));
+  *result = Bool(m_pendingScanEnds.load() > 0 || Guarded([&] { return IsSessionScanning(); }));
   return S_OK;
 }
 
@@ -382,7 +376,10 @@ STDMETHODIMP CDarvoSessionRoot::CloseAllDatabaseWindows(SHORT* result) {
   return S_OK;
 }
 
-STDMETHODIMP CDarvoSessionRoot::CloseAllDialogs() { return S_OK; }
+STDMETHODIMP CDarvoSessionRoot::CloseAllDialogs() {
+  if (m_pOperations) m_pOperations->CloseAllDialogs();
+  return S_OK;
+}
 
 STDMETHODIMP CDarvoSessionRoot::TestGrid(SHORT* result) {
   if (!result) return E_POINTER;

@@ -48,80 +48,7 @@ STDMETHODIMP CDarvoSessionRoot::RoiFiles(IDispatch * *result) {
   return NotAvailable(result);
 }
 
-STDMETHODIMP CDarvoSessionRoot::StartScan(IDispatch * *result) {
-  return NotAvailable(result);
-}
-
-STDMETHODIMP CDarvoSessionRoot::StartContinuousScan(IDispatch * *result) {
-  return NotAvailable(result);
-}
-
-STDMETHODIMP CDarvoSessionRoot::StartFastScan(IDispatch * *result) {
-  return NotAvailable(result);
-}
-
-STDMETHODIMP CDarvoSessionRoot::StartInvisibleScan(IDispatch * *result) {
-  return NotAvailable(result);
-}
-
-STDMETHODIMP CDarvoSessionRoot::StartInvisibleContinuousScan(IDispatch * *result) {
-  return NotAvailable(result);
-}
-
-STDMETHODIMP CDarvoSessionRoot::ScanVerticalPlaneAndSelectRange(DOUBLE InitialUpperPosition, DOUBLE InitialLowerPosition, DOUBLE InitialActualPosition, IDispatch * *result) {
-  (void)InitialUpperPosition;
-  (void)InitialLowerPosition;
-  (void)InitialActualPosition;
-  return NotAvailable(result);
-}
-
-STDMETHODIMP CDarvoSessionRoot::StartAutoBC(LONG TrackMultiplexOrder, IDispatch * *result) {
-  (void)TrackMultiplexOrder;
-  return NotAvailable(result);
-}
-
 STDMETHODIMP CDarvoSessionRoot::StartScanMeanOfRois(IDispatch * *result) {
-  return NotAvailable(result);
-}
-
-STDMETHODIMP CDarvoSessionRoot::ScanPlaneAndSelectPoint(IDispatch * *result) {
-  return NotAvailable(result);
-}
-
-STDMETHODIMP CDarvoSessionRoot::NewScanWindow(IDispatch * *result) {
-  return NotAvailable(result);
-}
-
-STDMETHODIMP CDarvoSessionRoot::MakeNewImageDocument(LONG DimensionX, LONG DimensionY, LONG DimensionZ, LONG DimensionT, LONG Channels, LONG DataType, SHORT Visible, IDispatch * *result) {
-  (void)DimensionX;
-  (void)DimensionY;
-  (void)DimensionZ;
-  (void)DimensionT;
-  (void)Channels;
-  (void)DataType;
-  (void)Visible;
-  return NotAvailable(result);
-}
-
-STDMETHODIMP CDarvoSessionRoot::MakeNewLinescanImageDocument(LONG DimensionX, LONG DimensionZ, LONG DimensionT, LONG Channels, LONG DataType, SHORT Visible, IDispatch * *result) {
-  (void)DimensionX;
-  (void)DimensionZ;
-  (void)DimensionT;
-  (void)Channels;
-  (void)DataType;
-  (void)Visible;
-  return NotAvailable(result);
-}
-
-STDMETHODIMP CDarvoSessionRoot::ScanPlaneAndSelectHorizontal(DOUBLE InitialLinePositionX, DOUBLE InitialLinePositionY, IDispatch * *result) {
-  (void)InitialLinePositionX;
-  (void)InitialLinePositionY;
-  return NotAvailable(result);
-}
-
-STDMETHODIMP CDarvoSessionRoot::HorizontalSelectLine(DOUBLE InitialLinePositionX, DOUBLE InitialLinePositionY, IDispatch * *result) {
-  (void)InitialLinePositionX;
-  (void)InitialLinePositionY;
   return NotAvailable(result);
 }
 
@@ -132,11 +59,6 @@ STDMETHODIMP CDarvoSessionRoot::Bleach(LONG MultiplexOrder, SHORT * result) {
 
 STDMETHODIMP CDarvoSessionRoot::AutoDdsShiftCorrection(LONG TrackMultiplexOrder, SHORT * result) {
   (void)TrackMultiplexOrder;
-  return NotAvailable(result);
-}
-
-STDMETHODIMP CDarvoSessionRoot::SetMarker(LONG NumberMarker, SHORT * result) {
-  (void)NumberMarker;
   return NotAvailable(result);
 }
 
@@ -304,10 +226,6 @@ STDMETHODIMP CDarvoSessionRoot::DspLoadDisplay(SHORT * result) {
 
 STDMETHODIMP CDarvoSessionRoot::UpdateRoiDialog() {
   return NotAvailable();
-}
-
-STDMETHODIMP CDarvoSessionRoot::CameraDialog(SHORT * result) {
-  return NotAvailable(result);
 }
 
 STDMETHODIMP CDarvoSessionRoot::TubusSliderDialog(LONG Position, SHORT * result) {

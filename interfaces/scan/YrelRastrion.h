@@ -36,7 +36,12 @@ enum enumDestinationImageType : LONG {
   M(METHOD, 26, StartAutoBrightnessContrastAdjustment, (LONG lTrack, LONG lDetector))     \
   M(METHOD, 30, IsScanning, (BOOL * scanning))                                            \
   M(METHOD, 31, IsGrabbing, (BOOL * grabbing))                                            \
-  M(METHOD, 32, GetScanState, (LONG * state))
+  M(METHOD, 32, GetScanState, (LONG * state))                                            \
+  M(METHOD, 100, GetProgress, (DOUBLE * progress))                                        \
+  M(METHOD, 102, GetProgressCoordinates,                                                  \
+    (LONG * y, LONG * z, LONG * time, LONG * track, LONG * channel, LONG * average, LONG * cycle)) \
+  M(METHOD, 105, GetProgressRemainingTime, (DOUBLE * seconds))                            \
+  M(METHOD, 106, GetProgressTotalTime, (DOUBLE * seconds))
 YREL_DUAL_INTERFACE(IYrelRastrion, IDispatch, IYRELRASTRION_MEMBERS, 0x1B73A1BD, 0x0C53, 0x11D4, 0xAD, 0x30, 0x00,
                     0x80, 0x5F, 0xC1, 0x3A, 0x04);
 

@@ -129,3 +129,31 @@ HRESULT CYrelRastrion::GetScanState(LONG* state) {
   SectionLock hold(*m_engine->GetLock());
   return m_engine->GetScanState(state);
 }
+
+// The progress getters take no lock here: the engine guards its own state.
+HRESULT CYrelRastrion::GetProgress(DOUBLE* progress) {
+  if (!progress) return E_INVALIDARG;
+  if (!m_engine) return E_FAIL;
+  *progress = m_engine->GetProgress();
+  return S_OK;
+}
+
+HRESULT CYrelRastrion::GetProgressCoordinates(LONG* y, LONG* z, LONG* time, LONG* track, LONG* channel, LONG* average,
+                                              LONG* cycle) {
+  if (!m_engine) return E_FAIL;
+  return m_engine->GetProgressCoordinates(y, z, time, track, channel, average, cycle);
+}
+
+HRESULT CYrelRastrion::GetProgressRemainingTime(DOUBLE* seconds) {
+  if (!seconds) return E_INVALIDARG;
+  if (!m_engine) return E_FAIL;
+  *seconds = m_engine->GetProgressRemainingTime();
+  return S_OK;
+}
+
+HRESULT CYrelRastrion::GetProgressTotalTime(DOUBLE* seconds) {
+  if (!seconds) return E_INVALIDARG;
+  if (!m_engine) return E_FAIL;
+  *seconds = m_engine->GetProgressTotalTime();
+  return S_OK;
+}

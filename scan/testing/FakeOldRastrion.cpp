@@ -36,6 +36,7 @@ HRESULT ToVariant(const Record& bytes, VARIANT* out) {
 FakeOldRastrion::FakeOldRastrion() : recording(kRecordingBlockSize, 0) {}
 
 int FakeOldRastrion::CountCalls(const std::string& prefix) const {
+  std::lock_guard<std::mutex> guard(callLock);
   int n = 0;
   for (const auto& call : calls)
     if (call.compare(0, prefix.size(), prefix) == 0) ++n;
@@ -49,6 +50,7 @@ bool FakeOldRastrion::Enter(const std::string& name, LONG a, LONG b) {
     if (b >= 0) call += "," + std::to_string(b);
     call += ")";
   }
+  std::lock_guard<std::mutex> guard(callLock);
   calls.push_back(call);
   return failing.count(name) == 0;
 }
@@ -209,6 +211,7 @@ HRESULT FakeOldRastrion::MarkersDeleteAll(short* ok) {
 
 HRESULT FakeOldRastrion::IsScanning(short* out) {
   if (!Enter("IsScanning") || out == nullptr) return E_FAIL;
+  if (grab && !grab->IsGrabbing()) scanning = false;
   *out = scanning ? -1 : 0;
   return S_OK;
 }
@@ -219,6 +222,7 @@ HRESULT FakeOldRastrion::IsBleaching(short* out) {
 }
 HRESULT FakeOldRastrion::Halt() {
   if (!Enter("Halt")) return E_FAIL;
+  if (grab) grab->Stop();
   scanning = bleaching = false;
   return S_OK;
 }
@@ -231,6 +235,10 @@ HRESULT FakeOldRastrion::LockHardware(short lock) {
 HRESULT FakeOldRastrion::StartScan(LONG mode, short continuous, short, short* ok) {
   if (!Enter("StartScan", mode, continuous ? 1 : 0) || ok == nullptr) return E_FAIL;
   lastScanMode = mode;
+  if (startAnswer && grab && !grab->Start(continuous != 0)) {
+    *ok = 0;
+    return S_OK;
+  }
   *ok = startAnswer;
   if (startAnswer) scanning = true;
   return S_OK;
@@ -238,7 +246,12 @@ HRESULT FakeOldRastrion::StartScan(LONG mode, short continuous, short, short* ok
 HRESULT FakeOldRastrion::StartAutoBC(LONG mode, LONG order, short* ok) {
   if (!Enter("StartAutoBC", mode, order) || ok == nullptr) return E_FAIL;
   lastScanMode = mode;
+  if (startAnswer && grab && !grab->Start(FALSE)) {
+    *ok = 0;
+    return S_OK;
+  }
   *ok = startAnswer;
+  if (startAnswer && grab) scanning = true;
   return S_OK;
 }
 HRESULT FakeOldRastrion::Bleach(LONG mode, LONG order, short* ok) {
@@ -315,6 +328,7 @@ HRESULT FakeOldRastrion::GetObjectiveSphere(double* sphere) {
 
 HRESULT FakeOldRastrion::SetDestinationImage(LONG index, LONG type, IUnknown* image) {
   if (!Enter("SetDestinationImage", index, type)) return E_FAIL;
+  if (grab && FAILED(grab->Bind(index, image))) return E_INVALIDARG;
   destinations.push_back(Destination{index, type, image});
   return S_OK;
 }
@@ -459,13 +473,17 @@ HRESULT FakeOldRastrion::GetOQueueLoad(DOUBLE*) {
   Enter("GetOQueueLoad");
   return E_NOTIMPL;
 }
-HRESULT FakeOldRastrion::GetNumberEvents(LONG*) {
-  Enter("GetNumberEvents");
-  return E_NOTIMPL;
+HRESULT FakeOldRastrion::GetNumberEvents(LONG* count) {
+  if (!Enter("GetNumberEvents")) return E_FAIL;
+  if (!grab) return E_NOTIMPL;
+  if (!count) return E_INVALIDARG;
+  *count = grab->EventCount();
+  return S_OK;
 }
-HRESULT FakeOldRastrion::GetEvents(LONG, LONG, VARIANT*) {
-  Enter("GetEvents");
-  return E_NOTIMPL;
+HRESULT FakeOldRastrion::GetEvents(LONG first, LONG last, VARIANT* events) {
+  if (!Enter("GetEvents", first, last)) return E_FAIL;
+  if (!grab) return E_NOTIMPL;
+  return grab->EventsInto(first, last, events) ? S_OK : E_INVALIDARG;
 }
 HRESULT FakeOldRastrion::EmptyMeanOfRoisList() {
   Enter("EmptyMeanOfRoisList");
@@ -624,6 +642,61 @@ HRESULT FakeHardwareInfo::GetCameraModeRGB(LONG camera, LONG mode, BOOL* value) 
 }
 HRESULT FakeHardwareInfo::GetCameraModeRelativeIntensity(LONG camera, LONG mode, double* value) {
   return owner_.GetCameraModeRelativeIntensity(camera, mode, value);
+}
+
+}  // namespace yrel::scan::testing
+
+namespace yrel::scan::testing {
+
+HRESULT FakeOldRastrion::Stop() {
+  if (!Enter("Stop")) return E_FAIL;
+  if (!grab) return E_NOTIMPL;
+  grab->Stop();
+  return S_OK;
+}
+HRESULT FakeOldRastrion::IsScanning(BOOL* scanning) {
+  if (!Enter("Engine.IsScanning")) return E_FAIL;
+  if (!grab) return E_NOTIMPL;
+  if (!scanning) return E_INVALIDARG;
+  *scanning = grab->IsGrabbing() ? VARIANT_TRUE : 0;
+  return S_OK;
+}
+HRESULT FakeOldRastrion::IsGrabbing(BOOL* grabbing) {
+  if (!Enter("IsGrabbing")) return E_FAIL;
+  if (!grab) return E_NOTIMPL;
+  if (!grabbing) return E_INVALIDARG;
+  *grabbing = grab->IsGrabbing() ? VARIANT_TRUE : 0;
+  return S_OK;
+}
+HRESULT FakeOldRastrion::GetProgress(DOUBLE* progress) {
+  if (!Enter("GetProgress")) return E_FAIL;
+  if (!grab) return E_NOTIMPL;
+  if (!progress) return E_INVALIDARG;
+  *progress = grab->Progress();
+  return S_OK;
+}
+HRESULT FakeOldRastrion::GetProgressCoordinates(LONG* y, LONG* z, LONG* time, LONG* track, LONG* channel,
+                                                LONG* average, LONG* cycle) {
+  if (!Enter("GetProgressCoordinates")) return E_FAIL;
+  if (!grab) return E_NOTIMPL;
+  grab->Coordinates(y, z, time, average, cycle);
+  if (track) *track = 0;
+  if (channel) *channel = 0;
+  return S_OK;
+}
+HRESULT FakeOldRastrion::GetProgressRemainingTime(DOUBLE* seconds) {
+  if (!Enter("GetProgressRemainingTime")) return E_FAIL;
+  if (!grab) return E_NOTIMPL;
+  if (!seconds) return E_INVALIDARG;
+  *seconds = remainingSeconds.value_or(grab->RemainingSeconds());
+  return S_OK;
+}
+HRESULT FakeOldRastrion::GetProgressTotalTime(DOUBLE* seconds) {
+  if (!Enter("GetProgressTotalTime")) return E_FAIL;
+  if (!grab) return E_NOTIMPL;
+  if (!seconds) return E_INVALIDARG;
+  *seconds = totalSeconds.value_or(grab->TotalSeconds());
+  return S_OK;
 }
 
 }  // namespace yrel::scan::testing

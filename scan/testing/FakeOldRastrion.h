@@ -5,9 +5,12 @@
 // what Set stored), logs every call, and fails the methods a test names.
 // It also answers IYrelRastrion, IYrelScanParameters and IYrelScanHardwareInfo,
 // keeping what they are given. Owned by the test (reference counting only
-// counts); one thread at a time.
+// counts); one thread at a time, except that the call log is guarded and the
+// grab's members may be polled from a scan job's thread.
 #include <functional>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "interfaces/scan/OldRastrion.h"
 #include "platform/atl/IDispatchImpl.h"
 #include "interfaces/scan/YrelRastrion.h"
+#include "scan/testing/FakeScanGrab.h"
 
 namespace yrel::scan::testing {
 
@@ -121,6 +125,8 @@ class FakeOldRastrion : public IDispatchImpl<IOldRastrion>,
 
   // Calls whose name starts with prefix.
   int CountCalls(const std::string& prefix) const;
+  // Guards `calls`: a scan job polls from its own thread.
+  mutable std::mutex callLock;
 
   STDMETHOD(QueryInterface)(REFIID riid, void** object) override;
   // Interfaces it does not have are asked of this object, which also
@@ -150,11 +156,23 @@ class FakeOldRastrion : public IDispatchImpl<IOldRastrion>,
   STDMETHOD(StartSingleGrab)() override { return E_NOTIMPL; }
   STDMETHOD(StartContinuousGrab)() override { return E_NOTIMPL; }
   STDMETHOD(StartBleach)() override { return E_NOTIMPL; }
-  STDMETHOD(Stop)() override { return E_NOTIMPL; }
   STDMETHOD(TimeSeriesPause)(BOOL) override { return E_NOTIMPL; }
   STDMETHOD(StartAutoBrightnessContrastAdjustment)(LONG, LONG) override { return E_NOTIMPL; }
-  STDMETHOD(IsScanning)(BOOL*) override { return E_NOTIMPL; }
-  STDMETHOD(IsGrabbing)(BOOL*) override { return E_NOTIMPL; }
+  // The scanning members answer from the grab when one is set, else E_NOTIMPL.
+  STDMETHOD(Stop)() override;
+  STDMETHOD(IsScanning)(BOOL* scanning) override;
+  STDMETHOD(IsGrabbing)(BOOL* grabbing) override;
+  STDMETHOD(GetProgress)(DOUBLE* progress) override;
+  STDMETHOD(GetProgressCoordinates)(LONG* y, LONG* z, LONG* time, LONG* track, LONG* channel, LONG* average,
+                                    LONG* cycle) override;
+  STDMETHOD(GetProgressRemainingTime)(DOUBLE* seconds) override;
+  STDMETHOD(GetProgressTotalTime)(DOUBLE* seconds) override;
+
+  // The acquisition behind StartScan, StartAutoBC, Halt, the destinations,
+  // the progress and the event list; null: the calls are only logged.
+  FakeScanGrab* grab = nullptr;
+  // Times the progress getters answer instead of the grab's (empty: the grab's).
+  std::optional<double> remainingSeconds, totalSeconds;
 
   STDMETHOD(put_ScanRoiArraySize)(LONG count) override;
   STDMETHOD(put_ScanUseScanRois)(BOOL use) override;

@@ -38,9 +38,16 @@ Factory g_factory;
 
 }  // namespace
 
-FakeYrelRastrion::FakeYrelRastrion() { old.outer = static_cast<IDispatch*>(this); }
+FakeYrelRastrion::FakeYrelRastrion() {
+  old.outer = static_cast<IDispatch*>(this);
+  old.grab = &grab;
+  grab.onEnd = [this] {
+    if (fireScanEnd) FirePropertyEvent(8, u"Rastrion", 0);
+  };
+}
 
 FakeYrelRastrion::~FakeYrelRastrion() {
+  grab.Shutdown();
   FakeYrelRastrion* self = this;
   g_last.compare_exchange_strong(self, nullptr);
 }

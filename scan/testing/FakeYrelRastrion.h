@@ -7,6 +7,8 @@
 // (RegisterFactory) so CoCreateInstance of CLSID_YrelRastrion makes one; the
 // last one made is kept for the test to inspect and to fire events from.
 // Every call lands in `calls`; members named in `failing` answer E_FAIL.
+// Scans started through the compatibility object fill the bound image
+// bridge line by line (FakeScanGrab) on the platform clock.
 #include <atomic>
 #include <mutex>
 #include <set>
@@ -54,6 +56,11 @@ class FakeYrelRastrion : public CComObjectRootEx<CComMultiThreadModel>,
   std::set<std::string> failing;
   IUnknown* initializedWith = nullptr;  // not counted
   FakeOldRastrion old;
+  // The acquisition the compatibility object starts; at its end the double
+  // fires the scan-end property event (8, "Rastrion") from the grab thread
+  // unless fireScanEnd is cleared.
+  FakeScanGrab grab;
+  std::atomic<bool> fireScanEnd{true};
 
   STDMETHODIMP GetTypeInfoCount(UINT* count) override;
   STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }

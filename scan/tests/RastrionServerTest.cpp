@@ -2,6 +2,8 @@
 // ProgID beside the booted hardware server, scanning the simulated instrument.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <string>
 
 #include "dataserver/image/ImageDataBridge.h"
@@ -92,6 +94,38 @@ TEST_F(RastrionServer, AutomationReachesTheMembersByTheirDispatchIds) {
   DISPPARAMS initialize = {&document, nullptr, 1, 0};
   ASSERT_EQ(automation->Invoke(0, IID_NULL, 0, DISPATCH_METHOD, &initialize, nullptr, nullptr, nullptr), S_OK);
   EXPECT_EQ(automation->Invoke(23, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr), S_OK);
+}
+
+TEST_F(RastrionServer, TheProgressOfAScanIsAnsweredByTheEngineItWasInitialisedWith) {
+  double value = 5;
+  LONG y = 5, z = 5, time = 5, track = 5, channel = 5, average = 5, cycle = 5;
+  EXPECT_EQ(rastrion->GetProgress(&value), E_FAIL);
+  EXPECT_EQ(rastrion->GetProgressCoordinates(&y, &z, &time, &track, &channel, &average, &cycle), E_FAIL);
+  EXPECT_EQ(rastrion->GetProgressRemainingTime(&value), E_FAIL);
+  EXPECT_EQ(rastrion->GetProgressTotalTime(&value), E_FAIL);
+  EXPECT_EQ(rastrion->GetProgress(nullptr), E_INVALIDARG);
+  ASSERT_EQ(rastrion->Initialize(session.Document()), S_OK);
+  ASSERT_EQ(rastrion->GetProgress(&value), S_OK);
+  EXPECT_EQ(value, 0.0) << "nothing grabbed";
+  // Every coordinate may be left out; the scan job asks without the track.
+  ASSERT_EQ(rastrion->GetProgressCoordinates(&y, &z, &time, nullptr, &channel, &average, &cycle), S_OK);
+  EXPECT_EQ(y, 0);
+  EXPECT_EQ(cycle, 0);
+  ASSERT_EQ(rastrion->GetProgressRemainingTime(&value), S_OK);
+  EXPECT_EQ(value, -1.0) << "no scan, no time";
+  ASSERT_EQ(rastrion->GetProgressTotalTime(&value), S_OK);
+  EXPECT_EQ(value, -1.0);
+  EXPECT_EQ(rastrion->GetProgressTotalTime(nullptr), E_INVALIDARG);
+  CComQIPtr<IDispatch> automation(rastrion);
+  for (const auto& [name, id] : {std::pair<const char16_t*, DISPID>{u"GetProgress", 100},
+                                 {u"GetProgressCoordinates", 102},
+                                 {u"GetProgressRemainingTime", 105},
+                                 {u"GetProgressTotalTime", 106}}) {
+    LPOLESTR text = const_cast<LPOLESTR>(name);
+    DISPID found = -99;
+    EXPECT_EQ(automation->GetIDsOfNames(IID_NULL, &text, 1, 0, &found), S_OK);
+    EXPECT_EQ(found, id);
+  }
 }
 
 // A data server image store of 128 x 16 8-bit samples behind its bridge.

@@ -1,0 +1,3 @@
+#include "dataserver/calc/ImageOperationDialog.h"
+
+IMPLEMENT_DYNAMIC(CImageOperationDialog, CExtendedDialog)

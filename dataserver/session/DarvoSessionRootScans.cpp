@@ -1,0 +1,219 @@
+// The IDarvo members that start scans and make image windows, carried out by
+// the session operations; the light path before a scan; the scan-related
+// property events.
+#include <new>
+
+#include "dataserver/document/RecordingDocument.h"
+#include "dataserver/foundation/MessageReporter.h"
+#include "dataserver/parameters/OleRecording.h"
+#include "dataserver/session/DarvoSessionRoot.h"
+#include "dataserver/session/SessionOperations.h"
+#include "interfaces/hardware/IHardware.h"
+#include "platform/afx/Exception.h"
+
+namespace {
+constexpr LONG kLightPathScanning = 1;
+constexpr LONG kLightPathCamera = 4;
+constexpr LONG kEventScanEnd = 8;
+constexpr LONG kEventAutoBCEnd = 10;
+constexpr LONG kEventTimeIntervalChanged = 12;
+constexpr double kMicro = 1e-6;
+
+// A delegate's exception is reported and answered with null.
+template <class Work>
+CRecordingDocument* Guarded(Work work) {
+  try {
+    return work();
+  } catch (CException* e) {
+    e->ReportError();
+    e->Delete();
+  } catch (const std::bad_alloc&) {
+    ReportOutOfMemory();
+  }
+  return nullptr;
+}
+}  // namespace
+
+CSessionOperations* CDarvoSessionRoot::EnsureOperations() {
+  if (!m_pOperations) m_pOperations.reset(new (std::nothrow) CSessionOperations(this));
+  if (!m_pOperations) ReportOutOfMemory();
+  return m_pOperations.get();
+}
+
+void CDarvoSessionRoot::SetSelectionDestination(CRecordingDocument* document) { m_pLastScanDestination = document; }
+
+void CDarvoSessionRoot::SwitchLightPathForScan(BOOL alwaysScanning) {
+  if (!m_pHardware || !m_pRecording) return;
+  LONG state = kLightPathScanning;
+  if (!alwaysScanning && m_pRecording->IsCameraRecording() && !m_pRecording->IsScannerRecording())
+    state = kLightPathCamera;
+  VARIANT_BOOL done = 0;
+  // Silent: a server without a light path answers E_NOTIMPL and the scan goes on.
+  static_cast<IHardware*>(m_pHardware)->bSetSystemState(state, &done);
+}
+
+HRESULT CDarvoSessionRoot::AnswerScan(IDispatch** result, BOOL alwaysScanning, const ScanStart& start) {
+  if (!result) return E_POINTER;
+  *result = nullptr;
+  CSessionOperations* operations = EnsureOperations();
+  if (!operations) return S_OK;
+  SwitchLightPathForScan(alwaysScanning);
+  CRecordingDocument* window = GetRecordingDocument(nullptr, TRUE);
+  CRecordingDocument* destination = Guarded([&] { return start(*operations, window, m_pRecording); });
+  *result = DocumentObject(destination);
+  return S_OK;
+}
+
+STDMETHODIMP CDarvoSessionRoot::StartScan(IDispatch** result) {
+  return AnswerScan(result, FALSE, [](CSessionOperations& o, CRecordingDocument* w, COleRecording* r) {
+    return o.StartScan(w, r, TRUE);
+  });
+}
+
+STDMETHODIMP CDarvoSessionRoot::StartContinuousScan(IDispatch** result) {
+  return AnswerScan(result, FALSE, [](CSessionOperations& o, CRecordingDocument* w, COleRecording* r) {
+    return o.StartContinuousScan(w, r, TRUE);
+  });
+}
+
+STDMETHODIMP CDarvoSessionRoot::StartFastScan(IDispatch** result) {
+  return AnswerScan(result, FALSE, [](CSessionOperations& o, CRecordingDocument* w, COleRecording* r) {
+    return o.StartFastScan(w, r);
+  });
+}
+
+STDMETHODIMP CDarvoSessionRoot::StartInvisibleScan(IDispatch** result) {
+  return AnswerScan(result, FALSE, [](CSessionOperations& o, CRecordingDocument* w, COleRecording* r) {
+    return o.StartScan(w, r, FALSE);
+  });
+}
+
+STDMETHODIMP CDarvoSessionRoot::StartInvisibleContinuousScan(IDispatch** result) {
+  return AnswerScan(result, FALSE, [](CSessionOperations& o, CRecordingDocument* w, COleRecording* r) {
+    return o.StartContinuousScan(w, r, FALSE);
+  });
+}
+
+STDMETHODIMP CDarvoSessionRoot::StartAutoBC(LONG TrackMultiplexOrder, IDispatch** result) {
+  return AnswerScan(result, FALSE, [=](CSessionOperations& o, CRecordingDocument* w, COleRecording* r) {
+    return o.StartAutoBC(w, r, TrackMultiplexOrder);
+  });
+}
+
+STDMETHODIMP CDarvoSessionRoot::ScanVerticalPlaneAndSelectRange(DOUBLE InitialUpperPosition,
+                                                                 DOUBLE InitialLowerPosition,
+                                                                 DOUBLE InitialActualPosition, IDispatch** result) {
+  if (m_pRecording) {
+    // Half the stack height, metres.
+    const double half = m_pRecording->GetPlaneSpacing() * (m_pRecording->GetPlanesPerVolume() - 1) / 2 * kMicro;
+    m_range.Preset(InitialUpperPosition, InitialLowerPosition, InitialActualPosition, half, FALSE);
+  }
+  return AnswerScan(result, TRUE, [](CSessionOperations& o, CRecordingDocument* w, COleRecording* r) {
+    return o.ScanVerticalPlaneAndSelectRange(w, r);
+  });
+}
+
+STDMETHODIMP CDarvoSessionRoot::ScanPlaneAndSelectPoint(IDispatch** result) {
+  return AnswerScan(result, TRUE, [](CSessionOperations& o, CRecordingDocument* w, COleRecording* r) {
+    return o.ScanPlaneAndSelectPoint(w, r);
+  });
+}
+
+STDMETHODIMP CDarvoSessionRoot::ScanPlaneAndSelectHorizontal(DOUBLE InitialLinePositionX,
+                                                              DOUBLE InitialLinePositionY, IDispatch** result) {
+  m_lineX = InitialLinePositionX * kMicro;
+  m_lineY = InitialLinePositionY * kMicro;
+  return AnswerScan(result, TRUE, [](CSessionOperations& o, CRecordingDocument* w, COleRecording* r) {
+    return o.ScanPlaneAndSelectHorizontal(w, r);
+  });
+}
+
+STDMETHODIMP CDarvoSessionRoot::HorizontalSelectLine(DOUBLE InitialLinePositionX, DOUBLE InitialLinePositionY,
+                                                      IDispatch** result) {
+  return ScanPlaneAndSelectHorizontal(InitialLinePositionX, InitialLinePositionY, result);
+}
+
+STDMETHODIMP CDarvoSessionRoot::NewScanWindow(IDispatch** result) {
+  if (!result) return E_POINTER;
+  *result = nullptr;
+  if (CSessionOperations* operations = EnsureOperations())
+    *result = DocumentObject(Guarded([&] { return operations->NewScanWindow(m_pRecording, 2); }));
+  return S_OK;
+}
+
+STDMETHODIMP CDarvoSessionRoot::MakeNewImageDocument(LONG DimensionX, LONG DimensionY, LONG DimensionZ,
+                                                      LONG DimensionT, LONG Channels, LONG DataType, SHORT Visible,
+                                                      IDispatch** result) {
+  if (!result) return E_POINTER;
+  *result = nullptr;
+  if (CSessionOperations* operations = EnsureOperations())
+    *result = DocumentObject(Guarded([&] {
+      return operations->MakeNewImageDocument(DimensionX, DimensionY, DimensionZ, DimensionT, Channels, DataType, 2,
+                                              Visible != 0);
+    }));
+  return S_OK;
+}
+
+STDMETHODIMP CDarvoSessionRoot::MakeNewLinescanImageDocument(LONG DimensionX, LONG DimensionZ, LONG DimensionT,
+                                                              LONG Channels, LONG DataType, SHORT Visible,
+                                                              IDispatch** result) {
+  if (!result) return E_POINTER;
+  *result = nullptr;
+  if (CSessionOperations* operations = EnsureOperations())
+    *result = DocumentObject(Guarded([&] {
+      return operations->MakeNewLinescanImageDocument(DimensionX, DimensionZ, DimensionT, Channels, DataType,
+                                                      Visible != 0);
+    }));
+  return S_OK;
+}
+
+STDMETHODIMP CDarvoSessionRoot::SetMarker(LONG NumberMarker, SHORT* result) {
+  if (!result) return E_POINTER;
+  *result = 0;
+  CSessionOperations* operations = EnsureOperations();
+  if (operations && operations->SetMarker(m_pRecording, NumberMarker)) *result = -1;
+  return S_OK;
+}
+
+STDMETHODIMP CDarvoSessionRoot::GetLastScanDestination(IDispatch** result) {
+  if (!result) return E_POINTER;
+  *result = m_pOperations ? DocumentObject(m_pOperations->GetLastScanDestination()) : nullptr;
+  return S_OK;
+}
+
+BOOL CDarvoSessionRoot::IsSessionScanning() {
+  return m_pendingScanEnds.load() > 0 || (m_pOperations && m_pOperations->IsScanning()) ||
+         (m_pRecording && m_pRecording->IsScanning());
+}
+
+void CDarvoSessionRoot::OnScanPropertyEvent(LONG event) {
+  if (!m_pRecording) return;
+  try {
+    if (event == kEventAutoBCEnd) {
+      // The controller changed gains and offsets: take them over.
+      m_pRecording->ReceiveAllFromHardware();
+    } else if (event == kEventScanEnd) {
+      if (m_pOperations) m_pOperations->OnScanEndEvent(m_pRecording);
+    } else if (event == kEventTimeIntervalChanged) {
+      m_pRecording->ReceiveTracksFromHardware();
+    }
+  } catch (CException* e) {
+    e->ReportError();
+    e->Delete();
+  } catch (const std::bad_alloc&) {
+    ReportOutOfMemory();
+  }
+}
+
+BOOL CDarvoSessionRoot::PublishScanGeometry() {
+  if (!m_pRecording) return TRUE;
+  if (m_pRecording->IsScanning() && m_pOperations) m_pOperations->ApplyScanResult(m_pRecording);
+  return TRUE;
+}
+
+STDMETHODIMP CDarvoSessionRoot::CameraDialog(SHORT* result) {
+  if (!result) return E_POINTER;
+  CSessionOperations* operations = EnsureOperations();
+  *result = operations && operations->CameraDialog() ? -1 : 0;
+  return S_OK;
+}

@@ -1,0 +1,676 @@
+#include "dataserver/session/ScanJob.h"
+
+#include <cstring>
+
+#include "dataserver/document/RecordingDocument.h"
+#include "dataserver/foundation/DarvoException.h"
+#include "dataserver/foundation/MessageReporter.h"
+#include "dataserver/foundation/ModuleStrings.h"
+#include "dataserver/image/ImageDataBridge.h"
+#include "dataserver/image/ImageDataStore.h"
+#include "dataserver/overlay/ChannelColorTable.h"
+#include "dataserver/parameters/OleRecording.h"
+#include "dataserver/session/DarvoSessionRoot.h"
+#include "dataserver/session/ScanProgressText.h"
+#include "dataserver/session/ScanStoreLayout.h"
+#include "interfaces/scan/OldRastrion.h"
+#include "interfaces/scan/YrelRastrion.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Utf8.h"
+
+namespace {
+constexpr UINT kStrScanning = 4051;
+constexpr UINT kStrUnnamed = 4236;
+constexpr DWORD kMsgInvalidChannels = 3276;
+constexpr DWORD kMsgInvalidScanParameter = 3322;
+constexpr DWORD kMsgNoScanParameters = 3398;
+constexpr DWORD kMsgNoHardware = 3380;
+constexpr DWORD kMsgNoChannel = 3379;
+constexpr DWORD kMsgInvalidThreadInfo = 3430;
+constexpr DWORD kMsgNoHardwareForDisplay = 3432;
+constexpr DWORD kMsgCannotCreateWindow = 3227;
+constexpr DWORD kMsgNoSession = 3280;
+constexpr DWORD kMsgInvalidNewWindow = 3295;
+constexpr DWORD kMsgAddressSpace = 4390;
+constexpr DWORD kMsgCannotStartGrab = 3477 | kMessageAppendSystemText;
+constexpr LONG kEndlessRepetitions = 2147483647;
+constexpr LONG kEventScanEnd = 8;
+constexpr LONG kEventAutoBCEnd = 10;
+constexpr int kPollMs = 20;
+constexpr int kEndPolls = 30;
+constexpr int kEndPollMs = 100;
+
+bool ModeIs(COleRecording* recording, const char* mode) {
+  return yrel::platform::EqualNoCaseUtf8(static_cast<const char*>(recording->GetScanMode()), mode);
+}
+
+template <class T>
+void ReleaseInto(T*& object) {
+  if (object) object->Release();
+  object = nullptr;
+}
+}  // namespace
+
+// ---- the job list's and the views' part ----
+
+const char* CScanJob::CPart::GetName() {
+  if (!m_job.CJobThread::GetName(m_name)) return "";
+  return m_name;
+}
+
+BOOL CScanJob::CPart::GetProgressText(char* text, int size) {
+  if (!text || size <= 0) return FALSE;
+  CSafeString progress;
+  if (!m_job.CProgressThread::GetProgressText(progress) || progress.GetLength() == 0) {
+    *text = '\0';
+    return FALSE;
+  }
+  std::snprintf(text, static_cast<size_t>(size), "%s", static_cast<const char*>(progress));
+  return TRUE;
+}
+
+BOOL CScanJob::CPart::TakeNewData() { return m_job.m_reports.exchange(0) > 0 ? TRUE : FALSE; }
+
+BOOL CScanJob::CPart::GetScanProgress(ScanProgressReport* report) {
+  if (!report) return FALSE;
+  report->kind = 1;
+  report->line = m_job.m_y.load();
+  report->plane = m_job.m_z.load();
+  report->time = m_job.m_time.load();
+  report->pass = 0;  // the channels are scanned together
+  return TRUE;
+}
+
+// ---- the job ----
+
+CScanJob::CScanJob() {
+  SetName(FindModuleString(kStrScanning));
+  m_display = TRUE;
+  m_stopAtExit = TRUE;
+}
+
+CScanJob::~CScanJob() {
+  ReleaseInto(m_progressStore);
+  ReleaseInto(m_bridge);
+  ReleaseInto(m_rastrion);
+  ReleaseInto(m_oldRastrion);
+  ReleaseInto(m_recording);
+}
+
+int CScanJob::NewWindowMode(Type type, COleRecording* recording) {
+  switch (type) {
+    case kPlaneSelectHorizontal: return 22;
+    case kVerticalPlaneSelectRange: return 23;
+    case kMeanOfRois: return 17;
+    case kReadBack: return 20;
+    case kPlaneSelectPoint: return 29;
+    default: break;
+  }
+  const bool timeSeries = recording->GetTimeSeries() != 0;
+  if (recording->GetSpectralScanInfo(nullptr, nullptr, nullptr) && !ModeIs(recording, "LineSelect")) return 10;
+  if ((ModeIs(recording, "Line") || ModeIs(recording, "Point")) && timeSeries) return 3;
+  if (ModeIs(recording, "Line") || ModeIs(recording, "ReadBack") || ModeIs(recording, "LineSelect")) return 20;
+  if (ModeIs(recording, "Point")) return 25;
+  return 2;
+}
+
+int CScanJob::MainStoreKind(COleRecording* recording) {
+  const bool timeSeries = recording->GetTimeSeries() != 0;
+  if (ModeIs(recording, "Line")) return kImageKindLineScan;
+  if (ModeIs(recording, "Point")) return kImageKindPointScan;
+  if (timeSeries) {
+    if (ModeIs(recording, "ZScan")) return kImageKindLineTimeSeries;
+    if (ModeIs(recording, "Stack")) return kImageKindStackTimeSeries;
+    return kImageKindFrameTimeSeries;
+  }
+  if (ModeIs(recording, "LineSelect")) return kImageKindLineScan;
+  if (ModeIs(recording, "ZScan")) return kImageKindZScan;
+  return kImageKindFrame;
+}
+
+CRecordingDocument* CScanJob::StartSingle(CDarvoSessionRoot* root, CRecordingDocument* window,
+                                          COleRecording* recording, BOOL visible) {
+  return StartJob(root, window, recording, kSingle, visible, FALSE, FALSE, 0);
+}
+
+CRecordingDocument* CScanJob::StartContinuous(CDarvoSessionRoot* root, CRecordingDocument* window,
+                                              COleRecording* recording, BOOL visible) {
+  return StartJob(root, window, recording, kContinuous, visible, TRUE, FALSE, 0);
+}
+
+CRecordingDocument* CScanJob::StartFast(CDarvoSessionRoot* root, CRecordingDocument* window,
+                                        COleRecording* recording) {
+  return StartJob(root, window, recording, kContinuous, TRUE, TRUE, FALSE, 0);
+}
+
+CRecordingDocument* CScanJob::StartAutoBrightnessContrast(CDarvoSessionRoot* root, CRecordingDocument* window,
+                                                          COleRecording* recording, LONG order) {
+  return StartJob(root, window, recording, kAutoBrightnessContrast, TRUE, FALSE, TRUE, order);
+}
+
+namespace {
+// Saves the scan values a selection scan changes and restores them after it.
+struct SavedScanValues {
+  explicit SavedScanValues(COleRecording* r)
+      : recording(r),
+        mode(r->GetScanMode()),
+        special(r->GetSpecialScanMode()),
+        rois(r->GetUseROIs()),
+        timeSeries(r->GetTimeSeries()),
+        sample0Z(r->GetSample0Z()),
+        planes(r->GetPlanesPerVolume()) {}
+  void Restore(bool withZ) {
+    recording->SetScanMode(mode);
+    recording->SetSpecialScanMode(special);
+    recording->SetUseROIs(rois ? -1 : 0);
+    recording->SetTimeSeries(timeSeries ? -1 : 0);
+    if (withZ) {
+      recording->SetSample0Z(sample0Z);
+      recording->SetPlanesPerVolume(planes);
+    }
+  }
+  COleRecording* recording;
+  CSafeString mode, special;
+  short rois, timeSeries;
+  double sample0Z;
+  long planes;
+};
+}  // namespace
+
+CRecordingDocument* CScanJob::StartPlaneSelectHorizontal(CDarvoSessionRoot* root, CRecordingDocument* window,
+                                                         COleRecording* recording) {
+  if (!recording) return StartJob(root, window, recording, kPlaneSelectHorizontal, TRUE, FALSE, FALSE, 0);
+  SavedScanValues saved(recording);
+  recording->SetScanMode("Plane");
+  recording->SetSpecialScanMode("NoSpecialMode");
+  recording->SetUseROIs(0);
+  recording->SetTimeSeries(0);
+  CRecordingDocument* result = StartJob(root, window, recording, kPlaneSelectHorizontal, TRUE, FALSE, FALSE, 0);
+  if (result) result->SwitchDisplayMode(22, 0);
+  saved.Restore(false);
+  return result;
+}
+
+CRecordingDocument* CScanJob::StartPlaneSelectPoint(CDarvoSessionRoot* root, CRecordingDocument* window,
+                                                    COleRecording* recording) {
+  if (!recording) return StartJob(root, window, recording, kPlaneSelectPoint, TRUE, FALSE, FALSE, 0);
+  SavedScanValues saved(recording);
+  recording->SetScanMode("Plane");
+  recording->SetSpecialScanMode("NoSpecialMode");
+  recording->SetUseROIs(0);
+  recording->SetTimeSeries(0);
+  recording->SetSamplesPerLine(512);
+  recording->SetLinesPerPlane(512);
+  CRecordingDocument* result = StartJob(root, window, recording, kPlaneSelectPoint, TRUE, FALSE, FALSE, 0);
+  if (result) result->SwitchDisplayMode(29, 0);
+  saved.Restore(false);
+  return result;
+}
+
+CRecordingDocument* CScanJob::StartVerticalPlaneSelectRange(CDarvoSessionRoot* root, CRecordingDocument* window,
+                                                            COleRecording* recording) {
+  if (!recording) return StartJob(root, window, recording, kVerticalPlaneSelectRange, TRUE, FALSE, FALSE, 0);
+  SavedScanValues saved(recording);
+  const long n = std::min<long>(saved.planes, 1000);
+  saved.planes = n;
+  recording->SetScanMode("ZScan");
+  recording->SetUseROIs(0);
+  recording->SetTimeSeries(0);
+  recording->SetSample0Z(saved.sample0Z + (n - 1) * recording->GetPlaneSpacing() / 2);
+  recording->SetPlanesPerVolume(2 * n - 1);
+  CRecordingDocument* result = StartJob(root, window, recording, kVerticalPlaneSelectRange, TRUE, FALSE, FALSE, 0);
+  if (result) result->SwitchDisplayMode(23, 0);
+  saved.Restore(true);
+  return result;
+}
+
+BOOL CScanJob::CanReuse(CDarvoSessionRoot* root, CRecordingDocument* window, COleRecording* recording,
+                        BOOL visible) {
+  if (!visible || !window || !root->IsValidRecordingDocument(window)) return FALSE;
+  if (!window->GetMayScanInto() || window->IsImageBeingModified()) return FALSE;
+  if (!window->StopScanningJob(1000)) return FALSE;
+  CImageDataStore* store = window->PeekMainStore();
+  if (store && store->HasData()) {
+    // A window with derived channels takes only plane scans within 8 channels.
+    int derived = 0;
+    const int channels = static_cast<int>(store->GetGeometry().m_nChannels);
+    for (int c = 0; c < channels; ++c)
+      if (store->IsMarkedChannel(c)) ++derived;
+    if (derived > 0 &&
+        (!ModeIs(recording, "Plane") || derived + recording->GetNumberOfImageChannels() > 8))
+      return FALSE;
+  }
+  return TRUE;
+}
+
+CRecordingDocument* CScanJob::StartJob(CDarvoSessionRoot* root, CRecordingDocument* window, COleRecording* recording,
+                                    Type type, BOOL visible, BOOL continuous, BOOL autoBC, LONG order) {
+  m_type = type;
+  m_postScanCopy = type != kPlaneSelectPoint;
+  if (!root) {
+    ReportInternalError(kMsgNoSession);
+    FinishFailedStart();
+    return nullptr;
+  }
+  if (!recording) {
+    ReportInternalError(kMsgNoScanParameters);
+    FinishFailedStart();
+    return nullptr;
+  }
+  if (!recording->IsConnected()) {
+    ReportUserInputError(kMsgNoHardware);
+    FinishFailedStart();
+    return nullptr;
+  }
+  if (recording->IsScanning()) {
+    FinishFailedStart();
+    return nullptr;
+  }
+  if (recording->GetNumberOfChannels() < 1) {
+    ReportUserInputError(kMsgNoChannel);
+    FinishFailedStart();
+    return nullptr;
+  }
+  const long channels = recording->GetNumberOfImageChannels();
+  if (channels == 0) {
+    ReportInternalError(kMsgInvalidChannels);
+    FinishFailedStart();
+    return nullptr;
+  }
+  if (!scanstores::IsBuiltMode(recording)) {
+    ReportInternalError(kMsgInvalidScanParameter);
+    FinishFailedStart();
+    return nullptr;
+  }
+  CRecordingDocument* document = nullptr;
+  bool created = false;
+  if (CanReuse(root, window, recording, visible) && scanstores::BuildStores(root, window, recording)) {
+    const int mode = NewWindowMode(type, recording);
+    if (scanstores::KeepsDisplayMode(window->GetDisplayMode(), mode, recording) ||
+        window->SwitchDisplayMode(mode, 0))
+      document = window;
+  }
+  if (!document) {
+    if (channels > 8) {
+      ReportInternalError(kMsgInvalidChannels);
+      FinishFailedStart();
+      return nullptr;
+    }
+    document = root->NewRecordingDocument();
+    if (!document) {
+      FinishFailedStart();
+      return nullptr;
+    }
+    created = true;
+    if (!scanstores::BuildStores(root, document, recording) ||
+        !document->SwitchDisplayMode(NewWindowMode(type, recording), 0)) {
+      ReportSystemResourcesError(kMsgCannotCreateWindow);
+      document->OnCloseDocument();
+      FinishFailedStart();
+      return nullptr;
+    }
+    scanstores::CopyChannelColors(document, recording);
+  }
+  if (!BindAndStart(root, document, recording, continuous, autoBC, order) ||
+      !document->AddScanJob(ScanJobPart())) {
+    RequestStop();
+    FinishFailedStart();
+    ClearDestinations(recording);
+    if (created) document->OnCloseDocument();
+    return nullptr;
+  }
+  root->SetSelectionDestination(type == kPlaneSelectHorizontal || type == kVerticalPlaneSelectRange ||
+                                        type == kPlaneSelectPoint
+                                    ? document
+                                    : nullptr);
+  return document;
+}
+
+void CScanJob::FinishFailedStart() { SetFinished(true); }
+
+void CScanJob::ClearDestinations(COleRecording* recording) {
+  if (!recording) return;
+  recording->SetDestinationImage(0, FALSE, nullptr);
+  recording->SetDestinationImage(1, FALSE, nullptr);
+}
+
+BOOL CScanJob::BindAndStart(CDarvoSessionRoot* root, CRecordingDocument* window, COleRecording* recording,
+                            BOOL continuous, BOOL autoBC, LONG order) {
+  CImageDataStore* main = window->PeekMainStore();
+  COleRecording* own = nullptr;
+  if (!main || !main->HasData() || !main->GetRecording(&own)) {
+    ReportInternalError(kMsgInvalidScanParameter);
+    return FALSE;
+  }
+  own->Release();
+  // A line selection scans the overview; every other mode the main image.
+  CImageDataStore* store = main;
+  if (ModeIs(recording, "LineSelect") && (!window->GetStore(2, &store, FALSE) || !store || !store->HasData())) {
+    ReportInternalError(kMsgInvalidScanParameter);
+    return FALSE;
+  }
+  const CImageGeometry geometry = store->GetGeometry();
+  if (geometry.m_nSamples == 0 || geometry.m_nLines == 0 || geometry.m_nPlanes == 0 || geometry.m_nTimePoints == 0 ||
+      geometry.m_nChannels == 0) {
+    ReportInternalError(kMsgInvalidScanParameter);
+    return FALSE;
+  }
+  // Free-curve scans follow the window's choice.
+  if (ModeIs(recording, "Line") || ModeIs(recording, "ZScan")) {
+    if (recording->GetNoodleMode()) {
+      main->SetImageKind(ModeIs(recording, "Line") ? kImageKind8
+                                                    : (recording->GetTimeSeries() ? kImageKind10 : kImageKind9));
+    }
+  }
+  ClearDestinations(recording);
+  CImageDataBridge* bridge = nullptr;
+  if (FAILED(CreateImageDataBridge(&bridge)) || !bridge) {
+    ReportOutOfMemory();
+    return FALSE;
+  }
+  bridge->AddRef();
+  bridge->SetStore(store);
+  const BOOL meanOfRois = geometry.GetChannelDataType(0) == 5;
+  if (!recording->SetDestinationImage(0, meanOfRois, static_cast<IImageDataProvider*>(bridge))) {
+    bridge->Release();
+    ReportSystemResourcesError(kMsgAddressSpace);
+    return FALSE;
+  }
+  if (recording->GetTimeSeries() && !store->ResetTimeStamps(static_cast<int>(geometry.m_nTimePoints))) {
+    bridge->Release();
+    ReportOutOfMemory();
+    return FALSE;
+  }
+  // The controller is reached through the session recording's pointer.
+  IOldRastrion* old = nullptr;
+  IYrelRastrion* engine = nullptr;
+  HardwareAddress address{};
+  if (IOldRastrion* held = recording->GetHardwareInterface(address)) {
+    held->QueryInterface(IID_IOldRastrion, reinterpret_cast<void**>(&old));
+    held->QueryInterface(IID_IYrelRastrion, reinterpret_cast<void**>(&engine));
+  }
+  if (!old || !engine) {
+    ReleaseInto(old);
+    ReleaseInto(engine);
+    bridge->Release();
+    ReportSystemResourcesError(kMsgNoHardwareForDisplay);
+    return FALSE;
+  }
+  if (!recording->StartScan(continuous, autoBC, FALSE, FALSE, order)) {
+    ReleaseInto(old);
+    ReleaseInto(engine);
+    bridge->Release();
+    return FALSE;
+  }
+  m_bridge = bridge;
+  m_oldRastrion = old;
+  m_rastrion = engine;
+  m_recording = recording;
+  m_recording->AddRef();
+  m_root = root;
+  // The window's recording remembers when it was scanned.
+  if (main->GetRecording(&own)) {
+    own->SetStartScanTime(root->SessionTime());
+    own->Release();
+  }
+  m_progressStore = store;
+  store->AddRef();
+  m_destination = window;
+  m_autoBC = autoBC;
+  m_continuous = continuous || autoBC;
+  // Frame averaging repeats the frame; else line averaging the line.
+  long repetitions = recording->GetMode2SamplingNumber();
+  if (repetitions <= 1) repetitions = recording->GetMode1SamplingNumber();
+  m_repetitions = repetitions < 1 ? 1 : repetitions;
+  m_cycleMode = m_repetitions > 1;
+  if (m_repetitions == kEndlessRepetitions) m_continuous = TRUE;
+  SetName(FindModuleString(kStrScanning));
+  SetText(FindModuleString(kStrScanning));
+  // Described before the thread runs: the main thread never waits for the
+  // image lock while a grab writes.
+  scanstores::Describe(main, recording, TRUE, ModeIs(recording, "Stack"), 0.0);
+  m_timeCount = static_cast<LONG>(geometry.m_nTimePoints);
+  if (!Start() || !Resume()) {
+    ReportSystemResourcesError(kMsgCannotStartGrab);
+    recording->Halt();
+    return FALSE;
+  }
+  CSafeString title;
+  LoadModuleString(kStrUnnamed, title);
+  title.AppendFormat("%0ld", static_cast<long>(root->NextScanNumber()));
+  window->SetTitle(title);
+  window->SetModifiedFlag(TRUE);
+  return TRUE;
+}
+
+DWORD CScanJob::Run() {
+  DWORD result = 0;
+  try {
+    if (!m_destination || !m_root || !m_recording || !m_progressStore) throw new CInternalError(kMsgInvalidThreadInfo);
+    if (FAILED(CoInitialize(nullptr))) throw new CSystemResourcesError(kMsgNoHardwareForDisplay);
+    struct Uninitialize {
+      ~Uninitialize() { CoUninitialize(); }
+    } uninitialize;
+    const LONG timeCount = m_timeCount;
+    SetScale(1.0, TRUE);
+    bool stopped = true;
+    LONG taken = 0;
+    while (!WaitForStopRequest(kPollMs)) {
+      LONG y = 0, z = 0, time = 0, channel = 0, average = 0, cycle = 0;
+      double progress = 0;
+      BOOL grabbing = FALSE;
+      if (FAILED(m_rastrion->GetProgressCoordinates(&y, &z, &time, nullptr, &channel, &average, &cycle)) ||
+          FAILED(m_rastrion->GetProgress(&progress)) || FAILED(m_rastrion->IsGrabbing(&grabbing)))
+        break;
+      LONG state = 0;
+      if (FAILED(m_oldRastrion->GetReadBackState(&state))) state = 0;
+      m_messageId = state == 1 ? 3921 : state == 2 ? 3920 : state == 3 ? 3919 : 0;
+      LONG events = 0;
+      if (SUCCEEDED(m_oldRastrion->GetNumberEvents(&events)) && events > taken) {
+        VARIANT block;
+        VariantInit(&block);
+        if (SUCCEEDED(m_oldRastrion->GetEvents(taken, events - 1, &block)))
+          m_progressStore->AddScanEvents(&block, events - taken, m_recording);
+        VariantClear(&block);
+        taken = events;
+      }
+      if (!grabbing) {
+        m_rastrion->Stop();
+        result = 1;
+        stopped = false;
+        break;
+      }
+      ScanProgressState text;
+      text.cycleMode = m_cycleMode;
+      text.average = average;
+      text.time = time;
+      text.timeCount = timeCount;
+      text.timesKnown = SUCCEEDED(m_rastrion->GetProgressRemainingTime(&text.remaining)) &&
+                        SUCCEEDED(m_rastrion->GetProgressTotalTime(&text.total));
+      CSafeString line;
+      if (ComposeScanProgressText(text, line)) SetText(line);
+      m_y = y;
+      m_z = z;
+      m_time = time;
+      m_cycle = cycle;
+      SetProgress(progress);
+      ++m_reports;
+    }
+    if (stopped) m_rastrion->Stop();
+    for (int poll = 0; poll < kEndPolls; ++poll) {
+      BOOL grabbing = FALSE;
+      if (FAILED(m_rastrion->IsGrabbing(&grabbing))) {
+        result = 0;
+        break;
+      }
+      if (!grabbing) break;
+      Sleep(kEndPollMs);
+    }
+  } catch (CDarvoException* error) {
+    error->ShowMessage();
+    error->Delete();
+    result = 0;
+  } catch (...) {
+    ReportOutOfMemory();
+    result = 0;
+  }
+  m_result = result;
+  return result;
+}
+
+void CScanJob::OnRunEnd() {
+  // A stop after the run ends here again: the notice goes once.
+  if (m_runEnded.exchange(true)) {
+    CJobThread::OnRunEnd();
+    return;
+  }
+  ClearDestinations(m_recording);
+  if (m_root) m_root->PostScanEndNotice(m_autoBC ? kEventAutoBCEnd : kEventScanEnd);
+  ++m_reports;
+  ReleaseInto(m_rastrion);
+  ReleaseInto(m_oldRastrion);
+  {
+    // The progress store goes under the job's lock; the views may still ask.
+    ReleaseInto(m_bridge);
+    ReleaseInto(m_progressStore);
+  }
+  CJobThread::OnRunEnd();
+}
+
+int CScanJob::OnScanEndEvent(CRecordingDocument* window, COleRecording* recording) {
+  if (!recording) return 0;
+  IYrelRastrion* engine = nullptr;
+  HardwareAddress address{};
+  if (IOldRastrion* held = recording->GetHardwareInterface(address))
+    held->QueryInterface(IID_IYrelRastrion, reinterpret_cast<void**>(&engine));
+  if (!engine) {
+    ReportSystemResourcesError(kMsgNoHardwareForDisplay);
+    return 0;
+  }
+  int result = 1;
+  if (!recording->IsReadBackScan() && m_postScanCopy && window) {
+    LONG time = -1, average = 0, cycle = 0;
+    if (SUCCEEDED(engine->GetProgressCoordinates(nullptr, nullptr, &time, nullptr, nullptr, &average, &cycle)) &&
+        cycle == 0 && time >= 0) {
+      if (CImageDataStore* store = window->PeekMainStore()) store->TruncateTimePoints(static_cast<int>(time) + 1);
+    }
+    result = ApplyScanResult(window, recording);
+    if (m_repetitions == kEndlessRepetitions && average > 0) {
+      COleRecording* own = nullptr;
+      if (CImageDataStore* store = window->PeekMainStore(); store && store->GetRecording(&own)) {
+        own->SetMode2SamplingNumber(average);
+        own->Release();
+      }
+    }
+  }
+  recording->ReceiveAllFromHardware();
+  engine->Release();
+  return result;
+}
+
+int CScanJob::ApplyScanResult(CRecordingDocument* window, COleRecording* recording) {
+  CImageDataStore* store = window ? window->PeekMainStore() : nullptr;
+  COleRecording* own = nullptr;
+  if (!store || !recording || !store->GetRecording(&own)) {
+    ReportInternalError(kMsgInvalidScanParameter);
+    return 0;
+  }
+  own->CopyFrom(recording);
+  own->Release();
+  double length = 0;
+  if ((ModeIs(recording, "Line") || ModeIs(recording, "ZScan")) && recording->GetNoodleMode())
+    length = recording->GetNoodleLength();
+  const BOOL keepZ = store->GetGeometry().m_nPlanes > 1;
+  scanstores::Describe(store, recording, FALSE, keepZ, length);
+  return 1;
+}
+
+int CScanJob::PlaceMarker(CRecordingDocument* window, COleRecording* recording, LONG marker) {
+  if (!window || !recording) {
+    ReportInternalError(kMsgInvalidScanParameter);
+    return 0;
+  }
+  CSafeString text;
+  if (!recording->GetMarkerDescription(text, marker)) return 0;
+  recording->MarkerActivated(marker);
+  CImageDataStore* store = window->PeekMainStore();
+  return store && store->AddMarker(recording->GetDspTime(), text) ? 1 : 0;
+}
+
+CRecordingDocument* CScanJob::CreateScanWindow(CDarvoSessionRoot* root, COleRecording* recording, LONG displayMode,
+                                               BOOL visible) {
+  if (!root) {
+    ReportInternalError(kMsgNoSession);
+    return nullptr;
+  }
+  if (!recording) {
+    ReportInternalError(kMsgNoScanParameters);
+    return nullptr;
+  }
+  const long channels = recording->GetNumberOfImageChannels();
+  if (channels < 1 || channels > 8) {
+    ReportInternalError(kMsgInvalidChannels);
+    return nullptr;
+  }
+  CRecordingDocument* document = root->NewRecordingDocument();
+  if (!document) return nullptr;
+  (void)visible;
+  if (!scanstores::BuildStores(root, document, recording) || !document->SwitchDisplayMode(displayMode, 0)) {
+    document->OnCloseDocument();
+    ReportSystemResourcesError(kMsgCannotCreateWindow);
+    return nullptr;
+  }
+  scanstores::CopyChannelColors(document, recording);
+  return document;
+}
+
+CRecordingDocument* CScanJob::MakeImageDocument(CDarvoSessionRoot* root, LONG samples, LONG lines, LONG planes,
+                                                LONG times, LONG channels, LONG dataType, LONG displayMode,
+                                                BOOL visible) {
+  if (!root) {
+    ReportInternalError(kMsgNoSession);
+    return nullptr;
+  }
+  if (channels < 1 || channels > 64) {
+    ReportInternalError(kMsgInvalidChannels);
+    return nullptr;
+  }
+  if (samples < 1 || samples > 32768 || lines < 1 || lines > 32768 || planes < 1 || planes > 8192 || times < 1 ||
+      times > 100000 || CImageGeometry::BytesPerSample(dataType) == 0) {
+    ReportInternalError(kMsgInvalidNewWindow);
+    return nullptr;
+  }
+  CImageGeometry geometry;
+  geometry.m_nSamples = static_cast<DWORD>(samples);
+  geometry.m_nLines = static_cast<DWORD>(lines);
+  geometry.m_nPlanes = static_cast<DWORD>(planes);
+  geometry.m_nTimePoints = static_cast<DWORD>(times);
+  geometry.SetChannelCount(channels);
+  for (LONG c = 0; c < channels; ++c)
+    if (!geometry.SetChannelDataType(c, dataType)) {
+      ReportInternalError(kMsgInvalidNewWindow);
+      return nullptr;
+    }
+  // The size is refused before anything is made when memory cannot hold it.
+  if (!scanstores::FitsInMemory(geometry)) {
+    ReportSystemResourcesError(kMsgAddressSpace);
+    return nullptr;
+  }
+  CRecordingDocument* document = root->NewRecordingDocument();
+  if (!document) return nullptr;
+  CImageDataStore* store = nullptr;
+  document->GetMainStore(&store);
+  if (store) scanstores::UseSessionFolders(root, store);
+  int changed = 0;
+  if (!store || !store->Reallocate(geometry, changed)) {
+    document->OnCloseDocument();
+    return nullptr;
+  }
+  (void)visible;
+  if (!document->SwitchDisplayMode(displayMode, 0)) {
+    document->OnCloseDocument();
+    ReportSystemResourcesError(kMsgCannotCreateWindow);
+    return nullptr;
+  }
+  return document;
+}

@@ -1,0 +1,149 @@
+#pragma once
+// CScanJob: one acquisition of the session's scan parameters into a
+// recording window. On the main thread an entry prepares the window and its
+// stores, binds an image data bridge of the store as the scan controller's
+// destination 0 and starts the scan through the session recording; the
+// job's thread then follows the scan (progress, events, read-back warnings)
+// until the grab ends or the job is stopped, and posts the scan-end notice
+// (8, or 10 after an automatic brightness/contrast run) to the main thread.
+//
+// Owner: reference counted (CWorkerThread): the session operations hold the
+// current job, the window's job list holds one use through the IScanJob
+// part, the running thread its own. A job past its stop time-out is left to
+// end by itself; the bridge and the progress store it holds live until then.
+// Threads: entries, scan end and markers on the main thread; Run on the
+// job's thread; the progress members are read by the window's views.
+#include <atomic>
+
+#include "dataserver/document/ScanJob.h"
+#include "dataserver/foundation/JobThread.h"
+
+class CDarvoSessionRoot;
+class CImageDataBridge;
+class CImageDataStore;
+class COleRecording;
+class CRecordingDocument;
+struct IOldRastrion;
+struct IYrelRastrion;
+
+class CScanJob : public CJobThread {
+ public:
+  // The job types; each chooses the window's display mode and layout.
+  enum Type {
+    kSingle = 0,
+    kContinuous = 1,
+    kAutoBrightnessContrast = 2,
+    kPlaneSelectHorizontal = 3,
+    kVerticalPlaneSelectRange = 4,
+    kMeanOfRois = 5,
+    kReadBack = 7,
+    kPlaneSelectPoint = 8,
+  };
+
+  CScanJob();
+
+  // Entries: the destination window (null after reporting, or silently when
+  // the recording still scans). `window` is reused when it can be.
+  CRecordingDocument* StartSingle(CDarvoSessionRoot* root, CRecordingDocument* window, COleRecording* recording,
+                                  BOOL visible);
+  CRecordingDocument* StartContinuous(CDarvoSessionRoot* root, CRecordingDocument* window, COleRecording* recording,
+                                      BOOL visible);
+  CRecordingDocument* StartFast(CDarvoSessionRoot* root, CRecordingDocument* window, COleRecording* recording);
+  CRecordingDocument* StartAutoBrightnessContrast(CDarvoSessionRoot* root, CRecordingDocument* window,
+                                                  COleRecording* recording, LONG trackMultiplexOrder);
+  CRecordingDocument* StartPlaneSelectHorizontal(CDarvoSessionRoot* root, CRecordingDocument* window,
+                                                 COleRecording* recording);
+  CRecordingDocument* StartPlaneSelectPoint(CDarvoSessionRoot* root, CRecordingDocument* window,
+                                            COleRecording* recording);
+  CRecordingDocument* StartVerticalPlaneSelectRange(CDarvoSessionRoot* root, CRecordingDocument* window,
+                                                    COleRecording* recording);
+
+  // A new empty window shaped for the recording; null after reporting.
+  static CRecordingDocument* CreateScanWindow(CDarvoSessionRoot* root, COleRecording* recording, LONG displayMode,
+                                              BOOL visible);
+  // A new window with an empty store of that geometry; null after reporting.
+  static CRecordingDocument* MakeImageDocument(CDarvoSessionRoot* root, LONG samples, LONG lines, LONG planes,
+                                               LONG times, LONG channels, LONG dataType, LONG displayMode,
+                                               BOOL visible);
+  // Adds marker n of the recording to the window's events; 0 on failure.
+  static int PlaceMarker(CRecordingDocument* window, COleRecording* recording, LONG marker);
+  // Post-scan steps on the main thread (the window must be live).
+  int OnScanEndEvent(CRecordingDocument* window, COleRecording* recording);
+  static int ApplyScanResult(CRecordingDocument* window, COleRecording* recording);
+
+  Type GetType() const { return m_type; }
+  BOOL IsContinuous() const { return m_continuous; }
+  LONG GetRepetitions() const { return m_repetitions; }
+  // The read-back warning's string id; 0 for none.
+  LONG GetMessageId() const { return m_messageId.load(); }
+  // 1 when the grab ended by itself; 0 when stopped or failed.
+  DWORD GetResult() const { return m_result.load(); }
+  CRecordingDocument* GetDestination() const { return m_destination; }
+
+  // What the window's job list and views see of the job.
+  IScanJob* ScanJobPart() { return &m_part; }
+
+  // The display mode a new window of the recording gets for the job type.
+  static int NewWindowMode(Type type, COleRecording* recording);
+  // The image kind of the main store for the recording's scan mode.
+  static int MainStoreKind(COleRecording* recording);
+
+ protected:
+  ~CScanJob() override;
+  DWORD Run() override;
+  void OnRunEnd() override;
+
+ private:
+  class CPart final : public IScanJob {
+   public:
+    explicit CPart(CScanJob& job) : m_job(job) {}
+    LONG AddRef() override { return m_job.AddRef(); }
+    LONG Release() override { return m_job.Release(); }
+    void Stop(DWORD timeout) override { m_job.Stop(timeout); }
+    void RequestStop() override { m_job.RequestStop(); }
+    BOOL IsFinished() override { return m_job.IsFinished(); }
+    const char* GetName() override;
+    BOOL IsLiveDisplay() override { return TRUE; }
+    BOOL IsRunning() override { return m_job.CWorkerThread::IsRunning() ? TRUE : FALSE; }
+    double GetProgressFraction() override { return m_job.GetProgress(); }
+    BOOL GetProgressText(char* text, int size) override;
+    UINT GetAlertMessage() override { return static_cast<UINT>(m_job.GetMessageId()); }
+    BOOL TakeNewData() override;
+    BOOL GetScanProgress(ScanProgressReport* report) override;
+
+   private:
+    CScanJob& m_job;
+    CSafeString m_name;
+  };
+
+  // The common start of the scanning entries.
+  CRecordingDocument* StartJob(CDarvoSessionRoot* root, CRecordingDocument* window, COleRecording* recording,
+                               Type type, BOOL visible, BOOL continuous, BOOL autoBC, LONG order);
+  BOOL CanReuse(CDarvoSessionRoot* root, CRecordingDocument* window, COleRecording* recording, BOOL visible);
+  BOOL BindAndStart(CDarvoSessionRoot* root, CRecordingDocument* window, COleRecording* recording, BOOL continuous,
+                    BOOL autoBC, LONG order);
+  void ClearDestinations(COleRecording* recording);
+  void FinishFailedStart();
+
+  Type m_type = kSingle;
+  BOOL m_continuous = FALSE;
+  BOOL m_autoBC = FALSE;
+  BOOL m_cycleMode = FALSE;
+  BOOL m_postScanCopy = TRUE;
+  LONG m_repetitions = 1;
+  LONG m_timeCount = 1;  // time points of the progress store
+  std::atomic<LONG> m_messageId{0};
+  std::atomic<DWORD> m_result{0};
+  std::atomic<LONG> m_y{0}, m_z{0}, m_time{0}, m_cycle{0};
+  std::atomic<LONG> m_reports{0};
+  std::atomic<bool> m_runEnded{false};  // progress reports not yet taken by a view
+  CRecordingDocument* m_destination = nullptr;
+  CDarvoSessionRoot* m_root = nullptr;
+  // Held from the start to the end of the run (counted).
+  CImageDataStore* m_progressStore = nullptr;
+  CImageDataBridge* m_bridge = nullptr;
+  COleRecording* m_recording = nullptr;
+  IYrelRastrion* m_rastrion = nullptr;
+  IOldRastrion* m_oldRastrion = nullptr;
+  CPart m_part{*this};
+};

@@ -1,0 +1,41 @@
+#pragma once
+// How a scan lays out the image data stores of its destination window: the
+// main store's geometry, kind and folders from the session's scan
+// recording, the description values (voxel sizes, origin, orientation,
+// stage position, spectral bands) and the channel colours and names.
+// Threads: the main thread.
+#include "platform/base/WinTypes.h"
+
+class CDarvoSessionRoot;
+class CImageDataStore;
+class CImageGeometry;
+class COleRecording;
+class CRecordingDocument;
+
+namespace scanstores {
+
+// The scan modes whose stores are built here: "Point", "Line", "Plane",
+// "Stack" and "ZScan".
+BOOL IsBuiltMode(COleRecording* recording);
+// Whether a window in displayMode may stay in it for a scan that would get
+// newMode (the modes that show the same data).
+BOOL KeepsDisplayMode(int displayMode, int newMode, COleRecording* recording);
+// The window's recording takes the scan parameters, its second store goes
+// and the main store gets the scan's geometry (its buffers stay when the
+// geometry is unchanged). FALSE when the size cannot be held: the main
+// store then falls back to one 128 x 128 channel.
+BOOL BuildStores(CDarvoSessionRoot* root, CRecordingDocument* window, COleRecording* recording);
+// The store's description values; at the start of a stack scan z moves to
+// the stack centre; keepZ leaves the z position alone; a free-curve length
+// above 1e-20 m sets the X voxel size.
+void Describe(CImageDataStore* store, COleRecording* recording, BOOL atStart, BOOL stackCentre,
+              double curveLength, BOOL keepZ = FALSE);
+// Colour and name of every store channel from the recording's image channels.
+void CopyChannelColors(CRecordingDocument* window, COleRecording* recording);
+// The session's temporary folder and disk mode for the store.
+void UseSessionFolders(CDarvoSessionRoot* root, CImageDataStore* store);
+// The geometry's byte size, multiplied in 64 bits without wrapping, fits
+// into the address space.
+BOOL FitsInMemory(const CImageGeometry& geometry);
+
+}  // namespace scanstores

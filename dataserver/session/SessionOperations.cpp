@@ -1,0 +1,263 @@
+#include "dataserver/session/SessionOperations.h"
+
+#include <algorithm>
+#include <new>
+
+#include "dataserver/calc/ImageOperationDialog.h"
+#include "dataserver/camera/CameraDialog.h"
+#include "dataserver/camera/FrameGrabberJob.h"
+#include "dataserver/document/RecordingDocument.h"
+#include "dataserver/foundation/MessageReporter.h"
+#include "dataserver/parameters/OleRecording.h"
+#include "dataserver/session/DarvoSessionRoot.h"
+#include "dataserver/session/ScanJob.h"
+#include "platform/base/Clock.h"
+#include "platform/win/WinUser.h"
+
+namespace {
+constexpr DWORD kMsgNoSession = 3280;
+constexpr DWORD kMsgInvalidScanParameter = 3322;
+constexpr LONG kLineScanDisplayMode = 19;
+}  // namespace
+
+CSessionOperations::~CSessionOperations() {
+  // The camera job is asked to stop and let go without waiting.
+  if (m_pCameraJob) {
+    m_pCameraJob->RequestStop();
+    m_pCameraJob->Release();
+  }
+  m_pCameraJob = nullptr;
+  if (m_pScanJob) m_pScanJob->Release();
+  m_pScanJob = nullptr;
+  CloseAllDialogs();
+}
+
+int CSessionOperations::StopCameraJob() {
+  if (!m_pCameraJob) return 0;
+  m_pCameraJob->RequestStop();
+  // The job may wait for the main thread (a box, a posted notice): serve it.
+  for (int poll = 0; poll < 500 && !m_pCameraJob->IsFinished(); ++poll) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    if (!m_pCameraJob->IsFinished()) Sleep(10);
+  }
+  const int result = static_cast<int>(m_pCameraJob->Release());
+  m_pCameraJob = nullptr;
+  return result;
+}
+
+CRecordingDocument* CSessionOperations::StartCamera(COleRecording* recording, int mode) {
+  if (!CheckSession()) return nullptr;
+  StopCameraJob();
+  if (recording) recording->Halt();
+  CRecordingDocument* target = m_root->GetRecordingDocument(nullptr, TRUE);
+  auto* job = new (std::nothrow) CFrameGrabberJob();
+  if (!job) {
+    ReportMessage(kMsgLowOnMemory);
+    return nullptr;
+  }
+  if (!job->Start(&target, recording, static_cast<CFrameGrabberJob::Mode>(mode))) {
+    job->Release();
+    return nullptr;
+  }
+  m_pCameraJob = job;
+  return target;
+}
+
+CRecordingDocument* CSessionOperations::StartCameraSingle(COleRecording* recording) {
+  return StartCamera(recording, CFrameGrabberJob::kSingle);
+}
+
+CRecordingDocument* CSessionOperations::StartCameraContinuous(COleRecording* recording) {
+  return StartCamera(recording, CFrameGrabberJob::kContinuous);
+}
+
+int CSessionOperations::CameraDialog() {
+  if (!CheckSession()) return 0;
+  if (ActivateDialogOfClass(RUNTIME_CLASS(CCameraDialog))) return 1;
+  COleRecording* recording = m_root->GetSessionRecording();
+  auto* dialog = new (std::nothrow)
+      CCameraDialog([this, recording] { StartCameraSingle(recording); }, [this, recording] { StartCameraContinuous(recording); });
+  if (!dialog || !dialog->CreateModeless() || !AddDialog(dialog)) {
+    if (dialog && dialog->m_hWnd) dialog->DestroyWindow();
+    delete dialog;
+    ReportMessage(kMsgLowOnMemory);
+    return 0;
+  }
+  return 1;
+}
+
+BOOL CSessionOperations::AddDialog(CDialog* dialog) {
+  if (!dialog) return FALSE;
+  try {
+    m_dialogs.push_back(dialog);
+  } catch (const std::bad_alloc&) {
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CSessionOperations::RemoveDialog(CDialog* dialog) {
+  const auto it = std::find(m_dialogs.begin(), m_dialogs.end(), dialog);
+  if (!dialog || it == m_dialogs.end()) return FALSE;
+  m_dialogs.erase(it);
+  if (dialog->m_hWnd) dialog->DestroyWindow();
+  delete dialog;
+  return TRUE;
+}
+
+void CSessionOperations::UpdateDialogs() {
+  const std::vector<CDialog*> dialogs = m_dialogs;
+  for (CDialog* dialog : dialogs)
+    if (auto* operation = DYNAMIC_DOWNCAST(CImageOperationDialog, dialog)) operation->UpdateDialog();
+}
+
+CDialog* CSessionOperations::ActivateDialogOfClass(const CRuntimeClass* runtimeClass) {
+  for (CDialog* dialog : m_dialogs)
+    if (dialog->m_hWnd && dialog->GetRuntimeClass() == runtimeClass) {
+      ::BringWindowToTop(dialog->m_hWnd);
+      return dialog;
+    }
+  return nullptr;
+}
+
+void CSessionOperations::CloseAllDialogs() {
+  std::vector<CDialog*> dialogs;
+  dialogs.swap(m_dialogs);
+  for (CDialog* dialog : dialogs) {
+    if (dialog->m_hWnd) dialog->DestroyWindow();
+    delete dialog;
+  }
+}
+
+BOOL CSessionOperations::CheckSession() const {
+  if (m_root) return TRUE;
+  ReportInternalError(kMsgNoSession);
+  return FALSE;
+}
+
+BOOL CSessionOperations::IsLiveWindow(CRecordingDocument* window) const {
+  return m_root && window && m_root->IsValidRecordingDocument(window);
+}
+
+CRecordingDocument* CSessionOperations::Start(Entry entry, CRecordingDocument* window, COleRecording* recording,
+                                              BOOL visible, LONG order) {
+  if (!CheckSession()) return nullptr;
+  // A scan still running keeps its job: its end must still be handled.
+  if (!recording || recording->IsScanning()) return nullptr;
+  StopCameraJob();
+  if (m_pScanJob) m_pScanJob->Release();
+  m_pScanJob = nullptr;
+  CScanJob* job = new (std::nothrow) CScanJob();
+  if (!job) {
+    ReportMessage(kMsgLowOnMemory);
+    return nullptr;
+  }
+  CRecordingDocument* destination = nullptr;
+  switch (entry) {
+    case kSingle: destination = job->StartSingle(m_root, window, recording, visible); break;
+    case kContinuous: destination = job->StartContinuous(m_root, window, recording, visible); break;
+    case kAutoBC: destination = job->StartAutoBrightnessContrast(m_root, window, recording, order); break;
+    case kFast: destination = job->StartFast(m_root, window, recording); break;
+    case kSelectHorizontal: destination = job->StartPlaneSelectHorizontal(m_root, window, recording); break;
+    case kSelectPoint: destination = job->StartPlaneSelectPoint(m_root, window, recording); break;
+    case kSelectRange: destination = job->StartVerticalPlaneSelectRange(m_root, window, recording); break;
+  }
+  m_pLastScanDestination = destination;
+  if (!destination) {
+    job->Release();
+    return nullptr;
+  }
+  m_pScanJob = job;
+  m_root->SetCurrentDocument(destination);
+  UpdateDialogs();
+  return destination;
+}
+
+CRecordingDocument* CSessionOperations::StartScan(CRecordingDocument* window, COleRecording* recording,
+                                                  BOOL visible) {
+  return Start(kSingle, window, recording, visible, 0);
+}
+
+CRecordingDocument* CSessionOperations::StartContinuousScan(CRecordingDocument* window, COleRecording* recording,
+                                                            BOOL visible) {
+  return Start(kContinuous, window, recording, visible, 0);
+}
+
+CRecordingDocument* CSessionOperations::StartAutoBC(CRecordingDocument* window, COleRecording* recording,
+                                                    LONG order) {
+  return Start(kAutoBC, window, recording, TRUE, order);
+}
+
+CRecordingDocument* CSessionOperations::StartFastScan(CRecordingDocument* window, COleRecording* recording) {
+  return Start(kFast, window, recording, TRUE, 0);
+}
+
+CRecordingDocument* CSessionOperations::ScanPlaneAndSelectHorizontal(CRecordingDocument* window,
+                                                                     COleRecording* recording) {
+  return Start(kSelectHorizontal, window, recording, TRUE, 0);
+}
+
+CRecordingDocument* CSessionOperations::ScanPlaneAndSelectPoint(CRecordingDocument* window,
+                                                                COleRecording* recording) {
+  return Start(kSelectPoint, window, recording, TRUE, 0);
+}
+
+CRecordingDocument* CSessionOperations::ScanVerticalPlaneAndSelectRange(CRecordingDocument* window,
+                                                                        COleRecording* recording) {
+  return Start(kSelectRange, window, recording, TRUE, 0);
+}
+
+CRecordingDocument* CSessionOperations::NewScanWindow(COleRecording* recording, LONG displayMode) {
+  if (!CheckSession()) return nullptr;
+  return CScanJob::CreateScanWindow(m_root, recording, displayMode, TRUE);
+}
+
+CRecordingDocument* CSessionOperations::MakeNewImageDocument(LONG x, LONG y, LONG z, LONG t, LONG channels,
+                                                             LONG dataType, LONG displayMode, BOOL visible) {
+  if (!CheckSession()) return nullptr;
+  return CScanJob::MakeImageDocument(m_root, x, y, z, t, channels, dataType, displayMode, visible);
+}
+
+CRecordingDocument* CSessionOperations::MakeNewLinescanImageDocument(LONG x, LONG z, LONG t, LONG channels,
+                                                                     LONG dataType, BOOL visible) {
+  if (!CheckSession()) return nullptr;
+  CRecordingDocument* document =
+      CScanJob::MakeImageDocument(m_root, x, 1, z, t, channels, dataType, kLineScanDisplayMode, visible);
+  if (document) document->SetKindLineScan();
+  return document;
+}
+
+int CSessionOperations::SetMarker(COleRecording* recording, LONG markerNumber) {
+  if (!CheckSession()) return 0;
+  if (!recording) {
+    ReportInternalError(kMsgInvalidScanParameter);
+    return 0;
+  }
+  if (!recording->IsScanning()) return 0;
+  if (!IsLiveWindow(m_pLastScanDestination)) {
+    ReportInternalError(kMsgInvalidScanParameter);
+    return 0;
+  }
+  return CScanJob::PlaceMarker(m_pLastScanDestination, recording, markerNumber);
+}
+
+BOOL CSessionOperations::IsScanning() const { return m_pScanJob && !m_pScanJob->IsFinished(); }
+
+CRecordingDocument* CSessionOperations::GetLastScanDestination() const {
+  return IsLiveWindow(m_pLastScanDestination) ? m_pLastScanDestination : nullptr;
+}
+
+int CSessionOperations::OnScanEndEvent(COleRecording* recording) {
+  if (!IsLiveWindow(m_pLastScanDestination)) m_pLastScanDestination = nullptr;
+  if (!m_pScanJob) return 1;
+  return m_pScanJob->OnScanEndEvent(m_pLastScanDestination, recording);
+}
+
+int CSessionOperations::ApplyScanResult(COleRecording* recording) {
+  if (!IsLiveWindow(m_pLastScanDestination)) return 0;
+  return CScanJob::ApplyScanResult(m_pLastScanDestination, recording);
+}

@@ -1,0 +1,94 @@
+#pragma once
+// CSessionOperations: the work behind the session root's scan members (the
+// scan manager): it starts scan jobs into the session's current window with
+// the session recording, keeps the current job and the last destination,
+// answers whether the session scans and runs the post-scan steps when the
+// scan-end notice arrives. It also creates empty image windows for clients.
+//
+// Owner: the session root, which makes it on the first operation that needs
+// it and deletes it at logout and at its own end. Threads: the main thread;
+// the jobs run on their own threads and are only followed by their finished
+// flags.
+#include <vector>
+
+#include "platform/base/WinTypes.h"
+
+class CDialog;
+class CFrameGrabberJob;
+struct CRuntimeClass;
+class CDarvoSessionRoot;
+class COleRecording;
+class CRecordingDocument;
+class CScanJob;
+
+class CSessionOperations {
+ public:
+  explicit CSessionOperations(CDarvoSessionRoot* root) : m_root(root) {}
+  ~CSessionOperations();
+  CSessionOperations(const CSessionOperations&) = delete;
+  CSessionOperations& operator=(const CSessionOperations&) = delete;
+
+  // Scan starts: the destination window or null. A start while the
+  // recording still scans answers null and keeps the current job, so that
+  // the running scan's end is still handled.
+  CRecordingDocument* StartScan(CRecordingDocument* window, COleRecording* recording, BOOL visible);
+  CRecordingDocument* StartContinuousScan(CRecordingDocument* window, COleRecording* recording, BOOL visible);
+  CRecordingDocument* StartAutoBC(CRecordingDocument* window, COleRecording* recording, LONG trackMultiplexOrder);
+  CRecordingDocument* StartFastScan(CRecordingDocument* window, COleRecording* recording);
+  CRecordingDocument* ScanPlaneAndSelectHorizontal(CRecordingDocument* window, COleRecording* recording);
+  CRecordingDocument* ScanPlaneAndSelectPoint(CRecordingDocument* window, COleRecording* recording);
+  CRecordingDocument* ScanVerticalPlaneAndSelectRange(CRecordingDocument* window, COleRecording* recording);
+  CRecordingDocument* NewScanWindow(COleRecording* recording, LONG displayMode);
+  CRecordingDocument* MakeNewImageDocument(LONG x, LONG y, LONG z, LONG t, LONG channels, LONG dataType,
+                                           LONG displayMode, BOOL visible);
+  // One line per plane, shown in mode 19, its store a line store.
+  CRecordingDocument* MakeNewLinescanImageDocument(LONG x, LONG z, LONG t, LONG channels, LONG dataType,
+                                                   BOOL visible);
+  // 0 when no scan runs (no message); 1 when the marker was placed.
+  int SetMarker(COleRecording* recording, LONG markerNumber);
+
+  // A current job exists and has not finished.
+  BOOL IsScanning() const;
+  // The last destination while it is a live window of the session.
+  CRecordingDocument* GetLastScanDestination() const;
+  CScanJob* GetCurrentScanJob() const { return m_pScanJob; }
+  // The post-scan steps of the current job; 1 without one.
+  int OnScanEndEvent(COleRecording* recording);
+  int ApplyScanResult(COleRecording* recording);
+  // FALSE after the internal error when the session root is missing.
+  BOOL CheckSession() const;
+  BOOL IsLiveWindow(CRecordingDocument* window) const;
+  // Asks the camera job to stop, waits for it up to 5 s serving the main
+  // thread's messages, and releases it; 0 without one.
+  int StopCameraJob();
+  // Frame-grabber acquisitions into the current window (mode 2 or 3): the
+  // target window, null when the job cannot start.
+  CRecordingDocument* StartCameraSingle(COleRecording* recording);
+  CRecordingDocument* StartCameraContinuous(COleRecording* recording);
+  // Opens the frame-grabber camera dialog, or brings the open one to the top; 1.
+  int CameraDialog();
+
+  // ---- modeless dialogs this object opened and owns ----
+  BOOL AddDialog(CDialog* dialog);
+  // Destroys the dialog's window and deletes it; FALSE when it is not listed.
+  BOOL RemoveDialog(CDialog* dialog);
+  // Every listed image operation dialog updates itself, in list order.
+  void UpdateDialogs();
+  // The first listed dialog of that class with a window, brought to the top; null.
+  CDialog* ActivateDialogOfClass(const CRuntimeClass* runtimeClass);
+  void CloseAllDialogs();
+  int GetDialogCount() const { return static_cast<int>(m_dialogs.size()); }
+
+ private:
+  enum Entry { kSingle, kContinuous, kAutoBC, kFast, kSelectHorizontal, kSelectPoint, kSelectRange };
+  CRecordingDocument* Start(Entry entry, CRecordingDocument* window, COleRecording* recording, BOOL visible,
+                            LONG order);
+
+  CDarvoSessionRoot* m_root;
+  CRecordingDocument* m_pLastScanDestination = nullptr;
+  CRecordingDocument* StartCamera(COleRecording* recording, int mode);
+
+  CScanJob* m_pScanJob = nullptr;  // counted
+  CFrameGrabberJob* m_pCameraJob = nullptr;  // counted
+  std::vector<CDialog*> m_dialogs;  // owned
+};

@@ -1,0 +1,727 @@
+// Scans of a booted session against the scan controller double, under the
+// test clock: the destination window's stores, what the double grabbed into
+// them, progress, stopping, a stalled controller, the event list and the
+// scan-end notice with its property event.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "dataserver/document/RecordingDocument.h"
+#include "dataserver/image/ImageDataStore.h"
+#include "dataserver/overlay/RecordingTimeLine.h"
+#include "dataserver/parameters/OleDataChannel.h"
+#include "dataserver/parameters/OleDataChannels.h"
+#include "dataserver/parameters/OleDetectionChannel.h"
+#include "dataserver/parameters/OleDetectionChannels.h"
+#include "dataserver/parameters/OleMarker.h"
+#include "dataserver/parameters/OleMarkers.h"
+#include "dataserver/parameters/OleRecording.h"
+#include "dataserver/parameters/OleTrack.h"
+#include "dataserver/parameters/OleTracks.h"
+#include "dataserver/session/DarvoSessionApp.h"
+#include "dataserver/session/DarvoSessionRoot.h"
+#include "dataserver/session/DarvoTemplateServer.h"
+#include "dataserver/session/ScanJob.h"
+#include "dataserver/session/SessionOperations.h"
+#include "hardware/testing/doubles/FakeHardwareServer.h"
+#include "platform/base/ManualClock.h"
+#include "platform/base/ThreadObject.h"
+#include "platform/com/Bstr.h"
+#include "platform/com/ClassObjects.h"
+#include "platform/registry/Registry.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/UiService.h"
+#include "platform/win/WinUser.h"
+#include "scan/testing/FakeScanGrab.h"
+#include "scan/testing/FakeYrelRastrion.h"
+
+namespace {
+
+using yrel::hardware::testing::FakeHardwareServer;
+using yrel::scan::testing::FakeScanGrab;
+using yrel::scan::testing::FakeYrelRastrion;
+
+class DocumentFactory : public IClassFactory {
+ public:
+  explicit DocumentFactory(FakeHardwareServer& server) : server_(server) {}
+  STDMETHODIMP QueryInterface(REFIID iid, void** out) override {
+    *out = (IsEqualGUID(iid, IID_IUnknown) || IsEqualGUID(iid, IID_IClassFactory)) ? this : nullptr;
+    return *out ? S_OK : E_NOINTERFACE;
+  }
+  STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+  STDMETHODIMP_(ULONG) Release() override { return 1; }
+  STDMETHODIMP CreateInstance(IUnknown*, REFIID iid, void** out) override {
+    return server_.Document()->QueryInterface(iid, out);
+  }
+  STDMETHODIMP LockServer(BOOL) override { return S_OK; }
+
+ private:
+  FakeHardwareServer& server_;
+};
+
+// The client's handler: each call's dispid, event, object name and thread.
+class Handler : public IDispatch {
+ public:
+  struct Call {
+    DISPID dispid;
+    LONG event;
+    std::string object;
+    LONG property;
+    DWORD thread;
+  };
+  STDMETHODIMP QueryInterface(REFIID, void** out) override {
+    *out = this;
+    return S_OK;
+  }
+  STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+  STDMETHODIMP_(ULONG) Release() override { return 1; }
+  STDMETHODIMP GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* p, VARIANT*, EXCEPINFO*, UINT*) override {
+    std::lock_guard<std::mutex> guard(lock);
+    Call call{id, p->rgvarg[p->cArgs - 1].lVal, {}, 0, GetCurrentThreadId()};
+    if (id == 2) {
+      call.object = yrel::com::BstrToUtf8(p->rgvarg[2].bstrVal);
+      call.property = p->rgvarg[1].lVal;
+    }
+    calls.push_back(call);
+    return S_OK;
+  }
+  std::vector<Call> Calls() {
+    std::lock_guard<std::mutex> guard(lock);
+    return calls;
+  }
+  std::mutex lock;
+  std::vector<Call> calls;
+};
+
+struct Geometry {
+  const char* mode;
+  long samples, lines, planes, times;
+};
+
+class ScanJobTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    yrel::platform::TakeUiCalls();
+    yrel::platform::SetUiResponder([](const yrel::platform::UiCall&) {
+      yrel::platform::UiAnswer answer;
+      answer.result = IDOK;
+      return answer;
+    });
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, "Ketra.Document\\CLSID", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                              nullptr),
+              ERROR_SUCCESS);
+    const char* clsid = "{FDF93F09-3E18-11D1-9D9B-00C04FC34C0D}";
+    RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(clsid), DWORD(strlen(clsid) + 1));
+    RegCloseKey(key);
+    ASSERT_EQ(CoRegisterClassObject(CLSID_KetraDocument, &factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
+                                    &ketraCookie),
+              S_OK);
+    ASSERT_EQ(FakeYrelRastrion::RegisterFactory(&rastrionCookie), S_OK);
+    app = std::make_unique<CDarvoSessionApp>();
+    ASSERT_TRUE(app->InitInstance());
+    ASSERT_EQ(app->GetTemplateServer()->CreateInstance(nullptr, IID_IDarvo, reinterpret_cast<void**>(&darvo)), S_OK);
+    root = static_cast<CDarvoSessionRoot*>(darvo);
+    SHORT ok = 0;
+    darvo->Login(&ok);
+    darvo->SetEventHandler(&handler, &ok);
+    ASSERT_TRUE(root->ConnectAndBoot(TRUE, CDarvoSessionRoot::kBootAndFinish, ""));
+    rastrion = FakeYrelRastrion::Last();
+    ASSERT_NE(rastrion, nullptr);
+    recording = root->GetSessionRecording();
+    ASSERT_NE(recording, nullptr);
+    auto* track = static_cast<COleTrack*>(recording->GetTrackList()->AddNewItem());
+    track->SetMultiplexOrder(1);
+    track->SetAcquire(-1);
+    auto* detector = static_cast<COleDetectionChannel*>(track->DetectionChannels()->AddNewItem());
+    detector->SetName("Ch1");
+    detector->SetAcquire(-1);
+    for (const char* name : {"Ch1", "Ch2"}) {
+      auto* data = static_cast<COleDataChannel*>(track->DataChannels()->AddNewItem());
+      data->SetName(name);
+      data->SetAcquire(-1);
+    }
+    yrel::platform::TakeUiCalls();
+  }
+  void TearDown() override {
+    rastrion->grab.Shutdown();
+    darvo->Release();
+    CoRevokeClassObject(ketraCookie);
+    FakeYrelRastrion::RevokeFactory(rastrionCookie);
+    app->ExitInstance();
+    app.reset();
+    yrel::platform::ClearUiScript();
+    CoUninitialize();
+  }
+
+  void Shape(const Geometry& g) {
+    recording->SetScanMode(g.mode);
+    recording->SetSamplesPerLine(g.samples);
+    recording->SetLinesPerPlane(g.lines);
+    recording->SetPlanesPerVolume(g.planes);
+    recording->SetTimeSeries(g.times > 1 ? -1 : 0);
+    recording->SetStacksPerRecord(g.times);
+  }
+  static void Pump() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  }
+  // The threads that wait on the clock now: the job's and a grab that is not hung.
+  size_t ClockedThreads() {
+    size_t threads = 0;
+    if (CScanJob* job = CurrentJob(); job && job->CWorkerThread::IsRunning()) ++threads;
+    if (rastrion->grab.IsGrabbing() && !rastrion->grab.IsStalled()) ++threads;
+    return threads;
+  }
+  // Moves the test clock in steps until `done` holds, serving the main
+  // thread's queue; each step waits until the job and the grab wait for it.
+  template <class Done>
+  bool RunUntil(Done done, int limit = 100000) {
+    for (int step = 0; step < limit; ++step) {
+      Pump();
+      if (done()) return true;
+      if (const size_t threads = ClockedThreads())
+        clock.WaitForTimedWaiters(threads, std::chrono::milliseconds(50));
+      clock.Advance(5);
+    }
+    return false;
+  }
+  bool RunToEnd(CScanJob* job) {
+    return RunUntil([&] { return job->IsFinished() && !job->CWorkerThread::IsRunning() && root->PendingScanEndNotices() == 0; });
+  }
+  CScanJob* CurrentJob() { return root->Operations() ? root->Operations()->GetCurrentScanJob() : nullptr; }
+  static std::vector<std::string> Shown() {
+    std::vector<std::string> texts;
+    for (const auto& call : yrel::platform::TakeUiCalls()) texts.push_back(call.text);
+    return texts;
+  }
+  // Samples of the store that differ from the double's pattern.
+  static int Mismatches(CImageDataStore* store, int times) {
+    const CImageGeometry g = store->GetGeometry();
+    int wrong = 0;
+    std::vector<BYTE> line(g.m_nSamples);
+    for (DWORD c = 0; c < g.m_nChannels; ++c)
+      for (int t = 0; t < times; ++t)
+        for (DWORD p = 0; p < g.m_nPlanes; ++p)
+          for (DWORD l = 0; l < g.m_nLines; ++l) {
+            store->ReadLine(int(c), t, int(p), int(l), int(g.m_nSamples), 1, line.data());
+            for (DWORD s = 0; s < g.m_nSamples; ++s)
+              if (line[s] != FakeScanGrab::PatternValue(int(c), t, int(p), int(l), int(s))) ++wrong;
+          }
+    return wrong;
+  }
+  std::vector<Handler::Call> EndCalls() {
+    std::vector<Handler::Call> ends;
+    for (const auto& call : handler.Calls())
+      if ((call.dispid == 1 && call.event == eRootScanStopped) || (call.dispid == 2 && call.object == "Dsp1"))
+        ends.push_back(call);
+    return ends;
+  }
+
+  yrel::platform::ManualClock clock;
+  FakeHardwareServer server;
+  DocumentFactory factory{server};
+  DWORD ketraCookie = 0, rastrionCookie = 0;
+  std::unique_ptr<CDarvoSessionApp> app;
+  IDarvo* darvo = nullptr;
+  CDarvoSessionRoot* root = nullptr;
+  FakeYrelRastrion* rastrion = nullptr;
+  COleRecording* recording = nullptr;
+  Handler handler;
+};
+
+TEST_F(ScanJobTest, EachScanFillsItsWindowWithWhatTheControllerGrabbed) {
+  struct Case {
+    const char* name;
+    Geometry geometry;
+    bool autoBC;
+    int kind;
+    int displayMode;
+    LONG notice;
+  } cases[] = {
+      {"frame", {"Plane", 16, 8, 1, 1}, false, kImageKindFrame, 2, 8},
+      {"stack", {"Stack", 8, 4, 3, 1}, false, kImageKindFrame, 2, 8},
+      {"frame series", {"Plane", 8, 4, 1, 3}, false, kImageKindFrameTimeSeries, 2, 8},
+      {"z-scan", {"ZScan", 8, 1, 6, 1}, false, kImageKindZScan, 2, 8},
+      {"line", {"Line", 32, 1, 1, 1}, false, kImageKindLineScan, 20, 8},
+      {"auto brightness", {"Plane", 8, 8, 1, 1}, true, kImageKindFrame, 2, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Shape(c.geometry);
+    handler.calls.clear();
+    CSessionOperations* operations = root->EnsureOperations();
+    ASSERT_NE(operations, nullptr);
+    CRecordingDocument* window = c.autoBC ? operations->StartAutoBC(nullptr, recording, 1)
+                                          : operations->StartScan(nullptr, recording, FALSE);
+    ASSERT_NE(window, nullptr) << (Shown().empty() ? "" : Shown().front());
+    CScanJob* job = CurrentJob();
+    ASSERT_NE(job, nullptr);
+    EXPECT_TRUE(operations->IsScanning());
+    ASSERT_TRUE(RunToEnd(job));
+    EXPECT_EQ(job->GetResult(), 1u) << "the grab ended by itself";
+    EXPECT_FALSE(operations->IsScanning());
+    CImageDataStore* store = window->PeekMainStore();
+    ASSERT_NE(store, nullptr);
+    const CImageGeometry g = store->GetGeometry();
+    EXPECT_EQ(g.m_nChannels, 2u);
+    EXPECT_EQ(long(g.m_nSamples), recording->GetScanImageWidth());
+    EXPECT_EQ(long(g.m_nLines), recording->GetScanImageHeight());
+    EXPECT_EQ(long(g.m_nPlanes), recording->GetScanImagePlanes());
+    EXPECT_EQ(long(g.m_nTimePoints), c.geometry.times);
+    EXPECT_EQ(store->GetImageKind(), c.kind);
+    EXPECT_EQ(window->GetDisplayMode(), c.displayMode);
+    EXPECT_EQ(Mismatches(store, int(g.m_nTimePoints)), 0);
+    EXPECT_NEAR(store->GetVoxelSizeX(), recording->GetSampleSpacing() * 1e-6, 1e-15);
+    const auto ends = EndCalls();
+    ASSERT_EQ(ends.size(), 2u) << "one scan-end notice: the stop event and the property event";
+    EXPECT_EQ(ends[0].dispid, 1);
+    EXPECT_EQ(ends[1].event, c.notice);
+    EXPECT_EQ(ends[1].property, c.notice == 10 ? 1 : 0);
+    EXPECT_EQ(ends[1].thread, GetCurrentThreadId()) << "delivered on the main thread";
+    EXPECT_EQ(root->PendingScanEndNotices(), 0);
+    EXPECT_EQ(operations->GetLastScanDestination(), window);
+  }
+}
+
+TEST_F(ScanJobTest, AStoppedContinuousScanEndsWithItsNoticeAndKeepsWhatWasGrabbed) {
+  Shape({"Plane", 8, 4, 1, 1});
+  SHORT ok = 0;
+  CComPtr<IDispatch> object;
+  ASSERT_EQ(darvo->StartContinuousScan(&object), S_OK);
+  ASSERT_TRUE(object) << "the client gets the window's automation object";
+  CScanJob* job = CurrentJob();
+  ASSERT_NE(job, nullptr);
+  EXPECT_TRUE(job->IsContinuous());
+  // Let it grab the frame three times over.
+  ASSERT_TRUE(RunUntil([&] {
+    LONG cycle = 0;
+    rastrion->grab.Coordinates(nullptr, nullptr, nullptr, nullptr, &cycle);
+    return cycle >= 3;
+  }));
+  darvo->IsScanning(&ok);
+  EXPECT_EQ(ok, -1);
+  CSafeString text;
+  EXPECT_TRUE(job->GetText(text));
+  EXPECT_EQ(std::string(text).rfind("Scanning", 0), 0u) << static_cast<const char*>(text);
+  job->GetDestination()->RequestStopFirstJob();
+  ASSERT_TRUE(RunToEnd(job));
+  EXPECT_EQ(job->GetResult(), 0u) << "stopped, not ended by itself";
+  EXPECT_FALSE(rastrion->grab.IsGrabbing());
+  EXPECT_EQ(Mismatches(job->GetDestination()->PeekMainStore(), 1), 0);
+  darvo->IsScanning(&ok);
+  EXPECT_EQ(ok, 0);
+  EXPECT_EQ(EndCalls().size(), 2u);
+}
+
+TEST_F(ScanJobTest, AStartWhileTheRecordingScansKeepsTheRunningJobWhoseEndStillCutsTheTimeSeries) {
+  Shape({"Plane", 8, 4, 1, 6});
+  rastrion->grab.lineMs = 50;
+  CSessionOperations* operations = root->EnsureOperations();
+  CRecordingDocument* window = operations->StartScan(nullptr, recording, TRUE);
+  ASSERT_NE(window, nullptr);
+  CScanJob* job = CurrentJob();
+  ASSERT_TRUE(RunUntil([&] {
+    LONG time = 0;
+    rastrion->grab.Coordinates(nullptr, nullptr, &time, nullptr, nullptr);
+    return time >= 2;
+  }));
+  EXPECT_EQ(operations->StartScan(window, recording, TRUE), nullptr);
+  EXPECT_EQ(CurrentJob(), job) << "the running job stays the current one";
+  EXPECT_TRUE(Shown().empty()) << "refused without a message";
+  window->RequestStopFirstJob();
+  ASSERT_TRUE(RunToEnd(job));
+  LONG time = 0;
+  rastrion->grab.Coordinates(nullptr, nullptr, &time, nullptr, nullptr);
+  EXPECT_LT(time, 5);
+  EXPECT_EQ(long(window->PeekMainStore()->GetGeometry().m_nTimePoints), time + 1)
+      << "the scan end cut the series to the time point reached";
+}
+
+TEST_F(ScanJobTest, AStalledControllerIsLeftAfterItsStopPollsAndTheNoticeStillComes) {
+  Shape({"Plane", 8, 16, 1, 1});
+  rastrion->grab.stallAtLine = 5;
+  CRecordingDocument* window = root->EnsureOperations()->StartScan(nullptr, recording, TRUE);
+  ASSERT_NE(window, nullptr);
+  CScanJob* job = CurrentJob();
+  ASSERT_TRUE(RunUntil([&] {
+    LONG line = 0;
+    rastrion->grab.Coordinates(&line, nullptr, nullptr, nullptr, nullptr);
+    return line >= 4;
+  }));
+  window->RequestStopFirstJob();
+  ASSERT_TRUE(RunToEnd(job));
+  EXPECT_EQ(job->GetResult(), 0u);
+  EXPECT_TRUE(rastrion->grab.IsGrabbing()) << "the controller still hangs";
+  EXPECT_EQ(rastrion->old.CountCalls("Stop"), 1);
+  std::vector<std::string> calls;
+  {
+    std::lock_guard<std::mutex> guard(rastrion->old.callLock);
+    calls = rastrion->old.calls;
+  }
+  const auto stop = std::find(calls.begin(), calls.end(), "Stop");
+  EXPECT_EQ(std::count(stop, calls.end(), "IsGrabbing"), 30) << "thirty polls after the stop, then left";
+  EXPECT_EQ(EndCalls().size(), 2u);
+  EXPECT_EQ(root->PendingScanEndNotices(), 0);
+}
+
+TEST_F(ScanJobTest, TenThousandEventsAreTakenInNewRangesOnly) {
+  Shape({"Plane", 8, 64, 1, 1});
+  rastrion->grab.AddEvents(10000);
+  CRecordingDocument* window = root->EnsureOperations()->StartScan(nullptr, recording, TRUE);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(RunToEnd(CurrentJob()));
+  LONG next = 0;
+  int ranges = 0;
+  std::vector<std::string> calls;
+  {
+    std::lock_guard<std::mutex> guard(rastrion->old.callLock);
+    calls = rastrion->old.calls;
+  }
+  for (const std::string& call : calls) {
+    long first = -1, last = -1;
+    if (std::sscanf(call.c_str(), "GetEvents(%ld,%ld)", &first, &last) != 2) continue;
+    EXPECT_EQ(first, next) << "each range starts where the last ended";
+    EXPECT_GE(last, first);
+    next = last + 1;
+    ++ranges;
+  }
+  EXPECT_EQ(next, rastrion->grab.EventCount()) << "every event taken";
+  EXPECT_GE(rastrion->grab.LargestEventRange(), 10000);
+  EXPECT_GE(ranges, 1);
+  EXPECT_GE(window->PeekMainStore()->GetTimeLine()->GetEventCount(), 10000);
+}
+
+TEST_F(ScanJobTest, AVisibleScanReusesTheCurrentWindowAndAnInvisibleOneMakesANewOne) {
+  Shape({"Plane", 8, 4, 1, 1});
+  CSessionOperations* operations = root->EnsureOperations();
+  CRecordingDocument* first = operations->StartScan(nullptr, recording, TRUE);
+  ASSERT_NE(first, nullptr);
+  ASSERT_TRUE(RunToEnd(CurrentJob()));
+  EXPECT_EQ(root->GetCurrentDocument(), first);
+  CRecordingDocument* again = operations->StartScan(root->GetCurrentDocument(), recording, TRUE);
+  EXPECT_EQ(again, first) << "the current window is reused";
+  ASSERT_TRUE(RunToEnd(CurrentJob()));
+  CRecordingDocument* hidden = operations->StartScan(root->GetCurrentDocument(), recording, FALSE);
+  ASSERT_NE(hidden, nullptr);
+  EXPECT_NE(hidden, first) << "an invisible scan never reuses a window";
+  ASSERT_TRUE(RunToEnd(CurrentJob()));
+  hidden->OnCloseDocument();
+  EXPECT_EQ(operations->GetLastScanDestination(), nullptr) << "a closed destination is no destination";
+  EXPECT_EQ(operations->SetMarker(recording, 1), 0) << "no marker without a scan";
+  EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(ScanJobTest, AScanStartIsRefusedWithTheReasonWhenItCannotRun) {
+  Shape({"Plane", 8, 4, 1, 1});
+  CSessionOperations* operations = root->EnsureOperations();
+  // Without a data channel.
+  auto* track = static_cast<COleTrack*>(recording->GetTrackList()->GetItemAt(0));
+  track->SetAcquire(0);
+  EXPECT_EQ(operations->StartScan(nullptr, recording, TRUE), nullptr);
+  EXPECT_EQ(Shown(), std::vector<std::string>{"No detection channel enabled !"});
+  track->SetAcquire(-1);
+  // A controller that refuses the start.
+  rastrion->old.startAnswer = 0;
+  EXPECT_EQ(operations->StartScan(nullptr, recording, TRUE), nullptr);
+  EXPECT_EQ(CurrentJob(), nullptr) << "a failed start leaves no job";
+  EXPECT_EQ(operations->GetLastScanDestination(), nullptr);
+  EXPECT_FALSE(operations->IsScanning());
+  rastrion->old.startAnswer = -1;
+  // Without the hardware.
+  root->ReleaseHardware();
+  EXPECT_EQ(operations->StartScan(nullptr, recording, TRUE), nullptr);
+  EXPECT_EQ(Shown(), std::vector<std::string>{"No connection to hardware !"});
+}
+
+TEST_F(ScanJobTest, NewImageWindowsAreCheckedAndSizesMemoryCannotHoldAreRefused) {
+  struct Case {
+    LONG x, y, z, t, channels, type;
+    bool made;
+    const char* message;
+  } cases[] = {
+      {16, 8, 2, 3, 2, 1, true, nullptr},
+      {64, 1, 1, 1, 64, 2, true, nullptr},
+      {32768, 32768, 8192, 100000, 64, 2, false,
+       "Virtual address space exceeded!\nUse the disk for temporary files: Options - Settings - Temporary Files - "
+       "Use Disk."},
+      {16, 8, 1, 1, 65, 1, false, "Invalid number of detection channels."},
+      {16, 8, 1, 1, 0, 1, false, "Invalid number of detection channels."},
+      {16, 8, 8193, 1, 1, 1, false, "Invalid Parameter for new image window."},
+      {16, 8, 1, 100001, 1, 1, false, "Invalid Parameter for new image window."},
+      {32769, 8, 1, 1, 1, 1, false, "Invalid Parameter for new image window."},
+      {16, 8, 1, 1, 1, 99, false, "Invalid Parameter for new image window."},
+  };
+  CSessionOperations* operations = root->EnsureOperations();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "x" + std::to_string(c.y) + "x" + std::to_string(c.z) + "x" +
+                 std::to_string(c.t) + " channels " + std::to_string(c.channels));
+    CRecordingDocument* document = operations->MakeNewImageDocument(c.x, c.y, c.z, c.t, c.channels, c.type, 2, TRUE);
+    const auto shown = Shown();
+    EXPECT_EQ(document != nullptr, c.made);
+    if (c.message) {
+      ASSERT_EQ(shown.size(), 1u);
+      EXPECT_EQ(shown[0], c.message);
+    } else {
+      EXPECT_TRUE(shown.empty());
+    }
+    if (!document) continue;
+    const CImageGeometry g = document->PeekMainStore()->GetGeometry();
+    EXPECT_EQ(LONG(g.m_nSamples), c.x);
+    EXPECT_EQ(LONG(g.m_nLines), c.y);
+    EXPECT_EQ(LONG(g.m_nPlanes), c.z);
+    EXPECT_EQ(LONG(g.m_nTimePoints), c.t);
+    EXPECT_EQ(LONG(g.m_nChannels), c.channels);
+    EXPECT_EQ(g.GetChannelDataType(c.channels - 1), c.type);
+    document->OnCloseDocument();
+  }
+  CRecordingDocument* line = operations->MakeNewLinescanImageDocument(32, 4, 2, 1, 1, TRUE);
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->PeekMainStore()->GetGeometry().m_nLines, 1u);
+  EXPECT_TRUE(line->IsLineScan());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScanJobTest, ClosingTheWindowOfARunningScanStopsItsJobWhichStillEndsWithItsNotice) {
+  Shape({"Plane", 8, 4, 1, 1});
+  CSessionOperations* operations = root->EnsureOperations();
+  CRecordingDocument* window = operations->StartContinuousScan(nullptr, recording, TRUE);
+  ASSERT_NE(window, nullptr);
+  CScanJob* job = CurrentJob();
+  job->AddRef();  // to look at it after the window has gone
+  ASSERT_TRUE(RunUntil([&] {
+    LONG line = 0;
+    rastrion->grab.Coordinates(&line, nullptr, nullptr, nullptr, nullptr);
+    return line >= 2;
+  }));
+  window->OnCloseDocument();
+  EXPECT_TRUE(job->IsFinished()) << "the closing window stopped the job";
+  ASSERT_TRUE(RunToEnd(job));
+  EXPECT_FALSE(rastrion->grab.IsGrabbing());
+  EXPECT_EQ(operations->GetLastScanDestination(), nullptr);
+  EXPECT_EQ(EndCalls().size(), 2u) << "the notice and its property event still come";
+  EXPECT_TRUE(Shown().empty());
+  job->Release();
+}
+
+TEST_F(ScanJobTest, AClientScansThroughTheAutomationInterfaceAndSeesTheEnd) {
+  Shape({"Plane", 16, 4, 1, 1});
+  CComPtr<IDispatch> window;
+  ASSERT_EQ(darvo->StartScan(&window), S_OK);
+  ASSERT_TRUE(window);
+  SHORT scanning = 0;
+  darvo->IsScanning(&scanning);
+  EXPECT_EQ(scanning, -1);
+  CScanJob* job = CurrentJob();
+  ASSERT_NE(job, nullptr);
+  ASSERT_TRUE(RunUntil([&] {
+    darvo->IsScanning(&scanning);
+    return scanning == 0;
+  }));
+  CComPtr<IDispatch> last;
+  darvo->GetLastScanDestination(&last);
+  EXPECT_EQ(static_cast<IDispatch*>(last), static_cast<IDispatch*>(window)) << "the destination is the window the client was given";
+  EXPECT_EQ(Mismatches(job->GetDestination()->PeekMainStore(), 1), 0);
+  EXPECT_EQ(EndCalls().size(), 2u);
+}
+
+TEST_F(ScanJobTest, TheControllersPropertyEventsUpdateTheSessionRecording) {
+  struct Case {
+    LONG event;
+    const char* call;  // what the session recording asks of the controller
+  } cases[] = {{10, "RecordingGet"}, {12, "TrackGet"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.event);
+    const int before = rastrion->old.CountCalls(c.call);
+    std::thread([&] { rastrion->FirePropertyEvent(c.event, u"Rastrion", 0); }).join();
+    EXPECT_EQ(rastrion->old.CountCalls(c.call), before) << "nothing before the main thread takes the event";
+    Pump();
+    EXPECT_GT(rastrion->old.CountCalls(c.call), before);
+    const auto calls = handler.Calls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back().event, c.event);
+    EXPECT_EQ(calls.back().thread, GetCurrentThreadId());
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScanJobTest, ALineSelectionScansItsOverviewAndALineScanKeepsTheFrameBesideIt) {
+  recording->SetLineScanXyDisplaySize(16);
+  Shape({"LineSelect", 16, 1, 1, 1});
+  CSessionOperations* operations = root->EnsureOperations();
+  CRecordingDocument* selection = operations->StartScan(nullptr, recording, FALSE);
+  ASSERT_NE(selection, nullptr) << (Shown().empty() ? "" : Shown().front());
+  ASSERT_TRUE(RunToEnd(CurrentJob()));
+  CImageDataStore* overview = nullptr;
+  ASSERT_TRUE(selection->GetStore(2, &overview, FALSE));
+  const CImageGeometry g = overview->GetGeometry();
+  EXPECT_EQ(g.m_nSamples, 16u);
+  EXPECT_EQ(g.m_nLines, 16u);
+  EXPECT_EQ(g.m_nChannels, 2u);
+  EXPECT_EQ(overview->GetImageKind(), kImageKindFrame);
+  EXPECT_EQ(Mismatches(overview, 1), 0) << "the selection scan went into the overview";
+  EXPECT_EQ(selection->PeekMainStore()->GetImageKind(), kImageKindLineScan);
+  EXPECT_EQ(selection->GetDisplayMode(), 20);
+
+  Shape({"Plane", 8, 8, 1, 1});
+  CRecordingDocument* window = operations->StartScan(nullptr, recording, TRUE);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(RunToEnd(CurrentJob()));
+  CImageDataStore* frame = window->PeekMainStore();
+  Shape({"Line", 8, 1, 1, 1});
+  ASSERT_EQ(operations->StartScan(window, recording, TRUE), window);
+  ASSERT_TRUE(RunToEnd(CurrentJob()));
+  CImageDataStore* second = nullptr;
+  ASSERT_TRUE(window->GetStore(2, &second, FALSE));
+  EXPECT_EQ(second, frame) << "the frame of the line's spacing became the overview";
+  EXPECT_EQ(Mismatches(second, 1), 0) << "and kept what was scanned into it";
+  EXPECT_NE(window->PeekMainStore(), frame);
+  EXPECT_EQ(window->PeekMainStore()->GetImageKind(), kImageKindLineScan);
+  EXPECT_EQ(Mismatches(window->PeekMainStore(), 1), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScanJobTest, RepeatedFramesCountCyclesAndEndlessAveragingMakesASingleScanContinuous) {
+  Shape({"Plane", 8, 16, 1, 1});
+  rastrion->grab.lineMs = 50;  // a frame lasts many progress polls
+  auto* track = static_cast<COleTrack*>(recording->GetTrackList()->GetItemAt(0));
+  track->SetSamplingMode(2);
+  struct Case {
+    long number;
+    LONG repetitions;
+    BOOL continuous;
+  } cases[] = {{1, 1, FALSE}, {4, 4, FALSE}, {0, 2147483647, TRUE}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    track->SetSamplingNumber(c.number);
+    ASSERT_NE(root->EnsureOperations()->StartScan(nullptr, recording, TRUE), nullptr);
+    CScanJob* job = CurrentJob();
+    EXPECT_EQ(job->GetRepetitions(), c.repetitions);
+    EXPECT_EQ(job->IsContinuous(), c.continuous);
+    ASSERT_TRUE(RunUntil([&] {
+      CSafeString text;
+      job->GetText(text);
+      return std::string(text) != "Scanning" || job->IsFinished();
+    }));
+    CSafeString text;
+    job->GetText(text);
+    if (c.repetitions > 1) EXPECT_EQ(std::string(text), "Scanning cycle: 1") << "the repetition, not the time point";
+    ASSERT_TRUE(RunToEnd(job));
+  }
+}
+
+TEST_F(ScanJobTest, AVerticalRangeScanCoversTwiceTheStackAndRestoresTheRecording) {
+  Shape({"Stack", 4, 4, 1, 1});
+  recording->SetPlanesPerVolume(1200);
+  recording->SetSample0Z(10.0);
+  recording->SetPlaneSpacing(0.5);
+  CRecordingDocument* window = root->EnsureOperations()->ScanVerticalPlaneAndSelectRange(nullptr, recording);
+  ASSERT_NE(window, nullptr) << (Shown().empty() ? "" : Shown().front());
+  EXPECT_EQ(window->PeekMainStore()->GetGeometry().m_nPlanes, 1999u) << "twice the limited 1000 planes, less one";
+  EXPECT_EQ(window->PeekMainStore()->GetImageKind(), kImageKindZScan);
+  EXPECT_EQ(window->GetDisplayMode(), 23);
+  EXPECT_EQ(recording->GetPlanesPerVolume(), 1000);
+  EXPECT_DOUBLE_EQ(recording->GetSample0Z(), 10.0);
+  EXPECT_STREQ(recording->GetScanMode(), "Stack");
+  EXPECT_EQ(root->GetSelectionDestination(), window) << "the range selection goes to this window";
+  ASSERT_TRUE(RunToEnd(CurrentJob()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScanJobTest, AMarkerDuringAScanIsToldToTheControllerAndAddedToTheWindowsEvents) {
+  Shape({"Plane", 8, 32, 1, 1});
+  rastrion->grab.lineMs = 50;
+  auto* marker = static_cast<COleMarker*>(recording->GetMarkerList()->AddNewItem());
+  ASSERT_NE(marker, nullptr);
+  marker->SetDescription("drug added");
+  CSessionOperations* operations = root->EnsureOperations();
+  EXPECT_EQ(operations->SetMarker(recording, 0), 0) << "no scan, no marker";
+  CRecordingDocument* window = operations->StartScan(nullptr, recording, TRUE);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(RunUntil([&] {
+    LONG line = 0;
+    rastrion->grab.Coordinates(&line, nullptr, nullptr, nullptr, nullptr);
+    return line >= 3;
+  }));
+  EXPECT_EQ(operations->SetMarker(recording, 0), 1);
+  EXPECT_EQ(rastrion->old.CountCalls("MarkerActivatedInUi(0)"), 1);
+  EXPECT_EQ(operations->SetMarker(recording, 7), 0) << "the recording has no marker 7";
+  CRecordingTimeLine* events = window->PeekMainStore()->GetTimeLine();
+  bool found = false;
+  for (int i = 0; i < events->GetEventCount(); ++i) {
+    CSafeString text;
+    events->GetEventDescription(text, i);
+    found = found || std::string(text) == "drug added";
+  }
+  EXPECT_TRUE(found) << "the marker's text is among the window's events";
+  ASSERT_TRUE(RunToEnd(CurrentJob()));
+  EXPECT_TRUE(Shown().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScanJobTest, AWindowWithADerivedChannelIsReusedOnlyForPlaneScansOfAtMostEightChannels) {
+  Shape({"Plane", 8, 4, 1, 1});
+  CSessionOperations* operations = root->EnsureOperations();
+  CRecordingDocument* window = operations->StartScan(nullptr, recording, TRUE);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(RunToEnd(CurrentJob()));
+  window->PeekMainStore()->SetMarkedChannel(0, 1);  // channel 1 is derived
+  EXPECT_EQ(operations->StartScan(window, recording, TRUE), window) << "plane, 1 + 2 channels";
+  ASSERT_TRUE(RunToEnd(CurrentJob()));
+  window->PeekMainStore()->SetMarkedChannel(0, 1);
+  Shape({"Stack", 8, 4, 2, 1});
+  CRecordingDocument* stack = operations->StartScan(window, recording, TRUE);
+  ASSERT_NE(stack, nullptr);
+  EXPECT_NE(stack, window) << "a stack does not go into a window with derived channels";
+  ASSERT_TRUE(RunToEnd(CurrentJob()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScanJobTest, PublishedScanGeometryReachesTheWindowOfTheRunningScanOnly) {
+  Shape({"Plane", 8, 32, 1, 1});
+  rastrion->grab.lineMs = 50;
+  recording->SetSample0X(2.0);
+  CRecordingDocument* window = root->EnsureOperations()->StartScan(nullptr, recording, TRUE);
+  ASSERT_NE(window, nullptr);
+  double x = 0, y = 0, z = 0;
+  window->PeekMainStore()->GetOrigin(x, y, z);
+  EXPECT_DOUBLE_EQ(x, 2.0e-6);
+  recording->SetSample0X(5.0);
+  EXPECT_TRUE(root->PublishScanGeometry());
+  window->PeekMainStore()->GetOrigin(x, y, z);
+  EXPECT_DOUBLE_EQ(x, 5.0e-6) << "the running scan's window follows the field";
+  ASSERT_TRUE(RunToEnd(CurrentJob()));
+  recording->SetSample0X(7.0);
+  EXPECT_TRUE(root->PublishScanGeometry());
+  window->PeekMainStore()->GetOrigin(x, y, z);
+  EXPECT_DOUBLE_EQ(x, 5.0e-6) << "a finished scan's window keeps what it was scanned with";
+}
+
+}  // namespace
