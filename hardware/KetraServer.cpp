@@ -15,6 +15,7 @@
 #include "hardware/detection/PhotoDetectorCollection.h"
 #include "hardware/detection/ScannerCollection.h"
 #include "hardware/microscope/FocusCollection.h"
+#include "hardware/microscope/ObjRevBoot.h"
 #include "hardware/microscope/PotentialObjCollection.h"
 #include "hardware/interfaces/CanNode.h"
 #include "hardware/interfaces/DioCollection.h"
@@ -62,6 +63,7 @@ struct ModuleStart {
     RegisterCollectionFactory("Ketra Scanners", [] { return std::make_unique<ScannerCollection>(); });
     RegisterCollectionFactory("Ketra Dsps", [] { return std::make_unique<YrelDspsCollection>(); });
     RegisterCollectionFactory("Ketra Focus", [] { return std::make_unique<FocusCollection>(); });
+    RegisterCollectionFactory("Ketra ObjectivRevolvers", [] { return std::make_unique<ObjRevBoot>(); });
     RegisterCollectionFactory("Potential Objective Lenses", [] { return std::make_unique<PotentialObjCollection>(); });
     RegisterCollectionFactory("Ketra Video Switches", [] { return std::make_unique<VideoSwitchesCollection>(); });
     // Device kinds not built yet stand in as empty collections; register them last.

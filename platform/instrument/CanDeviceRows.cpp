@@ -243,6 +243,18 @@ std::vector<DefaultTable> CanDeviceTables() {
                                L(entry.positions), T(std::to_string(entry.subAddress)),
                                COleVariant(short(entry.manual ? -1 : 0), VT_BOOL), T("motorized"), T("Cr"), N(0.0),
                                T(""), T("")});
+  DefaultTable objectiveRevolvers{"Ketra ObjectivRevolvers",
+                                  "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Summary] TEXT(255), "
+                                  "[Control Position] TEXT(50), [Positions] LONG, [Position] LONG, "
+                                  "[Control Position Subaddress] TEXT(50), [Control Manual] YESNO, "
+                                  "[Move Load Position] YESNO, [Motorization] TEXT(20), [Next Optical Device] TEXT(50))",
+                                  {}};
+  for (const RevolverEntry& entry : ObjectiveRevolvers())
+    objectiveRevolvers.rows.push_back({T(entry.name), T("ObjectivRevolver"), T(""), T(entry.summary),
+                                       T(NodeName(entry.node)), L(entry.positions), L(entry.start),
+                                       T(std::to_string(entry.subAddress)),
+                                       COleVariant(short(entry.manual ? -1 : 0), VT_BOOL),
+                                       COleVariant(short(-1), VT_BOOL), T("motorized"), T("")});
   DefaultTable filters{"Ketra Filters",
                        "([ID Available] TEXT(50), [ID Potential] TEXT(50), [Position] LONG, [Summary] TEXT(255), "
                        "[Output Position] LONG, [Center Wavelength] LONG, [Lower Wavelength] LONG, "
@@ -269,7 +281,8 @@ std::vector<DefaultTable> CanDeviceTables() {
                              L(entry.open), L(entry.positions), N(0.0), T("")});
   return {dacs,        available, supplies, detectors, settle,      amplifiers, availableAmplifiers, status,
           signals,     dios,      integrators, observation, switches, scanners, zooms, focus, parameters,
-          servos,      availableServos, calibrationServos, relays, filtersets, filters, placement, shutters};
+          servos,      availableServos, calibrationServos, relays, filtersets, filters, placement, shutters,
+          objectiveRevolvers};
 }
 
 }  // namespace yrel::instrument

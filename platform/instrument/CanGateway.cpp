@@ -81,7 +81,9 @@ void CanGateway::Reset() {
     shutter.position = entry.start;
     shutter.lamp = std::string(entry.kind) == "FL Mode";
   }
-  for (const RevolverEntry& entry : Revolvers()) {
+  std::vector<RevolverEntry> revolvers = Revolvers();
+  revolvers.insert(revolvers.end(), ObjectiveRevolvers().begin(), ObjectiveRevolvers().end());
+  for (const RevolverEntry& entry : revolvers) {
     auto it = nodes_.find(entry.node);
     if (it == nodes_.end()) continue;
     Revolver& revolver = it->second.revolvers[entry.subAddress];

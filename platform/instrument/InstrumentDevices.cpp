@@ -42,6 +42,13 @@ const std::vector<RevolverEntry>& Revolvers() {
   return revolvers;
 }
 
+const std::vector<RevolverEntry>& ObjectiveRevolvers() {
+  static const std::vector<RevolverEntry> revolvers = {
+      {"OBJREV", 'H', 1, 6, 1, false, "Objective revolver of the stand"},
+  };
+  return revolvers;
+}
+
 const std::vector<FilterEntry>& Filters() {
   static const std::vector<FilterEntry> filters = {
       {"HFT1", "HFT 488/543/633", 1, 1, 543, 488, 633, 0.9, "HFT", "460301"},
@@ -91,6 +98,43 @@ const std::vector<FirmwareParameterEntry>& FirmwareParameters() {
       {"Lightmanager", "", 'H', -1, 64, 6, 16, 2, 1, 2, 2, 1, 2, false, "Light manager of the stand"},
       {"Kaltor Line Shift", "Firmware Parameter Kaltor", 'H', 3, 4, 2, 16, 4, 0, 0xFFFF, 12, 0, 0xFFFF, true,
        "Line shift of the scan unit"},
+      // The objective revolver's focus knob factors and parfocal corrections.
+      {"Wheel Factor 1", "Firmware Parameter Stativ", 'H', 1, 6, 1, 10, 0, 1, 99, 10, 1, 99, false,
+       "Focus knob factor at objective position 1"},
+      {"Wheel Factor 2", "Firmware Parameter Stativ", 'H', 1, 6, 2, 10, 0, 1, 99, 10, 1, 99, false,
+       "Focus knob factor at objective position 2"},
+      {"Wheel Factor 3", "Firmware Parameter Stativ", 'H', 1, 6, 3, 10, 0, 1, 99, 10, 1, 99, false,
+       "Focus knob factor at objective position 3"},
+      {"Wheel Factor 4", "Firmware Parameter Stativ", 'H', 1, 6, 4, 10, 0, 1, 99, 10, 1, 99, false,
+       "Focus knob factor at objective position 4"},
+      {"Wheel Factor 5", "Firmware Parameter Stativ", 'H', 1, 6, 5, 10, 0, 1, 99, 10, 1, 99, false,
+       "Focus knob factor at objective position 5"},
+      {"Wheel Factor 6", "Firmware Parameter Stativ", 'H', 1, 6, 6, 10, 0, 1, 99, 10, 1, 99, false,
+       "Focus knob factor at objective position 6"},
+      {"Parfocal Value 1", "Firmware Parameter Stativ", 'H', 1, 7, 1, 10, 0, 0, 5000, 0, 0, 5000, false,
+       "Parfocal correction at objective position 1"},
+      {"Parfocal Value 2", "Firmware Parameter Stativ", 'H', 1, 7, 2, 10, 0, 0, 5000, 0, 0, 5000, false,
+       "Parfocal correction at objective position 2"},
+      {"Parfocal Value 3", "Firmware Parameter Stativ", 'H', 1, 7, 3, 10, 0, 0, 5000, 0, 0, 5000, false,
+       "Parfocal correction at objective position 3"},
+      {"Parfocal Value 4", "Firmware Parameter Stativ", 'H', 1, 7, 4, 10, 0, 0, 5000, 0, 0, 5000, false,
+       "Parfocal correction at objective position 4"},
+      {"Parfocal Value 5", "Firmware Parameter Stativ", 'H', 1, 7, 5, 10, 0, 0, 5000, 0, 0, 5000, false,
+       "Parfocal correction at objective position 5"},
+      {"Parfocal Value 6", "Firmware Parameter Stativ", 'H', 1, 7, 6, 10, 0, 0, 5000, 0, 0, 5000, false,
+       "Parfocal correction at objective position 6"},
+      {"Parfocal Sign 1", "Firmware Parameter Stativ", 'H', 1, 8, 1, 10, 0, 0, 1, 0, 0, 1, false,
+       "Sign of the parfocal correction at objective position 1"},
+      {"Parfocal Sign 2", "Firmware Parameter Stativ", 'H', 1, 8, 2, 10, 0, 0, 1, 0, 0, 1, false,
+       "Sign of the parfocal correction at objective position 2"},
+      {"Parfocal Sign 3", "Firmware Parameter Stativ", 'H', 1, 8, 3, 10, 0, 0, 1, 0, 0, 1, false,
+       "Sign of the parfocal correction at objective position 3"},
+      {"Parfocal Sign 4", "Firmware Parameter Stativ", 'H', 1, 8, 4, 10, 0, 0, 1, 0, 0, 1, false,
+       "Sign of the parfocal correction at objective position 4"},
+      {"Parfocal Sign 5", "Firmware Parameter Stativ", 'H', 1, 8, 5, 10, 0, 0, 1, 0, 0, 1, false,
+       "Sign of the parfocal correction at objective position 5"},
+      {"Parfocal Sign 6", "Firmware Parameter Stativ", 'H', 1, 8, 6, 10, 0, 0, 1, 0, 0, 1, false,
+       "Sign of the parfocal correction at objective position 6"},
   };
   return parameters;
 }

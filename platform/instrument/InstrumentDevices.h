@@ -157,6 +157,8 @@ struct ShutterEntry {
 const std::vector<CanNodeEntry>& CanNodes();
 const std::vector<ShutterEntry>& Shutters();
 const std::vector<RevolverEntry>& Revolvers();
+// The objective revolvers on the nodes, in the same protocol.
+const std::vector<RevolverEntry>& ObjectiveRevolvers();
 const std::vector<FilterEntry>& Filters();
 const std::vector<ServoEntry>& Servos();
 const std::vector<FirmwareParameterEntry>& FirmwareParameters();
