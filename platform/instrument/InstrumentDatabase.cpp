@@ -80,6 +80,15 @@ bool WriteDefaultHardwareDatabase(const std::string& posixPath, const std::strin
          B(false), N(0.17)},
         {T("440782"), N(63.0), N(1.4), N(1.518), T("Plan Oil 63x/1.4"), T("Gorm Kvist Pelm"), N(0.19), L(0), L(2),
          B(false), N(0.17)}}},
+      // The fine focus on the electronics unit's z DAC (micrometres).
+      {"Ketra ZFIN",
+       "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Control] TEXT(50), [Summary] TEXT(255), "
+       "[Linear Upper Limit] DOUBLE, [Linear Lower Limit] DOUBLE, [Upper Limit] DOUBLE, [Lower Limit] DOUBLE, "
+       "[Max Calibration Value] DOUBLE, [Min Calibration Value] DOUBLE, [Stage-Null] DOUBLE, [Stage-Base] DOUBLE, "
+       "[Null-Position] DOUBLE, [Correction Geometry] DOUBLE, [Leveling] DOUBLE, [Acceleration] DOUBLE, "
+       "[Retardation] DOUBLE, [Control Manual] YESNO)",
+       {{T("ZFIN"), T("ZFIN"), T(""), T("Dsp1"), T("Fine focus of the stand"), N(90.0), N(-90.0), N(100.0),
+         N(-100.0), N(20.0), N(-20.0), N(0.0), N(161.0), N(61.0), N(1.0), N(5.0), N(1.0), N(1.0), B(false)}}},
       // The objectives on the revolver's positions and the favourites.
       {"Available Objective Lenses",
        "([ID Available] TEXT(50), [ID Revolver] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50), "
