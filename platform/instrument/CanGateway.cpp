@@ -62,6 +62,10 @@ void CanGateway::Reset() {
     auto it = nodes_.find(drive.node);
     if (it != nodes_.end()) it->second.focus = std::make_shared<FocusDrive>();
   }
+  for (const StageEntry& stage : Stages()) {
+    auto it = nodes_.find(stage.node);
+    if (it != nodes_.end()) it->second.stage = std::make_shared<StageController>();
+  }
   for (const FirmwareParameterEntry& entry : FirmwareParameters()) {
     auto it = nodes_.find(entry.node);
     if (it == nodes_.end()) continue;
@@ -196,6 +200,14 @@ bool CanGateway::Execute(char letter, Node& node, const std::string& command, st
       case FocusDrive::Result::Unknown: return fail(kUnknownCommand);
       case FocusDrive::Result::Done: return false;
       case FocusDrive::Result::Answered: answer = prefix + value; return true;
+    }
+  }
+  if (node.stage && StageController::Handles(command)) {
+    std::string value;
+    switch (node.stage->Execute(command, value)) {
+      case StageController::Result::Unknown: return fail(kUnknownCommand);
+      case StageController::Result::Done: return false;
+      case StageController::Result::Answered: answer = prefix + value; return true;
     }
   }
   if (command == "Ax" || command.rfind("AX", 0) == 0) {
@@ -699,6 +711,12 @@ FocusDrive* CanGateway::Focus(char node) {
   std::lock_guard<std::mutex> guard(lock_);
   auto it = nodes_.find(node);
   return it == nodes_.end() ? nullptr : it->second.focus.get();
+}
+
+StageController* CanGateway::Stage(char node) {
+  std::lock_guard<std::mutex> guard(lock_);
+  auto it = nodes_.find(node);
+  return it == nodes_.end() ? nullptr : it->second.stage.get();
 }
 
 int CanGateway::Latches(char node) const {

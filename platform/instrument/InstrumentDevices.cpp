@@ -8,6 +8,7 @@ const std::vector<CanNodeEntry>& CanNodes() {
       {"CAN2", 'V', "PVYREL VID 1.05", "CAN node of the video switches"},
       {"CANH", 'H', "PHLV STAND 3.10", "CAN node of the microscope stand"},
       {"CANI", 'I', "PIYREL KQV 2.00", "CAN node of the scan unit"},
+      {"CANO", 'O', "POYREL STAGE 1.10", "CAN node of the XY stage"},
   };
   return nodes;
 }
@@ -17,6 +18,13 @@ const std::vector<FocusDriveEntry>& FocusDrives() {
       {"Focus", "Focus", 'A', "Focus drive of the stand", 0.05, 100.0, 20.0},
   };
   return drives;
+}
+
+const std::vector<StageEntry>& Stages() {
+  static const std::vector<StageEntry> stages = {
+      {"Stage", 'O', "Motorised XY stage"},
+  };
+  return stages;
 }
 
 const std::vector<ServoEntry>& Servos() {

@@ -78,6 +78,15 @@ struct FocusDriveEntry {
 
 const std::vector<FocusDriveEntry>& FocusDrives();
 
+// An XY stage controller on a CAN node ("Ketra Stage").
+struct StageEntry {
+  const char* name;  // "ID Available"
+  char node;
+  const char* summary;
+};
+
+const std::vector<StageEntry>& Stages();
+
 // A numbered parameter in a firmware block of a node, reached through the
 // node's register protocol ("AX6" module, "AX0" block, "AX1" number, "Ax"
 // value). The firmware keeps its value within its own limits, which may be
