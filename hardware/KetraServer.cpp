@@ -18,6 +18,7 @@
 #include "hardware/microscope/HighResFocBoot.h"
 #include "hardware/microscope/ObjRevBoot.h"
 #include "hardware/microscope/PotentialObjCollection.h"
+#include "hardware/microscope/TemperatureSensorBoot.h"
 #include "hardware/interfaces/CanNode.h"
 #include "hardware/interfaces/DioCollection.h"
 #include "hardware/interfaces/FirmwareParametersBoot.h"
@@ -64,6 +65,7 @@ struct ModuleStart {
     RegisterCollectionFactory("Ketra Scanners", [] { return std::make_unique<ScannerCollection>(); });
     RegisterCollectionFactory("Ketra Dsps", [] { return std::make_unique<YrelDspsCollection>(); });
     RegisterCollectionFactory("Ketra Focus", [] { return std::make_unique<FocusCollection>(); });
+    RegisterCollectionFactory("Ketra Temperature Sensors", [] { return std::make_unique<TemperatureSensorBoot>(); });
     RegisterCollectionFactory("Ketra ZFIN", [] { return std::make_unique<HighResFocBoot>(); });
     RegisterCollectionFactory("Ketra ObjectivRevolvers", [] { return std::make_unique<ObjRevBoot>(); });
     RegisterCollectionFactory("Potential Objective Lenses", [] { return std::make_unique<PotentialObjCollection>(); });

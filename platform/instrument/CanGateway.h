@@ -84,6 +84,8 @@ class CanGateway : public SerialDevice {
   FocusDrive* Focus(char node);
   // The stage controller behind a node, or null.
   StageController* Stage(char node);
+  // A temperature sensor's raw value (0-255).
+  void SetTemperatureRaw(char node, int subAddress, long raw);
   // A firmware parameter's value (0 for none) and the confirmations seen.
   long FirmwareValue(char node, int module, long block, long number) const;
   void SetFirmwareValue(char node, int module, long block, long number, long value);
@@ -146,6 +148,7 @@ class CanGateway : public SerialDevice {
     std::map<CanFault, Fault> faults;
     std::shared_ptr<FocusDrive> focus;
     std::shared_ptr<StageController> stage;
+    std::map<int, long> temperatures;  // sub-address -> raw value
     std::map<ParameterKey, Parameter> parameters;
     int module = 255;
     long block = 0, number = 0;

@@ -27,6 +27,13 @@ const std::vector<StageEntry>& Stages() {
   return stages;
 }
 
+const std::vector<TemperatureNodeEntry>& TemperatureNodes() {
+  static const std::vector<TemperatureNodeEntry> sensors = {
+      {"APD Temperature", 'A', 3, 71, "Temperature of the photon counting detector"},
+  };
+  return sensors;
+}
+
 const std::vector<ServoEntry>& Servos() {
   static const std::vector<ServoEntry> servos = {
       {"Servo1", "ServoF", 'H', 1, 0, 1000, 500, 0.0, 0.01, 0.0, 10.0, 5, 3000, true, 1000.0,

@@ -87,6 +87,18 @@ struct StageEntry {
 
 const std::vector<StageEntry>& Stages();
 
+// A temperature sensor on a CAN node: "Ct<sub>" (sub-address 8) or
+// "Ct<sub>,0" answers its raw value (0-255).
+struct TemperatureNodeEntry {
+  const char* name;  // "ID Available"
+  char node;
+  int subAddress;
+  long raw;
+  const char* summary;
+};
+
+const std::vector<TemperatureNodeEntry>& TemperatureNodes();
+
 // A numbered parameter in a firmware block of a node, reached through the
 // node's register protocol ("AX6" module, "AX0" block, "AX1" number, "Ax"
 // value). The firmware keeps its value within its own limits, which may be

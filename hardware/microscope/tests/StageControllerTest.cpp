@@ -12,6 +12,7 @@
 #include "hardware/interfaces/SerialPort.h"
 #include "hardware/microscope/CmdStagePiezo.h"
 #include "hardware/microscope/CmdStageQuorix.h"
+#include "hardware/microscope/CmdStageTembral.h"
 #include "hardware/testing/CanBusFixture.h"
 #include "hardware/testing/ClockDriver.h"
 #include "hardware/testing/MapRecord.h"
@@ -19,6 +20,7 @@
 #include "platform/base/ManualClock.h"
 #include "platform/instrument/PiezoStageController.h"
 #include "platform/instrument/SerialLine.h"
+#include "platform/instrument/TembralStageController.h"
 
 namespace yrel::hardware {
 namespace {
@@ -266,6 +268,93 @@ TEST_F(PiezoStageTest, AControllerWithoutItsVersionIsNotAccessible) {
   EXPECT_TRUE(simulated.IsHwAccessible());
   EXPECT_EQ(simulated.RememberedY(), 32767);
   EXPECT_FALSE(simulated.IsBusy());
+}
+
+class TembralStageTest : public testing::CanBusFixture {
+ protected:
+  static constexpr int kPort = 4;
+  TembralStageTest() {
+    instrument::SerialLines::Instance().Attach(kPort, device_);
+    port_ = std::make_unique<CiComport>();
+    port_->AttachSystem(false);
+    port_->ReadFieldsData(testing::MapRecord{{"ID Available", std::string("COM4")},
+                                             {"Status", std::string()},
+                                             {"Address", std::string("4")},
+                                             {"Software File", std::string("V24.DLL")},
+                                             {"Baud Rate", 9600L}});
+    port_->Init();
+  }
+  ~TembralStageTest() override { instrument::SerialLines::Instance().Detach(kPort); }
+  std::unique_ptr<CCmdStageTembral> Make() {
+    auto stage = std::make_unique<CCmdStageTembral>(false);
+    stage->SetInterface(port_.get(), 0, nullptr, 0);
+    return stage;
+  }
+  template <class F>
+  auto Timed(F f) {
+    return testing::RunWithClock(clock_, std::move(f));
+  }
+  std::shared_ptr<instrument::TembralStageController> device_ =
+      std::make_shared<instrument::TembralStageController>();
+  std::unique_ptr<CiComport> port_;
+  platform::ManualClock clock_;
+};
+
+TEST_F(TembralStageTest, TheSerialControllersTextsEachAfterItsPause) {
+  auto stage = Make();
+  const auto started = Timed([&] { return stage->IsHwAccessible(); });
+  EXPECT_TRUE(started.first);
+  EXPECT_EQ(started.second, 2 * CCmdStageTembral::kPauseMs);  // reset and firmware question
+  EXPECT_EQ(device_->Resets(), 1);
+  EXPECT_TRUE(Timed([&] {
+                return stage->SetStageMotorParam(1, 2, 3, 4, 5, 6) && stage->SetStageAcceleration(0x1234, 0x0056) &&
+                       stage->SetStageSpeed(9, 10) && stage->MoveStageXY(500, 1) && stage->MoveStageXY(-40, 0);
+              }).first);
+  EXPECT_EQ(device_->Value("XY"), 3);  // zero, pole, gain
+  EXPECT_EQ(device_->Value("XP"), 1);
+  EXPECT_EQ(device_->Value("YG"), 5);
+  EXPECT_EQ(device_->Value("XH"), 0x34);
+  EXPECT_EQ(device_->Value("XC"), 0x12);
+  EXPECT_EQ(device_->Value("YC"), 0);
+  EXPECT_EQ(device_->Value("YV"), 10);
+  int x = 0, y = 0;
+  const auto read = Timed([&] { return stage->GetStagePosition(&x, &y); });
+  EXPECT_TRUE(read.first);
+  EXPECT_EQ(read.second, 2 * CCmdStageTembral::kPauseMs);
+  EXPECT_EQ(x, 500);
+  EXPECT_EQ(y, -40);
+  // Setting a position sends only the zeroing.
+  const size_t before = device_->Received().size();
+  EXPECT_TRUE(Timed([&] { return stage->SetStagePosition(7, 0); }).first);
+  EXPECT_EQ(device_->Received().size(), before);
+  EXPECT_TRUE(Timed([&] { return stage->SetStagePosition(0, 0); }).first);
+  EXPECT_EQ(device_->Received().back(), "XX;");
+  EXPECT_EQ(device_->Position('X'), 0);
+  double tx = 0, ty = 0;
+  EXPECT_TRUE(stage->GetSampleTimer(&tx, &ty));
+  EXPECT_EQ(tx, 64.0);
+  EXPECT_FALSE(stage->FindLowerLimit(&x, &y));
+}
+
+TEST_F(TembralStageTest, OldFirmwareIsQuietlyRefusedAndSilenceReported) {
+  device_->SetFirmware(107);
+  auto stage = Make();
+  EXPECT_FALSE(Timed([&] { return stage->IsHwAccessible(); }).first);
+  EXPECT_TRUE(errors.Texts().empty());
+  int x = 3, y = 3;
+  EXPECT_FALSE(stage->GetStagePosition(&x, &y));  // not accessible: the remembered counts
+  EXPECT_EQ(x, 0);
+  device_->SetSilent(true);
+  EXPECT_FALSE(Timed([&] { return stage->IsHwAccessible(); }).first);
+  EXPECT_TRUE(errors.Contains("IsHwAccessible failed"));
+  device_->SetSilent(false);
+  device_->SetFirmware(120);
+  ASSERT_TRUE(Timed([&] { return stage->IsHwAccessible(); }).first);
+  device_->SetSilent(true);
+  EXPECT_FALSE(Timed([&] { return stage->GetStagePosition(&x, nullptr); }).first);
+  EXPECT_TRUE(errors.Contains("No answer from: Xi"));
+  CCmdStageTembral unplugged(false);
+  EXPECT_FALSE(unplugged.IsHwAccessible());
 }
 
 }  // namespace
