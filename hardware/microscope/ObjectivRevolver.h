@@ -105,6 +105,8 @@ class CObjectivRevolver : public CObjRevOle {
   bool MoverRunning() const { return moverRunning_; }
   // A move of the mover thread is under way.
   bool Moving() const { return moving_; }
+  // A move is requested and the mover has not taken it yet.
+  bool MoveRequested() const { return requested_ != -1; }
 
  private:
   void MoveThread();

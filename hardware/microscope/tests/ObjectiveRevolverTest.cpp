@@ -341,7 +341,7 @@ TEST_F(ObjectiveRevolverTest, ARevolverStillTurningAfterItsWaitKeepsTheFocusDown
   SHORT ok = 0;
   ASSERT_EQ(face->bSetByObjectiveID(CComBSTR(u"Plan 20x/0.5"), &ok), S_OK);
   const uint64_t waited = testing::RunWithClock(clock_, [&] {
-                            while (Revolver().Moving()) Sleep(20);
+                            while (Revolver().MoveRequested() || Revolver().Moving()) Sleep(20);
                             return true;
                           }).second;
   EXPECT_TRUE(errors.Contains("Update Error"));
