@@ -353,6 +353,27 @@ TEST_F(ObjectiveRevolverTest, ARevolverStillTurningAfterItsWaitKeepsTheFocusDown
   for (const std::string& text : TakeSent()) EXPECT_EQ(text.find("ZW1"), std::string::npos) << text;
 }
 
+TEST_F(ObjectiveRevolverTest, ReleaseDuringAMoveWaitsForItAndReportsAMoveThatOutlastsTheWait) {
+  // The default focus needs longer than the release's wait to reach its load position.
+  CComQIPtr<IObjRev> face = Face();
+  SHORT ok = 0;
+  ASSERT_EQ(face->bSetByObjectiveID(CComBSTR(u"Plan 20x/0.5"), &ok), S_OK);
+  const auto released = testing::RunWithClock(clock_, [&] {
+    while (!Revolver().Moving()) Sleep(10);
+    return Revolver().Release();
+  });
+  EXPECT_FALSE(released.first);
+  EXPECT_GE(released.second, CObjectivRevolver::kMoverWaitMs);
+  EXPECT_TRUE(errors.Contains("Objective revolver move still running"));
+  // The revolver and its objects stay while the move runs; it ends on its own.
+  EXPECT_EQ(Revolver().ObjectiveCount(), 4);
+  testing::RunWithClock(clock_, [&] {
+    while (Revolver().MoverRunning()) Sleep(10);
+    return true;
+  });
+  EXPECT_EQ(gateway().RevolverPosition('H', 1), 2);
+}
+
 TEST_F(ObjectiveRevolverTest, ManualAndCodedRevolvers) {
   CObjectivRevolver manual;
   manual.AttachSystem(false);
