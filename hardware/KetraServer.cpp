@@ -15,7 +15,10 @@
 #include "hardware/detection/PhotoDetectorCollection.h"
 #include "hardware/detection/ScannerCollection.h"
 #include "hardware/microscope/FocusCollection.h"
+#include "hardware/microscope/HighResFocBoot.h"
+#include "hardware/microscope/ObjRevBoot.h"
 #include "hardware/microscope/PotentialObjCollection.h"
+#include "hardware/microscope/TemperatureSensorBoot.h"
 #include "hardware/interfaces/CanNode.h"
 #include "hardware/interfaces/DioCollection.h"
 #include "hardware/interfaces/FirmwareParametersBoot.h"
@@ -64,6 +67,9 @@ struct ModuleStart {
     RegisterCollectionFactory("Ketra Scanners", [] { return std::make_unique<ScannerCollection>(); });
     RegisterCollectionFactory("Ketra Dsps", [] { return std::make_unique<YrelDspsCollection>(); });
     RegisterCollectionFactory("Ketra Focus", [] { return std::make_unique<FocusCollection>(); });
+    RegisterCollectionFactory("Ketra Temperature Sensors", [] { return std::make_unique<TemperatureSensorBoot>(); });
+    RegisterCollectionFactory("Ketra ZFIN", [] { return std::make_unique<HighResFocBoot>(); });
+    RegisterCollectionFactory("Ketra ObjectivRevolvers", [] { return std::make_unique<ObjRevBoot>(); });
     RegisterCollectionFactory("Potential Objective Lenses", [] { return std::make_unique<PotentialObjCollection>(); });
     RegisterCollectionFactory("Ketra Video Switches", [] { return std::make_unique<VideoSwitchesCollection>(); });
     // Device kinds not built yet stand in as empty collections; register them last.

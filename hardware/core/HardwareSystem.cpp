@@ -416,6 +416,11 @@ double CHardwareSystem::GetBootPercent(std::string* stepName) const {
   return double(stepsDone_) / double(totalSteps_ - 2) * 100.0;
 }
 
+void CHardwareSystem::AdoptCollection(std::unique_ptr<BootCollection> collection) {
+  platform::SectionLock lock(lock_);
+  outside_.push_back(std::move(collection));
+}
+
 BootCollection* CHardwareSystem::FindCollection(const std::string& table) {
   platform::SectionLock lock(lock_);
   auto it = directory_.find(table);

@@ -82,6 +82,9 @@ class CHardwareSystem : public CComObjectRootEx<CComMultiThreadModel>,
   const CSystemInfo* SystemInfo() const { return systemInfo_.get(); }
   // The directory's collection of a table, or null.
   BootCollection* FindCollection(const std::string& table);
+  // Keeps a collection made outside the boot (a test's, a later step's)
+  // reachable by FindCollection until the system goes.
+  void AdoptCollection(std::unique_ptr<BootCollection> collection);
   // An object's interface by table and name; E_NOINTERFACE for a missing
   // collection or object or a null out pointer.
   HRESULT GetObjectInterface(const std::string& table, const std::string& name, REFIID iid, void** out);

@@ -141,6 +141,23 @@ bool CKqvObject::IsTolmarinStandNotFs() {
   return upper.find("TOLMARIN") != std::string::npos && info->Stand().find("FS") == std::string::npos;
 }
 
+namespace {
+// Whether the stand text names the model (upper case compared); with
+// notFs, only when the unchanged text holds no "FS".
+bool StandNames(const char* model, bool notFs = false) {
+  const CSystemInfo* info = CKqvObject::SystemInformation();
+  if (!info) return false;
+  std::string upper = info->Stand();
+  for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return upper.find(model) != std::string::npos && !(notFs && info->Stand().find("FS") != std::string::npos);
+}
+}  // namespace
+
+bool CKqvObject::IsTolmarinVariantStand() { return StandNames("TOLMARINVEXA"); }
+bool CKqvObject::IsVelmoralStandNotFs() { return StandNames("VELMORAL", true); }
+bool CKqvObject::IsUlviktonStand() { return StandNames("ULVIKTON"); }
+bool CKqvObject::IsDravinelStand() { return StandNames("DRAVINEL"); }
+
 const DeviceRecord* CKqvObject::CurrentRecord() {
   CHardwareSystem* system = CHardwareSystem::Current();
   return system ? &system->Database() : nullptr;

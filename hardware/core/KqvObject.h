@@ -112,6 +112,13 @@ class CKqvObject {
   static bool IsFsStand();
   // The stand is a Tolmarin stand without the fixed stage.
   static bool IsTolmarinStandNotFs();
+  // The later Tolmarin model; the Velmoral stand without the fixed stage;
+  // the Ulvikton and the Dravinel models (each by its name in the stand
+  // text, without case). False without a system.
+  static bool IsTolmarinVariantStand();
+  static bool IsVelmoralStandNotFs();
+  static bool IsUlviktonStand();
+  static bool IsDravinelStand();
   // The system's dummy-boot flag; true without a system.
   bool IsSystemDummy() const { return !hasSystem_ || systemDummy_; }
   void AttachSystem(bool dummyBoot) {

@@ -654,6 +654,10 @@ bool CFocus::TakeReference(double offset, bool firstStart) {
   return true;
 }
 
+void CFocus::HoldForZfinSection(double) { held_ = true; }
+
+void CFocus::ReleaseFromZfinSection() { held_ = false; }
+
 bool CFocus::StartJobWork() {
   if (sectioning_ || !command_ || held_) return false;
   MotorOn(true);

@@ -115,6 +115,11 @@ class CFocus : public CFocusOle {
   double ReferencePosition() const { return reference_; }
   double LastSteppedTarget() const { return lastStepped_; }
 
+  // While the high-resolution focus makes a z-section the focus is held
+  // where it stands: its own moves and sections are refused.
+  void HoldForZfinSection(double position);
+  void ReleaseFromZfinSection();
+  bool HeldForZfin() const { return held_; }
   // A move the high-resolution focus hands over: relative to the last
   // target unless absolute; false while a job runs.
   bool MoveRelativeOrAbsolute(double value, bool absolute);

@@ -331,16 +331,16 @@ TEST_F(KetraServerTest, DirectoryServicesAnswerFromTheBootedInstrument) {
   EXPECT_EQ(root->GetImageAxisState(&exchange, &mirrorX, &mirrorY), E_FAIL);
 
   // The interface objects: the link, the null device, the unit's command
-  // queue, the gateway's serial line and the four CAN nodes behind it,
-  // which answered their version check.
+  // queue, the gateway's serial line and the CAN nodes behind it, which
+  // answered their version check.
   CComPtr<IDispatch> interfaces;
   ASSERT_EQ(root->get_pInterfaces(&interfaces), S_OK);
   CComQIPtr<IInterfaces> links(interfaces.p);
   ASSERT_TRUE(links);
   LONG count = 0;
   links->lCount(&count);
-  EXPECT_EQ(count, 8);
-  for (const char16_t* name : {u"COM1", u"CAN1", u"CAN2", u"CANH", u"CANI"}) {
+  EXPECT_EQ(count, LONG(4 + yrel::instrument::CanNodes().size()));
+  for (const char16_t* name : {u"COM1", u"CAN1", u"CAN2", u"CANH", u"CANI", u"CANO"}) {
     CComPtr<IDispatch> line;
     ASSERT_EQ(links->pItem(CComVariant(name), &line), S_OK);
     CComQIPtr<IInterfaces> object(line.p);

@@ -243,6 +243,31 @@ std::vector<DefaultTable> CanDeviceTables() {
                                L(entry.positions), T(std::to_string(entry.subAddress)),
                                COleVariant(short(entry.manual ? -1 : 0), VT_BOOL), T("motorized"), T("Cr"), N(0.0),
                                T(""), T("")});
+  DefaultTable objectiveRevolvers{"Ketra ObjectivRevolvers",
+                                  "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Summary] TEXT(255), "
+                                  "[Control Position] TEXT(50), [Positions] LONG, [Position] LONG, "
+                                  "[Control Position Subaddress] TEXT(50), [Control Manual] YESNO, "
+                                  "[Move Load Position] YESNO, [Motorization] TEXT(20), [Next Optical Device] TEXT(50))",
+                                  {}};
+  for (const RevolverEntry& entry : ObjectiveRevolvers())
+    objectiveRevolvers.rows.push_back({T(entry.name), T("ObjectivRevolver"), T(""), T(entry.summary),
+                                       T(NodeName(entry.node)), L(entry.positions), L(entry.start),
+                                       T(std::to_string(entry.subAddress)),
+                                       COleVariant(short(entry.manual ? -1 : 0), VT_BOOL),
+                                       COleVariant(short(-1), VT_BOOL), T("motorized"), T("")});
+  DefaultTable sensors{"Ketra Temperature Sensors",
+                       "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [ID Potential] TEXT(50), "
+                       "[Summary] TEXT(255), [Control] TEXT(50), [Control Subaddress] TEXT(50), [Control Manual] YESNO, "
+                       "[Temperature Limit] LONG, [Update Interval] TEXT(10), [a0] DOUBLE, [a1] DOUBLE, [a2] DOUBLE)",
+                       {}};
+  for (const TemperatureNodeEntry& sensor : TemperatureNodes())
+    sensors.rows.push_back({T(sensor.name), T("APD Temperature Sensor"), T(""), T(""), T(sensor.summary),
+                            T(NodeName(sensor.node)), T(std::to_string(sensor.subAddress)),
+                            COleVariant(short(-1), VT_BOOL), L(40), T("00:05:00"), N(25.0), N(4.0), N(0.0)});
+  // The analogue sensor on the monitoring ADC: 0.01 degrees per count.
+  sensors.rows.push_back({T("Stand Temperature"), T("Userport Sensor"), T(""), T(""),
+                          T("Temperature of the stand, on the monitoring ADC"), T("HVMonitor"), T("0"),
+                          COleVariant(short(0), VT_BOOL), L(35), T("00:05:00"), N(0.0), N(0.01), N(0.0)});
   DefaultTable filters{"Ketra Filters",
                        "([ID Available] TEXT(50), [ID Potential] TEXT(50), [Position] LONG, [Summary] TEXT(255), "
                        "[Output Position] LONG, [Center Wavelength] LONG, [Lower Wavelength] LONG, "
@@ -269,7 +294,8 @@ std::vector<DefaultTable> CanDeviceTables() {
                              L(entry.open), L(entry.positions), N(0.0), T("")});
   return {dacs,        available, supplies, detectors, settle,      amplifiers, availableAmplifiers, status,
           signals,     dios,      integrators, observation, switches, scanners, zooms, focus, parameters,
-          servos,      availableServos, calibrationServos, relays, filtersets, filters, placement, shutters};
+          servos,      availableServos, calibrationServos, relays, filtersets, filters, placement, shutters,
+          objectiveRevolvers, sensors};
 }
 
 }  // namespace yrel::instrument

@@ -62,6 +62,14 @@ void CanGateway::Reset() {
     auto it = nodes_.find(drive.node);
     if (it != nodes_.end()) it->second.focus = std::make_shared<FocusDrive>();
   }
+  for (const TemperatureNodeEntry& sensor : TemperatureNodes()) {
+    auto it = nodes_.find(sensor.node);
+    if (it != nodes_.end()) it->second.temperatures[sensor.subAddress] = sensor.raw;
+  }
+  for (const StageEntry& stage : Stages()) {
+    auto it = nodes_.find(stage.node);
+    if (it != nodes_.end()) it->second.stage = std::make_shared<StageController>();
+  }
   for (const FirmwareParameterEntry& entry : FirmwareParameters()) {
     auto it = nodes_.find(entry.node);
     if (it == nodes_.end()) continue;
@@ -81,7 +89,9 @@ void CanGateway::Reset() {
     shutter.position = entry.start;
     shutter.lamp = std::string(entry.kind) == "FL Mode";
   }
-  for (const RevolverEntry& entry : Revolvers()) {
+  std::vector<RevolverEntry> revolvers = Revolvers();
+  revolvers.insert(revolvers.end(), ObjectiveRevolvers().begin(), ObjectiveRevolvers().end());
+  for (const RevolverEntry& entry : revolvers) {
     auto it = nodes_.find(entry.node);
     if (it == nodes_.end()) continue;
     Revolver& revolver = it->second.revolvers[entry.subAddress];
@@ -196,10 +206,29 @@ bool CanGateway::Execute(char letter, Node& node, const std::string& command, st
       case FocusDrive::Result::Answered: answer = prefix + value; return true;
     }
   }
+  if (node.stage && StageController::Handles(command)) {
+    std::string value;
+    switch (node.stage->Execute(command, value)) {
+      case StageController::Result::Unknown: return fail(kUnknownCommand);
+      case StageController::Result::Done: return false;
+      case StageController::Result::Answered: answer = prefix + value; return true;
+    }
+  }
   if (command == "Ax" || command.rfind("AX", 0) == 0) {
     if (Firmware(node, command.substr(2), answer, prefix)) return true;
     if (!answer.empty()) return fail(kInvalidAddress);
     return false;
+  }
+  if (command.rfind("Ct", 0) == 0 && !node.temperatures.empty()) {
+    long sub = 0, zero = 0;
+    const std::string rest = command.substr(2);
+    const bool plain = std::sscanf(rest.c_str(), "%ld", &sub) == 1 && rest == std::to_string(sub);
+    const bool withZero = std::sscanf(rest.c_str(), "%ld,%ld", &sub, &zero) == 2 && zero == 0;
+    auto it = node.temperatures.find(int(sub));
+    if ((plain || withZero) && it != node.temperatures.end()) {
+      answer = prefix + std::to_string(it->second);
+      return true;
+    }
   }
   if (command.rfind("Cm", 0) == 0 || command.rfind("CM", 0) == 0 || command.rfind("Ct", 0) == 0 ||
       command.rfind("CT", 0) == 0) {
@@ -697,6 +726,18 @@ FocusDrive* CanGateway::Focus(char node) {
   std::lock_guard<std::mutex> guard(lock_);
   auto it = nodes_.find(node);
   return it == nodes_.end() ? nullptr : it->second.focus.get();
+}
+
+void CanGateway::SetTemperatureRaw(char node, int subAddress, long raw) {
+  std::lock_guard<std::mutex> guard(lock_);
+  auto it = nodes_.find(node);
+  if (it != nodes_.end()) it->second.temperatures[subAddress] = raw;
+}
+
+StageController* CanGateway::Stage(char node) {
+  std::lock_guard<std::mutex> guard(lock_);
+  auto it = nodes_.find(node);
+  return it == nodes_.end() ? nullptr : it->second.stage.get();
 }
 
 int CanGateway::Latches(char node) const {

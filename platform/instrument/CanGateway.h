@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "platform/instrument/FocusDrive.h"
+#include "platform/instrument/StageController.h"
 #include "platform/instrument/SerialLine.h"
 
 namespace yrel::instrument {
@@ -81,6 +82,10 @@ class CanGateway : public SerialDevice {
   int Resets(char node) const;
   // The focus drive behind a node, or null.
   FocusDrive* Focus(char node);
+  // The stage controller behind a node, or null.
+  StageController* Stage(char node);
+  // A temperature sensor's raw value (0-255).
+  void SetTemperatureRaw(char node, int subAddress, long raw);
   // A firmware parameter's value (0 for none) and the confirmations seen.
   long FirmwareValue(char node, int module, long block, long number) const;
   void SetFirmwareValue(char node, int module, long block, long number, long value);
@@ -142,6 +147,8 @@ class CanGateway : public SerialDevice {
     std::map<int, int> kinds;  // sub-address -> device kind
     std::map<CanFault, Fault> faults;
     std::shared_ptr<FocusDrive> focus;
+    std::shared_ptr<StageController> stage;
+    std::map<int, long> temperatures;  // sub-address -> raw value
     std::map<ParameterKey, Parameter> parameters;
     int module = 255;
     long block = 0, number = 0;

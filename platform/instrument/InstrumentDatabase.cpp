@@ -19,6 +19,12 @@ COleVariant N(double value) { return COleVariant(value); }
 COleVariant L(long value) { return COleVariant(value); }
 COleVariant B(bool value) { return COleVariant(short(value ? -1 : 0), VT_BOOL); }
 
+void SaveQuery(CDaoDatabase& database, const char* name, const char* sql) {
+  CDaoQueryDef query(&database);
+  query.Create(name, sql);
+  query.Append();
+}
+
 }  // namespace
 
 bool WriteDefaultHardwareDatabase(const std::string& posixPath, const std::string& programFile) {
@@ -74,13 +80,38 @@ bool WriteDefaultHardwareDatabase(const std::string& posixPath, const std::strin
       {"Potential Objective Lenses",
        "([ID Potential] TEXT(50), [Magnification] DOUBLE, [Numerical Aperture] DOUBLE, "
        "[Immersion Medium Refractive Index] DOUBLE, [Summary] TEXT(255), [Producer] TEXT(50), "
-       "[Free Working Distance] DOUBLE, [UVFitness] LONG, [ScanFitness] LONG, [Customer Added] YESNO)",
-       {{T("440320"), N(10.0), N(0.3), N(1.0), T("Plan 10x/0.3"), T("Gorm Kvist Pelm"), N(5.2), L(1), L(1), B(false)},
-        {T("440640"), N(20.0), N(0.5), N(1.0), T("Plan 20x/0.5"), T("Gorm Kvist Pelm"), N(2.0), L(1), L(1), B(false)},
+       "[Free Working Distance] DOUBLE, [UVFitness] LONG, [ScanFitness] LONG, [Customer Added] YESNO, "
+       "[Coverglass Thickness Maximum] DOUBLE)",
+       {{T("440320"), N(10.0), N(0.3), N(1.0), T("Plan 10x/0.3"), T("Gorm Kvist Pelm"), N(5.2), L(1), L(1), B(false),
+         N(0.17)},
+        {T("440640"), N(20.0), N(0.5), N(1.0), T("Plan 20x/0.5"), T("Gorm Kvist Pelm"), N(2.0), L(1), L(1), B(false),
+         N(0.17)},
         {T("440762"), N(40.0), N(1.3), N(1.518), T("Plan Oil 40x/1.3"), T("Gorm Kvist Pelm"), N(0.2), L(1), L(2),
-         B(false)},
+         B(false), N(0.17)},
         {T("440782"), N(63.0), N(1.4), N(1.518), T("Plan Oil 63x/1.4"), T("Gorm Kvist Pelm"), N(0.19), L(0), L(2),
-         B(false)}}},
+         B(false), N(0.17)}}},
+      // The fine focus on the electronics unit's z DAC (micrometres).
+      {"Ketra ZFIN",
+       "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Control] TEXT(50), [Summary] TEXT(255), "
+       "[Linear Upper Limit] DOUBLE, [Linear Lower Limit] DOUBLE, [Upper Limit] DOUBLE, [Lower Limit] DOUBLE, "
+       "[Max Calibration Value] DOUBLE, [Min Calibration Value] DOUBLE, [Stage-Null] DOUBLE, [Stage-Base] DOUBLE, "
+       "[Null-Position] DOUBLE, [Correction Geometry] DOUBLE, [Leveling] DOUBLE, [Acceleration] DOUBLE, "
+       "[Retardation] DOUBLE, [Control Manual] YESNO)",
+       {{T("ZFIN"), T("ZFIN"), T(""), T("Dsp1"), T("Fine focus of the stand"), N(90.0), N(-90.0), N(100.0),
+         N(-100.0), N(20.0), N(-20.0), N(0.0), N(161.0), N(61.0), N(1.0), N(5.0), N(1.0), N(1.0), B(false)}}},
+      // The objectives on the revolver's positions and the favourites.
+      {"Available Objective Lenses",
+       "([ID Available] TEXT(50), [ID Revolver] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50), "
+       "[Revolver Position] LONG, [Magnification] DOUBLE, [Numerical Aperture] DOUBLE, "
+       "[Coverglass Thickness] DOUBLE, [Field Correction] DOUBLE, [Colour Code] TEXT(50))",
+       {{T("Plan 10x/0.3"), T("OBJREV"), T("440320"), T(""), L(1), N(10.0), N(0.3), N(0.17), N(0.0), T("yellow")},
+        {T("Plan 20x/0.5"), T("OBJREV"), T("440640"), T(""), L(2), N(20.0), N(0.5), N(0.17), N(0.0), T("green")},
+        {T("Plan Oil 40x/1.3"), T("OBJREV"), T("440762"), T(""), L(3), N(40.0), N(1.3), N(0.17), N(0.0),
+         T("light blue")},
+        {T("Plan Oil 63x/1.4"), T("OBJREV"), T("440782"), T(""), L(4), N(63.0), N(1.4), N(0.17), N(0.0),
+         T("dark blue")}}},
+      {"Favourite Objective Lenses", "([ID Potential] TEXT(50), [Focus Speed] LONG)",
+       {{T("440320"), L(1)}, {T("440782"), L(2)}}},
   };
   tables.front().rows.insert(tables.front().rows.end(), can.begin(), can.end());
   for (Table& table : CanDeviceTables()) tables.push_back(std::move(table));
@@ -96,6 +127,24 @@ bool WriteDefaultHardwareDatabase(const std::string& posixPath, const std::strin
         database.Execute(sql.c_str(), row);
       }
     }
+    // The revolver reads its objectives and favourites through views; writes go to the tables.
+    SaveQuery(database, "Ketra Objectives",
+        "SELECT a.[ID Available] AS [ID Available], a.[ID Revolver] AS [ID Revolver], "
+        "a.[Status] AS [Status], a.[Revolver Position] AS [Revolver Position], a.[Magnification] AS [Magnification], "
+        "a.[Numerical Aperture] AS [Numerical Aperture], "
+        "p.[Immersion Medium Refractive Index] AS [Immersion Medium Refractive Index], "
+        "p.[Free Working Distance] AS [Free Working Distance], p.[Summary] AS [Summary], "
+        "a.[ID Potential] AS [ID Potential], p.[UVFitness] AS [UVFitness], p.[ScanFitness] AS [ScanFitness], "
+        "a.[Colour Code] AS [Colour Code], a.[Field Correction] AS [Field Correction] "
+        "FROM [Available Objective Lenses] AS a INNER JOIN [Potential Objective Lenses] AS p "
+        "ON a.[ID Potential] = p.[ID Potential]");
+    SaveQuery(database, "Ketra Favourite Objectives",
+        "SELECT f.[ID Potential] AS [ID Potential], "
+        "p.[Summary] AS [Summary], p.[Magnification] AS [Magnification], "
+        "p.[Numerical Aperture] AS [Numerical Aperture], "
+        "p.[Coverglass Thickness Maximum] AS [Coverglass Thickness Maximum], f.[Focus Speed] AS [Focus Speed] "
+        "FROM [Favourite Objective Lenses] AS f INNER JOIN [Potential Objective Lenses] AS p "
+        "ON f.[ID Potential] = p.[ID Potential]");
     database.Close();
   } catch (CDaoException* e) {
     e->Delete();

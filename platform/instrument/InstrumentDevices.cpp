@@ -8,6 +8,7 @@ const std::vector<CanNodeEntry>& CanNodes() {
       {"CAN2", 'V', "PVYREL VID 1.05", "CAN node of the video switches"},
       {"CANH", 'H', "PHLV STAND 3.10", "CAN node of the microscope stand"},
       {"CANI", 'I', "PIYREL KQV 2.00", "CAN node of the scan unit"},
+      {"CANO", 'O', "POYREL STAGE 1.10", "CAN node of the XY stage"},
   };
   return nodes;
 }
@@ -17,6 +18,20 @@ const std::vector<FocusDriveEntry>& FocusDrives() {
       {"Focus", "Focus", 'A', "Focus drive of the stand", 0.05, 100.0, 20.0},
   };
   return drives;
+}
+
+const std::vector<StageEntry>& Stages() {
+  static const std::vector<StageEntry> stages = {
+      {"Stage", 'O', "Motorised XY stage"},
+  };
+  return stages;
+}
+
+const std::vector<TemperatureNodeEntry>& TemperatureNodes() {
+  static const std::vector<TemperatureNodeEntry> sensors = {
+      {"APD Temperature", 'A', 3, 71, "Temperature of the photon counting detector"},
+  };
+  return sensors;
 }
 
 const std::vector<ServoEntry>& Servos() {
@@ -38,6 +53,13 @@ const std::vector<RevolverEntry>& Revolvers() {
       {"HFT1", 'H', 4, 8, 1, false, "Main beam splitter turret"},
       {"EF1", 'H', 5, 8, 1, true, "Emission filter wheel"},
       {"Tubelens", 'H', 6, 2, 1, false, "Tube lens changer"},
+  };
+  return revolvers;
+}
+
+const std::vector<RevolverEntry>& ObjectiveRevolvers() {
+  static const std::vector<RevolverEntry> revolvers = {
+      {"OBJREV", 'H', 1, 6, 1, false, "Objective revolver of the stand"},
   };
   return revolvers;
 }
@@ -91,6 +113,43 @@ const std::vector<FirmwareParameterEntry>& FirmwareParameters() {
       {"Lightmanager", "", 'H', -1, 64, 6, 16, 2, 1, 2, 2, 1, 2, false, "Light manager of the stand"},
       {"Kaltor Line Shift", "Firmware Parameter Kaltor", 'H', 3, 4, 2, 16, 4, 0, 0xFFFF, 12, 0, 0xFFFF, true,
        "Line shift of the scan unit"},
+      // The objective revolver's focus knob factors and parfocal corrections.
+      {"Wheel Factor 1", "Firmware Parameter Stativ", 'H', 1, 6, 1, 10, 0, 1, 99, 10, 1, 99, false,
+       "Focus knob factor at objective position 1"},
+      {"Wheel Factor 2", "Firmware Parameter Stativ", 'H', 1, 6, 2, 10, 0, 1, 99, 10, 1, 99, false,
+       "Focus knob factor at objective position 2"},
+      {"Wheel Factor 3", "Firmware Parameter Stativ", 'H', 1, 6, 3, 10, 0, 1, 99, 10, 1, 99, false,
+       "Focus knob factor at objective position 3"},
+      {"Wheel Factor 4", "Firmware Parameter Stativ", 'H', 1, 6, 4, 10, 0, 1, 99, 10, 1, 99, false,
+       "Focus knob factor at objective position 4"},
+      {"Wheel Factor 5", "Firmware Parameter Stativ", 'H', 1, 6, 5, 10, 0, 1, 99, 10, 1, 99, false,
+       "Focus knob factor at objective position 5"},
+      {"Wheel Factor 6", "Firmware Parameter Stativ", 'H', 1, 6, 6, 10, 0, 1, 99, 10, 1, 99, false,
+       "Focus knob factor at objective position 6"},
+      {"Parfocal Value 1", "Firmware Parameter Stativ", 'H', 1, 7, 1, 10, 0, 0, 5000, 0, 0, 5000, false,
+       "Parfocal correction at objective position 1"},
+      {"Parfocal Value 2", "Firmware Parameter Stativ", 'H', 1, 7, 2, 10, 0, 0, 5000, 0, 0, 5000, false,
+       "Parfocal correction at objective position 2"},
+      {"Parfocal Value 3", "Firmware Parameter Stativ", 'H', 1, 7, 3, 10, 0, 0, 5000, 0, 0, 5000, false,
+       "Parfocal correction at objective position 3"},
+      {"Parfocal Value 4", "Firmware Parameter Stativ", 'H', 1, 7, 4, 10, 0, 0, 5000, 0, 0, 5000, false,
+       "Parfocal correction at objective position 4"},
+      {"Parfocal Value 5", "Firmware Parameter Stativ", 'H', 1, 7, 5, 10, 0, 0, 5000, 0, 0, 5000, false,
+       "Parfocal correction at objective position 5"},
+      {"Parfocal Value 6", "Firmware Parameter Stativ", 'H', 1, 7, 6, 10, 0, 0, 5000, 0, 0, 5000, false,
+       "Parfocal correction at objective position 6"},
+      {"Parfocal Sign 1", "Firmware Parameter Stativ", 'H', 1, 8, 1, 10, 0, 0, 1, 0, 0, 1, false,
+       "Sign of the parfocal correction at objective position 1"},
+      {"Parfocal Sign 2", "Firmware Parameter Stativ", 'H', 1, 8, 2, 10, 0, 0, 1, 0, 0, 1, false,
+       "Sign of the parfocal correction at objective position 2"},
+      {"Parfocal Sign 3", "Firmware Parameter Stativ", 'H', 1, 8, 3, 10, 0, 0, 1, 0, 0, 1, false,
+       "Sign of the parfocal correction at objective position 3"},
+      {"Parfocal Sign 4", "Firmware Parameter Stativ", 'H', 1, 8, 4, 10, 0, 0, 1, 0, 0, 1, false,
+       "Sign of the parfocal correction at objective position 4"},
+      {"Parfocal Sign 5", "Firmware Parameter Stativ", 'H', 1, 8, 5, 10, 0, 0, 1, 0, 0, 1, false,
+       "Sign of the parfocal correction at objective position 5"},
+      {"Parfocal Sign 6", "Firmware Parameter Stativ", 'H', 1, 8, 6, 10, 0, 0, 1, 0, 0, 1, false,
+       "Sign of the parfocal correction at objective position 6"},
   };
   return parameters;
 }

@@ -78,6 +78,27 @@ struct FocusDriveEntry {
 
 const std::vector<FocusDriveEntry>& FocusDrives();
 
+// An XY stage controller on a CAN node ("Ketra Stage").
+struct StageEntry {
+  const char* name;  // "ID Available"
+  char node;
+  const char* summary;
+};
+
+const std::vector<StageEntry>& Stages();
+
+// A temperature sensor on a CAN node: "Ct<sub>" (sub-address 8) or
+// "Ct<sub>,0" answers its raw value (0-255).
+struct TemperatureNodeEntry {
+  const char* name;  // "ID Available"
+  char node;
+  int subAddress;
+  long raw;
+  const char* summary;
+};
+
+const std::vector<TemperatureNodeEntry>& TemperatureNodes();
+
 // A numbered parameter in a firmware block of a node, reached through the
 // node's register protocol ("AX6" module, "AX0" block, "AX1" number, "Ax"
 // value). The firmware keeps its value within its own limits, which may be
@@ -157,6 +178,8 @@ struct ShutterEntry {
 const std::vector<CanNodeEntry>& CanNodes();
 const std::vector<ShutterEntry>& Shutters();
 const std::vector<RevolverEntry>& Revolvers();
+// The objective revolvers on the nodes, in the same protocol.
+const std::vector<RevolverEntry>& ObjectiveRevolvers();
 const std::vector<FilterEntry>& Filters();
 const std::vector<ServoEntry>& Servos();
 const std::vector<FirmwareParameterEntry>& FirmwareParameters();

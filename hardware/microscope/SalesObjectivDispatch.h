@@ -1,0 +1,20 @@
+#pragma once
+// The ISalesObjectivOle automation object of one favourite objective.
+#include "hardware/microscope/ItemDispatch.h"
+#include "interfaces/hardware/IObjRev.h"
+
+namespace yrel::hardware {
+
+class CSalesObjectivOle;
+
+class SalesObjectivDispatch : public ItemDispatch<ISalesObjectivOle, CSalesObjectivOle> {
+ public:
+  BEGIN_COM_MAP(SalesObjectivDispatch)
+  COM_INTERFACE_ENTRY(ISalesObjectivOle)
+  COM_INTERFACE_ENTRY(IDispatch)
+  END_COM_MAP()
+
+  YREL_DISP_OVERRIDES(ISALESOBJECTIVOLE_MEMBERS)
+};
+
+}  // namespace yrel::hardware
