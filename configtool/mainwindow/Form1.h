@@ -92,6 +92,19 @@ class Form1 : public forms::Form {
   std::vector<LineChannel> LineChannels;
   bool LineChannelsLoaded = false;
 
+  // The Laser Modul page.
+  void LoadLaserModulePage();
+  void EnableNloControls(bool enabled);
+  bool ExistLaserLine(long wavelength);
+  bool LaserPageBusy = false;
+
+  // The AOTF and AOM drivers.
+  void SetUvAotfInUse(bool inUse);
+
+  // Collimators of the scan head.
+  void SetCollimatorInUse(const std::string& collimatorId, bool inUse);
+  void ShowCollimatorDefault(const std::string& collimatorId, bool inUse);
+
   // The history.
   void LoadHistoryList();
 
@@ -162,6 +175,24 @@ class Form1 : public forms::Form {
   void LineClick(long wavelength, long standardChannel, long kaltorChannel);
   void LineIrClick();
   bool lineSwitchBusy_ = false;
+
+  // Laser check boxes.
+  void ArgonClick();
+  void Argon2Click();
+  void ArKrClick();
+  void HeNeGreenClick();
+  void HeNeRedClick();
+  void UvLaserClick(bool krypton);
+  void BlueLaserClick();
+  void ApplySpecialValueClick();
+  void SetArgonCharacteristic(const char* characteristic);
+  void SetLaserStatus(const char* laser, bool checked, bool uvLaser);
+
+  // The programmable AOTF and the driver resets.
+  void ProgrammableAotfClick();
+  void AotfChannelsClick();
+  void AomResetClick();
+  void AotfCalibrationResetClick();
 
   // Connection combo boxes.
   // Runs a combo box's steps with its chosen port, the six boxes disabled meanwhile.

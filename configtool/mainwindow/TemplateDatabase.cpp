@@ -124,6 +124,24 @@ INSERT INTO [Available Servos Kaltor] VALUES ('Attenuator Servo 1', 'Servo Mk1',
 CREATE TABLE [Calibration Servos Kaltor] ([ID Available] TEXT(50), [Offset] DOUBLE, [Gain] DOUBLE);
 INSERT INTO [Calibration Servos Kaltor] VALUES ('Attenuator Servo 1', 0, 1);
 
+CREATE TABLE [Potential Lasers] ([ID Potential] TEXT(50), [Kind] TEXT(50), [Wavelength] DOUBLE, [Max Power] DOUBLE,
+  [Minimum Wavelength] DOUBLE, [Maximum Wavelength] DOUBLE);
+INSERT INTO [Potential Lasers] VALUES ('LASOS Ar', 'Argon Laser', 488.0, 30.0, 458.0, 514.0);
+INSERT INTO [Potential Lasers] VALUES ('LASOS Ar 30', 'Argon Laser', 488.0, 30.0, 458.0, 514.0);
+INSERT INTO [Potential Lasers] VALUES ('Krypton 413', 'Krypton Laser', 413.0, 20.0, 413.0, 413.0);
+INSERT INTO [Potential Lasers] VALUES ('LD 405', 'Diode Laser', 405.0, 25.0, 405.0, 405.0);
+CREATE TABLE [Available Lasers] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
+  [Interface] TEXT(50), [Summary] TEXT(255), [Control] TEXT(50), [Control LED] TEXT(50), [Special Value] DOUBLE);
+INSERT INTO [Available Lasers] VALUES ('Argon/2', 'LASOS Ar 30', 'Do not use', 'CANO', 'Argon laser 30 mW', 'CANO', 'REG100', 0);
+INSERT INTO [Available Lasers] VALUES ('Krypton 413', 'Krypton 413', 'Do not use', 'COM2', 'UV laser 413 nm', 'COM2', 'REG100', 0);
+CREATE TABLE [Available Lasers Kaltor] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
+  [Interface] TEXT(50), [Summary] TEXT(255), [Control] TEXT(50), [Control LED] TEXT(50), [Special Value] DOUBLE);
+INSERT INTO [Available Lasers Kaltor] VALUES ('Laser Diode 405', 'LD 405', 'Do not use', 'CANO', 'Laser diode 405 nm', 'Diode Switch', 'REG100', 0);
+CREATE TABLE [Available Laser Wavelength] ([ID Available] TEXT(50), [Wavelength] DOUBLE);
+INSERT INTO [Available Laser Wavelength] VALUES ('Argon', 488);
+INSERT INTO [Available Laser Wavelength] VALUES ('Krypton 413', 413);
+INSERT INTO [Available Laser Wavelength] VALUES ('Laser Diode 405', 405);
+
 CREATE TABLE [Potential ZFIN] ([ID Potential] TEXT(50), [Kind] TEXT(50), [Range] DOUBLE);
 INSERT INTO [Potential ZFIN] VALUES ('ZFIN 250', 'Piezo Focus', 250);
 INSERT INTO [Potential ZFIN] VALUES ('ZFIN 500', 'Piezo Focus', 500);

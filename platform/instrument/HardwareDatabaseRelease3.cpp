@@ -62,15 +62,31 @@ CREATE TABLE [Potential Lasers] ([ID Potential] TEXT(50), [Kind] TEXT(50), [Wave
 INSERT INTO [Potential Lasers] VALUES ('LASOS Ar', 'Argon Laser', 488.0, 30.0, 458.0, 514.0);
 INSERT INTO [Potential Lasers] VALUES ('LASOS HeNe 543', 'HeNe Laser', 543.0, 1.0, 543.0, 543.0);
 INSERT INTO [Potential Lasers] VALUES ('Diode 405', 'Diode Laser', 405.0, 25.0, 405.0, 405.0);
+INSERT INTO [Potential Lasers] VALUES ('LASOS Ar 30', 'Argon Laser', 488.0, 30.0, 458.0, 514.0);
+INSERT INTO [Potential Lasers] VALUES ('Krypton 413', 'Krypton Laser', 413.0, 20.0, 413.0, 413.0);
+INSERT INTO [Potential Lasers] VALUES ('LD 405', 'Diode Laser', 405.0, 25.0, 405.0, 405.0);
 CREATE TABLE [Available Lasers] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
-  [Interface] TEXT(50), [Summary] TEXT(255), [Control] TEXT(50), [Control LED] TEXT(50));
-INSERT INTO [Available Lasers] VALUES ('Argon', 'LASOS Ar', 'Dummy', 'CANO', 'Multi-line argon laser', 'CANO', 'REG100');
-INSERT INTO [Available Lasers] VALUES ('HeNe543', 'LASOS HeNe 543', 'Dummy', 'CANO', 'Helium-neon laser 543 nm', 'CANO', 'REG100');
-INSERT INTO [Available Lasers] VALUES ('Diode405', 'Diode 405', 'Dummy', 'CANO', 'Diode laser 405 nm', 'CANO', 'REG100');
-INSERT INTO [Available Lasers] VALUES ('Enterprise', 'Enterprise II', 'Do not use', 'COM2', 'UV laser 351/364 nm', 'COM2', 'REG100');
-INSERT INTO [Available Lasers] VALUES ('Krypton 413', 'Krypton 413', 'Do not use', 'COM2', 'UV laser 413 nm', 'COM2', 'REG100');
-INSERT INTO [Available Lasers] VALUES ('Mai Tai', 'Mai Tai', 'Do not use', 'COM2', 'Tunable laser', 'COM2', 'REG100');
-INSERT INTO [Available Lasers] VALUES ('Chameleon', 'Chameleon', 'Do not use', 'COM2', 'Tunable laser', 'COM2', 'REG100');
+  [Interface] TEXT(50), [Summary] TEXT(255), [Control] TEXT(50), [Control LED] TEXT(50), [Special Value] DOUBLE);
+INSERT INTO [Available Lasers] VALUES ('Argon', 'LASOS Ar', 'Dummy', 'CANO', 'Multi-line argon laser', 'CANO', 'REG100', 0);
+INSERT INTO [Available Lasers] VALUES ('HeNe1', 'LASOS HeNe 543', 'Dummy', 'CANO', 'Helium-neon laser 543 nm', 'CANO', 'REG100', 0);
+INSERT INTO [Available Lasers] VALUES ('Laser Diode 405', 'Diode 405', 'Dummy', 'CANO', 'Diode laser 405 nm', 'Diode Switch', 'REG100', 0);
+INSERT INTO [Available Lasers] VALUES ('Enterprise', 'Enterprise II', 'Do not use', 'COM2', 'UV laser 351/364 nm', 'COM2', 'REG100', 0);
+INSERT INTO [Available Lasers] VALUES ('Krypton 413', 'Krypton 413', 'Do not use', 'COM2', 'UV laser 413 nm', 'COM2', 'REG100', 0);
+INSERT INTO [Available Lasers] VALUES ('Mai Tai', 'Mai Tai', 'Do not use', 'COM2', 'Tunable laser', 'COM2', 'REG100', 0);
+INSERT INTO [Available Lasers] VALUES ('Chameleon', 'Chameleon', 'Do not use', 'COM2', 'Tunable laser', 'COM2', 'REG100', 0);
+INSERT INTO [Available Lasers] VALUES ('Argon/2', 'LASOS Ar 30', 'Do not use', 'CANO', 'Argon laser 30 mW', 'CANO', 'REG100', 0);
+INSERT INTO [Available Lasers] VALUES ('Ar/Kr', 'ArKr', 'Do not use', 'CANO', 'Argon-krypton laser', 'CANO', 'REG100', 0);
+INSERT INTO [Available Lasers] VALUES ('HeNe2', 'HeNe 633', 'Do not use', 'CANO', 'Helium-neon laser 633 nm', 'HeNe2 Switch', 'REG100', 0);
+INSERT INTO [Available Lasers] VALUES ('Titanium:Sapphire', 'Ti:Sa', 'Do not use', '', 'Off-line tunable laser', '', 'REG100', 0);
+CREATE TABLE [Available Laser Wavelength] ([ID Available] TEXT(50), [Wavelength] DOUBLE);
+INSERT INTO [Available Laser Wavelength] VALUES ('Argon', 488);
+INSERT INTO [Available Laser Wavelength] VALUES ('Krypton 413', 413);
+INSERT INTO [Available Laser Wavelength] VALUES ('Laser Diode 405', 405);
+CREATE TABLE [Available Status Signals] ([ID Available] TEXT(50), [Status] TEXT(50), [Control] TEXT(50),
+  [Characteristic] TEXT(50));
+INSERT INTO [Available Status Signals] VALUES ('Laser Ready', ' ', 'CANO', 'Argon Ready');
+INSERT INTO [Available Status Signals] VALUES ('Laser Power', ' ', 'CANO', 'Argon');
+INSERT INTO [Available Status Signals] VALUES ('Door', ' ', 'CANO', 'Interlock');
 
 CREATE TABLE [Potential Scanners] ([ID Potential] TEXT(50), [Kind] TEXT(50), [Max Frequency] DOUBLE, [Field Size] DOUBLE);
 INSERT INTO [Potential Scanners] VALUES ('Galvo Fast', 'Galvo', 2000.0, 18.0);
@@ -84,18 +100,30 @@ CREATE TABLE [Available AOM Drivers] ([ID Available] TEXT(50), [ID Potential] TE
   [Control] TEXT(50), [Lines] LONG);
 INSERT INTO [Available AOM Drivers] VALUES ('AOTF Driver', 'AA.MOD.4C', 'Dummy', 'COM2', 4);
 INSERT INTO [Available AOM Drivers] VALUES ('NLO AOM Driver', 'AA.MOD.NLO', 'Do not use', 'COM2', 1);
-CREATE TABLE [Calibration AOM Drivers] ([ID Available] TEXT(50), [Channel] LONG, [Frequency] DOUBLE);
-INSERT INTO [Calibration AOM Drivers] VALUES ('AOTF Driver', 1, 74.5);
+CREATE TABLE [Calibration AOM Drivers] ([ID Available] TEXT(50), [Channel] LONG, [Frequency] DOUBLE,
+  [Lower Wavelength] LONG, [Upper Wavelength] LONG, [Minimum Frequency] LONG, [Maximum Frequency] LONG);
+INSERT INTO [Calibration AOM Drivers] VALUES ('AOTF Driver', 1, 74.5, 0, 0, 0, 0);
+INSERT INTO [Calibration AOM Drivers] VALUES ('NLO AOM Driver', 1, 110, 700, 1000, 90, 130);
 CREATE TABLE [Available AOMs] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50), [Control] TEXT(50));
 INSERT INTO [Available AOMs] VALUES ('AOTF Vis', 'AOTF', 'Dummy', 'AOTF Driver');
 INSERT INTO [Available AOMs] VALUES ('AOTF UV', 'AOTF', 'Do not use', 'AOTF Driver');
 INSERT INTO [Available AOMs] VALUES ('AOM NLO', 'AOM', 'Do not use', 'AOTF Driver');
 CREATE TABLE [Available Attenuator Channels] ([Wavelength] DOUBLE, [Status] TEXT(50), [Not Include] YESNO,
-  [Channel No] LONG, [Available AOM Driver] TEXT(50), [Calibration Wavelength] DOUBLE);
-INSERT INTO [Available Attenuator Channels] VALUES (405, 'Dummy', 0, 1, 'AOTF Driver', 0);
-INSERT INTO [Available Attenuator Channels] VALUES (488, 'Dummy', 0, 2, 'AOTF Driver', 0);
-INSERT INTO [Available Attenuator Channels] VALUES (543, 'Dummy', 0, 3, 'AOTF Driver', 0);
-CREATE TABLE [Calibration Attenuator Channels] ([Wavelength] DOUBLE, [Factor] DOUBLE);
+  [Channel No] LONG, [Available AOM Driver] TEXT(50), [Calibration Wavelength] DOUBLE, [ID Available AOM] TEXT(50));
+INSERT INTO [Available Attenuator Channels] VALUES (405, 'Dummy', 0, 1, 'AOTF Driver', 0, 'AOTF Vis');
+INSERT INTO [Available Attenuator Channels] VALUES (488, 'Dummy', 0, 2, 'AOTF Driver', 0, 'AOTF Vis');
+INSERT INTO [Available Attenuator Channels] VALUES (543, 'Dummy', 0, 3, 'AOTF Driver', 0, 'AOTF Vis');
+CREATE TABLE [Calibration Attenuator Channels] ([Wavelength] DOUBLE, [Factor] DOUBLE,
+  [a0] DOUBLE, [a1] DOUBLE, [a2] DOUBLE, [a3] DOUBLE, [a4] DOUBLE, [a5] DOUBLE, [a6] DOUBLE, [a7] DOUBLE, [a8] DOUBLE, [a9] DOUBLE, [a10] DOUBLE, [b0] DOUBLE, [b1] DOUBLE, [b2] DOUBLE, [b3] DOUBLE, [b4] DOUBLE, [b5] DOUBLE, [b6] DOUBLE, [b7] DOUBLE, [b8] DOUBLE, [b9] DOUBLE, [b10] DOUBLE);
+INSERT INTO [Calibration Attenuator Channels] ([Wavelength], [Factor], [a1], [b1]) VALUES (488, 1, 97, 2);
+INSERT INTO [Calibration Attenuator Channels] ([Wavelength], [Factor], [a0], [a1], [a5], [b1], [b7]) VALUES (543, 1, 3, 95, 4, 3, 5);
+CREATE TABLE [Available AOTF Lines] ([Channel] LONG, [Line] LONG, [Kind of Wavelength Change] TEXT(50));
+INSERT INTO [Available AOTF Lines] VALUES (1, 1, 'fixed');
+INSERT INTO [Available AOTF Lines] VALUES (2, 2, 'fixed');
+INSERT INTO [Available AOTF Lines] VALUES (3, 3, 'fixed');
+INSERT INTO [Available AOTF Lines] VALUES (4, 4, 'fixed');
+INSERT INTO [Available AOTF Lines] VALUES (5, 5, 'fixed');
+INSERT INTO [Available AOTF Lines] VALUES (6, 6, 'fixed');
 
 CREATE TABLE [Potential Filters] ([ID Potential] TEXT(50), [Kvist Code No] TEXT(50), [Lower Wavelength] DOUBLE,
   [Upper Wavelength] DOUBLE, [Center Wavelength] DOUBLE, [Average Transmission] DOUBLE, [Opaque for] TEXT(50),
@@ -171,9 +199,13 @@ INSERT INTO [Available Firmware Parameters] VALUES ('Line Frequency', 1000, 0, '
 
 CREATE TABLE [Available Servos] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50), [Control] TEXT(50),
   [Control FirmwareOffset] TEXT(50));
+INSERT INTO [Available Servos] VALUES ('Servo UV', 'Servo Mk1', 'Do not use', 'CANO', '');
+INSERT INTO [Available Servos] VALUES ('Servo Vis', 'Servo Mk1', ' ', 'CANO', '');
 CREATE TABLE [Calibration Servos] ([ID Available] TEXT(50), [Offset] DOUBLE, [Gain] DOUBLE);
 CREATE TABLE [Available Collimators] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
-  [Control] TEXT(50));
+  [Control] TEXT(50), [Default] DOUBLE);
+INSERT INTO [Available Collimators] VALUES ('UV/Vis', 'Collimator UV', 'Do not use', 'Servo UV', 12);
+INSERT INTO [Available Collimators] VALUES ('VIS', 'Collimator Vis', ' ', 'Servo Vis', 30);
 CREATE TABLE [Available DIOs] ([ID Available] TEXT(50), [Status] TEXT(50), [Control] TEXT(50));
 CREATE TABLE [Calibration DIOs] ([ID Available] TEXT(50), [Bit] LONG);
 CREATE TABLE [Available Pinholes] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
@@ -181,7 +213,11 @@ CREATE TABLE [Available Pinholes] ([ID Available] TEXT(50), [ID Potential] TEXT(
 CREATE TABLE [Calibration Pinholes] ([ID Available] TEXT(50), [Offset] DOUBLE, [Gain] DOUBLE);
 CREATE TABLE [Potential Switches] ([ID Potential] TEXT(50), [Kind] TEXT(50));
 CREATE TABLE [Available Switches] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
-  [Control] TEXT(50));
+  [Control] TEXT(50), [Initial Position] TEXT(50), [Next Optical Device] TEXT(255));
+INSERT INTO [Available Switches] VALUES ('Diode Switch', 'Laser Switch', ' ', 'CANO', 'closed', 'none');
+INSERT INTO [Available Switches] VALUES ('HeNe2 Switch', 'Laser Switch', 'Do not use', 'CANO', 'closed', 'none');
+INSERT INTO [Available Switches] VALUES ('MainShutter1', 'Shutter Switch', ' ', 'CANO', 'closed', 'C/"VIS"');
+INSERT INTO [Available Switches] VALUES ('MainShutter2', 'Shutter Switch', ' ', 'CANO', 'closed', 'none');
 CREATE TABLE [Available Temperature Sensors] ([ID Available] TEXT(50), [Status] TEXT(50), [Control] TEXT(50));
 INSERT INTO [Available Temperature Sensors] VALUES ('ZOV Temperature Sensor', 'Dummy', 'CANO');
 CREATE TABLE [Calibration Temperature Sensors] ([ID Available] TEXT(50), [Offset] DOUBLE)
