@@ -150,11 +150,14 @@ void Form1::UvLaserClick(bool krypton) {
   const bool inUse = box.Checked();
   SetLaserStatus(laser, box.Value() != 0, true);
   const std::string control = LaserControl(laser);
-  ConfigureInterface(control, inUse, laser);
-  const char* model = nullptr;
+  // The laser it excludes goes off first: a port both share stays in use.
   if (inUse) {
     other.SetChecked(false);
     if (Check("CheckBlueLaser").Checked()) Check("CheckBlueLaser").SetChecked(false);
+  }
+  ConfigureInterface(control, inUse, laser);
+  const char* model = nullptr;
+  if (inUse) {
     EnableNloControls(false);
     for (long w : lines) {
       Check("CheckLine" + std::to_string(w)).SetEnabled(true);
