@@ -173,6 +173,15 @@ void Form1::BindHandlers() {
   // Typing a special value offers to apply it, whatever the handlers' state.
   Text("ESpecialValue").OnChange([this] { Button("CmdApplySpecialValue").SetEnabled(true); });
   Bind("CmdApplySpecialValue", [this] { ApplySpecialValueClick(); }, true);
+  Bind("CheckNLO", [this] { NloClick(); }, true);
+  Bind("OptionNLOLaserOffline", [this] { NloKindClick("Titanium:Sapphire"); }, true);
+  Bind("OptionNLOLaserMaiTai", [this] { NloKindClick("Mai Tai"); }, true);
+  Bind("OptionNLOLaserChameleon", [this] { NloKindClick("Chameleon"); }, true);
+  Text("ENLOWavelength").OnChange([this] {
+    if (HandlersActive) Button("CmdApplyNLOWavelength").SetEnabled(true);
+  });
+  Bind("CmdApplyNLOWavelength", [this] { ApplyNloWavelengthClick(); }, true);
+  Bind("CmdLaserConnect", [this] { LaserConnectClick(); }, true);
   Bind("CheckProgrAOTF", [this] { ProgrammableAotfClick(); }, true);
   Bind("ComboAOTFChannels", [this] { AotfChannelsClick(); }, true);
   Bind("CmdAOMReset", [this] { AomResetClick(); }, true);

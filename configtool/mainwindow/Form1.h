@@ -16,6 +16,7 @@
 
 #include "configtool/dialogs/FormEditConf.h"
 #include "configtool/dialogs/FormFlash.h"
+#include "configtool/dialogs/FormWavelengthToLine.h"
 #include "configtool/dialogs/frmAbout.h"
 #include "configtool/forms/Form.h"
 #include "platform/dao/Dao.h"
@@ -97,6 +98,11 @@ class Form1 : public forms::Form {
   void EnableNloControls(bool enabled);
   bool ExistLaserLine(long wavelength);
   bool LaserPageBusy = false;
+
+  // The tunable laser.
+  void SetNloLaserInUse(const std::string& laserId, bool inUse);
+  void SetNloAomInUse(bool inUse);
+  FormWavelengthToLine& WavelengthToLine() { return wavelengthToLine_; }
 
   // The AOTF and AOM drivers.
   void SetUvAotfInUse(bool inUse);
@@ -188,6 +194,12 @@ class Form1 : public forms::Form {
   void SetArgonCharacteristic(const char* characteristic);
   void SetLaserStatus(const char* laser, bool checked, bool uvLaser);
 
+  // The tunable laser's box, kinds, wavelength and line dialog.
+  void NloClick();
+  void NloKindClick(const char* laser);
+  void ApplyNloWavelengthClick();
+  void LaserConnectClick();
+
   // The programmable AOTF and the driver resets.
   void ProgrammableAotfClick();
   void AotfChannelsClick();
@@ -229,6 +241,7 @@ class Form1 : public forms::Form {
   std::unique_ptr<CDaoDatabase> template_;
   FormEditConf editConf_;
   FormFlash flash_;
+  FormWavelengthToLine wavelengthToLine_;
   std::map<std::string, std::function<void()>> loaders_;
   std::map<std::string, std::function<void()>> handlers_;
   HANDLE instance_ = nullptr;

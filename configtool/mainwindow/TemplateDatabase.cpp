@@ -84,19 +84,19 @@ INSERT INTO [Available Interfaces COM] VALUES ('Chameleon', 'SerialPort', ' ', '
 INSERT INTO [Available Interfaces COM] VALUES ('StageP', 'SerialPort', ' ', 'Serial line of the piezo stage', 2400, '');
 
 CREATE TABLE [Available Attenuator Channels] ([Wavelength] DOUBLE, [Status] TEXT(50), [Not Include] YESNO,
-  [Channel No] LONG, [Available AOM Driver] TEXT(50), [Calibration Wavelength] DOUBLE);
-INSERT INTO [Available Attenuator Channels] VALUES (351, 'Do not use', -1, 0, 'AOTF Driver', 0);
-INSERT INTO [Available Attenuator Channels] VALUES (364, 'Do not use', -1, 0, 'AOTF Driver', 0);
-INSERT INTO [Available Attenuator Channels] VALUES (405, 'Do not use', -1, 0, 'AOTF Driver', 0);
-INSERT INTO [Available Attenuator Channels] VALUES (413, 'Do not use', -1, 0, 'AOTF Driver', 0);
-INSERT INTO [Available Attenuator Channels] VALUES (458, 'Do not use', -1, 0, 'AOTF Driver', 0);
-INSERT INTO [Available Attenuator Channels] VALUES (477, 'Do not use', -1, 0, 'AOTF Driver', 0);
-INSERT INTO [Available Attenuator Channels] VALUES (488, 'Do not use', -1, 0, 'AOTF Driver', 0);
-INSERT INTO [Available Attenuator Channels] VALUES (514, 'Do not use', -1, 0, 'AOTF Driver', 0);
-INSERT INTO [Available Attenuator Channels] VALUES (543, 'Do not use', -1, 0, 'AOTF Driver', 0);
-INSERT INTO [Available Attenuator Channels] VALUES (568, 'Do not use', -1, 0, 'AOTF Driver', 0);
-INSERT INTO [Available Attenuator Channels] VALUES (633, 'Do not use', -1, 0, 'AOTF Driver', 0);
-INSERT INTO [Available Attenuator Channels] VALUES (800, 'Do not use', -1, 0, 'AOTF Driver', 800);
+  [Channel No] LONG, [Available AOM Driver] TEXT(50), [Calibration Wavelength] DOUBLE, [ID Available AOM] TEXT(50));
+INSERT INTO [Available Attenuator Channels] VALUES (351, 'Do not use', -1, 0, 'AOTF Driver', 0, 'AOTF UV');
+INSERT INTO [Available Attenuator Channels] VALUES (364, 'Do not use', -1, 0, 'AOTF Driver', 0, 'AOTF UV');
+INSERT INTO [Available Attenuator Channels] VALUES (405, 'Do not use', -1, 0, 'AOTF Driver', 0, 'AOTF UV');
+INSERT INTO [Available Attenuator Channels] VALUES (413, 'Do not use', -1, 0, 'AOTF Driver', 0, 'AOTF UV');
+INSERT INTO [Available Attenuator Channels] VALUES (458, 'Do not use', -1, 0, 'AOTF Driver', 0, 'AOTF Vis');
+INSERT INTO [Available Attenuator Channels] VALUES (477, 'Do not use', -1, 0, 'AOTF Driver', 0, 'AOTF Vis');
+INSERT INTO [Available Attenuator Channels] VALUES (488, 'Do not use', -1, 0, 'AOTF Driver', 0, 'AOTF Vis');
+INSERT INTO [Available Attenuator Channels] VALUES (514, 'Do not use', -1, 0, 'AOTF Driver', 0, 'AOTF Vis');
+INSERT INTO [Available Attenuator Channels] VALUES (543, 'Do not use', -1, 0, 'AOTF Driver', 0, 'AOTF Vis');
+INSERT INTO [Available Attenuator Channels] VALUES (568, 'Do not use', -1, 0, 'AOTF Driver', 0, 'AOTF Vis');
+INSERT INTO [Available Attenuator Channels] VALUES (633, 'Do not use', -1, 0, 'AOTF Driver', 0, 'AOTF Vis');
+INSERT INTO [Available Attenuator Channels] VALUES (800, 'Do not use', -1, 0, 'AOTF Driver', 800, 'AOM NLO');
 CREATE TABLE [Available Attenuator Channels Kaltor] ([Wavelength] DOUBLE, [Status] TEXT(50), [Not Include] YESNO,
   [Channel No] LONG, [Available AOM Driver] TEXT(50), [Calibration Wavelength] DOUBLE);
 INSERT INTO [Available Attenuator Channels Kaltor] VALUES (405, 'Do not use', -1, 0, 'AOTF Driver', 0);
@@ -130,6 +130,9 @@ INSERT INTO [Potential Lasers] VALUES ('LASOS Ar', 'Argon Laser', 488.0, 30.0, 4
 INSERT INTO [Potential Lasers] VALUES ('LASOS Ar 30', 'Argon Laser', 488.0, 30.0, 458.0, 514.0);
 INSERT INTO [Potential Lasers] VALUES ('Krypton 413', 'Krypton Laser', 413.0, 20.0, 413.0, 413.0);
 INSERT INTO [Potential Lasers] VALUES ('LD 405', 'Diode Laser', 405.0, 25.0, 405.0, 405.0);
+INSERT INTO [Potential Lasers] VALUES ('Ti:Sa', 'NLO Laser', 800.0, 1000.0, 700.0, 1000.0);
+INSERT INTO [Potential Lasers] VALUES ('Mai Tai', 'NLO Laser', 800.0, 1500.0, 710.0, 990.0);
+INSERT INTO [Potential Lasers] VALUES ('Chameleon', 'NLO Laser', 800.0, 2000.0, 680.0, 1080.0);
 CREATE TABLE [Available Lasers] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
   [Interface] TEXT(50), [Summary] TEXT(255), [Control] TEXT(50), [Control LED] TEXT(50), [Special Value] DOUBLE);
 INSERT INTO [Available Lasers] VALUES ('Argon/2', 'LASOS Ar 30', 'Do not use', 'CANO', 'Argon laser 30 mW', 'CANO', 'REG100', 0);

@@ -65,6 +65,9 @@ INSERT INTO [Potential Lasers] VALUES ('Diode 405', 'Diode Laser', 405.0, 25.0, 
 INSERT INTO [Potential Lasers] VALUES ('LASOS Ar 30', 'Argon Laser', 488.0, 30.0, 458.0, 514.0);
 INSERT INTO [Potential Lasers] VALUES ('Krypton 413', 'Krypton Laser', 413.0, 20.0, 413.0, 413.0);
 INSERT INTO [Potential Lasers] VALUES ('LD 405', 'Diode Laser', 405.0, 25.0, 405.0, 405.0);
+INSERT INTO [Potential Lasers] VALUES ('Ti:Sa', 'NLO Laser', 800.0, 1000.0, 700.0, 1000.0);
+INSERT INTO [Potential Lasers] VALUES ('Mai Tai', 'NLO Laser', 800.0, 1500.0, 710.0, 990.0);
+INSERT INTO [Potential Lasers] VALUES ('Chameleon', 'NLO Laser', 800.0, 2000.0, 680.0, 1080.0);
 CREATE TABLE [Available Lasers] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
   [Interface] TEXT(50), [Summary] TEXT(255), [Control] TEXT(50), [Control LED] TEXT(50), [Special Value] DOUBLE);
 INSERT INTO [Available Lasers] VALUES ('Argon', 'LASOS Ar', 'Dummy', 'CANO', 'Multi-line argon laser', 'CANO', 'REG100', 0);

@@ -130,8 +130,8 @@ TEST_F(LaserModulePage, OnlyUsableLinesWithAChannelAreShownInUse) {
 
 TEST_F(LaserModulePage, TheTunableLaserKindDecidesItsControls) {
   const std::string kinds =
-      "UPDATE [Available Lasers] SET [Control] = 'COM5' WHERE [ID Available] = 'Mai Tai';"
-      "UPDATE [Available Lasers] SET [Control] = 'COM6' WHERE [ID Available] = 'Chameleon';";
+      "UPDATE [Available Lasers] SET [Control] = 'COM1' WHERE [ID Available] = 'Mai Tai';"
+      "UPDATE [Available Lasers] SET [Control] = 'Null' WHERE [ID Available] = 'Chameleon';";
   struct Case {
     const char* inUse;
     const char* option;
@@ -139,8 +139,8 @@ TEST_F(LaserModulePage, TheTunableLaserKindDecidesItsControls) {
     const char* connection;
   };
   const Case cases[] = {{"'Titanium:Sapphire', 'Mai Tai'", "OptionNLOLaserOffline", -1, ""},
-                        {"'Mai Tai', 'Chameleon'", "OptionNLOLaserMaiTai", 1, "COM5"},
-                        {"'Chameleon'", "OptionNLOLaserChameleon", 1, "COM6"}};
+                        {"'Mai Tai', 'Chameleon'", "OptionNLOLaserMaiTai", 1, "COM1"},
+                        {"'Chameleon'", "OptionNLOLaserChameleon", 1, "Null"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.inUse);
     Start(kinds + InUse(c.inUse));

@@ -23,7 +23,7 @@ class LaserPageFixture : public ::testing::Test {
     options.wait = [](long) {};
     form_ = std::make_unique<Form1>(options);
     form_->Load();
-    ASSERT_TRUE(SystemDatabase()) << form_->Message();
+    ASSERT_TRUE(SystemDatabase()) << form_->Message() << " / " << form_->Text("LMsg").Text();
   }
   void TearDown() override {
     form_.reset();
