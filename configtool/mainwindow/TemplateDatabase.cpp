@@ -39,6 +39,7 @@ INSERT INTO [Calibration Servos FCS] VALUES ('FCS Servo', 0, 1);
 CREATE TABLE [Available Collimators FCS] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
   [Control] TEXT(50));
 INSERT INTO [Available Collimators FCS] VALUES ('FCS Collimator', 'Collimator', 'Do not use', 'CANF');
+INSERT INTO [Available Collimators FCS] VALUES ('NIR', 'Collimator IR', 'Do not use', 'Servo IR');
 CREATE TABLE [Available DIOs FCS] ([ID Available] TEXT(50), [Status] TEXT(50), [Control] TEXT(50));
 CREATE TABLE [Calibration DIOs FCS] ([ID Available] TEXT(50), [Bit] LONG);
 CREATE TABLE [Available FilterSets FCS] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
@@ -144,6 +145,9 @@ CREATE TABLE [Available Laser Wavelength] ([ID Available] TEXT(50), [Wavelength]
 INSERT INTO [Available Laser Wavelength] VALUES ('Argon', 488);
 INSERT INTO [Available Laser Wavelength] VALUES ('Krypton 413', 413);
 INSERT INTO [Available Laser Wavelength] VALUES ('Laser Diode 405', 405);
+INSERT INTO [Available Laser Wavelength] VALUES ('Titanium:Sapphire', 800);
+INSERT INTO [Available Laser Wavelength] VALUES ('Mai Tai', 800);
+INSERT INTO [Available Laser Wavelength] VALUES ('Chameleon', 800);
 
 CREATE TABLE [Potential ZFIN] ([ID Potential] TEXT(50), [Kind] TEXT(50), [Range] DOUBLE);
 INSERT INTO [Potential ZFIN] VALUES ('ZFIN 250', 'Piezo Focus', 250);

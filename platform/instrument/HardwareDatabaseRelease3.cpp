@@ -85,6 +85,9 @@ CREATE TABLE [Available Laser Wavelength] ([ID Available] TEXT(50), [Wavelength]
 INSERT INTO [Available Laser Wavelength] VALUES ('Argon', 488);
 INSERT INTO [Available Laser Wavelength] VALUES ('Krypton 413', 413);
 INSERT INTO [Available Laser Wavelength] VALUES ('Laser Diode 405', 405);
+INSERT INTO [Available Laser Wavelength] VALUES ('Titanium:Sapphire', 800);
+INSERT INTO [Available Laser Wavelength] VALUES ('Mai Tai', 800);
+INSERT INTO [Available Laser Wavelength] VALUES ('Chameleon', 800);
 CREATE TABLE [Available Status Signals] ([ID Available] TEXT(50), [Status] TEXT(50), [Control] TEXT(50),
   [Characteristic] TEXT(50));
 INSERT INTO [Available Status Signals] VALUES ('Laser Ready', ' ', 'CANO', 'Argon Ready');
@@ -275,8 +278,8 @@ const std::vector<std::pair<std::string, std::string>>& Release3Queries() {
        "[Available AOM Drivers].Status, [Available AOM Drivers].Control, [Available AOM Drivers].Lines "
        "FROM [Available AOM Drivers];"},
       {"Ketra Wavelength",
-       "SELECT [Available Lasers].[ID Available], [Potential Lasers].Wavelength FROM [Available Lasers] INNER JOIN "
-       "[Potential Lasers] ON [Available Lasers].[ID Potential] = [Potential Lasers].[ID Potential];"},
+       "SELECT [Available Laser Wavelength].[ID Available], [Available Laser Wavelength].Wavelength "
+       "FROM [Available Laser Wavelength];"},
       {"Ketra Stage",
        "SELECT [Available Stages].[ID Available], [Potential Stages].Kind, [Available Stages].Status, "
        "[Available Stages].Handwheel, [Available Stages].Control FROM [Available Stages] INNER JOIN "

@@ -165,8 +165,7 @@ TEST_F(LaserModulePage, AUvLaserInUseDisablesTheTunableLaser) {
 }
 
 TEST_F(LaserModulePage, TheIrCaptionKeepsTheLastTunableWavelength) {
-  Start("INSERT INTO [Potential Lasers] VALUES ('Mai Tai HP', 'NLO Laser', 910, 1500, 690, 1040);"
-        "UPDATE [Available Lasers] SET [ID Potential] = 'Mai Tai HP' WHERE [ID Available] = 'Mai Tai';" +
+  Start("UPDATE [Available Laser Wavelength] SET [Wavelength] = 910 WHERE [ID Available] = 'Mai Tai';" +
         InUse("'Mai Tai'"));
   EXPECT_EQ(f().NloWavelength, 910);
   EXPECT_EQ(f().Check("CheckLineIR").Caption(), "910 nm");
