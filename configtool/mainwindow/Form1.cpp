@@ -103,8 +103,18 @@ void Form1::BuildLayout() {
   Combo("ComboConnectionAOTF").SetText("COM4");
   Combo("ComboConnectionAOM").SetText("COM4");
 
-  // Scan Head page: the collimators' default positions.
-  for (const char* label : {"LDefaultVis", "LDefaultUV", "LDefaultIR"}) Add<Label>(label);
+  // Scan Head page.
+  for (const char* label : {"LDefaultVis", "LDefaultUV", "LDefaultIR", "LScanHeadConf", "LGS1Default"}) Add<Label>(label);
+  const std::pair<const char*, const char*> scanHead[] = {
+      {"CheckPmt1", "Pmt1"},           {"CheckPmt2", "Pmt2"},
+      {"CheckPmt3", "Pmt3"},           {"CheckPmt4", "Pmt4"},
+      {"CheckBrixDetector", "BRIX Pmt"}, {"CheckMonitorDiode", "Monitor Diode"},
+      {"CheckFiberOut", "Fiber Out"},  {"CheckExtDetector1", "External Detector1"},
+      {"CheckExtDetector2", "External Detector2"}, {"CheckColliVis", "Vis"},
+      {"CheckColliUV", "UV"},          {"CheckColliIR", "IR"}};
+  for (const auto& [box, caption] : scanHead) Add<CheckBox>(box).SetCaption(caption);
+  Check("CheckExtDetector1").SetEnabled(false);
+  Check("CheckExtDetector2").SetEnabled(false);
 
   // The NDD, FCS and Microscope pages' controls that this window's start-up and store use.
   Add<ComboBox>("ComboNDDTransm", ComboBox::Style::DropDownList);
@@ -127,7 +137,9 @@ void Form1::BuildLayout() {
         "CheckEnterprise", "CheckKr413", "CheckBlueLaser", "CheckNLO", "CheckBMIR", "CheckAMIR", "OptionNLOLaserOffline",
         "OptionNLOLaserMaiTai", "OptionNLOLaserChameleon", "ESpecialValue", "CmdApplySpecialValue",
         "CmdApplyNLOWavelength", "CmdLaserConnect", "CmdResetAOMCalibration", "CmdAOMReset", "ComboAOTFChannels"}, 2},
-      {{"LDefaultVis", "LDefaultUV", "LDefaultIR"}, 3},
+      {{"LDefaultVis", "LDefaultUV", "LDefaultIR", "LScanHeadConf", "LGS1Default", "CheckPmt1", "CheckPmt2", "CheckPmt3",
+        "CheckPmt4", "CheckBrixDetector", "CheckMonitorDiode", "CheckFiberOut", "CheckExtDetector1", "CheckExtDetector2",
+        "CheckColliVis", "CheckColliUV", "CheckColliIR"}, 3},
       {{"LIDFCS", "ComboConnectionPiezo", "CheckPiezo1", "EU100", "EU10", "EU1", "EU01"}, 4},
       {{"ComboNDDTransm", "ComboNDDRefl", "CheckNDD1", "CheckNDD2"}, 5},
       {{"CmdSetSCSI"}, 6}};
@@ -144,7 +156,8 @@ void Form1::BindHandlers() {
   // Loaders of the pages; those of pages not built yet are absent and skipped.
   loaders_ = {{"LoadConfigurationPage", [this] { LoadConfigurationPage(); }},
               {"LoadAttenuatorChannels", [this] { LoadAttenuatorChannels(); }},
-              {"LoadLaserModulePage", [this] { LoadLaserModulePage(); }}};
+              {"LoadLaserModulePage", [this] { LoadLaserModulePage(); }},
+              {"LoadScanHeadPage", [this] { LoadScanHeadPage(); }}};
   Bind("SSTab1", [this] { TabClick(); }, false);
   Bind("CmdEditConf", [this] { EditConfClick(); }, false);
   Bind("CheckNDD", [this] { CheckNddClick(); }, true);
@@ -173,6 +186,16 @@ void Form1::BindHandlers() {
   // Typing a special value offers to apply it, whatever the handlers' state.
   Text("ESpecialValue").OnChange([this] { Button("CmdApplySpecialValue").SetEnabled(true); });
   Bind("CmdApplySpecialValue", [this] { ApplySpecialValueClick(); }, true);
+  const std::pair<const char*, const char*> detectors[] = {{"CheckPmt1", "Pmt1"},
+                                                           {"CheckPmt2", "Pmt2"},
+                                                           {"CheckPmt3", "Pmt3"},
+                                                           {"CheckBrixDetector", "PmtZOV1"},
+                                                           {"CheckMonitorDiode", "PmtM"}};
+  for (const auto& [box, id] : detectors) Bind(box, [this, box = box, id = id] { DetectorClick(box, id); }, true);
+  Bind("CheckPmt4", [this] { Pmt4Click(); }, true);
+  Bind("CheckFiberOut", [this] { FiberOutClick(); }, true);
+  for (const char* box : {"CheckColliVis", "CheckColliUV", "CheckColliIR"})
+    Bind(box, [this, box] { CollimatorClick(box); }, true);
   Bind("CheckNLO", [this] { NloClick(); }, true);
   Bind("OptionNLOLaserOffline", [this] { NloKindClick("Titanium:Sapphire"); }, true);
   Bind("OptionNLOLaserMaiTai", [this] { NloKindClick("Mai Tai"); }, true);

@@ -107,6 +107,12 @@ class Form1 : public forms::Form {
   // The AOTF and AOM drivers.
   void SetUvAotfInUse(bool inUse);
 
+  // The Scan Head page.
+  void LoadScanHeadPage();
+  void SwitchPointDetector(const std::string& detectorId, bool inUse);
+  // The scan unit's id with the mark " FiberOut" added or taken away as a word.
+  static std::string WithFiberOut(const std::string& scanUnit, bool fiberOut);
+
   // Collimators of the scan head.
   void SetCollimatorInUse(const std::string& collimatorId, bool inUse);
   void ShowCollimatorDefault(const std::string& collimatorId, bool inUse);
@@ -199,6 +205,12 @@ class Form1 : public forms::Form {
   void NloKindClick(const char* laser);
   void ApplyNloWavelengthClick();
   void LaserConnectClick();
+
+  // Detector and collimator boxes of the Scan Head page.
+  void DetectorClick(const char* box, const char* detectorId);
+  void Pmt4Click();
+  void FiberOutClick();
+  void CollimatorClick(const char* box);
 
   // The programmable AOTF and the driver resets.
   void ProgrammableAotfClick();

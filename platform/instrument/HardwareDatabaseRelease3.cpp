@@ -49,13 +49,33 @@ CREATE TABLE [Potential Point Detectors] ([ID Potential] TEXT(50), [Kind] TEXT(5
 INSERT INTO [Potential Point Detectors] VALUES ('PMT R6357', 'PMT', 1250.0, 400.0, 750.0);
 INSERT INTO [Potential Point Detectors] VALUES ('PMT R6358', 'PMT', 1000.0, 350.0, 800.0);
 CREATE TABLE [Available Point Detectors] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
-  [Interface] TEXT(50), [Summary] TEXT(255), [Control] TEXT(50), [Next Optical Device] TEXT(50));
-INSERT INTO [Available Point Detectors] VALUES ('ChS1', 'PMT R6357', 'Dummy', 'CANO', 'Spectral channel 1', 'CANO', '');
-INSERT INTO [Available Point Detectors] VALUES ('ChS2', 'PMT R6357', 'Dummy', 'CANO', 'Spectral channel 2', 'CANO', '');
-INSERT INTO [Available Point Detectors] VALUES ('ChD', 'PMT R6358', 'Dummy', 'CANO', 'Transmitted light', 'CANO', '');
-INSERT INTO [Available Point Detectors] VALUES ('PmtD', 'PMT R6358', 'Do not use', 'CANO', 'Transmission detector', 'CANO', '');
-INSERT INTO [Available Point Detectors] VALUES ('PmtM', 'PMT R6357', 'Do not use', 'CANO', 'Spectral detector', 'CANO', 'F/EF5');
-INSERT INTO [Available Point Detectors] VALUES ('NDD_Pmt6', 'PMT R6358', 'Do not use', 'CANO', 'Non-descanned detector', 'CANO', '');
+  [Interface] TEXT(50), [Summary] TEXT(255), [Control] TEXT(50), [Next Optical Device] TEXT(50), [Control Gain] TEXT(50),
+  [Next Electrical Device] TEXT(50));
+INSERT INTO [Available Point Detectors] VALUES ('ChS1', 'PMT R6357', 'Dummy', 'CANO', 'Spectral channel 1', 'CANO', '', '', '');
+INSERT INTO [Available Point Detectors] VALUES ('ChS2', 'PMT R6357', 'Dummy', 'CANO', 'Spectral channel 2', 'CANO', '', '', '');
+INSERT INTO [Available Point Detectors] VALUES ('ChD', 'PMT R6358', 'Dummy', 'CANO', 'Transmitted light', 'CANO', '', '', '');
+INSERT INTO [Available Point Detectors] VALUES ('PmtD', 'PMT R6358', 'Do not use', 'CANO', 'Transmission detector', 'CANO', '', '', '');
+INSERT INTO [Available Point Detectors] VALUES ('PmtM', 'PMT R6357', 'Do not use', 'CANO', 'Spectral detector', 'CANO', 'F/EF5', '', '');
+INSERT INTO [Available Point Detectors] VALUES ('NDD_Pmt6', 'PMT R6358', 'Do not use', 'CANO', 'Non-descanned detector', 'CANO', '', '', '');
+INSERT INTO [Available Point Detectors] VALUES ('Pmt1', 'PMT R6357', 'Do not use', 'CANO', 'Confocal channel 1', 'CANO', 'F/EF1', 'HV1', 'I/Int1');
+INSERT INTO [Available Point Detectors] VALUES ('Pmt2', 'PMT R6357', 'Do not use', 'CANO', 'Confocal channel 2', 'CANO', 'F/EF2', 'HV2', 'I/Int2');
+INSERT INTO [Available Point Detectors] VALUES ('Pmt3', 'PMT R6357', 'Do not use', 'CANO', 'Confocal channel 3', 'CANO', 'F/EF3', 'HV3', 'I/Int3');
+INSERT INTO [Available Point Detectors] VALUES ('Pmt4', 'PMT R6357', 'Do not use', 'CANO', 'Confocal channel 4', 'CANO', 'F/EF4', 'HV4', 'I/Int4');
+INSERT INTO [Available Point Detectors] VALUES ('PmtZOV1', 'PMT R6357', 'Do not use', 'CANO', 'Spectral detector channel', 'CANO', 'F/EF1', 'HVZ', 'I/ZOV Int');
+CREATE TABLE [Available High Voltage Supplies] ([ID Available] TEXT(50), [Status] TEXT(50), [Control] TEXT(50),
+  [Control Voltage] TEXT(50));
+INSERT INTO [Available High Voltage Supplies] VALUES ('HV1', 'Do not use', 'CANO', 'DAC2');
+INSERT INTO [Available High Voltage Supplies] VALUES ('HV2', 'Do not use', 'CANO', 'DAC3');
+INSERT INTO [Available High Voltage Supplies] VALUES ('HV3', 'Do not use', 'CANO', 'DAC4');
+INSERT INTO [Available High Voltage Supplies] VALUES ('HV4', 'Do not use', 'CANO', ' ');
+INSERT INTO [Available High Voltage Supplies] VALUES ('HVZ', 'Do not use', 'CANO', 'DAC5');
+CREATE TABLE [Available Integrators] ([ID Available] TEXT(50), [Status] TEXT(50), [Control] TEXT(50),
+  [Control DIO] TEXT(50), [Control DAC] TEXT(50));
+INSERT INTO [Available Integrators] VALUES ('Int1', 'Do not use', 'Dsp1', 'DIO1', 'DAC6');
+INSERT INTO [Available Integrators] VALUES ('Int2', 'Do not use', 'Dsp1', 'DIO2', '');
+INSERT INTO [Available Integrators] VALUES ('Int3', 'Do not use', 'Dsp1', 'DIO3', '');
+INSERT INTO [Available Integrators] VALUES ('Int4', 'Do not use', 'Dsp1', 'DIO4', '');
+INSERT INTO [Available Integrators] VALUES ('ZOV Int', 'Do not use', 'Dsp1', 'DIO5', '');
 
 CREATE TABLE [Potential Lasers] ([ID Potential] TEXT(50), [Kind] TEXT(50), [Wavelength] DOUBLE, [Max Power] DOUBLE,
   [Minimum Wavelength] DOUBLE, [Maximum Wavelength] DOUBLE);
@@ -139,9 +159,16 @@ INSERT INTO [Potential Filters] VALUES ('BP 505-530', '1201', 505, 530, 517, 0.9
 INSERT INTO [Potential Filters] VALUES ('LP 560', '1202', 560, 1000, 0, 0.9, '', 'Kvist', 'LP', 'Emission', 'Long pass', 0);
 INSERT INTO [Potential Filters] VALUES ('HFT 488/543', '1203', 0, 0, 0, 0.9, '', 'Kvist', 'HFT', 'Beam splitter', 'Main beam splitter', 0);
 CREATE TABLE [Available Filtersets] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
-  [Control] TEXT(50), [Positions] LONG);
-INSERT INTO [Available Filtersets] VALUES ('FW1', 'Reflector Ulvi 5', 'Dummy', 'CANO', 5);
-INSERT INTO [Available Filtersets] VALUES ('NDD_NT2', 'NDD Wheel', 'Do not use', 'CANO', 4);
+  [Control] TEXT(50), [Positions] LONG, [Control Position] TEXT(50), [Next Optical Device] TEXT(50));
+INSERT INTO [Available Filtersets] VALUES ('FW1', 'Reflector Ulvi 5', 'Dummy', 'CANO', 5, 'CANO', '');
+INSERT INTO [Available Filtersets] VALUES ('NDD_NT2', 'NDD Wheel', 'Do not use', 'CANO', 4, 'CANO', '');
+INSERT INTO [Available Filtersets] VALUES ('EF1', 'Emission Wheel', 'Do not use', 'CANI', 4, 'CANI', 'N/NT1');
+INSERT INTO [Available Filtersets] VALUES ('EF2', 'Emission Wheel', 'Do not use', 'CANI', 4, 'CANI', 'N/HT2/x');
+INSERT INTO [Available Filtersets] VALUES ('EF3', 'Emission Wheel', 'Do not use', 'CANI', 4, 'CANI', '');
+INSERT INTO [Available Filtersets] VALUES ('EF4', 'Emission Wheel', 'Do not use', 'CANI', 4, 'CANI', '');
+INSERT INTO [Available Filtersets] VALUES ('EF5', 'Monitor Wheel', 'Do not use', 'CANI', 2, 'CANI', '');
+INSERT INTO [Available Filtersets] VALUES ('NT1', 'Beam Splitter Wheel', 'Do not use', 'CANI', 2, 'CANI', '');
+INSERT INTO [Available Filtersets] VALUES ('HT2', 'Beam Splitter Wheel', 'Do not use', 'CANI', 2, 'CANI', '');
 CREATE TABLE [Available FilterPlacement] ([ID Available] TEXT(50), [Position] LONG, [ID Potential] TEXT(50),
   [Not Include] YESNO);
 INSERT INTO [Available FilterPlacement] VALUES ('FW1', 1, 'HFT 488/543', 0);
@@ -197,6 +224,11 @@ INSERT INTO [Available Objective Lenses] VALUES ('Plan-Neofluar 40x/1.3 Oil', '4
 
 CREATE TABLE [Available DACs] ([ID Available] TEXT(50), [Status] TEXT(50), [Control] TEXT(50));
 INSERT INTO [Available DACs] VALUES ('DAC1', 'Dummy', 'Dsp1');
+INSERT INTO [Available DACs] VALUES ('DAC2', 'Do not use', 'Dsp1');
+INSERT INTO [Available DACs] VALUES ('DAC3', 'Do not use', 'Dsp1');
+INSERT INTO [Available DACs] VALUES ('DAC4', 'Do not use', 'Dsp1');
+INSERT INTO [Available DACs] VALUES ('DAC5', 'Do not use', 'Dsp1');
+INSERT INTO [Available DACs] VALUES ('DAC6', 'Do not use', 'Dsp1');
 CREATE TABLE [Calibration DACs] ([ID Available] TEXT(50), [Offset] DOUBLE, [Gain] DOUBLE);
 INSERT INTO [Calibration DACs] VALUES ('DAC1', 0, 1);
 CREATE TABLE [Available Firmware Parameters] ([ID Available] TEXT(50), [Value] DOUBLE, [Digits] LONG, [Status] TEXT(50));
@@ -204,18 +236,37 @@ INSERT INTO [Available Firmware Parameters] VALUES ('Parfocal Enable Flag', 0, 3
 INSERT INTO [Available Firmware Parameters] VALUES ('Line Frequency', 1000, 0, ' ');
 
 CREATE TABLE [Available Servos] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50), [Control] TEXT(50),
-  [Control FirmwareOffset] TEXT(50));
-INSERT INTO [Available Servos] VALUES ('Servo UV', 'Servo Mk1', 'Do not use', 'CANO', '');
-INSERT INTO [Available Servos] VALUES ('Servo Vis', 'Servo Mk1', ' ', 'CANO', '');
+  [Control FirmwareOffset] TEXT(50), [Default Value] DOUBLE);
+INSERT INTO [Available Servos] VALUES ('Servo UV', 'Servo Mk1', 'Do not use', 'CANO', '', 0);
+INSERT INTO [Available Servos] VALUES ('Servo Vis', 'Servo Mk1', ' ', 'CANO', '', 0);
+INSERT INTO [Available Servos] VALUES ('PH1 Size', 'Servo Mk1', 'Do not use', 'CANO', '', 0);
+INSERT INTO [Available Servos] VALUES ('PH1 X', 'Servo Mk1', 'Do not use', 'CANO', '', 0);
+INSERT INTO [Available Servos] VALUES ('PH1 Y', 'Servo Mk1', 'Do not use', 'CANO', '', 0);
+INSERT INTO [Available Servos] VALUES ('PH1 Z', 'Servo Mk1', 'Do not use', 'CANO', '', 0);
+INSERT INTO [Available Servos] VALUES ('PH2 Size', 'Servo Mk1', 'Do not use', 'CANO', '', 0);
+INSERT INTO [Available Servos] VALUES ('PH4 Size', 'Servo Mk1', 'Do not use', 'CANO', '', 0);
+INSERT INTO [Available Servos] VALUES ('PH4 X', 'Servo Mk1', 'Do not use', 'CANO', '', 0);
+INSERT INTO [Available Servos] VALUES ('PH4 Y', 'Servo Mk1', 'Do not use', 'CANO', '', 0);
+INSERT INTO [Available Servos] VALUES ('PH4 Z', 'Servo Mk1', 'Do not use', 'CANO', '', 0);
+INSERT INTO [Available Servos] VALUES ('GS1', 'Servo Mk1', 'Do not use', 'CANO', '', 42);
 CREATE TABLE [Calibration Servos] ([ID Available] TEXT(50), [Offset] DOUBLE, [Gain] DOUBLE);
 CREATE TABLE [Available Collimators] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
   [Control] TEXT(50), [Default] DOUBLE);
 INSERT INTO [Available Collimators] VALUES ('UV/Vis', 'Collimator UV', 'Do not use', 'Servo UV', 12);
 INSERT INTO [Available Collimators] VALUES ('VIS', 'Collimator Vis', ' ', 'Servo Vis', 30);
 CREATE TABLE [Available DIOs] ([ID Available] TEXT(50), [Status] TEXT(50), [Control] TEXT(50));
+INSERT INTO [Available DIOs] VALUES ('DIO1', 'Do not use', 'Dsp1');
+INSERT INTO [Available DIOs] VALUES ('DIO2', 'Do not use', 'Dsp1');
+INSERT INTO [Available DIOs] VALUES ('DIO3', 'Do not use', 'Dsp1');
+INSERT INTO [Available DIOs] VALUES ('DIO4', 'Do not use', 'Dsp1');
+INSERT INTO [Available DIOs] VALUES ('DIO5', 'Do not use', 'Dsp1');
 CREATE TABLE [Calibration DIOs] ([ID Available] TEXT(50), [Bit] LONG);
 CREATE TABLE [Available Pinholes] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
-  [Control] TEXT(50));
+  [Control] TEXT(50), [Control Size] TEXT(50), [Control X] TEXT(50), [Control Y] TEXT(50), [Control Z] TEXT(50));
+INSERT INTO [Available Pinholes] VALUES ('PH1', 'Pinhole KQV', 'Do not use', 'CANO', 'PH1 Size', 'PH1 X', 'PH1 Y', 'PH1 Z');
+INSERT INTO [Available Pinholes] VALUES ('PH2', 'Pinhole KQV', 'Do not use', 'CANO', 'PH2 Size', '', NULL, ' ');
+INSERT INTO [Available Pinholes] VALUES ('PH3', 'Pinhole KQV', 'Do not use', 'CANO', '', '', '', '');
+INSERT INTO [Available Pinholes] VALUES ('PH4', 'Pinhole KQV', 'Do not use', 'CANO', 'PH4 Size', 'PH4 X', 'PH4 Y', 'PH4 Z');
 CREATE TABLE [Calibration Pinholes] ([ID Available] TEXT(50), [Offset] DOUBLE, [Gain] DOUBLE);
 CREATE TABLE [Potential Switches] ([ID Potential] TEXT(50), [Kind] TEXT(50));
 CREATE TABLE [Available Switches] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
@@ -277,6 +328,9 @@ const std::vector<std::pair<std::string, std::string>>& Release3Queries() {
        "SELECT [Available AOM Drivers].[ID Available], [Available AOM Drivers].[ID Potential], "
        "[Available AOM Drivers].Status, [Available AOM Drivers].Control, [Available AOM Drivers].Lines "
        "FROM [Available AOM Drivers];"},
+      {"Ketra Collimators",
+       "SELECT [Available Collimators].[ID Available], [Available Collimators].[ID Potential], "
+       "[Available Collimators].Status, [Available Collimators].Control FROM [Available Collimators];"},
       {"Ketra Wavelength",
        "SELECT [Available Laser Wavelength].[ID Available], [Available Laser Wavelength].Wavelength "
        "FROM [Available Laser Wavelength];"},
