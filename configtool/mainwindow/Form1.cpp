@@ -113,6 +113,7 @@ void Form1::BuildLayout() {
       {"CheckExtDetector2", "External Detector2"}, {"CheckColliVis", "Vis"},
       {"CheckColliUV", "UV"},          {"CheckColliIR", "IR"}};
   for (const auto& [box, caption] : scanHead) Add<CheckBox>(box).SetCaption(caption);
+  Add<ComboBox>("ComboScanFilterWheel", ComboBox::Style::DropDownList).SetPage(3);
   Check("CheckExtDetector1").SetEnabled(false);
   Check("CheckExtDetector2").SetEnabled(false);
 
@@ -157,7 +158,8 @@ void Form1::BindHandlers() {
   loaders_ = {{"LoadConfigurationPage", [this] { LoadConfigurationPage(); }},
               {"LoadAttenuatorChannels", [this] { LoadAttenuatorChannels(); }},
               {"LoadLaserModulePage", [this] { LoadLaserModulePage(); }},
-              {"LoadScanHeadPage", [this] { LoadScanHeadPage(); }}};
+              {"LoadScanHeadPage", [this] { LoadScanHeadPage(); }},
+              {"LoadScanFilterWheel", [this] { LoadScanFilterWheel(); }}};
   Bind("SSTab1", [this] { TabClick(); }, false);
   Bind("CmdEditConf", [this] { EditConfClick(); }, false);
   Bind("CheckNDD", [this] { CheckNddClick(); }, true);
@@ -196,6 +198,7 @@ void Form1::BindHandlers() {
   Bind("CheckFiberOut", [this] { FiberOutClick(); }, true);
   for (const char* box : {"CheckColliVis", "CheckColliUV", "CheckColliIR"})
     Bind(box, [this, box] { CollimatorClick(box); }, true);
+  Bind("ComboScanFilterWheel", [this] { ScanFilterWheelClick(); }, true);
   Bind("CheckNLO", [this] { NloClick(); }, true);
   Bind("OptionNLOLaserOffline", [this] { NloKindClick("Titanium:Sapphire"); }, true);
   Bind("OptionNLOLaserMaiTai", [this] { NloKindClick("Mai Tai"); }, true);

@@ -17,6 +17,7 @@
 #include "configtool/dialogs/FormEditConf.h"
 #include "configtool/dialogs/FormFlash.h"
 #include "configtool/dialogs/FormWavelengthToLine.h"
+#include "configtool/dialogs/UserChangeFilter.h"
 #include "configtool/dialogs/frmAbout.h"
 #include "configtool/forms/Form.h"
 #include "platform/dao/Dao.h"
@@ -112,6 +113,10 @@ class Form1 : public forms::Form {
   void SwitchPointDetector(const std::string& detectorId, bool inUse);
   // The scan unit's id with the mark " FiberOut" added or taken away as a word.
   static std::string WithFiberOut(const std::string& scanUnit, bool fiberOut);
+  void LoadScanFilterWheel();
+  UserChangeFilter& UserChangeFilter1() { return userChangeFilter1_; }
+  // The filter kinds that may be placed on the wheel the filter control shows.
+  std::vector<std::string> FilterKinds = {"", "", ""};
 
   // Collimators of the scan head.
   void SetCollimatorInUse(const std::string& collimatorId, bool inUse);
@@ -211,6 +216,7 @@ class Form1 : public forms::Form {
   void Pmt4Click();
   void FiberOutClick();
   void CollimatorClick(const char* box);
+  void ScanFilterWheelClick();
 
   // The programmable AOTF and the driver resets.
   void ProgrammableAotfClick();
@@ -254,6 +260,7 @@ class Form1 : public forms::Form {
   FormEditConf editConf_;
   FormFlash flash_;
   FormWavelengthToLine wavelengthToLine_;
+  UserChangeFilter userChangeFilter1_;
   std::map<std::string, std::function<void()>> loaders_;
   std::map<std::string, std::function<void()>> handlers_;
   HANDLE instance_ = nullptr;

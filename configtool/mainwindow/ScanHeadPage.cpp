@@ -196,4 +196,51 @@ void Form1::CollimatorClick(const char* box) {
       return SetCollimatorInUse(id, checked);
 }
 
+void Form1::LoadScanFilterWheel() {
+  forms::ComboBox& wheels = Combo("ComboScanFilterWheel");
+  {
+    CDaoRecordset sets(SystemDatabase());
+    sets.Open(dbOpenSnapshot, "SELECT * FROM [Available Filtersets] WHERE [Control Position] = ?", {COleVariant("CANI")});
+    wheels.Clear();
+    for (; !sets.IsEOF(); sets.MoveNext()) {
+      if (Tools::NullToEmpty(sets.GetFieldValue("Control Position")) != "CANI") continue;
+      const std::string id = Tools::NullToEmpty(sets.GetFieldValue("ID Available"));
+      const int placements = Tools::CountIncludedFilterPlacements(id);
+      if (!Tools::IsStatusUsable(sets.GetFieldValue("Status"))) continue;
+      wheels.AddItem(id);
+      wheels.SetItemData(wheels.ListCount() - 1, placements);
+    }
+  }
+  if (wheels.ListCount() > 0) wheels.SetListIndex(0);
+  FilterKinds = {"BP", "LP", "KP"};
+  if (wheels.ListCount() > 0)
+    UserChangeFilter1().Choose(static_cast<int>(wheels.ItemData(0)), wheels.Text(), 3, FilterKinds);
+  else
+    UserChangeFilter1().Choose(0, "", 3, FilterKinds);
+}
+
+void Form1::ScanFilterWheelClick() {
+  if (!HandlersActive) return;
+  forms::ComboBox& wheels = Combo("ComboScanFilterWheel");
+  if (wheels.ListIndex() < 0) return;
+  const std::string id = wheels.Text();
+  int kinds = 0;
+  if (id == "EF1" || id == "EF2" || id == "EF3" || id == "EF4") {
+    FilterKinds = {"BP", "LP", "KP"};
+    kinds = 3;
+  } else if (id == "EF5" || id == "EF6") {
+    FilterKinds[0] = "FW3";
+    kinds = 1;
+  } else if (id.find("HT") != std::string::npos) {
+    FilterKinds[0] = "HFT";
+    kinds = 1;
+  } else if (id.find("NT") != std::string::npos) {
+    FilterKinds[0] = "NFT";
+    kinds = 1;
+  } else {
+    return;
+  }
+  UserChangeFilter1().Choose(static_cast<int>(wheels.ItemData(wheels.ListIndex())), id, kinds, FilterKinds);
+}
+
 }  // namespace yrel::setarn
