@@ -28,6 +28,7 @@ FormFilters::FormFilters() : ModalDialog("Filters") {
   Add<forms::CommandButton>("CmdRemove").SetCaption(" Remove       Filter");
   Get<forms::CommandButton>("CmdRemove").OnClick([this] { Remove(); });
   Add<forms::CommandButton>("CmdAdd").SetCaption("    Add           Filter");
+  Get<forms::CommandButton>("CmdAdd").OnClick([this] { addUserFilter_.ShowModal(); });
   Add<forms::CheckBox>("CheckViewAll").SetCaption(" View     All Filters");
   Get<forms::CheckBox>("CheckViewAll").OnClick([this] { BuildTree(); });
 }
@@ -38,7 +39,10 @@ std::string FormFilters::InputText() const {
 }
 
 void FormFilters::TakeInputText(const std::string& text) {
-  const int node = FindNode(text);
+  int node = FindNode(text);
+  // A group is clicked by its text when no filter has it.
+  for (int i = 0; node < 0 && i < Tree().Count(); ++i)
+    if (Tree().At(i).parent == forms::TreeView::kRoot && Tree().At(i).text == text) node = i;
   if (node >= 0) Tree().ClickNode(node);
 }
 
@@ -105,8 +109,9 @@ void FormFilters::BuildTree() {
 void FormFilters::NodeClick(int index) {
   forms::TreeView& tree = Tree();
   const forms::TreeView::Node& node = tree.At(index);
-  if (node.tag.empty() && node.parent == forms::TreeView::kRoot) {
+  if (node.parent == forms::TreeView::kRoot) {
     group_ = -1;
+    Get<forms::CommandButton>("CmdAdd").SetEnabled(node.text == kUserGroup);
     Get<forms::CommandButton>("CmdRemove").SetEnabled(false);
     return;
   }

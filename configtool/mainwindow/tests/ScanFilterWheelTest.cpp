@@ -176,6 +176,114 @@ TEST_F(ScanFilterWheel, RemovingAsksFirstAndKeepsAFilterAWheelHolds) {
   EXPECT_EQ(Group(1), std::vector<std::string>{"My BP"});
 }
 
+class AddUserFilter : public ScanFilterWheel {
+ protected:
+  FormAddUserFilter& Dialog() { return f().UserChangeFilter1().Chooser().AddUserFilter(); }
+  // "field=value;" of a catalogue filter.
+  std::string Filter(const std::string& id) {
+    CDaoRecordset records(SystemDatabase());
+    records.Open(dbOpenSnapshot, "SELECT * FROM [Potential Filters] WHERE [ID Potential] = ?", {COleVariant(id)});
+    if (records.IsEOF()) return "none";
+    std::string text;
+    for (const char* field : {"Kvist Code No", "Lower Wavelength", "Upper Wavelength", "Center Wavelength",
+                              "Average Transmission", "Opaque for", "Producer", "Type", "Spectral Type", "Summary",
+                              "Customer Added"})
+      text += Tools::NullToEmpty(records.GetFieldValue(field)) + ";";
+    return text;
+  }
+  void Fill(const char* name, const char* series, const char* cutOff, const char* lower = "") {
+    Dialog().Box("EName").SetText(name);
+    Dialog().Box("ESeries").SetText(series);
+    Dialog().Box("ECutOff").SetText(cutOff);
+    Dialog().Box("ELower").SetText(lower);
+  }
+};
+
+TEST_F(AddUserFilter, TheCutOffReplacesTheWavelengthOfItsKind) {
+  Start(kWheels);
+  struct Case {
+    const char* name;
+    const char* spectral;
+    const char* cutOff;
+    const char* stored;
+  };
+  // The filter type stays at the wheel's preset: no types, so the empty entry.
+  const Case cases[] = {{"Short 560", "KP", "560", "77;200;560;0;1; ;Gorm Kvist Pelm GmbH;;KP; ;-1;"},
+                        {"Long 505", "LP", "505", "77;505;1000;0;1; ;Gorm Kvist Pelm GmbH;;LP; ;-1;"},
+                        {"Notch 633", "NFT", "633", "77;480;0;633;1; ;Gorm Kvist Pelm GmbH;;NFT; ;-1;"},
+                        {"Band 480", "BP", "633", "77;480;0;0;1; ;Gorm Kvist Pelm GmbH;;BP; ;-1;"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fill(c.name, "77", c.cutOff, "480");
+    tool::DialogScript script({{1, c.spectral}, {3, ""}});
+    Dialog().ShowModal();
+    EXPECT_EQ(Filter(c.name), c.stored);
+  }
+}
+
+TEST_F(AddUserFilter, BadBoxesAreRefusedWithAMessageAndNothingAdded) {
+  Start(kWheels);
+  struct Case {
+    const char* name;
+    const char* series;
+    const char* lower;
+    const char* message;
+  };
+  const Case cases[] = {{"New 1", "", "500", "Series number must not be empty !|Add New Filter"},
+                        {"  ", "12", "500", "Filter name must not be empty !|Add New Filter"},
+                        {"New 2", "12", "5O0", "\"5O0\" is not a wavelength !|Add New Filter"},
+                        {"My BP", "12", "500", "Filter already existing!|Add New Filter"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    const auto before = tool::DumpDatabase(*SystemDatabase())["table Potential Filters"];
+    Fill(c.name, c.series, "", c.lower);
+    tool::DialogScript script({{1, "BP"}, {3, ""}});
+    Dialog().ShowModal();
+    EXPECT_EQ(script.Boxes(), std::vector<std::string>{c.message});
+    EXPECT_EQ(tool::DumpDatabase(*SystemDatabase())["table Potential Filters"], before);
+  }
+}
+
+TEST_F(AddUserFilter, TheListsArePresetFromTheWheelAndLastValuesFillTheBoxes) {
+  Start(kWheels);
+  const std::pair<const char*, const char*> presets[] = {{"FW1", "FW1"}, {"FW3", "KP"}, {"BP", ""}};
+  for (const auto& [type, preset] : presets) {
+    SCOPED_TRACE(type);
+    CurrentFilterSelection().types = {type};
+    tool::DialogScript script({{3, ""}});
+    Dialog().ShowModal();
+    Dialog().ShowModal();
+    EXPECT_EQ(Dialog().SpectralType().ListCount(), 12);
+    EXPECT_EQ(Dialog().FilterType().ListCount(), 14);
+    EXPECT_EQ(Dialog().SpectralType().Text(), preset);
+    EXPECT_EQ(Dialog().FilterType().Text(), preset);
+  }
+  CurrentFilterSelection().position = 1;
+  CurrentFilterSelection().Current() = "My LP";
+  tool::DialogScript script({{2, ""}, {3, ""}});
+  Dialog().ShowModal();
+  EXPECT_EQ(Dialog().Box("EName").Text(), "My LP");
+  EXPECT_EQ(Dialog().Box("ESeries").Text(), "9002");
+  EXPECT_EQ(Dialog().Box("ECutOff").Text(), "650");  // a long pass cuts off at its lower wavelength
+  EXPECT_EQ(Dialog().Box("EUpper").Text(), "1000");
+  EXPECT_EQ(Dialog().Box("EProducer").Text(), "Lab");
+  EXPECT_EQ(Dialog().SpectralType().Text(), "LP");
+  EXPECT_EQ(Dialog().FilterType().Text(), "LP");
+}
+
+TEST_F(AddUserFilter, TheChooserOpensItFromTheUserGroup) {
+  Start(kWheels);
+  UserChangeFilter& control = f().UserChangeFilter1();
+  control.Choose(2, "EF1", 3, {"BP", "LP", "KP"});
+  Dialog().Box("EName").SetText("Lab BP 600");
+  Dialog().Box("ESeries").SetText("31");
+  // Click the user group, press "Add" (apply, close), then close the chooser.
+  tool::DialogScript script({{3, FormFilters::kUserGroup}, {1, ""}, {3, ""}, {1, ""}});
+  control.Position(1).Press();
+  EXPECT_EQ(script.Dialogs(), (std::vector<std::string>{"Filters", "Add New Filter", "Add New Filter", "Filters"}));
+  EXPECT_NE(Filter("Lab BP 600"), "none");
+}
+
 TEST_F(ScanFilterWheel, ChooseShowsOnlyThePositionsOfTheWheel) {
   tool::DialogScript script({});
   Start(kWheels);
