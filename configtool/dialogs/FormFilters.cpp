@@ -23,6 +23,8 @@ std::string Text(const VARIANT& value) { return Tools::NullToEmpty(value); }
 
 FormFilters::FormFilters() : ModalDialog("Filters") {
   Add<forms::TreeView>("TreeView1").OnNodeClick([this](int index) { NodeClick(index); });
+  Tree().OnExpandChange([this](int index) { Tree().At(index).image = Tree().At(index).expanded ? "open" : "closed"; });
+  Tree().OnDblClick([this] { Close(); });
   Add<forms::CommandButton>("CmdClose").SetCaption("Close");
   Get<forms::CommandButton>("CmdClose").OnClick([this] { Close(); });
   Add<forms::CommandButton>("CmdRemove").SetCaption(" Remove       Filter");
@@ -101,7 +103,7 @@ void FormFilters::BuildTree() {
   Get<forms::CommandButton>("CmdRemove").SetEnabled(false);
   Get<forms::CommandButton>("CmdAdd").SetEnabled(false);
   if (remembered >= 0) {
-    tree.At(tree.At(remembered).parent).expanded = true;
+    tree.SetExpanded(tree.At(remembered).parent, true);
     tree.Select(remembered);
   }
 }

@@ -2,7 +2,8 @@
 // A tree view: nodes with a text, a tag and an image under a parent (or at
 // the root), in the order added; one selected node and, per node, whether
 // it is expanded. A node click (NodeClick) selects the node and raises the
-// handler with its index. UI thread.
+// handler with its index; expanding or collapsing a node and a double
+// click raise theirs. UI thread.
 #include <functional>
 #include <string>
 #include <vector>
@@ -45,11 +46,23 @@ class TreeView final : public Control {
     selected_ = index;
     if (nodeClick_) nodeClick_(index);
   }
+  void OnExpandChange(std::function<void(int)> handler) { expandChange_ = std::move(handler); }
+  void SetExpanded(int index, bool expanded) {
+    if (At(index).expanded == expanded) return;
+    At(index).expanded = expanded;
+    if (expandChange_) expandChange_(index);
+  }
+  void OnDblClick(std::function<void()> handler) { dblClick_ = std::move(handler); }
+  void DoubleClick() const {
+    if (dblClick_) dblClick_();
+  }
 
  private:
   std::vector<Node> nodes_;
   int selected_ = -1;
   std::function<void(int)> nodeClick_;
+  std::function<void(int)> expandChange_;
+  std::function<void()> dblClick_;
 };
 
 }  // namespace yrel::setarn::forms

@@ -146,6 +146,13 @@ TEST_F(ScanFilterWheel, TheChooserListsWhatFitsTheWheel) {
   ASSERT_GE(tree.Selected(), 0);
   EXPECT_EQ(tree.At(tree.Selected()).text, "My BP");
   EXPECT_TRUE(tree.At(tree.At(tree.Selected()).parent).expanded);
+  EXPECT_EQ(tree.At(tree.At(tree.Selected()).parent).image, "open");
+  EXPECT_EQ(tree.At(0).image, "closed");
+  forms::TreeView& shown = control.Chooser().Tree();
+  shown.SetExpanded(0, true);
+  EXPECT_EQ(shown.At(0).image, "open");
+  shown.SetExpanded(0, false);
+  EXPECT_EQ(shown.At(0).image, "closed");
   // All filters, of every type, in the third group.
   control.Chooser().Get<forms::CheckBox>("CheckViewAll").Press();
   EXPECT_EQ(Group(2).size(), 10u);
