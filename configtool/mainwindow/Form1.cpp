@@ -79,6 +79,43 @@ void Form1::BuildLayout() {
   Check("CheckLineIR").SetCaption("800 nm");
   Check("CheckProgrAOTF").SetCaption("Programmable AOTF");
   Add<TextBox>("ENLOWavelength");
+  const std::pair<const char*, const char*> lasers[] = {
+      {"CheckArgon", "Argon 25mW"},        {"CheckArgon2", "Argon 30 mW"},     {"CheckArKr", "ArKr"},
+      {"CheckHeNeGreen", "HeNe 543"},       {"CheckHeNeRed", "HeNe 633"},       {"CheckEnterprise", "Enterprise UV"},
+      {"CheckKr413", "Krypton 413"},        {"CheckBlueLaser", "Laser Diode 405"}, {"CheckNLO", "NLO"},
+      {"CheckBMIR", "BMIR"},                {"CheckAMIR", "AMIR 3. Output"}};
+  for (const auto& [box, caption] : lasers) Add<CheckBox>(box).SetCaption(caption);
+  Add<OptionButton>("OptionNLOLaserOffline", &Group("Frame16")).SetCaption("Off Line Titanium:Sapphire");
+  Add<OptionButton>("OptionNLOLaserMaiTai", &Group("Frame16")).SetCaption("Mai Tai");
+  Add<OptionButton>("OptionNLOLaserChameleon", &Group("Frame16")).SetCaption("Chameleon");
+  Option("OptionNLOLaserOffline").SetValue(true);
+  Add<TextBox>("ESpecialValue");
+  Add<CommandButton>("CmdApplySpecialValue").SetCaption("Apply");
+  Button("CmdApplySpecialValue").SetEnabled(false);
+  Add<CommandButton>("CmdApplyNLOWavelength").SetCaption("Apply");
+  Button("CmdApplyNLOWavelength").SetEnabled(false);
+  Add<CommandButton>("CmdLaserConnect").SetCaption("Connect Wavelength to AOTF Line");
+  Add<CommandButton>("CmdResetAOMCalibration").SetCaption("Reset AOM/AOTF Calibration");
+  Add<CommandButton>("CmdAOMReset").SetCaption("AOM Frequency Reset");
+  Add<ComboBox>("ComboAOTFChannels", ComboBox::Style::DropDownList);
+  Combo("ComboConnectionUVLaser").SetText("COM2");
+  Combo("ComboConnectionNLOLaser").SetText("COM3");
+  Combo("ComboConnectionAOTF").SetText("COM4");
+  Combo("ComboConnectionAOM").SetText("COM4");
+
+  // Scan Head page.
+  for (const char* label : {"LDefaultVis", "LDefaultUV", "LDefaultIR", "LScanHeadConf", "LGS1Default"}) Add<Label>(label);
+  const std::pair<const char*, const char*> scanHead[] = {
+      {"CheckPmt1", "Pmt1"},           {"CheckPmt2", "Pmt2"},
+      {"CheckPmt3", "Pmt3"},           {"CheckPmt4", "Pmt4"},
+      {"CheckBrixDetector", "BRIX Pmt"}, {"CheckMonitorDiode", "Monitor Diode"},
+      {"CheckFiberOut", "Fiber Out"},  {"CheckExtDetector1", "External Detector1"},
+      {"CheckExtDetector2", "External Detector2"}, {"CheckColliVis", "Vis"},
+      {"CheckColliUV", "UV"},          {"CheckColliIR", "IR"}};
+  for (const auto& [box, caption] : scanHead) Add<CheckBox>(box).SetCaption(caption);
+  Add<ComboBox>("ComboScanFilterWheel", ComboBox::Style::DropDownList).SetPage(3);
+  Check("CheckExtDetector1").SetEnabled(false);
+  Check("CheckExtDetector2").SetEnabled(false);
 
   // The NDD, FCS and Microscope pages' controls that this window's start-up and store use.
   Add<ComboBox>("ComboNDDTransm", ComboBox::Style::DropDownList);
@@ -97,7 +134,13 @@ void Form1::BuildLayout() {
       {{"LIDLasermodul", "ComboConnectionUVLaser", "ComboConnectionNLOLaser", "ComboConnectionAOTF",
         "ComboConnectionAOM", "CheckLineIR", "CheckLine351", "CheckLine364", "CheckLine405", "CheckLine413",
         "CheckLine458", "CheckLine477", "CheckLine488", "CheckLine514", "CheckLine543", "CheckLine568", "CheckLine633",
-        "CheckProgrAOTF", "ENLOWavelength"}, 2},
+        "CheckProgrAOTF", "ENLOWavelength", "CheckArgon", "CheckArgon2", "CheckArKr", "CheckHeNeGreen", "CheckHeNeRed",
+        "CheckEnterprise", "CheckKr413", "CheckBlueLaser", "CheckNLO", "CheckBMIR", "CheckAMIR", "OptionNLOLaserOffline",
+        "OptionNLOLaserMaiTai", "OptionNLOLaserChameleon", "ESpecialValue", "CmdApplySpecialValue",
+        "CmdApplyNLOWavelength", "CmdLaserConnect", "CmdResetAOMCalibration", "CmdAOMReset", "ComboAOTFChannels"}, 2},
+      {{"LDefaultVis", "LDefaultUV", "LDefaultIR", "LScanHeadConf", "LGS1Default", "CheckPmt1", "CheckPmt2", "CheckPmt3",
+        "CheckPmt4", "CheckBrixDetector", "CheckMonitorDiode", "CheckFiberOut", "CheckExtDetector1", "CheckExtDetector2",
+        "CheckColliVis", "CheckColliUV", "CheckColliIR"}, 3},
       {{"LIDFCS", "ComboConnectionPiezo", "CheckPiezo1", "EU100", "EU10", "EU1", "EU01"}, 4},
       {{"ComboNDDTransm", "ComboNDDRefl", "CheckNDD1", "CheckNDD2"}, 5},
       {{"CmdSetSCSI"}, 6}};
@@ -113,7 +156,10 @@ void Form1::BuildLayout() {
 void Form1::BindHandlers() {
   // Loaders of the pages; those of pages not built yet are absent and skipped.
   loaders_ = {{"LoadConfigurationPage", [this] { LoadConfigurationPage(); }},
-              {"LoadAttenuatorChannels", [this] { LoadAttenuatorChannels(); }}};
+              {"LoadAttenuatorChannels", [this] { LoadAttenuatorChannels(); }},
+              {"LoadLaserModulePage", [this] { LoadLaserModulePage(); }},
+              {"LoadScanHeadPage", [this] { LoadScanHeadPage(); }},
+              {"LoadScanFilterWheel", [this] { LoadScanFilterWheel(); }}};
   Bind("SSTab1", [this] { TabClick(); }, false);
   Bind("CmdEditConf", [this] { EditConfClick(); }, false);
   Bind("CheckNDD", [this] { CheckNddClick(); }, true);
@@ -131,6 +177,41 @@ void Form1::BindHandlers() {
   for (const auto& [box, wavelength, standard, kaltor] : lines)
     Bind(box, [this, wavelength, standard, kaltor] { LineClick(wavelength, standard, kaltor); }, true);
   Bind("CheckLineIR", [this] { LineIrClick(); }, true);
+  Bind("CheckArgon", [this] { ArgonClick(); }, true);
+  Bind("CheckArgon2", [this] { Argon2Click(); }, true);
+  Bind("CheckArKr", [this] { ArKrClick(); }, true);
+  Bind("CheckHeNeGreen", [this] { HeNeGreenClick(); }, true);
+  Bind("CheckHeNeRed", [this] { HeNeRedClick(); }, true);
+  Bind("CheckEnterprise", [this] { UvLaserClick(false); }, true);
+  Bind("CheckKr413", [this] { UvLaserClick(true); }, true);
+  Bind("CheckBlueLaser", [this] { BlueLaserClick(); }, true);
+  // Typing a special value offers to apply it, whatever the handlers' state.
+  Text("ESpecialValue").OnChange([this] { Button("CmdApplySpecialValue").SetEnabled(true); });
+  Bind("CmdApplySpecialValue", [this] { ApplySpecialValueClick(); }, true);
+  const std::pair<const char*, const char*> detectors[] = {{"CheckPmt1", "Pmt1"},
+                                                           {"CheckPmt2", "Pmt2"},
+                                                           {"CheckPmt3", "Pmt3"},
+                                                           {"CheckBrixDetector", "PmtZOV1"},
+                                                           {"CheckMonitorDiode", "PmtM"}};
+  for (const auto& [box, id] : detectors) Bind(box, [this, box = box, id = id] { DetectorClick(box, id); }, true);
+  Bind("CheckPmt4", [this] { Pmt4Click(); }, true);
+  Bind("CheckFiberOut", [this] { FiberOutClick(); }, true);
+  for (const char* box : {"CheckColliVis", "CheckColliUV", "CheckColliIR"})
+    Bind(box, [this, box] { CollimatorClick(box); }, true);
+  Bind("ComboScanFilterWheel", [this] { ScanFilterWheelClick(); }, true);
+  Bind("CheckNLO", [this] { NloClick(); }, true);
+  Bind("OptionNLOLaserOffline", [this] { NloKindClick("Titanium:Sapphire"); }, true);
+  Bind("OptionNLOLaserMaiTai", [this] { NloKindClick("Mai Tai"); }, true);
+  Bind("OptionNLOLaserChameleon", [this] { NloKindClick("Chameleon"); }, true);
+  Text("ENLOWavelength").OnChange([this] {
+    if (HandlersActive) Button("CmdApplyNLOWavelength").SetEnabled(true);
+  });
+  Bind("CmdApplyNLOWavelength", [this] { ApplyNloWavelengthClick(); }, true);
+  Bind("CmdLaserConnect", [this] { LaserConnectClick(); }, true);
+  Bind("CheckProgrAOTF", [this] { ProgrammableAotfClick(); }, true);
+  Bind("ComboAOTFChannels", [this] { AotfChannelsClick(); }, true);
+  Bind("CmdAOMReset", [this] { AomResetClick(); }, true);
+  Bind("CmdResetAOMCalibration", [this] { AotfCalibrationResetClick(); }, true);
   const auto connection = [this](const char* combo, std::function<void(const std::string&)> steps) {
     Bind(combo, [this, combo, steps] { ConnectionClick(combo, steps); }, true);
   };

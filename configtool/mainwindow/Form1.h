@@ -16,6 +16,8 @@
 
 #include "configtool/dialogs/FormEditConf.h"
 #include "configtool/dialogs/FormFlash.h"
+#include "configtool/dialogs/FormWavelengthToLine.h"
+#include "configtool/dialogs/UserChangeFilter.h"
 #include "configtool/dialogs/frmAbout.h"
 #include "configtool/forms/Form.h"
 #include "platform/dao/Dao.h"
@@ -92,6 +94,34 @@ class Form1 : public forms::Form {
   std::vector<LineChannel> LineChannels;
   bool LineChannelsLoaded = false;
 
+  // The Laser Modul page.
+  void LoadLaserModulePage();
+  void EnableNloControls(bool enabled);
+  bool ExistLaserLine(long wavelength);
+  bool LaserPageBusy = false;
+
+  // The tunable laser.
+  void SetNloLaserInUse(const std::string& laserId, bool inUse);
+  void SetNloAomInUse(bool inUse);
+  FormWavelengthToLine& WavelengthToLine() { return wavelengthToLine_; }
+
+  // The AOTF and AOM drivers.
+  void SetUvAotfInUse(bool inUse);
+
+  // The Scan Head page.
+  void LoadScanHeadPage();
+  void SwitchPointDetector(const std::string& detectorId, bool inUse);
+  // The scan unit's id with the mark " FiberOut" added or taken away as a word.
+  static std::string WithFiberOut(const std::string& scanUnit, bool fiberOut);
+  void LoadScanFilterWheel();
+  UserChangeFilter& UserChangeFilter1() { return userChangeFilter1_; }
+  // The filter kinds that may be placed on the wheel the filter control shows.
+  std::vector<std::string> FilterKinds = {"", "", ""};
+
+  // Collimators of the scan head.
+  void SetCollimatorInUse(const std::string& collimatorId, bool inUse);
+  void ShowCollimatorDefault(const std::string& collimatorId, bool inUse);
+
   // The history.
   void LoadHistoryList();
 
@@ -163,6 +193,37 @@ class Form1 : public forms::Form {
   void LineIrClick();
   bool lineSwitchBusy_ = false;
 
+  // Laser check boxes.
+  void ArgonClick();
+  void Argon2Click();
+  void ArKrClick();
+  void HeNeGreenClick();
+  void HeNeRedClick();
+  void UvLaserClick(bool krypton);
+  void BlueLaserClick();
+  void ApplySpecialValueClick();
+  void SetArgonCharacteristic(const char* characteristic);
+  void SetLaserStatus(const char* laser, bool checked, bool uvLaser);
+
+  // The tunable laser's box, kinds, wavelength and line dialog.
+  void NloClick();
+  void NloKindClick(const char* laser);
+  void ApplyNloWavelengthClick();
+  void LaserConnectClick();
+
+  // Detector and collimator boxes of the Scan Head page.
+  void DetectorClick(const char* box, const char* detectorId);
+  void Pmt4Click();
+  void FiberOutClick();
+  void CollimatorClick(const char* box);
+  void ScanFilterWheelClick();
+
+  // The programmable AOTF and the driver resets.
+  void ProgrammableAotfClick();
+  void AotfChannelsClick();
+  void AomResetClick();
+  void AotfCalibrationResetClick();
+
   // Connection combo boxes.
   // Runs a combo box's steps with its chosen port, the six boxes disabled meanwhile.
   void ConnectionClick(const std::string& combo, const std::function<void(const std::string&)>& steps);
@@ -198,6 +259,8 @@ class Form1 : public forms::Form {
   std::unique_ptr<CDaoDatabase> template_;
   FormEditConf editConf_;
   FormFlash flash_;
+  FormWavelengthToLine wavelengthToLine_;
+  UserChangeFilter userChangeFilter1_;
   std::map<std::string, std::function<void()>> loaders_;
   std::map<std::string, std::function<void()>> handlers_;
   HANDLE instance_ = nullptr;

@@ -39,6 +39,7 @@ INSERT INTO [Calibration Servos FCS] VALUES ('FCS Servo', 0, 1);
 CREATE TABLE [Available Collimators FCS] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
   [Control] TEXT(50));
 INSERT INTO [Available Collimators FCS] VALUES ('FCS Collimator', 'Collimator', 'Do not use', 'CANF');
+INSERT INTO [Available Collimators FCS] VALUES ('NIR', 'Collimator IR', 'Do not use', 'Servo IR');
 CREATE TABLE [Available DIOs FCS] ([ID Available] TEXT(50), [Status] TEXT(50), [Control] TEXT(50));
 CREATE TABLE [Calibration DIOs FCS] ([ID Available] TEXT(50), [Bit] LONG);
 CREATE TABLE [Available FilterSets FCS] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
@@ -84,19 +85,19 @@ INSERT INTO [Available Interfaces COM] VALUES ('Chameleon', 'SerialPort', ' ', '
 INSERT INTO [Available Interfaces COM] VALUES ('StageP', 'SerialPort', ' ', 'Serial line of the piezo stage', 2400, '');
 
 CREATE TABLE [Available Attenuator Channels] ([Wavelength] DOUBLE, [Status] TEXT(50), [Not Include] YESNO,
-  [Channel No] LONG, [Available AOM Driver] TEXT(50), [Calibration Wavelength] DOUBLE);
-INSERT INTO [Available Attenuator Channels] VALUES (351, 'Do not use', -1, 0, 'AOTF Driver', 0);
-INSERT INTO [Available Attenuator Channels] VALUES (364, 'Do not use', -1, 0, 'AOTF Driver', 0);
-INSERT INTO [Available Attenuator Channels] VALUES (405, 'Do not use', -1, 0, 'AOTF Driver', 0);
-INSERT INTO [Available Attenuator Channels] VALUES (413, 'Do not use', -1, 0, 'AOTF Driver', 0);
-INSERT INTO [Available Attenuator Channels] VALUES (458, 'Do not use', -1, 0, 'AOTF Driver', 0);
-INSERT INTO [Available Attenuator Channels] VALUES (477, 'Do not use', -1, 0, 'AOTF Driver', 0);
-INSERT INTO [Available Attenuator Channels] VALUES (488, 'Do not use', -1, 0, 'AOTF Driver', 0);
-INSERT INTO [Available Attenuator Channels] VALUES (514, 'Do not use', -1, 0, 'AOTF Driver', 0);
-INSERT INTO [Available Attenuator Channels] VALUES (543, 'Do not use', -1, 0, 'AOTF Driver', 0);
-INSERT INTO [Available Attenuator Channels] VALUES (568, 'Do not use', -1, 0, 'AOTF Driver', 0);
-INSERT INTO [Available Attenuator Channels] VALUES (633, 'Do not use', -1, 0, 'AOTF Driver', 0);
-INSERT INTO [Available Attenuator Channels] VALUES (800, 'Do not use', -1, 0, 'AOTF Driver', 800);
+  [Channel No] LONG, [Available AOM Driver] TEXT(50), [Calibration Wavelength] DOUBLE, [ID Available AOM] TEXT(50));
+INSERT INTO [Available Attenuator Channels] VALUES (351, 'Do not use', -1, 0, 'AOTF Driver', 0, 'AOTF UV');
+INSERT INTO [Available Attenuator Channels] VALUES (364, 'Do not use', -1, 0, 'AOTF Driver', 0, 'AOTF UV');
+INSERT INTO [Available Attenuator Channels] VALUES (405, 'Do not use', -1, 0, 'AOTF Driver', 0, 'AOTF UV');
+INSERT INTO [Available Attenuator Channels] VALUES (413, 'Do not use', -1, 0, 'AOTF Driver', 0, 'AOTF UV');
+INSERT INTO [Available Attenuator Channels] VALUES (458, 'Do not use', -1, 0, 'AOTF Driver', 0, 'AOTF Vis');
+INSERT INTO [Available Attenuator Channels] VALUES (477, 'Do not use', -1, 0, 'AOTF Driver', 0, 'AOTF Vis');
+INSERT INTO [Available Attenuator Channels] VALUES (488, 'Do not use', -1, 0, 'AOTF Driver', 0, 'AOTF Vis');
+INSERT INTO [Available Attenuator Channels] VALUES (514, 'Do not use', -1, 0, 'AOTF Driver', 0, 'AOTF Vis');
+INSERT INTO [Available Attenuator Channels] VALUES (543, 'Do not use', -1, 0, 'AOTF Driver', 0, 'AOTF Vis');
+INSERT INTO [Available Attenuator Channels] VALUES (568, 'Do not use', -1, 0, 'AOTF Driver', 0, 'AOTF Vis');
+INSERT INTO [Available Attenuator Channels] VALUES (633, 'Do not use', -1, 0, 'AOTF Driver', 0, 'AOTF Vis');
+INSERT INTO [Available Attenuator Channels] VALUES (800, 'Do not use', -1, 0, 'AOTF Driver', 800, 'AOM NLO');
 CREATE TABLE [Available Attenuator Channels Kaltor] ([Wavelength] DOUBLE, [Status] TEXT(50), [Not Include] YESNO,
   [Channel No] LONG, [Available AOM Driver] TEXT(50), [Calibration Wavelength] DOUBLE);
 INSERT INTO [Available Attenuator Channels Kaltor] VALUES (405, 'Do not use', -1, 0, 'AOTF Driver', 0);
@@ -123,6 +124,30 @@ CREATE TABLE [Available Servos Kaltor] ([ID Available] TEXT(50), [ID Potential] 
 INSERT INTO [Available Servos Kaltor] VALUES ('Attenuator Servo 1', 'Servo Mk1', 'Do not use', 'CANO', 'Offset Servo 1');
 CREATE TABLE [Calibration Servos Kaltor] ([ID Available] TEXT(50), [Offset] DOUBLE, [Gain] DOUBLE);
 INSERT INTO [Calibration Servos Kaltor] VALUES ('Attenuator Servo 1', 0, 1);
+
+CREATE TABLE [Potential Lasers] ([ID Potential] TEXT(50), [Kind] TEXT(50), [Wavelength] DOUBLE, [Max Power] DOUBLE,
+  [Minimum Wavelength] DOUBLE, [Maximum Wavelength] DOUBLE);
+INSERT INTO [Potential Lasers] VALUES ('LASOS Ar', 'Argon Laser', 488.0, 30.0, 458.0, 514.0);
+INSERT INTO [Potential Lasers] VALUES ('LASOS Ar 30', 'Argon Laser', 488.0, 30.0, 458.0, 514.0);
+INSERT INTO [Potential Lasers] VALUES ('Krypton 413', 'Krypton Laser', 413.0, 20.0, 413.0, 413.0);
+INSERT INTO [Potential Lasers] VALUES ('LD 405', 'Diode Laser', 405.0, 25.0, 405.0, 405.0);
+INSERT INTO [Potential Lasers] VALUES ('Ti:Sa', 'NLO Laser', 800.0, 1000.0, 700.0, 1000.0);
+INSERT INTO [Potential Lasers] VALUES ('Mai Tai', 'NLO Laser', 800.0, 1500.0, 710.0, 990.0);
+INSERT INTO [Potential Lasers] VALUES ('Chameleon', 'NLO Laser', 800.0, 2000.0, 680.0, 1080.0);
+CREATE TABLE [Available Lasers] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
+  [Interface] TEXT(50), [Summary] TEXT(255), [Control] TEXT(50), [Control LED] TEXT(50), [Special Value] DOUBLE);
+INSERT INTO [Available Lasers] VALUES ('Argon/2', 'LASOS Ar 30', 'Do not use', 'CANO', 'Argon laser 30 mW', 'CANO', 'REG100', 0);
+INSERT INTO [Available Lasers] VALUES ('Krypton 413', 'Krypton 413', 'Do not use', 'COM2', 'UV laser 413 nm', 'COM2', 'REG100', 0);
+CREATE TABLE [Available Lasers Kaltor] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
+  [Interface] TEXT(50), [Summary] TEXT(255), [Control] TEXT(50), [Control LED] TEXT(50), [Special Value] DOUBLE);
+INSERT INTO [Available Lasers Kaltor] VALUES ('Laser Diode 405', 'LD 405', 'Do not use', 'CANO', 'Laser diode 405 nm', 'Diode Switch', 'REG100', 0);
+CREATE TABLE [Available Laser Wavelength] ([ID Available] TEXT(50), [Wavelength] DOUBLE);
+INSERT INTO [Available Laser Wavelength] VALUES ('Argon', 488);
+INSERT INTO [Available Laser Wavelength] VALUES ('Krypton 413', 413);
+INSERT INTO [Available Laser Wavelength] VALUES ('Laser Diode 405', 405);
+INSERT INTO [Available Laser Wavelength] VALUES ('Titanium:Sapphire', 800);
+INSERT INTO [Available Laser Wavelength] VALUES ('Mai Tai', 800);
+INSERT INTO [Available Laser Wavelength] VALUES ('Chameleon', 800);
 
 CREATE TABLE [Potential ZFIN] ([ID Potential] TEXT(50), [Kind] TEXT(50), [Range] DOUBLE);
 INSERT INTO [Potential ZFIN] VALUES ('ZFIN 250', 'Piezo Focus', 250);

@@ -1,6 +1,8 @@
 #include "configtool/tools/Tools.h"
 
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "configtool/tools/SystemDatabase.h"
@@ -140,6 +142,36 @@ bool IsTrue(const VARIANT& value) {
   if (value.vt == VT_NULL || value.vt == VT_EMPTY) return false;
   COleVariant flag;
   return SUCCEEDED(flag.ChangeType(VT_BOOL, &value)) && flag.boolVal != VARIANT_FALSE;
+}
+
+double LeadingNumber(const std::string& text) {
+  std::string compact;
+  for (char c : text)
+    if (c != ' ' && c != '\t' && c != '\n' && c != '\r') compact += c;
+  // The longest start of the form [sign] digits [. digits] [E|D [sign] digits].
+  size_t end = 0, digits = 0;
+  if (end < compact.size() && (compact[end] == '+' || compact[end] == '-')) ++end;
+  const auto skipDigits = [&] {
+    size_t count = 0;
+    while (end < compact.size() && std::isdigit(static_cast<unsigned char>(compact[end]))) ++end, ++count;
+    return count;
+  };
+  digits += skipDigits();
+  if (end < compact.size() && compact[end] == '.') {
+    ++end;
+    digits += skipDigits();
+  }
+  if (digits == 0) return 0;
+  std::string number = compact.substr(0, end);
+  if (end < compact.size() && (compact[end] == 'E' || compact[end] == 'e' || compact[end] == 'D' || compact[end] == 'd')) {
+    size_t exponent = end + 1;
+    if (exponent < compact.size() && (compact[exponent] == '+' || compact[exponent] == '-')) ++exponent;
+    const size_t first = exponent;
+    while (exponent < compact.size() && std::isdigit(static_cast<unsigned char>(compact[exponent]))) ++exponent;
+    if (exponent > first) number += "e" + compact.substr(end + 1, exponent - end - 1);
+  }
+  const double value = std::strtod(number.c_str(), nullptr);
+  return std::isfinite(value) ? value : 0;
 }
 
 std::string NullToEmpty(const VARIANT& value) {

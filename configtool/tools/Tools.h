@@ -52,6 +52,10 @@ bool UpdateFirstRecord(const std::string& table, const std::string& field, const
 std::string NullToEmpty(const VARIANT& value);
 // A Boolean field's value; Null, empty and unconvertible values are False.
 bool IsTrue(const VARIANT& value);
+// The number a text starts with: blanks, tabs and line feeds are skipped
+// wherever they stand, reading stops at the first character that cannot
+// continue the number, the period is the decimal separator; 0 without one.
+double LeadingNumber(const std::string& text);
 
 COleVariant LookupFilterCodeNumber(const std::string& potentialId);
 COleVariant LookupFilterAtPosition(const std::string& availableId, long position);

@@ -49,28 +49,70 @@ CREATE TABLE [Potential Point Detectors] ([ID Potential] TEXT(50), [Kind] TEXT(5
 INSERT INTO [Potential Point Detectors] VALUES ('PMT R6357', 'PMT', 1250.0, 400.0, 750.0);
 INSERT INTO [Potential Point Detectors] VALUES ('PMT R6358', 'PMT', 1000.0, 350.0, 800.0);
 CREATE TABLE [Available Point Detectors] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
-  [Interface] TEXT(50), [Summary] TEXT(255), [Control] TEXT(50), [Next Optical Device] TEXT(50));
-INSERT INTO [Available Point Detectors] VALUES ('ChS1', 'PMT R6357', 'Dummy', 'CANO', 'Spectral channel 1', 'CANO', '');
-INSERT INTO [Available Point Detectors] VALUES ('ChS2', 'PMT R6357', 'Dummy', 'CANO', 'Spectral channel 2', 'CANO', '');
-INSERT INTO [Available Point Detectors] VALUES ('ChD', 'PMT R6358', 'Dummy', 'CANO', 'Transmitted light', 'CANO', '');
-INSERT INTO [Available Point Detectors] VALUES ('PmtD', 'PMT R6358', 'Do not use', 'CANO', 'Transmission detector', 'CANO', '');
-INSERT INTO [Available Point Detectors] VALUES ('PmtM', 'PMT R6357', 'Do not use', 'CANO', 'Spectral detector', 'CANO', 'F/EF5');
-INSERT INTO [Available Point Detectors] VALUES ('NDD_Pmt6', 'PMT R6358', 'Do not use', 'CANO', 'Non-descanned detector', 'CANO', '');
+  [Interface] TEXT(50), [Summary] TEXT(255), [Control] TEXT(50), [Next Optical Device] TEXT(50), [Control Gain] TEXT(50),
+  [Next Electrical Device] TEXT(50));
+INSERT INTO [Available Point Detectors] VALUES ('ChS1', 'PMT R6357', 'Dummy', 'CANO', 'Spectral channel 1', 'CANO', '', '', '');
+INSERT INTO [Available Point Detectors] VALUES ('ChS2', 'PMT R6357', 'Dummy', 'CANO', 'Spectral channel 2', 'CANO', '', '', '');
+INSERT INTO [Available Point Detectors] VALUES ('ChD', 'PMT R6358', 'Dummy', 'CANO', 'Transmitted light', 'CANO', '', '', '');
+INSERT INTO [Available Point Detectors] VALUES ('PmtD', 'PMT R6358', 'Do not use', 'CANO', 'Transmission detector', 'CANO', '', '', '');
+INSERT INTO [Available Point Detectors] VALUES ('PmtM', 'PMT R6357', 'Do not use', 'CANO', 'Spectral detector', 'CANO', 'F/EF5', '', '');
+INSERT INTO [Available Point Detectors] VALUES ('NDD_Pmt6', 'PMT R6358', 'Do not use', 'CANO', 'Non-descanned detector', 'CANO', '', '', '');
+INSERT INTO [Available Point Detectors] VALUES ('Pmt1', 'PMT R6357', 'Do not use', 'CANO', 'Confocal channel 1', 'CANO', 'F/EF1', 'HV1', 'I/Int1');
+INSERT INTO [Available Point Detectors] VALUES ('Pmt2', 'PMT R6357', 'Do not use', 'CANO', 'Confocal channel 2', 'CANO', 'F/EF2', 'HV2', 'I/Int2');
+INSERT INTO [Available Point Detectors] VALUES ('Pmt3', 'PMT R6357', 'Do not use', 'CANO', 'Confocal channel 3', 'CANO', 'F/EF3', 'HV3', 'I/Int3');
+INSERT INTO [Available Point Detectors] VALUES ('Pmt4', 'PMT R6357', 'Do not use', 'CANO', 'Confocal channel 4', 'CANO', 'F/EF4', 'HV4', 'I/Int4');
+INSERT INTO [Available Point Detectors] VALUES ('PmtZOV1', 'PMT R6357', 'Do not use', 'CANO', 'Spectral detector channel', 'CANO', 'F/EF1', 'HVZ', 'I/ZOV Int');
+CREATE TABLE [Available High Voltage Supplies] ([ID Available] TEXT(50), [Status] TEXT(50), [Control] TEXT(50),
+  [Control Voltage] TEXT(50));
+INSERT INTO [Available High Voltage Supplies] VALUES ('HV1', 'Do not use', 'CANO', 'DAC2');
+INSERT INTO [Available High Voltage Supplies] VALUES ('HV2', 'Do not use', 'CANO', 'DAC3');
+INSERT INTO [Available High Voltage Supplies] VALUES ('HV3', 'Do not use', 'CANO', 'DAC4');
+INSERT INTO [Available High Voltage Supplies] VALUES ('HV4', 'Do not use', 'CANO', ' ');
+INSERT INTO [Available High Voltage Supplies] VALUES ('HVZ', 'Do not use', 'CANO', 'DAC5');
+CREATE TABLE [Available Integrators] ([ID Available] TEXT(50), [Status] TEXT(50), [Control] TEXT(50),
+  [Control DIO] TEXT(50), [Control DAC] TEXT(50));
+INSERT INTO [Available Integrators] VALUES ('Int1', 'Do not use', 'Dsp1', 'DIO1', 'DAC6');
+INSERT INTO [Available Integrators] VALUES ('Int2', 'Do not use', 'Dsp1', 'DIO2', '');
+INSERT INTO [Available Integrators] VALUES ('Int3', 'Do not use', 'Dsp1', 'DIO3', '');
+INSERT INTO [Available Integrators] VALUES ('Int4', 'Do not use', 'Dsp1', 'DIO4', '');
+INSERT INTO [Available Integrators] VALUES ('ZOV Int', 'Do not use', 'Dsp1', 'DIO5', '');
 
 CREATE TABLE [Potential Lasers] ([ID Potential] TEXT(50), [Kind] TEXT(50), [Wavelength] DOUBLE, [Max Power] DOUBLE,
   [Minimum Wavelength] DOUBLE, [Maximum Wavelength] DOUBLE);
 INSERT INTO [Potential Lasers] VALUES ('LASOS Ar', 'Argon Laser', 488.0, 30.0, 458.0, 514.0);
 INSERT INTO [Potential Lasers] VALUES ('LASOS HeNe 543', 'HeNe Laser', 543.0, 1.0, 543.0, 543.0);
 INSERT INTO [Potential Lasers] VALUES ('Diode 405', 'Diode Laser', 405.0, 25.0, 405.0, 405.0);
+INSERT INTO [Potential Lasers] VALUES ('LASOS Ar 30', 'Argon Laser', 488.0, 30.0, 458.0, 514.0);
+INSERT INTO [Potential Lasers] VALUES ('Krypton 413', 'Krypton Laser', 413.0, 20.0, 413.0, 413.0);
+INSERT INTO [Potential Lasers] VALUES ('LD 405', 'Diode Laser', 405.0, 25.0, 405.0, 405.0);
+INSERT INTO [Potential Lasers] VALUES ('Ti:Sa', 'NLO Laser', 800.0, 1000.0, 700.0, 1000.0);
+INSERT INTO [Potential Lasers] VALUES ('Mai Tai', 'NLO Laser', 800.0, 1500.0, 710.0, 990.0);
+INSERT INTO [Potential Lasers] VALUES ('Chameleon', 'NLO Laser', 800.0, 2000.0, 680.0, 1080.0);
 CREATE TABLE [Available Lasers] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
-  [Interface] TEXT(50), [Summary] TEXT(255), [Control] TEXT(50), [Control LED] TEXT(50));
-INSERT INTO [Available Lasers] VALUES ('Argon', 'LASOS Ar', 'Dummy', 'CANO', 'Multi-line argon laser', 'CANO', 'REG100');
-INSERT INTO [Available Lasers] VALUES ('HeNe543', 'LASOS HeNe 543', 'Dummy', 'CANO', 'Helium-neon laser 543 nm', 'CANO', 'REG100');
-INSERT INTO [Available Lasers] VALUES ('Diode405', 'Diode 405', 'Dummy', 'CANO', 'Diode laser 405 nm', 'CANO', 'REG100');
-INSERT INTO [Available Lasers] VALUES ('Enterprise', 'Enterprise II', 'Do not use', 'COM2', 'UV laser 351/364 nm', 'COM2', 'REG100');
-INSERT INTO [Available Lasers] VALUES ('Krypton 413', 'Krypton 413', 'Do not use', 'COM2', 'UV laser 413 nm', 'COM2', 'REG100');
-INSERT INTO [Available Lasers] VALUES ('Mai Tai', 'Mai Tai', 'Do not use', 'COM2', 'Tunable laser', 'COM2', 'REG100');
-INSERT INTO [Available Lasers] VALUES ('Chameleon', 'Chameleon', 'Do not use', 'COM2', 'Tunable laser', 'COM2', 'REG100');
+  [Interface] TEXT(50), [Summary] TEXT(255), [Control] TEXT(50), [Control LED] TEXT(50), [Special Value] DOUBLE);
+INSERT INTO [Available Lasers] VALUES ('Argon', 'LASOS Ar', 'Dummy', 'CANO', 'Multi-line argon laser', 'CANO', 'REG100', 0);
+INSERT INTO [Available Lasers] VALUES ('HeNe1', 'LASOS HeNe 543', 'Dummy', 'CANO', 'Helium-neon laser 543 nm', 'CANO', 'REG100', 0);
+INSERT INTO [Available Lasers] VALUES ('Laser Diode 405', 'Diode 405', 'Dummy', 'CANO', 'Diode laser 405 nm', 'Diode Switch', 'REG100', 0);
+INSERT INTO [Available Lasers] VALUES ('Enterprise', 'Enterprise II', 'Do not use', 'COM2', 'UV laser 351/364 nm', 'COM2', 'REG100', 0);
+INSERT INTO [Available Lasers] VALUES ('Krypton 413', 'Krypton 413', 'Do not use', 'COM2', 'UV laser 413 nm', 'COM2', 'REG100', 0);
+INSERT INTO [Available Lasers] VALUES ('Mai Tai', 'Mai Tai', 'Do not use', 'COM2', 'Tunable laser', 'COM2', 'REG100', 0);
+INSERT INTO [Available Lasers] VALUES ('Chameleon', 'Chameleon', 'Do not use', 'COM2', 'Tunable laser', 'COM2', 'REG100', 0);
+INSERT INTO [Available Lasers] VALUES ('Argon/2', 'LASOS Ar 30', 'Do not use', 'CANO', 'Argon laser 30 mW', 'CANO', 'REG100', 0);
+INSERT INTO [Available Lasers] VALUES ('Ar/Kr', 'ArKr', 'Do not use', 'CANO', 'Argon-krypton laser', 'CANO', 'REG100', 0);
+INSERT INTO [Available Lasers] VALUES ('HeNe2', 'HeNe 633', 'Do not use', 'CANO', 'Helium-neon laser 633 nm', 'HeNe2 Switch', 'REG100', 0);
+INSERT INTO [Available Lasers] VALUES ('Titanium:Sapphire', 'Ti:Sa', 'Do not use', '', 'Off-line tunable laser', '', 'REG100', 0);
+CREATE TABLE [Available Laser Wavelength] ([ID Available] TEXT(50), [Wavelength] DOUBLE);
+INSERT INTO [Available Laser Wavelength] VALUES ('Argon', 488);
+INSERT INTO [Available Laser Wavelength] VALUES ('Krypton 413', 413);
+INSERT INTO [Available Laser Wavelength] VALUES ('Laser Diode 405', 405);
+INSERT INTO [Available Laser Wavelength] VALUES ('Titanium:Sapphire', 800);
+INSERT INTO [Available Laser Wavelength] VALUES ('Mai Tai', 800);
+INSERT INTO [Available Laser Wavelength] VALUES ('Chameleon', 800);
+CREATE TABLE [Available Status Signals] ([ID Available] TEXT(50), [Status] TEXT(50), [Control] TEXT(50),
+  [Characteristic] TEXT(50));
+INSERT INTO [Available Status Signals] VALUES ('Laser Ready', ' ', 'CANO', 'Argon Ready');
+INSERT INTO [Available Status Signals] VALUES ('Laser Power', ' ', 'CANO', 'Argon');
+INSERT INTO [Available Status Signals] VALUES ('Door', ' ', 'CANO', 'Interlock');
 
 CREATE TABLE [Potential Scanners] ([ID Potential] TEXT(50), [Kind] TEXT(50), [Max Frequency] DOUBLE, [Field Size] DOUBLE);
 INSERT INTO [Potential Scanners] VALUES ('Galvo Fast', 'Galvo', 2000.0, 18.0);
@@ -84,18 +126,30 @@ CREATE TABLE [Available AOM Drivers] ([ID Available] TEXT(50), [ID Potential] TE
   [Control] TEXT(50), [Lines] LONG);
 INSERT INTO [Available AOM Drivers] VALUES ('AOTF Driver', 'AA.MOD.4C', 'Dummy', 'COM2', 4);
 INSERT INTO [Available AOM Drivers] VALUES ('NLO AOM Driver', 'AA.MOD.NLO', 'Do not use', 'COM2', 1);
-CREATE TABLE [Calibration AOM Drivers] ([ID Available] TEXT(50), [Channel] LONG, [Frequency] DOUBLE);
-INSERT INTO [Calibration AOM Drivers] VALUES ('AOTF Driver', 1, 74.5);
+CREATE TABLE [Calibration AOM Drivers] ([ID Available] TEXT(50), [Channel] LONG, [Frequency] DOUBLE,
+  [Lower Wavelength] LONG, [Upper Wavelength] LONG, [Minimum Frequency] LONG, [Maximum Frequency] LONG);
+INSERT INTO [Calibration AOM Drivers] VALUES ('AOTF Driver', 1, 74.5, 0, 0, 0, 0);
+INSERT INTO [Calibration AOM Drivers] VALUES ('NLO AOM Driver', 1, 110, 700, 1000, 90, 130);
 CREATE TABLE [Available AOMs] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50), [Control] TEXT(50));
 INSERT INTO [Available AOMs] VALUES ('AOTF Vis', 'AOTF', 'Dummy', 'AOTF Driver');
 INSERT INTO [Available AOMs] VALUES ('AOTF UV', 'AOTF', 'Do not use', 'AOTF Driver');
 INSERT INTO [Available AOMs] VALUES ('AOM NLO', 'AOM', 'Do not use', 'AOTF Driver');
 CREATE TABLE [Available Attenuator Channels] ([Wavelength] DOUBLE, [Status] TEXT(50), [Not Include] YESNO,
-  [Channel No] LONG, [Available AOM Driver] TEXT(50), [Calibration Wavelength] DOUBLE);
-INSERT INTO [Available Attenuator Channels] VALUES (405, 'Dummy', 0, 1, 'AOTF Driver', 0);
-INSERT INTO [Available Attenuator Channels] VALUES (488, 'Dummy', 0, 2, 'AOTF Driver', 0);
-INSERT INTO [Available Attenuator Channels] VALUES (543, 'Dummy', 0, 3, 'AOTF Driver', 0);
-CREATE TABLE [Calibration Attenuator Channels] ([Wavelength] DOUBLE, [Factor] DOUBLE);
+  [Channel No] LONG, [Available AOM Driver] TEXT(50), [Calibration Wavelength] DOUBLE, [ID Available AOM] TEXT(50));
+INSERT INTO [Available Attenuator Channels] VALUES (405, 'Dummy', 0, 1, 'AOTF Driver', 0, 'AOTF Vis');
+INSERT INTO [Available Attenuator Channels] VALUES (488, 'Dummy', 0, 2, 'AOTF Driver', 0, 'AOTF Vis');
+INSERT INTO [Available Attenuator Channels] VALUES (543, 'Dummy', 0, 3, 'AOTF Driver', 0, 'AOTF Vis');
+CREATE TABLE [Calibration Attenuator Channels] ([Wavelength] DOUBLE, [Factor] DOUBLE,
+  [a0] DOUBLE, [a1] DOUBLE, [a2] DOUBLE, [a3] DOUBLE, [a4] DOUBLE, [a5] DOUBLE, [a6] DOUBLE, [a7] DOUBLE, [a8] DOUBLE, [a9] DOUBLE, [a10] DOUBLE, [b0] DOUBLE, [b1] DOUBLE, [b2] DOUBLE, [b3] DOUBLE, [b4] DOUBLE, [b5] DOUBLE, [b6] DOUBLE, [b7] DOUBLE, [b8] DOUBLE, [b9] DOUBLE, [b10] DOUBLE);
+INSERT INTO [Calibration Attenuator Channels] ([Wavelength], [Factor], [a1], [b1]) VALUES (488, 1, 97, 2);
+INSERT INTO [Calibration Attenuator Channels] ([Wavelength], [Factor], [a0], [a1], [a5], [b1], [b7]) VALUES (543, 1, 3, 95, 4, 3, 5);
+CREATE TABLE [Available AOTF Lines] ([Channel] LONG, [Line] LONG, [Kind of Wavelength Change] TEXT(50));
+INSERT INTO [Available AOTF Lines] VALUES (1, 1, 'fixed');
+INSERT INTO [Available AOTF Lines] VALUES (2, 2, 'fixed');
+INSERT INTO [Available AOTF Lines] VALUES (3, 3, 'fixed');
+INSERT INTO [Available AOTF Lines] VALUES (4, 4, 'fixed');
+INSERT INTO [Available AOTF Lines] VALUES (5, 5, 'fixed');
+INSERT INTO [Available AOTF Lines] VALUES (6, 6, 'fixed');
 
 CREATE TABLE [Potential Filters] ([ID Potential] TEXT(50), [Kvist Code No] TEXT(50), [Lower Wavelength] DOUBLE,
   [Upper Wavelength] DOUBLE, [Center Wavelength] DOUBLE, [Average Transmission] DOUBLE, [Opaque for] TEXT(50),
@@ -105,9 +159,16 @@ INSERT INTO [Potential Filters] VALUES ('BP 505-530', '1201', 505, 530, 517, 0.9
 INSERT INTO [Potential Filters] VALUES ('LP 560', '1202', 560, 1000, 0, 0.9, '', 'Kvist', 'LP', 'Emission', 'Long pass', 0);
 INSERT INTO [Potential Filters] VALUES ('HFT 488/543', '1203', 0, 0, 0, 0.9, '', 'Kvist', 'HFT', 'Beam splitter', 'Main beam splitter', 0);
 CREATE TABLE [Available Filtersets] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
-  [Control] TEXT(50), [Positions] LONG);
-INSERT INTO [Available Filtersets] VALUES ('FW1', 'Reflector Ulvi 5', 'Dummy', 'CANO', 5);
-INSERT INTO [Available Filtersets] VALUES ('NDD_NT2', 'NDD Wheel', 'Do not use', 'CANO', 4);
+  [Control] TEXT(50), [Positions] LONG, [Control Position] TEXT(50), [Next Optical Device] TEXT(50));
+INSERT INTO [Available Filtersets] VALUES ('FW1', 'Reflector Ulvi 5', 'Dummy', 'CANO', 5, 'CANO', '');
+INSERT INTO [Available Filtersets] VALUES ('NDD_NT2', 'NDD Wheel', 'Do not use', 'CANO', 4, 'CANO', '');
+INSERT INTO [Available Filtersets] VALUES ('EF1', 'Emission Wheel', 'Do not use', 'CANI', 4, 'CANI', 'N/NT1');
+INSERT INTO [Available Filtersets] VALUES ('EF2', 'Emission Wheel', 'Do not use', 'CANI', 4, 'CANI', 'N/HT2/x');
+INSERT INTO [Available Filtersets] VALUES ('EF3', 'Emission Wheel', 'Do not use', 'CANI', 4, 'CANI', '');
+INSERT INTO [Available Filtersets] VALUES ('EF4', 'Emission Wheel', 'Do not use', 'CANI', 4, 'CANI', '');
+INSERT INTO [Available Filtersets] VALUES ('EF5', 'Monitor Wheel', 'Do not use', 'CANI', 2, 'CANI', '');
+INSERT INTO [Available Filtersets] VALUES ('NT1', 'Beam Splitter Wheel', 'Do not use', 'CANI', 2, 'CANI', '');
+INSERT INTO [Available Filtersets] VALUES ('HT2', 'Beam Splitter Wheel', 'Do not use', 'CANI', 2, 'CANI', '');
 CREATE TABLE [Available FilterPlacement] ([ID Available] TEXT(50), [Position] LONG, [ID Potential] TEXT(50),
   [Not Include] YESNO);
 INSERT INTO [Available FilterPlacement] VALUES ('FW1', 1, 'HFT 488/543', 0);
@@ -163,6 +224,11 @@ INSERT INTO [Available Objective Lenses] VALUES ('Plan-Neofluar 40x/1.3 Oil', '4
 
 CREATE TABLE [Available DACs] ([ID Available] TEXT(50), [Status] TEXT(50), [Control] TEXT(50));
 INSERT INTO [Available DACs] VALUES ('DAC1', 'Dummy', 'Dsp1');
+INSERT INTO [Available DACs] VALUES ('DAC2', 'Do not use', 'Dsp1');
+INSERT INTO [Available DACs] VALUES ('DAC3', 'Do not use', 'Dsp1');
+INSERT INTO [Available DACs] VALUES ('DAC4', 'Do not use', 'Dsp1');
+INSERT INTO [Available DACs] VALUES ('DAC5', 'Do not use', 'Dsp1');
+INSERT INTO [Available DACs] VALUES ('DAC6', 'Do not use', 'Dsp1');
 CREATE TABLE [Calibration DACs] ([ID Available] TEXT(50), [Offset] DOUBLE, [Gain] DOUBLE);
 INSERT INTO [Calibration DACs] VALUES ('DAC1', 0, 1);
 CREATE TABLE [Available Firmware Parameters] ([ID Available] TEXT(50), [Value] DOUBLE, [Digits] LONG, [Status] TEXT(50));
@@ -170,18 +236,45 @@ INSERT INTO [Available Firmware Parameters] VALUES ('Parfocal Enable Flag', 0, 3
 INSERT INTO [Available Firmware Parameters] VALUES ('Line Frequency', 1000, 0, ' ');
 
 CREATE TABLE [Available Servos] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50), [Control] TEXT(50),
-  [Control FirmwareOffset] TEXT(50));
+  [Control FirmwareOffset] TEXT(50), [Default Value] DOUBLE);
+INSERT INTO [Available Servos] VALUES ('Servo UV', 'Servo Mk1', 'Do not use', 'CANO', '', 0);
+INSERT INTO [Available Servos] VALUES ('Servo Vis', 'Servo Mk1', ' ', 'CANO', '', 0);
+INSERT INTO [Available Servos] VALUES ('PH1 Size', 'Servo Mk1', 'Do not use', 'CANO', '', 0);
+INSERT INTO [Available Servos] VALUES ('PH1 X', 'Servo Mk1', 'Do not use', 'CANO', '', 0);
+INSERT INTO [Available Servos] VALUES ('PH1 Y', 'Servo Mk1', 'Do not use', 'CANO', '', 0);
+INSERT INTO [Available Servos] VALUES ('PH1 Z', 'Servo Mk1', 'Do not use', 'CANO', '', 0);
+INSERT INTO [Available Servos] VALUES ('PH2 Size', 'Servo Mk1', 'Do not use', 'CANO', '', 0);
+INSERT INTO [Available Servos] VALUES ('PH4 Size', 'Servo Mk1', 'Do not use', 'CANO', '', 0);
+INSERT INTO [Available Servos] VALUES ('PH4 X', 'Servo Mk1', 'Do not use', 'CANO', '', 0);
+INSERT INTO [Available Servos] VALUES ('PH4 Y', 'Servo Mk1', 'Do not use', 'CANO', '', 0);
+INSERT INTO [Available Servos] VALUES ('PH4 Z', 'Servo Mk1', 'Do not use', 'CANO', '', 0);
+INSERT INTO [Available Servos] VALUES ('GS1', 'Servo Mk1', 'Do not use', 'CANO', '', 42);
 CREATE TABLE [Calibration Servos] ([ID Available] TEXT(50), [Offset] DOUBLE, [Gain] DOUBLE);
 CREATE TABLE [Available Collimators] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
-  [Control] TEXT(50));
+  [Control] TEXT(50), [Default] DOUBLE);
+INSERT INTO [Available Collimators] VALUES ('UV/Vis', 'Collimator UV', 'Do not use', 'Servo UV', 12);
+INSERT INTO [Available Collimators] VALUES ('VIS', 'Collimator Vis', ' ', 'Servo Vis', 30);
 CREATE TABLE [Available DIOs] ([ID Available] TEXT(50), [Status] TEXT(50), [Control] TEXT(50));
+INSERT INTO [Available DIOs] VALUES ('DIO1', 'Do not use', 'Dsp1');
+INSERT INTO [Available DIOs] VALUES ('DIO2', 'Do not use', 'Dsp1');
+INSERT INTO [Available DIOs] VALUES ('DIO3', 'Do not use', 'Dsp1');
+INSERT INTO [Available DIOs] VALUES ('DIO4', 'Do not use', 'Dsp1');
+INSERT INTO [Available DIOs] VALUES ('DIO5', 'Do not use', 'Dsp1');
 CREATE TABLE [Calibration DIOs] ([ID Available] TEXT(50), [Bit] LONG);
 CREATE TABLE [Available Pinholes] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
-  [Control] TEXT(50));
+  [Control] TEXT(50), [Control Size] TEXT(50), [Control X] TEXT(50), [Control Y] TEXT(50), [Control Z] TEXT(50));
+INSERT INTO [Available Pinholes] VALUES ('PH1', 'Pinhole KQV', 'Do not use', 'CANO', 'PH1 Size', 'PH1 X', 'PH1 Y', 'PH1 Z');
+INSERT INTO [Available Pinholes] VALUES ('PH2', 'Pinhole KQV', 'Do not use', 'CANO', 'PH2 Size', '', NULL, ' ');
+INSERT INTO [Available Pinholes] VALUES ('PH3', 'Pinhole KQV', 'Do not use', 'CANO', '', '', '', '');
+INSERT INTO [Available Pinholes] VALUES ('PH4', 'Pinhole KQV', 'Do not use', 'CANO', 'PH4 Size', 'PH4 X', 'PH4 Y', 'PH4 Z');
 CREATE TABLE [Calibration Pinholes] ([ID Available] TEXT(50), [Offset] DOUBLE, [Gain] DOUBLE);
 CREATE TABLE [Potential Switches] ([ID Potential] TEXT(50), [Kind] TEXT(50));
 CREATE TABLE [Available Switches] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
-  [Control] TEXT(50));
+  [Control] TEXT(50), [Initial Position] TEXT(50), [Next Optical Device] TEXT(255));
+INSERT INTO [Available Switches] VALUES ('Diode Switch', 'Laser Switch', ' ', 'CANO', 'closed', 'none');
+INSERT INTO [Available Switches] VALUES ('HeNe2 Switch', 'Laser Switch', 'Do not use', 'CANO', 'closed', 'none');
+INSERT INTO [Available Switches] VALUES ('MainShutter1', 'Shutter Switch', ' ', 'CANO', 'closed', 'C/"VIS"');
+INSERT INTO [Available Switches] VALUES ('MainShutter2', 'Shutter Switch', ' ', 'CANO', 'closed', 'none');
 CREATE TABLE [Available Temperature Sensors] ([ID Available] TEXT(50), [Status] TEXT(50), [Control] TEXT(50));
 INSERT INTO [Available Temperature Sensors] VALUES ('ZOV Temperature Sensor', 'Dummy', 'CANO');
 CREATE TABLE [Calibration Temperature Sensors] ([ID Available] TEXT(50), [Offset] DOUBLE)
@@ -235,9 +328,12 @@ const std::vector<std::pair<std::string, std::string>>& Release3Queries() {
        "SELECT [Available AOM Drivers].[ID Available], [Available AOM Drivers].[ID Potential], "
        "[Available AOM Drivers].Status, [Available AOM Drivers].Control, [Available AOM Drivers].Lines "
        "FROM [Available AOM Drivers];"},
+      {"Ketra Collimators",
+       "SELECT [Available Collimators].[ID Available], [Available Collimators].[ID Potential], "
+       "[Available Collimators].Status, [Available Collimators].Control FROM [Available Collimators];"},
       {"Ketra Wavelength",
-       "SELECT [Available Lasers].[ID Available], [Potential Lasers].Wavelength FROM [Available Lasers] INNER JOIN "
-       "[Potential Lasers] ON [Available Lasers].[ID Potential] = [Potential Lasers].[ID Potential];"},
+       "SELECT [Available Laser Wavelength].[ID Available], [Available Laser Wavelength].Wavelength "
+       "FROM [Available Laser Wavelength];"},
       {"Ketra Stage",
        "SELECT [Available Stages].[ID Available], [Potential Stages].Kind, [Available Stages].Status, "
        "[Available Stages].Handwheel, [Available Stages].Control FROM [Available Stages] INNER JOIN "

@@ -56,7 +56,7 @@ TEST_F(ConfigurationPage, FlagsControlsAndTabsFollowTheSystemRecord) {
          EXPECT_EQ(f.Caption("LIDLasermodul").Caption(), "LM 3 lines");
          EXPECT_EQ(f.Combo("ComboConnection").Text(), "COM1");
          EXPECT_EQ(f.Combo("ComboConnectionAOTF").ListCount(), 2);
-         EXPECT_EQ(f.Combo("ComboConnectionAOTF").Text(), "");
+         EXPECT_EQ(f.Combo("ComboConnectionAOTF").Text(), "COM2");  // the Laser Modul page shows the driver's port
          EXPECT_EQ(f.Text("EScsi").Text(), "0");
          EXPECT_TRUE(f.Check("CheckStage").Checked());
          EXPECT_TRUE(f.Option("OptionHandwheelyes").Value());

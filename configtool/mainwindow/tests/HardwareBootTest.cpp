@@ -60,4 +60,46 @@ TEST(HardwareBoot, TheHardwareServerBootsFromAStoredOldReleaseDatabase) {
   CoUninitialize();
 }
 
+TEST(HardwareBoot, TheHardwareServerBootsAfterTheLaserAndScanHeadPagesWereEdited) {
+  tool::InstallTool();
+  {
+    Form1Options options;
+    options.wait = [](long) {};
+    Form1 form(options);
+    form.Load();
+    ASSERT_TRUE(SystemDatabase()) << form.Message();
+    tool::DialogScript script({}, {IDYES});
+    form.Check("CheckArgon2").Press();
+    form.Check("CheckHeNeRed").Press();
+    form.Check("CheckKr413").Press();
+    form.Combo("ComboAOTFChannels").SetText("6");
+    form.Check("CheckPmt1").Press();
+    form.Check("CheckColliUV").Press();
+    EXPECT_EQ(Tools::NullToEmpty(Tools::LookupField("Available Lasers", "ID Available", "Krypton 413", "Status")), " ");
+    form.Button("CmdStore").Press();
+    ASSERT_TRUE(SystemDatabase()) << form.Message();
+    // The stored database shows the same page again.
+    EXPECT_TRUE(form.Check("CheckArgon2").Checked());
+    EXPECT_TRUE(form.Check("CheckKr413").Checked());
+    EXPECT_TRUE(form.Check("CheckPmt1").Checked());
+    EXPECT_TRUE(form.Check("CheckLine413").Checked());
+    form.Unload();
+  }
+  yrel::platform::SetTokenGroupsForTesting(std::nullopt);
+  ASSERT_EQ(CoInitialize(nullptr), S_OK);
+  ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(KETRA_SERVER_PATH), S_OK);
+  {
+    CComPtr<IKetra> document;
+    ASSERT_EQ(document.CoCreateInstance(u"Ketra.Document"), S_OK);
+    yrel::instrument::SimulatedBoard::Instance().Reset();
+    VARIANT_BOOL booted = VARIANT_FALSE;
+    ASSERT_EQ(document->bBootAll(1, &booted), S_OK);
+    EXPECT_EQ(booted, VARIANT_TRUE);
+    VARIANT_BOOL ok;
+    document->bBootAll(0, &ok);
+  }
+  CoFreeUnusedLibraries();
+  CoUninitialize();
+}
+
 }  // namespace

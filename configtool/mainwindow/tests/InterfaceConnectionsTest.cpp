@@ -107,7 +107,9 @@ TEST_F(InterfaceConnections, OneCheckGathersEveryConflictIntoOneWarning) {
 }
 
 TEST_F(InterfaceConnections, ThePortInUseIsConfiguredAgainWithoutAWarning) {
-  Start(std::string(kCani) + "UPDATE [Available Interfaces] SET [Baud Rate] = 1, [Status] = 'Dummy' WHERE [ID Available] = 'COM2';");
+  // The driver names no port yet, so the page shows none.
+  Start(std::string(kCani) + "UPDATE [Available Interfaces] SET [Baud Rate] = 1, [Status] = 'Dummy' WHERE [ID Available] = 'COM2';"
+        "UPDATE [Available AOM Drivers] SET [Control] = '' WHERE [ID Available] = 'AOTF Driver';");
   Choose("ComboConnectionAOTF", "COM2");
   EXPECT_EQ(Port("COM2"), " ");
   EXPECT_EQ(Baud("COM2"), "19200");
@@ -119,7 +121,7 @@ TEST_F(InterfaceConnections, ThePortInUseIsConfiguredAgainWithoutAWarning) {
 
 TEST_F(InterfaceConnections, BothUvLasersMoveAndTheSecondWarnsOfTheFirst) {
   Start(std::string(kCani) +
-        "UPDATE [Available Lasers] SET [Status] = ' ' WHERE [ID Available] IN ('Enterprise', 'Krypton 413');"
+        "UPDATE [Available Lasers] SET [Status] = ' ', [Control] = 'COM1' WHERE [ID Available] IN ('Enterprise', 'Krypton 413');"
         "UPDATE [Available Systems] SET [ID Stand] = 'Ulvi';"
         "UPDATE [Available Interfaces] SET [Control] = 'COM2' WHERE [ID Available] = 'CANI';"
         "UPDATE [Available AOM Drivers] SET [Control] = 'COM1' WHERE [ID Available] = 'AOTF Driver';");

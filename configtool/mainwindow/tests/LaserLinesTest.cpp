@@ -45,6 +45,9 @@ std::string Field(const char* table, const char* id, const char* field) {
   return Tools::NullToEmpty(Tools::LookupField(table, "ID Available", id, field));
 }
 
+// The 30 mW argon laser in use: its lines 458 to 514 nm can be switched.
+constexpr const char* kArgon2 = "UPDATE [Available Lasers] SET [Status] = ' ' WHERE [ID Available] = 'Argon/2';";
+
 class LaserLines : public ::testing::Test {
  protected:
   void Start(const std::string& sql = "") {
@@ -74,7 +77,7 @@ TEST_F(LaserLines, SwitchingOffFollowsTheWavelengthAndKeepsTheStatus) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.wavelength) + (c.programmable ? " programmable" : ""));
     Start("INSERT INTO [Available Attenuator Channels] VALUES (" + std::to_string(c.wavelength) +
-          ", ' ', 0, 4, 'AOTF Driver', 0)");
+          ", ' ', 0, 4, 'AOTF Driver', 0, 'AOTF Vis')");
     f().Check("CheckProgrAOTF").SetChecked(c.programmable);
     long preferred = 0;
     f().SwitchLaserLine(c.wavelength, false, preferred, false);
@@ -86,7 +89,7 @@ TEST_F(LaserLines, SwitchingOffFollowsTheWavelengthAndKeepsTheStatus) {
 }
 
 TEST_F(LaserLines, VisibleLinesTakeTheDriversChannelsAndALineWithoutOneStaysOff) {
-  Start();  // 405 nm on 1, 488 on 2, 543 on 3; a four-channel AOTF driver
+  Start(kArgon2);  // 405 nm on 1, 488 on 2, 543 on 3; a four-channel AOTF driver
   f().Check("CheckLine458").Press();
   EXPECT_EQ(ReadLine(458).channel, 4);  // merged from the template
   EXPECT_EQ(ReadLine(458).status, " ");
@@ -122,7 +125,8 @@ TEST_F(LaserLines, TheChangeDialogFreesTheChosenLinesChannelOrLeavesTheLineOff) 
       {"a wavelength no line has", {1, "600"}, 0, 2, "Line 477 nm has no free attenuator channel and stays off."}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Start("INSERT INTO [Available Attenuator Channels] VALUES (458, ' ', 0, 4, 'AOTF Driver', 0)");
+    Start(std::string(kArgon2) +
+          "INSERT INTO [Available Attenuator Channels] VALUES (458, ' ', 0, 4, 'AOTF Driver', 0, 'AOTF Vis')");
     tool::DialogScript script({c.answer});
     f().Check("CheckLine477").Press();
     EXPECT_EQ(script.Dialogs(), std::vector<std::string>{"Change Laserline"});
@@ -137,9 +141,9 @@ TEST_F(LaserLines, TheChangeDialogFreesTheChosenLinesChannelOrLeavesTheLineOff) 
 }
 
 TEST_F(LaserLines, TheChangeDialogOffersOnlyLinesHoldingAChannel) {
-  Start("INSERT INTO [Available Attenuator Channels] VALUES (458, ' ', 0, 7, 'AOTF Driver', 0);"
-        "INSERT INTO [Available Attenuator Channels] VALUES (477, ' ', 0, 0, 'AOTF Driver', 0);"
-        "INSERT INTO [Available Attenuator Channels] VALUES (514, 'Do not use', 0, 4, 'AOTF Driver', 0)");
+  Start("INSERT INTO [Available Attenuator Channels] VALUES (458, ' ', 0, 7, 'AOTF Driver', 0, 'AOTF Vis');"
+        "INSERT INTO [Available Attenuator Channels] VALUES (477, ' ', 0, 0, 'AOTF Driver', 0, 'AOTF Vis');"
+        "INSERT INTO [Available Attenuator Channels] VALUES (514, 'Do not use', 0, 4, 'AOTF Driver', 0, 'AOTF Vis')");
   FormChangeLaserLine dialog;
   tool::DialogScript script({{2, ""}});
   dialog.ShowModal();
@@ -152,7 +156,8 @@ TEST_F(LaserLines, TheChangeDialogOffersOnlyLinesHoldingAChannel) {
 }
 
 TEST_F(LaserLines, AUvLineTakingTheChannelOfAnotherSwitchesThatOneOff) {
-  Start("UPDATE [Available Attenuator Channels] SET [Channel No] = 5 WHERE [Wavelength] = 405");
+  Start("UPDATE [Available Attenuator Channels] SET [Channel No] = 5 WHERE [Wavelength] = 405;"
+        "UPDATE [Available Lasers] SET [Status] = ' ' WHERE [ID Available] IN ('Enterprise', 'Krypton 413')");
   f().Check("CheckLine351").Press();
   EXPECT_EQ(ReadLine(351).channel, 6);
   f().Check("CheckLine413").Press();  // 5 and 6 are held: it takes its preferred 6
@@ -177,8 +182,8 @@ TEST_F(LaserLines, TheStartTableHoldsEveryLineInUse) {
   std::string sql;
   for (int w = 600; w < 620; ++w)
     sql += "INSERT INTO [Available Attenuator Channels] VALUES (" + std::to_string(w) + ", ' ', 0, " +
-           std::to_string(1 + w % 6) + ", 'AOTF Driver', 0);";
-  sql += "INSERT INTO [Available Attenuator Channels] VALUES (700, 'Do not use', 0, 6, 'AOTF Driver', 0);";
+           std::to_string(1 + w % 6) + ", 'AOTF Driver', 0, 'AOTF Vis');";
+  sql += "INSERT INTO [Available Attenuator Channels] VALUES (700, 'Do not use', 0, 6, 'AOTF Driver', 0, 'AOTF Vis');";
   Start(sql);
   EXPECT_EQ(f().LineChannels.size(), 23u);  // 20 + the three installed lines; the unused one is left out
   EXPECT_EQ(f().LookupLineChannel(619), 1 + 619 % 6);
@@ -203,7 +208,8 @@ TEST_F(LaserLines, KaltorLinesSwitchTheirServoAndTheAttenuatorModel) {
         "CREATE TABLE [Available Channel Controls] ([Channel No] LONG, [Control Attenuation] TEXT(50));"
         "INSERT INTO [Available Channel Controls] VALUES (5, 'Attenuator Servo 1');"
         "INSERT INTO [Available AOMs] VALUES ('Kaltor Attenuator', 'Kaltor Attenuator4', ' ', 'CANO');"
-        "INSERT INTO [Available Firmware Parameters] VALUES ('Offset Servo 1', 0, 0, 'Do not use');");
+        "INSERT INTO [Available Firmware Parameters] VALUES ('Offset Servo 1', 0, 0, 'Do not use');"
+        "UPDATE [Available Lasers] SET [Status] = 'Dummy' WHERE [ID Available] = 'HeNe2';");
   ASSERT_TRUE(f().IsKaltor);
   f().Check("CheckLine633").Press();
   EXPECT_EQ(ReadLine(633).channel, 5);
@@ -218,9 +224,9 @@ TEST_F(LaserLines, KaltorLinesSwitchTheirServoAndTheAttenuatorModel) {
 
 TEST_F(LaserLines, TheIrLineKeepsOneTunableLineAndOneCalibration) {
   Start("INSERT INTO [Potential Lasers] VALUES ('Mai Tai HP', 'NLO Laser', 800, 1500, 690, 1040);"
-        "UPDATE [Available Lasers] SET [ID Potential] = 'Mai Tai HP' WHERE [ID Available] = 'Mai Tai';"
-        "INSERT INTO [Calibration Attenuator Channels] VALUES (900, 1);"
-        "INSERT INTO [Available Attenuator Channels] VALUES (760, 'Do not use', -1, 0, 'AOTF Driver', 0);");
+        "UPDATE [Available Lasers] SET [ID Potential] = 'Mai Tai HP', [Status] = ' ' WHERE [ID Available] = 'Mai Tai';"
+        "INSERT INTO [Calibration Attenuator Channels] ([Wavelength], [Factor]) VALUES (900, 1);"
+        "INSERT INTO [Available Attenuator Channels] VALUES (760, 'Do not use', -1, 0, 'AOTF Driver', 0, 'AOTF Vis');");
   f().NloLaserId = "Mai Tai";
   f().Check("CheckLineIR").Press();
   const Line ir = ReadLine(800);
@@ -239,6 +245,8 @@ TEST_F(LaserLines, TheIrLineKeepsOneTunableLineAndOneCalibration) {
 TEST_F(LaserLines, TheIrLineWithoutATunableLaserDoesNothing) {
   Start();
   const auto before = tool::DumpDatabase(*SystemDatabase());
+  EXPECT_FALSE(f().Check("CheckLineIR").Enabled());  // no tunable laser in use
+  f().Check("CheckLineIR").SetEnabled(true);
   f().Check("CheckLineIR").Press();
   EXPECT_EQ(tool::DumpDatabase(*SystemDatabase()), before);
 }

@@ -97,7 +97,7 @@ TEST_F(Upgrades, AnOldReleaseIsBroughtUpToDateInTheWorkingCopy) {
   EXPECT_EQ(Tools::NullToEmpty(Tools::LookupField("Available Point Detectors", "ID Available", "PmtM",
                                                   "Next Optical Device")),
             "F/EF5");
-  EXPECT_EQ(Column("Calibration AOM Drivers", "ID Available"), (std::vector<std::string>{"AOTF Driver", "AOTF Driver"}));
+  EXPECT_EQ(Column("Calibration AOM Drivers", "ID Available"), (std::vector<std::string>{"AOTF Driver", "NLO AOM Driver", "AOTF Driver"}));
   EXPECT_EQ(form.Message(), "Calibration AOM Drivers table corrected!");
   EXPECT_EQ(Column("Available Firmware Parameters", "Digits").front(), "3");
   // The system database itself is untouched until a store.

@@ -164,6 +164,15 @@ TEST(ToolsValues, NullToEmptyGivesTextForEveryValue) {
   EXPECT_EQ(Tools::NullToEmpty(COleVariant(1000L)), "1000");
 }
 
+TEST(ToolsValues, LeadingNumberReadsTheNumberATextStartsWith) {
+  const std::pair<const char*, double> cases[] = {{"12.5 mW", 12.5},  {"", 0},          {"mW", 0},
+                                                  {" 1 2.5", 12.5},   {"\t-3\n.25x", -3.25}, {"40x", 40},
+                                                  {"1.5E2", 150},     {"2D1", 20},       {"7e", 7},
+                                                  {".5", 0.5},        {"-", 0},          {"1.2.3", 1.2},
+                                                  {"1e999", 0},       {"+8", 8},         {"0x10", 0}};
+  for (const auto& [text, value] : cases) EXPECT_DOUBLE_EQ(Tools::LeadingNumber(text), value) << '"' << text << '"';
+}
+
 class ToolsRegistry : public ::testing::Test {
  protected:
   static void Write(const std::string& path, const std::string& name, const std::string& text) {

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include "configtool/mainwindow/tests/LaserPageFixture.h"
+
+namespace {
+
+using namespace yrel::setarn;
+namespace tool = yrel::setarn::testing;
+
+class ScanHeadPage : public tool::LaserPageFixture {
+ protected:
+  // The status of each named record, "table/id=status", for comparing a chain.
+  std::string Statuses(const std::vector<std::pair<const char*, const char*>>& records) {
+    std::string text;
+    for (const auto& [table, id] : records) text += std::string(id) + "=" + Field(table, id, "Status") + ";";
+    return text;
+  }
+  void ShowPage() {
+    f().HandlersActive = false;
+    f().LoadScanHeadPage();
+    f().HandlersActive = true;
+  }
+};
+
+constexpr const char* kDetectors = "Available Point Detectors";
+constexpr const char* kSupplies = "Available High Voltage Supplies";
+constexpr const char* kDacs = "Available DACs";
+constexpr const char* kIntegrators = "Available Integrators";
+constexpr const char* kDios = "Available DIOs";
+constexpr const char* kSets = "Available Filtersets";
+constexpr const char* kPinholes = "Available Pinholes";
+constexpr const char* kServos = "Available Servos";
+
+TEST_F(ScanHeadPage, ADetectorSwitchesEveryDeviceOnItsPaths) {
+  Start();
+  ShowPage();
+  const std::vector<std::pair<const char*, const char*>> chain = {
+      {kDetectors, "Pmt1"}, {kSupplies, "HV1"},    {kDacs, "DAC2"},        {kIntegrators, "Int1"}, {kDios, "DIO1"},
+      {kDacs, "DAC6"},      {kSets, "EF1"},        {kPinholes, "PH1"},     {kServos, "PH1 Size"},  {kServos, "PH1 X"},
+      {kServos, "PH1 Y"},   {kServos, "PH1 Z"},    {kSets, "NT1"}};
+  f().Check("CheckPmt1").Press();
+  EXPECT_EQ(Statuses(chain), "Pmt1= ;HV1= ;DAC2= ;Int1= ;DIO1= ;DAC6= ;EF1= ;PH1= ;PH1 Size= ;PH1 X= ;PH1 Y= ;"
+                             "PH1 Z= ;NT1=Do not use;");  // no second filter set off KALTOR
+  f().Check("CheckPmt1").Press();
+  EXPECT_EQ(Statuses(chain), "Pmt1=Do not use;HV1=Do not use;DAC2=Do not use;Int1=Do not use;DIO1=Do not use;"
+                             "DAC6=Do not use;EF1=Do not use;PH1=Do not use;PH1 Size=Do not use;PH1 X=Do not use;"
+                             "PH1 Y=Do not use;PH1 Z=Do not use;NT1=Do not use;");
+}
+
+TEST_F(ScanHeadPage, EmptyReferencesNameNoDevice) {
+  Start();
+  ShowPage();
+  const auto before = tool::DumpDatabase(*SystemDatabase());
+  f().Check("CheckPmt4").Press();  // its supply names the DAC " "
+  auto after = tool::DumpDatabase(*SystemDatabase());
+  EXPECT_EQ(after["table Available DACs"], before.at("table Available DACs"));
+  EXPECT_EQ(Field(kSupplies, "HV4", "Status"), " ");
+  f().Check("CheckPmt2").Press();  // its pinhole names servos by "", Null and " "
+  EXPECT_EQ(Field(kServos, "PH2 Size", "Status"), " ");
+  EXPECT_EQ(Field(kIntegrators, "Int2", "Status"), " ");
+  EXPECT_EQ(Field(kDios, "DIO2", "Status"), " ");
+}
+
+TEST_F(ScanHeadPage, TheSpectralAndMonitorDetectorsFollowTheirOwnRules) {
+  Start("UPDATE [Available Point Detectors] SET [Next Optical Device] = NULL WHERE [ID Available] = 'PmtM';"
+        "UPDATE [Available Point Detectors] SET [Status] = ' ' WHERE [ID Available] = 'PmtZOV1';"
+        "UPDATE [Available Servos] SET [Status] = ' ' WHERE [ID Available] IN ('PH1 Size', 'PH1 X', 'PH1 Y', 'PH1 Z');"
+        "UPDATE [Available Pinholes] SET [Status] = ' ' WHERE [ID Available] = 'PH1';"
+        "UPDATE [Available Filtersets] SET [Status] = ' ' WHERE [ID Available] = 'EF1';");
+  ShowPage();
+  EXPECT_TRUE(f().Check("CheckBrixDetector").Checked());
+  EXPECT_FALSE(f().Check("CheckPmt1").Enabled());
+  EXPECT_EQ(f().Caption("LGS1Default").Caption(), "42");
+  f().Check("CheckBrixDetector").Press();  // off
+  EXPECT_EQ(Field(kDetectors, "PmtZOV1", "Status"), "Do not use");
+  EXPECT_EQ(Field(kSupplies, "HVZ", "Status"), "Do not use");
+  EXPECT_EQ(Field(kIntegrators, "ZOV Int", "Status"), "Do not use");  // was off already: not touched either way
+  EXPECT_EQ(Field(kPinholes, "PH1", "Status"), "Do not use");
+  EXPECT_EQ(Field(kServos, "PH1 Z", "Status"), "Do not use");
+  EXPECT_EQ(Field(kSets, "EF1", "Status"), " ");  // the spectral detector never switches a filter set
+  f().Check("CheckBrixDetector").Press();  // on
+  EXPECT_EQ(Field(kIntegrators, "ZOV Int", "Status"), "Do not use");
+  EXPECT_EQ(Field(kDios, "DIO5", "Status"), "Do not use");
+  f().Check("CheckMonitorDiode").Press();
+  EXPECT_EQ(Field(kDetectors, "PmtM", "Status"), " ");
+  EXPECT_EQ(Field(kSets, "EF5", "Status"), " ");
+  EXPECT_EQ(Field(kPinholes, "PHM", "Status"), "");
+}
+
+TEST_F(ScanHeadPage, KaltorSwitchesTheSecondFilterSetAndPinholeTwo) {
+  Start(std::string(tool::kKaltor) + "CREATE TABLE [Available Channel Controls] ([Channel No] LONG, [Control Attenuation] TEXT(50));");
+  ShowPage();
+  for (const char* box : {"CheckPmt3", "CheckPmt4", "CheckMonitorDiode", "CheckFiberOut", "CheckColliVis"})
+    EXPECT_FALSE(f().Check(box).Enabled()) << box;
+  f().Check("CheckPmt2").Press();
+  EXPECT_EQ(Field(kSets, "EF2", "Status"), " ");
+  EXPECT_EQ(Field(kSets, "HT2", "Status"), " ");  // "N/HT2/x" names HT2
+  EXPECT_EQ(Field(kPinholes, "PH2", "Status"), " ");
+  EXPECT_EQ(Field(kServos, "PH2 Size", "Status"), "Do not use");
+  f().Check("CheckPmt1").Press();
+  EXPECT_EQ(Field(kSets, "NT1", "Status"), " ");
+  EXPECT_EQ(Field(kPinholes, "PH1", "Status"), "Do not use");
+}
+
+TEST_F(ScanHeadPage, FiberOutIsAWordOfTheScanUnitAndExcludesPmt4) {
+  const std::tuple<const char*, bool, const char*> marks[] = {
+      {"KQV7", true, "KQV7 FiberOut"},          {"KQV7 FiberOut", true, "KQV7 FiberOut"},
+      {"KQV7 FiberOut ZOV", false, "KQV7 ZOV"}, {"KQV7 ZOV FiberOut", false, "KQV7 ZOV"},
+      {"KQV7 FiberOutX", false, "KQV7 FiberOutX"}, {"KQV7 FiberOutX", true, "KQV7 FiberOutX FiberOut"},
+      {"KQV7", false, "KQV7"}};
+  for (const auto& [unit, on, result] : marks) EXPECT_EQ(Form1::WithFiberOut(unit, on), result) << unit << on;
+
+  Start("UPDATE [Available Systems] SET [ID Scan Unit] = 'KQV7 ZOV';"
+        "UPDATE [Available Point Detectors] SET [Status] = ' ' WHERE [ID Available] = 'Pmt4';");
+  ShowPage();
+  ASSERT_TRUE(f().Check("CheckPmt4").Checked());
+  f().Check("CheckFiberOut").Press();
+  EXPECT_FALSE(f().Check("CheckPmt4").Checked());
+  EXPECT_EQ(Field(kDetectors, "Pmt4", "Status"), "Do not use");
+  EXPECT_EQ(Statuses({{kPinholes, "PH4"}, {kServos, "PH4 Size"}, {kServos, "PH4 X"}, {kServos, "PH4 Y"}, {kServos, "PH4 Z"}}),
+            "PH4= ;PH4 Size= ;PH4 X= ;PH4 Y= ;PH4 Z=Do not use;");
+  EXPECT_EQ(Field("Available Systems", "YREL simulated confocal", "ID Scan Unit"), "KQV7 ZOV FiberOut");
+  f().Check("CheckPmt4").Press();
+  EXPECT_FALSE(f().Check("CheckFiberOut").Checked());
+  EXPECT_EQ(Field("Available Systems", "YREL simulated confocal", "ID Scan Unit"), "KQV7 ZOV");
+  EXPECT_EQ(Field(kDetectors, "Pmt4", "Status"), " ");
+  ShowPage();
+  EXPECT_EQ(f().Caption("LScanHeadConf").Caption(), "KQV7 ZOV");
+}
+
+TEST_F(ScanHeadPage, TheCollimatorBoxesFollowTheirRecords) {
+  Start();
+  ShowPage();
+  EXPECT_TRUE(f().Check("CheckColliVis").Checked());
+  EXPECT_EQ(f().Caption("LDefaultVis").Caption(), "30");
+  EXPECT_FALSE(f().Check("CheckColliUV").Checked());
+  EXPECT_EQ(f().Caption("LDefaultUV").Caption(), "");
+  f().Check("CheckColliUV").Press();
+  EXPECT_EQ(Field("Available Collimators", "UV/Vis", "Status"), " ");
+  EXPECT_EQ(Field("Available Switches", "MainShutter2", "Next Optical Device"), "C/\"UV/Vis\"");
+  f().Check("CheckColliVis").Press();
+  EXPECT_EQ(Field("Available Collimators", "VIS", "Status"), "Do not use");
+  EXPECT_EQ(Field("Available Switches", "MainShutter1", "Next Optical Device"), "none");
+
+  Start("DELETE FROM [Available Collimators] WHERE [ID Available] = 'VIS'");
+  ShowPage();
+  EXPECT_FALSE(f().Check("CheckColliVis").Checked());
+  const auto before = tool::DumpDatabase(*SystemDatabase());
+  f().Check("CheckColliVis").Press();
+  EXPECT_EQ(tool::DumpDatabase(*SystemDatabase()), before);
+}
+
+}  // namespace
