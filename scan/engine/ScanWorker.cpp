@@ -5,6 +5,7 @@
 #include "interfaces/hardware/IYrelDsp.h"
 #include "platform/base/Clock.h"
 #include "platform/base/SectionLock.h"
+#include "scan/automation/ScanSetupOperations.h"
 #include "scan/engine/ErrorMessageList.h"
 #include "scan/hardware/HardwareAccess.h"
 #include "scan/hardware/HardwareComError.h"
@@ -12,6 +13,7 @@
 #include "scan/parameters/ScanParameterSet.h"
 #include "scan/setup/LaserShutterControl.h"
 #include "scan/setup/ScanParameterQueries.h"
+#include "scan/setup/ScanSetup.h"
 
 using yrel::platform::SectionLock;
 using yrel::scan::queries::IsSinglePassScan;
@@ -33,6 +35,7 @@ BOOL CScanWorker::Start(const CEngineRun& run) {
     return Prepare(run);
   } catch (const CHardwareComError&) {
     if (m_run.shutters) m_run.shutters->SetScanning(false);
+    if (m_run.setup) m_run.setup->LockFlags().Set(EScanLock::kHoldScanSize, 0);
     Clear();
     return FALSE;
   }
@@ -54,12 +57,20 @@ BOOL CScanWorker::Prepare(const CEngineRun& run) {
     Clear();
     return FALSE;
   }
+  // Changes of the scan's parameters stay pending while it runs.
+  m_run.setup->LockFlags().Set(EScanLock::kHoldScanSize, 1);
   if (!Resume()) {
     if (m_run.shutters) m_run.shutters->SetScanning(false);
+    m_run.setup->LockFlags().Set(EScanLock::kHoldScanSize, 0);
     Clear();
     return FALSE;
   }
   return TRUE;
+}
+
+void CScanWorker::ReleaseScanHold() {
+  if (!m_run.setup || m_run.setup->LockFlags().Set(EScanLock::kHoldScanSize, 0) == 0) return;
+  if (m_run.apply) m_run.apply->ApplyScanParameters();
 }
 
 BOOL CScanWorker::SendFrameSetUp() {
@@ -128,6 +139,7 @@ DWORD CScanWorker::Run() {
   if (m_run.shutters) m_run.shutters->SetScanning(false);
   if (m_lock) {
     SectionLock hold(*m_lock);
+    ReleaseScanHold();
     Clear();
   }
   return result;

@@ -47,6 +47,8 @@ class CScanWorker : public CEngineThread {
   // idle and nothing is left, or the drain time-out passes.
   void Drain();
   void Clear();
+  // Clears the set-up's scan hold and applies what it kept pending.
+  void ReleaseScanHold();
 
   CEngineRun m_run;
   CRITICAL_SECTION* m_lock = nullptr;  // the engine's, kept after a run

@@ -155,6 +155,31 @@ class FakeOldRastrion : public IDispatchImpl<IOldRastrion>,
   STDMETHOD(StartAutoBrightnessContrastAdjustment)(LONG, LONG) override { return E_NOTIMPL; }
   STDMETHOD(IsScanning)(BOOL*) override { return E_NOTIMPL; }
   STDMETHOD(IsGrabbing)(BOOL*) override { return E_NOTIMPL; }
+  STDMETHOD(RemoveEvents)(tagYrelReportedEvent*, LONG) override { return E_NOTIMPL; }
+  STDMETHOD(ActivateTimer)(LONG) override { return E_NOTIMPL; }
+  STDMETHOD(ActivateMarker)(LONG) override { return E_NOTIMPL; }
+  STDMETHOD(EnableTriggerInEvent)(LONG, BOOL) override { return E_NOTIMPL; }
+  STDMETHOD(GetProgress)(double*) override { return E_NOTIMPL; }
+  STDMETHOD(GetScanOrder)(LONG*) override { return E_NOTIMPL; }
+  STDMETHOD(GetProgressCoordinates)(LONG*, LONG*, LONG*, LONG*, LONG*, LONG*, LONG*) override { return E_NOTIMPL; }
+  STDMETHOD(GetProgressBytesGrabbed)(ULONG*, ULONG*) override { return E_NOTIMPL; }
+  STDMETHOD(GetProgressBytesToGrab)(ULONG*, ULONG*) override { return E_NOTIMPL; }
+  STDMETHOD(GetProgressRemainingTime)(double*) override { return E_NOTIMPL; }
+  STDMETHOD(GetProgressTotalTime)(double*) override { return E_NOTIMPL; }
+#define FAKE_RASTRION_LOCK(name) \
+  STDMETHOD(Lock##name)(BOOL) override { return E_NOTIMPL; }
+  FAKE_RASTRION_LOCK(All) FAKE_RASTRION_LOCK(ScanSize) FAKE_RASTRION_LOCK(Offset) FAKE_RASTRION_LOCK(Zoom)
+  FAKE_RASTRION_LOCK(Rotation) FAKE_RASTRION_LOCK(BiDirectional) FAKE_RASTRION_LOCK(Average)
+  FAKE_RASTRION_LOCK(Objective) FAKE_RASTRION_LOCK(Frequency) FAKE_RASTRION_LOCK(Detectors)
+  FAKE_RASTRION_LOCK(Attenuators) FAKE_RASTRION_LOCK(BeamSplitters) FAKE_RASTRION_LOCK(Collimators)
+  FAKE_RASTRION_LOCK(Tracks) FAKE_RASTRION_LOCK(Ratios) FAKE_RASTRION_LOCK(TimeSeries) FAKE_RASTRION_LOCK(Bleach)
+  FAKE_RASTRION_LOCK(ReflectionBeampath) FAKE_RASTRION_LOCK(TransmissionBeampath)
+#undef FAKE_RASTRION_LOCK
+  STDMETHOD(GetErrorMessage)(LONG*, BSTR*, double*) override { return E_NOTIMPL; }
+  STDMETHOD(get_TraceFlags)(LONG*) override { return E_NOTIMPL; }
+  STDMETHOD(put_TraceFlags)(LONG) override { return E_NOTIMPL; }
+  STDMETHOD(TraceGet)(BSTR*) override { return E_NOTIMPL; }
+  STDMETHOD(SetTimer)(LONG, double) override { return E_NOTIMPL; }
 
   STDMETHOD(put_ScanRoiArraySize)(LONG count) override;
   STDMETHOD(put_ScanUseScanRois)(BOOL use) override;

@@ -63,11 +63,13 @@ class ScanEngineScan : public ::testing::Test {
     settings.WriteLong(nullptr, "Trace", 0);
     yrel::instrument::SimulatedBoard::Instance().SetUnpaced(true);
     ASSERT_EQ(engine.Initialize(session.Document()), S_OK);
-    CScanParameterSet& set = engine.GetSetup()->RunningSet();
+    // Requested, then applied: the end of every scan applies the requested set again.
+    CScanParameterSet& set = engine.GetSetup()->EditSet();
     set.SetScanDimensionX(128);
     set.SetScanDimensionY(16);
     set.SetScanZoomX(1.0);
     set.SetScanScanMode(eScanModeFrame);
+    ASSERT_TRUE(engine.ApplyAll());
   }
   void TearDown() override {
     engine.Teardown();
