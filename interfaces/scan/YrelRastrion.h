@@ -87,10 +87,9 @@ struct IYrelScanParameters : IUnknown {
   STDMETHOD(put_ScanUseScanRois)(BOOL use) PURE;
   STDMETHOD(put_ScanFitFramesizeToRoi)(BOOL fit) PURE;
   // Region roi as a one-bit mask over (left, top, width, height) with the
-  // plane range startZ to endZ; E_INVALIDARG when size is below
-  // height * ((width + 7) / 8) bytes or the region cannot be stored. The data
-  // server always sends rows of whole 32-bit words (RegionMask.h), the one
-  // stride both sides read.
+  // plane range startZ to endZ, in rows of whole 32-bit words
+  // (RegionMask.h); E_INVALIDARG when size is below height such rows, for a
+  // region outside the list or when the region cannot be stored.
   STDMETHOD(SetScanRoiMask)(LONG roi, const BYTE* mask, LONG size, LONG left, LONG top, LONG width, LONG height,
                             LONG startZ, LONG endZ) PURE;
 

@@ -6,6 +6,7 @@
 #include "platform/com/Bstr.h"
 #include "scan/automation/YrelRastrionOptions.h"
 #include "scan/automation/YrelScanHardwareInfo.h"
+#include "scan/automation/YrelScanParameters.h"
 #include "scan/automation/YrelStackBrightnessCorrectionParameters.h"
 #include "scan/automation/YrelTimeSeriesParameters.h"
 #include "scan/compat/OldRastrion.h"
@@ -14,9 +15,14 @@
 using yrel::platform::SectionLock;
 
 namespace {
+// A client may still hold the child: it answers without engine and no
+// longer asks the controller for interfaces.
 template <class T>
 void ReleaseChild(T*& child) {
-  if (child) child->Release();
+  if (child) {
+    child->ForgetController();
+    child->Release();
+  }
   child = nullptr;
 }
 }  // namespace
@@ -25,6 +31,8 @@ CYrelRastrion::CYrelRastrion() : m_events(&Point()) {}
 
 HRESULT CYrelRastrion::FinalConstruct() {
   IUnknown* self = GetUnknown();
+  m_scanParameters = CYrelScanParameters::Create(self);
+  if (m_scanParameters) m_scanParametersUnknown = static_cast<IYrelScanParameters*>(m_scanParameters);
   m_timeSeries = CYrelTimeSeriesParameters::Create(self);
   m_runningTimeSeries = CYrelTimeSeriesParameters::Create(self);
   m_stackCorrection = CYrelStackBrightnessCorrectionParameters::Create(self);
@@ -36,19 +44,22 @@ HRESULT CYrelRastrion::FinalConstruct() {
     m_old->SetController(self);
     m_oldUnknown = static_cast<IOldRastrion*>(m_old);
   }
-  const bool made = m_timeSeries && m_runningTimeSeries && m_stackCorrection && m_runningStackCorrection &&
+  const bool made = m_scanParameters && m_timeSeries && m_runningTimeSeries && m_stackCorrection && m_runningStackCorrection &&
                     m_hardwareInfo && m_options && m_old;
-  return made ? S_OK : E_OUTOFMEMORY;
+  if (!made) return E_OUTOFMEMORY;
+  DetachChildren();
+  return S_OK;
 }
 
 CYrelRastrion::~CYrelRastrion() {
   Teardown();
   m_events.Stop(5000);
-  // A client may still hold a child: it answers without engine and no longer
-  // asks this object for interfaces.
   if (m_old) m_old->SetController(nullptr);
   m_oldUnknown = nullptr;
-  ReleaseChild(m_old);
+  if (m_old) m_old->Release();
+  m_old = nullptr;
+  m_scanParametersUnknown = nullptr;
+  ReleaseChild(m_scanParameters);
   ReleaseChild(m_options);
   ReleaseChild(m_hardwareInfo);
   ReleaseChild(m_runningStackCorrection);
@@ -61,15 +72,21 @@ void CYrelRastrion::Teardown() {
   m_events.SetEngineLock(nullptr);
   if (m_engine) {
     SectionLock hold(*m_engine->GetLock());
-    if (m_timeSeries) m_timeSeries->Attach(nullptr, nullptr, FALSE, nullptr);
-    if (m_stackCorrection) m_stackCorrection->Attach(nullptr, nullptr, FALSE, nullptr);
-    if (m_runningTimeSeries) m_runningTimeSeries->Attach(nullptr, nullptr, TRUE, nullptr);
-    if (m_runningStackCorrection) m_runningStackCorrection->Attach(nullptr, nullptr, TRUE, nullptr);
-    if (m_hardwareInfo) m_hardwareInfo->Attach(nullptr, nullptr, nullptr);
-    if (m_options) m_options->Attach(nullptr, nullptr);
-    if (m_old) m_old->SetEngine(nullptr, nullptr);
+    DetachChildren();
   }
   m_engine.reset();
+}
+
+// Writable views stay writable, so their members answer "not attached".
+void CYrelRastrion::DetachChildren() {
+  if (m_scanParameters) m_scanParameters->Attach(nullptr, nullptr, FALSE, nullptr);
+  if (m_timeSeries) m_timeSeries->Attach(nullptr, nullptr, FALSE, nullptr);
+  if (m_stackCorrection) m_stackCorrection->Attach(nullptr, nullptr, FALSE, nullptr);
+  if (m_runningTimeSeries) m_runningTimeSeries->Attach(nullptr, nullptr, TRUE, nullptr);
+  if (m_runningStackCorrection) m_runningStackCorrection->Attach(nullptr, nullptr, TRUE, nullptr);
+  if (m_hardwareInfo) m_hardwareInfo->Attach(nullptr, nullptr, nullptr);
+  if (m_options) m_options->Attach(nullptr, nullptr);
+  if (m_old) m_old->SetEngine(nullptr, nullptr);
 }
 
 void CYrelRastrion::AttachChildren() {
@@ -79,6 +96,7 @@ void CYrelRastrion::AttachChildren() {
   IScanSetupOperations* setup = engine.GetApplyStep();
   CScanParameterSet* requested = &engine.GetSetup()->EditSet();
   CScanParameterSet* current = &engine.GetSetup()->RunningSet();
+  m_scanParameters->Attach(setup, requested, FALSE, lock);
   m_timeSeries->Attach(setup, requested, FALSE, lock);
   m_stackCorrection->Attach(setup, requested, FALSE, lock);
   m_runningTimeSeries->Attach(setup, current, TRUE, lock);
@@ -90,7 +108,7 @@ void CYrelRastrion::AttachChildren() {
 
 HRESULT CYrelRastrion::Initialize(IUnknown* document) {
   m_events.Stop(5000);  // restarted by the next queued event
-  if (!m_timeSeries || !m_runningTimeSeries || !m_stackCorrection || !m_runningStackCorrection || !m_hardwareInfo ||
+  if (!m_scanParameters || !m_timeSeries || !m_runningTimeSeries || !m_stackCorrection || !m_runningStackCorrection || !m_hardwareInfo ||
       !m_options || !m_old)
     return E_UNEXPECTED;
   Teardown();

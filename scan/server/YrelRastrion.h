@@ -9,8 +9,10 @@
 // its own reference count and detached before the engine goes): the time
 // series and stack brightness correction parameters of the requested set
 // and, read-only, of the current set; the hardware information; the options;
-// the compatibility object, which also answers IOldRastrion for this object.
-// The scan parameters and the calibration are not built (E_FAIL).
+// the compatibility object, which also answers IOldRastrion for this object;
+// the scan-region members of the requested set, which answer
+// IYrelScanParameters for it. The scan parameters' automation view and the
+// calibration are not built (their getters answer E_FAIL).
 //
 // Threads: any client thread; the engine locks itself, the event queue
 // fires from its own thread.
@@ -25,6 +27,7 @@
 class COldRastrion;
 class CYrelRastrionOptions;
 class CYrelScanHardwareInfo;
+class CYrelScanParameters;
 class CYrelStackBrightnessCorrectionParameters;
 class CYrelTimeSeriesParameters;
 
@@ -41,6 +44,7 @@ class CYrelRastrion : public CComObjectRootEx<CComMultiThreadModel>,
   COM_INTERFACE_ENTRY(IDispatch)
   COM_INTERFACE_ENTRY(IConnectionPointContainer)
   COM_INTERFACE_ENTRY_AGGREGATE(IID_IOldRastrion, m_oldUnknown)
+  COM_INTERFACE_ENTRY_AGGREGATE(__uuidof(IYrelScanParameters), m_scanParametersUnknown)
   END_COM_MAP()
   BEGIN_CONNECTION_POINT_MAP(CYrelRastrion)
   CONNECTION_POINT_ENTRY(IID__IYrelRastrionEvents)
@@ -57,6 +61,7 @@ class CYrelRastrion : public CComObjectRootEx<CComMultiThreadModel>,
   // Detaches the children and deletes the engine (stopping its scan).
   void Teardown();
   void AttachChildren();
+  void DetachChildren();
   // A child's IDispatch; E_FAIL without the child.
   static HRESULT HandOut(IUnknown* child, IDispatch** out);
   // The engine's lock held while it exists.
@@ -65,6 +70,8 @@ class CYrelRastrion : public CComObjectRootEx<CComMultiThreadModel>,
 
   CRastrionEventQueue m_events;
   std::unique_ptr<CScanEngine> m_engine;
+  CYrelScanParameters* m_scanParameters = nullptr;
+  IUnknown* m_scanParametersUnknown = nullptr;  // m_scanParameters', for the interface map
   CYrelTimeSeriesParameters* m_timeSeries = nullptr;
   CYrelTimeSeriesParameters* m_runningTimeSeries = nullptr;
   CYrelStackBrightnessCorrectionParameters* m_stackCorrection = nullptr;

@@ -176,6 +176,12 @@ TEST_F(RastrionCompatibilityScan, TheControllerAndItsCompatibilityObjectAnswerFo
   ASSERT_EQ(old->QueryInterface(__uuidof(IYrelRastrion), reinterpret_cast<void**>(&back)), S_OK);
   EXPECT_EQ(back.p, rastrion.p) << "the compatibility object hands the controller's own interface";
   EXPECT_EQ(rastrion->get_OldRastrion(nullptr), E_FAIL);
+  // The data server asks the compatibility object for the scan-region members.
+  CComPtr<IYrelScanParameters> regions;
+  ASSERT_EQ(old->QueryInterface(__uuidof(IYrelScanParameters), reinterpret_cast<void**>(&regions)), S_OK);
+  EXPECT_EQ(regions->put_ScanRoiArraySize(0), S_OK);
+  EXPECT_EQ(regions->put_ScanUseScanRois(FALSE), S_OK);
+  EXPECT_EQ(regions->put_ScanRoiArraySize(-1), E_INVALIDARG);
 }
 
 constexpr unsigned char kUnwritten = 0xFF;  // far above the specimen's counts

@@ -267,6 +267,9 @@ TEST_F(RastrionServer, ParameterChildrenViewTheRequestedAndTheCurrentSetOfTheEng
   ASSERT_TRUE(plain && running);
   LONG value = -1;
   EXPECT_EQ(plain->get_TimeSeriesStartTriggerIn(&value), E_OUTOFMEMORY) << "not attached";
+  CComPtr<IYrelScanParameters> regions;
+  ASSERT_EQ(rastrion->QueryInterface(__uuidof(IYrelScanParameters), reinterpret_cast<void**>(&regions)), S_OK);
+  EXPECT_EQ(regions->put_ScanRoiArraySize(1), E_OUTOFMEMORY) << "not attached";
 
   ASSERT_EQ(rastrion->Initialize(session.Document()), S_OK);
   ASSERT_EQ(plain->put_TimeSeriesStartTriggerIn(2), S_OK);
@@ -298,6 +301,9 @@ TEST_F(RastrionServer, ParameterChildrenViewTheRequestedAndTheCurrentSetOfTheEng
   EXPECT_EQ(rastrion->get_StackBrightnessCorrectionParameters(&correction), S_OK);
   EXPECT_EQ(rastrion->get_ScanCalibration(&correction), E_FAIL) << "the calibration is not built";
 
+  EXPECT_EQ(regions->put_ScanRoiArraySize(1), S_OK);
+
   ASSERT_EQ(rastrion->Initialize(nullptr), S_OK);
   EXPECT_EQ(plain->get_TimeSeriesStartTriggerIn(&value), E_OUTOFMEMORY) << "detached with the engine";
+  EXPECT_EQ(regions->put_ScanRoiArraySize(1), E_OUTOFMEMORY);
 }
