@@ -1,6 +1,8 @@
 #include "scan/engine/ScanWorker.h"
 
 #include <cmath>
+#include <string>
+#include <type_traits>
 
 #include "interfaces/hardware/IYrelDsp.h"
 #include "platform/base/Clock.h"
@@ -48,7 +50,7 @@ BOOL CScanWorker::Prepare(const CEngineRun& run) {
   m_run = run;
   m_lock = run.lock;
   m_dataComplete = FALSE;
-  if (!SendFrameSetUp()) {
+  if (!SetUpFirstTrack()) {
     Clear();
     return FALSE;
   }
@@ -57,6 +59,7 @@ BOOL CScanWorker::Prepare(const CEngineRun& run) {
     Clear();
     return FALSE;
   }
+  WarnOfUnreadyHardware();
   // Changes of the scan's parameters stay pending while it runs.
   m_run.setup->LockFlags().Set(EScanLock::kHoldScanSize, 1);
   if (!Resume()) {
@@ -71,6 +74,36 @@ BOOL CScanWorker::Prepare(const CEngineRun& run) {
 void CScanWorker::ReleaseScanHold() {
   if (!m_run.setup || m_run.setup->LockFlags().Set(EScanLock::kHoldScanSize, 0) == 0) return;
   if (m_run.apply) m_run.apply->ApplyScanParameters();
+}
+
+namespace {
+// The set-up's own step for a track, once it applies its groups itself: the
+// scan field is then on the hardware already and the track is what is left.
+template <class Setup>
+int SetUpTrackOfSetup(Setup* setup, int track, bool& done) {
+  if constexpr (std::is_base_of_v<IScanSetupOperations, Setup> && requires(Setup& s) { s.SetUpTrack(track); }) {
+    done = true;
+    return setup->SetUpTrack(track) ? 1 : 0;
+  } else {
+    done = false;
+    return 0;
+  }
+}
+}  // namespace
+
+BOOL CScanWorker::SetUpFirstTrack() {
+  bool done = false;
+  const int result = SetUpTrackOfSetup(m_run.setup, 0, done);
+  return done ? (result ? TRUE : FALSE) : SendFrameSetUp();
+}
+
+void CScanWorker::WarnOfUnreadyHardware() {
+  if (!m_run.errors) return;
+  std::string message;
+  if (!m_run.setup->CheckPinholesAdjusted(&message) && !message.empty()) m_run.errors->AddWarning(message.c_str());
+  message.clear();
+  if (m_run.setup->WaitForHardwareReady(kReadyTimeoutSeconds, false, &message) && !message.empty())
+    m_run.errors->AddWarning(message.c_str());
 }
 
 BOOL CScanWorker::SendFrameSetUp() {
