@@ -10,6 +10,7 @@
 #include "scan/automation/YrelStackBrightnessCorrectionParameters.h"
 #include "scan/automation/YrelTimeSeriesParameters.h"
 #include "scan/compat/OldRastrion.h"
+#include "scan/engine/HardwareEventSink.h"
 #include "scan/setup/ScanParameterQueries.h"
 
 using yrel::platform::SectionLock;
@@ -69,6 +70,7 @@ CYrelRastrion::~CYrelRastrion() {
 }
 
 void CYrelRastrion::Teardown() {
+  SetHardwareEventSink(nullptr);
   m_events.SetEngineLock(nullptr);
   if (m_engine) {
     SectionLock hold(*m_engine->GetLock());
@@ -118,11 +120,38 @@ HRESULT CYrelRastrion::Initialize(IUnknown* document) {
   engine->Notifier().SetParent(&m_events);
   HRESULT hr = engine->Initialize(document);
   if (FAILED(hr)) return hr;
-  if (!engine->GetSetup() || !engine->GetApplyStep()) return E_UNEXPECTED;
   m_engine = std::move(engine);
+  if (FAILED(SetHardwareEventSink(document)) || !m_engine->GetSetup() || !m_engine->GetApplyStep()) {
+    Teardown();
+    return E_UNEXPECTED;
+  }
   AttachChildren();
   m_events.SetEngineLock(m_engine->GetLock());
   return S_OK;
+}
+
+HRESULT CYrelRastrion::SetHardwareEventSink(IUnknown* document) {
+  if (m_hardwareEvents) {
+    m_hardwareEvents->Disconnect();
+    m_hardwareEvents->Release();
+    m_hardwareEvents = nullptr;
+  }
+  if (!document) return S_OK;
+  CHardwareEventSink* sink = nullptr;
+  if (FAILED(CHardwareEventSink::Create(&sink)) || !sink) return E_OUTOFMEMORY;
+  const HRESULT hr = sink->Connect(document, this);
+  if (FAILED(hr)) {
+    sink->Release();
+    return hr;
+  }
+  m_hardwareEvents = sink;
+  return S_OK;
+}
+
+void CYrelRastrion::OnHardwarePropertyEvent(LONG eventNumber, BSTR, LONG, const VARIANT&) {
+  if (eventNumber < 26 || eventNumber > 28 || !m_engine) return;
+  SectionLock hold(*m_engine->GetLock());
+  m_engine->RefreshHardwareModel();
 }
 
 HRESULT CYrelRastrion::HandOut(IUnknown* child, IDispatch** out) {

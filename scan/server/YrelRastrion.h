@@ -15,15 +15,18 @@
 // calibration are not built (their getters answer E_FAIL).
 //
 // Threads: any client thread; the engine locks itself, the event queue
-// fires from its own thread.
+// fires from its own thread. Hardware events may arrive on any thread; the
+// subscription ends before the engine goes.
 #include <memory>
 
 #include "interfaces/scan/OldRastrion.h"
 #include "interfaces/scan/YrelRastrion.h"
 #include "platform/atl/AtlBase.h"
+#include "scan/engine/HardwareEventOwner.h"
 #include "scan/engine/RastrionEventQueue.h"
 #include "scan/engine/ScanEngine.h"
 
+class CHardwareEventSink;
 class COldRastrion;
 class CYrelRastrionOptions;
 class CYrelScanHardwareInfo;
@@ -35,7 +38,8 @@ class CYrelRastrion : public CComObjectRootEx<CComMultiThreadModel>,
                       public CComCoClass<CYrelRastrion, &CLSID_YrelRastrion>,
                       public IDispatchImpl<IYrelRastrion>,
                       public IConnectionPointContainerImpl<CYrelRastrion>,
-                      public IConnectionPointImpl<CYrelRastrion, &IID__IYrelRastrionEvents> {
+                      public IConnectionPointImpl<CYrelRastrion, &IID__IYrelRastrionEvents>,
+                      public IHardwareEventOwner {
  public:
   DECLARE_CLASS_REGISTRY(kRastrionProgId, kRastrionVersionIndependentProgId, "YrelRastrion Class", "")
 
@@ -57,7 +61,15 @@ class CYrelRastrion : public CComObjectRootEx<CComMultiThreadModel>,
 
   YREL_DISP_OVERRIDES(IYRELRASTRION_MEMBERS)
 
+  // Filter wheel, objective revolver and modulator reboots (26 to 28)
+  // refresh the engine's hardware model under its lock; nothing else matters.
+  void OnHardwarePropertyEvent(LONG eventNumber, BSTR objectName, LONG propertyNumber, const VARIANT& value) override;
+  void OnHardwareEvent(LONG, const VARIANT&) override {}
+
  private:
+  // Subscribes to the document's hardware events (a subscription held
+  // before is cancelled first); a null document only cancels.
+  HRESULT SetHardwareEventSink(IUnknown* document);
   // Detaches the children and deletes the engine (stopping its scan).
   void Teardown();
   void AttachChildren();
@@ -70,6 +82,7 @@ class CYrelRastrion : public CComObjectRootEx<CComMultiThreadModel>,
 
   CRastrionEventQueue m_events;
   std::unique_ptr<CScanEngine> m_engine;
+  CHardwareEventSink* m_hardwareEvents = nullptr;
   CYrelScanParameters* m_scanParameters = nullptr;
   IUnknown* m_scanParametersUnknown = nullptr;  // m_scanParameters', for the interface map
   CYrelTimeSeriesParameters* m_timeSeries = nullptr;

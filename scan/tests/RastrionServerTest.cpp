@@ -12,7 +12,10 @@
 #include "platform/base/Clock.h"
 #include "platform/com/Bstr.h"
 #include "platform/win/UiService.h"
+#include "hardware/testing/doubles/FakeHardwareServer.h"
+#include "scan/hardware/HardwareAccess.h"
 #include "scan/hardware/tests/KetraSession.h"
+#include "scan/support/RegistryPath.h"
 
 namespace {
 
@@ -307,3 +310,38 @@ TEST_F(RastrionServer, ParameterChildrenViewTheRequestedAndTheCurrentSetOfTheEng
   EXPECT_EQ(plain->get_TimeSeriesStartTriggerIn(&value), E_OUTOFMEMORY) << "detached with the engine";
   EXPECT_EQ(regions->put_ScanRoiArraySize(1), E_OUTOFMEMORY);
 }
+
+namespace {
+
+// The controller over the hardware server double, whose events the test fires.
+TEST(RastrionServerHardwareEvents, RebootEventsRefreshTheModelUntilTheSubscriptionEnds) {
+  ASSERT_EQ(CoInitialize(nullptr), S_OK);
+  struct Uninitialize {
+    ~Uninitialize() { CoUninitialize(); }
+  } uninitialize;
+  ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(RASTRION_SERVER_PATH), S_OK);
+  CRegistryPath settings;
+  settings.SetBasePath(CHardwareAccess::kSettingsPath);
+  settings.WriteLong(nullptr, "Trace", 0);
+  yrel::hardware::testing::FakeHardwareServer server;
+  CComPtr<IYrelRastrion> rastrion;
+  ASSERT_EQ(rastrion.CoCreateInstance(u"Rastrion.YrelRastrion"), S_OK);
+  ASSERT_EQ(rastrion->Initialize(server.Document()), S_OK);
+  VARIANT value;
+  VariantInit(&value);
+  value.vt = VT_I4;
+  value.lVal = 0;
+  for (LONG event : {25L, 26L, 27L, 28L, 29L}) {
+    server.calls.clear();
+    ASSERT_EQ(server.FirePropertyEvent(event, "Device", 1, value), S_OK);
+    EXPECT_EQ(!server.calls.empty(), event >= 26 && event <= 28) << "event " << event << " reloads the model";
+  }
+  ASSERT_EQ(rastrion->Initialize(nullptr), S_OK);
+  server.calls.clear();
+  server.FirePropertyEvent(27, "Device", 1, value);
+  EXPECT_TRUE(server.calls.empty()) << "no subscription without an engine";
+  rastrion.Release();
+  yrel::platform::TakeUiCalls();
+}
+
+}  // namespace
