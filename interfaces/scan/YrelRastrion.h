@@ -1,10 +1,11 @@
 #pragma once
 // The scan controller's own interfaces beside IOldRastrion: the controller
 // object (IYrelRastrion, dual; DISPIDs and slot order are a contract), the
-// scan-region settings of the parameter set and the hardware information
+// scan parameters (ScanParameters.h) and the hardware information
 // (ScanHardwareInfo.h). Every method returns an HRESULT; booleans are BOOL.
 #include "interfaces/scan/RastrionEventTypes.h"
 #include "interfaces/scan/ScanHardwareInfo.h"
+#include "interfaces/scan/ScanParameters.h"
 #include "platform/com/Com.h"
 #include "platform/com/DispatchInterface.h"
 
@@ -79,24 +80,6 @@ enum enumDestinationImageType : LONG {
 YREL_DUAL_INTERFACE(IYrelRastrion, IDispatch, IYRELRASTRION_MEMBERS, 0x1B73A1BD, 0x0C53, 0x11D4, 0xAD, 0x30, 0x00,
                     0x80, 0x5F, 0xC1, 0x3A, 0x04);
 
-// Each put applies the parameter set at once: E_FAIL when that fails,
-// E_ACCESSDENIED on a read-only parameter set.
-struct IYrelScanParameters : IUnknown {
-  // The number of regions that follow; E_INVALIDARG when negative.
-  STDMETHOD(put_ScanRoiArraySize)(LONG count) PURE;
-  STDMETHOD(put_ScanUseScanRois)(BOOL use) PURE;
-  STDMETHOD(put_ScanFitFramesizeToRoi)(BOOL fit) PURE;
-  // Region roi as a one-bit mask over (left, top, width, height) with the
-  // plane range startZ to endZ, in rows of whole 32-bit words
-  // (RegionMask.h); E_INVALIDARG when size is below height such rows, for a
-  // region outside the list or when the region cannot be stored.
-  STDMETHOD(SetScanRoiMask)(LONG roi, const BYTE* mask, LONG size, LONG left, LONG top, LONG width, LONG height,
-                            LONG startZ, LONG endZ) PURE;
-
- protected:
-  ~IYrelScanParameters() = default;
-};
-YREL_DECLARE_IID(IYrelScanParameters, 0xB8E204FB, 0x0C83, 0x11D4, 0xAD, 0x30, 0x00, 0x80, 0x5F, 0xC1, 0x3A, 0x04);
 
 // The scan controller's type library and class, and the events it fires from its own threads.
 DEFINE_GUID(LIBID_RASTRIONLib, 0x1B73A1B1, 0x0C53, 0x11D4, 0xAD, 0x30, 0x00, 0x80, 0x5F, 0xC1, 0x3A, 0x04);

@@ -1,18 +1,19 @@
 #pragma once
-// CYrelScanParameters: the scan-region members of the requested parameter
-// set that the data server sets before every scan start: the region count,
-// the region masks and the two region switches of the frame. Each put stores
-// into the set and applies its group (the regions, or the frame's scan
-// parameters); E_FAIL when that apply fails.
+// CYrelScanParameters: the scan-wide settings and the scan regions of one
+// parameter set. Attached writable to the requested set it is the plain
+// object; attached read-only to the current set it is the "Running" one.
+// Each put stores its value (limited where the set's range asks) and applies
+// its group.
 //
-// Owner: the scan controller (made by Create, reference counted), which
-// hands it out for IYrelScanParameters. Threads: see CParameterObjectBase.
+// Owner: the scan controller, which keeps one of each for its life (made by
+// Create, reference counted). Threads: see CParameterObjectBase.
 #include <atomic>
 
-#include "interfaces/scan/YrelRastrion.h"
+#include "interfaces/scan/ScanParameters.h"
+#include "platform/atl/IDispatchImpl.h"
 #include "scan/automation/ParameterObjectBase.h"
 
-class CYrelScanParameters final : public IYrelScanParameters, public CParameterObjectBase {
+class CYrelScanParameters final : public IDispatchImpl<IYrelRunningScanParameters>, public CParameterObjectBase {
  public:
   // A new unattached object with one reference; controller (not counted)
   // answers the interfaces this object does not have.
@@ -21,12 +22,7 @@ class CYrelScanParameters final : public IYrelScanParameters, public CParameterO
   STDMETHOD(QueryInterface)(REFIID riid, void** object) override;
   STDMETHOD_(ULONG, AddRef)() override;
   STDMETHOD_(ULONG, Release)() override;
-
-  STDMETHOD(put_ScanRoiArraySize)(LONG count) override;
-  STDMETHOD(put_ScanUseScanRois)(BOOL use) override;
-  STDMETHOD(put_ScanFitFramesizeToRoi)(BOOL fit) override;
-  STDMETHOD(SetScanRoiMask)(LONG roi, const BYTE* mask, LONG size, LONG left, LONG top, LONG width, LONG height,
-                            LONG startZ, LONG endZ) override;
+  YREL_DISP_OVERRIDES(IYRELSCANPARAMETERS_MEMBERS)
 
   // Stops handing interfaces on to the controller (it is going).
   void ForgetController() { controller_ = nullptr; }

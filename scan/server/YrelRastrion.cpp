@@ -34,6 +34,7 @@ HRESULT CYrelRastrion::FinalConstruct() {
   IUnknown* self = GetUnknown();
   m_scanParameters = CYrelScanParameters::Create(self);
   if (m_scanParameters) m_scanParametersUnknown = static_cast<IYrelScanParameters*>(m_scanParameters);
+  m_runningScanParameters = CYrelScanParameters::Create(self);
   m_timeSeries = CYrelTimeSeriesParameters::Create(self);
   m_runningTimeSeries = CYrelTimeSeriesParameters::Create(self);
   m_stackCorrection = CYrelStackBrightnessCorrectionParameters::Create(self);
@@ -45,7 +46,7 @@ HRESULT CYrelRastrion::FinalConstruct() {
     m_old->SetController(self);
     m_oldUnknown = static_cast<IOldRastrion*>(m_old);
   }
-  const bool made = m_scanParameters && m_timeSeries && m_runningTimeSeries && m_stackCorrection && m_runningStackCorrection &&
+  const bool made = m_scanParameters && m_runningScanParameters && m_timeSeries && m_runningTimeSeries && m_stackCorrection && m_runningStackCorrection &&
                     m_hardwareInfo && m_options && m_old;
   if (!made) return E_OUTOFMEMORY;
   DetachChildren();
@@ -61,6 +62,7 @@ CYrelRastrion::~CYrelRastrion() {
   m_old = nullptr;
   m_scanParametersUnknown = nullptr;
   ReleaseChild(m_scanParameters);
+  ReleaseChild(m_runningScanParameters);
   ReleaseChild(m_options);
   ReleaseChild(m_hardwareInfo);
   ReleaseChild(m_runningStackCorrection);
@@ -82,6 +84,7 @@ void CYrelRastrion::Teardown() {
 // Writable views stay writable, so their members answer "not attached".
 void CYrelRastrion::DetachChildren() {
   if (m_scanParameters) m_scanParameters->Attach(nullptr, nullptr, FALSE, nullptr);
+  if (m_runningScanParameters) m_runningScanParameters->Attach(nullptr, nullptr, TRUE, nullptr);
   if (m_timeSeries) m_timeSeries->Attach(nullptr, nullptr, FALSE, nullptr);
   if (m_stackCorrection) m_stackCorrection->Attach(nullptr, nullptr, FALSE, nullptr);
   if (m_runningTimeSeries) m_runningTimeSeries->Attach(nullptr, nullptr, TRUE, nullptr);
@@ -99,6 +102,7 @@ void CYrelRastrion::AttachChildren() {
   CScanParameterSet* requested = &engine.GetSetup()->EditSet();
   CScanParameterSet* current = &engine.GetSetup()->RunningSet();
   m_scanParameters->Attach(setup, requested, FALSE, lock);
+  m_runningScanParameters->Attach(setup, current, TRUE, lock);
   m_timeSeries->Attach(setup, requested, FALSE, lock);
   m_stackCorrection->Attach(setup, requested, FALSE, lock);
   m_runningTimeSeries->Attach(setup, current, TRUE, lock);
@@ -110,7 +114,7 @@ void CYrelRastrion::AttachChildren() {
 
 HRESULT CYrelRastrion::Initialize(IUnknown* document) {
   m_events.Stop(5000);  // restarted by the next queued event
-  if (!m_scanParameters || !m_timeSeries || !m_runningTimeSeries || !m_stackCorrection || !m_runningStackCorrection || !m_hardwareInfo ||
+  if (!m_scanParameters || !m_runningScanParameters || !m_timeSeries || !m_runningTimeSeries || !m_stackCorrection || !m_runningStackCorrection || !m_hardwareInfo ||
       !m_options || !m_old)
     return E_UNEXPECTED;
   Teardown();
@@ -166,8 +170,6 @@ HRESULT CYrelRastrion::HandOut(IUnknown* child, IDispatch** out) {
     *child = nullptr;                                   \
     return E_FAIL;                                      \
   }
-YREL_RASTRION_MISSING_CHILD(ScanParameters)
-YREL_RASTRION_MISSING_CHILD(RunningScanParameters)
 YREL_RASTRION_MISSING_CHILD(ScanCalibration)
 #undef YREL_RASTRION_MISSING_CHILD
 
@@ -176,8 +178,10 @@ YREL_RASTRION_MISSING_CHILD(ScanCalibration)
   HRESULT CYrelRastrion::get_##name(IDispatch** child) {    \
     if (!child) return E_POINTER;                           \
     *child = nullptr;                                       \
-    return HandOut(static_cast<IDispatch*>(member), child); \
+    return HandOut(static_cast<IUnknown*>(static_cast<IDispatch*>(member)), child); \
   }
+YREL_RASTRION_CHILD(ScanParameters, m_scanParameters)
+YREL_RASTRION_CHILD(RunningScanParameters, m_runningScanParameters)
 YREL_RASTRION_CHILD(TimeSeriesParameters, m_timeSeries)
 YREL_RASTRION_CHILD(RunningTimeSeriesParameters, m_runningTimeSeries)
 YREL_RASTRION_CHILD(StackBrightnessCorrectionParameters, m_stackCorrection)

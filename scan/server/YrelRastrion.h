@@ -9,10 +9,9 @@
 // its own reference count and detached before the engine goes): the time
 // series and stack brightness correction parameters of the requested set
 // and, read-only, of the current set; the hardware information; the options;
-// the compatibility object, which also answers IOldRastrion for this object;
-// the scan-region members of the requested set, which answer
-// IYrelScanParameters for it. The scan parameters' automation view and the
-// calibration are not built (their getters answer E_FAIL).
+// the scan parameters of both sets, the plain one also answering
+// IYrelScanParameters for this object; the compatibility object, which also
+// answers IOldRastrion for it. The calibration is not built (E_FAIL).
 //
 // Threads: any client thread; the engine locks itself, the event queue
 // fires from its own thread. Hardware events may arrive on any thread; the
@@ -85,6 +84,7 @@ class CYrelRastrion : public CComObjectRootEx<CComMultiThreadModel>,
   CHardwareEventSink* m_hardwareEvents = nullptr;
   CYrelScanParameters* m_scanParameters = nullptr;
   IUnknown* m_scanParametersUnknown = nullptr;  // m_scanParameters', for the interface map
+  CYrelScanParameters* m_runningScanParameters = nullptr;
   CYrelTimeSeriesParameters* m_timeSeries = nullptr;
   CYrelTimeSeriesParameters* m_runningTimeSeries = nullptr;
   CYrelStackBrightnessCorrectionParameters* m_stackCorrection = nullptr;

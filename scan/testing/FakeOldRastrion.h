@@ -58,7 +58,7 @@ using OverlayPointPair = std::pair<double, double>;
 
 class FakeOldRastrion : public IDispatchImpl<IOldRastrion>,
                         public IDispatchImpl<IYrelRastrion>,
-                        public IYrelScanParameters {
+                        public IDispatchImpl<IYrelScanParameters> {
  public:
   struct ScanRoi {
     LONG roi;
@@ -181,6 +181,37 @@ class FakeOldRastrion : public IDispatchImpl<IOldRastrion>,
   STDMETHOD(TraceGet)(BSTR*) override { return E_NOTIMPL; }
   STDMETHOD(SetTimer)(LONG, double) override { return E_NOTIMPL; }
 
+  // The scan-wide settings the data server does not use answer E_NOTIMPL.
+#define FAKE_SCAN_PARAMETER(Name, Type)                                \
+  STDMETHOD(get_##Name)(Type*) override { return E_NOTIMPL; }          \
+  STDMETHOD(put_##Name)(Type) override { return E_NOTIMPL; }
+  FAKE_SCAN_PARAMETER(ScanDimensionX, LONG)
+  FAKE_SCAN_PARAMETER(ScanDimensionY, LONG)
+  FAKE_SCAN_PARAMETER(ScanDimensionZ, LONG)
+  FAKE_SCAN_PARAMETER(ScanDimensionT, LONG)
+  FAKE_SCAN_PARAMETER(ScanInterpolationY, LONG)
+  FAKE_SCAN_PARAMETER(ScanScalingZ, double)
+  FAKE_SCAN_PARAMETER(ScanRotation, double)
+  FAKE_SCAN_PARAMETER(ScanOffsetX, double)
+  FAKE_SCAN_PARAMETER(ScanOffsetY, double)
+  FAKE_SCAN_PARAMETER(ScanOffsetZ, double)
+  FAKE_SCAN_PARAMETER(ScanObjective, BSTR)
+  FAKE_SCAN_PARAMETER(ScanZoomX, double)
+  FAKE_SCAN_PARAMETER(ScanZoomY, double)
+  FAKE_SCAN_PARAMETER(ScanScanMode, enumScanMode)
+  FAKE_SCAN_PARAMETER(ScanTimeSeries, BOOL)
+  FAKE_SCAN_PARAMETER(ScanBiDirectional, BOOL)
+  FAKE_SCAN_PARAMETER(ScanTrackMultiplexType, enumMultiplexType)
+  FAKE_SCAN_PARAMETER(ScanFilterMode, enumFilterMode)
+  FAKE_SCAN_PARAMETER(ScanFilterMethod, enumFilterMethod)
+  FAKE_SCAN_PARAMETER(ScanFilterSamplingNumber, LONG)
+  FAKE_SCAN_PARAMETER(ScanPixelPeriod, double)
+  FAKE_SCAN_PARAMETER(ScanBitsPerSample, LONG)
+  FAKE_SCAN_PARAMETER(ScanStackBrightnessCorrection, BOOL)
+#undef FAKE_SCAN_PARAMETER
+  STDMETHOD(get_ScanFitFramesizeToRoi)(BOOL*) override { return E_NOTIMPL; }
+  STDMETHOD(get_ScanUseScanRois)(BOOL*) override { return E_NOTIMPL; }
+  STDMETHOD(get_ScanRoiArraySize)(LONG*) override { return E_NOTIMPL; }
   STDMETHOD(put_ScanRoiArraySize)(LONG count) override;
   STDMETHOD(put_ScanUseScanRois)(BOOL use) override;
   STDMETHOD(put_ScanFitFramesizeToRoi)(BOOL fit) override;

@@ -67,8 +67,14 @@ TEST_F(RastrionServer, WithoutAnEngineEveryScanningMemberRefuses) {
   EXPECT_EQ(rastrion->SetDestinationImage(0, eDestinationImageXyzt, nullptr), E_FAIL);
   EXPECT_EQ(rastrion->IsScanning(nullptr), E_INVALIDARG);
   IDispatch* child = reinterpret_cast<IDispatch*>(1);
-  EXPECT_EQ(rastrion->get_ScanParameters(&child), E_FAIL) << "the scan parameters are not built";
+  EXPECT_EQ(rastrion->get_ScanCalibration(&child), E_FAIL) << "the calibration is not built";
   EXPECT_EQ(child, nullptr);
+  ASSERT_EQ(rastrion->get_ScanParameters(&child), S_OK) << "handed out unattached";
+  CComQIPtr<IYrelScanParameters> parameters(child);
+  child->Release();
+  ASSERT_TRUE(parameters);
+  LONG width = 0;
+  EXPECT_EQ(parameters->get_ScanDimensionX(&width), E_OUTOFMEMORY);
   // The members from DISPID 40 on.
   LONG number = 0;
   ULONG high = 0, low = 0;
