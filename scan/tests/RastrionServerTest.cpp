@@ -351,3 +351,31 @@ TEST(RastrionServerHardwareEvents, RebootEventsRefreshTheModelUntilTheSubscripti
 }
 
 }  // namespace
+
+TEST_F(RastrionServer, AFrameSetThroughTheScanParametersIsTheOneScanned) {
+  ASSERT_EQ(rastrion->Initialize(session.Document()), S_OK);
+  CComPtr<IDispatch> child, runningChild;
+  ASSERT_EQ(rastrion->get_ScanParameters(&child), S_OK);
+  ASSERT_EQ(rastrion->get_RunningScanParameters(&runningChild), S_OK);
+  CComQIPtr<IYrelScanParameters> parameters(child.p);
+  CComQIPtr<IYrelScanParameters> running(runningChild.p);
+  ASSERT_TRUE(parameters && running);
+  ASSERT_EQ(parameters->put_ScanDimensionX(62), S_OK) << "rounded up to 64";
+  ASSERT_EQ(parameters->put_ScanDimensionY(8), S_OK);
+  ASSERT_EQ(parameters->put_ScanZoomX(1.0), S_OK);
+  ASSERT_EQ(parameters->put_ScanBitsPerSample(8), S_OK);
+  ASSERT_EQ(parameters->put_ScanScanMode(eScanModeFrame), S_OK);
+  LONG width = 0;
+  ASSERT_EQ(running->get_ScanDimensionX(&width), S_OK);
+  EXPECT_EQ(width, 64) << "applied to the current set";
+  EXPECT_EQ(running->put_ScanDimensionX(128), E_ACCESSDENIED);
+  BridgedImage image;
+  ASSERT_TRUE(image.ok);
+  ASSERT_EQ(rastrion->SetDestinationImage(0, eDestinationImageXyzt, image.image), S_OK);
+  ASSERT_EQ(rastrion->StartSingleGrab(), S_OK);
+  ASSERT_TRUE(Within(100000, [&] { return !Scanning(rastrion); }));
+  ULONG high = 0, low = 0;
+  ASSERT_EQ(rastrion->GetProgressBytesGrabbed(&high, &low), S_OK);
+  EXPECT_EQ(low, 64u * 8u) << "one frame of the size set";
+  ASSERT_EQ(rastrion->SetDestinationImage(0, eDestinationImageXyzt, nullptr), S_OK);
+}
