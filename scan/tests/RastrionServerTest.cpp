@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dataserver/image/ImageDataBridge.h"
+#include "interfaces/scan/OldRastrion.h"
 #include "interfaces/scan/RastrionOptions.h"
 #include "interfaces/scan/TimeSeriesParameters.h"
 #include "interfaces/scan/YrelRastrion.h"
@@ -378,4 +379,24 @@ TEST_F(RastrionServer, AFrameSetThroughTheScanParametersIsTheOneScanned) {
   ASSERT_EQ(rastrion->GetProgressBytesGrabbed(&high, &low), S_OK);
   EXPECT_EQ(low, 64u * 8u) << "one frame of the size set";
   ASSERT_EQ(rastrion->SetDestinationImage(0, eDestinationImageXyzt, nullptr), S_OK);
+}
+
+TEST_F(RastrionServer, ChildrenHeldPastTheControllerAnswerWithoutIt) {
+  ASSERT_EQ(rastrion->Initialize(session.Document()), S_OK);
+  CComPtr<IDispatch> seriesChild;
+  ASSERT_EQ(rastrion->get_TimeSeriesParameters(&seriesChild), S_OK);
+  CComQIPtr<IYrelTimeSeriesParameters> series(seriesChild.p);
+  CComPtr<IOldRastrion> old;
+  ASSERT_EQ(rastrion->QueryInterface(IID_IOldRastrion, reinterpret_cast<void**>(&old)), S_OK);
+  ASSERT_TRUE(series);
+  rastrion.Release();  // the last reference to the controller
+  IUnknown* other = nullptr;
+  EXPECT_EQ(series->QueryInterface(__uuidof(IYrelRastrion), reinterpret_cast<void**>(&other)), E_NOINTERFACE)
+      << "no longer asked of the gone controller";
+  EXPECT_EQ(old->QueryInterface(__uuidof(IYrelScanParameters), reinterpret_cast<void**>(&other)), E_NOINTERFACE);
+  LONG value = 0;
+  EXPECT_EQ(series->get_TimeSeriesStartTriggerIn(&value), E_OUTOFMEMORY) << "detached with the engine";
+  VARIANT_BOOL ok = 5;
+  EXPECT_EQ(old->StartScan(3, 0, 0, &ok), E_FAIL) << "no engine to start";
+  EXPECT_FALSE(yrel::instrument::SimulatedBoard::Instance().Scanning());
 }
