@@ -166,8 +166,9 @@ template <class A>
 constexpr ParamType ParamTypeOf() {
   if constexpr (IsValueType<A>) {
     return ParamType{ValueVarType<A>(), false, ValueIid<A>()};
-  } else if constexpr (std::is_pointer_v<A> && IsValueType<std::remove_pointer_t<A>>) {
-    using P = std::remove_pointer_t<A>;
+  } else if constexpr (std::is_pointer_v<A> && IsValueType<std::remove_cv_t<std::remove_pointer_t<A>>>) {
+    // A pointer to const is an input passed by reference.
+    using P = std::remove_cv_t<std::remove_pointer_t<A>>;
     return ParamType{ValueVarType<P>(), true, ValueIid<P>()};
   } else if constexpr (std::is_pointer_v<A> || std::is_reference_v<A>) {
     return ParamType{VT_VOID, true, nullptr};

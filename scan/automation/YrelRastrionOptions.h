@@ -19,6 +19,8 @@ class CYrelRastrionOptions final : public IDispatchImpl<IYrelRastrionOptions> {
   STDMETHOD(QueryInterface)(REFIID riid, void** object) override;
   STDMETHOD_(ULONG, AddRef)() override;
   STDMETHOD_(ULONG, Release)() override;
+  // Stops handing interfaces on to the controller (it is going).
+  void ForgetController() { controller_ = nullptr; }
   YREL_DISP_OVERRIDES(IYRELRASTRIONOPTIONS_MEMBERS)
 
   // The set-up to store into and apply (null detaches); lock kept, not taken.

@@ -21,6 +21,8 @@ class CYrelScanHardwareInfo final : public IDispatchImpl<IYrelScanHardwareInfo> 
   STDMETHOD(QueryInterface)(REFIID riid, void** object) override;
   STDMETHOD_(ULONG, AddRef)() override;
   STDMETHOD_(ULONG, Release)() override;
+  // Stops handing interfaces on to the controller (it is going).
+  void ForgetController() { controller_ = nullptr; }
   YREL_DISP_OVERRIDES(IYRELSCANHARDWAREINFO_MEMBERS)
 
   // Replaces the three under the lock held before; all null detaches.

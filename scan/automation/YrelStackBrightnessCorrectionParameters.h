@@ -23,6 +23,8 @@ class CYrelStackBrightnessCorrectionParameters final
   STDMETHOD(QueryInterface)(REFIID riid, void** object) override;
   STDMETHOD_(ULONG, AddRef)() override;
   STDMETHOD_(ULONG, Release)() override;
+  // Stops handing interfaces on to the controller (it is going).
+  void ForgetController() { controller_ = nullptr; }
   YREL_DISP_OVERRIDES(IYRELSTACKBRIGHTNESSCORRECTIONPARAMETERS_MEMBERS)
 
  private:

@@ -20,6 +20,8 @@ class CYrelTimeSeriesParameters final : public IDispatchImpl<IYrelRunningTimeSer
   STDMETHOD(QueryInterface)(REFIID riid, void** object) override;
   STDMETHOD_(ULONG, AddRef)() override;
   STDMETHOD_(ULONG, Release)() override;
+  // Stops handing interfaces on to the controller (it is going).
+  void ForgetController() { controller_ = nullptr; }
   YREL_DISP_OVERRIDES(IYRELTIMESERIESPARAMETERS_MEMBERS)
 
  private:

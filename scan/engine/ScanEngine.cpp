@@ -1,11 +1,27 @@
 #include "scan/engine/ScanEngine.h"
 
 #include <new>
+#include <type_traits>
 
 #include "platform/base/SectionLock.h"
 #include "scan/hardware/HardwareComError.h"
 
 using yrel::platform::SectionLock;
+
+namespace {
+// The set-up is its own apply step once it applies its groups; until then
+// the whole-set step stands in.
+template <class Setup>
+IScanSetupOperations* MakeApplyStep(Setup* setup, std::unique_ptr<CWholeSetApplyStep>& standIn) {
+  if constexpr (kEngineRunsTheSetupsApply && std::is_base_of_v<IScanSetupOperations, Setup>) {
+    standIn.reset();
+    return setup;
+  } else {
+    standIn.reset(new (std::nothrow) CWholeSetApplyStep(setup));
+    return standIn.get();
+  }
+}
+}  // namespace
 
 struct CScanEngine::Parts {
   std::unique_ptr<CEngineThread> ownWorker;
@@ -14,6 +30,7 @@ struct CScanEngine::Parts {
   std::unique_ptr<CHardwareEventThread> eventThread;
   std::vector<std::unique_ptr<CDestinationSlot>> destinations;
   std::unique_ptr<CLaserShutterControl> shutters;
+  std::unique_ptr<CWholeSetApplyStep> wholeSetStep;
   std::unique_ptr<CScanSetup> setup;
   std::unique_ptr<CErrorMessageList> errors;
   std::unique_ptr<CHardwareAccess> access;
@@ -40,7 +57,11 @@ void CScanEngine::Teardown() {
     parts.destinations = std::move(m_destinations);
     m_destinations.clear();
     parts.shutters = std::move(m_shutters);
+    parts.wholeSetStep = std::move(m_wholeSetStep);
+    m_applyStep = nullptr;
     parts.setup = std::move(m_setup);
+    m_pause = FALSE;
+    m_noStackInterval = false;
     parts.errors = std::move(m_errors);
     parts.access = std::move(m_access);
     parts.model = std::move(m_model);
@@ -57,6 +78,7 @@ void CScanEngine::Teardown() {
   parts.destinations.clear();
   parts.jobGroup.reset();
   parts.shutters.reset();
+  parts.wholeSetStep.reset();
   parts.setup.reset();
   parts.errors.reset();
   parts.access.reset();
@@ -79,12 +101,14 @@ HRESULT CScanEngine::Initialize(IUnknown* document) {
       if (ok) m_access.reset(new (std::nothrow) CHardwareAccess);
       if (ok) m_shutters.reset(new (std::nothrow) CLaserShutterControl);
       if (ok) m_setup.reset(new (std::nothrow) CScanSetup);
+      if (ok && m_setup) m_applyStep = MakeApplyStep(m_setup.get(), m_wholeSetStep);
       if (ok) m_eventThread.reset(new (std::nothrow) CHardwareEventThread);
-      ok = ok && m_errors && m_hardware && m_model && m_access && m_shutters && m_setup && m_eventThread;
+      ok = ok && m_errors && m_hardware && m_model && m_access && m_shutters && m_setup && m_applyStep &&
+           m_eventThread;
       ok = ok && m_hardware->Attach(dispatch) && m_model->Identify(m_hardware.get()) &&
            m_access->Initialize(m_hardware.get(), m_model.get()) &&
            m_shutters->Attach(&m_setup->RunningSet(), m_access.get(), m_model.get(), &m_lock) &&
-           SUCCEEDED(m_setup->Initialize(m_access.get(), m_model.get(), &m_lock));
+           SUCCEEDED(m_setup->Initialize(m_access.get(), m_model.get(), &m_lock, m_shutters.get()));
       if (ok) {
         m_eventThread->Notifier().SetParent(&m_notifier);
         // The thread starts now and polls once the lock is free.
@@ -124,6 +148,33 @@ CLaserShutterControl* CScanEngine::GetLaserShutterControl() {
 CHardwareEventThread* CScanEngine::GetEventThread() {
   SectionLock hold(m_lock);
   return m_eventThread.get();
+}
+
+CHardwareRef* CScanEngine::GetHardwareRef() {
+  SectionLock hold(m_lock);
+  return m_hardware.get();
+}
+
+IScanSetupOperations* CScanEngine::GetApplyStep() {
+  SectionLock hold(m_lock);
+  return m_applyStep;
+}
+
+LONG CScanEngine::SetLockFlag(EScanLock group, LONG value) {
+  SectionLock hold(m_lock);
+  if (!m_setup) return 0;
+  const LONG previous = m_setup->LockFlags().Set(group, value);
+  if (previous != 0 && value == 0) ApplyAll();
+  return previous;
+}
+
+BOOL CScanEngine::ApplyAll() {
+  SectionLock hold(m_lock);
+  IScanSetupOperations* step = m_applyStep;
+  return step && step->ApplyScanParameters() && step->ApplyDetectors() && step->ApplyAttenuators() &&
+         step->ApplyBeamSplitters() && step->ApplyTracks() && step->ApplyRatios() && step->ApplyEvents() &&
+         step->ApplyTimeSeries() && step->ApplyBleach() && step->ApplyScanRegions() &&
+         step->ApplySplinePixelTime();
 }
 
 HRESULT CScanEngine::RefreshHardwareModel() {
@@ -229,4 +280,34 @@ HRESULT CScanEngine::EnableTriggerInEvent(LONG pin, BOOL enable) {
 HRESULT CScanEngine::GetErrorMessage(LONG* type, BSTR* text, double* time) {
   CErrorMessageList* errors = GetErrorList();
   return errors ? errors->PopMessage(type, text, time) : E_FAIL;
+}
+
+HRESULT CScanEngine::ActivateTimer(LONG index) {
+  SectionLock hold(m_lock);
+  if (!m_setup) return E_FAIL;
+  if (index < 0 || index >= m_setup->RunningSet().GetTimerCount()) return E_INVALIDARG;
+  return E_FAIL;
+}
+
+HRESULT CScanEngine::ActivateMarker(LONG index) {
+  SectionLock hold(m_lock);
+  if (!m_setup) return E_FAIL;
+  if (index < 0 || index >= m_setup->RunningSet().GetMarkerCount()) return E_INVALIDARG;
+  return E_FAIL;
+}
+
+HRESULT CScanEngine::TimeSeriesPause(BOOL pause) {
+  SectionLock hold(m_lock);
+  m_pause = pause ? TRUE : FALSE;
+  return S_OK;
+}
+
+BOOL CScanEngine::GetTimeSeriesPause() {
+  SectionLock hold(m_lock);
+  return m_pause;
+}
+
+void CScanEngine::SetNoStackInterval(bool noInterval) {
+  SectionLock hold(m_lock);
+  m_noStackInterval = noInterval;
 }

@@ -21,11 +21,13 @@
 #include "platform/base/CriticalSection.h"
 #include "platform/com/Bstr.h"
 #include "scan/engine/DestinationSlot.h"
+#include "scan/engine/EngineOperations.h"
 #include "scan/engine/EngineThread.h"
 #include "scan/engine/ErrorMessageList.h"
 #include "scan/engine/EventNotifier.h"
 #include "scan/engine/HardwareEventOwner.h"
 #include "scan/engine/HardwareEventThread.h"
+#include "scan/engine/WholeSetApplyStep.h"
 #include "scan/hardware/HardwareAccess.h"
 #include "scan/hardware/HardwareRef.h"
 #include "scan/hardware/ScanHardwareModel.h"
@@ -53,6 +55,17 @@ class CScanEngine : public IHardwareEventOwner {
   CErrorMessageList* GetErrorList();
   CLaserShutterControl* GetLaserShutterControl();
   CHardwareEventThread* GetEventThread();
+  CHardwareRef* GetHardwareRef();
+  // The engine as the compatibility object reaches it; lives as long as the engine.
+  IScanEngineOperations* GetOperations() { return &m_operations; }
+  // The apply operations of the set-up's groups; null before Initialize.
+  IScanSetupOperations* GetApplyStep();
+  // Stores a lock or hold flag of the set-up and answers the one before;
+  // a flag going from set to clear re-runs every apply operation in order.
+  // 0 without set-up.
+  LONG SetLockFlag(EScanLock group, LONG value);
+  // ApplyScanParameters to ApplySplinePixelTime, stopping at the first failure.
+  BOOL ApplyAll();
   HRESULT RefreshHardwareModel();
   // Filter wheel, objective revolver and modulator reboots (26 to 28)
   // refresh the hardware model; other events change nothing here.
@@ -72,6 +85,14 @@ class CScanEngine : public IHardwareEventOwner {
   HRESULT SendTriggerOut(LONG pin);
   HRESULT EnableTriggerInEvent(LONG pin, BOOL enable);
   HRESULT GetErrorMessage(LONG* type, BSTR* text, double* time);
+  // E_INVALIDARG for an index outside the current set's timers (markers);
+  // else E_FAIL: no time-series controller runs. E_FAIL without set-up.
+  HRESULT ActivateTimer(LONG index);
+  HRESULT ActivateMarker(LONG index);
+  // Stores the pause flag for the next time series; S_OK.
+  HRESULT TimeSeriesPause(BOOL pause);
+  BOOL GetTimeSeriesPause();
+  void SetNoStackInterval(bool noInterval);
 
   // Scans (ScanEngineScan.cpp). A null worker runs the default scan worker;
   // a given worker stays its caller's. E_ACCESSDENIED while scanning or
@@ -102,12 +123,18 @@ class CScanEngine : public IHardwareEventOwner {
 
   CEventNotifier m_notifier;
   CRITICAL_SECTION m_lock;
+  CEngineOperations m_operations{*this};
   std::unique_ptr<CErrorMessageList> m_errors;
   std::unique_ptr<CHardwareRef> m_hardware;
   std::unique_ptr<CScanHardwareModel> m_model;
   std::unique_ptr<CHardwareAccess> m_access;
   std::unique_ptr<CLaserShutterControl> m_shutters;
   std::unique_ptr<CScanSetup> m_setup;
+  // Until the set-up applies its groups itself (then null and the set-up is the step).
+  std::unique_ptr<CWholeSetApplyStep> m_wholeSetStep;
+  IScanSetupOperations* m_applyStep = nullptr;
+  BOOL m_pause = FALSE;
+  bool m_noStackInterval = false;
   std::unique_ptr<CHardwareEventThread> m_eventThread;
   std::vector<std::unique_ptr<CDestinationSlot>> m_destinations;
   std::unique_ptr<CJobGroup> m_jobGroup;        // of the last start; kept for its progress

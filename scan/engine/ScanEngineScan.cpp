@@ -66,6 +66,7 @@ HRESULT CScanEngine::StartScan(CEngineThread* worker, BOOL continuous) {
   run.continuous = continuous ? TRUE : FALSE;
   run.target = m_jobGroup.get();
   run.setup = m_setup.get();
+  run.apply = m_applyStep;
   run.parameters = &set;
   run.model = m_model.get();
   run.access = m_access.get();

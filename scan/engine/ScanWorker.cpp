@@ -1,17 +1,22 @@
 #include "scan/engine/ScanWorker.h"
 
 #include <cmath>
+#include <string>
+#include <type_traits>
 
 #include "interfaces/hardware/IYrelDsp.h"
 #include "platform/base/Clock.h"
 #include "platform/base/SectionLock.h"
+#include "scan/automation/ScanSetupOperations.h"
 #include "scan/engine/ErrorMessageList.h"
+#include "scan/engine/WholeSetApplyStep.h"
 #include "scan/hardware/HardwareAccess.h"
 #include "scan/hardware/HardwareComError.h"
 #include "scan/jobs/AcquisitionJob.h"
 #include "scan/parameters/ScanParameterSet.h"
 #include "scan/setup/LaserShutterControl.h"
 #include "scan/setup/ScanParameterQueries.h"
+#include "scan/setup/ScanSetup.h"
 
 using yrel::platform::SectionLock;
 using yrel::scan::queries::IsSinglePassScan;
@@ -33,6 +38,7 @@ BOOL CScanWorker::Start(const CEngineRun& run) {
     return Prepare(run);
   } catch (const CHardwareComError&) {
     if (m_run.shutters) m_run.shutters->SetScanning(false);
+    if (m_run.setup) m_run.setup->LockFlags().Set(EScanLock::kHoldScanSize, 0);
     Clear();
     return FALSE;
   }
@@ -45,7 +51,7 @@ BOOL CScanWorker::Prepare(const CEngineRun& run) {
   m_run = run;
   m_lock = run.lock;
   m_dataComplete = FALSE;
-  if (!SendFrameSetUp()) {
+  if (!SetUpFirstTrack()) {
     Clear();
     return FALSE;
   }
@@ -54,12 +60,51 @@ BOOL CScanWorker::Prepare(const CEngineRun& run) {
     Clear();
     return FALSE;
   }
+  WarnOfUnreadyHardware();
+  // Changes of the scan's parameters stay pending while it runs.
+  m_run.setup->LockFlags().Set(EScanLock::kHoldScanSize, 1);
   if (!Resume()) {
     if (m_run.shutters) m_run.shutters->SetScanning(false);
+    m_run.setup->LockFlags().Set(EScanLock::kHoldScanSize, 0);
     Clear();
     return FALSE;
   }
   return TRUE;
+}
+
+void CScanWorker::ReleaseScanHold() {
+  if (!m_run.setup || m_run.setup->LockFlags().Set(EScanLock::kHoldScanSize, 0) == 0) return;
+  if (m_run.apply) m_run.apply->ApplyScanParameters();
+}
+
+namespace {
+// The set-up's own step for a track, once it applies its groups itself: the
+// scan field is then on the hardware already and the track is what is left.
+template <class Setup>
+int SetUpTrackOfSetup(Setup* setup, int track, bool& done) {
+  if constexpr (kEngineRunsTheSetupsApply && std::is_base_of_v<IScanSetupOperations, Setup> && requires(Setup& s) { s.SetUpTrack(track); }) {
+    done = true;
+    return setup->SetUpTrack(track) ? 1 : 0;
+  } else {
+    done = false;
+    return 0;
+  }
+}
+}  // namespace
+
+BOOL CScanWorker::SetUpFirstTrack() {
+  bool done = false;
+  const int result = SetUpTrackOfSetup(m_run.setup, 0, done);
+  return done ? (result ? TRUE : FALSE) : SendFrameSetUp();
+}
+
+void CScanWorker::WarnOfUnreadyHardware() {
+  if (!m_run.errors) return;
+  std::string message;
+  if (!m_run.setup->CheckPinholesAdjusted(&message) && !message.empty()) m_run.errors->AddWarning(message.c_str());
+  message.clear();
+  if (m_run.setup->WaitForHardwareReady(kReadyTimeoutSeconds, false, &message) && !message.empty())
+    m_run.errors->AddWarning(message.c_str());
 }
 
 BOOL CScanWorker::SendFrameSetUp() {
@@ -128,6 +173,7 @@ DWORD CScanWorker::Run() {
   if (m_run.shutters) m_run.shutters->SetScanning(false);
   if (m_lock) {
     SectionLock hold(*m_lock);
+    ReleaseScanHold();
     Clear();
   }
   return result;

@@ -20,6 +20,8 @@ class CScanWorker : public CEngineThread {
   static constexpr DWORD kDrainTimeoutMs = 5000;
   // Seconds one grab buffer is waited for.
   static constexpr double kBufferWaitSeconds = 0.2;
+  // Seconds the start waits for busy devices before it warns and scans.
+  static constexpr double kReadyTimeoutSeconds = 5.0;
 
   ~CScanWorker() override;
 
@@ -39,14 +41,22 @@ class CScanWorker : public CEngineThread {
   BOOL ProcessNextBuffer(long* bytes);
 
  private:
+  // The hardware for the first acquired track: the set-up's own track step
+  // where it has one, else SendFrameSetUp.
+  BOOL SetUpFirstTrack();
   // Tracks, multiplexer, scan frequency and field for a frame of the
   // running set's size, for the first track.
   BOOL SendFrameSetUp();
+  // Pinholes not adjusted and devices still busy after the ready wait go to
+  // the error list as warnings; neither stops the start.
+  void WarnOfUnreadyHardware();
   BOOL Prepare(const CEngineRun& run);
   // Releases pending buffers without processing them until the hardware is
   // idle and nothing is left, or the drain time-out passes.
   void Drain();
   void Clear();
+  // Clears the set-up's scan hold and applies what it kept pending.
+  void ReleaseScanHold();
 
   CEngineRun m_run;
   CRITICAL_SECTION* m_lock = nullptr;  // the engine's, kept after a run

@@ -62,7 +62,7 @@ using OverlayPointPair = std::pair<double, double>;
 
 class FakeOldRastrion : public IDispatchImpl<IOldRastrion>,
                         public IDispatchImpl<IYrelRastrion>,
-                        public IYrelScanParameters {
+                        public IDispatchImpl<IYrelScanParameters> {
  public:
   struct ScanRoi {
     LONG roi;
@@ -174,6 +174,59 @@ class FakeOldRastrion : public IDispatchImpl<IOldRastrion>,
   // Times the progress getters answer instead of the grab's (empty: the grab's).
   std::optional<double> remainingSeconds, totalSeconds;
 
+  STDMETHOD(RemoveEvents)(tagYrelReportedEvent*, LONG) override { return E_NOTIMPL; }
+  STDMETHOD(ActivateTimer)(LONG) override { return E_NOTIMPL; }
+  STDMETHOD(ActivateMarker)(LONG) override { return E_NOTIMPL; }
+  STDMETHOD(EnableTriggerInEvent)(LONG, BOOL) override { return E_NOTIMPL; }
+  STDMETHOD(GetScanOrder)(LONG*) override { return E_NOTIMPL; }
+  STDMETHOD(GetProgressBytesGrabbed)(ULONG*, ULONG*) override { return E_NOTIMPL; }
+  STDMETHOD(GetProgressBytesToGrab)(ULONG*, ULONG*) override { return E_NOTIMPL; }
+#define FAKE_RASTRION_LOCK(name) \
+  STDMETHOD(Lock##name)(BOOL) override { return E_NOTIMPL; }
+  FAKE_RASTRION_LOCK(All) FAKE_RASTRION_LOCK(ScanSize) FAKE_RASTRION_LOCK(Offset) FAKE_RASTRION_LOCK(Zoom)
+  FAKE_RASTRION_LOCK(Rotation) FAKE_RASTRION_LOCK(BiDirectional) FAKE_RASTRION_LOCK(Average)
+  FAKE_RASTRION_LOCK(Objective) FAKE_RASTRION_LOCK(Frequency) FAKE_RASTRION_LOCK(Detectors)
+  FAKE_RASTRION_LOCK(Attenuators) FAKE_RASTRION_LOCK(BeamSplitters) FAKE_RASTRION_LOCK(Collimators)
+  FAKE_RASTRION_LOCK(Tracks) FAKE_RASTRION_LOCK(Ratios) FAKE_RASTRION_LOCK(TimeSeries) FAKE_RASTRION_LOCK(Bleach)
+  FAKE_RASTRION_LOCK(ReflectionBeampath) FAKE_RASTRION_LOCK(TransmissionBeampath)
+#undef FAKE_RASTRION_LOCK
+  STDMETHOD(GetErrorMessage)(LONG*, BSTR*, double*) override { return E_NOTIMPL; }
+  STDMETHOD(get_TraceFlags)(LONG*) override { return E_NOTIMPL; }
+  STDMETHOD(put_TraceFlags)(LONG) override { return E_NOTIMPL; }
+  STDMETHOD(TraceGet)(BSTR*) override { return E_NOTIMPL; }
+  STDMETHOD(SetTimer)(LONG, double) override { return E_NOTIMPL; }
+
+  // The scan-wide settings the data server does not use answer E_NOTIMPL.
+#define FAKE_SCAN_PARAMETER(Name, Type)                                \
+  STDMETHOD(get_##Name)(Type*) override { return E_NOTIMPL; }          \
+  STDMETHOD(put_##Name)(Type) override { return E_NOTIMPL; }
+  FAKE_SCAN_PARAMETER(ScanDimensionX, LONG)
+  FAKE_SCAN_PARAMETER(ScanDimensionY, LONG)
+  FAKE_SCAN_PARAMETER(ScanDimensionZ, LONG)
+  FAKE_SCAN_PARAMETER(ScanDimensionT, LONG)
+  FAKE_SCAN_PARAMETER(ScanInterpolationY, LONG)
+  FAKE_SCAN_PARAMETER(ScanScalingZ, double)
+  FAKE_SCAN_PARAMETER(ScanRotation, double)
+  FAKE_SCAN_PARAMETER(ScanOffsetX, double)
+  FAKE_SCAN_PARAMETER(ScanOffsetY, double)
+  FAKE_SCAN_PARAMETER(ScanOffsetZ, double)
+  FAKE_SCAN_PARAMETER(ScanObjective, BSTR)
+  FAKE_SCAN_PARAMETER(ScanZoomX, double)
+  FAKE_SCAN_PARAMETER(ScanZoomY, double)
+  FAKE_SCAN_PARAMETER(ScanScanMode, enumScanMode)
+  FAKE_SCAN_PARAMETER(ScanTimeSeries, BOOL)
+  FAKE_SCAN_PARAMETER(ScanBiDirectional, BOOL)
+  FAKE_SCAN_PARAMETER(ScanTrackMultiplexType, enumMultiplexType)
+  FAKE_SCAN_PARAMETER(ScanFilterMode, enumFilterMode)
+  FAKE_SCAN_PARAMETER(ScanFilterMethod, enumFilterMethod)
+  FAKE_SCAN_PARAMETER(ScanFilterSamplingNumber, LONG)
+  FAKE_SCAN_PARAMETER(ScanPixelPeriod, double)
+  FAKE_SCAN_PARAMETER(ScanBitsPerSample, LONG)
+  FAKE_SCAN_PARAMETER(ScanStackBrightnessCorrection, BOOL)
+#undef FAKE_SCAN_PARAMETER
+  STDMETHOD(get_ScanFitFramesizeToRoi)(BOOL*) override { return E_NOTIMPL; }
+  STDMETHOD(get_ScanUseScanRois)(BOOL*) override { return E_NOTIMPL; }
+  STDMETHOD(get_ScanRoiArraySize)(LONG*) override { return E_NOTIMPL; }
   STDMETHOD(put_ScanRoiArraySize)(LONG count) override;
   STDMETHOD(put_ScanUseScanRois)(BOOL use) override;
   STDMETHOD(put_ScanFitFramesizeToRoi)(BOOL fit) override;

@@ -7,12 +7,18 @@
 #include <string>
 
 #include "dataserver/image/ImageDataBridge.h"
+#include "interfaces/scan/OldRastrion.h"
+#include "interfaces/scan/RastrionOptions.h"
+#include "interfaces/scan/TimeSeriesParameters.h"
 #include "interfaces/scan/YrelRastrion.h"
 #include "platform/atl/AtlBase.h"
 #include "platform/base/Clock.h"
 #include "platform/com/Bstr.h"
 #include "platform/win/UiService.h"
+#include "hardware/testing/doubles/FakeHardwareServer.h"
+#include "scan/hardware/HardwareAccess.h"
 #include "scan/hardware/tests/KetraSession.h"
+#include "scan/support/RegistryPath.h"
 
 namespace {
 
@@ -64,8 +70,48 @@ TEST_F(RastrionServer, WithoutAnEngineEveryScanningMemberRefuses) {
   EXPECT_EQ(rastrion->SetDestinationImage(0, eDestinationImageXyzt, nullptr), E_FAIL);
   EXPECT_EQ(rastrion->IsScanning(nullptr), E_INVALIDARG);
   IDispatch* child = reinterpret_cast<IDispatch*>(1);
-  EXPECT_EQ(rastrion->get_ScanParameters(&child), E_FAIL) << "the children are not built";
+  EXPECT_EQ(rastrion->get_ScanCalibration(&child), E_FAIL) << "the calibration is not built";
   EXPECT_EQ(child, nullptr);
+  ASSERT_EQ(rastrion->get_ScanParameters(&child), S_OK) << "handed out unattached";
+  CComQIPtr<IYrelScanParameters> parameters(child);
+  child->Release();
+  ASSERT_TRUE(parameters);
+  LONG width = 0;
+  EXPECT_EQ(parameters->get_ScanDimensionX(&width), E_OUTOFMEMORY);
+  // The members from DISPID 40 on.
+  LONG number = 0;
+  ULONG high = 0, low = 0;
+  double value = 0.0;
+  BSTR text = nullptr;
+  tagYrelReportedEvent event{};
+  const struct {
+    const char* member;
+    HRESULT result;
+  } members[] = {
+      {"GetNumberEvents", rastrion->GetNumberEvents(&number)},
+      {"RemoveEvents", rastrion->RemoveEvents(&event, 1)},
+      {"ActivateTimer", rastrion->ActivateTimer(0)},
+      {"ActivateMarker", rastrion->ActivateMarker(0)},
+      {"SendTriggerOut", rastrion->SendTriggerOut(0)},
+      {"EnableTriggerInEvent", rastrion->EnableTriggerInEvent(0, TRUE)},
+      {"GetProgress", rastrion->GetProgress(&value)},
+      {"GetScanOrder", rastrion->GetScanOrder(&number)},
+      {"GetProgressCoordinates", rastrion->GetProgressCoordinates(&number, nullptr, nullptr, nullptr, nullptr,
+                                                                  nullptr, nullptr)},
+      {"GetProgressBytesGrabbed", rastrion->GetProgressBytesGrabbed(&high, &low)},
+      {"GetProgressBytesToGrab", rastrion->GetProgressBytesToGrab(&high, &low)},
+      {"GetProgressRemainingTime", rastrion->GetProgressRemainingTime(&value)},
+      {"GetProgressTotalTime", rastrion->GetProgressTotalTime(&value)},
+      {"LockAll", rastrion->LockAll(TRUE)},
+      {"LockTransmissionBeampath", rastrion->LockTransmissionBeampath(TRUE)},
+      {"GetErrorMessage", rastrion->GetErrorMessage(&number, &text, &value)},
+      {"get_TraceFlags", rastrion->get_TraceFlags(&number)},
+      {"put_TraceFlags", rastrion->put_TraceFlags(1)},
+      {"TraceGet", rastrion->TraceGet(&text)},
+  };
+  for (const auto& member : members) EXPECT_EQ(member.result, E_FAIL) << member.member;
+  EXPECT_EQ(rastrion->SetTimer(7, 0.2), S_OK) << "the timer works without an engine";
+  EXPECT_EQ(rastrion->SetTimer(0, 0.2), S_OK);
   EXPECT_EQ(rastrion->get_ScanParameters(nullptr), E_POINTER);
   EXPECT_EQ(rastrion->Initialize(nullptr), S_OK) << "a null document tears down";
 }
@@ -76,7 +122,11 @@ TEST_F(RastrionServer, AutomationReachesTheMembersByTheirDispatchIds) {
     DISPID id;
   } members[] = {{u"Initialize", 0},   {u"ScanParameters", 1},  {u"ScanHardwareInfo", 4},
                  {u"OldRastrion", 10}, {u"SetDestinationImage", 11}, {u"StartContinuousGrab", 21},
-                 {u"Stop", 23},        {u"IsScanning", 30},      {u"GetScanState", 32}};
+                 {u"Stop", 23},        {u"IsScanning", 30},      {u"GetScanState", 32},
+                 {u"GetNumberEvents", 40}, {u"RemoveEvents", 41}, {u"ActivateMarker", 51},
+                 {u"EnableTriggerInEvent", 61}, {u"GetProgress", 100}, {u"GetProgressTotalTime", 106},
+                 {u"LockAll", 200}, {u"LockTransmissionBeampath", 218}, {u"GetErrorMessage", 300},
+                 {u"TraceFlags", 400}, {u"TraceGet", 401}, {u"SetTimer", 402}};
   CComQIPtr<IDispatch> automation(rastrion);
   ASSERT_TRUE(automation);
   for (const auto& member : members) {
@@ -196,4 +246,191 @@ TEST_F(RastrionServer, TheHardwareInformationFollowsTheEngineItWasMadeFor) {
 
   ASSERT_EQ(rastrion->Initialize(nullptr), S_OK);
   EXPECT_EQ(info->Dump(&dump), E_ACCESSDENIED) << "the torn-down engine's model is not read";
+}
+
+TEST_F(RastrionServer, InitializedItAnswersEventTriggerProgressAndTraceMembers) {
+  ASSERT_EQ(rastrion->Initialize(session.Document()), S_OK);
+  LONG count = -1;
+  ASSERT_EQ(rastrion->GetNumberEvents(&count), S_OK);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(rastrion->GetNumberEvents(nullptr), E_INVALIDARG);
+  EXPECT_EQ(rastrion->RemoveEvents(nullptr, 0), S_OK) << "nothing to take";
+  EXPECT_EQ(rastrion->RemoveEvents(nullptr, 1), E_INVALIDARG);
+  tagYrelReportedEvent event{};
+  EXPECT_EQ(rastrion->RemoveEvents(&event, 1), E_INVALIDARG) << "more than are queued";
+  // Trigger pins 0..3; no timers or markers in the current set.
+  EXPECT_EQ(rastrion->SendTriggerOut(4), E_INVALIDARG);
+  EXPECT_EQ(rastrion->SendTriggerOut(-1), E_INVALIDARG);
+  EXPECT_EQ(rastrion->SendTriggerOut(0), S_OK);
+  EXPECT_EQ(rastrion->EnableTriggerInEvent(4, TRUE), E_INVALIDARG);
+  EXPECT_EQ(rastrion->EnableTriggerInEvent(0, FALSE), S_OK);
+  EXPECT_EQ(rastrion->ActivateTimer(0), E_INVALIDARG);
+  EXPECT_EQ(rastrion->ActivateMarker(-1), E_INVALIDARG);
+  // Before any scan.
+  double value = 5.0;
+  ASSERT_EQ(rastrion->GetProgress(&value), S_OK);
+  EXPECT_EQ(value, 0.0);
+  ASSERT_EQ(rastrion->GetProgressRemainingTime(&value), S_OK);
+  EXPECT_EQ(value, -1.0);
+  ASSERT_EQ(rastrion->GetProgressTotalTime(&value), S_OK);
+  EXPECT_EQ(value, -1.0);
+  ULONG high = 9, low = 9;
+  EXPECT_EQ(rastrion->GetProgressBytesGrabbed(&high, nullptr), E_INVALIDARG) << "the low half is required";
+  ASSERT_EQ(rastrion->GetProgressBytesToGrab(nullptr, &low), S_OK) << "the high half is optional";
+  EXPECT_EQ(low, 0u);
+  LONG y = 7, cycle = 7;
+  ASSERT_EQ(rastrion->GetProgressCoordinates(&y, nullptr, nullptr, nullptr, nullptr, nullptr, &cycle), S_OK);
+  EXPECT_EQ(y, 0);
+  EXPECT_EQ(cycle, 0);
+  LONG type = 0;
+  double time = 0.0;
+  BSTR text = nullptr;
+  EXPECT_EQ(rastrion->GetErrorMessage(&type, &text, &time), E_FAIL) << "no error is queued";
+  // The trace flags go to the tracer and come back.
+  ASSERT_EQ(rastrion->put_TraceFlags(0x5), S_OK);
+  LONG flags = 0;
+  ASSERT_EQ(rastrion->get_TraceFlags(&flags), S_OK);
+  EXPECT_EQ(flags, 0x5);
+  ASSERT_EQ(rastrion->put_TraceFlags(0), S_OK);
+  ASSERT_EQ(rastrion->TraceGet(&text), S_OK);
+  SysFreeString(text);
+  EXPECT_EQ(rastrion->TraceGet(nullptr), E_INVALIDARG);
+  for (BOOL lock : {TRUE, FALSE}) {
+    EXPECT_EQ(rastrion->LockAll(lock), S_OK);
+    EXPECT_EQ(rastrion->LockScanSize(lock), S_OK);
+    EXPECT_EQ(rastrion->LockTransmissionBeampath(lock), S_OK);
+  }
+}
+
+TEST_F(RastrionServer, ParameterChildrenViewTheRequestedAndTheCurrentSetOfTheEngine) {
+  CComPtr<IDispatch> plainChild, runningChild;
+  ASSERT_EQ(rastrion->get_TimeSeriesParameters(&plainChild), S_OK) << "handed out before Initialize";
+  ASSERT_EQ(rastrion->get_RunningTimeSeriesParameters(&runningChild), S_OK);
+  CComQIPtr<IYrelTimeSeriesParameters> plain(plainChild.p);
+  CComQIPtr<IYrelTimeSeriesParameters> running(runningChild.p);
+  ASSERT_TRUE(plain && running);
+  LONG value = -1;
+  EXPECT_EQ(plain->get_TimeSeriesStartTriggerIn(&value), E_OUTOFMEMORY) << "not attached";
+  CComPtr<IYrelScanParameters> regions;
+  ASSERT_EQ(rastrion->QueryInterface(__uuidof(IYrelScanParameters), reinterpret_cast<void**>(&regions)), S_OK);
+  EXPECT_EQ(regions->put_ScanRoiArraySize(1), E_OUTOFMEMORY) << "not attached";
+
+  ASSERT_EQ(rastrion->Initialize(session.Document()), S_OK);
+  ASSERT_EQ(plain->put_TimeSeriesStartTriggerIn(2), S_OK);
+  ASSERT_EQ(running->get_TimeSeriesStartTriggerIn(&value), S_OK);
+  EXPECT_EQ(value, 2) << "the change was applied to the current set";
+  EXPECT_EQ(running->put_TimeSeriesStartTriggerIn(3), E_ACCESSDENIED);
+
+  // A locked group keeps the current set until it is released.
+  ASSERT_EQ(rastrion->LockTimeSeries(TRUE), S_OK);
+  ASSERT_EQ(plain->put_TimeSeriesStartTriggerIn(3), S_OK);
+  ASSERT_EQ(plain->get_TimeSeriesStartTriggerIn(&value), S_OK);
+  EXPECT_EQ(value, 3);
+  ASSERT_EQ(running->get_TimeSeriesStartTriggerIn(&value), S_OK);
+  EXPECT_EQ(value, 2) << "locked: the hardware keeps what it had";
+  ASSERT_EQ(rastrion->LockTimeSeries(FALSE), S_OK);
+  ASSERT_EQ(running->get_TimeSeriesStartTriggerIn(&value), S_OK);
+  EXPECT_EQ(value, 3) << "released: the pending change is applied";
+
+  CComPtr<IDispatch> again;
+  ASSERT_EQ(rastrion->get_TimeSeriesParameters(&again), S_OK);
+  EXPECT_EQ(again.p, plainChild.p) << "one child for the controller's life";
+  CComPtr<IDispatch> options;
+  ASSERT_EQ(rastrion->get_ScanOptions(&options), S_OK);
+  CComQIPtr<IYrelRastrionOptions> optionsView(options.p);
+  ASSERT_TRUE(optionsView);
+  double ratio = 0.0;
+  EXPECT_EQ(optionsView->get_DefaultIntegrationTimeRatio(&ratio), S_OK);
+  CComPtr<IDispatch> correction;
+  EXPECT_EQ(rastrion->get_StackBrightnessCorrectionParameters(&correction), S_OK);
+  EXPECT_EQ(rastrion->get_ScanCalibration(&correction), E_FAIL) << "the calibration is not built";
+
+  EXPECT_EQ(regions->put_ScanRoiArraySize(1), S_OK);
+
+  ASSERT_EQ(rastrion->Initialize(nullptr), S_OK);
+  EXPECT_EQ(plain->get_TimeSeriesStartTriggerIn(&value), E_OUTOFMEMORY) << "detached with the engine";
+  EXPECT_EQ(regions->put_ScanRoiArraySize(1), E_OUTOFMEMORY);
+}
+
+namespace {
+
+// The controller over the hardware server double, whose events the test fires.
+TEST(RastrionServerHardwareEvents, RebootEventsRefreshTheModelUntilTheSubscriptionEnds) {
+  ASSERT_EQ(CoInitialize(nullptr), S_OK);
+  struct Uninitialize {
+    ~Uninitialize() { CoUninitialize(); }
+  } uninitialize;
+  ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(RASTRION_SERVER_PATH), S_OK);
+  CRegistryPath settings;
+  settings.SetBasePath(CHardwareAccess::kSettingsPath);
+  settings.WriteLong(nullptr, "Trace", 0);
+  yrel::hardware::testing::FakeHardwareServer server;
+  CComPtr<IYrelRastrion> rastrion;
+  ASSERT_EQ(rastrion.CoCreateInstance(u"Rastrion.YrelRastrion"), S_OK);
+  ASSERT_EQ(rastrion->Initialize(server.Document()), S_OK);
+  VARIANT value;
+  VariantInit(&value);
+  value.vt = VT_I4;
+  value.lVal = 0;
+  for (LONG event : {25L, 26L, 27L, 28L, 29L}) {
+    server.calls.clear();
+    ASSERT_EQ(server.FirePropertyEvent(event, "Device", 1, value), S_OK);
+    EXPECT_EQ(!server.calls.empty(), event >= 26 && event <= 28) << "event " << event << " reloads the model";
+  }
+  ASSERT_EQ(rastrion->Initialize(nullptr), S_OK);
+  server.calls.clear();
+  server.FirePropertyEvent(27, "Device", 1, value);
+  EXPECT_TRUE(server.calls.empty()) << "no subscription without an engine";
+  rastrion.Release();
+  yrel::platform::TakeUiCalls();
+}
+
+}  // namespace
+
+TEST_F(RastrionServer, AFrameSetThroughTheScanParametersIsTheOneScanned) {
+  ASSERT_EQ(rastrion->Initialize(session.Document()), S_OK);
+  CComPtr<IDispatch> child, runningChild;
+  ASSERT_EQ(rastrion->get_ScanParameters(&child), S_OK);
+  ASSERT_EQ(rastrion->get_RunningScanParameters(&runningChild), S_OK);
+  CComQIPtr<IYrelScanParameters> parameters(child.p);
+  CComQIPtr<IYrelScanParameters> running(runningChild.p);
+  ASSERT_TRUE(parameters && running);
+  ASSERT_EQ(parameters->put_ScanDimensionX(62), S_OK) << "rounded up to 64";
+  ASSERT_EQ(parameters->put_ScanDimensionY(8), S_OK);
+  ASSERT_EQ(parameters->put_ScanZoomX(1.0), S_OK);
+  ASSERT_EQ(parameters->put_ScanBitsPerSample(8), S_OK);
+  ASSERT_EQ(parameters->put_ScanScanMode(eScanModeFrame), S_OK);
+  LONG width = 0;
+  ASSERT_EQ(running->get_ScanDimensionX(&width), S_OK);
+  EXPECT_EQ(width, 64) << "applied to the current set";
+  EXPECT_EQ(running->put_ScanDimensionX(128), E_ACCESSDENIED);
+  BridgedImage image;
+  ASSERT_TRUE(image.ok);
+  ASSERT_EQ(rastrion->SetDestinationImage(0, eDestinationImageXyzt, image.image), S_OK);
+  ASSERT_EQ(rastrion->StartSingleGrab(), S_OK);
+  ASSERT_TRUE(Within(100000, [&] { return !Scanning(rastrion); }));
+  ULONG high = 0, low = 0;
+  ASSERT_EQ(rastrion->GetProgressBytesGrabbed(&high, &low), S_OK);
+  EXPECT_EQ(low, 64u * 8u) << "one frame of the size set";
+  ASSERT_EQ(rastrion->SetDestinationImage(0, eDestinationImageXyzt, nullptr), S_OK);
+}
+
+TEST_F(RastrionServer, ChildrenHeldPastTheControllerAnswerWithoutIt) {
+  ASSERT_EQ(rastrion->Initialize(session.Document()), S_OK);
+  CComPtr<IDispatch> seriesChild;
+  ASSERT_EQ(rastrion->get_TimeSeriesParameters(&seriesChild), S_OK);
+  CComQIPtr<IYrelTimeSeriesParameters> series(seriesChild.p);
+  CComPtr<IOldRastrion> old;
+  ASSERT_EQ(rastrion->QueryInterface(IID_IOldRastrion, reinterpret_cast<void**>(&old)), S_OK);
+  ASSERT_TRUE(series);
+  rastrion.Release();  // the last reference to the controller
+  IUnknown* other = nullptr;
+  EXPECT_EQ(series->QueryInterface(__uuidof(IYrelRastrion), reinterpret_cast<void**>(&other)), E_NOINTERFACE)
+      << "no longer asked of the gone controller";
+  EXPECT_EQ(old->QueryInterface(__uuidof(IYrelScanParameters), reinterpret_cast<void**>(&other)), E_NOINTERFACE);
+  LONG value = 0;
+  EXPECT_EQ(series->get_TimeSeriesStartTriggerIn(&value), E_OUTOFMEMORY) << "detached with the engine";
+  VARIANT_BOOL ok = 5;
+  EXPECT_EQ(old->StartScan(3, 0, 0, &ok), E_FAIL) << "no engine to start";
+  EXPECT_FALSE(yrel::instrument::SimulatedBoard::Instance().Scanning());
 }

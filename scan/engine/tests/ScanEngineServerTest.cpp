@@ -63,11 +63,13 @@ class ScanEngineScan : public ::testing::Test {
     settings.WriteLong(nullptr, "Trace", 0);
     yrel::instrument::SimulatedBoard::Instance().SetUnpaced(true);
     ASSERT_EQ(engine.Initialize(session.Document()), S_OK);
-    CScanParameterSet& set = engine.GetSetup()->RunningSet();
+    // Requested, then applied: the end of every scan applies the requested set again.
+    CScanParameterSet& set = engine.GetSetup()->EditSet();
     set.SetScanDimensionX(128);
     set.SetScanDimensionY(16);
     set.SetScanZoomX(1.0);
     set.SetScanScanMode(eScanModeFrame);
+    ASSERT_TRUE(engine.ApplyAll());
   }
   void TearDown() override {
     engine.Teardown();
@@ -281,3 +283,121 @@ TEST_F(ScanEngineScan, BoardFaultsDuringAContinuousScanEndItCleanly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScanEngineScan, ChangesRequestedDuringAScanWaitForItsEnd) {
+  BridgedImage image;
+  ASSERT_TRUE(image.ok);
+  ASSERT_EQ(engine.SetDestinationImage(0, eDestinationImageXyzt, image.image), S_OK);
+  ASSERT_EQ(engine.StartContinuousGrab(), S_OK);
+  CScanSetup& setup = *engine.GetSetup();
+  EXPECT_NE(setup.LockFlags().Get(EScanLock::kHoldScanSize), 0) << "the scan holds its size";
+  setup.EditSet().SetScanDimensionX(64);
+  setup.EditSet().SetScanDimensionY(8);
+  EXPECT_TRUE(engine.ApplyAll()) << "a held set-up is left alone, which is no failure";
+  EXPECT_EQ(setup.RunningSet().GetScanDimensionX(), 128) << "the running scan keeps its frame";
+  ASSERT_TRUE(Within(100000, [&] { return engine.GetProgressBytesGrabbed() >= 2 * 128 * 16; }));
+  EXPECT_EQ(engine.GetProgressBytesGrabbed() % 128, 0) << "lines of the first frame's width";
+  ASSERT_EQ(engine.Stop(), S_OK);
+  ASSERT_TRUE(Within(100000, [&] { return !engine.IsScanning(); }));
+  EXPECT_EQ(setup.LockFlags().Get(EScanLock::kHoldScanSize), 0) << "released at the end";
+  EXPECT_EQ(setup.RunningSet().GetScanDimensionX(), 64) << "the pending change was applied";
+  EXPECT_EQ(setup.RunningSet().GetScanDimensionY(), 8);
+}
+
+TEST_F(ScanEngineScan, TheCompatibilityOperationsReachTheSetupAndTheEngine) {
+  IScanEngineOperations& ops = *engine.GetOperations();
+  CScanSetup& setup = *engine.GetSetup();
+  EXPECT_EQ(ops.CurrentSet(), &setup.EditSet()) << "clients edit the requested set";
+  EXPECT_EQ(ops.RunningSet(), &setup.RunningSet());
+  EXPECT_EQ(ops.Model(), engine.GetHardwareModel());
+  EXPECT_EQ(ops.Access(), engine.GetHardwareAccess());
+  EXPECT_EQ(ops.Hardware(), engine.GetHardwareRef());
+  EXPECT_TRUE(ops.HasCore());
+
+  // Field arithmetic is the set-up's.
+  CScanGeometryRequest request;
+  request.samples = 256;
+  request.lines = 256;
+  request.zoomX = request.zoomY = 2.0;
+  CScanGeometry geometry;
+  ASSERT_TRUE(ops.ComputeScanGeometry(request, geometry));
+  CScanFieldRequest field;
+  field.pixelsX = 256;
+  field.lines = 256;
+  field.zoomX = field.zoomY = 2.0;
+  CScanFieldGeometry expected;
+  ASSERT_EQ(setup.ComputeScanField(field, &expected), 1);
+  EXPECT_DOUBLE_EQ(geometry.spacingX, expected.pixelSizeX);
+  EXPECT_DOUBLE_EQ(geometry.spacingY, expected.pixelSizeY);
+  EXPECT_DOUBLE_EQ(geometry.travelX, expected.offsetRangeX);
+  EXPECT_GT(geometry.spacingX, 0.0);
+  int total = 0, dead = 0;
+  double factor = 0.0;
+  ASSERT_TRUE(ops.ComputeSamplesIncludingTurnaround(total, dead, factor, 256, false));
+  long samples = 0, turnAround = 0, oversampling = 0;
+  ASSERT_EQ(setup.ComputeLineSamples(&samples, &turnAround, &oversampling, 256, false), 1);
+  EXPECT_EQ(total, samples);
+  EXPECT_EQ(dead, turnAround);
+  EXPECT_EQ(factor, double(oversampling));
+  EXPECT_EQ(ops.GetPointsPerLine(), 500);
+  double spacing = 1e-6;
+  EXPECT_TRUE(ops.AdjustPlaneSpacing(spacing, eScanModeStackFocus, 0.1));
+  EXPECT_EQ(spacing, 1e-6) << "only the on-the-fly modes change the spacing";
+  EXPECT_FALSE(ops.AdjustPlaneSpacing(spacing, eScanModeStackOnTheFly, 0.1)) << "no z drive to ask";
+
+  // The hardware lock: the previous value back, the release applies.
+  EXPECT_EQ(ops.LockHardware(1), 0);
+  setup.EditSet().SetScanDimensionX(96);
+  EXPECT_TRUE(ops.ApplyScanSettings()) << "locked: true, and nothing taken over";
+  EXPECT_EQ(setup.RunningSet().GetScanDimensionX(), 128);
+  EXPECT_EQ(ops.LockHardware(0), 1);
+  EXPECT_EQ(setup.RunningSet().GetScanDimensionX(), 96);
+  setup.EditSet().SetScanDimensionX(128);
+  EXPECT_TRUE(ops.ApplyDetectorSettings());
+  EXPECT_EQ(setup.RunningSet().GetScanDimensionX(), 128);
+
+  // Channel maps only for bound destination indices.
+  EXPECT_EQ(ops.GetChannelMap(0), nullptr);
+  BridgedImage image;
+  ASSERT_TRUE(image.ok);
+  ASSERT_EQ(engine.SetDestinationImage(0, eDestinationImageXyzt, image.image), S_OK);
+  EXPECT_EQ(ops.GetChannelMap(0), engine.GetDestinationChannelMap(0));
+  EXPECT_NE(ops.GetChannelMap(0), nullptr);
+
+  // Scanning is grabbing for the compatibility object; bytes only while it grabs.
+  EXPECT_FALSE(ops.IsScanning());
+  EXPECT_FALSE(ops.IsJobActive());
+  EXPECT_EQ(ops.GetBytesGrabbed(), 0u);
+  ASSERT_EQ(ops.StartContinuousScan(), S_OK);
+  EXPECT_EQ(ops.StartSingleScan(), E_ACCESSDENIED);
+  ASSERT_TRUE(Within(100000, [&] { return ops.GetBytesGrabbed() >= 128 * 16; }));
+  EXPECT_TRUE(ops.IsScanning());
+  EXPECT_TRUE(ops.IsJobActive());
+  long state = -1;
+  ASSERT_EQ(ops.GetScanState(&state), S_OK);
+  ASSERT_EQ(ops.Halt(), S_OK);
+  ASSERT_TRUE(Within(100000, [&] { return !ops.IsJobActive(); }));
+  EXPECT_EQ(ops.GetBytesGrabbed(), 0u);
+
+  // Events and triggers.
+  long count = -1;
+  ASSERT_EQ(ops.GetEventCount(&count), S_OK);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(ops.RemoveEvents(nullptr, 0), S_OK);
+  CReportedEvent event;
+  EXPECT_EQ(ops.RemoveEvents(nullptr, 1), E_INVALIDARG);
+  EXPECT_EQ(ops.RemoveEvents(&event, 1), E_INVALIDARG) << "none queued";
+  EXPECT_EQ(ops.SendTriggerOut(4), E_INVALIDARG);
+  EXPECT_EQ(ops.ActivateTimer(0), E_INVALIDARG) << "the running set has no timers";
+  // Runs not built are refused, never reported as started.
+  EXPECT_EQ(ops.StartBleach(), E_NOTIMPL);
+  EXPECT_EQ(ops.StartReadBack(1, false), E_NOTIMPL);
+  double length = 0.0;
+  EXPECT_EQ(ops.GetNoodleLength(&length), E_FAIL);
+  EXPECT_EQ(ops.GetNoodleLength(nullptr), E_INVALIDARG);
+}
+
+}  // namespace
+

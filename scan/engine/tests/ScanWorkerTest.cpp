@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "interfaces/scan/RastrionEventTypes.h"
 #include "interfaces/scan/ScanParameterTypes.h"
 #include "platform/base/Clock.h"
+#include "platform/com/Bstr.h"
+#include "scan/engine/ErrorMessageList.h"
 #include "scan/hardware/tests/AccessFixture.h"
 #include "scan/jobs/AcquisitionJob.h"
 #include "scan/setup/ScanSetup.h"
@@ -182,6 +185,50 @@ TEST_F(ScanWorkerTest, StopAndFinishWithoutAThreadAskNothing) {
   EXPECT_FALSE(job.IsStopRequested()) << "Finish after the run asks the jobs nothing";
   EXPECT_TRUE(idle.Finish());
   EXPECT_FALSE(job.IsStopRequested());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScanWorkerTest, AStartWarnsOfPinholesNotAdjustedAndStillScans) {
+  CSafeString pinhole;
+  ASSERT_TRUE(model.GetDetectorPinholeName(0, pinhole));
+  // Tracks and detectors as the set-up sized them, one detector acquired.
+  CScanParameterSet& set = setup.RunningSet();
+  ASSERT_EQ(set.CopyFrom(&setup.EditSet()), 0);
+  set.SetScanDimensionX(4);
+  set.SetScanDimensionY(2);
+  set.SetScanZoomX(1.0);
+  set.SetScanScanMode(eScanModeFrame);
+  for (int t = 0; t < set.GetTrackCount(); ++t) set.SetTrackAcquire(t, t == 0);
+  set.SetDetectorAcquire(0, 0, 1);
+  set.SetBeamSplitterFilter(0, 0, "NT 80/20");
+  for (bool adjusted : {true, false}) {
+    SCOPED_TRACE(adjusted);
+    server.FindDevice("pPinholes", std::string(pinhole))->Answer("bIsPinholeAdjusted", adjusted ? "1" : "0");
+    CErrorMessageList errors;
+    job.finishAfter = 1;
+    job.buffers.clear();
+    Queue(1);
+    CScanWorker worker;
+    CEngineRun run = Run(FALSE);
+    run.errors = &errors;
+    ASSERT_TRUE(worker.Start(run)) << "a warning does not stop the start";
+    EXPECT_EQ(WaitForEnd(worker), DWORD(TRUE));
+    EXPECT_EQ(job.buffers.size(), 1u);
+    LONG type = -1;
+    BSTR text = nullptr;
+    double time = 0.0;
+    if (adjusted) {
+      EXPECT_EQ(errors.PopMessage(&type, &text, &time), E_FAIL) << "nothing to warn of";
+      continue;
+    }
+    ASSERT_EQ(errors.PopMessage(&type, &text, &time), S_OK);
+    EXPECT_EQ(type, eErrorTypeWarning);
+    EXPECT_EQ(yrel::com::BstrToUtf8(text), "Pinhole " + std::string(pinhole) + " is not adjusted.");
+    SysFreeString(text);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,249 @@
+#include "scan/engine/EngineOperations.h"
+
+#include <new>
+
+#include "interfaces/scan/RastrionEventTypes.h"
+#include "platform/base/SectionLock.h"
+#include "scan/automation/ScanSetupOperations.h"
+#include "scan/engine/ScanEngine.h"
+#include "scan/setup/ScanParameterQueries.h"
+
+using yrel::platform::SectionLock;
+
+namespace {
+// The spline path check's answer for a path that cannot be scanned at all.
+constexpr int kSplineNotScannable = 4;
+}  // namespace
+
+CScanParameterSet* CEngineOperations::CurrentSet() {
+  CScanSetup* setup = m_engine.GetSetup();
+  return setup ? &setup->EditSet() : nullptr;
+}
+
+CScanParameterSet* CEngineOperations::RunningSet() {
+  CScanSetup* setup = m_engine.GetSetup();
+  return setup ? &setup->RunningSet() : nullptr;
+}
+
+CHardwareAccess* CEngineOperations::Access() { return m_engine.GetHardwareAccess(); }
+const CScanHardwareModel* CEngineOperations::Model() { return m_engine.GetHardwareModel(); }
+const CHardwareRef* CEngineOperations::Hardware() { return m_engine.GetHardwareRef(); }
+bool CEngineOperations::HasCore() { return m_engine.GetSetup() != nullptr; }
+
+long CEngineOperations::LockHardware(long value) { return m_engine.SetLockFlag(EScanLock::kLockAll, value); }
+
+bool CEngineOperations::Apply(std::initializer_list<bool (IScanSetupOperations::*)()> operations) {
+  SectionLock hold(*m_engine.GetLock());
+  IScanSetupOperations* step = m_engine.GetApplyStep();
+  if (!step) return false;
+  for (auto operation : operations)
+    if (!(step->*operation)()) return false;
+  return true;
+}
+
+bool CEngineOperations::ApplyScanSettings() { return Apply({&IScanSetupOperations::ApplyScanParameters}); }
+bool CEngineOperations::UpdateTiming() { return Apply({&IScanSetupOperations::ApplySplinePixelTime}); }
+bool CEngineOperations::ApplyAttenuatorSettings() { return Apply({&IScanSetupOperations::ApplyAttenuators}); }
+bool CEngineOperations::ApplyDetectorSettings() {
+  return Apply({&IScanSetupOperations::ApplyTracks, &IScanSetupOperations::ApplyDetectors,
+                &IScanSetupOperations::ApplyBeamSplitters, &IScanSetupOperations::ApplyRatios});
+}
+bool CEngineOperations::ApplyMultiplexSettings() {
+  return Apply({&IScanSetupOperations::ApplyScanParameters, &IScanSetupOperations::ApplyTracks});
+}
+bool CEngineOperations::ApplyTimeSeriesSettings() {
+  return Apply({&IScanSetupOperations::ApplyEvents, &IScanSetupOperations::ApplyTimeSeries});
+}
+bool CEngineOperations::ApplyBleachSettings() { return Apply({&IScanSetupOperations::ApplyBleach}); }
+bool CEngineOperations::ApplyRoiSettings() { return Apply({&IScanSetupOperations::ApplyScanRegions}); }
+
+bool CEngineOperations::ComputeScanGeometry(const CScanGeometryRequest& request, CScanGeometry& geometry) {
+  SectionLock hold(*m_engine.GetLock());
+  CScanSetup* setup = m_engine.GetSetup();
+  if (!setup) return false;
+  CScanFieldRequest field;
+  field.pixelsX = request.samples;
+  field.lines = request.lines;
+  field.offsetX = request.offsetX;
+  field.offsetY = request.offsetY;
+  field.zoomX = request.zoomX;
+  field.zoomY = request.zoomY;
+  field.rotation = request.rotation;
+  field.objective = static_cast<const char*>(request.objective);
+  field.pointMode = request.point;
+  CScanFieldGeometry result;
+  if (!setup->ComputeScanField(field, &result)) return false;
+  geometry.rotationUsed = result.rotation;
+  geometry.spacingX = result.pixelSizeX;
+  geometry.spacingY = result.pixelSizeY;
+  geometry.travelX = result.offsetRangeX;
+  geometry.travelY = result.offsetRangeY;
+  return true;
+}
+
+// The frame timing of the on-the-fly modes needs the Z drives, not built.
+bool CEngineOperations::ComputeFrameTime(double&, int, double, double, double, int, int, bool, bool, bool) {
+  return false;
+}
+
+bool CEngineOperations::AdjustPlaneSpacing(double&, int scanMode, double) {
+  return scanMode != eScanModeZScanOnTheFly && scanMode != eScanModeStackOnTheFly &&
+         scanMode != eScanModeZSplineOnTheFly;
+}
+
+bool CEngineOperations::IsOnTheFlyPossible(const CScanParameterSet&) { return false; }
+
+double CEngineOperations::ComputeLineTime() {
+  SectionLock hold(*m_engine.GetLock());
+  CScanSetup* setup = m_engine.GetSetup();
+  return setup ? setup->GetLineTime(false) : 0.0;
+}
+
+int CEngineOperations::GetPointsPerLine() {
+  SectionLock hold(*m_engine.GetLock());
+  CScanSetup* setup = m_engine.GetSetup();
+  return setup ? setup->GetPointScanSamples() : 0;
+}
+
+bool CEngineOperations::ComputePixelTimeForSpeed(double& seconds, int speed, int samples, double zoomX, bool point) {
+  SectionLock hold(*m_engine.GetLock());
+  CScanSetup* setup = m_engine.GetSetup();
+  double value = 0.0;
+  if (!setup || !setup->ComputePixelTimeForSpeed(&value, speed, samples, zoomX, point)) return false;
+  seconds = value;
+  return true;
+}
+
+bool CEngineOperations::ComputeSpeedForPixelTime(int& speed, double seconds, int samples, double zoomX, bool point) {
+  SectionLock hold(*m_engine.GetLock());
+  CScanSetup* setup = m_engine.GetSetup();
+  long index = 0;
+  if (!setup || !setup->ComputeScanSpeedIndex(&index, seconds, samples, zoomX, point)) return false;
+  speed = int(index);
+  return true;
+}
+
+// No spline path is built: every path counts as one that cannot be scanned.
+int CEngineOperations::CheckSplineSpeed(int, double, const CScanParameterSet&, const char*) {
+  return kSplineNotScannable;
+}
+
+bool CEngineOperations::ComputeSamplesIncludingTurnaround(int& total, int& dead, double& factor, int samples,
+                                                          bool point) {
+  SectionLock hold(*m_engine.GetLock());
+  CScanSetup* setup = m_engine.GetSetup();
+  long all = 0, turnAround = 0, oversampling = 1;
+  if (!setup || !setup->ComputeLineSamples(&all, &turnAround, &oversampling, samples, point)) return false;
+  total = int(all);
+  dead = int(turnAround);
+  factor = double(oversampling);
+  return true;
+}
+
+// The excitation factors belong to the laser modulation timing, not built.
+bool CEngineOperations::GetExcitationFactors(double&, double&, double&, double, int) { return false; }
+
+bool CEngineOperations::IsCameraTrack(const CScanParameterSet& set, int track) {
+  SectionLock hold(*m_engine.GetLock());
+  const CScanHardwareModel* model = m_engine.GetHardwareModel();
+  return model && yrel::scan::queries::TrackUsesCamera(&set, model, track, false) != 0;
+}
+
+bool CEngineOperations::ArePinholesAdjusted(CSafeString& message) {
+  SectionLock hold(*m_engine.GetLock());
+  CScanSetup* setup = m_engine.GetSetup();
+  if (!setup) return false;
+  std::string text;
+  const bool adjusted = setup->CheckPinholesAdjusted(&text) != 0;
+  message.Assign(text.c_str());
+  return adjusted;
+}
+
+bool CEngineOperations::GetAmplifierOfDetector(int& amplifier, int track, int detector,
+                                               const CScanParameterSet& set) {
+  SectionLock hold(*m_engine.GetLock());
+  CScanSetup* setup = m_engine.GetSetup();
+  int index = 0;
+  if (!setup || !setup->GetAmplifierIndex(&index, track, detector, &set)) return false;
+  amplifier = index;
+  return true;
+}
+
+// No read-back job exists.
+int CEngineOperations::GetReadBackState() { return 0; }
+
+bool CEngineOperations::SetNoStackInterval(bool noInterval) {
+  m_engine.SetNoStackInterval(noInterval);
+  return true;
+}
+
+HRESULT CEngineOperations::StartSingleScan() { return m_engine.StartSingleGrab(); }
+HRESULT CEngineOperations::StartContinuousScan() { return m_engine.StartContinuousGrab(); }
+HRESULT CEngineOperations::Halt() { return m_engine.Stop(); }
+HRESULT CEngineOperations::Finish() { return m_engine.Finish(); }
+bool CEngineOperations::IsScanning() { return m_engine.IsGrabbing() != FALSE; }
+bool CEngineOperations::IsJobActive() { return m_engine.IsScanning() != FALSE; }
+
+HRESULT CEngineOperations::GetScanState(long* state) {
+  if (!state) return E_INVALIDARG;
+  LONG value = 0;
+  const HRESULT hr = m_engine.GetScanState(&value);
+  if (SUCCEEDED(hr)) *state = value;
+  return hr;
+}
+
+HRESULT CEngineOperations::StartBleach() { return E_NOTIMPL; }
+HRESULT CEngineOperations::StartDdsCorrection(int, int) { return E_NOTIMPL; }
+HRESULT CEngineOperations::StartAutoBrightnessContrast(int, int) { return E_NOTIMPL; }
+HRESULT CEngineOperations::StartReadBack(int, bool) { return E_NOTIMPL; }
+HRESULT CEngineOperations::StartAuxiliaryWorker() { return E_NOTIMPL; }
+bool CEngineOperations::ReadBackVector(std::vector<uint16_t>&, std::vector<uint16_t>&) { return false; }
+bool CEngineOperations::GetReadBackCalibration(int, double&) { return false; }
+bool CEngineOperations::SetReadBackCalibration(int, double) { return false; }
+
+HRESULT CEngineOperations::ActivateTimer(long index) { return m_engine.ActivateTimer(LONG(index)); }
+HRESULT CEngineOperations::ActivateMarker(long index) { return m_engine.ActivateMarker(LONG(index)); }
+HRESULT CEngineOperations::EnableTriggerInEvent(long index, bool enable) {
+  return m_engine.EnableTriggerInEvent(LONG(index), enable ? TRUE : FALSE);
+}
+HRESULT CEngineOperations::SendTriggerOut(long index) { return m_engine.SendTriggerOut(LONG(index)); }
+
+HRESULT CEngineOperations::GetEventCount(long* count) {
+  if (!count) return E_INVALIDARG;
+  LONG value = 0;
+  const HRESULT hr = m_engine.GetNumberEvents(&value);
+  if (SUCCEEDED(hr)) *count = value;
+  return hr;
+}
+
+HRESULT CEngineOperations::RemoveEvents(CReportedEvent* events, long n) {
+  if (n == 0) return S_OK;
+  if (!events || n < 0) return E_INVALIDARG;
+  std::vector<tagYrelReportedEvent> taken;
+  try {
+    taken.resize(size_t(n));
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  } catch (const std::length_error&) {
+    return E_OUTOFMEMORY;
+  }
+  const HRESULT hr = m_engine.RemoveEvents(taken.data(), LONG(n));
+  if (FAILED(hr)) return hr;
+  for (long i = 0; i < n; ++i) {
+    events[i].time = taken[size_t(i)].Time;
+    events[i].kind = int32_t(taken[size_t(i)].Event);
+    events[i].longParameter = taken[size_t(i)].longParameter;
+    events[i].doubleParameter = taken[size_t(i)].doubleParameter;
+  }
+  return hr;
+}
+
+uint64_t CEngineOperations::GetBytesGrabbed() {
+  SectionLock hold(*m_engine.GetLock());
+  return m_engine.IsGrabbing() ? uint64_t(m_engine.GetProgressBytesGrabbed()) : 0;
+}
+
+// Only a spline job knows a path length, and none is built.
+HRESULT CEngineOperations::GetNoodleLength(double* length) { return length ? E_FAIL : E_INVALIDARG; }
+
+CChannelMap* CEngineOperations::GetChannelMap(int image) { return m_engine.GetDestinationChannelMap(image); }

@@ -1,0 +1,281 @@
+// The data server's road into the scan controller: "Rastrion.YrelRastrion"
+// created by ProgID and initialised with the booted hardware server; the
+// frame is described through the compatibility object's records, a data
+// server image store is bound, and StartScan fills it line by line until Halt.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "dataserver/image/ImageDataBridge.h"
+#include "interfaces/scan/OldRastrion.h"
+#include "interfaces/scan/YrelRastrion.h"
+#include "platform/atl/AtlBase.h"
+#include "platform/base/Clock.h"
+#include "platform/com/SafeArray.h"
+#include "platform/com/Variant.h"
+#include "platform/win/UiService.h"
+#include "scan/compat/OldRecordLayouts.h"
+#include "scan/hardware/tests/KetraSession.h"
+
+namespace {
+
+using namespace yrel::scan::records;
+
+template <class Condition>
+bool Within(uint64_t lines, Condition condition) {
+  auto& board = yrel::instrument::SimulatedBoard::Instance();
+  const uint64_t limit = board.LinesProduced() + lines;
+  for (;;) {
+    if (condition()) return true;
+    if (board.LinesProduced() > limit && !condition()) return false;
+    Sleep(1);
+  }
+}
+
+// A record as the data server sends it: a VARIANT byte array.
+template <class Record>
+struct RecordVariant {
+  explicit RecordVariant(const Record& record) {
+    VariantInit(&value);
+    SAFEARRAYBOUND bounds = {ULONG(Record::kSize), 0};
+    value.parray = SafeArrayCreate(VT_UI1, 1, &bounds);
+    value.vt = VT_ARRAY | VT_UI1;
+    void* data = nullptr;
+    SafeArrayAccessData(value.parray, &data);
+    std::memcpy(data, record.bytes, Record::kSize);
+    SafeArrayUnaccessData(value.parray);
+  }
+  ~RecordVariant() { VariantClear(&value); }
+  VARIANT value;
+};
+
+// An 8-bit image store of one channel behind its bridge.
+struct BridgedImage {
+  BridgedImage(int samples, int lines) {
+    store = new CImageDataStore;
+    const int types[] = {1};
+    ok = store->Allocate(1, 1, 1, lines, samples, types, 0, nullptr) == 1 && CreateImageDataBridge(&bridge) == S_OK;
+    if (ok) {
+      bridge->SetStore(store);
+      ok = bridge->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&image)) == S_OK;
+    }
+  }
+  ~BridgedImage() {
+    if (image) image->Release();
+    if (store) store->Release();
+  }
+  // Every sample set to the value.
+  bool Fill(unsigned char value, int samples, int lines) {
+    for (int y = 0; y < lines; ++y) {
+      void* data = nullptr;
+      LONG slot = -1;
+      if (bridge->LockLine(0, 0, 0, y, TRUE, &slot, &data) != S_OK || !data) return false;
+      std::memset(data, value, size_t(samples));
+      bridge->ReleaseBuffer(slot);
+    }
+    return true;
+  }
+  // Line y of the store's first plane.
+  std::vector<unsigned char> Line(int y, int samples) {
+    void* data = nullptr;
+    LONG slot = -1;
+    std::vector<unsigned char> copy;
+    if (bridge->LockLine(0, 0, 0, y, FALSE, &slot, &data) == S_OK && data) {
+      copy.assign(static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + samples);
+      bridge->ReleaseBuffer(slot);
+    }
+    return copy;
+  }
+  CImageDataStore* store = nullptr;
+  CImageDataBridge* bridge = nullptr;
+  IUnknown* image = nullptr;
+  bool ok = false;
+};
+
+class RastrionCompatibilityScan : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(session.Boot());
+    ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(RASTRION_SERVER_PATH), S_OK);
+    ASSERT_EQ(rastrion.CoCreateInstance(u"Rastrion.YrelRastrion"), S_OK);
+    yrel::instrument::SimulatedBoard::Instance().SetUnpaced(true);
+    ASSERT_EQ(rastrion->Initialize(session.Document()), S_OK);
+    ASSERT_EQ(rastrion->QueryInterface(IID_IOldRastrion, reinterpret_cast<void**>(&old)), S_OK);
+  }
+  void TearDown() override {
+    old.Release();
+    if (rastrion) rastrion->Initialize(nullptr);
+    rastrion.Release();
+    yrel::instrument::SimulatedBoard::Instance().SetUnpaced(false);
+    yrel::platform::TakeUiCalls();
+  }
+
+  // A frame of samples x lines at zoom 1 with one track acquiring "Ch1" in
+  // 8 bits into image channel 0, as the data server describes it.
+  void DescribeFrame(int samples, int lines) {
+    Recording r;
+    r.SetInt(recording::SamplesPerLine, samples);
+    r.SetInt(recording::LinesPerPlane, lines);
+    r.SetInt(recording::PlanesPerVolume, 1);
+    r.SetInt(recording::StacksPerRecord, 1);
+    r.SetInt(recording::InterpolationY, 1);
+    r.SetReal(recording::ZoomX, 1.0);
+    r.SetReal(recording::ZoomY, 1.0);
+    r.SetInt(recording::ScanMode, 3);
+    r.SetInt(recording::CameraSuperSampling, 1);
+    r.SetInt(recording::CameraFrameWidth, 512);
+    r.SetInt(recording::CameraFrameHeight, 512);
+    RecordVariant<Recording> recordingBytes(r);
+    ASSERT_EQ(old->RecordingSet(recordingBytes.value), S_OK);
+    if (trackMade) return;
+    LONG track = -1, channel = -1;
+    ASSERT_EQ(old->TrackAdd(&track), S_OK);
+    Track t;
+    t.SetName(track::TrackName, "Track1");
+    t.SetInt(track::MultiplexOrder, 1);
+    t.SetInt(track::Acquire, 1);
+    RecordVariant<Track> trackBytes(t);
+    ASSERT_EQ(old->TrackSet(track, trackBytes.value), S_OK);
+    ASSERT_EQ(old->DataChannelAdd(track, &channel), S_OK);
+    DataChannel d;
+    d.SetName(data::Name, "Ch1");
+    d.SetInt(data::Acquire, 1);
+    d.SetInt(data::BitsPerSample, 8);
+    d.SetInt(data::MMFIndex, 0);
+    RecordVariant<DataChannel> channelBytes(d);
+    ASSERT_EQ(old->DataChannelSet(track, channel, channelBytes.value), S_OK);
+    trackMade = true;
+  }
+
+  bool Scanning() {
+    VARIANT_BOOL scanning = 0;
+    return SUCCEEDED(old->IsScanning(&scanning)) && scanning != 0;
+  }
+  uint64_t BytesGrabbed() {
+    LONG low = 0, high = 0;
+    VARIANT_BOOL ok = 0;
+    if (FAILED(old->GetTotalNumberBytesGrabbed(&low, &high, &ok))) return 0;
+    return (uint64_t(uint32_t(high)) << 32) | uint32_t(low);
+  }
+
+  KetraSession session;
+  CComPtr<IYrelRastrion> rastrion;
+  CComPtr<IOldRastrion> old;
+  bool trackMade = false;
+};
+
+TEST_F(RastrionCompatibilityScan, TheControllerAndItsCompatibilityObjectAnswerForEachOther) {
+  CComPtr<IDispatch> child;
+  ASSERT_EQ(rastrion->get_OldRastrion(&child), S_OK);
+  CComPtr<IOldRastrion> viaGetter;
+  ASSERT_EQ(child->QueryInterface(IID_IOldRastrion, reinterpret_cast<void**>(&viaGetter)), S_OK);
+  EXPECT_EQ(viaGetter.p, old.p) << "one compatibility object";
+  CComPtr<IYrelRastrion> back;
+  ASSERT_EQ(old->QueryInterface(__uuidof(IYrelRastrion), reinterpret_cast<void**>(&back)), S_OK);
+  EXPECT_EQ(back.p, rastrion.p) << "the compatibility object hands the controller's own interface";
+  EXPECT_EQ(rastrion->get_OldRastrion(nullptr), E_FAIL);
+  // The data server asks the compatibility object for the scan-region members.
+  CComPtr<IYrelScanParameters> regions;
+  ASSERT_EQ(old->QueryInterface(__uuidof(IYrelScanParameters), reinterpret_cast<void**>(&regions)), S_OK);
+  EXPECT_EQ(regions->put_ScanRoiArraySize(0), S_OK);
+  EXPECT_EQ(regions->put_ScanUseScanRois(FALSE), S_OK);
+  EXPECT_EQ(regions->put_ScanRoiArraySize(-1), E_INVALIDARG);
+}
+
+constexpr unsigned char kUnwritten = 0xFF;  // far above the specimen's counts
+
+TEST_F(RastrionCompatibilityScan, TheFrameDescribedThroughTheRecordsIsTheOneScanned) {
+  // A frame smaller than the store: only its lines and samples are written.
+  const struct {
+    int samples, lines;
+  } frames[] = {{128, 16}, {64, 8}};
+  for (const auto& frame : frames) {
+    SCOPED_TRACE(frame.samples);
+    BridgedImage image(128, 16);
+    ASSERT_TRUE(image.ok);
+    ASSERT_TRUE(image.Fill(kUnwritten, 128, 16));
+    ASSERT_NO_FATAL_FAILURE(DescribeFrame(frame.samples, frame.lines));
+    ASSERT_EQ(rastrion->SetDestinationImage(0, eDestinationImageXyzt, image.image), S_OK);
+    VARIANT_BOOL ok = 0;
+    ASSERT_EQ(old->StartScan(3, 0, 0, &ok), S_OK);
+    ASSERT_EQ(ok, VARIANT_TRUE);
+    ASSERT_TRUE(Within(100000, [&] { return !Scanning(); })) << "a single frame ends on its own";
+    ULONG high = 9, low = 0;
+    ASSERT_EQ(rastrion->GetProgressBytesGrabbed(&high, &low), S_OK);
+    EXPECT_EQ(high, 0u);
+    EXPECT_EQ(low, ULONG(frame.samples * frame.lines));
+    double progress = 0.0;
+    ASSERT_EQ(rastrion->GetProgress(&progress), S_OK);
+    EXPECT_EQ(progress, 1.0);
+    for (int y = 0; y < 16; ++y) {
+      const std::vector<unsigned char> line = image.Line(y, 128);
+      ASSERT_EQ(line.size(), 128u);
+      for (int x = 0; x < 128; ++x) {
+        const bool inside = x < frame.samples && y < frame.lines;
+        EXPECT_EQ(line[size_t(x)] != kUnwritten, inside) << "sample " << x << " of line " << y;
+      }
+    }
+    ASSERT_EQ(rastrion->SetDestinationImage(0, eDestinationImageXyzt, nullptr), S_OK);
+  }
+}
+
+// A single scan's frame: each start scans the specimen anew with the same counts.
+TEST_F(RastrionCompatibilityScan, TwoSingleScansBringTheUnitsFrameLineByLine) {
+  ASSERT_NO_FATAL_FAILURE(DescribeFrame(128, 16));
+  std::vector<unsigned char> frames[2];
+  for (auto& frame : frames) {
+    BridgedImage image(128, 16);
+    ASSERT_TRUE(image.ok);
+    ASSERT_EQ(rastrion->SetDestinationImage(0, eDestinationImageXyzt, image.image), S_OK);
+    VARIANT_BOOL ok = 0;
+    ASSERT_EQ(old->StartScan(3, 0, 0, &ok), S_OK);
+    ASSERT_EQ(ok, VARIANT_TRUE);
+    ASSERT_TRUE(Within(100000, [&] { return !Scanning(); }));
+    for (int y = 0; y < 16; ++y) {
+      const std::vector<unsigned char> line = image.Line(y, 128);
+      frame.insert(frame.end(), line.begin(), line.end());
+    }
+    ASSERT_EQ(rastrion->SetDestinationImage(0, eDestinationImageXyzt, nullptr), S_OK);
+  }
+  ASSERT_EQ(frames[0].size(), 128u * 16u);
+  EXPECT_EQ(frames[0], frames[1]);
+  EXPECT_NE(*std::max_element(frames[0].begin(), frames[0].end()), *std::min_element(frames[0].begin(), frames[0].end()))
+      << "the specimen shows structure";
+}
+
+TEST_F(RastrionCompatibilityScan, AContinuousScanFillsTheBoundStoreUntilHalt) {
+  ASSERT_NO_FATAL_FAILURE(DescribeFrame(128, 16));
+  BridgedImage image(128, 16);
+  ASSERT_TRUE(image.ok);
+  ASSERT_TRUE(image.Fill(kUnwritten, 128, 16));
+  ASSERT_EQ(rastrion->SetDestinationImage(0, eDestinationImageXyzt, image.image), S_OK);
+  VARIANT_BOOL ok = 0;
+  ASSERT_EQ(old->StartScan(3, -1, 0, &ok), S_OK);
+  ASSERT_EQ(ok, VARIANT_TRUE);
+  EXPECT_TRUE(Scanning());
+  ASSERT_EQ(old->StartScan(3, -1, 0, &ok), S_OK);
+  EXPECT_EQ(ok, 0) << "a start while scanning is refused";
+  ASSERT_TRUE(Within(100000, [&] { return BytesGrabbed() >= 3 * 128 * 16; })) << "frame after frame";
+  EXPECT_TRUE(Scanning()) << "a continuous scan runs on";
+  LONG cycle = -1;
+  ASSERT_EQ(rastrion->GetProgressCoordinates(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &cycle), S_OK);
+  EXPECT_GE(cycle, 2);
+  ASSERT_EQ(old->Halt(), S_OK);
+  ASSERT_TRUE(Within(100000, [&] { return !Scanning(); })) << "Halt ends the scan";
+  EXPECT_FALSE(yrel::instrument::SimulatedBoard::Instance().Scanning()) << "the unit was stopped";
+  for (int y = 0; y < 16; ++y) {
+    const std::vector<unsigned char> line = image.Line(y, 128);
+    EXPECT_EQ(std::count(line.begin(), line.end(), kUnwritten), 0) << "line " << y << " was written";
+  }
+  LONG state = -1;
+  ASSERT_EQ(old->GetScanState(&state), S_OK);
+  EXPECT_EQ(state, 0) << "ready";
+  ASSERT_EQ(old->StartScan(3, -1, 0, &ok), S_OK);
+  EXPECT_EQ(ok, VARIANT_TRUE) << "a new start after the end";
+  ASSERT_EQ(old->Halt(), S_OK);
+  ASSERT_TRUE(Within(100000, [&] { return !Scanning(); }));
+}
+
+}  // namespace

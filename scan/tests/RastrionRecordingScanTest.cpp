@@ -1,0 +1,128 @@
+// A data server recording connected to "Rastrion.YrelRastrion" on the booted
+// simulated instrument: its records set the frame, its store is bound, and
+// the continuous scan it starts fills the store until Halt.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "dataserver/foundation/DarvoApp.h"
+#include "dataserver/image/ImageDataBridge.h"
+#include "dataserver/parameters/OleDataChannel.h"
+#include "dataserver/parameters/OleRecording.h"
+#include "dataserver/parameters/OleTrack.h"
+#include "dataserver/parameters/tests/RecordingTreeBuilder.h"
+#include "interfaces/scan/OldRastrion.h"
+#include "interfaces/scan/YrelRastrion.h"
+#include "platform/atl/AtlBase.h"
+#include "platform/base/Clock.h"
+#include "platform/win/UiService.h"
+#include "scan/hardware/tests/KetraSession.h"
+
+namespace {
+
+using yrel::document::testing::RecordingTreeBuilder;
+
+template <class Condition>
+bool Within(uint64_t lines, Condition condition) {
+  auto& board = yrel::instrument::SimulatedBoard::Instance();
+  const uint64_t limit = board.LinesProduced() + lines;
+  for (;;) {
+    if (condition()) return true;
+    if (board.LinesProduced() > limit && !condition()) return false;
+    Sleep(1);
+  }
+}
+
+class RastrionRecordingScan : public ::testing::Test, protected RecordingTreeBuilder {
+ protected:
+  void SetUp() override {
+    yrel::platform::ClearUiScript();
+    yrel::platform::TakeUiCalls();
+    ASSERT_NO_FATAL_FAILURE(session.Boot());
+    app = std::make_unique<CDarvoApp>();
+    ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(RASTRION_SERVER_PATH), S_OK);
+    ASSERT_EQ(rastrion.CoCreateInstance(u"Rastrion.YrelRastrion"), S_OK);
+    yrel::instrument::SimulatedBoard::Instance().SetUnpaced(true);
+    ASSERT_EQ(rastrion->Initialize(session.Document()), S_OK);
+    ASSERT_EQ(rastrion->QueryInterface(IID_IOldRastrion, reinterpret_cast<void**>(&old)), S_OK);
+  }
+  void TearDown() override {
+    recording->Disconnect();
+    old.Release();
+    if (rastrion) rastrion->Initialize(nullptr);
+    rastrion.Release();
+    app.reset();
+    yrel::instrument::SimulatedBoard::Instance().SetUnpaced(false);
+    yrel::platform::TakeUiCalls();
+    yrel::platform::ClearUiScript();
+  }
+  bool Scanning() {
+    BOOL scanning = 0;
+    return SUCCEEDED(rastrion->IsScanning(&scanning)) && scanning != 0;
+  }
+  uint64_t BytesGrabbed() {
+    ULONG high = 0, low = 0;
+    if (FAILED(rastrion->GetProgressBytesGrabbed(&high, &low))) return 0;
+    return (uint64_t(high) << 32) | low;
+  }
+
+  KetraSession session;
+  std::unique_ptr<CDarvoApp> app;
+  CComPtr<IYrelRastrion> rastrion;
+  CComPtr<IOldRastrion> old;
+};
+
+TEST_F(RastrionRecordingScan, ARecordingsContinuousFrameScanFillsItsStoreUntilHalt) {
+  COleTrack* track = Track(1, {{"Ch1", true}}, {{"Ch1", true}});
+  auto* data = static_cast<COleDataChannel*>(track->DataChannels()->GetItemAt(0));
+  data->SetMMFIndex(0);
+  data->SetBitsPerSample(8);
+  recording->SetScanMode("Plane");
+  recording->SetSamplesPerLine(128);
+  recording->SetLinesPerPlane(16);
+  recording->SetPlanesPerVolume(1);
+  recording->SetZoomX(1.0);
+  recording->SetZoomY(1.0);
+  ASSERT_TRUE(recording->Connect(session.Document(), old, nullptr));
+  ASSERT_TRUE(recording->SendAllToHardware());
+
+  CImageDataStore* store = new CImageDataStore;
+  const int types[] = {1};
+  ASSERT_EQ(store->Allocate(1, 1, 1, 16, 128, types, 0, nullptr), 1);
+  CImageDataBridge* bridge = nullptr;
+  ASSERT_EQ(CreateImageDataBridge(&bridge), S_OK);
+  bridge->SetStore(store);
+  for (int y = 0; y < 16; ++y) {
+    void* line = nullptr;
+    LONG slot = -1;
+    ASSERT_EQ(bridge->LockLine(0, 0, 0, y, TRUE, &slot, &line), S_OK);
+    std::fill_n(static_cast<unsigned char*>(line), 128, 0xFF);
+    bridge->ReleaseBuffer(slot);
+  }
+  IUnknown* image = nullptr;
+  ASSERT_EQ(bridge->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&image)), S_OK);
+  ASSERT_TRUE(recording->SetDestinationImage(0, FALSE, image));
+
+  ASSERT_EQ(recording->StartScan(TRUE, FALSE, FALSE, FALSE, 1), -1);
+  ASSERT_TRUE(Within(100000, [&] { return BytesGrabbed() >= 3 * 128 * 16; })) << "frame after frame";
+  EXPECT_TRUE(Scanning());
+  EXPECT_EQ(BytesGrabbed() % 128, 0u) << "whole lines of the recording's width";
+  ASSERT_TRUE(recording->Halt());
+  ASSERT_TRUE(Within(100000, [&] { return !Scanning(); }));
+  EXPECT_FALSE(yrel::instrument::SimulatedBoard::Instance().Scanning());
+  for (int y = 0; y < 16; ++y) {
+    void* line = nullptr;
+    LONG slot = -1;
+    ASSERT_EQ(bridge->LockLine(0, 0, 0, y, FALSE, &slot, &line), S_OK);
+    const unsigned char* samples = static_cast<const unsigned char*>(line);
+    EXPECT_EQ(std::count(samples, samples + 128, 0xFF), 0) << "line " << y << " was written";
+    bridge->ReleaseBuffer(slot);
+  }
+  ASSERT_TRUE(recording->SetDestinationImage(0, FALSE, nullptr));
+  image->Release();
+  store->Release();
+}
+
+}  // namespace
