@@ -9,10 +9,10 @@ constexpr const char* kCollection = "CAmplifierColl";
 
 CAmplifierOle::CAmplifierOle(std::string className) : CKqvObject(std::move(className)) {
   SetTableName("Ketra Amplifier");
-  dispatch_ = MakeDeviceDispatch<AmplifierDispatch>(this);
+  dispatch_ = MakeBoundDispatch<AmplifierDispatch>(this);
 }
 
-CAmplifierOle::~CAmplifierOle() { DropDeviceDispatch(dispatch_); }
+CAmplifierOle::~CAmplifierOle() { DropBoundDispatch(dispatch_); }
 
 IDispatch* CAmplifierOle::GetDispatch() const { return dispatch_; }
 

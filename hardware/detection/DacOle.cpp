@@ -6,10 +6,10 @@ namespace yrel::hardware {
 
 CDACOle::CDACOle(std::string className) : CKqvObject(std::move(className)) {
   SetTableName("Ketra DACs");
-  dispatch_ = MakeDeviceDispatch<DacDispatch>(this);
+  dispatch_ = MakeBoundDispatch<DacDispatch>(this);
 }
 
-CDACOle::~CDACOle() { DropDeviceDispatch(dispatch_); }
+CDACOle::~CDACOle() { DropBoundDispatch(dispatch_); }
 
 IDispatch* CDACOle::GetDispatch() const { return dispatch_; }
 

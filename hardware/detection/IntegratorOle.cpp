@@ -9,10 +9,10 @@ constexpr const char* kCollection = "CIntegratorsColl";
 
 CIntegratorOle::CIntegratorOle(std::string className) : CKqvObject(std::move(className)) {
   SetTableName("Ketra Integrators");
-  dispatch_ = MakeDeviceDispatch<IntegratorDispatch>(this);
+  dispatch_ = MakeBoundDispatch<IntegratorDispatch>(this);
 }
 
-CIntegratorOle::~CIntegratorOle() { DropDeviceDispatch(dispatch_); }
+CIntegratorOle::~CIntegratorOle() { DropBoundDispatch(dispatch_); }
 
 IDispatch* CIntegratorOle::GetDispatch() const { return dispatch_; }
 

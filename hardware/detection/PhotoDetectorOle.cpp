@@ -9,10 +9,10 @@ constexpr const char* kCollection = "CPhotoDetectorsColl";
 
 CPhotoDetectorOle::CPhotoDetectorOle(std::string className) : CKqvObject(std::move(className)) {
   SetTableName("Ketra Point Detectors");
-  dispatch_ = MakeDeviceDispatch<PhotoDetectorDispatch>(this);
+  dispatch_ = MakeBoundDispatch<PhotoDetectorDispatch>(this);
 }
 
-CPhotoDetectorOle::~CPhotoDetectorOle() { DropDeviceDispatch(dispatch_); }
+CPhotoDetectorOle::~CPhotoDetectorOle() { DropBoundDispatch(dispatch_); }
 
 IDispatch* CPhotoDetectorOle::GetDispatch() const { return dispatch_; }
 

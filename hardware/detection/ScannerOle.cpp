@@ -9,10 +9,10 @@ constexpr const char* kCollection = "CScannerColl";
 
 CScannerOle::CScannerOle(std::string className) : CKqvObject(std::move(className)) {
   SetTableName("Ketra Scanners");
-  dispatch_ = MakeDeviceDispatch<ScannerDispatch>(this);
+  dispatch_ = MakeBoundDispatch<ScannerDispatch>(this);
 }
 
-CScannerOle::~CScannerOle() { DropDeviceDispatch(dispatch_); }
+CScannerOle::~CScannerOle() { DropBoundDispatch(dispatch_); }
 
 IDispatch* CScannerOle::GetDispatch() const { return dispatch_; }
 

@@ -9,23 +9,21 @@
 // Owned by its clients and by the object, which detaches it before it
 // goes; a client holding it afterwards gets E_FAIL from the object's
 // members. Calls from any thread; the lock keeps the object alive for each.
-#include <mutex>
 #include <string>
 
 #include "hardware/core/CollectionItem.h"
-#include "platform/atl/AtlBase.h"
+#include "hardware/interfaces/BoundDispatch.h"
 #include "platform/com/Bstr.h"
 
 namespace yrel::hardware {
 
 template <class Interface, class Object>
-class DeviceDispatch : public CComObjectRootEx<CComMultiThreadModel>, public IDispatchImpl<Interface> {
+class DeviceDispatch : public BoundDispatch<Interface, Object> {
+  using Base = BoundDispatch<Interface, Object>;
+
  public:
-  void Attach(Object* object) {
-    std::lock_guard<std::recursive_mutex> guard(lock_);
-    object_ = object;
-  }
-  void Detach() { Attach(nullptr); }
+  using Base::Attach;
+  using Base::Detach;
 
   STDMETHOD(lCount)(LONG* count) {
     if (!count) return E_POINTER;
@@ -79,47 +77,9 @@ class DeviceDispatch : public CComObjectRootEx<CComMultiThreadModel>, public IDi
   }
 
  protected:
-  static SHORT YesNo(bool value) { return value ? 1 : 0; }
-  // Sets *out to what `read` gives of the bound object, under the lock;
-  // E_POINTER without an out, E_FAIL when none is bound.
-  template <typename Out, typename Read>
-  HRESULT Answer(Out* out, Read read) {
-    if (!out) return E_POINTER;
-    std::lock_guard<std::recursive_mutex> guard(lock_);
-    if (!object_) return E_FAIL;
-    *out = read(*object_);
-    return S_OK;
-  }
-  template <typename Act>
-  HRESULT Do(Act act) {
-    std::lock_guard<std::recursive_mutex> guard(lock_);
-    if (!object_) return E_FAIL;
-    act(*object_);
-    return S_OK;
-  }
-
- private:
-  std::recursive_mutex lock_;
-  Object* object_ = nullptr;
+  using Base::Answer;
+  using Base::Do;
+  using Base::YesNo;
 };
-
-// Makes an object's automation object with one reference held, bound to it.
-template <class Dispatch, class Object>
-Dispatch* MakeDeviceDispatch(Object* object) {
-  CComObject<Dispatch>* dispatch = nullptr;
-  if (FAILED(CComObject<Dispatch>::CreateInstance(&dispatch))) return nullptr;
-  dispatch->AddRef();
-  dispatch->Attach(object);
-  return dispatch;
-}
-
-// Detaches and lets go of it.
-template <class Dispatch>
-void DropDeviceDispatch(Dispatch*& dispatch) {
-  if (!dispatch) return;
-  dispatch->Detach();
-  dispatch->Release();
-  dispatch = nullptr;
-}
 
 }  // namespace yrel::hardware

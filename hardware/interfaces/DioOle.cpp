@@ -9,10 +9,10 @@ constexpr const char* kCollection = "CDIOsColl";
 
 CDIOOle::CDIOOle(std::string className) : CKqvObject(std::move(className)) {
   SetTableName("Ketra DIOs");
-  dispatch_ = MakeDeviceDispatch<DioDispatch>(this);
+  dispatch_ = MakeBoundDispatch<DioDispatch>(this);
 }
 
-CDIOOle::~CDIOOle() { DropDeviceDispatch(dispatch_); }
+CDIOOle::~CDIOOle() { DropBoundDispatch(dispatch_); }
 
 IDispatch* CDIOOle::GetDispatch() const { return dispatch_; }
 

@@ -5,10 +5,10 @@
 namespace yrel::hardware {
 
 CFirmwareParameterOle::CFirmwareParameterOle(std::string className) : CFirmwareParametersColl(std::move(className)) {
-  dispatch_ = MakeDeviceDispatch<FirmwareParameterDispatch>(this);
+  dispatch_ = MakeBoundDispatch<FirmwareParameterDispatch>(this);
 }
 
-CFirmwareParameterOle::~CFirmwareParameterOle() { DropDeviceDispatch(dispatch_); }
+CFirmwareParameterOle::~CFirmwareParameterOle() { DropBoundDispatch(dispatch_); }
 
 IDispatch* CFirmwareParameterOle::GetDispatch() const { return dispatch_; }
 

@@ -6,10 +6,10 @@ namespace yrel::hardware {
 
 CStatusOle::CStatusOle(std::string className) : CKqvObject(std::move(className)) {
   SetTableName("Ketra Status");
-  dispatch_ = MakeDeviceDispatch<StatusDispatch>(this);
+  dispatch_ = MakeBoundDispatch<StatusDispatch>(this);
 }
 
-CStatusOle::~CStatusOle() { DropDeviceDispatch(dispatch_); }
+CStatusOle::~CStatusOle() { DropBoundDispatch(dispatch_); }
 
 IDispatch* CStatusOle::GetDispatch() const { return dispatch_; }
 

@@ -5,10 +5,10 @@
 namespace yrel::hardware {
 
 CFiltersetsOle::CFiltersetsOle(std::string className) : CFiltersetsColl(std::move(className)) {
-  dispatch_ = MakeDeviceDispatch<FiltersetsDispatch>(this);
+  dispatch_ = MakeBoundDispatch<FiltersetsDispatch>(this);
 }
 
-CFiltersetsOle::~CFiltersetsOle() { DropDeviceDispatch(dispatch_); }
+CFiltersetsOle::~CFiltersetsOle() { DropBoundDispatch(dispatch_); }
 
 IDispatch* CFiltersetsOle::GetDispatch() const { return dispatch_; }
 

@@ -5,10 +5,10 @@
 namespace yrel::hardware {
 
 CLaserOle::CLaserOle(std::string className) : CLaserColl(std::move(className)) {
-  dispatch_ = MakeDeviceDispatch<LaserDispatch>(this);
+  dispatch_ = MakeBoundDispatch<LaserDispatch>(this);
 }
 
-CLaserOle::~CLaserOle() { DropDeviceDispatch(dispatch_); }
+CLaserOle::~CLaserOle() { DropBoundDispatch(dispatch_); }
 
 IDispatch* CLaserOle::GetDispatch() const { return dispatch_; }
 

@@ -5,10 +5,10 @@
 namespace yrel::hardware {
 
 CServoOle::CServoOle(std::string className) : CServoColl(std::move(className)) {
-  dispatch_ = MakeDeviceDispatch<ServoDispatch>(this);
+  dispatch_ = MakeBoundDispatch<ServoDispatch>(this);
 }
 
-CServoOle::~CServoOle() { DropDeviceDispatch(dispatch_); }
+CServoOle::~CServoOle() { DropBoundDispatch(dispatch_); }
 
 IDispatch* CServoOle::GetDispatch() const { return dispatch_; }
 

@@ -9,10 +9,10 @@
 namespace yrel::hardware {
 
 CShutterOle::CShutterOle(std::string className) : CShutterColl(std::move(className)) {
-  dispatch_ = MakeDeviceDispatch<ShutterDispatch>(this);
+  dispatch_ = MakeBoundDispatch<ShutterDispatch>(this);
 }
 
-CShutterOle::~CShutterOle() { DropDeviceDispatch(dispatch_); }
+CShutterOle::~CShutterOle() { DropBoundDispatch(dispatch_); }
 
 IDispatch* CShutterOle::GetDispatch() const { return dispatch_; }
 

@@ -5,10 +5,10 @@
 namespace yrel::hardware {
 
 CSwitchOle::CSwitchOle(std::string className) : CSwitchColl(std::move(className)) {
-  dispatch_ = MakeDeviceDispatch<SwitchDispatch>(this);
+  dispatch_ = MakeBoundDispatch<SwitchDispatch>(this);
 }
 
-CSwitchOle::~CSwitchOle() { DropDeviceDispatch(dispatch_); }
+CSwitchOle::~CSwitchOle() { DropBoundDispatch(dispatch_); }
 
 IDispatch* CSwitchOle::GetDispatch() const { return dispatch_; }
 

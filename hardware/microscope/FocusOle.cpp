@@ -7,10 +7,10 @@
 namespace yrel::hardware {
 
 CFocusOle::CFocusOle(std::string className) : CFocusColl(std::move(className)) {
-  dispatch_ = MakeDeviceDispatch<FocusDispatch>(this);
+  dispatch_ = MakeBoundDispatch<FocusDispatch>(this);
 }
 
-CFocusOle::~CFocusOle() { DropDeviceDispatch(dispatch_); }
+CFocusOle::~CFocusOle() { DropBoundDispatch(dispatch_); }
 
 IDispatch* CFocusOle::GetDispatch() const { return dispatch_; }
 

@@ -5,10 +5,10 @@
 namespace yrel::hardware {
 
 CHighResFocOle::CHighResFocOle(std::string className) : CHighResFocColl(std::move(className)) {
-  dispatch_ = MakeDeviceDispatch<HighResFocDispatch>(this);
+  dispatch_ = MakeBoundDispatch<HighResFocDispatch>(this);
 }
 
-CHighResFocOle::~CHighResFocOle() { DropDeviceDispatch(dispatch_); }
+CHighResFocOle::~CHighResFocOle() { DropBoundDispatch(dispatch_); }
 
 IDispatch* CHighResFocOle::GetDispatch() const { return dispatch_; }
 

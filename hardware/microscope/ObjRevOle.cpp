@@ -5,10 +5,10 @@
 namespace yrel::hardware {
 
 CObjRevOle::CObjRevOle(std::string className) : CObjRevColl(std::move(className)) {
-  dispatch_ = MakeDeviceDispatch<ObjRevDispatch>(this);
+  dispatch_ = MakeBoundDispatch<ObjRevDispatch>(this);
 }
 
-CObjRevOle::~CObjRevOle() { DropDeviceDispatch(dispatch_); }
+CObjRevOle::~CObjRevOle() { DropBoundDispatch(dispatch_); }
 
 IDispatch* CObjRevOle::GetDispatch() const { return dispatch_; }
 

@@ -1,13 +1,13 @@
 #pragma once
 // The IObjective automation object of one objective.
-#include "hardware/microscope/ItemDispatch.h"
+#include "hardware/interfaces/BoundDispatch.h"
 #include "interfaces/hardware/IObjective.h"
 
 namespace yrel::hardware {
 
 class CObjectiveOle;
 
-class ObjectiveDispatch : public ItemDispatch<IObjective, CObjectiveOle> {
+class ObjectiveDispatch : public BoundDispatch<IObjective, CObjectiveOle> {
  public:
   BEGIN_COM_MAP(ObjectiveDispatch)
   COM_INTERFACE_ENTRY(IObjective)

@@ -68,10 +68,10 @@ CObjectiveOle::CObjectiveOle(const DeviceRecord& record, CObjRevColl* revolver)
   scanFitness_ = integer("ScanFitness");
   colour_ = record.ReadText("Colour Code", text) ? text : std::string();
   fieldCorrection_ = record.ColumnExists(kFieldCorrection) ? real(kFieldCorrection) : 0.0;
-  dispatch_ = MakeItemDispatch<ObjectiveDispatch>(this);
+  dispatch_ = MakeBoundDispatch<ObjectiveDispatch>(this);
 }
 
-CObjectiveOle::~CObjectiveOle() { DropItemDispatch(dispatch_); }
+CObjectiveOle::~CObjectiveOle() { DropBoundDispatch(dispatch_); }
 
 IDispatch* CObjectiveOle::GetDispatch() const { return dispatch_; }
 

@@ -5,10 +5,10 @@
 namespace yrel::hardware {
 
 CPotentialObjOle::CPotentialObjOle(std::string className) : CPotentialObjColl(std::move(className)) {
-  dispatch_ = MakeDeviceDispatch<PotentialObjDispatch>(this);
+  dispatch_ = MakeBoundDispatch<PotentialObjDispatch>(this);
 }
 
-CPotentialObjOle::~CPotentialObjOle() { DropDeviceDispatch(dispatch_); }
+CPotentialObjOle::~CPotentialObjOle() { DropBoundDispatch(dispatch_); }
 
 IDispatch* CPotentialObjOle::GetDispatch() const { return dispatch_; }
 

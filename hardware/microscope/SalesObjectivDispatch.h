@@ -1,13 +1,13 @@
 #pragma once
 // The ISalesObjectivOle automation object of one favourite objective.
-#include "hardware/microscope/ItemDispatch.h"
+#include "hardware/interfaces/BoundDispatch.h"
 #include "interfaces/hardware/IObjRev.h"
 
 namespace yrel::hardware {
 
 class CSalesObjectivOle;
 
-class SalesObjectivDispatch : public ItemDispatch<ISalesObjectivOle, CSalesObjectivOle> {
+class SalesObjectivDispatch : public BoundDispatch<ISalesObjectivOle, CSalesObjectivOle> {
  public:
   BEGIN_COM_MAP(SalesObjectivDispatch)
   COM_INTERFACE_ENTRY(ISalesObjectivOle)

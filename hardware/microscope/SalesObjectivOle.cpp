@@ -20,10 +20,10 @@ CSalesObjectivOle::CSalesObjectivOle(const DeviceRecord& record, CObjRevColl* re
   coverglass_ = real("Coverglass Thickness Maximum");
   long number = 0;
   focusSpeed_ = record.ReadInt("Focus Speed", number) ? number : 0;
-  dispatch_ = MakeItemDispatch<SalesObjectivDispatch>(this);
+  dispatch_ = MakeBoundDispatch<SalesObjectivDispatch>(this);
 }
 
-CSalesObjectivOle::~CSalesObjectivOle() { DropItemDispatch(dispatch_); }
+CSalesObjectivOle::~CSalesObjectivOle() { DropBoundDispatch(dispatch_); }
 
 IDispatch* CSalesObjectivOle::GetDispatch() const { return dispatch_; }
 

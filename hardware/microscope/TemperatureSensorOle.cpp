@@ -7,10 +7,10 @@
 namespace yrel::hardware {
 
 CTemperatureSensorOle::CTemperatureSensorOle(std::string className) : CTemperatureSensorColl(std::move(className)) {
-  dispatch_ = MakeDeviceDispatch<TemperatureSensorDispatch>(this);
+  dispatch_ = MakeBoundDispatch<TemperatureSensorDispatch>(this);
 }
 
-CTemperatureSensorOle::~CTemperatureSensorOle() { DropDeviceDispatch(dispatch_); }
+CTemperatureSensorOle::~CTemperatureSensorOle() { DropBoundDispatch(dispatch_); }
 
 IDispatch* CTemperatureSensorOle::GetDispatch() const { return dispatch_; }
 
