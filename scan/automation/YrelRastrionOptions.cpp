@@ -9,25 +9,6 @@ CYrelRastrionOptions* CYrelRastrionOptions::Create(IUnknown* controller) {
   return new (std::nothrow) CYrelRastrionOptions(controller);
 }
 
-HRESULT CYrelRastrionOptions::QueryInterface(REFIID riid, void** object) {
-  if (!object) return E_POINTER;
-  if (riid == IID_IUnknown || riid == IID_IDispatch || riid == __uuidof(IYrelRastrionOptions)) {
-    *object = static_cast<IYrelRastrionOptions*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *object = nullptr;
-  return controller_ ? controller_->QueryInterface(riid, object) : E_NOINTERFACE;
-}
-
-ULONG CYrelRastrionOptions::AddRef() { return ++references_; }
-
-ULONG CYrelRastrionOptions::Release() {
-  const ULONG left = --references_;
-  if (left == 0) delete this;
-  return left;
-}
-
 void CYrelRastrionOptions::Attach(IScanSetupOperations* setup, CRITICAL_SECTION* lock) {
   CRITICAL_SECTION* held = lock_;
   if (held) EnterCriticalSection(held);

@@ -37,25 +37,6 @@ constexpr LONG kTracks = 4;
 
 Self* Self::Create(IUnknown* controller) { return new (std::nothrow) Self(controller); }
 
-HRESULT Self::QueryInterface(REFIID riid, void** object) {
-  if (!object) return E_POINTER;
-  if (riid == IID_IUnknown || riid == IID_IDispatch || riid == __uuidof(IYrelScanHardwareInfo)) {
-    *object = static_cast<IYrelScanHardwareInfo*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *object = nullptr;
-  return controller_ ? controller_->QueryInterface(riid, object) : E_NOINTERFACE;
-}
-
-ULONG Self::AddRef() { return ++references_; }
-
-ULONG Self::Release() {
-  const ULONG left = --references_;
-  if (left == 0) delete this;
-  return left;
-}
-
 void Self::Attach(IScanSetupOperations* setup, const CScanHardwareModel* model, CRITICAL_SECTION* lock) {
   CHold hold(lock_);
   setup_ = setup;

@@ -5,24 +5,17 @@
 //
 // Owner: the scan controller (made by Create, reference counted). Threads:
 // any; every member holds the lock while it reads the model.
-#include <atomic>
-
 #include "interfaces/scan/ScanHardwareInfo.h"
-#include "platform/atl/IDispatchImpl.h"
+#include "scan/automation/ControllerChild.h"
 #include "platform/base/CriticalSection.h"
 #include "scan/automation/ScanSetupOperations.h"
 
 class CSafeString;
 
-class CYrelScanHardwareInfo final : public IDispatchImpl<IYrelScanHardwareInfo> {
+class CYrelScanHardwareInfo final : public CControllerChild<IYrelScanHardwareInfo> {
  public:
   static CYrelScanHardwareInfo* Create(IUnknown* controller);
 
-  STDMETHOD(QueryInterface)(REFIID riid, void** object) override;
-  STDMETHOD_(ULONG, AddRef)() override;
-  STDMETHOD_(ULONG, Release)() override;
-  // Stops handing interfaces on to the controller (it is going).
-  void ForgetController() { controller_ = nullptr; }
   YREL_DISP_OVERRIDES(IYRELSCANHARDWAREINFO_MEMBERS)
 
   // Replaces the three under the lock held before; all null detaches.
@@ -30,7 +23,7 @@ class CYrelScanHardwareInfo final : public IDispatchImpl<IYrelScanHardwareInfo> 
   CRITICAL_SECTION* GetLock() const { return lock_; }
 
  private:
-  explicit CYrelScanHardwareInfo(IUnknown* controller) : controller_(controller) {}
+  explicit CYrelScanHardwareInfo(IUnknown* controller) : CControllerChild<IYrelScanHardwareInfo>(controller) {}
   ~CYrelScanHardwareInfo() = default;
 
   // read(model, out) after the null and model tests, under the lock.
@@ -39,8 +32,6 @@ class CYrelScanHardwareInfo final : public IDispatchImpl<IYrelScanHardwareInfo> 
   // A name of the model as a new BSTR; E_OUTOFMEMORY when there is none.
   static HRESULT Name(int ok, const CSafeString& text, BSTR* out);
 
-  std::atomic<ULONG> references_{1};
-  IUnknown* controller_;
   IScanSetupOperations* setup_ = nullptr;
   const CScanHardwareModel* model_ = nullptr;
   CRITICAL_SECTION* lock_ = nullptr;

@@ -38,26 +38,6 @@ T Same(T value) {
 
 Self* Self::Create(IUnknown* controller) { return new (std::nothrow) Self(controller); }
 
-HRESULT Self::QueryInterface(REFIID riid, void** object) {
-  if (!object) return E_POINTER;
-  if (riid == IID_IUnknown || riid == IID_IDispatch || riid == __uuidof(IYrelScanParameters) ||
-      riid == __uuidof(IYrelRunningScanParameters)) {
-    *object = static_cast<IYrelRunningScanParameters*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *object = nullptr;
-  return controller_ ? controller_->QueryInterface(riid, object) : E_NOINTERFACE;
-}
-
-ULONG Self::AddRef() { return ++references_; }
-
-ULONG Self::Release() {
-  const ULONG left = --references_;
-  if (left == 0) delete this;
-  return left;
-}
-
 // A scalar of the set; limit(value) is what the put stores.
 #define SCALAR(Name, Type, limit, ...)                     \
   HRESULT Self::get_##Name(Type* value) {                  \

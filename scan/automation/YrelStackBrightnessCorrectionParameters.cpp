@@ -10,26 +10,6 @@ using Set = CScanParameterSet;
 
 Self* Self::Create(IUnknown* controller) { return new (std::nothrow) Self(controller); }
 
-HRESULT Self::QueryInterface(REFIID riid, void** object) {
-  if (!object) return E_POINTER;
-  if (riid == IID_IUnknown || riid == IID_IDispatch || riid == __uuidof(IYrelStackBrightnessCorrectionParameters) ||
-      riid == __uuidof(IYrelRunningStackBrightnessCorrectionParameters)) {
-    *object = static_cast<IYrelRunningStackBrightnessCorrectionParameters*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *object = nullptr;
-  return controller_ ? controller_->QueryInterface(riid, object) : E_NOINTERFACE;
-}
-
-ULONG Self::AddRef() { return ++references_; }
-
-ULONG Self::Release() {
-  const ULONG left = --references_;
-  if (left == 0) delete this;
-  return left;
-}
-
 HRESULT Self::get_PositionFirst(double* value) {
   return GetValue(value, [](const Set& set, double& out) {
     out = set.GetPositionFirst();

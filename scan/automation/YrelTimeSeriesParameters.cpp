@@ -36,26 +36,6 @@ bool InList(LONG index, int count) { return index >= 0 && index < count; }
 
 Self* Self::Create(IUnknown* controller) { return new (std::nothrow) Self(controller); }
 
-HRESULT Self::QueryInterface(REFIID riid, void** object) {
-  if (!object) return E_POINTER;
-  if (riid == IID_IUnknown || riid == IID_IDispatch || riid == __uuidof(IYrelTimeSeriesParameters) ||
-      riid == __uuidof(IYrelRunningTimeSeriesParameters)) {
-    *object = static_cast<IYrelRunningTimeSeriesParameters*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *object = nullptr;
-  return controller_ ? controller_->QueryInterface(riid, object) : E_NOINTERFACE;
-}
-
-ULONG Self::AddRef() { return ++references_; }
-
-ULONG Self::Release() {
-  const ULONG left = --references_;
-  if (left == 0) delete this;
-  return left;
-}
-
 // A scalar of the set: check(value) is the put's argument test.
 #define SCALAR(Name, Type, check, ...)                                                  \
   HRESULT Self::get_##Name(Type* value) {                                               \
