@@ -11,6 +11,7 @@
 #include "platform/base/WinTypes.h"
 
 class CImageDisplay;
+class IScanJob;
 class CRecordingDocument;
 
 class CRecordingModeView {
@@ -33,6 +34,9 @@ class CRecordingModeView {
   virtual BOOL Print() { return FALSE; }
   // A command the manager passes on; FALSE when the view does not take it.
   virtual BOOL OnViewCommand(UINT) { return FALSE; }
+  // A running job delivered into the document (null: the job has ended);
+  // the view refreshes its status and what the scan wrote.
+  virtual void OnJobProgress(IScanJob*) {}
 
   // Renderings for window-image export: 24-bit bitmaps the caller deletes,
   // null from views that do not render (the least views render nothing).

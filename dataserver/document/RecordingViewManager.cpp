@@ -152,6 +152,32 @@ BOOL CRecordingViewManager::OnCommand1003() {
   return view && view->OnViewCommand(1003);
 }
 
+void CRecordingViewManager::NotifyJobProgress(IScanJob* job) {
+  switch (m_mode) {
+    case kViewModeOrthoSections:
+    case kViewModeCut:
+    case kViewModePseudo3d:
+    case kViewMode3d:
+    case kViewModeProfile:
+    case kViewModePrintPreview:
+      SwitchMode(kViewModeXY, FALSE, TRUE);
+      return;
+    case kViewModeLambdaMean:
+      SwitchMode(kViewModeGallery, FALSE, TRUE);
+      return;
+    case kViewModeIntensityProfile:
+    case kViewModeMeanOfRoi:
+    case kViewModeMeanOfLine:
+    case kViewModeTopography:
+    case kViewModeLambdaCoded:
+    case kViewModeLambdaMax:
+      return;
+    default:
+      break;
+  }
+  if (CRecordingModeView* view = GetCurrentView()) view->OnJobProgress(job);
+}
+
 BOOL CRecordingViewManager::RedrawImage() {
   CRecordingModeView* view = GetCurrentView();
   if (!view) return FALSE;

@@ -126,6 +126,9 @@ class CRecordingViewManager {
   void OnCommand1771();
   // Passed to the current view; FALSE when no view takes it.
   BOOL OnCommand1003();
+  // A scan job progressed (null: it has ended). Analysis modes go back to the
+  // frame view (28 to the gallery) instead; modes that show no scan ignore it.
+  void NotifyJobProgress(IScanJob* job);
   BOOL RedrawImage();
 
   // ---- window images (24-bit bitmaps the caller deletes, or null) ----

@@ -102,6 +102,12 @@ BOOL CDarvoSessionApp::PostScanEndNotice(CDarvoSessionRoot* root, LONG value) {
   return PostMessageA(frame, kScanEndNoticeMessage, static_cast<WPARAM>(value), reinterpret_cast<LPARAM>(root));
 }
 
+BOOL CDarvoSessionApp::PostJobProgressNotice(CDarvoSessionRoot* root) {
+  HWND frame = GetMainFrame();
+  if (!frame || !IsWindow(frame)) return FALSE;
+  return PostMessageA(frame, kJobProgressNoticeMessage, 0, reinterpret_cast<LPARAM>(root));
+}
+
 void CDarvoSessionApp::PumpScanEndNotice() {
   HWND frame = GetMainFrame();
   if (!frame || !IsWindow(frame)) return;
@@ -130,6 +136,10 @@ BOOL CDarvoSessionApp::PostPropertyEvent(CDarvoSessionRoot* root, LONG event, co
 
 void CDarvoSessionApp::DeliverScanEndNotice(CDarvoSessionRoot* root, LONG value) {
   if (IsSessionRoot(root)) root->OnScanEndNotice(value);
+}
+
+void CDarvoSessionApp::DeliverJobProgressNotice(CDarvoSessionRoot* root) {
+  if (IsSessionRoot(root)) root->OnJobProgressNotice();
 }
 
 void CDarvoSessionApp::DeliverPropertyEvent(PropertyEventRecord* record, CDarvoSessionRoot* root) {

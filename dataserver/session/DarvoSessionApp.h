@@ -57,9 +57,11 @@ class CDarvoSessionApp : public CDarvoApp {
   void PumpScanEndNotice();
   BOOL PostPropertyEvent(CDarvoSessionRoot* root, LONG event, const char* name, LONG property,
                          const VARIANT* parameter);
+  BOOL PostJobProgressNotice(CDarvoSessionRoot* root);
   // Main thread: to the root when it is still a session root, else dropped.
   void DeliverScanEndNotice(CDarvoSessionRoot* root, LONG value);
   void DeliverPropertyEvent(PropertyEventRecord* record, CDarvoSessionRoot* root);
+  void DeliverJobProgressNotice(CDarvoSessionRoot* root);
 
   // The hook procedure (exposed for tests).
   static LRESULT CALLBACK HookMessageRetrieval(int code, WPARAM wParam, LPARAM lParam);

@@ -121,6 +121,10 @@ class CDarvoSessionRoot : public CDocument,
   BOOL PostScanEndNotice(LONG value);
   void OnScanEndNotice(LONG value);
   LONG PendingScanEndNotices() const { return m_pendingScanEnds.load(); }
+  // From the scan job's thread: its window's views are told on the main
+  // thread that it progressed (or ended). FALSE when it cannot be posted.
+  BOOL PostJobProgressNotice();
+  void OnJobProgressNotice();
   // Start time plus the time elapsed on the monotonic clock, as OLE date.
   DATE SessionTime() const;
   // The scan and system information window; null until first needed.

@@ -16,6 +16,7 @@
 #include "platform/afx/Exception.h"
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/session/DarvoSessionApp.h"
+#include "dataserver/session/ScanJob.h"
 #include "dataserver/session/SessionOperations.h"
 #include "dataserver/session/DarvoSessionRoot.h"
 #include "interfaces/fcsdisplay/ICorvisto.h"
@@ -67,6 +68,21 @@ BOOL CDarvoSessionRoot::PostScanEndNotice(LONG value) {
   if (app && app->PostScanEndNotice(this, value)) return TRUE;
   --m_pendingScanEnds;
   return FALSE;
+}
+
+BOOL CDarvoSessionRoot::PostJobProgressNotice() {
+  CDarvoSessionApp* app = CDarvoSessionApp::Current();
+  return app && app->PostJobProgressNotice(this);
+}
+
+void CDarvoSessionRoot::OnJobProgressNotice() {
+  CSessionOperations* operations = Operations();
+  CScanJob* job = operations ? operations->GetCurrentScanJob() : nullptr;
+  if (!job) return;
+  job->TakeProgressNotice();
+  CRecordingDocument* window = job->GetDestination();
+  if (!operations->IsLiveWindow(window)) return;
+  window->ViewManager().NotifyJobProgress(job->IsFinished() ? nullptr : job->ScanJobPart());
 }
 
 // ---- properties ----

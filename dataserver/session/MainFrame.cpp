@@ -9,6 +9,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_MESSAGE(kPostedTextMessage, OnPostedTextMessage)
   ON_MESSAGE(kScanEndNoticeMessage, OnScanEndNotice)
   ON_MESSAGE(kPropertyEventMessage, OnPropertyEvent)
+  ON_MESSAGE(kJobProgressNoticeMessage, OnJobProgressNotice)
 END_MESSAGE_MAP()
 
 LRESULT CMainFrame::OnPostedTextMessage(WPARAM, LPARAM lParam) { return OnPostedText(lParam); }
@@ -25,5 +26,11 @@ LRESULT CMainFrame::OnPropertyEvent(WPARAM wParam, LPARAM lParam) {
     app->DeliverPropertyEvent(record, reinterpret_cast<CDarvoSessionRoot*>(lParam));
   else
     delete record;
+  return 0;
+}
+
+LRESULT CMainFrame::OnJobProgressNotice(WPARAM, LPARAM lParam) {
+  if (CDarvoSessionApp* app = CDarvoSessionApp::Current())
+    app->DeliverJobProgressNotice(reinterpret_cast<CDarvoSessionRoot*>(lParam));
   return 0;
 }

@@ -495,6 +495,7 @@ DWORD CScanJob::Run() {
       m_cycle = cycle;
       SetProgress(progress);
       ++m_reports;
+      PostProgressNotice(false);
     }
     if (stopped) m_rastrion->Stop();
     for (int poll = 0; poll < kEndPolls; ++poll) {
@@ -535,6 +536,14 @@ void CScanJob::OnRunEnd() {
     ReleaseInto(m_progressStore);
   }
   CJobThread::OnRunEnd();
+  // Once the job reads as finished: the views see the end.
+  PostProgressNotice(true);
+}
+
+void CScanJob::PostProgressNotice(bool always) {
+  if (!m_root) return;
+  if (m_progressNoticePosted.exchange(true) && !always) return;
+  if (!m_root->PostJobProgressNotice()) m_progressNoticePosted = false;
 }
 
 int CScanJob::OnScanEndEvent(CRecordingDocument* window, COleRecording* recording) {

@@ -6,6 +6,8 @@
 // job's thread then follows the scan (progress, events, read-back warnings)
 // until the grab ends or the job is stopped, and posts the scan-end notice
 // (8, or 10 after an automatic brightness/contrast run) to the main thread.
+// Each progress step, and the end, posts a job-progress notice through the
+// session root, one at a time, so the window's views redraw what was grabbed.
 //
 // Owner: reference counted (CWorkerThread): the session operations hold the
 // current job, the window's job list holds one use through the IScanJob
@@ -79,6 +81,8 @@ class CScanJob : public CJobThread {
   // 1 when the grab ended by itself; 0 when stopped or failed.
   DWORD GetResult() const { return m_result.load(); }
   CRecordingDocument* GetDestination() const { return m_destination; }
+  // Main thread, on a job-progress notice: the next step may post again.
+  void TakeProgressNotice() { m_progressNoticePosted = false; }
 
   // What the window's job list and views see of the job.
   IScanJob* ScanJobPart() { return &m_part; }
@@ -124,6 +128,8 @@ class CScanJob : public CJobThread {
                     BOOL autoBC, LONG order);
   void ClearDestinations(COleRecording* recording);
   void FinishFailedStart();
+  // Posts a job-progress notice unless one is still queued (or always).
+  void PostProgressNotice(bool always);
 
   Type m_type = kSingle;
   BOOL m_continuous = FALSE;
@@ -137,6 +143,7 @@ class CScanJob : public CJobThread {
   std::atomic<LONG> m_y{0}, m_z{0}, m_time{0}, m_cycle{0};
   std::atomic<LONG> m_reports{0};
   std::atomic<bool> m_runEnded{false};  // progress reports not yet taken by a view
+  std::atomic<bool> m_progressNoticePosted{false};
   CRecordingDocument* m_destination = nullptr;
   CDarvoSessionRoot* m_root = nullptr;
   // Held from the start to the end of the run (counted).

@@ -23,9 +23,24 @@ class CountingView : public CRecordingModeView {
     commands.push_back(command);
     return TRUE;
   }
+  void OnJobProgress(IScanJob* job) override { progress.push_back(job); }
+  std::vector<IScanJob*> progress;
   int refreshes = 0, redraws = 0, prints = 0;
   BOOL printing = -1;
   std::vector<UINT> commands;
+};
+
+// A job that only has to be told apart from none.
+class IdleJob final : public IScanJob {
+ public:
+  LONG AddRef() override { return 1; }
+  LONG Release() override { return 1; }
+  void Stop(DWORD) override {}
+  void RequestStop() override {}
+  BOOL IsFinished() override { return FALSE; }
+  const char* GetName() override { return ""; }
+  BOOL IsLiveDisplay() override { return TRUE; }
+  BOOL IsRunning() override { return TRUE; }
 };
 
 class EventClient : public IImageWindowEventClient {
@@ -206,6 +221,45 @@ TEST_F(ViewManagerTest, ScanJobAndViewCommandsReachTheCurrentView) {
   EXPECT_EQ(view->refreshes, 1);
   EXPECT_EQ(view->redraws, 1);
   EXPECT_EQ(view->commands, std::vector<UINT>{1003});
+}
+
+TEST_F(ViewManagerTest, JobProgressReachesTheViewsThatFollowAScanAndTakesAnalysisModesBackToTheFrameView) {
+  struct Case {
+    int before, after;
+    bool told;
+  } cases[] = {
+      {kViewModeXY, kViewModeXY, true},           {kViewModeXT, kViewModeXT, true},
+      {kViewModeSplitXY, kViewModeSplitXY, true}, {kViewModeGallery, kViewModeGallery, true},
+      {kViewModeHistogram, kViewModeHistogram, true},
+      {kViewModeLineSelect, kViewModeLineSelect, true},
+      {kViewModeOrthoSections, kViewModeXY, false}, {kViewModeCut, kViewModeXY, false},
+      {kViewModePseudo3d, kViewModeXY, false},      {kViewMode3d, kViewModeXY, false},
+      {kViewModeProfile, kViewModeXY, false},       {kViewModePrintPreview, kViewModeXY, false},
+      {kViewModeLambdaMean, kViewModeGallery, false},
+      {kViewModeIntensityProfile, kViewModeIntensityProfile, false},
+      {kViewModeMeanOfRoi, kViewModeMeanOfRoi, false},
+      {kViewModeMeanOfLine, kViewModeMeanOfLine, false},
+      {kViewModeTopography, kViewModeTopography, false},
+      {kViewModeLambdaCoded, kViewModeLambdaCoded, false},
+      {kViewModeLambdaMax, kViewModeLambdaMax, false},
+  };
+  IdleJob job;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    ASSERT_TRUE(manager().SwitchMode(c.before, FALSE, TRUE));
+    CountingView* before = views_[c.before];
+    before->progress.clear();
+    if (CountingView* after = views_[c.after]) after->progress.clear();
+    manager().NotifyJobProgress(&job);
+    EXPECT_EQ(manager().GetMode(), c.after);
+    if (c.told) {
+      manager().NotifyJobProgress(nullptr);
+      EXPECT_EQ(before->progress, (std::vector<IScanJob*>{&job, nullptr})) << "the job, then its end";
+    } else {
+      EXPECT_TRUE(before->progress.empty());
+      if (c.after != c.before) EXPECT_TRUE(views_[c.after]->progress.empty()) << "the switch is all it does";
+    }
+  }
 }
 
 TEST_F(ViewManagerTest, PrintingGoesToThePrintPreviewOnly) {

@@ -28,6 +28,13 @@
 #include "dataserver/session/DarvoTemplateServer.h"
 #include "dataserver/session/ScanJob.h"
 #include "dataserver/session/SessionOperations.h"
+#include "dataserver/views/modes/RecordingViewXY.h"
+#include "dataserver/views/window/ImageWindowFrame.h"
+#include "dataserver/views/window/RegisterImageWindowViews.h"
+#include "dataserver/views/window/WindowModeView.h"
+#include "dataserver/views/window/tests/ViewTestSupport.h"
+#include "platform/afx/FrameWnd.h"
+#include "platform/win/gdi/DisplayMetrics.h"
 #include "hardware/testing/doubles/FakeHardwareServer.h"
 #include "platform/base/ManualClock.h"
 #include "platform/base/ThreadObject.h"
@@ -725,3 +732,83 @@ TEST_F(ScanJobTest, PublishedScanGeometryReachesTheWindowOfTheRunningScanOnly) {
 }
 
 }  // namespace
+
+TEST_F(ScanJobTest, TheImageWindowOfAContinuousScanRedrawsTheGrabbedLinesWithoutItsOwnTick) {
+  constexpr int kSamples = 16, kLines = 8;
+  constexpr DWORD kSentinel = 0xFF00FF;
+  yrel::platform::SetDisplayMonitors({{{0, 0, 1280, 1024}, {0, 0, 1280, 1024}}});
+  RegisterImageWindowViews();
+  StoreGreyEngine engine;
+  struct Factory {
+    ~Factory() { CImageWindowPart::SetFactory(nullptr); }
+  } factoryReset;
+  Shape({"Plane", kSamples, kLines, 1, 1});
+  rastrion->grab.lineMs = 20;
+  CSessionOperations* operations = root->EnsureOperations();
+  CRecordingDocument* window = operations->StartContinuousScan(nullptr, recording, TRUE);
+  ASSERT_NE(window, nullptr) << (Shown().empty() ? "" : Shown().front());
+  CScanJob* job = CurrentJob();
+  ASSERT_NE(job, nullptr);
+  // With the image window code installed the scan's window is shown at once.
+  ASSERT_TRUE(window->ViewManager().IsAttached());
+  ASSERT_TRUE(window->ViewManager().SwitchMode(kViewModeXY, FALSE, TRUE));
+  auto* handle = dynamic_cast<CWindowModeView*>(window->ViewManager().GetCurrentView());
+  ASSERT_NE(handle, nullptr);
+  CRecordingViewXY* view = dynamic_cast<CRecordingViewXY*>(handle->GetView());
+  ASSERT_NE(view, nullptr);
+  CFrameWnd* frame = window->ViewManager().GetFrameWindow();
+  ASSERT_NE(frame, nullptr);
+  // Only the job's notices may redraw: the window's own tick is off.
+  ::KillTimer(frame->m_hWnd, CImageWindowFrame::kTickTimer);
+  ::MoveWindow(view->m_hWnd, 0, 0, 200, 160, TRUE);
+  view->SetZoomIndex(1);
+  RECT image{};
+  ASSERT_TRUE(view->CalcImageRect(&image));
+  Pump();
+  view->UpdateWindow();
+  {
+    HDC dc = ::GetDC(view->m_hWnd);
+    HBRUSH brush = CreateSolidBrush(RGB(255, 0, 255));
+    RECT client{};
+    ::GetClientRect(view->m_hWnd, &client);
+    ::FillRect(dc, &client, brush);
+    DeleteObject(brush);
+    ::ReleaseDC(view->m_hWnd, dc);
+  }
+  EXPECT_EQ(view->GetStoredProgress().line, 0);
+  // Half the first frame grabbed, as the view has followed it.
+  ASSERT_TRUE(RunUntil([&] { return view->GetStoredProgress().line >= kLines / 2; }, 2000));
+  const ScanProgressReport followed = view->GetStoredProgress();
+  EXPECT_EQ(followed.plane, 0);
+  EXPECT_FALSE(view->IsScanFinished());
+  const WindowPicture picture = CaptureClient(view->m_hWnd);
+  ASSERT_GT(picture.cx, image.right);
+  CImageDataStore* store = window->PeekMainStore();
+  ASSERT_NE(store, nullptr);
+  std::vector<BYTE> samples(kSamples);
+  auto shows = [&](int y) {
+    store->ReadLine(0, 0, 0, y, kSamples, kImageType8Bit, samples.data());
+    for (int row = 0; row < 2; ++row)
+      for (int x = 0; x < 2 * kSamples; ++x) {
+        const DWORD grey = static_cast<DWORD>(samples[static_cast<size_t>(x / 2)]) * 0x010101;
+        if (picture.At(image.left + x, image.top + 2 * y + row) != grey) return false;
+      }
+    return true;
+  };
+  auto untouched = [&](int y) {
+    for (int row = 0; row < 2; ++row)
+      for (int x = 0; x < 2 * kSamples; ++x)
+        if (picture.At(image.left + x, image.top + 2 * y + row) != kSentinel) return false;
+    return true;
+  };
+  for (int y = 0; y < followed.line; ++y) {
+    EXPECT_TRUE(shows(y)) << "grabbed line " << y << " is shown";
+    EXPECT_EQ(samples[3], FakeScanGrab::PatternValue(0, 0, 0, y, 3)) << "the controller grabbed line " << y;
+  }
+  for (int y = followed.line + 1; y < kLines; ++y) EXPECT_TRUE(untouched(y)) << "line " << y << " not yet grabbed";
+  job->GetDestination()->RequestStopFirstJob();
+  ASSERT_TRUE(RunToEnd(job));
+  Pump();
+  EXPECT_TRUE(view->IsScanFinished()) << "the end reached the view";
+  EXPECT_EQ(view->GetStoredProgress().line, 0) << "the followed counters are cleared";
+}

@@ -23,3 +23,9 @@ BOOL CWindowModeView::OnViewCommand(UINT command) {
   CRecordingView* view = GetView();
   return view && view->CWnd::OnCmdMsg(command, CN_COMMAND, nullptr, nullptr);
 }
+
+void CWindowModeView::OnJobProgress(IScanJob*) {
+  // The status line reads the document's running job and has the view
+  // redraw the lines it reports, or the end once.
+  if (CRecordingView* view = GetView()) view->UpdateStatusLine();
+}

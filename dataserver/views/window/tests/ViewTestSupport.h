@@ -1,6 +1,7 @@
 #pragma once
 // What the image window's view tests draw with: an engine that shows a real
 // store in grey and a 32-bit DIB section to draw into or capture a window.
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -43,7 +44,13 @@ class StoreGreyEngine final : public IDisplayRenderingEngine {
         if (orientation == 7) plane = sx, column = parameters->m_sectionX;
         if (orientation == 2) time = sy, row = parameters->m_sectionY;
         if (orientation == 9) time = sx, row = parameters->m_sectionY, column = sy;
-        store->ReadLine(channel, time, plane, row, samples, kImageType16Bit, line.data());
+        if (g.GetChannelDataType(channel) == kImageType8Bit) {
+          std::vector<BYTE> bytes(static_cast<size_t>(samples));
+          store->ReadLine(channel, time, plane, row, samples, kImageType8Bit, bytes.data());
+          std::copy(bytes.begin(), bytes.end(), line.begin());
+        } else {
+          store->ReadLine(channel, time, plane, row, samples, kImageType16Bit, line.data());
+        }
         const BYTE v = static_cast<BYTE>(line[static_cast<size_t>(column)] & 0xFF);
         BYTE* p = bitmap->GetBits() + static_cast<long long>(y) * bitmap->GetStride() + x * bitmap->GetBytesPerPixel();
         p[0] = p[1] = p[2] = v;
