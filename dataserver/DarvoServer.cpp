@@ -7,6 +7,7 @@
 #include "dataserver/display/engine/DisplayEngine.h"
 #include "dataserver/session/DarvoSessionApp.h"
 #include "dataserver/session/DarvoTemplateServer.h"
+#include "dataserver/views/window/RegisterImageWindowViews.h"
 #include "interfaces/dataserver/IDarvo.h"
 #include "platform/afx/OleLock.h"
 #include "platform/base/Module.h"
@@ -32,7 +33,11 @@ struct ModuleEnd {
   }
 } moduleEnd;
 
-bool Started() { return g_app && g_app->InitInstance(); }
+bool Started() {
+  // Recording windows open with the image window's views from the first one on.
+  static const bool viewsRegistered = (RegisterImageWindowViews(), true);
+  return viewsRegistered && g_app && g_app->InitInstance();
+}
 
 std::string ModulePath() {
   char path[4096] = {};
