@@ -211,6 +211,9 @@ BOOL CImageWindowManager::CreateImageWindow(int viewMode, BOOL topLevel, BOOL vi
     ReportMessage(kMsgInvalidImageWindow);
     return FALSE;
   }
+  // A document has one image window: a second frame would destroy the first,
+  // and with it the document, while attaching.
+  if (GetFrame()) return m_manager.SwitchMode(viewMode, TRUE, FALSE);
   CRuntimeClass* frameClass =
       topLevel ? RUNTIME_CLASS(CRecordingVbFrameWindow) : RUNTIME_CLASS(CRecordingMdiChildWindow);
   auto* frame = dynamic_cast<CFrameWnd*>(frameClass->CreateObject());

@@ -130,6 +130,21 @@ TEST_F(ImageWindowTest, ClosingReleasesEveryViewAndReattachingMakesNewOnes) {
   EXPECT_EQ(manager().GetView(kViewModeHistogram), nullptr) << "nothing of the old window is reused";
 }
 
+TEST_F(ImageWindowTest, OpeningAgainWhileTheWindowIsOpenShowsTheModeInIt) {
+  Fill(*document_, 1, 1, 1, 32, 32);
+  ASSERT_TRUE(Open(kViewModeXY));
+  CFrameWnd* frame = Frame();
+  ASSERT_NE(frame, nullptr);
+  CRecordingView* xy = ViewOf(kViewModeXY);
+  ASSERT_TRUE(Open(kViewModeGallery));
+  Pump();
+  EXPECT_EQ(Frame(), frame) << "the document keeps its one window";
+  EXPECT_TRUE(::IsWindow(frame->m_hWnd));
+  EXPECT_EQ(manager().GetMode(), kViewModeGallery);
+  EXPECT_EQ(ViewOf(kViewModeXY), xy) << "the views of the window are kept";
+  EXPECT_FALSE(Open(16)) << "a mode without a window of its own is still refused";
+}
+
 TEST_F(ImageWindowTest, CloseLetsHiddenViewsReleaseTheirResourcesToo) {
   Fill(*document_, 1, 1, 1, 32, 32);
   ASSERT_TRUE(Open(kViewModeXY));
