@@ -1,27 +1,11 @@
 #include "scan/engine/ScanEngine.h"
 
 #include <new>
-#include <type_traits>
 
 #include "platform/base/SectionLock.h"
 #include "scan/hardware/HardwareComError.h"
 
 using yrel::platform::SectionLock;
-
-namespace {
-// The set-up is its own apply step once it applies its groups; until then
-// the whole-set step stands in.
-template <class Setup>
-IScanSetupOperations* MakeApplyStep(Setup* setup, std::unique_ptr<CWholeSetApplyStep>& standIn) {
-  if constexpr (kEngineRunsTheSetupsApply && std::is_base_of_v<IScanSetupOperations, Setup>) {
-    standIn.reset();
-    return setup;
-  } else {
-    standIn.reset(new (std::nothrow) CWholeSetApplyStep(setup));
-    return standIn.get();
-  }
-}
-}  // namespace
 
 struct CScanEngine::Parts {
   std::unique_ptr<CEngineThread> ownWorker;
@@ -30,7 +14,6 @@ struct CScanEngine::Parts {
   std::unique_ptr<CHardwareEventThread> eventThread;
   std::vector<std::unique_ptr<CDestinationSlot>> destinations;
   std::unique_ptr<CLaserShutterControl> shutters;
-  std::unique_ptr<CWholeSetApplyStep> wholeSetStep;
   std::unique_ptr<CScanSetup> setup;
   std::unique_ptr<CErrorMessageList> errors;
   std::unique_ptr<CHardwareAccess> access;
@@ -57,7 +40,6 @@ void CScanEngine::Teardown() {
     parts.destinations = std::move(m_destinations);
     m_destinations.clear();
     parts.shutters = std::move(m_shutters);
-    parts.wholeSetStep = std::move(m_wholeSetStep);
     m_applyStep = nullptr;
     parts.setup = std::move(m_setup);
     m_pause = FALSE;
@@ -78,7 +60,6 @@ void CScanEngine::Teardown() {
   parts.destinations.clear();
   parts.jobGroup.reset();
   parts.shutters.reset();
-  parts.wholeSetStep.reset();
   parts.setup.reset();
   parts.errors.reset();
   parts.access.reset();
@@ -101,7 +82,7 @@ HRESULT CScanEngine::Initialize(IUnknown* document) {
       if (ok) m_access.reset(new (std::nothrow) CHardwareAccess);
       if (ok) m_shutters.reset(new (std::nothrow) CLaserShutterControl);
       if (ok) m_setup.reset(new (std::nothrow) CScanSetup);
-      if (ok && m_setup) m_applyStep = MakeApplyStep(m_setup.get(), m_wholeSetStep);
+      if (ok && m_setup) m_applyStep = m_setup.get();
       if (ok) m_eventThread.reset(new (std::nothrow) CHardwareEventThread);
       ok = ok && m_errors && m_hardware && m_model && m_access && m_shutters && m_setup && m_applyStep &&
            m_eventThread;

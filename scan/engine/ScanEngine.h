@@ -20,6 +20,7 @@
 #include "platform/atl/AtlBase.h"
 #include "platform/base/CriticalSection.h"
 #include "platform/com/Bstr.h"
+#include "scan/automation/ScanSetupOperations.h"
 #include "scan/engine/DestinationSlot.h"
 #include "scan/engine/EngineOperations.h"
 #include "scan/engine/EngineThread.h"
@@ -27,7 +28,6 @@
 #include "scan/engine/EventNotifier.h"
 #include "scan/engine/HardwareEventOwner.h"
 #include "scan/engine/HardwareEventThread.h"
-#include "scan/engine/WholeSetApplyStep.h"
 #include "scan/hardware/HardwareAccess.h"
 #include "scan/hardware/HardwareRef.h"
 #include "scan/hardware/ScanHardwareModel.h"
@@ -130,9 +130,7 @@ class CScanEngine : public IHardwareEventOwner {
   std::unique_ptr<CHardwareAccess> m_access;
   std::unique_ptr<CLaserShutterControl> m_shutters;
   std::unique_ptr<CScanSetup> m_setup;
-  // Until the set-up applies its groups itself (then null and the set-up is the step).
-  std::unique_ptr<CWholeSetApplyStep> m_wholeSetStep;
-  IScanSetupOperations* m_applyStep = nullptr;
+  IScanSetupOperations* m_applyStep = nullptr;  // the set-up, while it lives
   BOOL m_pause = FALSE;
   bool m_noStackInterval = false;
   std::unique_ptr<CHardwareEventThread> m_eventThread;

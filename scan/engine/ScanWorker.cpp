@@ -1,15 +1,12 @@
 #include "scan/engine/ScanWorker.h"
 
-#include <cmath>
 #include <string>
-#include <type_traits>
 
 #include "interfaces/hardware/IYrelDsp.h"
 #include "platform/base/Clock.h"
 #include "platform/base/SectionLock.h"
 #include "scan/automation/ScanSetupOperations.h"
 #include "scan/engine/ErrorMessageList.h"
-#include "scan/engine/WholeSetApplyStep.h"
 #include "scan/hardware/HardwareAccess.h"
 #include "scan/hardware/HardwareComError.h"
 #include "scan/jobs/AcquisitionJob.h"
@@ -27,8 +24,6 @@ constexpr long kFlagReadBack = 4;
 constexpr long kFlagUseRoiDescription = 8;
 constexpr long kFlagUnderEventControl = 256;
 constexpr DWORD kIdleSleepMs = 10;
-// Scanner DAC span of the full field, counts.
-constexpr double kFullFieldCounts = 4095.0;
 }  // namespace
 
 CScanWorker::~CScanWorker() { EndThread(); }
@@ -77,26 +72,9 @@ void CScanWorker::ReleaseScanHold() {
   if (m_run.apply) m_run.apply->ApplyScanParameters();
 }
 
-namespace {
-// The set-up's own step for a track, once it applies its groups itself: the
-// scan field is then on the hardware already and the track is what is left.
-template <class Setup>
-int SetUpTrackOfSetup(Setup* setup, int track, bool& done) {
-  if constexpr (kEngineRunsTheSetupsApply && std::is_base_of_v<IScanSetupOperations, Setup> && requires(Setup& s) { s.SetUpTrack(track); }) {
-    done = true;
-    return setup->SetUpTrack(track) ? 1 : 0;
-  } else {
-    done = false;
-    return 0;
-  }
-}
-}  // namespace
-
-BOOL CScanWorker::SetUpFirstTrack() {
-  bool done = false;
-  const int result = SetUpTrackOfSetup(m_run.setup, 0, done);
-  return done ? (result ? TRUE : FALSE) : SendFrameSetUp();
-}
+// The scan field is on the hardware already (the apply steps sent it): the
+// first acquired track is what is left.
+BOOL CScanWorker::SetUpFirstTrack() { return m_run.setup->SetUpTrack(0) ? TRUE : FALSE; }
 
 void CScanWorker::WarnOfUnreadyHardware() {
   if (!m_run.errors) return;
@@ -105,22 +83,6 @@ void CScanWorker::WarnOfUnreadyHardware() {
   message.clear();
   if (m_run.setup->WaitForHardwareReady(kReadyTimeoutSeconds, false, &message) && !message.empty())
     m_run.errors->AddWarning(message.c_str());
-}
-
-BOOL CScanWorker::SendFrameSetUp() {
-  CHardwareAccess* access = m_run.access;
-  const CScanParameterSet* set = m_run.parameters;
-  long x = set->GetScanDimensionX(), y = set->GetScanDimensionY();
-  if (x < 1 || y < 1) return FALSE;
-  double zoom = set->GetScanZoomX() > 0.0 ? set->GetScanZoomX() : 1.0;
-  double stepX = x > 1 ? kFullFieldCounts / zoom / (x - 1) : 0.0;
-  double stepY = y > 1 ? kFullFieldCounts / zoom / (y - 1) : 0.0;
-  // An unset rotation (the set's "not given" value) scans unrotated.
-  double rotation = std::fabs(set->GetScanRotation()) <= 360.0 ? set->GetScanRotation() : 0.0;
-  return access->DspSetUsedTracks(1, 0, 0, 0, 0) && access->DspSetMultiplexer(0, 0, -1, -1, -1) &&
-         access->DspSetScanFrequency(1000.0, 1.0) &&
-         access->DspSetScanField(x, y, 1, 1, 0, stepX, stepY, 1.0, rotation, 1, 1, 1, 1, 0, 0, y,
-                                 0, 0);
 }
 
 BOOL CScanWorker::Stop() {

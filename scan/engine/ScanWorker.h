@@ -41,12 +41,8 @@ class CScanWorker : public CEngineThread {
   BOOL ProcessNextBuffer(long* bytes);
 
  private:
-  // The hardware for the first acquired track: the set-up's own track step
-  // where it has one, else SendFrameSetUp.
+  // The set-up's track step for the first acquired track.
   BOOL SetUpFirstTrack();
-  // Tracks, multiplexer, scan frequency and field for a frame of the
-  // running set's size, for the first track.
-  BOOL SendFrameSetUp();
   // Pinholes not adjusted and devices still busy after the ready wait go to
   // the error list as warnings; neither stops the start.
   void WarnOfUnreadyHardware();

@@ -146,6 +146,14 @@ class RastrionCompatibilityScan : public ::testing::Test {
     d.SetInt(data::MMFIndex, 0);
     RecordVariant<DataChannel> channelBytes(d);
     ASSERT_EQ(old->DataChannelSet(track, channel, channelBytes.value), S_OK);
+    // The detector behind "Ch1", so the track acquires with it.
+    LONG detector = -1;
+    ASSERT_EQ(old->DetectionChannelAdd(track, &detector), S_OK);
+    Detection light;
+    light.SetName(detection::Name, "Ch1");
+    light.SetInt(detection::Acquire, 1);
+    RecordVariant<Detection> detectionBytes(light);
+    ASSERT_EQ(old->DetectionChannelSet(track, detector, detectionBytes.value), S_OK);
     trackMade = true;
   }
 

@@ -17,7 +17,9 @@
 #include "platform/win/UiService.h"
 #include "hardware/testing/doubles/FakeHardwareServer.h"
 #include "scan/hardware/HardwareAccess.h"
+#include "scan/compat/OldRecordLayouts.h"
 #include "scan/hardware/tests/KetraSession.h"
+#include "scan/tests/RecordBytes.h"
 #include "scan/support/RegistryPath.h"
 
 namespace {
@@ -389,6 +391,37 @@ TEST(RastrionServerHardwareEvents, RebootEventsRefreshTheModelUntilTheSubscripti
 
 TEST_F(RastrionServer, AFrameSetThroughTheScanParametersIsTheOneScanned) {
   ASSERT_EQ(rastrion->Initialize(session.Document()), S_OK);
+  {
+    // One track acquiring with the detector behind "Ch1".
+    using namespace yrel::scan::records;
+    CComPtr<IOldRastrion> old;
+    ASSERT_EQ(rastrion->QueryInterface(IID_IOldRastrion, reinterpret_cast<void**>(&old)), S_OK);
+    LONG track = -1, channel = -1, detector = -1;
+    ASSERT_EQ(old->TrackAdd(&track), S_OK);
+    Track t;
+    t.SetName(track::TrackName, "Track1");
+    t.SetInt(track::MultiplexOrder, 1);
+    t.SetInt(track::Acquire, 1);
+    VARIANT bytes = Bytes(t);
+    ASSERT_EQ(old->TrackSet(track, bytes), S_OK);
+    VariantClear(&bytes);
+    ASSERT_EQ(old->DataChannelAdd(track, &channel), S_OK);
+    DataChannel d;
+    d.SetName(data::Name, "Ch1");
+    d.SetInt(data::Acquire, 1);
+    d.SetInt(data::BitsPerSample, 8);
+    d.SetInt(data::MMFIndex, 0);
+    bytes = Bytes(d);
+    ASSERT_EQ(old->DataChannelSet(track, channel, bytes), S_OK);
+    VariantClear(&bytes);
+    ASSERT_EQ(old->DetectionChannelAdd(track, &detector), S_OK);
+    Detection light;
+    light.SetName(detection::Name, "Ch1");
+    light.SetInt(detection::Acquire, 1);
+    bytes = Bytes(light);
+    ASSERT_EQ(old->DetectionChannelSet(track, detector, bytes), S_OK);
+    VariantClear(&bytes);
+  }
   CComPtr<IDispatch> child, runningChild;
   ASSERT_EQ(rastrion->get_ScanParameters(&child), S_OK);
   ASSERT_EQ(rastrion->get_RunningScanParameters(&runningChild), S_OK);

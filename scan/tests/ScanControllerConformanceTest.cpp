@@ -18,25 +18,13 @@
 #include "platform/win/UiService.h"
 #include "scan/compat/OldRecordLayouts.h"
 #include "scan/hardware/tests/KetraSession.h"
+#include "scan/tests/RecordBytes.h"
 #include "scan/testing/FakeYrelRastrion.h"
 
 namespace {
 
 using namespace yrel::scan::records;
 
-template <class Record>
-VARIANT Bytes(const Record& record) {
-  VARIANT value;
-  VariantInit(&value);
-  SAFEARRAYBOUND bounds = {ULONG(Record::kSize), 0};
-  value.parray = SafeArrayCreate(VT_UI1, 1, &bounds);
-  value.vt = VT_ARRAY | VT_UI1;
-  void* data = nullptr;
-  SafeArrayAccessData(value.parray, &data);
-  std::memcpy(data, record.bytes, Record::kSize);
-  SafeArrayUnaccessData(value.parray);
-  return value;
-}
 
 // The returned record's bytes as a record (zeros past what came back).
 template <class Record>
@@ -204,6 +192,33 @@ TEST_P(ScanControllerConformance, AStartedScanRunsUntilHalt) {
   const Recording back = FromBytes<Recording>(got);
   EXPECT_EQ(back.Int(recording::SamplesPerLine), 128);
   EXPECT_EQ(back.Int(recording::LinesPerPlane), 16);
+
+  // One track acquiring "Ch1" in 8 bits into channel 0 of the store.
+  LONG track = -1, channel = -1, detector = -1;
+  ASSERT_EQ(old->TrackAdd(&track), S_OK);
+  Track t;
+  t.SetName(track::TrackName, "Track1");
+  t.SetInt(track::MultiplexOrder, 1);
+  t.SetInt(track::Acquire, 1);
+  VARIANT trackBytes = Bytes(t);
+  ASSERT_EQ(old->TrackSet(track, trackBytes), S_OK);
+  VariantClear(&trackBytes);
+  ASSERT_EQ(old->DataChannelAdd(track, &channel), S_OK);
+  DataChannel d;
+  d.SetName(data::Name, "Ch1");
+  d.SetInt(data::Acquire, 1);
+  d.SetInt(data::BitsPerSample, 8);
+  d.SetInt(data::MMFIndex, 0);
+  VARIANT dataBytes = Bytes(d);
+  ASSERT_EQ(old->DataChannelSet(track, channel, dataBytes), S_OK);
+  VariantClear(&dataBytes);
+  ASSERT_EQ(old->DetectionChannelAdd(track, &detector), S_OK);
+  Detection light;
+  light.SetName(detection::Name, "Ch1");
+  light.SetInt(detection::Acquire, 1);
+  VARIANT detectionBytes = Bytes(light);
+  ASSERT_EQ(old->DetectionChannelSet(track, detector, detectionBytes), S_OK);
+  VariantClear(&detectionBytes);
 
   // The data server binds the recording's store before it starts a scan.
   CComPtr<IYrelRastrion> rastrion;

@@ -69,6 +69,8 @@ class ScanEngineScan : public ::testing::Test {
     set.SetScanDimensionY(16);
     set.SetScanZoomX(1.0);
     set.SetScanScanMode(eScanModeFrame);
+    set.SetTrackAcquire(0, 1);
+    set.SetDetectorAcquire(0, 0, 1);
     ASSERT_TRUE(engine.ApplyAll());
   }
   void TearDown() override {
@@ -356,6 +358,8 @@ TEST_F(ScanEngineScan, TheCompatibilityOperationsReachTheSetupAndTheEngine) {
   EXPECT_EQ(setup.RunningSet().GetScanDimensionX(), 96);
   setup.EditSet().SetScanDimensionX(128);
   EXPECT_TRUE(ops.ApplyDetectorSettings());
+  EXPECT_EQ(setup.RunningSet().GetScanDimensionX(), 96) << "the frame size is no detector setting";
+  EXPECT_TRUE(ops.ApplyScanSettings());
   EXPECT_EQ(setup.RunningSet().GetScanDimensionX(), 128);
 
   // Channel maps only for bound destination indices.

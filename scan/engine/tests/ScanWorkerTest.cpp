@@ -15,6 +15,7 @@
 #include "scan/engine/ErrorMessageList.h"
 #include "scan/hardware/tests/AccessFixture.h"
 #include "scan/jobs/AcquisitionJob.h"
+#include "scan/setup/LaserShutterControl.h"
 #include "scan/setup/ScanSetup.h"
 
 namespace {
@@ -51,12 +52,17 @@ class ScanWorkerTest : public AccessTest {
   ~ScanWorkerTest() override { DeleteCriticalSection(&lock); }
   void SetUp() override {
     AccessTest::SetUp();
-    ASSERT_EQ(setup.Initialize(access.get(), &model, &lock), S_OK);
-    CScanParameterSet& set = setup.RunningSet();
+    ASSERT_TRUE(shutters.Attach(&setup.RunningSet(), access.get(), &model, &lock));
+    ASSERT_EQ(setup.Initialize(access.get(), &model, &lock, &shutters), S_OK);
+    // The requested set holds the instrument's tracks; the hardware is taken to hold it.
+    CScanParameterSet& set = setup.EditSet();
     set.SetScanDimensionX(4);
     set.SetScanDimensionY(2);
     set.SetScanZoomX(1.0);
     set.SetScanScanMode(eScanModeFrame);
+    set.SetTrackAcquire(0, 1);
+    set.SetDetectorAcquire(0, 0, 1);
+    ASSERT_EQ(setup.RunningSet().CopyFrom(&set), 0);
     dsp = server.FindDevice("pDsps", "Dsp1");
     ASSERT_NE(dsp, nullptr);
     dsp->Answer("IsGrabbing", "0").Answer("IsBleaching", "0");
@@ -87,6 +93,7 @@ class ScanWorkerTest : public AccessTest {
     return n;
   }
   CRITICAL_SECTION lock;
+  CLaserShutterControl shutters;
   CScanSetup setup;
   RecordingJob job;
   yrel::hardware::testing::FakeDevice* dsp = nullptr;
@@ -107,12 +114,12 @@ TEST_F(ScanWorkerTest, ASingleScanEndsOnItsOwnOnceItsDataIsComplete) {
   EXPECT_EQ(job.buffers[1], std::vector<unsigned char>(8, 2));
   EXPECT_EQ(server.releasedHandles.size(), 4u) << "every buffer is released";
   const std::vector<std::string> calls = DeviceCalls();
-  size_t field = calls.size(), start = calls.size();
+  size_t tracks = calls.size(), start = calls.size();
   for (size_t i = 0; i < calls.size(); ++i) {
-    if (calls[i].rfind("Dsp1.SetScanField(", 0) == 0 && field == calls.size()) field = i;
+    if (calls[i].rfind("Dsp1.SetTrackCount(", 0) == 0 && tracks == calls.size()) tracks = i;
     if (calls[i].rfind("Dsp1.StartScan(", 0) == 0 && start == calls.size()) start = i;
   }
-  EXPECT_LT(field, start) << "the frame's field is sent before the start";
+  EXPECT_LT(tracks, start) << "the first track is set up before the start";
   EXPECT_EQ(Count(calls, "Dsp1.StartScan(0)"), 1) << "a single frame starts without the continuous flag";
   EXPECT_EQ(Count(calls, "Dsp1.StopScan()"), 1) << "the unit is stopped when the data is complete";
 }
@@ -152,20 +159,20 @@ TEST_F(ScanWorkerTest, StartRefusesWhatTheScanCannotRunWith) {
     const char* what;
     const char* grabbing;
     const char* bleaching;
-    int samples;
     bool noTarget;
+    bool noTrack;
   } cases[] = {
-      {"the unit is grabbing", "1", "0", 4, false},
-      {"the unit is bleaching", "0", "1", 4, false},
-      {"the frame has no samples", "0", "0", 0, false},
-      {"there is no job", "0", "0", 4, true},
+      {"the unit is grabbing", "1", "0", false, false},
+      {"the unit is bleaching", "0", "1", false, false},
+      {"there is no job", "0", "0", true, false},
+      {"no track is acquired", "0", "0", false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     dsp->Answer("IsGrabbing", c.grabbing).Answer("IsBleaching", c.bleaching);
-    setup.RunningSet().SetScanDimensionX(c.samples);
     CEngineRun run = Run(TRUE);
     if (c.noTarget) run.target = nullptr;
+    setup.RunningSet().SetTrackAcquire(0, c.noTrack ? 0 : 1);
     CScanWorker worker;
     EXPECT_FALSE(worker.Start(run));
     EXPECT_FALSE(worker.IsRunning());
@@ -203,7 +210,11 @@ TEST_F(ScanWorkerTest, AStartWarnsOfPinholesNotAdjustedAndStillScans) {
   set.SetScanScanMode(eScanModeFrame);
   for (int t = 0; t < set.GetTrackCount(); ++t) set.SetTrackAcquire(t, t == 0);
   set.SetDetectorAcquire(0, 0, 1);
-  set.SetBeamSplitterFilter(0, 0, "NT 80/20");
+  // A filter the first beam splitter's wheel holds, so the track step can set it.
+  CSafeString splitterFilter;
+  ASSERT_TRUE(model.GetBeamSplitterFilterName(0, 0, splitterFilter));
+  set.SetBeamSplitterFilter(0, 0, splitterFilter);
+  for (yrel::hardware::testing::FakeDevice& wheel : server.devices["pFilterSets"]) wheel.Answer("bSetByFilterID", "1");
   for (bool adjusted : {true, false}) {
     SCOPED_TRACE(adjusted);
     server.FindDevice("pPinholes", std::string(pinhole))->Answer("bIsPinholeAdjusted", adjusted ? "1" : "0");
