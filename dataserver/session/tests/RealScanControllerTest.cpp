@@ -1,0 +1,236 @@
+// A session booted on the simulated instrument with the real hardware server
+// ("Ketra.Document") and the real scan controller ("Rastrion.YrelRastrion"):
+// the scan job fills its window's store with the specimen's lines, and a
+// continuous scan runs frame after frame until it is stopped.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "dataserver/document/RecordingDocument.h"
+#include "dataserver/image/ImageDataStore.h"
+#include "dataserver/parameters/OleDataChannel.h"
+#include "dataserver/parameters/OleDataChannels.h"
+#include "dataserver/parameters/OleDetectionChannel.h"
+#include "dataserver/parameters/OleDetectionChannels.h"
+#include "dataserver/parameters/OleRecording.h"
+#include "dataserver/parameters/OleTrack.h"
+#include "dataserver/parameters/OleTracks.h"
+#include "dataserver/session/DarvoSessionApp.h"
+#include "dataserver/session/DarvoSessionRoot.h"
+#include "dataserver/session/DarvoTemplateServer.h"
+#include "dataserver/session/ScanJob.h"
+#include "dataserver/session/SessionOperations.h"
+#include "interfaces/scan/OldRastrion.h"
+#include "interfaces/scan/YrelRastrion.h"
+#include "platform/atl/AtlBase.h"
+#include "platform/base/Clock.h"
+#include "platform/base/ManualClock.h"
+#include "platform/com/testing/ServerLibraries.h"
+#include "platform/instrument/InstrumentDatabase.h"
+#include "platform/instrument/SimulatedBoard.h"
+#include "platform/registry/Registry.h"
+#include "platform/testing/TestHome.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/UiService.h"
+#include "platform/win/WinUser.h"
+
+namespace {
+
+constexpr int kSamples = 64;
+constexpr int kLines = 8;
+
+class RealScanControllerTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    const std::string home = yrel::testing::TestHome();
+    ASSERT_TRUE(yrel::instrument::WriteDefaultProgramFile(home + "/bin/YrelDsp.out"));
+    ASSERT_TRUE(yrel::instrument::WriteDefaultHardwareDatabase(home + "/Database/KetraHardware.mdb",
+                                                               yrel::instrument::kDefaultProgramFile));
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\Gorm Kvist Pelm GmbH\\Ketra\\Database", 0, nullptr, 0,
+                              KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const std::string path = "C:\\Database\\KetraHardware.mdb";
+    RegSetValueExA(key, "Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()), DWORD(path.size()));
+    RegCloseKey(key);
+  }
+  void SetUp() override {
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    yrel::platform::TakeUiCalls();
+    yrel::platform::SetUiResponder([](const yrel::platform::UiCall&) {
+      yrel::platform::UiAnswer answer;
+      answer.result = IDOK;
+      return answer;
+    });
+    ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(KETRA_SERVER_PATH), S_OK);
+    ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(RASTRION_SERVER_PATH), S_OK);
+    auto& board = yrel::instrument::SimulatedBoard::Instance();
+    board.Reset();
+    board.SetUnpaced(true);
+    app = std::make_unique<CDarvoSessionApp>();
+    ASSERT_TRUE(app->InitInstance());
+    ASSERT_EQ(app->GetTemplateServer()->CreateInstance(nullptr, IID_IDarvo, reinterpret_cast<void**>(&darvo)), S_OK);
+    root = static_cast<CDarvoSessionRoot*>(darvo);
+    SHORT ok = 0;
+    ASSERT_EQ(darvo->Login(&ok), S_OK);
+    ASSERT_EQ(darvo->BootHardware(-1, &ok), S_OK);
+    const auto texts = Shown();
+    ASSERT_EQ(ok, -1) << (texts.empty() ? std::string("no message") : texts.front());
+    ASSERT_TRUE(root->IsScanHardwareReady());
+    recording = root->GetSessionRecording();
+    ASSERT_NE(recording, nullptr);
+    ASSERT_TRUE(recording->IsConnected());
+    // One track of one detector channel, 8 bits into the first buffer.
+    auto* track = static_cast<COleTrack*>(recording->GetTrackList()->AddNewItem());
+    track->SetMultiplexOrder(1);
+    track->SetAcquire(-1);
+    auto* detector = static_cast<COleDetectionChannel*>(track->DetectionChannels()->AddNewItem());
+    detector->SetName("Ch1");
+    detector->SetAcquire(-1);
+    auto* data = static_cast<COleDataChannel*>(track->DataChannels()->AddNewItem());
+    data->SetName("Ch1");
+    data->SetAcquire(-1);
+    data->SetMMFIndex(0);
+    data->SetBitsPerSample(8);
+    recording->SetScanMode("Plane");
+    recording->SetSamplesPerLine(kSamples);
+    recording->SetLinesPerPlane(kLines);
+    recording->SetPlanesPerVolume(1);
+    recording->SetTimeSeries(0);
+    recording->SetStacksPerRecord(1);
+    recording->SetZoomX(1.0);
+    recording->SetZoomY(1.0);
+    Shown();
+  }
+  void TearDown() override {
+    clock.reset();  // the shutdown waits on the real clock
+    if (darvo) {
+      darvo->ShutDownHardware();
+      darvo->Release();
+    }
+    Pump();
+    if (app) app->ExitInstance();
+    app.reset();
+    yrel::instrument::SimulatedBoard::Instance().SetUnpaced(false);
+    CoFreeUnusedLibraries();
+    yrel::platform::ClearUiScript();
+    CoUninitialize();
+  }
+
+  static void Pump() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  }
+  static std::vector<std::string> Shown() {
+    std::vector<std::string> texts;
+    for (const auto& call : yrel::platform::TakeUiCalls()) texts.push_back(call.text);
+    return texts;
+  }
+  CScanJob* CurrentJob() { return root->Operations() ? root->Operations()->GetCurrentScanJob() : nullptr; }
+  // Moves the test clock in small steps, serving the main thread's queue,
+  // until `done` holds; gives up after `lines` more lines of the unit or
+  // when the steps run out.
+  template <class Done>
+  bool RunUntil(Done done, uint64_t lines = 200000, int steps = 20000) {
+    auto& board = yrel::instrument::SimulatedBoard::Instance();
+    const uint64_t limit = board.LinesProduced() + lines;
+    for (int step = 0; step < steps; ++step) {
+      Pump();
+      if (done()) return true;
+      if (board.LinesProduced() > limit) return false;
+      clock->WaitForTimedWaiters(1, std::chrono::milliseconds(20));
+      clock->Advance(2);
+      std::this_thread::yield();
+    }
+    return false;
+  }
+  // What the controller has grabbed so far.
+  uint64_t BytesGrabbed() {
+    HardwareAddress address{};
+    IOldRastrion* held = recording->GetHardwareInterface(address);
+    CComPtr<IYrelRastrion> engine;
+    if (!held || FAILED(held->QueryInterface(IID_IYrelRastrion, reinterpret_cast<void**>(&engine)))) return 0;
+    ULONG high = 0, low = 0;
+    if (FAILED(engine->GetProgressBytesGrabbed(&high, &low))) return 0;
+    return (uint64_t(high) << 32) | low;
+  }
+  bool RunToEnd(CScanJob* job) {
+    return RunUntil(
+        [&] { return job->IsFinished() && !job->CWorkerThread::IsRunning() && root->PendingScanEndNotices() == 0; });
+  }
+  // Lines of the store's first plane with at least one photon, and the
+  // number of distinct sample values over the plane.
+  static void Survey(CImageDataStore* store, int& litLines, size_t& levels) {
+    std::vector<BYTE> line(kSamples);
+    std::vector<bool> seen(256, false);
+    litLines = 0;
+    for (int y = 0; y < kLines; ++y) {
+      std::fill(line.begin(), line.end(), 0);
+      store->ReadLine(0, 0, 0, y, kSamples, 1, line.data());
+      if (std::any_of(line.begin(), line.end(), [](BYTE v) { return v != 0; })) ++litLines;
+      for (BYTE v : line) seen[v] = true;
+    }
+    levels = size_t(std::count(seen.begin(), seen.end(), true));
+  }
+
+  std::unique_ptr<yrel::platform::ManualClock> clock = std::make_unique<yrel::platform::ManualClock>();
+  std::unique_ptr<CDarvoSessionApp> app;
+  IDarvo* darvo = nullptr;
+  CDarvoSessionRoot* root = nullptr;
+  COleRecording* recording = nullptr;
+};
+
+TEST_F(RealScanControllerTest, AFrameScanFillsTheWindowsStoreWithTheSpecimensLines) {
+  CSessionOperations* operations = root->EnsureOperations();
+  ASSERT_NE(operations, nullptr);
+  CRecordingDocument* window = operations->StartScan(nullptr, recording, FALSE);
+  const auto texts = Shown();
+  ASSERT_NE(window, nullptr) << (texts.empty() ? std::string("no message") : texts.front());
+  CScanJob* job = CurrentJob();
+  ASSERT_NE(job, nullptr);
+  EXPECT_TRUE(operations->IsScanning());
+  ASSERT_TRUE(RunToEnd(job));
+  EXPECT_EQ(job->GetResult(), 1u) << "the frame ended by itself";
+  EXPECT_FALSE(operations->IsScanning());
+  EXPECT_FALSE(yrel::instrument::SimulatedBoard::Instance().Scanning());
+  CImageDataStore* store = window->PeekMainStore();
+  ASSERT_NE(store, nullptr);
+  const CImageGeometry g = store->GetGeometry();
+  EXPECT_EQ(g.m_nChannels, 1u);
+  EXPECT_EQ(long(g.m_nSamples), kSamples);
+  EXPECT_EQ(long(g.m_nLines), kLines);
+  int lit = 0;
+  size_t levels = 0;
+  Survey(store, lit, levels);
+  EXPECT_EQ(lit, kLines) << "every line holds the specimen's photons";
+  EXPECT_GT(levels, 2u) << "counts vary over the specimen";
+  EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(RealScanControllerTest, AContinuousScanRunsFrameAfterFrameUntilItIsStopped) {
+  CSessionOperations* operations = root->EnsureOperations();
+  CRecordingDocument* window = operations->StartContinuousScan(nullptr, recording, FALSE);
+  const auto texts = Shown();
+  ASSERT_NE(window, nullptr) << (texts.empty() ? std::string("no message") : texts.front());
+  CScanJob* job = CurrentJob();
+  ASSERT_NE(job, nullptr);
+  EXPECT_TRUE(job->IsContinuous());
+  ASSERT_TRUE(RunUntil([&] { return BytesGrabbed() >= 3 * kSamples * kLines; })) << "frame after frame";
+  EXPECT_TRUE(operations->IsScanning());
+  EXPECT_FALSE(job->IsFinished()) << "a continuous scan does not end by itself";
+  window->RequestStopFirstJob();
+  ASSERT_TRUE(RunToEnd(job));
+  EXPECT_EQ(job->GetResult(), 0u) << "stopped, not ended by itself";
+  EXPECT_FALSE(operations->IsScanning());
+  EXPECT_FALSE(yrel::instrument::SimulatedBoard::Instance().Scanning()) << "the unit stopped scanning";
+  int lit = 0;
+  size_t levels = 0;
+  Survey(window->PeekMainStore(), lit, levels);
+  EXPECT_EQ(lit, kLines);
+}
+
+}  // namespace
