@@ -13,6 +13,7 @@
 #include "dataserver/formats/ExportSettings.h"
 #include "dataserver/formats/ImageInfoBlock.h"
 #include "dataserver/formats/PackedDib.h"
+#include "dataserver/formats/RecognizeByHeader.h"
 #include "dataserver/formats/Tiff16Format.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/ChannelLookupTables.h"
@@ -97,18 +98,7 @@ int CKqv6TiffFormat::ParseHeader(const char* fileName, Kqv6TiffInfo* info, BOOL 
 }
 
 bool CKqv6TiffFormat::Recognize(const char* fileName, int* recognized) {
-  if (!recognized) {
-    ReportInternalError(kInvalidReadInfo);
-    return false;
-  }
-  *recognized = 0;
-  Kqv6TiffInfo info;
-  int other = 0;
-  if (ParseHeader(fileName, &info, TRUE, &other)) {
-    *recognized = 1;
-    return true;
-  }
-  return other != 0;
+  return RecognizeByHeader<Kqv6TiffInfo>(*this, fileName, recognized);
 }
 
 int CKqv6TiffFormat::ReadGeometry(CImageGeometry& g, CImageDataStore* store, int imageIndex, double voxelSizes[3],

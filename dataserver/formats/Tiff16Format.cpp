@@ -5,6 +5,7 @@
 #include "dataserver/foundation/DarvoException.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/formats/BitmapFileFormat.h"
+#include "dataserver/formats/RecognizeByHeader.h"
 #include "dataserver/formats/Tiff16File.h"
 #include "dataserver/formats/Tiff16Messages.h"
 #include "dataserver/image/ImageGeometry.h"
@@ -48,18 +49,7 @@ int CTiff16Format::ParseHeader(const char* fileName, Tiff16Info* info, BOOL sile
 }
 
 bool CTiff16Format::Recognize(const char* fileName, int* recognized) {
-  if (!recognized) {
-    ReportInternalError(kInvalidReadInfo);
-    return false;
-  }
-  *recognized = 0;
-  Tiff16Info info;
-  int other = 0;
-  if (ParseHeader(fileName, &info, TRUE, &other)) {
-    *recognized = 1;
-    return true;
-  }
-  return other != 0;
+  return RecognizeByHeader<Tiff16Info>(*this, fileName, recognized);
 }
 
 std::vector<std::string> CTiff16Format::SeriesOf(const char* fileName) {
