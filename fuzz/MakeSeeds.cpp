@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "dataserver/databases/imagedb/FastViewInformation.h"
+#include "dataserver/databases/imagedb/FilterFile.h"
 #include "dataserver/drawing/TextTable.h"
 #include "dataserver/formats/testing/LeiIndexWriter.h"
 #include "dataserver/formats/BmpFileFormat.h"
@@ -472,6 +474,26 @@ void PhotonWords() {
   Seed("photon_words", "two_channels", words.data(), words.size() * 2);
 }
 
+void ImageDatabaseRecords() {
+  CFastViewInformation record;
+  for (int t = CFastViewInformation::kName; t < CFastViewInformation::kBeamSplitterSummary; ++t)
+    record.SetText(static_cast<CFastViewInformation::Text>(t), ("text " + std::to_string(t)).c_str());
+  record.SetText(CFastViewInformation::kStoredImagePath, "%DatabasePath%\\images\\a.kqv");
+  for (int n = 0; n < CFastViewInformation::kNumberCount; ++n)
+    record.SetNumber(static_cast<CFastViewInformation::Number>(n), 100 + n);
+  record.GetTable(CFastViewInformation::kBeamSplitters)->SetAt(0, 0, "MBS : A");
+  record.GetTable(CFastViewInformation::kPinholes)->SetAt(0, 0, "Ch1 : 96 um");
+  if (record.Serialize()) Seed("image_description", "record", record.Blob());
+
+  CTextTable conditions;
+  const char* rows[][5] = {{"", "", "Name", "=", "Cells*"}, {"OR", "NOT", "User", "<>", "anna"}};
+  for (int i = 0; i < 2; ++i)
+    for (int f = 0; f < 5; ++f) conditions.SetAt(i, f, rows[i][f]);
+  const fs::path file = g_root / "filter.dfl";
+  if (WriteFilterFile(file.string().c_str(), "Mine", &conditions)) Seed("filter_file", "two_conditions", ReadAll(file));
+  fs::remove(file);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -500,11 +522,12 @@ int main(int argc, char** argv) {
   LeiIndexes();
   CompressedStreams();
   PropertyStreams();
+  ImageDatabaseRecords();
   CoUninitialize();
   for (const char* target : {"native_image", "scan_info", "lzw", "overlay", "parameter_archive", "resource_script",
                              "bitmap_file", "compound_file", "photon_words", "bmp_file", "gif_file",
                              "tiff16_file", "kqv6_tiff", "movie_sample", "movie_file", "clipboard_block", "raw_series", "lei_index",
-                             "compressed_stream", "property_stream"})
+                             "compressed_stream", "property_stream", "image_description", "filter_file"})
     if (!fs::exists(g_root / target) || fs::is_empty(g_root / target)) {
       std::fprintf(stderr, "fuzz_seeds: no seed for %s\n", target);
       return 1;
