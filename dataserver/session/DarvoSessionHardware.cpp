@@ -226,6 +226,14 @@ BOOL CDarvoSessionRoot::StopFcsMeasurement() {
   return SUCCEEDED(m_pCorvisto->StopMeasureAndWait(&stopped)) && stopped != 0;
 }
 
+BOOL CDarvoSessionRoot::IsFcsMoveDuringMeasure() {
+  ICorvisto* corvisto = EnsureCorvisto();
+  if (!corvisto) return TRUE;
+  SHORT move = -1;
+  if (FAILED(corvisto->get_MoveDuringMeasure(&move))) return TRUE;
+  return move != 0;
+}
+
 void CDarvoSessionRoot::ReleaseHardware(BOOL deleteObjects) {
   if (m_pRecording) m_pRecording->Disconnect();
   if (m_pCorvisto) m_pCorvisto->SetControlProgram(nullptr);

@@ -9,6 +9,7 @@
 #include "dataserver/document/RecordingDocuments.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/parameters/OleRecording.h"
+#include "dataserver/session/OleOptions.h"
 #include "dataserver/session/DarvoSessionApp.h"
 #include "dataserver/session/SessionOperations.h"
 #include "interfaces/fcsdisplay/ICorvisto.h"
@@ -84,6 +85,10 @@ CDarvoSessionRoot::~CDarvoSessionRoot() {
   if (m_pMruDatabases) {
     m_pMruDatabases->Bind(nullptr);
     m_pMruDatabases->InternalRelease();
+  }
+  if (m_pOleOptions) {
+    m_pOleOptions->Detach();
+    m_pOleOptions->InternalRelease();
   }
   if (m_pRecentFiles) m_pRecentFiles->Write();
   ReleaseEventHandler();
@@ -187,6 +192,18 @@ CRecordingDocument* CDarvoSessionRoot::NewRecordingDocument() {
 
 BOOL CDarvoSessionRoot::HasRecordingDocuments() const {
   return m_pRecordingTemplate && !m_pRecordingTemplate->Documents().empty();
+}
+
+void CDarvoSessionRoot::RefreshAllImageWindows(BOOL full) {
+  if (m_pRecordingTemplate) {
+    const std::vector<CDocument*> documents = m_pRecordingTemplate->Documents();
+    for (CDocument* document : documents) {
+      auto* recording = static_cast<CRecordingDocument*>(document);
+      recording->ViewManager().RecalculateLayout();
+      if (full) recording->ViewManager().RedrawImage();
+    }
+  }
+  if (m_pRecording) m_pRecording->UseIntervalInsteadOfDelay(m_options.IsTimeInterval());
 }
 
 BOOL CDarvoSessionRoot::CloseAllImageWindows(BOOL ask) {

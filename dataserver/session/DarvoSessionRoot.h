@@ -34,6 +34,7 @@
 
 class CMultiDocTemplate;
 class COleMruList;
+class COleOptions;
 class COleRecording;
 class CRecordingDocument;
 class CRecordingDocuments;
@@ -108,6 +109,11 @@ class CDarvoSessionRoot : public CDocument,
   // With ask: the save question for each modified document (FALSE when the
   // user cancels, nothing closed then); then every document closes.
   BOOL CloseAllImageWindows(BOOL ask);
+  // Open windows lay out again for changed options (full: and redraw); the
+  // session recording takes the time-interval option again.
+  void RefreshAllImageWindows(BOOL full);
+  // The FCS display server's "move during measure" option; TRUE without one.
+  BOOL IsFcsMoveDuringMeasure();
 
   // ---- events and time ----
   // Hands an event to the client's handler on the calling thread; FALSE
@@ -202,6 +208,7 @@ class CDarvoSessionRoot : public CDocument,
   CRecordingDocuments* m_pDocuments = nullptr;
   std::unique_ptr<CRecentFileLists> m_pRecentFiles;
   COleMruList* m_pMruDatabases = nullptr;
+  COleOptions* m_pOleOptions = nullptr;  // made on first request, detached at the end
   CRecordingDocument* m_pCurrentDocument = nullptr;
   CRecordingDocument* m_pLastScanDestination = nullptr;
   IDispatch* m_pEventHandler = nullptr;  // counted

@@ -15,6 +15,7 @@
 #include "dataserver/foundation/MessageReporter.h"
 #include "platform/afx/Exception.h"
 #include "dataserver/parameters/OleRecording.h"
+#include "dataserver/session/OleOptions.h"
 #include "dataserver/session/DarvoSessionApp.h"
 #include "dataserver/session/ScanJob.h"
 #include "dataserver/session/SessionOperations.h"
@@ -250,6 +251,16 @@ STDMETHODIMP CDarvoSessionRoot::RecordingDocuments(IDispatch** result) {
 STDMETHODIMP CDarvoSessionRoot::ActiveRecordingDocument(IDispatch** result) {
   if (!result) return E_POINTER;
   *result = DocumentObject(m_pCurrentDocument);
+  return S_OK;
+}
+
+STDMETHODIMP CDarvoSessionRoot::Options(IDispatch** result) {
+  if (!result) return E_POINTER;
+  if (!m_pOleOptions) {
+    m_pOleOptions = new COleOptions();
+    m_pOleOptions->Attach(&m_options, this);
+  }
+  *result = m_pOleOptions->GetIDispatch(TRUE);
   return S_OK;
 }
 
