@@ -10,6 +10,7 @@
 //
 // Lives on the owner's window thread. A binding lasts until Clear; the bound
 // variable must outlive the owner's window, the helper writes it on every change.
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -51,6 +52,9 @@ class CDialogControlHelper {
   virtual double ControlToValue(int controlId, double position);
   virtual double ValueToControl(int controlId, double value);
   virtual void OnValueChanged(int editId);
+  // Called by the default OnValueChanged with the edit's id of a binding
+  // whose value the user changed.
+  void SetValueChangedHandler(std::function<void(int)> handler) { m_valueChanged = std::move(handler); }
 
   BOOL AddIntControl(CWnd* dialog, int* variable, int editId, int sliderId, int spinId, double resolution,
                      double displayFactor, double minimum, double maximum, double lineStep, double pageStep);
@@ -177,6 +181,7 @@ class CDialogControlHelper {
   UINT GetTemplateId() const { return m_templateId; }
 
  private:
+  std::function<void(int)> m_valueChanged;
   BOOL AddBinding(CWnd* dialog, Binding binding, double variable);
   Binding* Find(int controlId);
   static double Current(const Binding& b) { return b.doubleVariable ? *b.doubleVariable : b.value; }

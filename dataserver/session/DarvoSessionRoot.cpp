@@ -10,6 +10,7 @@
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/session/OleOptions.h"
+#include "dataserver/session/PredefinedChannelColorList.h"
 #include "dataserver/session/DarvoSessionApp.h"
 #include "dataserver/session/SessionOperations.h"
 #include "interfaces/fcsdisplay/ICorvisto.h"
@@ -192,6 +193,14 @@ CRecordingDocument* CDarvoSessionRoot::NewRecordingDocument() {
 
 BOOL CDarvoSessionRoot::HasRecordingDocuments() const {
   return m_pRecordingTemplate && !m_pRecordingTemplate->Documents().empty();
+}
+
+CPredefinedChannelColorList& CDarvoSessionRoot::ChannelColors() {
+  if (!m_pChannelColors) {
+    m_pChannelColors = std::make_unique<CPredefinedChannelColorList>();
+    m_pChannelColors->Load();
+  }
+  return *m_pChannelColors;
 }
 
 void CDarvoSessionRoot::RefreshAllImageWindows(BOOL full) {

@@ -35,6 +35,7 @@
 class CMultiDocTemplate;
 class COleMruList;
 class COleOptions;
+class CPredefinedChannelColorList;
 class COleRecording;
 class CRecordingDocument;
 class CRecordingDocuments;
@@ -58,6 +59,8 @@ class CDarvoSessionRoot : public CDocument,
   COleRecording* EnsureSessionRecording();
   COleRecording* GetSessionRecording() const { return m_pRecording; }
   CUserOptions& Options() { return m_options; }
+  // The predefined channel colours, loaded on first use.
+  CPredefinedChannelColorList& ChannelColors();
   // The hand-over buffer of planes and masks between windows and dialogs.
   CMaskTransfer& MaskTransfer() { return m_maskTransfer; }
   CSessionDyeDatabase& DyeDatabase() { return m_dyeDatabase; }
@@ -209,6 +212,7 @@ class CDarvoSessionRoot : public CDocument,
   std::unique_ptr<CRecentFileLists> m_pRecentFiles;
   COleMruList* m_pMruDatabases = nullptr;
   COleOptions* m_pOleOptions = nullptr;  // made on first request, detached at the end
+  std::unique_ptr<CPredefinedChannelColorList> m_pChannelColors;
   CRecordingDocument* m_pCurrentDocument = nullptr;
   CRecordingDocument* m_pLastScanDestination = nullptr;
   IDispatch* m_pEventHandler = nullptr;  // counted

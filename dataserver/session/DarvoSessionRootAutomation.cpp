@@ -16,6 +16,8 @@
 #include "platform/afx/Exception.h"
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/session/OleOptions.h"
+#include "dataserver/session/OlePredefinedChannelColors.h"
+#include "dataserver/session/PredefinedChannelColorList.h"
 #include "dataserver/session/DarvoSessionApp.h"
 #include "dataserver/session/ScanJob.h"
 #include "dataserver/session/SessionOperations.h"
@@ -261,6 +263,12 @@ STDMETHODIMP CDarvoSessionRoot::Options(IDispatch** result) {
     m_pOleOptions->Attach(&m_options, this);
   }
   *result = m_pOleOptions->GetIDispatch(TRUE);
+  return S_OK;
+}
+
+STDMETHODIMP CDarvoSessionRoot::PredefinedChannelColors(IDispatch** result) {
+  if (!result) return E_POINTER;
+  *result = ChannelColors().GetAutomationObject()->GetIDispatch(TRUE);
   return S_OK;
 }
 

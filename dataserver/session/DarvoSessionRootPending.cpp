@@ -31,10 +31,6 @@ STDMETHODIMP CDarvoSessionRoot::put_FcsSelectKqvCorsshairLock(SHORT value) {
   return NotAvailable();
 }
 
-STDMETHODIMP CDarvoSessionRoot::PredefinedChannelColors(IDispatch * *result) {
-  return NotAvailable(result);
-}
-
 
 STDMETHODIMP CDarvoSessionRoot::RoiList(IDispatch * *result) {
   return NotAvailable(result);
