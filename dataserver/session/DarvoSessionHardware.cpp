@@ -226,6 +226,8 @@ BOOL CDarvoSessionRoot::StopFcsMeasurement() {
   return SUCCEEDED(m_pCorvisto->StopMeasureAndWait(&stopped)) && stopped != 0;
 }
 
+IHardware* CDarvoSessionRoot::Hardware() const { return static_cast<IHardware*>(m_pHardware); }
+
 BOOL CDarvoSessionRoot::IsFcsMoveDuringMeasure() {
   ICorvisto* corvisto = EnsureCorvisto();
   if (!corvisto) return TRUE;

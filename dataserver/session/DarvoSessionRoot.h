@@ -77,6 +77,8 @@ class CDarvoSessionRoot : public CDocument,
   // connection failed before any boot call.
   void ReleaseHardware(BOOL deleteObjects = TRUE);
   BOOL IsScanHardwareReady() const { return m_scanHardwareReady; }
+  // The hardware server's objects; null before a boot.
+  struct IHardware* Hardware() const;
   // The FCS display server, made when missing; null when it cannot be.
   struct ICorvisto* EnsureCorvisto();
   // Asks the FCS display server, when there is one, to stop measuring; TRUE

@@ -18,6 +18,7 @@
 #include "dataserver/session/OleOptions.h"
 #include "dataserver/session/OlePredefinedChannelColors.h"
 #include "dataserver/session/PredefinedChannelColorList.h"
+#include "dataserver/session/TubusSliderPrompt.h"
 #include "dataserver/session/DarvoSessionApp.h"
 #include "dataserver/session/ScanJob.h"
 #include "dataserver/session/SessionOperations.h"
@@ -263,6 +264,13 @@ STDMETHODIMP CDarvoSessionRoot::Options(IDispatch** result) {
     m_pOleOptions->Attach(&m_options, this);
   }
   *result = m_pOleOptions->GetIDispatch(TRUE);
+  return S_OK;
+}
+
+STDMETHODIMP CDarvoSessionRoot::TubusSliderDialog(LONG Position, SHORT* result) {
+  if (!result) return E_POINTER;
+  CTubusSliderPrompt prompt;
+  *result = Guarded([&] { return prompt.Prompt(Position, this, TRUE); }) ? -1 : 0;
   return S_OK;
 }
 

@@ -220,11 +220,6 @@ STDMETHODIMP CDarvoSessionRoot::UpdateRoiDialog() {
   return NotAvailable();
 }
 
-STDMETHODIMP CDarvoSessionRoot::TubusSliderDialog(LONG Position, SHORT * result) {
-  (void)Position;
-  return NotAvailable(result);
-}
-
 STDMETHODIMP CDarvoSessionRoot::DyeDatabaseDialog(SHORT * result) {
   return NotAvailable(result);
 }

@@ -410,8 +410,14 @@ class FakeHardware final : public HardwareStubs,
   STDMETHOD(bSetSystemState)(LONG state, VARIANT_BOOL* result) override {
     server_.calls.push_back("bSetSystemState(" + std::to_string(state) + ")");
     if (server_.failing.count("bSetSystemState")) return E_FAIL;
-    server_.systemState = state;
-    if (result) *result = VARIANT_TRUE;
+    // Only a motorised slider follows; one moved by hand stays.
+    const bool motorised = server_.StandInUse() ? server_.Stand().sliderKind == eMotorized
+                                                : server_.systemKind == eMotorized;
+    if (motorised) {
+      if (server_.StandInUse()) server_.Stand().systemState = state;
+      else server_.systemState = state;
+    }
+    if (result) *result = motorised ? VARIANT_TRUE : VARIANT_FALSE;
     return S_OK;
   }
   STDMETHOD(bIsSystemModeBusy)(VARIANT_BOOL* result) override {
