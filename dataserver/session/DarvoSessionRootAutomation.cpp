@@ -19,6 +19,8 @@
 #include "dataserver/session/OlePredefinedChannelColors.h"
 #include "dataserver/session/PredefinedChannelColorList.h"
 #include "dataserver/session/TubusSliderPrompt.h"
+#include "dataserver/session/UserOptionsDialog.h"
+#include "interfaces/hardware/IHardware.h"
 #include "dataserver/session/DarvoSessionApp.h"
 #include "dataserver/session/ScanJob.h"
 #include "dataserver/session/SessionOperations.h"
@@ -264,6 +266,16 @@ STDMETHODIMP CDarvoSessionRoot::Options(IDispatch** result) {
     m_pOleOptions->Attach(&m_options, this);
   }
   *result = m_pOleOptions->GetIDispatch(TRUE);
+  return S_OK;
+}
+
+STDMETHODIMP CDarvoSessionRoot::OptionsDialog() {
+  const long image = m_options.GetImageBackColor(), diagram = m_options.GetDiagramBackColor();
+  CUserOptionsDialog dialog;
+  const CRecentFileList* databases = m_pRecentFiles ? &m_pRecentFiles->Databases() : nullptr;
+  if (!Guarded([&] { return dialog.Run(&m_options, databases); })) return S_OK;
+  if (IHardware* hardware = Hardware()) hardware->put_SwitchLightmanager(m_options.IsLightmanager() ? -1 : 0);
+  RefreshAllImageWindows(image != m_options.GetImageBackColor() || diagram != m_options.GetDiagramBackColor());
   return S_OK;
 }
 

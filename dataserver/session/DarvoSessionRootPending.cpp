@@ -200,10 +200,6 @@ STDMETHODIMP CDarvoSessionRoot::DefineBleachRoisModlessDialog(LONG MultiplexOrde
   return NotAvailable(result);
 }
 
-STDMETHODIMP CDarvoSessionRoot::OptionsDialog() {
-  return NotAvailable();
-}
-
 STDMETHODIMP CDarvoSessionRoot::LinearUnmixingModelessDialog(SHORT * result) {
   return NotAvailable(result);
 }

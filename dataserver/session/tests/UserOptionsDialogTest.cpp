@@ -1,0 +1,273 @@
+// The "Settings" dialog over the options store, driven through its controls:
+// every check box and radio group both ways, the page logic, Cancel, the
+// caption, the configuration list, bound counters and the path checks.
+#include "dataserver/session/UserOptionsDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "dataserver/foundation/testing/ReportingFixture.h"
+#include "dataserver/session/UserOptionsPages.h"
+#include "platform/base/FileApi.h"
+#include "platform/base/Directory.h"
+#include "platform/registry/Registry.h"
+#include "platform/testing/TestHome.h"
+#include "platform/win/Controls.h"
+
+namespace {
+
+using O = CUserOptions;
+
+class UserOptionsDialogTest : public ReportingTest {
+ protected:
+  void SetUp() override {
+    ReportingTest::SetUp();
+    app->SetRegistryKey("Gorm Kvist Pelm GmbH");
+    app->m_pszProfileName = "Darvo";
+    RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Gorm Kvist Pelm GmbH\\Darvo");
+    RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Gorm Kvist Pelm GmbH\\UI\\Settings");
+    unsetenv("USERNAME");
+    options = std::make_unique<CUserOptions>();
+  }
+  void TearDown() override {
+    options.reset();
+    ReportingTest::TearDown();
+  }
+  // Runs the dialog; `work` acts on it, then `press` is pressed.
+  BOOL RunDialog(const std::function<void(HWND)>& work, int press) {
+    Respond([&](HWND dialog) {
+      work(dialog);
+      return press;
+    });
+    CUserOptionsDialog dialog;
+    return dialog.Run(options.get(), nullptr);
+  }
+  static int Checked(HWND dialog, int id) {
+    return static_cast<int>(SendMessageA(GetDlgItem(dialog, id), BM_GETCHECK, 0, 0));
+  }
+  static void SetChecked(HWND dialog, int id, bool on) {
+    SendMessageA(GetDlgItem(dialog, id), BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
+  }
+  static void Click(HWND dialog, int id) {
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+  }
+  // Checks one radio button of its group, as a click does.
+  static void ChooseRadio(HWND dialog, int id, int option) {
+    for (const auto& page : UserOptionsPages())
+      for (const auto& c : page.controls)
+        if (c.kind == UserOptionsControl::kRadio && c.integer == option) SetChecked(dialog, c.id, c.id == id);
+    Click(dialog, id);
+  }
+  static std::string Text(HWND dialog, int id) {
+    char text[300] = {};
+    GetDlgItemTextA(dialog, id, text, sizeof text);
+    return text;
+  }
+  static bool Available(HWND dialog, int id) {
+    HWND control = GetDlgItem(dialog, id);
+    return (GetWindowLongPtrA(control, GWL_STYLE) & WS_VISIBLE) && IsWindowEnabled(control);
+  }
+  static void SelectPage(HWND dialog, int index) {
+    HWND tab = GetDlgItem(dialog, kUserOptionsTab);
+    SendMessageA(tab, TCM_SETCURSEL, index, 0);
+    NMHDR header{tab, static_cast<UINT_PTR>(kUserOptionsTab), static_cast<UINT>(TCN_SELCHANGE)};
+    SendMessageA(dialog, WM_NOTIFY, kUserOptionsTab, reinterpret_cast<LPARAM>(&header));
+  }
+
+  std::unique_ptr<CUserOptions> options;
+};
+
+TEST_F(UserOptionsDialogTest, EveryCheckBoxShowsItsFlagAndOkWritesItBack) {
+  // Alternate the flags so that a swapped id shows.
+  std::map<int, long> before;
+  int n = 0;
+  for (const auto& page : UserOptionsPages())
+    for (const auto& c : page.controls)
+      if (c.kind == UserOptionsControl::kCheck && c.integer >= 0) {
+        options->Set(static_cast<O::IntegerOption>(c.integer), (n++ % 3) == 0);
+        before[c.id] = options->Get(static_cast<O::IntegerOption>(c.integer));
+      }
+  std::map<int, int> shown;
+  ASSERT_TRUE(RunDialog(
+      [&](HWND dialog) {
+        for (const auto& [id, value] : before) {
+          shown[id] = Checked(dialog, id);
+          SetChecked(dialog, id, value == 0);
+        }
+      },
+      IDOK));
+  for (const auto& page : UserOptionsPages())
+    for (const auto& c : page.controls)
+      if (c.kind == UserOptionsControl::kCheck && c.integer >= 0) {
+        const auto option = static_cast<O::IntegerOption>(c.integer);
+        EXPECT_EQ(shown[c.id], before[c.id] ? BST_CHECKED : BST_UNCHECKED) << page.caption << " " << c.id;
+        EXPECT_EQ(options->Get(option), before[c.id] ? 0 : 1) << page.caption << " " << c.id << " " << c.text;
+      }
+}
+
+TEST_F(UserOptionsDialogTest, EveryRadioGroupShowsItsValueAndOkStoresTheCheckedOne) {
+  struct Group {
+    int option;
+    std::vector<std::pair<int, long>> buttons;
+  };
+  std::map<int, Group> groups;
+  for (const auto& page : UserOptionsPages())
+    for (const auto& c : page.controls)
+      if (c.kind == UserOptionsControl::kRadio) {
+        groups[c.integer].option = c.integer;
+        groups[c.integer].buttons.emplace_back(c.id, c.value);
+      }
+  ASSERT_EQ(groups.size(), 14u);
+  // Start each group on its first value, check its last button.
+  for (auto& [option, group] : groups) options->Set(static_cast<O::IntegerOption>(option), group.buttons.front().second);
+  std::map<int, int> firstShown;
+  ASSERT_TRUE(RunDialog(
+      [&](HWND dialog) {
+        for (auto& [option, group] : groups) {
+          firstShown[option] = Checked(dialog, group.buttons.front().first);
+          ChooseRadio(dialog, group.buttons.back().first, option);
+        }
+      },
+      IDOK));
+  for (auto& [option, group] : groups) {
+    EXPECT_EQ(firstShown[option], BST_CHECKED) << O::KeyOf(static_cast<O::IntegerOption>(option));
+    EXPECT_EQ(options->Get(static_cast<O::IntegerOption>(option)), group.buttons.back().second)
+        << O::KeyOf(static_cast<O::IntegerOption>(option));
+  }
+}
+
+TEST_F(UserOptionsDialogTest, AutoSaveModesShowTheirControlsAndCancelLeavesTheStoreAsItWas) {
+  options->SetUseAutoSave(1);
+  options->SetDatabaseSeparatePath(1);
+  bool mode1Before = false, mode1After = true, mode2After = true, mode3After = false, databasePathHidden = false;
+  EXPECT_FALSE(RunDialog(
+      [&](HWND dialog) {
+        SelectPage(dialog, 4);  // "Autosave"
+        mode1Before = Available(dialog, 2636);
+        ChooseRadio(dialog, 1389, O::kUseAutoSave);
+        mode1After = Available(dialog, 2636);
+        mode2After = Available(dialog, 1381);
+        mode3After = Available(dialog, 1384);
+        SelectPage(dialog, 5);  // "Database General"
+        SetChecked(dialog, 1604, false);
+        Click(dialog, 1604);
+        databasePathHidden = !Available(dialog, 1609);
+      },
+      IDCANCEL));
+  EXPECT_TRUE(mode1Before);
+  EXPECT_FALSE(mode1After) << "mode 3 hides the mode 1 controls at once";
+  EXPECT_FALSE(mode2After);
+  EXPECT_TRUE(mode3After);
+  EXPECT_TRUE(databasePathHidden);
+  EXPECT_EQ(options->GetUseAutoSave(), 1) << "Cancel cancels";
+  EXPECT_EQ(options->GetDatabaseSeparatePath(), 1);
+}
+
+TEST_F(UserOptionsDialogTest, TheCaptionNamesTheUser) {
+  std::string caption;
+  RunDialog([&](HWND dialog) { char t[100] = {}; GetWindowTextA(dialog, t, 100); caption = t; }, IDCANCEL);
+  EXPECT_EQ(caption, "Settings");
+  setenv("USERNAME", "alice", 1);
+  RunDialog([&](HWND dialog) { char t[100] = {}; GetWindowTextA(dialog, t, 100); caption = t; }, IDCANCEL);
+  unsetenv("USERNAME");
+  EXPECT_EQ(caption, "Settings for user : alice");
+}
+
+TEST_F(UserOptionsDialogTest, TheStartupConfigurationIsChosenFromTheUserInterfaceSettings) {
+  HKEY key = nullptr;
+  for (const char* name : {"Lab", "Teaching"}) {
+    const std::string path = std::string("Software\\Gorm Kvist Pelm GmbH\\UI\\Settings\\") + name;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+  }
+  options->SetText(O::kConfiguration, "Teaching");
+  std::string shown;
+  LRESULT entries = 0;
+  ASSERT_TRUE(RunDialog(
+      [&](HWND dialog) {
+        shown = Text(dialog, 2398);
+        entries = SendMessageA(GetDlgItem(dialog, 2398), CB_GETCOUNT, 0, 0);
+      },
+      IDOK));
+  EXPECT_EQ(shown, "Teaching");
+  EXPECT_EQ(entries, 3) << "None and both configurations";
+  EXPECT_EQ(options->GetText(O::kConfiguration), "Teaching");
+
+  options->SetText(O::kConfiguration, "Gone");
+  ASSERT_TRUE(RunDialog([&](HWND dialog) { shown = Text(dialog, 2398); }, IDOK));
+  EXPECT_EQ(shown, "None");
+  EXPECT_EQ(options->GetText(O::kConfiguration), "None");
+}
+
+TEST_F(UserOptionsDialogTest, BoundCountersAreClampedAndTheRegionSetOnlyIsWritten) {
+  options->SetMeanOfRoiCycleRange(50000);
+  options->SetPointScanCycleRange(777);
+  options->SetAutoSaveCount(123);
+  std::string cycles, counter;
+  ASSERT_TRUE(RunDialog(
+      [&](HWND dialog) {
+        cycles = Text(dialog, 2382);
+        counter = Text(dialog, 2639);
+      },
+      IDOK));
+  EXPECT_EQ(cycles, "32767");
+  EXPECT_EQ(counter, "123");
+  EXPECT_EQ(options->GetMeanOfRoiCycleRange(), 32767);
+  EXPECT_EQ(options->GetPointScanCycleRange(), 777) << "the point-scan set is not this page's";
+  EXPECT_EQ(options->GetAutoSaveCount(), 123);
+}
+
+TEST_F(UserOptionsDialogTest, ATypedStartPathIsUsedAtOnceOnlyWhenTheFixedPathIsChosen) {
+  options->SetDatabaseSeparatePath(1);
+  options->SetDatabaseReusePath(1);
+  options->LeaveDatabaseDirectory("C:\\Before");
+  auto type = [](HWND dialog, const char* path) {
+    SetDlgItemTextA(dialog, 1609, path);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(1609, EN_CHANGE), reinterpret_cast<LPARAM>(GetDlgItem(dialog, 1609)));
+  };
+  ASSERT_TRUE(RunDialog([&](HWND dialog) { type(dialog, "C:\\Reused"); }, IDOK));
+  EXPECT_EQ(options->GetText(O::kDatabaseStartPath), "C:\\Reused");
+  EXPECT_EQ(options->GetLastUsedPath(O::kDatabasePath), "C:\\Before") << "the reuse radio leaves it alone";
+  ASSERT_TRUE(RunDialog(
+      [&](HWND dialog) {
+        ChooseRadio(dialog, 1615, O::kDatabaseReusePath);
+        type(dialog, "C:\\Fixed");
+      },
+      IDOK));
+  EXPECT_EQ(options->GetLastUsedPath(O::kDatabasePath), "C:\\Fixed");
+}
+
+TEST_F(UserOptionsDialogTest, AMissingFolderIsOfferedForCreationWhenItsEditLosesTheFocus) {
+  options->SetTempSeparatePath(1);
+  const std::string folder = "C:\\OptionsTestFolder";
+  std::string question, kept;
+  answer = IDNO;
+  ASSERT_TRUE(RunDialog(
+      [&](HWND dialog) {
+        SetDlgItemTextA(dialog, 2871, folder.c_str());
+        yrel::platform::TakeUiCalls();
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(2871, EN_KILLFOCUS), reinterpret_cast<LPARAM>(GetDlgItem(dialog, 2871)));
+        for (const auto& call : yrel::platform::TakeUiCalls())
+          if (call.kind != yrel::platform::UiKind::Dialog) question = call.text;
+        kept = Text(dialog, 2871);
+      },
+      IDOK));
+  EXPECT_EQ(question, "\"C:\\OptionsTestFolder\"\nis not a valid directory.\nCreate?");
+  char full[300] = {};
+  ASSERT_GT(GetFullPathNameA(folder.c_str(), sizeof full, full, nullptr), 0u);
+  EXPECT_EQ(kept, full) << "No leaves the text, made absolute";
+  EXPECT_EQ(GetFileAttributesA(folder.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(UserOptionsDialogTest, WithoutAStoreTheDialogDoesNotRun) {
+  CUserOptionsDialog dialog;
+  EXPECT_FALSE(dialog.Run(nullptr, nullptr));
+  EXPECT_TRUE(yrel::platform::TakeUiCalls().empty());
+}
+
+}  // namespace
