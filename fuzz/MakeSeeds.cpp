@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dataserver/databases/imagedb/FastViewInformation.h"
+#include "dataserver/camera/DezirevSettings.h"
 #include "dataserver/databases/imagedb/FilterFile.h"
 #include "dataserver/drawing/TextTable.h"
 #include "dataserver/formats/testing/LeiIndexWriter.h"
@@ -494,6 +495,17 @@ void ImageDatabaseRecords() {
   fs::remove(file);
 }
 
+void CameraConfigurations() {
+  DezirevSettings settings;
+  settings.name = "Cells";
+  settings.binning = 2;
+  std::string bytes = settings.Serialize();
+  Seed("camera_configuration", "cells", bytes.data(), bytes.size());
+  settings.name.clear();
+  bytes = settings.Serialize();
+  Seed("camera_configuration", "unnamed", bytes.data(), bytes.size());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -523,11 +535,13 @@ int main(int argc, char** argv) {
   CompressedStreams();
   PropertyStreams();
   ImageDatabaseRecords();
+  CameraConfigurations();
   CoUninitialize();
   for (const char* target : {"native_image", "scan_info", "lzw", "overlay", "parameter_archive", "resource_script",
                              "bitmap_file", "compound_file", "photon_words", "bmp_file", "gif_file",
                              "tiff16_file", "kqv6_tiff", "movie_sample", "movie_file", "clipboard_block", "raw_series", "lei_index",
-                             "compressed_stream", "property_stream", "image_description", "filter_file"})
+                             "compressed_stream", "property_stream", "image_description", "filter_file",
+                             "camera_configuration"})
     if (!fs::exists(g_root / target) || fs::is_empty(g_root / target)) {
       std::fprintf(stderr, "fuzz_seeds: no seed for %s\n", target);
       return 1;

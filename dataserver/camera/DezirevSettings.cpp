@@ -79,6 +79,11 @@ BOOL DezirevSettings::ReadConfigurationFile(const char* path, BOOL silent) {
     ReportMessage(Flagged(kCannotRead, silent), path);
     return FALSE;
   }
+  return ParseConfiguration(bytes.data(), bytes.size(), path, silent);
+}
+
+BOOL DezirevSettings::ParseConfiguration(const char* data, size_t size, const char* path, BOOL silent) {
+  const std::vector<char> bytes(data, data + size);
   // Sizes in 64 bits: no stated name length wraps past the file's end.
   const uint64_t length = bytes.size();
   if (length < kHeaderLength + 5 || bytes[kHeaderLength] != 0) {

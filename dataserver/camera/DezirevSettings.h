@@ -7,6 +7,7 @@
 //
 // File layout (little-endian): the 47-character header, 0, the name's length
 // L (32 bits), the name, 0, then eleven 32-bit values; 97 + L bytes.
+#include <cstddef>
 #include <string>
 
 #include "platform/base/WinTypes.h"
@@ -25,6 +26,8 @@ struct DezirevSettings {
   void CopyValuesFrom(const DezirevSettings& other);
   // FALSE after reporting (silently with silent).
   BOOL ReadConfigurationFile(const char* path, BOOL silent);
+  // The same from a file's bytes; path names the file in messages.
+  BOOL ParseConfiguration(const char* data, size_t size, const char* path, BOOL silent);
   // name (may be null: the record's own); isNew writes a new unique file,
   // else the record's file after the overwrite question. FALSE after
   // reporting, or when the user keeps the old file.
