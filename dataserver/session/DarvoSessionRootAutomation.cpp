@@ -26,6 +26,7 @@
 #include "dataserver/session/SessionOperations.h"
 #include "dataserver/session/DarvoSessionRoot.h"
 #include "interfaces/fcsdisplay/ICorvisto.h"
+#include "platform/afx/DocTemplate.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassObjects.h"
 #include "platform/com/ServerRegistry.h"
@@ -84,11 +85,21 @@ BOOL CDarvoSessionRoot::PostJobProgressNotice() {
 void CDarvoSessionRoot::OnJobProgressNotice() {
   CSessionOperations* operations = Operations();
   CScanJob* job = operations ? operations->GetCurrentScanJob() : nullptr;
-  if (!job) return;
-  job->TakeProgressNotice();
-  CRecordingDocument* window = job->GetDestination();
-  if (!operations->IsLiveWindow(window)) return;
-  window->ViewManager().NotifyJobProgress(job->IsFinished() ? nullptr : job->ScanJobPart());
+  if (job) {
+    job->TakeProgressNotice();
+    CRecordingDocument* window = job->GetDestination();
+    if (operations->IsLiveWindow(window))
+      window->ViewManager().NotifyJobProgress(job->IsFinished() ? nullptr : job->ScanJobPart());
+  }
+  // The other jobs of the windows (camera grabs) follow the same notice.
+  if (!m_pRecordingTemplate) return;
+  const std::vector<CDocument*> documents = m_pRecordingTemplate->Documents();
+  for (CDocument* document : documents) {
+    auto* window = static_cast<CRecordingDocument*>(document);
+    IScanJob* other = window->GetCurrentScanJob();
+    if (!other || (job && other == job->ScanJobPart())) continue;
+    window->ViewManager().NotifyJobProgress(other->IsFinished() ? nullptr : other);
+  }
 }
 
 // ---- properties ----

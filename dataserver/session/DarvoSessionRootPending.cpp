@@ -233,10 +233,6 @@ STDMETHODIMP CDarvoSessionRoot::ReuseFromGuidedMode(LONG slIDRecording, SHORT * 
   return NotAvailable(result);
 }
 
-STDMETHODIMP CDarvoSessionRoot::CameraControl(SHORT * result) {
-  return NotAvailable(result);
-}
-
 STDMETHODIMP CDarvoSessionRoot::FcsCanAddKqvPositions(SHORT * result) {
   return NotAvailable(result);
 }

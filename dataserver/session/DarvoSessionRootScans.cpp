@@ -211,6 +211,13 @@ BOOL CDarvoSessionRoot::PublishScanGeometry() {
   return TRUE;
 }
 
+STDMETHODIMP CDarvoSessionRoot::CameraControl(SHORT* result) {
+  if (!result) return E_POINTER;
+  CSessionOperations* operations = EnsureOperations();
+  *result = operations && operations->CameraControl() ? -1 : 0;
+  return S_OK;
+}
+
 STDMETHODIMP CDarvoSessionRoot::CameraDialog(SHORT* result) {
   if (!result) return E_POINTER;
   CSessionOperations* operations = EnsureOperations();

@@ -6,6 +6,8 @@
 #include "dataserver/calc/ImageOperationDialog.h"
 #include "dataserver/camera/CameraDialog.h"
 #include "dataserver/camera/FrameGrabberJob.h"
+#include "dataserver/camera/PhotometricsCamera.h"
+#include "dataserver/session/CameraGrabJob.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/parameters/OleRecording.h"
@@ -29,6 +31,7 @@ CSessionOperations::~CSessionOperations() {
   m_pCameraJob = nullptr;
   if (m_pScanJob) m_pScanJob->Release();
   m_pScanJob = nullptr;
+  m_camera.reset();
   CloseAllDialogs();
 }
 
@@ -88,6 +91,55 @@ int CSessionOperations::CameraDialog() {
     return 0;
   }
   return 1;
+}
+
+int CSessionOperations::CameraControl() {
+  if (!CheckSession()) return 0;
+  if (!m_camera) {
+    auto camera = std::make_unique<CPhotometricsCamera>();
+    if (!camera->Load()) {
+      ReportMessage(kMsgLowOnMemory);
+      return 0;
+    }
+    m_camera = std::move(camera);
+  }
+  if (ActivateDialogOfClass(RUNTIME_CLASS(CPhotometricsDialog))) return 1;
+  auto* dialog = new (std::nothrow) CPhotometricsDialog();
+  if (!dialog || !dialog->Show(this) || !AddDialog(dialog)) {
+    if (dialog && dialog->m_hWnd) dialog->DestroyWindow();
+    delete dialog;
+    ReportMessage(kMsgLowOnMemory);
+    return 0;
+  }
+  return 1;
+}
+
+CRecordingDocument* CSessionOperations::GrabCamera(const DezirevSettings& settings, BOOL focus, BOOL newWindow) {
+  if (!CheckSession()) return nullptr;
+  auto* job = new (std::nothrow) CCameraGrabJob();
+  if (!job) {
+    ReportMessage(kMsgOutOfMemory);
+    return nullptr;
+  }
+  CRecordingDocument* target = newWindow ? nullptr : m_root->GetRecordingDocument(nullptr, TRUE);
+  COleRecording* recording = m_root->EnsureSessionRecording();
+  const BOOL prepared = job->Prepare(m_root, &target, recording, m_camera.get(), &settings, focus, 0.0);
+  job->Release();
+  if (!prepared) return nullptr;
+  m_root->SetCurrentDocument(target);
+  return target;
+}
+
+void CSessionOperations::GrabCameraImage(const DezirevSettings& settings, BOOL focus) {
+  GrabCamera(settings, focus, FALSE);
+}
+
+void CSessionOperations::GrabCameraImageNew(const DezirevSettings& settings, BOOL focus) {
+  GrabCamera(settings, focus, TRUE);
+}
+
+void CSessionOperations::ExposeLight(const DezirevSettings& settings) {
+  if (m_camera) m_camera->ExposeLightReference(&settings);
 }
 
 BOOL CSessionOperations::AddDialog(CDialog* dialog) {

@@ -9,8 +9,11 @@
 // it and deletes it at logout and at its own end. Threads: the main thread;
 // the jobs run on their own threads and are only followed by their finished
 // flags.
+#include <memory>
 #include <vector>
 
+#include "dataserver/camera/PhotometricsCamera.h"
+#include "dataserver/session/PhotometricsDialog.h"
 #include "platform/base/WinTypes.h"
 
 class CDialog;
@@ -21,7 +24,7 @@ class COleRecording;
 class CRecordingDocument;
 class CScanJob;
 
-class CSessionOperations {
+class CSessionOperations : public ICameraDialogOwner {
  public:
   explicit CSessionOperations(CDarvoSessionRoot* root) : m_root(root) {}
   ~CSessionOperations();
@@ -67,6 +70,16 @@ class CSessionOperations {
   CRecordingDocument* StartCameraContinuous(COleRecording* recording);
   // Opens the frame-grabber camera dialog, or brings the open one to the top; 1.
   int CameraDialog();
+  // Opens the camera control dialog, loading the camera library first;
+  // brings an open one to the top. 0 after reporting.
+  int CameraControl();
+  // The camera control dialog's acquisitions: into the current window, or
+  // into a new one; the window grabbed into, or null.
+  void GrabCameraImage(const DezirevSettings& settings, BOOL focus) override;
+  void GrabCameraImageNew(const DezirevSettings& settings, BOOL focus) override;
+  void ExposeLight(const DezirevSettings& settings) override;
+  CRecordingDocument* GrabCamera(const DezirevSettings& settings, BOOL focus, BOOL newWindow);
+  CPhotometricsCamera* GetCamera() const { return m_camera.get(); }
 
   // ---- modeless dialogs this object opened and owns ----
   BOOL AddDialog(CDialog* dialog);
@@ -90,5 +103,6 @@ class CSessionOperations {
 
   CScanJob* m_pScanJob = nullptr;  // counted
   CFrameGrabberJob* m_pCameraJob = nullptr;  // counted
+  std::unique_ptr<CPhotometricsCamera> m_camera;
   std::vector<CDialog*> m_dialogs;  // owned
 };
