@@ -30,7 +30,7 @@ CSafeString TextOf(UINT id) {
 double CDialogControlHelper::ControlToValue(int, double position) { return position; }
 double CDialogControlHelper::ValueToControl(int, double value) { return value; }
 void CDialogControlHelper::OnValueChanged(int editId) {
-  if (m_valueChanged) m_valueChanged(editId);
+  if (m_valueListener) m_valueListener(editId);
 }
 
 int CDialogControlHelper::Decimals(double x) {

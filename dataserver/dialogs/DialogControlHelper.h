@@ -51,10 +51,10 @@ class CDialogControlHelper {
   // Slider and spin positions pass through this pair with the control's id.
   virtual double ControlToValue(int controlId, double position);
   virtual double ValueToControl(int controlId, double value);
+  // Calls the value listener, when one is set, with the binding's edit id.
   virtual void OnValueChanged(int editId);
-  // Called by the default OnValueChanged with the edit's id of a binding
-  // whose value the user changed.
-  void SetValueChangedHandler(std::function<void(int)> handler) { m_valueChanged = std::move(handler); }
+  // The owner's callback for every value a binding stores from its controls.
+  void SetValueListener(std::function<void(int)> listener) { m_valueListener = std::move(listener); }
 
   BOOL AddIntControl(CWnd* dialog, int* variable, int editId, int sliderId, int spinId, double resolution,
                      double displayFactor, double minimum, double maximum, double lineStep, double pageStep);
@@ -181,7 +181,7 @@ class CDialogControlHelper {
   UINT GetTemplateId() const { return m_templateId; }
 
  private:
-  std::function<void(int)> m_valueChanged;
+  std::function<void(int)> m_valueListener;
   BOOL AddBinding(CWnd* dialog, Binding binding, double variable);
   Binding* Find(int controlId);
   static double Current(const Binding& b) { return b.doubleVariable ? *b.doubleVariable : b.value; }

@@ -133,7 +133,7 @@ BOOL CChannelColorDialog::OnInitDialog() {
       return FALSE;
     }
   }
-  Helper().SetValueChangedHandler([this](int editId) { OnValueChanged(editId); });
+  Helper().SetValueListener([this](int editId) { OnValueChanged(editId); });
   RefreshButtons();
   return TRUE;
 }

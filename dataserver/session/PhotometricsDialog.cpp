@@ -117,7 +117,7 @@ BOOL CPhotometricsDialog::OnInitDialog() {
   }
   ::SendDlgItemMessageA(m_hWnd, kExposureSlider, TBM_SETRANGE, TRUE, MAKELPARAM(0, kExposureSteps - 1));
   ::SendDlgItemMessageA(m_hWnd, kExposureSlider, TBM_SETPOS, TRUE, ExposurePosition(s.exposureTime));
-  Helper().SetValueChangedHandler([this](int editId) { OnValueChanged(editId); });
+  Helper().SetValueListener([this](int editId) { OnValueChanged(editId); });
   RestoreWindowPosition(nullptr);
   return TRUE;
 }
