@@ -3,6 +3,7 @@
 // images written. Filled by the export dialog or the session operations,
 // read by the formats; a plain record owned by its caller.
 #include <string>
+#include <vector>
 
 class CRecordingViewManager;
 
@@ -31,6 +32,10 @@ struct CExportSettings {
   CRecordingViewManager* m_window = nullptr;
   double m_values[2] = {0, 0};  // the two values of the rendering with values
   double m_frameRate = 8.0;      // movie frames per second, 0.001 to 100
+  // The channels of ratio exports, up to 8 each: the second list holds those
+  // whose name begins with "R" or has "a" as its second letter, the first the
+  // others; both empty: the format takes them from the channel names.
+  std::vector<int> m_firstChannels, m_secondChannels;
 };
 
 // What an import was asked for.

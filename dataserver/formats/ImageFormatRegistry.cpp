@@ -9,6 +9,7 @@
 #include "dataserver/formats/JpegFileFormat.h"
 #include "dataserver/formats/Kqv6TiffFormat.h"
 #include "dataserver/formats/LeiExperimentFormat.h"
+#include "dataserver/formats/MetaFluorSeriesFormat.h"
 #include "dataserver/formats/NativeImageFormat.h"
 #include "dataserver/formats/QuickTimeFormat.h"
 #include "dataserver/formats/RawSeriesFormat.h"
@@ -42,7 +43,9 @@ const FormatRow kRows[] = {
     {[]() -> CImageFileFormat* { return new CTiff16Format(CTiff16Format::eTwelveBit); }, false},   // 5
     {[]() -> CImageFileFormat* { return new CTiff16Format(CTiff16Format::eSixteenBit); }, false},  // 6
     {[]() -> CImageFileFormat* { return new CKqv6TiffFormat(CKqv6TiffFormat::eReader); }, false},  // 7
-    // 8 Attofluor, 9 MetaFluor, 10 imaging-kit adapter
+    // 8 Attofluor
+    {[]() -> CImageFileFormat* { return new CMetaFluorSeriesFormat; }, false},  // 9
+    // 10 imaging-kit adapter
     {[]() -> CImageFileFormat* { return new CTiffFileFormat(false); }, false},                      // 11
     {[]() -> CImageFileFormat* { return new CTiffFileFormat(true); }, false},                       // 12
     {[]() -> CImageFileFormat* { return new CBmpFileFormat; }, false},                              // 13
