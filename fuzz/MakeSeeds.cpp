@@ -11,6 +11,7 @@
 
 #include "dataserver/databases/imagedb/FastViewInformation.h"
 #include "dataserver/camera/DezirevSettings.h"
+#include "dataserver/formats/testing/QfbFileWriter.h"
 #include "dataserver/databases/imagedb/FilterFile.h"
 #include "dataserver/drawing/TextTable.h"
 #include "dataserver/formats/testing/LeiIndexWriter.h"
@@ -506,6 +507,17 @@ void CameraConfigurations() {
   Seed("camera_configuration", "unnamed", bytes.data(), bytes.size());
 }
 
+void QfbFiles() {
+  qfb_test::QfbFile file;
+  file.header = qfb_test::Header(84, 4, 2, 1, 4, 2, 12).Bytes();
+  file.scaling = qfb_test::Scaling(0.5, 0.5, 1.0, 76, 76).Bytes();
+  for (int p = 0; p < 2; ++p)
+    file.items.push_back(qfb_test::Item(-1, 0, 0).Pixels(4, 2, 4, 12, std::vector<uint8_t>(16, uint8_t(p + 1))).Bytes());
+  const fs::path path = g_root / "seed.qfb";
+  if (qfb_test::WriteQfb(path.string(), file)) Seed("qfb_file", "stack", ReadAll(path));
+  fs::remove(path);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -536,12 +548,13 @@ int main(int argc, char** argv) {
   PropertyStreams();
   ImageDatabaseRecords();
   CameraConfigurations();
+  QfbFiles();
   CoUninitialize();
   for (const char* target : {"native_image", "scan_info", "lzw", "overlay", "parameter_archive", "resource_script",
                              "bitmap_file", "compound_file", "photon_words", "bmp_file", "gif_file",
                              "tiff16_file", "kqv6_tiff", "movie_sample", "movie_file", "clipboard_block", "raw_series", "lei_index",
                              "compressed_stream", "property_stream", "image_description", "filter_file",
-                             "camera_configuration"})
+                             "camera_configuration", "qfb_file"})
     if (!fs::exists(g_root / target) || fs::is_empty(g_root / target)) {
       std::fprintf(stderr, "fuzz_seeds: no seed for %s\n", target);
       return 1;

@@ -10,6 +10,7 @@
 #include "dataserver/formats/Kqv6TiffFormat.h"
 #include "dataserver/formats/LeiExperimentFormat.h"
 #include "dataserver/formats/MetaFluorSeriesFormat.h"
+#include "dataserver/formats/QfbImageFormat.h"
 #include "dataserver/formats/NativeImageFormat.h"
 #include "dataserver/formats/QuickTimeFormat.h"
 #include "dataserver/formats/RawSeriesFormat.h"
@@ -57,7 +58,7 @@ const FormatRow kRows[] = {
     {[]() -> CImageFileFormat* { return new CRawSeriesFormat; }, false},  // 19
     // 20 AVI
     {[]() -> CImageFileFormat* { return new CQuickTimeFormat; }, true},  // 21
-    // 22 structured storage
+    {[]() -> CImageFileFormat* { return new CQfbImageFormat; }, false},  // 22
 };
 
 }  // namespace

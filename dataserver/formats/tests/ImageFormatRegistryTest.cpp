@@ -38,7 +38,7 @@ TEST_F(Registry, FiltersListTheRowsInTableOrderEachOnceAndEndWithAnEmptyPair) {
                "KQV 7 (*.kqv)|*.kqv|TIFF 12-bit (*.tif)|*.tif|TIFF 16-bit (*.tif)|*.tif|"
                "KQV 6 - TIFF (*.tif)|*.tif|TIF - Tagged Image File (*.tif)|*.tif|BMP - Windows Bitmap (*.bmp)|*.bmp|"
                "GIF - CompuServe (*.gif)|*.gif|JPEG - JPEG File Interchange Format (*.jpg)|*.jpg|"
-               "Apple - QuickTime (*.mov)|*.mov||");
+               "Apple - QuickTime (*.mov)|*.mov|Structured-storage image (*.qfb)|*.qfb||");
 }
 
 TEST_F(Registry, ExportValuesTurnIntoTheirRowsNames) {
