@@ -213,7 +213,7 @@ HRESULT CImageDataBridge::LockSlot(SHORT, LONG* slot, void** out, Fetch fetch) {
     return E_OUTOFMEMORY;
   }
   if (taken < kFixedSlots) m_inUse[taken] = true;
-  accessor->Release();  // a free slot's accessor holds nothing; this only makes sure
+  accessor->Release();  // a free slot's accessor holds no lock or view: nothing to leave
   accessor->Adopt(root, geometry);
   void* address = fetch(*accessor);
   if (!address) {
