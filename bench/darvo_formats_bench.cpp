@@ -1,10 +1,16 @@
 // Save and load of a two-channel 1024 x 1024 x 64 stack of 8-bit and 12-bit
-// samples as native image files, packed and plain, beside libtiff writing
-// and reading the same planes as plain strips (the limit of the disk path)
-// in the same run. Rates are MB/s of sample bytes.
+// samples as native image files, plain and LZW-packed, each beside libtiff
+// writing and reading the same planes the same way (plain strips, or LZW with
+// horizontal differencing) in the same iteration. Saves end with the file on
+// the disk on both sides; loads read into fresh memory on both sides. Rates
+// are MB/s of sample bytes.
 #include <benchmark/benchmark.h>
 #include <tiffio.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -14,6 +20,8 @@
 #include "dataserver/image/ImageMessages.h"
 #include "dataserver/formats/NativeImageReader.h"
 #include "dataserver/formats/NativeImageWriter.h"
+#include "platform/base/FileMapping.h"
+#include "platform/base/VirtualMemory.h"
 
 namespace {
 
@@ -74,44 +82,34 @@ Stack& StackOf(int type) {
 
 int64_t StackBytes(int type) { return int64_t{kX} * kY * kZ * kC * (type == kImageType8Bit ? 1 : 2); }
 
-// args: data type, packed
-void BM_NativeSave(benchmark::State& state) {
-  Stack& s = StackOf(static_cast<int>(state.range(0)));
-  const std::string path = FilePath("bench_save.kqv");
-  CNativeImageWriter writer;
-  for (auto _ : state) {
-    if (writer.WriteImages(path.c_str(), s.store, nullptr, nullptr, nullptr, state.range(1) != 0) != 1)
-      state.SkipWithError("save failed");
+// One iteration runs our path and libtiff's on the same planes, each timed
+// on its own; the manual time is ours, and "ratio" is libtiff's time over
+// ours (above 1: ours is faster).
+struct PairTimer {
+  using Clock = std::chrono::steady_clock;
+  double ours = 0, peer = 0;
+  template <class F>
+  static double Time(F f) {
+    const Clock::time_point start = Clock::now();
+    f();
+    return std::chrono::duration<double>(Clock::now() - start).count();
   }
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (f) {
-    std::fseek(f, 0, SEEK_END);
-    state.counters["file_MB"] = static_cast<double>(std::ftell(f)) / 1e6;
-    std::fclose(f);
+  void Report(benchmark::State& state, int64_t bytes) const {
+    const double n = static_cast<double>(state.iterations()) * static_cast<double>(bytes);
+    state.counters["ours_MBps"] = ours > 0 ? n / ours / 1e6 : 0.0;
+    state.counters["libtiff_MBps"] = peer > 0 ? n / peer / 1e6 : 0.0;
+    state.counters["ratio"] = ours > 0 ? peer / ours : 0.0;
+    state.SetBytesProcessed(state.iterations() * bytes);
   }
-  state.SetBytesProcessed(state.iterations() * StackBytes(s.type));
-  std::remove(path.c_str());
-}
+};
 
-void BM_NativeLoad(benchmark::State& state) {
-  Stack& s = StackOf(static_cast<int>(state.range(0)));
-  const std::string path = FilePath("bench_load.kqv");
-  CNativeImageWriter writer;
-  writer.WriteImages(path.c_str(), s.store, nullptr, nullptr, nullptr, state.range(1) != 0);
-  CNativeImageReader reader;
-  for (auto _ : state) {
-    auto* loaded = new CImageDataStore;
-    if (reader.ReadImageData(path.c_str(), loaded, nullptr, 0, TRUE) != 1) state.SkipWithError("load failed");
-    loaded->Release();
-  }
-  state.SetBytesProcessed(state.iterations() * StackBytes(s.type));
-  std::remove(path.c_str());
-}
-
-void WritePlainTiff(const Stack& s, const std::string& path) {
+// libtiff's file of the same planes: one directory per plane, one strip per
+// channel, plain or LZW with horizontal differencing.
+void WriteTiff(const Stack& s, const std::string& path, bool lzw) {
   const int bits = s.type == kImageType8Bit ? 8 : 16;
   const tmsize_t bytes = static_cast<tmsize_t>(kX) * kY * bits / 8;
   TIFF* tif = TIFFOpen(path.c_str(), "w");
+  if (!tif) return;
   for (int z = 0; z < kZ; ++z) {
     TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, kX);
     TIFFSetField(tif, TIFFTAG_IMAGELENGTH, kY);
@@ -120,50 +118,127 @@ void WritePlainTiff(const Stack& s, const std::string& path) {
     TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_SEPARATE);
     TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, kY);
     TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+    if (lzw) {
+      TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+      TIFFSetField(tif, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
+    }
     for (int c = 0; c < kC; ++c)
-      TIFFWriteEncodedStrip(tif, static_cast<uint32_t>(c), const_cast<uint8_t*>(s.planes[static_cast<size_t>(c * kZ + z)].data()), bytes);
+      TIFFWriteEncodedStrip(tif, static_cast<uint32_t>(c),
+                            const_cast<uint8_t*>(s.planes[static_cast<size_t>(c * kZ + z)].data()), bytes);
     TIFFWriteDirectory(tif);
   }
   TIFFClose(tif);
 }
 
-void BM_LibtiffPlainWrite(benchmark::State& state) {
-  Stack& s = StackOf(static_cast<int>(state.range(0)));
-  const std::string path = FilePath("bench_libtiff.tif");
-  for (auto _ : state) WritePlainTiff(s, path);
-  state.SetBytesProcessed(state.iterations() * StackBytes(s.type));
-  std::remove(path.c_str());
+// A native save commits its file to the disk before it renames it over the
+// target; libtiff's file is flushed the same way so both saves end durable.
+void Flush(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDWR);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
 }
 
-void BM_LibtiffPlainRead(benchmark::State& state) {
+// Reads libtiff's file into `planes` (channel-major, plane after plane);
+// false when a strip is short.
+bool ReadTiff(const std::string& path, int type, uint8_t* planes) {
+  const tmsize_t bytes = static_cast<tmsize_t>(kX) * kY * (type == kImageType8Bit ? 1 : 2);
+  TIFF* tif = TIFFOpen(path.c_str(), "r");
+  if (!tif) return false;
+  bool ok = true;
+  int z = 0;
+  do {
+    for (int c = 0; c < kC; ++c)
+      ok = ok && TIFFReadEncodedStrip(tif, static_cast<uint32_t>(c),
+                                      planes + static_cast<size_t>(c * kZ + z) * static_cast<size_t>(bytes),
+                                      bytes) == bytes;
+    ++z;
+  } while (TIFFReadDirectory(tif) && z < kZ);
+  TIFFClose(tif);
+  return ok && z == kZ;
+}
+
+// args: data type, LZW
+void BM_Save(benchmark::State& state) {
   Stack& s = StackOf(static_cast<int>(state.range(0)));
-  const std::string path = FilePath("bench_libtiff_read.tif");
-  WritePlainTiff(s, path);
-  const tmsize_t bytes = static_cast<tmsize_t>(kX) * kY * (s.type == kImageType8Bit ? 1 : 2);
-  std::vector<std::vector<uint8_t>> planes(static_cast<size_t>(kC * kZ), std::vector<uint8_t>(static_cast<size_t>(bytes)));
+  const bool lzw = state.range(1) != 0;
+  const std::string ours = FilePath("bench_save.kqv"), theirs = FilePath("bench_save.tif");
+  CNativeImageWriter writer;
+  PairTimer timer;
   for (auto _ : state) {
-    TIFF* tif = TIFFOpen(path.c_str(), "r");
-    if (!tif) {
-      state.SkipWithError("no libtiff file");
+    bool ok = true;
+    const double t = PairTimer::Time(
+        [&] { ok = writer.WriteImages(ours.c_str(), s.store, nullptr, nullptr, nullptr, lzw) == 1; });
+    if (!ok) {
+      state.SkipWithError("save failed");
       break;
     }
-    int z = 0;
-    do {
-      for (int c = 0; c < kC; ++c)
-        TIFFReadEncodedStrip(tif, static_cast<uint32_t>(c), planes[static_cast<size_t>(c * kZ + z)].data(), bytes);
-      ++z;
-    } while (TIFFReadDirectory(tif) && z < kZ);
-    TIFFClose(tif);
+    timer.ours += t;
+    timer.peer += PairTimer::Time([&] {
+      WriteTiff(s, theirs, lzw);
+      Flush(theirs);
+    });
+    state.SetIterationTime(t);
   }
-  state.SetBytesProcessed(state.iterations() * StackBytes(s.type));
-  std::remove(path.c_str());
+  for (const std::string* path : {&ours, &theirs}) {
+    FILE* f = std::fopen(path->c_str(), "rb");
+    if (!f) continue;
+    std::fseek(f, 0, SEEK_END);
+    state.counters[path == &ours ? "ours_file_MB" : "libtiff_file_MB"] = static_cast<double>(std::ftell(f)) / 1e6;
+    std::fclose(f);
+  }
+  timer.Report(state, StackBytes(s.type));
+  std::remove(ours.c_str());
+  std::remove(theirs.c_str());
+}
+
+// Both sides read into fresh memory each time: ours into a new store,
+// libtiff's into newly committed pages of the stack's size.
+void BM_Load_FreshMemory(benchmark::State& state) {
+  Stack& s = StackOf(static_cast<int>(state.range(0)));
+  const bool lzw = state.range(1) != 0;
+  const std::string ours = FilePath("bench_load.kqv"), theirs = FilePath("bench_load.tif");
+  CNativeImageWriter writer;
+  writer.WriteImages(ours.c_str(), s.store, nullptr, nullptr, nullptr, lzw);
+  WriteTiff(s, theirs, lzw);
+  CNativeImageReader reader;
+  PairTimer timer;
+  const size_t bytes = static_cast<size_t>(StackBytes(s.type));
+  for (auto _ : state) {
+    bool ok = true;
+    const double t = PairTimer::Time([&] {
+      auto* loaded = new CImageDataStore;
+      ok = reader.ReadImageData(ours.c_str(), loaded, nullptr, 0, TRUE) == 1;
+      loaded->Release();
+    });
+    timer.ours += t;
+    timer.peer += PairTimer::Time([&] {
+      auto* planes = static_cast<uint8_t*>(VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+      ok = ok && planes && ReadTiff(theirs, s.type, planes);
+      if (planes) VirtualFree(planes, 0, MEM_RELEASE);
+    });
+    if (!ok) {
+      state.SkipWithError("load failed");
+      break;
+    }
+    state.SetIterationTime(t);
+  }
+  timer.Report(state, static_cast<int64_t>(bytes));
+  std::remove(ours.c_str());
+  std::remove(theirs.c_str());
 }
 
 }  // namespace
 
-BENCHMARK(BM_NativeSave)->ArgsProduct({{kImageType8Bit, kImageType12Bit}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_NativeLoad)->ArgsProduct({{kImageType8Bit, kImageType12Bit}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_LibtiffPlainWrite)->Arg(kImageType8Bit)->Arg(kImageType12Bit)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_LibtiffPlainRead)->Arg(kImageType8Bit)->Arg(kImageType12Bit)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Save)
+    ->ArgsProduct({{kImageType8Bit, kImageType12Bit}, {0, 1}})
+    ->ArgNames({"type", "lzw"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK(BM_Load_FreshMemory)
+    ->ArgsProduct({{kImageType8Bit, kImageType12Bit}, {0, 1}})
+    ->ArgNames({"type", "lzw"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 BENCHMARK_MAIN();

@@ -1,10 +1,12 @@
 // The scan fill path of the image memory: one LockLine, copy and
 // ReleaseBuffer per line through the image data bridge, while a second thread
 // reads lines through its own accessor, against a plain memcpy of the same
-// bytes; and a time series grown one time point at a time.
+// bytes into memory of the same size in the same run ("ratio" is memcpy time
+// over fill time); and a time series grown one time point at a time.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -49,7 +51,9 @@ void BM_ScanFillLine(benchmark::State& state) {
     }
   });
 
+  using Clock = std::chrono::steady_clock;
   int y = 0;
+  const Clock::time_point fillStart = Clock::now();
   for (auto _ : state) {
     LONG slot = -1;
     void* line = nullptr;
@@ -58,10 +62,21 @@ void BM_ScanFillLine(benchmark::State& state) {
     lock->ReleaseBuffer(slot);
     ++y;
   }
+  const double fillSeconds = std::chrono::duration<double>(Clock::now() - fillStart).count();
+  // The peer: the same lines copied into plain memory of the store's size.
+  std::vector<BYTE> plain(bytes * kLines * kPlanes);
+  const Clock::time_point copyStart = Clock::now();
+  for (int i = 0; i < y; ++i) {
+    std::memcpy(plain.data() + static_cast<size_t>(i % (kLines * kPlanes)) * bytes, grab.data(), bytes);
+    benchmark::ClobberMemory();
+  }
+  const double copySeconds = std::chrono::duration<double>(Clock::now() - copyStart).count();
   stop = true;
   reader.join();
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
   state.counters["reader_lines"] = static_cast<double>(reads.load());
+  state.counters["memcpy_ns"] = y > 0 ? copySeconds * 1e9 / y : 0.0;
+  state.counters["ratio"] = fillSeconds > 0 ? copySeconds / fillSeconds : 0.0;
   lock->Release();
   store->Release();
 }

@@ -1,12 +1,16 @@
 // Grab-buffer throughput of the electronics unit link: lines from the
-// simulated unit (unpaced, so the link is the limit) through the SCSI link
-// and the transceiver to WaitForNextGrabBuffer/ReleaseGrabBuffer. The
-// "ratio" counter compares the lines per second with the fastest line rate
-// of the real scanner: bidirectional at the shortest pixel time of 640 ns,
-// 1 / (640 ns x samples) lines per second.
+// simulated unit (free-running: it fills the next buffer as soon as one is
+// free, each line numbered instead of scanned, so the pipeline is the limit)
+// through the SCSI link and the transceiver to
+// WaitForNextGrabBuffer/ReleaseGrabBuffer. Every line's number is checked:
+// a lost or repeated line fails the run. The "ratio" counter compares the
+// lines per second with the fastest line rate of the real scanner:
+// bidirectional at the shortest pixel time of 640 ns, 1 / (640 ns x samples)
+// lines per second.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -36,7 +40,7 @@ void GrabThroughput(benchmark::State& state) {
   const int samples = static_cast<int>(state.range(0));
   yrel::instrument::SimulatedBoard& board = yrel::instrument::SimulatedBoard::Instance();
   board.Reset();
-  board.SetUnpaced(true);
+  board.SetFreeRunning(true);
   const std::string program = home.path + "/bin/YrelDsp.out";
   yrel::instrument::WriteDefaultProgramFile(program);
   ScsiLinkRecord record;
@@ -62,6 +66,8 @@ void GrabThroughput(benchmark::State& state) {
   transceiver.StartGrab(CDspTransceiver::kUnbounded, frame, frame, uint32_t(samples), 1e9, 0.5);
   send(C_SCAN_START, 0, {1, 1, 0, 0, 0, samples, samples});
   int64_t bytes = 0;
+  uint64_t next = 0;  // the number the next line must carry
+  bool broken = false;
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     GrabPiece piece;
@@ -69,14 +75,24 @@ void GrabThroughput(benchmark::State& state) {
       state.SkipWithError("no grab data");
       break;
     }
+    if (piece.length % uint32_t(samples) != 0) broken = true;
+    for (uint32_t at = 0; at + uint32_t(samples) <= piece.length; at += uint32_t(samples), ++next) {
+      uint64_t number = 0;
+      for (int b = 0; b < 8; ++b) number |= uint64_t(piece.data[at + b]) << (8 * b);
+      if (number != next) broken = true;
+    }
     bytes += piece.length;
     transceiver.ReleasePiece(piece.handle);
+    if (broken) {
+      state.SkipWithError("a line was lost, repeated or cut");
+      break;
+    }
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   transceiver.RequestGrabStop();
   transceiver.SendDsp(DspCommand(C_SCAN_STOP));
   transceiver.Stop();
-  board.SetUnpaced(false);
+  board.SetFreeRunning(false);
   const double lines = double(bytes) / samples;
   const double realRate = 1.0 / (640e-9 * samples);
   state.counters["lines_per_s"] = benchmark::Counter(lines, benchmark::Counter::kIsRate);

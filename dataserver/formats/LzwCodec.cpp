@@ -42,6 +42,35 @@ class CodeWriter {
   int m_held = 0;
 };
 
+// Copies n bytes between ranges that do not overlap, short ones without a call.
+inline void CopyShort(uint8_t* to, const uint8_t* from, size_t n) {
+  if (n >= 8) {
+    if (n > 16) {
+      std::memcpy(to, from, n);
+      return;
+    }
+    uint64_t a, b;
+    std::memcpy(&a, from, 8);
+    std::memcpy(&b, from + n - 8, 8);
+    std::memcpy(to, &a, 8);
+    std::memcpy(to + n - 8, &b, 8);
+  } else if (n >= 4) {
+    uint32_t a, b;
+    std::memcpy(&a, from, 4);
+    std::memcpy(&b, from + n - 4, 4);
+    std::memcpy(to, &a, 4);
+    std::memcpy(to + n - 4, &b, 4);
+  } else if (n >= 2) {
+    uint16_t a, b;
+    std::memcpy(&a, from, 2);
+    std::memcpy(&b, from + n - 2, 2);
+    std::memcpy(to, &a, 2);
+    std::memcpy(to + n - 2, &b, 2);
+  } else if (n == 1) {
+    *to = *from;
+  }
+}
+
 // Frees the stream's table entries on every way out.
 struct TableReset {
   CLzwEncoderTables& tables;
@@ -89,42 +118,54 @@ size_t LzwEncode(CLzwEncoderTables& tables, const uint8_t* src, size_t length, u
 BOOL LzwDecode(const uint8_t* codes, size_t length, uint8_t* out, size_t capacity, size_t* produced) {
   if (produced) *produced = 0;
   if (!codes || (!out && capacity > 0)) return FALSE;
-  // Strings are written back to front straight into the output, walking
-  // prefix links from the last byte; lengths say where each one ends.
+  // Every table string already stands in the output: a code's string is
+  // where the previous code's string began, one byte longer than that. So a
+  // string is copied from earlier output instead of walked link by link.
   struct Tables {
-    uint16_t prefix[kMaxCodes];
+    size_t offset[kMaxCodes];
     uint16_t length[kMaxCodes];
-    uint8_t suffix[kMaxCodes];
   };
   std::unique_ptr<Tables> t(new (std::nothrow) Tables);
   if (!t) return FALSE;
-  for (unsigned i = 0; i < 256; ++i) {
-    t->prefix[i] = kMaxCodes;
-    t->length[i] = 1;
-    t->suffix[i] = static_cast<uint8_t>(i);
-  }
+  for (unsigned i = 0; i < 256; ++i) t->length[i] = 1;
   int width = 9;
   unsigned maxCode = 511;
   unsigned next = kFirstFree;
   bool havePrevious = false;
   unsigned previous = 0;
-  uint8_t first = 0;
+  size_t previousAt = 0;  // where the previous code's string begins
   size_t pos = 0;
   size_t in = 0;
-  uint32_t bits = 0;
+  // The last input byte carries only bits of EndOfInformation: codes are
+  // taken from the bytes before it.
+  const size_t usable = length > 0 ? length - 1 : 0;
+  // Input bits, the next one highest; `held` of them are counted. Below them
+  // may stand the first bits of the next byte, the same ones a later refill
+  // puts there.
+  uint64_t bits = 0;
   int held = 0;
   auto done = [&](BOOL ok) {
     if (produced) *produced = pos;
     return ok;
   };
   for (;;) {
-    // The last input byte carries only bits of EndOfInformation.
-    while (held < width) {
-      if (in + 1 >= length) return done(TRUE);
-      bits |= static_cast<uint32_t>(codes[in++]) << (24 - held);
-      held += 8;
+    if (held < width) {
+      if (usable >= 8 && in <= usable - 8) {
+        uint64_t word;
+        std::memcpy(&word, codes + in, 8);
+        bits |= __builtin_bswap64(word) >> held;
+        const int taken = (64 - held) >> 3;
+        in += static_cast<size_t>(taken);
+        held += 8 * taken;
+      } else {
+        while (held < width) {
+          if (in >= usable) return done(TRUE);
+          bits |= static_cast<uint64_t>(codes[in++]) << (56 - held);
+          held += 8;
+        }
+      }
     }
-    const unsigned code = bits >> (32 - width);
+    const unsigned code = static_cast<unsigned>(bits >> (64 - width));
     bits <<= width;
     held -= width;
     if (code == kEnd) return done(TRUE);
@@ -139,32 +180,30 @@ BOOL LzwDecode(const uint8_t* codes, size_t length, uint8_t* out, size_t capacit
     if (code > next || (code == next && !havePrevious)) return done(FALSE);
     if (!havePrevious) {
       if (code > 255) return done(FALSE);
-      out[pos++] = static_cast<uint8_t>(code);
+      out[pos] = static_cast<uint8_t>(code);
       previous = code;
-      first = static_cast<uint8_t>(code);
+      previousAt = pos++;
       havePrevious = true;
       continue;
     }
-    // The string of the code; one not yet in the table is the previous
-    // string followed by its own first byte.
+    // A code not yet in the table is the previous string followed by its
+    // own first byte: the same copy from the previous string's start, which
+    // runs one byte into what it writes.
     const bool pending = code == next;
     const size_t n = pending ? t->length[previous] + 1u : t->length[code];
     if (n > capacity - pos) return done(FALSE);
-    uint8_t* end = out + pos + n;
-    unsigned walk = code;
-    if (pending) {
-      *--end = first;
-      walk = previous;
+    uint8_t* to = out + pos;
+    if (code < 256) {
+      *to = static_cast<uint8_t>(code);
+    } else {
+      const uint8_t* from = out + (pending ? previousAt : t->offset[code]);
+      if (static_cast<size_t>(to - from) >= n)
+        CopyShort(to, from, n);
+      else
+        for (size_t i = 0; i < n; ++i) to[i] = from[i];
     }
-    while (walk > 256) {
-      *--end = t->suffix[walk];
-      walk = t->prefix[walk];
-    }
-    *--end = static_cast<uint8_t>(walk);
-    first = static_cast<uint8_t>(walk);
     if (next < kMaxCodes) {
-      t->prefix[next] = static_cast<uint16_t>(previous);
-      t->suffix[next] = first;
+      t->offset[next] = previousAt;
       t->length[next] = static_cast<uint16_t>(t->length[previous] + 1u);
       ++next;
       if (next >= maxCode && width < 12) {
@@ -173,6 +212,7 @@ BOOL LzwDecode(const uint8_t* codes, size_t length, uint8_t* out, size_t capacit
       }
     }
     previous = code;
+    previousAt = pos;
     pos += n;
   }
 }

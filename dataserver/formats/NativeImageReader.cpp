@@ -338,20 +338,37 @@ int CNativeImageReader::ReadPlanes(CNativeFileSource& file, const NativeDirector
     }
     for (int c = 0; c < C; ++c) {
       const size_t bytes = static_cast<size_t>(bps[c]) * pixels;
-      plane.resize(bytes);
+      const int source = dir.channelTypes[c];
+      const size_t rowBytes = static_cast<size_t>(W) * bps[c];
+      // A plain frame that fills a store plane of its own type whose lines lie
+      // one after the other is read straight into it. (Packed ones expand
+      // faster into the warm plane buffer than into fresh store pages.)
+      uint8_t* direct = nullptr;
+      if (code == kStripRaw && frames && m_xy == 1 && x2 == W && y2 == H && source == types[static_cast<size_t>(c)]) {
+        if (void** lines = access.GetPlaneLines(c, k / z2, k % z2, TRUE)) {
+          direct = static_cast<uint8_t*>(lines[0]);
+          for (int yy = 1; direct && yy < H; ++yy)
+            if (static_cast<uint8_t*>(lines[yy]) != direct + static_cast<size_t>(yy) * rowBytes) direct = nullptr;
+          if (!direct) access.Release();
+        }
+      }
+      if (!direct) plane.resize(bytes);
+      uint8_t* target = direct ? direct : plane.data();
       if (code == kStripRaw) {
-        if (!file.Read(dir.base + offsets[c], plane.data(), bytes)) return 0;
+        if (!file.Read(dir.base + offsets[c], target, bytes)) return 0;
       } else {
         const uint64_t at = dir.base + offsets[c] - (dir.base + *std::min_element(offsets.begin(), offsets.end()));
         if (at >= piece.size()) return 0;
         size_t produced = 0;
-        if (!LzwDecode(piece.data() + at, piece.size() - at, plane.data(), bytes, &produced) || produced != bytes)
+        if (!LzwDecode(piece.data() + at, piece.size() - at, target, bytes, &produced) || produced != bytes)
           return 0;
         if (code == kStripLzwDifferenced)
-          UndoHorizontalDifferencing(plane.data(), static_cast<size_t>(W), static_cast<size_t>(H), bps[c]);
+          UndoHorizontalDifferencing(target, static_cast<size_t>(W), static_cast<size_t>(H), bps[c]);
       }
-      const int source = dir.channelTypes[c];
-      const size_t rowBytes = static_cast<size_t>(W) * bps[c];
+      if (direct) {
+        access.Release();
+        continue;
+      }
       auto put = [&](int time, int planeIndex, int line, int row, int count, int stride) {
         return store.WriteLineStrided(c, time, planeIndex, line, count, source, stride, plane.data() + row * rowBytes);
       };

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "dataserver/image/ImageMessages.h"
+#include "platform/base/FileMapping.h"
+#include "platform/base/VirtualMemory.h"
 
 namespace {
 using Msg = std::lock_guard<std::mutex>;
@@ -31,9 +33,18 @@ CImageMemoryManager::~CImageMemoryManager() {
     if (block.base != ~ImageWord(0)) FreeBlockLocked(block);
 }
 
-void* CImageMemoryManager::AllocatePages(size_t size) { return std::calloc(size ? size : 1, 1); }
+void* CImageMemoryManager::AllocatePages(size_t size) {
+  if (size < kPagedBytes) return std::calloc(size ? size : 1, 1);
+  return VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+}
 
-void CImageMemoryManager::FreePages(void* base) { std::free(base); }
+void CImageMemoryManager::FreePages(void* base, size_t size) {
+  if (!base) return;
+  if (size < kPagedBytes)
+    std::free(base);
+  else
+    VirtualFree(base, 0, MEM_RELEASE);
+}
 
 int CImageMemoryManager::RegisterBlock(size_t size, ImageWord base, std::unique_ptr<CTempFileMapping> mapping,
                                        std::unique_ptr<CMappedViewCache> cache) {
@@ -80,7 +91,7 @@ void CImageMemoryManager::FreeBlockLocked(Block& block) {
   } else if (block.cache) {
     block.cache.reset();
   } else {
-    FreePages(reinterpret_cast<void*>(block.base));
+    FreePages(reinterpret_cast<void*>(block.base), block.size);
   }
   block.base = ~ImageWord(0);
   block.size = 0;
@@ -147,7 +158,7 @@ int CImageMemoryManager::AllocateDataBlock(size_t size, int mode, const char* sw
   if (!pages) return -1;
   base = reinterpret_cast<ImageWord>(pages);
   const int handle = RegisterBlock(size, base, nullptr, nullptr);
-  if (handle < 0) FreePages(pages);
+  if (handle < 0) FreePages(pages, size);
   return handle;
 }
 
@@ -156,7 +167,7 @@ ImageWord* CImageMemoryManager::AllocateTreeBlock(size_t words, int& handle) {
   if (!block) return nullptr;
   handle = RegisterBlock(words * sizeof(ImageWord), reinterpret_cast<ImageWord>(block), nullptr, nullptr);
   if (handle < 0) {
-    FreePages(block);
+    FreePages(block, words * sizeof(ImageWord));
     return nullptr;
   }
   return block;

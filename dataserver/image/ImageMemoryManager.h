@@ -56,8 +56,12 @@ class CImageMemoryManager {
                     std::unique_ptr<CMappedViewCache> cache);
   void AddUse(int handle, int n);
   void ReleaseUse(int handle, int n);
+  // Zeroed memory; blocks of kPagedBytes and more are whole pages of their
+  // own, made zero by the system when first touched, so their cost does not
+  // grow with their size. FreePages takes the size given to AllocatePages.
+  static constexpr size_t kPagedBytes = 64 * 1024;
   static void* AllocatePages(size_t size);
-  static void FreePages(void* base);
+  static void FreePages(void* base, size_t size);
 
   // Inspection of the block table.
   int UsedBlockCount() const;

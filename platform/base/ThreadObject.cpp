@@ -20,7 +20,9 @@ std::atomic<DWORD> g_mainThreadOverride{0};
 
 HANDLE const kCurrentThreadPseudo = reinterpret_cast<HANDLE>(static_cast<intptr_t>(-2));
 
-thread_local DWORD t_threadId = 0;
+// Initial-exec: the library is loaded with the program, and every lock asks
+// for the id, so it is read straight from the thread block.
+thread_local DWORD t_threadId __attribute__((tls_model("initial-exec"))) = 0;
 
 // The calling thread's object. A thread started otherwise than by StartThread
 // gets one on first need and ends it here when the thread exits.

@@ -94,6 +94,7 @@ struct SimulatedBoard::State {
   std::map<BoardFault, int> faults;
   uint64_t lateMs = 8000;
   bool unpaced = false;
+  bool freeRunning = false;
   double clockHz = 50e6;
   double epoch = NowSeconds();
   std::vector<LoggedCommand> log;
@@ -152,7 +153,7 @@ struct SimulatedBoard::State {
   void Update(double now) {
     if (!scanning) return;
     double elapsed = std::max(0.0, now - segmentStart);
-    uint64_t target = unpaced ? std::max(produced, sent + 1024)
+    uint64_t target = unpaced || freeRunning ? std::max(produced, sent + 1024)
                               : segmentBase + static_cast<uint64_t>(elapsed * lineRate);
     if (target >= linesTotal) {
       target = linesTotal;
@@ -339,6 +340,11 @@ struct SimulatedBoard::State {
     }
   }
 
+  // The set buffer is zeroed: only the sequence bytes are written.
+  void StampLine(BYTE* out, uint64_t line) const {
+    for (uint32_t b = 0; b < 8 && b < lineBytes; ++b) out[b] = BYTE(line >> (8 * b));
+  }
+
   void BuildSet(double now) {
     Update(now);
     const uint32_t grab = grabRequest;
@@ -352,7 +358,10 @@ struct SimulatedBoard::State {
       validLines = static_cast<uint32_t>(std::min<uint64_t>({waiting, grab / lineBytes, kTimestampsPerSet}));
       for (uint32_t i = 0; i < validLines; ++i) {
         const uint64_t line = sent + i;
-        FillLine(outbound.data() + size_t(i) * lineBytes, line);
+        if (freeRunning)
+          StampLine(outbound.data() + size_t(i) * lineBytes, line);
+        else
+          FillLine(outbound.data() + size_t(i) * lineBytes, line);
         const uint64_t tick = Tick(scanStart + double(line) / lineRate);
         Put32(status + kTimestampsOffset + 8 * i, uint32_t(tick));
         Put32(status + kTimestampsOffset + 8 * i + 4, uint32_t(tick >> 32));
@@ -482,6 +491,11 @@ void SimulatedBoard::SetLateAnswerMs(uint64_t ms) {
 void SimulatedBoard::SetUnpaced(bool unpaced) {
   std::lock_guard<std::mutex> guard(lock_);
   state_->unpaced = unpaced;
+}
+
+void SimulatedBoard::SetFreeRunning(bool freeRunning) {
+  std::lock_guard<std::mutex> guard(lock_);
+  state_->freeRunning = freeRunning;
 }
 
 void SimulatedBoard::SetClockHz(double hz) {

@@ -93,6 +93,10 @@ class SimulatedBoard {
   // Unpaced: lines are there as soon as they are asked for (throughput
   // measurements); paced (the default): at the configured line rate.
   void SetUnpaced(bool unpaced);
+  // Free-running: unpaced, and each line carries its sequence number (64-bit
+  // little-endian at its start, the rest zero) instead of the specimen, so a
+  // reader can measure the transfer path and spot a lost or repeated line.
+  void SetFreeRunning(bool freeRunning);
   // Unit clock in Hz (the tick counter runs at a quarter of it).
   void SetClockHz(double hz);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -138,6 +139,33 @@ TEST(LzwDecode, ATruncatedStreamYieldsFewerBytesAndACodeFromNowhereFails) {
   // Clear, 'A', then code 300 while 258 is the next free one.
   const Bytes ahead{0x80, 0x10, 0x64, 0xB0, 0x00};
   EXPECT_FALSE(LzwDecode(ahead.data(), ahead.size(), back.data(), back.size(), &produced));
+}
+
+// A stream cut anywhere expands to a beginning of the source, and its last
+// byte is never read for codes: whatever it holds, the result is the same.
+TEST(LzwDecode, ACutStreamExpandsToABeginningOfTheSourceWhateverItsLastByte) {
+  const Bytes src = Runs(3000, 9);
+  const Bytes codes = Encode(src);
+  ASSERT_GT(codes.size(), 40u);
+  size_t previous = 0;
+  for (size_t cut = 0; cut < codes.size(); ++cut) {
+    size_t produced[2] = {};
+    Bytes back[2];
+    for (int k = 0; k < 2; ++k) {
+      Bytes piece(codes.begin(), codes.begin() + static_cast<std::ptrdiff_t>(cut));
+      piece.push_back(k == 0 ? 0x00 : 0xFF);
+      back[k].assign(src.size(), 0);
+      ASSERT_TRUE(LzwDecode(piece.data(), piece.size(), back[k].data(), back[k].size(), &produced[k]))
+          << "cut " << cut;
+    }
+    ASSERT_EQ(produced[0], produced[1]) << "cut " << cut;
+    ASSERT_GE(produced[0], previous) << "cut " << cut;
+    EXPECT_TRUE(std::equal(back[0].begin(), back[0].begin() + static_cast<std::ptrdiff_t>(produced[0]), src.begin()))
+        << "cut " << cut;
+    EXPECT_EQ(back[0], back[1]) << "cut " << cut;
+    previous = produced[0];
+  }
+  EXPECT_EQ(previous, src.size());
 }
 
 TEST(LzwExpand, TakesTheStatedSizeAndRefusesShortOrLyingBlocks) {

@@ -46,7 +46,7 @@ class Marquardt {
   int p_;
   int m_ = 0;
   std::vector<int> index_;  // parameter of each free position
-  std::vector<double> p_vec_, trial_, delta_, jacobian_, alpha_, damped_, beta_, values_, model_buffer_;
+  std::vector<double> p_vec_, trial_, delta_, jacobian_, alpha_, damped_, beta_, values_, model_buffer_, column_;
   double lambda_ = 0.01, chiCur_ = 0, chiNew_ = 1.7e308, chiMin_ = 1.7e308;
   bool close_ = false;
   bool clipped_ = false;  // the last Chi2 held a parameter back at its bounds
@@ -121,8 +121,8 @@ void Marquardt::Curvature() {
     const double a = values_[i];
     const double h = Step(k);
     values_[i] = a + h;
-    for (uint32_t t = 0; t < n; ++t)
-      jacobian_[t * m_ + k] = (model_.Evaluate(values_.data(), dependent, d_.lagTimes[t]) - g[t]) / h;
+    model_.Evaluate(values_.data(), dependent, d_.lagTimes, n, column_.data());
+    for (uint32_t t = 0; t < n; ++t) jacobian_[t * m_ + k] = (column_[t] - g[t]) / h;
     values_[i] = a;
   }
   std::fill(alpha_.begin(), alpha_.end(), 0.0);
@@ -149,6 +149,7 @@ void Marquardt::SetUp() {
   trial_.resize(m_);
   delta_.assign(m_, 0.0);
   jacobian_.resize(static_cast<size_t>(d_.count) * m_);
+  column_.resize(d_.count);
   alpha_.resize(static_cast<size_t>(m_) * m_);
   damped_.resize(alpha_.size());
   beta_.resize(m_);

@@ -20,29 +20,53 @@ struct PreFit {
 
   size_t Size() const { return 1 + 2 * model.components + (model.triplet ? 2 : 0); }
 
-  double Value(const std::vector<double>& q, double t, double* gradient) const {
+  // The products of a parameter vector that every lag needs, formed once.
+  struct Terms {
+    struct Component {
+      double amp, tj, s2tj, tj2, c2, c3;
+    };
+    double s = 0;
+    std::vector<Component> components;
+    double tf = 0, tt = 0;
+  };
+
+  void Prepare(const std::vector<double>& q, Terms& terms) const {
     const double s = q[0];
-    double sum = 0;
+    terms.s = s;
+    terms.components.resize(static_cast<size_t>(model.components));
     for (int j = 0; j < model.components; ++j) {
       const double amp = q[1 + 2 * j], tj = q[2 + 2 * j];
-      const double a = 1 + t / tj, b = std::fabs(1 + t / (s * s * tj));
-      const double d = amp / (a * std::sqrt(b));
+      terms.components[static_cast<size_t>(j)] = {amp, tj, s * s * tj, tj * tj, 2 * s * s * tj * tj, s * s * s * tj};
+    }
+    if (model.triplet) {
+      const size_t k = 1 + 2 * model.components;
+      terms.tf = q[k];
+      terms.tt = q[k + 1];
+    }
+  }
+
+  double Value(const Terms& terms, double t, double* gradient) const {
+    double sum = 0;
+    for (int j = 0; j < model.components; ++j) {
+      const Terms::Component& p = terms.components[static_cast<size_t>(j)];
+      const double a = 1 + t / p.tj, b = std::fabs(1 + t / p.s2tj);
+      const double r = a * std::sqrt(b);
+      const double d = p.amp / r;
       sum += d;
       if (gradient) {
-        gradient[1 + 2 * j] = 1 / (a * std::sqrt(b));
-        gradient[2 + 2 * j] = d * (t / (tj * tj * a) + t / (2 * s * s * tj * tj * b));
-        gradient[0] = (j == 0 ? 0 : gradient[0]) + d * t / (s * s * s * tj * b);
+        gradient[1 + 2 * j] = 1 / r;
+        gradient[2 + 2 * j] = d * (t / (p.tj2 * a) + t / (p.c2 * b));
+        gradient[0] = (j == 0 ? 0 : gradient[0]) + d * t / (p.c3 * b);
       }
     }
     double tm = 1;
     if (model.triplet) {
       const size_t k = 1 + 2 * model.components;
-      const double tf = q[k], tt = q[k + 1];
-      const double e = std::exp(-t / tt);
-      tm = 1 - tf * (1 - e);
+      const double e = std::exp(-t / terms.tt);
+      tm = 1 - terms.tf * (1 - e);
       if (gradient) {
         gradient[k] = -(1 - e) * sum;
-        gradient[k + 1] = -tf * e * t / (tt * tt) * sum;
+        gradient[k + 1] = -terms.tf * e * t / (terms.tt * terms.tt) * sum;
       }
     }
     if (gradient)
@@ -50,11 +74,12 @@ struct PreFit {
     return 1 + tm * sum;
   }
 
-  double Chi2(const std::vector<double>& q) const {
+  double Chi2(const std::vector<double>& q, Terms& terms) const {
+    Prepare(q, terms);
     double s = 0;
     size_t k = 0;
     for (size_t i = 0; i < n; ++i) {
-      const double gm = Value(q, tau[i], nullptr);
+      const double gm = Value(terms, tau[i], nullptr);
       if (!(gm > 0)) continue;
       s += (g[i] - gm) * (g[i] - gm) / gm;
       ++k;
@@ -72,20 +97,25 @@ struct PreFit {
   double Run(std::vector<double>& q) const {
     const size_t m = Size();
     std::vector<double> alpha(m * m), beta(m), damped(m * m), step(m), grad(m), trial(m);
-    double chi2 = Chi2(q);
+    Terms terms;
+    double chi2 = Chi2(q, terms);
     double damping = 10;
     int accepted = 0;
     for (;;) {
       std::fill(alpha.begin(), alpha.end(), 0.0);
       std::fill(beta.begin(), beta.end(), 0.0);
+      Prepare(q, terms);
       for (size_t i = 0; i < n; ++i) {
-        const double gm = Value(q, tau[i], grad.data());
+        const double gm = Value(terms, tau[i], grad.data());
         if (!(gm > 0)) continue;
+        // alpha is symmetric: its upper half is summed and mirrored below.
         for (size_t r = 0; r < m; ++r) {
           beta[r] += (g[i] - gm) * grad[r] / gm;
-          for (size_t c = 0; c < m; ++c) alpha[r * m + c] += grad[r] * grad[c] / gm;
+          for (size_t c = r; c < m; ++c) alpha[r * m + c] += grad[r] * grad[c] / gm;
         }
       }
+      for (size_t r = 1; r < m; ++r)
+        for (size_t c = 0; c < r; ++c) alpha[r * m + c] = alpha[c * m + r];
       bool improved = false;
       while (!improved) {
         if (damping > 1e20) return chi2;
@@ -93,7 +123,7 @@ struct PreFit {
         for (size_t r = 0; r < m; ++r) damped[r * m + r] *= 1 + damping;
         if (EquationSolver::Solve(damped.data(), beta.data(), step.data(), m) != EquationSolver::kSolved) return chi2;
         for (size_t r = 0; r < m; ++r) trial[r] = Allowed(r, q[r] + step[r]) ? q[r] + step[r] : q[r];
-        const double c = Chi2(trial);
+        const double c = Chi2(trial, terms);
         if (c > 1e10) return chi2;
         if (c < chi2) {
           const double change = std::fabs(chi2 - c) / c;

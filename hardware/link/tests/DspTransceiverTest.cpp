@@ -159,6 +159,23 @@ TEST_F(TransceiverTest, GrabDeliversTheSpecimenFrameWithTimestamps) {
   EXPECT_EQ(again, image);
 }
 
+TEST_F(TransceiverTest, FreeRunningUnitNumbersEveryLineInOrder) {
+  Open();
+  const int pixels = 64, lines = 300;
+  Configure(pixels, lines, 1, 1.0f);  // paced, this frame would take minutes
+  board().SetFreeRunning(true);
+  auto image = Grab(pixels, lines, 1);
+  board().SetFreeRunning(false);
+  ASSERT_EQ(image.size(), size_t(pixels * lines));
+  for (int line = 0; line < lines; ++line) {
+    const uint8_t* at = image.data() + size_t(line) * pixels;
+    uint64_t number = 0;
+    for (int b = 0; b < 8; ++b) number |= uint64_t(at[b]) << (8 * b);
+    ASSERT_EQ(number, uint64_t(line)) << "line " << line;
+    for (int x = 8; x < pixels; ++x) ASSERT_EQ(at[x], 0) << "line " << line << " sample " << x;
+  }
+}
+
 TEST_F(TransceiverTest, StopRequestDrainsToIdle) {
   Open();
   Configure(128, 16, 1, 1000.0f);
