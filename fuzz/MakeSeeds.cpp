@@ -31,6 +31,7 @@
 #include "dataserver/image/ImageGeometry.h"
 #include "dataserver/image/ImageMessages.h"
 #include "dataserver/overlay/VectorOverlay.h"
+#include "dataserver/render3d/RenderC3dParameters.h"
 #include "fcs/correlator/testing/PhotonGenerator.h"
 #include "diagram/model/CompressedStreamWriter.h"
 #include "diagram/classes/automation/DiagramProperties.h"
@@ -494,6 +495,27 @@ void ImageDatabaseRecords() {
   fs::remove(file);
 }
 
+// Seeds of a text archive a writer fills.
+template <typename Fill>
+void ArchiveSeed(const char* target, const char* name, Fill fill) {
+  CParameterArchive archive;
+  archive.SetTextForm(TRUE);
+  archive.StartWriting();
+  if (!fill(archive)) return;
+  DWORD length = 0;
+  BYTE* bytes = archive.CopyBuffer(&length);
+  if (bytes) Seed(target, name, bytes, length);
+  std::free(bytes);
+}
+
+void RenderFiles() {
+  CRenderC3dParameters none, two;
+  two.SetChannelCount(1);
+  two.SetName("Two\r\nchannels");
+  ArchiveSeed("render_property", "no_channels", [&](CParameterArchive& a) { return none.Serialize(a); });
+  ArchiveSeed("render_property", "two_channels", [&](CParameterArchive& a) { return two.Serialize(a); });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -523,11 +545,13 @@ int main(int argc, char** argv) {
   CompressedStreams();
   PropertyStreams();
   ImageDatabaseRecords();
+  RenderFiles();
   CoUninitialize();
   for (const char* target : {"native_image", "scan_info", "lzw", "overlay", "parameter_archive", "resource_script",
                              "bitmap_file", "compound_file", "photon_words", "bmp_file", "gif_file",
                              "tiff16_file", "kqv6_tiff", "movie_sample", "movie_file", "clipboard_block", "raw_series", "lei_index",
-                             "compressed_stream", "property_stream", "image_description", "filter_file"})
+                             "compressed_stream", "property_stream", "image_description", "filter_file",
+                             "render_property"})
     if (!fs::exists(g_root / target) || fs::is_empty(g_root / target)) {
       std::fprintf(stderr, "fuzz_seeds: no seed for %s\n", target);
       return 1;
