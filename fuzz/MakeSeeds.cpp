@@ -32,6 +32,7 @@
 #include "dataserver/image/ImageMessages.h"
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/render3d/RenderC3dParameters.h"
+#include "dataserver/render3d/RenderSeriesFile.h"
 #include "fcs/correlator/testing/PhotonGenerator.h"
 #include "diagram/model/CompressedStreamWriter.h"
 #include "diagram/classes/automation/DiagramProperties.h"
@@ -514,6 +515,17 @@ void RenderFiles() {
   two.SetName("Two\r\nchannels");
   ArchiveSeed("render_property", "no_channels", [&](CParameterArchive& a) { return none.Serialize(a); });
   ArchiveSeed("render_property", "two_channels", [&](CParameterArchive& a) { return two.Serialize(a); });
+
+  RenderSeriesFileContents turn, list;
+  turn.channelCount = 2;
+  list.mode = CRenderSeriesSettings::kPositionList;
+  list.channelCount = 2;
+  list.interpolate[CRenderSeriesSettings::kLight] = 1;
+  list.entries.resize(2);
+  for (auto& entry : list.entries) entry.channels.resize(2);
+  ArchiveSeed("render_series", "turn", [&](CParameterArchive& a) { return CRenderSeriesFile::Exchange(a, turn, TRUE); });
+  ArchiveSeed("render_series", "position_list",
+              [&](CParameterArchive& a) { return CRenderSeriesFile::Exchange(a, list, TRUE); });
 }
 
 }  // namespace
@@ -551,7 +563,7 @@ int main(int argc, char** argv) {
                              "bitmap_file", "compound_file", "photon_words", "bmp_file", "gif_file",
                              "tiff16_file", "kqv6_tiff", "movie_sample", "movie_file", "clipboard_block", "raw_series", "lei_index",
                              "compressed_stream", "property_stream", "image_description", "filter_file",
-                             "render_property"})
+                             "render_property", "render_series"})
     if (!fs::exists(g_root / target) || fs::is_empty(g_root / target)) {
       std::fprintf(stderr, "fuzz_seeds: no seed for %s\n", target);
       return 1;

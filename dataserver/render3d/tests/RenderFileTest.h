@@ -15,6 +15,8 @@ class RenderFileTest : public ReportingTest {
  protected:
   void SetUp() override {
     ReportingTest::SetUp();
+    app->SetRegistryKey("Yrel");
+    app->m_pszProfileName = "RenderTest";
     std::filesystem::remove_all(Folder());
     std::filesystem::create_directories(Folder());
   }
