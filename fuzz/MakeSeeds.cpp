@@ -33,6 +33,7 @@
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/render3d/RenderC3dParameters.h"
 #include "dataserver/render3d/RenderSeriesFile.h"
+#include "dataserver/render3d/TopoSeriesFile.h"
 #include "fcs/correlator/testing/PhotonGenerator.h"
 #include "diagram/model/CompressedStreamWriter.h"
 #include "diagram/classes/automation/DiagramProperties.h"
@@ -526,6 +527,16 @@ void RenderFiles() {
   ArchiveSeed("render_series", "turn", [&](CParameterArchive& a) { return CRenderSeriesFile::Exchange(a, turn, TRUE); });
   ArchiveSeed("render_series", "position_list",
               [&](CParameterArchive& a) { return CRenderSeriesFile::Exchange(a, list, TRUE); });
+
+  for (LONG mode : {CTopoSeriesSetup::kTurnAroundZ, CTopoSeriesSetup::kStartAndEnd, CTopoSeriesSetup::kPositionList}) {
+    CTopoSeriesSetup topo;
+    topo.mode = mode;
+    if (!topo.EnsureSettings()) continue;
+    if (mode == CTopoSeriesSetup::kPositionList)
+      for (int i = 0; i < 3; ++i) topo.GetModeSettings()->Add(CRender3dPropertiesEx{});
+    const std::string name = "mode" + std::to_string(mode);
+    ArchiveSeed("topo_series", name.c_str(), [&](CParameterArchive& a) { return CTopoSeriesFile::Serialize(a, topo); });
+  }
 }
 
 }  // namespace
@@ -563,7 +574,7 @@ int main(int argc, char** argv) {
                              "bitmap_file", "compound_file", "photon_words", "bmp_file", "gif_file",
                              "tiff16_file", "kqv6_tiff", "movie_sample", "movie_file", "clipboard_block", "raw_series", "lei_index",
                              "compressed_stream", "property_stream", "image_description", "filter_file",
-                             "render_property", "render_series"})
+                             "render_property", "render_series", "topo_series"})
     if (!fs::exists(g_root / target) || fs::is_empty(g_root / target)) {
       std::fprintf(stderr, "fuzz_seeds: no seed for %s\n", target);
       return 1;
