@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "dataserver/foundation/MessageReporter.h"
+#include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/render3d/RenderFileIo.h"
 #include "dataserver/render3d/RenderMessages.h"
 
@@ -253,4 +254,94 @@ BOOL CRenderC3dParameters::LoadFromFile(const char* path, BOOL silent) {
     return FALSE;
   }
   return SetFilePath(path);
+}
+
+namespace {
+
+struct ProfileDouble {
+  const char* key;
+  double RenderC3dGlobals::*field;
+  double low, high;
+};
+const ProfileDouble kProfileDoubles[] = {
+    {"BackgroundDistance", &RenderC3dGlobals::backgroundDistance, 0.1, 10},
+    {"dRoughness", &RenderC3dGlobals::roughness, 0, 1},
+    {"LigthDistance", &RenderC3dGlobals::lightDistance, 0.1, 10},
+    {"LigthAzimut", &RenderC3dGlobals::lightAzimut, 0, kPi / 2},
+    {"LigthElongation", &RenderC3dGlobals::lightElongation, -kPi, kPi},
+    {"ShadowLigthAzimut", &RenderC3dGlobals::shadowLightAzimut, 0, kPi / 2},
+    {"ShadowLigthElongation", &RenderC3dGlobals::shadowLightElongation, -kPi, kPi},
+    {"ProjectionAngle", &RenderC3dGlobals::projectionAngle, 0, kPi / 2},
+    {"ProjectionDistance", &RenderC3dGlobals::projectionDistance, 0.1, 100},
+    {"Brightness", &RenderC3dGlobals::brightness, 0.1, 10},
+};
+struct ProfileChannelDouble {
+  const char* key;
+  double RenderC3dChannel::*field;
+  double low, high;
+};
+const ProfileChannelDouble kProfileChannelDoubles[] = {
+    {"MaterialAmbient%ld", &RenderC3dChannel::materialAmbient, 0, 1},
+    {"MaterialSpecular%ld", &RenderC3dChannel::materialSpecular, 0, 1},
+    {"MaterialShininess%ld", &RenderC3dChannel::materialShininess, 0, 1},
+    {"TransparencyAscent%ld", &RenderC3dChannel::transparencyAscent, 0, 1000},
+    {"TransparencyOffset%ld", &RenderC3dChannel::transparencyOffset, -1e20, 0},
+    {"TransparencyMaximum%ld", &RenderC3dChannel::transparencyMaximum, 0, 1},
+    {"Threshold%ld", &RenderC3dChannel::threshold, 0, 1},
+};
+constexpr LONG kProfileChannels = 8;
+
+CSafeString ChannelKey(const char* format, LONG channel) {
+  CSafeString key;
+  key.Format(format, static_cast<long>(channel));
+  return key;
+}
+
+}  // namespace
+
+void CRenderC3dParameters::LoadFromProfile() {
+  Lock lock(m_lock);
+  RenderC3dGlobals& g = m_globals;
+  g.backgroundColor = static_cast<COLORREF>(
+      GetProfileLong(kSection, "BackgroundColor", static_cast<long>(g.backgroundColor), 0, 0xFFFFFF));
+  for (const ProfileDouble& d : kProfileDoubles) g.*d.field = GetProfileDouble(kSection, d.key, g.*d.field, d.low, d.high);
+  g.useChannelColorsSingle = GetProfileLong(kSection, "UseChannelColorsSingle", 1, 0, 1);
+  g.useChannelColorsMulti = GetProfileLong(kSection, "UseChannelColorsMulti", 1, 0, 1);
+  g.drawCanvas = GetProfileLong(kSection, "DrawCanvas", 1, 0, 1);
+  const LONG count = GetProfileLong(kSection, "NumberChannels", 0, 0, kProfileChannels);
+  for (LONG i = 0; i < count; ++i) {
+    RenderC3dChannel c;
+    for (const ProfileChannelDouble& d : kProfileChannelDoubles)
+      c.*d.field = GetProfileDouble(kSection, ChannelKey(d.key, i), c.*d.field, d.low, d.high);
+    c.materialAmbientColor = static_cast<COLORREF>(
+        GetProfileLong(kSection, ChannelKey("MaterialAmbientColor%ld", i), 0xFFFFFF, 0, 0xFFFFFF));
+    c.materialSpecularColor = static_cast<COLORREF>(
+        GetProfileLong(kSection, ChannelKey("MaterialSpecularColor%ld", i), 0xFFFFFF, 0, 0xFFFFFF));
+    SetChannel(i, c);
+  }
+}
+
+void CRenderC3dParameters::SaveToProfile() const {
+  Lock lock(m_lock);
+  const RenderC3dGlobals& g = m_globals;
+  WriteProfileLong(kSection, "BackgroundColor", static_cast<long>(g.backgroundColor));
+  for (const ProfileDouble& d : kProfileDoubles) WriteProfileDouble(kSection, d.key, g.*d.field, 3);
+  WriteProfileLong(kSection, "UseChannelColorsSingle", g.useChannelColorsSingle);
+  WriteProfileLong(kSection, "UseChannelColorsMulti", g.useChannelColorsMulti);
+  WriteProfileLong(kSection, "DrawCanvas", g.drawCanvas);
+  const LONG count = std::min<LONG>(static_cast<LONG>(m_channels.size()), kProfileChannels);
+  WriteProfileLong(kSection, "NumberChannels", count);
+  for (LONG i = 0; i < count; ++i) {
+    const RenderC3dChannel& c = m_channels[static_cast<size_t>(i)];
+    for (const ProfileChannelDouble& d : kProfileChannelDoubles)
+      WriteProfileDouble(kSection, ChannelKey(d.key, i), c.*d.field, 3);
+    WriteProfileLong(kSection, ChannelKey("MaterialAmbientColor%ld", i), static_cast<long>(c.materialAmbientColor));
+    WriteProfileLong(kSection, ChannelKey("MaterialSpecularColor%ld", i), static_cast<long>(c.materialSpecularColor));
+  }
+}
+
+void CRenderC3dParameters::SetProjectionDistance(double distance) {
+  Lock lock(m_lock);
+  m_globals.projectionDistance = std::clamp(distance, 0.1, 100.0);
+  WriteProfileDouble(kSection, "ProjectionDistance", m_globals.projectionDistance, 3);
 }

@@ -54,6 +54,7 @@ struct RenderC3dGlobals {
 
 class CRenderC3dParameters {
  public:
+  static constexpr const char* kSection = "RenderC3D";
   static constexpr const char* kVersionKey = "Gorm Kvist KQV 770 - Render property file for multiple channels Version";
 
   CRenderC3dParameters();
@@ -85,6 +86,13 @@ class CRenderC3dParameters {
   RenderC3dChannel GetChannel(LONG index) const;
   // Index >= 0: that channel (records made up to it); -1: every channel.
   BOOL SetChannel(LONG index, const RenderC3dChannel& values);
+
+  // Section "RenderC3D": the globals the profile keeps (a missing key keeps
+  // the current value) and up to 8 channels.
+  void LoadFromProfile();
+  void SaveToProfile() const;
+  // Clamps to 0.1..100, stores and writes "RenderC3D"/"ProjectionDistance".
+  void SetProjectionDistance(double distance);
 
   // Writes into a writing archive or reads from a reading one (text form).
   // Reading changes the set only when every key and block was read.

@@ -4,6 +4,7 @@
 #include <numbers>
 #include <string>
 
+#include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/render3d/RenderC3dParameters.h"
 #include "dataserver/render3d/tests/RenderFileTest.h"
 
@@ -281,6 +282,42 @@ TEST(RenderC3dChannels, AllChannelsGiveMeansAndStoreIntoEveryChannel) {
   // Reading a channel beyond the records makes them.
   EXPECT_DOUBLE_EQ(set.GetChannel(4).transparencyAscent, 2.0);
   EXPECT_EQ(set.GetChannelRecordCount(), 5);
+}
+
+}  // namespace
+
+namespace {
+
+using RenderProfile = RenderFileTest;
+
+TEST_F(RenderProfile, TheWorkingSetIsKeptInRenderC3D) {
+  CRenderC3dParameters set;
+  FillDistinct(set);
+  set.SaveToProfile();
+  EXPECT_EQ(GetProfileLong("RenderC3D", "NumberChannels", -1, -1, 99), 3);
+  EXPECT_NEAR(GetProfileDouble("RenderC3D", "dRoughness", -1, -1, 9), 0.125, 1e-3);
+  CRenderC3dParameters back;
+  back.LoadFromProfile();
+  const RenderC3dGlobals a = set.GetGlobals(), b = back.GetGlobals();
+  EXPECT_NEAR(b.roughness, a.roughness, 1e-3);
+  EXPECT_NEAR(b.lightElongation, a.lightElongation, 1e-3);
+  EXPECT_EQ(b.backgroundColor, a.backgroundColor);
+  EXPECT_EQ(b.drawCanvas, 0);
+  ASSERT_EQ(back.GetChannelRecordCount(), 3);
+  EXPECT_NEAR(back.GetChannel(2).transparencyAscent, 6.0, 1e-3);
+  EXPECT_EQ(back.GetChannel(1).materialAmbientColor, 0x020406u);
+  // Out-of-range values come back clamped; missing keys keep the set's values.
+  WriteProfileDouble("RenderC3D", "Brightness", 50, 3);
+  WriteProfileStringValue("RenderC3D", "LigthDistance", nullptr);
+  CRenderC3dParameters kept;
+  RenderC3dGlobals g = kept.GetGlobals();
+  g.lightDistance = 7.5;
+  kept.SetGlobals(g);
+  kept.LoadFromProfile();
+  EXPECT_DOUBLE_EQ(kept.GetGlobals().brightness, 10.0);
+  EXPECT_DOUBLE_EQ(kept.GetGlobals().lightDistance, 7.5);
+  kept.SetProjectionDistance(500);
+  EXPECT_DOUBLE_EQ(GetProfileDouble("RenderC3D", "ProjectionDistance", 0, 0, 1000), 100.0);
 }
 
 }  // namespace
