@@ -95,7 +95,40 @@ class FakeRenderSeries final : public IRenderSeries, public IRenderProgress {
     FakeRenderProperties* entry = Entry(index);
     return entry ? entry->Assign(source) : E_INVALIDARG;
   }
-  STDMETHODIMP GetInterpolatedFrame(IUnknown*, LONG, LONG) override { return E_NOTIMPL; }
+  // The series at entry `position`: the base properties, with what the flag
+  // word selects taken from the entry (rotation and projection always).
+  STDMETHODIMP GetInterpolatedFrame(IUnknown* target, LONG position, LONG flags) override {
+    IRenderProperties* properties = nullptr;
+    if (!target || FAILED(target->QueryInterface(IID_PPV_ARGS(&properties)))) return E_INVALIDARG;
+    auto* out = dynamic_cast<FakeRenderProperties*>(properties);
+    properties->Release();
+    std::unique_lock lock(lock_);
+    FakeRenderProperties* entry = Entry(position);
+    if (!out || !entry) return E_INVALIDARG;
+    lastPositionFlags = flags;
+    if (!base_) base_ = new FakeRenderProperties;
+    FakeRenderProperties::Globals g = base_->globals;
+    std::vector<FakeRenderProperties::Channel> channels = base_->channels;
+    const auto& e = entry->globals;
+    g.rotationX = e.rotationX, g.rotationY = e.rotationY, g.rotationZ = e.rotationZ;
+    g.projectionDistance = e.projectionDistance, g.projectionZoom = e.projectionZoom;
+    if (flags & 0x3B8) g.lightAzimut = e.lightAzimut, g.lightElongation = e.lightElongation, g.lightDistance = e.lightDistance;
+    if (flags & 0x6) g.drawBackground = e.drawBackground, g.backgroundColor = e.backgroundColor, g.backgroundDistance = e.backgroundDistance;
+    if (flags & 0x1000) g.viewAngle = e.viewAngle;
+    if (channels.size() < entry->channels.size()) channels.resize(entry->channels.size());
+    for (size_t c = 0; c < entry->channels.size(); ++c) {
+      const auto& from = entry->channels[c];
+      auto& to = channels[c];
+      if (flags & 0x400)
+        to.transparencyAscent = from.transparencyAscent, to.transparencyOffset = from.transparencyOffset,
+        to.transparencyMaximum = from.transparencyMaximum;
+      if (flags & 0x800) to.lowerThreshold = from.lowerThreshold, to.upperThreshold = from.upperThreshold;
+      if (flags & 0x40) to.channelColor = from.channelColor;
+    }
+    out->globals = g;
+    out->channels = channels;
+    return S_OK;
+  }
   STDMETHODIMP Render(IUnknown* output, IUnknown* input, IUnknown* surface, LONG flags) override {
     ++renders;
     renderedFlags = flags;
@@ -159,6 +192,7 @@ class FakeRenderSeries final : public IRenderSeries, public IRenderProgress {
 
   bool failCount = false;
   bool failPutCount = false;
+  LONG lastPositionFlags = -1;
   std::atomic<int> renders{0};
   LONG renderedFlags = 0;
   bool surfaceGiven = false;
