@@ -4,6 +4,7 @@
 // Without an application object every read gives its default and every
 // write fails.
 #include "dataserver/foundation/SafeString.h"
+#include "platform/registry/Hive.h"
 
 BOOL GetProfileStringValue(CSafeString& out, const char* section, const char* key, const char* defaultValue);
 // A new[] copy (free with StrFree), null on failure.
@@ -15,3 +16,15 @@ double GetProfileDouble(const char* section, const char* key, double defaultValu
 BOOL WriteProfileStringValue(const char* section, const char* key, const char* text);
 BOOL WriteProfileLong(const char* section, const char* key, long value);
 BOOL WriteProfileDouble(const char* section, const char* key, double value, int decimals);
+
+// The profile writes made while one lives go out in one commit, so a set
+// of many keys is saved without a flush per key.
+class CProfileWriteBatch {
+ public:
+  CProfileWriteBatch();
+  CProfileWriteBatch(const CProfileWriteBatch&) = delete;
+  CProfileWriteBatch& operator=(const CProfileWriteBatch&) = delete;
+
+ private:
+  yrel::platform::HiveBatch m_batch;
+};

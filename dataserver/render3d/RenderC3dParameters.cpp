@@ -323,6 +323,7 @@ void CRenderC3dParameters::LoadFromProfile() {
 
 void CRenderC3dParameters::SaveToProfile() const {
   Lock lock(m_lock);
+  CProfileWriteBatch batch;
   const RenderC3dGlobals& g = m_globals;
   WriteProfileLong(kSection, "BackgroundColor", static_cast<long>(g.backgroundColor));
   for (const ProfileDouble& d : kProfileDoubles) WriteProfileDouble(kSection, d.key, g.*d.field, 3);
