@@ -6,6 +6,7 @@
 #include "platform/afx/WinApp.h"
 #include "dataserver/foundation/TextBuffer.h"
 #include "platform/base/WinPrintf.h"
+#include "platform/registry/Hive.h"
 #include "platform/registry/Registry.h"
 
 namespace {
@@ -85,4 +86,6 @@ BOOL WriteProfileDouble(const char* section, const char* key, double value, int 
   return WriteFormatted(section, key, "%.*lf", decimals, value);
 }
 
-CProfileWriteBatch::CProfileWriteBatch() : m_batch(HKEY_CURRENT_USER) {}
+CProfileWriteBatch::CProfileWriteBatch() : m_batch(std::make_unique<yrel::platform::HiveBatch>(HKEY_CURRENT_USER)) {}
+
+CProfileWriteBatch::~CProfileWriteBatch() = default;

@@ -3,8 +3,13 @@
 // DarvoApp.h) with defaults and clamping. Numbers are kept as text.
 // Without an application object every read gives its default and every
 // write fails.
+#include <memory>
+
 #include "dataserver/foundation/SafeString.h"
-#include "platform/registry/Hive.h"
+
+namespace yrel::platform {
+class HiveBatch;
+}
 
 BOOL GetProfileStringValue(CSafeString& out, const char* section, const char* key, const char* defaultValue);
 // A new[] copy (free with StrFree), null on failure.
@@ -22,9 +27,10 @@ BOOL WriteProfileDouble(const char* section, const char* key, double value, int 
 class CProfileWriteBatch {
  public:
   CProfileWriteBatch();
+  ~CProfileWriteBatch();
   CProfileWriteBatch(const CProfileWriteBatch&) = delete;
   CProfileWriteBatch& operator=(const CProfileWriteBatch&) = delete;
 
  private:
-  yrel::platform::HiveBatch m_batch;
+  std::unique_ptr<yrel::platform::HiveBatch> m_batch;
 };
