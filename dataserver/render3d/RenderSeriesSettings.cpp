@@ -12,7 +12,7 @@ const char* const kFlagKeys[CRenderSeriesSettings::kFlagCount] = {
 }  // namespace
 
 CRenderSeriesSettings::~CRenderSeriesSettings() {
-  for (IRenderSeries* series : {m_output, m_startAndEnd, m_positions})
+  for (IRenderSeries* series : {m_positions, m_startAndEnd, m_output})
     if (series) series->Release();
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/foundation/MessageReporter.h"
@@ -67,7 +68,7 @@ std::string MakeScript() {
       "CAPTION \"3D Rendering\"\n"
       "FONT 8, \"MS Sans Serif\"\n"
       "BEGIN\n"
-      "    GROUPBOX \" Shading Model List\", 2009, 4, 2, 160, 62\n"
+      "    GROUPBOX \" Shading Model List\", 2009, 4, 2, 160, 62, NOT WS_VISIBLE\n"
       "    LISTBOX 2683, 10, 12, 148, 48, LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP\n"
       "    GROUPBOX \" Light\", 2010, 4, 70, 160, 10, NOT WS_VISIBLE\n"
       "    GROUPBOX \" Material\", 2011, 4, 80, 160, 10, NOT WS_VISIBLE\n"
@@ -620,8 +621,9 @@ void CRenderC3dDialog::Layout() {
   auto hideRow = [&](const Row& r) {
     for (int id : {r.edit + kLabelBase, r.slider, r.edit, r.spin}) ShowControl(id, FALSE);
   };
-  for (const Row& r : kRows) hideRow(r);
+  std::vector<int> shownRows;
   auto placeRow = [&](int edit, int& y) {
+    shownRows.push_back(edit);
     const Row* r = FindRow(edit);
     MoveControl(r->edit + kLabelBase, RECT{x0, y + (rowHeight - labelSize.bottom) / 2, x0 + labelWidth,
                                            y + (rowHeight + labelSize.bottom) / 2});
@@ -635,6 +637,8 @@ void CRenderC3dDialog::Layout() {
     if (show) MoveControl(id, rect);
     ShowControl(id, show);
   };
+  // The group frames stay hidden: the dialog paints its panels from their places.
+  auto placeFrame = [&](int id, bool used, const RECT& rect) { MoveControl(id, used ? rect : RECT{}); };
   int y = modelGroup.bottom + 10;
 
   // Light.
@@ -659,7 +663,7 @@ void CRenderC3dDialog::Layout() {
     ly = m_lightRect.bottom;
   }
   const bool lightGroup = d && (f[kF1] || f[kF2] || f[kF5]) && lightItems;
-  place(2010, lightGroup, RECT{groupLeft, lightTop, groupLeft + groupWidth, ly + 10});
+  placeFrame(2010, lightGroup, RECT{groupLeft, lightTop, groupLeft + groupWidth, ly + 10});
   if (lightGroup) y = ly + 10;
   place(kAmbientLightColorButton, false, RECT{});
   place(kDirectionalLightColorButton, false, RECT{});
@@ -715,7 +719,7 @@ void CRenderC3dDialog::Layout() {
     my = m_rampRect.bottom;
   }
   if (d && f[kF7]) placeRow(kRoughnessEdit, my);
-  place(2011, d, RECT{groupLeft, materialTop, groupLeft + groupWidth, my + 10});
+  placeFrame(2011, d, RECT{groupLeft, materialTop, groupLeft + groupWidth, my + 10});
   if (d) y = my + 10;
 
   // Background.
@@ -729,7 +733,7 @@ void CRenderC3dDialog::Layout() {
   place(kShadowCheck, d && f[kF7], RECT{x0, by, x0 + shadow.right - shadow.left, by + checkHeight});
   if (d && f[kF7]) by += checkHeight + 4;
   if (d && f[kF6]) placeRow(kBackgroundDistanceEdit, by);
-  place(2012, d, RECT{groupLeft, backgroundTop, groupLeft + groupWidth, by + 10});
+  placeFrame(2012, d, RECT{groupLeft, backgroundTop, groupLeft + groupWidth, by + 10});
   if (d) y = by + 10;
 
   // Projection.
@@ -737,9 +741,11 @@ void CRenderC3dDialog::Layout() {
   const int projectionTop = y;
   int py = projectionTop + 30;
   if (d && f[kF3]) placeRow(kViewAngleEdit, py);
-  place(2013, d && f[kF3], RECT{groupLeft, projectionTop, groupLeft + groupWidth, py + 10});
+  placeFrame(2013, d && f[kF3], RECT{groupLeft, projectionTop, groupLeft + groupWidth, py + 10});
   if (d && f[kF3]) y = py + 10;
 
+  for (const Row& r : kRows)
+    if (std::find(shownRows.begin(), shownRows.end(), r.edit) == shownRows.end()) hideRow(r);
   ShowControl(kAddToListButton, d);
   ShowControl(kRemoveButton, d);
   ShowControl(kDefineButton, TRUE);
