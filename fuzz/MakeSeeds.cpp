@@ -33,6 +33,9 @@
 #include "dataserver/image/ImageGeometry.h"
 #include "dataserver/image/ImageMessages.h"
 #include "dataserver/overlay/VectorOverlay.h"
+#include "dataserver/render3d/RenderC3dParameters.h"
+#include "dataserver/render3d/RenderSeriesFile.h"
+#include "dataserver/render3d/TopoSeriesFile.h"
 #include "fcs/correlator/testing/PhotonGenerator.h"
 #include "diagram/model/CompressedStreamWriter.h"
 #include "diagram/classes/automation/DiagramProperties.h"
@@ -518,6 +521,48 @@ void QfbFiles() {
   fs::remove(path);
 }
 
+// Seeds of a text archive a writer fills.
+template <typename Fill>
+void ArchiveSeed(const char* target, const char* name, Fill fill) {
+  CParameterArchive archive;
+  archive.SetTextForm(TRUE);
+  archive.StartWriting();
+  if (!fill(archive)) return;
+  DWORD length = 0;
+  BYTE* bytes = archive.CopyBuffer(&length);
+  if (bytes) Seed(target, name, bytes, length);
+  std::free(bytes);
+}
+
+void RenderFiles() {
+  CRenderC3dParameters none, two;
+  two.SetChannelCount(1);
+  two.SetName("Two\r\nchannels");
+  ArchiveSeed("render_property", "no_channels", [&](CParameterArchive& a) { return none.Serialize(a); });
+  ArchiveSeed("render_property", "two_channels", [&](CParameterArchive& a) { return two.Serialize(a); });
+
+  RenderSeriesFileContents turn, list;
+  turn.channelCount = 2;
+  list.mode = CRenderSeriesSettings::kPositionList;
+  list.channelCount = 2;
+  list.interpolate[CRenderSeriesSettings::kLight] = 1;
+  list.entries.resize(2);
+  for (auto& entry : list.entries) entry.channels.resize(2);
+  ArchiveSeed("render_series", "turn", [&](CParameterArchive& a) { return CRenderSeriesFile::Exchange(a, turn, TRUE); });
+  ArchiveSeed("render_series", "position_list",
+              [&](CParameterArchive& a) { return CRenderSeriesFile::Exchange(a, list, TRUE); });
+
+  for (LONG mode : {CTopoSeriesSetup::kTurnAroundZ, CTopoSeriesSetup::kStartAndEnd, CTopoSeriesSetup::kPositionList}) {
+    CTopoSeriesSetup topo;
+    topo.mode = mode;
+    if (!topo.EnsureSettings()) continue;
+    if (mode == CTopoSeriesSetup::kPositionList)
+      for (int i = 0; i < 3; ++i) topo.GetModeSettings()->Add(CRender3dPropertiesEx{});
+    const std::string name = "mode" + std::to_string(mode);
+    ArchiveSeed("topo_series", name.c_str(), [&](CParameterArchive& a) { return CTopoSeriesFile::Serialize(a, topo); });
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -549,12 +594,14 @@ int main(int argc, char** argv) {
   ImageDatabaseRecords();
   CameraConfigurations();
   QfbFiles();
+  RenderFiles();
   CoUninitialize();
   for (const char* target : {"native_image", "scan_info", "lzw", "overlay", "parameter_archive", "resource_script",
                              "bitmap_file", "compound_file", "photon_words", "bmp_file", "gif_file",
                              "tiff16_file", "kqv6_tiff", "movie_sample", "movie_file", "clipboard_block", "raw_series", "lei_index",
                              "compressed_stream", "property_stream", "image_description", "filter_file",
-                             "camera_configuration", "qfb_file"})
+                             "camera_configuration", "qfb_file",
+                             "render_property", "render_series", "topo_series"})
     if (!fs::exists(g_root / target) || fs::is_empty(g_root / target)) {
       std::fprintf(stderr, "fuzz_seeds: no seed for %s\n", target);
       return 1;

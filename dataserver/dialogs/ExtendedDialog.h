@@ -125,7 +125,21 @@ class CExtendedDialog : public CDialog {
   // The panel background; false when it could not be painted.
   bool PaintPanels(HDC hdc);
 
-  CDialogControlHelper m_helper;
+  // Called after the user changed a bound value (its edit field's id).
+  virtual void OnBoundValueChanged(int /*editId*/) {}
+
+  class BoundValueHelper : public CDialogControlHelper {
+   public:
+    explicit BoundValueHelper(CExtendedDialog* owner) : m_owner(owner) {}
+    void OnValueChanged(int editId) override {
+      CDialogControlHelper::OnValueChanged(editId);
+      m_owner->OnBoundValueChanged(editId);
+    }
+
+   private:
+    CExtendedDialog* m_owner;
+  };
+  BoundValueHelper m_helper{this};
   HWND m_hostWindow = nullptr;
   CWnd* m_parent = nullptr;
   BOOL m_isModeless = FALSE;

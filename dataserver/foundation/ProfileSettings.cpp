@@ -6,6 +6,8 @@
 #include "platform/afx/WinApp.h"
 #include "dataserver/foundation/TextBuffer.h"
 #include "platform/base/WinPrintf.h"
+#include "platform/registry/Hive.h"
+#include "platform/registry/Registry.h"
 
 namespace {
 
@@ -83,3 +85,7 @@ BOOL WriteProfileLong(const char* section, const char* key, long value) {
 BOOL WriteProfileDouble(const char* section, const char* key, double value, int decimals) {
   return WriteFormatted(section, key, "%.*lf", decimals, value);
 }
+
+CProfileWriteBatch::CProfileWriteBatch() : m_batch(std::make_unique<yrel::platform::HiveBatch>(HKEY_CURRENT_USER)) {}
+
+CProfileWriteBatch::~CProfileWriteBatch() = default;

@@ -3,7 +3,13 @@
 // DarvoApp.h) with defaults and clamping. Numbers are kept as text.
 // Without an application object every read gives its default and every
 // write fails.
+#include <memory>
+
 #include "dataserver/foundation/SafeString.h"
+
+namespace yrel::platform {
+class HiveBatch;
+}
 
 BOOL GetProfileStringValue(CSafeString& out, const char* section, const char* key, const char* defaultValue);
 // A new[] copy (free with StrFree), null on failure.
@@ -15,3 +21,16 @@ double GetProfileDouble(const char* section, const char* key, double defaultValu
 BOOL WriteProfileStringValue(const char* section, const char* key, const char* text);
 BOOL WriteProfileLong(const char* section, const char* key, long value);
 BOOL WriteProfileDouble(const char* section, const char* key, double value, int decimals);
+
+// The profile writes made while one lives go out in one commit, so a set
+// of many keys is saved without a flush per key.
+class CProfileWriteBatch {
+ public:
+  CProfileWriteBatch();
+  ~CProfileWriteBatch();
+  CProfileWriteBatch(const CProfileWriteBatch&) = delete;
+  CProfileWriteBatch& operator=(const CProfileWriteBatch&) = delete;
+
+ private:
+  std::unique_ptr<yrel::platform::HiveBatch> m_batch;
+};

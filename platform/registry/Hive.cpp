@@ -75,10 +75,23 @@ LONG ErrorOf(int sqliteCode, bool writing) {
 }  // namespace
 
 // A prepared statement with positional binding; finalised when it ends.
+// A statement of the hive's cache, reset when it goes out of scope.
 class Hive::Statement {
  public:
-  Statement(sqlite3* db, const char* sql) { status_ = sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr); }
-  ~Statement() { sqlite3_finalize(statement_); }
+  Statement(Hive& hive, const char* sql) { status_ = hive.PrepareLocked(sql, &statement_, &owned_); }
+  // One of its own, outside the cache.
+  Statement(sqlite3* db, const char* sql) : owned_(true) {
+    status_ = sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr);
+  }
+  ~Statement() {
+    if (!statement_) return;
+    if (owned_) {
+      sqlite3_finalize(statement_);
+      return;
+    }
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+  }
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
 
@@ -114,30 +127,39 @@ class Hive::Statement {
 
  private:
   sqlite3_stmt* statement_ = nullptr;
+  bool owned_ = false;  // not from the cache: finalized here
   int status_ = SQLITE_OK;
   int bound_ = 0;
 };
 
 // One transaction; rolled back unless committed. Writers begin IMMEDIATE so
 // that two processes never both hold a read lock they then try to upgrade.
+// Inside a batch each call is a savepoint of the batch's transaction.
 class Hive::Transaction {
  public:
-  Transaction(sqlite3* db, bool writing) : db_(db), writing_(writing) {
-    status_ = sqlite3_exec(db_, writing ? "BEGIN IMMEDIATE" : "BEGIN", nullptr, nullptr, nullptr);
+  Transaction(Hive& hive, bool writing, bool nested) : hive_(hive), writing_(writing), nested_(nested) {
+    status_ = hive_.ExecLocked(nested ? "SAVEPOINT hive_call" : writing ? "BEGIN IMMEDIATE" : "BEGIN");
   }
   ~Transaction() {
-    if (status_ == SQLITE_OK && !done_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (status_ != SQLITE_OK || done_) return;
+    if (nested_) {
+      hive_.ExecLocked("ROLLBACK TO hive_call");
+      hive_.ExecLocked("RELEASE hive_call");
+    } else {
+      hive_.ExecLocked("ROLLBACK");
+    }
   }
   LONG Started() const { return ErrorOf(status_, writing_); }
   LONG Commit() {
-    int status = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    int status = hive_.ExecLocked(nested_ ? "RELEASE hive_call" : "COMMIT");
     if (status == SQLITE_OK) done_ = true;
     return ErrorOf(status, writing_);
   }
 
  private:
-  sqlite3* db_;
+  Hive& hive_;
   bool writing_;
+  bool nested_;
   int status_;
   bool done_ = false;
 };
@@ -148,8 +170,70 @@ Hive::~Hive() { Close(); }
 
 void Hive::Close() {
   std::lock_guard<std::mutex> guard(lock_);
+  if (db_ && batchDepth_ > 0) sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  batchDepth_ = 0;
+  for (auto& entry : statements_) sqlite3_finalize(entry.second);
+  statements_.clear();
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
+}
+
+int Hive::PrepareLocked(const char* sql, sqlite3_stmt** statement, bool* owned) {
+  *statement = nullptr;
+  *owned = false;
+  if (!db_) return SQLITE_MISUSE;
+  auto found = statements_.find(sql);
+  if (found != statements_.end() && !sqlite3_stmt_busy(found->second)) {
+    *statement = found->second;
+    return SQLITE_OK;
+  }
+  const bool cache = found == statements_.end();
+  const int status = sqlite3_prepare_v3(db_, sql, -1, cache ? SQLITE_PREPARE_PERSISTENT : 0, statement, nullptr);
+  if (status != SQLITE_OK || !*statement) return status;
+  // A statement of the cache still running: this one is the caller's own.
+  if (cache) statements_.emplace(sql, *statement);
+  else *owned = true;
+  return status;
+}
+
+int Hive::ExecLocked(const char* sql) {
+  Statement statement(*this, sql);
+  int status = SQLITE_ROW;
+  while ((status = statement.Step()) == SQLITE_ROW) {
+  }
+  return status == SQLITE_DONE ? SQLITE_OK : status;
+}
+
+LONG Hive::BeginBatch() {
+  std::lock_guard<std::mutex> guard(lock_);
+  LONG opened = OpenLocked();
+  if (opened != ERROR_SUCCESS) return opened;
+  if (batchDepth_ == 0) {
+    const int status = ExecLocked("BEGIN IMMEDIATE");
+    if (status != SQLITE_OK) return ErrorOf(status, true);
+  }
+  ++batchDepth_;
+  return ERROR_SUCCESS;
+}
+
+LONG Hive::EndBatch() {
+  std::lock_guard<std::mutex> guard(lock_);
+  if (batchDepth_ == 0 || !db_) return ERROR_SUCCESS;
+  if (--batchDepth_ > 0) return ERROR_SUCCESS;
+  const int status = ExecLocked("COMMIT");
+  if (status != SQLITE_OK) {
+    ExecLocked("ROLLBACK");
+    return ErrorOf(status, true);
+  }
+  return ERROR_SUCCESS;
+}
+
+HiveBatch::HiveBatch(HKEY predefined) : hive_(HiveFor(predefined)) {
+  if (hive_ && hive_->BeginBatch() != ERROR_SUCCESS) hive_ = nullptr;
+}
+
+HiveBatch::~HiveBatch() {
+  if (hive_) hive_->EndBatch();
 }
 
 LONG Hive::OpenLocked() {
@@ -196,14 +280,14 @@ LONG Hive::OpenLocked() {
 }
 
 LONG Hive::CheckKeyLocked(KeyId key) {
-  Statement find(db_, "SELECT 1 FROM keys WHERE id = ?");
+  Statement find(*this, "SELECT 1 FROM keys WHERE id = ?");
   int status = find.Bind(key).Step();
   if (status == SQLITE_ROW) return ERROR_SUCCESS;
   return status == SQLITE_DONE ? ERROR_KEY_DELETED : ErrorOf(status, false);
 }
 
 LONG Hive::FindChildLocked(KeyId parent, const std::string& name, KeyId* child) {
-  Statement find(db_, "SELECT id FROM keys WHERE parent = ? AND fold = ?");
+  Statement find(*this, "SELECT id FROM keys WHERE parent = ? AND fold = ?");
   int status = find.Bind(parent).Bind(FoldKeyName(name)).Step();
   if (status == SQLITE_ROW) {
     *child = find.Integer(0);
@@ -213,14 +297,14 @@ LONG Hive::FindChildLocked(KeyId parent, const std::string& name, KeyId* child) 
 }
 
 LONG Hive::TouchLocked(KeyId key) {
-  Statement touch(db_, "UPDATE keys SET written = ? WHERE id = ?");
+  Statement touch(*this, "UPDATE keys SET written = ? WHERE id = ?");
   return ErrorOf(touch.Bind(Now()).Bind(key).Step(), true);
 }
 
 LONG Hive::OpenKey(KeyId from, const std::vector<std::string>& path, KeyId* result) {
   std::lock_guard<std::mutex> guard(lock_);
   if (LONG error = OpenLocked()) return error;
-  Transaction transaction(db_, false);
+  Transaction transaction(*this, false, batchDepth_ > 0);
   if (LONG error = transaction.Started()) return error;
   if (LONG error = CheckKeyLocked(from)) return error;
   KeyId key = from;
@@ -235,7 +319,7 @@ LONG Hive::CreateKey(KeyId from, const std::vector<std::string>& path, const std
                      KeyId* result, bool* created) {
   std::lock_guard<std::mutex> guard(lock_);
   if (LONG error = OpenLocked()) return error;
-  Transaction transaction(db_, true);
+  Transaction transaction(*this, true, batchDepth_ > 0);
   if (LONG error = transaction.Started()) return error;
   if (LONG error = CheckKeyLocked(from)) return error;
   KeyId key = from;
@@ -243,7 +327,7 @@ LONG Hive::CreateKey(KeyId from, const std::vector<std::string>& path, const std
   for (const std::string& name : path) {
     LONG error = FindChildLocked(key, name, &key);
     if (error == ERROR_FILE_NOT_FOUND) {
-      Statement insert(db_, "INSERT INTO keys(parent, name, fold, class, written) VALUES(?, ?, ?, ?, ?)");
+      Statement insert(*this, "INSERT INTO keys(parent, name, fold, class, written) VALUES(?, ?, ?, ?, ?)");
       int64_t now = Now();
       int status = insert.Bind(key).Bind(name).Bind(FoldKeyName(name)).Bind(&name == &path.back() ? keyClass : "").Bind(now).Step();
       if (status != SQLITE_DONE) return ErrorOf(status, true);
@@ -265,18 +349,18 @@ LONG Hive::DeleteKey(KeyId key, bool recursive) {
   std::lock_guard<std::mutex> guard(lock_);
   if (key == kRoot) return ERROR_ACCESS_DENIED;
   if (LONG error = OpenLocked()) return error;
-  Transaction transaction(db_, true);
+  Transaction transaction(*this, true, batchDepth_ > 0);
   if (LONG error = transaction.Started()) return error;
-  Statement find(db_, "SELECT parent, (SELECT count(*) FROM keys AS c WHERE c.parent = k.id) FROM keys AS k WHERE id = ?");
+  Statement find(*this, "SELECT parent, (SELECT count(*) FROM keys AS c WHERE c.parent = k.id) FROM keys AS k WHERE id = ?");
   int status = find.Bind(key).Step();
   if (status == SQLITE_DONE) return ERROR_KEY_DELETED;
   if (status != SQLITE_ROW) return ErrorOf(status, false);
   KeyId parent = find.Integer(0);
   if (find.Integer(1) > 0 && !recursive) return ERROR_ACCESS_DENIED;
   const char* tree = "WITH RECURSIVE tree(id) AS (SELECT ? UNION ALL SELECT keys.id FROM keys JOIN tree ON keys.parent = tree.id) ";
-  Statement values(db_, (std::string(tree) + "DELETE FROM keyvalues WHERE key IN tree").c_str());
+  Statement values(*this, (std::string(tree) + "DELETE FROM keyvalues WHERE key IN tree").c_str());
   if ((status = values.Bind(key).Step()) != SQLITE_DONE) return ErrorOf(status, true);
-  Statement keys(db_, (std::string(tree) + "DELETE FROM keys WHERE id IN tree").c_str());
+  Statement keys(*this, (std::string(tree) + "DELETE FROM keys WHERE id IN tree").c_str());
   if ((status = keys.Bind(key).Step()) != SQLITE_DONE) return ErrorOf(status, true);
   if (LONG error = TouchLocked(parent)) return error;
   return transaction.Commit();
@@ -285,14 +369,14 @@ LONG Hive::DeleteKey(KeyId key, bool recursive) {
 LONG Hive::DeleteContents(KeyId key) {
   std::lock_guard<std::mutex> guard(lock_);
   if (LONG error = OpenLocked()) return error;
-  Transaction transaction(db_, true);
+  Transaction transaction(*this, true, batchDepth_ > 0);
   if (LONG error = transaction.Started()) return error;
   if (LONG error = CheckKeyLocked(key)) return error;
   const char* below = "WITH RECURSIVE tree(id) AS (SELECT id FROM keys WHERE parent = ?1 UNION ALL SELECT keys.id FROM keys JOIN tree ON keys.parent = tree.id) ";
-  Statement values(db_, (std::string(below) + "DELETE FROM keyvalues WHERE key IN tree OR key = ?1").c_str());
+  Statement values(*this, (std::string(below) + "DELETE FROM keyvalues WHERE key IN tree OR key = ?1").c_str());
   int status = values.Bind(key).Step();
   if (status != SQLITE_DONE) return ErrorOf(status, true);
-  Statement keys(db_, (std::string(below) + "DELETE FROM keys WHERE id IN tree").c_str());
+  Statement keys(*this, (std::string(below) + "DELETE FROM keys WHERE id IN tree").c_str());
   if ((status = keys.Bind(key).Step()) != SQLITE_DONE) return ErrorOf(status, true);
   if (LONG error = TouchLocked(key)) return error;
   return transaction.Commit();
@@ -301,11 +385,11 @@ LONG Hive::DeleteContents(KeyId key) {
 LONG Hive::SetValue(KeyId key, const std::string& name, DWORD type, const std::string& data) {
   std::lock_guard<std::mutex> guard(lock_);
   if (LONG error = OpenLocked()) return error;
-  Transaction transaction(db_, true);
+  Transaction transaction(*this, true, batchDepth_ > 0);
   if (LONG error = transaction.Started()) return error;
   if (LONG error = CheckKeyLocked(key)) return error;
   // An existing value keeps its place in the enumeration and its name's case.
-  Statement set(db_,
+  Statement set(*this,
                 "INSERT INTO keyvalues(key, name, fold, type, data) VALUES(?, ?, ?, ?, ?)"
                 " ON CONFLICT(key, fold) DO UPDATE SET type = excluded.type, data = excluded.data");
   int status = set.Bind(key).Bind(name).Bind(FoldKeyName(name)).Bind(type).BindBlob(data).Step();
@@ -317,10 +401,10 @@ LONG Hive::SetValue(KeyId key, const std::string& name, DWORD type, const std::s
 LONG Hive::QueryValue(KeyId key, const std::string& name, DWORD* type, std::string* data) {
   std::lock_guard<std::mutex> guard(lock_);
   if (LONG error = OpenLocked()) return error;
-  Transaction transaction(db_, false);
+  Transaction transaction(*this, false, batchDepth_ > 0);
   if (LONG error = transaction.Started()) return error;
   if (LONG error = CheckKeyLocked(key)) return error;
-  Statement query(db_, "SELECT type, data FROM keyvalues WHERE key = ? AND fold = ?");
+  Statement query(*this, "SELECT type, data FROM keyvalues WHERE key = ? AND fold = ?");
   int status = query.Bind(key).Bind(FoldKeyName(name)).Step();
   if (status == SQLITE_DONE) return ERROR_FILE_NOT_FOUND;
   if (status != SQLITE_ROW) return ErrorOf(status, false);
@@ -332,10 +416,10 @@ LONG Hive::QueryValue(KeyId key, const std::string& name, DWORD* type, std::stri
 LONG Hive::DeleteValue(KeyId key, const std::string& name) {
   std::lock_guard<std::mutex> guard(lock_);
   if (LONG error = OpenLocked()) return error;
-  Transaction transaction(db_, true);
+  Transaction transaction(*this, true, batchDepth_ > 0);
   if (LONG error = transaction.Started()) return error;
   if (LONG error = CheckKeyLocked(key)) return error;
-  Statement erase(db_, "DELETE FROM keyvalues WHERE key = ? AND fold = ?");
+  Statement erase(*this, "DELETE FROM keyvalues WHERE key = ? AND fold = ?");
   int status = erase.Bind(key).Bind(FoldKeyName(name)).Step();
   if (status != SQLITE_DONE) return ErrorOf(status, true);
   if (sqlite3_changes(db_) == 0) return ERROR_FILE_NOT_FOUND;
@@ -347,10 +431,10 @@ LONG Hive::EnumKey(KeyId key, DWORD index, std::string* name, std::string* keyCl
                    FILETIME* lastWriteTime) {
   std::lock_guard<std::mutex> guard(lock_);
   if (LONG error = OpenLocked()) return error;
-  Transaction transaction(db_, false);
+  Transaction transaction(*this, false, batchDepth_ > 0);
   if (LONG error = transaction.Started()) return error;
   if (LONG error = CheckKeyLocked(key)) return error;
-  Statement enumerate(db_, "SELECT name, class, written FROM keys WHERE parent = ? ORDER BY fold LIMIT 1 OFFSET ?");
+  Statement enumerate(*this, "SELECT name, class, written FROM keys WHERE parent = ? ORDER BY fold LIMIT 1 OFFSET ?");
   int status = enumerate.Bind(key).Bind(static_cast<int64_t>(index)).Step();
   if (status == SQLITE_DONE) return ERROR_NO_MORE_ITEMS;
   if (status != SQLITE_ROW) return ErrorOf(status, false);
@@ -363,10 +447,10 @@ LONG Hive::EnumKey(KeyId key, DWORD index, std::string* name, std::string* keyCl
 LONG Hive::EnumValue(KeyId key, DWORD index, std::string* name, DWORD* type, std::string* data) {
   std::lock_guard<std::mutex> guard(lock_);
   if (LONG error = OpenLocked()) return error;
-  Transaction transaction(db_, false);
+  Transaction transaction(*this, false, batchDepth_ > 0);
   if (LONG error = transaction.Started()) return error;
   if (LONG error = CheckKeyLocked(key)) return error;
-  Statement enumerate(db_, "SELECT name, type, data FROM keyvalues WHERE key = ? ORDER BY seq LIMIT 1 OFFSET ?");
+  Statement enumerate(*this, "SELECT name, type, data FROM keyvalues WHERE key = ? ORDER BY seq LIMIT 1 OFFSET ?");
   int status = enumerate.Bind(key).Bind(static_cast<int64_t>(index)).Step();
   if (status == SQLITE_DONE) return ERROR_NO_MORE_ITEMS;
   if (status != SQLITE_ROW) return ErrorOf(status, false);
@@ -379,20 +463,20 @@ LONG Hive::EnumValue(KeyId key, DWORD index, std::string* name, DWORD* type, std
 LONG Hive::QueryInfo(KeyId key, KeyInfo* info) {
   std::lock_guard<std::mutex> guard(lock_);
   if (LONG error = OpenLocked()) return error;
-  Transaction transaction(db_, false);
+  Transaction transaction(*this, false, batchDepth_ > 0);
   if (LONG error = transaction.Started()) return error;
-  Statement self(db_, "SELECT class, written FROM keys WHERE id = ?");
+  Statement self(*this, "SELECT class, written FROM keys WHERE id = ?");
   int status = self.Bind(key).Step();
   if (status == SQLITE_DONE) return ERROR_KEY_DELETED;
   if (status != SQLITE_ROW) return ErrorOf(status, false);
   info->keyClass = self.Text(0);
   info->lastWriteTime = ToFileTime(self.Integer(1));
-  Statement subKeys(db_, "SELECT count(*), ifnull(max(length(CAST(name AS BLOB))), 0), ifnull(max(length(CAST(class AS BLOB))), 0) FROM keys WHERE parent = ?");
+  Statement subKeys(*this, "SELECT count(*), ifnull(max(length(CAST(name AS BLOB))), 0), ifnull(max(length(CAST(class AS BLOB))), 0) FROM keys WHERE parent = ?");
   if ((status = subKeys.Bind(key).Step()) != SQLITE_ROW) return ErrorOf(status, false);
   info->subKeys = static_cast<DWORD>(subKeys.Integer(0));
   info->maxSubKeyLength = static_cast<DWORD>(subKeys.Integer(1));
   info->maxClassLength = static_cast<DWORD>(subKeys.Integer(2));
-  Statement values(db_, "SELECT count(*), ifnull(max(length(CAST(name AS BLOB))), 0), ifnull(max(length(data)), 0) FROM keyvalues WHERE key = ?");
+  Statement values(*this, "SELECT count(*), ifnull(max(length(CAST(name AS BLOB))), 0), ifnull(max(length(data)), 0) FROM keyvalues WHERE key = ?");
   if ((status = values.Bind(key).Step()) != SQLITE_ROW) return ErrorOf(status, false);
   info->values = static_cast<DWORD>(values.Integer(0));
   info->maxValueNameLength = static_cast<DWORD>(values.Integer(1));

@@ -13,11 +13,13 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/base/WinTypes.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace yrel::platform {
 
@@ -64,14 +66,21 @@ class Hive {
   LONG QueryInfo(KeyId key, KeyInfo* info);
 
   LONG Flush();
-  // Closes the database file; the next call opens it again.
+  // Closes the database file (ending a batch); the next call opens it again.
   void Close();
+  // Between the two every call of any thread joins one transaction, which
+  // the last EndBatch commits: many writes, one commit. Batches nest.
+  LONG BeginBatch();
+  LONG EndBatch();
 
  private:
   class Statement;
   class Transaction;
 
   LONG OpenLocked();
+  // A prepared statement of the cache (kept until Close), and one run to its end.
+  int PrepareLocked(const char* sql, sqlite3_stmt** statement, bool* owned);
+  int ExecLocked(const char* sql);
   LONG CheckKeyLocked(KeyId key);
   LONG FindChildLocked(KeyId parent, const std::string& name, KeyId* child);
   LONG TouchLocked(KeyId key);
@@ -79,6 +88,8 @@ class Hive {
   std::string fileName_;
   std::mutex lock_;
   sqlite3* db_ = nullptr;
+  int batchDepth_ = 0;
+  std::unordered_map<std::string, sqlite3_stmt*> statements_;
 };
 
 // The hive of a predefined root key, or null when key is not one.
@@ -86,5 +97,18 @@ Hive* HiveFor(HKEY predefined);
 
 // Closes the files of every hive.
 void CloseAllHives();
+
+// Writes to a predefined root's hive for the life of the object go out in
+// one commit (nothing happens for a key that is no predefined root).
+class HiveBatch {
+ public:
+  explicit HiveBatch(HKEY predefined);
+  ~HiveBatch();
+  HiveBatch(const HiveBatch&) = delete;
+  HiveBatch& operator=(const HiveBatch&) = delete;
+
+ private:
+  Hive* hive_;
+};
 
 }  // namespace yrel::platform

@@ -134,7 +134,8 @@ namespace {
 bool WantsPeer(HWND hwnd) {
   if (IsHeadless() || !IsGuiThread()) return false;
   LONG_PTR style = GetWindowLongPtrA(hwnd, GWL_STYLE);
-  return !(style & WS_CHILD) && IsWindowVisible(hwnd) && GetParent(hwnd) == nullptr;
+  // Owned pop-ups (tool windows, palettes) are top-level windows too.
+  return !(style & WS_CHILD) && IsWindowVisible(hwnd) && (GetParent(hwnd) == nullptr || (style & WS_POPUP));
 }
 
 NativeWindow* PeerOf(HWND hwnd) {

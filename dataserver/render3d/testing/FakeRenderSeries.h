@@ -5,19 +5,25 @@
 // channel, the value 10 x (plane + 1) + channel plus the first sample of the
 // input's first line, so a test can tell each frame and channel apart and see
 // that the input was read. Its progress record takes the abort request.
+// Its entries and base properties are render properties stand-ins, made on
+// first use; every series call takes the series' shared/exclusive lock.
 // Header-only; one object answers both interfaces.
 #include <atomic>
 #include <cstring>
+#include <mutex>
+#include <shared_mutex>
+#include <vector>
 
 #include "interfaces/dataserver/ImageBufferLock.h"
 #include "interfaces/dataserver/ImageDataProvider.h"
+#include "dataserver/render3d/testing/FakeRenderProperties.h"
 #include "interfaces/render3d/RenderSeries.h"
 
 namespace yrel::testing {
 
 class FakeRenderSeries final : public IRenderSeries, public IRenderProgress {
  public:
-  explicit FakeRenderSeries(LONG keyFrames) : keyFrames_(keyFrames) {}
+  explicit FakeRenderSeries(LONG keyFrames = 0) : keyFrames_(keyFrames) {}
 
   // IUnknown (shared by both interfaces).
   STDMETHODIMP QueryInterface(REFIID riid, void** object) override {
@@ -42,21 +48,87 @@ class FakeRenderSeries final : public IRenderSeries, public IRenderProgress {
   STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override { return E_NOTIMPL; }
 
   // IRenderSeries.
-  STDMETHODIMP get_Properties(IDispatch**) override { return E_NOTIMPL; }
-  STDMETHODIMP put_Properties(IUnknown*) override { return E_NOTIMPL; }
+  STDMETHODIMP get_Properties(IDispatch** properties) override {
+    if (!properties) return E_INVALIDARG;
+    std::unique_lock lock(lock_);
+    if (!base_) base_ = new FakeRenderProperties;
+    base_->AddRef();
+    *properties = base_;
+    return S_OK;
+  }
+  STDMETHODIMP put_Properties(IUnknown* source) override {
+    IDispatch* base = nullptr;
+    if (FAILED(get_Properties(&base))) return E_FAIL;
+    std::unique_lock lock(lock_);
+    const HRESULT hr = base_->Assign(source);
+    base->Release();
+    return hr;
+  }
   STDMETHODIMP get_Count(LONG* count) override {
     if (!count) return E_INVALIDARG;
+    std::shared_lock lock(lock_);
     if (failCount) return E_FAIL;
     *count = keyFrames_;
     return S_OK;
   }
   STDMETHODIMP put_Count(LONG count) override {
+    std::unique_lock lock(lock_);
+    if (failPutCount) return E_FAIL;
     keyFrames_ = count < 0 ? 0 : count;
+    while (entries_.size() > static_cast<size_t>(keyFrames_)) {
+      if (entries_.back()) entries_.back()->Release();
+      entries_.pop_back();
+    }
     return S_OK;
   }
-  STDMETHODIMP get_Frame(LONG, IDispatch**) override { return E_NOTIMPL; }
-  STDMETHODIMP put_Frame(LONG, IUnknown*) override { return E_NOTIMPL; }
-  STDMETHODIMP GetInterpolatedFrame(IUnknown*, LONG, LONG) override { return E_NOTIMPL; }
+  STDMETHODIMP get_Frame(LONG index, IDispatch** frame) override {
+    if (!frame) return E_INVALIDARG;
+    std::unique_lock lock(lock_);
+    FakeRenderProperties* entry = Entry(index);
+    if (!entry) return E_INVALIDARG;
+    entry->AddRef();
+    *frame = entry;
+    return S_OK;
+  }
+  STDMETHODIMP put_Frame(LONG index, IUnknown* source) override {
+    std::unique_lock lock(lock_);
+    FakeRenderProperties* entry = Entry(index);
+    return entry ? entry->Assign(source) : E_INVALIDARG;
+  }
+  // The series at entry `position`: the base properties, with what the flag
+  // word selects taken from the entry (rotation and projection always).
+  STDMETHODIMP GetInterpolatedFrame(IUnknown* target, LONG position, LONG flags) override {
+    IRenderProperties* properties = nullptr;
+    if (!target || FAILED(target->QueryInterface(IID_PPV_ARGS(&properties)))) return E_INVALIDARG;
+    auto* out = dynamic_cast<FakeRenderProperties*>(properties);
+    properties->Release();
+    std::unique_lock lock(lock_);
+    FakeRenderProperties* entry = Entry(position);
+    if (!out || !entry) return E_INVALIDARG;
+    lastPositionFlags = flags;
+    if (!base_) base_ = new FakeRenderProperties;
+    FakeRenderProperties::Globals g = base_->globals;
+    std::vector<FakeRenderProperties::Channel> channels = base_->channels;
+    const auto& e = entry->globals;
+    g.rotationX = e.rotationX, g.rotationY = e.rotationY, g.rotationZ = e.rotationZ;
+    g.projectionDistance = e.projectionDistance, g.projectionZoom = e.projectionZoom;
+    if (flags & 0x3B8) g.lightAzimut = e.lightAzimut, g.lightElongation = e.lightElongation, g.lightDistance = e.lightDistance;
+    if (flags & 0x6) g.drawBackground = e.drawBackground, g.backgroundColor = e.backgroundColor, g.backgroundDistance = e.backgroundDistance;
+    if (flags & 0x1000) g.viewAngle = e.viewAngle;
+    if (channels.size() < entry->channels.size()) channels.resize(entry->channels.size());
+    for (size_t c = 0; c < entry->channels.size(); ++c) {
+      const auto& from = entry->channels[c];
+      auto& to = channels[c];
+      if (flags & 0x400)
+        to.transparencyAscent = from.transparencyAscent, to.transparencyOffset = from.transparencyOffset,
+        to.transparencyMaximum = from.transparencyMaximum;
+      if (flags & 0x800) to.lowerThreshold = from.lowerThreshold, to.upperThreshold = from.upperThreshold;
+      if (flags & 0x40) to.channelColor = from.channelColor;
+    }
+    out->globals = g;
+    out->channels = channels;
+    return S_OK;
+  }
   STDMETHODIMP Render(IUnknown* output, IUnknown* input, IUnknown* surface, LONG flags) override {
     ++renders;
     renderedFlags = flags;
@@ -76,7 +148,22 @@ class FakeRenderSeries final : public IRenderSeries, public IRenderProgress {
     return hr;
   }
   STDMETHODIMP get_Progress(IDispatch**) override { return E_NOTIMPL; }
-  STDMETHODIMP Assign(IUnknown*) override { return E_NOTIMPL; }
+  STDMETHODIMP Assign(IUnknown* other) override {
+    auto* source = dynamic_cast<FakeRenderSeries*>(other);
+    if (!source) return E_INVALIDARG;
+    if (source == this) return S_OK;
+    LONG count = 0;
+    source->get_Count(&count);
+    if (FAILED(put_Count(count))) return E_FAIL;
+    for (LONG i = 0; i < count; ++i) {
+      IDispatch* entry = nullptr;
+      if (FAILED(source->get_Frame(i, &entry))) return E_FAIL;
+      const HRESULT hr = put_Frame(i, entry);
+      entry->Release();
+      if (FAILED(hr)) return hr;
+    }
+    return S_OK;
+  }
 
   // IRenderProgress: fraction, abort and the frame and time counters.
   STDMETHODIMP get_Fraction(double* f) override { return f ? (*f = fraction, S_OK) : E_INVALIDARG; }
@@ -104,6 +191,8 @@ class FakeRenderSeries final : public IRenderSeries, public IRenderProgress {
   STDMETHODIMP Advance(double) override { return E_NOTIMPL; }
 
   bool failCount = false;
+  bool failPutCount = false;
+  LONG lastPositionFlags = -1;
   std::atomic<int> renders{0};
   LONG renderedFlags = 0;
   bool surfaceGiven = false;
@@ -112,7 +201,19 @@ class FakeRenderSeries final : public IRenderSeries, public IRenderProgress {
   LONG frame = 0, time = 0;
 
  private:
-  ~FakeRenderSeries() = default;
+  ~FakeRenderSeries() {
+    for (auto* entry : entries_)
+      if (entry) entry->Release();
+    if (base_) base_->Release();
+  }
+
+  // Entry index (made on first use); null outside 0..count-1. Under lock_.
+  FakeRenderProperties* Entry(LONG index) {
+    if (index < 0 || index >= keyFrames_) return nullptr;
+    if (entries_.size() <= static_cast<size_t>(index)) entries_.resize(static_cast<size_t>(index) + 1, nullptr);
+    if (!entries_[index]) entries_[index] = new FakeRenderProperties;
+    return entries_[index];
+  }
 
   HRESULT Draw(IImageBufferLock* inLock, IImageDataProvider* out, IImageBufferLock* outLock) {
     LONG slot = -1;
@@ -141,7 +242,10 @@ class FakeRenderSeries final : public IRenderSeries, public IRenderProgress {
   }
 
   std::atomic<ULONG> refs_{1};
+  std::shared_mutex lock_;
   LONG keyFrames_;
+  std::vector<FakeRenderProperties*> entries_;
+  FakeRenderProperties* base_ = nullptr;
 };
 
 }  // namespace yrel::testing

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/registry/Hive.h"
 #include "platform/registry/Profile.h"
 #include "platform/registry/Registry.h"
 
@@ -87,4 +88,27 @@ TEST(Profile, NullValueDeletesTheEntryAndNullEntryTheSection) {
   DWORD type = 0;
   EXPECT_EQ(RawValue(where, "RoiEditor", "Colour", &type), ERROR_FILE_NOT_FOUND);
   EXPECT_EQ(GetProfileString(where, "RoiEditor", "Colour", "gone"), "gone");
+}
+
+TEST(Profile, WritesOfABatchGoOutTogetherAndStayAfterIt) {
+  ProfileLocation where = Location();
+  {
+    HiveBatch outer(HKEY_CURRENT_USER);
+    ASSERT_TRUE(WriteProfileInt(where, "Batch", "First", 1));
+    {
+      HiveBatch inner(HKEY_CURRENT_USER);  // nested: joins the outer one
+      ASSERT_TRUE(WriteProfileString(where, "Batch", "Second", "two"));
+    }
+    EXPECT_EQ(GetProfileString(where, "Batch", "Second", ""), "two") << "seen inside the batch";
+    // A failing call inside the batch leaves the others in it.
+    EXPECT_FALSE(WriteProfileString(where, nullptr, "Third", "x"));
+    for (int i = 0; i < 100; ++i) ASSERT_TRUE(WriteProfileInt(where, "Batch", ("Many" + std::to_string(i)).c_str(), i));
+  }
+  // After the batch a new connection reads them from the file.
+  HiveFor(HKEY_CURRENT_USER)->Close();
+  EXPECT_EQ(static_cast<INT>(GetProfileInt(where, "Batch", "First", 0)), 1);
+  EXPECT_EQ(GetProfileString(where, "Batch", "Second", ""), "two");
+  EXPECT_EQ(static_cast<INT>(GetProfileInt(where, "Batch", "Many99", 0)), 99);
+  HiveBatch none(reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(0x1234)));  // no predefined root: nothing
+  EXPECT_TRUE(WriteProfileInt(where, "Batch", "After", 5));
 }

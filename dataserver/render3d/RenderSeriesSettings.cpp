@@ -1,0 +1,59 @@
+#include "dataserver/render3d/RenderSeriesSettings.h"
+
+#include "dataserver/foundation/ProfileSettings.h"
+#include "platform/com/ClassObjects.h"
+
+namespace {
+
+const char* const kFlagKeys[CRenderSeriesSettings::kFlagCount] = {
+    "InterpolateLight",      "InterpolateTransparency", "InterpolateThreshold",
+    "InterpolateBackground", "InterpolateChannelColor", "InterpolateViewAngle"};
+
+}  // namespace
+
+CRenderSeriesSettings::~CRenderSeriesSettings() {
+  for (IRenderSeries* series : {m_positions, m_startAndEnd, m_output})
+    if (series) series->Release();
+}
+
+IRenderSeries* CRenderSeriesSettings::Series(IRenderSeries*& slot) {
+  if (!slot && FAILED(CoCreateInstance(CLSID_RenderSeries, nullptr, CLSCTX_INPROC_SERVER, IID_IRenderSeries,
+                                       reinterpret_cast<void**>(&slot))))
+    slot = nullptr;
+  return slot;
+}
+
+IRenderSeries* CRenderSeriesSettings::GetModeSeries(LONG which) {
+  if (which == kStartAndEnd) return GetRenderSeries();
+  if (which == kPositionList) return GetPositionSeries();
+  return nullptr;
+}
+
+BOOL CRenderSeriesSettings::CopyFrom(const CRenderSeriesSettings& other) {
+  if (&other == this) return TRUE;
+  mode = other.mode;
+  numberProjections = other.numberProjections;
+  firstAngle = other.firstAngle;
+  differenceAngle = other.differenceAngle;
+  for (int f = 0; f < kFlagCount; ++f) interpolate[f] = other.interpolate[f];
+  if (!other.m_output) return TRUE;
+  IRenderSeries* output = GetOutputSeries();
+  return output && SUCCEEDED(output->Assign(other.m_output));
+}
+
+void CRenderSeriesSettings::LoadFromProfile(const char* section) {
+  const long read = GetProfileLong(section, "Mode", mode, -0x7FFFFFFF, 0x7FFFFFFF);
+  if (read >= kTurnAroundX && read <= kTimeSeries) mode = read;
+  numberProjections = GetProfileLong(section, "NumberProjections", 10, 1, 1000);
+  differenceAngle = GetProfileDouble(section, "DifferenceAngle", 10.0, -360.0, 360.0);
+  firstAngle = GetProfileDouble(section, "FirstAngle", 0.0, -360.0, 360.0);
+  for (int f = 0; f < kFlagCount; ++f) interpolate[f] = GetProfileLong(section, kFlagKeys[f], 0, 0, 1);
+}
+
+void CRenderSeriesSettings::SaveToProfile(const char* section) const {
+  WriteProfileLong(section, "Mode", mode);
+  WriteProfileLong(section, "NumberProjections", numberProjections);
+  WriteProfileDouble(section, "DifferenceAngle", differenceAngle, 2);
+  WriteProfileDouble(section, "FirstAngle", firstAngle, 2);
+  for (int f = 0; f < kFlagCount; ++f) WriteProfileLong(section, kFlagKeys[f], interpolate[f]);
+}

@@ -1,0 +1,132 @@
+#pragma once
+// A stand-in for the 3D rendering library's render properties, for tests of
+// the render dialogs and files: it keeps every global and per-channel value
+// as given (per-channel records grow as channels are set; an unset channel
+// reads the defaults) and copies another fake whole in Assign.
+// Header-only; reference counted, starts with one reference.
+#include <atomic>
+#include <string_view>
+#include <vector>
+
+#include "interfaces/render3d/RenderProperties.h"
+
+namespace yrel::testing {
+
+class FakeRenderProperties final : public IRenderProperties {
+ public:
+  struct Globals {
+    SHORT drawBackground = 0;
+    double backgroundDistance = 1.0;
+    ULONG backgroundColor = 0;
+    double lightAzimut = 0, lightElongation = 0, lightDistance = 1.0, brightness = 1.0, roughness = 0.5;
+    double viewAngle = 0.5, projectionDistance = 1.0, projectionZoom = 1.0;
+    double rotationX = 0, rotationY = 0, rotationZ = 0;
+  };
+  struct Channel {
+    ULONG channelColor = 0xFFFFFF, ambientLightColor = 0xFFFFFF, directionalLightColor = 0xFFFFFF;
+    double ambientLightIntensity = 0.3, directionalLightIntensity = 0.7, shininess = 0.3;
+    double transparencyAscent = 2.0, transparencyOffset = -0.25, transparencyMaximum = 1.0;
+    double lowerThreshold = 0.2, upperThreshold = 1.0;
+  };
+
+  FakeRenderProperties() = default;
+
+  STDMETHODIMP QueryInterface(REFIID riid, void** object) override {
+    if (!object) return E_POINTER;
+    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IRenderProperties) {
+      *object = static_cast<IRenderProperties*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  STDMETHODIMP_(ULONG) AddRef() override { return ++refs_; }
+  STDMETHODIMP_(ULONG) Release() override {
+    const ULONG left = --refs_;
+    if (left == 0) delete this;
+    return left;
+  }
+  STDMETHODIMP GetTypeInfoCount(UINT* count) override { return count ? (*count = 0, S_OK) : E_POINTER; }
+  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override { return E_NOTIMPL; }
+
+#define YREL_FAKE_GLOBAL(Name, Type, field)                                                     \
+  STDMETHODIMP get_##Name(Type* value) override { return Get(value, globals.field); }          \
+  STDMETHODIMP put_##Name(Type value) override { return Put(globals.field, value, #Name); }
+#define YREL_FAKE_CHANNEL(Name, Type, field)                                                              \
+  STDMETHODIMP get_##Name(LONG channel, Type* value) override {                                          \
+    if (channel < 0) return E_INVALIDARG;                                                                \
+    return Get(value, static_cast<size_t>(channel) < channels.size() ? channels[channel].field : Channel{}.field); \
+  }                                                                                                      \
+  STDMETHODIMP put_##Name(LONG channel, Type value) override {                                          \
+    if (channel < 0) return E_INVALIDARG;                                                                \
+    if (static_cast<size_t>(channel) >= channels.size()) channels.resize(static_cast<size_t>(channel) + 1); \
+    return Put(channels[channel].field, value, #Name);                                                  \
+  }
+  YREL_FAKE_GLOBAL(DrawBackground, SHORT, drawBackground)
+  YREL_FAKE_GLOBAL(BackgroundDistance, double, backgroundDistance)
+  YREL_FAKE_GLOBAL(BackgroundColor, ULONG, backgroundColor)
+  YREL_FAKE_GLOBAL(LightAzimut, double, lightAzimut)
+  YREL_FAKE_GLOBAL(LightElongation, double, lightElongation)
+  YREL_FAKE_GLOBAL(LightDistance, double, lightDistance)
+  YREL_FAKE_GLOBAL(Brightness, double, brightness)
+  YREL_FAKE_GLOBAL(Roughness, double, roughness)
+  YREL_FAKE_CHANNEL(ChannelColor, ULONG, channelColor)
+  YREL_FAKE_CHANNEL(AmbientLightColor, ULONG, ambientLightColor)
+  YREL_FAKE_CHANNEL(AmbientLightIntensity, double, ambientLightIntensity)
+  YREL_FAKE_CHANNEL(DirectionalLightColor, ULONG, directionalLightColor)
+  YREL_FAKE_CHANNEL(DirectionalLightIntensity, double, directionalLightIntensity)
+  YREL_FAKE_CHANNEL(Shininess, double, shininess)
+  YREL_FAKE_CHANNEL(TransparencyAscent, double, transparencyAscent)
+  YREL_FAKE_CHANNEL(TransparencyOffset, double, transparencyOffset)
+  YREL_FAKE_CHANNEL(TransparencyMaximum, double, transparencyMaximum)
+  YREL_FAKE_CHANNEL(LowerThreshold, double, lowerThreshold)
+  YREL_FAKE_CHANNEL(UpperThreshold, double, upperThreshold)
+  YREL_FAKE_GLOBAL(ViewAngle, double, viewAngle)
+  YREL_FAKE_GLOBAL(ProjectionDistance, double, projectionDistance)
+  YREL_FAKE_GLOBAL(ProjectionZoom, double, projectionZoom)
+  YREL_FAKE_GLOBAL(RotationAngleX, double, rotationX)
+  YREL_FAKE_GLOBAL(RotationAngleY, double, rotationY)
+  YREL_FAKE_GLOBAL(RotationAngleZ, double, rotationZ)
+#undef YREL_FAKE_GLOBAL
+#undef YREL_FAKE_CHANNEL
+
+  STDMETHODIMP Assign(IUnknown* other) override {
+    IRenderProperties* properties = nullptr;
+    if (!other || FAILED(other->QueryInterface(IID_PPV_ARGS(&properties)))) return E_INVALIDARG;
+    auto* fake = dynamic_cast<FakeRenderProperties*>(properties);
+    if (fake && fake != this) {
+      globals = fake->globals;
+      channels = fake->channels;
+    }
+    properties->Release();
+    return fake ? S_OK : E_INVALIDARG;
+  }
+
+  Globals globals;
+  std::vector<Channel> channels;
+  // The put that fails (by its property name), to show a failing library.
+  const char* failPut = nullptr;
+
+ private:
+  ~FakeRenderProperties() = default;
+
+  template <typename T>
+  static HRESULT Get(T* out, T value) {
+    if (!out) return E_POINTER;
+    *out = value;
+    return S_OK;
+  }
+  template <typename T>
+  HRESULT Put(T& field, T value, const char* name) {
+    if (failPut && std::string_view(failPut) == name) return E_FAIL;
+    field = value;
+    return S_OK;
+  }
+
+  std::atomic<ULONG> refs_{1};
+};
+
+}  // namespace yrel::testing

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include "dataserver/foundation/ProfileSettings.h"
+#include "dataserver/image/ImageDataStore.h"
+#include "dataserver/overlay/ChannelColorTable.h"
+#include "dataserver/toolbars/volume/TopographyDialogBar.h"
+#include "dataserver/toolbars/volume/tests/VolumeBarFixture.h"
+
+namespace {
+
+struct Recording : IImageDataLink {
+  CImageDataStore* store = nullptr;
+  LinkResult GetMainImageStore(LinkWord out) override {
+    *reinterpret_cast<CImageDataStore**>(out) = store;
+    return store ? 1 : 0;
+  }
+  LinkResult GetChannelColorTable(LinkWord out) override {
+    return store ? store->GetChannelColorTable(reinterpret_cast<CChannelColorTable**>(out)) : 0;
+  }
+};
+
+class TopographyBar : public VolumeBarTest {
+ protected:
+  void SetUp() override {
+    VolumeBarTest::SetUp();
+    app->SetRegistryKey("Yrel");
+    app->m_pszProfileName = "TopographyBarTest";
+    for (const char* key : {"Filter", "GaussFilter", "ProfileWidth", "Display", "Display3D", "Display2D",
+                            "DisplayIso", "Inverse", "FillHoles", "GenerateMode", "Fit", "ProfileLineWidth",
+                            "ProfileColor"})
+      WriteProfileStringValue("TopographyFlags", key, nullptr);
+    recording.store = new CImageDataStore;
+    std::vector<int> types(3, 1);
+    ASSERT_TRUE(recording.store->Allocate(3, 1, 1, 4, 4, types.data(), kStorageMemory, 0));
+  }
+  void TearDown() override {
+    VolumeBarTest::TearDown();
+    if (recording.store) recording.store->Release();
+  }
+  void Show() {
+    host = BarHostFrame::Open(RECT{10, 10, 610, 960});
+    ASSERT_NE(host, nullptr);
+    host->m_imageData.m_linkA = &recording;
+    ASSERT_TRUE(host->AddBar(bar.get(), true, false));
+    ASSERT_TRUE(host->ShowBar(bar.get(), TRUE));
+    host->TakeCommands();
+  }
+  // A list choice as the popup makes it: the item, then the button's command.
+  void Choose(CKqvToolbarControl& toolbar, int button, int item) {
+    toolbar.SelectPopupItemById(button, item);
+    bar->SendMessage(WM_COMMAND, MAKEWPARAM(button, 0), 0);
+  }
+  Recording recording;
+  std::unique_ptr<CTopographyDialogBar> bar = std::make_unique<CTopographyDialogBar>();
+};
+
+TEST_F(TopographyBar, StoredChoicesComeBackAsTheyWereLeft) {
+  struct Case {
+    long generate;
+    int downButton, item;
+  };
+  for (const Case& c : {Case{3, kCmdTopoThresholdMethod, kCmdTopoLastThreshold},
+                        Case{5, kCmdTopoThresholdMethod, kCmdTopoLastMaximum}, Case{1, kCmdTopoCenter, 0}}) {
+    WriteProfileLong("TopographyFlags", "GenerateMode", c.generate);
+    CTopographyDialogBar fresh;
+    ASSERT_TRUE(fresh.CreateToolButtons());
+    EXPECT_TRUE(fresh.m_generate.IsButtonDown(c.downButton)) << c.generate;
+    if (c.item) {
+      EXPECT_TRUE(fresh.IsGenerateMethod(c.item)) << c.generate;
+    }
+    EXPECT_EQ(fresh.GetGenerateMode(), c.generate);
+  }
+  WriteProfileLong("TopographyFlags", "Fit", kCmdTopoManualTilt);
+  WriteProfileLong("TopographyFlags", "FillHoles", 1);
+  WriteProfileLong("TopographyFlags", "Inverse", 1);
+  WriteProfileLong("TopographyFlags", "GaussFilter", 9);
+  CTopographyDialogBar fresh;
+  ASSERT_TRUE(fresh.CreateToolButtons());
+  EXPECT_EQ(fresh.m_geometry.GetPopupSelectedId(kCmdTopoFit), kCmdTopoNoFit) << "a tilt fit is not restored";
+  EXPECT_TRUE(fresh.IsFillHoles()) << "hole filling comes back like the inverse surface";
+  EXPECT_TRUE(fresh.IsInverse());
+  EXPECT_EQ(fresh.m_filterSize, 9) << "45 x 45 is kept";
+  EXPECT_EQ(fresh.m_filter.GetPopupSelectedId(kCmdTopoFilterGauss), 2938);
+}
+
+TEST_F(TopographyBar, TheFilterButtonNamesItsSizeAndGuardsRoughness) {
+  struct Case {
+    int index;
+    const char* text;
+    bool roughness;
+  };
+  const Case cases[] = {{0, "Median", true}, {1, "Gauss3", true}, {3, "Gauss7", true},
+                        {4, "Aver.9", true}, {5, "Aver.11", false}, {9, "Aver.45", false}};
+  Show();
+  for (const Case& c : cases) {
+    EXPECT_EQ(CTopographyDialogBar::FilterText(c.index), c.text);
+    bar->m_filter.PressButton(kCmdTopoFilterGauss, TRUE);
+    bar->m_filter.SelectPopupItemByIndex(kCmdTopoFilterGauss, c.index);
+    bar->SendMessage(WM_COMMAND, MAKEWPARAM(kCmdTopoFilterGauss, 0), 0);
+    EXPECT_EQ(bar->m_filterSize, c.index);
+    EXPECT_EQ(bar->m_measure.IsButtonEnabled(kCmdTopoRoughness) != FALSE, c.roughness) << c.index;
+    EXPECT_EQ(GetProfileLong("TopographyFlags", "GaussFilter", -1, -1, 99), c.index);
+  }
+  bar->SetFilter(kCmdTopoFilterMedian);
+  EXPECT_EQ(bar->GetFilter(), kCmdTopoFilterMedian);
+  EXPECT_TRUE(bar->m_filter.IsButtonDown(kCmdTopoFilterGauss)) << "the median lives on the Gauss button";
+}
+
+TEST_F(TopographyBar, TheProfileDistanceSliderStandsOnItsTable) {
+  struct Case {
+    double value;
+    int position;
+  };
+  for (const Case& c : {Case{1, 0}, Case{10, 9}, Case{11, 9}, Case{11.5, 10}, Case{13.5, 10}, Case{20, 12},
+                        Case{99, 16}})
+    EXPECT_EQ(CTopographyDialogBar::ProfileDistancePosition(c.value), c.position) << c.value;
+  EXPECT_DOUBLE_EQ(CTopographyDialogBar::ProfileDistanceAt(-3), 1);
+  EXPECT_DOUBLE_EQ(CTopographyDialogBar::ProfileDistanceAt(40), 50);
+  Show();
+  bar->SetProfileDistance(11);
+  EXPECT_EQ(bar->m_rows[0].sliderControl.GetPos(), 9) << "11 shows at the place of 10";
+  EXPECT_EQ(GetProfileLong("TopographyFlags", "ProfileWidth", 0, 0, 50), 11);
+  EXPECT_EQ(bar->m_rows[0].sliderControl.GetRangeMax(), 12) << "13 positions for the maximum 20";
+}
+
+TEST_F(TopographyBar, TheDisplayChoosesTheValueRows) {
+  Show();
+  struct Case {
+    int display;
+    bool distance, iso;
+  };
+  for (const Case& c : {Case{kCmdTopo3d, true, false}, Case{kCmdTopoIsoLines, false, true}, Case{kCmdTopo2d, false, false}}) {
+    Click(bar->m_display, c.display);
+    EXPECT_EQ(bar->m_rows[0].shown, c.distance) << c.display;
+    EXPECT_EQ(bar->m_rows[1].shown, c.distance);
+    EXPECT_EQ(bar->m_rows[2].shown, c.iso);
+    EXPECT_EQ(bar->m_rows[0].editControl.IsWindowVisible() != FALSE, c.distance);
+    EXPECT_EQ(bar->m_rows[2].editControl.IsWindowVisible() != FALSE, c.iso);
+    EXPECT_EQ(GetProfileLong("TopographyFlags", "Display", 0, 0, 99999), c.display);
+  }
+  Click(bar->m_display, kCmdTopo3d);
+  Choose(bar->m_display, kCmdTopo3d, kCmdTopoFilled);
+  EXPECT_EQ(bar->GetDisplayItem(), kCmdTopoFilled);
+  EXPECT_FALSE(bar->m_rows[0].editControl.IsWindowEnabled()) << "no profile distance for a filled surface";
+  EXPECT_TRUE(bar->m_rows[1].editControl.IsWindowEnabled());
+  Choose(bar->m_measure, kCmdTopoDiagram, kCmdTopoProfileDiagram);
+  EXPECT_TRUE(bar->IsProfileDiagram());
+  EXPECT_TRUE(bar->m_rows[4].shown) << "the position with 3D and the profile diagram";
+  EXPECT_TRUE(bar->m_table.IsButtonEnabled(kCmdTopoShowTable));
+  EXPECT_FALSE(bar->m_table.IsButtonEnabled(kCmdTopoCopyTable));
+}
+
+TEST_F(TopographyBar, ChannelsAreNamedAndANewSetStartsAtTheFirst) {
+  Show();
+  ASSERT_EQ(bar->m_channelCount, 3) << "the recording's channels at creation";
+  ASSERT_EQ(bar->m_channels.GetButtonCount(), 3);
+  bar->m_channels.PressButtonAt(2, TRUE);
+  bar->SendMessage(WM_COMMAND, MAKEWPARAM(kCmdTopoChannel, 0), 0);
+  EXPECT_EQ(bar->m_channel, 2);
+  Posted();
+  EXPECT_EQ(bar->SetChannels(3), 1);
+  EXPECT_EQ(bar->m_channel, 0);
+  EXPECT_EQ(Posted(), std::vector<int>{kCmdTopoChannel});
+  EXPECT_EQ(bar->SetChannels(1), 1);
+  EXPECT_EQ(bar->m_channels.GetButtonCount(), 0) << "one channel needs no buttons";
+}
+
+TEST_F(TopographyBar, ProfileLimitsPlaceThePositionInTheMiddle) {
+  Show();
+  Choose(bar->m_measure, kCmdTopoDiagram, kCmdTopoProfileDiagram);
+  bar->m_profile.PressButton(kCmdTopoHorizontal, TRUE);
+  ASSERT_TRUE(bar->m_profile.IsButtonDown(kCmdTopoHorizontal));
+  Posted();
+  bar->SetHorizontalProfileLimit(512);
+  EXPECT_EQ(bar->m_horizontalPosition, 256);
+  EXPECT_EQ(bar->m_position, 256);
+  EXPECT_EQ(Posted(), std::vector<int>{kTopoPositionEdit});
+  bar->SetVerticalProfileLimit(100);  // not the active direction: nothing posted
+  EXPECT_EQ(bar->m_verticalPosition, 1) << "set before, when the profile diagram was chosen";
+  EXPECT_TRUE(Posted().empty());
+}
+
+TEST_F(TopographyBar, ASingleLineLimitsDisplaysAndFits) {
+  Show();
+  Choose(bar->m_display, kCmdTopo3d, kCmdTopoGrid);
+  Choose(bar->m_geometry, kCmdTopoFit, kCmdTopoSphere);
+  bar->SetSingleLineMode(TRUE);
+  EXPECT_FALSE(bar->m_display.IsButtonEnabled(kCmdTopo2d));
+  EXPECT_FALSE(bar->m_display.IsButtonEnabled(kCmdTopoIsoLines));
+  EXPECT_EQ(bar->m_display.GetPopupSelectedId(kCmdTopo3d), kCmdTopoProfiles) << "grid becomes profiles";
+  EXPECT_EQ(bar->m_geometry.GetPopupSelectedId(kCmdTopoFit), kCmdTopoNoFit) << "sphere is gone";
+  bar->m_display.SelectPopupItemById(kCmdTopo3d, kCmdTopoFilled);
+  EXPECT_EQ(bar->m_display.GetPopupSelectedId(kCmdTopo3d), 0) << "no filled surface offered";
+  Choose(bar->m_geometry, kCmdTopoFit, kCmdTopoManualTilt);
+  EXPECT_NE(bar->m_geometry.GetPopupSelectedId(kCmdTopoFit), kCmdTopoManualTilt);
+  bar->SetSingleLineMode(FALSE);
+  Posted();
+  Choose(bar->m_geometry, kCmdTopoFit, kCmdTopoManualTilt);
+  EXPECT_TRUE(bar->IsTiltActive());
+  EXPECT_EQ(Posted(), (std::vector<int>{kCmdTopoFit, kCmdTopoManualTilt}));
+}
+
+}  // namespace

@@ -1,0 +1,570 @@
+#include "dataserver/volume/RenderSeriesDialog.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <string>
+
+#include "dataserver/foundation/MessageReporter.h"
+#include "dataserver/render3d/RenderSeriesFile.h"
+#include "dataserver/volume/SeriesFileDialog.h"
+#include "platform/afx/WinApp.h"
+#include "platform/win/Controls.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/WinUser.h"
+
+namespace {
+
+constexpr DWORD kMsgCannotInitialize = 0x03000D81u;  // "Unable to initialize the dialog box."
+constexpr int kDistanceSlider = 1749, kDistanceSpin = 1750;
+constexpr int kQuick45 = 1699, kQuick18 = 1700, kQuick9 = 1701, kQuickPanorama = 1325;
+constexpr const char* kFilter = "Render Series - Files (*.r3d)|*.r3d|All Files (*.*)|*.*||";
+
+std::string MakeScript() {
+  std::string s =
+      "3025 DIALOGEX 0, 0, 250, 230\n"
+      "STYLE WS_POPUP | WS_CAPTION | WS_SYSMENU\n"
+      "CAPTION \"Render Series\"\n"
+      "FONT 8, \"MS Sans Serif\"\n"
+      "BEGIN\n"
+      "    GROUPBOX \" Projection\", 2009, 4, 2, 180, 170, NOT WS_VISIBLE\n"
+      "    CONTROL \"Turn around &X\", 2287, \"Button\", BS_AUTORADIOBUTTON | WS_GROUP, 10, 12, 80, 10\n"
+      "    CONTROL \"Turn around &Y\", 2288, \"Button\", BS_AUTORADIOBUTTON, 10, 24, 80, 10\n"
+      "    CONTROL \"&Start and End\", 2284, \"Button\", BS_AUTORADIOBUTTON, 10, 36, 80, 10\n"
+      "    CONTROL \"&Position List\", 2280, \"Button\", BS_AUTORADIOBUTTON, 10, 48, 80, 10\n"
+      "    CONTROL \"&Time series\", 2286, \"Button\", BS_AUTORADIOBUTTON, 10, 60, 80, 10\n"
+      "    LTEXT \"&Number of Views\", 2305, 10, 76, 60, 8\n"
+      "    EDITTEXT 2306, 72, 74, 30, 12, ES_AUTOHSCROLL\n"
+      "    CONTROL \"\", 2307, \"msctls_updown32\", UDS_ARROWKEYS, 102, 74, 9, 12\n"
+      "    LTEXT \"&First Angle\", 1846, 10, 92, 60, 8\n"
+      "    EDITTEXT 1847, 72, 90, 30, 12, ES_AUTOHSCROLL\n"
+      "    CONTROL \"\", 1848, \"msctls_updown32\", UDS_ARROWKEYS, 102, 90, 9, 12\n"
+      "    LTEXT \"&Difference Angle\", 21702, 10, 108, 60, 8\n"
+      "    EDITTEXT 1702, 72, 106, 30, 12, ES_AUTOHSCROLL\n"
+      "    CONTROL \"\", 1703, \"msctls_updown32\", UDS_ARROWKEYS, 102, 106, 9, 12\n";
+  const struct {
+    int id;
+    const char* text;
+    int x, y;
+  } quick[] = {{2334, "1", 116, 74}, {1861, "4", 130, 74}, {1767, "8", 144, 74}, {2712, "16", 158, 74},
+               {2876, "32", 116, 88}, {2713, "64", 130, 88}, {1699, "45", 116, 106}, {1700, "18", 130, 106},
+               {1701, "9", 144, 106}, {1325, "Panorama", 116, 120}};
+  for (const auto& q : quick)
+    s += "    PUSHBUTTON \"" + std::string(q.text) + "\", " + std::to_string(q.id) + ", " + std::to_string(q.x) +
+         ", " + std::to_string(q.y) + ", 13, 12\n";
+  const struct {
+    const char* label;
+    int edit, y;
+  } rows[] = {{"Angle X", 1340, 130}, {"Angle Y", 1344, 144}, {"Angle Z", 1348, 158}, {"Distance", 1748, 172}};
+  for (const auto& r : rows) {
+    s += "    LTEXT \"" + std::string(r.label) + "\", " + std::to_string(r.edit + 20000) + ", 10, " +
+         std::to_string(r.y + 2) + ", 30, 8\n";
+    s += "    CONTROL \"\", " + std::to_string(r.edit + 1) +
+         ", \"msctls_trackbar32\", TBS_HORZ | TBS_NOTICKS, 42, " + std::to_string(r.y) + ", 70, 12\n";
+    s += "    EDITTEXT " + std::to_string(r.edit) + ", 114, " + std::to_string(r.y) + ", 30, 12, ES_AUTOHSCROLL\n";
+    s += "    CONTROL \"\", " + std::to_string(r.edit + 2) + ", \"msctls_updown32\", UDS_ARROWKEYS, 144, " +
+         std::to_string(r.y) + ", 9, 12\n";
+  }
+  s += "    CONTROL \"Start\", 2788, \"Button\", BS_AUTORADIOBUTTON | WS_GROUP, 10, 186, 40, 10\n"
+       "    CONTROL \"End\", 1769, \"Button\", BS_AUTORADIOBUTTON, 54, 186, 40, 10\n"
+       "    LISTBOX 2513, 10, 76, 120, 60, LBS_NOTIFY | WS_VSCROLL\n"
+       "    PUSHBUTTON \"Add\\nPosition\", 1337, 134, 76, 40, 14\n"
+       "    PUSHBUTTON \"Insert\", 1338, 134, 92, 40, 14\n"
+       "    PUSHBUTTON \"Delete\", 1354, 134, 108, 40, 14\n"
+       "    PUSHBUTTON \"Clear\\nList\", 1475, 134, 124, 40, 14\n"
+       "    GROUPBOX \" Interpolate\", 2010, 4, 176, 180, 48, NOT WS_VISIBLE\n"
+       "    CONTROL \"Light\", 2102, \"Button\", BS_AUTOCHECKBOX, 10, 186, 50, 10\n"
+       "    CONTROL \"Transparency\", 2105, \"Button\", BS_AUTOCHECKBOX, 64, 186, 60, 10\n"
+       "    CONTROL \"Surface threshold\", 2104, \"Button\", BS_AUTOCHECKBOX, 10, 198, 60, 10\n"
+       "    CONTROL \"Background\", 2099, \"Button\", BS_AUTOCHECKBOX, 74, 198, 50, 10\n"
+       "    CONTROL \"Channel color\", 2100, \"Button\", BS_AUTOCHECKBOX, 10, 210, 60, 10\n"
+       "    CONTROL \"View angle\", 2106, \"Button\", BS_AUTOCHECKBOX, 74, 210, 50, 10\n"
+       "    PUSHBUTTON \"&Close\", 2, 194, 6, 50, 14\n"
+       "    PUSHBUTTON \"&Apply\", 3, 194, 24, 50, 14\n"
+       "    PUSHBUTTON \"&Load\", 4, 194, 42, 50, 14\n"
+       "    PUSHBUTTON \"&Save\", 5, 194, 60, 50, 14\n"
+       "END\n";
+  return s;
+}
+
+UINT WithTemplate() {
+  static const bool entered = yrel::platform::AddDialogScript(AfxGetResourceHandle(), MakeScript());
+  (void)entered;
+  return kRenderSeriesTemplate;
+}
+
+double DistanceAt(double p) { return (std::pow(10.0, p / 10) + 0.001) * 0.1; }
+int DistancePosition(double v) { return static_cast<int>(std::lround(10 * std::log10(10 * v) + 0.001)); }
+
+}  // namespace
+
+const int CRenderSeriesDialog::kQuickViewButtons[6] = {2334, 1861, 1767, 2712, 2876, 2713};
+const int CRenderSeriesDialog::kQuickViews[6] = {1, 4, 8, 16, 32, 64};
+const int CRenderSeriesDialog::kModeButtons[5] = {kSeriesTurnX, kSeriesTurnY, kSeriesStartAndEnd,
+                                                  kSeriesPositionList, kSeriesTimeSeries};
+const int CRenderSeriesDialog::kFlagChecks[CRenderSeriesSettings::kFlagCount] = {2102, 2105, 2104, 2099, 2100, 2106};
+
+CRenderSeriesDialog::CRenderSeriesDialog() { m_verticalOffset = 100; }
+
+CRenderSeriesDialog::~CRenderSeriesDialog() {
+  if (m_hWnd && ::IsWindow(m_hWnd)) DestroyWindow();
+  if (m_current) m_current->Release();
+}
+
+BOOL CRenderSeriesDialog::Create(CWnd* owner) {
+  if ((m_hWnd && ::IsWindow(m_hWnd)) || !owner) return FALSE;
+  IRenderSeries* ends = m_settings.GetRenderSeries();
+  if (!ends || FAILED(ends->put_Count(2))) return FALSE;
+  return CreateTool(WithTemplate(), owner);
+}
+
+BOOL CRenderSeriesDialog::SetCurrentProperties(IRenderProperties* properties) {
+  IRenderSeries* ends = m_settings.GetRenderSeries();
+  if (!ends || FAILED(ends->put_Count(2))) return FALSE;
+  if (properties) properties->AddRef();
+  if (m_current) m_current->Release();
+  m_current = properties;
+  return TRUE;
+}
+
+void CRenderSeriesDialog::SetTimeSeriesAvailable(BOOL available) {
+  m_timeSeries = available;
+  if (m_hWnd) Layout();
+}
+
+LONG CRenderSeriesDialog::GetFlagWord() const {
+  LONG word = 0xE000;
+  if (m_settings.mode != CRenderSeriesSettings::kPositionList) return word;
+  const LONG* f = m_settings.interpolate;
+  if (f[CRenderSeriesSettings::kLight]) word = 0xE3B8;
+  if (f[CRenderSeriesSettings::kTransparency]) word |= 0x400;
+  if (f[CRenderSeriesSettings::kThreshold]) word |= 0x800;
+  if (f[CRenderSeriesSettings::kBackground]) word |= 0x6;
+  if (f[CRenderSeriesSettings::kChannelColor]) word |= 0x40;
+  if (f[CRenderSeriesSettings::kViewAngle]) word |= 0x1000;
+  return word;
+}
+
+BOOL CRenderSeriesDialog::OnInitDialog() {
+  const BOOL result = CImageToolDialog::OnInitDialog();
+  m_settings.LoadFromProfile(kSection);
+  m_fan.views = m_settings.numberProjections;
+  m_fan.first = m_settings.firstAngle;
+  m_fan.difference = m_settings.differenceAngle;
+  if (m_current) {
+    m_current->get_RotationAngleX(&m_angleX);
+    m_current->get_RotationAngleY(&m_angleY);
+    m_current->get_RotationAngleZ(&m_angleZ);
+  }
+  const bool ok =
+      AddIntControl(&m_fan.views, kSeriesViewsEdit, 0, 2307, 1, 1, 1, 1000, 1, 10) &&
+      AddDoubleControl(&m_fan.first, kSeriesFirstAngleEdit, 0, 1848, 1, 1, -360, 360, 1, 10) &&
+      AddDoubleControl(&m_fan.difference, kSeriesDifferenceEdit, 0, 1703, 1, 1, -360, 360, 1, 10) &&
+      AddDoubleControl(&m_angleX, kSeriesAngleXEdit, 1341, 1342, 0.1, 1, -180, 180, 1, 10) &&
+      AddDoubleControl(&m_angleY, kSeriesAngleYEdit, 1345, 1346, 0.1, 1, -180, 180, 1, 10) &&
+      AddDoubleControl(&m_angleZ, kSeriesAngleZEdit, 1349, 1350, 0.1, 1, -180, 180, 1, 10) &&
+      AddDoubleControl(&m_distance, kSeriesDistanceEdit, 0, 0, 0.1, 1, 0.1, 100, 0.001, 0.01);
+  if (!ok) {
+    ReportMessage(kMsgCannotInitialize);
+    DestroyWindow();
+    return FALSE;
+  }
+  ::SendDlgItemMessageA(m_hWnd, kDistanceSlider, TBM_SETRANGE, FALSE, MAKELPARAM(0, DistancePosition(100)));
+  ::SendDlgItemMessageA(m_hWnd, kDistanceSpin, UDM_SETRANGE32, 0, DistancePosition(100));
+  PlaceDistanceSlider();
+  if (m_settings.mode == CRenderSeriesSettings::kTimeSeries && !m_timeSeries) m_settings.mode = 0;
+  for (int i = 0; i < 5; ++i) SetCheck(kModeButtons[i], i == m_settings.mode ? BST_CHECKED : BST_UNCHECKED);
+  SetCheck(kSeriesStart, BST_CHECKED);
+  SetCheck(kSeriesEnd, BST_UNCHECKED);
+  for (int f = 0; f < CRenderSeriesSettings::kFlagCount; ++f)
+    SetCheck(kFlagChecks[f], m_settings.interpolate[f] ? BST_CHECKED : BST_UNCHECKED);
+  FillPositionList();
+  Layout();
+  PlaceBesideOwner();
+  return result;
+}
+
+void CRenderSeriesDialog::PlaceDistanceSlider() {
+  if (!m_hWnd) return;
+  const int p = DistancePosition(m_distance);
+  ::SendDlgItemMessageA(m_hWnd, kDistanceSlider, TBM_SETPOS, TRUE, p);
+  ::SendDlgItemMessageA(m_hWnd, kDistanceSpin, UDM_SETPOS32, 0, p);
+}
+
+void CRenderSeriesDialog::Layout() {
+  if (!m_hWnd) return;
+  const LONG mode = m_settings.mode;
+  EnableControl(kSeriesTimeSeries, m_timeSeries);
+  for (int id : std::initializer_list<int>{2305, kSeriesViewsEdit, 2307}) ShowControl(id, mode != CRenderSeriesSettings::kTimeSeries);
+  for (int id : kQuickViewButtons) ShowControl(id, mode != CRenderSeriesSettings::kTimeSeries);
+  const bool turn = mode == CRenderSeriesSettings::kTurnAroundX || mode == CRenderSeriesSettings::kTurnAroundY;
+  for (int id : std::initializer_list<int>{kSeriesDifferenceEdit, 1703, 21702, kSeriesFirstAngleEdit, 1848, 1846,
+                                          kQuick45, kQuick18, kQuick9, kQuickPanorama})
+    ShowControl(id, turn);
+  const bool ends = mode == CRenderSeriesSettings::kStartAndEnd;
+  for (int id : {kSeriesStart, kSeriesEnd}) ShowControl(id, ends);
+  for (int edit : {kSeriesAngleXEdit, kSeriesAngleYEdit, kSeriesAngleZEdit, kSeriesDistanceEdit})
+    for (int id : {edit, edit + 1, edit + 2, edit + 20000}) ShowControl(id, ends);
+  const bool list = mode == CRenderSeriesSettings::kPositionList;
+  for (int id : {kSeriesList, kSeriesAdd, kSeriesInsert, kSeriesDelete, kSeriesClear}) ShowControl(id, list);
+  for (int id : kFlagChecks) ShowControl(id, list);
+  EnableControl(kSeriesClear, m_fan.views > 0);
+  EnableControl(kApplyCommand, !(list && m_fan.views <= 1));
+  EnableControl(kSeriesInsert, m_selected >= 0);
+  EnableControl(kSeriesDelete, m_selected >= 0);
+  RECT a{}, b{}, group{};
+  GetControlRect(kQuick45, &a);
+  GetControlRect(kQuickPanorama, &b);
+  GetControlRect(2009, &group);
+  const int inset = std::max<int>(0, group.right - b.right);
+  m_previewRect = turn ? RECT{a.left, b.bottom + inset, b.right, std::max<LONG>(b.bottom + inset + 1, group.bottom - inset)}
+                       : RECT{};
+  RedrawPreview();
+}
+
+void CRenderSeriesDialog::RedrawPreview() {
+  if (m_hWnd && !IsRectEmpty(&m_previewRect)) ::InvalidateRect(m_hWnd, &m_previewRect, FALSE);
+}
+
+void CRenderSeriesDialog::CopyFanToSettings() {
+  m_settings.numberProjections = m_fan.views;
+  m_settings.firstAngle = m_fan.first;
+  m_settings.differenceAngle = m_fan.difference;
+}
+
+void CRenderSeriesDialog::OnQuickViews(int views) {
+  m_fan.SetViews(views);
+  CopyFanToSettings();
+  RefreshBinding(kSeriesViewsEdit);
+  RefreshBinding(kSeriesDifferenceEdit);
+  RedrawPreview();
+  Layout();
+  Save();
+}
+
+void CRenderSeriesDialog::OnQuickDifference(double degrees) {
+  m_fan.difference = degrees;
+  CopyFanToSettings();
+  RefreshBinding(kSeriesDifferenceEdit);
+  RedrawPreview();
+  Save();
+}
+
+void CRenderSeriesDialog::OnPanorama() {
+  m_fan.Panorama();
+  CopyFanToSettings();
+  RefreshBinding(kSeriesDifferenceEdit);
+  RedrawPreview();
+  Save();
+}
+
+void CRenderSeriesDialog::SetMode(LONG mode) {
+  if (mode == CRenderSeriesSettings::kTimeSeries && !m_timeSeries) return;
+  m_settings.mode = mode;
+  if (m_hWnd)
+    for (int i = 0; i < 5; ++i) SetCheck(kModeButtons[i], i == mode ? BST_CHECKED : BST_UNCHECKED);
+  Layout();
+  Save();
+  if (mode == CRenderSeriesSettings::kStartAndEnd) PostToOwner(kCodePositionChanged);
+}
+
+void CRenderSeriesDialog::RefreshPositionRows() {
+  if (!m_hWnd) return;
+  for (int id : {kSeriesAngleXEdit, kSeriesAngleYEdit, kSeriesAngleZEdit, kSeriesDistanceEdit}) RefreshBinding(id);
+  PlaceDistanceSlider();
+}
+
+void CRenderSeriesDialog::ApplyPosition() {
+  if (!m_current) return;
+  m_current->put_RotationAngleX(m_angleX);
+  m_current->put_RotationAngleY(m_angleY);
+  m_current->put_RotationAngleZ(m_angleZ);
+  if (m_distance > 1e-20) {
+    m_current->put_ProjectionDistance(m_distance);
+    m_current->put_ProjectionZoom(1 / m_distance);
+  }
+  if (IRenderSeries* ends = m_settings.GetRenderSeries())
+    ends->put_Frame(m_hWnd && GetCheck(kSeriesEnd) == BST_CHECKED ? 1 : 0, m_current);
+}
+
+void CRenderSeriesDialog::ReadPosition() {
+  if (!m_current) return;
+  m_current->get_RotationAngleX(&m_angleX);
+  m_current->get_RotationAngleY(&m_angleY);
+  m_current->get_RotationAngleZ(&m_angleZ);
+  m_current->get_ProjectionDistance(&m_distance);
+  RefreshPositionRows();
+  ApplyPosition();
+}
+
+void CRenderSeriesDialog::ResetStartAndEnd() {
+  IRenderSeries* ends = m_settings.GetRenderSeries();
+  if (!m_current || !ends) return;
+  ends->put_Frame(1, m_current);
+  ends->put_Frame(0, m_current);
+}
+
+bool CRenderSeriesDialog::ReadCurrent(IRenderSeries* series, LONG index, LONG flags) {
+  if (!m_current || !series || FAILED(series->put_Properties(m_current)) ||
+      FAILED(series->GetInterpolatedFrame(m_current, index, flags)))
+    return false;
+  m_current->get_RotationAngleX(&m_angleX);
+  m_current->get_RotationAngleY(&m_angleY);
+  m_current->get_RotationAngleZ(&m_angleZ);
+  m_current->get_ProjectionDistance(&m_distance);
+  RefreshPositionRows();
+  return true;
+}
+
+void CRenderSeriesDialog::ShowStartOrEnd(bool end) {
+  if (m_hWnd) {
+    SetCheck(kSeriesStart, end ? BST_UNCHECKED : BST_CHECKED);
+    SetCheck(kSeriesEnd, end ? BST_CHECKED : BST_UNCHECKED);
+  }
+  if (ReadCurrent(m_settings.GetRenderSeries(), end ? 1 : 0, 0xE000)) PostToOwner(kCodePositionChanged);
+}
+
+void CRenderSeriesDialog::AddPosition() {
+  IRenderSeries* list = m_settings.GetPositionSeries();
+  LONG n = 0;
+  if (!m_current || !list || FAILED(list->get_Count(&n)) || FAILED(list->put_Count(n + 1)) ||
+      FAILED(list->put_Frame(n, m_current)))
+    return;
+  Layout();
+  FillPositionList();
+}
+
+void CRenderSeriesDialog::InsertPosition() {
+  IRenderSeries* list = m_settings.GetPositionSeries();
+  LONG n = 0;
+  if (!m_current || !list || FAILED(list->get_Count(&n)) || FAILED(list->put_Count(n + 1))) return;
+  const LONG at = std::max(m_selected, 0);
+  for (LONG i = n; i > at; --i) {
+    IDispatch* before = nullptr;
+    if (FAILED(list->get_Frame(i - 1, &before))) return;
+    const HRESULT hr = list->put_Frame(i, before);
+    before->Release();
+    if (FAILED(hr)) return;
+  }
+  if (FAILED(list->put_Frame(at, m_current))) return;
+  Layout();
+  FillPositionList();
+}
+
+void CRenderSeriesDialog::DeletePosition() {
+  IRenderSeries* list = m_settings.GetPositionSeries();
+  LONG n = 0;
+  if (m_selected < 0 || !list || FAILED(list->get_Count(&n)) || m_selected >= n) return;
+  for (LONG i = m_selected; i + 1 < n; ++i) {
+    IDispatch* next = nullptr;
+    if (FAILED(list->get_Frame(i + 1, &next))) return;
+    const HRESULT hr = list->put_Frame(i, next);
+    next->Release();
+    if (FAILED(hr)) return;
+  }
+  if (FAILED(list->put_Count(n - 1))) return;
+  if (m_selected >= n - 1) m_selected = -1;
+  FillPositionList();
+  Layout();
+}
+
+void CRenderSeriesDialog::ClearList() {
+  IRenderSeries* list = m_settings.GetPositionSeries();
+  if (!list || FAILED(list->put_Count(0))) return;
+  m_selected = -1;
+  Layout();
+  FillPositionList();
+}
+
+void CRenderSeriesDialog::SelectEntry(int index) {
+  m_selected = index;
+  if (!ReadCurrent(m_settings.GetPositionSeries(), index, GetFlagWord())) return;
+  Layout();
+  PostToOwner(kCodeEntryLoaded);
+  PostToOwner(kCodePositionChanged);
+}
+
+std::vector<std::string> CRenderSeriesDialog::PositionLines() {
+  std::vector<std::string> lines;
+  IRenderSeries* list = m_settings.GetPositionSeries();
+  LONG n = 0;
+  if (!list || FAILED(list->get_Count(&n))) return lines;
+  for (LONG i = 0; i < n; ++i) {
+    IDispatch* frame = nullptr;
+    IRenderProperties* p = nullptr;
+    if (FAILED(list->get_Frame(i, &frame))) break;
+    const HRESULT queried = frame->QueryInterface(IID_PPV_ARGS(&p));
+    frame->Release();
+    if (FAILED(queried)) break;
+    double x = 0, y = 0, z = 0, d = 0;
+    p->get_RotationAngleX(&x), p->get_RotationAngleY(&y), p->get_RotationAngleZ(&z), p->get_ProjectionDistance(&d);
+    p->Release();
+    CSafeString line;
+    line.Format("X: %.0lf°\tY: %.0lf°\tZ: %.0lf°\tD: %.2lf", x, y, z, d);
+    lines.emplace_back(static_cast<const char*>(line));
+  }
+  return lines;
+}
+
+void CRenderSeriesDialog::FillPositionList() {
+  if (!m_hWnd) return;
+  ResetListBox(kSeriesList);
+  for (const std::string& line : PositionLines()) AddListBoxString(kSeriesList, line.c_str());
+  if (m_selected >= 0) SetListBoxSel(kSeriesList, m_selected);
+}
+
+BOOL CRenderSeriesDialog::SaveFile(const char* path) {
+  const RenderSeriesView view{m_fan.views, m_fan.first, m_fan.difference, m_channelCount, m_timeSeries};
+  CopyFanToSettings();
+  return CRenderSeriesFile::Save(path, m_settings, view);
+}
+
+BOOL CRenderSeriesDialog::LoadFile(const char* path) {
+  RenderSeriesView view{m_fan.views, m_fan.first, m_fan.difference, m_channelCount, m_timeSeries};
+  if (!CRenderSeriesFile::Load(path, m_settings, view)) return FALSE;
+  m_fan.views = view.numberProjections, m_fan.first = view.firstAngle, m_fan.difference = view.differenceAngle;
+  CopyFanToSettings();
+  if (m_hWnd) {
+    for (int i = 0; i < 5; ++i) SetCheck(kModeButtons[i], i == m_settings.mode ? BST_CHECKED : BST_UNCHECKED);
+    for (int f = 0; f < CRenderSeriesSettings::kFlagCount; ++f)
+      SetCheck(kFlagChecks[f], m_settings.interpolate[f] ? BST_CHECKED : BST_UNCHECKED);
+    for (int id : {kSeriesViewsEdit, kSeriesFirstAngleEdit, kSeriesDifferenceEdit}) RefreshBinding(id);
+  }
+  if (m_settings.mode == CRenderSeriesSettings::kStartAndEnd)
+    ReadCurrent(m_settings.GetRenderSeries(), m_hWnd && GetCheck(kSeriesEnd) == BST_CHECKED ? 1 : 0, 0xE000);
+  Layout();
+  RedrawPreview();
+  FillPositionList();
+  PostToOwner(kCodeEntryLoaded);
+  PostToOwner(kCodePositionChanged);
+  return TRUE;
+}
+
+void CRenderSeriesDialog::OnBoundValueChanged(int editId) {
+  switch (editId) {
+    case kSeriesViewsEdit:
+    case kSeriesFirstAngleEdit:
+    case kSeriesDifferenceEdit:
+      CopyFanToSettings();
+      RedrawPreview();
+      Layout();
+      Save();
+      break;
+    case kSeriesAngleXEdit:
+    case kSeriesAngleYEdit:
+    case kSeriesAngleZEdit:
+    case kSeriesDistanceEdit:
+      PlaceDistanceSlider();
+      ApplyPosition();
+      Save();
+      PostToOwner(kCodePositionChanged);
+      break;
+    default:
+      break;
+  }
+}
+
+void CRenderSeriesDialog::OnHScroll(UINT code, UINT position, CWnd* control) {
+  const HWND hwnd = control ? control->m_hWnd : nullptr;
+  const HWND slider = ::GetDlgItem(m_hWnd, kDistanceSlider), spin = ::GetDlgItem(m_hWnd, kDistanceSpin);
+  if (hwnd && (hwnd == slider || hwnd == spin)) {
+    const double p = hwnd == spin ? static_cast<int>(::SendMessageA(spin, UDM_GETPOS32, 0, 0))
+                                  : static_cast<double>(::SendMessageA(slider, TBM_GETPOS, 0, 0));
+    m_distance = std::clamp(DistanceAt(p), 0.1, 100.0);
+    RefreshBinding(kSeriesDistanceEdit);
+    OnBoundValueChanged(kSeriesDistanceEdit);
+    return;
+  }
+  CImageToolDialog::OnHScroll(code, position, control);
+}
+
+BOOL CRenderSeriesDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const int id = LOWORD(wParam), code = HIWORD(wParam);
+  if (code == BN_CLICKED) {
+    for (int i = 0; i < 6; ++i)
+      if (id == kQuickViewButtons[i]) return OnQuickViews(kQuickViews[i]), TRUE;
+    for (int i = 0; i < 5; ++i)
+      if (id == kModeButtons[i]) return SetMode(i), TRUE;
+    for (int f = 0; f < CRenderSeriesSettings::kFlagCount; ++f)
+      if (id == kFlagChecks[f]) {
+        for (int g = 0; g < CRenderSeriesSettings::kFlagCount; ++g)
+          m_settings.interpolate[g] = GetCheck(kFlagChecks[g]) == BST_CHECKED ? 1 : 0;
+        Save();
+        return TRUE;
+      }
+    switch (id) {
+      case kQuick45: OnQuickDifference(45); return TRUE;
+      case kQuick18: OnQuickDifference(18); return TRUE;
+      case kQuick9: OnQuickDifference(9); return TRUE;
+      case kQuickPanorama: OnPanorama(); return TRUE;
+      case kSeriesStart: ShowStartOrEnd(false); return TRUE;
+      case kSeriesEnd: ShowStartOrEnd(true); return TRUE;
+      case kSeriesAdd: AddPosition(); return TRUE;
+      case kSeriesInsert: InsertPosition(); return TRUE;
+      case kSeriesDelete: DeletePosition(); return TRUE;
+      case kSeriesClear: ClearList(); return TRUE;
+      case kApplyCommand: PostToOwner(kCodeApplySeries); return TRUE;
+      case IDCANCEL: SetUserVisible(FALSE); return TRUE;
+      case kSeriesSave:
+      case kSeriesLoad: {
+        CSafeString path;
+        if (AskSeriesFilePath(m_hWnd, id == kSeriesSave, "r3d", kFilter, path))
+          id == kSeriesSave ? SaveFile(path) : LoadFile(path);
+        return TRUE;
+      }
+      default: break;
+    }
+  }
+  if (id == kSeriesList && code == LBN_SELCHANGE) {
+    SelectEntry(GetListBoxSel(kSeriesList));
+    return TRUE;
+  }
+  return CImageToolDialog::OnCommand(wParam, lParam);
+}
+
+LRESULT CRenderSeriesDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+  const bool turn = m_settings.mode == CRenderSeriesSettings::kTurnAroundX ||
+                    m_settings.mode == CRenderSeriesSettings::kTurnAroundY;
+  switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+      if (turn && m_fan.BeginDrag(point, m_previewRect, message == WM_LBUTTONDOWN)) ::SetCapture(m_hWnd);
+      return 0;
+    case WM_MOUSEMOVE:
+      if (m_fan.DragTo(point, m_previewRect)) {
+        CopyFanToSettings();
+        RefreshBinding(kSeriesFirstAngleEdit);
+        RefreshBinding(kSeriesDifferenceEdit);
+        RedrawPreview();
+      }
+      return 0;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+      if (m_fan.IsDragging()) {
+        m_fan.EndDrag();
+        if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+      }
+      return 0;
+    case WM_PAINT: {
+      const LRESULT result = CImageToolDialog::WindowProc(message, wParam, lParam);
+      const int w = m_previewRect.right - m_previewRect.left, h = m_previewRect.bottom - m_previewRect.top;
+      HDC dc = ::GetDC(m_hWnd);
+      if (dc && w > 0 && h > 0) {
+        HDC memory = ::CreateCompatibleDC(dc);
+        HBITMAP bitmap = ::CreateCompatibleBitmap(dc, w, h);
+        HGDIOBJ old = ::SelectObject(memory, bitmap);
+        m_fan.Draw(memory, RECT{0, 0, w, h}, GetSysColor(COLOR_BTNFACE));
+        ::BitBlt(dc, m_previewRect.left, m_previewRect.top, w, h, memory, 0, 0, SRCCOPY);
+        ::SelectObject(memory, old);
+        ::DeleteObject(bitmap);
+        ::DeleteDC(memory);
+      }
+      if (dc) ::ReleaseDC(m_hWnd, dc);
+      return result;
+    }
+    default:
+      break;
+  }
+  return CImageToolDialog::WindowProc(message, wParam, lParam);
+}

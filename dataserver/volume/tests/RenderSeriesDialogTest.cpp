@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "dataserver/foundation/ProfileSettings.h"
+#include "dataserver/foundation/testing/ReportingFixture.h"
+#include "dataserver/render3d/testing/FakeRenderLibrary.h"
+#include "dataserver/volume/RenderSeriesDialog.h"
+#include "platform/com/Apartment.h"
+#include "platform/testing/TestHome.h"
+
+namespace {
+
+using yrel::testing::FakeRenderProperties;
+
+class RenderSeriesWindow : public ReportingTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    library = std::make_unique<yrel::testing::FakeRenderLibrary>();
+    ReportingTest::SetUp();
+    app->SetRegistryKey("Yrel");
+    app->m_pszProfileName = "RenderSeriesWindowTest";
+    for (const char* key : {"Mode", "NumberProjections", "FirstAngle", "DifferenceAngle", "InterpolateLight",
+                            "InterpolateTransparency", "InterpolateThreshold", "InterpolateBackground",
+                            "InterpolateChannelColor", "InterpolateViewAngle"})
+      WriteProfileStringValue("RenderSeries", key, nullptr);
+    MakeMainFrame();
+    current = new FakeRenderProperties;
+  }
+  void TearDown() override {
+    if (dialog && dialog->m_hWnd) dialog->DestroyWindow();
+    dialog.reset();
+    current->Release();
+    ReportingTest::TearDown();
+    library.reset();
+    CoUninitialize();
+  }
+  void Open(BOOL timeSeries = FALSE) {
+    dialog = std::make_unique<CRenderSeriesDialog>();
+    dialog->SetTimeSeriesAvailable(timeSeries);
+    ASSERT_TRUE(dialog->SetCurrentProperties(current));
+    ASSERT_TRUE(dialog->Create(CWnd::FromHandle(frame)));
+    Codes();
+  }
+  std::vector<int> Codes() {
+    std::vector<int> codes;
+    MSG msg{};
+    while (PeekMessageA(&msg, frame, WM_COMMAND, WM_COMMAND, PM_REMOVE)) codes.push_back(LOWORD(msg.wParam));
+    return codes;
+  }
+  static FakeRenderProperties* Entry(IRenderSeries* series, LONG i) {
+    IDispatch* frame = nullptr;
+    if (FAILED(series->get_Frame(i, &frame))) return nullptr;
+    frame->Release();
+    return static_cast<FakeRenderProperties*>(static_cast<IRenderProperties*>(frame));
+  }
+  static LONG Count(IRenderSeries* series) {
+    LONG n = -1;
+    series->get_Count(&n);
+    return n;
+  }
+  void Place(double x, double y, double z) {
+    current->globals.rotationX = x, current->globals.rotationY = y, current->globals.rotationZ = z;
+  }
+
+  std::unique_ptr<yrel::testing::FakeRenderLibrary> library;
+  std::unique_ptr<CRenderSeriesDialog> dialog;
+  FakeRenderProperties* current = nullptr;
+};
+
+TEST_F(RenderSeriesWindow, QuickButtonsSetViewsAndAnglesAndAreStored) {
+  Open();
+  dialog->OnQuickDifference(50);
+  dialog->OnQuickViews(8);
+  EXPECT_DOUBLE_EQ(dialog->GetSettings().differenceAngle, 45) << "8 x 50 passes one turn";
+  EXPECT_EQ(GetProfileLong("RenderSeries", "NumberProjections", 0, 0, 9999), 8);
+  dialog->OnQuickViews(16);
+  dialog->OnPanorama();
+  EXPECT_DOUBLE_EQ(dialog->GetSettings().differenceAngle, 22.5);
+  EXPECT_NEAR(GetProfileDouble("RenderSeries", "DifferenceAngle", 0, -360, 360), 22.5, 1e-9);
+  char text[32] = {};
+  ::GetDlgItemTextA(dialog->m_hWnd, kSeriesViewsEdit, text, sizeof text);
+  EXPECT_STREQ(text, "16");
+}
+
+TEST_F(RenderSeriesWindow, ModesShowTheirControls) {
+  WriteProfileLong("RenderSeries", "Mode", 4);
+  Open(FALSE);
+  EXPECT_EQ(dialog->GetSettings().mode, 0) << "no time points: no time series";
+  EXPECT_FALSE(dialog->IsControlEnabled(kSeriesTimeSeries));
+  struct Case {
+    LONG mode;
+    std::vector<int> shown, hidden;
+  };
+  const Case cases[] = {
+      {CRenderSeriesSettings::kTurnAroundY, {kSeriesDifferenceEdit, kSeriesFirstAngleEdit, kSeriesViewsEdit},
+       {kSeriesList, kSeriesStart, kSeriesAngleXEdit}},
+      {CRenderSeriesSettings::kStartAndEnd, {kSeriesStart, kSeriesEnd, kSeriesAngleXEdit, kSeriesDistanceEdit},
+       {kSeriesList, kSeriesDifferenceEdit}},
+      {CRenderSeriesSettings::kPositionList, {kSeriesList, kSeriesAdd, 2102, 2106}, {kSeriesStart, kSeriesFirstAngleEdit}},
+  };
+  for (const Case& c : cases) {
+    dialog->SetMode(c.mode);
+    EXPECT_EQ(GetProfileLong("RenderSeries", "Mode", -1, -1, 9), c.mode);
+    for (int id : c.shown) EXPECT_TRUE(dialog->IsControlVisible(id)) << c.mode << " " << id;
+    for (int id : c.hidden) EXPECT_FALSE(dialog->IsControlVisible(id)) << c.mode << " " << id;
+  }
+  dialog->OnQuickViews(1);
+  EXPECT_FALSE(dialog->IsControlEnabled(kApplyCommand)) << "a list of one view cannot be applied";
+  dialog->OnQuickViews(4);
+  EXPECT_TRUE(dialog->IsControlEnabled(kApplyCommand));
+  dialog->SetMode(CRenderSeriesSettings::kTimeSeries);
+  EXPECT_EQ(dialog->GetSettings().mode, CRenderSeriesSettings::kPositionList);
+  dialog->SetTimeSeriesAvailable(TRUE);
+  dialog->SetMode(CRenderSeriesSettings::kTimeSeries);
+  EXPECT_EQ(dialog->GetSettings().mode, CRenderSeriesSettings::kTimeSeries);
+  EXPECT_FALSE(dialog->IsControlVisible(kSeriesViewsEdit));
+}
+
+TEST_F(RenderSeriesWindow, TheFlagWordFollowsTheInterpolationChecks) {
+  Open();
+  struct Case {
+    std::vector<CRenderSeriesSettings::Flag> flags;
+    LONG word;
+  };
+  const Case cases[] = {{{}, 0xE000},
+                        {{CRenderSeriesSettings::kLight}, 0xE3B8},
+                        {{CRenderSeriesSettings::kTransparency, CRenderSeriesSettings::kThreshold}, 0xEC00},
+                        {{CRenderSeriesSettings::kBackground, CRenderSeriesSettings::kChannelColor}, 0xE046},
+                        {{CRenderSeriesSettings::kLight, CRenderSeriesSettings::kViewAngle}, 0xF3B8}};
+  dialog->SetMode(CRenderSeriesSettings::kPositionList);
+  for (const Case& c : cases) {
+    for (LONG& f : dialog->GetSettings().interpolate) f = 0;
+    for (auto f : c.flags) dialog->GetSettings().interpolate[f] = 1;
+    EXPECT_EQ(dialog->GetFlagWord(), c.word);
+  }
+  dialog->SetMode(CRenderSeriesSettings::kTurnAroundX);
+  EXPECT_EQ(dialog->GetFlagWord(), 0xE000) << "outside the list the flags do not count";
+}
+
+TEST_F(RenderSeriesWindow, ThePositionListKeepsItsOrder) {
+  Open();
+  dialog->SetMode(CRenderSeriesSettings::kPositionList);
+  IRenderSeries* list = dialog->GetSettings().GetPositionSeries();
+  Place(10, 20, 30);
+  dialog->AddPosition();
+  Place(40, 50, 60);
+  dialog->AddPosition();
+  Place(-5, 0, 5);
+  dialog->m_selected = -1;
+  dialog->InsertPosition();  // no selection: at the top
+  ASSERT_EQ(Count(list), 3);
+  EXPECT_EQ(dialog->PositionLines(),
+            (std::vector<std::string>{"X: -5°\tY: 0°\tZ: 5°\tD: 1.00", "X: 10°\tY: 20°\tZ: 30°\tD: 1.00",
+                                      "X: 40°\tY: 50°\tZ: 60°\tD: 1.00"}));
+  dialog->m_selected = 1;
+  dialog->DeletePosition();
+  ASSERT_EQ(Count(list), 2);
+  EXPECT_DOUBLE_EQ(Entry(list, 1)->globals.rotationX, 40);
+  // Selecting an entry loads it with the list's flag word.
+  dialog->GetSettings().interpolate[CRenderSeriesSettings::kLight] = 1;
+  Entry(list, 1)->globals.lightAzimut = 0.7;
+  dialog->SelectEntry(1);
+  EXPECT_DOUBLE_EQ(current->globals.rotationZ, 60);
+  EXPECT_DOUBLE_EQ(current->globals.lightAzimut, 0.7);
+  EXPECT_EQ(static_cast<yrel::testing::FakeRenderSeries*>(list)->lastPositionFlags, 0xE3B8);
+  EXPECT_DOUBLE_EQ(dialog->m_angleZ, 60);
+  EXPECT_EQ(Codes(), (std::vector<int>{kCodeEntryLoaded, kCodePositionChanged}));
+  dialog->ClearList();
+  EXPECT_EQ(Count(list), 0);
+}
+
+TEST_F(RenderSeriesWindow, StartAndEndKeepTheirOwnPositions) {
+  Open();
+  dialog->SetMode(CRenderSeriesSettings::kStartAndEnd);
+  IRenderSeries* ends = dialog->GetSettings().GetRenderSeries();
+  ASSERT_EQ(Count(ends), 2);
+  dialog->m_angleX = 15, dialog->m_distance = 2;
+  dialog->ApplyPosition();  // "Start" is checked
+  EXPECT_DOUBLE_EQ(Entry(ends, 0)->globals.rotationX, 15);
+  EXPECT_DOUBLE_EQ(Entry(ends, 0)->globals.projectionZoom, 0.5);
+  dialog->ShowStartOrEnd(true);
+  dialog->m_angleX = 75;
+  dialog->ApplyPosition();
+  EXPECT_DOUBLE_EQ(Entry(ends, 1)->globals.rotationX, 75);
+  EXPECT_DOUBLE_EQ(Entry(ends, 0)->globals.rotationX, 15);
+  dialog->ShowStartOrEnd(false);
+  EXPECT_DOUBLE_EQ(dialog->m_angleX, 15) << "the start is shown again";
+  EXPECT_DOUBLE_EQ(current->globals.rotationX, 15);
+  EXPECT_EQ(static_cast<yrel::testing::FakeRenderSeries*>(ends)->lastPositionFlags, 0xE000);
+}
+
+TEST_F(RenderSeriesWindow, AFileKeepsTheWholeSetUp) {
+  Open();
+  dialog->SetChannelCount(1);
+  dialog->SetMode(CRenderSeriesSettings::kPositionList);
+  dialog->OnQuickViews(32);
+  Place(1, 2, 3);
+  dialog->AddPosition();
+  dialog->AddPosition();
+  const std::string path = "C:\\series.r3d";
+  ASSERT_TRUE(dialog->SaveFile(path.c_str()));
+  dialog->ClearList();
+  dialog->OnQuickViews(4);
+  dialog->SetMode(CRenderSeriesSettings::kTurnAroundX);
+  Codes();
+  ASSERT_TRUE(dialog->LoadFile(path.c_str()));
+  EXPECT_EQ(dialog->GetSettings().mode, CRenderSeriesSettings::kPositionList);
+  EXPECT_EQ(dialog->m_fan.views, 32);
+  EXPECT_EQ(Count(dialog->GetSettings().GetPositionSeries()), 2);
+  EXPECT_EQ(Codes(), (std::vector<int>{kCodeEntryLoaded, kCodePositionChanged}));
+  std::filesystem::remove(yrel::testing::TestHome() + "/series.r3d");
+}
+
+}  // namespace
