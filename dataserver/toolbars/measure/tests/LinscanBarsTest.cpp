@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "dataserver/foundation/ProfileSettings.h"
+#include "dataserver/foundation/testing/ReportingFixture.h"
+#include "dataserver/toolbars/measure/LinscanDiagramDialogBar.h"
+#include "dataserver/toolbars/measure/LinscanXyDialogBar.h"
+#include "dataserver/toolbars/measure/MeasurePopupColors.h"
+#include "dataserver/toolbars/testing/BarHostFrame.h"
+
+namespace {
+
+class LinscanBarsTest : public ReportingTest {
+ protected:
+  void SetUp() override {
+    ReportingTest::SetUp();
+    app->SetRegistryKey("Yrel");
+    app->m_pszProfileName = "LinscanBarsTest";
+    WriteProfileStringValue("LinescanXY", "ProfileLineWidth", nullptr);
+    WriteProfileStringValue("LinescanXY", "ProfileColor", nullptr);
+    host = BarHostFrame::Open(RECT{10, 10, 610, 760});
+    ASSERT_NE(host, nullptr);
+  }
+  void TearDown() override {
+    bars.clear();
+    if (::IsWindow(host->m_hWnd)) host->DestroyWindow();
+    Pump();
+    ReportingTest::TearDown();
+  }
+  template <class Bar>
+  Bar* Open() {
+    auto made = std::make_unique<Bar>();
+    Bar* bar = made.get();
+    bars.push_back(std::move(made));
+    if (!host->AddBar(bar, false, false) || !host->ShowBar(bar, TRUE)) return nullptr;
+    host->TakeCommands();
+    return bar;
+  }
+  static void Click(CKqvToolbarControl& toolbar, int id) {
+    RECT r{};
+    ASSERT_TRUE(toolbar.GetButtonRectById(id, &r));
+    const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    toolbar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    toolbar.SendMessage(WM_LBUTTONUP, 0, at);
+    Pump();
+  }
+  // Opens the button's popup and chooses item `index` in it.
+  static void Choose(CKqvToolbarControl& toolbar, int id, int index) {
+    RECT r{};
+    ASSERT_TRUE(toolbar.GetButtonRectById(id, &r));
+    toolbar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(r.left + 2, r.top + 2));
+    CKqvToolbarPopup* popup = toolbar.GetPopup(id);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->IsWindowVisible());
+    const RECT item = popup->GetItem(index)->m_rect;
+    popup->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(item.left + 2, item.top + 2));
+    popup->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(item.left + 2, item.top + 2));
+    Pump();
+  }
+  std::vector<int> Posted() {
+    std::vector<int> ids;
+    for (const auto& c : host->TakeCommands())
+      if (c.code == 0) ids.push_back(c.id);
+    return ids;
+  }
+  BarHostFrame* host = nullptr;
+  std::vector<std::unique_ptr<CDialogBarWithPipes>> bars;
+};
+
+}  // namespace
+
+TEST_F(LinscanBarsTest, TheDiagramBarsTableButtonsNeedAShownAndAvailableTable) {
+  auto* bar = Open<CLinscanDiagramDialogBar>();
+  ASSERT_NE(bar, nullptr);
+  auto copyOn = [&] { return bar->m_table.IsButtonEnabled(kCmdLinscanCopyTable) != FALSE; };
+  auto saveOn = [&] { return bar->m_table.IsButtonEnabled(kCmdLinscanSaveTable) != FALSE; };
+  EXPECT_FALSE(copyOn()) << "Show Table is up";
+  bar->SetTableAvailable(FALSE);
+  Click(bar->m_table, kCmdLinscanShowTable);
+  EXPECT_TRUE(bar->IsTableShown());
+  EXPECT_FALSE(copyOn()) << "no table yet";
+  EXPECT_FALSE(saveOn());
+  bar->SetTableAvailable(TRUE);
+  EXPECT_TRUE(copyOn());
+  EXPECT_TRUE(saveOn());
+  Click(bar->m_table, kCmdLinscanShowTable);
+  EXPECT_FALSE(copyOn());
+  EXPECT_EQ(Posted(), (std::vector<int>{kCmdLinscanShowTable, kCmdLinscanShowTable}));
+}
+
+TEST_F(LinscanBarsTest, TheDiagramBarsMarkersAndZoomAreOneGroup) {
+  auto* bar = Open<CLinscanDiagramDialogBar>();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->m_markers.IsButtonDown(kCmdLinscanZoom));
+  EXPECT_FALSE(bar->IsMarkerMode());
+  bar->SelectMarker2();
+  EXPECT_TRUE(bar->IsMarkerMode());
+  EXPECT_FALSE(bar->m_markers.IsButtonDown(kCmdLinscanZoom));
+  Click(bar->m_markers, kCmdLinscanZoom);
+  EXPECT_FALSE(bar->IsMarkerMode());
+  Click(bar->m_markers, kCmdLinscanMarker1);
+  EXPECT_TRUE(bar->IsMarkerMode());
+  Click(bar->m_markers, kCmdLinscanAutozoom);
+  EXPECT_EQ(Posted(), (std::vector<int>{kCmdLinscanZoom, kCmdLinscanMarker1, kCmdLinscanAutozoom}));
+  // Spare height puts the table toolbar at the bottom.
+  const CSize natural = bar->CalcLayout(0, 0);
+  const CSize tall = bar->CalcLayout(natural.cx + 20, natural.cy + 60);
+  EXPECT_EQ(tall.cx, natural.cx + 20);
+  EXPECT_EQ(bar->m_tableRect.bottom, natural.cy + 60 - 4);
+}
+
+TEST_F(LinscanBarsTest, TheLineBarsWidthIsClampedAndWidthAndColourAreKept) {
+  auto* bar = Open<CLinscanXyDialogBar>();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->GetLineWidth(), 4) << "default item 3";
+  EXPECT_EQ(bar->GetLineColor(), RGB(255, 0, 0));
+  struct Case {
+    int set, got;
+  } cases[] = {{0, 1}, {1, 1}, {6, 6}, {9, 6}, {-3, 1}, {2, 2}};
+  for (const Case& c : cases) {
+    bar->SetLineWidth(c.set);
+    EXPECT_EQ(bar->GetLineWidth(), c.got) << c.set;
+  }
+  Choose(bar->m_toolbar, kCmdLineWidth, 4);
+  EXPECT_EQ(bar->GetLineWidth(), 5);
+  EXPECT_EQ(GetProfileLong("LinescanXY", "ProfileLineWidth", -1, -1, 99), 4);
+  Choose(bar->m_toolbar, kCmdLineColor, 12);
+  EXPECT_EQ(bar->GetLineColor(), kMeasurePopupColors[12]);
+  EXPECT_EQ(GetProfileLong("LinescanXY", "ProfileColor", -1, -1, 0xFFFFFF),
+            static_cast<long>(kMeasurePopupColors[12]));
+  EXPECT_EQ(Posted(), (std::vector<int>{kCmdLineWidth, kCmdLineColor}));
+  auto* next = Open<CLinscanXyDialogBar>();
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->GetLineWidth(), 5) << "the next image window starts with the choice";
+  EXPECT_EQ(next->GetLineColor(), kMeasurePopupColors[12]);
+}
+
+TEST_F(LinscanBarsTest, StoredLineSettingsOutsideTheirRangeAreClamped) {
+  WriteProfileLong("LinescanXY", "ProfileLineWidth", 9);
+  auto* bar = Open<CLinscanXyDialogBar>();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->GetLineWidth(), 6);
+}
+
+TEST_F(LinscanBarsTest, TheLineBarsMouseModesAreOneGroup) {
+  auto* bar = Open<CLinscanXyDialogBar>();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_FALSE(bar->IsMoveLineMode() || bar->IsSetLineMode() || bar->IsSplineMode());
+  bar->SelectSetLineMode();
+  EXPECT_TRUE(bar->IsSetLineMode());
+  Click(bar->m_toolbar, kCmdLineSplineMode);
+  EXPECT_TRUE(bar->IsSplineMode());
+  EXPECT_FALSE(bar->IsSetLineMode());
+  bar->SelectMoveLineMode();
+  EXPECT_TRUE(bar->IsMoveLineMode());
+  EXPECT_FALSE(bar->IsSplineMode());
+  EXPECT_EQ(Posted(), std::vector<int>{kCmdLineSplineMode});
+  const CSize natural = bar->CalcLayout(0, 0);
+  EXPECT_EQ(bar->CalcLayout(natural.cx + 50, 0).cx, natural.cx) << "keeps its content width";
+  EXPECT_EQ(bar->CalcLayout(0, natural.cy + 30).cy, natural.cy + 30);
+}
