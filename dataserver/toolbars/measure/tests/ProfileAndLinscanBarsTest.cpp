@@ -7,16 +7,18 @@
 #include "dataserver/toolbars/measure/LinscanDiagramDialogBar.h"
 #include "dataserver/toolbars/measure/LinscanXyDialogBar.h"
 #include "dataserver/toolbars/measure/MeasurePopupColors.h"
+#include "dataserver/toolbars/measure/ProfileDialogBar.h"
+#include "dataserver/drawing/testing/DibCanvas.h"
 #include "dataserver/toolbars/testing/BarHostFrame.h"
 
 namespace {
 
-class LinscanBarsTest : public ReportingTest {
+class ProfileAndLinscanBarsTest : public ReportingTest {
  protected:
   void SetUp() override {
     ReportingTest::SetUp();
     app->SetRegistryKey("Yrel");
-    app->m_pszProfileName = "LinscanBarsTest";
+    app->m_pszProfileName = "ProfileAndLinscanBarsTest";
     WriteProfileStringValue("LinescanXY", "ProfileLineWidth", nullptr);
     WriteProfileStringValue("LinescanXY", "ProfileColor", nullptr);
     host = BarHostFrame::Open(RECT{10, 10, 610, 760});
@@ -70,7 +72,7 @@ class LinscanBarsTest : public ReportingTest {
 
 }  // namespace
 
-TEST_F(LinscanBarsTest, TheDiagramBarsTableButtonsNeedAShownAndAvailableTable) {
+TEST_F(ProfileAndLinscanBarsTest, TheDiagramBarsTableButtonsNeedAShownAndAvailableTable) {
   auto* bar = Open<CLinscanDiagramDialogBar>();
   ASSERT_NE(bar, nullptr);
   auto copyOn = [&] { return bar->m_table.IsButtonEnabled(kCmdLinscanCopyTable) != FALSE; };
@@ -89,7 +91,7 @@ TEST_F(LinscanBarsTest, TheDiagramBarsTableButtonsNeedAShownAndAvailableTable) {
   EXPECT_EQ(Posted(), (std::vector<int>{kCmdLinscanShowTable, kCmdLinscanShowTable}));
 }
 
-TEST_F(LinscanBarsTest, TheDiagramBarsMarkersAndZoomAreOneGroup) {
+TEST_F(ProfileAndLinscanBarsTest, TheDiagramBarsMarkersAndZoomAreOneGroup) {
   auto* bar = Open<CLinscanDiagramDialogBar>();
   ASSERT_NE(bar, nullptr);
   EXPECT_TRUE(bar->m_markers.IsButtonDown(kCmdLinscanZoom));
@@ -110,7 +112,7 @@ TEST_F(LinscanBarsTest, TheDiagramBarsMarkersAndZoomAreOneGroup) {
   EXPECT_EQ(bar->m_tableRect.bottom, natural.cy + 60 - 4);
 }
 
-TEST_F(LinscanBarsTest, TheLineBarsWidthIsClampedAndWidthAndColourAreKept) {
+TEST_F(ProfileAndLinscanBarsTest, TheLineBarsWidthIsClampedAndWidthAndColourAreKept) {
   auto* bar = Open<CLinscanXyDialogBar>();
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(bar->GetLineWidth(), 4) << "default item 3";
@@ -136,14 +138,14 @@ TEST_F(LinscanBarsTest, TheLineBarsWidthIsClampedAndWidthAndColourAreKept) {
   EXPECT_EQ(next->GetLineColor(), kMeasurePopupColors[12]);
 }
 
-TEST_F(LinscanBarsTest, StoredLineSettingsOutsideTheirRangeAreClamped) {
+TEST_F(ProfileAndLinscanBarsTest, StoredLineSettingsOutsideTheirRangeAreClamped) {
   WriteProfileLong("LinescanXY", "ProfileLineWidth", 9);
   auto* bar = Open<CLinscanXyDialogBar>();
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(bar->GetLineWidth(), 6);
 }
 
-TEST_F(LinscanBarsTest, TheLineBarsMouseModesAreOneGroup) {
+TEST_F(ProfileAndLinscanBarsTest, TheLineBarsMouseModesAreOneGroup) {
   auto* bar = Open<CLinscanXyDialogBar>();
   ASSERT_NE(bar, nullptr);
   EXPECT_FALSE(bar->IsMoveLineMode() || bar->IsSetLineMode() || bar->IsSplineMode());
@@ -159,4 +161,88 @@ TEST_F(LinscanBarsTest, TheLineBarsMouseModesAreOneGroup) {
   const CSize natural = bar->CalcLayout(0, 0);
   EXPECT_EQ(bar->CalcLayout(natural.cx + 50, 0).cx, natural.cx) << "keeps its content width";
   EXPECT_EQ(bar->CalcLayout(0, natural.cy + 30).cy, natural.cy + 30);
+}
+
+TEST_F(ProfileAndLinscanBarsTest, TheProfileBarsWidthButtonsFollowTheWidth) {
+  auto* bar = Open<CProfileDialogBar>();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->GetLineWidth(), 1);
+  EXPECT_TRUE(bar->m_widths.IsButtonDown(kCmdProfileWidth1));
+  bar->SetLineWidth(0);
+  EXPECT_EQ(bar->GetLineWidth(), 0);
+  for (int id = kCmdProfileWidth1; id <= kCmdProfileWidth6; ++id) EXPECT_FALSE(bar->m_widths.IsButtonDown(id)) << id;
+  bar->SetLineWidth(4);
+  EXPECT_TRUE(bar->m_widths.IsButtonDown(kCmdProfileWidth1 + 3));
+  bar->SetLineWidth(7);
+  EXPECT_EQ(bar->GetLineWidth(), 7);
+  EXPECT_FALSE(bar->m_widths.IsButtonDown(kCmdProfileWidth1 + 3));
+  Click(bar->m_widths, kCmdProfileWidth6);
+  EXPECT_EQ(bar->GetLineWidth(), 6);
+  Click(bar->m_widths, kCmdProfileWidth1 + 1);
+  EXPECT_EQ(bar->GetLineWidth(), 2);
+  EXPECT_EQ(Posted(), (std::vector<int>{kCmdProfileWidth6, kCmdProfileWidth1 + 1}));
+}
+
+TEST_F(ProfileAndLinscanBarsTest, TheProfileBarsModesMarkersAndTable) {
+  auto* bar = Open<CProfileDialogBar>();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_FALSE(bar->IsMoveLineMode() || bar->IsSetLineMode() || bar->IsPolyLineMode() || bar->IsFreeShapeMode());
+  bar->SelectSetLineMode();
+  EXPECT_TRUE(bar->IsSetLineMode());
+  Click(bar->m_modes, kCmdProfileFreeShapeMode);
+  EXPECT_TRUE(bar->IsFreeShapeMode());
+  EXPECT_FALSE(bar->IsSetLineMode());
+  EXPECT_FALSE(bar->IsMarkerMode());
+  bar->SelectMarker1();
+  EXPECT_TRUE(bar->IsMarkerMode());
+  Click(bar->m_diagramInImage, kCmdProfileDiagramInImage);
+  EXPECT_TRUE(bar->IsDiagramInImage());
+  EXPECT_FALSE(bar->m_table.IsButtonEnabled(kCmdProfileCopyTable));
+  Click(bar->m_table, kCmdProfileShowTable);
+  EXPECT_TRUE(bar->IsTableShown());
+  EXPECT_TRUE(bar->m_table.IsButtonEnabled(kCmdProfileCopyTable));
+  EXPECT_TRUE(bar->m_table.IsButtonEnabled(kCmdProfileSaveTable));
+  EXPECT_EQ(Posted(), (std::vector<int>{kCmdProfileFreeShapeMode, kCmdProfileDiagramInImage, kCmdProfileShowTable}));
+}
+
+TEST_F(ProfileAndLinscanBarsTest, TheProfileBarsColourWindowShowsTwentyColoursAndPostsAChoice) {
+  auto* bar = Open<CProfileDialogBar>();
+  ASSERT_NE(bar, nullptr);
+  RECT size{};
+  bar->m_colors.CalcSize(&size);
+  EXPECT_EQ(size.right, 36);
+  EXPECT_EQ(size.bottom, 91);
+  EXPECT_EQ(bar->GetDrawingColor(), RGB(255, 0, 0));
+  RECT client{};
+  bar->m_colors.GetClientRect(&client);
+  DibCanvas canvas(client.right, client.bottom);
+  bar->m_colors.PaintInto(canvas.Dc());
+  for (int i = 0; i < CProfileColorSelectWindow::kColorCount; ++i) {
+    const RECT r = bar->m_colors.GetCellRect(i);
+    EXPECT_EQ(canvas.At((r.left + r.right) / 2, (r.top + r.bottom) / 2), CProfileColorSelectWindow::kColors[i]) << i;
+  }
+  const RECT preview = bar->m_colors.GetPreviewRect();
+  EXPECT_EQ(canvas.At((preview.left + preview.right) / 2, (preview.top + preview.bottom) / 2), RGB(255, 0, 0));
+  const RECT green = bar->m_colors.GetCellRect(2);
+  bar->m_colors.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(green.left + 2, green.top + 2));
+  Pump();
+  EXPECT_EQ(bar->GetDrawingColor(), RGB(0, 255, 0));
+  EXPECT_EQ(Posted(), std::vector<int>{kProfileColorWindowId}) << "posted once, by the bar";
+}
+
+TEST_F(ProfileAndLinscanBarsTest, TheProfileBarKeepsItsWidthAndGivesSpareHeightToTheColourWindow) {
+  auto* bar = Open<CProfileDialogBar>();
+  ASSERT_NE(bar, nullptr);
+  const CSize natural = bar->CalcLayout(0, 0);
+  const RECT colors = bar->m_colorsRect, markers = bar->m_markersRect;
+  EXPECT_EQ(bar->m_title.m_rect.top, 4);
+  EXPECT_EQ(bar->m_modesRect.left, 4);
+  EXPECT_EQ(natural.cx % 2, 0) << "content width rounded to even, plus 8";
+  EXPECT_EQ(bar->CalcLayout(natural.cx + 100, 0).cx, natural.cx);
+  const CSize tall = bar->CalcLayout(0, natural.cy + 50);
+  EXPECT_EQ(tall.cy, natural.cy + 50);
+  EXPECT_EQ(bar->m_tableRect.bottom, natural.cy + 50 - 4);
+  EXPECT_EQ(bar->m_markersRect.top, markers.top + 50);
+  EXPECT_EQ(bar->m_colorsRect.top, colors.top);
+  EXPECT_EQ(bar->m_colorsRect.bottom, bar->m_diagramInImageRect.top - 4);
 }
