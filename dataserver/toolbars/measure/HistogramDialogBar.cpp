@@ -8,7 +8,7 @@
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/toolbars/measure/LineWidthBitmap.h"
-#include "dataserver/toolbars/measure/MeasurePopupColors.h"
+#include "dataserver/toolbars/controls/ColorPalette.h"
 
 IMPLEMENT_DYNCREATE(CHistogramDialogBar, CDialogBarWithPipes)
 
@@ -98,7 +98,7 @@ SIZE ToolbarSize(CKqvToolbarControl& toolbar) {
 }
 
 BOOL AddColorPopup(CKqvToolbarControl& toolbar, int width, int height) {
-  for (COLORREF color : kMeasurePopupColors)
+  for (COLORREF color : CColorPalette::kColors)
     if (!toolbar.AddPopupColorItem(kCmdHistColor, kCmdHistColor, width, height, color, FALSE)) return FALSE;
   toolbar.SetPopupLayout(kCmdHistColor, 4, 5, FALSE);
   toolbar.SetPopupBorder(kCmdHistColor, 4);

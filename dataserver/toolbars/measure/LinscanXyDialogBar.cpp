@@ -4,7 +4,7 @@
 
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/toolbars/measure/LineWidthBitmap.h"
-#include "dataserver/toolbars/measure/MeasurePopupColors.h"
+#include "dataserver/toolbars/controls/ColorPalette.h"
 
 IMPLEMENT_DYNCREATE(CLinscanXyDialogBar, CDialogBarWithPipes)
 
@@ -38,7 +38,7 @@ BOOL CLinscanXyDialogBar::CreateToolButtons() {
       return FALSE;
     }
   }
-  for (COLORREF color : kMeasurePopupColors)
+  for (COLORREF color : CColorPalette::kColors)
     if (!m_toolbar.AddPopupColorItem(kCmdLineColor, kCmdLineColor, 35, 33, color, FALSE)) return FALSE;
   for (int id : {kCmdLineWidth, kCmdLineColor}) {
     m_toolbar.SetPopupBorder(id, 4);

@@ -10,7 +10,7 @@
 #include "dataserver/foundation/testing/ReportingFixture.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/ChannelColorTable.h"
-#include "dataserver/toolbars/measure/MeasurePopupColors.h"
+#include "dataserver/toolbars/controls/ColorPalette.h"
 #include "dataserver/toolbars/testing/BarHostFrame.h"
 #include "platform/win/VirtualKeys.h"
 

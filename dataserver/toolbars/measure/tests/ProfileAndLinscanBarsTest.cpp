@@ -6,7 +6,7 @@
 #include "dataserver/foundation/testing/ReportingFixture.h"
 #include "dataserver/toolbars/measure/LinscanDiagramDialogBar.h"
 #include "dataserver/toolbars/measure/LinscanXyDialogBar.h"
-#include "dataserver/toolbars/measure/MeasurePopupColors.h"
+#include "dataserver/toolbars/controls/ColorPalette.h"
 #include "dataserver/toolbars/measure/ProfileDialogBar.h"
 #include "dataserver/drawing/testing/DibCanvas.h"
 #include "dataserver/toolbars/testing/BarHostFrame.h"
@@ -128,14 +128,14 @@ TEST_F(ProfileAndLinscanBarsTest, TheLineBarsWidthIsClampedAndWidthAndColourAreK
   EXPECT_EQ(bar->GetLineWidth(), 5);
   EXPECT_EQ(GetProfileLong("LinescanXY", "ProfileLineWidth", -1, -1, 99), 4);
   Choose(bar->m_toolbar, kCmdLineColor, 12);
-  EXPECT_EQ(bar->GetLineColor(), kMeasurePopupColors[12]);
+  EXPECT_EQ(bar->GetLineColor(), CColorPalette::kColors[12]);
   EXPECT_EQ(GetProfileLong("LinescanXY", "ProfileColor", -1, -1, 0xFFFFFF),
-            static_cast<long>(kMeasurePopupColors[12]));
+            static_cast<long>(CColorPalette::kColors[12]));
   EXPECT_EQ(Posted(), (std::vector<int>{kCmdLineWidth, kCmdLineColor}));
   auto* next = Open<CLinscanXyDialogBar>();
   ASSERT_NE(next, nullptr);
   EXPECT_EQ(next->GetLineWidth(), 5) << "the next image window starts with the choice";
-  EXPECT_EQ(next->GetLineColor(), kMeasurePopupColors[12]);
+  EXPECT_EQ(next->GetLineColor(), CColorPalette::kColors[12]);
 }
 
 TEST_F(ProfileAndLinscanBarsTest, StoredLineSettingsOutsideTheirRangeAreClamped) {
