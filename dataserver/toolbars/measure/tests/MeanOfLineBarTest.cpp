@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dataserver/drawing/testing/DibCanvas.h"
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/foundation/testing/ReportingFixture.h"
 #include "dataserver/image/ImageDataStore.h"
@@ -276,4 +277,27 @@ TEST_F(MeanOfLineBarTest, ImageAndTableSwitchesGateTheirButtons) {
   Click(bar->m_diagram, kCmdLineLength);
   EXPECT_TRUE(bar->IsThresholdLengthMeasure());
   EXPECT_TRUE(bar->IsDiagramPerChannel()) << "the separator keeps the two groups apart";
+}
+
+TEST_F(MeanOfLineBarTest, ThresholdColourButtonsShowTheirColours) {
+  bar->SetThresholdLowColor(RGB(10, 200, 30));
+  bar->SetThresholdHighColor(RGB(250, 0, 120));
+  struct Case {
+    CKqvToolbarControl* toolbar;
+    int id;
+    COLORREF color;
+  } cases[] = {{&bar->m_lowColor, kCmdLineLowColorButton, RGB(10, 200, 30)},
+               {&bar->m_highColor, kCmdLineHighColorButton, RGB(250, 0, 120)}};
+  for (const Case& c : cases) {
+    RECT client{}, button{};
+    c.toolbar->GetClientRect(&client);
+    ASSERT_TRUE(c.toolbar->GetButtonRectById(c.id, &button));
+    DibCanvas canvas(client.right, client.bottom);
+    c.toolbar->PaintInto(canvas.Dc());
+    const int mx = (button.left + button.right) / 2, my = (button.top + button.bottom) / 2;
+    EXPECT_EQ(canvas.At(mx, my), c.color) << "the swatch in the middle of the button";
+    int framed = 0;  // the swatch's black frame, 10 pixels high, above and below the middle
+    for (int y = my - 6; y <= my + 6; ++y) framed += canvas.At(mx, y) == RGB(0, 0, 0);
+    EXPECT_EQ(framed, 2);
+  }
 }
