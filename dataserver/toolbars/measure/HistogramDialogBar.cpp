@@ -591,9 +591,9 @@ CSize CHistogramDialogBar::CalcLayout(int minWidth, int minHeight) {
     bottom = std::max<int>(bottom, quadrant ? m_selectorRects[4].bottom : m_selectorRects[2].bottom);
     bottom += 4;
   } else {
-    const int x1 = (2 * a - c) / 6, x2 = c / 2, x3 = (7 * c - 2 * a) / 6;
-    const int centres[3] = {x0 + x1 - (a - c) / 2, x0 + x2, x0 + x3 + (a - c) / 2};
-    m_thresholdLabelRect = CenteredAt(x0 + (5 * c - a) / 6 + (a - c) / 2, block, threshold);
+    // Three equal columns (step, low, high); "Threshold" over the last two.
+    const int centres[3] = {x0 + c / 6, x0 + c / 2, x0 + 5 * c / 6};
+    m_thresholdLabelRect = CenteredAt(x0 + 2 * c / 3, block, threshold);
     const int labelTop = m_thresholdLabelRect.bottom;
     m_stepLabelRect = CenteredAt(centres[0], labelTop, stepLabel);
     m_lowLabelRect = CenteredAt(centres[1], labelTop, low);

@@ -324,3 +324,46 @@ TEST_F(HistogramBarTest, ChannelToggleCyclesAndANewSourceColourResetsIt) {
   EXPECT_EQ(std::count(ids.begin(), ids.end(), kHistMaskColor2), 3) << "any mask colour posts 4258";
   EXPECT_EQ(std::count(ids.begin(), ids.end(), kHistSourceColor1), 1);
 }
+
+TEST_F(HistogramBarTest, StoredValuesOutsideTheirRangeAreClamped) {
+  struct Case {
+    const char* key;
+    const char* stored;
+  } cases[] = {{"LineWidth", "9"}, {"MaskMode", "5"}, {"Colocalisation", "-3"}, {"Color", "-7"},
+               {"ThresholdLowColor", "junk"}};
+  for (const Case& c : cases) WriteProfileStringValue("HistogramFlags", c.key, c.stored);
+  CHistogramDialogBar next;
+  next.ConnectImageDataPipe(&host->m_imageData);
+  ASSERT_TRUE(next.CreateToolButtons());
+  EXPECT_EQ(next.GetLineWidth(), 6) << "item 5 at most";
+  EXPECT_TRUE(next.GetMaskModeFlag()) << "clamped to 1";
+  EXPECT_FALSE(next.IsScatterMode()) << "clamped to 0";
+  EXPECT_EQ(next.GetDrawingColor(), RGB(0, 0, 0)) << "clamped to 0, black";
+  EXPECT_EQ(next.GetLowThresholdColor(), RGB(0, 0, 255)) << "unreadable: the default";
+}
+
+TEST_F(HistogramBarTest, ThresholdColumnsStayApartOnAWideDockAndShareSpareHeight) {
+  Click(bar->m_main, kCmdHistArea);
+  const CSize natural = bar->CalcLayout(0, 0);
+  for (int width : {0, static_cast<int>(natural.cx) + 300}) {
+    SCOPED_TRACE(width);
+    const CSize size = bar->CalcLayout(width, 0);
+    EXPECT_EQ(size.cx, std::max<int>(width, natural.cx));
+    EXPECT_LE(bar->m_stepSliderRect.right, bar->m_lowSliderRect.left);
+    EXPECT_LE(bar->m_lowSliderRect.right, bar->m_highSliderRect.left);
+    EXPECT_LE(bar->m_lowEditRect.right, bar->m_highEditRect.left);
+    const int middle = (bar->m_lowSliderRect.left + bar->m_lowSliderRect.right) / 2;
+    EXPECT_NEAR(middle, size.cx / 2, 2) << "the low column in the middle";
+    EXPECT_GE(bar->m_stepSliderRect.left, 0);
+    EXPECT_LE(bar->m_highEditRect.right, size.cx);
+  }
+  bar->CalcLayout(0, 0);
+  const RECT low = bar->m_lowLabelRect, slider = bar->m_lowSliderRect, edit = bar->m_lowEditRect,
+             drawing = bar->m_drawingRect;
+  const CSize tall = bar->CalcLayout(0, natural.cy + 100);
+  EXPECT_EQ(tall.cy, natural.cy + 100);
+  EXPECT_EQ(bar->m_lowLabelRect.top, low.top + 20);
+  EXPECT_EQ(bar->m_lowSliderRect.bottom - bar->m_lowSliderRect.top, slider.bottom - slider.top + 40);
+  EXPECT_EQ(bar->m_lowEditRect.top, edit.top + 60);
+  EXPECT_EQ(bar->m_drawingRect.top, drawing.top + 100);
+}
