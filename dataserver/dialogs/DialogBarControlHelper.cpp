@@ -6,6 +6,7 @@
 #include "platform/win/WinUser.h"
 
 void CDialogBarControlHelper::OnValueChanged(int editId) {
+  if (m_valueHandler) m_valueHandler->OnBoundValueChanged(editId);
   CWnd* notify = GetNotifyWindow();
   if (!IsForwardId(editId) || !notify || !::IsWindow(notify->m_hWnd)) return;
   ::PostMessageA(notify->m_hWnd, WM_COMMAND, MAKEWPARAM(editId, 0),

@@ -27,7 +27,17 @@ class CDialogBarControlHelper : public CDialogControlHelper {
     ~IValueConversion() = default;
   };
 
+  // A bar that reacts to its own bound values hears of each change before
+  // the change is passed on.
+  struct IValueChangeHandler {
+    virtual void OnBoundValueChanged(int editId) = 0;
+
+   protected:
+    ~IValueChangeHandler() = default;
+  };
+
   explicit CDialogBarControlHelper(CWnd* owner) : m_owner(owner) {}
+  void SetValueChangeHandler(IValueChangeHandler* handler) { m_valueHandler = handler; }
 
   // Null: positions are the scaled values unchanged.
   void SetValueConversion(IValueConversion* conversion) { m_conversion = conversion; }
@@ -76,5 +86,6 @@ class CDialogBarControlHelper : public CDialogControlHelper {
                          DWORD style, DWORD exStyle, bool withFont);
 
   CWnd* m_owner;
+  IValueChangeHandler* m_valueHandler = nullptr;
   IValueConversion* m_conversion = nullptr;
 };

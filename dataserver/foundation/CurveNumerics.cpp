@@ -265,10 +265,61 @@ double EvalBezierCoordinate(double t, double p, double q, double r, double s) {
   return u * u * u * p + 3 * t * u * u * q + 3 * t * t * u * r + t * t * t * s;
 }
 
+namespace {
+
+// The real roots in [t0, t1] of a quintic given by its Bernstein coefficients
+// on that interval: no sign change among them means no root there, one sign
+// change exactly one (refined by bisection on the power form), more are
+// split in halves (de Casteljau) until they separate.
+void BernsteinRoots(const double (&b)[6], double t0, double t1, const double* power, int depth,
+                    std::vector<double>& roots) {
+  int changes = 0;
+  double last = 0;
+  for (double v : b) {
+    if (v == 0) continue;
+    if (last != 0 && (v > 0) != (last > 0)) ++changes;
+    last = v;
+  }
+  if (b[0] == 0) roots.push_back(t0);
+  if (b[5] == 0) roots.push_back(t1);
+  if (changes == 0) return;
+  auto f = [&](double t) {
+    double value = 0;
+    for (int k = 5; k >= 0; --k) value = value * t + power[k];
+    return value;
+  };
+  if (changes == 1 && b[0] != 0 && b[5] != 0) {
+    double lo = t0, hi = t1;
+    const bool rising = b[0] < 0;
+    for (int i = 0; i < 60 && hi - lo > 1e-15; ++i) {
+      const double mid = 0.5 * (lo + hi);
+      ((f(mid) < 0) == rising ? lo : hi) = mid;
+    }
+    roots.push_back(0.5 * (lo + hi));
+    return;
+  }
+  if (depth >= 48 || t1 - t0 < 1e-14) {
+    roots.push_back(0.5 * (t0 + t1));
+    return;
+  }
+  double left[6], right[6], work[6];
+  std::copy(std::begin(b), std::end(b), work);
+  for (int level = 0; level < 6; ++level) {
+    left[level] = work[0];
+    right[5 - level] = work[5 - level];
+    for (int i = 0; i < 5 - level; ++i) work[i] = 0.5 * (work[i] + work[i + 1]);
+  }
+  const double mid = 0.5 * (t0 + t1);
+  BernsteinRoots(left, t0, mid, power, depth + 1, roots);
+  BernsteinRoots(right, mid, t1, power, depth + 1, roots);
+}
+
+}  // namespace
+
 double DistanceToBezier(double x, double y, const CDoublePoint control[4]) {
-  double best = 1e20;
-  // Power basis of each coordinate: B(t) = A0 + A1 t + A2 t^2 + A3 t^3.
-  double coefficients[6] = {};
+  // The squared distance is least where (B(t) - P) . B'(t) = 0, a quintic in
+  // t; only its roots in [0, 1] matter, so they are isolated there directly.
+  double power[6] = {};
   for (int axis = 0; axis < 2; ++axis) {
     auto at = [&](int i) { return axis == 0 ? control[i].x : control[i].y; };
     const double point = axis == 0 ? x : y;
@@ -276,22 +327,26 @@ double DistanceToBezier(double x, double y, const CDoublePoint control[4]) {
                          -at(0) + 3 * at(1) - 3 * at(2) + at(3)};
     const double D[3] = {A[1], 2 * A[2], 3 * A[3]};
     for (int i = 0; i < 4; ++i)
-      for (int j = 0; j < 3; ++j) coefficients[i + j] += A[i] * D[j] / 3;
+      for (int j = 0; j < 3; ++j) power[i + j] += A[i] * D[j];
   }
-  int count = 0;
-  double* roots = nullptr;
-  if (FindPolynomialRoots(5, coefficients, &count, &roots) == 0) {
-    for (int i = 0; i < count; ++i) {
-      const double r = roots[i];
-      if (!(r > 0 && r < 1)) continue;
-      const double bx = EvalBezierCoordinate(r, control[0].x, control[1].x, control[2].x, control[3].x);
-      const double by = EvalBezierCoordinate(r, control[0].y, control[1].y, control[2].y, control[3].y);
-      best = std::min(best, std::hypot(bx - x, by - y));
-    }
-    std::free(roots);
+  // Bernstein coefficients on [0, 1]: b_i = sum_k C(i, k) / C(5, k) power_k.
+  static const double kBinomial[6][6] = {{1, 0, 0, 0, 0, 0},  {1, 1, 0, 0, 0, 0},   {1, 2, 1, 0, 0, 0},
+                                         {1, 3, 3, 1, 0, 0},  {1, 4, 6, 4, 1, 0},   {1, 5, 10, 10, 5, 1}};
+  double b[6];
+  for (int i = 0; i <= 5; ++i) {
+    b[i] = 0;
+    for (int k = 0; k <= i; ++k) b[i] += kBinomial[i][k] / kBinomial[5][k] * power[k];
   }
-  best = std::min(best, std::hypot(control[0].x - x, control[0].y - y));
-  return std::min(best, std::hypot(control[3].x - x, control[3].y - y));
+  std::vector<double> roots;
+  roots.reserve(8);
+  BernsteinRoots(b, 0, 1, power, 0, roots);
+  double best = std::min(std::hypot(control[0].x - x, control[0].y - y), std::hypot(control[3].x - x, control[3].y - y));
+  for (double r : roots) {
+    const double bx = EvalBezierCoordinate(r, control[0].x, control[1].x, control[2].x, control[3].x);
+    const double by = EvalBezierCoordinate(r, control[0].y, control[1].y, control[2].y, control[3].y);
+    best = std::min(best, std::hypot(bx - x, by - y));
+  }
+  return best;
 }
 
 int FindPolynomialRoots(int n, const double* c, int* count, double** roots) {

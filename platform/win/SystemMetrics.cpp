@@ -126,6 +126,14 @@ BOOL SystemParametersInfoA(UINT action, UINT param, PVOID data, UINT) {
     *static_cast<BOOL*>(data) = g_screenSaverActive.load();
     return TRUE;
   }
+  if ((action == SPI_GETMOUSEHOVERWIDTH || action == SPI_GETMOUSEHOVERHEIGHT) && data) {
+    *static_cast<UINT*>(data) = 4;
+    return TRUE;
+  }
+  if (action == SPI_GETMOUSEHOVERTIME && data) {
+    *static_cast<UINT*>(data) = 400;
+    return TRUE;
+  }
   if (action == SPI_SETSCREENSAVEACTIVE) {
     g_screenSaverActive = param ? TRUE : FALSE;
     return TRUE;

@@ -51,6 +51,10 @@ typedef struct tagMONITORINFO {
 // The screen saver's activity flag: read into a BOOL, set from the param.
 #define SPI_GETSCREENSAVEACTIVE 0x0010
 #define SPI_SETSCREENSAVEACTIVE 0x0011
+// The hover rectangle (pixels) and time (milliseconds), read into a UINT.
+#define SPI_GETMOUSEHOVERWIDTH 0x0062
+#define SPI_GETMOUSEHOVERHEIGHT 0x0064
+#define SPI_GETMOUSEHOVERTIME 0x0066
 
 int GetSystemMetrics(int index);
 HMONITOR MonitorFromPoint(POINT point, DWORD flags);

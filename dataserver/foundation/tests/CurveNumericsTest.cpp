@@ -170,6 +170,43 @@ TEST(CurveNumerics, BezierDistanceAgreesWithDenseSampling) {
   EXPECT_NEAR(DistanceToBezier(8, 9, dot), 5, 1e-12) << "a segment of one point";
 }
 
+TEST(CurveNumerics, BezierDistanceHoldsForLoopsCuspsLinesAndPointsNearTheCurve) {
+  struct Shape {
+    const char* name;
+    CDoublePoint control[4];
+  } shapes[] = {
+      {"loop", {{0, 0}, {120, 80}, {-20, 80}, {100, 0}}},
+      {"cusp", {{0, 0}, {100, 100}, {0, 100}, {100, 0}}},
+      {"straight", {{0, 0}, {10, 10}, {20, 20}, {30, 30}}},
+      {"doubled back", {{0, 0}, {50, 0}, {-50, 0}, {0, 0}}},
+      {"tiny", {{5, 5}, {5.001, 5}, {5.002, 5.001}, {5.003, 5}}},
+  };
+  std::mt19937 random(11);
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.name);
+    const CDoublePoint* c = shape.control;
+    auto at = [&](double t) {
+      return CDoublePoint{EvalBezierCoordinate(t, c[0].x, c[1].x, c[2].x, c[3].x),
+                          EvalBezierCoordinate(t, c[0].y, c[1].y, c[2].y, c[3].y)};
+    };
+    std::uniform_real_distribution<double> parameter(0, 1), offset(-3, 3);
+    for (int trial = 0; trial < 100; ++trial) {
+      // Points close to the curve (where several local minima compete) and far ones.
+      const CDoublePoint base = at(parameter(random));
+      const double spread = trial % 2 ? 1 : 40;
+      const double x = base.x + spread * offset(random), y = base.y + spread * offset(random);
+      double sampled = 1e20;
+      for (int i = 0; i <= 20000; ++i) {
+        const CDoublePoint p = at(i / 20000.0);
+        sampled = std::min(sampled, std::hypot(p.x - x, p.y - y));
+      }
+      const double exact = DistanceToBezier(x, y, c);
+      EXPECT_LE(exact, sampled + 1e-9) << x << ", " << y;
+      EXPECT_NEAR(exact, sampled, 0.03) << x << ", " << y;
+    }
+  }
+}
+
 TEST(CurveNumerics, PolynomialRootsOfKnownPolynomials) {
   using C = std::complex<double>;
   struct Case {

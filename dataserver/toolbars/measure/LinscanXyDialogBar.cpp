@@ -1,0 +1,99 @@
+#include "dataserver/toolbars/measure/LinscanXyDialogBar.h"
+
+#include <algorithm>
+
+#include "dataserver/foundation/ProfileSettings.h"
+#include "dataserver/toolbars/measure/LineWidthBitmap.h"
+#include "dataserver/toolbars/controls/ColorPalette.h"
+
+IMPLEMENT_DYNCREATE(CLinscanXyDialogBar, CDialogBarWithPipes)
+
+BEGIN_MESSAGE_MAP(CLinscanXyDialogBar, CDialogBarWithPipes)
+ON_COMMAND(kCmdLineWidth, OnLineWidth)
+ON_COMMAND(kCmdLineColor, OnLineColor)
+ON_COMMAND(kCmdLineMoveMode, OnEmpty)
+ON_COMMAND(kCmdLineSetMode, OnEmpty)
+ON_COMMAND(kCmdLineSplineMode, OnEmpty)
+END_MESSAGE_MAP()
+
+namespace {
+constexpr const char* kSection = "LinescanXY";
+}  // namespace
+
+CLinscanXyDialogBar::~CLinscanXyDialogBar() { m_toolbar.DestroyWindow(); }
+
+BOOL CLinscanXyDialogBar::CreateToolButtons() {
+  m_toolbar.RemoveAllButtons();
+  if (!m_toolbar.AddButtonFromHandle(kCmdLineMoveMode, nullptr, "Move", kButtonRadio, kButtonEnabled) ||
+      !m_toolbar.AddButtonFromHandle(kCmdLineSetMode, nullptr, "Set", kButtonRadio, kButtonEnabled) ||
+      !m_toolbar.AddButtonFromHandle(kCmdLineSplineMode, nullptr, "Spline", kButtonRadio, kButtonEnabled) ||
+      !m_toolbar.AddButtonFromHandle(0, nullptr, nullptr, kButtonSeparator, kButtonEnabled) ||
+      !m_toolbar.AddButtonFromHandle(kCmdLineWidth, nullptr, "Width", 0, kButtonEnabled) ||
+      !m_toolbar.AddButtonFromHandle(kCmdLineColor, nullptr, "Color", 0, kButtonEnabled))
+    return FALSE;
+  for (int w = 1; w <= 6; ++w) {
+    HBITMAP image = CreateLineWidthBitmap(w);
+    if (!image || !m_toolbar.AddPopupItemFromHandle(kCmdLineWidth, kCmdLineWidth, image, nullptr)) {
+      if (image) ::DeleteObject(image);
+      return FALSE;
+    }
+  }
+  for (COLORREF color : CColorPalette::kColors)
+    if (!m_toolbar.AddPopupColorItem(kCmdLineColor, kCmdLineColor, 35, 33, color, FALSE)) return FALSE;
+  for (int id : {kCmdLineWidth, kCmdLineColor}) {
+    m_toolbar.SetPopupBorder(id, 4);
+    m_toolbar.SetPopupUpdatesImage(id, TRUE);
+  }
+  m_toolbar.SetPopupLayout(kCmdLineWidth, 2, 3, FALSE);
+  m_toolbar.SetPopupLayout(kCmdLineColor, 4, 5, FALSE);
+  m_toolbar.SelectPopupItemByIndex(kCmdLineWidth, static_cast<int>(GetProfileLong(kSection, "ProfileLineWidth", 3, 0, 5)));
+  m_toolbar.SelectPopupItemByValue(kCmdLineColor,
+                                   static_cast<int>(GetProfileLong(kSection, "ProfileColor", 255, 0, 0xFFFFFF)));
+  return TRUE;
+}
+
+BOOL CLinscanXyDialogBar::Create(CWnd* parent, DWORD style, UINT id) {
+  if (!CDialogBarWithPipes::Create(parent, style, id)) return FALSE;
+  if (!m_toolbar.CreateInWindow(this, nullptr, 0, nullptr) || !m_title.Measure(this)) return FALSE;
+  m_toolbar.SetLayout(6, 1, TRUE);
+  return TRUE;
+}
+
+void CLinscanXyDialogBar::SetLineWidth(int width) {
+  m_toolbar.SelectPopupItemByIndex(kCmdLineWidth, std::clamp(width, 1, 6) - 1);
+}
+
+void CLinscanXyDialogBar::OnLineWidth() {
+  WriteProfileLong(kSection, "ProfileLineWidth", m_toolbar.GetPopupSelectedIndex(kCmdLineWidth));
+}
+
+void CLinscanXyDialogBar::OnLineColor() {
+  WriteProfileLong(kSection, "ProfileColor", m_toolbar.GetPopupSelectedValue(kCmdLineColor));
+}
+
+CSize CLinscanXyDialogBar::CalcLayout(int, int minHeight) {
+  RECT need{};
+  m_toolbar.CalcSize(&need);
+  const SIZE title = m_title.GetSize();
+  const int c = std::max<int>(need.right, title.cx);
+  m_title.m_rect = RECT{4, 4, 4 + c, 4 + title.cy};
+  const int left = 4 + (c - need.right) / 2;
+  m_toolbarRect = RECT{left, m_title.m_rect.bottom + 4, left + need.right, m_title.m_rect.bottom + 4 + need.bottom};
+  return CSize(m_toolbarRect.right + 4, std::max<int>(minHeight, m_toolbarRect.bottom + 4));
+}
+
+LRESULT CLinscanXyDialogBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SIZE) {
+    const LRESULT result = CDialogBarWithPipes::WindowProc(message, wParam, lParam);
+    CalcLayout(LOWORD(lParam), HIWORD(lParam));
+    m_toolbar.MoveTo(m_toolbarRect, TRUE);
+    Invalidate(TRUE);
+    return result;
+  }
+  if (message == WM_PAINT) {
+    const LRESULT result = CDialogBarWithPipes::WindowProc(message, wParam, lParam);
+    m_title.Paint(this, nullptr);
+    return result;
+  }
+  return CDialogBarWithPipes::WindowProc(message, wParam, lParam);
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The small images of region shapes in the region tables of the measurement
+// bars: an id per shape (0 for a shape without image), found from the
+// element's type name without regard to case, and drawn as a black outline
+// of the shape centred in a cell on the button face.
+#include "platform/win/gdi/WinGdi.h"
+
+enum : int {
+  kRoiImageBezier = 1197,
+  kRoiImageCircle = 1198,
+  kRoiImageEllipse = 1199,
+  kRoiImagePolyline = 1200,
+  kRoiImageRectangle = 1201,
+};
+
+inline constexpr int kRoiImageWidth = 16, kRoiImageHeight = 15;
+
+// The image id of a type name ("Rectangle", "ellipse", ...); 0 when none.
+int RoiTypeImageOf(const char* typeName);
+// Fills the cell with the button face and draws the image in its middle
+// (only the face for id 0).
+void DrawRoiTypeImage(HDC dc, const RECT& cell, int imageId);

@@ -1,0 +1,369 @@
+#include "dataserver/toolbars/measure/HistogramDialogBar.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "dataserver/foundation/ProfileSettings.h"
+#include "dataserver/foundation/testing/ReportingFixture.h"
+#include "dataserver/image/ImageDataStore.h"
+#include "dataserver/overlay/ChannelColorTable.h"
+#include "dataserver/toolbars/controls/ColorPalette.h"
+#include "dataserver/toolbars/testing/BarHostFrame.h"
+#include "platform/win/VirtualKeys.h"
+
+namespace {
+
+// The recording: its image data store and colour table.
+struct RecordingServer : IImageDataLink {
+  CImageDataStore* store = nullptr;
+  LinkResult GetChannelColorTable(LinkWord out) override {
+    return store ? store->GetChannelColorTable(reinterpret_cast<CChannelColorTable**>(out)) : 0;
+  }
+  LinkResult GetMainImageStore(LinkWord out) override {
+    *reinterpret_cast<CImageDataStore**>(out) = store;
+    return store != nullptr;
+  }
+};
+
+// A store of small images with the channels' data types, names and colours.
+CImageDataStore* MakeStore(std::vector<int> types, std::vector<COLORREF> colors) {
+  auto* store = new CImageDataStore;
+  if (store->Allocate(static_cast<int>(types.size()), 1, 1, 2, 2, types.data(), 0, nullptr) != 1) return store;
+  CChannelColorTable* table = nullptr;
+  store->GetChannelColorTable(&table);
+  for (size_t i = 0; i < types.size(); ++i) {
+    table->SetChannelColor(static_cast<int>(i), static_cast<int>(colors[i]));
+    table->SetChannelName(static_cast<int>(i), ("Ch" + std::to_string(i + 1)).c_str());
+  }
+  table->DropUse();
+  return store;
+}
+
+// The histogram view stand-in: what it reads of the bar at each command.
+struct HistogramTestView {
+  struct Seen {
+    int id, low, high, areaChannel;
+  };
+  std::vector<Seen> Handle(BarHostFrame& host, const CHistogramDialogBar& bar) {
+    std::vector<Seen> seen;
+    for (const auto& c : host.TakeCommands())
+      if (c.code == 0) seen.push_back({c.id, bar.GetLowThreshold(), bar.GetHighThreshold(), bar.m_areaChannel});
+    return seen;
+  }
+  static std::vector<int> Ids(const std::vector<Seen>& seen) {
+    std::vector<int> ids;
+    for (const Seen& s : seen) ids.push_back(s.id);
+    return ids;
+  }
+};
+
+class HistogramBarTest : public ReportingTest {
+ protected:
+  void SetUp() override {
+    ReportingTest::SetUp();
+    app->SetRegistryKey("Yrel");
+    app->m_pszProfileName = "HistogramBarTest";
+    for (const char* key : {"LineWidth", "Color", "ThresholdLowColor", "ThresholdHighColor", "MaskMode", "OverlayMode",
+                            "AreaModeMode", "Colocalisation", "OverlayColor1", "OverlayColor2", "OverlayColor3"})
+      WriteProfileStringValue("HistogramFlags", key, nullptr);
+    server.store = MakeStore({kImageType12Bit, kImageType8Bit, kImageType8Bit},
+                             {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)});
+    host = BarHostFrame::Open(RECT{10, 10, 610, 900});
+    ASSERT_NE(host, nullptr);
+    host->m_imageData.m_linkA = &server;
+    bar = std::make_unique<CHistogramDialogBar>();
+    ASSERT_TRUE(host->AddBar(bar.get(), true, true));
+    ASSERT_TRUE(host->ShowBar(bar.get(), TRUE));
+    host->TakeCommands();
+  }
+  void TearDown() override {
+    bar.reset();
+    if (::IsWindow(host->m_hWnd)) host->DestroyWindow();
+    Pump();
+    for (CImageDataStore* s : stores) s->Release();
+    server.store->Release();
+    ReportingTest::TearDown();
+  }
+  static void Click(CKqvToolbarControl& toolbar, int id, int nth = 0) {
+    RECT r{};
+    int index = -1;
+    for (int i = 0, seen = 0; i < toolbar.GetButtonCount(); ++i)
+      if (toolbar.GetButton(i)->m_commandId == id && seen++ == nth) index = i;
+    ASSERT_GE(index, 0);
+    ASSERT_TRUE(toolbar.GetButtonRect(index, &r));
+    const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    toolbar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    toolbar.SendMessage(WM_LBUTTONUP, 0, at);
+    Pump();
+  }
+  static void Type(CEdit& edit, const char* text) {
+    edit.SetWindowText(text);
+    edit.SendMessage(EM_SETMODIFY, TRUE);
+    edit.SendMessage(WM_CHAR, VK_RETURN);
+    Pump();
+  }
+  static std::string Text(CWnd& w) {
+    char buffer[64] = {};
+    ::GetWindowTextA(w.m_hWnd, buffer, sizeof buffer);
+    return buffer;
+  }
+  // Replaces the recording's store (keeping the old one alive to the end).
+  void UseStore(CImageDataStore* store) {
+    stores.push_back(server.store);
+    server.store = store;
+  }
+
+  RecordingServer server;
+  std::vector<CImageDataStore*> stores;
+  BarHostFrame* host = nullptr;
+  std::unique_ptr<CHistogramDialogBar> bar;
+  HistogramTestView view;
+};
+
+}  // namespace
+
+TEST_F(HistogramBarTest, ChannelsBecomeButtonsAndSourcesWithTheirColours) {
+  EXPECT_EQ(bar->m_channelCount, 3) << "counted from the colour table at creation";
+  EXPECT_EQ(bar->m_channels.GetButtonCount(), 3);
+  EXPECT_TRUE(bar->m_main.IsButtonEnabled(kCmdHistColocalisation));
+  EXPECT_EQ(bar->m_sourceChannel1, 0);
+  EXPECT_EQ(bar->m_sourceChannel2, 1) << "a second channel differs from the first";
+  EXPECT_EQ(bar->m_sourceColor1, RGB(255, 0, 0));
+  EXPECT_EQ(bar->m_sourceColor2, RGB(0, 255, 0));
+  EXPECT_EQ(bar->m_selectors[1].m_color, RGB(0, 255, 0));
+  EXPECT_EQ(bar->m_levels, 4096) << "channel 0 is 12-bit";
+
+  UseStore(MakeStore({kImageType8Bit, kImageType8Bit, kImageType8Bit}, {0, RGB(0, 0, 255), RGB(255, 255, 0)}));
+  ASSERT_EQ(bar->SetChannelCount(3), 1);
+  EXPECT_EQ(bar->m_sourceChannel1, 1) << "a black first channel gives way to the first coloured one";
+  EXPECT_EQ(bar->m_sourceChannel2, 2);
+  EXPECT_EQ(bar->m_sourceColor1, RGB(0, 0, 255));
+
+  ASSERT_EQ(bar->SetChannelCount(1), 1);
+  EXPECT_FALSE(bar->m_main.IsButtonEnabled(kCmdHistColocalisation));
+  EXPECT_FALSE(bar->IsScatterMode());
+  EXPECT_EQ(bar->m_channels.GetButtonCount(), 0) << "one channel: no channel buttons";
+  host->m_imageData.m_linkA = nullptr;
+  EXPECT_EQ(bar->SetChannelCount(2), 0) << "no colour table";
+}
+
+TEST_F(HistogramBarTest, ThresholdsDragEachOtherAlong) {
+  Click(bar->m_main, kCmdHistArea);
+  view.Handle(*host, *bar);
+  EXPECT_EQ(bar->GetHighThreshold(), 4095) << "4096 clamped when bound";
+  Type(bar->m_highEdit, "1000");
+  Type(bar->m_lowEdit, "1500");
+  EXPECT_EQ(bar->GetLowThreshold(), 1500);
+  EXPECT_EQ(bar->GetHighThreshold(), 1500) << "the high one follows the low one up";
+  EXPECT_EQ(Text(bar->m_highEdit), "1500");
+  Type(bar->m_highEdit, "700");
+  EXPECT_EQ(bar->GetLowThreshold(), 700) << "the low one follows the high one down";
+  EXPECT_EQ(bar->GetHighThreshold(), 700);
+  const auto seen = view.Handle(*host, *bar);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.back().id, kHistHighEdit);
+  EXPECT_EQ(seen.back().low, 700) << "the view sees both after the change";
+  Type(bar->m_lowEdit, "5000");
+  EXPECT_EQ(bar->GetLowThreshold(), 700) << "beyond the levels: refused";
+}
+
+TEST_F(HistogramBarTest, LevelsFollowTheAreaChannelAndItsDataType) {
+  Click(bar->m_main, kCmdHistArea);
+  Type(bar->m_lowEdit, "2048");
+  Type(bar->m_highEdit, "4095");
+  view.Handle(*host, *bar);
+  // Another channel, 8-bit: clamped, not rescaled.
+  Click(bar->m_channels, kCmdHistChannel, 1);
+  auto seen = view.Handle(*host, *bar);
+  EXPECT_EQ(bar->m_areaChannel, 1);
+  EXPECT_EQ(bar->m_levels, 256);
+  EXPECT_EQ(bar->GetHighThreshold(), 255);
+  EXPECT_EQ(bar->GetLowThreshold(), 255);
+  const std::vector<int> switched = HistogramTestView::Ids(seen);
+  EXPECT_EQ(std::count(switched.begin(), switched.end(), kCmdHistChannel), 1);
+  // Back on channel 0, then its data type changes from 12 to 8 bits: rescaled.
+  Click(bar->m_channels, kCmdHistChannel, 0);
+  Type(bar->m_lowEdit, "2048");
+  Type(bar->m_highEdit, "4095");
+  view.Handle(*host, *bar);
+  UseStore(MakeStore({kImageType8Bit, kImageType8Bit, kImageType8Bit},
+                     {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)}));
+  ASSERT_EQ(bar->SetChannelCount(3), 1);
+  EXPECT_EQ(bar->GetHighThreshold(), 255);
+  EXPECT_EQ(bar->GetLowThreshold(), 127);
+  EXPECT_EQ(Text(bar->m_lowEdit), "127");
+  seen = view.Handle(*host, *bar);
+  const std::vector<int> ids = HistogramTestView::Ids(seen);
+  EXPECT_EQ(ids, (std::vector<int>{kHistLowEdit, kHistHighEdit}));
+  EXPECT_EQ(seen[0].low, 127);
+}
+
+TEST_F(HistogramBarTest, StatisticsTextShowsAreasInTheirUnitAndScatterShares) {
+  struct AreaCase {
+    double area;
+    const char* line;
+  } areas[] = {{1e-8, "Area = 10000.00 \xC2\xB5m x \xC2\xB5m"},
+               {1.0001e-8, "Area = 0.0100 mm x mm"},
+               {2.5e-11, "Area = 25.00 \xC2\xB5m x \xC2\xB5m"}};
+  for (const AreaCase& c : areas) {
+    const auto lines = ChannelStatisticsLines({c.area, 12.9, 100.7});
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "Mean = 100");
+    EXPECT_EQ(lines[1], "Standard deviation = 12");
+    EXPECT_EQ(lines[2], c.line);
+  }
+  struct ShareCase {
+    int match, differ;
+    const char* first;
+    const char* second;
+  } shares[] = {{0, 0, "0 Pixels match (0 %)", "0 Pixels differ (0 %)"},
+                {1, 2, "1 Pixels match (33 %)", "2 Pixels differ (67 %)"},
+                {5, 0, "5 Pixels match (100 %)", "0 Pixels differ (0 %)"}};
+  for (const ShareCase& c : shares) {
+    HistogramScatterStatistics s;
+    s.matching = c.match;
+    s.differing = c.differ;
+    const auto lines = ScatterStatisticsLines(s, "Ch1", "Ch2");
+    ASSERT_EQ(lines.size(), 9u);
+    EXPECT_EQ(lines[0], c.first);
+    EXPECT_EQ(lines[1], c.second);
+  }
+  // The bar shows what the views stored, in area mode only.
+  EXPECT_TRUE(bar->StatisticsLines().empty());
+  Click(bar->m_main, kCmdHistArea);
+  bar->SetStatistics(2.5e-11, 3.5, 41.2);
+  EXPECT_EQ(bar->StatisticsLines(), ChannelStatisticsLines({2.5e-11, 3.5, 41.2}));
+  Click(bar->m_main, kCmdHistColocalisation);
+  bar->SetScatterStatistics(1e-6, 1.5, 2.5, 30.9, 40.1, 30, 10);
+  const HistogramScatterStatistics stored = bar->GetScatterStatistics();
+  EXPECT_EQ(stored.matching, 30);
+  EXPECT_DOUBLE_EQ(stored.mean2, 40.1);
+  const auto lines = bar->StatisticsLines();
+  ASSERT_EQ(lines.size(), 9u);
+  EXPECT_EQ(lines[0], "30 Pixels match (75 %)");
+  EXPECT_EQ(lines[2], "Area : 1.0000 mm x mm");
+  EXPECT_EQ(lines[4], "       Ch1 :    30");
+  EXPECT_EQ(lines[5], "       Ch2 :    40");
+  EXPECT_EQ(lines[8], "       Ch2 :    2");
+}
+
+TEST_F(HistogramBarTest, SwitchesAreKeptInTheProfileAndShapeTheBar) {
+  struct Case {
+    int id;
+    const char* key;
+  } cases[] = {{kCmdHistColocalisation, "Colocalisation"}, {kCmdHistArea, "AreaModeMode"},
+               {kCmdHistCrosshair, "OverlayMode"}};
+  for (const Case& c : cases) {
+    Click(bar->m_main, c.id);
+    EXPECT_EQ(GetProfileLong("HistogramFlags", c.key, -1, -1, 1), 1) << c.key;
+  }
+  Click(bar->m_drawing, kCmdHistMask);
+  EXPECT_EQ(GetProfileLong("HistogramFlags", "MaskMode", -1, -1, 1), 0) << "on by default, now off";
+  EXPECT_TRUE(bar->IsScatterMode());
+  EXPECT_TRUE(bar->IsQuadrantMode());
+  EXPECT_FALSE(bar->IsInverseMask());
+  EXPECT_TRUE(::IsWindowVisible(bar->m_source1.m_hWnd));
+  EXPECT_TRUE(::IsWindowVisible(bar->m_selectors[2].m_hWnd)) << "quadrant mode shows all mask colours";
+  EXPECT_FALSE(::IsWindowVisible(bar->m_lowEdit.m_hWnd)) << "no thresholds in scatter mode";
+  CHistogramDialogBar next;
+  next.ConnectImageDataPipe(&host->m_imageData);
+  ASSERT_TRUE(next.CreateToolButtons());
+  EXPECT_TRUE(next.IsScatterMode());
+  EXPECT_TRUE(next.IsAreaMode());
+  EXPECT_TRUE(next.IsQuadrantMode());
+  EXPECT_FALSE(next.GetMaskModeFlag());
+}
+
+TEST_F(HistogramBarTest, DrawingToolsExcludeFloodFillAndViceVersa) {
+  Click(bar->m_main, kCmdHistArea);
+  EXPECT_TRUE(bar->IsNoDrawingTool());
+  bar->SelectFloodFill();
+  EXPECT_TRUE(bar->IsFloodFillTool());
+  EXPECT_FALSE(bar->IsNoDrawingTool());
+  Click(bar->m_drawing, kCmdHistEllipse);
+  EXPECT_TRUE(bar->IsEllipseTool());
+  EXPECT_FALSE(bar->IsFloodFillTool()) << "a drawing tool releases flood fill";
+  Click(bar->m_drawing, kCmdHistFloodFill);
+  EXPECT_TRUE(bar->IsFloodFillTool());
+  EXPECT_FALSE(bar->IsEllipseTool()) << "flood fill releases the drawing tools";
+  host->TakeCommands();
+  bar->SelectSelectionTool();
+  EXPECT_TRUE(bar->IsSelectionTool());
+  EXPECT_FALSE(bar->IsFloodFillTool());
+  EXPECT_EQ(HistogramTestView::Ids(view.Handle(*host, *bar)), std::vector<int>{kCmdHistSelection});
+  bar->ReleaseDrawingTools();
+  EXPECT_TRUE(bar->IsNoDrawingTool());
+  EXPECT_EQ(bar->GetLineWidth(), 4);
+  EXPECT_EQ(bar->GetDrawingColor(), RGB(0, 255, 0));
+  EXPECT_EQ(bar->GetLowThresholdColor(), RGB(0, 0, 255));
+  EXPECT_EQ(bar->GetHighThresholdColor(), RGB(255, 0, 0));
+}
+
+TEST_F(HistogramBarTest, ChannelToggleCyclesAndANewSourceColourResetsIt) {
+  Click(bar->m_main, kCmdHistColocalisation);
+  for (int expected : {1, 2, 0, 1}) {
+    Click(bar->m_main, kCmdHistChannelToggle);
+    EXPECT_EQ(bar->m_channelToggle, expected);
+  }
+  host->TakeCommands();
+  bar->m_selectors[0].m_color = RGB(1, 2, 3);
+  bar->SendMessage(WM_COMMAND, MAKEWPARAM(kHistSourceColor1, 0), reinterpret_cast<LPARAM>(bar->m_selectors[0].m_hWnd));
+  EXPECT_EQ(bar->m_sourceColor1, RGB(1, 2, 3));
+  EXPECT_EQ(bar->m_channelToggle, 0);
+  for (int i = 2; i < 5; ++i) {
+    bar->m_selectors[i].m_color = RGB(10 * i, 0, 0);
+    bar->SendMessage(WM_COMMAND, MAKEWPARAM(bar->m_selectors[i].GetDlgCtrlID(), 0),
+                     reinterpret_cast<LPARAM>(bar->m_selectors[i].m_hWnd));
+    EXPECT_EQ(bar->m_maskColors[i - 2], RGB(10 * i, 0, 0));
+  }
+  EXPECT_EQ(GetProfileLong("HistogramFlags", "OverlayColor3", -1, -1, 0xFFFFFF), static_cast<long>(RGB(40, 0, 0)));
+  const std::vector<int> ids = HistogramTestView::Ids(view.Handle(*host, *bar));
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), kHistMaskColor2), 3) << "any mask colour posts 4258";
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), kHistSourceColor1), 1);
+}
+
+TEST_F(HistogramBarTest, StoredValuesOutsideTheirRangeAreClamped) {
+  struct Case {
+    const char* key;
+    const char* stored;
+  } cases[] = {{"LineWidth", "9"}, {"MaskMode", "5"}, {"Colocalisation", "-3"}, {"Color", "-7"},
+               {"ThresholdLowColor", "junk"}};
+  for (const Case& c : cases) WriteProfileStringValue("HistogramFlags", c.key, c.stored);
+  CHistogramDialogBar next;
+  next.ConnectImageDataPipe(&host->m_imageData);
+  ASSERT_TRUE(next.CreateToolButtons());
+  EXPECT_EQ(next.GetLineWidth(), 6) << "item 5 at most";
+  EXPECT_TRUE(next.GetMaskModeFlag()) << "clamped to 1";
+  EXPECT_FALSE(next.IsScatterMode()) << "clamped to 0";
+  EXPECT_EQ(next.GetDrawingColor(), RGB(0, 0, 0)) << "clamped to 0, black";
+  EXPECT_EQ(next.GetLowThresholdColor(), RGB(0, 0, 255)) << "unreadable: the default";
+}
+
+TEST_F(HistogramBarTest, ThresholdColumnsStayApartOnAWideDockAndShareSpareHeight) {
+  Click(bar->m_main, kCmdHistArea);
+  const CSize natural = bar->CalcLayout(0, 0);
+  for (int width : {0, static_cast<int>(natural.cx) + 300}) {
+    SCOPED_TRACE(width);
+    const CSize size = bar->CalcLayout(width, 0);
+    EXPECT_EQ(size.cx, std::max<int>(width, natural.cx));
+    EXPECT_LE(bar->m_stepSliderRect.right, bar->m_lowSliderRect.left);
+    EXPECT_LE(bar->m_lowSliderRect.right, bar->m_highSliderRect.left);
+    EXPECT_LE(bar->m_lowEditRect.right, bar->m_highEditRect.left);
+    const int middle = (bar->m_lowSliderRect.left + bar->m_lowSliderRect.right) / 2;
+    EXPECT_NEAR(middle, size.cx / 2, 2) << "the low column in the middle";
+    EXPECT_GE(bar->m_stepSliderRect.left, 0);
+    EXPECT_LE(bar->m_highEditRect.right, size.cx);
+  }
+  bar->CalcLayout(0, 0);
+  const RECT low = bar->m_lowLabelRect, slider = bar->m_lowSliderRect, edit = bar->m_lowEditRect,
+             drawing = bar->m_drawingRect;
+  const CSize tall = bar->CalcLayout(0, natural.cy + 100);
+  EXPECT_EQ(tall.cy, natural.cy + 100);
+  EXPECT_EQ(bar->m_lowLabelRect.top, low.top + 20);
+  EXPECT_EQ(bar->m_lowSliderRect.bottom - bar->m_lowSliderRect.top, slider.bottom - slider.top + 40);
+  EXPECT_EQ(bar->m_lowEditRect.top, edit.top + 60);
+  EXPECT_EQ(bar->m_drawingRect.top, drawing.top + 100);
+}
