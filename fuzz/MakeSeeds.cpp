@@ -31,6 +31,8 @@
 #include "dataserver/image/ImageGeometry.h"
 #include "dataserver/image/ImageMessages.h"
 #include "dataserver/overlay/VectorOverlay.h"
+#include "dataserver/toolbars/tools/RoiListFile.h"
+#include "platform/base/PathLayer.h"
 #include "fcs/correlator/testing/PhotonGenerator.h"
 #include "diagram/model/CompressedStreamWriter.h"
 #include "diagram/classes/automation/DiagramProperties.h"
@@ -134,6 +136,28 @@ void Overlay() {
   if (block) Seed("overlay", "elements", block, static_cast<size_t>(size));
   std::free(block);
   overlay->DropUse();
+}
+
+void RoiLists() {
+  CVectorOverlay* overlay = new CVectorOverlay;
+  const OverlayPoint two[] = {{1, 2}, {30, 40}};
+  const OverlayPoint poly[] = {{0, 0}, {80, 10}, {90, 90}};
+  overlay->AddElement(kOverlayRectangle, two, 2);
+  overlay->AddElement(kOverlayClosedPolyLine, poly, 3);
+  int size = 0;
+  BYTE* block = overlay->SaveToBuffer(size);
+  overlay->DropUse();
+  std::string posix;
+  if (block && yrel::platform::ToPosixPath("C:\\seed.rls", posix)) {
+    for (const char* description : {"Cells", ""}) {
+      CRoiListFile list;
+      list.SetFileName("C:\\seed.rls");
+      if (*description) list.SetDescription(description);
+      if (list.Write(block, static_cast<size_t>(size))) Seed("roi_list", *description ? "named" : "unnamed", ReadAll(posix));
+    }
+    fs::remove(posix);
+  }
+  std::free(block);
 }
 
 void Archives() {
@@ -508,6 +532,7 @@ int main(int argc, char** argv) {
   ScanInformation();
   Lzw();
   Overlay();
+  RoiLists();
   Archives();
   ResourceScripts(argv[2]);
   Bitmaps();
@@ -527,7 +552,7 @@ int main(int argc, char** argv) {
   for (const char* target : {"native_image", "scan_info", "lzw", "overlay", "parameter_archive", "resource_script",
                              "bitmap_file", "compound_file", "photon_words", "bmp_file", "gif_file",
                              "tiff16_file", "kqv6_tiff", "movie_sample", "movie_file", "clipboard_block", "raw_series", "lei_index",
-                             "compressed_stream", "property_stream", "image_description", "filter_file"})
+                             "compressed_stream", "property_stream", "image_description", "filter_file", "roi_list"})
     if (!fs::exists(g_root / target) || fs::is_empty(g_root / target)) {
       std::fprintf(stderr, "fuzz_seeds: no seed for %s\n", target);
       return 1;

@@ -1,4 +1,5 @@
 #include "dataserver/session/DarvoSessionRoot.h"
+#include "dataserver/toolbars/tools/OleRoiFiles.h"
 
 #include <algorithm>
 #include <ctime>
@@ -71,6 +72,12 @@ CDarvoSessionRoot::~CDarvoSessionRoot() {
   m_jobs.HandOver(nullptr);
   m_backgroundJobs.WaitAll();
   Logout();
+  if (m_pRoiFiles) {
+    // Clients may still hold it: it no longer reaches the session.
+    m_pRoiFiles->SetOwner(nullptr);
+    m_pRoiFiles->ExternalRelease();
+    m_pRoiFiles = nullptr;
+  }
   if (m_pRecording) {
     // Clients may still hold the recording: it no longer reaches the session.
     m_pRecording->GetEventLink()->m_linkA = nullptr;

@@ -28,6 +28,7 @@
 #include "dataserver/session/SessionOptionsPart.h"
 #include "dataserver/session/UserOptions.h"
 #include "dataserver/toolbars/StatusDialog.h"
+#include "dataserver/toolbars/tools/RoiFilesOwner.h"
 #include "interfaces/dataserver/IDarvo.h"
 #include "platform/afx/Document.h"
 #include "platform/afx/InterfacePart.h"
@@ -41,7 +42,8 @@ class CSessionOperations;
 
 class CDarvoSessionRoot : public CDocument,
                           public AfxInterfacePart<CDarvoSessionRoot, IDarvo>,
-                          public IRecordingSession {
+                          public IRecordingSession,
+                          public IRoiFilesOwner {
   DECLARE_DYNCREATE(CDarvoSessionRoot)
  public:
   CDarvoSessionRoot();
@@ -131,6 +133,10 @@ class CDarvoSessionRoot : public CDocument,
   const CStatusDialog* StatusDialog() const { return m_pStatusDialog.get(); }
   const scanfield::RangeSelection& RangeSelection() const { return m_range; }
 
+  // ---- IRoiFilesOwner ----
+  COleRecording* GetScanRecording() override { return m_pRecording; }
+  IOverlayEditPipe* GetOverlayEditPipe() override { return nullptr; }
+
   // ---- IRecordingSession ----
   int GetSavePrompt() override;
   DWORD GetDisplayOption() override { return 0; }
@@ -211,6 +217,7 @@ class CDarvoSessionRoot : public CDocument,
   struct ICorvisto* m_pCorvisto = nullptr;  // the FCS display server, counted; kept to the end
   std::unique_ptr<CSessionEventSink> m_pScanSink, m_pHardwareSink;
   std::unique_ptr<CStatusDialog> m_pStatusDialog;
+  class COleRoiFiles* m_pRoiFiles = nullptr;  // made on the first request, kept for the session
   CScanJobList m_jobs;
   CJobList m_backgroundJobs;
   std::unique_ptr<CSessionOperations> m_pOperations;

@@ -19,6 +19,7 @@
 #include "dataserver/session/ScanJob.h"
 #include "dataserver/session/SessionOperations.h"
 #include "dataserver/session/DarvoSessionRoot.h"
+#include "dataserver/toolbars/tools/OleRoiFiles.h"
 #include "interfaces/fcsdisplay/ICorvisto.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassObjects.h"
@@ -250,6 +251,23 @@ STDMETHODIMP CDarvoSessionRoot::RecordingDocuments(IDispatch** result) {
 STDMETHODIMP CDarvoSessionRoot::ActiveRecordingDocument(IDispatch** result) {
   if (!result) return E_POINTER;
   *result = DocumentObject(m_pCurrentDocument);
+  return S_OK;
+}
+
+// One object for the session: its catalogue is the one built at its
+// creation until a client calls Reload.
+STDMETHODIMP CDarvoSessionRoot::RoiFiles(IDispatch** result) {
+  if (!result) return E_POINTER;
+  *result = nullptr;
+  if (!m_pRoiFiles) {
+    try {
+      m_pRoiFiles = new COleRoiFiles;
+    } catch (const std::bad_alloc&) {
+      return S_OK;
+    }
+  }
+  m_pRoiFiles->SetOwner(this);
+  *result = m_pRoiFiles->GetIDispatch(TRUE);
   return S_OK;
 }
 

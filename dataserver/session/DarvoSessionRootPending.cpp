@@ -44,10 +44,6 @@ STDMETHODIMP CDarvoSessionRoot::RoiList(IDispatch * *result) {
   return NotAvailable(result);
 }
 
-STDMETHODIMP CDarvoSessionRoot::RoiFiles(IDispatch * *result) {
-  return NotAvailable(result);
-}
-
 STDMETHODIMP CDarvoSessionRoot::StartScanMeanOfRois(IDispatch * *result) {
   return NotAvailable(result);
 }

@@ -18,6 +18,11 @@
 #include "dataserver/session/DarvoSessionApp.h"
 #include "dataserver/session/DarvoSessionRoot.h"
 #include "dataserver/session/DarvoTemplateServer.h"
+#include "dataserver/overlay/VectorOverlay.h"
+#include "dataserver/document/tests/DispatchCalls.h"
+#include "dataserver/toolbars/tools/RoiListFile.h"
+#include "platform/base/PathLayer.h"
+#include <filesystem>
 #include "platform/afx/DocTemplate.h"
 #include "platform/base/ManualClock.h"
 #include "platform/base/ThreadObject.h"
@@ -397,6 +402,63 @@ TEST_F(SessionRootTest, DocumentsReadTheUserOptionsThroughTheOptionsLink) {
   EXPECT_DOUBLE_EQ(back, 2.5);
   EXPECT_EQ(own.Op78(1), 0);
   EXPECT_EQ(own.Op77(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+void PutRegionList(const char* name, const char* description, int regions) {
+  auto* overlay = new CVectorOverlay;
+  for (int i = 0; i < regions; ++i) {
+    const OverlayPoint knots[] = {{1.0 + i, 1.0}, {9.0 + i, 9.0}};
+    overlay->AddElement(kOverlayRectangle, knots, 2);
+  }
+  int size = 0;
+  BYTE* block = overlay->SaveToBuffer(size);
+  overlay->DropUse();
+  std::string folder;
+  ASSERT_TRUE(yrel::platform::ToPosixPath("C:\\", folder));
+  std::filesystem::create_directories(folder + "/ROIS");
+  CRoiListFile list;
+  ASSERT_TRUE(list.SetFileName((std::string("C:\\ROIS\\") + name).c_str()));
+  ASSERT_TRUE(list.SetDescription(description));
+  ASSERT_TRUE(list.Write(block, static_cast<size_t>(size)));
+  std::free(block);
+}
+
+TEST_F(SessionRootTest, TheRoiFilesObjectIsKeptForTheSessionWithItsCatalogue) {
+  std::string folder;
+  ASSERT_TRUE(yrel::platform::ToPosixPath("C:\\", folder));
+  std::filesystem::remove_all(folder + "/ROIS");
+  PutRegionList("first.rls", "first", 2);
+  ASSERT_NE(root->EnsureSessionRecording(), nullptr);
+  IDispatch* files = nullptr;
+  ASSERT_EQ(darvo->RoiFiles(&files), S_OK);
+  ASSERT_NE(files, nullptr);
+  PutRegionList("second.rls", "second", 1);
+  IDispatch* again = nullptr;
+  ASSERT_EQ(darvo->RoiFiles(&again), S_OK);
+  EXPECT_EQ(again, files);
+  auto number = [](IDispatch* d) {
+    VARIANT v = Call(d, 1);
+    return V_VT(&v) == VT_I4 ? V_I4(&v) : -1;
+  };
+  auto flag = [](IDispatch* d, DISPID id, std::vector<VARIANT> args) {
+    VARIANT v = Call(d, id, std::move(args));
+    return V_VT(&v) == VT_I2 ? V_I2(&v) : SHORT(99);
+  };
+  EXPECT_EQ(number(again), 1) << "the catalogue is the one built at creation";
+  EXPECT_EQ(flag(again, 3, {I4(0)}), VARIANT_TRUE);
+  EXPECT_EQ(root->GetSessionRecording()->GetRoiOverlay()->GetElementCount(), 2);
+  EXPECT_EQ(flag(again, 5, {}), VARIANT_TRUE);
+  EXPECT_EQ(number(again), 2);
+  again->Release();
+  // A client keeping the object past the session gets failures, not a crash.
+  darvo->Release();
+  darvo = nullptr;
+  EXPECT_EQ(flag(files, 4, {I4(0)}), VARIANT_FALSE);
+  files->Release();
 }
 
 }  // namespace
