@@ -32,6 +32,7 @@
 #include "dataserver/image/ImageMessages.h"
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/toolbars/tools/RoiListFile.h"
+#include "dataserver/toolbars/tools/SpectralDcvParameters.h"
 #include "platform/base/PathLayer.h"
 #include "fcs/correlator/testing/PhotonGenerator.h"
 #include "diagram/model/CompressedStreamWriter.h"
@@ -158,6 +159,31 @@ void RoiLists() {
     fs::remove(posix);
   }
   std::free(block);
+}
+
+void UnmixingSets() {
+  CSpectralDcvParameters set;
+  for (int i : {0, 2}) {
+    SpectralDcvChannel* channel = set.Channel(i);
+    channel->enabled = TRUE;
+    channel->dye.Assign(i ? "Cy5" : "FITC");
+    channel->intensities = {0.25, 1.0, 0.5};
+    channel->wavelengths = {5.1e-7, 5.2e-7, 5.3e-7};
+    channel->excitation = {4.88e-7};
+  }
+  for (BOOL text : {FALSE, TRUE}) {
+    CParameterArchive archive;
+    archive.SetTextForm(text);
+    archive.StartWriting();
+    DWORD length = 0;
+    BYTE* bytes = set.Serialize(archive) ? archive.CopyBuffer(&length) : nullptr;
+    if (bytes) {
+      Bytes seed(1, static_cast<BYTE>(text ? 1 : 0));
+      seed.insert(seed.end(), bytes, bytes + length);
+      Seed("unmixing_file", text ? "text" : "binary", seed);
+    }
+    std::free(bytes);
+  }
 }
 
 void Archives() {
@@ -533,6 +559,7 @@ int main(int argc, char** argv) {
   Lzw();
   Overlay();
   RoiLists();
+  UnmixingSets();
   Archives();
   ResourceScripts(argv[2]);
   Bitmaps();
@@ -552,7 +579,7 @@ int main(int argc, char** argv) {
   for (const char* target : {"native_image", "scan_info", "lzw", "overlay", "parameter_archive", "resource_script",
                              "bitmap_file", "compound_file", "photon_words", "bmp_file", "gif_file",
                              "tiff16_file", "kqv6_tiff", "movie_sample", "movie_file", "clipboard_block", "raw_series", "lei_index",
-                             "compressed_stream", "property_stream", "image_description", "filter_file", "roi_list"})
+                             "compressed_stream", "property_stream", "image_description", "filter_file", "roi_list", "unmixing_file"})
     if (!fs::exists(g_root / target) || fs::is_empty(g_root / target)) {
       std::fprintf(stderr, "fuzz_seeds: no seed for %s\n", target);
       return 1;

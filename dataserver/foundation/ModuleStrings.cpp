@@ -211,6 +211,8 @@ const ModuleString kStrings[] = {
     {4429, "File size limit of 4 GByte reached!"},
     {3251, "Unable to write ROI list."},
     {4074, "Auto"},
+    {4426, "\"%s\"\nUnable to read from property file."},
+    {4427, "\"%s\"\nUnable to write to property file."},
     {3320, "Invalid parameters for read ROI list."},
     {3328, "Invalid parameters for write ROI list."},
     {3372, "\"%s\" is not a valid KQV ROI list file."},

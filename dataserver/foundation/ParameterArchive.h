@@ -26,6 +26,7 @@ class CParameterArchive {
 
   void SetTextForm(BOOL text) { m_textForm = text ? TRUE : FALSE; }
   BOOL IsTextForm() const { return m_textForm; }
+  BOOL IsWriting() const { return m_writing; }
   void StartReading();
   void StartWriting();
 
