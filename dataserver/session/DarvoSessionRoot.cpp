@@ -1,5 +1,6 @@
 #include "dataserver/session/DarvoSessionRoot.h"
 #include "dataserver/toolbars/tools/OleRoiFiles.h"
+#include "dataserver/toolbars/tools/RoiEditorDialog.h"
 
 #include <algorithm>
 #include <ctime>
@@ -72,6 +73,7 @@ CDarvoSessionRoot::~CDarvoSessionRoot() {
   m_jobs.HandOver(nullptr);
   m_backgroundJobs.WaitAll();
   Logout();
+  m_pRoiEditor.reset();  // its window goes with it
   if (m_pRoiFiles) {
     // Clients may still hold it: it no longer reaches the session.
     m_pRoiFiles->SetOwner(nullptr);

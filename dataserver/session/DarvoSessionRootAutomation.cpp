@@ -20,6 +20,7 @@
 #include "dataserver/session/SessionOperations.h"
 #include "dataserver/session/DarvoSessionRoot.h"
 #include "dataserver/toolbars/tools/OleRoiFiles.h"
+#include "dataserver/toolbars/tools/RoiEditorDialog.h"
 #include "interfaces/fcsdisplay/ICorvisto.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassObjects.h"
@@ -251,6 +252,35 @@ STDMETHODIMP CDarvoSessionRoot::RecordingDocuments(IDispatch** result) {
 STDMETHODIMP CDarvoSessionRoot::ActiveRecordingDocument(IDispatch** result) {
   if (!result) return E_POINTER;
   *result = DocumentObject(m_pCurrentDocument);
+  return S_OK;
+}
+
+BOOL CDarvoSessionRoot::ShowRoiEditor(BOOL bleach, LONG bleachIndex) {
+  try {
+    if (!m_pRoiEditor) m_pRoiEditor = std::make_unique<CRoiEditorDialog>();
+  } catch (const std::bad_alloc&) {
+    ReportMessage(kMsgLowOnMemory);
+    return FALSE;
+  }
+  if (m_pRoiEditor->Show(this, bleach, bleachIndex)) return TRUE;
+  ReportMessage(kMsgLowOnMemory);
+  return FALSE;
+}
+
+STDMETHODIMP CDarvoSessionRoot::DefineRoisModlessDialog(SHORT* result) {
+  if (!result) return E_POINTER;
+  *result = ShowRoiEditor(FALSE, 0) ? VARIANT_TRUE : VARIANT_FALSE;
+  return S_OK;
+}
+
+STDMETHODIMP CDarvoSessionRoot::DefineBleachRoisModlessDialog(LONG MultiplexOrder, SHORT* result) {
+  if (!result) return E_POINTER;
+  *result = ShowRoiEditor(TRUE, MultiplexOrder) ? VARIANT_TRUE : VARIANT_FALSE;
+  return S_OK;
+}
+
+STDMETHODIMP CDarvoSessionRoot::UpdateRoiDialog() {
+  if (m_pRoiEditor && m_pRoiEditor->m_hWnd && ::IsWindow(m_pRoiEditor->m_hWnd)) m_pRoiEditor->OnOverlayChanged();
   return S_OK;
 }
 

@@ -195,15 +195,6 @@ STDMETHODIMP CDarvoSessionRoot::CalculateIonConcentrationDialog(SHORT * result) 
   return NotAvailable(result);
 }
 
-STDMETHODIMP CDarvoSessionRoot::DefineRoisModlessDialog(SHORT * result) {
-  return NotAvailable(result);
-}
-
-STDMETHODIMP CDarvoSessionRoot::DefineBleachRoisModlessDialog(LONG MultiplexOrder, SHORT * result) {
-  (void)MultiplexOrder;
-  return NotAvailable(result);
-}
-
 STDMETHODIMP CDarvoSessionRoot::OptionsDialog() {
   return NotAvailable();
 }
@@ -218,10 +209,6 @@ STDMETHODIMP CDarvoSessionRoot::ImageScalingModalDialog(SHORT * result) {
 
 STDMETHODIMP CDarvoSessionRoot::DspLoadDisplay(SHORT * result) {
   return NotAvailable(result);
-}
-
-STDMETHODIMP CDarvoSessionRoot::UpdateRoiDialog() {
-  return NotAvailable();
 }
 
 STDMETHODIMP CDarvoSessionRoot::TubusSliderDialog(LONG Position, SHORT * result) {

@@ -21,6 +21,8 @@
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/document/tests/DispatchCalls.h"
 #include "dataserver/toolbars/tools/RoiListFile.h"
+#include "dataserver/toolbars/tools/AddRoiListDialog.h"
+#include "dataserver/toolbars/tools/RoiEditorDialog.h"
 #include "platform/base/PathLayer.h"
 #include <filesystem>
 #include "platform/afx/DocTemplate.h"
@@ -459,6 +461,60 @@ TEST_F(SessionRootTest, TheRoiFilesObjectIsKeptForTheSessionWithItsCatalogue) {
   darvo = nullptr;
   EXPECT_EQ(flag(files, 4, {I4(0)}), VARIANT_FALSE);
   files->Release();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SessionRootTest, TheRegionEditorOpensOnTheScanOrBleachRegionsAndTellsTheClientOfNewLists) {
+  std::string folder;
+  ASSERT_TRUE(yrel::platform::ToPosixPath("C:\\", folder));
+  std::filesystem::remove_all(folder + "/ROIS");
+  EventRecorder handler;
+  SHORT ok = 0;
+  darvo->SetEventHandler(&handler, &ok);
+  ASSERT_TRUE(root->Login());
+  SHORT shown = 0;
+  ASSERT_EQ(darvo->DefineRoisModlessDialog(&shown), S_OK);
+  EXPECT_EQ(shown, VARIANT_TRUE);
+  CRoiEditorDialog* editor = root->RoiEditor();
+  ASSERT_NE(editor, nullptr);
+  char title[64] = {};
+  ::GetWindowTextA(editor->m_hWnd, title, sizeof title);
+  EXPECT_STREQ(title, "Edit ROI");
+  EXPECT_EQ(editor->GetOverlay(), root->GetSessionRecording()->GetRoiOverlay());
+  // The session's pipe end leads up to the open editor.
+  const OverlayPoint knots[] = {{1, 1}, {9, 9}};
+  editor->GetOverlay()->AddElement(kOverlayRectangle, knots, 2);
+  EXPECT_EQ(root->GetOverlayEditPipe()->OnOverlayChanged(), 1);
+  EXPECT_TRUE(editor->IsModified());
+  // A saved list is an event for the client.
+  yrel::platform::SetUiResponder([](const yrel::platform::UiCall& call) {
+    if (call.kind == yrel::platform::UiKind::Dialog) {
+      ::SetDlgItemTextA(call.window, CAddRoiListDialog::kNameEdit, "Mine");
+      ::SendMessageA(call.window, WM_COMMAND, MAKEWPARAM(CAddRoiListDialog::kNameEdit, EN_KILLFOCUS),
+                     reinterpret_cast<LPARAM>(::GetDlgItem(call.window, CAddRoiListDialog::kNameEdit)));
+    }
+    yrel::platform::UiAnswer a;
+    a.result = IDOK;
+    return a;
+  });
+  ::SendMessageA(editor->m_hWnd, WM_COMMAND, MAKEWPARAM(1338, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(::GetDlgItem(editor->m_hWnd, 1338)));
+  bool told = false;
+  for (const auto& call : handler.Calls()) told = told || call.event == kEventRoiFilesChanged;
+  EXPECT_TRUE(told);
+  // The bleach regions in the same window.
+  ASSERT_EQ(darvo->DefineBleachRoisModlessDialog(1, &shown), S_OK);
+  EXPECT_EQ(shown, VARIANT_TRUE);
+  EXPECT_EQ(root->RoiEditor(), editor);
+  ::GetWindowTextA(editor->m_hWnd, title, sizeof title);
+  EXPECT_STREQ(title, "Bleach Regions");
+  EXPECT_EQ(darvo->UpdateRoiDialog(), S_OK);
+  ::SendMessageA(editor->m_hWnd, WM_COMMAND, MAKEWPARAM(IDCLOSE, BN_CLICKED), 0);
+  EXPECT_EQ(root->GetOverlayEditPipe()->OnOverlayChanged(), 0) << "no editor: nobody takes the notice";
+  darvo->ReleaseEventHandler();
 }
 
 }  // namespace
