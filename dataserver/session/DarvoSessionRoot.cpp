@@ -287,9 +287,11 @@ BOOL CDarvoSessionRoot::ThrowObjectPropertyChanged(LONG event, const char* objec
     return app->PostPropertyEvent(this, event, objectName, property, parameter);
   if (!m_pEventHandler) return FALSE;
   OnScanPropertyEvent(event);
-  // The status window follows every property event.
+  // The status window follows the device events from the start.
   if (!m_pStatusDialog) m_pStatusDialog = std::make_unique<CStatusDialog>();
-  m_pStatusDialog->OnEvent(event, objectName, property);
+  VARIANT none;
+  VariantInit(&none);
+  m_pStatusDialog->OnHardwareEvent(event, objectName, property, parameter ? *parameter : none);
   VARIANT args[4];
   for (VARIANT& arg : args) VariantInit(&arg);
   if (parameter) VariantCopy(&args[0], parameter);

@@ -29,6 +29,7 @@
 #include "dataserver/session/UserOptions.h"
 #include "dataserver/toolbars/StatusDialog.h"
 #include "dataserver/toolbars/tools/RoiEditorOwner.h"
+#include "dataserver/toolbars/tools/StatusOwner.h"
 #include "interfaces/dataserver/IDarvo.h"
 #include "platform/afx/Document.h"
 #include "platform/afx/InterfacePart.h"
@@ -43,7 +44,8 @@ class CSessionOperations;
 class CDarvoSessionRoot : public CDocument,
                           public AfxInterfacePart<CDarvoSessionRoot, IDarvo>,
                           public IRecordingSession,
-                          public IRoiEditorOwner {
+                          public IRoiEditorOwner,
+                          public IStatusOwner {
   DECLARE_DYNCREATE(CDarvoSessionRoot)
  public:
   CDarvoSessionRoot();
@@ -133,7 +135,7 @@ class CDarvoSessionRoot : public CDocument,
   const CStatusDialog* StatusDialog() const { return m_pStatusDialog.get(); }
   const scanfield::RangeSelection& RangeSelection() const { return m_range; }
 
-  // ---- IRoiEditorOwner ----
+  // ---- IRoiEditorOwner, IStatusOwner ----
   COleRecording* GetScanRecording() override { return m_pRecording; }
   IOverlayEditPipe* GetOverlayEditPipe() override { return &m_xOverlayEditLink; }
   void FireDataServerEvent(LONG event, LONG parameter) override { ThrowEvent(event, parameter); }

@@ -249,11 +249,20 @@ TEST_F(SessionRootTest, APropertyEventForAClosedSessionIsDroppedWithoutACall) {
   EXPECT_EQ(handler.Calls()[0].event, 12);
   std::thread([&] { EXPECT_TRUE(app->PostPropertyEvent(root, 12, "Dsp1", 2, &value)); }).join();
   ASSERT_NE(root->StatusDialog(), nullptr) << "the status window follows the property events";
-  EXPECT_EQ(root->StatusDialog()->Events().size(), 1u);
+  VARIANT position;
+  VariantInit(&position);
+  position.vt = VT_R8;
+  position.dblVal = 12.5;
+  std::thread([&] { EXPECT_TRUE(app->PostPropertyEvent(root, 12, "Focus", 1, &position)); }).join();
+  Pump();
+  EXPECT_DOUBLE_EQ(const_cast<CStatusDialog*>(root->StatusDialog())->Poller().State().focusZ, 12.5)
+      << "a focus event moves the shown focus";
+  const size_t taken = handler.Calls().size();
+  std::thread([&] { EXPECT_TRUE(app->PostPropertyEvent(root, 12, "Dsp1", 2, &value)); }).join();
   darvo->Release();  // the session ends before the main thread takes the event
   darvo = nullptr;
   Pump();
-  EXPECT_EQ(handler.Calls().size(), 1u);
+  EXPECT_EQ(handler.Calls().size(), taken);
 }
 
 TEST_F(SessionRootTest, WithoutAHandlerPropertyEventsMakeNoStatusWindow) {
@@ -265,9 +274,12 @@ TEST_F(SessionRootTest, WithoutAHandlerPropertyEventsMakeNoStatusWindow) {
   darvo->ShowStatusDialog(0, &shown);
   EXPECT_EQ(shown, -1) << "hiding a window that does not exist succeeds";
   darvo->ShowStatusDialog(-1, &shown);
-  EXPECT_EQ(shown, 0) << "this build cannot show it";
+  EXPECT_EQ(shown, -1);
   darvo->IsStatusDialogVisible(&shown);
-  EXPECT_EQ(shown, 0);
+  EXPECT_EQ(shown, -1);
+  darvo->ShowStatusDialog(0, &shown);
+  darvo->IsStatusDialogVisible(&shown);
+  EXPECT_EQ(shown, 0) << "hidden";
 }
 
 TEST_F(SessionRootTest, ABoxAskedOnAWorkerWaitsForTheAnswerGivenOnTheMainThread) {
