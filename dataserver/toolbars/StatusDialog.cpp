@@ -92,7 +92,7 @@ BOOL CStatusDialog::OnInitDialog() {
 }
 
 void CStatusDialog::SetMemoryType(int type) {
-  m_memoryType = type ? 1 : 0;
+  m_memoryType = m_memoryOption = type ? 1 : 0;
   WriteProfileLong(kMemorySection, kMemoryKey, m_memoryType);
 }
 
@@ -106,7 +106,7 @@ BOOL CStatusDialog::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) 
         SetMemoryType(1);
         return TRUE;
       case kReadMemoryOption:
-        m_memoryType = GetProfileLong(kMemorySection, kMemoryKey, 0, 0, 1) ? 1 : 0;
+        m_memoryType = m_memoryOption = GetProfileLong(kMemorySection, kMemoryKey, 0, 0, 1) ? 1 : 0;
         ::CheckRadioButton(m_hWnd, kDisk, kRam, m_memoryType ? kDisk : kRam);
         return TRUE;
       default:
@@ -148,12 +148,18 @@ int CStatusDialog::Update() {
   if (!m_hWnd || !::IsWindow(m_hWnd) || !m_owner) return 0;
   COleRecording* recording = m_owner->GetScanRecording();
   if (!recording) return 0;
-  const StatusOptions options = StatusOptions::FromProfile();
+  const bool fullRedraw = m_fullRedraw.exchange(0) != 0;
+  if (fullRedraw || --m_ticksToOptions <= 0) {
+    m_options = StatusOptions::FromProfile();
+    m_memoryOption = GetProfileLong(kMemorySection, kMemoryKey, 0, 0, 1) ? 1 : 0;
+    m_ticksToOptions = 10;
+  }
+  const StatusOptions& options = m_options;
   GatherStatusFigures(*recording, m_figures);
   GatherSystemFigures(m_figures);
   RECT client{};
   const std::vector<StatusCellSpec> cells = LayoutStatusCells(options, m_figures, kSelectorSize, &client);
-  if ((GetProfileLong(kMemorySection, kMemoryKey, 0, 0, 1) ? 1 : 0) != m_memoryType)
+  if (m_memoryOption != m_memoryType)
     ::PostMessageA(m_hWnd, WM_COMMAND, kReadMemoryOption, 0);
   if (!EqualRect(&client, &m_client)) {
     m_client = client;
@@ -164,7 +170,7 @@ int CStatusDialog::Update() {
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     ::InvalidateRect(m_hWnd, nullptr, TRUE);
   }
-  if (m_fullRedraw.exchange(0) | m_poller.State().modeChanged.exchange(0)) m_cells.Clear();
+  if (m_poller.State().modeChanged.exchange(0) || fullRedraw) m_cells.Clear();
   m_cells.Take(cells);
   // The memory selector follows its cell, hidden with its row.
   RECT selector{};

@@ -57,6 +57,12 @@ class CStatusDialog : public CExtendedDialog {
   RECT m_client{};
   RECT m_selectorRect{};
   StatusFigures m_figures;  // kept between ticks: the scan time stays when a read fails
+  // The options and the memory option, read from the profile once a second
+  // (every tenth tick) and at every full redraw: reading them takes longer
+  // than the rest of a tick.
+  StatusOptions m_options;
+  int m_memoryOption = 0;
+  int m_ticksToOptions = 0;
   std::atomic<int> m_fullRedraw{1};
   int m_memoryType = 0;
 };

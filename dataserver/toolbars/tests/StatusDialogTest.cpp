@@ -96,6 +96,7 @@ class StatusDialogTest : public ReportingTest {
     for (int i = 0; i < dialog->Cells().GetCount(); ++i) texts.push_back(dialog->Cells().GetAt(i).text);
     return texts;
   }
+  void Repaint() const { ::SendMessageA(dialog->m_hWnd, WM_PAINT, 0, 0); }
   std::string ValueOf(const char* label) const {
     const auto texts = Texts();
     for (size_t i = 0; i + 1 < texts.size(); ++i)
@@ -120,6 +121,7 @@ TEST_F(StatusDialogTest, TheOptionsChooseTheRowsAndTheWindowFitsThem) {
   SetOption("ScanInformationPosition", true);
   SetOption("ScanInformationFreeRam", true);
   session.recording->SetAvailableObjective("C-Apochromat 63x");
+  Repaint();  // options are read again at a full redraw (else once a second)
   dialog->Update();
   EXPECT_EQ(ValueOf("Objective"), "C-Apochromat 63x");
   EXPECT_NE(ValueOf("RAM").find("MB free"), std::string::npos);
@@ -233,11 +235,12 @@ TEST_F(StatusDialogTest, TheMemoryChoiceFollowsTheSessionOption) {
   EXPECT_EQ(GetProfileLong("TemporaryFilesFlags", "UseDiskForImageMemory", 0, 0, 1), 1);
   EXPECT_EQ(dialog->GetMemoryType(), 1);
   WriteProfileLong("TemporaryFilesFlags", "UseDiskForImageMemory", 0);  // changed elsewhere
-  dialog->Update();
+  for (int tick = 0; tick < 10; ++tick) dialog->Update();  // within a second
   Pump();
   EXPECT_EQ(dialog->GetMemoryType(), 0);
   EXPECT_EQ(::SendMessageA(ram, BM_GETCHECK, 0, 0), BST_CHECKED);
   SetOption("ScanInformationMemoryType", false);
+  Repaint();
   dialog->Update();
   EXPECT_FALSE(::GetWindowLongPtrA(ram, GWL_STYLE) & WS_VISIBLE) << "hidden with its row";
 }

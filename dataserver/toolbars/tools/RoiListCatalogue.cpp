@@ -25,7 +25,7 @@ BOOL CRoiListCatalogue::ScanPattern(const char* pattern, BOOL bLoadBlocks) {
     char path[260];
     if (!MakePathName(path, drive, dir, found.cFileName, nullptr)) continue;
     auto entry = std::make_unique<CRoiListFile>();
-    if (!entry->Open(path) || (bLoadBlocks && !entry->LoadRegions())) continue;
+    if (!(bLoadBlocks ? entry->OpenWithRegions(path) : entry->Open(path))) continue;
     m_entries.push_back(std::move(entry));
   } while (FindNextFileA(search, &found));
   FindClose(search);

@@ -137,6 +137,11 @@ BOOL CRoiListFile::LoadRegions() {
   return Read(&m_block, &m_blockSize, TRUE);
 }
 
+BOOL CRoiListFile::OpenWithRegions(const char* path) {
+  if (!path || !SetFileName(path)) return FALSE;
+  return LoadRegions();
+}
+
 BOOL CRoiListFile::Write(const BYTE* block, size_t size) {
   if (!m_hasFileName || !block) {
     ReportMessage(kMsgRoiListWriteArguments);

@@ -51,6 +51,8 @@ class CRoiListFile {
   BOOL Open(const char* path);
   // Drops the held block and reads the file's block into the record.
   BOOL LoadRegions();
+  // Open and LoadRegions with one read of the file.
+  BOOL OpenWithRegions(const char* path);
   // Writes the file with the record's description and the block. The file
   // is replaced atomically: a failed write keeps the previous list.
   BOOL Write(const BYTE* block, size_t size);
