@@ -1,6 +1,7 @@
 #include "dataserver/session/DarvoSessionRoot.h"
 #include "dataserver/toolbars/tools/OleRoiFiles.h"
 #include "dataserver/toolbars/tools/RoiEditorDialog.h"
+#include "dataserver/toolbars/DspLoadDialog.h"
 
 #include <algorithm>
 #include <ctime>
@@ -74,6 +75,7 @@ CDarvoSessionRoot::~CDarvoSessionRoot() {
   m_backgroundJobs.WaitAll();
   Logout();
   m_pRoiEditor.reset();  // its window goes with it
+  m_pDspLoadDialog.reset();
   if (m_pRoiFiles) {
     // Clients may still hold it: it no longer reaches the session.
     m_pRoiFiles->SetOwner(nullptr);

@@ -225,6 +225,7 @@ class CDarvoSessionRoot : public CDocument,
   std::unique_ptr<CStatusDialog> m_pStatusDialog;
   class COleRoiFiles* m_pRoiFiles = nullptr;  // made on the first request, kept for the session
   std::unique_ptr<class CRoiEditorDialog> m_pRoiEditor;  // made at the first open, kept for the session
+  std::unique_ptr<class CDspLoadDialog> m_pDspLoadDialog;  // the same
   BOOL ShowRoiEditor(BOOL bleach, LONG bleachIndex);
   CScanJobList m_jobs;
   CJobList m_backgroundJobs;

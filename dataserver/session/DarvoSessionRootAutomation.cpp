@@ -21,6 +21,7 @@
 #include "dataserver/session/DarvoSessionRoot.h"
 #include "dataserver/toolbars/tools/OleRoiFiles.h"
 #include "dataserver/toolbars/tools/RoiEditorDialog.h"
+#include "dataserver/toolbars/DspLoadDialog.h"
 #include "interfaces/fcsdisplay/ICorvisto.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassObjects.h"
@@ -276,6 +277,19 @@ STDMETHODIMP CDarvoSessionRoot::DefineRoisModlessDialog(SHORT* result) {
 STDMETHODIMP CDarvoSessionRoot::DefineBleachRoisModlessDialog(LONG MultiplexOrder, SHORT* result) {
   if (!result) return E_POINTER;
   *result = ShowRoiEditor(TRUE, MultiplexOrder) ? VARIANT_TRUE : VARIANT_FALSE;
+  return S_OK;
+}
+
+STDMETHODIMP CDarvoSessionRoot::DspLoadDisplay(SHORT* result) {
+  if (!result) return E_POINTER;
+  *result = VARIANT_FALSE;
+  try {
+    if (!m_pDspLoadDialog) m_pDspLoadDialog = std::make_unique<CDspLoadDialog>();
+  } catch (const std::bad_alloc&) {
+    ReportMessage(kMsgLowOnMemory);
+    return S_OK;
+  }
+  *result = m_pDspLoadDialog->Show(this) ? VARIANT_TRUE : VARIANT_FALSE;
   return S_OK;
 }
 

@@ -207,10 +207,6 @@ STDMETHODIMP CDarvoSessionRoot::ImageScalingModalDialog(SHORT * result) {
   return NotAvailable(result);
 }
 
-STDMETHODIMP CDarvoSessionRoot::DspLoadDisplay(SHORT * result) {
-  return NotAvailable(result);
-}
-
 STDMETHODIMP CDarvoSessionRoot::TubusSliderDialog(LONG Position, SHORT * result) {
   (void)Position;
   return NotAvailable(result);

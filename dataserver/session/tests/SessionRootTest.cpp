@@ -530,3 +530,15 @@ TEST_F(SessionRootTest, TheRegionEditorOpensOnTheScanOrBleachRegionsAndTellsTheC
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SessionRootTest, TheLoadWindowOpensOnceAndComesToTheTopAgain) {
+  SHORT shown = 0;
+  ASSERT_EQ(darvo->DspLoadDisplay(&shown), S_OK);
+  EXPECT_EQ(shown, VARIANT_TRUE);
+  ASSERT_EQ(darvo->DspLoadDisplay(&shown), S_OK);
+  EXPECT_EQ(shown, VARIANT_TRUE) << "the open window is brought to the top";
+}
+
+}  // namespace

@@ -3,19 +3,10 @@
 #include <strings.h>
 
 #include "dataserver/toolbars/tools/StatusLayout.h"
-#include "platform/base/EventObject.h"
-#include "platform/base/KernelObject.h"
 #include "platform/base/ThreadObject.h"
-#include "platform/base/WaitableObject.h"
-#include "platform/com/Apartment.h"
 #include "platform/com/Variant.h"
 
 namespace {
-
-// What the thread owns: a reference to the shared state.
-struct ThreadStart {
-  std::shared_ptr<CStatusPoller::Shared> shared;
-};
 
 void ReadState(IStatusHardware& hardware, CStatusPoller::Shared& shared) {
   BOOL answered = FALSE;
@@ -24,6 +15,31 @@ void ReadState(IStatusHardware& hardware, CStatusPoller::Shared& shared) {
   const int previous = shared.mode.exchange(mode);
   if (previous != mode) shared.modeChanged = 1;
 }
+
+// The thread's work: connect, read the starting values, then per tick the
+// system state when asked and the tick message.
+struct StatusJob final : CPollingThread::Job {
+  explicit StatusJob(std::shared_ptr<CStatusPoller::Shared> shared) : s(std::move(shared)) {}
+  bool Begin() override {
+    hardware = s->connect ? s->connect() : nullptr;
+    if (!hardware) return false;
+    s->connected = true;
+    double z = 0, x = 0, y = 0;
+    if (hardware->ReadFocus(&z)) s->focusZ = z;
+    if (hardware->ReadStage(&x, &y)) s->stageX = x, s->stageY = y;
+    ReadState(*hardware, *s);
+    return true;
+  }
+  void Tick() override {
+    if (!s->visible) return;
+    if (s->statePoll.exchange(0)) ReadState(*hardware, *s);
+    ++s->ticks;
+    if (s->window) PostMessageA(s->window, s->message, 0, 0);
+  }
+  void End() override { hardware.reset(); }
+  std::shared_ptr<CStatusPoller::Shared> s;
+  std::unique_ptr<IStatusHardware> hardware;
+};
 
 }  // namespace
 
@@ -42,33 +58,11 @@ BOOL CStatusPoller::Start(HWND window, UINT message, Connect connect) {
   shared->window = window;
   shared->message = message;
   shared->connect = std::move(connect);
-  shared->stop = CreateEventA(nullptr, FALSE, FALSE, nullptr);
-  if (!shared->stop) return FALSE;
-  auto* start = new ThreadStart{shared};
-  DWORD id = 0;
-  m_thread = CreateThread(nullptr, 0, &CStatusPoller::Run, start, 0, &id);
-  if (!m_thread) {
-    delete start;
-    CloseHandle(shared->stop);
-    return FALSE;
-  }
-  SetThreadPriority(m_thread, THREAD_PRIORITY_BELOW_NORMAL);
-  m_shared = std::move(shared);
-  return TRUE;
+  m_shared = shared;
+  return m_thread.Start(std::make_shared<StatusJob>(shared), THREAD_PRIORITY_BELOW_NORMAL, kTickMs);
 }
 
-BOOL CStatusPoller::Stop(DWORD timeoutMs) {
-  if (!m_thread) return TRUE;
-  SetEvent(m_shared->stop);
-  BOOL ended = WaitForSingleObject(m_thread, timeoutMs) == WAIT_OBJECT_0;
-  if (!ended) TerminateThread(m_thread, 1);  // marks it abandoned; it ends on its own
-  CloseHandle(m_thread);
-  m_thread = nullptr;
-  // An abandoned thread still waits on the event: it stays open for it.
-  if (ended) CloseHandle(m_shared->stop);
-  m_shared->stop = nullptr;
-  return ended;
-}
+BOOL CStatusPoller::Stop(DWORD timeoutMs) { return m_thread.Stop(timeoutMs); }
 
 void CStatusPoller::OnHardwareEvent(const char* name, LONG kind, const VARIANT& value) {
   if (!name) return;
@@ -86,29 +80,4 @@ void CStatusPoller::OnHardwareEvent(const char* name, LONG kind, const VARIANT& 
              kind == 1) {
     s.statePoll = 1;
   }
-}
-
-DWORD CStatusPoller::Run(LPVOID parameter) {
-  std::shared_ptr<Shared> shared = static_cast<ThreadStart*>(parameter)->shared;
-  delete static_cast<ThreadStart*>(parameter);
-  Shared& s = *shared;
-  if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return 1;
-  {
-    std::unique_ptr<IStatusHardware> hardware = s.connect ? s.connect() : nullptr;
-    if (hardware) {
-      s.connected = true;
-      double z = 0, x = 0, y = 0;
-      if (hardware->ReadFocus(&z)) s.focusZ = z;
-      if (hardware->ReadStage(&x, &y)) s.stageX = x, s.stageY = y;
-      ReadState(*hardware, s);
-      while (WaitForSingleObject(s.stop, kTickMs) == WAIT_TIMEOUT) {
-        if (!s.visible) continue;
-        if (s.statePoll.exchange(0)) ReadState(*hardware, s);
-        ++s.ticks;
-        if (s.window) PostMessageA(s.window, s.message, 0, 0);
-      }
-    }
-  }
-  CoUninitialize();
-  return 0;
 }

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+#include "dataserver/toolbars/tools/PollingThread.h"
 #include "dataserver/toolbars/tools/StatusHardware.h"
 #include "platform/base/WinTypes.h"
 #include "platform/win/WinUser.h"
@@ -37,7 +38,6 @@ class CStatusPoller {
     std::atomic<long> ticks{0};
     HWND window = nullptr;
     UINT message = 0;
-    HANDLE stop = nullptr;
     Connect connect;
   };
 
@@ -50,7 +50,7 @@ class CStatusPoller {
   BOOL Start(HWND window, UINT message, Connect connect = ConnectStatusHardware);
   // TRUE when the thread ended within the time-out; FALSE when it was left abandoned.
   BOOL Stop(DWORD timeoutMs);
-  bool IsRunning() const { return m_thread != nullptr; }
+  bool IsRunning() const { return m_thread.IsRunning(); }
 
   Shared& State() { return *m_shared; }
   // A device event of the hardware server (UI thread): "Focus" kind 1,
@@ -58,7 +58,6 @@ class CStatusPoller {
   void OnHardwareEvent(const char* name, LONG kind, const VARIANT& value);
 
  private:
-  static DWORD Run(LPVOID parameter);
   std::shared_ptr<Shared> m_shared;
-  HANDLE m_thread = nullptr;
+  CPollingThread m_thread;
 };
