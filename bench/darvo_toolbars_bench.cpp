@@ -6,6 +6,11 @@
 // segments per mouse move by exact distance against sampling each segment at
 // 64 points ("ratio": exact over sampled), a closed spline through 1000
 // knots and a 4096-entry spline lookup table.
+// The tool windows: the region list catalogue of 1000 ".rls" files, with and
+// without their region blocks, against reading the same files with plain
+// open/read ("ratio": catalogue over plain reads); a tick of the visible
+// status window with nothing changed ("painted" cells, which must be 0, and
+// "core_percent": the tick's share of its 100 ms period).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -20,6 +25,17 @@
 #include "dataserver/toolbars/bars/DisplayDialogBar.h"
 #include "dataserver/toolbars/bars/ZoomDialogBar.h"
 #include "dataserver/toolbars/testing/BarHostFrame.h"
+#include "dataserver/foundation/ProfileSettings.h"
+#include "dataserver/overlay/VectorOverlay.h"
+#include "dataserver/parameters/OleRecording.h"
+#include "dataserver/toolbars/StatusDialog.h"
+#include "dataserver/toolbars/tools/RoiListCatalogue.h"
+#include "platform/base/PathLayer.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <filesystem>
+#include <string>
 
 namespace {
 
@@ -220,6 +236,97 @@ void SplineLutOf4096Entries(benchmark::State& state) {
 
 }  // namespace
 
+constexpr int kRoiLists = 1000;
+
+// 1000 region lists of three regions each in the program folder's ROIS.
+const std::vector<std::string>& RoiListFiles() {
+  static std::vector<std::string> files = [] {
+    std::vector<std::string> made;
+    std::string root;
+    if (!yrel::platform::ToPosixPath("C:\\", root)) return made;
+    std::filesystem::create_directories(root + "/ROIS");
+    auto* overlay = new CVectorOverlay;
+    for (int i = 0; i < 3; ++i) {
+      const OverlayPoint knots[] = {{10.0 * i, 5}, {10.0 * i + 8, 9}};
+      overlay->AddElement(kOverlayRectangle, knots, 2);
+    }
+    int size = 0;
+    BYTE* block = overlay->SaveToBuffer(size);
+    overlay->DropUse();
+    for (int i = 0; i < kRoiLists; ++i) {
+      CRoiListFile list;
+      const std::string name = "C:\\ROIS\\list" + std::to_string(i) + ".rls";
+      list.SetFileName(name.c_str());
+      list.SetDescription(("List " + std::to_string(i)).c_str());
+      if (list.Write(block, static_cast<size_t>(size))) made.push_back(root + "/ROIS/list" + std::to_string(i) + ".rls");
+    }
+    std::free(block);
+    return made;
+  }();
+  return files;
+}
+
+double PlainReadSeconds() {
+  const auto& files = RoiListFiles();
+  std::vector<char> buffer(1 << 16);
+  const auto start = std::chrono::steady_clock::now();
+  for (int run = 0; run < 5; ++run)
+    for (const std::string& file : files) {
+      const int fd = ::open(file.c_str(), O_RDONLY);
+      if (fd < 0) continue;
+      while (::read(fd, buffer.data(), buffer.size()) > 0) {
+      }
+      ::close(fd);
+    }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / 5;
+}
+
+void RoiListCatalogue(benchmark::State& state) {
+  RoiListFiles();
+  const BOOL blocks = state.range(0) ? TRUE : FALSE;
+  CRoiListCatalogue catalogue;
+  double total = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    catalogue.Scan(blocks);
+    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  const double each = total / state.iterations();
+  state.counters["lists"] = catalogue.GetCount();
+  state.counters["scan_ms"] = 1e3 * each;
+  state.counters["ratio"] = each / PlainReadSeconds();
+}
+
+struct StatusSession final : IStatusOwner {
+  COleRecording* GetScanRecording() override { return recording; }
+  void FireDataServerEvent(LONG, LONG) override {}
+  COleRecording* recording = new COleRecording;
+};
+
+void StatusTickUnchanged(benchmark::State& state) {
+  StatusSession session;
+  session.recording->SetAvailableObjective("Plan-Apochromat 63x");
+  CStatusDialog dialog;
+  dialog.SetConnection([] { return std::unique_ptr<IStatusHardware>(); });
+  dialog.Show(&session);
+  dialog.Update();
+  int painted = 0;
+  double total = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    painted += dialog.Update();
+    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  const double each = total / state.iterations();
+  state.counters["painted"] = painted;
+  state.counters["tick_us"] = 1e6 * each;
+  state.counters["core_percent"] = 100.0 * each / 0.1;
+  dialog.DestroyWindow();
+  session.recording->Release();
+}
+
+BENCHMARK(RoiListCatalogue)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(StatusTickUnchanged)->Unit(benchmark::kMicrosecond);
 BENCHMARK(OverlayHitTestPerMouseMove)->Unit(benchmark::kMillisecond);
 BENCHMARK(ClosedSplineOf1000Knots)->Unit(benchmark::kMillisecond);
 BENCHMARK(SplineLutOf4096Entries)->Unit(benchmark::kMillisecond);
@@ -227,9 +334,20 @@ BENCHMARK(FullRepaintOfTheXyBars)->Unit(benchmark::kMillisecond);
 BENCHMARK(RelayoutOnResize)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  // The region lists go to a program folder of the run's own.
+  std::string home = (std::filesystem::temp_directory_path() / "yrel-bench-XXXXXX").string();
+  if (mkdtemp(home.data())) setenv("YREL_HOME", home.c_str(), 1);
   g_window = new XyWindow;
+  // The status window's idle tick: the memory bars follow the machine, so
+  // they stay off here.
+  g_window->app->SetRegistryKey("Yrel");
+  g_window->app->m_pszProfileName = "DarvoToolbarsBench";
+  WriteProfileLong("ScanInformationFlags", "ScanInformationFreeRam", 0);
+  WriteProfileLong("ScanInformationFlags", "ScanInformationFreePageFile", 0);
   benchmark::RunSpecifiedBenchmarks();
   delete g_window;
   benchmark::Shutdown();
+  std::error_code ignored;
+  std::filesystem::remove_all(home, ignored);
   return 0;
 }

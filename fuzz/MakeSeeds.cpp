@@ -36,6 +36,9 @@
 #include "dataserver/render3d/RenderC3dParameters.h"
 #include "dataserver/render3d/RenderSeriesFile.h"
 #include "dataserver/render3d/TopoSeriesFile.h"
+#include "dataserver/toolbars/tools/RoiListFile.h"
+#include "dataserver/toolbars/tools/SpectralDcvParameters.h"
+#include "platform/base/PathLayer.h"
 #include "fcs/correlator/testing/PhotonGenerator.h"
 #include "diagram/model/CompressedStreamWriter.h"
 #include "diagram/classes/automation/DiagramProperties.h"
@@ -139,6 +142,53 @@ void Overlay() {
   if (block) Seed("overlay", "elements", block, static_cast<size_t>(size));
   std::free(block);
   overlay->DropUse();
+}
+
+void RoiLists() {
+  CVectorOverlay* overlay = new CVectorOverlay;
+  const OverlayPoint two[] = {{1, 2}, {30, 40}};
+  const OverlayPoint poly[] = {{0, 0}, {80, 10}, {90, 90}};
+  overlay->AddElement(kOverlayRectangle, two, 2);
+  overlay->AddElement(kOverlayClosedPolyLine, poly, 3);
+  int size = 0;
+  BYTE* block = overlay->SaveToBuffer(size);
+  overlay->DropUse();
+  std::string posix;
+  if (block && yrel::platform::ToPosixPath("C:\\seed.rls", posix)) {
+    for (const char* description : {"Cells", ""}) {
+      CRoiListFile list;
+      list.SetFileName("C:\\seed.rls");
+      if (*description) list.SetDescription(description);
+      if (list.Write(block, static_cast<size_t>(size))) Seed("roi_list", *description ? "named" : "unnamed", ReadAll(posix));
+    }
+    fs::remove(posix);
+  }
+  std::free(block);
+}
+
+void UnmixingSets() {
+  CSpectralDcvParameters set;
+  for (int i : {0, 2}) {
+    SpectralDcvChannel* channel = set.Channel(i);
+    channel->enabled = TRUE;
+    channel->dye.Assign(i ? "Cy5" : "FITC");
+    channel->intensities = {0.25, 1.0, 0.5};
+    channel->wavelengths = {5.1e-7, 5.2e-7, 5.3e-7};
+    channel->excitation = {4.88e-7};
+  }
+  for (BOOL text : {FALSE, TRUE}) {
+    CParameterArchive archive;
+    archive.SetTextForm(text);
+    archive.StartWriting();
+    DWORD length = 0;
+    BYTE* bytes = set.Serialize(archive) ? archive.CopyBuffer(&length) : nullptr;
+    if (bytes) {
+      Bytes seed(1, static_cast<BYTE>(text ? 1 : 0));
+      seed.insert(seed.end(), bytes, bytes + length);
+      Seed("unmixing_file", text ? "text" : "binary", seed);
+    }
+    std::free(bytes);
+  }
 }
 
 void Archives() {
@@ -577,6 +627,8 @@ int main(int argc, char** argv) {
   ScanInformation();
   Lzw();
   Overlay();
+  RoiLists();
+  UnmixingSets();
   Archives();
   ResourceScripts(argv[2]);
   Bitmaps();
@@ -601,7 +653,7 @@ int main(int argc, char** argv) {
                              "tiff16_file", "kqv6_tiff", "movie_sample", "movie_file", "clipboard_block", "raw_series", "lei_index",
                              "compressed_stream", "property_stream", "image_description", "filter_file",
                              "camera_configuration", "qfb_file",
-                             "render_property", "render_series", "topo_series"})
+                             "render_property", "render_series", "topo_series", "roi_list", "unmixing_file"})
     if (!fs::exists(g_root / target) || fs::is_empty(g_root / target)) {
       std::fprintf(stderr, "fuzz_seeds: no seed for %s\n", target);
       return 1;

@@ -234,6 +234,19 @@ const ModuleString kStrings[] = {
     {4239, " Version "},
     {4390, "Virtual address space exceeded!\nUse the disk for temporary files: Options - Settings - Temporary Files - Use Disk."},
     {4429, "File size limit of 4 GByte reached!"},
+    {3251, "Unable to write ROI list."},
+    {4070, "Bleach Regions"},
+    {4071, "Edit ROI"},
+    {4072, "Current ROI list was modified.\n Do you want to save it?"},
+    {4073, "%s\nUnable to delete the ROI list file."},
+    {4074, "Auto"},
+    {4426, "\"%s\"\nUnable to read from property file."},
+    {4427, "\"%s\"\nUnable to write to property file."},
+    {3320, "Invalid parameters for read ROI list."},
+    {3328, "Invalid parameters for write ROI list."},
+    {3372, "\"%s\" is not a valid KQV ROI list file."},
+    {3467, "%s\nUnable to read from ROI list file."},
+    {3485, "%s\nUnable to write to ROI list file."},
 };
 
 }  // namespace

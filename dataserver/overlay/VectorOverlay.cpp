@@ -98,6 +98,7 @@ int CVectorOverlay::AddElement(int type, const OverlayPoint* knots, int count) {
     return -1;
   }
   Renumber();
+  m_elementCompleted = true;
   return static_cast<int>(m_elements.size() - 1);
 }
 

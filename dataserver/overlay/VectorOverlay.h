@@ -71,6 +71,20 @@ class CVectorOverlay : public CCountedObject, public IDisplayOverlay {
   // clipped to the boundary; the mask is a C heap block the caller frees.
   BOOL MakeRoiMask(DWORD** mask, RECT* bounds, const RECT& boundary, int index, double rowScale,
                    BOOL outline) const override;
+  // The element's box: centre, width and height in image pixels (a circle's
+  // box is its diameter square). FALSE for a bad index.
+  BOOL GetElementCenterSize(int index, double* cx, double* cy, double* width, double* height) const;
+  // Moves and scales the element's knots into the new box; a circle takes
+  // the width as its diameter.
+  BOOL SetElementCenterSize(int index, double cx, double cy, double width, double height);
+  // Whether the element keeps its width equal to its height (a circle).
+  BOOL HasEqualSides(int index) const;
+  // "Rectangle", "Bezier", "Polyline", "Ellipse", "Circle", ...; FALSE for a bad index.
+  BOOL GetElementTypeName(std::string& name, int index) const;
+  // Nothing for a bad index.
+  void SetElementColor(int index, int colour);
+  // Whether an element was added since the flag was last reset.
+  BOOL ReadElementCompleted(BOOL reset);
   // Makes this overlay a copy of the other; empties it when other is null.
   BOOL CopyFrom(const CVectorOverlay* other);
 
@@ -153,5 +167,6 @@ class CVectorOverlay : public CCountedObject, public IDisplayOverlay {
   int m_option = 0;
   COverlayElement::Parameters m_parameters;
   bool m_hasZoomElement = false;
+  bool m_elementCompleted = false;
   DisplayOverlayPoint m_zoomCorners[2] = {};
 };

@@ -134,6 +134,8 @@ class COleRecording : public COleAndDatabaseCommandTarget, public AfxInterfacePa
   // controller's parameter set from this recording; disconnected again on
   // failure. A failing hardware server call throws CComErrorException*.
   BOOL Connect(IDispatch* hardwareDocument, IOldRastrion* rastrion, IFcsController* fcsController);
+  // The scan controller with a reference added, or null.
+  IOldRastrion* Rastrion();
   void Disconnect();
   BOOL IsConnected() { return m_rastrion != nullptr; }
   // Deletes the controller's timers, markers and tracks and adds and sends the whole tree again.
@@ -380,8 +382,6 @@ class COleRecording : public COleAndDatabaseCommandTarget, public AfxInterfacePa
   BOOL PollScanEnd(IOldRastrion* rastrion, DWORD timeoutMs);
   // The stand flags from the hardware server document; FALSE without IHardware.
   BOOL ReadStandState(IDispatch* hardwareDocument);
-  // The scan controller with a reference added, or null.
-  IOldRastrion* Rastrion();
   // The frame the masks of a scan are made in.
   void MaskFrame(long& width, long& height);
   // Region masks of the scan into the scan parameters; FALSE ends the start.

@@ -1,4 +1,7 @@
 #include "dataserver/session/DarvoSessionRoot.h"
+#include "dataserver/toolbars/tools/OleRoiFiles.h"
+#include "dataserver/toolbars/tools/RoiEditorDialog.h"
+#include "dataserver/toolbars/DspLoadDialog.h"
 
 #include <algorithm>
 #include <ctime>
@@ -73,6 +76,14 @@ CDarvoSessionRoot::~CDarvoSessionRoot() {
   m_jobs.HandOver(nullptr);
   m_backgroundJobs.WaitAll();
   Logout();
+  m_pRoiEditor.reset();  // its window goes with it
+  m_pDspLoadDialog.reset();
+  if (m_pRoiFiles) {
+    // Clients may still hold it: it no longer reaches the session.
+    m_pRoiFiles->SetOwner(nullptr);
+    m_pRoiFiles->ExternalRelease();
+    m_pRoiFiles = nullptr;
+  }
   if (m_pRecording) {
     // Clients may still hold the recording: it no longer reaches the session.
     m_pRecording->GetEventLink()->m_linkA = nullptr;
@@ -304,9 +315,11 @@ BOOL CDarvoSessionRoot::ThrowObjectPropertyChanged(LONG event, const char* objec
     return app->PostPropertyEvent(this, event, objectName, property, parameter);
   if (!m_pEventHandler) return FALSE;
   OnScanPropertyEvent(event);
-  // The status window follows every property event.
+  // The status window follows the device events from the start.
   if (!m_pStatusDialog) m_pStatusDialog = std::make_unique<CStatusDialog>();
-  m_pStatusDialog->OnEvent(event, objectName, property);
+  VARIANT none;
+  VariantInit(&none);
+  m_pStatusDialog->OnHardwareEvent(event, objectName, property, parameter ? *parameter : none);
   VARIANT args[4];
   for (VARIANT& arg : args) VariantInit(&arg);
   if (parameter) VariantCopy(&args[0], parameter);

@@ -28,6 +28,8 @@
 #include "dataserver/session/SessionOptionsPart.h"
 #include "dataserver/session/UserOptions.h"
 #include "dataserver/toolbars/StatusDialog.h"
+#include "dataserver/toolbars/tools/RoiEditorOwner.h"
+#include "dataserver/toolbars/tools/StatusOwner.h"
 #include "interfaces/dataserver/IDarvo.h"
 #include "platform/afx/Document.h"
 #include "platform/afx/InterfacePart.h"
@@ -43,7 +45,9 @@ class CSessionOperations;
 
 class CDarvoSessionRoot : public CDocument,
                           public AfxInterfacePart<CDarvoSessionRoot, IDarvo>,
-                          public IRecordingSession {
+                          public IRecordingSession,
+                          public IRoiEditorOwner,
+                          public IStatusOwner {
   DECLARE_DYNCREATE(CDarvoSessionRoot)
  public:
   CDarvoSessionRoot();
@@ -142,6 +146,13 @@ class CDarvoSessionRoot : public CDocument,
   const CStatusDialog* StatusDialog() const { return m_pStatusDialog.get(); }
   const scanfield::RangeSelection& RangeSelection() const { return m_range; }
 
+  // ---- IRoiEditorOwner, IStatusOwner ----
+  COleRecording* GetScanRecording() override { return m_pRecording; }
+  IOverlayEditPipe* GetOverlayEditPipe() override { return &m_xOverlayEditLink; }
+  void FireDataServerEvent(LONG event, LONG parameter) override { ThrowEvent(event, parameter); }
+  // Null until the region editor was first opened.
+  class CRoiEditorDialog* RoiEditor() const { return m_pRoiEditor.get(); }
+
   // ---- IRecordingSession ----
   int GetSavePrompt() override;
   DWORD GetDisplayOption() override { return 0; }
@@ -199,6 +210,7 @@ class CDarvoSessionRoot : public CDocument,
   CSessionDatabases m_databases;
   CSessionDyeDatabase m_dyeDatabase;
   CSessionEventPart m_xEventLink{*this};
+  CSessionOverlayEditPart m_xOverlayEditLink{*this};
   CSessionDatabaseOwnerPart m_xDatabaseOwnerLink;
   CSessionLookupPart m_xLookupLink{*this};
 
@@ -224,6 +236,10 @@ class CDarvoSessionRoot : public CDocument,
   struct ICorvisto* m_pCorvisto = nullptr;  // the FCS display server, counted; kept to the end
   std::unique_ptr<CSessionEventSink> m_pScanSink, m_pHardwareSink;
   std::unique_ptr<CStatusDialog> m_pStatusDialog;
+  class COleRoiFiles* m_pRoiFiles = nullptr;  // made on the first request, kept for the session
+  std::unique_ptr<class CRoiEditorDialog> m_pRoiEditor;  // made at the first open, kept for the session
+  std::unique_ptr<class CDspLoadDialog> m_pDspLoadDialog;  // the same
+  BOOL ShowRoiEditor(BOOL bleach, LONG bleachIndex);
   CScanJobList m_jobs;
   CJobList m_backgroundJobs;
   std::unique_ptr<CSessionOperations> m_pOperations;

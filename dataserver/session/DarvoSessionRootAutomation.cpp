@@ -25,6 +25,9 @@
 #include "dataserver/session/ScanJob.h"
 #include "dataserver/session/SessionOperations.h"
 #include "dataserver/session/DarvoSessionRoot.h"
+#include "dataserver/toolbars/tools/OleRoiFiles.h"
+#include "dataserver/toolbars/tools/RoiEditorDialog.h"
+#include "dataserver/toolbars/DspLoadDialog.h"
 #include "interfaces/fcsdisplay/ICorvisto.h"
 #include "platform/afx/DocTemplate.h"
 #include "platform/com/Bstr.h"
@@ -300,6 +303,65 @@ STDMETHODIMP CDarvoSessionRoot::TubusSliderDialog(LONG Position, SHORT* result) 
 STDMETHODIMP CDarvoSessionRoot::PredefinedChannelColors(IDispatch** result) {
   if (!result) return E_POINTER;
   *result = ChannelColors().GetAutomationObject()->GetIDispatch(TRUE);
+  return S_OK;
+}
+
+BOOL CDarvoSessionRoot::ShowRoiEditor(BOOL bleach, LONG bleachIndex) {
+  try {
+    if (!m_pRoiEditor) m_pRoiEditor = std::make_unique<CRoiEditorDialog>();
+  } catch (const std::bad_alloc&) {
+    ReportMessage(kMsgLowOnMemory);
+    return FALSE;
+  }
+  if (m_pRoiEditor->Show(this, bleach, bleachIndex)) return TRUE;
+  ReportMessage(kMsgLowOnMemory);
+  return FALSE;
+}
+
+STDMETHODIMP CDarvoSessionRoot::DefineRoisModlessDialog(SHORT* result) {
+  if (!result) return E_POINTER;
+  *result = ShowRoiEditor(FALSE, 0) ? VARIANT_TRUE : VARIANT_FALSE;
+  return S_OK;
+}
+
+STDMETHODIMP CDarvoSessionRoot::DefineBleachRoisModlessDialog(LONG MultiplexOrder, SHORT* result) {
+  if (!result) return E_POINTER;
+  *result = ShowRoiEditor(TRUE, MultiplexOrder) ? VARIANT_TRUE : VARIANT_FALSE;
+  return S_OK;
+}
+
+STDMETHODIMP CDarvoSessionRoot::DspLoadDisplay(SHORT* result) {
+  if (!result) return E_POINTER;
+  *result = VARIANT_FALSE;
+  try {
+    if (!m_pDspLoadDialog) m_pDspLoadDialog = std::make_unique<CDspLoadDialog>();
+  } catch (const std::bad_alloc&) {
+    ReportMessage(kMsgLowOnMemory);
+    return S_OK;
+  }
+  *result = m_pDspLoadDialog->Show(this) ? VARIANT_TRUE : VARIANT_FALSE;
+  return S_OK;
+}
+
+STDMETHODIMP CDarvoSessionRoot::UpdateRoiDialog() {
+  if (m_pRoiEditor && m_pRoiEditor->m_hWnd && ::IsWindow(m_pRoiEditor->m_hWnd)) m_pRoiEditor->OnOverlayChanged();
+  return S_OK;
+}
+
+// One object for the session: its catalogue is the one built at its
+// creation until a client calls Reload.
+STDMETHODIMP CDarvoSessionRoot::RoiFiles(IDispatch** result) {
+  if (!result) return E_POINTER;
+  *result = nullptr;
+  if (!m_pRoiFiles) {
+    try {
+      m_pRoiFiles = new COleRoiFiles;
+    } catch (const std::bad_alloc&) {
+      return S_OK;
+    }
+  }
+  m_pRoiFiles->SetOwner(this);
+  *result = m_pRoiFiles->GetIDispatch(TRUE);
   return S_OK;
 }
 

@@ -36,10 +36,6 @@ STDMETHODIMP CDarvoSessionRoot::RoiList(IDispatch * *result) {
   return NotAvailable(result);
 }
 
-STDMETHODIMP CDarvoSessionRoot::RoiFiles(IDispatch * *result) {
-  return NotAvailable(result);
-}
-
 STDMETHODIMP CDarvoSessionRoot::StartScanMeanOfRois(IDispatch * *result) {
   return NotAvailable(result);
 }
@@ -191,13 +187,6 @@ STDMETHODIMP CDarvoSessionRoot::CalculateIonConcentrationDialog(SHORT * result) 
   return NotAvailable(result);
 }
 
-STDMETHODIMP CDarvoSessionRoot::DefineRoisModlessDialog(SHORT * result) {
-  return NotAvailable(result);
-}
-
-STDMETHODIMP CDarvoSessionRoot::DefineBleachRoisModlessDialog(LONG MultiplexOrder, SHORT * result) {
-  (void)MultiplexOrder;
-  return NotAvailable(result);
 }
 
 STDMETHODIMP CDarvoSessionRoot::LinearUnmixingModelessDialog(SHORT * result) {
@@ -206,14 +195,6 @@ STDMETHODIMP CDarvoSessionRoot::LinearUnmixingModelessDialog(SHORT * result) {
 
 STDMETHODIMP CDarvoSessionRoot::ImageScalingModalDialog(SHORT * result) {
   return NotAvailable(result);
-}
-
-STDMETHODIMP CDarvoSessionRoot::DspLoadDisplay(SHORT * result) {
-  return NotAvailable(result);
-}
-
-STDMETHODIMP CDarvoSessionRoot::UpdateRoiDialog() {
-  return NotAvailable();
 }
 
 STDMETHODIMP CDarvoSessionRoot::DyeDatabaseDialog(SHORT * result) {

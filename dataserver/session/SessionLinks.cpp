@@ -1,6 +1,8 @@
 #include "dataserver/session/SessionLinks.h"
 
+#include "dataserver/document/RecordingDocument.h"
 #include "dataserver/session/DarvoSessionRoot.h"
+#include "dataserver/toolbars/tools/RoiEditorDialog.h"
 #include "platform/afx/WinApp.h"
 
 LinkResult CSessionEventPart::FireEvent(LinkWord event, LinkWord parameter) {
@@ -25,4 +27,14 @@ LinkResult CSessionDatabaseOwnerPart::ReleaseDatabaseFile(LinkWord) { return Afx
 LinkResult CSessionLookupPart::QueryOwnerInterface(LinkWord iid, LinkWord out) {
   if (!iid || !out) return 0;
   return m_root.DyeDatabase().GetInterface(*reinterpret_cast<const IID*>(iid), reinterpret_cast<void**>(out)) ? 1 : 0;
+}
+
+IOverlayEditPipe* CSessionOverlayEditPart::GetLinkA() {
+  CRoiEditorDialog* editor = m_root.RoiEditor();
+  return editor && editor->m_hWnd && ::IsWindow(editor->m_hWnd) ? editor : nullptr;
+}
+
+IOverlayEditPipe* CSessionOverlayEditPart::GetLinkB() {
+  CRecordingDocument* document = m_root.GetCurrentDocument();
+  return document && m_root.IsValidRecordingDocument(document) ? &document->m_xRoiEditorLink : nullptr;
 }

@@ -10,6 +10,7 @@
 #include "interfaces/dataserver/links/DatabaseOwnerLink.h"
 #include "interfaces/dataserver/links/EventLink.h"
 #include "interfaces/dataserver/links/InterfaceLookupLink.h"
+#include "interfaces/dataserver/links/RoiEditorLink.h"
 
 class CDarvoSessionRoot;
 
@@ -37,5 +38,15 @@ struct CSessionDatabaseOwnerPart final : IDatabaseOwnerLink {
 struct CSessionLookupPart final : IInterfaceLookupLink {
   explicit CSessionLookupPart(CDarvoSessionRoot& root) : m_root(root) {}
   LinkResult QueryOwnerInterface(LinkWord iid, LinkWord out) override;
+  CDarvoSessionRoot& m_root;
+};
+
+// The session's end of the overlay-edit pipe: up calls go to the region
+// editor while its window exists, down calls to the pipe end of the current
+// recording document while it is one of the session's.
+struct CSessionOverlayEditPart final : IOverlayEditPipe {
+  explicit CSessionOverlayEditPart(CDarvoSessionRoot& root) : m_root(root) {}
+  IOverlayEditPipe* GetLinkA() override;
+  IOverlayEditPipe* GetLinkB() override;
   CDarvoSessionRoot& m_root;
 };

@@ -167,7 +167,8 @@ TEST_F(DarvoServerTest, EveryMemberAnswersByDispidWithItsDeclaredTypeAndNoExcept
       {"IsFcsKqv", 0}, {"FcsStopMeasureAndWait", 0}, {"MultiImagePrintWindow", 0}};
   // Objects a logged-in session answers.
   const std::vector<std::string> objects = {"RecordingDocuments", "MRUDatabases", "CreateBackupRecording",
-                                           "GuidedModeDatabase", "Options", "PredefinedChannelColors"};
+                                           "GuidedModeDatabase", "Options", "PredefinedChannelColors",
+                                           "RoiFiles"};
   int reached = 0;
   for (const yrel::com::DispatchMember& member : yrel::com::DispatchTableOf<IDarvo>::Get().Members()) {
     if (member.name == "Logout") continue;  // last, below

@@ -1,28 +1,68 @@
 #pragma once
-// CStatusDialog: the scan and system information window of the session.
-// This build has no window for it: it is made, takes every property event
-// of the session (kept in Events for its later display) and is never shown.
+// CStatusDialog: the scan and system information window ("Scan and System
+// Information"): the settings of the next scan, the stage position, free
+// memory and disk, the image memory choice, the microscope mode and the
+// clock, refreshed every 100 ms while visible.
 //
-// Owner: the session root. Threads: the main thread.
-#include <string>
-#include <vector>
+// Its polling thread (CStatusPoller) reads the hardware and posts a tick;
+// on the UI thread each tick gathers the options and the recording's
+// values, lays the cells out and paints only the cells that changed. It
+// tells the session's client (event 11) when it is shown, hidden or closed.
+//
+// Owner: the session root, which keeps it for the session; it tracks
+// positions from device events even before its window exists. UI thread.
+#include "dataserver/dialogs/ExtendedDialog.h"
+#include "dataserver/toolbars/tools/StatusCells.h"
+#include "dataserver/toolbars/tools/StatusOwner.h"
+#include "dataserver/toolbars/tools/StatusPoller.h"
 
-#include "platform/base/WinTypes.h"
-
-class CStatusDialog {
+class CStatusDialog : public CExtendedDialog {
  public:
-  struct Event {
-    LONG event;
-    std::string object;
-    LONG property;
-  };
-  // FALSE: the window cannot be shown in this build.
-  BOOL Show(void* sessionRoot);
-  void Hide() {}
-  BOOL IsVisible() const { return FALSE; }
-  void OnEvent(LONG event, const char* object, LONG property);
-  const std::vector<Event>& Events() const { return m_events; }
+  static constexpr UINT kTemplate = 3131;
+  static constexpr UINT kTickMessage = WM_APP + 0x311;
+  static constexpr int kRam = 2061, kDisk = 2060, kReadMemoryOption = 2059;
+  static constexpr char kPositionSection[] = "StatusDisplay";
+
+  CStatusDialog();
+  ~CStatusDialog() override;
+
+  BOOL Show(IStatusOwner* owner);
+  BOOL Hide();
+  BOOL IsVisible() const;
+  // A device event of the hardware server; works without a window.
+  void OnHardwareEvent(LONG event, const char* name, LONG kind, const VARIANT& value);
+
+  // The update pass; the number of cells painted (0 without window, owner or recording).
+  int Update();
+  // For tests: how the polling thread connects (default: "Ketra.Document").
+  void SetConnection(CStatusPoller::Connect connect) { m_connect = std::move(connect); }
+  CStatusPoller& Poller() { return m_poller; }
+  const CStatusCells& Cells() const { return m_cells; }
+  int GetMemoryType() const { return m_memoryType; }
+
+ protected:
+  BOOL OnInitDialog() override;
+  BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnCancel() override;
 
  private:
-  std::vector<Event> m_events;
+  void SetMemoryType(int type);
+  void GatherSystemFigures(StatusFigures& figures) const;
+
+  IStatusOwner* m_owner = nullptr;
+  CStatusPoller m_poller;
+  CStatusPoller::Connect m_connect;
+  CStatusCells m_cells;
+  RECT m_client{};
+  RECT m_selectorRect{};
+  StatusFigures m_figures;  // kept between ticks: the scan time stays when a read fails
+  // The options and the memory option, read from the profile once a second
+  // (every tenth tick) and at every full redraw: reading them takes longer
+  // than the rest of a tick.
+  StatusOptions m_options;
+  int m_memoryOption = 0;
+  int m_ticksToOptions = 0;
+  std::atomic<int> m_fullRedraw{1};
+  int m_memoryType = 0;
 };

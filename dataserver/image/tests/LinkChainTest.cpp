@@ -70,7 +70,7 @@ TEST(LinkChainTest, APartWithoutLinksAnswersZero) {
   EXPECT_EQ(options.Op285(), 0);
   EXPECT_EQ(commands.Op55(), 0);
   EXPECT_EQ(events.FirePropertyEvent(1, 2, 3, 4), 0);
-  EXPECT_EQ(roi.Op13(9), 0);
+  EXPECT_EQ(roi.GetCurrentSlice(9), 0);
 }
 
 struct SessionRoot final : IDatabaseOwnerLink {

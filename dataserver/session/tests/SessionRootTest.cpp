@@ -18,6 +18,13 @@
 #include "dataserver/session/DarvoSessionApp.h"
 #include "dataserver/session/DarvoSessionRoot.h"
 #include "dataserver/session/DarvoTemplateServer.h"
+#include "dataserver/overlay/VectorOverlay.h"
+#include "dataserver/document/tests/DispatchCalls.h"
+#include "dataserver/toolbars/tools/RoiListFile.h"
+#include "dataserver/toolbars/tools/AddRoiListDialog.h"
+#include "dataserver/toolbars/tools/RoiEditorDialog.h"
+#include "platform/base/PathLayer.h"
+#include <filesystem>
 #include "platform/afx/DocTemplate.h"
 #include "platform/base/ManualClock.h"
 #include "platform/base/ThreadObject.h"
@@ -242,11 +249,20 @@ TEST_F(SessionRootTest, APropertyEventForAClosedSessionIsDroppedWithoutACall) {
   EXPECT_EQ(handler.Calls()[0].event, 12);
   std::thread([&] { EXPECT_TRUE(app->PostPropertyEvent(root, 12, "Dsp1", 2, &value)); }).join();
   ASSERT_NE(root->StatusDialog(), nullptr) << "the status window follows the property events";
-  EXPECT_EQ(root->StatusDialog()->Events().size(), 1u);
+  VARIANT position;
+  VariantInit(&position);
+  position.vt = VT_R8;
+  position.dblVal = 12.5;
+  std::thread([&] { EXPECT_TRUE(app->PostPropertyEvent(root, 12, "Focus", 1, &position)); }).join();
+  Pump();
+  EXPECT_DOUBLE_EQ(const_cast<CStatusDialog*>(root->StatusDialog())->Poller().State().focusZ, 12.5)
+      << "a focus event moves the shown focus";
+  const size_t taken = handler.Calls().size();
+  std::thread([&] { EXPECT_TRUE(app->PostPropertyEvent(root, 12, "Dsp1", 2, &value)); }).join();
   darvo->Release();  // the session ends before the main thread takes the event
   darvo = nullptr;
   Pump();
-  EXPECT_EQ(handler.Calls().size(), 1u);
+  EXPECT_EQ(handler.Calls().size(), taken);
 }
 
 TEST_F(SessionRootTest, WithoutAHandlerPropertyEventsMakeNoStatusWindow) {
@@ -258,9 +274,12 @@ TEST_F(SessionRootTest, WithoutAHandlerPropertyEventsMakeNoStatusWindow) {
   darvo->ShowStatusDialog(0, &shown);
   EXPECT_EQ(shown, -1) << "hiding a window that does not exist succeeds";
   darvo->ShowStatusDialog(-1, &shown);
-  EXPECT_EQ(shown, 0) << "this build cannot show it";
+  EXPECT_EQ(shown, -1);
   darvo->IsStatusDialogVisible(&shown);
-  EXPECT_EQ(shown, 0);
+  EXPECT_EQ(shown, -1);
+  darvo->ShowStatusDialog(0, &shown);
+  darvo->IsStatusDialogVisible(&shown);
+  EXPECT_EQ(shown, 0) << "hidden";
 }
 
 TEST_F(SessionRootTest, ABoxAskedOnAWorkerWaitsForTheAnswerGivenOnTheMainThread) {
@@ -397,6 +416,129 @@ TEST_F(SessionRootTest, DocumentsReadTheUserOptionsThroughTheOptionsLink) {
   EXPECT_DOUBLE_EQ(back, 2.5);
   EXPECT_EQ(own.Op78(1), 0);
   EXPECT_EQ(own.Op77(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+void PutRegionList(const char* name, const char* description, int regions) {
+  auto* overlay = new CVectorOverlay;
+  for (int i = 0; i < regions; ++i) {
+    const OverlayPoint knots[] = {{1.0 + i, 1.0}, {9.0 + i, 9.0}};
+    overlay->AddElement(kOverlayRectangle, knots, 2);
+  }
+  int size = 0;
+  BYTE* block = overlay->SaveToBuffer(size);
+  overlay->DropUse();
+  std::string folder;
+  ASSERT_TRUE(yrel::platform::ToPosixPath("C:\\", folder));
+  std::filesystem::create_directories(folder + "/ROIS");
+  CRoiListFile list;
+  ASSERT_TRUE(list.SetFileName((std::string("C:\\ROIS\\") + name).c_str()));
+  ASSERT_TRUE(list.SetDescription(description));
+  ASSERT_TRUE(list.Write(block, static_cast<size_t>(size)));
+  std::free(block);
+}
+
+TEST_F(SessionRootTest, TheRoiFilesObjectIsKeptForTheSessionWithItsCatalogue) {
+  std::string folder;
+  ASSERT_TRUE(yrel::platform::ToPosixPath("C:\\", folder));
+  std::filesystem::remove_all(folder + "/ROIS");
+  PutRegionList("first.rls", "first", 2);
+  ASSERT_NE(root->EnsureSessionRecording(), nullptr);
+  IDispatch* files = nullptr;
+  ASSERT_EQ(darvo->RoiFiles(&files), S_OK);
+  ASSERT_NE(files, nullptr);
+  PutRegionList("second.rls", "second", 1);
+  IDispatch* again = nullptr;
+  ASSERT_EQ(darvo->RoiFiles(&again), S_OK);
+  EXPECT_EQ(again, files);
+  auto number = [](IDispatch* d) {
+    VARIANT v = Call(d, 1);
+    return V_VT(&v) == VT_I4 ? V_I4(&v) : -1;
+  };
+  auto flag = [](IDispatch* d, DISPID id, std::vector<VARIANT> args) {
+    VARIANT v = Call(d, id, std::move(args));
+    return V_VT(&v) == VT_I2 ? V_I2(&v) : SHORT(99);
+  };
+  EXPECT_EQ(number(again), 1) << "the catalogue is the one built at creation";
+  EXPECT_EQ(flag(again, 3, {I4(0)}), VARIANT_TRUE);
+  EXPECT_EQ(root->GetSessionRecording()->GetRoiOverlay()->GetElementCount(), 2);
+  EXPECT_EQ(flag(again, 5, {}), VARIANT_TRUE);
+  EXPECT_EQ(number(again), 2);
+  again->Release();
+  // A client keeping the object past the session gets failures, not a crash.
+  darvo->Release();
+  darvo = nullptr;
+  EXPECT_EQ(flag(files, 4, {I4(0)}), VARIANT_FALSE);
+  files->Release();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SessionRootTest, TheRegionEditorOpensOnTheScanOrBleachRegionsAndTellsTheClientOfNewLists) {
+  std::string folder;
+  ASSERT_TRUE(yrel::platform::ToPosixPath("C:\\", folder));
+  std::filesystem::remove_all(folder + "/ROIS");
+  EventRecorder handler;
+  SHORT ok = 0;
+  darvo->SetEventHandler(&handler, &ok);
+  ASSERT_TRUE(root->Login());
+  SHORT shown = 0;
+  ASSERT_EQ(darvo->DefineRoisModlessDialog(&shown), S_OK);
+  EXPECT_EQ(shown, VARIANT_TRUE);
+  CRoiEditorDialog* editor = root->RoiEditor();
+  ASSERT_NE(editor, nullptr);
+  char title[64] = {};
+  ::GetWindowTextA(editor->m_hWnd, title, sizeof title);
+  EXPECT_STREQ(title, "Edit ROI");
+  EXPECT_EQ(editor->GetOverlay(), root->GetSessionRecording()->GetRoiOverlay());
+  // The session's pipe end leads up to the open editor.
+  const OverlayPoint knots[] = {{1, 1}, {9, 9}};
+  editor->GetOverlay()->AddElement(kOverlayRectangle, knots, 2);
+  EXPECT_EQ(root->GetOverlayEditPipe()->OnOverlayChanged(), 1);
+  EXPECT_TRUE(editor->IsModified());
+  // A saved list is an event for the client.
+  yrel::platform::SetUiResponder([](const yrel::platform::UiCall& call) {
+    if (call.kind == yrel::platform::UiKind::Dialog) {
+      ::SetDlgItemTextA(call.window, CAddRoiListDialog::kNameEdit, "Mine");
+      ::SendMessageA(call.window, WM_COMMAND, MAKEWPARAM(CAddRoiListDialog::kNameEdit, EN_KILLFOCUS),
+                     reinterpret_cast<LPARAM>(::GetDlgItem(call.window, CAddRoiListDialog::kNameEdit)));
+    }
+    yrel::platform::UiAnswer a;
+    a.result = IDOK;
+    return a;
+  });
+  ::SendMessageA(editor->m_hWnd, WM_COMMAND, MAKEWPARAM(1338, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(::GetDlgItem(editor->m_hWnd, 1338)));
+  bool told = false;
+  for (const auto& call : handler.Calls()) told = told || call.event == kEventRoiFilesChanged;
+  EXPECT_TRUE(told);
+  // The bleach regions in the same window.
+  ASSERT_EQ(darvo->DefineBleachRoisModlessDialog(1, &shown), S_OK);
+  EXPECT_EQ(shown, VARIANT_TRUE);
+  EXPECT_EQ(root->RoiEditor(), editor);
+  ::GetWindowTextA(editor->m_hWnd, title, sizeof title);
+  EXPECT_STREQ(title, "Bleach Regions");
+  EXPECT_EQ(darvo->UpdateRoiDialog(), S_OK);
+  ::SendMessageA(editor->m_hWnd, WM_COMMAND, MAKEWPARAM(IDCLOSE, BN_CLICKED), 0);
+  EXPECT_EQ(root->GetOverlayEditPipe()->OnOverlayChanged(), 0) << "no editor: nobody takes the notice";
+  darvo->ReleaseEventHandler();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SessionRootTest, TheLoadWindowOpensOnceAndComesToTheTopAgain) {
+  SHORT shown = 0;
+  ASSERT_EQ(darvo->DspLoadDisplay(&shown), S_OK);
+  EXPECT_EQ(shown, VARIANT_TRUE);
+  ASSERT_EQ(darvo->DspLoadDisplay(&shown), S_OK);
+  EXPECT_EQ(shown, VARIANT_TRUE) << "the open window is brought to the top";
 }
 
 }  // namespace

@@ -380,7 +380,7 @@ void CIntensityProfileDialogBar::OnWidthButton() {
 
 void CIntensityProfileDialogBar::OnWidthChosen() {
   m_tools.SetButtonPushed(kCmdProfileToolWidth, FALSE);
-  if (m_widthPopup) SetLineWidth(m_widthPopup->GetWidth());
+  if (m_widthPopup) SetLineWidth(m_widthPopup->GetLineWidth());
 }
 
 void CIntensityProfileDialogBar::OnColorChosen() {

@@ -18,7 +18,7 @@
 #include "dataserver/toolbars/bars/DialogBarWithPipes.h"
 #include "dataserver/toolbars/controls/ColorPalette.h"
 #include "dataserver/toolbars/controls/KqvToolbarControl.h"
-#include "dataserver/toolbars/measure/LineWidthPopup.h"
+#include "dataserver/toolbars/controls/LineWidthPopup.h"
 #include "platform/afx/SliderCtrl.h"
 
 class CImageDataStore;

@@ -362,7 +362,7 @@ void CMeanOfLineDialogBar::OnHighColorButton() {
 
 void CMeanOfLineDialogBar::OnWidthChosen() {
   m_tools.SetButtonPushed(kCmdLineWidthButton, FALSE);
-  if (m_widthPopup) SetLineWidth(m_widthPopup->GetWidth());
+  if (m_widthPopup) SetLineWidth(m_widthPopup->GetLineWidth());
 }
 
 void CMeanOfLineDialogBar::OnColorChosen() {

@@ -1,0 +1,114 @@
+// The element boxes, names and colours of a vector overlay, as the region
+// editor and the region bars show and edit them.
+#include <algorithm>
+#include <cmath>
+
+#include "dataserver/overlay/VectorOverlay.h"
+
+namespace {
+
+using Hold = std::lock_guard<std::recursive_mutex>;
+
+struct Box {
+  double left, top, right, bottom;
+};
+
+bool IsTwoKnotBox(const COverlayElement& e) {
+  return (e.type == kOverlayRectangle || e.type == kOverlayEllipse) && e.knots.size() == 2;
+}
+
+Box BoxOf(const COverlayElement& e) {
+  const std::vector<OverlayPoint> points =
+      (e.type == kOverlayEllipse && e.knots.size() >= 3) ? e.Outline(1.0) : e.knots;
+  Box b{points[0].x, points[0].y, points[0].x, points[0].y};
+  for (const OverlayPoint& p : points) {
+    b.left = std::min(b.left, p.x), b.right = std::max(b.right, p.x);
+    b.top = std::min(b.top, p.y), b.bottom = std::max(b.bottom, p.y);
+  }
+  return b;
+}
+
+}  // namespace
+
+BOOL CVectorOverlay::GetElementCenterSize(int index, double* cx, double* cy, double* width, double* height) const {
+  Hold hold(m_lock);
+  if (index < 0 || static_cast<size_t>(index) >= m_elements.size() || !cx || !cy || !width || !height) return FALSE;
+  const COverlayElement& e = m_elements[static_cast<size_t>(index)];
+  if (e.knots.empty()) return FALSE;
+  if (e.type == kOverlayCircle) {
+    if (e.knots.size() < 2) return FALSE;
+    const double r = std::hypot(e.knots[1].x - e.knots[0].x, e.knots[1].y - e.knots[0].y);
+    *cx = e.knots[0].x, *cy = e.knots[0].y, *width = *height = 2 * r;
+    return TRUE;
+  }
+  const Box b = BoxOf(e);
+  *cx = (b.left + b.right) / 2, *cy = (b.top + b.bottom) / 2;
+  *width = b.right - b.left, *height = b.bottom - b.top;
+  return TRUE;
+}
+
+BOOL CVectorOverlay::SetElementCenterSize(int index, double cx, double cy, double width, double height) {
+  Hold hold(m_lock);
+  if (index < 0 || static_cast<size_t>(index) >= m_elements.size() || width < 0 || height < 0) return FALSE;
+  COverlayElement& e = m_elements[static_cast<size_t>(index)];
+  if (e.knots.empty()) return FALSE;
+  if (e.type == kOverlayCircle) {
+    if (e.knots.size() < 2) return FALSE;
+    e.knots.resize(2);
+    e.knots[0] = {cx, cy};
+    e.knots[1] = {cx + width / 2, cy};
+    return TRUE;
+  }
+  if (IsTwoKnotBox(e)) {
+    e.knots[0] = {cx - width / 2, cy - height / 2};
+    e.knots[1] = {cx + width / 2, cy + height / 2};
+    return TRUE;
+  }
+  // Knots keep their place in the box; a flat box only moves.
+  const Box b = BoxOf(e);
+  const double oldX = (b.left + b.right) / 2, oldY = (b.top + b.bottom) / 2;
+  const double sx = b.right > b.left ? width / (b.right - b.left) : 1.0;
+  const double sy = b.bottom > b.top ? height / (b.bottom - b.top) : 1.0;
+  for (OverlayPoint& p : e.knots) p = {cx + (p.x - oldX) * sx, cy + (p.y - oldY) * sy};
+  return TRUE;
+}
+
+BOOL CVectorOverlay::HasEqualSides(int index) const {
+  Hold hold(m_lock);
+  return index >= 0 && static_cast<size_t>(index) < m_elements.size() &&
+         m_elements[static_cast<size_t>(index)].type == kOverlayCircle;
+}
+
+BOOL CVectorOverlay::GetElementTypeName(std::string& name, int index) const {
+  Hold hold(m_lock);
+  name.clear();
+  if (index < 0 || static_cast<size_t>(index) >= m_elements.size()) return FALSE;
+  switch (m_elements[static_cast<size_t>(index)].type) {
+    case kOverlayRectangle: name = "Rectangle"; break;
+    case kOverlayClosedBezier:
+    case kOverlayOpenBezier: name = "Bezier"; break;
+    case kOverlayClosedPolyLine:
+    case kOverlayOpenPolyLine: name = "Polyline"; break;
+    case kOverlayEllipse: name = "Ellipse"; break;
+    case kOverlayCircle: name = "Circle"; break;
+    case kOverlayLine: name = "Line"; break;
+    case kOverlayClosedArrow:
+    case kOverlayOpenArrow: name = "Arrow"; break;
+    case kOverlayText: name = "Text"; break;
+    default: name = "Element"; break;
+  }
+  return TRUE;
+}
+
+void CVectorOverlay::SetElementColor(int index, int colour) {
+  Hold hold(m_lock);
+  if (index >= 0 && static_cast<size_t>(index) < m_elements.size())
+    m_elements[static_cast<size_t>(index)].colour = colour;
+}
+
+BOOL CVectorOverlay::ReadElementCompleted(BOOL reset) {
+  Hold hold(m_lock);
+  const bool completed = m_elementCompleted;
+  if (reset) m_elementCompleted = false;
+  return completed ? TRUE : FALSE;
+}

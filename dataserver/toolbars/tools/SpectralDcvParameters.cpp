@@ -1,0 +1,253 @@
+#include "dataserver/toolbars/tools/SpectralDcvParameters.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+#include <string>
+
+#include "dataserver/foundation/MessageReporter.h"
+#include "dataserver/foundation/ProfileSettings.h"
+#include "dataserver/foundation/TempFileMapping.h"
+#include "platform/base/AtomicFile.h"
+#include "platform/base/LastError.h"
+#include "platform/base/PathLayer.h"
+
+namespace {
+
+constexpr DWORD kMsgUnmixingCannotRead = 4426;   // "\"%s\"\nUnable to read from property file."
+constexpr DWORD kMsgUnmixingCannotWrite = 4427;  // "\"%s\"\nUnable to write to property file."
+
+BOOL ExchangeFlag(CParameterArchive& archive, const char* name, BOOL& flag) {
+  LONG value = flag ? 1 : 0;
+  if (!archive.ExchangeLong(name, value)) return FALSE;
+  flag = value ? TRUE : FALSE;
+  return TRUE;
+}
+
+// Rows a table may claim: each row of `columns` values takes at least two
+// bytes per value in the text form and eight in the binary form, so a count
+// beyond what the archive's bytes could hold is refused before allocating.
+bool RowsFit(const CParameterArchive& archive, LONG rows, int columns) {
+  return rows >= 0 && static_cast<unsigned long long>(rows) * 2u * static_cast<unsigned>(columns) <= archive.GetSize();
+}
+
+}  // namespace
+
+CSpectralDcvParameters::CSpectralDcvParameters() {
+  m_channels[0].color = RGB(255, 0, 0);
+  m_channels[1].color = RGB(0, 255, 0);
+  m_channels[2].color = RGB(0, 0, 255);
+}
+
+void CSpectralDcvParameters::LoadFromProfile() {
+  m_background = GetProfileLong(kSection, "Background", 0, -1, 1000);
+  m_autoscale = GetProfileLong(kSection, "Autoscale", 0, 0, 1);
+  m_residuals = GetProfileLong(kSection, "Residuals", 0, 0, 1);
+  m_ignoreNeg = GetProfileLong(kSection, "IgnoreNeg", 0, 0, 1);
+  m_askForBackground = GetProfileLong(kSection, "AskForBackground", 0, 0, 1);
+  m_ace = GetProfileLong(kSection, "ACE", 0, 0, 1);
+  m_aceNumberChannels = GetProfileLong(kSection, "ACENumberChannels", 2, 2, 8);
+  m_maskOver = GetProfileLong(kSection, "MaskOverexposured", 1, 0, 1);
+  m_maskUnder = GetProfileLong(kSection, "MaskUnderexposured", 1, 0, 1);
+}
+
+void CSpectralDcvParameters::SetBackground(LONG channel) {
+  m_background = std::clamp<LONG>(channel, -1, 1000);
+  WriteProfileLong(kSection, "Background", m_background);
+}
+void CSpectralDcvParameters::SetAutoscale(BOOL on) {
+  m_autoscale = on ? TRUE : FALSE;
+  WriteProfileLong(kSection, "Autoscale", m_autoscale);
+}
+void CSpectralDcvParameters::SetResiduals(BOOL on) {
+  m_residuals = on ? TRUE : FALSE;
+  WriteProfileLong(kSection, "Residuals", m_residuals);
+}
+void CSpectralDcvParameters::SetIgnoreNeg(BOOL on) {
+  m_ignoreNeg = on ? TRUE : FALSE;
+  WriteProfileLong(kSection, "IgnoreNeg", m_ignoreNeg);
+}
+void CSpectralDcvParameters::SetAskForBackground(BOOL on) {
+  m_askForBackground = on ? TRUE : FALSE;
+  WriteProfileLong(kSection, "AskForBackground", m_askForBackground);
+}
+void CSpectralDcvParameters::SetAce(BOOL on) {
+  m_ace = on ? TRUE : FALSE;
+  WriteProfileLong(kSection, "ACE", m_ace);
+}
+void CSpectralDcvParameters::SetAceNumberChannels(LONG count) {
+  m_aceNumberChannels = std::clamp<LONG>(count, 2, 8);
+  WriteProfileLong(kSection, "ACENumberChannels", m_aceNumberChannels);
+}
+void CSpectralDcvParameters::SetMaskOverexposured(BOOL on) {
+  m_maskOver = on ? TRUE : FALSE;
+  WriteProfileLong(kSection, "MaskOverexposured", m_maskOver);
+}
+void CSpectralDcvParameters::SetMaskUnderexposured(BOOL on) {
+  m_maskUnder = on ? TRUE : FALSE;
+  WriteProfileLong(kSection, "MaskUnderexposured", m_maskUnder);
+}
+
+SpectralDcvChannel* CSpectralDcvParameters::Channel(int index) {
+  return index >= 0 && index < kMaxChannels ? &m_channels[static_cast<size_t>(index)] : nullptr;
+}
+
+const SpectralDcvChannel* CSpectralDcvParameters::Channel(int index) const {
+  return index >= 0 && index < kMaxChannels ? &m_channels[static_cast<size_t>(index)] : nullptr;
+}
+
+int CSpectralDcvParameters::GetEnabledCount() const {
+  return static_cast<int>(std::count_if(m_channels.begin(), m_channels.end(),
+                                        [](const SpectralDcvChannel& c) { return c.enabled != FALSE; }));
+}
+
+BOOL CSpectralDcvParameters::Serialize(CParameterArchive& archive) {
+  if (archive.IsWriting()) return Write(archive);
+  // Reading fills a copy, kept only when the whole set was read.
+  CSpectralDcvParameters scratch(*this);
+  if (!scratch.Read(archive)) return FALSE;
+  *this = std::move(scratch);
+  return TRUE;
+}
+
+BOOL CSpectralDcvParameters::Write(CParameterArchive& archive) {
+  double version = 1.0;
+  archive.ExchangeDouble(kFileHeader, version, 3, 1.0, nullptr);  // optional
+  LONG blockVersion = kVersion;
+  if (!archive.BeginBlock("Flags", blockVersion) || !ExchangeFlag(archive, "Autoscale", m_autoscale) ||
+      !ExchangeFlag(archive, "Residuals", m_residuals) || !ExchangeFlag(archive, "IgnoreNegative", m_ignoreNeg))
+    return FALSE;
+  ExchangeFlag(archive, "AskForBackground", m_askForBackground);
+  archive.ExchangeLong("Background", m_background);
+  ExchangeFlag(archive, "Ace", m_ace);
+  archive.ExchangeLong("AceNumberChannels", m_aceNumberChannels);
+  ExchangeFlag(archive, "MaskOverexposured", m_maskOver);
+  ExchangeFlag(archive, "MaskUnderexposured", m_maskUnder);
+  blockVersion = kVersion;
+  LONG count = GetEnabledCount();
+  if (!archive.EndBlock() || !archive.BeginBlock("Channels", blockVersion) ||
+      !archive.ExchangeLong("NumberChannels", count))
+    return FALSE;
+  LONG number = 0;
+  for (SpectralDcvChannel& channel : m_channels) {
+    if (!channel.enabled) continue;
+    CSafeString name;
+    blockVersion = kVersion;
+    if (!name.Format("Channel%ld", static_cast<long>(++number)) || !archive.BeginBlock(name, blockVersion)) return FALSE;
+    ULONG color = channel.color;
+    LONG rows = static_cast<LONG>(std::min(channel.intensities.size(), channel.wavelengths.size()));
+    channel.intensities.resize(static_cast<size_t>(rows));
+    channel.wavelengths.resize(static_cast<size_t>(rows));
+    LONG excitations = static_cast<LONG>(channel.excitation.size());
+    if (!archive.ExchangeULong("Color", color) || !archive.ExchangeString("Dye", channel.dye) ||
+        !archive.ExchangeString("MainBeamSplitter", channel.beamSplitter) ||
+        !archive.ExchangeString("Objective", channel.objective) || !archive.ExchangeLong("ArraySize", rows) ||
+        !archive.ExchangeTable("IntensityWavelengtArray", 2, rows, channel.intensities.data(), 5, 1.0,
+                               channel.wavelengths.data(), 2, 1e9) ||
+        !archive.ExchangeLong("ExcitaionArraySize", excitations) ||
+        !archive.ExchangeTable("ExcitaionArray", 1, excitations, channel.excitation.data(), 2, 1e9) ||
+        !archive.EndBlock())
+      return FALSE;
+  }
+  return archive.EndBlock();
+}
+
+BOOL CSpectralDcvParameters::Read(CParameterArchive& archive) {
+  double version = 1.0;
+  archive.ExchangeDouble(kFileHeader, version, 3, 1.0, nullptr);  // not required, not checked
+  LONG blockVersion = kVersion;
+  if (!archive.BeginBlock("Flags", blockVersion) || !ExchangeFlag(archive, "Autoscale", m_autoscale) ||
+      !ExchangeFlag(archive, "Residuals", m_residuals) || !ExchangeFlag(archive, "IgnoreNegative", m_ignoreNeg))
+    return FALSE;
+  ExchangeFlag(archive, "AskForBackground", m_askForBackground);
+  LONG value = m_background;
+  if (archive.ExchangeLong("Background", value)) m_background = std::clamp<LONG>(value, -1, 1000);
+  ExchangeFlag(archive, "Ace", m_ace);
+  value = m_aceNumberChannels;
+  if (archive.ExchangeLong("AceNumberChannels", value)) m_aceNumberChannels = std::clamp<LONG>(value, 2, 8);
+  ExchangeFlag(archive, "MaskOverexposured", m_maskOver);
+  ExchangeFlag(archive, "MaskUnderexposured", m_maskUnder);
+  blockVersion = kVersion;
+  LONG count = 0;
+  if (!archive.EndBlock() || !archive.BeginBlock("Channels", blockVersion) ||
+      !archive.ExchangeLong("NumberChannels", count) || count < 0 || count > kMaxChannels)
+    return FALSE;
+  for (int i = 0; i < kMaxChannels; ++i) m_channels[static_cast<size_t>(i)].enabled = i < count ? TRUE : FALSE;
+  for (LONG k = 1; k <= count; ++k) {
+    SpectralDcvChannel& channel = m_channels[static_cast<size_t>(k - 1)];
+    CSafeString name;
+    blockVersion = kVersion;
+    if (!name.Format("Channel%ld", static_cast<long>(k)) || !archive.BeginBlock(name, blockVersion)) return FALSE;
+    ULONG color = channel.color;
+    LONG rows = 0, excitations = 0;
+    if (!archive.ExchangeULong("Color", color) || !archive.ExchangeString("Dye", channel.dye) ||
+        !archive.ExchangeString("MainBeamSplitter", channel.beamSplitter) ||
+        !archive.ExchangeString("Objective", channel.objective) || !archive.ExchangeLong("ArraySize", rows) ||
+        !RowsFit(archive, rows, 2))
+      return FALSE;
+    channel.color = static_cast<COLORREF>(color);
+    channel.intensities.assign(static_cast<size_t>(rows), 0.0);
+    channel.wavelengths.assign(static_cast<size_t>(rows), 0.0);
+    if (!archive.ExchangeTable("IntensityWavelengtArray", 2, rows, channel.intensities.data(), 5, 1.0,
+                               channel.wavelengths.data(), 2, 1e9) ||
+        !archive.ExchangeLong("ExcitaionArraySize", excitations) || !RowsFit(archive, excitations, 1))
+      return FALSE;
+    channel.excitation.assign(static_cast<size_t>(excitations), 0.0);
+    if (!archive.ExchangeTable("ExcitaionArray", 1, excitations, channel.excitation.data(), 2, 1e9) ||
+        !archive.EndBlock())
+      return FALSE;
+  }
+  return archive.EndBlock();
+}
+
+BOOL CSpectralDcvParameters::LoadFromFile(const char* path) {
+  if (!path) return FALSE;
+  CTempFileMapping file;
+  const void* bytes = file.Open(path, TRUE, FALSE, FALSE, FALSE, 0, 0, FALSE);
+  if (!bytes) return FALSE;  // reported by the mapping
+  if (file.GetLength() > 0x7FFFFFFFu) {
+    ReportSystemResourcesError(kMsgUnmixingCannotRead, path);
+    return FALSE;
+  }
+  CParameterArchive archive;
+  archive.SetTextForm(TRUE);
+  archive.StartReading();
+  if (!archive.SetBuffer(bytes, static_cast<DWORD>(file.GetLength()))) {
+    ReportOutOfMemory();
+    return FALSE;
+  }
+  file.Close();
+  if (!Serialize(archive)) {
+    ReportSystemResourcesError(kMsgUnmixingCannotRead, path);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CSpectralDcvParameters::SaveToFile(const char* path) {
+  if (!path) return FALSE;
+  CParameterArchive archive;
+  archive.SetTextForm(TRUE);
+  archive.StartWriting();
+  if (!Serialize(archive)) {
+    ReportSystemResourcesError(kMsgUnmixingCannotWrite, path);
+    return FALSE;
+  }
+  DWORD length = 0;
+  BYTE* text = archive.CopyBuffer(&length);
+  if (!text) {
+    ReportOutOfMemory();
+    return FALSE;
+  }
+  // The archive's copy ends in a NUL that the file does not keep.
+  const size_t size = length > 0 && text[length - 1] == 0 ? length - 1 : length;
+  std::string posix;
+  const bool saved = yrel::platform::ToPosixPath(path, posix) && yrel::platform::WriteFileAtomically(posix, text, size);
+  std::free(text);
+  if (!saved) {
+    yrel::platform::SetLastErrorFromErrno();
+    ReportSystemResourcesError(kMsgUnmixingCannotWrite, path);
+    return FALSE;
+  }
+  return TRUE;
+}

@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "dataserver/foundation/testing/ReportingFixture.h"
+#include "dataserver/toolbars/tools/SpectralDcvParameters.h"
+#include "platform/base/PathLayer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class UnmixingFileTest : public ReportingTest {
+ protected:
+  void SetUp() override {
+    ReportingTest::SetUp();
+    ASSERT_TRUE(yrel::platform::ToPosixPath("C:\\", root));
+    fs::create_directories(fs::path(root) / "UMX");
+  }
+  std::string Posix(const std::string& name) const { return (fs::path(root) / "UMX" / name).string(); }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(Posix(name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::string Put(const std::string& name, const std::string& text) const {
+    std::ofstream(Posix(name), std::ios::binary) << text;
+    return "C:\\UMX\\" + name;
+  }
+  static void Fill(SpectralDcvChannel& c, const char* dye, std::vector<double> intensities,
+                   std::vector<double> wavelengths, std::vector<double> excitation) {
+    c.enabled = TRUE;
+    c.dye.Assign(dye);
+    c.intensities = std::move(intensities);
+    c.wavelengths = std::move(wavelengths);
+    c.excitation = std::move(excitation);
+  }
+  // Two of eight channels enabled: 1 (cut to 2 rows) and 3.
+  static void Example(CSpectralDcvParameters& set) {
+    set.SetAutoscale(TRUE);
+    set.SetIgnoreNeg(TRUE);
+    set.SetBackground(-1);
+    set.SetAceNumberChannels(3);
+    set.SetMaskUnderexposured(FALSE);
+    SpectralDcvChannel* first = set.Channel(1);
+    Fill(*first, "FITC", {0.5, 1.0, 0.25}, {5.12e-7, 5.2e-7}, {4.88e-7});
+    first->color = RGB(0, 255, 0);
+    first->beamSplitter.Assign("HFT 488");
+    first->objective.Assign("Plan 40x");
+    SpectralDcvChannel* second = set.Channel(3);
+    Fill(*second, "Cy5", {1.0}, {6.7e-7}, {});
+    second->color = RGB(255, 0, 255);
+  }
+  std::string root;
+};
+
+const char kExampleFile[] =
+    "Gorm Kvist KQV 770 - Linear unmixing parameter file = 1.000\r\n"
+    "BEGIN Flags 10000\r\n"
+    "\tAutoscale = 1\r\n"
+    "\tResiduals = 0\r\n"
+    "\tIgnoreNegative = 1\r\n"
+    "\tAskForBackground = 0\r\n"
+    "\tBackground = -1\r\n"
+    "\tAce = 0\r\n"
+    "\tAceNumberChannels = 3\r\n"
+    "\tMaskOverexposured = 1\r\n"
+    "\tMaskUnderexposured = 0\r\n"
+    "END\r\n"
+    "BEGIN Channels 10000\r\n"
+    "\tNumberChannels = 2\r\n"
+    "\tBEGIN Channel1 10000\r\n"
+    "\t\tColor = 65280\r\n"
+    "\t\tDye = FITC\r\n"
+    "\t\tMainBeamSplitter = HFT 488\r\n"
+    "\t\tObjective = Plan 40x\r\n"
+    "\t\tArraySize = 2\r\n"
+    "\t\tIntensityWavelengtArray = 2 2\r\n"
+    "\t\t0.50000 \t512.00 \t\r\n"
+    "\t\t1.00000 \t520.00 \t\r\n"
+    "\t\tExcitaionArraySize = 1\r\n"
+    "\t\tExcitaionArray = 1 1\r\n"
+    "\t\t488.00 \t\r\n"
+    "\tEND\r\n"
+    "\tBEGIN Channel2 10000\r\n"
+    "\t\tColor = 16711935\r\n"
+    "\t\tDye = Cy5\r\n"
+    "\t\tMainBeamSplitter = \r\n"
+    "\t\tObjective = \r\n"
+    "\t\tArraySize = 1\r\n"
+    "\t\tIntensityWavelengtArray = 1 2\r\n"
+    "\t\t1.00000 \t670.00 \t\r\n"
+    "\t\tExcitaionArraySize = 0\r\n"
+    "\t\tExcitaionArray = 0 1\r\n"
+    "\tEND\r\n"
+    "END\r\n";
+
+TEST_F(UnmixingFileTest, AFileIsWrittenByteForByteWithEnabledChannelsRenumbered) {
+  CSpectralDcvParameters set;
+  Example(set);
+  ASSERT_TRUE(set.SaveToFile("C:\\UMX\\example.umx"));
+  EXPECT_EQ(Read("example.umx"), kExampleFile);
+  EXPECT_EQ(set.Channel(1)->intensities.size(), 2u) << "cut to the shorter spectrum";
+}
+
+TEST_F(UnmixingFileTest, LoadingPutsTheChannelsFirstAndDisablesTheRest) {
+  CSpectralDcvParameters set;
+  for (int i = 0; i < 8; ++i) set.Channel(i)->enabled = TRUE;
+  ASSERT_TRUE(set.LoadFromFile(Put("example.umx", kExampleFile).c_str()));
+  EXPECT_TRUE(set.GetAutoscale());
+  EXPECT_TRUE(set.GetIgnoreNeg());
+  EXPECT_FALSE(set.GetMaskUnderexposured());
+  EXPECT_EQ(set.GetAceNumberChannels(), 3);
+  EXPECT_EQ(set.GetBackground(), -1);
+  EXPECT_EQ(set.GetEnabledCount(), 2);
+  const SpectralDcvChannel* first = set.Channel(0);
+  EXPECT_TRUE(first->enabled);
+  EXPECT_STREQ(first->dye, "FITC");
+  EXPECT_STREQ(first->beamSplitter, "HFT 488");
+  EXPECT_EQ(first->color, RGB(0, 255, 0));
+  ASSERT_EQ(first->wavelengths.size(), 2u);
+  EXPECT_NEAR(first->wavelengths[0], 5.12e-7, 1e-15);
+  EXPECT_DOUBLE_EQ(first->intensities[1], 1.0);
+  ASSERT_EQ(first->excitation.size(), 1u);
+  EXPECT_NEAR(first->excitation[0], 4.88e-7, 1e-15);
+  EXPECT_STREQ(set.Channel(1)->dye, "Cy5");
+  EXPECT_TRUE(set.Channel(1)->excitation.empty());
+  for (int i = 2; i < 8; ++i) EXPECT_FALSE(set.Channel(i)->enabled) << i;
+
+  CSpectralDcvParameters again;
+  ASSERT_TRUE(again.LoadFromFile(Put("noheader.umx", std::string(kExampleFile).substr(std::string(kExampleFile).find("BEGIN"))).c_str()))
+      << "the header line is not required";
+  EXPECT_EQ(again.GetEnabledCount(), 2);
+}
+
+TEST_F(UnmixingFileTest, TheBinaryFormRoundTrips) {
+  CSpectralDcvParameters set;
+  Example(set);
+  CParameterArchive out;
+  out.StartWriting();
+  ASSERT_TRUE(set.Serialize(out));
+  DWORD length = 0;
+  BYTE* bytes = out.CopyBuffer(&length);
+  ASSERT_NE(bytes, nullptr);
+  CParameterArchive in;
+  in.StartReading();
+  ASSERT_TRUE(in.SetBuffer(bytes, length));
+  std::free(bytes);
+  CSpectralDcvParameters back;
+  ASSERT_TRUE(back.Serialize(in));
+  EXPECT_EQ(back.GetEnabledCount(), 2);
+  EXPECT_STREQ(back.Channel(1)->dye, "Cy5");
+  EXPECT_EQ(back.Channel(0)->wavelengths, set.Channel(1)->wavelengths);
+  EXPECT_EQ(back.GetAceNumberChannels(), 3);
+}
+
+// Replaces the first occurrence of `from` in the example.
+std::string Spoil(const std::string& from, const std::string& to) {
+  std::string text = kExampleFile;
+  const size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+TEST_F(UnmixingFileTest, MalformedFilesAreRefusedAndLeaveTheSetAsItWas) {
+  struct Case {
+    const char* what;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {"no flags block", Spoil("BEGIN Flags 10000", "BEGIN Other 10000")},
+      {"no Autoscale", Spoil("\tAutoscale = 1\r\n", "")},
+      {"no IgnoreNegative", Spoil("\tIgnoreNegative = 1\r\n", "")},
+      {"nine channels", Spoil("NumberChannels = 2", "NumberChannels = 9")},
+      {"negative channels", Spoil("NumberChannels = 2", "NumberChannels = -1")},
+      {"negative array size", Spoil("ArraySize = 2", "ArraySize = -2")},
+      {"array size beyond the rows", Spoil("ArraySize = 2", "ArraySize = 2000000000")},
+      {"array size beyond the table", Spoil("ArraySize = 2", "ArraySize = 3")},
+      {"excitation size beyond the file", Spoil("ExcitaionArraySize = 1", "ExcitaionArraySize = 1500000000")},
+      {"negative excitation size", Spoil("ExcitaionArraySize = 1", "ExcitaionArraySize = -5")},
+      {"a missing channel block", Spoil("BEGIN Channel2 10000", "BEGIN Channel7 10000")},
+      {"a row cut short", Spoil("\t\t1.00000 \t520.00 \t\r\n", "\t\t1.00000\r\n")},
+      {"cut in the middle", std::string(kExampleFile).substr(0, 400)},
+      {"not text", std::string("\x01\x02\x03 binary", 10)},
+  };
+  for (const Case& c : cases) {
+    CSpectralDcvParameters set;
+    set.SetAceNumberChannels(5);
+    Fill(*set.Channel(4), "Kept", {1.0}, {5e-7}, {});
+    yrel::platform::TakeUiCalls();
+    EXPECT_FALSE(set.LoadFromFile(Put("bad.umx", c.text).c_str())) << c.what;
+    EXPECT_EQ(set.GetAceNumberChannels(), 5) << c.what;
+    EXPECT_FALSE(set.GetAutoscale()) << c.what;
+    EXPECT_TRUE(set.Channel(4)->enabled) << c.what;
+    EXPECT_STREQ(set.Channel(4)->dye, "Kept") << c.what;
+    EXPECT_FALSE(set.Channel(0)->enabled) << c.what;
+    const auto calls = yrel::platform::TakeUiCalls();
+    ASSERT_EQ(calls.size(), 1u) << c.what;
+    EXPECT_NE(calls[0].text.find("\"C:\\UMX\\bad.umx\"\nUnable to read from property file."), std::string::npos)
+        << c.what << ": " << calls[0].text;
+  }
+  CSpectralDcvParameters set;
+  EXPECT_FALSE(set.LoadFromFile("C:\\UMX\\missing.umx"));
+  const auto calls = yrel::platform::TakeUiCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_NE(calls[0].text.find("Can not open file."), std::string::npos) << calls[0].text;
+}
+
+TEST_F(UnmixingFileTest, AFailedSaveKeepsThePreviousFile) {
+  Put("kept.umx", kExampleFile);
+  fs::create_directories(Posix("kept.umx.part"));
+  CSpectralDcvParameters set;
+  EXPECT_FALSE(set.SaveToFile("C:\\UMX\\kept.umx"));
+  EXPECT_EQ(Read("kept.umx"), kExampleFile);
+  const auto calls = yrel::platform::TakeUiCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_NE(calls[0].text.find("\"C:\\UMX\\kept.umx\"\nUnable to write to property file."), std::string::npos)
+      << calls[0].text;
+  fs::remove(Posix("kept.umx.part"));
+}
+
+TEST_F(UnmixingFileTest, BlocksReadFromImagesAreCheckedBeforeAllocating) {
+  CSpectralDcvParameters set;
+  Example(set);
+  CParameterArchive out;
+  out.StartWriting();
+  ASSERT_TRUE(set.Serialize(out));
+  DWORD length = 0;
+  BYTE* bytes = out.CopyBuffer(&length);
+  ASSERT_NE(bytes, nullptr);
+  // The binary long item after the dye strings that holds ArraySize = 2: find
+  // the tagged long 2 that is followed by a table item.
+  std::vector<BYTE> block(bytes, bytes + length);
+  std::free(bytes);
+  bool spoiled = false;
+  for (size_t at = 0; at + 24 <= block.size() && !spoiled; ++at) {
+    DWORD words[4];
+    std::memcpy(words, &block[at], sizeof words);
+    if (words[0] == CParameterArchive::kTagLong && words[2] == 2 && words[3] == CParameterArchive::kTagTable) {
+      const DWORD huge = 0x7FFFFFFF;
+      std::memcpy(&block[at + 8], &huge, 4);
+      spoiled = true;
+    }
+  }
+  ASSERT_TRUE(spoiled) << "the ArraySize item";
+  CParameterArchive in;
+  in.StartReading();
+  ASSERT_TRUE(in.SetBuffer(block.data(), static_cast<DWORD>(block.size())));
+  CSpectralDcvParameters back;
+  EXPECT_FALSE(back.Serialize(in));
+  EXPECT_EQ(back.GetEnabledCount(), 0);
+}
+
+}  // namespace
