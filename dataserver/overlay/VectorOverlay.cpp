@@ -159,45 +159,6 @@ int CVectorOverlay::GetElementRangeLast(int index) const {
   return m_elements[static_cast<size_t>(index)].rangeLast;
 }
 
-BOOL CVectorOverlay::GetElementCenterSize(int index, double* centerX, double* centerY, double* width,
-                                          double* height) const {
-  Hold hold(m_lock);
-  if (index < 0 || static_cast<size_t>(index) >= m_elements.size()) return FALSE;
-  const COverlayElement& e = m_elements[static_cast<size_t>(index)];
-  const std::vector<OverlayPoint> points = e.HasArea() ? e.Outline(1.0) : e.knots;
-  if (points.empty()) return FALSE;
-  double left = points[0].x, right = left, top = points[0].y, bottom = top;
-  for (const OverlayPoint& p : points) {
-    left = std::min(left, p.x), right = std::max(right, p.x);
-    top = std::min(top, p.y), bottom = std::max(bottom, p.y);
-  }
-  if (centerX) *centerX = (left + right) / 2;
-  if (centerY) *centerY = (top + bottom) / 2;
-  if (width) *width = right - left;
-  if (height) *height = bottom - top;
-  return TRUE;
-}
-
-BOOL CVectorOverlay::GetElementTypeName(std::string& name, int index) const {
-  Hold hold(m_lock);
-  if (index < 0 || static_cast<size_t>(index) >= m_elements.size()) return FALSE;
-  switch (m_elements[static_cast<size_t>(index)].type) {
-    case kOverlayRectangle: name = "Rectangle"; break;
-    case kOverlayEllipse: name = "Ellipse"; break;
-    case kOverlayCircle: name = "Circle"; break;
-    case kOverlayClosedPolyLine: name = "Polyline"; break;
-    case kOverlayOpenPolyLine: name = "Open Polyline"; break;
-    case kOverlayClosedBezier: name = "Bezier"; break;
-    case kOverlayOpenBezier: name = "Open Bezier"; break;
-    case kOverlayClosedArrow:
-    case kOverlayOpenArrow: name = "Arrow"; break;
-    case kOverlayLine: name = "Line"; break;
-    case kOverlayText: name = "Text"; break;
-    default: name = "Element"; break;
-  }
-  return TRUE;
-}
-
 BOOL CVectorOverlay::SetElementRange(int index, int first, int last) {
   Hold hold(m_lock);
   if (index < 0 || static_cast<size_t>(index) >= m_elements.size() || first > last) return FALSE;

@@ -59,20 +59,14 @@ class CVectorOverlay : public CCountedObject, public IDisplayOverlay {
   int GetElementRangeFirst(int index) const;
   int GetElementRangeLast(int index) const;
   BOOL SetElementRange(int index, int first, int last);
-  // The centre and extent (pixels) of the element's bounding box: of its
-  // outline when it encloses an area, else of its knots. FALSE for a bad
-  // index or an element without knots.
-  BOOL GetElementCenterSize(int index, double* centerX, double* centerY, double* width, double* height) const;
-  // The name of the element's shape ("Rectangle", "Ellipse", "Circle",
-  // "Polyline", "Bezier", ...); FALSE for a bad index.
-  BOOL GetElementTypeName(std::string& name, int index) const;
 
   // The mask of one element (index >= 0) or of the union of all enabled ones,
   // clipped to the boundary; the mask is a C heap block the caller frees.
   BOOL MakeRoiMask(DWORD** mask, RECT* bounds, const RECT& boundary, int index, double rowScale,
                    BOOL outline) const override;
   // The element's box: centre, width and height in image pixels (a circle's
-  // box is its diameter square). FALSE for a bad index.
+  // box is its diameter square); outputs may be null. FALSE for a bad index
+  // or an element without knots.
   BOOL GetElementCenterSize(int index, double* cx, double* cy, double* width, double* height) const;
   // Moves and scales the element's knots into the new box; a circle takes
   // the width as its diameter.

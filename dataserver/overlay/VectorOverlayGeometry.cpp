@@ -32,18 +32,22 @@ Box BoxOf(const COverlayElement& e) {
 
 BOOL CVectorOverlay::GetElementCenterSize(int index, double* cx, double* cy, double* width, double* height) const {
   Hold hold(m_lock);
-  if (index < 0 || static_cast<size_t>(index) >= m_elements.size() || !cx || !cy || !width || !height) return FALSE;
+  if (index < 0 || static_cast<size_t>(index) >= m_elements.size()) return FALSE;
   const COverlayElement& e = m_elements[static_cast<size_t>(index)];
   if (e.knots.empty()) return FALSE;
+  double x, y, w, h;
   if (e.type == kOverlayCircle) {
     if (e.knots.size() < 2) return FALSE;
     const double r = std::hypot(e.knots[1].x - e.knots[0].x, e.knots[1].y - e.knots[0].y);
-    *cx = e.knots[0].x, *cy = e.knots[0].y, *width = *height = 2 * r;
-    return TRUE;
+    x = e.knots[0].x, y = e.knots[0].y, w = h = 2 * r;
+  } else {
+    const Box b = BoxOf(e);
+    x = (b.left + b.right) / 2, y = (b.top + b.bottom) / 2, w = b.right - b.left, h = b.bottom - b.top;
   }
-  const Box b = BoxOf(e);
-  *cx = (b.left + b.right) / 2, *cy = (b.top + b.bottom) / 2;
-  *width = b.right - b.left, *height = b.bottom - b.top;
+  if (cx) *cx = x;
+  if (cy) *cy = y;
+  if (width) *width = w;
+  if (height) *height = h;
   return TRUE;
 }
 

@@ -187,8 +187,6 @@ STDMETHODIMP CDarvoSessionRoot::CalculateIonConcentrationDialog(SHORT * result) 
   return NotAvailable(result);
 }
 
-}
-
 STDMETHODIMP CDarvoSessionRoot::LinearUnmixingModelessDialog(SHORT * result) {
   return NotAvailable(result);
 }
