@@ -85,7 +85,6 @@ BOOL CVectorOverlay::HasEqualSides(int index) const {
 
 BOOL CVectorOverlay::GetElementTypeName(std::string& name, int index) const {
   Hold hold(m_lock);
-  name.clear();
   if (index < 0 || static_cast<size_t>(index) >= m_elements.size()) return FALSE;
   switch (m_elements[static_cast<size_t>(index)].type) {
     case kOverlayRectangle: name = "Rectangle"; break;
