@@ -3,8 +3,6 @@
 // class created by ProgID.
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 #include <string>
 #include <thread>
 
@@ -44,18 +42,18 @@ bool KeyExists(const std::string& key) { return ReadValue(key) != "<no key>"; }
 // The library opened by the test itself, for its four exports.
 class Library {
  public:
-  Library() : m_handle(dlopen(PLOTWERK_SERVER_PATH, RTLD_NOW | RTLD_LOCAL)) {}
+  Library() : m_module(LoadLibraryA(PLOTWERK_SERVER_PATH)) {}
   ~Library() {
-    if (m_handle) dlclose(m_handle);
+    if (m_module) FreeLibrary(m_module);
   }
   template <class F>
   F* Export(const char* name) {
-    return reinterpret_cast<F*>(dlsym(m_handle, name));
+    return reinterpret_cast<F*>(GetProcAddress(m_module, name));
   }
-  bool Loaded() const { return m_handle != nullptr; }
+  bool Loaded() const { return m_module != nullptr; }
 
  private:
-  void* m_handle;
+  HMODULE m_module;
 };
 
 class PlotwerkServer : public ::testing::Test {

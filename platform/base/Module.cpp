@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/base/KeptLibraries.h"
 #include "platform/base/LastError.h"
 
 namespace yrel::platform {
@@ -68,13 +69,7 @@ void RegisterLibraryAlias(const char* windowsName, const char* linuxName) {
 
 using namespace yrel::platform;
 
-// Sanitized builds keep libraries mapped, so that leak reports at exit can
-// name the frames of servers that were already freed.
-#ifdef YREL_KEEP_MODULES
-constexpr int kKeepLoaded = RTLD_NODELETE;
-#else
-constexpr int kKeepLoaded = 0;
-#endif
+constexpr int kKeepLoaded = kLibrariesStayMapped ? RTLD_NODELETE : 0;
 
 HMODULE LoadLibraryExA(LPCSTR fileName, HANDLE, DWORD) {
   if (!fileName || !*fileName) {

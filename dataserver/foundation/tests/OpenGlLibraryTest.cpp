@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/base/KeptLibraries.h"
+
 namespace {
 
 bool AllEntriesNull(const COpenGlLibrary& library) {
@@ -14,6 +16,8 @@ bool AllEntriesNull(const COpenGlLibrary& library) {
 }
 
 bool GluInProcess() { return GetModuleHandleA("libGLU.so.1") != nullptr; }
+// Once released, GLU leaves the process unless the build keeps libraries mapped.
+constexpr bool kGluStaysMapped = yrel::platform::kLibrariesStayMapped;
 
 using ErrorString = const unsigned char* (*)(unsigned);
 
@@ -60,14 +64,14 @@ TEST(OpenGlLibrary, UnloadReleasesTheModulesButNotTheGdiModule) {
     EXPECT_FALSE(library.IsLoaded());
     EXPECT_TRUE(AllEntriesNull(library));
     EXPECT_EQ(library.GdiModule(), nullptr);
-    EXPECT_FALSE(GluInProcess());
+    EXPECT_EQ(GluInProcess(), kGluStaysMapped);
     EXPECT_NE(GetModuleHandleA("gdi32.dll"), nullptr);
   }
   {
     COpenGlLibrary library;
     ASSERT_TRUE(library.Load());
   }
-  EXPECT_FALSE(GluInProcess());
+  EXPECT_EQ(GluInProcess(), kGluStaysMapped);
 }
 
 TEST(OpenGlLibrary, NameGroupsAreSortedByCharacterCodes) {

@@ -1,6 +1,7 @@
 #include <thread>
 
 #include "platform/atl/tests/CalculatorFixture.h"
+#include "platform/base/KeptLibraries.h"
 #include "platform/base/Module.h"
 #include "platform/registry/Registry.h"
 
@@ -63,7 +64,7 @@ TEST_F(ServerTest, LastReleaseEndsTheObjectAndTheLibraryUnloads) {
   EXPECT_EQ(calculator.Detach()->Release(), 0u);
   CoFreeUnusedLibraries();
   EXPECT_FALSE(yrel::com::IsServerLibraryLoaded(YREL_TEST_SERVER_PATH));
-  EXPECT_EQ(GetModuleHandleA(YREL_TEST_SERVER_PATH), nullptr);
+  EXPECT_EQ(GetModuleHandleA(YREL_TEST_SERVER_PATH) != nullptr, yrel::platform::kLibrariesStayMapped);
 }
 
 TEST_F(ServerTest, LockServerKeepsTheLibraryLoaded) {

@@ -104,7 +104,7 @@ TEST_F(FilterFiles, MalformedFilesAreReportedAndGiveNothing) {
       "name\r\n",                              // a name line only
       "name\r\n\t\tName\t=",                   // the only line is cut short
       "name\r\n\t\tName\t>?\tv",               // the only line has an invalid operator
-      std::string("\0name\r\n\t\tName\t=\tv", 19),  // the text ends at the first NUL
+      std::string("\0name\r\n\t\tName\t=\tv", 17),  // the text ends at the first NUL
       "",
   };
   for (const std::string& bytes : cases) {
