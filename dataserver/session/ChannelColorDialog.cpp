@@ -133,12 +133,11 @@ BOOL CChannelColorDialog::OnInitDialog() {
       return FALSE;
     }
   }
-  Helper().SetValueListener([this](int editId) { OnValueChanged(editId); });
   RefreshButtons();
   return TRUE;
 }
 
-void CChannelColorDialog::OnValueChanged(int editId) {
+void CChannelColorDialog::OnBoundValueChanged(int editId) {
   if (editId == kRedEdit || editId == kGreenEdit || editId == kBlueEdit) {
     RgbToHsl(m_rgb, m_hsl);
     for (int id : {kHueEdit, kSaturationEdit, kLuminanceEdit}) RefreshBinding(id);

@@ -44,7 +44,7 @@ class CChannelColorDialog : public CExtendedDialog {
  private:
   enum class Drag { kNone, kField, kLuminance };
   void TakeRgb(int color);
-  void OnValueChanged(int editId);
+  void OnBoundValueChanged(int editId) override;
   void RefreshEdits();
   void RefreshButtons();
   void RedrawSurfaces();

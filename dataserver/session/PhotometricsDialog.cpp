@@ -117,7 +117,6 @@ BOOL CPhotometricsDialog::OnInitDialog() {
   }
   ::SendDlgItemMessageA(m_hWnd, kExposureSlider, TBM_SETRANGE, TRUE, MAKELPARAM(0, kExposureSteps - 1));
   ::SendDlgItemMessageA(m_hWnd, kExposureSlider, TBM_SETPOS, TRUE, ExposurePosition(s.exposureTime));
-  Helper().SetValueListener([this](int editId) { OnValueChanged(editId); });
   RestoreWindowPosition(nullptr);
   return TRUE;
 }
@@ -147,7 +146,7 @@ BOOL CPhotometricsDialog::ReloadConfigurations() {
   return TRUE;
 }
 
-void CPhotometricsDialog::OnValueChanged(int editId) {
+void CPhotometricsDialog::OnBoundValueChanged(int editId) {
   if (editId == kExposureEdit)
     ::SendDlgItemMessageA(m_hWnd, kExposureSlider, TBM_SETPOS, TRUE, ExposurePosition(m_settings.exposureTime));
   // A reference no longer matches a changed exposure or image.
@@ -262,7 +261,7 @@ LRESULT CPhotometricsDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
         const int position = static_cast<int>(::SendMessageA(reinterpret_cast<HWND>(lParam), TBM_GETPOS, 0, 0));
         m_settings.exposureTime = ExposureTime(position);
         RefreshBinding(kExposureEdit);
-        OnValueChanged(kExposureEdit);
+        OnBoundValueChanged(kExposureEdit);
         return 0;
       }
       break;

@@ -52,7 +52,7 @@ class CPhotometricsDialog : public CImageOperationDialog {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  void OnValueChanged(int editId);
+  void OnBoundValueChanged(int editId) override;
   void RefreshAll();
   void OnStore();
   void OnApply();
