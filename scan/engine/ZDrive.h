@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "platform/base/CriticalSection.h"
+#include "scan/engine/EngineLockHold.h"
 
 class CHardwareAccess;
 class CScanHardwareModel;
@@ -41,21 +42,7 @@ class CZDrive {
   static constexpr const char* kFocusName = "Focus";
 
  protected:
-  // Holds the engine lock, when there is one, for a scope.
-  class Hold {
-   public:
-    explicit Hold(CRITICAL_SECTION* lock) : m_held(lock) {
-      if (m_held) EnterCriticalSection(m_held);
-    }
-    ~Hold() {
-      if (m_held) LeaveCriticalSection(m_held);
-    }
-    Hold(const Hold&) = delete;
-    Hold& operator=(const Hold&) = delete;
-
-   private:
-    CRITICAL_SECTION* m_held;
-  };
+  using Hold = CEngineLockHold;
 
   BOOL IsAttached() const { return m_set && m_access && m_model; }
   double Position() const;
