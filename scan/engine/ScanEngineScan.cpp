@@ -27,12 +27,18 @@ HRESULT CScanEngine::MakeSlotJob(const CDestinationSlot& slot, int mode, std::un
 }
 
 HRESULT CScanEngine::StartScan(CEngineThread* worker, BOOL continuous) {
+  // The last scan's series and drive go after the lock is left: the
+  // series' thread may still want the lock on its way out.
+  std::unique_ptr<CTimeSeriesController> lastSeries;
+  std::unique_ptr<CZDrive> lastDrive;
   SectionLock hold(m_lock);
   if (IsScanning() || !m_setup) return E_ACCESSDENIED;
   CScanParameterSet& set = m_setup->RunningSet();
   // The previous worker has ended (not scanning), so deleting it waits for nothing.
   if (m_worker == m_ownWorker.get()) m_ownWorker.reset();
   m_worker = nullptr;
+  lastSeries = std::move(m_timeSeries);
+  lastDrive = std::move(m_zDrive);
   m_jobGroup.reset(new (std::nothrow) CJobGroup);
   if (!m_jobGroup) return E_OUTOFMEMORY;
   int mode = set.GetScanScanMode();
@@ -54,6 +60,8 @@ HRESULT CScanEngine::StartScan(CEngineThread* worker, BOOL continuous) {
     if (!made->SetDestinationImage(slot.binding.get()) || !made->SetSetup(m_setup.get())) return E_UNEXPECTED;
     if (slot.channelMap && !made->SetChannelMap(*slot.channelMap)) return E_UNEXPECTED;
   }
+  HRESULT hr = MakeScanParts(set);
+  if (FAILED(hr)) return hr;
   bool own = worker == nullptr;
   if (own) {
     m_ownWorker.reset(new (std::nothrow) CScanWorker);
@@ -73,11 +81,37 @@ HRESULT CScanEngine::StartScan(CEngineThread* worker, BOOL continuous) {
   run.shutters = m_shutters.get();
   run.errors = m_errors.get();
   run.eventThread = m_eventThread.get();
+  run.timeSeries = m_timeSeries.get();
+  run.zDrive = m_zDrive.get();
   run.lock = &m_lock;
   if (worker->Start(run)) return S_OK;
   if (own) m_ownWorker.reset();
   m_worker = nullptr;
   return E_FAIL;
+}
+
+HRESULT CScanEngine::MakeScanParts(CScanParameterSet& set) {
+  m_zDrive = CZDrive::Create(set.GetScanScanMode());
+  if (CZDrive::MovesInMode(set.GetScanScanMode()) && !m_zDrive) return E_OUTOFMEMORY;
+  if (m_zDrive && !m_zDrive->Attach(&set, m_access.get(), m_model.get(), &m_lock)) return E_FAIL;
+  if (!set.GetScanTimeSeries()) return S_OK;
+  m_timeSeries.reset(new (std::nothrow) CTimeSeriesController);
+  if (!m_timeSeries) return E_OUTOFMEMORY;
+  if (!m_timeSeries->Attach(&set, m_setup.get(), m_model.get(), m_access.get(), m_shutters.get(),
+                            m_eventThread.get(), m_zDrive.get(), &m_lock))
+    return E_FAIL;
+  // The client's pause holds from the start.
+  return m_timeSeries->SetPause(m_pause) ? S_OK : E_FAIL;
+}
+
+CTimeSeriesController* CScanEngine::GetTimeSeries() {
+  SectionLock hold(m_lock);
+  return m_timeSeries.get();
+}
+
+CZDrive* CScanEngine::GetZDrive() {
+  SectionLock hold(m_lock);
+  return m_zDrive.get();
 }
 
 HRESULT CScanEngine::Stop() {

@@ -21,6 +21,17 @@ std::unique_ptr<CZDrive> CZDrive::Create(int scanMode) {
   }
 }
 
+bool CZDrive::MovesInMode(int scanMode) {
+  switch (scanMode) {
+    case eScanModeZScanFocus: case eScanModeZScanOnTheFly: case eScanModeZScanScanner: case eScanModeStackFocus:
+    case eScanModeStackOnTheFly: case eScanModeStackScanner: case eScanModeZSplineFocus:
+    case eScanModeZSplineOnTheFly: case eScanModeZSplineScanner:
+      return true;
+    default:
+      return false;
+  }
+}
+
 BOOL CZDrive::Attach(const CScanParameterSet* set, CHardwareAccess* access, const CScanHardwareModel* model,
                      CRITICAL_SECTION* lock) {
   if (IsAttached() || !set || !access || !model) return FALSE;

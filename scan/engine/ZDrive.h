@@ -22,8 +22,9 @@ class CZDrive {
  public:
   virtual ~CZDrive() = default;
 
-  // The drive a scan mode moves; null for a mode without one.
+  // The drive a scan mode moves; null for a mode without one (or without memory).
   static std::unique_ptr<CZDrive> Create(int scanMode);
+  static bool MovesInMode(int scanMode);
 
   // FALSE when already attached or an object is missing.
   BOOL Attach(const CScanParameterSet* set, CHardwareAccess* access, const CScanHardwareModel* model,

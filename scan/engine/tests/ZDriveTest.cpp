@@ -74,6 +74,7 @@ TEST_F(ZDriveTest, EachScanModeMovesItsDrive) {
   };
   for (const Row& row : rows) {
     std::unique_ptr<CZDrive> drive = CZDrive::Create(row.mode);
+    EXPECT_EQ(CZDrive::MovesInMode(row.mode), row.kind != nullptr) << "mode " << row.mode;
     if (!row.kind) {
       EXPECT_EQ(drive, nullptr) << "mode " << row.mode;
       continue;
