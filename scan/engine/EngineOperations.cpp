@@ -192,7 +192,7 @@ HRESULT CEngineOperations::GetScanState(long* state) {
   return hr;
 }
 
-HRESULT CEngineOperations::StartBleach() { return E_NOTIMPL; }
+HRESULT CEngineOperations::StartBleach() { return m_engine.StartBleach(); }
 HRESULT CEngineOperations::StartDdsCorrection(int, int) { return E_NOTIMPL; }
 HRESULT CEngineOperations::StartAutoBrightnessContrast(int, int) { return E_NOTIMPL; }
 HRESULT CEngineOperations::StartReadBack(int, bool) { return E_NOTIMPL; }

@@ -105,6 +105,10 @@ class CScanEngine : public IHardwareEventOwner {
   HRESULT StartScan(CEngineThread* worker, BOOL continuous);
   HRESULT StartSingleGrab() { return StartScan(nullptr, FALSE); }
   HRESULT StartContinuousGrab() { return StartScan(nullptr, TRUE); }
+  // While a time series runs: its stage bleach (E_UNEXPECTED when it has
+  // none or it cannot start); while another scan runs E_ACCESSDENIED;
+  // otherwise a bleach on its own worker, E_FAIL when it does not start.
+  HRESULT StartBleach();
   // Ask the worker; neither waits. S_OK without worker.
   HRESULT Stop();
   HRESULT Finish();

@@ -4,6 +4,7 @@
 #include "interfaces/scan/ScanParameterTypes.h"
 #include "interfaces/scan/YrelRastrion.h"
 #include "platform/base/SectionLock.h"
+#include "scan/engine/BleachWorker.h"
 #include "scan/engine/ScanEngine.h"
 #include "scan/engine/ScanWorker.h"
 #include "scan/jobs/ImageAcquisitionJob.h"
@@ -88,6 +89,38 @@ HRESULT CScanEngine::StartScan(CEngineThread* worker, BOOL continuous) {
   if (own) m_ownWorker.reset();
   m_worker = nullptr;
   return E_FAIL;
+}
+
+HRESULT CScanEngine::StartBleach() {
+  std::unique_ptr<CTimeSeriesController> lastSeries;
+  std::unique_ptr<CZDrive> lastDrive;
+  SectionLock hold(m_lock);
+  if (IsScanning()) {
+    if (!m_timeSeries) return E_ACCESSDENIED;
+    return m_timeSeries->TriggerBleach() ? S_OK : E_UNEXPECTED;
+  }
+  if (!m_setup) return E_UNEXPECTED;
+  m_jobGroup.reset();
+  if (m_worker == m_ownWorker.get()) m_ownWorker.reset();
+  m_worker = nullptr;
+  lastSeries = std::move(m_timeSeries);
+  lastDrive = std::move(m_zDrive);
+  m_ownWorker.reset(new (std::nothrow) CBleachWorker);
+  if (!m_ownWorker) return E_OUTOFMEMORY;
+  m_ownWorker->Notifier().SetParent(&m_notifier);
+  m_worker = m_ownWorker.get();
+  CEngineRun run;
+  run.setup = m_setup.get();
+  run.apply = m_applyStep;
+  run.parameters = &m_setup->RunningSet();
+  run.model = m_model.get();
+  run.access = m_access.get();
+  run.shutters = m_shutters.get();
+  run.errors = m_errors.get();
+  run.eventThread = m_eventThread.get();
+  run.lock = &m_lock;
+  // A worker that does not start stays current and idle.
+  return m_worker->Start(run) ? S_OK : E_FAIL;
 }
 
 HRESULT CScanEngine::MakeScanParts(CScanParameterSet& set) {

@@ -395,8 +395,12 @@ TEST_F(ScanEngineScan, TheCompatibilityOperationsReachTheSetupAndTheEngine) {
   EXPECT_EQ(ops.RemoveEvents(&event, 1), E_INVALIDARG) << "none queued";
   EXPECT_EQ(ops.SendTriggerOut(4), E_INVALIDARG);
   EXPECT_EQ(ops.ActivateTimer(0), E_INVALIDARG) << "the running set has no timers";
+  // A bleach runs on its own worker: the engine scans, the compatibility object does not grab.
+  ASSERT_EQ(ops.StartBleach(), S_OK);
+  EXPECT_FALSE(ops.IsScanning());
+  EXPECT_EQ(ops.StartBleach(), E_ACCESSDENIED) << "one run at a time";
+  ASSERT_TRUE(Within(100000, [&] { return !engine.IsScanning(); }));
   // Runs not built are refused, never reported as started.
-  EXPECT_EQ(ops.StartBleach(), E_NOTIMPL);
   EXPECT_EQ(ops.StartReadBack(1, false), E_NOTIMPL);
   double length = 0.0;
   EXPECT_EQ(ops.GetNoodleLength(&length), E_FAIL);
