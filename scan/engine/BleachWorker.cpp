@@ -54,7 +54,13 @@ BOOL CBleachWorker::Stop() {
   if (!m_lock) return TRUE;
   CEngineLockHold hold(m_lock);
   if (!IsRunning() || !m_run.access) return TRUE;
-  return m_run.access->DspStopScan();
+  // The thread ends at its next look whatever the unit reports.
+  RequestStop();
+  try {
+    return m_run.access->DspStopScan();
+  } catch (const CHardwareComError&) {
+    return FALSE;
+  }
 }
 
 void CBleachWorker::OnDspEvent(int eventType, double, int, double) {

@@ -23,7 +23,8 @@ class CBleachWorker : public CEngineThread, public IDspEventListener {
   ~CBleachWorker() override;
 
   BOOL Start(const CEngineRun& run) override;
-  // Stops the unit's bleach while the thread runs; TRUE otherwise.
+  // Stops the unit's bleach and ends the thread within a poll; TRUE when
+  // nothing runs.
   BOOL Stop() override;
   BOOL Finish() override { return TRUE; }
   void OnDspEvent(int eventType, double eventTime, int origin, double timeInterval) override;

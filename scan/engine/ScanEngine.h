@@ -34,6 +34,7 @@
 #include "scan/hardware/HardwareRef.h"
 #include "scan/hardware/ScanHardwareModel.h"
 #include "scan/jobs/JobGroup.h"
+#include "scan/jobs/ReadBackCalibration.h"
 #include "scan/setup/LaserShutterControl.h"
 #include "scan/setup/ScanSetup.h"
 
@@ -115,6 +116,11 @@ class CScanEngine : public IHardwareEventOwner {
   BOOL IsScanning();
   BOOL IsGrabbing();
   CJobGroup* GetJobGroup();
+  // The read-back calibration, made on first use and kept for the engine's
+  // life; null without memory.
+  CReadBackCalibration* GetReadBackCalibration();
+  // The measured path's length; E_FAIL before any calibration exists.
+  HRESULT GetNoodleLength(double* length);
   // The time series and Z drive of the last start; null without.
   CTimeSeriesController* GetTimeSeries();
   CZDrive* GetZDrive();
@@ -149,6 +155,7 @@ class CScanEngine : public IHardwareEventOwner {
   std::unique_ptr<CJobGroup> m_jobGroup;        // of the last start; kept for its progress
   std::unique_ptr<CTimeSeriesController> m_timeSeries;  // of the last start with a time series
   std::unique_ptr<CZDrive> m_zDrive;                    // of the last stack or Z scan
+  std::unique_ptr<CReadBackCalibration> m_readBack;
   std::unique_ptr<CEngineThread> m_ownWorker;   // the default worker of the last start
   CEngineThread* m_worker = nullptr;            // the current worker, own or given
 

@@ -137,6 +137,20 @@ HRESULT CScanEngine::MakeScanParts(CScanParameterSet& set) {
   return m_timeSeries->SetPause(m_pause) ? S_OK : E_FAIL;
 }
 
+CReadBackCalibration* CScanEngine::GetReadBackCalibration() {
+  SectionLock hold(m_lock);
+  if (!m_readBack) m_readBack.reset(new (std::nothrow) CReadBackCalibration);
+  return m_readBack.get();
+}
+
+HRESULT CScanEngine::GetNoodleLength(double* length) {
+  if (!length) return E_INVALIDARG;
+  SectionLock hold(m_lock);
+  if (!m_readBack) return E_FAIL;
+  *length = m_readBack->GetPathLength();
+  return S_OK;
+}
+
 CTimeSeriesController* CScanEngine::GetTimeSeries() {
   SectionLock hold(m_lock);
   return m_timeSeries.get();

@@ -96,8 +96,7 @@ TEST_F(BleachWorkerTest, StopStopsTheUnitAndTheWorkerEndsWithinAPoll) {
   DeviceCalls();
   ASSERT_TRUE(worker.Stop());
   EXPECT_EQ(Count(DeviceCalls(), "Dsp1.StopScan()"), 1);
-  // The double keeps bleaching: the stop request ends the worker.
-  worker.RequestStop();
+  // The double keeps saying it bleaches: the stop alone ends the worker.
   EXPECT_LE(RunToEnd(worker), 100u);
   EXPECT_EQ(FocusCommands(DeviceCalls()), Calls{"Focus.put_dPosition(200)"});
   EXPECT_EQ(setup.LockFlags().Get(EScanLock::kHoldScanSize), 0);
