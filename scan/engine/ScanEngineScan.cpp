@@ -8,6 +8,7 @@
 #include "scan/engine/ScanEngine.h"
 #include "scan/engine/ScanWorker.h"
 #include "scan/jobs/ImageAcquisitionJob.h"
+#include "scan/jobs/MeanOfRoisJob.h"
 
 using yrel::platform::SectionLock;
 
@@ -22,7 +23,11 @@ HRESULT CScanEngine::MakeSlotJob(const CDestinationSlot& slot, int mode, std::un
     if (mode >= eScanModeSpline && mode <= eScanModeReadBack) return E_NOTIMPL;
     return E_UNEXPECTED;
   }
-  if (slot.type == eDestinationImageMeanOfRois && mode >= eScanModeFrame && mode <= eScanModeStackScanner)
+  if (slot.type == eDestinationImageMeanOfRois && mode == eScanModeFrame) {
+    job.reset(new (std::nothrow) CMeanOfRoisJob);
+    return job ? S_OK : E_OUTOFMEMORY;
+  }
+  if (slot.type == eDestinationImageMeanOfRois && mode > eScanModeFrame && mode <= eScanModeStackScanner)
     return E_NOTIMPL;
   return S_OK;
 }
