@@ -192,14 +192,36 @@ HRESULT CEngineOperations::GetScanState(long* state) {
   return hr;
 }
 
-HRESULT CEngineOperations::StartBleach() { return E_NOTIMPL; }
+HRESULT CEngineOperations::StartBleach() { return m_engine.StartBleach(); }
 HRESULT CEngineOperations::StartDdsCorrection(int, int) { return E_NOTIMPL; }
 HRESULT CEngineOperations::StartAutoBrightnessContrast(int, int) { return E_NOTIMPL; }
 HRESULT CEngineOperations::StartReadBack(int, bool) { return E_NOTIMPL; }
 HRESULT CEngineOperations::StartAuxiliaryWorker() { return E_NOTIMPL; }
 bool CEngineOperations::ReadBackVector(std::vector<uint16_t>&, std::vector<uint16_t>&) { return false; }
-bool CEngineOperations::GetReadBackCalibration(int, double&) { return false; }
-bool CEngineOperations::SetReadBackCalibration(int, double) { return false; }
+// which: 0 offset X, 1 offset Y, 2 factor X, 3 factor Y.
+bool CEngineOperations::GetReadBackCalibration(int which, double& value) {
+  CReadBackCalibration* calibration = m_engine.GetReadBackCalibration();
+  if (!calibration) return false;
+  switch (which) {
+    case 0: value = calibration->GetOffsetX(); return true;
+    case 1: value = calibration->GetOffsetY(); return true;
+    case 2: value = calibration->GetFactorX(); return true;
+    case 3: value = calibration->GetFactorY(); return true;
+    default: return false;
+  }
+}
+
+bool CEngineOperations::SetReadBackCalibration(int which, double value) {
+  CReadBackCalibration* calibration = m_engine.GetReadBackCalibration();
+  if (!calibration) return false;
+  switch (which) {
+    case 0: calibration->SetOffsetX(value); return true;
+    case 1: calibration->SetOffsetY(value); return true;
+    case 2: calibration->SetFactorX(value); return true;
+    case 3: calibration->SetFactorY(value); return true;
+    default: return false;
+  }
+}
 
 HRESULT CEngineOperations::ActivateTimer(long index) { return m_engine.ActivateTimer(LONG(index)); }
 HRESULT CEngineOperations::ActivateMarker(long index) { return m_engine.ActivateMarker(LONG(index)); }
@@ -244,6 +266,6 @@ uint64_t CEngineOperations::GetBytesGrabbed() {
 }
 
 // Only a spline job knows a path length, and none is built.
-HRESULT CEngineOperations::GetNoodleLength(double* length) { return length ? E_FAIL : E_INVALIDARG; }
+HRESULT CEngineOperations::GetNoodleLength(double* length) { return m_engine.GetNoodleLength(length); }
 
 CChannelMap* CEngineOperations::GetChannelMap(int image) { return m_engine.GetDestinationChannelMap(image); }

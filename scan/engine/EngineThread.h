@@ -19,6 +19,8 @@ class CLaserShutterControl;
 class CScanHardwareModel;
 class CScanParameterSet;
 class CScanSetup;
+class CTimeSeriesController;
+class CZDrive;
 class IScanSetupOperations;
 
 // What a worker is handed for one run; every pointer is owned by the engine
@@ -34,6 +36,8 @@ struct CEngineRun {
   CLaserShutterControl* shutters = nullptr;
   CErrorMessageList* errors = nullptr;
   CHardwareEventThread* eventThread = nullptr;
+  CTimeSeriesController* timeSeries = nullptr;  // with a time series
+  CZDrive* zDrive = nullptr;                    // in a stack or Z scan
   CRITICAL_SECTION* lock = nullptr;
 };
 

@@ -3,20 +3,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "scan/engine/EngineLockHold.h"
 #include "scan/hardware/HardwareAccess.h"
 
-// Holds the engine's lock when there is one.
-class CHardwareEventThread::Hold {
+class CHardwareEventThread::Hold : public CEngineLockHold {
  public:
-  explicit Hold(CRITICAL_SECTION* lock) : m_lock(lock) {
-    if (m_lock) EnterCriticalSection(m_lock);
-  }
-  ~Hold() {
-    if (m_lock) LeaveCriticalSection(m_lock);
-  }
-
- private:
-  CRITICAL_SECTION* m_lock;
+  using CEngineLockHold::CEngineLockHold;
 };
 
 CHardwareEventThread::CHardwareEventThread() = default;

@@ -11,6 +11,8 @@ struct CScanEngine::Parts {
   std::unique_ptr<CEngineThread> ownWorker;
   CEngineThread* givenWorker = nullptr;
   std::unique_ptr<CJobGroup> jobGroup;
+  std::unique_ptr<CTimeSeriesController> timeSeries;
+  std::unique_ptr<CZDrive> zDrive;
   std::unique_ptr<CHardwareEventThread> eventThread;
   std::vector<std::unique_ptr<CDestinationSlot>> destinations;
   std::unique_ptr<CLaserShutterControl> shutters;
@@ -36,6 +38,8 @@ void CScanEngine::Teardown() {
     if (m_worker != parts.ownWorker.get()) parts.givenWorker = m_worker;
     m_worker = nullptr;
     parts.jobGroup = std::move(m_jobGroup);
+    parts.timeSeries = std::move(m_timeSeries);
+    parts.zDrive = std::move(m_zDrive);
     parts.eventThread = std::move(m_eventThread);
     parts.destinations = std::move(m_destinations);
     m_destinations.clear();
@@ -56,6 +60,8 @@ void CScanEngine::Teardown() {
   if (parts.givenWorker)
     while (parts.givenWorker->CScanThread::Stop(5000) == CScanThread::kStillActive && parts.givenWorker->IsRunning()) {
     }
+  parts.timeSeries.reset();
+  parts.zDrive.reset();
   parts.eventThread.reset();
   parts.destinations.clear();
   parts.jobGroup.reset();
@@ -267,19 +273,22 @@ HRESULT CScanEngine::ActivateTimer(LONG index) {
   SectionLock hold(m_lock);
   if (!m_setup) return E_FAIL;
   if (index < 0 || index >= m_setup->RunningSet().GetTimerCount()) return E_INVALIDARG;
-  return E_FAIL;
+  if (!m_timeSeries || !IsScanning()) return E_FAIL;
+  return m_timeSeries->ActivateTimer(index) ? S_OK : E_FAIL;
 }
 
 HRESULT CScanEngine::ActivateMarker(LONG index) {
   SectionLock hold(m_lock);
   if (!m_setup) return E_FAIL;
   if (index < 0 || index >= m_setup->RunningSet().GetMarkerCount()) return E_INVALIDARG;
-  return E_FAIL;
+  if (!m_timeSeries || !IsScanning()) return E_FAIL;
+  return m_timeSeries->ActivateMarker(index) ? S_OK : E_FAIL;
 }
 
 HRESULT CScanEngine::TimeSeriesPause(BOOL pause) {
   SectionLock hold(m_lock);
   m_pause = pause ? TRUE : FALSE;
+  if (m_timeSeries && IsScanning() && !m_timeSeries->SetPause(m_pause)) return E_FAIL;
   return S_OK;
 }
 

@@ -28,10 +28,13 @@
 #include "scan/engine/EventNotifier.h"
 #include "scan/engine/HardwareEventOwner.h"
 #include "scan/engine/HardwareEventThread.h"
+#include "scan/engine/TimeSeriesController.h"
+#include "scan/engine/ZDrive.h"
 #include "scan/hardware/HardwareAccess.h"
 #include "scan/hardware/HardwareRef.h"
 #include "scan/hardware/ScanHardwareModel.h"
 #include "scan/jobs/JobGroup.h"
+#include "scan/jobs/ReadBackCalibration.h"
 #include "scan/setup/LaserShutterControl.h"
 #include "scan/setup/ScanSetup.h"
 
@@ -86,10 +89,12 @@ class CScanEngine : public IHardwareEventOwner {
   HRESULT EnableTriggerInEvent(LONG pin, BOOL enable);
   HRESULT GetErrorMessage(LONG* type, BSTR* text, double* time);
   // E_INVALIDARG for an index outside the current set's timers (markers);
-  // else E_FAIL: no time-series controller runs. E_FAIL without set-up.
+  // E_FAIL without set-up, without a running time series or when the
+  // trigger output cannot be fired.
   HRESULT ActivateTimer(LONG index);
   HRESULT ActivateMarker(LONG index);
-  // Stores the pause flag for the next time series; S_OK.
+  // Stores the pause flag, applied at every start of a time series and at
+  // once to one that runs; E_FAIL when the running one cannot take it.
   HRESULT TimeSeriesPause(BOOL pause);
   BOOL GetTimeSeriesPause();
   void SetNoStackInterval(bool noInterval);
@@ -101,12 +106,24 @@ class CScanEngine : public IHardwareEventOwner {
   HRESULT StartScan(CEngineThread* worker, BOOL continuous);
   HRESULT StartSingleGrab() { return StartScan(nullptr, FALSE); }
   HRESULT StartContinuousGrab() { return StartScan(nullptr, TRUE); }
+  // While a time series runs: its stage bleach (E_UNEXPECTED when it has
+  // none or it cannot start); while another scan runs E_ACCESSDENIED;
+  // otherwise a bleach on its own worker, E_FAIL when it does not start.
+  HRESULT StartBleach();
   // Ask the worker; neither waits. S_OK without worker.
   HRESULT Stop();
   HRESULT Finish();
   BOOL IsScanning();
   BOOL IsGrabbing();
   CJobGroup* GetJobGroup();
+  // The read-back calibration, made on first use and kept for the engine's
+  // life; null without memory.
+  CReadBackCalibration* GetReadBackCalibration();
+  // The measured path's length; E_FAIL before any calibration exists.
+  HRESULT GetNoodleLength(double* length);
+  // The time series and Z drive of the last start; null without.
+  CTimeSeriesController* GetTimeSeries();
+  CZDrive* GetZDrive();
   // Bytes grabbed over bytes to grab; 0 when unknown.
   double GetProgress();
   HRESULT GetProgressCoordinates(LONG* y, LONG* z, LONG* time, LONG* track, LONG* channel, LONG* average,
@@ -136,9 +153,14 @@ class CScanEngine : public IHardwareEventOwner {
   std::unique_ptr<CHardwareEventThread> m_eventThread;
   std::vector<std::unique_ptr<CDestinationSlot>> m_destinations;
   std::unique_ptr<CJobGroup> m_jobGroup;        // of the last start; kept for its progress
+  std::unique_ptr<CTimeSeriesController> m_timeSeries;  // of the last start with a time series
+  std::unique_ptr<CZDrive> m_zDrive;                    // of the last stack or Z scan
+  std::unique_ptr<CReadBackCalibration> m_readBack;
   std::unique_ptr<CEngineThread> m_ownWorker;   // the default worker of the last start
   CEngineThread* m_worker = nullptr;            // the current worker, own or given
 
   // The job a bound slot gets for the scan mode; null with S_OK for none.
   HRESULT MakeSlotJob(const CDestinationSlot& slot, int mode, std::unique_ptr<CAcquisitionJob>& job);
+  // The Z drive of the scan mode and, with a time series, its controller.
+  HRESULT MakeScanParts(CScanParameterSet& set);
 };

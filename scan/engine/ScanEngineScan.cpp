@@ -4,9 +4,11 @@
 #include "interfaces/scan/ScanParameterTypes.h"
 #include "interfaces/scan/YrelRastrion.h"
 #include "platform/base/SectionLock.h"
+#include "scan/engine/BleachWorker.h"
 #include "scan/engine/ScanEngine.h"
 #include "scan/engine/ScanWorker.h"
 #include "scan/jobs/ImageAcquisitionJob.h"
+#include "scan/jobs/MeanOfRoisJob.h"
 
 using yrel::platform::SectionLock;
 
@@ -21,18 +23,28 @@ HRESULT CScanEngine::MakeSlotJob(const CDestinationSlot& slot, int mode, std::un
     if (mode >= eScanModeSpline && mode <= eScanModeReadBack) return E_NOTIMPL;
     return E_UNEXPECTED;
   }
-  if (slot.type == eDestinationImageMeanOfRois && mode >= eScanModeFrame && mode <= eScanModeStackScanner)
+  if (slot.type == eDestinationImageMeanOfRois && mode == eScanModeFrame) {
+    job.reset(new (std::nothrow) CMeanOfRoisJob);
+    return job ? S_OK : E_OUTOFMEMORY;
+  }
+  if (slot.type == eDestinationImageMeanOfRois && mode > eScanModeFrame && mode <= eScanModeStackScanner)
     return E_NOTIMPL;
   return S_OK;
 }
 
 HRESULT CScanEngine::StartScan(CEngineThread* worker, BOOL continuous) {
+  // The last scan's series and drive go after the lock is left: the
+  // series' thread may still want the lock on its way out.
+  std::unique_ptr<CTimeSeriesController> lastSeries;
+  std::unique_ptr<CZDrive> lastDrive;
   SectionLock hold(m_lock);
   if (IsScanning() || !m_setup) return E_ACCESSDENIED;
   CScanParameterSet& set = m_setup->RunningSet();
   // The previous worker has ended (not scanning), so deleting it waits for nothing.
   if (m_worker == m_ownWorker.get()) m_ownWorker.reset();
   m_worker = nullptr;
+  lastSeries = std::move(m_timeSeries);
+  lastDrive = std::move(m_zDrive);
   m_jobGroup.reset(new (std::nothrow) CJobGroup);
   if (!m_jobGroup) return E_OUTOFMEMORY;
   int mode = set.GetScanScanMode();
@@ -54,6 +66,8 @@ HRESULT CScanEngine::StartScan(CEngineThread* worker, BOOL continuous) {
     if (!made->SetDestinationImage(slot.binding.get()) || !made->SetSetup(m_setup.get())) return E_UNEXPECTED;
     if (slot.channelMap && !made->SetChannelMap(*slot.channelMap)) return E_UNEXPECTED;
   }
+  HRESULT hr = MakeScanParts(set);
+  if (FAILED(hr)) return hr;
   bool own = worker == nullptr;
   if (own) {
     m_ownWorker.reset(new (std::nothrow) CScanWorker);
@@ -73,11 +87,83 @@ HRESULT CScanEngine::StartScan(CEngineThread* worker, BOOL continuous) {
   run.shutters = m_shutters.get();
   run.errors = m_errors.get();
   run.eventThread = m_eventThread.get();
+  run.timeSeries = m_timeSeries.get();
+  run.zDrive = m_zDrive.get();
   run.lock = &m_lock;
   if (worker->Start(run)) return S_OK;
   if (own) m_ownWorker.reset();
   m_worker = nullptr;
   return E_FAIL;
+}
+
+HRESULT CScanEngine::StartBleach() {
+  std::unique_ptr<CTimeSeriesController> lastSeries;
+  std::unique_ptr<CZDrive> lastDrive;
+  SectionLock hold(m_lock);
+  if (IsScanning()) {
+    if (!m_timeSeries) return E_ACCESSDENIED;
+    return m_timeSeries->TriggerBleach() ? S_OK : E_UNEXPECTED;
+  }
+  if (!m_setup) return E_UNEXPECTED;
+  m_jobGroup.reset();
+  if (m_worker == m_ownWorker.get()) m_ownWorker.reset();
+  m_worker = nullptr;
+  lastSeries = std::move(m_timeSeries);
+  lastDrive = std::move(m_zDrive);
+  m_ownWorker.reset(new (std::nothrow) CBleachWorker);
+  if (!m_ownWorker) return E_OUTOFMEMORY;
+  m_ownWorker->Notifier().SetParent(&m_notifier);
+  m_worker = m_ownWorker.get();
+  CEngineRun run;
+  run.setup = m_setup.get();
+  run.apply = m_applyStep;
+  run.parameters = &m_setup->RunningSet();
+  run.model = m_model.get();
+  run.access = m_access.get();
+  run.shutters = m_shutters.get();
+  run.errors = m_errors.get();
+  run.eventThread = m_eventThread.get();
+  run.lock = &m_lock;
+  // A worker that does not start stays current and idle.
+  return m_worker->Start(run) ? S_OK : E_FAIL;
+}
+
+HRESULT CScanEngine::MakeScanParts(CScanParameterSet& set) {
+  m_zDrive = CZDrive::Create(set.GetScanScanMode());
+  if (CZDrive::MovesInMode(set.GetScanScanMode()) && !m_zDrive) return E_OUTOFMEMORY;
+  if (m_zDrive && !m_zDrive->Attach(&set, m_access.get(), m_model.get(), &m_lock)) return E_FAIL;
+  if (!set.GetScanTimeSeries()) return S_OK;
+  m_timeSeries.reset(new (std::nothrow) CTimeSeriesController);
+  if (!m_timeSeries) return E_OUTOFMEMORY;
+  if (!m_timeSeries->Attach(&set, m_setup.get(), m_model.get(), m_access.get(), m_shutters.get(),
+                            m_eventThread.get(), m_zDrive.get(), &m_lock))
+    return E_FAIL;
+  // The client's pause holds from the start.
+  return m_timeSeries->SetPause(m_pause) ? S_OK : E_FAIL;
+}
+
+CReadBackCalibration* CScanEngine::GetReadBackCalibration() {
+  SectionLock hold(m_lock);
+  if (!m_readBack) m_readBack.reset(new (std::nothrow) CReadBackCalibration);
+  return m_readBack.get();
+}
+
+HRESULT CScanEngine::GetNoodleLength(double* length) {
+  if (!length) return E_INVALIDARG;
+  SectionLock hold(m_lock);
+  if (!m_readBack) return E_FAIL;
+  *length = m_readBack->GetPathLength();
+  return S_OK;
+}
+
+CTimeSeriesController* CScanEngine::GetTimeSeries() {
+  SectionLock hold(m_lock);
+  return m_timeSeries.get();
+}
+
+CZDrive* CScanEngine::GetZDrive() {
+  SectionLock hold(m_lock);
+  return m_zDrive.get();
 }
 
 HRESULT CScanEngine::Stop() {

@@ -7,6 +7,9 @@
 #include "platform/base/SectionLock.h"
 #include "scan/automation/ScanSetupOperations.h"
 #include "scan/engine/ErrorMessageList.h"
+#include "scan/engine/HardwareEventThread.h"
+#include "scan/engine/TimeSeriesController.h"
+#include "scan/engine/ZDrive.h"
 #include "scan/hardware/HardwareAccess.h"
 #include "scan/hardware/HardwareComError.h"
 #include "scan/jobs/AcquisitionJob.h"
@@ -20,10 +23,18 @@ using yrel::scan::queries::IsSinglePassScan;
 
 namespace {
 constexpr long kFlagContinuous = 1;
+constexpr long kFlagOnDemand = 2;
 constexpr long kFlagReadBack = 4;
 constexpr long kFlagUseRoiDescription = 8;
+constexpr long kFlagUseZScanner = 32;
+constexpr long kFlagIntervalIsScanPeriod = 64;
+constexpr long kFlagIntervalIsPause = 128;
 constexpr long kFlagUnderEventControl = 256;
+constexpr long kFlagBleachOnEvent = 512;
 constexpr DWORD kIdleSleepMs = 10;
+constexpr double kTrackReadySeconds = 6.0;
+
+double SecondsSince(DWORD tick) { return double(GetTickCount() - tick) * 0.001; }
 }  // namespace
 
 CScanWorker::~CScanWorker() { EndThread(); }
@@ -47,6 +58,17 @@ BOOL CScanWorker::Prepare(const CEngineRun& run) {
   m_lock = run.lock;
   m_dataComplete = FALSE;
   if (!SetUpFirstTrack()) {
+    Clear();
+    return FALSE;
+  }
+  if (m_run.zDrive) {
+    m_run.zDrive->SetLineTime(m_run.setup->GetLineTime(false));
+    if (!StartVolume(TRUE)) {
+      Clear();
+      return FALSE;
+    }
+  }
+  if (TimeSeriesActive() && !m_run.timeSeries->Prepare()) {
     Clear();
     return FALSE;
   }
@@ -88,7 +110,20 @@ void CScanWorker::WarnOfUnreadyHardware() {
 BOOL CScanWorker::Stop() {
   if (!m_lock) return TRUE;
   SectionLock hold(*m_lock);
-  return IsRunning() ? RequestStop() : TRUE;
+  BOOL ok = IsRunning() ? RequestStop() : TRUE;
+  if (m_run.timeSeries && m_run.timeSeries->IsRunning() && !m_run.timeSeries->RequestStop()) ok = FALSE;
+  return ok;
+}
+
+bool CScanWorker::TimeSeriesActive() const {
+  return m_run.timeSeries && m_run.parameters && m_run.parameters->GetScanTimeSeries();
+}
+
+BOOL CScanWorker::StartVolume(BOOL first) {
+  const DWORD begin = GetTickCount();
+  if (!m_run.zDrive->Start(first)) return FALSE;
+  m_run.target->AddTiming(SecondsSince(begin));
+  return m_run.setup->SetStackPlane(0) ? TRUE : FALSE;
 }
 
 BOOL CScanWorker::Finish() {
@@ -107,10 +142,17 @@ void CScanWorker::Clear() {
 BOOL CScanWorker::ComputeStartFlags(long* flags) {
   if (!flags || !m_run.parameters || !m_run.target || !m_run.model) return FALSE;
   const CScanParameterSet* set = m_run.parameters;
-  bool single = IsSinglePassScan(set, m_run.model) != 0;
-  bool roi = m_run.target->UsesScanRegions() && set->GetScanUseScanRois();
-  // No time-series controller runs here, so the sequence is the continuous bit alone.
-  long sequence = m_run.continuous ? kFlagContinuous : 0;
+  const bool single = IsSinglePassScan(set, m_run.model) != 0;
+  const bool roi = m_run.target->UsesScanRegions() && set->GetScanUseScanRois();
+  const bool series = TimeSeriesActive();
+  const bool pause = series && set->GetTimeSeriesIntervalIsTreatedAsPause();
+  const int startEvent = set->GetTimeSeriesStartEvent();
+  const bool event = series && ((startEvent == eTimeSeriesTrigger && set->GetTimeSeriesStartTriggerIn() > 0) ||
+                                startEvent == eTimeSeriesClock || startEvent == eTimeSeriesDuration);
+  const long tail = (pause ? kFlagIntervalIsPause : 0) | (m_run.continuous ? kFlagContinuous : 0) |
+                    (event ? kFlagUnderEventControl : 0);
+  const long sequence = (series ? kFlagBleachOnEvent | kFlagIntervalIsScanPeriod : 0) | tail;
+  const long regions = roi ? kFlagUseRoiDescription : 0;
   long result = 0;
   switch (set->GetScanScanMode()) {
     case eScanModePoint: case eScanModeLine: case eScanModeSpline:
@@ -119,11 +161,25 @@ BOOL CScanWorker::ComputeStartFlags(long* flags) {
     case eScanModeSplineReadBack: case eScanModeReadBack:
       result = kFlagReadBack | (single ? sequence : 0);
       break;
+    case eScanModeZScanFocus: case eScanModeZSplineFocus:
+      result = single ? kFlagOnDemand : 0;
+      break;
+    case eScanModeZScanOnTheFly: case eScanModeStackOnTheFly: case eScanModeZSplineOnTheFly:
+      result = 0;
+      break;
+    case eScanModeZScanScanner: case eScanModeZSplineScanner:
+      result = single ? kFlagUseZScanner | sequence : kFlagUseZScanner;
+      break;
     case eScanModeFrame:
-      result = (single ? sequence : 0) | (roi ? kFlagUseRoiDescription : 0);
+      result = (single ? sequence : 0) | regions;
+      break;
+    case eScanModeStackFocus:
+      result = regions;
+      break;
+    case eScanModeStackScanner:
+      result = (single ? sequence | kFlagUseZScanner : 0) | regions;
       break;
     default:
-      // Z drives and stacks need parts not built yet.
       return FALSE;
   }
   *flags = result;
@@ -131,10 +187,15 @@ BOOL CScanWorker::ComputeStartFlags(long* flags) {
 }
 
 DWORD CScanWorker::Run() {
-  BOOL result = GrabLoop();
+  // The series hears the unit's events while the scan runs; without them it
+  // cannot run, and neither does the scan.
+  bool listening = true;
+  if (m_run.eventThread && m_run.timeSeries) listening = m_run.eventThread->AddListener(m_run.timeSeries) != 0;
+  BOOL result = listening ? GrabLoop() : FALSE;
   if (m_run.shutters) m_run.shutters->SetScanning(false);
   if (m_lock) {
     SectionLock hold(*m_lock);
+    if (listening && m_run.eventThread && m_run.timeSeries) m_run.eventThread->RemoveListener(m_run.timeSeries);
     ReleaseScanHold();
     Clear();
   }
@@ -152,13 +213,18 @@ BOOL CScanWorker::GrabLoop() {
     SectionLock hold(*m_lock);
     started = jobs->Start(m_run.continuous) != 0;
   }
+  const bool series = TimeSeriesActive();
   try {
-    if (started && ComputeStartFlags(&flags) && access->DspStartScan(flags)) {
+    if (started && ComputeStartFlags(&flags) && (!series || m_run.timeSeries->Begin()) && CheckZDrive() &&
+        access->DspStartScan(flags) && (!series || m_run.timeSeries->Resume())) {
       for (;;) {
         bool working = access->DspIsGrabbing() != 0;
         long bytes = 0;
         if (!ProcessNextBuffer(&bytes)) break;
-        if (bytes > 0 && jobs->GetProgressY() == 0 && !m_dataComplete && !RestartScan(flags)) break;
+        // A frame has just been completed.
+        if (bytes > 0 && jobs->GetProgressY() == 0 && !m_dataComplete &&
+            !(NextSection() && NextTrack() && NextTimePoint() && CheckZDrive() && RestartScan(flags)))
+          break;
         if (bytes == 0 && !working) {
           ranOut = true;
           break;
@@ -172,12 +238,20 @@ BOOL CScanWorker::GrabLoop() {
   // A failing stop still releases every buffer and stops the jobs.
   BOOL stopped = TRUE;
   try {
-    if (!ranOut) {
-      stopped = access->DspStopScan();
-      Drain();
-    }
+    if (!ranOut) stopped = access->DspStopScan();
+    if (m_run.zDrive) m_run.zDrive->Finish();
+    if (!ranOut) Drain();
     access->DspCleanupEventBuffer();
     access->DspCleanupTimestampBuffer();
+  } catch (const CHardwareComError&) {
+    stopped = FALSE;
+  }
+  if (series) {
+    m_run.timeSeries->End(jobs->GetProgressTime());
+    m_run.timeSeries->SetPause(FALSE);
+  }
+  try {
+    if (m_run.zDrive && !access->DspIsGrabbing()) m_run.setup->SetStackPlane(0);
   } catch (const CHardwareComError&) {
     stopped = FALSE;
   }
@@ -207,10 +281,106 @@ void CScanWorker::Drain() {
 BOOL CScanWorker::RestartScan(long flags) {
   if (!m_run.target || !m_run.parameters || !m_run.model || !m_run.access) return FALSE;
   CAcquisitionJob* jobs = m_run.target;
-  bool inside = jobs->GetProgressZ() != 0 || jobs->GetProgressAverage() != 0 || jobs->GetProgressTrack() != 0;
-  if (!m_run.continuous && (!inside || jobs->GetProgressCycle() > 0)) return TRUE;
-  if (IsSinglePassScan(m_run.parameters, m_run.model)) return TRUE;
-  return m_run.access->DspStartScan(flags & ~kFlagUnderEventControl);
+  const int z = jobs->GetProgressZ(), average = jobs->GetProgressAverage(), cycle = jobs->GetProgressCycle();
+  const bool inside = z != 0 || average != 0 || jobs->GetProgressTrack() != 0;
+  if (!m_run.continuous) {
+    if (inside && cycle > 0) return TRUE;
+    if (!inside && (!TimeSeriesActive() || cycle > 0)) return TRUE;
+  }
+  const bool single = IsSinglePassScan(m_run.parameters, m_run.model) != 0;
+  const long restart = flags & ~kFlagUnderEventControl;
+  switch (m_run.parameters->GetScanScanMode()) {
+    case eScanModeZScanFocus: case eScanModeZSplineFocus:
+      if (!single) break;
+      return z != 0 ? m_run.access->DspScanDemand() : TRUE;
+    case eScanModeZScanScanner: case eScanModeZSplineScanner:
+      if (single) return TRUE;
+      [[fallthrough]];
+    case eScanModeZScanOnTheFly: case eScanModeZSplineOnTheFly:
+      return z == 0 ? m_run.access->DspStartScan(restart) : TRUE;
+    case eScanModeStackFocus:
+      if (cycle != 0 || (single && average != 0)) return TRUE;
+      break;
+    case eScanModeStackOnTheFly:
+      return TRUE;
+    default:
+      if (single) return TRUE;
+      break;
+  }
+  return m_run.access->DspStartScan(restart);
+}
+
+BOOL CScanWorker::NextSection() {
+  if (!m_run.zDrive || m_dataComplete) return TRUE;
+  if (!m_run.parameters || !m_run.model || !m_run.setup || !m_run.target) return FALSE;
+  CAcquisitionJob* jobs = m_run.target;
+  CZDrive* drive = m_run.zDrive;
+  const int mode = m_run.parameters->GetScanScanMode();
+  const bool single = IsSinglePassScan(m_run.parameters, m_run.model) != 0;
+  const int z = jobs->GetProgressZ(), track = jobs->GetProgressTrack();
+  const bool stepped = mode == eScanModeZScanFocus || mode == eScanModeStackFocus ||
+                       mode == eScanModeZSplineFocus || mode == eScanModeStackScanner;
+  if (mode == eScanModeStackOnTheFly) return TRUE;
+  if (stepped) {
+    if (mode == eScanModeStackScanner && single) return TRUE;
+    if (mode == eScanModeStackFocus && jobs->GetProgressAverage() != 0) return TRUE;
+    if (z != 0 || track != 0) {
+      if (track != 0) return TRUE;
+      const DWORD begin = GetTickCount();
+      if (!drive->Step()) return FALSE;
+      jobs->AddTiming(SecondsSince(begin));
+      return m_run.setup->SetStackPlane(z) ? TRUE : FALSE;
+    }
+    if (!drive->Finish()) return FALSE;
+  } else {
+    if ((mode == eScanModeZScanScanner || mode == eScanModeZSplineScanner) && single) return TRUE;
+    if (z != 0) return TRUE;
+    // A drive that cannot finish its volume is left where it is.
+    if (!drive->Finish()) return TRUE;
+  }
+  // A new volume.
+  if (!m_run.continuous && jobs->GetProgressCycle() != 0) return TRUE;
+  return StartVolume(FALSE);
+}
+
+BOOL CScanWorker::NextTrack() {
+  if (m_dataComplete) return TRUE;
+  if (!m_run.target || !m_run.setup || !m_run.parameters || !m_run.model) return FALSE;
+  CAcquisitionJob* jobs = m_run.target;
+  if (jobs->GetProgressY() != 0 || IsSinglePassScan(m_run.parameters, m_run.model)) return TRUE;
+  switch (m_run.parameters->GetScanScanMode()) {
+    case eScanModeStackOnTheFly:
+      return TRUE;
+    case eScanModeZScanOnTheFly: case eScanModeZScanScanner: case eScanModeZSplineOnTheFly:
+    case eScanModeZSplineScanner:
+      if (jobs->GetProgressZ() != 0) return TRUE;
+      break;
+    default:
+      break;
+  }
+  if (!m_run.setup->SetUpTrack(jobs->GetProgressTrack())) return FALSE;
+  std::string message;
+  if (m_run.setup->WaitForHardwareReady(kTrackReadySeconds, false, &message) && !message.empty() && m_run.errors)
+    m_run.errors->AddWarning(message.c_str());
+  return TRUE;
+}
+
+BOOL CScanWorker::NextTimePoint() {
+  if (!m_run.timeSeries || m_dataComplete) return TRUE;
+  if (!m_run.parameters || !m_run.target) return FALSE;
+  CAcquisitionJob* jobs = m_run.target;
+  if (jobs->GetProgressZ() != 0 || jobs->GetProgressTrack() != 0 || jobs->GetProgressAverage() != 0) return TRUE;
+  const int time = jobs->GetProgressTime();
+  if (time == 0 || !m_run.parameters->GetScanTimeSeries()) return TRUE;
+  return m_run.timeSeries->OnTimePoint(time);
+}
+
+BOOL CScanWorker::CheckZDrive() {
+  if (!m_run.zDrive) return TRUE;
+  if (!m_run.parameters || !m_run.target) return FALSE;
+  if (m_run.target->GetProgressZ() != 0 || m_run.parameters->GetScanScanMode() == eScanModeStackOnTheFly) return TRUE;
+  if (!m_run.continuous && m_run.target->GetProgressCycle() != 0) return TRUE;
+  return m_run.zDrive->Go();
 }
 
 BOOL CScanWorker::ProcessNextBuffer(long* bytes) {

@@ -2,9 +2,11 @@
 // CScanWorker: the default worker of single and continuous grabs. Start
 // checks and prepares the hardware under the engine lock; the thread starts
 // the electronics unit's scan, hands every grab buffer with its time stamps
-// to the job group, restarts the hardware at frame boundaries when the mode
-// needs it, and at the end stops the hardware and releases the buffers still
-// pending (for at most 5000 ms) without processing them.
+// to the job group and at each frame boundary moves the Z drive, switches
+// tracks, waits for the next time point of a time series and restarts the
+// hardware when the mode needs it; at the end it stops the hardware and
+// releases the buffers still pending (for at most 5000 ms) without
+// processing them.
 //
 // Owner: the engine (its current worker). Threads: Start, Stop and Finish on
 // the client's thread under the engine lock; Run on the worker's thread,
@@ -39,6 +41,11 @@ class CScanWorker : public CEngineThread {
   BOOL GrabLoop();
   BOOL RestartScan(long flags);
   BOOL ProcessNextBuffer(long* bytes);
+  // Frame-boundary steps; FALSE ends the loop.
+  BOOL NextSection();
+  BOOL NextTrack();
+  BOOL NextTimePoint();
+  BOOL CheckZDrive();
 
  private:
   // The set-up's track step for the first acquired track.
@@ -53,6 +60,10 @@ class CScanWorker : public CEngineThread {
   void Clear();
   // Clears the set-up's scan hold and applies what it kept pending.
   void ReleaseScanHold();
+  // Starts the Z drive for a volume and goes to plane 0.
+  BOOL StartVolume(BOOL first);
+  // Whether the run has a time series.
+  bool TimeSeriesActive() const;
 
   CEngineRun m_run;
   CRITICAL_SECTION* m_lock = nullptr;  // the engine's, kept after a run

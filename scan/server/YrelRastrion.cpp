@@ -215,7 +215,9 @@ HRESULT CYrelRastrion::StartContinuousGrab() {
   return Locked(E_ACCESSDENIED, [](CScanEngine& e) { return e.StartContinuousGrab(); });
 }
 
-HRESULT CYrelRastrion::StartBleach() { return m_engine ? E_NOTIMPL : E_ACCESSDENIED; }
+HRESULT CYrelRastrion::StartBleach() {
+  return Locked(E_ACCESSDENIED, [](CScanEngine& e) { return e.StartBleach(); });
+}
 
 HRESULT CYrelRastrion::Stop() {
   return Locked(E_FAIL, [](CScanEngine& e) { return e.Stop(); });

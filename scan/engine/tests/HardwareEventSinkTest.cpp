@@ -85,6 +85,8 @@ TEST(HardwareEventSinkEngine, RebootEventsRefreshTheHardwareModel) {
   CHardwareEventSink* sink = nullptr;
   ASSERT_EQ(CHardwareEventSink::Create(&sink), S_OK);
   ASSERT_EQ(sink->Connect(server.Document(), &engine), S_OK);
+  // The engine's event thread has made its first poll and waits for the next.
+  ASSERT_TRUE(clock.WaitForTimedWaiters(1));
   for (LONG event : {25L, 26L, 27L, 28L, 29L}) {
     server.calls.clear();
     ASSERT_EQ(server.FirePropertyEvent(event, "Device", 1, Long(0)), S_OK);

@@ -395,12 +395,28 @@ TEST_F(ScanEngineScan, TheCompatibilityOperationsReachTheSetupAndTheEngine) {
   EXPECT_EQ(ops.RemoveEvents(&event, 1), E_INVALIDARG) << "none queued";
   EXPECT_EQ(ops.SendTriggerOut(4), E_INVALIDARG);
   EXPECT_EQ(ops.ActivateTimer(0), E_INVALIDARG) << "the running set has no timers";
+  // A bleach runs on its own worker: the engine scans, the compatibility object does not grab.
+  ASSERT_EQ(ops.StartBleach(), S_OK);
+  EXPECT_FALSE(ops.IsScanning());
+  EXPECT_TRUE(engine.IsScanning());
+  EXPECT_EQ(ops.StartBleach(), E_ACCESSDENIED) << "one run at a time";
+  ASSERT_EQ(ops.Halt(), S_OK);
+  const DWORD begin = GetTickCount();
+  while (engine.IsScanning() && GetTickCount() - begin < 10000) Sleep(1);
+  EXPECT_FALSE(engine.IsScanning()) << "the halt ends the bleach";
   // Runs not built are refused, never reported as started.
-  EXPECT_EQ(ops.StartBleach(), E_NOTIMPL);
   EXPECT_EQ(ops.StartReadBack(1, false), E_NOTIMPL);
-  double length = 0.0;
-  EXPECT_EQ(ops.GetNoodleLength(&length), E_FAIL);
+  double length = -1.0;
+  EXPECT_EQ(ops.GetNoodleLength(&length), E_FAIL) << "no calibration yet";
   EXPECT_EQ(ops.GetNoodleLength(nullptr), E_INVALIDARG);
+  // The read-back calibration is made on first use and keeps what is set.
+  double value = 0.0;
+  ASSERT_TRUE(ops.SetReadBackCalibration(2, 1.25));
+  ASSERT_TRUE(ops.GetReadBackCalibration(2, value));
+  EXPECT_EQ(value, 1.25);
+  EXPECT_FALSE(ops.GetReadBackCalibration(4, value));
+  ASSERT_EQ(ops.GetNoodleLength(&length), S_OK);
+  EXPECT_EQ(length, 0.0) << "no path measured";
 }
 
 }  // namespace

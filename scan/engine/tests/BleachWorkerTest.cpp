@@ -1,0 +1,134 @@
+// A bleach on its own worker: with and without a focus offset, ended by the
+// unit, by its done event or by Stop, and always leaving the focus, the
+// scan hold and the shutters as they were.
+#include "scan/engine/BleachWorker.h"
+
+#include <gtest/gtest.h>
+
+#include "scan/engine/HardwareEventThread.h"
+#include "scan/engine/tests/ScanWorkerFixture.h"
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+class BleachWorkerTest : public ScanWorkerTest {
+ protected:
+  void SetUp() override {
+    ScanWorkerTest::SetUp();
+    server.FindDevice("pFocus", "Focus")->Answer("dPosition", "200");
+    ASSERT_TRUE(setup.RunningSet().SetBleachCount(1, false));
+  }
+  CEngineRun BleachRun() {
+    CEngineRun run = Run(FALSE);
+    run.target = nullptr;
+    run.shutters = &shutters;
+    run.errors = &errors;
+    run.eventThread = &events;
+    return run;
+  }
+  void Offset(double metres) { setup.RunningSet().SetBleachPositionZ(0, metres); }
+  // Moves the clock until the worker has ended; the milliseconds it took.
+  uint64_t RunToEnd(CBleachWorker& worker, uint64_t limitMs = 5000) {
+    uint64_t passed = 0;
+    while (worker.IsRunning() && passed < limitMs) {
+      if (!clock_.WaitForTimedWaiters(1, std::chrono::milliseconds(20))) continue;
+      clock_.Advance(10);
+      passed += 10;
+    }
+    return passed;
+  }
+  Calls FocusCommands(const Calls& calls) {
+    Calls out;
+    for (const std::string& call : calls)
+      if (call.rfind("Focus.", 0) == 0 && call.find("IsBusy") == std::string::npos) out.push_back(call);
+    return out;
+  }
+  int Count(const Calls& calls, const std::string& call) { return int(std::count(calls.begin(), calls.end(), call)); }
+  CErrorMessageList errors;
+  CHardwareEventThread events;
+};
+
+TEST_F(BleachWorkerTest, ABleachWithoutOffsetLeavesTheFocusAloneAndEndsWithTheUnit) {
+  CBleachWorker worker;
+  ASSERT_TRUE(worker.Start(BleachRun()));
+  ASSERT_TRUE(clock_.WaitForTimedWaiters(1));  // started the unit, first look after a poll
+  dsp->Answer("IsBleaching", "1");
+  EXPECT_EQ(setup.LockFlags().Get(EScanLock::kHoldScanSize), 1);
+  EXPECT_GE(RunToEnd(worker, 300), 300u) << "bleaching";
+  ASSERT_TRUE(clock_.WaitForTimedWaiters(1));
+  dsp->Answer("IsBleaching", "0");
+  EXPECT_LE(RunToEnd(worker), 100u);
+  EXPECT_EQ(worker.CScanThread::Stop(0), DWORD(TRUE));
+  const Calls calls = DeviceCalls();
+  EXPECT_EQ(Count(calls, "Dsp1.StartScan(16)"), 1) << "bleach without grab";
+  EXPECT_EQ(FocusCommands(calls), Calls{});
+  EXPECT_EQ(setup.LockFlags().Get(EScanLock::kHoldScanSize), 0) << "scan hold released";
+}
+
+TEST_F(BleachWorkerTest, TheDoneEventEndsTheBleachAndTheFocusGoesBack) {
+  Offset(-4e-6);
+  CBleachWorker worker;
+  ASSERT_TRUE(worker.Start(BleachRun()));
+  ASSERT_TRUE(clock_.WaitForTimedWaiters(1));  // started the unit, first look after a poll
+  dsp->Answer("IsBleaching", "1");
+  RunToEnd(worker, 200);
+  ASSERT_TRUE(worker.IsRunning());
+  ASSERT_TRUE(clock_.WaitForTimedWaiters(1));
+  worker.OnDspEvent(eYrelDspEventBleachStart, 1.0, 0, 0);
+  EXPECT_TRUE(worker.IsRunning()) << "only the done event ends it";
+  worker.OnDspEvent(eYrelDspEventBleachDone, 2.0, 0, 0);
+  EXPECT_LE(RunToEnd(worker), 100u) << "while the unit still says it bleaches";
+  EXPECT_EQ(worker.CScanThread::Stop(0), DWORD(TRUE));
+  EXPECT_EQ(FocusCommands(DeviceCalls()),
+            (Calls{"Focus.dPosition()", "Focus.put_dPosition(196)", "Focus.put_dPosition(200)"}));
+}
+
+TEST_F(BleachWorkerTest, StopStopsTheUnitAndTheWorkerEndsWithinAPoll) {
+  Offset(3e-6);
+  CBleachWorker worker;
+  EXPECT_TRUE(worker.Stop()) << "nothing to stop yet";
+  ASSERT_TRUE(worker.Start(BleachRun()));
+  ASSERT_TRUE(clock_.WaitForTimedWaiters(1));
+  dsp->Answer("IsBleaching", "1");
+  RunToEnd(worker, 200);
+  ASSERT_TRUE(clock_.WaitForTimedWaiters(1));
+  DeviceCalls();
+  ASSERT_TRUE(worker.Stop());
+  EXPECT_EQ(Count(DeviceCalls(), "Dsp1.StopScan()"), 1);
+  // The double keeps saying it bleaches: the stop alone ends the worker.
+  EXPECT_LE(RunToEnd(worker), 100u);
+  EXPECT_EQ(FocusCommands(DeviceCalls()), Calls{"Focus.put_dPosition(200)"});
+  EXPECT_EQ(setup.LockFlags().Get(EScanLock::kHoldScanSize), 0);
+}
+
+TEST_F(BleachWorkerTest, AFailedStartOfTheUnitStillMovesTheFocusBack) {
+  Offset(1e-5);
+  dsp->failures["StartScan"] = E_FAIL;
+  CBleachWorker worker;
+  ASSERT_TRUE(worker.Start(BleachRun()));
+  RunToEnd(worker);
+  EXPECT_EQ(worker.CScanThread::Stop(0), DWORD(FALSE));
+  EXPECT_EQ(FocusCommands(DeviceCalls()),
+            (Calls{"Focus.dPosition()", "Focus.put_dPosition(210)", "Focus.put_dPosition(200)"}));
+  EXPECT_EQ(setup.LockFlags().Get(EScanLock::kHoldScanSize), 0);
+}
+
+TEST_F(BleachWorkerTest, StartRefusesABusyUnitAndMissingParts) {
+  CEngineRun missing = BleachRun();
+  missing.eventThread = nullptr;
+  CBleachWorker worker;
+  EXPECT_FALSE(worker.Start(missing));
+  missing = BleachRun();
+  missing.errors = nullptr;
+  EXPECT_FALSE(worker.Start(missing));
+  dsp->Answer("IsGrabbing", "1");
+  EXPECT_FALSE(worker.Start(BleachRun()));
+  dsp->Answer("IsGrabbing", "0").Answer("IsBleaching", "1");
+  EXPECT_FALSE(worker.Start(BleachRun()));
+  EXPECT_FALSE(worker.IsRunning());
+  EXPECT_EQ(setup.LockFlags().Get(EScanLock::kHoldScanSize), 0);
+  EXPECT_EQ(Count(DeviceCalls(), "Dsp1.StartScan(16)"), 0);
+}
+
+}  // namespace
