@@ -29,7 +29,9 @@ CSafeString TextOf(UINT id) {
 
 double CDialogControlHelper::ControlToValue(int, double position) { return position; }
 double CDialogControlHelper::ValueToControl(int, double value) { return value; }
-void CDialogControlHelper::OnValueChanged(int) {}
+void CDialogControlHelper::OnValueChanged(int editId) {
+  if (m_valueListener) m_valueListener(editId);
+}
 
 int CDialogControlHelper::Decimals(double x) {
   if (x < 1e-15) return 15;

@@ -10,6 +10,7 @@
 //
 // Lives on the owner's window thread. A binding lasts until Clear; the bound
 // variable must outlive the owner's window, the helper writes it on every change.
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -50,7 +51,10 @@ class CDialogControlHelper {
   // Slider and spin positions pass through this pair with the control's id.
   virtual double ControlToValue(int controlId, double position);
   virtual double ValueToControl(int controlId, double value);
+  // Calls the value listener, when one is set, with the binding's edit id.
   virtual void OnValueChanged(int editId);
+  // The owner's callback for every value a binding stores from its controls.
+  void SetValueListener(std::function<void(int)> listener) { m_valueListener = std::move(listener); }
 
   BOOL AddIntControl(CWnd* dialog, int* variable, int editId, int sliderId, int spinId, double resolution,
                      double displayFactor, double minimum, double maximum, double lineStep, double pageStep);
@@ -177,6 +181,7 @@ class CDialogControlHelper {
   UINT GetTemplateId() const { return m_templateId; }
 
  private:
+  std::function<void(int)> m_valueListener;
   BOOL AddBinding(CWnd* dialog, Binding binding, double variable);
   Binding* Find(int controlId);
   static double Current(const Binding& b) { return b.doubleVariable ? *b.doubleVariable : b.value; }

@@ -111,6 +111,7 @@ const ModuleString kStrings[] = {
     {3453, "Unable to delete folder \"%s\""},
     {3455, "%s\nUnable to import from this file."},
     {3456, "%s\nUnable to import this TIFF file."},
+    {3457, "Unable to initialize the dialog box."},
     {3459, "Unable to open database. \n%s"},
     {3462, "%s\nUnable to read from image file."},
     {3468, "Unable to read thumbnail. File: %s"},
