@@ -62,7 +62,7 @@ std::string BuildCalculationTemplate(const CalculationTemplate& spec) {
   const int previewTop = bodyTop + spec.bodyHeight + 20;
   const int buttonsTop = previewTop + (spec.modal || !spec.preview ? 0 : 58);
   s << spec.id << " DIALOGEX 0, 0, " << kWidth << ", " << buttonsTop + 22 << "\n";
-  s << "STYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU\n";
+  s << "STYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU" << (spec.modal ? "" : " | WS_VISIBLE") << "\n";
   s << "CAPTION \"" << spec.caption << "\"\n";
   s << "FONT 8, \"MS Sans Serif\"\nBEGIN\n";
   SourceGroup(s, " Source 1", 7, 7, 2579, 1473, spec.secondChannels ? 4379 : 0, 2732, false);

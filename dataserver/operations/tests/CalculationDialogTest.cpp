@@ -149,6 +149,8 @@ TEST_F(CalculationDialogTest, AClickIntoARecordingsWindowPicksIt) {
   ASSERT_NE(frame, nullptr);
   auto* dialog = OpenModeless<COfflineRatioDialog>(a, a, nullptr);
   HWND w = dialog->m_hWnd;
+  ::SetWindowPos(w, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  ::BringWindowToTop(frame->m_hWnd);
   auto releaseAt = [w](POINT screen) {
     ::ScreenToClient(w, &screen);
     ::SendMessageA(w, WM_LBUTTONUP, 0, MAKELPARAM(screen.x, screen.y));
