@@ -15,6 +15,7 @@
 class CArithParameters;
 class CDialog;
 class CDocument;
+class CFilterParameters;
 class CRatioParameters;
 class CRecordingDocument;
 
@@ -35,4 +36,5 @@ class CCalculationOperations {
   virtual CRecordingDocument* StartMultiply(const CCalculationDescriptor& descriptor, const CArithParameters& set) = 0;
   virtual CRecordingDocument* StartDivide(const CCalculationDescriptor& descriptor, const CArithParameters& set) = 0;
   virtual CRecordingDocument* StartCopy(const CCalculationDescriptor& descriptor) = 0;
+  virtual CRecordingDocument* StartFilter(const CCalculationDescriptor& descriptor, const CFilterParameters& set) = 0;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dataserver/calc/ArithParameters.h"
+#include "dataserver/calc/FilterParameters.h"
 #include "dataserver/calc/RatioParameters.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/image/ImageDataStore.h"
@@ -155,7 +156,7 @@ CRecordingDocument* FakeCalculationOperations::Run(Launch launch) {
       if (!store) break;
       channel = d.DestinationChannel;
       const CImageGeometry own = store->GetGeometry();
-      if (channel >= static_cast<int>(own.m_nChannels)) {
+      if (channel != kAllChannels && channel >= static_cast<int>(own.m_nChannels)) {
         std::vector<int> types(static_cast<size_t>(channel) + 1, kImageType8Bit);
         store->Extend(channel, static_cast<int>(own.m_nTimePoints) - 1, static_cast<int>(own.m_nPlanes) - 1,
                       static_cast<int>(own.m_nLines), static_cast<int>(own.m_nSamples), types.data(), 0, nullptr);
@@ -196,11 +197,15 @@ CRecordingDocument* FakeCalculationOperations::Run(Launch launch) {
   result->SetPreviewRecording(d.IsPreview != 0);
   const CImageGeometry out = store->GetGeometry();
   const int lastPlane = static_cast<int>(out.m_nPlanes) - 1, lastTime = static_cast<int>(out.m_nTimePoints) - 1;
-  if (d.IsPreview) {
-    const int z = std::min(launch.previewPlane, lastPlane), t = std::min(launch.previewTime, lastTime);
-    FillChannel(store, channel, ResultValue(launch.code), z, z, t, t);
-  } else {
-    FillChannel(store, channel, ResultValue(launch.code), 0, lastPlane, 0, lastTime);
+  const int firstChannel = channel == kAllChannels ? 0 : channel;
+  const int lastChannel = channel == kAllChannels ? static_cast<int>(out.m_nChannels) - 1 : channel;
+  for (int c = firstChannel; c <= lastChannel; ++c) {
+    if (d.IsPreview) {
+      const int z = std::min(launch.previewPlane, lastPlane), t = std::min(launch.previewTime, lastTime);
+      FillChannel(store, c, ResultValue(launch.code), z, z, t, t);
+    } else {
+      FillChannel(store, c, ResultValue(launch.code), 0, lastPlane, 0, lastTime);
+    }
   }
   return result;
 }
@@ -253,5 +258,19 @@ CRecordingDocument* FakeCalculationOperations::StartCopy(const CCalculationDescr
   Launch launch;
   launch.code = kCopy;
   launch.descriptor = descriptor;
+  return Run(launch);
+}
+
+CRecordingDocument* FakeCalculationOperations::StartFilter(const CCalculationDescriptor& descriptor,
+                                                           const CFilterParameters& set) {
+  Launch launch;
+  launch.code = kFilter;
+  launch.descriptor = descriptor;
+  launch.values = {static_cast<double>(set.m_mode),    static_cast<double>(set.m_sizeX),
+                   static_cast<double>(set.m_factor),  static_cast<double>(set.m_divisor),
+                   static_cast<double>(set.m_offset),  static_cast<double>(set.m_subtract),
+                   static_cast<double>(set.m_sourceChannel), static_cast<double>(set.m_xz)};
+  launch.previewPlane = set.m_previewPlane;
+  launch.previewTime = set.m_previewTime;
   return Run(launch);
 }

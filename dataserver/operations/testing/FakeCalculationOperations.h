@@ -6,7 +6,8 @@
 // descriptor, the set's values and the operation code, checks the sources,
 // prepares the destination by its kind, writes the known result (every
 // sample of the result channel at the computed planes and time points is
-// the operation code + 1) and marks previews.
+// the operation code + 1; every channel for the 1023 of "All") and marks
+// previews.
 //
 // Owned by the test; the main thread. Its end closes the dialogs it lists
 // and every recording.
@@ -23,7 +24,7 @@ class CFrameWnd;
 class FakeCalculationOperations : public CCalculationOperations {
  public:
   // Operation codes of the calculation engine.
-  enum Code { kProjection = 1, kRatio = 3, kAdd = 4, kSubtract = 5, kMultiply = 6, kDivide = 7, kCopy = 8 };
+  enum Code { kProjection = 1, kRatio = 3, kAdd = 4, kSubtract = 5, kMultiply = 6, kDivide = 7, kCopy = 8, kFilter = 12 };
 
   struct Launch {
     int code = 0;
@@ -59,6 +60,8 @@ class FakeCalculationOperations : public CCalculationOperations {
   CRecordingDocument* StartMultiply(const CCalculationDescriptor& descriptor, const CArithParameters& set) override;
   CRecordingDocument* StartDivide(const CCalculationDescriptor& descriptor, const CArithParameters& set) override;
   CRecordingDocument* StartCopy(const CCalculationDescriptor& descriptor) override;
+  // values: mode, size, factor, divisor, offset, subtract, source channel, x-z flag
+  CRecordingDocument* StartFilter(const CCalculationDescriptor& descriptor, const CFilterParameters& set) override;
 
   // The value the double writes for an operation code.
   static int ResultValue(int code) { return code + 1; }
