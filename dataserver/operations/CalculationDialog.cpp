@@ -187,6 +187,16 @@ BOOL CCalculationDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 LRESULT CCalculationDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   ++m_dispatchDepth;
+  const LRESULT result = HandleMessage(message, wParam, lParam);
+  if (--m_dispatchDepth == 0 && m_releasePending) {
+    m_releasePending = FALSE;
+    // The session deletes this object: nothing may touch it afterwards.
+    m_session->RemoveDialog(this);
+  }
+  return result;
+}
+
+LRESULT CCalculationDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
   bool handled = false;
   switch (message) {
@@ -239,10 +249,5 @@ LRESULT CCalculationDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
       break;
   }
   if (!handled) result = CImageOperationDialog::WindowProc(message, wParam, lParam);
-  if (--m_dispatchDepth == 0 && m_releasePending) {
-    m_releasePending = FALSE;
-    // The session deletes this object: nothing may touch it afterwards.
-    m_session->RemoveDialog(this);
-  }
   return result;
 }

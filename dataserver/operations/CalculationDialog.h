@@ -22,6 +22,7 @@
 
 class CCalculationOperations;
 class CImageGeometry;
+struct CTransparencyParameters;
 class CRecordingDocument;
 
 // Control ids the base handles.
@@ -101,7 +102,11 @@ class CCalculationDialog : public CImageOperationDialog {
   BOOL OnInitDialog() override;
   void OnCancel() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // Counts the dispatch depth around HandleMessage, so that a release asked
+  // for inside a handler happens when the outermost message has returned.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) final;
+  // The messages of the dialog; subclasses extend it and call the base.
+  virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
   // ---- non-virtual operations for the subclasses ----
   BOOL RefreshSources();
@@ -135,7 +140,7 @@ class CCalculationDialog : public CImageOperationDialog {
   std::unique_ptr<CCalculationSourceList> m_sources;
   CCalculationDescriptor m_descriptor;
   CCalculationOperations* m_session = nullptr;
-  void* m_pTransparency = nullptr;  // the transparency family's part of its set
+  CTransparencyParameters* m_pTransparency = nullptr;  // the transparency family's part of its set
   std::uint32_t m_previewId = 0;  // the preview recording's checked id
   int m_pickMode = 0;
   UINT m_modelessTemplate;

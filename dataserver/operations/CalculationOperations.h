@@ -16,6 +16,7 @@ class CArithParameters;
 class CDialog;
 class CDocument;
 class CFilterParameters;
+class CProjectionParameters;
 class CRatioParameters;
 class CRecordingDocument;
 
@@ -37,4 +38,6 @@ class CCalculationOperations {
   virtual CRecordingDocument* StartDivide(const CCalculationDescriptor& descriptor, const CArithParameters& set) = 0;
   virtual CRecordingDocument* StartCopy(const CCalculationDescriptor& descriptor) = 0;
   virtual CRecordingDocument* StartFilter(const CCalculationDescriptor& descriptor, const CFilterParameters& set) = 0;
+  virtual CRecordingDocument* StartProjection(const CCalculationDescriptor& descriptor,
+                                              const CProjectionParameters& set) = 0;
 };

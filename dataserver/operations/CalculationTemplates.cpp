@@ -33,14 +33,14 @@ std::string Shift(const std::string& body, int dy) {
 }
 
 void SourceGroup(std::ostringstream& s, const char* title, int x, int y, int combo, int channel, int second,
-                 int pick, bool firstImages) {
+                 int pick, bool firstImages, bool channelBox) {
   const int height = firstImages ? 94 : 78;
   s << "    GROUPBOX \"" << title << "\", -1, " << x << ", " << y << ", 140, " << height << "\n";
   s << "    COMBOBOX " << combo << ", " << x + 5 << ", " << y + 10
     << ", 130, 120, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP\n";
   s << "    LTEXT \"Channel\", -1, " << x + 5 << ", " << y + 30 << ", 40, 8\n";
   s << "    COMBOBOX " << channel << ", " << x + 48 << ", " << y + 28
-    << ", 87, 120, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP\n";
+    << ", 87, 120, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP" << (channelBox ? "" : " | NOT WS_VISIBLE") << "\n";
   if (second) {
     s << "    LTEXT \"2nd Channel\", -1, " << x + 5 << ", " << y + 46 << ", 40, 8\n";
     s << "    COMBOBOX " << second << ", " << x + 48 << ", " << y + 44
@@ -65,8 +65,8 @@ std::string BuildCalculationTemplate(const CalculationTemplate& spec) {
   s << "STYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU" << (spec.modal ? "" : " | WS_VISIBLE") << "\n";
   s << "CAPTION \"" << spec.caption << "\"\n";
   s << "FONT 8, \"MS Sans Serif\"\nBEGIN\n";
-  SourceGroup(s, " Source 1", 7, 7, 2579, 1473, spec.secondChannels ? 4379 : 0, 2732, false);
-  if (spec.source2) SourceGroup(s, " Source 2", 153, 7, 2580, 1474, spec.secondChannels ? 4380 : 0, 2733, spec.firstImages);
+  SourceGroup(s, " Source 1", 7, 7, 2579, 1473, spec.secondChannels ? 4379 : 0, 2732, false, spec.channelBoxes);
+  if (spec.source2) SourceGroup(s, " Source 2", 153, 7, 2580, 1474, spec.secondChannels ? 4380 : 0, 2733, spec.firstImages, spec.channelBoxes);
   if (spec.destination) {
     const int y = 7 + sourcesHeight;
     s << "    GROUPBOX \" Destination\", -1, 7, " << y << ", 286, 78\n";
@@ -85,7 +85,7 @@ std::string BuildCalculationTemplate(const CalculationTemplate& spec) {
     const int y = previewTop;
     s << "    GROUPBOX \" Preview\", -1, 7, " << y << ", 286, 52\n";
     s << "    AUTOCHECKBOX \"&Preview\", 2515, 12, " << y + 10 << ", 50, 10\n";
-    s << "    LTEXT \"Plane\", 2526, 70, " << y + 12 << ", 30, 8\n";
+    s << "    LTEXT \"" << spec.planeLabel << "\", 2526, 50, " << y + 12 << ", 48, 8\n";
     s << "    CONTROL \"\", 2524, \"msctls_trackbar32\", TBS_HORZ | TBS_NOTICKS | WS_TABSTOP, 100, " << y + 10
       << ", 120, 12\n";
     s << "    EDITTEXT 2523, 225, " << y + 10 << ", 40, 12, ES_AUTOHSCROLL\n";

@@ -14,6 +14,8 @@ struct CalculationTemplate {
   bool destination = true;
   bool firstImages = false;     // "1st Images:" in the " Source 2" group
   bool secondChannels = false;  // a second channel box per source
+  bool channelBoxes = true;     // false: the source channel boxes exist hidden
+  const char* planeLabel = "Plane";  // the preview's plane slider label
   const char* groupTitle = "";  // the group around the operation's controls
   std::string body;             // the operation's controls, placed from y = 0 inside the group
   int bodyHeight = 0;           // dialog units

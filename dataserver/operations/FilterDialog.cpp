@@ -347,8 +347,8 @@ CRecordingDocument* CFilterDialog::CalculatePreview(CCalculationDescriptor& prev
   return m_session->StartFilter(preview, m_parameters);
 }
 
-LRESULT CFilterDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  const LRESULT result = CCalculationDialog::WindowProc(message, wParam, lParam);
+LRESULT CFilterDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = CCalculationDialog::HandleMessage(message, wParam, lParam);
   if (message == WM_PAINT && m_hWnd && ::IsWindow(m_hWnd)) {
     if (HDC dc = ::GetDC(m_hWnd)) {
       PaintKernelValues(dc);

@@ -56,7 +56,7 @@ class CFilterDialog : public CCalculationDialog {
 
   BOOL OnInitDialog() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   int GetPreviewTimeCount() override { return GetSourceTimeCount(1, FALSE); }
   int GetPreviewPlaneCount() override { return GetSourcePlaneCount(1, FALSE); }
   void SaveSettings() override { m_parameters.SaveToProfile(); }

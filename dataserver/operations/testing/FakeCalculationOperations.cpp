@@ -4,6 +4,7 @@
 
 #include "dataserver/calc/ArithParameters.h"
 #include "dataserver/calc/FilterParameters.h"
+#include "dataserver/calc/ProjectionParameters.h"
 #include "dataserver/calc/RatioParameters.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/image/ImageDataStore.h"
@@ -270,6 +271,21 @@ CRecordingDocument* FakeCalculationOperations::StartFilter(const CCalculationDes
                    static_cast<double>(set.m_factor),  static_cast<double>(set.m_divisor),
                    static_cast<double>(set.m_offset),  static_cast<double>(set.m_subtract),
                    static_cast<double>(set.m_sourceChannel), static_cast<double>(set.m_xz)};
+  launch.previewPlane = set.m_previewPlane;
+  launch.previewTime = set.m_previewTime;
+  return Run(launch);
+}
+
+CRecordingDocument* FakeCalculationOperations::StartProjection(const CCalculationDescriptor& descriptor,
+                                                               const CProjectionParameters& set) {
+  Launch launch;
+  launch.code = kProjection;
+  launch.descriptor = descriptor;
+  const CTransparencyParameters& t = set.m_transparency;
+  launch.values = {static_cast<double>(set.m_axis), set.m_firstAngle, set.m_differenceAngle,
+                   static_cast<double>(set.m_numberAngles), static_cast<double>(set.m_singleTimeIndex),
+                   static_cast<double>(set.m_timeIndex), t.m_threshold, t.m_ramp, t.m_maximumLevel, t.m_brightness,
+                   static_cast<double>(t.m_transparent), static_cast<double>(t.m_keepMaximum)};
   launch.previewPlane = set.m_previewPlane;
   launch.previewTime = set.m_previewTime;
   return Run(launch);

@@ -62,6 +62,10 @@ class FakeCalculationOperations : public CCalculationOperations {
   CRecordingDocument* StartCopy(const CCalculationDescriptor& descriptor) override;
   // values: mode, size, factor, divisor, offset, subtract, source channel, x-z flag
   CRecordingDocument* StartFilter(const CCalculationDescriptor& descriptor, const CFilterParameters& set) override;
+  // values: axis, first angle, difference angle, angles, single time index,
+  // time index, then threshold, ramp, maximum level, brightness, transparent, keep maximum
+  CRecordingDocument* StartProjection(const CCalculationDescriptor& descriptor,
+                                      const CProjectionParameters& set) override;
 
   // The value the double writes for an operation code.
   static int ResultValue(int code) { return code + 1; }

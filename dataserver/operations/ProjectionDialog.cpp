@@ -1,0 +1,388 @@
+#include "dataserver/operations/ProjectionDialog.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "dataserver/document/RecordingDocument.h"
+#include "dataserver/image/ImageDataStore.h"
+#include "dataserver/operations/AngleGeometry.h"
+#include "dataserver/operations/CalculationOperations.h"
+#include "dataserver/operations/CalculationTemplates.h"
+#include "platform/afx/Dialog.h"
+#include "platform/win/Controls.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/gdi/WinGdi.h"
+
+IMPLEMENT_DYNAMIC(CProjectionDialog, CTransparencyDialog)
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+const char kPage[] = R"(3122 DIALOGEX 0, 0, 270, 130
+STYLE WS_CHILD
+CAPTION "Pro&jection"
+FONT 8, "MS Sans Serif"
+BEGIN
+    LTEXT "Turning Axis :", -1, 8, 20, 50, 8
+    AUTORADIOBUTTON "&X", 1393, 60, 19, 20, 10, WS_GROUP | WS_TABSTOP
+    AUTORADIOBUTTON "&Y", 1394, 82, 19, 20, 10
+    AUTORADIOBUTTON "&Z", 1395, 104, 19, 20, 10
+    LTEXT "&First Angle :", 1849, 8, 38, 70, 8
+    EDITTEXT 1847, 80, 36, 35, 12, ES_AUTOHSCROLL
+    CONTROL "", 1848, "msctls_updown32", UDS_ARROWKEYS, 116, 36, 10, 12
+    LTEXT "&Number Projections :", 2308, 8, 54, 70, 8
+    EDITTEXT 2306, 80, 52, 35, 12, ES_AUTOHSCROLL
+    CONTROL "", 2307, "msctls_updown32", UDS_ARROWKEYS, 116, 52, 10, 12
+    PUSHBUTTON "1", 2334, 8, 68, 18, 12
+    PUSHBUTTON "4", 1861, 28, 68, 18, 12
+    PUSHBUTTON "8", 1767, 48, 68, 18, 12
+    PUSHBUTTON "16", 2712, 68, 68, 18, 12
+    PUSHBUTTON "32", 2876, 88, 68, 18, 12
+    PUSHBUTTON "64", 2713, 108, 68, 18, 12
+    LTEXT "&Difference Angle :", 1704, 8, 86, 70, 8
+    EDITTEXT 1702, 80, 84, 35, 12, ES_AUTOHSCROLL
+    CONTROL "", 1703, "msctls_updown32", UDS_ARROWKEYS, 116, 84, 10, 12
+    PUSHBUTTON "45", 1699, 8, 100, 24, 12
+    PUSHBUTTON "18", 1700, 34, 100, 24, 12
+    PUSHBUTTON "9", 1701, 60, 100, 24, 12
+    PUSHBUTTON "Panorama", 1325, 86, 100, 40, 12
+    LTEXT "Single Time Index :", 2711, 134, 20, 62, 8
+    AUTOCHECKBOX "", 2710, 198, 19, 10, 10
+    CONTROL "", 2885, "msctls_trackbar32", TBS_HORZ | TBS_NOTICKS | WS_TABSTOP, 134, 36, 70, 12
+    EDITTEXT 2884, 206, 36, 30, 12, ES_AUTOHSCROLL
+    CONTROL "", 2553, "Button", BS_OWNERDRAW, 150, 56, 60, 60
+END
+)";
+
+// Every recording but spectral, mean-of-regions and animation data.
+class CVolumeSourceList : public CCalculationSourceList {
+ public:
+  BOOL AcceptRecording(CRecordingDocument* recording) override {
+    return recording && !recording->IsSpectral() && !recording->IsMeanOfRoiScan() && !recording->IsAnimation();
+  }
+};
+
+void RegisterTemplates() {
+  static const bool page = yrel::platform::AddDialogScript(AfxGetResourceHandle(), kPage);
+  (void)page;
+  for (bool modal : {false, true}) {
+    CalculationTemplate spec;
+    spec.id = static_cast<int>(modal ? CProjectionDialog::kModalTemplate : CProjectionDialog::kModelessTemplate);
+    spec.caption = "Projection";
+    spec.modal = modal;
+    spec.source2 = false;
+    spec.destination = false;
+    spec.channelBoxes = false;
+    spec.planeLabel = "Angle Number :";
+    spec.groupTitle = "";
+    spec.body = "    CONTROL \"\", 2554, \"SysTabControl32\", WS_TABSTOP, 10, @+0, 278, 134\n";
+    spec.bodyHeight = 136;
+    RegisterCalculationTemplate(spec);
+  }
+}
+
+}  // namespace
+
+CProjectionDialog::CProjectionDialog(CWnd* parent) : CTransparencyDialog(kModalTemplate, parent) {
+  RegisterTemplates();
+  m_modelessTemplate = kModelessTemplate;
+  m_useSource1 = TRUE;
+  SetSourceList(std::make_unique<CVolumeSourceList>());
+}
+
+int CProjectionDialog::Run(CCalculationOperations* session, bool modal) {
+  m_session = session;
+  if (!session) return 0;
+  m_descriptor.Source1Channel = 0;
+  m_descriptor.Source2Channel = 1;
+  m_helper.Reset(modal ? m_modalTemplate : m_modelessTemplate);
+  if (!AddTabPage(kTab, kProjectionPage) || !AddTabPage(kTab, kTransparencyPage)) return 0;
+  m_sessionDialog = TRUE;
+  if (modal) return DoModal() == IDOK ? 1 : 0;
+  CreateModeless();
+  return m_hWnd && ::IsWindow(m_hWnd) ? 1 : 0;
+}
+
+int CProjectionDialog::RunModeless(CCalculationOperations* session) { return Run(session, false); }
+int CProjectionDialog::RunModal(CCalculationOperations* session) { return Run(session, true); }
+
+BOOL CProjectionDialog::OnInitDialog() {
+  m_previewAvailable = m_sessionDialog;
+  m_pTransparency = &m_parameters.m_transparency;
+  if (!CTransparencyDialog::OnInitDialog() || !m_hWnd) return FALSE;
+  CProjectionParameters& p = m_parameters;
+  BOOL ok = m_angleControl.SubclassDlgItem(kAngles, this);
+  ok = ok && AddDoubleControl(&p.m_firstAngle, kFirstAngleEdit, 0, kFirstAngleSpin, 0.1, 1, -360, 360, 1, 10);
+  ok = ok && AddDoubleControl(&p.m_differenceAngle, kDifferenceEdit, 0, kDifferenceSpin, 0.1, 1, -360, 360, 1, 10);
+  ok = ok && AddIntControl(&p.m_numberAngles, kNumberEdit, 0, kNumberSpin, 1, 1, 1, 1000, 1, 10);
+  ok = ok && AddIntControl(&p.m_timeIndex, kTimeEdit, kTimeSlider, 0, 1, 1, 1, 1, 1, 10);
+  if (!ok) {
+    FailInitialisation();
+    return FALSE;
+  }
+  ShowControl(kSource1ChannelCombo, FALSE);
+  m_previewTime = p.m_timeIndex;
+  RefreshBinding(kPreviewTimeEdit);
+  if (p.m_numberAngles != 1) p.m_singleTimeIndex = 1;
+  SetCheck(kSingleTimeCheck, p.m_singleTimeIndex ? BST_CHECKED : BST_UNCHECKED);
+  const int axis = std::toupper(static_cast<unsigned char>(p.m_axis)) - 'X';
+  if (axis >= 0 && axis <= 2) SetCheck(kAxisX + axis, BST_CHECKED);
+  UpdatePreviewControls();
+  return TRUE;
+}
+
+void CProjectionDialog::UpdatePreviewControls() {
+  CTransparencyDialog::UpdatePreviewControls();
+  CRecordingDocument* source = GetSource1();
+  CImageDataStore* store = source ? source->PeekMainStore() : nullptr;
+  const bool multiTime = store && store->HasData() && store->GetGeometry().m_nTimePoints > 1;
+  const int t = GetSourceTimeCount(1, FALSE);
+  double minimum = 0, maximum = 0;
+  if (GetBindingRange(kTimeEdit, &minimum, &maximum) &&
+      (std::fabs(minimum - 1) > 1e-10 || std::fabs(maximum - t) > 1e-10)) {
+    SetBindingRange(kTimeEdit, 1, std::max(1, t));
+    CTransparencyDialog::RedrawControl(kTimeSlider);
+  }
+  SetTabPageControlEnabled(kTab, kSingleTimeCheck, t > 1 && m_parameters.m_numberAngles == 1);
+  SetTabPageControlVisible(kTab, kSingleTimeCheck, multiTime);
+  SetTabPageControlState(kTab, kSingleTimeLabel, multiTime);
+  const BOOL times = t > 1 && m_parameters.m_singleTimeIndex;
+  SetTabPageControlState(kTab, kTimeSlider, times);
+  SetTabPageControlState(kTab, kTimeEdit, times);
+  ShowTabPage(kTab);
+}
+
+int CProjectionDialog::GetPreviewTimeCount() {
+  if (m_parameters.m_numberAngles != 1 || m_parameters.m_singleTimeIndex) return 1;
+  return GetSourceTimeCount(1, FALSE);
+}
+
+void CProjectionDialog::SetNumberAngles(int count) {
+  CProjectionParameters& p = m_parameters;
+  p.m_numberAngles = count;
+  if (count * p.m_differenceAngle > 360) {
+    p.m_differenceAngle = 360.0 / count;
+    RefreshBinding(kDifferenceEdit);
+  }
+  if (count != 1) {
+    p.m_singleTimeIndex = 1;
+    SetCheck(kSingleTimeCheck, BST_CHECKED);
+  }
+  UpdatePreviewControls();
+  RefreshBinding(kNumberEdit);
+  CTransparencyDialog::RedrawControl(kAngles);
+  UpdatePreview();
+}
+
+BOOL CProjectionDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const int id = LOWORD(wParam);
+  if (HIWORD(wParam) == BN_CLICKED) {
+    CProjectionParameters& p = m_parameters;
+    for (int i = 0; i < 6; ++i)
+      if (id == kNumberButtons[i]) {
+        SetNumberAngles(kNumberValues[i]);
+        return TRUE;
+      }
+    for (int i = 0; i < 3; ++i)
+      if (id == kDifferenceButtons[i]) {
+        p.m_differenceAngle = kDifferenceValues[i];
+        RefreshBinding(kDifferenceEdit);
+        CTransparencyDialog::RedrawControl(kAngles);
+        UpdatePreview();
+        return TRUE;
+      }
+    switch (id) {
+      case kPanorama:
+        if (p.m_numberAngles >= 1) {
+          p.m_differenceAngle = 360.0 / p.m_numberAngles;
+          RefreshBinding(kDifferenceEdit);
+          CTransparencyDialog::RedrawControl(kAngles);
+          UpdatePreview();
+        }
+        return TRUE;
+      case kAxisX:
+      case kAxisY:
+      case kAxisZ:
+        p.m_axis = static_cast<char>('X' + (id - kAxisX));
+        UpdatePreview();
+        return TRUE;
+      case kSingleTimeCheck:
+        p.m_singleTimeIndex = GetCheck(kSingleTimeCheck) == BST_CHECKED ? 1 : 0;
+        if (p.m_singleTimeIndex && m_previewTime != p.m_timeIndex) UpdatePreview();
+        UpdatePreviewControls();
+        UpdatePreview();
+        return TRUE;
+      default:
+        break;
+    }
+  }
+  return CTransparencyDialog::OnCommand(wParam, lParam);
+}
+
+void CProjectionDialog::OnValueChanged(int editId) {
+  CTransparencyDialog::OnValueChanged(editId);
+  CProjectionParameters& p = m_parameters;
+  switch (editId) {
+    case kNumberEdit:
+      if (p.m_numberAngles != 1) {
+        p.m_singleTimeIndex = 1;
+        SetCheck(kSingleTimeCheck, BST_CHECKED);
+      }
+      UpdatePreviewControls();
+      UpdatePreview();
+      CTransparencyDialog::RedrawControl(kAngles);
+      break;
+    case kFirstAngleEdit:
+    case kDifferenceEdit:
+      UpdatePreview();
+      CTransparencyDialog::RedrawControl(kAngles);
+      break;
+    case kTimeEdit:
+      if (p.m_singleTimeIndex && m_previewTime != p.m_timeIndex) UpdatePreview();
+      break;
+    default:
+      break;
+  }
+}
+
+void CProjectionDialog::DrawAngles(HDC dc, const RECT& rect) {
+  DrawControlFrame(dc, rect);
+  const int w = rect.right - rect.left, h = rect.bottom - rect.top;
+  const int cx = rect.left + w / 2, cy = rect.top + h / 2;
+  const double radius = 0.45 * std::min(w, h);
+  HPEN pen = ::CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+  HGDIOBJ old = ::SelectObject(dc, pen);
+  for (int i = 0; i < m_parameters.m_numberAngles; ++i) {
+    const double theta = (m_parameters.m_firstAngle + i * m_parameters.m_differenceAngle) * kPi / 180;
+    ::MoveToEx(dc, cx, cy, nullptr);
+    ::LineTo(dc, cx + static_cast<int>(std::lround(radius * std::sin(theta))),
+             cy + static_cast<int>(std::lround(radius * std::cos(theta))));
+  }
+  ::SelectObject(dc, old);
+  ::DeleteObject(pen);
+}
+
+bool CProjectionDialog::AngleAtPoint(POINT point, double& angle, double& radius) {
+  RECT rect{};
+  if (!IsControlVisible(kAngles) || !IsControlEnabled(kAngles) || !GetControlRect(kAngles, &rect)) return false;
+  const double dx = point.x - (rect.left + rect.right) / 2.0, dy = point.y - (rect.top + rect.bottom) / 2.0;
+  angle = std::atan2(dx, dy) * 180 / kPi;
+  radius = std::hypot(dx, dy);
+  return true;
+}
+
+int CProjectionDialog::FindNearestAngleLine(POINT point) {
+  double angle = 0, radius = 0;
+  RECT rect{};
+  if (!AngleAtPoint(point, angle, radius) || !GetControlRect(kAngles, &rect)) return -1;
+  const double limit = 0.45 * std::min(rect.right - rect.left, rect.bottom - rect.top) + 2;
+  if (radius < 2 || radius > limit) return -1;
+  const CProjectionParameters& p = m_parameters;
+  if (std::fabs(p.m_differenceAngle) < 0.001) return 0;
+  int best = 0;
+  double bestDistance = 1e10;
+  for (int i = 0; i < p.m_numberAngles; ++i) {
+    const double d = std::fabs(NormalizeAngle360(angle) - NormalizeAngle360(p.m_firstAngle + i * p.m_differenceAngle));
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = i;
+    }
+  }
+  return best;
+}
+
+void CProjectionDialog::OnMove(POINT point) {
+  if (m_rightDrag < 0 && m_leftDrag < 0) return;
+  double angle = 0, radius = 0;
+  if (!AngleAtPoint(point, angle, radius)) return;
+  CProjectionParameters& p = m_parameters;
+  if (m_rightDrag >= 0) {
+    if (radius < 2) return;
+    p.m_firstAngle += NormalizeAngle360(angle - (m_rightDrag * p.m_differenceAngle + p.m_firstAngle) + 180) - 180;
+    RefreshBinding(kFirstAngleEdit);
+  } else if (m_leftDrag > 0) {
+    const int k = m_leftDrag;
+    p.m_differenceAngle += (NormalizeAngle360(angle - (k * p.m_differenceAngle + p.m_firstAngle) + 180) - 180) / k;
+    RefreshBinding(kDifferenceEdit);
+  } else {
+    const double old = p.m_firstAngle;
+    p.m_firstAngle = NormalizeAngle360(angle + 180) - 180;
+    if (p.m_numberAngles > 1)
+      p.m_differenceAngle += (NormalizeAngle360(old - angle + 180) - 180) / (p.m_numberAngles - 1);
+    RefreshBinding(kFirstAngleEdit);
+    RefreshBinding(kDifferenceEdit);
+  }
+  CTransparencyDialog::RedrawControl(kAngles);
+}
+
+LRESULT CProjectionDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  RECT rect{};
+  const bool inside = GetControlRect(kAngles, &rect) && ::PtInRect(&rect, point);
+  switch (message) {
+    case WM_DRAWITEM:
+      if (wParam == kAngles) {
+        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (item && item->hDC) DrawAngles(item->hDC, item->rcItem);
+        return TRUE;
+      }
+      break;
+    case WM_RBUTTONDOWN:
+      if (inside) {
+        m_rightDrag = FindNearestAngleLine(point);
+        if (m_rightDrag >= 0) ::SetCapture(m_hWnd);
+      }
+      return 0;
+    case WM_RBUTTONUP:
+      if (m_rightDrag >= 0) {
+        m_rightDrag = -1;
+        ::ReleaseCapture();
+        UpdatePreview();
+      }
+      return 0;
+    case WM_LBUTTONDOWN: {
+      const LRESULT result = CTransparencyDialog::HandleMessage(message, wParam, lParam);
+      if (inside && IsPageCurrent(kProjectionPage)) {
+        const int line = FindNearestAngleLine(point);
+        if (line >= 0) {
+          m_leftDrag = line == 0 || line < m_parameters.m_numberAngles / 2 ? 0 : m_parameters.m_numberAngles - 1;
+          ::SetCapture(m_hWnd);
+        }
+      }
+      return result;
+    }
+    case WM_MOUSEMOVE:
+      OnMove(point);
+      break;
+    case WM_LBUTTONUP: {
+      const LRESULT result = CTransparencyDialog::HandleMessage(message, wParam, lParam);
+      if (m_leftDrag >= 0) {
+        m_leftDrag = -1;
+        ::ReleaseCapture();
+        UpdatePreview();
+      }
+      return result;
+    }
+    default:
+      break;
+  }
+  return CTransparencyDialog::HandleMessage(message, wParam, lParam);
+}
+
+CRecordingDocument* CProjectionDialog::Calculate() {
+  return m_session ? m_session->StartProjection(m_descriptor, m_parameters) : nullptr;
+}
+
+CRecordingDocument* CProjectionDialog::CalculatePreview(CCalculationDescriptor& preview) {
+  if (!m_session || !IsOpenRecording(preview.Source1)) return nullptr;
+  CProjectionParameters one = m_parameters;
+  one.m_numberAngles = 1;
+  one.m_singleTimeIndex = 1;
+  one.m_firstAngle = (m_previewPlane - 1) * m_parameters.m_differenceAngle + m_parameters.m_firstAngle;
+  one.m_timeIndex = m_parameters.m_singleTimeIndex ? m_parameters.m_timeIndex : m_previewTime;
+  one.m_previewPlane = 0;
+  one.m_previewTime = one.m_timeIndex - 1;
+  return m_session->StartProjection(preview, one);
+}
