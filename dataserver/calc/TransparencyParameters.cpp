@@ -2,6 +2,10 @@
 
 #include "dataserver/calc/ProfileValueTable.h"
 
+#include <cstring>
+
+#include "dataserver/foundation/ProfileSettings.h"
+
 namespace {
 
 const ProfileValue kRows[] = {
@@ -11,9 +15,14 @@ const ProfileValue kRows[] = {
 
 }  // namespace
 
-void CTransparencyParameters::LoadFromProfile(const char* section) {
+void CTransparencyParameters::LoadFromProfile(const char* section, const char* brightnessKey) {
   double v[6];
   ReadProfileValues(section, kRows, v);
+  if (std::strcmp(brightnessKey, kRows[3].key) != 0) {
+    CSafeString stored;
+    GetProfileStringValue(stored, section, brightnessKey, "");
+    if (!stored.IsEmpty()) v[3] = ReadProfileValue(section, ProfileValue{brightnessKey, 1.0, 0.2, 5, 3});
+  }
   m_threshold = v[0];
   m_ramp = v[1];
   m_maximumLevel = v[2];
@@ -22,8 +31,14 @@ void CTransparencyParameters::LoadFromProfile(const char* section) {
   m_keepMaximum = static_cast<int>(v[5]);
 }
 
-int CTransparencyParameters::SaveToProfile(const char* section) const {
+int CTransparencyParameters::SaveToProfile(const char* section, const char* brightnessKey) const {
   const double v[6] = {m_threshold, m_ramp, m_maximumLevel, m_brightness, static_cast<double>(m_transparent),
                        static_cast<double>(m_keepMaximum)};
-  return WriteProfileValues(section, kRows, v);
+  int ok = 1;
+  for (size_t i = 0; i < 6; ++i) {
+    ProfileValue row = kRows[i];
+    if (i == 3) row.key = brightnessKey;
+    ok &= WriteProfileValue(section, row, v[i]) ? 1 : 0;
+  }
+  return ok;
 }

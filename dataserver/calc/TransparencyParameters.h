@@ -12,6 +12,8 @@ struct CTransparencyParameters {
   int m_transparent = 0;
   int m_keepMaximum = 0;
 
-  void LoadFromProfile(const char* section);
-  int SaveToProfile(const char* section) const;
+  // brightnessKey names the key of the brightness; another key than
+  // "Brightness" falls back to "Brightness" while it is not stored.
+  void LoadFromProfile(const char* section, const char* brightnessKey = "Brightness");
+  int SaveToProfile(const char* section, const char* brightnessKey = "Brightness") const;
 };

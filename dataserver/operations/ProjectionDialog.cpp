@@ -6,7 +6,6 @@
 
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/image/ImageDataStore.h"
-#include "dataserver/operations/AngleGeometry.h"
 #include "dataserver/operations/CalculationOperations.h"
 #include "dataserver/operations/CalculationTemplates.h"
 #include "platform/afx/Dialog.h"
@@ -17,8 +16,6 @@
 IMPLEMENT_DYNAMIC(CProjectionDialog, CTransparencyDialog)
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 const char kPage[] = R"(3122 DIALOGEX 0, 0, 270, 130
 STYLE WS_CHILD
@@ -85,35 +82,29 @@ void RegisterTemplates() {
 
 }  // namespace
 
-CProjectionDialog::CProjectionDialog(CWnd* parent) : CTransparencyDialog(kModalTemplate, parent) {
+CProjectionDialog::CProjectionDialog(CWnd* parent)
+    : CTransparencyDialog(kModalTemplate, parent),
+      m_fan(*this, m_parameters.m_firstAngle, m_parameters.m_differenceAngle, m_parameters.m_numberAngles,
+            kFirstAngleEdit, kDifferenceEdit) {
   RegisterTemplates();
   m_modelessTemplate = kModelessTemplate;
   m_useSource1 = TRUE;
   SetSourceList(std::make_unique<CVolumeSourceList>());
 }
 
-int CProjectionDialog::Run(CCalculationOperations* session, bool modal) {
-  m_session = session;
-  if (!session) return 0;
-  m_descriptor.Source1Channel = 0;
-  m_descriptor.Source2Channel = 1;
-  m_helper.Reset(modal ? m_modalTemplate : m_modelessTemplate);
-  if (!AddTabPage(kTab, kProjectionPage) || !AddTabPage(kTab, kTransparencyPage)) return 0;
-  m_sessionDialog = TRUE;
-  if (modal) return DoModal() == IDOK ? 1 : 0;
-  CreateModeless();
-  return m_hWnd && ::IsWindow(m_hWnd) ? 1 : 0;
+int CProjectionDialog::RunModeless(CCalculationOperations* session) {
+  return RunWithPage(session, false, kProjectionPage);
 }
-
-int CProjectionDialog::RunModeless(CCalculationOperations* session) { return Run(session, false); }
-int CProjectionDialog::RunModal(CCalculationOperations* session) { return Run(session, true); }
+int CProjectionDialog::RunModal(CCalculationOperations* session) {
+  return RunWithPage(session, true, kProjectionPage);
+}
 
 BOOL CProjectionDialog::OnInitDialog() {
   m_previewAvailable = m_sessionDialog;
   m_pTransparency = &m_parameters.m_transparency;
   if (!CTransparencyDialog::OnInitDialog() || !m_hWnd) return FALSE;
   CProjectionParameters& p = m_parameters;
-  BOOL ok = m_angleControl.SubclassDlgItem(kAngles, this);
+  BOOL ok = m_fan.Attach();
   ok = ok && AddDoubleControl(&p.m_firstAngle, kFirstAngleEdit, 0, kFirstAngleSpin, 0.1, 1, -360, 360, 1, 10);
   ok = ok && AddDoubleControl(&p.m_differenceAngle, kDifferenceEdit, 0, kDifferenceSpin, 0.1, 1, -360, 360, 1, 10);
   ok = ok && AddIntControl(&p.m_numberAngles, kNumberEdit, 0, kNumberSpin, 1, 1, 1, 1000, 1, 10);
@@ -135,23 +126,7 @@ BOOL CProjectionDialog::OnInitDialog() {
 
 void CProjectionDialog::UpdatePreviewControls() {
   CTransparencyDialog::UpdatePreviewControls();
-  CRecordingDocument* source = GetSource1();
-  CImageDataStore* store = source ? source->PeekMainStore() : nullptr;
-  const bool multiTime = store && store->HasData() && store->GetGeometry().m_nTimePoints > 1;
-  const int t = GetSourceTimeCount(1, FALSE);
-  double minimum = 0, maximum = 0;
-  if (GetBindingRange(kTimeEdit, &minimum, &maximum) &&
-      (std::fabs(minimum - 1) > 1e-10 || std::fabs(maximum - t) > 1e-10)) {
-    SetBindingRange(kTimeEdit, 1, std::max(1, t));
-    CTransparencyDialog::RedrawControl(kTimeSlider);
-  }
-  SetTabPageControlEnabled(kTab, kSingleTimeCheck, t > 1 && m_parameters.m_numberAngles == 1);
-  SetTabPageControlVisible(kTab, kSingleTimeCheck, multiTime);
-  SetTabPageControlState(kTab, kSingleTimeLabel, multiTime);
-  const BOOL times = t > 1 && m_parameters.m_singleTimeIndex;
-  SetTabPageControlState(kTab, kTimeSlider, times);
-  SetTabPageControlState(kTab, kTimeEdit, times);
-  ShowTabPage(kTab);
+  UpdateTimeControls(m_parameters.m_singleTimeIndex, m_parameters.m_numberAngles == 1);
 }
 
 int CProjectionDialog::GetPreviewTimeCount() {
@@ -159,49 +134,14 @@ int CProjectionDialog::GetPreviewTimeCount() {
   return GetSourceTimeCount(1, FALSE);
 }
 
-void CProjectionDialog::SetNumberAngles(int count) {
-  CProjectionParameters& p = m_parameters;
-  p.m_numberAngles = count;
-  if (count * p.m_differenceAngle > 360) {
-    p.m_differenceAngle = 360.0 / count;
-    RefreshBinding(kDifferenceEdit);
-  }
-  if (count != 1) {
-    p.m_singleTimeIndex = 1;
-    SetCheck(kSingleTimeCheck, BST_CHECKED);
-  }
-  UpdatePreviewControls();
-  RefreshBinding(kNumberEdit);
-  CTransparencyDialog::RedrawControl(kAngles);
-  UpdatePreview();
-}
-
 BOOL CProjectionDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam);
   if (HIWORD(wParam) == BN_CLICKED) {
     CProjectionParameters& p = m_parameters;
-    for (int i = 0; i < 6; ++i)
-      if (id == kNumberButtons[i]) {
-        SetNumberAngles(kNumberValues[i]);
-        return TRUE;
-      }
-    for (int i = 0; i < 3; ++i)
-      if (id == kDifferenceButtons[i]) {
-        p.m_differenceAngle = kDifferenceValues[i];
-        RefreshBinding(kDifferenceEdit);
-        CTransparencyDialog::RedrawControl(kAngles);
-        UpdatePreview();
-        return TRUE;
-      }
+    if (HandleAnglePreset(id, m_fan, p.m_differenceAngle, p.m_numberAngles, p.m_singleTimeIndex, kNumberEdit,
+                          kDifferenceEdit))
+      return TRUE;
     switch (id) {
-      case kPanorama:
-        if (p.m_numberAngles >= 1) {
-          p.m_differenceAngle = 360.0 / p.m_numberAngles;
-          RefreshBinding(kDifferenceEdit);
-          CTransparencyDialog::RedrawControl(kAngles);
-          UpdatePreview();
-        }
-        return TRUE;
       case kAxisX:
       case kAxisY:
       case kAxisZ:
@@ -232,12 +172,12 @@ void CProjectionDialog::OnValueChanged(int editId) {
       }
       UpdatePreviewControls();
       UpdatePreview();
-      CTransparencyDialog::RedrawControl(kAngles);
+      m_fan.Redraw();
       break;
     case kFirstAngleEdit:
     case kDifferenceEdit:
       UpdatePreview();
-      CTransparencyDialog::RedrawControl(kAngles);
+      m_fan.Redraw();
       break;
     case kTimeEdit:
       if (p.m_singleTimeIndex && m_previewTime != p.m_timeIndex) UpdatePreview();
@@ -249,78 +189,11 @@ void CProjectionDialog::OnValueChanged(int editId) {
 
 void CProjectionDialog::DrawAngles(HDC dc, const RECT& rect) {
   DrawControlFrame(dc, rect);
-  const int w = rect.right - rect.left, h = rect.bottom - rect.top;
-  const int cx = rect.left + w / 2, cy = rect.top + h / 2;
-  const double radius = 0.45 * std::min(w, h);
-  HPEN pen = ::CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
-  HGDIOBJ old = ::SelectObject(dc, pen);
-  for (int i = 0; i < m_parameters.m_numberAngles; ++i) {
-    const double theta = (m_parameters.m_firstAngle + i * m_parameters.m_differenceAngle) * kPi / 180;
-    ::MoveToEx(dc, cx, cy, nullptr);
-    ::LineTo(dc, cx + static_cast<int>(std::lround(radius * std::sin(theta))),
-             cy + static_cast<int>(std::lround(radius * std::cos(theta))));
-  }
-  ::SelectObject(dc, old);
-  ::DeleteObject(pen);
-}
-
-bool CProjectionDialog::AngleAtPoint(POINT point, double& angle, double& radius) {
-  RECT rect{};
-  if (!IsControlVisible(kAngles) || !IsControlEnabled(kAngles) || !GetControlRect(kAngles, &rect)) return false;
-  const double dx = point.x - (rect.left + rect.right) / 2.0, dy = point.y - (rect.top + rect.bottom) / 2.0;
-  angle = std::atan2(dx, dy) * 180 / kPi;
-  radius = std::hypot(dx, dy);
-  return true;
-}
-
-int CProjectionDialog::FindNearestAngleLine(POINT point) {
-  double angle = 0, radius = 0;
-  RECT rect{};
-  if (!AngleAtPoint(point, angle, radius) || !GetControlRect(kAngles, &rect)) return -1;
-  const double limit = 0.45 * std::min(rect.right - rect.left, rect.bottom - rect.top) + 2;
-  if (radius < 2 || radius > limit) return -1;
-  const CProjectionParameters& p = m_parameters;
-  if (std::fabs(p.m_differenceAngle) < 0.001) return 0;
-  int best = 0;
-  double bestDistance = 1e10;
-  for (int i = 0; i < p.m_numberAngles; ++i) {
-    const double d = std::fabs(NormalizeAngle360(angle) - NormalizeAngle360(p.m_firstAngle + i * p.m_differenceAngle));
-    if (d < bestDistance) {
-      bestDistance = d;
-      best = i;
-    }
-  }
-  return best;
-}
-
-void CProjectionDialog::OnMove(POINT point) {
-  if (m_rightDrag < 0 && m_leftDrag < 0) return;
-  double angle = 0, radius = 0;
-  if (!AngleAtPoint(point, angle, radius)) return;
-  CProjectionParameters& p = m_parameters;
-  if (m_rightDrag >= 0) {
-    if (radius < 2) return;
-    p.m_firstAngle += NormalizeAngle360(angle - (m_rightDrag * p.m_differenceAngle + p.m_firstAngle) + 180) - 180;
-    RefreshBinding(kFirstAngleEdit);
-  } else if (m_leftDrag > 0) {
-    const int k = m_leftDrag;
-    p.m_differenceAngle += (NormalizeAngle360(angle - (k * p.m_differenceAngle + p.m_firstAngle) + 180) - 180) / k;
-    RefreshBinding(kDifferenceEdit);
-  } else {
-    const double old = p.m_firstAngle;
-    p.m_firstAngle = NormalizeAngle360(angle + 180) - 180;
-    if (p.m_numberAngles > 1)
-      p.m_differenceAngle += (NormalizeAngle360(old - angle + 180) - 180) / (p.m_numberAngles - 1);
-    RefreshBinding(kFirstAngleEdit);
-    RefreshBinding(kDifferenceEdit);
-  }
-  CTransparencyDialog::RedrawControl(kAngles);
+  m_fan.DrawLines(dc, rect, 0, RGB(0, 0, 0));
 }
 
 LRESULT CProjectionDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-  RECT rect{};
-  const bool inside = GetControlRect(kAngles, &rect) && ::PtInRect(&rect, point);
   switch (message) {
     case WM_DRAWITEM:
       if (wParam == kAngles) {
@@ -330,41 +203,18 @@ LRESULT CProjectionDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lPa
       }
       break;
     case WM_RBUTTONDOWN:
-      if (inside) {
-        m_rightDrag = FindNearestAngleLine(point);
-        if (m_rightDrag >= 0) ::SetCapture(m_hWnd);
-      }
-      return 0;
     case WM_RBUTTONUP:
-      if (m_rightDrag >= 0) {
-        m_rightDrag = -1;
-        ::ReleaseCapture();
-        UpdatePreview();
-      }
+      if (m_fan.OnMouse(message, point, false)) UpdatePreview();
       return 0;
-    case WM_LBUTTONDOWN: {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP: {
       const LRESULT result = CTransparencyDialog::HandleMessage(message, wParam, lParam);
-      if (inside && IsPageCurrent(kProjectionPage)) {
-        const int line = FindNearestAngleLine(point);
-        if (line >= 0) {
-          m_leftDrag = line == 0 || line < m_parameters.m_numberAngles / 2 ? 0 : m_parameters.m_numberAngles - 1;
-          ::SetCapture(m_hWnd);
-        }
-      }
+      if (m_fan.OnMouse(message, point, IsPageCurrent(kProjectionPage))) UpdatePreview();
       return result;
     }
     case WM_MOUSEMOVE:
-      OnMove(point);
+      m_fan.OnMouse(message, point, false);
       break;
-    case WM_LBUTTONUP: {
-      const LRESULT result = CTransparencyDialog::HandleMessage(message, wParam, lParam);
-      if (m_leftDrag >= 0) {
-        m_leftDrag = -1;
-        ::ReleaseCapture();
-        UpdatePreview();
-      }
-      return result;
-    }
     default:
       break;
   }

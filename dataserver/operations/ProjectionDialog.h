@@ -5,6 +5,7 @@
 // line) or turns the first line keeping the last (left button on line 0).
 // Pages "Pro&jection" and "&Transparency" of tab control 2554.
 #include "dataserver/calc/ProjectionParameters.h"
+#include "dataserver/operations/AngleFan.h"
 #include "dataserver/operations/TransparencyDialog.h"
 
 class CProjectionDialog : public CTransparencyDialog {
@@ -21,17 +22,8 @@ class CProjectionDialog : public CTransparencyDialog {
     kNumberSpin = 2307,
     kDifferenceEdit = 1702,
     kDifferenceSpin = 1703,
-    kPanorama = 1325,
-    kSingleTimeLabel = 2711,
-    kSingleTimeCheck = 2710,
-    kTimeSlider = 2885,
-    kTimeEdit = 2884,
     kAngles = 2553,
   };
-  static constexpr int kNumberButtons[6] = {2334, 1861, 1767, 2712, 2876, 2713};
-  static constexpr int kNumberValues[6] = {1, 4, 8, 16, 32, 64};
-  static constexpr int kDifferenceButtons[3] = {1699, 1700, 1701};
-  static constexpr int kDifferenceValues[3] = {45, 18, 9};
 
   explicit CProjectionDialog(CWnd* parent = nullptr);
 
@@ -51,22 +43,14 @@ class CProjectionDialog : public CTransparencyDialog {
 
   // The fan of angles into the rectangle of a device context.
   void DrawAngles(HDC dc, const RECT& rect);
-  // The angle (degrees, 0 pointing down) and radius of a dialog point seen
-  // from the centre of the angle control; false when it is hidden or disabled.
-  bool AngleAtPoint(POINT point, double& angle, double& radius);
   // The angle line next to the point, -1 for none.
-  int FindNearestAngleLine(POINT point);
+  int FindNearestAngleLine(POINT point) { return m_fan.FindNearestLine(point); }
 
  protected:
   void OnValueChanged(int editId) override;
 
  private:
-  int Run(CCalculationOperations* session, bool modal);
-  void SetNumberAngles(int count);
-  void OnMove(POINT point);
 
   CProjectionParameters m_parameters;
-  int m_rightDrag = -1;
-  int m_leftDrag = -1;
-  CMouseForwardButton m_angleControl;
+  CAngleFan m_fan;
 };

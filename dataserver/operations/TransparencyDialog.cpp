@@ -1,8 +1,12 @@
 #include "dataserver/operations/TransparencyDialog.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "dataserver/calc/TransparencyParameters.h"
+#include "dataserver/document/RecordingDocument.h"
+#include "dataserver/image/ImageDataStore.h"
+#include "dataserver/operations/AngleFan.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/operations/AngleGeometry.h"
 #include "dataserver/operations/OperationMessages.h"
@@ -231,4 +235,74 @@ LRESULT CTransparencyDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM l
       break;
   }
   return CCalculationDialog::HandleMessage(message, wParam, lParam);
+}
+
+int CTransparencyDialog::RunWithPage(CCalculationOperations* session, bool modal, UINT page) {
+  m_session = session;
+  if (!session) return 0;
+  m_descriptor.Source1Channel = 0;
+  m_descriptor.Source2Channel = 1;
+  m_helper.Reset(modal ? m_modalTemplate : m_modelessTemplate);
+  if (!AddTabPage(kTab, page) || !AddTabPage(kTab, kTransparencyPage)) return 0;
+  m_sessionDialog = TRUE;
+  if (modal) return DoModal() == IDOK ? 1 : 0;
+  CreateModeless();
+  return m_hWnd && ::IsWindow(m_hWnd) ? 1 : 0;
+}
+
+void CTransparencyDialog::UpdateTimeControls(int singleTimeIndex, bool checkAllowed) {
+  CRecordingDocument* source = GetSource1();
+  CImageDataStore* store = source ? source->PeekMainStore() : nullptr;
+  const bool multiTime = store && store->HasData() && store->GetGeometry().m_nTimePoints > 1;
+  const int t = GetSourceTimeCount(1, FALSE);
+  double minimum = 0, maximum = 0;
+  if (GetBindingRange(kTimeEdit, &minimum, &maximum) &&
+      (std::fabs(minimum - 1) > 1e-10 || std::fabs(maximum - t) > 1e-10)) {
+    SetBindingRange(kTimeEdit, 1, std::max(1, t));
+    RedrawControl(kTimeSlider);
+  }
+  SetTabPageControlEnabled(kTab, kSingleTimeCheck, t > 1 && checkAllowed);
+  SetTabPageControlVisible(kTab, kSingleTimeCheck, multiTime);
+  SetTabPageControlState(kTab, kSingleTimeLabel, multiTime);
+  const BOOL times = t > 1 && singleTimeIndex;
+  SetTabPageControlState(kTab, kTimeSlider, times);
+  SetTabPageControlState(kTab, kTimeEdit, times);
+  ShowTabPage(kTab);
+}
+
+bool CTransparencyDialog::HandleAnglePreset(int id, CAngleFan& fan, double& difference, int& count,
+                                            int& singleTimeIndex, int numberEdit, int differenceEdit) {
+  for (int i = 0; i < 6; ++i)
+    if (id == kNumberButtons[i]) {
+      count = kNumberValues[i];
+      if (count * difference > 360) {
+        difference = 360.0 / count;
+        RefreshBinding(differenceEdit);
+      }
+      if (count != 1) {
+        singleTimeIndex = 1;
+        SetCheck(kSingleTimeCheck, BST_CHECKED);
+      }
+      UpdatePreviewControls();
+      RefreshBinding(numberEdit);
+      fan.Redraw();
+      UpdatePreview();
+      return true;
+    }
+  bool changed = false;
+  for (int i = 0; i < 3; ++i)
+    if (id == kDifferenceButtons[i]) {
+      difference = kDifferenceValues[i];
+      changed = true;
+    }
+  if (id == kPanorama) {
+    if (count < 1) return true;
+    difference = 360.0 / count;
+    changed = true;
+  }
+  if (!changed) return false;
+  RefreshBinding(differenceEdit);
+  fan.Redraw();
+  UpdatePreview();
+  return true;
 }

@@ -35,6 +35,12 @@ class CTransparencyDialog : public CCalculationDialog {
     kCurve = 2995,
   };
   static constexpr UINT kTransparencyPage = 3138;
+  static constexpr int kSingleTimeLabel = 2711, kSingleTimeCheck = 2710, kTimeSlider = 2885, kTimeEdit = 2884;
+  static constexpr int kNumberButtons[6] = {2334, 1861, 1767, 2712, 2876, 2713};
+  static constexpr int kNumberValues[6] = {1, 4, 8, 16, 32, 64};
+  static constexpr int kDifferenceButtons[3] = {1699, 1700, 1701};
+  static constexpr int kDifferenceValues[3] = {45, 18, 9};
+  static constexpr int kPanorama = 1325;
 
   BOOL OnInitDialog() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -53,6 +59,18 @@ class CTransparencyDialog : public CCalculationDialog {
   // Draws a sunken frame and the dialog's background into rect.
   static void DrawControlFrame(HDC dc, const RECT& rect);
   void RedrawControl(int id);
+
+  // Runs modeless or modal with the dialog's own page and the transparency
+  // page on tab control 2554: the session-dialog flag is set in both forms;
+  // the modal run returns 1 for OK and saves nothing.
+  int RunWithPage(CCalculationOperations* session, bool modal, UINT page);
+  // The single time index check (2710), its label (2711) and the time index
+  // slider and edit (2885, 2884) after source 1's time points.
+  void UpdateTimeControls(int singleTimeIndex, bool checkAllowed);
+  // The angle presets "1" ... "64", "45", "18", "9" and "Panorama"; true
+  // when id was one of them.
+  bool HandleAnglePreset(int id, class CAngleFan& fan, double& difference, int& count, int& singleTimeIndex,
+                         int numberEdit, int differenceEdit);
 
   CMouseForwardButton m_curveControl;
 
