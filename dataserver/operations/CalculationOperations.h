@@ -17,6 +17,8 @@ class CDialog;
 class CDocument;
 class CFilterParameters;
 class CProjectionParameters;
+class CDepthCodingParameters;
+class CStereoImageParameters;
 class CRatioParameters;
 class CRecordingDocument;
 
@@ -40,4 +42,8 @@ class CCalculationOperations {
   virtual CRecordingDocument* StartFilter(const CCalculationDescriptor& descriptor, const CFilterParameters& set) = 0;
   virtual CRecordingDocument* StartProjection(const CCalculationDescriptor& descriptor,
                                               const CProjectionParameters& set) = 0;
+  virtual CRecordingDocument* StartDepthCoding(const CCalculationDescriptor& descriptor,
+                                               const CDepthCodingParameters& set) = 0;
+  virtual CRecordingDocument* StartStereoImage(const CCalculationDescriptor& descriptor,
+                                               const CStereoImageParameters& set) = 0;
 };

@@ -38,7 +38,7 @@ void SourceGroup(std::ostringstream& s, const char* title, int x, int y, int com
   s << "    GROUPBOX \"" << title << "\", -1, " << x << ", " << y << ", 140, " << height << "\n";
   s << "    COMBOBOX " << combo << ", " << x + 5 << ", " << y + 10
     << ", 130, 120, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP\n";
-  s << "    LTEXT \"Channel\", -1, " << x + 5 << ", " << y + 30 << ", 40, 8\n";
+  s << "    LTEXT \"Channel\", " << (combo == 2579 ? 1466 : -1) << ", " << x + 5 << ", " << y + 30 << ", 40, 8\n";
   s << "    COMBOBOX " << channel << ", " << x + 48 << ", " << y + 28
     << ", 87, 120, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP" << (channelBox ? "" : " | NOT WS_VISIBLE") << "\n";
   if (second) {

@@ -8,6 +8,7 @@
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/operations/CalculationOperations.h"
 #include "dataserver/operations/CalculationTemplates.h"
+#include "dataserver/operations/VolumeSourceList.h"
 #include "platform/afx/Dialog.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Dialogs.h"
@@ -52,14 +53,6 @@ BEGIN
     CONTROL "", 2553, "Button", BS_OWNERDRAW, 150, 56, 60, 60
 END
 )";
-
-// Every recording but spectral, mean-of-regions and animation data.
-class CVolumeSourceList : public CCalculationSourceList {
- public:
-  BOOL AcceptRecording(CRecordingDocument* recording) override {
-    return recording && !recording->IsSpectral() && !recording->IsMeanOfRoiScan() && !recording->IsAnimation();
-  }
-};
 
 void RegisterTemplates() {
   static const bool page = yrel::platform::AddDialogScript(AfxGetResourceHandle(), kPage);

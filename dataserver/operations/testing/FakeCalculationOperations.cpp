@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "dataserver/calc/ArithParameters.h"
+#include "dataserver/calc/DepthCodingParameters.h"
 #include "dataserver/calc/FilterParameters.h"
+#include "dataserver/calc/StereoImageParameters.h"
 #include "dataserver/calc/ProjectionParameters.h"
 #include "dataserver/calc/RatioParameters.h"
 #include "dataserver/document/RecordingDocument.h"
@@ -287,6 +289,31 @@ CRecordingDocument* FakeCalculationOperations::StartProjection(const CCalculatio
                    static_cast<double>(set.m_timeIndex), t.m_threshold, t.m_ramp, t.m_maximumLevel, t.m_brightness,
                    static_cast<double>(t.m_transparent), static_cast<double>(t.m_keepMaximum)};
   launch.previewPlane = set.m_previewPlane;
+  launch.previewTime = set.m_previewTime;
+  return Run(launch);
+}
+
+CRecordingDocument* FakeCalculationOperations::StartDepthCoding(const CCalculationDescriptor& descriptor,
+                                                                const CDepthCodingParameters& set) {
+  Launch launch;
+  launch.code = kDepthCoding;
+  launch.descriptor = descriptor;
+  launch.values = {static_cast<double>(set.m_rearView), static_cast<double>(set.m_scaleBar), set.m_threshold,
+                   set.m_contrast, set.m_brightness, static_cast<double>(set.m_channel),
+                   static_cast<double>(set.m_singleTimeIndex), static_cast<double>(set.m_greyLevel),
+                   static_cast<double>(set.m_timeIndex), set.m_transparency.m_brightness};
+  launch.previewTime = set.m_previewTime;
+  return Run(launch);
+}
+
+CRecordingDocument* FakeCalculationOperations::StartStereoImage(const CCalculationDescriptor& descriptor,
+                                                                const CStereoImageParameters& set) {
+  Launch launch;
+  launch.code = kStereoImage;
+  launch.descriptor = descriptor;
+  launch.values = {static_cast<double>(set.m_split), set.m_basicAngle, set.m_rightLeftAngle, set.m_differenceAngle,
+                   static_cast<double>(set.m_numberAngles), static_cast<double>(set.m_channel),
+                   static_cast<double>(set.m_singleTimeIndex), static_cast<double>(set.m_timeIndex)};
   launch.previewTime = set.m_previewTime;
   return Run(launch);
 }

@@ -24,7 +24,7 @@ class CFrameWnd;
 class FakeCalculationOperations : public CCalculationOperations {
  public:
   // Operation codes of the calculation engine.
-  enum Code { kProjection = 1, kRatio = 3, kAdd = 4, kSubtract = 5, kMultiply = 6, kDivide = 7, kCopy = 8, kFilter = 12 };
+  enum Code { kDepthCoding = 0, kProjection = 1, kStereoImage = 2, kRatio = 3, kAdd = 4, kSubtract = 5, kMultiply = 6, kDivide = 7, kCopy = 8, kFilter = 12 };
 
   struct Launch {
     int code = 0;
@@ -66,6 +66,14 @@ class FakeCalculationOperations : public CCalculationOperations {
   // time index, then threshold, ramp, maximum level, brightness, transparent, keep maximum
   CRecordingDocument* StartProjection(const CCalculationDescriptor& descriptor,
                                       const CProjectionParameters& set) override;
+  // values: rear view, scale bar, threshold, contrast, brightness, channel,
+  // single time index, grey level, time index, transparency brightness
+  CRecordingDocument* StartDepthCoding(const CCalculationDescriptor& descriptor,
+                                       const CDepthCodingParameters& set) override;
+  // values: split, basic angle, right-left angle, difference angle, angles,
+  // channel, single time index, time index
+  CRecordingDocument* StartStereoImage(const CCalculationDescriptor& descriptor,
+                                       const CStereoImageParameters& set) override;
 
   // The value the double writes for an operation code.
   static int ResultValue(int code) { return code + 1; }
