@@ -19,6 +19,7 @@ class CFilterParameters;
 class CProjectionParameters;
 class CDepthCodingParameters;
 class CStereoImageParameters;
+class CPixelShiftParameters;
 class CRatioParameters;
 class CRecordingDocument;
 
@@ -46,4 +47,6 @@ class CCalculationOperations {
                                                const CDepthCodingParameters& set) = 0;
   virtual CRecordingDocument* StartStereoImage(const CCalculationDescriptor& descriptor,
                                                const CStereoImageParameters& set) = 0;
+  virtual CRecordingDocument* StartChannelShift(const CCalculationDescriptor& descriptor,
+                                                const CPixelShiftParameters& set) = 0;
 };

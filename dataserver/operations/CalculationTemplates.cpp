@@ -78,12 +78,12 @@ std::string BuildCalculationTemplate(const CalculationTemplate& spec) {
     s << "    PUSHBUTTON \"New 12-bit\", 2294, 225, " << y + 10 << ", 60, 14\n";
   }
   if (spec.bodyHeight > 0) {
-    s << "    GROUPBOX \"" << spec.groupTitle << "\", -1, 7, " << bodyTop << ", 286, " << spec.bodyHeight + 14 << "\n";
+    s << "    GROUPBOX \"" << spec.groupTitle << "\", " << spec.groupId << ", 7, " << bodyTop << ", 286, " << spec.bodyHeight + 14 << "\n";
     s << Shift(spec.body, bodyTop + 10);
   }
   if (!spec.modal && spec.preview) {
     const int y = previewTop;
-    s << "    GROUPBOX \" Preview\", -1, 7, " << y << ", 286, 52\n";
+    s << "    GROUPBOX \" Preview\", 2518, 7, " << y << ", 286, 52\n";
     s << "    AUTOCHECKBOX \"&Preview\", 2515, 12, " << y + 10 << ", 50, 10\n";
     s << "    LTEXT \"" << spec.planeLabel << "\", 2526, 50, " << y + 12 << ", 48, 8\n";
     s << "    CONTROL \"\", 2524, \"msctls_trackbar32\", TBS_HORZ | TBS_NOTICKS | WS_TABSTOP, 100, " << y + 10

@@ -17,6 +17,7 @@ struct CalculationTemplate {
   bool channelBoxes = true;     // false: the source channel boxes exist hidden
   const char* planeLabel = "Plane";  // the preview's plane slider label
   const char* groupTitle = "";  // the group around the operation's controls
+  int groupId = -1;             // its control id
   std::string body;             // the operation's controls, placed from y = 0 inside the group
   int bodyHeight = 0;           // dialog units
 };

@@ -5,6 +5,7 @@
 #include "dataserver/calc/ArithParameters.h"
 #include "dataserver/calc/DepthCodingParameters.h"
 #include "dataserver/calc/FilterParameters.h"
+#include "dataserver/calc/PixelShiftParameters.h"
 #include "dataserver/calc/StereoImageParameters.h"
 #include "dataserver/calc/ProjectionParameters.h"
 #include "dataserver/calc/RatioParameters.h"
@@ -314,6 +315,18 @@ CRecordingDocument* FakeCalculationOperations::StartStereoImage(const CCalculati
   launch.values = {static_cast<double>(set.m_split), set.m_basicAngle, set.m_rightLeftAngle, set.m_differenceAngle,
                    static_cast<double>(set.m_numberAngles), static_cast<double>(set.m_channel),
                    static_cast<double>(set.m_singleTimeIndex), static_cast<double>(set.m_timeIndex)};
+  launch.previewTime = set.m_previewTime;
+  return Run(launch);
+}
+
+CRecordingDocument* FakeCalculationOperations::StartChannelShift(const CCalculationDescriptor& descriptor,
+                                                                 const CPixelShiftParameters& set) {
+  Launch launch;
+  launch.code = kChannelShift;
+  launch.descriptor = descriptor;
+  launch.values = {static_cast<double>(set.m_shiftX), static_cast<double>(set.m_shiftY)};
+  for (int i = 0; i < set.GetChannelCount(); ++i) launch.values.push_back(set.GetUseChannel(i));
+  launch.previewPlane = set.m_previewPlane;
   launch.previewTime = set.m_previewTime;
   return Run(launch);
 }
