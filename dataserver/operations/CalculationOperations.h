@@ -20,6 +20,7 @@ class CProjectionParameters;
 class CDepthCodingParameters;
 class CStereoImageParameters;
 class CPixelShiftParameters;
+class CInterpolateCbParameters;
 class CRatioParameters;
 class CRecordingDocument;
 
@@ -49,4 +50,6 @@ class CCalculationOperations {
                                                const CStereoImageParameters& set) = 0;
   virtual CRecordingDocument* StartChannelShift(const CCalculationDescriptor& descriptor,
                                                 const CPixelShiftParameters& set) = 0;
+  virtual CRecordingDocument* StartInterpolation(const CCalculationDescriptor& descriptor,
+                                                 const CInterpolateCbParameters& set) = 0;
 };

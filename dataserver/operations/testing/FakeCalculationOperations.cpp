@@ -5,6 +5,7 @@
 #include "dataserver/calc/ArithParameters.h"
 #include "dataserver/calc/DepthCodingParameters.h"
 #include "dataserver/calc/FilterParameters.h"
+#include "dataserver/calc/InterpolateCbParameters.h"
 #include "dataserver/calc/PixelShiftParameters.h"
 #include "dataserver/calc/StereoImageParameters.h"
 #include "dataserver/calc/ProjectionParameters.h"
@@ -326,6 +327,21 @@ CRecordingDocument* FakeCalculationOperations::StartChannelShift(const CCalculat
   launch.descriptor = descriptor;
   launch.values = {static_cast<double>(set.m_shiftX), static_cast<double>(set.m_shiftY)};
   for (int i = 0; i < set.GetChannelCount(); ++i) launch.values.push_back(set.GetUseChannel(i));
+  launch.previewPlane = set.m_previewPlane;
+  launch.previewTime = set.m_previewTime;
+  return Run(launch);
+}
+
+CRecordingDocument* FakeCalculationOperations::StartInterpolation(const CCalculationDescriptor& descriptor,
+                                                                  const CInterpolateCbParameters& set) {
+  Launch launch;
+  launch.code = kInterpolation;
+  launch.descriptor = descriptor;
+  launch.values = {static_cast<double>(set.m_startIndex), static_cast<double>(set.m_endIndex),
+                   static_cast<double>(set.m_overwrite), static_cast<double>(set.m_ignoreOutside)};
+  for (int c = 0; c < CInterpolateCbParameters::kChannels; ++c)
+    for (int v = 0; v < CInterpolateCbParameters::kValues; ++v)
+      launch.values.push_back(set.Get(static_cast<CInterpolateCbParameters::Value>(v), c));
   launch.previewPlane = set.m_previewPlane;
   launch.previewTime = set.m_previewTime;
   return Run(launch);
