@@ -31,15 +31,15 @@ std::string Body(const CArithDialog::Layout& layout) {
 
 void RegisterTemplates(const CArithDialog::Layout& layout) {
   for (bool modal : {false, true}) {
-    CalculationTemplate spec;
-    spec.id = static_cast<int>(modal ? layout.modalTemplate : layout.modelessTemplate);
-    spec.caption = layout.caption;
-    spec.modal = modal;
+    CalculationTemplate form;
+    form.id = static_cast<int>(modal ? layout.modalTemplate : layout.modelessTemplate);
+    form.caption = layout.caption;
+    form.modal = modal;
     static const char* const kGroups[] = {" Add", " Subtract", " Multiply", " Divide"};
-    spec.groupTitle = kGroups[layout.operation];
-    spec.body = Body(layout);
-    spec.bodyHeight = 32;
-    RegisterCalculationTemplate(spec);
+    form.groupTitle = kGroups[layout.operation];
+    form.body = Body(layout);
+    form.bodyHeight = 32;
+    RegisterCalculationTemplate(form);
   }
 }
 

@@ -7,13 +7,13 @@ IMPLEMENT_DYNAMIC(CCalculateCopyDialog, CCalculationDialog)
 
 CCalculateCopyDialog::CCalculateCopyDialog(CWnd* parent) : CCalculationDialog(kModalTemplate, parent) {
   for (bool modal : {false, true}) {
-    CalculationTemplate spec;
-    spec.id = static_cast<int>(modal ? kModalTemplate : kModelessTemplate);
-    spec.caption = "Copy";
-    spec.modal = modal;
-    spec.source2 = false;
-    spec.preview = false;
-    RegisterCalculationTemplate(spec);
+    CalculationTemplate form;
+    form.id = static_cast<int>(modal ? kModalTemplate : kModelessTemplate);
+    form.caption = "Copy";
+    form.modal = modal;
+    form.source2 = false;
+    form.preview = false;
+    RegisterCalculationTemplate(form);
   }
   m_modelessTemplate = kModelessTemplate;
   m_useSource1 = m_useDestination = TRUE;

@@ -55,19 +55,19 @@ void SourceGroup(std::ostringstream& s, const char* title, int x, int y, int com
 
 }  // namespace
 
-std::string BuildCalculationTemplate(const CalculationTemplate& spec) {
+std::string BuildCalculationTemplate(const CalculationTemplate& form) {
   std::ostringstream s;
-  const int sourcesHeight = spec.firstImages ? 100 : 84;
-  const int bodyTop = 7 + sourcesHeight + (spec.destination ? 84 : 0);
-  const int previewTop = bodyTop + spec.bodyHeight + 20;
-  const int buttonsTop = previewTop + (spec.modal || !spec.preview ? 0 : 58);
-  s << spec.id << " DIALOGEX 0, 0, " << kWidth << ", " << buttonsTop + 22 << "\n";
-  s << "STYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU" << (spec.modal ? "" : " | WS_VISIBLE") << "\n";
-  s << "CAPTION \"" << spec.caption << "\"\n";
+  const int sourcesHeight = form.firstImages ? 100 : 84;
+  const int bodyTop = 7 + sourcesHeight + (form.destination ? 84 : 0);
+  const int previewTop = bodyTop + form.bodyHeight + 20;
+  const int buttonsTop = previewTop + (form.modal || !form.preview ? 0 : 58);
+  s << form.id << " DIALOGEX 0, 0, " << kWidth << ", " << buttonsTop + 22 << "\n";
+  s << "STYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU" << (form.modal ? "" : " | WS_VISIBLE") << "\n";
+  s << "CAPTION \"" << form.caption << "\"\n";
   s << "FONT 8, \"MS Sans Serif\"\nBEGIN\n";
-  SourceGroup(s, " Source 1", 7, 7, 2579, 1473, spec.secondChannels ? 4379 : 0, 2732, false, spec.channelBoxes);
-  if (spec.source2) SourceGroup(s, " Source 2", 153, 7, 2580, 1474, spec.secondChannels ? 4380 : 0, 2733, spec.firstImages, spec.channelBoxes);
-  if (spec.destination) {
+  SourceGroup(s, " Source 1", 7, 7, 2579, 1473, form.secondChannels ? 4379 : 0, 2732, false, form.channelBoxes);
+  if (form.source2) SourceGroup(s, " Source 2", 153, 7, 2580, 1474, form.secondChannels ? 4380 : 0, 2733, form.firstImages, form.channelBoxes);
+  if (form.destination) {
     const int y = 7 + sourcesHeight;
     s << "    GROUPBOX \" Destination\", -1, 7, " << y << ", 286, 78\n";
     s << "    COMBOBOX 2578, 12, " << y + 10 << ", 130, 120, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP\n";
@@ -77,15 +77,15 @@ std::string BuildCalculationTemplate(const CalculationTemplate& spec) {
     s << "    PUSHBUTTON \"New 8-bit\", 2293, 160, " << y + 10 << ", 60, 14\n";
     s << "    PUSHBUTTON \"New 12-bit\", 2294, 225, " << y + 10 << ", 60, 14\n";
   }
-  if (spec.bodyHeight > 0) {
-    s << "    GROUPBOX \"" << spec.groupTitle << "\", " << spec.groupId << ", 7, " << bodyTop << ", 286, " << spec.bodyHeight + 14 << "\n";
-    s << Shift(spec.body, bodyTop + 10);
+  if (form.bodyHeight > 0) {
+    s << "    GROUPBOX \"" << form.groupTitle << "\", " << form.groupId << ", 7, " << bodyTop << ", 286, " << form.bodyHeight + 14 << "\n";
+    s << Shift(form.body, bodyTop + 10);
   }
-  if (!spec.modal && spec.preview) {
+  if (!form.modal && form.preview) {
     const int y = previewTop;
     s << "    GROUPBOX \" Preview\", 2518, 7, " << y << ", 286, 52\n";
     s << "    AUTOCHECKBOX \"&Preview\", 2515, 12, " << y + 10 << ", 50, 10\n";
-    s << "    LTEXT \"" << spec.planeLabel << "\", 2526, 50, " << y + 12 << ", 48, 8\n";
+    s << "    LTEXT \"" << form.planeLabel << "\", 2526, 50, " << y + 12 << ", 48, 8\n";
     s << "    CONTROL \"\", 2524, \"msctls_trackbar32\", TBS_HORZ | TBS_NOTICKS | WS_TABSTOP, 100, " << y + 10
       << ", 120, 12\n";
     s << "    EDITTEXT 2523, 225, " << y + 10 << ", 40, 12, ES_AUTOHSCROLL\n";
@@ -96,7 +96,7 @@ std::string BuildCalculationTemplate(const CalculationTemplate& spec) {
     s << "    EDITTEXT 2519, 225, " << y + 28 << ", 40, 12, ES_AUTOHSCROLL\n";
     s << "    CONTROL \"\", 2521, \"msctls_updown32\", UDS_ARROWKEYS, 266, " << y + 28 << ", 10, 12\n";
   }
-  if (!spec.modal) {
+  if (!form.modal) {
     s << "    PUSHBUTTON \"&Close\", 8, 7, " << buttonsTop << ", 60, 14\n";
     s << "    DEFPUSHBUTTON \"&Apply\", 3, 233, " << buttonsTop << ", 60, 14\n";
   } else {
@@ -108,13 +108,13 @@ std::string BuildCalculationTemplate(const CalculationTemplate& spec) {
   return s.str();
 }
 
-bool RegisterCalculationTemplate(const CalculationTemplate& spec) {
+bool RegisterCalculationTemplate(const CalculationTemplate& form) {
   static std::mutex lock;
   static std::set<int> registered;
   std::lock_guard<std::mutex> guard(lock);
-  if (registered.count(spec.id)) return true;
-  if (!yrel::platform::AddDialogScript(AfxGetResourceHandle(), BuildCalculationTemplate(spec))) return false;
-  registered.insert(spec.id);
+  if (registered.count(form.id)) return true;
+  if (!yrel::platform::AddDialogScript(AfxGetResourceHandle(), BuildCalculationTemplate(form))) return false;
+  registered.insert(form.id);
   return true;
 }
 

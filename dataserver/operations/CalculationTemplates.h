@@ -23,11 +23,11 @@ struct CalculationTemplate {
 };
 
 // The resource script of the template.
-std::string BuildCalculationTemplate(const CalculationTemplate& spec);
+std::string BuildCalculationTemplate(const CalculationTemplate& form);
 // Registers the template unless its id is registered already; FALSE when it does not parse.
-bool RegisterCalculationTemplate(const CalculationTemplate& spec);
+bool RegisterCalculationTemplate(const CalculationTemplate& form);
 
-// One piece of a formula: a label, or an edit field when editId is set.
+// One element of a formula: a label, or an edit field when editId is set.
 struct FormulaPart {
   const char* text;
   int editId;

@@ -52,15 +52,15 @@ void RegisterTemplates() {
   static const bool page = yrel::platform::AddDialogScript(AfxGetResourceHandle(), kPage);
   (void)page;
   for (bool modal : {false, true}) {
-    CalculationTemplate spec;
-    spec.id = static_cast<int>(modal ? CDepthCodingDialog::kModalTemplate : CDepthCodingDialog::kModelessTemplate);
-    spec.caption = "Depth Coding";
-    spec.modal = modal;
-    spec.source2 = false;
-    spec.destination = false;
-    spec.body = "    CONTROL \"\", 2554, \"SysTabControl32\", WS_TABSTOP, 10, @+0, 278, 134\n";
-    spec.bodyHeight = 136;
-    RegisterCalculationTemplate(spec);
+    CalculationTemplate form;
+    form.id = static_cast<int>(modal ? CDepthCodingDialog::kModalTemplate : CDepthCodingDialog::kModelessTemplate);
+    form.caption = "Depth Coding";
+    form.modal = modal;
+    form.source2 = false;
+    form.destination = false;
+    form.body = "    CONTROL \"\", 2554, \"SysTabControl32\", WS_TABSTOP, 10, @+0, 278, 134\n";
+    form.bodyHeight = 136;
+    RegisterCalculationTemplate(form);
   }
 }
 

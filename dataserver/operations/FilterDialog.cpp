@@ -81,16 +81,16 @@ std::string Body(bool modal) {
 
 void RegisterTemplates() {
   for (bool modal : {false, true}) {
-    CalculationTemplate spec;
-    spec.id = static_cast<int>(modal ? CFilterDialog::kModalTemplate : CFilterDialog::kModelessTemplate);
-    spec.caption = "Filter";
-    spec.modal = modal;
-    spec.source2 = false;
-    spec.destination = false;
-    spec.groupTitle = " Filter";
-    spec.body = Body(modal);
-    spec.bodyHeight = 172;
-    RegisterCalculationTemplate(spec);
+    CalculationTemplate form;
+    form.id = static_cast<int>(modal ? CFilterDialog::kModalTemplate : CFilterDialog::kModelessTemplate);
+    form.caption = "Filter";
+    form.modal = modal;
+    form.source2 = false;
+    form.destination = false;
+    form.groupTitle = " Filter";
+    form.body = Body(modal);
+    form.bodyHeight = 172;
+    RegisterCalculationTemplate(form);
   }
 }
 

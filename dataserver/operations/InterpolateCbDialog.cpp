@@ -67,19 +67,19 @@ std::string Body() {
 }
 
 void RegisterTemplate() {
-  CalculationTemplate spec;
-  spec.id = static_cast<int>(CInterpolateCbDialog::kTemplate);
-  spec.caption = "Interpolate Brightness and Contrast";
-  spec.source2 = false;
-  spec.destination = false;
-  spec.channelBoxes = false;
-  spec.planeLabel = "Z :";
-  spec.groupTitle = " Interpolation";
-  spec.groupId = CInterpolateCbDialog::kInterpolationGroup;
-  spec.body = Body();
-  spec.bodyHeight = 168;
+  CalculationTemplate form;
+  form.id = static_cast<int>(CInterpolateCbDialog::kTemplate);
+  form.caption = "Interpolate Brightness and Contrast";
+  form.source2 = false;
+  form.destination = false;
+  form.channelBoxes = false;
+  form.planeLabel = "Z :";
+  form.groupTitle = " Interpolation";
+  form.groupId = CInterpolateCbDialog::kInterpolationGroup;
+  form.body = Body();
+  form.bodyHeight = 168;
   // The preview's "Start" and "End" go into its group below the time row.
-  RegisterCalculationTemplate(spec);
+  RegisterCalculationTemplate(form);
 }
 
 }  // namespace

@@ -31,15 +31,15 @@ std::string RatioBody() {
 
 void RegisterTemplates() {
   for (bool modal : {false, true}) {
-    CalculationTemplate spec;
-    spec.id = static_cast<int>(modal ? COfflineRatioDialog::kModalTemplate : COfflineRatioDialog::kModelessTemplate);
-    spec.caption = "Ratio";
-    spec.modal = modal;
-    spec.firstImages = true;
-    spec.groupTitle = " Ratio";
-    spec.body = RatioBody();
-    spec.bodyHeight = 104;
-    RegisterCalculationTemplate(spec);
+    CalculationTemplate form;
+    form.id = static_cast<int>(modal ? COfflineRatioDialog::kModalTemplate : COfflineRatioDialog::kModelessTemplate);
+    form.caption = "Ratio";
+    form.modal = modal;
+    form.firstImages = true;
+    form.groupTitle = " Ratio";
+    form.body = RatioBody();
+    form.bodyHeight = 104;
+    RegisterCalculationTemplate(form);
   }
 }
 

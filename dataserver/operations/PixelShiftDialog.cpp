@@ -49,20 +49,20 @@ std::string Body(int checks) {
 
 void RegisterTemplates() {
   for (bool modal : {false, true}) {
-    CalculationTemplate spec;
-    spec.id = static_cast<int>(modal ? CPixelShiftDialog::kModalTemplate : CPixelShiftDialog::kModelessTemplate);
-    spec.caption = "Channel Shift";
-    spec.modal = modal;
-    spec.source2 = false;
-    spec.destination = false;
-    spec.channelBoxes = false;
-    spec.planeLabel = "Z :";
-    spec.groupTitle = " Shift";
-    spec.groupId = CPixelShiftDialog::kShiftGroup;
+    CalculationTemplate form;
+    form.id = static_cast<int>(modal ? CPixelShiftDialog::kModalTemplate : CPixelShiftDialog::kModelessTemplate);
+    form.caption = "Channel Shift";
+    form.modal = modal;
+    form.source2 = false;
+    form.destination = false;
+    form.channelBoxes = false;
+    form.planeLabel = "Z :";
+    form.groupTitle = " Shift";
+    form.groupId = CPixelShiftDialog::kShiftGroup;
     const int checks = modal ? 8 : CPixelShiftDialog::kChannelChecks;
-    spec.body = Body(checks);
-    spec.bodyHeight = 46 + ((checks + 3) / 4) * 12;
-    RegisterCalculationTemplate(spec);
+    form.body = Body(checks);
+    form.bodyHeight = 46 + ((checks + 3) / 4) * 12;
+    RegisterCalculationTemplate(form);
   }
 }
 

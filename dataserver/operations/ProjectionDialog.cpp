@@ -58,18 +58,18 @@ void RegisterTemplates() {
   static const bool page = yrel::platform::AddDialogScript(AfxGetResourceHandle(), kPage);
   (void)page;
   for (bool modal : {false, true}) {
-    CalculationTemplate spec;
-    spec.id = static_cast<int>(modal ? CProjectionDialog::kModalTemplate : CProjectionDialog::kModelessTemplate);
-    spec.caption = "Projection";
-    spec.modal = modal;
-    spec.source2 = false;
-    spec.destination = false;
-    spec.channelBoxes = false;
-    spec.planeLabel = "Angle Number :";
-    spec.groupTitle = "";
-    spec.body = "    CONTROL \"\", 2554, \"SysTabControl32\", WS_TABSTOP, 10, @+0, 278, 134\n";
-    spec.bodyHeight = 136;
-    RegisterCalculationTemplate(spec);
+    CalculationTemplate form;
+    form.id = static_cast<int>(modal ? CProjectionDialog::kModalTemplate : CProjectionDialog::kModelessTemplate);
+    form.caption = "Projection";
+    form.modal = modal;
+    form.source2 = false;
+    form.destination = false;
+    form.channelBoxes = false;
+    form.planeLabel = "Angle Number :";
+    form.groupTitle = "";
+    form.body = "    CONTROL \"\", 2554, \"SysTabControl32\", WS_TABSTOP, 10, @+0, 278, 134\n";
+    form.bodyHeight = 136;
+    RegisterCalculationTemplate(form);
   }
 }
 

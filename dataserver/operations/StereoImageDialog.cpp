@@ -53,16 +53,16 @@ void RegisterTemplates() {
   static const bool page = yrel::platform::AddDialogScript(AfxGetResourceHandle(), kPage);
   (void)page;
   for (bool modal : {false, true}) {
-    CalculationTemplate spec;
-    spec.id = static_cast<int>(modal ? CStereoImageDialog::kModalTemplate : CStereoImageDialog::kModelessTemplate);
-    spec.caption = "Stereo Images";
-    spec.modal = modal;
-    spec.source2 = false;
-    spec.destination = false;
-    spec.planeLabel = "Angle Number :";
-    spec.body = "    CONTROL \"\", 2554, \"SysTabControl32\", WS_TABSTOP, 10, @+0, 278, 140\n";
-    spec.bodyHeight = 142;
-    RegisterCalculationTemplate(spec);
+    CalculationTemplate form;
+    form.id = static_cast<int>(modal ? CStereoImageDialog::kModalTemplate : CStereoImageDialog::kModelessTemplate);
+    form.caption = "Stereo Images";
+    form.modal = modal;
+    form.source2 = false;
+    form.destination = false;
+    form.planeLabel = "Angle Number :";
+    form.body = "    CONTROL \"\", 2554, \"SysTabControl32\", WS_TABSTOP, 10, @+0, 278, 140\n";
+    form.bodyHeight = 142;
+    RegisterCalculationTemplate(form);
   }
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the operation dialog tests: the application with every
+// Shared helpers of the operation dialog tests: the application with every
 // box answered and recorded, the calculation double, clean profile
 // sections, and the user's actions on a dialog's controls.
 #include <gtest/gtest.h>
