@@ -27,8 +27,12 @@ CSafeString TextOf(UINT id) {
 
 }  // namespace
 
-double CDialogControlHelper::ControlToValue(int, double position) { return position; }
-double CDialogControlHelper::ValueToControl(int, double value) { return value; }
+double CDialogControlHelper::ControlToValue(int controlId, double position) {
+  return m_toValue ? m_toValue(controlId, position) : position;
+}
+double CDialogControlHelper::ValueToControl(int controlId, double value) {
+  return m_toControl ? m_toControl(controlId, value) : value;
+}
 void CDialogControlHelper::OnValueChanged(int editId) {
   if (m_valueListener) m_valueListener(editId);
 }

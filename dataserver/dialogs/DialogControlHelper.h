@@ -55,6 +55,13 @@ class CDialogControlHelper {
   virtual void OnValueChanged(int editId);
   // The owner's callback for every value a binding stores from its controls.
   void SetValueListener(std::function<void(int)> listener) { m_valueListener = std::move(listener); }
+  // The owner's mapping between a control's positions and its scaled values
+  // (a logarithmic slider); null keeps positions and values equal.
+  using Conversion = std::function<double(int controlId, double number)>;
+  void SetValueConversion(Conversion toValue, Conversion toControl) {
+    m_toValue = std::move(toValue);
+    m_toControl = std::move(toControl);
+  }
 
   BOOL AddIntControl(CWnd* dialog, int* variable, int editId, int sliderId, int spinId, double resolution,
                      double displayFactor, double minimum, double maximum, double lineStep, double pageStep);
@@ -182,6 +189,7 @@ class CDialogControlHelper {
 
  private:
   std::function<void(int)> m_valueListener;
+  Conversion m_toValue, m_toControl;
   BOOL AddBinding(CWnd* dialog, Binding binding, double variable);
   Binding* Find(int controlId);
   static double Current(const Binding& b) { return b.doubleVariable ? *b.doubleVariable : b.value; }
