@@ -1,1 +1,1 @@
-target_link_libraries(${name} PRIVATE darvo_volume darvo_toolbars_volume)
+target_link_libraries(${name} PRIVATE darvo_operations_testing)

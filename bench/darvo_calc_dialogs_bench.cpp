@@ -1,146 +1,99 @@
-// The volume tool windows' paths that run per user step: the cut display's
-// redraw per slider step (the whole picture rendered and copied), the
-// transparency ramp and the light preview per mouse move, and one value
-// change of "3D Rendering" (the whole working set of 8 channels, 87 keys,
-// written to the file-backed profile). Each is set against its peer: a
-// BitBlt of the same area for the drawings, one profile key for the save
-// ("ratio": the path's time over the peer's). Each should stay under 2 ms
-// (drawings) and 5 ms (the save).
+// The image operation dialogs: a value change of the ratio dialog up to the
+// preview handed over to the launcher, on 512 x 512 and 2048 x 2048 images
+// of two channels, against the launcher called directly with the same
+// descriptor and set ("ratio": dialog path over direct call; the preview
+// re-uses one recording, "recordings_after_first" counts any other made);
+// and the refresh of the recording boxes over 20 stacks of 50 planes
+// against 20 single planes ("ratio": stacks over planes). The images are
+// 256 x 256 in the refresh so that 20 stacks fit a shared machine.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "dataserver/document/RecordingDocument.h"
 #include "dataserver/foundation/DarvoApp.h"
-#include "dataserver/foundation/ProfileSettings.h"
-#include "dataserver/toolbars/volume/CutDisplayWindow.h"
-#include "dataserver/volume/RenderC3dDialog.h"
+#include "dataserver/image/ImageGeometry.h"
+#include "dataserver/operations/OfflineRatioDialog.h"
+#include "dataserver/operations/testing/FakeCalculationOperations.h"
+#include "platform/win/Controls.h"
+#include "platform/win/UiService.h"
 
 namespace {
 
-class Dib {
- public:
-  Dib(int width, int height) {
-    BITMAPINFO info{};
-    info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    m_bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    m_dc = CreateCompatibleDC(nullptr);
-    m_old = SelectObject(m_dc, m_bitmap);
+double Seconds(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void ValueChangeToPreview(benchmark::State& state) {
+  const int size = static_cast<int>(state.range(0));
+  auto ops = std::make_unique<FakeCalculationOperations>();
+  CRecordingDocument* image = ops->AddRecording("Image", 2, 1, 1, size, size, kImageType8Bit);
+  auto* dialog = new COfflineRatioDialog;
+  dialog->SetSource1(image);
+  dialog->SetSource2(image);
+  dialog->RunModeless(ops.get());
+  ops->AddDialog(dialog);
+  HWND w = dialog->m_hWnd;
+  ::SendMessageA(::GetDlgItem(w, kPreviewCheck), BM_SETCHECK, BST_CHECKED, 0);
+  ::SendMessageA(w, WM_COMMAND, MAKEWPARAM(kPreviewCheck, BN_CLICKED), 0);
+  const int made = ops->recordingsMade;
+  HWND edit = ::GetDlgItem(w, COfflineRatioDialog::kCoefficientEdit[0]);
+  int value = 0;
+  double dialogPath = 0;
+  for (auto _ : state) {
+    const std::string text = std::to_string(1 + (value++ % 50));
+    ::SetWindowTextA(edit, text.c_str());
+    ::SendMessageA(edit, EM_SETMODIFY, TRUE, 0);
+    const auto start = std::chrono::steady_clock::now();
+    ::SendMessageA(w, WM_COMMAND, MAKEWPARAM(COfflineRatioDialog::kCoefficientEdit[0], EN_KILLFOCUS),
+                   reinterpret_cast<LPARAM>(edit));
+    dialogPath += Seconds(start);
   }
-  ~Dib() {
-    SelectObject(m_dc, m_old);
-    DeleteDC(m_dc);
-    DeleteObject(m_bitmap);
-  }
-  HDC dc() const { return m_dc; }
+  // The peer: the launcher with the preview's own descriptor and set.
+  const CCalculationDescriptor preview = ops->launches.back().descriptor;
+  constexpr int kDirect = 20;
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kDirect; ++i) benchmark::DoNotOptimize(ops->StartRatio(preview, dialog->Parameters()));
+  const double direct = Seconds(start) / kDirect;
+  state.counters["ratio"] = (dialogPath / state.iterations()) / direct;
+  state.counters["recordings_after_first"] = ops->recordingsMade - made;
+  ops.reset();
+}
 
- private:
-  HBITMAP m_bitmap = nullptr;
-  HDC m_dc = nullptr;
-  HGDIOBJ m_old = nullptr;
-};
-
-using Clock = std::chrono::steady_clock;
-double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-double BlitSeconds(int width, int height) {
-  Dib from(width, height), to(width, height);
-  constexpr int kRuns = 200;
-  const auto start = Clock::now();
-  for (int i = 0; i < kRuns; ++i) BitBlt(to.dc(), 0, 0, width, height, from.dc(), 0, 0, SRCCOPY);
+double RefreshSeconds(int planes) {
+  auto ops = std::make_unique<FakeCalculationOperations>();
+  for (int i = 0; i < 20; ++i) ops->AddRecording(("R" + std::to_string(i)).c_str(), 1, planes, 1, 256, 256, kImageType8Bit);
+  auto* dialog = new COfflineRatioDialog;
+  dialog->RunModeless(ops.get());
+  ops->AddDialog(dialog);
+  constexpr int kRuns = 20;
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kRuns; ++i) dialog->OnRecordingsChanged();
   return Seconds(start) / kRuns;
 }
 
-void CutDisplayRedrawPerSliderStep(benchmark::State& state) {
-  CCutDisplayWindow display;
-  display.m_xMax = 512, display.m_yMax = 512, display.m_zMax = 80;
-  display.SetXPos(256), display.SetYPos(256), display.SetZPos(40);
-  Dib target(130, 120);
-  double total = 0, pitch = 0;
-  for (auto _ : state) {
-    const auto start = Clock::now();
-    display.SetPitch(pitch = pitch >= 89 ? -89 : pitch + 1);
-    C3dSketchBitmap canvas;
-    display.RenderPicture(canvas, 130, 120);
-    canvas.Draw(target.dc(), RECT{0, 0, 130, 120});
-    total += Seconds(start);
-  }
-  const double each = total / state.iterations();
-  state.counters["redraw_ms"] = 1e3 * each;
-  state.counters["ratio"] = each / BlitSeconds(130, 120);
-}
-
-template <bool kRamp>
-void PreviewRedrawPerMouseMove(benchmark::State& state) {
-  CRenderC3dDialog dialog;
-  dialog.ShowFeaturesSurface();
-  constexpr int kSize = 120;
-  Dib target(kSize, kSize);
-  double total = 0;
-  int step = 0;
-  for (auto _ : state) {
-    const auto start = Clock::now();
-    ++step;
-    if (kRamp) {
-      dialog.m_rampThreshold = (step % 50) / 100.0, dialog.m_ramp = 0.4;
-      dialog.DrawTransparencyPreview(target.dc(), RECT{0, 0, kSize, kSize});
-    } else {
-      dialog.m_values.lightElongation = (step % 360) * 0.0174;
-      dialog.DrawLightPreview(target.dc(), RECT{0, 0, kSize, kSize});
-    }
-    total += Seconds(start);
-  }
-  const double each = total / state.iterations();
-  state.counters["redraw_ms"] = 1e3 * each;
-  state.counters["ratio"] = each / BlitSeconds(kSize, kSize);
-}
-
-void ValueChangeToTheProfile(benchmark::State& state) {
-  CRenderC3dParameters set;
-  set.SetChannelCount(7);
-  WriteProfileLong("RenderC3D", "Peer", 0);
-  constexpr int kPeerRuns = 200;
-  auto start = Clock::now();
-  for (int i = 0; i < kPeerRuns; ++i) WriteProfileDouble("RenderC3D", "Peer", i * 0.001, 3);
-  const double peer = Seconds(start) / kPeerRuns;
-  double total = 0;
-  int step = 0;
-  for (auto _ : state) {
-    RenderC3dChannel c = set.GetChannel(3);
-    c.materialShininess = (++step % 100) / 100.0;
-    start = Clock::now();
-    set.SetChannel(3, c);
-    set.SaveToProfile();
-    total += Seconds(start);
-  }
-  const double each = total / state.iterations();
-  state.counters["save_ms"] = 1e3 * each;
-  state.counters["ratio"] = each / peer;
+void DropDownOfTwentyStacks(benchmark::State& state) {
+  double stacks = 0;
+  for (auto _ : state) stacks = RefreshSeconds(50);
+  const double planes = RefreshSeconds(1);
+  state.counters["ratio"] = stacks / planes;
 }
 
 }  // namespace
 
-BENCHMARK(CutDisplayRedrawPerSliderStep)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(PreviewRedrawPerMouseMove, true)->Name("RampPreviewRedrawPerMouseMove")->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(PreviewRedrawPerMouseMove, false)->Name("LightPreviewRedrawPerMouseMove")->Unit(benchmark::kMillisecond);
-BENCHMARK(ValueChangeToTheProfile)->Unit(benchmark::kMillisecond);
+BENCHMARK(ValueChangeToPreview)->Arg(512)->Arg(2048)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(DropDownOfTwentyStacks)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {
-  // A program folder of its own, so the profile is not the user's.
-  const std::filesystem::path home = std::filesystem::temp_directory_path() / "yrel-calc-dialogs-bench";
-  std::filesystem::create_directories(home);
-  setenv("YREL_HOME", home.c_str(), 1);
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
   benchmark::Initialize(&argc, argv);
+  yrel::platform::SetUiResponder([](const yrel::platform::UiCall&) { return yrel::platform::UiAnswer{}; });
   auto app = std::make_unique<CDarvoApp>();
-  app->SetRegistryKey("Yrel");
-  app->m_pszProfileName = "CalcDialogsBench";
   benchmark::RunSpecifiedBenchmarks();
   app.reset();
   benchmark::Shutdown();
-  std::filesystem::remove_all(home);
   return 0;
 }

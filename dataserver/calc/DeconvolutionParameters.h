@@ -11,10 +11,17 @@ struct DeconvolutionChannelOptics {
   double pinholeAiry = 1.0;        // Airy units
   double excitation = 6.33e-7;     // metres
   double emission = 6.33e-7;       // metres
+  bool nlo = false;                // multi-photon excitation
 };
 
 struct CDeconvolutionParameters {
-  int method = 0;             // "Method": 0, 1 or 2
+  static constexpr const char* kSection = "DCV";
+
+  int method = 0;             // "Method": 0 nearest neighbour, 1 iterative, 2 inverse
+  int likelihood = 0;         // "Likelihood": 0..4
+  int regularization = 0;     // "Regularization": 0..5
+  int gradient = 0;           // "Gradient": 0..2
+  int optimization = 0;       // "Optimization": 0..3
   double restoration = 0.0;   // "Restauration"
   int gcv = 0;                // "GCV"
   int maximumIterations = 0;  // "MaximumIterations"
@@ -26,6 +33,12 @@ struct CDeconvolutionParameters {
   double numericalAperture = 1.0;
   double refractiveIndex = 1.0;  // of the immersion medium
   std::vector<DeconvolutionChannelOptics> channels;
+
+  // The settings of section "DCV" with their profile defaults and ranges;
+  // the objective values and the channel records are not stored.
+  void LoadFromProfile();
+  int SaveToProfile() const;
+  void CopyFrom(const CDeconvolutionParameters& other) { *this = other; }
 
   // The channel's record, or the defaults for a channel without one.
   DeconvolutionChannelOptics Channel(int index) const {

@@ -14,6 +14,6 @@ class CImageOperationDialog : public CExtendedDialog {
   CImageOperationDialog() = default;
   CImageOperationDialog(UINT templateId, CWnd* parent) : CExtendedDialog(templateId, parent) {}
 
-  // The windows or the current one changed; nothing by default.
-  virtual void UpdateDialog() {}
+  // The session's open recordings changed; nothing by default.
+  virtual void OnRecordingsChanged() {}
 };

@@ -27,11 +27,13 @@ CSafeString TextOf(UINT id) {
 
 }  // namespace
 
-double CDialogControlHelper::ControlToValue(int, double position) { return position; }
-double CDialogControlHelper::ValueToControl(int, double value) { return value; }
-void CDialogControlHelper::OnValueChanged(int editId) {
-  if (m_valueListener) m_valueListener(editId);
+double CDialogControlHelper::ControlToValue(int controlId, double position) {
+  return m_toValue ? m_toValue(controlId, position) : position;
 }
+double CDialogControlHelper::ValueToControl(int controlId, double value) {
+  return m_toControl ? m_toControl(controlId, value) : value;
+}
+void CDialogControlHelper::OnValueChanged(int) {}
 
 int CDialogControlHelper::Decimals(double x) {
   if (x < 1e-15) return 15;

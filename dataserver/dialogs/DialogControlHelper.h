@@ -51,10 +51,15 @@ class CDialogControlHelper {
   // Slider and spin positions pass through this pair with the control's id.
   virtual double ControlToValue(int controlId, double position);
   virtual double ValueToControl(int controlId, double value);
-  // Calls the value listener, when one is set, with the binding's edit id.
+  // A binding stored a value from its controls (the dialog base passes it on).
   virtual void OnValueChanged(int editId);
-  // The owner's callback for every value a binding stores from its controls.
-  void SetValueListener(std::function<void(int)> listener) { m_valueListener = std::move(listener); }
+  // The owner's mapping between a control's positions and its scaled values
+  // (a logarithmic slider); null keeps positions and values equal.
+  using Conversion = std::function<double(int controlId, double number)>;
+  void SetValueConversion(Conversion toValue, Conversion toControl) {
+    m_toValue = std::move(toValue);
+    m_toControl = std::move(toControl);
+  }
 
   BOOL AddIntControl(CWnd* dialog, int* variable, int editId, int sliderId, int spinId, double resolution,
                      double displayFactor, double minimum, double maximum, double lineStep, double pageStep);
@@ -181,7 +186,7 @@ class CDialogControlHelper {
   UINT GetTemplateId() const { return m_templateId; }
 
  private:
-  std::function<void(int)> m_valueListener;
+  Conversion m_toValue, m_toControl;
   BOOL AddBinding(CWnd* dialog, Binding binding, double variable);
   Binding* Find(int controlId);
   static double Current(const Binding& b) { return b.doubleVariable ? *b.doubleVariable : b.value; }

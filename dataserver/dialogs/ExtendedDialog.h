@@ -131,10 +131,7 @@ class CExtendedDialog : public CDialog {
   class BoundValueHelper : public CDialogControlHelper {
    public:
     explicit BoundValueHelper(CExtendedDialog* owner) : m_owner(owner) {}
-    void OnValueChanged(int editId) override {
-      CDialogControlHelper::OnValueChanged(editId);
-      m_owner->OnBoundValueChanged(editId);
-    }
+    void OnValueChanged(int editId) override { m_owner->OnBoundValueChanged(editId); }
 
    private:
     CExtendedDialog* m_owner;

@@ -70,6 +70,7 @@ CRecordingDocument::~CRecordingDocument() {
   }
   HandOverScanJobs();
   for (int index : {0, 1, 3, 4, 5, 2}) DropSlot(index);
+  ReleaseHandleId();
 }
 
 // ---- framework ----

@@ -99,6 +99,17 @@ class CRecordingDocument : public CDocument {
   // TRUE while an image operation is changing the recording.
   BOOL IsImageBeingModified() const { return m_bImageBeingModified; }
   void SetImageBeingModified(BOOL modifying) { m_bImageBeingModified = modifying ? TRUE : FALSE; }
+  // A preview recording shows an operation dialog's live result; the
+  // dialogs never offer it as a source or destination.
+  BOOL IsPreviewRecording() const { return m_bPreview; }
+  void SetPreviewRecording(BOOL preview) { m_bPreview = preview ? TRUE : FALSE; }
+
+  // ---- checked ids ----
+  // The document's 32-bit id in the process-wide handle table, entered on
+  // first request and removed when the document ends; 0 when the table is full.
+  DWORD GetHandleId();
+  // The live document behind an id; null for 0, a stale or a foreign id.
+  static CRecordingDocument* FromHandleId(DWORD id);
 
   // ---- display ----
   // Switches the view manager to a display mode (enumDisplayMode; 0: the
@@ -215,6 +226,7 @@ class CRecordingDocument : public CDocument {
   CImageDataStore* NewStore();
   // Drops the use of a slot's store and empties the slot.
   void DropSlot(int index);
+  void ReleaseHandleId();
   // Lets the first view refresh after a live job ended (command 1771).
   void PostScanJobsChanged();
 
@@ -227,5 +239,7 @@ class CRecordingDocument : public CDocument {
   BOOL m_bMayScanInto = 1;
   BOOL m_bPrinting = 0;
   BOOL m_bImageBeingModified = 0;
+  BOOL m_bPreview = 0;
+  DWORD m_handleId = 0;  // 0 until GetHandleId
   CRecordingViewManager m_viewManager{*this};
 };

@@ -164,7 +164,7 @@ BOOL CSessionOperations::RemoveDialog(CDialog* dialog) {
 void CSessionOperations::UpdateDialogs() {
   const std::vector<CDialog*> dialogs = m_dialogs;
   for (CDialog* dialog : dialogs)
-    if (auto* operation = DYNAMIC_DOWNCAST(CImageOperationDialog, dialog)) operation->UpdateDialog();
+    if (auto* operation = DYNAMIC_DOWNCAST(CImageOperationDialog, dialog)) operation->OnRecordingsChanged();
 }
 
 CDialog* CSessionOperations::ActivateDialogOfClass(const CRuntimeClass* runtimeClass) {

@@ -40,7 +40,7 @@ class ToolDialog : public CImageOperationDialog {
   ToolDialog(std::string name, std::vector<std::string>& log)
       : CImageOperationDialog(kToolTemplate, nullptr), m_name(std::move(name)), m_log(log) {}
   ~ToolDialog() override { m_log.push_back("deleted " + m_name); }
-  void UpdateDialog() override { m_log.push_back("update " + m_name); }
+  void OnRecordingsChanged() override { m_log.push_back("update " + m_name); }
 
  private:
   std::string m_name;

@@ -1,0 +1,69 @@
+#pragma once
+// CFilterParameters: the filter operation's set: mode, kernel size,
+// normalising factor, divisor and offset, sharpness divisor, subtract flag,
+// the user's 7 x 7 kernel, a named kernel's copy (from a ".krn" file) and
+// the file data of a kernel (name, comment, path). Read from the profile
+// section "Filter" at construction. A kernel of size n sits in the centred
+// n x n block of the 7 x 7 matrix (rows and columns (7 - n) / 2 ...).
+// A plain value owned by its dialog, list or calculation.
+#include <string>
+
+class CFilterParameters {
+ public:
+  enum Mode { kMedian = 0, kLowpass = 1, kSharpness = 2, kUserDefined = 3, kNamedKernel = 4 };
+  static constexpr int kGrid = 7;
+  static constexpr int kCells = kGrid * kGrid;
+  static constexpr const char* kSection = "Filter";
+  static constexpr int kAllChannels = 1023;
+
+  struct Kernel {
+    int size = 3, factor = 1, divisor = 1, offset = 0;
+    int subtract = 0;
+    int coefficients[kCells] = {};
+  };
+
+  CFilterParameters();
+
+  void LoadFromProfile();
+  // The user kernel, size, factor, divisor, offset, subtract, sharpness
+  // divisor and, except for a named kernel, "Mode"; FALSE when a write failed.
+  int SaveToProfile() const;
+
+  // The coefficient the filter uses at (row, column) of the 7 x 7 matrix in
+  // the current mode: the built-in table of the size (sharpness with its
+  // centre bonus), the user kernel, the named kernel, 0 for the median.
+  int GetCoefficient(int row, int column) const;
+  // The built-in table of a mode (lowpass or sharpness, without the bonus) and size.
+  static int BuiltInCoefficient(int mode, int size, int row, int column);
+  int SharpnessBonus() const;
+  // Whether (row, column) lies in the centred block of a size.
+  static bool InsideKernel(int size, int row, int column);
+
+  // Copies a named kernel (the list's set: its size, factor, divisor,
+  // offset, subtract flag and user kernel) into the named-kernel part; mode 4.
+  bool SelectNamedKernel(const CFilterParameters& kernel);
+
+  // A ".krn" kernel file into the set (size, factor, divisor, offset,
+  // subtract flag, name, comment, user kernel) and its path. On failure the
+  // size becomes 3 and a message is shown unless silent; false.
+  bool ReadKernelFile(const std::string& path, bool silent);
+  // The set as a ".krn" file, replacing the file whole; on failure the size
+  // becomes 3 after the message; false.
+  bool WriteKernelFile(const std::string& path);
+  // The file text WriteKernelFile writes, with its terminating zero byte.
+  std::string KernelFileText() const;
+
+  int m_sizeX = 3, m_sizeY = 3;
+  int m_factor = 1, m_divisor = 1, m_offset = 0;
+  int m_sharpnessDivisor = 1;
+  int m_sourceChannel = 0;  // 1023: all channels
+  int m_subtract = 0;
+  int m_previewPlane = 0, m_previewTime = 0;  // 0-based
+  std::string m_name;     // at most 99 characters
+  std::string m_comment;  // at most 199 characters
+  std::string m_path;
+  int m_mode = kLowpass;
+  int m_user[kCells] = {};  // row by row
+  Kernel m_named;
+  int m_xz = 0;  // 1 when the source is x-z data
+};
