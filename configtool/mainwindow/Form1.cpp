@@ -123,14 +123,28 @@ void Form1::BuildLayout() {
   const std::pair<const char*, const char*> dampening[] = {{"EU100", "10.0"}, {"EU10", "3.8"}, {"EU1", "2.5"},
                                                            {"EU01", "1.3"}};
   for (const auto& [box, text] : dampening) Add<TextBox>(box).SetText(text);
-  for (const char* combo : {"ComboOptovar", "ComboBaseport", "ComboSideport", "ComboCameraPort"})
+  for (const char* combo : {"ComboOptovar", "ComboSideport", "ComboCameraPort", "ComboReflectors", "ComboCondensor"})
     Add<ComboBox>(combo, ComboBox::Style::DropDownList);
+  for (const char* combo : {"ComboBaseport", "ComboReflLamp", "ComboTransmLamp"})
+    Add<ComboBox>(combo, ComboBox::Style::DropDownCombo);
+  Add<CheckBox>("CheckFLShutter").SetCaption("Mot. Shutter FL-Mode");
+  Add<CheckBox>("CheckMotFielStop").SetCaption("Mot. Field Stop");
+  Add<OptionButton>("OManual", &Group("Frame10")).SetCaption("Manual / None");
+  Add<OptionButton>("OEncoded", &Group("Frame10")).SetCaption("Encoded");
+  Add<OptionButton>("OMotorized", &Group("Frame10")).SetCaption("Motorized");
+  Add<Label>("FrameRefl").SetCaption("Reflection");
+  Add<Label>("FrameTransm").SetCaption("Transmission");
+  Caption("FrameRefl").SetTop(360);
+  Caption("FrameTransm").SetTop(2160);
+  Add<TextBox>("EFocusStep");
 
   // The pages the controls sit on; the rest lies outside the tabs.
   static const char* const kOutside[] = {"SSTab1", "LMsg", "CmdRestore", "ComboHistory", "CmdStore", "CmdCancel",
                                          "mnuSaveas", "mnuExit", "mnuAbout"};
   const std::pair<std::vector<const char*>, int> pages[] = {
-      {{"LIDMicroscope", "ComboOptovar", "ComboBaseport", "ComboSideport", "ComboCameraPort", "LabelPort"}, 1},
+      {{"LIDMicroscope", "ComboOptovar", "ComboBaseport", "ComboSideport", "ComboCameraPort", "LabelPort",
+        "ComboReflectors", "ComboCondensor", "ComboReflLamp", "ComboTransmLamp", "CheckFLShutter", "CheckMotFielStop",
+        "OManual", "OEncoded", "OMotorized", "FrameRefl", "FrameTransm", "EFocusStep"}, 1},
       {{"LIDLasermodul", "ComboConnectionUVLaser", "ComboConnectionNLOLaser", "ComboConnectionAOTF",
         "ComboConnectionAOM", "CheckLineIR", "CheckLine351", "CheckLine364", "CheckLine405", "CheckLine413",
         "CheckLine458", "CheckLine477", "CheckLine488", "CheckLine514", "CheckLine543", "CheckLine568", "CheckLine633",
@@ -159,7 +173,12 @@ void Form1::BindHandlers() {
               {"LoadAttenuatorChannels", [this] { LoadAttenuatorChannels(); }},
               {"LoadLaserModulePage", [this] { LoadLaserModulePage(); }},
               {"LoadScanHeadPage", [this] { LoadScanHeadPage(); }},
-              {"LoadScanFilterWheel", [this] { LoadScanFilterWheel(); }}};
+              {"LoadScanFilterWheel", [this] { LoadScanFilterWheel(); }},
+              {"LoadMicroscopePage", [this] { LoadMicroscopePage(); }},
+              {"LoadReflectorList", [this] { LoadReflectorList(); }},
+              {"LoadCondenserList", [this] { LoadCondenserList(); }},
+              {"CopyFilterPlacements", [this] { CopyFilterPlacements(); }},
+              {"ApplyImageFlip", [this] { ApplyImageFlip(); }}};
   Bind("SSTab1", [this] { TabClick(); }, false);
   Bind("CmdEditConf", [this] { EditConfClick(); }, false);
   Bind("CheckNDD", [this] { CheckNddClick(); }, true);
@@ -221,6 +240,20 @@ void Form1::BindHandlers() {
   connection("ComboConnectionUVLaser", [this](const std::string& t) { UvLaserConnectionClick(t); });
   connection("ComboConnectionNLOLaser", [this](const std::string& t) { NloLaserConnectionClick(t); });
   connection("ComboConnectionPiezo", [this](const std::string& t) { PiezoConnectionClick(t); });
+  Bind("ComboMicroscops", [this] { StandClick(); }, true);
+  Bind("CheckImageFlip", [this] { ImageFlipClick(); }, true);
+  Bind("ComboReflectors", [this] { ReflectorClick(); }, true);
+  Bind("ComboCondensor", [this] { CondenserClick(); }, true);
+  Bind("CheckFLShutter", [this] { DeviceBoxClick("CheckFLShutter", "Available Shutters", "Shutter Auflicht"); }, true);
+  Bind("CheckMotFielStop", [this] { DeviceBoxClick("CheckMotFielStop", "Available Servos", "LFB1"); }, true);
+  Bind("ComboOptovar", [this] { OptovarClick(); }, true);
+  Bind("ComboBaseport", [this] { BaseportClick(); }, true);
+  Bind("ComboSideport", [this] { SideportClick(); }, true);
+  Bind("OManual", [this] { TransmissionWheelClick(nullptr); }, true);
+  Bind("OEncoded", [this] { TransmissionWheelClick("coded"); }, true);
+  Bind("OMotorized", [this] { TransmissionWheelClick("motorized"); }, true);
+  Bind("ComboReflLamp", [this] { ReflectedLampClick(); }, true);
+  Bind("ComboTransmLamp", [this] { TransmittedLampClick(); }, true);
   // Store, restore, history, save-as and leaving close and reopen the
   // databases themselves, so they run outside a user transaction.
   Button("CmdStore").OnClick([this] { StoreClick(); });

@@ -122,6 +122,20 @@ class Form1 : public forms::Form {
   void SetCollimatorInUse(const std::string& collimatorId, bool inUse);
   void ShowCollimatorDefault(const std::string& collimatorId, bool inUse);
 
+  // The microscope stand and the Microscope page.
+  void CopyFilterPlacements();
+  void ApplyDefaultReflectorCondenser(const std::string& standName);
+  void ApplyImageFlip();
+  void LoadMicroscopePage();
+  std::string SelectedStandName;
+
+  // Reflector and condenser turrets.
+  void LoadReflectorList();
+  void LoadCondenserList();
+  void FitFilterPlacements(const std::string& filterSetId, long positions);
+  UserChangeFilter& UserChangeFilter2() { return userChangeFilter2_; }
+  UserChangeFilter& UserChangeFilter3() { return userChangeFilter3_; }
+
   // The history.
   void LoadHistoryList();
 
@@ -234,6 +248,26 @@ class Form1 : public forms::Form {
   void PiezoConnectionClick(const std::string& port);
   bool FcsHeadSelected() const;
 
+  // The stand list and the image flip box.
+  void StandClick();
+  void ImageFlipClick();
+
+  // The turrets' lists.
+  void ReflectorClick();
+  void CondenserClick();
+  bool reflectorListBusy_ = false;
+  bool condenserListBusy_ = false;
+
+  // The stand's accessories, ports, transmission filter wheels and lamps.
+  void DeviceBoxClick(const char* box, const char* table, const char* id);
+  void OptovarClick();
+  void BaseportClick();
+  void SideportClick();
+  void TransmissionWheelClick(const char* motorization);
+  void ReflectedLampClick();
+  void TransmittedLampClick();
+  void ReloadLampPages();
+
   // Upgrades of older databases.
   void UpgradeVersionText();
   void UpgradeFocusAndCatalogues(bool beforeFocusLoader);
@@ -261,6 +295,8 @@ class Form1 : public forms::Form {
   FormFlash flash_;
   FormWavelengthToLine wavelengthToLine_;
   UserChangeFilter userChangeFilter1_;
+  UserChangeFilter userChangeFilter2_;
+  UserChangeFilter userChangeFilter3_;
   std::map<std::string, std::function<void()>> loaders_;
   std::map<std::string, std::function<void()>> handlers_;
   HANDLE instance_ = nullptr;

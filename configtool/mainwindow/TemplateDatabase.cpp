@@ -69,6 +69,64 @@ INSERT INTO [Available Microscopes] VALUES ('Ulvikton 200 M', 'Ulvi', 'Reflector
 INSERT INTO [Available Microscopes] VALUES ('Tolmarin 2 Fluo', 'Tolmarin', 'Reflector Tol 5');
 INSERT INTO [Available Microscopes] VALUES ('Tolmarin 2 Trans', 'Tolmarin', 'Reflector Tol 2');
 INSERT INTO [Available Microscopes] VALUES ('Dravinel 300', 'Drav', 'Reflector Drav 4');
+INSERT INTO [Available Microscopes] VALUES ('Dravinel2 imaging e', 'Drav', 'Reflector Drav 5');
+INSERT INTO [Available Microscopes] VALUES ('Tolmarin FS mot', 'Tolmarin', 'Reflector Tol FS');
+
+CREATE TABLE [Default Reflector Condensor] ([ID Microscope] TEXT(50), [Id Reflector] TEXT(50), [Id Condensor] TEXT(50));
+INSERT INTO [Default Reflector Condensor] VALUES ('Ulvikton 100', 'Ulvi 3 Reflector', 'None');
+INSERT INTO [Default Reflector Condensor] VALUES ('Ulvikton 200 M', 'Ulvi 5 Reflector', 'Ulvi Condensor 7');
+INSERT INTO [Default Reflector Condensor] VALUES ('Tolmarin 2 Fluo', 'Tol 5 Reflector', 'None');
+INSERT INTO [Default Reflector Condensor] VALUES ('Tolmarin 2 Trans', 'Tol 2 Reflector', 'Tol Condensor 5');
+INSERT INTO [Default Reflector Condensor] VALUES ('Dravinel 300', 'Drav 4 Reflector', 'None');
+INSERT INTO [Default Reflector Condensor] VALUES ('Dravinel2 imaging e', 'Drav 5 Reflector', 'None');
+INSERT INTO [Default Reflector Condensor] VALUES ('Tolmarin FS mot', 'Tol FS Reflector', 'None');
+
+CREATE TABLE [Available Reflectors] ([Available Reflector] TEXT(50), [ID Potential] TEXT(50), [Motorization] TEXT(50),
+  [Positions] LONG);
+INSERT INTO [Available Reflectors] VALUES ('None', 'None', 'manual', 0);
+INSERT INTO [Available Reflectors] VALUES ('Ulvi 3 Reflector', 'Reflector Ulvi 3', 'motorized', 3);
+INSERT INTO [Available Reflectors] VALUES ('Ulvi 5 Reflector', 'Reflector Ulvi 5', 'motorized', 5);
+INSERT INTO [Available Reflectors] VALUES ('Ulvi 8 Reflector', 'Reflector Ulvi 8', 'motorized', 8);
+INSERT INTO [Available Reflectors] VALUES ('Tol 2 Reflector', 'Reflector Tol 2', 'coded', 2);
+INSERT INTO [Available Reflectors] VALUES ('Tol 5 Reflector', 'Reflector Tol 5', 'motorized', 5);
+INSERT INTO [Available Reflectors] VALUES ('Tol FS Reflector', 'Reflector Tol FS', 'manual', 4);
+INSERT INTO [Available Reflectors] VALUES ('Drav 4 Reflector', 'Reflector Drav 4', 'motorized', 4);
+INSERT INTO [Available Reflectors] VALUES ('Drav 5 Reflector', 'Reflector Drav 5', 'motorized', 5);
+CREATE TABLE [Available Condensors] ([Available Condensor] TEXT(50), [ID Potential] TEXT(50), [Revolver] TEXT(50),
+  [Frontlens] TEXT(50), [Aperture] TEXT(50), [Positions] LONG);
+INSERT INTO [Available Condensors] VALUES ('None', 'None', 'Do not use', 'Do not use', 'Do not use', 0);
+INSERT INTO [Available Condensors] VALUES ('Ulvi Condensor 7', 'Condensor Ulvi 7', '', '', '', 7);
+INSERT INTO [Available Condensors] VALUES ('Tol Condensor 5', 'Condensor Tol 5', '', 'Do not use', '', 5);
+INSERT INTO [Available Condensors] VALUES ('Tol Condensor Lens', 'Condensor Tol L', 'Do not use', '', 'Do not use', 0);
+CREATE TABLE [Potential FilterHolders] ([ID Potential] TEXT(50), [Kind] TEXT(50), [Positions] LONG);
+INSERT INTO [Potential FilterHolders] VALUES ('Reflector Ulvi 5', 'Reflector', 5);
+INSERT INTO [Potential FilterHolders] VALUES ('Reflector Ulvi 8', 'Reflector', 8);
+INSERT INTO [Potential FilterHolders] VALUES ('Reflector Tol 5', 'Reflector', 5);
+INSERT INTO [Potential FilterHolders] VALUES ('Condensor Ulvi 7', 'Condensor', 7);
+INSERT INTO [Potential FilterHolders] VALUES ('Condensor Tol 5', 'Condensor', 5);
+CREATE TABLE [Potential Focus Controls] ([ID Potential] TEXT(50), [Kind] TEXT(50));
+INSERT INTO [Potential Focus Controls] VALUES ('Focus Ulvi', 'Focus');
+INSERT INTO [Potential Focus Controls] VALUES ('Focus Tol', 'Focus');
+CREATE TABLE [Available FilterPlacement] ([ID Available] TEXT(50), [Position] LONG, [ID Potential] TEXT(50),
+  [Not Include] YESNO, [Output Position] LONG);
+INSERT INTO [Available FilterPlacement] VALUES ('FW1', 1, 'BP 575-640', 0, 1);
+INSERT INTO [Available FilterPlacement] VALUES ('FW1', 6, 'None', 0, 6);
+INSERT INTO [Available FilterPlacement] VALUES ('FW2', 1, 'None', 0, 1);
+INSERT INTO [Available FilterPlacement] VALUES ('FW2', 2, 'None', 0, 2);
+INSERT INTO [Available FilterPlacement] VALUES ('FW2', 3, 'None', 0, 3);
+INSERT INTO [Available FilterPlacement] VALUES ('Tubelens', 3, 'Lens 1,6x', 0, 3);
+
+CREATE TABLE [Image Flip] ([Microscope] TEXT(50), [Sideport] YESNO, [Exchange XY] YESNO, [Mirror X] YESNO,
+  [Mirror Y] YESNO);
+INSERT INTO [Image Flip] VALUES ('Ulvikton 100', 0, 0, 0, -1);
+INSERT INTO [Image Flip] VALUES ('Ulvikton 100', -1, -1, 0, 0);
+INSERT INTO [Image Flip] VALUES ('Ulvikton 200 M', 0, 0, -1, 0);
+INSERT INTO [Image Flip] VALUES ('Ulvikton 200 M', -1, -1, 0, -1);
+INSERT INTO [Image Flip] VALUES ('Tolmarin 2 Fluo', 0, 0, 0, -1);
+INSERT INTO [Image Flip] VALUES ('Tolmarin 2 Trans', 0, 0, 0, -1);
+INSERT INTO [Image Flip] VALUES ('Tolmarin FS mot', 0, 0, 0, -1);
+INSERT INTO [Image Flip] VALUES ('Dravinel 300', 0, -1, -1, 0);
+INSERT INTO [Image Flip] VALUES ('Dravinel2 imaging e', 0, -1, -1, 0);
 
 CREATE TABLE [Available Interfaces] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
   [Summary] TEXT(255), [Address] TEXT(50), [Baud Rate] LONG, [Control] TEXT(50));
@@ -193,6 +251,9 @@ CREATE TABLE [Available Dsps] ([ID Available] TEXT(50), [ID Potential] TEXT(50),
   [Software File] TEXT(255), [Control] TEXT(50), [Summary] TEXT(255), [Exchange XY] YESNO, [Mirror X] YESNO,
   [Mirror Y] YESNO);
 CREATE TABLE [Potential Lamps] ([ID Potential] TEXT(50), [Kind] TEXT(50));
+INSERT INTO [Potential Lamps] VALUES ('HAL 100', 'Halogen');
+INSERT INTO [Potential Lamps] VALUES ('HBO 100', 'Mercury');
+INSERT INTO [Potential Lamps] VALUES ('HAL 50', 'Halogen');
 CREATE TABLE [Available Lamps] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
   [Control] TEXT(50), [Delay ms] LONG);
 CREATE TABLE [Potential Objective Lenses] ([ID Potential] TEXT(50), [Producer] TEXT(50), [Summary] TEXT(255),
@@ -204,7 +265,14 @@ CREATE TABLE [Available Objective Lenses] ([ID Available] TEXT(50), [ID Potentia
 
 CREATE TABLE [Configuration Microscope] ([Id Object] TEXT(50), [Table] TEXT(50), [Row] TEXT(50), [Key] TEXT(50),
   [ValueRow] TEXT(50), [Value] TEXT(255), [Record Table] TEXT(50), [Copy] YESNO);
-INSERT INTO [Configuration Microscope] VALUES ('All', 'Available Systems', 'ID Available', '', 'ID Stand', NULL, NULL, 0);
+INSERT INTO [Configuration Microscope] VALUES ('Ulvikton 100', 'Available Systems', 'ID Available', '', 'ID Stand', 'Ulvi100', NULL, 0);
+INSERT INTO [Configuration Microscope] VALUES ('Ulvikton 200 M', 'Available Systems', 'ID Available', '', 'ID Stand', 'Ulvi', NULL, 0);
+INSERT INTO [Configuration Microscope] VALUES ('Tolmarin 2 Fluo', 'Available Systems', 'ID Available', '', 'ID Stand', 'Tolmarin', NULL, 0);
+INSERT INTO [Configuration Microscope] VALUES ('Tolmarin 2 Trans', 'Available Systems', 'ID Available', '', 'ID Stand', 'Tolmarin', NULL, 0);
+INSERT INTO [Configuration Microscope] VALUES ('Dravinel 300', 'Available Systems', 'ID Available', '', 'ID Stand', 'Drav', NULL, 0);
+INSERT INTO [Configuration Microscope] VALUES ('Dravinel2 imaging e', 'Available Systems', 'ID Available', '', 'ID Stand', 'Drav', NULL, 0);
+INSERT INTO [Configuration Microscope] VALUES ('Tolmarin FS mot', 'Available Systems', 'ID Available', '', 'ID Stand', 'Tolmarin', NULL, 0);
+INSERT INTO [Configuration Microscope] VALUES ('All', 'Available Lamps', 'ID Available', 'Lamp1', 'Delay ms', '1000', NULL, 0);
 INSERT INTO [Configuration Microscope] VALUES ('Ulvikton 200 M', 'Available Filtersets', 'ID Available', 'FW1', 'ID Potential', 'Reflector Ulvi 5', NULL, 0);
 INSERT INTO [Configuration Microscope] VALUES ('Ulvikton 200 M', 'Available Objective Lenses', NULL, NULL, NULL, NULL, 'Microscope Objectives', -1);
 CREATE TABLE [Microscope Objectives] ([ID Available] TEXT(50), [Id Microscope] TEXT(50), [ID Potential] TEXT(50),

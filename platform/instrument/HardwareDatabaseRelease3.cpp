@@ -30,6 +30,7 @@ INSERT INTO [Available Interfaces] VALUES ('HCS1', 'Scsi Device', '', 'SCSI link
 INSERT INTO [Available Interfaces] VALUES ('COM1', 'SerialPort', 'Dummy', 'Serial line of the CAN gateway', '1', 57600, '');
 INSERT INTO [Available Interfaces] VALUES ('COM2', 'SerialPort', 'Dummy', 'Second serial line', '2', 9600, '');
 INSERT INTO [Available Interfaces] VALUES ('CANO', 'CanBusMk1', 'Dummy', 'CAN bus of the motorised devices', 'A', 0, 'COM1');
+INSERT INTO [Available Interfaces] VALUES ('CANA', 'CanBusMk1', 'Do not use', 'CAN bus of the mercury lamp', 'L', 0, 'COM1');
 INSERT INTO [Available Interfaces] VALUES ('Null', 'Null', '', 'Null device', '', 0, '');
 INSERT INTO [Available Interfaces] VALUES ('Dsp', 'Dsp', '', 'Command queue of the electronics unit', '', 0, '');
 
@@ -159,23 +160,37 @@ INSERT INTO [Potential Filters] VALUES ('BP 505-530', '1201', 505, 530, 517, 0.9
 INSERT INTO [Potential Filters] VALUES ('LP 560', '1202', 560, 1000, 0, 0.9, '', 'Kvist', 'LP', 'Emission', 'Long pass', 0);
 INSERT INTO [Potential Filters] VALUES ('HFT 488/543', '1203', 0, 0, 0, 0.9, '', 'Kvist', 'HFT', 'Beam splitter', 'Main beam splitter', 0);
 CREATE TABLE [Available Filtersets] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
-  [Control] TEXT(50), [Positions] LONG, [Control Position] TEXT(50), [Next Optical Device] TEXT(50));
-INSERT INTO [Available Filtersets] VALUES ('FW1', 'Reflector Ulvi 5', 'Dummy', 'CANO', 5, 'CANO', '');
-INSERT INTO [Available Filtersets] VALUES ('NDD_NT2', 'NDD Wheel', 'Do not use', 'CANO', 4, 'CANO', '');
-INSERT INTO [Available Filtersets] VALUES ('EF1', 'Emission Wheel', 'Do not use', 'CANI', 4, 'CANI', 'N/NT1');
-INSERT INTO [Available Filtersets] VALUES ('EF2', 'Emission Wheel', 'Do not use', 'CANI', 4, 'CANI', 'N/HT2/x');
-INSERT INTO [Available Filtersets] VALUES ('EF3', 'Emission Wheel', 'Do not use', 'CANI', 4, 'CANI', '');
-INSERT INTO [Available Filtersets] VALUES ('EF4', 'Emission Wheel', 'Do not use', 'CANI', 4, 'CANI', '');
-INSERT INTO [Available Filtersets] VALUES ('EF5', 'Monitor Wheel', 'Do not use', 'CANI', 2, 'CANI', '');
-INSERT INTO [Available Filtersets] VALUES ('NT1', 'Beam Splitter Wheel', 'Do not use', 'CANI', 2, 'CANI', '');
-INSERT INTO [Available Filtersets] VALUES ('HT2', 'Beam Splitter Wheel', 'Do not use', 'CANI', 2, 'CANI', '');
+  [Control] TEXT(50), [Positions] LONG, [Control Position] TEXT(50), [Next Optical Device] TEXT(50), [Motorization] TEXT(50));
+INSERT INTO [Available Filtersets] VALUES ('FW1', 'Reflector Ulvi 5', 'Dummy', 'CANO', 5, 'CANO', '', 'motorized');
+INSERT INTO [Available Filtersets] VALUES ('NDD_NT2', 'NDD Wheel', 'Do not use', 'CANO', 4, 'CANO', '', NULL);
+INSERT INTO [Available Filtersets] VALUES ('EF1', 'Emission Wheel', 'Do not use', 'CANI', 4, 'CANI', 'N/NT1', NULL);
+INSERT INTO [Available Filtersets] VALUES ('EF2', 'Emission Wheel', 'Do not use', 'CANI', 4, 'CANI', 'N/HT2/x', NULL);
+INSERT INTO [Available Filtersets] VALUES ('EF3', 'Emission Wheel', 'Do not use', 'CANI', 4, 'CANI', '', NULL);
+INSERT INTO [Available Filtersets] VALUES ('EF4', 'Emission Wheel', 'Do not use', 'CANI', 4, 'CANI', '', NULL);
+INSERT INTO [Available Filtersets] VALUES ('EF5', 'Monitor Wheel', 'Do not use', 'CANI', 2, 'CANI', '', NULL);
+INSERT INTO [Available Filtersets] VALUES ('NT1', 'Beam Splitter Wheel', 'Do not use', 'CANI', 2, 'CANI', '', NULL);
+INSERT INTO [Available Filtersets] VALUES ('HT2', 'Beam Splitter Wheel', 'Do not use', 'CANI', 2, 'CANI', '', NULL);
+INSERT INTO [Available Filtersets] VALUES ('FW2', 'Condensor Ulvi 7', 'Do not use', 'CANO', 7, 'CANO', '', 'motorized');
+INSERT INTO [Available Filtersets] VALUES ('FW3', 'Transmission Wheel', 'Do not use', 'CANO', 6, 'CANO', '', 'manual');
+INSERT INTO [Available Filtersets] VALUES ('FW4', 'Transmission Wheel', 'Do not use', 'CANO', 6, 'CANO', '', 'manual');
+INSERT INTO [Available Filtersets] VALUES ('Tubelens', 'Tube Lens Turret', 'Do not use', 'CANO', 3, 'CANO', '', NULL);
+INSERT INTO [Available Filtersets] VALUES ('Baseport turret', 'Port Turret', 'Dummy', 'CANO', 3, 'CANO', '', NULL);
+INSERT INTO [Available Filtersets] VALUES ('Sideport turret', 'Port Turret', 'Do not use', 'CANO', 3, 'CANO', '', NULL);
 CREATE TABLE [Available FilterPlacement] ([ID Available] TEXT(50), [Position] LONG, [ID Potential] TEXT(50),
-  [Not Include] YESNO);
-INSERT INTO [Available FilterPlacement] VALUES ('FW1', 1, 'HFT 488/543', 0);
-INSERT INTO [Available FilterPlacement] VALUES ('FW1', 2, 'BP 505-530', 0);
-INSERT INTO [Available FilterPlacement] VALUES ('FW1', 3, 'LP 560', 0);
-INSERT INTO [Available FilterPlacement] VALUES ('FW1', 4, 'None', -1);
-INSERT INTO [Available FilterPlacement] VALUES ('FW1', 5, 'None', -1);
+  [Not Include] YESNO, [Output Position] LONG);
+INSERT INTO [Available FilterPlacement] VALUES ('FW1', 1, 'HFT 488/543', 0, 1);
+INSERT INTO [Available FilterPlacement] VALUES ('FW1', 2, 'BP 505-530', 0, 2);
+INSERT INTO [Available FilterPlacement] VALUES ('FW1', 3, 'LP 560', 0, 3);
+INSERT INTO [Available FilterPlacement] VALUES ('FW1', 4, 'None', -1, 4);
+INSERT INTO [Available FilterPlacement] VALUES ('FW1', 5, 'None', -1, 5);
+INSERT INTO [Available FilterPlacement] VALUES ('Tubelens', 1, 'None', 0, 1);
+INSERT INTO [Available FilterPlacement] VALUES ('Tubelens', 2, 'None', 0, 2);
+INSERT INTO [Available FilterPlacement] VALUES ('Tubelens', 3, 'None', 0, 3);
+INSERT INTO [Available FilterPlacement] VALUES ('Sideport turret', 1, 'None', 0, 1);
+INSERT INTO [Available FilterPlacement] VALUES ('Sideport turret', 2, 'SP', 0, 2);
+INSERT INTO [Available FilterPlacement] VALUES ('Sideport turret', 3, 'None', 0, 3);
+CREATE TABLE [Potential FilterHolders] ([ID Potential] TEXT(50), [Kind] TEXT(50), [Positions] LONG);
+INSERT INTO [Potential FilterHolders] VALUES ('Reflector Ulvi 5', 'Reflector', 5);
 
 CREATE TABLE [Potential Stages] ([ID Potential] TEXT(50), [Kind] TEXT(50));
 INSERT INTO [Potential Stages] VALUES ('Stage XY', 'Stage');
@@ -187,6 +202,13 @@ INSERT INTO [Available Stages] VALUES ('StageP', 'Piezo XY', 'Do not use', 0, 'C
 CREATE TABLE [Available Shutters] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
   [Control] TEXT(50));
 INSERT INTO [Available Shutters] VALUES ('Transmission Mirror', 'Mirror', 'Dummy', 'CANO');
+INSERT INTO [Available Shutters] VALUES ('Shutter Auflicht', 'Shutter', 'Do not use', 'CANO');
+INSERT INTO [Available Shutters] VALUES ('Kondensor Frontlinse', 'Front Lens', 'Do not use', 'CANO');
+CREATE TABLE [Potential Focus Controls] ([ID Potential] TEXT(50), [Kind] TEXT(50));
+INSERT INTO [Potential Focus Controls] VALUES ('Focus Ulvi', 'Focus');
+CREATE TABLE [Available Focus Control] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
+  [Control] TEXT(50), [Step Size] DOUBLE);
+INSERT INTO [Available Focus Control] VALUES ('Focus', 'Focus Ulvi', ' ', 'CANO', 0.05);
 
 CREATE TABLE [Potential ZFIN] ([ID Potential] TEXT(50), [Kind] TEXT(50), [Range] DOUBLE);
 INSERT INTO [Potential ZFIN] VALUES ('ZFIN 250', 'Piezo Focus', 250);
@@ -209,9 +231,13 @@ INSERT INTO [Available Cameras] VALUES ('Camera', 'Do not use', 'Quendo 1.4', ''
 
 CREATE TABLE [Potential Lamps] ([ID Potential] TEXT(50), [Kind] TEXT(50));
 INSERT INTO [Potential Lamps] VALUES ('HAL 100', 'Halogen');
+INSERT INTO [Potential Lamps] VALUES ('HBO 100', 'Mercury');
 CREATE TABLE [Available Lamps] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
   [Control] TEXT(50), [Delay ms] LONG);
 INSERT INTO [Available Lamps] VALUES ('Lamp1', 'HAL 100', 'Dummy', 'CANO', 1000);
+INSERT INTO [Available Lamps] VALUES ('HAL Refl', 'HAL 100', 'Do not use', 'CANO', 1000);
+INSERT INTO [Available Lamps] VALUES ('HBO', 'HBO 100', 'Do not use', 'CANA', 0);
+INSERT INTO [Available Lamps] VALUES ('HAL', 'HAL 100', 'Do not use', 'CANO', 1000);
 
 CREATE TABLE [Potential Objective Lenses] ([ID Potential] TEXT(50), [Producer] TEXT(50), [Summary] TEXT(255),
   [Magnification] DOUBLE, [Numerical Aperture] DOUBLE, [Immersion Medium Refractive Index] DOUBLE,
@@ -249,6 +275,8 @@ INSERT INTO [Available Servos] VALUES ('PH4 X', 'Servo Mk1', 'Do not use', 'CANO
 INSERT INTO [Available Servos] VALUES ('PH4 Y', 'Servo Mk1', 'Do not use', 'CANO', '', 0);
 INSERT INTO [Available Servos] VALUES ('PH4 Z', 'Servo Mk1', 'Do not use', 'CANO', '', 0);
 INSERT INTO [Available Servos] VALUES ('GS1', 'Servo Mk1', 'Do not use', 'CANO', '', 42);
+INSERT INTO [Available Servos] VALUES ('LFB1', 'Servo Mk1', 'Do not use', 'CANO', '', 0);
+INSERT INTO [Available Servos] VALUES ('KAB1', 'Servo Mk1', 'Do not use', 'CANO', '', 0);
 CREATE TABLE [Calibration Servos] ([ID Available] TEXT(50), [Offset] DOUBLE, [Gain] DOUBLE);
 CREATE TABLE [Available Collimators] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
   [Control] TEXT(50), [Default] DOUBLE);

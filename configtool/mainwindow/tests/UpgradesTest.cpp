@@ -85,7 +85,7 @@ TEST_F(Upgrades, AnOldReleaseIsBroughtUpToDateInTheWorkingCopy) {
   EXPECT_FALSE(form.Check("CheckImageFlip").Checked());
   EXPECT_NE(Query("Ketra Dsps").find("[Exchange XY]"), std::string::npos);
   // U6: lamp delays.
-  EXPECT_EQ(Column("Available Lamps", "Delay ms"), (std::vector<std::string>{"1000", "1000"}));
+  EXPECT_EQ(Column("Available Lamps", "Delay ms"), std::vector<std::string>(5, "1000"));  // every lamp
   EXPECT_NE(Query("Ketra Lamps").find("[Delay ms]"), std::string::npos);
   // U7: field correction 0 in every objective.
   EXPECT_EQ(Column("Available Objective Lenses", "Field Correction"), (std::vector<std::string>{"0", "0"}));
