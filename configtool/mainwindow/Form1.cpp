@@ -137,6 +137,14 @@ void Form1::BuildLayout() {
   Caption("FrameRefl").SetTop(360);
   Caption("FrameTransm").SetTop(2160);
   Add<TextBox>("EFocusStep");
+  Add<ComboBox>("ComboObjRevolvers", ComboBox::Style::DropDownList);
+  for (int i = 0; i < 7; ++i) {
+    Add<CommandButton>("CmdPosObj" + std::to_string(i)).SetCaption("Pos" + std::to_string(i + 1));
+    Add<Label>("LPosObj" + std::to_string(i)).SetCaption("None");
+  }
+  Add<OptionButton>("OptionObjname", &Group("Objectives")).SetCaption("Show Name");
+  Add<OptionButton>("OptionObjId", &Group("Objectives")).SetCaption("Show Kvist No");
+  Option("OptionObjname").SetValue(true);
 
   // The pages the controls sit on; the rest lies outside the tabs.
   static const char* const kOutside[] = {"SSTab1", "LMsg", "CmdRestore", "ComboHistory", "CmdStore", "CmdCancel",
@@ -144,7 +152,10 @@ void Form1::BuildLayout() {
   const std::pair<std::vector<const char*>, int> pages[] = {
       {{"LIDMicroscope", "ComboOptovar", "ComboBaseport", "ComboSideport", "ComboCameraPort", "LabelPort",
         "ComboReflectors", "ComboCondensor", "ComboReflLamp", "ComboTransmLamp", "CheckFLShutter", "CheckMotFielStop",
-        "OManual", "OEncoded", "OMotorized", "FrameRefl", "FrameTransm", "EFocusStep"}, 1},
+        "OManual", "OEncoded", "OMotorized", "FrameRefl", "FrameTransm", "EFocusStep", "ComboObjRevolvers",
+        "OptionObjname", "OptionObjId", "CmdPosObj0", "CmdPosObj1", "CmdPosObj2", "CmdPosObj3", "CmdPosObj4",
+        "CmdPosObj5", "CmdPosObj6", "LPosObj0", "LPosObj1", "LPosObj2", "LPosObj3", "LPosObj4", "LPosObj5",
+        "LPosObj6"}, 1},
       {{"LIDLasermodul", "ComboConnectionUVLaser", "ComboConnectionNLOLaser", "ComboConnectionAOTF",
         "ComboConnectionAOM", "CheckLineIR", "CheckLine351", "CheckLine364", "CheckLine405", "CheckLine413",
         "CheckLine458", "CheckLine477", "CheckLine488", "CheckLine514", "CheckLine543", "CheckLine568", "CheckLine633",
@@ -175,6 +186,7 @@ void Form1::BindHandlers() {
               {"LoadScanHeadPage", [this] { LoadScanHeadPage(); }},
               {"LoadScanFilterWheel", [this] { LoadScanFilterWheel(); }},
               {"LoadMicroscopePage", [this] { LoadMicroscopePage(); }},
+              {"LoadObjectives", [this] { LoadObjectives(); }},
               {"LoadReflectorList", [this] { LoadReflectorList(); }},
               {"LoadCondenserList", [this] { LoadCondenserList(); }},
               {"CopyFilterPlacements", [this] { CopyFilterPlacements(); }},
@@ -252,6 +264,11 @@ void Form1::BindHandlers() {
   Bind("OManual", [this] { TransmissionWheelClick(nullptr); }, true);
   Bind("OEncoded", [this] { TransmissionWheelClick("coded"); }, true);
   Bind("OMotorized", [this] { TransmissionWheelClick("motorized"); }, true);
+  Bind("ComboObjRevolvers", [this] { NosepieceClick(); }, true);
+  for (int i = 0; i < 7; ++i)
+    Bind("CmdPosObj" + std::to_string(i), [this, i] { ObjectivePositionClick(i); }, true);
+  Bind("OptionObjname", [this] { LoadObjectives(); }, true);
+  Bind("OptionObjId", [this] { LoadObjectives(); }, true);
   Bind("ComboReflLamp", [this] { ReflectedLampClick(); }, true);
   Bind("ComboTransmLamp", [this] { TransmittedLampClick(); }, true);
   // Store, restore, history, save-as and leaving close and reopen the

@@ -16,6 +16,7 @@
 
 #include "configtool/dialogs/FormEditConf.h"
 #include "configtool/dialogs/FormFlash.h"
+#include "configtool/dialogs/FormObjectives.h"
 #include "configtool/dialogs/FormWavelengthToLine.h"
 #include "configtool/dialogs/UserChangeFilter.h"
 #include "configtool/dialogs/frmAbout.h"
@@ -135,6 +136,11 @@ class Form1 : public forms::Form {
   void FitFilterPlacements(const std::string& filterSetId, long positions);
   UserChangeFilter& UserChangeFilter2() { return userChangeFilter2_; }
   UserChangeFilter& UserChangeFilter3() { return userChangeFilter3_; }
+
+  // The nosepiece and its objectives.
+  void LoadObjectives();
+  FormObjectives& Objectives() { return objectives_; }
+  bool ObjectivesBusy = false;
 
   // The history.
   void LoadHistoryList();
@@ -268,6 +274,10 @@ class Form1 : public forms::Form {
   void TransmittedLampClick();
   void ReloadLampPages();
 
+  // The nosepiece list, the position buttons and the display options.
+  void NosepieceClick();
+  void ObjectivePositionClick(int index);
+
   // Upgrades of older databases.
   void UpgradeVersionText();
   void UpgradeFocusAndCatalogues(bool beforeFocusLoader);
@@ -297,6 +307,7 @@ class Form1 : public forms::Form {
   UserChangeFilter userChangeFilter1_;
   UserChangeFilter userChangeFilter2_;
   UserChangeFilter userChangeFilter3_;
+  FormObjectives objectives_;
   std::map<std::string, std::function<void()>> loaders_;
   std::map<std::string, std::function<void()>> handlers_;
   HANDLE instance_ = nullptr;

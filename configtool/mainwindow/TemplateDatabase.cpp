@@ -262,6 +262,20 @@ CREATE TABLE [Potential Objective Lenses] ([ID Potential] TEXT(50), [Producer] T
 CREATE TABLE [Available Objective Lenses] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
   [Revolver Position] LONG, [Magnification] DOUBLE, [Numerical Aperture] DOUBLE, [Coverglass Thickness] DOUBLE,
   [Field Correction] DOUBLE);
+INSERT INTO [Available Objective Lenses] VALUES ('Empty position', 'None', ' ', 1, 1, 0.1, 0, 0);
+CREATE TABLE [Available Nosepieces] ([Available Nosepiece] TEXT(50), [ID Potential] TEXT(50), [Positions] LONG,
+  [Shown] YESNO);
+INSERT INTO [Available Nosepieces] VALUES ('Manual 4x', 'Revolver 4', 4, -1);
+INSERT INTO [Available Nosepieces] VALUES ('Motorized 5x', 'Revolver 5', 5, -1);
+INSERT INTO [Available Nosepieces] VALUES ('Motorized 6x', 'Revolver 6', 6, -1);
+INSERT INTO [Available Nosepieces] VALUES ('Motorized 7x', 'Revolver 7', 7, -1);
+INSERT INTO [Available Nosepieces] VALUES ('Old 6x', 'Revolver 6 old', 6, 0);
+CREATE TABLE [Available Revolvers] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
+  [Control] TEXT(50), [Summary] TEXT(255));
+INSERT INTO [Available Revolvers] VALUES ('OBJREV', 'Revolver 4', ' ', 'Null', 'Four-position manual nosepiece');
+INSERT INTO [Available Revolvers] VALUES ('OBJREV', 'Revolver 5', ' ', 'CANO', 'Five-position nosepiece');
+INSERT INTO [Available Revolvers] VALUES ('OBJREV', 'Revolver 6', ' ', 'CANO', 'Six-position nosepiece');
+INSERT INTO [Available Revolvers] VALUES ('OBJREV', 'Revolver 7', ' ', 'CANO', 'Seven-position nosepiece');
 
 CREATE TABLE [Configuration Microscope] ([Id Object] TEXT(50), [Table] TEXT(50), [Row] TEXT(50), [Key] TEXT(50),
   [ValueRow] TEXT(50), [Value] TEXT(255), [Record Table] TEXT(50), [Copy] YESNO);
@@ -304,6 +318,10 @@ bool WriteTemplateDatabase(const std::string& posixPath) {
       query.Create(name.c_str(), sql.c_str());
       query.Append();
     }
+    // The nosepieces offered on the Microscope page.
+    CDaoQueryDef nosepieces(&database);
+    nosepieces.Create("QNosepieces", "SELECT * FROM [Available Nosepieces] WHERE [Shown] = True;");
+    nosepieces.Append();
     // The FCS head's switches query, copied over "Ketra Switches" with the head.
     CDaoQueryDef switches(&database);
     switches.Create("Ketra Switches FCS",

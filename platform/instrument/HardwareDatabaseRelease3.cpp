@@ -219,6 +219,11 @@ CREATE TABLE [Calibration ZFIN] ([ID Available] TEXT(50), [Factor] DOUBLE);
 INSERT INTO [Calibration ZFIN] VALUES ('ZFIN', 1.0);
 CREATE TABLE [Potential Revolvers] ([ID Potential] TEXT(50), [Positions] LONG);
 INSERT INTO [Potential Revolvers] VALUES ('Revolver 6', 6);
+INSERT INTO [Potential Revolvers] VALUES ('Revolver 5', 5);
+CREATE TABLE [Available Revolvers] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
+  [Control] TEXT(50), [Summary] TEXT(255));
+INSERT INTO [Available Revolvers] VALUES ('OBJREV', 'Revolver 6', ' ', 'CANO', 'Six-position nosepiece');
+CREATE TABLE [Favourite Objective Lenses] ([ID Potential] TEXT(50), [Focus Speed] LONG);
 CREATE TABLE [Potential Servos] ([ID Potential] TEXT(50), [Kind] TEXT(50));
 INSERT INTO [Potential Servos] VALUES ('Servo Mk1', 'Servo');
 
@@ -260,6 +265,12 @@ INSERT INTO [Calibration DACs] VALUES ('DAC1', 0, 1);
 CREATE TABLE [Available Firmware Parameters] ([ID Available] TEXT(50), [Value] DOUBLE, [Digits] LONG, [Status] TEXT(50));
 INSERT INTO [Available Firmware Parameters] VALUES ('Parfocal Enable Flag', 0, 3, ' ');
 INSERT INTO [Available Firmware Parameters] VALUES ('Line Frequency', 1000, 0, ' ');
+INSERT INTO [Available Firmware Parameters] VALUES ('Parfocal Value 6', 0, 0, ' ');
+INSERT INTO [Available Firmware Parameters] VALUES ('Wheel Factor 6', 1, 0, ' ');
+INSERT INTO [Available Firmware Parameters] VALUES ('Parfocal Sign 6', 1, 0, ' ');
+INSERT INTO [Available Firmware Parameters] VALUES ('Parfocal Value 7', 0, 0, 'Do not use');
+INSERT INTO [Available Firmware Parameters] VALUES ('Wheel Factor 7', 1, 0, 'Do not use');
+INSERT INTO [Available Firmware Parameters] VALUES ('Parfocal Sign 7', 1, 0, 'Do not use');
 
 CREATE TABLE [Available Servos] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50), [Control] TEXT(50),
   [Control FirmwareOffset] TEXT(50), [Default Value] DOUBLE);
