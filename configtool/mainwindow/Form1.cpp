@@ -48,8 +48,9 @@ void Form1::BuildLayout() {
     Add<Label>(label);
   Add<CommandButton>("CmdClearHistory").SetCaption("Clear History");
   Add<CommandButton>("CmdEditConf").SetCaption("Edit Conf.");
-  Add<CommandButton>("CmdSetSCSI");
-  Add<CommandButton>("CmdFocusStep");
+  Add<CommandButton>("CmdSetSCSI").SetCaption("Apply");
+  Button("CmdSetSCSI").SetVisible(false);
+  Add<CommandButton>("CmdFocusStep").SetCaption("Apply");
   Add<TextBox>("EScsi").SetVisible(false);
   Add<ComboBox>("ComboMicroscops", ComboBox::Style::DropDownList);
   Add<ComboBox>("ComboConnection", ComboBox::Style::DropDownList);
@@ -123,9 +124,9 @@ void Form1::BuildLayout() {
   const std::pair<const char*, const char*> dampening[] = {{"EU100", "10.0"}, {"EU10", "3.8"}, {"EU1", "2.5"},
                                                            {"EU01", "1.3"}};
   for (const auto& [box, text] : dampening) Add<TextBox>(box).SetText(text);
-  for (const char* combo : {"ComboOptovar", "ComboSideport", "ComboCameraPort", "ComboReflectors", "ComboCondensor"})
+  for (const char* combo : {"ComboOptovar", "ComboSideport", "ComboReflectors", "ComboCondensor"})
     Add<ComboBox>(combo, ComboBox::Style::DropDownList);
-  for (const char* combo : {"ComboBaseport", "ComboReflLamp", "ComboTransmLamp"})
+  for (const char* combo : {"ComboBaseport", "ComboReflLamp", "ComboTransmLamp", "ComboCameraPort"})
     Add<ComboBox>(combo, ComboBox::Style::DropDownCombo);
   Add<CheckBox>("CheckFLShutter").SetCaption("Mot. Shutter FL-Mode");
   Add<CheckBox>("CheckMotFielStop").SetCaption("Mot. Field Stop");
@@ -137,6 +138,11 @@ void Form1::BuildLayout() {
   Caption("FrameRefl").SetTop(360);
   Caption("FrameTransm").SetTop(2160);
   Add<TextBox>("EFocusStep");
+  Add<CheckBox>("CheckZFIN");
+  Add<ComboBox>("ComboZFINs", ComboBox::Style::DropDownList);
+  Add<TextBox>("EPosPiezoObj");
+  Add<CommandButton>("CmdApplyRevolverPos").SetCaption("Apply");
+  Button("CmdApplyRevolverPos").SetEnabled(false);
   Add<ComboBox>("ComboObjRevolvers", ComboBox::Style::DropDownList);
   for (int i = 0; i < 7; ++i) {
     Add<CommandButton>("CmdPosObj" + std::to_string(i)).SetCaption("Pos" + std::to_string(i + 1));
@@ -146,13 +152,29 @@ void Form1::BuildLayout() {
   Add<OptionButton>("OptionObjId", &Group("Objectives")).SetCaption("Show Kvist No");
   Option("OptionObjname").SetValue(true);
 
+  Add<OptionButton>("Option1mag", &Group("Camera")).SetCaption("1x");
+  Add<OptionButton>("Option063mag", &Group("Camera")).SetCaption("0.63x");
+  Option("Option1mag").SetValue(true);
+
+  // Firmware page.
+  Add<ComboBox>("ComboCanNode", ComboBox::Style::DropDownCombo).SetText("Combo1");
+  Add<TextBox>("EFWVersion").SetText("Text1");
+  Add<Label>("LSummary").SetCaption("Summary");
+  Add<CommandButton>("CmdStoreFWVersion").SetCaption("Store");
+  Add<ComboBox>("ComboLaser", ComboBox::Style::DropDownCombo).SetText("Combo1");
+  Add<TextBox>("EFWVersionLaser");
+  Add<CommandButton>("CmdStoreLaserFWVersion").SetCaption("Store");
+  Add<CommandButton>("CmdSaveHiddenCopy").SetCaption("Save the current database as delivery state");
+  Add<Label>("Label30").SetCaption("Password necessary !");
+  Add<Label>("LMsgHiddenCopy");
+
   // The pages the controls sit on; the rest lies outside the tabs.
   static const char* const kOutside[] = {"SSTab1", "LMsg", "CmdRestore", "ComboHistory", "CmdStore", "CmdCancel",
                                          "mnuSaveas", "mnuExit", "mnuAbout"};
   const std::pair<std::vector<const char*>, int> pages[] = {
       {{"LIDMicroscope", "ComboOptovar", "ComboBaseport", "ComboSideport", "ComboCameraPort", "LabelPort",
         "ComboReflectors", "ComboCondensor", "ComboReflLamp", "ComboTransmLamp", "CheckFLShutter", "CheckMotFielStop",
-        "OManual", "OEncoded", "OMotorized", "FrameRefl", "FrameTransm", "EFocusStep", "ComboObjRevolvers",
+        "OManual", "OEncoded", "OMotorized", "FrameRefl", "FrameTransm", "EFocusStep", "CmdFocusStep", "ComboObjRevolvers",
         "OptionObjname", "OptionObjId", "CmdPosObj0", "CmdPosObj1", "CmdPosObj2", "CmdPosObj3", "CmdPosObj4",
         "CmdPosObj5", "CmdPosObj6", "LPosObj0", "LPosObj1", "LPosObj2", "LPosObj3", "LPosObj4", "LPosObj5",
         "LPosObj6"}, 1},
@@ -168,7 +190,8 @@ void Form1::BuildLayout() {
         "CheckColliVis", "CheckColliUV", "CheckColliIR"}, 3},
       {{"LIDFCS", "ComboConnectionPiezo", "CheckPiezo1", "EU100", "EU10", "EU1", "EU01"}, 4},
       {{"ComboNDDTransm", "ComboNDDRefl", "CheckNDD1", "CheckNDD2"}, 5},
-      {{"CmdSetSCSI"}, 6}};
+      {{"ComboCanNode", "EFWVersion", "LSummary", "CmdStoreFWVersion", "ComboLaser", "EFWVersionLaser",
+        "CmdStoreLaserFWVersion", "CmdSaveHiddenCopy", "Label30", "LMsgHiddenCopy"}, 6}};
   for (const std::string& name : Order()) {
     bool outside = false;
     for (const char* other : kOutside) outside = outside || name == other;
@@ -186,6 +209,9 @@ void Form1::BindHandlers() {
               {"LoadScanHeadPage", [this] { LoadScanHeadPage(); }},
               {"LoadScanFilterWheel", [this] { LoadScanFilterWheel(); }},
               {"LoadMicroscopePage", [this] { LoadMicroscopePage(); }},
+              {"LoadHighResolutionFocus", [this] { LoadHighResolutionFocus(); }},
+              {"LoadFirmwarePage", [this] { LoadFirmwarePage(); }},
+              {"LoadCamera", [this] { LoadCamera(); }},
               {"LoadObjectives", [this] { LoadObjectives(); }},
               {"LoadReflectorList", [this] { LoadReflectorList(); }},
               {"LoadCondenserList", [this] { LoadCondenserList(); }},
@@ -264,6 +290,38 @@ void Form1::BindHandlers() {
   Bind("OManual", [this] { TransmissionWheelClick(nullptr); }, true);
   Bind("OEncoded", [this] { TransmissionWheelClick("coded"); }, true);
   Bind("OMotorized", [this] { TransmissionWheelClick("motorized"); }, true);
+  Bind("CmdFocusStep", [this] { FocusStepClick(); }, true);
+  Text("EFocusStep").OnChange([this] { FocusStepChange(); });
+  Bind("CheckZFIN", [this] { ZfinClick(); }, true);
+  Bind("ComboZFINs", [this] { ZfinKindClick(); }, true);
+  Text("EPosPiezoObj").OnChange([this] {
+    if (HandlersActive) Button("CmdApplyRevolverPos").SetEnabled(true);
+  });
+  Bind("CmdApplyRevolverPos", [this] { RevolverPositionClick(); }, true);
+  Bind("CheckStage", [this] { StageClick(); }, true);
+  Bind("OptionHandwheelyes", [this] { HandwheelClick(); }, true);
+  Bind("OptionHandwheelno", [this] { HandwheelClick(); }, true);
+  Bind("CheckPiezo", [this] { PiezoClick(); }, true);
+  Bind("CheckPiezo1", [this] { Check("CheckPiezo").SetValue(Check("CheckPiezo1").Value()); }, true);
+  Bind("CheckTransmissionMirror", [this] { TransmissionMirrorClick(); }, true);
+  Bind("OptionTransmMirrorMot", [this] { TransmissionMirrorKindClick(); }, true);
+  Bind("OptionTransmMirrorMan", [this] { TransmissionMirrorKindClick(); }, true);
+  Bind("ComboCanNode", [this] { CanNodeClick(); }, false);
+  Bind("ComboLaser", [this] { LaserVersionClick(); }, false);
+  Text("EFWVersion").OnChange([this] { Button("CmdStoreFWVersion").SetEnabled(true); });
+  Text("EFWVersionLaser").OnChange([this] { Button("CmdStoreLaserFWVersion").SetEnabled(true); });
+  Bind("CmdStoreFWVersion", [this] { StoreVersion("Available Interfaces", "ComboCanNode", "EFWVersion", "CmdStoreFWVersion"); },
+       true);
+  Bind("CmdStoreLaserFWVersion",
+       [this] { StoreVersion("Available Lasers", "ComboLaser", "EFWVersionLaser", "CmdStoreLaserFWVersion"); }, true);
+  Text("EScsi").OnChange([this] { Button("CmdSetSCSI").SetEnabled(true); });
+  Bind("CmdSetSCSI", [this] { SetScsiClick(); }, true);
+  // The save copies files and writes nothing into the working copy.
+  Button("CmdSaveHiddenCopy").OnClick([this] { SaveHiddenCopyClick(); });
+  Bind("ComboCamera", [this] { CameraClick(); }, true);
+  Bind("ComboCameraPort", [this] { CameraPortClick(); }, true);
+  Bind("Option1mag", [this] { AdapterLensClick(true); }, true);
+  Bind("Option063mag", [this] { AdapterLensClick(false); }, true);
   Bind("ComboObjRevolvers", [this] { NosepieceClick(); }, true);
   for (int i = 0; i < 7; ++i)
     Bind("CmdPosObj" + std::to_string(i), [this, i] { ObjectivePositionClick(i); }, true);

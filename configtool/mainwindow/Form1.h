@@ -20,6 +20,7 @@
 #include "configtool/dialogs/FormWavelengthToLine.h"
 #include "configtool/dialogs/UserChangeFilter.h"
 #include "configtool/dialogs/frmAbout.h"
+#include "configtool/dialogs/frmLogin.h"
 #include "configtool/forms/Form.h"
 #include "platform/dao/Dao.h"
 
@@ -141,6 +142,18 @@ class Form1 : public forms::Form {
   void LoadObjectives();
   FormObjectives& Objectives() { return objectives_; }
   bool ObjectivesBusy = false;
+
+  // The focus, the stages and the transmission mirror.
+  void LoadHighResolutionFocus();
+
+  // The Firmware page and the hidden delivery copy.
+  void LoadFirmwarePage();
+  // The system database's path with its extension's three characters made "hid".
+  std::string HiddenCopyPath() const;
+  frmLogin& Login() { return login_; }
+
+  // The camera.
+  void LoadCamera();
 
   // The history.
   void LoadHistoryList();
@@ -278,6 +291,31 @@ class Form1 : public forms::Form {
   void NosepieceClick();
   void ObjectivePositionClick(int index);
 
+  // Focus step, focus kind, stages and transmission mirror.
+  void FocusStepClick();
+  void FocusStepChange();
+  void ZfinClick();
+  void ZfinKindClick();
+  void RevolverPositionClick();
+  void StageClick();
+  void HandwheelClick();
+  void PiezoClick();
+  void TransmissionMirrorClick();
+  void TransmissionMirrorKindClick();
+  void WriteTransmissionMirror(const char* status);
+
+  // Firmware versions, the SCSI adapter number and the hidden-copy save.
+  void CanNodeClick();
+  void LaserVersionClick();
+  void StoreVersion(const char* table, const char* combo, const char* box, const char* button);
+  void SetScsiClick();
+  void SaveHiddenCopyClick();
+
+  // The camera's kind, port and adapter lens.
+  void CameraClick();
+  void CameraPortClick();
+  void AdapterLensClick(bool oneTimes);
+
   // Upgrades of older databases.
   void UpgradeVersionText();
   void UpgradeFocusAndCatalogues(bool beforeFocusLoader);
@@ -308,6 +346,7 @@ class Form1 : public forms::Form {
   UserChangeFilter userChangeFilter2_;
   UserChangeFilter userChangeFilter3_;
   FormObjectives objectives_;
+  frmLogin login_;
   std::map<std::string, std::function<void()>> loaders_;
   std::map<std::string, std::function<void()>> handlers_;
   HANDLE instance_ = nullptr;

@@ -77,11 +77,9 @@ void Form1::LoadMicroscopePage() {
   baseport.Clear();
   for (const char* entry : {"None", "BP/Vis/Front"}) baseport.AddItem(entry);
   if (Exists(kFiltersets, "Baseport turret")) {
-    const COleVariant status = Lookup(kFiltersets, "Baseport turret", "Status");
-    const bool none = status.vt != VT_NULL && [](const std::string& s) {
-      return s == "Dummy" || s == "dummy" || s == "Do not use";
-    }(Tools::NullToEmpty(status));
-    baseport.SetListIndex(none ? 0 : 1);
+    // Only these exact texts mean no port; Null and any other text mean the front port.
+    const std::string status = Tools::NullToEmpty(Lookup(kFiltersets, "Baseport turret", "Status"));
+    baseport.SetListIndex(status == "Dummy" || status == "dummy" || status == "Do not use" ? 0 : 1);
   } else {
     baseport.SetListIndex(0);
   }

@@ -210,9 +210,20 @@ INSERT INTO [Available Laser Wavelength] VALUES ('Chameleon', 800);
 CREATE TABLE [Potential ZFIN] ([ID Potential] TEXT(50), [Kind] TEXT(50), [Range] DOUBLE);
 INSERT INTO [Potential ZFIN] VALUES ('ZFIN 250', 'Piezo Focus', 250);
 INSERT INTO [Potential ZFIN] VALUES ('ZFIN 500', 'Piezo Focus', 500);
+INSERT INTO [Potential ZFIN] VALUES ('ZFIN 400', 'Piezo Focus', 400);
+INSERT INTO [Potential ZFIN] VALUES ('Piezo Objective', 'Piezo Objective', 100);
+CREATE TABLE [Potential Stages] ([ID Potential] TEXT(50), [Kind] TEXT(50), [Handwheel] YESNO);
+INSERT INTO [Potential Stages] VALUES ('Piezo XY', 'Piezo', 0);
+INSERT INTO [Potential Stages] VALUES ('Piezo XYZ', 'Piezo', 0);
+CREATE TABLE [Calibration Stages] ([ID Available] TEXT(50), [Offset X] DOUBLE, [Offset Y] DOUBLE);
+INSERT INTO [Calibration Stages] VALUES ('StageP', 0.5, -0.5);
+CREATE TABLE [Available Stages] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
+  [Control] TEXT(50));
+INSERT INTO [Available Stages] VALUES ('StageP', 'Piezo XY', 'Do not use', 'COM2');
 CREATE TABLE [Available ZFIN] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
   [Control] TEXT(50), [Revolver Position] LONG);
 INSERT INTO [Available ZFIN] VALUES ('ZFIN', 'ZFIN 250', 'Do not use', 'CANO', -1);
+INSERT INTO [Available ZFIN] VALUES ('ZFIN PO', 'Piezo Objective', 'Do not use', 'CANO', 3);
 CREATE TABLE [Calibration ZFIN Conf] ([ID Available] TEXT(50), [Factor] DOUBLE);
 INSERT INTO [Calibration ZFIN Conf] VALUES ('ZFIN', 1.0);
 CREATE TABLE [Potential Filters Shutter] ([ID Potential] TEXT(50), [Kvist Code No] TEXT(50), [Type] TEXT(50),
@@ -237,6 +248,10 @@ INSERT INTO [Potential Cameras] VALUES ('Quendo 1.4', 'Quendo', -1, 6.45, 6.45, 
 INSERT INTO [Potential Cameras] VALUES ('Quendo 2.0', 'Quendo', -1, 4.65, 4.65, '1');
 INSERT INTO [Potential Cameras] VALUES ('Falvi 1.4', 'Falvi', 0, 6.45, 6.45, '2');
 INSERT INTO [Potential Cameras] VALUES ('Falvi 2.0', 'Falvi', 0, 4.65, 4.65, '2');
+INSERT INTO [Potential Cameras] VALUES ('Kaltrix Quendo', 'Quendo', -1, 6.45, 6.45, '1');
+INSERT INTO [Potential Cameras] VALUES ('Kaltrix Quendo 2.0', 'Quendo', -1, 4.65, 4.65, '1');
+INSERT INTO [Potential Cameras] VALUES ('Kaltrix Falvi', 'Falvi', 0, 6.45, 6.45, '2');
+INSERT INTO [Potential Cameras] VALUES ('Kaltrix Falvi 2.0', 'Falvi', 0, 4.65, 4.65, '2');
 CREATE TABLE [Available Cameras] ([ID Available] TEXT(50), [Status] TEXT(50), [ID Potential] TEXT(50),
   [Control Dll] TEXT(50), [Port] TEXT(50), [Summary] TEXT(255));
 INSERT INTO [Available Cameras] VALUES ('Camera', 'Do not use', 'Quendo 1.4', '', '', 'Camera');
@@ -311,13 +326,15 @@ bool WriteTemplateDatabase(const std::string& posixPath) {
     database.Open(temporary.c_str());
     // The queries the upgrades copy, as the system database has them.
     for (const auto& [name, sql] : instrument::Release3Queries()) {
-      if (name != "Ketra ZFIN" && name != "Ketra Dsps" && name != "Ketra Lamps" && name != "Ketra Objectives" &&
-          name != "Ketra Cameras")
-        continue;
+      if (name != "Ketra ZFIN" && name != "Ketra Dsps" && name != "Ketra Lamps" && name != "Ketra Objectives") continue;
       CDaoQueryDef query(&database);
       query.Create(name.c_str(), sql.c_str());
       query.Append();
     }
+    // The camera query with the adapter lens and the sensor size.
+    CDaoQueryDef cameras(&database);
+    cameras.Create("Ketra Cameras", kCamerasQuery);
+    cameras.Append();
     // The nosepieces offered on the Microscope page.
     CDaoQueryDef nosepieces(&database);
     nosepieces.Create("QNosepieces", "SELECT * FROM [Available Nosepieces] WHERE [Shown] = True;");

@@ -160,7 +160,9 @@ TEST_F(StandAccessories, NoWheelOrAnOffWheelOfOtherCaseLeavesTheOptions) {
 }
 
 TEST_F(StandAccessories, OneHalogenLampServesEitherPath) {
-  Start();
+  // The mercury lamp's own CAN bus.
+  Start("INSERT INTO [Available Interfaces] VALUES ('CANA', 'CanBusMk1', 'Do not use', 'CAN bus of the mercury lamp', "
+        "'L', 0, 'COM1', NULL);");
   struct Case {
     const char* combo;
     const char* choice;
