@@ -35,6 +35,9 @@ class Control {
   // The tab page the control sits on; -1 outside the tabs.
   int Page() const { return page_; }
   void SetPage(int page) { page_ = page; }
+  // The distance of the control's top edge from its container's (twips).
+  int Top() const { return top_; }
+  void SetTop(int top) { top_ = top; }
 
   // Click, raised by code or by the user (Press).
   void OnClick(Handler handler) { click_ = std::move(handler); }
@@ -51,6 +54,7 @@ class Control {
   bool enabled_ = true;
   bool visible_ = true;
   int page_ = -1;
+  int top_ = 0;
 };
 
 // A label or frame: a caption only.

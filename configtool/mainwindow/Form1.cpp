@@ -48,8 +48,9 @@ void Form1::BuildLayout() {
     Add<Label>(label);
   Add<CommandButton>("CmdClearHistory").SetCaption("Clear History");
   Add<CommandButton>("CmdEditConf").SetCaption("Edit Conf.");
-  Add<CommandButton>("CmdSetSCSI");
-  Add<CommandButton>("CmdFocusStep");
+  Add<CommandButton>("CmdSetSCSI").SetCaption("Apply");
+  Button("CmdSetSCSI").SetVisible(false);
+  Add<CommandButton>("CmdFocusStep").SetCaption("Apply");
   Add<TextBox>("EScsi").SetVisible(false);
   Add<ComboBox>("ComboMicroscops", ComboBox::Style::DropDownList);
   Add<ComboBox>("ComboConnection", ComboBox::Style::DropDownList);
@@ -123,14 +124,60 @@ void Form1::BuildLayout() {
   const std::pair<const char*, const char*> dampening[] = {{"EU100", "10.0"}, {"EU10", "3.8"}, {"EU1", "2.5"},
                                                            {"EU01", "1.3"}};
   for (const auto& [box, text] : dampening) Add<TextBox>(box).SetText(text);
-  for (const char* combo : {"ComboOptovar", "ComboBaseport", "ComboSideport", "ComboCameraPort"})
+  for (const char* combo : {"ComboOptovar", "ComboSideport", "ComboReflectors", "ComboCondensor"})
     Add<ComboBox>(combo, ComboBox::Style::DropDownList);
+  for (const char* combo : {"ComboBaseport", "ComboReflLamp", "ComboTransmLamp", "ComboCameraPort"})
+    Add<ComboBox>(combo, ComboBox::Style::DropDownCombo);
+  Add<CheckBox>("CheckFLShutter").SetCaption("Mot. Shutter FL-Mode");
+  Add<CheckBox>("CheckMotFielStop").SetCaption("Mot. Field Stop");
+  Add<OptionButton>("OManual", &Group("Frame10")).SetCaption("Manual / None");
+  Add<OptionButton>("OEncoded", &Group("Frame10")).SetCaption("Encoded");
+  Add<OptionButton>("OMotorized", &Group("Frame10")).SetCaption("Motorized");
+  Add<Label>("FrameRefl").SetCaption("Reflection");
+  Add<Label>("FrameTransm").SetCaption("Transmission");
+  Caption("FrameRefl").SetTop(360);
+  Caption("FrameTransm").SetTop(2160);
+  Add<TextBox>("EFocusStep");
+  Add<CheckBox>("CheckZFIN");
+  Add<ComboBox>("ComboZFINs", ComboBox::Style::DropDownList);
+  Add<TextBox>("EPosPiezoObj");
+  Add<CommandButton>("CmdApplyRevolverPos").SetCaption("Apply");
+  Button("CmdApplyRevolverPos").SetEnabled(false);
+  Add<ComboBox>("ComboObjRevolvers", ComboBox::Style::DropDownList);
+  for (int i = 0; i < 7; ++i) {
+    Add<CommandButton>("CmdPosObj" + std::to_string(i)).SetCaption("Pos" + std::to_string(i + 1));
+    Add<Label>("LPosObj" + std::to_string(i)).SetCaption("None");
+  }
+  Add<OptionButton>("OptionObjname", &Group("Objectives")).SetCaption("Show Name");
+  Add<OptionButton>("OptionObjId", &Group("Objectives")).SetCaption("Show Kvist No");
+  Option("OptionObjname").SetValue(true);
+
+  Add<OptionButton>("Option1mag", &Group("Camera")).SetCaption("1x");
+  Add<OptionButton>("Option063mag", &Group("Camera")).SetCaption("0.63x");
+  Option("Option1mag").SetValue(true);
+
+  // Firmware page.
+  Add<ComboBox>("ComboCanNode", ComboBox::Style::DropDownCombo).SetText("Combo1");
+  Add<TextBox>("EFWVersion").SetText("Text1");
+  Add<Label>("LSummary").SetCaption("Summary");
+  Add<CommandButton>("CmdStoreFWVersion").SetCaption("Store");
+  Add<ComboBox>("ComboLaser", ComboBox::Style::DropDownCombo).SetText("Combo1");
+  Add<TextBox>("EFWVersionLaser");
+  Add<CommandButton>("CmdStoreLaserFWVersion").SetCaption("Store");
+  Add<CommandButton>("CmdSaveHiddenCopy").SetCaption("Save the current database as delivery state");
+  Add<Label>("Label30").SetCaption("Password necessary !");
+  Add<Label>("LMsgHiddenCopy");
 
   // The pages the controls sit on; the rest lies outside the tabs.
   static const char* const kOutside[] = {"SSTab1", "LMsg", "CmdRestore", "ComboHistory", "CmdStore", "CmdCancel",
                                          "mnuSaveas", "mnuExit", "mnuAbout"};
   const std::pair<std::vector<const char*>, int> pages[] = {
-      {{"LIDMicroscope", "ComboOptovar", "ComboBaseport", "ComboSideport", "ComboCameraPort", "LabelPort"}, 1},
+      {{"LIDMicroscope", "ComboOptovar", "ComboBaseport", "ComboSideport", "ComboCameraPort", "LabelPort",
+        "ComboReflectors", "ComboCondensor", "ComboReflLamp", "ComboTransmLamp", "CheckFLShutter", "CheckMotFielStop",
+        "OManual", "OEncoded", "OMotorized", "FrameRefl", "FrameTransm", "EFocusStep", "CmdFocusStep", "ComboObjRevolvers",
+        "OptionObjname", "OptionObjId", "CmdPosObj0", "CmdPosObj1", "CmdPosObj2", "CmdPosObj3", "CmdPosObj4",
+        "CmdPosObj5", "CmdPosObj6", "LPosObj0", "LPosObj1", "LPosObj2", "LPosObj3", "LPosObj4", "LPosObj5",
+        "LPosObj6"}, 1},
       {{"LIDLasermodul", "ComboConnectionUVLaser", "ComboConnectionNLOLaser", "ComboConnectionAOTF",
         "ComboConnectionAOM", "CheckLineIR", "CheckLine351", "CheckLine364", "CheckLine405", "CheckLine413",
         "CheckLine458", "CheckLine477", "CheckLine488", "CheckLine514", "CheckLine543", "CheckLine568", "CheckLine633",
@@ -143,7 +190,8 @@ void Form1::BuildLayout() {
         "CheckColliVis", "CheckColliUV", "CheckColliIR"}, 3},
       {{"LIDFCS", "ComboConnectionPiezo", "CheckPiezo1", "EU100", "EU10", "EU1", "EU01"}, 4},
       {{"ComboNDDTransm", "ComboNDDRefl", "CheckNDD1", "CheckNDD2"}, 5},
-      {{"CmdSetSCSI"}, 6}};
+      {{"ComboCanNode", "EFWVersion", "LSummary", "CmdStoreFWVersion", "ComboLaser", "EFWVersionLaser",
+        "CmdStoreLaserFWVersion", "CmdSaveHiddenCopy", "Label30", "LMsgHiddenCopy"}, 6}};
   for (const std::string& name : Order()) {
     bool outside = false;
     for (const char* other : kOutside) outside = outside || name == other;
@@ -159,7 +207,16 @@ void Form1::BindHandlers() {
               {"LoadAttenuatorChannels", [this] { LoadAttenuatorChannels(); }},
               {"LoadLaserModulePage", [this] { LoadLaserModulePage(); }},
               {"LoadScanHeadPage", [this] { LoadScanHeadPage(); }},
-              {"LoadScanFilterWheel", [this] { LoadScanFilterWheel(); }}};
+              {"LoadScanFilterWheel", [this] { LoadScanFilterWheel(); }},
+              {"LoadMicroscopePage", [this] { LoadMicroscopePage(); }},
+              {"LoadHighResolutionFocus", [this] { LoadHighResolutionFocus(); }},
+              {"LoadFirmwarePage", [this] { LoadFirmwarePage(); }},
+              {"LoadCamera", [this] { LoadCamera(); }},
+              {"LoadObjectives", [this] { LoadObjectives(); }},
+              {"LoadReflectorList", [this] { LoadReflectorList(); }},
+              {"LoadCondenserList", [this] { LoadCondenserList(); }},
+              {"CopyFilterPlacements", [this] { CopyFilterPlacements(); }},
+              {"ApplyImageFlip", [this] { ApplyImageFlip(); }}};
   Bind("SSTab1", [this] { TabClick(); }, false);
   Bind("CmdEditConf", [this] { EditConfClick(); }, false);
   Bind("CheckNDD", [this] { CheckNddClick(); }, true);
@@ -221,6 +278,57 @@ void Form1::BindHandlers() {
   connection("ComboConnectionUVLaser", [this](const std::string& t) { UvLaserConnectionClick(t); });
   connection("ComboConnectionNLOLaser", [this](const std::string& t) { NloLaserConnectionClick(t); });
   connection("ComboConnectionPiezo", [this](const std::string& t) { PiezoConnectionClick(t); });
+  Bind("ComboMicroscops", [this] { StandClick(); }, true);
+  Bind("CheckImageFlip", [this] { ImageFlipClick(); }, true);
+  Bind("ComboReflectors", [this] { ReflectorClick(); }, true);
+  Bind("ComboCondensor", [this] { CondenserClick(); }, true);
+  Bind("CheckFLShutter", [this] { DeviceBoxClick("CheckFLShutter", "Available Shutters", "Shutter Auflicht"); }, true);
+  Bind("CheckMotFielStop", [this] { DeviceBoxClick("CheckMotFielStop", "Available Servos", "LFB1"); }, true);
+  Bind("ComboOptovar", [this] { OptovarClick(); }, true);
+  Bind("ComboBaseport", [this] { BaseportClick(); }, true);
+  Bind("ComboSideport", [this] { SideportClick(); }, true);
+  Bind("OManual", [this] { TransmissionWheelClick(nullptr); }, true);
+  Bind("OEncoded", [this] { TransmissionWheelClick("coded"); }, true);
+  Bind("OMotorized", [this] { TransmissionWheelClick("motorized"); }, true);
+  Bind("CmdFocusStep", [this] { FocusStepClick(); }, true);
+  Text("EFocusStep").OnChange([this] { FocusStepChange(); });
+  Bind("CheckZFIN", [this] { ZfinClick(); }, true);
+  Bind("ComboZFINs", [this] { ZfinKindClick(); }, true);
+  Text("EPosPiezoObj").OnChange([this] {
+    if (HandlersActive) Button("CmdApplyRevolverPos").SetEnabled(true);
+  });
+  Bind("CmdApplyRevolverPos", [this] { RevolverPositionClick(); }, true);
+  Bind("CheckStage", [this] { StageClick(); }, true);
+  Bind("OptionHandwheelyes", [this] { HandwheelClick(); }, true);
+  Bind("OptionHandwheelno", [this] { HandwheelClick(); }, true);
+  Bind("CheckPiezo", [this] { PiezoClick(); }, true);
+  Bind("CheckPiezo1", [this] { Check("CheckPiezo").SetValue(Check("CheckPiezo1").Value()); }, true);
+  Bind("CheckTransmissionMirror", [this] { TransmissionMirrorClick(); }, true);
+  Bind("OptionTransmMirrorMot", [this] { TransmissionMirrorKindClick(); }, true);
+  Bind("OptionTransmMirrorMan", [this] { TransmissionMirrorKindClick(); }, true);
+  Bind("ComboCanNode", [this] { CanNodeClick(); }, false);
+  Bind("ComboLaser", [this] { LaserVersionClick(); }, false);
+  Text("EFWVersion").OnChange([this] { Button("CmdStoreFWVersion").SetEnabled(true); });
+  Text("EFWVersionLaser").OnChange([this] { Button("CmdStoreLaserFWVersion").SetEnabled(true); });
+  Bind("CmdStoreFWVersion", [this] { StoreVersion("Available Interfaces", "ComboCanNode", "EFWVersion", "CmdStoreFWVersion"); },
+       true);
+  Bind("CmdStoreLaserFWVersion",
+       [this] { StoreVersion("Available Lasers", "ComboLaser", "EFWVersionLaser", "CmdStoreLaserFWVersion"); }, true);
+  Text("EScsi").OnChange([this] { Button("CmdSetSCSI").SetEnabled(true); });
+  Bind("CmdSetSCSI", [this] { SetScsiClick(); }, true);
+  // The save copies files and writes nothing into the working copy.
+  Button("CmdSaveHiddenCopy").OnClick([this] { SaveHiddenCopyClick(); });
+  Bind("ComboCamera", [this] { CameraClick(); }, true);
+  Bind("ComboCameraPort", [this] { CameraPortClick(); }, true);
+  Bind("Option1mag", [this] { AdapterLensClick(true); }, true);
+  Bind("Option063mag", [this] { AdapterLensClick(false); }, true);
+  Bind("ComboObjRevolvers", [this] { NosepieceClick(); }, true);
+  for (int i = 0; i < 7; ++i)
+    Bind("CmdPosObj" + std::to_string(i), [this, i] { ObjectivePositionClick(i); }, true);
+  Bind("OptionObjname", [this] { LoadObjectives(); }, true);
+  Bind("OptionObjId", [this] { LoadObjectives(); }, true);
+  Bind("ComboReflLamp", [this] { ReflectedLampClick(); }, true);
+  Bind("ComboTransmLamp", [this] { TransmittedLampClick(); }, true);
   // Store, restore, history, save-as and leaving close and reopen the
   // databases themselves, so they run outside a user transaction.
   Button("CmdStore").OnClick([this] { StoreClick(); });

@@ -16,9 +16,11 @@
 
 #include "configtool/dialogs/FormEditConf.h"
 #include "configtool/dialogs/FormFlash.h"
+#include "configtool/dialogs/FormObjectives.h"
 #include "configtool/dialogs/FormWavelengthToLine.h"
 #include "configtool/dialogs/UserChangeFilter.h"
 #include "configtool/dialogs/frmAbout.h"
+#include "configtool/dialogs/frmLogin.h"
 #include "configtool/forms/Form.h"
 #include "platform/dao/Dao.h"
 
@@ -121,6 +123,37 @@ class Form1 : public forms::Form {
   // Collimators of the scan head.
   void SetCollimatorInUse(const std::string& collimatorId, bool inUse);
   void ShowCollimatorDefault(const std::string& collimatorId, bool inUse);
+
+  // The microscope stand and the Microscope page.
+  void CopyFilterPlacements();
+  void ApplyDefaultReflectorCondenser(const std::string& standName);
+  void ApplyImageFlip();
+  void LoadMicroscopePage();
+  std::string SelectedStandName;
+
+  // Reflector and condenser turrets.
+  void LoadReflectorList();
+  void LoadCondenserList();
+  void FitFilterPlacements(const std::string& filterSetId, long positions);
+  UserChangeFilter& UserChangeFilter2() { return userChangeFilter2_; }
+  UserChangeFilter& UserChangeFilter3() { return userChangeFilter3_; }
+
+  // The nosepiece and its objectives.
+  void LoadObjectives();
+  FormObjectives& Objectives() { return objectives_; }
+  bool ObjectivesBusy = false;
+
+  // The focus, the stages and the transmission mirror.
+  void LoadHighResolutionFocus();
+
+  // The Firmware page and the hidden delivery copy.
+  void LoadFirmwarePage();
+  // The system database's path with its extension's three characters made "hid".
+  std::string HiddenCopyPath() const;
+  frmLogin& Login() { return login_; }
+
+  // The camera.
+  void LoadCamera();
 
   // The history.
   void LoadHistoryList();
@@ -234,6 +267,55 @@ class Form1 : public forms::Form {
   void PiezoConnectionClick(const std::string& port);
   bool FcsHeadSelected() const;
 
+  // The stand list and the image flip box.
+  void StandClick();
+  void ImageFlipClick();
+
+  // The turrets' lists.
+  void ReflectorClick();
+  void CondenserClick();
+  bool reflectorListBusy_ = false;
+  bool condenserListBusy_ = false;
+
+  // The stand's accessories, ports, transmission filter wheels and lamps.
+  void DeviceBoxClick(const char* box, const char* table, const char* id);
+  void OptovarClick();
+  void BaseportClick();
+  void SideportClick();
+  void TransmissionWheelClick(const char* motorization);
+  void ReflectedLampClick();
+  void TransmittedLampClick();
+  void ReloadLampPages();
+
+  // The nosepiece list, the position buttons and the display options.
+  void NosepieceClick();
+  void ObjectivePositionClick(int index);
+
+  // Focus step, focus kind, stages and transmission mirror.
+  void FocusStepClick();
+  void FocusStepChange();
+  void ZfinClick();
+  void ZfinKindClick();
+  void RevolverPositionClick();
+  void StageClick();
+  void HandwheelClick();
+  void PiezoClick();
+  void TransmissionMirrorClick();
+  void TransmissionMirrorKindClick();
+  void WriteTransmissionMirror(const char* status);
+
+  // Firmware versions, the SCSI adapter number and the hidden-copy save.
+  void CanNodeClick();
+  void LaserVersionClick();
+  void StoreVersion(const char* table, const char* combo, const char* box, const char* button);
+  void SetScsiClick();
+  void SaveHiddenCopyClick();
+
+  // The camera's kind, port and adapter lens.
+  void CameraClick();
+  void CameraPortClick();
+  void AdapterLensClick(bool oneTimes);
+
   // Upgrades of older databases.
   void UpgradeVersionText();
   void UpgradeFocusAndCatalogues(bool beforeFocusLoader);
@@ -261,6 +343,10 @@ class Form1 : public forms::Form {
   FormFlash flash_;
   FormWavelengthToLine wavelengthToLine_;
   UserChangeFilter userChangeFilter1_;
+  UserChangeFilter userChangeFilter2_;
+  UserChangeFilter userChangeFilter3_;
+  FormObjectives objectives_;
+  frmLogin login_;
   std::map<std::string, std::function<void()>> loaders_;
   std::map<std::string, std::function<void()>> handlers_;
   HANDLE instance_ = nullptr;

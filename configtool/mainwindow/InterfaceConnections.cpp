@@ -1,6 +1,7 @@
 // The serial and CAN connections of the microscope, the lasers, the AOTF and
 // AOM drivers and the piezo stage: configuring a port from the template's
 // settings, the conflict warning, and re-applying the other devices' ports.
+#include <set>
 #include <vector>
 
 #include "configtool/mainwindow/Form1.h"
@@ -78,9 +79,12 @@ void Form1::ConfigureInterface(const std::string& interfaceId, bool inUse, const
               {COleVariant(interfaceId)});
     SeekExact(port, "ID Available", interfaceId, "Available Interfaces");
     port.Edit();
-    // The port keeps its id and address and takes everything else from the template.
+    // The port keeps its id, its address and what the template does not set (its firmware
+    // version) and takes everything else from the template.
+    const std::vector<std::string> given = Tools::FieldNames(settings);
+    const std::set<std::string> templateFields(given.begin(), given.end());
     for (const std::string& field : Tools::FieldNames(port)) {
-      if (field == "Address" || field == "ID Available" || field == "ID Device") continue;
+      if (field == "Address" || field == "ID Available" || field == "ID Device" || !templateFields.count(field)) continue;
       port.SetFieldValue(field.c_str(), settings.GetFieldValue(field.c_str()));
     }
     port.Update();

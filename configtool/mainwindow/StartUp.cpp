@@ -157,12 +157,8 @@ bool Form1::StartUp() {
 }
 
 void Form1::PrepareHiddenCopy() {
-  // The extension's three characters become "hid" as far as they reach.
-  std::string hidden = DatabasePath;
-  const size_t dot = hidden.rfind('.');
-  if (dot == std::string::npos || hidden.find('\\', dot) != std::string::npos) return;
-  for (size_t i = 0; i < 3 && dot + 1 + i < hidden.size(); ++i) hidden[dot + 1 + i] = "hid"[i];
-  if (files::FileExists(hidden)) return;
+  const std::string hidden = HiddenCopyPath();
+  if (hidden.empty() || files::FileExists(hidden)) return;
   files::CopyOver(DatabasePath, hidden);
   files::MakeReadOnly(hidden);
 }

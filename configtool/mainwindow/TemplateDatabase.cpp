@@ -69,6 +69,64 @@ INSERT INTO [Available Microscopes] VALUES ('Ulvikton 200 M', 'Ulvi', 'Reflector
 INSERT INTO [Available Microscopes] VALUES ('Tolmarin 2 Fluo', 'Tolmarin', 'Reflector Tol 5');
 INSERT INTO [Available Microscopes] VALUES ('Tolmarin 2 Trans', 'Tolmarin', 'Reflector Tol 2');
 INSERT INTO [Available Microscopes] VALUES ('Dravinel 300', 'Drav', 'Reflector Drav 4');
+INSERT INTO [Available Microscopes] VALUES ('Dravinel2 imaging e', 'Drav', 'Reflector Drav 5');
+INSERT INTO [Available Microscopes] VALUES ('Tolmarin FS mot', 'Tolmarin', 'Reflector Tol FS');
+
+CREATE TABLE [Default Reflector Condensor] ([ID Microscope] TEXT(50), [Id Reflector] TEXT(50), [Id Condensor] TEXT(50));
+INSERT INTO [Default Reflector Condensor] VALUES ('Ulvikton 100', 'Ulvi 3 Reflector', 'None');
+INSERT INTO [Default Reflector Condensor] VALUES ('Ulvikton 200 M', 'Ulvi 5 Reflector', 'Ulvi Condensor 7');
+INSERT INTO [Default Reflector Condensor] VALUES ('Tolmarin 2 Fluo', 'Tol 5 Reflector', 'None');
+INSERT INTO [Default Reflector Condensor] VALUES ('Tolmarin 2 Trans', 'Tol 2 Reflector', 'Tol Condensor 5');
+INSERT INTO [Default Reflector Condensor] VALUES ('Dravinel 300', 'Drav 4 Reflector', 'None');
+INSERT INTO [Default Reflector Condensor] VALUES ('Dravinel2 imaging e', 'Drav 5 Reflector', 'None');
+INSERT INTO [Default Reflector Condensor] VALUES ('Tolmarin FS mot', 'Tol FS Reflector', 'None');
+
+CREATE TABLE [Available Reflectors] ([Available Reflector] TEXT(50), [ID Potential] TEXT(50), [Motorization] TEXT(50),
+  [Positions] LONG);
+INSERT INTO [Available Reflectors] VALUES ('None', 'None', 'manual', 0);
+INSERT INTO [Available Reflectors] VALUES ('Ulvi 3 Reflector', 'Reflector Ulvi 3', 'motorized', 3);
+INSERT INTO [Available Reflectors] VALUES ('Ulvi 5 Reflector', 'Reflector Ulvi 5', 'motorized', 5);
+INSERT INTO [Available Reflectors] VALUES ('Ulvi 8 Reflector', 'Reflector Ulvi 8', 'motorized', 8);
+INSERT INTO [Available Reflectors] VALUES ('Tol 2 Reflector', 'Reflector Tol 2', 'coded', 2);
+INSERT INTO [Available Reflectors] VALUES ('Tol 5 Reflector', 'Reflector Tol 5', 'motorized', 5);
+INSERT INTO [Available Reflectors] VALUES ('Tol FS Reflector', 'Reflector Tol FS', 'manual', 4);
+INSERT INTO [Available Reflectors] VALUES ('Drav 4 Reflector', 'Reflector Drav 4', 'motorized', 4);
+INSERT INTO [Available Reflectors] VALUES ('Drav 5 Reflector', 'Reflector Drav 5', 'motorized', 5);
+CREATE TABLE [Available Condensors] ([Available Condensor] TEXT(50), [ID Potential] TEXT(50), [Revolver] TEXT(50),
+  [Frontlens] TEXT(50), [Aperture] TEXT(50), [Positions] LONG);
+INSERT INTO [Available Condensors] VALUES ('None', 'None', 'Do not use', 'Do not use', 'Do not use', 0);
+INSERT INTO [Available Condensors] VALUES ('Ulvi Condensor 7', 'Condensor Ulvi 7', '', '', '', 7);
+INSERT INTO [Available Condensors] VALUES ('Tol Condensor 5', 'Condensor Tol 5', '', 'Do not use', '', 5);
+INSERT INTO [Available Condensors] VALUES ('Tol Condensor Lens', 'Condensor Tol L', 'Do not use', '', 'Do not use', 0);
+CREATE TABLE [Potential FilterHolders] ([ID Potential] TEXT(50), [Kind] TEXT(50), [Positions] LONG);
+INSERT INTO [Potential FilterHolders] VALUES ('Reflector Ulvi 5', 'Reflector', 5);
+INSERT INTO [Potential FilterHolders] VALUES ('Reflector Ulvi 8', 'Reflector', 8);
+INSERT INTO [Potential FilterHolders] VALUES ('Reflector Tol 5', 'Reflector', 5);
+INSERT INTO [Potential FilterHolders] VALUES ('Condensor Ulvi 7', 'Condensor', 7);
+INSERT INTO [Potential FilterHolders] VALUES ('Condensor Tol 5', 'Condensor', 5);
+CREATE TABLE [Potential Focus Controls] ([ID Potential] TEXT(50), [Kind] TEXT(50));
+INSERT INTO [Potential Focus Controls] VALUES ('Focus Ulvi', 'Focus');
+INSERT INTO [Potential Focus Controls] VALUES ('Focus Tol', 'Focus');
+CREATE TABLE [Available FilterPlacement] ([ID Available] TEXT(50), [Position] LONG, [ID Potential] TEXT(50),
+  [Not Include] YESNO, [Output Position] LONG);
+INSERT INTO [Available FilterPlacement] VALUES ('FW1', 1, 'BP 575-640', 0, 1);
+INSERT INTO [Available FilterPlacement] VALUES ('FW1', 6, 'None', 0, 6);
+INSERT INTO [Available FilterPlacement] VALUES ('FW2', 1, 'None', 0, 1);
+INSERT INTO [Available FilterPlacement] VALUES ('FW2', 2, 'None', 0, 2);
+INSERT INTO [Available FilterPlacement] VALUES ('FW2', 3, 'None', 0, 3);
+INSERT INTO [Available FilterPlacement] VALUES ('Tubelens', 3, 'Lens 1,6x', 0, 3);
+
+CREATE TABLE [Image Flip] ([Microscope] TEXT(50), [Sideport] YESNO, [Exchange XY] YESNO, [Mirror X] YESNO,
+  [Mirror Y] YESNO);
+INSERT INTO [Image Flip] VALUES ('Ulvikton 100', 0, 0, 0, -1);
+INSERT INTO [Image Flip] VALUES ('Ulvikton 100', -1, -1, 0, 0);
+INSERT INTO [Image Flip] VALUES ('Ulvikton 200 M', 0, 0, -1, 0);
+INSERT INTO [Image Flip] VALUES ('Ulvikton 200 M', -1, -1, 0, -1);
+INSERT INTO [Image Flip] VALUES ('Tolmarin 2 Fluo', 0, 0, 0, -1);
+INSERT INTO [Image Flip] VALUES ('Tolmarin 2 Trans', 0, 0, 0, -1);
+INSERT INTO [Image Flip] VALUES ('Tolmarin FS mot', 0, 0, 0, -1);
+INSERT INTO [Image Flip] VALUES ('Dravinel 300', 0, -1, -1, 0);
+INSERT INTO [Image Flip] VALUES ('Dravinel2 imaging e', 0, -1, -1, 0);
 
 CREATE TABLE [Available Interfaces] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
   [Summary] TEXT(255), [Address] TEXT(50), [Baud Rate] LONG, [Control] TEXT(50));
@@ -152,9 +210,20 @@ INSERT INTO [Available Laser Wavelength] VALUES ('Chameleon', 800);
 CREATE TABLE [Potential ZFIN] ([ID Potential] TEXT(50), [Kind] TEXT(50), [Range] DOUBLE);
 INSERT INTO [Potential ZFIN] VALUES ('ZFIN 250', 'Piezo Focus', 250);
 INSERT INTO [Potential ZFIN] VALUES ('ZFIN 500', 'Piezo Focus', 500);
+INSERT INTO [Potential ZFIN] VALUES ('ZFIN 400', 'Piezo Focus', 400);
+INSERT INTO [Potential ZFIN] VALUES ('Piezo Objective', 'Piezo Objective', 100);
+CREATE TABLE [Potential Stages] ([ID Potential] TEXT(50), [Kind] TEXT(50), [Handwheel] YESNO);
+INSERT INTO [Potential Stages] VALUES ('Piezo XY', 'Piezo', 0);
+INSERT INTO [Potential Stages] VALUES ('Piezo XYZ', 'Piezo', 0);
+CREATE TABLE [Calibration Stages] ([ID Available] TEXT(50), [Offset X] DOUBLE, [Offset Y] DOUBLE);
+INSERT INTO [Calibration Stages] VALUES ('StageP', 0.5, -0.5);
+CREATE TABLE [Available Stages] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
+  [Control] TEXT(50));
+INSERT INTO [Available Stages] VALUES ('StageP', 'Piezo XY', 'Do not use', 'COM2');
 CREATE TABLE [Available ZFIN] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
   [Control] TEXT(50), [Revolver Position] LONG);
 INSERT INTO [Available ZFIN] VALUES ('ZFIN', 'ZFIN 250', 'Do not use', 'CANO', -1);
+INSERT INTO [Available ZFIN] VALUES ('ZFIN PO', 'Piezo Objective', 'Do not use', 'CANO', 3);
 CREATE TABLE [Calibration ZFIN Conf] ([ID Available] TEXT(50), [Factor] DOUBLE);
 INSERT INTO [Calibration ZFIN Conf] VALUES ('ZFIN', 1.0);
 CREATE TABLE [Potential Filters Shutter] ([ID Potential] TEXT(50), [Kvist Code No] TEXT(50), [Type] TEXT(50),
@@ -179,6 +248,10 @@ INSERT INTO [Potential Cameras] VALUES ('Quendo 1.4', 'Quendo', -1, 6.45, 6.45, 
 INSERT INTO [Potential Cameras] VALUES ('Quendo 2.0', 'Quendo', -1, 4.65, 4.65, '1');
 INSERT INTO [Potential Cameras] VALUES ('Falvi 1.4', 'Falvi', 0, 6.45, 6.45, '2');
 INSERT INTO [Potential Cameras] VALUES ('Falvi 2.0', 'Falvi', 0, 4.65, 4.65, '2');
+INSERT INTO [Potential Cameras] VALUES ('Kaltrix Quendo', 'Quendo', -1, 6.45, 6.45, '1');
+INSERT INTO [Potential Cameras] VALUES ('Kaltrix Quendo 2.0', 'Quendo', -1, 4.65, 4.65, '1');
+INSERT INTO [Potential Cameras] VALUES ('Kaltrix Falvi', 'Falvi', 0, 6.45, 6.45, '2');
+INSERT INTO [Potential Cameras] VALUES ('Kaltrix Falvi 2.0', 'Falvi', 0, 4.65, 4.65, '2');
 CREATE TABLE [Available Cameras] ([ID Available] TEXT(50), [Status] TEXT(50), [ID Potential] TEXT(50),
   [Control Dll] TEXT(50), [Port] TEXT(50), [Summary] TEXT(255));
 INSERT INTO [Available Cameras] VALUES ('Camera', 'Do not use', 'Quendo 1.4', '', '', 'Camera');
@@ -193,6 +266,9 @@ CREATE TABLE [Available Dsps] ([ID Available] TEXT(50), [ID Potential] TEXT(50),
   [Software File] TEXT(255), [Control] TEXT(50), [Summary] TEXT(255), [Exchange XY] YESNO, [Mirror X] YESNO,
   [Mirror Y] YESNO);
 CREATE TABLE [Potential Lamps] ([ID Potential] TEXT(50), [Kind] TEXT(50));
+INSERT INTO [Potential Lamps] VALUES ('HAL 100', 'Halogen');
+INSERT INTO [Potential Lamps] VALUES ('HBO 100', 'Mercury');
+INSERT INTO [Potential Lamps] VALUES ('HAL 50', 'Halogen');
 CREATE TABLE [Available Lamps] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
   [Control] TEXT(50), [Delay ms] LONG);
 CREATE TABLE [Potential Objective Lenses] ([ID Potential] TEXT(50), [Producer] TEXT(50), [Summary] TEXT(255),
@@ -201,10 +277,31 @@ CREATE TABLE [Potential Objective Lenses] ([ID Potential] TEXT(50), [Producer] T
 CREATE TABLE [Available Objective Lenses] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
   [Revolver Position] LONG, [Magnification] DOUBLE, [Numerical Aperture] DOUBLE, [Coverglass Thickness] DOUBLE,
   [Field Correction] DOUBLE);
+INSERT INTO [Available Objective Lenses] VALUES ('Empty position', 'None', ' ', 1, 1, 0.1, 0, 0);
+CREATE TABLE [Available Nosepieces] ([Available Nosepiece] TEXT(50), [ID Potential] TEXT(50), [Positions] LONG,
+  [Shown] YESNO);
+INSERT INTO [Available Nosepieces] VALUES ('Manual 4x', 'Revolver 4', 4, -1);
+INSERT INTO [Available Nosepieces] VALUES ('Motorized 5x', 'Revolver 5', 5, -1);
+INSERT INTO [Available Nosepieces] VALUES ('Motorized 6x', 'Revolver 6', 6, -1);
+INSERT INTO [Available Nosepieces] VALUES ('Motorized 7x', 'Revolver 7', 7, -1);
+INSERT INTO [Available Nosepieces] VALUES ('Old 6x', 'Revolver 6 old', 6, 0);
+CREATE TABLE [Available Revolvers] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
+  [Control] TEXT(50), [Summary] TEXT(255));
+INSERT INTO [Available Revolvers] VALUES ('OBJREV', 'Revolver 4', ' ', 'Null', 'Four-position manual nosepiece');
+INSERT INTO [Available Revolvers] VALUES ('OBJREV', 'Revolver 5', ' ', 'CANO', 'Five-position nosepiece');
+INSERT INTO [Available Revolvers] VALUES ('OBJREV', 'Revolver 6', ' ', 'CANO', 'Six-position nosepiece');
+INSERT INTO [Available Revolvers] VALUES ('OBJREV', 'Revolver 7', ' ', 'CANO', 'Seven-position nosepiece');
 
 CREATE TABLE [Configuration Microscope] ([Id Object] TEXT(50), [Table] TEXT(50), [Row] TEXT(50), [Key] TEXT(50),
   [ValueRow] TEXT(50), [Value] TEXT(255), [Record Table] TEXT(50), [Copy] YESNO);
-INSERT INTO [Configuration Microscope] VALUES ('All', 'Available Systems', 'ID Available', '', 'ID Stand', NULL, NULL, 0);
+INSERT INTO [Configuration Microscope] VALUES ('Ulvikton 100', 'Available Systems', 'ID Available', '', 'ID Stand', 'Ulvi100', NULL, 0);
+INSERT INTO [Configuration Microscope] VALUES ('Ulvikton 200 M', 'Available Systems', 'ID Available', '', 'ID Stand', 'Ulvi', NULL, 0);
+INSERT INTO [Configuration Microscope] VALUES ('Tolmarin 2 Fluo', 'Available Systems', 'ID Available', '', 'ID Stand', 'Tolmarin', NULL, 0);
+INSERT INTO [Configuration Microscope] VALUES ('Tolmarin 2 Trans', 'Available Systems', 'ID Available', '', 'ID Stand', 'Tolmarin', NULL, 0);
+INSERT INTO [Configuration Microscope] VALUES ('Dravinel 300', 'Available Systems', 'ID Available', '', 'ID Stand', 'Drav', NULL, 0);
+INSERT INTO [Configuration Microscope] VALUES ('Dravinel2 imaging e', 'Available Systems', 'ID Available', '', 'ID Stand', 'Drav', NULL, 0);
+INSERT INTO [Configuration Microscope] VALUES ('Tolmarin FS mot', 'Available Systems', 'ID Available', '', 'ID Stand', 'Tolmarin', NULL, 0);
+INSERT INTO [Configuration Microscope] VALUES ('All', 'Available Lamps', 'ID Available', 'Lamp1', 'Delay ms', '1000', NULL, 0);
 INSERT INTO [Configuration Microscope] VALUES ('Ulvikton 200 M', 'Available Filtersets', 'ID Available', 'FW1', 'ID Potential', 'Reflector Ulvi 5', NULL, 0);
 INSERT INTO [Configuration Microscope] VALUES ('Ulvikton 200 M', 'Available Objective Lenses', NULL, NULL, NULL, NULL, 'Microscope Objectives', -1);
 CREATE TABLE [Microscope Objectives] ([ID Available] TEXT(50), [Id Microscope] TEXT(50), [ID Potential] TEXT(50),
@@ -229,13 +326,19 @@ bool WriteTemplateDatabase(const std::string& posixPath) {
     database.Open(temporary.c_str());
     // The queries the upgrades copy, as the system database has them.
     for (const auto& [name, sql] : instrument::Release3Queries()) {
-      if (name != "Ketra ZFIN" && name != "Ketra Dsps" && name != "Ketra Lamps" && name != "Ketra Objectives" &&
-          name != "Ketra Cameras")
-        continue;
+      if (name != "Ketra ZFIN" && name != "Ketra Dsps" && name != "Ketra Lamps" && name != "Ketra Objectives") continue;
       CDaoQueryDef query(&database);
       query.Create(name.c_str(), sql.c_str());
       query.Append();
     }
+    // The camera query with the adapter lens and the sensor size.
+    CDaoQueryDef cameras(&database);
+    cameras.Create("Ketra Cameras", kCamerasQuery);
+    cameras.Append();
+    // The nosepieces offered on the Microscope page.
+    CDaoQueryDef nosepieces(&database);
+    nosepieces.Create("QNosepieces", "SELECT * FROM [Available Nosepieces] WHERE [Shown] = True;");
+    nosepieces.Append();
     // The FCS head's switches query, copied over "Ketra Switches" with the head.
     CDaoQueryDef switches(&database);
     switches.Create("Ketra Switches FCS",

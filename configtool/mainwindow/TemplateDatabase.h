@@ -11,6 +11,15 @@ namespace yrel::setarn {
 
 constexpr const char* kTemplateFileName = "Conf.mdb";
 
+// The stored query through which the hardware server reads the camera.
+constexpr const char* kCamerasQuery =
+    "SELECT [Available Cameras].[ID Available], [Available Cameras].Status, [Potential Cameras].Kind, "
+    "[Available Cameras].[Control Dll], [Potential Cameras].RGB, [Potential Cameras].[Pixel Size X], "
+    "[Potential Cameras].[Pixel Size Y], [Potential Cameras].[Binning Brightness], [Available Cameras].Port, "
+    "[Available Cameras].[Adapter Magnification], [Potential Cameras].[CCD Size X], [Potential Cameras].[CCD Size Y] "
+    "FROM [Available Cameras] INNER JOIN [Potential Cameras] ON [Available Cameras].[ID Potential] = "
+    "[Potential Cameras].[ID Potential];";
+
 const char* TemplateScript();
 // Writes the template at posixPath (beside it, then renamed over); false when it cannot.
 bool WriteTemplateDatabase(const std::string& posixPath);

@@ -144,6 +144,13 @@ bool IsTrue(const VARIANT& value) {
   return SUCCEEDED(flag.ChangeType(VT_BOOL, &value)) && flag.boolVal != VARIANT_FALSE;
 }
 
+long WholeNumber(const VARIANT& value) {
+  if (value.vt == VT_NULL || value.vt == VT_EMPTY) return 0;
+  COleVariant number;
+  if (FAILED(number.ChangeType(VT_R8, &value))) return 0;
+  return std::lround(number.dblVal);
+}
+
 double LeadingNumber(const std::string& text) {
   std::string compact;
   for (char c : text)

@@ -56,6 +56,8 @@ bool IsTrue(const VARIANT& value);
 // wherever they stand, reading stops at the first character that cannot
 // continue the number, the period is the decimal separator; 0 without one.
 double LeadingNumber(const std::string& text);
+// A numeric field's value rounded to a whole number; 0 for Null and non-numbers.
+long WholeNumber(const VARIANT& value);
 
 COleVariant LookupFilterCodeNumber(const std::string& potentialId);
 COleVariant LookupFilterAtPosition(const std::string& availableId, long position);

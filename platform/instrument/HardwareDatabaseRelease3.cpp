@@ -25,13 +25,13 @@ INSERT INTO [Potential Interfaces] VALUES ('CanBusMk1', 'CanBusMk1', '1.20');
 INSERT INTO [Potential Interfaces] VALUES ('Null', 'Null', '');
 INSERT INTO [Potential Interfaces] VALUES ('Dsp', 'Dsp', '');
 CREATE TABLE [Available Interfaces] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
-  [Summary] TEXT(255), [Address] TEXT(50), [Baud Rate] LONG, [Control] TEXT(50));
-INSERT INTO [Available Interfaces] VALUES ('HCS1', 'Scsi Device', '', 'SCSI link to the electronics unit', '0x0010', 20, '');
-INSERT INTO [Available Interfaces] VALUES ('COM1', 'SerialPort', 'Dummy', 'Serial line of the CAN gateway', '1', 57600, '');
-INSERT INTO [Available Interfaces] VALUES ('COM2', 'SerialPort', 'Dummy', 'Second serial line', '2', 9600, '');
-INSERT INTO [Available Interfaces] VALUES ('CANO', 'CanBusMk1', 'Dummy', 'CAN bus of the motorised devices', 'A', 0, 'COM1');
-INSERT INTO [Available Interfaces] VALUES ('Null', 'Null', '', 'Null device', '', 0, '');
-INSERT INTO [Available Interfaces] VALUES ('Dsp', 'Dsp', '', 'Command queue of the electronics unit', '', 0, '');
+  [Summary] TEXT(255), [Address] TEXT(50), [Baud Rate] LONG, [Control] TEXT(50), [Version] TEXT(50));
+INSERT INTO [Available Interfaces] VALUES ('HCS1', 'Scsi Device', '', 'SCSI link to the electronics unit', '0x0010', 20, '', NULL);
+INSERT INTO [Available Interfaces] VALUES ('COM1', 'SerialPort', 'Dummy', 'Serial line of the CAN gateway', '1', 57600, '', NULL);
+INSERT INTO [Available Interfaces] VALUES ('COM2', 'SerialPort', 'Dummy', 'Second serial line', '2', 9600, '', NULL);
+INSERT INTO [Available Interfaces] VALUES ('CANO', 'CanBusMk1', 'Dummy', 'CAN bus of the motorised devices', 'A', 0, 'COM1', '1.20');
+INSERT INTO [Available Interfaces] VALUES ('Null', 'Null', '', 'Null device', '', 0, '', NULL);
+INSERT INTO [Available Interfaces] VALUES ('Dsp', 'Dsp', '', 'Command queue of the electronics unit', '', 0, '', NULL);
 
 CREATE TABLE [Potential Dsps] ([ID Potential] TEXT(50), [Kind] TEXT(50), [Clock] DOUBLE);
 INSERT INTO [Potential Dsps] VALUES ('Dsp', 'Dsp', 50.0);
@@ -89,18 +89,18 @@ INSERT INTO [Potential Lasers] VALUES ('Ti:Sa', 'NLO Laser', 800.0, 1000.0, 700.
 INSERT INTO [Potential Lasers] VALUES ('Mai Tai', 'NLO Laser', 800.0, 1500.0, 710.0, 990.0);
 INSERT INTO [Potential Lasers] VALUES ('Chameleon', 'NLO Laser', 800.0, 2000.0, 680.0, 1080.0);
 CREATE TABLE [Available Lasers] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
-  [Interface] TEXT(50), [Summary] TEXT(255), [Control] TEXT(50), [Control LED] TEXT(50), [Special Value] DOUBLE);
-INSERT INTO [Available Lasers] VALUES ('Argon', 'LASOS Ar', 'Dummy', 'CANO', 'Multi-line argon laser', 'CANO', 'REG100', 0);
-INSERT INTO [Available Lasers] VALUES ('HeNe1', 'LASOS HeNe 543', 'Dummy', 'CANO', 'Helium-neon laser 543 nm', 'CANO', 'REG100', 0);
-INSERT INTO [Available Lasers] VALUES ('Laser Diode 405', 'Diode 405', 'Dummy', 'CANO', 'Diode laser 405 nm', 'Diode Switch', 'REG100', 0);
-INSERT INTO [Available Lasers] VALUES ('Enterprise', 'Enterprise II', 'Do not use', 'COM2', 'UV laser 351/364 nm', 'COM2', 'REG100', 0);
-INSERT INTO [Available Lasers] VALUES ('Krypton 413', 'Krypton 413', 'Do not use', 'COM2', 'UV laser 413 nm', 'COM2', 'REG100', 0);
-INSERT INTO [Available Lasers] VALUES ('Mai Tai', 'Mai Tai', 'Do not use', 'COM2', 'Tunable laser', 'COM2', 'REG100', 0);
-INSERT INTO [Available Lasers] VALUES ('Chameleon', 'Chameleon', 'Do not use', 'COM2', 'Tunable laser', 'COM2', 'REG100', 0);
-INSERT INTO [Available Lasers] VALUES ('Argon/2', 'LASOS Ar 30', 'Do not use', 'CANO', 'Argon laser 30 mW', 'CANO', 'REG100', 0);
-INSERT INTO [Available Lasers] VALUES ('Ar/Kr', 'ArKr', 'Do not use', 'CANO', 'Argon-krypton laser', 'CANO', 'REG100', 0);
-INSERT INTO [Available Lasers] VALUES ('HeNe2', 'HeNe 633', 'Do not use', 'CANO', 'Helium-neon laser 633 nm', 'HeNe2 Switch', 'REG100', 0);
-INSERT INTO [Available Lasers] VALUES ('Titanium:Sapphire', 'Ti:Sa', 'Do not use', '', 'Off-line tunable laser', '', 'REG100', 0);
+  [Interface] TEXT(50), [Summary] TEXT(255), [Control] TEXT(50), [Control LED] TEXT(50), [Special Value] DOUBLE, [Version] TEXT(50));
+INSERT INTO [Available Lasers] VALUES ('Argon', 'LASOS Ar', 'Dummy', 'CANO', 'Multi-line argon laser', 'CANO', 'REG100', 0, NULL);
+INSERT INTO [Available Lasers] VALUES ('HeNe1', 'LASOS HeNe 543', 'Dummy', 'CANO', 'Helium-neon laser 543 nm', 'CANO', 'REG100', 0, NULL);
+INSERT INTO [Available Lasers] VALUES ('Laser Diode 405', 'Diode 405', 'Dummy', 'CANO', 'Diode laser 405 nm', 'Diode Switch', 'REG100', 0, NULL);
+INSERT INTO [Available Lasers] VALUES ('Enterprise', 'Enterprise II', 'Do not use', 'COM2', 'UV laser 351/364 nm', 'COM2', 'REG100', 0, NULL);
+INSERT INTO [Available Lasers] VALUES ('Krypton 413', 'Krypton 413', 'Do not use', 'COM2', 'UV laser 413 nm', 'COM2', 'REG100', 0, NULL);
+INSERT INTO [Available Lasers] VALUES ('Mai Tai', 'Mai Tai', 'Do not use', 'COM2', 'Tunable laser', 'COM2', 'REG100', 0, NULL);
+INSERT INTO [Available Lasers] VALUES ('Chameleon', 'Chameleon', 'Do not use', 'COM2', 'Tunable laser', 'COM2', 'REG100', 0, NULL);
+INSERT INTO [Available Lasers] VALUES ('Argon/2', 'LASOS Ar 30', 'Do not use', 'CANO', 'Argon laser 30 mW', 'CANO', 'REG100', 0, NULL);
+INSERT INTO [Available Lasers] VALUES ('Ar/Kr', 'ArKr', 'Do not use', 'CANO', 'Argon-krypton laser', 'CANO', 'REG100', 0, NULL);
+INSERT INTO [Available Lasers] VALUES ('HeNe2', 'HeNe 633', 'Do not use', 'CANO', 'Helium-neon laser 633 nm', 'HeNe2 Switch', 'REG100', 0, NULL);
+INSERT INTO [Available Lasers] VALUES ('Titanium:Sapphire', 'Ti:Sa', 'Do not use', '', 'Off-line tunable laser', '', 'REG100', 0, NULL);
 CREATE TABLE [Available Laser Wavelength] ([ID Available] TEXT(50), [Wavelength] DOUBLE);
 INSERT INTO [Available Laser Wavelength] VALUES ('Argon', 488);
 INSERT INTO [Available Laser Wavelength] VALUES ('Krypton 413', 413);
@@ -159,34 +159,58 @@ INSERT INTO [Potential Filters] VALUES ('BP 505-530', '1201', 505, 530, 517, 0.9
 INSERT INTO [Potential Filters] VALUES ('LP 560', '1202', 560, 1000, 0, 0.9, '', 'Kvist', 'LP', 'Emission', 'Long pass', 0);
 INSERT INTO [Potential Filters] VALUES ('HFT 488/543', '1203', 0, 0, 0, 0.9, '', 'Kvist', 'HFT', 'Beam splitter', 'Main beam splitter', 0);
 CREATE TABLE [Available Filtersets] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
-  [Control] TEXT(50), [Positions] LONG, [Control Position] TEXT(50), [Next Optical Device] TEXT(50));
-INSERT INTO [Available Filtersets] VALUES ('FW1', 'Reflector Ulvi 5', 'Dummy', 'CANO', 5, 'CANO', '');
-INSERT INTO [Available Filtersets] VALUES ('NDD_NT2', 'NDD Wheel', 'Do not use', 'CANO', 4, 'CANO', '');
-INSERT INTO [Available Filtersets] VALUES ('EF1', 'Emission Wheel', 'Do not use', 'CANI', 4, 'CANI', 'N/NT1');
-INSERT INTO [Available Filtersets] VALUES ('EF2', 'Emission Wheel', 'Do not use', 'CANI', 4, 'CANI', 'N/HT2/x');
-INSERT INTO [Available Filtersets] VALUES ('EF3', 'Emission Wheel', 'Do not use', 'CANI', 4, 'CANI', '');
-INSERT INTO [Available Filtersets] VALUES ('EF4', 'Emission Wheel', 'Do not use', 'CANI', 4, 'CANI', '');
-INSERT INTO [Available Filtersets] VALUES ('EF5', 'Monitor Wheel', 'Do not use', 'CANI', 2, 'CANI', '');
-INSERT INTO [Available Filtersets] VALUES ('NT1', 'Beam Splitter Wheel', 'Do not use', 'CANI', 2, 'CANI', '');
-INSERT INTO [Available Filtersets] VALUES ('HT2', 'Beam Splitter Wheel', 'Do not use', 'CANI', 2, 'CANI', '');
+  [Control] TEXT(50), [Positions] LONG, [Control Position] TEXT(50), [Next Optical Device] TEXT(50), [Motorization] TEXT(50));
+INSERT INTO [Available Filtersets] VALUES ('FW1', 'Reflector Ulvi 5', 'Dummy', 'CANO', 5, 'CANO', '', 'motorized');
+INSERT INTO [Available Filtersets] VALUES ('NDD_NT2', 'NDD Wheel', 'Do not use', 'CANO', 4, 'CANO', '', NULL);
+INSERT INTO [Available Filtersets] VALUES ('EF1', 'Emission Wheel', 'Do not use', 'CANI', 4, 'CANI', 'N/NT1', NULL);
+INSERT INTO [Available Filtersets] VALUES ('EF2', 'Emission Wheel', 'Do not use', 'CANI', 4, 'CANI', 'N/HT2/x', NULL);
+INSERT INTO [Available Filtersets] VALUES ('EF3', 'Emission Wheel', 'Do not use', 'CANI', 4, 'CANI', '', NULL);
+INSERT INTO [Available Filtersets] VALUES ('EF4', 'Emission Wheel', 'Do not use', 'CANI', 4, 'CANI', '', NULL);
+INSERT INTO [Available Filtersets] VALUES ('EF5', 'Monitor Wheel', 'Do not use', 'CANI', 2, 'CANI', '', NULL);
+INSERT INTO [Available Filtersets] VALUES ('NT1', 'Beam Splitter Wheel', 'Do not use', 'CANI', 2, 'CANI', '', NULL);
+INSERT INTO [Available Filtersets] VALUES ('HT2', 'Beam Splitter Wheel', 'Do not use', 'CANI', 2, 'CANI', '', NULL);
+INSERT INTO [Available Filtersets] VALUES ('FW2', 'Condensor Ulvi 7', 'Do not use', 'CANO', 7, 'CANO', '', 'motorized');
+INSERT INTO [Available Filtersets] VALUES ('FW3', 'Transmission Wheel', 'Do not use', 'CANO', 6, 'CANO', '', 'manual');
+INSERT INTO [Available Filtersets] VALUES ('FW4', 'Transmission Wheel', 'Do not use', 'CANO', 6, 'CANO', '', 'manual');
+INSERT INTO [Available Filtersets] VALUES ('Tubelens', 'Tube Lens Turret', 'Do not use', 'CANO', 3, 'CANO', '', NULL);
+INSERT INTO [Available Filtersets] VALUES ('Baseport turret', 'Port Turret', 'Dummy', 'CANO', 3, 'CANO', '', NULL);
+INSERT INTO [Available Filtersets] VALUES ('Sideport turret', 'Port Turret', 'Do not use', 'CANO', 3, 'CANO', '', NULL);
+INSERT INTO [Available Filtersets] VALUES ('Transmission Mirror', 'Mirror Wheel', 'Dummy', 'CANO', 2, 'CANO', '', NULL);
 CREATE TABLE [Available FilterPlacement] ([ID Available] TEXT(50), [Position] LONG, [ID Potential] TEXT(50),
-  [Not Include] YESNO);
-INSERT INTO [Available FilterPlacement] VALUES ('FW1', 1, 'HFT 488/543', 0);
-INSERT INTO [Available FilterPlacement] VALUES ('FW1', 2, 'BP 505-530', 0);
-INSERT INTO [Available FilterPlacement] VALUES ('FW1', 3, 'LP 560', 0);
-INSERT INTO [Available FilterPlacement] VALUES ('FW1', 4, 'None', -1);
-INSERT INTO [Available FilterPlacement] VALUES ('FW1', 5, 'None', -1);
+  [Not Include] YESNO, [Output Position] LONG);
+INSERT INTO [Available FilterPlacement] VALUES ('FW1', 1, 'HFT 488/543', 0, 1);
+INSERT INTO [Available FilterPlacement] VALUES ('FW1', 2, 'BP 505-530', 0, 2);
+INSERT INTO [Available FilterPlacement] VALUES ('FW1', 3, 'LP 560', 0, 3);
+INSERT INTO [Available FilterPlacement] VALUES ('FW1', 4, 'None', -1, 4);
+INSERT INTO [Available FilterPlacement] VALUES ('FW1', 5, 'None', -1, 5);
+INSERT INTO [Available FilterPlacement] VALUES ('Tubelens', 1, 'None', 0, 1);
+INSERT INTO [Available FilterPlacement] VALUES ('Tubelens', 2, 'None', 0, 2);
+INSERT INTO [Available FilterPlacement] VALUES ('Tubelens', 3, 'None', 0, 3);
+INSERT INTO [Available FilterPlacement] VALUES ('Sideport turret', 1, 'None', 0, 1);
+INSERT INTO [Available FilterPlacement] VALUES ('Sideport turret', 2, 'SP', 0, 2);
+INSERT INTO [Available FilterPlacement] VALUES ('Sideport turret', 3, 'None', 0, 3);
+CREATE TABLE [Potential FilterHolders] ([ID Potential] TEXT(50), [Kind] TEXT(50), [Positions] LONG);
+INSERT INTO [Potential FilterHolders] VALUES ('Reflector Ulvi 5', 'Reflector', 5);
 
-CREATE TABLE [Potential Stages] ([ID Potential] TEXT(50), [Kind] TEXT(50));
-INSERT INTO [Potential Stages] VALUES ('Stage XY', 'Stage');
-INSERT INTO [Potential Stages] VALUES ('Piezo XY', 'Piezo');
+CREATE TABLE [Potential Stages] ([ID Potential] TEXT(50), [Kind] TEXT(50), [Handwheel] YESNO);
+INSERT INTO [Potential Stages] VALUES ('StageZorvan', 'Stage', -1);
+INSERT INTO [Potential Stages] VALUES ('Piezo XY', 'Piezo', 0);
 CREATE TABLE [Available Stages] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
-  [Handwheel] YESNO, [Control] TEXT(50));
-INSERT INTO [Available Stages] VALUES ('Stage', 'Stage XY', 'Dummy', -1, 'CANO');
-INSERT INTO [Available Stages] VALUES ('StageP', 'Piezo XY', 'Do not use', 0, 'COM2');
-CREATE TABLE [Available Shutters] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
   [Control] TEXT(50));
-INSERT INTO [Available Shutters] VALUES ('Transmission Mirror', 'Mirror', 'Dummy', 'CANO');
+INSERT INTO [Available Stages] VALUES ('Stage', 'StageZorvan', 'Dummy', 'CANO');
+INSERT INTO [Available Stages] VALUES ('StageP', 'Piezo XY', 'Do not use', 'COM2');
+CREATE TABLE [Calibration Stages] ([ID Available] TEXT(50), [Offset X] DOUBLE, [Offset Y] DOUBLE);
+INSERT INTO [Calibration Stages] VALUES ('Stage', 0, 0);
+CREATE TABLE [Available Shutters] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
+  [Control] TEXT(50), [Control Position] TEXT(50));
+INSERT INTO [Available Shutters] VALUES ('Transmission Mirror', 'Mirror', 'Dummy', 'CANO', '');
+INSERT INTO [Available Shutters] VALUES ('Shutter Auflicht', 'Shutter', 'Do not use', 'CANO', '');
+INSERT INTO [Available Shutters] VALUES ('Kondensor Frontlinse', 'Front Lens', 'Do not use', 'CANO', '');
+CREATE TABLE [Potential Focus Controls] ([ID Potential] TEXT(50), [Kind] TEXT(50));
+INSERT INTO [Potential Focus Controls] VALUES ('Focus Ulvi', 'Focus');
+CREATE TABLE [Available Focus Control] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
+  [Control] TEXT(50), [Step Size] DOUBLE);
+INSERT INTO [Available Focus Control] VALUES ('Focus', 'Focus Ulvi', ' ', 'CANO', 0.05);
 
 CREATE TABLE [Potential ZFIN] ([ID Potential] TEXT(50), [Kind] TEXT(50), [Range] DOUBLE);
 INSERT INTO [Potential ZFIN] VALUES ('ZFIN 250', 'Piezo Focus', 250);
@@ -197,21 +221,35 @@ CREATE TABLE [Calibration ZFIN] ([ID Available] TEXT(50), [Factor] DOUBLE);
 INSERT INTO [Calibration ZFIN] VALUES ('ZFIN', 1.0);
 CREATE TABLE [Potential Revolvers] ([ID Potential] TEXT(50), [Positions] LONG);
 INSERT INTO [Potential Revolvers] VALUES ('Revolver 6', 6);
+INSERT INTO [Potential Revolvers] VALUES ('Revolver 5', 5);
+CREATE TABLE [Available Revolvers] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
+  [Control] TEXT(50), [Summary] TEXT(255));
+INSERT INTO [Available Revolvers] VALUES ('OBJREV', 'Revolver 6', ' ', 'CANO', 'Six-position nosepiece');
+CREATE TABLE [Favourite Objective Lenses] ([ID Potential] TEXT(50), [Focus Speed] LONG);
 CREATE TABLE [Potential Servos] ([ID Potential] TEXT(50), [Kind] TEXT(50));
 INSERT INTO [Potential Servos] VALUES ('Servo Mk1', 'Servo');
 
 CREATE TABLE [Potential Cameras] ([ID Potential] TEXT(50), [Kind] TEXT(50), [RGB] YESNO, [Pixel Size X] DOUBLE,
-  [Pixel Size Y] DOUBLE, [Binning Brightness] TEXT(50));
-INSERT INTO [Potential Cameras] VALUES ('Quendo 1.4', 'Quendo', -1, 6.45, 6.45, '1');
+  [Pixel Size Y] DOUBLE, [Binning Brightness] TEXT(50), [CCD Size X] LONG, [CCD Size Y] LONG);
+INSERT INTO [Potential Cameras] VALUES ('Quendo 1.4', 'Quendo', -1, 6.45, 6.45, '1', 1376, 1038);
+INSERT INTO [Potential Cameras] VALUES ('Kaltrix Quendo', 'Quendo', -1, 6.45, 6.45, '1', 1376, 1038);
+INSERT INTO [Potential Cameras] VALUES ('Kaltrix Quendo 2.0', 'Quendo', -1, 4.65, 4.65, '1', NULL, NULL);
+INSERT INTO [Potential Cameras] VALUES ('Kaltrix Falvi', 'Falvi', 0, 6.45, 6.45, '2', 1376, 1038);
+INSERT INTO [Potential Cameras] VALUES ('Kaltrix Falvi 2.0', 'Falvi', 0, 4.65, 4.65, '2', 1376, 1038);
 CREATE TABLE [Available Cameras] ([ID Available] TEXT(50), [Status] TEXT(50), [ID Potential] TEXT(50),
-  [Control Dll] TEXT(50), [Port] TEXT(50), [Summary] TEXT(255));
-INSERT INTO [Available Cameras] VALUES ('Camera', 'Do not use', 'Quendo 1.4', '', '', 'Camera');
+  [Control Dll] TEXT(50), [Port] TEXT(50), [Adapter Magnification] DOUBLE, [Summary] TEXT(255));
+INSERT INTO [Available Cameras] VALUES ('Camera', 'Do not use', 'Quendo 1.4', '', '', 1, 'Camera');
+INSERT INTO [Available Cameras] VALUES ('Kaltrix', 'Do not use', 'Kaltrix Quendo', '', 'TV', 1, 'Kaltrix camera');
 
 CREATE TABLE [Potential Lamps] ([ID Potential] TEXT(50), [Kind] TEXT(50));
 INSERT INTO [Potential Lamps] VALUES ('HAL 100', 'Halogen');
+INSERT INTO [Potential Lamps] VALUES ('HBO 100', 'Mercury');
 CREATE TABLE [Available Lamps] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
   [Control] TEXT(50), [Delay ms] LONG);
 INSERT INTO [Available Lamps] VALUES ('Lamp1', 'HAL 100', 'Dummy', 'CANO', 1000);
+INSERT INTO [Available Lamps] VALUES ('HAL Refl', 'HAL 100', 'Do not use', 'CANO', 1000);
+INSERT INTO [Available Lamps] VALUES ('HBO', 'HBO 100', 'Do not use', 'CANO', 0);
+INSERT INTO [Available Lamps] VALUES ('HAL', 'HAL 100', 'Do not use', 'CANO', 1000);
 
 CREATE TABLE [Potential Objective Lenses] ([ID Potential] TEXT(50), [Producer] TEXT(50), [Summary] TEXT(255),
   [Magnification] DOUBLE, [Numerical Aperture] DOUBLE, [Immersion Medium Refractive Index] DOUBLE,
@@ -234,6 +272,12 @@ INSERT INTO [Calibration DACs] VALUES ('DAC1', 0, 1);
 CREATE TABLE [Available Firmware Parameters] ([ID Available] TEXT(50), [Value] DOUBLE, [Digits] LONG, [Status] TEXT(50));
 INSERT INTO [Available Firmware Parameters] VALUES ('Parfocal Enable Flag', 0, 3, ' ');
 INSERT INTO [Available Firmware Parameters] VALUES ('Line Frequency', 1000, 0, ' ');
+INSERT INTO [Available Firmware Parameters] VALUES ('Parfocal Value 6', 0, 0, ' ');
+INSERT INTO [Available Firmware Parameters] VALUES ('Wheel Factor 6', 1, 0, ' ');
+INSERT INTO [Available Firmware Parameters] VALUES ('Parfocal Sign 6', 1, 0, ' ');
+INSERT INTO [Available Firmware Parameters] VALUES ('Parfocal Value 7', 0, 0, 'Do not use');
+INSERT INTO [Available Firmware Parameters] VALUES ('Wheel Factor 7', 1, 0, 'Do not use');
+INSERT INTO [Available Firmware Parameters] VALUES ('Parfocal Sign 7', 1, 0, 'Do not use');
 
 CREATE TABLE [Available Servos] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50), [Control] TEXT(50),
   [Control FirmwareOffset] TEXT(50), [Default Value] DOUBLE);
@@ -249,6 +293,8 @@ INSERT INTO [Available Servos] VALUES ('PH4 X', 'Servo Mk1', 'Do not use', 'CANO
 INSERT INTO [Available Servos] VALUES ('PH4 Y', 'Servo Mk1', 'Do not use', 'CANO', '', 0);
 INSERT INTO [Available Servos] VALUES ('PH4 Z', 'Servo Mk1', 'Do not use', 'CANO', '', 0);
 INSERT INTO [Available Servos] VALUES ('GS1', 'Servo Mk1', 'Do not use', 'CANO', '', 42);
+INSERT INTO [Available Servos] VALUES ('LFB1', 'Servo Mk1', 'Do not use', 'CANO', '', 0);
+INSERT INTO [Available Servos] VALUES ('KAB1', 'Servo Mk1', 'Do not use', 'CANO', '', 0);
 CREATE TABLE [Calibration Servos] ([ID Available] TEXT(50), [Offset] DOUBLE, [Gain] DOUBLE);
 CREATE TABLE [Available Collimators] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
   [Control] TEXT(50), [Default] DOUBLE);
@@ -336,7 +382,7 @@ const std::vector<std::pair<std::string, std::string>>& Release3Queries() {
        "FROM [Available Laser Wavelength];"},
       {"Ketra Stage",
        "SELECT [Available Stages].[ID Available], [Potential Stages].Kind, [Available Stages].Status, "
-       "[Available Stages].Handwheel, [Available Stages].Control FROM [Available Stages] INNER JOIN "
+       "[Potential Stages].Handwheel, [Available Stages].Control FROM [Available Stages] INNER JOIN "
        "[Potential Stages] ON [Available Stages].[ID Potential] = [Potential Stages].[ID Potential];"},
       {"Ketra ZFIN",
        "SELECT [Available ZFIN].[ID Available], [Potential ZFIN].Kind, [Available ZFIN].Status, "
@@ -345,8 +391,9 @@ const std::vector<std::pair<std::string, std::string>>& Release3Queries() {
       {"Ketra Cameras",
        "SELECT [Available Cameras].[ID Available], [Available Cameras].Status, [Potential Cameras].Kind, "
        "[Available Cameras].[Control Dll], [Potential Cameras].RGB, [Potential Cameras].[Pixel Size X], "
-       "[Potential Cameras].[Pixel Size Y], [Potential Cameras].[Binning Brightness], [Available Cameras].Port FROM "
-       "[Available Cameras] INNER JOIN [Potential Cameras] ON [Available Cameras].[ID Potential] = "
+       "[Potential Cameras].[Pixel Size Y], [Potential Cameras].[Binning Brightness], [Available Cameras].Port, "
+       "[Available Cameras].[Adapter Magnification], [Potential Cameras].[CCD Size X], [Potential Cameras].[CCD Size Y] "
+       "FROM [Available Cameras] INNER JOIN [Potential Cameras] ON [Available Cameras].[ID Potential] = "
        "[Potential Cameras].[ID Potential];"},
       {"Ketra Lamps",
        "SELECT [Available Lamps].[ID Available], [Potential Lamps].Kind, [Available Lamps].Status, "

@@ -60,7 +60,15 @@ TEST(HardwareBoot, TheHardwareServerBootsFromAStoredOldReleaseDatabase) {
   CoUninitialize();
 }
 
-TEST(HardwareBoot, TheHardwareServerBootsAfterTheLaserAndScanHeadPagesWereEdited) {
+// Chooses a list entry as the user does.
+void Choose(Form1& form, const char* combo, const std::string& entry) {
+  forms::ComboBox& list = form.Combo(combo);
+  for (int i = 0; i < list.ListCount(); ++i)
+    if (list.List(i) == entry) list.SetListIndex(i);
+  ASSERT_EQ(list.Text(), entry) << combo;
+}
+
+TEST(HardwareBoot, TheHardwareServerBootsAfterTheLaserScanHeadAndMicroscopePagesWereEdited) {
   tool::InstallTool();
   {
     Form1Options options;
@@ -76,6 +84,13 @@ TEST(HardwareBoot, TheHardwareServerBootsAfterTheLaserAndScanHeadPagesWereEdited
     form.Check("CheckPmt1").Press();
     form.Check("CheckColliUV").Press();
     EXPECT_EQ(Tools::NullToEmpty(Tools::LookupField("Available Lasers", "ID Available", "Krypton 413", "Status")), " ");
+    // The Microscope page and the camera.
+    Choose(form, "ComboReflectors", "Ulvi 8 Reflector");
+    Choose(form, "ComboCondensor", "Ulvi Condensor 7");
+    Choose(form, "ComboObjRevolvers", "Motorized 7x");
+    Choose(form, "ComboTransmLamp", "Halogen");
+    Choose(form, "ComboOptovar", "1x/KQV/1.6x");
+    Choose(form, "ComboCamera", "Falvi 1.4");
     form.Button("CmdStore").Press();
     ASSERT_TRUE(SystemDatabase()) << form.Message();
     // The stored database shows the same page again.
@@ -83,6 +98,12 @@ TEST(HardwareBoot, TheHardwareServerBootsAfterTheLaserAndScanHeadPagesWereEdited
     EXPECT_TRUE(form.Check("CheckKr413").Checked());
     EXPECT_TRUE(form.Check("CheckPmt1").Checked());
     EXPECT_TRUE(form.Check("CheckLine413").Checked());
+    EXPECT_EQ(form.Combo("ComboReflectors").Text(), "Ulvi 8 Reflector");
+    EXPECT_EQ(form.Combo("ComboCondensor").Text(), "Ulvi Condensor 7");
+    EXPECT_EQ(form.Combo("ComboObjRevolvers").Text(), "Motorized 7x");
+    EXPECT_EQ(form.Combo("ComboTransmLamp").Text(), "Halogen");
+    EXPECT_EQ(form.Combo("ComboOptovar").Text(), "1x/KQV/1.6x");
+    EXPECT_EQ(form.Combo("ComboCamera").Text(), "Falvi 1.4");
     form.Unload();
   }
   yrel::platform::SetTokenGroupsForTesting(std::nullopt);

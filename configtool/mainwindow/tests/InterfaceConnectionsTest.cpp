@@ -72,7 +72,7 @@ class InterfaceConnections : public ::testing::Test {
 
 TEST_F(InterfaceConnections, MovingTheMicroscopeRewritesEveryCanInterfaceAndWarnsOfTheDriver) {
   Start(std::string(kCani) +
-        "INSERT INTO [Available Interfaces] VALUES ('CANH', 'CanBusMk1', 'Dummy', 'Second CAN bus', 'H', 0, 'COM1');");
+        "INSERT INTO [Available Interfaces] VALUES ('CANH', 'CanBusMk1', 'Dummy', 'Second CAN bus', 'H', 0, 'COM1', NULL);");
   Choose("ComboConnection", "COM2");
   EXPECT_EQ(Field("Available Interfaces", "CANI", "Control"), "COM2");
   EXPECT_EQ(Field("Available Interfaces", "CANH", "Control"), "COM2");

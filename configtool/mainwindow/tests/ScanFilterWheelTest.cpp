@@ -14,12 +14,12 @@ namespace tool = yrel::setarn::testing;
 // third without a placement record), EF5 with one; EF2 is off.
 constexpr const char* kWheels =
     "UPDATE [Available Filtersets] SET [Status] = ' ' WHERE [ID Available] IN ('EF1', 'EF5', 'HT2');"
-    "INSERT INTO [Available FilterPlacement] VALUES ('EF1', 1, 'BP 505-530', 0);"
-    "INSERT INTO [Available FilterPlacement] VALUES ('EF1', 2, 'None', 0);"
-    "INSERT INTO [Available FilterPlacement] VALUES ('EF1', 4, 'LP 560', 0);"
-    "INSERT INTO [Available FilterPlacement] VALUES ('EF1', 5, 'LP 560', -1);"
-    "INSERT INTO [Available FilterPlacement] VALUES ('EF5', 1, 'None', 0);"
-    "INSERT INTO [Available FilterPlacement] VALUES ('EF2', 1, 'None', 0);"
+    "INSERT INTO [Available FilterPlacement] VALUES ('EF1', 1, 'BP 505-530', 0, 1);"
+    "INSERT INTO [Available FilterPlacement] VALUES ('EF1', 2, 'None', 0, 2);"
+    "INSERT INTO [Available FilterPlacement] VALUES ('EF1', 4, 'LP 560', 0, 4);"
+    "INSERT INTO [Available FilterPlacement] VALUES ('EF1', 5, 'LP 560', -1, 5);"
+    "INSERT INTO [Available FilterPlacement] VALUES ('EF5', 1, 'None', 0, 1);"
+    "INSERT INTO [Available FilterPlacement] VALUES ('EF2', 1, 'None', 0, 1);"
     "INSERT INTO [Potential Filters] VALUES ('KP 700', NULL, 200, 700, 0, 0.9, '', 'Kvist', 'KP', 'Emission', 'Short pass', 0);"
     "INSERT INTO [Potential Filters] VALUES ('My BP', '9001', 600, 650, 625, 1, ' ', 'Lab', 'BP', 'BP', ' ', -1);"
     "INSERT INTO [Potential Filters] VALUES ('My LP', '9002', 650, 1000, 0, 1, ' ', 'Lab', 'LP', 'LP', ' ', -1);"
@@ -163,7 +163,7 @@ TEST_F(ScanFilterWheel, TheChooserListsWhatFitsTheWheel) {
 }
 
 TEST_F(ScanFilterWheel, RemovingAsksFirstAndKeepsAFilterAWheelHolds) {
-  Start(kWheels + std::string("INSERT INTO [Available FilterPlacement] VALUES ('EF2', 2, 'My BP', 0);"));
+  Start(kWheels + std::string("INSERT INTO [Available FilterPlacement] VALUES ('EF2', 2, 'My BP', 0, 2);"));
   UserChangeFilter& control = f().UserChangeFilter1();
   control.Choose(2, "EF1", 3, {"BP", "LP", "KP"});  // both positions placed: the control asks nothing itself
   {

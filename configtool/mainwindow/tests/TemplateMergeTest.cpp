@@ -109,9 +109,9 @@ TEST_F(TemplateMerge, RecordTablesApplyTheRowsOfTheObjectAndOfAll) {
       "INSERT INTO [Scope Shutters] VALUES ('ATBLOffset', 'Scope', 'Offset', 'new', 'CANO');"
       "INSERT INTO [Scope Shutters] VALUES ('Shutter B', 'Other', 'Mk1', ' ', 'CANO')");
   OnWorkingCopy(
-      "INSERT INTO [Available Shutters] VALUES ('ATBLOffset', 'Offset', 'old', 'CANO');"
-      "INSERT INTO [Available Shutters] VALUES ('ATTROffset', 'Offset', 'old', 'CANO');"
-      "INSERT INTO [Available Shutters] VALUES (NULL, 'Nameless', 'x', NULL)");
+      "INSERT INTO [Available Shutters] VALUES ('ATBLOffset', 'Offset', 'old', 'CANO', '');"
+      "INSERT INTO [Available Shutters] VALUES ('ATTROffset', 'Offset', 'old', 'CANO', '');"
+      "INSERT INTO [Available Shutters] VALUES (NULL, 'Nameless', 'x', NULL, NULL)");
   form->ApplyRecordTable("Record Rows", "Scope", "Id Microscope");
   EXPECT_EQ(Tools::NullToEmpty(Tools::LookupField("Available Systems", "ID Available", "YREL simulated confocal",
                                                   "ID Laser Module")),
@@ -123,9 +123,9 @@ TEST_F(TemplateMerge, RecordTablesApplyTheRowsOfTheObjectAndOfAll) {
   EXPECT_FALSE(Tools::RecordExists(*SystemDatabase(), "Available Lamps", "ID Available", "Lamp9"));
   // The copy row cleared the shutters but the offsets and the nameless record, then copied the object's.
   EXPECT_EQ(Rows("Available Shutters"),
-            (std::vector<std::string>{"ID Available|ID Potential|Status|Control|", "ATBLOffset|Offset|new|CANO|",
-                                      "ATTROffset|Offset|old|CANO|", "<Null>|Nameless|x|<Null>|",
-                                      "Shutter A|Mk1| |CANO|"}));
+            (std::vector<std::string>{"ID Available|ID Potential|Status|Control|Control Position|",
+                                      "ATBLOffset|Offset|new|CANO||", "ATTROffset|Offset|old|CANO||",
+                                      "<Null>|Nameless|x|<Null>|<Null>|", "Shutter A|Mk1| |CANO|<Null>|"}));
 }
 
 TEST_F(TemplateMerge, AnFcsHeadKeepsItsOwnCanInterfaceAgainstARecordTable) {

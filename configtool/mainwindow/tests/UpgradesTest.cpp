@@ -59,7 +59,8 @@ TEST_F(Upgrades, AnOldReleaseIsBroughtUpToDateInTheWorkingCopy) {
   EXPECT_EQ(form.Caption("LVersion").Caption(), "3.0.01");
   // U2: the focus's revolver position.
   ASSERT_TRUE(HasField("Available ZFIN", "Revolver Position"));
-  EXPECT_EQ(Column("Available ZFIN", "Revolver Position"), std::vector<std::string>{"-1"});
+  // The template's piezo objective comes in with its own position.
+  EXPECT_EQ(Column("Available ZFIN", "Revolver Position"), (std::vector<std::string>{"-1", "3"}));
   // U3: catalogue records and the focus query from the template.
   EXPECT_TRUE(Tools::RecordExists(*SystemDatabase(), "Potential ZFIN", "ID Potential", "ZFIN 500"));
   EXPECT_TRUE(Tools::RecordExists(*SystemDatabase(), "Potential Revolvers", "ID Potential", "Revolver 7"));
@@ -72,7 +73,7 @@ TEST_F(Upgrades, AnOldReleaseIsBroughtUpToDateInTheWorkingCopy) {
   // U4: the camera table, its query; "Potential Cameras" existed and keeps its two fields.
   EXPECT_TRUE(Tools::TableExists(*SystemDatabase(), "Available Cameras"));
   EXPECT_EQ(Column("Available Cameras", "ID Available"), std::vector<std::string>{"Camera"});
-  EXPECT_EQ(Column("Potential Cameras", "ID Potential").size(), 4u);
+  EXPECT_EQ(Column("Potential Cameras", "ID Potential").size(), 8u);
   EXPECT_NE(Query("Ketra Cameras").find("[Binning Brightness]"), std::string::npos);
   // U5: image flip fields, False everywhere, and the query that reads them.
   for (const char* field : {"Exchange XY", "Mirror X", "Mirror Y"}) {
@@ -85,7 +86,7 @@ TEST_F(Upgrades, AnOldReleaseIsBroughtUpToDateInTheWorkingCopy) {
   EXPECT_FALSE(form.Check("CheckImageFlip").Checked());
   EXPECT_NE(Query("Ketra Dsps").find("[Exchange XY]"), std::string::npos);
   // U6: lamp delays.
-  EXPECT_EQ(Column("Available Lamps", "Delay ms"), (std::vector<std::string>{"1000", "1000"}));
+  EXPECT_EQ(Column("Available Lamps", "Delay ms"), std::vector<std::string>(5, "1000"));  // every lamp
   EXPECT_NE(Query("Ketra Lamps").find("[Delay ms]"), std::string::npos);
   // U7: field correction 0 in every objective.
   EXPECT_EQ(Column("Available Objective Lenses", "Field Correction"), (std::vector<std::string>{"0", "0"}));
@@ -139,7 +140,7 @@ TEST_F(Upgrades, AnUpToDateDatabaseIsLeftAsItIs) {
   // Only the template records that the instrument lacks come in.
   for (const char* table : {"table Potential ZFIN", "table Potential Revolvers", "table Potential Servos",
                             "table Potential Filters", "table Potential Cameras", "table Available DACs",
-                            "table Calibration DACs"}) {
+                            "table Calibration DACs", "table Available ZFIN"}) {
     EXPECT_GE(loaded[table].size(), original.at(table).size()) << table;
     loaded[table] = original.at(table);
   }
@@ -166,7 +167,7 @@ TEST_F(Upgrades, AnExistingCameraTableGetsNoQueryButTheTemplateCameras) {
   Form1 form(Quick());
   form.Load();
   ASSERT_TRUE(SystemDatabase()) << form.Message();
-  EXPECT_EQ(Column("Potential Cameras", "ID Potential").size(), 4u);
+  EXPECT_EQ(Column("Potential Cameras", "ID Potential").size(), 8u);
   EXPECT_FALSE(QueryPresent("Ketra Cameras"));
 }
 

@@ -1,0 +1,76 @@
+#include "configtool/dialogs/FormAddUserObjective.h"
+
+#include <cstdlib>
+
+#include "configtool/tools/SystemDatabase.h"
+#include "configtool/tools/Tools.h"
+#include "platform/dao/Dao.h"
+#include "platform/win/MessageBox.h"
+
+namespace yrel::setarn {
+namespace {
+
+void Tell(const std::string& text) { MessageBoxA(nullptr, text.c_str(), "Add New Objective", MB_OK); }
+
+// Whether the text starts with a number, blanks aside ("40x" does, "x40" and "" do not).
+bool StartsWithNumber(const std::string& text) {
+  std::string compact;
+  for (char c : text)
+    if (c != ' ' && c != '\t' && c != '\n' && c != '\r') compact += c;
+  char* end = nullptr;
+  std::strtod(compact.c_str(), &end);
+  return end != compact.c_str();
+}
+
+}  // namespace
+
+FormAddUserObjective::FormAddUserObjective() : ModalDialog("Add New Objective") {
+  const std::pair<const char*, const char*> boxes[] = {
+      {"EProducer", kProducer}, {"EName", "New Objective"}, {"EId", ""},          {"EMagnification", "1"},
+      {"EAperture", "1"},       {"EImmersion", "1"},         {"EWorkingDistance", "0.1"}};
+  for (const auto& [name, text] : boxes) Add<forms::TextBox>(name).SetText(text);
+  Box("EProducer").SetEnabled(false);
+  Add<forms::CheckBox>("CheckNonKvist").SetCaption("Non Kvist");
+  Get<forms::CheckBox>("CheckNonKvist").OnClick([this] { NonKvistClick(); });
+  Add<forms::ComboBox>("ComboUVFitness", forms::ComboBox::Style::DropDownList);
+  for (const char* entry : {"No", "Full", "364 nm"}) List("ComboUVFitness").AddItem(entry);
+  List("ComboUVFitness").SetText("Full");
+  Add<forms::ComboBox>("ComboScanFitness", forms::ComboBox::Style::DropDownList);
+  for (const char* entry : {"No", "Yes"}) List("ComboScanFitness").AddItem(entry);
+  List("ComboScanFitness").SetText("Yes");
+  Add<forms::CommandButton>("CmdApply").SetCaption("Apply");
+  Get<forms::CommandButton>("CmdApply").OnClick([this] { Apply(); });
+  Add<forms::CommandButton>("CmdClose").SetCaption("Close");
+  Get<forms::CommandButton>("CmdClose").OnClick([this] { Close(); });
+}
+
+void FormAddUserObjective::NonKvistClick() {
+  const bool other = Get<forms::CheckBox>("CheckNonKvist").Checked();
+  if (!other) Box("EProducer").SetText(kProducer);
+  Box("EProducer").SetEnabled(other);
+}
+
+void FormAddUserObjective::Apply() {
+  const std::string id = Box("EId").Text();
+  if (id.empty()) return Tell("Objective ID must not be empty !");
+  for (const char* box : {"EMagnification", "EAperture", "EImmersion"})
+    if (!StartsWithNumber(Box(box).Text())) return Tell("\"" + Box(box).Text() + "\" is not a number !");
+  if (Tools::RecordExists(*SystemDatabase(), "Potential Objective Lenses", "ID Potential", id))
+    return Tell("Objective already existing!");
+  const std::string uv = List("ComboUVFitness").Text();
+  CDaoRecordset records(SystemDatabase());
+  records.Open(dbOpenDynaset, "SELECT * FROM [Potential Objective Lenses]");
+  records.AddNew();
+  records.SetFieldValue("ID Potential", COleVariant(id));
+  records.SetFieldValue("Producer", COleVariant(Box("EProducer").Text()));
+  records.SetFieldValue("Summary", COleVariant(Box("EName").Text()));
+  records.SetFieldValue("Magnification", COleVariant(Tools::LeadingNumber(Box("EMagnification").Text())));
+  records.SetFieldValue("Numerical Aperture", COleVariant(Tools::LeadingNumber(Box("EAperture").Text())));
+  records.SetFieldValue("Immersion Medium Refractive Index", COleVariant(Tools::LeadingNumber(Box("EImmersion").Text())));
+  records.SetFieldValue("UVFitness", COleVariant(uv == "Full" ? 1L : uv == "364 nm" ? 2L : 0L));
+  records.SetFieldValue("ScanFitness", COleVariant(List("ComboScanFitness").Text() == "Yes" ? 1L : 0L));
+  records.SetFieldValue("Customer Added", COleVariant(short(-1), VT_BOOL));
+  records.Update();
+}
+
+}  // namespace yrel::setarn

@@ -1,0 +1,26 @@
+#pragma once
+// "Add New Objective": a user-defined objective for the catalogue. Its
+// boxes keep their contents between showings; "Apply" checks the boxes and
+// adds the objective (the dialog stays open); "Close" hides it. The typed
+// answer is the objective id. Modal; works on SystemDatabase(); UI thread.
+#include "configtool/forms/ModalDialog.h"
+
+namespace yrel::setarn {
+
+class FormAddUserObjective final : public forms::ModalDialog {
+ public:
+  static constexpr const char* kProducer = "Gorm Kvist Pelm GmbH";
+  FormAddUserObjective();
+  forms::TextBox& Box(const std::string& name) const { return Get<forms::TextBox>(name); }
+  forms::ComboBox& List(const std::string& name) const { return Get<forms::ComboBox>(name); }
+
+ protected:
+  std::vector<std::string> Buttons() const override { return {"CmdApply", "CmdClose"}; }
+  std::string InputBox() const override { return "EId"; }
+
+ private:
+  void NonKvistClick();
+  void Apply();
+};
+
+}  // namespace yrel::setarn

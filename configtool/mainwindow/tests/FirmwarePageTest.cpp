@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "configtool/dialogs/AccessCode.h"
+#include "configtool/mainwindow/FileSystem.h"
+#include "configtool/mainwindow/tests/LaserPageFixture.h"
+#include "configtool/testing/DialogScript.h"
+#include "platform/testing/TestHome.h"
+#include "platform/win/UiService.h"
+
+namespace {
+
+using namespace yrel::setarn;
+namespace tool = yrel::setarn::testing;
+namespace fs = std::filesystem;
+
+constexpr const char* kNodes =
+    "INSERT INTO [Available Interfaces] VALUES ('CANI', 'CanBusMk1', NULL, 'CAN bus of the scan head', 'I', 0, 'COM1', "
+    "'2.05');"
+    "INSERT INTO [Available Interfaces] VALUES ('CANH', 'CanBusMk1', 'Do not use', 'Unused bus', 'H', 0, 'COM1', '9');"
+    "INSERT INTO [Available Interfaces] VALUES ('CANF', 'CanBusMk1', ' ', NULL, 'F', 0, 'COM1', NULL);"
+    "UPDATE [Available Lasers] SET [Status] = ' ', [Version] = '4.1' WHERE [ID Available] = 'Krypton 413';"
+    "UPDATE [Available Lasers] SET [Status] = NULL, [Version] = '7' WHERE [ID Available] = 'Chameleon';"
+    "UPDATE [Available Lasers] SET [Version] = 'x' WHERE [ID Available] = 'HeNe1';";
+
+class FirmwarePage : public tool::LaserPageFixture {
+ protected:
+  void ShowPage() { f().Tabs().SetTab(6); }
+  static std::vector<std::string> Entries(const forms::ComboBox& list) {
+    std::vector<std::string> entries;
+    for (int i = 0; i < list.ListCount(); ++i) entries.push_back(list.List(i));
+    return entries;
+  }
+};
+
+TEST_F(FirmwarePage, ListsTheCanNodesAndLasersInUseWithTheFirstsVersion) {
+  Start(kNodes);
+  ShowPage();
+  EXPECT_EQ(Entries(f().Combo("ComboCanNode")), (std::vector<std::string>{"CANO", "CANI", "CANF"}));
+  EXPECT_EQ(f().Text("EFWVersion").Text(), "1.20");
+  EXPECT_EQ(f().Caption("LSummary").Caption(), "CAN bus of the motorised devices");
+  EXPECT_FALSE(f().Button("CmdStoreFWVersion").Enabled());
+  // A helium-neon laser is never listed, whatever its status.
+  EXPECT_EQ(Entries(f().Combo("ComboLaser")), (std::vector<std::string>{"Krypton 413", "Chameleon"}));
+  EXPECT_EQ(f().Text("EFWVersionLaser").Text(), "4.1");
+  EXPECT_FALSE(f().Button("CmdStoreLaserFWVersion").Enabled());
+}
+
+TEST_F(FirmwarePage, StoringWritesOnlyTheChosenNodesVersion) {
+  Start(kNodes);
+  ShowPage();
+  f().Text("EFWVersion").SetText("1.30");
+  ASSERT_TRUE(f().Button("CmdStoreFWVersion").Enabled());
+  f().Button("CmdStoreFWVersion").Press();
+  EXPECT_EQ(Field("Available Interfaces", "CANO", "Version"), "1.30");
+  EXPECT_EQ(Field("Available Interfaces", "CANI", "Version"), "2.05");
+  EXPECT_FALSE(f().Button("CmdStoreFWVersion").Enabled());
+  // An edit not stored is lost when another node is chosen.
+  f().Text("EFWVersion").SetText("edited");
+  f().Combo("ComboCanNode").SetListIndex(2);
+  EXPECT_EQ(f().Text("EFWVersion").Text(), "");
+  EXPECT_EQ(f().Caption("LSummary").Caption(), "");
+  EXPECT_FALSE(f().Button("CmdStoreFWVersion").Enabled());
+  EXPECT_EQ(Field("Available Interfaces", "CANO", "Version"), "1.30");
+  // A typed node names no record: nothing is written.
+  const auto before = tool::DumpDatabase(*SystemDatabase());
+  f().Combo("ComboCanNode").SetText("cano");
+  f().Text("EFWVersion").SetText("5");
+  f().Button("CmdStoreFWVersion").Press();
+  EXPECT_EQ(tool::DumpDatabase(*SystemDatabase()), before);
+  // The lasers the same way.
+  f().Combo("ComboLaser").SetListIndex(1);
+  EXPECT_EQ(f().Text("EFWVersionLaser").Text(), "7");
+  f().Text("EFWVersionLaser").SetText("8");
+  f().Button("CmdStoreLaserFWVersion").Press();
+  EXPECT_EQ(Field("Available Lasers", "Chameleon", "Version"), "8");
+  EXPECT_EQ(Field("Available Lasers", "Krypton 413", "Version"), "4.1");
+}
+
+TEST_F(FirmwarePage, TheScsiAdapterNumberIsTheThirdCharacterFromTheEnd) {
+  Start("UPDATE [Available Interfaces] SET [Address] = '0x00105' WHERE [ID Available] = 'HCS1';");
+  EXPECT_EQ(f().Text("EScsi").Text(), "1");
+  EXPECT_FALSE(f().Button("CmdSetSCSI").Visible());
+  f().Text("EScsi").SetText("3");
+  ASSERT_TRUE(f().Button("CmdSetSCSI").Enabled());
+  f().Button("CmdSetSCSI").Press();
+  EXPECT_EQ(Field("Available Interfaces", "HCS1", "Address"), "0x00305");
+  EXPECT_FALSE(f().Button("CmdSetSCSI").Enabled());
+}
+
+class HiddenCopy : public tool::LaserPageFixture {
+ protected:
+  void SetUp() override { ASSERT_TRUE(SetAccessCode("Kvist77")); }
+  void TearDown() override {
+    yrel::platform::ClearUiScript();
+    LaserPageFixture::TearDown();
+  }
+  static std::string HiddenFile() { return yrel::testing::TestHome() + "/Database/KetraHardware.hid"; }
+  static std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  static bool ReadOnly() { return files::IsReadOnly("C:\\Database\\KetraHardware.hid"); }
+  // The hidden copy as a user left it: writable and with other contents.
+  static void Spoil() {
+    fs::permissions(HiddenFile(), fs::perms::owner_write, fs::perm_options::add);
+    std::ofstream(HiddenFile(), std::ios::binary | std::ios::trunc) << "changed by hand";
+  }
+};
+
+TEST_F(HiddenCopy, CancelInTheLoginLeavesTheCopyAsItIs) {
+  Start();
+  Spoil();
+  tool::DialogScript script({{2, ""}});
+  f().Button("CmdSaveHiddenCopy").Press();
+  EXPECT_EQ(script.Dialogs(), std::vector<std::string>{"Login"});
+  EXPECT_EQ(Bytes(HiddenFile()), "changed by hand");
+  EXPECT_FALSE(ReadOnly());
+  EXPECT_EQ(f().Caption("LMsgHiddenCopy").Caption(), "");
+}
+
+TEST_F(HiddenCopy, AfterTheLoginTheStoredDatabaseBecomesTheReadOnlyCopy) {
+  for (bool missing : {false, true}) {
+    Start();
+    if (missing) {
+      fs::permissions(HiddenFile(), fs::perms::owner_write, fs::perm_options::add);
+      fs::remove(HiddenFile());
+    } else {
+      Spoil();
+    }
+    f().Check("CheckPmt1").Press();  // an edit not stored
+    const std::string stored = Bytes(tool::SystemDatabaseFile());
+    tool::DialogScript script({{1, "wrong"}, {1, "Kvist77"}});
+    f().Button("CmdSaveHiddenCopy").Press();
+    EXPECT_EQ(Bytes(HiddenFile()), stored) << missing;
+    EXPECT_EQ(Bytes(tool::SystemDatabaseFile()), stored) << missing;
+    EXPECT_TRUE(ReadOnly()) << missing;
+    EXPECT_EQ(f().Caption("LMsgHiddenCopy").Caption(), "Database now saved !");
+    // Loading the page again clears the result.
+    f().Tabs().SetTab(6);
+    EXPECT_EQ(f().Caption("LMsgHiddenCopy").Caption(), "");
+    form_.reset();
+  }
+}
+
+}  // namespace
