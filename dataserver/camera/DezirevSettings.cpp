@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr DWORD kSilent = 0x200000;
 constexpr DWORD kInvalidReadParameters = 0x12000CF7;
 constexpr DWORD kCannotOpen = 0x13100CA5;
 constexpr DWORD kCannotRead = 0x13100D89;
@@ -27,8 +26,6 @@ constexpr DWORD kOverwriteQuestion = 0x65000CBB;  // Yes / No
 
 constexpr const char* kSection = "Dezirev";
 constexpr const char* kMagnificationKey = "AdaptorMagnification";
-
-DWORD Flagged(DWORD code, BOOL silent) { return silent ? code | kSilent : code; }
 
 int32_t ReadInt(const std::vector<char>& bytes, size_t offset) {
   uint32_t v = 0;
@@ -60,13 +57,13 @@ void DezirevSettings::CopyValuesFrom(const DezirevSettings& other) {
 
 BOOL DezirevSettings::ReadConfigurationFile(const char* path, BOOL silent) {
   if (!path) {
-    ReportMessage(Flagged(kInvalidReadParameters, silent));
+    ReportMessage(SilentIf(kInvalidReadParameters, silent));
     return FALSE;
   }
   filePath = path;
   HANDLE file = CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    ReportMessage(Flagged(kCannotOpen, silent), path);
+    ReportMessage(SilentIf(kCannotOpen, silent), path);
     return FALSE;
   }
   const DWORD size = GetFileSize(file, nullptr);
@@ -76,7 +73,7 @@ BOOL DezirevSettings::ReadConfigurationFile(const char* path, BOOL silent) {
                   (bytes.empty() || (ReadFile(file, bytes.data(), size, &read, nullptr) && read == size));
   CloseHandle(file);
   if (!ok) {
-    ReportMessage(Flagged(kCannotRead, silent), path);
+    ReportMessage(SilentIf(kCannotRead, silent), path);
     return FALSE;
   }
   return ParseConfiguration(bytes.data(), bytes.size(), path, silent);
@@ -87,17 +84,17 @@ BOOL DezirevSettings::ParseConfiguration(const char* data, size_t size, const ch
   // Sizes in 64 bits: no stated name length wraps past the file's end.
   const uint64_t length = bytes.size();
   if (length < kHeaderLength + 5 || bytes[kHeaderLength] != 0) {
-    ReportMessage(Flagged(kNotAParameterFile, silent), path);
+    ReportMessage(SilentIf(kNotAParameterFile, silent), path);
     return FALSE;
   }
   const uint64_t nameLength = static_cast<uint32_t>(ReadInt(bytes, kHeaderLength + 1));
   if (length < 61 + nameLength) {
-    ReportMessage(Flagged(kNotAParameterFile, silent), path);
+    ReportMessage(SilentIf(kNotAParameterFile, silent), path);
     return FALSE;
   }
   name.assign(bytes.data() + kHeaderLength + 5, static_cast<size_t>(nameLength));
   if (length < 97 + nameLength) {
-    ReportMessage(Flagged(kNotAParameterFile, silent), path);
+    ReportMessage(SilentIf(kNotAParameterFile, silent), path);
     return FALSE;
   }
   const size_t values = static_cast<size_t>(kHeaderLength + 6 + nameLength);
@@ -132,27 +129,27 @@ BOOL DezirevSettings::WriteConfigurationFile(const char* newName, BOOL isNew, BO
   if (newName) name = newName;
   CSafeString pattern;
   if (!GetDefaultCameraConfigurationPath(pattern)) {
-    ReportMessage(Flagged(kLowMemory, silent));
+    ReportMessage(SilentIf(kLowMemory, silent));
     return FALSE;
   }
   if (name.empty()) {
-    ReportMessage(Flagged(kNoConfigurationName, silent));
+    ReportMessage(SilentIf(kNoConfigurationName, silent));
     return FALSE;
   }
   if (isNew || filePath.empty()) {
     CSafeString unique;
     if (!MakeUniqueFileName(unique, pattern, ".ziz", name.c_str())) {
-      ReportMessage(Flagged(kCannotWriteParameters, silent));
+      ReportMessage(SilentIf(kCannotWriteParameters, silent));
       return FALSE;
     }
     filePath = static_cast<const char*>(unique);
-  } else if (ReportMessage(Flagged(kOverwriteQuestion, silent), name.c_str()) != IDYES) {
+  } else if (ReportMessage(SilentIf(kOverwriteQuestion, silent), name.c_str()) != IDYES) {
     return FALSE;
   }
   HANDLE file = CreateFileA(filePath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    ReportMessage(Flagged(kCannotOpen, silent), filePath.c_str());
+    ReportMessage(SilentIf(kCannotOpen, silent), filePath.c_str());
     return FALSE;
   }
   const std::string bytes = Serialize();
@@ -162,7 +159,7 @@ BOOL DezirevSettings::WriteConfigurationFile(const char* newName, BOOL isNew, BO
                   written == bytes.size();
   CloseHandle(file);
   if (!ok) {
-    ReportMessage(Flagged(kCannotWriteFile, silent), filePath.c_str());
+    ReportMessage(SilentIf(kCannotWriteFile, silent), filePath.c_str());
     return FALSE;
   }
   return TRUE;

@@ -13,9 +13,7 @@ namespace {
 
 constexpr long long kPartialRenderPixels = 0x100000;
 
-DWORD Quiet(DWORD code, BOOL silent) { return silent ? code | kMessageSilent : code; }
-
-void Report(DWORD code, BOOL silent) { ReportMessage(Quiet(code, silent)); }
+void Report(DWORD code, BOOL silent) { ReportMessage(SilentIf(code, silent)); }
 
 LONG Width(const RECT& r) { return r.right - r.left; }
 LONG Height(const RECT& r) { return r.bottom - r.top; }

@@ -32,3 +32,5 @@ constexpr DWORD kMsgThreadAbnormalEnd = 0x13100D5Fu;  // "Abnormal termination o
 constexpr DWORD kMsgCannotCreateDirectory = 0x14000C99u;
 
 inline DWORD MessageBoxKind(DWORD code) { return code >> 28; }
+// The code with the silent bit when silent is set.
+inline DWORD SilentIf(DWORD code, BOOL silent) { return silent ? (code | kMessageSilent) : code; }

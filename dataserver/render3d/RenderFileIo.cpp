@@ -15,8 +15,6 @@
 
 namespace {
 
-DWORD Quiet(DWORD code, BOOL silent) { return silent ? (code | kMessageSilent) : code; }
-
 }  // namespace
 
 BOOL WriteArchiveFile(const char* path, const CParameterArchive& archive, BOOL silent) {
@@ -28,7 +26,7 @@ BOOL WriteArchiveFile(const char* path, const CParameterArchive& archive, BOOL s
   std::free(text);
   std::string posix;
   if (!path || !yrel::platform::ToPosixPath(path, posix) || !yrel::platform::WriteFileAtomically(posix, bytes)) {
-    ReportMessage(Quiet(kMsgRenderFileCannotOpen, silent), path ? path : "");
+    ReportMessage(SilentIf(kMsgRenderFileCannotOpen, silent), path ? path : "");
     return FALSE;
   }
   return TRUE;
@@ -39,12 +37,12 @@ BOOL ReadArchiveFile(const char* path, CParameterArchive& archive, BOOL silent) 
   std::ifstream in;
   if (path && yrel::platform::ToPosixPath(path, posix)) in.open(posix, std::ios::binary);
   if (!in) {
-    ReportMessage(Quiet(kMsgRenderFileCannotOpen, silent), path ? path : "");
+    ReportMessage(SilentIf(kMsgRenderFileCannotOpen, silent), path ? path : "");
     return FALSE;
   }
   std::string bytes((std::istreambuf_iterator<char>(in)), {});
   if (in.bad()) {
-    ReportMessage(Quiet(kMsgRenderFileCannotOpen, silent), path);
+    ReportMessage(SilentIf(kMsgRenderFileCannotOpen, silent), path);
     return FALSE;
   }
   if (!SetArchiveFileBytes(archive, bytes)) {

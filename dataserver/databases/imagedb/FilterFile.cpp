@@ -8,27 +8,11 @@
 #include "dataserver/databases/imagedb/ImageDatabaseMessages.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "platform/base/Cp1252.h"
+#include "dataserver/foundation/ScopedFileHandle.h"
 #include "platform/base/FileApi.h"
 #include "platform/base/KernelObject.h"
 
 namespace {
-
-DWORD Quiet(DWORD code, BOOL bSilent) { return bSilent ? (code | kMessageSilent) : code; }
-
-class FileHandle {
- public:
-  explicit FileHandle(HANDLE handle) : m_handle(handle) {}
-  ~FileHandle() {
-    if (m_handle != INVALID_HANDLE_VALUE) CloseHandle(m_handle);
-  }
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-  HANDLE Get() const { return m_handle; }
-  bool IsValid() const { return m_handle != INVALID_HANDLE_VALUE; }
-
- private:
-  HANDLE m_handle;
-};
 
 // The operator of a file's field by its first one or two characters; false
 // for a ">" or "<" followed by anything else.
@@ -101,30 +85,30 @@ std::unique_ptr<CTextTable> ParseFilterText(const std::string& text, CSafeString
 
 std::unique_ptr<CTextTable> ReadFilterFile(const char* path, CSafeString& name, BOOL bSilent) {
   if (path == nullptr) {
-    ReportMessage(Quiet(kMsgFilterReadArguments, bSilent));
+    ReportMessage(SilentIf(kMsgFilterReadArguments, bSilent));
     return nullptr;
   }
-  FileHandle file(CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  CScopedFileHandle file(CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.IsValid()) {
-    ReportMessage(Quiet(kMsgFilterCannotOpen, bSilent), path);
+    ReportMessage(SilentIf(kMsgFilterCannotOpen, bSilent), path);
     return nullptr;
   }
   LARGE_INTEGER size{};
   if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart < 0 || size.QuadPart > 0x7FFFFFFF) {
-    ReportMessage(Quiet(kMsgFilterCannotRead, bSilent), path);
+    ReportMessage(SilentIf(kMsgFilterCannotRead, bSilent), path);
     return nullptr;
   }
   std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
   DWORD read = 0;
   if (!bytes.empty() && (!ReadFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
                          read != bytes.size())) {
-    ReportMessage(Quiet(kMsgFilterCannotRead, bSilent), path);
+    ReportMessage(SilentIf(kMsgFilterCannotRead, bSilent), path);
     return nullptr;
   }
   size_t nul = bytes.find('\0');
   if (nul != std::string::npos) bytes.resize(nul);
   std::unique_ptr<CTextTable> conditions = ParseFilterText(yrel::platform::Cp1252ToUtf8(bytes), name);
-  if (!conditions) ReportMessage(Quiet(kMsgNotAFilterFile, bSilent), path);
+  if (!conditions) ReportMessage(SilentIf(kMsgNotAFilterFile, bSilent), path);
   return conditions;
 }
 
@@ -144,7 +128,7 @@ BOOL WriteFilterFile(const char* path, const char* name, const CTextTable* condi
   }
   std::string bytes = yrel::platform::Utf8ToCp1252(text);
   bytes.push_back('\0');
-  FileHandle file(CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  CScopedFileHandle file(CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.IsValid()) {
     ReportMessage(kMsgFilterCannotOpen, path);
     return FALSE;

@@ -7,29 +7,13 @@
 
 #include "dataserver/foundation/MessageReporter.h"
 #include "platform/base/AtomicFile.h"
+#include "dataserver/foundation/ScopedFileHandle.h"
 #include "platform/base/FileApi.h"
 #include "platform/base/KernelObject.h"
 #include "platform/base/LastError.h"
 #include "platform/base/PathLayer.h"
 
 namespace {
-
-DWORD Quiet(DWORD code, BOOL bSilent) { return bSilent ? (code | kMessageSilent) : code; }
-
-class FileHandle {
- public:
-  explicit FileHandle(HANDLE handle) : m_handle(handle) {}
-  ~FileHandle() {
-    if (m_handle != INVALID_HANDLE_VALUE) CloseHandle(m_handle);
-  }
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-  HANDLE Get() const { return m_handle; }
-  bool IsValid() const { return m_handle != INVALID_HANDLE_VALUE; }
-
- private:
-  HANDLE m_handle;
-};
 
 DWORD ReadWord(const BYTE* at) {
   DWORD value;
@@ -73,47 +57,47 @@ BOOL CRoiListFile::Read(BYTE** block, size_t* blockSize, BOOL bSilent) {
   if (block) *block = nullptr;
   if (blockSize) *blockSize = 0;
   if (!m_hasFileName) {
-    ReportMessage(Quiet(kMsgRoiListReadArguments, bSilent));
+    ReportMessage(SilentIf(kMsgRoiListReadArguments, bSilent));
     return FALSE;
   }
   const char* path = m_fileName;
-  FileHandle file(CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  CScopedFileHandle file(CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.IsValid()) {
-    ReportMessage(Quiet(kMsgRoiListCannotOpen, bSilent), path);
+    ReportMessage(SilentIf(kMsgRoiListCannotOpen, bSilent), path);
     return FALSE;
   }
   LARGE_INTEGER size{};
   if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart < 0 || size.QuadPart > 0x7FFFFFFF) {
-    ReportMessage(Quiet(kMsgRoiListCannotRead, bSilent), path);
+    ReportMessage(SilentIf(kMsgRoiListCannotRead, bSilent), path);
     return FALSE;
   }
   std::vector<BYTE> bytes;
   try {
     bytes.resize(static_cast<size_t>(size.QuadPart));
   } catch (const std::bad_alloc&) {
-    ReportMessage(Quiet(kMsgLowOnMemory, bSilent));
+    ReportMessage(SilentIf(kMsgLowOnMemory, bSilent));
     return FALSE;
   }
   DWORD read = 0;
   if (!bytes.empty() && (!ReadFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
                          read != bytes.size())) {
-    ReportMessage(Quiet(kMsgRoiListCannotRead, bSilent), path);
+    ReportMessage(SilentIf(kMsgRoiListCannotRead, bSilent), path);
     return FALSE;
   }
   RoiListLayout layout;
   if (!CheckRoiListBytes(bytes.data(), bytes.size(), layout)) {
-    ReportMessage(Quiet(kMsgRoiListInvalid, bSilent), path);
+    ReportMessage(SilentIf(kMsgRoiListInvalid, bSilent), path);
     return FALSE;
   }
   CSafeString description;
   if (!description.Assign(reinterpret_cast<const char*>(bytes.data()) + 40, static_cast<int>(layout.descriptionLength))) {
-    ReportMessage(Quiet(kMsgLowOnMemory, bSilent));
+    ReportMessage(SilentIf(kMsgLowOnMemory, bSilent));
     return FALSE;
   }
   if (block) {
     auto* copy = static_cast<BYTE*>(std::malloc(layout.blockSize ? layout.blockSize : 1));
     if (!copy) {
-      ReportMessage(Quiet(kMsgLowOnMemory, bSilent));
+      ReportMessage(SilentIf(kMsgLowOnMemory, bSilent));
       return FALSE;
     }
     std::memcpy(copy, bytes.data() + layout.blockOffset, layout.blockSize);
