@@ -61,8 +61,12 @@ bool CImageFileFormat::WritesNumberedFiles(const char* name) const { return Acce
 bool CImageFileFormat::GetNameForExportFormat(CSafeString&, enumExportFormats) const { return false; }
 
 bool CImageFileFormat::AppendEntry(CSafeString& filter, const char* pattern) const {
+  return AppendNamedEntry(filter, GetName(), pattern);
+}
+
+bool CImageFileFormat::AppendNamedEntry(CSafeString& filter, const char* name, const char* pattern) {
   CSafeString entry;
-  entry.Format("%s|%s|", GetName(), pattern);
+  entry.Format("%s|%s|", name, pattern);
   if (entry.GetLength() > 2 && filter.Find(entry) < 0) filter.Append(entry);
   return true;
 }

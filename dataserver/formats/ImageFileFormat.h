@@ -54,4 +54,5 @@ class CImageFileFormat {
   }
   // Appends "name|pattern|" unless the filter already holds that entry.
   bool AppendEntry(CSafeString& filter, const char* pattern) const;
+  static bool AppendNamedEntry(CSafeString& filter, const char* name, const char* pattern);
 };

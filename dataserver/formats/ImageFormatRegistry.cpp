@@ -8,6 +8,7 @@
 #include "dataserver/formats/GifFileFormat.h"
 #include "dataserver/formats/JpegFileFormat.h"
 #include "dataserver/formats/Kqv6TiffFormat.h"
+#include "dataserver/formats/LeadToolsImageFormat.h"
 #include "dataserver/formats/LeiExperimentFormat.h"
 #include "dataserver/formats/MetaFluorSeriesFormat.h"
 #include "dataserver/formats/QfbImageFormat.h"
@@ -46,7 +47,7 @@ const FormatRow kRows[] = {
     {[]() -> CImageFileFormat* { return new CKqv6TiffFormat(CKqv6TiffFormat::eReader); }, false},  // 7
     // 8 Attofluor
     {[]() -> CImageFileFormat* { return new CMetaFluorSeriesFormat; }, false},  // 9
-    // 10 imaging-kit adapter
+    {[]() -> CImageFileFormat* { return new CLeadToolsImageFormat; }, false},  // 10
     {[]() -> CImageFileFormat* { return new CTiffFileFormat(false); }, false},                      // 11
     {[]() -> CImageFileFormat* { return new CTiffFileFormat(true); }, false},                       // 12
     {[]() -> CImageFileFormat* { return new CBmpFileFormat; }, false},                              // 13

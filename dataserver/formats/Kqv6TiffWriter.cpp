@@ -25,7 +25,6 @@ namespace {
 constexpr DWORD kInvalidWrite = 3342;          // "Invalid parameter on write tiff file."
 constexpr DWORD kUnableToWrite = 0x13000D99u;  // "%s\nUnable to write to image file."
 constexpr DWORD kNoPixelData = 3393;           // "No pixel data for file export."
-constexpr DWORD kInvalidExport = 3301;         // "Invalid Parameter for file Export"
 constexpr UINT kMake = 3879, kModel = 3880, kSoftware = 3881;
 
 // One directory entry; values that do not fit the entry go to the value area.
@@ -330,23 +329,10 @@ int CKqv6TiffFormat::WriteBitmap(CImageDataStore* store, HBITMAP bitmap, const c
                                  CProgressThread* progress) {
   return Guarded(fileName, [&]() -> int {
     if (!bitmap || !store) throw new CInternalError(kNoPixelData);
-    HDC screen = GetDC(nullptr);
-    if (!screen) throw new CLowOnMemoryError();
-    struct Release {
-      HDC dc;
-      ~Release() { ReleaseDC(nullptr, dc); }
-    } release{screen};
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    if (!GetDIBits(screen, bitmap, 0, 0, nullptr, &info, DIB_RGB_COLORS)) throw new CLowOnMemoryError();
-    const LONG width = info.bmiHeader.biWidth, height = info.bmiHeader.biHeight;
-    if (width <= 0 || height <= 0 || info.bmiHeader.biPlanes != 1 || info.bmiHeader.biBitCount != 24)
-      throw new CInternalError(kInvalidExport);
+    LONG width = 0, height = 0;
+    std::vector<BYTE> bits;
+    ReadWindowBitmapRows(bitmap, width, height, bits);
     const int stride = (3 * width + 3) & ~3;
-    std::vector<BYTE> bits(static_cast<size_t>(stride) * height, 0);
-    info.bmiHeader.biCompression = BI_RGB;
-    if (GetDIBits(screen, bitmap, 0, static_cast<UINT>(height), bits.data(), &info, DIB_RGB_COLORS) != height)
-      throw new CInternalError(kInvalidExport);
     BYTE block[kKqv6InfoSize];
     MakeKqv6InfoBlock(block, 15, width, height, 0, static_cast<float>(store->GetVoxelSizeX() * 1e6),
                       static_cast<float>(store->GetVoxelSizeY() * 1e6), static_cast<float>(store->GetVoxelSizeZ() * 1e6));

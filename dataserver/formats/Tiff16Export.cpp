@@ -87,23 +87,10 @@ int CTiff16Format::ExportSeries(CImageDataStore* store, const char* fileName, co
 int CTiff16Format::WriteBitmap(HBITMAP bitmap, const char* fileName, CProgressThread* progress) {
   return Guarded([&]() -> int {
     if (!bitmap) throw new CInternalError(kNoPixelData);
-    HDC screen = GetDC(nullptr);
-    if (!screen) throw new CLowOnMemoryError();
-    struct Release {
-      HDC dc;
-      ~Release() { ReleaseDC(nullptr, dc); }
-    } release{screen};
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    if (!GetDIBits(screen, bitmap, 0, 0, nullptr, &info, DIB_RGB_COLORS)) throw new CLowOnMemoryError();
-    const LONG width = info.bmiHeader.biWidth, height = info.bmiHeader.biHeight;
-    if (width <= 0 || height <= 0 || info.bmiHeader.biPlanes != 1 || info.bmiHeader.biBitCount != 24)
-      throw new CInternalError(kInvalidExport);
+    LONG width = 0, height = 0;
+    std::vector<BYTE> bits;
+    ReadWindowBitmapRows(bitmap, width, height, bits);
     const int stride = (3 * width + 3) & ~3;
-    std::vector<BYTE> bits(static_cast<size_t>(stride) * height, 0);
-    info.bmiHeader.biCompression = BI_RGB;
-    if (GetDIBits(screen, bitmap, 0, static_cast<UINT>(height), bits.data(), &info, DIB_RGB_COLORS) != height)
-      throw new CInternalError(kInvalidExport);
     return WriteRgbBuffer(bits.data(), width, stride, height, fileName, progress);
   });
 }

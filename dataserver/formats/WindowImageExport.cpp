@@ -3,16 +3,19 @@
 #include <string>
 
 #include "dataserver/document/RecordingViewManager.h"
+#include "dataserver/foundation/DarvoException.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/ProgressThread.h"
 #include "dataserver/formats/BitmapFileFormat.h"
 #include "dataserver/formats/ExportSettings.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "platform/win/WinUser.h"
 #include "platform/win/gdi/WinGdi.h"
 
 namespace {
 
 constexpr DWORD kNoPixelData = 3393;  // "No pixel data for file export."
+constexpr DWORD kInvalidExport = 3301;  // "Invalid Parameter for file Export"
 
 struct OwnedBitmap {
   HBITMAP handle = nullptr;
@@ -74,4 +77,23 @@ int ExportWindowBitmaps(CImageDataStore* store, const char* fileName, const CExp
       if (result != 1) return result;
     }
   return 1;
+}
+
+void ReadWindowBitmapRows(HBITMAP bitmap, LONG& width, LONG& height, std::vector<BYTE>& rows) {
+  HDC screen = GetDC(nullptr);
+  if (!screen) throw new CLowOnMemoryError();
+  struct Release {
+    HDC dc;
+    ~Release() { ReleaseDC(nullptr, dc); }
+  } release{screen};
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  if (!GetDIBits(screen, bitmap, 0, 0, nullptr, &info, DIB_RGB_COLORS)) throw new CLowOnMemoryError();
+  width = info.bmiHeader.biWidth, height = info.bmiHeader.biHeight;
+  if (width <= 0 || height <= 0 || info.bmiHeader.biPlanes != 1 || info.bmiHeader.biBitCount != 24)
+    throw new CInternalError(kInvalidExport);
+  rows.assign(static_cast<size_t>((3 * width + 3) & ~3) * height, 0);
+  info.bmiHeader.biCompression = BI_RGB;
+  if (GetDIBits(screen, bitmap, 0, static_cast<UINT>(height), rows.data(), &info, DIB_RGB_COLORS) != height)
+    throw new CInternalError(kInvalidExport);
 }

@@ -3,6 +3,7 @@
 // 24-bit bitmaps shares: the bitmaps come from the image window the export
 // settings name, one file per bitmap, numbered when there are several.
 #include <functional>
+#include <vector>
 
 #include "platform/base/WinTypes.h"
 
@@ -16,3 +17,8 @@ struct CExportSettings;
 // or for a bitmap the window does not give.
 int ExportWindowBitmaps(CImageDataStore* store, const char* fileName, const CExportSettings* settings,
                         CProgressThread* progress, const std::function<int(HBITMAP, const char*)>& write);
+
+// The rows of a window's 24-bit bitmap, bottom-up, each padded to 4 bytes.
+// Throws CLowOnMemoryError when its header cannot be read, and
+// CInternalError 3301 for another kind of bitmap or rows it does not give.
+void ReadWindowBitmapRows(HBITMAP bitmap, LONG& width, LONG& height, std::vector<BYTE>& rows);
