@@ -7,9 +7,12 @@
 #include "dataserver/formats/ImageFormatRegistry.h"
 #include "dataserver/formats/NativeImageFile.h"
 #include "dataserver/formats/NativeImageFormat.h"
+#include "dataserver/formats/NativePlotPreview.h"
 #include "dataserver/formats/NativeThumbnailPreview.h"
 #include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/overlay/ChannelLookupTables.h"
+#include "dataserver/overlay/VectorOverlay.h"
+#include "dataserver/parameters/OleRecording.h"
 #include "platform/base/EventObject.h"
 #include "platform/base/KernelObject.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -413,5 +416,75 @@ TEST_F(NativeFacade, SingleLineScansPreviewAsOneCurvePerChannel) {
   HANDLE cancel = CreateEventA(nullptr, TRUE, TRUE, nullptr);
   EXPECT_EQ(file.GetPreviewBitmap(path.c_str(), 0, 0, 0, 0, 160, 120, cancel, TRUE), nullptr);
   CloseHandle(cancel);
+  EXPECT_TRUE(Texts().empty());
+}
+
+namespace {
+
+// Pixels of a preview in one colour.
+int PixelsOf(HBITMAP bitmap, int width, int height, COLORREF colour) {
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bi.bmiHeader.biWidth = width;
+  bi.bmiHeader.biHeight = height;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+  HDC screen = GetDC(nullptr);
+  const int rows = GetDIBits(screen, bitmap, 0, static_cast<UINT>(height), pixels.data(), &bi, DIB_RGB_COLORS);
+  ReleaseDC(nullptr, screen);
+  if (rows != height) return -1;
+  int n = 0;
+  for (uint32_t p : pixels)
+    n += static_cast<int>((p >> 16) & 0xFF) == GetRValue(colour) && static_cast<int>((p >> 8) & 0xFF) == GetGValue(colour) &&
+         static_cast<int>(p & 0xFF) == GetBValue(colour);
+  return n;
+}
+
+}  // namespace
+
+TEST_F(NativeFacade, MeanOfRegionsRecordingsPreviewAsOneCurvePerRegionOverTime) {
+  StorePtr regions(new CImageDataStore);
+  regions->SetImageKind(7);
+  const int type = kImageTypeFloat;
+  ASSERT_TRUE(regions->Allocate(1, 40, 3, 1, 3, &type, -1, nullptr));  // three regions, 40 time points
+  for (int t = 0; t < 40; ++t) {
+    const float means[3] = {20.0f + t, 120.0f, 230.0f - t};
+    ASSERT_TRUE(regions->WriteLine(0, t, 0, 0, 3, kImageTypeFloat, means));
+  }
+  CChannelColorTable* colours = nullptr;
+  ASSERT_TRUE(regions->GetChannelColorTable(&colours));
+  colours->SetChannelColor(0, RGB(255, 0, 0));
+  colours->DropUse();
+  const COLORREF curve = RGB(127, 0, 0);
+  HBITMAP all = DrawPlotPreview(RECT{0, 0, 160, 120}, *regions);
+  ASSERT_NE(all, nullptr);
+  const int three = PixelsOf(all, 160, 120, curve);
+  DeleteObject(all);
+  EXPECT_GT(three, 150);
+
+  const std::string path = Save(regions.get(), "regions.kqv");
+  CNativeImageFile file;
+  HBITMAP fromFile = file.GetPreviewBitmap(path.c_str(), 0, 0, 0, 0, 160, 120, nullptr, TRUE);
+  ASSERT_NE(fromFile, nullptr);
+  EXPECT_EQ(PixelsOf(fromFile, 160, 120, curve), three);
+  DeleteObject(fromFile);
+
+  // A recording that uses regions draws only its enabled ones.
+  COleRecording* recording = nullptr;
+  ASSERT_TRUE(regions->GetRecording(&recording));
+  recording->SetUseROIs(-1);
+  CVectorOverlay* overlay = recording->GetRoiOverlay();
+  ASSERT_NE(overlay, nullptr);
+  const OverlayPoint corners[2] = {{0, 0}, {2, 2}};
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(overlay->AddElement(kOverlayRectangle, corners, 2), i);
+  ASSERT_TRUE(overlay->EnableElement(1, FALSE));
+  recording->Release();
+  HBITMAP two = DrawPlotPreview(RECT{0, 0, 160, 120}, *regions);
+  ASSERT_NE(two, nullptr);
+  const int fewer = PixelsOf(two, 160, 120, curve);
+  DeleteObject(two);
+  EXPECT_LT(fewer, three - 50);
+  EXPECT_GT(fewer, three / 2);
   EXPECT_TRUE(Texts().empty());
 }
