@@ -3,7 +3,9 @@
 #include "dataserver/parameters/OleRecording.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "dataserver/image/ImageMessages.h"
@@ -87,7 +89,9 @@ bool CImageDataStore::Lock() {
   for (;;) {
     if (TryEnterCriticalSection(&m_lock)) return true;
     if (yrel::platform::MsUntil(deadline) == 0) break;
-    Sleep(1);
+    // A back-off in real time: on a test's clock that stands still, Sleep
+    // would never return although the holder leaves the lock at once.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ReportImageMessage(kSlotHeldTooLong);
   return false;

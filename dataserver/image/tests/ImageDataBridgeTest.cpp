@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -252,13 +253,17 @@ TEST_F(BridgeTest, ASlotNeverReleasedIsReportedInsteadOfFreezingOtherThreads) {
     lock_->ReleaseBuffer(slot);
   });
   while (!locked) std::this_thread::yield();
-  int result = -1;
+  std::atomic<int> result{-1};
   std::thread reader([&] {
     BYTE bytes[8];
     result = store_->ReadLine(0, 0, 0, 1, 8, kImageType8Bit, bytes);
   });
-  ASSERT_TRUE(clock.WaitForTimedWaiters(1));
-  clock.Advance(CImageDataStore::GetLockTimeout() + 1);
+  // The reader takes its deadline once it stops spinning: move the clock
+  // past the time-out until it gives up.
+  while (result == -1) {
+    clock.Advance(CImageDataStore::GetLockTimeout() + 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   reader.join();
   EXPECT_EQ(result, 0);
   EXPECT_EQ(reported_, std::vector<DWORD>{kSlotHeldTooLong});
@@ -266,5 +271,32 @@ TEST_F(BridgeTest, ASlotNeverReleasedIsReportedInsteadOfFreezingOtherThreads) {
   scanner.join();
   BYTE bytes[8];
   EXPECT_EQ(store_->ReadLine(0, 0, 0, 1, 8, kImageType8Bit, bytes), 1) << "free again after the release";
+}
+
+TEST_F(BridgeTest, AWaitForALineHeldAMomentEndsWhileTheTestClockStandsStill) {
+  Allocate(kImageType8Bit);
+  yrel::platform::ManualClock clock;
+  std::atomic<bool> locked{false};
+  std::thread scanner([&] {
+    LONG slot = -1;
+    void* line = nullptr;
+    lock_->LockLine(0, 0, 0, 0, -1, &slot, &line);
+    locked = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));  // past the reader's spinning
+    lock_->ReleaseBuffer(slot);
+  });
+  while (!locked) std::this_thread::yield();
+  std::atomic<int> result{-1};
+  std::thread reader([&] {
+    BYTE bytes[8];
+    result = store_->ReadLine(0, 0, 0, 1, 8, kImageType8Bit, bytes);
+  });
+  for (int i = 0; i < 500 && result == -1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const int seen = result;
+  if (seen == -1) clock.Advance(CImageDataStore::GetLockTimeout() + 1);  // unstick a reader that waits on the clock
+  reader.join();
+  scanner.join();
+  EXPECT_EQ(seen, 1) << "the reader waited for the test clock, not for the lock";
+  EXPECT_TRUE(reported_.empty());
 }
 }  // namespace
