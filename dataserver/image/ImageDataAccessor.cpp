@@ -11,7 +11,8 @@ void CImageDataAccessor::SetStore(CImageDataStore* store) {
 }
 
 void CImageDataAccessor::ReleaseView() {
-  if (m_view) m_viewFile->ReleaseRange(m_view, FALSE);
+  if (!m_view) return;
+  m_viewFile->ReleaseRange(m_view, FALSE);
   m_view = 0;
   m_viewFile = nullptr;
 }
@@ -26,7 +27,7 @@ void CImageDataAccessor::Release() {
 }
 
 ImageWord* CImageDataAccessor::Enter(int channel, int time, int plane) {
-  ReleaseView();
+  if (m_view) ReleaseView();
   if (!m_store) return nullptr;
   if (!m_root) {
     m_root = m_store->LockData(&m_geometry);
@@ -43,6 +44,7 @@ ImageWord* CImageDataAccessor::Enter(int channel, int time, int plane) {
 void* CImageDataAccessor::GetLine(int channel, int time, int plane, int line, BOOL bWrite) {
   ImageWord* lines = Enter(channel, time, plane);
   if (!lines || line < 0 || static_cast<DWORD>(line) >= m_geometry->m_nLines) return nullptr;
+  if (!CImageMemoryManager::SwapFileOf(lines)) return reinterpret_cast<void*>(lines[line]);
   CMappedLine mapped(lines, static_cast<size_t>(line), 1,
                      m_geometry->m_nSamples * static_cast<size_t>(m_geometry->GetChannelBytesPerSample(channel)),
                      bWrite != FALSE);

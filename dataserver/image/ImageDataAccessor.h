@@ -24,6 +24,12 @@ class CImageDataAccessor {
   void** GetPlaneLines(int channel, int time, int plane, BOOL bWrite);
   // Leaves the image lock if held and releases the mapped view.
   void Release();
+  // Takes over one entry of the image lock the caller made by LockData (the
+  // accessor holds none yet); Release leaves it.
+  void Adopt(ImageWord* root, const CImageGeometry* geometry) {
+    m_root = root;
+    m_geometry = geometry;
+  }
   int GetChannelDataType(int channel) const { return m_geometry ? m_geometry->GetChannelDataType(channel) : 0; }
   int GetChannelBytesPerSample(int channel) const { return CImageGeometry::BytesPerSample(GetChannelDataType(channel)); }
   bool HoldsLock() const { return m_root != nullptr; }

@@ -202,16 +202,23 @@ HRESULT CImageDataBridge::LockSlot(SHORT, LONG* slot, void** out, Fetch fetch) {
   *slot = -1;
   *out = nullptr;
   if (!m_store) return E_FAIL;
-  CImageDataStore::Hold hold(*m_store);
-  if (!hold) return E_FAIL;
+  // One entry of the image lock, handed to the slot's accessor.
+  const CImageGeometry* geometry = nullptr;
+  ImageWord* root = m_store->LockData(&geometry);
+  if (!root) return E_FAIL;
   CImageDataAccessor* accessor = nullptr;
   const LONG taken = TakeSlot(accessor);
-  if (taken < 0) return E_OUTOFMEMORY;
+  if (taken < 0) {
+    m_store->UnlockData();
+    return E_OUTOFMEMORY;
+  }
   if (taken < kFixedSlots) m_inUse[taken] = true;
+  accessor->Release();  // a free slot's accessor holds no lock or view: nothing to leave
+  accessor->Adopt(root, geometry);
   void* address = fetch(*accessor);
   if (!address) {
-    accessor->Release();
     GiveBackSlot(taken);
+    accessor->Release();
     return E_FAIL;
   }
   m_owner[static_cast<size_t>(taken)] = GetCurrentThreadId();
@@ -237,12 +244,16 @@ STDMETHODIMP CImageDataBridge::LockPlaneLines(LONG channel, LONG timePoint, LONG
 STDMETHODIMP CImageDataBridge::ReleaseBuffer(LONG slot) {
   if (!m_store) return E_INVALIDARG;
   // A locked slot keeps the image lock with its locking thread; a thread that
-  // cannot enter the lock at once therefore holds no slot to release.
-  if (!m_store->TryLock()) return slot < 0 ? E_INVALIDARG : E_ACCESSDENIED;
+  // does not hold the lock and cannot enter it at once holds no slot to release.
+  const bool held = m_store->HeldByThisThread();
+  if (!held && !m_store->TryLock()) return slot < 0 ? E_INVALIDARG : E_ACCESSDENIED;
   struct Unlock {
     CImageDataStore* store;
-    ~Unlock() { store->UnlockData(); }
-  } unlock{m_store};
+    bool entered;
+    ~Unlock() {
+      if (entered) store->UnlockData();
+    }
+  } unlock{m_store, !held};
   CImageDataAccessor* accessor = SlotAccessor(slot);
   if (!accessor) return E_INVALIDARG;
   if (m_owner[static_cast<size_t>(slot)] == 0) {
@@ -251,7 +262,9 @@ STDMETHODIMP CImageDataBridge::ReleaseBuffer(LONG slot) {
     m_inUse[slot] = false;
     return S_OK;
   }
-  accessor->Release();
+  // The slot goes back while the lock is still held: the accessor's release
+  // may leave its last entry.
   GiveBackSlot(slot);
+  accessor->Release();
   return S_OK;
 }

@@ -22,6 +22,7 @@
 #include "interfaces/dataserver/links/DatabaseOwnerLink.h"
 #include "interfaces/dataserver/links/ImageDataLink.h"
 #include "platform/base/CriticalSection.h"
+#include "platform/base/ThreadObject.h"
 #include "platform/com/Variant.h"
 
 class COleRecording;
@@ -67,6 +68,8 @@ class CImageDataStore {
   // Enters the image lock only when it is free or this thread's already.
   bool TryLock() { return TryEnterCriticalSection(&m_lock) != FALSE; }
   void UnlockData() { LeaveCriticalSection(&m_lock); }
+  // True when the calling thread holds the image lock now.
+  bool HeldByThisThread() const { return yrel::platform::CriticalSectionOwner(&m_lock) == GetCurrentThreadId(); }
   // Milliseconds a thread waits for the image lock before it gives up.
   static void SetLockTimeout(DWORD ms);
   static DWORD GetLockTimeout();
