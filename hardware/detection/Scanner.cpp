@@ -77,10 +77,21 @@ BOOL CScanner::Init() {
   }
   unit_ = dynamic_cast<CiDsp*>(link);
   if (!unit_) ReportError("DB Error Scanner Control");
-  maxFrequency_ = rows_[size_t(maxSpeed_ - 1)][0].frequency;
-  calibrationLog_ = false;
+  if (IsSimulated()) {
+    maxFrequency_ = rows_[size_t(maxSpeed_ - 1)][0].frequency;
+    calibrationLog_ = false;
+    ReadZoomTable();
+    return TRUE;
+  }
+  calibrationLog_ = ReadCalibrationLog();
+  if (!calibrationLog_) {
+    ReportError("Old Scanner Calibration");
+    maxFrequency_ = rows_[size_t(maxSpeed_ - 1)][0].frequency;
+  }
+  ReadResponseFile();
   ReadZoomTable();
-  return IsSimulated() || dac_ != nullptr;
+  SendAllCalibrations();
+  return dac_ != nullptr;
 }
 
 void CScanner::ReadZoomTable() {
@@ -183,11 +194,5 @@ void CScanner::ReadCalibrationParameters(double* (&values)[8]) {
     if (values[i]) *values[i] = calibration_[i];
 }
 
-bool CScanner::GetCalibrationTable(std::vector<Coefficient>& out) {
-  // No frequency-response table is kept: a simulated scanner answers an
-  // empty one, a real one none.
-  out.clear();
-  return IsSimulated();
-}
 
 }  // namespace yrel::hardware

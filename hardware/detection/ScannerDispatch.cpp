@@ -40,9 +40,10 @@ STDMETHODIMP ScannerDispatch::ReadSpecialCalibrationFreq(LONG speed, LONG* pixel
   if (count) *count = 0;
   return Answer(result, [&](S& o) -> SHORT {
     if (!pixelClock || !count || !frequency || !amplitude || !phase) return 0;
-    if (o.GetSpecialCalibrationCoeffCount(int(speed)) == 0) return 0;
+    const int capacity = o.GetSpecialCalibrationCoeffCount(int(speed));
+    if (capacity == 0) return 0;
     std::vector<Coefficient> coefficients;
-    int clock = 0, read = 0;
+    int clock = 0, read = capacity;
     if (!o.GetSpecialCalibrationCoeff(int(speed), &clock, &read, coefficients)) return 0;
     if (!CoefficientsToArrays(coefficients, frequency, amplitude, phase)) return 0;
     *pixelClock = clock;

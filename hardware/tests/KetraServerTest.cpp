@@ -138,6 +138,7 @@ class KetraServerTest : public ::testing::Test {
     const std::string home = yrel::testing::TestHome();
     ASSERT_TRUE(yrel::instrument::WriteDefaultProgramFile(home + "/bin/YrelDsp.out"));
     ASSERT_TRUE(yrel::instrument::WriteDefaultDigiPotTable(home + "/bin/DigiPotTable.bin"));
+    ASSERT_TRUE(yrel::instrument::WriteDefaultScannerCalibration(home + "/bin"));
     ASSERT_TRUE(yrel::instrument::WriteDefaultHardwareDatabase(home + "/Database/KetraHardware.mdb",
                                                                yrel::instrument::kDefaultProgramFile));
   }

@@ -1,5 +1,7 @@
 #include "platform/instrument/InstrumentFiles.h"
 
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 
 #include "platform/base/AtomicFile.h"
@@ -16,6 +18,27 @@ bool WriteDefaultDigiPotTable(const std::string& posixPath) {
   std::error_code error;
   std::filesystem::create_directories(std::filesystem::path(posixPath).parent_path(), error);
   return yrel::platform::WriteFileAtomically(posixPath, text.data(), text.size());
+}
+
+bool WriteDefaultScannerCalibration(const std::string& binFolder) {
+  std::error_code error;
+  std::filesystem::create_directories(binFolder, error);
+  const std::string log = "00\r\n00\r\n";
+  if (!yrel::platform::WriteFileAtomically(binFolder + "/KF_LOG.bin", log.data(), log.size())) return false;
+  for (const char* axis : {"X", "Y"}) {
+    const double corner = axis[0] == 'X' ? 6000.0 : 2500.0;  // the slow axis is the heavier mirror
+    std::string text = "41\r\n";
+    for (int i = 0; i <= 40; ++i) {
+      const double f = 500.0 * i, ratio = f / corner;
+      char line[96];
+      std::snprintf(line, sizeof line, "%f\r\n%f\r\n%f\r\n", f, 1.0 / std::sqrt(1.0 + ratio * ratio),
+                    -std::atan(ratio) * 57.29577951308232);
+      text += line;
+    }
+    if (!yrel::platform::WriteFileAtomically(binFolder + "/FRGA" + axis + ".BIN", text.data(), text.size()))
+      return false;
+  }
+  return true;
 }
 
 }  // namespace yrel::instrument

@@ -12,4 +12,10 @@ constexpr const char* kDigiPotTableFile = "bin\\DigiPotTable.bin";
 // microseconds with the 36 DACs' settings. False when it cannot be written.
 bool WriteDefaultDigiPotTable(const std::string& posixPath);
 
+// The scanners' calibration in the folder `binFolder`: an empty calibration
+// log ("KF_LOG.bin") and the frequency responses of the X and Y axes
+// ("FRGAX.BIN", "FRGAY.BIN"), a galvanometer's falling amplitude and
+// lagging phase up to 20 kHz. False when a file cannot be written.
+bool WriteDefaultScannerCalibration(const std::string& binFolder);
+
 }  // namespace yrel::instrument

@@ -12,6 +12,7 @@ bool InstallSimulatedInstrument(const std::string& programFolder, DatabaseLayout
   const std::string database = programFolder + "/Database/KetraHardware.mdb";
   if (!WriteDefaultProgramFile(programFolder + "/bin/YrelDsp.out") ||
       !WriteDefaultDigiPotTable(programFolder + "/bin/DigiPotTable.bin") ||
+      !WriteDefaultScannerCalibration(programFolder + "/bin") ||
       !(layout == DatabaseLayout::kRelease3 ? WriteRelease3HardwareDatabase(database, kDefaultProgramFile)
                                             : WriteDefaultHardwareDatabase(database, kDefaultProgramFile)))
     return false;
