@@ -123,4 +123,51 @@ TEST(HardwareBoot, TheHardwareServerBootsAfterTheLaserScanHeadAndMicroscopePages
   CoUninitialize();
 }
 
+TEST(HardwareBoot, TheHardwareServerBootsAfterTheNddFcsAndSpectralOptionsWereEdited) {
+  tool::InstallTool();
+  {
+    Form1Options options;
+    options.wait = [](long) {};
+    Form1 form(options);
+    form.Load();
+    ASSERT_TRUE(SystemDatabase()) << form.Message();
+    tool::DialogScript script({}, {IDYES});
+    form.Check("CheckNDD").Press();
+    form.Tabs().SetTab(5);
+    form.Option("OptNDD").Press();
+    form.Check("CheckNDD1").Press();
+    form.Check("CheckNDD2").Press();
+    form.Tabs().SetTab(4);
+    form.Check("CheckShutters").Press();
+    form.Check("CheckFading").Press();
+    form.Check("CheckBRIX").Press();
+    ASSERT_EQ(Tools::NullToEmpty(Tools::LookupField("Available Point Detectors", "ID Available", "NDD_Pmt6", "Status")),
+              " ");
+    form.Button("CmdStore").Press();
+    ASSERT_TRUE(SystemDatabase()) << form.Message();
+    // The stored database shows the same pages again.
+    EXPECT_TRUE(form.Check("CheckNDD1").Checked());
+    EXPECT_TRUE(form.Check("CheckNDD2").Checked());
+    EXPECT_TRUE(form.Check("CheckShutters").Checked());
+    EXPECT_TRUE(form.Check("CheckFading").Checked());
+    EXPECT_TRUE(form.Check("CheckBRIX").Checked());
+    form.Unload();
+  }
+  yrel::platform::SetTokenGroupsForTesting(std::nullopt);
+  ASSERT_EQ(CoInitialize(nullptr), S_OK);
+  ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(KETRA_SERVER_PATH), S_OK);
+  {
+    CComPtr<IKetra> document;
+    ASSERT_EQ(document.CoCreateInstance(u"Ketra.Document"), S_OK);
+    yrel::instrument::SimulatedBoard::Instance().Reset();
+    VARIANT_BOOL booted = VARIANT_FALSE;
+    ASSERT_EQ(document->bBootAll(1, &booted), S_OK);
+    EXPECT_EQ(booted, VARIANT_TRUE);
+    VARIANT_BOOL ok;
+    document->bBootAll(0, &ok);
+  }
+  CoFreeUnusedLibraries();
+  CoUninitialize();
+}
+
 }  // namespace
