@@ -121,6 +121,22 @@ void Form1::BuildLayout() {
   // The NDD, FCS and Microscope pages' controls that this window's start-up and store use.
   Add<ComboBox>("ComboNDDTransm", ComboBox::Style::DropDownList);
   Add<ComboBox>("ComboNDDRefl", ComboBox::Style::DropDownList);
+  // The NDD page: two pictures, reflected light above transmitted light on an upright stand.
+  Add<Label>("PictureReflection").SetTop(120);
+  Add<Label>("PictureTransmission").SetTop(2400);
+  for (const char* box : {"CheckNDD3", "CheckNDD4", "CheckLampRefl", "CheckLampTransm"}) Add<CheckBox>(box);
+  for (const char* box : {"CheckNDD1", "CheckNDD2", "CheckNDD3", "CheckNDD4"}) Check(box).SetCaption(box + 5);
+  Check("CheckLampRefl").SetCaption("Lamp");
+  Check("CheckLampTransm").SetCaption("Lamp");
+  Add<OptionButton>("OptNDD", &Group("Transmission Detector")).SetCaption("NDD");
+  Add<OptionButton>("OptD", &Group("Transmission Detector")).SetCaption("TPmt");
+  Option("OptNDD").SetValue(true);
+  // The FCS page.
+  Add<CheckBox>("CheckFading").SetCaption("Dampening");
+  Add<CheckBox>("CheckShutters").SetCaption("Shutters");
+  Add<ComboBox>("ComboFCSFilterWheel", ComboBox::Style::DropDownList);
+  for (const char* line : {"458", "477", "488", "514", "543", "568", "633"})
+    Add<Label>(std::string("Label") + line).SetCaption(std::string(line) + " nm");
   const std::pair<const char*, const char*> dampening[] = {{"EU100", "10.0"}, {"EU10", "3.8"}, {"EU1", "2.5"},
                                                            {"EU01", "1.3"}};
   for (const auto& [box, text] : dampening) Add<TextBox>(box).SetText(text);
@@ -188,8 +204,10 @@ void Form1::BuildLayout() {
       {{"LDefaultVis", "LDefaultUV", "LDefaultIR", "LScanHeadConf", "LGS1Default", "CheckPmt1", "CheckPmt2", "CheckPmt3",
         "CheckPmt4", "CheckBrixDetector", "CheckMonitorDiode", "CheckFiberOut", "CheckExtDetector1", "CheckExtDetector2",
         "CheckColliVis", "CheckColliUV", "CheckColliIR"}, 3},
-      {{"LIDFCS", "ComboConnectionPiezo", "CheckPiezo1", "EU100", "EU10", "EU1", "EU01"}, 4},
-      {{"ComboNDDTransm", "ComboNDDRefl", "CheckNDD1", "CheckNDD2"}, 5},
+      {{"LIDFCS", "ComboConnectionPiezo", "CheckPiezo1", "EU100", "EU10", "EU1", "EU01", "CheckFading", "CheckShutters",
+        "ComboFCSFilterWheel", "Label458", "Label477", "Label488", "Label514", "Label543", "Label568", "Label633"}, 4},
+      {{"ComboNDDTransm", "ComboNDDRefl", "CheckNDD1", "CheckNDD2", "CheckNDD3", "CheckNDD4", "PictureReflection",
+        "PictureTransmission", "CheckLampRefl", "CheckLampTransm", "OptNDD", "OptD"}, 5},
       {{"ComboCanNode", "EFWVersion", "LSummary", "CmdStoreFWVersion", "ComboLaser", "EFWVersionLaser",
         "CmdStoreLaserFWVersion", "CmdSaveHiddenCopy", "Label30", "LMsgHiddenCopy"}, 6}};
   for (const std::string& name : Order()) {
@@ -212,6 +230,8 @@ void Form1::BindHandlers() {
               {"LoadHighResolutionFocus", [this] { LoadHighResolutionFocus(); }},
               {"LoadFirmwarePage", [this] { LoadFirmwarePage(); }},
               {"LoadCamera", [this] { LoadCamera(); }},
+              {"LoadNddPage", [this] { LoadNddPage(); }},
+              {"LoadFcsPage", [this] { LoadFcsPage(); }},
               {"LoadObjectives", [this] { LoadObjectives(); }},
               {"LoadReflectorList", [this] { LoadReflectorList(); }},
               {"LoadCondenserList", [this] { LoadCondenserList(); }},
@@ -328,6 +348,21 @@ void Form1::BindHandlers() {
   Bind("OptionObjname", [this] { LoadObjectives(); }, true);
   Bind("OptionObjId", [this] { LoadObjectives(); }, true);
   Bind("ComboReflLamp", [this] { ReflectedLampClick(); }, true);
+  Bind("CheckNDD1", [this] { Ndd1Click(false); }, true);
+  Bind("CheckTransmissionPmt", [this] { Ndd1Click(true); }, true);
+  Bind("OptNDD", [this] { Ndd1Click(false); }, true);
+  Bind("OptD", [this] { Ndd1Click(false); }, true);
+  Bind("CheckNDD2", [this] { Ndd2Click(); }, true);
+  Bind("CheckNDD3", [this] { NddPartnerClick("CheckNDD3", "CheckNDD2", 2, "NDD_EF7"); }, true);
+  Bind("CheckNDD4", [this] { NddPartnerClick("CheckNDD4", "CheckNDD1", 3, "NDD_EF8"); }, true);
+  Bind("ComboNDDRefl", [this] { NddEmissionFilterClick(true); }, false);
+  Bind("ComboNDDTransm", [this] { NddEmissionFilterClick(false); }, false);
+  Bind("ComboFCSFilterWheel", [this] { FcsFilterWheelClick(); }, false);
+  Bind("CheckFading", [this] { FadingClick(); }, true);
+  Bind("CheckShutters", [this] { ShuttersClick(); }, true);
+  Bind("CheckAMIR", [this] { FcsMirrorClick("CheckAMIR", "FCS_AMIR"); }, true);
+  Bind("CheckBMIR", [this] { FcsMirrorClick("CheckBMIR", "FCS_BMIR"); }, true);
+  Bind("CheckBRIX", [this] { BrixClick(); }, true);
   Bind("ComboTransmLamp", [this] { TransmittedLampClick(); }, true);
   // Store, restore, history, save-as and leaving close and reopen the
   // databases themselves, so they run outside a user transaction.

@@ -113,8 +113,11 @@ class Form1 : public forms::Form {
   // The Scan Head page.
   void LoadScanHeadPage();
   void SwitchPointDetector(const std::string& detectorId, bool inUse);
-  // The scan unit's id with the mark " FiberOut" added or taken away as a word.
-  static std::string WithFiberOut(const std::string& scanUnit, bool fiberOut);
+  // The scan unit's id with a mark (" FiberOut", " ZOV") added or taken away as a word.
+  static std::string WithUnitMark(const std::string& scanUnit, const std::string& mark, bool present);
+  static std::string WithFiberOut(const std::string& scanUnit, bool fiberOut) {
+    return WithUnitMark(scanUnit, "FiberOut", fiberOut);
+  }
   void LoadScanFilterWheel();
   UserChangeFilter& UserChangeFilter1() { return userChangeFilter1_; }
   // The filter kinds that may be placed on the wheel the filter control shows.
@@ -154,6 +157,21 @@ class Form1 : public forms::Form {
 
   // The camera.
   void LoadCamera();
+
+  // The NDD page: the non-descanned detectors and the transmission detector.
+  void LoadNddPage();
+  bool HasNddBeamSplitter();
+  void PlaceNddBeamSplitter();
+  UserChangeFilter& UserChangeFilter5() { return userChangeFilter5_; }
+  UserChangeFilter& UserChangeFilter6() { return userChangeFilter6_; }
+  UserChangeFilter& UserChangeFilter7() { return userChangeFilter7_; }
+  UserChangeFilter& UserChangeFilter8() { return userChangeFilter8_; }
+
+  // The FCS page: filter wheels, dampening, shutters and the FCS mirrors.
+  void LoadFcsPage();
+  void MergeTemplateRecordsByTwoKeys(const std::string& source, const std::string& destination,
+                                     const std::string& textKeyField, const std::string& numberKeyField);
+  UserChangeFilter& UserChangeFilter4() { return userChangeFilter4_; }
 
   // The history.
   void LoadHistoryList();
@@ -311,6 +329,25 @@ class Form1 : public forms::Form {
   void SetScsiClick();
   void SaveHiddenCopyClick();
 
+  // The NDD page's detector boxes, transmission detector and emission filter lists.
+  void Ndd1Click(bool transmissionPmtBox);
+  void Ndd2Click();
+  void NddPartnerClick(const char* box, const char* partner, int chain, const char* emissionFilter);
+  void NddEmissionFilterClick(bool reflection);
+  void UseTransmissionPmt();
+
+  // The FCS page's wheel list, dampening, shutters and mirror boxes.
+  void FcsFilterWheelClick();
+  void FadingClick();
+  void ShuttersClick();
+  void FcsMirrorClick(const char* box, const char* switchId);
+
+  // The spectral detector edition.
+  void BrixClick();
+  void SwitchBrixOn();
+  void SwitchBrixOff();
+  void SetBrixScanUnitMark(bool present);
+
   // The camera's kind, port and adapter lens.
   void CameraClick();
   void CameraPortClick();
@@ -345,6 +382,11 @@ class Form1 : public forms::Form {
   UserChangeFilter userChangeFilter1_;
   UserChangeFilter userChangeFilter2_;
   UserChangeFilter userChangeFilter3_;
+  UserChangeFilter userChangeFilter4_;
+  UserChangeFilter userChangeFilter5_;
+  UserChangeFilter userChangeFilter6_;
+  UserChangeFilter userChangeFilter7_;
+  UserChangeFilter userChangeFilter8_;
   FormObjectives objectives_;
   frmLogin login_;
   std::map<std::string, std::function<void()>> loaders_;

@@ -9,8 +9,6 @@
 namespace yrel::setarn {
 namespace {
 
-constexpr const char* kFiberOut = "FiberOut";
-
 bool Usable(const char* table, const char* id) { return Tools::IsAvailableEntryUsable(table, id); }
 
 // A reference field's value; "" for Null, an empty text or a single blank.
@@ -25,9 +23,9 @@ std::string AfterSlash(const std::string& reference) {
   return slash == std::string::npos ? reference : reference.substr(slash + 1);
 }
 
-// Where the mark " FiberOut" stands as a word of the text; npos when it does not.
-size_t FindMark(const std::string& text) {
-  const std::string mark = std::string(" ") + kFiberOut;
+// Where the mark stands as a word after a blank; npos when it does not.
+size_t FindMark(const std::string& text, const std::string& word) {
+  const std::string mark = " " + word;
   for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1)) {
     const size_t after = at + mark.size();
     if (after == text.size() || text[after] == ' ') return at;
@@ -37,12 +35,12 @@ size_t FindMark(const std::string& text) {
 
 }  // namespace
 
-std::string Form1::WithFiberOut(const std::string& scanUnit, bool fiberOut) {
+std::string Form1::WithUnitMark(const std::string& scanUnit, const std::string& mark, bool present) {
   std::string result = scanUnit;
-  if (fiberOut) return FindMark(result) == std::string::npos ? result + " " + kFiberOut : result;
+  if (present) return FindMark(result, mark) == std::string::npos ? result + " " + mark : result;
   // Only the mark goes; what stands before and after it stays.
-  for (size_t at = FindMark(result); at != std::string::npos; at = FindMark(result))
-    result.erase(at, 1 + std::string(kFiberOut).size());
+  for (size_t at = FindMark(result, mark); at != std::string::npos; at = FindMark(result, mark))
+    result.erase(at, 1 + mark.size());
   return result;
 }
 

@@ -309,9 +309,67 @@ CREATE TABLE [Microscope Objectives] ([ID Available] TEXT(50), [Id Microscope] T
   [Coverglass Thickness] DOUBLE, [Field Correction] DOUBLE);
 INSERT INTO [Microscope Objectives] VALUES ('Plan-Neofluar 40x/1.3 Oil', 'Ulvikton 200 M', '440640', ' ', 1, 40, 1.3, 0.17, 0);
 
-CREATE TABLE [Objects BRIX] ([ID Available] TEXT(50), [Table] TEXT(50), [Check Table] TEXT(50), [Check Object] TEXT(50));
-INSERT INTO [Objects BRIX] VALUES ('PmtM', 'Available Point Detectors', 'None', NULL);
-INSERT INTO [Objects BRIX] VALUES ('AOM NLO', 'Available AOMs', 'Available Lasers', 'Chameleon')
+CREATE TABLE [Brix Objects to disable] ([ID Available] TEXT(50), [Table] TEXT(50), [Check Table] TEXT(50),
+  [Check Object] TEXT(50));
+INSERT INTO [Brix Objects to disable] VALUES ('IntegratorM', 'Available Integrators', 'Available Point Detectors', 'PmtM');
+INSERT INTO [Brix Objects to disable] VALUES ('AOM NLO', 'Available AOMs', 'Available Lasers', 'Chameleon');
+CREATE TABLE [Available Interfaces BRIX] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
+  [Summary] TEXT(255), [Address] TEXT(50), [Baud Rate] LONG, [Control] TEXT(50));
+INSERT INTO [Available Interfaces BRIX] VALUES ('CAN2', 'CanBusMk1', 'Do not use', 'CAN node of the video switches', 'V', 0, 'COM1');
+CREATE TABLE [Available DACs BRIX] ([ID Available] TEXT(50), [Status] TEXT(50), [Control] TEXT(50));
+INSERT INTO [Available DACs BRIX] VALUES ('DACZOV1', 'Do not use', 'Dsp1');
+CREATE TABLE [Calibration DACs BRIX] ([ID Available] TEXT(50), [Offset] DOUBLE, [Gain] DOUBLE);
+INSERT INTO [Calibration DACs BRIX] VALUES ('DACZOV1', 0, 1);
+CREATE TABLE [Potential DIOs BRIX] ([ID Potential] TEXT(50), [Kind] TEXT(50));
+INSERT INTO [Potential DIOs BRIX] VALUES ('Register ZOV', 'Register');
+CREATE TABLE [Available DIOs BRIX] ([ID Available] TEXT(50), [Status] TEXT(50), [Control] TEXT(50));
+INSERT INTO [Available DIOs BRIX] VALUES ('DIOZOV1', 'Do not use', 'Dsp1');
+CREATE TABLE [Calibration DIOs BRIX] ([ID Available] TEXT(50), [Bit] LONG);
+INSERT INTO [Calibration DIOs BRIX] VALUES ('DIOZOV1', 3);
+CREATE TABLE [Available Servos BRIX] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
+  [Control] TEXT(50), [Control FirmwareOffset] TEXT(50), [Default Value] DOUBLE);
+INSERT INTO [Available Servos BRIX] VALUES ('ZOV Grating', 'Servo Mk1', 'Do not use', 'CAN2', '', 0);
+CREATE TABLE [Calibration Servos BRIX] ([ID Available] TEXT(50), [Offset] DOUBLE, [Gain] DOUBLE);
+INSERT INTO [Calibration Servos BRIX] VALUES ('ZOV Grating', 0, 1);
+CREATE TABLE [Available Integrators BRIX] ([ID Available] TEXT(50), [Status] TEXT(50), [Control] TEXT(50),
+  [Control DIO] TEXT(50), [Control DAC] TEXT(50), [Input Channel No] SHORT);
+INSERT INTO [Available Integrators BRIX] VALUES ('IntegratorZOV', 'Do not use', 'Dsp1', 'DIOZOV1', 'DACZOV1', 0);
+CREATE TABLE [Calibration Integrators BRIX] ([ID Available] TEXT(50), [Offset] DOUBLE, [Gain] DOUBLE);
+INSERT INTO [Calibration Integrators BRIX] VALUES ('IntegratorZOV', 0, 1);
+CREATE TABLE [Available High Voltage Supplies BRIX] ([ID Available] TEXT(50), [Status] TEXT(50), [Control] TEXT(50),
+  [Control Voltage] TEXT(50));
+INSERT INTO [Available High Voltage Supplies BRIX] VALUES ('HVZOV', 'Do not use', 'CAN2', 'DACZOV1');
+CREATE TABLE [Calibration High Voltage Supplies BRIX] ([ID Available] TEXT(50), [Offset] DOUBLE, [Gain] DOUBLE);
+INSERT INTO [Calibration High Voltage Supplies BRIX] VALUES ('HVZOV', 0, 1);
+CREATE TABLE [Available Point Detectors BRIX] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
+  [Interface] TEXT(50), [Summary] TEXT(255), [Control] TEXT(50), [Next Optical Device] TEXT(50),
+  [Control Gain] TEXT(50), [Next Electrical Device] TEXT(50), [Input Channel No] SHORT);
+INSERT INTO [Available Point Detectors BRIX] VALUES ('PmtZOV2', 'PMT R6357', 'Do not use', 'CAN2', 'Spectral detector channel 2',
+  'CAN2', 'F/EF1', 'HVZOV', 'I/IntegratorZOV', 0);
+CREATE TABLE [Calibration Point Detectors BRIX] ([ID Available] TEXT(50), [Offset] DOUBLE, [Gain] DOUBLE);
+INSERT INTO [Calibration Point Detectors BRIX] VALUES ('PmtZOV2', 0, 1);
+CREATE TABLE [Available Amplifiers BRIX] ([ID Available] TEXT(50), [Status] TEXT(50), [Control] TEXT(50));
+INSERT INTO [Available Amplifiers BRIX] VALUES ('AmplifierZOV', 'Do not use', 'Dsp1');
+CREATE TABLE [Calibration Amplifiers BRIX] ([ID Available] TEXT(50), [Offset] DOUBLE, [Gain] DOUBLE);
+INSERT INTO [Calibration Amplifiers BRIX] VALUES ('AmplifierZOV', 0, 2);
+CREATE TABLE [Available Video Switches BRIX] ([ID Available] TEXT(50), [Status] TEXT(50), [ID Potential] TEXT(50),
+  [Control] TEXT(50), [Summary] TEXT(255));
+INSERT INTO [Available Video Switches BRIX] VALUES ('VideoSwitchZOV', 'Do not use', 'Video Switch 4x8', 'CAN2',
+  'Video switch of the spectral detector');
+CREATE TABLE [Potential Video Switches BRIX] ([ID Potential] TEXT(50), [Kind] TEXT(50), [Input Channels] LONG,
+  [Output Channels] LONG, [Track Registers] LONG);
+INSERT INTO [Potential Video Switches BRIX] VALUES ('Video Switch 4x8', 'Video Switch', 4, 8, 16);
+
+CREATE TABLE [Available FilterSets Shutter] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
+  [Control] TEXT(50), [Positions] LONG, [Control Position] TEXT(50), [Next Optical Device] TEXT(50));
+INSERT INTO [Available FilterSets Shutter] VALUES ('AF1', 'Shutter Wheel', 'Do not use', 'CANF', 2, 'CANF', NULL);
+INSERT INTO [Available FilterSets Shutter] VALUES ('AF2', 'Shutter Wheel', 'Do not use', 'CANF', 2, 'CANF', NULL);
+CREATE TABLE [Available FilterPlacement Shutter] ([ID Available] TEXT(50), [Position] LONG, [ID Potential] TEXT(50),
+  [Not Include] YESNO, [Output Position] LONG);
+INSERT INTO [Available FilterPlacement Shutter] VALUES ('AF1', 1, 'None', 0, 1);
+INSERT INTO [Available FilterPlacement Shutter] VALUES ('AF1', 2, 'Shutter', 0, 2);
+INSERT INTO [Available FilterPlacement Shutter] VALUES ('AF2', 1, 'None', 0, 1);
+INSERT INTO [Available FilterPlacement Shutter] VALUES ('AF2', 2, 'Shutter', 0, 2)
 )SQL";
 }
 

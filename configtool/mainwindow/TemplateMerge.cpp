@@ -80,6 +80,23 @@ void Form1::MergeTemplateRecords(const std::string& source, const std::string& d
   }
 }
 
+void Form1::MergeTemplateRecordsByTwoKeys(const std::string& source, const std::string& destination,
+                                          const std::string& textKeyField, const std::string& numberKeyField) {
+  CDaoDatabase& system = *SystemDatabase();
+  CDaoRecordset templateRecords(TemplateDatabase());
+  templateRecords.Open(dbOpenSnapshot, ("SELECT * FROM " + Bracket(source)).c_str());
+  for (; !templateRecords.IsEOF(); templateRecords.MoveNext()) {
+    const std::string text = Tools::NullToEmpty(templateRecords.GetFieldValue(textKeyField.c_str()));
+    const long number = Tools::WholeNumber(templateRecords.GetFieldValue(numberKeyField.c_str()));
+    if (Tools::RecordExistsByTextAndNumber(system, destination, textKeyField, text, numberKeyField, number)) continue;
+    CDaoRecordset added(&system);
+    added.Open(dbOpenDynaset, ("SELECT * FROM " + Bracket(destination)).c_str());
+    added.AddNew();
+    CopyFields(templateRecords, added, false);
+    added.Update();
+  }
+}
+
 void Form1::ApplyRecordTable(const std::string& recordTable, const std::string& objectId,
                              const std::string& objectKeyField) {
   CDaoDatabase& system = *SystemDatabase();

@@ -144,7 +144,7 @@ void OldRelease() {
                        "UPDATE [System Versions] SET [Version Name] = '3.0.05';"
                        "UPDATE [Calibration AOM Drivers] SET [ID Available] = 'AOTF 4 PR' WHERE [ID Available] = 'AOTF Driver';"
                        "INSERT INTO [Calibration AOM Drivers] ([ID Available], [Channel], [Frequency]) VALUES ('AOTF 4 PR', 2, 80.0);"
-                       "INSERT INTO [Available Lamps] VALUES ('Lamp2', 'HAL 100', 'Dummy', 'CANO');"
+                       "INSERT INTO [Available Lamps] ([ID Available], [ID Potential], [Status], [Control]) VALUES ('Lamp2', 'HAL 100', 'Dummy', 'CANO');"
                        "INSERT INTO [Available Objective Lenses] VALUES ('Plan 10x', '440640', ' ', 2, 10, 0.3, 0.17);"
                        "CREATE UNIQUE INDEX [Interface Id] ON [Available Interfaces] ([ID Available])");
   CDaoQueryDef dsps(&database);

@@ -160,8 +160,8 @@ INSERT INTO [Potential Filters] VALUES ('LP 560', '1202', 560, 1000, 0, 0.9, '',
 INSERT INTO [Potential Filters] VALUES ('HFT 488/543', '1203', 0, 0, 0, 0.9, '', 'Kvist', 'HFT', 'Beam splitter', 'Main beam splitter', 0);
 CREATE TABLE [Available Filtersets] ([ID Available] TEXT(50), [ID Potential] TEXT(50), [Status] TEXT(50),
   [Control] TEXT(50), [Positions] LONG, [Control Position] TEXT(50), [Next Optical Device] TEXT(50), [Motorization] TEXT(50));
-INSERT INTO [Available Filtersets] VALUES ('FW1', 'Reflector Ulvi 5', 'Dummy', 'CANO', 5, 'CANO', '', 'motorized');
-INSERT INTO [Available Filtersets] VALUES ('NDD_NT2', 'NDD Wheel', 'Do not use', 'CANO', 4, 'CANO', '', NULL);
+INSERT INTO [Available Filtersets] VALUES ('FW1', 'Reflector Ulvi 5', 'Dummy', 'CANO', 5, 'CANH', '', 'motorized');
+INSERT INTO [Available Filtersets] VALUES ('NDD_NT2', 'NDD Wheel', 'Do not use', 'CANK', 3, 'CANK', '', NULL);
 INSERT INTO [Available Filtersets] VALUES ('EF1', 'Emission Wheel', 'Do not use', 'CANI', 4, 'CANI', 'N/NT1', NULL);
 INSERT INTO [Available Filtersets] VALUES ('EF2', 'Emission Wheel', 'Do not use', 'CANI', 4, 'CANI', 'N/HT2/x', NULL);
 INSERT INTO [Available Filtersets] VALUES ('EF3', 'Emission Wheel', 'Do not use', 'CANI', 4, 'CANI', '', NULL);
@@ -169,13 +169,13 @@ INSERT INTO [Available Filtersets] VALUES ('EF4', 'Emission Wheel', 'Do not use'
 INSERT INTO [Available Filtersets] VALUES ('EF5', 'Monitor Wheel', 'Do not use', 'CANI', 2, 'CANI', '', NULL);
 INSERT INTO [Available Filtersets] VALUES ('NT1', 'Beam Splitter Wheel', 'Do not use', 'CANI', 2, 'CANI', '', NULL);
 INSERT INTO [Available Filtersets] VALUES ('HT2', 'Beam Splitter Wheel', 'Do not use', 'CANI', 2, 'CANI', '', NULL);
-INSERT INTO [Available Filtersets] VALUES ('FW2', 'Condensor Ulvi 7', 'Do not use', 'CANO', 7, 'CANO', '', 'motorized');
-INSERT INTO [Available Filtersets] VALUES ('FW3', 'Transmission Wheel', 'Do not use', 'CANO', 6, 'CANO', '', 'manual');
-INSERT INTO [Available Filtersets] VALUES ('FW4', 'Transmission Wheel', 'Do not use', 'CANO', 6, 'CANO', '', 'manual');
-INSERT INTO [Available Filtersets] VALUES ('Tubelens', 'Tube Lens Turret', 'Do not use', 'CANO', 3, 'CANO', '', NULL);
-INSERT INTO [Available Filtersets] VALUES ('Baseport turret', 'Port Turret', 'Dummy', 'CANO', 3, 'CANO', '', NULL);
-INSERT INTO [Available Filtersets] VALUES ('Sideport turret', 'Port Turret', 'Do not use', 'CANO', 3, 'CANO', '', NULL);
-INSERT INTO [Available Filtersets] VALUES ('Transmission Mirror', 'Mirror Wheel', 'Dummy', 'CANO', 2, 'CANO', '', NULL);
+INSERT INTO [Available Filtersets] VALUES ('FW2', 'Condensor Ulvi 7', 'Do not use', 'CANO', 7, 'CANH', '', 'motorized');
+INSERT INTO [Available Filtersets] VALUES ('FW3', 'Transmission Wheel', 'Do not use', 'CANO', 6, 'CANH', '', 'manual');
+INSERT INTO [Available Filtersets] VALUES ('FW4', 'Transmission Wheel', 'Do not use', 'CANO', 6, 'CANH', '', 'manual');
+INSERT INTO [Available Filtersets] VALUES ('Tubelens', 'Tube Lens Turret', 'Do not use', 'CANO', 3, 'CANH', '', NULL);
+INSERT INTO [Available Filtersets] VALUES ('Baseport turret', 'Port Turret', 'Dummy', 'CANO', 3, 'CANH', '', NULL);
+INSERT INTO [Available Filtersets] VALUES ('Sideport turret', 'Port Turret', 'Do not use', 'CANO', 3, 'CANH', '', NULL);
+INSERT INTO [Available Filtersets] VALUES ('Transmission Mirror', 'Mirror Wheel', 'Dummy', 'CANO', 2, 'CANH', '', NULL);
 CREATE TABLE [Available FilterPlacement] ([ID Available] TEXT(50), [Position] LONG, [ID Potential] TEXT(50),
   [Not Include] YESNO, [Output Position] LONG);
 INSERT INTO [Available FilterPlacement] VALUES ('FW1', 1, 'HFT 488/543', 0, 1);
@@ -323,7 +323,111 @@ INSERT INTO [Available Switches] VALUES ('MainShutter1', 'Shutter Switch', ' ', 
 INSERT INTO [Available Switches] VALUES ('MainShutter2', 'Shutter Switch', ' ', 'CANO', 'closed', 'none');
 CREATE TABLE [Available Temperature Sensors] ([ID Available] TEXT(50), [Status] TEXT(50), [Control] TEXT(50));
 INSERT INTO [Available Temperature Sensors] VALUES ('ZOV Temperature Sensor', 'Dummy', 'CANO');
-CREATE TABLE [Calibration Temperature Sensors] ([ID Available] TEXT(50), [Offset] DOUBLE)
+CREATE TABLE [Calibration Temperature Sensors] ([ID Available] TEXT(50), [Offset] DOUBLE);
+
+ALTER TABLE [Available Point Detectors] ADD COLUMN [Detector Type] TEXT(50);
+ALTER TABLE [Available Point Detectors] ADD COLUMN [Input Channel No] SHORT;
+ALTER TABLE [Available Integrators] ADD COLUMN [Input Channel No] SHORT;
+ALTER TABLE [Available DACs] ADD COLUMN [Control Voltage] TEXT(50);
+ALTER TABLE [Available Lamps] ADD COLUMN [Is Reflected Light] YESNO;
+ALTER TABLE [Available Lasers] ADD COLUMN [Next Optical Device] TEXT(50);
+ALTER TABLE [Available Switches] ADD COLUMN [Control Position] TEXT(50);
+ALTER TABLE [Available Attenuator Channels] ADD COLUMN [FCS] YESNO;
+CREATE TABLE [Potential DIOs] ([ID Potential] TEXT(50), [Kind] TEXT(50));
+CREATE TABLE [Calibration Integrators] ([ID Available] TEXT(50), [Offset] DOUBLE, [Gain] DOUBLE);
+CREATE TABLE [Calibration High Voltage Supplies] ([ID Available] TEXT(50), [Offset] DOUBLE, [Gain] DOUBLE);
+CREATE TABLE [Calibration Point Detectors] ([ID Available] TEXT(50), [Offset] DOUBLE, [Gain] DOUBLE);
+CREATE TABLE [Available Amplifiers] ([ID Available] TEXT(50), [Status] TEXT(50), [Control] TEXT(50));
+CREATE TABLE [Calibration Amplifiers] ([ID Available] TEXT(50), [Offset] DOUBLE, [Gain] DOUBLE);
+
+INSERT INTO [Available Interfaces] VALUES ('CANK', 'CanBusMk1', 'Do not use', 'CAN node of the detector NDD1', 'K', 0, 'COM1', '1.00');
+INSERT INTO [Available Interfaces] VALUES ('CANL', 'CanBusMk1', 'Do not use', 'CAN node of the detector NDD2', 'L', 0, 'COM1', '1.00');
+INSERT INTO [Available Interfaces] VALUES ('CANM', 'CanBusMk1', 'Do not use', 'CAN node of the detector NDD3', 'M', 0, 'COM1', '1.00');
+INSERT INTO [Available Interfaces] VALUES ('CANB', 'CanBusMk1', 'Do not use', 'CAN node of the detector NDD4', 'B', 0, 'COM1', '1.00');
+UPDATE [Available Point Detectors] SET [Input Channel No] = 1 WHERE [ID Available] = 'Pmt1';
+UPDATE [Available Point Detectors] SET [Input Channel No] = 2 WHERE [ID Available] = 'Pmt2';
+UPDATE [Available Point Detectors] SET [Input Channel No] = 3 WHERE [ID Available] = 'Pmt3';
+UPDATE [Available Point Detectors] SET [Input Channel No] = 4 WHERE [ID Available] = 'Pmt4';
+UPDATE [Available Point Detectors] SET [Input Channel No] = 8, [Next Electrical Device] = 'I/IntegratorM' WHERE [ID Available] = 'PmtM';
+UPDATE [Available Point Detectors] SET [Input Channel No] = 5, [Detector Type] = 'NDD', [Next Optical Device] = 'F/NDD_EF5',
+  [Control Gain] = 'HVSupply5', [Next Electrical Device] = 'I/IntegratorD' WHERE [ID Available] = 'PmtD';
+UPDATE [Available Point Detectors] SET [Input Channel No] = 6, [Detector Type] = 'NDD', [Next Optical Device] = 'F/NDD_EF6',
+  [Control Gain] = 'HVSupply6', [Next Electrical Device] = 'I/Integrator6' WHERE [ID Available] = 'NDD_Pmt6';
+INSERT INTO [Available Point Detectors] VALUES ('NDD_Pmt7', 'PMT R6358', 'Do not use', 'CANO', 'Non-descanned detector', 'CANO',
+  'F/NDD_EF7', 'HVSupply7', 'I/Integrator7', 'NDD', 7);
+INSERT INTO [Available Point Detectors] VALUES ('NDD_Pmt8', 'PMT R6358', 'Do not use', 'CANO', 'Non-descanned detector', 'CANO',
+  'F/NDD_EF8', 'HVSupply8', 'I/Integrator8', 'NDD', 8);
+INSERT INTO [Available High Voltage Supplies] VALUES ('HVSupply5', 'Do not use', 'CANK', 'DAC511');
+INSERT INTO [Available High Voltage Supplies] VALUES ('HVSupply6', 'Do not use', 'CANL', 'DAC611');
+INSERT INTO [Available High Voltage Supplies] VALUES ('HVSupply7', 'Do not use', 'CANM', 'DAC711');
+INSERT INTO [Available High Voltage Supplies] VALUES ('HVSupply8', 'Do not use', 'CANB', 'DAC811');
+INSERT INTO [Available DACs] VALUES ('DAC511', 'Do not use', 'Dsp1', NULL);
+INSERT INTO [Available DACs] VALUES ('DAC521', 'Do not use', 'Dsp1', NULL);
+INSERT INTO [Available DACs] VALUES ('DAC611', 'Do not use', 'Dsp1', NULL);
+INSERT INTO [Available DACs] VALUES ('DAC621', 'Do not use', 'Dsp1', NULL);
+INSERT INTO [Available DACs] VALUES ('DAC711', 'Do not use', 'Dsp1', NULL);
+INSERT INTO [Available DACs] VALUES ('DAC721', 'Do not use', 'Dsp1', NULL);
+INSERT INTO [Available DACs] VALUES ('DAC811', 'Do not use', 'Dsp1', NULL);
+INSERT INTO [Available DACs] VALUES ('DAC821', 'Do not use', 'Dsp1', NULL);
+INSERT INTO [Available DACs] VALUES ('DAC413', 'Do not use', 'Dsp1', NULL);
+INSERT INTO [Available Integrators] VALUES ('Integrator2', 'Do not use', 'Dsp1', 'DIO2', '', 2);
+INSERT INTO [Available Integrators] VALUES ('Integrator3', 'Do not use', 'Dsp1', 'DIO3', '', 3);
+INSERT INTO [Available Integrators] VALUES ('Integrator4', 'Do not use', 'Dsp1', 'DIO4', '', 4);
+INSERT INTO [Available Integrators] VALUES ('IntegratorM', 'Do not use', 'Dsp1', 'DIO5', '', 8);
+INSERT INTO [Available Integrators] VALUES ('IntegratorD', 'Do not use', 'Dsp1', 'REG530', '', 5);
+INSERT INTO [Available Integrators] VALUES ('Integrator6', 'Do not use', 'Dsp1', 'REG630', '', 6);
+INSERT INTO [Available Integrators] VALUES ('Integrator7', 'Do not use', 'Dsp1', 'REG730', '', 7);
+INSERT INTO [Available Integrators] VALUES ('Integrator8', 'Do not use', 'Dsp1', 'REG830', '', 8);
+INSERT INTO [Available DIOs] VALUES ('REG530', 'Do not use', NULL);
+INSERT INTO [Available DIOs] VALUES ('REG630', 'Do not use', NULL);
+INSERT INTO [Available DIOs] VALUES ('REG730', 'Do not use', NULL);
+INSERT INTO [Available DIOs] VALUES ('REG830', 'Do not use', NULL);
+INSERT INTO [Potential Filters] VALUES ('NDD LP680', '1290', 680, 1000, 0, 0.9, '', 'Kvist', 'FT', 'Beam splitter', 'NDD beam splitter', 0);
+INSERT INTO [Potential Filters] VALUES ('BP-NDD 435-485', '1291', 435, 485, 460, 0.9, '', 'Kvist', 'BP-NDD', 'Emission', 'NDD band pass', 0);
+INSERT INTO [Available Filtersets] VALUES ('NDD_NT1', 'NDD Wheel', 'Do not use', 'CANL', 3, 'CANL', '', NULL);
+INSERT INTO [Available Filtersets] VALUES ('NDD_EF5', 'NDD Emission Wheel', 'Do not use', 'CANK', 3, 'CANK', '', NULL);
+INSERT INTO [Available Filtersets] VALUES ('NDD_EF6', 'NDD Emission Wheel', 'Do not use', 'CANL', 3, 'CANL', '', NULL);
+INSERT INTO [Available Filtersets] VALUES ('NDD_EF7', 'NDD Emission Wheel', 'Do not use', 'CANM', 3, 'CANM', '', NULL);
+INSERT INTO [Available Filtersets] VALUES ('NDD_EF8', 'NDD Emission Wheel', 'Do not use', 'CANB', 3, 'CANB', '', NULL);
+INSERT INTO [Available Filtersets] VALUES ('FCS_EF1', 'FCS Emission Wheel', 'Do not use', 'CANO', 4, 'CANO', '', NULL);
+INSERT INTO [Available Filtersets] VALUES ('FCS_EF2', 'FCS Emission Wheel', 'Do not use', 'CANO', 3, 'CANO', '', NULL);
+INSERT INTO [Available Filtersets] VALUES ('FCS_EF5', 'FCS Wheel', 'Do not use', 'CANO', 2, 'CANO', '', NULL);
+INSERT INTO [Available Filtersets] VALUES ('FCS_MBS1', 'FCS Beam Splitter Wheel', 'Do not use', 'CANO', 2, 'CANO', '', NULL);
+INSERT INTO [Available FilterPlacement] VALUES ('NDD_NT1', 1, 'None', 0, 1);
+INSERT INTO [Available FilterPlacement] VALUES ('NDD_NT1', 2, 'NDD LP680', 0, 2);
+INSERT INTO [Available FilterPlacement] VALUES ('NDD_NT1', 3, 'None', 0, 3);
+INSERT INTO [Available FilterPlacement] VALUES ('NDD_NT2', 1, 'None', 0, 1);
+INSERT INTO [Available FilterPlacement] VALUES ('NDD_NT2', 2, 'NDD LP680', 0, 2);
+INSERT INTO [Available FilterPlacement] VALUES ('NDD_NT2', 3, 'None', 0, 3);
+INSERT INTO [Available FilterPlacement] VALUES ('NDD_EF5', 1, 'BP-NDD 435-485', 0, 1);
+INSERT INTO [Available FilterPlacement] VALUES ('NDD_EF5', 2, 'None', 0, 2);
+INSERT INTO [Available FilterPlacement] VALUES ('NDD_EF5', 3, 'None', 0, 3);
+INSERT INTO [Available FilterPlacement] VALUES ('NDD_EF6', 1, 'None', 0, 1);
+INSERT INTO [Available FilterPlacement] VALUES ('NDD_EF6', 2, 'BP-NDD 435-485', 0, 2);
+INSERT INTO [Available FilterPlacement] VALUES ('NDD_EF6', 3, 'None', 0, 3);
+INSERT INTO [Available FilterPlacement] VALUES ('NDD_EF7', 1, 'None', 0, 1);
+INSERT INTO [Available FilterPlacement] VALUES ('NDD_EF7', 2, 'None', 0, 2);
+INSERT INTO [Available FilterPlacement] VALUES ('NDD_EF7', 3, 'BP-NDD 435-485', 0, 3);
+INSERT INTO [Available FilterPlacement] VALUES ('NDD_EF8', 1, 'None', 0, 1);
+INSERT INTO [Available FilterPlacement] VALUES ('NDD_EF8', 2, 'None', 0, 2);
+INSERT INTO [Available FilterPlacement] VALUES ('NDD_EF8', 3, 'None', 0, 3);
+INSERT INTO [Available FilterPlacement] VALUES ('FCS_EF1', 1, 'BP 505-530', 0, 1);
+INSERT INTO [Available FilterPlacement] VALUES ('FCS_EF1', 2, 'LP 560', 0, 2);
+INSERT INTO [Available FilterPlacement] VALUES ('FCS_EF1', 3, 'None', 0, 3);
+INSERT INTO [Available FilterPlacement] VALUES ('FCS_EF1', 4, 'None', -1, 4);
+INSERT INTO [Available FilterPlacement] VALUES ('FCS_EF2', 1, 'None', 0, 1);
+INSERT INTO [Available FilterPlacement] VALUES ('FCS_EF2', 2, 'None', 0, 2);
+INSERT INTO [Available FilterPlacement] VALUES ('FCS_EF2', 3, 'None', 0, 3);
+INSERT INTO [Available FilterPlacement] VALUES ('FCS_EF5', 1, 'None', 0, 1);
+INSERT INTO [Available FilterPlacement] VALUES ('FCS_EF5', 2, 'None', 0, 2);
+INSERT INTO [Available FilterPlacement] VALUES ('FCS_MBS1', 1, 'HFT 488/543', 0, 1);
+INSERT INTO [Available FilterPlacement] VALUES ('FCS_MBS1', 2, 'None', 0, 2);
+UPDATE [Available Lamps] SET [Is Reflected Light] = -1 WHERE [ID Available] IN ('HBO', 'HAL Refl');
+UPDATE [Available Lamps] SET [Is Reflected Light] = 0 WHERE [ID Available] IN ('HAL', 'Lamp1');
+UPDATE [Available Lasers] SET [Next Optical Device] = 'S/MainShutter1' WHERE [ID Available] IN ('Argon', 'Argon/2', 'HeNe1', 'HeNe2');
+INSERT INTO [Available Servos] VALUES ('AMIR Servo', 'Servo Mk1', 'Do not use', 'CANO', '', 0);
+UPDATE [Available Attenuator Channels] SET [FCS] = -1 WHERE [Wavelength] IN (488, 543);
+UPDATE [Available Attenuator Channels] SET [FCS] = 0 WHERE [Wavelength] = 405
 )SQL";
 }
 
@@ -368,8 +472,8 @@ const std::vector<std::pair<std::string, std::string>>& Release3Queries() {
        "[Available Scanners].[ID Potential] = [Potential Scanners].[ID Potential];"},
       {"Ketra Attenuator Channels",
        "SELECT [Available Attenuator Channels].Wavelength, [Available Attenuator Channels].Status, "
-       "[Available Attenuator Channels].[Channel No], [Available Attenuator Channels].[Available AOM Driver] "
-       "FROM [Available Attenuator Channels] WHERE [Available Attenuator Channels].[Not Include] = 0;"},
+       "[Available Attenuator Channels].[Channel No], [Available Attenuator Channels].[Available AOM Driver], "
+       "[Available Attenuator Channels].FCS FROM [Available Attenuator Channels] WHERE [Available Attenuator Channels].[Not Include] = 0;"},
       {"Ketra AOM Drivers",
        "SELECT [Available AOM Drivers].[ID Available], [Available AOM Drivers].[ID Potential], "
        "[Available AOM Drivers].Status, [Available AOM Drivers].Control, [Available AOM Drivers].Lines "

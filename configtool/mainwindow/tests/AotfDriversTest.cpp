@@ -11,12 +11,12 @@ namespace tool = yrel::setarn::testing;
 
 // Lines of the UV AOTF and of the programmable one, in this table order.
 constexpr const char* kAotfLines =
-    "INSERT INTO [Available Attenuator Channels] VALUES (364, ' ', 0, 6, 'AOTF Driver', 0, 'AOTF UV');"
-    "INSERT INTO [Available Attenuator Channels] VALUES (413, ' ', -1, 4, 'AOTF Driver', 0, 'AOTF UV');"
-    "INSERT INTO [Available Attenuator Channels] VALUES (351, ' ', 0, 5, 'AOTF Driver', 0, 'AOTF UV');"
-    "INSERT INTO [Available Attenuator Channels] VALUES (900, ' ', 0, 0, 'AOTF Driver', 0, 'AOTF UV');"
+    "INSERT INTO [Available Attenuator Channels] ([Wavelength], [Status], [Not Include], [Channel No], [Available AOM Driver], [Calibration Wavelength], [ID Available AOM]) VALUES (364, ' ', 0, 6, 'AOTF Driver', 0, 'AOTF UV');"
+    "INSERT INTO [Available Attenuator Channels] ([Wavelength], [Status], [Not Include], [Channel No], [Available AOM Driver], [Calibration Wavelength], [ID Available AOM]) VALUES (413, ' ', -1, 4, 'AOTF Driver', 0, 'AOTF UV');"
+    "INSERT INTO [Available Attenuator Channels] ([Wavelength], [Status], [Not Include], [Channel No], [Available AOM Driver], [Calibration Wavelength], [ID Available AOM]) VALUES (351, ' ', 0, 5, 'AOTF Driver', 0, 'AOTF UV');"
+    "INSERT INTO [Available Attenuator Channels] ([Wavelength], [Status], [Not Include], [Channel No], [Available AOM Driver], [Calibration Wavelength], [ID Available AOM]) VALUES (900, ' ', 0, 0, 'AOTF Driver', 0, 'AOTF UV');"
     "UPDATE [Available Attenuator Channels] SET [ID Available AOM] = 'AOTF 4 PR' WHERE [Wavelength] IN (488, 543);"
-    "INSERT INTO [Available Attenuator Channels] VALUES (633, ' ', -1, 1, 'AOTF Driver', 0, 'AOTF 4 PR');";
+    "INSERT INTO [Available Attenuator Channels] ([Wavelength], [Status], [Not Include], [Channel No], [Available AOM Driver], [Calibration Wavelength], [ID Available AOM]) VALUES (633, ' ', -1, 1, 'AOTF Driver', 0, 'AOTF 4 PR');";
 
 class AotfDrivers : public tool::LaserPageFixture {
  protected:

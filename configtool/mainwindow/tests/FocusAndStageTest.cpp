@@ -146,7 +146,9 @@ TEST_F(FocusAndStage, ThePiezoStageBoxOnTheFcsPageSwitchesTheStage) {
   EXPECT_TRUE(Tools::RecordExists(*SystemDatabase(), "Calibration Stages", "ID Available", "StageP"));
   EXPECT_TRUE(Tools::RecordExists(*SystemDatabase(), "Potential Stages", "ID Potential", "Piezo XYZ"));
   EXPECT_EQ(Field("Available Interfaces", "COM2", "Baud Rate"), "2400");
-  EXPECT_EQ(f().Message(), "");
+  // The FCS page shows the stage's port, which the AOTF driver of the installed system shares.
+  EXPECT_EQ(f().Combo("ComboConnectionPiezo").Text(), "COM2");
+  EXPECT_EQ(f().Message(), "Change Connection to AOTF Driver!");
   f().Check("CheckPiezo1").Press();
   EXPECT_FALSE(f().Check("CheckPiezo").Checked());
   EXPECT_EQ(Field("Available Stages", "StageP", "Status"), "Do not use");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "configtool/mainwindow/Form1.h"
@@ -20,6 +21,26 @@ namespace {
 using namespace yrel::setarn;
 namespace tool = yrel::setarn::testing;
 
+// Boots the hardware server from the stored system database; check runs while it is booted.
+void BootStoredDatabase(const std::function<void(IKetra&)>& check = {}) {
+  yrel::platform::SetTokenGroupsForTesting(std::nullopt);
+  ASSERT_EQ(CoInitialize(nullptr), S_OK);
+  ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(KETRA_SERVER_PATH), S_OK);
+  {
+    CComPtr<IKetra> document;
+    ASSERT_EQ(document.CoCreateInstance(u"Ketra.Document"), S_OK);
+    yrel::instrument::SimulatedBoard::Instance().Reset();
+    VARIANT_BOOL booted = VARIANT_FALSE;
+    ASSERT_EQ(document->bBootAll(1, &booted), S_OK);
+    EXPECT_EQ(booted, VARIANT_TRUE);
+    if (check) check(*document);
+    VARIANT_BOOL ok;
+    document->bBootAll(0, &ok);
+  }
+  CoFreeUnusedLibraries();
+  CoUninitialize();
+}
+
 TEST(HardwareBoot, TheHardwareServerBootsFromAStoredOldReleaseDatabase) {
   tool::InstallTool();
   tool::MakeOldRelease();
@@ -35,29 +56,16 @@ TEST(HardwareBoot, TheHardwareServerBootsFromAStoredOldReleaseDatabase) {
     ASSERT_TRUE(SystemDatabase()) << form.Message();
     form.Unload();
   }
-  yrel::platform::SetTokenGroupsForTesting(std::nullopt);
-  ASSERT_EQ(CoInitialize(nullptr), S_OK);
-  ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(KETRA_SERVER_PATH), S_OK);
-  {
-    CComPtr<IKetra> document;
-    ASSERT_EQ(document.CoCreateInstance(u"Ketra.Document"), S_OK);
-    yrel::instrument::SimulatedBoard::Instance().Reset();
-    VARIANT_BOOL booted = VARIANT_FALSE;
-    ASSERT_EQ(document->bBootAll(1, &booted), S_OK);
-    EXPECT_EQ(booted, VARIANT_TRUE);
+  BootStoredDatabase([](IKetra& document) {
     // The flip fields the upgrade added reach the server through the copied query.
     CComVariant objects;
     DISPPARAMS none{nullptr, nullptr, 0, 0};
-    ASSERT_EQ(document->Invoke(3, IID_NULL, 0, DISPATCH_METHOD, &none, &objects, nullptr, nullptr), S_OK);
+    ASSERT_EQ(document.Invoke(3, IID_NULL, 0, DISPATCH_METHOD, &none, &objects, nullptr, nullptr), S_OK);
     CComQIPtr<IHardware> hardware(objects.pdispVal);
     ASSERT_TRUE(hardware);
     BOOL exchange = 7, mirrorX = 7, mirrorY = 7;
     EXPECT_EQ(hardware->GetImageAxisState(&exchange, &mirrorX, &mirrorY), S_OK);
-    VARIANT_BOOL ok;
-    document->bBootAll(0, &ok);
-  }
-  CoFreeUnusedLibraries();
-  CoUninitialize();
+  });
 }
 
 // Chooses a list entry as the user does.
@@ -106,21 +114,40 @@ TEST(HardwareBoot, TheHardwareServerBootsAfterTheLaserScanHeadAndMicroscopePages
     EXPECT_EQ(form.Combo("ComboCamera").Text(), "Falvi 1.4");
     form.Unload();
   }
-  yrel::platform::SetTokenGroupsForTesting(std::nullopt);
-  ASSERT_EQ(CoInitialize(nullptr), S_OK);
-  ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(KETRA_SERVER_PATH), S_OK);
+  BootStoredDatabase();
+}
+
+TEST(HardwareBoot, TheHardwareServerBootsAfterTheNddFcsAndSpectralOptionsWereEdited) {
+  tool::InstallTool();
   {
-    CComPtr<IKetra> document;
-    ASSERT_EQ(document.CoCreateInstance(u"Ketra.Document"), S_OK);
-    yrel::instrument::SimulatedBoard::Instance().Reset();
-    VARIANT_BOOL booted = VARIANT_FALSE;
-    ASSERT_EQ(document->bBootAll(1, &booted), S_OK);
-    EXPECT_EQ(booted, VARIANT_TRUE);
-    VARIANT_BOOL ok;
-    document->bBootAll(0, &ok);
+    Form1Options options;
+    options.wait = [](long) {};
+    Form1 form(options);
+    form.Load();
+    ASSERT_TRUE(SystemDatabase()) << form.Message();
+    tool::DialogScript script({}, {IDYES});
+    form.Check("CheckNDD").Press();
+    form.Tabs().SetTab(5);
+    form.Option("OptNDD").Press();
+    form.Check("CheckNDD1").Press();
+    form.Check("CheckNDD2").Press();
+    form.Tabs().SetTab(4);
+    form.Check("CheckShutters").Press();
+    form.Check("CheckFading").Press();
+    form.Check("CheckBRIX").Press();
+    ASSERT_EQ(Tools::NullToEmpty(Tools::LookupField("Available Point Detectors", "ID Available", "NDD_Pmt6", "Status")),
+              " ");
+    form.Button("CmdStore").Press();
+    ASSERT_TRUE(SystemDatabase()) << form.Message();
+    // The stored database shows the same pages again.
+    EXPECT_TRUE(form.Check("CheckNDD1").Checked());
+    EXPECT_TRUE(form.Check("CheckNDD2").Checked());
+    EXPECT_TRUE(form.Check("CheckShutters").Checked());
+    EXPECT_TRUE(form.Check("CheckFading").Checked());
+    EXPECT_TRUE(form.Check("CheckBRIX").Checked());
+    form.Unload();
   }
-  CoFreeUnusedLibraries();
-  CoUninitialize();
+  BootStoredDatabase();
 }
 
 }  // namespace

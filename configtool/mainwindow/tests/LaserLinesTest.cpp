@@ -76,7 +76,7 @@ TEST_F(LaserLines, SwitchingOffFollowsTheWavelengthAndKeepsTheStatus) {
                         {650, false, 4, true}, {650, true, 0, false},  {651, false, 0, true}, {419, true, 0, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.wavelength) + (c.programmable ? " programmable" : ""));
-    Start("INSERT INTO [Available Attenuator Channels] VALUES (" + std::to_string(c.wavelength) +
+    Start("INSERT INTO [Available Attenuator Channels] ([Wavelength], [Status], [Not Include], [Channel No], [Available AOM Driver], [Calibration Wavelength], [ID Available AOM]) VALUES (" + std::to_string(c.wavelength) +
           ", ' ', 0, 4, 'AOTF Driver', 0, 'AOTF Vis')");
     f().Check("CheckProgrAOTF").SetChecked(c.programmable);
     long preferred = 0;
@@ -126,7 +126,7 @@ TEST_F(LaserLines, TheChangeDialogFreesTheChosenLinesChannelOrLeavesTheLineOff) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Start(std::string(kArgon2) +
-          "INSERT INTO [Available Attenuator Channels] VALUES (458, ' ', 0, 4, 'AOTF Driver', 0, 'AOTF Vis')");
+          "INSERT INTO [Available Attenuator Channels] ([Wavelength], [Status], [Not Include], [Channel No], [Available AOM Driver], [Calibration Wavelength], [ID Available AOM]) VALUES (458, ' ', 0, 4, 'AOTF Driver', 0, 'AOTF Vis')");
     tool::DialogScript script({c.answer});
     f().Check("CheckLine477").Press();
     EXPECT_EQ(script.Dialogs(), std::vector<std::string>{"Change Laserline"});
@@ -141,9 +141,9 @@ TEST_F(LaserLines, TheChangeDialogFreesTheChosenLinesChannelOrLeavesTheLineOff) 
 }
 
 TEST_F(LaserLines, TheChangeDialogOffersOnlyLinesHoldingAChannel) {
-  Start("INSERT INTO [Available Attenuator Channels] VALUES (458, ' ', 0, 7, 'AOTF Driver', 0, 'AOTF Vis');"
-        "INSERT INTO [Available Attenuator Channels] VALUES (477, ' ', 0, 0, 'AOTF Driver', 0, 'AOTF Vis');"
-        "INSERT INTO [Available Attenuator Channels] VALUES (514, 'Do not use', 0, 4, 'AOTF Driver', 0, 'AOTF Vis')");
+  Start("INSERT INTO [Available Attenuator Channels] ([Wavelength], [Status], [Not Include], [Channel No], [Available AOM Driver], [Calibration Wavelength], [ID Available AOM]) VALUES (458, ' ', 0, 7, 'AOTF Driver', 0, 'AOTF Vis');"
+        "INSERT INTO [Available Attenuator Channels] ([Wavelength], [Status], [Not Include], [Channel No], [Available AOM Driver], [Calibration Wavelength], [ID Available AOM]) VALUES (477, ' ', 0, 0, 'AOTF Driver', 0, 'AOTF Vis');"
+        "INSERT INTO [Available Attenuator Channels] ([Wavelength], [Status], [Not Include], [Channel No], [Available AOM Driver], [Calibration Wavelength], [ID Available AOM]) VALUES (514, 'Do not use', 0, 4, 'AOTF Driver', 0, 'AOTF Vis')");
   FormChangeLaserLine dialog;
   tool::DialogScript script({{2, ""}});
   dialog.ShowModal();
@@ -181,9 +181,9 @@ TEST_F(LaserLines, AVisibleLineNeverTakesAUvChannel) {
 TEST_F(LaserLines, TheStartTableHoldsEveryLineInUse) {
   std::string sql;
   for (int w = 600; w < 620; ++w)
-    sql += "INSERT INTO [Available Attenuator Channels] VALUES (" + std::to_string(w) + ", ' ', 0, " +
+    sql += "INSERT INTO [Available Attenuator Channels] ([Wavelength], [Status], [Not Include], [Channel No], [Available AOM Driver], [Calibration Wavelength], [ID Available AOM]) VALUES (" + std::to_string(w) + ", ' ', 0, " +
            std::to_string(1 + w % 6) + ", 'AOTF Driver', 0, 'AOTF Vis');";
-  sql += "INSERT INTO [Available Attenuator Channels] VALUES (700, 'Do not use', 0, 6, 'AOTF Driver', 0, 'AOTF Vis');";
+  sql += "INSERT INTO [Available Attenuator Channels] ([Wavelength], [Status], [Not Include], [Channel No], [Available AOM Driver], [Calibration Wavelength], [ID Available AOM]) VALUES (700, 'Do not use', 0, 6, 'AOTF Driver', 0, 'AOTF Vis');";
   Start(sql);
   EXPECT_EQ(f().LineChannels.size(), 23u);  // 20 + the three installed lines; the unused one is left out
   EXPECT_EQ(f().LookupLineChannel(619), 1 + 619 % 6);
@@ -226,7 +226,7 @@ TEST_F(LaserLines, TheIrLineKeepsOneTunableLineAndOneCalibration) {
   Start("INSERT INTO [Potential Lasers] VALUES ('Mai Tai HP', 'NLO Laser', 800, 1500, 690, 1040);"
         "UPDATE [Available Lasers] SET [ID Potential] = 'Mai Tai HP', [Status] = ' ' WHERE [ID Available] = 'Mai Tai';"
         "INSERT INTO [Calibration Attenuator Channels] ([Wavelength], [Factor]) VALUES (900, 1);"
-        "INSERT INTO [Available Attenuator Channels] VALUES (760, 'Do not use', -1, 0, 'AOTF Driver', 0, 'AOTF Vis');");
+        "INSERT INTO [Available Attenuator Channels] ([Wavelength], [Status], [Not Include], [Channel No], [Available AOM Driver], [Calibration Wavelength], [ID Available AOM]) VALUES (760, 'Do not use', -1, 0, 'AOTF Driver', 0, 'AOTF Vis');");
   f().NloLaserId = "Mai Tai";
   f().Check("CheckLineIR").Press();
   const Line ir = ReadLine(800);

@@ -68,7 +68,7 @@ TEST_F(LaserModulePage, TheSpecialValueIsTheLastArgonsInItsOrder) {
 }
 
 TEST_F(LaserModulePage, The514LineFollowsItsChannelRecordWithTheSmallArgon) {
-  Start("INSERT INTO [Available Attenuator Channels] VALUES (514, 'Do not use', -1, 0, 'AOTF Driver', 0, 'AOTF Vis')");
+  Start("INSERT INTO [Available Attenuator Channels] ([Wavelength], [Status], [Not Include], [Channel No], [Available AOM Driver], [Calibration Wavelength], [ID Available AOM]) VALUES (514, 'Do not use', -1, 0, 'AOTF Driver', 0, 'AOTF Vis')");
   EXPECT_TRUE(f().Check("CheckLine514").Enabled());
   EXPECT_FALSE(f().Check("CheckLine514").Checked());
   EXPECT_TRUE(f().ExistLaserLine(514));
@@ -121,7 +121,7 @@ TEST_F(LaserModulePage, OnlyUsableLinesWithAChannelAreShownInUse) {
                         {"(458, ' ', -1, 4, 'AOTF Driver', 0, 'AOTF Vis')", "405 488 543", false, ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
-    Start(std::string("INSERT INTO [Available Attenuator Channels] VALUES ") + c.row);
+    Start(std::string("INSERT INTO [Available Attenuator Channels] ([Wavelength], [Status], [Not Include], [Channel No], [Available AOM Driver], [Calibration Wavelength], [ID Available AOM]) VALUES ") + c.row);
     EXPECT_EQ(CheckedLines(), c.lines);
     EXPECT_EQ(f().Check("CheckLineIR").Checked(), c.ir);
     EXPECT_EQ(f().Text("ENLOWavelength").Text(), c.wavelength);

@@ -3,6 +3,7 @@
 // first), for the tests of the Laser Modul page and its handlers.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,9 +17,16 @@ namespace yrel::setarn::testing {
 
 class LaserPageFixture : public ::testing::Test {
  protected:
-  void Start(const std::string& sql = "") {
+  // beforeLoad changes the installed database further, before the tool opens it.
+  void Start(const std::string& sql = "", const std::function<void(CDaoDatabase&)>& beforeLoad = {}) {
     InstallTool();
     if (!sql.empty()) ExecuteOnSystemDatabase(sql);
+    if (beforeLoad) {
+      CDaoDatabase database;
+      database.Open(SystemDatabaseFile().c_str());
+      beforeLoad(database);
+      database.Close();
+    }
     Form1Options options;
     options.wait = [](long) {};
     form_ = std::make_unique<Form1>(options);

@@ -130,7 +130,7 @@ TEST_F(NloLaser, TheWavelengthIsStoredWithinItsLimits) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     Start(InUse("'Mai Tai'") +
-          "INSERT INTO [Available Attenuator Channels] VALUES (800, ' ', 0, 6, 'AOTF Driver', 800, 'AOM NLO');");
+          "INSERT INTO [Available Attenuator Channels] ([Wavelength], [Status], [Not Include], [Channel No], [Available AOM Driver], [Calibration Wavelength], [ID Available AOM]) VALUES (800, ' ', 0, 6, 'AOTF Driver', 800, 'AOM NLO');");
     ASSERT_EQ(f().NloWavelength, 800);
     f().Text("ENLOWavelength").SetText(c.typed);
     ASSERT_TRUE(f().Button("CmdApplyNLOWavelength").Enabled());

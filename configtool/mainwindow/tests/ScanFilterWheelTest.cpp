@@ -155,7 +155,7 @@ TEST_F(ScanFilterWheel, TheChooserListsWhatFitsTheWheel) {
   EXPECT_EQ(shown.At(0).image, "closed");
   // All filters, of every type, in the third group.
   control.Chooser().Get<forms::CheckBox>("CheckViewAll").Press();
-  EXPECT_EQ(Group(2).size(), 10u);
+  EXPECT_EQ(Group(2).size(), 12u);  // with the two NDD filters of the catalogue
   control.Get<forms::OptionButton>("OptionCode").Press();
   control.Position(1).Press();
   EXPECT_EQ(Group(1), (std::vector<std::string>{"9001", "9002"}));

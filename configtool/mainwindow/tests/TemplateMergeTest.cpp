@@ -62,7 +62,7 @@ TEST_F(TemplateMerge, NumericKeysAreComparedAsNumbers) {
   const auto rows = Rows("Available Attenuator Channels");
   ASSERT_EQ(rows.size(), 5u);
   EXPECT_EQ(rows[2].substr(0, 4), "488|");
-  EXPECT_EQ(rows[4], "633|<Null>|0|4|<Null>|<Null>|<Null>|") << "fields the template lacks keep their defaults";
+  EXPECT_EQ(rows[4], "633|<Null>|0|4|<Null>|<Null>|<Null>|0|") << "fields the template lacks keep their defaults";
 }
 
 TEST_F(TemplateMerge, TheCanInterfaceIsRefreshedOnlyWhenItsSummaryDiffers) {

@@ -1,0 +1,185 @@
+// The FCS page: the FCS filter wheels, the dampening DAC and its voltages
+// in the registry, the shutters in the laser paths and the FCS mirrors.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "configtool/mainwindow/Form1.h"
+#include "configtool/tools/SystemDatabase.h"
+#include "configtool/tools/Tools.h"
+
+namespace yrel::setarn {
+namespace {
+
+constexpr const char* kFiltersets = "Available Filtersets";
+constexpr const char* kLasers = "Available Lasers";
+constexpr const char* kFcsNode = "CANO";
+
+void Write(const char* table, const char* id, const char* field, const std::string& value) {
+  Tools::UpdateField(table, "ID Available", id, field, COleVariant(value));
+}
+
+std::string Read(const char* table, const char* id, const char* field) {
+  return Tools::NullToEmpty(Tools::LookupField(table, "ID Available", id, field));
+}
+
+// A stored voltage with two decimals; a text that is no number shows as it is.
+std::string VoltageText(const std::string& stored) {
+  const char* begin = stored.c_str();
+  char* end = nullptr;
+  const double volts = std::strtod(begin, &end);
+  if (end == begin) return stored;
+  for (; *end == ' '; ++end) {
+  }
+  if (*end != '\0') return stored;
+  char text[64];
+  std::snprintf(text, sizeof(text), "%.2f", volts);
+  return text;
+}
+
+}  // namespace
+
+void Form1::LoadFcsPage() {
+  // Filling the page writes nothing, whoever calls it.
+  const bool active = HandlersActive;
+  HandlersActive = false;
+
+  forms::ComboBox& wheels = Combo("ComboFCSFilterWheel");
+  wheels.Clear();
+  {
+    CDaoRecordset sets(SystemDatabase());
+    sets.Open(dbOpenSnapshot, "SELECT * FROM [Available Filtersets] WHERE [Control Position] = ?",
+              {COleVariant(kFcsNode)});
+    for (; !sets.IsEOF(); sets.MoveNext()) {
+      if (Tools::NullToEmpty(sets.GetFieldValue("Control Position")) != kFcsNode) continue;
+      const std::string id = Tools::NullToEmpty(sets.GetFieldValue("ID Available"));
+      const int positions = Tools::CountIncludedFilterPlacements(id);
+      if (!Tools::IsStatusUsable(sets.GetFieldValue("Status"))) continue;
+      wheels.AddItem(id);
+      wheels.SetItemData(wheels.ListCount() - 1, positions);
+    }
+  }
+  if (wheels.ListCount() > 0) wheels.SetListIndex(0);
+  FilterKinds = {"BP", "LP", "KP"};
+  if (wheels.ListCount() > 0)
+    userChangeFilter4_.Choose(static_cast<int>(wheels.ItemData(0)), wheels.List(0), 3, FilterKinds);
+  else
+    userChangeFilter4_.Choose(0, "", 3, FilterKinds);
+
+  static const char* const kLines[] = {"458", "477", "488", "514", "543", "568", "633"};
+  for (const char* line : kLines) Caption(std::string("Label") + line).SetVisible(false);
+  {
+    CDaoRecordset channels(SystemDatabase());
+    channels.Open(dbOpenSnapshot, "Ketra Attenuator Channels");
+    // Databases older than the FCS head know no FCS lines.
+    bool hasFcs = false;
+    for (const std::string& field : Tools::FieldNames(channels)) hasFcs = hasFcs || field == "FCS";
+    for (; hasFcs && !channels.IsEOF(); channels.MoveNext()) {
+      if (Tools::WholeNumber(channels.GetFieldValue("Channel No")) == 0) continue;
+      if (!Tools::IsStatusUsable(channels.GetFieldValue("Status"))) continue;
+      if (!Tools::IsTrue(channels.GetFieldValue("FCS"))) continue;
+      const std::string wavelength = std::to_string(Tools::WholeNumber(channels.GetFieldValue("Wavelength")));
+      for (const char* line : kLines)
+        if (wavelength == line) Caption(std::string("Label") + line).SetVisible(true);
+    }
+  }
+
+  forms::ComboBox& piezo = Combo("ComboConnectionPiezo");
+  if (Check("CheckPiezo1").Checked()) {
+    piezo.SetText(Read("Available Stages", "StageP", "Control"));
+    piezo.SetEnabled(true);
+  } else {
+    piezo.SetText("");
+    piezo.SetEnabled(false);
+  }
+
+  Check("CheckFading").SetChecked(Tools::IsAvailableEntryUsable("Available DACs", "DAC413"));
+
+  std::string* const kept[] = {&StepDacVoltage0, &StepDacVoltage1, &StepDacVoltage2, &StepDacVoltage3};
+  static const char* const kBoxes[] = {"EU100", "EU10", "EU1", "EU01"};
+  for (int i = 0; i < 4; ++i)
+    *kept[i] = Tools::GetMachineRegistryString(Tools::kStepDacKey, "Voltage " + std::to_string(i));
+  if (!StepDacVoltage0.empty()) {
+    for (int i = 0; i < 4; ++i) Text(kBoxes[i]).SetText(VoltageText(*kept[i]));
+  } else if (!Tools::CreateMachineRegistryKey("\\Ketra\\StepDAC")) {
+    ShowMessage("Can't create registry key for fading voltage");
+  }
+
+  Check("CheckShutters").SetChecked(Tools::IsAvailableEntryUsable(kFiltersets, "AF1"));
+  HandlersActive = active;
+}
+
+void Form1::FcsFilterWheelClick() {
+  if (!HandlersActive) return;
+  forms::ComboBox& wheels = Combo("ComboFCSFilterWheel");
+  const int index = wheels.ListIndex();
+  if (index < 0) return;
+  const std::string wheel = wheels.List(index);
+  const int positions = static_cast<int>(wheels.ItemData(index));
+  int kinds = 0;
+  if (wheel == "FCS_EF1" || wheel == "FCS_EF2") {
+    FilterKinds = {"BP", "LP", "KP"};
+    kinds = 3;
+  } else if (wheel == "FCS_EF5") {
+    FilterKinds.at(0) = "FW3";
+    kinds = 1;
+  } else if (wheel.find("FCS_MBS") != std::string::npos) {
+    FilterKinds.at(0) = "HFT";
+    kinds = 1;
+  } else if (wheel.find("FCS_DBS") != std::string::npos) {
+    FilterKinds.at(0) = "NFT";
+    kinds = 1;
+  } else {
+    return;
+  }
+  userChangeFilter4_.Choose(positions, wheel, kinds, FilterKinds);
+}
+
+void Form1::FadingClick() {
+  if (!HandlersActive) return;
+  Write("Available DACs", "DAC413", "Status", Check("CheckFading").Checked() ? " " : "Do not use");
+}
+
+void Form1::ShuttersClick() {
+  if (!HandlersActive) return;
+  MergeTemplateRecords("Available FilterSets Shutter", "Available FilterSets", "ID Available");
+  MergeTemplateRecords("Potential Filters Shutter", "Potential Filters", "ID Potential");
+  MergeTemplateRecordsByTwoKeys("Available FilterPlacement Shutter", "Available FilterPlacement", "ID Available",
+                                "Position");
+  const std::string behindHeNe = Read(kLasers, "HeNe1", "Next Optical Device");
+  const bool on = Check("CheckShutters").Checked();
+  const char* status = on ? " " : "Do not use";
+  Write(kFiltersets, "AF1", "Status", status);
+  Write(kFiltersets, "AF2", "Status", status);
+  const auto leadArgonTo = [](const std::string& device) {
+    for (const char* argon : {"Argon", "Argon/2"})
+      if (Tools::IsAvailableEntryUsable(kLasers, argon)) Write(kLasers, argon, "Next Optical Device", device);
+  };
+  const auto leadHeNeTo = [](const std::string& device) {
+    for (const char* hene : {"HeNe1", "HeNe2"}) Write(kLasers, hene, "Next Optical Device", device);
+  };
+  if (on && behindHeNe != "F/AF2") {
+    Write(kFiltersets, "AF1", "Next Optical Device", behindHeNe);
+    Write(kFiltersets, "AF2", "Next Optical Device", behindHeNe);
+    leadArgonTo("F/AF1");
+    leadHeNeTo("F/AF2");
+    return;
+  }
+  // The shutters leave the paths; a shutter set that leads nowhere would cut the lasers off.
+  const std::string behindShutters = Read(kFiltersets, "AF1", "Next Optical Device");
+  if (behindShutters.empty()) return;
+  leadArgonTo(behindShutters);
+  leadHeNeTo(behindShutters);
+}
+
+void Form1::FcsMirrorClick(const char* box, const char* switchId) {
+  if (!HandlersActive) return;
+  const char* status = Check(box).Checked() ? " " : "Do not use";
+  if (!Tools::RecordExists(*SystemDatabase(), "Available Switches", "ID Available", switchId)) return;
+  Write("Available Switches", switchId, "Status", status);
+  const std::string servo = Read("Available Switches", switchId, "Control Position");
+  if (!servo.empty()) Write("Available Servos", servo.c_str(), "Status", status);
+}
+
+}  // namespace yrel::setarn
