@@ -249,7 +249,7 @@ const ModuleString kStrings[] = {
     {4070, "Bleach Regions"},
     {4071, "Edit ROI"},
     {4072, "Current ROI list was modified.\n Do you want to save it?"},
-    {4073, "%s\nUnable to delete the ROI list file."},
+    {4073, "ROIs used during scan"},
     {4074, "Auto"},
     {4426, "\"%s\"\nUnable to read from property file."},
     {4427, "\"%s\"\nUnable to write to property file."},
@@ -258,6 +258,7 @@ const ModuleString kStrings[] = {
     {3372, "\"%s\" is not a valid KQV ROI list file."},
     {3467, "%s\nUnable to read from ROI list file."},
     {3485, "%s\nUnable to write to ROI list file."},
+    {5000, "%s\nUnable to delete the ROI list file."},
 };
 
 }  // namespace

@@ -13,7 +13,8 @@ int RoiTypeImageOf(const char* typeName) {
                 {"Ellipse", kRoiImageEllipse},
                 {"Circle", kRoiImageCircle},
                 {"Polyline", kRoiImagePolyline},
-                {"Bezier", kRoiImageBezier}};
+                {"Bezier", kRoiImageBezier},
+                {"Cross hair", kRoiImageCrossHair}};
   for (const auto& n : kNames)
     if (strcasecmp(typeName, n.name) == 0) return n.image;
   return 0;
@@ -44,6 +45,14 @@ void DrawRoiTypeImage(HDC dc, const RECT& cell, int imageId) {
       const POINT p[] = {{box.left, box.bottom - 1}, {box.left + 3, box.top}, {box.right - 1, box.top + 3},
                          {box.right - 3, box.bottom - 1}, {box.left, box.bottom - 1}};
       ::Polyline(dc, p, 5);
+      break;
+    }
+    case kRoiImageCrossHair: {
+      const int x = (box.left + box.right) / 2, y = (box.top + box.bottom) / 2;
+      ::MoveToEx(dc, box.left, y, nullptr);
+      ::LineTo(dc, box.right, y);
+      ::MoveToEx(dc, x, box.top, nullptr);
+      ::LineTo(dc, x, box.bottom);
       break;
     }
     default: {

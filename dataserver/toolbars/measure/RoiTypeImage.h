@@ -11,6 +11,7 @@ enum : int {
   kRoiImageEllipse = 1199,
   kRoiImagePolyline = 1200,
   kRoiImageRectangle = 1201,
+  kRoiImageCrossHair = 1280,
 };
 
 inline constexpr int kRoiImageWidth = 16, kRoiImageHeight = 15;
