@@ -109,13 +109,13 @@ BOOL CMeanOfRoiDialogBar::CreateToolButtons() {
     const char* caption;
     int style, state;
   } buttons[] = {
-      {&m_drawing, kCmdRoiSelection, nullptr, kButtonRadio, kButtonEnabled},
+      {&m_drawing, kCmdRoiSelection, "Sel", kButtonRadio, kButtonEnabled},
       {&m_drawing, kCmdRoiRectangle, nullptr, kButtonRadio, kButtonEnabled},
       {&m_drawing, kCmdRoiFreeShape, nullptr, kButtonRadio, kButtonEnabled},
       {&m_drawing, kCmdRoiEllipse, nullptr, kButtonRadio, kButtonEnabled},
       {&m_drawing, kCmdRoiCircle, nullptr, kButtonRadio, kButtonEnabled},
       {&m_drawing, kCmdRoiPolyline, nullptr, kButtonRadio, kButtonEnabled},
-      {&m_drawing, kCmdRoiDelete, nullptr, 0, kButtonEnabled},
+      {&m_drawing, kCmdRoiDelete, "Del", 0, kButtonEnabled},
       {&m_drawing, kCmdRoiLineWidth, nullptr, 0, kButtonEnabled},
       {&m_color, kCmdRoiColor, nullptr, 0, kButtonEnabled},
       {&m_lowColor, kCmdMeanRoiLowColor, nullptr, 0, kButtonEnabled},
@@ -134,7 +134,7 @@ BOOL CMeanOfRoiDialogBar::CreateToolButtons() {
       {&m_zRangeBar, kCmdMeanRoiZReset, "Reset", 0, 0},
   };
   for (const Button& b : buttons)
-    if (!b.toolbar->AddButtonFromHandle(b.id, nullptr, b.caption, b.style, b.state)) return FALSE;
+    if (!AddToolButton(*b.toolbar, b.id, b.caption, b.style, b.state)) return FALSE;
   return m_drawing.SetFireOnPress(kCmdRoiLineWidth, TRUE) && m_color.SetFireOnPress(kCmdRoiColor, TRUE) &&
          m_lowColor.SetFireOnPress(kCmdMeanRoiLowColor, TRUE) && m_highColor.SetFireOnPress(kCmdMeanRoiHighColor, TRUE);
 }
@@ -402,8 +402,9 @@ void CMeanOfRoiDialogBar::SetThresholdHighColor(COLORREF color) {
 CSize CMeanOfRoiDialogBar::CalcLayout(int minWidth, int minHeight) {
   const SIZE title = Measure(this, kTitle), diagramLabel = Measure(this, "Diagram"),
              thresholdLabel = Measure(this, "Threshold : "), low = Measure(this, "Low"), high = Measure(this, "High"),
-             tableLabel = Measure(this, "Table"), typeLabel = Measure(this, "Type"), center = Measure(this, "Center"),
-             size = Measure(this, "Size");
+             tableLabel = Measure(this, "Table");
+  // The table's labels are drawn in the cell font.
+  const SIZE typeLabel = MeasureCell(this, "Type"), center = MeasureCell(this, "Center"), size = MeasureCell(this, "Size");
   const SIZE drawing = ToolbarSize(m_drawing), color = ToolbarSize(m_color), diagram = ToolbarSize(m_diagram),
              channels = ToolbarSize(m_channels), lowColor = ToolbarSize(m_lowColor),
              highColor = ToolbarSize(m_highColor), table = ToolbarSize(m_table), zBar = ToolbarSize(m_zRangeBar),
@@ -420,7 +421,7 @@ CSize CMeanOfRoiDialogBar::CalcLayout(int minWidth, int minHeight) {
   const int listWidth = listBox.right - listBox.left, listHeight = 5 * (listBox.bottom - listBox.top + 1) + 1;
   const SIZE cell = MeasureCell(this, "1000");
   int q = cell.cx;
-  for (const char* label : {"X", "Y", "Z", "Start", "End"}) q = std::max<int>(q, Measure(this, label).cx);
+  for (const char* label : {"X", "Y", "Z", "Start", "End"}) q = std::max<int>(q, MeasureCell(this, label).cx);
   if (2 * q + 4 < center.cx) q = (center.cx - 4) / 2;
   if (2 * q + 4 < size.cx) q = (size.cx - 4) / 2;
   const int t = std::max<int>(kRoiImageWidth, typeLabel.cx);
@@ -430,7 +431,7 @@ CSize CMeanOfRoiDialogBar::CalcLayout(int minWidth, int minHeight) {
   const int c = std::max<int>({diagramLabel.cx, tableLabel.cx, diagram.cx, table.cx, listWidth + list.cx + 4,
                                drawing.cx + color.cx, zCheck.cx + zBar.cx + 4,
                                labelWidth + slider.cx + edit.cx + colorWidth + 12, thresholdLabel.cx + channels.cx + 4,
-                               t + (m_sectionCount >= 2 ? 6 : 4) * q + check.cx + scroll.cx + 8, title.cx});
+                               t + (m_zRange ? 6 : 4) * q + check.cx + scroll.cx + 8, title.cx});
   const int a = std::max(minWidth, c + 8), x0 = (a - c) / 2, right = x0 + c;
 
   m_titleRect = RECT{x0, 4, right, 4 + title.cy};
@@ -528,6 +529,7 @@ LRESULT CMeanOfRoiDialogBar::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
   }
   if (message == WM_PAINT) {
     const LRESULT result = CRoiTableDialogBar::WindowProc(message, wParam, lParam);
+    LayoutToClient();
     const struct {
       const char* text;
       const RECT* rect;

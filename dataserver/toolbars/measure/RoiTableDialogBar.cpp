@@ -42,6 +42,21 @@ BOOL CRoiTableDialogBar::AddListButtons() {
          m_listToolbar.AddButtonFromHandle(kCmdRoiRemoveList, nullptr, "Remove", 0, 0);
 }
 
+BOOL CRoiTableDialogBar::AddToolButton(CKqvToolbarControl& toolbar, int id, const char* caption, int style,
+                                       int state) {
+  const int image = RoiToolImageOf(id);
+  HBITMAP bitmap = image ? CreateRoiTypeBitmap(image) : nullptr;
+  if (toolbar.AddButtonFromHandle(id, bitmap, bitmap ? nullptr : caption, style, state)) return TRUE;
+  if (bitmap) ::DeleteObject(bitmap);
+  return FALSE;
+}
+
+void CRoiTableDialogBar::LayoutToClient() {
+  RECT client{};
+  GetClientRect(&client);
+  CalcLayout(client.right, client.bottom);
+}
+
 BOOL CRoiTableDialogBar::CreateRegionControls() {
   if (!m_listToolbar.CreateInWindow(this, nullptr, 0, nullptr)) return FALSE;
   m_listToolbar.SetLayout(2, 1, TRUE);
@@ -276,6 +291,7 @@ void CRoiTableDialogBar::PaintRows(HDC dc) {
 
 void CRoiTableDialogBar::RepaintTable() {
   if (!m_hWnd) return;
+  LayoutToClient();
   HDC dc = ::GetDC(m_hWnd);
   if (!dc) return;
   PaintTable(dc);

@@ -99,6 +99,11 @@ class CRoiTableDialogBar : public CDialogBarWithPipes {
  protected:
   // Adds "Add" and "Remove" to the list toolbar.
   BOOL AddListButtons();
+  // Adds a drawing-tool button: the shape image of its command, or the caption.
+  static BOOL AddToolButton(CKqvToolbarControl& toolbar, int id, const char* caption, int style, int state);
+  // Lays the bar out for its client size again: the owner measures the bar
+  // with other sizes between two WM_SIZE.
+  void LayoutToClient();
   // Makes the list toolbar, list box, scroll bar and row check boxes.
   BOOL CreateRegionControls();
   // Places the list box, list toolbar, check boxes and scroll bar at their rectangles.

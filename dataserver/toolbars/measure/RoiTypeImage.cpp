@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include "dataserver/drawing/GdiHelpers.h"
+#include "platform/win/WinUser.h"
 
 int RoiTypeImageOf(const char* typeName) {
   if (!typeName) return 0;
@@ -65,4 +66,34 @@ void DrawRoiTypeImage(HDC dc, const RECT& cell, int imageId) {
   ::SelectObject(dc, oldBrush);
   ::SelectObject(dc, oldPen);
   ::DeleteObject(pen);
+}
+
+HBITMAP CreateRoiTypeBitmap(int imageId) {
+  HDC screen = ::GetDC(nullptr);
+  if (!screen) return nullptr;
+  HBITMAP bitmap = ::CreateCompatibleBitmap(screen, kRoiImageWidth, kRoiImageHeight);
+  HDC dc = bitmap ? ::CreateCompatibleDC(screen) : nullptr;
+  if (dc) {
+    HGDIOBJ old = ::SelectObject(dc, bitmap);
+    DrawRoiTypeImage(dc, RECT{0, 0, kRoiImageWidth, kRoiImageHeight}, imageId);
+    ::SelectObject(dc, old);
+    ::DeleteDC(dc);
+  } else if (bitmap) {
+    ::DeleteObject(bitmap);
+    bitmap = nullptr;
+  }
+  ::ReleaseDC(nullptr, screen);
+  return bitmap;
+}
+
+int RoiToolImageOf(int commandId) {
+  switch (commandId) {
+    case 2437: return kRoiImageRectangle;
+    case 2414: return kRoiImageBezier;
+    case 2419: return kRoiImageEllipse;
+    case 2411: return kRoiImageCircle;
+    case 2415: return kRoiImagePolyline;
+    case 2443: return kRoiImageCrossHair;
+    default: return 0;
+  }
 }

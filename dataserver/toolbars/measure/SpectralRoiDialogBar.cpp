@@ -90,18 +90,18 @@ BOOL CSpectralRoiDialogBar::CreateToolButtons() {
     const char* caption;
     int style, state;
   } buttons[] = {
-      {&m_region, kCmdRoiSelection, nullptr, kButtonRadio, kButtonEnabled},
+      {&m_region, kCmdRoiSelection, "Sel", kButtonRadio, kButtonEnabled},
       {&m_region, kCmdRoiFreeShape, nullptr, kButtonRadio, kButtonEnabled},
       {&m_region, kCmdRoiCircle, nullptr, kButtonRadio, kButtonEnabled},
       {&m_region, kCmdRoiRectangle, nullptr, kButtonRadio, kButtonEnabled},
       {&m_region, kCmdRoiEllipse, nullptr, kButtonRadio, kButtonEnabled},
       {&m_region, kCmdRoiPolyline, nullptr, kButtonRadio, kButtonEnabled},
       {&m_region, kCmdRoiCrossHair, nullptr, kButtonRadio, kButtonEnabled},
-      {&m_region, kCmdRoiDelete, nullptr, 0, kButtonEnabled},
+      {&m_region, kCmdRoiDelete, "Del", 0, kButtonEnabled},
       {&m_region, kCmdRoiLineWidth, nullptr, 0, kButtonEnabled},
       {&m_region, kCmdRoiColor, nullptr, 0, kButtonEnabled},
       {&m_region, kCmdSpectralRoiSpotSize, nullptr, 0, kButtonEnabled},
-      {&m_region, kCmdSpectralRoiAce, nullptr, 0, kButtonEnabled},
+      {&m_region, kCmdSpectralRoiAce, "ACE", 0, kButtonEnabled},
       {&m_image, kCmdSpectralRoiSingle, "Single", kButtonRadio, kButtonEnabled},
       {&m_image, kCmdSpectralRoiCoded, "Coded", kButtonRadio, kButtonEnabled | kButtonDown},
       {&m_image, kCmdSpectralRoiMax, "Max", kButtonRadio, kButtonEnabled},
@@ -114,7 +114,7 @@ BOOL CSpectralRoiDialogBar::CreateToolButtons() {
       {&m_table, kCmdRoiSaveTable, "Save Table", 0, 0},
   };
   for (const Button& b : buttons)
-    if (!b.toolbar->AddButtonFromHandle(b.id, nullptr, b.caption, b.style, b.state)) return FALSE;
+    if (!AddToolButton(*b.toolbar, b.id, b.caption, b.style, b.state)) return FALSE;
   if (!AddPopups()) return FALSE;
   m_diagram.PressButton(static_cast<int>(GetProfileLong(kSection, "Diagram", kCmdSpectralRoiAllInOne, 0, 2147483647)),
                         TRUE);
@@ -244,8 +244,10 @@ void CSpectralRoiDialogBar::PaintTable(HDC dc) {
 CSize CSpectralRoiDialogBar::CalcLayout(int minWidth, int minHeight) {
   const SIZE title = Measure(this, kTitle), listLabel = Measure(this, "ROI Lists"),
              diagramLabel = Measure(this, "Diagram"), imageLabel = Measure(this, "Image"),
-             tableLabel = Measure(this, "Table"), typeLabel = Measure(this, "Type"), center = Measure(this, "Center"),
-             size = Measure(this, "Size"), xLabel = Measure(this, "X"), yLabel = Measure(this, "Y");
+             tableLabel = Measure(this, "Table");
+  // The table's labels are drawn in the cell font.
+  const SIZE typeLabel = MeasureCell(this, "Type"), center = MeasureCell(this, "Center"), size = MeasureCell(this, "Size"),
+             xLabel = MeasureCell(this, "X"), yLabel = MeasureCell(this, "Y");
   const SIZE region = ToolbarSize(m_region), diagram = ToolbarSize(m_diagram), table = ToolbarSize(m_table),
              image = ToolbarSize(m_image), list = ToolbarSize(m_listToolbar);
   SIZE check = MeasureCell(this, "100");
@@ -327,6 +329,7 @@ LRESULT CSpectralRoiDialogBar::WindowProc(UINT message, WPARAM wParam, LPARAM lP
   }
   if (message == WM_PAINT) {
     const LRESULT result = CRoiTableDialogBar::WindowProc(message, wParam, lParam);
+    LayoutToClient();
     const struct {
       const char* text;
       const RECT* rect;
