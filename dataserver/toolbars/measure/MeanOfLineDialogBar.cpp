@@ -10,6 +10,9 @@
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/toolbars/measure/LineWidthBitmap.h"
+#include "dataserver/toolbars/measure/BarMeasures.h"
+
+using namespace bar_measures;
 
 IMPLEMENT_DYNCREATE(CMeanOfLineDialogBar, CDialogBarWithPipes)
 
@@ -37,20 +40,6 @@ namespace {
 constexpr const char* kSection = "MeanOfLineFlags";
 constexpr DWORD kLowOnMemory = 0x13000D1D;
 const char* const kRowLabels[6] = {"Start", "End", "Start", "End", "Low", "High"};
-
-SIZE SizeOf(const RECT& r) { return SIZE{r.right - r.left, r.bottom - r.top}; }
-
-SIZE Measure(CWnd* window, const char* text) {
-  RECT r{};
-  CDialogControlHelper::MeasureText(window, text, &r);
-  return SizeOf(r);
-}
-
-SIZE ToolbarSize(CKqvToolbarControl& toolbar) {
-  RECT r{};
-  toolbar.CalcSize(&r);
-  return SizeOf(r);
-}
 
 }  // namespace
 
@@ -289,13 +278,6 @@ void CMeanOfLineDialogBar::OnShowImage() {
     m_tools.EnableButton(id, on);
 }
 
-RECT CMeanOfLineDialogBar::ButtonScreenRect(CKqvToolbarControl& toolbar, int id) {
-  RECT r{};
-  toolbar.GetButtonRectById(id, &r);
-  toolbar.ClientToScreen(&r);
-  return r;
-}
-
 void CMeanOfLineDialogBar::OnColorButton() {
   m_colorPopup.reset();
   m_colorPopup = std::make_unique<CColorPalette>();
@@ -373,12 +355,12 @@ void CMeanOfLineDialogBar::SetThresholdHighColor(COLORREF color) {
 }
 
 CSize CMeanOfLineDialogBar::CalcLayout(int minWidth, int minHeight) {
-  const SIZE title = Measure(this, "Mean of Line"), lineLabel = Measure(this, "Line ( pixel ) :"),
-             timeLabel = Measure(this, "Time Index :"), diagramLabel = Measure(this, "Diagram"),
-             thresholdLabel = Measure(this, "Threshold : "), tableLabel = Measure(this, "Table");
-  const SIZE start = Measure(this, "Start"), end = Measure(this, "End"), low = Measure(this, "Low"),
-             high = Measure(this, "High");
-  const SIZE rangeEdit = Measure(this, "1000000"), thresholdEdit = Measure(this, "1000");
+  const SIZE title = MeasureLabel(this, "Mean of Line"), lineLabel = MeasureLabel(this, "Line ( pixel ) :"),
+             timeLabel = MeasureLabel(this, "Time Index :"), diagramLabel = MeasureLabel(this, "Diagram"),
+             thresholdLabel = MeasureLabel(this, "Threshold : "), tableLabel = MeasureLabel(this, "Table");
+  const SIZE start = MeasureLabel(this, "Start"), end = MeasureLabel(this, "End"), low = MeasureLabel(this, "Low"),
+             high = MeasureLabel(this, "High");
+  const SIZE rangeEdit = MeasureLabel(this, "1000000"), thresholdEdit = MeasureLabel(this, "1000");
   RECT sliderRect{};
   CDialogControlHelper::GetDefaultSliderRects(nullptr, &sliderRect);
   const SIZE slider{40, sliderRect.bottom};

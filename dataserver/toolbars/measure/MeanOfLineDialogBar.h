@@ -159,7 +159,6 @@ class CMeanOfLineDialogBar : public CDialogBarWithPipes, private CDialogBarContr
   void SetRange(int editId, int maximum);
   void UpdateTableButtons();
   void Post(int id) { m_helper.ForwardCommand(this, id, 0, FALSE); }
-  RECT ButtonScreenRect(CKqvToolbarControl& toolbar, int id);
   void PaintLabels();
 
   ChannelThresholds m_thresholds;

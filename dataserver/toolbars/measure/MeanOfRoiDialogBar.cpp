@@ -13,6 +13,9 @@
 #include "dataserver/toolbars/measure/LineWidthBitmap.h"
 #include "dataserver/toolbars/measure/RoiTypeImage.h"
 #include "dataserver/toolbars/tools/RoiColors.h"
+#include "dataserver/toolbars/measure/BarMeasures.h"
+
+using namespace bar_measures;
 
 IMPLEMENT_DYNCREATE(CMeanOfRoiDialogBar, CRoiTableDialogBar)
 
@@ -45,32 +48,6 @@ constexpr const char* kTitle = "Mean of ROIs";
 constexpr DWORD kLowOnMemory = 0x13000D1D;
 const char* const kHeaderTop[] = {"Type", "Center", "Size", "Start", "End"};
 const char* const kHeaderCells[] = {"X", "Y", "X", "Y", "Z", "Z"};
-
-SIZE SizeOf(const RECT& r) { return SIZE{r.right - r.left, r.bottom - r.top}; }
-
-SIZE Measure(CWnd* window, const char* text) {
-  RECT r{};
-  CDialogControlHelper::MeasureText(window, text, &r);
-  return SizeOf(r);
-}
-
-SIZE MeasureCell(CWnd* window, const char* text) {
-  RECT r{};
-  MeasureTextInWindow(text, window, &r, "MS Sans Serif", 8);
-  return SizeOf(r);
-}
-
-SIZE ToolbarSize(CKqvToolbarControl& toolbar) {
-  RECT r{};
-  toolbar.CalcSize(&r);
-  return SizeOf(r);
-}
-
-void DrawCell(CWnd* bar, HDC dc, const char* text, const RECT& rect) {
-  RECT r = rect;
-  DrawTextWithFontName(bar->m_hWnd, dc, text, &r, "MS Sans Serif", 8, DT_CENTER | DT_VCENTER | DT_SINGLELINE,
-                       RGB(0, 0, 0), ::GetSysColor(COLOR_BTNFACE), 0);
-}
 
 // A rectangle of the size, its top at `top` of a row `height` high and centred in it.
 RECT InRow(int left, int top, int height, SIZE size) {
@@ -400,20 +377,20 @@ void CMeanOfRoiDialogBar::SetThresholdHighColor(COLORREF color) {
 }
 
 CSize CMeanOfRoiDialogBar::CalcLayout(int minWidth, int minHeight) {
-  const SIZE title = Measure(this, kTitle), diagramLabel = Measure(this, "Diagram"),
-             thresholdLabel = Measure(this, "Threshold : "), low = Measure(this, "Low"), high = Measure(this, "High"),
-             tableLabel = Measure(this, "Table");
+  const SIZE title = MeasureLabel(this, kTitle), diagramLabel = MeasureLabel(this, "Diagram"),
+             thresholdLabel = MeasureLabel(this, "Threshold : "), low = MeasureLabel(this, "Low"), high = MeasureLabel(this, "High"),
+             tableLabel = MeasureLabel(this, "Table");
   // The table's labels are drawn in the cell font.
   const SIZE typeLabel = MeasureCell(this, "Type"), center = MeasureCell(this, "Center"), size = MeasureCell(this, "Size");
   const SIZE drawing = ToolbarSize(m_drawing), color = ToolbarSize(m_color), diagram = ToolbarSize(m_diagram),
              channels = ToolbarSize(m_channels), lowColor = ToolbarSize(m_lowColor),
              highColor = ToolbarSize(m_highColor), table = ToolbarSize(m_table), zBar = ToolbarSize(m_zRangeBar),
              list = ToolbarSize(m_listToolbar);
-  const SIZE edit = Measure(this, "1000"), slider{100, 27}, scroll{18, 30};
+  const SIZE edit = MeasureLabel(this, "1000"), slider{100, 27}, scroll{18, 30};
   SIZE check = MeasureCell(this, "100");
   check.cx += 20;
   check.cy = std::max<LONG>(check.cy, 15);
-  SIZE zCheck = Measure(this, "Z-Range");
+  SIZE zCheck = MeasureLabel(this, "Z-Range");
   zCheck.cx += 20;
   zCheck.cy = std::max<LONG>(zCheck.cy, 15);
   RECT listBox{};

@@ -9,6 +9,10 @@
 #include "dataserver/toolbars/measure/RoiTypeImage.h"
 #include "dataserver/toolbars/tools/NewRoiList.h"
 #include "dataserver/toolbars/tools/RoiColors.h"
+#include "dataserver/toolbars/measure/BarMeasures.h"
+#include "dataserver/toolbars/measure/RowTableScroll.h"
+
+using namespace bar_measures;
 
 IMPLEMENT_DYNAMIC(CRoiTableDialogBar, CDialogBarWithPipes)
 
@@ -22,12 +26,6 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr UINT kAskSaveModified = 4072;
-
-void DrawCell(CWnd* bar, HDC dc, const char* text, const RECT& rect) {
-  RECT r = rect;
-  DrawTextWithFontName(bar->m_hWnd, dc, text, &r, "MS Sans Serif", 8, DT_CENTER | DT_VCENTER | DT_SINGLELINE,
-                       RGB(0, 0, 0), ::GetSysColor(COLOR_BTNFACE), 0);
-}
 
 }  // namespace
 
@@ -217,14 +215,7 @@ void CRoiTableDialogBar::UpdateScrollBar() {
   }
   if (!m_hWnd) return;
   UpdateRowControls();
-  SCROLLINFO info{};
-  info.cbSize = sizeof(info);
-  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
-  info.nMin = 0;
-  info.nMax = count > 0 ? count - 1 : 0;
-  info.nPage = kRows;
-  info.nPos = m_firstRow;
-  m_scroll.SetScrollInfo(&info, TRUE);
+  SetRowTableScroll(m_scroll, count, kRows, m_firstRow);
 }
 
 void CRoiTableDialogBar::OnVScroll(UINT code, UINT position, CWnd* control) {
@@ -235,17 +226,8 @@ void CRoiTableDialogBar::OnVScroll(UINT code, UINT position, CWnd* control) {
   SCROLLINFO info{};
   info.cbSize = sizeof(info);
   m_scroll.GetScrollInfo(&info, SIF_ALL);
-  const int page = static_cast<int>(info.nPage), highest = info.nMax - page + 1;
-  int next = info.nPos;
-  switch (code) {
-    case SB_LINEUP: next = std::max(info.nMin, next - 1); break;
-    case SB_LINEDOWN: next = std::min(highest, next + 1); break;
-    case SB_PAGEUP: next = std::max(info.nMin, next - page); break;
-    case SB_PAGEDOWN: next = std::min(highest, next + page); break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: next = static_cast<int>(position); break;
-    default: return;
-  }
+  int next = 0;
+  if (!ScrolledFirstRow(info, code, position, next)) return;
   if (next == m_firstRow) return;
   m_firstRow = next;
   RefreshRowChecks();
@@ -324,11 +306,4 @@ void CRoiTableDialogBar::EnableTableButtons(CKqvToolbarControl& table, BOOL enab
   const BOOL copy = enable && table.IsButtonDown(kCmdRoiShowTable) && m_tableAvailable;
   table.EnableButton(kCmdRoiCopyTable, copy);
   table.EnableButton(kCmdRoiSaveTable, copy);
-}
-
-RECT CRoiTableDialogBar::ButtonScreenRect(CKqvToolbarControl& toolbar, int id) {
-  RECT r{};
-  toolbar.GetButtonRectById(id, &r);
-  toolbar.ClientToScreen(&r);
-  return r;
 }

@@ -125,8 +125,6 @@ class CRoiTableDialogBar : public CDialogBarWithPipes {
   void PrepareNewRegionColor(COLORREF color);
   void Post(int id) { m_helper.ForwardCommand(this, id, 0, FALSE); }
   void EnableTableButtons(CKqvToolbarControl& table, BOOL enable);
-  // The button's rectangle in screen coordinates.
-  static RECT ButtonScreenRect(CKqvToolbarControl& toolbar, int id);
 
   void OnAddCommand() { AddRoiList(); }
   void OnRemoveCommand() { RemoveRoiList(); }

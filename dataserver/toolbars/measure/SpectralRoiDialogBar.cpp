@@ -8,6 +8,9 @@
 #include "dataserver/toolbars/measure/LineWidthBitmap.h"
 #include "dataserver/toolbars/measure/RoiTypeImage.h"
 #include "dataserver/toolbars/tools/RoiColors.h"
+#include "dataserver/toolbars/measure/BarMeasures.h"
+
+using namespace bar_measures;
 
 IMPLEMENT_DYNCREATE(CSpectralRoiDialogBar, CRoiTableDialogBar)
 
@@ -46,32 +49,6 @@ namespace {
 constexpr const char* kTitle = "Mean of ROIs";
 constexpr const char* kEditorSection = "RoiEditorFlags";
 constexpr int kSpotSizes[6] = {1, 2, 5, 10, 20, 50};
-
-SIZE SizeOf(const RECT& r) { return SIZE{r.right - r.left, r.bottom - r.top}; }
-
-SIZE Measure(CWnd* window, const char* text) {
-  RECT r{};
-  CDialogControlHelper::MeasureText(window, text, &r);
-  return SizeOf(r);
-}
-
-SIZE MeasureCell(CWnd* window, const char* text) {
-  RECT r{};
-  MeasureTextInWindow(text, window, &r, "MS Sans Serif", 8);
-  return SizeOf(r);
-}
-
-SIZE ToolbarSize(CKqvToolbarControl& toolbar) {
-  RECT r{};
-  toolbar.CalcSize(&r);
-  return SizeOf(r);
-}
-
-void DrawCell(CWnd* bar, HDC dc, const char* text, const RECT& rect) {
-  RECT r = rect;
-  DrawTextWithFontName(bar->m_hWnd, dc, text, &r, "MS Sans Serif", 8, DT_CENTER | DT_VCENTER | DT_SINGLELINE,
-                       RGB(0, 0, 0), ::GetSysColor(COLOR_BTNFACE), 0);
-}
 
 }  // namespace
 
@@ -242,9 +219,9 @@ void CSpectralRoiDialogBar::PaintTable(HDC dc) {
 }
 
 CSize CSpectralRoiDialogBar::CalcLayout(int minWidth, int minHeight) {
-  const SIZE title = Measure(this, kTitle), listLabel = Measure(this, "ROI Lists"),
-             diagramLabel = Measure(this, "Diagram"), imageLabel = Measure(this, "Image"),
-             tableLabel = Measure(this, "Table");
+  const SIZE title = MeasureLabel(this, kTitle), listLabel = MeasureLabel(this, "ROI Lists"),
+             diagramLabel = MeasureLabel(this, "Diagram"), imageLabel = MeasureLabel(this, "Image"),
+             tableLabel = MeasureLabel(this, "Table");
   // The table's labels are drawn in the cell font.
   const SIZE typeLabel = MeasureCell(this, "Type"), center = MeasureCell(this, "Center"), size = MeasureCell(this, "Size"),
              xLabel = MeasureCell(this, "X"), yLabel = MeasureCell(this, "Y");
