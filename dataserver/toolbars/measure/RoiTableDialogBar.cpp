@@ -223,18 +223,9 @@ void CRoiTableDialogBar::OnVScroll(UINT code, UINT position, CWnd* control) {
     CDialogBarWithPipes::OnVScroll(code, position, control);
     return;
   }
-  SCROLLINFO info{};
-  info.cbSize = sizeof(info);
-  m_scroll.GetScrollInfo(&info, SIF_ALL);
-  int next = 0;
-  if (!ScrolledFirstRow(info, code, position, next)) return;
-  if (next == m_firstRow) return;
-  m_firstRow = next;
+  if (!ScrollRowTable(m_scroll, code, position, m_firstRow)) return;
   RefreshRowChecks();
   RepaintTable();
-  info.fMask = SIF_POS;
-  info.nPos = m_firstRow;
-  m_scroll.SetScrollInfo(&info, TRUE);
 }
 
 void CRoiTableDialogBar::OnRowCheck(int row) {

@@ -2,18 +2,27 @@
 
 #include <algorithm>
 
-bool ScrolledFirstRow(const SCROLLINFO& info, UINT code, UINT position, int& next) {
+bool ScrollRowTable(CScrollBar& bar, UINT code, UINT position, int& first) {
+  SCROLLINFO info{};
+  info.cbSize = sizeof(info);
+  bar.GetScrollInfo(&info, SIF_ALL);
   const int page = static_cast<int>(info.nPage), highest = info.nMax - page + 1;
-  next = info.nPos;
+  int next = info.nPos;
   switch (code) {
-    case SB_LINEUP: next = std::max(info.nMin, next - 1); return true;
-    case SB_LINEDOWN: next = std::min(highest, next + 1); return true;
-    case SB_PAGEUP: next = std::max(info.nMin, next - page); return true;
-    case SB_PAGEDOWN: next = std::min(highest, next + page); return true;
+    case SB_LINEUP: next = std::max(info.nMin, next - 1); break;
+    case SB_LINEDOWN: next = std::min(highest, next + 1); break;
+    case SB_PAGEUP: next = std::max(info.nMin, next - page); break;
+    case SB_PAGEDOWN: next = std::min(highest, next + page); break;
     case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: next = static_cast<int>(position); return true;
+    case SB_THUMBTRACK: next = static_cast<int>(position); break;
     default: return false;
   }
+  if (next == first) return false;
+  first = next;
+  info.fMask = SIF_POS;
+  info.nPos = first;
+  bar.SetScrollInfo(&info, TRUE);
+  return true;
 }
 
 void SetRowTableScroll(CScrollBar& bar, int count, int rows, int first) {
