@@ -206,6 +206,8 @@ void CLinearUnmixingDialog::RefreshAllControls() {
   if (!m_hWnd) return;
   UpdateModeLayout();
   for (int i = 0; i < kChannels; ++i) {
+    if (m_services)  // the palettes are filled
+      m_colorButtons[i].SelectPopupItemByValue(kColorButton[i], static_cast<int>(m_parameters.Channel(i)->color));
     ShowColorSwatch(i);
     ShowDyeName(i);
     Check(kEnableCheck[i], m_parameters.Channel(i)->enabled);

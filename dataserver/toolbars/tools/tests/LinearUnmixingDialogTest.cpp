@@ -17,6 +17,8 @@
 #include "platform/com/Bstr.h"
 #include "platform/dao/testing/DaoFixture.h"
 #include "platform/win/SystemMetrics.h"
+#include "platform/base/PathLayer.h"
+#include "platform/win/CommonDialogs.h"
 
 namespace {
 
@@ -413,4 +415,42 @@ TEST_F(LinearUnmixingDialogTest, WriteToDbFilesTheChosenChannelsSpectrum) {
   step = 0;
   Click(dialog->m_hWnd, kWriteToDatabase);
   EXPECT_EQ(step, 0) << "no dye database: nothing is asked";
+}
+
+TEST_F(LinearUnmixingDialogTest, SaveAndLoadGoThroughUnmixingFilesAndRefreshTheControls) {
+  std::string root;
+  ASSERT_TRUE(yrel::platform::ToPosixPath("C:\\", root));
+  std::filesystem::create_directories(std::filesystem::path(root) / "UMX");
+  CLinearUnmixingDialog* dialog = Open(spectral);
+  for (int i = 0; i < kChannels; ++i) dialog->Parameters().Channel(i)->enabled = FALSE;
+  Spectrum(*dialog, 3, 3, 4.0, "Cy3");
+  Spectrum(*dialog, 6, 3, 4.0, "Cy5");
+  dialog->Parameters().Channel(6)->color = RGB(0, 255, 0);
+  yrel::platform::UiAnswer file;
+  file.result = 1;
+  file.text = "C:\\UMX\\pair.umx";
+  yrel::platform::SetUiScript({file});
+  Click(dialog->m_hWnd, kSave);
+  ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(root) / "UMX" / "pair.umx"));
+  const auto calls = yrel::platform::TakeUiCalls();
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls[0].kind, yrel::platform::UiKind::SaveFile);
+  EXPECT_NE(calls[0].style & OFN_OVERWRITEPROMPT, 0u);
+
+  CLinearUnmixingDialog* other = Open(spectral);
+  yrel::platform::SetUiScript({file});
+  Click(other->m_hWnd, kLoad);
+  // The file renumbers its channels: they come first and the rest is disabled.
+  EXPECT_EQ(other->Parameters().GetEnabledCount(), 2);
+  EXPECT_TRUE(IsChecked(other->m_hWnd, kEnableCheck[1]));
+  EXPECT_FALSE(IsChecked(other->m_hWnd, kEnableCheck[2]));
+  EXPECT_EQ(other->DyeButton(0).GetButton(0)->GetText(), "Cy3");
+  EXPECT_EQ(other->DyeButton(1).GetButton(0)->GetText(), "Cy5");
+  EXPECT_EQ(other->ColorButton(1).GetPopupSelectedValue(kColorButton[1]), static_cast<int>(RGB(0, 255, 0)))
+      << "the palette follows the loaded colour";
+  yrel::platform::UiAnswer cancel;
+  cancel.result = 0;
+  yrel::platform::SetUiScript({cancel});
+  Click(other->m_hWnd, kLoad);
+  EXPECT_EQ(other->Parameters().GetEnabledCount(), 2) << "a cancelled choice changes nothing";
 }
