@@ -295,3 +295,72 @@ TEST_F(MeanOfRoiBarTest, ButtonsAndTableCellsPaintTheirColoursAndShapes) {
     EXPECT_EQ(dark > 0, row < 2) << "row " << row << ": an outline only for a region";
   }
 }
+
+TEST_F(MeanOfRoiBarTest, ButtonsReachTheViewAndTheGettersFollowThem) {
+  using Getter = BOOL (CMeanOfRoiDialogBar::*)() const;
+  struct Case {
+    CKqvToolbarControl CMeanOfRoiDialogBar::*toolbar;
+    int id;
+    Getter getter;
+  } cases[] = {
+      {&CMeanOfRoiDialogBar::m_diagram, kCmdMeanRoiArea, &CMeanOfRoiDialogBar::IsAreaAboveThreshold},
+      {&CMeanOfRoiDialogBar::m_diagram, kCmdMeanRoiPerChannel, &CMeanOfRoiDialogBar::IsDiagramPerChannel},
+      {&CMeanOfRoiDialogBar::m_diagram, kCmdMeanRoiAllInOne, &CMeanOfRoiDialogBar::IsAllInOneDiagram},
+      {&CMeanOfRoiDialogBar::m_diagram, kCmdMeanRoiMono, &CMeanOfRoiDialogBar::UsesSymbols},
+      {&CMeanOfRoiDialogBar::m_drawing, kCmdRoiSelection, &CMeanOfRoiDialogBar::IsSelectionTool},
+      {&CMeanOfRoiDialogBar::m_drawing, kCmdRoiEllipse, &CMeanOfRoiDialogBar::IsEllipseTool},
+      {&CMeanOfRoiDialogBar::m_drawing, kCmdRoiCircle, &CMeanOfRoiDialogBar::IsCircleTool},
+      {&CMeanOfRoiDialogBar::m_drawing, kCmdRoiPolyline, &CMeanOfRoiDialogBar::IsPolylineTool},
+      {&CMeanOfRoiDialogBar::m_drawing, kCmdRoiFreeShape, &CMeanOfRoiDialogBar::IsFreeShapeTool},
+      {&CMeanOfRoiDialogBar::m_drawing, kCmdRoiRectangle, &CMeanOfRoiDialogBar::IsRectangleTool},
+      {&CMeanOfRoiDialogBar::m_table, kCmdRoiShowTable, &CMeanOfRoiDialogBar::IsShowTable},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE((bar->*c.getter)()) << c.id;
+    Click(bar->*c.toolbar, c.id);
+    EXPECT_TRUE((bar->*c.getter)()) << c.id;
+    const std::vector<int> ids = CommandIds();
+    EXPECT_NE(std::find(ids.begin(), ids.end(), c.id), ids.end()) << c.id << " reaches the view";
+  }
+  EXPECT_TRUE(bar->IsDiagramPerChannel() == FALSE && bar->IsAreaAboveThreshold()) << "two groups apart";
+  bar->ReleaseDrawingTools();
+  EXPECT_FALSE(bar->IsRectangleTool());
+  bar->SelectSelectionTool();
+  EXPECT_TRUE(bar->IsSelectionTool());
+  EXPECT_TRUE(CommandIds().empty()) << "selecting the tool for the view posts nothing";
+
+  struct Table {
+    BOOL enable, available;
+    bool copy;
+  } tables[] = {{TRUE, TRUE, true}, {FALSE, TRUE, false}, {TRUE, FALSE, false}};
+  for (const Table& t : tables) {
+    bar->SetTableAvailable(t.available);
+    bar->EnableShowTable(t.enable);
+    EXPECT_EQ(bar->m_table.IsButtonEnabled(kCmdRoiShowTable), t.enable);
+    EXPECT_EQ(bar->m_table.IsButtonEnabled(kCmdRoiCopyTable) != FALSE, t.copy) << t.enable << t.available;
+    EXPECT_EQ(bar->m_table.IsButtonEnabled(kCmdRoiSaveTable) != FALSE, t.copy) << t.enable << t.available;
+  }
+}
+
+TEST_F(MeanOfRoiBarTest, StoredSettingsAreReadWithDefaultsAndClamps) {
+  struct Case {
+    const char *width, *color, *low;
+    int lineWidth;
+    COLORREF roiColor, lowColor;
+  } cases[] = {
+      {nullptr, nullptr, nullptr, 3, kAutoRoiColor, RGB(255, 0, 0)},
+      {"9", "-7", "0", 6, kAutoRoiColor, RGB(0, 0, 0)},
+      {"0", "16777300", "abc", 1, RGB(255, 255, 255), RGB(255, 0, 0)},
+      {"4", "65280", "16711680", 4, RGB(0, 255, 0), RGB(0, 0, 255)},
+  };
+  for (const Case& c : cases) {
+    WriteProfileStringValue("RoiEditorFlags", "LineWidth", c.width);
+    WriteProfileStringValue("RoiEditorFlags", "Color", c.color);
+    WriteProfileStringValue("RoiEditorFlags", "ThresholdLowColor", c.low);
+    CMeanOfRoiDialogBar fresh;
+    EXPECT_EQ(fresh.GetLineWidth(), c.lineWidth) << (c.width ? c.width : "none");
+    EXPECT_EQ(fresh.GetRoiColor(), c.roiColor) << (c.color ? c.color : "none");
+    EXPECT_EQ(fresh.m_lowColorValue, c.lowColor) << (c.low ? c.low : "none");
+    EXPECT_EQ(fresh.m_highColorValue, RGB(0, 0, 255));
+  }
+}

@@ -157,3 +157,31 @@ TEST_F(SpectralRoiBarTest, TheScanListLoadsAndAnotherListIsRemovedAtOnce) {
   EXPECT_EQ(Lines(), 1);
   EXPECT_FALSE(bar->m_listToolbar.IsButtonEnabled(kCmdRoiRemoveList));
 }
+
+TEST_F(SpectralRoiBarTest, ButtonsTheBarLeavesAloneStillReachTheView) {
+  EXPECT_TRUE(bar->IsNoToolDown());
+  Click(bar->m_table, kCmdRoiShowTable);
+  struct Case {
+    CKqvToolbarControl CSpectralRoiDialogBar::*toolbar;
+    int id;
+  } cases[] = {{&CSpectralRoiDialogBar::m_region, kCmdRoiSelection},
+               {&CSpectralRoiDialogBar::m_region, kCmdRoiDelete},
+               {&CSpectralRoiDialogBar::m_region, kCmdSpectralRoiAce},
+               {&CSpectralRoiDialogBar::m_table, kCmdRoiCopyTable},
+               {&CSpectralRoiDialogBar::m_table, kCmdRoiSaveTable}};
+  for (const Case& c : cases) {
+    host->TakeCommands();
+    Click(bar->*c.toolbar, c.id);
+    const std::vector<int> ids = CommandIds();
+    EXPECT_NE(std::find(ids.begin(), ids.end(), c.id), ids.end()) << c.id;
+  }
+  EXPECT_FALSE(bar->IsNoToolDown()) << "the selection tool is down";
+  Draw(2);
+  host->TakeCommands();
+  bar->m_rowChecks[0].SetCheck(BST_UNCHECKED);
+  bar->SendMessage(WM_COMMAND, MAKEWPARAM(kRoiFirstRowCheck, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(bar->m_rowChecks[0].m_hWnd));
+  EXPECT_FALSE(overlay->IsElementEnabled(0));
+  const std::vector<int> ids = CommandIds();
+  EXPECT_NE(std::find(ids.begin(), ids.end(), kCmdRoiShownChangedAfter), ids.end());
+}
