@@ -12,7 +12,6 @@
 #include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/toolbars/testing/BarHostFrame.h"
-#include "dataserver/toolbars/tools/AddRoiListDialog.h"
 #include "dataserver/toolbars/tools/tests/RoiListFixture.h"
 
 struct RegionRecordingServer : IImageDataLink {
@@ -102,21 +101,7 @@ class RegionBarTest : public RoiListTest {
       if (Line(i) == text) return i;
     return -1;
   }
-  // Boxes get `box`, the name dialog gets `name`.
-  static void Answer(int box, const char* name) {
-    yrel::platform::SetUiResponder([box, name](const yrel::platform::UiCall& call) {
-      yrel::platform::UiAnswer answer;
-      if (call.kind == yrel::platform::UiKind::Dialog) {
-        ::SetDlgItemTextA(call.window, CAddRoiListDialog::kNameEdit, name);
-        ::SendMessageA(call.window, WM_COMMAND, MAKEWPARAM(CAddRoiListDialog::kNameEdit, EN_KILLFOCUS),
-                       reinterpret_cast<LPARAM>(::GetDlgItem(call.window, CAddRoiListDialog::kNameEdit)));
-        answer.result = IDOK;
-      } else {
-        answer.result = box;
-      }
-      return answer;
-    });
-  }
+  static void Answer(int box, const char* name) { AnswerBoxesAndName(box, name); }
   static std::vector<yrel::platform::UiCall> Boxes() {
     std::vector<yrel::platform::UiCall> boxes;
     for (const auto& call : yrel::platform::TakeUiCalls())
