@@ -7,6 +7,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1 || size > 0x7FFFFFFF) return 0;
+  if (!(data[0] & 1)) {
+    CSpectralDcvParameters set;
+    set.ReadBinary(data + 1, size - 1);
+    return 0;
+  }
   CParameterArchive archive;
   archive.SetTextForm(data[0] & 1);
   archive.StartReading();

@@ -249,7 +249,7 @@ const ModuleString kStrings[] = {
     {4070, "Bleach Regions"},
     {4071, "Edit ROI"},
     {4072, "Current ROI list was modified.\n Do you want to save it?"},
-    {4073, "%s\nUnable to delete the ROI list file."},
+    {4073, "ROIs used during scan"},
     {4074, "Auto"},
     {4426, "\"%s\"\nUnable to read from property file."},
     {4427, "\"%s\"\nUnable to write to property file."},
@@ -258,6 +258,19 @@ const ModuleString kStrings[] = {
     {3372, "\"%s\" is not a valid KQV ROI list file."},
     {3467, "%s\nUnable to read from ROI list file."},
     {3485, "%s\nUnable to write to ROI list file."},
+    {5000, "%s\nUnable to delete the ROI list file."},
+    {1766, "Spline"},
+    {3383, "No dye specified for channel %ld"},
+    {3441, "Less than two channels activated"},
+    {3823, "Dye..."},
+    {3827, "Emission wavelength"},
+    {3861, "Intensity"},
+    {4227, "nm"},
+    {4428, "There are no linear unmix parameters attached to the image!"},
+    {4469, "\n\nMultiChannel Unmixing uses Automatic Component Extraction, to identify as many fluorescence components (dyes) as indicated by the user."},
+    {4470, "\n\n\nThe number of dyes is usually given by the staining protocol. "},
+    {4471, "For every dye, \nat least one acquisition channel dominated by the flourescence signal from this dye is required."},
+    {10078, "More dyes than source image channels specified"},
 };
 
 }  // namespace

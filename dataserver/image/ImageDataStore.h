@@ -10,6 +10,8 @@
 // and calculation threads never see the line table being replaced. The
 // descriptive values are plain fields set by the owner thread.
 #include <atomic>
+#include <utility>
+#include <vector>
 
 #include "dataserver/foundation/DynArray.h"
 #include "dataserver/foundation/SafeString.h"
@@ -136,6 +138,10 @@ class CImageDataStore {
   int GetImageKind() const { return m_imageKind; }
   void SetSpectral(BOOL spectral) { m_spectral = spectral; }
   BOOL IsSpectral() const { return m_spectral; }
+  // The linear-unmixing parameters the image was made with, as the opaque
+  // binary block of their parameter archive (empty: none).
+  void SetUnmixingBlock(std::vector<BYTE> block) { m_unmixingBlock = std::move(block); }
+  const std::vector<BYTE>& GetUnmixingBlock() const { return m_unmixingBlock; }
   void SetCropEnabled(SHORT on) { m_crop = on; }
   SHORT GetCropEnabled() const { return m_crop; }
   void SetReuseEnabled(SHORT on) { m_reuse = on; }
@@ -275,6 +281,7 @@ class CImageDataStore {
   int m_marked[4] = {-1, -1, -1, -1};
   LONG m_value65536 = 65536;
   BOOL m_spectral = 0;
+  std::vector<BYTE> m_unmixingBlock;
   SHORT m_crop = 1;
   SHORT m_reuse = 1;
   int m_dataType = 0;   // 0 scan data, 1 calculated, 2 animation, 3 topography

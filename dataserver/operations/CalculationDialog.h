@@ -126,6 +126,8 @@ class CCalculationDialog : public CImageOperationDialog {
   void OnDrawRecordingItem(const DRAWITEMSTRUCT* item);
   // The end of a "Click into window" pick at a screen point.
   void OnPickDone(POINT screen);
+  // The deepest child window under a screen point; null for none.
+  static HWND DeepestWindowAt(POINT screen);
 
   CCalculationSourceList& SourceList() { return *m_sources; }
   CCalculationOperations* GetSession() const { return m_session; }

@@ -266,17 +266,22 @@ void CCalculationDialog::StartPick(int buttonId) {
   m_pickMode = buttonId;
 }
 
-void CCalculationDialog::OnPickDone(POINT screen) {
-  ::ReleaseCapture();
+HWND CCalculationDialog::DeepestWindowAt(POINT screen) {
   HWND window = ::WindowFromPoint(screen);
-  if (!window) return;
-  for (;;) {
+  while (window) {
     POINT point = screen;
     ::ScreenToClient(window, &point);
     HWND child = ::ChildWindowFromPoint(window, point);
     if (!child || child == window) break;
     window = child;
   }
+  return window;
+}
+
+void CCalculationDialog::OnPickDone(POINT screen) {
+  ::ReleaseCapture();
+  HWND window = DeepestWindowAt(screen);
+  if (!window) return;
   const int index = m_sources->FindEntryByWindow(window);
   if (index < 0) return;
   const int mode = m_pickMode;

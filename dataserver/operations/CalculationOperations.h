@@ -23,6 +23,7 @@ class CPixelShiftParameters;
 class CInterpolateCbParameters;
 class CRatioParameters;
 class CRecordingDocument;
+class CSpectralDcvParameters;
 
 class CCalculationOperations {
  public:
@@ -52,4 +53,7 @@ class CCalculationOperations {
                                                 const CPixelShiftParameters& set) = 0;
   virtual CRecordingDocument* StartInterpolation(const CCalculationDescriptor& descriptor,
                                                  const CInterpolateCbParameters& set) = 0;
+  // Image operation 22: one new channel per reference spectrum.
+  virtual CRecordingDocument* StartLinearUnmixing(const CCalculationDescriptor& descriptor,
+                                                  const CSpectralDcvParameters& set) = 0;
 };

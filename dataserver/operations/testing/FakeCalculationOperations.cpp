@@ -1,5 +1,7 @@
 #include "dataserver/operations/testing/FakeCalculationOperations.h"
 
+#include "dataserver/toolbars/tools/SpectralDcvParameters.h"
+
 #include <algorithm>
 
 #include "dataserver/calc/ArithParameters.h"
@@ -342,6 +344,22 @@ CRecordingDocument* FakeCalculationOperations::StartInterpolation(const CCalcula
   for (int c = 0; c < CInterpolateCbParameters::kChannels; ++c)
     for (int v = 0; v < CInterpolateCbParameters::kValues; ++v)
       launch.values.push_back(set.Get(static_cast<CInterpolateCbParameters::Value>(v), c));
+  launch.previewPlane = set.m_previewPlane;
+  launch.previewTime = set.m_previewTime;
+  return Run(launch);
+}
+
+CRecordingDocument* FakeCalculationOperations::StartLinearUnmixing(const CCalculationDescriptor& descriptor,
+                                                                   const CSpectralDcvParameters& set) {
+  Launch launch;
+  launch.code = kLinearUnmixing;
+  launch.descriptor = descriptor;
+  launch.values = {static_cast<double>(set.GetBackground()),  static_cast<double>(set.GetResiduals()),
+                   static_cast<double>(set.GetAutoscale()),   static_cast<double>(set.GetIgnoreNeg()),
+                   static_cast<double>(set.GetAce()),         static_cast<double>(set.GetAceNumberChannels()),
+                   static_cast<double>(set.GetMaskOverexposured()), static_cast<double>(set.GetMaskUnderexposured())};
+  for (int i = 0; i < CSpectralDcvParameters::kMaxChannels; ++i)
+    if (set.Channel(i)->enabled) launch.values.push_back(i);
   launch.previewPlane = set.m_previewPlane;
   launch.previewTime = set.m_previewTime;
   return Run(launch);

@@ -24,7 +24,7 @@ class CFrameWnd;
 class FakeCalculationOperations : public CCalculationOperations {
  public:
   // Operation codes of the calculation engine.
-  enum Code { kDepthCoding = 0, kProjection = 1, kStereoImage = 2, kRatio = 3, kAdd = 4, kSubtract = 5, kMultiply = 6, kDivide = 7, kCopy = 8, kFilter = 12, kChannelShift = 13, kInterpolation = 14 };
+  enum Code { kDepthCoding = 0, kProjection = 1, kStereoImage = 2, kRatio = 3, kAdd = 4, kSubtract = 5, kMultiply = 6, kDivide = 7, kCopy = 8, kFilter = 12, kChannelShift = 13, kInterpolation = 14, kLinearUnmixing = 22 };
 
   struct Launch {
     int code = 0;
@@ -81,6 +81,10 @@ class FakeCalculationOperations : public CCalculationOperations {
   // channel 0..14 start brightness, end brightness, start and end contrast
   CRecordingDocument* StartInterpolation(const CCalculationDescriptor& descriptor,
                                          const CInterpolateCbParameters& set) override;
+  // values: background, residuals, autoscale, ignore negative, ACE, ACE
+  // channels, mask over, mask under, then the enabled reference channels' indices
+  CRecordingDocument* StartLinearUnmixing(const CCalculationDescriptor& descriptor,
+                                          const CSpectralDcvParameters& set) override;
 
   // The value the double writes for an operation code.
   static int ResultValue(int code) { return code + 1; }

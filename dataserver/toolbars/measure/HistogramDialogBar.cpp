@@ -9,6 +9,9 @@
 #include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/toolbars/measure/LineWidthBitmap.h"
 #include "dataserver/toolbars/controls/ColorPalette.h"
+#include "dataserver/toolbars/measure/BarMeasures.h"
+
+using namespace bar_measures;
 
 IMPLEMENT_DYNCREATE(CHistogramDialogBar, CDialogBarWithPipes)
 
@@ -82,20 +85,6 @@ const ButtonRow kDrawingButtons[] = {
     {kCmdHistFloodFill, "Fill", kButtonToggle},   {kCmdHistClearMask, "Clear", 0},
     {kCmdHistLoadRois, "Load", 0},                {kCmdHistStoreRois, "Store", 0},
 };
-
-SIZE SizeOf(const RECT& r) { return SIZE{r.right - r.left, r.bottom - r.top}; }
-
-SIZE Measure(CWnd* window, const char* text) {
-  RECT r{};
-  CDialogControlHelper::MeasureText(window, text, &r);
-  return SizeOf(r);
-}
-
-SIZE ToolbarSize(CKqvToolbarControl& toolbar) {
-  RECT r{};
-  toolbar.CalcSize(&r);
-  return SizeOf(r);
-}
 
 BOOL AddColorPopup(CKqvToolbarControl& toolbar, int width, int height) {
   for (COLORREF color : CColorPalette::kColors)
@@ -528,12 +517,12 @@ CSize CHistogramDialogBar::CalcLayout(int minWidth, int minHeight) {
   const BOOL scatter = IsScatterMode(), quadrant = IsQuadrantMode();
   const SIZE main = ToolbarSize(m_main), drawing = ToolbarSize(m_drawing), channels = ToolbarSize(m_channels);
   const SIZE title = m_title.GetSize();
-  const SIZE threshold = Measure(this, "Threshold"), stepLabel = Measure(this, "Step "), low = Measure(this, "Low"),
-             high = Measure(this, "High");
-  const SIZE stepEdit = Measure(this, "1000"), thresholdEdit = Measure(this, "10000");
+  const SIZE threshold = MeasureLabel(this, "Threshold"), stepLabel = MeasureLabel(this, "Step "), low = MeasureLabel(this, "Low"),
+             high = MeasureLabel(this, "High");
+  const SIZE stepEdit = MeasureLabel(this, "1000"), thresholdEdit = MeasureLabel(this, "10000");
   const SIZE slider{27, 100};
   const SIZE lowColor = ToolbarSize(m_lowColor), highColor = ToolbarSize(m_highColor);
-  const SIZE source1 = Measure(this, "Source 1"), source2 = Measure(this, "Source 2"), mask = Measure(this, "Mask");
+  const SIZE source1 = MeasureLabel(this, "Source 1"), source2 = MeasureLabel(this, "Source 2"), mask = MeasureLabel(this, "Mask");
   const SIZE bar1 = ToolbarSize(m_source1), bar2 = ToolbarSize(m_source2), bar3 = ToolbarSize(m_maskDisplayBar);
   RECT selector{};
   m_selectors[0].CalcSize(&selector);
@@ -546,7 +535,7 @@ CSize CHistogramDialogBar::CalcLayout(int minWidth, int minHeight) {
     std::vector<std::string> samples = ChannelStatisticsLines(sampleChannel);
     for (const std::string& s : ScatterStatisticsLines(sampleScatter, "Ch xxxx", "Ch xxxx")) samples.push_back(s);
     for (const std::string& s : samples) {
-      const SIZE size = Measure(this, s.c_str());
+      const SIZE size = MeasureLabel(this, s.c_str());
       statisticsWidth = std::max<int>(statisticsWidth, size.cx);
       lineHeight = std::max<int>(lineHeight, size.cy);
     }

@@ -7,6 +7,9 @@
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/toolbars/measure/LineWidthBitmap.h"
+#include "dataserver/toolbars/measure/BarMeasures.h"
+
+using namespace bar_measures;
 
 IMPLEMENT_DYNCREATE(CIntensityProfileDialogBar, CDialogBarWithPipes)
 
@@ -40,20 +43,6 @@ const int kSliderIds[CIntensityProfileDialogBar::kValueRows] = {
     kProfileLineEndSlider,  kProfileTimeStartSlider, kProfileTimeEndSlider};
 const char* const kLabels[CIntensityProfileDialogBar::kValueRows] = {
     "Profile Dist. :", "Fill Level :", "Slice :", "Line Start :", "Line End :", "Time Start :", "Time End :"};
-
-SIZE SizeOf(const RECT& r) { return SIZE{r.right - r.left, r.bottom - r.top}; }
-
-SIZE Measure(CWnd* window, const char* text) {
-  RECT r{};
-  CDialogControlHelper::MeasureText(window, text, &r);
-  return SizeOf(r);
-}
-
-SIZE ToolbarSize(CKqvToolbarControl& toolbar) {
-  RECT r{};
-  toolbar.CalcSize(&r);
-  return SizeOf(r);
-}
 
 }  // namespace
 
@@ -404,14 +393,14 @@ void CIntensityProfileDialogBar::SetLineColor(COLORREF color) {
 }
 
 CSize CIntensityProfileDialogBar::CalcLayout(int minWidth, int minHeight) {
-  const SIZE title = Measure(this, "Intensity Profile");
+  const SIZE title = MeasureLabel(this, "Intensity Profile");
   const SIZE display = ToolbarSize(m_display), palette = ToolbarSize(m_palette), channels = ToolbarSize(m_channels),
              tools = ToolbarSize(m_tools), options = ToolbarSize(m_options);
   RECT sliderRect{};
   CDialogControlHelper::GetDefaultSliderRects(nullptr, &sliderRect);
   int labelColumn = 0, editColumn = 0, rowHeight = sliderRect.bottom;
   for (int i = 0; i < kValueRows; ++i) {
-    const SIZE label = Measure(this, kLabels[i]), edit = Measure(this, i == kFill ? "1000" : "1000000");
+    const SIZE label = MeasureLabel(this, kLabels[i]), edit = MeasureLabel(this, i == kFill ? "1000" : "1000000");
     labelColumn = std::max<int>(labelColumn, label.cx);
     editColumn = std::max<int>(editColumn, edit.cx);
     rowHeight = std::max<int>({rowHeight, label.cy, edit.cy});

@@ -1,9 +1,13 @@
 #include "dataserver/toolbars/measure/LineWidthBitmap.h"
 
+#include <algorithm>
+
 #include "dataserver/drawing/GdiHelpers.h"
 #include "platform/win/WinUser.h"
 
-HBITMAP CreateLineWidthBitmap(int width) {
+namespace {
+
+HBITMAP MarkBitmap(const RECT& mark) {
   HDC screen = ::GetDC(nullptr);
   if (!screen) return nullptr;
   HBITMAP bitmap = ::CreateCompatibleBitmap(screen, kLineWidthImageWidth, kLineWidthImageHeight);
@@ -11,8 +15,7 @@ HBITMAP CreateLineWidthBitmap(int width) {
   if (dc) {
     HGDIOBJ old = ::SelectObject(dc, bitmap);
     FillRectFast(dc, RECT{0, 0, kLineWidthImageWidth, kLineWidthImageHeight}, ::GetSysColor(COLOR_BTNFACE));
-    const int top = (kLineWidthImageHeight - width) / 2;
-    FillRectFast(dc, RECT{2, top, kLineWidthImageWidth - 2, top + width}, RGB(0, 0, 0));
+    FillRectFast(dc, mark, RGB(0, 0, 0));
     ::SelectObject(dc, old);
     ::DeleteDC(dc);
   } else if (bitmap) {
@@ -21,4 +24,17 @@ HBITMAP CreateLineWidthBitmap(int width) {
   }
   ::ReleaseDC(nullptr, screen);
   return bitmap;
+}
+
+}  // namespace
+
+HBITMAP CreateLineWidthBitmap(int width) {
+  const int top = (kLineWidthImageHeight - width) / 2;
+  return MarkBitmap(RECT{2, top, kLineWidthImageWidth - 2, top + width});
+}
+
+HBITMAP CreateSpotSizeBitmap(int index) {
+  const int side = 2 * (std::clamp(index, 0, 5) + 1);
+  const int left = (kLineWidthImageWidth - side) / 2, top = (kLineWidthImageHeight - side) / 2;
+  return MarkBitmap(RECT{left, top, left + side, top + side});
 }

@@ -1,9 +1,12 @@
 #pragma once
-// The image of a line width in the measurement bars' width popups: a black
-// horizontal line `width` pixels thick, centred on the button face.
+// The images of the measurement bars' width and spot-size popups: a black
+// horizontal line `width` pixels thick, or a black square growing with the
+// spot-size index, centred on the button face.
 #include "platform/win/gdi/WinGdi.h"
 
 inline constexpr int kLineWidthImageWidth = 24, kLineWidthImageHeight = 12;
 
-// A screen-compatible bitmap the caller deletes; null on failure.
+// Screen-compatible bitmaps the caller deletes; null on failure.
 HBITMAP CreateLineWidthBitmap(int width);
+// Index 0..5: squares of 2, 4, 6, 8, 10 and 12 pixels.
+HBITMAP CreateSpotSizeBitmap(int index);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <climits>
-#include <new>
+#include <utility>
 
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/ProfileSettings.h"
@@ -10,6 +10,9 @@
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/toolbars/measure/LineWidthBitmap.h"
+#include "dataserver/toolbars/measure/BarMeasures.h"
+
+using namespace bar_measures;
 
 IMPLEMENT_DYNCREATE(CMeanOfLineDialogBar, CDialogBarWithPipes)
 
@@ -36,26 +39,7 @@ namespace {
 
 constexpr const char* kSection = "MeanOfLineFlags";
 constexpr DWORD kLowOnMemory = 0x13000D1D;
-constexpr int kUnknownHighThreshold = 2147483647;
 const char* const kRowLabels[6] = {"Start", "End", "Start", "End", "Low", "High"};
-
-int LevelsOf(CImageDataStore* store, int channel) {
-  return store->GetGeometry().GetChannelDataType(channel) == kImageType12Bit ? 4096 : 256;
-}
-
-SIZE SizeOf(const RECT& r) { return SIZE{r.right - r.left, r.bottom - r.top}; }
-
-SIZE Measure(CWnd* window, const char* text) {
-  RECT r{};
-  CDialogControlHelper::MeasureText(window, text, &r);
-  return SizeOf(r);
-}
-
-SIZE ToolbarSize(CKqvToolbarControl& toolbar) {
-  RECT r{};
-  toolbar.CalcSize(&r);
-  return SizeOf(r);
-}
 
 }  // namespace
 
@@ -156,51 +140,26 @@ BOOL CMeanOfLineDialogBar::Create(CWnd* parent, DWORD style, UINT id) {
   return TRUE;
 }
 
-int CMeanOfLineDialogBar::GetLevels(int channel) const {
-  return channel >= 0 && channel < m_channelCount ? m_levels[static_cast<size_t>(channel)] : 4096;
-}
+int CMeanOfLineDialogBar::GetLevels(int channel) const { return m_thresholds.Levels(channel); }
 
 int CMeanOfLineDialogBar::SetChannels(int count, CImageDataStore* store) {
   CChannelColorTable* table = nullptr;
   if (!ImageDataPipe().GetChannelColorTable(reinterpret_cast<LinkWord>(&table)) || !table) return 0;
-  count = std::max(count, 0);
-  std::vector<int> lows, highs, levels;
-  try {
-    lows.resize(static_cast<size_t>(count));
-    highs.resize(static_cast<size_t>(count));
-    levels.resize(static_cast<size_t>(count));
-  } catch (const std::bad_alloc&) {
+  ChannelThresholds next;
+  if (!next.Rebuild(count, store, m_thresholds)) {
     table->DropUse();
     ReportMessage(kLowOnMemory);
     return 0;
   }
-  for (int i = 0; i < count; ++i) {
-    const bool known = i < m_channelCount;
-    levels[i] = store ? LevelsOf(store, i) : (known ? m_levels[i] : 4096);
-    // A new channel starts with the whole scale; every threshold stays on its channel's scale.
-    lows[i] = std::clamp(known ? m_lows[i] : 0, 0, levels[i] - 1);
-    highs[i] = std::clamp(known ? m_highs[i] : 4096, 0, levels[i] - 1);
-  }
-  m_channels.RemoveAllButtons();
-  if (count >= 2) {
-    for (int i = 0; i < count; ++i) {
-      CSafeString name;
-      if (!table->GetChannelName(name, i) ||
-          !m_channels.AddButtonFromHandle(kCmdLineChannel, nullptr, name, kButtonRadio, kButtonEnabled)) {
-        table->DropUse();
-        return 0;
-      }
-    }
-  }
+  const bool filled = FillChannelButtons(m_channels, *table, next.Count(), kCmdLineChannel);
   table->DropUse();
-  m_lows.swap(lows);
-  m_highs.swap(highs);
-  m_levels.swap(levels);
-  m_channelCount = count;
-  if (m_currentChannel >= count) m_currentChannel = 0;
-  if (count >= 1) {
+  if (!filled) return 0;
+  m_thresholds = std::move(next);
+  m_channelCount = m_thresholds.Count();
+  if (m_currentChannel >= m_channelCount) m_currentChannel = 0;
+  if (m_channelCount >= 1) {
     LoadChannelThresholds();
-    if (count >= 2) m_channels.PressButtonAt(m_currentChannel, TRUE);
+    if (m_channelCount >= 2) m_channels.PressButtonAt(m_currentChannel, TRUE);
   }
   if (m_hWnd) RepeatLayout();
   return 1;
@@ -212,8 +171,8 @@ void CMeanOfLineDialogBar::LoadChannelThresholds() {
     m_helper.SetBindingRange(this, kLineLowEdit, 0, levels - 1);
     m_helper.SetBindingRange(this, kLineHighEdit, 0, levels - 1);
   }
-  m_lowThreshold = m_lows[static_cast<size_t>(m_currentChannel)];
-  m_highThreshold = m_highs[static_cast<size_t>(m_currentChannel)];
+  m_lowThreshold = m_thresholds.Low(m_currentChannel);
+  m_highThreshold = m_thresholds.High(m_currentChannel);
   if (m_hWnd) {
     m_helper.RefreshBinding(this, kLineLowEdit);
     m_helper.RefreshBinding(this, kLineHighEdit);
@@ -261,13 +220,9 @@ void CMeanOfLineDialogBar::SetTimeEnd(int index) {
   if (m_hWnd) m_helper.RefreshBinding(this, kTimeEndEdit);
 }
 
-int CMeanOfLineDialogBar::GetLowThreshold(int channel) const {
-  return channel >= 0 && channel < m_channelCount ? m_lows[static_cast<size_t>(channel)] : 0;
-}
+int CMeanOfLineDialogBar::GetLowThreshold(int channel) const { return m_thresholds.Low(channel); }
 
-int CMeanOfLineDialogBar::GetHighThreshold(int channel) const {
-  return channel >= 0 && channel < m_channelCount ? m_highs[static_cast<size_t>(channel)] : kUnknownHighThreshold;
-}
+int CMeanOfLineDialogBar::GetHighThreshold(int channel) const { return m_thresholds.High(channel); }
 
 void CMeanOfLineDialogBar::OnBoundValueChanged(int editId) {
   auto follow = [&](int& moved, int& other, int otherEdit, bool movedIsUpper) {
@@ -285,10 +240,7 @@ void CMeanOfLineDialogBar::OnBoundValueChanged(int editId) {
     case kLineLowEdit: follow(m_lowThreshold, m_highThreshold, kLineHighEdit, false); break;
     default: break;
   }
-  if (m_channelCount != 0 && m_currentChannel < m_channelCount) {
-    m_lows[static_cast<size_t>(m_currentChannel)] = m_lowThreshold;
-    m_highs[static_cast<size_t>(m_currentChannel)] = m_highThreshold;
-  }
+  m_thresholds.Store(m_currentChannel, m_lowThreshold, m_highThreshold);
 }
 
 void CMeanOfLineDialogBar::OnChannel() {
@@ -324,13 +276,6 @@ void CMeanOfLineDialogBar::OnShowImage() {
   const BOOL on = IsShowImage();
   for (int id : {kCmdLineSelection, kCmdLineRectangle, kCmdLineColorButton, kCmdLineWidthButton})
     m_tools.EnableButton(id, on);
-}
-
-RECT CMeanOfLineDialogBar::ButtonScreenRect(CKqvToolbarControl& toolbar, int id) {
-  RECT r{};
-  toolbar.GetButtonRectById(id, &r);
-  toolbar.ClientToScreen(&r);
-  return r;
 }
 
 void CMeanOfLineDialogBar::OnColorButton() {
@@ -410,12 +355,12 @@ void CMeanOfLineDialogBar::SetThresholdHighColor(COLORREF color) {
 }
 
 CSize CMeanOfLineDialogBar::CalcLayout(int minWidth, int minHeight) {
-  const SIZE title = Measure(this, "Mean of Line"), lineLabel = Measure(this, "Line ( pixel ) :"),
-             timeLabel = Measure(this, "Time Index :"), diagramLabel = Measure(this, "Diagram"),
-             thresholdLabel = Measure(this, "Threshold : "), tableLabel = Measure(this, "Table");
-  const SIZE start = Measure(this, "Start"), end = Measure(this, "End"), low = Measure(this, "Low"),
-             high = Measure(this, "High");
-  const SIZE rangeEdit = Measure(this, "1000000"), thresholdEdit = Measure(this, "1000");
+  const SIZE title = MeasureLabel(this, "Mean of Line"), lineLabel = MeasureLabel(this, "Line ( pixel ) :"),
+             timeLabel = MeasureLabel(this, "Time Index :"), diagramLabel = MeasureLabel(this, "Diagram"),
+             thresholdLabel = MeasureLabel(this, "Threshold : "), tableLabel = MeasureLabel(this, "Table");
+  const SIZE start = MeasureLabel(this, "Start"), end = MeasureLabel(this, "End"), low = MeasureLabel(this, "Low"),
+             high = MeasureLabel(this, "High");
+  const SIZE rangeEdit = MeasureLabel(this, "1000000"), thresholdEdit = MeasureLabel(this, "1000");
   RECT sliderRect{};
   CDialogControlHelper::GetDefaultSliderRects(nullptr, &sliderRect);
   const SIZE slider{40, sliderRect.bottom};

@@ -21,6 +21,7 @@
 
 #include "dataserver/dialogs/NumericEdit.h"
 #include "dataserver/toolbars/bars/DialogBarWithPipes.h"
+#include "dataserver/toolbars/measure/ChannelThresholds.h"
 #include "dataserver/toolbars/controls/ColorPalette.h"
 #include "dataserver/toolbars/controls/KqvToolbarControl.h"
 #include "dataserver/toolbars/controls/LineWidthPopup.h"
@@ -158,10 +159,9 @@ class CMeanOfLineDialogBar : public CDialogBarWithPipes, private CDialogBarContr
   void SetRange(int editId, int maximum);
   void UpdateTableButtons();
   void Post(int id) { m_helper.ForwardCommand(this, id, 0, FALSE); }
-  RECT ButtonScreenRect(CKqvToolbarControl& toolbar, int id);
   void PaintLabels();
 
-  std::vector<int> m_lows, m_highs, m_levels;
+  ChannelThresholds m_thresholds;
   std::unique_ptr<CColorPalette> m_colorPopup, m_lowPopup, m_highPopup;
   std::unique_ptr<CLineWidthPopup> m_widthPopup;
 };

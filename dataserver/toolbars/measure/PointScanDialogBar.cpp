@@ -4,6 +4,9 @@
 
 #include "dataserver/toolbars/bars/TitledBarLayout.h"
 #include "dataserver/toolbars/measure/MeasureOptionCalls.h"
+#include "dataserver/toolbars/measure/BarMeasures.h"
+
+using namespace bar_measures;
 
 IMPLEMENT_DYNCREATE(CPointScanDialogBar, CDialogBarWithPipes)
 
@@ -38,20 +41,6 @@ const ButtonRow kButtons[] = {
     {2, kCmdPointScanCopyTable, "Copy Table", 0, 0},
     {2, kCmdPointScanSaveTable, "Save Table", 0, 0},
 };
-
-SIZE SizeOf(const RECT& r) { return SIZE{r.right - r.left, r.bottom - r.top}; }
-
-SIZE MeasureIn(CWnd* window, const char* text) {
-  RECT r{};
-  CDialogControlHelper::MeasureText(window, text, &r);
-  return SizeOf(r);
-}
-
-SIZE ToolbarSize(CKqvToolbarControl& toolbar) {
-  RECT r{};
-  toolbar.CalcSize(&r);
-  return SizeOf(r);
-}
 
 }  // namespace
 
@@ -153,11 +142,11 @@ void CPointScanDialogBar::OnBoundValueChanged(int editId) {
 }
 
 CSize CPointScanDialogBar::CalcLayout(int minWidth, int minHeight) {
-  const SIZE title = MeasureIn(this, kTitle), diagramLabel = MeasureIn(this, "Diagram"),
-             scalingLabel = MeasureIn(this, "Scaling"), tableLabel = MeasureIn(this, "Table"),
-             averageLabel = MeasureIn(this, "Average");
+  const SIZE title = MeasureLabel(this, kTitle), diagramLabel = MeasureLabel(this, "Diagram"),
+             scalingLabel = MeasureLabel(this, "Scaling"), tableLabel = MeasureLabel(this, "Table"),
+             averageLabel = MeasureLabel(this, "Average");
   const SIZE diagram = ToolbarSize(m_diagram), scaling = ToolbarSize(m_scaling), table = ToolbarSize(m_table);
-  const SIZE rangeEdit = MeasureIn(this, "10000000.00"), cyclesEdit = MeasureIn(this, "100000000.0");
+  const SIZE rangeEdit = MeasureLabel(this, "10000000.00"), cyclesEdit = MeasureLabel(this, "100000000.0");
   RECT spinRect{};
   CDialogControlHelper::GetDefaultSpinRect(&spinRect);
   const SIZE spin = SizeOf(spinRect);

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include "dataserver/drawing/GdiHelpers.h"
+#include "platform/win/WinUser.h"
 
 int RoiTypeImageOf(const char* typeName) {
   if (!typeName) return 0;
@@ -13,7 +14,8 @@ int RoiTypeImageOf(const char* typeName) {
                 {"Ellipse", kRoiImageEllipse},
                 {"Circle", kRoiImageCircle},
                 {"Polyline", kRoiImagePolyline},
-                {"Bezier", kRoiImageBezier}};
+                {"Bezier", kRoiImageBezier},
+                {"Cross hair", kRoiImageCrossHair}};
   for (const auto& n : kNames)
     if (strcasecmp(typeName, n.name) == 0) return n.image;
   return 0;
@@ -46,6 +48,14 @@ void DrawRoiTypeImage(HDC dc, const RECT& cell, int imageId) {
       ::Polyline(dc, p, 5);
       break;
     }
+    case kRoiImageCrossHair: {
+      const int x = (box.left + box.right) / 2, y = (box.top + box.bottom) / 2;
+      ::MoveToEx(dc, box.left, y, nullptr);
+      ::LineTo(dc, box.right, y);
+      ::MoveToEx(dc, x, box.top, nullptr);
+      ::LineTo(dc, x, box.bottom);
+      break;
+    }
     default: {
       const POINT p[] = {{box.left, box.top}, {box.right - 1, box.top}, {box.right - 1, box.bottom - 1}};
       ::MoveToEx(dc, box.left, box.bottom - 1, nullptr);
@@ -56,4 +66,34 @@ void DrawRoiTypeImage(HDC dc, const RECT& cell, int imageId) {
   ::SelectObject(dc, oldBrush);
   ::SelectObject(dc, oldPen);
   ::DeleteObject(pen);
+}
+
+HBITMAP CreateRoiTypeBitmap(int imageId) {
+  HDC screen = ::GetDC(nullptr);
+  if (!screen) return nullptr;
+  HBITMAP bitmap = ::CreateCompatibleBitmap(screen, kRoiImageWidth, kRoiImageHeight);
+  HDC dc = bitmap ? ::CreateCompatibleDC(screen) : nullptr;
+  if (dc) {
+    HGDIOBJ old = ::SelectObject(dc, bitmap);
+    DrawRoiTypeImage(dc, RECT{0, 0, kRoiImageWidth, kRoiImageHeight}, imageId);
+    ::SelectObject(dc, old);
+    ::DeleteDC(dc);
+  } else if (bitmap) {
+    ::DeleteObject(bitmap);
+    bitmap = nullptr;
+  }
+  ::ReleaseDC(nullptr, screen);
+  return bitmap;
+}
+
+int RoiToolImageOf(int commandId) {
+  switch (commandId) {
+    case 2437: return kRoiImageRectangle;
+    case 2414: return kRoiImageBezier;
+    case 2419: return kRoiImageEllipse;
+    case 2411: return kRoiImageCircle;
+    case 2415: return kRoiImagePolyline;
+    case 2443: return kRoiImageCrossHair;
+    default: return 0;
+  }
 }

@@ -11,6 +11,7 @@ enum : int {
   kRoiImageEllipse = 1199,
   kRoiImagePolyline = 1200,
   kRoiImageRectangle = 1201,
+  kRoiImageCrossHair = 1280,
 };
 
 inline constexpr int kRoiImageWidth = 16, kRoiImageHeight = 15;
@@ -20,3 +21,9 @@ int RoiTypeImageOf(const char* typeName);
 // Fills the cell with the button face and draws the image in its middle
 // (only the face for id 0).
 void DrawRoiTypeImage(HDC dc, const RECT& cell, int imageId);
+// The image as a screen-compatible bitmap for a drawing-tool button (the
+// caller deletes it); null on failure.
+HBITMAP CreateRoiTypeBitmap(int imageId);
+// The shape image of a drawing-tool command (2437 rectangle, 2414 free
+// shape, 2419 ellipse, 2411 circle, 2415 polyline, 2443 cross hair); 0 for others.
+int RoiToolImageOf(int commandId);

@@ -9,6 +9,10 @@
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/toolbars/measure/MeasureOptionCalls.h"
 #include "dataserver/toolbars/measure/RoiTypeImage.h"
+#include "dataserver/toolbars/measure/BarMeasures.h"
+#include "dataserver/toolbars/measure/RowTableScroll.h"
+
+using namespace bar_measures;
 
 IMPLEMENT_DYNCREATE(CScanMeanOfRoiDialogBar, CDialogBarWithPipes)
 
@@ -52,32 +56,6 @@ const ButtonRow kButtons[] = {
 
 const char* const kHeaderTop[] = {"Type", "Center", "Size", nullptr};
 const char* const kHeaderCells[] = {"X", "Y", "X", "Y", "Z", "Z"};
-
-SIZE SizeOf(const RECT& r) { return SIZE{r.right - r.left, r.bottom - r.top}; }
-
-SIZE MeasureIn(CWnd* window, const char* text) {
-  RECT r{};
-  CDialogControlHelper::MeasureText(window, text, &r);
-  return SizeOf(r);
-}
-
-SIZE MeasureCell(CWnd* window, const char* text) {
-  RECT r{};
-  MeasureTextInWindow(text, window, &r, "MS Sans Serif", 8);
-  return SizeOf(r);
-}
-
-SIZE ToolbarSize(CKqvToolbarControl& toolbar) {
-  RECT r{};
-  toolbar.CalcSize(&r);
-  return SizeOf(r);
-}
-
-void DrawCell(CWnd* bar, HDC dc, const char* text, const RECT& rect) {
-  RECT r = rect;
-  DrawTextWithFontName(bar->m_hWnd, dc, text, &r, "MS Sans Serif", 8, DT_CENTER | DT_VCENTER | DT_SINGLELINE,
-                       RGB(0, 0, 0), ::GetSysColor(COLOR_BTNFACE), 0);
-}
 
 }  // namespace
 
@@ -264,14 +242,7 @@ void CScanMeanOfRoiDialogBar::UpdateScrollBar() {
     RepaintTable();
   }
   UpdateControls();
-  SCROLLINFO info{};
-  info.cbSize = sizeof(info);
-  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
-  info.nMin = 0;
-  info.nMax = count > 0 ? count - 1 : 0;
-  info.nPage = kRows;
-  info.nPos = m_firstRow;
-  m_scroll.SetScrollInfo(&info, TRUE);
+  SetRowTableScroll(m_scroll, count, kRows, m_firstRow);
 }
 
 void CScanMeanOfRoiDialogBar::OnVScroll(UINT code, UINT position, CWnd* control) {
@@ -279,27 +250,9 @@ void CScanMeanOfRoiDialogBar::OnVScroll(UINT code, UINT position, CWnd* control)
     CDialogBarWithPipes::OnVScroll(code, position, control);
     return;
   }
-  SCROLLINFO info{};
-  info.cbSize = sizeof(info);
-  m_scroll.GetScrollInfo(&info, SIF_ALL);
-  const int page = static_cast<int>(info.nPage), highest = info.nMax - page + 1;
-  int next = info.nPos;
-  switch (code) {
-    case SB_LINEUP: next = std::max(info.nMin, next - 1); break;
-    case SB_LINEDOWN: next = std::min(highest, next + 1); break;
-    case SB_PAGEUP: next = std::max(info.nMin, next - page); break;
-    case SB_PAGEDOWN: next = std::min(highest, next + page); break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: next = static_cast<int>(position); break;
-    default: return;
-  }
-  if (next == m_firstRow) return;
-  m_firstRow = next;
+  if (!ScrollRowTable(m_scroll, code, position, m_firstRow)) return;
   RefreshChecks();
   RepaintTable();
-  info.fMask = SIF_POS;
-  info.nPos = m_firstRow;
-  m_scroll.SetScrollInfo(&info, TRUE);
 }
 
 std::string CScanMeanOfRoiDialogBar::CellText(int row, int column) const {
@@ -344,12 +297,12 @@ void CScanMeanOfRoiDialogBar::RepaintTable() {
 }
 
 CSize CScanMeanOfRoiDialogBar::CalcLayout(int minWidth, int minHeight) {
-  const SIZE title = MeasureIn(this, kTitle), diagramLabel = MeasureIn(this, "Diagram"),
-             imageTableLabel = MeasureIn(this, "Image / Table"), scalingLabel = MeasureIn(this, "Scaling");
-  const SIZE typeLabel = MeasureIn(this, "Type"), center = MeasureIn(this, "Center"), size = MeasureIn(this, "Size");
+  const SIZE title = MeasureLabel(this, kTitle), diagramLabel = MeasureLabel(this, "Diagram"),
+             imageTableLabel = MeasureLabel(this, "Image / Table"), scalingLabel = MeasureLabel(this, "Scaling");
+  const SIZE typeLabel = MeasureLabel(this, "Type"), center = MeasureLabel(this, "Center"), size = MeasureLabel(this, "Size");
   const SIZE diagram = ToolbarSize(m_diagram), scaling = ToolbarSize(m_scaling),
              imageTable = ToolbarSize(m_imageTable);
-  const SIZE rangeEdit = MeasureIn(this, "10000000.00"), cyclesEdit = MeasureIn(this, "1000000 ");
+  const SIZE rangeEdit = MeasureLabel(this, "10000000.00"), cyclesEdit = MeasureLabel(this, "1000000 ");
   RECT spinRect{};
   CDialogControlHelper::GetDefaultSpinRect(&spinRect);
   const SIZE spin = SizeOf(spinRect), scroll{spin.cx, spin.cy};

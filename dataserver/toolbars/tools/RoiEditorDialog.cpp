@@ -24,7 +24,6 @@ using namespace roi_editor;
 namespace {
 
 constexpr DWORD kMsgCannotInitialize = 0x12000D81u;     // "Unable to initialize the dialog box."
-constexpr DWORD kMsgCannotDeleteList = 0x13100FE9u;    // "%s\nUnable to delete the ROI list file."
 constexpr UINT kTitleBleach = 4070, kTitleScan = 4071, kAskSaveModified = 4072;
 constexpr int kLastSlice = 9998;  // a new element's range ends here (shown as 9999)
 
@@ -465,8 +464,7 @@ void CRoiEditorDialog::RemoveList() {
   if (!entry || !entry->GetFileName() || !*entry->GetFileName()) return;
   CSafeString path;
   path.Assign(entry->GetFileName());
-  const BOOL deleted = DeleteFileA(path);
-  if (!deleted) ReportMessage(kMsgCannotDeleteList, static_cast<const char*>(path));
+  const BOOL deleted = DeleteRoiListFile(path);
   m_selectedList = -1;
   FillListBox();
   UpdateButtons();

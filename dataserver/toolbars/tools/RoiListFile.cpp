@@ -150,3 +150,10 @@ BOOL CRoiListFile::Write(const BYTE* block, size_t size) {
   }
   return TRUE;
 }
+
+BOOL DeleteRoiListFile(const char* path) {
+  if (!path || !*path) return FALSE;
+  if (DeleteFileA(path)) return TRUE;
+  ReportMessage(kMsgRoiListCannotDelete, path);
+  return FALSE;
+}

@@ -24,6 +24,8 @@ inline constexpr DWORD kMsgRoiListCannotRead = 0x13100D8Bu;      // "%s\nUnable 
 inline constexpr DWORD kMsgRoiListCannotWrite = 0x13100D9Du;     // "%s\nUnable to write to ROI list file."
 inline constexpr DWORD kMsgRoiListInvalid = 0x13000D2Cu;         // "\"%s\" is not a valid KQV ROI list file."
 inline constexpr DWORD kMsgRoiListNoName = 0x13000CB3u;          // "Unable to write ROI list."
+inline constexpr DWORD kMsgRoiListCannotDelete = 0x13101388u;    // "%s\nUnable to delete the ROI list file."
+inline constexpr UINT kRoiListScanLine = 4073;                   // "ROIs used during scan"
 
 // Where the parts of a region list file lie in its bytes.
 struct RoiListLayout {
@@ -34,6 +36,9 @@ struct RoiListLayout {
 // False when the bytes are no region list file: shorter than 40 bytes,
 // byte 35 not 0, or a description or block reaching beyond the end.
 bool CheckRoiListBytes(const BYTE* bytes, size_t size, RoiListLayout& layout);
+
+// Deletes a region list file; a failure is reported with the path.
+BOOL DeleteRoiListFile(const char* path);
 
 class CRoiListFile {
  public:

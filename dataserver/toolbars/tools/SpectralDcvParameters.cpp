@@ -1,6 +1,7 @@
 #include "dataserver/toolbars/tools/SpectralDcvParameters.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <utility>
 #include <string>
@@ -31,6 +32,34 @@ bool RowsFit(const CParameterArchive& archive, LONG rows, int columns) {
   return rows >= 0 && static_cast<unsigned long long>(rows) * 2u * static_cast<unsigned>(columns) <= archive.GetSize();
 }
 
+// A spectrum in one profile line: "%.9lf " per value.
+std::string FormatValues(const std::vector<double>& values) {
+  std::string text;
+  char number[64];
+  for (double v : values) {
+    std::snprintf(number, sizeof number, "%.9lf ", v);
+    text += number;
+  }
+  return text;
+}
+
+bool ParseValues(const char* text, std::vector<double>& out) {
+  out.clear();
+  while (text && *text) {
+    char* end = nullptr;
+    const double v = std::strtod(text, &end);
+    if (end == text) {
+      while (*end == ' ') ++end;
+      if (*end) return false;  // not a number
+      break;
+    }
+    if (out.size() >= 4096) return false;
+    out.push_back(v);
+    text = end;
+  }
+  return true;
+}
+
 }  // namespace
 
 CSpectralDcvParameters::CSpectralDcvParameters() {
@@ -49,6 +78,51 @@ void CSpectralDcvParameters::LoadFromProfile() {
   m_aceNumberChannels = GetProfileLong(kSection, "ACENumberChannels", 2, 2, 8);
   m_maskOver = GetProfileLong(kSection, "MaskOverexposured", 1, 0, 1);
   m_maskUnder = GetProfileLong(kSection, "MaskUnderexposured", 1, 0, 1);
+  for (int i = 0; i < kMaxChannels; ++i) {
+    SpectralDcvChannel& channel = m_channels[static_cast<size_t>(i)];
+    CSafeString key, text;
+    key.Format("Color%ld", static_cast<long>(i));
+    channel.color = static_cast<COLORREF>(GetProfileLong(kSection, key, static_cast<long>(channel.color), 0, 0xFFFFFF));
+    key.Format("Enabled%ld", static_cast<long>(i));
+    channel.enabled = GetProfileLong(kSection, key, channel.enabled, 0, 1) ? TRUE : FALSE;
+    key.Format("Dye%ld", static_cast<long>(i));
+    if (GetProfileStringValue(text, kSection, key, channel.dye)) channel.dye = text;
+    std::vector<double> intensities, wavelengths;
+    key.Format("Intensity%ld", static_cast<long>(i));
+    const bool haveIntensities = GetProfileStringValue(text, kSection, key, "") && ParseValues(text, intensities);
+    key.Format("Wavelength%ld", static_cast<long>(i));
+    const bool haveWavelengths = GetProfileStringValue(text, kSection, key, "") && ParseValues(text, wavelengths);
+    if (haveIntensities && haveWavelengths && intensities.size() == wavelengths.size()) {
+      channel.intensities = std::move(intensities);
+      channel.wavelengths = std::move(wavelengths);
+    }
+  }
+}
+
+void CSpectralDcvParameters::SaveToProfile() const {
+  for (int i = 0; i < kMaxChannels; ++i) {
+    const SpectralDcvChannel& channel = m_channels[static_cast<size_t>(i)];
+    CSafeString key;
+    key.Format("Color%ld", static_cast<long>(i));
+    WriteProfileLong(kSection, key, static_cast<long>(channel.color));
+    key.Format("Enabled%ld", static_cast<long>(i));
+    WriteProfileLong(kSection, key, channel.enabled ? 1 : 0);
+    key.Format("Dye%ld", static_cast<long>(i));
+    WriteProfileStringValue(kSection, key, channel.dye);
+    key.Format("Intensity%ld", static_cast<long>(i));
+    WriteProfileStringValue(kSection, key, FormatValues(channel.intensities).c_str());
+    key.Format("Wavelength%ld", static_cast<long>(i));
+    WriteProfileStringValue(kSection, key, FormatValues(channel.wavelengths).c_str());
+  }
+}
+
+BOOL CSpectralDcvParameters::ReadBinary(const BYTE* bytes, size_t size) {
+  if (!bytes || size == 0 || size > 0x7FFFFFFFu) return FALSE;
+  CParameterArchive archive;
+  archive.SetTextForm(FALSE);
+  archive.StartReading();
+  if (!archive.SetBuffer(bytes, static_cast<DWORD>(size))) return FALSE;
+  return Serialize(archive);
 }
 
 void CSpectralDcvParameters::SetBackground(LONG channel) {

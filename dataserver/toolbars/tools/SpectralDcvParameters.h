@@ -35,8 +35,13 @@ class CSpectralDcvParameters {
 
   CSpectralDcvParameters();
 
-  // The options from the profile (missing keys: the defaults).
+  // The options and the reference channels from the profile (missing
+  // keys: the defaults; a channel entry that does not parse is skipped).
   void LoadFromProfile();
+  // Writes every reference channel's entries ("Color%ld", "Enabled%ld",
+  // "Dye%ld", "Intensity%ld", "Wavelength%ld"); the options are written by
+  // their setters.
+  void SaveToProfile() const;
 
   LONG GetBackground() const { return m_background; }
   BOOL GetAutoscale() const { return m_autoscale; }
@@ -67,6 +72,8 @@ class CSpectralDcvParameters {
 
   // The exchange routine, in the archive's direction and form.
   BOOL Serialize(CParameterArchive& archive);
+  // The binary form a recording carries; FALSE (the set unchanged) when it does not read.
+  BOOL ReadBinary(const BYTE* bytes, size_t size);
   // ".umx" files: the archive's text form. Failures are reported with the path.
   BOOL LoadFromFile(const char* path);
   // Replaces the file atomically: a failed save keeps the previous file.

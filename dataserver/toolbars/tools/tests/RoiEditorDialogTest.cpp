@@ -270,21 +270,7 @@ class RoiEditorListTest : public RoiEditorTest {
       return IDOK;
     });
   }
-  // Boxes get `box`, the name dialog gets `name`.
-  static void Answer(int box, const char* name) {
-    yrel::platform::SetUiResponder([box, name](const yrel::platform::UiCall& call) {
-      yrel::platform::UiAnswer answer;
-      if (call.kind == yrel::platform::UiKind::Dialog) {
-        ::SetDlgItemTextA(call.window, CAddRoiListDialog::kNameEdit, name);
-        ::SendMessageA(call.window, WM_COMMAND, MAKEWPARAM(CAddRoiListDialog::kNameEdit, EN_KILLFOCUS),
-                       reinterpret_cast<LPARAM>(::GetDlgItem(call.window, CAddRoiListDialog::kNameEdit)));
-        answer.result = IDOK;
-      } else {
-        answer.result = box;
-      }
-      return answer;
-    });
-  }
+  static void Answer(int box, const char* name) { AnswerBoxesAndName(box, name); }
   int Boxes() {
     int boxes = 0;
     for (const auto& call : yrel::platform::TakeUiCalls()) boxes += call.kind == yrel::platform::UiKind::Box;

@@ -12,6 +12,7 @@
 
 #include "dataserver/foundation/testing/ReportingFixture.h"
 #include "dataserver/overlay/VectorOverlay.h"
+#include "dataserver/toolbars/tools/AddRoiListDialog.h"
 #include "dataserver/toolbars/tools/RoiListFile.h"
 #include "platform/base/PathLayer.h"
 
@@ -58,6 +59,22 @@ class RoiListTest : public ReportingTest {
   std::string Contents(const std::string& name) const {
     std::ifstream in(folder / name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+  // Boxes get `box`, the "Add ROI List" dialog gets `name`.
+  static void AnswerBoxesAndName(int box, const char* name) {
+    yrel::platform::SetUiResponder([box, name](const yrel::platform::UiCall& call) {
+      yrel::platform::UiAnswer answer;
+      if (call.kind == yrel::platform::UiKind::Dialog) {
+        ::SetDlgItemTextA(call.window, CAddRoiListDialog::kNameEdit, name);
+        ::SendMessageA(call.window, WM_COMMAND, MAKEWPARAM(CAddRoiListDialog::kNameEdit, EN_KILLFOCUS),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(call.window, CAddRoiListDialog::kNameEdit)));
+        answer.result = IDOK;
+      } else {
+        answer.result = box;
+      }
+      return answer;
+    });
   }
 
   std::string posixRoot;

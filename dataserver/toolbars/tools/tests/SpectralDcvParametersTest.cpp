@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/foundation/testing/ReportingFixture.h"
 #include "dataserver/toolbars/tools/SpectralDcvParameters.h"
 #include "platform/base/PathLayer.h"
@@ -257,3 +258,37 @@ TEST_F(UnmixingFileTest, BlocksReadFromImagesAreCheckedBeforeAllocating) {
 }
 
 }  // namespace
+
+TEST_F(UnmixingFileTest, ChannelsRoundTripThroughTheProfileAndBadEntriesAreSkipped) {
+  app->SetRegistryKey("Yrel");
+  app->m_pszProfileName = "UnmixingProfileTest";
+  AfxGetApp()->WriteProfileString(CSpectralDcvParameters::kSection, nullptr, nullptr);
+  CSpectralDcvParameters set;
+  Fill(*set.Channel(1), "EGFP", {0.25, 1.0}, {507e-9, 520e-9}, {488e-9});
+  set.Channel(1)->color = RGB(1, 2, 3);
+  set.SaveToProfile();
+  CSafeString line;
+  ASSERT_TRUE(GetProfileStringValue(line, CSpectralDcvParameters::kSection, "Intensity1", ""));
+  EXPECT_EQ(std::string(line), "0.250000000 1.000000000 ");
+  struct Case {
+    const char *intensities, *wavelengths;
+    size_t kept;  // values channel 1 reads back
+  } cases[] = {{nullptr, nullptr, 2}, {"1 x", "0.0000005", 0}, {"1 2 3", "0.0000005", 0}, {"", "", 0}};
+  for (const Case& c : cases) {
+    if (c.intensities) {
+      WriteProfileStringValue(CSpectralDcvParameters::kSection, "Intensity1", c.intensities);
+      WriteProfileStringValue(CSpectralDcvParameters::kSection, "Wavelength1", c.wavelengths);
+    }
+    CSpectralDcvParameters read;
+    read.LoadFromProfile();
+    const SpectralDcvChannel& c1 = *read.Channel(1);
+    EXPECT_EQ(c1.intensities.size(), c.kept) << (c.intensities ? c.intensities : "saved");
+    EXPECT_EQ(std::string(c1.dye), "EGFP");
+    EXPECT_TRUE(c1.enabled);
+    EXPECT_EQ(c1.color, RGB(1, 2, 3));
+    EXPECT_EQ(read.Channel(0)->color, RGB(255, 0, 0)) << "the defaults of channels never set";
+    if (c.kept) {
+      EXPECT_DOUBLE_EQ(c1.wavelengths[1], 520e-9);
+    }
+  }
+}
