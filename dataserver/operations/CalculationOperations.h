@@ -22,6 +22,7 @@ class CStereoImageParameters;
 class CPixelShiftParameters;
 class CInterpolateCbParameters;
 class CRatioParameters;
+struct CDeconvolutionParameters;
 class CRecordingDocument;
 
 class CCalculationOperations {
@@ -52,4 +53,6 @@ class CCalculationOperations {
                                                 const CPixelShiftParameters& set) = 0;
   virtual CRecordingDocument* StartInterpolation(const CCalculationDescriptor& descriptor,
                                                  const CInterpolateCbParameters& set) = 0;
+  virtual CRecordingDocument* StartDeconvolution(const CCalculationDescriptor& descriptor,
+                                                 const CDeconvolutionParameters& set) = 0;
 };

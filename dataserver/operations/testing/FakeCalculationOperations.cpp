@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dataserver/calc/ArithParameters.h"
+#include "dataserver/calc/DeconvolutionParameters.h"
 #include "dataserver/calc/DepthCodingParameters.h"
 #include "dataserver/calc/FilterParameters.h"
 #include "dataserver/calc/InterpolateCbParameters.h"
@@ -344,5 +345,27 @@ CRecordingDocument* FakeCalculationOperations::StartInterpolation(const CCalcula
       launch.values.push_back(set.Get(static_cast<CInterpolateCbParameters::Value>(v), c));
   launch.previewPlane = set.m_previewPlane;
   launch.previewTime = set.m_previewTime;
+  return Run(launch);
+}
+
+CRecordingDocument* FakeCalculationOperations::StartDeconvolution(const CCalculationDescriptor& descriptor,
+                                                                  const CDeconvolutionParameters& set) {
+  Launch launch;
+  launch.code = kDeconvolution;
+  launch.descriptor = descriptor;
+  launch.values = {static_cast<double>(set.method),       static_cast<double>(set.likelihood),
+                   static_cast<double>(set.regularization), static_cast<double>(set.gradient),
+                   static_cast<double>(set.optimization), set.restoration,
+                   static_cast<double>(set.gcv),          static_cast<double>(set.maximumIterations),
+                   static_cast<double>(set.autoStop),     set.autoStopRatio,
+                   static_cast<double>(set.numberNeighbours), set.sharpness,
+                   set.magnification,                     set.numericalAperture,
+                   set.refractiveIndex};
+  for (const DeconvolutionChannelOptics& record : set.channels) {
+    launch.values.push_back(record.nlo ? 1 : 0);
+    launch.values.push_back(record.excitation);
+    launch.values.push_back(record.emission);
+    launch.values.push_back(record.pinholeAiry);
+  }
   return Run(launch);
 }

@@ -24,7 +24,7 @@ class CFrameWnd;
 class FakeCalculationOperations : public CCalculationOperations {
  public:
   // Operation codes of the calculation engine.
-  enum Code { kDepthCoding = 0, kProjection = 1, kStereoImage = 2, kRatio = 3, kAdd = 4, kSubtract = 5, kMultiply = 6, kDivide = 7, kCopy = 8, kFilter = 12, kChannelShift = 13, kInterpolation = 14 };
+  enum Code { kDepthCoding = 0, kProjection = 1, kStereoImage = 2, kRatio = 3, kAdd = 4, kSubtract = 5, kMultiply = 6, kDivide = 7, kCopy = 8, kFilter = 12, kChannelShift = 13, kInterpolation = 14, kDeconvolution = 21 };
 
   struct Launch {
     int code = 0;
@@ -81,6 +81,12 @@ class FakeCalculationOperations : public CCalculationOperations {
   // channel 0..14 start brightness, end brightness, start and end contrast
   CRecordingDocument* StartInterpolation(const CCalculationDescriptor& descriptor,
                                          const CInterpolateCbParameters& set) override;
+  // values: method, likelihood, regularization, gradient, optimization,
+  // restoration, GCV, iterations, auto stop, ratio, neighbours, sharpness,
+  // magnification, aperture, refractive index, then per channel record
+  // NLO, excitation, emission and pinhole
+  CRecordingDocument* StartDeconvolution(const CCalculationDescriptor& descriptor,
+                                         const CDeconvolutionParameters& set) override;
 
   // The value the double writes for an operation code.
   static int ResultValue(int code) { return code + 1; }
