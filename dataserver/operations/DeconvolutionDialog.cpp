@@ -1,14 +1,14 @@
 #include "dataserver/operations/DeconvolutionDialog.h"
 
 #include <algorithm>
+#include <string>
 
-#include "dataserver/calc/DeconvolutionRecordingOptics.h"
+#include "dataserver/calc/DeconvolutionJob.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/operations/CalculationOperations.h"
 #include "dataserver/operations/CalculationTemplates.h"
-#include "dataserver/parameters/OleRecording.h"
 #include "platform/win/Controls.h"
 
 IMPLEMENT_DYNAMIC(CDeconvolutionDialog, CCalculationDialog)
@@ -101,18 +101,16 @@ void CDeconvolutionDialog::OnSource1Changed() {
     m_pages.m_noNearestNeighbour = g.m_nLines == 1;
     m_pages.FillMethodList();
     UpdatePreviewControls();
-    COleRecording* acquisition = nullptr;
-    store->GetRecording(&acquisition);
     const int channels = static_cast<int>(g.m_nChannels);
-    m_parameters.channels.resize(static_cast<size_t>(channels));
+    m_parameters.channels.assign(static_cast<size_t>(channels), DeconvolutionChannelOptics{});
     CDialogControlHelper::ResetCombo(m_hWnd, kChannelCombo);
     for (int i = 0; i < channels; ++i) {
-      FillDeconvolutionChannelFromRecording(m_parameters, acquisition, i);
-      CDialogControlHelper::AddComboString(m_hWnd, kChannelCombo,
-                                           m_parameters.channels[static_cast<size_t>(i)].name.c_str(),
-                                           static_cast<DWORD_PTR>(i));
+      DeconvolutionChannelOptics& record = m_parameters.channels[static_cast<size_t>(i)];
+      // A channel without acquisition description keeps the default optics.
+      if (!CopyOpticsFromRecording(&m_parameters, i, store) || record.name.empty())
+        record.name = "Ch" + std::to_string(i + 1);
+      CDialogControlHelper::AddComboString(m_hWnd, kChannelCombo, record.name.c_str(), static_cast<DWORD_PTR>(i));
     }
-    if (acquisition) acquisition->Release();
     const int channel = m_descriptor.Source1Channel;
     CDialogControlHelper::SetComboSel(m_hWnd, kChannelCombo, channel < channels ? channel : 0);
     m_lastSourceId = source->GetHandleId();

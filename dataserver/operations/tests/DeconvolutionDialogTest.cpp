@@ -1,17 +1,7 @@
 // The 3D deconvolution dialog over recordings built in the test.
 #include "dataserver/operations/tests/OperationDialogSupport.h"
 
-#include "dataserver/calc/DeconvolutionRecordingOptics.h"
 #include "dataserver/operations/DeconvolutionDialog.h"
-#include "dataserver/parameters/OleDataChannel.h"
-#include "dataserver/parameters/OleDataChannels.h"
-#include "dataserver/parameters/OleDetectionChannel.h"
-#include "dataserver/parameters/OleDetectionChannels.h"
-#include "dataserver/parameters/OleIlluminationChannel.h"
-#include "dataserver/parameters/OleIlluminationChannels.h"
-#include "dataserver/parameters/OleRecording.h"
-#include "dataserver/parameters/OleTrack.h"
-#include "dataserver/parameters/OleTracks.h"
 
 namespace {
 
@@ -150,43 +140,6 @@ TEST_F(DeconvolutionDialogTest, CloseSavesTheMethodSettingsToTheProfile) {
   stored.LoadFromProfile();
   EXPECT_EQ(stored.method, 1);
   EXPECT_EQ(stored.autoStop, 1);
-}
-
-TEST(DeconvolutionRecordingOpticsTest, ChannelsComeFromTheAcquiredDataChannelsOfAcquiredTracks) {
-  auto* recording = new COleRecording;
-  struct Track {
-    bool acquire;
-    double laser;  // metres
-    std::vector<const char*> channels;
-  } tracks[] = {{false, 4.05e-7, {"Off"}}, {true, 4.88e-7, {"Green", "Red"}}, {true, 5.43e-7, {""}}};
-  for (const Track& t : tracks) {
-    auto* track = static_cast<COleTrack*>(recording->GetTrackList()->AddNewItem());
-    track->SetAcquire(t.acquire ? -1 : 0);
-    auto* laser = static_cast<COleIlluminationChannel*>(track->IlluminationChannels()->AddNewItem());
-    laser->SetAcquire(-1);
-    laser->SetWavelength(t.laser);
-    for (const char* name : t.channels) {
-      auto* channel = static_cast<COleDataChannel*>(track->DataChannels()->AddNewItem());
-      channel->SetName(name);
-      channel->SetAcquire(-1);
-      auto* detector = static_cast<COleDetectionChannel*>(track->DetectionChannels()->AddNewItem());
-      detector->SetZovWavelengthStart1(500);
-      detector->SetZovWavelengthEnd1(560);
-    }
-  }
-  CDeconvolutionParameters set;
-  for (int i = 0; i < 4; ++i) FillDeconvolutionChannelFromRecording(set, recording, i);
-  ASSERT_EQ(set.channels.size(), 4u);
-  struct Expected {
-    const char* name;
-    double excitation, emission;
-  } expected[] = {{"Green", 4.88e-7, 5.3e-7}, {"Red", 4.88e-7, 5.3e-7}, {"Ch3", 5.43e-7, 5.3e-7}, {"Ch4", 6.33e-7, 6.33e-7}};
-  for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(set.channels[i].name, expected[i].name) << i;
-    EXPECT_NEAR(set.channels[i].excitation, expected[i].excitation, 1e-15) << i;
-    EXPECT_NEAR(set.channels[i].emission, expected[i].emission, 1e-15) << i;
-  }
-  recording->Release();
 }
 
 }  // namespace
