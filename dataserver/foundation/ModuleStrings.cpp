@@ -10,7 +10,10 @@ struct ModuleString {
 // One entry per string the data server shows; ascending ids.
 const ModuleString kStrings[] = {
     {3218, "Calculation with empty image is impossible."},
+    {3219, "Invalid destination for calculation!"},
     {3220, "Invalid source operand!"},
+    {3221, "Invalid first source operand!"},
+    {3222, "Invalid second source operand!"},
     {3225, "Can not create directory \"%s\"."},
     {3227, "Can not create the new view window."},
     {3230, "Unable to create the window."},
@@ -203,6 +206,7 @@ const ModuleString kStrings[] = {
     {3946, "%s\nOut of disk space."},
     {3947, "Unable to start the program thread for file copy."},
     {3999, "OFF"},
+    {4003, "Operation is not available for \"Scan Mean of ROIs\""},
     {4051, "Scanning"},
     {4057, "Ready"},
     {4066, "24-bpp RGB-chunky"},
@@ -258,6 +262,7 @@ const ModuleString kStrings[] = {
     {3372, "\"%s\" is not a valid KQV ROI list file."},
     {3467, "%s\nUnable to read from ROI list file."},
     {3485, "%s\nUnable to write to ROI list file."},
+    {5100, "Image calculations are not available."},
 };
 
 }  // namespace

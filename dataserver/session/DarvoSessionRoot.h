@@ -42,6 +42,7 @@ class COleRecording;
 class CRecordingDocument;
 class CRecordingDocuments;
 class CSessionOperations;
+class CCalculationDialog;
 
 class CDarvoSessionRoot : public CDocument,
                           public AfxInterfacePart<CDarvoSessionRoot, IDarvo>,
@@ -115,6 +116,8 @@ class CDarvoSessionRoot : public CDocument,
   // An empty recording document of the session; null after reporting.
   CRecordingDocument* NewRecordingDocument();
   BOOL HasRecordingDocuments() const;
+  // The recording documents in order; null before the template exists.
+  const std::vector<CDocument*>* GetRecordingDocumentList() const;
   // With ask: the save question for each modified document (FALSE when the
   // user cancels, nothing closed then); then every document closes.
   BOOL CloseAllImageWindows(BOOL ask);
@@ -202,6 +205,11 @@ class CDarvoSessionRoot : public CDocument,
   // current window and answers the destination's automation object.
   HRESULT AnswerScan(IDispatch** result, BOOL alwaysScanning, const ScanStart& start);
   void SwitchLightPathForScan(BOOL alwaysScanning);
+  // The calculation members: a modal dialog's result window, a modeless
+  // dialog's success, a window command's result (DarvoSessionRootCalculations.cpp).
+  HRESULT AnswerCalculation(IDispatch** result, CCalculationDialog* (*make)(), int operands);
+  HRESULT AnswerCalculationDialog(SHORT* result, CCalculationDialog* (*make)(), int operands);
+  HRESULT AnswerWindowCommand(IDispatch** result, int code);
   // What the session does on the scan controller's events 8, 10 and 12.
   void OnScanPropertyEvent(LONG event);
   void CloseRecordingDocuments();
