@@ -263,6 +263,8 @@ const ModuleString kStrings[] = {
     {3467, "%s\nUnable to read from ROI list file."},
     {3485, "%s\nUnable to write to ROI list file."},
     {5100, "Image calculations are not available."},
+    {5101, "%s\nUnable to read from calibration file."},
+    {5102, "%s\nis not a valid calibration file."},
 };
 
 }  // namespace
