@@ -265,6 +265,8 @@ const ModuleString kStrings[] = {
     {5100, "Image calculations are not available."},
     {5101, "%s\nUnable to read from calibration file."},
     {5102, "%s\nis not a valid calibration file."},
+    {5103, "Calibration values cannot be measured on 64-bit image data."},
+    {5104, "The mean intensity of the denominator channel is 0.\nNo ratio was stored."},
 };
 
 }  // namespace

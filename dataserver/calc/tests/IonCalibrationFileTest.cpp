@@ -144,7 +144,10 @@ TEST_F(IonCalibrationFileTest, ABrokenFileIsReportedAndLeavesTheSetAsItWas) {
     std::string flipped = good;
     flipped[at] = static_cast<char>(flipped[at] ^ 0xFF);
     P set;
-    set.ParseCalibrationBytes(reinterpret_cast<const BYTE*>(flipped.data()), flipped.size());
+    if (set.ParseCalibrationBytes(reinterpret_cast<const BYTE*>(flipped.data()), flipped.size())) {
+      EXPECT_GE(set.Table(TRUE).size(), 2u) << at;
+      EXPECT_LE(set.Get(P::kMaxConc), 1e6) << at;
+    }
   }
   P set;
   EXPECT_FALSE(set.ReadCalibrationFile((folder / "missing.cal").string().c_str()));
