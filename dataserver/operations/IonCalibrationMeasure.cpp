@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <type_traits>
 
 #include "dataserver/display/engine/RegionMaskWorkers.h"
 #include "dataserver/foundation/MessageReporter.h"
@@ -17,7 +18,30 @@ constexpr DWORD kMsgNoImageData = 0x10000D30u;         // "No access to image da
 constexpr DWORD kMsgCannotMeasureType = 0x150013EFu;  // "Calibration values cannot be measured on 64-bit image data."
 constexpr DWORD kMsgZeroDenominator = 0x150013F0u;    // "The mean intensity of the denominator channel is 0. ..."
 
-// Reads rows of one channel in its own data type and widens them to doubles.
+template <class T>
+T LoadAt(const BYTE* raw, int i) {
+  T value;
+  std::memcpy(&value, raw + static_cast<size_t>(i) * sizeof(T), sizeof(T));
+  return value;
+}
+
+// Calls work with a value of the sample type of a data-type code 1-5.
+template <class Work>
+void WithSampleType(int type, Work work) {
+  switch (type) {
+    case kImageType8Bit: work(BYTE{}); break;
+    case kImageType12Bit:
+    case kImageType16Bit: work(WORD{}); break;
+    case kImageType32Bit: work(DWORD{}); break;
+    default: work(float{}); break;
+  }
+}
+
+// Integer samples sum exactly in 64 bits; float samples in double.
+template <class T>
+using Sum = std::conditional_t<std::is_floating_point_v<T>, double, std::int64_t>;
+
+// Reads rows of one channel in its own data type.
 class CRowReader {
  public:
   CRowReader(CImageDataStore* store, int channel) : m_store(store), m_channel(channel) {
@@ -39,51 +63,27 @@ class CRowReader {
   int Lines() const { return m_lines; }
   int Planes() const { return m_planes; }
   int Type() const { return m_type; }
-  // count values of the line into out (count at most the line's samples).
-  bool Read(int time, int plane, int line, int count, double* out) {
+  // count samples of the line in the channel's type; null when unreadable.
+  const BYTE* Read(int time, int plane, int line, int count) {
     m_raw.resize(static_cast<size_t>(count) * static_cast<size_t>(m_bytes));
-    if (!m_store->ReadLine(m_channel, time, plane, line, count, m_type, m_raw.data())) return false;
-    const BYTE* raw = m_raw.data();
-    switch (m_type) {
-      case kImageType8Bit:
-        for (int i = 0; i < count; ++i) out[i] = raw[i];
-        break;
-      case kImageType12Bit:
-      case kImageType16Bit:
-        for (int i = 0; i < count; ++i) out[i] = Load<WORD>(raw, i);
-        break;
-      case kImageType32Bit:
-        for (int i = 0; i < count; ++i) out[i] = Load<DWORD>(raw, i);
-        break;
-      default:
-        for (int i = 0; i < count; ++i) out[i] = Load<float>(raw, i);
-        break;
-    }
-    return true;
+    if (!m_store->ReadLine(m_channel, time, plane, line, count, m_type, m_raw.data())) return nullptr;
+    return m_raw.data();
   }
 
  private:
-  template <class T>
-  static double Load(const BYTE* raw, int i) {
-    T value;
-    std::memcpy(&value, raw + static_cast<size_t>(i) * sizeof(T), sizeof(T));
-    return static_cast<double>(value);
-  }
   CImageDataStore* m_store;
   int m_channel;
   int m_type = 0, m_bytes = 0, m_samples = 0, m_lines = 0, m_planes = 0, m_channels = 0, m_times = 0;
   std::vector<BYTE> m_raw;
 };
 
-// Walks the rows of a measurement: each row's values minus its background.
+// The rows of a measurement: the image's and its background's samples.
 class CCalibrationRows {
  public:
   CCalibrationRows(CImageDataStore* store, const CalibrationPlane& at, CImageDataStore* background)
       : m_image(store, at.channel), m_at(at) {
     if (background && background->HasData()) m_background.emplace_back(background, at.channel);
     m_rows = at.xz ? m_image.Planes() : m_image.Lines();
-    m_values.resize(static_cast<size_t>(m_image.Samples()));
-    m_minus.resize(static_cast<size_t>(m_image.Samples()));
   }
   // FALSE after reporting when the image cannot be measured.
   BOOL Check() const {
@@ -101,20 +101,24 @@ class CCalibrationRows {
   }
   int Rows() const { return m_rows; }
   int Samples() const { return m_image.Samples(); }
-  // Row r as value - background; null when it cannot be read.
-  const double* Row(int r) {
-    const int plane = m_at.xz ? r : m_at.plane, line = m_at.xz ? 0 : r;
-    if (!m_image.Read(m_at.time, plane, line, Samples(), m_values.data())) return nullptr;
-    if (m_background.empty()) return m_values.data();
+  int ImageType() const { return m_image.Type(); }
+  int BackgroundType() const { return m_background.empty() ? kImageTypeNone : m_background[0].Type(); }
+  // Row r of the image; null when it cannot be read.
+  const BYTE* Image(int r) {
+    return m_image.Read(m_at.time, m_at.xz ? r : m_at.plane, m_at.xz ? 0 : r, Samples());
+  }
+  // Row r of the background (plane 0 for an x-y image, the same plane for
+  // an x-z one) with its sample count; null without one.
+  const BYTE* Background(int r, int& count) {
+    count = 0;
+    if (m_background.empty()) return nullptr;
     CRowReader& b = m_background[0];
-    // Plane 0 of the background for an x-y image, the same plane for an x-z image.
-    const int backgroundPlane = plane - m_at.plane;
-    const int count = std::min(Samples(), b.Samples());
-    std::fill(m_minus.begin(), m_minus.end(), 0.0);
-    if (b.Has(0, backgroundPlane, line) && !b.Read(0, backgroundPlane, line, count, m_minus.data()))
-      std::fill(m_minus.begin(), m_minus.end(), 0.0);
-    for (int x = 0; x < Samples(); ++x) m_values[static_cast<size_t>(x)] -= m_minus[static_cast<size_t>(x)];
-    return m_values.data();
+    const int plane = m_at.xz ? r : 0, line = m_at.xz ? 0 : r;
+    if (!b.Has(0, plane, line)) return nullptr;
+    count = std::min(Samples(), b.Samples());
+    const BYTE* row = b.Read(0, plane, line, count);
+    if (!row) count = 0;
+    return row;
   }
 
  private:
@@ -122,8 +126,41 @@ class CCalibrationRows {
   std::vector<CRowReader> m_background;
   CalibrationPlane m_at;
   int m_rows = 0;
-  std::vector<double> m_values, m_minus;
 };
+
+// Adds the samples whose mask byte is 0 (all without a mask).
+template <class T>
+void AddRow(const BYTE* raw, int count, const BYTE* mask, Sum<T>& sum, size_t* counted) {
+  Sum<T> s = 0;
+  if (!mask) {
+    for (int x = 0; x < count; ++x) s += LoadAt<T>(raw, x);
+    if (counted) *counted += static_cast<size_t>(count);
+  } else {
+    size_t n = 0;
+    for (int x = 0; x < count; ++x) {
+      const bool inside = mask[x] == 0;
+      s += inside ? LoadAt<T>(raw, x) : T{};
+      n += inside;
+    }
+    if (counted) *counted += n;
+  }
+  sum += s;
+}
+
+// One captured row: value - background, saturated to 16 bits signed.
+template <class T, class B>
+void CaptureRow(const BYTE* raw, const BYTE* background, int backgroundCount, int count, std::int16_t* out) {
+  constexpr bool kFloat = std::is_floating_point_v<T> || std::is_floating_point_v<B>;
+  constexpr bool kNarrow = sizeof(T) <= 2 && sizeof(B) <= 2;
+  using Wide = std::conditional_t<kFloat, double, std::conditional_t<kNarrow, int, std::int64_t>>;
+  const int split = std::min(backgroundCount, count);
+  for (int x = 0; x < split; ++x) {
+    const Wide v = static_cast<Wide>(LoadAt<T>(raw, x)) - static_cast<Wide>(LoadAt<B>(background, x));
+    out[x] = static_cast<std::int16_t>(std::clamp<Wide>(v, -32768, 32767));
+  }
+  for (int x = split; x < count; ++x)
+    out[x] = static_cast<std::int16_t>(std::clamp<Wide>(static_cast<Wide>(LoadAt<T>(raw, x)), -32768, 32767));
+}
 
 }  // namespace
 
@@ -161,27 +198,31 @@ BOOL MeasureMeanIntensity(CImageDataStore* store, const CalibrationPlane& at, CI
   }
   CCalibrationRows rows(store, at, background);
   if (!rows.Check()) return FALSE;
-  double sum = 0;
-  size_t counted = 0;
   const int samples = rows.Samples();
+  double total = 0;  // sum of values minus sum of their backgrounds
+  size_t counted = 0;
   for (int r = 0; r < rows.Rows(); ++r) {
-    const double* row = rows.Row(r);
-    if (!row) return TRUE;  // unreadable: the mean stays 0
+    const BYTE* image = rows.Image(r);
+    if (!image) return TRUE;  // unreadable: the mean stays 0
+    // A row beyond the mask's rows counts every pixel.
     const BYTE* inside = mask && r < mask->rows && mask->samples >= samples
                              ? mask->bytes.data() + static_cast<size_t>(r) * mask->samples
                              : nullptr;
-    if (!inside) {
-      for (int x = 0; x < samples; ++x) sum += row[x];
-      counted += static_cast<size_t>(samples);
-    } else {
-      for (int x = 0; x < samples; ++x)
-        if (inside[x] == 0) {
-          sum += row[x];
-          ++counted;
-        }
+    WithSampleType(rows.ImageType(), [&](auto type) {
+      Sum<decltype(type)> sum = 0;
+      AddRow<decltype(type)>(image, samples, inside, sum, &counted);
+      total += static_cast<double>(sum);
+    });
+    int count = 0;
+    if (const BYTE* minus = rows.Background(r, count)) {
+      WithSampleType(rows.BackgroundType(), [&](auto type) {
+        Sum<decltype(type)> sum = 0;
+        AddRow<decltype(type)>(minus, count, inside, sum, nullptr);
+        total -= static_cast<double>(sum);
+      });
     }
   }
-  mean = counted ? sum / static_cast<double>(counted) : 0.0;
+  mean = counted ? total / static_cast<double>(counted) : 0.0;
   return TRUE;
 }
 
@@ -202,12 +243,18 @@ BOOL CaptureCalibrationImage(CImageDataStore* store, const CalibrationPlane& at,
     return FALSE;
   }
   captured.is12Bit = store->GetGeometry().GetChannelDataType(at.channel) == kImageType12Bit;
-  constexpr double kLow = std::numeric_limits<std::int16_t>::min(), kHigh = std::numeric_limits<std::int16_t>::max();
-  std::int16_t* out = captured.values.data();
+  const int backgroundType = rows.BackgroundType() == kImageTypeNone ? kImageType8Bit : rows.BackgroundType();
   for (int r = 0; r < captured.rows; ++r) {
-    const double* row = rows.Row(r);
-    if (!row) return FALSE;
-    for (int x = 0; x < captured.samples; ++x) *out++ = static_cast<std::int16_t>(std::clamp(row[x], kLow, kHigh));
+    const BYTE* raw = rows.Image(r);
+    if (!raw) return FALSE;
+    int count = 0;
+    const BYTE* minus = rows.Background(r, count);
+    std::int16_t* out = captured.values.data() + static_cast<size_t>(r) * captured.samples;
+    WithSampleType(rows.ImageType(), [&](auto type) {
+      WithSampleType(backgroundType, [&](auto backgroundSample) {
+        CaptureRow<decltype(type), decltype(backgroundSample)>(raw, minus, minus ? count : 0, captured.samples, out);
+      });
+    });
   }
   image = std::move(captured);
   return TRUE;
