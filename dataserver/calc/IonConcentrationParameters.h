@@ -49,6 +49,8 @@ class CIonConcentrationParameters {
   CIonConcentrationParameters();
 
   double Get(Value value) const { return m_values[value]; }
+  // The stored values in table order, for the dialog's bindings (which keep their ranges).
+  double* Values() { return m_values; }
   // Clamped to the value's profile range.
   void Set(Value value, double v);
   int IsRatiometric() const { return m_values[kRatio] != 0; }

@@ -23,6 +23,7 @@ class CPixelShiftParameters;
 class CInterpolateCbParameters;
 class CRatioParameters;
 struct CDeconvolutionParameters;
+class CIonConcentrationParameters;
 class CRecordingDocument;
 
 class CCalculationOperations {
@@ -55,4 +56,6 @@ class CCalculationOperations {
                                                  const CInterpolateCbParameters& set) = 0;
   virtual CRecordingDocument* StartDeconvolution(const CCalculationDescriptor& descriptor,
                                                  const CDeconvolutionParameters& set) = 0;
+  virtual CRecordingDocument* StartIonConcentration(const CCalculationDescriptor& descriptor,
+                                                    const CIonConcentrationParameters& set) = 0;
 };

@@ -14,6 +14,7 @@
 #include "dataserver/operations/DepthCodingDialog.h"
 #include "dataserver/operations/FilterDialog.h"
 #include "dataserver/operations/InterpolateCbDialog.h"
+#include "dataserver/operations/IonConcentrationDialog.h"
 #include "dataserver/operations/OfflineRatioDialog.h"
 #include "dataserver/operations/PixelShiftDialog.h"
 #include "dataserver/operations/ProjectionDialog.h"
@@ -151,6 +152,10 @@ STDMETHODIMP CDarvoSessionRoot::DisplayChannelCopyModlessDialog(SHORT* result) {
 }
 STDMETHODIMP CDarvoSessionRoot::CalculateDeconvolutionDialog(SHORT* result) {
   return AnswerCalculationDialog(result, Make<CDeconvolutionDialog>, kOne);
+}
+
+STDMETHODIMP CDarvoSessionRoot::CalculateIonConcentrationDialog(SHORT* result) {
+  return AnswerCalculationDialog(result, Make<CIonConcentrationDialog>, kTwo);
 }
 
 STDMETHODIMP CDarvoSessionRoot::CalculateTopography(IDispatch* Destination, IDispatch* Source, LONG SourceChannel,

@@ -83,10 +83,6 @@ STDMETHODIMP CDarvoSessionRoot::ExportRecording(SHORT * result) {
   return NotAvailable(result);
 }
 
-STDMETHODIMP CDarvoSessionRoot::CalculateIonConcentrationDialog(SHORT * result) {
-  return NotAvailable(result);
-}
-
 STDMETHODIMP CDarvoSessionRoot::LinearUnmixingModelessDialog(SHORT * result) {
   return NotAvailable(result);
 }

@@ -8,6 +8,7 @@
 #include "dataserver/calc/DepthCodingParameters.h"
 #include "dataserver/calc/FilterParameters.h"
 #include "dataserver/calc/InterpolateCbParameters.h"
+#include "dataserver/calc/IonConcentrationParameters.h"
 #include "dataserver/calc/PixelShiftParameters.h"
 #include "dataserver/calc/ProjectionParameters.h"
 #include "dataserver/calc/RatioParameters.h"
@@ -293,4 +294,8 @@ CRecordingDocument* CSessionOperations::StartInterpolation(const CCalculationDes
 CRecordingDocument* CSessionOperations::StartDeconvolution(const CCalculationDescriptor& d,
                                                            const CDeconvolutionParameters& set) {
   return CalculateWithoutDialog(d, &set, kCodeDeconvolution);
+}
+CRecordingDocument* CSessionOperations::StartIonConcentration(const CCalculationDescriptor& d,
+                                                              const CIonConcentrationParameters& set) {
+  return CalculateWithoutDialog(d, &set, kCodeIonConcentration);
 }

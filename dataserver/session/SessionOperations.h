@@ -140,6 +140,8 @@ class CSessionOperations : public ICameraDialogOwner, public CCalculationOperati
                                          const CInterpolateCbParameters& set) override;
   CRecordingDocument* StartDeconvolution(const CCalculationDescriptor& d,
                                          const CDeconvolutionParameters& set) override;
+  CRecordingDocument* StartIonConcentration(const CCalculationDescriptor& d,
+                                            const CIonConcentrationParameters& set) override;
 
   // ---- modeless dialogs this object opened and owns ----
   BOOL AddDialog(CDialog* dialog);

@@ -7,6 +7,7 @@
 #include "dataserver/calc/DepthCodingParameters.h"
 #include "dataserver/calc/FilterParameters.h"
 #include "dataserver/calc/InterpolateCbParameters.h"
+#include "dataserver/calc/IonConcentrationParameters.h"
 #include "dataserver/calc/PixelShiftParameters.h"
 #include "dataserver/calc/StereoImageParameters.h"
 #include "dataserver/calc/ProjectionParameters.h"
@@ -367,5 +368,23 @@ CRecordingDocument* FakeCalculationOperations::StartDeconvolution(const CCalcula
     launch.values.push_back(record.emission);
     launch.values.push_back(record.pinholeAiry);
   }
+  return Run(launch);
+}
+
+CRecordingDocument* FakeCalculationOperations::StartIonConcentration(const CCalculationDescriptor& descriptor,
+                                                                     const CIonConcentrationParameters& set) {
+  Launch launch;
+  launch.code = kIonConcentration;
+  launch.descriptor = descriptor;
+  for (int v = 0; v < CIonConcentrationParameters::kValueCount; ++v)
+    launch.values.push_back(set.Get(static_cast<CIonConcentrationParameters::Value>(v)));
+  launch.values.push_back(set.m_aspectRatio);
+  for (const IonCalibrationLine& line : set.Table(set.IsRatiometric())) {
+    launch.values.push_back(line.use);
+    launch.values.push_back(line.concentration);
+    launch.values.push_back(line.value);
+  }
+  launch.previewPlane = set.m_previewPlane;
+  launch.previewTime = set.m_previewTime;
   return Run(launch);
 }

@@ -24,7 +24,7 @@ class CFrameWnd;
 class FakeCalculationOperations : public CCalculationOperations {
  public:
   // Operation codes of the calculation engine.
-  enum Code { kDepthCoding = 0, kProjection = 1, kStereoImage = 2, kRatio = 3, kAdd = 4, kSubtract = 5, kMultiply = 6, kDivide = 7, kCopy = 8, kFilter = 12, kChannelShift = 13, kInterpolation = 14, kDeconvolution = 21 };
+  enum Code { kDepthCoding = 0, kProjection = 1, kStereoImage = 2, kRatio = 3, kAdd = 4, kSubtract = 5, kMultiply = 6, kDivide = 7, kCopy = 8, kFilter = 12, kChannelShift = 13, kInterpolation = 14, kDeconvolution = 21, kIonConcentration = 25 };
 
   struct Launch {
     int code = 0;
@@ -87,6 +87,10 @@ class FakeCalculationOperations : public CCalculationOperations {
   // NLO, excitation, emission and pinhole
   CRecordingDocument* StartDeconvolution(const CCalculationDescriptor& descriptor,
                                          const CDeconvolutionParameters& set) override;
+  // values: the set's stored values in table order, the aspect ratio, then
+  // per line of the dye kind's table use, concentration and value
+  CRecordingDocument* StartIonConcentration(const CCalculationDescriptor& descriptor,
+                                            const CIonConcentrationParameters& set) override;
 
   // The value the double writes for an operation code.
   static int ResultValue(int code) { return code + 1; }

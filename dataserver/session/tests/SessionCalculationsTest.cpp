@@ -277,9 +277,11 @@ TEST_F(SessionCalculationsTest, AModelessDialogOpensOnceWithTheCurrentWindowAsSo
   EXPECT_EQ(ratio->GetSource1(), window);
   EXPECT_EQ(ratio->GetSource2(), window);
   SHORT opened = 0;
+  ASSERT_EQ(darvo->CalculateIonConcentrationDialog(&opened), S_OK);
+  EXPECT_EQ(opened, -1);
   ASSERT_EQ(darvo->CalculateDeconvolutionDialog(&opened), S_OK);
   EXPECT_EQ(opened, -1);
-  ASSERT_EQ(operations->GetDialogCount(), 2);
+  ASSERT_EQ(operations->GetDialogCount(), 3);
   auto* deconvolution =
       static_cast<CDeconvolutionDialog*>(operations->ActivateDialogOfClass(RUNTIME_CLASS(CDeconvolutionDialog)));
   ASSERT_NE(deconvolution, nullptr);
