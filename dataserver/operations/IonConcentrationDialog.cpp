@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <vector>
 #include <string>
 
 #include "dataserver/document/RecordingDocument.h"
@@ -11,6 +14,9 @@
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/operations/CalculationOperations.h"
 #include "dataserver/operations/CalculationTemplates.h"
+#include "dataserver/operations/CalibrationOptionsDialog.h"
+#include "dataserver/operations/IonCalibrationMeasure.h"
+#include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/operations/OperationMessages.h"
 #include "platform/win/CommonDialogs.h"
 #include "platform/win/Controls.h"
@@ -365,6 +371,18 @@ void CIonConcentrationDialog::OnConcentrationScroll(int editId, int code) {
 }
 
 LRESULT CIonConcentrationDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_LBUTTONUP && IsPickButton(m_pickMode)) {
+    POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    ::ClientToScreen(m_hWnd, &point);
+    OnPickRelease(point);
+    return 0;
+  }
+  if (message == WM_DESTROY) {
+    const LRESULT result = CCalculationDialog::HandleMessage(message, wParam, lParam);
+    if (CRecordingDocument* shown = GetCalibrationImageRecording()) shown->OnCloseDocument();
+    m_calibrationImageId = 0;
+    return result;
+  }
   if (message == WM_VSCROLL && lParam) {
     const int id = ::GetDlgCtrlID(reinterpret_cast<HWND>(lParam));
     const int code = LOWORD(wParam), position = static_cast<short>(HIWORD(wParam));
@@ -510,6 +528,16 @@ BOOL CIonConcentrationDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
       UpdatePreview();
       return TRUE;
     }
+    if (IsPickButton(id) && id != kPickSource2Button) {
+      ::SetCapture(m_hWnd);
+      RefreshSources();
+      m_pickMode = id;
+      return TRUE;
+    }
+    if (id == kShowMinButton || id == kShowMaxButton || (id >= kRowShow && id < kRowShow + kRows)) {
+      ShowCalibrationImage(id == kShowMinButton ? 0 : id == kShowMaxButton ? 1 : 2 + id - kRowShow);
+      return TRUE;
+    }
     if (id >= kRowUse && id < kRowUse + kRows) {
       StoreTableRows();
       UpdateControls();
@@ -554,4 +582,253 @@ BOOL CIonConcentrationDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
     }
   }
   return CCalculationDialog::OnCommand(wParam, lParam);
+}
+
+// ---- calibration picks ----
+
+namespace {
+
+constexpr DWORD kMsgNoImageAccess = 0x10000D30u;  // "No access to image data!"
+
+CImageDataStore* DataOf(CRecordingDocument* recording) {
+  CImageDataStore* store = recording ? recording->PeekMainStore() : nullptr;
+  return store && store->HasData() ? store : nullptr;
+}
+
+}  // namespace
+
+int CIonConcentrationDialog::RunOptionsDialog(CCalibrationOptionsDialog& options) {
+  return static_cast<int>(options.DoModal());
+}
+
+BOOL CIonConcentrationDialog::IsPickButton(int id) const {
+  return id == kClickMinButton || id == kClickMaxButton || id == kRegionsButton || id == kPickSource2Button ||
+         (id >= kRowClick && id < kRowClick + kRows);
+}
+
+void CIonConcentrationDialog::OnPickRelease(POINT screen) {
+  ::ReleaseCapture();
+  HWND window = ::WindowFromPoint(screen);
+  for (; window;) {
+    POINT point = screen;
+    ::ScreenToClient(window, &point);
+    HWND child = ::ChildWindowFromPoint(window, point);
+    if (!child || child == window) break;
+    window = child;
+  }
+  const int index = window ? m_sources->FindEntryByWindow(window) : -1;
+  CRecordingDocument* recording = index >= 0 ? m_sources->GetRecording(index) : nullptr;
+  if (!recording) return;  // the pick mode stays until a listed window is hit
+  const int mode = m_pickMode;
+  if (mode == kPickSource2Button) {
+    CDialogControlHelper::SetComboSel(m_hWnd, kSource2Combo, index);
+    OnSource2Changed();
+    m_pickMode = 0;
+    OnMeasureClick(mode, recording, nullptr);
+    return;
+  }
+  if (mode == kRegionsButton) {
+    PickRegions(recording);
+    UpdateRegionsLabel();
+    m_pickMode = 0;
+    return;
+  }
+  OnMeasureClick(mode, recording, GetSource2());
+  m_pickMode = 0;
+}
+
+void CIonConcentrationDialog::OnMeasureClick(int mode, CRecordingDocument* recording, CRecordingDocument* background) {
+  P& p = m_parameters;
+  CImageDataStore* store = DataOf(recording);
+  if (!store) {
+    if (mode == kPickSource2Button) p.m_backgroundPlane = p.m_backgroundTime = 0;
+    ReportMessage(kMsgNoImageAccess);
+    return;
+  }
+  LONG channel = 0, time = 0, plane = 0, y = 0, x = 0;
+  const BOOL underMouse = recording->ViewManager().GetCurrentMousePosition(&channel, &time, &plane, &y, &x);
+  if (mode == kPickSource2Button) {
+    p.m_backgroundPlane = underMouse ? std::max<LONG>(0, plane) : 0;
+    p.m_backgroundTime = underMouse ? std::max<LONG>(0, time) : 0;
+    OnSource2Changed();
+    UpdatePreviewControls();
+    UpdatePreview();
+    return;
+  }
+  if (!underMouse && !recording->ViewManager().GetHotSpot(&channel, &time, &plane, &y, &x)) time = plane = 0;
+  const CImageGeometry g = store->GetGeometry();
+  const BOOL xz = IsXzKind(store->GetImageKind());
+  const int rows = static_cast<int>(xz ? g.m_nPlanes : g.m_nLines), samples = static_cast<int>(g.m_nSamples);
+  const bool inSitu = p.Get(P::kImage) != 0, ratio = p.IsRatiometric() != 0;
+  CalibrationMask mask;
+  BOOL regions = FALSE;
+  CVectorOverlay* overlay = nullptr;
+  if (!inSitu && store->GetOverlay(1, &overlay) && overlay) {
+    double aspect = 1.0;
+    if (xz && store->GetVoxelSizeZ() > 1e-10) aspect = store->GetVoxelSizeX() / store->GetVoxelSizeZ();
+    regions = MakeCalibrationMask(*overlay, samples, rows, aspect, mask);
+    overlay->Release();
+  }
+  CCalibrationOptionsDialog options(this);
+  options.m_ratio = ratio;
+  options.m_store = store;
+  options.m_regionsAvailable = regions;
+  CImageDataStore* backgroundStore = DataOf(background);
+  options.m_backgroundAvailable = p.Get(P::kBackground) != 0 && backgroundStore;
+  if (RunOptionsDialog(options) != IDOK) return;
+  CImageDataStore* minus = options.m_subtractBackground ? backgroundStore : nullptr;
+  const CalibrationMask* counted = regions && options.m_useRegions ? &mask : nullptr;
+  const int row = mode >= kRowClick && mode < kRowClick + kRows ? mode - kRowClick : -1;
+  const bool first = mode == kClickMinButton, unmixing = p.Get(P::kFit) == 2;
+  auto plane_of = [&](int c) { return CalibrationPlane{c, static_cast<int>(time), static_cast<int>(plane), xz}; };
+  auto list_slot = [&](int list) -> IonCalibrationImage* {
+    if (row < 0) return &p.m_limitImages[list][first ? 0 : 1];
+    auto& images = p.m_tableImages[list];
+    const size_t line = static_cast<size_t>(m_rowOffset + row);
+    try {
+      if (images.size() <= line) images.resize(line + 1);
+    } catch (const std::bad_alloc&) {
+      ReportMessage(kMsgLowMemory);
+      return nullptr;
+    }
+    return &images[line];
+  };
+  auto table_value = [&](double value) {
+    auto& table = p.Table(ratio);
+    const size_t line = static_cast<size_t>(m_rowOffset + row);
+    if (line < table.size()) table[line].value = value;
+    LoadTableRows();
+  };
+  if (ratio && !inSitu) {
+    double f1 = 0, f2 = 0;
+    if (!MeasureMeanIntensity(store, plane_of(options.m_numerator), minus, counted, f1) ||
+        !MeasureMeanIntensity(store, plane_of(options.m_denominator), minus, counted, f2))
+      return;
+    const bool needsRatio = row >= 0 || !unmixing;
+    double r = 0;
+    if (needsRatio && !CalibrationRatio(f1, f2, r)) return;
+    if (row >= 0) {
+      table_value(r);
+    } else if (first) {
+      if (unmixing) p.Set(P::kRatioFmax1, f1);
+      else p.Set(P::kRatioFmin2, f2), p.Set(P::kRatioRmin, r);
+    } else {
+      p.Set(P::kRatioFmax2, f2);
+      if (!unmixing) p.Set(P::kRatioRmax, r);
+    }
+  } else if (ratio) {
+    IonCalibrationImage* numerator = list_slot(P::kNumerator);
+    IonCalibrationImage* denominator = numerator ? list_slot(P::kDenominator) : nullptr;
+    if (!denominator) return;
+    CaptureCalibrationImage(store, plane_of(options.m_numerator), minus, *numerator);
+    CaptureCalibrationImage(store, plane_of(options.m_denominator), minus, *denominator);
+  } else if (!inSitu) {
+    double intensity = 0;
+    if (!MeasureMeanIntensity(store, plane_of(options.m_channel), minus, counted, intensity)) return;
+    if (row >= 0) table_value(intensity);
+    else p.Set(first ? P::kSingleFmin : P::kSingleFmax, intensity);
+  } else if (IonCalibrationImage* image = list_slot(P::kSingle)) {
+    CaptureCalibrationImage(store, plane_of(options.m_channel), minus, *image);
+  }
+  for (int id : {kSingleFminEdit, kSingleFmaxEdit, kRatioFmin2Edit, kRatioFmax1Edit, kRatioFmax2Edit, kRatioRminEdit,
+                 kRatioRmaxEdit})
+    RefreshBinding(id);
+  UpdateControls();
+  UpdatePreview();
+}
+
+void CIonConcentrationDialog::PickRegions(CRecordingDocument* recording) {
+  P& p = m_parameters;
+  CVectorOverlay* calibration = new CVectorOverlay;
+  if (!p.m_overlay.empty()) calibration->LoadFromBuffer(p.m_overlay.data(), p.m_overlay.size(), 1.0, 1.0);
+  CImageDataStore* store = DataOf(recording);
+  const int mode = recording ? recording->GetDisplayMode() : 0;
+  CVectorOverlay* shown = nullptr;
+  // The x-y displays show the image overlay, the mean-of-regions display its own.
+  const int source = mode == 1 || mode == 2 ? 1 : mode == 10 ? 5 : 0;
+  if (store && source && store->GetOverlay(source, &shown) && shown) {
+    calibration->CopyFrom(shown);
+    shown->Release();
+  } else {
+    calibration->CopyFrom(nullptr);
+  }
+  int size = 0;
+  BYTE* bytes = calibration->SaveToBuffer(size);
+  if (bytes && size > 0) p.m_overlay.assign(bytes, bytes + size);
+  else p.m_overlay.clear();
+  std::free(bytes);
+  calibration->DropUse();
+}
+
+void CIonConcentrationDialog::UpdateRegionsLabel() {
+  int enabled = 0;
+  if (!m_parameters.m_overlay.empty()) {
+    CVectorOverlay* overlay = new CVectorOverlay;
+    if (overlay->LoadFromBuffer(m_parameters.m_overlay.data(), m_parameters.m_overlay.size(), 1.0,
+                                1.0) &&
+        overlay->IsOverlayEnabled())
+      enabled = overlay->GetEnabledElementCount();
+    overlay->DropUse();
+  }
+  CSafeString text;
+  if (enabled <= 0) text.Assign("1 Region");
+  else text.Format("%ld Regions", static_cast<long>(enabled) + 1);
+  SetControlText(kRegionsLabel, text);
+}
+
+void CIonConcentrationDialog::ShowCalibrationImage(int which) {
+  P& p = m_parameters;
+  if (!m_session) return;
+  const bool ratio = p.IsRatiometric() != 0;
+  const IonCalibrationImage* images[2] = {};
+  const size_t line = which >= 2 ? static_cast<size_t>(m_rowOffset + which - 2) : 0;
+  for (int k = 0; k < (ratio ? 2 : 1); ++k) {
+    const int list = ratio ? (k == 0 ? P::kNumerator : P::kDenominator) : P::kSingle;
+    if (which < 2) images[k] = &p.m_limitImages[list][which];
+    else if (line < p.m_tableImages[list].size()) images[k] = &p.m_tableImages[list][line];
+  }
+  const int channels = ratio ? 2 : 1;
+  int rows = 1 << 30, samples = 1 << 30;
+  for (int k = 0; k < channels; ++k) {
+    rows = std::min(rows, images[k] ? images[k]->rows : 0);
+    samples = std::min(samples, images[k] ? images[k]->samples : 0);
+  }
+  CRecordingDocument* recording = GetCalibrationImageRecording();
+  const bool reused = recording != nullptr;
+  if (!recording) recording = m_session->NewRecording();
+  if (!recording) return;
+  m_calibrationImageId = recording->GetHandleId();
+  CImageDataStore* store = nullptr;
+  recording->GetMainStore(&store);
+  auto close = [&] {
+    m_calibrationImageId = 0;
+    recording->OnCloseDocument();
+  };
+  if (rows < 1 || samples < 1 || !store) return close();
+  std::vector<int> types;
+  for (int k = 0; k < channels; ++k) types.push_back(images[k]->is12Bit ? kImageType12Bit : kImageType8Bit);
+  if (!store->Allocate(channels, 1, 1, rows, samples, types.data(), 0, nullptr)) return close();
+  std::vector<WORD> words(static_cast<size_t>(samples));
+  std::vector<BYTE> bytes(static_cast<size_t>(samples));
+  for (int k = 0; k < channels; ++k)
+    for (int r = 0; r < rows; ++r) {
+      const std::int16_t* from = images[k]->values.data() + static_cast<size_t>(r) * images[k]->samples;
+      if (images[k]->is12Bit) {
+        for (int x = 0; x < samples; ++x) words[static_cast<size_t>(x)] = static_cast<WORD>(from[x]);
+        store->WriteLine(k, 0, 0, r, samples, kImageType12Bit, words.data());
+      } else {
+        for (int x = 0; x < samples; ++x) bytes[static_cast<size_t>(x)] = static_cast<BYTE>(from[x] & 0xFF);
+        store->WriteLine(k, 0, 0, r, samples, kImageType8Bit, bytes.data());
+      }
+    }
+  CSafeString title;
+  if (which == 0) title.Assign("Calibration Image Minimum Concentration");
+  else if (which == 1) title.Assign("Calibration Image Maximum Concentration");
+  else title.Format("Calibration Image %ld", static_cast<long>(line) + 1);
+  recording->SetTitle(title);
+  if (reused) {
+    recording->UpdateAllViews(nullptr);
+  } else if (!m_session->ShowRecording(recording)) {
+    close();
+  }
 }

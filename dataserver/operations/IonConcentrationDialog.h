@@ -62,6 +62,19 @@ class CIonConcentrationDialog : public CCalculationDialog {
   void OnSaveCalibration();
   void OnLoadCalibration();
 
+  // ---- calibration picks ----
+  // A measurement click of a pick button (its id) into a recording, with
+  // the background recording when one is open.
+  void OnMeasureClick(int mode, CRecordingDocument* recording, CRecordingDocument* background);
+  // The calibration regions become those of the recording's shown image.
+  void PickRegions(CRecordingDocument* recording);
+  void UpdateRegionsLabel();
+  // Shows stored calibration images: 0 minimum, 1 maximum, 2 + i table row i.
+  void ShowCalibrationImage(int which);
+  CRecordingDocument* GetCalibrationImageRecording() { return IsOpenRecording(m_calibrationImageId); }
+  // The options dialog of a measurement, answered by the test or the user.
+  virtual int RunOptionsDialog(class CCalibrationOptionsDialog& options);
+
  protected:
   void OnBoundValueChanged(int editId) override;
 
@@ -75,6 +88,8 @@ class CIonConcentrationDialog : public CCalculationDialog {
   void OnTableScroll(int code, int position);
   void OnConcentrationScroll(int editId, int code);
   BOOL AskCalibrationPath(BOOL save, CSafeString& path);
+  BOOL IsPickButton(int id) const;
+  void OnPickRelease(POINT screen);
 
   CIonConcentrationParameters m_parameters;
   int m_tableLines = 2;
@@ -82,4 +97,5 @@ class CIonConcentrationDialog : public CCalculationDialog {
   double m_visibleConcentrations[kRows] = {};
   double m_visibleValues[kRows] = {};
   DWORD m_previewRefusal = 0;  // the reason last reported for a preview
+  std::uint32_t m_calibrationImageId = 0;  // the recording showing calibration images
 };

@@ -250,6 +250,14 @@ BOOL CSessionOperations::IsOpenRecording(const CRecordingDocument* document) {
   return m_root && document && m_root->IsValidRecordingDocument(document);
 }
 
+CRecordingDocument* CSessionOperations::NewRecording() {
+  return CheckSession() ? m_root->NewRecordingDocument() : nullptr;
+}
+
+BOOL CSessionOperations::ShowRecording(CRecordingDocument* recording) {
+  return IsLiveWindow(recording) && recording->SwitchDisplayMode(0, 0);
+}
+
 CRecordingDocument* CSessionOperations::StartRatio(const CCalculationDescriptor& d, const CRatioParameters& set) {
   return CalculateWithoutDialog(d, &set, kCodeRatio);
 }

@@ -125,6 +125,8 @@ class CSessionOperations : public ICameraDialogOwner, public CCalculationOperati
   // ---- the image operation dialogs' face ----
   const std::vector<CDocument*>* GetDocumentList() override;
   BOOL IsOpenRecording(const CRecordingDocument* document) override;
+  CRecordingDocument* NewRecording() override;
+  BOOL ShowRecording(CRecordingDocument* recording) override;
   CRecordingDocument* StartRatio(const CCalculationDescriptor& d, const CRatioParameters& set) override;
   CRecordingDocument* StartAdd(const CCalculationDescriptor& d, const CArithParameters& set) override;
   CRecordingDocument* StartSubtract(const CCalculationDescriptor& d, const CArithParameters& set) override;

@@ -54,6 +54,10 @@ class FakeCalculationOperations : public CCalculationOperations {
   const std::vector<CDocument*>* GetDocumentList() override;
   BOOL IsOpenRecording(const CRecordingDocument* document) override;
   BOOL RemoveDialog(CDialog* dialog) override;
+  CRecordingDocument* NewRecording() override { return NewRecording("Recording"); }
+  BOOL ShowRecording(CRecordingDocument* recording) override {
+    return ShowInWindow(recording, RECT{20, 20, 220, 220}) != nullptr;
+  }
   CRecordingDocument* StartRatio(const CCalculationDescriptor& descriptor, const CRatioParameters& set) override;
   CRecordingDocument* StartAdd(const CCalculationDescriptor& descriptor, const CArithParameters& set) override;
   CRecordingDocument* StartSubtract(const CCalculationDescriptor& descriptor, const CArithParameters& set) override;
