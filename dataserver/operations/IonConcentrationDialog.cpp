@@ -339,7 +339,12 @@ void CIonConcentrationDialog::OnBoundValueChanged(int editId) {
     LoadTableRows();
     UpdateControls();
   }
+  RefreshCurve();
   UpdatePreview();
+}
+
+void CIonConcentrationDialog::RefreshCurve() {
+  if (m_curve.IsOpen()) m_curve.ShowCurve(m_parameters);
 }
 
 void CIonConcentrationDialog::OnTableScroll(int code, int position) {
@@ -367,6 +372,7 @@ void CIonConcentrationDialog::OnConcentrationScroll(int editId, int code) {
   if (code != SB_LINEUP && code != SB_LINEDOWN) return;
   m_parameters.Set(value, m_parameters.Get(value) + (code == SB_LINEUP ? 0.1 : -0.1));
   RefreshBinding(editId);
+  RefreshCurve();
   UpdatePreview();
 }
 
@@ -380,6 +386,7 @@ LRESULT CIonConcentrationDialog::HandleMessage(UINT message, WPARAM wParam, LPAR
   if (message == WM_DESTROY) {
     const LRESULT result = CCalculationDialog::HandleMessage(message, wParam, lParam);
     if (CRecordingDocument* shown = GetCalibrationImageRecording()) shown->OnCloseDocument();
+    if (m_curve.IsOpen()) m_curve.DestroyWindow();
     m_calibrationImageId = 0;
     return result;
   }
@@ -510,6 +517,7 @@ void CIonConcentrationDialog::OnLoadCalibration() {
   m_parameters.ReadCalibrationFile(path);
   // Also after a failed read: the controls show the set as it is.
   ShowFromSet();
+  RefreshCurve();
   UpdatePreview();
 }
 
@@ -525,6 +533,7 @@ BOOL CIonConcentrationDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
       ReadRadioButtons();
       LoadTableRows();
       UpdateControls();
+      RefreshCurve();
       UpdatePreview();
       return TRUE;
     }
@@ -541,6 +550,7 @@ BOOL CIonConcentrationDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (id >= kRowUse && id < kRowUse + kRows) {
       StoreTableRows();
       UpdateControls();
+      RefreshCurve();
       UpdatePreview();
       return TRUE;
     }
@@ -549,6 +559,9 @@ BOOL CIonConcentrationDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
         p.Set(P::kBackground, GetCheck(kBackgroundCheck) == BST_CHECKED ? 1 : 0);
         UpdateControls();
         UpdatePreview();
+        return TRUE;
+      case kShowCurveButton:
+        m_curve.ShowCurve(m_parameters);
         return TRUE;
       case kLoadButton:
         OnLoadCalibration();
@@ -564,6 +577,7 @@ BOOL CIonConcentrationDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
     switch (id) {
       case kCurveFitCombo:
         p.Set(P::kFitType, std::max(0, CDialogControlHelper::GetComboSel(m_hWnd, kCurveFitCombo)));
+        RefreshCurve();
         UpdatePreview();
         return TRUE;
       case kSource2Combo:
@@ -630,6 +644,7 @@ void CIonConcentrationDialog::OnPickRelease(POINT screen) {
   if (mode == kRegionsButton) {
     PickRegions(recording);
     UpdateRegionsLabel();
+    RefreshCurve();
     m_pickMode = 0;
     return;
   }
@@ -734,6 +749,7 @@ void CIonConcentrationDialog::OnMeasureClick(int mode, CRecordingDocument* recor
                  kRatioRmaxEdit})
     RefreshBinding(id);
   UpdateControls();
+  RefreshCurve();
   UpdatePreview();
 }
 

@@ -11,6 +11,7 @@
 // Threads: the main thread.
 #include "dataserver/calc/IonConcentrationParameters.h"
 #include "dataserver/operations/CalculationDialog.h"
+#include "dataserver/operations/CalibrationGraphDialog.h"
 
 class CIonConcentrationDialog : public CCalculationDialog {
   DECLARE_DYNAMIC(CIonConcentrationDialog)
@@ -72,6 +73,9 @@ class CIonConcentrationDialog : public CCalculationDialog {
   // Shows stored calibration images: 0 minimum, 1 maximum, 2 + i table row i.
   void ShowCalibrationImage(int which);
   CRecordingDocument* GetCalibrationImageRecording() { return IsOpenRecording(m_calibrationImageId); }
+  CCalibrationGraphDialog& Curve() { return m_curve; }
+  // The open curve window follows the set.
+  void RefreshCurve();
   // The options dialog of a measurement, answered by the test or the user.
   virtual int RunOptionsDialog(class CCalibrationOptionsDialog& options);
 
@@ -92,6 +96,7 @@ class CIonConcentrationDialog : public CCalculationDialog {
   void OnPickRelease(POINT screen);
 
   CIonConcentrationParameters m_parameters;
+  CCalibrationGraphDialog m_curve{this};
   int m_tableLines = 2;
   int m_rowOffset = 0;
   double m_visibleConcentrations[kRows] = {};

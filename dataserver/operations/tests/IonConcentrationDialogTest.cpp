@@ -221,3 +221,56 @@ TEST_F(IonConcentrationDialogTest, SaveAndLoadCarryTheCalibrationThroughItsFile)
 }
 
 }  // namespace
+
+namespace {
+
+// Counts the pixels of a colour in a 32-bit top-down DIB section.
+int CountColour(const DWORD* bits, int width, int height, COLORREF colour) {
+  const DWORD wanted = (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+  int count = 0;
+  for (int i = 0; i < width * height; ++i) count += (bits[i] & 0xFFFFFF) == wanted;
+  return count;
+}
+
+TEST_F(IonConcentrationDialogTest, TheCurveWindowShowsRedPointsAndABlackFitAndFollowsTheTable) {
+  CRecordingDocument* source = ops->AddRecording("A", 1, 1, 1, 8, 8, kImageType8Bit);
+  D* dialog = Open(source);
+  const HWND w = dialog->m_hWnd;
+  Click(w, D::kTitrationRadio);
+  Type(w, D::kNumberLinesEdit, "3");
+  Type(w, D::kRowConc + 1, "2");
+  Type(w, D::kRowConc + 2, "4");
+  Type(w, D::kRowValue + 2, "40");
+  Select(w, D::kCurveFitCombo, 1);  // a spline bends away from the straight segments
+  Click(w, D::kShowCurveButton);
+  CCalibrationGraphDialog& curve = dialog->Curve();
+  ASSERT_TRUE(curve.IsOpen());
+  ASSERT_NE(curve.GetDiagram(), nullptr);
+  EXPECT_STREQ(curve.GetDiagram()->GetYAxis()->GetTitle(), "Intensity");
+  EXPECT_DOUBLE_EQ(curve.GetDiagram()->GetYAxis()->GetMaximum(), 40);
+  // Drawn into a DIB section: frame, background, red points and a black curve.
+  const int width = 240, height = 160;
+  BITMAPINFO info{};
+  info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  curve.DrawCurveArea(dc, RECT{0, 0, width, height});
+  const auto* pixels = static_cast<const DWORD*>(bits);
+  EXPECT_GT(CountColour(pixels, width, height, CCalibrationGraphDialog::kBackground), width * height / 2);
+  EXPECT_GT(CountColour(pixels, width, height, RGB(255, 0, 0)), 20);
+  EXPECT_GT(CountColour(pixels, width, height, RGB(0, 0, 0)), 50);
+  // A table with one used line has no curve: the area is the button face.
+  SetChecked(w, D::kRowUse + 1, false);
+  SetChecked(w, D::kRowUse + 2, false);
+  EXPECT_EQ(curve.GetDiagram(), nullptr) << "the open curve follows the table";
+  curve.DrawCurveArea(dc, RECT{0, 0, width, height});
+  EXPECT_EQ(CountColour(pixels, width, height, RGB(255, 0, 0)), 0);
+  EXPECT_GT(CountColour(pixels, width, height, GetSysColor(COLOR_BTNFACE)), width * height / 2);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(bitmap);
+}
+
+}  // namespace
