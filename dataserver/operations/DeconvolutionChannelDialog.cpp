@@ -55,11 +55,7 @@ BOOL CDeconvolutionChannelDialog::OnInitDialog() {
     return FALSE;
   }
   m_channel = std::clamp(m_channel, 0, static_cast<int>(p.channels.size()) - 1);
-  const DeconvolutionChannelOptics& current = p.channels[static_cast<size_t>(m_channel)];
-  m_pages.m_nlo = current.nlo ? 1 : 0;
-  m_pages.m_excitation = current.excitation, m_pages.m_emission = current.emission;
-  m_pages.m_pinhole = current.pinholeAiry;
-  if (!m_pages.Bind()) {
+  if (!m_pages.Bind(m_channel)) {
     EndDialog(-1);
     return FALSE;
   }

@@ -76,11 +76,7 @@ int CDeconvolutionDialog::RunModeless(CCalculationOperations* session) {
 BOOL CDeconvolutionDialog::OnInitDialog() {
   m_previewAvailable = m_sessionDialog;
   if (!CCalculationDialog::OnInitDialog() || !m_hWnd) return FALSE;
-  const DeconvolutionChannelOptics first = m_parameters.Channel(0);
-  m_pages.m_nlo = first.nlo ? 1 : 0;
-  m_pages.m_excitation = first.excitation, m_pages.m_emission = first.emission;
-  m_pages.m_pinhole = first.pinholeAiry;
-  if (!m_pages.Bind()) {
+  if (!m_pages.Bind(0)) {
     EndDialog(-1);
     return FALSE;
   }

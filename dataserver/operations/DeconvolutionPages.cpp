@@ -107,7 +107,13 @@ void CDeconvolutionPages::InstallRatioScale(CDialogControlHelper& helper) {
       [](int id, double scaled) { return id == kRatioSlider ? PositionOfRatio(scaled / 1e5) : scaled; });
 }
 
-BOOL CDeconvolutionPages::Bind() {
+void CDeconvolutionPages::TakeValues(const DeconvolutionChannelOptics& record) {
+  m_nlo = record.nlo ? 1 : 0;
+  m_excitation = record.excitation, m_emission = record.emission, m_pinhole = record.pinholeAiry;
+}
+
+BOOL CDeconvolutionPages::Bind(int channel) {
+  TakeValues(m_set.Channel(channel));
   CExtendedDialog& d = m_dialog;
   CDeconvolutionParameters& p = m_set;
   const HWND w = d.m_hWnd;
@@ -195,9 +201,7 @@ void CDeconvolutionPages::SelectChannel(int index) {
   if (m_set.channels.empty()) return;
   index = std::clamp(index, 0, static_cast<int>(m_set.channels.size()) - 1);
   CDialogControlHelper::SetComboSel(m_dialog.m_hWnd, kChannelCombo, index);
-  const DeconvolutionChannelOptics& record = m_set.channels[static_cast<size_t>(index)];
-  m_nlo = record.nlo ? 1 : 0;
-  m_excitation = record.excitation, m_emission = record.emission, m_pinhole = record.pinholeAiry;
+  TakeValues(m_set.channels[static_cast<size_t>(index)]);
   for (int id : {kExcitationEdit, kEmissionEdit, kPinholeEdit, kApertureEdit, kMagnificationEdit, kRefractiveEdit})
     m_dialog.RefreshBinding(id);
   m_dialog.SetCheck(kNloCheck, m_nlo ? BST_CHECKED : BST_UNCHECKED);

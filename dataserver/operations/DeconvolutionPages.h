@@ -66,9 +66,10 @@ class CDeconvolutionPages : public DeconvolutionPageIds {
   // Makes the ratio slider's binding logarithmic.
   static void InstallRatioScale(CDialogControlHelper& helper);
 
-  // Binds every control, fills the lists and "Channel" (nothing selected
-  // yet). FALSE on a failed binding or list, or a method outside 0..2.
-  BOOL Bind();
+  // Binds every control, showing the PSF values of record `channel` (the
+  // defaults without one), and fills the lists and "Channel" (nothing
+  // selected yet). FALSE on a failed binding or list, or a method outside 0..2.
+  BOOL Bind(int channel);
   void FillMethodList();
   // The shown state of every page control; psfEnabled for the PSF values,
   // channelShown for "Channel" and its label.
@@ -88,6 +89,8 @@ class CDeconvolutionPages : public DeconvolutionPageIds {
   double m_pinhole = 1.0;                               // Airy units
 
  private:
+  void TakeValues(const DeconvolutionChannelOptics& record);
+
   CExtendedDialog& m_dialog;
   CDeconvolutionParameters& m_set;
 };
