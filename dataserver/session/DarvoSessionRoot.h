@@ -22,6 +22,8 @@
 #include "dataserver/document/ScanJobList.h"
 #include "dataserver/session/JobList.h"
 #include "dataserver/session/MaskTransfer.h"
+#include "dataserver/session/FcsPositionAccess.h"
+#include "dataserver/session/FcsPositionMarkers.h"
 #include "dataserver/session/ScanFieldGeometry.h"
 #include "dataserver/session/SessionEventSink.h"
 #include "dataserver/session/SessionLinks.h"
@@ -43,6 +45,7 @@ class CRecordingDocument;
 class CRecordingDocuments;
 class CSessionOperations;
 class CCalculationDialog;
+class CFcsPositionMarkers;
 
 class CDarvoSessionRoot : public CDocument,
                           public AfxInterfacePart<CDarvoSessionRoot, IDarvo>,
@@ -86,6 +89,9 @@ class CDarvoSessionRoot : public CDocument,
   struct IHardware* Hardware() const;
   // The FCS display server, made when missing; null when it cannot be.
   struct ICorvisto* EnsureCorvisto();
+  // The FCS position markers, made on first use over the current document.
+  CFcsPositionMarkers* EnsureFcsMarkers();
+  CFcsPositionForwarder& FcsPositionAccess() { return m_xFcsPositionLink; }
   // Asks the FCS display server, when there is one, to stop measuring; TRUE
   // without one.
   BOOL StopFcsMeasurement();
@@ -228,6 +234,8 @@ class CDarvoSessionRoot : public CDocument,
 
  private:
   CMaskTransfer m_maskTransfer;
+  CFcsPositionForwarder m_xFcsPositionLink;
+  std::unique_ptr<CFcsPositionMarkers> m_pFcsMarkers;
   COleRecording* m_pRecording = nullptr;
   CMultiDocTemplate* m_pRecordingTemplate = nullptr;
   CRecordingDocuments* m_pDocuments = nullptr;

@@ -4,33 +4,6 @@
 // failure value: FALSE, null or nothing, without an automation exception.
 #include "dataserver/session/DarvoSessionRoot.h"
 
-STDMETHODIMP CDarvoSessionRoot::get_FcsSelectKqvImagePositions(SHORT * value) {
-  return NotAvailable(value);
-}
-
-STDMETHODIMP CDarvoSessionRoot::put_FcsSelectKqvImagePositions(SHORT value) {
-  (void)value;
-  return NotAvailable();
-}
-
-STDMETHODIMP CDarvoSessionRoot::get_FcsSelectKqvCorsshair(SHORT * value) {
-  return NotAvailable(value);
-}
-
-STDMETHODIMP CDarvoSessionRoot::put_FcsSelectKqvCorsshair(SHORT value) {
-  (void)value;
-  return NotAvailable();
-}
-
-STDMETHODIMP CDarvoSessionRoot::get_FcsSelectKqvCorsshairLock(SHORT * value) {
-  return NotAvailable(value);
-}
-
-STDMETHODIMP CDarvoSessionRoot::put_FcsSelectKqvCorsshairLock(SHORT value) {
-  (void)value;
-  return NotAvailable();
-}
-
 
 STDMETHODIMP CDarvoSessionRoot::RoiList(IDispatch * *result) {
   return NotAvailable(result);
@@ -106,17 +79,5 @@ STDMETHODIMP CDarvoSessionRoot::ExportToGuidedMode(SHORT * result) {
 STDMETHODIMP CDarvoSessionRoot::ReuseFromGuidedMode(LONG slIDRecording, SHORT * result) {
   (void)slIDRecording;
   return NotAvailable(result);
-}
-
-STDMETHODIMP CDarvoSessionRoot::FcsCanAddKqvPositions(SHORT * result) {
-  return NotAvailable(result);
-}
-
-STDMETHODIMP CDarvoSessionRoot::FcsBurnKqvCoordinatesToOverlay() {
-  return NotAvailable();
-}
-
-STDMETHODIMP CDarvoSessionRoot::FcsUpdateKqvCoordinatesToOverlay() {
-  return NotAvailable();
 }
 
