@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "dataserver/calc/IonConcentrationParameters.h"
 #include "dataserver/databases/imagedb/FastViewInformation.h"
 #include "dataserver/camera/DezirevSettings.h"
 #include "dataserver/formats/testing/QfbFileWriter.h"
@@ -584,6 +585,19 @@ void ArchiveSeed(const char* target, const char* name, Fill fill) {
   std::free(bytes);
 }
 
+void IonCalibrations() {
+  CIonConcentrationParameters plain, imaged;
+  imaged.Set(CIonConcentrationParameters::kRatio, 1);
+  imaged.SetTableSize(TRUE, 4);
+  IonCalibrationImage& image = imaged.m_limitImages[CIonConcentrationParameters::kNumerator][0];
+  image.rows = 3, image.samples = 4, image.values.assign(12, -7);
+  imaged.m_tableImages[CIonConcentrationParameters::kSingle].resize(2);
+  imaged.m_overlay = {1, 2, 3};
+  const std::string a = plain.CalibrationFileBytes(), b = imaged.CalibrationFileBytes();
+  if (!a.empty()) Seed("ion_calibration", "plain", a.data(), a.size());
+  if (!b.empty()) Seed("ion_calibration", "images", b.data(), b.size());
+}
+
 void RenderFiles() {
   CRenderC3dParameters none, two;
   two.SetChannelCount(1);
@@ -647,13 +661,15 @@ int main(int argc, char** argv) {
   CameraConfigurations();
   QfbFiles();
   RenderFiles();
+  IonCalibrations();
   CoUninitialize();
   for (const char* target : {"native_image", "scan_info", "lzw", "overlay", "parameter_archive", "resource_script",
                              "bitmap_file", "compound_file", "photon_words", "bmp_file", "gif_file",
                              "tiff16_file", "kqv6_tiff", "movie_sample", "movie_file", "clipboard_block", "raw_series", "lei_index",
                              "compressed_stream", "property_stream", "image_description", "filter_file",
                              "camera_configuration", "qfb_file",
-                             "render_property", "render_series", "topo_series", "roi_list", "unmixing_file"})
+                             "render_property", "render_series", "topo_series", "roi_list", "unmixing_file",
+                             "ion_calibration"})
     if (!fs::exists(g_root / target) || fs::is_empty(g_root / target)) {
       std::fprintf(stderr, "fuzz_seeds: no seed for %s\n", target);
       return 1;

@@ -10,7 +10,10 @@ struct ModuleString {
 // One entry per string the data server shows; ascending ids.
 const ModuleString kStrings[] = {
     {3218, "Calculation with empty image is impossible."},
+    {3219, "Invalid destination for calculation!"},
     {3220, "Invalid source operand!"},
+    {3221, "Invalid first source operand!"},
+    {3222, "Invalid second source operand!"},
     {3225, "Can not create directory \"%s\"."},
     {3227, "Can not create the new view window."},
     {3230, "Unable to create the window."},
@@ -203,6 +206,7 @@ const ModuleString kStrings[] = {
     {3946, "%s\nOut of disk space."},
     {3947, "Unable to start the program thread for file copy."},
     {3999, "OFF"},
+    {4003, "Operation is not available for \"Scan Mean of ROIs\""},
     {4051, "Scanning"},
     {4057, "Ready"},
     {4066, "24-bpp RGB-chunky"},
@@ -271,6 +275,12 @@ const ModuleString kStrings[] = {
     {4470, "\n\n\nThe number of dyes is usually given by the staining protocol. "},
     {4471, "For every dye, \nat least one acquisition channel dominated by the flourescence signal from this dye is required."},
     {10078, "More dyes than source image channels specified"},
+    {5100, "Image calculations are not available."},
+    {5101, "%s\nUnable to read from calibration file."},
+    {5102, "%s\nis not a valid calibration file."},
+    {5103, "Calibration values cannot be measured on 64-bit image data."},
+    {5104, "The mean intensity of the denominator channel is 0.\nNo ratio was stored."},
+    {5105, "Background subtraction needs an open background image\nof the same kind as the source."},
 };
 
 }  // namespace

@@ -22,6 +22,8 @@ class CStereoImageParameters;
 class CPixelShiftParameters;
 class CInterpolateCbParameters;
 class CRatioParameters;
+struct CDeconvolutionParameters;
+class CIonConcentrationParameters;
 class CRecordingDocument;
 class CSpectralDcvParameters;
 
@@ -35,6 +37,10 @@ class CCalculationOperations {
   // Takes the dialog out of the list, destroys its window and deletes it;
   // FALSE when it is not listed.
   virtual BOOL RemoveDialog(CDialog* dialog) = 0;
+  // An empty recording of the session, for a dialog to show images in; null.
+  virtual CRecordingDocument* NewRecording() = 0;
+  // Gives such a recording its default display, which opens its window; FALSE when that fails.
+  virtual BOOL ShowRecording(CRecordingDocument* recording) = 0;
 
   virtual CRecordingDocument* StartRatio(const CCalculationDescriptor& descriptor, const CRatioParameters& set) = 0;
   virtual CRecordingDocument* StartAdd(const CCalculationDescriptor& descriptor, const CArithParameters& set) = 0;
@@ -56,4 +62,8 @@ class CCalculationOperations {
   // Image operation 22: one new channel per reference spectrum.
   virtual CRecordingDocument* StartLinearUnmixing(const CCalculationDescriptor& descriptor,
                                                   const CSpectralDcvParameters& set) = 0;
+  virtual CRecordingDocument* StartDeconvolution(const CCalculationDescriptor& descriptor,
+                                                 const CDeconvolutionParameters& set) = 0;
+  virtual CRecordingDocument* StartIonConcentration(const CCalculationDescriptor& descriptor,
+                                                    const CIonConcentrationParameters& set) = 0;
 };

@@ -32,17 +32,17 @@ std::string Shift(const std::string& body, int dy) {
   return out;
 }
 
-void SourceGroup(std::ostringstream& s, const char* title, int x, int y, int combo, int channel, int second,
-                 int pick, bool firstImages, bool channelBox) {
+void SourceGroup(std::ostringstream& s, const CalculationTemplate& form, const char* title, int x, int y, int combo,
+                 int channel, int second, int pick, bool firstImages, bool channelBox) {
   const int height = firstImages ? 94 : 78;
   s << "    GROUPBOX \"" << title << "\", -1, " << x << ", " << y << ", 140, " << height << "\n";
   s << "    COMBOBOX " << combo << ", " << x + 5 << ", " << y + 10
     << ", 130, 120, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP\n";
-  s << "    LTEXT \"Channel\", " << (combo == 2579 ? 1466 : -1) << ", " << x + 5 << ", " << y + 30 << ", 40, 8\n";
+  s << "    LTEXT \"" << form.channelLabel << "\", " << (combo == 2579 ? 1466 : -1) << ", " << x + 5 << ", " << y + 30 << ", 40, 8\n";
   s << "    COMBOBOX " << channel << ", " << x + 48 << ", " << y + 28
     << ", 87, 120, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP" << (channelBox ? "" : " | NOT WS_VISIBLE") << "\n";
   if (second) {
-    s << "    LTEXT \"2nd Channel\", -1, " << x + 5 << ", " << y + 46 << ", 40, 8\n";
+    s << "    LTEXT \"" << form.secondChannelLabel << "\", " << (combo == 2579 ? 4381 : -1) << ", " << x + 5 << ", " << y + 46 << ", 40, 8\n";
     s << "    COMBOBOX " << second << ", " << x + 48 << ", " << y + 44
       << ", 87, 120, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP\n";
   }
@@ -65,8 +65,8 @@ std::string BuildCalculationTemplate(const CalculationTemplate& form) {
   s << "STYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU" << (form.modal ? "" : " | WS_VISIBLE") << "\n";
   s << "CAPTION \"" << form.caption << "\"\n";
   s << "FONT 8, \"MS Sans Serif\"\nBEGIN\n";
-  SourceGroup(s, " Source 1", 7, 7, 2579, 1473, form.secondChannels ? 4379 : 0, 2732, false, form.channelBoxes);
-  if (form.source2) SourceGroup(s, " Source 2", 153, 7, 2580, 1474, form.secondChannels ? 4380 : 0, 2733, form.firstImages, form.channelBoxes);
+  SourceGroup(s, form, " Source 1", 7, 7, 2579, 1473, form.secondChannels ? 4379 : 0, 2732, false, form.channelBoxes);
+  if (form.source2) SourceGroup(s, form, form.source2Title, 153, 7, 2580, 1474, form.secondChannels ? 4380 : 0, 2733, form.firstImages, form.channelBoxes);
   if (form.destination) {
     const int y = 7 + sourcesHeight;
     s << "    GROUPBOX \" Destination\", -1, 7, " << y << ", 286, 78\n";

@@ -16,6 +16,9 @@ struct CalculationTemplate {
   bool secondChannels = false;  // a second channel box per source
   bool channelBoxes = true;     // false: the source channel boxes exist hidden
   const char* planeLabel = "Plane";  // the preview's plane slider label
+  const char* channelLabel = "Channel";            // beside each source's channel box
+  const char* secondChannelLabel = "2nd Channel";  // beside each second channel box
+  const char* source2Title = " Source 2";
   const char* groupTitle = "";  // the group around the operation's controls
   int groupId = -1;             // its control id
   std::string body;             // the operation's controls, placed from y = 0 inside the group

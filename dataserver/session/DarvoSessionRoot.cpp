@@ -202,6 +202,10 @@ CRecordingDocument* CDarvoSessionRoot::NewRecordingDocument() {
   return document;
 }
 
+const std::vector<CDocument*>* CDarvoSessionRoot::GetRecordingDocumentList() const {
+  return m_pRecordingTemplate ? &m_pRecordingTemplate->Documents() : nullptr;
+}
+
 BOOL CDarvoSessionRoot::HasRecordingDocuments() const {
   return m_pRecordingTemplate && !m_pRecordingTemplate->Documents().empty();
 }

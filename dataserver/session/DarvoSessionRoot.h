@@ -22,6 +22,8 @@
 #include "dataserver/document/ScanJobList.h"
 #include "dataserver/session/JobList.h"
 #include "dataserver/session/MaskTransfer.h"
+#include "dataserver/session/FcsPositionAccess.h"
+#include "dataserver/session/FcsPositionMarkers.h"
 #include "dataserver/session/ScanFieldGeometry.h"
 #include "dataserver/session/SessionEventSink.h"
 #include "dataserver/session/SessionLinks.h"
@@ -42,6 +44,8 @@ class COleRecording;
 class CRecordingDocument;
 class CRecordingDocuments;
 class CSessionOperations;
+class CCalculationDialog;
+class CFcsPositionMarkers;
 
 class CDarvoSessionRoot : public CDocument,
                           public AfxInterfacePart<CDarvoSessionRoot, IDarvo>,
@@ -85,6 +89,9 @@ class CDarvoSessionRoot : public CDocument,
   struct IHardware* Hardware() const;
   // The FCS display server, made when missing; null when it cannot be.
   struct ICorvisto* EnsureCorvisto();
+  // The FCS position markers, made on first use over the current document.
+  CFcsPositionMarkers* EnsureFcsMarkers();
+  CFcsPositionForwarder& FcsPositionAccess() { return m_xFcsPositionLink; }
   // Asks the FCS display server, when there is one, to stop measuring; TRUE
   // without one.
   BOOL StopFcsMeasurement();
@@ -115,6 +122,8 @@ class CDarvoSessionRoot : public CDocument,
   // An empty recording document of the session; null after reporting.
   CRecordingDocument* NewRecordingDocument();
   BOOL HasRecordingDocuments() const;
+  // The recording documents in order; null before the template exists.
+  const std::vector<CDocument*>* GetRecordingDocumentList() const;
   // With ask: the save question for each modified document (FALSE when the
   // user cancels, nothing closed then); then every document closes.
   BOOL CloseAllImageWindows(BOOL ask);
@@ -202,6 +211,11 @@ class CDarvoSessionRoot : public CDocument,
   // current window and answers the destination's automation object.
   HRESULT AnswerScan(IDispatch** result, BOOL alwaysScanning, const ScanStart& start);
   void SwitchLightPathForScan(BOOL alwaysScanning);
+  // The calculation members: a modal dialog's result window, a modeless
+  // dialog's success, a window command's result (DarvoSessionRootCalculations.cpp).
+  HRESULT AnswerCalculation(IDispatch** result, CCalculationDialog* (*make)(), int operands);
+  HRESULT AnswerCalculationDialog(SHORT* result, CCalculationDialog* (*make)(), int operands);
+  HRESULT AnswerWindowCommand(IDispatch** result, int code);
   // What the session does on the scan controller's events 8, 10 and 12.
   void OnScanPropertyEvent(LONG event);
   void CloseRecordingDocuments();
@@ -220,6 +234,8 @@ class CDarvoSessionRoot : public CDocument,
 
  private:
   CMaskTransfer m_maskTransfer;
+  CFcsPositionForwarder m_xFcsPositionLink;
+  std::unique_ptr<CFcsPositionMarkers> m_pFcsMarkers;
   COleRecording* m_pRecording = nullptr;
   CMultiDocTemplate* m_pRecordingTemplate = nullptr;
   CRecordingDocuments* m_pDocuments = nullptr;

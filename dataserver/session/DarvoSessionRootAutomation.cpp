@@ -559,10 +559,3 @@ STDMETHODIMP CDarvoSessionRoot::FcsStopMeasureAndWait(SHORT* result) {
   return S_OK;
 }
 
-STDMETHODIMP CDarvoSessionRoot::FcsGetKqvCoordinates(DOUBLE* PositionX, DOUBLE* PositionY, DOUBLE* PositionZ,
-                                                     SHORT* result) {
-  (void)PositionX;
-  (void)PositionY;
-  (void)PositionZ;
-  return NotAvailable(result);
-}

@@ -5,17 +5,27 @@
 // answers whether the session scans and runs the post-scan steps when the
 // scan-end notice arrives. It also creates empty image windows for clients.
 //
+// It is also the launcher of every image calculation (SessionCalculations.cpp):
+// modeless and modal dialogs and dialog-less starts all end in one runner,
+// which checks the sources, prepares the destination window and starts the
+// calculation as a background job of that window.
+//
 // Owner: the session root, which makes it on the first operation that needs
 // it and deletes it at logout and at its own end. Threads: the main thread;
 // the jobs run on their own threads and are only followed by their finished
 // flags.
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "dataserver/camera/PhotometricsCamera.h"
+#include "dataserver/calc/ImageCalculation.h"
+#include "dataserver/operations/CalculationOperations.h"
+#include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/session/PhotometricsDialog.h"
 #include "platform/base/WinTypes.h"
 
+class CCalculationDialog;
 class CDialog;
 class CFrameGrabberJob;
 struct CRuntimeClass;
@@ -24,7 +34,7 @@ class COleRecording;
 class CRecordingDocument;
 class CScanJob;
 
-class CSessionOperations : public ICameraDialogOwner {
+class CSessionOperations : public ICameraDialogOwner, public CCalculationOperations {
  public:
   explicit CSessionOperations(CDarvoSessionRoot* root) : m_root(root) {}
   ~CSessionOperations();
@@ -81,10 +91,64 @@ class CSessionOperations : public ICameraDialogOwner {
   CRecordingDocument* GrabCamera(const DezirevSettings& settings, BOOL focus, BOOL newWindow);
   CPhotometricsCamera* GetCamera() const { return m_camera.get(); }
 
+  // ---- calculations (SessionCalculations.cpp) ----
+  // Engine operation codes.
+  enum CalculationCode {
+    kCodeDepthCoding = 0, kCodeProjection = 1, kCodeStereoImage = 2, kCodeRatio = 3, kCodeAdd = 4,
+    kCodeSubtract = 5, kCodeMultiply = 6, kCodeDivide = 7, kCodeChannelCopy = 8, kCodeRegionCopy = 9,
+    kCodeDuplicate = 10, kCodeCurrentBandC = 11, kCodeFilter = 12, kCodePixelShift = 13, kCodeInterpolation = 14,
+    kCodeStackReduction = 15, kCodeChannelExtraction = 16, kCodeTopography = 20, kCodeDeconvolution = 21,
+    kCodeLinearUnmixing = 22, kCodeIonConcentration = 25, kCodePaste = 26,
+  };
+  using DialogFactory = CCalculationDialog* (*)();
+  // Modeless: 1 when the dialog opened or one of its class was brought to
+  // the top; 0 after reporting. The windows are the dialog's destination,
+  // first and second source.
+  int OpenCalculationDialog(DialogFactory make, CRecordingDocument* a, CRecordingDocument* b, CRecordingDocument* c);
+  // Modal: the result window, or null (cancelled or reported).
+  CRecordingDocument* CalculateWithDialog(DialogFactory make, CRecordingDocument* a, CRecordingDocument* b,
+                                          CRecordingDocument* c);
+  // A prepared description and set: the result window or null.
+  template <class Set>
+  CRecordingDocument* CalculateWithoutDialog(const CCalculationDescriptor& description, const Set* set, int code);
+  // The window commands (codes 10, 11, 15 to 19, 22 to 24) on one window.
+  CRecordingDocument* CalculateFromWindow(CRecordingDocument* window, int code);
+  // Topography of a source channel into the destination or a new window.
+  CRecordingDocument* CalculateTopography(CRecordingDocument* destination, CRecordingDocument* source,
+                                          LONG sourceChannel, double thresholdLow, double thresholdHigh);
+  // The runner: the result window, or null after reporting.
+  CRecordingDocument* RunCalculation(CImageCalculation* job);
+  // The destination mode of a new window for the window's data: 2 when its
+  // largest data type is the 12-bit one, else 1.
+  static int NewWindowMode(CRecordingDocument* window);
+
+  // ---- the image operation dialogs' face ----
+  const std::vector<CDocument*>* GetDocumentList() override;
+  BOOL IsOpenRecording(const CRecordingDocument* document) override;
+  CRecordingDocument* NewRecording() override;
+  BOOL ShowRecording(CRecordingDocument* recording) override;
+  CRecordingDocument* StartRatio(const CCalculationDescriptor& d, const CRatioParameters& set) override;
+  CRecordingDocument* StartAdd(const CCalculationDescriptor& d, const CArithParameters& set) override;
+  CRecordingDocument* StartSubtract(const CCalculationDescriptor& d, const CArithParameters& set) override;
+  CRecordingDocument* StartMultiply(const CCalculationDescriptor& d, const CArithParameters& set) override;
+  CRecordingDocument* StartDivide(const CCalculationDescriptor& d, const CArithParameters& set) override;
+  CRecordingDocument* StartCopy(const CCalculationDescriptor& d) override;
+  CRecordingDocument* StartFilter(const CCalculationDescriptor& d, const CFilterParameters& set) override;
+  CRecordingDocument* StartProjection(const CCalculationDescriptor& d, const CProjectionParameters& set) override;
+  CRecordingDocument* StartDepthCoding(const CCalculationDescriptor& d, const CDepthCodingParameters& set) override;
+  CRecordingDocument* StartStereoImage(const CCalculationDescriptor& d, const CStereoImageParameters& set) override;
+  CRecordingDocument* StartChannelShift(const CCalculationDescriptor& d, const CPixelShiftParameters& set) override;
+  CRecordingDocument* StartInterpolation(const CCalculationDescriptor& d,
+                                         const CInterpolateCbParameters& set) override;
+  CRecordingDocument* StartDeconvolution(const CCalculationDescriptor& d,
+                                         const CDeconvolutionParameters& set) override;
+  CRecordingDocument* StartIonConcentration(const CCalculationDescriptor& d,
+                                            const CIonConcentrationParameters& set) override;
+
   // ---- modeless dialogs this object opened and owns ----
   BOOL AddDialog(CDialog* dialog);
   // Destroys the dialog's window and deletes it; FALSE when it is not listed.
-  BOOL RemoveDialog(CDialog* dialog);
+  BOOL RemoveDialog(CDialog* dialog) override;
   // Every listed image operation dialog updates itself, in list order.
   void UpdateDialogs();
   // The first listed dialog of that class with a window, brought to the top; null.
@@ -100,9 +164,24 @@ class CSessionOperations : public ICameraDialogOwner {
   CDarvoSessionRoot* m_root;
   CRecordingDocument* m_pLastScanDestination = nullptr;
   CRecordingDocument* StartCamera(COleRecording* recording, int mode);
+  CRecordingDocument* Launch(CImageCalculation* job);
 
   CScanJob* m_pScanJob = nullptr;  // counted
   CFrameGrabberJob* m_pCameraJob = nullptr;  // counted
   std::unique_ptr<CPhotometricsCamera> m_camera;
   std::vector<CDialog*> m_dialogs;  // owned
 };
+
+template <class Set>
+CRecordingDocument* CSessionOperations::CalculateWithoutDialog(const CCalculationDescriptor& description,
+                                                               const Set* set, int code) {
+  auto* job = new (std::nothrow) CImageCalculation();
+  if (!job) {
+    ReportMessage(kMsgLowOnMemory);
+    return nullptr;
+  }
+  job->Description() = description;
+  if (set) job->SetParameters(*set);
+  job->SetCode(code);
+  return Launch(job);
+}

@@ -51,6 +51,25 @@ std::vector<POINT> CDiagram::CurvePoints(size_t i, const RECT& plot) const {
   return points;
 }
 
+BOOL CDiagram::DrawBuffered(HDC dc, const RECT& rect) const {
+  if (!dc || !m_xAxis || !m_yAxis) return FALSE;
+  const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+  if (width <= 0 || height <= 0) return TRUE;
+  HDC memory = CreateCompatibleDC(dc);
+  HBITMAP bitmap = memory ? CreateCompatibleBitmap(dc, width, height) : nullptr;
+  if (!bitmap) {
+    if (memory) DeleteDC(memory);
+    return Draw(dc, rect);
+  }
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  const BOOL drawn = Draw(memory, RECT{0, 0, width, height}) &&
+                     BitBlt(dc, rect.left, rect.top, width, height, memory, 0, 0, SRCCOPY);
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  return drawn ? TRUE : Draw(dc, rect);
+}
+
 BOOL CDiagram::Draw(HDC dc, const RECT& rect) const {
   if (!dc || !m_xAxis || !m_yAxis) return FALSE;
   const COLORREF oldBk = GetBkColor(dc);

@@ -33,6 +33,9 @@ class CDiagram {
   RECT PlotArea(const RECT& rect) const;
   // FALSE without a context or axes.
   BOOL Draw(HDC dc, const RECT& rect) const;
+  // Draws into an off-screen bitmap of the rectangle and copies it, so the
+  // picture appears at once; draws directly when no bitmap can be made.
+  BOOL DrawBuffered(HDC dc, const RECT& rect) const;
   // The points of curve i in the plot area.
   std::vector<POINT> CurvePoints(size_t i, const RECT& plot) const;
 

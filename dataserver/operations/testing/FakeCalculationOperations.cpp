@@ -5,9 +5,11 @@
 #include <algorithm>
 
 #include "dataserver/calc/ArithParameters.h"
+#include "dataserver/calc/DeconvolutionParameters.h"
 #include "dataserver/calc/DepthCodingParameters.h"
 #include "dataserver/calc/FilterParameters.h"
 #include "dataserver/calc/InterpolateCbParameters.h"
+#include "dataserver/calc/IonConcentrationParameters.h"
 #include "dataserver/calc/PixelShiftParameters.h"
 #include "dataserver/calc/StereoImageParameters.h"
 #include "dataserver/calc/ProjectionParameters.h"
@@ -360,6 +362,41 @@ CRecordingDocument* FakeCalculationOperations::StartLinearUnmixing(const CCalcul
                    static_cast<double>(set.GetMaskOverexposured()), static_cast<double>(set.GetMaskUnderexposured())};
   for (int i = 0; i < CSpectralDcvParameters::kMaxChannels; ++i)
     if (set.Channel(i)->enabled) launch.values.push_back(i);
+CRecordingDocument* FakeCalculationOperations::StartDeconvolution(const CCalculationDescriptor& descriptor,
+                                                                  const CDeconvolutionParameters& set) {
+  Launch launch;
+  launch.code = kDeconvolution;
+  launch.descriptor = descriptor;
+  launch.values = {static_cast<double>(set.method),       static_cast<double>(set.likelihood),
+                   static_cast<double>(set.regularization), static_cast<double>(set.gradient),
+                   static_cast<double>(set.optimization), set.restoration,
+                   static_cast<double>(set.gcv),          static_cast<double>(set.maximumIterations),
+                   static_cast<double>(set.autoStop),     set.autoStopRatio,
+                   static_cast<double>(set.numberNeighbours), set.sharpness,
+                   set.magnification,                     set.numericalAperture,
+                   set.refractiveIndex};
+  for (const DeconvolutionChannelOptics& record : set.channels) {
+    launch.values.push_back(record.nlo ? 1 : 0);
+    launch.values.push_back(record.excitation);
+    launch.values.push_back(record.emission);
+    launch.values.push_back(record.pinholeAiry);
+  }
+  return Run(launch);
+}
+
+CRecordingDocument* FakeCalculationOperations::StartIonConcentration(const CCalculationDescriptor& descriptor,
+                                                                     const CIonConcentrationParameters& set) {
+  Launch launch;
+  launch.code = kIonConcentration;
+  launch.descriptor = descriptor;
+  for (int v = 0; v < CIonConcentrationParameters::kValueCount; ++v)
+    launch.values.push_back(set.Get(static_cast<CIonConcentrationParameters::Value>(v)));
+  launch.values.push_back(set.m_aspectRatio);
+  for (const IonCalibrationLine& line : set.Table(set.IsRatiometric())) {
+    launch.values.push_back(line.use);
+    launch.values.push_back(line.concentration);
+    launch.values.push_back(line.value);
+  }
   launch.previewPlane = set.m_previewPlane;
   launch.previewTime = set.m_previewTime;
   return Run(launch);

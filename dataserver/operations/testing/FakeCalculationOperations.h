@@ -24,7 +24,11 @@ class CFrameWnd;
 class FakeCalculationOperations : public CCalculationOperations {
  public:
   // Operation codes of the calculation engine.
-  enum Code { kDepthCoding = 0, kProjection = 1, kStereoImage = 2, kRatio = 3, kAdd = 4, kSubtract = 5, kMultiply = 6, kDivide = 7, kCopy = 8, kFilter = 12, kChannelShift = 13, kInterpolation = 14, kLinearUnmixing = 22 };
+  enum Code {
+    kDepthCoding = 0, kProjection = 1, kStereoImage = 2, kRatio = 3, kAdd = 4, kSubtract = 5, kMultiply = 6, kDivide = 7,
+    kCopy = 8, kFilter = 12, kChannelShift = 13, kInterpolation = 14, kDeconvolution = 21, kLinearUnmixing = 22,
+    kIonConcentration = 25
+  };
 
   struct Launch {
     int code = 0;
@@ -54,6 +58,10 @@ class FakeCalculationOperations : public CCalculationOperations {
   const std::vector<CDocument*>* GetDocumentList() override;
   BOOL IsOpenRecording(const CRecordingDocument* document) override;
   BOOL RemoveDialog(CDialog* dialog) override;
+  CRecordingDocument* NewRecording() override { return NewRecording("Recording"); }
+  BOOL ShowRecording(CRecordingDocument* recording) override {
+    return ShowInWindow(recording, RECT{20, 20, 220, 220}) != nullptr;
+  }
   CRecordingDocument* StartRatio(const CCalculationDescriptor& descriptor, const CRatioParameters& set) override;
   CRecordingDocument* StartAdd(const CCalculationDescriptor& descriptor, const CArithParameters& set) override;
   CRecordingDocument* StartSubtract(const CCalculationDescriptor& descriptor, const CArithParameters& set) override;
@@ -85,6 +93,16 @@ class FakeCalculationOperations : public CCalculationOperations {
   // channels, mask over, mask under, then the enabled reference channels' indices
   CRecordingDocument* StartLinearUnmixing(const CCalculationDescriptor& descriptor,
                                           const CSpectralDcvParameters& set) override;
+  // values: method, likelihood, regularization, gradient, optimization,
+  // restoration, GCV, iterations, auto stop, ratio, neighbours, sharpness,
+  // magnification, aperture, refractive index, then per channel record
+  // NLO, excitation, emission and pinhole
+  CRecordingDocument* StartDeconvolution(const CCalculationDescriptor& descriptor,
+                                         const CDeconvolutionParameters& set) override;
+  // values: the set's stored values in table order, the aspect ratio, then
+  // per line of the dye kind's table use, concentration and value
+  CRecordingDocument* StartIonConcentration(const CCalculationDescriptor& descriptor,
+                                            const CIonConcentrationParameters& set) override;
 
   // The value the double writes for an operation code.
   static int ResultValue(int code) { return code + 1; }

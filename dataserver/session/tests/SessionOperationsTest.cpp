@@ -12,6 +12,7 @@
 #include "dataserver/session/DarvoSessionApp.h"
 #include "dataserver/session/DarvoSessionRoot.h"
 #include "dataserver/session/DarvoTemplateServer.h"
+#include "platform/afx/WinApp.h"
 #include "platform/com/Apartment.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/UiService.h"
@@ -138,6 +139,37 @@ TEST_F(SessionOperationsTest, TheCameraDialogOpensOnceAndItsAcquisitionsFailWith
   darvo->CloseAllDialogs();
   EXPECT_FALSE(::IsWindow(window));
   EXPECT_EQ(operations->GetDialogCount(), 0);
+}
+
+TEST_F(SessionOperationsTest, TheFcsMarkerMembersSwitchOneModeAtATimeAndAnswerThePosition) {
+  AfxGetApp()->WriteProfileString("KQVFCS", nullptr, nullptr);
+  struct Step {
+    bool crosshair;  // else the sample-position mode
+    SHORT on;
+    SHORT samples, crosshairs, canAdd;
+  } steps[] = {{false, -1, -1, 0, -1}, {true, -1, 0, -1, -1}, {true, 0, 0, 0, 0}};
+  for (const Step& step : steps) {
+    if (step.crosshair) ASSERT_EQ(darvo->put_FcsSelectKqvCorsshair(step.on), S_OK);
+    else ASSERT_EQ(darvo->put_FcsSelectKqvImagePositions(step.on), S_OK);
+    SHORT samples = 1, crosshairs = 1, canAdd = 1;
+    darvo->get_FcsSelectKqvImagePositions(&samples);
+    darvo->get_FcsSelectKqvCorsshair(&crosshairs);
+    darvo->FcsCanAddKqvPositions(&canAdd);
+    EXPECT_EQ(samples, step.samples);
+    EXPECT_EQ(crosshairs, step.crosshairs);
+    EXPECT_EQ(canAdd, step.canAdd);
+    EXPECT_EQ(darvo->FcsUpdateKqvCoordinatesToOverlay(), S_OK);
+    EXPECT_EQ(darvo->FcsBurnKqvCoordinatesToOverlay(), S_OK);
+  }
+  ASSERT_EQ(darvo->put_FcsSelectKqvCorsshairLock(-1), S_OK);
+  SHORT locked = 0, answer = 1;
+  darvo->get_FcsSelectKqvCorsshairLock(&locked);
+  EXPECT_EQ(locked, -1);
+  double x = 1, y = 1, z = 1;
+  ASSERT_EQ(darvo->FcsGetKqvCoordinates(&x, &y, &z, &answer), S_OK);
+  EXPECT_EQ(answer, 0) << "both modes are off";
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(z, 0);
 }
 
 }  // namespace

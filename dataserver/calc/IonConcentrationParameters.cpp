@@ -1,0 +1,278 @@
+#include "dataserver/calc/IonConcentrationParameters.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "dataserver/calc/ProfileValueTable.h"
+#include "dataserver/foundation/MessageReporter.h"
+#include "dataserver/foundation/ParameterArchive.h"
+#include "dataserver/foundation/ScopedFileHandle.h"
+#include "platform/base/AtomicFile.h"
+#include "platform/base/FileApi.h"
+#include "platform/base/PathLayer.h"
+
+namespace {
+
+constexpr DWORD kMsgCannotOpen = 0x13100000u | 3237;   // "%s\nCan not open file."
+constexpr DWORD kMsgCannotRead = 0x13100000u | 5101;   // "%s\nUnable to read from calibration file."
+constexpr DWORD kMsgNotCalibration = 0x13000000u | 5102;  // "%s\nis not a valid calibration file."
+constexpr size_t kHeaderSize = sizeof(kCalibrationFileHeader);
+constexpr size_t kPrefixSize = kHeaderSize + 4;
+constexpr LONG kBlockVersion = 0x10000;
+constexpr int kMaxImageSide = 32768;
+
+const ProfileValue kValues[] = {
+    {"Ratio", 0, 0, 1, 0},           {"Image", 0, 0, 1, 0},          {"Fit", 0, 0, 3, 0},
+    {"Background", 0, 0, 1, 0},      {"Unit", 0, 0, 1, 0},           {"FitType", 0, 0, 5, 0},
+    {"SingleFmin", 0, 0, 4096, 4},   {"SingleFmax", 255, 0, 4096, 4}, {"SingleKd", 1, 0, 1000, 4},
+    {"RatioFmin2", 20, 0, 4096, 4},  {"RatioFmax1", 200, 0, 4096, 4}, {"RatioFmax2", 200, 0, 4096, 4},
+    {"RatioRmin", 0.2, 0, 1000, 4},  {"RatioRmax", 4, 0, 1000, 4},   {"RatioKd", 1, 0, 1000, 4},
+    {"MinConc", 0.2, 0, 1e6, 4},     {"MaxConc", 3, 0, 1e6, 4},
+};
+static_assert(sizeof kValues / sizeof kValues[0] == CIonConcentrationParameters::kValueCount);
+
+// The profile rows of one table: size, then per line use, concentration and value.
+struct TableKeys {
+  const char* size;
+  const char* use;
+  const char* concentration;
+  const char* value;
+  double valueMaximum;
+};
+const TableKeys kSingleKeys{"SingleArraySize", "UseSingle%ld", "ConcSingle%ld", "IntensSingle%ld", 4096};
+const TableKeys kRatioKeys{"RatioArraySize", "UseRatio%ld", "ConcRatio%ld", "Ratio%ld", 1000};
+
+std::string Key(const char* format, size_t line) {
+  char key[48];
+  std::snprintf(key, sizeof key, format, static_cast<long>(line));
+  return key;
+}
+
+void ReadTable(const TableKeys& keys, std::vector<IonCalibrationLine>& table) {
+  const int size = static_cast<int>(ReadProfileValue(
+      CIonConcentrationParameters::kSection, ProfileValue{keys.size, 2, 2, CIonConcentrationParameters::kMaxTableSize, 0}));
+  table.assign(static_cast<size_t>(size), IonCalibrationLine{});
+  for (size_t i = 0; i < table.size(); ++i) {
+    const char* s = CIonConcentrationParameters::kSection;
+    table[i].use = static_cast<int>(ReadProfileValue(s, ProfileValue{Key(keys.use, i).c_str(), 1, 0, 1, 0}));
+    table[i].concentration = ReadProfileValue(s, ProfileValue{Key(keys.concentration, i).c_str(), 1, 0, 1000, 4});
+    table[i].value = ReadProfileValue(s, ProfileValue{Key(keys.value, i).c_str(), 1, 0, keys.valueMaximum, 4});
+  }
+}
+
+int WriteTable(const TableKeys& keys, const std::vector<IonCalibrationLine>& table) {
+  const char* s = CIonConcentrationParameters::kSection;
+  int ok = WriteProfileValue(s, ProfileValue{keys.size, 2, 2, CIonConcentrationParameters::kMaxTableSize, 0},
+                             static_cast<double>(table.size()));
+  for (size_t i = 0; i < table.size(); ++i) {
+    ok &= WriteProfileValue(s, ProfileValue{Key(keys.use, i).c_str(), 1, 0, 1, 0}, table[i].use);
+    ok &= WriteProfileValue(s, ProfileValue{Key(keys.concentration, i).c_str(), 1, 0, 1000, 4},
+                            table[i].concentration);
+    ok &= WriteProfileValue(s, ProfileValue{Key(keys.value, i).c_str(), 1, 0, keys.valueMaximum, 4}, table[i].value);
+  }
+  return ok;
+}
+
+BOOL ExchangeDouble(CParameterArchive& a, double& value, double minimum, double maximum) {
+  if (!a.ExchangeBinaryDouble(value)) return FALSE;
+  // A read value must be a number inside its range.
+  return a.IsWriting() || (std::isfinite(value) && value >= minimum && value <= maximum);
+}
+
+BOOL ExchangeTable(CParameterArchive& a, std::vector<IonCalibrationLine>& table, double valueMaximum) {
+  int size = static_cast<int>(table.size());
+  if (!a.ExchangeBinaryInt(size)) return FALSE;
+  if (!a.IsWriting()) {
+    if (size < CIonConcentrationParameters::kMinTableSize || size > CIonConcentrationParameters::kMaxTableSize)
+      return FALSE;
+    table.assign(static_cast<size_t>(size), IonCalibrationLine{});
+  }
+  for (IonCalibrationLine& line : table)
+    if (!a.ExchangeBinaryInt(line.use) || !ExchangeDouble(a, line.concentration, 0, 1000) ||
+        !ExchangeDouble(a, line.value, 0, valueMaximum))
+      return FALSE;
+  return TRUE;
+}
+
+BOOL ExchangeImage(CParameterArchive& a, IonCalibrationImage& image) {
+  int flag = image.is12Bit ? 1 : 0;
+  if (!a.ExchangeBinaryInt(image.rows) || !a.ExchangeBinaryInt(image.samples) || !a.ExchangeBinaryInt(flag))
+    return FALSE;
+  if (!a.IsWriting()) {
+    if (image.rows < 0 || image.samples < 0 || image.rows > kMaxImageSide || image.samples > kMaxImageSide)
+      return FALSE;
+    const size_t count = static_cast<size_t>(image.rows) * static_cast<size_t>(image.samples);
+    // The pixels must be in the archive before anything is allocated for them.
+    if (count * 2 > a.GetSize()) return FALSE;
+    image.is12Bit = flag != 0;
+    image.values.assign(count, 0);
+  } else if (image.values.size() != static_cast<size_t>(image.rows) * static_cast<size_t>(image.samples)) {
+    return FALSE;
+  }
+  return a.ExchangeBinaryBytes(image.values.data(), static_cast<DWORD>(image.values.size() * 2));
+}
+
+BOOL ExchangeImageList(CParameterArchive& a, std::vector<IonCalibrationImage>& list) {
+  int count = static_cast<int>(list.size());
+  if (!a.ExchangeBinaryInt(count)) return FALSE;
+  if (!a.IsWriting()) {
+    if (count < 0 || count > CIonConcentrationParameters::kMaxTableSize) return FALSE;
+    list.assign(static_cast<size_t>(count), IonCalibrationImage{});
+  }
+  for (IonCalibrationImage& image : list)
+    if (!ExchangeImage(a, image)) return FALSE;
+  return TRUE;
+}
+
+}  // namespace
+
+CIonConcentrationParameters::CIonConcentrationParameters() {
+  for (int i = 0; i < kValueCount; ++i) m_values[i] = kValues[i].defaultValue;
+  m_singleTable.assign(2, IonCalibrationLine{});
+  m_ratioTable.assign(2, IonCalibrationLine{});
+}
+
+void CIonConcentrationParameters::Set(Value value, double v) {
+  const ProfileValue& row = kValues[value];
+  m_values[value] = std::clamp(v, row.minimum, row.maximum);
+}
+
+void CIonConcentrationParameters::SetTableSize(BOOL ratiometric, int size) {
+  Table(ratiometric).resize(static_cast<size_t>(std::clamp(size, kMinTableSize, kMaxTableSize)));
+}
+
+void CIonConcentrationParameters::LoadFromProfile() {
+  ReadProfileValues(kSection, kValues, m_values);
+  ReadTable(kSingleKeys, m_singleTable);
+  ReadTable(kRatioKeys, m_ratioTable);
+}
+
+int CIonConcentrationParameters::SaveToProfile() const {
+  int ok = WriteProfileValues(kSection, kValues, m_values);
+  ok &= WriteTable(kSingleKeys, m_singleTable);
+  ok &= WriteTable(kRatioKeys, m_ratioTable);
+  return ok;
+}
+
+BOOL CIonConcentrationParameters::SerializeCalibration(CParameterArchive& a) {
+  LONG version = kBlockVersion;
+  if (!a.BeginBlock("IonConcentrationProperties", version)) return FALSE;
+  for (int i = 0; i < kValueCount; ++i)
+    if (!ExchangeDouble(a, m_values[i], kValues[i].minimum, kValues[i].maximum)) return FALSE;
+  if (!ExchangeTable(a, m_singleTable, kSingleKeys.valueMaximum) ||
+      !ExchangeTable(a, m_ratioTable, kRatioKeys.valueMaximum) || !a.ExchangeBinaryInt(m_backgroundPlane) ||
+      !a.ExchangeBinaryInt(m_backgroundTime) || !a.EndBlock())
+    return FALSE;
+  if (!a.IsWriting() && (m_backgroundPlane < 0 || m_backgroundTime < 0)) return FALSE;
+
+  version = kBlockVersion;
+  if (!a.BeginBlock("Overlay", version)) return FALSE;
+  void* overlay = m_overlay.empty() ? nullptr : m_overlay.data();
+  DWORD size = static_cast<DWORD>(m_overlay.size());
+  if (a.IsWriting()) {
+    if (!a.ExchangeBinaryBlob(&overlay, &size)) return FALSE;
+  } else {
+    overlay = nullptr;
+    if (!a.ExchangeBinaryBlob(&overlay, &size)) return FALSE;
+    const BYTE* bytes = static_cast<const BYTE*>(overlay);
+    m_overlay.assign(bytes, bytes + size);
+    std::free(overlay);
+  }
+  if (!a.EndBlock()) return FALSE;
+
+  version = kBlockVersion;
+  if (!a.BeginBlock("Images", version)) return FALSE;
+  for (auto& pair : m_limitImages)
+    for (IonCalibrationImage& image : pair)
+      if (!ExchangeImage(a, image)) return FALSE;
+  for (auto& list : m_tableImages)
+    if (!ExchangeImageList(a, list)) return FALSE;
+  return a.EndBlock();
+}
+
+std::string CIonConcentrationParameters::CalibrationFileBytes() const {
+  CParameterArchive archive;
+  archive.StartWriting();
+  // Serializing for writing leaves the set as it is.
+  if (!const_cast<CIonConcentrationParameters*>(this)->SerializeCalibration(archive)) return {};
+  DWORD length = 0;
+  BYTE* archived = archive.CopyBuffer(&length);
+  if (!archived) return {};
+  std::string bytes(kCalibrationFileHeader, kHeaderSize);
+  bytes.append(reinterpret_cast<const char*>(&length), 4);
+  bytes.append(reinterpret_cast<const char*>(archived), length);
+  std::free(archived);
+  return bytes;
+}
+
+BOOL CIonConcentrationParameters::ParseCalibrationBytes(const BYTE* bytes, size_t size) {
+  if (!bytes || size < kPrefixSize || std::memcmp(bytes, kCalibrationFileHeader, kHeaderSize) != 0) return FALSE;
+  DWORD length = 0;
+  std::memcpy(&length, bytes + kHeaderSize, 4);
+  // The stated length must fit in what the file holds.
+  if (length > size - kPrefixSize) return FALSE;
+  CParameterArchive archive;
+  if (!archive.SetBuffer(bytes + kPrefixSize, length)) return FALSE;
+  archive.StartReading();
+  // Read into a copy, taken over only when every block read back.
+  CIonConcentrationParameters scratch(*this);
+  if (!scratch.SerializeCalibration(archive)) return FALSE;
+  *this = std::move(scratch);
+  return TRUE;
+}
+
+bool CIonConcentrationParameters::WriteCalibrationFile(const char* path) const {
+  std::string bytes;
+  try {
+    bytes = CalibrationFileBytes();
+  } catch (const std::bad_alloc&) {
+    ReportOutOfMemory();
+    return false;
+  }
+  std::string posix;
+  if (!path || bytes.empty() || !yrel::platform::ToPosixPath(path, posix) ||
+      !yrel::platform::WriteFileAtomically(posix, bytes)) {
+    ReportMessage(kMsgCannotOpen, path ? path : "");
+    return false;
+  }
+  return true;
+}
+
+bool CIonConcentrationParameters::ReadCalibrationFile(const char* path) {
+  if (!path) return false;
+  CScopedFileHandle file(CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.IsValid()) {
+    ReportMessage(kMsgCannotOpen, path);
+    return false;
+  }
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart < 0 || size.QuadPart > 0x7FFFFFFF) {
+    ReportMessage(kMsgCannotRead, path);
+    return false;
+  }
+  std::vector<BYTE> bytes;
+  try {
+    bytes.resize(static_cast<size_t>(size.QuadPart));
+  } catch (const std::bad_alloc&) {
+    ReportOutOfMemory();
+    return false;
+  }
+  DWORD read = 0;
+  if (!bytes.empty() &&
+      (!ReadFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) || read != bytes.size())) {
+    ReportMessage(kMsgCannotRead, path);
+    return false;
+  }
+  try {
+    if (ParseCalibrationBytes(bytes.data(), bytes.size())) return true;
+  } catch (const std::bad_alloc&) {
+    ReportOutOfMemory();
+    return false;
+  }
+  ReportMessage(kMsgNotCalibration, path);
+  return false;
+}

@@ -1,0 +1,190 @@
+// The ion concentration set: its profile and its ".cal" calibration file.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "dataserver/calc/IonConcentrationParameters.h"
+#include "dataserver/foundation/testing/ReportingFixture.h"
+#include "platform/afx/WinApp.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using P = CIonConcentrationParameters;
+
+class IonCalibrationFileTest : public ReportingTest {
+ protected:
+  void SetUp() override {
+    ReportingTest::SetUp();
+    app->SetRegistryKey("Yrel");
+    app->m_pszProfileName = "IonCalibrationFileTest";
+    AfxGetApp()->WriteProfileString(P::kSection, nullptr, nullptr);
+    folder = fs::temp_directory_path() / ("ion_cal_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    path = (folder / "titration.cal").string();
+  }
+  void TearDown() override {
+    fs::remove_all(folder);
+    ReportingTest::TearDown();
+  }
+  static std::vector<std::string> Shown() {
+    std::vector<std::string> texts;
+    for (const auto& call : yrel::platform::TakeUiCalls())
+      if (call.kind == yrel::platform::UiKind::Box) texts.push_back(call.text);
+    return texts;
+  }
+  static P Calibrated() {
+    P set;
+    set.Set(P::kRatio, 1);
+    set.Set(P::kFit, 1);
+    set.Set(P::kRatioKd, 0.35);
+    set.SetTableSize(TRUE, 3);
+    set.Table(TRUE)[2] = {0, 39.5, 2.25};
+    IonCalibrationImage& image = set.m_limitImages[P::kNumerator][1];
+    image.rows = 2, image.samples = 3, image.is12Bit = TRUE;
+    image.values = {-5, 0, 7, 4095, -32768, 12};
+    set.m_tableImages[P::kDenominator].resize(2);
+    set.m_overlay = {1, 2, 3, 4};
+    set.m_backgroundPlane = 4;
+    return set;
+  }
+  static void ExpectSame(const P& a, const P& b) {
+    for (int v = 0; v < P::kValueCount; ++v) EXPECT_DOUBLE_EQ(a.Get(P::Value(v)), b.Get(P::Value(v))) << v;
+    for (BOOL ratio : {FALSE, TRUE}) {
+      ASSERT_EQ(a.Table(ratio).size(), b.Table(ratio).size());
+      for (size_t i = 0; i < a.Table(ratio).size(); ++i) {
+        EXPECT_EQ(a.Table(ratio)[i].use, b.Table(ratio)[i].use);
+        EXPECT_DOUBLE_EQ(a.Table(ratio)[i].concentration, b.Table(ratio)[i].concentration);
+        EXPECT_DOUBLE_EQ(a.Table(ratio)[i].value, b.Table(ratio)[i].value);
+      }
+    }
+    const IonCalibrationImage& x = a.m_limitImages[P::kNumerator][1];
+    const IonCalibrationImage& y = b.m_limitImages[P::kNumerator][1];
+    EXPECT_EQ(x.rows, y.rows);
+    EXPECT_EQ(x.samples, y.samples);
+    EXPECT_EQ(x.is12Bit, y.is12Bit);
+    EXPECT_EQ(x.values, y.values);
+    EXPECT_EQ(a.m_tableImages[P::kDenominator].size(), b.m_tableImages[P::kDenominator].size());
+    EXPECT_EQ(a.m_overlay, b.m_overlay);
+    EXPECT_EQ(a.m_backgroundPlane, b.m_backgroundPlane);
+  }
+  std::string Bytes() const {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  void Store(const std::string& bytes) const { std::ofstream(path, std::ios::binary) << bytes; }
+
+  fs::path folder;
+  std::string path;
+};
+
+TEST_F(IonCalibrationFileTest, ACalibrationReadsBackWholeFromItsFile) {
+  const P written = Calibrated();
+  ASSERT_TRUE(written.WriteCalibrationFile(path.c_str()));
+  const std::string bytes = Bytes();
+  ASSERT_GT(bytes.size(), 61u);
+  EXPECT_EQ(std::memcmp(bytes.data(), kCalibrationFileHeader, 57), 0);
+  std::uint32_t length = 0;
+  std::memcpy(&length, bytes.data() + 57, 4);
+  EXPECT_EQ(length, bytes.size() - 61);
+  P read;
+  ASSERT_TRUE(read.ReadCalibrationFile(path.c_str()));
+  ExpectSame(read, written);
+  EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(IonCalibrationFileTest, ABrokenFileIsReportedAndLeavesTheSetAsItWas) {
+  const std::string good = Calibrated().CalibrationFileBytes();
+  ASSERT_FALSE(good.empty());
+  std::string longer = good;
+  const std::uint32_t huge = 0x7FFFFFF0u;
+  std::memcpy(longer.data() + 57, &huge, 4);
+  std::string shorter = good;  // the archive ends inside its blocks
+  const std::uint32_t cut = static_cast<std::uint32_t>(good.size() - 61 - 9);
+  std::memcpy(shorter.data() + 57, &cut, 4);
+  std::string badHeader = good;
+  badHeader[3] = 'X';
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* message;
+  } cases[] = {
+      {"truncated", good.substr(0, good.size() - 5), "is not a valid calibration file."},
+      {"length beyond the file", longer, "is not a valid calibration file."},
+      {"length short of the blocks", shorter, "is not a valid calibration file."},
+      {"header", badHeader, "is not a valid calibration file."},
+      {"only the header", good.substr(0, 40), "is not a valid calibration file."},
+      {"empty", "", "is not a valid calibration file."},
+  };
+  for (const Case& c : cases) {
+    Store(c.bytes);
+    P set;
+    set.Set(P::kSingleKd, 7.5);
+    set.m_overlay = {9};
+    Shown();
+    EXPECT_FALSE(set.ReadCalibrationFile(path.c_str())) << c.name;
+    EXPECT_DOUBLE_EQ(set.Get(P::kSingleKd), 7.5) << c.name;
+    EXPECT_EQ(set.m_overlay, std::vector<BYTE>{9}) << c.name;
+    const std::vector<std::string> shown = Shown();
+    ASSERT_EQ(shown.size(), 1u) << c.name;
+    EXPECT_NE(shown[0].find(path), std::string::npos) << c.name;
+    EXPECT_NE(shown[0].find(c.message), std::string::npos) << c.name << ": " << shown[0];
+  }
+  // Every cut through the file, and every byte flipped, reads safely.
+  for (size_t cut = 0; cut < good.size(); ++cut) {
+    P set;
+    EXPECT_FALSE(set.ParseCalibrationBytes(reinterpret_cast<const BYTE*>(good.data()), cut)) << cut;
+  }
+  for (size_t at = 57; at < good.size(); ++at) {
+    std::string flipped = good;
+    flipped[at] = static_cast<char>(flipped[at] ^ 0xFF);
+    P set;
+    if (set.ParseCalibrationBytes(reinterpret_cast<const BYTE*>(flipped.data()), flipped.size())) {
+      EXPECT_GE(set.Table(TRUE).size(), 2u) << at;
+      EXPECT_LE(set.Get(P::kMaxConc), 1e6) << at;
+    }
+  }
+  P set;
+  EXPECT_FALSE(set.ReadCalibrationFile((folder / "missing.cal").string().c_str()));
+  const std::vector<std::string> shown = Shown();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find("Can not open file."), std::string::npos);
+}
+
+TEST_F(IonCalibrationFileTest, AFailedWriteIsReportedWithItsPathAndLeavesNothing) {
+  const fs::path missing = folder / "gone" / "titration.cal";
+  EXPECT_FALSE(Calibrated().WriteCalibrationFile(missing.string().c_str()));
+  const std::vector<std::string> shown = Shown();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find(missing.string()), std::string::npos);
+  EXPECT_FALSE(fs::exists(folder / "gone"));
+}
+
+TEST_F(IonCalibrationFileTest, TheProfileKeepsSettingsAndTablesWithinTheirRanges) {
+  P set = Calibrated();
+  set.Set(P::kMaxConc, 2e6);  // clamped to 1e6
+  EXPECT_DOUBLE_EQ(set.Get(P::kMaxConc), 1e6);
+  set.Table(FALSE)[1] = {0, 12.5, 300};
+  ASSERT_TRUE(set.SaveToProfile());
+  P read;
+  read.LoadFromProfile();
+  EXPECT_DOUBLE_EQ(read.Get(P::kRatioKd), 0.35);
+  EXPECT_EQ(read.IsRatiometric(), 1);
+  ASSERT_EQ(read.Table(TRUE).size(), 3u);
+  EXPECT_DOUBLE_EQ(read.Table(TRUE)[2].concentration, 39.5);
+  EXPECT_EQ(read.Table(FALSE)[1].use, 0);
+  EXPECT_DOUBLE_EQ(read.Table(FALSE)[1].value, 300);
+  // Out-of-range profile values come back clamped; sizes stay within 2..10000.
+  AfxGetApp()->WriteProfileString(P::kSection, "SingleKd", "5000");
+  AfxGetApp()->WriteProfileString(P::kSection, "SingleArraySize", "1");
+  read.LoadFromProfile();
+  EXPECT_DOUBLE_EQ(read.Get(P::kSingleKd), 1000);
+  EXPECT_EQ(read.Table(FALSE).size(), 2u);
+}
+
+}  // namespace
