@@ -1,4 +1,6 @@
 #include "dataserver/session/DarvoSessionRoot.h"
+
+#include "dataserver/session/SessionUnmixingServices.h"
 #include "dataserver/toolbars/tools/OleRoiFiles.h"
 #include "dataserver/toolbars/tools/RoiEditorDialog.h"
 #include "dataserver/toolbars/DspLoadDialog.h"

@@ -40,6 +40,8 @@ class CMultiDocTemplate;
 class COleMruList;
 class COleOptions;
 class CPredefinedChannelColorList;
+class CSessionUnmixingServices;
+class IUnmixingServices;
 class COleRecording;
 class CRecordingDocument;
 class CRecordingDocuments;
@@ -72,6 +74,8 @@ class CDarvoSessionRoot : public CDocument,
   // The hand-over buffer of planes and masks between windows and dialogs.
   CMaskTransfer& MaskTransfer() { return m_maskTransfer; }
   CSessionDyeDatabase& DyeDatabase() { return m_dyeDatabase; }
+  // The dye database and channel colours as the unmixing dialog asks for them.
+  IUnmixingServices& UnmixingServices();
   // The background jobs of the session: stopped or waited for at logout.
   CJobList& BackgroundJobs() { return m_backgroundJobs; }
 
@@ -213,8 +217,8 @@ class CDarvoSessionRoot : public CDocument,
   void SwitchLightPathForScan(BOOL alwaysScanning);
   // The calculation members: a modal dialog's result window, a modeless
   // dialog's success, a window command's result (DarvoSessionRootCalculations.cpp).
-  HRESULT AnswerCalculation(IDispatch** result, CCalculationDialog* (*make)(), int operands);
-  HRESULT AnswerCalculationDialog(SHORT* result, CCalculationDialog* (*make)(), int operands);
+  HRESULT AnswerCalculation(IDispatch** result, std::function<CCalculationDialog*()> make, int operands);
+  HRESULT AnswerCalculationDialog(SHORT* result, std::function<CCalculationDialog*()> make, int operands);
   HRESULT AnswerWindowCommand(IDispatch** result, int code);
   // What the session does on the scan controller's events 8, 10 and 12.
   void OnScanPropertyEvent(LONG event);
@@ -223,6 +227,7 @@ class CDarvoSessionRoot : public CDocument,
   CUserOptions m_options;
   CSessionDatabases m_databases;
   CSessionDyeDatabase m_dyeDatabase;
+  std::unique_ptr<CSessionUnmixingServices> m_unmixingServices;
   CSessionEventPart m_xEventLink{*this};
   CSessionOverlayEditPart m_xOverlayEditLink{*this};
   CSessionDatabaseOwnerPart m_xDatabaseOwnerLink;

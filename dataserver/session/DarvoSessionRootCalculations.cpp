@@ -21,6 +21,8 @@
 #include "dataserver/operations/StereoImageDialog.h"
 #include "dataserver/session/DarvoSessionRoot.h"
 #include "dataserver/session/SessionOperations.h"
+#include "dataserver/session/SessionUnmixingServices.h"
+#include "dataserver/toolbars/tools/LinearUnmixingDialog.h"
 
 namespace {
 
@@ -39,7 +41,7 @@ CRecordingDocument* WindowOf(IDispatch* dispatch) {
 
 }  // namespace
 
-HRESULT CDarvoSessionRoot::AnswerCalculation(IDispatch** result, CSessionOperations::DialogFactory make,
+HRESULT CDarvoSessionRoot::AnswerCalculation(IDispatch** result, std::function<CCalculationDialog*()> make,
                                              int operands) {
   if (!result) return E_POINTER;
   *result = nullptr;
@@ -51,7 +53,7 @@ HRESULT CDarvoSessionRoot::AnswerCalculation(IDispatch** result, CSessionOperati
   return S_OK;
 }
 
-HRESULT CDarvoSessionRoot::AnswerCalculationDialog(SHORT* result, CSessionOperations::DialogFactory make,
+HRESULT CDarvoSessionRoot::AnswerCalculationDialog(SHORT* result, std::function<CCalculationDialog*()> make,
                                                    int operands) {
   if (!result) return E_POINTER;
   *result = 0;
@@ -152,6 +154,22 @@ STDMETHODIMP CDarvoSessionRoot::DisplayChannelCopyModlessDialog(SHORT* result) {
 }
 STDMETHODIMP CDarvoSessionRoot::CalculateDeconvolutionDialog(SHORT* result) {
   return AnswerCalculationDialog(result, Make<CDeconvolutionDialog>, kOne);
+}
+
+STDMETHODIMP CDarvoSessionRoot::LinearUnmixingModelessDialog(SHORT* result) {
+  return AnswerCalculationDialog(
+      result,
+      [this]() -> CCalculationDialog* {
+        auto* dialog = new (std::nothrow) CLinearUnmixingDialog();
+        if (dialog) dialog->SetServices(&UnmixingServices());
+        return dialog;
+      },
+      kOne);
+}
+
+IUnmixingServices& CDarvoSessionRoot::UnmixingServices() {
+  if (!m_unmixingServices) m_unmixingServices = std::make_unique<CSessionUnmixingServices>(*this);
+  return *m_unmixingServices;
 }
 
 STDMETHODIMP CDarvoSessionRoot::CalculateIonConcentrationDialog(SHORT* result) {

@@ -56,9 +56,6 @@ STDMETHODIMP CDarvoSessionRoot::ExportRecording(SHORT * result) {
   return NotAvailable(result);
 }
 
-STDMETHODIMP CDarvoSessionRoot::LinearUnmixingModelessDialog(SHORT * result) {
-  return NotAvailable(result);
-}
 
 STDMETHODIMP CDarvoSessionRoot::ImageScalingModalDialog(SHORT * result) {
   return NotAvailable(result);

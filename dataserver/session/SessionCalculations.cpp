@@ -21,6 +21,8 @@
 #include "dataserver/session/DarvoSessionRoot.h"
 #include "dataserver/session/SessionOperations.h"
 
+#include "dataserver/toolbars/tools/SpectralDcvParameters.h"
+
 namespace {
 
 constexpr DWORD kMsgInvalidDestination = 0x00000C93u;  // "Invalid destination for calculation!"
@@ -298,6 +300,10 @@ CRecordingDocument* CSessionOperations::StartChannelShift(const CCalculationDesc
 CRecordingDocument* CSessionOperations::StartInterpolation(const CCalculationDescriptor& d,
                                                            const CInterpolateCbParameters& set) {
   return CalculateWithoutDialog(d, &set, kCodeInterpolation);
+}
+CRecordingDocument* CSessionOperations::StartLinearUnmixing(const CCalculationDescriptor& d,
+                                                            const CSpectralDcvParameters& set) {
+  return CalculateWithoutDialog(d, &set, kCodeLinearUnmixing);
 }
 CRecordingDocument* CSessionOperations::StartDeconvolution(const CCalculationDescriptor& d,
                                                            const CDeconvolutionParameters& set) {

@@ -14,6 +14,7 @@
 // it and deletes it at logout and at its own end. Threads: the main thread;
 // the jobs run on their own threads and are only followed by their finished
 // flags.
+#include <functional>
 #include <memory>
 #include <new>
 #include <vector>
@@ -100,7 +101,7 @@ class CSessionOperations : public ICameraDialogOwner, public CCalculationOperati
     kCodeStackReduction = 15, kCodeChannelExtraction = 16, kCodeTopography = 20, kCodeDeconvolution = 21,
     kCodeLinearUnmixing = 22, kCodeIonConcentration = 25, kCodePaste = 26,
   };
-  using DialogFactory = CCalculationDialog* (*)();
+  using DialogFactory = std::function<CCalculationDialog*()>;
   // Modeless: 1 when the dialog opened or one of its class was brought to
   // the top; 0 after reporting. The windows are the dialog's destination,
   // first and second source.
@@ -140,6 +141,8 @@ class CSessionOperations : public ICameraDialogOwner, public CCalculationOperati
   CRecordingDocument* StartChannelShift(const CCalculationDescriptor& d, const CPixelShiftParameters& set) override;
   CRecordingDocument* StartInterpolation(const CCalculationDescriptor& d,
                                          const CInterpolateCbParameters& set) override;
+  CRecordingDocument* StartLinearUnmixing(const CCalculationDescriptor& d,
+                                          const CSpectralDcvParameters& set) override;
   CRecordingDocument* StartDeconvolution(const CCalculationDescriptor& d,
                                          const CDeconvolutionParameters& set) override;
   CRecordingDocument* StartIonConcentration(const CCalculationDescriptor& d,

@@ -362,6 +362,9 @@ CRecordingDocument* FakeCalculationOperations::StartLinearUnmixing(const CCalcul
                    static_cast<double>(set.GetMaskOverexposured()), static_cast<double>(set.GetMaskUnderexposured())};
   for (int i = 0; i < CSpectralDcvParameters::kMaxChannels; ++i)
     if (set.Channel(i)->enabled) launch.values.push_back(i);
+  return Run(launch);
+}
+
 CRecordingDocument* FakeCalculationOperations::StartDeconvolution(const CCalculationDescriptor& descriptor,
                                                                   const CDeconvolutionParameters& set) {
   Launch launch;

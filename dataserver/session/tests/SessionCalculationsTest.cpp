@@ -13,6 +13,8 @@
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/operations/ArithAddDialog.h"
 #include "dataserver/operations/DeconvolutionDialog.h"
+#include "dataserver/session/PredefinedChannelColorList.h"
+#include "dataserver/toolbars/tools/LinearUnmixingDialog.h"
 #include "dataserver/operations/OfflineRatioDialog.h"
 #include "dataserver/session/DarvoSessionApp.h"
 #include "dataserver/session/DarvoSessionRoot.h"
@@ -294,6 +296,27 @@ TEST_F(SessionCalculationsTest, AModelessDialogOpensOnceWithTheCurrentWindowAsSo
   EXPECT_EQ(engine.jobs[0].code, Ops::kCodeDeconvolution);
   EXPECT_EQ(engine.jobs[0].description.DestinationKind, kDestinationNew12Bit);
   EXPECT_EQ(WindowCount(), before + 1);
+}
+
+TEST_F(SessionCalculationsTest, TheUnmixingDialogOpensOnceWithTheSessionsChannelColours) {
+  CRecordingDocument* window = Window(2, 2);
+  root->SetCurrentDocument(window);
+  for (int round = 0; round < 2; ++round) {
+    SHORT opened = 0;
+    ASSERT_EQ(darvo->LinearUnmixingModelessDialog(&opened), S_OK);
+    EXPECT_EQ(opened, -1) << round;
+    EXPECT_EQ(operations->GetDialogCount(), 1) << "a second request opens nothing new";
+  }
+  auto* unmixing =
+      static_cast<CLinearUnmixingDialog*>(operations->ActivateDialogOfClass(RUNTIME_CLASS(CLinearUnmixingDialog)));
+  ASSERT_NE(unmixing, nullptr);
+  EXPECT_NE(unmixing->m_hWnd, nullptr);
+  // The session's predefined colours are what the dialog's palettes offer.
+  const std::vector<COLORREF> colors = root->UnmixingServices().GetPredefinedChannelColors();
+  ASSERT_EQ(static_cast<int>(colors.size()), root->ChannelColors().Count());
+  int first = 0;
+  ASSERT_TRUE(root->ChannelColors().GetColor(0, first));
+  EXPECT_EQ(colors[0], static_cast<COLORREF>(first));
 }
 
 TEST_F(SessionCalculationsTest, AModalCalculationRunsOnOkAndIsRefusedOnAMeanOfRoiWindow) {
