@@ -1,6 +1,6 @@
 #pragma once
-// What an export was asked for: the format's display name and the kind of
-// images written. Filled by the export dialog or the session operations,
+// What an export or an import was asked for: the file, the format's display
+// name and the kind of images written. Filled by the export dialog or the session operations,
 // read by the formats; a plain record owned by its caller.
 #include <string>
 #include <vector>
@@ -18,7 +18,9 @@ struct CExportSettings {
     eFullResolutionSingle = 5,
     eFullResolutionSeries = 6,
   };
+  std::string m_fileName;  // the file exported to or imported from
   std::string m_formatName;
+  bool m_importSeries = false;  // an import also reads the numbered files after the chosen one
   int m_series = eRawDataSingle;
   bool m_mono = false;
   bool m_singleChannel = false;  // a single picture is the red channel alone, as grey

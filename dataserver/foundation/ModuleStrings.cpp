@@ -258,6 +258,13 @@ const ModuleString kStrings[] = {
     {3372, "\"%s\" is not a valid KQV ROI list file."},
     {3467, "%s\nUnable to read from ROI list file."},
     {3485, "%s\nUnable to write to ROI list file."},
+    {4047, "File Export"},
+    {4049, "File Import"},
+    {4050, "Reading Files"},
+    {4052, "Saving Files"},
+    {5200, "Invalid parameters for read image operation."},
+    {5201, "Invalid Parameter for file Import"},
+    {5202, "Imported file"},
 };
 
 }  // namespace
