@@ -265,6 +265,16 @@ const ModuleString kStrings[] = {
     {5200, "Invalid parameters for read image operation."},
     {5201, "Invalid Parameter for file Import"},
     {5202, "Imported file"},
+    {5203, "Internal program error on creating save dialog box."},
+    {5204, "Can not fill the \"Database\" listbox."},
+    {3273, "The export format is not supported!"},
+    {3268, "\"Autosave\" is active but the specified database\n\" %s \"\ncould not be opened."},
+    {3362, "No database specified!\n\nUse the \"New Database\" and \"Open Database\" - buttons!"},
+    {3396, "Action aborted. No image data. "},
+    {4089, "Save Image and Parameter As"},
+    {4091, "Unmodified image is already saved to Database\nOverwrite existing recordset and image?"},
+    {4093, "Save &selection Image :"},
+    {4094, "      Save &ROIs Image :"},
 };
 
 }  // namespace

@@ -115,6 +115,11 @@ class CDarvoSessionRoot : public CDocument,
   // An empty recording document of the session; null after reporting.
   CRecordingDocument* NewRecordingDocument();
   BOOL HasRecordingDocuments() const;
+  // Enters an opened or imported file at the top of the recent recordings.
+  void AddRecentRecording(const char* path);
+  // The recently used image databases; null before the session's lists are read.
+  const CRecentFileList* RecentDatabases() const;
+  void AddRecentDatabase(const char* path);
   // With ask: the save question for each modified document (FALSE when the
   // user cancels, nothing closed then); then every document closes.
   BOOL CloseAllImageWindows(BOOL ask);
@@ -157,16 +162,14 @@ class CDarvoSessionRoot : public CDocument,
   int GetSavePrompt() override;
   DWORD GetDisplayOption() override { return 0; }
   CDocTemplate* GetRecordingTemplate() override;
-  BOOL SaveDocumentToDatabase(CRecordingDocument*) override { return FALSE; }
-  BOOL SaveDocumentToNewRecord(CRecordingDocument*) override { return FALSE; }
-  LONG SaveDocumentToNamedDatabase(CRecordingDocument*, const char*, const char*) override { return 0; }
+  BOOL SaveDocumentToDatabase(CRecordingDocument* document) override;
+  BOOL SaveDocumentToNewRecord(CRecordingDocument* document) override;
+  LONG SaveDocumentToNamedDatabase(CRecordingDocument* document, const char* database, const char* record) override;
   BOOL CopyDocumentRegion(CRecordingDocument*, const LONG*, CRecordingDocument*, const LONG*, const LONG*) override {
     return FALSE;
   }
-  BOOL ExportDocument(CRecordingDocument*, LONG, const char*, BOOL, BOOL, LONG, LONG, BOOL, LONG, LONG,
-                      LONG) override {
-    return FALSE;
-  }
+  BOOL ExportDocument(CRecordingDocument* document, LONG format, const char* file, BOOL series, BOOL windowImage,
+                      LONG plane, LONG time, BOOL mono, LONG red, LONG green, LONG blue) override;
   CScanJobList* GetScanJobList() override { return &m_jobs; }
   BOOL AcceptsReuseRequest() override;
   BOOL AcceptsReusedFeature(ReusedFeature) override { return TRUE; }

@@ -1,0 +1,379 @@
+// Recordings saved into a real image database and opened again (also with
+// reduction), exported, imported and auto-saved through the session
+// operations, with the save and load-reduction dialogs driven headless.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "dataserver/document/RecordingDocument.h"
+#include "dataserver/foundation/ProfileSettings.h"
+#include "dataserver/image/ImageDataStore.h"
+#include "dataserver/parameters/OleRecording.h"
+#include "dataserver/parameters/RecordingDatabaseSchema.h"
+#include "dataserver/session/DarvoSessionApp.h"
+#include "dataserver/session/DarvoSessionRoot.h"
+#include "dataserver/session/DarvoTemplateServer.h"
+#include "dataserver/session/LoadReductionDialog.h"
+#include "dataserver/session/SaveToDatabaseDialog.h"
+#include "dataserver/session/SessionOperations.h"
+#include "interfaces/dataserver/ExportFormats.h"
+#include "platform/com/Apartment.h"
+#include "platform/dao/DatabaseScript.h"
+#include "platform/win/Controls.h"
+#include "platform/win/UiService.h"
+#include "platform/win/WinUser.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using yrel::platform::UiAnswer;
+using yrel::platform::UiCall;
+using yrel::platform::UiKind;
+
+void Pump() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+}
+
+constexpr int kWidth = 24, kHeight = 12, kPlanes = 4;
+
+BYTE PatternAt(int plane, int y, int x) { return static_cast<BYTE>(x * 7 + y * 13 + plane * 29); }
+
+class RecordingFileOperationsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    yrel::platform::TakeUiCalls();
+    Answer([](const UiCall&) { return IDOK; });
+    app = std::make_unique<CDarvoSessionApp>();
+    ASSERT_TRUE(app->InitInstance());
+    ASSERT_EQ(app->GetTemplateServer()->CreateInstance(nullptr, IID_IDarvo, reinterpret_cast<void**>(&darvo)), S_OK);
+    root = static_cast<CDarvoSessionRoot*>(darvo);
+    SHORT ok = 0;
+    darvo->Login(&ok);
+    operations = root->EnsureOperations();
+    ASSERT_NE(operations, nullptr);
+    folder = fs::temp_directory_path() / ("recfiles_" + std::to_string(::getpid()) + "_" + std::to_string(next++));
+    fs::create_directories(folder);
+    database = (folder / "Cells.mdb").string();
+    yrel::dao::CreateDatabaseFromScript(database, RecordingDatabaseScript());
+  }
+  void TearDown() override {
+    root->CloseAllImageWindows(FALSE);
+    Pump();
+    darvo->Release();
+    app->ExitInstance();
+    app.reset();
+    yrel::platform::ClearUiScript();
+    CoUninitialize();
+    fs::remove_all(folder);
+  }
+  // Every box and dialog is answered by `respond` (a button id).
+  static void Answer(std::function<int(const UiCall&)> respond) {
+    yrel::platform::SetUiResponder([respond](const UiCall& call) {
+      UiAnswer a;
+      a.result = respond(call);
+      return a;
+    });
+  }
+  static std::vector<std::string> Shown() {
+    std::vector<std::string> texts;
+    for (const auto& call : yrel::platform::TakeUiCalls())
+      if (call.kind == UiKind::Box || !call.text.empty()) texts.push_back(call.text);
+    return texts;
+  }
+  static bool ShownContains(const std::vector<std::string>& texts, const std::string& part) {
+    for (const auto& t : texts)
+      if (t.find(part) != std::string::npos) return true;
+    return false;
+  }
+  // A window with an 8-bit z-stack of the pattern, its recording named.
+  CRecordingDocument* MakeWindow(const char* name, int planes = kPlanes) {
+    CRecordingDocument* window = operations->MakeNewImageDocument(kWidth, kHeight, planes, 1, 1, 1, 0, FALSE);
+    EXPECT_NE(window, nullptr);
+    CImageDataStore* store = window->PeekMainStore();
+    BYTE line[kWidth];
+    for (int z = 0; z < planes; ++z)
+      for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) line[x] = PatternAt(z, y, x);
+        store->WriteLine(0, 0, z, y, kWidth, kImageType8Bit, line);
+      }
+    COleRecording* recording = nullptr;
+    store->GetRecording(&recording);
+    recording->SetName(name);
+    recording->Release();
+    window->SetModifiedFlag(TRUE);
+    return window;
+  }
+  // Lets the window's file jobs finish.
+  static void AwaitJobs(CRecordingDocument* window) {
+    while (window->GetCurrentScanJob()) {
+      Pump();
+      std::this_thread::yield();
+    }
+    Pump();
+  }
+  static int Mismatches(CRecordingDocument* window, int step = 1) {
+    CImageDataStore* store = window->PeekMainStore();
+    const CImageGeometry g = store->GetGeometry();
+    int wrong = 0;
+    std::vector<BYTE> line(g.m_nSamples);
+    for (DWORD z = 0; z < g.m_nPlanes; ++z)
+      for (DWORD y = 0; y < g.m_nLines; ++y) {
+        store->ReadLine(0, 0, z, y, g.m_nSamples, kImageType8Bit, line.data());
+        for (DWORD x = 0; x < g.m_nSamples; ++x)
+          wrong += line[x] != PatternAt(static_cast<int>(z) * step, static_cast<int>(y) * step, static_cast<int>(x) * step);
+      }
+    return wrong;
+  }
+  static COleRecording* RecordingOf(CRecordingDocument* window) {
+    COleRecording* recording = nullptr;
+    window->PeekMainStore()->GetRecording(&recording);
+    recording->Release();  // the store keeps it
+    return recording;
+  }
+
+  std::unique_ptr<CDarvoSessionApp> app;
+  IDarvo* darvo = nullptr;
+  CDarvoSessionRoot* root = nullptr;
+  CSessionOperations* operations = nullptr;
+  fs::path folder;
+  std::string database;
+  static inline int next = 0;
+};
+
+TEST_F(RecordingFileOperationsTest, SavedRecordingReopensFromTheDatabaseEqual) {
+  CRecordingDocument* window = MakeWindow("Cells");
+  const LONG id = operations->SaveToDatabase(window, database.c_str(), "Cells");
+  ASSERT_GT(id, 0);
+  AwaitJobs(window);
+  EXPECT_FALSE(window->IsModified());
+  EXPECT_TRUE(fs::exists(folder / "Cells.kqv"));
+
+  CRecordingDocument* opened = operations->OpenRecording(database.c_str(), id, FALSE);
+  ASSERT_NE(opened, nullptr);
+  AwaitJobs(opened);
+  EXPECT_EQ(std::string(opened->GetTitle()), "Cells");
+  EXPECT_EQ(opened->PeekMainStore()->GetGeometry().m_nPlanes, static_cast<DWORD>(kPlanes));
+  EXPECT_EQ(Mismatches(opened), 0);
+
+  // A second save under the same name gets a numbered file of its own.
+  CRecordingDocument* again = MakeWindow("Cells");
+  const LONG second = operations->SaveToDatabase(again, database.c_str(), "Cells");
+  AwaitJobs(again);
+  EXPECT_GT(second, id);
+  EXPECT_TRUE(fs::exists(folder / "Cells1.kqv"));
+}
+
+TEST_F(RecordingFileOperationsTest, ImageFileNamesStayInTheDatabaseFolder) {
+  for (const char* name : {"..\\..\\escape", "../up/and/away", "a:b*c?"}) {
+    CRecordingDocument* window = MakeWindow(name);
+    ASSERT_GT(operations->SaveToDatabase(window, database.c_str(), name), 0) << name;
+    AwaitJobs(window);
+  }
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().extension() == ".kqv") ++files;
+  EXPECT_EQ(files, 3);
+  EXPECT_FALSE(fs::exists(folder.parent_path() / "escape.kqv"));
+}
+
+TEST_F(RecordingFileOperationsTest, OpenWithReductionFollowsTheDialogAndItsSettings) {
+  CRecordingDocument* window = MakeWindow("Big");
+  const LONG id = operations->SaveToDatabase(window, database.c_str(), "Big");
+  AwaitJobs(window);
+  const char* kCaption = "Load with reduction in size";
+  WriteProfileLong("LoadReduction", "EveryNthPixel", 4);
+  Answer([&](const UiCall& call) { return call.caption == kCaption ? IDCANCEL : IDOK; });
+  EXPECT_EQ(operations->OpenRecording(database.c_str(), id, TRUE), nullptr);
+  EXPECT_EQ(GetProfileLong("LoadReduction", "EveryNthPixel", 0, 0, 100), 4) << "Cancel writes nothing";
+
+  // The slider shows 2 as position 1; typing 2 into the pixel field and Load.
+  int sliderPosition = -1;
+  Answer([&](const UiCall& call) {
+    if (call.caption != kCaption) return IDOK;
+    sliderPosition = static_cast<int>(
+        SendMessageA(GetDlgItem(call.window, CLoadReductionDialog::kPlaneSlider), TBM_GETPOS, 0, 0));
+    HWND edit = GetDlgItem(call.window, CLoadReductionDialog::kPixelEdit);
+    SetWindowTextA(edit, "2");
+    SendMessageA(edit, EM_SETMODIFY, TRUE, 0);
+    SendMessageA(call.window, WM_COMMAND, MAKEWPARAM(CLoadReductionDialog::kPixelEdit, EN_KILLFOCUS),
+                 reinterpret_cast<LPARAM>(edit));
+    return IDOK;
+  });
+  CRecordingDocument* opened = operations->OpenRecording(database.c_str(), id, TRUE);
+  ASSERT_NE(opened, nullptr);
+  AwaitJobs(opened);
+  EXPECT_EQ(sliderPosition, 1) << "the never written plane factor reads as 2";
+  const CImageGeometry g = opened->PeekMainStore()->GetGeometry();
+  EXPECT_EQ(g.m_nSamples, static_cast<DWORD>(kWidth / 2));
+  EXPECT_EQ(g.m_nPlanes, static_cast<DWORD>(kPlanes / 2));
+  EXPECT_EQ(Mismatches(opened, 2), 0);
+  EXPECT_EQ(GetProfileLong("LoadReduction", "EveryNthPixel", 0, 0, 100), 2);
+}
+
+TEST_F(RecordingFileOperationsTest, LoadReductionFactorsMapToPowerOfTwoPositions) {
+  struct Case {
+    double factor;
+    int position;
+  } cases[] = {{1, 0}, {2, 1}, {4, 2}, {5, 2}, {8, 3}, {15, 3}, {16, 4}};
+  for (const Case& c : cases) EXPECT_EQ(CLoadReductionDialog::PositionOfFactor(c.factor), c.position) << c.factor;
+  for (int p = 0; p <= 4; ++p) EXPECT_EQ(CLoadReductionDialog::FactorOfPosition(p), 1 << p);
+  struct Stored {
+    long stored;
+    int read;
+  } stored[] = {{40, 16}, {0, 1}, {7, 7}};
+  for (const Stored& s : stored) {
+    WriteProfileLong("LoadReduction", "EveryNthStack", s.stored);
+    CRecordingFileOptions options;
+    ReadLoadReductionSettings(options);
+    EXPECT_EQ(options.m_everyNthStack, s.read) << s.stored;
+  }
+}
+
+TEST_F(RecordingFileOperationsTest, ExportThenImportRoundTripsAndTitlesNumberedSeries) {
+  CRecordingDocument* window = MakeWindow("Series");
+  Shown();
+  EXPECT_EQ(operations->ExportRecordingTo(window, 99, (folder / "x.bmp").string().c_str(), TRUE, 0, 0, 0, FALSE, 0, 1,
+                                          2),
+            0);
+  EXPECT_TRUE(ShownContains(Shown(), "The export format is not supported!"));
+  EXPECT_FALSE(fs::exists(folder / "x.bmp"));
+
+  const std::string base = (folder / "cells").string();
+  ASSERT_EQ(operations->ExportRecordingTo(window, eExportBmp, (base + ".bmp").c_str(), TRUE, 0, 0, 0, FALSE, 0, 1, 2),
+            1);
+  AwaitJobs(window);
+  EXPECT_TRUE(window->IsModified()) << "an export is no save of the recording";
+  ASSERT_TRUE(fs::exists(base + "000.bmp"));
+  ASSERT_EQ(operations->ExportRecordingTo(window, eExportBmp, (folder / "single.bmp").string().c_str(), FALSE, 0, 2, 0,
+                                          FALSE, 0, 1, 2),
+            1);
+  AwaitJobs(window);
+
+  CRecordingDocument* series = operations->ImportRecording((base + "000.bmp").c_str());
+  ASSERT_NE(series, nullptr);
+  AwaitJobs(series);
+  EXPECT_EQ(std::string(series->GetTitle()), base + ".bmp") << "the numbered series' name without its digits";
+  EXPECT_EQ(Mismatches(series), 0);
+
+  CRecordingDocument* single = operations->ImportRecording((folder / "single.bmp").string().c_str());
+  ASSERT_NE(single, nullptr);
+  AwaitJobs(single);
+  EXPECT_EQ(std::string(single->GetTitle()), (folder / "single.bmp").string());
+  BYTE line[kWidth];
+  single->PeekMainStore()->ReadLine(0, 0, 0, 5, kWidth, kImageType8Bit, line);
+  EXPECT_EQ(line[3], PatternAt(2, 5, 3)) << "the single export wrote plane 2";
+}
+
+TEST_F(RecordingFileOperationsTest, AutoSaveNamesTheRecordingAndCountsOn) {
+  CUserOptions& options = root->Options();
+  options.SetUseAutoSave(1);
+  options.SetText(CUserOptions::kAutoSaveBaseName, "Auto");
+  options.SetText(CUserOptions::kAutoSaveDatabasePath, database);
+  options.SetAutoSaveCount(7);
+  // A file of that name exists already: the image file is numbered.
+  // (File names keep no blanks.)
+  { std::FILE* f = std::fopen((folder / "Auto7.kqv").string().c_str(), "wb"); std::fclose(f); }
+  CRecordingDocument* window = MakeWindow("Scan 1");
+  ASSERT_EQ(operations->SaveRecording(window), 1);
+  AwaitJobs(window);
+  EXPECT_EQ(std::string(RecordingOf(window)->GetName()), "Auto 7");
+  EXPECT_EQ(options.GetAutoSaveCount(), 8);
+  EXPECT_TRUE(fs::exists(folder / "Auto71.kqv"));
+  EXPECT_EQ(std::string(RecordingOf(window)->GetDatabasePath()), database);
+
+  options.SetText(CUserOptions::kAutoSaveDatabasePath, (folder / "missing.mdb").string());
+  CRecordingDocument* other = MakeWindow("Scan 2");
+  Shown();
+  Answer([](const UiCall& call) { return call.caption == "Save Image and Parameter" ? IDCANCEL : IDOK; });
+  EXPECT_EQ(operations->SaveRecording(other), 0);
+  const auto shown = Shown();
+  EXPECT_TRUE(ShownContains(shown, "could not be opened."));
+  EXPECT_EQ(options.GetAutoSaveCount(), 8) << "no database, no count";
+}
+
+TEST_F(RecordingFileOperationsTest, SaveDialogStoresTextsAndSettingsAndRefusesWithoutDatabase) {
+  CRecordingDocument* window = MakeWindow("");
+  WriteProfileLong("Save", "Compression", 1);
+  WriteProfileLong("Save", "SaveBackground", 0);
+  // Cancel still writes the settings back as they were read.
+  Answer([](const UiCall& call) { return call.caption == "Save Image and Parameter" ? IDCANCEL : IDOK; });
+  EXPECT_EQ(operations->SaveRecordingAs(window), 0);
+  EXPECT_EQ(GetProfileLong("Save", "Compression", -1, -1, 9), 1);
+  EXPECT_EQ(GetProfileLong("Save", "SaveBackground", -1, -1, 9), 0);
+
+  // No database in the list: OK is refused with the message, then Cancel.
+  int presses = 0;
+  Answer([&](const UiCall& call) {
+    if (call.caption != "Save Image and Parameter") return IDOK;
+    return ++presses == 1 ? IDOK : IDCANCEL;
+  });
+  Shown();
+  EXPECT_EQ(operations->SaveRecordingAs(window), 0);
+  EXPECT_EQ(presses, 2);
+  EXPECT_TRUE(ShownContains(Shown(), "No database specified!"));
+
+  // With the database in the recent list: the typed texts go into the
+  // recording, the user comes from the environment and the file is reserved.
+  root->AddRecentDatabase(database.c_str());
+  setenv("USERNAME", "mira", 1);
+  std::string user;
+  Answer([&](const UiCall& call) {
+    if (call.caption != "Save Image and Parameter") return IDOK;
+    char text[64] = {};
+    GetDlgItemTextA(call.window, CSaveToDatabaseDialog::kUserEdit, text, sizeof text);
+    user = text;
+    SetDlgItemTextA(call.window, CSaveToDatabaseDialog::kNameEdit, "Typed");
+    SetDlgItemTextA(call.window, CSaveToDatabaseDialog::kNotesEdit, "two\r\nlines");
+    return IDOK;
+  });
+  ASSERT_EQ(operations->SaveRecordingAs(window), 1);
+  AwaitJobs(window);
+  unsetenv("USERNAME");
+  EXPECT_EQ(user, "mira");
+  COleRecording* recording = RecordingOf(window);
+  EXPECT_EQ(std::string(recording->GetName()), "Typed");
+  EXPECT_EQ(std::string(recording->GetUser()), "mira");
+  EXPECT_EQ(std::string(recording->GetDatabasePath()), database);
+  EXPECT_EQ(std::string(window->GetTitle()), "Typed");
+  EXPECT_TRUE(fs::exists(folder / "Typed.kqv"));
+  EXPECT_GT(fs::file_size(folder / "Typed.kqv"), static_cast<uintmax_t>(kWidth * kHeight * kPlanes));
+}
+
+TEST_F(RecordingFileOperationsTest, SaveDialogWithoutRecordingEndsCancelled) {
+  CRecordingDocument* empty = root->NewRecordingDocument();
+  ASSERT_NE(empty, nullptr);
+  Shown();
+  CSaveToDatabaseDialog dialog(nullptr, empty);
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_TRUE(ShownContains(Shown(), "Internal program error on creating save dialog box."));
+}
+
+TEST_F(RecordingFileOperationsTest, OverwriteWarningAnsweredNoSavesAsANewRecord) {
+  CRecordingDocument* window = MakeWindow("First");
+  const LONG id = operations->SaveToDatabase(window, database.c_str(), "First");
+  AwaitJobs(window);
+  root->AddRecentDatabase(database.c_str());
+  root->Options().SetDatabaseWarnOverwrite(1);
+  bool asked = false, dialog = false;
+  Answer([&](const UiCall& call) {
+    if (call.text.find("Overwrite existing recordset") != std::string::npos) {
+      asked = true;
+      return IDNO;
+    }
+    if (call.caption == "Save Image and Parameter") dialog = true;
+    return IDOK;
+  });
+  ASSERT_EQ(operations->SaveRecording(window), 1);
+  AwaitJobs(window);
+  EXPECT_TRUE(asked);
+  EXPECT_TRUE(dialog) << "No turns the save into a save-as";
+  EXPECT_GT(RecordingOf(window)->m_recordingId, id);
+}
+
+}  // namespace
