@@ -24,6 +24,7 @@
 #include "dataserver/formats/NativeImageWriter.h"
 #include "dataserver/formats/PackedDib.h"
 #include "dataserver/formats/QuickTimeMovie.h"
+#include "dataserver/formats/AviFile.h"
 #include "dataserver/formats/ScanInfoBlock.h"
 #include "dataserver/formats/ScanInfoItem.h"
 #include "dataserver/formats/ScanInfoTags.h"
@@ -418,6 +419,38 @@ void MovieFiles() {
   }
 }
 
+// AVI movies of the movie writer (colour and indexed frames) and an
+// 8-bit run-length movie put together here.
+void AviFiles() {
+  for (int channels : {3, 1}) {
+    CImageDataStore* store = new CImageDataStore;
+    const int types[3] = {1, 1, 1};
+    if (store->Allocate(channels, 2, 1, 5, 7, types, -1, nullptr)) {
+      std::vector<uint8_t> line(7);
+      for (int c = 0; c < channels; ++c)
+        for (int t = 0; t < 2; ++t)
+          for (int y = 0; y < 5; ++y) {
+            for (int x = 0; x < 7; ++x) line[x] = static_cast<uint8_t>(x * 29 + y * 11 + t * 60 + c * 70);
+            store->WriteLine(c, t, 0, y, 7, 1, line.data());
+          }
+      const fs::path file = g_root / "seed.avi";
+      CAviFile movie;
+      CExportSettings settings;
+      if (movie.WriteSeries(file.string().c_str(), store, &settings, nullptr) == 1) {
+        Bytes written = ReadAll(file);
+        Seed("avi_file", channels == 3 ? "rgb24" : "indexed8", written);
+        // The same frames marked run-length coded exercise that decoder.
+        if (channels == 1 && written.size() > 180) {
+          written[180] = 1;
+          Seed("avi_file", "rle8", written);
+        }
+      }
+      fs::remove(file);
+    }
+    store->Release();
+  }
+}
+
 // A clipboard block of each record kind, written by the block itself.
 void ClipboardBlocks() {
   CClipboardRecordBlock block;
@@ -638,6 +671,7 @@ int main(int argc, char** argv) {
   Tiff16Files();
   MovieSamples();
   MovieFiles();
+  AviFiles();
   ClipboardBlocks();
   RawSeriesFiles();
   LeiIndexes();
@@ -650,7 +684,7 @@ int main(int argc, char** argv) {
   CoUninitialize();
   for (const char* target : {"native_image", "scan_info", "lzw", "overlay", "parameter_archive", "resource_script",
                              "bitmap_file", "compound_file", "photon_words", "bmp_file", "gif_file",
-                             "tiff16_file", "kqv6_tiff", "movie_sample", "movie_file", "clipboard_block", "raw_series", "lei_index",
+                             "tiff16_file", "kqv6_tiff", "movie_sample", "movie_file", "avi_file", "clipboard_block", "raw_series", "lei_index",
                              "compressed_stream", "property_stream", "image_description", "filter_file",
                              "camera_configuration", "qfb_file",
                              "render_property", "render_series", "topo_series", "roi_list", "unmixing_file"})

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "dataserver/foundation/MessageReporter.h"
+#include "dataserver/formats/AviFileFormat.h"
 #include "dataserver/formats/BmpFileFormat.h"
 #include "dataserver/formats/ExportSettings.h"
 #include "dataserver/formats/GifFileFormat.h"
@@ -56,7 +57,7 @@ const FormatRow kRows[] = {
     {[]() -> CImageFileFormat* { return new CJpegFileFormat(CJpegFileFormat::eMedium); }, false},              // 17
     {[]() -> CImageFileFormat* { return new CJpegFileFormat(CJpegFileFormat::eHighestCompression); }, false},  // 18
     {[]() -> CImageFileFormat* { return new CRawSeriesFormat; }, false},  // 19
-    // 20 AVI
+    {[]() -> CImageFileFormat* { return new CAviFileFormat; }, true},  // 20
     {[]() -> CImageFileFormat* { return new CQuickTimeFormat; }, true},  // 21
     {[]() -> CImageFileFormat* { return new CQfbImageFormat; }, false},  // 22
 };

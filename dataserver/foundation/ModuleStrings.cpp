@@ -267,6 +267,7 @@ const ModuleString kStrings[] = {
     {5202, "Imported file"},
     {5203, "Internal program error on creating save dialog box."},
     {5204, "Can not fill the \"Database\" listbox."},
+    {5205, "%s\nThe movie would be larger than 4 GB."},
     {3273, "The export format is not supported!"},
     {3268, "\"Autosave\" is active but the specified database\n\" %s \"\ncould not be opened."},
     {3362, "No database specified!\n\nUse the \"New Database\" and \"Open Database\" - buttons!"},

@@ -32,13 +32,13 @@ TEST_F(Registry, FiltersListTheRowsInTableOrderEachOnceAndEndWithAnEmptyPair) {
                "TIF - Tagged Image File (*.tif)|*.tif|TIFLZW - Compressed TIFF (*.tif)|*.tif|"
                "BMP - Windows Bitmap (*.bmp)|*.bmp|GIF - CompuServe (*.gif)|*.gif|JPEG - Best Quality (*.jpg)|*.jpg|"
                "JPEG - Medium Quality (*.jpg)|*.jpg|JPEG - Highest Compression (*.jpg)|*.jpg|"
-               "Apple - QuickTime (*.mov)|*.mov||");
+               "AVI - Video for Windows (*.avi)|*.avi|Apple - QuickTime (*.mov)|*.mov||");
   ASSERT_TRUE(registry.BuildFilter(filter, false));
   EXPECT_STREQ(filter,
                "KQV 7 (*.kqv)|*.kqv|TIFF 12-bit (*.tif)|*.tif|TIFF 16-bit (*.tif)|*.tif|"
                "KQV 6 - TIFF (*.tif)|*.tif|TIF - Tagged Image File (*.tif)|*.tif|BMP - Windows Bitmap (*.bmp)|*.bmp|"
                "GIF - CompuServe (*.gif)|*.gif|JPEG - JPEG File Interchange Format (*.jpg)|*.jpg|"
-               "Apple - QuickTime (*.mov)|*.mov|Structured-storage image (*.qfb)|*.qfb||");
+               "AVI - Video for Windows (*.avi)|*.avi|Apple - QuickTime (*.mov)|*.mov|Structured-storage image (*.qfb)|*.qfb||");
 }
 
 TEST_F(Registry, ExportValuesTurnIntoTheirRowsNames) {
