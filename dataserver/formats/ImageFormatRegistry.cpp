@@ -3,6 +3,7 @@
 #include <new>
 
 #include "dataserver/foundation/MessageReporter.h"
+#include "dataserver/formats/AttofluorExperimentFormat.h"
 #include "dataserver/formats/AviFileFormat.h"
 #include "dataserver/formats/BmpFileFormat.h"
 #include "dataserver/formats/ExportSettings.h"
@@ -45,7 +46,7 @@ const FormatRow kRows[] = {
     {[]() -> CImageFileFormat* { return new CTiff16Format(CTiff16Format::eTwelveBit); }, false},   // 5
     {[]() -> CImageFileFormat* { return new CTiff16Format(CTiff16Format::eSixteenBit); }, false},  // 6
     {[]() -> CImageFileFormat* { return new CKqv6TiffFormat(CKqv6TiffFormat::eReader); }, false},  // 7
-    // 8 Attofluor
+    {[]() -> CImageFileFormat* { return new CAttofluorExperimentFormat; }, false},  // 8
     {[]() -> CImageFileFormat* { return new CMetaFluorSeriesFormat; }, false},  // 9
     // 10 imaging-kit adapter
     {[]() -> CImageFileFormat* { return new CTiffFileFormat(false); }, false},                      // 11

@@ -268,6 +268,8 @@ const ModuleString kStrings[] = {
     {5203, "Internal program error on creating save dialog box."},
     {5204, "Can not fill the \"Database\" listbox."},
     {5205, "%s\nThe movie would be larger than 4 GB."},
+    {5206, "QXF 1.81 MAR-93"},
+    {3234, "Can not find directory for experimenatl data!"},
     {3273, "The export format is not supported!"},
     {3268, "\"Autosave\" is active but the specified database\n\" %s \"\ncould not be opened."},
     {3362, "No database specified!\n\nUse the \"New Database\" and \"Open Database\" - buttons!"},
