@@ -238,8 +238,13 @@ int CAviFile::Import(CImageDataStore* store, const char* fileName, CProgressThre
     for (const AviFrame& f : m_frames) {
       if (!ValidFrame(f)) continue;
       const AviStream& s = m_streams[f.stream];
-      if (!ReadFrameData(file, f, data) ||
-          !DecodeFrame(s, data.data(), data.size(), !colour, previous[f.stream], picture))
+      if (!ReadFrameData(file, f, data)) return 0;
+      // Uncompressed 24-bit and 8-bit rows go to the channels directly.
+      const uint64_t rowBytes = ((static_cast<uint64_t>(s.width) * s.bitsPerPixel + 31) / 32) * 4;
+      const bool direct = s.compression == Code("RGB ") && ((colour && s.bitsPerPixel == 24) ||
+                                                             (!colour && s.bitsPerPixel == 8));
+      if (direct ? rowBytes * s.height > data.size()
+                 : !DecodeFrame(s, data.data(), data.size(), !colour, previous[f.stream], picture))
         return 0;
       if (t == 0 && !colour && !s.colours.empty()) {
         // 4-bit indexes are stored in the high four bits.
@@ -259,14 +264,24 @@ int CAviFile::Import(CImageDataStore* store, const char* fileName, CProgressThre
       }
       if (progress) progress->SetCurrentTimePoint(t);
       for (uint32_t y = 0; y < s.height; ++y) {
+        const uint8_t* stored =
+            direct ? data.data() + (s.topDown ? y : s.height - 1 - y) * rowBytes : nullptr;
         for (uint32_t c = 0; c < channels; ++c) {
-          const uint8_t* row = picture.data() + static_cast<size_t>(y) * s.width * (colour ? 4 : 1);
-          if (colour)
-            for (uint32_t x = 0; x < s.width; ++x) line[x] = row[4 * x + 2 - c];
-          else
-            std::memcpy(line.data(), row, s.width);
+          const uint8_t* source = nullptr;
+          if (direct && !colour) {
+            source = stored;
+          } else {
+            const size_t step = direct ? 3 : 4;
+            const uint8_t* row = direct ? stored : picture.data() + static_cast<size_t>(y) * s.width * 4;
+            if (colour) {
+              for (uint32_t x = 0; x < s.width; ++x) line[x] = row[step * x + 2 - c];
+            } else {
+              std::memcpy(line.data(), picture.data() + static_cast<size_t>(y) * s.width, s.width);
+            }
+            source = line.data();
+          }
           if (!store->WriteLine(static_cast<int>(c), t, 0, static_cast<int>(y), static_cast<int>(s.width),
-                                kImageType8Bit, line.data()))
+                                kImageType8Bit, source))
             return 0;
         }
         if (progress && progress->WaitForStopRequest(0)) return -1;

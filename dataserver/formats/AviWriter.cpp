@@ -1,8 +1,10 @@
 // Uncompressed AVI movies: one video stream of bottom-up DIB frames, 8-bit
 // with the recording's lookup table as colour table or 24-bit, and the
-// index of every frame. The file is mapped at its final size beside its
-// target and renamed over it when complete.
+// index of every frame. The sizes are known before the first byte, so the
+// file is written front to back beside its target and renamed over it when
+// complete.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -13,7 +15,7 @@
 #include "dataserver/formats/AviFile.h"
 #include "dataserver/formats/ExportSettings.h"
 #include "dataserver/formats/MovieFrames.h"
-#include "dataserver/formats/ReplacementMapping.h"
+#include "dataserver/formats/ReplacementFile.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/ChannelLookupTables.h"
 
@@ -40,11 +42,37 @@ class Writer {
     std::memcpy(m_at, c, 4);
     m_at += 4;
   }
-  uint8_t* At() const { return m_at; }
-  void Skip(size_t n) { m_at += n; }
+  void Copy(const uint8_t* data, size_t n) {
+    std::memcpy(m_at, data, n);
+    m_at += n;
+  }
 
  private:
   uint8_t* m_at;
+};
+
+// The new file beside the target, written in order.
+class MovieOutput {
+ public:
+  ~MovieOutput() {
+    if (m_file) std::fclose(m_file);
+  }
+  bool Create(const char* target) {
+    if (!m_replacement.Create(target)) return false;
+    m_file = std::fopen(m_replacement.PosixPath().c_str(), "wb");
+    return m_file != nullptr;
+  }
+  bool Write(const uint8_t* data, size_t bytes) { return m_ok = m_ok && std::fwrite(data, 1, bytes, m_file) == bytes; }
+  bool Commit() {
+    const bool closed = std::fclose(m_file) == 0;
+    m_file = nullptr;
+    return m_ok && closed && m_replacement.Commit();
+  }
+
+ private:
+  CReplacementFile m_replacement;
+  std::FILE* m_file = nullptr;
+  bool m_ok = true;
 };
 
 struct MovieShape {
@@ -64,9 +92,10 @@ struct MovieShape {
   }
 };
 
-// Everything up to the first frame's chunk; returns the first frame's chunk position.
-uint8_t* WriteHeaders(uint8_t* data, const MovieShape& m, const uint8_t* colours) {
-  Writer w(data);
+// Everything up to the first frame's chunk.
+std::vector<uint8_t> Headers(const MovieShape& m, const uint8_t* colours) {
+  std::vector<uint8_t> data(kHeaderBytes + m.TableBytes() + 12);
+  Writer w(data.data());
   const uint32_t table = m.TableBytes();
   w.Code("RIFF"), w.U32(static_cast<uint32_t>(m.FileBytes() - 8)), w.Code("AVI ");
   w.Code("LIST"), w.U32(kHeaderBytes + table - 20), w.Code("hdrl");
@@ -83,34 +112,53 @@ uint8_t* WriteHeaders(uint8_t* data, const MovieShape& m, const uint8_t* colours
   w.U32(40), w.U32(m.width), w.U32(m.height), w.U16(1), w.U16(m.bytesPerPixel * 8), w.U32(0);
   w.U32(static_cast<uint32_t>(m.FrameBytes())), w.U32(kPixelsPerMetre), w.U32(kPixelsPerMetre);
   w.U32(table ? 256 : 0), w.U32(table ? 256 : 0);
-  if (table) {
-    std::memcpy(w.At(), colours, kColourTableBytes);
-    w.Skip(kColourTableBytes);
-  }
+  if (table) w.Copy(colours, kColourTableBytes);
   w.Code("LIST"), w.U32(static_cast<uint32_t>(m.MoviBytes())), w.Code("movi");
-  return w.At();
+  return data;
 }
 
-void WriteIndex(uint8_t* at, const MovieShape& m) {
-  Writer w(at);
+std::vector<uint8_t> Index(const MovieShape& m) {
+  std::vector<uint8_t> data(8 + 16ull * m.frames);
+  Writer w(data.data());
   w.Code("idx1"), w.U32(16 * m.frames);
   for (uint32_t i = 0; i < m.frames; ++i)
     w.Code("00db"), w.U32(CAviFile::kKeyFrame), w.U32(static_cast<uint32_t>(i * (m.FrameBytes() + 8) + 4)),
         w.U32(static_cast<uint32_t>(m.FrameBytes()));
+  return data;
+}
+
+// A frame's chunk head.
+void ChunkHead(uint8_t* at, const MovieShape& m) {
+  Writer w(at);
+  w.Code("00db"), w.U32(static_cast<uint32_t>(m.FrameBytes()));
 }
 
 double Rate(const CExportSettings& s) { return std::clamp(s.m_frameRate, 0.001, 100.0); }
 
-// The new file of a movie of that shape, refused before anything is written
-// when its RIFF sizes would not fit in 32 bits.
-uint8_t* CreateMovie(CReplacementMapping& file, const char* fileName, const MovieShape& m, uint64_t limit) {
+// The new file of a movie of that shape with its headers, refused before
+// anything is written when its RIFF sizes would not fit in 32 bits.
+bool CreateMovie(MovieOutput& file, const char* fileName, const MovieShape& m, uint64_t limit,
+                 const uint8_t* colours) {
   if (!m.FitsIn(std::min<uint64_t>(limit, 0xFFFFFFFFull + 8))) {
     ReportMessage(kMsgTooLarge, fileName);
-    return nullptr;
+    return false;
   }
-  uint8_t* data = file.Create(fileName, m.FileBytes());
-  if (!data) ReportMessage(kMsgCannotOpenFile, fileName);
-  return data;
+  if (!file.Create(fileName)) {
+    ReportMessage(kMsgCannotOpenFile, fileName);
+    return false;
+  }
+  const std::vector<uint8_t> headers = Headers(m, colours);
+  if (file.Write(headers.data(), headers.size())) return true;
+  ReportMessage(kMsgCannotWrite, fileName);
+  return false;
+}
+
+// The index after the last frame, then the file in place of its target.
+int FinishMovie(MovieOutput& file, const char* fileName, const MovieShape& m) {
+  const std::vector<uint8_t> index = Index(m);
+  if (file.Write(index.data(), index.size()) && file.Commit()) return 1;
+  ReportMessage(kMsgCannotWrite, fileName);
+  return 0;
 }
 
 }  // namespace
@@ -146,47 +194,47 @@ int CAviFile::WriteFrames(const char* fileName, CImageDataStore& store, int firs
     if (!ok) return 0;
     for (int i = 0; i < 256; ++i) colours[4 * i] = b[i], colours[4 * i + 1] = gr[i], colours[4 * i + 2] = r[i];
   }
-  CReplacementMapping file;
-  uint8_t* data = CreateMovie(file, fileName, m, m_sizeLimit);
-  if (!data) return 0;
-  uint8_t* at = WriteHeaders(data, m, colours);
+  MovieOutput file;
+  if (!CreateMovie(file, fileName, m, m_sizeLimit, colours)) return 0;
   if (progress) progress->SetScale(1.0 / (static_cast<double>(frames) * m.height * m.width), TRUE);
   const uint32_t w = m.width, h = m.height;
   const size_t row = static_cast<size_t>(m.RowBytes());
-  std::vector<uint8_t> line(w);
+  // One frame's chunk at a time: its head, then its rows bottom-up.
+  std::vector<uint8_t> chunk(8 + static_cast<size_t>(m.FrameBytes()), 0), lines(mono ? 0 : 3ull * w);
+  ChunkHead(chunk.data(), m);
   for (int t = firstTime; t < endTime; ++t)
     for (int z = firstPlane; z < endPlane; ++z)
       for (int k = 0; k < perImage; ++k) {
-        Writer chunk(at);
-        chunk.Code("00db"), chunk.U32(static_cast<uint32_t>(m.FrameBytes()));
-        at = chunk.At();
-        for (uint32_t r = 0; r < h; ++r) {
+        uint8_t* at = chunk.data() + 8;
+        for (uint32_t r = 0; r < h; ++r, at += row) {
           const int y = static_cast<int>(h - 1 - r);
+          bool read = true;
           if (mono) {
-            if (!store.ReadLine(spectral ? k : rgb[0], t, z, y, static_cast<int>(w), kImageType8Bit, at)) {
-              ReportMessage(kMsgCannotWrite, fileName);
-              return 0;
-            }
+            read = store.ReadLine(spectral ? k : rgb[0], t, z, y, static_cast<int>(w), kImageType8Bit, at);
           } else {
-            for (int c = 0; c < 3; ++c) {
-              if (rgb[c] < 0) std::fill(line.begin(), line.end(), 0);
-              else if (!store.ReadLine(rgb[c], t, z, y, static_cast<int>(w), kImageType8Bit, line.data())) {
-                ReportMessage(kMsgCannotWrite, fileName);
-                return 0;
-              }
-              // Blue, green, red.
-              for (uint32_t x = 0; x < w; ++x) at[3 * x + 2 - c] = line[x];
+            uint8_t* red = lines.data();
+            uint8_t* green = red + w;
+            uint8_t* blue = green + w;
+            uint8_t* planes[3] = {red, green, blue};
+            for (int c = 0; c < 3 && read; ++c) {
+              if (rgb[c] < 0) std::fill(planes[c], planes[c] + w, 0);
+              else read = store.ReadLine(rgb[c], t, z, y, static_cast<int>(w), kImageType8Bit, planes[c]);
             }
+            for (uint32_t x = 0; x < w; ++x) at[3 * x] = blue[x], at[3 * x + 1] = green[x], at[3 * x + 2] = red[x];
           }
-          at += row;
+          if (!read) {
+            ReportMessage(kMsgCannotWrite, fileName);
+            return 0;
+          }
           if (progress && progress->WaitForStopRequest(0)) return -1;
           if (progress) progress->AddProgress(w);
         }
+        if (!file.Write(chunk.data(), chunk.size())) {
+          ReportMessage(kMsgCannotWrite, fileName);
+          return 0;
+        }
       }
-  WriteIndex(at, m);
-  if (file.Commit()) return 1;
-  ReportMessage(kMsgCannotWrite, fileName);
-  return 0;
+  return FinishMovie(file, fileName, m);
 }
 
 int CAviFile::WriteSeries(const char* fileName, CImageDataStore* store, const CExportSettings* settings,
@@ -228,40 +276,37 @@ int CAviFile::WriteWindowImages(const char* fileName, CImageDataStore* store, co
     int outer = 1, inner = 1;
     if (series && g.m_nLines >= 2) outer = static_cast<int>(g.m_nTimePoints), inner = static_cast<int>(g.m_nPlanes);
     else if (series && g.m_nPlanes >= 2) outer = static_cast<int>(g.m_nTimePoints);
-    CReplacementMapping file;
-    uint8_t* data = nullptr;
-    uint8_t* at = nullptr;
+    MovieOutput file;
+    bool created = false;
     MovieShape m{};
-    std::vector<uint8_t> rows;
+    std::vector<uint8_t> rows, chunk;
     for (int t = 0; t < outer; ++t)
       for (int z = 0; z < inner; ++z) {
         LONG w = 0, h = 0;
         if (!TakeBitmapRows(RenderExportFrame(*s.m_window, s, t, z), w, h, rows)) return 0;
-        if (!data) {
+        if (!created) {
           m = MovieShape{static_cast<uint32_t>(w), static_cast<uint32_t>(h), 3,
                          static_cast<uint32_t>(static_cast<int64_t>(outer) * inner), Rate(s)};
-          data = CreateMovie(file, fileName, m, m_sizeLimit);
-          if (!data) return 0;
-          at = WriteHeaders(data, m, nullptr);
+          if (!CreateMovie(file, fileName, m, m_sizeLimit, nullptr)) return 0;
+          created = true;
+          chunk.assign(8 + static_cast<size_t>(m.FrameBytes()), 0);
+          ChunkHead(chunk.data(), m);
           if (progress) progress->SetScale(1.0 / (static_cast<double>(m.frames) * h * w), TRUE);
         } else if (static_cast<uint32_t>(w) != m.width || static_cast<uint32_t>(h) != m.height) {
           return 0;  // every frame of a movie has the first one's size
         }
-        Writer chunk(at);
-        chunk.Code("00db"), chunk.U32(static_cast<uint32_t>(m.FrameBytes()));
-        at = chunk.At();
         const size_t row = static_cast<size_t>(m.RowBytes());
         for (LONG y = 0; y < h; ++y) {
-          std::memcpy(at, rows.data() + static_cast<size_t>(y) * row, row);
-          at += row;
+          std::memcpy(chunk.data() + 8 + static_cast<size_t>(y) * row, rows.data() + static_cast<size_t>(y) * row, row);
           if (progress && progress->WaitForStopRequest(0)) return -1;
           if (progress) progress->AddProgress(w);
         }
+        if (!file.Write(chunk.data(), chunk.size())) {
+          ReportMessage(kMsgCannotWrite, fileName);
+          return 0;
+        }
       }
-    WriteIndex(at, m);
-    if (file.Commit()) return 1;
-    ReportMessage(kMsgCannotWrite, fileName);
-    return 0;
+    return FinishMovie(file, fileName, m);
   } catch (const std::bad_alloc&) {
     return ReportOutOfMemory();
   }
