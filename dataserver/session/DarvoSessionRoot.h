@@ -14,6 +14,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "dataserver/databases/SessionDatabases.h"
 #include "dataserver/databases/SessionDyeDatabase.h"
@@ -120,6 +121,9 @@ class CDarvoSessionRoot : public CDocument,
   // The recently used image databases; null before the session's lists are read.
   const CRecentFileList* RecentDatabases() const;
   void AddRecentDatabase(const char* path);
+  // The image database opened last in this session (empty before).
+  void SetCurrentImageDatabase(const char* path) { m_currentImageDatabase = path ? path : ""; }
+  const std::string& GetCurrentImageDatabase() const { return m_currentImageDatabase; }
   // With ask: the save question for each modified document (FALSE when the
   // user cancels, nothing closed then); then every document closes.
   BOOL CloseAllImageWindows(BOOL ask);
@@ -228,6 +232,7 @@ class CDarvoSessionRoot : public CDocument,
   CRecordingDocuments* m_pDocuments = nullptr;
   std::unique_ptr<CRecentFileLists> m_pRecentFiles;
   COleMruList* m_pMruDatabases = nullptr;
+  std::string m_currentImageDatabase;
   COleOptions* m_pOleOptions = nullptr;  // made on first request, detached at the end
   std::unique_ptr<CPredefinedChannelColorList> m_pChannelColors;
   CRecordingDocument* m_pCurrentDocument = nullptr;

@@ -4,6 +4,7 @@
 
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/session/DarvoSessionRoot.h"
+#include "dataserver/session/ImageFileDialog.h"
 #include "dataserver/session/SessionOperations.h"
 #include "platform/com/Bstr.h"
 
@@ -79,5 +80,21 @@ STDMETHODIMP CDarvoSessionRoot::SaveRecordingAs(SHORT* result) {
   if (!result) return E_POINTER;
   CSessionOperations* operations = EnsureOperations();
   *result = operations && operations->SaveRecordingAs(nullptr) == 1 ? kTrue : kFalse;
+  return S_OK;
+}
+
+STDMETHODIMP CDarvoSessionRoot::OpenDatabase(BSTR Pathname, SHORT* result) {
+  if (!result) return E_POINTER;
+  const std::string path = yrel::com::BstrToUtf8(Pathname);
+  *result = OpenImageDatabase(this, path.c_str()).empty() ? kFalse : kTrue;
+  if (*result) ThrowEvent(eRootRecentFilelistChanged, 0);
+  return S_OK;
+}
+
+STDMETHODIMP CDarvoSessionRoot::NewDatabase(BSTR Pathname, SHORT* result) {
+  if (!result) return E_POINTER;
+  const std::string path = yrel::com::BstrToUtf8(Pathname);
+  *result = CreateImageDatabase(this, path.c_str()).empty() ? kFalse : kTrue;
+  if (*result) ThrowEvent(eRootRecentFilelistChanged, 0);
   return S_OK;
 }

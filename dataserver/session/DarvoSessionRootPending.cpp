@@ -50,16 +50,6 @@ STDMETHODIMP CDarvoSessionRoot::AutoDdsShiftCorrection(LONG TrackMultiplexOrder,
   return NotAvailable(result);
 }
 
-STDMETHODIMP CDarvoSessionRoot::OpenDatabase(BSTR Pathname, SHORT * result) {
-  (void)Pathname;
-  return NotAvailable(result);
-}
-
-STDMETHODIMP CDarvoSessionRoot::NewDatabase(BSTR Pathname, SHORT * result) {
-  (void)Pathname;
-  return NotAvailable(result);
-}
-
 STDMETHODIMP CDarvoSessionRoot::ExportRecording(SHORT * result) {
   return NotAvailable(result);
 }

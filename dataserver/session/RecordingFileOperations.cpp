@@ -14,7 +14,9 @@
 #include "dataserver/parameters/DatabaseAccess.h"
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/session/DarvoSessionRoot.h"
+#include "dataserver/session/ImageFileDialog.h"
 #include "dataserver/session/LoadReductionDialog.h"
+#include "platform/afx/RecentFileList.h"
 #include "dataserver/session/RecordingFileJob.h"
 #include "dataserver/session/SaveToDatabaseDialog.h"
 #include "dataserver/session/ScanStoreLayout.h"
@@ -22,6 +24,7 @@
 #include "platform/win/WinUser.h"
 
 namespace {
+constexpr DWORD kMsgNoDatabase = 3362;         // "No database specified! ..."
 constexpr DWORD kMsgNoImageData = 3396;        // "Action aborted. No image data. "
 constexpr DWORD kMsgFormatNotSupported = 3273; // "The export format is not supported!"
 constexpr DWORD kMsgCannotOpenDatabase = 3459; // "Unable to open database. \n%s"
@@ -242,12 +245,18 @@ int CSessionOperations::Save(CRecordingDocument* window, BOOL saveAs) {
   if (!CheckSession()) return 0;
   JobReference job;
   try {
+    CUserOptions& userOptions = m_root->Options();
+    if (window && (saveAs || userOptions.GetUseAutoSave() == 0) && m_root->GetCurrentImageDatabase().empty()) {
+      const CRecentFileList* recent = m_root->RecentDatabases();
+      bool listed = false;
+      for (int i = 0; recent && i < recent->GetSize() && !listed; ++i) listed = !(*recent)[i].IsEmpty();
+      if (!listed && OpenImageDatabase(m_root, "").empty()) throw new CUserInputError(kMsgNoDatabase);
+    }
     window = m_root->GetRecordingDocument(window, FALSE);
     if (!window) return 0;
     CImageDataStore* main = window->PeekMainStore();
     RecordingRef recording{RecordingOf(main)};
     if (!main || !recording.p) throw new CUserInputError(kMsgNoImageData);
-    CUserOptions& userOptions = m_root->Options();
     CRecordingFileOptions& options = job->FileOptions();
     std::string exportPath, exportFormat;
     if (!saveAs && userOptions.GetAutoSaveExportFormatName(exportFormat) &&

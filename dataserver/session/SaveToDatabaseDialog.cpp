@@ -10,6 +10,7 @@
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/session/DarvoSessionRoot.h"
+#include "dataserver/session/ImageFileDialog.h"
 #include "platform/afx/RecentFileList.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Dialogs.h"
@@ -133,9 +134,6 @@ BOOL CSaveToDatabaseDialog::OnInitDialog() {
   EnableAndShowControl(kSelectionCheck, m_selectionAvailable);
   if (!m_selectionCaption.IsEmpty()) SetControlText(kSelectionCheck, m_selectionCaption);
   EnableAndShowControl(kTopographyCheck, m_topographyAvailable);
-  // Opening and creating databases from here need the session's database windows.
-  EnableControl(kOpenDatabaseButton, FALSE);
-  EnableControl(kNewDatabaseButton, FALSE);
   return TRUE;
 }
 
@@ -144,6 +142,12 @@ BOOL CSaveToDatabaseDialog::FillDatabaseList(const char* select) {
   if (!list) return FALSE;
   ::SendMessageA(list, LB_RESETCONTENT, 0, 0);
   if (!m_root) {
+    ReportMessage(kMsgCannotFillList);
+    return FALSE;
+  }
+  // The session's open database first, then the recent ones not listed yet.
+  const std::string& current = m_root->GetCurrentImageDatabase();
+  if (!current.empty() && ::SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(current.c_str())) < 0) {
     ReportMessage(kMsgCannotFillList);
     return FALSE;
   }
@@ -165,6 +169,18 @@ BOOL CSaveToDatabaseDialog::FillDatabaseList(const char* select) {
   if (index == LB_ERR) index = 0;
   ::SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
   return TRUE;
+}
+
+BOOL CSaveToDatabaseDialog::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {
+  const int control = static_cast<int>(id);
+  if ((control == kOpenDatabaseButton || control == kNewDatabaseButton) && code == BN_CLICKED && !handlerInfo) {
+    const std::string opened = control == kOpenDatabaseButton ? OpenImageDatabase(m_root, nullptr)
+                                                              : CreateImageDatabase(m_root, nullptr);
+    ::BringWindowToTop(m_hWnd);
+    if (!opened.empty()) FillDatabaseList(opened.c_str());
+    return TRUE;
+  }
+  return CExtendedDialog::OnCmdMsg(id, code, extra, handlerInfo);
 }
 
 void CSaveToDatabaseDialog::OnOK() {

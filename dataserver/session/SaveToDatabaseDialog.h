@@ -38,6 +38,8 @@ class CSaveToDatabaseDialog : public CExtendedDialog {
 
   BOOL OnInitDialog() override;
   void OnOK() override;
+  // "O&pen\nMDB" and "Ne&w\nMDB" open or create a database and list it.
+  BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
 
   // The process's topography-only choice (0 at start).
   static int GetTopographyOnlyChoice();

@@ -22,6 +22,7 @@
 #include "dataserver/session/SessionOperations.h"
 #include "interfaces/dataserver/ExportFormats.h"
 #include "platform/com/Apartment.h"
+#include "platform/com/Bstr.h"
 #include "platform/dao/DatabaseScript.h"
 #include "platform/win/Controls.h"
 #include "platform/win/UiService.h"
@@ -299,28 +300,38 @@ TEST_F(RecordingFileOperationsTest, AutoSaveNamesTheRecordingAndCountsOn) {
 
 TEST_F(RecordingFileOperationsTest, SaveDialogStoresTextsAndSettingsAndRefusesWithoutDatabase) {
   CRecordingDocument* window = MakeWindow("");
-  WriteProfileLong("Save", "Compression", 1);
-  WriteProfileLong("Save", "SaveBackground", 0);
-  // Cancel still writes the settings back as they were read.
-  Answer([](const UiCall& call) { return call.caption == "Save Image and Parameter" ? IDCANCEL : IDOK; });
-  EXPECT_EQ(operations->SaveRecordingAs(window), 0);
-  EXPECT_EQ(GetProfileLong("Save", "Compression", -1, -1, 9), 1);
-  EXPECT_EQ(GetProfileLong("Save", "SaveBackground", -1, -1, 9), 0);
-
-  // No database in the list: OK is refused with the message, then Cancel.
-  int presses = 0;
+  // No database open or recent: the open-database dialog comes first, and
+  // its Cancel ends the save with the message.
+  bool fileDialog = false, saveDialog = false;
   Answer([&](const UiCall& call) {
-    if (call.caption != "Save Image and Parameter") return IDOK;
-    return ++presses == 1 ? IDOK : IDCANCEL;
+    if (call.kind == UiKind::OpenFile) fileDialog = true;
+    if (call.caption == "Save Image and Parameter") saveDialog = true;
+    return call.kind == UiKind::OpenFile ? 0 : IDOK;
   });
   Shown();
   EXPECT_EQ(operations->SaveRecordingAs(window), 0);
-  EXPECT_EQ(presses, 2);
+  EXPECT_TRUE(fileDialog);
+  EXPECT_FALSE(saveDialog);
   EXPECT_TRUE(ShownContains(Shown(), "No database specified!"));
+
+  // Cancel of the save dialog still writes the settings back as they were read.
+  root->AddRecentDatabase(database.c_str());
+  WriteProfileLong("Save", "Compression", 1);
+  WriteProfileLong("Save", "SaveBackground", 0);
+  int runs = 0;
+  Answer([&](const UiCall& call) {
+    if (call.caption != "Save Image and Parameter") return IDOK;
+    ++runs;
+    SendMessageA(GetDlgItem(call.window, CSaveToDatabaseDialog::kCompressCheck), BM_SETCHECK, BST_UNCHECKED, 0);
+    return IDCANCEL;
+  });
+  EXPECT_EQ(operations->SaveRecordingAs(window), 0);
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(GetProfileLong("Save", "Compression", -1, -1, 9), 1);
+  EXPECT_EQ(GetProfileLong("Save", "SaveBackground", -1, -1, 9), 0);
 
   // With the database in the recent list: the typed texts go into the
   // recording, the user comes from the environment and the file is reserved.
-  root->AddRecentDatabase(database.c_str());
   setenv("USERNAME", "mira", 1);
   std::string user;
   Answer([&](const UiCall& call) {
@@ -352,6 +363,51 @@ TEST_F(RecordingFileOperationsTest, SaveDialogWithoutRecordingEndsCancelled) {
   CSaveToDatabaseDialog dialog(nullptr, empty);
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
   EXPECT_TRUE(ShownContains(Shown(), "Internal program error on creating save dialog box."));
+}
+
+TEST_F(RecordingFileOperationsTest, NewDatabasesGetTheirFolderAndTheSaveDialogOpensOne) {
+  SHORT ok = 0;
+  root->Options().SetSaveModel(2);
+  BSTR own = yrel::com::BstrFromUtf8((folder / "Own.mdb").string());
+  ASSERT_EQ(darvo->NewDatabase(own, &ok), S_OK);
+  SysFreeString(own);
+  EXPECT_EQ(ok, -1);
+  EXPECT_TRUE(fs::is_regular_file(folder / "Own.mdb" / "Own.mdb")) << "a folder of its own";
+  EXPECT_EQ(root->GetCurrentImageDatabase(), (folder / "Own.mdb").string() + "\\Own.mdb");
+  root->Options().SetSaveModel(0);
+  BSTR flat = yrel::com::BstrFromUtf8((folder / "Flat.mdb").string());
+  ASSERT_EQ(darvo->NewDatabase(flat, &ok), S_OK);
+  SysFreeString(flat);
+  EXPECT_TRUE(fs::is_regular_file(folder / "Flat.mdb"));
+  BSTR missing = yrel::com::BstrFromUtf8((folder / "missing.mdb").string());
+  ASSERT_EQ(darvo->OpenDatabase(missing, &ok), S_OK);
+  SysFreeString(missing);
+  EXPECT_EQ(ok, 0);
+
+  // "Open MDB" in the save dialog opens the chosen database and selects it.
+  root->Options().SetSaveModel(2);
+  CRecordingDocument* window = MakeWindow("Picked");
+  std::string listed;
+  yrel::platform::SetUiResponder([&](const UiCall& call) {
+    UiAnswer a;
+    if (call.kind == UiKind::OpenFile) {
+      a.text = database;
+    } else if (call.caption == "Save Image and Parameter") {
+      HWND button = GetDlgItem(call.window, CSaveToDatabaseDialog::kOpenDatabaseButton);
+      SendMessageA(call.window, WM_COMMAND, MAKEWPARAM(CSaveToDatabaseDialog::kOpenDatabaseButton, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(button));
+      HWND list = GetDlgItem(call.window, CSaveToDatabaseDialog::kDatabaseList);
+      char text[512] = {};
+      SendMessageA(list, LB_GETTEXT, SendMessageA(list, LB_GETCURSEL, 0, 0), reinterpret_cast<LPARAM>(text));
+      listed = text;
+    }
+    return a;
+  });
+  ASSERT_EQ(operations->SaveRecordingAs(window), 1);
+  AwaitJobs(window);
+  EXPECT_EQ(listed, database);
+  EXPECT_EQ(std::string(RecordingOf(window)->GetDatabasePath()), database);
+  EXPECT_TRUE(fs::exists(folder / "Picked.kqv"));
 }
 
 TEST_F(RecordingFileOperationsTest, OverwriteWarningAnsweredNoSavesAsANewRecord) {
