@@ -98,3 +98,10 @@ STDMETHODIMP CDarvoSessionRoot::NewDatabase(BSTR Pathname, SHORT* result) {
   if (*result) ThrowEvent(eRootRecentFilelistChanged, 0);
   return S_OK;
 }
+
+STDMETHODIMP CDarvoSessionRoot::ExportRecording(SHORT* result) {
+  if (!result) return E_POINTER;
+  CSessionOperations* operations = EnsureOperations();
+  *result = operations && operations->ExportRecording(nullptr) == 1 ? kTrue : kFalse;
+  return S_OK;
+}

@@ -50,10 +50,6 @@ STDMETHODIMP CDarvoSessionRoot::AutoDdsShiftCorrection(LONG TrackMultiplexOrder,
   return NotAvailable(result);
 }
 
-STDMETHODIMP CDarvoSessionRoot::ExportRecording(SHORT * result) {
-  return NotAvailable(result);
-}
-
 STDMETHODIMP CDarvoSessionRoot::CalculateProjection(IDispatch * *result) {
   return NotAvailable(result);
 }

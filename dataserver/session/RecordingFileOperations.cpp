@@ -14,6 +14,7 @@
 #include "dataserver/parameters/DatabaseAccess.h"
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/session/DarvoSessionRoot.h"
+#include "dataserver/session/ExportImportDialog.h"
 #include "dataserver/session/ImageFileDialog.h"
 #include "dataserver/session/LoadReductionDialog.h"
 #include "platform/afx/RecentFileList.h"
@@ -176,10 +177,16 @@ CRecordingDocument* CSessionOperations::OpenRecording(const char* databasePath, 
 
 CRecordingDocument* CSessionOperations::ImportRecording(const char* path) {
   if (!CheckSession()) return nullptr;
-  // Choosing the file belongs to the import dialog; automation names it.
-  if (!path || !*path) return nullptr;
   JobReference job;
-  job->ExportSettings().m_fileName = path;
+  if (path && *path) {
+    job->ExportSettings().m_fileName = path;
+  } else {
+    CExportImportDialog dialog;
+    if (!dialog.RunImport(m_root)) return nullptr;
+    job->ExportSettings() = dialog.Settings();
+  }
+  const std::string chosen = job->ExportSettings().m_fileName;
+  path = chosen.c_str();
   CRecordingDocument* window = m_root->NewRecordingDocument();
   if (!window) return nullptr;
   try {
@@ -375,6 +382,46 @@ LONG CSessionOperations::SaveToDatabase(CRecordingDocument* window, const char* 
     WriteToDatabase(job.get(), window, TRUE);
     job.Started();
     return recording.p->m_recordingId;
+  } catch (CDarvoException* e) {
+    e->ShowMessage();
+    e->Delete();
+  } catch (...) {
+    ReportOutOfMemory();
+  }
+  return 0;
+}
+
+int CSessionOperations::ExportRecording(CRecordingDocument* window) {
+  if (!CheckSession()) return 0;
+  JobReference job;
+  try {
+    window = m_root->GetRecordingDocument(window, FALSE);
+    if (!window) return 0;
+    CImageDataStore* main = window->PeekMainStore();
+    if (!main) throw new CUserInputError(kMsgNoImageData);
+    CExportImportDialog dialog;
+    CExportSettings& settings = dialog.Settings();
+    if (!settings.SetDefaults(main)) return 0;
+    // What the window's display can render.
+    const int mode = window->GetDisplayMode();
+    const bool imageDisplay = (mode >= eDisplayModeSplitXY && mode <= eDisplayModeMeanOfLine) ||
+                              (mode >= eDisplayModeLambdaCoded && mode <= eDisplayModeLambdaMean);
+    settings.m_windowSingleAvailable = mode != eDisplayModeNone && mode != eDisplayModeScanMeanOfRoi;
+    settings.m_windowSeriesAvailable = settings.m_fullSingleAvailable = settings.m_fullSeriesAvailable =
+        mode == eDisplayModeXY || (imageDisplay && mode != eDisplayModeGallery && mode != eDisplayModeMeanOfRoi);
+    settings.m_galleryAvailable = mode == eDisplayModeMeanOfRoi;
+    const CImageGeometry g = main->GetGeometry();
+    settings.m_indexZ = static_cast<int>(g.m_nPlanes / 2);
+    if (!dialog.RunExport(m_root)) return 0;
+    job->ExportSettings() = settings;
+    job->ExportSettings().m_window = &window->ViewManager();
+    job->FileOptions().m_fileName.Assign(settings.m_fileName.c_str());
+    job->FileOptions().m_databasePath.Assign(settings.m_formatName.c_str());
+    job->SetKind(CRecordingFileJob::kExport);
+    CImageDataStore* stores[3] = {main, Store(window, kSecondSlot), Store(window, kReadBackSlot)};
+    if (!StartFileJob(job.get(), window, stores)) return 0;
+    job.Started();
+    return 1;
   } catch (CDarvoException* e) {
     e->ShowMessage();
     e->Delete();

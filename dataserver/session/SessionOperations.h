@@ -95,6 +95,8 @@ class CSessionOperations : public ICameraDialogOwner {
   int SaveRecordingAs(CRecordingDocument* window) { return Save(window, TRUE); }
   // The new record's id, 0 on failure.
   LONG SaveToDatabase(CRecordingDocument* window, const char* databasePath, const char* recordingName);
+  // The export dialog's choices for the window; 1 when the export was started.
+  int ExportRecording(CRecordingDocument* window);
   // 1 when the export was started. windowImage 0 raw data, 1 window
   // contents, 2 and more full-resolution window pictures.
   int ExportRecordingTo(CRecordingDocument* window, LONG format, const char* fileName, BOOL series, LONG windowImage,

@@ -1,6 +1,7 @@
 // Recordings saved into a real image database and opened again (also with
 // reduction), exported, imported and auto-saved through the session
-// operations, with the save and load-reduction dialogs driven headless.
+// operations, with the save, load-reduction, database, export and import
+// dialogs driven headless; the export choices a recording suggests.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,6 +18,9 @@
 #include "dataserver/session/DarvoSessionApp.h"
 #include "dataserver/session/DarvoSessionRoot.h"
 #include "dataserver/session/DarvoTemplateServer.h"
+#include "dataserver/session/ExportImportDialog.h"
+#include "dataserver/formats/ImageFormatRegistry.h"
+#include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/session/LoadReductionDialog.h"
 #include "dataserver/session/SaveToDatabaseDialog.h"
 #include "dataserver/session/SessionOperations.h"
@@ -433,3 +437,149 @@ TEST_F(RecordingFileOperationsTest, OverwriteWarningAnsweredNoSavesAsANewRecord)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ExportChoices, DefaultsPickChannelsByColourAndNameAndFallBackForUnavailableKinds) {
+  struct Case {
+    std::vector<int> colours;  // 0x00BBGGRR
+    std::vector<const char*> names;
+    int red, green, blue;
+    std::vector<int> wavelengths, ratios;
+  } cases[] = {
+      {{0x0000FF, 0x00FF00, 0xFF0000}, {"FITC", "Ca", "R1"}, 0, 1, 2, {0}, {1, 2}},
+      {{0xFF0000, 0x0000FF}, {"A", "B"}, 1, -1, 0, {0, 1}, {}},  // green stays none: both channels are taken
+      {{0x808080, 0x808080, 0x808080, 0x00FF00}, {"C1", "C2", "C3", "C4"}, 0, 3, 1, {0, 1, 2, 3}, {}},
+  };
+  for (const Case& c : cases) {
+    const int channels = static_cast<int>(c.colours.size());
+    std::vector<int> types(channels, kImageType8Bit);
+    CImageDataStore* store = new CImageDataStore;
+    ASSERT_TRUE(store->Allocate(channels, 1, 2, 4, 4, types.data(), -1, nullptr));
+    CChannelColorTable* table = nullptr;
+    ASSERT_TRUE(store->GetChannelColorTable(&table) && table);
+    for (int k = 0; k < channels; ++k) table->SetChannelColor(k, c.colours[k]), table->SetChannelName(k, c.names[k]);
+    table->DropUse();
+    CExportSettings s;
+    ASSERT_TRUE(s.SetDefaults(store));
+    EXPECT_EQ(s.m_channelForRed, c.red) << c.names[0];
+    EXPECT_EQ(s.m_channelForGreen, c.green) << c.names[0];
+    EXPECT_EQ(s.m_channelForBlue, c.blue) << c.names[0];
+    EXPECT_EQ(s.m_firstChannels, c.wavelengths);
+    EXPECT_EQ(s.m_secondChannels, c.ratios);
+    EXPECT_EQ(s.m_numerators[0], c.wavelengths.empty() ? -1 : c.wavelengths[0]);
+    EXPECT_EQ(s.m_denominators[0], c.wavelengths.size() > 1 ? c.wavelengths[1] : -1);
+    EXPECT_EQ(s.GetChannelName(0), c.names[0]);
+    EXPECT_TRUE(s.m_seriesAvailable) << "two planes";
+    store->Release();
+  }
+  CExportSettings s;
+  EXPECT_EQ(s.GetChannelName(6), "Ch7");
+  s.m_seriesAvailable = true;
+  EXPECT_EQ(s.NormalSeriesKind(CExportSettings::eWindowSeries), CExportSettings::eRawDataSeries);
+  s.m_seriesAvailable = false;
+  EXPECT_EQ(s.NormalSeriesKind(CExportSettings::eWindowSeries), CExportSettings::eRawDataSingle);
+  CImageDataStore* table = new CImageDataStore;
+  const int one = kImageType8Bit;
+  ASSERT_TRUE(table->Allocate(1, 1, 1, 1, 4, &one, -1, nullptr));
+  table->SetImageKind(kImageKindMeanOfRoi);
+  EXPECT_FALSE(s.SetDefaults(table)) << "region means are no export";
+  table->Release();
+}
+
+TEST(ExportChoices, GalleryEntriesFrameRatesAndFileNames) {
+  CExportSettings s;
+  s.m_galleryAvailable = s.m_seriesAvailable = s.m_windowSingleAvailable = true;
+  s.m_fullGalleryWidth = s.m_fullGalleryHeight = 4096;
+  std::vector<std::string> texts;
+  for (const auto& t : CExportImportDialog::ImageTypes(s)) texts.push_back(t.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"Raw data single", "Raw data series", "Contents of image window single",
+                                             "Gallery 4096 x 4096", "Gallery 2048 x 2048", "Gallery 1024 x 1024",
+                                             "Gallery 512 x 512"}));
+  s.m_fullGalleryWidth = s.m_fullGalleryHeight = 400;
+  EXPECT_EQ(CExportImportDialog::ImageTypes(s).back().text, "Gallery");
+  struct Rate {
+    double stored, chosen;
+    bool listed;
+  } rates[] = {{9.5, 8, true}, {0.5, 0.5, false}, {30, 30, true}, {100, 30, true}, {1, 1, true}};
+  for (const Rate& r : rates) {
+    bool listed = !r.listed;
+    EXPECT_EQ(CExportImportDialog::ListedFrameRate(r.stored, &listed), r.chosen) << r.stored;
+    EXPECT_EQ(listed, r.listed) << r.stored;
+  }
+  struct Name {
+    const char *typed, *extension;
+    bool numbered;
+    const char* path;
+  } names[] = {{"d/cells", ".bmp", true, "d/cells000.bmp"}, {"d/cells.tif", ".tif", true, "d/cells000.tif"},
+               {"d/cells", ".bmp", false, "d/cells.bmp"}, {"d.x/cells", "", true, "d.x/cells000"}};
+  for (const Name& n : names)
+    EXPECT_EQ(CExportImportDialog::ExportFileName(n.typed, n.extension, n.numbered), n.path) << n.typed;
+}
+
+}  // namespace
+
+TEST_F(RecordingFileOperationsTest, ExportAndImportDialogsRunHeadlessAndKeepTheirSettings) {
+  CRecordingDocument* window = MakeWindow("Dialog");
+  CImageFormatRegistry registry;
+  ASSERT_TRUE(registry.Build());
+  CSafeString filter;
+  ASSERT_TRUE(registry.BuildFilter(filter, true));
+  // The 1-based filter position of the BMP entry.
+  int bmp = 0, position = 0;
+  const std::string text = static_cast<const char*>(filter);
+  for (size_t at = 0; at < text.size() && !bmp;) {
+    const size_t bar = text.find('|', at);
+    if (bar == std::string::npos || bar == at) break;
+    ++position;
+    if (text.compare(at, bar - at, "BMP - Windows Bitmap (*.bmp)") == 0) bmp = position;
+    at = text.find('|', bar + 1) + 1;
+  }
+  ASSERT_GT(bmp, 0);
+  WriteProfileLong("Export", "Series", 1);
+  WriteProfileLong("Export", "FilterIndex", 2);
+  // Cancel keeps the filter index, writes series and mono.
+  Answer([](const UiCall& call) { return call.kind == UiKind::SaveFile ? 0 : IDOK; });
+  EXPECT_EQ(operations->ExportRecording(window), 0);
+  EXPECT_EQ(GetProfileLong("Export", "FilterIndex", -1, -1, 99), 2);
+  EXPECT_EQ(GetProfileLong("Export", "Mono", -1, -1, 9), 0);
+
+  // A raw series to an existing first file asks, naming the "000" file; No asks again.
+  const std::string base = (folder / "dlg").string();
+  { std::FILE* f = std::fopen((base + "000.bmp").c_str(), "wb"); std::fclose(f); }
+  std::vector<std::string> questions;
+  int saves = 0;
+  yrel::platform::SetUiResponder([&](const UiCall& call) {
+    UiAnswer a;
+    if (call.kind == UiKind::SaveFile) {
+      ++saves;
+      a.text = base;
+      a.number = bmp;
+    } else if (call.text.find("already exists") != std::string::npos) {
+      questions.push_back(call.text);
+      a.result = saves == 1 ? IDNO : IDYES;
+    }
+    return a;
+  });
+  ASSERT_EQ(operations->ExportRecording(window), 1);
+  AwaitJobs(window);
+  EXPECT_EQ(saves, 2);
+  ASSERT_EQ(questions.size(), 2u);
+  EXPECT_NE(questions[0].find(base + "000.bmp"), std::string::npos);
+  EXPECT_GT(fs::file_size(base + "003.bmp"), 0u) << "four planes, numbered from 000";
+  EXPECT_EQ(GetProfileLong("Export", "FilterIndex", -1, -1, 99), bmp - 1);
+
+  // Import through the dialog: the chosen file opens in a new window.
+  yrel::platform::SetUiResponder([&](const UiCall& call) {
+    UiAnswer a;
+    if (call.kind == UiKind::OpenFile) a.text = base + "002.bmp";
+    return a;
+  });
+  CRecordingDocument* imported = operations->ImportRecording("");
+  ASSERT_NE(imported, nullptr);
+  AwaitJobs(imported);
+  BYTE line[kWidth];
+  imported->PeekMainStore()->ReadLine(0, 0, 0, 3, kWidth, kImageType8Bit, line);
+  EXPECT_EQ(line[5], PatternAt(2, 3, 5));
+  EXPECT_EQ(GetProfileLong("Import", "Series", -1, -1, 9), 1);
+}
