@@ -67,17 +67,17 @@ void BM_Avi(benchmark::State& state) {
   std::vector<uint8_t> plain(bytes, 7), buffer(bytes);
   CAviFile movie;
   if (!write) {
-    movie.WriteSeries(path.c_str(), store.get(), &settings, nullptr);
+    movie.WriteSeriesFile(path.c_str(), store.get(), &settings, nullptr);
     PlainWrite(anchorPath, plain);
   }
   double ours = 0, anchor = 0;
   for (auto _ : state) {
     auto a = std::chrono::steady_clock::now();
     if (write) {
-      if (movie.WriteSeries(path.c_str(), store.get(), &settings, nullptr) != 1) state.SkipWithError("export failed");
+      if (movie.WriteSeriesFile(path.c_str(), store.get(), &settings, nullptr) != 1) state.SkipWithError("export failed");
     } else {
       StorePtr back(new CImageDataStore);
-      if (CAviFile().Import(back.get(), path.c_str(), nullptr) != 1) state.SkipWithError("import failed");
+      if (CAviFile().ImportFile(back.get(), path.c_str(), nullptr) != 1) state.SkipWithError("import failed");
     }
     const double f = Seconds(a);
     a = std::chrono::steady_clock::now();

@@ -436,7 +436,7 @@ void AviFiles() {
       const fs::path file = g_root / "seed.avi";
       CAviFile movie;
       CExportSettings settings;
-      if (movie.WriteSeries(file.string().c_str(), store, &settings, nullptr) == 1) {
+      if (movie.WriteSeriesFile(file.string().c_str(), store, &settings, nullptr) == 1) {
         Bytes written = ReadAll(file);
         Seed("avi_file", channels == 3 ? "rgb24" : "indexed8", written);
         // The same frames marked run-length coded exercise that decoder.

@@ -51,22 +51,23 @@ class CAviFile {
   const std::vector<AviStream>& Streams() const { return m_streams; }
   const std::vector<AviFrame>& Frames() const { return m_frames; }
   // The frames of accepted video streams with data: their largest size,
-  // their count and whether any is deeper than 8 bits. False without one.
-  bool GetExtent(uint32_t& width, uint32_t& height, uint32_t& frames, bool& colour) const;
+  // their count and the channels (3 when any is deeper than 8 bits, else
+  // 1). False without one.
+  bool GetFrameExtent(uint32_t& width, uint32_t& height, uint32_t& frames, uint32_t& channels) const;
 
   // 1 imported, 0 failed, -1 cancelled.
-  int Import(CImageDataStore* store, const char* fileName, CProgressThread* progress);
+  int ImportFile(CImageDataStore* store, const char* fileName, CProgressThread* progress);
   // The frame chosen for previews (the first key frame from the middle on)
   // fitted into width x height; the caller deletes it.
-  HBITMAP CreatePreview(const char* fileName, int width, int height);
+  HBITMAP CreatePreviewFromFile(const char* fileName, int width, int height);
 
   // Movie export (1 written, 0 failed and reported, -1 cancelled); the file
   // is written beside its target and replaces it only when complete.
-  int WriteSeries(const char* fileName, CImageDataStore* store, const CExportSettings* settings,
+  int WriteSeriesFile(const char* fileName, CImageDataStore* store, const CExportSettings* settings,
                   CProgressThread* progress);
-  int WriteImage(const char* fileName, CImageDataStore* store, const CExportSettings* settings,
+  int WriteImageFile(const char* fileName, CImageDataStore* store, const CExportSettings* settings,
                  CProgressThread* progress);
-  int WriteWindowImages(const char* fileName, CImageDataStore* store, const CExportSettings* settings,
+  int WriteWindowImagesFile(const char* fileName, CImageDataStore* store, const CExportSettings* settings,
                         CProgressThread* progress);
   // RIFF sizes are 32 bits; a smaller limit lets a test reach the refusal.
   void SetSizeLimit(uint64_t bytes) { m_sizeLimit = bytes; }

@@ -195,9 +195,9 @@ bool CAviFile::ValidFrame(const AviFrame& f) const {
          f.offset < m_fileSize && f.size - 1 <= m_fileSize - f.offset;
 }
 
-bool CAviFile::GetExtent(uint32_t& width, uint32_t& height, uint32_t& frames, bool& colour) const {
+bool CAviFile::GetFrameExtent(uint32_t& width, uint32_t& height, uint32_t& frames, uint32_t& channels) const {
   width = height = frames = 0;
-  colour = false;
+  bool colour = false;
   for (const AviFrame& f : m_frames) {
     if (!ValidFrame(f)) continue;
     const AviStream& s = m_streams[f.stream];
@@ -205,6 +205,7 @@ bool CAviFile::GetExtent(uint32_t& width, uint32_t& height, uint32_t& frames, bo
     colour = colour || s.bitsPerPixel > 8;
     ++frames;
   }
+  channels = colour ? 3 : 1;
   return frames > 0;
 }
 
@@ -218,14 +219,13 @@ bool ReadFrameData(CNativeFileSource& file, const AviFrame& f, std::vector<uint8
 
 }  // namespace
 
-int CAviFile::Import(CImageDataStore* store, const char* fileName, CProgressThread* progress) {
+int CAviFile::ImportFile(CImageDataStore* store, const char* fileName, CProgressThread* progress) {
   CNativeFileSource file;
-  uint32_t width = 0, height = 0, frames = 0;
-  bool colour = false;
-  if (!store || !fileName || !file.Open(fileName) || !Parse(file) || !GetExtent(width, height, frames, colour))
+  uint32_t width = 0, height = 0, frames = 0, channels = 0;
+  if (!store || !fileName || !file.Open(fileName) || !Parse(file) || !GetFrameExtent(width, height, frames, channels))
     return 0;
   try {
-    const uint32_t channels = colour ? 3 : 1;
+    const bool colour = channels == 3;
     CImageGeometry wanted;
     wanted.SetChannelCount(static_cast<int>(channels));
     for (uint32_t c = 0; c < channels; ++c) wanted.SetChannelDataType(static_cast<int>(c), kImageType8Bit);
@@ -295,13 +295,13 @@ int CAviFile::Import(CImageDataStore* store, const char* fileName, CProgressThre
   }
 }
 
-HBITMAP CAviFile::CreatePreview(const char* fileName, int boxWidth, int boxHeight) {
+HBITMAP CAviFile::CreatePreviewFromFile(const char* fileName, int boxWidth, int boxHeight) {
   CNativeFileSource file;
-  uint32_t width = 0, height = 0, frames = 0;
-  bool colour = false;
+  uint32_t width = 0, height = 0, frames = 0, channels = 0;
   if (boxWidth < 1 || boxHeight < 1 || !fileName || !file.Open(fileName) || !Parse(file) ||
-      !GetExtent(width, height, frames, colour))
+      !GetFrameExtent(width, height, frames, channels))
     return nullptr;
+  const bool colour = channels == 3;
   try {
     const size_t middle = m_frames.size() / 2;
     const AviFrame* chosen = nullptr;

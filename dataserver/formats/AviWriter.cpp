@@ -237,7 +237,7 @@ int CAviFile::WriteFrames(const char* fileName, CImageDataStore& store, int firs
   return FinishMovie(file, fileName, m);
 }
 
-int CAviFile::WriteSeries(const char* fileName, CImageDataStore* store, const CExportSettings* settings,
+int CAviFile::WriteSeriesFile(const char* fileName, CImageDataStore* store, const CExportSettings* settings,
                           CProgressThread* progress) {
   Clear();
   const CExportSettings defaults;
@@ -251,7 +251,7 @@ int CAviFile::WriteSeries(const char* fileName, CImageDataStore* store, const CE
   }
 }
 
-int CAviFile::WriteImage(const char* fileName, CImageDataStore* store, const CExportSettings* settings,
+int CAviFile::WriteImageFile(const char* fileName, CImageDataStore* store, const CExportSettings* settings,
                          CProgressThread* progress) {
   Clear();
   const CExportSettings defaults;
@@ -264,7 +264,7 @@ int CAviFile::WriteImage(const char* fileName, CImageDataStore* store, const CEx
   }
 }
 
-int CAviFile::WriteWindowImages(const char* fileName, CImageDataStore* store, const CExportSettings* settings,
+int CAviFile::WriteWindowImagesFile(const char* fileName, CImageDataStore* store, const CExportSettings* settings,
                                 CProgressThread* progress) {
   Clear();
   if (!store || !settings || !settings->m_window) return 0;

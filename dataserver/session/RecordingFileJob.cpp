@@ -1,5 +1,6 @@
 #include "dataserver/session/RecordingFileJob.h"
 
+#include <functional>
 #include <new>
 
 #include "dataserver/formats/ImageFormatRegistry.h"
@@ -139,21 +140,9 @@ BOOL CRecordingFileJob::StartWorker(DWORD failureMessage, const char* fileName) 
   return FALSE;
 }
 
-BOOL CRecordingFileJob::SetUpLoad(CImageDataStore* image1, CImageDataStore* image2, CImageDataStore* image3,
-                                  const char* swapFolder, LONG useDisk) {
-  CImageDataStore* const images[kImages] = {image1, image2, image3};
+BOOL CRecordingFileJob::SetUpRead(const std::function<bool()>& prepare) {
   try {
-    if (!BeginReading(kLoadNative, kStrReadingFiles, images, swapFolder, useDisk, kMsgInvalidRead)) throw 0;
-    for (int i = 0; i < kImages; ++i)
-      if (m_read[i] && !PrepareImage(i)) throw 0;
-    ShareDisplayTables();
-    CNativeImageFile file;
-    ConfigureReader(file, m_options);
-    for (int i = 0; i < kImages; ++i)
-      if (m_read[i]) file.ReadAttributes(m_read[i], m_options.m_fileName, i == 0, i, FALSE);
-    if (!StartWorker(kMsgCannotRead, m_options.m_fileName)) throw 0;
-    return TRUE;
-  } catch (int) {
+    if (prepare()) return TRUE;
   } catch (const std::bad_alloc&) {
     ReportOutOfMemory();
   }
@@ -161,23 +150,33 @@ BOOL CRecordingFileJob::SetUpLoad(CImageDataStore* image1, CImageDataStore* imag
   return FALSE;
 }
 
+BOOL CRecordingFileJob::SetUpLoad(CImageDataStore* image1, CImageDataStore* image2, CImageDataStore* image3,
+                                  const char* swapFolder, LONG useDisk) {
+  CImageDataStore* const images[kImages] = {image1, image2, image3};
+  return SetUpRead([&] {
+    if (!BeginReading(kLoadNative, kStrReadingFiles, images, swapFolder, useDisk, kMsgInvalidRead)) return false;
+    for (int i = 0; i < kImages; ++i)
+      if (m_read[i] && !PrepareImage(i)) return false;
+    ShareDisplayTables();
+    CNativeImageFile file;
+    ConfigureReader(file, m_options);
+    for (int i = 0; i < kImages; ++i)
+      if (m_read[i]) file.ReadAttributes(m_read[i], m_options.m_fileName, i == 0, i, FALSE);
+    return StartWorker(kMsgCannotRead, m_options.m_fileName) != FALSE;
+  });
+}
+
 BOOL CRecordingFileJob::SetUpImport(CImageDataStore* image1, CImageDataStore* image2, CImageDataStore* image3,
                                     const char* swapFolder, LONG useDisk) {
   CImageDataStore* const images[kImages] = {image1, image2, image3};
-  try {
-    if (!BeginReading(kImport, kStrFileImport, images, swapFolder, useDisk, kMsgInvalidImport)) throw 0;
+  return SetUpRead([&] {
+    if (!BeginReading(kImport, kStrFileImport, images, swapFolder, useDisk, kMsgInvalidImport)) return false;
     ApplyImportParameters();
     for (int i = 0; i < kImages; ++i)
-      if (m_read[i] && !PrepareImage(i)) throw 0;
+      if (m_read[i] && !PrepareImage(i)) return false;
     ShareDisplayTables();
-    if (!StartWorker(kMsgCannotRead, m_export.m_fileName.c_str())) throw 0;
-    return TRUE;
-  } catch (int) {
-  } catch (const std::bad_alloc&) {
-    ReportOutOfMemory();
-  }
-  ReleaseImages();
-  return FALSE;
+    return StartWorker(kMsgCannotRead, m_export.m_fileName.c_str()) != FALSE;
+  });
 }
 
 BOOL CRecordingFileJob::SetUpSave(CImageDataStore* image1, CImageDataStore* image2, CImageDataStore* image3) {

@@ -11,6 +11,7 @@
 // from are held with a use each until the job ends. Threads: set-up on the
 // main thread, Run on the job's thread; progress is read from any thread.
 #include <atomic>
+#include <functional>
 
 #include "dataserver/document/ScanJob.h"
 #include "dataserver/formats/ExportSettings.h"
@@ -82,6 +83,8 @@ class CRecordingFileJob : public CJobThread {
     CRecordingFileJob& m_job;
   };
 
+  // Runs a reading set-up; on failure the images go back to the caller.
+  BOOL SetUpRead(const std::function<bool()>& prepare);
   BOOL BeginReading(int kind, UINT title, CImageDataStore* const images[kImages], const char* swapFolder,
                     LONG useDisk, DWORD invalidMessage);
   BOOL PrepareImage(int index);

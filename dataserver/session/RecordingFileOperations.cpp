@@ -100,6 +100,21 @@ CSafeString ImportTitle(const char* path) {
   return title;
 }
 
+// Runs an operation that raises the data server's exceptions: they are
+// shown (silent ones are not) and end it with 0.
+template <class Operation>
+int Guarded(Operation operation) {
+  try {
+    return operation();
+  } catch (CDarvoException* e) {
+    e->ShowMessage();
+    e->Delete();
+  } catch (...) {
+    ReportOutOfMemory();
+  }
+  return 0;
+}
+
 // The file's name and extension without its folder.
 CSafeString FileTitle(const char* path) {
   CSafeString whole, drive, folder, name, extension, title;
@@ -251,7 +266,7 @@ int CSessionOperations::WriteToDatabase(CRecordingFileJob* job, CRecordingDocume
 int CSessionOperations::Save(CRecordingDocument* window, BOOL saveAs) {
   if (!CheckSession()) return 0;
   JobReference job;
-  try {
+  return Guarded([&]() -> int {
     CUserOptions& userOptions = m_root->Options();
     if (window && (saveAs || userOptions.GetUseAutoSave() == 0) && m_root->GetCurrentImageDatabase().empty()) {
       const CRecentFileList* recent = m_root->RecentDatabases();
@@ -319,13 +334,7 @@ int CSessionOperations::Save(CRecordingDocument* window, BOOL saveAs) {
     const int result = WriteToDatabase(job.get(), window, TRUE);
     job.Started();
     return result;
-  } catch (CDarvoException* e) {
-    e->ShowMessage();
-    e->Delete();
-  } catch (...) {
-    ReportOutOfMemory();
-  }
-  return 0;
+  });
 }
 
 int CSessionOperations::RunSaveDialog(CRecordingDocument* window, CRecordingFileJob* job, BOOL saveAs) {
@@ -360,7 +369,7 @@ LONG CSessionOperations::SaveToDatabase(CRecordingDocument* window, const char* 
                                         const char* recordingName) {
   if (!CheckSession()) return 0;
   JobReference job;
-  try {
+  return Guarded([&]() -> int {
     window = m_root->GetRecordingDocument(window, FALSE);
     if (!window) return 0;
     CImageDataStore* main = window->PeekMainStore();
@@ -382,19 +391,13 @@ LONG CSessionOperations::SaveToDatabase(CRecordingDocument* window, const char* 
     WriteToDatabase(job.get(), window, TRUE);
     job.Started();
     return recording.p->m_recordingId;
-  } catch (CDarvoException* e) {
-    e->ShowMessage();
-    e->Delete();
-  } catch (...) {
-    ReportOutOfMemory();
-  }
-  return 0;
+  });
 }
 
 int CSessionOperations::ExportRecording(CRecordingDocument* window) {
   if (!CheckSession()) return 0;
   JobReference job;
-  try {
+  return Guarded([&]() -> int {
     window = m_root->GetRecordingDocument(window, FALSE);
     if (!window) return 0;
     CImageDataStore* main = window->PeekMainStore();
@@ -414,21 +417,10 @@ int CSessionOperations::ExportRecording(CRecordingDocument* window) {
     settings.m_indexZ = static_cast<int>(g.m_nPlanes / 2);
     if (!dialog.RunExport(m_root)) return 0;
     job->ExportSettings() = settings;
-    job->ExportSettings().m_window = &window->ViewManager();
-    job->FileOptions().m_fileName.Assign(settings.m_fileName.c_str());
-    job->FileOptions().m_databasePath.Assign(settings.m_formatName.c_str());
-    job->SetKind(CRecordingFileJob::kExport);
-    CImageDataStore* stores[3] = {main, Store(window, kSecondSlot), Store(window, kReadBackSlot)};
-    if (!StartFileJob(job.get(), window, stores)) return 0;
+    if (!StartExportJob(job.get(), window)) return 0;
     job.Started();
     return 1;
-  } catch (CDarvoException* e) {
-    e->ShowMessage();
-    e->Delete();
-  } catch (...) {
-    ReportOutOfMemory();
-  }
-  return 0;
+  });
 }
 
 int CSessionOperations::ExportRecordingTo(CRecordingDocument* window, LONG format, const char* fileName,
@@ -436,7 +428,7 @@ int CSessionOperations::ExportRecordingTo(CRecordingDocument* window, LONG forma
                                           LONG red, LONG green, LONG blue) {
   if (!CheckSession()) return 0;
   JobReference job;
-  try {
+  return Guarded([&]() -> int {
     window = m_root->GetRecordingDocument(window, FALSE);
     if (!window) return 0;
     CImageDataStore* main = window->PeekMainStore();
@@ -462,19 +454,18 @@ int CSessionOperations::ExportRecordingTo(CRecordingDocument* window, LONG forma
     settings.m_channelForGreen = green;
     settings.m_channelForBlue = blue;
     settings.m_frameRate = GetProfileDouble("Export", "FrameRate", 8.0, 0.001, 100.0);
-    settings.m_window = &window->ViewManager();
-    job->FileOptions().m_fileName.Assign(settings.m_fileName.c_str());
-    job->FileOptions().m_databasePath = formatName;
-    job->SetKind(CRecordingFileJob::kExport);
-    CImageDataStore* stores[3] = {main, Store(window, kSecondSlot), Store(window, kReadBackSlot)};
-    if (!StartFileJob(job.get(), window, stores)) return 0;
+    if (!StartExportJob(job.get(), window)) return 0;
     job.Started();
     return 1;
-  } catch (CDarvoException* e) {
-    e->ShowMessage();
-    e->Delete();
-  } catch (...) {
-    ReportOutOfMemory();
-  }
-  return 0;
+  });
+}
+
+int CSessionOperations::StartExportJob(CRecordingFileJob* job, CRecordingDocument* window) {
+  CExportSettings& settings = job->ExportSettings();
+  settings.m_window = &window->ViewManager();
+  job->FileOptions().m_fileName.Assign(settings.m_fileName.c_str());
+  job->FileOptions().m_databasePath.Assign(settings.m_formatName.c_str());
+  job->SetKind(CRecordingFileJob::kExport);
+  CImageDataStore* stores[3] = {window->PeekMainStore(), Store(window, kSecondSlot), Store(window, kReadBackSlot)};
+  return StartFileJob(job, window, stores);
 }

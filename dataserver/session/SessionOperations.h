@@ -121,6 +121,8 @@ class CSessionOperations : public ICameraDialogOwner {
   int Save(CRecordingDocument* window, BOOL saveAs);
   CRecordingDocument* StartReadIntoNewWindow(CRecordingFileJob* job, CRecordingDocument* window, BOOL withSecond);
   int StartFileJob(CRecordingFileJob* job, CRecordingDocument* window, CImageDataStore* const stores[3]);
+  // The job's export settings name file and format: the window's stores are exported.
+  int StartExportJob(CRecordingFileJob* job, CRecordingDocument* window);
   // The record and the image file of a save; 1 when the write started.
   int WriteToDatabase(CRecordingFileJob* job, CRecordingDocument* window, BOOL newRecord);
   // The save dialog's run: IDOK with the options filled, else IDCANCEL.

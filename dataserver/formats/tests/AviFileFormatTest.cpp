@@ -323,11 +323,11 @@ TEST_F(AviTest, CancelAndSizeRefusalKeepThePreviousFile) {
   WriteBytes(keep, {'o', 'l', 'd'});
   StoppingJob job(3);
   CAviFile movie;
-  EXPECT_EQ(movie.WriteSeries(keep.c_str(), store.get(), &settings, &job), -1);
+  EXPECT_EQ(movie.WriteSeriesFile(keep.c_str(), store.get(), &settings, &job), -1);
   EXPECT_EQ(ReadBytes(keep), (Bytes{'o', 'l', 'd'}));
   EXPECT_TRUE(Texts().empty()) << "a cancel reports nothing";
   movie.SetSizeLimit(500);
-  EXPECT_EQ(movie.WriteSeries(keep.c_str(), store.get(), &settings, nullptr), 0);
+  EXPECT_EQ(movie.WriteSeriesFile(keep.c_str(), store.get(), &settings, nullptr), 0);
   EXPECT_EQ(ReadBytes(keep), (Bytes{'o', 'l', 'd'}));
   const auto texts = Texts();
   ASSERT_EQ(texts.size(), 1u);
@@ -335,7 +335,7 @@ TEST_F(AviTest, CancelAndSizeRefusalKeepThePreviousFile) {
   EXPECT_EQ(folder.Names().size(), 1u) << "no partial file beside it";
   settings.m_mono = true;
   settings.m_channelForRed = 7;
-  EXPECT_EQ(movie.WriteSeries(keep.c_str(), store.get(), &settings, nullptr), 0) << "a mono movie needs its channel";
+  EXPECT_EQ(movie.WriteSeriesFile(keep.c_str(), store.get(), &settings, nullptr), 0) << "a mono movie needs its channel";
 }
 
 TEST_F(AviTest, DescriptionPreviewAndRecognition) {
