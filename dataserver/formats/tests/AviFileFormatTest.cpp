@@ -25,33 +25,11 @@ using namespace tiff_test;
 
 namespace {
 
-class StoppingJob : public CProgressThread {
- public:
-  explicit StoppingJob(int polls) : m_polls(polls) {}
-  BOOL WaitForStopRequest(DWORD) override { return --m_polls < 0; }
-
- private:
-  int m_polls;
-};
-
 uint8_t Value(int c, int x, int y, int z, int t) {
   return static_cast<uint8_t>(x * 5 + y * 3 + z * 40 + t * 17 + c * 90);
 }
 
-CImageDataStore* Store(int channels, int x, int y, int z, int t) {
-  auto* store = new CImageDataStore;
-  std::vector<int> types(channels, kImageType8Bit);
-  EXPECT_TRUE(store->Allocate(channels, t, z, y, x, types.data(), -1, nullptr));
-  std::vector<uint8_t> line(x);
-  for (int c = 0; c < channels; ++c)
-    for (int k = 0; k < t; ++k)
-      for (int p = 0; p < z; ++p)
-        for (int r = 0; r < y; ++r) {
-          for (int i = 0; i < x; ++i) line[i] = Value(c, i, r, p, k);
-          EXPECT_TRUE(store->WriteLine(c, k, p, r, x, kImageType8Bit, line.data()));
-        }
-  return store;
-}
+CImageDataStore* Store(int channels, int x, int y, int z, int t) { return ValueStore(channels, x, y, z, t, Value); }
 
 uint32_t U32(const Bytes& b, size_t at) { return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24; }
 std::string Code(const Bytes& b, size_t at) { return std::string(b.begin() + at, b.begin() + at + 4); }

@@ -19,15 +19,6 @@ using namespace tiff_test;
 
 namespace {
 
-class StoppingJob : public CProgressThread {
- public:
-  explicit StoppingJob(int polls) : m_polls(polls) {}
-  BOOL WaitForStopRequest(DWORD) override { return --m_polls < 0; }
-
- private:
-  int m_polls;
-};
-
 // Every 8-bit sample as libtiff reads it, in sample-plane order.
 std::vector<uint8_t> ReadTiff8(const std::string& path, uint16_t* samples = nullptr, uint16_t* planarOut = nullptr) {
   QuietTiff quiet;
