@@ -166,7 +166,7 @@ CRecordingDocument* CSessionOperations::OpenRecording(const char* databasePath, 
   }
   CRecordingDocument* window = m_root->NewRecordingDocument();
   if (!window) return nullptr;
-  try {
+  const int started = Guarded([&]() -> int {
     CImageDataStore* main = nullptr;
     if (!window->GetMainStore(&main) || !main) throw new CLowOnMemoryError;
     RecordingRef recording{RecordingOf(main)};
@@ -179,13 +179,9 @@ CRecordingDocument* CSessionOperations::OpenRecording(const char* databasePath, 
     window->SetTitle(recording.p->GetName());
     StartReadIntoNewWindow(job.get(), window, FALSE);
     job.Started();
-    return window;
-  } catch (CDarvoException* e) {
-    e->ShowMessage();
-    e->Delete();
-  } catch (...) {
-    ReportOutOfMemory();
-  }
+    return 1;
+  });
+  if (started) return window;
   window->OnCloseDocument();
   return nullptr;
 }
@@ -204,18 +200,14 @@ CRecordingDocument* CSessionOperations::ImportRecording(const char* path) {
   path = chosen.c_str();
   CRecordingDocument* window = m_root->NewRecordingDocument();
   if (!window) return nullptr;
-  try {
+  const int started = Guarded([&]() -> int {
     window->SetTitle(ImportTitle(path));
     StartReadIntoNewWindow(job.get(), window, TRUE);
     job.Started();
     m_root->AddRecentRecording(path);
-    return window;
-  } catch (CDarvoException* e) {
-    e->ShowMessage();
-    e->Delete();
-  } catch (...) {
-    ReportOutOfMemory();
-  }
+    return 1;
+  });
+  if (started) return window;
   window->OnCloseDocument();
   return nullptr;
 }
