@@ -583,3 +583,43 @@ TEST_F(RecordingFileOperationsTest, ExportAndImportDialogsRunHeadlessAndKeepThei
   EXPECT_EQ(line[5], PatternAt(2, 3, 5));
   EXPECT_EQ(GetProfileLong("Import", "Series", -1, -1, 9), 1);
 }
+
+TEST_F(RecordingFileOperationsTest, EveryExportFormatWritesAndTheLosslessOnesImportBackEqual) {
+  CRecordingDocument* window = MakeWindow("Formats");
+  const LONG id = operations->SaveToDatabase(window, database.c_str(), "Formats");
+  AwaitJobs(window);
+  CRecordingDocument* reopened = operations->OpenRecording(database.c_str(), id, FALSE);
+  ASSERT_NE(reopened, nullptr);
+  AwaitJobs(reopened);
+  struct Case {
+    LONG format;
+    const char* file;      // the series' first file
+    bool lossless;
+  } cases[] = {{eExportBmp, "f000.bmp", true},        {eExportGif, "f000.gif", true},
+               {eExportTiff, "f000.tif", true},       {eExportTiffLzw, "f000.tif", true},
+               {eExportJpegAccurate, "f000.jpg", false}, {eExportAvi, "f.avi", true},
+               {eExportMov, "f.mov", true}};
+  int n = 0;
+  for (const Case& c : cases) {
+    const fs::path sub = folder / std::to_string(n++);
+    fs::create_directories(sub);
+    const std::string target = (sub / (c.file[1] == '0' ? std::string("f") + (c.file + 4) : c.file)).string();
+    ASSERT_EQ(operations->ExportRecordingTo(reopened, c.format, target.c_str(), TRUE, 0, 0, 0, FALSE, 0, 1, 2), 1)
+        << c.file;
+    AwaitJobs(reopened);
+    const fs::path first = sub / c.file;
+    ASSERT_TRUE(fs::exists(first)) << first;
+    if (!c.lossless) continue;
+    CRecordingDocument* back = operations->ImportRecording(first.string().c_str());
+    ASSERT_NE(back, nullptr) << c.file;
+    AwaitJobs(back);
+    const CImageGeometry g = back->PeekMainStore()->GetGeometry();
+    EXPECT_GE(g.m_nPlanes * g.m_nTimePoints, 1u);
+    // The first picture of every lossless format holds plane 0's samples.
+    BYTE line[kWidth];
+    for (int y = 0; y < kHeight; ++y) {
+      back->PeekMainStore()->ReadLine(0, 0, 0, y, kWidth, kImageType8Bit, line);
+      for (int x = 0; x < kWidth; ++x) ASSERT_EQ(line[x], PatternAt(0, y, x)) << c.file << " " << x << "," << y;
+    }
+  }
+}
