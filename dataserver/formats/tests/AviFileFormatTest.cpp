@@ -376,3 +376,55 @@ TEST_F(AviTest, MalformedMoviesAreRefusedWithoutReadingOutside) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AviTest, CutAndBitFlippedMoviesNeverReadOutsideTheirData) {
+  // Movies of every decoder: written colour and indexed ones, and hand-made
+  // run-length, 4-bit and Video 1 frames.
+  std::vector<Bytes> movies;
+  for (int channels : {3, 1}) {
+    StorePtr store(Store(channels, 9, 5, 1, 3));
+    const std::string path = folder.File("seed.avi");
+    ASSERT_EQ(Export(store.get(), path, CExportSettings::eRawDataSeries), 1);
+    movies.push_back(ReadBytes(path));
+  }
+  MovieSpec rle;
+  rle.width = 6, rle.height = 3, rle.compression = 1, rle.colours = Grey(256);
+  rle.frames = {{4, 9, 0, 0, 0, 4, 1, 2, 3, 4, 0, 2, 2, 1, 3, 3, 0, 1}};
+  movies.push_back(BuildMovie(rle));
+  MovieSpec cram;
+  cram.width = 8, cram.height = 4, cram.bits = 16, cram.compression = CAviFile::Code("CRAM");
+  cram.frames = {{0x1F, 0x80, 0xE0, 0x83, 0x00, 0x00}};
+  movies.push_back(BuildMovie(cram));
+  MovieSpec cram8 = cram;
+  cram8.bits = 8, cram8.colours = Grey(256);
+  cram8.frames = {{0x0F, 0x00, 7, 9, 0xFF, 0x93, 1, 2, 3, 4, 5, 6, 7, 8, 0, 0}};
+  movies.push_back(BuildMovie(cram8));
+  const std::string path = folder.File("mutant.avi");
+  CAviFileFormat format;
+  uint32_t state = 12345;
+  int imported = 0;
+  for (const Bytes& movie : movies)
+    for (int round = 0; round < 60; ++round) {
+      Bytes f = movie;
+      state = state * 1103515245u + 12345u;
+      if (round % 3 == 0) {
+        f.resize(state % f.size());
+      } else {
+        for (int k = 0; k < 1 + round % 4; ++k) {
+          state = state * 1103515245u + 12345u;
+          f[state % f.size()] ^= static_cast<uint8_t>(1u << (state >> 16) % 8);
+        }
+      }
+      WriteBytes(path, f);
+      int recognized = 0;
+      format.Recognize(path.c_str(), &recognized);
+      StorePtr back(Import(path));
+      imported += back != nullptr;
+      if (HBITMAP preview = format.CreatePreview(path.c_str(), nullptr, 16, 16)) DeleteObject(preview);
+    }
+  EXPECT_GT(imported, 0) << "most flips leave a readable movie";
+}
+
+}  // namespace
