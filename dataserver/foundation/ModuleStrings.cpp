@@ -274,6 +274,8 @@ const ModuleString kStrings[] = {
     {5209, "Export Images and Data"},
     {5210, "Import Images"},
     {5211, "%s already exists\nDo you want to overwrite it?"},
+    {5212, "No current directory!"},
+    {5213, "\"%s\" is not a valid path"},
     {4002, "Open Database"},
     {3722, "Choose Database"},
     {3916, "Create New Database"},

@@ -12,12 +12,15 @@
 #include "dataserver/parameters/RecordingDatabaseSchema.h"
 #include "dataserver/session/DarvoSessionRoot.h"
 #include "platform/base/Directory.h"
+#include "platform/base/FileApi.h"
 
 namespace {
 
 constexpr DWORD kMsgNoSessionRoot = kCategoryInternal | 5207;  // "Internal program error!\nSession root object not available!"
 constexpr DWORD kMsgCannotOpenDatabase = kCategorySystemResources | 3459;
 constexpr UINT kStrOpenDatabase = 4002, kStrChooseDatabase = 3722, kStrCreateDatabase = 3916;
+constexpr DWORD kMsgNoCurrentDirectory = kCategorySystemResources | kMessageAppendSystemText | 5212;
+constexpr DWORD kMsgNotAValidPath = kCategoryUserInput | 5213;  // "\"%s\" is not a valid path"
 constexpr size_t kFolderRoom = 256;
 
 std::string ModuleText(UINT id) {
@@ -101,6 +104,33 @@ CChooseDatabaseDialog::CChooseDatabaseDialog(DWORD flags, HWND parent)
 CCreateDatabaseDialog::CCreateDatabaseDialog(HWND parent)
     : CImageFileDialog(FALSE, ".mdb", nullptr, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY, kDatabaseFilter, parent) {
   SetTitle(ModuleText(kStrCreateDatabase).c_str());
+}
+
+CChooseDirectoryDialog::CChooseDirectoryDialog(HWND parent)
+    : CImageFileDialog(TRUE, nullptr, nullptr, OFN_PATHMUSTEXIST | OFN_HIDEREADONLY, nullptr, parent) {
+  SetTitle("Choose Directory");
+}
+
+int CChooseDirectoryDialog::Choose(CSafeString& out) {
+  CPathName current;
+  if (!current.SetToCurrentDirectory()) {
+    ReportMessage(kMsgNoCurrentDirectory);
+    return 0;
+  }
+  SetInitialFolder(static_cast<const char*>(current.m_path));
+  for (;;) {
+    if (DoModal() != IDOK) return 1;
+    std::string chosen = GetPathName();
+    const DWORD attributes = GetFileAttributesA(chosen.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) chosen = GetFolder();
+    const DWORD folder = chosen.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesA(chosen.c_str());
+    if (folder == INVALID_FILE_ATTRIBUTES || !(folder & FILE_ATTRIBUTE_DIRECTORY)) {
+      ReportMessage(kMsgNotAValidPath, GetPathName().c_str());
+      continue;
+    }
+    if (!out.Assign(chosen.c_str())) return ReportOutOfMemory();
+    return 1;
+  }
 }
 
 std::string OpenImageDatabase(CDarvoSessionRoot* root, const char* path) {

@@ -8,6 +8,8 @@
 // Owner: the caller, for one DoModal. Threads: the main thread.
 #include <string>
 
+#include "dataserver/foundation/SafeString.h"
+
 #include "platform/win/CommonDialogs.h"
 #include "platform/win/WinUser.h"
 
@@ -57,6 +59,16 @@ class CChooseDatabaseDialog : public CImageFileDialog {
 class CCreateDatabaseDialog : public CImageFileDialog {
  public:
   explicit CCreateDatabaseDialog(HWND parent = nullptr);
+};
+
+// "Choose Directory": the folder the user ends in, which must exist.
+class CChooseDirectoryDialog : public CImageFileDialog {
+ public:
+  explicit CChooseDirectoryDialog(HWND parent = nullptr);
+  // 1 after OK (the directory in `out`) or Cancel (`out` untouched); 0
+  // after a reported error. A chosen place that is no directory is
+  // reported and the dialog asks again.
+  int Choose(CSafeString& out);
 };
 
 class CDarvoSessionRoot;

@@ -19,6 +19,7 @@
 #include "dataserver/session/DarvoSessionRoot.h"
 #include "dataserver/session/DarvoTemplateServer.h"
 #include "dataserver/session/ExportImportDialog.h"
+#include "dataserver/session/ImageFileDialog.h"
 #include "dataserver/formats/ImageFormatRegistry.h"
 #include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/session/LoadReductionDialog.h"
@@ -621,5 +622,38 @@ TEST_F(RecordingFileOperationsTest, EveryExportFormatWritesAndTheLosslessOnesImp
       back->PeekMainStore()->ReadLine(0, 0, 0, y, kWidth, kImageType8Bit, line);
       for (int x = 0; x < kWidth; ++x) ASSERT_EQ(line[x], PatternAt(0, y, x)) << c.file << " " << x << "," << y;
     }
+  }
+}
+
+TEST_F(RecordingFileOperationsTest, DirectoryChooserReturnsAnExistingFolderAndKeepsTheStringOnCancel) {
+  fs::create_directories(folder / "chosen");
+  struct Case {
+    std::vector<std::string> answers;  // the paths the dialog returns in turn; empty: Cancel
+    const char* expected;              // relative to the test folder; null: untouched
+    size_t reports;
+  } cases[] = {{{""}, nullptr, 0},
+               {{(folder / "chosen").string()}, "chosen", 0},
+               {{(folder / "chosen" / "some.file").string()}, "chosen/", 0},
+               {{(folder / "gone" / "x").string(), (folder / "chosen").string()}, "chosen", 1}};
+  for (const Case& c : cases) {
+    size_t next = 0;
+    yrel::platform::SetUiResponder([&](const UiCall& call) {
+      UiAnswer a;
+      if (call.kind == UiKind::OpenFile) {
+        a.text = next < c.answers.size() ? c.answers[next++] : std::string();
+        a.result = !a.text.empty();
+      }
+      return a;
+    });
+    Shown();
+    CSafeString out;
+    out.Assign("before");
+    CChooseDirectoryDialog dialog;
+    EXPECT_EQ(dialog.Choose(out), 1);
+    EXPECT_EQ(std::string(out), c.expected ? (folder / c.expected).string() : std::string("before"));
+    const auto shown = Shown();
+    size_t reports = 0;
+    for (const auto& t : shown) reports += t.find("is not a valid path") != std::string::npos;
+    EXPECT_EQ(reports, c.reports);
   }
 }
