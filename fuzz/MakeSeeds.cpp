@@ -25,6 +25,7 @@
 #include "dataserver/formats/NativeImageWriter.h"
 #include "dataserver/formats/PackedDib.h"
 #include "dataserver/formats/QuickTimeMovie.h"
+#include "dataserver/formats/AviFile.h"
 #include "dataserver/formats/ScanInfoBlock.h"
 #include "dataserver/formats/ScanInfoItem.h"
 #include "dataserver/formats/ScanInfoTags.h"
@@ -352,6 +353,31 @@ void MovieSamples() {
   Seed("movie_sample", "video1", Bytes{18, 0, 0, 0x1F, 0x80, 0x00, 0x00});
 }
 
+// The bytes a movie writer makes of a two-frame 7 x 5 recording of 1 or 3
+// channels; empty when it fails.
+template <class Movie>
+Bytes WrittenMovie(int channels, const char* name) {
+  Bytes written;
+  CImageDataStore* store = new CImageDataStore;
+  const int types[3] = {1, 1, 1};
+  if (store->Allocate(channels, 2, 1, 5, 7, types, -1, nullptr)) {
+    std::vector<uint8_t> line(7);
+    for (int c = 0; c < channels; ++c)
+      for (int t = 0; t < 2; ++t)
+        for (int y = 0; y < 5; ++y) {
+          for (int x = 0; x < 7; ++x) line[x] = static_cast<uint8_t>(x * 31 + y * 9 + t * 50 + c * 80);
+          store->WriteLine(c, t, 0, y, 7, 1, line.data());
+        }
+    const fs::path file = g_root / name;
+    Movie movie;
+    CExportSettings settings;
+    if (movie.WriteSeriesFile(file.string().c_str(), store, &settings, nullptr) == 1) written = ReadAll(file);
+    fs::remove(file);
+  }
+  store->Release();
+  return written;
+}
+
 // A small movie assembled atom by atom (sample data first, then the
 // tables): two 8 x 4 frames of 8-bit Animation with the default palette;
 // then the movie writer's own files.
@@ -398,24 +424,23 @@ void MovieFiles() {
   Seed("movie_file", "animation8", join({mdat, moov}));
   // Movies of the movie writer: RGB frames and palette frames.
   for (int channels : {3, 1}) {
-    CImageDataStore* store = new CImageDataStore;
-    const int types[3] = {1, 1, 1};
-    if (store->Allocate(channels, 2, 1, 5, 7, types, -1, nullptr)) {
-      std::vector<uint8_t> line(7);
-      for (int c = 0; c < channels; ++c)
-        for (int t = 0; t < 2; ++t)
-          for (int y = 0; y < 5; ++y) {
-            for (int x = 0; x < 7; ++x) line[x] = static_cast<uint8_t>(x * 31 + y * 9 + t * 50 + c * 80);
-            store->WriteLine(c, t, 0, y, 7, 1, line.data());
-          }
-      const fs::path file = g_root / "seed.mov";
-      CQuickTimeMovie movie;
-      CExportSettings settings;
-      if (movie.WriteSeriesFile(file.string().c_str(), store, &settings, nullptr) == 1)
-        Seed("movie_file", channels == 3 ? "raw_rgb" : "raw_palette", ReadAll(file));
-      fs::remove(file);
+    const Bytes written = WrittenMovie<CQuickTimeMovie>(channels, "seed.mov");
+    if (!written.empty()) Seed("movie_file", channels == 3 ? "raw_rgb" : "raw_palette", written);
+  }
+}
+
+// AVI movies of the movie writer (colour and indexed frames) and an
+// 8-bit run-length movie put together here.
+void AviFiles() {
+  for (int channels : {3, 1}) {
+    Bytes written = WrittenMovie<CAviFile>(channels, "seed.avi");
+    if (written.empty()) continue;
+    Seed("avi_file", channels == 3 ? "rgb24" : "indexed8", written);
+    // The same frames marked run-length coded exercise that decoder.
+    if (channels == 1 && written.size() > 180) {
+      written[180] = 1;
+      Seed("avi_file", "rle8", written);
     }
-    store->Release();
   }
 }
 
@@ -652,6 +677,7 @@ int main(int argc, char** argv) {
   Tiff16Files();
   MovieSamples();
   MovieFiles();
+  AviFiles();
   ClipboardBlocks();
   RawSeriesFiles();
   LeiIndexes();
@@ -665,7 +691,7 @@ int main(int argc, char** argv) {
   CoUninitialize();
   for (const char* target : {"native_image", "scan_info", "lzw", "overlay", "parameter_archive", "resource_script",
                              "bitmap_file", "compound_file", "photon_words", "bmp_file", "gif_file",
-                             "tiff16_file", "kqv6_tiff", "movie_sample", "movie_file", "clipboard_block", "raw_series", "lei_index",
+                             "tiff16_file", "kqv6_tiff", "movie_sample", "movie_file", "avi_file", "clipboard_block", "raw_series", "lei_index",
                              "compressed_stream", "property_stream", "image_description", "filter_file",
                              "camera_configuration", "qfb_file",
                              "render_property", "render_series", "topo_series", "roi_list", "unmixing_file",

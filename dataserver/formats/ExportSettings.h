@@ -1,10 +1,11 @@
 #pragma once
-// What an export was asked for: the format's display name and the kind of
-// images written. Filled by the export dialog or the session operations,
+// What an export or an import was asked for: the file, the format's display
+// name and the kind of images written. Filled by the export dialog or the session operations,
 // read by the formats; a plain record owned by its caller.
 #include <string>
 #include <vector>
 
+class CImageDataStore;
 class CRecordingViewManager;
 
 struct CExportSettings {
@@ -18,7 +19,9 @@ struct CExportSettings {
     eFullResolutionSingle = 5,
     eFullResolutionSeries = 6,
   };
+  std::string m_fileName;  // the file exported to or imported from
   std::string m_formatName;
+  bool m_importSeries = false;  // an import also reads the numbered files after the chosen one
   int m_series = eRawDataSingle;
   bool m_mono = false;
   bool m_singleChannel = false;  // a single picture is the red channel alone, as grey
@@ -36,6 +39,34 @@ struct CExportSettings {
   // whose name begins with "R" or has "a" as its second letter, the first the
   // others; both empty: the format takes them from the channel names.
   std::vector<int> m_firstChannels, m_secondChannels;
+
+  // What the export dialog offers and shows, filled by SetDefaults and the
+  // caller (the window's display decides the window-image kinds).
+  std::vector<std::string> m_channelNames;
+  int m_channelCount = 0;
+  bool m_seriesAvailable = false;
+  bool m_galleryAvailable = false;
+  bool m_windowSingleAvailable = false, m_windowSeriesAvailable = false;
+  bool m_fullSingleAvailable = false, m_fullSeriesAvailable = false;
+  int m_galleryWidth = 1, m_galleryHeight = 1;          // the gallery exported
+  int m_fullGalleryWidth = 1, m_fullGalleryHeight = 1;  // the view's whole gallery
+  // Four ratio definitions: numerator, denominator and result channels.
+  int m_numerators[4] = {-1, -1, -1, -1};
+  int m_denominators[4] = {-1, -1, -1, -1};
+  int m_ratioResults[4] = {-1, -1, -1, -1};
+
+  // The choices a recording image suggests: the "Export"/"Series" kind, what
+  // can be exported as a series, the channels for red, green and blue by
+  // their colours, the wavelength and ratio channels by their names and the
+  // ratio definitions from consecutive wavelengths. False (reported) for an
+  // image without planes and for a table of region means.
+  bool SetDefaults(CImageDataStore* store);
+  // The stored name, else "Ch" and index + 1; empty outside 0..4096.
+  std::string GetChannelName(int index) const;
+  bool SetChannelName(int index, const char* name);
+  // A series kind the offers allow: window and gallery kinds fall back to
+  // the raw ones, a series to a single image.
+  int NormalSeriesKind(int kind) const;
 };
 
 // What an import was asked for.

@@ -3,6 +3,8 @@
 #include <new>
 
 #include "dataserver/foundation/MessageReporter.h"
+#include "dataserver/formats/AttofluorExperimentFormat.h"
+#include "dataserver/formats/AviFileFormat.h"
 #include "dataserver/formats/BmpFileFormat.h"
 #include "dataserver/formats/ExportSettings.h"
 #include "dataserver/formats/GifFileFormat.h"
@@ -45,7 +47,7 @@ const FormatRow kRows[] = {
     {[]() -> CImageFileFormat* { return new CTiff16Format(CTiff16Format::eTwelveBit); }, false},   // 5
     {[]() -> CImageFileFormat* { return new CTiff16Format(CTiff16Format::eSixteenBit); }, false},  // 6
     {[]() -> CImageFileFormat* { return new CKqv6TiffFormat(CKqv6TiffFormat::eReader); }, false},  // 7
-    // 8 Attofluor
+    {[]() -> CImageFileFormat* { return new CAttofluorExperimentFormat; }, false},  // 8
     {[]() -> CImageFileFormat* { return new CMetaFluorSeriesFormat; }, false},  // 9
     {[]() -> CImageFileFormat* { return new CLeadToolsImageFormat; }, false},  // 10
     {[]() -> CImageFileFormat* { return new CTiffFileFormat(false); }, false},                      // 11
@@ -57,7 +59,7 @@ const FormatRow kRows[] = {
     {[]() -> CImageFileFormat* { return new CJpegFileFormat(CJpegFileFormat::eMedium); }, false},              // 17
     {[]() -> CImageFileFormat* { return new CJpegFileFormat(CJpegFileFormat::eHighestCompression); }, false},  // 18
     {[]() -> CImageFileFormat* { return new CRawSeriesFormat; }, false},  // 19
-    // 20 AVI
+    {[]() -> CImageFileFormat* { return new CAviFileFormat; }, true},  // 20
     {[]() -> CImageFileFormat* { return new CQuickTimeFormat; }, true},  // 21
     {[]() -> CImageFileFormat* { return new CQfbImageFormat; }, false},  // 22
 };

@@ -4,6 +4,7 @@
 
 #include "dataserver/foundation/ProgressThread.h"
 #include "dataserver/formats/NativeFileSource.h"
+#include "dataserver/formats/MovieFrames.h"
 #include "dataserver/formats/QuickTimeMovie.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/ChannelLookupTables.h"
@@ -433,58 +434,19 @@ HBITMAP CQuickTimeMovie::CreatePreviewFromFile(const char* fileName, int width, 
 HBITMAP CQuickTimeMovie::CreatePreview(CNativeFileSource& file, int boxWidth, int boxHeight) {
   uint32_t W = 0, H = 0, frames = 0, channels = 0;
   if (boxWidth < 1 || boxHeight < 1 || !ParseAtoms(file) || !GetFrameExtent(W, H, frames, channels)) return nullptr;
-  HBITMAP bitmap = nullptr;
   try {
-    int64_t pw = boxWidth, ph = boxHeight;
-    if (W == 0 || H == 0) pw = ph = 1;
-    else if (static_cast<int64_t>(boxHeight) * W < static_cast<int64_t>(boxWidth) * H)
-      pw = std::max<int64_t>(1, static_cast<int64_t>(W) * boxHeight / H);
-    else
-      ph = std::max<int64_t>(1, static_cast<int64_t>(H) * boxWidth / W);
     const QtFrameRecord& r = m_frames[frames / 2];
     std::vector<uint8_t> buffer(static_cast<size_t>(r.decodeWidth) * r.decodeHeight * 4, 0), sample;
     if (!DecodeFrame(file, r, sample, buffer.data())) return nullptr;
+    // The frame's rows are decode-width long: repack them to its width.
     const bool colour = channels == 3;
-    std::vector<uint32_t> info((sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD)) / 4, 0);
-    auto* bi = reinterpret_cast<BITMAPINFO*>(info.data());
-    bi->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi->bmiHeader.biWidth = static_cast<LONG>(pw);
-    bi->bmiHeader.biHeight = static_cast<LONG>(ph);
-    bi->bmiHeader.biPlanes = 1;
-    bi->bmiHeader.biBitCount = colour ? 24 : 8;
-    bi->bmiHeader.biClrUsed = 256;
-    for (int i = 0; i < 256; ++i)
-      bi->bmiColors[i] = m_palette.size() == 1024
-                             ? RGBQUAD{m_palette[4 * i], m_palette[4 * i + 1], m_palette[4 * i + 2], 0}
-                             : RGBQUAD{static_cast<BYTE>(i), static_cast<BYTE>(i), static_cast<BYTE>(i), 0};
-    HDC screen = GetDC(nullptr);
-    if (!screen) return nullptr;
-    void* pixels = nullptr;
-    bitmap = CreateDIBSection(screen, bi, DIB_RGB_COLORS, &pixels, nullptr, 0);
-    ReleaseDC(nullptr, screen);
-    if (!bitmap || !pixels) {
-      if (bitmap) DeleteObject(bitmap);
-      return nullptr;
-    }
-    const int64_t w = r.width, h = r.height;
-    const size_t stride = colour ? (3 * static_cast<size_t>(pw) + 3) & ~size_t{3} : (static_cast<size_t>(pw) + 3) & ~size_t{3};
-    for (int64_t y = 0; y < ph; ++y) {
-      const int64_t sy = h - 1 - std::min(y * h / ph, h - 1);
-      BYTE* to = static_cast<BYTE*>(pixels) + static_cast<size_t>(y) * stride;
-      for (int64_t x = 0; x < pw; ++x) {
-        const int64_t sx = std::min(x * w / pw, w - 1);
-        if (sy < 0 || sx < 0) continue;
-        if (colour) {
-          const uint8_t* p = buffer.data() + (static_cast<size_t>(sy) * r.decodeWidth + static_cast<size_t>(sx)) * 4;
-          std::memcpy(to + 3 * x, p, 3);
-        } else {
-          to[x] = buffer[static_cast<size_t>(sy) * r.decodeWidth + static_cast<size_t>(sx)];
-        }
-      }
-    }
-    return bitmap;
+    const size_t pixel = colour ? 4 : 1;
+    std::vector<uint8_t> frame(static_cast<size_t>(r.width) * r.height * pixel);
+    for (uint32_t y = 0; y < r.height; ++y)
+      std::memcpy(frame.data() + y * r.width * pixel, buffer.data() + y * r.decodeWidth * pixel, r.width * pixel);
+    return MakeFramePreview(frame.data(), r.width, r.height, colour, m_palette.size() == 1024 ? m_palette.data() : nullptr,
+                            boxWidth, boxHeight);
   } catch (...) {
-    if (bitmap) DeleteObject(bitmap);
     return nullptr;
   }
 }

@@ -8,6 +8,7 @@
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/ProgressThread.h"
 #include "dataserver/formats/ExportSettings.h"
+#include "dataserver/formats/MovieFrames.h"
 #include "dataserver/formats/QuickTimeMovie.h"
 #include "dataserver/formats/ReplacementMapping.h"
 #include "dataserver/image/ImageDataStore.h"
@@ -132,37 +133,6 @@ void MdatHeader(uint8_t* data, uint64_t frameBytes) {
   std::memcpy(data + 4, "mdat", 4);
 }
 
-// The image window's rendering `index` of a window export, or null.
-HBITMAP Rendering(CRecordingViewManager& window, const CExportSettings& s, int t, int z) {
-  switch (s.m_series) {
-    case CExportSettings::eGallery: return window.RenderViewWithValues(s.m_values[0], s.m_values[1]);
-    case CExportSettings::eWindowSingle: return window.RenderCurrentView();
-    case CExportSettings::eWindowSeries: return window.RenderViewImage(t, z);
-    case CExportSettings::eFullResolutionSingle: return window.RenderViewSecond();
-    case CExportSettings::eFullResolutionSeries: return window.RenderViewSecondAt(t, z);
-    default: return nullptr;
-  }
-}
-
-// The rows of a 24-bit bitmap (bottom-up, padded); the bitmap is deleted.
-bool BitmapRows(HBITMAP bitmap, LONG& width, LONG& height, std::vector<uint8_t>& rows) {
-  if (!bitmap) return false;
-  HDC screen = GetDC(nullptr);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  bool ok = screen && GetDIBits(screen, bitmap, 0, 0, nullptr, &info, DIB_RGB_COLORS);
-  width = info.bmiHeader.biWidth, height = info.bmiHeader.biHeight;
-  ok = ok && width > 0 && height > 0 && info.bmiHeader.biPlanes == 1 && info.bmiHeader.biBitCount == 24;
-  if (ok) {
-    rows.assign(static_cast<size_t>((3 * width + 3) & ~3) * height, 0);
-    info.bmiHeader.biCompression = BI_RGB;
-    ok = GetDIBits(screen, bitmap, 0, static_cast<UINT>(height), rows.data(), &info, DIB_RGB_COLORS) == height;
-  }
-  if (screen) ReleaseDC(nullptr, screen);
-  DeleteObject(bitmap);
-  return ok;
-}
-
 }  // namespace
 
 int CQuickTimeMovie::WriteFrames(const char* fileName, CImageDataStore& store, int firstPlane, int endPlane,
@@ -276,7 +246,7 @@ int CQuickTimeMovie::WriteWindowImagesFile(const char* fileName, CImageDataStore
     for (int t = 0; t < outer; ++t)
       for (int z = 0; z < inner; ++z) {
         LONG w = 0, h = 0;
-        if (!BitmapRows(Rendering(*s.m_window, s, t, z), w, h, rows)) return 0;
+        if (!TakeBitmapRows(RenderExportFrame(*s.m_window, s, t, z), w, h, rows)) return 0;
         if (!data) {
           width = w, height = h;
           const uint64_t frameBytes = 3ull * w * h;

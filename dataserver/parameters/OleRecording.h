@@ -50,6 +50,7 @@ class COleRecording : public COleAndDatabaseCommandTarget, public AfxInterfacePa
   YREL_STRING_PROPERTY(Name, m_name)
   YREL_STRING_PROPERTY(Description, m_description)
   YREL_STRING_PROPERTY(Notes, m_notes)
+  YREL_STRING_PROPERTY(User, m_user)
   YREL_STRING_PROPERTY(AvailableObjective, m_availableObjective)
   YREL_STRING_PROPERTY(ScanType, m_scanType)
   // The scan mode, the lines per plane and the use of regions decide how

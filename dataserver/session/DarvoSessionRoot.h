@@ -14,6 +14,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "dataserver/databases/SessionDatabases.h"
 #include "dataserver/databases/SessionDyeDatabase.h"
@@ -128,6 +129,15 @@ class CDarvoSessionRoot : public CDocument,
   BOOL HasRecordingDocuments() const;
   // The recording documents in order; null before the template exists.
   const std::vector<CDocument*>* GetRecordingDocumentList() const;
+
+  // Enters an opened or imported file at the top of the recent recordings.
+  void AddRecentRecording(const char* path);
+  // The recently used image databases; null before the session's lists are read.
+  const CRecentFileList* RecentDatabases() const;
+  void AddRecentDatabase(const char* path);
+  // The image database opened last in this session (empty before).
+  void SetCurrentImageDatabase(const char* path) { m_currentImageDatabase = path ? path : ""; }
+  const std::string& GetCurrentImageDatabase() const { return m_currentImageDatabase; }
   // With ask: the save question for each modified document (FALSE when the
   // user cancels, nothing closed then); then every document closes.
   BOOL CloseAllImageWindows(BOOL ask);
@@ -170,16 +180,14 @@ class CDarvoSessionRoot : public CDocument,
   int GetSavePrompt() override;
   DWORD GetDisplayOption() override { return 0; }
   CDocTemplate* GetRecordingTemplate() override;
-  BOOL SaveDocumentToDatabase(CRecordingDocument*) override { return FALSE; }
-  BOOL SaveDocumentToNewRecord(CRecordingDocument*) override { return FALSE; }
-  LONG SaveDocumentToNamedDatabase(CRecordingDocument*, const char*, const char*) override { return 0; }
+  BOOL SaveDocumentToDatabase(CRecordingDocument* document) override;
+  BOOL SaveDocumentToNewRecord(CRecordingDocument* document) override;
+  LONG SaveDocumentToNamedDatabase(CRecordingDocument* document, const char* database, const char* record) override;
   BOOL CopyDocumentRegion(CRecordingDocument*, const LONG*, CRecordingDocument*, const LONG*, const LONG*) override {
     return FALSE;
   }
-  BOOL ExportDocument(CRecordingDocument*, LONG, const char*, BOOL, BOOL, LONG, LONG, BOOL, LONG, LONG,
-                      LONG) override {
-    return FALSE;
-  }
+  BOOL ExportDocument(CRecordingDocument* document, LONG format, const char* file, BOOL series, BOOL windowImage,
+                      LONG plane, LONG time, BOOL mono, LONG red, LONG green, LONG blue) override;
   CScanJobList* GetScanJobList() override { return &m_jobs; }
   BOOL AcceptsReuseRequest() override;
   BOOL AcceptsReusedFeature(ReusedFeature) override { return TRUE; }
@@ -246,6 +254,7 @@ class CDarvoSessionRoot : public CDocument,
   CRecordingDocuments* m_pDocuments = nullptr;
   std::unique_ptr<CRecentFileLists> m_pRecentFiles;
   COleMruList* m_pMruDatabases = nullptr;
+  std::string m_currentImageDatabase;
   COleOptions* m_pOleOptions = nullptr;  // made on first request, detached at the end
   std::unique_ptr<CPredefinedChannelColorList> m_pChannelColors;
   CRecordingDocument* m_pCurrentDocument = nullptr;

@@ -23,39 +23,6 @@ STDMETHODIMP CDarvoSessionRoot::AutoDdsShiftCorrection(LONG TrackMultiplexOrder,
   return NotAvailable(result);
 }
 
-STDMETHODIMP CDarvoSessionRoot::OpenRecording(BSTR DatbasePathname, LONG IdRecording, IDispatch * *result) {
-  (void)DatbasePathname;
-  (void)IdRecording;
-  return NotAvailable(result);
-}
-
-STDMETHODIMP CDarvoSessionRoot::SaveRecording(SHORT * result) {
-  return NotAvailable(result);
-}
-
-STDMETHODIMP CDarvoSessionRoot::SaveRecordingAs(SHORT * result) {
-  return NotAvailable(result);
-}
-
-STDMETHODIMP CDarvoSessionRoot::OpenDatabase(BSTR Pathname, SHORT * result) {
-  (void)Pathname;
-  return NotAvailable(result);
-}
-
-STDMETHODIMP CDarvoSessionRoot::NewDatabase(BSTR Pathname, SHORT * result) {
-  (void)Pathname;
-  return NotAvailable(result);
-}
-
-STDMETHODIMP CDarvoSessionRoot::ImportRecording(BSTR RecordingPathname, IDispatch * *result) {
-  (void)RecordingPathname;
-  return NotAvailable(result);
-}
-
-STDMETHODIMP CDarvoSessionRoot::ExportRecording(SHORT * result) {
-  return NotAvailable(result);
-}
-
 
 STDMETHODIMP CDarvoSessionRoot::ImageScalingModalDialog(SHORT * result) {
   return NotAvailable(result);

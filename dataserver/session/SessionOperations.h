@@ -28,6 +28,8 @@
 
 class CCalculationDialog;
 class CDialog;
+class CImageDataStore;
+class CRecordingFileJob;
 class CFrameGrabberJob;
 struct CRuntimeClass;
 class CDarvoSessionRoot;
@@ -148,6 +150,25 @@ class CSessionOperations : public ICameraDialogOwner, public CCalculationOperati
   CRecordingDocument* StartIonConcentration(const CCalculationDescriptor& d,
                                             const CIonConcentrationParameters& set) override;
 
+  // ---- recording files (RecordingFileOperations.cpp) ----
+  // Each prepares a window, fills a recording file job, attaches the job to
+  // the window, which keeps it while it runs, and drops its own reference.
+  // A new window for the recording of a database record; null after reporting.
+  CRecordingDocument* OpenRecording(const char* databasePath, LONG recordId, BOOL withReduction);
+  // A new window for an imported file; null after reporting.
+  CRecordingDocument* ImportRecording(const char* path);
+  // 1 when the write was started.
+  int SaveRecording(CRecordingDocument* window) { return Save(window, FALSE); }
+  int SaveRecordingAs(CRecordingDocument* window) { return Save(window, TRUE); }
+  // The new record's id, 0 on failure.
+  LONG SaveToDatabase(CRecordingDocument* window, const char* databasePath, const char* recordingName);
+  // The export dialog's choices for the window; 1 when the export was started.
+  int ExportRecording(CRecordingDocument* window);
+  // 1 when the export was started. windowImage 0 raw data, 1 window
+  // contents, 2 and more full-resolution window pictures.
+  int ExportRecordingTo(CRecordingDocument* window, LONG format, const char* fileName, BOOL series, LONG windowImage,
+                        LONG indexZ, LONG indexT, BOOL mono, LONG red, LONG green, LONG blue);
+
   // ---- modeless dialogs this object opened and owns ----
   BOOL AddDialog(CDialog* dialog);
   // Destroys the dialog's window and deletes it; FALSE when it is not listed.
@@ -163,6 +184,16 @@ class CSessionOperations : public ICameraDialogOwner, public CCalculationOperati
   enum Entry { kSingle, kContinuous, kAutoBC, kFast, kSelectHorizontal, kSelectPoint, kSelectRange };
   CRecordingDocument* Start(Entry entry, CRecordingDocument* window, COleRecording* recording, BOOL visible,
                             LONG order);
+
+  int Save(CRecordingDocument* window, BOOL saveAs);
+  CRecordingDocument* StartReadIntoNewWindow(CRecordingFileJob* job, CRecordingDocument* window, BOOL withSecond);
+  int StartFileJob(CRecordingFileJob* job, CRecordingDocument* window, CImageDataStore* const stores[3]);
+  // The job's export settings name file and format: the window's stores are exported.
+  int StartExportJob(CRecordingFileJob* job, CRecordingDocument* window);
+  // The record and the image file of a save; 1 when the write started.
+  int WriteToDatabase(CRecordingFileJob* job, CRecordingDocument* window, BOOL newRecord);
+  // The save dialog's run: IDOK with the options filled, else IDCANCEL.
+  int RunSaveDialog(CRecordingDocument* window, CRecordingFileJob* job, BOOL saveAs);
 
   CDarvoSessionRoot* m_root;
   CRecordingDocument* m_pLastScanDestination = nullptr;

@@ -28,17 +28,17 @@ TEST_F(Registry, FiltersListTheRowsInTableOrderEachOnceAndEndWithAnEmptyPair) {
   ASSERT_TRUE(registry.BuildFilter(filter, true));
   EXPECT_STREQ(filter,
                "KQV 6 - TIFF RGB Planar (*.tif)|*.tif|KQV 6 - TIFF Chunky (*.tif)|*.tif|"
-               "TIFF 12-bit (*.tif)|*.tif|TIFF 16-bit (*.tif)|*.tif|MetaFluor 3.0 (*.inf)|*.inf|"
+               "TIFF 12-bit (*.tif)|*.tif|TIFF 16-bit (*.tif)|*.tif|Attofluor 6.0|\\|MetaFluor 3.0 (*.inf)|*.inf|"
                "TIF - Tagged Image File (*.tif)|*.tif|TIFLZW - Compressed TIFF (*.tif)|*.tif|"
                "BMP - Windows Bitmap (*.bmp)|*.bmp|GIF - CompuServe (*.gif)|*.gif|JPEG - Best Quality (*.jpg)|*.jpg|"
                "JPEG - Medium Quality (*.jpg)|*.jpg|JPEG - Highest Compression (*.jpg)|*.jpg|"
-               "Apple - QuickTime (*.mov)|*.mov||");
+               "AVI - Video for Windows (*.avi)|*.avi|Apple - QuickTime (*.mov)|*.mov||");
   ASSERT_TRUE(registry.BuildFilter(filter, false));
   EXPECT_STREQ(filter,
                "KQV 7 (*.kqv)|*.kqv|TIFF 12-bit (*.tif)|*.tif|TIFF 16-bit (*.tif)|*.tif|"
                "KQV 6 - TIFF (*.tif)|*.tif|TIF - Tagged Image File (*.tif)|*.tif|BMP - Windows Bitmap (*.bmp)|*.bmp|"
                "GIF - CompuServe (*.gif)|*.gif|JPEG - JPEG File Interchange Format (*.jpg)|*.jpg|"
-               "Apple - QuickTime (*.mov)|*.mov|Structured-storage image (*.qfb)|*.qfb||");
+               "AVI - Video for Windows (*.avi)|*.avi|Apple - QuickTime (*.mov)|*.mov|Structured-storage image (*.qfb)|*.qfb||");
 }
 
 TEST_F(Registry, ExportValuesTurnIntoTheirRowsNames) {

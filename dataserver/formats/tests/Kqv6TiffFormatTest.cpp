@@ -19,15 +19,6 @@ using namespace tiff_test;
 
 namespace {
 
-class StoppingJob : public CProgressThread {
- public:
-  explicit StoppingJob(int polls) : m_polls(polls) {}
-  BOOL WaitForStopRequest(DWORD) override { return --m_polls < 0; }
-
- private:
-  int m_polls;
-};
-
 // Every 8-bit sample as libtiff reads it, in sample-plane order.
 std::vector<uint8_t> ReadTiff8(const std::string& path, uint16_t* samples = nullptr, uint16_t* planarOut = nullptr) {
   QuietTiff quiet;
@@ -64,17 +55,7 @@ class Kqv6 : public ReportingTest {
   }
   // An 8-bit store: channel c, plane z, line y, sample x holds x + 7y + 31z + 80c.
   static CImageDataStore* Store8(int channels, int x, int y, int z, int t = 1) {
-    auto* store = new CImageDataStore;
-    std::vector<int> types(channels, kImageType8Bit);
-    EXPECT_TRUE(store->Allocate(channels, t, z, y, x, types.data(), -1, nullptr));
-    std::vector<uint8_t> line(x);
-    for (int c = 0; c < channels; ++c)
-      for (int k = 0; k < t; ++k)
-        for (int p = 0; p < z; ++p)
-          for (int r = 0; r < y; ++r) {
-            for (int i = 0; i < x; ++i) line[i] = Value(c, i, r, p, k);
-            EXPECT_TRUE(store->WriteLine(c, k, p, r, x, kImageType8Bit, line.data()));
-          }
+    CImageDataStore* store = ValueStore(channels, x, y, z, t, Value);
     EXPECT_TRUE(store->SetVoxelSize(2e-7, 4e-7, 1.5e-6));
     return store;
   }

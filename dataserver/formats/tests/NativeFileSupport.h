@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "dataserver/foundation/ProgressThread.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/image/ImageMessages.h"
 
@@ -124,6 +125,32 @@ class TempFolder {
   static inline int s_next = 0;
   std::filesystem::path m_path;
 };
+
+// A progress object that asks to stop once `polls` questions have been answered.
+class StoppingJob : public CProgressThread {
+ public:
+  explicit StoppingJob(int polls) : m_polls(polls) {}
+  BOOL WaitForStopRequest(DWORD) override { return --m_polls < 0; }
+
+ private:
+  int m_polls;
+};
+
+// An 8-bit store whose sample (c, x, y, z, t) is value(c, x, y, z, t).
+inline CImageDataStore* ValueStore(int channels, int x, int y, int z, int t, uint8_t (*value)(int, int, int, int, int)) {
+  auto* store = new CImageDataStore;
+  std::vector<int> types(channels, kImageType8Bit);
+  EXPECT_TRUE(store->Allocate(channels, t, z, y, x, types.data(), -1, nullptr));
+  std::vector<uint8_t> line(x);
+  for (int c = 0; c < channels; ++c)
+    for (int k = 0; k < t; ++k)
+      for (int p = 0; p < z; ++p)
+        for (int r = 0; r < y; ++r) {
+          for (int i = 0; i < x; ++i) line[i] = value(c, i, r, p, k);
+          EXPECT_TRUE(store->WriteLine(c, k, p, r, x, kImageType8Bit, line.data()));
+        }
+  return store;
+}
 
 Bytes ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const Bytes& bytes);

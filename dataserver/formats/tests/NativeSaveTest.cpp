@@ -10,15 +10,6 @@ using namespace native_test;
 namespace {
 
 // A job whose stop request arrives after a number of polls (one per channel plane).
-class StoppingJob : public CProgressThread {
- public:
-  explicit StoppingJob(int polls) : m_polls(polls) {}
-  BOOL WaitForStopRequest(DWORD) override { return --m_polls < 0; }
-
- private:
-  int m_polls;
-};
-
 struct FailedSave {
   const char* name;
   int polls;           // before the stop request; -1 without a job

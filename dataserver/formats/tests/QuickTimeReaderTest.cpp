@@ -17,15 +17,6 @@ using namespace tiff_test;
 
 namespace {
 
-class StoppingJob : public CProgressThread {
- public:
-  explicit StoppingJob(int polls) : m_polls(polls) {}
-  BOOL WaitForStopRequest(DWORD) override { return --m_polls < 0; }
-
- private:
-  int m_polls;
-};
-
 class Movies : public ReportingTest {
  protected:
   void SetUp() override {

@@ -21,31 +21,9 @@ using namespace tiff_test;
 
 namespace {
 
-class StoppingJob : public CProgressThread {
- public:
-  explicit StoppingJob(int polls) : m_polls(polls) {}
-  BOOL WaitForStopRequest(DWORD) override { return --m_polls < 0; }
-
- private:
-  int m_polls;
-};
-
 uint8_t Value(int c, int x, int y, int z, int t) { return static_cast<uint8_t>(x * 5 + y * 3 + z * 40 + t * 17 + c * 90); }
 
-CImageDataStore* Store(int channels, int x, int y, int z, int t) {
-  auto* store = new CImageDataStore;
-  std::vector<int> types(channels, kImageType8Bit);
-  EXPECT_TRUE(store->Allocate(channels, t, z, y, x, types.data(), -1, nullptr));
-  std::vector<uint8_t> line(x);
-  for (int c = 0; c < channels; ++c)
-    for (int k = 0; k < t; ++k)
-      for (int p = 0; p < z; ++p)
-        for (int r = 0; r < y; ++r) {
-          for (int i = 0; i < x; ++i) line[i] = Value(c, i, r, p, k);
-          EXPECT_TRUE(store->WriteLine(c, k, p, r, x, kImageType8Bit, line.data()));
-        }
-  return store;
-}
+CImageDataStore* Store(int channels, int x, int y, int z, int t) { return ValueStore(channels, x, y, z, t, Value); }
 
 class MovieExport : public ReportingTest {
  protected:

@@ -19,15 +19,6 @@ using namespace tiff_test;
 namespace {
 
 // A job whose stop request arrives after a number of polls.
-class StoppingJob : public CProgressThread {
- public:
-  explicit StoppingJob(int polls) : m_polls(polls) {}
-  BOOL WaitForStopRequest(DWORD) override { return --m_polls < 0; }
-
- private:
-  int m_polls;
-};
-
 class Tiff16 : public ReportingTest {
  protected:
   std::vector<std::string> Texts() {

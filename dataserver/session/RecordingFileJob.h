@@ -1,0 +1,109 @@
+#pragma once
+// CRecordingFileJob: reads a recording from a file into image data stores or
+// writes stores to a file, on its own worker with a progress value, so the
+// window stays alive and the user can cancel. Four kinds: load a native
+// file, save a native file, import and export through the format registry.
+//
+// Owner: reference counted (CWorkerThread). The session operations make it
+// with one reference, fill its records, set it up (which starts it), attach
+// it to the recording window (whose job list holds a use through the
+// IScanJob part) and release their own. The stores it reads into or writes
+// from are held with a use each until the job ends. Threads: set-up on the
+// main thread, Run on the job's thread; progress is read from any thread.
+#include <atomic>
+#include <functional>
+
+#include "dataserver/document/ScanJob.h"
+#include "dataserver/formats/ExportSettings.h"
+#include "dataserver/foundation/JobThread.h"
+#include "dataserver/session/RecordingFileOptions.h"
+#include "interfaces/dataserver/ExportFormats.h"
+
+class CImageDataStore;
+
+class CRecordingFileJob : public CJobThread {
+ public:
+  enum Kind { kLoadNative = 0, kSaveNative = 1, kImport = 2, kExport = 3 };
+  static constexpr int kImages = 3;
+
+  CRecordingFileJob();
+
+  // Reading set-ups: every image gets the swap folder and memory mode, is
+  // given its geometry from the file and allocated; then the worker starts.
+  // FALSE after reporting (the images stay with the caller).
+  BOOL SetUpLoad(CImageDataStore* image1, CImageDataStore* image2, CImageDataStore* image3, const char* swapFolder,
+                 LONG useDisk);
+  BOOL SetUpImport(CImageDataStore* image1, CImageDataStore* image2, CImageDataStore* image3,
+                   const char* swapFolder, LONG useDisk);
+  // Writing set-ups: attach the images and start the worker.
+  BOOL SetUpSave(CImageDataStore* image1, CImageDataStore* image2, CImageDataStore* image3);
+  BOOL SetUpExport(CImageDataStore* image1, CImageDataStore* image2, CImageDataStore* image3);
+
+  // Whether the import file (export settings) or the native file (file
+  // options) holds image `index` (0-based).
+  BOOL HasImportImage(int index);
+  BOOL HasNativeImage(int index);
+  static BOOL GetExportFormatName(CSafeString& out, enumExportFormats value);
+
+  CRecordingFileOptions& FileOptions() { return m_options; }
+  CExportSettings& ExportSettings() { return m_export; }
+  // The import (and export) file; the export's format name is in the settings.
+  void SetKind(int kind) { m_kind = kind; }
+  int GetKind() const { return m_kind; }
+  BOOL IsReading() const { return m_reading; }
+  BOOL IsFirstImageReady() const { return m_firstImageReady.load() ? TRUE : FALSE; }
+  void SetFailed() { m_failed = TRUE; }
+  BOOL IsFailed() const { return m_failed; }
+  // 1 done, -1 cancelled, 0 failed; 0 until the run ended.
+  int GetResult() const { return m_result.load(); }
+  CImageDataStore* ReadImage(int i) const { return m_read[i]; }
+  CImageDataStore* WriteImage(int i) const { return m_write[i]; }
+  IScanJob* ScanJobPart() { return &m_part; }
+
+ protected:
+  ~CRecordingFileJob() override;
+  DWORD Run() override;
+  void OnRunEnd() override;
+
+ private:
+  class CPart final : public IScanJob {
+   public:
+    explicit CPart(CRecordingFileJob& job) : m_job(job) {}
+    LONG AddRef() override { return m_job.AddRef(); }
+    LONG Release() override { return m_job.Release(); }
+    void Stop(DWORD timeout) override { m_job.Stop(timeout); }
+    void RequestStop() override { m_job.RequestStop(); }
+    BOOL IsFinished() override { return m_job.IsFinished(); }
+    const char* GetName() override { return m_job.m_title; }
+    BOOL IsLiveDisplay() override { return FALSE; }
+    BOOL IsRunning() override { return m_job.CWorkerThread::IsRunning() ? TRUE : FALSE; }
+    double GetProgressFraction() override { return m_job.GetProgress(); }
+
+   private:
+    CRecordingFileJob& m_job;
+  };
+
+  // Runs a reading set-up; on failure the images go back to the caller.
+  BOOL SetUpRead(const std::function<bool()>& prepare);
+  BOOL BeginReading(int kind, UINT title, CImageDataStore* const images[kImages], const char* swapFolder,
+                    LONG useDisk, DWORD invalidMessage);
+  BOOL PrepareImage(int index);
+  void ShareDisplayTables();
+  void ApplyImportParameters();
+  BOOL StartWorker(DWORD failureMessage, const char* fileName);
+  void Hold(CImageDataStore* (&slots)[kImages], int index, CImageDataStore* image);
+  void ReleaseImages();
+  int RunKind();
+
+  std::atomic<bool> m_firstImageReady{false};
+  BOOL m_failed = FALSE;
+  BOOL m_reading = FALSE;
+  CSafeString m_title;
+  CImageDataStore* m_write[kImages] = {};  // one use each
+  CImageDataStore* m_read[kImages] = {};   // one use each
+  CExportSettings m_export;
+  CRecordingFileOptions m_options;
+  int m_kind = kLoadNative;
+  std::atomic<int> m_result{0};
+  CPart m_part{*this};
+};

@@ -1,0 +1,659 @@
+// Recordings saved into a real image database and opened again (also with
+// reduction), exported, imported and auto-saved through the session
+// operations, with the save, load-reduction, database, export and import
+// dialogs driven headless; the export choices a recording suggests.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "dataserver/document/RecordingDocument.h"
+#include "dataserver/foundation/ProfileSettings.h"
+#include "dataserver/image/ImageDataStore.h"
+#include "dataserver/parameters/OleRecording.h"
+#include "dataserver/parameters/RecordingDatabaseSchema.h"
+#include "dataserver/session/DarvoSessionApp.h"
+#include "dataserver/session/DarvoSessionRoot.h"
+#include "dataserver/session/DarvoTemplateServer.h"
+#include "dataserver/session/ExportImportDialog.h"
+#include "dataserver/session/ImageFileDialog.h"
+#include "dataserver/formats/ImageFormatRegistry.h"
+#include "dataserver/overlay/ChannelColorTable.h"
+#include "dataserver/session/LoadReductionDialog.h"
+#include "dataserver/session/SaveToDatabaseDialog.h"
+#include "dataserver/session/SessionOperations.h"
+#include "interfaces/dataserver/ExportFormats.h"
+#include "platform/com/Apartment.h"
+#include "platform/com/Bstr.h"
+#include "platform/dao/DatabaseScript.h"
+#include "platform/win/Controls.h"
+#include "platform/win/UiService.h"
+#include "platform/win/WinUser.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using yrel::platform::UiAnswer;
+using yrel::platform::UiCall;
+using yrel::platform::UiKind;
+
+void Pump() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+}
+
+constexpr int kWidth = 24, kHeight = 12, kPlanes = 4;
+
+BYTE PatternAt(int plane, int y, int x) { return static_cast<BYTE>(x * 7 + y * 13 + plane * 29); }
+
+class RecordingFileOperationsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    yrel::platform::TakeUiCalls();
+    Answer([](const UiCall&) { return IDOK; });
+    app = std::make_unique<CDarvoSessionApp>();
+    ASSERT_TRUE(app->InitInstance());
+    ASSERT_EQ(app->GetTemplateServer()->CreateInstance(nullptr, IID_IDarvo, reinterpret_cast<void**>(&darvo)), S_OK);
+    root = static_cast<CDarvoSessionRoot*>(darvo);
+    SHORT ok = 0;
+    darvo->Login(&ok);
+    operations = root->EnsureOperations();
+    ASSERT_NE(operations, nullptr);
+    folder = fs::temp_directory_path() / ("recfiles_" + std::to_string(::getpid()) + "_" + std::to_string(next++));
+    fs::create_directories(folder);
+    database = (folder / "Cells.mdb").string();
+    yrel::dao::CreateDatabaseFromScript(database, RecordingDatabaseScript());
+  }
+  void TearDown() override {
+    root->CloseAllImageWindows(FALSE);
+    Pump();
+    darvo->Release();
+    app->ExitInstance();
+    app.reset();
+    yrel::platform::ClearUiScript();
+    CoUninitialize();
+    fs::remove_all(folder);
+  }
+  // Every box and dialog is answered by `respond` (a button id).
+  static void Answer(std::function<int(const UiCall&)> respond) {
+    yrel::platform::SetUiResponder([respond](const UiCall& call) {
+      UiAnswer a;
+      a.result = respond(call);
+      return a;
+    });
+  }
+  static std::vector<std::string> Shown() {
+    std::vector<std::string> texts;
+    for (const auto& call : yrel::platform::TakeUiCalls())
+      if (call.kind == UiKind::Box || !call.text.empty()) texts.push_back(call.text);
+    return texts;
+  }
+  static bool ShownContains(const std::vector<std::string>& texts, const std::string& part) {
+    for (const auto& t : texts)
+      if (t.find(part) != std::string::npos) return true;
+    return false;
+  }
+  // A window with an 8-bit z-stack of the pattern, its recording named.
+  CRecordingDocument* MakeWindow(const char* name, int planes = kPlanes) {
+    CRecordingDocument* window = operations->MakeNewImageDocument(kWidth, kHeight, planes, 1, 1, 1, 0, FALSE);
+    EXPECT_NE(window, nullptr);
+    CImageDataStore* store = window->PeekMainStore();
+    BYTE line[kWidth];
+    for (int z = 0; z < planes; ++z)
+      for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) line[x] = PatternAt(z, y, x);
+        store->WriteLine(0, 0, z, y, kWidth, kImageType8Bit, line);
+      }
+    COleRecording* recording = nullptr;
+    store->GetRecording(&recording);
+    recording->SetName(name);
+    recording->Release();
+    window->SetModifiedFlag(TRUE);
+    return window;
+  }
+  // Lets the window's file jobs finish.
+  static void AwaitJobs(CRecordingDocument* window) {
+    while (window->GetCurrentScanJob()) {
+      Pump();
+      std::this_thread::yield();
+    }
+    Pump();
+  }
+  static int Mismatches(CRecordingDocument* window, int step = 1) {
+    CImageDataStore* store = window->PeekMainStore();
+    const CImageGeometry g = store->GetGeometry();
+    int wrong = 0;
+    std::vector<BYTE> line(g.m_nSamples);
+    for (DWORD z = 0; z < g.m_nPlanes; ++z)
+      for (DWORD y = 0; y < g.m_nLines; ++y) {
+        store->ReadLine(0, 0, z, y, g.m_nSamples, kImageType8Bit, line.data());
+        for (DWORD x = 0; x < g.m_nSamples; ++x)
+          wrong += line[x] != PatternAt(static_cast<int>(z) * step, static_cast<int>(y) * step, static_cast<int>(x) * step);
+      }
+    return wrong;
+  }
+  static COleRecording* RecordingOf(CRecordingDocument* window) {
+    COleRecording* recording = nullptr;
+    window->PeekMainStore()->GetRecording(&recording);
+    recording->Release();  // the store keeps it
+    return recording;
+  }
+
+  std::unique_ptr<CDarvoSessionApp> app;
+  IDarvo* darvo = nullptr;
+  CDarvoSessionRoot* root = nullptr;
+  CSessionOperations* operations = nullptr;
+  fs::path folder;
+  std::string database;
+  static inline int next = 0;
+};
+
+TEST_F(RecordingFileOperationsTest, SavedRecordingReopensFromTheDatabaseEqual) {
+  CRecordingDocument* window = MakeWindow("Cells");
+  const LONG id = operations->SaveToDatabase(window, database.c_str(), "Cells");
+  ASSERT_GT(id, 0);
+  AwaitJobs(window);
+  EXPECT_FALSE(window->IsModified());
+  EXPECT_TRUE(fs::exists(folder / "Cells.kqv"));
+
+  CRecordingDocument* opened = operations->OpenRecording(database.c_str(), id, FALSE);
+  ASSERT_NE(opened, nullptr);
+  AwaitJobs(opened);
+  EXPECT_EQ(std::string(opened->GetTitle()), "Cells");
+  EXPECT_EQ(opened->PeekMainStore()->GetGeometry().m_nPlanes, static_cast<DWORD>(kPlanes));
+  EXPECT_EQ(Mismatches(opened), 0);
+
+  // A second save under the same name gets a numbered file of its own.
+  CRecordingDocument* again = MakeWindow("Cells");
+  const LONG second = operations->SaveToDatabase(again, database.c_str(), "Cells");
+  AwaitJobs(again);
+  EXPECT_GT(second, id);
+  EXPECT_TRUE(fs::exists(folder / "Cells1.kqv"));
+}
+
+TEST_F(RecordingFileOperationsTest, ImageFileNamesStayInTheDatabaseFolder) {
+  for (const char* name : {"..\\..\\escape", "../up/and/away", "a:b*c?"}) {
+    CRecordingDocument* window = MakeWindow(name);
+    ASSERT_GT(operations->SaveToDatabase(window, database.c_str(), name), 0) << name;
+    AwaitJobs(window);
+  }
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().extension() == ".kqv") ++files;
+  EXPECT_EQ(files, 3);
+  EXPECT_FALSE(fs::exists(folder.parent_path() / "escape.kqv"));
+}
+
+TEST_F(RecordingFileOperationsTest, OpenWithReductionFollowsTheDialogAndItsSettings) {
+  CRecordingDocument* window = MakeWindow("Big");
+  const LONG id = operations->SaveToDatabase(window, database.c_str(), "Big");
+  AwaitJobs(window);
+  const char* kCaption = "Load with reduction in size";
+  WriteProfileLong("LoadReduction", "EveryNthPixel", 4);
+  Answer([&](const UiCall& call) { return call.caption == kCaption ? IDCANCEL : IDOK; });
+  EXPECT_EQ(operations->OpenRecording(database.c_str(), id, TRUE), nullptr);
+  EXPECT_EQ(GetProfileLong("LoadReduction", "EveryNthPixel", 0, 0, 100), 4) << "Cancel writes nothing";
+
+  // The slider shows 2 as position 1; typing 2 into the pixel field and Load.
+  int sliderPosition = -1;
+  Answer([&](const UiCall& call) {
+    if (call.caption != kCaption) return IDOK;
+    sliderPosition = static_cast<int>(
+        SendMessageA(GetDlgItem(call.window, CLoadReductionDialog::kPlaneSlider), TBM_GETPOS, 0, 0));
+    HWND edit = GetDlgItem(call.window, CLoadReductionDialog::kPixelEdit);
+    SetWindowTextA(edit, "2");
+    SendMessageA(edit, EM_SETMODIFY, TRUE, 0);
+    SendMessageA(call.window, WM_COMMAND, MAKEWPARAM(CLoadReductionDialog::kPixelEdit, EN_KILLFOCUS),
+                 reinterpret_cast<LPARAM>(edit));
+    return IDOK;
+  });
+  CRecordingDocument* opened = operations->OpenRecording(database.c_str(), id, TRUE);
+  ASSERT_NE(opened, nullptr);
+  AwaitJobs(opened);
+  EXPECT_EQ(sliderPosition, 1) << "the never written plane factor reads as 2";
+  const CImageGeometry g = opened->PeekMainStore()->GetGeometry();
+  EXPECT_EQ(g.m_nSamples, static_cast<DWORD>(kWidth / 2));
+  EXPECT_EQ(g.m_nPlanes, static_cast<DWORD>(kPlanes / 2));
+  EXPECT_EQ(Mismatches(opened, 2), 0);
+  EXPECT_EQ(GetProfileLong("LoadReduction", "EveryNthPixel", 0, 0, 100), 2);
+}
+
+TEST_F(RecordingFileOperationsTest, LoadReductionFactorsMapToPowerOfTwoPositions) {
+  struct Case {
+    double factor;
+    int position;
+  } cases[] = {{1, 0}, {2, 1}, {4, 2}, {5, 2}, {8, 3}, {15, 3}, {16, 4}};
+  for (const Case& c : cases) EXPECT_EQ(CLoadReductionDialog::PositionOfFactor(c.factor), c.position) << c.factor;
+  for (int p = 0; p <= 4; ++p) EXPECT_EQ(CLoadReductionDialog::FactorOfPosition(p), 1 << p);
+  struct Stored {
+    long stored;
+    int read;
+  } stored[] = {{40, 16}, {0, 1}, {7, 7}};
+  for (const Stored& s : stored) {
+    WriteProfileLong("LoadReduction", "EveryNthStack", s.stored);
+    CRecordingFileOptions options;
+    ReadLoadReductionSettings(options);
+    EXPECT_EQ(options.m_everyNthStack, s.read) << s.stored;
+  }
+}
+
+TEST_F(RecordingFileOperationsTest, ExportThenImportRoundTripsAndTitlesNumberedSeries) {
+  CRecordingDocument* window = MakeWindow("Series");
+  Shown();
+  EXPECT_EQ(operations->ExportRecordingTo(window, 99, (folder / "x.bmp").string().c_str(), TRUE, 0, 0, 0, FALSE, 0, 1,
+                                          2),
+            0);
+  EXPECT_TRUE(ShownContains(Shown(), "The export format is not supported!"));
+  EXPECT_FALSE(fs::exists(folder / "x.bmp"));
+
+  const std::string base = (folder / "cells").string();
+  ASSERT_EQ(operations->ExportRecordingTo(window, eExportBmp, (base + ".bmp").c_str(), TRUE, 0, 0, 0, FALSE, 0, 1, 2),
+            1);
+  AwaitJobs(window);
+  EXPECT_TRUE(window->IsModified()) << "an export is no save of the recording";
+  ASSERT_TRUE(fs::exists(base + "000.bmp"));
+  ASSERT_EQ(operations->ExportRecordingTo(window, eExportBmp, (folder / "single.bmp").string().c_str(), FALSE, 0, 2, 0,
+                                          FALSE, 0, 1, 2),
+            1);
+  AwaitJobs(window);
+
+  CRecordingDocument* series = operations->ImportRecording((base + "000.bmp").c_str());
+  ASSERT_NE(series, nullptr);
+  AwaitJobs(series);
+  EXPECT_EQ(std::string(series->GetTitle()), base + ".bmp") << "the numbered series' name without its digits";
+  EXPECT_EQ(Mismatches(series), 0);
+
+  CRecordingDocument* single = operations->ImportRecording((folder / "single.bmp").string().c_str());
+  ASSERT_NE(single, nullptr);
+  AwaitJobs(single);
+  EXPECT_EQ(std::string(single->GetTitle()), (folder / "single.bmp").string());
+  BYTE line[kWidth];
+  single->PeekMainStore()->ReadLine(0, 0, 0, 5, kWidth, kImageType8Bit, line);
+  EXPECT_EQ(line[3], PatternAt(2, 5, 3)) << "the single export wrote plane 2";
+}
+
+TEST_F(RecordingFileOperationsTest, AutoSaveNamesTheRecordingAndCountsOn) {
+  CUserOptions& options = root->Options();
+  options.SetUseAutoSave(1);
+  options.SetText(CUserOptions::kAutoSaveBaseName, "Auto");
+  options.SetText(CUserOptions::kAutoSaveDatabasePath, database);
+  options.SetAutoSaveCount(7);
+  // A file of that name exists already: the image file is numbered.
+  // (File names keep no blanks.)
+  { std::FILE* f = std::fopen((folder / "Auto7.kqv").string().c_str(), "wb"); std::fclose(f); }
+  CRecordingDocument* window = MakeWindow("Scan 1");
+  ASSERT_EQ(operations->SaveRecording(window), 1);
+  AwaitJobs(window);
+  EXPECT_EQ(std::string(RecordingOf(window)->GetName()), "Auto 7");
+  EXPECT_EQ(options.GetAutoSaveCount(), 8);
+  EXPECT_TRUE(fs::exists(folder / "Auto71.kqv"));
+  EXPECT_EQ(std::string(RecordingOf(window)->GetDatabasePath()), database);
+
+  options.SetText(CUserOptions::kAutoSaveDatabasePath, (folder / "missing.mdb").string());
+  CRecordingDocument* other = MakeWindow("Scan 2");
+  Shown();
+  Answer([](const UiCall& call) { return call.caption == "Save Image and Parameter" ? IDCANCEL : IDOK; });
+  EXPECT_EQ(operations->SaveRecording(other), 0);
+  const auto shown = Shown();
+  EXPECT_TRUE(ShownContains(shown, "could not be opened."));
+  EXPECT_EQ(options.GetAutoSaveCount(), 8) << "no database, no count";
+}
+
+TEST_F(RecordingFileOperationsTest, SaveDialogStoresTextsAndSettingsAndRefusesWithoutDatabase) {
+  CRecordingDocument* window = MakeWindow("");
+  // No database open or recent: the open-database dialog comes first, and
+  // its Cancel ends the save with the message.
+  bool fileDialog = false, saveDialog = false;
+  Answer([&](const UiCall& call) {
+    if (call.kind == UiKind::OpenFile) fileDialog = true;
+    if (call.caption == "Save Image and Parameter") saveDialog = true;
+    return call.kind == UiKind::OpenFile ? 0 : IDOK;
+  });
+  Shown();
+  EXPECT_EQ(operations->SaveRecordingAs(window), 0);
+  EXPECT_TRUE(fileDialog);
+  EXPECT_FALSE(saveDialog);
+  EXPECT_TRUE(ShownContains(Shown(), "No database specified!"));
+
+  // Cancel of the save dialog still writes the settings back as they were read.
+  root->AddRecentDatabase(database.c_str());
+  WriteProfileLong("Save", "Compression", 1);
+  WriteProfileLong("Save", "SaveBackground", 0);
+  int runs = 0;
+  Answer([&](const UiCall& call) {
+    if (call.caption != "Save Image and Parameter") return IDOK;
+    ++runs;
+    SendMessageA(GetDlgItem(call.window, CSaveToDatabaseDialog::kCompressCheck), BM_SETCHECK, BST_UNCHECKED, 0);
+    return IDCANCEL;
+  });
+  EXPECT_EQ(operations->SaveRecordingAs(window), 0);
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(GetProfileLong("Save", "Compression", -1, -1, 9), 1);
+  EXPECT_EQ(GetProfileLong("Save", "SaveBackground", -1, -1, 9), 0);
+
+  // With the database in the recent list: the typed texts go into the
+  // recording, the user comes from the environment and the file is reserved.
+  setenv("USERNAME", "mira", 1);
+  std::string user;
+  Answer([&](const UiCall& call) {
+    if (call.caption != "Save Image and Parameter") return IDOK;
+    char text[64] = {};
+    GetDlgItemTextA(call.window, CSaveToDatabaseDialog::kUserEdit, text, sizeof text);
+    user = text;
+    SetDlgItemTextA(call.window, CSaveToDatabaseDialog::kNameEdit, "Typed");
+    SetDlgItemTextA(call.window, CSaveToDatabaseDialog::kNotesEdit, "two\r\nlines");
+    return IDOK;
+  });
+  ASSERT_EQ(operations->SaveRecordingAs(window), 1);
+  AwaitJobs(window);
+  unsetenv("USERNAME");
+  EXPECT_EQ(user, "mira");
+  COleRecording* recording = RecordingOf(window);
+  EXPECT_EQ(std::string(recording->GetName()), "Typed");
+  EXPECT_EQ(std::string(recording->GetUser()), "mira");
+  EXPECT_EQ(std::string(recording->GetDatabasePath()), database);
+  EXPECT_EQ(std::string(window->GetTitle()), "Typed");
+  EXPECT_TRUE(fs::exists(folder / "Typed.kqv"));
+  EXPECT_GT(fs::file_size(folder / "Typed.kqv"), static_cast<uintmax_t>(kWidth * kHeight * kPlanes));
+}
+
+TEST_F(RecordingFileOperationsTest, SaveDialogWithoutRecordingEndsCancelled) {
+  CRecordingDocument* empty = root->NewRecordingDocument();
+  ASSERT_NE(empty, nullptr);
+  Shown();
+  CSaveToDatabaseDialog dialog(nullptr, empty);
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_TRUE(ShownContains(Shown(), "Internal program error on creating save dialog box."));
+}
+
+TEST_F(RecordingFileOperationsTest, NewDatabasesGetTheirFolderAndTheSaveDialogOpensOne) {
+  SHORT ok = 0;
+  root->Options().SetSaveModel(2);
+  BSTR own = yrel::com::BstrFromUtf8((folder / "Own.mdb").string());
+  ASSERT_EQ(darvo->NewDatabase(own, &ok), S_OK);
+  SysFreeString(own);
+  EXPECT_EQ(ok, -1);
+  EXPECT_TRUE(fs::is_regular_file(folder / "Own.mdb" / "Own.mdb")) << "a folder of its own";
+  EXPECT_EQ(root->GetCurrentImageDatabase(), (folder / "Own.mdb").string() + "\\Own.mdb");
+  root->Options().SetSaveModel(0);
+  BSTR flat = yrel::com::BstrFromUtf8((folder / "Flat.mdb").string());
+  ASSERT_EQ(darvo->NewDatabase(flat, &ok), S_OK);
+  SysFreeString(flat);
+  EXPECT_TRUE(fs::is_regular_file(folder / "Flat.mdb"));
+  BSTR missing = yrel::com::BstrFromUtf8((folder / "missing.mdb").string());
+  ASSERT_EQ(darvo->OpenDatabase(missing, &ok), S_OK);
+  SysFreeString(missing);
+  EXPECT_EQ(ok, 0);
+
+  // "Open MDB" in the save dialog opens the chosen database and selects it.
+  root->Options().SetSaveModel(2);
+  CRecordingDocument* window = MakeWindow("Picked");
+  std::string listed;
+  yrel::platform::SetUiResponder([&](const UiCall& call) {
+    UiAnswer a;
+    if (call.kind == UiKind::OpenFile) {
+      a.text = database;
+    } else if (call.caption == "Save Image and Parameter") {
+      HWND button = GetDlgItem(call.window, CSaveToDatabaseDialog::kOpenDatabaseButton);
+      SendMessageA(call.window, WM_COMMAND, MAKEWPARAM(CSaveToDatabaseDialog::kOpenDatabaseButton, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(button));
+      HWND list = GetDlgItem(call.window, CSaveToDatabaseDialog::kDatabaseList);
+      char text[512] = {};
+      SendMessageA(list, LB_GETTEXT, SendMessageA(list, LB_GETCURSEL, 0, 0), reinterpret_cast<LPARAM>(text));
+      listed = text;
+    }
+    return a;
+  });
+  ASSERT_EQ(operations->SaveRecordingAs(window), 1);
+  AwaitJobs(window);
+  EXPECT_EQ(listed, database);
+  EXPECT_EQ(std::string(RecordingOf(window)->GetDatabasePath()), database);
+  EXPECT_TRUE(fs::exists(folder / "Picked.kqv"));
+}
+
+TEST_F(RecordingFileOperationsTest, OverwriteWarningAnsweredNoSavesAsANewRecord) {
+  CRecordingDocument* window = MakeWindow("First");
+  const LONG id = operations->SaveToDatabase(window, database.c_str(), "First");
+  AwaitJobs(window);
+  root->AddRecentDatabase(database.c_str());
+  root->Options().SetDatabaseWarnOverwrite(1);
+  bool asked = false, dialog = false;
+  Answer([&](const UiCall& call) {
+    if (call.text.find("Overwrite existing recordset") != std::string::npos) {
+      asked = true;
+      return IDNO;
+    }
+    if (call.caption == "Save Image and Parameter") dialog = true;
+    return IDOK;
+  });
+  ASSERT_EQ(operations->SaveRecording(window), 1);
+  AwaitJobs(window);
+  EXPECT_TRUE(asked);
+  EXPECT_TRUE(dialog) << "No turns the save into a save-as";
+  EXPECT_GT(RecordingOf(window)->m_recordingId, id);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ExportChoices, DefaultsPickChannelsByColourAndNameAndFallBackForUnavailableKinds) {
+  struct Case {
+    std::vector<int> colours;  // 0x00BBGGRR
+    std::vector<const char*> names;
+    int red, green, blue;
+    std::vector<int> wavelengths, ratios;
+  } cases[] = {
+      {{0x0000FF, 0x00FF00, 0xFF0000}, {"FITC", "Ca", "R1"}, 0, 1, 2, {0}, {1, 2}},
+      {{0xFF0000, 0x0000FF}, {"A", "B"}, 1, -1, 0, {0, 1}, {}},  // green stays none: both channels are taken
+      {{0x808080, 0x808080, 0x808080, 0x00FF00}, {"C1", "C2", "C3", "C4"}, 0, 3, 1, {0, 1, 2, 3}, {}},
+  };
+  for (const Case& c : cases) {
+    const int channels = static_cast<int>(c.colours.size());
+    std::vector<int> types(channels, kImageType8Bit);
+    CImageDataStore* store = new CImageDataStore;
+    ASSERT_TRUE(store->Allocate(channels, 1, 2, 4, 4, types.data(), -1, nullptr));
+    CChannelColorTable* table = nullptr;
+    ASSERT_TRUE(store->GetChannelColorTable(&table) && table);
+    for (int k = 0; k < channels; ++k) table->SetChannelColor(k, c.colours[k]), table->SetChannelName(k, c.names[k]);
+    table->DropUse();
+    CExportSettings s;
+    ASSERT_TRUE(s.SetDefaults(store));
+    EXPECT_EQ(s.m_channelForRed, c.red) << c.names[0];
+    EXPECT_EQ(s.m_channelForGreen, c.green) << c.names[0];
+    EXPECT_EQ(s.m_channelForBlue, c.blue) << c.names[0];
+    EXPECT_EQ(s.m_firstChannels, c.wavelengths);
+    EXPECT_EQ(s.m_secondChannels, c.ratios);
+    EXPECT_EQ(s.m_numerators[0], c.wavelengths.empty() ? -1 : c.wavelengths[0]);
+    EXPECT_EQ(s.m_denominators[0], c.wavelengths.size() > 1 ? c.wavelengths[1] : -1);
+    EXPECT_EQ(s.GetChannelName(0), c.names[0]);
+    EXPECT_TRUE(s.m_seriesAvailable) << "two planes";
+    store->Release();
+  }
+  CExportSettings s;
+  EXPECT_EQ(s.GetChannelName(6), "Ch7");
+  s.m_seriesAvailable = true;
+  EXPECT_EQ(s.NormalSeriesKind(CExportSettings::eWindowSeries), CExportSettings::eRawDataSeries);
+  s.m_seriesAvailable = false;
+  EXPECT_EQ(s.NormalSeriesKind(CExportSettings::eWindowSeries), CExportSettings::eRawDataSingle);
+  CImageDataStore* table = new CImageDataStore;
+  const int one = kImageType8Bit;
+  ASSERT_TRUE(table->Allocate(1, 1, 1, 1, 4, &one, -1, nullptr));
+  table->SetImageKind(kImageKindMeanOfRoi);
+  EXPECT_FALSE(s.SetDefaults(table)) << "region means are no export";
+  table->Release();
+}
+
+TEST(ExportChoices, GalleryEntriesFrameRatesAndFileNames) {
+  CExportSettings s;
+  s.m_galleryAvailable = s.m_seriesAvailable = s.m_windowSingleAvailable = true;
+  s.m_fullGalleryWidth = s.m_fullGalleryHeight = 4096;
+  std::vector<std::string> texts;
+  for (const auto& t : CExportImportDialog::ImageTypes(s)) texts.push_back(t.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"Raw data single", "Raw data series", "Contents of image window single",
+                                             "Gallery 4096 x 4096", "Gallery 2048 x 2048", "Gallery 1024 x 1024",
+                                             "Gallery 512 x 512"}));
+  s.m_fullGalleryWidth = s.m_fullGalleryHeight = 400;
+  EXPECT_EQ(CExportImportDialog::ImageTypes(s).back().text, "Gallery");
+  struct Rate {
+    double stored, chosen;
+    bool listed;
+  } rates[] = {{9.5, 8, true}, {0.5, 0.5, false}, {30, 30, true}, {100, 30, true}, {1, 1, true}};
+  for (const Rate& r : rates) {
+    bool listed = !r.listed;
+    EXPECT_EQ(CExportImportDialog::ListedFrameRate(r.stored, &listed), r.chosen) << r.stored;
+    EXPECT_EQ(listed, r.listed) << r.stored;
+  }
+  struct Name {
+    const char *typed, *extension;
+    bool numbered;
+    const char* path;
+  } names[] = {{"d/cells", ".bmp", true, "d/cells000.bmp"}, {"d/cells.tif", ".tif", true, "d/cells000.tif"},
+               {"d/cells", ".bmp", false, "d/cells.bmp"}, {"d.x/cells", "", true, "d.x/cells000"}};
+  for (const Name& n : names)
+    EXPECT_EQ(CExportImportDialog::ExportFileName(n.typed, n.extension, n.numbered), n.path) << n.typed;
+}
+
+}  // namespace
+
+TEST_F(RecordingFileOperationsTest, ExportAndImportDialogsRunHeadlessAndKeepTheirSettings) {
+  CRecordingDocument* window = MakeWindow("Dialog");
+  CImageFormatRegistry registry;
+  ASSERT_TRUE(registry.Build());
+  CSafeString filter;
+  ASSERT_TRUE(registry.BuildFilter(filter, true));
+  // The 1-based filter position of the BMP entry.
+  int bmp = 0, position = 0;
+  const std::string text = static_cast<const char*>(filter);
+  for (size_t at = 0; at < text.size() && !bmp;) {
+    const size_t bar = text.find('|', at);
+    if (bar == std::string::npos || bar == at) break;
+    ++position;
+    if (text.compare(at, bar - at, "BMP - Windows Bitmap (*.bmp)") == 0) bmp = position;
+    at = text.find('|', bar + 1) + 1;
+  }
+  ASSERT_GT(bmp, 0);
+  WriteProfileLong("Export", "Series", 1);
+  WriteProfileLong("Export", "FilterIndex", 2);
+  // Cancel keeps the filter index, writes series and mono.
+  Answer([](const UiCall& call) { return call.kind == UiKind::SaveFile ? 0 : IDOK; });
+  EXPECT_EQ(operations->ExportRecording(window), 0);
+  EXPECT_EQ(GetProfileLong("Export", "FilterIndex", -1, -1, 99), 2);
+  EXPECT_EQ(GetProfileLong("Export", "Mono", -1, -1, 9), 0);
+
+  // A raw series to an existing first file asks, naming the "000" file; No asks again.
+  const std::string base = (folder / "dlg").string();
+  { std::FILE* f = std::fopen((base + "000.bmp").c_str(), "wb"); std::fclose(f); }
+  std::vector<std::string> questions;
+  int saves = 0;
+  yrel::platform::SetUiResponder([&](const UiCall& call) {
+    UiAnswer a;
+    if (call.kind == UiKind::SaveFile) {
+      ++saves;
+      a.text = base;
+      a.number = bmp;
+    } else if (call.text.find("already exists") != std::string::npos) {
+      questions.push_back(call.text);
+      a.result = saves == 1 ? IDNO : IDYES;
+    }
+    return a;
+  });
+  ASSERT_EQ(operations->ExportRecording(window), 1);
+  AwaitJobs(window);
+  EXPECT_EQ(saves, 2);
+  ASSERT_EQ(questions.size(), 2u);
+  EXPECT_NE(questions[0].find(base + "000.bmp"), std::string::npos);
+  EXPECT_GT(fs::file_size(base + "003.bmp"), 0u) << "four planes, numbered from 000";
+  EXPECT_EQ(GetProfileLong("Export", "FilterIndex", -1, -1, 99), bmp - 1);
+
+  // Import through the dialog: the chosen file opens in a new window.
+  yrel::platform::SetUiResponder([&](const UiCall& call) {
+    UiAnswer a;
+    if (call.kind == UiKind::OpenFile) a.text = base + "002.bmp";
+    return a;
+  });
+  CRecordingDocument* imported = operations->ImportRecording("");
+  ASSERT_NE(imported, nullptr);
+  AwaitJobs(imported);
+  BYTE line[kWidth];
+  imported->PeekMainStore()->ReadLine(0, 0, 0, 3, kWidth, kImageType8Bit, line);
+  EXPECT_EQ(line[5], PatternAt(2, 3, 5));
+  EXPECT_EQ(GetProfileLong("Import", "Series", -1, -1, 9), 1);
+}
+
+TEST_F(RecordingFileOperationsTest, EveryExportFormatWritesAndTheLosslessOnesImportBackEqual) {
+  CRecordingDocument* window = MakeWindow("Formats");
+  const LONG id = operations->SaveToDatabase(window, database.c_str(), "Formats");
+  AwaitJobs(window);
+  CRecordingDocument* reopened = operations->OpenRecording(database.c_str(), id, FALSE);
+  ASSERT_NE(reopened, nullptr);
+  AwaitJobs(reopened);
+  struct Case {
+    LONG format;
+    const char* file;      // the series' first file
+    bool lossless;
+  } cases[] = {{eExportBmp, "f000.bmp", true},        {eExportGif, "f000.gif", true},
+               {eExportTiff, "f000.tif", true},       {eExportTiffLzw, "f000.tif", true},
+               {eExportJpegAccurate, "f000.jpg", false}, {eExportAvi, "f.avi", true},
+               {eExportMov, "f.mov", true}};
+  int n = 0;
+  for (const Case& c : cases) {
+    const fs::path sub = folder / std::to_string(n++);
+    fs::create_directories(sub);
+    const std::string target = (sub / (c.file[1] == '0' ? std::string("f") + (c.file + 4) : c.file)).string();
+    ASSERT_EQ(operations->ExportRecordingTo(reopened, c.format, target.c_str(), TRUE, 0, 0, 0, FALSE, 0, 1, 2), 1)
+        << c.file;
+    AwaitJobs(reopened);
+    const fs::path first = sub / c.file;
+    ASSERT_TRUE(fs::exists(first)) << first;
+    if (!c.lossless) continue;
+    CRecordingDocument* back = operations->ImportRecording(first.string().c_str());
+    ASSERT_NE(back, nullptr) << c.file;
+    AwaitJobs(back);
+    const CImageGeometry g = back->PeekMainStore()->GetGeometry();
+    EXPECT_GE(g.m_nPlanes * g.m_nTimePoints, 1u);
+    // The first picture of every lossless format holds plane 0's samples.
+    BYTE line[kWidth];
+    for (int y = 0; y < kHeight; ++y) {
+      back->PeekMainStore()->ReadLine(0, 0, 0, y, kWidth, kImageType8Bit, line);
+      for (int x = 0; x < kWidth; ++x) ASSERT_EQ(line[x], PatternAt(0, y, x)) << c.file << " " << x << "," << y;
+    }
+  }
+}
+
+TEST_F(RecordingFileOperationsTest, DirectoryChooserReturnsAnExistingFolderAndKeepsTheStringOnCancel) {
+  fs::create_directories(folder / "chosen");
+  struct Case {
+    std::vector<std::string> answers;  // the paths the dialog returns in turn; empty: Cancel
+    const char* expected;              // relative to the test folder; null: untouched
+    size_t reports;
+  } cases[] = {{{""}, nullptr, 0},
+               {{(folder / "chosen").string()}, "chosen", 0},
+               {{(folder / "chosen" / "some.file").string()}, "chosen/", 0},
+               {{(folder / "gone" / "x").string(), (folder / "chosen").string()}, "chosen", 1}};
+  for (const Case& c : cases) {
+    size_t next = 0;
+    yrel::platform::SetUiResponder([&](const UiCall& call) {
+      UiAnswer a;
+      if (call.kind == UiKind::OpenFile) {
+        a.text = next < c.answers.size() ? c.answers[next++] : std::string();
+        a.result = !a.text.empty();
+      }
+      return a;
+    });
+    Shown();
+    CSafeString out;
+    out.Assign("before");
+    CChooseDirectoryDialog dialog;
+    EXPECT_EQ(dialog.Choose(out), 1);
+    EXPECT_EQ(std::string(out), c.expected ? (folder / c.expected).string() : std::string("before"));
+    const auto shown = Shown();
+    size_t reports = 0;
+    for (const auto& t : shown) reports += t.find("is not a valid path") != std::string::npos;
+    EXPECT_EQ(reports, c.reports);
+  }
+}
