@@ -95,10 +95,13 @@ TEST_F(BleachWorkerTest, StopStopsTheUnitAndTheWorkerEndsWithinAPoll) {
   ASSERT_TRUE(clock_.WaitForTimedWaiters(1));
   DeviceCalls();
   ASSERT_TRUE(worker.Stop());
-  EXPECT_EQ(Count(DeviceCalls(), "Dsp1.StopScan()"), 1);
   // The double keeps saying it bleaches: the stop alone ends the worker.
   EXPECT_LE(RunToEnd(worker), 100u);
-  EXPECT_EQ(FocusCommands(DeviceCalls()), Calls{"Focus.put_dPosition(200)"});
+  // One look at the calls: the worker may move the focus back before or
+  // after the stop's own call returns.
+  const Calls calls = DeviceCalls();
+  EXPECT_EQ(Count(calls, "Dsp1.StopScan()"), 1);
+  EXPECT_EQ(FocusCommands(calls), Calls{"Focus.put_dPosition(200)"});
   EXPECT_EQ(setup.LockFlags().Get(EScanLock::kHoldScanSize), 0);
 }
 
