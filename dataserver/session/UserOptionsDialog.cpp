@@ -1,5 +1,8 @@
 #include "dataserver/session/UserOptionsDialog.h"
 
+#include "dataserver/session/ImageFileDialog.h"
+#include "platform/base/ErrorMode.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -37,7 +40,9 @@ constexpr int kUpdateControls[] = {1604, 2065, 1782, 2868, 2869, 2296, 1382, 137
 constexpr int kPathEdits[] = {1609, 2066, 1783, 1381, 1384, 2871};
 constexpr struct {
   int button, edit;
-} kDefaultPathButtons[] = {{1614, 1609}, {2068, 2066}, {1786, 1783}};
+} kDefaultPathButtons[] = {{1614, 1609}, {2068, 2066}, {1786, 1783}},
+  kFolderButtons[] = {{1610, 1609}, {2067, 2066}, {1784, 1783}, {1380, 1381}, {1383, 1384}, {2870, 2871}};
+constexpr int kDatabaseFileButton = 1379;
 
 // The options the page logic writes while the dialog is open.
 constexpr O::IntegerOption kImmediate[] = {O::kDatabaseSeparatePath, O::kImportSeparatePath, O::kExportSeparatePath,
@@ -235,6 +240,28 @@ void CUserOptionsDialog::CheckDatabaseFile() {
   CloseHandle(file);
 }
 
+void CUserOptionsDialog::ChooseFolder(int editId) {
+  // The platform's dialogs leave the process's current directory alone: only
+  // the error mode needs putting back.
+  const UINT mode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+  CSafeString folder;
+  GetControlText(editId, folder);
+  CChooseDirectoryDialog dialog(m_hWnd);
+  if (!folder.IsEmpty()) dialog.SetInitialFolder(static_cast<const char*>(folder));
+  CSafeString chosen;
+  if (dialog.Choose(chosen) == 1 && !chosen.IsEmpty()) SetControlText(editId, chosen);
+  SetErrorMode(mode);
+}
+
+void CUserOptionsDialog::ChooseDatabaseFile() {
+  std::string folder;
+  m_options->EnterDatabaseDirectory(folder);
+  CChooseDatabaseDialog dialog(OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, m_hWnd);
+  if (dialog.DoModal() == IDOK && !dialog.GetPathName().empty())
+    SetControlText(kDatabaseCombo, dialog.GetPathName().c_str());
+  m_options->LeaveDatabaseDirectory(folder);
+}
+
 void CUserOptionsDialog::PutUserDefaultPath(int editId) {
   char* home = GetHomeFolder();
   if (home) SetControlText(editId, home);
@@ -273,6 +300,15 @@ BOOL CUserOptionsDialog::OnCmdMsg(UINT id, int code, void* extra, void* handlerI
           PutUserDefaultPath(b.edit);
           return TRUE;
         }
+      for (const auto& b : kFolderButtons)
+        if (b.button == control) {
+          ChooseFolder(b.edit);
+          return TRUE;
+        }
+      if (control == kDatabaseFileButton) {
+        ChooseDatabaseFile();
+        return TRUE;
+      }
       if (control == kImageBackground || control == kDiagramBackground) {
         ChooseBackground(control);
         return TRUE;

@@ -38,6 +38,10 @@ class CUserOptionsDialog : public CExtendedDialog {
   void SetAvailable(std::initializer_list<int> ids, BOOL available);
   void CheckPathEdit(int id);
   void CheckDatabaseFile();
+  // The "..." buttons: a folder into the path edit beside them, a database
+  // file into the auto-save database box.
+  void ChooseFolder(int editId);
+  void ChooseDatabaseFile();
   void PutUserDefaultPath(int editId);
   void ChooseBackground(int buttonId);
   int CheckedValue(int option, long fallback);

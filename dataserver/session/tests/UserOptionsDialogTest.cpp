@@ -13,6 +13,7 @@
 #include "dataserver/foundation/testing/ReportingFixture.h"
 #include "dataserver/session/UserOptionsPages.h"
 #include "platform/base/FileApi.h"
+#include "platform/base/KernelObject.h"
 #include "platform/base/Directory.h"
 #include "platform/registry/Registry.h"
 #include "platform/testing/TestHome.h"
@@ -262,6 +263,51 @@ TEST_F(UserOptionsDialogTest, AMissingFolderIsOfferedForCreationWhenItsEditLoses
   ASSERT_GT(GetFullPathNameA(folder.c_str(), sizeof full, full, nullptr), 0u);
   EXPECT_EQ(kept, full) << "No leaves the text, made absolute";
   EXPECT_EQ(GetFileAttributesA(folder.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(UserOptionsDialogTest, TheDotButtonsChooseAFolderForTheirEditAndADatabaseForAutoSaving) {
+  const std::string home = yrel::testing::TestHome();
+  const std::string chosen = home + "/OptionsChosen";
+  CreateDirectoryA(chosen.c_str(), nullptr);
+  const std::string database = home + "/options.mdb";
+  HANDLE file = CreateFileA(database.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  CloseHandle(file);
+  options->SetTempSeparatePath(1);
+  options->SetUseAutoSave(1);
+  std::string fileAnswer;  // what the next file dialog answers; empty: Cancel
+  std::map<int, std::string> seen;
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer a;
+    if (call.kind == yrel::platform::UiKind::OpenFile || call.kind == yrel::platform::UiKind::SaveFile) {
+      a.text = fileAnswer;
+      a.result = !fileAnswer.empty();
+      return a;
+    }
+    if (call.kind != yrel::platform::UiKind::Dialog) {
+      a.result = IDOK;
+      return a;
+    }
+    HWND dialog = call.window;
+    SetDlgItemTextA(dialog, 2871, "kept");
+    fileAnswer.clear();
+    Click(dialog, 2870);
+    seen[0] = Text(dialog, 2871);
+    fileAnswer = chosen;
+    Click(dialog, 2870);
+    seen[1] = Text(dialog, 2871);
+    fileAnswer = database;
+    Click(dialog, 1379);
+    seen[2] = Text(dialog, 2637);
+    a.result = IDOK;
+    return a;
+  });
+  CUserOptionsDialog dialog;
+  ASSERT_TRUE(dialog.Run(options.get(), nullptr));
+  EXPECT_EQ(seen[0], "kept") << "Cancel leaves the edit";
+  EXPECT_EQ(seen[1], chosen);
+  EXPECT_EQ(seen[2], database);
+  EXPECT_EQ(options->GetText(O::kTemporaryFilesPath), chosen);
 }
 
 TEST_F(UserOptionsDialogTest, WithoutAStoreTheDialogDoesNotRun) {
