@@ -28,6 +28,7 @@
 #include "hardware/light/FiltersetsBoot.h"
 #include "hardware/light/LightPath.h"
 #include "hardware/light/ServosBoot.h"
+#include "hardware/light/LampsBoot.h"
 #include "hardware/light/LasersBoot.h"
 #include "hardware/light/ShuttersBoot.h"
 #include "hardware/light/SwitchesBoot.h"
@@ -62,6 +63,7 @@ struct ModuleStart {
     RegisterCollectionFactory("Ketra Filtersets", [] { return std::make_unique<FiltersetsBoot>(); });
     RegisterCollectionFactory("Ketra Shutters", [] { return std::make_unique<ShuttersBoot>(); });
     RegisterCollectionFactory("Ketra Lasers", [] { return std::make_unique<LasersBoot>(); });
+    RegisterCollectionFactory("Ketra Lamps", [] { return std::make_unique<LampsBoot>(); });
     CLightPath::Register();
     RegisterCollectionFactory("Ketra Integrators", [] { return std::make_unique<IntegratorCollection>(); });
     RegisterCollectionFactory("Ketra Scanners", [] { return std::make_unique<ScannerCollection>(); });
