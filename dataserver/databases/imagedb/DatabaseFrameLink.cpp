@@ -1,0 +1,24 @@
+#include "dataserver/databases/imagedb/DatabaseFrameLink.h"
+
+#include "dataserver/databases/imagedb/DatabaseDocument.h"
+#include "dataserver/foundation/ProfileSettings.h"
+
+BOOL CDatabaseFrameLink::OnCreateClient(CCreateContext* context) {
+  m_document = context ? dynamic_cast<CDatabaseDocument*>(context->m_pCurrentDoc) : nullptr;
+  if (m_document == nullptr) return FALSE;
+  return m_document->CreateViewsAndBars(&m_frame);
+}
+
+void CDatabaseFrameLink::OnDestroy() {
+  if (m_document) m_document->DestroyViews(&m_frame);
+}
+
+void CDatabaseFrameLink::OnMoving(const RECT* moving) {
+  if (moving == nullptr) return;
+  WriteProfileLong(kFirstDatabaseSection, "WindowCenterX", (moving->left + moving->right) / 2);
+  WriteProfileLong(kFirstDatabaseSection, "WindowCenterY", (moving->top + moving->bottom) / 2);
+}
+
+BOOL CDatabaseFrameLink::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {
+  return m_document && m_document->OnCmdMsg(id, code, extra, handlerInfo);
+}
