@@ -72,7 +72,11 @@ BOOL CDatabaseDocument::CreateViewsAndBars(CFrameWnd* frame) {
   if (!m_formView || !m_galleryView || !m_listView || !command->CreateBar(frame) || !record->CreateBar(frame) ||
       !status->CreateBar(frame)) {
     ReportMessage(kMsgCannotBuildToolbar);
+    // The framework deletes the document of a frame that failed: the views must not.
+    const BOOL autoDelete = m_bAutoDelete;
+    m_bAutoDelete = FALSE;
     DestroyViews(frame);
+    m_bAutoDelete = autoDelete;
     return FALSE;
   }
   m_commandBar = std::move(command);
@@ -92,20 +96,19 @@ BOOL CDatabaseDocument::CreateViewsAndBars(CFrameWnd* frame) {
 
 void CDatabaseDocument::DestroyViews(CFrameWnd* frame) {
   if (frame) frame->SetActiveView(nullptr, FALSE);
+  if (frame && frame == m_frame) {
+    for (CControlBar* bar : {static_cast<CControlBar*>(m_commandBar.get()), static_cast<CControlBar*>(m_recordBar.get()),
+                             static_cast<CControlBar*>(m_ownedStatusBar.get())})
+      if (bar) frame->RemoveControlBar(bar);
+    m_frame = nullptr;
+  }
   CView* views[] = {m_galleryView, m_listView, m_formView};
   m_galleryView = nullptr, m_listView = nullptr, m_formView = nullptr;
   for (CView* view : views)
-    if (view) {
-      RemoveView(view);
-      if (auto* link = dynamic_cast<IDatabaseViewLink*>(view)) RemoveViewLink(link);
-      if (view->m_hWnd && ::IsWindow(view->m_hWnd)) view->DestroyWindow();
-    }
-  if (frame == m_frame) {
-    if (m_commandBar && frame) frame->RemoveControlBar(m_commandBar.get());
-    if (m_recordBar && frame) frame->RemoveControlBar(m_recordBar.get());
-    if (m_ownedStatusBar && frame) frame->RemoveControlBar(m_ownedStatusBar.get());
-    m_frame = nullptr;
-  }
+    if (auto* link = dynamic_cast<IDatabaseViewLink*>(view)) RemoveViewLink(link);
+  // The last view may take the document with it: nothing of it is used after this loop.
+  for (CView* view : views)
+    if (view && view->m_hWnd && ::IsWindow(view->m_hWnd)) view->DestroyWindow();
 }
 
 BOOL CDatabaseDocument::SetViewMode(CFrameWnd* frame, ViewMode mode) {

@@ -10,7 +10,10 @@ BOOL CDatabaseFrameLink::OnCreateClient(CCreateContext* context) {
 }
 
 void CDatabaseFrameLink::OnDestroy() {
-  if (m_document) m_document->DestroyViews(&m_frame);
+  // Without its views the document may be gone: the frame forgets it first.
+  CDatabaseDocument* document = m_document;
+  m_document = nullptr;
+  if (document) document->DestroyViews(&m_frame);
 }
 
 void CDatabaseFrameLink::OnMoving(const RECT* moving) {
