@@ -43,7 +43,8 @@ class DatabaseWindowTest : public ImageDatabaseTest {
     return docs;
   }
   // A row with a description blob of that shape whose image file is `file`.
-  long AddDescribedRow(const std::string& path, const std::string& name, Shape shape, const std::string& file = "") {
+  long AddDescribedRow(const std::string& path, const std::string& name, Shape shape, const std::string& file = "",
+                       const std::function<void(CFastViewInformation&)>& more = nullptr) {
     long id = AddRow(path, name, file);
     CFastViewInformation d;
     d.SetText(CFastViewInformation::kName, name.c_str());
@@ -54,6 +55,7 @@ class DatabaseWindowTest : public ImageDatabaseTest {
     d.SetNumber(CFastViewInformation::kPlanes, shape.planes);
     d.SetNumber(CFastViewInformation::kStacks, shape.stacks);
     d.SetNumber(CFastViewInformation::kChannels, 1);
+    if (more) more(d);
     EXPECT_TRUE(d.Serialize());
     Execute(path, "UPDATE [Recordings] SET [FastViewInformation] = ? WHERE [IDRecording] = ?",
             {COleVariant(d.Blob()), COleVariant(id)});
