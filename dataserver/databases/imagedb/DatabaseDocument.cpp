@@ -43,16 +43,15 @@ CDatabaseDocument::~CDatabaseDocument() = default;
 
 BOOL CDatabaseDocument::OnOpenDocument(LPCSTR path) {
   if (path == nullptr) return FALSE;
-  HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE)
-    file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
+  // The file must be there to be read; whether it opens for writing is the
+  // database access's choice (the read-only attribute). No handle is opened
+  // here: a database that another window has open holds a lock that a share
+  // mode check would wait on.
+  const DWORD attributes = GetFileAttributesA(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
     AfxMessageBox("Failed to open document.");
     return FALSE;
   }
-  CloseHandle(file);
   DeleteContents();
   SetModifiedFlag(FALSE);
   if (!m_databasePath.Assign(path)) {
