@@ -33,7 +33,6 @@ const Source kSources[CDataBaseListView::kColumnCount] = {
     {nullptr, I::kProcessingSummary}, {nullptr, I::kProcessedSize}, {nullptr, I::kStoredImagePath}, {"User", -1}};
 constexpr long kVersionWithUser = 0x20003;
 constexpr int kLineScroll = 10;
-constexpr UINT kCmdCopy = 1619, kCmdPaste = 1644, kCmdDelete = 1637;
 
 bool Down(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
@@ -49,6 +48,7 @@ ON_WM_LBUTTONUP()
 ON_WM_MOUSEMOVE()
 ON_WM_LBUTTONDBLCLK()
 ON_WM_KEYDOWN()
+ON_WM_SETFOCUS()
 END_MESSAGE_MAP()
 
 int CDataBaseListView::Grid::IsRowSelected(int record) {
@@ -82,6 +82,7 @@ BOOL CDataBaseListView::AutoArrange() const {
 
 void CDataBaseListView::OnInitialUpdate() {
   CView::OnInitialUpdate();
+  m_dragDrop.Register(this);
   if (m_table.GetColumnCount() == 0) FillRows();
   ApplyColumns();
   if (m_hWnd) {
@@ -358,6 +359,8 @@ void CDataBaseListView::OnMouseMove(UINT, CPoint point) {
       !m_table.IsResizing()) {
     ::ReleaseCapture();
     m_captured = FALSE;
+    m_pressOnSelected = FALSE;
+    m_dragDrop.StartDrag(m_document);
   }
 }
 
@@ -413,15 +416,7 @@ void CDataBaseListView::AfterFocusKey() {
 
 void CDataBaseListView::OnKeyDown(UINT key, UINT, UINT) {
   BOOL shift = Down(VK_SHIFT), control = Down(VK_CONTROL);
-  auto command = [this](UINT id) {
-    HWND parent = m_hWnd ? ::GetParent(m_hWnd) : nullptr;
-    if (parent) ::PostMessageA(parent, WM_COMMAND, id, 0);
-  };
-  if (key == VK_INSERT && control) return command(kCmdCopy);
-  if (key == VK_INSERT && shift) return command(kCmdPaste);
-  if (key == VK_DELETE) return command(kCmdDelete);
-  if (key == 'C' && control) return command(kCmdCopy);
-  if (key == 'V' && control) return command(kCmdPaste);
+  if (PostDatabaseCommandKey(m_hWnd, key)) return;
   if (key == VK_F8 && shift) {
     m_addMode = !m_addMode;
     if (m_addMode && m_document) m_document->SetRecordSelected(m_table.GetFocusRow());
@@ -483,4 +478,20 @@ void CDataBaseListView::OnKeyDown(UINT key, UINT, UINT) {
       break;
   }
   AfterFocusKey();
+}
+
+void CDataBaseListView::OnSetFocus(CWnd*) {
+  if (m_document) m_document->MakeCurrentDatabaseDocument();
+}
+
+DROPEFFECT CDataBaseListView::OnDragEnter(COleDataObject* data, DWORD keyState, CPoint) {
+  return m_dragDrop.DragEffect(data, keyState);
+}
+
+DROPEFFECT CDataBaseListView::OnDragOver(COleDataObject* data, DWORD keyState, CPoint) {
+  return m_dragDrop.DragEffect(data, keyState);
+}
+
+BOOL CDataBaseListView::OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint) {
+  return m_dragDrop.Drop(m_document, data, effect);
 }

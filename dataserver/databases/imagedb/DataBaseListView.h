@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dataserver/databases/imagedb/DatabaseTable.h"
+#include "dataserver/databases/imagedb/DatabaseViewDragDrop.h"
 #include "dataserver/databases/imagedb/DatabaseViewLink.h"
 #include "platform/afx/View.h"
 
@@ -36,6 +37,9 @@ class CDataBaseListView : public CView, public IDatabaseViewLink {
 
   void OnDraw(CDC* dc) override;
   void OnInitialUpdate() override;
+  DROPEFFECT OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) override;
+  DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point) override;
+  BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) override;
 
  protected:
   void OnSize(UINT type, int cx, int cy);
@@ -47,6 +51,7 @@ class CDataBaseListView : public CView, public IDatabaseViewLink {
   void OnMouseMove(UINT flags, CPoint point);
   void OnLButtonDblClk(UINT flags, CPoint point);
   void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  void OnSetFocus(CWnd* old);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -81,4 +86,5 @@ class CDataBaseListView : public CView, public IDatabaseViewLink {
   BOOL m_captured = FALSE;
   RECT m_area{0, 0, 0, 0};
   std::vector<long> m_rowIds;  // IDRecording of each row as filled
+  CDatabaseViewDragDrop m_dragDrop;
 };

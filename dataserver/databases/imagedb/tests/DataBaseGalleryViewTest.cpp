@@ -7,6 +7,7 @@
 
 #include "dataserver/databases/imagedb/DataBaseFormView.h"
 #include "dataserver/databases/imagedb/DataBaseGalleryView.h"
+#include "dataserver/databases/imagedb/DataBaseListView.h"
 #include "dataserver/databases/imagedb/DatabaseDialogBar.h"
 #include "dataserver/databases/imagedb/tests/DatabaseWindowFixture.h"
 #include "platform/base/FileApi.h"
@@ -260,6 +261,32 @@ TEST_F(GalleryView, TheFormViewStartsADragOfItsRecordFromThePreview) {
   ASSERT_EQ(host.transfers.size(), 1u);
   EXPECT_EQ(host.transfers[0].ids, (std::vector<long>{source->GetCurrentRecordId()}));
   EXPECT_FALSE(host.transfers[0].move);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GalleryView, TheTableDragsItsSelectionWhenTheMouseLeavesIt) {
+  CDatabaseDocument* target = OpenGallery(1, 3, 2);
+  ASSERT_NE(target, nullptr);
+  CDatabaseDocument* source = OpenGallery(5, 3, 2);
+  ASSERT_NE(source, nullptr);
+  Command(source, kCmdDatabaseTable);
+  CDataBaseListView* table = source->GetListView();
+  ASSERT_TRUE(source->SetRecordSelected(1));
+  ASSERT_TRUE(source->SetRecordSelected(3));
+  ::BringWindowToTop(target->GetFrame()->m_hWnd);
+  yrel::platform::InjectDrag(target->GetGalleryView()->m_hWnd, {{30, 30}});
+  const CDatabaseTable& t = table->Table();
+  const int y = t.GetTitleHeight() + t.GetRowHeight() + 2;  // on record 1, selected
+  ::SendMessageA(table->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, y));
+  ::SendMessageA(table->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(20, -30));
+  Pump();
+  ASSERT_EQ(host.transfers.size(), 1u);
+  EXPECT_EQ(host.transfers[0].ids.size(), 2u);
+  EXPECT_EQ(host.transfers[0].target, target->GetDatabasePath());
+  EXPECT_TRUE(host.transfers[0].move);
 }
 
 }  // namespace
