@@ -116,6 +116,8 @@ struct CDataBaseFormView::PreviewState {
   std::map<int, std::string> drawn;  // detail field texts as last drawn (window thread)
 };
 
+SIZE CDataBaseFormView::GetFormSize() { return SIZE{X(492), Y(332)}; }
+
 CDataBaseFormView::CDataBaseFormView() : m_state(std::make_shared<PreviewState>()) {}
 
 CDataBaseFormView::~CDataBaseFormView() {

@@ -35,6 +35,9 @@ class CDataBaseFormView : public CView, public IDatabaseViewLink {
   // Posted by the worker when a new preview is ready.
   static constexpr UINT kPreviewReadyMessage = WM_APP + 0x311;
 
+  // The form's size in pixels (492 x 332 dialog units of its font).
+  static SIZE GetFormSize();
+
   CDataBaseFormView();
   ~CDataBaseFormView() override;
 

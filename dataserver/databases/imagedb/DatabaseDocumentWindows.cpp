@@ -137,7 +137,18 @@ BOOL CDatabaseDocument::SetViewMode(CFrameWnd* frame, ViewMode mode) {
   if (m_recordBar) m_recordBar->SetFormLayout(mode == kFormView);
   ::SetFocus(next->m_hWnd);
   if (old && old != next) ::ShowWindow(old->m_hWnd, SW_HIDE);
-  if (first) PlaceFirstWindow(frame);
+  if (first) {
+    // The window fits the form exactly, growing or shrinking, before it is placed.
+    frame->RecalcLayout();
+    RECT pane{}, window{};
+    ::GetWindowRect(next->m_hWnd, &pane);
+    ::GetWindowRect(frame->m_hWnd, &window);
+    const SIZE form = CDataBaseFormView::GetFormSize();
+    ::MoveWindow(frame->m_hWnd, window.left, window.top,
+                 window.right - window.left + form.cx - (pane.right - pane.left),
+                 window.bottom - window.top + form.cy - (pane.bottom - pane.top), TRUE);
+    PlaceFirstWindow(frame);
+  }
   frame->RecalcLayout();
   UpdateStatus(1);
   if (m_fieldEdited) {

@@ -163,20 +163,20 @@ TEST_F(GalleryView, ClicksSelectAndTheScrollBarMovesTheRows) {
 }
 
 TEST_F(GalleryView, TheWorkerMakesThumbnailsOfVisibleCellsAndWaitsForFilesHeldElsewhere) {
-  CDatabaseDocument* doc = OpenGallery(12, 2, 2);
+  CDatabaseDocument* doc = OpenGallery(40, 2, 2);
   ASSERT_NE(doc, nullptr);
   ASSERT_TRUE(PumpUntil([&] { return gallery->HasThumbnail(0) && gallery->HasThumbnail(3); }));
-  EXPECT_FALSE(gallery->HasThumbnail(10)) << "cells out of view are not read";
-  for (const auto& read : reader.Reads()) EXPECT_NE(read.path, files[10]);
+  EXPECT_FALSE(gallery->HasThumbnail(30)) << "cells out of view are not read";
+  for (const auto& read : reader.Reads()) EXPECT_NE(read.path, files[30]);
   // A file another program has open is passed over until it is released.
-  HANDLE held = CreateFileA(files[10].c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE held = CreateFileA(files[30].c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  Key(VK_DOWN), Key(VK_DOWN), Key(VK_DOWN), Key(VK_DOWN), Key(VK_DOWN);
-  ASSERT_EQ(gallery->GetCurrentItem(), 10);
-  ASSERT_TRUE(PumpUntil([&] { return gallery->HasThumbnail(11); }));
-  EXPECT_FALSE(gallery->HasThumbnail(10));
+  doc->SelectRecord(30);
+  ASSERT_EQ(gallery->GetCurrentItem(), 30);
+  ASSERT_TRUE(PumpUntil([&] { return gallery->HasThumbnail(31); }));
+  EXPECT_FALSE(gallery->HasThumbnail(30));
   CloseHandle(held);
-  EXPECT_TRUE(PumpUntil([&] { return gallery->HasThumbnail(10); })) << "drawn without any user action";
+  EXPECT_TRUE(PumpUntil([&] { return gallery->HasThumbnail(30); })) << "drawn without any user action";
 }
 
 TEST_F(GalleryView, CaptionsThatDoNotFitAreShortened) {

@@ -42,6 +42,10 @@ TEST_F(DatabaseFrames, AWindowShowsTheFormWithItsBarsAndTheButtonsFollowTheDatab
   EXPECT_FALSE(Shown(doc->GetGalleryView()));
   EXPECT_FALSE(Shown(doc->GetListView()));
   EXPECT_EQ(frame->GetActiveView(), doc->GetFormView());
+  RECT pane{};
+  ::GetClientRect(doc->GetFormView()->m_hWnd, &pane);
+  EXPECT_EQ(pane.right, CDataBaseFormView::GetFormSize().cx) << "the window fits the form";
+  EXPECT_EQ(pane.bottom, CDataBaseFormView::GetFormSize().cy);
 
   CDatabaseDialogBar* commands = doc->GetCommandBar();
   struct Case {
