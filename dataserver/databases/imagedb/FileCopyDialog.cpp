@@ -67,16 +67,19 @@ BOOL CFileCopyDialog::Copy(const char* source, const char* destination, const ch
     ReportMessage(kMsgLowOnMemory);
     return FALSE;
   }
-  if (!worker->Create() || !worker->Resume()) {
-    ReportMessage(kMsgCopyThreadNotStarted);
-    worker->Release();
-    return FALSE;
-  }
+  // The window is there before the worker starts, so its first progress has somewhere to go.
   HWND window = ShowWindow();
   std::unique_ptr<OtherWindowsDisabled> modal;
   if (window) {
     modal = std::make_unique<OtherWindowsDisabled>(window);
     OnWindowShown(window);
+  }
+  if (!worker->Create() || !worker->Resume()) {
+    modal.reset();
+    if (window) ::DestroyWindow(window);
+    ReportMessage(kMsgCopyThreadNotStarted);
+    worker->Release();
+    return FALSE;
   }
   while (worker->IsRunning()) {
     PumpMessages();
