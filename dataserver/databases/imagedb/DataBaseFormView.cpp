@@ -122,17 +122,9 @@ CDataBaseFormView::CDataBaseFormView() : m_state(std::make_shared<PreviewState>(
 
 CDataBaseFormView::~CDataBaseFormView() {
   StopViewWorker(m_worker);
-  if (m_document) m_document->RemoveViewLink(this);
   if (m_thumbnail) DeleteObject(m_thumbnail);
   if (m_previewBitmap) DeleteObject(m_previewBitmap);
   if (m_font) DeleteObject(m_font);
-}
-
-void CDataBaseFormView::Attach(CDatabaseDocument* document) {
-  if (m_document) m_document->RemoveViewLink(this);
-  m_document = document;
-  m_pDocument = document;
-  if (document) document->AddViewLink(this);
 }
 
 int CDataBaseFormView::GetTimePosition() const {
@@ -527,22 +519,10 @@ void CDataBaseFormView::OnEditLeft(int id) {
 
 void CDataBaseFormView::OnDraw(CDC*) {}
 
-DROPEFFECT CDataBaseFormView::OnDragEnter(COleDataObject* data, DWORD keyState, CPoint) {
-  return m_dragDrop.DragEffect(data, keyState);
-}
-
-DROPEFFECT CDataBaseFormView::OnDragOver(COleDataObject* data, DWORD keyState, CPoint) {
-  return m_dragDrop.DragEffect(data, keyState);
-}
-
-BOOL CDataBaseFormView::OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint) {
-  return m_dragDrop.Drop(m_document, data, effect);
-}
-
 LRESULT CDataBaseFormView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT: {
-      const LRESULT result = CView::WindowProc(message, wParam, lParam);
+      const LRESULT result = CDatabaseRecordView::WindowProc(message, wParam, lParam);
       PaintPreview(true);
       return result;
     }
@@ -572,7 +552,7 @@ LRESULT CDataBaseFormView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
       break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
-      const LRESULT result = CView::WindowProc(message, wParam, lParam);
+      const LRESULT result = CDatabaseRecordView::WindowProc(message, wParam, lParam);
       POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
       RECT area = GetPreviewRect();
       if (m_document && m_current >= 0 && ::PtInRect(&area, p)) {
@@ -583,18 +563,13 @@ LRESULT CDataBaseFormView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
       }
       return result;
     }
-    case WM_SETFOCUS:
-    case WM_MOUSEACTIVATE:
-      if (m_document) m_document->MakeCurrentDatabaseDocument();
-      break;
     case WM_DESTROY:
       StopViewWorker(m_worker);
-      m_dragDrop.Revoke();
       {
         std::lock_guard<std::mutex> hold(m_state->lock);
         m_state->notify = nullptr;
       }
       break;
   }
-  return CView::WindowProc(message, wParam, lParam);
+  return CDatabaseRecordView::WindowProc(message, wParam, lParam);
 }

@@ -12,16 +12,14 @@
 #include <mutex>
 #include <string>
 
-#include "dataserver/databases/imagedb/DatabaseViewDragDrop.h"
-#include "dataserver/databases/imagedb/DatabaseViewLink.h"
+#include "dataserver/databases/imagedb/DatabaseRecordView.h"
 #include "dataserver/formats/PackedDib.h"
-#include "platform/afx/View.h"
 
 class CDatabaseDocument;
 class CDatabaseViewWorker;
 class CFastViewInformation;
 
-class CDataBaseFormView : public CView, public IDatabaseViewLink {
+class CDataBaseFormView : public CDatabaseRecordView {
  public:
   enum : int {
     kNameEdit = 1601, kDescriptionEdit = 1590, kNotesEdit = 1594, kUserField = 1613,
@@ -41,8 +39,6 @@ class CDataBaseFormView : public CView, public IDatabaseViewLink {
   CDataBaseFormView();
   ~CDataBaseFormView() override;
 
-  void Attach(CDatabaseDocument* document);
-  CDatabaseDocument* GetDatabaseDocument() const { return m_document; }
   void SetCurrentRecord(int index) override;
   void RefreshRecords() override { Refresh(); }
   void Refresh();
@@ -64,9 +60,6 @@ class CDataBaseFormView : public CView, public IDatabaseViewLink {
 
   void OnDraw(CDC* dc) override;
   void OnInitialUpdate() override;
-  DROPEFFECT OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) override;
-  DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point) override;
-  BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) override;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -88,7 +81,6 @@ class CDataBaseFormView : public CView, public IDatabaseViewLink {
   void OnEditLeft(int controlId);
   void StartWorker();
 
-  CDatabaseDocument* m_document = nullptr;
   int m_current = -1;
   int m_timeCount = 0, m_sectionCount = 0;
   std::string m_user;
@@ -97,6 +89,5 @@ class CDataBaseFormView : public CView, public IDatabaseViewLink {
   HBITMAP m_thumbnail = nullptr;      // routine mode: the row's stored picture
   HBITMAP m_previewBitmap = nullptr;  // the worker's picture as a screen bitmap
   unsigned m_previewGeneration = 0;   // of m_previewBitmap
-  CDatabaseViewDragDrop m_dragDrop;
   HFONT m_font = nullptr;
 };

@@ -63,15 +63,7 @@ CDataBaseGalleryView::CDataBaseGalleryView() : m_items(std::make_shared<Items>()
 CDataBaseGalleryView::~CDataBaseGalleryView() {
   StopViewWorker(m_worker);
   FreeItems();
-  if (m_document) m_document->RemoveViewLink(this);
   if (m_captionFont) DeleteObject(m_captionFont);
-}
-
-void CDataBaseGalleryView::Attach(CDatabaseDocument* document) {
-  if (m_document) m_document->RemoveViewLink(this);
-  m_document = document;
-  m_pDocument = document;
-  if (document) document->AddViewLink(this);
 }
 
 void CDataBaseGalleryView::FreeItems() {
@@ -589,18 +581,6 @@ void CDataBaseGalleryView::OnScroll(UINT code, int position) {
   MakeCurrentRecord();
 }
 
-DROPEFFECT CDataBaseGalleryView::OnDragEnter(COleDataObject* data, DWORD keyState, CPoint) {
-  return m_dragDrop.DragEffect(data, keyState);
-}
-
-DROPEFFECT CDataBaseGalleryView::OnDragOver(COleDataObject* data, DWORD keyState, CPoint) {
-  return m_dragDrop.DragEffect(data, keyState);
-}
-
-BOOL CDataBaseGalleryView::OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint) {
-  return m_dragDrop.Drop(m_document, data, effect);
-}
-
 LRESULT CDataBaseGalleryView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   const POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
   switch (message) {
@@ -614,14 +594,14 @@ LRESULT CDataBaseGalleryView::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
       DrawCellNow(static_cast<int>(wParam));
       return 0;
     case WM_LBUTTONDOWN:
-      CView::WindowProc(message, wParam, lParam);
+      CDatabaseRecordView::WindowProc(message, wParam, lParam);
       OnButtonDown(static_cast<UINT>(wParam), p);
       return 0;
     case WM_MOUSEMOVE:
       OnMove(p);
       return 0;
     case WM_LBUTTONUP:
-      CView::WindowProc(message, wParam, lParam);
+      CDatabaseRecordView::WindowProc(message, wParam, lParam);
       OnButtonUp(static_cast<UINT>(wParam), p);
       return 0;
     case WM_LBUTTONDBLCLK:
@@ -636,18 +616,13 @@ LRESULT CDataBaseGalleryView::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
         return 0;
       }
       break;
-    case WM_SETFOCUS:
-    case WM_MOUSEACTIVATE:
-      if (m_document) m_document->MakeCurrentDatabaseDocument();
-      break;
     case WM_DESTROY:
       StopViewWorker(m_worker);
-      m_dragDrop.Revoke();
       {
         std::lock_guard<std::mutex> hold(m_items->lock);
         m_items->notify = nullptr;
       }
       break;
   }
-  return CView::WindowProc(message, wParam, lParam);
+  return CDatabaseRecordView::WindowProc(message, wParam, lParam);
 }

@@ -13,15 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "dataserver/databases/imagedb/DatabaseViewDragDrop.h"
-#include "dataserver/databases/imagedb/DatabaseViewLink.h"
+#include "dataserver/databases/imagedb/DatabaseRecordView.h"
 #include "dataserver/formats/PackedDib.h"
-#include "platform/afx/View.h"
 
 class CDatabaseDocument;
 class CDatabaseViewWorker;
 
-class CDataBaseGalleryView : public CView, public IDatabaseViewLink {
+class CDataBaseGalleryView : public CDatabaseRecordView {
  public:
   static constexpr int kCellWidth = 148, kCellBase = 148, kCaptionCount = 6;
   static constexpr int kScrollBarId = 2014;
@@ -31,8 +29,6 @@ class CDataBaseGalleryView : public CView, public IDatabaseViewLink {
   CDataBaseGalleryView();
   ~CDataBaseGalleryView() override;
 
-  void Attach(CDatabaseDocument* document);
-  CDatabaseDocument* GetDatabaseDocument() const { return m_document; }
   void SetCurrentRecord(int index) override { SetCurrentItem(index); }
   void RefreshRecords() override { Rebuild(); }
   void Rebuild();
@@ -58,9 +54,6 @@ class CDataBaseGalleryView : public CView, public IDatabaseViewLink {
 
   void OnDraw(CDC* dc) override;
   void OnInitialUpdate() override;
-  DROPEFFECT OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) override;
-  DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point) override;
-  BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) override;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -93,7 +86,6 @@ class CDataBaseGalleryView : public CView, public IDatabaseViewLink {
   void StartWorker();
   void FreeItems();
 
-  CDatabaseDocument* m_document = nullptr;
   std::shared_ptr<Items> m_items;
   CDatabaseViewWorker* m_worker = nullptr;
   std::vector<HBITMAP> m_bitmaps;  // screen bitmaps of the items' pictures (window thread)
@@ -102,5 +94,4 @@ class CDataBaseGalleryView : public CView, public IDatabaseViewLink {
   int m_clientWidth = 0, m_clientHeight = 0;
   HWND m_scrollBar = nullptr;
   HFONT m_captionFont = nullptr;
-  CDatabaseViewDragDrop m_dragDrop;
 };

@@ -38,7 +38,7 @@ bool Down(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CDataBaseListView, CView)
+BEGIN_MESSAGE_MAP(CDataBaseListView, CDatabaseRecordView)
 ON_WM_SIZE()
 ON_WM_ERASEBKGND()
 ON_WM_VSCROLL()
@@ -48,7 +48,6 @@ ON_WM_LBUTTONUP()
 ON_WM_MOUSEMOVE()
 ON_WM_LBUTTONDBLCLK()
 ON_WM_KEYDOWN()
-ON_WM_SETFOCUS()
 END_MESSAGE_MAP()
 
 int CDataBaseListView::Grid::IsRowSelected(int record) {
@@ -63,18 +62,7 @@ int CDataBaseListView::Grid::SelectedCount() {
 
 CDataBaseListView::CDataBaseListView() : m_table(this) {}
 
-CDataBaseListView::~CDataBaseListView() {
-  if (m_document) m_document->RemoveViewLink(this);
-}
-
-CDatabaseDocument* CDataBaseListView::GetDatabaseDocument() const { return m_document; }
-
-void CDataBaseListView::Attach(CDatabaseDocument* document) {
-  if (m_document) m_document->RemoveViewLink(this);
-  m_document = document;
-  m_pDocument = document;
-  if (document) document->AddViewLink(this);
-}
+CDataBaseListView::~CDataBaseListView() = default;
 
 BOOL CDataBaseListView::AutoArrange() const {
   return m_document && m_document->GetHost() && m_document->GetHost()->IsListAutoArrange();
@@ -480,18 +468,3 @@ void CDataBaseListView::OnKeyDown(UINT key, UINT, UINT) {
   AfterFocusKey();
 }
 
-void CDataBaseListView::OnSetFocus(CWnd*) {
-  if (m_document) m_document->MakeCurrentDatabaseDocument();
-}
-
-DROPEFFECT CDataBaseListView::OnDragEnter(COleDataObject* data, DWORD keyState, CPoint) {
-  return m_dragDrop.DragEffect(data, keyState);
-}
-
-DROPEFFECT CDataBaseListView::OnDragOver(COleDataObject* data, DWORD keyState, CPoint) {
-  return m_dragDrop.DragEffect(data, keyState);
-}
-
-BOOL CDataBaseListView::OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint) {
-  return m_dragDrop.Drop(m_document, data, effect);
-}

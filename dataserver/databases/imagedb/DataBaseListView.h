@@ -7,23 +7,18 @@
 // Owner: its frame (the window deletes itself); main thread only.
 #include <vector>
 
+#include "dataserver/databases/imagedb/DatabaseRecordView.h"
 #include "dataserver/databases/imagedb/DatabaseTable.h"
-#include "dataserver/databases/imagedb/DatabaseViewDragDrop.h"
-#include "dataserver/databases/imagedb/DatabaseViewLink.h"
-#include "platform/afx/View.h"
 
 class CDatabaseDocument;
 
-class CDataBaseListView : public CView, public IDatabaseViewLink {
+class CDataBaseListView : public CDatabaseRecordView {
  public:
   static constexpr int kColumnCount = 19;
 
   CDataBaseListView();
   ~CDataBaseListView() override;
 
-  CDatabaseDocument* GetDatabaseDocument() const;
-  // Links the view to its document (the frame does this when it makes the view).
-  void Attach(CDatabaseDocument* document);
   void SetCurrentRecord(int index) override;
   void RefreshRecords() override { Refresh(); }
   BOOL Refresh();
@@ -37,9 +32,6 @@ class CDataBaseListView : public CView, public IDatabaseViewLink {
 
   void OnDraw(CDC* dc) override;
   void OnInitialUpdate() override;
-  DROPEFFECT OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) override;
-  DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point) override;
-  BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) override;
 
  protected:
   void OnSize(UINT type, int cx, int cy);
@@ -51,7 +43,6 @@ class CDataBaseListView : public CView, public IDatabaseViewLink {
   void OnMouseMove(UINT flags, CPoint point);
   void OnLButtonDblClk(UINT flags, CPoint point);
   void OnKeyDown(UINT key, UINT repeat, UINT flags);
-  void OnSetFocus(CWnd* old);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -77,7 +68,6 @@ class CDataBaseListView : public CView, public IDatabaseViewLink {
   BOOL AutoArrange() const;
 
   Grid m_table;
-  CDatabaseDocument* m_document = nullptr;
   BOOL m_addMode = FALSE;
   int m_anchor = -1;
   BOOL m_pressOnSelected = FALSE;
@@ -86,5 +76,4 @@ class CDataBaseListView : public CView, public IDatabaseViewLink {
   BOOL m_captured = FALSE;
   RECT m_area{0, 0, 0, 0};
   std::vector<long> m_rowIds;  // IDRecording of each row as filled
-  CDatabaseViewDragDrop m_dragDrop;
 };

@@ -81,8 +81,12 @@ TEST_F(FormView, SlidersFollowTheSectionsAndTimePointsAndStartInTheMiddle) {
     EXPECT_EQ(form->GetTimePosition(), c.time) << i;
     for (int id : {F::kSectionSlider, F::kSectionLabel, F::kSectionValue}) EXPECT_EQ(Visible(id), c.sectionShown) << i;
     for (int id : {F::kTimeSlider, F::kTimeLabel, F::kTimeValue}) EXPECT_EQ(Visible(id), c.timeShown) << i;
-    if (c.timeShown) EXPECT_EQ(Text(F::kTimeValue), std::to_string(c.time + 1)) << "value texts count from 1";
-    if (c.sectionShown) EXPECT_EQ(Text(F::kSectionValue), std::to_string(c.section + 1));
+    if (c.timeShown) {
+      EXPECT_EQ(Text(F::kTimeValue), std::to_string(c.time + 1)) << "value texts count from 1";
+    }
+    if (c.sectionShown) {
+      EXPECT_EQ(Text(F::kSectionValue), std::to_string(c.section + 1));
+    }
     EXPECT_EQ(Text(F::kNameEdit), "Recording " + std::to_string(i));
   }
 }

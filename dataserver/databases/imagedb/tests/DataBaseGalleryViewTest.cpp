@@ -192,8 +192,12 @@ TEST_F(GalleryView, CaptionsThatDoNotFitAreShortened) {
                         {"abcdef", 1, false, true, false}};
   for (const Case& c : cases) {
     std::string shown = G::ShortenCaption(dc, c.text, c.width);
-    if (c.kept) EXPECT_EQ(shown, c.text);
-    if (c.empty) EXPECT_TRUE(shown.empty()) << c.text;
+    if (c.kept) {
+      EXPECT_EQ(shown, c.text);
+    }
+    if (c.empty) {
+      EXPECT_TRUE(shown.empty()) << c.text;
+    }
     if (c.dots) {
       ASSERT_GE(shown.size(), 3u);
       EXPECT_EQ(shown.substr(shown.size() - 3), "...");
