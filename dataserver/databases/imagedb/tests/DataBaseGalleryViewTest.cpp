@@ -294,3 +294,59 @@ TEST_F(GalleryView, TheTableDragsItsSelectionWhenTheMouseLeavesIt) {
 }
 
 }  // namespace
+
+#include "dataserver/foundation/FileHelpers.h"
+#include "dataserver/parameters/RecordingThumbnail.h"
+#include "platform/base/PathLayer.h"
+
+namespace {
+
+// An 8 x 8 24-bit BMP file image.
+std::vector<BYTE> SmallBmp() {
+  std::vector<BYTE> bmp(54 + 8 * 8 * 3, 0x40);
+  auto put = [&](size_t at, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) bmp[at + i] = static_cast<BYTE>(v >> (8 * i));
+  };
+  bmp[0] = 'B', bmp[1] = 'M';
+  put(2, static_cast<uint32_t>(bmp.size()), 4), put(6, 0, 4), put(10, 54, 4);
+  put(14, 40, 4), put(18, 8, 4), put(22, 8, 4), put(26, 1, 2), put(28, 24, 2), put(30, 0, 4);
+  put(34, 8 * 8 * 3, 4), put(38, 2953, 4), put(42, 2953, 4), put(46, 0, 4), put(50, 0, 4);
+  return bmp;
+}
+
+TEST_F(GalleryView, TheRoutineModeDatabaseShowsItsStoredThumbnailsAndReadsNoImageFile) {
+  CSafeString guided;
+  ASSERT_TRUE(GetGuidedModeDatabasePath(guided));
+  std::string posix;
+  ASSERT_TRUE(yrel::platform::ToPosixPath(guided, posix));
+  std::filesystem::create_directories(std::filesystem::path(posix).parent_path());
+  std::filesystem::remove(posix);
+  yrel::dao::testing::BuildDatabase(posix, RecordingDatabaseScript());
+  const std::vector<BYTE> bmp = SmallBmp();
+  for (const char* name : {"Routine A", "Routine B"}) {
+    const std::string file = (std::filesystem::path(posix).parent_path() / (std::string(name) + ".kqv")).string();
+    std::ofstream(file) << "pixels";
+    long id = AddDescribedRow(posix, name, {64, 64, 5, 1}, file);
+    Execute(posix, "UPDATE [Recordings] SET [Thumbnail] = ? WHERE [IDRecording] = ?",
+            {COleVariant(MakeThumbnailColumn(bmp.data())), COleVariant(id)});
+  }
+  CDatabaseDocument* doc = OpenWindow(static_cast<const char*>(guided));
+  ASSERT_NE(doc, nullptr);
+  EXPECT_TRUE(doc->IsRoutineMode());
+  EXPECT_STREQ(doc->GetTitle(), "Routinemode Database");
+  EXPECT_TRUE(doc->GetFormView()->HasPreview()) << "the stored thumbnail shows at once";
+  for (UINT id : {kCmdDatabaseCopy, kCmdDatabasePaste, kCmdDatabaseLoad, kCmdDatabaseSubset})
+    EXPECT_FALSE(doc->GetCommandBar()->IsButtonEnabled(id)) << id;
+  Command(doc, kCmdDatabaseGallery);
+  gallery = doc->GetGalleryView();
+  ::UpdateWindow(gallery->m_hWnd);
+  EXPECT_TRUE(gallery->HasThumbnail(0));
+  EXPECT_TRUE(gallery->HasThumbnail(1));
+  EXPECT_FALSE(gallery->IsWaitingForThumbnail(1));
+  for (int i = 0; i < 20; ++i) Pump();
+  EXPECT_TRUE(reader.Reads().empty()) << "no image file is read";
+  Press(WM_LBUTTONDBLCLK, 0);
+  EXPECT_TRUE(host.opened.empty()) << "loading does nothing in routine mode";
+}
+
+}  // namespace
