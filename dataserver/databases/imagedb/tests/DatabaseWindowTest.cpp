@@ -14,6 +14,7 @@
 #include "dataserver/databases/imagedb/FilterQuery.h"
 #include "dataserver/databases/imagedb/tests/DatabaseWindowFixture.h"
 #include "dataserver/foundation/ProfileSettings.h"
+#include "platform/win/Controls.h"
 #include "platform/win/SystemMetrics.h"
 
 namespace {
@@ -134,6 +135,20 @@ TEST_F(DatabaseFrames, NavigationButtonsStopAtTheEndsAndSelectTheRecord) {
     EXPECT_EQ(bar->GetRecordNumber(), c.to + 1) << c.from << " " << c.command;
     EXPECT_EQ(doc->GetShownRecord(), c.to) << c.from << " " << c.command;
   }
+  // A number typed into the box, and the slider, select their record too.
+  HWND box = ::GetDlgItem(bar->m_hWnd, kCmdRecordNumber), slider = ::GetDlgItem(bar->m_hWnd, kCmdRecordSlider);
+  ASSERT_NE(box, nullptr);
+  ASSERT_NE(slider, nullptr);
+  ::SetWindowTextA(box, "2");
+  ::SendMessageA(box, EM_SETMODIFY, TRUE, 0);
+  ::SendMessageA(bar->m_hWnd, WM_COMMAND, MAKEWPARAM(kCmdRecordNumber, EN_KILLFOCUS), reinterpret_cast<LPARAM>(box));
+  Pump();
+  EXPECT_EQ(doc->GetShownRecord(), 1);
+  const LRESULT end = ::SendMessageA(slider, TBM_GETRANGEMAX, 0, 0);
+  ::SendMessageA(slider, TBM_SETPOS, TRUE, end);
+  ::SendMessageA(bar->m_hWnd, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, end), reinterpret_cast<LPARAM>(slider));
+  Pump();
+  EXPECT_EQ(doc->GetShownRecord(), 3) << "the slider's end is the last record";
 }
 
 TEST_F(DatabaseFrames, MovingAWindowRecordsItsCentreAndNewWindowsCascadeFromTheLastOne) {
