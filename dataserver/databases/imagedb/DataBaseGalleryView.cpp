@@ -47,6 +47,7 @@ struct CDataBaseGalleryView::Items {
     std::string captions[kCaptionCount];
     int timePoint = 0, section = 0;
     DibPtr picture;
+    bool loaded = false;  // captions and path read from the row
   };
   std::mutex lock;
   std::vector<Item> items;
@@ -263,6 +264,7 @@ BOOL CDataBaseGalleryView::LoadItem(int index) {
     item.path = loaded.path;
     item.timePoint = 0;
     item.section = loaded.section;
+    item.loaded = true;
   }
   if (stored) {
     if (m_bitmaps[static_cast<size_t>(index)]) DeleteObject(m_bitmaps[static_cast<size_t>(index)]);
@@ -356,7 +358,7 @@ void CDataBaseGalleryView::DrawCell(HDC dc, int index, const RECT& cell) {
       bitmap = CreateBitmapFromPackedDib(item.picture.get());
       item.picture.reset();
     }
-    loaded = !item.captions[0].empty() || !item.path.empty() || bitmap;
+    loaded = item.loaded;
   }
   if (!bitmap && !loaded) LoadItem(index);
   const bool lit = IsHighlighted(index);

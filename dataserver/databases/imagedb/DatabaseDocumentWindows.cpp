@@ -85,6 +85,12 @@ BOOL CDatabaseDocument::CreateViewsAndBars(CFrameWnd* frame) {
   m_statusBar = m_ownedStatusBar.get();
   m_recordBar->SetRecordCount(m_recordCount);
   frame->EnableDocking(CBRS_ALIGN_TOP | CBRS_ALIGN_RIGHT | CBRS_ALIGN_BOTTOM);
+  // The frame lays its bars out in the order it has them: the status bar and
+  // the record bar span the window, the command bar stands between them.
+  for (CControlBar* bar : {static_cast<CControlBar*>(m_ownedStatusBar.get()), static_cast<CControlBar*>(m_recordBar.get()),
+                           static_cast<CControlBar*>(m_commandBar.get())})
+    frame->RemoveControlBar(bar);
+  frame->DockControlBar(m_ownedStatusBar.get(), CBRS_ALIGN_BOTTOM);
   frame->DockControlBar(m_recordBar.get(), CBRS_ALIGN_TOP);
   frame->DockControlBar(m_commandBar.get(), CBRS_ALIGN_RIGHT);
   frame->RecalcLayout();

@@ -48,6 +48,16 @@ TEST_F(DatabaseFrames, AWindowShowsTheFormWithItsBarsAndTheButtonsFollowTheDatab
   EXPECT_EQ(pane.right, CDataBaseFormView::GetFormSize().cx) << "the window fits the form";
   EXPECT_EQ(pane.bottom, CDataBaseFormView::GetFormSize().cy);
 
+  CDatabaseViewStatusBar* status = doc->GetStatusBar();
+  ASSERT_NE(status, nullptr);
+  RECT client{}, strip{};
+  ::GetClientRect(frame->m_hWnd, &client);
+  ::GetWindowRect(status->m_hWnd, &strip);
+  ::ScreenToClient(frame->m_hWnd, reinterpret_cast<POINT*>(&strip.right));
+  EXPECT_EQ(strip.right, client.right) << "the status bar spans the bottom edge";
+  EXPECT_EQ(strip.bottom, client.bottom);
+  EXPECT_GT(status->GetPaneValue(CDatabaseViewStatusBar::kTotal), 0u) << "the database file counts";
+
   CDatabaseDialogBar* commands = doc->GetCommandBar();
   struct Case {
     UINT id;
