@@ -41,50 +41,51 @@ struct Control {
 };
 
 const Control kControls[] = {
-    {-1, kLabel, "Name :", 7, 7, 50, 8},
-    {V::kNameEdit, kEdit, "", 60, 5, 175, 12},
-    {-1, kLabel, "Description :", 7, 22, 50, 8},
-    {V::kDescriptionEdit, kEdit, "", 60, 20, 175, 12},
-    {-1, kLabel, "Notes :", 7, 37, 50, 8},
-    {V::kNotesEdit, kMultiEdit, "", 60, 35, 175, 40},
-    {-1, kLabel, "User :", 7, 80, 50, 8},
-    {V::kUserField, kField, "", 60, 78, 175, 11},
+    {-1, kLabel, "Name :", 4, 7, 58, 8},
+    {V::kNameEdit, kEdit, "", 62, 5, 173, 12},
+    {-1, kLabel, "Description :", 4, 22, 58, 8},
+    {V::kDescriptionEdit, kEdit, "", 62, 20, 173, 12},
+    {-1, kLabel, "Notes :", 4, 37, 58, 8},
+    {V::kNotesEdit, kMultiEdit, "", 62, 35, 173, 40},
+    {-1, kLabel, "User :", 4, 80, 58, 8},
+    {V::kUserField, kField, "", 62, 78, 173, 11},
     {V::kPreviewFrame, kMarker, "", 60, 93, 88, 81},
     {V::kSectionSlider, kVerticalSlider, "", 152, 93, 16, 81},
     {V::kSectionLabel, kLabel, "Z", 170, 93, 10, 8},
     {V::kSectionValue, kLabel, "", 170, 104, 30, 8},
     {V::kTimeSlider, kHorizontalSlider, "", 60, 177, 88, 14},
-    {V::kTimeLabel, kLabel, "Time", 7, 179, 50, 8},
+    {V::kTimeLabel, kLabel, "Time", 4, 179, 54, 8},
     {V::kTimeValue, kLabel, "", 152, 179, 30, 8},
-    {-1, kGroup, "Acquisition", 243, 2, 245, 205},
-    {-1, kLabel, "Date / Time :", 248, 14, 60, 8},
-    {V::kDateField, kField, "", 310, 12, 172, 11},
-    {-1, kLabel, "Scan Mode :", 248, 27, 60, 8},
-    {V::kScanModeField, kField, "", 310, 25, 172, 11},
-    {-1, kLabel, "Stack Size :", 248, 40, 60, 8},
-    {V::kStackSizeField, kField, "", 310, 38, 172, 11},
-    {-1, kLabel, "Scaling :", 248, 53, 60, 8},
-    {V::kScalingField, kField, "", 310, 51, 120, 11},
+    {-1, kLabel, "Date / Time :", 247, 14, 70, 8},
+    {V::kDateField, kField, "", 318, 12, 164, 11},
+    {-1, kLabel, "Scan Mode :", 247, 27, 70, 8},
+    {V::kScanModeField, kField, "", 318, 25, 164, 11},
+    {-1, kLabel, "Stack Size :", 247, 40, 70, 8},
+    {V::kStackSizeField, kField, "", 318, 38, 164, 11},
+    {-1, kLabel, "Scaling :", 247, 53, 70, 8},
+    {V::kScalingField, kField, "", 318, 51, 112, 11},
     {V::kSketchField, kField, "", 434, 51, 48, 37},
-    {-1, kLabel, "Position :", 248, 66, 60, 8},
-    {V::kPositionField, kField, "", 310, 64, 120, 11},
-    {-1, kLabel, "Pixel Time :", 248, 79, 60, 8},
-    {V::kPixelTimeField, kField, "", 310, 77, 120, 11},
-    {-1, kLabel, "Objective :", 248, 92, 60, 8},
-    {V::kObjectiveField, kField, "", 310, 90, 172, 11},
-    {-1, kLabel, "Beam Splitters :", 248, 105, 60, 8},
-    {V::kBeamSplitterField, kField, "", 310, 103, 172, 26},
-    {-1, kLabel, "Wavelength : ", 248, 132, 60, 8},
-    {V::kWavelengthField, kField, "", 310, 130, 172, 22},
-    {-1, kLabel, "Filters :", 248, 155, 60, 8},
-    {V::kFilterField, kField, "", 310, 153, 172, 22},
-    {-1, kLabel, "Pinhole :", 248, 178, 60, 8},
-    {V::kPinholeField, kField, "", 310, 176, 172, 22},
-    {-1, kGroup, "Processing", 4, 210, 484, 118},
+    {-1, kLabel, "Position :", 247, 66, 70, 8},
+    {V::kPositionField, kField, "", 318, 64, 112, 11},
+    {-1, kLabel, "Pixel Time :", 247, 79, 70, 8},
+    {V::kPixelTimeField, kField, "", 318, 77, 112, 11},
+    {-1, kLabel, "Objective :", 247, 92, 70, 8},
+    {V::kObjectiveField, kField, "", 318, 90, 164, 11},
+    {-1, kLabel, "Beam Splitters :", 247, 105, 70, 8},
+    {V::kBeamSplitterField, kField, "", 318, 103, 164, 26},
+    {-1, kLabel, "Wavelength : ", 247, 132, 70, 8},
+    {V::kWavelengthField, kField, "", 318, 130, 164, 22},
+    {-1, kLabel, "Filters :", 247, 155, 70, 8},
+    {V::kFilterField, kField, "", 318, 153, 164, 22},
+    {-1, kLabel, "Pinhole :", 247, 178, 70, 8},
+    {V::kPinholeField, kField, "", 318, 176, 164, 22},
     {-1, kLabel, "History:", 9, 222, 48, 8},
     {V::kHistoryField, kField, "", 60, 220, 422, 50},
     {-1, kLabel, "Image Size :", 9, 276, 48, 8},
     {V::kImageSizeField, kField, "", 60, 274, 422, 48},
+    // Last, so that they lie under the fields they frame.
+    {-1, kGroup, "Acquisition", 243, 2, 245, 205},
+    {-1, kGroup, "Processing", 4, 210, 484, 118},
 };
 
 // Fields that show one description text.
@@ -164,8 +165,10 @@ BOOL CDataBaseFormView::CreateControls() {
     DWORD style = WS_CHILD | WS_VISIBLE, ex = 0;
     switch (c.kind) {
       case kLabel: style |= SS_LEFT; break;
-      case kEdit: cls = WC_EDIT, style |= ES_AUTOHSCROLL | WS_TABSTOP | WS_BORDER; break;
-      case kMultiEdit: cls = WC_EDIT, style |= ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL | WS_TABSTOP | WS_BORDER; break;
+      case kEdit: cls = WC_EDIT, style |= ES_AUTOHSCROLL | WS_TABSTOP, ex = WS_EX_CLIENTEDGE; break;
+      case kMultiEdit:
+        cls = WC_EDIT, style |= ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL | WS_TABSTOP, ex = WS_EX_CLIENTEDGE;
+        break;
       case kField: cls = WC_BUTTON, style |= BS_OWNERDRAW; break;
       case kVerticalSlider: cls = TRACKBAR_CLASS, style |= TBS_VERT | WS_TABSTOP; break;
       case kHorizontalSlider: cls = TRACKBAR_CLASS, style |= TBS_HORZ | WS_TABSTOP; break;
@@ -521,6 +524,13 @@ void CDataBaseFormView::OnDraw(CDC*) {}
 
 LRESULT CDataBaseFormView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_ERASEBKGND: {
+      // The form's face, as a dialog's.
+      RECT client{};
+      ::GetClientRect(m_hWnd, &client);
+      FillRectFast(reinterpret_cast<HDC>(wParam), client, ::GetSysColor(COLOR_BTNFACE));
+      return TRUE;
+    }
     case WM_PAINT: {
       const LRESULT result = CDatabaseRecordView::WindowProc(message, wParam, lParam);
       PaintPreview(true);

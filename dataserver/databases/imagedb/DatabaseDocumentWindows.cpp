@@ -141,6 +141,7 @@ BOOL CDatabaseDocument::SetViewMode(CFrameWnd* frame, ViewMode mode) {
   ::MoveWindow(next->m_hWnd, place.left, place.top, place.right - place.left, place.bottom - place.top, TRUE);
   ::ShowWindow(next->m_hWnd, SW_SHOW);
   if (m_recordBar) m_recordBar->SetFormLayout(mode == kFormView);
+  if (m_commandBar) m_commandBar->PressViewButton(mode == kFormView ? 0 : mode == kTableView ? 1 : 2);
   ::SetFocus(next->m_hWnd);
   if (old && old != next) ::ShowWindow(old->m_hWnd, SW_HIDE);
   if (first) {
