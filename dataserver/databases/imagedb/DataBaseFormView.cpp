@@ -227,7 +227,7 @@ void CDataBaseFormView::StartWorker() {
   });
 }
 
-void CDataBaseFormView::DropPreview() {
+void CDataBaseFormView::DropPreview(bool keepThumbnail) {
   {
     std::lock_guard<std::mutex> hold(m_state->lock);
     m_state->picture.reset();
@@ -235,8 +235,10 @@ void CDataBaseFormView::DropPreview() {
   }
   if (m_previewBitmap) DeleteObject(m_previewBitmap);
   m_previewBitmap = nullptr;
-  if (m_thumbnail) DeleteObject(m_thumbnail);
-  m_thumbnail = nullptr;
+  if (m_thumbnail && !keepThumbnail) {
+    DeleteObject(m_thumbnail);
+    m_thumbnail = nullptr;
+  }
   if (m_worker) m_worker->Wake();
 }
 
@@ -361,7 +363,7 @@ void CDataBaseFormView::OnSliderMoved() {
   }
   if (!changed) return;
   SetUpSliders();
-  DropPreview();
+  DropPreview(true);
   PaintPreview(true);
 }
 

@@ -72,7 +72,8 @@ class CDataBaseFormView : public CDatabaseRecordView {
   void SetUpSliders();
   void SetUpSlider(int slider, int label, int value, int count, int position);
   void OnSliderMoved();
-  void DropPreview();
+  // The routine-mode thumbnail goes too unless kept (a slider move keeps it: it has no sections).
+  void DropPreview(bool keepThumbnail = false);
   void PaintPreview(bool erase);
   void DrawField(const DRAWITEMSTRUCT& item);
   void DrawTrackTable(HDC dc, RECT inside, int controlId);

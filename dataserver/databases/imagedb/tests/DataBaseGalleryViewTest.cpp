@@ -298,6 +298,7 @@ TEST_F(GalleryView, TheTableDragsItsSelectionWhenTheMouseLeavesIt) {
 #include "dataserver/foundation/FileHelpers.h"
 #include "dataserver/parameters/RecordingThumbnail.h"
 #include "platform/base/PathLayer.h"
+#include "platform/win/Controls.h"
 
 namespace {
 
@@ -334,7 +335,13 @@ TEST_F(GalleryView, TheRoutineModeDatabaseShowsItsStoredThumbnailsAndReadsNoImag
   ASSERT_NE(doc, nullptr);
   EXPECT_TRUE(doc->IsRoutineMode());
   EXPECT_STREQ(doc->GetTitle(), "Routinemode Database");
-  EXPECT_TRUE(doc->GetFormView()->HasPreview()) << "the stored thumbnail shows at once";
+  CDataBaseFormView* form = doc->GetFormView();
+  EXPECT_TRUE(form->HasPreview()) << "the stored thumbnail shows at once";
+  HWND slider = ::GetDlgItem(form->m_hWnd, CDataBaseFormView::kSectionSlider);
+  ::SendMessageA(slider, TBM_SETPOS, TRUE, 0);
+  ::SendMessageA(form->m_hWnd, WM_VSCROLL, SB_THUMBPOSITION, reinterpret_cast<LPARAM>(slider));
+  EXPECT_EQ(form->GetSectionPosition(), 0);
+  EXPECT_TRUE(form->HasPreview()) << "a slider keeps the stored thumbnail, which has no sections";
   for (UINT id : {kCmdDatabaseCopy, kCmdDatabasePaste, kCmdDatabaseLoad, kCmdDatabaseSubset})
     EXPECT_FALSE(doc->GetCommandBar()->IsButtonEnabled(id)) << id;
   Command(doc, kCmdDatabaseGallery);
