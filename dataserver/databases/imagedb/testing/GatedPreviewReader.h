@@ -31,6 +31,11 @@ class CGatedPreviewReader {
     m_held = held;
     m_changed.notify_all();
   }
+  // A held read that does not give up when cancelled, as a hung file would.
+  void IgnoreCancel(bool ignore) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_ignoreCancel = ignore;
+  }
   void AnswerNone(bool none) {
     std::lock_guard<std::mutex> lock(m_lock);
     m_none = none;
@@ -60,9 +65,9 @@ class CGatedPreviewReader {
     std::unique_lock<std::mutex> lock(m_lock);
     ++m_waiting;
     bool cancelled = false;
-    while (m_held && !cancelled) {
+    while (m_held && !(cancelled && !m_ignoreCancel)) {
       m_changed.wait_for(lock, std::chrono::milliseconds(2));
-      cancelled = WaitForSingleObject(cancel, 0) == WAIT_OBJECT_0;
+      cancelled = cancelled || WaitForSingleObject(cancel, 0) == WAIT_OBJECT_0;
     }
     --m_waiting;
     m_reads.push_back({path ? path : "", timePoint, section, cancelled});
@@ -72,7 +77,7 @@ class CGatedPreviewReader {
 
   mutable std::mutex m_lock;
   std::condition_variable m_changed;
-  bool m_held = false, m_none = false;
+  bool m_held = false, m_none = false, m_ignoreCancel = false;
   int m_waiting = 0;
   std::vector<Read> m_reads;
 };

@@ -3,11 +3,15 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <atomic>
+#include <thread>
 #include <vector>
 
 #include "dataserver/databases/imagedb/DataBaseFormView.h"
 #include "dataserver/databases/imagedb/VolumeSketch.h"
 #include "dataserver/databases/imagedb/tests/DatabaseWindowFixture.h"
+#include "dataserver/foundation/WorkerThread.h"
+#include "platform/base/ManualClock.h"
 #include "platform/win/Controls.h"
 
 namespace {
@@ -112,6 +116,34 @@ TEST_F(FormView, AMovedSliderCancelsTheReadUnderWayAndThePreviewMatchesTheLastPo
   // Leaving the record drops the picture; nothing is shown of it afterwards.
   form->SetCurrentRecord(-1);
   EXPECT_FALSE(form->HasPreview());
+}
+
+TEST_F(FormView, AWorkerThatDoesNotStopInTimeIsLeftToFinishAndTouchesNoClosedWindow) {
+  reader.Hold(true);
+  reader.IgnoreCancel(true);
+  ASSERT_NE(OpenRows({{64, 64, 3, 1}}), nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return reader.Waiting() == 1; }));
+  {
+    yrel::platform::ManualClock clock;
+    // The window's stop waits its 5000 ms on the clock: time runs on until the window is gone.
+    std::atomic<bool> closed{false};
+    std::thread advance([&] {
+      while (!closed) {
+        clock.WaitForTimedWaiters(1, std::chrono::milliseconds(50));
+        clock.Advance(500);
+      }
+    });
+    doc->GetFrame()->DestroyWindow();
+    closed = true;
+    advance.join();
+  }
+  std::vector<std::string> shown = Messages();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].rfind("Abnormal termination of a program thread", 0), 0u) << shown[0];
+  // The abandoned read ends afterwards, with the view long gone.
+  reader.Hold(false);
+  EXPECT_TRUE(PumpUntil([&] { return reader.Reads().size() == 1; }));
+  for (int i = 0; i < 20; ++i) Pump();
 }
 
 TEST_F(FormView, LeavingAnEditWritesOnlyAChangedField) {
