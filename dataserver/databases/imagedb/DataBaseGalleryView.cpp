@@ -313,7 +313,9 @@ void CDataBaseGalleryView::StartWorker() {
     {
       std::lock_guard<std::mutex> hold(items->lock);
       if (generation != items->generation || index >= static_cast<int>(items->items.size())) return kIdleMs;
-      if (picture) {
+      // An empty answer stays pending; it is asked again after a pause, not at once.
+      if (!picture) return kBusyFileMs;
+      {
         Items::Item& item = items->items[static_cast<size_t>(index)];
         item.picture = std::move(picture);
         item.path.clear();

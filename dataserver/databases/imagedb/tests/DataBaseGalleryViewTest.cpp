@@ -179,6 +179,18 @@ TEST_F(GalleryView, TheWorkerMakesThumbnailsOfVisibleCellsAndWaitsForFilesHeldEl
   EXPECT_TRUE(PumpUntil([&] { return gallery->HasThumbnail(30); })) << "drawn without any user action";
 }
 
+TEST_F(GalleryView, AThumbnailThatComesBackEmptyStaysPendingAndIsAskedForAgain) {
+  reader.AnswerNone(true);
+  CDatabaseDocument* doc = OpenGallery(2, 2, 1);
+  ASSERT_NE(doc, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return reader.Reads().size() >= 2; }));
+  EXPECT_FALSE(gallery->HasThumbnail(0));
+  EXPECT_TRUE(gallery->IsWaitingForThumbnail(0));
+  reader.AnswerNone(false);
+  EXPECT_TRUE(PumpUntil([&] { return gallery->HasThumbnail(0) && gallery->HasThumbnail(1); }));
+  EXPECT_FALSE(gallery->IsWaitingForThumbnail(0));
+}
+
 TEST_F(GalleryView, CaptionsThatDoNotFitAreShortened) {
   HDC dc = ::GetDC(nullptr);
   struct Case {
