@@ -233,3 +233,36 @@ TEST_F(DatabaseFrames, TheStartViewOptionOpensTheWindowInThatView) {
 }
 
 }  // namespace
+
+#include "dataserver/databases/imagedb/DatabaseMdiChildWindow.h"
+#include "platform/afx/MdiFrameWnd.h"
+
+namespace {
+
+TEST_F(DatabaseFrames, TheChildFrameOfTheOwnMainWindowBehavesAsTheTopLevelOne) {
+  auto* main = new CMDIFrameWnd;
+  ASSERT_TRUE(main->LoadFrame(0));
+  app->m_pMainWnd = main;
+  CMultiDocTemplate childTemplate(0, RUNTIME_CLASS(CDatabaseDocument), RUNTIME_CLASS(CDatabaseMdiChildWindow), nullptr);
+  auto* doc = static_cast<CDatabaseDocument*>(childTemplate.OpenDocumentFile(WithRows(3).c_str(), TRUE));
+  ASSERT_NE(doc, nullptr);
+  doc->AttachSession(&host);
+  Pump();
+  CFrameWnd* frame = doc->GetFrame();
+  ASSERT_NE(dynamic_cast<CDatabaseMdiChildWindow*>(frame), nullptr);
+  EXPECT_EQ(::GetDlgItem(frame->m_hWnd, AFX_IDW_PANE_FIRST), doc->GetFormView()->m_hWnd);
+  Command(doc, kCmdDatabaseTable);
+  EXPECT_EQ(doc->GetViewMode(), CDatabaseDocument::kTableView);
+  RECT moving{10, 20, 211, 121};
+  ::SendMessageA(frame->m_hWnd, WM_MOVING, 0, reinterpret_cast<LPARAM>(&moving));
+  EXPECT_EQ(GetProfileLong(kFirstDatabaseSection, "WindowCenterX", 0, -100000, 100000), 110);
+  EXPECT_EQ(GetProfileLong(kFirstDatabaseSection, "WindowCenterY", 0, -100000, 100000), 70);
+  frame->DestroyWindow();
+  Pump();
+  EXPECT_TRUE(childTemplate.Documents().empty()) << "the document goes with its window";
+  app->m_pMainWnd = nullptr;
+  main->DestroyWindow();
+  Pump();
+}
+
+}  // namespace
