@@ -43,10 +43,29 @@ View* MakeView(CFrameWnd* frame, CDatabaseDocument* doc, BOOL shown, UINT id) {
 
 }  // namespace
 
+namespace {
+
+// The commands OnDatabaseCommand carries out.
+bool IsDatabaseCommand(UINT id) {
+  switch (id) {
+    case kCmdDatabaseCopy: case kCmdDatabasePaste: case kCmdDatabaseDelete: case kCmdDatabaseLoad:
+    case kCmdDatabaseSubset: case kCmdDatabaseRefresh: case kCmdDatabaseReuse: case kCmdDatabaseForm:
+    case kCmdMenuForm: case kCmdDatabaseGallery: case kCmdMenuGallery: case kCmdDatabaseTable: case kCmdMenuTable:
+    case kCmdDatabaseFilter: case kCmdDatabaseFilterToggle: case kCmdRecordNumber: case kCmdRecordSlider:
+    case kCmdRecordLast: case kCmdRecordFirst: case kCmdRecordPrevious: case kCmdRecordNext:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 BOOL CDatabaseDocument::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {
-  if (code == CN_COMMAND && extra == nullptr) {
-    if (handlerInfo != nullptr) return id == kCmdDatabaseForm || CDocument::OnCmdMsg(id, code, extra, handlerInfo);
-    if (OnDatabaseCommand(id)) return TRUE;
+  if (code == CN_COMMAND && IsDatabaseCommand(id)) {
+    // Asked only whether there is a handler (the bars keep such controls enabled).
+    if (handlerInfo != nullptr) return TRUE;
+    return OnDatabaseCommand(id);
   }
   return CDocument::OnCmdMsg(id, code, extra, handlerInfo);
 }

@@ -149,6 +149,9 @@ TEST_F(DatabaseFrames, NavigationButtonsStopAtTheEndsAndSelectTheRecord) {
   HWND box = ::GetDlgItem(bar->m_hWnd, kCmdRecordNumber), slider = ::GetDlgItem(bar->m_hWnd, kCmdRecordSlider);
   ASSERT_NE(box, nullptr);
   ASSERT_NE(slider, nullptr);
+  doc->GetFrame()->OnIdleUpdateCmdUI();
+  EXPECT_TRUE(::IsWindowEnabled(box)) << "the idle update finds the document's handler";
+  EXPECT_TRUE(::IsWindowEnabled(slider));
   ::SetWindowTextA(box, "2");
   ::SendMessageA(box, EM_SETMODIFY, TRUE, 0);
   ::SendMessageA(bar->m_hWnd, WM_COMMAND, MAKEWPARAM(kCmdRecordNumber, EN_KILLFOCUS), reinterpret_cast<LPARAM>(box));
