@@ -2,6 +2,7 @@
 
 #include "dataserver/databases/imagedb/DatabaseDocument.h"
 #include "dataserver/foundation/ProfileSettings.h"
+#include "platform/win/WinUser.h"
 
 BOOL CDatabaseFrameLink::OnCreateClient(CCreateContext* context) {
   m_document = context ? dynamic_cast<CDatabaseDocument*>(context->m_pCurrentDoc) : nullptr;
@@ -22,6 +23,16 @@ void CDatabaseFrameLink::OnMoving(const RECT* moving) {
   WriteProfileLong(kFirstDatabaseSection, "WindowCenterY", (moving->top + moving->bottom) / 2);
 }
 
-BOOL CDatabaseFrameLink::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {
-  return m_document && m_document->OnCmdMsg(id, code, extra, handlerInfo);
+BOOL CDatabaseFrameLink::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo, BOOL routed) {
+  return routed || (m_document && m_document->OnCmdMsg(id, code, extra, handlerInfo));
+}
+
+LRESULT CDatabaseFrameLink::WindowProc(UINT message, LPARAM lParam, const std::function<LRESULT()>& base) {
+  if (message == WM_MOVING) {
+    const LRESULT result = base();
+    OnMoving(reinterpret_cast<const RECT*>(lParam));
+    return result;
+  }
+  if (message == WM_DESTROY) OnDestroy();
+  return base();
 }

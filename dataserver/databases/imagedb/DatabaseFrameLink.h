@@ -5,6 +5,8 @@
 // window's centre written while the user moves it, for placing the next
 // first database window; commands the view does not take go to the document.
 // Embedded in its frame; main thread only.
+#include <functional>
+
 #include "platform/afx/FrameWnd.h"
 
 class CDatabaseDocument;
@@ -21,7 +23,11 @@ class CDatabaseFrameLink {
   BOOL OnCreateClient(CCreateContext* context);
   void OnDestroy();
   void OnMoving(const RECT* moving);
-  BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo);
+  // The frame's window procedure around its base's (`base`): the moving
+  // centre after the default step, the views' end before the window's.
+  LRESULT WindowProc(UINT message, LPARAM lParam, const std::function<LRESULT()>& base);
+  // The base's routing first, then the document.
+  BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo, BOOL routed);
   CDatabaseDocument* GetDocument() const { return m_document; }
 
  private:
