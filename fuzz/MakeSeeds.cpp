@@ -573,6 +573,20 @@ void ImageDatabaseRecords() {
   const fs::path file = g_root / "filter.dfl";
   if (WriteFilterFile(file.string().c_str(), "Mine", &conditions)) Seed("filter_file", "two_conditions", ReadAll(file));
   fs::remove(file);
+
+  // A drag payload as a database window makes it: path, count, record ids.
+  CParameterArchive archive;
+  archive.StartWriting();
+  CSafeString database;
+  int count = 2, first = 7, second = 12;
+  if (database.Assign("C:\\Images\\cells.mdb") && archive.ExchangeBinaryString(database) &&
+      archive.ExchangeBinaryInt(count) && archive.ExchangeBinaryInt(first) && archive.ExchangeBinaryInt(second))
+    if (HGLOBAL block = archive.CopyBufferToGlobal()) {
+      const void* bytes = GlobalLock(block);
+      Seed("database_drag", "two_records", bytes, GlobalSize(block));
+      GlobalUnlock(block);
+      GlobalFree(block);
+    }
 }
 
 void CameraConfigurations() {
@@ -692,7 +706,7 @@ int main(int argc, char** argv) {
   for (const char* target : {"native_image", "scan_info", "lzw", "overlay", "parameter_archive", "resource_script",
                              "bitmap_file", "compound_file", "photon_words", "bmp_file", "gif_file",
                              "tiff16_file", "kqv6_tiff", "movie_sample", "movie_file", "avi_file", "clipboard_block", "raw_series", "lei_index",
-                             "compressed_stream", "property_stream", "image_description", "filter_file",
+                             "compressed_stream", "property_stream", "image_description", "filter_file", "database_drag",
                              "camera_configuration", "qfb_file",
                              "render_property", "render_series", "topo_series", "roi_list", "unmixing_file",
                              "ion_calibration"})

@@ -33,13 +33,12 @@ const Source kSources[CDataBaseListView::kColumnCount] = {
     {nullptr, I::kProcessingSummary}, {nullptr, I::kProcessedSize}, {nullptr, I::kStoredImagePath}, {"User", -1}};
 constexpr long kVersionWithUser = 0x20003;
 constexpr int kLineScroll = 10;
-constexpr UINT kCmdCopy = 1619, kCmdPaste = 1644, kCmdDelete = 1637;
 
 bool Down(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CDataBaseListView, CView)
+BEGIN_MESSAGE_MAP(CDataBaseListView, CDatabaseRecordView)
 ON_WM_SIZE()
 ON_WM_ERASEBKGND()
 ON_WM_VSCROLL()
@@ -63,18 +62,7 @@ int CDataBaseListView::Grid::SelectedCount() {
 
 CDataBaseListView::CDataBaseListView() : m_table(this) {}
 
-CDataBaseListView::~CDataBaseListView() {
-  if (m_document) m_document->RemoveViewLink(this);
-}
-
-CDatabaseDocument* CDataBaseListView::GetDatabaseDocument() const { return m_document; }
-
-void CDataBaseListView::Attach(CDatabaseDocument* document) {
-  if (m_document) m_document->RemoveViewLink(this);
-  m_document = document;
-  m_pDocument = document;
-  if (document) document->AddViewLink(this);
-}
+CDataBaseListView::~CDataBaseListView() = default;
 
 BOOL CDataBaseListView::AutoArrange() const {
   return m_document && m_document->GetHost() && m_document->GetHost()->IsListAutoArrange();
@@ -82,6 +70,7 @@ BOOL CDataBaseListView::AutoArrange() const {
 
 void CDataBaseListView::OnInitialUpdate() {
   CView::OnInitialUpdate();
+  m_dragDrop.Register(this);
   if (m_table.GetColumnCount() == 0) FillRows();
   ApplyColumns();
   if (m_hWnd) {
@@ -358,6 +347,8 @@ void CDataBaseListView::OnMouseMove(UINT, CPoint point) {
       !m_table.IsResizing()) {
     ::ReleaseCapture();
     m_captured = FALSE;
+    m_pressOnSelected = FALSE;
+    m_dragDrop.StartDrag(m_document);
   }
 }
 
@@ -413,15 +404,7 @@ void CDataBaseListView::AfterFocusKey() {
 
 void CDataBaseListView::OnKeyDown(UINT key, UINT, UINT) {
   BOOL shift = Down(VK_SHIFT), control = Down(VK_CONTROL);
-  auto command = [this](UINT id) {
-    HWND parent = m_hWnd ? ::GetParent(m_hWnd) : nullptr;
-    if (parent) ::PostMessageA(parent, WM_COMMAND, id, 0);
-  };
-  if (key == VK_INSERT && control) return command(kCmdCopy);
-  if (key == VK_INSERT && shift) return command(kCmdPaste);
-  if (key == VK_DELETE) return command(kCmdDelete);
-  if (key == 'C' && control) return command(kCmdCopy);
-  if (key == 'V' && control) return command(kCmdPaste);
+  if (PostDatabaseCommandKey(m_hWnd, key)) return;
   if (key == VK_F8 && shift) {
     m_addMode = !m_addMode;
     if (m_addMode && m_document) m_document->SetRecordSelected(m_table.GetFocusRow());
@@ -484,3 +467,4 @@ void CDataBaseListView::OnKeyDown(UINT key, UINT, UINT) {
   }
   AfterFocusKey();
 }
+

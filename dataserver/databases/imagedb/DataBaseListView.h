@@ -7,22 +7,18 @@
 // Owner: its frame (the window deletes itself); main thread only.
 #include <vector>
 
+#include "dataserver/databases/imagedb/DatabaseRecordView.h"
 #include "dataserver/databases/imagedb/DatabaseTable.h"
-#include "dataserver/databases/imagedb/DatabaseViewLink.h"
-#include "platform/afx/View.h"
 
 class CDatabaseDocument;
 
-class CDataBaseListView : public CView, public IDatabaseViewLink {
+class CDataBaseListView : public CDatabaseRecordView {
  public:
   static constexpr int kColumnCount = 19;
 
   CDataBaseListView();
   ~CDataBaseListView() override;
 
-  CDatabaseDocument* GetDatabaseDocument() const;
-  // Links the view to its document (the frame does this when it makes the view).
-  void Attach(CDatabaseDocument* document);
   void SetCurrentRecord(int index) override;
   void RefreshRecords() override { Refresh(); }
   BOOL Refresh();
@@ -72,7 +68,6 @@ class CDataBaseListView : public CView, public IDatabaseViewLink {
   BOOL AutoArrange() const;
 
   Grid m_table;
-  CDatabaseDocument* m_document = nullptr;
   BOOL m_addMode = FALSE;
   int m_anchor = -1;
   BOOL m_pressOnSelected = FALSE;

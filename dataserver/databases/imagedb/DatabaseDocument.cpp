@@ -5,7 +5,12 @@
 #include <algorithm>
 #include <string>
 
+#include "dataserver/databases/imagedb/DataBaseFormView.h"
+#include "dataserver/databases/imagedb/DataBaseGalleryView.h"
+#include "dataserver/databases/imagedb/DataBaseListView.h"
+#include "dataserver/databases/imagedb/DatabaseDialogBar.h"
 #include "dataserver/databases/imagedb/DatabaseDocumentHost.h"
+#include "dataserver/databases/imagedb/DatabaseRecordsetDialogBar.h"
 #include "dataserver/databases/imagedb/DatabaseViewLink.h"
 #include "dataserver/databases/imagedb/DatabaseViewStatusBar.h"
 #include "dataserver/databases/imagedb/FilterQuery.h"
@@ -30,22 +35,23 @@ bool SamePath(const char* a, const char* b) { return a && b && strcasecmp(a, b) 
 
 }  // namespace
 
+IMPLEMENT_DYNCREATE(CDatabaseDocument, CDocument)
+
 CDatabaseDocument::CDatabaseDocument() = default;
 
 CDatabaseDocument::~CDatabaseDocument() = default;
 
 BOOL CDatabaseDocument::OnOpenDocument(LPCSTR path) {
   if (path == nullptr) return FALSE;
-  HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE)
-    file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
+  // The file must be there to be read; whether it opens for writing is the
+  // database access's choice (the read-only attribute). No handle is opened
+  // here: a database that another window has open holds a lock that a share
+  // mode check would wait on.
+  const DWORD attributes = GetFileAttributesA(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
     AfxMessageBox("Failed to open document.");
     return FALSE;
   }
-  CloseHandle(file);
   DeleteContents();
   SetModifiedFlag(FALSE);
   if (!m_databasePath.Assign(path)) {
@@ -62,12 +68,20 @@ void CDatabaseDocument::AttachSession(IDatabaseDocumentHost* host) {
     if (start == 1 && m_recordCount > 0) SelectRecord((m_recordCount - 1) / 2);
     if (start == 2 && m_recordCount > 0) SelectRecord(m_recordCount - 1);
     long view = host->GetStartViewOption();
-    if (view == 1) m_viewMode = kTableView;
-    if (view == 2) m_viewMode = kGalleryView;
+    if (view == 1 || view == 2) {
+      ViewMode mode = view == 1 ? kTableView : kGalleryView;
+      if (m_frame)
+        SetViewMode(m_frame, mode);
+      else
+        m_viewMode = mode;
+      if (m_commandBar) m_commandBar->PressViewButton(view);
+    }
   }
+  ApplyCommandStates();
   CSafeString title;
   if (m_routineMode && LoadModuleString(kStrRoutineModeTitle, title)) SetTitle(title);
   UpdateStatus(-1);
+  UpdateViews();
   if (host != nullptr) host->MakeCurrentDatabaseDocument(this);
 }
 
@@ -110,6 +124,11 @@ BOOL CDatabaseDocument::Reload(long recordId) {
     return FALSE;
   }
   m_recordCount = m_access->GetRecordCount();
+  ApplyCommandStates();
+  if (m_recordBar) {
+    m_recordBar->SetFormLayout(m_viewMode == kFormView);
+    m_recordBar->SetRecordCount(m_recordCount);
+  }
   for (IDatabaseViewLink* view : m_views) view->RefreshRecords();
   int position = m_recordCount > 0 ? 0 : -1;
   if (recordId != -1 && m_recordCount > 0) {
@@ -143,6 +162,7 @@ BOOL CDatabaseDocument::RecordIdAt(int index, long& id) {
 
 void CDatabaseDocument::SelectRecord(int index) {
   m_shownRecord = m_recordCount > 0 ? index : -1;
+  if (m_recordBar) m_recordBar->SetRecordNumber(index);
   for (IDatabaseViewLink* view : m_views) view->SetCurrentRecord(index);
   m_currentRecordId = MoveToRecord(index) ? GetCurrentRecordId() : -1;
   UpdateStatus(2);
@@ -175,6 +195,32 @@ BOOL CDatabaseDocument::OnDatabaseCommand(UINT id) {
     case 1620: LoadChosen(TRUE); return TRUE;
     case 1645: Reload(-1); return TRUE;
     case 1646: ReuseShownRecord(); return TRUE;
+    case kCmdDatabaseForm:
+    case kCmdMenuForm:
+      if (m_recordBar) SelectRecord(m_recordBar->GetRecordIndex());
+      if (m_frame) SetViewMode(m_frame, kFormView);
+      return TRUE;
+    case kCmdDatabaseGallery:
+    case kCmdMenuGallery:
+      if (m_frame) SetViewMode(m_frame, kGalleryView);
+      return TRUE;
+    case kCmdDatabaseTable:
+    case kCmdMenuTable:
+      if (m_frame) SetViewMode(m_frame, kTableView);
+      return TRUE;
+    case kCmdDatabaseFilter: EditFilter(); return TRUE;
+    case kCmdDatabaseFilterToggle:
+      if (m_commandBar) m_filterPressed = m_commandBar->m_toolbar.IsButtonDown(kCmdDatabaseFilterToggle);
+      Reload(-1);
+      return TRUE;
+    case kCmdRecordNumber:
+    case kCmdRecordSlider:
+    case kCmdRecordLast:
+    case kCmdRecordFirst:
+    case kCmdRecordPrevious:
+    case kCmdRecordNext:
+      if (m_recordBar) SelectRecord(m_recordBar->GetRecordNumber() > 0 ? m_recordBar->GetRecordIndex() : 0);
+      return TRUE;
     default: return FALSE;
   }
 }

@@ -18,8 +18,16 @@ class CDaoDatabaseAccess;
 class IDatabaseDocumentHost;
 class IDatabaseViewLink;
 class CDatabaseViewStatusBar;
+class CDatabaseDialogBar;
+class CDatabaseRecordsetDialogBar;
+class CDataBaseFormView;
+class CDataBaseGalleryView;
+class CDataBaseListView;
+class CFrameWnd;
+class CView;
 
 class CDatabaseDocument : public CDocument {
+  DECLARE_DYNCREATE(CDatabaseDocument)
  public:
   enum ViewMode { kNoView = 0, kGalleryView = 1, kTableView = 2, kFormView = 3 };
   // Which command bar buttons are enabled.
@@ -31,6 +39,34 @@ class CDatabaseDocument : public CDocument {
   ~CDatabaseDocument() override;
 
   BOOL OnOpenDocument(LPCSTR path) override;
+  // The window's buttons, record bar and menu commands (see OnDatabaseCommand).
+  BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
+
+  // The frame's client creation: the three views (form shown, gallery and
+  // table hidden) and the command, record and status bars; FALSE (views
+  // gone, "Can not build the toolbar for the new Window.") when a bar fails.
+  BOOL CreateViewsAndBars(CFrameWnd* frame);
+  void DestroyViews(CFrameWnd* frame);
+  // Shows the view of the mode in the frame's pane; the first switch also
+  // places the window (cascading from the last database window).
+  BOOL SetViewMode(CFrameWnd* frame, ViewMode mode);
+  // The gallery and table fill again (their options changed).
+  void UpdateViews();
+  // Every database window applies its view options again.
+  void UpdateAllDatabaseViews();
+  void MakeCurrentDatabaseDocument();
+  // The thumbnail stored in the row of the record-set position as a screen
+  // bitmap (the caller owns it); null when there is none.
+  HBITMAP GetCurrentThumbnail();
+  CFrameWnd* GetFrame() const { return m_frame; }
+  CDatabaseDialogBar* GetCommandBar() const { return m_commandBar.get(); }
+  CDatabaseRecordsetDialogBar* GetRecordBar() const { return m_recordBar.get(); }
+  CDatabaseViewStatusBar* GetStatusBar() const { return m_statusBar; }
+  CDataBaseFormView* GetFormView() const { return m_formView; }
+  CDataBaseGalleryView* GetGalleryView() const { return m_galleryView; }
+  CDataBaseListView* GetListView() const { return m_listView; }
+  // Runs the search filter dialog (1621); OK takes its conditions and reloads.
+  BOOL EditFilter();
   void AttachSession(IDatabaseDocumentHost* host);
   IDatabaseDocumentHost* GetHost() const { return m_host; }
   // The views that follow the current record and re-queries.
@@ -104,8 +140,9 @@ class CDatabaseDocument : public CDocument {
   ViewMode GetViewMode() const { return m_viewMode; }
   void SetViewModeValue(ViewMode mode) { m_viewMode = mode; }
   CommandStates GetCommandStates() const;
-  BOOL IsFilterOn() const { return m_filterPressed && m_filterEnabled; }
-  void SetFilterToggle(BOOL pressed, BOOL enabled) { m_filterPressed = pressed, m_filterEnabled = enabled; }
+  // The toggle (1648) is pressed and enabled: the command bar's when it exists.
+  BOOL IsFilterOn() const;
+  void SetFilterToggle(BOOL pressed, BOOL enabled);
   // The search conditions (see FilterQuery.h); a new list presses the
   // filter toggle when it holds a condition and reloads.
   const CTextTable& GetFilterConditions() const { return m_conditions; }
@@ -133,4 +170,16 @@ class CDatabaseDocument : public CDocument {
   std::unique_ptr<CFastViewInformation> m_description;
   std::vector<IDatabaseViewLink*> m_views;
   CDatabaseViewStatusBar* m_statusBar = nullptr;
+
+  // The window: not owned views (windows delete themselves), owned bars.
+  void ApplyCommandStates();
+  void PlaceFirstWindow(CFrameWnd* frame);
+  CView* ViewOf(ViewMode mode) const;
+  CFrameWnd* m_frame = nullptr;
+  CDataBaseFormView* m_formView = nullptr;
+  CDataBaseGalleryView* m_galleryView = nullptr;
+  CDataBaseListView* m_listView = nullptr;
+  std::unique_ptr<CDatabaseDialogBar> m_commandBar;
+  std::unique_ptr<CDatabaseRecordsetDialogBar> m_recordBar;
+  std::unique_ptr<CDatabaseViewStatusBar> m_ownedStatusBar;
 };

@@ -52,4 +52,8 @@ class IDatabaseDocumentHost {
   virtual BOOL SetColumnsWidth(const std::vector<int>& widths) = 0;
   // Every open database window applies its list columns again.
   virtual void UpdateAllDatabaseViews() = 0;
+  // The gallery's caption lines ("DatabaseDocumentFlags"): 0 name, 1 date,
+  // 2 type, 3 format, 4 stack size, 5 processed size; the name alone unless
+  // the session says otherwise.
+  virtual BOOL IsGalleryCaptionShown(int caption) { return caption == 0; }
 };

@@ -2,6 +2,7 @@
 
 #include "dataserver/foundation/ModuleStrings.h"
 #include "dataserver/foundation/SafeString.h"
+#include "platform/afx/FrameWnd.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/WinGdi.h"
 
@@ -13,17 +14,26 @@ constexpr UINT kBarId = 4128;
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CDatabaseViewStatusBar, CWnd)
+BEGIN_MESSAGE_MAP(CDatabaseViewStatusBar, CControlBar)
 ON_WM_SIZE()
 ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 BOOL CDatabaseViewStatusBar::CreateBar(CWnd* frame) {
   if (frame == nullptr) return FALSE;
+  if (!CControlBar::CreateBar(frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_BOTTOM, kBarId, CBRS_ALIGN_BOTTOM)) return FALSE;
+  EnableDocking(CBRS_ALIGN_BOTTOM);
   RECT client{};
   ::GetClientRect(frame->m_hWnd, &client);
-  RECT strip{0, client.bottom - 24, client.right, client.bottom};
-  return Create(nullptr, "", WS_CHILD | WS_VISIBLE, strip, frame, kBarId);
+  if (m_pDockSite == nullptr)
+    ::MoveWindow(m_hWnd, 0, client.bottom - kBarHeight, client.right, kBarHeight, TRUE);
+  return TRUE;
+}
+
+CSize CDatabaseViewStatusBar::CalcFixedLayout(BOOL, BOOL) {
+  RECT client{};
+  if (m_pDockSite && m_pDockSite->m_hWnd) ::GetClientRect(m_pDockSite->m_hWnd, &client);
+  return CSize(client.right - client.left, kBarHeight);
 }
 
 void CDatabaseViewStatusBar::SetPaneValue(int index, ULONGLONG bytes) {

@@ -6,15 +6,19 @@
 // Owner: the database document (deleted by it); main thread only.
 #include <string>
 
-#include "platform/afx/Wnd.h"
+#include "platform/afx/ControlBar.h"
 
-class CDatabaseViewStatusBar : public CWnd {
+class CDatabaseViewStatusBar : public CControlBar {
  public:
   static constexpr int kPaneCount = 4;
   enum Pane { kTotal, kSelected, kCurrent, kClipboard };
 
-  // Creates the bar as a visible child strip (control id 4128) of the frame.
+  static constexpr int kBarHeight = 28;
+  // Creates the bar as a visible child strip (control id 4128) of the frame,
+  // docked at its bottom edge.
   BOOL CreateBar(CWnd* frame);
+  // As wide as the frame, kBarHeight high.
+  CSize CalcFixedLayout(BOOL stretch, BOOL horizontal) override;
   void SetPaneValue(int index, ULONGLONG bytes);
   ULONGLONG GetPaneValue(int index) const { return index >= 0 && index < kPaneCount ? m_values[index] : 0; }
   RECT GetPaneRect(int index) const { return index >= 0 && index < kPaneCount ? m_panes[index] : RECT{}; }
@@ -25,7 +29,7 @@ class CDatabaseViewStatusBar : public CWnd {
   void LayOut(int width, int height);
 
  protected:
-  void OnSize(UINT type, int cx, int cy) { LayOut(cx, cy); }
+  void OnSize(UINT, int cx, int cy) { LayOut(cx, cy); }
   void OnPaint();
   DECLARE_MESSAGE_MAP()
 

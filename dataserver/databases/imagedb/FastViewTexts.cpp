@@ -7,6 +7,7 @@
 
 #include "dataserver/databases/imagedb/FastViewInformation.h"
 #include "dataserver/databases/imagedb/TrackParameterTexts.h"
+#include "dataserver/formats/NativeImageReader.h"
 #include "dataserver/parameters/OleDataChannel.h"
 #include "dataserver/parameters/OleDataChannels.h"
 #include "dataserver/parameters/OleRecording.h"
@@ -159,6 +160,21 @@ BOOL CFastViewInformation::FillFromRecording(COleRecording* r) {
     for (int i = 0; i < 4; ++i) m_numbers[i] = images[i];
   }
   m_numbers[kChannels] = images[4];
+  // Rows saved without their image counts take them from the file's header.
+  bool unknown = false;
+  for (long n : m_numbers) unknown = unknown || n < 0;
+  if (unknown && !m_texts[kImagePath].IsEmpty()) {
+    CNativeImageReader reader;
+    CImageGeometry geometry;
+    double voxel[3] = {};
+    if (reader.ReadImageInfo(&geometry, voxel, m_texts[kImagePath], 0, TRUE)) {
+      m_numbers[kWidth] = static_cast<long>(geometry.m_nSamples);
+      m_numbers[kHeight] = static_cast<long>(geometry.m_nLines);
+      m_numbers[kPlanes] = static_cast<long>(geometry.m_nPlanes);
+      m_numbers[kStacks] = static_cast<long>(geometry.m_nTimePoints);
+      m_numbers[kChannels] = static_cast<long>(geometry.m_nChannels);
+    }
+  }
   m_values[kRotation] = r->GetRotation();
   m_values[kNutation] = r->GetNutation();
   m_values[kPrecession] = r->GetPrecession();

@@ -24,3 +24,5 @@ constexpr DWORD kMsgNoNewFileName = 0x12000F68u;            // "\"Could not crea
 constexpr DWORD kMsgCannotCopyFile = 0x13100F69u;           // "Can not copy data file from \n\"%s\" to \"%s\"." + system text
 constexpr DWORD kMsgOutOfDiskSpace = 0x13000F6Au;           // "%s\nOut of disk space."
 constexpr DWORD kMsgCopyThreadNotStarted = 0x13100F6Bu;     // "Unable to start the program thread for file copy." + system text
+constexpr DWORD kMsgCannotBuildToolbar = 0x140014B6u;       // "Can not build the toolbar for the new Window."
+constexpr UINT kStrCopyingTitle = 5303;                     // "Copying..."

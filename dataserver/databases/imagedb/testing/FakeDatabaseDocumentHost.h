@@ -68,6 +68,9 @@ class FakeDatabaseDocumentHost : public IDatabaseDocumentHost {
     return TRUE;
   }
   void UpdateAllDatabaseViews() override { ++viewUpdates; }
+  BOOL IsGalleryCaptionShown(int caption) override {
+    return caption < static_cast<int>(captions.size()) ? captions[caption] : caption == 0;
+  }
 
   long startRecord = 0, startView = 0;
   BOOL reuseEnabled = TRUE, hasTransferList = TRUE, pasteResult = TRUE, transferResult = TRUE, openResult = TRUE;
@@ -77,7 +80,7 @@ class FakeDatabaseDocumentHost : public IDatabaseDocumentHost {
   std::vector<CDatabaseDocument*> documents;  // reloaded by RefreshDatabases
   CDatabaseDocument* current = nullptr;
   int reused = 0;
-  std::vector<BOOL> shown;
+  std::vector<BOOL> shown, captions;
   std::vector<int> order, widths;
   BOOL autoArrange = FALSE;
   int viewUpdates = 0;

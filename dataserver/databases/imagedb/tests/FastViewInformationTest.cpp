@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "dataserver/databases/imagedb/FastViewInformation.h"
 #include "dataserver/databases/imagedb/tests/ImageDatabaseFixture.h"
+#include "dataserver/formats/NativeImageWriter.h"
+#include "dataserver/image/ImageDataStore.h"
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/parameters/RecordingDatabaseVersion.h"
 #include "dataserver/parameters/tests/RecordingTreeBuilder.h"
@@ -312,6 +315,45 @@ TEST(SizeTexts, ChannelAndStackCountsChooseTheirForms) {
     EXPECT_STREQ(r.GetText(I::kGalleryFormat), c.gallery) << c.mode;
     EXPECT_STREQ(r.GetText(I::kShortSize), c.shortSize) << c.mode;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DescriptionOfStoredRecordings, MissingImageCountsAreReadFromTheImageFilesHeader) {
+  namespace fs = std::filesystem;
+  std::string path = MakeDatabase();
+  const std::string file = (fs::path(path).parent_path() / "counted.kqv").string();
+  {
+    auto* store = new CImageDataStore;
+    const int types[2] = {kImageType8Bit, kImageType8Bit};
+    ASSERT_TRUE(store->Allocate(2, 3, 4, 16, 32, types, -1, nullptr));
+    CNativeImageWriter writer;
+    ASSERT_EQ(writer.WriteImages(file.c_str(), store, nullptr, nullptr, nullptr, FALSE), 1);
+    store->Release();
+  }
+  struct Case {
+    bool fileThere;
+    long width, height, planes, stacks, channels;
+  };
+  const Case cases[] = {{true, 32, 16, 4, 3, 2}, {false, -1, -1, -1, -1, -1}};
+  for (const Case& c : cases) {
+    RecordingTreeBuilder builder;
+    builder.recording->SetScanMode("Stack");
+    builder.Track(1, {{"Ch1", true}}, {{"Ch1", true}});
+    const std::string image = c.fileThere ? file : file + ".gone";
+    ASSERT_TRUE(builder.recording->SetSampleDataPath(path.c_str(), image.c_str()));
+    ASSERT_TRUE(builder.recording->SaveToDatabase(path.c_str())) << "the stored path resolves against it";
+    I d;
+    d.FillFromRecording(builder.recording);
+    EXPECT_EQ(d.GetNumber(I::kWidth), c.width) << c.fileThere;
+    EXPECT_EQ(d.GetNumber(I::kHeight), c.height);
+    EXPECT_EQ(d.GetNumber(I::kPlanes), c.planes);
+    EXPECT_EQ(d.GetNumber(I::kStacks), c.stacks);
+    EXPECT_EQ(d.GetNumber(I::kChannels), c.channels);
+  }
+  EXPECT_TRUE(Messages().empty()) << "the header is read silently";
 }
 
 }  // namespace

@@ -50,6 +50,41 @@ class CancelAfterTwoBlocks : public CFileCopyDialog {
   CFileCopyWorker* MakeWorker() override { return new Worker(this); }
 };
 
+// A copy whose worker presses the window's Cancel button after its second
+// block; the window's texts are noted when it appears.
+class CancelButtonAfterTwoBlocks : public CFileCopyDialog {
+  class Worker : public CFileCopyWorker {
+   public:
+    explicit Worker(CancelButtonAfterTwoBlocks* dialog) : m_dialog(dialog) {}
+
+   protected:
+    void OnBlockCopied(ULONGLONG) override {
+      if (GetBlockCount() == 2) {
+        ::PostMessageA(m_dialog->window, WM_COMMAND, IDCANCEL, 0);
+        WaitForStopRequest(20000);
+      }
+    }
+
+   private:
+    CancelButtonAfterTwoBlocks* m_dialog;
+  };
+
+ public:
+  HWND window = nullptr;
+  std::string title, caption;
+
+ protected:
+  CFileCopyWorker* MakeWorker() override { return new Worker(this); }
+  void OnWindowShown(HWND shown) override {
+    window = shown;
+    char text[256] = {};
+    ::GetWindowTextA(shown, text, sizeof text);
+    title = text;
+    ::GetDlgItemTextA(shown, kCaptionText, text, sizeof text);
+    caption = text;
+  }
+};
+
 class RecordingTransfer : public ImageDatabaseTest {
  protected:
   void SetUp() override {
@@ -172,6 +207,18 @@ TEST_F(RecordingTransfer, ACancelledCopyLeavesNoPartialFileAndStopsTheTransfer) 
   EXPECT_FALSE(fs::exists(targetFolder / "Second.kqv")) << "no partial or claimed file";
   EXPECT_EQ(Column(source, "RecordingName").size(), 3u) << "a stopped move deletes nothing";
   EXPECT_TRUE(Messages().empty()) << "a cancel is no failure";
+}
+
+TEST_F(RecordingTransfer, TheCopyingWindowShowsTheRecordingAndItsCancelButtonStopsTheCopy) {
+  long a = Store("Big one", 4 * 262144);
+  CancelButtonAfterTwoBlocks dialog;
+  EXPECT_EQ(TransferRecordings(target.c_str(), source.c_str(), {a}, FALSE, dialog, FALSE), 0);
+  EXPECT_EQ(dialog.title, "Copying...");
+  EXPECT_EQ(dialog.caption, "Big one");
+  EXPECT_FALSE(::IsWindow(dialog.window)) << "the window closes with the copy";
+  EXPECT_TRUE(Column(target, "RecordingName").empty());
+  EXPECT_GT(dialog.GetProgress(), 0.0);
+  EXPECT_LT(dialog.GetProgress(), 1.0);
 }
 
 TEST_F(RecordingTransfer, AFailedCopyIsReportedAndAMoveThenDeletesNothing) {

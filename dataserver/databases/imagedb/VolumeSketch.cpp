@@ -1,0 +1,104 @@
+#include "dataserver/databases/imagedb/VolumeSketch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "platform/win/gdi/WinGdi.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kTiny = 1e-10;
+constexpr COLORREF kFlat = RGB(0, 175, 255), kDark = RGB(0, 143, 207), kMiddle = RGB(0, 159, 223);
+constexpr COLORREF kOutline = RGB(0, 255, 255);
+
+std::array<SketchPoint, 2> Stroke(double x1, double y1, double z1, double x2, double y2, double z2) {
+  return {SketchPoint{x1, y1, z1}, SketchPoint{x2, y2, z2}};
+}
+
+}  // namespace
+
+VolumeSketch MakeVolumeSketch(double extentX, double extentY, double extentZ, double rotationDegrees) {
+  VolumeSketch s;
+  const double g = std::max({extentX, extentY, extentZ});
+  if (!(g >= kTiny)) return s;
+  s.blank = false;
+  const double hx = extentX / (2 * g), hy = extentY / (2 * g), top = extentZ / g;
+  const double a = rotationDegrees * kPi / 180.0, c = std::cos(a), n = std::sin(a);
+  auto corner = [&](double x, double y, double z) {
+    return SketchPoint{x * c - y * n + 0.5, x * n + y * c + 0.5, z};
+  };
+  const SketchPoint b[4] = {corner(-hx, -hy, 0), corner(hx, -hy, 0), corner(hx, hy, 0), corner(-hx, hy, 0)};
+  const SketchPoint t[4] = {corner(-hx, -hy, top), corner(hx, -hy, top), corner(hx, hy, top), corner(-hx, hy, top)};
+  s.faces[0] = {b[0], b[1], b[2], b[3]};
+  s.faces[1] = {t[0], t[1], t[2], t[3]};
+  s.faces[2] = {b[0], b[1], t[1], t[0]};  // -y
+  s.faces[3] = {b[1], b[2], t[2], t[1]};  // +x
+  s.faces[4] = {b[2], b[3], t[3], t[2]};  // +y
+  s.faces[5] = {b[3], b[0], t[0], t[3]};  // -x
+  s.filled = extentY / g >= kTiny || extentZ / g >= kTiny;
+  s.colors = s.filled ? std::array<COLORREF, 6>{kFlat, kFlat, kDark, kDark, kMiddle, kMiddle}
+                      : std::array<COLORREF, 6>{kOutline, kOutline, kOutline, kOutline, kOutline, kOutline};
+  const double z = -0.02;
+  s.strokes = {
+      Stroke(1.02, 1.02, z, -0.22, 1.02, z),      Stroke(-0.14, 0.94, z, -0.22, 1.02, z),
+      Stroke(-0.14, 1.1, z, -0.22, 1.02, z),      Stroke(-0.444, 0.94, z, -0.316, 1.1, z),
+      Stroke(-0.444, 1.1, z, -0.316, 0.94, z),    Stroke(1.02, 1.02, z, 1.02, -0.38, z),
+      Stroke(0.94, -0.3, z, 1.02, -0.38, z),      Stroke(1.1, -0.3, z, 1.02, -0.38, z),
+      Stroke(1.02, -0.54, z, 1.06, -0.46, z),     Stroke(1.02, -0.54, z, 1.084, -0.62, z),
+      Stroke(1.02, -0.54, z, 0.956, -0.62, z),    Stroke(1.02, 1.02, z, 1.02, 1.02, 1.38),
+      Stroke(0.94, 1.02, 1.3, 1.02, 1.02, 1.38),  Stroke(1.1, 1.02, 1.3, 1.02, 1.02, 1.38),
+      Stroke(0.956, 1.02, 1.46, 1.084, 1.02, 1.46), Stroke(1.084, 1.02, 1.46, 0.956, 1.02, 1.62),
+      Stroke(0.956, 1.02, 1.62, 1.084, 1.02, 1.62),
+  };
+  return s;
+}
+
+void DrawVolumeSketch(HDC dc, const RECT& rect, const VolumeSketch& sketch) {
+  if (sketch.blank) return;
+  // A fixed view: turned 55 degrees about z, tilted 25 degrees, scaled to fit.
+  const double az = 55 * kPi / 180, el = 25 * kPi / 180;
+  const double w = rect.right - rect.left, h = rect.bottom - rect.top, scale = std::min(w, h) / 2.2;
+  auto project = [&](const SketchPoint& p, double* depth) {
+    const double x = p.x - 0.5, y = p.y - 0.5, z = p.z - 0.5;
+    const double u = x * std::cos(az) - y * std::sin(az);
+    const double v0 = x * std::sin(az) + y * std::cos(az);
+    const double v = z * std::cos(el) - v0 * std::sin(el);
+    if (depth) *depth = v0 * std::cos(el) + z * std::sin(el);
+    return POINT{static_cast<LONG>(rect.left + w / 2 + u * scale), static_cast<LONG>(rect.top + h / 2 - v * scale)};
+  };
+  std::vector<int> order(6);
+  std::iota(order.begin(), order.end(), 0);
+  std::vector<double> depth(6, 0);
+  for (int f = 0; f < 6; ++f)
+    for (const SketchPoint& p : sketch.faces[f]) {
+      double d = 0;
+      project(p, &d);
+      depth[f] += d;
+    }
+  // Farthest first, so nearer faces cover them.
+  std::sort(order.begin(), order.end(), [&](int a, int b) { return depth[a] > depth[b]; });
+  for (int f : order) {
+    POINT points[4];
+    for (int i = 0; i < 4; ++i) points[i] = project(sketch.faces[f][i], nullptr);
+    HPEN pen = ::CreatePen(PS_SOLID, 1, sketch.filled ? RGB(0, 0, 0) : sketch.colors[f]);
+    HBRUSH brush = sketch.filled ? ::CreateSolidBrush(sketch.colors[f]) : nullptr;
+    HGDIOBJ oldPen = ::SelectObject(dc, pen);
+    HGDIOBJ oldBrush = ::SelectObject(dc, brush ? static_cast<HGDIOBJ>(brush) : ::GetStockObject(NULL_BRUSH));
+    ::Polygon(dc, points, 4);
+    ::SelectObject(dc, oldBrush);
+    ::SelectObject(dc, oldPen);
+    ::DeleteObject(pen);
+    if (brush) ::DeleteObject(brush);
+  }
+  HPEN black = ::CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+  HGDIOBJ old = ::SelectObject(dc, black);
+  for (const auto& stroke : sketch.strokes) {
+    const POINT a = project(stroke[0], nullptr), b = project(stroke[1], nullptr);
+    ::MoveToEx(dc, a.x, a.y, nullptr);
+    ::LineTo(dc, b.x, b.y);
+  }
+  ::SelectObject(dc, old);
+  ::DeleteObject(black);
+}
