@@ -292,10 +292,17 @@ std::vector<DefaultTable> CanDeviceTables() {
     shutters.rows.push_back({T(entry.name), T(entry.kind), T(""), T(entry.summary), T(entry.control),
                              T(std::to_string(entry.subAddress)), COleVariant(short(entry.manual ? -1 : 0), VT_BOOL),
                              L(entry.open), L(entry.positions), N(0.0), T("")});
+  // The default stand has no lamp the server drives.
+  DefaultTable lamps{"Ketra Lamps",
+                     "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Summary] TEXT(255), "
+                     "[Control] TEXT(50), [MinValue_Input] DOUBLE, [MaxValue_Input] DOUBLE, [MinValue_Output] DOUBLE, "
+                     "[MaxValue_Output] DOUBLE, [Control Manual] YESNO, [Kind of FW Automation] TEXT(50), "
+                     "[Is Reflected Light] YESNO, [Delay ms] LONG)",
+                     {}};
   return {dacs,        available, supplies, detectors, settle,      amplifiers, availableAmplifiers, status,
           signals,     dios,      integrators, observation, switches, scanners, zooms, focus, parameters,
           servos,      availableServos, calibrationServos, relays, filtersets, filters, placement, shutters,
-          objectiveRevolvers, sensors};
+          objectiveRevolvers, sensors, lamps};
 }
 
 }  // namespace yrel::instrument
