@@ -25,7 +25,11 @@
 #include "hardware/interfaces/StatusCollection.h"
 #include "hardware/interfaces/InterfaceCollection.h"
 #include "hardware/interfaces/InterfaceRegistry.h"
+#include "hardware/light/AOMDriversBoot.h"
+#include "hardware/light/AOMsBoot.h"
+#include "hardware/light/AttenuatorChannelsBoot.h"
 #include "hardware/light/FiltersetsBoot.h"
+#include "hardware/light/LaserLinesBoot.h"
 #include "hardware/light/LightPath.h"
 #include "hardware/light/ServosBoot.h"
 #include "hardware/light/LasersBoot.h"
@@ -62,6 +66,10 @@ struct ModuleStart {
     RegisterCollectionFactory("Ketra Filtersets", [] { return std::make_unique<FiltersetsBoot>(); });
     RegisterCollectionFactory("Ketra Shutters", [] { return std::make_unique<ShuttersBoot>(); });
     RegisterCollectionFactory("Ketra Lasers", [] { return std::make_unique<LasersBoot>(); });
+    RegisterCollectionFactory("Ketra AOMs", [] { return std::make_unique<AOMsBoot>(); });
+    RegisterCollectionFactory("Ketra AOM Drivers", [] { return std::make_unique<AOMDriversBoot>(); });
+    RegisterCollectionFactory("Ketra Attenuator Channels", [] { return std::make_unique<AttenuatorChannelsBoot>(); });
+    RegisterCollectionFactory("Laserlines", [] { return std::make_unique<LaserLinesBoot>(); });
     CLightPath::Register();
     RegisterCollectionFactory("Ketra Integrators", [] { return std::make_unique<IntegratorCollection>(); });
     RegisterCollectionFactory("Ketra Scanners", [] { return std::make_unique<ScannerCollection>(); });

@@ -390,6 +390,43 @@ bool CDbThreadClient::FindRecord(const std::string& table, const std::string& ke
   });
 }
 
+bool CDbThreadClient::OpenSelection(const std::string& table, const std::vector<Match>& conditions, long* count) {
+  if (count) *count = 0;
+  if (!attached_) return false;
+  const std::string path = path_;
+  long n = 0;
+  const bool ok = thread_->Call([&](Thread& t) {
+    // The whole table first: its fields are the only names the request may hold.
+    if (!t.Show(path, table)) return false;
+    std::string sql = "SELECT * FROM [" + table + "]";
+    std::vector<COleVariant> values;
+    for (size_t i = 0; i < conditions.size(); ++i) {
+      const Match& m = conditions[i];
+      if (!t.HasField(m.column) || m.column.find(']') != std::string::npos) return false;
+      sql += (i ? " AND [" : " WHERE [") + m.column + (m.equal ? "] = ?" : "] <> ?");
+      values.emplace_back(m.value);
+    }
+    sql += ";";
+    t.records.reset();
+    t.shownTable.clear();
+    auto set = std::make_unique<CDaoRecordset>(t.database.get());
+    set->Open(dbOpenDynaset, sql.c_str(), values);
+    t.records = std::move(set);
+    long rows = 0;
+    if (t.MoveFirst()) {
+      while (!t.records->IsEOF()) {
+        ++rows;
+        t.records->MoveNext();
+      }
+      t.records->MoveFirst();
+    }
+    n = rows;
+    return true;
+  });
+  if (count) *count = ok ? n : 0;
+  return ok;
+}
+
 bool CDbThreadClient::ColumnExists(const char* column) const {
   bool exists = false;
   return const_cast<CDbThreadClient*>(this)->FieldExists(column, &exists) && exists;
