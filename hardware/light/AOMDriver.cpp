@@ -185,6 +185,8 @@ BOOL CAOMDriver::Init() {
     }
   }
   if (channel_ && channel_->IsTunable()) lWritePower(PowerFromDbm(channel_->Power()));
+  // A driver that answered is told as connected, not left inaccessible.
+  SetState(201);
   return TRUE;
 }
 
