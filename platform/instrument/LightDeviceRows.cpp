@@ -137,7 +137,7 @@ void SaveLightQueries(CDaoDatabase& database) {
       "l.[AOM Off] AS [AOM Off]" +
       coefficients +
       " FROM ([Available Attenuator Channels] AS ac INNER JOIN [Available AOTF Lines] AS l "
-      "ON ac.[Channel No] = l.[Channel]) LEFT JOIN [Calibration Attenuator Channels] AS c "
+      "ON ac.[Channel No] = l.[Channel]) INNER JOIN [Calibration Attenuator Channels] AS c "
       "ON ac.[Calibration Wavelength] = c.[Wavelength]";
   CDaoQueryDef query(&database);
   query.Create("Ketra Attenuator Channels", channels.c_str());

@@ -1,5 +1,7 @@
 #include "hardware/light/tests/LightBoot.h"
 
+#include <filesystem>
+
 #include "hardware/detection/DacCollection.h"
 #include "hardware/interfaces/DioCollection.h"
 #include "hardware/interfaces/InterfaceCollection.h"
@@ -35,6 +37,10 @@ void LightBootFixture::SetUp() {
   instrument::SetBufferDriverInstalled(true);
   const std::string home = yrel::testing::TestHome();
   ASSERT_TRUE(instrument::WriteDefaultProgramFile(home + "/bin/YrelDsp.out"));
+  // No measured curve of an earlier test.
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(home + "/bin", error))
+    if (entry.path().extension() == ".cal") std::filesystem::remove(entry.path(), error);
   path_ = yrel::dao::testing::NewTestDatabasePath("light");
   ASSERT_TRUE(instrument::WriteDefaultHardwareDatabase(path_, "bin\\YrelDsp.out"));
   rf_ = std::make_shared<instrument::RfDriver>(instrument::kRfDriverLines);
