@@ -28,11 +28,13 @@
 #include "hardware/light/AOMDriversBoot.h"
 #include "hardware/light/AOMsBoot.h"
 #include "hardware/light/AttenuatorChannelsBoot.h"
+#include "hardware/light/CollimatorsBoot.h"
 #include "hardware/light/FiltersetsBoot.h"
 #include "hardware/light/LaserLinesBoot.h"
 #include "hardware/light/LightPath.h"
 #include "hardware/light/ServosBoot.h"
 #include "hardware/light/LasersBoot.h"
+#include "hardware/light/PinholesBoot.h"
 #include "hardware/light/ShuttersBoot.h"
 #include "hardware/light/SwitchesBoot.h"
 #include "hardware/link/VideoSwitches.h"
@@ -70,6 +72,8 @@ struct ModuleStart {
     RegisterCollectionFactory("Ketra AOM Drivers", [] { return std::make_unique<AOMDriversBoot>(); });
     RegisterCollectionFactory("Ketra Attenuator Channels", [] { return std::make_unique<AttenuatorChannelsBoot>(); });
     RegisterCollectionFactory("Laserlines", [] { return std::make_unique<LaserLinesBoot>(); });
+    RegisterCollectionFactory("Ketra Pinholes", [] { return std::make_unique<PinholesBoot>(); });
+    RegisterCollectionFactory("Ketra Collimators", [] { return std::make_unique<CollimatorsBoot>(); });
     CLightPath::Register();
     RegisterCollectionFactory("Ketra Integrators", [] { return std::make_unique<IntegratorCollection>(); });
     RegisterCollectionFactory("Ketra Scanners", [] { return std::make_unique<ScannerCollection>(); });
