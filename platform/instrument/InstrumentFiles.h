@@ -12,4 +12,10 @@ constexpr const char* kDigiPotTableFile = "bin\\DigiPotTable.bin";
 // microseconds with the 36 DACs' settings. False when it cannot be written.
 bool WriteDefaultDigiPotTable(const std::string& posixPath);
 
+// The light devices' files in the program folder's "bin": the collimators'
+// base data "collim.bin" for the default objectives, a position file per
+// pinhole ("PH1.pos" to "PH4.pos") and the measured curve "Line488.cal" of
+// the 488 nm line. False when one cannot be written.
+bool WriteDefaultLightFiles(const std::string& programFolder);
+
 }  // namespace yrel::instrument

@@ -45,7 +45,36 @@ std::string CoefficientColumns() {
   return columns;
 }
 
+const char* const kPinholes[] = {"PH1", "PH2", "PH3", "PH4"};
+
+std::string Role(const char* pinhole, const char* role) { return std::string(pinhole) + " " + role; }
+
 }  // namespace
+
+std::vector<ServoEntry> PinholeServos() {
+  // Names outlive the table: they are kept here.
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> all;
+    for (const char* pinhole : kPinholes)
+      for (const char* role : {"Size", "X", "Y", "Z"})
+        if (std::string(role) != "Z" || std::string(pinhole) == "PH1") all.push_back(Role(pinhole, role));
+    return all;
+  }();
+  std::vector<ServoEntry> servos;
+  int sub = 20;
+  for (const std::string& name : names) {
+    const bool size = name.find("Size") != std::string::npos;
+    const bool z = name.find(" Z") != std::string::npos;
+    // Sizes in micrometres per value; positions in millimetres, the Z servo's 0 mm at its middle.
+    if (size)
+      servos.push_back({name.c_str(), "ServoKQV", 'I', sub++, 0, 255, 255, 0.0, 1.0, 0.0, 255.0, 0, 3000, false, 1000.0,
+                        "Pinhole size"});
+    else
+      servos.push_back({name.c_str(), "ServoKQV", 'I', sub++, 0, 4095, 2048, z ? -2.048 : 0.0, 0.001, z ? -2.048 : 0.0,
+                        z ? 2.047 : 4.095, 0, 3000, false, 4000.0, z ? "Pinhole focus" : "Pinhole position"});
+  }
+  return servos;
+}
 
 std::vector<COleVariant> RfDriverInterfaceRow() {
   return {T(kRfDriverPortName), T("SerialPort"), T(""), T("Serial line of the AOTF's RF driver"),
@@ -105,6 +134,30 @@ std::vector<DefaultTable> LightDeviceTables() {
                               T("AOTFPower"), N(100.0), N(0.0), T("AOTF Driver"), L(c.line), N(c.frequency), N(-3.0),
                               T(c.change), B(true), T("0")});
   tables.push_back(std::move(aotfLines));
+  DefaultTable pinholes{"Ketra Pinholes",
+                        "([ID Available] TEXT(50), [Status] TEXT(50), [Summary] TEXT(255), [Kind] TEXT(50), "
+                        "[Control Size] TEXT(50), [Control X] TEXT(50), [Control Y] TEXT(50), [Control Z] TEXT(50), "
+                        "[Control HT] TEXT(50), [Control NT1] TEXT(50), [Control NT2] TEXT(50), [Control EF] TEXT(50), "
+                        "[Control Chan] LONG, [f PH] DOUBLE, [f SC] DOUBLE, [Minimum Size] DOUBLE, "
+                        "[Minimum Size Short] DOUBLE, [Next Optical Device] TEXT(50), [Size Table Description] TEXT(255))",
+                        {}};
+  long channel = 1;
+  for (const char* pinhole : kPinholes) {
+    const bool first = std::string(pinhole) == "PH1";
+    pinholes.rows.push_back({T(pinhole), T(""), T("Pinhole of a detection channel"), T("Pinhole"),
+                             T(Role(pinhole, "Size").c_str()), T(Role(pinhole, "X").c_str()),
+                             T(Role(pinhole, "Y").c_str()), T(first ? Role(pinhole, "Z").c_str() : ""), T("HFT1"), T(""),
+                             T(""), T(first ? "EF1" : ""), L(channel++), N(45.0), N(39.0), N(first ? 10.0 : 0.0),
+                             N(0.0), T(""), T(first ? "0to255step1.5" : "")});
+  }
+  tables.push_back(std::move(pinholes));
+  tables.push_back({"Ketra Collimators",
+                    "([ID Available] TEXT(50), [Status] TEXT(50), [Kind] TEXT(50), [Control] TEXT(50), "
+                    "[Summary] TEXT(255), [FileName] TEXT(255), [f Coll] DOUBLE, [Default] LONG)",
+                    {{T("Collimator VIS"), T(""), T("Collimator VIS"), T("CollimatorDrive"),
+                      T("Collimator of the visible lines"), T(""), N(100.0), L(1000)}}});
+  tables.push_back({"Available Collimators", "([ID Available] TEXT(50), [Default] LONG)",
+                    {{T("Collimator VIS"), L(1000)}}});
   return tables;
 }
 

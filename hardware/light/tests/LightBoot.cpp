@@ -12,7 +12,9 @@
 #include "hardware/light/AttenuatorChannelsBoot.h"
 #include "hardware/light/LaserLinesBoot.h"
 #include "hardware/light/LasersBoot.h"
+#include "hardware/light/CollimatorsBoot.h"
 #include "hardware/light/FiltersetsBoot.h"
+#include "hardware/light/PinholesBoot.h"
 #include "hardware/light/ServosBoot.h"
 #include "hardware/light/SwitchesBoot.h"
 #include "hardware/link/DspCommand.h"
@@ -23,9 +25,11 @@
 #include "platform/instrument/BufferDriverControl.h"
 #include "platform/instrument/InstrumentDatabase.h"
 #include "platform/instrument/InstrumentDevices.h"
+#include "platform/instrument/InstrumentFiles.h"
 #include "platform/instrument/LightDeviceRows.h"
 #include "platform/instrument/SerialLine.h"
 #include "platform/testing/TestHome.h"
+#include "hardware/testing/StandInRevolver.h"
 #include "platform/win/UiService.h"
 
 namespace yrel::hardware::testing {
@@ -37,10 +41,12 @@ void LightBootFixture::SetUp() {
   instrument::SetBufferDriverInstalled(true);
   const std::string home = yrel::testing::TestHome();
   ASSERT_TRUE(instrument::WriteDefaultProgramFile(home + "/bin/YrelDsp.out"));
-  // No measured curve of an earlier test.
+  ASSERT_TRUE(instrument::WriteDefaultLightFiles(home));
+  // The lines keep their polynomials unless a test wants the measured curve.
   std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(home + "/bin", error))
-    if (entry.path().extension() == ".cal") std::filesystem::remove(entry.path(), error);
+  if (!keepCurves_)
+    for (const auto& entry : std::filesystem::directory_iterator(home + "/bin", error))
+      if (entry.path().extension() == ".cal") std::filesystem::remove(entry.path(), error);
   path_ = yrel::dao::testing::NewTestDatabasePath("light");
   ASSERT_TRUE(instrument::WriteDefaultHardwareDatabase(path_, "bin\\YrelDsp.out"));
   rf_ = std::make_shared<instrument::RfDriver>(instrument::kRfDriverLines);
@@ -75,6 +81,7 @@ void LightBootFixture::Boot() {
     step(std::make_unique<StatusCollection>());
     step(std::make_unique<ServosBoot>());
     step(std::make_unique<FiltersetsBoot>());
+    system_->AdoptCollection(std::make_unique<StandInRevolver>(objectives_, 3));
     step(std::make_unique<YrelDspsCollection>());
     step(std::make_unique<DacCollection>());
     step(std::make_unique<DioCollection>());
@@ -83,6 +90,8 @@ void LightBootFixture::Boot() {
     step(std::make_unique<AttenuatorChannelsBoot>());
     step(std::make_unique<LasersBoot>());
     step(std::make_unique<AOMDriversBoot>());
+    step(std::make_unique<PinholesBoot>());
+    step(std::make_unique<CollimatorsBoot>());
     step(std::make_unique<LaserLinesBoot>());
     return true;
   });

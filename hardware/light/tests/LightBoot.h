@@ -16,6 +16,7 @@
 #include "hardware/light/LaserLines.h"
 #include "hardware/testing/CanBusFixture.h"
 #include "hardware/testing/ClockDriver.h"
+#include "hardware/testing/StandInRevolver.h"
 #include "platform/atl/AtlBase.h"
 #include "platform/base/ManualClock.h"
 #include "platform/instrument/RfDriver.h"
@@ -44,6 +45,13 @@ class LightBootFixture : public CanBusFixture {
   // Boots the collections; SetUp calls it unless deferred.
   void Boot();
   bool deferBoot_ = false;
+  bool keepCurves_ = false;
+  // The revolver's objectives, as the default database holds them; the
+  // third (40x/1.3 oil) is in the beam.
+  std::vector<StandInRevolver::Objective> objectives_{{10, 0.3, 1.0, "440320"},
+                                                      {20, 0.5, 1.0, "440640"},
+                                                      {40, 1.3, 1.518, "440762"},
+                                                      {63, 1.4, 1.518, "440782", 0}};
 
   platform::ManualClock clock_;
   std::string path_;

@@ -7,6 +7,8 @@
 #include "hardware/light/AOM.h"
 #include "hardware/light/AOMDriver.h"
 #include "hardware/light/AttenuatorChannel.h"
+#include "hardware/light/CollimOle.h"
+#include "hardware/light/PinholeOle.h"
 #include "hardware/light/LaserOle.h"
 #include "hardware/light/tests/LightBoot.h"
 #include "hardware/link/DspCommand.h"
@@ -41,7 +43,9 @@ TEST_F(LightBootTest, EveryLightDeviceOfTheDefaultInstrumentConnects) {
   for (auto* d : CAOMColl::Devices().All()) devices.push_back(d);
   for (auto* d : CAttenuatorChannelOle::Devices().All()) devices.push_back(d);
   for (auto* d : CAOMDriverOle::Devices().All()) devices.push_back(d);
-  EXPECT_EQ(devices.size(), 3u + 1u + 3u + 1u);
+  for (auto* d : CPinholeOle::Devices().All()) devices.push_back(d);
+  for (auto* d : CCollimOle::Devices().All()) devices.push_back(d);
+  EXPECT_EQ(devices.size(), 3u + 1u + 3u + 1u + 4u + 1u);
   for (CKqvObject* d : devices) EXPECT_EQ(d->StatusText(), "connected") << d->Name();
   EXPECT_EQ(errors.Texts(), std::vector<std::string>{});
   CComQIPtr<ILaserLines> lines(CollectionDispatch("Laserlines"));
