@@ -210,6 +210,25 @@ TEST_F(UncalibratedTest, AnUncalibratedLineScalesTheDacLinearly) {
   EXPECT_EQ(Dacs(), (std::vector<std::vector<long>>{{0, 1, Value(5.0), 0}}));
 }
 
+class InstalledCurveTest : public AttenuatorTest {
+ protected:
+  void SetUp() override {
+    keepCurves_ = true;
+    AttenuatorTest::SetUp();
+  }
+};
+
+TEST_F(InstalledCurveTest, TheInstalledCurveOfALineSetsItsVoltage) {
+  CAttenuatorChannel& c = Channel();
+  ASSERT_TRUE(c.Curve().IsValid());
+  EXPECT_DOUBLE_EQ(c.VoltageFor(45), 5.0);
+  const double volts = 2.0 + (30.0 - 12.0) * 3.0 / 33.0;  // between 2 V (12 %) and 5 V (45 %)
+  EXPECT_NEAR(c.VoltageFor(30), volts, 1e-12);
+  EXPECT_TRUE(Call([&] { return c.WriteAttenuation(1, 30, 0, 0); }));
+  EXPECT_EQ(Dacs(), (std::vector<std::vector<long>>{{1, 1, Value(volts), 0}}));
+  EXPECT_FALSE(Channel("Line 405").Curve().IsValid()) << "only 488 nm has a curve";
+}
+
 class OtherKindsTest : public AttenuatorTest {
  protected:
   void SetUp() override {
