@@ -519,7 +519,7 @@ TEST_F(KetraServerTest, TheDetectionElectronicsConnectOnTheCanBusAndTakeCommands
   ASSERT_TRUE(dacs);
   LONG count = 0;
   ASSERT_EQ(dacs->lCount(&count), S_OK);
-  EXPECT_EQ(count, 47);  // the two scan offset DACs of the electronics unit and the argon laser's two
+  EXPECT_EQ(count, 48);  // the two scan offset DACs of the electronics unit, the argon laser's two and the AOTF scale
   for (LONG i = 0; i < count; ++i) {
     CComPtr<IDispatch> item;
     ASSERT_EQ(dacs->pItem(CComVariant(i), &item), S_OK);
