@@ -144,6 +144,21 @@ struct CDbThreadClient::Thread {
   }
 
   bool Current() const { return records && records->IsOpen() && !records->IsEOF() && !records->IsBOF(); }
+
+  // The engine counts the rows visited: walk them once, from the first
+  // whatever the position (a search that found nothing leaves the end),
+  // and stand on the first again.
+  long CountRows() {
+    long rows = 0;
+    if (MoveFirst()) {
+      while (!records->IsEOF()) {
+        ++rows;
+        records->MoveNext();
+      }
+      records->MoveFirst();
+    }
+    return rows;
+  }
 };
 
 namespace {
@@ -232,17 +247,7 @@ bool CDbThreadClient::OpenTable(const std::string& table, long* count) {
   long n = 0;
   const bool ok = thread_->Call([&](Thread& t) {
     if (!t.Show(path, table)) return false;
-    // The engine counts the rows visited: walk them once, from the first
-    // whatever the position (a search that found nothing leaves the end).
-    long rows = 0;
-    if (t.MoveFirst()) {
-      while (!t.records->IsEOF()) {
-        ++rows;
-        t.records->MoveNext();
-      }
-      t.records->MoveFirst();
-    }
-    n = rows;
+    n = t.CountRows();
     return true;
   });
   if (count) *count = ok ? n : 0;
@@ -412,15 +417,7 @@ bool CDbThreadClient::OpenSelection(const std::string& table, const std::vector<
     auto set = std::make_unique<CDaoRecordset>(t.database.get());
     set->Open(dbOpenDynaset, sql.c_str(), values);
     t.records = std::move(set);
-    long rows = 0;
-    if (t.MoveFirst()) {
-      while (!t.records->IsEOF()) {
-        ++rows;
-        t.records->MoveNext();
-      }
-      t.records->MoveFirst();
-    }
-    n = rows;
+    n = t.CountRows();
     return true;
   });
   if (count) *count = ok ? n : 0;

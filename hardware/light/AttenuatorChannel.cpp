@@ -105,12 +105,16 @@ double CAttenuatorChannel::AttenuationFor(double volts) {
   return AttenuationFromPolynomial(volts);
 }
 
+void CAttenuatorChannel::SectionsOutside(double a, double s, double& l, double& m) const {
+  l = m = 0;
+  if (std::fabs(s) <= 1e-6) return;
+  if (a < minAttenuation_) l = (minAttenuation_ - a) / s;
+  if (a > maxAttenuation_) m = (a - maxAttenuation_) / s;
+}
+
 bool CAttenuatorChannel::WriteAttenuation(int track, double a, double s, int n) {
   double l = 0, m = 0;
-  if (std::fabs(s) > 1e-6) {
-    if (a < minAttenuation_) l = (minAttenuation_ - a) / s;
-    if (a > maxAttenuation_) m = (a - maxAttenuation_) / s;
-  }
+  SectionsOutside(a, s, l, m);
   double v0 = VoltageFor(Clamp(a));
   double dv = 0;
   if (std::fabs(s) > 1e-6 && n - l != 0) {
@@ -123,10 +127,7 @@ bool CAttenuatorChannel::WriteAttenuation(int track, double a, double s, int n) 
 
 bool CAttenuatorChannel::WriteAttenuationWithIncr(int track, double a, double s, double r) {
   double l = 0, m = 0;
-  if (std::fabs(s) > 1e-6) {
-    if (a < minAttenuation_) l = (minAttenuation_ - a) / s;
-    if (a > maxAttenuation_) m = (a - maxAttenuation_) / s;
-  }
+  SectionsOutside(a, s, l, m);
   double v0 = VoltageFor(Clamp(a));
   double dv = 0;
   if (std::fabs(s) > 1e-6) {

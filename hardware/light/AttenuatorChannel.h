@@ -57,6 +57,9 @@ class CAttenuatorChannel : public CAttenuatorChannelOle {
 
  private:
   CDACOle* Dac();
+  // The ramp sections (increment s per section) that a start at a lies
+  // below the minimum (l) or above the maximum (m).
+  void SectionsOutside(double a, double s, double& l, double& m) const;
   CLaserColl* Laser();
 
   CComPtr<IYrelDsp> dsp_;

@@ -10,18 +10,13 @@
 #include "hardware/light/ObjectiveData.h"
 #include "hardware/light/PinholeOle.h"
 #include "hardware/light/ServoOle.h"
+#include "hardware/light/TrimBlanks.h"
 #include "platform/base/ConfinedPath.h"
 #include "platform/base/ProgramFolder.h"
 
 namespace yrel::hardware {
 
 namespace {
-
-std::string Trim(const std::string& text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 std::string InProgramFolder(const std::string& name) {
   std::string path;
@@ -38,7 +33,7 @@ CCollim::CCollim(long kind) : CCollimOle("CCollim") {
 BOOL CCollim::ReadFieldsData(const DeviceRecord& record) {
   ReadCommonFields(record);
   std::string text;
-  const std::string name = Trim(record.ReadText("ID Available", text) ? text : std::string());
+  const std::string name = TrimBlanks(record.ReadText("ID Available", text) ? text : std::string());
   SetIdentity(name, record.ReadText("Summary", text) ? text : std::string());
   fcs_ = name.find("FCS") != std::string::npos;
   kindText_ = MessageText(int(HardwareKind())) + (fcs_ ? " FCS" : "");

@@ -12,6 +12,7 @@
 #include "hardware/light/LaserLines.h"
 #include "hardware/light/ObjectiveData.h"
 #include "hardware/light/ServoOle.h"
+#include "hardware/light/TrimBlanks.h"
 #include "interfaces/hardware/IYrelDsp.h"
 #include "platform/atl/AtlBase.h"
 #include "platform/base/ConfinedPath.h"
@@ -20,12 +21,6 @@
 namespace yrel::hardware {
 
 namespace {
-
-std::string Trim(const std::string& text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 std::string Column(const DeviceRecord& record, const char* column) {
   std::string text;
@@ -47,7 +42,7 @@ CPinhole::CPinhole(long kind) : CPinholeOle("CPinhole") {
 }
 
 BOOL CPinhole::ReadFieldsData(const DeviceRecord& record) {
-  const std::string name = Trim(Column(record, "ID Available"));
+  const std::string name = TrimBlanks(Column(record, "ID Available"));
   noRecord_ = name.empty();
   if (noRecord_) return FALSE;
   ReadCommonFields(record);
