@@ -41,6 +41,7 @@
 #include "dataserver/toolbars/tools/RoiListFile.h"
 #include "dataserver/toolbars/tools/SpectralDcvParameters.h"
 #include "platform/base/PathLayer.h"
+#include "platform/instrument/InstrumentFiles.h"
 #include "fcs/correlator/testing/PhotonGenerator.h"
 #include "diagram/model/CompressedStreamWriter.h"
 #include "diagram/classes/automation/DiagramProperties.h"
@@ -555,6 +556,18 @@ void PhotonWords() {
   Seed("photon_words", "two_channels", words.data(), words.size() * 2);
 }
 
+// The light devices' files as the simulated instrument installs them, and
+// the texts of its database.
+void LightFiles() {
+  const fs::path folder = g_root / "light_home";
+  if (!yrel::instrument::WriteDefaultLightFiles(folder.string())) return;
+  Seed("pinhole_position", "PH1", ReadAll(folder / "bin" / "PH1.pos"));
+  Seed("light_text", "collim", ReadAll(folder / "bin" / "collim.bin"));
+  const std::string texts[] = {"0to255step1.5", "0to3step2/5=100/7-9", "BL1=1,BL2=0"};
+  for (const std::string& text : texts) Seed("light_text", text.substr(0, 4).c_str(), text.data(), text.size());
+  fs::remove_all(folder);
+}
+
 void ImageDatabaseRecords() {
   CFastViewInformation record;
   for (int t = CFastViewInformation::kName; t < CFastViewInformation::kBeamSplitterSummary; ++t)
@@ -702,6 +715,7 @@ int main(int argc, char** argv) {
   QfbFiles();
   RenderFiles();
   IonCalibrations();
+  LightFiles();
   CoUninitialize();
   for (const char* target : {"native_image", "scan_info", "lzw", "overlay", "parameter_archive", "resource_script",
                              "bitmap_file", "compound_file", "photon_words", "bmp_file", "gif_file",
@@ -709,7 +723,7 @@ int main(int argc, char** argv) {
                              "compressed_stream", "property_stream", "image_description", "filter_file", "database_drag",
                              "camera_configuration", "qfb_file",
                              "render_property", "render_series", "topo_series", "roi_list", "unmixing_file",
-                             "ion_calibration"})
+                             "ion_calibration", "pinhole_position", "light_text"})
     if (!fs::exists(g_root / target) || fs::is_empty(g_root / target)) {
       std::fprintf(stderr, "fuzz_seeds: no seed for %s\n", target);
       return 1;

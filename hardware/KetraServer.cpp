@@ -25,11 +25,17 @@
 #include "hardware/interfaces/StatusCollection.h"
 #include "hardware/interfaces/InterfaceCollection.h"
 #include "hardware/interfaces/InterfaceRegistry.h"
+#include "hardware/light/AOMDriversBoot.h"
+#include "hardware/light/AOMsBoot.h"
+#include "hardware/light/AttenuatorChannelsBoot.h"
+#include "hardware/light/CollimatorsBoot.h"
 #include "hardware/light/FiltersetsBoot.h"
+#include "hardware/light/LaserLinesBoot.h"
 #include "hardware/light/LightPath.h"
 #include "hardware/light/ServosBoot.h"
 #include "hardware/light/LampsBoot.h"
 #include "hardware/light/LasersBoot.h"
+#include "hardware/light/PinholesBoot.h"
 #include "hardware/light/ShuttersBoot.h"
 #include "hardware/light/SwitchesBoot.h"
 #include "hardware/link/VideoSwitches.h"
@@ -64,6 +70,12 @@ struct ModuleStart {
     RegisterCollectionFactory("Ketra Shutters", [] { return std::make_unique<ShuttersBoot>(); });
     RegisterCollectionFactory("Ketra Lasers", [] { return std::make_unique<LasersBoot>(); });
     RegisterCollectionFactory("Ketra Lamps", [] { return std::make_unique<LampsBoot>(); });
+    RegisterCollectionFactory("Ketra AOMs", [] { return std::make_unique<AOMsBoot>(); });
+    RegisterCollectionFactory("Ketra AOM Drivers", [] { return std::make_unique<AOMDriversBoot>(); });
+    RegisterCollectionFactory("Ketra Attenuator Channels", [] { return std::make_unique<AttenuatorChannelsBoot>(); });
+    RegisterCollectionFactory("Laserlines", [] { return std::make_unique<LaserLinesBoot>(); });
+    RegisterCollectionFactory("Ketra Pinholes", [] { return std::make_unique<PinholesBoot>(); });
+    RegisterCollectionFactory("Ketra Collimators", [] { return std::make_unique<CollimatorsBoot>(); });
     CLightPath::Register();
     RegisterCollectionFactory("Ketra Integrators", [] { return std::make_unique<IntegratorCollection>(); });
     RegisterCollectionFactory("Ketra Scanners", [] { return std::make_unique<ScannerCollection>(); });

@@ -144,6 +144,21 @@ struct CDbThreadClient::Thread {
   }
 
   bool Current() const { return records && records->IsOpen() && !records->IsEOF() && !records->IsBOF(); }
+
+  // The engine counts the rows visited: walk them once, from the first
+  // whatever the position (a search that found nothing leaves the end),
+  // and stand on the first again.
+  long CountRows() {
+    long rows = 0;
+    if (MoveFirst()) {
+      while (!records->IsEOF()) {
+        ++rows;
+        records->MoveNext();
+      }
+      records->MoveFirst();
+    }
+    return rows;
+  }
 };
 
 namespace {
@@ -232,17 +247,7 @@ bool CDbThreadClient::OpenTable(const std::string& table, long* count) {
   long n = 0;
   const bool ok = thread_->Call([&](Thread& t) {
     if (!t.Show(path, table)) return false;
-    // The engine counts the rows visited: walk them once, from the first
-    // whatever the position (a search that found nothing leaves the end).
-    long rows = 0;
-    if (t.MoveFirst()) {
-      while (!t.records->IsEOF()) {
-        ++rows;
-        t.records->MoveNext();
-      }
-      t.records->MoveFirst();
-    }
-    n = rows;
+    n = t.CountRows();
     return true;
   });
   if (count) *count = ok ? n : 0;
@@ -388,6 +393,35 @@ bool CDbThreadClient::FindRecord(const std::string& table, const std::string& ke
     }
     return true;
   });
+}
+
+bool CDbThreadClient::OpenSelection(const std::string& table, const std::vector<Match>& conditions, long* count) {
+  if (count) *count = 0;
+  if (!attached_) return false;
+  const std::string path = path_;
+  long n = 0;
+  const bool ok = thread_->Call([&](Thread& t) {
+    // The whole table first: its fields are the only names the request may hold.
+    if (!t.Show(path, table)) return false;
+    std::string sql = "SELECT * FROM [" + table + "]";
+    std::vector<COleVariant> values;
+    for (size_t i = 0; i < conditions.size(); ++i) {
+      const Match& m = conditions[i];
+      if (!t.HasField(m.column) || m.column.find(']') != std::string::npos) return false;
+      sql += (i ? " AND [" : " WHERE [") + m.column + (m.equal ? "] = ?" : "] <> ?");
+      values.emplace_back(m.value);
+    }
+    sql += ";";
+    t.records.reset();
+    t.shownTable.clear();
+    auto set = std::make_unique<CDaoRecordset>(t.database.get());
+    set->Open(dbOpenDynaset, sql.c_str(), values);
+    t.records = std::move(set);
+    n = t.CountRows();
+    return true;
+  });
+  if (count) *count = ok ? n : 0;
+  return ok;
 }
 
 bool CDbThreadClient::ColumnExists(const char* column) const {

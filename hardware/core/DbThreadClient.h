@@ -12,6 +12,7 @@
 // ends with the last.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "hardware/core/DeviceRecord.h"
 #include "platform/com/Variant.h"
@@ -58,6 +59,16 @@ class CDbThreadClient : public DeviceRecord {
   // when none does. matches, when given, receives how many rows do.
   bool FindRecord(const std::string& table, const std::string& keyColumn, const VARIANT& key,
                   long* matches = nullptr);
+  // One condition of a selection: the column (checked against the table's
+  // fields) equals, or with `equal` false differs from, the bound value.
+  struct Match {
+    std::string column;
+    VARIANT value;  // owned by the caller
+    bool equal = true;
+  };
+  // Shows the rows of table that meet every condition, in table order;
+  // false for an unknown table or column. count receives their number.
+  bool OpenSelection(const std::string& table, const std::vector<Match>& conditions, long* count);
 
   // DeviceRecord over the current record.
   bool ColumnExists(const char* column) const override;

@@ -188,6 +188,29 @@ long CKqvObject::SelectByAvailableId(const std::string& name) {
   return matches;
 }
 
+long CKqvObject::OpenSelection(const std::vector<Condition>& conditions) {
+  CHardwareSystem* system = CHardwareSystem::Current();
+  if (!system) return 0;
+  std::vector<CDbThreadClient::Match> matches;
+  for (const Condition& c : conditions) {
+    VARIANT v;
+    VariantInit(&v);
+    if (c.value.isText) {
+      v.vt = VT_BSTR;
+      v.bstrVal = yrel::com::BstrFromUtf8(c.value.text);
+    } else {
+      v.vt = VT_I4;
+      v.lVal = c.value.number;
+    }
+    matches.push_back({c.column, v, c.equal});
+  }
+  long count = 0;
+  const bool opened = system->Database().OpenSelection(table_, matches, &count);
+  for (CDbThreadClient::Match& m : matches) VariantClear(&m.value);
+  if (!opened) ReportError(table_ + " can't open");
+  return opened ? count : 0;
+}
+
 void CKqvObject::CloseTable() {
   if (CHardwareSystem* system = CHardwareSystem::Current()) system->Database().CloseRecordset();
 }

@@ -5,12 +5,26 @@
 // signal-path links. Device kinds derive from it and read their own columns
 // after the common ones.
 #include <string>
+#include <vector>
 
 #include "hardware/core/DeviceRecord.h"
 #include "platform/com/Variant.h"
 #include "platform/base/WinTypes.h"
 
 class CComVariant;
+
+namespace yrel::hardware {
+// A number or a text bound into a selection.
+struct CComVariantValue {
+  CComVariantValue(long number) : isText(false), number(number) {}
+  CComVariantValue(int number) : isText(false), number(number) {}
+  CComVariantValue(std::string text) : isText(true), text(std::move(text)) {}
+  CComVariantValue(const char* text) : isText(true), text(text) {}
+  bool isText;
+  long number = 0;
+  std::string text;
+};
+}  // namespace yrel::hardware
 
 namespace yrel::hardware {
 
@@ -178,6 +192,14 @@ class CKqvObject {
   // of SelectByAvailableId is bound, never written into the request.
   long OpenTable();
   long SelectByAvailableId(const std::string& name);
+  // The rows of the object's table whose columns equal (or differ from)
+  // the bound values, opened like OpenTable; their count.
+  struct Condition {
+    std::string column;
+    CComVariantValue value;
+    bool equal = true;
+  };
+  long OpenSelection(const std::vector<Condition>& conditions);
   void CloseTable();
   bool MoveNextRecord();
   bool AddRecord();

@@ -30,6 +30,12 @@ class CCalibrationCurve {
   long ReduceAndSave(double tolerancePercent);
   // False unless the curve is valid and linear.
   bool GetY(double x, double& y) const;
+  // Forgets the measured points and the curve (the file stays).
+  void Clear() {
+    measured_.clear();
+    curve_.clear();
+    valid_ = false;
+  }
   bool GetX(double y, double& x) const;
 
   bool IsValid() const { return valid_; }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <set>
 
+#include "hardware/light/AOMDriverOle.h"
 #include "hardware/light/LaserOle.h"
 #include "platform/win/MessageBox.h"
 
@@ -181,8 +182,16 @@ STDMETHODIMP LaserDispatch::put_lWavelengthV(LONG nanometres) {
   return Do([nanometres](O& o) { o.ChangeWavelength(int(nanometres)); });
 }
 STDMETHODIMP LaserDispatch::GetAOMDriver(IDispatch** driver) {
-  // No RF driver kind is built: no laser has one.
-  return Answer(driver, [](O&) { return static_cast<IDispatch*>(nullptr); });
+  // The RF driver that serves this laser names it.
+  return Answer(driver, [](O& o) {
+    for (CAOMDriverOle* d : CAOMDriverOle::Devices().All())
+      if (d->GetLaserName() == o.Name() && d->GetDispatch()) {
+        IDispatch* found = d->GetDispatch();
+        found->AddRef();
+        return found;
+      }
+    return static_cast<IDispatch*>(nullptr);
+  });
 }
 STDMETHODIMP LaserDispatch::strLaserHours(BSTR* hours) {
   return Answer(hours, [](O& o) { return yrel::com::BstrFromUtf8(o.HoursText()); });

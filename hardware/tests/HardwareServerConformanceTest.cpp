@@ -21,7 +21,10 @@
 #include "interfaces/hardware/IAmplifier.h"
 #include "interfaces/hardware/IDAC.h"
 #include "interfaces/hardware/IHardware.h"
+#include "interfaces/hardware/ICollim.h"
 #include "interfaces/hardware/ILaser.h"
+#include "interfaces/hardware/ILaserLines.h"
+#include "interfaces/hardware/IPinhole.h"
 #include "interfaces/hardware/IIntegrator.h"
 #include "interfaces/hardware/IScanner.h"
 #include "interfaces/hardware/IPhotoDetector.h"
@@ -656,6 +659,95 @@ TEST_P(HardwareServerConformance, EveryLaserAnswersItsNameLinesAndShutterAsTheSc
   }
   EXPECT_EQ(Member<ILaser>("lWavelength"), 20);
   EXPECT_EQ(Member<ILaser>("strShutterName"), 40);
+}
+
+// A dispatch-only member called by its name: arguments in call order.
+template <class I>
+CComVariant Invoke(IDispatch* object, const char* name, std::vector<CComVariant> args = {},
+                   WORD flags = DISPATCH_METHOD) {
+  std::vector<VARIANT> reversed(args.rbegin(), args.rend());
+  DISPID put = DISPID_PROPERTYPUT;
+  DISPPARAMS params{reversed.data(), flags == DISPATCH_PROPERTYPUT ? &put : nullptr, UINT(reversed.size()),
+                    flags == DISPATCH_PROPERTYPUT ? 1u : 0u};
+  CComVariant result;
+  EXPECT_EQ(object->Invoke(Member<I>(name), IID_NULL, 0, flags, &params, &result, nullptr, nullptr), S_OK) << name;
+  return result;
+}
+
+LONG AsLong(CComVariant value) {
+  value.ChangeType(VT_I4);
+  return value.lVal;
+}
+
+double AsDouble(CComVariant value) {
+  value.ChangeType(VT_R8);
+  return value.dblVal;
+}
+
+// The first device of a collection through its dispatch members.
+CComPtr<IDispatch> FirstItem(IDispatch* collection, DISPID item) {
+  CComVariant index(LONG(0)), found;
+  DISPPARAMS params{&index, nullptr, 1, 0};
+  collection->Invoke(item, IID_NULL, 0, DISPATCH_METHOD, &params, &found, nullptr, nullptr);
+  CComPtr<IDispatch> device;
+  if (found.vt == VT_DISPATCH) device = found.pdispVal;
+  return device;
+}
+
+TEST_P(HardwareServerConformance, LaserLinesPinholesAndCollimatorsAnswerWhatTheScanControllerAsks) {
+  Start(true);
+  if (HasFatalFailure()) return;
+  CComPtr<IHardware> hardware = Hardware();
+  ASSERT_TRUE(hardware);
+  CComPtr<IDispatch> lines;
+  ASSERT_EQ(hardware->get_pLaserLines(&lines), S_OK);
+  ASSERT_TRUE(lines);
+  const LONG count = AsLong(Invoke<ILaserLines>(lines, "lCount"));
+  EXPECT_GE(count, 0);
+  for (LONG i = 0; i < count; ++i) {
+    LONG nm = 0;
+    double attenuation = -1;
+    SHORT on = -1;
+    BSTR laser = nullptr;
+    CComVariant outNm, outAttenuation, outOn, outLaser;
+    outNm.vt = VT_I4 | VT_BYREF, outNm.plVal = &nm;
+    outAttenuation.vt = VT_R8 | VT_BYREF, outAttenuation.pdblVal = &attenuation;
+    outOn.vt = VT_I2 | VT_BYREF, outOn.piVal = &on;
+    outLaser.vt = VT_BSTR | VT_BYREF, outLaser.pbstrVal = &laser;
+    const CComVariant found =
+        Invoke<ILaserLines>(lines, "bLineInfo", {CComVariant(i), outNm, outAttenuation, outOn, outLaser});
+    outNm.vt = outAttenuation.vt = outOn.vt = outLaser.vt = VT_EMPTY;  // nothing of the caller's is freed
+    EXPECT_EQ(AsLong(found), 1);
+    EXPECT_TRUE(nm >= 300 && nm <= 1100) << nm;
+    EXPECT_FALSE(yrel::com::BstrToUtf8(laser).empty());
+    SysFreeString(laser);
+    const LONG type = AsLong(Invoke<ILaserLines>(lines, "lGetAttenuatorType", {CComVariant(nm)}));
+    EXPECT_TRUE(type >= 0 && type <= 2) << type;
+  }
+  EXPECT_LE(AsLong(Invoke<ILaserLines>(lines, "lPossibleWavelengthMin")),
+            AsLong(Invoke<ILaserLines>(lines, "lPossibleWavelengthMax")));
+  const LONG busy = AsLong(Invoke<ILaserLines>(lines, "bIsBusy"));
+  EXPECT_TRUE(busy == 0 || busy == 1);
+
+  CComPtr<IDispatch> pinholes, collimators;
+  ASSERT_EQ(hardware->get_pPinholes(&pinholes), S_OK);
+  if (CComPtr<IDispatch> pinhole = FirstItem(pinholes, Member<IPinhole>("pItem"))) {
+    const double smallest = AsDouble(Invoke<IPinhole>(pinhole, "dMinDiameter"));
+    const double largest = AsDouble(Invoke<IPinhole>(pinhole, "dMaxDiameter"));
+    EXPECT_LE(smallest, largest);
+    Invoke<IPinhole>(pinhole, "dDiameter", {CComVariant(largest)}, DISPATCH_PROPERTYPUT);
+    const LONG moving = AsLong(Invoke<IPinhole>(pinhole, "bIsBusy"));
+    EXPECT_TRUE(moving == 0 || moving == 1);
+  }
+  ASSERT_EQ(hardware->get_pCollimators(&collimators), S_OK);
+  if (CComPtr<IDispatch> collimator = FirstItem(collimators, Member<ICollim>("pItem"))) {
+    Invoke<ICollim>(collimator, "lValue", {CComVariant(LONG(1000))}, DISPATCH_PROPERTYPUT);
+    const LONG moving = AsLong(Invoke<ICollim>(collimator, "bIsBusy"));
+    EXPECT_TRUE(moving == 0 || moving == 1);
+  }
+  EXPECT_EQ(Member<ILaserLines>("bEnableAOM"), 49);
+  EXPECT_EQ(Member<IPinhole>("bIsPinholeAdjusted"), 29);
+  EXPECT_EQ(Member<ICollim>("bGoToDefaultPos"), 24);
 }
 
 INSTANTIATE_TEST_SUITE_P(Implementations, HardwareServerConformance,

@@ -23,7 +23,10 @@
 #include "interfaces/hardware/IShutter.h"
 #include "interfaces/hardware/IFilter.h"
 #include "interfaces/hardware/IFiltersets.h"
+#include "interfaces/hardware/ICollim.h"
 #include "interfaces/hardware/ILaser.h"
+#include "interfaces/hardware/ILaserLines.h"
+#include "interfaces/hardware/IPinhole.h"
 #include "interfaces/hardware/ISwitch.h"
 #include "interfaces/hardware/IStatus.h"
 #include "interfaces/hardware/IVideoSwitch.h"
@@ -139,6 +142,7 @@ class KetraServerTest : public ::testing::Test {
     ASSERT_TRUE(yrel::instrument::WriteDefaultProgramFile(home + "/bin/YrelDsp.out"));
     ASSERT_TRUE(yrel::instrument::WriteDefaultDigiPotTable(home + "/bin/DigiPotTable.bin"));
     ASSERT_TRUE(yrel::instrument::WriteDefaultScannerCalibration(home + "/bin"));
+    ASSERT_TRUE(yrel::instrument::WriteDefaultLightFiles(home));
     ASSERT_TRUE(yrel::instrument::WriteDefaultHardwareDatabase(home + "/Database/KetraHardware.mdb",
                                                                yrel::instrument::kDefaultProgramFile));
   }
@@ -340,7 +344,7 @@ TEST_F(KetraServerTest, DirectoryServicesAnswerFromTheBootedInstrument) {
   ASSERT_TRUE(links);
   LONG count = 0;
   links->lCount(&count);
-  EXPECT_EQ(count, LONG(4 + yrel::instrument::CanNodes().size()));
+  EXPECT_EQ(count, LONG(5 + yrel::instrument::CanNodes().size()));  // and the RF driver's serial line
   for (const char16_t* name : {u"COM1", u"CAN1", u"CAN2", u"CANH", u"CANI", u"CANO"}) {
     CComPtr<IDispatch> line;
     ASSERT_EQ(links->pItem(CComVariant(name), &line), S_OK);
@@ -520,7 +524,7 @@ TEST_F(KetraServerTest, TheDetectionElectronicsConnectOnTheCanBusAndTakeCommands
   ASSERT_TRUE(dacs);
   LONG count = 0;
   ASSERT_EQ(dacs->lCount(&count), S_OK);
-  EXPECT_EQ(count, 47);  // the two scan offset DACs of the electronics unit and the argon laser's two
+  EXPECT_EQ(count, 48);  // the two scan offset DACs of the electronics unit, the argon laser's two and the AOTF scale
   for (LONG i = 0; i < count; ++i) {
     CComPtr<IDispatch> item;
     ASSERT_EQ(dacs->pItem(CComVariant(i), &item), S_OK);
@@ -822,7 +826,7 @@ TEST_F(KetraServerTest, RelayAndServoSwitchesConnectAndSwitch) {
   ASSERT_TRUE(switches);
   LONG count = 0;
   ASSERT_EQ(switches->lCount(&count), S_OK);
-  EXPECT_EQ(count, 6);  // and the lasers' mains and run relays
+  EXPECT_EQ(count, 7);  // and the lasers' mains and run relays and the AOTF's power relay
   for (LONG i = 0; i < count; ++i) {
     CComPtr<IDispatch> item;
     ASSERT_EQ(switches->pItem(CComVariant(i), &item), S_OK);
@@ -1537,6 +1541,84 @@ TEST_F(KetraServerTest, ADatabaseOnlyBootWarnsOfAnOldDatabase) {
     for (const auto& call : yrel::platform::TakeUiCalls()) warned |= call.text == "Database version should be > 2.8 !";
     EXPECT_EQ(warned, c.warned);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KetraServerTest, AClientSwitchesALaserLineSetsAPinholeInAiryUnitsAndACollimatorForAWavelength) {
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  ASSERT_EQ(document->bBootAllWithDatabase(1, Database(), &ok), S_OK);
+  ASSERT_TRUE(WaitForBoot());
+  CComPtr<IDispatch> hardware;
+  ASSERT_EQ(document->pHardwareObjects(&hardware), S_OK);
+  CComQIPtr<IHardware> root(hardware.p);
+  ASSERT_TRUE(root);
+  auto item = [&](HRESULT (IHardware::*collection)(IDispatch**), const char16_t* name) {
+    CComPtr<IDispatch> all, one;
+    EXPECT_EQ((root.p->*collection)(&all), S_OK);
+    CComVariant key(name), found;
+    DISPID id = 0;
+    EXPECT_EQ(yrel::com::DispatchIdOfName(all, u"pItem", &id), S_OK);
+    EXPECT_EQ(yrel::com::DispatchInvoke(all, id, DISPATCH_METHOD, &key, 1, &found), S_OK);
+    if (found.vt == VT_DISPATCH) one = found.pdispVal;
+    return one;
+  };
+  // The argon laser runs at half power; with none of its lines in use it waits in standby.
+  CComPtr<IDispatch> argonObject = item(&IHardware::get_pLasers, u"Argon");
+  CComQIPtr<ILaser> argon(argonObject.p);
+  ASSERT_TRUE(argon);
+  ASSERT_EQ(argon->put_lState(1), S_OK);
+  ASSERT_EQ(argon->put_dTotalPowerPerc(50.0), S_OK);
+  CComPtr<IDispatch> linesObject;
+  ASSERT_EQ(root->get_pLaserLines(&linesObject), S_OK);
+  CComQIPtr<ILaserLines> lines(linesObject.p);
+  ASSERT_TRUE(lines);
+  ASSERT_EQ(lines->PutbChannelOn(0, 488, 0), S_OK);
+  LONG state = 0;
+  ASSERT_EQ(argon->get_lState(&state), S_OK);
+  EXPECT_EQ(state, 2);
+  SimulatedBoard::Instance().ClearCommandLog();
+  SHORT done = 0;
+  ASSERT_EQ(lines->bPutChannelPowerPerc(1, 488, 50.0, &done), S_OK);
+  EXPECT_EQ(done, 1);
+  ASSERT_EQ(lines->PutbChannelOn(1, 488, 1), S_OK);
+  ASSERT_EQ(argon->get_lState(&state), S_OK);
+  EXPECT_EQ(state, 1);
+  std::vector<int32_t> dac;
+  for (int i = 0; i < 5000 && dac.empty(); ++i) {
+    for (const auto& command : SimulatedBoard::Instance().CommandLog())
+      if (command.Identifier() == 28) dac = {command.Param(0), command.Param(1), command.Param(2)};
+    if (dac.empty()) Sleep(2);
+  }
+  ASSERT_EQ(dac.size(), 3u);
+  EXPECT_EQ(dac[0], 1);  // track
+  EXPECT_EQ(dac[1], 1);  // the unit's AOTF channel of 488 nm
+  EXPECT_GT(dac[2], 0);
+
+  // One Airy unit at 520 nm for the objective in the beam.
+  CComPtr<IDispatch> pinholeObject = item(&IHardware::get_pPinholes, u"PH1");
+  CComQIPtr<IPinhole> pinhole(pinholeObject.p);
+  ASSERT_TRUE(pinhole);
+  ASSERT_EQ(pinhole->bSetAiryUnits(520, 1.0, &done), S_OK);
+  EXPECT_EQ(done, 1);
+  double units = 0;
+  ASSERT_EQ(pinhole->dAiryUnits(520, 0.0, &units), S_OK);
+  EXPECT_NEAR(units, 1.0, 0.1);
+
+  // The collimator goes where the base data put 600 nm.
+  CComPtr<IDispatch> collimatorObject = item(&IHardware::get_pCollimators, u"Collimator VIS");
+  CComQIPtr<ICollim> collimator(collimatorObject.p);
+  ASSERT_TRUE(collimator);
+  SHORT found = 0;
+  double position = 99;
+  ASSERT_EQ(collimator->dCollPosFromWavelength(600, &found, &position), S_OK);
+  EXPECT_EQ(found, 1);
+  ASSERT_EQ(collimator->put_dPosition(position), S_OK);
+  LONG value = 0;
+  ASSERT_EQ(collimator->get_lValue(&value), S_OK);
+  EXPECT_EQ(value, LONG(std::lround((position + 10.0) / 0.01)));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/base/AtomicFile.h"
 #include "platform/dao/Dao.h"
 #include "platform/instrument/CanDeviceRows.h"
+#include "platform/instrument/LightDeviceRows.h"
 #include "platform/instrument/SimulatedBoard.h"
 
 namespace yrel::instrument {
@@ -115,6 +116,8 @@ bool WriteDefaultHardwareDatabase(const std::string& posixPath, const std::strin
   };
   tables.front().rows.insert(tables.front().rows.end(), can.begin(), can.end());
   for (Table& table : CanDeviceTables()) tables.push_back(std::move(table));
+  tables.front().rows.push_back(RfDriverInterfaceRow());
+  for (Table& table : LightDeviceTables()) tables.push_back(std::move(table));
   try {
     CDaoDatabase database;
     database.Create(temporary.c_str());
@@ -145,6 +148,7 @@ bool WriteDefaultHardwareDatabase(const std::string& posixPath, const std::strin
         "p.[Coverglass Thickness Maximum] AS [Coverglass Thickness Maximum], f.[Focus Speed] AS [Focus Speed] "
         "FROM [Favourite Objective Lenses] AS f INNER JOIN [Potential Objective Lenses] AS p "
         "ON f.[ID Potential] = p.[ID Potential]");
+    SaveLightQueries(database);
     database.Close();
   } catch (CDaoException* e) {
     e->Delete();

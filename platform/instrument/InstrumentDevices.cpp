@@ -35,7 +35,8 @@ const std::vector<TemperatureNodeEntry>& TemperatureNodes() {
 }
 
 const std::vector<ServoEntry>& Servos() {
-  static const std::vector<ServoEntry> servos = {
+  static const std::vector<ServoEntry> servos = [] {
+    std::vector<ServoEntry> all = {
       {"Servo1", "ServoF", 'H', 1, 0, 1000, 500, 0.0, 0.01, 0.0, 10.0, 5, 3000, true, 1000.0,
        "Field stop of the stand"},
       {"Servo2", "ServoF", 'H', 2, 0, 1000, 0, 0.0, 0.01, 0.0, 10.0, 0, 3000, false, 1000.0,
@@ -44,7 +45,10 @@ const std::vector<ServoEntry>& Servos() {
        "Drive of the fluorescence flap"},
       {"CollimatorDrive", "ServoKQV", 'I', 9, 0, 2000, 1000, -10.0, 0.01, -10.0, 10.0, 0, 4000, false, 2000.0,
        "Collimator lens drive of the scan unit"},
-  };
+    };
+    for (const ServoEntry& servo : PinholeServos()) all.push_back(servo);
+    return all;
+  }();
   return servos;
 }
 

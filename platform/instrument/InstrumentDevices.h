@@ -187,6 +187,8 @@ const std::vector<DetectorEntry>& Detectors();
 const std::vector<CanDeviceEntry>& CanDevices();
 // The lasers' converters, relays and warning light (part of CanDevices()).
 std::vector<CanDeviceEntry> LaserCanDevices();
+// The servos of the pinholes' sizes and positions (part of Servos()).
+std::vector<ServoEntry> PinholeServos();
 // The node record's name of a letter, or null.
 const CanNodeEntry* CanNodeOf(char letter);
 

@@ -18,4 +18,10 @@ bool WriteDefaultDigiPotTable(const std::string& posixPath);
 // lagging phase up to 20 kHz. False when a file cannot be written.
 bool WriteDefaultScannerCalibration(const std::string& binFolder);
 
+// The light devices' files in the program folder's "bin": the collimators'
+// base data "collim.bin" for the default objectives, a position file per
+// pinhole ("PH1.pos" to "PH4.pos") and the measured curve "Line488.cal" of
+// the 488 nm line. False when one cannot be written.
+bool WriteDefaultLightFiles(const std::string& programFolder);
+
 }  // namespace yrel::instrument

@@ -1,6 +1,7 @@
 // The lasers' devices on the CAN nodes: the argon laser's power output,
 // tube current input and run relay, the mains relays of the helium-neon and
-// diode lasers, and the digital output of the laser warning light.
+// diode lasers, the digital output of the laser warning light and the
+// AOTF's scale and power relay.
 #include "platform/instrument/InstrumentDevices.h"
 
 namespace yrel::instrument {
@@ -15,6 +16,9 @@ std::vector<CanDeviceEntry> LaserCanDevices() {
       {"HeNeMains", K::Relay, 'H', 4, "Mains relay of the helium-neon laser", 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, "off"},
       {"DiodeMains", K::Relay, 'H', 5, "Mains relay of the diode laser", 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, "off"},
       {"LaserLED", K::Dio, 'A', 52, "Laser warning light", 0, 0, 0, 0, 0, 0, 1},
+      // The AOTF's amplitude scale (the values go to the electronics unit) and its power relay.
+      {"AOTFDac", K::Dac, 'A', 53, "Amplitude scale of the AOTF channels", 12, 10.0, 0.0, 0.0, 10.0, 0, 4095},
+      {"AOTFPower", K::Relay, 'H', 6, "Power relay of the AOTF", 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, "off"},
   };
 }
 

@@ -5,6 +5,8 @@
 
 #include "platform/instrument/CanGateway.h"
 #include "platform/instrument/InstrumentDevices.h"
+#include "platform/instrument/LightDeviceRows.h"
+#include "platform/instrument/RfDriver.h"
 
 namespace yrel::instrument {
 
@@ -37,6 +39,7 @@ void SerialLines::Reset() {
     state_ = std::make_unique<State>();
   }
   Attach(kGatewayPort, CanGateway::Shared());
+  Attach(kRfDriverPort, std::make_shared<RfDriver>(kRfDriverLines));
 }
 
 void SerialLines::Attach(int port, std::shared_ptr<SerialDevice> device) {

@@ -87,6 +87,7 @@ void FakeHardwareServer::LoadDefaultScanHead() {
   for (int i = 0; i < 4; ++i) {
     const std::string index = std::to_string(i), nm = std::to_string(wavelengths[i]);
     lines.Answer("bLineInfo(" + index + ")", "1").Answer("bLineInfo(" + index + ")#1", nm);
+    lines.Answer("bLineInfo(" + index + ")#4", i == 3 ? "HeNe" : "Argon");
     lines.Answer("lGetAttenuatorType(" + nm + ")", i == 3 ? "1" : "0");
     lines.Answer("lGetAOMNo(" + nm + ")", std::to_string(i + 1));
     lines.Answer("strChannelStatusFromIndex(" + index + ")", i == 2 ? "Switchable" : "fixed");

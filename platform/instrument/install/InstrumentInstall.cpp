@@ -11,7 +11,7 @@ namespace yrel::instrument {
 bool InstallSimulatedInstrument(const std::string& programFolder, DatabaseLayout layout) {
   const std::string database = programFolder + "/Database/KetraHardware.mdb";
   if (!WriteDefaultProgramFile(programFolder + "/bin/YrelDsp.out") ||
-      !WriteDefaultDigiPotTable(programFolder + "/bin/DigiPotTable.bin") ||
+      !WriteDefaultDigiPotTable(programFolder + "/bin/DigiPotTable.bin") || !WriteDefaultLightFiles(programFolder) ||
       !WriteDefaultScannerCalibration(programFolder + "/bin") ||
       !(layout == DatabaseLayout::kRelease3 ? WriteRelease3HardwareDatabase(database, kDefaultProgramFile)
                                             : WriteDefaultHardwareDatabase(database, kDefaultProgramFile)))

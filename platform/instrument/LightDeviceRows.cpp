@@ -1,0 +1,200 @@
+#include "platform/instrument/LightDeviceRows.h"
+
+#include <string>
+
+#include "platform/instrument/InstrumentDevices.h"
+
+namespace yrel::instrument {
+namespace {
+
+COleVariant T(const char* text) { return COleVariant(text); }
+COleVariant N(double value) { return COleVariant(value); }
+COleVariant L(long value) { return COleVariant(value); }
+COleVariant B(bool value) { return COleVariant(short(value ? -1 : 0), VT_BOOL); }
+
+// One laser line: its record, the AOTF channel that carries it (0 none),
+// the driver line and frequency (MHz) of that channel.
+struct LineEntry {
+  const char* name;
+  long wavelength;  // nm
+  long channel;
+  const char* laser;
+};
+
+const LineEntry kLines[] = {
+    {"Line 405", 405, 1, "Diode405"}, {"Line 458", 458, 0, "Argon"},   {"Line 488", 488, 2, "Argon"},
+    {"Line 514", 514, 0, "Argon"},    {"Line 543", 543, 3, "HeNe543"},
+};
+
+struct ChannelEntry {
+  long channel, line;
+  double frequency;  // MHz, as the simulated driver starts
+  const char* change;
+};
+
+const ChannelEntry kChannels[] = {
+    {1, 3, 120.5, "fixed"},
+    {2, 2, 115.5, "switchable"},
+    {3, 1, 110.5, "fixed"},
+};
+
+std::string CoefficientColumns() {
+  std::string columns;
+  for (char set : {'a', 'b'})
+    for (int k = 0; k <= 10; ++k) columns += std::string(", [") + set + std::to_string(k) + "] DOUBLE";
+  return columns;
+}
+
+const char* const kPinholes[] = {"PH1", "PH2", "PH3", "PH4"};
+
+std::string Role(const char* pinhole, const char* role) { return std::string(pinhole) + " " + role; }
+
+}  // namespace
+
+std::vector<ServoEntry> PinholeServos() {
+  // Names outlive the table: they are kept here.
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> all;
+    for (const char* pinhole : kPinholes)
+      for (const char* role : {"Size", "X", "Y", "Z"})
+        if (std::string(role) != "Z" || std::string(pinhole) == "PH1") all.push_back(Role(pinhole, role));
+    return all;
+  }();
+  std::vector<ServoEntry> servos;
+  int sub = 20;
+  for (const std::string& name : names) {
+    const bool size = name.find("Size") != std::string::npos;
+    const bool z = name.find(" Z") != std::string::npos;
+    // Sizes in micrometres per value; positions in millimetres, the Z servo's 0 mm at its middle.
+    if (size)
+      servos.push_back({name.c_str(), "ServoKQV", 'I', sub++, 0, 255, 255, 0.0, 1.0, 0.0, 255.0, 0, 3000, false, 1000.0,
+                        "Pinhole size"});
+    else
+      servos.push_back({name.c_str(), "ServoKQV", 'I', sub++, 0, 4095, 2048, z ? -2.048 : 0.0, 0.001, z ? -2.048 : 0.0,
+                        z ? 2.047 : 4.095, 0, 3000, false, 4000.0, z ? "Pinhole focus" : "Pinhole position"});
+  }
+  return servos;
+}
+
+std::vector<COleVariant> RfDriverInterfaceRow() {
+  return {T(kRfDriverPortName), T("SerialPort"), T(""), T("Serial line of the AOTF's RF driver"),
+          T(std::to_string(kRfDriverPort).c_str()), L(19200), T(""), T(""), T(kSerialLibraryFile), T("n"), L(8), L(1),
+          T("none"), L(1000)};
+}
+
+std::vector<DefaultTable> LightDeviceTables() {
+  static const std::string calibrationColumns = "([Wavelength] LONG" + CoefficientColumns() + ")";
+  std::vector<DefaultTable> tables;
+  tables.push_back({"Ketra AOMs",
+                    "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Summary] TEXT(255), "
+                    "[Next Optical Device] TEXT(50), [Lines] LONG, [Control OnOff] TEXT(50), [AOM On] TEXT(50), "
+                    "[Control Power] TEXT(50))",
+                    {{T("AOTF1"), T("AOTF.nC"), T(""), T("AOTF of the visible lines"), T(""), L(3), T("Dsp1"),
+                      T("BL1=1"), T("AOTFPower")}}});
+  tables.push_back({"Available AOM Drivers",
+                    "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Summary] TEXT(255), "
+                    "[Control] TEXT(50), [Minimum Power] LONG, [Maximum Power] LONG, [Reset Time] LONG)",
+                    {{T("AOTF Driver"), T("AA.MOD.nC"), T(""), T("RF driver of the visible AOTF"),
+                      T(kRfDriverPortName), L(0), L(1023), L(0)}}});
+  // 405 nm at 140 MHz: the frequency falls with the inverse wavelength.
+  tables.push_back({"Calibration AOM Drivers",
+                    "([ID Available] TEXT(50), [Lower Wavelength] LONG, [Upper Wavelength] LONG, "
+                    "[Minimum Frequency] DOUBLE, [Maximum Frequency] DOUBLE)",
+                    {{T("AOTF Driver"), L(405), L(633), N(405.0 * 140.0 / 633.0), N(140.0)}}});
+  tables.push_back({"AOM Drivers Power Calibration", "([ID Available] TEXT(50), [dBm] DOUBLE, [Power] LONG)",
+                    {{T("AOTF Driver"), N(-20.0), L(10)},
+                     {T("AOTF Driver"), N(-10.0), L(100)},
+                     {T("AOTF Driver"), N(0.0), L(400)},
+                     {T("AOTF Driver"), N(5.0), L(1000)}}});
+  DefaultTable lines{"Available Attenuator Channels",
+                     "([ID Available] TEXT(50), [Channel No] LONG, [Wavelength] LONG, [Not Include] YESNO, "
+                     "[ID Available AOM] TEXT(50), [Calibration Wavelength] LONG, [Laser] TEXT(50))",
+                     {}};
+  DefaultTable calibration{"Calibration Attenuator Channels", calibrationColumns.c_str(), {}};
+  for (const LineEntry& line : kLines) {
+    lines.rows.push_back({T(line.name), L(line.channel), L(line.wavelength), B(false), T("AOTF1"),
+                          L(line.wavelength), T(line.laser)});
+    // Nearly linear: 10 V give the full line.
+    std::vector<COleVariant> row{L(line.wavelength)};
+    for (int k = 0; k <= 10; ++k) row.push_back(N(k == 1 ? 0.11 : k == 2 ? -0.001 : 0.0));
+    for (int k = 0; k <= 10; ++k) row.push_back(N(k == 1 ? 9.0 : k == 2 ? 1.0 : 0.0));
+    calibration.rows.push_back(std::move(row));
+  }
+  tables.push_back(std::move(lines));
+  tables.push_back(std::move(calibration));
+  DefaultTable aotfLines{"Available AOTF Lines",
+                         "([Channel] LONG, [Kind] TEXT(50), [Status] TEXT(50), [Summary] TEXT(255), "
+                         "[Control Attenuation] TEXT(50), [Control OnOff] TEXT(50), [Control Power] TEXT(50), "
+                         "[Maximum Attenuation] DOUBLE, [Minimum Attenuation] DOUBLE, [Available AOM Driver] TEXT(50), "
+                         "[Line] LONG, [Frequency] DOUBLE, [Power] DOUBLE, [Kind of Wavelength Change] TEXT(20), "
+                         "[FCS] YESNO, [AOM Off] TEXT(10))",
+                         {}};
+  for (const ChannelEntry& c : kChannels)
+    aotfLines.rows.push_back({L(c.channel), T("AOTF.nC"), T(""), T("AOTF channel"), T("AOTFDac"), T("Dsp1"),
+                              T("AOTFPower"), N(100.0), N(0.0), T("AOTF Driver"), L(c.line), N(c.frequency), N(-3.0),
+                              T(c.change), B(true), T("0")});
+  tables.push_back(std::move(aotfLines));
+  DefaultTable pinholes{"Ketra Pinholes",
+                        "([ID Available] TEXT(50), [Status] TEXT(50), [Summary] TEXT(255), [Kind] TEXT(50), "
+                        "[Control Size] TEXT(50), [Control X] TEXT(50), [Control Y] TEXT(50), [Control Z] TEXT(50), "
+                        "[Control HT] TEXT(50), [Control NT1] TEXT(50), [Control NT2] TEXT(50), [Control EF] TEXT(50), "
+                        "[Control Chan] LONG, [f PH] DOUBLE, [f SC] DOUBLE, [Minimum Size] DOUBLE, "
+                        "[Minimum Size Short] DOUBLE, [Next Optical Device] TEXT(50), [Size Table Description] TEXT(255))",
+                        {}};
+  long channel = 1;
+  for (const char* pinhole : kPinholes) {
+    const bool first = std::string(pinhole) == "PH1";
+    pinholes.rows.push_back({T(pinhole), T(""), T("Pinhole of a detection channel"), T("Pinhole"),
+                             T(Role(pinhole, "Size").c_str()), T(Role(pinhole, "X").c_str()),
+                             T(Role(pinhole, "Y").c_str()), T(first ? Role(pinhole, "Z").c_str() : ""), T("HFT1"), T(""),
+                             T(""), T(first ? "EF1" : ""), L(channel++), N(45.0), N(39.0), N(first ? 10.0 : 0.0),
+                             N(0.0), T(""), T(first ? "0to255step1.5" : "")});
+  }
+  tables.push_back(std::move(pinholes));
+  tables.push_back({"Ketra Collimators",
+                    "([ID Available] TEXT(50), [Status] TEXT(50), [Kind] TEXT(50), [Control] TEXT(50), "
+                    "[Summary] TEXT(255), [FileName] TEXT(255), [f Coll] DOUBLE, [Default] LONG)",
+                    {{T("Collimator VIS"), T(""), T("Collimator VIS"), T("CollimatorDrive"),
+                      T("Collimator of the visible lines"), T(""), N(100.0), L(1000)}}});
+  tables.push_back({"Available Collimators", "([ID Available] TEXT(50), [Default] LONG)",
+                    {{T("Collimator VIS"), L(1000)}}});
+  return tables;
+}
+
+void SaveLightQueries(CDaoDatabase& database) {
+  CDaoQueryDef drivers(&database);
+  drivers.Create("Ketra AOM Drivers",
+                 "SELECT d.[ID Available] AS [ID Available], d.[Kind] AS [Kind], d.[Status] AS [Status], "
+                 "d.[Summary] AS [Summary], d.[Control] AS [Control], d.[Minimum Power] AS [Minimum Power], "
+                 "d.[Maximum Power] AS [Maximum Power], d.[Reset Time] AS [Reset Time], "
+                 "c.[Lower Wavelength] AS [Lower Wavelength], c.[Upper Wavelength] AS [Upper Wavelength], "
+                 "c.[Minimum Frequency] AS [Minimum Frequency], c.[Maximum Frequency] AS [Maximum Frequency] "
+                 "FROM [Available AOM Drivers] AS d INNER JOIN [Calibration AOM Drivers] AS c "
+                 "ON d.[ID Available] = c.[ID Available]");
+  drivers.Append();
+  std::string coefficients;
+  for (char set : {'a', 'b'})
+    for (int k = 0; k <= 10; ++k) {
+      const std::string column = std::string(1, set) + std::to_string(k);
+      coefficients += ", c.[" + column + "] AS [" + column + "]";
+    }
+  const std::string channels =
+      "SELECT ac.[ID Available] AS [Available Attenuator Channels.ID Available], ac.[Channel No] AS [Channel No], "
+      "ac.[Wavelength] AS [Wavelength], ac.[ID Available AOM] AS [ID Available AOM], "
+      "ac.[Laser] AS [Ketra Wavelength.ID Available], l.[Kind] AS [Kind], l.[Status] AS [Status], "
+      "l.[Summary] AS [Summary], l.[Control Attenuation] AS [Control Attenuation], "
+      "l.[Control OnOff] AS [Control OnOff], l.[Control Power] AS [Control Power], "
+      "l.[Maximum Attenuation] AS [Maximum Attenuation], l.[Minimum Attenuation] AS [Minimum Attenuation], "
+      "l.[Available AOM Driver] AS [Available AOM Driver], l.[Line] AS [Line], l.[Frequency] AS [Frequency], "
+      "l.[Power] AS [Power], l.[Kind of Wavelength Change] AS [Kind of Wavelength Change], l.[FCS] AS [FCS], "
+      "l.[AOM Off] AS [AOM Off]" +
+      coefficients +
+      " FROM ([Available Attenuator Channels] AS ac INNER JOIN [Available AOTF Lines] AS l "
+      "ON ac.[Channel No] = l.[Channel]) INNER JOIN [Calibration Attenuator Channels] AS c "
+      "ON ac.[Calibration Wavelength] = c.[Wavelength]";
+  CDaoQueryDef query(&database);
+  query.Create("Ketra Attenuator Channels", channels.c_str());
+  query.Append();
+}
+
+}  // namespace yrel::instrument

@@ -1,0 +1,27 @@
+#pragma once
+// The rows of the default database that describe the light devices of the
+// simulated instrument: the AOTF with its blanking lines, its RF driver on
+// a serial port and the attenuator channels of the laser lines, and the
+// stored queries the hardware server reads them through.
+#include <vector>
+
+#include "platform/dao/Dao.h"
+#include "platform/instrument/DefaultTable.h"
+
+namespace yrel::instrument {
+
+// The serial port of the RF driver and its name in "Ketra Interfaces".
+constexpr int kRfDriverPort = 8;
+constexpr const char* kRfDriverPortName = "COM8";
+// The lines of the simulated RF driver.
+constexpr int kRfDriverLines = 6;
+
+// The row of "Ketra Interfaces" for the driver's port, in that table's
+// column order.
+std::vector<COleVariant> RfDriverInterfaceRow();
+std::vector<DefaultTable> LightDeviceTables();
+// The stored queries over those tables: "Ketra AOM Drivers" and "Ketra
+// Attenuator Channels" (keeping the dotted column names).
+void SaveLightQueries(CDaoDatabase& database);
+
+}  // namespace yrel::instrument
