@@ -125,8 +125,7 @@ BOOL CStage::Init() {
     return FALSE;
   }
   if (!StopMoveThread()) return FALSE;
-  if (polled_) UnregisterFromPolling();
-  polled_ = false;
+  UnregisterFromPolling();
   command_.reset();
   pendingX_ = pendingY_ = kNoTarget;
   const bool simulated = IsSimulated();
@@ -161,7 +160,7 @@ BOOL CStage::Init() {
   SetFocusObject(CFocusOle::Devices().Find("Focus"));
   SetZfinNull();
   SetState(201);
-  if (ManualControl()) polled_ = RegisterForPolling();
+  if (ManualControl()) RegisterForPolling();
   LoadStageStep();
   return TRUE;
 }
@@ -226,8 +225,7 @@ void CStage::Release() {
     if (threadRunning_) ReportError("Move thread of the stage does not end");
     moveThread_.join();
   }
-  if (polled_) UnregisterFromPolling();
-  polled_ = false;
+  UnregisterFromPolling();
   command_.reset();
 }
 
@@ -370,6 +368,9 @@ bool CStage::ZeroPosition() {
   command_->ClearRemembered();
   x_ = -XOffset();
   y_ = -YOffset();
+  // The controller keeps counting where it stands: read the counts back, so
+  // that a later move to stage coordinate 0 is not taken as already there.
+  if (RealHardware() && Accessible()) GetStagePosition(nullptr, nullptr);
   return result;
 }
 
@@ -393,7 +394,7 @@ bool CStage::SetStageMode(int value, int reg) {
     return true;
   }
   const bool ok = command_ && command_->SetMode(value, "X", reg) && command_->SetMode(value, "Y", reg);
-  FireStageEvent(kEventMode, CComVariant(0L));
+  FireStageEvent(kEventMode, CComVariant(LONG(0)));
   return ok;
 }
 
@@ -520,7 +521,7 @@ void CStage::FireStageEvents(bool forced, bool zfin) {
   }
   if (forced || speed != lastSpeedIndex_) {
     lastSpeedIndex_ = speed;
-    FireStageEvent(kEventSpeed, CComVariant(long(speed)));
+    FireStageEvent(kEventSpeed, CComVariant(LONG(speed)));
   }
   if (forced || step != lastStep_) {
     lastStep_ = step;

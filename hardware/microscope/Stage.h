@@ -132,7 +132,6 @@ class CStage : public CStageOle {
   double lastX_ = 1e200, lastY_ = 1e200, lastStep_ = -1.0;
   int lastSpeedIndex_ = -1;
   std::mutex fireLock_;
-  bool polled_ = false;
 };
 
 }  // namespace yrel::hardware

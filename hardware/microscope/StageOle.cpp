@@ -46,18 +46,20 @@ long CStageOle::AddMarkZ(double x, double y, double z) {
   return AddCandidate({x - XOffset(), y - YOffset(), focus ? z - focus->UserZeroOffset() : z});
 }
 
+// The readings are device coordinates; AddMark takes user coordinates, so
+// the offsets go on first and the mark lands where the stage stands.
 long CStageOle::AddMarkRelative(double dx, double dy) {
   double x = 0, y = 0;
   GetStagePosition(&x, &y);
-  return AddMark(x + dx, y + dy);
+  return AddMark(x + XOffset() + dx, y + YOffset() + dy);
 }
 
 long CStageOle::AddMarkZRelative(double dx, double dy, double dz) {
   double x = 0, y = 0;
   GetStagePosition(&x, &y);
   CFocusOle* focus = FocusObject();
-  const double z = focus ? focus->ReadPosition(false) : 0.0;
-  return AddMarkZ(x + dx, y + dy, z + dz);
+  const double z = focus ? focus->ReadPosition(false) + focus->UserZeroOffset() : 0.0;
+  return AddMarkZ(x + XOffset() + dx, y + YOffset() + dy, z + dz);
 }
 
 long CStageOle::MarkIndex(double x, double y) const {

@@ -37,6 +37,7 @@ bool ParseLong(const std::string& text, long& value) {
 StageController::StageController() {
   for (Axis& axis : axes_) {
     axis.modes[0] = 1;  // present
+    axis.modes[2] = 1;  // drive under program control from power-on
     axis.lower = -20000;
     axis.upper = 20000;
   }
