@@ -16,6 +16,7 @@
 #include "hardware/detection/ScannerCollection.h"
 #include "hardware/microscope/FocusCollection.h"
 #include "hardware/microscope/HighResFocBoot.h"
+#include "hardware/microscope/MicroscopeBoot.h"
 #include "hardware/microscope/ObjRevBoot.h"
 #include "hardware/microscope/PotentialObjCollection.h"
 #include "hardware/microscope/StageBoot.h"
@@ -72,6 +73,7 @@ struct ModuleStart {
     RegisterCollectionFactory("Ketra ZFIN", [] { return std::make_unique<HighResFocBoot>(); });
     RegisterCollectionFactory("Ketra ObjectivRevolvers", [] { return std::make_unique<ObjRevBoot>(); });
     RegisterCollectionFactory("Ketra Stage", [] { return std::make_unique<StageBoot>(); });
+    RegisterCollectionFactory(MicroscopeBoot::kName, [] { return std::make_unique<MicroscopeBoot>(); });
     RegisterCollectionFactory("Potential Objective Lenses", [] { return std::make_unique<PotentialObjCollection>(); });
     RegisterCollectionFactory("Ketra Video Switches", [] { return std::make_unique<VideoSwitchesCollection>(); });
     // Device kinds not built yet stand in as empty collections; register them last.
