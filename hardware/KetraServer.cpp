@@ -14,6 +14,7 @@
 #include "hardware/detection/IntegratorCollection.h"
 #include "hardware/detection/PhotoDetectorCollection.h"
 #include "hardware/detection/ScannerCollection.h"
+#include "hardware/microscope/Cameras.h"
 #include "hardware/microscope/FocusCollection.h"
 #include "hardware/microscope/HighResFocBoot.h"
 #include "hardware/microscope/MicroscopeBoot.h"
@@ -73,6 +74,7 @@ struct ModuleStart {
     RegisterCollectionFactory("Ketra ZFIN", [] { return std::make_unique<HighResFocBoot>(); });
     RegisterCollectionFactory("Ketra ObjectivRevolvers", [] { return std::make_unique<ObjRevBoot>(); });
     RegisterCollectionFactory("Ketra Stage", [] { return std::make_unique<StageBoot>(); });
+    RegisterCollectionFactory("Ketra Cameras", [] { return std::make_unique<CamerasCollection>(); });
     RegisterCollectionFactory(MicroscopeBoot::kName, [] { return std::make_unique<MicroscopeBoot>(); });
     RegisterCollectionFactory("Potential Objective Lenses", [] { return std::make_unique<PotentialObjCollection>(); });
     RegisterCollectionFactory("Ketra Video Switches", [] { return std::make_unique<VideoSwitchesCollection>(); });

@@ -286,6 +286,14 @@ std::vector<DefaultTable> CanDeviceTables() {
                            L(128), L(128), N(10.0), N(10.0), N(500.0), N(500.0), N(10000.0),
                            COleVariant(short(-1), VT_BOOL), N(20.0), N(50.0), N(100.0), N(1000.0),
                            COleVariant(short(-1), VT_BOOL)});
+  // The camera on the TV port, on the simulated camera library.
+  DefaultTable cameras{"Ketra Cameras",
+                       "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Summary] TEXT(255), "
+                       "[Control Dll] TEXT(255), [Port] TEXT(20), [RGB] YESNO, [Pixel Size X] DOUBLE, "
+                       "[Pixel Size Y] DOUBLE, [Binning Brightness] TEXT(20), [Adapter Magnification] DOUBLE, "
+                       "[CCD Size X] LONG, [CCD Size Y] LONG)",
+                       {{T("Kaltrix"), T("Kaltrix"), T(""), T("Camera on the TV port"), T("libsimcam.so"), T("TV"),
+                         COleVariant(short(0), VT_BOOL), N(6.45), N(6.45), T("linear"), N(0.63), L(0), L(0)}}};
   DefaultTable filters{"Ketra Filters",
                        "([ID Available] TEXT(50), [ID Potential] TEXT(50), [Position] LONG, [Summary] TEXT(255), "
                        "[Output Position] LONG, [Center Wavelength] LONG, [Lower Wavelength] LONG, "
@@ -313,7 +321,7 @@ std::vector<DefaultTable> CanDeviceTables() {
   return {dacs,        available, supplies, detectors, settle,      amplifiers, availableAmplifiers, status,
           signals,     dios,      integrators, observation, switches, scanners, zooms, focus, parameters,
           servos,      availableServos, calibrationServos, relays, filtersets, filters, placement, shutters,
-          objectiveRevolvers, sensors, stages};
+          objectiveRevolvers, sensors, stages, cameras};
 }
 
 }  // namespace yrel::instrument
