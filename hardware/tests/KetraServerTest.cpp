@@ -207,8 +207,8 @@ TEST_F(KetraServerTest, ThreadedBootReportsProgressAndScansTheSpecimen) {
                  progress.end());
   ASSERT_FALSE(progress.empty());
   EXPECT_EQ(progress.front(), (std::pair<long, std::string>{21, "Ketra Interfaces"}));
-  // Every boot step is announced, built or not; the database has no cameras table.
-  EXPECT_EQ(progress.size(), 32u);
+  // Every boot step is announced, built or not, the cameras' with their table.
+  EXPECT_EQ(progress.size(), 33u);
   EXPECT_EQ(progress.back(), (std::pair<long, std::string>{21, "Microscope"}));
   double percent = -2;
   document->dGetBootPercent(nullptr, &percent);
