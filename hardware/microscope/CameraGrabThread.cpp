@@ -72,6 +72,17 @@ void CCameraGrabThread::Run() {
   running_ = false;
 }
 
+// The other side usually answers within microseconds: a few yields catch
+// that without the latency of a wake-up; then the event, 10 ms at a time.
+template <class Ready>
+void CCameraGrabThread::WaitBriefly(HANDLE event, Ready ready) {
+  for (int spin = 0; spin < 200; ++spin) {
+    if (ready()) return;
+    Sleep(0);
+  }
+  WaitForSingleObject(event, 10);
+}
+
 int CCameraGrabThread::TakeFree(size_t bytes, unsigned timeoutMs) {
   CTimeout timeout(timeoutMs);
   const int candidates = bytes <= capacity_ ? 2 : 1;
@@ -92,7 +103,11 @@ int CCameraGrabThread::TakeFree(size_t bytes, unsigned timeoutMs) {
       return i;
     }
     if (timeout.IsExpired() || stop_) return -1;
-    WaitForSingleObject(freed_, 10);
+    WaitBriefly(freed_, [this, candidates] {
+      for (int i = 0; i < candidates; ++i)
+        if (buffers_[i].use == 0) return true;
+      return false;
+    });
   }
 }
 
@@ -186,6 +201,9 @@ void CCameraGrabThread::GrabOne(size_t bytes) {
 
 void CCameraGrabThread::GrabMany(size_t bytes) {
   const bool fast = !simulated_ && camera_->HasFastAcquisition();
+  // Holding a frame back needs the second buffer for the next one: a frame
+  // too large for two is handed out at once.
+  const bool holdBack = fast && bytes <= capacity_;
   int held = -1;
   for (long n = 0; n < frames_ && !stop_; ++n) {
     int b = -1;
@@ -207,7 +225,7 @@ void CCameraGrabThread::GrabMany(size_t bytes) {
       break;
     }
     MarkFilled(b);
-    if (fast) {
+    if (holdBack) {
       if (held >= 0) Publish(held);
       held = b;
     } else {
@@ -250,7 +268,10 @@ HRESULT CCameraGrabThread::WaitForNextGrabBuffer(double timeoutSeconds, long* va
       }
     }
     if (timeout.IsExpired()) return E_PENDING;
-    WaitForSingleObject(filled_, 10);
+    WaitBriefly(filled_, [this] {
+      std::lock_guard<std::mutex> guard(queueLock_);
+      return !published_.empty();
+    });
   }
 }
 

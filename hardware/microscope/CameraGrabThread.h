@@ -64,6 +64,8 @@ class CCameraGrabThread {
   void GrabOne(size_t bytes);
   void GrabMany(size_t bytes);
   int TakeFree(size_t bytes, unsigned timeoutMs);
+  template <class Ready>
+  void WaitBriefly(HANDLE event, Ready ready);
   void MarkFilled(int b);
   void Publish(int b);
   void ReleaseUnfilled(int b);

@@ -187,7 +187,11 @@ BOOL CCmdCameraKaltrix::SetResolution(long index) {
   library_->SetResolution(int32_t(index));
   resolution_ = index;
   SetBinning(binning_);
-  return library_->SetBitsPerPixel(int32_t(bits_)) == 0;
+  const bool ok = library_->SetBitsPerPixel(int32_t(bits_)) == 0;
+  // The frames change size with the resolution: the grab buffers follow the
+  // data size, so it is read back here.
+  GetDataSize(nullptr, nullptr);
+  return ok;
 }
 
 BOOL CCmdCameraKaltrix::SetBinning(long binning) {
@@ -216,6 +220,7 @@ BOOL CCmdCameraKaltrix::SetBinning(long binning) {
     // An adjusted request stays a failure even when the camera takes the
     // adjusted value.
     ok = library_->SetBinning(int32_t(binning)) == 0 && ok;
+    GetDataSize(nullptr, nullptr);
   }
   binning_ = binning;
   return ok ? TRUE : FALSE;
@@ -259,7 +264,8 @@ BOOL CCmdCameraKaltrix::SetExposure(long microseconds) {
   if (exposureStep_ <= 0) return FALSE;
   if (Real() && !library_) return FALSE;
   long k = (microseconds - exposureMin_) / exposureStep_;
-  k = std::min(k, (exposureMax_ - exposureMin_) / exposureStep_);
+  // Below the minimum the camera takes the minimum, never a time under it.
+  k = std::clamp(k, 0L, (exposureMax_ - exposureMin_) / exposureStep_);
   requestedExposure_ = exposureMin_ + k * exposureStep_;
   if (Real()) {
     if (grabbing_) {

@@ -149,7 +149,7 @@ TEST_F(CameraCommandTest, ExposureAndBinningRules) {
   EXPECT_FALSE(camera->GetExposureRange(nullptr, &maximum, &step));
   const struct {
     long asked, requested;
-  } exposures[] = {{1000, 614}, {1300, 1228}, {614, 614}, {700000000, 614 + (600000000 - 614) / 614 * 614}};
+  } exposures[] = {{1000, 614}, {1300, 1228}, {614, 614}, {0, 614}, {-5000, 614}, {700000000, 614 + (600000000 - 614) / 614 * 614}};
   for (const auto& e : exposures) {
     EXPECT_TRUE(camera->SetExposure(e.asked));
     long read = 0;
@@ -207,6 +207,14 @@ TEST_F(CameraCommandTest, FramesInSensorPixelsAndSettingsPendingDuringAGrab) {
   camera->GetExposure(&exposure);
   EXPECT_EQ(exposure, 12280);
   camera->SetGrabbing(false);
+
+  // Resolution and binning change the size of the frames that follow.
+  ASSERT_TRUE(camera->SetFrame({0, 0, 1300, 1030}));
+  ASSERT_TRUE(camera->SetResolution(2));
+  EXPECT_EQ(camera->DataWidth(), 3900);
+  ASSERT_TRUE(camera->SetResolution(0) && camera->SetBinning(2));
+  EXPECT_EQ(camera->DataWidth(), 650);
+  EXPECT_EQ(camera->UpdateFrameByteSize(), size_t(650) * 515 * 2);
 }
 
 TEST_F(CameraCommandTest, AcquisitionFillsTheTargetWithThePatternAfterTheExposure) {

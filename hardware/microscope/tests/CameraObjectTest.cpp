@@ -152,13 +152,19 @@ TEST_F(CameraObjectTest, TheResolutionTableFollowsTheCameraAndItsColourMode) {
   colour_(1);
   CCameraObject& rgb = Make(CameraRecord("", true));
   BOOL possible = FALSE;
+  LONG mode = -1;
   rgb.IsColorPossible(&possible);
   EXPECT_TRUE(possible);
+  // In colour: the first resolution with binnings 3 and 5, then three
+  // scanned ones.
   rgb.GetResolutionCount(&count);
-  EXPECT_EQ(count, 8);
+  EXPECT_EQ(count, 6);
   EXPECT_EQ(rgb.put_ColorMode(FALSE), S_OK);
   rgb.GetResolutionCount(&count);
-  EXPECT_EQ(count, 5);
+  EXPECT_EQ(count, 3);  // binnings 2 and 4; no scanned resolution
+  LONG width = 0, height = 0, binning = 0;
+  rgb.GetResolutionValues(2, &width, &height, &mode, &binning);
+  EXPECT_EQ(binning, 4);
 }
 
 TEST_F(CameraObjectTest, ExposurePortBinningModeAndPixelSize) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 #include "platform/base/Clock.h"
 #include "platform/instrument/camera/kaltrix/KaltrixApi.h"
@@ -43,19 +44,36 @@ struct Camera {
     width = (frame.right - frame.left) * r.width / kSensorWidth / binning;
     height = (frame.bottom - frame.top) * r.height / kSensorHeight / binning;
   }
+  // The frame: rows from 1 on are the same in every frame and come from a
+  // template; row 0 carries the frame counter.
   void Fill(void* target, int32_t bytes) {
     int32_t width = 0, height = 0;
     DataSize(width, height);
     const int channels = Channels();
+    const size_t rowSamples = size_t(width) * size_t(channels);
+    const size_t rows = std::min<size_t>(size_t(height), rowSamples ? size_t(bytes) / 2 / rowSamples : 0);
     auto* samples = static_cast<uint16_t*>(target);
-    const size_t count = std::min<size_t>(size_t(bytes) / 2, size_t(width) * size_t(height) * size_t(channels));
-    for (size_t i = 0; i < count; ++i) {
-      const size_t pixel = i / size_t(channels);
-      samples[i] = uint16_t(SimulatedKaltrixPattern(int(pixel % size_t(width)), int(pixel / size_t(width)),
-                                                    int(i % size_t(channels)), frames));
+    if (rows == 0) return;
+    if (templateWidth != width || templateHeight != height || templateChannels != channels) {
+      templateWidth = width;
+      templateHeight = height;
+      templateChannels = channels;
+      frameTemplate.assign(rowSamples * size_t(height), 0);
+      for (size_t y = 1; y < size_t(height); ++y)
+        for (int32_t x = 0; x < width; ++x)
+          for (int c = 0; c < channels; ++c)
+            frameTemplate[y * rowSamples + size_t(x) * size_t(channels) + size_t(c)] =
+                uint16_t(SimulatedKaltrixPattern(x, int(y), c, 0));
     }
+    for (int32_t x = 0; x < width; ++x)
+      for (int c = 0; c < channels; ++c)
+        samples[size_t(x) * size_t(channels) + size_t(c)] = uint16_t(SimulatedKaltrixPattern(x, 0, c, frames));
+    std::memcpy(samples + rowSamples, frameTemplate.data() + rowSamples, (rows - 1) * rowSamples * 2);
     ++frames;
   }
+  std::vector<uint16_t> frameTemplate;
+  int32_t templateWidth = 0, templateHeight = 0;
+  int templateChannels = 0;
 };
 
 Camera& Cam() {
@@ -77,9 +95,10 @@ YREL_KALTRIX_EXPORT void SimulatedKaltrixSetColour(int colour) {
   Guard g(Cam().lock);
   Cam().colour = colour != 0;
   Cam().resolution = 0;
+  Cam().bits = colour ? 42 : 14;  // a colour camera starts in colour
 }
 YREL_KALTRIX_EXPORT int SimulatedKaltrixPattern(int x, int y, int channel, int frame) {
-  return (x * 3 + y * 5 + channel * 1000 + frame * 17) & 0x3FFF;
+  return (x * 3 + y * 5 + channel * 1000 + (y == 0 ? frame * 17 : 0)) & 0x3FFF;
 }
 YREL_KALTRIX_EXPORT int SimulatedKaltrixFrames() {
   Guard g(Cam().lock);
@@ -156,13 +175,21 @@ ENTRY VornGetCurrentBitsPerPixel() {
   Guard g(Cam().lock);
   return Cam().bits;
 }
+// Binning 1 everywhere; at the first resolution 2-5 on a monochrome sensor,
+// 3 and 5 in colour, 2 and 4 on a colour sensor in monochrome.
+static bool Offers(const Camera& c, int32_t binning) {
+  if (binning == 1) return true;
+  if (c.resolution != 0) return false;
+  if (!c.colour) return binning >= 2 && binning <= 5;
+  return c.bits == 42 ? (binning == 3 || binning == 5) : (binning == 2 || binning == 4);
+}
 ENTRY VornHasBinning(int32_t binning) {
   Guard g(Cam().lock);
-  return binning == 1 || (Cam().resolution == 0 && binning >= 2 && binning <= 5);
+  return Offers(Cam(), binning);
 }
 ENTRY VornSetBinning(int32_t binning) {
   Guard g(Cam().lock);
-  if (!(binning == 1 || (Cam().resolution == 0 && binning >= 2 && binning <= 5))) return 1;
+  if (!Offers(Cam(), binning)) return 1;
   Cam().binning = binning;
   return 0;
 }
@@ -193,7 +220,7 @@ ENTRY VornAcquisitionEx(void* target, int32_t bytes, KaltrixNotify notify, void*
     exposure = Cam().exposure;
     if (Cam().fault == kKaltrixAbortsAcquisition) return 4;
   }
-  Sleep(DWORD(std::max(exposure / 1000, 1)));
+  Sleep(DWORD(exposure / 1000));  // whole milliseconds of the clock
   if (notify && notify(0, 0, 1, context)) return 4;
   Guard g(Cam().lock);
   if (!target) return 1;
@@ -235,7 +262,7 @@ ENTRY VornIsFastAcquisitionReady(void* target, int32_t bytes, int32_t) {
   if (!c.fastStarted) return -11;
   if (c.fault == kKaltrixAbortsAcquisition) return -6;
   const uint64_t now = yrel::platform::NowMs();
-  if (now < c.frameStartMs + uint64_t(std::max(c.exposure / 1000, 1))) return 0;
+  if (now < c.frameStartMs + uint64_t(c.exposure / 1000)) return 0;
   if (!target) return -3;
   c.Fill(target, bytes);
   c.frameStartMs = now;
