@@ -14,6 +14,7 @@
 #include "hardware/core/HardwareEvents.h"
 #include "hardware/core/HardwareSystem.h"
 #include "hardware/core/RegistrySettings.h"
+#include "hardware/microscope/CmdFocus.h"
 #include "hardware/microscope/FocusCollection.h"
 #include "hardware/microscope/HighResFocOle.h"
 #include "hardware/microscope/Stage.h"
@@ -516,6 +517,47 @@ TEST_F(StageTest, MarksWithZMoveTheFocusAndFollowItsZero) {
   face->lAddMarkRelativ(0, -5000, &count);
   face->lGetIndex(0, -5000, &count);
   EXPECT_EQ(count, 3);
+}
+
+TEST_F(StageTest, TheLowerLimitSearchFindsBothSwitchesAndPutsEverythingBack) {
+  MoveTo(100.0, 50.0);
+  TakeSent();
+  LONG x = 0, y = 0;
+  SHORT found = 0;
+  Call([&] { return Face()->bFindLowerLimit(&x, &y, &found); });
+  EXPECT_EQ(found, 1);
+  for (const auto& [axis, result] : {std::pair{0, x}, std::pair{1, y}}) {
+    EXPECT_GE(result, controller().LowerLimit(axis)) << axis;
+    EXPECT_LE(result, controller().LowerLimit(axis) + 20) << axis;  // the edge, within one poll
+  }
+  const Texts sent = TakeSent();
+  ASSERT_GE(sent.size(), 6u);
+  EXPECT_EQ(Texts(sent.begin(), sent.begin() + 6), (Texts{"OPXm0", "OPYm0", "OPXS", "OPYS", "OPXm5", "OPYm5"}));
+  EXPECT_NE(std::find(sent.begin(), sent.end(), "OPXIV-16"), sent.end());
+  EXPECT_NE(std::find(sent.begin(), sent.end(), "OPYIV1"), sent.end());
+  EXPECT_EQ(controller().Position(0), 1000);  // back where it started
+  EXPECT_EQ(controller().Position(1), 500);
+  EXPECT_EQ(controller().Speed(0), 52);  // speeds restored
+  EXPECT_FALSE(errors.Contains("FindLowerLimit"));
+  CFocus* focus = dynamic_cast<CFocus*>(CFocusOle::Devices().Find("Focus"));
+  ASSERT_NE(focus, nullptr);
+  short work = 0;
+  Call([&] {  // the focus goes back up to its work position
+    while (focus->CommandObject()->GetFocWorkPos(work) && work != 1) Sleep(100);
+    return true;
+  });
+  EXPECT_EQ(work, 1);
+
+  // An axis whose switch lies beyond the search's 20 s: a time-out,
+  // reported, the focus left lowered.
+  Call([&] { return Face()->put_dLowerLimit(1, -8000000.0); });
+  const auto [ok, elapsed] =
+      testing::RunWithClock(clock_, [&] { return Face()->bFindLowerLimit(&x, &y, &found); }, 100);
+  EXPECT_EQ(ok, S_OK);
+  EXPECT_EQ(found, 0);
+  EXPECT_GE(elapsed, 20000u);
+  EXPECT_TRUE(errors.Contains("timeout (reported by FindLowerLimit ()"));
+  EXPECT_TRUE(errors.Contains("attention, focus left in LOAD position"));
 }
 
 class SimulatedStageTest : public StageTest {
