@@ -7,21 +7,12 @@
 
 namespace yrel::hardware {
 
-struct CamerasTraits {
+struct CamerasTraits : ComItemTraits<CComObject<CCameraObject>> {
   static constexpr const char* kTable = "Ketra Cameras";
   using CollectionInterface = ICameras;
   using ItemInterface = ICamera;
   using Object = CComObject<CCameraObject>;
 
-  static Object* Create() {
-    Object* item = nullptr;
-    if (FAILED(Object::CreateInstance(&item))) return nullptr;
-    item->AddRef();
-    return item;
-  }
-  static bool Read(Object* item, const DeviceRecord& record, const BootContext& context) {
-    return item->ReadFieldsData(record, context.dummyBoot);
-  }
   static void Start(Object* item) { item->Init(); }
   static void Close(Object* item) { item->Exit(); }
   static ICamera* Interface(Object* item) { return item; }

@@ -175,6 +175,17 @@ class KetraServerTest : public ::testing::Test {
     Pump();
     return complete == VARIANT_TRUE;
   }
+  // Boots the default instrument on a reset CAN bus; the system object, or
+  // null when the boot failed.
+  CComQIPtr<IHardware> BootedHardware() {
+    yrel::instrument::CanGateway::Instance().Reset();
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    CComPtr<IDispatch> hardware;
+    if (document->bBootAllWithDatabase(1, Database(), &ok) != S_OK || !WaitForBoot() ||
+        document->pHardwareObjects(&hardware) != S_OK)
+      return nullptr;
+    return CComQIPtr<IHardware>(hardware.p);
+  }
   CComPtr<IYrelDsp> Dsp1() {
     CComPtr<IDispatch> hardware;
     EXPECT_EQ(document->pHardwareObjects(&hardware), S_OK);
@@ -426,13 +437,7 @@ CComVariant Call(IDispatch* object, DISPID id, std::initializer_list<CComVariant
 }
 
 TEST_F(KetraServerTest, AClientMovesZeroesAndStopsTheFocus) {
-  yrel::instrument::CanGateway::Instance().Reset();
-  VARIANT_BOOL ok = VARIANT_FALSE;
-  ASSERT_EQ(document->bBootAllWithDatabase(1, Database(), &ok), S_OK);
-  ASSERT_TRUE(WaitForBoot());
-  CComPtr<IDispatch> hardware;
-  ASSERT_EQ(document->pHardwareObjects(&hardware), S_OK);
-  CComQIPtr<IHardware> root(hardware.p);
+  CComQIPtr<IHardware> root = BootedHardware();
   ASSERT_TRUE(root);
   CComPtr<IDispatch> focusCollection;
   ASSERT_EQ(root->get_pFocus(&focusCollection), S_OK);
@@ -476,13 +481,7 @@ TEST_F(KetraServerTest, AClientMovesZeroesAndStopsTheFocus) {
 }
 
 TEST_F(KetraServerTest, AClientMovesTheStageFindsItsMarksSwitchesTheStandAndGrabsCameraFrames) {
-  yrel::instrument::CanGateway::Instance().Reset();
-  VARIANT_BOOL ok = VARIANT_FALSE;
-  ASSERT_EQ(document->bBootAllWithDatabase(1, Database(), &ok), S_OK);
-  ASSERT_TRUE(WaitForBoot());
-  CComPtr<IDispatch> hardware;
-  ASSERT_EQ(document->pHardwareObjects(&hardware), S_OK);
-  CComQIPtr<IHardware> root(hardware.p);
+  CComQIPtr<IHardware> root = BootedHardware();
   ASSERT_TRUE(root);
   yrel::platform::ManualClock clock;
   auto run = [&](auto f) { return yrel::hardware::testing::RunWithClock(clock, f).first; };
