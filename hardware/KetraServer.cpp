@@ -14,10 +14,13 @@
 #include "hardware/detection/IntegratorCollection.h"
 #include "hardware/detection/PhotoDetectorCollection.h"
 #include "hardware/detection/ScannerCollection.h"
+#include "hardware/microscope/Cameras.h"
 #include "hardware/microscope/FocusCollection.h"
 #include "hardware/microscope/HighResFocBoot.h"
+#include "hardware/microscope/MicroscopeBoot.h"
 #include "hardware/microscope/ObjRevBoot.h"
 #include "hardware/microscope/PotentialObjCollection.h"
+#include "hardware/microscope/StageBoot.h"
 #include "hardware/microscope/TemperatureSensorBoot.h"
 #include "hardware/interfaces/CanNode.h"
 #include "hardware/interfaces/DioCollection.h"
@@ -84,6 +87,9 @@ struct ModuleStart {
     RegisterCollectionFactory("Ketra Temperature Sensors", [] { return std::make_unique<TemperatureSensorBoot>(); });
     RegisterCollectionFactory("Ketra ZFIN", [] { return std::make_unique<HighResFocBoot>(); });
     RegisterCollectionFactory("Ketra ObjectivRevolvers", [] { return std::make_unique<ObjRevBoot>(); });
+    RegisterCollectionFactory("Ketra Stage", [] { return std::make_unique<StageBoot>(); });
+    RegisterCollectionFactory("Ketra Cameras", [] { return std::make_unique<CamerasCollection>(); });
+    RegisterCollectionFactory(MicroscopeBoot::kName, [] { return std::make_unique<MicroscopeBoot>(); });
     RegisterCollectionFactory("Potential Objective Lenses", [] { return std::make_unique<PotentialObjCollection>(); });
     RegisterCollectionFactory("Ketra Video Switches", [] { return std::make_unique<VideoSwitchesCollection>(); });
     // Device kinds not built yet stand in as empty collections; register them last.

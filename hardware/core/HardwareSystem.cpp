@@ -597,6 +597,21 @@ STDMETHODIMP CHardwareSystem::bSetSystemState(LONG state, VARIANT_BOOL* result) 
   return S_OK;
 }
 
+bool CHardwareSystem::GetMicroscopeState(long& state, long& kind) {
+  state = 0;
+  kind = 1;
+  const LightPathService* service = FindLightPathService();
+  return service && service->getState && service->getState(state, kind);
+}
+
+bool CHardwareSystem::SetMicroscopeState(long state) {
+  const LightPathService* service = FindLightPathService();
+  if (!service || !service->setState) return false;
+  const bool ok = service->setState(state);
+  UpdateSystemState();
+  return ok;
+}
+
 void CHardwareSystem::UpdateSystemState() {
   const LightPathService* service = FindLightPathService();
   long state = 0, kind = 1;

@@ -121,6 +121,11 @@ class CHardwareSystem : public CComObjectRootEx<CComMultiThreadModel>,
   // ("SystemState", property 1). The first derivation after a boot always
   // fires.
   void UpdateSystemState();
+  // The stand's beam-path state (enumSystemstate) and the kind of its tube
+  // slider (enumSliderKind) from the light path service, and the move of
+  // the sliders to a state; false without the service or when it fails.
+  bool GetMicroscopeState(long& state, long& kind);
+  bool SetMicroscopeState(long state);
   bool LightmanagerAccess() const { return lightmanagerAccess_; }
 
   // IHardware

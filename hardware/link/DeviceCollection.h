@@ -30,6 +30,22 @@ namespace yrel::hardware {
 
 struct NotBuilt {};
 
+// The kinds whose items are plain COM objects made with one reference and
+// read from their record with the boot's dummy flag: their traits' Create
+// and Read.
+template <class Object>
+struct ComItemTraits {
+  static Object* Create() {
+    Object* item = nullptr;
+    if (FAILED(Object::CreateInstance(&item))) return nullptr;
+    item->AddRef();
+    return item;
+  }
+  static bool Read(Object* item, const DeviceRecord& record, const BootContext& context) {
+    return item->ReadFieldsData(record, context.dummyBoot);
+  }
+};
+
 template <class Traits>
 class CDeviceCollection : public CComObjectRootEx<CComMultiThreadModel>,
                           public IDispatchImpl<typename Traits::CollectionInterface> {

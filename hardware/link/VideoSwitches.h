@@ -7,21 +7,12 @@
 
 namespace yrel::hardware {
 
-struct VideoSwitchesTraits {
+struct VideoSwitchesTraits : ComItemTraits<CComObject<CVideoSwitch>> {
   static constexpr const char* kTable = "Ketra Video Switches";
   using CollectionInterface = IVideoSwitches;
   using ItemInterface = IVideoSwitch;
   using Object = CComObject<CVideoSwitch>;
 
-  static Object* Create() {
-    Object* item = nullptr;
-    if (FAILED(Object::CreateInstance(&item))) return nullptr;
-    item->AddRef();
-    return item;
-  }
-  static bool Read(Object* item, const DeviceRecord& record, const BootContext& context) {
-    return item->ReadFieldsData(record, context.dummyBoot);
-  }
   static void Start(Object* item) { item->Init(); }
   static void Close(Object* item) { item->Close(); }
   static IVideoSwitch* Interface(Object* item) { return item; }

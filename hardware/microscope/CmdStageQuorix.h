@@ -32,6 +32,11 @@ class CCmdStageQuorix : public CCmdStage {
   bool GetLowerLimit(int axis, double* value) override;
   bool SetUpperLimit(int axis, double value) override;
   bool SetLowerLimit(int axis, double value) override;
+  // Drives both axes onto their lower limit switches and finds each
+  // switch's edge (CmdStageQuorixLimit.cpp); the results are the edge
+  // positions in steps. The focus is lowered to its load position for the
+  // run and raised again after. Every wait is bounded.
+  bool FindLowerLimit(int* x, int* y) override;
   void AbortFindLimit() override { abort_ = true; }
 
  private:
@@ -42,6 +47,10 @@ class CCmdStageQuorix : public CCmdStage {
   bool AskDecimal(const std::string& text, long& value);
   bool GetLimit(char kind, int axis, double* value);
   bool SetLimit(char kind, int axis, double value);
+  bool Aborted() const;
+  // One axis's switch edge (steps), from four departures from the switch.
+  bool FindEdge(int axis, int* result, std::string& error);
+  bool WaitIdle(unsigned timeoutMs);
 
   std::atomic<bool> abort_{false};
 };

@@ -1,4 +1,5 @@
 #include "hardware/microscope/Focus.h"
+#include "hardware/microscope/StageOle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -436,6 +437,9 @@ bool CFocus::ZeroPosition() {
     FirePositionChanged(false);
     return true;
   }
+  // The drive's own zero moves the coordinates under the marks: their Z
+  // follows so that they stay where they are on the specimen.
+  if (CStageOle* stage = CStageOle::Devices().Find("Stage")) stage->ShiftMarksZ(-ReadPosition(false));
   if (IsSimulated()) {
     position_ = lastTarget_ = 0;
     stepPosition_ = 0;

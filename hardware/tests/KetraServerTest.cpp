@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "interfaces/hardware/IAmplifier.h"
+#include "interfaces/hardware/ICamera.h"
 #include "interfaces/hardware/IDAC.h"
 #include "interfaces/hardware/IDIO.h"
 #include "interfaces/hardware/IFirmwareParameter.h"
@@ -179,6 +180,17 @@ class KetraServerTest : public ::testing::Test {
     Pump();
     return complete == VARIANT_TRUE;
   }
+  // Boots the default instrument on a reset CAN bus; the system object, or
+  // null when the boot failed.
+  CComQIPtr<IHardware> BootedHardware() {
+    yrel::instrument::CanGateway::Instance().Reset();
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    CComPtr<IDispatch> hardware;
+    if (document->bBootAllWithDatabase(1, Database(), &ok) != S_OK || !WaitForBoot() ||
+        document->pHardwareObjects(&hardware) != S_OK)
+      return nullptr;
+    return CComQIPtr<IHardware>(hardware.p);
+  }
   CComPtr<IYrelDsp> Dsp1() {
     CComPtr<IDispatch> hardware;
     EXPECT_EQ(document->pHardwareObjects(&hardware), S_OK);
@@ -212,8 +224,8 @@ TEST_F(KetraServerTest, ThreadedBootReportsProgressAndScansTheSpecimen) {
                  progress.end());
   ASSERT_FALSE(progress.empty());
   EXPECT_EQ(progress.front(), (std::pair<long, std::string>{21, "Ketra Interfaces"}));
-  // Every boot step is announced, built or not; the database has no cameras table.
-  EXPECT_EQ(progress.size(), 32u);
+  // Every boot step is announced, built or not, the cameras' with their table.
+  EXPECT_EQ(progress.size(), 33u);
   EXPECT_EQ(progress.back(), (std::pair<long, std::string>{21, "Microscope"}));
   double percent = -2;
   document->dGetBootPercent(nullptr, &percent);
@@ -430,13 +442,7 @@ CComVariant Call(IDispatch* object, DISPID id, std::initializer_list<CComVariant
 }
 
 TEST_F(KetraServerTest, AClientMovesZeroesAndStopsTheFocus) {
-  yrel::instrument::CanGateway::Instance().Reset();
-  VARIANT_BOOL ok = VARIANT_FALSE;
-  ASSERT_EQ(document->bBootAllWithDatabase(1, Database(), &ok), S_OK);
-  ASSERT_TRUE(WaitForBoot());
-  CComPtr<IDispatch> hardware;
-  ASSERT_EQ(document->pHardwareObjects(&hardware), S_OK);
-  CComQIPtr<IHardware> root(hardware.p);
+  CComQIPtr<IHardware> root = BootedHardware();
   ASSERT_TRUE(root);
   CComPtr<IDispatch> focusCollection;
   ASSERT_EQ(root->get_pFocus(&focusCollection), S_OK);
@@ -477,6 +483,71 @@ TEST_F(KetraServerTest, AClientMovesZeroesAndStopsTheFocus) {
   EXPECT_EQ(Call(focus, 24, {CComVariant(0.0)}).iVal, 1);
   EXPECT_FALSE(yrel::instrument::CanGateway::Instance().Focus('A')->Moving());
   EXPECT_NEAR(Call(focus, 46, {CComVariant(5.0)}).dblVal, 5.0, 1e-12);  // dCalcNearestSpeed
+}
+
+TEST_F(KetraServerTest, AClientMovesTheStageFindsItsMarksSwitchesTheStandAndGrabsCameraFrames) {
+  CComQIPtr<IHardware> root = BootedHardware();
+  ASSERT_TRUE(root);
+  yrel::platform::ManualClock clock;
+  auto run = [&](auto f) { return yrel::hardware::testing::RunWithClock(clock, f).first; };
+
+  CComPtr<IDispatch> stages;
+  ASSERT_EQ(root->get_pStage(&stages), S_OK);
+  CComVariant item = Call(stages, 5, {CComVariant(u"Stage")});  // pItem
+  ASSERT_EQ(item.vt, VT_DISPATCH);
+  IDispatch* stage = item.pdispVal;
+  EXPECT_EQ(yrel::com::BstrToUtf8(Call(stage, 9).bstrVal), "connected");
+  run([&] {
+    Call(stage, 14, {CComVariant(100.0), CComVariant(-50.0)});  // MoveToPosition
+    while (Call(stage, 16).iVal != 0) Sleep(20);                // bIsBusy
+    return true;
+  });
+  EXPECT_EQ(yrel::instrument::CanGateway::Instance().Stage('O')->Position(0), 1000);
+  EXPECT_EQ(Call(stage, 22, {CComVariant(100.0), CComVariant(-50.0)}).lVal, 1);  // lAddMark
+  EXPECT_EQ(Call(stage, 22, {CComVariant(100.5), CComVariant(-50.0)}).lVal, 0);  // too near
+  run([&] {
+    Call(stage, 14, {CComVariant(0.0), CComVariant(0.0)});
+    while (Call(stage, 16).iVal != 0) Sleep(20);
+    Call(stage, 20, {CComVariant(0L)});  // MoveToMark
+    while (Call(stage, 16).iVal != 0) Sleep(20);
+    return true;
+  });
+  EXPECT_EQ(yrel::instrument::CanGateway::Instance().Stage('O')->Position(1), -500);
+  EXPECT_EQ(Call(stage, 21).lVal, 1);  // lMarkCount
+
+  CComPtr<IDispatch> stand;
+  ASSERT_EQ(root->get_pMicroscope(&stand), S_OK);
+  const LONG before = Call(stand, 2).lVal;  // GetState
+  EXPECT_EQ(Call(stand, 4, {CComVariant(before), CComVariant(short(0))}).lVal, before);  // no change
+  EXPECT_EQ(yrel::com::BstrToUtf8(Call(stand, 5).bstrVal), "invers");  // the default stand is inverse
+
+  CComPtr<IDispatch> collection;
+  ASSERT_EQ(root->get_pCameras(&collection), S_OK);
+  CComQIPtr<ICameras> cameras(collection.p);
+  ASSERT_TRUE(cameras);
+  CComPtr<ICamera> camera;
+  ASSERT_EQ(cameras->ItemFromName(CComBSTR(u"Kaltrix"), &camera), S_OK);
+  CComQIPtr<IYrelCameraGrabBuffers> buffers(camera.p);
+  ASSERT_TRUE(buffers);
+  ASSERT_EQ(run([&] { return camera->StartGrab(2); }), S_OK);
+  int frames = run([&] {
+    int taken = 0;
+    long bytes = 0, stamps = 0, handle = 0;
+    void* data = nullptr;
+    while (taken < 2 && buffers->WaitForNextGrabBuffer(5.0, &bytes, &data, &stamps, &handle) == S_OK) {
+      EXPECT_EQ(bytes, 1300L * 1030 * 2);
+      buffers->ReleaseGrabBuffer(handle);
+      ++taken;
+    }
+    BOOL grabbing = TRUE;
+    while (camera->IsGrabbing(&grabbing) == S_OK && grabbing) Sleep(10);
+    return taken;
+  });
+  EXPECT_EQ(frames, 2);
+  long stamps = 0;
+  buffers->GetNumberTimestamps(&stamps);
+  EXPECT_EQ(stamps, 2);
+  item.Clear();
 }
 
 TEST_F(KetraServerTest, AClientEditsTheObjectiveCatalogue) {

@@ -7,6 +7,8 @@
 // eCameraMode of a resolution, and the binning-brightness modes.
 enum eCameraMode : int32_t { eStandard = 0, eBinned = 1, eScanned = 2 };
 enum eBinningMode : int32_t { eNone = 0, eLinear = 1, eSquare = 2 };
+// The stand port a camera sits on (GetPort).
+enum eCameraPort : int32_t { eTVFront = 0, eSPr = 1, eSPl = 2, eBP = 3, eFoto = 4 };
 
 #define ICAMERA_MEMBERS(M) \
   M(METHOD, 101, InitCamera, ())                                                                               \
@@ -50,7 +52,18 @@ YREL_DUAL_INTERFACE(ICamera, IYrelObject, ICAMERA_MEMBERS, 0xBE990B90, 0xDDA2, 0
   M(METHOD, 13, Item, (VARIANT Index, RETVAL ICamera * *item))
 YREL_DUAL_INTERFACE(ICameras, IYrelObjectCollection, ICAMERAS_MEMBERS, 0x0509C1CE, 0x6FA8, 0x47E1, 0xB9, 0x28, 0x7A, 0x98, 0x53, 0x8B, 0xFB, 0x50);
 
-// Identity of the camera's in-process grab-buffer interface; its members
-// belong to the camera object.
-struct IYrelCameraGrabBuffers;
+// The camera's grab-buffer interface: in-process only, the caller gets raw
+// pointers into the grab buffers and owns a buffer until it releases it.
+// One time stamp (seconds of camera time) per frame.
+struct IYrelCameraGrabBuffers : IUnknown {
+  STDMETHOD(WaitForNextGrabBuffer)(double Timeout, long* ValidBytes, void** GrabBuffer, long* plTimestamps,
+                                   long* Handle) PURE;
+  STDMETHOD(ReleaseGrabBuffer)(long Handle) PURE;
+  STDMETHOD(GetNumberTimestamps)(long* Number) PURE;
+  STDMETHOD(RemoveTimestamps)(double* Timestamps, long NumberTimestamps) PURE;
+  STDMETHOD(CleanupTimestampBuffer)() PURE;
+
+ protected:
+  ~IYrelCameraGrabBuffers() = default;
+};
 YREL_DECLARE_IID(IYrelCameraGrabBuffers, 0xB4AE6B36, 0xC786, 0x46CA, 0xB8, 0x4E, 0x78, 0x63, 0x4A, 0x8A, 0xFD, 0x4E);

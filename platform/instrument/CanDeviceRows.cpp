@@ -268,6 +268,32 @@ std::vector<DefaultTable> CanDeviceTables() {
   sensors.rows.push_back({T("Stand Temperature"), T("Userport Sensor"), T(""), T(""),
                           T("Temperature of the stand, on the monitoring ADC"), T("HVMonitor"), T("0"),
                           COleVariant(short(0), VT_BOOL), L(35), T("00:05:00"), N(0.0), N(0.01), N(0.0)});
+  // The XY stages on their controllers: 0.1 micrometres per step, speeds
+  // in micrometres per second.
+  DefaultTable stages{"Ketra Stage",
+                      "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Control] TEXT(50), "
+                      "[Summary] TEXT(255), [X Step Size] DOUBLE, [Y Step Size] DOUBLE, [X Dir] LONG, [Y Dir] LONG, "
+                      "[X Speed] DOUBLE, [Y Speed] DOUBLE, [Motor X Acceleration] LONG, "
+                      "[Motor Y Acceleration] LONG, [Motor X Pol] LONG, [Motor Y Pol] LONG, [Motor X Gain] LONG, "
+                      "[Motor Y Gain] LONG, [Motor X Zero] LONG, [Motor Y Zero] LONG, [Min X Speed] DOUBLE, "
+                      "[Min Y Speed] DOUBLE, [Max X Speed] DOUBLE, [Max Y Speed] DOUBLE, [Frequency] DOUBLE, "
+                      "[Control Manual] YESNO, [Speed 0] DOUBLE, [Speed 1] DOUBLE, [Speed 2] DOUBLE, "
+                      "[Mark Distance] DOUBLE, [Handwheel] YESNO)",
+                      {}};
+  for (const StageEntry& stage : Stages())
+    stages.rows.push_back({T(stage.name), T("Stage"), T(""), T(NodeName(stage.node)), T(stage.summary), N(0.1),
+                           N(0.1), L(1), L(1), N(100.0), N(100.0), L(100), L(100), L(10), L(10), L(64), L(64),
+                           L(128), L(128), N(10.0), N(10.0), N(500.0), N(500.0), N(10000.0),
+                           COleVariant(short(-1), VT_BOOL), N(20.0), N(50.0), N(100.0), N(1000.0),
+                           COleVariant(short(-1), VT_BOOL)});
+  // The camera on the TV port, on the simulated camera library.
+  DefaultTable cameras{"Ketra Cameras",
+                       "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Summary] TEXT(255), "
+                       "[Control Dll] TEXT(255), [Port] TEXT(20), [RGB] YESNO, [Pixel Size X] DOUBLE, "
+                       "[Pixel Size Y] DOUBLE, [Binning Brightness] TEXT(20), [Adapter Magnification] DOUBLE, "
+                       "[CCD Size X] LONG, [CCD Size Y] LONG)",
+                       {{T("Kaltrix"), T("Kaltrix"), T(""), T("Camera on the TV port"), T("libsimcam.so"), T("TV"),
+                         COleVariant(short(0), VT_BOOL), N(6.45), N(6.45), T("linear"), N(0.63), L(0), L(0)}}};
   DefaultTable filters{"Ketra Filters",
                        "([ID Available] TEXT(50), [ID Potential] TEXT(50), [Position] LONG, [Summary] TEXT(255), "
                        "[Output Position] LONG, [Center Wavelength] LONG, [Lower Wavelength] LONG, "
@@ -302,7 +328,7 @@ std::vector<DefaultTable> CanDeviceTables() {
   return {dacs,        available, supplies, detectors, settle,      amplifiers, availableAmplifiers, status,
           signals,     dios,      integrators, observation, switches, scanners, zooms, focus, parameters,
           servos,      availableServos, calibrationServos, relays, filtersets, filters, placement, shutters,
-          objectiveRevolvers, sensors, lamps};
+          objectiveRevolvers, sensors, lamps, stages, cameras};
 }
 
 }  // namespace yrel::instrument

@@ -37,6 +37,7 @@ bool ParseLong(const std::string& text, long& value) {
 StageController::StageController() {
   for (Axis& axis : axes_) {
     axis.modes[0] = 1;  // present
+    axis.modes[2] = 1;  // drive under program control from power-on
     axis.lower = -20000;
     axis.upper = 20000;
   }
@@ -48,7 +49,7 @@ bool StageController::Handles(const std::string& command) {
 
 double StageController::PositionOf(const Axis& axis, uint64_t now) const {
   if (axis.stuck) return axis.from;
-  const double rate = double(std::max(axis.speed, 1L) * kStepsPerSpeedUnit) / 1000.0;
+  const double rate = axis.rate > 0 ? axis.rate : double(std::max(axis.speed, 1L) * kStepsPerSpeedUnit) / 1000.0;
   const double travelled = rate * double(now - axis.startMs);
   const double distance = double(axis.to) - axis.from;
   if (travelled >= std::fabs(distance)) return double(axis.to);
@@ -64,11 +65,12 @@ bool StageController::Moving(int axis) const {
   return a.stuck || PositionOf(a, platform::NowMs()) != double(a.to);
 }
 
-void StageController::StartMove(Axis& axis, long target) {
+void StageController::StartMove(Axis& axis, long target, double rate) {
   const uint64_t now = platform::NowMs();
   axis.from = PositionOf(axis, now);
   axis.startMs = now;
   axis.to = std::clamp(target, axis.lower, axis.upper);
+  axis.rate = rate;
 }
 
 void StageController::Stop(Axis& axis) {
@@ -78,6 +80,7 @@ void StageController::Stop(Axis& axis) {
   axis.to = here;
   axis.startMs = now;
   axis.stuck = false;
+  axis.rate = 0;
 }
 
 void StageController::MoveByHand(int axis, long steps) {
@@ -147,6 +150,11 @@ StageController::Result StageController::Execute(const std::string& command, std
     case 'T':
       if (!ParseHex24(rest, a)) return Result::Unknown;
       StartMove(axis, a);
+      return Result::Done;
+    case 'I':  // "IV<velocity>": run towards a limit until stopped
+      if (rest.size() < 2 || rest[0] != 'V' || !ParseLong(rest.substr(1), a)) return Result::Unknown;
+      if (a == 0) Stop(axis);
+      else StartMove(axis, a < 0 ? axis.lower : axis.upper, double(std::labs(a) * kStepsPerVelocityUnit) / 1000.0);
       return Result::Done;
     case 'V':
       if (!ParseLong(rest, a)) return Result::Unknown;

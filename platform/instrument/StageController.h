@@ -4,7 +4,9 @@
 // their limits, with a lower limit switch at the lower limit. It answers
 // the controller's texts: positions and limits as six hexadecimal digits,
 // speeds and sample timers in decimal, mode registers (1: bit 0 moving,
-// bit 1 lower switch; others as set). Faults: an axis that never arrives.
+// bit 1 lower switch; 2 on from power-on; others as set); "IV" runs an
+// axis towards a limit at a velocity until stopped. Faults: an axis that
+// never arrives.
 //
 // Owned by the CAN gateway's node; called under the gateway's lock.
 #include <array>
@@ -17,7 +19,8 @@ namespace yrel::instrument {
 class StageController {
  public:
   enum class Result { Unknown, Done, Answered };
-  static constexpr long kStepsPerSpeedUnit = 1000;  // steps per second per speed value
+  static constexpr long kStepsPerSpeedUnit = 1000;     // steps per second per speed value
+  static constexpr long kStepsPerVelocityUnit = 1000;  // steps per second per "IV" value
 
   StageController();
   // Whether a text (without node letter and terminator) is the controller's.
@@ -47,8 +50,9 @@ class StageController {
     long pole = 0, gain = 0, zero = 0;
     std::map<int, long> modes;
     bool stuck = false;
+    double rate = 0;  // steps per millisecond of a velocity run; 0: by the speed
   };
-  void StartMove(Axis& axis, long target);
+  void StartMove(Axis& axis, long target, double rate = 0);
   void Stop(Axis& axis);
   double PositionOf(const Axis& axis, uint64_t now) const;
 

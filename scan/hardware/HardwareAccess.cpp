@@ -122,7 +122,7 @@ BOOL CHardwareAccess::CheckCamera() {
     tracer_.TraceLine(kBinding, "!!! CheckCamera FAILED - Camera object not found !!!");
     return FALSE;
   }
-  CComPtr<IUnknown> buffers;
+  CComPtr<IYrelCameraGrabBuffers> buffers;
   const HRESULT hr = camera->QueryInterface(IID_IYrelCameraGrabBuffers, reinterpret_cast<void**>(&buffers));
   if (hr == E_NOINTERFACE) {
     tracer_.TraceLine(kBinding, "!!! CheckCamera FAILED - no grab buffers interface for Camera!!!");
@@ -136,18 +136,6 @@ BOOL CHardwareAccess::CheckCamera() {
   camera_ = camera;
   cameraGrabBuffers_ = buffers;
   cameraBound_.store(true, std::memory_order_release);
-  return TRUE;
-}
-
-BOOL CHardwareAccess::CameraGetPixelSize(double* metres) {
-  tracer_.TraceLine(kQuery, "CameraGetPixelSize");
-  if (!metres || !CheckCamera()) return FALSE;
-  double micrometres = 0.0;
-  if (FAILED(camera_->GetPixelSize(&micrometres))) {
-    Failed(kQuery);
-    return FALSE;
-  }
-  *metres = micrometres * 1e-6;
   return TRUE;
 }
 
@@ -166,23 +154,6 @@ BOOL CHardwareAccess::CheckVideoSwitch() {
   videoSwitch_ = videoSwitch;
   videoSwitchBound_.store(true, std::memory_order_release);
   return TRUE;
-}
-
-BOOL CHardwareAccess::ZovVideoSwitchSetVideoChannel(long track, long input, long output, BOOL on) {
-  tracer_.TraceLine(kControl, "ZovVideoSwitchSetVideoChannel Track%ld -> Input %ld Output %ld %s", track, input,
-                    output, on ? "on" : "off");
-  if (!CheckVideoSwitch()) return FALSE;
-  if (SUCCEEDED(videoSwitch_->SetVideoChannel(track, input, output, on ? TRUE : FALSE))) return TRUE;
-  Failed(kControl);
-  return FALSE;
-}
-
-BOOL CHardwareAccess::ZovVideoSwitchFlush() {
-  tracer_.TraceLine(kControl, "ZovVideoSwitchFlush");
-  if (!CheckVideoSwitch()) return FALSE;
-  if (SUCCEEDED(videoSwitch_->WriteSwitchRegister())) return TRUE;
-  Failed(kControl);
-  return FALSE;
 }
 
 BOOL CHardwareAccess::GetTraceText(CSafeString& text) { return tracer_.TakeText(text); }

@@ -47,9 +47,26 @@ class CHardwareAccess {
   BOOL CheckHardwareObjects();
   BOOL CheckDsp();
   BOOL CheckCamera();
-  // The bound camera's pixel size in metres; FALSE without a camera.
-  BOOL CameraGetPixelSize(double* metres);
   BOOL CheckVideoSwitch();
+
+  // The camera of camera tracks (CameraAccess.cpp): settings, refused while
+  // it grabs where a grab cannot follow them; exposure in seconds, pixel
+  // size in metres; grab buffers with one time stamp per frame.
+  BOOL CameraSetResolution(long index);
+  BOOL CameraSetRGB(BOOL on);
+  BOOL CameraSetExposureTime(double seconds);
+  BOOL CameraSetRegion(long left, long top, long right, long bottom);
+  double CameraGetCurrentTime();
+  BOOL CameraStartGrab(long frames);
+  BOOL CameraStopGrab();
+  BOOL CameraGetPixelSize(double* metres);
+  long CameraIsGrabbing();
+  BOOL CameraWaitForNextGrabBuffer(double timeoutSeconds, long* validBytes, void** buffer, long* timestamps,
+                                   long* handle, BOOL* error = nullptr);
+  BOOL CameraReleaseGrabBuffer(long handle);
+  BOOL CameraGetNumberTimestamps(long* count);
+  BOOL CameraRemoveTimestamps(double* stamps, long count);
+  BOOL CameraCleanupTimestampBuffer();
 
   BOOL GetTraceText(CSafeString& text);
   BOOL SetTraceFlags(long mask);
@@ -129,8 +146,9 @@ class CHardwareAccess {
   BOOL DspSetMultiplexer(long track, long in1, long in2, long in3, long in4);
   BOOL DspSetZovMultiplexer(long track, const BOOL lowHigh[8], const BOOL external[4]);
   BOOL DspSetZovInputDataType(long bits, BOOL multiplexed);
-  // The spectral interface's video switch: input (0-35) onto output (0-7)
-  // of a track, written to the hardware at the flush.
+  // The spectral interface's video switch (CameraAccess.cpp): video channel
+  // (0-35) onto sum channel (0-8) of a track (0-7), 0-based here and
+  // 1-based on the switch, written to the hardware at the flush.
   BOOL ZovVideoSwitchSetVideoChannel(long track, long input, long output, BOOL on);
   BOOL ZovVideoSwitchFlush();
   BOOL DspSetBiDirectional(BOOL on);
@@ -191,6 +209,6 @@ class CHardwareAccess {
   CComPtr<IYrelDsp> dsp_;
   CComPtr<IYrelDspGrabBuffers> dspGrabBuffers_;
   CComPtr<ICamera> camera_;
-  CComPtr<IUnknown> cameraGrabBuffers_;
+  CComPtr<IYrelCameraGrabBuffers> cameraGrabBuffers_;
   CComPtr<IVideoSwitch> videoSwitch_;
 };

@@ -551,19 +551,73 @@ class FakeCameraStubs : public FakeDualDevice<ICamera> {
 
 // A camera. Its table: "Exposure" "min,max,step"; "Resolutions" and
 // "ColourResolutions" lists of "width x height x mode x binning" separated
-// by ";"; "IsColorPossible"; "BinningMode".
-class FakeCamera final : public FakeCameraStubs {
+// by ";"; "IsColorPossible"; "BinningMode"; "IsGrabbing", "PixelSize",
+// "Time"; "Frames" (filled grab buffers waiting, 64 bytes each) and
+// "Timestamps"; "GrabBuffers" "0" to refuse the grab-buffer interface.
+class FakeCamera final : public FakeCameraStubs, public IYrelCameraGrabBuffers {
  public:
   using FakeCameraStubs::FakeCameraStubs;
   STDMETHOD(QueryInterface)(REFIID iid, void** out) override {
     if (!out) return E_POINTER;
     *out = nullptr;
-    if (iid != IID_IUnknown && iid != IID_IDispatch && iid != __uuidof(IYrelObject) && iid != __uuidof(ICamera))
-      return E_NOINTERFACE;
-    *out = static_cast<ICamera*>(this);
-    AddRef();
+    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == __uuidof(IYrelObject) || iid == __uuidof(ICamera))
+      *out = static_cast<ICamera*>(this);
+    else if (iid == __uuidof(IYrelCameraGrabBuffers) && Text("GrabBuffers", "1") != "0")
+      *out = static_cast<IYrelCameraGrabBuffers*>(this);
+    if (!*out) return E_NOINTERFACE;
+    FakeCameraStubs::AddRef();
     return S_OK;
   }
+  STDMETHOD_(ULONG, AddRef)() override { return FakeCameraStubs::AddRef(); }
+  STDMETHOD_(ULONG, Release)() override { return FakeCameraStubs::Release(); }
+  STDMETHOD(SetResolution)(LONG index) override { return Enter("SetResolution", N(index)); }
+  STDMETHOD(SetExposureTime)(DOUBLE seconds) override { return Enter("SetExposureTime", N(seconds)); }
+  STDMETHOD(SetFrame)(LONG left, LONG right, LONG top, LONG bottom) override {
+    return Enter("SetFrame", Join({N(left), N(right), N(top), N(bottom)}));
+  }
+  STDMETHOD(StartGrab)(LONG frames) override { return Enter("StartGrab", N(frames)); }
+  STDMETHOD(IsGrabbing)(BOOL* grabbing) override {
+    HRESULT hr = Enter("IsGrabbing");
+    if (SUCCEEDED(hr) && grabbing) *grabbing = Text("IsGrabbing", "0") != "0" ? 1 : 0;
+    return hr;
+  }
+  STDMETHOD(GetPixelSize)(DOUBLE* micrometres) override {
+    HRESULT hr = Enter("GetPixelSize");
+    if (SUCCEEDED(hr) && micrometres) *micrometres = Number("PixelSize");
+    return hr;
+  }
+  STDMETHOD(CameraTime)(DOUBLE* seconds) override {
+    HRESULT hr = Enter("CameraTime");
+    if (SUCCEEDED(hr) && seconds) *seconds = Number("Time");
+    return hr;
+  }
+  // IYrelCameraGrabBuffers
+  STDMETHOD(WaitForNextGrabBuffer)(double timeout, long* validBytes, void** buffer, long* timestamps,
+                                   long* handle) override {
+    HRESULT hr = Enter("WaitForNextGrabBuffer", N(timeout));
+    if (FAILED(hr)) return hr;
+    if (timestamps) *timestamps = 1;
+    if (!validBytes || !buffer || !handle) return E_INVALIDARG;
+    if (frame_ >= long(Number("Frames"))) return E_PENDING;
+    ++frame_;
+    *validBytes = long(data_.size());
+    *buffer = data_.data();
+    *handle = 1;
+    return S_OK;
+  }
+  STDMETHOD(ReleaseGrabBuffer)(long handle) override { return Enter("ReleaseGrabBuffer", N(handle)); }
+  STDMETHOD(GetNumberTimestamps)(long* number) override {
+    HRESULT hr = Enter("GetNumberTimestamps");
+    if (SUCCEEDED(hr) && number) *number = long(Number("Timestamps"));
+    return hr;
+  }
+  STDMETHOD(RemoveTimestamps)(double* stamps, long count) override {
+    HRESULT hr = Enter("RemoveTimestamps", N(count));
+    if (FAILED(hr)) return hr;
+    for (long i = 0; stamps && i < count; ++i) stamps[i] = double(i);
+    return S_OK;
+  }
+  STDMETHOD(CleanupTimestampBuffer)() override { return Enter("CleanupTimestampBuffer"); }
   STDMETHOD(GetExposureTimeRange)(DOUBLE* minimum, DOUBLE* maximum, DOUBLE* step) override {
     HRESULT hr = Enter("GetExposureTimeRange");
     if (FAILED(hr)) return hr;
@@ -626,6 +680,8 @@ class FakeCamera final : public FakeCameraStubs {
     return list;
   }
   bool colour_ = false;
+  long frame_ = 0;
+  std::vector<unsigned char> data_ = std::vector<unsigned char>(64, 0);
 };
 
 class FakeVideoSwitchStubs : public FakeDualDevice<IVideoSwitch> {

@@ -217,7 +217,8 @@ TEST_F(AccessTest, BindingFailuresAreTracedAndTriedAgain) {
   dsp.Answer("GrabBuffers", "1");
   server.RemoveDevice("pVideoSwitches", "VideoSwitch");
   EXPECT_FALSE(access->CheckVideoSwitch());
-  EXPECT_FALSE(access->CheckCamera()) << "the double's camera has no grab buffers";
+  server.FindDevice("pCameras", "Kaltrix")->Answer("GrabBuffers", "0");
+  EXPECT_FALSE(access->CheckCamera()) << "a camera without grab buffers";
   EXPECT_TRUE(access->DspStopScan());
   EXPECT_EQ(Trace(), (Calls{"DspStopScan", "!!! CheckDsp FAILED - no grab buffers interface for DSP!!!",
                             "!!! CheckVideoSwitch FAILED - no hardware object found !!!",
