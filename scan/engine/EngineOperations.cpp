@@ -5,6 +5,7 @@
 #include "interfaces/scan/RastrionEventTypes.h"
 #include "platform/base/SectionLock.h"
 #include "scan/automation/ScanSetupOperations.h"
+#include "scan/engine/ReadBackGrabWorker.h"
 #include "scan/engine/ScanEngine.h"
 #include "scan/setup/ScanParameterQueries.h"
 
@@ -193,11 +194,29 @@ HRESULT CEngineOperations::GetScanState(long* state) {
 }
 
 HRESULT CEngineOperations::StartBleach() { return m_engine.StartBleach(); }
-HRESULT CEngineOperations::StartDdsCorrection(int, int) { return E_NOTIMPL; }
+HRESULT CEngineOperations::StartDdsCorrection(int track, int detector) {
+  return m_engine.StartAutoBiDirectionalShiftCorrection(LONG(track), LONG(detector));
+}
 HRESULT CEngineOperations::StartAutoBrightnessContrast(int, int) { return E_NOTIMPL; }
-HRESULT CEngineOperations::StartReadBack(int, bool) { return E_NOTIMPL; }
-HRESULT CEngineOperations::StartAuxiliaryWorker() { return E_NOTIMPL; }
-bool CEngineOperations::ReadBackVector(std::vector<uint16_t>&, std::vector<uint16_t>&) { return false; }
+HRESULT CEngineOperations::StartReadBack(int average, bool continuous) {
+  return m_engine.StartCalibrationReadBackGrab(LONG(average), continuous ? TRUE : FALSE);
+}
+HRESULT CEngineOperations::StartAuxiliaryWorker() { return m_engine.StartScanEndWatcher() ? S_OK : E_OUTOFMEMORY; }
+
+// X (high word) first, Y (low word) second.
+bool CEngineOperations::ReadBackVector(std::vector<uint16_t>& first, std::vector<uint16_t>& second) {
+  SectionLock hold(*m_engine.GetLock());
+  CReadBackGrabWorker* worker = m_engine.GetReadBackGrabWorker();
+  const int size = worker ? worker->GetVectorSize() : 0;
+  if (size <= 0) return false;
+  try {
+    first.assign(size_t(size), 0);
+    second.assign(size_t(size), 0);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return worker->GetVector(first.data(), second.data(), size) != FALSE;
+}
 // which: 0 offset X, 1 offset Y, 2 factor X, 3 factor Y.
 bool CEngineOperations::GetReadBackCalibration(int which, double& value) {
   CReadBackCalibration* calibration = m_engine.GetReadBackCalibration();

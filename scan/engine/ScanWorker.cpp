@@ -206,6 +206,8 @@ BOOL CScanWorker::GrabLoop() {
   CHardwareAccess* access = m_run.access;
   CAcquisitionJob* jobs = m_run.target;
   if (!access || !m_run.model || !jobs || !m_run.parameters) return FALSE;
+  // A calibration run grabs once per pass.
+  m_dataComplete = FALSE;
   long flags = 0;
   bool ranOut = false;
   bool started;

@@ -1,0 +1,91 @@
+// The scan engine's calibration runs and their cached workers.
+#include <new>
+
+#include "platform/base/SectionLock.h"
+#include "scan/engine/BiDirectionalShiftWorker.h"
+#include "scan/engine/PmtArrayIntensityWorker.h"
+#include "scan/engine/ReadBackGrabWorker.h"
+#include "scan/engine/ScanEngine.h"
+#include "scan/jobs/ImageAcquisitionJob.h"
+
+using yrel::platform::SectionLock;
+
+HRESULT CScanEngine::RunWorker(CEngineThread* worker, CAcquisitionJob* target, std::unique_ptr<CEngineThread> owned,
+                               Leftovers& left) {
+  SectionLock hold(m_lock);
+  if (IsScanning() || !m_setup) return E_ACCESSDENIED;
+  if (!worker) return E_OUTOFMEMORY;
+  // The previous worker has ended, so deleting it waits for nothing.
+  if (m_worker == m_ownWorker.get()) m_ownWorker.reset();
+  m_worker = nullptr;
+  left.series = std::move(m_timeSeries);
+  left.drive = std::move(m_zDrive);
+  m_jobGroup.reset();
+  if (owned) m_ownWorker = std::move(owned);
+  worker->Notifier().SetParent(&m_notifier);
+  m_worker = worker;
+  CEngineRun run;
+  run.target = target;
+  run.setup = m_setup.get();
+  run.apply = m_applyStep;
+  run.parameters = &m_setup->RunningSet();
+  run.model = m_model.get();
+  run.access = m_access.get();
+  run.shutters = m_shutters.get();
+  run.errors = m_errors.get();
+  run.eventThread = m_eventThread.get();
+  run.lock = &m_lock;
+  if (worker->Start(run)) return S_OK;
+  // A worker made for this start goes at once; a cached one stays.
+  if (m_worker == m_ownWorker.get()) m_ownWorker.reset();
+  m_worker = nullptr;
+  return E_FAIL;
+}
+
+HRESULT CScanEngine::StartAutoBiDirectionalShiftCorrection(LONG track, LONG detector) {
+  Leftovers left;
+  SectionLock hold(m_lock);
+  if (IsScanning() || !m_setup) return E_ACCESSDENIED;
+  std::unique_ptr<CEngineThread> worker(new (std::nothrow) CBiDirectionalShiftWorker(track, detector));
+  CEngineThread* made = worker.get();
+  return RunWorker(made, nullptr, std::move(worker), left);
+}
+
+HRESULT CScanEngine::StartCalibrationReadBackGrab(LONG average, BOOL) {
+  Leftovers left;
+  SectionLock hold(m_lock);
+  if (IsScanning() || !m_setup) return E_ACCESSDENIED;
+  CReadBackGrabWorker* worker = GetReadBackGrabWorker();
+  if (worker) worker->SetAverage(average);
+  return RunWorker(worker, nullptr, nullptr, left);
+}
+
+HRESULT CScanEngine::StartPmtArrayIntensityScan(double centerWavelength) {
+  Leftovers left;
+  SectionLock hold(m_lock);
+  if (IsScanning() || !m_setup) return E_ACCESSDENIED;
+  CPmtArrayIntensityWorker* worker = GetPmtArrayWorker();
+  if (!m_privateJob) m_privateJob.reset(new (std::nothrow) CImageAcquisitionJob);
+  if (!worker || !m_privateJob) return E_OUTOFMEMORY;
+  worker->SetCenterWavelength(centerWavelength);
+  return RunWorker(worker, m_privateJob.get(), nullptr, left);
+}
+
+HRESULT CScanEngine::StartIntegratorAdjustment(double, double, LONG, double* integrationTime) {
+  if (!integrationTime) return E_INVALIDARG;
+  return E_NOTIMPL;
+}
+
+BOOL CScanEngine::StartScanEndWatcher() { return m_watcher && m_watcher->Resume(); }
+
+CReadBackGrabWorker* CScanEngine::GetReadBackGrabWorker() {
+  SectionLock hold(m_lock);
+  if (!m_readBackGrab) m_readBackGrab.reset(new (std::nothrow) CReadBackGrabWorker);
+  return m_readBackGrab.get();
+}
+
+CPmtArrayIntensityWorker* CScanEngine::GetPmtArrayWorker() {
+  SectionLock hold(m_lock);
+  if (!m_pmtArray) m_pmtArray.reset(new (std::nothrow) CPmtArrayIntensityWorker);
+  return m_pmtArray.get();
+}
