@@ -68,7 +68,7 @@ BOOL CBiDirectionalShiftWorker::Start(const CEngineRun& run) {
   try {
     return Prepare(run);
   } catch (const CHardwareComError&) {
-    return FALSE;
+      return FALSE;
   }
 }
 
@@ -103,7 +103,7 @@ BOOL CBiDirectionalShiftWorker::Prepare(const CEngineRun& run) {
       for (int t = 0; t < set.GetTrackCount(); ++t)
         if (t != m_track) set.SetTrackAcquire(t, 0);
     borrowed.Apply();
-    started = BuildDestination(run);
+      started = BuildDestination(run);
   }
   borrowed.End(started != FALSE);
   return started;

@@ -7,7 +7,8 @@ bool CCalibrationHold::Begin(CScanSetup& setup, std::initializer_list<EScanLock>
   m_locks.clear();
   if (m_saved.CopyFrom(&setup.EditSet()) != 0) return false;
   m_setup = &setup;
-  for (EScanLock lock : released) m_locks.emplace_back(lock, setup.SetLock(lock, 0));
+  // Released without applying: Apply sends everything once the run's set is ready.
+  for (EScanLock lock : released) m_locks.emplace_back(lock, setup.LockFlags().Set(lock, 0));
   setup.HoldAll(1);
   return true;
 }

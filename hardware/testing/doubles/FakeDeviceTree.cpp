@@ -401,7 +401,12 @@ class FakeDsp final : public FakeDspStubs, public IYrelDspGrabBuffers {
   }
   STDMETHOD(SetBiDirectional)(BOOL on) override { return Enter("SetBiDirectional", N(on)); }
   STDMETHOD(SetBiDirectionalShiftCorrection)(FLOAT x, FLOAT y) override {
-    return Enter("SetBiDirectionalShiftCorrection", Join({N(double(x)), N(double(y))}));
+    const HRESULT hr = Enter("SetBiDirectionalShiftCorrection", Join({N(double(x)), N(double(y))}));
+    if (SUCCEEDED(hr)) {
+      server_.shiftCorrectionX = x;
+      server_.shiftCorrectionY = y;
+    }
+    return hr;
   }
   STDMETHOD(SetAOTFStackBrightnessCorrection)(BOOL e, BOOL s) override {
     return Enter("SetAOTFStackBrightnessCorrection", Join({N(e), N(s)}));
@@ -439,7 +444,12 @@ class FakeDsp final : public FakeDspStubs, public IYrelDspGrabBuffers {
   STDMETHOD(SpotBleachPosition)(BOOL on, LONG x, LONG y) override {
     return Enter("SpotBleachPosition", Join({N(on), N(x), N(y)}));
   }
-  STDMETHOD(StartScan)(LONG flags) override { return Enter("StartScan", N(flags)); }
+  STDMETHOD(StartScan)(LONG flags) override {
+    const HRESULT hr = Enter("StartScan", N(flags));
+    if (SUCCEEDED(hr) && server_.onStartScan)
+      for (std::vector<unsigned char>& buffer : server_.onStartScan(flags)) server_.grabBuffers.push_back(std::move(buffer));
+    return hr;
+  }
   STDMETHOD(SetScanPause)(BOOL pause) override { return Enter("SetScanPause", N(pause)); }
   STDMETHOD(SetTrackAOTFConstantIllumination)(LONG t, BOOL on) override {
     return Enter("SetTrackAOTFConstantIllumination", Join({N(t), N(on)}));
