@@ -1,6 +1,7 @@
 // The engine on the hardware server itself, booted on the simulated instrument.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "dataserver/image/ImageDataBridge.h"
@@ -10,6 +11,7 @@
 #include "platform/base/SectionLock.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/UiService.h"
+#include "scan/engine/ReadBackGrabWorker.h"
 #include "scan/engine/ScanEngine.h"
 #include "scan/engine/ScanWorker.h"
 #include "scan/hardware/tests/KetraSession.h"
@@ -395,6 +397,12 @@ TEST_F(ScanEngineScan, TheCompatibilityOperationsReachTheSetupAndTheEngine) {
   EXPECT_EQ(ops.RemoveEvents(&event, 1), E_INVALIDARG) << "none queued";
   EXPECT_EQ(ops.SendTriggerOut(4), E_INVALIDARG);
   EXPECT_EQ(ops.ActivateTimer(0), E_INVALIDARG) << "the running set has no timers";
+  // A read-back grab: one line, then the run ends.
+  ASSERT_EQ(ops.StartReadBack(1, false), S_OK);
+  ASSERT_TRUE(Within(100000, [&] { return !engine.IsScanning(); }));
+  std::vector<uint16_t> first, second;
+  EXPECT_TRUE(ops.ReadBackVector(first, second));
+  EXPECT_EQ(first.size(), second.size());
   // A bleach runs on its own worker: the engine scans, the compatibility object does not grab.
   ASSERT_EQ(ops.StartBleach(), S_OK);
   EXPECT_FALSE(ops.IsScanning());
@@ -404,8 +412,6 @@ TEST_F(ScanEngineScan, TheCompatibilityOperationsReachTheSetupAndTheEngine) {
   const DWORD begin = GetTickCount();
   while (engine.IsScanning() && GetTickCount() - begin < 10000) Sleep(1);
   EXPECT_FALSE(engine.IsScanning()) << "the halt ends the bleach";
-  // Runs not built are refused, never reported as started.
-  EXPECT_EQ(ops.StartReadBack(1, false), E_NOTIMPL);
   double length = -1.0;
   EXPECT_EQ(ops.GetNoodleLength(&length), E_FAIL) << "no calibration yet";
   EXPECT_EQ(ops.GetNoodleLength(nullptr), E_INVALIDARG);
@@ -421,3 +427,48 @@ TEST_F(ScanEngineScan, TheCompatibilityOperationsReachTheSetupAndTheEngine) {
 
 }  // namespace
 
+
+namespace {
+
+class NoteRecorder : public CEventNotifier {
+ public:
+  void Notify(int event, int, double) override {
+    yrel::platform::SectionLock hold(lock);
+    events.push_back(event);
+  }
+  std::vector<int> Events() {
+    yrel::platform::SectionLock hold(lock);
+    return events;
+  }
+  NoteRecorder() { InitializeCriticalSection(&lock); }
+  ~NoteRecorder() override { DeleteCriticalSection(&lock); }
+  CRITICAL_SECTION lock;
+  std::vector<int> events;
+};
+
+TEST_F(ScanEngineScan, AReadBackGrabOfTheUnitEndsWithTheWatchersScanEnd) {
+  NoteRecorder notes;
+  engine.Notifier().SetParent(&notes);
+  ASSERT_EQ(engine.StartContinuousGrab(), S_OK);
+  EXPECT_EQ(engine.StartCalibrationReadBackGrab(1, FALSE), E_ACCESSDENIED) << "while a scan runs";
+  EXPECT_EQ(engine.StartAutoBiDirectionalShiftCorrection(0, -1), E_ACCESSDENIED);
+  EXPECT_EQ(engine.StartPmtArrayIntensityScan(500e-9), E_ACCESSDENIED);
+  ASSERT_EQ(engine.Stop(), S_OK);
+  ASSERT_TRUE(Within(100000, [&] { return !engine.IsScanning(); }));
+  ASSERT_EQ(engine.StartCalibrationReadBackGrab(2, TRUE), S_OK);
+  ASSERT_TRUE(engine.StartScanEndWatcher());
+  ASSERT_TRUE(Within(100000, [&] { return !engine.IsScanning(); })) << "a read-back grab is a single one";
+  const auto ended = [&] {
+    const std::vector<int> seen = notes.Events();
+    return std::find(seen.begin(), seen.end(), 8) != seen.end();
+  };
+  for (int i = 0; i < 2000 && !ended(); ++i) Sleep(1);
+  const std::vector<int> events = notes.Events();
+  EXPECT_NE(std::find(events.begin(), events.end(), 8), events.end()) << "scan end";
+  EXPECT_EQ(engine.GetSetup()->EditSet().GetScanScanMode(), eScanModeFrame) << "the user's mode returns";
+  EXPECT_EQ(engine.GetReadBackGrabWorker()->GetVectorSize(), 1200) << "two lines of 600 samples with turn-around";
+  EXPECT_EQ(engine.GetSetup()->LockFlags().Get(EScanLock::kHoldAll), 0);
+  engine.Notifier().SetParent(nullptr);
+}
+
+}  // namespace
