@@ -11,10 +11,6 @@
 
 using yrel::platform::SectionLock;
 
-namespace {
-// The spline path check's answer for a path that cannot be scanned at all.
-constexpr int kSplineNotScannable = 4;
-}  // namespace
 
 CScanParameterSet* CEngineOperations::CurrentSet() {
   CScanSetup* setup = m_engine.GetSetup();
@@ -124,9 +120,12 @@ bool CEngineOperations::ComputeSpeedForPixelTime(int& speed, double seconds, int
   return true;
 }
 
-// No spline path is built: every path counts as one that cannot be scanned.
-int CEngineOperations::CheckSplineSpeed(int, double, const CScanParameterSet&, const char*) {
-  return kSplineNotScannable;
+int CEngineOperations::CheckSplineSpeed(int samples, double pixelTime, const CScanParameterSet& set,
+                                        const char* objective) {
+  SectionLock hold(*m_engine.GetLock());
+  CScanSetup* setup = m_engine.GetSetup();
+  if (!setup) return kSplinePathNotInitialized;
+  return setup->CheckSplinePath(samples, pixelTime, CScanSetup::PositionsOf(set), objective);
 }
 
 bool CEngineOperations::ComputeSamplesIncludingTurnaround(int& total, int& dead, double& factor, int samples,
