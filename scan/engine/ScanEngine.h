@@ -194,6 +194,7 @@ class CScanEngine : public IHardwareEventOwner {
                     Leftovers& left);
   // The job a bound slot gets for the scan mode; null with S_OK for none.
   HRESULT MakeSlotJob(const CDestinationSlot& slot, int mode, std::unique_ptr<CAcquisitionJob>& job);
+  HRESULT MakeSplineReadBackJob(std::unique_ptr<CAcquisitionJob>& job);
   // The Z drive of the scan mode and, with a time series, its controller.
   HRESULT MakeScanParts(CScanParameterSet& set);
 };

@@ -9,6 +9,8 @@
 #include "scan/engine/ScanWorker.h"
 #include "scan/jobs/ImageAcquisitionJob.h"
 #include "scan/jobs/MeanOfRoisJob.h"
+#include "scan/jobs/ReadBackJob.h"
+#include "scan/jobs/SplineReadBackJob.h"
 
 using yrel::platform::SectionLock;
 
@@ -19,8 +21,13 @@ HRESULT CScanEngine::MakeSlotJob(const CDestinationSlot& slot, int mode, std::un
       job.reset(new (std::nothrow) CImageAcquisitionJob);
       return job ? S_OK : E_OUTOFMEMORY;
     }
+    if (mode == eScanModeReadBack) {
+      job.reset(new (std::nothrow) CReadBackJob);
+      return job ? S_OK : E_OUTOFMEMORY;
+    }
+    if (mode == eScanModeSplineReadBack) return MakeSplineReadBackJob(job);
     if (mode >= eScanModePoint && mode <= eScanModeStackScanner) return E_NOTIMPL;
-    if (mode >= eScanModeSpline && mode <= eScanModeReadBack) return E_NOTIMPL;
+    if (mode >= eScanModeSpline && mode <= eScanModeZSplineScanner) return E_NOTIMPL;
     return E_UNEXPECTED;
   }
   if (slot.type == eDestinationImageMeanOfRois && mode == eScanModeFrame) {
@@ -29,6 +36,27 @@ HRESULT CScanEngine::MakeSlotJob(const CDestinationSlot& slot, int mode, std::un
   }
   if (slot.type == eDestinationImageMeanOfRois && mode > eScanModeFrame && mode <= eScanModeStackScanner)
     return E_NOTIMPL;
+  return S_OK;
+}
+
+// Bound to the read-back calibration, with the turn-around samples of the
+// scan field at zoom 1 and its metres per DAC step.
+HRESULT CScanEngine::MakeSplineReadBackJob(std::unique_ptr<CAcquisitionJob>& job) {
+  CReadBackCalibration* calibration = GetReadBackCalibration();
+  std::unique_ptr<CSplineReadBackJob> made(new (std::nothrow) CSplineReadBackJob);
+  if (!calibration || !made) return E_OUTOFMEMORY;
+  const CScanParameterSet& set = m_setup->RunningSet();
+  CScanFieldRequest request;
+  request.pixelsX = set.GetScanDimensionX();
+  request.lines = 0;
+  CScanFieldGeometry field;
+  if (!m_setup->ComputeScanField(request, &field) || field.stepX <= 0 || field.stepY <= 0) return E_FAIL;
+  const double scaleX = field.pixelSizeX / (field.stepX * double(field.oversampling));
+  const double scaleY = field.pixelSizeY / field.stepY;
+  if (!made->SetReadBackCalibration(calibration) || !made->SetDeadSamples(int(field.turnAround), int(field.turnAround)) ||
+      !made->SetScaleFactors(scaleY, scaleX))
+    return E_FAIL;
+  job = std::move(made);
   return S_OK;
 }
 
