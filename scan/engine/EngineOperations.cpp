@@ -196,7 +196,9 @@ HRESULT CEngineOperations::StartBleach() { return m_engine.StartBleach(); }
 HRESULT CEngineOperations::StartDdsCorrection(int track, int detector) {
   return m_engine.StartAutoBiDirectionalShiftCorrection(LONG(track), LONG(detector));
 }
-HRESULT CEngineOperations::StartAutoBrightnessContrast(int, int) { return E_NOTIMPL; }
+HRESULT CEngineOperations::StartAutoBrightnessContrast(int track, int detector) {
+  return m_engine.StartAutoBrightnessContrastAdjustment(LONG(track), LONG(detector));
+}
 HRESULT CEngineOperations::StartReadBack(int average, bool continuous) {
   return m_engine.StartCalibrationReadBackGrab(LONG(average), continuous ? TRUE : FALSE);
 }

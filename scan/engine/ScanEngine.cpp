@@ -5,6 +5,7 @@
 #include <new>
 
 #include "platform/base/SectionLock.h"
+#include "scan/engine/AutoBrightnessContrastWorker.h"
 #include "scan/engine/PmtArrayIntensityWorker.h"
 #include "scan/engine/ReadBackGrabWorker.h"
 #include "scan/hardware/HardwareComError.h"
@@ -16,6 +17,7 @@ struct CScanEngine::Parts {
   std::unique_ptr<CEngineThread> ownWorker;
   CEngineThread* givenWorker = nullptr;
   std::unique_ptr<CReadBackGrabWorker> readBackGrab;
+  std::unique_ptr<CAutoBrightnessContrastWorker> autoBc;
   std::unique_ptr<CPmtArrayIntensityWorker> pmtArray;
   std::unique_ptr<CImageAcquisitionJob> privateJob;
   std::unique_ptr<CJobGroup> jobGroup;
@@ -49,9 +51,11 @@ void CScanEngine::Teardown() {
     SectionLock hold(m_lock);
     parts.ownWorker = std::move(m_ownWorker);
     parts.readBackGrab = std::move(m_readBackGrab);
+    parts.autoBc = std::move(m_autoBc);
     parts.pmtArray = std::move(m_pmtArray);
     parts.privateJob = std::move(m_privateJob);
-    CEngineThread* cached[] = {parts.ownWorker.get(), parts.readBackGrab.get(), parts.pmtArray.get()};
+    CEngineThread* cached[] = {parts.ownWorker.get(), parts.readBackGrab.get(), parts.pmtArray.get(),
+                               parts.autoBc.get()};
     if (std::find(std::begin(cached), std::end(cached), m_worker) == std::end(cached)) parts.givenWorker = m_worker;
     m_worker = nullptr;
     parts.jobGroup = std::move(m_jobGroup);
@@ -76,6 +80,7 @@ void CScanEngine::Teardown() {
   parts.ownWorker.reset();
   parts.readBackGrab.reset();
   parts.pmtArray.reset();
+  parts.autoBc.reset();
   if (parts.givenWorker)
     while (parts.givenWorker->CScanThread::Stop(5000) == CScanThread::kStillActive && parts.givenWorker->IsRunning()) {
     }

@@ -39,6 +39,7 @@
 #include "scan/setup/LaserShutterControl.h"
 #include "scan/setup/ScanSetup.h"
 
+class CAutoBrightnessContrastWorker;
 class CPmtArrayIntensityWorker;
 class CReadBackGrabWorker;
 class CImageAcquisitionJob;
@@ -128,6 +129,8 @@ class CScanEngine : public IHardwareEventOwner {
   HRESULT StartAutoBiDirectionalShiftCorrection(LONG track, LONG detector);
   HRESULT StartCalibrationReadBackGrab(LONG average, BOOL continuous);
   HRESULT StartPmtArrayIntensityScan(double centerWavelength);
+  // Scans into the bound images too; -1 adjusts every track.
+  HRESULT StartAutoBrightnessContrastAdjustment(LONG track, LONG detector);
   // Integrator adjustment runs on its own job, not through the engine:
   // E_NOTIMPL.
   HRESULT StartIntegratorAdjustment(double pixelPeriod, double ratio, LONG mode, double* integrationTime);
@@ -177,6 +180,7 @@ class CScanEngine : public IHardwareEventOwner {
   std::unique_ptr<CZDrive> m_zDrive;                    // of the last stack or Z scan
   std::unique_ptr<CReadBackCalibration> m_readBack;
   std::unique_ptr<CReadBackGrabWorker> m_readBackGrab;
+  std::unique_ptr<CAutoBrightnessContrastWorker> m_autoBc;  // of the last adjustment
   std::unique_ptr<CPmtArrayIntensityWorker> m_pmtArray;
   std::unique_ptr<CImageAcquisitionJob> m_privateJob;  // the target of PMT array runs
   std::unique_ptr<CScanEndWatcher> m_watcher;

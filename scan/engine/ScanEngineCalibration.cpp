@@ -2,6 +2,7 @@
 #include <new>
 
 #include "platform/base/SectionLock.h"
+#include "scan/engine/AutoBrightnessContrastWorker.h"
 #include "scan/engine/BiDirectionalShiftWorker.h"
 #include "scan/engine/PmtArrayIntensityWorker.h"
 #include "scan/engine/ReadBackGrabWorker.h"
@@ -69,6 +70,17 @@ HRESULT CScanEngine::StartPmtArrayIntensityScan(double centerWavelength) {
   if (!worker || !m_privateJob) return E_OUTOFMEMORY;
   worker->SetCenterWavelength(centerWavelength);
   return RunWorker(worker, m_privateJob.get(), nullptr, left);
+}
+
+HRESULT CScanEngine::StartAutoBrightnessContrastAdjustment(LONG track, LONG detector) {
+  SectionLock hold(m_lock);
+  if (IsScanning() || !m_setup) return E_ACCESSDENIED;
+  // The last adjustment has ended: deleting it waits for nothing.
+  if (m_worker == m_autoBc.get()) m_worker = nullptr;
+  m_autoBc.reset(new (std::nothrow) CAutoBrightnessContrastWorker(track, detector));
+  if (!m_autoBc) return E_OUTOFMEMORY;
+  // The bound images' jobs see the adjustment scans.
+  return StartScan(m_autoBc.get(), FALSE);
 }
 
 HRESULT CScanEngine::StartIntegratorAdjustment(double, double, LONG, double* integrationTime) {

@@ -227,7 +227,9 @@ HRESULT CYrelRastrion::TimeSeriesPause(BOOL pause) {
   return Locked(E_FAIL, [&](CScanEngine& e) { return e.TimeSeriesPause(pause ? TRUE : FALSE); });
 }
 
-HRESULT CYrelRastrion::StartAutoBrightnessContrastAdjustment(LONG, LONG) { return m_engine ? E_NOTIMPL : E_FAIL; }
+HRESULT CYrelRastrion::StartAutoBrightnessContrastAdjustment(LONG track, LONG detector) {
+  return Locked(E_FAIL, [&](CScanEngine& e) { return e.StartAutoBrightnessContrastAdjustment(track, detector); });
+}
 
 HRESULT CYrelRastrion::IsScanning(BOOL* scanning) {
   if (!scanning) return E_INVALIDARG;

@@ -253,6 +253,8 @@ class FakeDispatchObject final : public Counted<IDispatch> {
       if (!args.empty()) device->answers[name] = ArgumentText(args.back());
       return S_OK;
     }
+    if (auto computed = device->computed.find(name); computed != device->computed.end())
+      return AnswerAs(computed->second(argumentText), resultType, answer);
     // Out parameters.
     for (size_t k = 0; k < args.size(); ++k) {
       if (!(args[k].vt & VT_BYREF)) continue;
