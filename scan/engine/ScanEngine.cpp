@@ -6,6 +6,8 @@
 
 #include "platform/base/SectionLock.h"
 #include "scan/engine/AutoBrightnessContrastWorker.h"
+#include "scan/engine/EngineJobPort.h"
+#include "scan/jobs/IntegratorAdjustmentJob.h"
 #include "scan/engine/PmtArrayIntensityWorker.h"
 #include "scan/engine/ReadBackGrabWorker.h"
 #include "scan/hardware/HardwareComError.h"
@@ -18,6 +20,7 @@ struct CScanEngine::Parts {
   CEngineThread* givenWorker = nullptr;
   std::unique_ptr<CReadBackGrabWorker> readBackGrab;
   std::unique_ptr<CAutoBrightnessContrastWorker> autoBc;
+  std::unique_ptr<CIntegratorAdjustmentJob> integrator;
   std::unique_ptr<CPmtArrayIntensityWorker> pmtArray;
   std::unique_ptr<CImageAcquisitionJob> privateJob;
   std::unique_ptr<CJobGroup> jobGroup;
@@ -36,6 +39,7 @@ struct CScanEngine::Parts {
 CScanEngine::CScanEngine() {
   InitializeCriticalSection(&m_lock);
   m_watcher.reset(new CScanEndWatcher([this] { return IsScanning() != FALSE; }));
+  m_jobPort.reset(new CEngineJobPort(*this));
   m_watcher->Notifier().SetParent(&m_notifier);
 }
 
@@ -52,6 +56,7 @@ void CScanEngine::Teardown() {
     parts.ownWorker = std::move(m_ownWorker);
     parts.readBackGrab = std::move(m_readBackGrab);
     parts.autoBc = std::move(m_autoBc);
+    parts.integrator = std::move(m_integrator);
     parts.pmtArray = std::move(m_pmtArray);
     parts.privateJob = std::move(m_privateJob);
     CEngineThread* cached[] = {parts.ownWorker.get(), parts.readBackGrab.get(), parts.pmtArray.get(),
@@ -81,6 +86,8 @@ void CScanEngine::Teardown() {
   parts.readBackGrab.reset();
   parts.pmtArray.reset();
   parts.autoBc.reset();
+  // Its scan has ended with the workers; what it restores is still there.
+  parts.integrator.reset();
   if (parts.givenWorker)
     while (parts.givenWorker->CScanThread::Stop(5000) == CScanThread::kStillActive && parts.givenWorker->IsRunning()) {
     }

@@ -42,7 +42,9 @@
 class CAutoBrightnessContrastWorker;
 class CPmtArrayIntensityWorker;
 class CReadBackGrabWorker;
+class CEngineJobPort;
 class CImageAcquisitionJob;
+class CIntegratorAdjustmentJob;
 
 class CScanEngine : public IHardwareEventOwner {
  public:
@@ -131,14 +133,20 @@ class CScanEngine : public IHardwareEventOwner {
   HRESULT StartPmtArrayIntensityScan(double centerWavelength);
   // Scans into the bound images too; -1 adjusts every track.
   HRESULT StartAutoBrightnessContrastAdjustment(LONG track, LONG detector);
-  // Integrator adjustment runs on its own job, not through the engine:
-  // E_NOTIMPL.
+  // The integrator adjustment job, through the engine's job port; the
+  // integration time it will use. E_FAIL when it does not start.
   HRESULT StartIntegratorAdjustment(double pixelPeriod, double ratio, LONG mode, double* integrationTime);
+  // A scan of a worker the engine keeps until the next start, into a target
+  // of the caller's; and whether that worker still runs.
+  HRESULT StartPrivateScan(std::unique_ptr<CEngineThread> worker, CAcquisitionJob* target);
+  BOOL IsWorkerRunning(const CEngineThread* worker);
+  HRESULT GetIntegratorAdjustmentResult(double* average);
   // Tells of the end of the running scan (event 8); FALSE when it cannot start.
   BOOL StartScanEndWatcher();
   // The cached calibration workers, made on first call; null without memory.
   CReadBackGrabWorker* GetReadBackGrabWorker();
   CPmtArrayIntensityWorker* GetPmtArrayWorker();
+  CIntegratorAdjustmentJob* GetIntegratorWorker();
   // The read-back calibration, made on first use and kept for the engine's
   // life; null without memory.
   CReadBackCalibration* GetReadBackCalibration();
@@ -184,6 +192,8 @@ class CScanEngine : public IHardwareEventOwner {
   std::unique_ptr<CPmtArrayIntensityWorker> m_pmtArray;
   std::unique_ptr<CImageAcquisitionJob> m_privateJob;  // the target of PMT array runs
   std::unique_ptr<CScanEndWatcher> m_watcher;
+  std::unique_ptr<CEngineJobPort> m_jobPort;
+  std::unique_ptr<CIntegratorAdjustmentJob> m_integrator;  // made on first use
   std::unique_ptr<CEngineThread> m_ownWorker;   // the default worker of the last start
   CEngineThread* m_worker = nullptr;            // the current worker, own or given
 
@@ -196,6 +206,8 @@ class CScanEngine : public IHardwareEventOwner {
   // destination jobs; owned becomes the engine's current own worker.
   HRESULT RunWorker(CEngineThread* worker, CAcquisitionJob* target, std::unique_ptr<CEngineThread> owned,
                     Leftovers& left);
+  // A run of the engine's parts on a target, without series or Z drive.
+  CEngineRun MakeRun(CAcquisitionJob* target);
   // The job a bound slot gets for the scan mode; null with S_OK for none.
   HRESULT MakeSlotJob(const CDestinationSlot& slot, int mode, std::unique_ptr<CAcquisitionJob>& job);
   HRESULT MakeSplineReadBackJob(std::unique_ptr<CAcquisitionJob>& job);

@@ -8,6 +8,8 @@
 #include "scan/engine/ReadBackGrabWorker.h"
 #include "scan/engine/ScanEngine.h"
 #include "scan/jobs/ImageAcquisitionJob.h"
+#include "scan/engine/EngineJobPort.h"
+#include "scan/jobs/IntegratorAdjustmentJob.h"
 
 using yrel::platform::SectionLock;
 
@@ -25,18 +27,7 @@ HRESULT CScanEngine::RunWorker(CEngineThread* worker, CAcquisitionJob* target, s
   if (owned) m_ownWorker = std::move(owned);
   worker->Notifier().SetParent(&m_notifier);
   m_worker = worker;
-  CEngineRun run;
-  run.target = target;
-  run.setup = m_setup.get();
-  run.apply = m_applyStep;
-  run.parameters = &m_setup->RunningSet();
-  run.model = m_model.get();
-  run.access = m_access.get();
-  run.shutters = m_shutters.get();
-  run.errors = m_errors.get();
-  run.eventThread = m_eventThread.get();
-  run.lock = &m_lock;
-  if (worker->Start(run)) return S_OK;
+  if (worker->Start(MakeRun(target))) return S_OK;
   // A worker made for this start goes at once; a cached one stays.
   if (m_worker == m_ownWorker.get()) m_ownWorker.reset();
   m_worker = nullptr;
@@ -83,9 +74,42 @@ HRESULT CScanEngine::StartAutoBrightnessContrastAdjustment(LONG track, LONG dete
   return StartScan(m_autoBc.get(), FALSE);
 }
 
-HRESULT CScanEngine::StartIntegratorAdjustment(double, double, LONG, double* integrationTime) {
+HRESULT CScanEngine::StartIntegratorAdjustment(double pixelPeriod, double ratio, LONG mode, double* integrationTime) {
   if (!integrationTime) return E_INVALIDARG;
-  return E_NOTIMPL;
+  SectionLock hold(m_lock);
+  if (IsScanning() || !m_setup) return E_ACCESSDENIED;
+  CIntegratorAdjustmentJob* job = GetIntegratorWorker();
+  if (!job) return E_OUTOFMEMORY;
+  job->SetRequest(pixelPeriod, ratio, mode);
+  if (!job->Start(m_jobPort.get(), m_access.get(), m_model.get())) return E_FAIL;
+  *integrationTime = job->GetIntegrationTime();
+  return S_OK;
+}
+
+CIntegratorAdjustmentJob* CScanEngine::GetIntegratorWorker() {
+  SectionLock hold(m_lock);
+  if (!m_integrator) m_integrator.reset(new (std::nothrow) CIntegratorAdjustmentJob);
+  return m_integrator.get();
+}
+
+HRESULT CScanEngine::GetIntegratorAdjustmentResult(double* average) {
+  if (!average) return E_INVALIDARG;
+  CIntegratorAdjustmentJob* job = GetIntegratorWorker();
+  if (!job) return E_OUTOFMEMORY;
+  *average = job->GetAverage();
+  return S_OK;
+}
+
+HRESULT CScanEngine::StartPrivateScan(std::unique_ptr<CEngineThread> worker, CAcquisitionJob* target) {
+  Leftovers left;
+  SectionLock hold(m_lock);
+  CEngineThread* made = worker.get();
+  return RunWorker(made, target, std::move(worker), left);
+}
+
+BOOL CScanEngine::IsWorkerRunning(const CEngineThread* worker) {
+  SectionLock hold(m_lock);
+  return worker && m_worker == worker && m_worker->IsRunning();
 }
 
 BOOL CScanEngine::StartScanEndWatcher() { return m_watcher && m_watcher->Resume(); }

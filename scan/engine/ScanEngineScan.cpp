@@ -104,20 +104,10 @@ HRESULT CScanEngine::StartScan(CEngineThread* worker, BOOL continuous) {
   }
   worker->Notifier().SetParent(&m_notifier);
   m_worker = worker;
-  CEngineRun run;
+  CEngineRun run = MakeRun(m_jobGroup.get());
   run.continuous = continuous ? TRUE : FALSE;
-  run.target = m_jobGroup.get();
-  run.setup = m_setup.get();
-  run.apply = m_applyStep;
-  run.parameters = &set;
-  run.model = m_model.get();
-  run.access = m_access.get();
-  run.shutters = m_shutters.get();
-  run.errors = m_errors.get();
-  run.eventThread = m_eventThread.get();
   run.timeSeries = m_timeSeries.get();
   run.zDrive = m_zDrive.get();
-  run.lock = &m_lock;
   if (worker->Start(run)) return S_OK;
   if (own) m_ownWorker.reset();
   m_worker = nullptr;
@@ -142,18 +132,23 @@ HRESULT CScanEngine::StartBleach() {
   if (!m_ownWorker) return E_OUTOFMEMORY;
   m_ownWorker->Notifier().SetParent(&m_notifier);
   m_worker = m_ownWorker.get();
+  // A worker that does not start stays current and idle.
+  return m_worker->Start(MakeRun(nullptr)) ? S_OK : E_FAIL;
+}
+
+CEngineRun CScanEngine::MakeRun(CAcquisitionJob* target) {
   CEngineRun run;
+  run.target = target;
   run.setup = m_setup.get();
   run.apply = m_applyStep;
-  run.parameters = &m_setup->RunningSet();
+  run.parameters = m_setup ? &m_setup->RunningSet() : nullptr;
   run.model = m_model.get();
   run.access = m_access.get();
   run.shutters = m_shutters.get();
   run.errors = m_errors.get();
   run.eventThread = m_eventThread.get();
   run.lock = &m_lock;
-  // A worker that does not start stays current and idle.
-  return m_worker->Start(run) ? S_OK : E_FAIL;
+  return run;
 }
 
 HRESULT CScanEngine::MakeScanParts(CScanParameterSet& set) {

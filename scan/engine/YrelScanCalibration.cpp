@@ -159,7 +159,7 @@ HRESULT CYrelScanCalibration::StartIntegratorAdjustment(double pixelPeriod, doub
 HRESULT CYrelScanCalibration::GetIntegratorAdjustmentResult(double* average) {
   if (!average) return E_INVALIDARG;
   if (!m_engine) return E_UNEXPECTED;
-  return E_NOTIMPL;
+  return m_engine->GetIntegratorAdjustmentResult(average);
 }
 
 HRESULT CYrelScanCalibration::StartPmtArrayIntensityScan(double centerWavelength) {

@@ -25,11 +25,7 @@ int CReadBackJob::Start(BOOL continuous) {
   m_continuous = continuous;
   m_blocks = 0;
   m_blockBytes = int64_t(image->GetSamplesPerLine()) * 2;
-  SetBytesPerCycle(m_blockBytes);
-  SetBytesToGrab(continuous ? kContinuousBytes : m_blockBytes);
-  ClearStopRequest();
-  SetFinished(FALSE);
-  SetRunning(TRUE);
+  BeginCycles(m_blockBytes, continuous);
   return 1;
 }
 

@@ -54,11 +54,7 @@ int CSplineReadBackJob::Start(BOOL continuous) {
   m_samples = samples;
   m_blocks = 0;
   m_blockBytes = int64_t(samples + m_before + m_after) * 8;
-  SetBytesPerCycle(m_blockBytes);
-  SetBytesToGrab(continuous ? kContinuousBytes : m_blockBytes);
-  ClearStopRequest();
-  SetFinished(FALSE);
-  SetRunning(TRUE);
+  BeginCycles(m_blockBytes, continuous);
   return 1;
 }
 

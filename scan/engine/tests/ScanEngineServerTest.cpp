@@ -12,6 +12,7 @@
 #include "platform/win/MessageBox.h"
 #include "platform/win/UiService.h"
 #include "scan/engine/ReadBackGrabWorker.h"
+#include "scan/jobs/IntegratorAdjustmentJob.h"
 #include "scan/engine/ScanEngine.h"
 #include "scan/engine/ScanWorker.h"
 #include "scan/hardware/tests/KetraSession.h"
@@ -469,6 +470,31 @@ TEST_F(ScanEngineScan, AReadBackGrabOfTheUnitEndsWithTheWatchersScanEnd) {
   EXPECT_EQ(engine.GetReadBackGrabWorker()->GetVectorSize(), 1200) << "two lines of 600 samples with turn-around";
   EXPECT_EQ(engine.GetSetup()->LockFlags().Get(EScanLock::kHoldAll), 0);
   engine.Notifier().SetParent(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScanEngineScan, TheIntegratorAdjustmentScansTheSpecimenOnceAndPutsTheUsersSetBack) {
+  CScanSetup& setup = *engine.GetSetup();
+  const double pixel = setup.EditSet().GetScanPixelPeriod();
+  double time = 0;
+  EXPECT_EQ(engine.StartIntegratorAdjustment(2e-6, 0.5, 9, nullptr), E_INVALIDARG);
+  ASSERT_EQ(engine.StartIntegratorAdjustment(2e-6, 0.5, 9, &time), S_OK);
+  EXPECT_GT(time, 0.0);
+  EXPECT_LE(time, 2e-6);
+  CIntegratorAdjustmentJob* job = engine.GetIntegratorWorker();
+  ASSERT_NE(job, nullptr);
+  ASSERT_TRUE(job->WaitForEnd(20000));
+  EXPECT_TRUE(job->GetRunResult()) << "every channel had samples";
+  double average = -1;
+  ASSERT_EQ(engine.GetIntegratorAdjustmentResult(&average), S_OK);
+  EXPECT_GT(average, 0.0) << "the specimen is not black";
+  EXPECT_LT(average, 1.0);
+  EXPECT_EQ(setup.EditSet().GetScanPixelPeriod(), pixel) << "the user's pixel period is back";
+  EXPECT_EQ(setup.LockFlags().Get(EScanLock::kHoldAll), 0);
+  EXPECT_FALSE(engine.IsScanning());
 }
 
 }  // namespace

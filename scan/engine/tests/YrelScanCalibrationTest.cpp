@@ -135,9 +135,10 @@ TEST_F(YrelScanCalibrationTest, ReadBackFactorsAndEmptyResultsOfTheInitializedEn
   EXPECT_EQ(size, 0);
   USHORT x[2], y[2];
   EXPECT_EQ(calibration_->GetCalibrationReadBackVector(x, y, 2), E_FAIL) << "nothing grabbed";
-  double time = 0;
   EXPECT_EQ(calibration_->StartIntegratorAdjustment(1e-6, 0.7, 9, nullptr), E_INVALIDARG);
-  EXPECT_EQ(calibration_->StartIntegratorAdjustment(1e-6, 0.7, 9, &time), E_NOTIMPL);
+  value = 9;
+  ASSERT_EQ(calibration_->GetIntegratorAdjustmentResult(&value), S_OK) << "made on first use, nothing measured";
+  EXPECT_EQ(value, 0.0);
 }
 
 TEST_F(YrelScanCalibrationTest, ACalibrationRunIsRefusedWhileTheUnitIsBusy) {
