@@ -77,13 +77,13 @@ TEST_F(AutoBrightnessContrastWorkerTest, ADimChannelConvergesAndItsSettingsReach
   // 100 V reach 20 %: the gain grows by 0.8 / 0.2, which lands on target.
   EXPECT_DOUBLE_EQ(voltages[1], 100 * 0.8 / 0.2);
   const CScanParameterSet& requested = setup.EditSet();
-  EXPECT_DOUBLE_EQ(requested.GetDetectorVoltage(0, 0), 400);
+  EXPECT_DOUBLE_EQ(requested.GetDetectorVoltage(0, 0), voltages[1]) << "the voltage that reached the target";
   EXPECT_GE(requested.GetDetectorAmplifierGain(0, 0), 0.5);
   EXPECT_LE(requested.GetDetectorAmplifierGain(0, 0), 4.0);
   EXPECT_LT(requested.GetDetectorAmplifierOffset(0, 0), 0.0) << "the dark end lowered the offset";
   EXPECT_EQ(requested.GetScanTimeSeries(), 1);
   EXPECT_EQ(setup.LockFlags().Get(EScanLock::kHoldAll), 0);
-  EXPECT_EQ(setup.RunningSet().GetDetectorVoltage(0, 0), 400) << "releasing the hold applied the result";
+  EXPECT_EQ(setup.RunningSet().GetDetectorVoltage(0, 0), voltages[1]) << "releasing the hold applied the result";
   EXPECT_EQ(setup.RunningSet().GetScanTimeSeries(), 1);
 }
 
