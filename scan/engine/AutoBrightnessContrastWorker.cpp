@@ -42,8 +42,7 @@ BOOL CAutoBrightnessContrastWorker::Start(const CEngineRun& run) {
 }
 
 BOOL CAutoBrightnessContrastWorker::Prepare(const CEngineRun& run) {
-  if (!run.access || !run.model || !run.setup || IsRunning()) return FALSE;
-  if (run.access->DspIsGrabbing() || run.access->DspIsBleaching()) return FALSE;
+  if (!MayStartCalibration(run)) return FALSE;
   m_group.reset();
   m_histogramJob.reset();
   m_histogram.reset();

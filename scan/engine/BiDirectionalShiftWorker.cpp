@@ -73,8 +73,7 @@ BOOL CBiDirectionalShiftWorker::Start(const CEngineRun& run) {
 }
 
 BOOL CBiDirectionalShiftWorker::Prepare(const CEngineRun& run) {
-  if (!run.access || !run.setup || !run.model || IsRunning()) return FALSE;
-  if (run.access->DspIsGrabbing() || run.access->DspIsBleaching()) return FALSE;
+  if (!MayStartCalibration(run)) return FALSE;
   DeleteDestination();
   CEngineLockHold hold(run.lock);
   CScanSetup& setup = *run.setup;

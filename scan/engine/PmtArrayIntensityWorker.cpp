@@ -29,8 +29,7 @@ BOOL CPmtArrayIntensityWorker::Start(const CEngineRun& run) {
 }
 
 BOOL CPmtArrayIntensityWorker::Prepare(const CEngineRun& run) {
-  if (!run.access || !run.model || !run.target || !run.setup || IsRunning()) return FALSE;
-  if (run.access->DspIsGrabbing() || run.access->DspIsBleaching()) return FALSE;
+  if (!run.target || !MayStartCalibration(run)) return FALSE;
   CScanSetup& setup = *run.setup;
   int track = -1, detector = -1;
   if (!yrel::scan::queries::FindSpectralDetector(&setup.RunningSet(), run.model, &track, &detector)) return FALSE;

@@ -23,8 +23,7 @@ BOOL CReadBackGrabWorker::Start(const CEngineRun& run) {
 }
 
 BOOL CReadBackGrabWorker::Prepare(const CEngineRun& run) {
-  if (!run.access || !run.setup || !run.model || IsRunning()) return FALSE;
-  if (run.access->DspIsGrabbing() || run.access->DspIsBleaching()) return FALSE;
+  if (!MayStartCalibration(run)) return FALSE;
   if (!run.setup->RequestedSet() || !run.setup->CurrentSet()) return FALSE;
   CEngineLockHold hold(run.lock);
   m_job.reset();

@@ -133,6 +133,11 @@ BOOL CScanWorker::Finish() {
   return TRUE;
 }
 
+BOOL CScanWorker::MayStartCalibration(const CEngineRun& run) {
+  if (!run.access || !run.setup || !run.model || IsRunning()) return FALSE;
+  return !run.access->DspIsGrabbing() && !run.access->DspIsBleaching();
+}
+
 void CScanWorker::Clear() {
   CRITICAL_SECTION* lock = m_run.lock;
   m_run = CEngineRun{};

@@ -51,6 +51,9 @@ class CScanWorker : public CEngineThread {
   CRITICAL_SECTION* EngineLock() const { return m_lock; }
   // Forgets the objects of the run (the engine lock stays known).
   void Clear();
+  // A calibration run may start: the hardware parts are there, the thread
+  // is idle and the unit neither grabs nor bleaches.
+  BOOL MayStartCalibration(const CEngineRun& run);
 
  private:
   // The set-up's track step for the first acquired track.
