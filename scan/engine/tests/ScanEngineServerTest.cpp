@@ -161,10 +161,10 @@ TEST_F(ScanEngineScan, ASingleFrameOfTheSpecimenReachesTheJobWhole) {
 
 // A data server image store of 128 x 16 8-bit samples behind its bridge.
 struct BridgedImage {
-  BridgedImage() {
+  explicit BridgedImage(int lines = 16, int samples = 128, int type = 1) {
     store = new CImageDataStore;
-    const int types[] = {1};
-    ok = store->Allocate(1, 1, 1, 16, 128, types, 0, nullptr) == 1 && CreateImageDataBridge(&bridge) == S_OK;
+    const int types[] = {type};
+    ok = store->Allocate(1, 1, 1, lines, samples, types, 0, nullptr) == 1 && CreateImageDataBridge(&bridge) == S_OK;
     if (ok) {
       bridge->SetStore(store);
       ok = bridge->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&image)) == S_OK;
@@ -495,6 +495,30 @@ TEST_F(ScanEngineScan, TheIntegratorAdjustmentScansTheSpecimenOnceAndPutsTheUser
   EXPECT_EQ(setup.EditSet().GetScanPixelPeriod(), pixel) << "the user's pixel period is back";
   EXPECT_EQ(setup.LockFlags().Get(EScanLock::kHoldAll), 0);
   EXPECT_FALSE(engine.IsScanning());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScanEngineScan, AReadBackScanKeepsTheUnitsLatestLineInTheBoundImage) {
+  CScanSetup& setup = *engine.GetSetup();
+  long samples = 0, dead = 0, oversampling = 0;
+  ASSERT_TRUE(setup.ComputeLineSamples(&samples, &dead, &oversampling, 128, false));
+  BridgedImage image(1, int(samples) * 4, 2);
+  ASSERT_TRUE(image.ok);
+  ASSERT_EQ(engine.SetDestinationImage(0, eDestinationImageXyzt, image.image), S_OK);
+  setup.EditSet().SetScanScanMode(eScanModeReadBack);
+  setup.EditSet().SetScanBitsPerSample(12);
+  ASSERT_TRUE(engine.ApplyAll());
+  ASSERT_EQ(engine.StartSingleGrab(), S_OK) << "a read-back slot gets its job";
+  ASSERT_TRUE(Within(100000, [&] { return !engine.IsScanning(); }));
+  EXPECT_GT(engine.GetProgressBytesGrabbed(), 0) << "whole lines of raw positions arrived";
+  EXPECT_EQ(engine.GetProgressBytesGrabbed() % (samples * 8), 0);
+  std::vector<uint16_t> line(size_t(samples) * 4, 0xFFFF);
+  ASSERT_TRUE(image.store->ReadLine(0, 0, 0, 0, int(line.size()), 2, line.data()));
+  for (size_t i = 0; i < line.size(); ++i) ASSERT_LE(line[i], 0x0FFF) << "12 bits of each axis only " << i;
+  ASSERT_EQ(engine.SetDestinationImage(0, eDestinationImageXyzt, nullptr), S_OK);
 }
 
 }  // namespace
