@@ -169,8 +169,12 @@ bool CEngineOperations::GetAmplifierOfDetector(int& amplifier, int track, int de
   return true;
 }
 
-// No read-back job exists.
-int CEngineOperations::GetReadBackState() { return 0; }
+// The spline path's status: 1 too fast, 2 too much acceleration, 3 outside the field.
+int CEngineOperations::GetReadBackState() {
+  SectionLock hold(*m_engine.GetLock());
+  CScanSetup* setup = m_engine.GetSetup();
+  return setup ? setup->GetSplinePathStatus() : 0;
+}
 
 bool CEngineOperations::SetNoStackInterval(bool noInterval) {
   m_engine.SetNoStackInterval(noInterval);

@@ -398,6 +398,16 @@ TEST_F(ScanEngineScan, TheCompatibilityOperationsReachTheSetupAndTheEngine) {
   EXPECT_EQ(ops.RemoveEvents(&event, 1), E_INVALIDARG) << "none queued";
   EXPECT_EQ(ops.SendTriggerOut(4), E_INVALIDARG);
   EXPECT_EQ(ops.ActivateTimer(0), E_INVALIDARG) << "the running set has no timers";
+  // A spline path wider than the field: the compatibility object hears why.
+  EXPECT_EQ(ops.GetReadBackState(), 0) << "no spline mode";
+  const double x[] = {-1.0, 1.0}, y[] = {0.0, 0.0};
+  setup.EditSet().SetScanScanMode(eScanModeSpline);
+  ASSERT_TRUE(setup.EditSet().SetScannerPositions(x, y, 2));
+  EXPECT_TRUE(ops.ApplyScanSettings()) << "an unusable path is no failure";
+  EXPECT_EQ(ops.GetReadBackState(), 3);
+  setup.EditSet().SetScanScanMode(eScanModeFrame);
+  ASSERT_TRUE(ops.ApplyScanSettings());
+  EXPECT_EQ(ops.GetReadBackState(), 0);
   // A read-back grab: one line, then the run ends.
   ASSERT_EQ(ops.StartReadBack(1, false), S_OK);
   ASSERT_TRUE(Within(100000, [&] { return !engine.IsScanning(); }));
