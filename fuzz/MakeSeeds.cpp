@@ -568,6 +568,20 @@ void LightFiles() {
   fs::remove_all(folder);
 }
 
+// Read-back grab buffers: a header byte pair (line length, split), then raw
+// samples with X in the high and Y in the low word, upper bits set on some.
+void ReadBackBlocks() {
+  for (int samples : {4, 9}) {
+    std::vector<uint8_t> bytes = {uint8_t(samples - 1), uint8_t(samples * 3)};
+    for (int i = 0; i < 3 * (samples + 3) * 2; ++i) {
+      const uint32_t raw = (uint32_t(2048 + 17 * i) << 16) | uint32_t(2048 - 5 * i) | (i % 3 ? 0u : 0xF000F000u);
+      const uint8_t* p = reinterpret_cast<const uint8_t*>(&raw);
+      bytes.insert(bytes.end(), p, p + 4);
+    }
+    Seed("read_back_blocks", samples == 4 ? "short_lines" : "long_lines", bytes.data(), bytes.size());
+  }
+}
+
 void ImageDatabaseRecords() {
   CFastViewInformation record;
   for (int t = CFastViewInformation::kName; t < CFastViewInformation::kBeamSplitterSummary; ++t)
@@ -700,6 +714,7 @@ int main(int argc, char** argv) {
   Bitmaps();
   CompoundFiles();
   PhotonWords();
+  ReadBackBlocks();
   RasterFiles();
   Tiff16Files();
   MovieSamples();
@@ -723,7 +738,7 @@ int main(int argc, char** argv) {
                              "compressed_stream", "property_stream", "image_description", "filter_file", "database_drag",
                              "camera_configuration", "qfb_file",
                              "render_property", "render_series", "topo_series", "roi_list", "unmixing_file",
-                             "ion_calibration", "pinhole_position", "light_text"})
+                             "ion_calibration", "pinhole_position", "light_text", "read_back_blocks"})
     if (!fs::exists(g_root / target) || fs::is_empty(g_root / target)) {
       std::fprintf(stderr, "fuzz_seeds: no seed for %s\n", target);
       return 1;

@@ -15,6 +15,7 @@
 #include "scan/hardware/ScanHardwareModel.h"
 #include "scan/parameters/ScanOptions.h"
 #include "scan/parameters/ScanParameterSet.h"
+#include "scan/setup/ScanCalibrationSettings.h"
 #include "scan/support/RegistryPath.h"
 
 using namespace yrel::scan::records;
@@ -550,43 +551,30 @@ HRESULT COldRastrion::AmplifierFromDetectionChannel(LONG trackMultiplexOrder, BS
 }
 
 // The automatic brightness and contrast settings of a detection channel,
-// kept in percent beside the scan options.
-namespace {
-CRegistryPath AutoBcSettings() {
-  CRegistryPath path;
-  path.SetBasePath(CScanOptions::kSettingsPath);
-  return path;
-}
-std::string ChannelValue(const char* name, LONG channel) { return name + std::to_string(long(channel) + 1); }
-}  // namespace
-
+// in percent here and as fractions in the registry accessors.
 HRESULT COldRastrion::GetPmtGainProzent(LONG channel, DOUBLE* gain) {
   if (!gain) return E_INVALIDARG;
-  *gain = AutoBcSettings().ReadDouble(nullptr, ChannelValue("AutoBcPmtGainProzent", channel).c_str(), 100, 25, 500);
+  *gain = CScanCalibrationSettings::ReadAutoBcAfterwardsGainCorrection(channel) * 100.0;
   return S_OK;
 }
 HRESULT COldRastrion::SetPmtGainProzent(DOUBLE gain, LONG channel) {
-  return AutoBcSettings().WriteDouble(nullptr, ChannelValue("AutoBcPmtGainProzent", channel).c_str(), gain, 6)
-             ? S_OK
-             : E_FAIL;
+  return CScanCalibrationSettings::WriteAutoBcAfterwardsGainCorrection(channel, gain * 0.01) ? S_OK : E_FAIL;
 }
 HRESULT COldRastrion::GetAutoBcThresholdHigh(LONG channel, DOUBLE* threshold) {
   if (!threshold) return E_INVALIDARG;
-  *threshold = AutoBcSettings().ReadDouble(nullptr, ChannelValue("AutoBcThresholdHigh", channel).c_str(), 100, 0, 100);
+  *threshold = CScanCalibrationSettings::ReadAutoBcAdjustmentLevel(channel) * 100.0;
   return S_OK;
 }
 HRESULT COldRastrion::SetAutoBcThresholdHigh(DOUBLE threshold, LONG channel) {
-  return AutoBcSettings().WriteDouble(nullptr, ChannelValue("AutoBcThresholdHigh", channel).c_str(), threshold, 6)
-             ? S_OK
-             : E_FAIL;
+  return CScanCalibrationSettings::WriteAutoBcAdjustmentLevel(channel, threshold * 0.01) ? S_OK : E_FAIL;
 }
 HRESULT COldRastrion::GetOnlyHVAutoBc(VARIANT_BOOL* only) {
   if (!only) return E_INVALIDARG;
-  *only = Bool(AutoBcSettings().ReadLong(nullptr, "OnlyHVAutoBc", 0, 0, 1) != 0);
+  *only = Bool(CScanCalibrationSettings::ReadOnlyHvAutoBc());
   return S_OK;
 }
 HRESULT COldRastrion::SetOnlyHVAutoBc(VARIANT_BOOL value) {
-  return AutoBcSettings().WriteLong(nullptr, "OnlyHVAutoBc", value ? 1 : 0) ? S_OK : E_FAIL;
+  return CScanCalibrationSettings::WriteAutoBcAdjustAmplifierGain(value == 0) ? S_OK : E_FAIL;
 }
 
 HRESULT COldRastrion::NewRastrion(IDispatch** out) {

@@ -5,15 +5,12 @@
 #include "interfaces/scan/RastrionEventTypes.h"
 #include "platform/base/SectionLock.h"
 #include "scan/automation/ScanSetupOperations.h"
+#include "scan/engine/ReadBackGrabWorker.h"
 #include "scan/engine/ScanEngine.h"
 #include "scan/setup/ScanParameterQueries.h"
 
 using yrel::platform::SectionLock;
 
-namespace {
-// The spline path check's answer for a path that cannot be scanned at all.
-constexpr int kSplineNotScannable = 4;
-}  // namespace
 
 CScanParameterSet* CEngineOperations::CurrentSet() {
   CScanSetup* setup = m_engine.GetSetup();
@@ -123,9 +120,12 @@ bool CEngineOperations::ComputeSpeedForPixelTime(int& speed, double seconds, int
   return true;
 }
 
-// No spline path is built: every path counts as one that cannot be scanned.
-int CEngineOperations::CheckSplineSpeed(int, double, const CScanParameterSet&, const char*) {
-  return kSplineNotScannable;
+int CEngineOperations::CheckSplineSpeed(int samples, double pixelTime, const CScanParameterSet& set,
+                                        const char* objective) {
+  SectionLock hold(*m_engine.GetLock());
+  CScanSetup* setup = m_engine.GetSetup();
+  if (!setup) return kSplinePathNotInitialized;
+  return setup->CheckSplinePath(samples, pixelTime, CScanSetup::PositionsOf(set), objective);
 }
 
 bool CEngineOperations::ComputeSamplesIncludingTurnaround(int& total, int& dead, double& factor, int samples,
@@ -169,8 +169,12 @@ bool CEngineOperations::GetAmplifierOfDetector(int& amplifier, int track, int de
   return true;
 }
 
-// No read-back job exists.
-int CEngineOperations::GetReadBackState() { return 0; }
+// The spline path's status: 1 too fast, 2 too much acceleration, 3 outside the field.
+int CEngineOperations::GetReadBackState() {
+  SectionLock hold(*m_engine.GetLock());
+  CScanSetup* setup = m_engine.GetSetup();
+  return setup ? setup->GetSplinePathStatus() : 0;
+}
 
 bool CEngineOperations::SetNoStackInterval(bool noInterval) {
   m_engine.SetNoStackInterval(noInterval);
@@ -193,11 +197,31 @@ HRESULT CEngineOperations::GetScanState(long* state) {
 }
 
 HRESULT CEngineOperations::StartBleach() { return m_engine.StartBleach(); }
-HRESULT CEngineOperations::StartDdsCorrection(int, int) { return E_NOTIMPL; }
-HRESULT CEngineOperations::StartAutoBrightnessContrast(int, int) { return E_NOTIMPL; }
-HRESULT CEngineOperations::StartReadBack(int, bool) { return E_NOTIMPL; }
-HRESULT CEngineOperations::StartAuxiliaryWorker() { return E_NOTIMPL; }
-bool CEngineOperations::ReadBackVector(std::vector<uint16_t>&, std::vector<uint16_t>&) { return false; }
+HRESULT CEngineOperations::StartDdsCorrection(int track, int detector) {
+  return m_engine.StartAutoBiDirectionalShiftCorrection(LONG(track), LONG(detector));
+}
+HRESULT CEngineOperations::StartAutoBrightnessContrast(int track, int detector) {
+  return m_engine.StartAutoBrightnessContrastAdjustment(LONG(track), LONG(detector));
+}
+HRESULT CEngineOperations::StartReadBack(int average, bool continuous) {
+  return m_engine.StartCalibrationReadBackGrab(LONG(average), continuous ? TRUE : FALSE);
+}
+HRESULT CEngineOperations::StartAuxiliaryWorker() { return m_engine.StartScanEndWatcher() ? S_OK : E_OUTOFMEMORY; }
+
+// X (high word) first, Y (low word) second.
+bool CEngineOperations::ReadBackVector(std::vector<uint16_t>& first, std::vector<uint16_t>& second) {
+  SectionLock hold(*m_engine.GetLock());
+  CReadBackGrabWorker* worker = m_engine.GetReadBackGrabWorker();
+  const int size = worker ? worker->GetVectorSize() : 0;
+  if (size <= 0) return false;
+  try {
+    first.assign(size_t(size), 0);
+    second.assign(size_t(size), 0);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return worker->GetVector(first.data(), second.data(), size) != FALSE;
+}
 // which: 0 offset X, 1 offset Y, 2 factor X, 3 factor Y.
 bool CEngineOperations::GetReadBackCalibration(int which, double& value) {
   CReadBackCalibration* calibration = m_engine.GetReadBackCalibration();

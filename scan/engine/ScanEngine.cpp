@@ -1,15 +1,28 @@
 #include "scan/engine/ScanEngine.h"
 
+#include <algorithm>
+#include <iterator>
 #include <new>
 
 #include "platform/base/SectionLock.h"
+#include "scan/engine/AutoBrightnessContrastWorker.h"
+#include "scan/engine/EngineJobPort.h"
+#include "scan/jobs/IntegratorAdjustmentJob.h"
+#include "scan/engine/PmtArrayIntensityWorker.h"
+#include "scan/engine/ReadBackGrabWorker.h"
 #include "scan/hardware/HardwareComError.h"
+#include "scan/jobs/ImageAcquisitionJob.h"
 
 using yrel::platform::SectionLock;
 
 struct CScanEngine::Parts {
   std::unique_ptr<CEngineThread> ownWorker;
   CEngineThread* givenWorker = nullptr;
+  std::unique_ptr<CReadBackGrabWorker> readBackGrab;
+  std::unique_ptr<CAutoBrightnessContrastWorker> autoBc;
+  std::unique_ptr<CIntegratorAdjustmentJob> integrator;
+  std::unique_ptr<CPmtArrayIntensityWorker> pmtArray;
+  std::unique_ptr<CImageAcquisitionJob> privateJob;
   std::unique_ptr<CJobGroup> jobGroup;
   std::unique_ptr<CTimeSeriesController> timeSeries;
   std::unique_ptr<CZDrive> zDrive;
@@ -23,9 +36,15 @@ struct CScanEngine::Parts {
   std::unique_ptr<CHardwareRef> hardware;
 };
 
-CScanEngine::CScanEngine() { InitializeCriticalSection(&m_lock); }
+CScanEngine::CScanEngine() {
+  InitializeCriticalSection(&m_lock);
+  m_watcher.reset(new CScanEndWatcher([this] { return IsScanning() != FALSE; }));
+  m_jobPort.reset(new CEngineJobPort(*this));
+  m_watcher->Notifier().SetParent(&m_notifier);
+}
 
 CScanEngine::~CScanEngine() {
+  m_watcher.reset();
   Teardown();
   DeleteCriticalSection(&m_lock);
 }
@@ -35,7 +54,14 @@ void CScanEngine::Teardown() {
   {
     SectionLock hold(m_lock);
     parts.ownWorker = std::move(m_ownWorker);
-    if (m_worker != parts.ownWorker.get()) parts.givenWorker = m_worker;
+    parts.readBackGrab = std::move(m_readBackGrab);
+    parts.autoBc = std::move(m_autoBc);
+    parts.integrator = std::move(m_integrator);
+    parts.pmtArray = std::move(m_pmtArray);
+    parts.privateJob = std::move(m_privateJob);
+    CEngineThread* cached[] = {parts.ownWorker.get(), parts.readBackGrab.get(), parts.pmtArray.get(),
+                               parts.autoBc.get()};
+    if (std::find(std::begin(cached), std::end(cached), m_worker) == std::end(cached)) parts.givenWorker = m_worker;
     m_worker = nullptr;
     parts.jobGroup = std::move(m_jobGroup);
     parts.timeSeries = std::move(m_timeSeries);
@@ -57,6 +83,11 @@ void CScanEngine::Teardown() {
   // threads go first, then what they used. A worker that does not end in
   // time is abandoned and waited for, so nothing it uses goes before it.
   parts.ownWorker.reset();
+  parts.readBackGrab.reset();
+  parts.pmtArray.reset();
+  parts.autoBc.reset();
+  // Its scan has ended with the workers; what it restores is still there.
+  parts.integrator.reset();
   if (parts.givenWorker)
     while (parts.givenWorker->CScanThread::Stop(5000) == CScanThread::kStillActive && parts.givenWorker->IsRunning()) {
     }
@@ -65,6 +96,7 @@ void CScanEngine::Teardown() {
   parts.eventThread.reset();
   parts.destinations.clear();
   parts.jobGroup.reset();
+  parts.privateJob.reset();
   parts.shutters.reset();
   parts.setup.reset();
   parts.errors.reset();

@@ -29,6 +29,7 @@
 #include "scan/engine/HardwareEventOwner.h"
 #include "scan/engine/HardwareEventThread.h"
 #include "scan/engine/TimeSeriesController.h"
+#include "scan/engine/ScanEndWatcher.h"
 #include "scan/engine/ZDrive.h"
 #include "scan/hardware/HardwareAccess.h"
 #include "scan/hardware/HardwareRef.h"
@@ -37,6 +38,13 @@
 #include "scan/jobs/ReadBackCalibration.h"
 #include "scan/setup/LaserShutterControl.h"
 #include "scan/setup/ScanSetup.h"
+
+class CAutoBrightnessContrastWorker;
+class CPmtArrayIntensityWorker;
+class CReadBackGrabWorker;
+class CEngineJobPort;
+class CImageAcquisitionJob;
+class CIntegratorAdjustmentJob;
 
 class CScanEngine : public IHardwareEventOwner {
  public:
@@ -116,6 +124,29 @@ class CScanEngine : public IHardwareEventOwner {
   BOOL IsScanning();
   BOOL IsGrabbing();
   CJobGroup* GetJobGroup();
+
+  // Calibration runs (ScanEngineCalibration.cpp), each through the same
+  // start rules: E_ACCESSDENIED while scanning or without set-up, E_FAIL
+  // when the worker does not start.
+  HRESULT StartAutoBiDirectionalShiftCorrection(LONG track, LONG detector);
+  HRESULT StartCalibrationReadBackGrab(LONG average, BOOL continuous);
+  HRESULT StartPmtArrayIntensityScan(double centerWavelength);
+  // Scans into the bound images too; -1 adjusts every track.
+  HRESULT StartAutoBrightnessContrastAdjustment(LONG track, LONG detector);
+  // The integrator adjustment job, through the engine's job port; the
+  // integration time it will use. E_FAIL when it does not start.
+  HRESULT StartIntegratorAdjustment(double pixelPeriod, double ratio, LONG mode, double* integrationTime);
+  // A scan of a worker the engine keeps until the next start, into a target
+  // of the caller's; and whether that worker still runs.
+  HRESULT StartPrivateScan(std::unique_ptr<CEngineThread> worker, CAcquisitionJob* target);
+  BOOL IsWorkerRunning(const CEngineThread* worker);
+  HRESULT GetIntegratorAdjustmentResult(double* average);
+  // Tells of the end of the running scan (event 8); FALSE when it cannot start.
+  BOOL StartScanEndWatcher();
+  // The cached calibration workers, made on first call; null without memory.
+  CReadBackGrabWorker* GetReadBackGrabWorker();
+  CPmtArrayIntensityWorker* GetPmtArrayWorker();
+  CIntegratorAdjustmentJob* GetIntegratorWorker();
   // The read-back calibration, made on first use and kept for the engine's
   // life; null without memory.
   CReadBackCalibration* GetReadBackCalibration();
@@ -156,11 +187,30 @@ class CScanEngine : public IHardwareEventOwner {
   std::unique_ptr<CTimeSeriesController> m_timeSeries;  // of the last start with a time series
   std::unique_ptr<CZDrive> m_zDrive;                    // of the last stack or Z scan
   std::unique_ptr<CReadBackCalibration> m_readBack;
+  std::unique_ptr<CReadBackGrabWorker> m_readBackGrab;
+  std::unique_ptr<CAutoBrightnessContrastWorker> m_autoBc;  // of the last adjustment
+  std::unique_ptr<CPmtArrayIntensityWorker> m_pmtArray;
+  std::unique_ptr<CImageAcquisitionJob> m_privateJob;  // the target of PMT array runs
+  std::unique_ptr<CScanEndWatcher> m_watcher;
+  std::unique_ptr<CEngineJobPort> m_jobPort;
+  std::unique_ptr<CIntegratorAdjustmentJob> m_integrator;  // made on first use
   std::unique_ptr<CEngineThread> m_ownWorker;   // the default worker of the last start
   CEngineThread* m_worker = nullptr;            // the current worker, own or given
 
+  // What a start replaces and deletes after leaving the lock.
+  struct Leftovers {
+    std::unique_ptr<CTimeSeriesController> series;
+    std::unique_ptr<CZDrive> drive;
+  };
+  // Starts a worker that brings its own target (or is given one), without
+  // destination jobs; owned becomes the engine's current own worker.
+  HRESULT RunWorker(CEngineThread* worker, CAcquisitionJob* target, std::unique_ptr<CEngineThread> owned,
+                    Leftovers& left);
+  // A run of the engine's parts on a target, without series or Z drive.
+  CEngineRun MakeRun(CAcquisitionJob* target);
   // The job a bound slot gets for the scan mode; null with S_OK for none.
   HRESULT MakeSlotJob(const CDestinationSlot& slot, int mode, std::unique_ptr<CAcquisitionJob>& job);
+  HRESULT MakeSplineReadBackJob(std::unique_ptr<CAcquisitionJob>& job);
   // The Z drive of the scan mode and, with a time series, its controller.
   HRESULT MakeScanParts(CScanParameterSet& set);
 };

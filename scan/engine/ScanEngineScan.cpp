@@ -9,6 +9,8 @@
 #include "scan/engine/ScanWorker.h"
 #include "scan/jobs/ImageAcquisitionJob.h"
 #include "scan/jobs/MeanOfRoisJob.h"
+#include "scan/jobs/ReadBackJob.h"
+#include "scan/jobs/SplineReadBackJob.h"
 
 using yrel::platform::SectionLock;
 
@@ -19,8 +21,13 @@ HRESULT CScanEngine::MakeSlotJob(const CDestinationSlot& slot, int mode, std::un
       job.reset(new (std::nothrow) CImageAcquisitionJob);
       return job ? S_OK : E_OUTOFMEMORY;
     }
+    if (mode == eScanModeReadBack) {
+      job.reset(new (std::nothrow) CReadBackJob);
+      return job ? S_OK : E_OUTOFMEMORY;
+    }
+    if (mode == eScanModeSplineReadBack) return MakeSplineReadBackJob(job);
     if (mode >= eScanModePoint && mode <= eScanModeStackScanner) return E_NOTIMPL;
-    if (mode >= eScanModeSpline && mode <= eScanModeReadBack) return E_NOTIMPL;
+    if (mode >= eScanModeSpline && mode <= eScanModeZSplineScanner) return E_NOTIMPL;
     return E_UNEXPECTED;
   }
   if (slot.type == eDestinationImageMeanOfRois && mode == eScanModeFrame) {
@@ -29,6 +36,27 @@ HRESULT CScanEngine::MakeSlotJob(const CDestinationSlot& slot, int mode, std::un
   }
   if (slot.type == eDestinationImageMeanOfRois && mode > eScanModeFrame && mode <= eScanModeStackScanner)
     return E_NOTIMPL;
+  return S_OK;
+}
+
+// Bound to the read-back calibration, with the turn-around samples of the
+// scan field at zoom 1 and its metres per DAC step.
+HRESULT CScanEngine::MakeSplineReadBackJob(std::unique_ptr<CAcquisitionJob>& job) {
+  CReadBackCalibration* calibration = GetReadBackCalibration();
+  std::unique_ptr<CSplineReadBackJob> made(new (std::nothrow) CSplineReadBackJob);
+  if (!calibration || !made) return E_OUTOFMEMORY;
+  const CScanParameterSet& set = m_setup->RunningSet();
+  CScanFieldRequest request;
+  request.pixelsX = set.GetScanDimensionX();
+  request.lines = 0;
+  CScanFieldGeometry field;
+  if (!m_setup->ComputeScanField(request, &field) || field.stepX <= 0 || field.stepY <= 0) return E_FAIL;
+  const double scaleX = field.pixelSizeX / (field.stepX * double(field.oversampling));
+  const double scaleY = field.pixelSizeY / field.stepY;
+  if (!made->SetReadBackCalibration(calibration) || !made->SetDeadSamples(int(field.turnAround), int(field.turnAround)) ||
+      !made->SetScaleFactors(scaleY, scaleX))
+    return E_FAIL;
+  job = std::move(made);
   return S_OK;
 }
 
@@ -76,20 +104,10 @@ HRESULT CScanEngine::StartScan(CEngineThread* worker, BOOL continuous) {
   }
   worker->Notifier().SetParent(&m_notifier);
   m_worker = worker;
-  CEngineRun run;
+  CEngineRun run = MakeRun(m_jobGroup.get());
   run.continuous = continuous ? TRUE : FALSE;
-  run.target = m_jobGroup.get();
-  run.setup = m_setup.get();
-  run.apply = m_applyStep;
-  run.parameters = &set;
-  run.model = m_model.get();
-  run.access = m_access.get();
-  run.shutters = m_shutters.get();
-  run.errors = m_errors.get();
-  run.eventThread = m_eventThread.get();
   run.timeSeries = m_timeSeries.get();
   run.zDrive = m_zDrive.get();
-  run.lock = &m_lock;
   if (worker->Start(run)) return S_OK;
   if (own) m_ownWorker.reset();
   m_worker = nullptr;
@@ -114,18 +132,23 @@ HRESULT CScanEngine::StartBleach() {
   if (!m_ownWorker) return E_OUTOFMEMORY;
   m_ownWorker->Notifier().SetParent(&m_notifier);
   m_worker = m_ownWorker.get();
+  // A worker that does not start stays current and idle.
+  return m_worker->Start(MakeRun(nullptr)) ? S_OK : E_FAIL;
+}
+
+CEngineRun CScanEngine::MakeRun(CAcquisitionJob* target) {
   CEngineRun run;
+  run.target = target;
   run.setup = m_setup.get();
   run.apply = m_applyStep;
-  run.parameters = &m_setup->RunningSet();
+  run.parameters = m_setup ? &m_setup->RunningSet() : nullptr;
   run.model = m_model.get();
   run.access = m_access.get();
   run.shutters = m_shutters.get();
   run.errors = m_errors.get();
   run.eventThread = m_eventThread.get();
   run.lock = &m_lock;
-  // A worker that does not start stays current and idle.
-  return m_worker->Start(run) ? S_OK : E_FAIL;
+  return run;
 }
 
 HRESULT CScanEngine::MakeScanParts(CScanParameterSet& set) {

@@ -133,6 +133,11 @@ BOOL CScanWorker::Finish() {
   return TRUE;
 }
 
+BOOL CScanWorker::MayStartCalibration(const CEngineRun& run) {
+  if (!run.access || !run.setup || !run.model || IsRunning()) return FALSE;
+  return !run.access->DspIsGrabbing() && !run.access->DspIsBleaching();
+}
+
 void CScanWorker::Clear() {
   CRITICAL_SECTION* lock = m_run.lock;
   m_run = CEngineRun{};
@@ -206,6 +211,8 @@ BOOL CScanWorker::GrabLoop() {
   CHardwareAccess* access = m_run.access;
   CAcquisitionJob* jobs = m_run.target;
   if (!access || !m_run.model || !jobs || !m_run.parameters) return FALSE;
+  // A calibration run grabs once per pass.
+  m_dataComplete = FALSE;
   long flags = 0;
   bool ranOut = false;
   bool started;

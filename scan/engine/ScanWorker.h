@@ -46,6 +46,14 @@ class CScanWorker : public CEngineThread {
   BOOL NextTrack();
   BOOL NextTimePoint();
   BOOL CheckZDrive();
+  // The run in progress; a calibration run puts its own job in before the start.
+  CEngineRun& CurrentRun() { return m_run; }
+  CRITICAL_SECTION* EngineLock() const { return m_lock; }
+  // Forgets the objects of the run (the engine lock stays known).
+  void Clear();
+  // A calibration run may start: the hardware parts are there, the thread
+  // is idle and the unit neither grabs nor bleaches.
+  BOOL MayStartCalibration(const CEngineRun& run);
 
  private:
   // The set-up's track step for the first acquired track.
@@ -57,7 +65,6 @@ class CScanWorker : public CEngineThread {
   // Releases pending buffers without processing them until the hardware is
   // idle and nothing is left, or the drain time-out passes.
   void Drain();
-  void Clear();
   // Clears the set-up's scan hold and applies what it kept pending.
   void ReleaseScanHold();
   // Starts the Z drive for a volume and goes to plane 0.

@@ -74,6 +74,15 @@ class CAcquisitionJob {
   void ClearStopRequest();
   void SetBytesToGrab(int64_t bytes) { m_bytesToGrab = bytes; }
   void SetBytesPerCycle(int64_t bytes) { m_bytesPerCycle = bytes; }
+  // The start of a run: one cycle of bytes, or no end when continuous; no
+  // stop asked, not finished, running.
+  void BeginCycles(int64_t bytesPerCycle, BOOL continuous) {
+    SetBytesPerCycle(bytesPerCycle);
+    SetBytesToGrab(continuous ? kContinuousBytes : bytesPerCycle);
+    ClearStopRequest();
+    SetFinished(FALSE);
+    SetRunning(TRUE);
+  }
   int64_t GetBytesPerCycle() const { return m_bytesPerCycle; }
 
   CRITICAL_SECTION m_lock;

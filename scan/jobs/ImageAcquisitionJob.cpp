@@ -43,11 +43,7 @@ int CImageAcquisitionJob::Start(BOOL continuous) {
   m_lineBytes = int64_t(samples) * (bits == 8 ? 1 : 2);
   // One plane, one average and one time point: every scan order steps alike.
   m_cursor.SetUp(0, lines, 0, 1, 1, 1, 1);
-  SetBytesPerCycle(m_lineBytes * lines);
-  SetBytesToGrab(continuous ? kContinuousBytes : m_lineBytes * lines);
-  ClearStopRequest();
-  SetFinished(FALSE);
-  SetRunning(TRUE);
+  BeginCycles(m_lineBytes * lines, continuous);
   return 1;
 }
 

@@ -69,11 +69,7 @@ int CMeanOfRoisJob::Start(BOOL continuous) {
   m_lastTimePoint = -1;
   m_lineBytes = int64_t(samples) * (bits == 8 ? 1 : 2);
   m_cursor.SetUp(0, lines, 0, 1, timePoints, 1, 1);
-  SetBytesPerCycle(m_lineBytes * lines * timePoints);
-  SetBytesToGrab(continuous ? kContinuousBytes : m_lineBytes * lines * timePoints);
-  ClearStopRequest();
-  SetFinished(FALSE);
-  SetRunning(TRUE);
+  BeginCycles(m_lineBytes * lines * timePoints, continuous);
   return 1;
 }
 

@@ -11,6 +11,7 @@
 #include "scan/automation/YrelTimeSeriesParameters.h"
 #include "scan/compat/OldRastrion.h"
 #include "scan/engine/HardwareEventSink.h"
+#include "scan/engine/YrelScanCalibration.h"
 #include "scan/setup/ScanParameterQueries.h"
 
 using yrel::platform::SectionLock;
@@ -41,13 +42,14 @@ HRESULT CYrelRastrion::FinalConstruct() {
   m_runningStackCorrection = CYrelStackBrightnessCorrectionParameters::Create(self);
   m_hardwareInfo = CYrelScanHardwareInfo::Create(self);
   m_options = CYrelRastrionOptions::Create(self);
+  m_calibration = CYrelScanCalibration::Create(self);
   m_old = new (std::nothrow) COldRastrion;
   if (m_old) {
     m_old->SetController(self);
     m_oldUnknown = static_cast<IOldRastrion*>(m_old);
   }
   const bool made = m_scanParameters && m_runningScanParameters && m_timeSeries && m_runningTimeSeries && m_stackCorrection && m_runningStackCorrection &&
-                    m_hardwareInfo && m_options && m_old;
+                    m_hardwareInfo && m_options && m_calibration && m_old;
   if (!made) return E_OUTOFMEMORY;
   DetachChildren();
   return S_OK;
@@ -64,6 +66,7 @@ CYrelRastrion::~CYrelRastrion() {
   ReleaseChild(m_scanParameters);
   ReleaseChild(m_runningScanParameters);
   ReleaseChild(m_options);
+  ReleaseChild(m_calibration);
   ReleaseChild(m_hardwareInfo);
   ReleaseChild(m_runningStackCorrection);
   ReleaseChild(m_stackCorrection);
@@ -91,6 +94,7 @@ void CYrelRastrion::DetachChildren() {
   if (m_runningStackCorrection) m_runningStackCorrection->Attach(nullptr, nullptr, TRUE, nullptr);
   if (m_hardwareInfo) m_hardwareInfo->Attach(nullptr, nullptr, nullptr);
   if (m_options) m_options->Attach(nullptr, nullptr);
+  if (m_calibration) m_calibration->Attach(nullptr, nullptr, nullptr, nullptr);
   if (m_old) m_old->SetEngine(nullptr, nullptr);
 }
 
@@ -109,13 +113,14 @@ void CYrelRastrion::AttachChildren() {
   m_runningStackCorrection->Attach(setup, current, TRUE, lock);
   m_hardwareInfo->Attach(setup, engine.GetHardwareModel(), lock);
   m_options->Attach(setup, lock);
+  m_calibration->Attach(&engine, engine.GetReadBackCalibration(), engine.GetHardwareAccess(), lock);
   m_old->SetEngine(engine.GetOperations(), lock);
 }
 
 HRESULT CYrelRastrion::Initialize(IUnknown* document) {
   m_events.Stop(5000);  // restarted by the next queued event
   if (!m_scanParameters || !m_runningScanParameters || !m_timeSeries || !m_runningTimeSeries || !m_stackCorrection || !m_runningStackCorrection || !m_hardwareInfo ||
-      !m_options || !m_old)
+      !m_options || !m_calibration || !m_old)
     return E_UNEXPECTED;
   Teardown();
   if (!document) return S_OK;
@@ -163,16 +168,6 @@ HRESULT CYrelRastrion::HandOut(IUnknown* child, IDispatch** out) {
   return child->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(out));
 }
 
-// The children not built: a getter has nothing to hand out.
-#define YREL_RASTRION_MISSING_CHILD(name)               \
-  HRESULT CYrelRastrion::get_##name(IDispatch** child) { \
-    if (!child) return E_POINTER;                       \
-    *child = nullptr;                                   \
-    return E_FAIL;                                      \
-  }
-YREL_RASTRION_MISSING_CHILD(ScanCalibration)
-#undef YREL_RASTRION_MISSING_CHILD
-
 // Before Initialize a child is handed out unattached and its members refuse.
 #define YREL_RASTRION_CHILD(name, member)                   \
   HRESULT CYrelRastrion::get_##name(IDispatch** child) {    \
@@ -188,6 +183,7 @@ YREL_RASTRION_CHILD(StackBrightnessCorrectionParameters, m_stackCorrection)
 YREL_RASTRION_CHILD(RunningStackBrightnessCorrectionParameters, m_runningStackCorrection)
 YREL_RASTRION_CHILD(ScanHardwareInfo, m_hardwareInfo)
 YREL_RASTRION_CHILD(ScanOptions, m_options)
+YREL_RASTRION_CHILD(ScanCalibration, m_calibration)
 #undef YREL_RASTRION_CHILD
 
 HRESULT CYrelRastrion::get_OldRastrion(IDispatch** child) {
@@ -231,7 +227,9 @@ HRESULT CYrelRastrion::TimeSeriesPause(BOOL pause) {
   return Locked(E_FAIL, [&](CScanEngine& e) { return e.TimeSeriesPause(pause ? TRUE : FALSE); });
 }
 
-HRESULT CYrelRastrion::StartAutoBrightnessContrastAdjustment(LONG, LONG) { return m_engine ? E_NOTIMPL : E_FAIL; }
+HRESULT CYrelRastrion::StartAutoBrightnessContrastAdjustment(LONG track, LONG detector) {
+  return Locked(E_FAIL, [&](CScanEngine& e) { return e.StartAutoBrightnessContrastAdjustment(track, detector); });
+}
 
 HRESULT CYrelRastrion::IsScanning(BOOL* scanning) {
   if (!scanning) return E_INVALIDARG;

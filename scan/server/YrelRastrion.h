@@ -11,7 +11,7 @@
 // and, read-only, of the current set; the hardware information; the options;
 // the scan parameters of both sets, the plain one also answering
 // IYrelScanParameters for this object; the compatibility object, which also
-// answers IOldRastrion for it. The calibration is not built (E_FAIL).
+// answers IOldRastrion for it; the calibration child.
 //
 // Threads: any client thread; the engine locks itself, the event queue
 // fires from its own thread. Hardware events may arrive on any thread; the
@@ -28,6 +28,7 @@
 class CHardwareEventSink;
 class COldRastrion;
 class CYrelRastrionOptions;
+class CYrelScanCalibration;
 class CYrelScanHardwareInfo;
 class CYrelScanParameters;
 class CYrelStackBrightnessCorrectionParameters;
@@ -91,6 +92,7 @@ class CYrelRastrion : public CComObjectRootEx<CComMultiThreadModel>,
   CYrelStackBrightnessCorrectionParameters* m_runningStackCorrection = nullptr;
   CYrelScanHardwareInfo* m_hardwareInfo = nullptr;
   CYrelRastrionOptions* m_options = nullptr;
+  CYrelScanCalibration* m_calibration = nullptr;
   COldRastrion* m_old = nullptr;
   IUnknown* m_oldUnknown = nullptr;  // m_old's, for the interface map
 };

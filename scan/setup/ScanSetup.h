@@ -22,6 +22,7 @@
 #include "scan/setup/ScanField.h"
 #include "scan/setup/ScanLockFlags.h"
 #include "scan/setup/SpectralMaps.h"
+#include "scan/setup/SplinePath.h"
 
 class CHardwareAccess;
 class CLaserShutterControl;
@@ -82,7 +83,8 @@ class CScanSetup : public IScanSetupOperations {
   // and its DACs, Z scanner, region masks; then frequency and events.
   bool ApplyScanParameters() override;
   bool ApplyScanRegions() override;
-  // Spline paths are not computed: true outside the spline modes, false in them.
+  // Spline modes: re-sends the path (DACs, points, frequency) when the pixel
+  // time or the positions changed; true at once outside them.
   bool ApplySplinePixelTime() override;
   bool ApplyTracks() override;
   bool ApplyDetectors() override;
@@ -145,6 +147,18 @@ class CScanSetup : public IScanSetupOperations {
                             long oversampling);
   void ClearShutterState();
   const std::array<CDspEventEntry, kEventEntries>& SentEvents() const { return sentEvents_; }
+
+  // Spline paths (ScanSetupSpline.cpp). The status of a path through the
+  // positions (ESplinePathStatus); the path itself only for a status below 4.
+  int ComputeSplinePath(CSplinePath* path, long pixelsX, double pixelTime,
+                        const std::vector<CScannerPosition>& positions, const char* objective);
+  int CheckSplinePath(long pixelsX, double pixelTime, const std::vector<CScannerPosition>& positions,
+                      const char* objective);
+  // The status of the last path in a spline mode of the requested set, else 0.
+  int GetSplinePathStatus() const;
+  static std::vector<CScannerPosition> PositionsOf(const CScanParameterSet& set);
+  // The packed points last sent with DspSendScannerPositions.
+  const std::vector<LONG>& StoredScannerPositions() const { return storedPositions_; }
 
   // Camera and light path (ScanSetupLightPath.cpp).
   int IsCameraTrack(const CScanParameterSet* set, int track) const;
@@ -266,6 +280,7 @@ class CScanSetup : public IScanSetupOperations {
   int currentStageInterval_ = 0;
   int scanApplyDepth_ = 0;
   std::vector<LONG> storedPositions_;
+  int splineStatus_ = 0;
   int transmissionMode_ = 1;
   long maskOversampling_ = 0;
   std::array<long, 4> cameraOffsets_{};  // scan X, Y; bleach X, Y

@@ -100,9 +100,43 @@ bool CScanSetup::ApplyScanParameters() {
 }
 
 bool CScanSetup::ApplySplinePixelTime() {
-  return Apply([&] {
-    if (locks_.IsLocked(EScanLock::kFrequency)) return 1;
-    return IsSplineMode(edit_.GetScanScanMode()) ? 0 : 1;
+  return Apply([&]() -> int {
+    CScanParameterSet& req = edit_;
+    CScanParameterSet& cur = running_;
+    if (!IsSplineMode(req.GetScanScanMode())) return 1;
+    const bool pixelTimeChanged = !locks_.IsLocked(EScanLock::kFrequency) && PixelTimeDiffers(req, cur);
+    const std::vector<CScannerPosition> wanted = PositionsOf(req), held = PositionsOf(cur);
+    const bool positionsChanged =
+        wanted.size() != held.size() ||
+        !std::equal(wanted.begin(), wanted.end(), held.begin(), [](const CScannerPosition& a, const CScannerPosition& b) {
+          return std::memcmp(&a.x, &b.x, sizeof a.x) == 0 && std::memcmp(&a.y, &b.y, sizeof a.y) == 0;
+        });
+    if (!pixelTimeChanged && !positionsChanged) return 1;
+    const std::string objective = ObjectiveOf(cur);
+    CSplinePath path;
+    splineStatus_ = ComputeSplinePath(&path, cur.GetScanDimensionX(),
+                                      (pixelTimeChanged ? req : cur).GetScanPixelPeriod(),
+                                      positionsChanged ? wanted : held, objective.empty() ? nullptr : objective.c_str());
+    if (splineStatus_ >= kSplinePathImpossible) return 0;
+    if (splineStatus_ != kSplinePathUsable) return 1;  // the status tells why; the last path stays
+    const long dacValues[4] = {path.zoomDacX, path.zoomDacY, path.offsetDacX, path.offsetDacY};
+    for (int i = 0; i < 4; ++i) {
+      CSafeString dac;
+      if (!(i < 2 ? model_->GetZoomDacName(i, dac) : model_->GetOffsetDacName(i - 2, dac)) || dac.GetLength() < 1)
+        continue;
+      if (!access_->ControlDac(dac, dacValues[i])) return 0;
+    }
+    if (path.points != storedPositions_ && !storedPositions_.empty()) {
+      if (!access_->DspSendScannerPositions(long(path.points.size()), path.points.data())) return 0;
+      storedPositions_ = path.points;
+    }
+    if (pixelTimeChanged && !ApplyScanFrequency()) return 0;
+    std::vector<double> x(wanted.size()), y(wanted.size());
+    for (size_t i = 0; i < wanted.size(); ++i) {
+      x[i] = wanted[i].x;
+      y[i] = wanted[i].y;
+    }
+    return cur.SetScannerPositions(x.data(), y.data(), int(wanted.size())) ? 1 : 0;
   });
 }
 
@@ -282,9 +316,23 @@ int CScanSetup::ScanParametersLocked() {
     CScanFieldGeometry g;
     long lines = 1;
     LineRange scanRegion, bleachRegion;
-    if (IsSplineMode(mode)) return 0;  // no spline path computation
-    const bool frame = !point && !IsLineMode(mode);
-    if (!frame) {
+    const bool spline = IsSplineMode(mode) != 0;
+    const bool frame = !point && !IsLineMode(mode) && !spline;
+    CSplinePath path;
+    if (spline) {
+      lines = mode == eScanModeZSplineOnTheFly ? req.GetScanDimensionZ() : 1;
+      splineStatus_ = ComputeSplinePath(&path, req.GetScanDimensionX(), req.GetScanPixelPeriod(), PositionsOf(req),
+                                        field.objective.empty() ? nullptr : field.objective.c_str());
+      if (splineStatus_ >= kSplinePathImpossible) return 0;
+      g.samples = path.samples;
+      g.turnAround = path.turnAround;
+      g.oversampling = path.oversampling;
+      g.zoomDacX = path.zoomDacX;
+      g.zoomDacY = path.zoomDacY;
+      g.offsetDacX = path.offsetDacX;
+      g.offsetDacY = path.offsetDacY;
+      scanRegion = bleachRegion = {0, lines};
+    } else if (!frame) {
       lines = mode == eScanModeZScanOnTheFly ? req.GetScanDimensionZ() : 1;
       field.lines = 0;
       field.zoomX = field.zoomY = zoomX;
@@ -356,17 +404,24 @@ int CScanSetup::ScanParametersLocked() {
       return 0;
     }
 
-    // Zoom and offset DACs, each only when it holds another value.
+    // Zoom and offset DACs, each only when it holds another value. A
+    // spline path that cannot be scanned leaves the last one in place.
     const long dacValues[4] = {g.zoomDacX, g.zoomDacY, g.offsetDacX, g.offsetDacY};
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; spline ? splineStatus_ == kSplinePathUsable && i < 4 : i < 4; ++i) {
       CSafeString dac;
       if (!(i < 2 ? model_->GetZoomDacName(i, dac) : model_->GetOffsetDacName(i - 2, dac)) || dac.GetLength() < 1)
         continue;
       if (access_->GetDacValue(dac) != dacValues[i] && !access_->ControlDac(dac, dacValues[i])) return 0;
     }
 
-    // Line generation back on after a spline path.
-    if (!storedPositions_.empty()) {
+    if (spline) {
+      if (splineStatus_ == kSplinePathUsable && path.points != storedPositions_) {
+        if (storedPositions_.empty() && !access_->DspEnableLineGeneration(FALSE)) return 0;
+        if (!access_->DspSendScannerPositions(long(path.points.size()), path.points.data())) return 0;
+        storedPositions_ = path.points;
+      }
+    } else if (!storedPositions_.empty()) {
+      // Line generation back on after a spline path.
       if (!access_->DspEnableLineGeneration(TRUE)) return 0;
       storedPositions_.clear();
     }

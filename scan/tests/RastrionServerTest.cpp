@@ -9,6 +9,7 @@
 #include "dataserver/image/ImageDataBridge.h"
 #include "interfaces/scan/OldRastrion.h"
 #include "interfaces/scan/RastrionOptions.h"
+#include "interfaces/scan/ScanCalibration.h"
 #include "interfaces/scan/TimeSeriesParameters.h"
 #include "interfaces/scan/YrelRastrion.h"
 #include "platform/atl/AtlBase.h"
@@ -71,9 +72,7 @@ TEST_F(RastrionServer, WithoutAnEngineEveryScanningMemberRefuses) {
   EXPECT_EQ(rastrion->GetScanState(&state), E_FAIL);
   EXPECT_EQ(rastrion->SetDestinationImage(0, eDestinationImageXyzt, nullptr), E_FAIL);
   EXPECT_EQ(rastrion->IsScanning(nullptr), E_INVALIDARG);
-  IDispatch* child = reinterpret_cast<IDispatch*>(1);
-  EXPECT_EQ(rastrion->get_ScanCalibration(&child), E_FAIL) << "the calibration is not built";
-  EXPECT_EQ(child, nullptr);
+  IDispatch* child = nullptr;
   ASSERT_EQ(rastrion->get_ScanParameters(&child), S_OK) << "handed out unattached";
   CComQIPtr<IYrelScanParameters> parameters(child);
   child->Release();
@@ -228,6 +227,38 @@ TEST_F(RastrionServer, InitializedWithTheBootedHardwareServerItBindsImagesAndGua
 
 }  // namespace
 
+TEST_F(RastrionServer, TheCalibrationChildFollowsTheEngineItWasMadeFor) {
+  CComPtr<IDispatch> child;
+  ASSERT_EQ(rastrion->get_ScanCalibration(&child), S_OK);
+  CComPtr<IYrelScanCalibration> calibration;
+  ASSERT_EQ(child->QueryInterface(__uuidof(IYrelScanCalibration), reinterpret_cast<void**>(&calibration)), S_OK);
+  double factor = 0;
+  EXPECT_EQ(calibration->get_SplineReadBackFactorX(&factor), E_UNEXPECTED) << "before Initialize";
+  ASSERT_EQ(rastrion->Initialize(session.Document()), S_OK);
+  ASSERT_EQ(calibration->put_SplineReadBackFactorX(1.5), S_OK);
+  // The compatibility object reads the same calibration.
+  CComPtr<IDispatch> old;
+  ASSERT_EQ(rastrion->get_OldRastrion(&old), S_OK);
+  CComPtr<IOldRastrion> compat;
+  ASSERT_EQ(old->QueryInterface(IID_IOldRastrion, reinterpret_cast<void**>(&compat)), S_OK);
+  DOUBLE seen = 0;
+  ASSERT_EQ(compat->GetScannerReadBackFactorX(&seen), S_OK);
+  EXPECT_EQ(seen, 1.5);
+  // By DISPID through IDispatch: StartPmtArrayIntensityScan (71) has no
+  // spectral detector in the current set to scan with.
+  VARIANT argument;
+  VariantInit(&argument);
+  argument.vt = VT_R8;
+  argument.dblVal = 500e-9;
+  DISPPARAMS parameters = {&argument, nullptr, 1, 0};
+  EXPECT_EQ(child->Invoke(71, IID_NULL, 0, DISPATCH_METHOD, &parameters, nullptr, nullptr, nullptr), E_FAIL);
+  CComPtr<IDispatch> again;
+  ASSERT_EQ(rastrion->get_ScanCalibration(&again), S_OK);
+  EXPECT_EQ(again.p, child.p) << "one child for the controller's life";
+  ASSERT_EQ(rastrion->Initialize(nullptr), S_OK);
+  EXPECT_EQ(calibration->get_SplineReadBackFactorX(&factor), E_UNEXPECTED) << "detached with the engine";
+}
+
 TEST_F(RastrionServer, TheHardwareInformationFollowsTheEngineItWasMadeFor) {
   CComPtr<IDispatch> child;
   ASSERT_EQ(rastrion->get_ScanHardwareInfo(&child), S_OK);
@@ -345,7 +376,6 @@ TEST_F(RastrionServer, ParameterChildrenViewTheRequestedAndTheCurrentSetOfTheEng
   EXPECT_EQ(optionsView->get_DefaultIntegrationTimeRatio(&ratio), S_OK);
   CComPtr<IDispatch> correction;
   EXPECT_EQ(rastrion->get_StackBrightnessCorrectionParameters(&correction), S_OK);
-  EXPECT_EQ(rastrion->get_ScanCalibration(&correction), E_FAIL) << "the calibration is not built";
 
   EXPECT_EQ(regions->put_ScanRoiArraySize(1), S_OK);
 

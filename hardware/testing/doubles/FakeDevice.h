@@ -8,6 +8,7 @@
 // numbers with %g, separated by ","). An out parameter k (0-based) is
 // answered by "member(arguments)#k" or "member#k". A property put stores
 // its value under the member's name. Unanswered members give 0 or empty.
+#include <functional>
 #include <map>
 #include <string>
 
@@ -24,6 +25,8 @@ struct FakeDevice {
   // Items the device hands out by argument: filters of a filter set by
   // their 1-based position ("1", "2" ...), objectives of a revolver by id.
   std::map<std::string, FakeDevice> children;
+  // Members (by name) answered from their argument text, before any answer.
+  std::map<std::string, std::function<std::string(const std::string& arguments)>> computed;
 
   FakeDevice& Answer(const std::string& key, const std::string& value) {
     answers[key] = value;

@@ -253,6 +253,8 @@ class FakeDispatchObject final : public Counted<IDispatch> {
       if (!args.empty()) device->answers[name] = ArgumentText(args.back());
       return S_OK;
     }
+    if (auto computed = device->computed.find(name); computed != device->computed.end())
+      return AnswerAs(computed->second(argumentText), resultType, answer);
     // Out parameters.
     for (size_t k = 0; k < args.size(); ++k) {
       if (!(args[k].vt & VT_BYREF)) continue;
@@ -401,7 +403,12 @@ class FakeDsp final : public FakeDspStubs, public IYrelDspGrabBuffers {
   }
   STDMETHOD(SetBiDirectional)(BOOL on) override { return Enter("SetBiDirectional", N(on)); }
   STDMETHOD(SetBiDirectionalShiftCorrection)(FLOAT x, FLOAT y) override {
-    return Enter("SetBiDirectionalShiftCorrection", Join({N(double(x)), N(double(y))}));
+    const HRESULT hr = Enter("SetBiDirectionalShiftCorrection", Join({N(double(x)), N(double(y))}));
+    if (SUCCEEDED(hr)) {
+      server_.shiftCorrectionX = x;
+      server_.shiftCorrectionY = y;
+    }
+    return hr;
   }
   STDMETHOD(SetAOTFStackBrightnessCorrection)(BOOL e, BOOL s) override {
     return Enter("SetAOTFStackBrightnessCorrection", Join({N(e), N(s)}));
@@ -439,7 +446,12 @@ class FakeDsp final : public FakeDspStubs, public IYrelDspGrabBuffers {
   STDMETHOD(SpotBleachPosition)(BOOL on, LONG x, LONG y) override {
     return Enter("SpotBleachPosition", Join({N(on), N(x), N(y)}));
   }
-  STDMETHOD(StartScan)(LONG flags) override { return Enter("StartScan", N(flags)); }
+  STDMETHOD(StartScan)(LONG flags) override {
+    const HRESULT hr = Enter("StartScan", N(flags));
+    if (SUCCEEDED(hr) && server_.onStartScan)
+      for (std::vector<unsigned char>& buffer : server_.onStartScan(flags)) server_.grabBuffers.push_back(std::move(buffer));
+    return hr;
+  }
   STDMETHOD(SetScanPause)(BOOL pause) override { return Enter("SetScanPause", N(pause)); }
   STDMETHOD(SetTrackAOTFConstantIllumination)(LONG t, BOOL on) override {
     return Enter("SetTrackAOTFConstantIllumination", Join({N(t), N(on)}));

@@ -14,6 +14,7 @@
 // filter set and camera collections and the system state instead. One
 // thread at a time.
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -116,6 +117,11 @@ class FakeHardwareServer {
   std::deque<std::vector<unsigned char>> grabBuffers;
   std::vector<long> releasedHandles;
   bool dspReady = true;
+  // A scan that brings its data: called on the signal processor's thread of
+  // each StartScan with its flags; the buffers answered are queued behind
+  // the waiting ones. The last bidirectional shift correction sent (radians).
+  std::function<std::vector<std::vector<unsigned char>>(long flags)> onStartScan;
+  double shiftCorrectionX = 0, shiftCorrectionY = 0;
 
   struct Objects;
 

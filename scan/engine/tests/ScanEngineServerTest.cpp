@@ -1,6 +1,7 @@
 // The engine on the hardware server itself, booted on the simulated instrument.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "dataserver/image/ImageDataBridge.h"
@@ -10,6 +11,8 @@
 #include "platform/base/SectionLock.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/UiService.h"
+#include "scan/engine/ReadBackGrabWorker.h"
+#include "scan/jobs/IntegratorAdjustmentJob.h"
 #include "scan/engine/ScanEngine.h"
 #include "scan/engine/ScanWorker.h"
 #include "scan/hardware/tests/KetraSession.h"
@@ -158,10 +161,10 @@ TEST_F(ScanEngineScan, ASingleFrameOfTheSpecimenReachesTheJobWhole) {
 
 // A data server image store of 128 x 16 8-bit samples behind its bridge.
 struct BridgedImage {
-  BridgedImage() {
+  explicit BridgedImage(int lines = 16, int samples = 128, int type = 1) {
     store = new CImageDataStore;
-    const int types[] = {1};
-    ok = store->Allocate(1, 1, 1, 16, 128, types, 0, nullptr) == 1 && CreateImageDataBridge(&bridge) == S_OK;
+    const int types[] = {type};
+    ok = store->Allocate(1, 1, 1, lines, samples, types, 0, nullptr) == 1 && CreateImageDataBridge(&bridge) == S_OK;
     if (ok) {
       bridge->SetStore(store);
       ok = bridge->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&image)) == S_OK;
@@ -395,6 +398,22 @@ TEST_F(ScanEngineScan, TheCompatibilityOperationsReachTheSetupAndTheEngine) {
   EXPECT_EQ(ops.RemoveEvents(&event, 1), E_INVALIDARG) << "none queued";
   EXPECT_EQ(ops.SendTriggerOut(4), E_INVALIDARG);
   EXPECT_EQ(ops.ActivateTimer(0), E_INVALIDARG) << "the running set has no timers";
+  // A spline path wider than the field: the compatibility object hears why.
+  EXPECT_EQ(ops.GetReadBackState(), 0) << "no spline mode";
+  const double x[] = {-1.0, 1.0}, y[] = {0.0, 0.0};
+  setup.EditSet().SetScanScanMode(eScanModeSpline);
+  ASSERT_TRUE(setup.EditSet().SetScannerPositions(x, y, 2));
+  EXPECT_TRUE(ops.ApplyScanSettings()) << "an unusable path is no failure";
+  EXPECT_EQ(ops.GetReadBackState(), 3);
+  setup.EditSet().SetScanScanMode(eScanModeFrame);
+  ASSERT_TRUE(ops.ApplyScanSettings());
+  EXPECT_EQ(ops.GetReadBackState(), 0);
+  // A read-back grab: one line, then the run ends.
+  ASSERT_EQ(ops.StartReadBack(1, false), S_OK);
+  ASSERT_TRUE(Within(100000, [&] { return !engine.IsScanning(); }));
+  std::vector<uint16_t> first, second;
+  EXPECT_TRUE(ops.ReadBackVector(first, second));
+  EXPECT_EQ(first.size(), second.size());
   // A bleach runs on its own worker: the engine scans, the compatibility object does not grab.
   ASSERT_EQ(ops.StartBleach(), S_OK);
   EXPECT_FALSE(ops.IsScanning());
@@ -404,8 +423,6 @@ TEST_F(ScanEngineScan, TheCompatibilityOperationsReachTheSetupAndTheEngine) {
   const DWORD begin = GetTickCount();
   while (engine.IsScanning() && GetTickCount() - begin < 10000) Sleep(1);
   EXPECT_FALSE(engine.IsScanning()) << "the halt ends the bleach";
-  // Runs not built are refused, never reported as started.
-  EXPECT_EQ(ops.StartReadBack(1, false), E_NOTIMPL);
   double length = -1.0;
   EXPECT_EQ(ops.GetNoodleLength(&length), E_FAIL) << "no calibration yet";
   EXPECT_EQ(ops.GetNoodleLength(nullptr), E_INVALIDARG);
@@ -421,3 +438,97 @@ TEST_F(ScanEngineScan, TheCompatibilityOperationsReachTheSetupAndTheEngine) {
 
 }  // namespace
 
+
+namespace {
+
+class NoteRecorder : public CEventNotifier {
+ public:
+  void Notify(int event, int, double) override {
+    yrel::platform::SectionLock hold(lock);
+    events.push_back(event);
+  }
+  std::vector<int> Events() {
+    yrel::platform::SectionLock hold(lock);
+    return events;
+  }
+  NoteRecorder() { InitializeCriticalSection(&lock); }
+  ~NoteRecorder() override { DeleteCriticalSection(&lock); }
+  CRITICAL_SECTION lock;
+  std::vector<int> events;
+};
+
+TEST_F(ScanEngineScan, AReadBackGrabOfTheUnitEndsWithTheWatchersScanEnd) {
+  NoteRecorder notes;
+  engine.Notifier().SetParent(&notes);
+  ASSERT_EQ(engine.StartContinuousGrab(), S_OK);
+  EXPECT_EQ(engine.StartCalibrationReadBackGrab(1, FALSE), E_ACCESSDENIED) << "while a scan runs";
+  EXPECT_EQ(engine.StartAutoBiDirectionalShiftCorrection(0, -1), E_ACCESSDENIED);
+  EXPECT_EQ(engine.StartPmtArrayIntensityScan(500e-9), E_ACCESSDENIED);
+  ASSERT_EQ(engine.Stop(), S_OK);
+  ASSERT_TRUE(Within(100000, [&] { return !engine.IsScanning(); }));
+  ASSERT_EQ(engine.StartCalibrationReadBackGrab(2, TRUE), S_OK);
+  ASSERT_TRUE(engine.StartScanEndWatcher());
+  ASSERT_TRUE(Within(100000, [&] { return !engine.IsScanning(); })) << "a read-back grab is a single one";
+  const auto ended = [&] {
+    const std::vector<int> seen = notes.Events();
+    return std::find(seen.begin(), seen.end(), 8) != seen.end();
+  };
+  for (int i = 0; i < 2000 && !ended(); ++i) Sleep(1);
+  const std::vector<int> events = notes.Events();
+  EXPECT_NE(std::find(events.begin(), events.end(), 8), events.end()) << "scan end";
+  EXPECT_EQ(engine.GetSetup()->EditSet().GetScanScanMode(), eScanModeFrame) << "the user's mode returns";
+  EXPECT_EQ(engine.GetReadBackGrabWorker()->GetVectorSize(), 1200) << "two lines of 600 samples with turn-around";
+  EXPECT_EQ(engine.GetSetup()->LockFlags().Get(EScanLock::kHoldAll), 0);
+  engine.Notifier().SetParent(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScanEngineScan, TheIntegratorAdjustmentScansTheSpecimenOnceAndPutsTheUsersSetBack) {
+  CScanSetup& setup = *engine.GetSetup();
+  const double pixel = setup.EditSet().GetScanPixelPeriod();
+  double time = 0;
+  EXPECT_EQ(engine.StartIntegratorAdjustment(2e-6, 0.5, 9, nullptr), E_INVALIDARG);
+  ASSERT_EQ(engine.StartIntegratorAdjustment(2e-6, 0.5, 9, &time), S_OK);
+  EXPECT_GT(time, 0.0);
+  EXPECT_LE(time, 2e-6);
+  CIntegratorAdjustmentJob* job = engine.GetIntegratorWorker();
+  ASSERT_NE(job, nullptr);
+  ASSERT_TRUE(job->WaitForEnd(20000));
+  EXPECT_TRUE(job->GetRunResult()) << "every channel had samples";
+  double average = -1;
+  ASSERT_EQ(engine.GetIntegratorAdjustmentResult(&average), S_OK);
+  EXPECT_GT(average, 0.0) << "the specimen is not black";
+  EXPECT_LT(average, 1.0);
+  EXPECT_EQ(setup.EditSet().GetScanPixelPeriod(), pixel) << "the user's pixel period is back";
+  EXPECT_EQ(setup.LockFlags().Get(EScanLock::kHoldAll), 0);
+  EXPECT_FALSE(engine.IsScanning());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScanEngineScan, AReadBackScanKeepsTheUnitsLatestLineInTheBoundImage) {
+  CScanSetup& setup = *engine.GetSetup();
+  long samples = 0, dead = 0, oversampling = 0;
+  ASSERT_TRUE(setup.ComputeLineSamples(&samples, &dead, &oversampling, 128, false));
+  BridgedImage image(1, int(samples) * 4, 2);
+  ASSERT_TRUE(image.ok);
+  ASSERT_EQ(engine.SetDestinationImage(0, eDestinationImageXyzt, image.image), S_OK);
+  setup.EditSet().SetScanScanMode(eScanModeReadBack);
+  setup.EditSet().SetScanBitsPerSample(12);
+  ASSERT_TRUE(engine.ApplyAll());
+  ASSERT_EQ(engine.StartSingleGrab(), S_OK) << "a read-back slot gets its job";
+  ASSERT_TRUE(Within(100000, [&] { return !engine.IsScanning(); }));
+  EXPECT_GT(engine.GetProgressBytesGrabbed(), 0) << "whole lines of raw positions arrived";
+  EXPECT_EQ(engine.GetProgressBytesGrabbed() % (samples * 8), 0);
+  std::vector<uint16_t> line(size_t(samples) * 4, 0xFFFF);
+  ASSERT_TRUE(image.store->ReadLine(0, 0, 0, 0, int(line.size()), 2, line.data()));
+  for (size_t i = 0; i < line.size(); ++i) ASSERT_LE(line[i], 0x0FFF) << "12 bits of each axis only " << i;
+  ASSERT_EQ(engine.SetDestinationImage(0, eDestinationImageXyzt, nullptr), S_OK);
+}
+
+}  // namespace

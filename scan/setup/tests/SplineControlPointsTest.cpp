@@ -1,6 +1,6 @@
 // Control points of the smooth curve through scanner positions: ends on the
 // points, continuous joints and the worked three-point case.
-#include "scan/jobs/SplineControlPoints.h"
+#include "scan/setup/SplineControlPoints.h"
 
 #include <gtest/gtest.h>
 

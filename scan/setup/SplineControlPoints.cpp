@@ -1,4 +1,4 @@
-#include "scan/jobs/SplineControlPoints.h"
+#include "scan/setup/SplineControlPoints.h"
 
 #include <cstring>
 

@@ -1,0 +1,140 @@
+// The spectral detector's intensity scan on the hardware double: the
+// grating turns to the wavelength and back, each channel's mean sample
+// becomes a fraction of the range, and the user's spectral settings, time
+// series flag and holds come back whatever the outcome.
+#include "scan/engine/PmtArrayIntensityWorker.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "scan/engine/tests/CalibrationFixture.h"
+#include "scan/jobs/ImageAcquisitionJob.h"
+
+namespace {
+
+constexpr int kPixels = 16, kLines = 4;
+
+class PmtArrayIntensityWorkerTest : public CalibrationFixture {
+ protected:
+  PmtArrayIntensityWorkerTest() {
+    // The image job fills one channel: an array of one channel shows the arithmetic.
+    server.FindDevice("pPhotoDetectors", "PmtZOV1")->Answer("lOutputChannels", "1");
+    server.FindDevice("pServos", "GS1")
+        ->Answer("dPosition", "550")
+        .Answer("dMinPosition", "300")
+        .Answer("dMaxPosition", "1000");
+    server.FindDevice("pDsps", "Dsp1")->Answer("IsZovInterfaceBoard", "1");
+  }
+  void SetUp() override {
+    CalibrationFixture::SetUp();
+    for (int d = 0; d < model.GetNumberDetectors(); ++d)
+      if (model.GetDetectorIdentifier(d) == 601) spectral = d;
+    ASSERT_GE(spectral, 0);
+    CScanParameterSet& set = setup.EditSet();
+    set.SetScanDimensionX(kPixels);
+    set.SetScanDimensionY(kLines);
+    set.SetScanBitsPerSample(8);
+    set.SetScanTimeSeries(1);
+    set.SetTrackZovCenterWavelength(0, 500e-9);
+    set.SetDetectorAcquire(0, 0, 0);
+    set.SetDetectorAcquire(0, spectral, 1);
+    set.SetDetectorZovSpectralScanChannels(0, spectral, 1);
+    ASSERT_TRUE(set.SetZovWavelengthCount(0, spectral, 2, false));
+    set.SetZovWavelengthStart(0, spectral, 0, 480e-9);
+    set.SetZovWavelengthEnd(0, spectral, 0, 520e-9);
+    set.SetZovWavelengthStart(0, spectral, 1, 600e-9);
+    set.SetZovWavelengthEnd(0, spectral, 1, 650e-9);
+    ApplyUserSet();
+    worker.SetCenterWavelength(488e-9);
+  }
+  // Every sample of the scan holds value, or alternates between value and other.
+  void Scans(int bits, int value, int other) {
+    server.onStartScan = [=](long) {
+      const int bytes = bits == 8 ? 1 : 2;
+      std::vector<unsigned char> frame(size_t(kPixels * kLines * bytes));
+      for (int i = 0; i < kPixels * kLines; ++i) {
+        const uint16_t v = uint16_t(i % 2 ? other : value);
+        if (bytes == 1) frame[size_t(i)] = uint8_t(v);
+        else std::memcpy(&frame[size_t(2 * i)], &v, 2);
+      }
+      return std::vector<std::vector<unsigned char>>{frame};
+    };
+  }
+  std::vector<std::string> ServoMoves() {
+    std::vector<std::string> moves;
+    for (const std::string& call : DeviceCalls())
+      if (call.rfind("GS1.put_dPosition", 0) == 0) moves.push_back(call);
+    return moves;
+  }
+  // The user's spectral settings and flags as they were.
+  void ExpectUsersSetBack() {
+    const CScanParameterSet& set = setup.EditSet();
+    EXPECT_EQ(set.GetZovWavelengthCount(0, spectral), 2);
+    EXPECT_EQ(set.GetZovWavelengthStart(0, spectral, 1), 600e-9);
+    EXPECT_EQ(set.GetScanTimeSeries(), 1);
+  }
+  CPmtArrayIntensityWorker worker;
+  CImageAcquisitionJob job;
+  int spectral = -1;
+};
+
+TEST_F(PmtArrayIntensityWorkerTest, EachChannelsMeanSampleIsAFractionOfTheRange) {
+  const struct {
+    int bits, value, other;
+    double expected;
+  } cases[] = {{8, 0, 0, 0.0}, {8, 255, 255, 255.0 / 256}, {8, 100, 300 - 100, 150.0 / 256},
+               {12, 4095, 4095, 4095.0 / 4096}, {12, 1000, 3000, 2000.0 / 4096}};
+  std::vector<std::string> moves;  // of the grating, over all runs
+  for (const auto& c : cases) {
+    setup.EditSet().SetScanBitsPerSample(c.bits);
+    ApplyUserSet();
+    Scans(c.bits, c.value, c.other);
+    CEngineRun run = Calibration();
+    run.target = &job;
+    const bool ok = worker.Start(run);
+    ASSERT_TRUE(ok) << c.bits;
+    ExpectUsersSetBack();
+    EXPECT_EQ(setup.LockFlags().Get(EScanLock::kHoldAll), 1);
+    ASSERT_EQ(WaitForEnd(worker), DWORD(TRUE)) << c.bits << " " << c.value;
+    EXPECT_DOUBLE_EQ(worker.GetIntensity(0), c.expected) << c.bits << " " << c.value;
+    EXPECT_EQ(worker.GetIntensity(-1), 0.0);
+    EXPECT_EQ(worker.GetIntensity(1), 0.0) << "beyond the detector's channels";
+    EXPECT_EQ(worker.GetHistogram()->GetChannelDataType(0), c.bits == 8 ? 1 : 2);
+    // Turned to the wavelength in nanometres and back to where the run found it.
+    for (const std::string& move : ServoMoves()) moves.push_back(move);
+    ASSERT_GE(moves.size(), 2u);
+    EXPECT_EQ(moves[moves.size() - 2], "GS1.put_dPosition(488)");
+    EXPECT_EQ(moves.back(), moves.size() > 2 ? moves[moves.size() - 3] : "GS1.put_dPosition(550)");
+    EXPECT_EQ(setup.LockFlags().Get(EScanLock::kHoldAll), 0);
+    EXPECT_EQ(setup.LockFlags().Get(EScanLock::kHoldScanSize), 0);
+    EXPECT_EQ(setup.RunningSet().GetScanTimeSeries(), 1) << "the user's set is on the hardware again";
+  }
+}
+
+TEST_F(PmtArrayIntensityWorkerTest, StartChangesNothingWithoutSpectralDetector) {
+  CEngineRun run = Calibration();
+  run.target = &job;
+  setup.RunningSet().SetDetectorAcquire(0, spectral, 0);
+  DeviceCalls();
+  EXPECT_FALSE(worker.Start(run));
+  EXPECT_EQ(DeviceCalls(), (std::vector<std::string>{"Dsp1.IsGrabbing()", "Dsp1.IsBleaching()"}));
+  ExpectUsersSetBack();
+  EXPECT_EQ(setup.LockFlags().Get(EScanLock::kHoldAll), 0);
+}
+
+TEST_F(PmtArrayIntensityWorkerTest, TenBitSamplesFailTheStartAndTheUsersSetAndHoldsReturn) {
+  CEngineRun run = Calibration();
+  run.target = &job;
+  setup.LockAll(1);
+  setup.EditSet().SetScanBitsPerSample(10);
+  setup.RunningSet().SetScanBitsPerSample(10);
+  EXPECT_FALSE(worker.Start(run));
+  ExpectUsersSetBack();
+  EXPECT_EQ(setup.EditSet().GetScanBitsPerSample(), 10);
+  EXPECT_EQ(setup.LockFlags().Get(EScanLock::kLockAll), 1);
+  EXPECT_EQ(setup.LockFlags().Get(EScanLock::kHoldAll), 0);
+  EXPECT_FALSE(worker.IsRunning());
+}
+
+}  // namespace
