@@ -60,36 +60,9 @@ void CRecordingViewDcvXy::OnDeconvolution() {
 
 void CRecordingViewDcvXy::OnDraw(CDC* dc) {
   CImageDataStore* result = m_on && m_worker ? m_worker->LockResult() : nullptr;
-  CImageDisplay* display = GetViewManager() ? GetViewManager()->GetImageDisplay() : nullptr;
-  RECT image{};
-  if (!result || !display || !CalcImageRect(&image)) {
-    if (result) m_worker->UnlockResult();
-    CRecordingViewXY::OnDraw(dc);
-    return;
-  }
-  PaintBackground(dc);
-  const CPoint scroll = GetScrollPosition();
-  ::OffsetRect(&image, scroll.x, scroll.y);
-  RECT update{};
-  ::GetClipBox(dc->GetSafeHdc(), &update);
-  BeginUpdate();
-  CDisplayParameters& p = display->Parameters();
-  const int plane = p.m_sectionZ, time = p.m_timeIndex;
-  p.SetSectionZ(0);
-  p.SetTimeIndex(0);
-  display->InvalidateAllBitmaps(display);
-  ImagePaintRequest request;
-  request.store = result;
-  request.target = dc->GetSafeHdc();
-  request.update = update;
-  request.image = image;
-  request.silent = TRUE;
-  if (!display->Paint(request)) ::FillRect(dc->GetSafeHdc(), &image, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-  p.SetSectionZ(plane);
-  p.SetTimeIndex(time);
-  display->InvalidateAllBitmaps(display);
-  EndUpdate();
-  m_worker->UnlockResult();
+  const BOOL painted = result && PaintDerivedImage(dc, result, FALSE);
+  if (result) m_worker->UnlockResult();
+  if (!painted) CRecordingViewXY::OnDraw(dc);
 }
 
 LRESULT CRecordingViewDcvXy::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

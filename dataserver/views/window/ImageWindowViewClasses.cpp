@@ -4,6 +4,8 @@
 #include "dataserver/views/base/RecordingView.h"
 #include "dataserver/views/modes/RecordingViewDcvXy.h"
 #include "dataserver/views/modes/RecordingViewGallery.h"
+#include "dataserver/views/modes/RecordingViewLambdaCodeColor.h"
+#include "dataserver/views/modes/RecordingViewLambdaCodeMaximum.h"
 #include "dataserver/views/modes/RecordingViewOrthogonalSections.h"
 #include "dataserver/views/modes/RecordingViewSections.h"
 #include "dataserver/views/modes/RecordingViewSplit.h"
@@ -24,6 +26,8 @@ CRuntimeClass* ViewClassOfMode(int viewMode) {
   if (viewMode == kViewModeGallery) return RUNTIME_CLASS(CRecordingViewGallery);
   if (viewMode == kViewModeOrthoSections) return RUNTIME_CLASS(CRecordingViewOrthogonalSections);
   if (viewMode == kViewModeCut) return RUNTIME_CLASS(CRecordingViewSections);
+  if (viewMode == kViewModeLambdaCoded) return RUNTIME_CLASS(CRecordingViewLambdaCodeColor);
+  if (viewMode == kViewModeLambdaMax) return RUNTIME_CLASS(CRecordingViewLambdaCodeMaximum);
   return RUNTIME_CLASS(CRecordingView);
 }
 
@@ -36,6 +40,8 @@ int ModeOfViewClass(const CRuntimeClass* viewClass) {
   if (viewClass == RUNTIME_CLASS(CRecordingViewGallery)) return kViewModeGallery;
   if (viewClass == RUNTIME_CLASS(CRecordingViewOrthogonalSections)) return kViewModeOrthoSections;
   if (viewClass == RUNTIME_CLASS(CRecordingViewSections)) return kViewModeCut;
+  if (viewClass == RUNTIME_CLASS(CRecordingViewLambdaCodeColor)) return kViewModeLambdaCoded;
+  if (viewClass == RUNTIME_CLASS(CRecordingViewLambdaCodeMaximum)) return kViewModeLambdaMax;
   return kViewModeXY;
 }
 
