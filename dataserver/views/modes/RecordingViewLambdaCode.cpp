@@ -79,7 +79,7 @@ void CRecordingViewLambdaCode::OnDraw(CDC* dc) {
   CImageDataStore* result = m_worker ? m_worker->LockResult() : nullptr;
   const BOOL painted = result && PaintDerivedImage(dc, result, TRUE);
   if (result) m_worker->UnlockResult();
-  if (!painted) PaintBackground(dc);
+  if (!painted) CRecordingView::OnDraw(dc);  // the background colour, image area included
 }
 
 BOOL CRecordingViewLambdaCode::AppendStatusText(const POINT* pt, CSafeString& text) {
