@@ -42,6 +42,7 @@ void CLockedWorkerThread::CancelRequest() {
   m_doneSerial = m_serial;
   SetText("");
   SetCancelState(1);
+  SetFinished(true);
 }
 
 void CLockedWorkerThread::InvalidateResult() {

@@ -45,10 +45,7 @@ void CRecordingViewLambdaCode::ShowOrCalculate() {
   if (!m_worker->IsRunning() && (!m_worker->Create() || !m_worker->SetPriority(THREAD_PRIORITY_BELOW_NORMAL))) return;
   m_worker->SetRequest(m_hWnd, store, GetPlanePosition(), GetTimePosition());
   m_worker->Resume();
-  if (CWorkerProgressJob* job = new (std::nothrow) CWorkerProgressJob(m_worker)) {
-    document->AddScanJob(job);
-    job->Release();
-  }
+  CWorkerProgressJob::AddTo(document, m_worker);
   // The old result is gone: the image area shows the background until the new one.
   if (m_hWnd) ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }

@@ -246,14 +246,7 @@ BOOL CRecordingViewOrthogonalSections::PaintPicture(HDC hdc, int picture, COLORR
   ::OffsetRect(&r, scroll.x, scroll.y);
   BeginUpdate();
   SelectOrientation(picture);
-  display->InvalidateAllBitmaps(display);
-  ImagePaintRequest request;
-  request.store = document->PeekMainStore();
-  request.target = hdc;
-  request.update = r;
-  request.image = r;
-  request.silent = TRUE;
-  const BOOL painted = display->Paint(request) ? TRUE : FALSE;
+  const BOOL painted = DrawSectionImage(hdc, picture, r);
   EndUpdate();
   if (!painted) return FALSE;
   POINT cross = MapVoxel(picture, m_x, m_y, m_z);
@@ -281,6 +274,20 @@ BOOL CRecordingViewOrthogonalSections::PaintPicture(HDC hdc, int picture, COLORR
   }
   ::DeleteObject(brush);
   return TRUE;
+}
+
+BOOL CRecordingViewOrthogonalSections::DrawSectionImage(HDC hdc, int, const RECT& r) {
+  CRecordingDocument* document = GetRecordingDocument();
+  CImageDisplay* display = GetViewManager() ? GetViewManager()->GetImageDisplay() : nullptr;
+  if (!document || !display || !document->PeekMainStore()) return FALSE;
+  display->InvalidateAllBitmaps(display);
+  ImagePaintRequest request;
+  request.store = document->PeekMainStore();
+  request.target = hdc;
+  request.update = r;
+  request.image = r;
+  request.silent = TRUE;
+  return display->Paint(request) ? TRUE : FALSE;
 }
 
 void CRecordingViewOrthogonalSections::OnDraw(CDC* dc) {

@@ -1,17 +1,25 @@
 #include "dataserver/views/modes/WorkerProgressJob.h"
 
 #include <cstdio>
+#include <new>
 
-#include "dataserver/foundation/ModuleStrings.h"
+#include "dataserver/document/RecordingDocument.h"
 #include "platform/base/Interlocked.h"
 
-CWorkerProgressJob::CWorkerProgressJob(CLockedWorkerThread* worker)
-    : m_worker(worker), m_serial(worker ? worker->GetRequestSerial() : 0) {
+CWorkerProgressJob::CWorkerProgressJob(CProgressThread* worker) : m_worker(worker) {
   if (m_worker) m_worker->AddRef();
 }
 
 CWorkerProgressJob::~CWorkerProgressJob() {
   if (m_worker) m_worker->Release();
+}
+
+void CWorkerProgressJob::AddTo(CRecordingDocument* document, CProgressThread* worker) {
+  if (!document || !worker) return;
+  if (CWorkerProgressJob* job = new (std::nothrow) CWorkerProgressJob(worker)) {
+    document->AddScanJob(job);
+    job->Release();
+  }
 }
 
 LONG CWorkerProgressJob::AddRef() { return InterlockedIncrement(&m_uses); }
@@ -22,30 +30,15 @@ LONG CWorkerProgressJob::Release() {
   return left;
 }
 
-void CWorkerProgressJob::Stop(DWORD) { RequestStop(); }
+BOOL CWorkerProgressJob::IsFinished() { return !m_worker || m_worker->IsFinished(); }
 
-void CWorkerProgressJob::RequestStop() {
-  if (m_worker && !IsFinished()) m_worker->CancelRequest();
-}
-
-BOOL CWorkerProgressJob::IsFinished() {
-  if (!m_worker || !m_worker->IsRunning()) return TRUE;
-  // A newer request has a job of its own.
-  return m_worker->GetDoneSerial() >= m_serial || m_worker->GetRequestSerial() != m_serial;
-}
-
-const char* CWorkerProgressJob::GetName() {
-  const char* name = FindModuleString(CLockedWorkerThread::kCalculatingText);
-  return name ? name : "";
-}
+const char* CWorkerProgressJob::GetName() { return ""; }
 
 BOOL CWorkerProgressJob::GetProgressText(char* text, int size) {
   if (!text || size <= 0) return FALSE;
+  *text = '\0';
   CSafeString progress;
-  if (!m_worker || !m_worker->GetProgressText(progress) || progress.IsEmpty()) {
-    *text = '\0';
-    return FALSE;
-  }
+  if (!m_worker || !m_worker->GetProgressText(progress) || progress.IsEmpty()) return FALSE;
   std::snprintf(text, static_cast<size_t>(size), "%s", static_cast<const char*>(progress));
   return TRUE;
 }

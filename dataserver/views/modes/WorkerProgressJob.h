@@ -1,22 +1,27 @@
 #pragma once
-// CWorkerProgressJob: one request of a view's calculation worker as a job of
-// the document, so the image window's status line shows the worker's
-// progress text until that request is worked off (or a newer one replaces
-// it). Stopping the job drops the worker's pending request.
+// CWorkerProgressJob: a view's calculation worker as a job of the document,
+// so that the image window's status line shows the worker's progress text
+// while it calculates. The job ends when the worker marks its progress
+// finished; it cannot be stopped from the status line (the view owns the
+// worker and its requests).
 //
 // Ownership: counted; holds a use of the worker. Threads: user interface.
-#include "dataserver/calc/LockedWorkerThread.h"
 #include "dataserver/document/ScanJob.h"
+#include "dataserver/foundation/ProgressThread.h"
+
+class CRecordingDocument;
 
 class CWorkerProgressJob final : public IScanJob {
  public:
   // Made with one use (the caller's).
-  explicit CWorkerProgressJob(CLockedWorkerThread* worker);
+  explicit CWorkerProgressJob(CProgressThread* worker);
+  // Hands a new job of the worker to the document.
+  static void AddTo(CRecordingDocument* document, CProgressThread* worker);
 
   LONG AddRef() override;
   LONG Release() override;
-  void Stop(DWORD timeout) override;
-  void RequestStop() override;
+  void Stop(DWORD) override {}
+  void RequestStop() override {}
   BOOL IsFinished() override;
   const char* GetName() override;
   BOOL IsLiveDisplay() override { return FALSE; }
@@ -28,6 +33,5 @@ class CWorkerProgressJob final : public IScanJob {
   ~CWorkerProgressJob();
 
   LONG m_uses = 1;
-  CLockedWorkerThread* m_worker;
-  unsigned m_serial;
+  CProgressThread* m_worker;
 };

@@ -2,6 +2,7 @@
 
 #include "dataserver/document/RecordingViewModes.h"
 #include "dataserver/views/base/RecordingView.h"
+#include "dataserver/views/modes/RecordingViewDcvOrtho.h"
 #include "dataserver/views/modes/RecordingViewDcvXy.h"
 #include "dataserver/views/modes/RecordingViewGallery.h"
 #include "dataserver/views/modes/RecordingViewLambdaCodeColor.h"
@@ -24,7 +25,7 @@ CRuntimeClass* ViewClassOfMode(int viewMode) {
   if (viewMode == kViewModeSplitXT) return RUNTIME_CLASS(CRecordingViewSplitXT);
   if (viewMode == kViewModeSplitTX) return RUNTIME_CLASS(CRecordingViewSplitTX);
   if (viewMode == kViewModeGallery) return RUNTIME_CLASS(CRecordingViewGallery);
-  if (viewMode == kViewModeOrthoSections) return RUNTIME_CLASS(CRecordingViewOrthogonalSections);
+  if (viewMode == kViewModeOrthoSections) return RUNTIME_CLASS(CRecordingViewDcvOrtho);
   if (viewMode == kViewModeCut) return RUNTIME_CLASS(CRecordingViewSections);
   if (viewMode == kViewModeLambdaCoded) return RUNTIME_CLASS(CRecordingViewLambdaCodeColor);
   if (viewMode == kViewModeLambdaMax) return RUNTIME_CLASS(CRecordingViewLambdaCodeMaximum);
@@ -38,7 +39,8 @@ int ModeOfViewClass(const CRuntimeClass* viewClass) {
   if (viewClass == RUNTIME_CLASS(CRecordingViewSplitXT)) return kViewModeSplitXT;
   if (viewClass == RUNTIME_CLASS(CRecordingViewSplitTX)) return kViewModeSplitTX;
   if (viewClass == RUNTIME_CLASS(CRecordingViewGallery)) return kViewModeGallery;
-  if (viewClass == RUNTIME_CLASS(CRecordingViewOrthogonalSections)) return kViewModeOrthoSections;
+  if (viewClass == RUNTIME_CLASS(CRecordingViewOrthogonalSections) || viewClass == RUNTIME_CLASS(CRecordingViewDcvOrtho))
+    return kViewModeOrthoSections;
   if (viewClass == RUNTIME_CLASS(CRecordingViewSections)) return kViewModeCut;
   if (viewClass == RUNTIME_CLASS(CRecordingViewLambdaCodeColor)) return kViewModeLambdaCoded;
   if (viewClass == RUNTIME_CLASS(CRecordingViewLambdaCodeMaximum)) return kViewModeLambdaMax;
