@@ -148,6 +148,12 @@ LRESULT CRecordingViewGallery::WindowProc(UINT message, WPARAM wParam, LPARAM lP
     case kCellPaintedMessage:
       ShowPaintedCell(static_cast<int>(wParam));
       return 0;
+    case WM_COMMAND:
+      if (LOWORD(wParam) == kCmdExtractSubset) {
+        OnExtractSubset();
+        return 0;
+      }
+      break;
     case WM_DESTROY:
       StopPainter();
       break;

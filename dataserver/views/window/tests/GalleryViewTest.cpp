@@ -386,3 +386,122 @@ TEST_F(GalleryViewTest, APointGivesItsSampleAndTheCellsPositions) {
   const POINT outside{-5, -5};
   EXPECT_FALSE(view_->HitTest(&outside, &x, &y, &z, &t, &channel));
 }
+
+TEST_F(GalleryViewTest, TheSubsetTakesTheTiledDimensionsWholeAndTheOthersAtStepOne) {
+  Open(4, 2, 3, 4, true);  // Z 3, T 2, L 4
+  view_->OnSliceBarMoved(2, 1, 3);
+  struct Case {
+    int mode;
+    UINT dialog;
+    int currentZ, currentT, currentL;  // the use-current flags after OK
+    int stepZ, stepT, stepL;
+  } cases[] = {
+      {G::kZ, 3066, 0, 1, 0, 3, 1, 1},          {G::kTime, 3063, 1, 0, 0, 1, 3, 1},
+      {G::kLambda, 3061, 1, 1, 0, 1, 1, 3},     {G::kTimeAndZ, 3065, 0, 0, 0, 3, 3, 1},
+      {G::kLambdaAndZ, 3062, 0, 1, 0, 3, 1, 3}, {G::kTimeAndLambda, 3064, 1, 0, 0, 1, 3, 3},
+      {G::kLambdaStackTime, 3063, 1, 0, 1, 1, 3, 1}, {G::kLambdaStackZ, 3066, 0, 1, 1, 3, 1, 1},
+      {G::kLambdaStackTimeAndZ, 3065, 0, 0, 1, 3, 3, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    UINT shown = 0;
+    CGalleryExtractParameters asked;
+    G::SetSubsetEditor([&](UINT dialog, CWnd*, CGalleryExtractParameters* set, IGalleryCellLocator* locator) {
+      shown = dialog;
+      asked = *set;
+      EXPECT_EQ(locator, static_cast<IGalleryCellLocator*>(view_));
+      set->m_forceCurrentZ = set->m_forceCurrentTime = set->m_forceCurrentChannel = 1;
+      set->m_everyNthZ = set->m_everyNthTime = set->m_everyNthChannel = 3;
+      return 1;
+    });
+    view_->SetGalleryMode(c.mode);
+    const size_t before = session_.subsets.size();
+    view_->OnExtractSubset();
+    EXPECT_EQ(shown, c.dialog);
+    EXPECT_EQ(asked.m_currentZ, 2);
+    EXPECT_EQ(asked.m_currentTime, 1);
+    EXPECT_EQ(asked.m_currentChannel, 3);
+    EXPECT_EQ(asked.m_zCount * 100 + asked.m_timeCount * 10 + asked.m_channelCount, 324);
+    ASSERT_EQ(session_.subsets.size(), before + 1);
+    const CGalleryExtractParameters& s = session_.subsets.back();
+    EXPECT_EQ(s.m_forceCurrentZ, c.currentZ);
+    EXPECT_EQ(s.m_forceCurrentTime, c.currentT);
+    EXPECT_EQ(s.m_forceCurrentChannel, c.currentL);
+    EXPECT_EQ(s.m_everyNthZ, c.stepZ);
+    EXPECT_EQ(s.m_everyNthTime, c.stepT);
+    EXPECT_EQ(s.m_everyNthChannel, c.stepL);
+  }
+  G::SetSubsetEditor([](UINT, CWnd*, CGalleryExtractParameters*, IGalleryCellLocator*) { return 0; });
+  const size_t made = session_.subsets.size();
+  view_->OnExtractSubset();
+  EXPECT_EQ(session_.subsets.size(), made) << "cancelled: nothing";
+  G::SetSubsetEditor(nullptr);
+}
+
+TEST_F(GalleryViewTest, APlainRecordingGivesAllChannelsAndAZScanAllPlanes) {
+  struct Case {
+    const char* name;
+    int kind, mode;
+    int firstZ, lastZ, zCount;
+  } cases[] = {{"a stack in time: the chosen planes", kImageKindFrame, G::kTime, 2, 2, 1},
+               {"a z-scan in time: every plane", kImageKindZScan, G::kTime, 1, 3, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open(3, 2, 3, 4);
+    store_->SetImageKind(c.kind);
+    G::SetSubsetEditor([](UINT, CWnd*, CGalleryExtractParameters* set, IGalleryCellLocator*) {
+      set->m_firstZ = set->m_lastZ = 2, set->m_zCount = 1;
+      set->m_firstChannel = set->m_lastChannel = 1;
+      return 1;
+    });
+    view_->SetGalleryMode(c.mode);
+    view_->OnExtractSubset();
+    ASSERT_FALSE(session_.subsets.empty());
+    const CGalleryExtractParameters& s = session_.subsets.back();
+    EXPECT_EQ(s.m_firstChannel, 1);
+    EXPECT_EQ(s.m_lastChannel, 3) << "no lambda stack: every channel";
+    EXPECT_EQ(s.m_channelCount, 3);
+    EXPECT_EQ(s.m_firstZ, c.firstZ);
+    EXPECT_EQ(s.m_lastZ, c.lastZ);
+    EXPECT_EQ(s.m_zCount, c.zCount);
+  }
+  G::SetSubsetEditor(nullptr);
+}
+
+TEST_F(GalleryViewTest, TheSubsetDialogPicksTheCellUnderAScreenPoint) {
+  Open(4, 2, 3, 4, true);  // Z 3, T 2, L 4
+  view_->SetZoomIndex(1);
+  HWND frameWindow = document_->ViewManager().GetFrameWindow()->m_hWnd;
+  ::ShowWindow(frameWindow, SW_SHOW);  // picked on screen, the view inside its frame
+  ::MoveWindow(frameWindow, 0, 0, 700, 600, TRUE);
+  ::MoveWindow(view_->m_hWnd, 0, 0, 400, 300, TRUE);
+  // The dimensions each mode's cells fix; the others come back as -1.
+  struct Case {
+    int mode, cell;
+    bool plane, time, lambda;
+  } cases[] = {{G::kLambdaStackZ, 2, true, false, false},      {G::kLambda, 3, false, false, true},
+               {G::kLambdaAndZ, 6, true, false, true},         {G::kLambdaStackTime, 1, false, true, false},
+               {G::kTimeAndLambda, 5, false, true, true},      {G::kLambdaStackTimeAndZ, 5, true, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    view_->SetGalleryMode(c.mode);
+    view_->OnSliceBarMoved(0, 0, 0);
+    ASSERT_TRUE(view_->CalcImageLayout());
+    const RECT cell = view_->GetCellRects().at(static_cast<size_t>(c.cell));
+    int plane, time, lambda;
+    view_->GetCellPositions(c.cell, &plane, &time, &lambda);
+    POINT screen{cell.left + 3, cell.top + 3};
+    ::ClientToScreen(view_->m_hWnd, &screen);
+    int z = -2, t = -2, channel = -2;
+    ASSERT_TRUE(view_->GetCellPositionAtScreenPoint(screen, &z, &t, &channel));
+    EXPECT_EQ(z, c.plane ? plane : -1);
+    EXPECT_EQ(t, c.time ? time : -1);
+    EXPECT_EQ(channel, c.lambda ? lambda : -1);
+    if (c.cell > 0) EXPECT_GT(plane + time + lambda, 0) << "a cell other than the first";
+  }
+  RECT frame{};
+  ::GetWindowRect(frameWindow, &frame);
+  int z, t, channel;
+  EXPECT_FALSE(view_->GetCellPositionAtScreenPoint(POINT{frame.right + 50, frame.bottom + 50}, &z, &t, &channel))
+      << "outside the gallery's frame";
+}
