@@ -505,3 +505,81 @@ TEST_F(GalleryViewTest, TheSubsetDialogPicksTheCellUnderAScreenPoint) {
   EXPECT_FALSE(view_->GetCellPositionAtScreenPoint(POINT{frame.right + 50, frame.bottom + 50}, &z, &t, &channel))
       << "outside the gallery's frame";
 }
+
+TEST_F(GalleryViewTest, AScanOfAStackInTimeDrawsItsNewLinesIntoTheirCells) {
+  constexpr int kLines = 6, kPlanes = 2, kTimes = 3;
+  struct Drawn {
+    int first, last, plane, time;  // lines first..last of (plane, time), in that position's cell
+  };
+  struct Step {
+    int lines;
+    std::vector<Drawn> drawn;
+  };
+  // From the last reported line (2) of plane 1 of time 0 on: the rest of that
+  // plane, all of plane 0 and the start of plane 1 of time 1.
+  const std::vector<Drawn> kIntoTheNextTime = {{2, 5, 1, 0}, {0, 5, 0, 1}, {0, 2, 1, 1}};
+  struct Case {
+    const char* name;
+    LONG kind;
+    int mode;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"kind 2, time gallery: a plane after the other in the time point's cell", 2, G::kTime,
+       {{4, {{0, 3, 0, 0}}}, {5, {{3, 5, 0, 0}, {0, 2, 1, 0}}}, {12, kIntoTheNextTime}}},
+      {"kind 1, time gallery", 1, G::kTime,
+       {{4, {{0, 3, 0, 0}}}, {5, {{3, 5, 0, 0}, {0, 2, 1, 0}}}, {12, kIntoTheNextTime}}},
+      {"kind 2, time and z gallery: the plane's own cell", 2, G::kTimeAndZ,
+       {{4, {{0, 3, 0, 0}}}, {5, {{3, 5, 0, 0}, {0, 2, 1, 0}}}, {12, kIntoTheNextTime}}},
+      {"kind 1, z gallery", 1, G::kZ, {{4, {{0, 3, 0, 0}}}, {5, {{3, 5, 0, 0}, {0, 2, 1, 0}}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Close();
+    document_ = std::make_unique<CRecordingDocument>();
+    document_->SetSession(&session_);
+    CImageDataStore* store = nullptr;
+    ASSERT_EQ(document_->GetMainStore(&store), 1);
+    const int types[1] = {kImageType16Bit};
+    ASSERT_TRUE(store->Allocate(1, kTimes, kPlanes, kLines, 8, types, 0, nullptr));
+    store->SetImageKind(kImageKindStackTimeSeries);
+    ASSERT_TRUE(document_->ViewManager().CreateImageWindow(kViewModeGallery, TRUE, TRUE));
+    auto* handle = dynamic_cast<CWindowModeView*>(document_->ViewManager().GetCurrentView());
+    view_ = handle ? dynamic_cast<G*>(handle->GetView()) : nullptr;
+    ASSERT_NE(view_, nullptr);
+    ::MoveWindow(view_->m_hWnd, 0, 0, 400, 300, TRUE);
+    view_->SetZoomIndex(1);
+    view_->SetGalleryMode(c.mode);
+    ASSERT_TRUE(view_->CalcImageLayout());
+    const std::vector<RECT> cells = view_->GetCellRects();
+    auto specimen = [](int, int t, int z, int y, int x) { return static_cast<WORD>(1 + x + 10 * y + 60 * z + 90 * t); };
+    ScriptedScanJob* job = ScriptedScanJob::Create(store, c.kind, FALSE, specimen);
+    ASSERT_NE(job, nullptr);
+    ASSERT_EQ(document_->AddScanJob(job), 1);
+    for (const Step& step : c.steps) {
+      ASSERT_TRUE(job->Advance(step.lines));
+      HDC dc = ::GetDC(view_->m_hWnd);
+      HBRUSH magenta = CreateSolidBrush(RGB(255, 0, 255));
+      RECT client{};
+      ::GetClientRect(view_->m_hWnd, &client);
+      ::FillRect(dc, &client, magenta);
+      DeleteObject(magenta);
+      ::ReleaseDC(view_->m_hWnd, dc);
+      view_->OnTick();
+      const WindowPicture picture = CaptureClient(view_->m_hWnd);
+      for (size_t cell = 0; cell < cells.size(); ++cell)
+        for (int y = 0; y < kLines; ++y) {
+          const Drawn* expected = nullptr;
+          for (const Drawn& d : step.drawn)
+            if (view_->GetCellOfPosition(d.plane, d.time, 0) == static_cast<int>(cell) && y >= d.first && y <= d.last)
+              expected = &d;
+          const DWORD shown = picture.At(cells[cell].left + 2 * 3, cells[cell].top + 2 * y);
+          if (expected)
+            EXPECT_EQ(shown, static_cast<DWORD>(specimen(0, expected->time, expected->plane, y, 3) & 0xFF) * 0x010101u)
+                << "cell " << cell << ", line " << y;
+          else
+            EXPECT_EQ(shown, 0xFF00FFu) << "cell " << cell << ", line " << y << " was drawn";
+        }
+    }
+    job->Release();
+  }
+}
