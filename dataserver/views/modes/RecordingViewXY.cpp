@@ -151,7 +151,8 @@ void CRecordingViewXY::FollowFrames(const ScanProgressReport& n) {
   const BOOL overlay = n.withOverlay;
   if (n.kind == 3) {
     if (n.frames > o.frames) RedrawLines(overlay, n.plane, n.time, 0, lastLine);
-  } else if (n.kind == 1 && lastLine > 0) {
+  } else if ((n.kind == 1 || n.kind == 2) && lastLine > 0) {
+    // Frames, line by line; line scans in time of frames follow the same table.
     // In a time series of single planes the time points stand in for the planes.
     const bool timeAsPlane = g.m_nTimePoints > 1 && g.m_nPlanes == 1;
     const int oP = timeAsPlane ? o.time : o.plane, nP = timeAsPlane ? n.time : n.plane;
@@ -182,7 +183,7 @@ void CRecordingViewXY::FollowFrames(const ScanProgressReport& n) {
       lines(nP, n.time, 0, n.line);
     }
   } else {
-    // Line scans in time: the shown plane is drawn again whole.
+    // One-line and z-scan-like recordings: the shown plane is drawn again whole.
     RedrawLines(overlay, n.plane, n.time, 0, lastLine);
   }
   m_scan = n;
