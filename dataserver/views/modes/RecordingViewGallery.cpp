@@ -7,6 +7,7 @@
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/views/modes/GalleryCellPainter.h"
+#include "dataserver/views/modes/ScanLineSteps.h"
 #include "platform/base/Clock.h"
 #include "platform/win/WinUser.h"
 
@@ -533,22 +534,7 @@ void CRecordingViewGallery::FollowScan(const ScanProgressReport& n) {
     }
   };
   // Within one stack (time q) as the line and plane counters moved.
-  auto alongPlanes = [&](int q) {
-    if (n.plane == o.plane) {
-      if (o.line < n.line) {
-        lines(n.plane, q, o.line, n.line);
-      } else if (n.line < o.line) {
-        lines(n.plane, q, o.line, Y);
-        lines(n.plane, q, 0, n.line);
-      }
-    } else if (n.plane == o.plane + 1) {
-      lines(o.plane, q, o.line, Y);
-      lines(n.plane, q, 0, n.line);
-    } else if (n.plane > 0) {
-      lines(n.plane - 1, q, n.line, Y);
-      lines(n.plane, q, 0, n.line);
-    }
-  };
+  auto alongPlanes = [&](int q) { DrawStackLinesSince(o, n, Y, [&](int p, int a, int b) { lines(p, q, a, b); }); };
   if (n.kind == 3) {
     if (n.frames > o.frames) Invalidate(FALSE);
   } else if (n.kind == 2) {

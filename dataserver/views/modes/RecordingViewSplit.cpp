@@ -5,6 +5,7 @@
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "dataserver/views/modes/ScanLineSteps.h"
 #include "platform/win/WinUser.h"
 
 IMPLEMENT_DYNCREATE(CRecordingViewSplit, CRecordingViewMultipleImage)
@@ -264,22 +265,7 @@ void CRecordingViewSplit::FollowLineScan(const ScanProgressReport& n) {
   const ScanProgressReport o = m_scan;
   auto A = [this](int p, int q, int a, int b) { DrawAllCellsLines(p, q, a, b); };
   // Within the stack of time q, as the plane and line counters moved.
-  auto alongPlanes = [&](int q) {
-    if (n.plane == o.plane) {
-      if (o.line < n.line) {
-        A(n.plane, q, o.line, n.line);
-      } else if (n.line < o.line) {
-        A(n.plane, q, o.line, Y);
-        A(n.plane, q, 0, n.line);
-      }
-    } else if (n.plane == o.plane + 1) {
-      A(o.plane, q, o.line, Y);
-      A(n.plane, q, 0, n.line);
-    } else if (n.plane > 0) {
-      A(n.plane - 1, q, n.line, Y);
-      A(n.plane, q, 0, n.line);
-    }
-  };
+  auto alongPlanes = [&](int q) { DrawStackLinesSince(o, n, Y, [&](int p, int a, int b) { A(p, q, a, b); }); };
   if (document->IsZScan() || document->IsKind9()) {
     // Line-composed images: their rows are planes; the shown one is drawn again.
     A(GetPlanePosition(), n.time, 0, Y);

@@ -331,13 +331,7 @@ TEST_F(GalleryViewTest, AScanDrawsItsNewLinesIntoTheirCellsOnly) {
     ASSERT_EQ(document_->AddScanJob(job), 1);
     for (const Step& step : c.steps) {
       ASSERT_TRUE(job->Advance(step.lines));
-      HDC dc = ::GetDC(view_->m_hWnd);
-      HBRUSH magenta = CreateSolidBrush(RGB(255, 0, 255));
-      RECT client{};
-      ::GetClientRect(view_->m_hWnd, &client);
-      ::FillRect(dc, &client, magenta);
-      DeleteObject(magenta);
-      ::ReleaseDC(view_->m_hWnd, dc);
+      FillClientWithSentinel(view_->m_hWnd);
       view_->OnTick();
       const WindowPicture picture = CaptureClient(view_->m_hWnd);
       for (size_t cell = 0; cell < cells.size(); ++cell)
@@ -557,13 +551,7 @@ TEST_F(GalleryViewTest, AScanOfAStackInTimeDrawsItsNewLinesIntoTheirCells) {
     ASSERT_EQ(document_->AddScanJob(job), 1);
     for (const Step& step : c.steps) {
       ASSERT_TRUE(job->Advance(step.lines));
-      HDC dc = ::GetDC(view_->m_hWnd);
-      HBRUSH magenta = CreateSolidBrush(RGB(255, 0, 255));
-      RECT client{};
-      ::GetClientRect(view_->m_hWnd, &client);
-      ::FillRect(dc, &client, magenta);
-      DeleteObject(magenta);
-      ::ReleaseDC(view_->m_hWnd, dc);
+      FillClientWithSentinel(view_->m_hWnd);
       view_->OnTick();
       const WindowPicture picture = CaptureClient(view_->m_hWnd);
       for (size_t cell = 0; cell < cells.size(); ++cell)

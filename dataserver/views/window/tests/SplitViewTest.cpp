@@ -189,13 +189,7 @@ TEST_P(SplitScanTest, AScanRedrawsItsNewLinesInEveryCell) {
   const std::vector<RECT> cells = view_->GetCellRects();
   for (const ScanStep& step : c.steps) {
     ASSERT_TRUE(job_->Advance(step.lines));
-    HDC dc = ::GetDC(view_->m_hWnd);
-    HBRUSH magenta = CreateSolidBrush(RGB(255, 0, 255));
-    RECT client{};
-    ::GetClientRect(view_->m_hWnd, &client);
-    ::FillRect(dc, &client, magenta);
-    DeleteObject(magenta);
-    ::ReleaseDC(view_->m_hWnd, dc);
+    FillClientWithSentinel(view_->m_hWnd);
     view_->OnTick();
     const WindowPicture picture = CaptureClient(view_->m_hWnd);
     for (size_t i = 0; i < cells.size(); ++i)

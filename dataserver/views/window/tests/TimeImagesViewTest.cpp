@@ -160,13 +160,7 @@ TEST_P(TimeImagesModes, AScanRedrawsOnlyItsNewTimePointsAndTheOneBefore) {
       SCOPED_TRACE(step.time);
       job.report.kind = 2;
       job.report.time = step.time;
-      HDC dc = ::GetDC(view_->m_hWnd);
-      HBRUSH magenta = CreateSolidBrush(RGB(255, 0, 255));
-      RECT client{};
-      ::GetClientRect(view_->m_hWnd, &client);
-      ::FillRect(dc, &client, magenta);
-      DeleteObject(magenta);
-      ::ReleaseDC(view_->m_hWnd, dc);
+      FillClientWithSentinel(view_->m_hWnd);
       view_->OnScanProgress(&job);
       const WindowPicture picture = CaptureClient(view_->m_hWnd);
       for (size_t i = 0; i < cells.size(); ++i)

@@ -133,6 +133,19 @@ class Surface {
   HGDIOBJ old_ = nullptr;
 };
 
+// Paints the client area of a window magenta, so a later capture shows
+// which parts the view drew again.
+constexpr DWORD kSentinelColour = 0xFF00FF;
+inline void FillClientWithSentinel(HWND window) {
+  HDC dc = ::GetDC(window);
+  HBRUSH magenta = CreateSolidBrush(RGB(255, 0, 255));
+  RECT client{};
+  ::GetClientRect(window, &client);
+  ::FillRect(dc, &client, magenta);
+  DeleteObject(magenta);
+  ::ReleaseDC(window, dc);
+}
+
 // The client area of a window as it is now: 32-bit pixels, rows top first.
 struct WindowPicture {
   int cx = 0, cy = 0;

@@ -88,15 +88,7 @@ class XYLiveScanTest : public RecordingDocumentTest {
     if (job_) job_->Release();
     job_ = nullptr;
   }
-  void Sentinel() {
-    HDC dc = ::GetDC(view_->m_hWnd);
-    HBRUSH brush = CreateSolidBrush(RGB(255, 0, 255));
-    RECT client{};
-    ::GetClientRect(view_->m_hWnd, &client);
-    ::FillRect(dc, &client, brush);
-    DeleteObject(brush);
-    ::ReleaseDC(view_->m_hWnd, dc);
-  }
+  void Sentinel() { FillClientWithSentinel(view_->m_hWnd); }
   // Line y of the picture shows what the store holds in line y of (plane, time).
   bool LineShows(const WindowPicture& picture, int y, int plane, int time) const {
     std::vector<WORD> samples(kSamples);
