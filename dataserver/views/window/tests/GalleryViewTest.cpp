@@ -292,66 +292,6 @@ TEST(GalleryCellPainterQueue, ACellQueuedTwiceWaitsOnceAndAClearEmptiesTheQueue)
   painter->Release();
 }
 
-TEST_F(GalleryViewTest, AScanDrawsItsNewLinesIntoTheirCellsOnly) {
-  struct Step {
-    int lines;
-    std::vector<std::pair<int, std::pair<int, int>>> drawn;  // cell, first and last line
-  };
-  struct Case {
-    const char* name;
-    int times, planes, mode;
-    std::vector<Step> steps;
-  } cases[] = {
-      {"a stack in a z gallery", 1, 3, G::kZ,
-       {{4, {{0, {0, 3}}}}, {5, {{0, {3, 5}}, {1, {0, 2}}}}, {1, {{1, {2, 3}}}}}},
-      {"a time series in a time gallery", 3, 1, G::kTime,
-       {{2, {{0, {0, 1}}}}, {6, {{0, {1, 5}}, {1, {0, 1}}}}}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Close();
-    document_ = std::make_unique<CRecordingDocument>();
-    document_->SetSession(&session_);
-    CImageDataStore* store = nullptr;
-    ASSERT_EQ(document_->GetMainStore(&store), 1);
-    const int types[1] = {kImageType16Bit};
-    ASSERT_TRUE(store->Allocate(1, c.times, c.planes, 6, 8, types, 0, nullptr));
-    ASSERT_TRUE(document_->ViewManager().CreateImageWindow(kViewModeGallery, TRUE, TRUE));
-    auto* handle = dynamic_cast<CWindowModeView*>(document_->ViewManager().GetCurrentView());
-    view_ = handle ? dynamic_cast<G*>(handle->GetView()) : nullptr;
-    ASSERT_NE(view_, nullptr);
-    ::MoveWindow(view_->m_hWnd, 0, 0, 400, 300, TRUE);
-    view_->SetZoomIndex(1);
-    view_->SetGalleryMode(c.mode);
-    ASSERT_TRUE(view_->CalcImageLayout());
-    const std::vector<RECT> cells = view_->GetCellRects();
-    auto specimen = [](int, int t, int z, int y, int x) { return static_cast<WORD>(1 + x + 10 * y + 60 * z + 90 * t); };
-    ScriptedScanJob* job = ScriptedScanJob::Create(store, 1, FALSE, specimen);
-    ASSERT_NE(job, nullptr);
-    ASSERT_EQ(document_->AddScanJob(job), 1);
-    for (const Step& step : c.steps) {
-      ASSERT_TRUE(job->Advance(step.lines));
-      FillClientWithSentinel(view_->m_hWnd);
-      view_->OnTick();
-      const WindowPicture picture = CaptureClient(view_->m_hWnd);
-      for (size_t cell = 0; cell < cells.size(); ++cell)
-        for (int y = 0; y < 6; ++y) {
-          bool expected = false;
-          for (const auto& d : step.drawn) expected |= d.first == static_cast<int>(cell) && y >= d.second.first && y <= d.second.second;
-          const int t = c.mode == G::kTime ? static_cast<int>(cell) : 0, z = c.mode == G::kZ ? static_cast<int>(cell) : 0;
-          std::vector<WORD> samples(8);
-          store->ReadLine(0, t, z, y, 8, kImageType16Bit, samples.data());
-          const DWORD shown = picture.At(cells[cell].left + 2 * 3, cells[cell].top + 2 * y);
-          if (expected)
-            EXPECT_EQ(shown, static_cast<DWORD>(samples[3] & 0xFF) * 0x010101u) << "cell " << cell << ", line " << y;
-          else
-            EXPECT_EQ(shown, 0xFF00FFu) << "cell " << cell << ", line " << y << " was drawn";
-        }
-    }
-    job->Release();
-  }
-}
-
 TEST_F(GalleryViewTest, APointGivesItsSampleAndTheCellsPositions) {
   Open(4, 2, 3, 4, true);  // Z 3, T 2, L 4
   view_->SetZoomIndex(1);
@@ -500,8 +440,8 @@ TEST_F(GalleryViewTest, TheSubsetDialogPicksTheCellUnderAScreenPoint) {
       << "outside the gallery's frame";
 }
 
-TEST_F(GalleryViewTest, AScanOfAStackInTimeDrawsItsNewLinesIntoTheirCells) {
-  constexpr int kLines = 6, kPlanes = 2, kTimes = 3;
+TEST_F(GalleryViewTest, AScanDrawsItsNewLinesIntoTheirCellsOnly) {
+  constexpr int kLines = 6;
   struct Drawn {
     int first, last, plane, time;  // lines first..last of (plane, time), in that position's cell
   };
@@ -512,19 +452,24 @@ TEST_F(GalleryViewTest, AScanOfAStackInTimeDrawsItsNewLinesIntoTheirCells) {
   // From the last reported line (2) of plane 1 of time 0 on: the rest of that
   // plane, all of plane 0 and the start of plane 1 of time 1.
   const std::vector<Drawn> kIntoTheNextTime = {{2, 5, 1, 0}, {0, 5, 0, 1}, {0, 2, 1, 1}};
+  constexpr int kPlain = -1, kInTime = kImageKindStackTimeSeries;
   struct Case {
     const char* name;
     LONG kind;
-    int mode;
+    int imageKind, times, planes, mode;
     std::vector<Step> steps;
   } cases[] = {
-      {"kind 2, time gallery: a plane after the other in the time point's cell", 2, G::kTime,
+      {"a stack in a z gallery", 1, kPlain, 1, 3, G::kZ,
+       {{4, {{0, 3, 0, 0}}}, {5, {{3, 5, 0, 0}, {0, 2, 1, 0}}}, {1, {{2, 3, 1, 0}}}}},
+      {"a time series in a time gallery", 1, kPlain, 3, 1, G::kTime,
+       {{2, {{0, 1, 0, 0}}}, {6, {{1, 5, 0, 0}, {0, 1, 0, 1}}}}},
+      {"a stack in time, kind 2, time gallery: a plane after the other in the time point's cell", 2, kInTime, 3, 2, G::kTime,
        {{4, {{0, 3, 0, 0}}}, {5, {{3, 5, 0, 0}, {0, 2, 1, 0}}}, {12, kIntoTheNextTime}}},
-      {"kind 1, time gallery", 1, G::kTime,
+      {"a stack in time, kind 1, time gallery", 1, kInTime, 3, 2, G::kTime,
        {{4, {{0, 3, 0, 0}}}, {5, {{3, 5, 0, 0}, {0, 2, 1, 0}}}, {12, kIntoTheNextTime}}},
-      {"kind 2, time and z gallery: the plane's own cell", 2, G::kTimeAndZ,
+      {"a stack in time, kind 2, time and z gallery: the plane's own cell", 2, kInTime, 3, 2, G::kTimeAndZ,
        {{4, {{0, 3, 0, 0}}}, {5, {{3, 5, 0, 0}, {0, 2, 1, 0}}}, {12, kIntoTheNextTime}}},
-      {"kind 1, z gallery", 1, G::kZ, {{4, {{0, 3, 0, 0}}}, {5, {{3, 5, 0, 0}, {0, 2, 1, 0}}}}},
+      {"a stack in time, kind 1, z gallery", 1, kInTime, 3, 2, G::kZ, {{4, {{0, 3, 0, 0}}}, {5, {{3, 5, 0, 0}, {0, 2, 1, 0}}}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -534,8 +479,8 @@ TEST_F(GalleryViewTest, AScanOfAStackInTimeDrawsItsNewLinesIntoTheirCells) {
     CImageDataStore* store = nullptr;
     ASSERT_EQ(document_->GetMainStore(&store), 1);
     const int types[1] = {kImageType16Bit};
-    ASSERT_TRUE(store->Allocate(1, kTimes, kPlanes, kLines, 8, types, 0, nullptr));
-    store->SetImageKind(kImageKindStackTimeSeries);
+    ASSERT_TRUE(store->Allocate(1, c.times, c.planes, kLines, 8, types, 0, nullptr));
+    if (c.imageKind != kPlain) store->SetImageKind(c.imageKind);
     ASSERT_TRUE(document_->ViewManager().CreateImageWindow(kViewModeGallery, TRUE, TRUE));
     auto* handle = dynamic_cast<CWindowModeView*>(document_->ViewManager().GetCurrentView());
     view_ = handle ? dynamic_cast<G*>(handle->GetView()) : nullptr;
