@@ -105,6 +105,7 @@ const ModuleString kStrings[] = {
     {3417, "Operation requires point scan image data."},
     {3418, "Operation requires spectral scan image data."},
     {3419, "%s\nOut of disk space."},
+    {3420, "Out of drawing resources."},
     {3423, "Abnormal termination of a program thread"},
     {3430, "Invalid information for scan display thread."},
     {3432, "Can't establish connection to hardware for scan display"},

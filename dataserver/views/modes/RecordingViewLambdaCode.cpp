@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "dataserver/document/RecordingDocument.h"
+#include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/views/modes/WorkerProgressJob.h"
 #include "platform/base/ThreadObject.h"
+#include "platform/win/gdi/WinGdi.h"
 #include "platform/win/WinUser.h"
 
 CRecordingViewLambdaCode::~CRecordingViewLambdaCode() {
@@ -77,6 +79,45 @@ void CRecordingViewLambdaCode::OnDraw(CDC* dc) {
   const BOOL painted = result && PaintDerivedImage(dc, result, TRUE);
   if (result) m_worker->UnlockResult();
   if (!painted) CRecordingView::OnDraw(dc);  // the background colour, image area included
+}
+
+namespace {
+constexpr DWORD kMsgOutOfDrawingResources = 0x13000D5Cu;  // "Out of drawing resources."
+}  // namespace
+
+HBITMAP CRecordingViewLambdaCode::RenderToBitmap(BOOL dib) {
+  RECT image{}, client{}, part{};
+  if (!m_hWnd) return nullptr;
+  UpdateScrollSizes();
+  ::GetClientRect(m_hWnd, &client);
+  if (!CalcImageRect(&image) || !::IntersectRect(&part, &image, &client)) return nullptr;
+  const int cx = part.right - part.left, cy = part.bottom - part.top;
+  HDC window = ::GetDC(m_hWnd);
+  HDC memory = window ? ::CreateCompatibleDC(window) : nullptr;
+  HBITMAP bitmap = nullptr;
+  if (memory && dib) {
+    BITMAPINFO info{};
+    info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), cx, cy, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    bitmap = ::CreateDIBSection(window, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  } else if (memory) {
+    bitmap = ::CreateCompatibleBitmap(window, cx, cy);
+  }
+  if (bitmap) {
+    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    const RECT all{0, 0, cx, cy};
+    ::FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    // The view draws in scrolled client coordinates: the part's corner comes to the origin.
+    const CPoint scroll = GetScrollPosition();
+    ::SetViewportOrgEx(memory, -(part.left + scroll.x), -(part.top + scroll.y), nullptr);
+    CDC dc(memory);
+    OnDraw(&dc);
+    ::SelectObject(memory, old);
+  }
+  if (memory) ::DeleteDC(memory);
+  if (window) ::ReleaseDC(m_hWnd, window);
+  if (!bitmap) ReportMessage(kMsgOutOfDrawingResources);
+  return bitmap;
 }
 
 BOOL CRecordingViewLambdaCode::AppendStatusText(const POINT* pt, CSafeString& text) {

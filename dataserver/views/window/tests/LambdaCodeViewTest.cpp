@@ -123,6 +123,18 @@ TEST_F(LambdaCodeViewTest, TheMaximumIsShownAndAMovedTimeNeverShowsTheOldResult)
   AwaitIdle();
   EXPECT_EQ(ShownGrey(0), 150);
   EXPECT_EQ(JobText(), "") << "the progress is over";
+  // The window image shows the result too, from the image's corner on.
+  HBITMAP bitmap = view->RenderToBitmap(TRUE);
+  ASSERT_NE(bitmap, nullptr);
+  DIBSECTION section{};
+  ASSERT_EQ(GetObject(bitmap, sizeof section, &section), static_cast<int>(sizeof section));
+  EXPECT_EQ(section.dsBm.bmWidth, 2 * kSamples);
+  EXPECT_EQ(section.dsBm.bmHeight, 2 * kLines);
+  EXPECT_EQ(section.dsBm.bmBitsPixel, 24);
+  const auto* bits = static_cast<const BYTE*>(section.dsBm.bmBits);
+  const int stride = (section.dsBm.bmWidth * 3 + 3) & ~3;
+  EXPECT_EQ(bits[(section.dsBm.bmHeight - 1) * stride], 150) << "the top left sample, bottom-up rows";
+  DeleteObject(bitmap);
   const auto requests = calculations_.Requests();
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_EQ(requests[0].kind, LambdaResult::kMaximum);
@@ -160,6 +172,7 @@ TEST_F(LambdaCodeViewTest, TheStatusTextTellsTheResultUnderTheCursor) {
   ASSERT_NE(view, nullptr);
   CSafeString text;
   const POINT outside{image_.right + 5, image_.top};
+  AwaitIdle();  // time 0 is done
   calculations_.CloseGate();
   view->OnSliceBarMoved(0, 1);
   clock_.Advance(100);
