@@ -208,6 +208,7 @@ BOOL CRecordingViewOrthogonalSections::HitTest(const POINT* pt, int* x, int* y, 
     ::GetCursorPos(&point);
     ::ScreenToClient(m_hWnd, &point);
   }
+  CImageDisplay* display = GetViewManager() ? GetViewManager()->GetImageDisplay() : nullptr;
   for (int p : {kXY, kXZ, kYZ})
     if (::PtInRect(&m_pictures[p], point)) {
       int sx, sy, sz;
@@ -215,7 +216,8 @@ BOOL CRecordingViewOrthogonalSections::HitTest(const POINT* pt, int* x, int* y, 
       if (x) *x = sx;
       if (y) *y = sy;
       if (z) *z = sz;
-      if (t) *t = 0;
+      // The shown time point, so intensities are read where they are seen.
+      if (t) *t = display ? display->Parameters().m_timeIndex : 0;
       if (channel) *channel = -1;
       return TRUE;
     }
