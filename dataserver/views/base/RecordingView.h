@@ -39,6 +39,9 @@ class CRecordingView : public CScrollView {
   virtual void HideModeBars() {}
   virtual void UpdateControlBarButtons() {}
   virtual void ResetModeAndDisplay() {}
+  // The display takes the recording's channel colours (its channel colour
+  // table), so each channel is drawn in its own colour.
+  void RefreshChannelColors();
   // Lets go of what the mode holds before the window closes.
   virtual void ReleaseModeResources() { m_released = TRUE; }
   BOOL IsReleased() const { return m_released; }
