@@ -42,6 +42,8 @@ std::unique_ptr<ILambdaCalculation> MakeLambdaCalculation(LambdaResult kind);
 class CLambdaWorker : public CLockedWorkerThread {
  public:
   explicit CLambdaWorker(std::unique_ptr<ILambdaCalculation> calculation) : m_calculation(std::move(calculation)) {}
+  // The thread ends before the calculation it runs goes.
+  ~CLambdaWorker() override { Stop(kDefaultStopTimeoutMs); }
 
  protected:
   BOOL Calculate(CImageDataStore* source, int plane, int time, CImageDataStore* result) override {
