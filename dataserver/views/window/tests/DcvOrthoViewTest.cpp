@@ -80,15 +80,7 @@ class DcvOrthoViewTest : public RecordingDocumentTest {
     std::lock_guard<std::mutex> guard(lock_);
     return calls_;
   }
-  std::unique_ptr<Surface> Draw() {
-    RECT client{};
-    ::GetClientRect(view_->m_hWnd, &client);
-    auto surface = std::make_unique<Surface>(client.right, client.bottom);
-    CDC dc(surface->dc());
-    view_->OnPrepareDC(&dc);
-    view_->OnDraw(&dc);
-    return surface;
-  }
+  std::unique_ptr<Surface> Draw() { return DrawIntoSurface(view_); }
   // The grey at a voxel of a picture (across, down).
   static int GreyAt(const Surface& s, const RECT& picture, int across, int down) {
     return s.Grey(picture.left + across * kZoom + kZoom / 2, picture.top + down * kZoom + kZoom / 2);

@@ -73,15 +73,7 @@ class LambdaCodeViewTest : public RecordingDocumentTest {
   // Waits until the worker has worked off its requests and sits idle.
   void AwaitIdle() { ASSERT_TRUE(clock_.WaitForTimedWaiters(1)) << "the worker has done the request"; }
   // The grey of sample x (line 0) as the view paints now.
-  int ShownGrey(int x) {
-    RECT client{};
-    ::GetClientRect(view_->m_hWnd, &client);
-    Surface surface(client.right, client.bottom);
-    CDC dc(surface.dc());
-    view_->OnPrepareDC(&dc);
-    view_->OnDraw(&dc);
-    return surface.Grey(image_.left + 2 * x, image_.top);
-  }
+  int ShownGrey(int x) { return DrawIntoSurface(view_)->Grey(image_.left + 2 * x, image_.top); }
   bool ResultReadyPosted() {
     MSG message{};
     return ::PeekMessage(&message, view_->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE) &&

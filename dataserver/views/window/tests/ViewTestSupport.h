@@ -9,6 +9,7 @@
 #include "dataserver/display/DisplayParameters.h"
 #include "dataserver/display/DisplayRenderingEngine.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "dataserver/views/base/RecordingView.h"
 #include "platform/win/WindowCapture.h"
 #include "platform/win/WinUser.h"
 
@@ -144,6 +145,17 @@ inline void FillClientWithSentinel(HWND window) {
   ::FillRect(dc, &client, magenta);
   DeleteObject(magenta);
   ::ReleaseDC(window, dc);
+}
+
+// The view as it paints, drawn into a surface of its client size.
+inline std::unique_ptr<Surface> DrawIntoSurface(CRecordingView* view) {
+  RECT client{};
+  ::GetClientRect(view->m_hWnd, &client);
+  auto surface = std::make_unique<Surface>(client.right, client.bottom);
+  CDC dc(surface->dc());
+  view->OnPrepareDC(&dc);
+  view->OnDraw(&dc);
+  return surface;
 }
 
 // The client area of a window as it is now: 32-bit pixels, rows top first.
