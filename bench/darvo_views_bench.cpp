@@ -1,3 +1,7 @@
+// The split view following a live scan of four channels at 512 lines/s:
+// CPU milliseconds for one second of scan (ten status ticks), against the
+// XY view following the same scan ("ratio": split over XY).
+//
 // The gallery's paint against the XY view's: galleries of 100 and 400 planes
 // of 512 x 512 fitted into a 1280 x 1024 window, painted as a window paint
 // would ("stall_ms": the user-interface thread's part, the 200 ms budget
@@ -7,12 +11,14 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <vector>
 
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/display/engine/DisplayEngine.h"
 #include "dataserver/document/RecordingDocument.h"
+#include "dataserver/document/testing/ScriptedScanJob.h"
 #include "dataserver/foundation/DarvoApp.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/views/modes/GalleryCellPainter.h"
@@ -132,8 +138,47 @@ void GalleryPaint(benchmark::State& state) {
   state.counters["ratio"] = xyCells > 0 ? (complete / n) / xyCells : 0;
 }
 
+// CPU milliseconds the view spends following one second of a live scan.
+double FollowOneSecond(int mode) {
+  constexpr int kChannels = 4, kTicksPerSecond = 10;
+  Recording recording(1);
+  CImageDataStore* store = recording.document.PeekMainStore();
+  const int types[kChannels] = {kImageType16Bit, kImageType16Bit, kImageType16Bit, kImageType16Bit};
+  store->Allocate(kChannels, 1, 1, kSide, kSide, types, 0, nullptr);
+  CRecordingView* view = recording.Show(mode);
+  ScriptedScanJob* job = ScriptedScanJob::Create(store, 1, FALSE, [](int c, int, int, int y, int x) {
+    return static_cast<WORD>(x + y + 100 * c);
+  });
+  if (!view || !job) return 0;
+  recording.document.AddScanJob(job);
+  const int lines = ScriptedScanJob::LinesPerTick(512, 1000 / kTicksPerSecond);
+  double cpu = 0;
+  for (int tick = 0; tick < kTicksPerSecond; ++tick) {
+    job->Advance(lines);
+    const std::clock_t start = std::clock();
+    view->OnTick();
+    cpu += 1000.0 * static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+  }
+  job->Stop(1000);
+  job->Release();
+  return cpu;
+}
+
+void SplitLiveScan(benchmark::State& state) {
+  double split = 0, xy = 0;
+  for (auto _ : state) {
+    split += FollowOneSecond(kViewModeSplitXY);
+    xy += FollowOneSecond(kViewModeXY);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["split_cpu_ms_per_s"] = split / n;
+  state.counters["xy_cpu_ms_per_s"] = xy / n;
+  state.counters["ratio"] = xy > 0 ? split / xy : 0;
+}
+
 }  // namespace
 
+BENCHMARK(SplitLiveScan)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(GalleryPaint)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) {
