@@ -1,203 +1,192 @@
-// The XY view redrawing a 512 x 512 frame of four 12-bit channels into its
-// window at zoom 0 through the display engine, against the engine's own
-// render of the same frame; the redraw of one 100 ms tick's lines at
-// 512 lines/s in the XY and the split view; and the user-interface stall of
-// a paint of a 100-cell gallery, whose budget leaves the rest to its
-// painter. Prints each time as a multiple of the engine's render.
+// The split view following a live scan of four channels at 512 lines/s:
+// CPU milliseconds for one second of scan (ten status ticks), against the
+// XY view following the same scan ("ratio": split over XY).
+//
+// The gallery's paint against the XY view's: galleries of 100 and 400 planes
+// of 512 x 512 fitted into a 1280 x 1024 window, painted as a window paint
+// would ("stall_ms": the user-interface thread's part, the 200 ms budget
+// plus one cell; "complete_ms": until the cell painter has drawn every
+// queued cell) against the XY view's single-cell redraw at the cell's size
+// times the cell count ("ratio": complete over that).
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
+#include <chrono>
+#include <ctime>
 #include <memory>
-#include <string>
 #include <vector>
 
-#include "dataserver/display/DisplayBitmap.h"
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/display/engine/DisplayEngine.h"
-#include "dataserver/display/engine/EngineEntryPoints.h"
 #include "dataserver/document/RecordingDocument.h"
-#include "dataserver/document/RecordingSession.h"
-#include "dataserver/document/ScanJobList.h"
+#include "dataserver/document/testing/ScriptedScanJob.h"
 #include "dataserver/foundation/DarvoApp.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "dataserver/views/modes/GalleryCellPainter.h"
 #include "dataserver/views/modes/RecordingViewGallery.h"
-#include "dataserver/views/modes/RecordingViewSplit.h"
 #include "dataserver/views/modes/RecordingViewXY.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
 #include "dataserver/views/window/WindowModeView.h"
 #include "platform/afx/FrameWnd.h"
-#include "platform/win/UiService.h"
 #include "platform/win/WinUser.h"
-#include "platform/win/gdi/DisplayMetrics.h"
+#include "platform/win/gdi/WinGdi.h"
+#include "platform/win/qt/GuiApplication.h"
 
 namespace {
 
-constexpr int kFrame = 512, kChannels = 4;
+constexpr int kSide = 512, kWidth = 1280, kHeight = 1024;
 
-class QuietSession final : public IRecordingSession {
- public:
-  int GetSavePrompt() override { return 0; }
-  DWORD GetDisplayOption() override { return 0; }
-  CDocTemplate* GetRecordingTemplate() override { return nullptr; }
-  BOOL SaveDocumentToDatabase(CRecordingDocument*) override { return FALSE; }
-  BOOL SaveDocumentToNewRecord(CRecordingDocument*) override { return FALSE; }
-  LONG SaveDocumentToNamedDatabase(CRecordingDocument*, const char*, const char*) override { return 0; }
-  BOOL CopyDocumentRegion(CRecordingDocument*, const LONG*, CRecordingDocument*, const LONG*, const LONG*) override {
-    return FALSE;
-  }
-  BOOL ExportDocument(CRecordingDocument*, LONG, const char*, BOOL, BOOL, LONG, LONG, BOOL, LONG, LONG,
-                      LONG) override {
-    return FALSE;
-  }
-  CScanJobList* GetScanJobList() override { return &jobs; }
-  BOOL AcceptsReuseRequest() override { return FALSE; }
-  BOOL AcceptsReusedFeature(ReusedFeature) override { return FALSE; }
-  void ApplyScanParameters(COleRecording*) override {}
-  void* OnViewRequest(CRecordingDocument*, int, void*) override { return nullptr; }
-  LONG RecordDocument(CRecordingDocument*, void*) override { return 0; }
-  void OnDisplayChanged() override {}
-  void OnDocumentChanged(CRecordingDocument*) override {}
-  CScanJobList jobs;
-};
+double Since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
 
-// One image window in a mode on a filled recording, made once per mode.
-struct Window {
-  Window(int mode, int channels, int planes) {
-    static std::unique_ptr<CDarvoApp> app;
-    if (!app) {
-      yrel::platform::SetUiResponder([](const yrel::platform::UiCall&) { return yrel::platform::UiAnswer{}; });
-      app = std::make_unique<CDarvoApp>("Views benchmark");
-      yrel::platform::SetDisplayMonitors({{{0, 0, 1920, 1200}, {0, 0, 1920, 1200}}});
-      InstallDisplayEngine();
-      RegisterImageWindowViews();
-    }
-    document = std::make_unique<CRecordingDocument>();
-    document->SetAutoDelete(FALSE);
-    document->SetSession(&session);
+void Pump() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+}
+
+struct Recording {
+  explicit Recording(int planes) {
+    document.SetAutoDelete(FALSE);
     CImageDataStore* store = nullptr;
-    document->GetMainStore(&store);
-    const std::vector<int> types(static_cast<size_t>(channels), kImageType12Bit);
-    store->Allocate(channels, 1, planes, kFrame, kFrame, types.data(), 0, nullptr);
-    std::vector<WORD> line(kFrame);
-    for (int c = 0; c < channels; ++c)
-      for (int z = 0; z < planes; ++z)
-        for (int y = 0; y < kFrame; ++y) {
-          for (int x = 0; x < kFrame; ++x) line[x] = static_cast<WORD>((x * 7 + y * 3 + c * 1000 + z * 50) & 0xFFF);
-          store->WriteLine(c, 0, z, y, kFrame, kImageType12Bit, line.data());
-        }
-    document->ViewManager().CreateImageWindow(mode, TRUE, TRUE);
-    auto* handle = dynamic_cast<CWindowModeView*>(document->ViewManager().GetCurrentView());
-    view = handle ? handle->GetView() : nullptr;
-    if (!view) return;
-    display = document->ViewManager().GetImageDisplay();
-    const COLORREF colors[kChannels] = {0x0000FF, 0x00FF00, 0xFF0000, 0x808080};
-    for (int c = 0; c < kChannels; ++c) display->Parameters().SetChannelColor(c, colors[c]);
-    ::MoveWindow(view->GetParentFrame()->m_hWnd, 0, 0, 1900, 1180, TRUE);
-    ::MoveWindow(view->m_hWnd, 0, 0, mode == kViewModeXY ? kFrame + 8 : 1880, mode == kViewModeXY ? kFrame + 8 : 1100,
-                 TRUE);
-    view->SetZoomIndex(0);
+    document.GetMainStore(&store);
+    const int types[1] = {kImageType8Bit};
+    store->Allocate(1, 1, planes, kSide, kSide, types, 0, nullptr);
+    std::vector<BYTE> line(kSide);
+    for (int z = 0; z < planes; ++z)
+      for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) line[x] = static_cast<BYTE>(x + y + z);
+        store->WriteLine(0, 0, z, y, kSide, kImageType8Bit, line.data());
+      }
   }
-  QuietSession session;
-  std::unique_ptr<CRecordingDocument> document;
-  CRecordingView* view = nullptr;
-  CImageDisplay* display = nullptr;
+  ~Recording() {
+    if (CFrameWnd* frame = document.ViewManager().GetFrameWindow()) frame->DestroyWindow();
+  }
+  CRecordingView* Show(int mode) {
+    document.ViewManager().CreateImageWindow(mode, TRUE, TRUE);
+    auto* handle = dynamic_cast<CWindowModeView*>(document.ViewManager().GetCurrentView());
+    CRecordingView* view = handle ? handle->GetView() : nullptr;
+    if (view) {
+      ::MoveWindow(view->m_hWnd, 0, 0, kWidth, kHeight, TRUE);
+      view->SetFitToWindow(TRUE);
+    }
+    return view;
+  }
+  CRecordingDocument document;
 };
 
-Window& TheWindow() {
-  static Window* window = new Window(kViewModeXY, kChannels, 1);  // lives to the end of the process
-  return *window;
-}
-
-CRecordingViewXY* XYView(Window& w) { return dynamic_cast<CRecordingViewXY*>(w.view); }
-
-void BM_EngineRender(benchmark::State& state) {
-  Window& w = TheWindow();
-  if (!w.view) return state.SkipWithError("no view");
-  CDisplayBitmap target;
-  BOOL recreated = FALSE;
-  target.PrepareExact(nullptr, 0, 0, kFrame, kFrame, kFrame, kFrame, &recreated);
-  for (auto _ : state)
-    if (!PaintImage(&target, nullptr, nullptr, w.document->PeekMainStore(), &w.display->Parameters(), 1.0, TRUE))
-      return state.SkipWithError("paint failed");
-}
-
-void BM_XYViewFullRedraw(benchmark::State& state) {
-  Window& w = TheWindow();
-  if (!w.view) return state.SkipWithError("no view");
-  for (auto _ : state) {
-    ::InvalidateRect(w.view->m_hWnd, nullptr, FALSE);
-    ::UpdateWindow(w.view->m_hWnd);
+struct MemoryTarget {
+  MemoryTarget(int cx, int cy) {
+    HDC screen = ::GetDC(nullptr);
+    dc = ::CreateCompatibleDC(screen);
+    bitmap = ::CreateCompatibleBitmap(screen, cx, cy);
+    old = ::SelectObject(dc, bitmap);
+    ::ReleaseDC(nullptr, screen);
   }
-}
-
-// 512 lines/s: 51 lines a tick, moving down the frame.
-void BM_XYViewTickLines(benchmark::State& state) {
-  Window& w = TheWindow();
-  if (!w.view) return state.SkipWithError("no view");
-  constexpr int kPerTick = 51;
-  int first = 0;
-  for (auto _ : state) {
-    XYView(w)->RedrawLines(FALSE, 0, 0, first, first + kPerTick - 1);
-    first = (first + kPerTick) % kFrame;
+  ~MemoryTarget() {
+    ::SelectObject(dc, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(dc);
   }
-}
-
-// The split view of four channels: one tick's lines in all five cells.
-void BM_SplitViewTickLines(benchmark::State& state) {
-  static Window* window = new Window(kViewModeSplitXY, kChannels, 1);
-  auto* view = dynamic_cast<CRecordingViewSplit*>(window->view);
-  if (!view) return state.SkipWithError("no split view");
-  constexpr int kPerTick = 51;
-  int first = 0;
-  for (auto _ : state) {
-    view->DrawAllCellsLines(0, 0, first, first + kPerTick - 1);
-    first = (first + kPerTick) % kFrame;
-  }
-}
-
-// A 100-cell gallery: the user-interface thread's part of a full paint.
-void BM_GalleryPaintStall(benchmark::State& state) {
-  static Window* window = new Window(kViewModeGallery, 1, 100);
-  auto* view = dynamic_cast<CRecordingViewGallery*>(window->view);
-  if (!view) return state.SkipWithError("no gallery");
-  for (auto _ : state) {
-    ::InvalidateRect(view->m_hWnd, nullptr, TRUE);
-    ::UpdateWindow(view->m_hWnd);
-  }
-}
-
-BENCHMARK(BM_EngineRender)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_XYViewFullRedraw)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_XYViewTickLines)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SplitViewTickLines)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GalleryPaintStall)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-// Prints each run's time against the engine's own render.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    const double engine = times_["BM_EngineRender"];
-    if (engine <= 0) return;
-    std::printf("\nTime as a multiple of the engine's own render (goal: full redraw at most 1.25, under 16 ms)\n");
-    for (const auto& [name, time] : times_) std::printf("  %-24s %8.3f ms  %.2f\n", name.c_str(), time, time / engine);
-  }
-
- private:
-  std::map<std::string, double> times_;
+  HDC dc;
+  HBITMAP bitmap;
+  HGDIOBJ old;
 };
+
+void GalleryPaint(benchmark::State& state) {
+  const int cells = static_cast<int>(state.range(0));
+  Recording recording(cells);
+  auto* gallery = dynamic_cast<CRecordingViewGallery*>(recording.Show(kViewModeGallery));
+  if (!gallery || !gallery->CalcImageLayout() || gallery->GetCellRects().size() != static_cast<size_t>(cells)) {
+    state.SkipWithError("no gallery");
+    return;
+  }
+  const RECT cell = gallery->GetCellRects().front();
+  MemoryTarget window(kWidth, kHeight);
+  const RECT client{0, 0, kWidth, kHeight};
+  double stall = 0, complete = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    gallery->PaintCells(window.dc, client);
+    stall += Since(start);
+    // The painter's cells reach the window as posted messages.
+    for (bool busy = true; busy;) {
+      Pump();
+      busy = false;
+      for (int i = 0; i < cells && !busy; ++i) busy = gallery->GetCellPainter() && gallery->GetCellPainter()->IsQueued(i);
+    }
+    Pump();
+    complete += Since(start);
+  }
+  // The peer: the XY view redrawing one plane at the cell's size, times the cells.
+  Recording single(1);
+  auto* xy = dynamic_cast<CRecordingViewXY*>(single.Show(kViewModeXY));
+  MemoryTarget target(cell.right - cell.left, cell.bottom - cell.top);
+  const RECT cellRect{0, 0, cell.right - cell.left, cell.bottom - cell.top};
+  CDC dc(target.dc);
+  constexpr int kRounds = 20;
+  const auto start = std::chrono::steady_clock::now();
+  CImageDisplay* display = single.document.ViewManager().GetImageDisplay();
+  for (int i = 0; i < kRounds && xy && display; ++i) {
+    display->InvalidateAllBitmaps(display);  // each cell of the gallery is a new plane too
+    xy->DrawImageFitted(&dc, &cellRect);
+  }
+  const double xyCells = Since(start) / kRounds * cells;
+  const double n = static_cast<double>(state.iterations());
+  state.counters["stall_ms"] = stall / n;
+  state.counters["complete_ms"] = complete / n;
+  state.counters["xy_cells_ms"] = xyCells;
+  state.counters["ratio"] = xyCells > 0 ? (complete / n) / xyCells : 0;
+}
+
+// CPU milliseconds the view spends following one second of a live scan.
+double FollowOneSecond(int mode) {
+  constexpr int kChannels = 4, kTicksPerSecond = 10;
+  Recording recording(1);
+  CImageDataStore* store = recording.document.PeekMainStore();
+  const int types[kChannels] = {kImageType16Bit, kImageType16Bit, kImageType16Bit, kImageType16Bit};
+  store->Allocate(kChannels, 1, 1, kSide, kSide, types, 0, nullptr);
+  CRecordingView* view = recording.Show(mode);
+  ScriptedScanJob* job = ScriptedScanJob::Create(store, 1, FALSE, [](int c, int, int, int y, int x) {
+    return static_cast<WORD>(x + y + 100 * c);
+  });
+  if (!view || !job) return 0;
+  recording.document.AddScanJob(job);
+  const int lines = ScriptedScanJob::LinesPerTick(512, 1000 / kTicksPerSecond);
+  double cpu = 0;
+  for (int tick = 0; tick < kTicksPerSecond; ++tick) {
+    job->Advance(lines);
+    const std::clock_t start = std::clock();
+    view->OnTick();
+    cpu += 1000.0 * static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+  }
+  job->Stop(1000);
+  job->Release();
+  return cpu;
+}
+
+void SplitLiveScan(benchmark::State& state) {
+  double split = 0, xy = 0;
+  for (auto _ : state) {
+    split += FollowOneSecond(kViewModeSplitXY);
+    xy += FollowOneSecond(kViewModeXY);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["split_cpu_ms_per_s"] = split / n;
+  state.counters["xy_cpu_ms_per_s"] = xy / n;
+  state.counters["ratio"] = xy > 0 ? split / xy : 0;
+}
 
 }  // namespace
 
+BENCHMARK(SplitLiveScan)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(GalleryPaint)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 int main(int argc, char** argv) {
+  CDarvoApp app("Views benchmark");
+  InstallDisplayEngine();
+  RegisterImageWindowViews();
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;
 }

@@ -305,3 +305,7 @@ IDispatch* CRecordingDocument::GetAutomationObject() {
   }
   return m_pAutomation->GetIDispatch(TRUE);
 }
+
+BOOL CRecordingDocument::CreateSubsetRecording(const CGalleryExtractParameters* subset) {
+  return m_pSession && subset ? m_pSession->CreateSubsetRecording(this, *subset) : FALSE;
+}

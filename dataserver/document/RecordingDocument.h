@@ -15,6 +15,7 @@
 #include "interfaces/dataserver/IRecordingDocument.h"
 #include "platform/afx/Document.h"
 
+class CGalleryExtractParameters;
 class CImageDataStore;
 class CImageDisplay;
 class COleRecordingDocument;
@@ -55,6 +56,8 @@ class CRecordingDocument : public CDocument {
 
   // Set once by the session root after creation.
   void SetSession(IRecordingSession* session) { m_pSession = session; }
+  // The session root makes a new recording of the subset; FALSE without a session.
+  BOOL CreateSubsetRecording(const CGalleryExtractParameters* subset);
   IRecordingSession* GetSession() const { return m_pSession; }
 
   // ---- framework ----

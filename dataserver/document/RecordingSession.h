@@ -9,6 +9,7 @@
 
 class COleRecording;
 class CDocTemplate;
+class CGalleryExtractParameters;
 class CRecordingDocument;
 class CScanJobList;
 
@@ -76,6 +77,10 @@ class IRecordingSession {
   // Told after every display-mode switch of a document.
   virtual void OnDisplayChanged() = 0;
   virtual void OnDocumentChanged(CRecordingDocument* document) = 0;
+
+  // A new recording of the part of the document's recording the subset
+  // names (the gallery's size reduction); TRUE when it was made.
+  virtual BOOL CreateSubsetRecording(CRecordingDocument*, const CGalleryExtractParameters&) { return FALSE; }
 
   // The user options' permission to show an automation display mode
   // (enumDisplayMode); with report the options say why they refuse.

@@ -13,6 +13,7 @@
 #include "dataserver/foundation/DarvoApp.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/document/RecordingDocument.h"
+#include "dataserver/calc/GalleryExtractParameters.h"
 #include "dataserver/document/RecordingSession.h"
 #include "dataserver/document/ScanJobList.h"
 #include "platform/afx/DocTemplate.h"
@@ -67,6 +68,10 @@ class SessionDouble : public IRecordingSession {
     permissions.emplace_back(mode, report);
     return mode != refusedMode;
   }
+  BOOL CreateSubsetRecording(CRecordingDocument*, const CGalleryExtractParameters& subset) override {
+    subsets.push_back(subset);
+    return TRUE;
+  }
 
   int savePrompt = 1;
   DWORD displayOption = 0;
@@ -84,6 +89,7 @@ class SessionDouble : public IRecordingSession {
   std::vector<std::pair<LONG, BOOL>> permissions;  // (display mode, report) asked
   // (document, request number or -1 for a recording, argument)
   std::deque<std::tuple<CRecordingDocument*, int, void*>> requests;
+  std::vector<CGalleryExtractParameters> subsets;  // the size reductions asked for
 };
 
 // A scan job whose state the test sets.

@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <string>
 
+#include "dataserver/display/ImageDisplay.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/document/ScanJob.h"
 #include "dataserver/foundation/ModuleStrings.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/views/base/StatusLine.h"
 #include "dataserver/views/status/RecordingViewStatusBar.h"
 #include "platform/afx/FrameWnd.h"
@@ -188,6 +190,20 @@ void CRecordingView::UpdateStatusLine() {
   bar->SetStatus(TRUE, job->IsStoppable(), TRUE, text, alert, job->GetProgressFraction());
   m_scanFinished = FALSE;
   if (job->TakeNewData() && m_initialUpdateDone) OnScanProgress(job);
+}
+
+void CRecordingView::RefreshChannelColors() {
+  CRecordingDocument* document = GetRecordingDocument();
+  CImageDataStore* store = document ? document->PeekMainStore() : nullptr;
+  CImageDisplay* display = GetViewManager() ? GetViewManager()->GetImageDisplay() : nullptr;
+  CChannelColorTable* colours = nullptr;
+  if (!store || !store->HasData() || !display || !store->GetChannelColorTable(&colours) || !colours) return;
+  const int channels = static_cast<int>(store->GetGeometry().m_nChannels);
+  BeginUpdate();
+  for (int c = 0; c < channels; ++c) display->SetChannelColor(c, static_cast<COLORREF>(colours->GetChannelColor(c)));
+  display->InvalidateAllBitmaps(display);
+  EndUpdate();
+  colours->DropUse();
 }
 
 void CRecordingView::PaintBackground(CDC* dc) {

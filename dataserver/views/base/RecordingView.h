@@ -39,6 +39,9 @@ class CRecordingView : public CScrollView {
   virtual void HideModeBars() {}
   virtual void UpdateControlBarButtons() {}
   virtual void ResetModeAndDisplay() {}
+  // The display takes the recording's channel colours (its channel colour
+  // table), so each channel is drawn in its own colour.
+  void RefreshChannelColors();
   // Lets go of what the mode holds before the window closes.
   virtual void ReleaseModeResources() { m_released = TRUE; }
   BOOL IsReleased() const { return m_released; }
@@ -83,6 +86,10 @@ class CRecordingView : public CScrollView {
   // The image alone, fitted and centred into the rectangle of the target;
   // FALSE when the view has no image to draw (the base).
   virtual BOOL DrawImageFitted(CDC*, const RECT*) { return FALSE; }
+  // The visible part of the image as a bitmap the caller deletes (a 24-bit
+  // DIB section when dib, else one compatible with the window); null from
+  // views that do not render.
+  virtual HBITMAP RenderToBitmap(BOOL /*dib*/) { return nullptr; }
   // The largest rectangle of the image's aspect centred in the area.
   static RECT FitImageInto(SIZE image, const RECT& area);
 

@@ -64,6 +64,31 @@ BOOL CDeconvolutionWorker::IsResultValid() {
   return m_resultValid;
 }
 
+void CDeconvolutionWorker::InvalidateResult() {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_resultValid = FALSE;
+}
+
+int CDeconvolutionWorker::GetRequestColumn() {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_column;
+}
+
+int CDeconvolutionWorker::GetRequestRow() {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_row;
+}
+
+int CDeconvolutionWorker::GetRequestPlane() {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_plane;
+}
+
+int CDeconvolutionWorker::GetRequestTime() {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_time;
+}
+
 BOOL CDeconvolutionWorker::ProcessRequest() {
   CImageDataStore* source = nullptr;
   int column, row, time;

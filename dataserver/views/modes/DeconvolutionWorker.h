@@ -39,6 +39,12 @@ class CDeconvolutionWorker : public CProgressThread {
   void UnlockResult();
   BOOL HasPendingRequest();
   BOOL IsResultValid();
+  void InvalidateResult();
+  // The last request's position (-1 before the first).
+  int GetRequestColumn();
+  int GetRequestRow();
+  int GetRequestPlane();
+  int GetRequestTime();
   // Works off the pending request. FALSE only when the worker cannot go on
   // (no memory for a result).
   BOOL ProcessRequest();

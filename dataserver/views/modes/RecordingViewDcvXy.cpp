@@ -1,10 +1,15 @@
 #include "dataserver/views/modes/RecordingViewDcvXy.h"
 
+#include "dataserver/calc/DeconvolutionJob.h"
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "dataserver/operations/DeconvolutionChannelDialog.h"
+#include "dataserver/views/modes/WorkerProgressJob.h"
 #include "platform/base/ThreadObject.h"
 #include "platform/win/WinUser.h"
+
+#include <new>
 
 IMPLEMENT_DYNCREATE(CRecordingViewDcvXy, CRecordingViewXY)
 
@@ -13,10 +18,24 @@ CDeconvolutionWorker::ChannelCall& InstalledCall() {
   static CDeconvolutionWorker::ChannelCall call;
   return call;
 }
+CRecordingViewDcvXy::ParameterEditor& InstalledEditor() {
+  static CRecordingViewDcvXy::ParameterEditor editor;
+  return editor;
+}
 constexpr int kModeNormal = 1, kModeFast = 2;
 }  // namespace
 
 void CRecordingViewDcvXy::SetChannelCall(CDeconvolutionWorker::ChannelCall call) { InstalledCall() = std::move(call); }
+
+const CDeconvolutionWorker::ChannelCall& CRecordingViewDcvXy::GetChannelCall() { return InstalledCall(); }
+
+void CRecordingViewDcvXy::SetParameterEditor(ParameterEditor editor) { InstalledEditor() = std::move(editor); }
+
+int CRecordingViewDcvXy::EditParameters(CWnd* parent, CDeconvolutionParameters* set) {
+  if (InstalledEditor()) return InstalledEditor()(parent, set);
+  CDeconvolutionChannelDialog dialog(parent);
+  return dialog.Run(set, TRUE);
+}
 
 CRecordingViewDcvXy::~CRecordingViewDcvXy() {
   if (m_worker) m_worker->Release();
@@ -36,8 +55,14 @@ void CRecordingViewDcvXy::SetDeconvolution(BOOL on, BOOL fast) {
 void CRecordingViewDcvXy::ResetModeAndDisplay() {
   CRecordingDocument* document = GetRecordingDocument();
   if (IsZScanRecording() && InstalledCall()) {
-    if (!m_worker) m_worker = new CDeconvolutionWorker(InstalledCall());
+    if (!m_worker) m_worker = new (std::nothrow) CDeconvolutionWorker(InstalledCall());
+    if (!m_worker) {
+      CRecordingViewXY::ResetModeAndDisplay();
+      return;
+    }
     CImageDataStore* store = document->PeekMainStore();
+    const int channels = store && store->HasData() ? static_cast<int>(store->GetGeometry().m_nChannels) : 0;
+    for (int c = 0; c < channels; ++c) CopyOpticsFromRecording(&m_worker->Parameters(), c, store);
     if (!store || store->GetDataKind() != kDataKindCalculated) m_on = FALSE;
     m_worker->Parameters().method = m_fast ? kModeFast : kModeNormal;
     if (m_on) OnDeconvolution();
@@ -51,45 +76,55 @@ void CRecordingViewDcvXy::OnDeconvolution() {
   if (m_on && !m_worker->IsResultValid()) {
     if (!m_worker->IsRunning() && (!m_worker->Create() || !m_worker->SetPriority(THREAD_PRIORITY_BELOW_NORMAL)))
       return;
-    m_worker->SetRequest(m_hWnd, document->PeekMainStore(), -1, 0, GetPlanePosition(), GetTimePosition());
-    m_worker->Resume();
+    Request();
     return;
   }
   if (m_hWnd) ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
+void CRecordingViewDcvXy::Request() {
+  CRecordingDocument* document = GetRecordingDocument();
+  m_worker->SetRequest(m_hWnd, document->PeekMainStore(), -1, 0, GetPlanePosition(), GetTimePosition());
+  m_worker->Resume();
+  CWorkerProgressJob::AddTo(document, m_worker);
+}
+
+void CRecordingViewDcvXy::OnFastDeconvolution(BOOL fast) {
+  m_fast = fast ? TRUE : FALSE;
+  if (!m_worker) return;
+  const int mode = m_fast ? kModeFast : kModeNormal;
+  if (m_worker->Parameters().method == mode) return;
+  m_worker->Parameters().method = mode;
+  m_worker->InvalidateResult();
+  OnDeconvolution();
+}
+
+void CRecordingViewDcvXy::OnDeconvolutionParameters() {
+  if (!m_worker || !IsZScanRecording()) return;
+  CDeconvolutionParameters edited = m_worker->Parameters();
+  if (EditParameters(this, &edited) != 1) return;
+  m_worker->Parameters().CopyFrom(edited);
+  m_fast = edited.method == kModeFast ? TRUE : FALSE;
+  edited.SaveToProfile();
+  m_worker->InvalidateResult();
+  OnDeconvolution();
+}
+
+BOOL CRecordingViewDcvXy::OnSliceBarMoved(int plane, int time) {
+  SetPositions(plane, time);
+  if (!m_worker || !m_on || !IsZScanRecording()) return FALSE;
+  if (m_worker->GetRequestPlane() == GetPlanePosition() && m_worker->GetRequestTime() == GetTimePosition())
+    return FALSE;
+  m_worker->InvalidateResult();
+  OnDeconvolution();
+  return TRUE;
+}
+
 void CRecordingViewDcvXy::OnDraw(CDC* dc) {
   CImageDataStore* result = m_on && m_worker ? m_worker->LockResult() : nullptr;
-  CImageDisplay* display = GetViewManager() ? GetViewManager()->GetImageDisplay() : nullptr;
-  RECT image{};
-  if (!result || !display || !CalcImageRect(&image)) {
-    if (result) m_worker->UnlockResult();
-    CRecordingViewXY::OnDraw(dc);
-    return;
-  }
-  PaintBackground(dc);
-  const CPoint scroll = GetScrollPosition();
-  ::OffsetRect(&image, scroll.x, scroll.y);
-  RECT update{};
-  ::GetClipBox(dc->GetSafeHdc(), &update);
-  BeginUpdate();
-  CDisplayParameters& p = display->Parameters();
-  const int plane = p.m_sectionZ, time = p.m_timeIndex;
-  p.SetSectionZ(0);
-  p.SetTimeIndex(0);
-  display->InvalidateAllBitmaps(display);
-  ImagePaintRequest request;
-  request.store = result;
-  request.target = dc->GetSafeHdc();
-  request.update = update;
-  request.image = image;
-  request.silent = TRUE;
-  if (!display->Paint(request)) ::FillRect(dc->GetSafeHdc(), &image, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-  p.SetSectionZ(plane);
-  p.SetTimeIndex(time);
-  display->InvalidateAllBitmaps(display);
-  EndUpdate();
-  m_worker->UnlockResult();
+  const BOOL painted = result && PaintDerivedImage(dc, result, FALSE);
+  if (result) m_worker->UnlockResult();
+  if (!painted) CRecordingViewXY::OnDraw(dc);
 }
 
 LRESULT CRecordingViewDcvXy::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

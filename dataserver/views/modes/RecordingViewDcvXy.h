@@ -6,7 +6,9 @@
 // of the recorded image once it is ready (command 1684).
 //
 // The per-channel deconvolution is the one installed for the process
-// (SetChannelCall); without one no deconvolution is offered.
+// (SetChannelCall); without one no deconvolution is offered. Each request
+// is handed to the document as a job, so the status line shows the
+// worker's progress ("Calculating DCV").
 // Ownership and threads: as CRecordingViewXY; the worker is the view's.
 #include "dataserver/views/modes/DeconvolutionWorker.h"
 #include "dataserver/views/modes/RecordingViewXY.h"
@@ -18,6 +20,12 @@ class CRecordingViewDcvXy : public CRecordingViewXY {
   ~CRecordingViewDcvXy() override;
 
   static void SetChannelCall(CDeconvolutionWorker::ChannelCall call);
+  static const CDeconvolutionWorker::ChannelCall& GetChannelCall();
+  // Edits a copy of the parameter set: 1 on OK. The default is the
+  // deconvolution channel dialog; null restores it.
+  using ParameterEditor = std::function<int(CWnd* parent, CDeconvolutionParameters* set)>;
+  static void SetParameterEditor(ParameterEditor editor);
+  static int EditParameters(CWnd* parent, CDeconvolutionParameters* set);
 
   // The bar's switch and fast button (the aspect-ratio bar fills them).
   void SetDeconvolution(BOOL on, BOOL fast);
@@ -29,6 +37,16 @@ class CRecordingViewDcvXy : public CRecordingViewXY {
   // Switch on: a valid result is drawn, else the section at the shown plane
   // and time is requested; off: the recorded image is drawn again.
   void OnDeconvolution();
+  // The fast button: the mode follows it; a changed mode recomputes.
+  void OnFastDeconvolution(BOOL fast);
+  // The parameters button: on OK the edited set is taken over, the fast
+  // button follows its mode, the set is written to the profile and the
+  // section computed again.
+  void OnDeconvolutionParameters();
+  // The slice bar: for a z-scan with the switch on, a plane or time the
+  // worker's request does not match recomputes. TRUE when it did.
+  BOOL OnSliceBarMoved(int plane, int time);
+  BOOL IsFastOn() const { return m_fast; }
   CDeconvolutionWorker* GetWorker() const { return m_worker; }
   void OnDraw(CDC* dc) override;
 
@@ -37,6 +55,8 @@ class CRecordingViewDcvXy : public CRecordingViewXY {
 
  private:
   BOOL IsZScanRecording() const;
+  // Requests the x-z section at the shown plane and time.
+  void Request();
 
   CDeconvolutionWorker* m_worker = nullptr;
   BOOL m_on = FALSE, m_fast = FALSE;

@@ -7,6 +7,7 @@
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/views/modes/GalleryCellPainter.h"
+#include "dataserver/views/modes/ScanLineSteps.h"
 #include "platform/base/Clock.h"
 #include "platform/win/WinUser.h"
 
@@ -148,6 +149,12 @@ LRESULT CRecordingViewGallery::WindowProc(UINT message, WPARAM wParam, LPARAM lP
     case kCellPaintedMessage:
       ShowPaintedCell(static_cast<int>(wParam));
       return 0;
+    case WM_COMMAND:
+      if (LOWORD(wParam) == kCmdExtractSubset) {
+        OnExtractSubset();
+        return 0;
+      }
+      break;
     case WM_DESTROY:
       StopPainter();
       break;
@@ -486,35 +493,130 @@ void CRecordingViewGallery::FollowScan(const ScanProgressReport& n) {
   if (!store || !store->HasData()) return;
   const CImageGeometry g = store->GetGeometry();
   const int Y = static_cast<int>(g.m_nLines), C = static_cast<int>(g.m_nChannels);
-  const ScanProgressReport o = m_scan;
+  const int Zc = static_cast<int>(g.m_nPlanes);
+  ScanProgressReport o = m_scan;
   auto lines = [this](int p, int q, int a, int b) { DrawCellLines(p, q, -1, a, b); };
   auto whole = [&](int p, int q) { lines(p, q, 0, Y); };
+  const bool stackInTime = document->IsStackTimeSeries();
+  // A new time point of a stack in time: the rest of the old one first.
+  auto finishTimeOfTimeGallery = [&] {
+    if (n.time <= o.time) return;
+    if (o.plane < Zc - 1) whole(Zc - 1, o.time);
+    else lines(o.plane, o.time, o.line, Y);
+    for (int u = o.time + 1; u < n.time; ++u) whole(Zc - 1, u);
+    o.plane = o.line = o.pass = 0;
+  };
+  auto catchUpTimeAndZ = [&] {
+    if (n.time > o.time) {
+      lines(o.plane, o.time, o.line, Y);
+      for (int p = o.plane + 1; p < Zc; ++p) whole(p, o.time);
+      for (int u = o.time + 1; u < n.time; ++u)
+        for (int p = 0; p < Zc; ++p) whole(p, u);
+      o.plane = o.line = o.pass = 0;
+    }
+    if (o.plane < n.plane) {
+      lines(o.plane, n.time, o.line, Y);
+      for (int p = o.plane + 1; p < n.plane; ++p) whole(p, n.time);
+      o.line = o.pass = 0;
+    }
+  };
+  auto catchUpZ = [&] {
+    if (n.time > o.time) {
+      if (o.time + 1 < n.time || o.plane < n.plane) o.plane = n.plane;
+      lines(o.plane, n.time - 1, n.line, Y);
+      for (int p = o.plane + 1; p < Zc; ++p) whole(p, n.time - 1);
+      o.plane = o.line = o.pass = 0;
+    }
+    if (o.plane < n.plane) {
+      lines(o.plane, n.time, o.line, Y);
+      for (int p = o.plane + 1; p < n.plane; ++p) whole(p, n.time);
+      o.line = o.pass = 0;
+    }
+  };
+  // Within one stack (time q) as the line and plane counters moved.
+  auto alongPlanes = [&](int q) { DrawStackLinesSince(o, n, Y, [&](int p, int a, int b) { lines(p, q, a, b); }); };
   if (n.kind == 3) {
     if (n.frames > o.frames) Invalidate(FALSE);
-  } else if (n.kind == 1) {
-    const bool timeSeries = document->IsFrameTimeSeries() || (g.m_nTimePoints > 1 && g.m_nPlanes == 1);
-    // Along the running dimension d (time of a time series, else planes).
-    const int nD = timeSeries ? n.time : n.plane, oD = timeSeries ? o.time : o.plane;
-    auto at = [&](int d, int a, int b) { timeSeries ? lines(n.plane, d, a, b) : lines(d, n.time, a, b); };
-    if (nD == oD) {
-      if (n.pass == o.pass) {
-        if (o.line < n.line) at(nD, o.line, n.line);
-        else if (n.line < o.line) at(nD, 0, n.line);
-      } else if (n.pass == o.pass + 1) {
-        at(nD, o.line, Y);
-        at(nD, 0, n.line);
-      } else if (nD > 0) {
-        at(nD, 0, Y);
+  } else if (n.kind == 2) {
+    if (document->IsZScan() || document->IsKind9()) {
+      Invalidate(FALSE);  // line-composed cells: their rows are planes
+    } else if (stackInTime) {
+      if (m_mode == kTime || m_mode == kLambdaStackTimeAndZ) {
+        finishTimeOfTimeGallery();
+        alongPlanes(n.time);
+      } else if (m_mode == kTimeAndZ || m_mode == kZ) {
+        if (m_mode == kTimeAndZ) catchUpTimeAndZ();
+        else catchUpZ();
+        lines(n.plane, n.time, o.line, n.line);
       }
-    } else if (nD == oD + 1) {
-      at(oD, n.pass == 0 && o.pass == C - 1 ? o.line : n.line, Y);
-      at(nD, 0, n.line);
+    } else if (document->IsFrameTimeSeries()) {
+      if (n.time == o.time) {
+        if (o.line < n.line) {
+          lines(0, n.time, o.line, n.line);
+        } else if (n.line < o.line) {
+          lines(0, n.time, o.line, Y);
+          lines(0, n.time, 0, n.line);
+        }
+      } else {
+        lines(0, o.time, o.line, Y);
+        for (int u = o.time + 1; u < n.time; ++u) whole(0, u);
+        lines(0, n.time, 0, n.line);
+      }
+    } else if (n.frames <= o.frames || n.line < o.line || n.plane < o.plane) {
+      alongPlanes(0);
     } else {
-      if (nD > oD) {
-        at(oD, n.line, Y);
-        for (int d = oD + 1; d < nD; ++d) timeSeries ? whole(n.plane, d) : whole(d, n.time);
+      lines(n.plane, 0, o.line, Y);
+    }
+  } else if (n.kind == 1) {
+    if (stackInTime) {
+      if (m_mode == kTime || m_mode == kLambdaStackTimeAndZ) {
+        finishTimeOfTimeGallery();
+        if (n.plane == o.plane + 1) {
+          lines(o.plane, n.time, o.line, Y);
+          lines(n.plane, n.time, 0, n.line);
+          o.line = o.pass = 0;
+        } else if (n.plane > o.plane + 1) {
+          lines(n.plane - 1, n.time, n.line, Y);
+          lines(n.plane, n.time, 0, n.line);
+          o.line = o.pass = 0;
+        }
       }
-      at(nD, 0, n.line);
+      if (m_mode == kTimeAndZ) catchUpTimeAndZ();
+      if (m_mode == kZ || m_mode == kLambdaStackTimeAndZ) catchUpZ();
+      if (n.pass == o.pass) {
+        if (o.line < n.line) lines(n.plane, n.time, o.line, n.line);
+        else if (n.line < o.line) lines(n.plane, n.time, 0, n.line);
+      } else if (n.pass == o.pass + 1 && n.line < o.line) {
+        lines(n.plane, n.time, o.line, Y);
+        lines(n.plane, n.time, 0, n.line);
+      } else {
+        whole(n.plane, n.time);
+      }
+    } else {
+      const bool timeSeries = document->IsFrameTimeSeries() || (g.m_nTimePoints > 1 && g.m_nPlanes == 1);
+      // Along the running dimension d (time of a time series, else planes).
+      const int nD = timeSeries ? n.time : n.plane, oD = timeSeries ? o.time : o.plane;
+      auto at = [&](int d, int a, int b) { timeSeries ? lines(n.plane, d, a, b) : lines(d, n.time, a, b); };
+      if (nD == oD) {
+        if (n.pass == o.pass) {
+          if (o.line < n.line) at(nD, o.line, n.line);
+          else if (n.line < o.line) at(nD, 0, n.line);
+        } else if (n.pass == o.pass + 1) {
+          at(nD, o.line, Y);
+          at(nD, 0, n.line);
+        } else if (nD > 0) {
+          at(nD, 0, Y);
+        }
+      } else if (nD == oD + 1) {
+        at(oD, n.pass == 0 && o.pass == C - 1 ? o.line : n.line, Y);
+        at(nD, 0, n.line);
+      } else {
+        if (nD > oD) {
+          at(oD, n.line, Y);
+          for (int d = oD + 1; d < nD; ++d) timeSeries ? whole(n.plane, d) : whole(d, n.time);
+        }
+        at(nD, 0, n.line);
+      }
     }
   }
   m_scan = n;

@@ -8,13 +8,17 @@
 // Ownership and threads: as CRecordingView.
 #include <string>
 
+#include <functional>
+
+#include "dataserver/calc/GalleryExtractParameters.h"
 #include "dataserver/document/ScanJob.h"
+#include "dataserver/operations/GalleryCellLocator.h"
 #include "dataserver/views/base/RecordingViewMultipleImage.h"
 #include "platform/base/CriticalSection.h"
 
 class CGalleryCellPainter;
 
-class CRecordingViewGallery : public CRecordingViewMultipleImage {
+class CRecordingViewGallery : public CRecordingViewMultipleImage, public IGalleryCellLocator {
   DECLARE_DYNCREATE(CRecordingViewGallery)
  public:
   enum Mode {
@@ -23,6 +27,7 @@ class CRecordingViewGallery : public CRecordingViewMultipleImage {
   };
 
   static constexpr ULONGLONG kPaintBudgetMs = 200;
+  static constexpr UINT kCmdExtractSubset = 1873;
   // Posted by the cell painter: wParam the cell now in the off-screen picture.
   static constexpr UINT kCellPaintedMessage = 0x8000 + 0x165;
 
@@ -61,6 +66,22 @@ class CRecordingViewGallery : public CRecordingViewMultipleImage {
 
   void OnDraw(CDC* dc) override;
   void OnInitialUpdate() override;
+
+  // Size reduction (command 1873): the subset dialog of the mode, filled
+  // with the shown positions and the counts; on OK the record, with the
+  // tiled dimensions taken whole and the others at step 1, goes to the
+  // document's CreateSubsetRecording. Nothing without a document or on cancel.
+  void OnExtractSubset();
+  // The subset dialog's template for the mode.
+  static UINT SubsetTemplateOfMode(int mode);
+  // Asks the user for the subset: 1 on OK. The default is the subset dialog;
+  // null restores it.
+  using SubsetEditor = std::function<int(UINT templateId, CWnd* parent, CGalleryExtractParameters* set,
+                                         IGalleryCellLocator* locator)>;
+  static void SetSubsetEditor(SubsetEditor editor);
+  // The plane, time and lambda of the cell under a screen point inside the
+  // view's frame, -1 for what the cell does not fix; FALSE elsewhere.
+  BOOL GetCellPositionAtScreenPoint(POINT screen, int* z, int* time, int* channel) override;
 
   // The paint of the cells that meet `update` (client coordinates): drawn
   // here until the budget is spent, the rest queued to the cell painter

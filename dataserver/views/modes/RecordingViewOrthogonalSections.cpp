@@ -208,6 +208,7 @@ BOOL CRecordingViewOrthogonalSections::HitTest(const POINT* pt, int* x, int* y, 
     ::GetCursorPos(&point);
     ::ScreenToClient(m_hWnd, &point);
   }
+  CImageDisplay* display = GetViewManager() ? GetViewManager()->GetImageDisplay() : nullptr;
   for (int p : {kXY, kXZ, kYZ})
     if (::PtInRect(&m_pictures[p], point)) {
       int sx, sy, sz;
@@ -215,7 +216,8 @@ BOOL CRecordingViewOrthogonalSections::HitTest(const POINT* pt, int* x, int* y, 
       if (x) *x = sx;
       if (y) *y = sy;
       if (z) *z = sz;
-      if (t) *t = 0;
+      // The shown time point, so intensities are read where they are seen.
+      if (t) *t = display ? display->Parameters().m_timeIndex : 0;
       if (channel) *channel = -1;
       return TRUE;
     }
@@ -246,14 +248,7 @@ BOOL CRecordingViewOrthogonalSections::PaintPicture(HDC hdc, int picture, COLORR
   ::OffsetRect(&r, scroll.x, scroll.y);
   BeginUpdate();
   SelectOrientation(picture);
-  display->InvalidateAllBitmaps(display);
-  ImagePaintRequest request;
-  request.store = document->PeekMainStore();
-  request.target = hdc;
-  request.update = r;
-  request.image = r;
-  request.silent = TRUE;
-  const BOOL painted = display->Paint(request) ? TRUE : FALSE;
+  const BOOL painted = DrawSectionImage(hdc, picture, r);
   EndUpdate();
   if (!painted) return FALSE;
   POINT cross = MapVoxel(picture, m_x, m_y, m_z);
@@ -281,6 +276,20 @@ BOOL CRecordingViewOrthogonalSections::PaintPicture(HDC hdc, int picture, COLORR
   }
   ::DeleteObject(brush);
   return TRUE;
+}
+
+BOOL CRecordingViewOrthogonalSections::DrawSectionImage(HDC hdc, int, const RECT& r) {
+  CRecordingDocument* document = GetRecordingDocument();
+  CImageDisplay* display = GetViewManager() ? GetViewManager()->GetImageDisplay() : nullptr;
+  if (!document || !display || !document->PeekMainStore()) return FALSE;
+  display->InvalidateAllBitmaps(display);
+  ImagePaintRequest request;
+  request.store = document->PeekMainStore();
+  request.target = hdc;
+  request.update = r;
+  request.image = r;
+  request.silent = TRUE;
+  return display->Paint(request) ? TRUE : FALSE;
 }
 
 void CRecordingViewOrthogonalSections::OnDraw(CDC* dc) {

@@ -47,9 +47,13 @@ class CRecordingViewOrthogonalSections : public CRecordingView {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // Paints a picture's section of the recording into r (context
+  // coordinates) under the update lock; the display is set to the picture's
+  // orientation. TRUE when painted.
+  virtual BOOL DrawSectionImage(HDC hdc, int picture, const RECT& r);
+  void SelectOrientation(int picture);
 
  private:
-  void SelectOrientation(int picture);
   BOOL SectionExtent(int picture, RECT* out);
   // The client point of the crossing point (or another voxel) in a picture.
   POINT MapVoxel(int picture, int x, int y, int z) const;

@@ -5,6 +5,7 @@
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "dataserver/views/modes/ScanLineSteps.h"
 #include "platform/win/WinUser.h"
 
 IMPLEMENT_DYNCREATE(CRecordingViewSplit, CRecordingViewMultipleImage)
@@ -194,8 +195,12 @@ void CRecordingViewSplit::OnScanProgress(IScanJob* job) {
   LockView();
   if (IsAlive()) {
     ScanProgressReport report;
-    if (!job) m_scan = ScanProgressReport{};
-    else if (job->GetScanProgress(&report) && report.kind == 1) FollowFrames(report);
+    if (!job) {
+      m_scan = ScanProgressReport{};
+    } else if (job->GetScanProgress(&report)) {
+      if (report.kind == 1) FollowFrames(report);
+      else if (report.kind == 2) FollowLineScan(report);
+    }
   }
   UnlockView();
 }
@@ -246,6 +251,57 @@ void CRecordingViewSplit::FollowFrames(const ScanProgressReport& n) {
   } else {
     A(o.plane, n.time, n.line, Y);
     A(n.plane, n.time, 0, n.line);
+  }
+  m_scan = n;
+}
+
+void CRecordingViewSplit::FollowLineScan(const ScanProgressReport& n) {
+  CRecordingDocument* document = GetRecordingDocument();
+  CImageDataStore* store = document ? document->PeekMainStore() : nullptr;
+  if (!store || !store->HasData()) return;
+  const CImageGeometry g = store->GetGeometry();
+  const int Y = static_cast<int>(g.m_nLines), Zc = static_cast<int>(g.m_nPlanes);
+  const int Tc = static_cast<int>(g.m_nTimePoints);
+  const ScanProgressReport o = m_scan;
+  auto A = [this](int p, int q, int a, int b) { DrawAllCellsLines(p, q, a, b); };
+  // Within the stack of time q, as the plane and line counters moved.
+  auto alongPlanes = [&](int q) { DrawStackLinesSince(o, n, Y, [&](int p, int a, int b) { A(p, q, a, b); }); };
+  if (document->IsZScan() || document->IsKind9()) {
+    // Line-composed images: their rows are planes; the shown one is drawn again.
+    A(GetPlanePosition(), n.time, 0, Y);
+  } else if (document->IsStackTimeSeries()) {
+    if (n.time > o.time) {
+      if (o.plane == Zc - 1) A(o.plane, o.time, o.line, Y);
+      else if (Zc > 0) A(Zc - 1, o.time, n.line, Y);
+      A(0, n.time, 0, n.line);
+    } else {
+      alongPlanes(n.time);
+    }
+  } else if (!document->IsFrameTimeSeries()) {
+    if (n.frames > o.frames) {
+      if (o.plane == Zc - 1) A(o.plane, 0, o.line, Y);
+      else if (Zc > 0) A(Zc - 1, 0, n.line, Y);
+      A(0, 0, 0, n.line);
+    } else {
+      alongPlanes(0);
+    }
+  } else if (n.frames > o.frames) {
+    if (o.time == Tc - 1) A(0, o.time, o.line, Y);
+    else if (Tc > 0) A(0, Tc - 1, n.line, Y);
+    A(0, 0, 0, n.line);
+  } else if (n.time == o.time) {
+    if (o.line < n.line) {
+      A(0, n.time, o.line, n.line);
+    } else if (n.line < o.line) {
+      A(0, n.time, o.line, Y);
+      A(0, n.time, 0, n.line);
+    }
+  } else if (n.time == o.time + 1) {
+    A(0, o.time, o.line, Y);
+    A(0, n.time, 0, n.line);
+  } else if (n.time > 0) {
+    A(0, n.time - 1, n.line, Y);
+    A(0, n.time, 0, n.line);
   }
   m_scan = n;
 }

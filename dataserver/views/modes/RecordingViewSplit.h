@@ -41,6 +41,8 @@ class CRecordingViewSplit : public CRecordingViewMultipleImage {
   void ClampPositions();
   void ApplyStoredPositions() override;
   void FollowFrames(const ScanProgressReport& report);
+  // Scans of kind 2: lines of stacks, of stacks in time and of frames in time.
+  void FollowLineScan(const ScanProgressReport& report);
 
   int m_plane = 0, m_time = 0;
   ScanProgressReport m_scan;

@@ -127,6 +127,38 @@ void CRecordingViewTimeImages::RedrawTimeRange(int from, int to) {
   EndUpdate();
 }
 
+LONG CRecordingViewTimeImages::TimeCoordinate(int t) const {
+  const RECT& cell = GetCellRects().front();
+  const LONG start = m_timeVertical ? cell.top : cell.left;
+  const LONG span = m_timeVertical ? cell.bottom - cell.top : cell.right - cell.left;
+  const int count = std::max(1, GetTimeCount());
+  return start + static_cast<LONG>((2LL * t + 1) * span / (2LL * count));
+}
+
+BOOL CRecordingViewTimeImages::FollowScanPosition(IScanJob* job) {
+  ScanProgressReport report;
+  RECT client{}, image{};
+  if (!job || !job->GetScanProgress(&report) || !m_hWnd || IsFitToWindow() || GetTimeCount() <= 0) return FALSE;
+  if (!CalcImageLayout() || GetCellRects().empty() || !CalcImageRect(&image)) return FALSE;
+  ::GetClientRect(m_hWnd, &client);
+  const LONG area = m_timeVertical ? client.bottom : client.right;
+  const LONG imageSpan = m_timeVertical ? image.bottom - image.top : image.right - image.left;
+  if (area >= imageSpan) return FALSE;
+  auto visible = [area](LONG at) { return at >= 0 && at < area; };
+  const bool stored = m_scan.line || m_scan.plane || m_scan.time || m_scan.pass || m_scan.frames;
+  if (stored && !visible(TimeCoordinate(m_scan.time))) return FALSE;  // the user scrolled away
+  const LONG at = TimeCoordinate(report.time);
+  if (visible(at)) return FALSE;
+  CPoint scroll = GetScrollPosition();
+  if (m_timeVertical) scroll.y += at - area / 2;
+  else scroll.x += at - area / 2;
+  const CPoint before = GetScrollPosition();
+  ScrollToPosition(scroll);  // kept within the image
+  if (GetScrollPosition() == before) return FALSE;
+  CalcImageLayout();
+  return TRUE;
+}
+
 void CRecordingViewTimeImages::OnScanProgress(IScanJob* job) {
   if (!HasInitialUpdate()) return;
   LockView();

@@ -33,14 +33,20 @@ class CRecordingViewTimeImages : public CRecordingViewMultipleImage {
 
  protected:
   CRecordingViewTimeImages(DWORD modeWord, BOOL timeVertical);
-  // Scrolls to keep the newest time point in sight; TRUE when it moved and
-  // everything must be redrawn. Here: FALSE.
-  virtual BOOL FollowScanPosition(IScanJob*) { return FALSE; }
+  // Scrolls along the time axis so that the job's newest time point comes
+  // to the middle of the window once it has left the visible part; TRUE
+  // when it scrolled and everything must be redrawn. It does not follow when
+  // the image fits, in fit-to-window mode, or when the user has scrolled the
+  // previous scan position out of sight.
+  virtual BOOL FollowScanPosition(IScanJob* job);
   int GetTimeCount() const;
   void SetModeWord(DWORD word);
   DWORD GetModeWord() const { return m_modeWord; }
 
  private:
+  // The window coordinate along the time axis of the middle of time point t.
+  LONG TimeCoordinate(int t) const;
+
   DWORD m_modeWord;
   BOOL m_timeVertical;
   ScanProgressReport m_scan;

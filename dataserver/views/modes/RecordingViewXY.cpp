@@ -1,10 +1,12 @@
 #include "dataserver/views/modes/RecordingViewXY.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "dataserver/overlay/ChannelColorTable.h"
 #include "platform/win/WinUser.h"
 
 IMPLEMENT_DYNCREATE(CRecordingViewXY, CRecordingView)
@@ -55,6 +57,47 @@ BOOL CRecordingViewXY::PaintImage(HDC target, HWND window, const RECT& image, co
   const int painted = display->Paint(request);
   EndUpdate();
   return painted ? TRUE : FALSE;
+}
+
+BOOL CRecordingViewXY::PaintDerivedImage(CDC* dc, CImageDataStore* image, BOOL ownColours) {
+  CImageDisplay* display = GetViewManager() ? GetViewManager()->GetImageDisplay() : nullptr;
+  RECT rect{};
+  if (!dc || !image || !display || !CalcImageRect(&rect)) return FALSE;
+  PaintBackground(dc);
+  const CPoint scroll = GetScrollPosition();
+  ::OffsetRect(&rect, scroll.x, scroll.y);
+  RECT update{};
+  ::GetClipBox(dc->GetSafeHdc(), &update);
+  BeginUpdate();
+  CDisplayParameters& p = display->Parameters();
+  const int plane = p.m_sectionZ, time = p.m_timeIndex;
+  // The image's colours for its channels; the recording's come back after.
+  const int channels = static_cast<int>(image->GetGeometry().m_nChannels);
+  std::vector<COLORREF> saved;
+  CChannelColorTable* colours = nullptr;
+  if (ownColours && image->GetChannelColorTable(&colours) && colours) {
+    for (int c = 0; c < channels; ++c) {
+      saved.push_back(p.GetChannelColor(c));
+      p.SetChannelColor(c, static_cast<COLORREF>(colours->GetChannelColor(c)));
+    }
+    colours->DropUse();
+  }
+  p.SetSectionZ(0);
+  p.SetTimeIndex(0);
+  display->InvalidateAllBitmaps(display);
+  ImagePaintRequest request;
+  request.store = image;
+  request.target = dc->GetSafeHdc();
+  request.update = update;
+  request.image = rect;
+  request.silent = TRUE;
+  if (!display->Paint(request)) ::FillRect(dc->GetSafeHdc(), &rect, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  for (size_t c = 0; c < saved.size(); ++c) p.SetChannelColor(static_cast<int>(c), saved[c]);
+  p.SetSectionZ(plane);
+  p.SetTimeIndex(time);
+  display->InvalidateAllBitmaps(display);
+  EndUpdate();
+  return TRUE;
 }
 
 BOOL CRecordingViewXY::DrawImageFitted(CDC* dc, const RECT* rect) {
@@ -108,7 +151,8 @@ void CRecordingViewXY::FollowFrames(const ScanProgressReport& n) {
   const BOOL overlay = n.withOverlay;
   if (n.kind == 3) {
     if (n.frames > o.frames) RedrawLines(overlay, n.plane, n.time, 0, lastLine);
-  } else if (n.kind == 1 && lastLine > 0) {
+  } else if ((n.kind == 1 || n.kind == 2) && lastLine > 0) {
+    // Frames, line by line; line scans in time of frames follow the same table.
     // In a time series of single planes the time points stand in for the planes.
     const bool timeAsPlane = g.m_nTimePoints > 1 && g.m_nPlanes == 1;
     const int oP = timeAsPlane ? o.time : o.plane, nP = timeAsPlane ? n.time : n.plane;
@@ -139,7 +183,7 @@ void CRecordingViewXY::FollowFrames(const ScanProgressReport& n) {
       lines(nP, n.time, 0, n.line);
     }
   } else {
-    // Line scans in time: the shown plane is drawn again whole.
+    // One-line and z-scan-like recordings: the shown plane is drawn again whole.
     RedrawLines(overlay, n.plane, n.time, 0, lastLine);
   }
   m_scan = n;

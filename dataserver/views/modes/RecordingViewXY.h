@@ -9,6 +9,8 @@
 #include "dataserver/document/ScanJob.h"
 #include "dataserver/views/base/RecordingView.h"
 
+class CImageDataStore;
+
 class CRecordingViewXY : public CRecordingView {
   DECLARE_DYNCREATE(CRecordingViewXY)
  public:
@@ -37,6 +39,13 @@ class CRecordingViewXY : public CRecordingView {
   // Limited to the counts.
   void SetPositions(int plane, int time);
   const ScanProgressReport& GetStoredProgress() const { return m_scan; }
+
+ protected:
+  // Paints `image` (a derived one-plane image: a calculation's result) in
+  // place of the recording, with the image's own channel colours when
+  // `ownColours`; FALSE, painting nothing, without a display or an image
+  // rectangle.
+  BOOL PaintDerivedImage(CDC* dc, CImageDataStore* image, BOOL ownColours);
 
  private:
   void FollowFrames(const ScanProgressReport& report);

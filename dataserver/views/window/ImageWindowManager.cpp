@@ -128,6 +128,7 @@ void CImageWindowManager::ShowView(CRecordingModeView* oldHandle, CRecordingMode
   if (!::IsIconic(frame->m_hWnd) && !::IsZoomed(frame->m_hWnd) &&
       view->CalcFrameRect(&wanted, CRecordingView::kAutomaticZoom, CRecordingView::kAutomaticZoom) && resize)
     PlaceFrame(*view, wanted, old ? &before : nullptr);
+  view->RefreshChannelColors();
   view->ResetModeAndDisplay();
   m_manager.FireImageWindowEvent(kImageWindowDisplaySwitched, 0);
 }

@@ -2,8 +2,11 @@
 
 #include "dataserver/document/RecordingViewModes.h"
 #include "dataserver/views/base/RecordingView.h"
+#include "dataserver/views/modes/RecordingViewDcvOrtho.h"
 #include "dataserver/views/modes/RecordingViewDcvXy.h"
 #include "dataserver/views/modes/RecordingViewGallery.h"
+#include "dataserver/views/modes/RecordingViewLambdaCodeColor.h"
+#include "dataserver/views/modes/RecordingViewLambdaCodeMaximum.h"
 #include "dataserver/views/modes/RecordingViewOrthogonalSections.h"
 #include "dataserver/views/modes/RecordingViewSections.h"
 #include "dataserver/views/modes/RecordingViewSplit.h"
@@ -22,8 +25,10 @@ CRuntimeClass* ViewClassOfMode(int viewMode) {
   if (viewMode == kViewModeSplitXT) return RUNTIME_CLASS(CRecordingViewSplitXT);
   if (viewMode == kViewModeSplitTX) return RUNTIME_CLASS(CRecordingViewSplitTX);
   if (viewMode == kViewModeGallery) return RUNTIME_CLASS(CRecordingViewGallery);
-  if (viewMode == kViewModeOrthoSections) return RUNTIME_CLASS(CRecordingViewOrthogonalSections);
+  if (viewMode == kViewModeOrthoSections) return RUNTIME_CLASS(CRecordingViewDcvOrtho);
   if (viewMode == kViewModeCut) return RUNTIME_CLASS(CRecordingViewSections);
+  if (viewMode == kViewModeLambdaCoded) return RUNTIME_CLASS(CRecordingViewLambdaCodeColor);
+  if (viewMode == kViewModeLambdaMax) return RUNTIME_CLASS(CRecordingViewLambdaCodeMaximum);
   return RUNTIME_CLASS(CRecordingView);
 }
 
@@ -34,8 +39,11 @@ int ModeOfViewClass(const CRuntimeClass* viewClass) {
   if (viewClass == RUNTIME_CLASS(CRecordingViewSplitXT)) return kViewModeSplitXT;
   if (viewClass == RUNTIME_CLASS(CRecordingViewSplitTX)) return kViewModeSplitTX;
   if (viewClass == RUNTIME_CLASS(CRecordingViewGallery)) return kViewModeGallery;
-  if (viewClass == RUNTIME_CLASS(CRecordingViewOrthogonalSections)) return kViewModeOrthoSections;
+  if (viewClass == RUNTIME_CLASS(CRecordingViewOrthogonalSections) || viewClass == RUNTIME_CLASS(CRecordingViewDcvOrtho))
+    return kViewModeOrthoSections;
   if (viewClass == RUNTIME_CLASS(CRecordingViewSections)) return kViewModeCut;
+  if (viewClass == RUNTIME_CLASS(CRecordingViewLambdaCodeColor)) return kViewModeLambdaCoded;
+  if (viewClass == RUNTIME_CLASS(CRecordingViewLambdaCodeMaximum)) return kViewModeLambdaMax;
   return kViewModeXY;
 }
 

@@ -17,6 +17,11 @@ void CWindowModeView::Redraw() {
   }
 }
 
+HBITMAP CWindowModeView::RenderToBitmap() {
+  CRecordingView* view = GetView();
+  return view ? view->RenderToBitmap(TRUE) : nullptr;
+}
+
 BOOL CWindowModeView::OnViewCommand(UINT command) {
   // The view's own handlers only: its routing goes on to the document,
   // which is where the command came from.

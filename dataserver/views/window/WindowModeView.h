@@ -16,6 +16,7 @@ class CWindowModeView : public CRecordingModeView {
   BOOL OnViewCommand(UINT command) override;
   // The view updates its status line, which redraws what the job delivered.
   void OnJobProgress(IScanJob* job) override;
+  HBITMAP RenderToBitmap() override;
 
  private:
   CRecordingView* m_view;

@@ -3,6 +3,9 @@
 // off, and with it on the shown section is restored and the view told.
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
+
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
 #include "dataserver/views/modes/RecordingViewDcvXy.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
@@ -92,4 +95,74 @@ TEST_F(DcvXyViewTest, TheShownSectionIsRestoredAndTheViewTold) {
   MSG message{};
   ASSERT_TRUE(::PeekMessage(&message, view_->m_hWnd, WM_COMMAND, WM_COMMAND, PM_NOREMOVE));
   EXPECT_EQ(message.wParam, CDeconvolutionWorker::kResultReady);
+}
+
+TEST_F(DcvXyViewTest, TheButtonsTheDialogAndTheSliceBarRecomputeAndTheStatusLineShowsTheProgress) {
+  yrel::platform::ManualClock clock;
+  // The first computation waits until the test has seen its progress.
+  std::mutex lock;
+  std::condition_variable opened;
+  bool open = false;
+  CRecordingViewDcvXy::SetChannelCall([&](CImageDataStore*, int channel, const CDeconvolutionParameters& p) {
+    std::unique_lock<std::mutex> guard(lock);
+    opened.wait(guard, [&] { return open; });
+    channels_.push_back(channel);
+    method_ = p.method;
+    return 1;
+  });
+  Open(kImageKindZScan, kDataKindCalculated);
+  view_->SetDeconvolution(TRUE, FALSE);
+  view_->ResetModeAndDisplay();
+  ASSERT_NE(view_->GetWorker(), nullptr);
+  IScanJob* job = document_->GetCurrentScanJob();
+  ASSERT_NE(job, nullptr) << "the request is the document's job";
+  char text[64] = {};
+  EXPECT_TRUE(job->GetProgressText(text, sizeof text));
+  EXPECT_STREQ(text, "Calculating DCV");
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    open = true;
+    opened.notify_all();
+  }
+  ASSERT_TRUE(clock.WaitForTimedWaiters(1));
+  EXPECT_TRUE(job->IsFinished());
+  auto work = [&] {
+    clock.Advance(100);
+    ASSERT_TRUE(clock.WaitForTimedWaiters(1));
+  };
+  view_->OnFastDeconvolution(TRUE);
+  work();
+  EXPECT_EQ(method_, 2);
+  view_->OnFastDeconvolution(FALSE);
+  work();
+  EXPECT_EQ(method_, 1);
+  EXPECT_EQ(channels_.size(), 6u) << "three computations of two channels";
+
+  struct Case {
+    const char* name;
+    int answer, method;
+    size_t computations;
+    bool fast;
+  } cases[] = {{"cancelled: nothing", 0, 2, 0, false}, {"OK: taken over, fast follows", 1, 2, 1, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t before = channels_.size();
+    CRecordingViewDcvXy::SetParameterEditor([&](CWnd*, CDeconvolutionParameters* set) {
+      set->method = c.method;
+      return c.answer;
+    });
+    view_->OnDeconvolutionParameters();
+    work();
+    EXPECT_EQ(channels_.size() - before, 2 * c.computations);
+    EXPECT_EQ(view_->IsFastOn() != FALSE, c.fast);
+  }
+  CRecordingViewDcvXy::SetParameterEditor(nullptr);
+
+  const size_t before = channels_.size();
+  EXPECT_FALSE(view_->OnSliceBarMoved(0, 0)) << "the shown position: nothing";
+  EXPECT_TRUE(view_->OnSliceBarMoved(3, 0));
+  work();
+  EXPECT_EQ(view_->GetWorker()->GetRequestPlane(), 3);
+  EXPECT_EQ(channels_.size() - before, 2u);
+  Close();  // the worker's call refers to this test's gate
 }

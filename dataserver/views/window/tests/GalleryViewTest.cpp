@@ -292,72 +292,6 @@ TEST(GalleryCellPainterQueue, ACellQueuedTwiceWaitsOnceAndAClearEmptiesTheQueue)
   painter->Release();
 }
 
-TEST_F(GalleryViewTest, AScanDrawsItsNewLinesIntoTheirCellsOnly) {
-  struct Step {
-    int lines;
-    std::vector<std::pair<int, std::pair<int, int>>> drawn;  // cell, first and last line
-  };
-  struct Case {
-    const char* name;
-    int times, planes, mode;
-    std::vector<Step> steps;
-  } cases[] = {
-      {"a stack in a z gallery", 1, 3, G::kZ,
-       {{4, {{0, {0, 3}}}}, {5, {{0, {3, 5}}, {1, {0, 2}}}}, {1, {{1, {2, 3}}}}}},
-      {"a time series in a time gallery", 3, 1, G::kTime,
-       {{2, {{0, {0, 1}}}}, {6, {{0, {1, 5}}, {1, {0, 1}}}}}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Close();
-    document_ = std::make_unique<CRecordingDocument>();
-    document_->SetSession(&session_);
-    CImageDataStore* store = nullptr;
-    ASSERT_EQ(document_->GetMainStore(&store), 1);
-    const int types[1] = {kImageType16Bit};
-    ASSERT_TRUE(store->Allocate(1, c.times, c.planes, 6, 8, types, 0, nullptr));
-    ASSERT_TRUE(document_->ViewManager().CreateImageWindow(kViewModeGallery, TRUE, TRUE));
-    auto* handle = dynamic_cast<CWindowModeView*>(document_->ViewManager().GetCurrentView());
-    view_ = handle ? dynamic_cast<G*>(handle->GetView()) : nullptr;
-    ASSERT_NE(view_, nullptr);
-    ::MoveWindow(view_->m_hWnd, 0, 0, 400, 300, TRUE);
-    view_->SetZoomIndex(1);
-    view_->SetGalleryMode(c.mode);
-    ASSERT_TRUE(view_->CalcImageLayout());
-    const std::vector<RECT> cells = view_->GetCellRects();
-    auto specimen = [](int, int t, int z, int y, int x) { return static_cast<WORD>(1 + x + 10 * y + 60 * z + 90 * t); };
-    ScriptedScanJob* job = ScriptedScanJob::Create(store, 1, FALSE, specimen);
-    ASSERT_NE(job, nullptr);
-    ASSERT_EQ(document_->AddScanJob(job), 1);
-    for (const Step& step : c.steps) {
-      ASSERT_TRUE(job->Advance(step.lines));
-      HDC dc = ::GetDC(view_->m_hWnd);
-      HBRUSH magenta = CreateSolidBrush(RGB(255, 0, 255));
-      RECT client{};
-      ::GetClientRect(view_->m_hWnd, &client);
-      ::FillRect(dc, &client, magenta);
-      DeleteObject(magenta);
-      ::ReleaseDC(view_->m_hWnd, dc);
-      view_->OnTick();
-      const WindowPicture picture = CaptureClient(view_->m_hWnd);
-      for (size_t cell = 0; cell < cells.size(); ++cell)
-        for (int y = 0; y < 6; ++y) {
-          bool expected = false;
-          for (const auto& d : step.drawn) expected |= d.first == static_cast<int>(cell) && y >= d.second.first && y <= d.second.second;
-          const int t = c.mode == G::kTime ? static_cast<int>(cell) : 0, z = c.mode == G::kZ ? static_cast<int>(cell) : 0;
-          std::vector<WORD> samples(8);
-          store->ReadLine(0, t, z, y, 8, kImageType16Bit, samples.data());
-          const DWORD shown = picture.At(cells[cell].left + 2 * 3, cells[cell].top + 2 * y);
-          if (expected)
-            EXPECT_EQ(shown, static_cast<DWORD>(samples[3] & 0xFF) * 0x010101u) << "cell " << cell << ", line " << y;
-          else
-            EXPECT_EQ(shown, 0xFF00FFu) << "cell " << cell << ", line " << y << " was drawn";
-        }
-    }
-    job->Release();
-  }
-}
-
 TEST_F(GalleryViewTest, APointGivesItsSampleAndTheCellsPositions) {
   Open(4, 2, 3, 4, true);  // Z 3, T 2, L 4
   view_->SetZoomIndex(1);
@@ -385,4 +319,200 @@ TEST_F(GalleryViewTest, APointGivesItsSampleAndTheCellsPositions) {
   int x, y, z, t, channel;
   const POINT outside{-5, -5};
   EXPECT_FALSE(view_->HitTest(&outside, &x, &y, &z, &t, &channel));
+}
+
+TEST_F(GalleryViewTest, TheSubsetTakesTheTiledDimensionsWholeAndTheOthersAtStepOne) {
+  Open(4, 2, 3, 4, true);  // Z 3, T 2, L 4
+  view_->OnSliceBarMoved(2, 1, 3);
+  struct Case {
+    int mode;
+    UINT dialog;
+    int currentZ, currentT, currentL;  // the use-current flags after OK
+    int stepZ, stepT, stepL;
+  } cases[] = {
+      {G::kZ, 3066, 0, 1, 0, 3, 1, 1},          {G::kTime, 3063, 1, 0, 0, 1, 3, 1},
+      {G::kLambda, 3061, 1, 1, 0, 1, 1, 3},     {G::kTimeAndZ, 3065, 0, 0, 0, 3, 3, 1},
+      {G::kLambdaAndZ, 3062, 0, 1, 0, 3, 1, 3}, {G::kTimeAndLambda, 3064, 1, 0, 0, 1, 3, 3},
+      {G::kLambdaStackTime, 3063, 1, 0, 1, 1, 3, 1}, {G::kLambdaStackZ, 3066, 0, 1, 1, 3, 1, 1},
+      {G::kLambdaStackTimeAndZ, 3065, 0, 0, 1, 3, 3, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    UINT shown = 0;
+    CGalleryExtractParameters asked;
+    G::SetSubsetEditor([&](UINT dialog, CWnd*, CGalleryExtractParameters* set, IGalleryCellLocator* locator) {
+      shown = dialog;
+      asked = *set;
+      EXPECT_EQ(locator, static_cast<IGalleryCellLocator*>(view_));
+      set->m_forceCurrentZ = set->m_forceCurrentTime = set->m_forceCurrentChannel = 1;
+      set->m_everyNthZ = set->m_everyNthTime = set->m_everyNthChannel = 3;
+      return 1;
+    });
+    view_->SetGalleryMode(c.mode);
+    const size_t before = session_.subsets.size();
+    view_->OnExtractSubset();
+    EXPECT_EQ(shown, c.dialog);
+    EXPECT_EQ(asked.m_currentZ, 2);
+    EXPECT_EQ(asked.m_currentTime, 1);
+    EXPECT_EQ(asked.m_currentChannel, 3);
+    EXPECT_EQ(asked.m_zCount * 100 + asked.m_timeCount * 10 + asked.m_channelCount, 324);
+    ASSERT_EQ(session_.subsets.size(), before + 1);
+    const CGalleryExtractParameters& s = session_.subsets.back();
+    EXPECT_EQ(s.m_forceCurrentZ, c.currentZ);
+    EXPECT_EQ(s.m_forceCurrentTime, c.currentT);
+    EXPECT_EQ(s.m_forceCurrentChannel, c.currentL);
+    EXPECT_EQ(s.m_everyNthZ, c.stepZ);
+    EXPECT_EQ(s.m_everyNthTime, c.stepT);
+    EXPECT_EQ(s.m_everyNthChannel, c.stepL);
+  }
+  G::SetSubsetEditor([](UINT, CWnd*, CGalleryExtractParameters*, IGalleryCellLocator*) { return 0; });
+  const size_t made = session_.subsets.size();
+  view_->OnExtractSubset();
+  EXPECT_EQ(session_.subsets.size(), made) << "cancelled: nothing";
+  G::SetSubsetEditor(nullptr);
+}
+
+TEST_F(GalleryViewTest, APlainRecordingGivesAllChannelsAndAZScanAllPlanes) {
+  struct Case {
+    const char* name;
+    int kind, mode;
+    int firstZ, lastZ, zCount;
+  } cases[] = {{"a stack in time: the chosen planes", kImageKindFrame, G::kTime, 2, 2, 1},
+               {"a z-scan in time: every plane", kImageKindZScan, G::kTime, 1, 3, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open(3, 2, 3, 4);
+    store_->SetImageKind(c.kind);
+    G::SetSubsetEditor([](UINT, CWnd*, CGalleryExtractParameters* set, IGalleryCellLocator*) {
+      set->m_firstZ = set->m_lastZ = 2, set->m_zCount = 1;
+      set->m_firstChannel = set->m_lastChannel = 1;
+      return 1;
+    });
+    view_->SetGalleryMode(c.mode);
+    view_->OnExtractSubset();
+    ASSERT_FALSE(session_.subsets.empty());
+    const CGalleryExtractParameters& s = session_.subsets.back();
+    EXPECT_EQ(s.m_firstChannel, 1);
+    EXPECT_EQ(s.m_lastChannel, 3) << "no lambda stack: every channel";
+    EXPECT_EQ(s.m_channelCount, 3);
+    EXPECT_EQ(s.m_firstZ, c.firstZ);
+    EXPECT_EQ(s.m_lastZ, c.lastZ);
+    EXPECT_EQ(s.m_zCount, c.zCount);
+  }
+  G::SetSubsetEditor(nullptr);
+}
+
+TEST_F(GalleryViewTest, TheSubsetDialogPicksTheCellUnderAScreenPoint) {
+  Open(4, 2, 3, 4, true);  // Z 3, T 2, L 4
+  view_->SetZoomIndex(1);
+  HWND frameWindow = document_->ViewManager().GetFrameWindow()->m_hWnd;
+  ::ShowWindow(frameWindow, SW_SHOW);  // picked on screen, the view inside its frame
+  ::MoveWindow(frameWindow, 0, 0, 700, 600, TRUE);
+  ::MoveWindow(view_->m_hWnd, 0, 0, 400, 300, TRUE);
+  // The dimensions each mode's cells fix; the others come back as -1.
+  struct Case {
+    int mode, cell;
+    bool plane, time, lambda;
+  } cases[] = {{G::kLambdaStackZ, 2, true, false, false},      {G::kLambda, 3, false, false, true},
+               {G::kLambdaAndZ, 6, true, false, true},         {G::kLambdaStackTime, 1, false, true, false},
+               {G::kTimeAndLambda, 5, false, true, true},      {G::kLambdaStackTimeAndZ, 5, true, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    view_->SetGalleryMode(c.mode);
+    view_->OnSliceBarMoved(0, 0, 0);
+    ASSERT_TRUE(view_->CalcImageLayout());
+    const RECT cell = view_->GetCellRects().at(static_cast<size_t>(c.cell));
+    int plane, time, lambda;
+    view_->GetCellPositions(c.cell, &plane, &time, &lambda);
+    POINT screen{cell.left + 3, cell.top + 3};
+    ::ClientToScreen(view_->m_hWnd, &screen);
+    int z = -2, t = -2, channel = -2;
+    ASSERT_TRUE(view_->GetCellPositionAtScreenPoint(screen, &z, &t, &channel));
+    EXPECT_EQ(z, c.plane ? plane : -1);
+    EXPECT_EQ(t, c.time ? time : -1);
+    EXPECT_EQ(channel, c.lambda ? lambda : -1);
+    if (c.cell > 0) EXPECT_GT(plane + time + lambda, 0) << "a cell other than the first";
+  }
+  RECT frame{};
+  ::GetWindowRect(frameWindow, &frame);
+  int z, t, channel;
+  EXPECT_FALSE(view_->GetCellPositionAtScreenPoint(POINT{frame.right + 50, frame.bottom + 50}, &z, &t, &channel))
+      << "outside the gallery's frame";
+}
+
+TEST_F(GalleryViewTest, AScanDrawsItsNewLinesIntoTheirCellsOnly) {
+  constexpr int kLines = 6;
+  struct Drawn {
+    int first, last, plane, time;  // lines first..last of (plane, time), in that position's cell
+  };
+  struct Step {
+    int lines;
+    std::vector<Drawn> drawn;
+  };
+  // From the last reported line (2) of plane 1 of time 0 on: the rest of that
+  // plane, all of plane 0 and the start of plane 1 of time 1.
+  const std::vector<Drawn> kIntoTheNextTime = {{2, 5, 1, 0}, {0, 5, 0, 1}, {0, 2, 1, 1}};
+  constexpr int kPlain = -1, kInTime = kImageKindStackTimeSeries;
+  struct Case {
+    const char* name;
+    LONG kind;
+    int imageKind, times, planes, mode;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"a stack in a z gallery", 1, kPlain, 1, 3, G::kZ,
+       {{4, {{0, 3, 0, 0}}}, {5, {{3, 5, 0, 0}, {0, 2, 1, 0}}}, {1, {{2, 3, 1, 0}}}}},
+      {"a time series in a time gallery", 1, kPlain, 3, 1, G::kTime,
+       {{2, {{0, 1, 0, 0}}}, {6, {{1, 5, 0, 0}, {0, 1, 0, 1}}}}},
+      {"a stack in time, kind 2, time gallery: a plane after the other in the time point's cell", 2, kInTime, 3, 2, G::kTime,
+       {{4, {{0, 3, 0, 0}}}, {5, {{3, 5, 0, 0}, {0, 2, 1, 0}}}, {12, kIntoTheNextTime}}},
+      {"a stack in time, kind 1, time gallery", 1, kInTime, 3, 2, G::kTime,
+       {{4, {{0, 3, 0, 0}}}, {5, {{3, 5, 0, 0}, {0, 2, 1, 0}}}, {12, kIntoTheNextTime}}},
+      {"a stack in time, kind 2, time and z gallery: the plane's own cell", 2, kInTime, 3, 2, G::kTimeAndZ,
+       {{4, {{0, 3, 0, 0}}}, {5, {{3, 5, 0, 0}, {0, 2, 1, 0}}}, {12, kIntoTheNextTime}}},
+      {"a stack in time, kind 1, z gallery", 1, kInTime, 3, 2, G::kZ, {{4, {{0, 3, 0, 0}}}, {5, {{3, 5, 0, 0}, {0, 2, 1, 0}}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Close();
+    document_ = std::make_unique<CRecordingDocument>();
+    document_->SetSession(&session_);
+    CImageDataStore* store = nullptr;
+    ASSERT_EQ(document_->GetMainStore(&store), 1);
+    const int types[1] = {kImageType16Bit};
+    ASSERT_TRUE(store->Allocate(1, c.times, c.planes, kLines, 8, types, 0, nullptr));
+    if (c.imageKind != kPlain) store->SetImageKind(c.imageKind);
+    ASSERT_TRUE(document_->ViewManager().CreateImageWindow(kViewModeGallery, TRUE, TRUE));
+    auto* handle = dynamic_cast<CWindowModeView*>(document_->ViewManager().GetCurrentView());
+    view_ = handle ? dynamic_cast<G*>(handle->GetView()) : nullptr;
+    ASSERT_NE(view_, nullptr);
+    ::MoveWindow(view_->m_hWnd, 0, 0, 400, 300, TRUE);
+    view_->SetZoomIndex(1);
+    view_->SetGalleryMode(c.mode);
+    ASSERT_TRUE(view_->CalcImageLayout());
+    const std::vector<RECT> cells = view_->GetCellRects();
+    auto specimen = [](int, int t, int z, int y, int x) { return static_cast<WORD>(1 + x + 10 * y + 60 * z + 90 * t); };
+    ScriptedScanJob* job = ScriptedScanJob::Create(store, c.kind, FALSE, specimen);
+    ASSERT_NE(job, nullptr);
+    ASSERT_EQ(document_->AddScanJob(job), 1);
+    for (const Step& step : c.steps) {
+      ASSERT_TRUE(job->Advance(step.lines));
+      FillClientWithSentinel(view_->m_hWnd);
+      view_->OnTick();
+      const WindowPicture picture = CaptureClient(view_->m_hWnd);
+      for (size_t cell = 0; cell < cells.size(); ++cell)
+        for (int y = 0; y < kLines; ++y) {
+          const Drawn* expected = nullptr;
+          for (const Drawn& d : step.drawn)
+            if (view_->GetCellOfPosition(d.plane, d.time, 0) == static_cast<int>(cell) && y >= d.first && y <= d.last)
+              expected = &d;
+          const DWORD shown = picture.At(cells[cell].left + 2 * 3, cells[cell].top + 2 * y);
+          if (expected)
+            EXPECT_EQ(shown, static_cast<DWORD>(specimen(0, expected->time, expected->plane, y, 3) & 0xFF) * 0x010101u)
+                << "cell " << cell << ", line " << y;
+          else
+            EXPECT_EQ(shown, 0xFF00FFu) << "cell " << cell << ", line " << y << " was drawn";
+        }
+    }
+    job->Release();
+  }
 }

@@ -11,6 +11,9 @@
 #include "dataserver/views/modes/RecordingViewXT.h"
 #include "dataserver/views/modes/RecordingViewXY.h"
 #include "dataserver/views/status/RecordingViewStatusBar.h"
+#include "dataserver/views/modes/RecordingViewDcvOrtho.h"
+#include "dataserver/views/modes/RecordingViewLambdaCodeColor.h"
+#include "dataserver/views/modes/RecordingViewLambdaCodeMaximum.h"
 #include "dataserver/views/modes/RecordingViewDcvXy.h"
 #include "dataserver/views/modes/RecordingViewGallery.h"
 #include "dataserver/views/modes/RecordingViewOrthogonalSections.h"
@@ -320,7 +323,9 @@ TEST(ImageWindowViewClasses, EachBuiltModeHasItsClassAndTheWayBack) {
   } cases[] = {{kViewModeXY, RUNTIME_CLASS(CRecordingViewDcvXy), kViewModeXY},
                {kViewModeSplitXY, RUNTIME_CLASS(CRecordingViewSplit), kViewModeSplitXY},
                {kViewModeGallery, RUNTIME_CLASS(CRecordingViewGallery), kViewModeGallery},
-               {kViewModeOrthoSections, RUNTIME_CLASS(CRecordingViewOrthogonalSections), kViewModeOrthoSections},
+               {kViewModeOrthoSections, RUNTIME_CLASS(CRecordingViewDcvOrtho), kViewModeOrthoSections},
+               {kViewModeLambdaCoded, RUNTIME_CLASS(CRecordingViewLambdaCodeColor), kViewModeLambdaCoded},
+               {kViewModeLambdaMax, RUNTIME_CLASS(CRecordingViewLambdaCodeMaximum), kViewModeLambdaMax},
                {kViewModeCut, RUNTIME_CLASS(CRecordingViewSections), kViewModeCut},
                {kViewModeXT, RUNTIME_CLASS(CRecordingViewXT), kViewModeXT},
                {kViewModeTX, RUNTIME_CLASS(CRecordingViewTX), kViewModeTX},

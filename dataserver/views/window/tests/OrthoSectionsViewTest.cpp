@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "dataserver/display/ImageDisplay.h"
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
 #include "dataserver/views/modes/RecordingViewOrthogonalSections.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
@@ -153,8 +154,10 @@ TEST_F(OrthoSectionsViewTest, TheDistanceFromTheStartPointIsInMicrometres) {
   EXPECT_NEAR(view_->GetDistanceToStartPoint(), std::sqrt(25.0 + 16.0), 1e-9) << "z counts 2 µm a plane";
   int x, y, z, t, channel;
   const POINT inYz = At(O::kYZ, 4, 2);
+  document_.ViewManager().GetImageDisplay()->Parameters().SetTimeIndex(3);
   ASSERT_TRUE(view_->HitTest(&inYz, &x, &y, &z, &t, &channel));
   EXPECT_EQ(x, 15) << "across the picture: the crossing point's";
   EXPECT_EQ(y, 2);
   EXPECT_EQ(z, 4);
+  EXPECT_EQ(t, 3) << "the shown time point, not time 0";
 }

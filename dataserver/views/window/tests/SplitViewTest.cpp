@@ -154,36 +154,57 @@ TEST_F(SplitViewTest, TheSliceBarMovesThePositionsWithinTheCounts) {
   EXPECT_TRUE(CellLineShows(picture, cells[1], 1, 1, 3, 4)) << "channel 1 of plane 3, time 1";
 }
 
-TEST_F(SplitViewTest, AScanRedrawsItsNewLinesInEveryCell) {
-  Open(2, 1, 1, false);
-  job_ = ScriptedScanJob::Create(document_.PeekMainStore(), 1, FALSE,
-                                 [](int c, int t, int z, int y, int x) {
-                                   return static_cast<WORD>(x + 10 * y + 100 * z + 1000 * t + 10000 * c);
-                                 });
+struct ScanDrawn {
+  int first, last, plane, time;  // a later entry draws over an earlier one
+};
+struct ScanStep {
+  int lines;
+  std::vector<ScanDrawn> drawn;
+};
+struct ScanCase {
+  const char* name;
+  LONG kind;
+  int imageKind, times, planes;
+  std::vector<ScanStep> steps;
+};
+const ScanCase kScanCases[] = {
+    {"FramesKind1", 1, kImageKindFrame, 1, 1, {{4, {{0, 3, 0, 0}}}, {3, {{3, 6, 0, 0}}}}},
+    {"FramesKind2", 2, kImageKindFrame, 1, 1, {{4, {{0, 3, 0, 0}}}, {3, {{3, 6, 0, 0}}}}},
+    // Plane after plane, then into the next time point.
+    {"StackInTimeKind2", 2, kImageKindStackTimeSeries, 2, 2,
+     {{4, {{0, 3, 0, 0}}}, {10, {{3, 9, 0, 0}, {0, 3, 1, 0}}}, {10, {{3, 9, 1, 0}, {0, 3, 0, 1}}}}},
+};
+
+class SplitScanTest : public SplitViewTest, public testing::WithParamInterface<ScanCase> {};
+
+TEST_P(SplitScanTest, AScanRedrawsItsNewLinesInEveryCell) {
+  const ScanCase& c = GetParam();
+  Open(2, c.times, c.planes, false);
+  document_.PeekMainStore()->SetImageKind(c.imageKind);
+  job_ = ScriptedScanJob::Create(document_.PeekMainStore(), c.kind, FALSE, [](int ch, int t, int z, int y, int x) {
+    return static_cast<WORD>(x + 10 * y + 100 * z + 1000 * t + 10000 * ch);
+  });
   ASSERT_NE(job_, nullptr);
   ASSERT_EQ(document_.AddScanJob(job_), 1);
   const std::vector<RECT> cells = view_->GetCellRects();
-  struct Step {
-    int lines, first, last;
-  } steps[] = {{4, 0, 3}, {3, 3, 6}};
-  for (const Step& step : steps) {
+  for (const ScanStep& step : c.steps) {
     ASSERT_TRUE(job_->Advance(step.lines));
-    HDC dc = ::GetDC(view_->m_hWnd);
-    HBRUSH magenta = CreateSolidBrush(RGB(255, 0, 255));
-    RECT client{};
-    ::GetClientRect(view_->m_hWnd, &client);
-    ::FillRect(dc, &client, magenta);
-    DeleteObject(magenta);
-    ::ReleaseDC(view_->m_hWnd, dc);
+    FillClientWithSentinel(view_->m_hWnd);
     view_->OnTick();
     const WindowPicture picture = CaptureClient(view_->m_hWnd);
     for (size_t i = 0; i < cells.size(); ++i)
       for (int y = 0; y < kLines; ++y) {
-        SCOPED_TRACE(testing::Message() << "cell " << i << ", line " << y);
-        if (y >= step.first && y <= step.last)
-          EXPECT_TRUE(CellLineShows(picture, cells[i], i < 2 ? static_cast<int>(i) : 0, 0, 0, y));
+        SCOPED_TRACE(testing::Message() << "step of " << step.lines << ", cell " << i << ", line " << y);
+        const ScanDrawn* shown = nullptr;
+        for (const ScanDrawn& d : step.drawn)
+          if (y >= d.first && y <= d.last) shown = &d;
+        if (shown)
+          EXPECT_TRUE(CellLineShows(picture, cells[i], i < 2 ? static_cast<int>(i) : 0, shown->time, shown->plane, y));
         else
           EXPECT_TRUE(CellLineIs(picture, cells[i], y, 0xFF00FF));
       }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Scans, SplitScanTest, testing::ValuesIn(kScanCases),
+                         [](const testing::TestParamInfo<ScanCase>& info) { return std::string(info.param.name); });

@@ -54,8 +54,8 @@ class TimeImagesViewTest : public RecordingDocumentTest {
     CImageWindowPart::SetFactory(nullptr);
     RecordingDocumentTest::TearDown();
   }
-  void Open(int mode, int channels) {
-    Fill(document_, channels, kTimes, 1, kLines, kSamples);
+  void Open(int mode, int channels, int times = kTimes) {
+    Fill(document_, channels, times, 1, kLines, kSamples);
     ASSERT_TRUE(document_.ViewManager().CreateImageWindow(mode, TRUE, TRUE));
     auto* handle = dynamic_cast<CWindowModeView*>(document_.ViewManager().GetCurrentView());
     ASSERT_NE(handle, nullptr);
@@ -160,13 +160,7 @@ TEST_P(TimeImagesModes, AScanRedrawsOnlyItsNewTimePointsAndTheOneBefore) {
       SCOPED_TRACE(step.time);
       job.report.kind = 2;
       job.report.time = step.time;
-      HDC dc = ::GetDC(view_->m_hWnd);
-      HBRUSH magenta = CreateSolidBrush(RGB(255, 0, 255));
-      RECT client{};
-      ::GetClientRect(view_->m_hWnd, &client);
-      ::FillRect(dc, &client, magenta);
-      DeleteObject(magenta);
-      ::ReleaseDC(view_->m_hWnd, dc);
+      FillClientWithSentinel(view_->m_hWnd);
       view_->OnScanProgress(&job);
       const WindowPicture picture = CaptureClient(view_->m_hWnd);
       for (size_t i = 0; i < cells.size(); ++i)
@@ -179,6 +173,48 @@ TEST_P(TimeImagesModes, AScanRedrawsOnlyItsNewTimePointsAndTheOneBefore) {
     }
     view_->OnScanProgress(nullptr);
   }
+}
+
+TEST_P(TimeImagesModes, AScanThatLeavesTheWindowIsFollowedUnlessTheUserScrolledAway) {
+  constexpr int kLong = 60;  // 120 pixels along time at 2 x 2
+  Open(GetParam().mode, GetParam().channels, kLong);
+  const bool vertical = view_->IsTimeVertical();
+  ::MoveWindow(view_->m_hWnd, 0, 0, vertical ? 300 : 60, vertical ? 60 : 240, TRUE);
+  ASSERT_TRUE(view_->CalcImageLayout());
+  RECT client{};
+  ::GetClientRect(view_->m_hWnd, &client);
+  const LONG area = vertical ? client.bottom : client.right;
+  auto along = [vertical](const CPoint& p) { return vertical ? p.y : p.x; };
+  // Where the middle of time point t lies along the time axis of the first cell.
+  auto timeAt = [&](int t) {
+    view_->CalcImageLayout();
+    const RECT cell = view_->GetCellRects().front();
+    return (vertical ? cell.top : cell.left) + 2 * t + 1;
+  };
+  ReportingJob job;
+  job.report.kind = 2;
+  struct Step {
+    const char* name;
+    int time;
+    bool userScrollsHome, follows;
+  } steps[] = {{"still in sight", 3, false, false},
+               {"out of sight: centred", 40, false, true},
+               {"on in sight", 45, false, false},
+               {"the user scrolled away", 58, true, false}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    if (step.userScrollsHome) view_->ScrollToPosition(POINT{0, 0});
+    const LONG before = along(view_->GetScrollPosition());
+    job.report.time = step.time;
+    view_->OnScanProgress(&job);
+    if (step.follows) {
+      EXPECT_GT(along(view_->GetScrollPosition()), before);
+      EXPECT_NEAR(timeAt(step.time), area / 2, 2) << "the newest time point in the middle";
+    } else {
+      EXPECT_EQ(along(view_->GetScrollPosition()), before);
+    }
+  }
+  view_->OnScanProgress(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, TimeImagesModes, testing::ValuesIn(kModes),

@@ -9,6 +9,7 @@
 #include "dataserver/display/DisplayParameters.h"
 #include "dataserver/display/DisplayRenderingEngine.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "dataserver/views/base/RecordingView.h"
 #include "platform/win/WindowCapture.h"
 #include "platform/win/WinUser.h"
 
@@ -39,11 +40,13 @@ class StoreGreyEngine final : public IDisplayRenderingEngine {
         const int sx = static_cast<int>(static_cast<long long>(origin.x + x) * width / bitmap->GetFullWidth());
         // x-z: x across, planes down at the section's line; y-z: planes across, lines down at its sample.
         // x-t: x across, time down; t-x: time across, x down; both at the section's line.
+        // z-x (6): planes across, x down at the section's line.
         int plane = parameters->m_sectionZ, row = sy, column = sx, time = parameters->m_timeIndex;
         if (orientation == 1) plane = sy, row = parameters->m_sectionY;
         if (orientation == 7) plane = sx, column = parameters->m_sectionX;
         if (orientation == 2) time = sy, row = parameters->m_sectionY;
         if (orientation == 9) time = sx, row = parameters->m_sectionY, column = sy;
+        if (orientation == 6) plane = sx, row = parameters->m_sectionY, column = sy;
         if (g.GetChannelDataType(channel) == kImageType8Bit) {
           std::vector<BYTE> bytes(static_cast<size_t>(samples));
           store->ReadLine(channel, time, plane, row, samples, kImageType8Bit, bytes.data());
@@ -58,14 +61,16 @@ class StoreGreyEngine final : public IDisplayRenderingEngine {
     }
     return 1;
   }
-  // The section's size: x-y, x-z (orientation 1), x-t (2), y-z (7) or t-x (9).
+  // The section's size: x-y, x-z (orientation 1), x-t (2), z-x (6), y-z (7) or t-x (9).
   static void Size(const CImageGeometry& g, const CDisplayParameters* parameters, int* width, int* height) {
     const int orientation = static_cast<int>(parameters->m_displayMode & 0xF);
-    *width = static_cast<int>(orientation == 7 ? g.m_nPlanes : orientation == 9 ? g.m_nTimePoints : g.m_nSamples);
-    *height = static_cast<int>(orientation == 1   ? g.m_nPlanes
-                               : orientation == 2 ? g.m_nTimePoints
-                               : orientation == 9 ? g.m_nSamples
-                                                  : g.m_nLines);
+    *width = static_cast<int>(orientation == 7 || orientation == 6 ? g.m_nPlanes
+                              : orientation == 9                   ? g.m_nTimePoints
+                                                                   : g.m_nSamples);
+    *height = static_cast<int>(orientation == 1                       ? g.m_nPlanes
+                               : orientation == 2                     ? g.m_nTimePoints
+                               : orientation == 9 || orientation == 6 ? g.m_nSamples
+                                                                      : g.m_nLines);
   }
   int GetImageExtent(RECT* out, CDisplayParameters* parameters, CImageDataStore* store, int kind, double scale,
                      BOOL) override {
@@ -128,6 +133,30 @@ class Surface {
   HDC dc_ = nullptr;
   HGDIOBJ old_ = nullptr;
 };
+
+// Paints the client area of a window magenta, so a later capture shows
+// which parts the view drew again.
+constexpr DWORD kSentinelColour = 0xFF00FF;
+inline void FillClientWithSentinel(HWND window) {
+  HDC dc = ::GetDC(window);
+  HBRUSH magenta = CreateSolidBrush(RGB(255, 0, 255));
+  RECT client{};
+  ::GetClientRect(window, &client);
+  ::FillRect(dc, &client, magenta);
+  DeleteObject(magenta);
+  ::ReleaseDC(window, dc);
+}
+
+// The view as it paints, drawn into a surface of its client size.
+inline std::unique_ptr<Surface> DrawIntoSurface(CRecordingView* view) {
+  RECT client{};
+  ::GetClientRect(view->m_hWnd, &client);
+  auto surface = std::make_unique<Surface>(client.right, client.bottom);
+  CDC dc(surface->dc());
+  view->OnPrepareDC(&dc);
+  view->OnDraw(&dc);
+  return surface;
+}
 
 // The client area of a window as it is now: 32-bit pixels, rows top first.
 struct WindowPicture {

@@ -88,15 +88,7 @@ class XYLiveScanTest : public RecordingDocumentTest {
     if (job_) job_->Release();
     job_ = nullptr;
   }
-  void Sentinel() {
-    HDC dc = ::GetDC(view_->m_hWnd);
-    HBRUSH brush = CreateSolidBrush(RGB(255, 0, 255));
-    RECT client{};
-    ::GetClientRect(view_->m_hWnd, &client);
-    ::FillRect(dc, &client, brush);
-    DeleteObject(brush);
-    ::ReleaseDC(view_->m_hWnd, dc);
-  }
+  void Sentinel() { FillClientWithSentinel(view_->m_hWnd); }
   // Line y of the picture shows what the store holds in line y of (plane, time).
   bool LineShows(const WindowPicture& picture, int y, int plane, int time) const {
     std::vector<WORD> samples(kSamples);
@@ -144,6 +136,10 @@ TEST_F(XYLiveScanTest, EachTickRedrawsOnlyTheReportedLines) {
        {Advance(20, {{0, 0, 0, 11}, {1, 0, 0, 7}}), Advance(8, {{1, 0, 3, 11}, {0, 1, 0, 3}})}},
       {"channels in turn: the next pass", 2, 1, 1, 1, TRUE,
        {Advance(5, {{0, 0, 0, 4}}), Advance(9, {{0, 0, 4, 11}, {0, 0, 0, 1}})}},
+      {"line scans of frames (kind 2): the lines advance", 1, 1, 3, 2, FALSE,
+       {Advance(5, {{0, 0, 0, 4}}), Advance(3, {{0, 0, 4, 7}})}},
+      {"line scans of frames (kind 2): the next plane", 1, 1, 3, 2, FALSE,
+       {Advance(10, {{0, 0, 0, 9}}), Advance(4, {{0, 0, 9, 11}, {1, 0, 0, 1}})}},
       {"whole frames: nothing until a frame is complete", 1, 1, 2, 3, FALSE,
        {Advance(5, {}), Advance(7, {{0, 0, 0, 11}}), Advance(3, {})}},
   };

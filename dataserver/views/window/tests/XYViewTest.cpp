@@ -42,15 +42,7 @@ class XYViewTest : public RecordingDocumentTest {
     RecordingDocumentTest::TearDown();
   }
   // Draws the view as it paints into a surface of its client size.
-  std::unique_ptr<Surface> Draw() {
-    RECT client{};
-    ::GetClientRect(view_->m_hWnd, &client);
-    auto surface = std::make_unique<Surface>(client.right, client.bottom);
-    CDC dc(surface->dc());
-    view_->OnPrepareDC(&dc);
-    view_->OnDraw(&dc);
-    return surface;
-  }
+  std::unique_ptr<Surface> Draw() { return DrawIntoSurface(view_); }
   static constexpr int kLines = 20, kSamples = 24;
   StoreGreyEngine engine_;
   SessionDouble session_;

@@ -1,0 +1,66 @@
+#pragma once
+// CRecordingViewLambdaCode: what the two lambda-coded modes of a lambda stack
+// share. Instead of the recording the view shows a result image that its
+// worker derives from the shown plane and time point; a new result is asked
+// for at a display reset and when the channel colours, the plane or the time
+// point change, and drawn when the worker posts command 3711. A result stays
+// valid for every repaint until then; a result of an older request is never
+// shown. Without a result the image area shows the background colour.
+//
+// The subclasses choose the calculation (ResultKind) and may add to the
+// handling of a ready result.
+// Ownership and threads: as CRecordingViewXY; the worker is the view's
+// (counted) and runs below normal priority.
+#include "dataserver/calc/LambdaCalculation.h"
+#include "dataserver/foundation/SafeString.h"
+#include "dataserver/views/modes/RecordingViewXY.h"
+
+class CRecordingViewLambdaCode : public CRecordingViewXY {
+ public:
+  static constexpr UINT kCmdChannelColors = 1471;
+  static constexpr DWORD kZScanModeWord = 0x2001;
+
+  ~CRecordingViewLambdaCode() override;
+
+  void OnDraw(CDC* dc) override;
+  // Makes the worker when there is none, invalidates its result and asks
+  // for the shown plane and time.
+  void ResetModeAndDisplay() override;
+  // Only the measuring state goes (the aspect buttons stay as they are).
+  void HideModeBars() override {}
+  // The slice bar's plane and time: a position the worker's request does not
+  // match asks for a new result. TRUE when something changed.
+  BOOL OnSliceBarMoved(int plane, int time);
+  void OnAnimationPosition(int plane, int time) override;
+  void OnChannelColorsChanged();
+  // ", Intensity (x,y[,z])" and " R v G v B v" of the result under pt
+  // (client coordinates; the cursor when null); emptied and FALSE without a
+  // hit or a result.
+  BOOL AppendStatusText(const POINT* pt, CSafeString& text);
+  // The spectral channels are folded into the result.
+  int GetLambdaCount() const { return 1; }
+  // The display-mode word of the positions: 0x2001 for z-scans, else 0.
+  DWORD GetPositionModeWord() const { return m_positionMode; }
+  BOOL SelectImageCell(int index);
+  // The visible part of the image with the result drawn (white without
+  // one); "Out of drawing resources." and null when the bitmap cannot be made.
+  HBITMAP RenderToBitmap(BOOL dib) override;
+  CLockedWorkerThread* GetWorker() const { return m_worker; }
+
+ protected:
+  CRecordingViewLambdaCode() = default;
+  virtual LambdaResult ResultKind() const = 0;
+  // Command 3711: refresh and draw at once.
+  virtual void OnResultReady();
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  // Draws a valid result at once, or hands the worker the shown plane and
+  // time and the document a job that shows its progress.
+  void ShowOrCalculate();
+  void ApplyStoredPositions();
+  BOOL IsZScanRecording() const;
+
+  CLambdaWorker* m_worker = nullptr;
+  DWORD m_positionMode = 0;
+};

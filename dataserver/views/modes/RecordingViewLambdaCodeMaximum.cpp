@@ -1,0 +1,3 @@
+#include "dataserver/views/modes/RecordingViewLambdaCodeMaximum.h"
+
+IMPLEMENT_DYNCREATE(CRecordingViewLambdaCodeMaximum, CRecordingViewXY)

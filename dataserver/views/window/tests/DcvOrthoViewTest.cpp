@@ -1,0 +1,149 @@
+// The orthogonal sections deconvolved: each vertical picture shows its
+// restored section once it belongs to the crossing point (the y-z one
+// turned to planes across), a moved line renews only the x-z section, the
+// fast button recomputes with its mode and scan data is never deconvolved.
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <vector>
+
+#include "dataserver/document/tests/RecordingDocumentSupport.h"
+#include "dataserver/views/modes/RecordingViewDcvOrtho.h"
+#include "dataserver/views/modes/RecordingViewDcvXy.h"
+#include "dataserver/views/window/RegisterImageWindowViews.h"
+#include "dataserver/views/window/WindowModeView.h"
+#include "dataserver/views/window/tests/ViewTestSupport.h"
+#include "platform/afx/FrameWnd.h"
+#include "platform/base/ManualClock.h"
+#include "platform/win/gdi/DisplayMetrics.h"
+
+namespace {
+
+using O = CRecordingViewDcvOrtho;
+constexpr int kSamples = 24, kLines = 20, kPlanes = 6, kZoom = 4;  // zoom index 2
+
+// What the restoration double makes of sample k of a section's plane p.
+int Restored(int k, int p) { return 50 + k + 3 * p; }
+// The recording's grey (the document fixture's sample value, low byte).
+int Recorded(int x, int y, int z) { return (x + 10 * y + 100 * z) & 0xFF; }
+
+class DcvOrthoViewTest : public RecordingDocumentTest {
+ protected:
+  struct Call {
+    int width, method;
+  };
+  void SetUp() override {
+    RecordingDocumentTest::SetUp();
+    yrel::platform::SetDisplayMonitors({{{0, 0, 1280, 1024}, {0, 0, 1280, 1024}}});
+    RegisterImageWindowViews();
+    CRecordingViewDcvXy::SetChannelCall([this](CImageDataStore* section, int, const CDeconvolutionParameters& p) {
+      const CImageGeometry g = section->GetGeometry();
+      const int width = static_cast<int>(g.m_nSamples);
+      std::vector<WORD> line(static_cast<size_t>(width));
+      for (int z = 0; z < static_cast<int>(g.m_nPlanes); ++z) {
+        for (int k = 0; k < width; ++k) line[k] = static_cast<WORD>(Restored(k, z));
+        section->WriteLine(0, 0, z, 0, width, kImageType16Bit, line.data());
+      }
+      std::lock_guard<std::mutex> guard(lock_);
+      calls_.push_back(Call{width, p.method});
+      return 1;
+    });
+    document_.SetSession(&session_);
+  }
+  void TearDown() override {
+    document_.SetAutoDelete(FALSE);
+    if (CFrameWnd* frame = document_.ViewManager().GetFrameWindow()) frame->DestroyWindow();
+    CRecordingViewDcvXy::SetChannelCall(nullptr);
+    CImageWindowPart::SetFactory(nullptr);
+    RecordingDocumentTest::TearDown();
+  }
+  void Open(int dataKind) {
+    CImageDataStore* store = Fill(document_, 1, 1, kPlanes, kLines, kSamples);
+    store->SetDataKind(dataKind);
+    ASSERT_TRUE(document_.ViewManager().CreateImageWindow(kViewModeOrthoSections, TRUE, TRUE));
+    auto* handle = dynamic_cast<CWindowModeView*>(document_.ViewManager().GetCurrentView());
+    view_ = handle ? dynamic_cast<O*>(handle->GetView()) : nullptr;
+    ASSERT_NE(view_, nullptr);
+    ::MoveWindow(view_->m_hWnd, 0, 0, 400, 400, TRUE);
+    view_->SetZoomIndex(2);
+    ASSERT_TRUE(view_->CalcImageLayout());
+    view_->SetCrossingPoint(5, 7, 2);
+    view_->SetDeconvolution(TRUE, FALSE);
+    view_->ResetModeAndDisplay();
+  }
+  // Lets the worker run its pending requests and waits until it is idle.
+  void Work() {
+    clock_.Advance(100);
+    ASSERT_TRUE(clock_.WaitForTimedWaiters(1));
+  }
+  std::vector<Call> Calls() {
+    std::lock_guard<std::mutex> guard(lock_);
+    return calls_;
+  }
+  std::unique_ptr<Surface> Draw() { return DrawIntoSurface(view_); }
+  // The grey at a voxel of a picture (across, down).
+  static int GreyAt(const Surface& s, const RECT& picture, int across, int down) {
+    return s.Grey(picture.left + across * kZoom + kZoom / 2, picture.top + down * kZoom + kZoom / 2);
+  }
+
+  yrel::platform::ManualClock clock_;
+  StoreGreyEngine engine_;
+  SessionDouble session_;
+  CRecordingDocument document_;
+  O* view_ = nullptr;
+  std::mutex lock_;
+  std::vector<Call> calls_;
+};
+
+}  // namespace
+
+TEST_F(DcvOrthoViewTest, EachVerticalPictureShowsItsRestoredSectionAndAMovedLineRenewsOnlyXz) {
+  Open(kDataKindCalculated);
+  ASSERT_NE(view_->GetWorker(), nullptr);
+  ASSERT_TRUE(clock_.WaitForTimedWaiters(1));
+  ASSERT_EQ(Calls().size(), 2u);
+  EXPECT_EQ(Calls()[0].width, kSamples) << "x-z first";
+  EXPECT_EQ(Calls()[1].width, kLines) << "then y-z";
+
+  auto surface = Draw();
+  const RECT xz = view_->GetPicture(O::kXZ), yz = view_->GetPicture(O::kYZ), xy = view_->GetPicture(O::kXY);
+  struct Probe {
+    const char* name;
+    RECT picture;
+    int across, down, grey;
+  } restored[] = {{"x-z: x across, z down", xz, 3, 4, Restored(3, 4)},
+                  {"y-z: z across, y down", yz, 4, 11, Restored(11, 4)},
+                  {"x-y stays recorded", xy, 3, 11, Recorded(3, 11, 2)}};
+  for (const Probe& p : restored) EXPECT_EQ(GreyAt(*surface, p.picture, p.across, p.down), p.grey) << p.name;
+
+  view_->SetCrossingPoint(5, 9, 2);
+  surface = Draw();
+  EXPECT_EQ(GreyAt(*surface, xz, 3, 4), Recorded(3, 9, 4)) << "the moved x-z section is recorded meanwhile";
+  EXPECT_EQ(GreyAt(*surface, yz, 4, 11), Restored(11, 4)) << "the y-z section stays valid";
+  Work();
+  ASSERT_EQ(Calls().size(), 3u);
+  EXPECT_EQ(Calls()[2].width, kSamples) << "only x-z is computed again";
+  surface = Draw();
+  EXPECT_EQ(GreyAt(*surface, xz, 3, 4), Restored(3, 4));
+}
+
+TEST_F(DcvOrthoViewTest, TheFastButtonRecomputesBothSectionsWithItsMode) {
+  Open(kDataKindCalculated);
+  ASSERT_TRUE(clock_.WaitForTimedWaiters(1));
+  view_->OnFastDeconvolution(TRUE);
+  Work();
+  view_->OnFastDeconvolution(TRUE);  // unchanged: nothing
+  view_->OnFastDeconvolution(FALSE);
+  Work();
+  std::vector<int> methods;
+  for (const Call& c : Calls()) methods.push_back(c.method);
+  EXPECT_EQ(methods, (std::vector<int>{1, 1, 2, 2, 1, 1}));
+}
+
+TEST_F(DcvOrthoViewTest, ScanDataTurnsTheSwitchOff) {
+  Open(kDataKindOriginal);
+  EXPECT_FALSE(view_->IsDeconvolutionOn());
+  auto surface = Draw();
+  EXPECT_EQ(GreyAt(*surface, view_->GetPicture(O::kXZ), 3, 4), Recorded(3, 7, 4));
+  EXPECT_TRUE(Calls().empty());
+}

@@ -1,0 +1,182 @@
+// The lambda-coded views show their worker's result of the shown plane and
+// time in place of the recording: the maximum in grey, the code in the
+// wavelength colours (the grey engine shows the red channel); a moved plane
+// or time asks for a new result and the old one is gone at once; the status
+// line tells the result's values; a ready result makes the colour bar.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dataserver/calc/WavelengthColor.h"
+#include "dataserver/calc/testing/RecordingLambdaCalculation.h"
+#include "dataserver/document/tests/RecordingDocumentSupport.h"
+#include "dataserver/views/modes/RecordingViewLambdaCodeColor.h"
+#include "dataserver/views/modes/RecordingViewLambdaCodeMaximum.h"
+#include "dataserver/views/window/RegisterImageWindowViews.h"
+#include "dataserver/views/window/WindowModeView.h"
+#include "dataserver/views/window/tests/ViewTestSupport.h"
+#include "platform/afx/FrameWnd.h"
+#include "platform/base/ManualClock.h"
+#include "platform/win/gdi/DisplayMetrics.h"
+
+namespace {
+
+constexpr int kChannels = 3, kTimes = 2, kLines = 4, kSamples = 6;
+constexpr double kCentres[kChannels] = {480e-9, 560e-9, 640e-9};
+
+// Channel c's sample: channel x % 3 is brightest, brighter with time.
+BYTE Sample(int c, int t, int x) { return static_cast<BYTE>(c == x % kChannels ? 100 + 50 * t : 20 + c); }
+
+class LambdaCodeViewTest : public RecordingDocumentTest {
+ protected:
+  void SetUp() override {
+    RecordingDocumentTest::SetUp();
+    yrel::platform::SetDisplayMonitors({{{0, 0, 1280, 1024}, {0, 0, 1280, 1024}}});
+    RegisterImageWindowViews();
+    document_.SetSession(&session_);
+    CImageDataStore* store = nullptr;
+    ASSERT_EQ(document_.GetMainStore(&store), 1);
+    std::vector<int> types(kChannels, kImageType8Bit);
+    ASSERT_TRUE(store->Allocate(kChannels, kTimes, 1, kLines, kSamples, types.data(), 0, nullptr));
+    store->SetSpectral(TRUE);
+    for (int c = 0; c < kChannels; ++c) {
+      store->SetDetectionRange(c, kCentres[c] - 10e-9, kCentres[c] + 10e-9);
+      for (int t = 0; t < kTimes; ++t)
+        for (int y = 0; y < kLines; ++y) {
+          std::vector<BYTE> line(kSamples);
+          for (int x = 0; x < kSamples; ++x) line[x] = Sample(c, t, x);
+          ASSERT_TRUE(store->WriteLine(c, t, 0, y, kSamples, kImageType8Bit, line.data()));
+        }
+    }
+  }
+  void TearDown() override {
+    calculations_.OpenGate();
+    document_.SetAutoDelete(FALSE);
+    if (CFrameWnd* frame = document_.ViewManager().GetFrameWindow()) frame->DestroyWindow();
+    CImageWindowPart::SetFactory(nullptr);
+    RecordingDocumentTest::TearDown();
+  }
+  template <class View>
+  View* Open(int mode) {
+    EXPECT_TRUE(document_.ViewManager().CreateImageWindow(mode, TRUE, TRUE));
+    auto* handle = dynamic_cast<CWindowModeView*>(document_.ViewManager().GetCurrentView());
+    View* view = handle ? dynamic_cast<View*>(handle->GetView()) : nullptr;
+    EXPECT_NE(view, nullptr);
+    if (!view) return nullptr;
+    view_ = view;
+    ::MoveWindow(view->m_hWnd, 0, 0, 200, 160, TRUE);
+    view->SetZoomIndex(1);  // each sample 2 x 2
+    EXPECT_TRUE(view->CalcImageRect(&image_));
+    return view;
+  }
+  // Waits until the worker has worked off its requests and sits idle.
+  void AwaitIdle() { ASSERT_TRUE(clock_.WaitForTimedWaiters(1)) << "the worker has done the request"; }
+  // The grey of sample x (line 0) as the view paints now.
+  int ShownGrey(int x) { return DrawIntoSurface(view_)->Grey(image_.left + 2 * x, image_.top); }
+  bool ResultReadyPosted() {
+    MSG message{};
+    return ::PeekMessage(&message, view_->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE) &&
+           message.wParam == CLockedWorkerThread::kResultReady;
+  }
+  std::string JobText() {
+    IScanJob* job = document_.GetCurrentScanJob();
+    char text[64] = {};
+    if (!job || job->IsFinished() || !job->GetProgressText(text, sizeof text)) return "";
+    return text;
+  }
+
+  yrel::platform::ManualClock clock_;
+  RecordingLambdaCalculations calculations_;
+  StoreGreyEngine engine_;
+  SessionDouble session_;
+  CRecordingDocument document_;
+  CRecordingViewLambdaCode* view_ = nullptr;
+  RECT image_{};
+};
+
+}  // namespace
+
+TEST_F(LambdaCodeViewTest, TheMaximumIsShownAndAMovedTimeNeverShowsTheOldResult) {
+  auto* view = Open<CRecordingViewLambdaCodeMaximum>(kViewModeLambdaMax);
+  ASSERT_NE(view, nullptr);
+  AwaitIdle();
+  EXPECT_TRUE(ResultReadyPosted());
+  for (int x = 0; x < kSamples; ++x) EXPECT_EQ(ShownGrey(x), 100) << "the brightest channel at time 0, sample " << x;
+
+  calculations_.CloseGate();
+  EXPECT_TRUE(view->OnSliceBarMoved(0, 1));
+  clock_.Advance(100);
+  ASSERT_TRUE(calculations_.WaitForRequests(2));
+  EXPECT_EQ(ShownGrey(0), 255) << "while time 1 is calculated the image area is background";
+  EXPECT_EQ(JobText(), "Calculating");
+  EXPECT_FALSE(view->OnSliceBarMoved(0, 1)) << "the same position asks for nothing";
+  calculations_.OpenGate();
+  AwaitIdle();
+  EXPECT_EQ(ShownGrey(0), 150);
+  EXPECT_EQ(JobText(), "") << "the progress is over";
+  // The window image shows the result too, from the image's corner on.
+  HBITMAP bitmap = view->RenderToBitmap(TRUE);
+  ASSERT_NE(bitmap, nullptr);
+  DIBSECTION section{};
+  ASSERT_EQ(GetObject(bitmap, sizeof section, &section), static_cast<int>(sizeof section));
+  EXPECT_EQ(section.dsBm.bmWidth, 2 * kSamples);
+  EXPECT_EQ(section.dsBm.bmHeight, 2 * kLines);
+  EXPECT_EQ(section.dsBm.bmBitsPixel, 24);
+  const auto* bits = static_cast<const BYTE*>(section.dsBm.bmBits);
+  const int stride = (section.dsBm.bmWidth * 3 + 3) & ~3;
+  EXPECT_EQ(bits[(section.dsBm.bmHeight - 1) * stride], 150) << "the top left sample, bottom-up rows";
+  DeleteObject(bitmap);
+  const auto requests = calculations_.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].kind, LambdaResult::kMaximum);
+  EXPECT_EQ(requests[1].time, 1);
+
+  // Changed channel colours recalculate; a repaint does not.
+  ShownGrey(0);
+  EXPECT_EQ(calculations_.Requests().size(), 2u);
+  ::SendMessage(view->m_hWnd, WM_COMMAND, CRecordingViewLambdaCode::kCmdChannelColors, 0);
+  clock_.Advance(100);
+  ASSERT_TRUE(calculations_.WaitForRequests(3));
+}
+
+TEST_F(LambdaCodeViewTest, TheCodeShowsTheWavelengthColourAndMakesTheColourBar) {
+  auto* view = Open<CRecordingViewLambdaCodeColor>(kViewModeLambdaCoded);
+  ASSERT_NE(view, nullptr);
+  AwaitIdle();
+  for (int x = 0; x < kChannels; ++x)
+    EXPECT_NEAR(ShownGrey(x), GetRValue(WavelengthColor(kCentres[x])) * 100 / 255.0, 0.51) << "red of channel " << x;
+  EXPECT_FALSE(view->GetColorBar().made) << "made when the result is ready";
+  MSG message{};
+  ASSERT_TRUE(::PeekMessage(&message, view->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+  ::DispatchMessage(&message);
+  const auto& bar = view->GetColorBar();
+  ASSERT_TRUE(bar.made);
+  EXPECT_NEAR(bar.firstNm, 480, 1e-6);
+  EXPECT_NEAR(bar.lastNm, 640, 1e-6);
+  EXPECT_STREQ(bar.title, "Wavelength [nm]");
+  EXPECT_EQ(RGB(bar.table[255], bar.table[511], bar.table[767]), WavelengthColor(kCentres[2]));
+  EXPECT_EQ(view->GetLambdaCount(), 1);
+}
+
+TEST_F(LambdaCodeViewTest, TheStatusTextTellsTheResultUnderTheCursor) {
+  auto* view = Open<CRecordingViewLambdaCodeMaximum>(kViewModeLambdaMax);
+  ASSERT_NE(view, nullptr);
+  CSafeString text;
+  const POINT outside{image_.right + 5, image_.top};
+  AwaitIdle();  // time 0 is done
+  calculations_.CloseGate();
+  view->OnSliceBarMoved(0, 1);
+  clock_.Advance(100);
+  ASSERT_TRUE(calculations_.WaitForRequests(2));
+  const POINT sample4{image_.left + 2 * 4 + 1, image_.top + 2 * 2};
+  EXPECT_FALSE(view->AppendStatusText(&sample4, text)) << "no result yet";
+  EXPECT_TRUE(text.IsEmpty());
+  calculations_.OpenGate();
+  AwaitIdle();
+  ASSERT_TRUE(view->AppendStatusText(&sample4, text));
+  EXPECT_STREQ(text, ", Intensity (5,3) R 150");
+  EXPECT_FALSE(view->AppendStatusText(&outside, text));
+  EXPECT_TRUE(text.IsEmpty());
+  EXPECT_EQ(view->GetPositionModeWord(), 0u) << "not a z-scan";
+}
