@@ -8,6 +8,7 @@
 // IQuickActivate. Types the protocol names but nothing here uses stay
 // opaque. Extents are in 0.01 mm.
 #include "platform/com/DataObject.h"
+#include "platform/com/Dispatch.h"
 #include "platform/com/Unknown.h"
 #include "platform/win/WinUser.h"
 
@@ -18,8 +19,14 @@ struct IEnumSTATDATA;
 struct IOleInPlaceFrame;
 struct IOleInPlaceUIWindow;
 struct tagLOGPALETTE;
-struct tagOLEINPLACEFRAMEINFO;
-typedef struct tagOLEINPLACEFRAMEINFO OLEINPLACEFRAMEINFO;
+// What a site tells an activating control about its frame.
+typedef struct tagOLEINPLACEFRAMEINFO {
+  UINT cb;
+  BOOL fMDIApp;
+  HWND hwndFrame;
+  HACCEL haccel;
+  UINT cAccelEntries;
+} OLEINPLACEFRAMEINFO, *LPOLEINPLACEFRAMEINFO;
 
 typedef struct tagSIZEL {
   LONG cx;
@@ -56,6 +63,10 @@ typedef const RECTL* LPCRECTL;
 // IViewObjectEx view status.
 #define VIEWSTATUS_OPAQUE 1
 #define VIEWSTATUS_SOLIDBKGND 2
+
+// IViewObjectEx hit results.
+#define HITRESULT_OUTSIDE 0
+#define HITRESULT_HIT 3
 
 struct IOleWindow : IUnknown {
   STDMETHOD(GetWindow)(HWND* window) PURE;
