@@ -44,8 +44,8 @@ class CControlClass final : public CViewObject<Traits, CControlClass<Traits>>,
     if (HRESULT hr = this->QueryBase(riid, object); hr != E_NOINTERFACE) return hr;
     if (riid == IID_IViewObjectEx || riid == IID_IViewObject2 || riid == IID_IViewObject)
       *object = static_cast<IViewObjectEx*>(this);
-    else if (riid == IID_IOleInPlaceObject || riid == IID_IOleWindow)
-      *object = static_cast<IOleInPlaceObject*>(this);
+    else if (riid == IID_IOleInPlaceObjectWindowless || riid == IID_IOleInPlaceObject || riid == IID_IOleWindow)
+      *object = static_cast<IOleInPlaceObjectWindowless*>(this);
     else if (riid == IID_IOleInPlaceActiveObject)
       *object = static_cast<IOleInPlaceActiveObject*>(this);
     else if (riid == IID_IOleControl)

@@ -28,7 +28,7 @@
 
 template <class Derived>
 class CComControl : public IOleObject,
-                    public IOleInPlaceObject,
+                    public IOleInPlaceObjectWindowless,
                     public IOleInPlaceActiveObject,
                     public IOleControl,
                     public IViewObjectEx,
@@ -169,6 +169,20 @@ class CComControl : public IOleObject,
     return S_OK;
   }
   STDMETHODIMP ReactivateAndUndo() override { return E_NOTIMPL; }
+
+  // IOleInPlaceObjectWindowless: always windowed, so a message the container
+  // passes on goes to the control's window.
+  STDMETHODIMP OnWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+    if (!result) return E_POINTER;
+    *result = 0;
+    if (!m_hwnd) return S_FALSE;
+    *result = SendMessageA(m_hwnd, message, wParam, lParam);
+    return S_OK;
+  }
+  STDMETHODIMP GetDropTarget(IDropTarget** target) override {
+    if (target) *target = nullptr;
+    return E_NOTIMPL;
+  }
 
   // IOleInPlaceActiveObject
   STDMETHODIMP TranslateAccelerator(MSG*) override { return S_FALSE; }

@@ -89,6 +89,18 @@ struct IOleInPlaceObject : IOleWindow {
 };
 YREL_DECLARE_IID(IOleInPlaceObject, 0x00000113, 0x0000, 0x0000, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46);
 
+// A control that could also work without a window of its own; the container
+// hands it the messages of its place.
+struct IOleInPlaceObjectWindowless : IOleInPlaceObject {
+  STDMETHOD(OnWindowMessage)(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) PURE;
+  STDMETHOD(GetDropTarget)(IDropTarget** target) PURE;
+
+ protected:
+  ~IOleInPlaceObjectWindowless() = default;
+};
+YREL_DECLARE_IID(IOleInPlaceObjectWindowless, 0x1C2056CC, 0x5EF4, 0x101B, 0x8B, 0xC8, 0x00, 0xAA, 0x00, 0x3E, 0x3B,
+                 0x29);
+
 struct IOleInPlaceActiveObject : IOleWindow {
   STDMETHOD(TranslateAccelerator)(MSG* message) PURE;
   STDMETHOD(OnFrameWindowActivate)(BOOL activate) PURE;

@@ -10,7 +10,7 @@
 #include "diagram/module/ClassRegistration.h"
 #include "diagram/module/PlotwerkErrors.h"
 #include "diagram/table/YrelTableControl.h"
-#include "diagram/testing/TestContainer.h"
+#include "platform/atl/testing/TestContainer.h"
 #include "interfaces/plotwerk/PlotwerkClasses.h"
 #include "platform/com/TaskMemory.h"
 #include "platform/win/Controls.h"

@@ -1,4 +1,4 @@
-#include "diagram/testing/TestContainer.h"
+#include "platform/atl/testing/TestContainer.h"
 
 #include "platform/base/Interlocked.h"
 #include "platform/base/Module.h"
