@@ -5,7 +5,8 @@
 // and the container side of a window-only control (CComControl): while the
 // container keeps it active, the view's window fills the control's window.
 //
-// Traits give, beside CViewObject's: ClassId(), and
+// Traits give, beside CViewObject's: ClassId() and kClassId, Events (the
+// source interface), and
 // Save(stream, view, width, height) / Load(stream, view, &width, &height).
 //
 // Owner: its COM references (counted with interlocked operations); one
@@ -15,12 +16,15 @@
 #include "dataserver/foundation/ErrorRegistry.h"
 #include "diagram/module/ControlPersistence.h"
 #include "platform/atl/CComControl.h"
+#include "platform/atl/IProvideClassInfo2Impl.h"
 #include "platform/win/Controls.h"
 
 template <class Traits>
 class CControlClass final : public CViewObject<Traits, CControlClass<Traits>>,
                             public CControlPersistence<CControlClass<Traits>>,
-                            public CComControl<CControlClass<Traits>> {
+                            public CComControl<CControlClass<Traits>>,
+                            public IProvideClassInfo2Impl<Traits::kClassId, typename Traits::Events,
+                                                          typename Traits::Interface> {
   using Base = CViewObject<Traits, CControlClass<Traits>>;
   using Control = CComControl<CControlClass<Traits>>;
   friend Base;
@@ -58,6 +62,10 @@ class CControlClass final : public CViewObject<Traits, CControlClass<Traits>>,
       *object = static_cast<IPersistStreamInit*>(this);
     else if (riid == IID_IPersistStorage)
       *object = static_cast<IPersistStorage*>(this);
+    else if (riid == IID_IDataObject)
+      *object = static_cast<IDataObject*>(this);
+    else if (riid == IID_IProvideClassInfo || riid == IID_IProvideClassInfo2)
+      *object = static_cast<IProvideClassInfo2*>(this);
     else
       return E_NOINTERFACE;
     this->AddRef();

@@ -6,7 +6,8 @@
 // Deactivation and Close destroy the window and tell the site. The extent is
 // kept in 0.01 mm; misc status, user type and verbs come from the class's
 // registry keys. IViewObject::Draw prepares the device context and hands it
-// to Derived::OnDraw.
+// to Derived::OnDraw; IDataObject renders the same drawing as an enhanced
+// metafile of the extent.
 //
 // Derived gives: static ClassId() and EventsIid(), ViewStatus(), IsDirty()
 // and SetRequiresSave() (its persistence), QueryInterface for
@@ -19,9 +20,11 @@
 #include <string>
 
 #include "platform/base/Module.h"
+#include "platform/base/MulDiv.h"
 #include "platform/com/ConnectionPoints.h"
 #include "platform/com/OleControl.h"
 #include "platform/com/OleRegistry.h"
+#include "platform/win/Clipboard.h"
 #include "platform/win/WindowMessages.h"
 #include "platform/win/WindowStyles.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -32,7 +35,8 @@ class CComControl : public IOleObject,
                     public IOleInPlaceActiveObject,
                     public IOleControl,
                     public IViewObjectEx,
-                    public IQuickActivate {
+                    public IQuickActivate,
+                    public IDataObject {
  public:
   static constexpr LONG kDefaultExtent = 5080;  // 0.01 mm: two inches
 
@@ -287,6 +291,56 @@ class CComControl : public IOleObject,
   }
   STDMETHODIMP SetContentExtent(LPSIZEL size) override { return SetExtent(DVASPECT_CONTENT, size); }
   STDMETHODIMP GetContentExtent(LPSIZEL size) override { return GetExtent(DVASPECT_CONTENT, size); }
+
+  // IDataObject: the content as an enhanced metafile, nothing else.
+  STDMETHODIMP GetData(FORMATETC* format, STGMEDIUM* medium) override {
+    if (!medium) return E_POINTER;
+    if (HRESULT hr = QueryGetData(format); hr != S_OK) return hr;
+    // The frame is in 0.01 mm, the drawing in pixels of the screen.
+    RECT frame{0, 0, m_extent.cx, m_extent.cy};
+    HDC recorder = CreateEnhMetaFileA(nullptr, nullptr, &frame, nullptr);
+    if (!recorder) return E_OUTOFMEMORY;
+    HDC screen = GetDC(nullptr);
+    int dpiX = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 96, dpiY = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    if (screen) ReleaseDC(nullptr, screen);
+    RECTL bounds{0, 0, MulDiv(m_extent.cx, dpiX, 2540), MulDiv(m_extent.cy, dpiY, 2540)};
+    HRESULT hr = Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, recorder, &bounds, nullptr, nullptr, 0);
+    HENHMETAFILE picture = CloseEnhMetaFile(recorder);
+    if (FAILED(hr) || !picture) {
+      if (picture) DeleteEnhMetaFile(picture);
+      return FAILED(hr) ? hr : E_OUTOFMEMORY;
+    }
+    medium->tymed = TYMED_ENHMF;
+    medium->hEnhMetaFile = picture;
+    medium->pUnkForRelease = nullptr;
+    return S_OK;
+  }
+  STDMETHODIMP GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
+  STDMETHODIMP QueryGetData(FORMATETC* format) override {
+    if (!format) return E_POINTER;
+    if (format->cfFormat != CF_ENHMETAFILE) return DV_E_FORMATETC;
+    if (format->dwAspect != DVASPECT_CONTENT) return DV_E_DVASPECT;
+    if (!(format->tymed & TYMED_ENHMF)) return DV_E_TYMED;
+    return S_OK;
+  }
+  STDMETHODIMP GetCanonicalFormatEtc(FORMATETC*, FORMATETC* out) override {
+    if (out) out->ptd = nullptr;
+    return E_NOTIMPL;
+  }
+  STDMETHODIMP SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
+  STDMETHODIMP EnumFormatEtc(DWORD, IEnumFORMATETC** formats) override {
+    if (formats) *formats = nullptr;
+    return E_NOTIMPL;
+  }
+  STDMETHODIMP DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD* connection) override {
+    if (connection) *connection = 0;
+    return OLE_E_ADVISENOTSUPPORTED;
+  }
+  STDMETHODIMP DUnadvise(DWORD) override { return OLE_E_NOCONNECTION; }
+  STDMETHODIMP EnumDAdvise(IEnumSTATDATA** advises) override {
+    if (advises) *advises = nullptr;
+    return OLE_E_ADVISENOTSUPPORTED;
+  }
 
  protected:
   CComControl() = default;

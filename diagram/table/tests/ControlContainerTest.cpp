@@ -13,6 +13,8 @@
 #include "platform/atl/testing/TestContainer.h"
 #include "interfaces/plotwerk/PlotwerkClasses.h"
 #include "platform/com/TaskMemory.h"
+#include "platform/com/TypeInfo.h"
+#include "platform/win/Clipboard.h"
 #include "platform/win/Controls.h"
 #include "platform/win/WindowStyles.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -228,6 +230,65 @@ TEST_P(ControlContainerTest, DrawingForTheContainerLeavesItsDeviceContextAsItWas
   SelectObject(dc, old);
   DeleteObject(bitmap);
   DeleteDC(dc);
+}
+
+TEST_P(ControlContainerTest, AnswersTheContainerInterfacesOnOneObjectWithItsClassAndPicture) {
+  const IID* asked[] = {&IID_IDispatch,          &IID_IViewObjectEx,
+                        &IID_IViewObject2,       &IID_IViewObject,
+                        &IID_IOleInPlaceObjectWindowless, &IID_IOleInPlaceObject,
+                        &IID_IOleWindow,         &IID_IOleInPlaceActiveObject,
+                        &IID_IOleControl,        &IID_IOleObject,
+                        &IID_IQuickActivate,     &IID_IPersistStorage,
+                        &IID_IPersistStreamInit, &IID_IDataObject,
+                        &IID_IProvideClassInfo,  &IID_IProvideClassInfo2,
+                        &IID_IConnectionPointContainer};
+  for (const IID* iid : asked) {
+    IUnknown* answer = nullptr;
+    ASSERT_EQ(control->QueryInterface(*iid, reinterpret_cast<void**>(&answer)), S_OK) << yrel::com::GuidToString(*iid);
+    IUnknown* identity = nullptr;
+    ASSERT_EQ(answer->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity)), S_OK);
+    EXPECT_EQ(identity, control) << yrel::com::GuidToString(*iid);
+    identity->Release();
+    answer->Release();
+  }
+
+  IProvideClassInfo2* classInfo = Ask<IProvideClassInfo2>(IID_IProvideClassInfo2);
+  GUID events{};
+  ASSERT_EQ(classInfo->GetGUID(GUIDKIND_DEFAULT_SOURCE_DISP_IID, &events), S_OK);
+  EXPECT_EQ(events, GetParam().classEntry == 1 ? IID__IPlotwerkEvents : IID__IYrelTableEvents);
+  ITypeInfo* type = nullptr;
+  ASSERT_EQ(classInfo->GetClassInfo(&type), S_OK);
+  TYPEATTR* attributes = nullptr;
+  ASSERT_EQ(type->GetTypeAttr(&attributes), S_OK);
+  EXPECT_EQ(attributes->guid, *kPlotwerkClasses[GetParam().classEntry].clsid);
+  type->ReleaseTypeAttr(attributes);
+  type->Release();
+  classInfo->Release();
+
+  // The picture a container prints is the drawing for the container: empty.
+  IDataObject* data = Ask<IDataObject>(IID_IDataObject);
+  FORMATETC format{CF_ENHMETAFILE, nullptr, DVASPECT_CONTENT, -1, TYMED_ENHMF};
+  STGMEDIUM medium{};
+  ASSERT_EQ(data->GetData(&format, &medium), S_OK);
+  ASSERT_EQ(medium.tymed, static_cast<DWORD>(TYMED_ENHMF));
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  ReleaseDC(nullptr, screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(dc, 20, 20);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  PatBlt(dc, 0, 0, 20, 20, WHITENESS);
+  RECT all{0, 0, 20, 20};
+  EXPECT_TRUE(PlayEnhMetaFile(dc, medium.hEnhMetaFile, &all));
+  EXPECT_EQ(GetPixel(dc, 10, 10), RGB(255, 255, 255));
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  DeleteEnhMetaFile(medium.hEnhMetaFile);
+  format.tymed = TYMED_HGLOBAL;
+  EXPECT_EQ(data->GetData(&format, &medium), DV_E_TYMED);
+  format.cfFormat = CF_TEXT;
+  EXPECT_EQ(data->QueryGetData(&format), DV_E_FORMATETC);
+  data->Release();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothControls, ControlContainerTest, ::testing::ValuesIn(kControls),
