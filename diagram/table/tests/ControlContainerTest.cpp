@@ -131,6 +131,18 @@ TEST_P(ControlContainerTest, DeactivationAndCloseDestroyTheWindowsAndTellTheSite
   EXPECT_EQ(site->Told().saveRequests, 0);
 }
 
+TEST_P(ControlContainerTest, AContainerWindowThatGoesFirstTakesTheControlsWindowsWithIt) {
+  ASSERT_EQ(site->Activate(), S_OK);
+  HWND window = site->ControlWindow();
+  HWND view = ViewWindow(GetParam(), control);
+  ASSERT_TRUE(DestroyWindow(container.Window()));
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_FALSE(IsWindow(view));
+  EXPECT_EQ(site->ControlWindow(), nullptr);
+  ASSERT_EQ(site->Deactivate(), S_OK);
+  EXPECT_EQ(site->Told().deactivated, 1);
+}
+
 TEST_P(ControlContainerTest, ActivationFailsWithoutASiteThatLetsIt) {
   site->RefuseActivation(true);
   EXPECT_EQ(site->Activate(), E_FAIL);
