@@ -67,15 +67,9 @@ class CComControl : public IOleObject,
     return InPlaceDeactivate();
   }
   STDMETHODIMP SetMoniker(DWORD, IMoniker*) override { return E_NOTIMPL; }
-  STDMETHODIMP GetMoniker(DWORD, DWORD, IMoniker** moniker) override {
-    if (moniker) *moniker = nullptr;
-    return E_NOTIMPL;
-  }
+  STDMETHODIMP GetMoniker(DWORD, DWORD, IMoniker** moniker) override { return Without(moniker, E_NOTIMPL); }
   STDMETHODIMP InitFromData(IDataObject*, BOOL, DWORD) override { return E_NOTIMPL; }
-  STDMETHODIMP GetClipboardData(DWORD, IDataObject** data) override {
-    if (data) *data = nullptr;
-    return E_NOTIMPL;
-  }
+  STDMETHODIMP GetClipboardData(DWORD, IDataObject** data) override { return Without(data, E_NOTIMPL); }
   STDMETHODIMP DoVerb(LONG verb, MSG*, IOleClientSite* site, LONG, HWND, LPCRECT) override {
     if (!m_clientSite && site) SetClientSite(site);
     switch (verb) {
@@ -122,15 +116,9 @@ class CComControl : public IOleObject,
     return S_OK;
   }
   // The data advise holder is not kept: containers get the view's advise.
-  STDMETHODIMP Advise(IAdviseSink*, DWORD* connection) override {
-    if (connection) *connection = 0;
-    return OLE_E_ADVISENOTSUPPORTED;
-  }
+  STDMETHODIMP Advise(IAdviseSink*, DWORD* connection) override { return NoAdvise(connection); }
   STDMETHODIMP Unadvise(DWORD) override { return OLE_E_NOCONNECTION; }
-  STDMETHODIMP EnumAdvise(IEnumSTATDATA** advise) override {
-    if (advise) *advise = nullptr;
-    return OLE_E_ADVISENOTSUPPORTED;
-  }
+  STDMETHODIMP EnumAdvise(IEnumSTATDATA** advise) override { return Without(advise, OLE_E_ADVISENOTSUPPORTED); }
   STDMETHODIMP GetMiscStatus(DWORD aspect, DWORD* status) override {
     return OleRegGetMiscStatus(Derived::ClassId(), aspect, status);
   }
@@ -183,10 +171,7 @@ class CComControl : public IOleObject,
     *result = SendMessageA(m_hwnd, message, wParam, lParam);
     return S_OK;
   }
-  STDMETHODIMP GetDropTarget(IDropTarget** target) override {
-    if (target) *target = nullptr;
-    return E_NOTIMPL;
-  }
+  STDMETHODIMP GetDropTarget(IDropTarget** target) override { return Without(target, E_NOTIMPL); }
 
   // IOleInPlaceActiveObject
   STDMETHODIMP TranslateAccelerator(MSG*) override { return S_FALSE; }
@@ -328,19 +313,10 @@ class CComControl : public IOleObject,
     return E_NOTIMPL;
   }
   STDMETHODIMP SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
-  STDMETHODIMP EnumFormatEtc(DWORD, IEnumFORMATETC** formats) override {
-    if (formats) *formats = nullptr;
-    return E_NOTIMPL;
-  }
-  STDMETHODIMP DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD* connection) override {
-    if (connection) *connection = 0;
-    return OLE_E_ADVISENOTSUPPORTED;
-  }
+  STDMETHODIMP EnumFormatEtc(DWORD, IEnumFORMATETC** formats) override { return Without(formats, E_NOTIMPL); }
+  STDMETHODIMP DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD* connection) override { return NoAdvise(connection); }
   STDMETHODIMP DUnadvise(DWORD) override { return OLE_E_NOCONNECTION; }
-  STDMETHODIMP EnumDAdvise(IEnumSTATDATA** advises) override {
-    if (advises) *advises = nullptr;
-    return OLE_E_ADVISENOTSUPPORTED;
-  }
+  STDMETHODIMP EnumDAdvise(IEnumSTATDATA** advises) override { return Without(advises, OLE_E_ADVISENOTSUPPORTED); }
 
  protected:
   CComControl() = default;
@@ -358,6 +334,17 @@ class CComControl : public IOleObject,
 
  private:
   Derived* Self() { return static_cast<Derived*>(this); }
+
+  // A refused request that would have handed out an object or a connection.
+  template <class Object>
+  static HRESULT Without(Object** out, HRESULT hr) {
+    if (out) *out = nullptr;
+    return hr;
+  }
+  static HRESULT NoAdvise(DWORD* connection) {
+    if (connection) *connection = 0;
+    return OLE_E_ADVISENOTSUPPORTED;
+  }
 
   HRESULT InPlaceActivate(LONG verb) {
     if (!m_clientSite) return E_UNEXPECTED;

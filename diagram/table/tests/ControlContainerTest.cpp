@@ -10,6 +10,7 @@
 #include "diagram/module/ClassRegistration.h"
 #include "diagram/module/PlotwerkErrors.h"
 #include "diagram/table/YrelTableControl.h"
+#include "diagram/testing/TestDib.h"
 #include "platform/atl/testing/TestContainer.h"
 #include "interfaces/plotwerk/PlotwerkClasses.h"
 #include "platform/com/TaskMemory.h"
@@ -47,6 +48,20 @@ RECT WindowPlace(HWND window) {
   MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&rect), 2);
   return rect;
 }
+
+// A white picture selected into a memory device context.
+struct Canvas {
+  Canvas(int width, int height) : dib(width, height), dc(CreateCompatibleDC(nullptr)) {
+    old = SelectObject(dc, dib.Bitmap());
+  }
+  ~Canvas() {
+    SelectObject(dc, old);
+    DeleteDC(dc);
+  }
+  CTestDib dib;
+  HDC dc;
+  HGDIOBJ old = nullptr;
+};
 
 bool SameRect(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -215,12 +230,8 @@ TEST_P(ControlContainerTest, ExtentStatusAndTypeComeFromTheObjectAndItsRegistryK
 }
 
 TEST_P(ControlContainerTest, DrawingForTheContainerLeavesItsDeviceContextAsItWas) {
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  ReleaseDC(nullptr, screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(dc, 40, 30);
-  HGDIOBJ old = SelectObject(dc, bitmap);
-  PatBlt(dc, 0, 0, 40, 30, WHITENESS);
+  Canvas canvas(40, 30);
+  HDC dc = canvas.dc;
   SetViewportOrgEx(dc, 3, 4, nullptr);
   SetWindowOrgEx(dc, -2, -1, nullptr);
 
@@ -234,14 +245,11 @@ TEST_P(ControlContainerTest, DrawingForTheContainerLeavesItsDeviceContextAsItWas
   GetWindowOrgEx(dc, &origin);
   EXPECT_EQ(origin.x, -2);
   EXPECT_EQ(origin.y, -1);
-  EXPECT_EQ(GetPixel(dc, 10, 10), RGB(255, 255, 255));  // the control draws nothing here
+  EXPECT_EQ(canvas.dib.Count(RGB(255, 255, 255), 0, 0, 40, 30), 40 * 30);  // the control draws nothing here
   EXPECT_EQ(view->Draw(2, -1, nullptr, nullptr, nullptr, dc, &bounds, nullptr, nullptr, 0), DV_E_DVASPECT);
   EXPECT_EQ(view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, dc, nullptr, nullptr, nullptr, 0),
             E_INVALIDARG);
   view->Release();
-  SelectObject(dc, old);
-  DeleteObject(bitmap);
-  DeleteDC(dc);
 }
 
 TEST_P(ControlContainerTest, AnswersTheContainerInterfacesOnOneObjectWithItsClassAndPicture) {
@@ -283,18 +291,12 @@ TEST_P(ControlContainerTest, AnswersTheContainerInterfacesOnOneObjectWithItsClas
   STGMEDIUM medium{};
   ASSERT_EQ(data->GetData(&format, &medium), S_OK);
   ASSERT_EQ(medium.tymed, static_cast<DWORD>(TYMED_ENHMF));
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  ReleaseDC(nullptr, screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(dc, 20, 20);
-  HGDIOBJ old = SelectObject(dc, bitmap);
-  PatBlt(dc, 0, 0, 20, 20, WHITENESS);
-  RECT all{0, 0, 20, 20};
-  EXPECT_TRUE(PlayEnhMetaFile(dc, medium.hEnhMetaFile, &all));
-  EXPECT_EQ(GetPixel(dc, 10, 10), RGB(255, 255, 255));
-  SelectObject(dc, old);
-  DeleteObject(bitmap);
-  DeleteDC(dc);
+  {
+    Canvas canvas(20, 20);
+    RECT all{0, 0, 20, 20};
+    EXPECT_TRUE(PlayEnhMetaFile(canvas.dc, medium.hEnhMetaFile, &all));
+    EXPECT_EQ(canvas.dib.Count(RGB(255, 255, 255), 0, 0, 20, 20), 20 * 20);
+  }
   DeleteEnhMetaFile(medium.hEnhMetaFile);
   format.tymed = TYMED_HGLOBAL;
   EXPECT_EQ(data->GetData(&format, &medium), DV_E_TYMED);

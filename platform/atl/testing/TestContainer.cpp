@@ -112,23 +112,23 @@ HRESULT CTestSite::Activate(LONG verb) {
   return m_control->DoVerb(verb, nullptr, this, 0, m_window, &m_position);
 }
 
-HRESULT CTestSite::Move(const RECT& position) {
-  m_position = position;
+template <class Call>
+HRESULT CTestSite::InPlace(Call call) {
   IOleInPlaceObject* inPlace = nullptr;
   HRESULT hr = m_control->QueryInterface(IID_IOleInPlaceObject, reinterpret_cast<void**>(&inPlace));
   if (FAILED(hr)) return hr;
-  hr = inPlace->SetObjectRects(&m_position, &m_position);
+  hr = call(inPlace);
   inPlace->Release();
   return hr;
 }
 
+HRESULT CTestSite::Move(const RECT& position) {
+  m_position = position;
+  return InPlace([this](IOleInPlaceObject* inPlace) { return inPlace->SetObjectRects(&m_position, &m_position); });
+}
+
 HRESULT CTestSite::Deactivate() {
-  IOleInPlaceObject* inPlace = nullptr;
-  HRESULT hr = m_control->QueryInterface(IID_IOleInPlaceObject, reinterpret_cast<void**>(&inPlace));
-  if (FAILED(hr)) return hr;
-  hr = inPlace->InPlaceDeactivate();
-  inPlace->Release();
-  return hr;
+  return InPlace([](IOleInPlaceObject* inPlace) { return inPlace->InPlaceDeactivate(); });
 }
 
 HRESULT CTestSite::Close(DWORD saveOption) { return m_control->Close(saveOption); }

@@ -70,6 +70,9 @@ class CTestSite final : public IOleClientSite, public IOleInPlaceSite {
 
  private:
   ~CTestSite();
+  // Calls the control's IOleInPlaceObject.
+  template <class Call>
+  HRESULT InPlace(Call call);
 
   volatile LONG m_refs = 1;
   HWND m_window;
