@@ -11,6 +11,7 @@
 #include "diagram/module/PlotwerkErrors.h"
 #include "diagram/table/YrelTableControl.h"
 #include "diagram/testing/TestDib.h"
+#include "diagram/testing/TestEventSink.h"
 #include "platform/atl/testing/TestContainer.h"
 #include "interfaces/plotwerk/PlotwerkClasses.h"
 #include "platform/com/TaskMemory.h"
@@ -223,6 +224,22 @@ TEST_P(ControlContainerTest, ExtentStatusAndTypeComeFromTheObjectAndItsRegistryK
   held->Release();
   given.cbSize = 4;
   EXPECT_EQ(quick->QuickActivate(&given, &answered), E_INVALIDARG);
+
+  // The container's event sink is connected to the control's events.
+  const IID& eventsIid = GetParam().classEntry == 1 ? IID__IPlotwerkEvents : IID__IYrelTableEvents;
+  CTestEventSink sink(eventsIid);
+  given.cbSize = sizeof(QACONTAINER);
+  given.pUnkEventSink = &sink;
+  ASSERT_EQ(quick->QuickActivate(&given, &answered), S_OK);
+  EXPECT_NE(answered.dwEventCookie, 0u);
+  EXPECT_GT(sink.refs, 1u);
+  IConnectionPointContainer* points = Ask<IConnectionPointContainer>(IID_IConnectionPointContainer);
+  IConnectionPoint* point = nullptr;
+  ASSERT_EQ(points->FindConnectionPoint(eventsIid, &point), S_OK);
+  EXPECT_EQ(point->Unadvise(answered.dwEventCookie), S_OK);
+  EXPECT_EQ(sink.refs, 1u);
+  point->Release();
+  points->Release();
   quick->Release();
 
   UpdateClassRegistry(kPlotwerkClasses[GetParam().classEntry], FALSE);
