@@ -11,9 +11,9 @@
 //
 // Owner: its COM references (counted with interlocked operations); one
 // module lock while it lives. Threads: any; Load and Save hold the view's
-// object lock exclusive.
-#include "diagram/classes/ViewObject.h"
+// object lock exclusive; the container calls come on the window thread.
 #include "dataserver/foundation/ErrorRegistry.h"
+#include "diagram/classes/ViewObject.h"
 #include "diagram/module/ControlPersistence.h"
 #include "platform/atl/CComControl.h"
 #include "platform/atl/IProvideClassInfo2Impl.h"

@@ -9,10 +9,12 @@
 // to Derived::OnDraw; IDataObject renders the same drawing as an enhanced
 // metafile of the extent.
 //
-// Derived gives: static ClassId() and EventsIid(), ViewStatus(), IsDirty()
-// and SetRequiresSave() (its persistence), QueryInterface for
-// IConnectionPointContainer, ProcessControlMessage(hwnd, message, wParam,
-// lParam) for its window's messages, and may hide OnDraw(dc, rect).
+// Derived gives: static ClassId(), EventsIid() and ViewStatus(), IsDirty()
+// and SetRequiresSave() (its persistence), its IUnknown (QueryInterface
+// answers IConnectionPointContainer for quick activation's event sink),
+// ProcessControlMessage(hwnd, message, wParam, lParam) for its window's
+// messages (WM_CREATE answering -1 fails the activation), and may hide
+// OnDraw(dc, rect). Data and view advise sinks are kept, never called.
 // Derived's destructor calls ReleaseContainer() while it is still whole.
 //
 // Owner: Derived's COM references; the window holds no reference. Threads:
