@@ -14,7 +14,8 @@
 // answers IConnectionPointContainer for quick activation's event sink),
 // ProcessControlMessage(hwnd, message, wParam, lParam) for its window's
 // messages (WM_CREATE answering -1 fails the activation), and may hide
-// OnDraw(dc, rect). Data and view advise sinks are kept, never called.
+// OnDraw(dc, rect). The view's advise sink is kept but never called;
+// data advise sinks are refused.
 // Derived's destructor calls ReleaseContainer() while it is still whole.
 //
 // Owner: Derived's COM references; the window holds no reference. Threads:
