@@ -13,6 +13,8 @@ struct YrelTableControlTraits {
   static const IID& InterfaceIid() { return IID_IYrelTableControl; }
   static const IID& EventsIid() { return IID__IYrelTableEvents; }
   static const CLSID& ClassId() { return CLSID_YrelTableControl; }
+  static constexpr const CLSID* kClassId = &CLSID_YrelTableControl;
+  using Events = _IYrelTableEvents;
   static HRESULT Save(IStream* stream, CTableView& view, LONG width, LONG height) {
     return SaveTableProperties(stream, view, width, height);
   }

@@ -1,6 +1,7 @@
 #pragma once
 // IProvideClassInfo2 from the DISPID tables: the class's type information
-// names its default interface and its default source (event) interface.
+// names its default interface and its default source (event) interface. A
+// source interface without a DISPID table is named by GetGUID only.
 #include "platform/com/DispatchInterface.h"
 #include "platform/com/TypeInfo.h"
 
@@ -22,6 +23,7 @@ class IProvideClassInfo2Impl : public IProvideClassInfo2 {
  private:
   static const yrel::com::DispatchInterface* SourceTable() {
     if constexpr (std::is_void_v<SourceInterface>) return nullptr;
+    else if constexpr (!yrel::com::HasDispatchTable<SourceInterface>) return nullptr;
     else return &yrel::com::DispatchTableOf<SourceInterface>::Get();
   }
   static const yrel::com::DispatchInterface* DefaultTable() {

@@ -8,6 +8,7 @@
 // IQuickActivate. Types the protocol names but nothing here uses stay
 // opaque. Extents are in 0.01 mm.
 #include "platform/com/DataObject.h"
+#include "platform/com/Dispatch.h"
 #include "platform/com/Unknown.h"
 #include "platform/win/WinUser.h"
 
@@ -18,8 +19,14 @@ struct IEnumSTATDATA;
 struct IOleInPlaceFrame;
 struct IOleInPlaceUIWindow;
 struct tagLOGPALETTE;
-struct tagOLEINPLACEFRAMEINFO;
-typedef struct tagOLEINPLACEFRAMEINFO OLEINPLACEFRAMEINFO;
+// What a site tells an activating control about its frame.
+typedef struct tagOLEINPLACEFRAMEINFO {
+  UINT cb;
+  BOOL fMDIApp;
+  HWND hwndFrame;
+  HACCEL haccel;
+  UINT cAccelEntries;
+} OLEINPLACEFRAMEINFO, *LPOLEINPLACEFRAMEINFO;
 
 typedef struct tagSIZEL {
   LONG cx;
@@ -57,6 +64,10 @@ typedef const RECTL* LPCRECTL;
 #define VIEWSTATUS_OPAQUE 1
 #define VIEWSTATUS_SOLIDBKGND 2
 
+// IViewObjectEx hit results.
+#define HITRESULT_OUTSIDE 0
+#define HITRESULT_HIT 3
+
 struct IOleWindow : IUnknown {
   STDMETHOD(GetWindow)(HWND* window) PURE;
   STDMETHOD(ContextSensitiveHelp)(BOOL enterMode) PURE;
@@ -77,6 +88,18 @@ struct IOleInPlaceObject : IOleWindow {
   ~IOleInPlaceObject() = default;
 };
 YREL_DECLARE_IID(IOleInPlaceObject, 0x00000113, 0x0000, 0x0000, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46);
+
+// A control that could also work without a window of its own; the container
+// hands it the messages of its place.
+struct IOleInPlaceObjectWindowless : IOleInPlaceObject {
+  STDMETHOD(OnWindowMessage)(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) PURE;
+  STDMETHOD(GetDropTarget)(IDropTarget** target) PURE;
+
+ protected:
+  ~IOleInPlaceObjectWindowless() = default;
+};
+YREL_DECLARE_IID(IOleInPlaceObjectWindowless, 0x1C2056CC, 0x5EF4, 0x101B, 0x8B, 0xC8, 0x00, 0xAA, 0x00, 0x3E, 0x3B,
+                 0x29);
 
 struct IOleInPlaceActiveObject : IOleWindow {
   STDMETHOD(TranslateAccelerator)(MSG* message) PURE;

@@ -13,24 +13,6 @@ namespace {
 
 std::string ClassKey(REFCLSID clsid) { return "CLSID\\" + GuidToString(clsid); }
 
-// The default value of HKEY_CLASSES_ROOT\<key>, or false.
-bool ReadDefault(const std::string& key, std::string* value) {
-  HKEY handle = nullptr;
-  if (RegOpenKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS) return false;
-  DWORD type = 0, size = 0;
-  LSTATUS status = RegQueryValueExA(handle, nullptr, nullptr, &type, nullptr, &size);
-  if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) {
-    RegCloseKey(handle);
-    return false;
-  }
-  std::vector<char> data(size + 1, 0);
-  status = RegQueryValueExA(handle, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size);
-  RegCloseKey(handle);
-  if (status != ERROR_SUCCESS) return false;
-  *value = std::string(data.data());
-  return true;
-}
-
 bool WriteValue(HKEY root, const std::string& key, const char* name, const char* value) {
   HKEY handle = nullptr;
   if (RegCreateKeyExA(root, key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &handle,
@@ -64,6 +46,25 @@ void DeleteProgIdOf(const char* progId, REFCLSID clsid) {
 
 }  // namespace
 
+// The default value of HKEY_CLASSES_ROOT\<key>, or false.
+bool ReadClassesRootDefault(const std::string& key, std::string* value) {
+  HKEY handle = nullptr;
+  if (RegOpenKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS) return false;
+  DWORD type = 0, size = 0;
+  LSTATUS status = RegQueryValueExA(handle, nullptr, nullptr, &type, nullptr, &size);
+  if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) {
+    RegCloseKey(handle);
+    return false;
+  }
+  std::vector<char> data(size + 1, 0);
+  status = RegQueryValueExA(handle, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size);
+  RegCloseKey(handle);
+  if (status != ERROR_SUCCESS) return false;
+  *value = std::string(data.data());
+  return true;
+}
+
+
 bool IsValidProgId(const std::string& progId) {
   if (progId.empty() || progId.size() > 39) return false;
   return progId.find('\\') == std::string::npos && progId[0] != '{';
@@ -74,23 +75,23 @@ HRESULT ClassIdFromProgId(const std::string& progId, CLSID* clsid) {
   if (!progId.empty() && progId[0] == '{') return GuidFromString(progId.c_str(), clsid) ? S_OK : CO_E_CLASSSTRING;
   if (!IsValidProgId(progId)) return CO_E_CLASSSTRING;
   std::string text;
-  if (!ReadDefault(progId + "\\CLSID", &text)) {
+  if (!ReadClassesRootDefault(progId + "\\CLSID", &text)) {
     // A version-independent name may only point at its current version.
     std::string current;
-    if (!ReadDefault(progId + "\\CurVer", &current) || !IsValidProgId(current) ||
-        !ReadDefault(current + "\\CLSID", &text))
+    if (!ReadClassesRootDefault(progId + "\\CurVer", &current) || !IsValidProgId(current) ||
+        !ReadClassesRootDefault(current + "\\CLSID", &text))
       return CO_E_CLASSSTRING;
   }
   return GuidFromString(text.c_str(), clsid) ? S_OK : REGDB_E_INVALIDVALUE;
 }
 
 HRESULT ProgIdFromClassId(REFCLSID clsid, std::string* progId) {
-  if (!ReadDefault(ClassKey(clsid) + "\\ProgID", progId) || progId->empty()) return REGDB_E_CLASSNOTREG;
+  if (!ReadClassesRootDefault(ClassKey(clsid) + "\\ProgID", progId) || progId->empty()) return REGDB_E_CLASSNOTREG;
   return S_OK;
 }
 
 HRESULT InprocServerPath(REFCLSID clsid, std::string* path) {
-  if (!ReadDefault(ClassKey(clsid) + "\\InprocServer32", path) || path->empty()) return REGDB_E_CLASSNOTREG;
+  if (!ReadClassesRootDefault(ClassKey(clsid) + "\\InprocServer32", path) || path->empty()) return REGDB_E_CLASSNOTREG;
   return S_OK;
 }
 

@@ -53,6 +53,8 @@ HRESULT UnregisterTypeLibrary(const TypeLibraryId& library);
 
 // The InprocServer32 path of a class; REGDB_E_CLASSNOTREG when absent.
 HRESULT InprocServerPath(REFCLSID clsid, std::string* path);
+// The default value of HKEY_CLASSES_ROOT\<key>; false when absent or not text.
+bool ReadClassesRootDefault(const std::string& key, std::string* value);
 // The ProgID check above, on UTF-8 text.
 bool IsValidProgId(const std::string& progId);
 // UTF-8 forms of CLSIDFromProgID / ProgIDFromCLSID.

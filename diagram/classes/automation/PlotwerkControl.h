@@ -13,6 +13,8 @@ struct PlotwerkControlTraits {
   static const IID& InterfaceIid() { return IID_IPlotwerkControl; }
   static const IID& EventsIid() { return IID__IPlotwerkEvents; }
   static const CLSID& ClassId() { return CLSID_PlotwerkControl; }
+  static constexpr const CLSID* kClassId = &CLSID_PlotwerkControl;
+  using Events = _IPlotwerkEvents;
   static HRESULT Save(IStream* stream, CDiagramView& view, LONG width, LONG height) {
     return SaveDiagramProperties(stream, view, width, height);
   }

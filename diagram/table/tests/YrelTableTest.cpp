@@ -11,6 +11,7 @@
 
 #include "dataserver/foundation/ErrorRegistry.h"
 #include "diagram/module/PlotwerkErrors.h"
+#include "diagram/testing/TestEventSink.h"
 #include "platform/win/InputState.h"
 #include "interfaces/plotwerk/ErrorSource.h"
 #include "platform/com/Bstr.h"
@@ -21,34 +22,6 @@ void Drain() {
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
 }
-
-class CTableEvents final : public _IYrelTableEvents {
- public:
-  STDMETHODIMP QueryInterface(REFIID riid, void** object) override {
-    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID__IYrelTableEvents) {
-      *object = static_cast<_IYrelTableEvents*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return ++refs; }
-  STDMETHODIMP_(ULONG) Release() override { return --refs; }
-  STDMETHODIMP GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  STDMETHODIMP Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-    events.push_back(member);
-    // The lock is free: a handler may call members at once.
-    LONG row = 0;
-    EXPECT_EQ(table->get_CurrentDataRow(&row), S_OK);
-    return S_OK;
-  }
-  IYrelTableWindow* table = nullptr;
-  std::vector<DISPID> events;
-  ULONG refs = 1;
-};
 
 class YrelTableTest : public ::testing::Test {
  protected:
@@ -149,8 +122,12 @@ TEST_F(YrelTableTest, TheUsersClickReachesConnectedSinksWithTheLockFree) {
   ASSERT_EQ(table->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)), S_OK);
   IConnectionPoint* point = nullptr;
   ASSERT_EQ(container->FindConnectionPoint(IID__IYrelTableEvents, &point), S_OK);
-  CTableEvents sink;
-  sink.table = table;
+  CTestEventSink sink(IID__IYrelTableEvents);
+  // The lock is free: a handler may call members at once.
+  sink.onEvent = [this] {
+    LONG row = 0;
+    EXPECT_EQ(table->get_CurrentDataRow(&row), S_OK);
+  };
   DWORD cookie = 0;
   ASSERT_EQ(point->Advise(&sink, &cookie), S_OK);
   CDataTable& data = impl->View().Table();

@@ -10,36 +10,12 @@
 #include "diagram/classes/automation/tests/PlotwerkTestSupport.h"
 #include "diagram/module/PlotwerkErrors.h"
 #include "diagram/testing/TestDib.h"
+#include "diagram/testing/TestEventSink.h"
 #include "interfaces/plotwerk/ErrorSource.h"
 #include "platform/com/Bstr.h"
 #include "platform/win/InputState.h"
 
 namespace {
-
-// A dispatch sink that counts the events it gets.
-class CEventCounter final : public _IPlotwerkEvents {
- public:
-  STDMETHODIMP QueryInterface(REFIID riid, void** object) override {
-    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID__IPlotwerkEvents) {
-      *object = static_cast<_IPlotwerkEvents*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return ++refs; }
-  STDMETHODIMP_(ULONG) Release() override { return --refs; }
-  STDMETHODIMP GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  STDMETHODIMP Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-    events.push_back(member);
-    return S_OK;
-  }
-  std::vector<DISPID> events;
-  ULONG refs = 1;
-};
 
 HWND Hwnd(LONG id) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(static_cast<ULONG>(id))); }
 LONG Id(HANDLE handle) { return static_cast<LONG>(reinterpret_cast<uintptr_t>(handle)); }
@@ -201,7 +177,7 @@ TEST_F(PlotwerkWindow, TakingAMarkerWithTheMouseReachesConnectedSinks) {
   ASSERT_EQ(diagram->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)), S_OK);
   IConnectionPoint* point = nullptr;
   ASSERT_EQ(container->FindConnectionPoint(IID__IPlotwerkEvents, &point), S_OK);
-  CEventCounter sink;
+  CTestEventSink sink(IID__IPlotwerkEvents);
   DWORD cookie = 0;
   ASSERT_EQ(point->Advise(&sink, &cookie), S_OK);
 
