@@ -35,6 +35,7 @@ void CRecordingViewXY::OnDraw(CDC* dc) {
   RECT update{};
   ::GetClipBox(dc->GetSafeHdc(), &update);
   PaintImage(dc->GetSafeHdc(), m_hWnd, image, update);
+  if (m_frame.IsCropOn()) DrawFrame(dc->GetSafeHdc(), image);
 }
 
 BOOL CRecordingViewXY::PaintImage(HDC target, HWND window, const RECT& image, const RECT& update) {
