@@ -3,6 +3,7 @@
 
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "dataserver/views/modes/OverlayLine.h"
 #include "dataserver/views/modes/RecordingViewXY.h"
 #include "platform/afx/Dialog.h"
 #include "platform/win/WinUser.h"
@@ -96,16 +97,11 @@ void CRecordingViewXY::DrawFrame(HDC target, const RECT& image) const {
   if (f.samples <= 0 || f.lines <= 0) return;
   const double sx = static_cast<double>(image.right - image.left) / f.samples;
   const double sy = static_cast<double>(image.bottom - image.top) / f.lines;
-  for (const FrameLine& line : m_frame.Lines()) {
-    HPEN pen = ::CreatePen(PS_SOLID, line.width, line.colour);
-    HGDIOBJ old = ::SelectObject(target, pen);
-    ::MoveToEx(target, image.left + static_cast<int>(std::lround(line.from.x * sx)),
-               image.top + static_cast<int>(std::lround(line.from.y * sy)), nullptr);
-    ::LineTo(target, image.left + static_cast<int>(std::lround(line.to.x * sx)),
-             image.top + static_cast<int>(std::lround(line.to.y * sy)));
-    ::SelectObject(target, old);
-    ::DeleteObject(pen);
-  }
+  auto client = [&](FramePoint p) {
+    return POINT{image.left + static_cast<LONG>(std::lround(p.x * sx)), image.top + static_cast<LONG>(std::lround(p.y * sy))};
+  };
+  for (const FrameLine& line : m_frame.Lines())
+    DrawOverlayLine(target, client(line.from), client(line.to), line.colour, line.width);
 }
 
 BOOL CRecordingViewXY::OnFrameCursor() {

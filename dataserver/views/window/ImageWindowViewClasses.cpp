@@ -6,6 +6,7 @@
 #include "dataserver/views/modes/RecordingViewGallery.h"
 #include "dataserver/views/modes/RecordingViewOrthogonalSections.h"
 #include "dataserver/views/modes/RecordingViewSections.h"
+#include "dataserver/views/modes/RecordingViewSelectPoint.h"
 #include "dataserver/views/modes/RecordingViewSplit.h"
 #include "dataserver/views/modes/RecordingViewSplitTX.h"
 #include "dataserver/views/modes/RecordingViewSplitXT.h"
@@ -24,6 +25,7 @@ CRuntimeClass* ViewClassOfMode(int viewMode) {
   if (viewMode == kViewModeGallery) return RUNTIME_CLASS(CRecordingViewGallery);
   if (viewMode == kViewModeOrthoSections) return RUNTIME_CLASS(CRecordingViewOrthogonalSections);
   if (viewMode == kViewModeCut) return RUNTIME_CLASS(CRecordingViewSections);
+  if (viewMode == kViewModeSelectPoint) return RUNTIME_CLASS(CRecordingViewSelectPoint);
   return RUNTIME_CLASS(CRecordingView);
 }
 
@@ -36,6 +38,7 @@ int ModeOfViewClass(const CRuntimeClass* viewClass) {
   if (viewClass == RUNTIME_CLASS(CRecordingViewGallery)) return kViewModeGallery;
   if (viewClass == RUNTIME_CLASS(CRecordingViewOrthogonalSections)) return kViewModeOrthoSections;
   if (viewClass == RUNTIME_CLASS(CRecordingViewSections)) return kViewModeCut;
+  if (viewClass == RUNTIME_CLASS(CRecordingViewSelectPoint)) return kViewModeSelectPoint;
   return kViewModeXY;
 }
 
