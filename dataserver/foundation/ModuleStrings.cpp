@@ -203,6 +203,7 @@ const ModuleString kStrings[] = {
     {3946, "%s\nOut of disk space."},
     {3947, "Unable to start the program thread for file copy."},
     {3999, "OFF"},
+    {4034, "Calculating"},
     {4051, "Scanning"},
     {4057, "Ready"},
     {4066, "24-bpp RGB-chunky"},
