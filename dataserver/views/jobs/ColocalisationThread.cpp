@@ -75,6 +75,10 @@ struct ChannelTable {
   std::vector<int> map;
   bool twelveBit = false;
   int Lookup(int raw) const { return twelveBit ? map[raw & 0x0FFF] : map[std::min(raw, 255)]; }
+  // Table values are kept inside the channel's bins.
+  void Limit() {
+    for (int& v : map) v = std::clamp(v, 0, twelveBit ? 4095 : 255);
+  }
 };
 
 bool LoadTable(CChannelLookupTables* tables, int channel, int type, ChannelTable* out) {
@@ -88,6 +92,7 @@ bool LoadTable(CChannelLookupTables* tables, int channel, int type, ChannelTable
     if (!tables->GetTable8(channel, t.data(), 0)) return false;
     out->map.assign(t.begin(), t.end());
   }
+  out->Limit();
   return true;
 }
 
@@ -205,13 +210,13 @@ CColocalisationThread::Outcome CColocalisationThread::Compute(ColocalisationResu
 
   // The table values of the whole image, read once.
   const size_t pixels = static_cast<size_t>(rows.samples) * rows.rows;
-  std::vector<int> valuesA(pixels), valuesB(pixels);
+  std::vector<uint16_t> valuesA(pixels), valuesB(pixels);
   std::vector<WORD> line(static_cast<size_t>(rows.samples));
   for (int r = 0; r < rows.rows; ++r) {
     if (!ReadRow(store, rows, m_channelA, m_time, m_plane, r, line.data())) return Outcome::kFailed;
-    for (int x = 0; x < rows.samples; ++x) valuesA[static_cast<size_t>(r) * rows.samples + x] = tableA.Lookup(line[x]);
+    for (int x = 0; x < rows.samples; ++x) valuesA[static_cast<size_t>(r) * rows.samples + x] = static_cast<uint16_t>(tableA.Lookup(line[x]));
     if (!ReadRow(store, rows, m_channelB, m_time, m_plane, r, line.data())) return Outcome::kFailed;
-    for (int x = 0; x < rows.samples; ++x) valuesB[static_cast<size_t>(r) * rows.samples + x] = tableB.Lookup(line[x]);
+    for (int x = 0; x < rows.samples; ++x) valuesB[static_cast<size_t>(r) * rows.samples + x] = static_cast<uint16_t>(tableB.Lookup(line[x]));
   }
   const int shiftA = tableA.twelveBit ? 4 : 0, shiftB = tableB.twelveBit ? 4 : 0;
   const double pixelArea = store->GetVoxelSizeX() * (rows.planes ? store->GetVoxelSizeZ() : store->GetVoxelSizeY());
@@ -260,22 +265,25 @@ CColocalisationThread::Outcome CColocalisationThread::Compute(ColocalisationResu
       std::fill(histA.begin(), histA.end(), 0);
       std::fill(histB.begin(), histB.end(), 0);
       long long h = 0;
-      double sumA = 0, sumB = 0, sumAB = 0;
+      double sumA = 0, sumB = 0;
+      long long productSum = 0;
       for (size_t p = 0; p < pixels; ++p) {
         const int a = valuesA[p], b = valuesB[p];
         if (a < m_thresholdA || b < m_thresholdB) continue;
         ++h;
-        if (!imageMask[p] || scatter[static_cast<size_t>(std::min(b >> shiftB, kBins - 1)) * kBins +
-                                     std::min(a >> shiftA, kBins - 1)])
-          continue;
-        ++histA[std::min<size_t>(a, histA.size() - 1)];
-        ++histB[std::min<size_t>(b, histB.size() - 1)];
-        sumA += a, sumB += b, sumAB += static_cast<double>(a) * b;
+        // Table values stay inside their bins: at most 4095 (12-bit) or 255.
+        if (!imageMask[p] || scatter[static_cast<size_t>(b >> shiftB) * kBins + (a >> shiftA)]) continue;
+        ++histA[a];
+        ++histB[b];
+        productSum += static_cast<long long>(a) * b;
       }
+      const double sumAB = static_cast<double>(productSum);
       long long n = 0;
       double sumAA = 0, sumBB = 0;
-      for (size_t v = 0; v < histA.size(); ++v) n += histA[v], sumAA += static_cast<double>(v) * v * histA[v];
-      for (size_t v = 0; v < histB.size(); ++v) sumBB += static_cast<double>(v) * v * histB[v];
+      for (size_t v = 0; v < histA.size(); ++v)
+        n += histA[v], sumA += static_cast<double>(v) * histA[v], sumAA += static_cast<double>(v) * v * histA[v];
+      for (size_t v = 0; v < histB.size(); ++v)
+        sumB += static_cast<double>(v) * histB[v], sumBB += static_cast<double>(v) * v * histB[v];
 
       ColocalisationRecord& rec = out->table[static_cast<size_t>(region) * records + k];
       rec.count = static_cast<int32_t>(n);
