@@ -10,6 +10,7 @@
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/ChannelLookupTables.h"
 #include "dataserver/overlay/VectorOverlay.h"
+#include "dataserver/views/jobs/RegionMask.h"
 #include "platform/base/ThreadObject.h"
 #include "platform/win/WinUser.h"
 
@@ -18,8 +19,6 @@ namespace {
 constexpr UINT kCalculatingText = 4034;
 constexpr int kBins = CColocalisationThread::kBins;
 constexpr double kTiny = 1e-10;
-
-bool IsVerticalSection(int kind) { return kind == 1 || kind == 5 || kind == 9 || kind == 10; }
 
 // The rows the statistics run over: the lines of the plane, or for x-z data
 // line 0 of each plane from the given one on.
@@ -33,7 +32,7 @@ ImageRows RowsOf(CImageDataStore* store, int plane) {
   const CImageGeometry g = store->GetGeometry();
   ImageRows r;
   r.samples = static_cast<int>(g.m_nSamples);
-  r.planes = IsVerticalSection(store->GetImageKind());
+  r.planes = IsVerticalSectionKind(store->GetImageKind());
   r.rows = r.planes ? std::max(0, static_cast<int>(g.m_nPlanes) - plane) : static_cast<int>(g.m_nLines);
   if (r.planes && store->GetVoxelSizeZ() > kTiny) r.aspect = store->GetVoxelSizeX() / store->GetVoxelSizeZ();
   return r;
@@ -53,20 +52,17 @@ bool ReadRow(CImageDataStore* store, const ImageRows& rows, int channel, int tim
 // Marks element `index`'s area of the overlay in a width x height byte mask.
 bool MarkElement(const CVectorOverlay& overlay, int index, double aspect, int width, int height, BYTE value,
                  std::vector<BYTE>& bytes) {
-  DWORD* bits = nullptr;
-  RECT bounds{};
-  const RECT boundary{0, 0, width, height};
-  if (!overlay.MakeRoiMask(&bits, &bounds, boundary, index, aspect, FALSE) || !bits) {
-    std::free(bits);
-    return true;  // an element outside the image marks nothing
-  }
-  const int w = bounds.right - bounds.left, stride = (w + 31) / 32;
+  // An element outside the image marks nothing.
+  const RegionMask region = MakeRegionMask(overlay, index, RECT{0, 0, width, height}, aspect);
+  if (region.bits.empty()) return true;
+  const RECT& bounds = region.bounds;
+  const int stride = (bounds.right - bounds.left + 31) / 32;
   for (int y = std::max<LONG>(0, bounds.top); y < std::min<LONG>(height, bounds.bottom); ++y)
     for (int x = std::max<LONG>(0, bounds.left); x < std::min<LONG>(width, bounds.right); ++x) {
       const int col = x - bounds.left;
-      if ((bits[(y - bounds.top) * stride + col / 32] >> (col % 32)) & 1) bytes[static_cast<size_t>(y) * width + x] = value;
+      if ((region.bits[static_cast<size_t>(y - bounds.top) * stride + col / 32] >> (col % 32)) & 1)
+        bytes[static_cast<size_t>(y) * width + x] = value;
     }
-  std::free(bits);
   return true;
 }
 

@@ -14,12 +14,7 @@
 
 namespace {
 
-// Scan kinds whose planes run along the image's vertical axis.
-bool IsVerticalSection(int kind) { return kind == 1 || kind == 5 || kind == 9 || kind == 10; }
 bool PlanesAsLines(int kind) { return kind == 5 || kind == 10; }
-bool SameRect(const RECT& a, const RECT& b) {
-  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
 
 constexpr UINT kCalculatingText = 4034;
 
@@ -46,7 +41,7 @@ BOOL CMeanOfRoiJob::Start(CImageDataStore* store, const CVectorOverlay* overlay,
   SetScale(1.0, TRUE);
   const int kind = store->GetImageKind();
   double aspect = 1.0;
-  if (IsVerticalSection(kind) && store->GetVoxelSizeZ() > 1e-10) aspect = store->GetVoxelSizeX() / store->GetVoxelSizeZ();
+  if (IsVerticalSectionKind(kind) && store->GetVoxelSizeZ() > 1e-10) aspect = store->GetVoxelSizeX() / store->GetVoxelSizeZ();
   if (!channels || !times || regions <= 0) return FALSE;
 
   BOOL force = forceRecompute || areaStatistic != m_previousArea || !m_hasRun;
@@ -64,13 +59,7 @@ BOOL CMeanOfRoiJob::Start(CImageDataStore* store, const CVectorOverlay* overlay,
       if (r < static_cast<int>(m_regions.size()) &&
           (region.first != m_regions[r].first || region.last != m_regions[r].last))
         force = TRUE;
-      DWORD* mask = nullptr;
-      if (overlay->MakeRoiMask(&mask, &region.bounds, boundary, r, aspect, FALSE) && mask) {
-        const LONG width = region.bounds.right - region.bounds.left, height = region.bounds.bottom - region.bounds.top;
-        if (width > 0 && height > 0)
-          region.mask.assign(mask, mask + static_cast<size_t>(height) * ((width + 31) / 32));
-      }
-      std::free(mask);
+      region.mask = MakeRegionMask(*overlay, r, boundary, aspect);
     }
   } catch (const std::bad_alloc&) {
     ReportMessage(kMsgLowOnMemory);
@@ -78,8 +67,7 @@ BOOL CMeanOfRoiJob::Start(CImageDataStore* store, const CVectorOverlay* overlay,
   }
   for (int r = 0; r < regions; ++r) {
     Region& region = next[r];
-    region.unchanged = !force && r < static_cast<int>(m_regions.size()) &&
-                       SameRect(region.bounds, m_regions[r].bounds) && region.mask == m_regions[r].mask;
+    region.unchanged = !force && r < static_cast<int>(m_regions.size()) && region.mask.SameAs(m_regions[r].mask);
   }
   m_regions = std::move(next);
   m_channels = channels;
@@ -152,9 +140,10 @@ DWORD CMeanOfRoiJob::Run() {
         }
         const Region& region = m_regions[r];
         double area = 0, mean = 0;
-        if (!region.mask.empty() &&
+        if (!region.mask.bits.empty() &&
             CalcRegionMean(m_display, m_store, c, t, std::min(region.first, lastPlane), std::min(region.last, lastPlane),
-                           reinterpret_cast<const BYTE*>(region.mask.data()), region.bounds, &area, &mean, TRUE))
+                           reinterpret_cast<const BYTE*>(region.mask.bits.data()), region.mask.bounds, &area, &mean,
+                           TRUE))
           value = m_area ? area : mean;
         ++measured;
         AddProgress(1.0);

@@ -16,6 +16,7 @@
 
 #include "dataserver/display/engine/RenderParameters.h"
 #include "dataserver/foundation/JobThread.h"
+#include "dataserver/views/jobs/RegionMask.h"
 
 class CImageDataStore;
 class CVectorOverlay;
@@ -47,8 +48,7 @@ class CMeanOfRoiJob : public CJobThread {
 
  private:
   struct Region {
-    std::vector<DWORD> mask;  // rows of (width + 31) / 32 words
-    RECT bounds{};
+    RegionMask mask;
     int first = 0, last = 0;
     bool unchanged = false;
   };

@@ -17,10 +17,6 @@ namespace {
 
 constexpr UINT kCalculatingText = 4034;
 
-bool SameRect(const RECT& a, const RECT& b) {
-  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
 double FullScale(int type) { return type == kImageType8Bit ? 255.0 : type == kImageType12Bit ? 4095.0 : 1.0; }
 
 }  // namespace
@@ -49,30 +45,21 @@ BOOL CSpectralRoiJob::StartRegionMeans(CImageDataStore* recording, const CVector
   if (!recording || !overlay || !display) return FALSE;
   const CImageGeometry g = recording->GetGeometry();
   const int kind = recording->GetImageKind();
-  const bool vertical = kind == 1 || kind == 5 || kind == 9 || kind == 10;
+  const bool vertical = IsVerticalSectionKind(kind);
   double aspect = 1.0;
   if (vertical && recording->GetVoxelSizeZ() > 1e-10) aspect = recording->GetVoxelSizeX() / recording->GetVoxelSizeZ();
   const RECT boundary{0, 0, static_cast<LONG>(g.m_nSamples), static_cast<LONG>(vertical ? g.m_nPlanes : g.m_nLines)};
-  std::vector<Region> next;
+  std::vector<RegionMask> next;
   std::vector<int> reuse;
   try {
     // Regions are the elements that enclose pixels.
     for (int e = 0; e < overlay->GetElementCount(); ++e) {
-      DWORD* bits = nullptr;
-      Region region;
-      if (overlay->MakeRoiMask(&bits, &region.bounds, boundary, e, aspect, FALSE) && bits) {
-        const LONG w = region.bounds.right - region.bounds.left, h = region.bounds.bottom - region.bounds.top;
-        if (w > 0 && h > 0) region.mask.assign(bits, bits + static_cast<size_t>(h) * ((w + 31) / 32));
-      }
-      std::free(bits);
-      if (!region.mask.empty()) next.push_back(std::move(region));
+      RegionMask region = MakeRegionMask(*overlay, e, boundary, aspect);
+      if (!region.bits.empty()) next.push_back(std::move(region));
     }
     const bool sameSpot = !force && m_hasRegionRun && plane == m_plane && time == m_time;
     for (size_t r = 0; r < next.size(); ++r)
-      reuse.push_back(sameSpot && r < m_regions.size() && SameRect(next[r].bounds, m_regions[r].bounds) &&
-                              next[r].mask == m_regions[r].mask
-                          ? 1
-                          : 0);
+      reuse.push_back(sameSpot && r < m_regions.size() && next[r].SameAs(m_regions[r]) ? 1 : 0);
   } catch (const std::bad_alloc&) {
     return FALSE;
   }
@@ -118,7 +105,7 @@ bool CSpectralRoiJob::RunRegions() {
   const int plane = std::min(m_plane, static_cast<int>(g.m_nPlanes) - 1);
   auto mean = [&](int r, int c, int t) {
     double area = 0, value = 0;
-    CalcRegionMean(m_display, m_store, c, t, plane, plane, reinterpret_cast<const BYTE*>(m_regions[r].mask.data()),
+    CalcRegionMean(m_display, m_store, c, t, plane, plane, reinterpret_cast<const BYTE*>(m_regions[r].bits.data()),
                    m_regions[r].bounds, &area, &value, TRUE);
     return value;
   };

@@ -17,6 +17,7 @@
 
 #include "dataserver/display/engine/RenderParameters.h"
 #include "dataserver/foundation/JobThread.h"
+#include "dataserver/views/jobs/RegionMask.h"
 
 class CImageDataStore;
 class CVectorOverlay;
@@ -49,16 +50,12 @@ class CSpectralRoiJob : public CJobThread {
   DWORD Run() override;
 
  private:
-  struct Region {
-    std::vector<DWORD> mask;
-    RECT bounds{};
-  };
   BOOL StartThread();
   bool RunRegions();
   bool RunComponents();
   void Hold(CImageDataStore* store);
 
-  std::vector<Region> m_regions;
+  std::vector<RegionMask> m_regions;
   std::vector<int> m_reuse;
   int m_plane = 0, m_time = 0, m_components = 0;
   HWND m_notify = nullptr;

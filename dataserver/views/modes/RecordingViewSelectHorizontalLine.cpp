@@ -6,6 +6,7 @@
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/views/modes/OverlayLine.h"
+#include "dataserver/views/modes/SelectionLinkBinding.h"
 #include "platform/afx/Dialog.h"
 
 IMPLEMENT_DYNCREATE(CRecordingViewSelectHorizontalLine, CRecordingViewXY)
@@ -20,7 +21,7 @@ LinkResult CLineSelectionInterface::Op5(LinkWord xLow, LinkWord xHigh, LinkWord 
 
 CRecordingViewSelectHorizontalLine::~CRecordingViewSelectHorizontalLine() {
   if (CRecordingDocument* document = GetRecordingDocument())
-    if (document->m_xLineSelectionLink.m_linkB == &m_selection) document->m_xLineSelectionLink.m_linkB = nullptr;
+    UnbindSelectionLink<ILineSelectionLink>(document->m_xLineSelectionLink, m_selection);
 }
 
 BOOL CRecordingViewSelectHorizontalLine::Axis(LineAxis* axis) const {
@@ -37,10 +38,8 @@ void CRecordingViewSelectHorizontalLine::OnInitialUpdate() {
   CRecordingViewXY::OnInitialUpdate();
   LineAxis axis;
   if (Axis(&axis)) m_line = axis.lines / 2;
-  if (CRecordingDocument* document = GetRecordingDocument()) {
-    document->m_xLineSelectionLink.m_linkB = &m_selection;
-    m_selection.m_linkA = &document->m_xLineSelectionLink;
-  }
+  if (CRecordingDocument* document = GetRecordingDocument())
+    BindSelectionLink<ILineSelectionLink>(document->m_xLineSelectionLink, m_selection);
 }
 
 BOOL CRecordingViewSelectHorizontalLine::GetSelectedLinePosition(double* x, double* y) {
@@ -64,13 +63,7 @@ BOOL CRecordingViewSelectHorizontalLine::LineRow(int line, LONG* y) const {
   return TRUE;
 }
 
-BOOL CRecordingViewSelectHorizontalLine::LineUnder(POINT pt, int* line) {
-  RECT image{};
-  if (!CalcImageRect(&image) || image.right <= image.left || image.bottom <= image.top) return FALSE;
-  pt.x = std::clamp(pt.x, image.left, image.right - 1);
-  pt.y = std::clamp(pt.y, image.top, image.bottom - 1);
-  return HitTest(&pt, nullptr, line, nullptr, nullptr, nullptr);
-}
+BOOL CRecordingViewSelectHorizontalLine::LineUnder(POINT pt, int* line) { return HitTestInside(pt, nullptr, line); }
 
 BOOL CRecordingViewSelectHorizontalLine::NearLine(POINT pt, int distance) const {
   RECT image{};

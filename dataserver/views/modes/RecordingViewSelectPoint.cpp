@@ -6,6 +6,7 @@
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/views/modes/OverlayLine.h"
+#include "dataserver/views/modes/SelectionLinkBinding.h"
 #include "platform/afx/Dialog.h"
 
 IMPLEMENT_DYNCREATE(CRecordingViewSelectPoint, CRecordingViewXY)
@@ -28,7 +29,7 @@ LinkResult CPointSelectionInterface::Op7(LinkWord xLow, LinkWord xHigh, LinkWord
 
 CRecordingViewSelectPoint::~CRecordingViewSelectPoint() {
   if (CRecordingDocument* document = GetRecordingDocument())
-    if (document->m_xPointSelectionLink.m_linkB == &m_selection) document->m_xPointSelectionLink.m_linkB = nullptr;
+    UnbindSelectionLink<IPointSelectionLink>(document->m_xPointSelectionLink, m_selection);
 }
 
 BOOL CRecordingViewSelectPoint::Grid(PointGrid* grid) const {
@@ -48,12 +49,8 @@ void CRecordingViewSelectPoint::OnInitialUpdate() {
   CRecordingViewXY::OnInitialUpdate();
   PointGrid grid;
   if (Grid(&grid)) m_point1 = m_point2 = POINT{grid.samples / 2, grid.lines / 2};
-  // Clients reach the view through the document's point-selection link;
-  // the view's reports go back along it.
-  if (CRecordingDocument* document = GetRecordingDocument()) {
-    document->m_xPointSelectionLink.m_linkB = &m_selection;
-    m_selection.m_linkA = &document->m_xPointSelectionLink;
-  }
+  if (CRecordingDocument* document = GetRecordingDocument())
+    BindSelectionLink<IPointSelectionLink>(document->m_xPointSelectionLink, m_selection);
 }
 
 BOOL CRecordingViewSelectPoint::GetSelectedPoint(double* x, double* y) {
@@ -100,12 +97,8 @@ BOOL CRecordingViewSelectPoint::SampleToClient(POINT sample, POINT* out) const {
 }
 
 BOOL CRecordingViewSelectPoint::ClientToSample(POINT pt, POINT* out) {
-  RECT image{};
-  if (!CalcImageRect(&image) || image.right <= image.left || image.bottom <= image.top) return FALSE;
-  pt.x = std::clamp(pt.x, image.left, image.right - 1);
-  pt.y = std::clamp(pt.y, image.top, image.bottom - 1);
   int x = 0, y = 0;
-  if (!HitTest(&pt, &x, &y, nullptr, nullptr, nullptr)) return FALSE;
+  if (!HitTestInside(pt, &x, &y)) return FALSE;
   *out = POINT{x, y};
   return TRUE;
 }

@@ -7,6 +7,7 @@
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/views/modes/OverlayLine.h"
+#include "dataserver/views/modes/SelectionLinkBinding.h"
 #include "dataserver/views/modes/SelectionGeometry.h"
 #include "platform/afx/Dialog.h"
 
@@ -33,7 +34,7 @@ LinkResult CRangeSelectionInterface::Op9(LinkWord low, LinkWord high) {
 
 CRecordingViewSelectRange::~CRecordingViewSelectRange() {
   if (CRecordingDocument* document = GetRecordingDocument())
-    if (document->m_xRangeSelectionLink.m_linkB == &m_selection) document->m_xRangeSelectionLink.m_linkB = nullptr;
+    UnbindSelectionLink<IRangeSelectionLink>(document->m_xRangeSelectionLink, m_selection);
 }
 
 BOOL CRecordingViewSelectRange::Axis(int* count, double* step, double* origin) const {
@@ -72,10 +73,8 @@ void CRecordingViewSelectRange::OnInitialUpdate() {
     m_current = origin + span * 0.5;
     m_upper = origin + span * 0.75;
   }
-  if (CRecordingDocument* document = GetRecordingDocument()) {
-    document->m_xRangeSelectionLink.m_linkB = &m_selection;
-    m_selection.m_linkA = &document->m_xRangeSelectionLink;
-  }
+  if (CRecordingDocument* document = GetRecordingDocument())
+    BindSelectionLink<IRangeSelectionLink>(document->m_xRangeSelectionLink, m_selection);
 }
 
 BOOL CRecordingViewSelectRange::GetUpperPosition(double* value) const {

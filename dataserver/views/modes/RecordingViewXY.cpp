@@ -191,3 +191,11 @@ BOOL CRecordingViewXY::HitTest(const POINT* pt, int* x, int* y, int* z, int* t, 
   if (channel) *channel = -1;
   return TRUE;
 }
+
+BOOL CRecordingViewXY::HitTestInside(POINT pt, int* x, int* y) {
+  RECT image{};
+  if (!CalcImageRect(&image) || image.right <= image.left || image.bottom <= image.top) return FALSE;
+  pt.x = std::clamp(pt.x, image.left, image.right - 1);
+  pt.y = std::clamp(pt.y, image.top, image.bottom - 1);
+  return HitTest(&pt, x, y, nullptr, nullptr, nullptr);
+}

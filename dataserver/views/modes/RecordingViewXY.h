@@ -32,6 +32,9 @@ class CRecordingViewXY : public CRecordingView {
   // cursor when null) and the channel (-1: all); FALSE without data or
   // outside the image.
   BOOL HitTest(const POINT* pt, int* x, int* y, int* z, int* t, int* channel);
+  // The sample and line under pt, pt moved onto the image first (drags that
+  // leave the image stop at its edge).
+  BOOL HitTestInside(POINT pt, int* x, int* y);
 
   int GetPlanePosition() const { return m_plane; }
   int GetTimePosition() const { return m_time; }
