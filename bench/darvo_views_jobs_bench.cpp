@@ -17,6 +17,7 @@
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/views/jobs/ColocalisationThread.h"
 #include "dataserver/views/jobs/MeanOfRoiJob.h"
+#include "dataserver/views/jobs/SpectralRoiJob.h"
 
 namespace {
 
@@ -129,6 +130,31 @@ void BM_MeanOfRoisOneMoved(benchmark::State& state) {
   job->Release();
 }
 
+// Component spectra of a 512 x 512 x 32-channel lambda stack.
+void BM_SpectralComponents(benchmark::State& state) {
+  static CImageDataStore* stack = [] {
+    auto* s = new CImageDataStore;
+    std::vector<int> types(32, kImageType8Bit);
+    s->Allocate(32, 1, 1, 512, 512, types.data(), kStorageMemory, nullptr);
+    std::vector<BYTE> line(512);
+    for (int c = 0; c < 32; ++c)
+      for (int y = 0; y < 512; ++y) {
+        for (int x = 0; x < 512; ++x)
+          line[x] = static_cast<BYTE>((40 + 30 * std::sin(c * 0.2 + x * 0.01) + 30 * std::cos(c * 0.3 + y * 0.013) +
+                                       (x * y + c) % 7));
+        s->WriteLine(c, 0, 0, y, 512, kImageType8Bit, line.data());
+      }
+    return s;
+  }();
+  auto* job = new CSpectralRoiJob;
+  for (auto _ : state) {
+    job->StartComponentExtraction(stack, nullptr, static_cast<int>(state.range(0)));
+    WaitFor(job);
+  }
+  job->Release();
+}
+
+BENCHMARK(BM_SpectralComponents)->DenseRange(2, 8, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ColocalisationRecord)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainColocalisationLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MeanOfRoisFull)->Unit(benchmark::kMillisecond);
