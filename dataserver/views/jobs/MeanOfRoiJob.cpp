@@ -44,7 +44,13 @@ BOOL CMeanOfRoiJob::Start(CImageDataStore* store, const CVectorOverlay* overlay,
   if (IsVerticalSectionKind(kind) && store->GetVoxelSizeZ() > 1e-10) aspect = store->GetVoxelSizeX() / store->GetVoxelSizeZ();
   if (!channels || !times || regions <= 0) return FALSE;
 
-  BOOL force = forceRecompute || areaStatistic != m_previousArea || !m_hasRun;
+  // The thread is stopped: the result and its regions stay as they are.
+  bool hasResult = false;
+  {
+    std::lock_guard<std::mutex> guard(m_resultLock);
+    hasResult = m_result != nullptr;
+  }
+  BOOL force = forceRecompute || !hasResult || areaStatistic != m_resultArea;
   const RECT boundary{0, 0, static_cast<LONG>(g.m_nSamples),
                       static_cast<LONG>(PlanesAsLines(kind) ? g.m_nPlanes : g.m_nLines)};
   std::vector<Region> next;
@@ -56,8 +62,8 @@ BOOL CMeanOfRoiJob::Start(CImageDataStore* store, const CVectorOverlay* overlay,
       const int last = useRegionRanges ? overlay->GetElementRangeLast(r) : -1;
       region.first = first >= 0 ? first : defaultFirst;
       region.last = last >= 0 ? last : defaultLast;
-      if (r < static_cast<int>(m_regions.size()) &&
-          (region.first != m_regions[r].first || region.last != m_regions[r].last))
+      if (r < static_cast<int>(m_resultRegions.size()) &&
+          (region.first != m_resultRegions[r].first || region.last != m_resultRegions[r].last))
         force = TRUE;
       region.mask = MakeRegionMask(*overlay, r, boundary, aspect);
     }
@@ -67,7 +73,8 @@ BOOL CMeanOfRoiJob::Start(CImageDataStore* store, const CVectorOverlay* overlay,
   }
   for (int r = 0; r < regions; ++r) {
     Region& region = next[r];
-    region.unchanged = !force && r < static_cast<int>(m_regions.size()) && region.mask.SameAs(m_regions[r].mask);
+    region.unchanged =
+        !force && r < static_cast<int>(m_resultRegions.size()) && region.mask.SameAs(m_resultRegions[r].mask);
   }
   m_regions = std::move(next);
   m_channels = channels;
@@ -77,8 +84,6 @@ BOOL CMeanOfRoiJob::Start(CImageDataStore* store, const CVectorOverlay* overlay,
   m_display = display;
   m_force = force;
   m_area = areaStatistic;
-  m_previousArea = areaStatistic;
-  m_hasRun = TRUE;
   m_notify = notifyWindow;
   if (!CProgressThread::Start()) return FALSE;
   SetPriority(THREAD_PRIORITY_BELOW_NORMAL);
@@ -120,6 +125,7 @@ DWORD CMeanOfRoiJob::Run() {
     {
       std::lock_guard<std::mutex> guard(m_resultLock);
       m_result.reset();
+      m_resultRegions.clear();
     }
     SetFinished(true);
     if (m_notify && ::IsWindow(m_notify)) ::PostMessage(m_notify, WM_COMMAND, kResultReady, 0);
@@ -152,6 +158,8 @@ DWORD CMeanOfRoiJob::Run() {
     std::lock_guard<std::mutex> guard(m_resultLock);
     m_result = result;
     m_measured = measured;
+    m_resultRegions = m_regions;
+    m_resultArea = m_area;
   }
   SetFinished(true);
   if (m_notify && ::IsWindow(m_notify)) ::PostMessage(m_notify, WM_COMMAND, kResultReady, 0);

@@ -60,13 +60,15 @@ class CMeanOfRoiJob : public CJobThread {
   void FreePrepared();
 
   std::vector<Region> m_regions;
+  // The regions and statistic of the result in hand: a stopped run leaves
+  // the older result, and reuse must compare with what it was made from.
+  std::vector<Region> m_resultRegions;
+  BOOL m_resultArea = FALSE;
   int m_channels = 0;
   CImageDataStore* m_store = nullptr;
   const CRenderParameters* m_display = nullptr;  // the view's, not owned
   BOOL m_force = TRUE;
   BOOL m_area = FALSE;
-  BOOL m_previousArea = FALSE;
-  BOOL m_hasRun = FALSE;
   HWND m_notify = nullptr;
 
   std::mutex m_resultLock;

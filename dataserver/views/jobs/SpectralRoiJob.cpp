@@ -57,9 +57,9 @@ BOOL CSpectralRoiJob::StartRegionMeans(CImageDataStore* recording, const CVector
       RegionMask region = MakeRegionMask(*overlay, e, boundary, aspect);
       if (!region.bits.empty()) next.push_back(std::move(region));
     }
-    const bool sameSpot = !force && m_hasRegionRun && plane == m_plane && time == m_time;
+    const bool sameSpot = !force && time >= 0 && plane == m_meansPlane && time == m_meansTime;
     for (size_t r = 0; r < next.size(); ++r)
-      reuse.push_back(sameSpot && r < m_regions.size() && next[r].SameAs(m_regions[r]) ? 1 : 0);
+      reuse.push_back(sameSpot && r < m_meansRegions.size() && next[r].SameAs(m_meansRegions[r]) ? 1 : 0);
   } catch (const std::bad_alloc&) {
     return FALSE;
   }
@@ -67,7 +67,6 @@ BOOL CSpectralRoiJob::StartRegionMeans(CImageDataStore* recording, const CVector
   m_reuse = std::move(reuse);
   m_plane = plane, m_time = time, m_display = display, m_force = force, m_notify = notify;
   m_components = 0;
-  m_hasRegionRun = true;
   Hold(recording);
   return StartThread();
 }
@@ -134,6 +133,8 @@ bool CSpectralRoiJob::RunRegions() {
     std::lock_guard<std::mutex> guard(m_lock);
     m_means = std::move(means);
     m_measured = toCompute;
+    m_meansRegions = m_regions;
+    m_meansPlane = m_plane, m_meansTime = m_time;
     return true;
   }
   const int times = static_cast<int>(g.m_nTimePoints);

@@ -56,13 +56,16 @@ class CSpectralRoiJob : public CJobThread {
   void Hold(CImageDataStore* store);
 
   std::vector<RegionMask> m_regions;
+  // What the single-time means in hand were made from (a stopped run leaves
+  // older means behind).
+  std::vector<RegionMask> m_meansRegions;
+  int m_meansPlane = -1, m_meansTime = -1;
   std::vector<int> m_reuse;
   int m_plane = 0, m_time = 0, m_components = 0;
   HWND m_notify = nullptr;
   CImageDataStore* m_store = nullptr;
   const CRenderParameters* m_display = nullptr;
   BOOL m_force = TRUE;
-  bool m_hasRegionRun = false;
 
   std::mutex m_lock;
   std::vector<std::vector<double>> m_means;

@@ -176,6 +176,18 @@ TEST_F(MeanOfRoiJobTest, AStoppedRunPostsNothingAndKeepsThePreviousCurves) {
   auto after = job_->GetResultCurve(1, 2, &count);
   ASSERT_NE(after, nullptr);
   for (int t = 0; t < kTimes; ++t) EXPECT_EQ(after[t], before[t]);
+
+  // A region moved during the stopped run is measured again by the next one:
+  // the curves in hand were made before it moved.
+  job_->stopAt = 2;
+  overlay_->SetElementCenterSize(2, 4, 12, 4, 4);
+  ASSERT_TRUE(Run(FALSE, FALSE));
+  EXPECT_EQ(PostedResults(), 0);
+  job_->stopAt = -1;
+  ASSERT_TRUE(Run(FALSE, FALSE));
+  EXPECT_EQ(PostedResults(), 1);
+  EXPECT_EQ(job_->GetMeasuredCount(), kChannels * kTimes);
+  for (int c = 0; c < kChannels; ++c) Expect(c, 2, 0, kPlanes - 1, false);
 }
 
 TEST_F(MeanOfRoiJobTest, NothingStartsWithoutRegions) {
