@@ -14,3 +14,21 @@ using LinkResult = LONG_PTR;
     auto* delegate = route();                          \
     return delegate ? delegate->name args : 0;         \
   }
+
+// A double argument travels as two words: the low and the high 32 bits.
+#include <cstdint>
+#include <cstring>
+
+inline double DoubleOfLinkWords(LinkWord low, LinkWord high) {
+  const uint64_t bits = (static_cast<uint64_t>(static_cast<uint32_t>(high)) << 32) | static_cast<uint32_t>(low);
+  double value;
+  std::memcpy(&value, &bits, sizeof(value));
+  return value;
+}
+
+inline void LinkWordsOfDouble(double value, LinkWord* low, LinkWord* high) {
+  uint64_t bits;
+  std::memcpy(&bits, &value, sizeof(bits));
+  *low = static_cast<LinkWord>(bits & 0xFFFFFFFFu);
+  *high = static_cast<LinkWord>(bits >> 32);
+}

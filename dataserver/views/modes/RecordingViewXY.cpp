@@ -37,6 +37,7 @@ void CRecordingViewXY::OnDraw(CDC* dc) {
   RECT update{};
   ::GetClipBox(dc->GetSafeHdc(), &update);
   PaintImage(dc->GetSafeHdc(), m_hWnd, image, update);
+  if (m_frame.IsCropOn()) DrawFrame(dc->GetSafeHdc(), image);
 }
 
 BOOL CRecordingViewXY::PaintImage(HDC target, HWND window, const RECT& image, const RECT& update) {
@@ -233,4 +234,12 @@ BOOL CRecordingViewXY::HitTest(const POINT* pt, int* x, int* y, int* z, int* t, 
   if (t) *t = m_time;
   if (channel) *channel = -1;
   return TRUE;
+}
+
+BOOL CRecordingViewXY::HitTestInside(POINT pt, int* x, int* y) {
+  RECT image{};
+  if (!CalcImageRect(&image) || image.right <= image.left || image.bottom <= image.top) return FALSE;
+  pt.x = std::clamp(pt.x, image.left, image.right - 1);
+  pt.y = std::clamp(pt.y, image.top, image.bottom - 1);
+  return HitTest(&pt, x, y, nullptr, nullptr, nullptr);
 }

@@ -8,6 +8,7 @@
 // user-interface thread from the status tick.
 #include "dataserver/document/ScanJob.h"
 #include "dataserver/views/base/RecordingView.h"
+#include "dataserver/views/modes/ScanAreaFrame.h"
 
 class CImageDataStore;
 
@@ -33,6 +34,9 @@ class CRecordingViewXY : public CRecordingView {
   // cursor when null) and the channel (-1: all); FALSE without data or
   // outside the image.
   BOOL HitTest(const POINT* pt, int* x, int* y, int* z, int* t, int* channel);
+  // The sample and line under pt, pt moved onto the image first (drags that
+  // leave the image stop at its edge).
+  BOOL HitTestInside(POINT pt, int* x, int* y);
 
   int GetPlanePosition() const { return m_plane; }
   int GetTimePosition() const { return m_time; }
@@ -40,18 +44,48 @@ class CRecordingViewXY : public CRecordingView {
   void SetPositions(int plane, int time);
   const ScanProgressReport& GetStoredProgress() const { return m_scan; }
 
+  // ---- crop frame (command 2199) ----
+  static constexpr UINT kCropScanArea = 2199;
+  // Where finished frames go (not owned; null: nowhere).
+  void SetScanAreaTarget(IScanAreaTarget* target) { m_frame.SetTarget(target); }
+  // Whether the frame may be sized at its edge midpoints.
+  void SetEdgeSizing(BOOL allowed) { m_edgeSizing = allowed; }
+  // The crop button went down (on) or up.
+  void OnCropScanArea(BOOL on);
+  BOOL SetFrameFromScan(double rotation, double ox, double oy, double width, double height);
+  BOOL ResetFrame();
+  // The handle under pt (client coordinates), -1 for none.
+  int HitTestFrame(POINT pt);
+  const CScanAreaFrame& Frame() const { return m_frame; }
+  void HideModeBars() override { ResetFrame(); }
+
  protected:
   // Paints `image` (a derived one-plane image: a calculation's result) in
   // place of the recording, with the image's own channel colours when
   // `ownColours`; FALSE, painting nothing, without a display or an image
   // rectangle.
   BOOL PaintDerivedImage(CDC* dc, CImageDataStore* image, BOOL ownColours);
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  // The frame learns the shown recording's size, voxels and scan rotation;
+  // FALSE without data.
+  BOOL UpdateFrameImage();
+  // pt (client coordinates) in image metres; FALSE off the image.
+  BOOL ClientToImageMetres(POINT pt, FramePoint* out) const;
+  // Ten screen pixels in image metres.
+  double FrameTolerance() const;
+  // The frame's lines over the image placed at `image` (target coordinates).
+  void DrawFrame(HDC target, const RECT& image) const;
+  BOOL OnFrameCursor();
+  void InvalidateFrame();
+
   void FollowFrames(const ScanProgressReport& report);
   // Paints the shown plane and time with the whole image placed at `image`.
   BOOL PaintImage(HDC target, HWND window, const RECT& image, const RECT& update);
 
   int m_plane = 0, m_time = 0;
   ScanProgressReport m_scan;
+  CScanAreaFrame m_frame;
+  BOOL m_edgeSizing = FALSE;
 };

@@ -9,6 +9,9 @@
 #include "dataserver/views/modes/RecordingViewLambdaCodeMaximum.h"
 #include "dataserver/views/modes/RecordingViewOrthogonalSections.h"
 #include "dataserver/views/modes/RecordingViewSections.h"
+#include "dataserver/views/modes/RecordingViewSelectHorizontalLine.h"
+#include "dataserver/views/modes/RecordingViewSelectPoint.h"
+#include "dataserver/views/modes/RecordingViewSelectRange.h"
 #include "dataserver/views/modes/RecordingViewSplit.h"
 #include "dataserver/views/modes/RecordingViewSplitTX.h"
 #include "dataserver/views/modes/RecordingViewSplitXT.h"
@@ -29,6 +32,9 @@ CRuntimeClass* ViewClassOfMode(int viewMode) {
   if (viewMode == kViewModeCut) return RUNTIME_CLASS(CRecordingViewSections);
   if (viewMode == kViewModeLambdaCoded) return RUNTIME_CLASS(CRecordingViewLambdaCodeColor);
   if (viewMode == kViewModeLambdaMax) return RUNTIME_CLASS(CRecordingViewLambdaCodeMaximum);
+  if (viewMode == kViewModeSelectPoint) return RUNTIME_CLASS(CRecordingViewSelectPoint);
+  if (viewMode == kViewModeXY22) return RUNTIME_CLASS(CRecordingViewSelectHorizontalLine);
+  if (viewMode == kViewModeXY23) return RUNTIME_CLASS(CRecordingViewSelectRange);
   return RUNTIME_CLASS(CRecordingView);
 }
 
@@ -44,6 +50,9 @@ int ModeOfViewClass(const CRuntimeClass* viewClass) {
   if (viewClass == RUNTIME_CLASS(CRecordingViewSections)) return kViewModeCut;
   if (viewClass == RUNTIME_CLASS(CRecordingViewLambdaCodeColor)) return kViewModeLambdaCoded;
   if (viewClass == RUNTIME_CLASS(CRecordingViewLambdaCodeMaximum)) return kViewModeLambdaMax;
+  if (viewClass == RUNTIME_CLASS(CRecordingViewSelectPoint)) return kViewModeSelectPoint;
+  if (viewClass == RUNTIME_CLASS(CRecordingViewSelectHorizontalLine)) return kViewModeXY22;
+  if (viewClass == RUNTIME_CLASS(CRecordingViewSelectRange)) return kViewModeXY23;
   return kViewModeXY;
 }
 

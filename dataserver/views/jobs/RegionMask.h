@@ -1,0 +1,19 @@
+#pragma once
+// The bit mask of one overlay region as the region jobs keep it: rows of
+// (width + 31) / 32 words over its bounding rectangle.
+#include <vector>
+
+#include "platform/base/WinTypes.h"
+
+class CVectorOverlay;
+
+struct RegionMask {
+  std::vector<DWORD> bits;  // empty: the region encloses no pixel
+  RECT bounds{};
+  bool SameAs(const RegionMask& other) const;
+};
+
+// Scan kinds whose image rows are planes (x-z data).
+bool IsVerticalSectionKind(int kind);
+// Element `index`'s mask inside the boundary, rows scaled by the aspect.
+RegionMask MakeRegionMask(const CVectorOverlay& overlay, int index, const RECT& boundary, double aspect);

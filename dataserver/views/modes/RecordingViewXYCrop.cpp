@@ -1,0 +1,155 @@
+// The crop frame of the XY view: mouse mode 5 of the image window.
+#include <cmath>
+
+#include "dataserver/document/RecordingDocument.h"
+#include "dataserver/image/ImageDataStore.h"
+#include "dataserver/views/modes/OverlayLine.h"
+#include "dataserver/views/modes/RecordingViewXY.h"
+#include "platform/afx/Dialog.h"
+#include "platform/win/WinUser.h"
+
+namespace {
+
+// System sizing cursors the platform names by number only.
+constexpr WORD kCursorSizeNwse = 32642;
+constexpr WORD kCursorSizeNesw = 32643;
+
+HCURSOR CursorOf(FrameCursor cursor) {
+  switch (cursor) {
+    case kFrameCursorWestEast: return ::LoadCursor(nullptr, IDC_SIZEWE);
+    case kFrameCursorNorthSouth: return ::LoadCursor(nullptr, IDC_SIZENS);
+    case kFrameCursorNorthwestSoutheast: return ::LoadCursor(nullptr, MAKEINTRESOURCE(kCursorSizeNwse));
+    case kFrameCursorNortheastSouthwest: return ::LoadCursor(nullptr, MAKEINTRESOURCE(kCursorSizeNesw));
+    case kFrameCursorArrow: return ::LoadCursor(nullptr, IDC_ARROW);
+    default: return ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(cursor));
+  }
+}
+
+}  // namespace
+
+BOOL CRecordingViewXY::UpdateFrameImage() {
+  CRecordingDocument* document = GetRecordingDocument();
+  CImageDataStore* store = document ? document->PeekMainStore() : nullptr;
+  if (!store || !store->HasData()) return FALSE;
+  const CImageGeometry g = store->GetGeometry();
+  FrameImage image;
+  image.samples = static_cast<int>(g.m_nSamples);
+  image.lines = static_cast<int>(g.m_nLines);
+  image.voxelX = store->GetVoxelSizeX();
+  image.voxelY = store->GetVoxelSizeY();
+  store->GetPositionAndRotation(image.originX, image.originY, image.scanRotation);
+  m_frame.SetImage(image);
+  return image.samples > 0 && image.lines > 0;
+}
+
+void CRecordingViewXY::InvalidateFrame() {
+  if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, TRUE);
+}
+
+void CRecordingViewXY::OnCropScanArea(BOOL on) {
+  if (on == m_frame.IsCropOn()) return;
+  UpdateFrameImage();
+  m_frame.SetCropOn(on);
+  InvalidateFrame();
+}
+
+BOOL CRecordingViewXY::SetFrameFromScan(double rotation, double ox, double oy, double width, double height) {
+  UpdateFrameImage();
+  if (!m_frame.SetFrameFromScan(rotation, ox, oy, width, height)) return FALSE;
+  InvalidateFrame();
+  return TRUE;
+}
+
+BOOL CRecordingViewXY::ResetFrame() {
+  if (m_frame.ResetFrame()) InvalidateFrame();
+  if (::GetCapture() == m_hWnd && m_hWnd) ::ReleaseCapture();
+  return TRUE;
+}
+
+BOOL CRecordingViewXY::ClientToImageMetres(POINT pt, FramePoint* out) const {
+  SIZE size{};
+  RECT image{};
+  if (!GetImageSize(&size) || !CalcImageRect(&image)) return FALSE;
+  const int width = image.right - image.left, height = image.bottom - image.top;
+  if (width <= 0 || height <= 0) return FALSE;
+  const FrameImage& f = m_frame.Image();
+  out->x = (pt.x - image.left) * static_cast<double>(size.cx) / width * f.voxelX;
+  out->y = (pt.y - image.top) * static_cast<double>(size.cy) / height * f.voxelY;
+  return TRUE;
+}
+
+double CRecordingViewXY::FrameTolerance() const {
+  RECT image{};
+  double t = 10 * m_frame.Image().voxelX;
+  if (CalcImageRect(&image) && image.right > image.left)
+    t *= static_cast<double>(m_frame.Image().samples) / (image.right - image.left);
+  return t;
+}
+
+int CRecordingViewXY::HitTestFrame(POINT pt) {
+  FramePoint m;
+  if (!m_frame.IsCropOn() || !UpdateFrameImage() || !ClientToImageMetres(pt, &m)) return kFrameNone;
+  return m_frame.HitTest(m, FrameTolerance(), m_edgeSizing);
+}
+
+void CRecordingViewXY::DrawFrame(HDC target, const RECT& image) const {
+  const FrameImage& f = m_frame.Image();
+  if (f.samples <= 0 || f.lines <= 0) return;
+  const double sx = static_cast<double>(image.right - image.left) / f.samples;
+  const double sy = static_cast<double>(image.bottom - image.top) / f.lines;
+  auto client = [&](FramePoint p) {
+    return POINT{image.left + static_cast<LONG>(std::lround(p.x * sx)), image.top + static_cast<LONG>(std::lround(p.y * sy))};
+  };
+  for (const FrameLine& line : m_frame.Lines())
+    DrawOverlayLine(target, client(line.from), client(line.to), line.colour, line.width);
+}
+
+BOOL CRecordingViewXY::OnFrameCursor() {
+  if (m_frame.ActiveHandle() != kFrameNone) return FALSE;
+  POINT pt{};
+  ::GetCursorPos(&pt);
+  ::ScreenToClient(m_hWnd, &pt);
+  const int handle = HitTestFrame(pt);
+  if (handle == kFrameNone) return FALSE;
+  ::SetCursor(CursorOf(m_frame.CursorFor(handle)));
+  return TRUE;
+}
+
+LRESULT CRecordingViewXY::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const POINT pt{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+  switch (message) {
+    case WM_COMMAND:
+      if (LOWORD(wParam) == kCropScanArea) {
+        OnCropScanArea(!m_frame.IsCropOn());
+        return 0;
+      }
+      break;
+    case WM_SETCURSOR:
+      if (m_frame.IsCropOn() && OnFrameCursor()) return TRUE;
+      break;
+    case WM_LBUTTONDOWN: {
+      FramePoint m;
+      if (m_frame.IsCropOn() && UpdateFrameImage() && ClientToImageMetres(pt, &m) &&
+          m_frame.Press(m, FrameTolerance(), m_edgeSizing))
+        ::SetCapture(m_hWnd);
+      break;
+    }
+    case WM_MOUSEMOVE: {
+      FramePoint m;
+      if ((wParam & MK_LBUTTON) && m_frame.ActiveHandle() != kFrameNone && ClientToImageMetres(pt, &m) &&
+          m_frame.Drag(m))
+        InvalidateFrame();
+      break;
+    }
+    case WM_LBUTTONUP:
+      if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+      if (m_frame.ActiveHandle() != kFrameNone) {
+        InvalidateFrame();
+        m_frame.Release();
+      }
+      break;
+    default:
+      break;
+  }
+  return CRecordingView::WindowProc(message, wParam, lParam);
+}
