@@ -57,8 +57,9 @@ typedef struct tagOFNA {
 #define OFN_SHOWHELP 0x00000010
 #define OFN_EXPLORER 0x00080000
 #define OFN_ENABLESIZING 0x00800000
-// This platform's own: the dialog chooses a folder. It lists folders only,
-// and OK with an empty name field chooses the folder shown.
+// This platform's own: the dialog chooses a folder. It lists folders only;
+// OK chooses the folder typed (entering it first), or with an empty name
+// field the folder shown.
 #define OFN_DIRECTORYONLY 0x04000000
 
 // Standard controls of the file dialog.

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,8 @@ namespace {
 constexpr int kMaxScriptedSteps = 16;
 
 // One running dialog; lives on the stack of RunHookedFileDialog and is
-// reached from the window through DWLP_USER.
+// reached from its window through the table below (DWLP_USER stays the
+// hook's, whose procedure an old-style template shares).
 struct FileDialogHost {
   LPOPENFILENAMEA ofn = nullptr;
   bool save = false;
@@ -40,8 +42,15 @@ struct FileDialogHost {
   DWORD error = 0;
 };
 
+// The running dialogs by window (main thread only; nested dialogs possible).
+std::map<HWND, FileDialogHost*>& Hosts() {
+  static auto* hosts = new std::map<HWND, FileDialogHost*>;
+  return *hosts;
+}
+
 FileDialogHost* HostOf(HWND dialog) {
-  return dialog ? reinterpret_cast<FileDialogHost*>(GetWindowLongPtrA(dialog, DWLP_USER)) : nullptr;
+  const auto found = Hosts().find(dialog);
+  return found == Hosts().end() ? nullptr : found->second;
 }
 
 std::vector<std::pair<std::string, std::string>> FilterPairs(LPCSTR filter) {
@@ -245,38 +254,44 @@ void End(FileDialogHost& host, BOOL result) {
   ShowWindow(host.dialog, SW_HIDE);
 }
 
-// OK: a folder typed is entered; a file is checked against the flags,
-// stored and offered to the hook, which may keep the dialog open.
+// A file path typed, with the default extension, checked against the
+// flags as the user is told; false when the dialog stays open.
+bool CheckFile(FileDialogHost& host, std::string& path) {
+  const size_t name = path.find_last_of("/\\");
+  const size_t dot = path.rfind('.');
+  if ((dot == std::string::npos || (name != std::string::npos && dot < name)) && !host.defaultExtension.empty())
+    path += "." + host.defaultExtension;
+  const DWORD flags = host.ofn->Flags;
+  if ((flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) && !IsFolder(ParentOf(path))) {
+    Ask(host, path + "\nPath does not exist.\nCheck the path and try again.", MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  }
+  if ((flags & OFN_FILEMUSTEXIST) && !Exists(path)) {
+    Ask(host, path + "\nFile not found.\nCheck the file name and try again.", MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  }
+  return !(host.save && (flags & OFN_OVERWRITEPROMPT) && Exists(path) &&
+           !Ask(host, path + " already exists.\nDo you want to replace it?", MB_YESNO | MB_ICONEXCLAMATION));
+}
+
+// OK: a folder typed is entered (and chosen in directory-only mode); a file
+// is checked, stored and offered to the hook, which may keep the dialog open.
 void PressOk(FileDialogHost& host) {
   std::string typed = TextOf(Control(host, edt1));
   while (!typed.empty() && typed.back() == ' ') typed.pop_back();
   const bool directoryOnly = host.ofn->Flags & OFN_DIRECTORYONLY;
-  std::string path;
+  std::string path = typed.empty() ? host.folder : Join(host.folder, typed);
   if (typed.empty()) {
     if (!directoryOnly) return;
+  } else if (IsFolder(path)) {
+    EnterFolder(host, path);
+    if (!directoryOnly) return;
     path = host.folder;
-  } else {
-    path = Join(host.folder, typed);
-    if (IsFolder(path)) {
-      EnterFolder(host, path);
-      return;
-    }
-    const size_t name = path.find_last_of("/\\");
-    const size_t dot = path.rfind('.');
-    if ((dot == std::string::npos || (name != std::string::npos && dot < name)) && !host.defaultExtension.empty())
-      path += "." + host.defaultExtension;
-    const DWORD flags = host.ofn->Flags;
-    if ((flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) && !IsFolder(ParentOf(path))) {
-      Ask(host, path + "\nPath does not exist.\nCheck the path and try again.", MB_OK | MB_ICONEXCLAMATION);
-      return;
-    }
-    if ((flags & OFN_FILEMUSTEXIST) && !Exists(path)) {
-      Ask(host, path + "\nFile not found.\nCheck the file name and try again.", MB_OK | MB_ICONEXCLAMATION);
-      return;
-    }
-    if (host.save && (flags & OFN_OVERWRITEPROMPT) && Exists(path) &&
-        !Ask(host, path + " already exists.\nDo you want to replace it?", MB_YESNO | MB_ICONEXCLAMATION))
-      return;
+  } else if (directoryOnly) {
+    Ask(host, path + "\nPath does not exist.\nCheck the path and try again.", MB_OK | MB_ICONEXCLAMATION);
+    return;
+  } else if (!CheckFile(host, path)) {
+    return;
   }
   if (!StorePath(host, path)) {
     End(host, FALSE);
@@ -339,7 +354,7 @@ INT_PTR CallHook(FileDialogHost& host, HWND hwnd, UINT message, WPARAM wParam, L
 INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
     auto* host = reinterpret_cast<FileDialogHost*>(lParam);
-    SetWindowLongPtrA(hwnd, DWLP_USER, reinterpret_cast<LONG_PTR>(host));
+    Hosts()[hwnd] = host;
     host->dialog = hwnd;
     InitControls(*host);
     // Old style: the hook is the template's own procedure and starts with it.
@@ -450,6 +465,13 @@ void Apply(FileDialogHost& host, const yrel::platform::UiAnswer& answer) {
 
 BOOL RunHookedFileDialog(LPOPENFILENAMEA ofn, bool save, DWORD& error) {
   FileDialogHost host;
+  // However it ends, the table forgets the dialog.
+  struct Forget {
+    FileDialogHost* host;
+    ~Forget() {
+      for (auto it = Hosts().begin(); it != Hosts().end();) it = it->second == host ? Hosts().erase(it) : std::next(it);
+    }
+  } forget{&host};
   host.ofn = ofn;
   host.save = save;
   host.explorer = ofn->Flags & OFN_EXPLORER;
@@ -477,7 +499,7 @@ BOOL RunHookedFileDialog(LPOPENFILENAMEA ofn, bool save, DWORD& error) {
   } else {
     frame = *custom;
     frame.style = (frame.style & ~(WS_CHILD | WS_VISIBLE)) | WS_POPUP;
-    frame.caption = title;
+    if (ofn->lpstrTitle || frame.caption.empty()) frame.caption = title;
   }
   if (host.explorer) {
     // The child template (an empty one for a hook alone) goes below the standard controls.

@@ -29,7 +29,9 @@
 #include "platform/com/Apartment.h"
 #include "platform/com/Bstr.h"
 #include "platform/dao/DatabaseScript.h"
+#include "platform/win/CommonDialogs.h"
 #include "platform/win/Controls.h"
+#include "platform/win/Dialogs.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WinUser.h"
 
@@ -625,35 +627,50 @@ TEST_F(RecordingFileOperationsTest, EveryExportFormatWritesAndTheLosslessOnesImp
   }
 }
 
-TEST_F(RecordingFileOperationsTest, DirectoryChooserReturnsAnExistingFolderAndKeepsTheStringOnCancel) {
+TEST_F(RecordingFileOperationsTest, DirectoryChooserShowsItsFolderAndEndsInTheFolderTyped) {
   fs::create_directories(folder / "chosen");
+  struct Step {
+    const char* directoryEdit;  // typed into the chooser's own edit; null: left as shown
+    const char* typed;          // the answer's name field
+    int result;
+  };
   struct Case {
-    std::vector<std::string> answers;  // the paths the dialog returns in turn; empty: Cancel
-    const char* expected;              // relative to the test folder; null: untouched
+    std::vector<Step> steps;
+    const char* expected;  // below the test folder; null: the string untouched
     size_t reports;
-  } cases[] = {{{""}, nullptr, 0},
-               {{(folder / "chosen").string()}, "chosen", 0},
-               {{(folder / "chosen" / "some.file").string()}, "chosen/", 0},
-               {{(folder / "gone" / "x").string(), (folder / "chosen").string()}, "chosen", 1}};
+  } cases[] = {{{{nullptr, "", IDCANCEL}}, nullptr, 0},
+               {{{nullptr, "", IDOK}}, "", 0},
+               {{{nullptr, "chosen", IDOK}}, "chosen", 0},
+               {{{"chosen", "", IDOK}}, "chosen", 0},
+               {{{"gone", "", IDOK}, {nullptr, "chosen", IDOK}}, "chosen", 1}};
   for (const Case& c : cases) {
     size_t next = 0;
+    std::string firstShown;
     yrel::platform::SetUiResponder([&](const UiCall& call) {
       UiAnswer a;
-      if (call.kind == UiKind::OpenFile) {
-        a.text = next < c.answers.size() ? c.answers[next++] : std::string();
-        a.result = !a.text.empty();
-      }
+      if (call.kind != UiKind::OpenFile) return a;
+      HWND child = yrel::platform::FileDialogChild(call.window);
+      char shown[MAX_PATH] = {};
+      GetDlgItemTextA(child, CChooseDirectoryDialog::kDirectoryEdit, shown, sizeof shown);
+      if (next == 0) firstShown = shown;
+      if (next >= c.steps.size()) return a.result = IDCANCEL, a;
+      const Step& step = c.steps[next++];
+      if (step.directoryEdit) SetDlgItemTextA(child, CChooseDirectoryDialog::kDirectoryEdit, step.directoryEdit);
+      a.result = step.result;
+      a.text = step.typed;
       return a;
     });
     Shown();
     CSafeString out;
     out.Assign("before");
     CChooseDirectoryDialog dialog;
+    dialog.SetInitialFolder(folder.string());
     EXPECT_EQ(dialog.Choose(out), 1);
-    EXPECT_EQ(std::string(out), c.expected ? (folder / c.expected).string() : std::string("before"));
-    const auto shown = Shown();
+    EXPECT_EQ(firstShown, folder.string()) << "the edit shows the folder the dialog is in";
+    if (c.expected) EXPECT_TRUE(fs::equivalent(std::string(out), folder / c.expected)) << std::string(out);
+    else EXPECT_EQ(std::string(out), "before");
     size_t reports = 0;
-    for (const auto& t : shown) reports += t.find("is not a valid path") != std::string::npos;
+    for (const auto& t : Shown()) reports += t.find("is not a valid path") != std::string::npos;
     EXPECT_EQ(reports, c.reports);
   }
 }

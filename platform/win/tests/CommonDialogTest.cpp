@@ -242,7 +242,8 @@ TEST_F(HookedFileDialogTest, DirectoryOnlyModeChoosesTheFolderShownAndCancelLeav
   struct Case {
     std::vector<std::string> typed;  // one OK per entry; "" presses OK on the folder shown
     const char* chosen;              // below the test folder; null: cancelled
-  } cases[] = {{{""}, ""}, {{"inner", ""}, "inner"}, {{"inner", "..", ""}, ""}, {{}, nullptr}};
+    size_t boxes;
+  } cases[] = {{{""}, "", 0}, {{"inner"}, "inner", 0}, {{"missing", "inner"}, "inner", 1}, {{}, nullptr, 0}};
   for (const Case& c : cases) {
     log = HookLog{};
     log.refusals = 0;
@@ -252,6 +253,7 @@ TEST_F(HookedFileDialogTest, DirectoryOnlyModeChoosesTheFolderShownAndCancelLeav
     std::vector<std::string> listed;
     yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
       yrel::platform::UiAnswer a;
+      if (call.kind == yrel::platform::UiKind::Box) return a;
       if (next == 0) listed = Listed(call.window, lst1);
       if (next >= c.typed.size()) return a.result = IDCANCEL, a;
       a.result = IDOK, a.text = c.typed[next++];
@@ -259,6 +261,9 @@ TEST_F(HookedFileDialogTest, DirectoryOnlyModeChoosesTheFolderShownAndCancelLeav
     });
     const BOOL ok = GetOpenFileNameA(&ofn);
     EXPECT_TRUE(listed.empty()) << "no files in directory-only mode";
+    size_t boxes = 0;
+    for (const auto& call : yrel::platform::TakeUiCalls()) boxes += call.kind == yrel::platform::UiKind::Box;
+    EXPECT_EQ(boxes, c.boxes);
     if (!c.chosen) {
       EXPECT_FALSE(ok);
       EXPECT_STREQ(file, "before");
