@@ -34,6 +34,7 @@ class CImageFileDialog {
   virtual INT_PTR DoModal();
 
   void SetTitle(const char* title) { m_title = title ? title : ""; }
+  void SetOpenMode(BOOL open) { m_open = open; }
   // "description|pattern|...||".
   void SetFilter(const char* filter);
   // A dialog template of the module's resources: below the standard controls
