@@ -399,6 +399,12 @@ INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
   return TRUE;
 }
 
+// The child template's procedure: the caller's hook, called as the hook type.
+INT_PTR CALLBACK ChildProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  FileDialogHost* host = HostOf(GetParent(hwnd));
+  return host ? CallHook(*host, hwnd, message, wParam, lParam) : 0;
+}
+
 // The standard controls of the explorer-style dialog, in dialog units.
 DialogTemplate StandardTemplate(const FileDialogHost& host, const char* title) {
   DialogTemplate t;
@@ -515,8 +521,8 @@ BOOL RunHookedFileDialog(LPOPENFILENAMEA ofn, bool save, DWORD& error) {
       return FALSE;
     }
     if (ofn->lpfnHook || custom) {
-      host.child = CreateDialogIndirectParamA(ofn->hInstance, &child, host.dialog,
-                                              reinterpret_cast<DLGPROC>(ofn->lpfnHook), reinterpret_cast<LPARAM>(ofn));
+      host.child = CreateDialogIndirectParamA(ofn->hInstance, &child, host.dialog, ChildProc,
+                                              reinterpret_cast<LPARAM>(ofn));
       if (!host.child) {
         DestroyWindow(host.dialog);
         error = CDERR_DIALOGFAILURE;
