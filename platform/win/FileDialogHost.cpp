@@ -134,6 +134,16 @@ std::string TextOf(HWND control) {
   return text;
 }
 
+// The selected entry of a list box; empty without a selection.
+std::string SelectedText(HWND list) {
+  const LRESULT at = list ? SendMessageA(list, LB_GETCURSEL, 0, 0) : -1;
+  if (at < 0) return std::string();
+  std::string text(static_cast<size_t>(SendMessageA(list, LB_GETTEXTLEN, at, 0)) + 1, '\0');
+  SendMessageA(list, LB_GETTEXT, at, reinterpret_cast<LPARAM>(text.data()));
+  text.resize(std::strlen(text.c_str()));
+  return text;
+}
+
 HWND Control(FileDialogHost& host, int id) { return GetDlgItem(host.dialog, id); }
 
 LRESULT Notify(FileDialogHost& host, UINT code, LPSTR file = nullptr) {
@@ -375,22 +385,13 @@ INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
   if (id == IDOK && code == BN_CLICKED) PressOk(*host);
   else if (id == IDCANCEL && code == BN_CLICKED) End(*host, FALSE);
   else if (id == lst1 && code == LBN_SELCHANGE) {
-    HWND files = Control(*host, lst1);
-    const LRESULT at = SendMessageA(files, LB_GETCURSEL, 0, 0);
-    if (at < 0) return TRUE;
-    std::string name(static_cast<size_t>(SendMessageA(files, LB_GETTEXTLEN, at, 0)) + 1, '\0');
-    SendMessageA(files, LB_GETTEXT, at, reinterpret_cast<LPARAM>(name.data()));
-    name.resize(std::strlen(name.c_str()));
+    const std::string name = SelectedText(Control(*host, lst1));
+    if (name.empty()) return TRUE;
     SetWindowTextA(Control(*host, edt1), name.c_str());
     Notify(*host, CDN_SELCHANGE);
   } else if (id == lst2 && code == LBN_DBLCLK) {
-    HWND folders = Control(*host, lst2);
-    const LRESULT at = SendMessageA(folders, LB_GETCURSEL, 0, 0);
-    if (at < 0) return TRUE;
-    std::string name(static_cast<size_t>(SendMessageA(folders, LB_GETTEXTLEN, at, 0)) + 1, '\0');
-    SendMessageA(folders, LB_GETTEXT, at, reinterpret_cast<LPARAM>(name.data()));
-    name.resize(std::strlen(name.c_str()));
-    EnterFolder(*host, name);
+    const std::string name = SelectedText(Control(*host, lst2));
+    if (!name.empty()) EnterFolder(*host, name);
   } else if (id == cmb1 && code == CBN_SELCHANGE) {
     SelectType(*host, static_cast<int>(SendMessageA(Control(*host, cmb1), CB_GETCURSEL, 0, 0)) + 1);
   } else {
