@@ -238,6 +238,39 @@ TEST_F(HookedFileDialogTest, ChildTemplateHookSeesEveryStepInOrderAndMayRefuseTh
   EXPECT_EQ(boxes, 1u);
 }
 
+TEST_F(HookedFileDialogTest, OldStyleTemplateIsTheWholeDialogWithTheHookAsItsProcedure) {
+  DialogTemplate whole;
+  whole.cx = 200, whole.cy = 120;
+  whole.caption = "Own caption";
+  for (const auto& [cls, id] : std::vector<std::pair<const char*, int>>{
+           {WC_EDIT, edt1}, {WC_LISTBOX, lst1}, {WC_LISTBOX, lst2}, {WC_COMBOBOX, cmb1}, {WC_EDIT, 500}})
+    whole.items.push_back({cls, "", id, static_cast<DWORD>(WS_VISIBLE | (std::string(cls) == WC_LISTBOX ? LBS_NOTIFY : 0)), 0, 7, 7, 80, 12});
+  whole.items.push_back({WC_BUTTON, "OK", IDOK, WS_VISIBLE | BS_DEFPUSHBUTTON, 0, 7, 90, 50, 14});
+  whole.items.push_back({WC_BUTTON, "Cancel", IDCANCEL, WS_VISIBLE, 0, 60, 90, 50, 14});
+  yrel::platform::AddDialogResource(nullptr, MAKEINTRESOURCE(4712), whole);
+  OPENFILENAMEA ofn = Record(OFN_ENABLETEMPLATE);
+  ofn.lpTemplateName = MAKEINTRESOURCE(4712);
+  log.refusals = 0;
+  std::string caption, fromHook;
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer a;
+    char text[64] = {};
+    GetWindowTextA(call.window, text, sizeof text);
+    caption = text;
+    EXPECT_EQ(yrel::platform::FileDialogChild(call.window), call.window);
+    GetDlgItemTextA(call.window, 500, text, sizeof text);
+    fromHook = text;
+    EXPECT_TRUE(yrel::platform::FileDialogSelect(call.window, "a.dat"));
+    a.result = IDOK;
+    return a;
+  });
+  ASSERT_TRUE(GetOpenFileNameA(&ofn));
+  EXPECT_EQ(std::filesystem::path(file), folder / "a.dat");
+  EXPECT_EQ(caption, "Own caption");
+  EXPECT_EQ(fromHook, "from the hook");
+  EXPECT_EQ(log.events, (std::vector<std::string>{"init 42", "initdone", "select a.dat", "ok a.dat"}));
+}
+
 TEST_F(HookedFileDialogTest, DirectoryOnlyModeChoosesTheFolderShownAndCancelLeavesTheRecord) {
   struct Case {
     std::vector<std::string> typed;  // one OK per entry; "" presses OK on the folder shown
