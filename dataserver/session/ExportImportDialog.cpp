@@ -2,21 +2,31 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
+
+#include <strings.h>
 
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/ModuleStrings.h"
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/session/DarvoSessionRoot.h"
-#include "dataserver/session/ImageFileDialog.h"
+#include "dataserver/session/ImportPreviewWorker.h"
+#include "platform/win/CommonDialogs.h"
+#include "platform/win/Controls.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/WinUser.h"
+#include "platform/win/gdi/WinGdi.h"
 #include "platform/base/FileApi.h"
 #include "platform/base/KernelObject.h"
 #include "platform/base/LastError.h"
+#include "platform/base/ThreadObject.h"
 
 namespace {
 
 constexpr DWORD kMsgNoSessionRoot = kCategoryInternal | 5207;
 constexpr DWORD kAskOverwrite = 0x60000000u | 5211;  // "%s already exists\nDo you want to overwrite it?", yes/no
 constexpr UINT kStrExportCaption = 5209, kStrImportCaption = 5210;
+constexpr DWORD kFrameRateWait = 5000;
 constexpr double kFrameRates[] = {1, 2, 3, 5, 8, 10, 12, 16, 20, 25, 30};
 constexpr int64_t kGalleryLimit = 67108864, kGallerySmallest = 262144;
 constexpr const char* kTypeTexts[] = {"Raw data single", "Raw data series", "Gallery",
@@ -28,11 +38,9 @@ std::string ModuleText(UINT id) {
   return LoadModuleString(id, text) ? std::string(static_cast<const char*>(text)) : std::string();
 }
 
-struct FilterEntry {
-  std::string name, pattern;
-};
+}  // namespace
 
-std::vector<FilterEntry> Entries(const char* filter) {
+std::vector<CExportImportDialog::FilterEntry> CExportImportDialog::Entries(const char* filter) {
   std::vector<FilterEntry> entries;
   std::string text = filter ? filter : "";
   size_t at = 0;
@@ -46,6 +54,8 @@ std::vector<FilterEntry> Entries(const char* filter) {
   }
   return entries;
 }
+
+namespace {
 
 // "*.tif" gives ".tif"; "*.*" and patterns with wildcards give nothing.
 std::string PatternExtension(const std::string& pattern) {
@@ -121,6 +131,329 @@ bool CExportImportDialog::MayOverwrite(const std::string& path) {
   return !FileThere(path) || ReportMessage(kAskOverwrite, path.c_str()) == IDYES;
 }
 
+
+CExportImportDialog::CExportImportDialog() : CImageFileDialog(FALSE, nullptr, nullptr, 0, nullptr) {
+  EnsureTemplates();
+}
+
+CExportImportDialog::~CExportImportDialog() { StopPreview(); }
+
+void CExportImportDialog::StopPreview() {
+  if (!m_worker) return;
+  m_worker->Stop(kDefaultStopTimeoutMs);
+  m_worker->Release();
+  m_worker = nullptr;
+}
+
+const CExportImportDialog::FilterEntry* CExportImportDialog::SelectedEntry() const {
+  const DWORD index = m_ofn.nFilterIndex;
+  return index >= 1 && index <= m_entries.size() ? &m_entries[index - 1] : nullptr;
+}
+
+int* CExportImportDialog::ChannelField(int id) {
+  CExportSettings& s = m_settings;
+  if (id == kRedCombo) return &s.m_channelForRed;
+  if (id == kGreenCombo) return &s.m_channelForGreen;
+  if (id == kBlueCombo) return &s.m_channelForBlue;
+  if (id == kRatioCombo) return &m_ratio;
+  for (int i = 0; i < 3; ++i)
+    if (id == kWavelengthCombos[i]) return &m_wavelengths[i];
+  for (int i = 0; i < 4; ++i) {
+    if (id == kNumeratorCombos[i]) return &s.m_numerators[i];
+    if (id == kDenominatorCombos[i]) return &s.m_denominators[i];
+    if (id == kResultCombos[i]) return &s.m_ratioResults[i];
+  }
+  return nullptr;
+}
+
+void CExportImportDialog::Show(int id, bool shown) {
+  if (HWND control = GetDlgItem(GetChildWindow(), id)) ShowWindow(control, shown ? SW_SHOW : SW_HIDE);
+}
+
+BOOL CExportImportDialog::OnInitDialog() {
+  UpdateImageTypes();
+  if (!m_export) {
+    m_worker = new CImportPreviewWorker(GetChildWindow(), kPreviewReady);
+    if (m_worker->Create()) {
+      m_worker->SetPriority(THREAD_PRIORITY_BELOW_NORMAL);
+      m_worker->Resume();
+    }
+    return TRUE;
+  }
+  CheckDlgButton(GetChildWindow(), kMonochromeCheck, m_settings.m_mono ? BST_CHECKED : BST_UNCHECKED);
+  for (int i = 0; i < 3; ++i)
+    m_wavelengths[i] = static_cast<size_t>(i) < m_settings.m_firstChannels.size() ? m_settings.m_firstChannels[i] : -1;
+  m_ratio = m_settings.m_secondChannels.empty() ? -1 : m_settings.m_secondChannels[0];
+  std::vector<int> combos{kRedCombo, kGreenCombo, kBlueCombo, kRatioCombo};
+  combos.insert(combos.end(), std::begin(kWavelengthCombos), std::end(kWavelengthCombos));
+  for (int group : {0, 1, 2})
+    for (int i = 0; i < 4; ++i)
+      combos.push_back(group == 0 ? kNumeratorCombos[i] : group == 1 ? kDenominatorCombos[i] : kResultCombos[i]);
+  for (int id : combos) FillChannelCombo(id, *ChannelField(id));
+  FillFrameRates();
+  UpdateControls();
+  OnImageTypeChange();
+  return TRUE;
+}
+
+void CExportImportDialog::UpdateImageTypes() {
+  HWND combo = GetDlgItem(GetChildWindow(), kImageTypeCombo);
+  if (!combo) return;
+  SendMessageA(combo, CB_RESETCONTENT, 0, 0);
+  if (!m_export) {
+    for (const char* text : {"Single Image", "Image Series"}) SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    SendMessageA(combo, CB_SETCURSEL, m_settings.m_importSeries ? 1 : 0, 0);
+    return;
+  }
+  m_settings.m_series = m_settings.NormalSeriesKind(m_settings.m_series);
+  int selected = 0, position = 0;
+  for (const ImageType& type : ImageTypes(m_settings)) {
+    SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(type.text.c_str()));
+    if (type.kind == m_settings.m_series) selected = position;  // the gallery's last, smallest size
+    ++position;
+  }
+  SendMessageA(combo, CB_SETCURSEL, selected, 0);
+}
+
+void CExportImportDialog::OnImageTypeChange() {
+  const LRESULT position = SendDlgItemMessageA(GetChildWindow(), kImageTypeCombo, CB_GETCURSEL, 0, 0);
+  if (!m_export) {
+    m_settings.m_importSeries = position == 1;
+    return;
+  }
+  const std::vector<ImageType> types = ImageTypes(m_settings);
+  if (position >= 0 && static_cast<size_t>(position) < types.size()) {
+    const ImageType& type = types[static_cast<size_t>(position)];
+    m_settings.m_series = type.kind;
+    if (type.kind == CExportSettings::eGallery && type.width > 0)
+      m_settings.m_galleryWidth = type.width, m_settings.m_galleryHeight = type.height;
+  }
+  UpdateControls();
+}
+
+void CExportImportDialog::FillChannelCombo(int id, int channel) {
+  HWND combo = GetDlgItem(GetChildWindow(), id);
+  if (!combo) return;
+  SendMessageA(combo, CB_RESETCONTENT, 0, 0);
+  SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(" -- "));
+  for (int c = 0; c < m_settings.m_channelCount; ++c)
+    SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(m_settings.GetChannelName(c).c_str()));
+  SendMessageA(combo, CB_SETCURSEL, channel >= -1 && channel < m_settings.m_channelCount ? channel + 1 : 0, 0);
+}
+
+void CExportImportDialog::FillFrameRates() {
+  HWND combo = GetDlgItem(GetChildWindow(), kFrameRateCombo);
+  if (!combo) return;
+  SendMessageA(combo, CB_RESETCONTENT, 0, 0);
+  char text[16];
+  for (double rate : kFrameRates) {
+    std::snprintf(text, sizeof text, "%.0lf", rate);
+    SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+  }
+  bool listed = false;
+  m_settings.m_frameRate = ListedFrameRate(GetProfileDouble("Export", "FrameRate", 8.0, 0.001, 100.0), &listed);
+  int position = -1;
+  for (size_t i = 0; i < std::size(kFrameRates); ++i)
+    if (listed && kFrameRates[i] == m_settings.m_frameRate) position = static_cast<int>(i);
+  SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(position), 0);
+}
+
+void CExportImportDialog::UpdateControls() {
+  if (!m_export) return;
+  CExportSettings& s = m_settings;
+  s.m_series = s.NormalSeriesKind(s.m_series);
+  const FilterEntry* entry = SelectedEntry();
+  const char* name = entry ? entry->name.c_str() : "";
+  int wavelengths = 0, ratios = 0;
+  const bool ratio = entry && m_registry.GetRatioChannels(&wavelengths, &ratios, name);
+  const bool folder = entry && m_registry.IsFolderFormat(name);
+  const bool seriesKind = s.m_series == CExportSettings::eRawDataSeries || s.m_series == CExportSettings::eWindowSeries ||
+                          s.m_series == CExportSettings::eFullResolutionSeries;
+  const bool movie = entry && seriesKind && m_registry.IsMovieFormat(name);
+  if (entry) {
+    const std::string extension = PatternExtension(entry->pattern);
+    if (!extension.empty()) SetDefaultExtension(extension.c_str());
+  }
+  const bool otherKinds = s.m_seriesAvailable || s.m_galleryAvailable || s.m_windowSingleAvailable ||
+                          s.m_windowSeriesAvailable || s.m_fullSingleAvailable || s.m_fullSeriesAvailable;
+  const bool showType = !ratio && otherKinds;
+  const bool rawKind = s.m_series == CExportSettings::eRawDataSingle || s.m_series == CExportSettings::eRawDataSeries;
+  const bool channelSeries = s.m_spectral;
+  const bool showColours = !ratio && s.m_channelCount > 1 &&
+                           ((!channelSeries && rawKind) || (channelSeries && s.m_series == CExportSettings::eRawDataSingle));
+  Show(kImageTypeCombo, showType);
+  Show(kImageTypeLabel, showType);
+  Show(kChannelsLabel, showColours);
+  // A folder format names no file: the field reads "DirectoryOnly", hidden.
+  HWND fileName = GetDlgItem(GetDialogWindow(), edt1), caption = GetDlgItem(GetDialogWindow(), stc3);
+  char typed[MAX_PATH] = {};
+  if (fileName) GetWindowTextA(fileName, typed, sizeof typed);
+  if (folder) {
+    if (!*typed && fileName) SetWindowTextA(fileName, "DirectoryOnly");
+    if (!*m_ofn.lpstrFile) std::snprintf(m_ofn.lpstrFile, m_ofn.nMaxFile, "%s", "DirectoryOnly");
+  } else if (fileName && strcasecmp(typed, "DirectoryOnly") == 0) {
+    SetWindowTextA(fileName, "");
+  }
+  if (fileName) ShowWindow(fileName, folder ? SW_HIDE : SW_SHOW);
+  if (caption) ShowWindow(caption, folder ? SW_HIDE : SW_SHOW);
+  const bool fullColours = showColours && !s.m_mono && !channelSeries;
+  Show(kMonochromeCheck, showColours && !channelSeries);
+  Show(kRedCombo, showColours);
+  for (int id : {kGreenCombo, kBlueCombo, kRedLabel, kGreenLabel, kBlueLabel}) Show(id, fullColours);
+  const bool fewWavelengths = ratio && wavelengths < 8, manyWavelengths = ratio && wavelengths >= 8;
+  for (int i = 0; i < 3; ++i) Show(kWavelengthCombos[i], fewWavelengths), Show(kWavelengthLabels[i], fewWavelengths);
+  Show(kRatioCombo, fewWavelengths);
+  Show(kRatioLabel, fewWavelengths);
+  for (int id : {kNumeratorLabel, kDenominatorLabel, kResultLabel}) Show(id, manyWavelengths);
+  for (int i = 0; i < 4; ++i)
+    Show(kNumeratorCombos[i], manyWavelengths), Show(kDenominatorCombos[i], manyWavelengths),
+        Show(kResultCombos[i], manyWavelengths);
+  Show(kFrameRateCombo, movie);
+  Show(kFrameRateLabel, movie);
+}
+
+void CExportImportDialog::OnTypeChange() {
+  if (m_export) UpdateControls();
+}
+
+BOOL CExportImportDialog::OnCommand(int id, int code) {
+  HWND child = GetChildWindow();
+  if (id == kMonochromeCheck && code == BN_CLICKED) {
+    m_settings.m_mono = IsDlgButtonChecked(child, kMonochromeCheck) == BST_CHECKED;
+    UpdateControls();
+    return TRUE;
+  }
+  if (code != CBN_SELCHANGE) return FALSE;
+  if (id == kImageTypeCombo) {
+    OnImageTypeChange();
+    return TRUE;
+  }
+  if (id == kFrameRateCombo) {
+    const LRESULT position = SendDlgItemMessageA(child, kFrameRateCombo, CB_GETCURSEL, 0, 0);
+    if (position < 0 || static_cast<size_t>(position) >= std::size(kFrameRates)) return TRUE;
+    m_settings.m_frameRate = kFrameRates[position];
+    WriteProfileDouble("Export", "FrameRate", m_settings.m_frameRate, 1);
+    return TRUE;
+  }
+  int* field = ChannelField(id);
+  if (!field) return FALSE;
+  *field = static_cast<int>(SendDlgItemMessageA(child, id, CB_GETCURSEL, 0, 0)) - 1;
+  // The wavelength and ratio choices are the ratio formats' channel lists.
+  for (int i = 0; i < 3; ++i)
+    if (field == &m_wavelengths[i]) {
+      if (m_settings.m_firstChannels.size() <= static_cast<size_t>(i)) m_settings.m_firstChannels.resize(i + 1, -1);
+      m_settings.m_firstChannels[i] = *field;
+    }
+  if (field == &m_ratio) {
+    if (m_settings.m_secondChannels.empty()) m_settings.m_secondChannels.resize(1, -1);
+    m_settings.m_secondChannels[0] = *field;
+  }
+  return TRUE;
+}
+
+BOOL CExportImportDialog::OnFileNameOK() {
+  if (!m_export) return FALSE;
+  const FilterEntry* entry = SelectedEntry();
+  if (!entry || m_registry.IsFolderFormat(entry->name.c_str())) return FALSE;
+  int wavelengths = 0, ratios = 0;
+  const bool ratio = m_registry.GetRatioChannels(&wavelengths, &ratios, entry->name.c_str());
+  const bool numbered = m_settings.m_series == CExportSettings::eRawDataSeries && !ratio &&
+                        m_registry.WritesNumberedFiles(entry->name.c_str());
+  const std::string extension = entry->pattern == "*.*" ? std::string() : PatternExtension(entry->pattern);
+  return MayOverwrite(ExportFileName(GetPathName(), extension, numbered)) ? FALSE : TRUE;
+}
+
+void CExportImportDialog::OnFileNameChange() {
+  if (m_export || !m_worker) return;
+  // The worker opens the file by its whole path, not relative to the current directory.
+  m_worker->SetFile(GetFilePath());
+  DrawPreview(false);
+  HWND child = GetChildWindow();
+  SetDlgItemTextA(child, kFileNameCaption, GetFileSpec().c_str());
+  SetDlgItemTextA(child, kDescriptionText, "");
+}
+
+BOOL CExportImportDialog::OnMessage(UINT message, WPARAM, LPARAM) {
+  if (message == kPreviewReady && m_worker) {
+    SetDlgItemTextA(GetChildWindow(), kDescriptionText, m_worker->Description().c_str());
+    DrawPreview(true);
+    return TRUE;
+  }
+  if (message == WM_PAINT && !m_export) {
+    PAINTSTRUCT paint;
+    BeginPaint(GetChildWindow(), &paint);
+    EndPaint(GetChildWindow(), &paint);
+    DrawPreview(false);
+    // A sunken edge around the description.
+    HWND frame = GetDlgItem(GetChildWindow(), kDescriptionFrame);
+    if (HDC dc = frame ? GetDC(frame) : nullptr) {
+      RECT r;
+      GetClientRect(frame, &r);
+      DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT);
+      ReleaseDC(frame, dc);
+    }
+    return TRUE;
+  }
+  return FALSE;
+}
+
+void CExportImportDialog::DrawPreview(bool fromWorker) {
+  HWND frame = GetDlgItem(GetChildWindow(), kPreviewFrame);
+  if (!frame || !m_worker) return;
+  m_worker->WithPreview([&](HBITMAP picture) {
+    RECT r;
+    GetClientRect(frame, &r);
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    HDC dc = GetDC(frame);
+    if (!dc) return;
+    // Composed off screen and copied at once.
+    HDC canvas = CreateCompatibleDC(dc);
+    HBITMAP surface = CreateCompatibleBitmap(dc, width, height);
+    HGDIOBJ oldSurface = SelectObject(canvas, surface);
+    DrawEdge(canvas, &r, BDR_SUNKENOUTER, BF_RECT);
+    RECT inside{1, 1, width - 1, height - 1};
+    FillRect(canvas, &inside, GetSysColorBrush(COLOR_BTNFACE));
+    if (picture) {
+      BITMAP info{};
+      GetObjectA(picture, sizeof info, &info);
+      HDC source = CreateCompatibleDC(dc);
+      HGDIOBJ oldPicture = SelectObject(source, picture);
+      BitBlt(canvas, (width - info.bmWidth) / 2, (height - info.bmHeight) / 2, info.bmWidth, info.bmHeight, source, 0,
+             0, SRCCOPY);
+      SelectObject(source, oldPicture);
+      DeleteDC(source);
+    } else if (fromWorker) {
+      // Nothing to show for the file: a cross.
+      MoveToEx(canvas, 1, 1, nullptr);
+      LineTo(canvas, width - 1, height - 1);
+      MoveToEx(canvas, width - 2, 1, nullptr);
+      LineTo(canvas, 0, height - 1);
+    }
+    BitBlt(dc, 0, 0, width, height, canvas, 0, 0, SRCCOPY);
+    SelectObject(canvas, oldSurface);
+    DeleteObject(surface);
+    DeleteDC(canvas);
+    ReleaseDC(frame, dc);
+  });
+}
+
+bool CExportImportDialog::AwaitPreview(DWORD timeoutMs) {
+  if (!m_worker || !m_worker->WaitUntilIdle(timeoutMs)) return false;
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  return true;
+}
+
+SIZE CExportImportDialog::PreviewSize() {
+  SIZE size{0, 0};
+  if (m_worker)
+    m_worker->WithPreview([&](HBITMAP picture) {
+      BITMAP info{};
+      if (picture && GetObjectA(picture, sizeof info, &info)) size = SIZE{info.bmWidth, info.bmHeight};
+    });
+  return size;
+}
+
 int CExportImportDialog::RunExport(CDarvoSessionRoot* root) {
   if (!root) {
     ReportMessage(kMsgNoSessionRoot);
@@ -128,36 +461,30 @@ int CExportImportDialog::RunExport(CDarvoSessionRoot* root) {
   }
   CSafeString filter;
   if (!m_registry.BuildFilter(filter, true)) return ReportOutOfMemory();
-  const std::vector<FilterEntry> entries = Entries(filter);
+  m_entries = Entries(filter);
+  m_export = true;
   m_settings.m_mono = GetProfileLong("Export", "Mono", 0, 0, 1) != 0;
-  m_settings.m_series = m_settings.NormalSeriesKind(
-      static_cast<int>(GetProfileLong("Export", "Series", 1, 0, 6)));
-  const long stored = GetProfileLong("Export", "FilterIndex", 0, 0, static_cast<long>(entries.size()));
+  m_settings.m_series = m_settings.NormalSeriesKind(static_cast<int>(GetProfileLong("Export", "Series", 1, 0, 6)));
+  const long stored = GetProfileLong("Export", "FilterIndex", 0, 0, static_cast<long>(m_entries.size()));
   m_settings.m_frameRate = ListedFrameRate(GetProfileDouble("Export", "FrameRate", 8.0, 0.001, 100.0), nullptr);
-  CImageFileDialog dialog(FALSE, nullptr, nullptr, OFN_HIDEREADONLY, filter);
-  dialog.SetTitle(ModuleText(kStrExportCaption).c_str());
-  dialog.SetFilterIndex(static_cast<DWORD>(stored) + 1);
+  SetFilter(filter);
+  SetTitle(ModuleText(kStrExportCaption).c_str());
+  SetFilterIndex(static_cast<DWORD>(stored) + 1);
+  Flags() = (Flags() & (OFN_EXPLORER | OFN_ENABLEHOOK | OFN_ENABLESIZING)) | OFN_HIDEREADONLY;
+  SetTemplate(kExportTemplate);
   std::string folder;
-  if (root->Options().EnterDirectory(CUserOptions::kExportPath, folder)) dialog.SetInitialFolder(folder);
+  if (root->Options().EnterDirectory(CUserOptions::kExportPath, folder)) SetInitialFolder(folder);
   int result = 0;
-  while (dialog.DoModal() == IDOK) {
-    const size_t index = std::min<size_t>(dialog.GetFilterIndex() ? dialog.GetFilterIndex() - 1 : 0,
-                                          entries.empty() ? 0 : entries.size() - 1);
-    if (entries.empty()) break;
-    const FilterEntry& entry = entries[index];
-    m_registry.Build();
-    std::string path = dialog.GetPathName();
+  if (DoModal() == IDOK && SelectedEntry()) {
+    const FilterEntry entry = *SelectedEntry();
+    std::string path = GetPathName();
     int channels = 0, ratios = 0;
     const bool ratio = m_registry.GetRatioChannels(&channels, &ratios, entry.name.c_str());
     if (m_registry.IsFolderFormat(entry.name.c_str())) {
       // The folder the user ended in: the writer places its files there.
-      path = dialog.GetFolder();
+      path = GetFolder();
     } else {
-      const bool numbered = m_settings.m_series == CExportSettings::eRawDataSeries && !ratio &&
-                            m_registry.WritesNumberedFiles(entry.name.c_str());
       const std::string extension = entry.pattern == "*.*" ? std::string() : PatternExtension(entry.pattern);
-      const std::string first = ExportFileName(path, extension, numbered);
-      if (!MayOverwrite(first)) continue;
       path = ExportFileName(path, extension, false);
     }
     m_settings.m_fileName = path;
@@ -169,12 +496,12 @@ int CExportImportDialog::RunExport(CDarvoSessionRoot* root) {
                                         m_settings.m_denominators + 4);
       m_settings.m_secondChannels.assign(m_settings.m_ratioResults, m_settings.m_ratioResults + 4);
     }
-    WriteProfileLong("Export", "FilterIndex", static_cast<long>(index));
-    root->Options().LeaveDirectory(CUserOptions::kExportPath, dialog.GetFolder());
+    WriteProfileLong("Export", "FilterIndex", static_cast<long>(GetFilterIndex()) - 1);
+    root->Options().LeaveDirectory(CUserOptions::kExportPath, GetFolder());
     result = 1;
-    break;
   }
   if (!result) m_settings.m_fileName.clear(), m_settings.m_formatName.clear();
+  if (m_settings.m_series < 1 || m_settings.m_series > 6) m_settings.m_series = 0;
   WriteProfileLong("Export", "Series", m_settings.m_series);
   WriteProfileLong("Export", "Mono", m_settings.m_mono ? 1 : 0);
   return result;
@@ -197,21 +524,27 @@ int CExportImportDialog::RunImport(CDarvoSessionRoot* root) {
     filter += "|" + own;
   }
   filter += "All Files|*.*||";
+  m_entries = Entries(filter.c_str());
+  m_export = false;
   m_settings.m_importSeries = GetProfileLong("Import", "Series", 1, 0, 1) != 0;
   m_settings.m_fileName.clear();
   const long index = GetProfileLong("Import", "FilterIndex", 0, 0, 100);
-  CImageFileDialog dialog(TRUE, nullptr, nullptr, OFN_PATHMUSTEXIST | OFN_HIDEREADONLY, filter.c_str());
-  dialog.SetTitle(ModuleText(kStrImportCaption).c_str());
-  dialog.SetFilterIndex(static_cast<DWORD>(index) + 1);
+  SetOpenMode(TRUE);
+  SetFilter(filter.c_str());
+  SetTitle(ModuleText(kStrImportCaption).c_str());
+  SetFilterIndex(static_cast<DWORD>(index) + 1);
+  Flags() = (Flags() & (OFN_EXPLORER | OFN_ENABLEHOOK | OFN_ENABLESIZING)) | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+  SetTemplate(kImportTemplate);
   std::string folder;
-  if (root->Options().EnterDirectory(CUserOptions::kImportPath, folder)) dialog.SetInitialFolder(folder);
+  if (root->Options().EnterDirectory(CUserOptions::kImportPath, folder)) SetInitialFolder(folder);
   int result = 0;
-  if (dialog.DoModal() == IDOK) {
-    m_settings.m_fileName = dialog.GetPathName();
-    root->Options().LeaveDirectory(CUserOptions::kImportPath, dialog.GetFolder());
+  if (DoModal() == IDOK) {
+    m_settings.m_fileName = GetPathName();
+    root->Options().LeaveDirectory(CUserOptions::kImportPath, GetFolder());
     result = 1;
   }
-  WriteProfileLong("Import", "FilterIndex", dialog.GetFilterIndex() ? static_cast<long>(dialog.GetFilterIndex()) - 1 : 0);
+  StopPreview();
+  WriteProfileLong("Import", "FilterIndex", GetFilterIndex() ? static_cast<long>(GetFilterIndex()) - 1 : 0);
   WriteProfileLong("Import", "Series", m_settings.m_importSeries ? 1 : 0);
   return result;
 }

@@ -2,10 +2,16 @@
 // CImageFileDialog: the data server's file dialog over the platform's open
 // and save dialogs. It opens in the folder it is given (else the current
 // directory), disables the process's other top-level windows while it runs
-// and reactivates the window that was active. The database choosers stand
-// on it with their captions, flags and the database filter.
+// and reactivates the window that was active. It always runs hooked: it
+// centres itself, a subclass may add a child template of the module's
+// resources below the standard controls and hears the start, the selection,
+// folder and type changes and the file OK through its virtual handlers.
+// The database choosers stand on it with their captions, relabelled buttons,
+// flags and the database filter; the directory chooser on its
+// directory-only mode.
 //
-// Owner: the caller, for one DoModal. Threads: the main thread.
+// Owner: the caller, for one DoModal. Threads: the main thread; the window
+// handles are valid only while DoModal runs.
 #include <string>
 
 #include "dataserver/foundation/SafeString.h"
@@ -28,7 +34,25 @@ class CImageFileDialog {
   virtual INT_PTR DoModal();
 
   void SetTitle(const char* title) { m_title = title ? title : ""; }
+  void SetOpenMode(BOOL open) { m_open = open; }
+  // "description|pattern|...||".
+  void SetFilter(const char* filter);
+  // A dialog template of the module's resources: below the standard controls
+  // in explorer style, in their place without it.
+  void SetTemplate(UINT id);
+  // While it runs: the child template's window (the dialog's own in old
+  // style) and the dialog's.
+  HWND GetChildWindow() const { return m_child; }
+  HWND GetDialogWindow() const { return m_dialog; }
+  // What the dialog shows now: the folder, the name field and the two joined.
+  std::string GetFolderPath() const;
+  std::string GetFileSpec() const;
+  std::string GetFilePath() const;
+  void SetControlText(int id, const char* text);
+  void HideControl(int id);
+  void SetDefaultExtension(const char* extension);
   void SetInitialFolder(const std::string& folder) { m_folder = folder; }
+  const std::string& InitialFolder() const { return m_folder; }
   // 1-based, as the platform counts filter pairs.
   void SetFilterIndex(DWORD index) { m_ofn.nFilterIndex = index; }
   DWORD GetFilterIndex() const { return m_ofn.nFilterIndex; }
@@ -38,11 +62,29 @@ class CImageFileDialog {
   DWORD& Flags() { return m_ofn.Flags; }
 
  protected:
+  // Handlers of the hook, all on the main thread while DoModal runs.
+  virtual BOOL OnInitDialog() { return TRUE; }
+  virtual void OnInitDone();  // centres the dialog
+  virtual void OnFileNameChange() {}
+  virtual void OnFolderChange() {}
+  virtual void OnTypeChange() {}
+  // TRUE keeps the dialog open (the file is refused).
+  virtual BOOL OnFileNameOK() { return FALSE; }
+  // A command of a child control; TRUE when handled.
+  virtual BOOL OnCommand(int /*id*/, int /*code*/) { return FALSE; }
+  // Any other message to the child window; TRUE when handled.
+  virtual BOOL OnMessage(UINT /*message*/, WPARAM, LPARAM) { return FALSE; }
+
   OPENFILENAMEA m_ofn{};
 
  private:
+  static UINT_PTR CALLBACK HookProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  UINT_PTR OnHook(UINT message, WPARAM wParam, LPARAM lParam);
+
   BOOL m_open;
   std::string m_title, m_filter, m_folder, m_extension;
+  UINT m_template = 0;
+  HWND m_child = nullptr, m_dialog = nullptr;
   char m_file[MAX_PATH] = {};
 };
 
@@ -51,24 +93,46 @@ class COpenDatabaseDialog : public CImageFileDialog {
   explicit COpenDatabaseDialog(HWND parent = nullptr);
 };
 
+// OK reads "Ch&oose".
 class CChooseDatabaseDialog : public CImageFileDialog {
  public:
   explicit CChooseDatabaseDialog(DWORD flags, HWND parent = nullptr);
+
+ protected:
+  void OnInitDone() override;
 };
 
+// OK reads "C&reate", the folder caption "Create &in" and the type caption
+// "Create &type".
 class CCreateDatabaseDialog : public CImageFileDialog {
  public:
   explicit CCreateDatabaseDialog(HWND parent = nullptr);
+
+ protected:
+  void OnInitDone() override;
 };
 
-// "Choose Directory": the folder the user ends in, which must exist.
+// "Choose Directory": template 3043 in directory-only mode. Edit 20626
+// shows the folder the dialog is in; OK takes the folder typed there, which
+// must exist: the dialog moves into it and ends once it shows it.
 class CChooseDirectoryDialog : public CImageFileDialog {
  public:
+  static constexpr UINT kTemplate = 3043;
+  static constexpr int kDirectoryEdit = 20626;
+
   explicit CChooseDirectoryDialog(HWND parent = nullptr);
   // 1 after OK (the directory in `out`) or Cancel (`out` untouched); 0
-  // after a reported error. A chosen place that is no directory is
-  // reported and the dialog asks again.
+  // after a reported error.
   int Choose(CSafeString& out);
+
+ protected:
+  BOOL OnInitDialog() override;
+  void OnFolderChange() override;
+  BOOL OnFileNameOK() override;
+  BOOL OnCommand(int id, int code) override;
+
+ private:
+  void ShowFolder();
 };
 
 class CDarvoSessionRoot;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/win/FileDialogHost.h"
 #include "platform/win/UiService.h"
 #include "platform/win/gdi/WinGdi.h"
 
@@ -29,6 +30,8 @@ BOOL FileDialog(LPOPENFILENAMEA ofn, yrel::platform::UiKind kind) {
     t_error = CDERR_STRUCTSIZE;
     return FALSE;
   }
+  if (ofn->Flags & (OFN_ENABLEHOOK | OFN_ENABLETEMPLATE))
+    return yrel::platform::win::RunHookedFileDialog(ofn, kind == yrel::platform::UiKind::SaveFile, t_error);
   yrel::platform::UiCall call;
   call.kind = kind;
   call.owner = ofn->hwndOwner;

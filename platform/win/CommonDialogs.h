@@ -6,6 +6,18 @@
 // Script answers: result non-zero for OK; text is the chosen path (open,
 // save) or face (font); number is the filter index (files) or the height
 // (font); color is the chosen colour.
+//
+// A file dialog with a hook or a child template (OFN_ENABLEHOOK,
+// OFN_ENABLETEMPLATE) is a real dialog window: the standard controls, the
+// child template below them (explorer style) or the template in their place
+// (old style), and the hook receiving WM_INITDIALOG and the CDN_
+// notifications. Headless it is asked through the UI service again and
+// again, the call's window being the dialog, until it ends: an answer of
+// IDOK selects filter `number` (when above 0), types `text` (when given)
+// into the name field and presses OK (a folder is entered, a file is checked
+// and offered to the hook's CDN_FILEOK); 0 or IDCANCEL cancels; -1 presses
+// nothing (the responder acted through the helpers below); any other result
+// presses that button of the child or of the dialog.
 #include "platform/win/gdi/GdiTypes.h"
 #include "platform/win/WinUser.h"
 
@@ -42,7 +54,50 @@ typedef struct tagOFNA {
 #define OFN_ENABLETEMPLATE 0x00000040
 #define OFN_PATHMUSTEXIST 0x00000800
 #define OFN_FILEMUSTEXIST 0x00001000
+#define OFN_SHOWHELP 0x00000010
 #define OFN_EXPLORER 0x00080000
+#define OFN_ENABLESIZING 0x00800000
+// This platform's own: the dialog chooses a folder. It lists folders only;
+// OK chooses the folder typed (entering it first), or with an empty name
+// field the folder shown.
+#define OFN_DIRECTORYONLY 0x04000000
+
+// Standard controls of the file dialog.
+#define stc2 0x0441   // "Files of type" caption
+#define stc3 0x0442   // "File name" caption
+#define stc4 0x0443   // "Look in" caption
+#define lst1 0x0460   // files
+#define lst2 0x0461   // folders
+#define cmb1 0x0470   // file types
+#define cmb2 0x0471   // the folder shown
+#define edt1 0x0480   // file name
+#define chx1 0x0410   // read only
+#define pshHelp 0x040e
+
+// Notifications to the hook (WM_NOTIFY with an OFNOTIFY record). CDN_FILEOK
+// is refused by a non-zero DWLP_MSGRESULT.
+#define CDN_FIRST (0U - 601U)
+#define CDN_INITDONE (CDN_FIRST - 0x0000)
+#define CDN_SELCHANGE (CDN_FIRST - 0x0001)
+#define CDN_FOLDERCHANGE (CDN_FIRST - 0x0002)
+#define CDN_FILEOK (CDN_FIRST - 0x0005)
+#define CDN_TYPECHANGE (CDN_FIRST - 0x0006)
+
+// Messages the hook sends to the dialog (the child's parent in explorer
+// style). The getters answer the length with its terminator.
+#define CDM_FIRST (WM_USER + 100)
+#define CDM_GETSPEC (CDM_FIRST + 0x0000)
+#define CDM_GETFILEPATH (CDM_FIRST + 0x0001)
+#define CDM_GETFOLDERPATH (CDM_FIRST + 0x0002)
+#define CDM_SETCONTROLTEXT (CDM_FIRST + 0x0004)
+#define CDM_HIDECONTROL (CDM_FIRST + 0x0005)
+#define CDM_SETDEFEXT (CDM_FIRST + 0x0006)
+
+typedef struct _OFNOTIFYA {
+  NMHDR hdr;
+  LPOPENFILENAMEA lpOFN;
+  LPSTR pszFile;
+} OFNOTIFYA, OFNOTIFY, *LPOFNOTIFYA, *LPOFNOTIFY;
 
 typedef struct tagCHOOSECOLORA {
   DWORD lStructSize;
@@ -116,6 +171,8 @@ typedef struct tagPDA {
 #define PD_RETURNDEFAULT 0x00000400
 
 #define CDERR_STRUCTSIZE 0x0001
+#define CDERR_FINDRESFAILURE 0x0006
+#define CDERR_DIALOGFAILURE 0xFFFF
 #define FNERR_BUFFERTOOSMALL 0x3003
 
 BOOL GetOpenFileNameA(LPOPENFILENAMEA ofn);
@@ -129,3 +186,16 @@ DWORD CommDlgExtendedError();
 #define ChooseColor ChooseColorA
 #define ChooseFont ChooseFontA
 #define PrintDlg PrintDlgA
+
+namespace yrel::platform {
+
+// What a user does in a hooked file dialog, for responders and tests: the
+// window of the child template (the dialog itself in old style), a
+// selection in the file list (false when the name is not listed), a move
+// into a folder and a choice of file type (1-based).
+HWND FileDialogChild(HWND dialog);
+bool FileDialogSelect(HWND dialog, const char* name);
+bool FileDialogEnterFolder(HWND dialog, const char* folder);
+bool FileDialogSelectType(HWND dialog, int index);
+
+}  // namespace yrel::platform

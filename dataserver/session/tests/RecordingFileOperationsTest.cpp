@@ -29,7 +29,9 @@
 #include "platform/com/Apartment.h"
 #include "platform/com/Bstr.h"
 #include "platform/dao/DatabaseScript.h"
+#include "platform/win/CommonDialogs.h"
 #include "platform/win/Controls.h"
+#include "platform/win/Dialogs.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WinUser.h"
 
@@ -625,35 +627,284 @@ TEST_F(RecordingFileOperationsTest, EveryExportFormatWritesAndTheLosslessOnesImp
   }
 }
 
-TEST_F(RecordingFileOperationsTest, DirectoryChooserReturnsAnExistingFolderAndKeepsTheStringOnCancel) {
+TEST_F(RecordingFileOperationsTest, DirectoryChooserShowsItsFolderAndEndsInTheFolderTyped) {
   fs::create_directories(folder / "chosen");
+  struct Step {
+    const char* directoryEdit;  // typed into the chooser's own edit; null: left as shown
+    const char* typed;          // the answer's name field
+    int result;
+  };
   struct Case {
-    std::vector<std::string> answers;  // the paths the dialog returns in turn; empty: Cancel
-    const char* expected;              // relative to the test folder; null: untouched
+    std::vector<Step> steps;
+    const char* expected;  // below the test folder; null: the string untouched
     size_t reports;
-  } cases[] = {{{""}, nullptr, 0},
-               {{(folder / "chosen").string()}, "chosen", 0},
-               {{(folder / "chosen" / "some.file").string()}, "chosen/", 0},
-               {{(folder / "gone" / "x").string(), (folder / "chosen").string()}, "chosen", 1}};
+  } cases[] = {{{{nullptr, "", IDCANCEL}}, nullptr, 0},
+               {{{nullptr, "", IDOK}}, "", 0},
+               {{{nullptr, "chosen", IDOK}}, "chosen", 0},
+               {{{"chosen", "", IDOK}}, "chosen", 0},
+               {{{"gone", "", IDOK}, {nullptr, "chosen", IDOK}}, "chosen", 1}};
   for (const Case& c : cases) {
     size_t next = 0;
+    std::string firstShown;
     yrel::platform::SetUiResponder([&](const UiCall& call) {
       UiAnswer a;
-      if (call.kind == UiKind::OpenFile) {
-        a.text = next < c.answers.size() ? c.answers[next++] : std::string();
-        a.result = !a.text.empty();
-      }
+      if (call.kind != UiKind::OpenFile) return a;
+      HWND child = yrel::platform::FileDialogChild(call.window);
+      char shown[MAX_PATH] = {};
+      GetDlgItemTextA(child, CChooseDirectoryDialog::kDirectoryEdit, shown, sizeof shown);
+      if (next == 0) firstShown = shown;
+      if (next >= c.steps.size()) return a.result = IDCANCEL, a;
+      const Step& step = c.steps[next++];
+      if (step.directoryEdit) SetDlgItemTextA(child, CChooseDirectoryDialog::kDirectoryEdit, step.directoryEdit);
+      a.result = step.result;
+      a.text = step.typed;
       return a;
     });
     Shown();
     CSafeString out;
     out.Assign("before");
     CChooseDirectoryDialog dialog;
+    dialog.SetInitialFolder(folder.string());
     EXPECT_EQ(dialog.Choose(out), 1);
-    EXPECT_EQ(std::string(out), c.expected ? (folder / c.expected).string() : std::string("before"));
-    const auto shown = Shown();
+    EXPECT_EQ(firstShown, folder.string()) << "the edit shows the folder the dialog is in";
+    if (c.expected) EXPECT_TRUE(fs::equivalent(std::string(out), folder / c.expected)) << std::string(out);
+    else EXPECT_EQ(std::string(out), "before");
     size_t reports = 0;
-    for (const auto& t : shown) reports += t.find("is not a valid path") != std::string::npos;
+    for (const auto& t : Shown()) reports += t.find("is not a valid path") != std::string::npos;
     EXPECT_EQ(reports, c.reports);
+  }
+}
+
+namespace {
+
+bool Visible(HWND dialog, int id) {
+  HWND control = GetDlgItem(dialog, id);
+  return control && (GetWindowLongPtrA(control, GWL_STYLE) & WS_VISIBLE);
+}
+
+// A choice in a combo box as the user makes it.
+void Choose(HWND dialog, int id, int position) {
+  SendDlgItemMessageA(dialog, id, CB_SETCURSEL, static_cast<WPARAM>(position), 0);
+  SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+
+std::string ComboText(HWND dialog, int id, int position) {
+  char text[128] = {};
+  SendDlgItemMessageA(dialog, id, CB_GETLBTEXT, static_cast<WPARAM>(position), reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
+// The 1-based filter positions of the registry's export entries that match.
+struct ExportEntries {
+  int plain = 0, movie = 0, fewRatios = 0, manyRatios = 0;
+  std::string plainName;
+};
+
+ExportEntries FindExportEntries() {
+  CImageFormatRegistry registry;
+  ExportEntries found;
+  CSafeString filter;
+  if (!registry.BuildFilter(filter, true)) return found;
+  const std::string text = static_cast<const char*>(filter);
+  int position = 0;
+  for (size_t at = 0; at < text.size();) {
+    const size_t bar = text.find('|', at);
+    if (bar == std::string::npos || bar == at) break;
+    const std::string name = text.substr(at, bar - at);
+    ++position;
+    int wavelengths = 0, ratios = 0;
+    if (registry.GetRatioChannels(&wavelengths, &ratios, name.c_str())) {
+      int& slot = wavelengths < 8 ? found.fewRatios : found.manyRatios;
+      if (!slot) slot = position;
+    } else if (registry.IsMovieFormat(name.c_str())) {
+      if (!found.movie) found.movie = position;
+    } else if (name == "BMP - Windows Bitmap (*.bmp)") {
+      found.plain = position, found.plainName = name;
+    }
+    at = text.find('|', bar + 1) + 1;
+  }
+  return found;
+}
+
+}  // namespace
+
+TEST_F(RecordingFileOperationsTest, ExportChildControlsFollowTheFormatAndTheirChoicesReachTheSettings) {
+  const ExportEntries entries = FindExportEntries();
+  ASSERT_TRUE(entries.plain && entries.movie && entries.manyRatios);
+  // The formats tried in turn, with what each shows: colours, frame rate,
+  // wavelengths and ratio, the four ratio definitions.
+  struct Shown {
+    int format;
+    bool colours, frameRate, wavelengths, ratioDefinitions;
+  };
+  std::vector<Shown> expected{{entries.plain, true, false, false, false}, {entries.movie, true, true, false, false}};
+  if (entries.fewRatios) expected.push_back({entries.fewRatios, false, false, true, false});
+  expected.push_back({entries.manyRatios, false, false, false, true});
+  expected.push_back({entries.plain, true, false, false, false});
+  CRecordingDocument* window = operations->MakeNewImageDocument(kWidth, kHeight, kPlanes, 1, 3, 1, 0, FALSE);
+  ASSERT_NE(window, nullptr);
+  WriteProfileLong("Export", "Mono", 0);
+  WriteProfileLong("Export", "Series", 0);
+  WriteProfileDouble("Export", "FrameRate", 9.5, 1);
+  CExportImportDialog dialog;
+  CExportSettings& settings = dialog.Settings();
+  ASSERT_TRUE(settings.SetDefaults(window->PeekMainStore()));
+  const std::vector<CExportImportDialog::ImageType> types = CExportImportDialog::ImageTypes(settings);
+  using D = CExportImportDialog;
+  std::vector<Shown> shown;
+  std::vector<std::string> listed;
+  int redAtStart = -1, frameRateAtStart = -2;
+  const std::string base = (folder / "choices").string();
+  yrel::platform::SetUiResponder([&](const UiCall& call) {
+    UiAnswer a;
+    if (call.kind != UiKind::SaveFile) return a;
+    HWND child = yrel::platform::FileDialogChild(call.window);
+    for (int i = 0; i < SendDlgItemMessageA(child, D::kImageTypeCombo, CB_GETCOUNT, 0, 0); ++i)
+      listed.push_back(ComboText(child, D::kImageTypeCombo, i));
+    redAtStart = static_cast<int>(SendDlgItemMessageA(child, D::kRedCombo, CB_GETCURSEL, 0, 0));
+    frameRateAtStart = static_cast<int>(SendDlgItemMessageA(child, D::kFrameRateCombo, CB_GETCURSEL, 0, 0));
+    Choose(child, D::kImageTypeCombo, 1);  // "Raw data series"
+    for (const Shown& tried : expected) {
+      const int format = tried.format;
+      EXPECT_TRUE(yrel::platform::FileDialogSelectType(call.window, format));
+      shown.push_back({format, Visible(child, D::kRedCombo), Visible(child, D::kFrameRateCombo),
+                       Visible(child, D::kWavelengthCombos[0]), Visible(child, D::kNumeratorCombos[0])});
+      if (format == entries.movie) Choose(child, D::kFrameRateCombo, 9);  // 25 frames/s
+    }
+    Choose(child, D::kGreenCombo, 1);  // channel 0
+    Choose(child, D::kBlueCombo, 0);   // " -- "
+    SendDlgItemMessageA(child, D::kMonochromeCheck, BM_CLICK, 0, 0);
+    shown.push_back({0, Visible(child, D::kGreenCombo), false, false, false});
+    a.result = IDOK;
+    a.text = base;
+    return a;
+  });
+  ASSERT_EQ(dialog.RunExport(root), 1);
+  std::vector<std::string> texts;
+  for (const auto& t : types) texts.push_back(t.text);
+  EXPECT_EQ(listed, texts);
+  EXPECT_EQ(redAtStart, settings.m_channelForRed + 1) << "the defaults' red channel is selected";
+  EXPECT_EQ(frameRateAtStart, 4) << "9.5 frames/s selects 8";
+  expected.push_back({0, false, false, false, false});  // monochrome: no green
+  ASSERT_EQ(shown.size(), expected.size());
+  for (size_t i = 0; i < shown.size(); ++i) {
+    EXPECT_EQ(shown[i].colours, expected[i].colours) << i;
+    EXPECT_EQ(shown[i].frameRate, expected[i].frameRate) << i;
+    EXPECT_EQ(shown[i].wavelengths, expected[i].wavelengths) << i;
+    EXPECT_EQ(shown[i].ratioDefinitions, expected[i].ratioDefinitions) << i;
+  }
+  EXPECT_EQ(settings.m_series, CExportSettings::eRawDataSeries);
+  EXPECT_EQ(settings.m_channelForGreen, 0);
+  EXPECT_EQ(settings.m_channelForBlue, -1);
+  EXPECT_TRUE(settings.m_mono);
+  EXPECT_EQ(settings.m_frameRate, 25.0);
+  EXPECT_EQ(settings.m_formatName, entries.plainName);
+  EXPECT_EQ(settings.m_fileName, base + ".bmp");
+  EXPECT_EQ(GetProfileLong("Export", "Mono", -1, -1, 9), 1);
+  EXPECT_EQ(GetProfileLong("Export", "Series", -1, -1, 9), 1);
+  EXPECT_EQ(GetProfileDouble("Export", "FrameRate", 0, 0, 100), 25.0);
+}
+
+TEST_F(RecordingFileOperationsTest, ImportPreviewShowsTheSelectedFileAndDropsItForAFileWithoutOne) {
+  CRecordingDocument* window = MakeWindow("Preview");
+  const std::string picture = (folder / "pic.bmp").string();
+  ASSERT_EQ(operations->ExportRecordingTo(window, eExportBmp, picture.c_str(), FALSE, 0, 0, 0, FALSE, 0, 1, 2), 1);
+  AwaitJobs(window);
+  { std::FILE* f = std::fopen((folder / "notes.txt").string().c_str(), "wb"); std::fputs("no image", f); std::fclose(f); }
+  CImageFormatRegistry registry;
+  CSafeString description;
+  ASSERT_TRUE(registry.DescribeFile(description, picture.c_str()));
+  CExportImportDialog dialog;
+  using D = CExportImportDialog;
+  struct Seen {
+    std::string name, description;
+    SIZE preview;
+  };
+  std::vector<Seen> seen;
+  int step = 0;
+  yrel::platform::SetUiResponder([&](const UiCall& call) {
+    UiAnswer a;
+    if (call.kind != UiKind::OpenFile) return a;
+    HWND child = yrel::platform::FileDialogChild(call.window);
+    auto look = [&] {
+      EXPECT_TRUE(dialog.AwaitPreview(5000));
+      char name[MAX_PATH] = {}, text[512] = {};
+      GetDlgItemTextA(child, D::kFileNameCaption, name, sizeof name);
+      GetDlgItemTextA(child, D::kDescriptionText, text, sizeof text);
+      seen.push_back({name, text, dialog.PreviewSize()});
+    };
+    a.result = -1;
+    switch (step++) {
+      case 0:
+        EXPECT_TRUE(yrel::platform::FileDialogEnterFolder(call.window, folder.string().c_str()));
+        EXPECT_TRUE(yrel::platform::FileDialogSelect(call.window, "pic.bmp"));
+        look();
+        // "All Files" is the last type.
+        EXPECT_TRUE(yrel::platform::FileDialogSelectType(
+            call.window, static_cast<int>(SendDlgItemMessageA(call.window, cmb1, CB_GETCOUNT, 0, 0))));
+        EXPECT_TRUE(yrel::platform::FileDialogSelect(call.window, "notes.txt"));
+        look();
+        EXPECT_TRUE(yrel::platform::FileDialogSelect(call.window, "pic.bmp"));
+        Choose(child, D::kImageTypeCombo, 0);  // "Single Image"
+        return a;
+      default:
+        a.result = IDOK;
+        return a;
+    }
+  });
+  WriteProfileLong("Import", "Series", 1);
+  ASSERT_EQ(dialog.RunImport(root), 1);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].name, "pic.bmp");
+  EXPECT_EQ(seen[0].description, std::string(description));
+  EXPECT_GT(seen[0].preview.cx, 0);
+  EXPECT_LE(seen[0].preview.cx, 128);
+  EXPECT_LE(seen[0].preview.cy, 128);
+  EXPECT_EQ(seen[1].name, "notes.txt");
+  EXPECT_EQ(seen[1].description, "");
+  EXPECT_EQ(seen[1].preview.cx, 0) << "the earlier picture is dropped";
+  EXPECT_EQ(dialog.Settings().m_fileName, picture) << "the whole path";
+  EXPECT_FALSE(dialog.Settings().m_importSeries);
+  EXPECT_EQ(GetProfileLong("Import", "Series", -1, -1, 9), 0);
+}
+
+TEST_F(RecordingFileOperationsTest, DatabaseChoosersRelabelTheirButtonsAndCreateConfirmsLikeOk) {
+  struct Case {
+    std::function<std::unique_ptr<CImageFileDialog>()> make;
+    std::vector<std::pair<int, std::string>> labels;
+  } cases[] = {
+      {[] { return std::make_unique<COpenDatabaseDialog>(); }, {{IDOK, "&Open"}}},
+      {[] { return std::make_unique<CChooseDatabaseDialog>(OFN_FILEMUSTEXIST | OFN_HIDEREADONLY); },
+       {{IDOK, "Ch&oose"}}},
+      {[] { return std::make_unique<CCreateDatabaseDialog>(); },
+       {{IDOK, "C&reate"}, {stc4, "Create &in"}, {stc2, "Create &type"}}},
+  };
+  const std::string created = (folder / "New.mdb").string();
+  for (const Case& c : cases) {
+    std::vector<std::pair<int, std::string>> labels;
+    std::string caption;
+    yrel::platform::SetUiResponder([&](const UiCall& call) {
+      UiAnswer a;
+      if (call.kind != UiKind::OpenFile) return a;
+      if (!labels.empty()) return a.result = IDCANCEL, a;  // a file that must exist is not there
+      char text[64] = {};
+      GetWindowTextA(call.window, text, sizeof text);
+      caption = text;
+      for (const auto& [id, label] : c.labels) {
+        GetDlgItemTextA(call.window, id, text, sizeof text);
+        labels.emplace_back(id, text);
+      }
+      a.result = IDOK;  // pressing the relabelled OK confirms
+      a.text = created;
+      return a;
+    });
+    std::unique_ptr<CImageFileDialog> dialog = c.make();
+    const INT_PTR result = dialog->DoModal();
+    EXPECT_EQ(labels, c.labels) << caption;
+    // Only the creator accepts a file that is not there yet.
+    EXPECT_EQ(result, labels.size() == 3 ? IDOK : IDCANCEL) << caption;
+    if (result == IDOK) {
+      EXPECT_EQ(dialog->GetPathName(), created);
+    }
   }
 }

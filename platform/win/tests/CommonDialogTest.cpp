@@ -2,9 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include "platform/win/CommonDialogs.h"
+#include "platform/win/Dialogs.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/UiService.h"
 
@@ -87,6 +93,218 @@ TEST_F(CommonDialogTest, ColourKeepsTheCustomColoursAndFontTakesFaceAndHeight) {
   EXPECT_STREQ(font.lfFaceName, "Courier New");
   EXPECT_EQ(font.lfHeight, -16);
   EXPECT_EQ(cf.iPointSize, 120);
+}
+
+// A hook that keeps what it was told and refuses the first file OK.
+struct HookLog {
+  std::vector<std::string> events;
+  int refusals = 1;
+};
+HookLog* g_log = nullptr;
+
+UINT_PTR CALLBACK RecordingHook(HWND hwnd, UINT message, WPARAM, LPARAM lParam) {
+  if (message == WM_INITDIALOG) {
+    auto* ofn = reinterpret_cast<LPOPENFILENAMEA>(lParam);
+    g_log->events.push_back("init " + std::to_string(ofn->lCustData));
+    SetDlgItemTextA(hwnd, 500, "from the hook");
+    return TRUE;
+  }
+  if (message != WM_NOTIFY) return FALSE;
+  auto* notice = reinterpret_cast<LPOFNOTIFYA>(lParam);
+  char text[MAX_PATH] = {};
+  HWND dialog = notice->hdr.hwndFrom;
+  switch (notice->hdr.code) {
+    case CDN_INITDONE:
+      g_log->events.push_back("initdone");
+      SendMessageA(dialog, CDM_SETCONTROLTEXT, IDOK, reinterpret_cast<LPARAM>("C&hoose"));
+      SendMessageA(dialog, CDM_SETDEFEXT, 0, reinterpret_cast<LPARAM>("dat"));
+      break;
+    case CDN_SELCHANGE:
+      SendMessageA(dialog, CDM_GETSPEC, sizeof text, reinterpret_cast<LPARAM>(text));
+      g_log->events.push_back(std::string("select ") + text);
+      break;
+    case CDN_FOLDERCHANGE:
+      SendMessageA(dialog, CDM_GETFOLDERPATH, sizeof text, reinterpret_cast<LPARAM>(text));
+      g_log->events.push_back("folder " + std::filesystem::path(text).filename().string());
+      break;
+    case CDN_TYPECHANGE: g_log->events.push_back("type " + std::to_string(notice->lpOFN->nFilterIndex)); break;
+    case CDN_FILEOK:
+      g_log->events.push_back(std::string("ok ") + std::filesystem::path(notice->lpOFN->lpstrFile).filename().string());
+      if (g_log->refusals-- > 0) {
+        SetWindowLongPtrA(hwnd, DWLP_MSGRESULT, 1);
+        return TRUE;
+      }
+      break;
+  }
+  return FALSE;
+}
+
+class HookedFileDialogTest : public CommonDialogTest {
+ protected:
+  void SetUp() override {
+    folder = std::filesystem::temp_directory_path() / ("hooked-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "inner");
+    for (const char* name : {"a.dat", "b.dat", "c.txt", "inner/d.dat"}) std::ofstream(folder / name) << "x";
+    g_log = &log;
+    DialogTemplate child;
+    child.cx = 200, child.cy = 30;
+    child.items.push_back({WC_EDIT, "", 500, WS_VISIBLE | ES_AUTOHSCROLL, 0, 7, 7, 100, 12});
+    child.items.push_back({WC_BUTTON, "Extra", 501, WS_VISIBLE | BS_AUTOCHECKBOX, 0, 110, 7, 60, 12});
+    yrel::platform::AddDialogResource(nullptr, MAKEINTRESOURCE(4711), child);
+  }
+  void TearDown() override {
+    CommonDialogTest::TearDown();
+    std::filesystem::remove_all(folder);
+    g_log = nullptr;
+  }
+  OPENFILENAMEA Record(DWORD flags) {
+    OPENFILENAMEA ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.lpstrFilter = "Data (*.dat)\0*.dat\0Text (*.txt)\0*.txt\0\0";
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = sizeof file;
+    ofn.lpstrInitialDir = folderText.c_str();
+    ofn.Flags = flags | OFN_ENABLEHOOK;
+    ofn.lpfnHook = RecordingHook;
+    ofn.lCustData = 42;
+    return ofn;
+  }
+  // The listed entries of a list box of the dialog.
+  static std::vector<std::string> Listed(HWND dialog, int id) {
+    std::vector<std::string> out;
+    HWND list = GetDlgItem(dialog, id);
+    const LRESULT n = SendMessageA(list, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < n; ++i) {
+      char text[MAX_PATH] = {};
+      SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+      out.push_back(text);
+    }
+    return out;
+  }
+  std::filesystem::path folder;
+  std::string folderText = (std::filesystem::temp_directory_path() / ("hooked-" + std::to_string(::getpid()))).string();
+  char file[MAX_PATH] = "";
+  HookLog log;
+};
+
+TEST_F(HookedFileDialogTest, ChildTemplateHookSeesEveryStepInOrderAndMayRefuseTheFile) {
+  OPENFILENAMEA ofn = Record(OFN_EXPLORER | OFN_ENABLETEMPLATE | OFN_FILEMUSTEXIST);
+  ofn.lpTemplateName = MAKEINTRESOURCE(4711);
+  std::vector<std::string> seen;
+  int step = 0;
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer a;
+    HWND dialog = call.window, child = yrel::platform::FileDialogChild(dialog);
+    char text[64] = {};
+    if (call.kind == yrel::platform::UiKind::Box) return a;
+    switch (step++) {
+      case 0:
+        GetDlgItemTextA(child, 500, text, sizeof text);
+        seen.push_back(text);
+        GetDlgItemTextA(dialog, IDOK, text, sizeof text);
+        seen.push_back(text);
+        for (const auto& name : Listed(dialog, lst1)) seen.push_back(name);
+        EXPECT_FALSE(yrel::platform::FileDialogSelect(dialog, "c.txt")) << "not of the chosen type";
+        EXPECT_TRUE(yrel::platform::FileDialogSelect(dialog, "b.dat"));
+        EXPECT_TRUE(yrel::platform::FileDialogSelectType(dialog, 2));
+        for (const auto& name : Listed(dialog, lst1)) seen.push_back(name);
+        a.result = 501;  // a button of the child
+        return a;
+      case 1:
+        seen.push_back(IsDlgButtonChecked(child, 501) ? "checked" : "unchecked");
+        a.result = IDOK, a.text = "inner", a.number = 1;  // a folder typed is entered
+        return a;
+      case 2:
+        a.result = IDOK, a.text = "missing";  // must exist: a box, the dialog stays
+        return a;
+      case 3:
+        a.result = IDOK, a.text = "d";  // the default extension; refused once by the hook
+        return a;
+      default:
+        a.result = IDOK;
+        return a;
+    }
+  });
+  ASSERT_TRUE(GetOpenFileNameA(&ofn));
+  EXPECT_EQ(std::filesystem::path(file), folder / "inner" / "d.dat");
+  EXPECT_EQ(seen, (std::vector<std::string>{"from the hook", "C&hoose", "a.dat", "b.dat", "c.txt", "checked"}));
+  EXPECT_EQ(log.events, (std::vector<std::string>{"init 42", "initdone", "select b.dat", "type 2", "type 1",
+                                                  "folder inner", "ok d.dat", "ok d.dat"}));
+  size_t boxes = 0;
+  for (const auto& call : yrel::platform::TakeUiCalls())
+    boxes += call.kind == yrel::platform::UiKind::Box && call.text.find("File not found") != std::string::npos;
+  EXPECT_EQ(boxes, 1u);
+}
+
+TEST_F(HookedFileDialogTest, OldStyleTemplateIsTheWholeDialogWithTheHookAsItsProcedure) {
+  DialogTemplate whole;
+  whole.cx = 200, whole.cy = 120;
+  whole.caption = "Own caption";
+  for (const auto& [cls, id] : std::vector<std::pair<const char*, int>>{
+           {WC_EDIT, edt1}, {WC_LISTBOX, lst1}, {WC_LISTBOX, lst2}, {WC_COMBOBOX, cmb1}, {WC_EDIT, 500}})
+    whole.items.push_back({cls, "", id, static_cast<DWORD>(WS_VISIBLE | (std::string(cls) == WC_LISTBOX ? LBS_NOTIFY : 0)), 0, 7, 7, 80, 12});
+  whole.items.push_back({WC_BUTTON, "OK", IDOK, WS_VISIBLE | BS_DEFPUSHBUTTON, 0, 7, 90, 50, 14});
+  whole.items.push_back({WC_BUTTON, "Cancel", IDCANCEL, WS_VISIBLE, 0, 60, 90, 50, 14});
+  yrel::platform::AddDialogResource(nullptr, MAKEINTRESOURCE(4712), whole);
+  OPENFILENAMEA ofn = Record(OFN_ENABLETEMPLATE);
+  ofn.lpTemplateName = MAKEINTRESOURCE(4712);
+  log.refusals = 0;
+  std::string caption, fromHook;
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer a;
+    char text[64] = {};
+    GetWindowTextA(call.window, text, sizeof text);
+    caption = text;
+    EXPECT_EQ(yrel::platform::FileDialogChild(call.window), call.window);
+    GetDlgItemTextA(call.window, 500, text, sizeof text);
+    fromHook = text;
+    EXPECT_TRUE(yrel::platform::FileDialogSelect(call.window, "a.dat"));
+    a.result = IDOK;
+    return a;
+  });
+  ASSERT_TRUE(GetOpenFileNameA(&ofn));
+  EXPECT_EQ(std::filesystem::path(file), folder / "a.dat");
+  EXPECT_EQ(caption, "Own caption");
+  EXPECT_EQ(fromHook, "from the hook");
+  EXPECT_EQ(log.events, (std::vector<std::string>{"init 42", "initdone", "select a.dat", "ok a.dat"}));
+}
+
+TEST_F(HookedFileDialogTest, DirectoryOnlyModeChoosesTheFolderShownAndCancelLeavesTheRecord) {
+  struct Case {
+    std::vector<std::string> typed;  // one OK per entry; "" presses OK on the folder shown
+    const char* chosen;              // below the test folder; null: cancelled
+    size_t boxes;
+  } cases[] = {{{""}, "", 0}, {{"inner"}, "inner", 0}, {{"missing", "inner"}, "inner", 1}, {{}, nullptr, 0}};
+  for (const Case& c : cases) {
+    log = HookLog{};
+    log.refusals = 0;
+    std::strcpy(file, c.chosen ? "" : "before");
+    OPENFILENAMEA ofn = Record(OFN_DIRECTORYONLY | OFN_PATHMUSTEXIST);
+    size_t next = 0;
+    std::vector<std::string> listed;
+    yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+      yrel::platform::UiAnswer a;
+      if (call.kind == yrel::platform::UiKind::Box) return a;
+      if (next == 0) listed = Listed(call.window, lst1);
+      if (next >= c.typed.size()) return a.result = IDCANCEL, a;
+      a.result = IDOK, a.text = c.typed[next++];
+      return a;
+    });
+    const BOOL ok = GetOpenFileNameA(&ofn);
+    EXPECT_TRUE(listed.empty()) << "no files in directory-only mode";
+    size_t boxes = 0;
+    for (const auto& call : yrel::platform::TakeUiCalls()) boxes += call.kind == yrel::platform::UiKind::Box;
+    EXPECT_EQ(boxes, c.boxes);
+    if (!c.chosen) {
+      EXPECT_FALSE(ok);
+      EXPECT_STREQ(file, "before");
+      continue;
+    }
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(std::filesystem::path(file), *c.chosen ? folder / c.chosen : folder) << c.typed.size();
+  }
 }
 
 }  // namespace
