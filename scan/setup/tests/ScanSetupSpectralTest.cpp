@@ -217,12 +217,13 @@ TEST_F(ScanSetupSpectralTest, MultiplexerIsSentByDifference) {
   EXPECT_EQ(Count(calls, "Dsp1.SetZov"), 0) << "nothing changed";
   EXPECT_EQ(Count(calls, "VideoSwitch."), 0);
 
-  // Photomultiplier 3 joins track 0: its multiplexer and one input change.
+  // Photomultiplier 3 joins track 0: its multiplexer and one input change
+  // (input 33 to sum channel 4, one-based on the switch).
   Use(edit, 0, {301, 102, 103});
   ASSERT_EQ(setup.ApplySpectralMultiplexer(), 1);
   calls = DeviceCalls();
   const std::vector<std::string> expected = {"Dsp1.SetZovMultiplexer(0,-1,0,-1,0,-1,0,0,0,-1,0,0,0)",
-                                             "VideoSwitch.SetVideoChannel(0,33,4,1)",
+                                             "VideoSwitch.SetVideoChannel(0,34,5,-1)",
                                              "VideoSwitch.WriteSwitchRegister()"};
   EXPECT_EQ(calls, expected);
   EXPECT_EQ(setup.RunningSet().GetDetectorAcquire(0, Detector(103)), 1);
