@@ -400,6 +400,13 @@ TEST(RastrionServerHardwareEvents, RebootEventsRefreshTheModelUntilTheSubscripti
   CComPtr<IYrelRastrion> rastrion;
   ASSERT_EQ(rastrion.CoCreateInstance(u"Rastrion.YrelRastrion"), S_OK);
   ASSERT_EQ(rastrion->Initialize(server.Document()), S_OK);
+  // The controller's event thread polls the unit at any time: only the
+  // other calls tell of a reload.
+  auto reloads = [&server] {
+    for (const std::string& call : server.calls)
+      if (call.rfind("Dsp1.GetNumberEvents", 0) != 0 && call.rfind("Dsp1.GetEvent", 0) != 0) return true;
+    return false;
+  };
   VARIANT value;
   VariantInit(&value);
   value.vt = VT_I4;
@@ -407,12 +414,12 @@ TEST(RastrionServerHardwareEvents, RebootEventsRefreshTheModelUntilTheSubscripti
   for (LONG event : {25L, 26L, 27L, 28L, 29L}) {
     server.calls.clear();
     ASSERT_EQ(server.FirePropertyEvent(event, "Device", 1, value), S_OK);
-    EXPECT_EQ(!server.calls.empty(), event >= 26 && event <= 28) << "event " << event << " reloads the model";
+    EXPECT_EQ(reloads(), event >= 26 && event <= 28) << "event " << event << " reloads the model";
   }
   ASSERT_EQ(rastrion->Initialize(nullptr), S_OK);
   server.calls.clear();
   server.FirePropertyEvent(27, "Device", 1, value);
-  EXPECT_TRUE(server.calls.empty()) << "no subscription without an engine";
+  EXPECT_FALSE(reloads()) << "no subscription without an engine";
   rastrion.Release();
   yrel::platform::TakeUiCalls();
 }
