@@ -30,10 +30,15 @@ CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* doc, CFrameWnd*) {
   context.m_pNewViewClass = m_pViewClass;
   context.m_pCurrentDoc = doc;
   context.m_pNewDocTemplate = this;
+  // While it is being made the frame stays ours: a window that fails in its
+  // creation must not take the frame with it before we know.
+  frame->m_bAutoDelete = FALSE;
   if (!frame->LoadFrame(m_nIDResource, WS_OVERLAPPEDWINDOW, nullptr, &context)) {
-    if (!frame->m_hWnd) delete frame;  // a frame that got a window deletes itself
+    if (frame->m_hWnd) frame->DestroyWindow();
+    delete frame;
     return nullptr;
   }
+  frame->m_bAutoDelete = TRUE;
   return frame;
 }
 

@@ -51,13 +51,17 @@ class CFrameWnd : public CWnd {
   BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
 
   CString m_strTitle;
+  // Whether the frame deletes itself when its window is gone.
+  BOOL m_bAutoDelete = TRUE;
 
  protected:
   int OnCreate(LPCREATESTRUCTA cs);
   void OnSize(UINT type, int cx, int cy);
   void OnClose();
   void OnDestroy();
-  void PostNcDestroy() override { delete this; }
+  void PostNcDestroy() override {
+    if (m_bAutoDelete) delete this;
+  }
 
   CView* m_pViewActive = nullptr;
   std::vector<CControlBar*> m_listControlBars;

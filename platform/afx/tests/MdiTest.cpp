@@ -40,6 +40,35 @@ BEGIN_MESSAGE_MAP(MainFrame, CMDIFrameWnd)
   ON_COMMAND(ID_FRAME_CMD, OnFrameCommand)
 END_MESSAGE_MAP()
 
+// A child frame whose window refuses to be created, counting its lives.
+int g_refusingFrames = 0;
+class RefusingChild : public CMDIChildWnd {
+  DECLARE_DYNCREATE(RefusingChild)
+ public:
+  RefusingChild() { ++g_refusingFrames; }
+  ~RefusingChild() override { --g_refusingFrames; }
+  int OnCreate(LPCREATESTRUCTA) { return -1; }
+  DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNCREATE(RefusingChild, CMDIChildWnd)
+BEGIN_MESSAGE_MAP(RefusingChild, CMDIChildWnd)
+  ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+TEST(Mdi, AFrameWhoseWindowFailsToBeCreatedIsDeletedOnceAndTheDocumentWithIt) {
+  CWinApp app("Mdi test");
+  auto* main = new MainFrame;
+  ASSERT_TRUE(main->LoadFrame(1));
+  app.m_pMainWnd = main;
+  auto* docTemplate =
+      new CMultiDocTemplate(3, RUNTIME_CLASS(NamedDoc), RUNTIME_CLASS(RefusingChild), RUNTIME_CLASS(PlainView));
+  app.AddDocTemplate(docTemplate);
+  EXPECT_EQ(docTemplate->OpenDocumentFile(nullptr), nullptr);
+  EXPECT_EQ(g_refusingFrames, 0) << "the frame is gone, deleted once";
+  EXPECT_TRUE(docTemplate->Documents().empty());
+  main->DestroyWindow();
+}
+
 TEST(Mdi, EachDocumentGetsAChildFrameAndCommandsFollowTheActiveOne) {
   g_heard.clear();
   CWinApp app("Mdi test");
