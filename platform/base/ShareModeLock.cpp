@@ -21,14 +21,26 @@ constexpr off_t kHasDelete = kBase + 2;
 constexpr off_t kDeniesRead = kBase + 3;
 constexpr off_t kDeniesWrite = kBase + 4;
 constexpr off_t kDeniesDelete = kBase + 5;
+// Held while one opener checks and places its bytes: a byte of its own, so
+// that whole-file locks others keep on the file (a database's) never stop it.
+constexpr off_t kChecking = kBase + 6;
 
-int ReopenForLocks(int fd) {
+// A description of its own for the lock bytes; writable when the file
+// lets us, for the checking lock.
+int ReopenForLocks(int fd, bool* writable) {
   std::string self = "/proc/self/fd/" + std::to_string(fd);
-  return open(self.c_str(), O_RDONLY | O_CLOEXEC);
+  const int rw = open(self.c_str(), O_RDWR | O_CLOEXEC);
+  *writable = rw >= 0;
+  return rw >= 0 ? rw : open(self.c_str(), O_RDONLY | O_CLOEXEC);
 }
 
-void Flock(int fd, int operation) {
-  while (flock(fd, operation) != 0 && errno == EINTR) {
+// Whole-file locks are the fallback for files we may only read.
+void Checking(int fd, bool writable, bool on) {
+  if (writable) {
+    LockByte(fd, kChecking, on ? F_WRLCK : F_UNLCK, on);
+    return;
+  }
+  while (flock(fd, on ? LOCK_EX : LOCK_UN) != 0 && errno == EINTR) {
   }
 }
 
@@ -54,13 +66,14 @@ std::unique_ptr<ShareModeLock> ShareModeLock::Acquire(int fd, DWORD access, DWOR
       {AsksDelete(access), kHasDelete, !(share & FILE_SHARE_DELETE), kDeniesDelete},
   };
   if (!bits[0].has && !bits[1].has && !bits[2].has) return nullptr;
-  int lockFd = ReopenForLocks(fd);
+  bool writable = false;
+  int lockFd = ReopenForLocks(fd, &writable);
   if (lockFd < 0) return nullptr;  // unreadable: nothing to hold the locks with
   std::unique_ptr<ShareModeLock> lock(new ShareModeLock(lockFd));
-  Flock(lockFd, LOCK_EX);
+  Checking(lockFd, writable, true);
   for (const Bit& bit : bits) {
     if ((bit.has && OtherHolds(lockFd, bit.deniesByte)) || (bit.denies && OtherHolds(lockFd, bit.hasByte))) {
-      Flock(lockFd, LOCK_UN);
+      Checking(lockFd, writable, false);
       *error = ERROR_SHARING_VIOLATION;
       return nullptr;
     }
@@ -69,7 +82,7 @@ std::unique_ptr<ShareModeLock> ShareModeLock::Acquire(int fd, DWORD access, DWOR
     if (bit.has) LockByte(lockFd, bit.hasByte, F_RDLCK, false);
     if (bit.denies) LockByte(lockFd, bit.deniesByte, F_RDLCK, false);
   }
-  Flock(lockFd, LOCK_UN);
+  Checking(lockFd, writable, false);
   return lock;
 }
 

@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
+
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -11,6 +18,7 @@
 #include "platform/base/FileApi.h"
 #include "platform/base/KernelObject.h"
 #include "platform/base/LastError.h"
+#include "platform/base/PathLayer.h"
 #include "platform/base/ProgramFolder.h"
 
 namespace {
@@ -113,6 +121,27 @@ TEST(OpenFile, ShareModesDecideWhetherASecondOpenIsAllowed) {
   HANDLE again = Open(path, R | W, 0, OPEN_EXISTING);
   EXPECT_NE(again, INVALID_HANDLE_VALUE);
   CloseHandle(again);
+}
+
+TEST(OpenFile, AWholeFileLockOfAnotherLayerDoesNotStopAnOpen) {
+  std::string path = InHome("database.dat");
+  WriteWhole(path, "rows");
+  // What a database layer holds while it has the file open.
+  std::string posix;
+  ASSERT_TRUE(yrel::platform::ToPosixPath(path.c_str(), posix));
+  const int held = open(posix.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_SH), 0);
+  auto opened = std::async(std::launch::async, [&] {
+    HANDLE file = Open(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    return file != INVALID_HANDLE_VALUE;
+  });
+  const bool finished = opened.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+  flock(held, LOCK_UN);  // lets a stuck open finish before the test ends
+  close(held);
+  ASSERT_TRUE(finished) << "the open waited for the other layer's lock";
+  EXPECT_TRUE(opened.get());
 }
 
 TEST(OpenFile, RefusedOpenLeavesTheFileUntruncated) {
