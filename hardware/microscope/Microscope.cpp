@@ -1,5 +1,7 @@
 #include "hardware/microscope/Microscope.h"
 
+#include "hardware/light/LampOle.h"
+
 #include "hardware/core/HardwareSystem.h"
 #include "hardware/core/SystemInfo.h"
 #include "hardware/core/Timeout.h"
@@ -112,9 +114,14 @@ void CMicroscope::SelectLensKqv() {
   if (tubeLens_) tubeLens_->SelectFilterfromName("Lens KQV");
 }
 
-// The lamp of the stand has no device class in this server; the lamp
-// switch of the set-ups has nothing to act on.
-void CMicroscope::SetupKqv(bool) {
+// The stand's halogen lamp: the first lamp, looked up when it is switched,
+// since the lamps may boot after the stand object.
+void CMicroscope::SwitchLampOff() {
+  if (CLampOle* lamp = CLampOle::Devices().ByIndex(0)) lamp->WriteOnOff(false);
+}
+
+void CMicroscope::SetupKqv(bool switchLampOff) {
+  if (switchLampOff) SwitchLampOff();
   const bool first = FirstTime();
   if (transmissionMirror_) transmissionMirror_->SelectPosition(1);
   if (ndd_) {
@@ -147,6 +154,7 @@ void CMicroscope::SetupKqv(bool) {
 }
 
 void CMicroscope::SetupFcs(bool) {
+  SwitchLampOff();
   if (transmissionMirror_) transmissionMirror_->SelectPosition(1);
   if (reflector_) {
     int position = 0;

@@ -49,6 +49,7 @@ class CMicroscope : public CKqvObject {
   bool Coded() const;
   void Ask(const std::string& text) const;
   void SetupKqv(bool switchLampOff);
+  void SwitchLampOff();
   void SetupFcs(bool switchLampOff);
   void SetupObservation(bool tv);
   void RememberTubeLens();

@@ -14,6 +14,7 @@
 #include "hardware/light/ShutterOle.h"
 #include "hardware/light/SwitchOle.h"
 #include "hardware/microscope/Microscope.h"
+#include "hardware/light/LampOle.h"
 #include "hardware/microscope/MicroscopeBoot.h"
 #include "hardware/testing/ClockDriver.h"
 #include "hardware/testing/ErrorRecorder.h"
@@ -122,6 +123,18 @@ class BusySwitch : public CSwitchOle {
   BusySwitch() { ReadCommonFields(Named("FCS_BMIR")); }
   bool IsBusy() override { return busy; }
   bool busy = false;
+};
+
+class RecordingLamp : public CLampOle {
+ public:
+  explicit RecordingLamp(DeviceLog& log) : log_(log) { ReadCommonFields(Named("HAL")); }
+  bool WriteOnOff(bool on) override {
+    log_.Add(std::string("HAL ") + (on ? "on" : "off"));
+    return true;
+  }
+
+ private:
+  DeviceLog& log_;
 };
 
 class MicroscopeTest : public ::testing::Test {
@@ -243,6 +256,25 @@ TEST_F(MicroscopeTest, TheTubeSliderMovesOrIsAskedForFromEveryStateToEveryOther)
   stateKnown_ = true;
   EXPECT_EQ(Switch(5), 1);
   EXPECT_TRUE(log_.Take().empty());
+}
+
+TEST_F(MicroscopeTest, TheLampGoesOffForScanningWhenAskedAndAlwaysForFcs) {
+  CLampOle::Devices().Add(std::make_unique<RecordingLamp>(log_));
+  auto lampSwitches = [this] {
+    int off = 0;
+    for (const std::string& entry : log_.Take()) off += entry == "HAL off";
+    return off;
+  };
+  sliderState_ = 3;
+  Switch(1, 0);
+  EXPECT_EQ(lampSwitches(), 0) << "KQV without the lamp switch";
+  Switch(3);
+  log_.Take();
+  Switch(1, 1);
+  EXPECT_EQ(lampSwitches(), 1);
+  Switch(2);
+  EXPECT_EQ(lampSwitches(), 1) << "FCS switches the lamp off";
+  CLampOle::Devices().Clear();
 }
 
 TEST_F(MicroscopeTest, EachSetUpTakesItsStepsAndObservationIsRestored) {
