@@ -48,6 +48,7 @@ void CCmdLampHalogen::WriteSimulatedStatus(long value, long status) {
 bool CCmdLampHalogen::ReadLampStatus(long& value, long status) {
   if (simulated_) return ReadSimulatedStatus(value, status);
   if (!reachable_) return false;
+  if (status == kRemoteStatus && !RemoteStatusOnBus()) return true;
   if (!Interface()) {
     ReportErrorCode(211);
     return false;
@@ -63,9 +64,10 @@ bool CCmdLampHalogen::WriteLampStatus(long value, long status) {
     return true;
   }
   if (!reachable_) return false;
+  if (status == kRemoteStatus && !RemoteStatusOnBus()) return true;
   char command[40];
   std::snprintf(command, sizeof command, "CT%ld,%ld\r", status, value);
-  return SendCommand(command);
+  return StatusWritesDirect() ? SendDirect(command) : SendCommand(command);
 }
 
 bool CCmdLampHalogen::GetLampValue(long& value) {

@@ -27,6 +27,10 @@ class CCmdLampHalogen : public CCmdLamp {
   bool CanIntensity() const override { return true; }
 
  protected:
+  // The Tolmarin lamp keeps no remote status on the bus and takes its status
+  // writes straight, without the node interval.
+  virtual bool RemoteStatusOnBus() const { return true; }
+  virtual bool StatusWritesDirect() const { return false; }
   bool ReadSimulatedStatus(long& value, long status) const;
   void WriteSimulatedStatus(long value, long status);
   // The percent of the output range for a voltage.

@@ -1,38 +1,12 @@
 #include "hardware/light/CmdLampTolmarin.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace yrel::hardware {
 namespace {
 // Intensity in percent at 0, 10, ..., 100 % of the output voltage range.
 constexpr double kIntensity[11] = {0, 0.02, 0.32, 2.0, 6.6, 14.0, 26.0, 41.0, 62.0, 85.0, 100.0};
 }  // namespace
-
-bool CCmdLampTolmarin::ReadLampStatus(long& value, long status) {
-  if (simulated_) return ReadSimulatedStatus(value, status);
-  if (!reachable_) return false;
-  if (status == kRemoteStatus) return true;
-  if (!Interface()) {
-    ReportErrorCode(211);
-    return false;
-  }
-  char command[32];
-  std::snprintf(command, sizeof command, "Ct%ld\r", status);
-  return QueryNumber(command, value);
-}
-
-bool CCmdLampTolmarin::WriteLampStatus(long value, long status) {
-  if (simulated_) {
-    WriteSimulatedStatus(value, status);
-    return true;
-  }
-  if (!reachable_) return false;
-  if (status == kRemoteStatus) return true;
-  char command[40];
-  std::snprintf(command, sizeof command, "CT%ld,%ld\r", status, value);
-  return SendDirect(command);
-}
 
 bool CCmdLampTolmarin::GetLampValue(long& value) {
   if (simulated_) return true;

@@ -11,12 +11,14 @@ class CCmdLampTolmarin : public CCmdLampHalogen {
  public:
   explicit CCmdLampTolmarin(bool simulated) : CCmdLampHalogen(simulated, "CCmdLampTolmarin") {}
 
-  bool ReadLampStatus(long& value, long status) override;
-  bool WriteLampStatus(long value, long status) override;
   bool GetLampValue(long& value) override;
   double VoltageToIntensity(double voltage) override;
   double IntensityToVoltage(double percent) override;
   bool CanRemote() const override { return false; }
+
+ protected:
+  bool RemoteStatusOnBus() const override { return false; }
+  bool StatusWritesDirect() const override { return true; }
 };
 
 }  // namespace yrel::hardware

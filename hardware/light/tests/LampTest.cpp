@@ -203,6 +203,25 @@ TEST_F(LampTest, SwitchingSendsItsStatusOnceAnnouncesChangesAndRestoresTheIntens
   EXPECT_EQ(node_->status[CCmdLamp::kOffStatus], 1);
 }
 
+TEST_F(LampTest, TheTolmarinLampKeepsNoRemoteStatusOnTheBusAndReadsItsValueAtNine) {
+  CLamp& lamp = Make(CLampColl::kTolmarin);
+  ASSERT_TRUE(started_);
+  CCmdLamp* command = lamp.GetCommandObject();
+  node_->sent.clear();
+  node_->queried.clear();
+  long value = -1;
+  EXPECT_TRUE(command->WriteLampStatus(1, CCmdLamp::kRemoteStatus));
+  EXPECT_TRUE(command->ReadLampStatus(value, CCmdLamp::kRemoteStatus));
+  EXPECT_TRUE(node_->sent.empty());
+  EXPECT_TRUE(node_->queried.empty());
+  EXPECT_TRUE(command->WriteLampStatus(1, CCmdLamp::kOffStatus));
+  EXPECT_EQ(node_->sent, std::vector<std::string>{"CT8,1\r"});
+  node_->value = 77;
+  ASSERT_TRUE(command->GetLampValue(value));
+  EXPECT_EQ(value, 77);
+  EXPECT_EQ(node_->queried, std::vector<std::string>{"Cv9\r"});
+}
+
 TEST_F(LampTest, ASwitchReReadsTheVoltageOneSecondLater) {
   yrel::platform::ManualClock clock;
   CLamp& lamp = Make(CLampColl::kHalogen);
