@@ -328,9 +328,13 @@ bool CFocus::MoveStep(double target) {
   if (IsSimulated()) return MoveToPosition(target, false);
   std::lock_guard<std::recursive_mutex> guard(stepping_);
   const bool moved = MoveToPosition(target + (zStepMode_ == 3 ? steppingOffset_ : 0), false);
-  WaitWhileMoving(kPollMs);
-  ReadPositionFromHW();
+  TakeSteppedPosition(kPollMs);
   return moved;
+}
+
+void CFocus::TakeSteppedPosition(DWORD settleMs) {
+  WaitWhileMoving(settleMs);
+  ReadPositionFromHW();
 }
 
 bool CFocus::MoveStepCorrected(double target) {
@@ -339,14 +343,16 @@ bool CFocus::MoveStepCorrected(double target) {
   MotorOn(true);
   if (IsSimulated()) return MoveToPosition(target, false);
   std::lock_guard<std::recursive_mutex> guard(stepping_);
+  return CorrectedStep(target);
+}
+
+bool CFocus::CorrectedStep(double target) {
   const double e = refraction_ * stepSize_;
   bool moved = MoveToPosition(target + steppingOffset_, false);
-  WaitWhileMoving(kPollMs);
-  ReadPositionFromHW();
+  TakeSteppedPosition(kPollMs);
   if (std::abs(target - position_) > e) {
     moved = MoveToPosition(target + steppingOffset_, false) && moved;
-    WaitWhileMoving(2 * kPollMs);
-    ReadPositionFromHW();
+    TakeSteppedPosition(2 * kPollMs);
   }
   const double diff = target - position_;
   if (std::abs(diff) > e || std::abs(std::abs(diff) - e) < 0.01) steppingOffset_ += diff;
@@ -385,9 +391,12 @@ bool CFocus::GoWithSpeed(double speed) {
   MotorOn(true);
   if (IsSimulated()) return true;
   if (std::abs(speed) > 0.001) {
-    if (command_->GoFoc(speed)) return true;
-    ReportError("GoWithSpeed");
-    return false;
+    if (!command_->GoFoc(speed)) {
+      ReportError("GoWithSpeed");
+      return false;
+    }
+    if ((kind_ == kTolmarin || kind_ == kFs) && sectioning_) SynchroniseWithQuickStart(speed);
+    return true;
   }
   stop_ = true;
   const bool stopped = command_->StopFoc();
@@ -402,6 +411,28 @@ bool CFocus::GoWithSpeed(double speed) {
   if (!jobRunning_) stop_ = false;
   if (!stopped) ReportError("GoWithSpeed");
   return stopped;
+}
+
+void CFocus::SynchroniseWithQuickStart(double speed) {
+  if (!ReadPositionFromHW()) return;
+  if (kind_ == kFs) {
+    // Right after the go the FS drive may still stand at the job target:
+    // timing from there would start the section late.
+    const double away = std::abs(command_->CalcAccelerationDistance(speed)) / 10;
+    for (int reread = 0; reread < 10 && std::abs(position_ - jobTarget_) < away; ++reread)
+      if (!ReadPositionFromHW()) return;
+  }
+  const bool reached = speed > 0 ? position_ >= stackStart_ : position_ <= stackStart_;
+  if (reached) {
+    ReportError("Overrun ZSectStart1");
+    return;
+  }
+  const double leadMs = kind_ == kFs ? 70 : 50;
+  const double untilStartMs = (stackStart_ - position_) / speed * 1000;
+  if (untilStartMs > leadMs)
+    Sleep(DWORD(untilStartMs - leadMs));
+  else
+    ReportError("Overrun ZSectStart2");
 }
 
 bool CFocus::WorkPosition(bool work) {
