@@ -17,6 +17,8 @@
 #include "hardware/microscope/CmdFocusQuorix.h"
 #include "hardware/microscope/CmdFocusTolmarin.h"
 #include "hardware/microscope/CmdFocusZM.h"
+#include "hardware/microscope/ObjRevOle.h"
+#include "hardware/microscope/ObjectiveOle.h"
 #include "platform/atl/CComVariant.h"
 #include "platform/base/Clock.h"
 
@@ -817,10 +819,7 @@ long CFocus::ZSectQuickStartFSWait(double offset, double step, double height, do
   double a = command_->CalcAccelerationDistance(v);
   long result = command_->CalcTimeForAcceleration(v);
   if (kind_ == kFs) {
-    // The objective's free working distance; no objective revolver is
-    // built yet, so there is none.
-    const double freeWorkingDistance = 0.0;
-    if (a > freeWorkingDistance) {
+    if (a > FreeWorkingDistance()) {
       ReportError("FreeWorkingDistance too small");
       a = 0;
       result = 0;
@@ -829,6 +828,13 @@ long CFocus::ZSectQuickStartFSWait(double offset, double step, double height, do
   if (!RunJobHere(kMoveCorrectedJob, stackStart_ - a)) result = -1;
   WaitWhileMoving(0);
   return result;
+}
+
+double CFocus::FreeWorkingDistance() const {
+  CObjRevOle* revolver = CObjRevOle::Devices().Find("OBJREV");
+  CObjectiveOle* objective = nullptr;
+  if (!revolver || !revolver->ReturnCurrentObjective(objective) || !objective) return 0;
+  return objective->FreeWorkingDistance() * 1000;  // millimetres
 }
 
 bool CFocus::FindEndStart(bool lower) {

@@ -179,6 +179,8 @@ class CFocus : public CFocusOle {
   // Waits, after the motion of a quick-started section began, until the
   // focus is shortly before the stack start.
   void SynchroniseWithQuickStart(double speed);
+  // Micrometres below the current objective; 0 without one.
+  double FreeWorkingDistance() const;
 
   long kind_ = 0;
   std::string kindText_;

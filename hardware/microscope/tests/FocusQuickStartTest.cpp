@@ -9,6 +9,8 @@
 #include <memory>
 
 #include "hardware/microscope/FocusZM.h"
+#include "hardware/microscope/ObjRevOle.h"
+#include "hardware/microscope/ObjectiveOle.h"
 #include "hardware/testing/CanBusFixture.h"
 #include "hardware/testing/ClockDriver.h"
 #include "hardware/testing/MapRecord.h"
@@ -103,6 +105,17 @@ TEST_F(FocusQuickStartTest, ZmStepsInPrecisionModeOnTheAcknowledgedPosition) {
   EXPECT_NEAR(focus->Position(), drive().Position() * 0.05, 1e-9);
 }
 
+// A revolver whose current objective the test sets.
+class RevolverDouble : public CObjRevOle {
+ public:
+  RevolverDouble() { ReadCommonFields(MapRecord{{"ID Available", std::string("OBJREV")}, {"Status", std::string()}}); }
+  bool ReturnCurrentObjective(CObjectiveOle*& objective) override {
+    objective = current.get();
+    return objective != nullptr;
+  }
+  std::unique_ptr<CObjectiveOle> current;
+};
+
 class QuickStartMotionTest : public FocusQuickStartTest {
  protected:
   // Quick start 10 um below the focus at 100 um, then the motion at speed.
@@ -163,19 +176,52 @@ TEST_F(QuickStartMotionTest, TolmarinWaitsUntilTheLeadBeforeTheStackStart) {
   EXPECT_TRUE(errors.Texts().empty());
 }
 
-TEST_F(QuickStartMotionTest, FsRereadsUntilTheFocusLeftTheJobTarget) {
+TEST_F(QuickStartMotionTest, FsTimesFromAPositionThatLeftTheJobTarget) {
   auto focus = Make<CFocus>("Focus FS");
+  const double step = focus->StepSize();
   const double speed = focus->CalcNearestSpeed(10.0);
-  // No objective gives a free working distance: the job target is the
-  // stack start itself, and a drive held at its limit never leaves it.
-  drive().SetPosition(long(std::lround(100 / focus->StepSize())));
-  drive().SetLimits(-1000000, long(std::lround(90 / focus->StepSize())));
-  Motion m = StartAndGo(*focus, speed, kStay);
-  EXPECT_TRUE(m.go);
-  const Texts sent = TakeSent();
-  EXPECT_EQ(Count(sent, "APZp"), 11);  // the read and ten more
-  EXPECT_TRUE(errors.Contains("Overrun ZSectStart1"));
-  EXPECT_LT(m.waitedMs, 20u);
+  const double a = focus->CommandObject()->CalcAccelerationDistance(speed);
+  ASSERT_GT(a, 0.0);
+  auto revolver = std::make_unique<RevolverDouble>();
+  RevolverDouble* r = revolver.get();
+  CObjRevOle::Devices().Add(std::move(revolver));
+  struct Case {
+    const char* name;
+    double workingDistance;  // mm; negative: no objective
+    double away;             // um below the job target the motion begins; negative: stays there
+    long reads;
+    const char* report;
+  } cases[] = {
+      // The drive in simulated time does not move between two reads.
+      {"stays at the job target", 0.5, -1, 11, nullptr},
+      {"already away", 0.5, a / 5, 1, nullptr},
+      // No room below the objective: the start is the job target itself.
+      {"no objective", -1, -1, 11, "Overrun ZSectStart1"},
+      {"too close", a / 2000, -1, 11, "Overrun ZSectStart1"},
+  };
+  for (const Case& c : cases) {
+    r->current.reset();
+    if (c.workingDistance >= 0)
+      r->current = std::make_unique<CObjectiveOle>(
+          MapRecord{{"ID Available", std::string("Plan 20x")}, {"Free Working Distance", c.workingDistance}}, r);
+    const double room = c.report ? 0 : a;
+    const long from = c.away < 0 ? kStay : long(std::lround((90 - room - c.away) / step));
+    const Motion m = StartAndGo(*focus, speed, from);
+    EXPECT_TRUE(m.go) << c.name;
+    const Texts sent = TakeSent();
+    EXPECT_EQ(Count(sent, "APZp"), c.reads) << c.name;
+    EXPECT_EQ(errors.Texts().size(), c.report ? 1u : 0u) << c.name;
+    if (c.report) {
+      EXPECT_TRUE(errors.Contains(c.report)) << c.name;
+      EXPECT_LT(m.waitedMs, 20u) << c.name;
+    } else {
+      EXPECT_NEAR(m.position, 90 - a - std::max(c.away, 0.0), 3 * step) << c.name;  // the approach's last step
+      EXPECT_NEAR(double(m.waitedMs), (m.stackStart - m.position) / speed * 1000 - 70, 20) << c.name;
+    }
+    EXPECT_TRUE(Run([&] { return focus->GoWithSpeed(0); }).first) << c.name;
+    ASSERT_TRUE(Run([&] { return focus->ZSectFinishWait(); }).first) << c.name;
+  }
+  CObjRevOle::Devices().Clear();
 }
 
 }  // namespace
