@@ -11,6 +11,7 @@
 #include "hardware/microscope/FocusZM.h"
 #include "hardware/microscope/ObjRevOle.h"
 #include "hardware/microscope/ObjectiveOle.h"
+#include "hardware/microscope/tests/RevolverDouble.h"
 #include "hardware/testing/CanBusFixture.h"
 #include "hardware/testing/ClockDriver.h"
 #include "hardware/testing/MapRecord.h"
@@ -21,6 +22,7 @@ namespace yrel::hardware {
 namespace {
 
 using testing::MapRecord;
+using testing::RevolverDouble;
 using Texts = std::vector<std::string>;
 using yrel::instrument::CanFault;
 
@@ -104,17 +106,6 @@ TEST_F(FocusQuickStartTest, ZmStepsInPrecisionModeOnTheAcknowledgedPosition) {
   EXPECT_EQ(Count(sent, "APZp"), 1);
   EXPECT_NEAR(focus->Position(), drive().Position() * 0.05, 1e-9);
 }
-
-// A revolver whose current objective the test sets.
-class RevolverDouble : public CObjRevOle {
- public:
-  RevolverDouble() { ReadCommonFields(MapRecord{{"ID Available", std::string("OBJREV")}, {"Status", std::string()}}); }
-  bool ReturnCurrentObjective(CObjectiveOle*& objective) override {
-    objective = current.get();
-    return objective != nullptr;
-  }
-  std::unique_ptr<CObjectiveOle> current;
-};
 
 class QuickStartMotionTest : public FocusQuickStartTest {
  protected:
