@@ -17,6 +17,8 @@
 #include "hardware/microscope/CmdFocusQuorix.h"
 #include "hardware/microscope/CmdFocusTolmarin.h"
 #include "hardware/microscope/CmdFocusZM.h"
+#include "hardware/microscope/ObjRevOle.h"
+#include "hardware/microscope/ObjectiveOle.h"
 #include "platform/atl/CComVariant.h"
 #include "platform/base/Clock.h"
 
@@ -328,9 +330,13 @@ bool CFocus::MoveStep(double target) {
   if (IsSimulated()) return MoveToPosition(target, false);
   std::lock_guard<std::recursive_mutex> guard(stepping_);
   const bool moved = MoveToPosition(target + (zStepMode_ == 3 ? steppingOffset_ : 0), false);
-  WaitWhileMoving(kPollMs);
-  ReadPositionFromHW();
+  TakeSteppedPosition(kPollMs);
   return moved;
+}
+
+void CFocus::TakeSteppedPosition(DWORD settleMs) {
+  WaitWhileMoving(settleMs);
+  ReadPositionFromHW();
 }
 
 bool CFocus::MoveStepCorrected(double target) {
@@ -339,14 +345,16 @@ bool CFocus::MoveStepCorrected(double target) {
   MotorOn(true);
   if (IsSimulated()) return MoveToPosition(target, false);
   std::lock_guard<std::recursive_mutex> guard(stepping_);
+  return CorrectedStep(target);
+}
+
+bool CFocus::CorrectedStep(double target) {
   const double e = refraction_ * stepSize_;
   bool moved = MoveToPosition(target + steppingOffset_, false);
-  WaitWhileMoving(kPollMs);
-  ReadPositionFromHW();
+  TakeSteppedPosition(kPollMs);
   if (std::abs(target - position_) > e) {
     moved = MoveToPosition(target + steppingOffset_, false) && moved;
-    WaitWhileMoving(2 * kPollMs);
-    ReadPositionFromHW();
+    TakeSteppedPosition(2 * kPollMs);
   }
   const double diff = target - position_;
   if (std::abs(diff) > e || std::abs(std::abs(diff) - e) < 0.01) steppingOffset_ += diff;
@@ -385,9 +393,12 @@ bool CFocus::GoWithSpeed(double speed) {
   MotorOn(true);
   if (IsSimulated()) return true;
   if (std::abs(speed) > 0.001) {
-    if (command_->GoFoc(speed)) return true;
-    ReportError("GoWithSpeed");
-    return false;
+    if (!command_->GoFoc(speed)) {
+      ReportError("GoWithSpeed");
+      return false;
+    }
+    if ((kind_ == kTolmarin || kind_ == kFs) && sectioning_) SynchroniseWithQuickStart(speed);
+    return true;
   }
   stop_ = true;
   const bool stopped = command_->StopFoc();
@@ -402,6 +413,28 @@ bool CFocus::GoWithSpeed(double speed) {
   if (!jobRunning_) stop_ = false;
   if (!stopped) ReportError("GoWithSpeed");
   return stopped;
+}
+
+void CFocus::SynchroniseWithQuickStart(double speed) {
+  if (!ReadPositionFromHW()) return;
+  if (kind_ == kFs) {
+    // Right after the go the FS drive may still stand at the job target:
+    // timing from there would start the section late.
+    const double away = std::abs(command_->CalcAccelerationDistance(speed)) / 10;
+    for (int reread = 0; reread < 10 && std::abs(position_ - jobTarget_) < away; ++reread)
+      if (!ReadPositionFromHW()) return;
+  }
+  const bool reached = speed > 0 ? position_ >= stackStart_ : position_ <= stackStart_;
+  if (reached) {
+    ReportError("Overrun ZSectStart1");
+    return;
+  }
+  const double leadMs = kind_ == kFs ? 70 : 50;
+  const double untilStartMs = (stackStart_ - position_) / speed * 1000;
+  if (untilStartMs > leadMs)
+    Sleep(DWORD(untilStartMs - leadMs));
+  else
+    ReportError("Overrun ZSectStart2");
 }
 
 bool CFocus::WorkPosition(bool work) {
@@ -786,10 +819,7 @@ long CFocus::ZSectQuickStartFSWait(double offset, double step, double height, do
   double a = command_->CalcAccelerationDistance(v);
   long result = command_->CalcTimeForAcceleration(v);
   if (kind_ == kFs) {
-    // The objective's free working distance; no objective revolver is
-    // built yet, so there is none.
-    const double freeWorkingDistance = 0.0;
-    if (a > freeWorkingDistance) {
+    if (a > FreeWorkingDistance()) {
       ReportError("FreeWorkingDistance too small");
       a = 0;
       result = 0;
@@ -798,6 +828,13 @@ long CFocus::ZSectQuickStartFSWait(double offset, double step, double height, do
   if (!RunJobHere(kMoveCorrectedJob, stackStart_ - a)) result = -1;
   WaitWhileMoving(0);
   return result;
+}
+
+double CFocus::FreeWorkingDistance() const {
+  CObjRevOle* revolver = CObjRevOle::Devices().Find("OBJREV");
+  CObjectiveOle* objective = nullptr;
+  if (!revolver || !revolver->ReturnCurrentObjective(objective) || !objective) return 0;
+  return objective->FreeWorkingDistance() * 1000;  // millimetres
 }
 
 bool CFocus::FindEndStart(bool lower) {

@@ -171,6 +171,16 @@ class CFocus : public CFocusOle {
   bool FindEndWait(double& position, bool lower);
   bool StepJobWork();
   bool FinishJobWork();
+  // Where a stepped move ended: the drive settles and is read.
+  virtual void TakeSteppedPosition(DWORD settleMs);
+  // The corrected step under the stepping lock: a second try when the first
+  // ended more than a step away, then the stepping offset learns the miss.
+  bool CorrectedStep(double target);
+  // Waits, after the motion of a quick-started section began, until the
+  // focus is shortly before the stack start.
+  void SynchroniseWithQuickStart(double speed);
+  // Micrometres below the current objective; 0 without one.
+  double FreeWorkingDistance() const;
 
   long kind_ = 0;
   std::string kindText_;

@@ -12,18 +12,45 @@ bool CFocusZM::MoveToPosition(double target, bool fire) {
     acknowledged_ = double(stepPosition_);
     return moved;
   }
+  acknowledgedNow_ = false;
   if (!Accessible()) return false;
   if (stop_) return true;
   MotorOn(true);
   double reached = 0;
   const bool moved = command_->MoveFocWithAcknowledge((target + correction_) / (refraction_ * stepSize_), reached);
   position_ = target;
+  acknowledgedNow_ = moved;
   if (moved)
     acknowledged_ = reached;
   else
     ReportErrorCode(240);
   if (fire && !IsSectioning()) FirePositionChanged(false);
   return moved;
+}
+
+bool CFocusZM::MoveStep(double target) {
+  if (!command_ || held_) return false;
+  command_->SetPrecisionMoveMode(kPrecisionStepMode);
+  return CFocus::MoveStep(target);
+}
+
+bool CFocusZM::MoveStepCorrected(double target) {
+  if (!command_ || held_) return false;
+  command_->SetPrecisionMoveMode(kPrecisionStepMode);
+  lastStepped_ = target;
+  if (IsSimulated()) return MoveToPosition(target, false);
+  std::lock_guard<std::recursive_mutex> guard(stepping_);
+  return CorrectedStep(target);
+}
+
+void CFocusZM::TakeSteppedPosition(DWORD settleMs) {
+  // Without an answer to the last move only the drive knows where it is.
+  if (!acknowledgedNow_) {
+    CFocus::TakeSteppedPosition(settleMs);
+    return;
+  }
+  stepPosition_ = long(std::lround(acknowledged_));
+  position_ = InternalFromSteps(acknowledged_);
 }
 
 bool CFocusZM::MotorOn(bool on) {

@@ -12,6 +12,10 @@ class CFocusZM : public CFocus {
 
   bool MoveToPosition(double position, bool fire) override;
   bool MotorOn(bool on) override;
+  // Stepped moves in the drive's precision move mode 2; the position is
+  // the one the drive acknowledged, no wait and no read.
+  bool MoveStep(double target) override;
+  bool MoveStepCorrected(double target) override;
   // Bit 6 of the drive's control flags.
   bool ReadParfocalActivation(bool& on) override;
   bool WriteParfocalActivation(bool on) override;
@@ -25,8 +29,13 @@ class CFocusZM : public CFocus {
   double AcknowledgedSteps() const { return acknowledged_; }
   bool MotorState() const { return motorState_ != 0; }
 
+ protected:
+  void TakeSteppedPosition(DWORD settleMs) override;
+
  private:
+  static constexpr int kPrecisionStepMode = 2;
   double acknowledged_ = 0;
+  bool acknowledgedNow_ = false;  // the last real move was acknowledged
   int motorState_ = 1;
 };
 

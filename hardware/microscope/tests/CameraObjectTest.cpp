@@ -13,6 +13,7 @@
 #include "hardware/microscope/CameraObject.h"
 #include "hardware/microscope/ObjRevOle.h"
 #include "hardware/microscope/ObjectiveOle.h"
+#include "hardware/microscope/tests/RevolverDouble.h"
 #include "hardware/testing/ClockDriver.h"
 #include "hardware/testing/ErrorRecorder.h"
 #include "hardware/testing/MapRecord.h"
@@ -26,6 +27,7 @@ namespace yrel::hardware {
 namespace {
 
 using testing::MapRecord;
+using testing::RevolverDouble;
 
 MapRecord CameraRecord(const std::string& status = "", bool rgb = false, const std::string& library = "libsimcam.so") {
   return MapRecord{{"ID Available", std::string("Kaltrix")},
@@ -42,17 +44,6 @@ MapRecord CameraRecord(const std::string& status = "", bool rgb = false, const s
                    {"CCD Size X", std::monostate{}},
                    {"CCD Size Y", std::monostate{}}};
 }
-
-// A revolver whose current objective the test sets.
-class RevolverDouble : public CObjRevOle {
- public:
-  RevolverDouble() { ReadCommonFields(MapRecord{{"ID Available", std::string("OBJREV")}, {"Status", std::string()}}); }
-  bool ReturnCurrentObjective(CObjectiveOle*& objective) override {
-    objective = current.get();
-    return objective != nullptr;
-  }
-  std::unique_ptr<CObjectiveOle> current;
-};
 
 class CameraObjectTest : public ::testing::Test {
  protected:
