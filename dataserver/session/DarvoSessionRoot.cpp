@@ -278,6 +278,7 @@ void CDarvoSessionRoot::RefreshAllImageWindows(BOOL full) {
       if (full) recording->ViewManager().RedrawImage();
     }
   }
+  RefreshDatabaseWindows(nullptr);
   if (m_pRecording) m_pRecording->UseIntervalInsteadOfDelay(m_options.IsTimeInterval());
 }
 

@@ -542,6 +542,17 @@ TEST_F(RecordingFileOperationsTest, SavesIntoADatabaseRefreshItsOpenWindowsOnly)
   AwaitJobs(saved);
   EXPECT_EQ(counts(), (std::vector<int>{1, 1, 1}));
   EXPECT_EQ(ShownName(windows[1]), "Auto 3");
+
+  // Released windows keep no access until the next refresh of all windows.
+  auto access = [&] {
+    std::vector<BOOL> a;
+    for (CDatabaseDocument* w : windows) a.push_back(w->HasDatabaseAccess());
+    return a;
+  };
+  root->ReleaseDatabaseWindows(database.c_str());
+  EXPECT_EQ(access(), (std::vector<BOOL>{FALSE, TRUE, FALSE}));
+  root->RefreshAllImageWindows(FALSE);
+  EXPECT_EQ(access(), (std::vector<BOOL>{TRUE, TRUE, TRUE}));
 }
 
 }  // namespace
