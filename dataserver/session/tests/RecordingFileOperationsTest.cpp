@@ -477,15 +477,18 @@ TEST_F(RecordingFileOperationsTest, OpeningADatabaseShowsItsRecordsInANewDatabas
     std::string path;
     SHORT ok;
     int records;  // -1: no window
+    long startView;  // the user option the window starts in
+    CDatabaseDocument::ViewMode mode;
   } cases[] = {
-      {false, database, -1, 2},
-      {false, database, -1, 2},  // a file may be open in several windows
-      {false, (folder / "missing.mdb").string(), 0, -1},
-      {true, (folder / "Fresh.mdb").string(), -1, 0},
+      {false, database, -1, 2, 0, CDatabaseDocument::kFormView},
+      {false, database, -1, 2, 1, CDatabaseDocument::kTableView},  // a file may be open in several windows
+      {false, (folder / "missing.mdb").string(), 0, -1, 0, CDatabaseDocument::kFormView},
+      {true, (folder / "Fresh.mdb").string(), -1, 0, 2, CDatabaseDocument::kGalleryView},
   };
   size_t expected = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
+    root->Options().SetDatabaseStartView(c.startView);
     EXPECT_EQ(OpenThroughAutomation(darvo, c.create, c.path), c.ok);
     Pump();
     const std::vector<CDatabaseDocument*> windows = DatabaseWindows(root);
@@ -503,8 +506,19 @@ TEST_F(RecordingFileOperationsTest, OpeningADatabaseShowsItsRecordsInANewDatabas
     EXPECT_TRUE(IsWindowVisible(shown->GetFrame()->m_hWnd));
     EXPECT_EQ(root->GetCurrentImageDatabase(), c.path);
     EXPECT_STREQ((*root->RecentDatabases())[0], c.path.c_str());
-    if (c.records > 0) EXPECT_EQ(ShownName(shown), "Alpha") << "the form starts at the first record";
+    EXPECT_EQ(shown->GetViewMode(), c.mode);
+    if (c.mode == CDatabaseDocument::kFormView && c.records > 0)
+      EXPECT_EQ(ShownName(shown), "Alpha") << "the form starts at the first record";
   }
+  // The window's Load opens its record through the session in an image window.
+  const size_t recordings = root->GetRecordingTemplate()->Documents().size();
+  ASSERT_TRUE(DatabaseWindows(root)[0]->LoadChosen(FALSE));
+  const auto& documents = root->GetRecordingTemplate()->Documents();
+  ASSERT_EQ(documents.size(), recordings + 1);
+  auto* loaded = static_cast<CRecordingDocument*>(documents.back());
+  AwaitJobs(loaded);
+  EXPECT_EQ(std::string(loaded->GetTitle()), "Alpha");
+  EXPECT_EQ(Mismatches(loaded), 0);
   // Logging out closes them all.
   EXPECT_TRUE(root->CloseAllDatabaseWindows());
   Pump();
