@@ -510,6 +510,7 @@ TEST_F(RecordingFileOperationsTest, OpeningADatabaseShowsItsRecordsInANewDatabas
     if (c.mode == CDatabaseDocument::kFormView && c.records > 0)
       EXPECT_EQ(ShownName(shown), "Alpha") << "the form starts at the first record";
   }
+  root->Options().SetDatabaseStartView(0);  // the options outlive the session in the profile
   // The window's Load opens its record through the session in an image window.
   const size_t recordings = root->GetRecordingTemplate()->Documents().size();
   ASSERT_TRUE(DatabaseWindows(root)[0]->LoadChosen(FALSE));
@@ -566,6 +567,12 @@ TEST_F(RecordingFileOperationsTest, SavesIntoADatabaseRefreshItsOpenWindowsOnly)
   root->ReleaseDatabaseWindows(database.c_str());
   EXPECT_EQ(access(), (std::vector<BOOL>{FALSE, TRUE, FALSE}));
   root->RefreshAllImageWindows(FALSE);
+  EXPECT_EQ(access(), (std::vector<BOOL>{TRUE, TRUE, TRUE}));
+  // A recording replacing its database file reaches them the same way.
+  IDatabaseOwnerLink* owner = root->GetSessionRecording()->GetDatabaseOwnerLink();
+  EXPECT_EQ(owner->ReleaseDatabaseFile(reinterpret_cast<LinkWord>(other.c_str())), 1);
+  EXPECT_EQ(access(), (std::vector<BOOL>{TRUE, FALSE, TRUE}));
+  EXPECT_EQ(owner->DatabaseFileReplaced(reinterpret_cast<LinkWord>(other.c_str())), 1);
   EXPECT_EQ(access(), (std::vector<BOOL>{TRUE, TRUE, TRUE}));
 }
 
