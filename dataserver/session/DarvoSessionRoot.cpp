@@ -9,6 +9,9 @@
 #include <ctime>
 #include <vector>
 
+#include "dataserver/databases/imagedb/DatabaseDocument.h"
+#include "dataserver/databases/imagedb/DatabaseMdiChildWindow.h"
+#include "dataserver/databases/imagedb/DatabaseVbFrameWindow.h"
 #include "dataserver/document/OleMruList.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/document/RecordingDocuments.h"
@@ -16,6 +19,7 @@
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/session/OleOptions.h"
 #include "dataserver/session/PredefinedChannelColorList.h"
+#include "dataserver/session/SessionDatabaseHost.h"
 #include "dataserver/session/DarvoSessionApp.h"
 #include "dataserver/session/SessionOperations.h"
 #include "interfaces/fcsdisplay/ICorvisto.h"
@@ -46,6 +50,7 @@ constexpr DWORD kNoCurrentWindowSelect = 0x15000D43;
 constexpr DWORD kNoCurrentWindowOpen = 0x15000D45;
 constexpr DWORD kInvalidTemplate = 0x12000CD7;
 constexpr UINT kRecordingTemplateString = 3217;
+constexpr UINT kDatabaseTemplateString = 3212;
 constexpr UINT kFirstRecentRecordingCommand = 3169;
 constexpr UINT kFirstRecentDatabaseCommand = 3174;
 constexpr double kMsPerDay = 86400000.0;
@@ -94,6 +99,9 @@ CDarvoSessionRoot::~CDarvoSessionRoot() {
     m_pRecording->InternalRelease();
   }
   m_pRecording = nullptr;
+  CloseAllDatabaseWindows();
+  delete m_pDatabaseTemplate;
+  m_pDatabaseHost.reset();
   delete m_pRecordingTemplate;
   if (m_pDocuments) m_pDocuments->InternalRelease();
   if (m_pMruDatabases) {
@@ -126,6 +134,11 @@ BOOL CDarvoSessionRoot::InitializeSession(BOOL hostFrames) {
   if (!m_pRecordingTemplate)
     m_pRecordingTemplate =
         new CMultiDocTemplate(kRecordingTemplateString, RUNTIME_CLASS(CRecordingDocument), nullptr, nullptr);
+  if (!m_pDatabaseTemplate)
+    m_pDatabaseTemplate = new CMultiDocTemplate(
+        kDatabaseTemplateString, RUNTIME_CLASS(CDatabaseDocument),
+        hostFrames ? RUNTIME_CLASS(CDatabaseVbFrameWindow) : RUNTIME_CLASS(CDatabaseMdiChildWindow),
+        nullptr);  // the document builds its three views in the frame
   if (!m_pDocuments) m_pDocuments = new CRecordingDocuments(this);
   if (!m_pMruDatabases) {
     ReportMessage(kLowOnMemory);
@@ -154,6 +167,7 @@ BOOL CDarvoSessionRoot::Login() {
 
 BOOL CDarvoSessionRoot::Logout() {
   if (!CloseAllImageWindows(TRUE)) return FALSE;
+  CloseAllDatabaseWindows();
   m_jobs.HandOver(nullptr);  // each running job gets its 5000 ms
   m_backgroundJobs.WaitAll();
   m_pOperations.reset();
@@ -164,6 +178,41 @@ BOOL CDarvoSessionRoot::Logout() {
 // ---- recording documents ----
 
 CDocTemplate* CDarvoSessionRoot::GetRecordingTemplate() { return m_pRecordingTemplate; }
+
+// ---- database windows ----
+
+IDatabaseDocumentHost* CDarvoSessionRoot::DatabaseHost() {
+  if (!m_pDatabaseHost) m_pDatabaseHost = std::make_unique<CSessionDatabaseHost>(*this);
+  return m_pDatabaseHost.get();
+}
+
+CDatabaseDocument* CDarvoSessionRoot::GetCurrentDatabaseDocument() const {
+  if (!m_pDatabaseTemplate || !m_pCurrentDatabaseDocument) return nullptr;
+  const auto& documents = m_pDatabaseTemplate->Documents();
+  const bool open = std::find(documents.begin(), documents.end(), m_pCurrentDatabaseDocument) != documents.end();
+  return open ? m_pCurrentDatabaseDocument : nullptr;
+}
+
+void CDarvoSessionRoot::RefreshDatabaseWindows(const char* path) {
+  if (!m_pDatabaseTemplate) return;
+  // A reload may report and pump messages: walk a copy.
+  const std::vector<CDocument*> documents = m_pDatabaseTemplate->Documents();
+  for (CDocument* document : documents) static_cast<CDatabaseDocument*>(document)->RefreshIfPath(path);
+}
+
+void CDarvoSessionRoot::ReleaseDatabaseWindows(const char* path) {
+  if (!m_pDatabaseTemplate) return;
+  const std::vector<CDocument*> documents = m_pDatabaseTemplate->Documents();
+  for (CDocument* document : documents) static_cast<CDatabaseDocument*>(document)->ReleaseIfPath(path);
+}
+
+BOOL CDarvoSessionRoot::CloseAllDatabaseWindows() {
+  m_pCurrentDatabaseDocument = nullptr;
+  if (!m_pDatabaseTemplate) return TRUE;
+  const std::vector<CDocument*> documents = m_pDatabaseTemplate->Documents();
+  for (CDocument* document : documents) document->OnCloseDocument();
+  return TRUE;
+}
 
 int CDarvoSessionRoot::GetSavePrompt() { return m_options.GetSaveModifiedBoxOnClose(); }
 
@@ -229,6 +278,7 @@ void CDarvoSessionRoot::RefreshAllImageWindows(BOOL full) {
       if (full) recording->ViewManager().RedrawImage();
     }
   }
+  RefreshDatabaseWindows(nullptr);
   if (m_pRecording) m_pRecording->UseIntervalInsteadOfDelay(m_options.IsTimeInterval());
 }
 

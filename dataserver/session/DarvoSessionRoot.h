@@ -38,6 +38,9 @@
 #include "platform/afx/InterfacePart.h"
 
 class CMultiDocTemplate;
+class CDatabaseDocument;
+class CSessionDatabaseHost;
+class IDatabaseDocumentHost;
 class COleMruList;
 class COleOptions;
 class CPredefinedChannelColorList;
@@ -138,6 +141,21 @@ class CDarvoSessionRoot : public CDocument,
   // The image database opened last in this session (empty before).
   void SetCurrentImageDatabase(const char* path) { m_currentImageDatabase = path ? path : ""; }
   const std::string& GetCurrentImageDatabase() const { return m_currentImageDatabase; }
+
+  // ---- database windows ----
+  // The template of image database documents; null before InitializeSession.
+  CMultiDocTemplate* GetDatabaseTemplate() const { return m_pDatabaseTemplate; }
+  // What the database documents are attached to.
+  IDatabaseDocumentHost* DatabaseHost();
+  // Null once that window closed.
+  CDatabaseDocument* GetCurrentDatabaseDocument() const;
+  void SetCurrentDatabaseDocument(CDatabaseDocument* document) { m_pCurrentDatabaseDocument = document; }
+  // Every database window showing that file (every one for null) reads its
+  // records again, or closes its record set until the next reload.
+  void RefreshDatabaseWindows(const char* path);
+  void ReleaseDatabaseWindows(const char* path);
+  // Closes every database window without asking; TRUE.
+  BOOL CloseAllDatabaseWindows();
   // With ask: the save question for each modified document (FALSE when the
   // user cancels, nothing closed then); then every document closes.
   BOOL CloseAllImageWindows(BOOL ask);
@@ -251,6 +269,9 @@ class CDarvoSessionRoot : public CDocument,
   std::unique_ptr<CFcsPositionMarkers> m_pFcsMarkers;
   COleRecording* m_pRecording = nullptr;
   CMultiDocTemplate* m_pRecordingTemplate = nullptr;
+  CMultiDocTemplate* m_pDatabaseTemplate = nullptr;
+  std::unique_ptr<CSessionDatabaseHost> m_pDatabaseHost;
+  CDatabaseDocument* m_pCurrentDatabaseDocument = nullptr;
   CRecordingDocuments* m_pDocuments = nullptr;
   std::unique_ptr<CRecentFileLists> m_pRecentFiles;
   COleMruList* m_pMruDatabases = nullptr;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "dataserver/databases/imagedb/DatabaseDocument.h"
 #include "dataserver/dialogs/DialogControlHelper.h"
 #include "dataserver/dialogs/ExtendedDialog.h"
 #include "dataserver/foundation/FileHelpers.h"
@@ -13,6 +14,7 @@
 #include "dataserver/parameters/DatabaseAccess.h"
 #include "dataserver/parameters/RecordingDatabaseSchema.h"
 #include "dataserver/session/DarvoSessionRoot.h"
+#include "platform/afx/DocTemplate.h"
 #include "platform/base/Directory.h"
 #include "platform/base/FileApi.h"
 #include "platform/win/Controls.h"
@@ -314,7 +316,8 @@ int CChooseDirectoryDialog::Choose(CSafeString& out) {
 }
 
 std::string OpenImageDatabase(CDarvoSessionRoot* root, const char* path) {
-  if (!root) {
+  CMultiDocTemplate* databases = root ? root->GetDatabaseTemplate() : nullptr;
+  if (!databases) {
     ReportMessage(kMsgNoSessionRoot);
     return std::string();
   }
@@ -324,13 +327,11 @@ std::string OpenImageDatabase(CDarvoSessionRoot* root, const char* path) {
     chosen = ChooseInDatabaseFolder(root, dialog);
     if (chosen.empty()) return chosen;
   }
-  {
-    CDaoDatabaseAccess access;
-    if (!access.Open(chosen.c_str(), TRUE)) {
-      ReportMessage(kMsgCannotOpenDatabase, chosen.c_str());
-      return std::string();
-    }
-  }
+  // The document reports its own failures to open.
+  auto* document = static_cast<CDatabaseDocument*>(databases->OpenDocumentFile(chosen.c_str(), TRUE));
+  if (!document) return std::string();
+  document->AttachSession(root->DatabaseHost());
+  document->MakeCurrentDatabaseDocument();
   root->SetCurrentImageDatabase(chosen.c_str());
   root->AddRecentDatabase(chosen.c_str());
   return chosen;

@@ -258,7 +258,7 @@ int CSessionOperations::WriteToDatabase(CRecordingFileJob* job, CRecordingDocume
 int CSessionOperations::Save(CRecordingDocument* window, BOOL saveAs) {
   if (!CheckSession()) return 0;
   JobReference job;
-  return Guarded([&]() -> int {
+  const int result = Guarded([&]() -> int {
     CUserOptions& userOptions = m_root->Options();
     if (window && (saveAs || userOptions.GetUseAutoSave() == 0) && m_root->GetCurrentImageDatabase().empty()) {
       const CRecentFileList* recent = m_root->RecentDatabases();
@@ -327,6 +327,15 @@ int CSessionOperations::Save(CRecordingDocument* window, BOOL saveAs) {
     job.Started();
     return result;
   });
+  TellDatabaseWindows(job.get());
+  return result;
+}
+
+void CSessionOperations::TellDatabaseWindows(CRecordingFileJob* job) {
+  // An auto-save export carries a format name where a save has its database.
+  if (!job || job->ExportSettings().m_formatName.size()) return;
+  const char* database = job->FileOptions().m_databasePath;
+  if (database && *database) m_root->RefreshDatabaseWindows(database);
 }
 
 int CSessionOperations::RunSaveDialog(CRecordingDocument* window, CRecordingFileJob* job, BOOL saveAs) {
@@ -361,7 +370,7 @@ LONG CSessionOperations::SaveToDatabase(CRecordingDocument* window, const char* 
                                         const char* recordingName) {
   if (!CheckSession()) return 0;
   JobReference job;
-  return Guarded([&]() -> int {
+  const LONG id = Guarded([&]() -> int {
     window = m_root->GetRecordingDocument(window, FALSE);
     if (!window) return 0;
     CImageDataStore* main = window->PeekMainStore();
@@ -384,6 +393,8 @@ LONG CSessionOperations::SaveToDatabase(CRecordingDocument* window, const char* 
     job.Started();
     return recording.p->m_recordingId;
   });
+  TellDatabaseWindows(job.get());
+  return id;
 }
 
 int CSessionOperations::ExportRecording(CRecordingDocument* window) {

@@ -1,9 +1,13 @@
 #include "dataserver/session/SessionLinks.h"
 
 #include "dataserver/document/RecordingDocument.h"
+#include "dataserver/session/DarvoSessionApp.h"
 #include "dataserver/session/DarvoSessionRoot.h"
 #include "dataserver/toolbars/tools/RoiEditorDialog.h"
+#include "platform/afx/DocTemplate.h"
 #include "platform/afx/WinApp.h"
+
+#include <vector>
 
 LinkResult CSessionEventPart::FireEvent(LinkWord event, LinkWord parameter) {
   return m_root.ThrowEventVariant(static_cast<LONG>(event), reinterpret_cast<const VARIANT*>(parameter)) ? 1 : 0;
@@ -20,9 +24,29 @@ LinkResult CSessionEventPart::FirePropertyEvent(LinkWord event, LinkWord name, L
              : 0;
 }
 
-// The session opens no image database windows yet: there is nobody to tell.
-LinkResult CSessionDatabaseOwnerPart::DatabaseFileReplaced(LinkWord) { return AfxGetApp() ? 1 : 0; }
-LinkResult CSessionDatabaseOwnerPart::ReleaseDatabaseFile(LinkWord) { return AfxGetApp() ? 1 : 0; }
+namespace {
+// Every session root of the module, through the application's session template.
+template <class Action>
+LinkResult ForEverySession(Action action) {
+  CWinApp* app = AfxGetApp();
+  if (!app) return 0;
+  if (auto* sessions = dynamic_cast<CDarvoSessionApp*>(app); sessions && sessions->GetSessionTemplate()) {
+    const std::vector<CDocument*> roots = sessions->GetSessionTemplate()->Documents();
+    for (CDocument* root : roots) action(*static_cast<CDarvoSessionRoot*>(root));
+  }
+  return 1;
+}
+}  // namespace
+
+LinkResult CSessionDatabaseOwnerPart::DatabaseFileReplaced(LinkWord path) {
+  return ForEverySession(
+      [path](CDarvoSessionRoot& root) { root.RefreshDatabaseWindows(reinterpret_cast<const char*>(path)); });
+}
+
+LinkResult CSessionDatabaseOwnerPart::ReleaseDatabaseFile(LinkWord path) {
+  return ForEverySession(
+      [path](CDarvoSessionRoot& root) { root.ReleaseDatabaseWindows(reinterpret_cast<const char*>(path)); });
+}
 
 LinkResult CSessionLookupPart::QueryOwnerInterface(LinkWord iid, LinkWord out) {
   if (!iid || !out) return 0;

@@ -195,6 +195,8 @@ class CSessionOperations : public ICameraDialogOwner, public CCalculationOperati
   // The save dialog's run: IDOK with the options filled, else IDCANCEL.
   int RunSaveDialog(CRecordingDocument* window, CRecordingFileJob* job, BOOL saveAs);
 
+  // Every open database window of the saved job's database reads its records again.
+  void TellDatabaseWindows(CRecordingFileJob* job);
   CDarvoSessionRoot* m_root;
   CRecordingDocument* m_pLastScanDestination = nullptr;
   CRecordingDocument* StartCamera(COleRecording* recording, int mode);

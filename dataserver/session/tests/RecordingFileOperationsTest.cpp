@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "dataserver/databases/imagedb/DataBaseFormView.h"
+#include "dataserver/databases/imagedb/DatabaseDocument.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/image/ImageDataStore.h"
@@ -26,6 +28,8 @@
 #include "dataserver/session/SaveToDatabaseDialog.h"
 #include "dataserver/session/SessionOperations.h"
 #include "interfaces/dataserver/ExportFormats.h"
+#include "platform/afx/DocTemplate.h"
+#include "platform/afx/FrameWnd.h"
 #include "platform/com/Apartment.h"
 #include "platform/com/Bstr.h"
 #include "platform/dao/DatabaseScript.h"
@@ -437,6 +441,139 @@ TEST_F(RecordingFileOperationsTest, OverwriteWarningAnsweredNoSavesAsANewRecord)
   EXPECT_TRUE(asked);
   EXPECT_TRUE(dialog) << "No turns the save into a save-as";
   EXPECT_GT(RecordingOf(window)->m_recordingId, id);
+}
+
+// The database windows the session has open, oldest first.
+std::vector<CDatabaseDocument*> DatabaseWindows(CDarvoSessionRoot* root) {
+  std::vector<CDatabaseDocument*> windows;
+  for (CDocument* d : root->GetDatabaseTemplate()->Documents()) windows.push_back(static_cast<CDatabaseDocument*>(d));
+  return windows;
+}
+
+// The name the window's form shows.
+std::string ShownName(CDatabaseDocument* window) {
+  char text[64] = {};
+  GetDlgItemTextA(window->GetFormView()->m_hWnd, CDataBaseFormView::kNameEdit, text, sizeof text);
+  return text;
+}
+
+SHORT OpenThroughAutomation(IDarvo* darvo, bool create, const std::string& path) {
+  SHORT ok = 0;
+  BSTR name = yrel::com::BstrFromUtf8(path);
+  EXPECT_EQ(create ? darvo->NewDatabase(name, &ok) : darvo->OpenDatabase(name, &ok), S_OK);
+  SysFreeString(name);
+  return ok;
+}
+
+TEST_F(RecordingFileOperationsTest, OpeningADatabaseShowsItsRecordsInANewDatabaseWindow) {
+  for (const char* name : {"Alpha", "Beta"}) {
+    CRecordingDocument* window = MakeWindow(name);
+    ASSERT_GT(operations->SaveToDatabase(window, database.c_str(), name), 0);
+    AwaitJobs(window);
+  }
+  root->Options().SetSaveModel(0);
+  struct Case {
+    bool create;
+    std::string path;
+    SHORT ok;
+    int records;  // -1: no window
+    long startView;  // the user option the window starts in
+    CDatabaseDocument::ViewMode mode;
+  } cases[] = {
+      {false, database, -1, 2, 0, CDatabaseDocument::kFormView},
+      {false, database, -1, 2, 1, CDatabaseDocument::kTableView},  // a file may be open in several windows
+      {false, (folder / "missing.mdb").string(), 0, -1, 0, CDatabaseDocument::kFormView},
+      {true, (folder / "Fresh.mdb").string(), -1, 0, 2, CDatabaseDocument::kGalleryView},
+  };
+  size_t expected = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    root->Options().SetDatabaseStartView(c.startView);
+    EXPECT_EQ(OpenThroughAutomation(darvo, c.create, c.path), c.ok);
+    Pump();
+    const std::vector<CDatabaseDocument*> windows = DatabaseWindows(root);
+    if (c.records < 0) {
+      EXPECT_EQ(windows.size(), expected) << "a failed open leaves no window";
+      continue;
+    }
+    ASSERT_EQ(windows.size(), ++expected);
+    CDatabaseDocument* shown = windows.back();
+    EXPECT_EQ(root->GetCurrentDatabaseDocument(), shown);
+    EXPECT_EQ(shown->GetHost(), root->DatabaseHost());
+    EXPECT_EQ(shown->GetRecordCount(), c.records);
+    ASSERT_NE(shown->GetFrame(), nullptr);
+    EXPECT_TRUE(IsWindow(shown->GetFrame()->m_hWnd));
+    EXPECT_TRUE(IsWindowVisible(shown->GetFrame()->m_hWnd));
+    EXPECT_EQ(root->GetCurrentImageDatabase(), c.path);
+    EXPECT_STREQ((*root->RecentDatabases())[0], c.path.c_str());
+    EXPECT_EQ(shown->GetViewMode(), c.mode);
+    if (c.mode == CDatabaseDocument::kFormView && c.records > 0)
+      EXPECT_EQ(ShownName(shown), "Alpha") << "the form starts at the first record";
+  }
+  root->Options().SetDatabaseStartView(0);  // the options outlive the session in the profile
+  // The window's Load opens its record through the session in an image window.
+  const size_t recordings = root->GetRecordingTemplate()->Documents().size();
+  ASSERT_TRUE(DatabaseWindows(root)[0]->LoadChosen(FALSE));
+  const auto& documents = root->GetRecordingTemplate()->Documents();
+  ASSERT_EQ(documents.size(), recordings + 1);
+  auto* loaded = static_cast<CRecordingDocument*>(documents.back());
+  AwaitJobs(loaded);
+  EXPECT_EQ(std::string(loaded->GetTitle()), "Alpha");
+  EXPECT_EQ(Mismatches(loaded), 0);
+  // Logging out closes them all.
+  EXPECT_TRUE(root->CloseAllDatabaseWindows());
+  Pump();
+  EXPECT_TRUE(DatabaseWindows(root).empty());
+  EXPECT_EQ(root->GetCurrentDatabaseDocument(), nullptr);
+}
+
+TEST_F(RecordingFileOperationsTest, SavesIntoADatabaseRefreshItsOpenWindowsOnly) {
+  const std::string other = (folder / "Other.mdb").string();
+  yrel::dao::CreateDatabaseFromScript(other, RecordingDatabaseScript());
+  ASSERT_EQ(OpenThroughAutomation(darvo, false, database), -1);
+  ASSERT_EQ(OpenThroughAutomation(darvo, false, other), -1);
+  ASSERT_EQ(OpenThroughAutomation(darvo, false, database), -1);
+  const std::vector<CDatabaseDocument*> windows = DatabaseWindows(root);
+  ASSERT_EQ(windows.size(), 3u);
+  auto counts = [&] {
+    std::vector<int> n;
+    for (CDatabaseDocument* w : windows) n.push_back(w->GetRecordCount());
+    return n;
+  };
+  ASSERT_EQ(counts(), (std::vector<int>{0, 0, 0}));
+
+  CRecordingDocument* window = MakeWindow("Named");
+  ASSERT_GT(operations->SaveToDatabase(window, database.c_str(), "Named"), 0);
+  AwaitJobs(window);
+  EXPECT_EQ(counts(), (std::vector<int>{1, 0, 1}));
+
+  // The session's own save (auto-save here) tells the windows as well.
+  root->Options().SetUseAutoSave(1);
+  root->Options().SetText(CUserOptions::kAutoSaveBaseName, "Auto");
+  root->Options().SetText(CUserOptions::kAutoSaveDatabasePath, other);
+  root->Options().SetAutoSaveCount(3);
+  CRecordingDocument* saved = MakeWindow("Scan");
+  ASSERT_EQ(operations->SaveRecording(saved), 1);
+  AwaitJobs(saved);
+  EXPECT_EQ(counts(), (std::vector<int>{1, 1, 1}));
+  EXPECT_EQ(ShownName(windows[1]), "Auto 3");
+
+  // Released windows keep no access until the next refresh of all windows.
+  auto access = [&] {
+    std::vector<BOOL> a;
+    for (CDatabaseDocument* w : windows) a.push_back(w->HasDatabaseAccess());
+    return a;
+  };
+  root->ReleaseDatabaseWindows(database.c_str());
+  EXPECT_EQ(access(), (std::vector<BOOL>{FALSE, TRUE, FALSE}));
+  root->RefreshAllImageWindows(FALSE);
+  EXPECT_EQ(access(), (std::vector<BOOL>{TRUE, TRUE, TRUE}));
+  // A recording replacing its database file reaches them the same way.
+  IDatabaseOwnerLink* owner = root->GetSessionRecording()->GetDatabaseOwnerLink();
+  EXPECT_EQ(owner->ReleaseDatabaseFile(reinterpret_cast<LinkWord>(other.c_str())), 1);
+  EXPECT_EQ(access(), (std::vector<BOOL>{TRUE, FALSE, TRUE}));
+  EXPECT_EQ(owner->DatabaseFileReplaced(reinterpret_cast<LinkWord>(other.c_str())), 1);
+  EXPECT_EQ(access(), (std::vector<BOOL>{TRUE, TRUE, TRUE}));
 }
 
 }  // namespace
