@@ -117,18 +117,9 @@ int CAttofluorExperimentFormat::WriteTiff(CImageDataStore* store, int timeIndex,
   const uint64_t tables = 8 + pixels;
   const uint64_t resolutions = tables + (strips >= 2 ? 8ull * strips : 0);
   const uint64_t size = resolutions + 191 + n;
-  if (size > 0xFFFFFFFFull) {
-    ReportMessage(kMsgInvalidTiffParameter);
-    return 0;
-  }
-  const UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   CReplacementMapping file;
-  uint8_t* data = file.Create(path, size);
-  SetErrorMode(oldMode);
-  if (!data) {
-    ReportMessage(GetDiskFreeBytes(path) > 0 ? kMsgCannotWrite : kMsgDiskFull, path);
-    return 0;
-  }
+  uint8_t* data = CreateTiffFileMapping(file, path, size);
+  if (!data) return 0;
   data[0] = 'I', data[1] = 'I';
   Put16(data + 2, 42);
   for (uint32_t r = 0; r < H; ++r) {

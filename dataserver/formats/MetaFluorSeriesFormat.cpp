@@ -220,19 +220,9 @@ int CMetaFluorSeriesFormat::WriteSeriesTiff(CImageDataStore* store, long plane, 
   cursor += std::strlen(dateText) + 2;
   const uint64_t directoryAt = cursor;
   const uint64_t size = directoryAt + 2 + 12ull * kEntries + 4;
-  if (size > 0xFFFFFFFFull) {
-    ReportMessage(kMsgInvalidTiffParameter);
-    return 0;
-  }
-
-  const UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   CReplacementMapping file;
-  uint8_t* data = file.Create(path, size);
-  SetErrorMode(oldMode);
-  if (!data) {
-    ReportMessage(GetDiskFreeBytes(path) > 0 ? kMsgCannotWrite : kMsgDiskFull, path);
-    return 0;
-  }
+  uint8_t* data = CreateTiffFileMapping(file, path, size);
+  if (!data) return 0;
   data[0] = 'I', data[1] = 'I';
   Put16(data + 2, 42);
   Put32(data + 4, static_cast<uint32_t>(directoryAt));

@@ -1,6 +1,29 @@
 #include "dataserver/formats/TiffTag.h"
 
 #include "dataserver/formats/ByteOrder.h"
+#include "dataserver/formats/ReplacementMapping.h"
+#include "dataserver/foundation/FileHelpers.h"
+#include "dataserver/foundation/MessageCodes.h"
+#include "dataserver/foundation/MessageReporter.h"
+#include "platform/base/ErrorMode.h"
+
+namespace {
+constexpr DWORD kMsgInvalidTiffParameter = kCategoryInternal | 3342;
+constexpr DWORD kMsgCannotWrite = kCategorySystemResources | 3481;  // "%s\nUnable to write to image file."
+constexpr DWORD kMsgDiskFull = kCategorySystemResources | 3419;     // "%s\nOut of disk space."
+}  // namespace
+
+uint8_t* CreateTiffFileMapping(CReplacementMapping& file, const char* path, uint64_t size) {
+  if (size > 0xFFFFFFFFull) {
+    ReportMessage(kMsgInvalidTiffParameter);
+    return nullptr;
+  }
+  const UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+  uint8_t* data = file.Create(path, size);
+  SetErrorMode(oldMode);
+  if (!data) ReportMessage(GetDiskFreeBytes(path) > 0 ? kMsgCannotWrite : kMsgDiskFull, path);
+  return data;
+}
 
 size_t WriteTiffTag(uint8_t* data, size_t& cursor, uint16_t type, uint16_t tag, uint32_t count, uint32_t value) {
   uint8_t* p = data + cursor;

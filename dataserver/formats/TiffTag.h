@@ -1,5 +1,6 @@
 #pragma once
-// Writing the 12-byte entries of a little-endian TIFF directory.
+// Writing little-endian TIFF files: the new file's mapping and the 12-byte
+// entries of a directory.
 #include <cstddef>
 #include <cstdint>
 
@@ -8,3 +9,10 @@ enum TiffFieldType : uint16_t { kTiffByte = 1, kTiffShort = 3, kTiffLong = 4 };
 // Stores tag, type, count and the value as a 32-bit word at data + cursor
 // and advances the cursor by 12; returns the position of the value field.
 size_t WriteTiffTag(uint8_t* data, size_t& cursor, uint16_t type, uint16_t tag, uint32_t count, uint32_t value);
+
+class CReplacementMapping;
+
+// The zeroed bytes of a new TIFF file of `size` beside `path`, made with the
+// system's error boxes off; null after reporting a size past 4 GiB, a file
+// that cannot be written or a full disk.
+uint8_t* CreateTiffFileMapping(CReplacementMapping& file, const char* path, uint64_t size);
