@@ -1,6 +1,8 @@
 #include "platform/base/SectionLock.h"
 #include "hardware/core/HardwareSystem.h"
 
+#include "hardware/core/FcsControllerService.h"
+
 #include <sys/stat.h>
 
 #include "hardware/core/BootProgressDialog.h"
@@ -299,7 +301,7 @@ void CHardwareSystem::AnnounceBootStep(const std::string& name) {
     stepName_ = name;
   }
   if (progress_) progress_->ShowStep(name);
-  if (progress_ && name != "Ketra Status") return;
+  if (progress_ && name != "Ketra Status" && name != "FcsController") return;
   ++stepsDone_;
   VARIANT percent;
   VariantInit(&percent);
@@ -328,6 +330,16 @@ bool CHardwareSystem::RunSequence(bool threaded) {
     }
     const std::string name = step.name;
     if (name == "Ketra Cameras" && !tableExists) continue;
+    if (name == "Microscope") {
+      if (systemInfo_ && systemInfo_->IsFCS()) {
+        if (!threaded) AnnounceBootStep("FcsController");
+        CreateFcsController();
+      }
+      if (threaded && cancel_) {
+        AbortBoot();
+        return false;
+      }
+    }
     AnnounceBootStep(name);
     if (name == "Ketra System") {
       CreateSystemInfo();
@@ -359,6 +371,15 @@ bool CHardwareSystem::RunSequence(bool threaded) {
     const LightPathService* service = FindLightPathService();
     if (service && service->getLightmanager && service->setLightmanager && service->getLightmanager())
       service->setLightmanager(false);
+    // A motorised light path left undefined goes to the scan unit, else to
+    // the FCS unit.
+    long state = 0, kind = 1;
+    if (systemInfo_ && GetMicroscopeState(state, kind) && kind == 2 && state == 0) {
+      if (systemInfo_->IsKQV())
+        SetMicroscopeState(1);
+      else if (systemInfo_->IsFCS())
+        SetMicroscopeState(2);
+    }
     stepsDone_ = 0;
     platform::SectionLock lock(lock_);
     stepName_.clear();
@@ -382,6 +403,7 @@ void CHardwareSystem::Shutdown() {
   shuttingDown_ = true;
   update_.SetPaused(true);
   SetReportsSuppressed(true);
+  ShutdownFcsController();
   std::vector<std::unique_ptr<BootCollection>> doomed;
   {
     platform::SectionLock lock(lock_);
@@ -612,11 +634,57 @@ bool CHardwareSystem::SetMicroscopeState(long state) {
   return ok;
 }
 
+void CHardwareSystem::CreateFcsController() {
+  const FcsControllerService* service = FindFcsControllerService();
+  IFcsController* controller = service && service->create ? service->create() : nullptr;
+  if (!controller) return;
+  platform::SectionLock lock(lock_);
+  if (fcsController_) fcsController_->Release();
+  fcsController_ = controller;
+}
+
+void CHardwareSystem::ShutdownFcsController() {
+  IFcsController* controller = nullptr;
+  {
+    platform::SectionLock lock(lock_);
+    std::swap(controller, fcsController_);
+  }
+  if (!controller) return;
+  const FcsControllerService* service = FindFcsControllerService();
+  if (service && service->shutdown) service->shutdown(controller);
+  controller->Release();
+}
+
+IFcsController* CHardwareSystem::FcsController() {
+  platform::SectionLock lock(lock_);
+  if (fcsController_) fcsController_->AddRef();
+  return fcsController_;
+}
+
+STDMETHODIMP CHardwareSystem::get_pFcsController(IDispatch** out) {
+  if (!out) return E_POINTER;
+  *out = nullptr;
+  IFcsController* controller = FcsController();
+  if (!controller) return E_NOINTERFACE;
+  const HRESULT hr = controller->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(out));
+  controller->Release();
+  if (FAILED(hr) || !*out) {
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  return S_OK;
+}
+
 void CHardwareSystem::UpdateSystemState() {
   const LightPathService* service = FindLightPathService();
   long state = 0, kind = 1;
   if (!service || !service->getState || !service->getState(state, kind)) return;
   if (lastSystemState_.exchange(state) == state) return;
+  if (IFcsController* fcs = FcsController()) {
+    const FcsControllerService* controller = FindFcsControllerService();
+    if (controller && controller->stateChanged) controller->stateChanged(fcs, state);
+    fcs->Release();
+  }
   VARIANT value;
   VariantInit(&value);
   value.vt = VT_I4;

@@ -24,6 +24,7 @@
 #include "hardware/core/ErrorHandler.h"
 #include "hardware/core/HardwareEvents.h"
 #include "hardware/core/UpdateThread.h"
+#include "interfaces/hardware/IFcsController.h"
 #include "interfaces/hardware/IHardware.h"
 #include "interfaces/hardware/IYrelDsp.h"
 #include "platform/atl/AtlBase.h"
@@ -158,7 +159,7 @@ class CHardwareSystem : public CComObjectRootEx<CComMultiThreadModel>,
   STDMETHOD(get_pHighResFoc)(IDispatch** c) override { return Collection("Ketra ZFIN", c); }
   STDMETHOD(get_pAOMDrivers)(IDispatch** c) override { return Collection("Ketra AOM Drivers", c); }
   STDMETHOD(get_pFirmwareParameters)(IDispatch** c) override { return Collection("Ketra Firmware Parameters", c); }
-  STDMETHOD(get_pFcsController)(IDispatch** c) override { return Collection("FcsController", c); }
+  STDMETHOD(get_pFcsController)(IDispatch** c) override;
   STDMETHOD(get_pTemperatureSensors)(IDispatch** c) override { return Collection("Ketra Temperature Sensors", c); }
   STDMETHOD(bGetSystemState)(LONG* state, LONG* kind, VARIANT_BOOL* result) override;
   STDMETHOD(bSetSystemState)(LONG state, VARIANT_BOOL* result) override;
@@ -226,6 +227,12 @@ class CHardwareSystem : public CComObjectRootEx<CComMultiThreadModel>,
   ErrorSink* previousErrorSink_ = nullptr;
   bool lightmanagerPreference_ = false, lightmanagerAccess_ = true;
   std::atomic<long> lastSystemState_{-1};
+  // Made at boot when the system has an FCS unit; one reference, under lock_.
+  IFcsController* fcsController_ = nullptr;
+  void CreateFcsController();
+  void ShutdownFcsController();
+  // The controller with a reference for the caller, or null.
+  IFcsController* FcsController();
 };
 
 }  // namespace yrel::hardware
