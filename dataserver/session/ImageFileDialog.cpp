@@ -15,6 +15,7 @@
 #include "dataserver/parameters/RecordingDatabaseSchema.h"
 #include "dataserver/session/DarvoSessionRoot.h"
 #include "platform/afx/DocTemplate.h"
+#include "platform/afx/Exception.h"
 #include "platform/base/Directory.h"
 #include "platform/base/FileApi.h"
 #include "platform/win/Controls.h"
@@ -327,13 +328,29 @@ std::string OpenImageDatabase(CDarvoSessionRoot* root, const char* path) {
     chosen = ChooseInDatabaseFolder(root, dialog);
     if (chosen.empty()) return chosen;
   }
-  // The document reports its own failures to open.
-  auto* document = static_cast<CDatabaseDocument*>(databases->OpenDocumentFile(chosen.c_str(), TRUE));
-  if (!document) return std::string();
-  document->AttachSession(root->DatabaseHost());
-  document->MakeCurrentDatabaseDocument();
+  // The document reports its own failures to open; what the framework
+  // throws is reported here, and a document made so far stays open.
+  CDatabaseDocument* document = nullptr;
+  try {
+    document = static_cast<CDatabaseDocument*>(databases->OpenDocumentFile(chosen.c_str(), TRUE));
+    if (!document) return std::string();
+    document->AttachSession(root->DatabaseHost());
+    document->MakeCurrentDatabaseDocument();
+  } catch (CException* failure) {
+    char text[256] = "";
+    failure->GetErrorMessage(text, sizeof text);
+    failure->Delete();
+    ReportMessage(kMsgCannotOpenDatabase, text);
+    if (!document) return std::string();
+  }
   root->SetCurrentImageDatabase(chosen.c_str());
-  root->AddRecentDatabase(chosen.c_str());
+  try {
+    root->AddRecentDatabase(chosen.c_str());
+  } catch (...) {
+    ReportOutOfMemory();
+    document->OnCloseDocument();
+    return std::string();
+  }
   return chosen;
 }
 

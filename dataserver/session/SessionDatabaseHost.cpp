@@ -1,6 +1,7 @@
 #include "dataserver/session/SessionDatabaseHost.h"
 
 #include "dataserver/databases/imagedb/DatabaseDocument.h"
+#include "dataserver/databases/imagedb/FileCopyDialog.h"
 #include "dataserver/session/DarvoSessionRoot.h"
 #include "dataserver/session/SessionOperations.h"
 #include "platform/afx/DocTemplate.h"
@@ -31,4 +32,23 @@ void CSessionDatabaseHost::UpdateAllDatabaseViews() {
   if (!databases) return;
   const std::vector<CDocument*> documents = databases->Documents();
   for (CDocument* document : documents) static_cast<CDatabaseDocument*>(document)->UpdateViews();
+}
+
+BOOL CSessionDatabaseHost::UseImagesFolder() { return m_root.Options().GetSaveModel() == 0; }
+
+BOOL CSessionDatabaseHost::AddToTransferList(const char* databasePath, long recordingId, ULONGLONG fileSize) {
+  return m_transferList.Add(databasePath, recordingId, fileSize) != 0;
+}
+
+BOOL CSessionDatabaseHost::PasteTransferList(const char* targetDatabasePath) {
+  if (!targetDatabasePath) return FALSE;
+  CFileCopyDialog copier;
+  return m_transferList.PasteInto(targetDatabasePath, copier, UseImagesFolder()) == 1;
+}
+
+BOOL CSessionDatabaseHost::TransferRecordings(const char* sourcePath, const std::vector<long>& recordingIds,
+                                              const char* targetPath, BOOL move) {
+  if (!sourcePath || !targetPath) return FALSE;
+  CFileCopyDialog copier;
+  return ::TransferRecordings(targetPath, sourcePath, recordingIds, move, copier, UseImagesFolder()) == 1;
 }

@@ -2,13 +2,14 @@
 // CSessionDatabaseHost: what the session root offers its database windows.
 // Options come from the session's user options store, recordings open
 // through the session operations and refreshes go to every database
-// window of the session. The session keeps no transfer list and stores no
-// list-column layout: copy and paste between windows are unavailable and
-// the columns start from their defaults.
+// window of the session. It keeps the session's one transfer list, so that
+// recordings copied in one database window paste into another. It stores no
+// list-column layout: the columns start from their defaults.
 // Owner: the session root, for its lifetime. Threads: the main thread.
 #include <vector>
 
 #include "dataserver/databases/imagedb/DatabaseDocumentHost.h"
+#include "dataserver/databases/imagedb/RecordingTransferList.h"
 
 class CDarvoSessionRoot;
 
@@ -20,13 +21,14 @@ class CSessionDatabaseHost : public IDatabaseDocumentHost {
   long GetStartViewOption() override;
   BOOL IsReuseEnabled() override;
 
-  BOOL HasTransferList() override { return FALSE; }
-  void ClearTransferList() override {}
-  BOOL AddToTransferList(const char*, long, ULONGLONG) override { return FALSE; }
-  long GetTransferListCount() override { return 0; }
-  ULONGLONG GetTransferListSize() override { return 0; }
-  BOOL PasteTransferList(const char*) override { return FALSE; }
-  BOOL TransferRecordings(const char*, const std::vector<long>&, const char*, BOOL) override { return FALSE; }
+  BOOL HasTransferList() override { return TRUE; }
+  void ClearTransferList() override { m_transferList.Clear(); }
+  BOOL AddToTransferList(const char* databasePath, long recordingId, ULONGLONG fileSize) override;
+  long GetTransferListCount() override { return m_transferList.GetCount(); }
+  ULONGLONG GetTransferListSize() override { return m_transferList.GetTotalSize(); }
+  BOOL PasteTransferList(const char* targetDatabasePath) override;
+  BOOL TransferRecordings(const char* sourcePath, const std::vector<long>& recordingIds, const char* targetPath,
+                          BOOL move) override;
 
   BOOL OpenRecording(const char* databasePath, long recordingId, BOOL reduced) override;
   void ReuseParameters(COleRecording* recording) override;
@@ -42,5 +44,10 @@ class CSessionDatabaseHost : public IDatabaseDocumentHost {
   void UpdateAllDatabaseViews() override;
 
  private:
+  // Image files go into the database's "IMAGES" folder unless the save
+  // model gives each database a folder of its own.
+  BOOL UseImagesFolder();
+
   CDarvoSessionRoot& m_root;
+  CRecordingTransferList m_transferList;
 };

@@ -26,6 +26,7 @@
 #include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/session/LoadReductionDialog.h"
 #include "dataserver/session/SaveToDatabaseDialog.h"
+#include "platform/win/GlobalMemory.h"
 #include "dataserver/session/SessionOperations.h"
 #include "interfaces/dataserver/ExportFormats.h"
 #include "platform/afx/DocTemplate.h"
@@ -574,6 +575,54 @@ TEST_F(RecordingFileOperationsTest, SavesIntoADatabaseRefreshItsOpenWindowsOnly)
   EXPECT_EQ(access(), (std::vector<BOOL>{TRUE, FALSE, TRUE}));
   EXPECT_EQ(owner->DatabaseFileReplaced(reinterpret_cast<LinkWord>(other.c_str())), 1);
   EXPECT_EQ(access(), (std::vector<BOOL>{TRUE, TRUE, TRUE}));
+}
+
+TEST_F(RecordingFileOperationsTest, RecordingsCopiedInOneDatabaseWindowPasteIntoAnother) {
+  for (const char* name : {"Alpha", "Beta"}) {
+    CRecordingDocument* window = MakeWindow(name);
+    ASSERT_GT(operations->SaveToDatabase(window, database.c_str(), name), 0);
+    AwaitJobs(window);
+  }
+  const std::string other = (folder / "Other.mdb").string();
+  yrel::dao::CreateDatabaseFromScript(other, RecordingDatabaseScript());
+  ASSERT_EQ(OpenThroughAutomation(darvo, false, database), -1);
+  ASSERT_EQ(OpenThroughAutomation(darvo, false, other), -1);
+  const std::vector<CDatabaseDocument*> windows = DatabaseWindows(root);
+  ASSERT_EQ(windows.size(), 2u);
+  CDatabaseDocument* source = windows[0];
+  CDatabaseDocument* target = windows[1];
+  EXPECT_FALSE(target->GetCommandStates().paste) << "nothing copied yet";
+
+  source->SetViewModeValue(CDatabaseDocument::kTableView);
+  ASSERT_TRUE(source->SetRecordSelected(1));
+  source->CopyChosen();
+  EXPECT_GT(source->GetCopyListSize(), 0u);
+  EXPECT_TRUE(target->GetCommandStates().paste) << "the list is the session's, not the window's";
+  ASSERT_TRUE(target->PasteFromList());
+  Pump();
+  EXPECT_EQ(target->GetRecordCount(), 1) << "the target window reloaded";
+  EXPECT_EQ(source->GetRecordCount(), 2) << "a copy keeps the source";
+
+  // The pasted recording opens whole from the target database.
+  const size_t recordings = root->GetRecordingTemplate()->Documents().size();
+  ASSERT_TRUE(target->LoadChosen(FALSE));
+  const auto& documents = root->GetRecordingTemplate()->Documents();
+  ASSERT_EQ(documents.size(), recordings + 1);
+  auto* loaded = static_cast<CRecordingDocument*>(documents.back());
+  AwaitJobs(loaded);
+  EXPECT_EQ(std::string(loaded->GetTitle()), "Beta");
+  EXPECT_EQ(Mismatches(loaded), 0);
+
+  // A drag with move takes the dragged recording out of its source.
+  source->ClearRecordSelected(1);
+  ASSERT_TRUE(source->SetRecordSelected(0));
+  HGLOBAL payload = source->CreateClipboardData();
+  ASSERT_NE(payload, nullptr);
+  EXPECT_TRUE(target->PasteRecords(payload, TRUE));
+  GlobalFree(payload);
+  Pump();
+  EXPECT_EQ(target->GetRecordCount(), 2);
+  EXPECT_EQ(source->GetRecordCount(), 1) << "both windows reloaded";
 }
 
 }  // namespace
