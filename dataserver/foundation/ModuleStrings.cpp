@@ -83,6 +83,7 @@ const ModuleString kStrings[] = {
     {3384, "No dye name was specified"},
     {3385, "%s\nNo export filter for this format."},
     {3389, "%s\nNo import filter for this format."},
+    {3391, "Can not initialize the rendering window."},
     {3392, "Source operand has no Pixel data."},
     {3393, "No pixel data for file export."},
     {3395, "No current image window\nClick to select an image window. "},

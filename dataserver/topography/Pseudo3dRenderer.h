@@ -53,6 +53,27 @@ class CPseudo3dRenderer {
   // 768 bytes: 256 red, green, blue triples; FALSE otherwise.
   BOOL SetPalette(const BYTE* palette, int size);
   const std::vector<BYTE>& GetPalette() const { return m_palette; }
+  // Pan offsets of the surface in its rectangle, each kept within -1..1.
+  void SetXOffset(double offset) { m_offset[0] = Clamp(offset, -1.0, 1.0); }
+  void SetYOffset(double offset) { m_offset[1] = Clamp(offset, -1.0, 1.0); }
+  double GetXOffset() const { return m_offset[0]; }
+  double GetYOffset() const { return m_offset[1]; }
+  // Kept within 0..1.
+  void SetFillLevel(double level) { m_fillLevel = Clamp(level, 0.0, 1.0); }
+  double GetFillLevel() const { return m_fillLevel; }
+  // The palette's kind (1 monochrome, 2 rainbow, 3 six steps) and parameter;
+  // its table comes with SetPalette.
+  void SelectPalette(int kind, double parameter) { m_paletteKind = kind, m_paletteParameter = parameter; }
+  int GetPaletteKind() const { return m_paletteKind; }
+  double GetPaletteParameter() const { return m_paletteParameter; }
+  // Two settings of axis 0..2; other axes are ignored.
+  void SetAxisOptions(int axis, int first, int second) {
+    if (axis >= 0 && axis < 3) m_axisOptions[axis][0] = first, m_axisOptions[axis][1] = second;
+  }
+  int GetAxisOption(int axis, int which) const { return m_axisOptions[axis][which]; }
+  // x:y scaling, kept within 0.001..1000.
+  void SetAspectRatio(double ratio) { m_aspect = Clamp(ratio, 0.001, 1000.0); }
+  double GetAspectRatio() const { return m_aspect; }
   // The lit path's context (mode 4).
   void SetLighting(const SurfaceLighting& lighting) { m_lighting = lighting; }
 
@@ -64,6 +85,7 @@ class CPseudo3dRenderer {
 
  private:
   int SetScale(int i, double factor);
+  static double Clamp(double v, double low, double high) { return !(v >= low) ? low : v > high ? high : v; }
 
   std::unique_ptr<CDiagramAxis> m_axes[3];
   double m_scale[3] = {1.0, 1.0, 1.0};
@@ -73,4 +95,10 @@ class CPseudo3dRenderer {
   COLORREF m_background[2] = {0, 0xCFCFCF};
   std::vector<BYTE> m_palette;
   SurfaceLighting m_lighting;
+  double m_offset[2] = {0, 0};
+  double m_fillLevel = 0;
+  int m_paletteKind = 1;
+  double m_paletteParameter = 0;
+  int m_axisOptions[3][2] = {};
+  double m_aspect = 1.0;
 };

@@ -16,6 +16,7 @@
 #include "dataserver/views/modes/RecordingViewSplitTX.h"
 #include "dataserver/views/modes/RecordingViewSplitXT.h"
 #include "dataserver/views/modes/RecordingViewTX.h"
+#include "dataserver/views/modes/Pseudo3dView.h"
 #include "dataserver/views/modes/RecordingViewXT.h"
 #include "dataserver/views/modes/RecordingViewXY.h"
 
@@ -35,6 +36,7 @@ CRuntimeClass* ViewClassOfMode(int viewMode) {
   if (viewMode == kViewModeSelectPoint) return RUNTIME_CLASS(CRecordingViewSelectPoint);
   if (viewMode == kViewModeXY22) return RUNTIME_CLASS(CRecordingViewSelectHorizontalLine);
   if (viewMode == kViewModeXY23) return RUNTIME_CLASS(CRecordingViewSelectRange);
+  if (viewMode == kViewModePseudo3d) return RUNTIME_CLASS(CPseudo3dView);
   return RUNTIME_CLASS(CRecordingView);
 }
 
@@ -53,6 +55,7 @@ int ModeOfViewClass(const CRuntimeClass* viewClass) {
   if (viewClass == RUNTIME_CLASS(CRecordingViewSelectPoint)) return kViewModeSelectPoint;
   if (viewClass == RUNTIME_CLASS(CRecordingViewSelectHorizontalLine)) return kViewModeXY22;
   if (viewClass == RUNTIME_CLASS(CRecordingViewSelectRange)) return kViewModeXY23;
+  if (viewClass == RUNTIME_CLASS(CPseudo3dView)) return kViewModePseudo3d;
   return kViewModeXY;
 }
 

@@ -2,6 +2,8 @@
 // mode kept and shown again, the status bar, placement, close and re-attach.
 #include <gtest/gtest.h>
 
+#include "dataserver/views/modes/Pseudo3dView.h"
+
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/views/base/RecordingView.h"
@@ -331,7 +333,8 @@ TEST(ImageWindowViewClasses, EachBuiltModeHasItsClassAndTheWayBack) {
                {kViewModeTX, RUNTIME_CLASS(CRecordingViewTX), kViewModeTX},
                {kViewModeSplitXT, RUNTIME_CLASS(CRecordingViewSplitXT), kViewModeSplitXT},
                {kViewModeSplitTX, RUNTIME_CLASS(CRecordingViewSplitTX), kViewModeSplitTX},
-               {kViewModePseudo3d, RUNTIME_CLASS(CRecordingView), kViewModeXY},
+               {kViewModePseudo3d, RUNTIME_CLASS(CPseudo3dView), kViewModePseudo3d},
+               {kViewMode3d, RUNTIME_CLASS(CRecordingView), kViewModeXY},
                {kViewModePrintPreview, nullptr, kViewModeXY}};
   for (const Case& c : cases) {
     EXPECT_EQ(ViewClassOfMode(c.mode), c.viewClass) << c.mode;

@@ -1,0 +1,609 @@
+#include "dataserver/views/modes/Pseudo3dView.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "dataserver/display/ImageDisplay.h"
+#include "dataserver/display/engine/EngineEntryPoints.h"
+#include "dataserver/document/RecordingDocument.h"
+#include "dataserver/document/RecordingViewManager.h"
+#include "dataserver/drawing/GdiHelpers.h"
+#include "dataserver/foundation/MessageCodes.h"
+#include "dataserver/foundation/MessageReporter.h"
+#include "dataserver/foundation/ProfileSettings.h"
+#include "dataserver/image/ImageDataStore.h"
+#include "dataserver/render3d/OpenGlSurface.h"
+#include "dataserver/toolbars/volume/PaletteRamps.h"
+#include "dataserver/topography/Pseudo3dRenderer.h"
+#include "dataserver/topography/ValueAxis.h"
+#include "platform/win/SystemMetrics.h"
+#include "platform/win/VirtualKeys.h"
+#include "platform/win/WindowMessages.h"
+#include "platform/win/WinUser.h"
+
+IMPLEMENT_DYNCREATE(CPseudo3dView, CRecordingView)
+
+namespace {
+
+constexpr DWORD kMsgLowMemory = kCategorySystemResources | 3357;         // "System is low on memory."
+constexpr DWORD kMsgNoDrawingResources = kCategorySystemResources | 3420;  // "Out of drawing resources."
+constexpr DWORD kMsgNoRenderWindow = kCategorySystemResources | 3391;  // "Can not initialize the rendering window."
+constexpr DWORD kSilent = 0x200000;
+
+// Bar ranges: minimum, maximum, page, initial position.
+struct BarRange {
+  int minimum, maximum, page, initial;
+  int Last() const { return maximum - page + 1; }
+};
+constexpr BarRange kTurning{-180, 209, 30, 30};
+constexpr BarRange kTipping{0, 89, 10, 70};
+constexpr BarRange kHeight{0, 99, 10, 80};
+
+// Label bitmaps of the three bars.
+constexpr UINT kHeightLabel = 1015, kTippingLabel = 1020, kTurningLabel = 1023;
+
+const BarRange& RangeOf(UINT bar) {
+  return bar == CPseudo3dView::kTurningBar ? kTurning : bar == CPseudo3dView::kTippingBar ? kTipping : kHeight;
+}
+
+int RendererMode(UINT id) {
+  switch (id) {
+    case CPseudo3dView::kFilled: return CPseudo3dRenderer::kModeFilled;
+    case CPseudo3dView::kHorizontalGrid: return CPseudo3dRenderer::kModeGrid;
+    case CPseudo3dView::kProfile: return CPseudo3dRenderer::kModeProfile;
+    case CPseudo3dView::kProfileB: return CPseudo3dRenderer::kModeThree;
+    default: return CPseudo3dRenderer::kModeLit;
+  }
+}
+
+void SetRendererMode(CPseudo3dRenderer& renderer, int mode) {
+  switch (mode) {
+    case CPseudo3dRenderer::kModeFilled: renderer.SetFilledDisplay(); break;
+    case CPseudo3dRenderer::kModeGrid: renderer.SetGridDisplay(); break;
+    case CPseudo3dRenderer::kModeProfile: renderer.SetProfileDisplay(); break;
+    case CPseudo3dRenderer::kModeThree: renderer.SetModeThreeDisplay(); break;
+    default: renderer.SetLitDisplay(); break;
+  }
+}
+
+void FillWhite(HDC dc, const RECT& rect) {
+  HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
+  ::FillRect(dc, &rect, white);
+  DeleteObject(white);
+}
+
+BOOL IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+}  // namespace
+
+CPseudo3dView::CPseudo3dView() = default;
+
+CPseudo3dView::~CPseudo3dView() = default;
+
+CScrollBar* CPseudo3dView::GetBar(UINT id) const {
+  if (id == kHeightBar) return m_heightBar.get();
+  if (id == kTippingBar) return m_tippingBar.get();
+  if (id == kTurningBar) return m_turningBar.get();
+  return nullptr;
+}
+
+int CPseudo3dView::DisplayedHeight() const {
+  CRecordingDocument* document = GetRecordingDocument();
+  CImageDataStore* store = document ? document->PeekMainStore() : nullptr;
+  if (!store) return 0;
+  const CImageGeometry g = store->GetGeometry();
+  if (document->IsLineScan()) return static_cast<int>(g.m_nTimePoints);
+  if (document->IsZScan()) return static_cast<int>(g.m_nPlanes);
+  return static_cast<int>(g.m_nLines);
+}
+
+void CPseudo3dView::OnInitialUpdate() {
+  m_rendererKind = static_cast<int>(GetProfileLong("Render3D", "Renderer", m_rendererKind, 0, 1));
+  {
+    CRecordingDocument* document = GetRecordingDocument();
+    CImageDataStore* store = document ? document->PeekMainStore() : nullptr;
+    const int samples = store ? static_cast<int>(store->GetGeometry().m_nSamples) : 0;
+    m_gridStep = std::clamp(std::max(samples, DisplayedHeight()) / 50, 1, 20);
+  }
+  CRecordingView::OnInitialUpdate();
+  if (!CreateBars()) return;
+  m_openGl.reset(new (std::nothrow) COpenGlSurface);
+  if (!m_openGl) {
+    ReportMessage(kMsgLowMemory);
+    return;
+  }
+  m_openGl->SetCreationFlags(COpenGlSurface::kSurfaceFlags + (m_rendererKind == 1 ? COpenGlSurface::kHardware : 0));
+  if (!m_openGl->CreateSurface(this, kOpenGlWindow)) {
+    ReportMessage(kMsgNoRenderWindow);
+    return;
+  }
+  if (!CreateRenderer(FALSE)) return;
+  for (UINT id : {kTurningBar, kTippingBar, kHeightBar}) {
+    const BarRange& range = RangeOf(id);
+    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, range.minimum, range.maximum,
+                    static_cast<UINT>(range.page), range.initial, 0};
+    GetBar(id)->SetScrollInfo(&info, TRUE);
+  }
+  ApplyAngleBars();
+  RECT client{};
+  GetClientRect(&client);
+  RecalcLayout(client.right, client.bottom);
+  m_renderer->SetYOffset(0);
+  m_renderer->SetXOffset(0);
+}
+
+BOOL CPseudo3dView::CreateBars() {
+  const RECT small{0, 0, 10, 10};
+  struct Bar {
+    std::unique_ptr<CScrollBar>* bar;
+    DWORD style;
+    UINT id;
+  } bars[] = {{&m_heightBar, SBS_VERT, kHeightBar},
+              {&m_tippingBar, SBS_VERT, kTippingBar},
+              {&m_turningBar, SBS_HORZ, kTurningBar}};
+  for (const Bar& b : bars) {
+    b.bar->reset(new (std::nothrow) CScrollBar);
+    if (!*b.bar) {
+      ReportMessage(kMsgLowMemory);
+      return FALSE;
+    }
+    if (!(*b.bar)->Create(b.style | WS_VISIBLE, small, this, b.id)) {
+      b.bar->reset();
+      ReportMessage(kMsgNoDrawingResources);
+      return FALSE;
+    }
+  }
+  return TRUE;
+}
+
+BOOL CPseudo3dView::CreateRenderer(BOOL silent) {
+  m_renderer.reset();
+  const DWORD failure = kMsgLowMemory + (silent ? kSilent : 0);
+  std::unique_ptr<CPseudo3dRenderer> renderer(new (std::nothrow) CPseudo3dRenderer);
+  std::unique_ptr<CValueAxis> values(new (std::nothrow) CValueAxis), y(new (std::nothrow) CValueAxis),
+      x(new (std::nothrow) CValueAxis);
+  if (!renderer || !values || !y || !x) {
+    ReportMessage(failure);
+    return FALSE;
+  }
+  CRecordingDocument* document = GetRecordingDocument();
+  CImageDataStore* store = document ? document->PeekMainStore() : nullptr;
+  const CImageGeometry g = store ? store->GetGeometry() : CImageGeometry();
+  const double lines = static_cast<double>(g.m_nLines), samples = static_cast<double>(g.m_nSamples);
+  values->SetRange(0, 256);
+  if (store && g.m_nChannels > 0 && g.GetChannelDataType(0) == kImageType12Bit) values->SetMarker(0, 16);
+  values->ResetZoom();
+  values->SetTitle(3861u);  // "Intensity"
+  y->SetRange(0, lines);
+  y->SetTitle(4097u);  // "y"
+  x->SetRange(0, samples);
+  x->SetTitle(4096u);  // "x"
+  renderer->SetZAxis(values.release());
+  renderer->SetYAxis(y.release());
+  renderer->SetXAxis(x.release());
+  m_renderer = std::move(renderer);
+  SetRendererMode(*m_renderer, RendererMode(m_diagramMode));
+  m_renderer->m_gridX = m_renderer->m_gridY = m_gridStep;
+  ApplyAngleBars();
+  return TRUE;
+}
+
+void CPseudo3dView::HandToRenderer(UINT bar, int position) {
+  if (!m_renderer) return;
+  if (bar == kTurningBar) m_renderer->SetRotation(position);
+  if (bar == kTippingBar) m_renderer->SetTilt(90 - position);
+  if (bar == kHeightBar) m_renderer->SetHeight(100 - position);
+}
+
+void CPseudo3dView::ApplyAngleBars() {
+  double turning = 0, tipping = 0, height = 0;
+  GetAnglePositions(&turning, &tipping, &height);
+  HandToRenderer(kTurningBar, static_cast<int>(turning));
+  HandToRenderer(kTippingBar, static_cast<int>(tipping));
+  HandToRenderer(kHeightBar, static_cast<int>(height));
+}
+
+void CPseudo3dView::GetAnglePositions(double* turning, double* tipping, double* height) const {
+  auto position = [](const std::unique_ptr<CScrollBar>& bar, int fallback) {
+    return bar && bar->GetSafeHwnd() ? bar->GetScrollPos() : fallback;
+  };
+  if (turning) *turning = position(m_turningBar, kTurning.initial);
+  if (tipping) *tipping = position(m_tippingBar, kTipping.initial);
+  if (height) *height = position(m_heightBar, kHeight.initial);
+}
+
+void CPseudo3dView::SetAnglePositions(double turning, double tipping, double height) {
+  const double values[3] = {turning, tipping, height};
+  const UINT bars[3] = {kTurningBar, kTippingBar, kHeightBar};
+  for (int i = 0; i < 3; ++i) {
+    const BarRange& range = RangeOf(bars[i]);
+    const int position = std::clamp(static_cast<int>(values[i]), range.minimum, range.Last());
+    if (CScrollBar* bar = GetBar(bars[i]); bar && bar->GetSafeHwnd()) bar->SetScrollPos(position, TRUE);
+    HandToRenderer(bars[i], position);
+  }
+  RedrawNow();
+}
+
+void CPseudo3dView::RecalcLayout(int cx, int cy) {
+  cx = std::max(cx, 100);
+  cy = std::max(cy, 100);
+  const int v = GetSystemMetrics(SM_CXVSCROLL), h = GetSystemMetrics(SM_CYHSCROLL);
+  if (!m_barsShown) {
+    m_imageRect = RECT{0, 0, cx, cy};
+    for (RECT& label : m_labels) label = RECT{0, 0, 0, 0};
+    m_cornerBox = RECT{0, 0, 0, 0};
+  } else {
+    m_imageRect = RECT{0, 0, cx - 2 * v, cy - h};
+    const RECT heightBar{cx - v, 2 * h, cx, cy - h}, tippingBar{cx - 2 * v, 2 * h, cx - v, cy - h},
+        turningBar{2 * v, cy - h, cx - 2 * v, cy};
+    m_labels[0] = RECT{cx - v, 0, cx, 2 * h};
+    m_labels[1] = RECT{cx - 2 * v, 0, cx - v, 2 * h};
+    m_labels[2] = RECT{0, cy - h, 2 * v, cy};
+    m_cornerBox = RECT{cx - 2 * v, cy - h, cx, cy};
+    if (m_heightBar && m_heightBar->GetSafeHwnd()) m_heightBar->MoveWindow(&heightBar, TRUE);
+    if (m_tippingBar && m_tippingBar->GetSafeHwnd()) m_tippingBar->MoveWindow(&tippingBar, TRUE);
+    if (m_turningBar && m_turningBar->GetSafeHwnd()) m_turningBar->MoveWindow(&turningBar, TRUE);
+    AdjustImageRect(&m_imageRect);
+  }
+  if (m_openGl)
+    m_openGl->MoveTo(m_imageRect, m_renderer && m_renderer->GetDisplayMode() == CPseudo3dRenderer::kModeLit);
+}
+
+void CPseudo3dView::ShowAngleBars(BOOL show) {
+  m_barsShown = show ? TRUE : FALSE;
+  for (UINT id : {kHeightBar, kTippingBar, kTurningBar})
+    if (CScrollBar* bar = GetBar(id); bar && bar->GetSafeHwnd()) bar->ShowWindow(show ? SW_SHOW : SW_HIDE);
+  RECT client{};
+  GetClientRect(&client);
+  RecalcLayout(client.right, client.bottom);
+}
+
+void CPseudo3dView::OnSize(UINT type, int cx, int cy) {
+  if (type != SIZE_MINIMIZED) RecalcLayout(cx, cy);
+}
+
+void CPseudo3dView::GetDataRect(RECT* rect, int width, int height) {
+  if (rect) *rect = RECT{0, 0, width, height};
+}
+
+BOOL CPseudo3dView::GetSurfaceData(BYTE** data, int* width, int* height) {
+  if (!data || !width || !height) return FALSE;
+  *data = nullptr;
+  CRecordingDocument* document = GetRecordingDocument();
+  CImageDisplay* display = GetViewManager() ? GetViewManager()->GetImageDisplay() : nullptr;
+  CImageDataStore* store = document ? document->PeekMainStore() : nullptr;
+  if (!display || !store) return FALSE;
+  BYTE* block = nullptr;
+  if (!ExtractDisplayPlane(&block, width, height, &display->Parameters(), store, m_channel, 0, 0, m_plane, m_time,
+                           m_tableOffset, TRUE) ||
+      !block)
+    return FALSE;
+  // The engine's block is the caller's to free with free(); the view's
+  // callers free with delete[].
+  const size_t size = static_cast<size_t>(*width) * static_cast<size_t>(*height);
+  BYTE* copy = new (std::nothrow) BYTE[size ? size : 1];
+  if (copy) std::copy(block, block + size, copy);
+  std::free(block);
+  *data = copy;
+  return copy != nullptr;
+}
+
+void CPseudo3dView::ApplyColours() {
+  const COLORREF background = GetBackgroundColour();
+  const BOOL dark = IsDarkColor(background);
+  m_renderer->SetFillColor(background);
+  m_renderer->SetPenColor(dark ? 0xCFCFCF : 0);
+  if (dark)
+    m_renderer->SetBackgroundPair(0x7F7F7F, 0x3F3F3F);
+  else
+    m_renderer->SetBackgroundPair(0, 0xCFCFCF);
+}
+
+BOOL CPseudo3dView::DrawSurface(HDC dc, const RECT& rect) {
+  if (!m_renderer || !dc) return FALSE;
+  BYTE* data = nullptr;
+  int width = 0, height = 0;
+  if (!GetSurfaceData(&data, &width, &height)) return FALSE;
+  std::unique_ptr<BYTE[]> owned(data);
+  RECT dataRect{};
+  GetDataRect(&dataRect, width, height);
+  dataRect.left = std::clamp<LONG>(dataRect.left, 0, width);
+  dataRect.right = std::clamp<LONG>(dataRect.right, dataRect.left, width);
+  dataRect.top = std::clamp<LONG>(dataRect.top, 0, height);
+  dataRect.bottom = std::clamp<LONG>(dataRect.bottom, dataRect.top, height);
+  const int w = dataRect.right - dataRect.left, h = dataRect.bottom - dataRect.top;
+  if (w <= 0 || h <= 0) return FALSE;
+  m_renderer->SetAspectRatio(m_aspectRatio);
+  ApplyColours();
+  // The renderer takes heights by line.
+  std::vector<WORD> heights;
+  std::vector<const WORD*> lines;
+  try {
+    heights.resize(static_cast<size_t>(w) * h);
+    lines.resize(static_cast<size_t>(h));
+  } catch (const std::bad_alloc&) {
+    return FALSE;
+  }
+  for (int y = 0; y < h; ++y) {
+    const BYTE* row = owned.get() + static_cast<size_t>(dataRect.top + y) * width + dataRect.left;
+    std::copy(row, row + w, heights.begin() + static_cast<ptrdiff_t>(y) * w);
+    lines[static_cast<size_t>(y)] = heights.data() + static_cast<size_t>(y) * w;
+  }
+  return m_renderer->Render(dc, rect, lines.data(), w, h);
+}
+
+RECT CPseudo3dView::EffectiveImageRect() {
+  if (!IsEmpty(m_imageRect)) return m_imageRect;
+  RECT area{};
+  GetClientRect(&area);
+  area.right -= 2 * GetSystemMetrics(SM_CXVSCROLL);
+  area.bottom -= GetSystemMetrics(SM_CYHSCROLL);
+  return area;
+}
+
+void CPseudo3dView::PaintCornerAndLabels(CDC* dc) {
+  HDC hdc = dc->GetSafeHdc();
+  if (!IsEmpty(m_cornerBox)) {
+    HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);
+    ::FillRect(hdc, &m_cornerBox, face ? face : static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH)));
+  }
+  const UINT bitmaps[3] = {kHeightLabel, kTippingLabel, kTurningLabel};
+  for (int i = 0; i < 3; ++i)
+    if (!IsEmpty(m_labels[i])) DrawResourceBitmap(hdc, bitmaps[i], m_labels[i], nullptr, FALSE, TRUE);
+}
+
+void CPseudo3dView::OnDraw(CDC* dc) {
+  if (!dc) return;
+  HDC hdc = dc->GetSafeHdc();
+  const RECT rect = EffectiveImageRect();
+  if (m_renderer && m_diagramMode != kOpenGl) {
+    if (!DrawSurface(hdc, rect)) FillWhite(hdc, rect);
+  } else if (m_renderer && GetObjectType(hdc) == OBJ_MEMDC) {
+    // A bitmap of the view: the OpenGL surface is rendered off screen.
+    COpenGlSurface offScreen;
+    offScreen.SetRenderProperties(m_openGl ? m_openGl->GetRenderProperties() : CRender3dPropertiesEx());
+    if (!offScreen.LoadLibraries() || !DrawSurface(hdc, rect)) FillWhite(hdc, rect);
+  } else if (!m_renderer) {
+    FillWhite(hdc, rect);
+  }
+  PaintCornerAndLabels(dc);
+}
+
+void CPseudo3dView::OnDrawItem(const DRAWITEMSTRUCT* item) {
+  if (!item || item->CtlID != kOpenGlWindow) return;
+  if (!m_renderer || m_renderer->GetDisplayMode() != CPseudo3dRenderer::kModeLit) return;
+  if (!DrawSurface(item->hDC, item->rcItem)) FillWhite(item->hDC, item->rcItem);
+}
+
+void CPseudo3dView::RedrawNow() {
+  if (!GetSafeHwnd()) return;
+  if (m_diagramMode == kOpenGl && m_openGl) {
+    m_openGl->InvalidateSurface();
+    if (m_openGl->GetSafeHwnd()) m_openGl->UpdateWindow();
+    return;
+  }
+  Invalidate(FALSE);
+  UpdateWindow();
+}
+
+void CPseudo3dView::SetDiagramMode(UINT id) {
+  if (id < kFilled || id > kOpenGl) return;
+  m_diagramMode = id;
+  if (m_renderer) SetRendererMode(*m_renderer, RendererMode(id));
+  if (m_openGl) m_openGl->Show(id == kOpenGl);
+  RedrawNow();
+  OnCommand(kCmdRefresh, 0);
+}
+
+void CPseudo3dView::SetGridStep(int step) {
+  m_gridStep = step;
+  if (m_renderer) m_renderer->m_gridX = m_renderer->m_gridY = step;
+  RedrawNow();
+  OnCommand(kCmdRefresh, 0);
+}
+
+void CPseudo3dView::SetSourceChannel(int channel) {
+  m_channel = channel;
+  RedrawNow();
+  OnCommand(kCmdRefresh, 0);
+}
+
+void CPseudo3dView::SetPaletteMode(UINT id) {
+  if (m_renderer) {
+    if (id == kPaletteRainbow)
+      m_renderer->SelectPalette(2, 1.0);
+    else if (id == kPaletteSixStep)
+      m_renderer->SelectPalette(3, 6.0);
+    else
+      m_renderer->SelectPalette(1, 0.0);
+    const int table = id == kPaletteRainbow || id == kPaletteSixStep ? static_cast<int>(id) : kPaletteMono;
+    if (PaletteTable colours = MakePalette(table)) m_renderer->SetPalette(colours.get(), 3 * kPaletteEntries);
+  }
+  m_palette = id;
+  RedrawNow();
+  OnCommand(kCmdRefresh, 0);
+}
+
+void CPseudo3dView::SetFillLevel(double level) {
+  if (m_renderer) m_renderer->SetFillLevel(level);
+  RedrawNow();
+  OnCommand(kCmdRefresh, 0);
+}
+
+void CPseudo3dView::SetAxisOptions(int axis, int first, int second) {
+  if (m_renderer) m_renderer->SetAxisOptions(axis, first, second);
+}
+
+void CPseudo3dView::SetSlicePositions(int plane, int time, int lambda) {
+  m_plane = plane;
+  m_time = time;
+  CRecordingDocument* document = GetRecordingDocument();
+  if (document && document->IsSpectral()) m_channel = lambda;
+  RedrawNow();
+}
+
+void CPseudo3dView::OnBarScroll(CScrollBar* bar, UINT code, int position) {
+  if (!bar) return;
+  const UINT id = bar == m_turningBar.get() ? kTurningBar : bar == m_tippingBar.get() ? kTippingBar : kHeightBar;
+  const BarRange& range = RangeOf(id);
+  int pos = bar->GetScrollPos();
+  switch (code) {
+    case SB_LINEUP: pos = std::max(pos - 1, range.minimum); break;
+    case SB_PAGEUP: pos = std::max(pos - range.page, range.minimum); break;
+    case SB_LINEDOWN: pos = std::min(pos + 1, range.Last()); break;
+    case SB_PAGEDOWN: pos = std::min(pos + range.page, range.Last()); break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: pos = position; break;
+    case SB_ENDSCROLL: m_valueTip.clear(); return;
+    default: return;
+  }
+  char text[32];
+  if (id == kHeightBar)
+    std::snprintf(text, sizeof text, "  %ld%%  ", static_cast<long>(100 - pos));
+  else
+    std::snprintf(text, sizeof text, "  %ld\xC2\xB0  ", static_cast<long>(id == kTippingBar ? 90 - pos : pos));
+  m_valueTip = text;
+  bar->SetScrollPos(pos, TRUE);
+  HandToRenderer(id, pos);
+  if (!m_renderer) return;
+  if (id != kHeightBar) {
+    m_renderer->SetYOffset(0);
+    m_renderer->SetXOffset(0);
+  }
+  OnViewAnglesChanged();
+  RedrawNow();
+}
+
+void CPseudo3dView::OnMouseMove(UINT flags, POINT pt) {
+  if (!(flags & MK_LBUTTON)) m_dragging = FALSE;
+  if (!m_dragging) return;
+  BOOL changed = FALSE;
+  const int dx = m_anchor.x - pt.x;
+  if (dx > 4 || dx < -4) {
+    const int steps = dx / 4;
+    m_anchor.x -= steps * 4;
+    int turning = m_turningBar ? m_turningBar->GetScrollPos() : kTurning.initial;
+    turning += steps;
+    while (turning > kTurningLast) turning -= 360;
+    while (turning < kTurningFirst) turning += 360;
+    if (m_turningBar) m_turningBar->SetScrollPos(turning, TRUE);
+    HandToRenderer(kTurningBar, turning);
+    if (m_renderer) {
+      m_renderer->SetYOffset(0);
+      m_renderer->SetXOffset(0);
+    }
+    OnViewAnglesChanged();
+    changed = TRUE;
+  }
+  const int dy = m_anchor.y - pt.y;
+  if (dy > 10 || dy < -10) {
+    const int steps = dy / 10;
+    m_anchor.y -= steps * 10;
+    int tipping = m_tippingBar ? m_tippingBar->GetScrollPos() : kTipping.initial;
+    tipping = std::clamp(tipping + steps, 0, kTippingLast);
+    if (m_tippingBar) m_tippingBar->SetScrollPos(tipping, TRUE);
+    HandToRenderer(kTippingBar, tipping);
+    if (m_renderer) {
+      m_renderer->SetYOffset(0);
+      m_renderer->SetXOffset(0);
+    }
+    OnViewAnglesChanged();
+    changed = TRUE;
+  }
+  if (changed && m_renderer) RedrawNow();
+}
+
+void CPseudo3dView::OnKeyDown(UINT key) {
+  const double step = (GetKeyState(VK_SHIFT) & 0x8000) ? 0.05 : 0.02;
+  switch (key) {
+    case VK_LEFT: m_renderer->SetXOffset(m_renderer->GetXOffset() - step); break;
+    case VK_RIGHT: m_renderer->SetXOffset(m_renderer->GetXOffset() + step); break;
+    case VK_UP: m_renderer->SetYOffset(m_renderer->GetYOffset() - step); break;
+    case VK_DOWN: m_renderer->SetYOffset(m_renderer->GetYOffset() + step); break;
+    default: return;
+  }
+  RedrawNow();
+}
+
+void CPseudo3dView::ReleaseModeResources() {
+  if (m_openGl) {
+    if (m_openGl->GetSafeHwnd()) m_openGl->DestroyWindow();
+    m_openGl.reset();
+  }
+  CRecordingView::ReleaseModeResources();
+}
+
+BOOL CPseudo3dView::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const UINT id = LOWORD(wParam);
+  switch (id) {
+    case kFilled:
+    case kHorizontalGrid:
+    case kProfile:
+      SetDiagramMode(id);
+      return TRUE;
+    case kPaletteMono:
+    case kPaletteRainbow:
+    case kPaletteSixStep:
+      SetPaletteMode(id);
+      return TRUE;
+    case kCmdRefresh:
+      if (m_diagramMode == kOpenGl && m_openGl) m_openGl->InvalidateSurface();
+      return TRUE;
+    default:
+      return CRecordingView::OnCommand(wParam, lParam);
+  }
+}
+
+LRESULT CPseudo3dView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_ERASEBKGND:
+      return TRUE;
+    case WM_SIZE:
+      CRecordingView::WindowProc(message, wParam, lParam);
+      OnSize(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
+      return 0;
+    case WM_HSCROLL:
+    case WM_VSCROLL: {
+      HWND from = reinterpret_cast<HWND>(lParam);
+      for (UINT id : {kHeightBar, kTippingBar, kTurningBar}) {
+        CScrollBar* bar = GetBar(id);
+        if (bar && from && bar->GetSafeHwnd() == from) {
+          OnBarScroll(bar, LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
+          return 0;
+        }
+      }
+      break;
+    }
+    case WM_DRAWITEM:
+      OnDrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+      return TRUE;
+    case WM_LBUTTONDOWN:
+      m_anchor = POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+      m_dragging = TRUE;
+      SetFocus();
+      ::SetCapture(m_hWnd);
+      return 0;
+    case WM_LBUTTONUP:
+      ::ReleaseCapture();
+      m_dragging = FALSE;
+      return 0;
+    case WM_MOUSEMOVE: {
+      const LRESULT result = CRecordingView::WindowProc(message, wParam, lParam);
+      OnMouseMove(static_cast<UINT>(wParam), POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+      return result;
+    }
+    case WM_KEYDOWN:
+      if (!m_renderer) return 0;
+      if (wParam == VK_LEFT || wParam == VK_RIGHT || wParam == VK_UP || wParam == VK_DOWN) {
+        OnKeyDown(static_cast<UINT>(wParam));
+        return 0;
+      }
+      break;
+    default:
+      break;
+  }
+  return CRecordingView::WindowProc(message, wParam, lParam);
+}

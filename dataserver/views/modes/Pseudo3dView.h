@@ -1,0 +1,129 @@
+#pragma once
+// CPseudo3dView: one plane of one channel as a surface in perspective, the
+// displayed 8-bit intensity of each pixel its height. Three scroll bars at
+// the view's edges (or a drag with the left button) turn, tip and scale the
+// surface; the arrow keys shift it. Five drawing modes, three palettes, the
+// grid spacing and the source channel are the user's; the fifth mode draws
+// through an OpenGL child window covering the image rectangle. The surface
+// renderer does the projection; the view feeds it and lays it out. Mode 11
+// of the image window; the base of the measurement and topography displays'
+// pseudo-3D views, which override the operations it introduces.
+//
+// Ownership and threads: as every recording view.
+#include <memory>
+#include <string>
+
+#include "dataserver/views/base/RecordingView.h"
+#include "platform/afx/ScrollBar.h"
+
+class CPseudo3dRenderer;
+class COpenGlSurface;
+
+class CPseudo3dView : public CRecordingView {
+  DECLARE_DYNCREATE(CPseudo3dView)
+ public:
+  // Drawing modes (command ids).
+  enum : UINT { kFilled = 1303, kHorizontalGrid = 1304, kProfile = 1305, kProfileB = 1306, kOpenGl = 1307 };
+  // Palettes (command ids); 0 is monochrome as well.
+  enum : UINT { kPaletteMono = 2444, kPaletteRainbow = 2446, kPaletteSixStep = 2447 };
+  enum : UINT { kHeightBar = 2014, kTippingBar = 2891, kTurningBar = 2998, kOpenGlWindow = 2337 };
+  enum : UINT { kCmdGridA = 1748, kCmdGridB = 1749, kCmdSliceFirst = 2729, kCmdSliceLast = 2731,
+                kCmdSourceChannel = 2555, kCmdRefresh = 2336, kDisplayModeButton = 1738 };
+
+  CPseudo3dView();
+  ~CPseudo3dView() override;
+
+  void OnInitialUpdate() override;
+  void OnDraw(CDC* dc) override;
+  void ReleaseModeResources() override;
+  void HideModeBars() override {}
+
+  // ---- introduced for the subclasses ----
+  // The displayed plane through the channel's display table as one byte
+  // per pixel; the caller frees the array (delete[]).
+  virtual BOOL GetSurfaceData(BYTE** data, int* width, int* height);
+  virtual void OnSize(UINT type, int cx, int cy);
+  virtual void GetDataRect(RECT* rect, int width, int height);
+  virtual BOOL CreateRenderer(BOOL silent);
+  virtual void AdjustImageRect(RECT*) {}
+  virtual void RecalcLayout(int cx, int cy);
+  virtual void ShowAngleBars(BOOL show);
+  virtual void OnViewAnglesChanged() {}
+
+  // ---- what the subclasses and commands call ----
+  void SetDiagramMode(UINT id);
+  void SetGridStep(int step);
+  void SetSourceChannel(int channel);
+  void SetPaletteMode(UINT id);
+  void SetFillLevel(double level);
+  void SetAspectRatio(double ratio) { m_aspectRatio = ratio; }
+  void SetAxisOptions(int axis, int first, int second);
+  void SetAnglePositions(double turning, double tipping, double height);
+  void ApplyAngleBars();
+  void GetAnglePositions(double* turning, double* tipping, double* height) const;
+  // The slice bar moved to these positions (the third only for a lambda stack).
+  void SetSlicePositions(int plane, int time, int lambda);
+
+  UINT GetDiagramMode() const { return m_diagramMode; }
+  int GetGridStep() const { return m_gridStep; }
+  int GetSourceChannel() const { return m_channel; }
+  int GetPlaneIndex() const { return m_plane; }
+  int GetTimeIndex() const { return m_time; }
+  UINT GetPaletteMode() const { return m_palette; }
+  int GetRendererKind() const { return m_rendererKind; }
+  BOOL IsDragging() const { return m_dragging; }
+  const RECT& GetImageRect() const { return m_imageRect; }
+  const RECT& GetLabelRect(int bar) const { return m_labels[bar]; }  // 0 height, 1 tipping, 2 turning
+  const RECT& GetCornerBox() const { return m_cornerBox; }
+  CPseudo3dRenderer* GetRenderer() const { return m_renderer.get(); }
+  COpenGlSurface* GetOpenGlWindow() const { return m_openGl.get(); }
+  CScrollBar* GetBar(UINT id) const;
+  // The value tip of a bar drag: its text, empty when hidden.
+  const std::string& GetValueTip() const { return m_valueTip; }
+  void SetTableOffset(int offset) { m_tableOffset = offset; }
+  // The image window's background colour, from which the surface's colours follow.
+  virtual COLORREF GetBackgroundColour() const { return RGB(255, 255, 255); }
+
+  static constexpr int kTurningFirst = -180, kTurningLast = 180;
+  static constexpr int kTippingLast = 80, kHeightLast = 90;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  BOOL CreateBars();
+  // The displayed height of the source: time points of a line scan, planes
+  // of a z-scan, lines otherwise.
+  int DisplayedHeight() const;
+  void OnBarScroll(CScrollBar* bar, UINT code, int position);
+  void OnMouseMove(UINT flags, POINT pt);
+  void OnKeyDown(UINT key);
+  void ApplyColours();
+  // The surface drawn into the DC and rectangle; FALSE without renderer or data.
+  BOOL DrawSurface(HDC dc, const RECT& rect);
+  void OnDrawItem(const DRAWITEMSTRUCT* item);
+  void PaintCornerAndLabels(CDC* dc);
+  // The OpenGL window in mode 1307, else the whole view, at once.
+  void RedrawNow();
+  void HandToRenderer(UINT bar, int position);
+  RECT EffectiveImageRect();
+
+  std::unique_ptr<CPseudo3dRenderer> m_renderer;
+  UINT m_diagramMode = kProfile;
+  RECT m_labels[3] = {};
+  RECT m_imageRect{0, 0, 0, 0};
+  RECT m_cornerBox{0, 0, 0, 0};
+  POINT m_anchor{0, 0};
+  BOOL m_dragging = FALSE;
+  int m_rendererKind = 1;
+  std::unique_ptr<CScrollBar> m_heightBar, m_tippingBar, m_turningBar;
+  std::unique_ptr<COpenGlSurface> m_openGl;
+  std::string m_valueTip;
+  int m_gridStep = 10;
+  UINT m_palette = 0;
+  double m_aspectRatio = 1.0;
+  int m_tableOffset = 0;
+  BOOL m_barsShown = TRUE;
+  int m_channel = 0, m_plane = 0, m_time = 0;
+};

@@ -1,0 +1,241 @@
+// The pseudo-3D view: the surface handed to the renderer with the bars'
+// angles, its layout around the three bars, dragging and the bars' steps,
+// the drawing modes with the OpenGL window, palettes, keys and colours.
+#include <gtest/gtest.h>
+
+#include "dataserver/document/tests/RecordingDocumentSupport.h"
+#include "dataserver/image/ImageDataStore.h"
+#include "dataserver/render3d/OpenGlSurface.h"
+#include "dataserver/topography/Pseudo3dRenderer.h"
+#include "dataserver/topography/testing/FakeSurfaceRenderer.h"
+#include "dataserver/views/modes/Pseudo3dView.h"
+#include "dataserver/views/window/RegisterImageWindowViews.h"
+#include "dataserver/views/window/WindowModeView.h"
+#include "dataserver/views/window/tests/ViewTestSupport.h"
+#include "platform/afx/FrameWnd.h"
+#include "platform/win/SystemMetrics.h"
+#include "platform/win/VirtualKeys.h"
+#include "platform/win/gdi/DisplayMetrics.h"
+
+namespace {
+
+class Pseudo3dViewTest : public RecordingDocumentTest {
+ protected:
+  void SetUp() override {
+    RecordingDocumentTest::SetUp();
+    yrel::platform::SetDisplayMonitors({{{0, 0, 1280, 1024}, {0, 0, 1280, 1024}}});
+    RegisterImageWindowViews();
+    document_.SetSession(&session_);
+    ASSERT_NE(Fill(document_, 1, 1, 2, kLines, kSamples, kImageType12Bit), nullptr);
+    ASSERT_TRUE(document_.ViewManager().CreateImageWindow(kViewModePseudo3d, TRUE, TRUE));
+    auto* handle = dynamic_cast<CWindowModeView*>(document_.ViewManager().GetCurrentView());
+    ASSERT_NE(handle, nullptr);
+    view_ = dynamic_cast<CPseudo3dView*>(handle->GetView());
+    ASSERT_NE(view_, nullptr);
+    ::MoveWindow(view_->m_hWnd, 0, 0, 300, 200, TRUE);
+    ASSERT_NE(view_->GetRenderer(), nullptr);
+  }
+  void TearDown() override {
+    document_.SetAutoDelete(FALSE);
+    if (CFrameWnd* frame = document_.ViewManager().GetFrameWindow()) frame->DestroyWindow();
+    CImageWindowPart::SetFactory(nullptr);
+    RecordingDocumentTest::TearDown();
+  }
+  void Mouse(UINT message, int x, int y, WPARAM keys) {
+    ::SendMessage(view_->m_hWnd, message, keys, MAKELPARAM(x, y));
+  }
+  void Scroll(UINT bar, UINT code, int position = 0) {
+    HWND window = view_->GetBar(bar)->GetSafeHwnd();
+    ::SendMessage(view_->m_hWnd, bar == CPseudo3dView::kTurningBar ? WM_HSCROLL : WM_VSCROLL,
+                  MAKEWPARAM(code, static_cast<WORD>(position)), reinterpret_cast<LPARAM>(window));
+  }
+  int Position(UINT bar) { return view_->GetBar(bar)->GetScrollPos(); }
+  const SurfaceCall& Drawn() {
+    surfaces_.calls.clear();
+    picture_ = DrawIntoSurface(view_);
+    EXPECT_FALSE(surfaces_.calls.empty());
+    static SurfaceCall none;
+    return surfaces_.calls.empty() ? none : surfaces_.calls.back();
+  }
+
+  static constexpr int kLines = 40, kSamples = 60;
+  StoreGreyEngine engine_;
+  FakeSurfaceRenderer surfaces_;
+  SessionDouble session_;
+  CRecordingDocument document_;
+  CPseudo3dView* view_ = nullptr;
+  std::unique_ptr<Surface> picture_;
+};
+
+}  // namespace
+
+TEST_F(Pseudo3dViewTest, TheDisplayedPlaneIsDrawnWithTheBarsAnglesAndAxesOfItsSize) {
+  EXPECT_EQ(Position(CPseudo3dView::kTurningBar), 30);
+  EXPECT_EQ(Position(CPseudo3dView::kTippingBar), 70);
+  EXPECT_EQ(Position(CPseudo3dView::kHeightBar), 80);
+  EXPECT_EQ(view_->GetGridStep(), 1) << "the larger of 60 samples and 40 lines, divided by 50";
+  const SurfaceCall& call = Drawn();
+  EXPECT_EQ(call.mode, CPseudo3dRenderer::kModeProfile) << "mode 1305 at start";
+  EXPECT_DOUBLE_EQ(call.rotation, 30);
+  EXPECT_DOUBLE_EQ(call.tilt, 20);
+  EXPECT_DOUBLE_EQ(call.height, 0.20);
+  EXPECT_EQ(call.width, kSamples);
+  EXPECT_EQ(call.height_, kLines);
+  EXPECT_EQ(call.axisTitle[2], "Intensity");
+  EXPECT_DOUBLE_EQ(call.axisMaximum[2], 256);
+  EXPECT_DOUBLE_EQ(call.axisMaximum[0], kSamples) << "the x axis spans the samples per line";
+  EXPECT_DOUBLE_EQ(call.axisMaximum[1], kLines);
+  // White background: black pen, light back canvas; the image rectangle shows the surface.
+  EXPECT_EQ(call.fill, RGB(255, 255, 255));
+  EXPECT_EQ(call.pen, 0u);
+  EXPECT_EQ(call.background[1], 0xCFCFCFu);
+  const RECT image = view_->GetImageRect();
+  // The stand-in fills with red = tilt 20, green = rotation 30, blue = height 20.
+  EXPECT_EQ(picture_->Pixel(image.left + 5, image.top + 5), 0x141E14u);
+  // Another plane: the slice bar's position reaches the extraction.
+  view_->SetSlicePositions(1, 0, 0);
+  EXPECT_EQ(view_->GetPlaneIndex(), 1);
+  EXPECT_EQ(Drawn().width, kSamples);
+}
+
+TEST_F(Pseudo3dViewTest, TheLayoutLeavesRoomForTheBarsAndHasAFloorOf100) {
+  const int v = GetSystemMetrics(SM_CXVSCROLL), h = GetSystemMetrics(SM_CYHSCROLL);
+  struct Case {
+    int cx, cy;
+    BOOL bars;
+    RECT image, heightLabel, corner;
+  } cases[] = {
+      {300, 200, TRUE, {0, 0, 300 - 2 * v, 200 - h}, {300 - v, 0, 300, 2 * h}, {300 - 2 * v, 200 - h, 300, 200}},
+      {50, 40, TRUE, {0, 0, 100 - 2 * v, 100 - h}, {100 - v, 0, 100, 2 * h}, {100 - 2 * v, 100 - h, 100, 100}},
+      {300, 200, FALSE, {0, 0, 300, 200}, {0, 0, 0, 0}, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.cx) + "x" + std::to_string(c.cy) + (c.bars ? " bars" : ""));
+    view_->ShowAngleBars(c.bars);
+    view_->RecalcLayout(c.cx, c.cy);
+    EXPECT_TRUE(EqualRect(&view_->GetImageRect(), &c.image));
+    EXPECT_TRUE(EqualRect(&view_->GetLabelRect(0), &c.heightLabel));
+    EXPECT_TRUE(EqualRect(&view_->GetCornerBox(), &c.corner));
+  }
+  view_->ShowAngleBars(TRUE);
+  view_->RecalcLayout(300, 200);
+  RECT bar{};
+  ::GetWindowRect(view_->GetBar(CPseudo3dView::kHeightBar)->GetSafeHwnd(), &bar);
+  EXPECT_EQ(bar.right - bar.left, v);
+  EXPECT_EQ(bar.bottom - bar.top, 200 - h - 2 * h);
+}
+
+TEST_F(Pseudo3dViewTest, DraggingTurnsInFourPixelStepsWrapsAndTipsWithinItsRange) {
+  Mouse(WM_LBUTTONDOWN, 100, 100, MK_LBUTTON);
+  EXPECT_TRUE(view_->IsDragging());
+  Mouse(WM_MOUSEMOVE, 107, 100, MK_LBUTTON);  // 7 pixels right: one step, 3 pixels kept
+  EXPECT_EQ(Position(CPseudo3dView::kTurningBar), 29);
+  Mouse(WM_MOUSEMOVE, 109, 100, MK_LBUTTON);  // 5 from the moved anchor: the next step
+  EXPECT_EQ(Position(CPseudo3dView::kTurningBar), 28);
+  EXPECT_DOUBLE_EQ(view_->GetRenderer()->GetRotation(), 28);
+
+  view_->SetAnglePositions(178, 70, 80);
+  Mouse(WM_MOUSEMOVE, 88, 100, MK_LBUTTON);  // 20 pixels left of the anchor (108): +5
+  EXPECT_EQ(Position(CPseudo3dView::kTurningBar), -177) << "wraps by 360";
+
+  Mouse(WM_MOUSEMOVE, 88, -100, MK_LBUTTON);  // 200 pixels up: +20, stopped at 80
+  EXPECT_EQ(Position(CPseudo3dView::kTippingBar), 80);
+  EXPECT_DOUBLE_EQ(view_->GetRenderer()->GetTilt(), 10);
+  Mouse(WM_MOUSEMOVE, 88, 2000, MK_LBUTTON);
+  EXPECT_EQ(Position(CPseudo3dView::kTippingBar), 0);
+
+  Mouse(WM_MOUSEMOVE, 300, 2000, 0);  // no button: the drag is over
+  EXPECT_FALSE(view_->IsDragging());
+  Mouse(WM_MOUSEMOVE, 0, 0, 0);
+  EXPECT_EQ(Position(CPseudo3dView::kTippingBar), 0);
+}
+
+TEST_F(Pseudo3dViewTest, TheBarsStepWithinTheirRangesAndShowTheirValue) {
+  struct Case {
+    UINT bar, code;
+    int start, position, expected;
+    const char* tip;
+  } cases[] = {
+      {CPseudo3dView::kHeightBar, SB_LINEDOWN, 90, 0, 90, "  10%  "},
+      {CPseudo3dView::kHeightBar, SB_PAGEUP, 5, 0, 0, "  100%  "},
+      {CPseudo3dView::kTippingBar, SB_PAGEDOWN, 75, 0, 80, "  10\xC2\xB0  "},
+      {CPseudo3dView::kTurningBar, SB_LINEUP, -180, 0, -180, "  -180\xC2\xB0  "},
+      {CPseudo3dView::kTurningBar, SB_THUMBTRACK, 0, -45, -45, "  -45\xC2\xB0  "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tip);
+    view_->GetBar(c.bar)->SetScrollPos(c.start);
+    Scroll(c.bar, c.code, c.position);
+    EXPECT_EQ(Position(c.bar), c.expected);
+    EXPECT_EQ(view_->GetValueTip(), c.tip);
+    Scroll(c.bar, SB_ENDSCROLL);
+    EXPECT_TRUE(view_->GetValueTip().empty());
+  }
+  EXPECT_DOUBLE_EQ(view_->GetRenderer()->GetRotation(), -45);
+  EXPECT_DOUBLE_EQ(view_->GetRenderer()->GetHeight(), 1.0);
+}
+
+TEST_F(Pseudo3dViewTest, ModesPalettesAndKeysReachTheRenderer) {
+  struct Case {
+    UINT id;
+    int mode;
+    bool openGl;
+  } modes[] = {{1303, CPseudo3dRenderer::kModeFilled, false}, {1304, CPseudo3dRenderer::kModeGrid, false},
+               {1306, CPseudo3dRenderer::kModeThree, false}, {1307, CPseudo3dRenderer::kModeLit, true},
+               {1305, CPseudo3dRenderer::kModeProfile, false}};
+  for (const Case& c : modes) {
+    SCOPED_TRACE(c.id);
+    view_->SetDiagramMode(c.id);
+    EXPECT_EQ(view_->GetRenderer()->GetDisplayMode(), c.mode);
+    EXPECT_EQ(::IsWindowVisible(view_->GetOpenGlWindow()->GetSafeHwnd()) != FALSE, c.openGl);
+  }
+  view_->SetDiagramMode(999);
+  EXPECT_EQ(view_->GetDiagramMode(), 1305u) << "other ids are ignored";
+
+  // Mode 1307 leaves the screen to the OpenGL window.
+  view_->SetDiagramMode(1307);
+  surfaces_.calls.clear();
+  HDC screen = ::GetDC(view_->m_hWnd);
+  {
+    CDC dc(screen);
+    view_->OnDraw(&dc);
+  }
+  ::ReleaseDC(view_->m_hWnd, screen);
+  EXPECT_TRUE(surfaces_.calls.empty());
+  view_->SetDiagramMode(1305);
+
+  struct Palette {
+    UINT id;
+    int kind;
+    double parameter;
+  } palettes[] = {{2446, 2, 1.0}, {2447, 3, 6.0}, {2444, 1, 0.0}, {0, 1, 0.0}};
+  for (const Palette& p : palettes) {
+    view_->SetPaletteMode(p.id);
+    EXPECT_EQ(view_->GetRenderer()->GetPaletteKind(), p.kind) << p.id;
+    EXPECT_DOUBLE_EQ(view_->GetRenderer()->GetPaletteParameter(), p.parameter);
+    EXPECT_EQ(Drawn().paletteSize, 768u);
+  }
+
+  view_->SetGridStep(7);
+  EXPECT_EQ(Drawn().gridX, 7);
+  for (int i = 0; i < 60; ++i) ::SendMessage(view_->m_hWnd, WM_KEYDOWN, VK_RIGHT, 0);
+  EXPECT_DOUBLE_EQ(view_->GetRenderer()->GetXOffset(), 1.0) << "kept within -1..1";
+  ::SendMessage(view_->m_hWnd, WM_KEYDOWN, VK_UP, 0);
+  EXPECT_DOUBLE_EQ(view_->GetRenderer()->GetYOffset(), -0.02);
+  // A turn puts the surface back in its place.
+  Scroll(CPseudo3dView::kTurningBar, SB_LINEDOWN);
+  EXPECT_DOUBLE_EQ(view_->GetRenderer()->GetXOffset(), 0.0);
+}
+
+TEST_F(Pseudo3dViewTest, WithoutDataOrWhenTheRendererFailsTheImageRectangleIsWhite) {
+  surfaces_.failAtCall = 0;
+  Drawn();
+  const RECT image = view_->GetImageRect();
+  EXPECT_EQ(picture_->Pixel(image.left + 5, image.top + 5), 0xFFFFFFu);
+  surfaces_.failAtCall = -1;
+  view_->SetSourceChannel(3);  // no such channel
+  surfaces_.calls.clear();
+  auto picture = DrawIntoSurface(view_);
+  EXPECT_TRUE(surfaces_.calls.empty());
+  EXPECT_EQ(picture->Pixel(image.left + 5, image.top + 5), 0xFFFFFFu);
+}
