@@ -21,13 +21,14 @@ class RegisteredService {
   }
 
  private:
+  // Freed when the server library is unloaded.
   static std::mutex& Lock() {
-    static auto* lock = new std::mutex;
-    return *lock;
+    static std::mutex lock;
+    return lock;
   }
   static std::vector<std::shared_ptr<const Service>>& Kept() {
-    static auto* kept = new std::vector<std::shared_ptr<const Service>>;
-    return *kept;
+    static std::vector<std::shared_ptr<const Service>> kept;
+    return kept;
   }
 };
 
