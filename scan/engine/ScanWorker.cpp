@@ -12,6 +12,7 @@
 #include "scan/engine/ZDrive.h"
 #include "scan/hardware/HardwareAccess.h"
 #include "scan/hardware/HardwareComError.h"
+#include "scan/hardware/ScanHardwareModel.h"
 #include "scan/jobs/AcquisitionJob.h"
 #include "scan/parameters/ScanParameterSet.h"
 #include "scan/setup/LaserShutterControl.h"
@@ -54,6 +55,7 @@ BOOL CScanWorker::Prepare(const CEngineRun& run) {
   if (!run.target || !run.setup || !run.parameters || !run.model || !run.access) return FALSE;
   if (IsRunning()) return FALSE;
   if (run.access->DspIsGrabbing() || run.access->DspIsBleaching()) return FALSE;
+  if (run.model->GetNumberCameras() > 0 && run.access->CameraIsGrabbing()) return FALSE;
   m_run = run;
   m_lock = run.lock;
   m_dataComplete = FALSE;
@@ -223,9 +225,9 @@ BOOL CScanWorker::GrabLoop() {
   const bool series = TimeSeriesActive();
   try {
     if (started && ComputeStartFlags(&flags) && (!series || m_run.timeSeries->Begin()) && CheckZDrive() &&
-        access->DspStartScan(flags) && (!series || m_run.timeSeries->Resume())) {
+        StartSource(flags) && (!series || m_run.timeSeries->Resume())) {
       for (;;) {
-        bool working = access->DspIsGrabbing() != 0;
+        bool working = HardwareWorking();
         long bytes = 0;
         if (!ProcessNextBuffer(&bytes)) break;
         // A frame has just been completed.
@@ -246,10 +248,12 @@ BOOL CScanWorker::GrabLoop() {
   BOOL stopped = TRUE;
   try {
     if (!ranOut) stopped = access->DspStopScan();
+    if (!ranOut && stopped && HasCamera() && access->CameraIsGrabbing()) stopped = access->CameraStopGrab();
     if (m_run.zDrive) m_run.zDrive->Finish();
     if (!ranOut) Drain();
     access->DspCleanupEventBuffer();
     access->DspCleanupTimestampBuffer();
+    if (HasCamera()) access->CameraCleanupTimestampBuffer();
   } catch (const CHardwareComError&) {
     stopped = FALSE;
   }
@@ -270,13 +274,17 @@ void CScanWorker::Drain() {
   CHardwareAccess* access = m_run.access;
   DWORD begin = GetTickCount();
   while (GetTickCount() - begin < kDrainTimeoutMs) {
-    bool working = access->DspIsGrabbing() != 0;
+    bool working = HardwareWorking();
     long bytes = 0, stamps = 0, handle = 0;
     void* data = nullptr;
     BOOL error = FALSE;
     bool released = false;
     if (access->DspWaitForNextGrabBuffer(0.0, &bytes, &data, &stamps, &handle, &error)) {
       access->DspReleaseGrabBuffer(handle);
+      released = true;
+    }
+    if (HasCamera() && access->CameraWaitForNextGrabBuffer(0.0, &bytes, &data, &stamps, &handle, &error)) {
+      access->CameraReleaseGrabBuffer(handle);
       released = true;
     }
     if (released) continue;
@@ -304,7 +312,7 @@ BOOL CScanWorker::RestartScan(long flags) {
       if (single) return TRUE;
       [[fallthrough]];
     case eScanModeZScanOnTheFly: case eScanModeZSplineOnTheFly:
-      return z == 0 ? m_run.access->DspStartScan(restart) : TRUE;
+      return z == 0 && !CameraTrackNow() ? m_run.access->DspStartScan(restart) : TRUE;
     case eScanModeStackFocus:
       if (cycle != 0 || (single && average != 0)) return TRUE;
       break;
@@ -314,7 +322,36 @@ BOOL CScanWorker::RestartScan(long flags) {
       if (single) return TRUE;
       break;
   }
-  return m_run.access->DspStartScan(restart);
+  if (!CameraTrackNow()) return m_run.access->DspStartScan(restart);
+  return IsFreeRunningCameraGrab() ? TRUE : m_run.access->CameraStartGrab(1);
+}
+
+BOOL CScanWorker::IsFreeRunningCameraGrab() {
+  if (!m_lock || !m_run.parameters) return FALSE;
+  SectionLock hold(*m_lock);
+  const CScanParameterSet* set = m_run.parameters;
+  if (!m_run.continuous || set->GetScanScanMode() != eScanModeFrame || TimeSeriesActive()) return FALSE;
+  int used = 0;
+  for (int t = 0; t < set->GetTrackCount(); ++t) used += set->IsTrackUsed(t) ? 1 : 0;
+  return used == 1 ? TRUE : FALSE;
+}
+
+bool CScanWorker::HasCamera() const { return m_run.model && m_run.model->GetNumberCameras() > 0; }
+
+bool CScanWorker::CameraTrackNow() const {
+  return HasCamera() && m_run.target && m_run.parameters &&
+         yrel::scan::queries::TrackUsesCamera(m_run.parameters, m_run.model, m_run.target->GetProgressTrack(), true);
+}
+
+bool CScanWorker::HardwareWorking() const {
+  return m_run.access->DspIsGrabbing() != 0 || (HasCamera() && m_run.access->CameraIsGrabbing() != 0);
+}
+
+BOOL CScanWorker::StartSource(long flags) {
+  CHardwareAccess* access = m_run.access;
+  if (!CameraTrackNow()) return access->DspStartScan(flags);
+  m_cameraClockOffset = access->DspGetCurrentTime() - access->CameraGetCurrentTime();
+  return access->CameraStartGrab(IsFreeRunningCameraGrab() ? 0x7FFFFFFF : 1);
 }
 
 BOOL CScanWorker::NextSection() {
@@ -393,24 +430,39 @@ BOOL CScanWorker::CheckZDrive() {
 BOOL CScanWorker::ProcessNextBuffer(long* bytes) {
   CHardwareAccess* access = m_run.access;
   *bytes = 0;
+  const bool camera = CameraTrackNow();
   long valid = 0, stampCount = 0, handle = 0;
   void* data = nullptr;
   BOOL error = FALSE;
-  if (!access->DspWaitForNextGrabBuffer(kBufferWaitSeconds, &valid, &data, &stampCount, &handle, &error))
-    return error ? FALSE : TRUE;
+  const BOOL came = camera ? access->CameraWaitForNextGrabBuffer(kBufferWaitSeconds, &valid, &data, &stampCount,
+                                                                 &handle, &error)
+                           : access->DspWaitForNextGrabBuffer(kBufferWaitSeconds, &valid, &data, &stampCount,
+                                                              &handle, &error);
+  if (!came) return error ? FALSE : TRUE;
   bool ok = true;
   long waiting = 0;
-  if (!access->DspGetNumberTimestamps(&waiting)) ok = false;
+  if (!(camera ? access->CameraGetNumberTimestamps(&waiting) : access->DspGetNumberTimestamps(&waiting))) ok = false;
   if (ok && static_cast<long>(m_stamps.size()) < waiting) m_stamps.resize(waiting);
   if (ok && static_cast<long>(m_stamps.size()) < stampCount) m_stamps.resize(stampCount);
-  if (ok && stampCount > 0 && !access->DspRemoveTimestamps(m_stamps.data(), stampCount)) ok = false;
+  if (ok && stampCount > 0 &&
+      !(camera ? access->CameraRemoveTimestamps(m_stamps.data(), stampCount)
+               : access->DspRemoveTimestamps(m_stamps.data(), stampCount)))
+    ok = false;
   if (ok && !m_dataComplete) {
+    // Camera stamps on the unit's clock, like every other buffer's.
+    for (long i = 0; camera && i < stampCount; ++i) m_stamps[size_t(i)] += m_cameraClockOffset;
     if (m_run.target->ProcessGrabBuffer(data, valid, m_stamps.data(), stampCount) && m_run.target->IsFinished()) {
       m_dataComplete = TRUE;
-      access->DspStopScan();
+      if (camera)
+        access->CameraStopGrab();
+      else
+        access->DspStopScan();
     }
   }
-  access->DspReleaseGrabBuffer(handle);
+  if (camera)
+    access->CameraReleaseGrabBuffer(handle);
+  else
+    access->DspReleaseGrabBuffer(handle);
   *bytes = valid;
   return ok && !error;
 }
