@@ -74,7 +74,9 @@ BOOL CScanWorker::Prepare(const CEngineRun& run) {
     Clear();
     return FALSE;
   }
-  if (m_run.shutters && !m_run.shutters->SetScanning(true)) {
+  // Scanning closes the light path to the stand's lamps; the end opens it again.
+  if (m_run.shutters && (!m_run.shutters->SetScanning(true) || !m_run.setup->ApplyReflectionShutters(m_run.parameters))) {
+    m_run.setup->ApplyTransmissionShutters(m_run.parameters);
     m_run.shutters->SetScanning(false);
     Clear();
     return FALSE;
@@ -83,6 +85,7 @@ BOOL CScanWorker::Prepare(const CEngineRun& run) {
   // Changes of the scan's parameters stay pending while it runs.
   m_run.setup->LockFlags().Set(EScanLock::kHoldScanSize, 1);
   if (!Resume()) {
+    m_run.setup->ApplyTransmissionShutters(m_run.parameters);
     if (m_run.shutters) m_run.shutters->SetScanning(false);
     m_run.setup->LockFlags().Set(EScanLock::kHoldScanSize, 0);
     Clear();
@@ -200,6 +203,7 @@ DWORD CScanWorker::Run() {
   if (m_run.eventThread && m_run.timeSeries) listening = m_run.eventThread->AddListener(m_run.timeSeries) != 0;
   BOOL result = listening ? GrabLoop() : FALSE;
   if (m_run.shutters) m_run.shutters->SetScanning(false);
+  if (m_run.setup && m_run.parameters) m_run.setup->ApplyTransmissionShutters(m_run.parameters);
   if (m_lock) {
     SectionLock hold(*m_lock);
     if (listening && m_run.eventThread && m_run.timeSeries) m_run.eventThread->RemoveListener(m_run.timeSeries);

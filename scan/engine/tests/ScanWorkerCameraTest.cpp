@@ -1,6 +1,7 @@
 // The scan worker on a camera track of the hardware double's camera
 // "Kaltrix": the camera grabs in place of the electronics unit, its buffers
 // carry time stamps on the unit's clock, and every end stops and drains it.
+// And the stand's light path during a scan.
 #include <string>
 #include <vector>
 
@@ -97,6 +98,28 @@ TEST_F(ScanWorkerCameraTest, AStopEndsTheCameraGrabAndDrainsItsBuffers) {
   EXPECT_EQ(Count(calls, "Kaltrix.StopGrab()"), 1);
   EXPECT_EQ(Count(calls, "Kaltrix.ReleaseGrabBuffer(1)"), 4);
   EXPECT_TRUE(job.stopped);
+}
+
+TEST_F(ScanWorkerTest, AScanRunsInTheReflectionLightPathAndEndsInTheTransmissionOne) {
+  CSafeString shutter;
+  ASSERT_TRUE(model.GetTransmittedLightShutterName(shutter));
+  // The lit track needs the transmitted-light shutter shut while it scans.
+  setup.RunningSet().SetTransmittedLightLamp(0, 1);
+  job.finishAfter = 1;
+  Queue(1);
+  Trace();
+  CScanWorker worker;
+  CEngineRun run = Run(FALSE);
+  run.shutters = &shutters;
+  ASSERT_TRUE(worker.Start(run));
+  EXPECT_EQ(WaitForEnd(worker), DWORD(TRUE));
+  std::vector<std::string> moves;
+  for (const std::string& line : Trace())
+    if (line.rfind("ControlShutter " + std::string(shutter), 0) == 0) moves.push_back(line);
+  // The track set-up finds the path in transmission mode, the scan shuts the
+  // shutter and its end opens it again.
+  const std::string name = "ControlShutter " + std::string(shutter);
+  EXPECT_EQ(moves, (std::vector<std::string>{name + " -> 1", name + " -> 0", name + " -> 1"}));
 }
 
 }  // namespace
