@@ -1,6 +1,6 @@
-// Camera tracks and the stand's light path of CScanSetup: lamps, condenser,
-// field stop, transmitted-light filters, tube lens and the two light-path
-// shutters.
+// Camera tracks of CScanSetup (mode, region, exposure, the camera beam path)
+// and the stand's light path: lamps, condenser, field stop, transmitted-light
+// filters, tube lens and the two light-path shutters.
 #include <cctype>
 #include <cmath>
 #include <string>
