@@ -35,7 +35,7 @@ BOOL CBleachWorker::Start(const CEngineRun& run) {
     m_run = run;
     m_lock = run.lock;
     // The scanning light path of the first track, with the bleach's shutters open.
-    if (m_run.setup->SetUpTrack(0) && m_run.shutters->SetBleaching(true)) {
+    if (m_run.setup->SetUpCameraBeamPath() && m_run.shutters->SetBleaching(true)) {
       std::string message;
       if (m_run.setup->WaitForHardwareReady(kReadyTimeoutSeconds, false, &message) && !message.empty())
         m_run.errors->AddWarning(message.c_str());

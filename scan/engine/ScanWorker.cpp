@@ -12,6 +12,7 @@
 #include "scan/engine/ZDrive.h"
 #include "scan/hardware/HardwareAccess.h"
 #include "scan/hardware/HardwareComError.h"
+#include "scan/hardware/ScanHardwareModel.h"
 #include "scan/jobs/AcquisitionJob.h"
 #include "scan/parameters/ScanParameterSet.h"
 #include "scan/setup/LaserShutterControl.h"
@@ -54,6 +55,7 @@ BOOL CScanWorker::Prepare(const CEngineRun& run) {
   if (!run.target || !run.setup || !run.parameters || !run.model || !run.access) return FALSE;
   if (IsRunning()) return FALSE;
   if (run.access->DspIsGrabbing() || run.access->DspIsBleaching()) return FALSE;
+  if (run.model->GetNumberCameras() > 0 && run.access->CameraIsGrabbing()) return FALSE;
   m_run = run;
   m_lock = run.lock;
   m_dataComplete = FALSE;
@@ -72,7 +74,9 @@ BOOL CScanWorker::Prepare(const CEngineRun& run) {
     Clear();
     return FALSE;
   }
-  if (m_run.shutters && !m_run.shutters->SetScanning(true)) {
+  // Scanning closes the light path to the stand's lamps; the end opens it again.
+  if (m_run.shutters && (!m_run.shutters->SetScanning(true) || !m_run.setup->ApplyReflectionShutters(m_run.parameters))) {
+    m_run.setup->ApplyTransmissionShutters(m_run.parameters);
     m_run.shutters->SetScanning(false);
     Clear();
     return FALSE;
@@ -81,6 +85,7 @@ BOOL CScanWorker::Prepare(const CEngineRun& run) {
   // Changes of the scan's parameters stay pending while it runs.
   m_run.setup->LockFlags().Set(EScanLock::kHoldScanSize, 1);
   if (!Resume()) {
+    m_run.setup->ApplyTransmissionShutters(m_run.parameters);
     if (m_run.shutters) m_run.shutters->SetScanning(false);
     m_run.setup->LockFlags().Set(EScanLock::kHoldScanSize, 0);
     Clear();
@@ -198,6 +203,7 @@ DWORD CScanWorker::Run() {
   if (m_run.eventThread && m_run.timeSeries) listening = m_run.eventThread->AddListener(m_run.timeSeries) != 0;
   BOOL result = listening ? GrabLoop() : FALSE;
   if (m_run.shutters) m_run.shutters->SetScanning(false);
+  if (m_run.setup && m_run.parameters) m_run.setup->ApplyTransmissionShutters(m_run.parameters);
   if (m_lock) {
     SectionLock hold(*m_lock);
     if (listening && m_run.eventThread && m_run.timeSeries) m_run.eventThread->RemoveListener(m_run.timeSeries);
@@ -223,9 +229,9 @@ BOOL CScanWorker::GrabLoop() {
   const bool series = TimeSeriesActive();
   try {
     if (started && ComputeStartFlags(&flags) && (!series || m_run.timeSeries->Begin()) && CheckZDrive() &&
-        access->DspStartScan(flags) && (!series || m_run.timeSeries->Resume())) {
+        StartSource(flags) && (!series || m_run.timeSeries->Resume())) {
       for (;;) {
-        bool working = access->DspIsGrabbing() != 0;
+        bool working = HardwareWorking();
         long bytes = 0;
         if (!ProcessNextBuffer(&bytes)) break;
         // A frame has just been completed.
@@ -246,10 +252,12 @@ BOOL CScanWorker::GrabLoop() {
   BOOL stopped = TRUE;
   try {
     if (!ranOut) stopped = access->DspStopScan();
+    if (!ranOut && stopped && HasCamera() && access->CameraIsGrabbing()) stopped = access->CameraStopGrab();
     if (m_run.zDrive) m_run.zDrive->Finish();
     if (!ranOut) Drain();
     access->DspCleanupEventBuffer();
     access->DspCleanupTimestampBuffer();
+    if (HasCamera()) access->CameraCleanupTimestampBuffer();
   } catch (const CHardwareComError&) {
     stopped = FALSE;
   }
@@ -270,13 +278,17 @@ void CScanWorker::Drain() {
   CHardwareAccess* access = m_run.access;
   DWORD begin = GetTickCount();
   while (GetTickCount() - begin < kDrainTimeoutMs) {
-    bool working = access->DspIsGrabbing() != 0;
+    bool working = HardwareWorking();
     long bytes = 0, stamps = 0, handle = 0;
     void* data = nullptr;
     BOOL error = FALSE;
     bool released = false;
     if (access->DspWaitForNextGrabBuffer(0.0, &bytes, &data, &stamps, &handle, &error)) {
       access->DspReleaseGrabBuffer(handle);
+      released = true;
+    }
+    if (HasCamera() && access->CameraWaitForNextGrabBuffer(0.0, &bytes, &data, &stamps, &handle, &error)) {
+      access->CameraReleaseGrabBuffer(handle);
       released = true;
     }
     if (released) continue;
@@ -304,7 +316,7 @@ BOOL CScanWorker::RestartScan(long flags) {
       if (single) return TRUE;
       [[fallthrough]];
     case eScanModeZScanOnTheFly: case eScanModeZSplineOnTheFly:
-      return z == 0 ? m_run.access->DspStartScan(restart) : TRUE;
+      return z == 0 && !CameraTrackNow() ? m_run.access->DspStartScan(restart) : TRUE;
     case eScanModeStackFocus:
       if (cycle != 0 || (single && average != 0)) return TRUE;
       break;
@@ -314,7 +326,36 @@ BOOL CScanWorker::RestartScan(long flags) {
       if (single) return TRUE;
       break;
   }
-  return m_run.access->DspStartScan(restart);
+  if (!CameraTrackNow()) return m_run.access->DspStartScan(restart);
+  return IsFreeRunningCameraGrab() ? TRUE : m_run.access->CameraStartGrab(1);
+}
+
+BOOL CScanWorker::IsFreeRunningCameraGrab() {
+  if (!m_lock || !m_run.parameters) return FALSE;
+  SectionLock hold(*m_lock);
+  const CScanParameterSet* set = m_run.parameters;
+  if (!m_run.continuous || set->GetScanScanMode() != eScanModeFrame || TimeSeriesActive()) return FALSE;
+  int used = 0;
+  for (int t = 0; t < set->GetTrackCount(); ++t) used += set->IsTrackUsed(t) ? 1 : 0;
+  return used == 1 ? TRUE : FALSE;
+}
+
+bool CScanWorker::HasCamera() const { return m_run.model && m_run.model->GetNumberCameras() > 0; }
+
+bool CScanWorker::CameraTrackNow() const {
+  return HasCamera() && m_run.target && m_run.parameters &&
+         yrel::scan::queries::TrackUsesCamera(m_run.parameters, m_run.model, m_run.target->GetProgressTrack(), true);
+}
+
+bool CScanWorker::HardwareWorking() const {
+  return m_run.access->DspIsGrabbing() != 0 || (HasCamera() && m_run.access->CameraIsGrabbing() != 0);
+}
+
+BOOL CScanWorker::StartSource(long flags) {
+  CHardwareAccess* access = m_run.access;
+  if (!CameraTrackNow()) return access->DspStartScan(flags);
+  m_cameraClockOffset = access->DspGetCurrentTime() - access->CameraGetCurrentTime();
+  return access->CameraStartGrab(IsFreeRunningCameraGrab() ? 0x7FFFFFFF : 1);
 }
 
 BOOL CScanWorker::NextSection() {
@@ -393,24 +434,39 @@ BOOL CScanWorker::CheckZDrive() {
 BOOL CScanWorker::ProcessNextBuffer(long* bytes) {
   CHardwareAccess* access = m_run.access;
   *bytes = 0;
+  const bool camera = CameraTrackNow();
   long valid = 0, stampCount = 0, handle = 0;
   void* data = nullptr;
   BOOL error = FALSE;
-  if (!access->DspWaitForNextGrabBuffer(kBufferWaitSeconds, &valid, &data, &stampCount, &handle, &error))
-    return error ? FALSE : TRUE;
+  const BOOL came = camera ? access->CameraWaitForNextGrabBuffer(kBufferWaitSeconds, &valid, &data, &stampCount,
+                                                                 &handle, &error)
+                           : access->DspWaitForNextGrabBuffer(kBufferWaitSeconds, &valid, &data, &stampCount,
+                                                              &handle, &error);
+  if (!came) return error ? FALSE : TRUE;
   bool ok = true;
   long waiting = 0;
-  if (!access->DspGetNumberTimestamps(&waiting)) ok = false;
+  if (!(camera ? access->CameraGetNumberTimestamps(&waiting) : access->DspGetNumberTimestamps(&waiting))) ok = false;
   if (ok && static_cast<long>(m_stamps.size()) < waiting) m_stamps.resize(waiting);
   if (ok && static_cast<long>(m_stamps.size()) < stampCount) m_stamps.resize(stampCount);
-  if (ok && stampCount > 0 && !access->DspRemoveTimestamps(m_stamps.data(), stampCount)) ok = false;
+  if (ok && stampCount > 0 &&
+      !(camera ? access->CameraRemoveTimestamps(m_stamps.data(), stampCount)
+               : access->DspRemoveTimestamps(m_stamps.data(), stampCount)))
+    ok = false;
   if (ok && !m_dataComplete) {
+    // Camera stamps on the unit's clock, like every other buffer's.
+    for (long i = 0; camera && i < stampCount; ++i) m_stamps[size_t(i)] += m_cameraClockOffset;
     if (m_run.target->ProcessGrabBuffer(data, valid, m_stamps.data(), stampCount) && m_run.target->IsFinished()) {
       m_dataComplete = TRUE;
-      access->DspStopScan();
+      if (camera)
+        access->CameraStopGrab();
+      else
+        access->DspStopScan();
     }
   }
-  access->DspReleaseGrabBuffer(handle);
+  if (camera)
+    access->CameraReleaseGrabBuffer(handle);
+  else
+    access->DspReleaseGrabBuffer(handle);
   *bytes = valid;
   return ok && !error;
 }

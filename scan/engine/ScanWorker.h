@@ -1,7 +1,7 @@
 #pragma once
 // CScanWorker: the default worker of single and continuous grabs. Start
 // checks and prepares the hardware under the engine lock; the thread starts
-// the electronics unit's scan, hands every grab buffer with its time stamps
+// the electronics unit's scan (or the camera's grab on a camera track), hands every grab buffer with its time stamps
 // to the job group and at each frame boundary moves the Z drive, switches
 // tracks, waits for the next time point of a time series and restarts the
 // hardware when the mode needs it; at the end it stops the hardware and
@@ -35,6 +35,9 @@ class CScanWorker : public CEngineThread {
   // The start flags of the hardware scan; FALSE without a run.
   BOOL ComputeStartFlags(long* flags);
   BOOL IsDataComplete() const { return m_dataComplete; }
+  // A continuous frame scan of one used track without a time series: the
+  // camera grabs freely instead of one frame per start.
+  BOOL IsFreeRunningCameraGrab();
 
  protected:
   DWORD Run() override;
@@ -71,9 +74,20 @@ class CScanWorker : public CEngineThread {
   BOOL StartVolume(BOOL first);
   // Whether the run has a time series.
   bool TimeSeriesActive() const;
+  // Camera grabs: whether the job group's current track uses a camera,
+  // whether the run's hardware has one, and whether either source still works.
+  bool CameraTrackNow() const;
+  bool HasCamera() const;
+  bool HardwareWorking() const;
+  // Starts the current track's source: the camera (one frame, or freely)
+  // or the electronics unit with the flags.
+  BOOL StartSource(long flags);
 
   CEngineRun m_run;
   CRITICAL_SECTION* m_lock = nullptr;  // the engine's, kept after a run
   BOOL m_dataComplete = FALSE;
   std::vector<double> m_stamps;  // reused between buffers, grown only
+  // Seconds: the unit's clock minus the camera's, taken at each camera grab
+  // start and added to its buffers' time stamps.
+  double m_cameraClockOffset = 0;
 };

@@ -473,6 +473,7 @@ BOOL CTimeSeriesController::RunBleachSteps() {
         return FALSE;
       moved = true;
     }
+    if (!m_setup->SetUpCameraBeamPath()) return FALSE;
   }
   if (moved) WaitWhileBusy([&] { return m_access->IsFocusDriveBusy(focus) != 0; });
   if (camera) WaitWhileBusy([&] { return m_access->IsSystemModeBusy() != 0; });

@@ -9,6 +9,7 @@
 // engine's and outlive this object.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,17 @@
 class CHardwareAccess;
 class CLaserShutterControl;
 class CScanHardwareModel;
+
+// The part of the camera's frame it reads out, in pixels of its mode;
+// right and bottom lie one past the region.
+struct CCameraRegion {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  bool operator==(const CCameraRegion&) const = default;
+};
+// A region of width x height centred in a mode's frame, shifted by the
+// offsets and moved back inside the frame with its size kept.
+CCameraRegion CenteredCameraRegion(int modeWidth, int modeHeight, int width, int height, double offsetX,
+                                   double offsetY);
 
 // One entry of the electronics unit's event table.
 struct CDspEventEntry {
@@ -162,9 +174,15 @@ class CScanSetup : public IScanSetupOperations {
 
   // Camera and light path (ScanSetupLightPath.cpp).
   int IsCameraTrack(const CScanParameterSet* set, int track) const;
-  // 1 without a camera track; 0 with one (the access layer has no camera
-  // commands) or when the model has no camera.
+  // Sets camera 0 for the first camera track from track on: the mode that
+  // fits binning, supersampling, frame size and colour, the centred region
+  // and the track's exposure, each only when it differs from the snapshot.
+  // While the camera grabs or the scan size is held the frame size stays;
+  // 1 without a camera track, 0 when the model has no camera or a command fails.
   int ApplyCamera(const CScanParameterSet* set, int track);
+  // Sets up the first track, brings the camera port's tube lens and takes the
+  // non-descanned main beam splitter out, then runs the camera's own track.
+  int SetUpCameraBeamPath();
   int ApplyReflectionShutters(const CScanParameterSet* set);
   int ApplyTransmissionShutters(const CScanParameterSet* set);
   int ApplyLightPathShutters(const CScanParameterSet* set, int track);
@@ -223,6 +241,10 @@ class CScanSetup : public IScanSetupOperations {
   int CountSpectralImageChannels(int* count, const CScanParameterSet* set) const;
   // Sends the edit set's routing where it differs from the running set's.
   int ApplySpectralMultiplexer();
+  // Routes one spectral block of the running set through the multiplexers
+  // and the video switch, sending only what differs from the block routed
+  // before (SetUpTrack's step between blocks).
+  int RouteSpectralBlock(int block);
   // The spectral block the routing serves (set while stepping through blocks).
   int CurrentSpectralBlock() const { return currentSpectralBlock_; }
   void SetCurrentSpectralBlock(int block) { currentSpectralBlock_ = block; }
@@ -258,6 +280,8 @@ class CScanSetup : public IScanSetupOperations {
   int BleachLocked();
   int LightPathLocked();
   int ApplyCondenser(const CScanParameterSet& set, int track);
+  int SendSpectralMultiplexer(int track, const CSpectralTrackMap& map, int multiplexed);
+  int SendSpectralInputs(int track, const CSpectralTrackMap& map, const CSpectralTrackMap* before, bool* switched);
   int SendRegionMask(const CRegionMask* frame, bool bleach, long pixelsX, long lines, long interpolationY,
                      long oversampling);
   // Runs one apply body under the lock: held/locked answers true, missing
@@ -275,6 +299,7 @@ class CScanSetup : public IScanSetupOperations {
   CHardwareSnapshot snapshot_;
   CScanLockFlags locks_;
   int currentSpectralBlock_ = 0;
+  std::optional<CSpectralMaps> routedBlock_;  // what RouteSpectralBlock last put on the board
   int currentTrack_ = 0;
   int currentPlane_ = 0;
   int currentStageInterval_ = 0;

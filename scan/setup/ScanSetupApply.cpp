@@ -74,6 +74,7 @@ LineRange ClampRange(long first, long end, long lines) {
 void CScanSetup::ForgetHardware() {
   running_.Invalidate();
   snapshot_.ResetAll();
+  routedBlock_.reset();
   maskOversampling_ = 0;
 }
 

@@ -1,11 +1,12 @@
-// Camera tracks and the stand's light path of CScanSetup: lamps, condenser,
-// field stop, transmitted-light filters, tube lens and the two light-path
-// shutters.
+// Camera tracks of CScanSetup (mode, region, exposure, the camera beam path)
+// and the stand's light path: lamps, condenser, field stop, transmitted-light
+// filters, tube lens and the two light-path shutters.
 #include <cctype>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "interfaces/scan/ScanHardwareIdentifiers.h"
 #include "scan/hardware/HardwareAccess.h"
 #include "scan/hardware/ScanHardwareModel.h"
 #include "scan/setup/ScanParameterQueries.h"
@@ -19,6 +20,8 @@ constexpr double kStandTolerance = 0.0001;
 constexpr int kTransmissionGroup = 300;
 constexpr int kReflectionGroup = 400;
 constexpr int kNonDescannedMainSplitter = 200;
+constexpr const char* kCameraTubeLens = "Lens KQV";
+constexpr const char* kNoSplitter = "None";
 
 std::string Text(const CSafeString& text) { return std::string(text); }
 
@@ -45,14 +48,132 @@ int CScanSetup::IsCameraTrack(const CScanParameterSet* set, int track) const {
 }
 
 int CScanSetup::ApplyCamera(const CScanParameterSet* set, int track) {
-  if (!Ready() || !set) return 0;
+  if (!lock_ || !set) return 0;
+  yrel::platform::SectionLock held(*lock_);
+  if (!Ready()) return 0;
   const int tracks = set->GetTrackCount();
   if (track < 0) track = 0;
-  bool camera = false;
-  for (int k = 0; k < tracks && !camera; ++k) camera = IsCameraTrack(set, (track + k) % tracks) != 0;
-  if (!camera) return 1;
-  // The access layer has no camera commands: a camera track cannot be set up.
-  return 0;
+  int cameraTrack = -1;
+  for (int k = 0; k < tracks && cameraTrack < 0; ++k)
+    if (IsCameraTrack(set, (track + k) % tracks)) cameraTrack = (track + k) % tracks;
+  if (cameraTrack < 0) return 1;
+  if (model_->GetNumberCameras() < 1) return 0;
+  return yrel::scan::DeviceGuard([&]() -> int {
+    const bool grabbing = access_->CameraIsGrabbing() != 0;
+    const bool sizeHeld = locks_.Get(EScanLock::kHoldScanSize) != 0 || locks_.Get(EScanLock::kScanSize) != 0;
+    // While frames come in, or the size may not change, the frame stays the
+    // one on the hardware.
+    const CScanParameterSet& frame = grabbing || sizeHeld ? running_ : *set;
+
+    bool cameraChannel = false, colour = false;
+    for (int d = 0; d < set->GetDetectorCount(cameraTrack); ++d) {
+      if (!set->IsDetectorUsed(cameraTrack, d)) continue;
+      const int id = model_->GetDetectorIdentifier(d);
+      if (id < eDetectorCameraFirst || id > eDetectorCameraLast) continue;
+      cameraChannel = true;
+      if (id >= eDetectorCameraRed1 && id <= eDetectorCameraBlue1) colour = true;
+    }
+    if (!cameraChannel) return 0;
+
+    const int width = frame.GetCameraFrameWidth(), height = frame.GetCameraFrameHeight();
+    const auto fits = [&](int m, bool withSampling) {
+      return (!withSampling || (model_->GetCameraModeBinning(0, m) == set->GetCameraBinning() &&
+                                model_->GetCameraModeSuperSampling(0, m) == set->GetCameraSuperSampling())) &&
+             model_->GetCameraModeFrameWidth(0, m) >= width && model_->GetCameraModeFrameHeight(0, m) >= height &&
+             (model_->GetCameraModeRGB(0, m) != 0) == colour;
+    };
+    int mode = -1;
+    for (int pass = 0; pass < 2 && mode < 0; ++pass)
+      for (int m = 0; m < model_->GetCameraNumberModes(0) && mode < 0; ++m)
+        if (fits(m, pass == 0)) mode = m;
+    if (mode < 0) return 1;
+
+    const CCameraRegion region = CenteredCameraRegion(model_->GetCameraModeFrameWidth(0, mode),
+                                                      model_->GetCameraModeFrameHeight(0, mode), width, height,
+                                                      set->GetCameraOffsetX(), set->GetCameraOffsetY());
+    if (!grabbing || sizeHeld) {
+      const int index = model_->GetCameraModeIndex(0, mode);
+      const int rgb = colour ? 1 : 0;
+      if (rgb != snapshot_.GetCameraColour()) {
+        if (!access_->CameraSetRGB(rgb)) return 0;
+        snapshot_.SetCameraColour(rgb);
+        if (!access_->CameraSetResolution(index)) return 0;
+        snapshot_.SetCameraResolution(index);
+      } else if (index != snapshot_.GetCameraResolution()) {
+        if (!access_->CameraSetResolution(index)) return 0;
+        snapshot_.SetCameraResolution(index);
+      }
+    }
+    if (region.left != snapshot_.GetCameraLeft() || region.top != snapshot_.GetCameraTop() ||
+        region.right != snapshot_.GetCameraRight() || region.bottom != snapshot_.GetCameraBottom()) {
+      if ((grabbing || sizeHeld) &&
+          (region.right - region.left != snapshot_.GetCameraRight() - snapshot_.GetCameraLeft() ||
+           region.bottom - region.top != snapshot_.GetCameraBottom() - snapshot_.GetCameraTop()))
+        return 0;
+      if (!access_->CameraSetRegion(region.left, region.top, region.right, region.bottom)) return 0;
+      snapshot_.SetCameraLeft(region.left);
+      snapshot_.SetCameraTop(region.top);
+      snapshot_.SetCameraRight(region.right);
+      snapshot_.SetCameraBottom(region.bottom);
+    }
+    const double exposure = set->GetTrackCameraIntegrationTime(cameraTrack);
+    if (exposure != snapshot_.GetCameraExposure()) {
+      if (!access_->CameraSetExposureTime(exposure)) return 0;
+      snapshot_.SetCameraExposure(exposure);
+    }
+    return 1;
+  });
+}
+
+int CScanSetup::SetUpCameraBeamPath() {
+  if (!lock_) return 0;
+  yrel::platform::SectionLock held(*lock_);
+  if (!HasHardwareLinks() || !SetUpTrack(0)) return 0;
+  return yrel::scan::DeviceGuard([&]() -> int {
+    const CScanParameterSet& cur = running_;
+    bool camera = false;
+    for (int t = 0; t < cur.GetTrackCount() && !camera; ++t) camera = IsCameraTrack(&cur, t) != 0;
+    if (camera) {
+      CSafeString name;
+      // The camera port needs its own tube lens; a stand without it still grabs.
+      if (Named(&CScanHardwareModel::GetTubeLensRevolverName, *model_, name) &&
+          access_->ControlFilterSet(name, kCameraTubeLens))
+        snapshot_.SetTubeLens(kCameraTubeLens);
+      const int splitter = model_->BeamSplitterIndexFromIdentifier(kNonDescannedMainSplitter);
+      if (splitter >= 1 && model_->GetBeamSplitterFiltersetName(splitter, name) && name.GetLength() >= 1) {
+        if (!access_->ControlFilterSet(name, kNoSplitter) || !snapshot_.SetBeamSplitterFilter(splitter, kNoSplitter))
+          return 0;
+      }
+    }
+    // The camera's own track, after the four scan tracks.
+    return access_->DspSetUsedTracks(1, 4, -1, -1, -1) ? 1 : 0;
+  });
+}
+
+CCameraRegion CenteredCameraRegion(int modeWidth, int modeHeight, int width, int height, double offsetX,
+                                   double offsetY) {
+  CCameraRegion region;
+  region.left = int(offsetX + modeWidth / 2.0 - width / 2.0);
+  region.top = int(offsetY + modeHeight / 2.0 - height / 2.0);
+  region.right = region.left + width;
+  region.bottom = region.top + height;
+  if (region.right > modeWidth) {
+    region.right = modeWidth;
+    region.left = modeWidth - width;
+  }
+  if (region.bottom > modeHeight) {
+    region.bottom = modeHeight;
+    region.top = modeHeight - height;
+  }
+  if (region.left < 0) {
+    region.left = 0;
+    region.right = width;
+  }
+  if (region.top < 0) {
+    region.top = 0;
+    region.bottom = height;
+  }
+  return region;
 }
 
 int CScanSetup::ApplyReflectionShutters(const CScanParameterSet* set) {

@@ -202,6 +202,7 @@ int CScanSetup::ApplySpectralMultiplexer() {
   if (!Ready() || !HasSpectralInterface()) return 0;
   const bool fixed = locks_.IsScanSizeFixed();
   if (fixed && q::UsesSpectralDetector(&edit_, model_)) return 1;
+  routedBlock_.reset();  // the board follows the running set now
   CSpectralMaps wanted, current;
   if (!BuildSpectralInputMap(&wanted, &edit_)) return 0;
   const bool known = running_.GetTrackCount() > 0 && BuildSpectralInputMap(&current, &running_);
@@ -216,25 +217,13 @@ int CScanSetup::ApplySpectralMultiplexer() {
       const CSpectralTrackMap& map = wanted.tracks[size_t(t)];
       const CSpectralTrackMap* before = known ? &current.tracks[size_t(t)] : nullptr;
       if (!fixed) {
-        if (!before || !(map == *before) || wanted.multiplexed != current.multiplexed) {
-          BOOL lowHigh[8] = {}, groups[4] = {};
-          for (int p = 0; p < 4; ++p) {
-            const bool even = map.outputs[size_t(2 * p)] >= 0, odd = map.outputs[size_t(2 * p + 1)] >= 0;
-            lowHigh[2 * p] = even;
-            lowHigh[2 * p + 1] = odd || (even && wanted.multiplexed);
-            groups[p] = map.groups[size_t(p)] != 0;
-          }
-          if (!access_->DspSetZovMultiplexer(t, lowHigh, groups)) return 0;
-        }
+        if ((!before || !(map == *before) || wanted.multiplexed != current.multiplexed) &&
+            !SendSpectralMultiplexer(t, map, wanted.multiplexed))
+          return 0;
         for (int d = 0; d < edit_.GetDetectorCount(t); ++d)
           running_.SetDetectorAcquire(t, d, edit_.GetDetectorAcquire(t, d));
       }
-      for (int i = 0; i < CSpectralTrackMap::kInputs; ++i) {
-        const int output = map.inputs[size_t(i)];
-        if (before && before->inputs[size_t(i)] == output) continue;
-        if (!access_->ZovVideoSwitchSetVideoChannel(t, i, output >= 0 ? output : 0, output >= 0)) return 0;
-        switched = true;
-      }
+      if (!SendSpectralInputs(t, map, before, &switched)) return 0;
     }
     for (int t = 0; t < std::min(edit_.GetTrackCount(), running_.GetTrackCount()); ++t)
       for (int d = 0; d < std::min(edit_.GetDetectorCount(t), running_.GetDetectorCount(t)); ++d) {
@@ -250,5 +239,55 @@ int CScanSetup::ApplySpectralMultiplexer() {
   } catch (const CHardwareComError&) {
     return 0;
   }
+  return 1;
+}
+
+int CScanSetup::SendSpectralMultiplexer(int track, const CSpectralTrackMap& map, int multiplexed) {
+  BOOL lowHigh[8] = {}, groups[4] = {};
+  for (int p = 0; p < 4; ++p) {
+    const bool even = map.outputs[size_t(2 * p)] >= 0, odd = map.outputs[size_t(2 * p + 1)] >= 0;
+    lowHigh[2 * p] = even;
+    lowHigh[2 * p + 1] = odd || (even && multiplexed);
+    groups[p] = map.groups[size_t(p)] != 0;
+  }
+  return access_->DspSetZovMultiplexer(track, lowHigh, groups) ? 1 : 0;
+}
+
+int CScanSetup::SendSpectralInputs(int track, const CSpectralTrackMap& map, const CSpectralTrackMap* before,
+                                   bool* switched) {
+  for (int i = 0; i < CSpectralTrackMap::kInputs; ++i) {
+    const int output = map.inputs[size_t(i)];
+    if (before && before->inputs[size_t(i)] == output) continue;
+    if (!access_->ZovVideoSwitchSetVideoChannel(track, i, output >= 0 ? output : 0, output >= 0)) return 0;
+    *switched = true;
+  }
+  return 1;
+}
+
+int CScanSetup::RouteSpectralBlock(int block) {
+  CSpectralMaps wanted;
+  const int present = currentSpectralBlock_;
+  currentSpectralBlock_ = block;
+  const int built = BuildSpectralInputMap(&wanted, &running_);
+  currentSpectralBlock_ = present;
+  if (!built) return 0;
+  // Only what differs from the block routed last; everything the first time.
+  const CSpectralMaps* before = routedBlock_ ? &*routedBlock_ : nullptr;
+  bool switched = false;
+  try {
+    for (int t = 0; t < TracksOf(running_); ++t) {
+      const CSpectralTrackMap& map = wanted.tracks[size_t(t)];
+      const CSpectralTrackMap* was = before ? &before->tracks[size_t(t)] : nullptr;
+      if ((!was || map.outputs != was->outputs || map.groups != was->groups) &&
+          !SendSpectralMultiplexer(t, map, wanted.multiplexed))
+        return 0;
+      if (!SendSpectralInputs(t, map, was, &switched)) return 0;
+    }
+    routedBlock_.reset();
+    if (switched && !access_->ZovVideoSwitchFlush()) return 0;
+  } catch (const CHardwareComError&) {
+    return 0;
+  }
+  routedBlock_ = wanted;
   return 1;
 }

@@ -42,7 +42,7 @@ int CScanSetup::SetUpTrack(int n) {
   return DeviceGuard([&]() -> int {
     CScanParameterSet& cur = running_;
     const bool spectralInUse = q::UsesSpectralDetector(&cur, model_) != 0;
-    int track = -1, block = currentSpectralBlock_;
+    int track = -1, block = currentSpectralBlock_, pass = 0;
     double centre = 0;
     bool cameraTracks = false, otherTracks = false;
     if (spectralInUse) {
@@ -57,6 +57,7 @@ int CScanSetup::SetUpTrack(int n) {
         const int passes = (blocks.channels[b] + 7) / 8;
         if (left < passes) {
           block = int(b);
+          pass = left;
           centre = blocks.centres[b];
           break;
         }
@@ -182,11 +183,14 @@ int CScanSetup::SetUpTrack(int n) {
         return 0;
       snapshot_.SetGratingWavelength(centre);
     }
+    if (spectralInUse && !RouteSpectralBlock(block)) return 0;
 
     // The tracks the electronics unit runs.
     long used[kHardwareTracks] = {-1, -1, -1, -1};
     long count = 0;
-    if (!onePass || spectralInUse) {
+    if (spectralInUse) {
+      used[count++] = pass;  // each pass of a block has its own slot on the board
+    } else if (!onePass) {
       used[count++] = track;
     } else if (q::IsLineTimeSeries(&cur)) {
       used[count++] = track;

@@ -564,7 +564,8 @@ class FakeCameraStubs : public FakeDualDevice<ICamera> {
 // A camera. Its table: "Exposure" "min,max,step"; "Resolutions" and
 // "ColourResolutions" lists of "width x height x mode x binning" separated
 // by ";"; "IsColorPossible"; "BinningMode"; "IsGrabbing", "PixelSize",
-// "Time"; "Frames" (filled grab buffers waiting, 64 bytes each) and
+// "Time" (StopGrab ends a grab: "IsGrabbing" is "0" after it); "Frames"
+// (filled grab buffers waiting, 64 bytes each) and
 // "Timestamps"; "GrabBuffers" "0" to refuse the grab-buffer interface.
 class FakeCamera final : public FakeCameraStubs, public IYrelCameraGrabBuffers {
  public:
@@ -588,6 +589,11 @@ class FakeCamera final : public FakeCameraStubs, public IYrelCameraGrabBuffers {
     return Enter("SetFrame", Join({N(left), N(right), N(top), N(bottom)}));
   }
   STDMETHOD(StartGrab)(LONG frames) override { return Enter("StartGrab", N(frames)); }
+  STDMETHOD(StopGrab)() override {
+    HRESULT hr = Enter("StopGrab");
+    if (FakeDevice* device = Device(); SUCCEEDED(hr) && device) device->answers["IsGrabbing"] = "0";
+    return hr;
+  }
   STDMETHOD(IsGrabbing)(BOOL* grabbing) override {
     HRESULT hr = Enter("IsGrabbing");
     if (SUCCEEDED(hr) && grabbing) *grabbing = Text("IsGrabbing", "0") != "0" ? 1 : 0;

@@ -62,6 +62,8 @@ TEST_F(BleachWorkerTest, ABleachWithoutOffsetLeavesTheFocusAloneAndEndsWithTheUn
   EXPECT_EQ(worker.CScanThread::Stop(0), DWORD(TRUE));
   const Calls calls = DeviceCalls();
   EXPECT_EQ(Count(calls, "Dsp1.StartScan(16)"), 1) << "bleach without grab";
+  const auto at = [&](const std::string& call) { return std::find(calls.begin(), calls.end(), call) - calls.begin(); };
+  EXPECT_LT(at("Dsp1.SetTrackCount(1,4,-1,-1,-1)"), at("Dsp1.StartScan(16)")) << "the bleach runs on its own track";
   EXPECT_EQ(FocusCommands(calls), Calls{});
   EXPECT_EQ(setup.LockFlags().Get(EScanLock::kHoldScanSize), 0) << "scan hold released";
 }

@@ -31,8 +31,9 @@ class RecordingJob : public CAcquisitionJob {
     stopped = true;
     return 1;
   }
-  int ProcessGrabBuffer(const void* data, int64_t bytes, const double*, int) override {
+  int ProcessGrabBuffer(const void* data, int64_t bytes, const double* times, int count) override {
     if (onBuffer) onBuffer();
+    stamps.insert(stamps.end(), times, times + count);
     const unsigned char* p = static_cast<const unsigned char*>(data);
     buffers.push_back(std::vector<unsigned char>(p, p + bytes));
     return 1;
@@ -42,25 +43,30 @@ class RecordingJob : public CAcquisitionJob {
   int GetProgressY() override { return 0; }
   int GetProgressZ() override { return planes > 0 ? int(buffers.size()) % planes : 0; }
   int GetProgressTime() override { return planes > 0 ? int(buffers.size()) / planes : 0; }
+  // With tracks set, frames go to the acquired tracks in turn.
+  int GetProgressTrack() override { return tracks > 0 ? int(buffers.size()) % tracks : 0; }
   void AddTiming(double seconds) override { timings.push_back(seconds); }
 
   // Back to a fresh job for the next run.
   void Reset() {
-    finishAfter = planes = 0;
+    finishAfter = planes = tracks = 0;
     onBuffer = nullptr;
     timings.clear();
     started = stopped = false;
     startedContinuous = -1;
     buffers.clear();
+    stamps.clear();
   }
 
   int finishAfter = 0;
   int planes = 0;
+  int tracks = 0;
   std::function<void()> onBuffer;
   std::vector<double> timings;
   bool started = false, stopped = false;
   BOOL startedContinuous = -1;
   std::vector<std::vector<unsigned char>> buffers;
+  std::vector<double> stamps;  // every buffer's time stamps, in order
 };
 
 class ScanWorkerTest : public AccessTest {

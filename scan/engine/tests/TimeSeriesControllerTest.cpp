@@ -341,6 +341,9 @@ TEST_F(TimeSeriesTest, AStageBleachRunsBeforeTheFirstTimePointUntilTheUnitIsDone
   const Calls calls = DeviceCalls();
   EXPECT_NE(std::find(calls.begin(), calls.end(), "Dsp1.SetSoftwareEvent(32,4)"), calls.end()) << "bleach trigger";
   EXPECT_NE(std::find(calls.begin(), calls.end(), "Dsp1.StartScan(16)"), calls.end()) << "bleach without grab";
+  EXPECT_LT(std::find(calls.begin(), calls.end(), "Dsp1.SetTrackCount(1,4,-1,-1,-1)"),
+            std::find(calls.begin(), calls.end(), "Dsp1.StartScan(16)"))
+      << "the bleach runs on its own track";
   dsp->Answer("IsBleaching", "0");
   RunUntilDone(begin, 10, 1000);
   ASSERT_TRUE(Done(begin));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,8 @@ inline std::vector<std::string> Operations(const std::vector<std::string>& trace
   for (const std::string& line : trace) {
     const std::string name = line.substr(0, line.find(' '));
     if (name.empty() || name == "<-" || name.find("Calculate") != std::string::npos ||
-        name.find("Translate") != std::string::npos || name.rfind("Get", 0) == 0 || name.rfind("Is", 0) == 0)
+        name.find("Translate") != std::string::npos || name.rfind("Get", 0) == 0 || name.rfind("Is", 0) == 0 ||
+        name.find("IsGrabbing") != std::string::npos)
       continue;
     const bool continuation = (name == "DspSetScanField" || name == "DSPSetScanAngle") &&
                               line.find("-> Pixels") == std::string::npos;

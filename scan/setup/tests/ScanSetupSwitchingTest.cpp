@@ -2,6 +2,7 @@
 // SetUpTrack and SetStackPlane send only what the snapshot lacks.
 #include <thread>
 
+#include "interfaces/scan/ScanHardwareIdentifiers.h"
 #include "platform/base/CriticalSection.h"
 #include "scan/setup/tests/ApplyFixture.h"
 
@@ -148,6 +149,91 @@ TEST_F(ScanSetupSwitchingTest, TheFieldStopOpeningIsAPlaceOnItsServoRange) {
   set.SetFieldStop(0, 0.50005);
   ASSERT_TRUE(setup.ApplyAll());
   EXPECT_TRUE(Lines("ControlServo LFB1").empty()) << "below the stand's tolerance";
+}
+
+// With the spectral interface board the spectral detector is acquired in
+// blocks of passes: each step routes its block and runs its pass's slot.
+class ScanSetupSpectralSwitchingTest : public ScanSetupSwitchingTest {
+ protected:
+  ScanSetupSpectralSwitchingTest() {
+    server.FindDevice("pDsps", "Dsp1")->Answer("IsZovInterfaceBoard", "1");
+    server.FindDevice("pServos", "GS1")->Answer("dMinPosition", "300").Answer("dMaxPosition", "1000");
+  }
+  // The running set acquires the spectral detector alone over channels of
+  // binning times its channel width from 500 nm.
+  void RunSpectral(int channels, int binning) {
+    CScanParameterSet& set = setup.EditSet();
+    const int d = model.DetectorIndexFromIdentifier(eDetectorSpectralDetector1);
+    for (int u = 0; u < set.GetDetectorCount(0); ++u) set.SetDetectorAcquire(0, u, u == d);
+    const double width = model.GetDetectorWavelengthBandWidth(d);
+    set.SetDetectorZovSpectralScanChannels(0, d, channels);
+    ASSERT_TRUE(set.SetZovWavelengthCount(0, d, 1, false));
+    set.SetZovWavelengthStart(0, d, 0, 500e-9);
+    set.SetZovWavelengthEnd(0, d, 0, 500e-9 + channels * binning * width);
+    ASSERT_EQ(setup.RunningSet().CopyFrom(&set), 0);
+    DeviceCalls();
+    Trace();
+  }
+  struct Step {
+    std::vector<std::string> switched;  // video switch calls
+    int multiplexers = 0, flushes = 0;
+    std::vector<std::string> used;
+  };
+  Step Take() {
+    Step step;
+    for (const std::string& call : DeviceCalls())
+      if (call.rfind("VideoSwitch.SetVideoChannel", 0) == 0) step.switched.push_back(call);
+    for (const std::string& line : Trace()) {
+      if (line.rfind("DspSetZovMultiplexer", 0) == 0) ++step.multiplexers;
+      if (line.rfind("ZovVideoSwitchFlush", 0) == 0) ++step.flushes;
+      if (line.rfind("DspSetUsedTracks", 0) == 0) step.used.push_back(line);
+    }
+    return step;
+  }
+  static bool Has(const Step& step, const std::string& call) {
+    return std::find(step.switched.begin(), step.switched.end(), call) != step.switched.end();
+  }
+};
+
+TEST_F(ScanSetupSpectralSwitchingTest, EachPassRunsItsSlotAndABlockIsRoutedOnce) {
+  // 16 channels unbinned: one block slid down to channels 16-31, two passes.
+  RunSpectral(16, 1);
+  ASSERT_EQ(setup.SetUpTrack(0), 1);
+  Step first = Take();
+  EXPECT_EQ(first.used, (std::vector<std::string>{"DspSetUsedTracks -> Count 1, 0 -1 -1 -1"}));
+  EXPECT_EQ(first.multiplexers, 4);
+  EXPECT_EQ(first.switched.size(), 4u * 36u) << "every input of every slot the first time";
+  EXPECT_EQ(first.flushes, 1);
+  // (the switch counts from 1: track, input, output, on)
+  EXPECT_TRUE(Has(first, "VideoSwitch.SetVideoChannel(0,17,1,-1)"));
+  EXPECT_TRUE(Has(first, "VideoSwitch.SetVideoChannel(0,24,8,-1)"));
+  EXPECT_TRUE(Has(first, "VideoSwitch.SetVideoChannel(1,25,1,-1)"));
+  EXPECT_TRUE(Has(first, "VideoSwitch.SetVideoChannel(0,1,1,0)"));
+  EXPECT_EQ(setup.CurrentSpectralBlock(), 0);
+
+  ASSERT_EQ(setup.SetUpTrack(1), 1);
+  Step second = Take();
+  EXPECT_EQ(second.used, (std::vector<std::string>{"DspSetUsedTracks -> Count 1, 1 -1 -1 -1"}));
+  EXPECT_TRUE(second.switched.empty()) << "the same block is routed already";
+  EXPECT_EQ(second.multiplexers + second.flushes, 0);
+  EXPECT_EQ(setup.SetUpTrack(2), 0) << "beyond the passes";
+}
+
+TEST_F(ScanSetupSpectralSwitchingTest, TheNextBlockSwitchesOnlyTheInputsThatMove) {
+  // 12 channels at binning 4: blocks of eight and four image channels; the
+  // second slides to physical channels 16-31.
+  RunSpectral(12, 4);
+  ASSERT_EQ(setup.SetUpTrack(0), 1);
+  Take();
+  ASSERT_EQ(setup.SetUpTrack(1), 1);
+  Step next = Take();
+  EXPECT_EQ(next.used, (std::vector<std::string>{"DspSetUsedTracks -> Count 1, 0 -1 -1 -1"}));
+  EXPECT_EQ(setup.CurrentSpectralBlock(), 1);
+  EXPECT_EQ(next.switched.size(), 32u) << "inputs 0-15 off, 16-31 onto outputs 0-3";
+  EXPECT_TRUE(Has(next, "VideoSwitch.SetVideoChannel(0,17,1,-1)"));
+  EXPECT_TRUE(Has(next, "VideoSwitch.SetVideoChannel(0,1,1,0)"));
+  EXPECT_EQ(next.flushes, 1);
+  EXPECT_EQ(next.multiplexers, 1) << "only the first slot's outputs changed";
 }
 
 }  // namespace
