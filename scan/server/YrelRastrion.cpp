@@ -51,7 +51,8 @@ HRESULT CYrelRastrion::FinalConstruct() {
   const bool made = m_scanParameters && m_runningScanParameters && m_timeSeries && m_runningTimeSeries && m_stackCorrection && m_runningStackCorrection &&
                     m_hardwareInfo && m_options && m_calibration && m_old;
   if (!made) return E_OUTOFMEMORY;
-  DetachChildren();
+  // The children start unattached and the parameter views read-only, so a
+  // put before the first Initialize is refused as access denied.
   return S_OK;
 }
 

@@ -346,7 +346,8 @@ TEST_F(RastrionServer, ParameterChildrenViewTheRequestedAndTheCurrentSetOfTheEng
   EXPECT_EQ(plain->get_TimeSeriesStartTriggerIn(&value), E_OUTOFMEMORY) << "not attached";
   CComPtr<IYrelScanParameters> regions;
   ASSERT_EQ(rastrion->QueryInterface(__uuidof(IYrelScanParameters), reinterpret_cast<void**>(&regions)), S_OK);
-  EXPECT_EQ(regions->put_ScanRoiArraySize(1), E_OUTOFMEMORY) << "not attached";
+  EXPECT_EQ(regions->put_ScanRoiArraySize(1), E_ACCESSDENIED) << "read-only until the first Initialize";
+  EXPECT_EQ(plain->put_TimeSeriesStartTriggerIn(1), E_ACCESSDENIED);
 
   ASSERT_EQ(rastrion->Initialize(session.Document()), S_OK);
   ASSERT_EQ(plain->put_TimeSeriesStartTriggerIn(2), S_OK);
