@@ -41,6 +41,7 @@ HRESULT CYrelRastrion::FinalConstruct() {
   m_stackCorrection = CYrelStackBrightnessCorrectionParameters::Create(self);
   m_runningStackCorrection = CYrelStackBrightnessCorrectionParameters::Create(self);
   m_hardwareInfo = CYrelScanHardwareInfo::Create(self);
+  if (m_hardwareInfo) m_hardwareInfoUnknown = static_cast<IYrelScanHardwareInfo*>(m_hardwareInfo);
   m_options = CYrelRastrionOptions::Create(self);
   m_calibration = CYrelScanCalibration::Create(self);
   m_old = new (std::nothrow) COldRastrion;
@@ -64,6 +65,7 @@ CYrelRastrion::~CYrelRastrion() {
   if (m_old) m_old->Release();
   m_old = nullptr;
   m_scanParametersUnknown = nullptr;
+  m_hardwareInfoUnknown = nullptr;
   ReleaseChild(m_scanParameters);
   ReleaseChild(m_runningScanParameters);
   ReleaseChild(m_options);
