@@ -32,24 +32,6 @@ inline bool Scanning(IYrelRastrion* rastrion) {
   return SUCCEEDED(rastrion->IsScanning(&scanning)) && scanning == VARIANT_TRUE;
 }
 
-class RastrionServer : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(session.Boot());
-    ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(RASTRION_SERVER_PATH), S_OK);
-    ASSERT_EQ(rastrion.CoCreateInstance(u"Rastrion.YrelRastrion"), S_OK);
-    yrel::instrument::SimulatedBoard::Instance().SetUnpaced(true);
-  }
-  void TearDown() override {
-    if (rastrion) rastrion->Initialize(nullptr);
-    rastrion.Release();
-    yrel::instrument::SimulatedBoard::Instance().SetUnpaced(false);
-    yrel::platform::TakeUiCalls();
-  }
-  KetraSession session;
-  CComPtr<IYrelRastrion> rastrion;
-};
-
 // A data server image store of 8-bit samples behind its bridge.
 struct BridgedImage {
   explicit BridgedImage(int channels = 1, int samples = 128, int lines = 16) {
@@ -94,4 +76,32 @@ struct BridgedImage {
   CImageDataBridge* bridge = nullptr;
   IUnknown* image = nullptr;
   bool ok = false;
+};
+
+class RastrionServer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(session.Boot());
+    ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(RASTRION_SERVER_PATH), S_OK);
+    ASSERT_EQ(rastrion.CoCreateInstance(u"Rastrion.YrelRastrion"), S_OK);
+    yrel::instrument::SimulatedBoard::Instance().SetUnpaced(true);
+  }
+  void TearDown() override {
+    if (rastrion) rastrion->Initialize(nullptr);
+    rastrion.Release();
+    yrel::instrument::SimulatedBoard::Instance().SetUnpaced(false);
+    yrel::platform::TakeUiCalls();
+  }
+  // Binds the image, grabs one frame into it and unbinds it: the bytes
+  // grabbed, or 0 when the grab could not be run.
+  ULONG GrabSingleFrame(BridgedImage& image) {
+    if (!image.ok || rastrion->SetDestinationImage(0, eDestinationImageXyzt, image.image) != S_OK) return 0;
+    ULONG high = 0, low = 0;
+    const bool ran = rastrion->StartSingleGrab() == S_OK && Within(100000, [&] { return !Scanning(rastrion); }) &&
+                     rastrion->GetProgressBytesGrabbed(&high, &low) == S_OK;
+    rastrion->SetDestinationImage(0, eDestinationImageXyzt, nullptr);
+    return ran ? low : 0;
+  }
+  KetraSession session;
+  CComPtr<IYrelRastrion> rastrion;
 };

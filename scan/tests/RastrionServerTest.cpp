@@ -420,14 +420,7 @@ TEST_F(RastrionServer, AFrameSetThroughTheScanParametersIsTheOneScanned) {
   EXPECT_EQ(width, 64) << "applied to the current set";
   EXPECT_EQ(running->put_ScanDimensionX(128), E_ACCESSDENIED);
   BridgedImage image;
-  ASSERT_TRUE(image.ok);
-  ASSERT_EQ(rastrion->SetDestinationImage(0, eDestinationImageXyzt, image.image), S_OK);
-  ASSERT_EQ(rastrion->StartSingleGrab(), S_OK);
-  ASSERT_TRUE(Within(100000, [&] { return !Scanning(rastrion); }));
-  ULONG high = 0, low = 0;
-  ASSERT_EQ(rastrion->GetProgressBytesGrabbed(&high, &low), S_OK);
-  EXPECT_EQ(low, 64u * 8u) << "one frame of the size set";
-  ASSERT_EQ(rastrion->SetDestinationImage(0, eDestinationImageXyzt, nullptr), S_OK);
+  EXPECT_EQ(GrabSingleFrame(image), 64u * 8u) << "one frame of the size set";
 }
 
 TEST_F(RastrionServer, ChildrenHeldPastTheControllerAnswerWithoutIt) {

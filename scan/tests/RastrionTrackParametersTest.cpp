@@ -73,13 +73,7 @@ TEST_F(RastrionTrackParameters, ASecondTrackWithADetectorIsScannedAfterTheFirst)
   EXPECT_EQ(running->put_DetectorVoltage(1, 1, 500.0), E_ACCESSDENIED);
 
   BridgedImage image(2, 64, 8);
-  ASSERT_TRUE(image.ok);
-  ASSERT_EQ(rastrion->SetDestinationImage(0, eDestinationImageXyzt, image.image), S_OK);
-  ASSERT_EQ(rastrion->StartSingleGrab(), S_OK);
-  ASSERT_TRUE(Within(100000, [&] { return !Scanning(rastrion); }));
-  ULONG high = 0, low = 0;
-  ASSERT_EQ(rastrion->GetProgressBytesGrabbed(&high, &low), S_OK);
-  EXPECT_GE(low, 64u * 8u) << "a frame was grabbed";
+  EXPECT_GE(GrabSingleFrame(image), 64u * 8u) << "a frame was grabbed";
   EXPECT_NE(Trace().find("DspSetUsedTracks -> Count 2, 0 1 -1 -1"), std::string::npos)
       << "the unit ran both tracks, line by line:\n"
       << Trace();

@@ -12,6 +12,7 @@
 #include "platform/com/Bstr.h"
 #include "platform/com/DispatchCall.h"
 #include "platform/com/Variant.h"
+#include "scan/automation/tests/AutomationValues.h"
 #include "scan/automation/YrelScanParameters.h"
 #include "scan/automation/tests/RecordingScanSetup.h"
 
@@ -39,23 +40,11 @@ class ScanParametersViews : public ::testing::Test {
   }
 
  public:
-  static VARIANT Long(LONG v) {
-    VARIANT x;
-    x.vt = VT_I4;
-    x.lVal = v;
-    return x;
-  }
-  static VARIANT Real(double v) {
-    VARIANT x;
-    x.vt = VT_R8;
-    x.dblVal = v;
-    return x;
-  }
   // A call by DISPID with the indices and then the extra arguments.
   static HRESULT Call(CYrelScanParameters* object, DISPID id, WORD flags, const std::vector<LONG>& indices,
                       std::vector<VARIANT> extra, VARIANT* result) {
     std::vector<VARIANT> args;
-    for (LONG index : indices) args.push_back(Long(index));
+    for (LONG index : indices) args.push_back(LongVariant(index));
     args.insert(args.end(), extra.begin(), extra.end());
     IDispatch* dispatch = nullptr;
     if (FAILED(object->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch)))) return E_NOINTERFACE;

@@ -195,7 +195,7 @@ TEST_F(ScanListMembers, ScannerPositionsNeedTwoPairsAndApplyTheSplineTiming) {
   byX.vt = byY.vt = VT_R8 | VT_BYREF;
   byX.pdblVal = &oneX;
   byY.pdblVal = &oneY;
-  EXPECT_EQ(Call(plain, 700, DISPATCH_METHOD, {}, {byX, byY, Long(1)}, nullptr), E_INVALIDARG)
+  EXPECT_EQ(Call(plain, 700, DISPATCH_METHOD, {}, {byX, byY, LongVariant(1)}, nullptr), E_INVALIDARG)
       << "reached by DISPID";
   setup.failing.insert("ApplySplinePixelTime");
   EXPECT_EQ(plain->SetScannerPositions(x, y, 2), E_FAIL);
