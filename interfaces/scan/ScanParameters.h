@@ -1,20 +1,15 @@
 #pragma once
-// The scan-wide settings of one scan parameter set as automation sees them:
-// frame size, scaling, rotation, offsets, objective, zoom, scan mode,
-// averaging, pixel period, sample width, region handling, and the scan
-// regions. Lengths in metres, times in seconds, rotations in degrees. The
-// "Running" interface adds no member: it is the read-only view of what the
-// hardware holds. Neither class is registered.
+// One scan parameter set as automation sees them: frame size, scaling,
+// rotation, offsets, objective, zoom, scan mode, averaging, pixel period,
+// sample width, region handling, the tracks with their detectors,
+// attenuators and beam splitters, the ratio channels, the scan regions, the
+// scanner positions and a text dump. Lengths in metres, times in seconds,
+// rotations in degrees. The "Running" interface adds no member: it is the
+// read-only view of what the hardware holds. Neither class is registered.
 #include "interfaces/scan/ScanParameterTypes.h"
 #include "platform/com/Com.h"
 #include "platform/com/DispatchInterface.h"
 
-// Each put stores into the set and applies its group: E_FAIL when that
-// fails, E_ACCESSDENIED on the "Running" view, E_OUTOFMEMORY unattached.
-// SetScanRoiMask takes region roi as a one-bit mask over (left, top, width,
-// height) with the plane range startZ to endZ, in rows of whole 32-bit words
-// (RegionMask.h); E_INVALIDARG when size is below height such rows, for a
-// region outside the list or a negative origin.
 // A property read and written at indices: (index parameters..., value).
 #define YREL_SCAN_RW_AT(M, dispid, name, type, ...)                 \
   M(PROPGET, dispid, name, (__VA_ARGS__, RETVAL type * value)) \
@@ -75,6 +70,12 @@
   M(METHOD, 700, SetScannerPositions, (const double* X, const double* Y, LONG NumberPositions))           \
   M(METHOD, 800, Dump, (RETVAL BSTR * text))
 
+// Each put stores into the set and applies its group: E_FAIL when that
+// fails, E_ACCESSDENIED on the "Running" view, E_OUTOFMEMORY unattached.
+// SetScanRoiMask takes region roi as a one-bit mask over (left, top, width,
+// height) with the plane range startZ to endZ, in rows of whole 32-bit words
+// (RegionMask.h); E_INVALIDARG when size is below height such rows, for a
+// region outside the list or a negative origin.
 #define IYRELSCANPARAMETERS_MEMBERS(M)                                                                    \
   YREL_DISP_RW(M, 0, ScanDimensionX, LONG)                                                                \
   YREL_DISP_RW(M, 1, ScanDimensionY, LONG)                                                                \
