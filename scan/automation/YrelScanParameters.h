@@ -1,6 +1,8 @@
 #pragma once
-// CYrelScanParameters: the scan-wide settings and the scan regions of one
-// parameter set. Attached writable to the requested set it is the plain
+// CYrelScanParameters: one scan parameter set: the scan-wide settings and
+// the scan regions (YrelScanParameters.cpp), the tracks with their lists
+// (YrelScanParametersTracks.cpp), the ratios, scanner positions and dump
+// (YrelScanParametersRatios.cpp). Attached writable to the requested set it is the plain
 // object; attached read-only to the current set it is the "Running" one.
 // Each put stores its value (limited where the set's range asks) and applies
 // its group.

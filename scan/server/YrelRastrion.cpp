@@ -41,6 +41,7 @@ HRESULT CYrelRastrion::FinalConstruct() {
   m_stackCorrection = CYrelStackBrightnessCorrectionParameters::Create(self);
   m_runningStackCorrection = CYrelStackBrightnessCorrectionParameters::Create(self);
   m_hardwareInfo = CYrelScanHardwareInfo::Create(self);
+  if (m_hardwareInfo) m_hardwareInfoUnknown = static_cast<IYrelScanHardwareInfo*>(m_hardwareInfo);
   m_options = CYrelRastrionOptions::Create(self);
   m_calibration = CYrelScanCalibration::Create(self);
   m_old = new (std::nothrow) COldRastrion;
@@ -51,7 +52,8 @@ HRESULT CYrelRastrion::FinalConstruct() {
   const bool made = m_scanParameters && m_runningScanParameters && m_timeSeries && m_runningTimeSeries && m_stackCorrection && m_runningStackCorrection &&
                     m_hardwareInfo && m_options && m_calibration && m_old;
   if (!made) return E_OUTOFMEMORY;
-  DetachChildren();
+  // The children start unattached and the parameter views read-only, so a
+  // put before the first Initialize is refused as access denied.
   return S_OK;
 }
 
@@ -63,6 +65,7 @@ CYrelRastrion::~CYrelRastrion() {
   if (m_old) m_old->Release();
   m_old = nullptr;
   m_scanParametersUnknown = nullptr;
+  m_hardwareInfoUnknown = nullptr;
   ReleaseChild(m_scanParameters);
   ReleaseChild(m_runningScanParameters);
   ReleaseChild(m_options);

@@ -49,6 +49,7 @@ class CYrelRastrion : public CComObjectRootEx<CComMultiThreadModel>,
   COM_INTERFACE_ENTRY(IConnectionPointContainer)
   COM_INTERFACE_ENTRY_AGGREGATE(IID_IOldRastrion, m_oldUnknown)
   COM_INTERFACE_ENTRY_AGGREGATE(__uuidof(IYrelScanParameters), m_scanParametersUnknown)
+  COM_INTERFACE_ENTRY_AGGREGATE(__uuidof(IYrelScanHardwareInfo), m_hardwareInfoUnknown)
   END_COM_MAP()
   BEGIN_CONNECTION_POINT_MAP(CYrelRastrion)
   CONNECTION_POINT_ENTRY(IID__IYrelRastrionEvents)
@@ -85,6 +86,7 @@ class CYrelRastrion : public CComObjectRootEx<CComMultiThreadModel>,
   CHardwareEventSink* m_hardwareEvents = nullptr;
   CYrelScanParameters* m_scanParameters = nullptr;
   IUnknown* m_scanParametersUnknown = nullptr;  // m_scanParameters', for the interface map
+  IUnknown* m_hardwareInfoUnknown = nullptr;  // m_hardwareInfo's, for the interface map
   CYrelScanParameters* m_runningScanParameters = nullptr;
   CYrelTimeSeriesParameters* m_timeSeries = nullptr;
   CYrelTimeSeriesParameters* m_runningTimeSeries = nullptr;

@@ -30,6 +30,10 @@ class FakeOldRastrion;
 #define FAKE_NOT_SERVED_(kind, dispid, name, params) FAKE_NOT_SERVED_##kind(name, params)
 #define FAKE_NOT_SERVED_METHOD(name, params) \
   STDMETHOD(name) params override { return E_NOTIMPL; }
+#define FAKE_NOT_SERVED_PROPGET(name, params) \
+  STDMETHOD(get_##name) params override { return E_NOTIMPL; }
+#define FAKE_NOT_SERVED_PROPPUT(name, params) \
+  STDMETHOD(put_##name) params override { return E_NOTIMPL; }
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-parameter"
 class NotServedHardwareInfo : public IDispatchImpl<IYrelScanHardwareInfo> {
@@ -232,6 +236,13 @@ class FakeOldRastrion : public IDispatchImpl<IOldRastrion>,
   STDMETHOD(put_ScanFitFramesizeToRoi)(BOOL fit) override;
   STDMETHOD(SetScanRoiMask)(LONG roi, const BYTE* mask, LONG size, LONG left, LONG top, LONG width, LONG height,
                             LONG startZ, LONG endZ) override;
+  // Tracks, ratios, scanner positions and the dump are not the data server's.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+  IYRELSCANPARAMETERS_TRACK_MEMBERS(FAKE_NOT_SERVED_)
+  IYRELSCANPARAMETERS_RATIO_MEMBERS(FAKE_NOT_SERVED_)
+  IYRELSCANPARAMETERS_POSITION_MEMBERS(FAKE_NOT_SERVED_)
+#pragma GCC diagnostic pop
 
   // The hardware information it answers with.
   FakeHardwareInfo hardwareInfo{*this};

@@ -18,21 +18,11 @@
 #include "platform/win/UiService.h"
 #include "scan/compat/OldRecordLayouts.h"
 #include "scan/hardware/tests/KetraSession.h"
+#include "scan/tests/RastrionServerFixture.h"
 
 namespace {
 
 using namespace yrel::scan::records;
-
-template <class Condition>
-bool Within(uint64_t lines, Condition condition) {
-  auto& board = yrel::instrument::SimulatedBoard::Instance();
-  const uint64_t limit = board.LinesProduced() + lines;
-  for (;;) {
-    if (condition()) return true;
-    if (board.LinesProduced() > limit && !condition()) return false;
-    Sleep(1);
-  }
-}
 
 // A record as the data server sends it: a VARIANT byte array.
 template <class Record>
@@ -49,49 +39,6 @@ struct RecordVariant {
   }
   ~RecordVariant() { VariantClear(&value); }
   VARIANT value;
-};
-
-// An 8-bit image store of one channel behind its bridge.
-struct BridgedImage {
-  BridgedImage(int samples, int lines) {
-    store = new CImageDataStore;
-    const int types[] = {1};
-    ok = store->Allocate(1, 1, 1, lines, samples, types, 0, nullptr) == 1 && CreateImageDataBridge(&bridge) == S_OK;
-    if (ok) {
-      bridge->SetStore(store);
-      ok = bridge->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&image)) == S_OK;
-    }
-  }
-  ~BridgedImage() {
-    if (image) image->Release();
-    if (store) store->Release();
-  }
-  // Every sample set to the value.
-  bool Fill(unsigned char value, int samples, int lines) {
-    for (int y = 0; y < lines; ++y) {
-      void* data = nullptr;
-      LONG slot = -1;
-      if (bridge->LockLine(0, 0, 0, y, TRUE, &slot, &data) != S_OK || !data) return false;
-      std::memset(data, value, size_t(samples));
-      bridge->ReleaseBuffer(slot);
-    }
-    return true;
-  }
-  // Line y of the store's first plane.
-  std::vector<unsigned char> Line(int y, int samples) {
-    void* data = nullptr;
-    LONG slot = -1;
-    std::vector<unsigned char> copy;
-    if (bridge->LockLine(0, 0, 0, y, FALSE, &slot, &data) == S_OK && data) {
-      copy.assign(static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + samples);
-      bridge->ReleaseBuffer(slot);
-    }
-    return copy;
-  }
-  CImageDataStore* store = nullptr;
-  CImageDataBridge* bridge = nullptr;
-  IUnknown* image = nullptr;
-  bool ok = false;
 };
 
 class RastrionCompatibilityScan : public ::testing::Test {
@@ -201,7 +148,7 @@ TEST_F(RastrionCompatibilityScan, TheFrameDescribedThroughTheRecordsIsTheOneScan
   } frames[] = {{128, 16}, {64, 8}};
   for (const auto& frame : frames) {
     SCOPED_TRACE(frame.samples);
-    BridgedImage image(128, 16);
+    BridgedImage image;
     ASSERT_TRUE(image.ok);
     ASSERT_TRUE(image.Fill(kUnwritten, 128, 16));
     ASSERT_NO_FATAL_FAILURE(DescribeFrame(frame.samples, frame.lines));
@@ -234,7 +181,7 @@ TEST_F(RastrionCompatibilityScan, TwoSingleScansBringTheUnitsFrameLineByLine) {
   ASSERT_NO_FATAL_FAILURE(DescribeFrame(128, 16));
   std::vector<unsigned char> frames[2];
   for (auto& frame : frames) {
-    BridgedImage image(128, 16);
+    BridgedImage image;
     ASSERT_TRUE(image.ok);
     ASSERT_EQ(rastrion->SetDestinationImage(0, eDestinationImageXyzt, image.image), S_OK);
     VARIANT_BOOL ok = 0;
@@ -255,7 +202,7 @@ TEST_F(RastrionCompatibilityScan, TwoSingleScansBringTheUnitsFrameLineByLine) {
 
 TEST_F(RastrionCompatibilityScan, AContinuousScanFillsTheBoundStoreUntilHalt) {
   ASSERT_NO_FATAL_FAILURE(DescribeFrame(128, 16));
-  BridgedImage image(128, 16);
+  BridgedImage image;
   ASSERT_TRUE(image.ok);
   ASSERT_TRUE(image.Fill(kUnwritten, 128, 16));
   ASSERT_EQ(rastrion->SetDestinationImage(0, eDestinationImageXyzt, image.image), S_OK);

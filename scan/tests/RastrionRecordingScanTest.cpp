@@ -19,21 +19,11 @@
 #include "platform/base/Clock.h"
 #include "platform/win/UiService.h"
 #include "scan/hardware/tests/KetraSession.h"
+#include "scan/tests/RastrionServerFixture.h"
 
 namespace {
 
 using yrel::document::testing::RecordingTreeBuilder;
-
-template <class Condition>
-bool Within(uint64_t lines, Condition condition) {
-  auto& board = yrel::instrument::SimulatedBoard::Instance();
-  const uint64_t limit = board.LinesProduced() + lines;
-  for (;;) {
-    if (condition()) return true;
-    if (board.LinesProduced() > limit && !condition()) return false;
-    Sleep(1);
-  }
-}
 
 class RastrionRecordingScan : public ::testing::Test, protected RecordingTreeBuilder {
  protected:

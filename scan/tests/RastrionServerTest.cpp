@@ -20,46 +20,11 @@
 #include "scan/hardware/HardwareAccess.h"
 #include "scan/compat/OldRecordLayouts.h"
 #include "scan/hardware/tests/KetraSession.h"
+#include "scan/tests/RastrionServerFixture.h"
 #include "scan/tests/RecordBytes.h"
 #include "scan/support/RegistryPath.h"
 
 namespace {
-
-// Waits (yielding) until the condition holds or the unit has produced
-// `lines` more lines without it.
-template <class Condition>
-bool Within(uint64_t lines, Condition condition) {
-  auto& board = yrel::instrument::SimulatedBoard::Instance();
-  const uint64_t limit = board.LinesProduced() + lines;
-  for (;;) {
-    if (condition()) return true;
-    if (board.LinesProduced() > limit && !condition()) return false;
-    Sleep(1);
-  }
-}
-
-bool Scanning(IYrelRastrion* rastrion) {
-  BOOL scanning = 0;
-  return SUCCEEDED(rastrion->IsScanning(&scanning)) && scanning == VARIANT_TRUE;
-}
-
-class RastrionServer : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(session.Boot());
-    ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(RASTRION_SERVER_PATH), S_OK);
-    ASSERT_EQ(rastrion.CoCreateInstance(u"Rastrion.YrelRastrion"), S_OK);
-    yrel::instrument::SimulatedBoard::Instance().SetUnpaced(true);
-  }
-  void TearDown() override {
-    if (rastrion) rastrion->Initialize(nullptr);
-    rastrion.Release();
-    yrel::instrument::SimulatedBoard::Instance().SetUnpaced(false);
-    yrel::platform::TakeUiCalls();
-  }
-  KetraSession session;
-  CComPtr<IYrelRastrion> rastrion;
-};
 
 TEST_F(RastrionServer, WithoutAnEngineEveryScanningMemberRefuses) {
   BOOL flag = 5;
@@ -178,27 +143,6 @@ TEST_F(RastrionServer, TheProgressOfAScanIsAnsweredByTheEngineItWasInitialisedWi
     EXPECT_EQ(found, id);
   }
 }
-
-// A data server image store of 128 x 16 8-bit samples behind its bridge.
-struct BridgedImage {
-  BridgedImage() {
-    store = new CImageDataStore;
-    const int types[] = {1};
-    ok = store->Allocate(1, 1, 1, 16, 128, types, 0, nullptr) == 1 && CreateImageDataBridge(&bridge) == S_OK;
-    if (ok) {
-      bridge->SetStore(store);
-      ok = bridge->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&image)) == S_OK;
-    }
-  }
-  ~BridgedImage() {
-    if (image) image->Release();
-    if (store) store->Release();
-  }
-  CImageDataStore* store = nullptr;
-  CImageDataBridge* bridge = nullptr;
-  IUnknown* image = nullptr;
-  bool ok = false;
-};
 
 TEST_F(RastrionServer, InitializedWithTheBootedHardwareServerItBindsImagesAndGuardsItsScans) {
   ASSERT_EQ(rastrion->Initialize(session.Document()), S_OK);
@@ -346,7 +290,8 @@ TEST_F(RastrionServer, ParameterChildrenViewTheRequestedAndTheCurrentSetOfTheEng
   EXPECT_EQ(plain->get_TimeSeriesStartTriggerIn(&value), E_OUTOFMEMORY) << "not attached";
   CComPtr<IYrelScanParameters> regions;
   ASSERT_EQ(rastrion->QueryInterface(__uuidof(IYrelScanParameters), reinterpret_cast<void**>(&regions)), S_OK);
-  EXPECT_EQ(regions->put_ScanRoiArraySize(1), E_OUTOFMEMORY) << "not attached";
+  EXPECT_EQ(regions->put_ScanRoiArraySize(1), E_ACCESSDENIED) << "read-only until the first Initialize";
+  EXPECT_EQ(plain->put_TimeSeriesStartTriggerIn(1), E_ACCESSDENIED);
 
   ASSERT_EQ(rastrion->Initialize(session.Document()), S_OK);
   ASSERT_EQ(plain->put_TimeSeriesStartTriggerIn(2), S_OK);
@@ -475,14 +420,7 @@ TEST_F(RastrionServer, AFrameSetThroughTheScanParametersIsTheOneScanned) {
   EXPECT_EQ(width, 64) << "applied to the current set";
   EXPECT_EQ(running->put_ScanDimensionX(128), E_ACCESSDENIED);
   BridgedImage image;
-  ASSERT_TRUE(image.ok);
-  ASSERT_EQ(rastrion->SetDestinationImage(0, eDestinationImageXyzt, image.image), S_OK);
-  ASSERT_EQ(rastrion->StartSingleGrab(), S_OK);
-  ASSERT_TRUE(Within(100000, [&] { return !Scanning(rastrion); }));
-  ULONG high = 0, low = 0;
-  ASSERT_EQ(rastrion->GetProgressBytesGrabbed(&high, &low), S_OK);
-  EXPECT_EQ(low, 64u * 8u) << "one frame of the size set";
-  ASSERT_EQ(rastrion->SetDestinationImage(0, eDestinationImageXyzt, nullptr), S_OK);
+  EXPECT_EQ(GrabSingleFrame(image), 64u * 8u) << "one frame of the size set";
 }
 
 TEST_F(RastrionServer, ChildrenHeldPastTheControllerAnswerWithoutIt) {

@@ -111,6 +111,33 @@ TEST_P(ScanControllerConformance, TheCompatibilityObjectAnswersForTheControllers
   EXPECT_EQ(regions->put_ScanRoiArraySize(-1), E_INVALIDARG);
 }
 
+// The data server asks the compatibility object for the hardware information
+// and reads the point-scan width and the modes of camera 0.
+TEST_P(ScanControllerConformance, TheHardwareInformationTheDataServerReadsIsAnswered) {
+  CComPtr<IYrelScanHardwareInfo> info;
+  ASSERT_EQ(old->QueryInterface(__uuidof(IYrelScanHardwareInfo), reinterpret_cast<void**>(&info)), S_OK);
+  LONG pixels = 0;
+  ASSERT_EQ(info->GetPixelsXForPointScan(&pixels), S_OK);
+  EXPECT_GT(pixels, 0);
+  LONG modes = -1;
+  ASSERT_EQ(info->GetCameraNumberModes(0, &modes), S_OK);
+  EXPECT_GE(modes, 0);
+  for (LONG m = 0; m < modes; ++m) {
+    LONG binning = 0, superSampling = 0, width = 0, height = 0;
+    BOOL rgb = 5;
+    double intensity = -1;
+    EXPECT_EQ(info->GetCameraModeBinning(0, m, &binning), S_OK) << m;
+    EXPECT_EQ(info->GetCameraModeSuperSampling(0, m, &superSampling), S_OK) << m;
+    EXPECT_EQ(info->GetCameraModeRGB(0, m, &rgb), S_OK) << m;
+    EXPECT_EQ(info->GetCameraModeFrameWidth(0, m, &width), S_OK) << m;
+    EXPECT_EQ(info->GetCameraModeFrameHeight(0, m, &height), S_OK) << m;
+    EXPECT_EQ(info->GetCameraModeRelativeIntensity(0, m, &intensity), S_OK) << m;
+    EXPECT_GT(width, 0) << m;
+  }
+  LONG binning = 0;
+  EXPECT_TRUE(FAILED(info->GetCameraModeBinning(0, modes, &binning))) << "no mode past the last";
+}
+
 TEST_P(ScanControllerConformance, DestinationImagesBindAndUnbind) {
   CComPtr<IYrelRastrion> rastrion;
   ASSERT_EQ(old->QueryInterface(__uuidof(IYrelRastrion), reinterpret_cast<void**>(&rastrion)), S_OK);

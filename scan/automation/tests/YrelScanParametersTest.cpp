@@ -12,6 +12,7 @@
 #include "platform/com/Bstr.h"
 #include "platform/com/DispatchCall.h"
 #include "platform/com/Variant.h"
+#include "scan/automation/tests/AutomationValues.h"
 #include "scan/automation/YrelScanParameters.h"
 #include "scan/automation/tests/RecordingScanSetup.h"
 #include "scan/parameters/RegionMask.h"
@@ -45,18 +46,6 @@ class ScanParametersTest : public ::testing::Test {
     yrel::com::DispatchInvoke(dispatch, id, DISPATCH_PROPERTYGET, nullptr, 0, &out);
     return out;
   }
-  static VARIANT Long(LONG v) {
-    VARIANT x;
-    x.vt = VT_I4;
-    x.lVal = v;
-    return x;
-  }
-  static VARIANT Real(double v) {
-    VARIANT x;
-    x.vt = VT_R8;
-    x.dblVal = v;
-    return x;
-  }
   CRecordingScanSetup setup;
   CYrelScanParameters* view = nullptr;
   CYrelScanParameters* running = nullptr;
@@ -74,38 +63,38 @@ TEST_F(ScanParametersTest, EveryPropertyStoresItsLimitedValueAndAppliesItsRow) {
     double stored;  // read back
     V applies;
   } cases[] = {
-      {"width rounded up to fours", 0, Long(13), 16, kFrame},
-      {"width at least 4", 0, Long(1), 4, kFrame},
-      {"width at most 2048", 0, Long(5000), 2048, kFrame},
-      {"width near the top of the range", 0, Long(0x7FFFFFFF), 2048, kFrame},
-      {"lines at least 1", 1, Long(0), 1, kFrame},
-      {"lines at most 2048", 1, Long(4096), 2048, kFrame},
-      {"sections at least 1", 2, Long(-3), 1, kFrame},
-      {"sections unlimited above", 2, Long(5000), 5000, kFrame},
-      {"time points at least 1", 3, Long(0), 1, kFrame},
-      {"interpolation at least 1", 4, Long(0), 1, kFrame},
-      {"section distance", 5, Real(2e-6), 2e-6, kFrame},
-      {"rotation", 6, Real(-45.0), -45.0, kFrame},
-      {"offset X", 7, Real(1e-5), 1e-5, kFrame},
-      {"offset Y", 8, Real(-1e-5), -1e-5, kFrame},
-      {"offset Z", 9, Real(3e-6), 3e-6, kFrame},
-      {"zoom X at least 0.7", 11, Real(0.1), 0.7, kFrame},
-      {"zoom X not a number", 11, Real(nan), 0.7, kFrame},
-      {"zoom Y at most 2048", 12, Real(1e6), 2048.0, kFrame},
-      {"scan mode", 13, Long(eScanModeLine), eScanModeLine,
+      {"width rounded up to fours", 0, LongVariant(13), 16, kFrame},
+      {"width at least 4", 0, LongVariant(1), 4, kFrame},
+      {"width at most 2048", 0, LongVariant(5000), 2048, kFrame},
+      {"width near the top of the range", 0, LongVariant(0x7FFFFFFF), 2048, kFrame},
+      {"lines at least 1", 1, LongVariant(0), 1, kFrame},
+      {"lines at most 2048", 1, LongVariant(4096), 2048, kFrame},
+      {"sections at least 1", 2, LongVariant(-3), 1, kFrame},
+      {"sections unlimited above", 2, LongVariant(5000), 5000, kFrame},
+      {"time points at least 1", 3, LongVariant(0), 1, kFrame},
+      {"interpolation at least 1", 4, LongVariant(0), 1, kFrame},
+      {"section distance", 5, RealVariant(2e-6), 2e-6, kFrame},
+      {"rotation", 6, RealVariant(-45.0), -45.0, kFrame},
+      {"offset X", 7, RealVariant(1e-5), 1e-5, kFrame},
+      {"offset Y", 8, RealVariant(-1e-5), -1e-5, kFrame},
+      {"offset Z", 9, RealVariant(3e-6), 3e-6, kFrame},
+      {"zoom X at least 0.7", 11, RealVariant(0.1), 0.7, kFrame},
+      {"zoom X not a number", 11, RealVariant(nan), 0.7, kFrame},
+      {"zoom Y at most 2048", 12, RealVariant(1e6), 2048.0, kFrame},
+      {"scan mode", 13, LongVariant(eScanModeLine), eScanModeLine,
        V{"ApplyScanParameters", "ApplyEvents", "ApplyTimeSeries", "ApplyAttenuators"}},
-      {"time series flag", 14, Long(5), -1, V{"ApplyScanParameters", "ApplyEvents"}},
-      {"bidirectional", 15, Long(1), -1, kFrame},
-      {"track multiplexing", 16, Long(eMultiplexTypeFrame), eMultiplexTypeFrame,
+      {"time series flag", 14, LongVariant(5), -1, V{"ApplyScanParameters", "ApplyEvents"}},
+      {"bidirectional", 15, LongVariant(1), -1, kFrame},
+      {"track multiplexing", 16, LongVariant(eMultiplexTypeFrame), eMultiplexTypeFrame,
        V{"ApplyScanParameters", "ApplyEvents"}},
-      {"filter mode", 17, Long(eFilterModeFrame), eFilterModeFrame, kFrame},
-      {"filter method", 18, Long(eFilterMethodSum), eFilterMethodSum, kFrame},
-      {"averages", 19, Long(4), 4, kFrame},
-      {"pixel period", 20, Real(2e-6), 2e-6, V{"ApplyScanParameters", "ApplySplinePixelTime"}},
-      {"12 bits", 21, Long(12), 12, kFrame},
-      {"fit the frame to the regions", 22, Long(1), -1, kFrame},
-      {"scan only the regions", 23, Long(0), 0, kFrame},
-      {"stack brightness correction", 24, Long(1), -1, V{"ApplyScanParameters", "ApplyTracks"}},
+      {"filter mode", 17, LongVariant(eFilterModeFrame), eFilterModeFrame, kFrame},
+      {"filter method", 18, LongVariant(eFilterMethodSum), eFilterMethodSum, kFrame},
+      {"averages", 19, LongVariant(4), 4, kFrame},
+      {"pixel period", 20, RealVariant(2e-6), 2e-6, V{"ApplyScanParameters", "ApplySplinePixelTime"}},
+      {"12 bits", 21, LongVariant(12), 12, kFrame},
+      {"fit the frame to the regions", 22, LongVariant(1), -1, kFrame},
+      {"scan only the regions", 23, LongVariant(0), 0, kFrame},
+      {"stack brightness correction", 24, LongVariant(1), -1, V{"ApplyScanParameters", "ApplyTracks"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -10,6 +10,7 @@
 #include "platform/com/Bstr.h"
 #include "platform/com/DispatchCall.h"
 #include "platform/com/Variant.h"
+#include "scan/automation/tests/AutomationValues.h"
 #include "scan/automation/YrelTimeSeriesParameters.h"
 #include "scan/automation/tests/RecordingScanSetup.h"
 #include "scan/parameters/RegionMask.h"
@@ -42,18 +43,6 @@ class TimeSeriesTest : public ::testing::Test {
     runningDispatch->Release();
     plain->Release();
     running->Release();
-  }
-  static VARIANT Long(LONG v) {
-    VARIANT x;
-    x.vt = VT_I4;
-    x.lVal = v;
-    return x;
-  }
-  static VARIANT Real(double v) {
-    VARIANT x;
-    x.vt = VT_R8;
-    x.dblVal = v;
-    return x;
   }
   HRESULT Put(IDispatch* d, DISPID id, std::vector<VARIANT> args) {
     return yrel::com::DispatchInvoke(d, id, DISPATCH_PROPERTYPUT, args.data(), UINT(args.size()), nullptr);
@@ -125,9 +114,9 @@ TEST_F(TimeSeriesTest, EveryPropertyRoundTripsByDispidAndRunsItsApplyRow) {
   };
   for (const RoundTrip& c : cases) {
     std::vector<VARIANT> index;
-    for (LONG i : c.indices) index.push_back(Long(i));
+    for (LONG i : c.indices) index.push_back(LongVariant(i));
     std::vector<VARIANT> put = index;
-    put.push_back(c.vt == VT_I4 ? Long(LONG(c.put)) : Real(c.put));
+    put.push_back(c.vt == VT_I4 ? LongVariant(LONG(c.put)) : RealVariant(c.put));
     ASSERT_EQ(Put(plainDispatch, c.dispid, put), S_OK) << c.name;
     EXPECT_EQ(setup.Calls(), c.applies) << c.name;
     for (IDispatch* d : {plainDispatch, runningDispatch}) {
@@ -140,7 +129,7 @@ TEST_F(TimeSeriesTest, EveryPropertyRoundTripsByDispidAndRunsItsApplyRow) {
     EXPECT_TRUE(setup.Calls().empty()) << c.name << ": the running object applies nothing";
   }
   VARIANT result;
-  ASSERT_EQ(Get(plainDispatch, 901, {Long(1)}, result, DISPATCH_METHOD), S_OK);
+  ASSERT_EQ(Get(plainDispatch, 901, {LongVariant(1)}, result, DISPATCH_METHOD), S_OK);
   EXPECT_EQ(result.lVal, 3);
 }
 
