@@ -70,6 +70,12 @@ STDMETHODIMP CDarvoSessionRoot::StartScan(IDispatch** result) {
   });
 }
 
+STDMETHODIMP CDarvoSessionRoot::StartScanMeanOfRois(IDispatch** result) {
+  return AnswerScan(result, FALSE, [](CSessionOperations& o, CRecordingDocument* w, COleRecording* r) {
+    return o.StartScanMeanOfRois(w, r);
+  });
+}
+
 STDMETHODIMP CDarvoSessionRoot::StartContinuousScan(IDispatch** result) {
   return AnswerScan(result, FALSE, [](CSessionOperations& o, CRecordingDocument* w, COleRecording* r) {
     return o.StartContinuousScan(w, r, TRUE);

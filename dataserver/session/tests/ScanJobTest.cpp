@@ -14,6 +14,7 @@
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/RecordingTimeLine.h"
+#include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/parameters/OleDataChannel.h"
 #include "dataserver/parameters/OleDataChannels.h"
 #include "dataserver/parameters/OleDetectionChannel.h"
@@ -600,6 +601,75 @@ TEST_F(ScanJobTest, ALineSelectionScansItsOverviewAndALineScanKeepsTheFrameBesid
   EXPECT_NE(window->PeekMainStore(), frame);
   EXPECT_EQ(window->PeekMainStore()->GetImageKind(), kImageKindLineScan);
   EXPECT_EQ(Mismatches(window->PeekMainStore(), 1), 0);
+}
+
+TEST_F(ScanJobTest, MeanOfRegionsAndReadBackScansFillTheirOwnStoresAndRestoreTheMode) {
+  struct Case {
+    const char* name;
+    Geometry geometry;
+    bool readBack;
+    const char* scanMode;  // the mode the scan ran in
+    int displayMode;
+  } cases[] = {
+      {"means of a plane", {"Plane", 8, 8, 1, 1}, false, "MeanOfRoi", 17},
+      {"means of a stack", {"Stack", 8, 8, 2, 1}, false, "StackMeanOfRoi", 17},
+      {"read-back of a line", {"Line", 16, 1, 1, 1}, true, "ReadBack", 20},
+  };
+  const OverlayPoint corners[2] = {{1, 1}, {6, 6}};
+  ASSERT_GE(recording->GetRoiOverlay()->AddElement(3, corners, 2), 0);
+  CSessionOperations* operations = root->EnsureOperations();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A frame of the same spacing scanned first into the window.
+    Shape({"Plane", 8, 8, 1, 1});
+    CRecordingDocument* window = operations->StartScan(nullptr, recording, TRUE);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(RunToEnd(CurrentJob()));
+    CImageDataStore* frame = window->PeekMainStore();
+    Shape(c.geometry);
+    recording->SetScanMode(c.scanMode);
+    const long samples = recording->GetScanImageWidth();
+    recording->SetScanMode(c.geometry.mode);
+    handler.calls.clear();
+    CRecordingDocument* destination = c.readBack ? operations->StartReadBackScan(window, recording)
+                                                 : operations->StartScanMeanOfRois(window, recording);
+    ASSERT_EQ(destination, window) << (Shown().empty() ? "" : Shown().front());
+    EXPECT_STREQ(recording->GetScanMode(), c.geometry.mode) << "the mode is restored after the start";
+    CScanJob* job = CurrentJob();
+    ASSERT_NE(job, nullptr);
+    EXPECT_EQ(job->IsContinuous(), c.readBack ? TRUE : FALSE) << "a read-back runs until stopped";
+    if (c.readBack) {
+      ASSERT_TRUE(RunUntil([&] {
+        LONG cycle = 0;
+        rastrion->grab.Coordinates(nullptr, nullptr, nullptr, nullptr, &cycle);
+        return cycle >= 1;
+      }));
+      window->RequestStopFirstJob();
+    }
+    ASSERT_TRUE(RunToEnd(job));
+    EXPECT_EQ(EndCalls().size(), 2u);
+    EXPECT_EQ(window->GetDisplayMode(), c.displayMode);
+    CImageDataStore* second = nullptr;
+    ASSERT_TRUE(window->GetStore(2, &second, FALSE));
+    EXPECT_EQ(second, frame) << "the frame stays beside the scan";
+    EXPECT_EQ(Mismatches(second, 1), 0);
+    if (c.readBack) {
+      CImageDataStore* readBack = nullptr;
+      ASSERT_TRUE(window->GetStore(3, &readBack, FALSE));
+      ASSERT_NE(readBack, nullptr);
+      const CImageGeometry g = readBack->GetGeometry();
+      EXPECT_EQ(g.m_nChannels, 1u);
+      EXPECT_EQ(g.m_nLines, 1u);
+      EXPECT_EQ(long(g.m_nSamples), samples);
+      EXPECT_EQ(readBack->GetImageKind(), kImageKindLineScan);
+    } else {
+      CImageDataStore* table = window->PeekMainStore();
+      EXPECT_EQ(table->GetImageKind(), kImageKindMeanOfRoi);
+      EXPECT_EQ(table->GetGeometry().GetChannelDataType(0), 5) << "the table holds floats";
+      EXPECT_EQ(long(table->GetGeometry().m_nSamples), samples);
+    }
+    window->OnCloseDocument();
+  }
 }
 
 }  // namespace

@@ -38,6 +38,10 @@
 #include "platform/afx/View.h"
 #include "dataserver/session/MainFrame.h"
 #include "dataserver/session/MainFrameCommands.h"
+#include "dataserver/databases/GuidedModeDatabase.h"
+#include "dataserver/databases/SessionDatabases.h"
+#include "dataserver/foundation/FileHelpers.h"
+#include "platform/win/Dialogs.h"
 
 namespace {
 
@@ -608,6 +612,81 @@ TEST_F(SessionRootTest, TheMainFrameServesTheLoggedInSessionUntilItEnds) {
   darvo->Release();
   darvo = nullptr;
   EXPECT_EQ(frame->GetSession(), nullptr);
+}
+
+
+TEST_F(SessionRootTest, RegionListsAreValidOnceTheirOverlayHoldsAnElement) {
+  struct Case {
+    const char* name;
+    HRESULT (CDarvoSessionRoot::*member)(SHORT*);
+    CVectorOverlay* (COleRecording::*overlay)();
+  } cases[] = {{"regions", &CDarvoSessionRoot::IsValidRoi, &COleRecording::GetRoiOverlay},
+               {"bleach regions", &CDarvoSessionRoot::IsValidBleachRoi, &COleRecording::GetBleachOverlay}};
+  for (const Case& c : cases) {
+    SHORT valid = -1;
+    ASSERT_EQ((root->*c.member)(&valid), S_OK);
+    EXPECT_EQ(valid, 0) << c.name << " without a session recording";
+  }
+  SHORT ok = 0;
+  ASSERT_EQ(darvo->Login(&ok), S_OK);
+  for (const Case& c : cases) {
+    SHORT valid = -1;
+    (root->*c.member)(&valid);
+    EXPECT_EQ(valid, 0) << c.name;
+    CVectorOverlay* overlay = (root->GetSessionRecording()->*c.overlay)();
+    ASSERT_NE(overlay, nullptr) << c.name;
+    const OverlayPoint corners[2] = {{10, 10}, {40, 30}};
+    ASSERT_GE(overlay->AddElement(3, corners, 2), 0);
+    (root->*c.member)(&valid);
+    EXPECT_EQ(valid, -1) << c.name;
+  }
+}
+
+TEST_F(SessionRootTest, AGuidedModeEntryIsReusedIntoTheSessionRecordingAndAnnounced) {
+  CSafeString dataPath;
+  std::string path;
+  ASSERT_TRUE(GetGuidedModeDatabasePath(dataPath));
+  ASSERT_TRUE(yrel::platform::TranslatePath(dataPath, path));
+  std::filesystem::remove(path);
+  {
+    // A method stored as the guided-mode export stores it.
+    yrel::platform::SetUiResponder([](const yrel::platform::UiCall& call) {
+      yrel::platform::UiAnswer a;
+      if (call.kind == yrel::platform::UiKind::Dialog) ::SetDlgItemTextA(call.window, 2274, "Nuclei");
+      return a;
+    });
+    CSessionDatabases other;
+    auto* method = new COleRecording();
+    method->SetScanMode("Plane");
+    method->SetZoomX(2.5);
+    ASSERT_TRUE(other.ExportToGuidedMode(method, TRUE, nullptr));
+    method->Release();
+  }
+  CSessionDatabases reader;
+  ASSERT_TRUE(reader.GetGuidedModeDatabase()->MoveToIndex(0));
+  const LONG id = reader.GetGuidedModeDatabase()->CurrentId();
+
+  EventRecorder handler;
+  SHORT ok = 0;
+  ASSERT_EQ(darvo->SetEventHandler(&handler, &ok), S_OK);
+  SHORT reused = 0;
+  ASSERT_EQ(darvo->ReuseFromGuidedMode(id, &reused), S_OK);
+  EXPECT_EQ(reused, 0) << "no session recording before login";
+  ASSERT_EQ(darvo->Login(&ok), S_OK);
+  ASSERT_EQ(darvo->ReuseFromGuidedMode(id + 100, &reused), S_OK);
+  EXPECT_EQ(reused, 0);
+  auto reuseEvents = [&] {
+    size_t n = 0;
+    for (const auto& call : handler.Calls()) n += call.dispid == 1 && call.event == eRootReuse;
+    return n;
+  };
+  EXPECT_EQ(reuseEvents(), 0u);
+  ASSERT_EQ(darvo->ReuseFromGuidedMode(id, &reused), S_OK);
+  EXPECT_EQ(reused, -1);
+  EXPECT_DOUBLE_EQ(root->GetSessionRecording()->GetZoomX(), 2.5);
+  EXPECT_EQ(reuseEvents(), 1u);
+  root->ReleaseEventHandler();
+  std::filesystem::remove(path);
 }
 
 }  // namespace
