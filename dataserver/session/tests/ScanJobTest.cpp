@@ -603,6 +603,33 @@ TEST_F(ScanJobTest, ALineSelectionScansItsOverviewAndALineScanKeepsTheFrameBesid
   EXPECT_EQ(Mismatches(window->PeekMainStore(), 1), 0);
 }
 
+TEST_F(ScanJobTest, BleachAndShiftCorrectionReachTheControllerWithTheirTrackAndItsAnswer) {
+  struct Case {
+    const char* call;
+    HRESULT (IDarvo::*member)(LONG, SHORT*);
+  } cases[] = {{"Bleach", &IDarvo::Bleach}, {"AutoDdsCorrection", &IDarvo::AutoDdsShiftCorrection}};
+  Shape({"Plane", 8, 8, 1, 1});
+  SHORT refused = -1;
+  ASSERT_EQ(darvo->Bleach(2, &refused), S_OK);
+  EXPECT_EQ(refused, 0) << "no bleach region";
+  EXPECT_EQ(rastrion->old.CountCalls("Bleach"), 0);
+  EXPECT_FALSE(Shown().empty());
+  const OverlayPoint corners[2] = {{1, 1}, {6, 6}};
+  ASSERT_GE(recording->GetBleachOverlay()->AddElement(kOverlayRectangle, corners, 2), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    for (short answer : {short(-1), short(0)}) {
+      rastrion->old.startAnswer = answer;
+      const int before = rastrion->old.CountCalls(c.call);
+      SHORT ok = 1;
+      ASSERT_EQ((darvo->*c.member)(2, &ok), S_OK);
+      EXPECT_EQ(ok, answer ? -1 : 0);
+      EXPECT_EQ(rastrion->old.CountCalls(c.call), before + 1);
+    }
+  }
+  rastrion->old.startAnswer = -1;
+}
+
 TEST_F(ScanJobTest, MeanOfRegionsAndReadBackScansFillTheirOwnStoresAndRestoreTheMode) {
   struct Case {
     const char* name;
@@ -616,7 +643,7 @@ TEST_F(ScanJobTest, MeanOfRegionsAndReadBackScansFillTheirOwnStoresAndRestoreThe
       {"read-back of a line", {"Line", 16, 1, 1, 1}, true, "ReadBack", 20},
   };
   const OverlayPoint corners[2] = {{1, 1}, {6, 6}};
-  ASSERT_GE(recording->GetRoiOverlay()->AddElement(3, corners, 2), 0);
+  ASSERT_GE(recording->GetRoiOverlay()->AddElement(kOverlayRectangle, corners, 2), 0);
   CSessionOperations* operations = root->EnsureOperations();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

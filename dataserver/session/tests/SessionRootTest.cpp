@@ -636,7 +636,7 @@ TEST_F(SessionRootTest, RegionListsAreValidOnceTheirOverlayHoldsAnElement) {
     CVectorOverlay* overlay = (root->GetSessionRecording()->*c.overlay)();
     ASSERT_NE(overlay, nullptr) << c.name;
     const OverlayPoint corners[2] = {{10, 10}, {40, 30}};
-    ASSERT_GE(overlay->AddElement(3, corners, 2), 0);
+    ASSERT_GE(overlay->AddElement(kOverlayRectangle, corners, 2), 0);
     (root->*c.member)(&valid);
     EXPECT_EQ(valid, -1) << c.name;
   }
