@@ -7,6 +7,7 @@
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/session/DarvoSessionRoot.h"
+#include "platform/base/Utf8.h"
 #include "dataserver/session/SessionOperations.h"
 #include "interfaces/hardware/IHardware.h"
 #include "platform/afx/Exception.h"
@@ -112,7 +113,11 @@ STDMETHODIMP CDarvoSessionRoot::ScanVerticalPlaneAndSelectRange(DOUBLE InitialUp
   if (m_pRecording) {
     // Half the stack height, metres.
     const double half = m_pRecording->GetPlaneSpacing() * (m_pRecording->GetPlanesPerVolume() - 1) / 2 * kMicro;
-    m_range.Preset(InitialUpperPosition, InitialLowerPosition, InitialActualPosition, half, FALSE);
+    // A Z-scanner under an inverted stand moves the other way.
+    const BOOL flip = m_pRecording->GetStandIsUlvi() != 0 &&
+                      yrel::platform::EqualNoCaseUtf8(static_cast<const char*>(m_pRecording->GetSpecialScanMode()),
+                                                      "ZScanner");
+    m_range.Preset(InitialUpperPosition, InitialLowerPosition, InitialActualPosition, half, flip);
   }
   return AnswerScan(result, TRUE, [](CSessionOperations& o, CRecordingDocument* w, COleRecording* r) {
     return o.ScanVerticalPlaneAndSelectRange(w, r);

@@ -4,6 +4,7 @@
 
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/foundation/DarvoException.h"
+#include "dataserver/foundation/FileHelpers.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/ModuleStrings.h"
 #include "dataserver/image/ImageDataBridge.h"
@@ -435,9 +436,12 @@ BOOL CScanJob::BindAndStart(CDarvoSessionRoot* root, CRecordingDocument* window,
   m_recording = recording;
   m_recording->AddRef();
   m_root = root;
-  // The window's recording remembers when it was scanned.
+  // The window's recording remembers when and by whom it was scanned.
   if (main->GetRecording(&own)) {
     own->SetStartScanTime(root->SessionTime());
+    CSafeString user;
+    GetUserName(user);  // empty without a user
+    own->SetUser(user);
     own->Release();
   }
   m_progressStore = store;

@@ -263,6 +263,7 @@ TEST_F(ScanJobTest, EachScanFillsItsWindowWithWhatTheControllerGrabbed) {
       {"line", {"Line", 32, 1, 1, 1}, false, kImageKindLineScan, 20, 8},
       {"auto brightness", {"Plane", 8, 8, 1, 1}, true, kImageKindFrame, 2, 10},
   };
+  setenv("USERNAME", "Scanning User", 1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Shape(c.geometry);
@@ -290,6 +291,10 @@ TEST_F(ScanJobTest, EachScanFillsItsWindowWithWhatTheControllerGrabbed) {
     EXPECT_EQ(window->GetDisplayMode(), c.displayMode);
     EXPECT_EQ(Mismatches(store, int(g.m_nTimePoints)), 0);
     EXPECT_NEAR(store->GetVoxelSizeX(), recording->GetSampleSpacing() * 1e-6, 1e-15);
+    COleRecording* own = nullptr;
+    ASSERT_TRUE(store->GetRecording(&own));
+    EXPECT_STREQ(own->GetUser(), "Scanning User") << "the window's recording names who scanned";
+    own->Release();
     const auto ends = EndCalls();
     ASSERT_EQ(ends.size(), 2u) << "one scan-end notice: the stop event and the property event";
     EXPECT_EQ(ends[0].dispid, 1);
@@ -729,6 +734,40 @@ TEST_F(ScanJobTest, RepeatedFramesCountCyclesAndEndlessAveragingMakesASingleScan
     job->GetText(text);
     if (c.repetitions > 1) EXPECT_EQ(std::string(text), "Scanning cycle: 1") << "the repetition, not the time point";
     ASSERT_TRUE(RunToEnd(job));
+  }
+}
+
+TEST_F(ScanJobTest, AZScannerUnderAnInvertedStandPresetsTheRangeMirrored) {
+  struct Case {
+    SHORT inverted;
+    const char* special;
+    BOOL flip;
+  } cases[] = {{-1, "zscanner", TRUE}, {-1, "NoSpecialMode", FALSE}, {0, "ZScanner", FALSE}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.special) + (c.inverted ? " inverted" : " upright"));
+    server.ulvi = c.inverted;
+    rastrion->grab.Shutdown();
+    ASSERT_TRUE(root->ConnectAndBoot(TRUE, CDarvoSessionRoot::kBootAndFinish, ""));
+    rastrion = FakeYrelRastrion::Last();
+    recording = root->GetSessionRecording();
+    Shape({"Stack", 4, 4, 5, 1});
+    recording->SetPlaneSpacing(1.0);  // half the stack: a = 2 um
+    recording->SetSpecialScanMode(c.special);
+    CComPtr<IDispatch> object;
+    ASSERT_EQ(darvo->ScanVerticalPlaneAndSelectRange(3.0, 1.0, 2.0, &object), S_OK);
+    ASSERT_TRUE(object) << (Shown().empty() ? "" : Shown().front());
+    const scanfield::RangeSelection& range = root->RangeSelection();
+    EXPECT_EQ(range.flip, c.flip);
+    const double a = 2e-6;
+    EXPECT_NEAR(range.upper, c.flip ? 3 * a - 1e-6 : a + 3e-6, 1e-12);
+    EXPECT_NEAR(range.lower, c.flip ? 3 * a - 3e-6 : a + 1e-6, 1e-12);
+    EXPECT_NEAR(range.current, c.flip ? 3 * a - 2e-6 : a + 2e-6, 1e-12);
+    double upper = 0, lower = 0;
+    darvo->GetSelectedUpperPosition(&upper);
+    darvo->GetSelectedLowerPosition(&lower);
+    EXPECT_NEAR(upper, 3.0, 1e-9) << "the client reads back what it preset";
+    EXPECT_NEAR(lower, 1.0, 1e-9);
+    ASSERT_TRUE(RunToEnd(CurrentJob()));
   }
 }
 
