@@ -234,6 +234,8 @@ class CDarvoSessionRoot : public CDocument,
   void* OnViewRequest(CRecordingDocument*, int, void*) override { return nullptr; }
   LONG RecordDocument(CRecordingDocument*, void*) override { return 0; }
   void OnDisplayChanged() override {}
+  // A new window with the chosen part of the document's image.
+  BOOL CreateSubsetRecording(CRecordingDocument* document, const CGalleryExtractParameters& subset) override;
   void OnDocumentChanged(CRecordingDocument*) override {}
 
   // Copies the source's parameters into the session recording; FALSE after

@@ -13,6 +13,7 @@
 #include "dataserver/session/MainFrameCommands.h"
 #include "dataserver/session/SessionCommands.h"
 #include "dataserver/session/SessionOperations.h"
+#include "dataserver/session/SubsetRecording.h"
 #include "platform/afx/CmdUI.h"
 #include "platform/afx/DocTemplate.h"
 #include "platform/afx/FrameWnd.h"
@@ -114,6 +115,12 @@ void CDarvoSessionRoot::UpdateRecentFileCommand(CCmdUI* ui) {
     m_pRecentFiles->Recordings().UpdateMenu(ui);
   else if (ui->m_nID == kCmdFirstRecentDatabase)
     m_pRecentFiles->Databases().UpdateMenu(ui);
+}
+
+BOOL CDarvoSessionRoot::CreateSubsetRecording(CRecordingDocument* document, const CGalleryExtractParameters& choice) {
+  CRecordingDocument* window = subset::MakeSubsetWindow(this, GetRecordingDocument(document, FALSE), choice);
+  if (window) SetCurrentDocument(window);
+  return window != nullptr;
 }
 
 ISessionCommands& CDarvoSessionRoot::SessionCommands() {

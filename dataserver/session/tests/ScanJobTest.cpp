@@ -29,6 +29,8 @@
 #include "dataserver/session/DarvoTemplateServer.h"
 #include "dataserver/session/ScanJob.h"
 #include "dataserver/session/SessionOperations.h"
+#include "dataserver/session/SubsetRecording.h"
+#include "dataserver/calc/GalleryExtractParameters.h"
 #include "dataserver/views/modes/RecordingViewXY.h"
 #include "dataserver/views/window/ImageWindowFrame.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
@@ -735,6 +737,61 @@ TEST_F(ScanJobTest, RepeatedFramesCountCyclesAndEndlessAveragingMakesASingleScan
     if (c.repetitions > 1) EXPECT_EQ(std::string(text), "Scanning cycle: 1") << "the repetition, not the time point";
     ASSERT_TRUE(RunToEnd(job));
   }
+}
+
+TEST(SubsetIndicesTest, ARangeIsClampedAndSteppedAndTheCurrentIndexStandsAlone) {
+  struct Case {
+    int first, last, step;
+    bool current;
+    int index, count;
+    std::vector<int> kept;
+  } cases[] = {
+      {2, 4, 2, false, 0, 4, {1, 3}}, {1, 9, 1, false, 0, 3, {0, 1, 2}}, {0, 2, 0, false, 0, 5, {0, 1}},
+      {5, 6, 1, false, 0, 4, {}},      {1, 4, 1, true, 2, 4, {2}},       {1, 4, 1, true, 7, 4, {3}},
+      {1, 1, 1, false, 0, 0, {}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(subset::Indices(c.first, c.last, c.step, c.current, c.index, c.count), c.kept)
+        << c.first << ".." << c.last << " step " << c.step << (c.current ? " current" : "");
+}
+
+TEST_F(ScanJobTest, AGallerySubsetBecomesANewWindowWithTheChosenPart) {
+  CRecordingDocument* source = root->EnsureOperations()->MakeNewImageDocument(8, 2, 3, 4, 3, 1, 2, TRUE);
+  ASSERT_NE(source, nullptr) << (Shown().empty() ? "" : Shown().front());
+  CImageDataStore* from = source->PeekMainStore();
+  std::vector<BYTE> line(8);
+  for (int c = 0; c < 3; ++c)
+    for (int t = 0; t < 4; ++t)
+      for (int p = 0; p < 3; ++p)
+        for (int l = 0; l < 2; ++l) {
+          std::fill(line.begin(), line.end(), BYTE(c * 100 + t * 10 + p));
+          ASSERT_TRUE(from->WriteLine(c, t, p, l, 8, 1, line.data()));
+        }
+  CGalleryExtractParameters choice;
+  choice.m_firstTime = 2, choice.m_lastTime = 4, choice.m_everyNthTime = 2, choice.m_forceCurrentTime = 0;
+  choice.m_forceCurrentZ = 1, choice.m_currentZ = 1;
+  choice.m_firstChannel = 1, choice.m_lastChannel = 3, choice.m_everyNthChannel = 2, choice.m_forceCurrentChannel = 0;
+  choice.m_force8Bit = 0;
+  ASSERT_TRUE(source->CreateSubsetRecording(&choice));
+  CRecordingDocument* made = root->GetCurrentDocument();
+  ASSERT_NE(made, source);
+  CImageDataStore* to = made->PeekMainStore();
+  const CImageGeometry g = to->GetGeometry();
+  EXPECT_EQ(g.m_nTimePoints, 2u);
+  EXPECT_EQ(g.m_nPlanes, 1u);
+  EXPECT_EQ(g.m_nChannels, 2u);
+  EXPECT_EQ(g.m_nSamples, 8u);
+  const int channels[] = {0, 2}, times[] = {1, 3};
+  for (int c = 0; c < 2; ++c)
+    for (int t = 0; t < 2; ++t) {
+      ASSERT_TRUE(to->ReadLine(c, t, 0, 1, 8, 1, line.data()));
+      EXPECT_EQ(line[5], BYTE(channels[c] * 100 + times[t] * 10 + 1)) << c << " " << t;
+    }
+
+  choice.m_firstTime = 7, choice.m_lastTime = 9;  // past the last time point
+  const size_t windows = root->GetRecordingDocumentList()->size();
+  EXPECT_FALSE(source->CreateSubsetRecording(&choice));
+  EXPECT_EQ(root->GetRecordingDocumentList()->size(), windows);
 }
 
 TEST_F(ScanJobTest, AZScannerUnderAnInvertedStandPresetsTheRangeMirrored) {
