@@ -30,6 +30,7 @@
 #include "dataserver/session/ScanJob.h"
 #include "dataserver/session/SessionOperations.h"
 #include "dataserver/session/SubsetRecording.h"
+#include "dataserver/operations/ImageScalingDialog.h"
 #include "dataserver/calc/GalleryExtractParameters.h"
 #include "dataserver/views/modes/RecordingViewXY.h"
 #include "dataserver/views/window/ImageWindowFrame.h"
@@ -792,6 +793,36 @@ TEST_F(ScanJobTest, AGallerySubsetBecomesANewWindowWithTheChosenPart) {
   const size_t windows = root->GetRecordingDocumentList()->size();
   EXPECT_FALSE(source->CreateSubsetRecording(&choice));
   EXPECT_EQ(root->GetRecordingDocumentList()->size(), windows);
+}
+
+TEST_F(ScanJobTest, ImageScalingEditsTheCurrentWindowsVoxelSize) {
+  SHORT scaled = -1;
+  ASSERT_EQ(darvo->ImageScalingModalDialog(&scaled), S_OK);
+  EXPECT_EQ(scaled, 0);
+  const auto told = Shown();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find("No current image window"), std::string::npos);
+
+  CRecordingDocument* window = root->EnsureOperations()->MakeNewImageDocument(4, 4, 1, 1, 1, 1, 2, TRUE);
+  ASSERT_NE(window, nullptr);
+  root->SetCurrentDocument(window);
+  for (int button : {IDCANCEL, IDOK}) {
+    yrel::platform::SetUiResponder([button](const yrel::platform::UiCall& call) {
+      yrel::platform::UiAnswer a;
+      if (call.kind == yrel::platform::UiKind::Dialog) {
+        HWND edit = ::GetDlgItem(call.window, CImageScalingDialog::kXyEdit);
+        ::SetWindowTextA(edit, "0.25");
+        ::SendMessageA(edit, EM_SETMODIFY, TRUE, 0);
+        ::SendMessageA(call.window, WM_COMMAND, MAKEWPARAM(CImageScalingDialog::kXyEdit, EN_KILLFOCUS),
+                       reinterpret_cast<LPARAM>(edit));
+        a.result = button;
+      }
+      return a;
+    });
+    ASSERT_EQ(darvo->ImageScalingModalDialog(&scaled), S_OK);
+    EXPECT_EQ(scaled, button == IDOK ? -1 : 0);
+    EXPECT_EQ(window->PeekMainStore()->GetVoxelSizeX() == 0.25e-6, button == IDOK);
+  }
 }
 
 TEST_F(ScanJobTest, AZScannerUnderAnInvertedStandPresetsTheRangeMirrored) {
