@@ -14,8 +14,9 @@ constexpr SHORT kTrue = -1;
 constexpr SHORT kFalse = 0;
 inline SHORT Bool(BOOL value) { return value ? kTrue : kFalse; }
 
+// The work's answer, or its type's empty value (FALSE, null) after a report.
 template <class Work>
-BOOL Guarded(Work work) {
+auto Guarded(Work work) -> decltype(work()) {
   try {
     return work();
   } catch (CException* e) {
@@ -24,7 +25,7 @@ BOOL Guarded(Work work) {
   } catch (const std::bad_alloc&) {
     ReportOutOfMemory();
   }
-  return FALSE;
+  return decltype(work()){};
 }
 
 }  // namespace automation

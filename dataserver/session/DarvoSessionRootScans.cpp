@@ -12,7 +12,10 @@
 #include "interfaces/hardware/IHardware.h"
 #include "platform/afx/Exception.h"
 
+#include "dataserver/session/AutomationAnswers.h"
+
 namespace {
+using automation::Guarded;
 constexpr LONG kLightPathScanning = 1;
 constexpr LONG kLightPathCamera = 4;
 constexpr LONG kEventScanEnd = 8;
@@ -20,19 +23,6 @@ constexpr LONG kEventAutoBCEnd = 10;
 constexpr LONG kEventTimeIntervalChanged = 12;
 constexpr double kMicro = 1e-6;
 
-// A delegate's exception is reported and answered with null.
-template <class Work>
-CRecordingDocument* Guarded(Work work) {
-  try {
-    return work();
-  } catch (CException* e) {
-    e->ReportError();
-    e->Delete();
-  } catch (const std::bad_alloc&) {
-    ReportOutOfMemory();
-  }
-  return nullptr;
-}
 }  // namespace
 
 CSessionOperations* CDarvoSessionRoot::EnsureOperations() {

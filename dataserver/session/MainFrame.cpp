@@ -275,23 +275,18 @@ void CMainFrame::OnUpdateRecentFile(CCmdUI* ui) {
     ui->Enable(FALSE);
 }
 
-void CMainFrame::OnOptions() {
+void CMainFrame::RunSessionDialog(void (IMainFrameSession::*dialog)()) {
   if (!m_session) {
     ReportInternalError(kNoDataServerDocument);
     return;
   }
-  m_session->RunOptionsDialog();
+  (m_session->*dialog)();
   if (m_commands) m_commands->OnSettingsEdited();
 }
 
-void CMainFrame::OnSpectraDatabase() {
-  if (!m_session) {
-    ReportInternalError(kNoDataServerDocument);
-    return;
-  }
-  m_session->RunSpectraDatabaseDialog();
-  if (m_commands) m_commands->OnSettingsEdited();
-}
+void CMainFrame::OnOptions() { RunSessionDialog(&IMainFrameSession::RunOptionsDialog); }
+
+void CMainFrame::OnSpectraDatabase() { RunSessionDialog(&IMainFrameSession::RunSpectraDatabaseDialog); }
 
 CString CMainFrame::AboutText() {
   std::string text;

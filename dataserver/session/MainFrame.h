@@ -69,6 +69,8 @@ class CMainFrame : public CMDIFrameWnd {
   LRESULT OnSysCommand(WPARAM wParam, LPARAM lParam);
   void OnRecentFile(UINT id);
   void OnUpdateRecentFile(CCmdUI* ui);
+  // The options or spectra dialog of the session, then the commands hear of it.
+  void RunSessionDialog(void (IMainFrameSession::*dialog)());
   void OnOptions();
   void OnSpectraDatabase();
   void OnAbout();
