@@ -8,6 +8,8 @@
 #include "dataserver/session/DarvoSessionRoot.h"
 #include "dataserver/session/DarvoTemplateServer.h"
 #include "dataserver/session/MainFrame.h"
+#include "dataserver/session/MainFrameCommands.h"
+#include "platform/base/EventObject.h"
 #include "interfaces/dataserver/IDarvo.h"
 #include "platform/afx/DocTemplate.h"
 #include "platform/base/Module.h"
@@ -42,7 +44,7 @@ BOOL CDarvoSessionApp::InitInstance() {
   AddDocTemplate(m_pSessionTemplate);
   m_pTemplateServer->ConnectTemplate(CLSID_DarvoDocument, m_pSessionTemplate, FALSE);
   m_pMainFrame = new CMainFrame();
-  if (!m_pMainFrame->Create(nullptr, "Darvo", WS_OVERLAPPEDWINDOW)) {
+  if (!m_pMainFrame->LoadFrame(kMainMenu, WS_OVERLAPPEDWINDOW)) {
     delete m_pMainFrame;
     m_pMainFrame = nullptr;
     ReportMessage(kLowOnMemory);
@@ -86,6 +88,25 @@ void CDarvoSessionApp::TakeDown() {
     SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, m_savedScreenSaver, nullptr, 0);
     TerminateRenderModule();
   }
+}
+
+int CDarvoSessionApp::DoMessageBox(LPCSTR text, UINT type, UINT helpId) {
+  HWND frame = GetMainFrame();
+  if (GetCurrentThreadId() == GetMainThreadId() || !frame || !IsWindow(frame))
+    return CDarvoApp::DoMessageBox(text, type, helpId);
+  // A worker's box: the main frame shows it (1028) and this thread waits.
+  MessageBoxRequest request;
+  request.text = text;
+  request.type = type;
+  request.event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  if (!request.event) return CDarvoApp::DoMessageBox(text, type, helpId);
+  if (!PostMessageA(frame, kMessageBoxRequestMessage, 0, reinterpret_cast<LPARAM>(&request))) {
+    CloseHandle(request.event);
+    return CDarvoApp::DoMessageBox(text, type, helpId);
+  }
+  WaitForSingleObject(request.event, INFINITE);
+  CloseHandle(request.event);
+  return request.result;
 }
 
 BOOL CDarvoSessionApp::IsSessionRoot(const CDarvoSessionRoot* root) const {

@@ -42,6 +42,10 @@ class CDarvoSessionApp : public CDarvoApp {
   // a part cannot be made (the parts made are taken down again).
   BOOL InitInstance() override;
   int ExitInstance() override;
+  // From a worker the box goes to the main frame as message 1028 and the
+  // worker waits for the pressed button; on the main thread it is shown.
+  int DoMessageBox(LPCSTR text, UINT type, UINT helpId) override;
+  CMainFrame* GetMainFrameObject() const { return m_pMainFrame; }
   BOOL IsStarted() const { return m_pTemplateServer != nullptr; }
 
   CDarvoTemplateServer* GetTemplateServer() const { return m_pTemplateServer; }

@@ -18,6 +18,8 @@
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/session/OleOptions.h"
+#include "dataserver/session/RecordingDocumentTemplate.h"
+#include "dataserver/session/SessionCommands.h"
 #include "dataserver/session/PredefinedChannelColorList.h"
 #include "dataserver/session/SessionDatabaseHost.h"
 #include "dataserver/session/DarvoSessionApp.h"
@@ -78,6 +80,8 @@ CDarvoSessionRoot::CDarvoSessionRoot() : m_startMs(yrel::platform::NowMs()), m_s
 }
 
 CDarvoSessionRoot::~CDarvoSessionRoot() {
+  m_closing = TRUE;
+  DetachFromMainFrame();
   // Modified recordings close without the question.
   CloseRecordingDocuments();
   m_jobs.HandOver(nullptr);
@@ -133,7 +137,7 @@ BOOL CDarvoSessionRoot::InitializeSession(BOOL hostFrames) {
   if (!m_pMruDatabases) m_pMruDatabases = m_pRecentFiles->NewDatabaseView();
   if (!m_pRecordingTemplate)
     m_pRecordingTemplate =
-        new CMultiDocTemplate(kRecordingTemplateString, RUNTIME_CLASS(CRecordingDocument), nullptr, nullptr);
+        new CRecordingDocumentTemplate(this, kRecordingTemplateString);
   if (!m_pDatabaseTemplate)
     m_pDatabaseTemplate = new CMultiDocTemplate(
         kDatabaseTemplateString, RUNTIME_CLASS(CDatabaseDocument),
@@ -160,6 +164,7 @@ COleRecording* CDarvoSessionRoot::EnsureSessionRecording() {
 }
 
 BOOL CDarvoSessionRoot::Login() {
+  AttachToMainFrame();
   if (EnsureSessionRecording()) return TRUE;
   ReportMessage(kLowOnMemory);
   return FALSE;

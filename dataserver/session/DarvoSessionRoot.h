@@ -22,6 +22,7 @@
 #include "dataserver/document/RecordingSession.h"
 #include "dataserver/document/ScanJobList.h"
 #include "dataserver/session/JobList.h"
+#include "dataserver/session/MainFrameSession.h"
 #include "dataserver/session/MaskTransfer.h"
 #include "dataserver/session/FcsPositionAccess.h"
 #include "dataserver/session/FcsPositionMarkers.h"
@@ -52,12 +53,14 @@ class CRecordingDocuments;
 class CSessionOperations;
 class CCalculationDialog;
 class CFcsPositionMarkers;
+class CSessionCommands;
 
 class CDarvoSessionRoot : public CDocument,
                           public AfxInterfacePart<CDarvoSessionRoot, IDarvo>,
                           public IRecordingSession,
                           public IRoiEditorOwner,
-                          public IStatusOwner {
+                          public IStatusOwner,
+                          public IMainFrameSession {
   DECLARE_DYNCREATE(CDarvoSessionRoot)
  public:
   CDarvoSessionRoot();
@@ -155,10 +158,28 @@ class CDarvoSessionRoot : public CDocument,
   void RefreshDatabaseWindows(const char* path);
   void ReleaseDatabaseWindows(const char* path);
   // Closes every database window without asking; TRUE.
-  BOOL CloseAllDatabaseWindows();
+  BOOL CloseAllDatabaseWindows() override;
   // With ask: the save question for each modified document (FALSE when the
   // user cancels, nothing closed then); then every document closes.
-  BOOL CloseAllImageWindows(BOOL ask);
+  BOOL CloseAllImageWindows(BOOL ask) override;
+
+  // ---- the main frame's session (DarvoSessionRootFrame.cpp) ----
+  // The recording document whose frame is n-th from the top of the window
+  // order (n from 1); documents without a frame are skipped; null.
+  CRecordingDocument* NthTopmostDocument(int n) const;
+  // Makes the top-most recording document current (the current one stays
+  // while no document has a frame and it is still open), lets the dialogs
+  // follow and fires event 206.
+  void RefreshCurrentDocument();
+  HWND GetImageWindowFrame(int n, std::string* title) override;
+  void RunOptionsDialog() override;
+  void RunSpectraDatabaseDialog() override;
+  BOOL OpenRecentFile(UINT command) override;
+  void UpdateRecentFileCommand(CCmdUI* ui) override;
+  ISessionCommands& SessionCommands();
+  // The module's main frame serves this session from login to its end.
+  void AttachToMainFrame();
+  void DetachFromMainFrame();
   // Open windows lay out again for changed options (full: and redraw); the
   // session recording takes the time-interval option again.
   void RefreshAllImageWindows(BOOL full);
@@ -213,6 +234,8 @@ class CDarvoSessionRoot : public CDocument,
   void* OnViewRequest(CRecordingDocument*, int, void*) override { return nullptr; }
   LONG RecordDocument(CRecordingDocument*, void*) override { return 0; }
   void OnDisplayChanged() override {}
+  // A new window with the chosen part of the document's image.
+  BOOL CreateSubsetRecording(CRecordingDocument* document, const CGalleryExtractParameters& subset) override;
   void OnDocumentChanged(CRecordingDocument*) override {}
 
   // Copies the source's parameters into the session recording; FALSE after
@@ -294,7 +317,9 @@ class CDarvoSessionRoot : public CDocument,
   CScanJobList m_jobs;
   CJobList m_backgroundJobs;
   std::unique_ptr<CSessionOperations> m_pOperations;
+  std::unique_ptr<CSessionCommands> m_pCommands;
   LONG m_scanCounter = 0;
+  BOOL m_closing = FALSE;  // set while the root is being destroyed
   BOOL m_hostFrames = FALSE;
   BOOL m_scanHardwareReady = FALSE;
   double m_lineX = 0, m_lineY = 0;  // selected horizontal line, metres

@@ -34,26 +34,13 @@
 #include "platform/com/ClassObjects.h"
 #include "platform/com/ServerRegistry.h"
 
-namespace {
-// The automation boundary: a delegate's exception (a failing call of another
-// server raised as CComErrorException, memory) becomes FALSE after its
-// report and never leaves the member.
-template <class Work>
-BOOL Guarded(Work work) {
-  try {
-    return work();
-  } catch (CException* e) {
-    e->ReportError();
-    e->Delete();
-  } catch (const std::bad_alloc&) {
-    ReportOutOfMemory();
-  }
-  return FALSE;
-}
+#include "dataserver/session/AutomationAnswers.h"
 
-constexpr SHORT kTrue = -1;
-constexpr SHORT kFalse = 0;
-SHORT Bool(BOOL value) { return value ? kTrue : kFalse; }
+namespace {
+using automation::Bool;
+using automation::Guarded;
+using automation::kFalse;
+using automation::kTrue;
 constexpr double kMega = 1e6;
 constexpr double kMicro = 1e-6;
 }  // namespace
@@ -500,7 +487,7 @@ STDMETHODIMP CDarvoSessionRoot::CloseAllImageWindows(SHORT AskForSaveModified, S
 
 STDMETHODIMP CDarvoSessionRoot::CloseAllDatabaseWindows(SHORT* result) {
   if (!result) return E_POINTER;
-  *result = kTrue;  // the session opens no database windows yet
+  *result = Bool(CloseAllDatabaseWindows());
   return S_OK;
 }
 
@@ -539,8 +526,6 @@ STDMETHODIMP CDarvoSessionRoot::IsStatusDialogVisible(SHORT* result) {
   return S_OK;
 }
 STDMETHODIMP CDarvoSessionRoot::MultiImagePrintWindow(SHORT* result) { return NotAvailable(result); }
-STDMETHODIMP CDarvoSessionRoot::IsValidRoi(SHORT* result) { return NotAvailable(result); }
-STDMETHODIMP CDarvoSessionRoot::IsValidBleachRoi(SHORT* result) { return NotAvailable(result); }
 
 // ---- FCS ----
 

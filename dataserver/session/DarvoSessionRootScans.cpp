@@ -7,11 +7,15 @@
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/session/DarvoSessionRoot.h"
+#include "platform/base/Utf8.h"
 #include "dataserver/session/SessionOperations.h"
 #include "interfaces/hardware/IHardware.h"
 #include "platform/afx/Exception.h"
 
+#include "dataserver/session/AutomationAnswers.h"
+
 namespace {
+using automation::Guarded;
 constexpr LONG kLightPathScanning = 1;
 constexpr LONG kLightPathCamera = 4;
 constexpr LONG kEventScanEnd = 8;
@@ -19,19 +23,6 @@ constexpr LONG kEventAutoBCEnd = 10;
 constexpr LONG kEventTimeIntervalChanged = 12;
 constexpr double kMicro = 1e-6;
 
-// A delegate's exception is reported and answered with null.
-template <class Work>
-CRecordingDocument* Guarded(Work work) {
-  try {
-    return work();
-  } catch (CException* e) {
-    e->ReportError();
-    e->Delete();
-  } catch (const std::bad_alloc&) {
-    ReportOutOfMemory();
-  }
-  return nullptr;
-}
 }  // namespace
 
 CSessionOperations* CDarvoSessionRoot::EnsureOperations() {
@@ -67,6 +58,12 @@ HRESULT CDarvoSessionRoot::AnswerScan(IDispatch** result, BOOL alwaysScanning, c
 STDMETHODIMP CDarvoSessionRoot::StartScan(IDispatch** result) {
   return AnswerScan(result, FALSE, [](CSessionOperations& o, CRecordingDocument* w, COleRecording* r) {
     return o.StartScan(w, r, TRUE);
+  });
+}
+
+STDMETHODIMP CDarvoSessionRoot::StartScanMeanOfRois(IDispatch** result) {
+  return AnswerScan(result, FALSE, [](CSessionOperations& o, CRecordingDocument* w, COleRecording* r) {
+    return o.StartScanMeanOfRois(w, r);
   });
 }
 
@@ -106,7 +103,11 @@ STDMETHODIMP CDarvoSessionRoot::ScanVerticalPlaneAndSelectRange(DOUBLE InitialUp
   if (m_pRecording) {
     // Half the stack height, metres.
     const double half = m_pRecording->GetPlaneSpacing() * (m_pRecording->GetPlanesPerVolume() - 1) / 2 * kMicro;
-    m_range.Preset(InitialUpperPosition, InitialLowerPosition, InitialActualPosition, half, FALSE);
+    // A Z-scanner under an inverted stand moves the other way.
+    const BOOL flip = m_pRecording->GetStandIsUlvi() != 0 &&
+                      yrel::platform::EqualNoCaseUtf8(static_cast<const char*>(m_pRecording->GetSpecialScanMode()),
+                                                      "ZScanner");
+    m_range.Preset(InitialUpperPosition, InitialLowerPosition, InitialActualPosition, half, flip);
   }
   return AnswerScan(result, TRUE, [](CSessionOperations& o, CRecordingDocument* w, COleRecording* r) {
     return o.ScanVerticalPlaneAndSelectRange(w, r);

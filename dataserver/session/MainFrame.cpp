@@ -1,22 +1,341 @@
 #include "dataserver/session/MainFrame.h"
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "dataserver/foundation/DarvoApp.h"
+#include "dataserver/foundation/FileHelpers.h"
+#include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/session/DarvoSessionApp.h"
+#include "dataserver/session/MainFrameCommands.h"
+#include "dataserver/session/UserOptions.h"
+#include "platform/afx/CmdUI.h"
+#include "platform/base/EventObject.h"
+#include "platform/base/VersionInfo.h"
+#include "platform/win/Menus.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/WindowStyles.h"
 
-IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
+IMPLEMENT_DYNCREATE(CMainFrame, CMDIFrameWnd)
 
-BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
+BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
+  ON_WM_CLOSE()
+  ON_WM_DESTROY()
+  ON_MESSAGE(WM_ENABLE, OnEnable)
+  ON_MESSAGE(WM_WINDOWPOSCHANGED, OnWindowPosChanged)
+  ON_MESSAGE(WM_INITMENU, OnInitMenu)
+  ON_MESSAGE(WM_INITMENUPOPUP, OnInitMenuPopup)
+  ON_MESSAGE(WM_SYSCOMMAND, OnSysCommand)
+  ON_COMMAND_RANGE(kCmdFirstRecentRecording, kCmdLastRecentDatabase, OnRecentFile)
+  ON_UPDATE_COMMAND_UI(kCmdFirstRecentRecording, OnUpdateRecentFile)
+  ON_UPDATE_COMMAND_UI(kCmdFirstRecentDatabase, OnUpdateRecentFile)
+  ON_COMMAND(kCmdOptions, OnOptions)
+  ON_COMMAND(kCmdSpectraDatabase, OnSpectraDatabase)
+  ON_COMMAND(kCmdAbout, OnAbout)
+  ON_COMMAND(kCmdCloseWindow, OnCloseWindow)
+  ON_UPDATE_COMMAND_UI(kCmdCloseWindow, OnUpdateCloseWindow)
+  ON_COMMAND_RANGE(kCmdSecondWindow, kCmdFirstWindow, OnWindowListItem)
   ON_MESSAGE(kPostedTextMessage, OnPostedTextMessage)
   ON_MESSAGE(kScanEndNoticeMessage, OnScanEndNotice)
+  ON_MESSAGE(kMessageBoxRequestMessage, OnMessageBoxRequest)
   ON_MESSAGE(kPropertyEventMessage, OnPropertyEvent)
   ON_MESSAGE(kJobProgressNoticeMessage, OnJobProgressNotice)
 END_MESSAGE_MAP()
+
+namespace {
+
+constexpr DWORD kNoDataServerDocument = 5220;
+
+// A menu item's state asked through the command route.
+class CMenuItemCmdUI : public CCmdUI {
+ public:
+  explicit CMenuItemCmdUI(HMENU menu) : m_menu(menu) {}
+  void Enable(BOOL on) override {
+    CCmdUI::Enable(on);
+    ::EnableMenuItem(m_menu, m_nID, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
+  }
+  void SetCheck(int check) override {
+    CCmdUI::SetCheck(check);
+    ::CheckMenuItem(m_menu, m_nID, MF_BYCOMMAND | (check ? MF_CHECKED : MF_UNCHECKED));
+  }
+  // A list that shows several entries on consecutive ids (the recent files)
+  // names ids the menu lacks yet: they go after the item before them.
+  void SetText(LPCSTR text) override;
+
+ private:
+  HMENU m_menu;
+};
+
+// The menu (itself or one of its pop-ups, depth first) that holds the command.
+HMENU FindMenuHolding(HMENU menu, UINT id) {
+  const int count = ::GetMenuItemCount(menu);
+  for (int i = 0; i < count; ++i)
+    if (!::GetSubMenu(menu, i) && ::GetMenuItemID(menu, i) == id) return menu;
+  for (int i = 0; i < count; ++i)
+    if (HMENU sub = ::GetSubMenu(menu, i))
+      if (HMENU found = FindMenuHolding(sub, id)) return found;
+  return nullptr;
+}
+
+int PositionOf(HMENU menu, UINT id) {
+  const int count = ::GetMenuItemCount(menu);
+  for (int i = 0; i < count; ++i)
+    if (!::GetSubMenu(menu, i) && ::GetMenuItemID(menu, i) == id) return i;
+  return -1;
+}
+
+void CMenuItemCmdUI::SetText(LPCSTR text) {
+  if (::GetMenuState(m_menu, m_nID, MF_BYCOMMAND) != static_cast<UINT>(-1)) {
+    ::ModifyMenuA(m_menu, m_nID, MF_BYCOMMAND | MF_STRING, m_nID, text);
+    return;
+  }
+  const int before = PositionOf(m_menu, m_nID - 1);
+  if (before >= 0) ::InsertMenuA(m_menu, static_cast<UINT>(before + 1), MF_BYPOSITION | MF_STRING, m_nID, text);
+}
+
+struct EnableRun {
+  HWND frame;
+  HINSTANCE instance;
+  BOOL enable;
+};
+
+BOOL CALLBACK EnableModuleWindow(HWND window, LPARAM param) {
+  const auto* run = reinterpret_cast<const EnableRun*>(param);
+  if (window != run->frame &&
+      reinterpret_cast<HINSTANCE>(::GetWindowLongPtrA(window, GWLP_HINSTANCE)) == run->instance &&
+      !::IsWindowEnabled(window) == !!run->enable)
+    ::EnableWindow(window, run->enable);
+  return TRUE;
+}
+
+std::string VersionValue(const std::vector<char>& block, const char* name) {
+  const std::string path = std::string("\\StringFileInfo\\040904b0\\") + name;
+  LPVOID data = nullptr;
+  UINT length = 0;
+  if (!VerQueryValueA(const_cast<char*>(block.data()), path.c_str(), &data, &length) || !data) return {};
+  return static_cast<const char*>(data);
+}
+
+}  // namespace
+
+BOOL CMainFrame::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context) {
+  if (!CMDIFrameWnd::LoadFrame(resourceId, style, parent, context)) return FALSE;
+  if (resourceId == kMainMenu) ::SetMenu(m_hWnd, CreateMainMenu());
+  return TRUE;
+}
+
+void CMainFrame::AttachSession(ISessionCommands* commands, CUserOptions* options, IMainFrameSession* session) {
+  m_commands = commands;
+  m_options = options;
+  m_session = session;
+}
+
+void CMainFrame::DetachSession(const IMainFrameSession* session) {
+  if (session != m_session) return;
+  AttachSession(nullptr, nullptr, nullptr);
+}
+
+BOOL CMainFrame::PreCreateWindow(CREATESTRUCTA& cs) {
+  cs.style &= ~(WS_THICKFRAME | WS_MAXIMIZEBOX);
+  cs.style |= WS_BORDER;
+  return CMDIFrameWnd::PreCreateWindow(cs);
+}
+
+BOOL CMainFrame::IsAvailable(UINT id) {
+  const FrameCommand* command = FindFrameCommand(id);
+  if (!command) return FALSE;
+  if (command->target == FrameCommandTarget::kOptions) return m_options != nullptr;
+  if (!m_commands) return FALSE;
+  return command->always || m_commands->IsInState(command->state);
+}
+
+BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* handlerInfo) {
+  if (nCode == static_cast<int>(CN_COMMAND)) {
+    if (const FrameCommand* command = FindFrameCommand(nID)) {
+      if (handlerInfo) return IsAvailable(nID);
+      if (!IsAvailable(nID)) return FALSE;
+      if (command->target == FrameCommandTarget::kOptions) {
+        m_options->SetUseDiskForImageMemory(nID == kCmdUseDisk ? 1 : 0);
+        return TRUE;
+      }
+      return m_commands->RunSessionCommand(nID);
+    }
+  }
+  return CMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, handlerInfo);
+}
+
+void CMainFrame::UpdateMenu(HMENU menu) {
+  if (!menu) return;
+  for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {  // updates may add items
+    if (HMENU sub = ::GetSubMenu(menu, i)) {
+      UpdateMenu(sub);
+      continue;
+    }
+    const UINT id = ::GetMenuItemID(menu, i);
+    if (id == 0 || id == static_cast<UINT>(-1)) continue;
+    CMenuItemCmdUI ui(menu);
+    ui.m_nID = id;
+    ui.DoUpdate(this, TRUE);
+  }
+  RebuildWindowList(menu);
+}
+
+void CMainFrame::RebuildWindowList(HMENU menu) {
+  HMENU holder = FindMenuHolding(menu, kCmdCloseAll);
+  if (!holder) return;
+  const int closeAll = PositionOf(holder, kCmdCloseAll);
+  while (::GetMenuItemCount(holder) > closeAll + 1) ::DeleteMenu(holder, closeAll + 1, MF_BYPOSITION);
+  if (!m_session) return;
+  for (int n = 1; n <= 10; ++n) {
+    std::string title;
+    if (!m_session->GetImageWindowFrame(n, &title)) break;
+    if (n == 1) ::AppendMenuA(holder, MF_SEPARATOR, 0, nullptr);
+    char text[300];
+    std::snprintf(text, sizeof text, "&%d %s", n % 10, title.c_str());
+    ::AppendMenuA(holder, MF_STRING, WindowListCommand(n), text);
+  }
+}
+
+LRESULT CMainFrame::OnInitMenu(WPARAM wParam, LPARAM) {
+  UpdateMenu(reinterpret_cast<HMENU>(wParam));
+  return 0;
+}
+
+LRESULT CMainFrame::OnInitMenuPopup(WPARAM wParam, LPARAM lParam) {
+  if (!HIWORD(lParam)) UpdateMenu(reinterpret_cast<HMENU>(wParam));
+  return 0;
+}
+
+void CMainFrame::OnClose() {
+  if (m_session && !(m_session->CloseAllDatabaseWindows() && m_session->CloseAllImageWindows(TRUE))) return;
+  CMDIFrameWnd::OnClose();
+}
+
+void CMainFrame::OnDestroy() {
+  // No worker may wait forever for a box that will not come.
+  MSG msg;
+  while (::PeekMessageA(&msg, m_hWnd, kMessageBoxRequestMessage, kMessageBoxRequestMessage, PM_REMOVE)) {
+    auto* request = reinterpret_cast<MessageBoxRequest*>(msg.lParam);
+    if (!request) continue;
+    request->result = 0;
+    ::SetEvent(request->event);
+  }
+  CMDIFrameWnd::OnDestroy();
+}
+
+LRESULT CMainFrame::OnEnable(WPARAM wParam, LPARAM) {
+  const BOOL enable = wParam ? TRUE : FALSE;
+  EnableRun run{m_hWnd, reinterpret_cast<HINSTANCE>(::GetWindowLongPtrA(m_hWnd, GWLP_HINSTANCE)), enable};
+  ::EnumWindows(&EnableModuleWindow, reinterpret_cast<LPARAM>(&run));
+  CDarvoApp* app = CDarvoApp::Current();
+  HWND host = app ? app->GetHostMainWindow() : nullptr;
+  if (host && ::IsWindow(host)) {
+    if (!::IsWindowEnabled(host) == !!enable) ::EnableWindow(host, enable);
+    HWND popup = ::GetLastActivePopup(host);
+    if (popup && ::IsWindow(popup)) {
+      ::SetForegroundWindow(popup);
+      ::SetActiveWindow(popup);
+    }
+  }
+  return 0;
+}
+
+LRESULT CMainFrame::OnWindowPosChanged(WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = DefWindowProc(WM_WINDOWPOSCHANGED, wParam, lParam);
+  CDarvoApp* app = CDarvoApp::Current();
+  HWND host = app ? app->GetHostMainWindow() : nullptr;
+  if (host && ::IsWindow(host)) {
+    const BOOL hostEnabled = ::IsWindowEnabled(host);
+    if (!::IsWindowEnabled(m_hWnd) == !!hostEnabled) ::EnableWindow(m_hWnd, hostEnabled);
+  }
+  return result;
+}
+
+LRESULT CMainFrame::OnSysCommand(WPARAM wParam, LPARAM lParam) {
+  const UINT command = static_cast<UINT>(wParam & 0xFFF0);
+  HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
+  if ((command == SC_MINIMIZE || command == SC_CLOSE) && owner)
+    return ::SendMessageA(owner, WM_SYSCOMMAND, wParam, lParam);
+  return DefWindowProc(WM_SYSCOMMAND, wParam, lParam);
+}
+
+void CMainFrame::OnRecentFile(UINT id) {
+  if (!m_session) {
+    ReportInternalError(kNoDataServerDocument);
+    return;
+  }
+  m_session->OpenRecentFile(id);
+}
+
+void CMainFrame::OnUpdateRecentFile(CCmdUI* ui) {
+  if (m_session)
+    m_session->UpdateRecentFileCommand(ui);
+  else
+    ui->Enable(FALSE);
+}
+
+void CMainFrame::RunSessionDialog(void (IMainFrameSession::*dialog)()) {
+  if (!m_session) {
+    ReportInternalError(kNoDataServerDocument);
+    return;
+  }
+  (m_session->*dialog)();
+  if (m_commands) m_commands->OnSettingsEdited();
+}
+
+void CMainFrame::OnOptions() { RunSessionDialog(&IMainFrameSession::RunOptionsDialog); }
+
+void CMainFrame::OnSpectraDatabase() { RunSessionDialog(&IMainFrameSession::RunSpectraDatabaseDialog); }
+
+CString CMainFrame::AboutText() {
+  std::string text;
+  CSafeString module;
+  std::vector<char> block;
+  DWORD handle = 0;
+  const DWORD size = GetOwnModulePath(module) ? GetFileVersionInfoSizeA(module, &handle) : 0;
+  if (size) {
+    block.resize(size);
+    if (!GetFileVersionInfoA(module, handle, size, block.data())) block.clear();
+  }
+  if (!block.empty())
+    text = VersionValue(block, "FileDescription") + " Version " + VersionValue(block, "FileVersion") + " \n" +
+           VersionValue(block, "LegalCopyright");
+  return CString(text.c_str());
+}
+
+void CMainFrame::OnAbout() {
+  const CString text = AboutText();
+  if (CDarvoApp* app = CDarvoApp::Current()) app->DoMessageBox(text, MB_OK, 0);
+}
+
+void CMainFrame::OnCloseWindow() {
+  HWND top = m_session ? m_session->GetImageWindowFrame(1, nullptr) : nullptr;
+  if (top) ::SendMessageA(top, WM_CLOSE, 0, 0);
+}
+
+void CMainFrame::OnUpdateCloseWindow(CCmdUI* ui) { ui->Enable(m_session && m_session->GetImageWindowFrame(1, nullptr)); }
+
+void CMainFrame::OnWindowListItem(UINT id) {
+  const int n = WindowListIndex(id);
+  HWND frame = m_session && n ? m_session->GetImageWindowFrame(n, nullptr) : nullptr;
+  if (frame) ::BringWindowToTop(frame);
+}
 
 LRESULT CMainFrame::OnPostedTextMessage(WPARAM, LPARAM lParam) { return OnPostedText(lParam); }
 
 LRESULT CMainFrame::OnScanEndNotice(WPARAM wParam, LPARAM lParam) {
   if (CDarvoSessionApp* app = CDarvoSessionApp::Current())
     app->DeliverScanEndNotice(reinterpret_cast<CDarvoSessionRoot*>(lParam), static_cast<LONG>(wParam));
+  return 0;
+}
+
+LRESULT CMainFrame::OnMessageBoxRequest(WPARAM, LPARAM lParam) {
+  auto* request = reinterpret_cast<MessageBoxRequest*>(lParam);
+  if (!request) return 0;
+  CDarvoApp* app = CDarvoApp::Current();
+  request->result = app ? app->CDarvoApp::DoMessageBox(request->text, request->type, 0) : 0;
+  ::SetEvent(request->event);
   return 0;
 }
 

@@ -1,28 +1,92 @@
 #pragma once
-// CMainFrame: the data server's hidden main frame on the thread that loaded
-// the library. Worker threads post to it: 1026 a heap text to show, 1027 a
-// scan-end notice for a session root, 1029 a property event for a session
-// root, 1030 a scan job's progress for a session root (the posting services
-// of DarvoSessionApp.h).
+// CMainFrame: the data server's hidden multiple-document main frame on the
+// thread that loaded the library. It carries menu 100, routes the menu and
+// toolbar commands of its table (MainFrameCommands.h) to the session it
+// serves, keeps its window list, closes only when the session lets its
+// windows go, keeps its enabled state in step with the host program's window
+// and answers what worker threads post to it: 1026 a heap text to show, 1027
+// a scan-end notice for a session root, 1028 a box request, 1029 a property
+// event for a session root, 1030 a scan job's progress for a session root
+// (the posting services of DarvoSessionApp.h).
 //
 // Owner: the application; it deletes itself when its window is destroyed.
-// Threads: the main thread.
-#include "platform/afx/FrameWnd.h"
+// The session references are attached and cleared by the session (see
+// AttachSession). Threads: the main thread.
+#include "dataserver/session/MainFrameSession.h"
+#include "platform/afx/MdiFrameWnd.h"
+
+class CUserOptions;
 
 constexpr UINT kScanEndNoticeMessage = 0x0400 + 3;    // 1027
 constexpr UINT kMessageBoxRequestMessage = 0x0400 + 4;  // 1028
 constexpr UINT kPropertyEventMessage = 0x0400 + 5;    // 1029
 constexpr UINT kJobProgressNoticeMessage = 0x0400 + 6;  // 1030
 
-class CMainFrame : public CFrameWnd {
+// A worker's box on its way to the main thread (lParam of 1028): the main
+// thread shows it, stores the pressed button and sets the event.
+struct MessageBoxRequest {
+  const char* text = nullptr;
+  UINT type = 0;
+  HANDLE event = nullptr;
+  int result = 0;
+};
+
+class CMainFrame : public CMDIFrameWnd {
   DECLARE_DYNCREATE(CMainFrame)
  public:
   CMainFrame() = default;
 
+  // Creates the frame and sets menu 100 on it when asked for that resource.
+  BOOL LoadFrame(UINT resourceId, DWORD style = WS_OVERLAPPEDWINDOW, CWnd* parent = nullptr,
+                 CCreateContext* context = nullptr) override;
+
+  // The session the frame serves; all three null while no session exists.
+  void AttachSession(ISessionCommands* commands, CUserOptions* options, IMainFrameSession* session);
+  // Clears the references when they are that session's.
+  void DetachSession(const IMainFrameSession* session);
+  IMainFrameSession* GetSession() const { return m_session; }
+
+  // Table commands: a handler query answers their availability, an
+  // execution runs them; the rest takes the framework's route.
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, void* handlerInfo) override;
+  BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
+  // The menu's items follow their commands' availability and its window
+  // list is built anew (as on menu initialisation).
+  void UpdateMenu(HMENU menu);
+  // The text of the about box, read from the module's version resource.
+  static CString AboutText();
+
  protected:
+  BOOL IsAvailable(UINT id);
+  void RebuildWindowList(HMENU menu);
+
+  void OnClose();
+  void OnDestroy();
+  LRESULT OnEnable(WPARAM wParam, LPARAM lParam);
+  LRESULT OnWindowPosChanged(WPARAM wParam, LPARAM lParam);
+  LRESULT OnInitMenu(WPARAM wParam, LPARAM lParam);
+  LRESULT OnInitMenuPopup(WPARAM wParam, LPARAM lParam);
+  LRESULT OnSysCommand(WPARAM wParam, LPARAM lParam);
+  void OnRecentFile(UINT id);
+  void OnUpdateRecentFile(CCmdUI* ui);
+  // The options or spectra dialog of the session, then the commands hear of it.
+  void RunSessionDialog(void (IMainFrameSession::*dialog)());
+  void OnOptions();
+  void OnSpectraDatabase();
+  void OnAbout();
+  void OnCloseWindow();
+  void OnUpdateCloseWindow(CCmdUI* ui);
+  void OnWindowListItem(UINT id);
+
   LRESULT OnPostedTextMessage(WPARAM wParam, LPARAM lParam);
   LRESULT OnScanEndNotice(WPARAM wParam, LPARAM lParam);
+  LRESULT OnMessageBoxRequest(WPARAM wParam, LPARAM lParam);
   LRESULT OnPropertyEvent(WPARAM wParam, LPARAM lParam);
   LRESULT OnJobProgressNotice(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
+
+ private:
+  ISessionCommands* m_commands = nullptr;
+  CUserOptions* m_options = nullptr;
+  IMainFrameSession* m_session = nullptr;
 };

@@ -4,6 +4,7 @@
 
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/foundation/DarvoException.h"
+#include "dataserver/foundation/FileHelpers.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/ModuleStrings.h"
 #include "dataserver/image/ImageDataBridge.h"
@@ -116,6 +117,7 @@ int CScanJob::NewWindowMode(Type type, COleRecording* recording) {
 
 int CScanJob::MainStoreKind(COleRecording* recording) {
   const bool timeSeries = recording->GetTimeSeries() != 0;
+  if (ModeIs(recording, "MeanOfRoi") || ModeIs(recording, "StackMeanOfRoi")) return kImageKindMeanOfRoi;
   if (ModeIs(recording, "Line")) return kImageKindLineScan;
   if (ModeIs(recording, "Point")) return kImageKindPointScan;
   if (timeSeries) {
@@ -221,6 +223,26 @@ CRecordingDocument* CScanJob::StartVerticalPlaneSelectRange(CDarvoSessionRoot* r
   CRecordingDocument* result = StartJob(root, window, recording, kVerticalPlaneSelectRange, TRUE, FALSE, FALSE, 0);
   if (result) result->SwitchDisplayMode(23, 0);
   saved.Restore(true);
+  return result;
+}
+
+CRecordingDocument* CScanJob::StartMeanOfRois(CDarvoSessionRoot* root, CRecordingDocument* window,
+                                              COleRecording* recording) {
+  if (!recording) return StartJob(root, window, recording, kMeanOfRois, TRUE, FALSE, FALSE, 0);
+  const CSafeString mode = recording->GetScanMode();
+  recording->SetScanMode(ModeIs(recording, "Stack") ? "StackMeanOfRoi" : "MeanOfRoi");
+  CRecordingDocument* result = StartJob(root, window, recording, kMeanOfRois, TRUE, FALSE, FALSE, 0);
+  recording->SetScanMode(mode);
+  return result;
+}
+
+CRecordingDocument* CScanJob::StartReadBack(CDarvoSessionRoot* root, CRecordingDocument* window,
+                                            COleRecording* recording) {
+  if (!recording) return StartJob(root, window, recording, kReadBack, TRUE, TRUE, FALSE, 0);
+  const CSafeString mode = recording->GetScanMode();
+  recording->SetScanMode("ReadBack");
+  CRecordingDocument* result = StartJob(root, window, recording, kReadBack, TRUE, TRUE, FALSE, 0);
+  recording->SetScanMode(mode);
   return result;
 }
 
@@ -338,14 +360,20 @@ BOOL CScanJob::BindAndStart(CDarvoSessionRoot* root, CRecordingDocument* window,
                             BOOL continuous, BOOL autoBC, LONG order) {
   CImageDataStore* main = window->PeekMainStore();
   COleRecording* own = nullptr;
-  if (!main || !main->HasData() || !main->GetRecording(&own)) {
+  const bool readBack = ModeIs(recording, "ReadBack");
+  if (!main || (!readBack && !main->HasData()) || !main->GetRecording(&own)) {
     ReportInternalError(kMsgInvalidScanParameter);
     return FALSE;
   }
   own->Release();
-  // A line selection scans the overview; every other mode the main image.
+  // A line selection scans the overview, a read-back its own store; every
+  // other mode the main image.
   CImageDataStore* store = main;
   if (ModeIs(recording, "LineSelect") && (!window->GetStore(2, &store, FALSE) || !store || !store->HasData())) {
+    ReportInternalError(kMsgInvalidScanParameter);
+    return FALSE;
+  }
+  if (readBack && (!window->GetStore(scanstores::kReadBackStore, &store, FALSE) || !store || !store->HasData())) {
     ReportInternalError(kMsgInvalidScanParameter);
     return FALSE;
   }
@@ -408,9 +436,12 @@ BOOL CScanJob::BindAndStart(CDarvoSessionRoot* root, CRecordingDocument* window,
   m_recording = recording;
   m_recording->AddRef();
   m_root = root;
-  // The window's recording remembers when it was scanned.
+  // The window's recording remembers when and by whom it was scanned.
   if (main->GetRecording(&own)) {
     own->SetStartScanTime(root->SessionTime());
+    CSafeString user;
+    GetUserName(user);  // empty without a user
+    own->SetUser(user);
     own->Release();
   }
   m_progressStore = store;
@@ -428,7 +459,7 @@ BOOL CScanJob::BindAndStart(CDarvoSessionRoot* root, CRecordingDocument* window,
   SetText(FindModuleString(kStrScanning));
   // Described before the thread runs: the main thread never waits for the
   // image lock while a grab writes.
-  scanstores::Describe(main, recording, TRUE, ModeIs(recording, "Stack"), 0.0);
+  if (!readBack) scanstores::Describe(main, recording, TRUE, ModeIs(recording, "Stack"), 0.0);
   m_timeCount = static_cast<LONG>(geometry.m_nTimePoints);
   if (!Start() || !Resume()) {
     ReportSystemResourcesError(kMsgCannotStartGrab);

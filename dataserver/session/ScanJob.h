@@ -59,6 +59,11 @@ class CScanJob : public CJobThread {
                                             COleRecording* recording);
   CRecordingDocument* StartVerticalPlaneSelectRange(CDarvoSessionRoot* root, CRecordingDocument* window,
                                                     COleRecording* recording);
+  // The regions' mean intensities ("MeanOfRoi", "StackMeanOfRoi" from a
+  // stack) into a table window; the scan mode is restored after the start.
+  CRecordingDocument* StartMeanOfRois(CDarvoSessionRoot* root, CRecordingDocument* window, COleRecording* recording);
+  // The scanner's read-back of its curve into the window's read-back store.
+  CRecordingDocument* StartReadBack(CDarvoSessionRoot* root, CRecordingDocument* window, COleRecording* recording);
 
   // A new empty window shaped for the recording; null after reporting.
   static CRecordingDocument* CreateScanWindow(CDarvoSessionRoot* root, COleRecording* recording, LONG displayMode,

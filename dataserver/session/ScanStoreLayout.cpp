@@ -61,10 +61,40 @@ BOOL BuildOverview(CDarvoSessionRoot* root, CRecordingDocument* window, CImageDa
   return TRUE;
 }
 
+// The main store's frame moves into the second store; the new main store
+// takes the recording.
+BOOL RetireMainStore(CRecordingDocument* window, COleRecording* recording, CImageDataStore*& store) {
+  window->RetireMainStore();
+  COleRecording* own = nullptr;
+  if (!window->GetMainStore(&store) || !store || !store->GetRecording(&own)) return FALSE;
+  own->CopyFrom(recording);
+  own->Release();
+  return TRUE;
+}
+
+// The read-back store: one line of the curve's samples in one channel.
+BOOL BuildReadBackStore(CDarvoSessionRoot* root, CRecordingDocument* window, COleRecording* recording) {
+  CImageDataStore* readBack = nullptr;
+  if (!window->GetStore(kReadBackStore, &readBack, TRUE) || !readBack) return FALSE;
+  UseSessionFolders(root, readBack);
+  CImageGeometry geometry;
+  geometry.SetChannelCount(1);
+  const long type = recording->GetImageChannelDataType(0);
+  geometry.SetChannelDataType(0, static_cast<int>(type > 0 ? type : 1));
+  geometry.m_nSamples = static_cast<DWORD>(std::max(0L, recording->GetScanImageWidth()));
+  geometry.m_nLines = geometry.m_nPlanes = geometry.m_nTimePoints = 1;
+  int changed = 0;
+  if (!FitsInMemory(geometry) || !readBack->Reallocate(geometry, changed)) return FALSE;
+  readBack->SetImageKind(kImageKindLineScan);
+  Describe(readBack, recording, FALSE, FALSE, 0.0);
+  return TRUE;
+}
+
 }  // namespace
 
 BOOL IsBuiltMode(COleRecording* recording) {
-  for (const char* mode : {"Point", "Line", "Plane", "Stack", "ZScan", "LineSelect"})
+  for (const char* mode : {"Point", "Line", "Plane", "Stack", "ZScan", "LineSelect", "MeanOfRoi", "StackMeanOfRoi",
+                           "ReadBack"})
     if (ModeIs(recording, mode)) return TRUE;
   return FALSE;
 }
@@ -110,28 +140,36 @@ BOOL BuildStores(CDarvoSessionRoot* root, CRecordingDocument* window, COleRecord
   if (!store->GetRecording(&own)) return FALSE;
   own->CopyFrom(recording);
   own->Release();
-  if (ModeIs(recording, "Line")) {
+  const bool readBack = ModeIs(recording, "ReadBack");
+  if (ModeIs(recording, "Line") || readBack) {
     // The window keeps an XY overview beside the line: a frame of the
     // line's spacing becomes it.
     CImageDataStore* second = nullptr;
-    window->GetStore(2, &second, FALSE);
+    window->GetStore(kOverviewStore, &second, FALSE);
     if ((!second || !second->HasData() || second->GetImageKind() == kImageKindMeanOfRoi) &&
         store->HasData() && store->GetImageKind() == kImageKindFrame && SameSpacing(store, recording)) {
-      window->RetireMainStore();
-      if (!window->GetMainStore(&store) || !store || !store->GetRecording(&own)) return FALSE;
-      own->CopyFrom(recording);
-      own->Release();
+      if (!RetireMainStore(window, recording, store)) return FALSE;
     }
-    window->GetStore(2, &second, FALSE);
+    window->GetStore(kOverviewStore, &second, FALSE);
     if ((!second || !second->HasData() || second->GetImageKind() == kImageKindMeanOfRoi) &&
         !BuildOverview(root, window, store, recording))
       return FALSE;
   } else if (ModeIs(recording, "LineSelect")) {
     if (!BuildOverview(root, window, store, recording)) return FALSE;
+  } else if (ModeIs(recording, "MeanOfRoi") || ModeIs(recording, "StackMeanOfRoi")) {
+    // The table goes into the main store; a frame of the scan's spacing
+    // stays beside it as background, anything else in the second store goes.
+    CImageDataStore* second = nullptr;
+    window->GetStore(kOverviewStore, &second, FALSE);
+    if (second && second->HasData() && second->GetImageKind() != kImageKindFrame) window->ReleaseStore(kOverviewStore);
+    if (store->HasData() && store->GetImageKind() == kImageKindFrame && SameSpacing(store, recording) &&
+        !RetireMainStore(window, recording, store))
+      return FALSE;
   } else {
     // Scans of the other modes keep no second image.
-    window->ReleaseStore(2);
+    window->ReleaseStore(kOverviewStore);
   }
+  if (readBack) return BuildReadBackStore(root, window, recording);
   UseSessionFolders(root, store);
 
   CImageGeometry geometry;

@@ -14,16 +14,22 @@ class CRecordingDocument;
 
 namespace scanstores {
 
-// The scan modes whose stores are built here: "Point", "Line", "Plane",
-// "Stack" and "ZScan".
+// The window's store slots a scan fills besides the main store (1).
+constexpr int kOverviewStore = 2;
+constexpr int kReadBackStore = 3;
+
+// The scan modes whose stores are built here: all but the unknown ones.
 BOOL IsBuiltMode(COleRecording* recording);
 // Whether a window in displayMode may stay in it for a scan that would get
 // newMode (the modes that show the same data).
 BOOL KeepsDisplayMode(int displayMode, int newMode, COleRecording* recording);
 // The window's recording takes the scan parameters, its second store goes
-// and the main store gets the scan's geometry (its buffers stay when the
-// geometry is unchanged). FALSE when the size cannot be held: the main
-// store then falls back to one 128 x 128 channel.
+// (a line or read-back scan keeps an XY overview there, a mean-of-regions
+// scan a frame as background) and the main store gets the scan's geometry
+// (its buffers stay when the geometry is unchanged; for the regions' means
+// it is their table). A read-back scan allocates only its read-back store:
+// one line of the curve's samples. FALSE when the size cannot be held: the
+// main store then falls back to one 128 x 128 channel.
 BOOL BuildStores(CDarvoSessionRoot* root, CRecordingDocument* window, COleRecording* recording);
 // The store's description values; at the start of a stack scan z moves to
 // the stack centre; keepZ leaves the z position alone; a free-curve length

@@ -217,6 +217,8 @@ CRecordingDocument* CSessionOperations::Start(Entry entry, CRecordingDocument* w
     case kSelectHorizontal: destination = job->StartPlaneSelectHorizontal(m_root, window, recording); break;
     case kSelectPoint: destination = job->StartPlaneSelectPoint(m_root, window, recording); break;
     case kSelectRange: destination = job->StartVerticalPlaneSelectRange(m_root, window, recording); break;
+    case kMeanOfRois: destination = job->StartMeanOfRois(m_root, window, recording); break;
+    case kReadBack: destination = job->StartReadBack(m_root, window, recording); break;
   }
   m_pLastScanDestination = destination;
   if (!destination) {
@@ -232,6 +234,14 @@ CRecordingDocument* CSessionOperations::Start(Entry entry, CRecordingDocument* w
 CRecordingDocument* CSessionOperations::StartScan(CRecordingDocument* window, COleRecording* recording,
                                                   BOOL visible) {
   return Start(kSingle, window, recording, visible, 0);
+}
+
+CRecordingDocument* CSessionOperations::StartScanMeanOfRois(CRecordingDocument* window, COleRecording* recording) {
+  return Start(kMeanOfRois, window, recording, TRUE, 0);
+}
+
+CRecordingDocument* CSessionOperations::StartReadBackScan(CRecordingDocument* window, COleRecording* recording) {
+  return Start(kReadBack, window, recording, TRUE, 0);
 }
 
 CRecordingDocument* CSessionOperations::StartContinuousScan(CRecordingDocument* window, COleRecording* recording,

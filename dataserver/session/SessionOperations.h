@@ -54,6 +54,8 @@ class CSessionOperations : public ICameraDialogOwner, public CCalculationOperati
   CRecordingDocument* ScanPlaneAndSelectHorizontal(CRecordingDocument* window, COleRecording* recording);
   CRecordingDocument* ScanPlaneAndSelectPoint(CRecordingDocument* window, COleRecording* recording);
   CRecordingDocument* ScanVerticalPlaneAndSelectRange(CRecordingDocument* window, COleRecording* recording);
+  CRecordingDocument* StartScanMeanOfRois(CRecordingDocument* window, COleRecording* recording);
+  CRecordingDocument* StartReadBackScan(CRecordingDocument* window, COleRecording* recording);
   CRecordingDocument* NewScanWindow(COleRecording* recording, LONG displayMode);
   CRecordingDocument* MakeNewImageDocument(LONG x, LONG y, LONG z, LONG t, LONG channels, LONG dataType,
                                            LONG displayMode, BOOL visible);
@@ -181,7 +183,7 @@ class CSessionOperations : public ICameraDialogOwner, public CCalculationOperati
   int GetDialogCount() const { return static_cast<int>(m_dialogs.size()); }
 
  private:
-  enum Entry { kSingle, kContinuous, kAutoBC, kFast, kSelectHorizontal, kSelectPoint, kSelectRange };
+  enum Entry { kSingle, kContinuous, kAutoBC, kFast, kSelectHorizontal, kSelectPoint, kSelectRange, kMeanOfRois, kReadBack };
   CRecordingDocument* Start(Entry entry, CRecordingDocument* window, COleRecording* recording, BOOL visible,
                             LONG order);
 

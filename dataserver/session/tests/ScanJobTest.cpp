@@ -14,6 +14,7 @@
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/RecordingTimeLine.h"
+#include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/parameters/OleDataChannel.h"
 #include "dataserver/parameters/OleDataChannels.h"
 #include "dataserver/parameters/OleDetectionChannel.h"
@@ -28,6 +29,9 @@
 #include "dataserver/session/DarvoTemplateServer.h"
 #include "dataserver/session/ScanJob.h"
 #include "dataserver/session/SessionOperations.h"
+#include "dataserver/session/SubsetRecording.h"
+#include "dataserver/operations/ImageScalingDialog.h"
+#include "dataserver/calc/GalleryExtractParameters.h"
 #include "dataserver/views/modes/RecordingViewXY.h"
 #include "dataserver/views/window/ImageWindowFrame.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
@@ -262,6 +266,7 @@ TEST_F(ScanJobTest, EachScanFillsItsWindowWithWhatTheControllerGrabbed) {
       {"line", {"Line", 32, 1, 1, 1}, false, kImageKindLineScan, 20, 8},
       {"auto brightness", {"Plane", 8, 8, 1, 1}, true, kImageKindFrame, 2, 10},
   };
+  setenv("USERNAME", "Scanning User", 1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Shape(c.geometry);
@@ -289,6 +294,10 @@ TEST_F(ScanJobTest, EachScanFillsItsWindowWithWhatTheControllerGrabbed) {
     EXPECT_EQ(window->GetDisplayMode(), c.displayMode);
     EXPECT_EQ(Mismatches(store, int(g.m_nTimePoints)), 0);
     EXPECT_NEAR(store->GetVoxelSizeX(), recording->GetSampleSpacing() * 1e-6, 1e-15);
+    COleRecording* own = nullptr;
+    ASSERT_TRUE(store->GetRecording(&own));
+    EXPECT_STREQ(own->GetUser(), "Scanning User") << "the window's recording names who scanned";
+    own->Release();
     const auto ends = EndCalls();
     ASSERT_EQ(ends.size(), 2u) << "one scan-end notice: the stop event and the property event";
     EXPECT_EQ(ends[0].dispid, 1);
@@ -602,6 +611,102 @@ TEST_F(ScanJobTest, ALineSelectionScansItsOverviewAndALineScanKeepsTheFrameBesid
   EXPECT_EQ(Mismatches(window->PeekMainStore(), 1), 0);
 }
 
+TEST_F(ScanJobTest, BleachAndShiftCorrectionReachTheControllerWithTheirTrackAndItsAnswer) {
+  struct Case {
+    const char* call;
+    HRESULT (IDarvo::*member)(LONG, SHORT*);
+  } cases[] = {{"Bleach", &IDarvo::Bleach}, {"AutoDdsCorrection", &IDarvo::AutoDdsShiftCorrection}};
+  Shape({"Plane", 8, 8, 1, 1});
+  SHORT refused = -1;
+  ASSERT_EQ(darvo->Bleach(2, &refused), S_OK);
+  EXPECT_EQ(refused, 0) << "no bleach region";
+  EXPECT_EQ(rastrion->old.CountCalls("Bleach"), 0);
+  EXPECT_FALSE(Shown().empty());
+  const OverlayPoint corners[2] = {{1, 1}, {6, 6}};
+  ASSERT_GE(recording->GetBleachOverlay()->AddElement(kOverlayRectangle, corners, 2), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    for (short answer : {short(-1), short(0)}) {
+      rastrion->old.startAnswer = answer;
+      const int before = rastrion->old.CountCalls(c.call);
+      SHORT ok = 1;
+      ASSERT_EQ((darvo->*c.member)(2, &ok), S_OK);
+      EXPECT_EQ(ok, answer ? -1 : 0);
+      EXPECT_EQ(rastrion->old.CountCalls(c.call), before + 1);
+    }
+  }
+  rastrion->old.startAnswer = -1;
+}
+
+TEST_F(ScanJobTest, MeanOfRegionsAndReadBackScansFillTheirOwnStoresAndRestoreTheMode) {
+  struct Case {
+    const char* name;
+    Geometry geometry;
+    bool readBack;
+    const char* scanMode;  // the mode the scan ran in
+    int displayMode;
+  } cases[] = {
+      {"means of a plane", {"Plane", 8, 8, 1, 1}, false, "MeanOfRoi", 17},
+      {"means of a stack", {"Stack", 8, 8, 2, 1}, false, "StackMeanOfRoi", 17},
+      {"read-back of a line", {"Line", 16, 1, 1, 1}, true, "ReadBack", 20},
+  };
+  const OverlayPoint corners[2] = {{1, 1}, {6, 6}};
+  ASSERT_GE(recording->GetRoiOverlay()->AddElement(kOverlayRectangle, corners, 2), 0);
+  CSessionOperations* operations = root->EnsureOperations();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A frame of the same spacing scanned first into the window.
+    Shape({"Plane", 8, 8, 1, 1});
+    CRecordingDocument* window = operations->StartScan(nullptr, recording, TRUE);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(RunToEnd(CurrentJob()));
+    CImageDataStore* frame = window->PeekMainStore();
+    Shape(c.geometry);
+    recording->SetScanMode(c.scanMode);
+    const long samples = recording->GetScanImageWidth();
+    recording->SetScanMode(c.geometry.mode);
+    handler.calls.clear();
+    CRecordingDocument* destination = c.readBack ? operations->StartReadBackScan(window, recording)
+                                                 : operations->StartScanMeanOfRois(window, recording);
+    ASSERT_EQ(destination, window) << (Shown().empty() ? "" : Shown().front());
+    EXPECT_STREQ(recording->GetScanMode(), c.geometry.mode) << "the mode is restored after the start";
+    CScanJob* job = CurrentJob();
+    ASSERT_NE(job, nullptr);
+    EXPECT_EQ(job->IsContinuous(), c.readBack ? TRUE : FALSE) << "a read-back runs until stopped";
+    if (c.readBack) {
+      ASSERT_TRUE(RunUntil([&] {
+        LONG cycle = 0;
+        rastrion->grab.Coordinates(nullptr, nullptr, nullptr, nullptr, &cycle);
+        return cycle >= 1;
+      }));
+      window->RequestStopFirstJob();
+    }
+    ASSERT_TRUE(RunToEnd(job));
+    EXPECT_EQ(EndCalls().size(), 2u);
+    EXPECT_EQ(window->GetDisplayMode(), c.displayMode);
+    CImageDataStore* second = nullptr;
+    ASSERT_TRUE(window->GetStore(2, &second, FALSE));
+    EXPECT_EQ(second, frame) << "the frame stays beside the scan";
+    EXPECT_EQ(Mismatches(second, 1), 0);
+    if (c.readBack) {
+      CImageDataStore* readBack = nullptr;
+      ASSERT_TRUE(window->GetStore(3, &readBack, FALSE));
+      ASSERT_NE(readBack, nullptr);
+      const CImageGeometry g = readBack->GetGeometry();
+      EXPECT_EQ(g.m_nChannels, 1u);
+      EXPECT_EQ(g.m_nLines, 1u);
+      EXPECT_EQ(long(g.m_nSamples), samples);
+      EXPECT_EQ(readBack->GetImageKind(), kImageKindLineScan);
+    } else {
+      CImageDataStore* table = window->PeekMainStore();
+      EXPECT_EQ(table->GetImageKind(), kImageKindMeanOfRoi);
+      EXPECT_EQ(table->GetGeometry().GetChannelDataType(0), 5) << "the table holds floats";
+      EXPECT_EQ(long(table->GetGeometry().m_nSamples), samples);
+    }
+    window->OnCloseDocument();
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -632,6 +737,125 @@ TEST_F(ScanJobTest, RepeatedFramesCountCyclesAndEndlessAveragingMakesASingleScan
     job->GetText(text);
     if (c.repetitions > 1) EXPECT_EQ(std::string(text), "Scanning cycle: 1") << "the repetition, not the time point";
     ASSERT_TRUE(RunToEnd(job));
+  }
+}
+
+TEST(SubsetIndicesTest, ARangeIsClampedAndSteppedAndTheCurrentIndexStandsAlone) {
+  struct Case {
+    int first, last, step;
+    bool current;
+    int index, count;
+    std::vector<int> kept;
+  } cases[] = {
+      {2, 4, 2, false, 0, 4, {1, 3}}, {1, 9, 1, false, 0, 3, {0, 1, 2}}, {0, 2, 0, false, 0, 5, {0, 1}},
+      {5, 6, 1, false, 0, 4, {}},      {1, 4, 1, true, 2, 4, {2}},       {1, 4, 1, true, 7, 4, {3}},
+      {1, 1, 1, false, 0, 0, {}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(subset::Indices(c.first, c.last, c.step, c.current, c.index, c.count), c.kept)
+        << c.first << ".." << c.last << " step " << c.step << (c.current ? " current" : "");
+}
+
+TEST_F(ScanJobTest, AGallerySubsetBecomesANewWindowWithTheChosenPart) {
+  CRecordingDocument* source = root->EnsureOperations()->MakeNewImageDocument(8, 2, 3, 4, 3, 1, 2, TRUE);
+  ASSERT_NE(source, nullptr) << (Shown().empty() ? "" : Shown().front());
+  CImageDataStore* from = source->PeekMainStore();
+  std::vector<BYTE> line(8);
+  for (int c = 0; c < 3; ++c)
+    for (int t = 0; t < 4; ++t)
+      for (int p = 0; p < 3; ++p)
+        for (int l = 0; l < 2; ++l) {
+          std::fill(line.begin(), line.end(), BYTE(c * 100 + t * 10 + p));
+          ASSERT_TRUE(from->WriteLine(c, t, p, l, 8, 1, line.data()));
+        }
+  CGalleryExtractParameters choice;
+  choice.m_firstTime = 2, choice.m_lastTime = 4, choice.m_everyNthTime = 2, choice.m_forceCurrentTime = 0;
+  choice.m_forceCurrentZ = 1, choice.m_currentZ = 1;
+  choice.m_firstChannel = 1, choice.m_lastChannel = 3, choice.m_everyNthChannel = 2, choice.m_forceCurrentChannel = 0;
+  choice.m_force8Bit = 0;
+  ASSERT_TRUE(source->CreateSubsetRecording(&choice));
+  CRecordingDocument* made = root->GetCurrentDocument();
+  ASSERT_NE(made, source);
+  CImageDataStore* to = made->PeekMainStore();
+  const CImageGeometry g = to->GetGeometry();
+  EXPECT_EQ(g.m_nTimePoints, 2u);
+  EXPECT_EQ(g.m_nPlanes, 1u);
+  EXPECT_EQ(g.m_nChannels, 2u);
+  EXPECT_EQ(g.m_nSamples, 8u);
+  const int channels[] = {0, 2}, times[] = {1, 3};
+  for (int c = 0; c < 2; ++c)
+    for (int t = 0; t < 2; ++t) {
+      ASSERT_TRUE(to->ReadLine(c, t, 0, 1, 8, 1, line.data()));
+      EXPECT_EQ(line[5], BYTE(channels[c] * 100 + times[t] * 10 + 1)) << c << " " << t;
+    }
+
+  choice.m_firstTime = 7, choice.m_lastTime = 9;  // past the last time point
+  const size_t windows = root->GetRecordingDocumentList()->size();
+  EXPECT_FALSE(source->CreateSubsetRecording(&choice));
+  EXPECT_EQ(root->GetRecordingDocumentList()->size(), windows);
+}
+
+TEST_F(ScanJobTest, ImageScalingEditsTheCurrentWindowsVoxelSize) {
+  SHORT scaled = -1;
+  ASSERT_EQ(darvo->ImageScalingModalDialog(&scaled), S_OK);
+  EXPECT_EQ(scaled, 0);
+  const auto told = Shown();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find("No current image window"), std::string::npos);
+
+  CRecordingDocument* window = root->EnsureOperations()->MakeNewImageDocument(4, 4, 1, 1, 1, 1, 2, TRUE);
+  ASSERT_NE(window, nullptr);
+  root->SetCurrentDocument(window);
+  for (int button : {IDCANCEL, IDOK}) {
+    yrel::platform::SetUiResponder([button](const yrel::platform::UiCall& call) {
+      yrel::platform::UiAnswer a;
+      if (call.kind == yrel::platform::UiKind::Dialog) {
+        HWND edit = ::GetDlgItem(call.window, CImageScalingDialog::kXyEdit);
+        ::SetWindowTextA(edit, "0.25");
+        ::SendMessageA(edit, EM_SETMODIFY, TRUE, 0);
+        ::SendMessageA(call.window, WM_COMMAND, MAKEWPARAM(CImageScalingDialog::kXyEdit, EN_KILLFOCUS),
+                       reinterpret_cast<LPARAM>(edit));
+        a.result = button;
+      }
+      return a;
+    });
+    ASSERT_EQ(darvo->ImageScalingModalDialog(&scaled), S_OK);
+    EXPECT_EQ(scaled, button == IDOK ? -1 : 0);
+    EXPECT_EQ(window->PeekMainStore()->GetVoxelSizeX() == 0.25e-6, button == IDOK);
+  }
+}
+
+TEST_F(ScanJobTest, AZScannerUnderAnInvertedStandPresetsTheRangeMirrored) {
+  struct Case {
+    SHORT inverted;
+    const char* special;
+    BOOL flip;
+  } cases[] = {{-1, "zscanner", TRUE}, {-1, "NoSpecialMode", FALSE}, {0, "ZScanner", FALSE}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.special) + (c.inverted ? " inverted" : " upright"));
+    server.ulvi = c.inverted;
+    rastrion->grab.Shutdown();
+    ASSERT_TRUE(root->ConnectAndBoot(TRUE, CDarvoSessionRoot::kBootAndFinish, ""));
+    rastrion = FakeYrelRastrion::Last();
+    recording = root->GetSessionRecording();
+    Shape({"Stack", 4, 4, 5, 1});
+    recording->SetPlaneSpacing(1.0);  // half the stack: a = 2 um
+    recording->SetSpecialScanMode(c.special);
+    CComPtr<IDispatch> object;
+    ASSERT_EQ(darvo->ScanVerticalPlaneAndSelectRange(3.0, 1.0, 2.0, &object), S_OK);
+    ASSERT_TRUE(object) << (Shown().empty() ? "" : Shown().front());
+    const scanfield::RangeSelection& range = root->RangeSelection();
+    EXPECT_EQ(range.flip, c.flip);
+    const double a = 2e-6;
+    EXPECT_NEAR(range.upper, c.flip ? 3 * a - 1e-6 : a + 3e-6, 1e-12);
+    EXPECT_NEAR(range.lower, c.flip ? 3 * a - 3e-6 : a + 1e-6, 1e-12);
+    EXPECT_NEAR(range.current, c.flip ? 3 * a - 2e-6 : a + 2e-6, 1e-12);
+    double upper = 0, lower = 0;
+    darvo->GetSelectedUpperPosition(&upper);
+    darvo->GetSelectedLowerPosition(&lower);
+    EXPECT_NEAR(upper, 3.0, 1e-9) << "the client reads back what it preset";
+    EXPECT_NEAR(lower, 1.0, 1e-9);
+    ASSERT_TRUE(RunToEnd(CurrentJob()));
   }
 }
 

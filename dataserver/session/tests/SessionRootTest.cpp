@@ -34,6 +34,14 @@
 #include "platform/win/WinUser.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/WindowsHooks.h"
+#include "platform/afx/FrameWnd.h"
+#include "platform/afx/View.h"
+#include "dataserver/session/MainFrame.h"
+#include "dataserver/session/MainFrameCommands.h"
+#include "dataserver/databases/GuidedModeDatabase.h"
+#include "dataserver/databases/SessionDatabases.h"
+#include "dataserver/foundation/FileHelpers.h"
+#include "platform/win/Dialogs.h"
 
 namespace {
 
@@ -539,6 +547,146 @@ TEST_F(SessionRootTest, TheLoadWindowOpensOnceAndComesToTheTopAgain) {
   EXPECT_EQ(shown, VARIANT_TRUE);
   ASSERT_EQ(darvo->DspLoadDisplay(&shown), S_OK);
   EXPECT_EQ(shown, VARIANT_TRUE) << "the open window is brought to the top";
+}
+
+
+class EmptyView : public CView {
+ public:
+  void OnDraw(CDC*) override {}
+};
+
+// A recording document shown in a frame of its own, brought to the top.
+CRecordingDocument* FramedDocument(CDarvoSessionRoot* root, const char* title) {
+  CRecordingDocument* document = root->NewRecordingDocument();
+  document->SetTitle(title);
+  auto* frame = new CFrameWnd();
+  frame->Create(nullptr, title, WS_OVERLAPPEDWINDOW);
+  auto* view = new EmptyView();
+  view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, RECT{0, 0, 20, 20}, frame, AFX_IDW_PANE_FIRST);
+  document->AddView(view);
+  BringWindowToTop(frame->m_hWnd);
+  root->RefreshCurrentDocument();  // as the window's activation does
+  return document;
+}
+
+TEST_F(SessionRootTest, TheTopMostFramedDocumentBecomesCurrentWhenDocumentsComeAndGo) {
+  EventRecorder handler;
+  SHORT ok = 0;
+  ASSERT_EQ(darvo->SetEventHandler(&handler, &ok), S_OK);
+  CRecordingDocument* one = FramedDocument(root, "One");
+  CRecordingDocument* two = FramedDocument(root, "Two");
+  EXPECT_EQ(root->NthTopmostDocument(1), two);
+  EXPECT_EQ(root->NthTopmostDocument(2), one);
+  EXPECT_EQ(root->NthTopmostDocument(3), nullptr);
+  BringWindowToTop(root->GetImageWindowFrame(2, nullptr));
+  std::string title;
+  EXPECT_NE(root->GetImageWindowFrame(1, &title), nullptr);
+  EXPECT_EQ(title, "One");
+
+  root->NewRecordingDocument();  // a document without a frame is skipped
+  EXPECT_EQ(root->GetCurrentDocument(), one);
+  size_t refreshes = 0;
+  for (const auto& call : handler.Calls()) refreshes += call.event == 206;
+  EXPECT_GE(refreshes, 3u);
+
+  one->OnCloseDocument();
+  EXPECT_EQ(root->GetCurrentDocument(), two);
+  root->ReleaseEventHandler();
+}
+
+TEST_F(SessionRootTest, TheMainFrameServesTheLoggedInSessionUntilItEnds) {
+  SHORT ok = 0;
+  ASSERT_EQ(darvo->Login(&ok), S_OK);
+  CMainFrame* frame = app->GetMainFrameObject();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->GetSession(), static_cast<IMainFrameSession*>(root));
+  auto available = [&](UINT id) { return frame->OnCmdMsg(id, CN_COMMAND, nullptr, reinterpret_cast<void*>(1)); };
+  EXPECT_FALSE(available(kCmdSave));
+  EXPECT_FALSE(available(kCmdCloseAll));
+  CRecordingDocument* document = FramedDocument(root, "Scan 1");
+  EXPECT_TRUE(available(kCmdSave));
+  EXPECT_TRUE(available(kCmdCloseAll));
+  EXPECT_EQ(root->GetCurrentDocument(), document);
+  EXPECT_TRUE(frame->OnCmdMsg(kCmdCloseAll, CN_COMMAND, nullptr, nullptr));
+  EXPECT_FALSE(root->HasRecordingDocuments());
+  darvo->Release();
+  darvo = nullptr;
+  EXPECT_EQ(frame->GetSession(), nullptr);
+}
+
+
+TEST_F(SessionRootTest, RegionListsAreValidOnceTheirOverlayHoldsAnElement) {
+  struct Case {
+    const char* name;
+    HRESULT (CDarvoSessionRoot::*member)(SHORT*);
+    CVectorOverlay* (COleRecording::*overlay)();
+  } cases[] = {{"regions", &CDarvoSessionRoot::IsValidRoi, &COleRecording::GetRoiOverlay},
+               {"bleach regions", &CDarvoSessionRoot::IsValidBleachRoi, &COleRecording::GetBleachOverlay}};
+  for (const Case& c : cases) {
+    SHORT valid = -1;
+    ASSERT_EQ((root->*c.member)(&valid), S_OK);
+    EXPECT_EQ(valid, 0) << c.name << " without a session recording";
+  }
+  SHORT ok = 0;
+  ASSERT_EQ(darvo->Login(&ok), S_OK);
+  for (const Case& c : cases) {
+    SHORT valid = -1;
+    (root->*c.member)(&valid);
+    EXPECT_EQ(valid, 0) << c.name;
+    CVectorOverlay* overlay = (root->GetSessionRecording()->*c.overlay)();
+    ASSERT_NE(overlay, nullptr) << c.name;
+    const OverlayPoint corners[2] = {{10, 10}, {40, 30}};
+    ASSERT_GE(overlay->AddElement(kOverlayRectangle, corners, 2), 0);
+    (root->*c.member)(&valid);
+    EXPECT_EQ(valid, -1) << c.name;
+  }
+}
+
+TEST_F(SessionRootTest, AGuidedModeEntryIsReusedIntoTheSessionRecordingAndAnnounced) {
+  CSafeString dataPath;
+  std::string path;
+  ASSERT_TRUE(GetGuidedModeDatabasePath(dataPath));
+  ASSERT_TRUE(yrel::platform::TranslatePath(dataPath, path));
+  std::filesystem::remove(path);
+  {
+    // A method stored as the guided-mode export stores it.
+    yrel::platform::SetUiResponder([](const yrel::platform::UiCall& call) {
+      yrel::platform::UiAnswer a;
+      if (call.kind == yrel::platform::UiKind::Dialog) ::SetDlgItemTextA(call.window, 2274, "Nuclei");
+      return a;
+    });
+    CSessionDatabases other;
+    auto* method = new COleRecording();
+    method->SetScanMode("Plane");
+    method->SetZoomX(2.5);
+    ASSERT_TRUE(other.ExportToGuidedMode(method, TRUE, nullptr));
+    method->Release();
+  }
+  CSessionDatabases reader;
+  ASSERT_TRUE(reader.GetGuidedModeDatabase()->MoveToIndex(0));
+  const LONG id = reader.GetGuidedModeDatabase()->CurrentId();
+
+  EventRecorder handler;
+  SHORT ok = 0;
+  ASSERT_EQ(darvo->SetEventHandler(&handler, &ok), S_OK);
+  SHORT reused = 0;
+  ASSERT_EQ(darvo->ReuseFromGuidedMode(id, &reused), S_OK);
+  EXPECT_EQ(reused, 0) << "no session recording before login";
+  ASSERT_EQ(darvo->Login(&ok), S_OK);
+  ASSERT_EQ(darvo->ReuseFromGuidedMode(id + 100, &reused), S_OK);
+  EXPECT_EQ(reused, 0);
+  auto reuseEvents = [&] {
+    size_t n = 0;
+    for (const auto& call : handler.Calls()) n += call.dispid == 1 && call.event == eRootReuse;
+    return n;
+  };
+  EXPECT_EQ(reuseEvents(), 0u);
+  ASSERT_EQ(darvo->ReuseFromGuidedMode(id, &reused), S_OK);
+  EXPECT_EQ(reused, -1);
+  EXPECT_DOUBLE_EQ(root->GetSessionRecording()->GetZoomX(), 2.5);
+  EXPECT_EQ(reuseEvents(), 1u);
+  root->ReleaseEventHandler();
+  std::filesystem::remove(path);
 }
 
 }  // namespace

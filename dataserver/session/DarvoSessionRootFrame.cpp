@@ -1,0 +1,140 @@
+// The session root as the module's main frame serves it: the window order of
+// its image windows, the current document, the recent files and the dialogs
+// the frame's menu opens.
+#include <algorithm>
+#include <vector>
+
+#include "dataserver/document/RecentFileLists.h"
+#include "dataserver/document/RecordingDocument.h"
+#include "dataserver/session/DarvoSessionApp.h"
+#include "dataserver/session/DarvoSessionRoot.h"
+#include "dataserver/session/ImageFileDialog.h"
+#include "dataserver/session/MainFrame.h"
+#include "dataserver/session/MainFrameCommands.h"
+#include "dataserver/session/SessionCommands.h"
+#include "dataserver/session/SessionOperations.h"
+#include "dataserver/session/SubsetRecording.h"
+#include "platform/afx/CmdUI.h"
+#include "platform/afx/DocTemplate.h"
+#include "platform/afx/FrameWnd.h"
+#include "platform/afx/View.h"
+#include "platform/win/WindowStyles.h"
+
+namespace {
+
+CFrameWnd* FrameOf(CDocument* document) {
+  POSITION position = document->GetFirstViewPosition();
+  CView* view = position ? document->GetNextView(position) : nullptr;
+  return view ? view->GetParentFrame() : nullptr;
+}
+
+// The window's place among its parent's children (the desktop's for a
+// top-level window), 0 at the top.
+int ZOrderOf(HWND window) {
+  int place = 0;
+  for (HWND w = ::GetWindow(window, GW_HWNDFIRST); w; w = ::GetWindow(w, GW_HWNDNEXT), ++place)
+    if (w == window) return place;
+  return place;
+}
+
+}  // namespace
+
+CRecordingDocument* CDarvoSessionRoot::NthTopmostDocument(int n) const {
+  if (!m_pRecordingTemplate || n < 1) return nullptr;
+  struct Placed {
+    int place;
+    CDocument* document;
+  };
+  std::vector<Placed> placed;
+  for (CDocument* document : m_pRecordingTemplate->Documents())
+    if (CFrameWnd* frame = FrameOf(document))
+      if (frame->m_hWnd) placed.push_back({ZOrderOf(frame->m_hWnd), document});
+  std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.place < b.place; });
+  if (static_cast<size_t>(n) > placed.size()) return nullptr;
+  return static_cast<CRecordingDocument*>(placed[static_cast<size_t>(n) - 1].document);
+}
+
+void CDarvoSessionRoot::RefreshCurrentDocument() {
+  if (m_closing) return;
+  CRecordingDocument* top = NthTopmostDocument(1);
+  if (!top) top = IsValidRecordingDocument(m_pCurrentDocument) ? m_pCurrentDocument : nullptr;
+  m_pCurrentDocument = top;
+  if (!IsValidRecordingDocument(m_pLastScanDestination)) m_pLastScanDestination = nullptr;
+  if (m_pOperations) m_pOperations->UpdateDialogs();
+  ThrowEvent(206, 0);
+}
+
+HWND CDarvoSessionRoot::GetImageWindowFrame(int n, std::string* title) {
+  CRecordingDocument* document = NthTopmostDocument(n);
+  if (!document) return nullptr;
+  if (title) *title = static_cast<const char*>(document->GetTitle());
+  return FrameOf(document)->m_hWnd;
+}
+
+void CDarvoSessionRoot::RunOptionsDialog() { OptionsDialog(); }
+
+void CDarvoSessionRoot::RunSpectraDatabaseDialog() {
+  SHORT shown = 0;
+  DyeDatabaseDialog(&shown);
+}
+
+BOOL CDarvoSessionRoot::OpenRecentFile(UINT command) {
+  if (!m_pRecentFiles) return FALSE;
+  const bool recording = command >= kCmdFirstRecentRecording && command <= kCmdLastRecentRecording;
+  const bool database = command >= kCmdFirstRecentDatabase && command <= kCmdLastRecentDatabase;
+  if (!recording && !database) return FALSE;
+  CRecentFileList& list = recording ? m_pRecentFiles->Recordings() : m_pRecentFiles->Databases();
+  const int index = static_cast<int>(command - (recording ? kCmdFirstRecentRecording : kCmdFirstRecentDatabase));
+  if (index >= list.GetSize() || list[index].IsEmpty()) return FALSE;
+  const std::string path = static_cast<const char*>(list[index]);
+  BOOL opened = FALSE;
+  if (recording) {
+    CSessionOperations* operations = EnsureOperations();
+    opened = operations && operations->ImportRecording(path.c_str()) != nullptr;
+  } else {
+    opened = !OpenImageDatabase(this, path.c_str()).empty();
+  }
+  if (opened) return TRUE;
+  // A file that cannot be opened leaves the list (the import may have moved it first).
+  for (int i = 0; i < list.GetSize(); ++i)
+    if (list[i].CompareNoCase(path.c_str()) == 0) {
+      list.Remove(i);
+      break;
+    }
+  if (database) ThrowEvent(eRootRecentFilelistChanged, 0);
+  return FALSE;
+}
+
+void CDarvoSessionRoot::UpdateRecentFileCommand(CCmdUI* ui) {
+  if (!ui) return;
+  if (!m_pRecentFiles) {
+    ui->Enable(FALSE);
+    return;
+  }
+  if (ui->m_nID == kCmdFirstRecentRecording)
+    m_pRecentFiles->Recordings().UpdateMenu(ui);
+  else if (ui->m_nID == kCmdFirstRecentDatabase)
+    m_pRecentFiles->Databases().UpdateMenu(ui);
+}
+
+BOOL CDarvoSessionRoot::CreateSubsetRecording(CRecordingDocument* document, const CGalleryExtractParameters& choice) {
+  CRecordingDocument* window = subset::MakeSubsetWindow(this, GetRecordingDocument(document, FALSE), choice);
+  if (window) SetCurrentDocument(window);
+  return window != nullptr;
+}
+
+ISessionCommands& CDarvoSessionRoot::SessionCommands() {
+  if (!m_pCommands) m_pCommands = std::make_unique<CSessionCommands>(*this);
+  return *m_pCommands;
+}
+
+void CDarvoSessionRoot::AttachToMainFrame() {
+  CDarvoSessionApp* app = CDarvoSessionApp::Current();
+  if (CMainFrame* frame = app ? app->GetMainFrameObject() : nullptr)
+    frame->AttachSession(&SessionCommands(), &m_options, this);
+}
+
+void CDarvoSessionRoot::DetachFromMainFrame() {
+  CDarvoSessionApp* app = CDarvoSessionApp::Current();
+  if (CMainFrame* frame = app ? app->GetMainFrameObject() : nullptr) frame->DetachSession(this);
+}

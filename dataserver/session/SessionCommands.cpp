@@ -1,0 +1,86 @@
+#include "dataserver/session/SessionCommands.h"
+
+#include "dataserver/session/DarvoSessionRoot.h"
+#include "dataserver/session/MainFrameCommands.h"
+
+namespace {
+
+// An I2 member's answer as a BOOL.
+template <class Member>
+BOOL Flag(CDarvoSessionRoot& root, Member member) {
+  SHORT result = 0;
+  return SUCCEEDED((root.*member)(&result)) && result != 0;
+}
+
+// A member answering a window: TRUE when it made one (the reference is dropped).
+template <class Member>
+BOOL Window(CDarvoSessionRoot& root, Member member) {
+  IDispatch* window = nullptr;
+  if (FAILED((root.*member)(&window)) || !window) return FALSE;
+  window->Release();
+  return TRUE;
+}
+
+}  // namespace
+
+BOOL CSessionCommands::RunSessionCommand(UINT id) {
+  CDarvoSessionRoot& r = m_root;
+  using R = CDarvoSessionRoot;
+  switch (id) {
+    case kCmdNewDatabase: {
+      SHORT result = 0;
+      return SUCCEEDED(r.NewDatabase(nullptr, &result)) && result;
+    }
+    case kCmdOpenDatabase: {
+      SHORT result = 0;
+      return SUCCEEDED(r.OpenDatabase(nullptr, &result)) && result;
+    }
+    case kCmdImport: {
+      IDispatch* window = nullptr;
+      if (FAILED(r.ImportRecording(nullptr, &window)) || !window) return FALSE;
+      window->Release();
+      return TRUE;
+    }
+    case kCmdSave: return Flag(r, &R::SaveRecording);
+    case kCmdSaveAs: return Flag(r, &R::SaveRecordingAs);
+    case kCmdExport: return Flag(r, &R::ExportRecording);
+    case kCmdPrint: return Flag(r, &R::MultiImagePrintWindow);
+    case kCmdFullScreen: return SUCCEEDED(r.FullScreen());
+    case kCmdProjection: return Flag(r, &R::CalculateProjectionModlessDialog);
+    case kCmdDepthCoding: return Flag(r, &R::CalculateDepthCodingModlessDialog);
+    case kCmdStereo: return Flag(r, &R::CalculateStereoImageModlessDialog);
+    case kCmdDeconvolution: return Flag(r, &R::CalculateDeconvolutionDialog);
+    case kCmdRatio: return Flag(r, &R::CalculateRatioModlessDialog);
+    case kCmdAdd: return Flag(r, &R::CalculateAddModlessDialog);
+    case kCmdSubtract: return Flag(r, &R::CalculateSubtractModlessDialog);
+    case kCmdMultiply: return Flag(r, &R::CalculateMultiplyModlessDialog);
+    case kCmdDivide: return Flag(r, &R::CalculateDivideModlessDialog);
+    case kCmdIonConcentration: return Flag(r, &R::CalculateIonConcentrationDialog);
+    case kCmdCopy: return Flag(r, &R::DisplayChannelCopyModlessDialog);
+    case kCmdDuplicate: return Window(r, &R::DuplicateRecordingDocument);
+    case kCmdFilter: return Flag(r, &R::CalculateFilterModlessDialog);
+    case kCmdWriteBrightnessContrast: return Window(r, &R::NewRecordingWithCurrentBandC);
+    case kCmdInterpolate: return Flag(r, &R::InterpolateContrastModlessDialog);
+    case kCmdChannelShift: return Flag(r, &R::CalculatePixelShiftModlessDialog);
+    case kCmdLinearUnmixing: return Flag(r, &R::LinearUnmixingModelessDialog);
+    case kCmdImageScaling: return Flag(r, &R::ImageScalingModalDialog);
+    case kCmdCloseAll: return r.CloseAllImageWindows(TRUE);
+    default: return FALSE;  // the tool windows, full screen and clipboard are the image windows' (not here)
+  }
+}
+
+BOOL CSessionCommands::IsInState(SessionCommandState state) {
+  switch (state) {
+    case SessionCommandState::kCanSave:
+    case SessionCommandState::kCanExport:
+    case SessionCommandState::kCanDuplicate:
+    case SessionCommandState::kCanWriteBrightnessContrast:
+      return m_root.GetRecordingDocument(nullptr, TRUE) != nullptr;
+    case SessionCommandState::kImageWindowExists:
+      return m_root.HasRecordingDocuments();
+    default:
+      return FALSE;
+  }
+}
+
+void CSessionCommands::OnSettingsEdited() { m_root.RefreshAllImageWindows(TRUE); }

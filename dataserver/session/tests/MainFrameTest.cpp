@@ -1,0 +1,401 @@
+// The data server's main frame and its bar against a scripted session: the
+// command table's routing and availability in menu and toolbar, the window
+// list, closing, enabling in step with the host, system commands, boxes
+// asked by workers (1028) and the about box.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "dataserver/session/DarvoSessionApp.h"
+#include "dataserver/session/MainDialogBar.h"
+#include "dataserver/session/MainFrame.h"
+#include "dataserver/session/MainFrameCommands.h"
+#include "dataserver/session/UserOptions.h"
+#include "platform/afx/CmdUI.h"
+#include "platform/base/EventObject.h"
+#include "platform/base/KernelObject.h"
+#include "platform/base/WaitableObject.h"
+#include "platform/win/Menus.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/UiService.h"
+#include "platform/win/WindowStyles.h"
+#include "platform/win/WinUser.h"
+
+namespace {
+
+using S = SessionCommandState;
+
+void Pump() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+}
+
+HWND MakeTopLevel(const char* title, HWND owner = nullptr) {
+  return CreateWindowExA(0, "STATIC", title, WS_OVERLAPPED, 0, 0, 50, 50, owner, nullptr, nullptr, nullptr);
+}
+
+class ScriptedCommands : public ISessionCommands {
+ public:
+  BOOL RunSessionCommand(UINT id) override {
+    run.push_back(id);
+    return TRUE;
+  }
+  BOOL IsInState(SessionCommandState state) override { return states.count(state) ? TRUE : FALSE; }
+  void OnSettingsEdited() override { ++edited; }
+  std::vector<UINT> run;
+  std::set<SessionCommandState> states;
+  int edited = 0;
+};
+
+class ScriptedSession : public IMainFrameSession {
+ public:
+  ~ScriptedSession() {
+    for (HWND w : windows) DestroyWindow(w);
+  }
+  BOOL CloseAllDatabaseWindows() override {
+    calls.push_back("databases");
+    return TRUE;
+  }
+  BOOL CloseAllImageWindows(BOOL ask) override {
+    calls.push_back(ask ? "images asking" : "images");
+    return closeImages;
+  }
+  HWND GetImageWindowFrame(int n, std::string* title) override {
+    if (n < 1 || n > static_cast<int>(windows.size())) return nullptr;
+    if (title) *title = "W" + std::to_string(n);
+    return windows[static_cast<size_t>(n) - 1];
+  }
+  void RunOptionsDialog() override { calls.push_back("options"); }
+  void RunSpectraDatabaseDialog() override { calls.push_back("spectra"); }
+  BOOL OpenRecentFile(UINT command) override {
+    calls.push_back("recent " + std::to_string(command));
+    return TRUE;
+  }
+  void UpdateRecentFileCommand(CCmdUI* ui) override { ui->Enable(TRUE); }
+  void MakeWindows(int count) {
+    for (int i = 0; i < count; ++i) windows.push_back(MakeTopLevel(("W" + std::to_string(i + 1)).c_str()));
+  }
+  std::vector<HWND> windows;
+  std::vector<std::string> calls;
+  BOOL closeImages = TRUE;
+};
+
+class MainFrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    yrel::platform::TakeUiCalls();
+    yrel::platform::SetUiResponder([this](const yrel::platform::UiCall&) {
+      yrel::platform::UiAnswer a;
+      a.result = answer;
+      return a;
+    });
+    app = std::make_unique<CDarvoSessionApp>();
+    ASSERT_TRUE(app->InitInstance());
+    frame = new CMainFrame();
+    ASSERT_TRUE(frame->LoadFrame(kMainMenu, WS_OVERLAPPEDWINDOW));
+    hwnd = frame->m_hWnd;
+    frame->AttachSession(&commands, &options, &session);
+  }
+  void TearDown() override {
+    if (IsWindow(hwnd)) DestroyWindow(hwnd);
+    Pump();
+    app->ExitInstance();
+    app.reset();
+    yrel::platform::ClearUiScript();
+    yrel::platform::TakeUiCalls();
+  }
+  BOOL Available(UINT id) { return frame->OnCmdMsg(id, CN_COMMAND, nullptr, reinterpret_cast<void*>(1)); }
+  BOOL Execute(UINT id) { return frame->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr); }
+  static std::vector<std::string> Boxes() {
+    std::vector<std::string> texts;
+    for (const auto& call : yrel::platform::TakeUiCalls()) texts.push_back(call.text);
+    return texts;
+  }
+  HMENU WindowPopup() {
+    HMENU bar = GetMenu(hwnd);
+    for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+      HMENU popup = GetSubMenu(bar, i);
+      for (int j = 0; popup && j < GetMenuItemCount(popup); ++j)
+        if (GetMenuItemID(popup, j) == kCmdCloseAll) return popup;
+    }
+    return nullptr;
+  }
+  // The items after "Close All", as "id text" (a separator as "-").
+  std::vector<std::string> WindowList() {
+    HMENU popup = WindowPopup();
+    std::vector<std::string> items;
+    bool after = false;
+    for (int i = 0; popup && i < GetMenuItemCount(popup); ++i) {
+      const UINT id = GetMenuItemID(popup, i);
+      if (after) {
+        char text[100] = {};
+        GetMenuStringA(popup, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        items.push_back(GetMenuState(popup, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR
+                            ? "-"
+                            : std::to_string(id) + " " + text);
+      }
+      after = after || id == kCmdCloseAll;
+    }
+    return items;
+  }
+  bool MenuItemGrayed(UINT id) { return (GetMenuState(GetMenu(hwnd), id, MF_BYCOMMAND) & MF_GRAYED) != 0; }
+
+  std::unique_ptr<CDarvoSessionApp> app;
+  CMainFrame* frame = nullptr;
+  HWND hwnd = nullptr;
+  ScriptedCommands commands;
+  ScriptedSession session;
+  CUserOptions options;
+  int answer = IDOK;
+};
+
+TEST_F(MainFrameTest, TableCommandsAreAvailableAsTheSessionSaysAndRunOnlyThen) {
+  struct Case {
+    UINT id;
+    bool always;
+    S state;
+  };
+  const Case cases[] = {
+      {kCmdNewDatabase, true, S::kCanSave},          {kCmdImport, true, S::kCanSave},
+      {kCmdPrint, true, S::kCanSave},                {kCmdRatio, true, S::kCanSave},
+      {kCmdIonConcentration, true, S::kCanSave},     {kCmdSave, false, S::kCanSave},
+      {kCmdSaveAs, false, S::kCanSave},              {kCmdExport, false, S::kCanExport},
+      {kCmdDuplicate, false, S::kCanDuplicate},      {kCmdWriteBrightnessContrast, false, S::kCanWriteBrightnessContrast},
+      {kCmdBrightnessContrast, false, S::kBrightnessContrastWindow}, {kCmdAnimate, false, S::kAnimationWindow},
+      {kCmdPalette, false, S::kPaletteWindow},       {kCmdFullScreen, false, S::kFullScreen},
+      {kCmdImageScaling, false, S::kImageWindowExists}, {kCmdCloseAll, false, S::kImageWindowExists},
+      {kCmdCopyWindowContents, false, S::kCopyWindowContents},
+      {kCmdCopyFullResolution, false, S::kCopyFullResolution}, {kCmdPasteBitmap, false, S::kPasteBitmap},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    commands.states.clear();
+    commands.run.clear();
+    EXPECT_EQ(Available(c.id), c.always ? TRUE : FALSE);
+    EXPECT_EQ(Execute(c.id), c.always ? TRUE : FALSE);
+    EXPECT_EQ(commands.run.size(), c.always ? 1u : 0u);
+    commands.states.insert(c.state);
+    EXPECT_TRUE(Available(c.id));
+    EXPECT_TRUE(Execute(c.id));
+    EXPECT_EQ(commands.run.back(), c.id);
+  }
+}
+
+TEST_F(MainFrameTest, RamAndDiskCommandsSetTheImageMemoryOption) {
+  options.SetUseDiskForImageMemory(0);
+  EXPECT_TRUE(Execute(kCmdUseDisk));
+  EXPECT_EQ(options.GetUseDiskForImageMemory(), 1);
+  EXPECT_TRUE(Execute(kCmdUseRam));
+  EXPECT_EQ(options.GetUseDiskForImageMemory(), 0);
+  EXPECT_TRUE(commands.run.empty());
+}
+
+TEST_F(MainFrameTest, OptionsAndSpectraDialogsRunThenTellTheCommands) {
+  SendMessageA(hwnd, WM_COMMAND, kCmdOptions, 0);
+  SendMessageA(hwnd, WM_COMMAND, kCmdSpectraDatabase, 0);
+  SendMessageA(hwnd, WM_COMMAND, kCmdFirstRecentDatabase + 2, 0);
+  EXPECT_EQ(session.calls, (std::vector<std::string>{"options", "spectra", "recent 3176"}));
+  EXPECT_EQ(commands.edited, 2);
+}
+
+TEST_F(MainFrameTest, WithoutASessionTheCommandsReportAndAreDisabled) {
+  frame->DetachSession(&session);
+  for (UINT id : {UINT{kCmdOptions}, UINT{kCmdSpectraDatabase}, UINT{kCmdFirstRecentRecording + 1}})
+    SendMessageA(hwnd, WM_COMMAND, id, 0);
+  EXPECT_EQ(Boxes(), std::vector<std::string>(3, "No data server document."));
+  frame->UpdateMenu(GetMenu(hwnd));
+  for (UINT id : std::initializer_list<UINT>{kCmdFirstRecentRecording, kCmdFirstRecentDatabase, kCmdNewDatabase, kCmdSave, kCmdCloseWindow})
+    EXPECT_TRUE(MenuItemGrayed(id)) << id;
+  EXPECT_TRUE(session.calls.empty());
+}
+
+TEST_F(MainFrameTest, AnUnavailableCommandIsDisabledInMenuAndBarAlike) {
+  CMainDialogBar bar;
+  ASSERT_TRUE(bar.Create(frame, WS_CHILD | WS_VISIBLE, 0xE805));
+  commands.states = {S::kCanDuplicate};
+  frame->UpdateMenu(GetMenu(hwnd));
+  bar.OnUpdateCmdUI(frame, TRUE);
+  for (UINT id : std::initializer_list<UINT>{kCmdSave, kCmdWriteBrightnessContrast}) {
+    EXPECT_TRUE(MenuItemGrayed(id)) << id;
+    CKqvToolbarControl& block = id == kCmdSave ? bar.FirstBlock() : bar.SecondBlock();
+    EXPECT_FALSE(block.IsButtonEnabled(static_cast<int>(id))) << id;
+  }
+  for (UINT id : std::initializer_list<UINT>{kCmdNewDatabase, kCmdDuplicate}) {
+    EXPECT_FALSE(MenuItemGrayed(id)) << id;
+    CKqvToolbarControl& block = id == kCmdNewDatabase ? bar.FirstBlock() : bar.SecondBlock();
+    EXPECT_TRUE(block.IsButtonEnabled(static_cast<int>(id))) << id;
+  }
+}
+
+TEST_F(MainFrameTest, TheWindowListShowsTenWindowsAndIsBuiltAnew) {
+  session.MakeWindows(11);
+  SendMessageA(hwnd, WM_INITMENU, reinterpret_cast<WPARAM>(GetMenu(hwnd)), 0);
+  std::vector<std::string> expected{"-", "3211 &1 W1"};
+  for (int n = 2; n <= 10; ++n) expected.push_back(std::to_string(3200 + n) + " &" + std::to_string(n % 10) + " W" + std::to_string(n));
+  EXPECT_EQ(WindowList(), expected);
+  EXPECT_EQ(expected.back(), "3210 &0 W10");
+
+  for (int i = 0; i < 9; ++i) {
+    DestroyWindow(session.windows.back());
+    session.windows.pop_back();
+  }
+  SendMessageA(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(WindowPopup()), 4);
+  EXPECT_EQ(WindowList(), (std::vector<std::string>{"-", "3211 &1 W1", "3202 &2 W2"}));
+}
+
+TEST_F(MainFrameTest, AWindowItemBringsItsFrameToTheTopAndCloseClosesTheFirst) {
+  session.MakeWindows(3);
+  SendMessageA(hwnd, WM_COMMAND, WindowListCommand(3), 0);
+  EXPECT_EQ(GetWindow(session.windows[2], GW_HWNDFIRST), session.windows[2]);
+  SendMessageA(hwnd, WM_COMMAND, kCmdCloseWindow, 0);
+  Pump();
+  EXPECT_FALSE(IsWindow(session.windows[0]));
+  EXPECT_TRUE(IsWindow(session.windows[1]));
+  session.windows.erase(session.windows.begin());
+}
+
+TEST_F(MainFrameTest, ClosingAsksTheSessionAndACancelledSaveKeepsTheFrame) {
+  session.closeImages = FALSE;
+  SendMessageA(hwnd, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(IsWindow(hwnd));
+  EXPECT_EQ(session.calls, (std::vector<std::string>{"databases", "images asking"}));
+  session.closeImages = TRUE;
+  SendMessageA(hwnd, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsWindow(hwnd));
+
+  frame = new CMainFrame();  // without a session the frame just closes
+  ASSERT_TRUE(frame->LoadFrame(kMainMenu));
+  hwnd = frame->m_hWnd;
+  session.calls.clear();
+  SendMessageA(hwnd, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsWindow(hwnd));
+  EXPECT_TRUE(session.calls.empty());
+}
+
+TEST_F(MainFrameTest, DisablingTheFrameDisablesTheHostAndTheModulesWindowsAndEnablingRestores) {
+  HWND host = MakeTopLevel("host");
+  HWND other = MakeTopLevel("tool window");
+  app->SetHostMainWindow(host);
+  EnableWindow(hwnd, FALSE);
+  EXPECT_FALSE(IsWindowEnabled(host));
+  EXPECT_FALSE(IsWindowEnabled(other));
+  EnableWindow(hwnd, TRUE);
+  EXPECT_TRUE(IsWindowEnabled(host));
+  EXPECT_TRUE(IsWindowEnabled(other));
+
+  // A move copies the host's state onto the frame.
+  EnableWindow(host, FALSE);
+  WINDOWPOS position{};
+  position.hwnd = hwnd;
+  SendMessageA(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
+  EXPECT_FALSE(IsWindowEnabled(hwnd));
+  EnableWindow(host, TRUE);
+  SendMessageA(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
+  EXPECT_TRUE(IsWindowEnabled(hwnd));
+  app->SetHostMainWindow(nullptr);
+  DestroyWindow(other);
+  DestroyWindow(host);
+}
+
+std::vector<WPARAM> g_ownerCommands;
+
+LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SYSCOMMAND) {
+    g_ownerCommands.push_back(wParam);
+    return 0;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(MainFrameTest, MinimiseAndCloseRequestsGoToTheOwner) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = OwnerProc;
+  wc.lpszClassName = "MainFrameTestOwner";
+  RegisterClassA(&wc);
+  HWND owner = CreateWindowExA(0, "MainFrameTestOwner", "owner", WS_OVERLAPPED, 0, 0, 50, 50, nullptr, nullptr,
+                               nullptr, nullptr);
+  SetWindowLongPtrA(hwnd, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+  ASSERT_EQ(GetWindow(hwnd, GW_OWNER), owner);
+  g_ownerCommands.clear();
+  SendMessageA(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  SendMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+  SendMessageA(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_EQ(g_ownerCommands, (std::vector<WPARAM>{SC_MINIMIZE, SC_CLOSE}));
+  EXPECT_TRUE(IsWindow(hwnd));
+  SetWindowLongPtrA(hwnd, GWLP_HWNDPARENT, 0);
+  DestroyWindow(owner);
+}
+
+TEST_F(MainFrameTest, AWorkersBoxIsShownByTheMainThreadAndItsAnswerReturns) {
+  answer = IDNO;
+  std::atomic<int> result{-1};
+  std::thread worker([&] { result = app->DoMessageBox("Overwrite?", MB_YESNO, 0); });
+  while (result == -1) {
+    Pump();
+    std::this_thread::yield();
+  }
+  worker.join();
+  EXPECT_EQ(result, IDNO);
+  const auto calls = yrel::platform::TakeUiCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].text, "Overwrite?");
+  EXPECT_TRUE(calls[0].fromMainThread);  // carried by 1028, not asked from the worker
+}
+
+TEST_F(MainFrameTest, ADestroyedFrameReleasesWaitingBoxRequests) {
+  MessageBoxRequest request;
+  request.text = "never shown";
+  request.event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  request.result = IDYES;
+  ASSERT_TRUE(PostMessageA(hwnd, kMessageBoxRequestMessage, 0, reinterpret_cast<LPARAM>(&request)));
+  DestroyWindow(hwnd);
+  EXPECT_EQ(WaitForSingleObject(request.event, 0), WAIT_OBJECT_0);
+  EXPECT_EQ(request.result, 0);
+  EXPECT_TRUE(Boxes().empty());
+  CloseHandle(request.event);
+}
+
+class MainDialogBarTest : public MainFrameTest {};
+
+TEST_F(MainDialogBarTest, BlocksStackAtTheMarginsAndTheBarAsksForTheirSize) {
+  CMainDialogBar bar;
+  ASSERT_TRUE(bar.Create(frame, WS_CHILD | WS_VISIBLE, 0xE805));
+  EXPECT_EQ(bar.FirstBlock().GetButtonCount(), CMainDialogBar::kFirstBlockCount);
+  EXPECT_EQ(bar.SecondBlock().GetButtonCount(), CMainDialogBar::kSecondBlockCount);
+  const CSize need = bar.CalcLayout(0, 0);
+  const RECT a = bar.FirstBlockRect(), b = bar.SecondBlockRect();
+  EXPECT_EQ(a.left, 4);
+  EXPECT_EQ(a.top, 4);
+  EXPECT_EQ(b.left, 4);
+  EXPECT_EQ(b.top, a.bottom + 7);
+  EXPECT_EQ(a.right, b.right);
+  EXPECT_GT(a.bottom - a.top, 0);
+  EXPECT_EQ(need.cx, (a.right - a.left) + 4);
+  EXPECT_EQ(need.cy, b.bottom + 4);
+  const CSize bigger = bar.CalcLayout(need.cx + 50, need.cy + 60);
+  EXPECT_EQ(bigger.cx, need.cx + 50);
+  EXPECT_EQ(bigger.cy, need.cy + 60);
+}
+
+TEST_F(MainDialogBarTest, RamAndDiskAreOneRadioGroupWhoseClicksReachTheOptions) {
+  CMainDialogBar bar;
+  ASSERT_TRUE(bar.Create(frame, WS_CHILD | WS_VISIBLE, 0xE805));
+  bar.SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(200, 900));
+  CKqvToolbarControl& block = bar.FirstBlock();
+  options.SetUseDiskForImageMemory(0);
+  for (int id : {static_cast<int>(kCmdUseDisk), static_cast<int>(kCmdUseRam)}) {
+    RECT r{};
+    ASSERT_TRUE(block.GetButtonRectById(id, &r));
+    const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    block.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    block.SendMessage(WM_LBUTTONUP, 0, at);
+    Pump();
+    EXPECT_EQ(block.GetGroupDownId(kCmdUseRam), id);
+    EXPECT_EQ(options.GetUseDiskForImageMemory(), id == static_cast<int>(kCmdUseDisk) ? 1 : 0);
+  }
+}
+
+}  // namespace
