@@ -163,6 +163,11 @@ class CRecordingView : public CScrollView {
   void UpdateDisplayModeButtons();
   // The commands of the bars the base handles; FALSE for others.
   virtual BOOL OnBarCommand(UINT command);
+  // The slice bar's sliders moved to plane, time and spectral channel. Base:
+  // nothing.
+  virtual void OnSlicePositions(int /*plane*/, int /*time*/, int /*lambda*/) {}
+  // The aspect-ratio bars' values become the recording's z or time scale.
+  void ApplyAspectBars();
   // The zoom bar follows the view's zoom and fit.
   void SyncZoomBar();
   // Commands routed by the frame (the bars post theirs to it) reach the

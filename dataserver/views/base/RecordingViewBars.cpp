@@ -35,6 +35,10 @@ constexpr struct {
 };
 
 constexpr UINT kCmdContrastMenu = 3189, kCmdPaletteMenu = 3196;
+constexpr UINT kCmdChannelColorsChanged = 1471, kCmdRecalcStatusBar = 3013, kCmdFrameDestroy = 1863;
+constexpr UINT kSliceSliders[] = {2731, 2730, 2729};
+// The store's aspect factors are x, y, z and time.
+constexpr int kZFactor = 2, kTimeFactor = 3;
 
 bool IsLive(const CWnd* wnd) { return wnd && wnd->m_hWnd && ::IsWindow(wnd->m_hWnd); }
 
@@ -250,8 +254,45 @@ BOOL CRecordingView::OnBarCommand(UINT command) {
     case kCmdZoomOneToOne: SetZoomIndex(0); return TRUE;
     case kZoomSliderId: SetZoomIndex(bars->Zoom()->GetZoomIndex()); return TRUE;
     case kCmdZoomAuto: SetFitToWindow(bars->Zoom()->IsFitToWindow()); return TRUE;
-    default: return FALSE;
+    case kCmdChannelColorsChanged:
+      RefreshChannelColors();
+      if (m_hWnd) Invalidate(FALSE);
+      return TRUE;
+    case kAspectRatioEditId:
+    case kAspectRatioSliderId: ApplyAspectBars(); return TRUE;
+    case kCmdRecalcStatusBar: UpdateStatusLine(); return TRUE;
+    case kCmdFrameDestroy:
+      LockView();
+      m_alive = FALSE;
+      UnlockView();
+      return TRUE;
+    default: break;
   }
+  for (UINT slider : kSliceSliders)
+    if (command == slider) {
+      CSliceDialogBar& slice = *bars->Slice();
+      OnSlicePositions(slice.GetFirstSliderPos(), slice.GetSecondSliderPos(), slice.GetThirdSliderPos());
+      return TRUE;
+    }
+  return FALSE;
+}
+
+void CRecordingView::ApplyAspectBars() {
+  CImageWindowBars* bars = GetBars();
+  CRecordingDocument* document = GetRecordingDocument();
+  CImageDataStore* store = document ? document->PeekMainStore() : nullptr;
+  if (!bars || !store) return;
+  const ViewBarTraits t = GetBarTraits();
+  if (!t.ZSection() && !t.LineSeries()) return;
+  double f[4];
+  store->GetAspectFactors(f[0], f[1], f[2], f[3]);
+  if (t.ZSection())
+    f[kZFactor] = bars->AspectXZ()->m_ratio;
+  else
+    f[kTimeFactor] = bars->AspectXT()->m_ratio;
+  store->SetAspectFactors(f[0], f[1], f[2], f[3]);
+  UpdateScrollSizes();
+  if (m_hWnd) Invalidate(TRUE);
 }
 
 void CRecordingView::SyncZoomBar() {

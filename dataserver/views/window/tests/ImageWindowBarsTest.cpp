@@ -11,9 +11,12 @@
 #include "dataserver/toolbars/bars/DialogBarSelectDialogBar.h"
 #include "dataserver/toolbars/bars/DisplayDialogBar.h"
 #include "dataserver/toolbars/bars/GalleryDialogBar.h"
+#include "dataserver/toolbars/bars/RecordingViewStatusDialogBar.h"
+#include "dataserver/toolbars/bars/SliceDialogBar.h"
 #include "dataserver/toolbars/bars/ZoomDialogBar.h"
 #include "dataserver/toolbars/window/ImageWindowBars.h"
 #include "dataserver/views/base/RecordingView.h"
+#include "dataserver/views/modes/RecordingViewXY.h"
 #include "dataserver/views/window/ImageWindowManager.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
 #include "dataserver/views/window/WindowModeView.h"
@@ -169,6 +172,24 @@ TEST_F(ImageWindowBarsTest, ClicksOnTheBarsReachTheViewAndTheViewUpdatesTheBars)
   EXPECT_FALSE(::IsWindowVisible(Bars().Channels()->m_hWnd)) << "toggle up hides the channels bar";
   Click(Bars().Select()->m_tools, kCmdShowChannelsBar);
   EXPECT_TRUE(::IsWindowVisible(Bars().Channels()->m_hWnd));
+
+  // The plane slider: the view shows the chosen plane.
+  CSliceDialogBar& slice = *Bars().Slice();
+  ASSERT_TRUE(::IsWindowVisible(slice.m_hWnd));
+  slice.m_columns[0].slider.SetPos(3);
+  slice.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 3),
+                    reinterpret_cast<LPARAM>(slice.m_columns[0].slider.m_hWnd));
+  Pump();
+  EXPECT_EQ(static_cast<CRecordingViewXY*>(xy)->GetPlanePosition(), 2) << "slider positions count from 1";
+
+  // The info button up hides the scan information bar; the view's hide wins over a down button.
+  ASSERT_TRUE(::IsWindowVisible(Bars().StatusBar()->m_hWnd));
+  Click(Bars().Display()->m_toolbar, kCmdShowInfoBar);
+  EXPECT_FALSE(::IsWindowVisible(Bars().StatusBar()->m_hWnd));
+  Click(Bars().Display()->m_toolbar, kCmdShowInfoBar);
+  EXPECT_TRUE(::IsWindowVisible(Bars().StatusBar()->m_hWnd));
+  xy->ShowStatusWindow(FALSE);
+  EXPECT_FALSE(::IsWindowVisible(Bars().StatusBar()->m_hWnd));
 
   Click(Bars().Display()->m_toolbar, kCmdModeGallery);
   EXPECT_EQ(manager().GetMode(), kViewModeGallery);
