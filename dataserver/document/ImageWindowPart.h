@@ -42,4 +42,6 @@ class CImageWindowPart {
   virtual BOOL CreateImageWindow(int viewMode, BOOL topLevel, BOOL visible) = 0;
   // The window's control bars and tool windows; null when it has none.
   virtual CImageWindowBars* GetBars() { return nullptr; }
+  // While disabled every bar stays hidden.
+  virtual void SetBarsEnabled(BOOL) {}
 };

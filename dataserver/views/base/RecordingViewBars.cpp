@@ -7,6 +7,7 @@
 #include "dataserver/document/ScanJob.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/toolbars/bars/AspectRatioDialogBar.h"
+#include "dataserver/toolbars/bars/ChannelsDialogBar.h"
 #include "dataserver/toolbars/bars/DialogBarSelectDialogBar.h"
 #include "dataserver/toolbars/bars/DisplayDialogBar.h"
 #include "dataserver/toolbars/bars/SliceDialogBar.h"
@@ -131,7 +132,16 @@ void CRecordingView::ShowZoomBar(BOOL flag) {
 
 void CRecordingView::ShowChannelsBar(BOOL flag) {
   CImageWindowBars* bars = GetBars();
-  if (bars) ShowBar(kBarChannels, flag && bars->Select()->IsChannelsDown());
+  if (!bars) return;
+  CChannelsDialogBar& channels = *bars->Channels();
+  const int count = GetBarTraits().channels;
+  if (channels.m_selector.GetChannelCount() != count) {
+    channels.SetChannelCount(count);
+    if (bars->IsBarShown(kBarChannels)) bars->EqualizeBarLengths();
+  }
+  ShowBar(kBarChannels, flag && bars->Select()->IsChannelsDown());
+  // The check boxes of a spectral recording need the bar's window.
+  if (channels.m_hWnd && channels.GetCheckBoxCount() == 0 && GetBarTraits().lambda) channels.SetChannelCount(count);
 }
 
 void CRecordingView::ShowStatusWindow(BOOL flag) {

@@ -35,6 +35,7 @@ class CImageWindowManager : public CImageWindowPart {
   BOOL CreateImageWindow(int viewMode, BOOL topLevel, BOOL visible) override;
   // Lives as long as the manager; its windows as long as the frame.
   CImageWindowBars* GetBars() override { return &m_bars; }
+  void SetBarsEnabled(BOOL enabled) override { m_bars.SetBarsEnabled(enabled); }
 
   CRecordingViewStatusBar* GetStatusBar() const { return m_statusBar.get(); }
   // The mode a window being created opens in (kViewModeNone when none was asked).

@@ -229,10 +229,12 @@ TEST_F(ImageWindowBarsTest, ShowingABarKeepsTheImageInPlaceAndTheLengthFollowsTh
   EXPECT_LT(Bars().GetCommonLength(), length);
   EXPECT_EQ(Bars().Select()->GetDockLengthHint(), Bars().GetCommonLength());
 
-  Bars().SetBarsEnabled(FALSE);
+  manager().ShowToolbars(FALSE);
+  EXPECT_EQ(ShownBars(), std::set<int>{}) << "the mode shown again without bars";
   ASSERT_TRUE(Bars().ShowControlBar(kBarZoom, TRUE));
   EXPECT_FALSE(Bars().IsBarShown(kBarZoom)) << "while disabled a show hides";
-  Bars().SetBarsEnabled(TRUE);
+  manager().ShowToolbars(TRUE);
+  EXPECT_TRUE(Bars().IsBarShown(kBarZoom) && Bars().IsBarShown(kBarSelect));
 
   ::ShowWindow(Frame()->m_hWnd, SW_MAXIMIZE);
   ::GetWindowRect(Frame()->m_hWnd, &window);
