@@ -295,6 +295,8 @@ BOOL CImageWindowBars::ShowToolWindow(int tool, BOOL show) {
   }
   CImageToolDialog* window = m_tools[tool].get();
   if (!IsLive(window)) return FALSE;
+  // A window asked for from its image window shows at once, not at the next activation.
+  if (show) UpdateToolWindowActivation();
   window->SetUserVisible(show);
   return TRUE;
 }

@@ -181,6 +181,10 @@ TEST_F(ImageWindowBarsTest, ClicksOnTheBarsReachTheViewAndTheViewUpdatesTheBars)
                     reinterpret_cast<LPARAM>(slice.m_columns[0].slider.m_hWnd));
   Pump();
   EXPECT_EQ(static_cast<CRecordingViewXY*>(xy)->GetPlanePosition(), 2) << "slider positions count from 1";
+  int first = -1, second = -1;
+  ASSERT_TRUE(Bars().GetSliceRange(&first, &second));
+  EXPECT_EQ(first, 2);
+  EXPECT_EQ(second, 0);
 
   // The info button up hides the scan information bar; the view's hide wins over a down button.
   ASSERT_TRUE(::IsWindowVisible(Bars().StatusBar()->m_hWnd));
@@ -253,22 +257,34 @@ TEST_F(ImageWindowBarsTest, ToolWindowsShowWhileAskedEnabledAndTheirWindowActive
   char caption[64] = {};
   ::GetWindowTextA(contrast->m_hWnd, caption, sizeof caption);
   EXPECT_STREQ(caption, "Brightness and Contrast ");
-  Bars().UpdateToolWindowActivation();
-  EXPECT_TRUE(::IsWindowVisible(contrast->m_hWnd));
+  EXPECT_TRUE(::IsWindowVisible(contrast->m_hWnd)) << "shown at the click";
 
-  // The focus in another top-level window hides it; back in the frame it returns.
+  // The focus in another top-level window hides it at the frame's
+  // activation command; back in the frame it returns.
   CFrameWnd other;
   ASSERT_TRUE(other.Create(nullptr, "Other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{0, 0, 200, 200}));
   other.m_bAutoDelete = FALSE;
+  const auto activation = [&] {
+    ::PostMessageA(Frame()->m_hWnd, WM_COMMAND, 1003, 0);
+    Pump();
+  };
   ::SetFocus(other.m_hWnd);
-  Bars().UpdateToolWindowActivation();
+  activation();
   EXPECT_FALSE(::IsWindowVisible(contrast->m_hWnd));
   ::SetFocus(ViewOf(kViewModeXY)->m_hWnd);
-  Bars().UpdateToolWindowActivation();
+  activation();
   EXPECT_TRUE(::IsWindowVisible(contrast->m_hWnd));
   Bars().EnableToolWindow(kToolContrast, FALSE);
   EXPECT_FALSE(::IsWindowVisible(contrast->m_hWnd)) << "a mode that cannot use it";
   other.DestroyWindow();
+
+  // The window goes with its frame; the object stays for the next window.
+  Frame()->DestroyWindow();
+  Pump();
+  EXPECT_EQ(Bars().GetToolWindow(kToolContrast), contrast);
+  EXPECT_EQ(contrast->m_hWnd, nullptr);
+  ASSERT_TRUE(manager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
+  EXPECT_TRUE(Bars().IsBarShown(kBarSelect) && Bars().Select()->m_hWnd) << "bars made again in the new frame";
 }
 
 }  // namespace
