@@ -7,6 +7,7 @@
 
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
 #include "dataserver/foundation/ProfileSettings.h"
+#include "dataserver/display/ImageDisplay.h"
 #include "dataserver/toolbars/bars/ChannelsDialogBar.h"
 #include "dataserver/toolbars/bars/DialogBarSelectDialogBar.h"
 #include "dataserver/toolbars/bars/DisplayDialogBar.h"
@@ -172,6 +173,14 @@ TEST_F(ImageWindowBarsTest, ClicksOnTheBarsReachTheViewAndTheViewUpdatesTheBars)
   EXPECT_FALSE(::IsWindowVisible(Bars().Channels()->m_hWnd)) << "toggle up hides the channels bar";
   Click(Bars().Select()->m_tools, kCmdShowChannelsBar);
   EXPECT_TRUE(::IsWindowVisible(Bars().Channels()->m_hWnd));
+
+  // A colour chosen for channel 2 reaches the display the views paint with.
+  CChannelsDialogBar& channels = *Bars().Channels();
+  ASSERT_TRUE(channels.m_selector.SetChannelColor(1, RGB(255, 0, 0)));
+  EXPECT_NE(manager().GetImageDisplay()->GetChannelColor(1), RGB(255, 0, 0)) << "not before the bar's command";
+  channels.SendMessage(WM_COMMAND, kChannelColorSelectId, reinterpret_cast<LPARAM>(channels.m_selector.m_hWnd));
+  Pump();
+  EXPECT_EQ(manager().GetImageDisplay()->GetChannelColor(1), RGB(255, 0, 0));
 
   // The plane slider: the view shows the chosen plane.
   CSliceDialogBar& slice = *Bars().Slice();
