@@ -22,6 +22,7 @@
 #include "dataserver/views/window/RegisterImageWindowViews.h"
 #include "dataserver/views/window/WindowModeView.h"
 #include "platform/afx/FrameWnd.h"
+#include "dataserver/drawing/testing/ScreenPicture.h"
 #include "platform/win/WindowCapture.h"
 #include "platform/win/gdi/WinGdi.h"
 #include "platform/win/qt/GuiApplication.h"
@@ -51,24 +52,6 @@ void Pump() {
     yrel::platform::ProcessGuiEvents();
   }
 }
-
-class Screen {
- public:
-  Screen() : m_bitmap(yrel::platform::win::GrabScreen()), m_dc(CreateCompatibleDC(nullptr)) {
-    if (m_bitmap) m_old = SelectObject(m_dc, m_bitmap);
-  }
-  ~Screen() {
-    if (m_bitmap) SelectObject(m_dc, m_old), DeleteObject(m_bitmap);
-    DeleteDC(m_dc);
-  }
-  bool ok() const { return m_bitmap != nullptr; }
-  COLORREF At(POINT p) const { return GetPixel(m_dc, p.x, p.y); }
-
- private:
-  HBITMAP m_bitmap;
-  HDC m_dc;
-  HGDIOBJ m_old = nullptr;
-};
 
 POINT OnScreen(HWND window, int x, int y) {
   POINT p{x, y};
@@ -113,7 +96,7 @@ int main(int argc, char** argv) {
   view->Invalidate();
   view->UpdateWindow();
   Pump();
-  Screen screen;
+  ScreenPicture screen;
   if (!screen.ok()) return Fail("no screen picture");
 
   RECT pane{};
@@ -152,6 +135,6 @@ int main(int argc, char** argv) {
   if (!screenshot.empty() && !yrel::platform::win::SaveScreenshot(screenshot.c_str())) return Fail("no screenshot");
   frame->DestroyWindow();
   Pump();
-  std::printf("darvo_image_window_bars_demo: %d bars docked right at one length, xy sunken, image shown\n", shown);
+  std::printf("darvo_image_window_bars_demo: %d bars docked right at one length, xy sunken, channel swatches and image in their colours\n", shown);
   return 0;
 }
