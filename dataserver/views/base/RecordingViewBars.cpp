@@ -2,6 +2,7 @@
 // the bars it shows for its mode and the bar commands every view handles.
 #include <algorithm>
 
+#include "dataserver/display/ImageDisplay.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/document/RecordingViewManager.h"
 #include "dataserver/document/ScanJob.h"
@@ -36,6 +37,7 @@ constexpr struct {
 };
 
 constexpr UINT kCmdContrastMenu = 3189, kCmdPaletteMenu = 3196;
+constexpr UINT kCmdContrastChanged = 3038, kCmdPaletteChanged = 3044;
 constexpr UINT kCmdChannelColorsChanged = 1471, kCmdRecalcStatusBar = 3013, kCmdFrameDestroy = 1863;
 constexpr UINT kSliceSliders[] = {2731, 2730, 2729};
 // The store's aspect factors are x, y, z and time.
@@ -227,6 +229,8 @@ void CRecordingView::UpdateControlBarButtons() {
     case SliceRule::kUntouched: break;
   }
   ShowModeBars(row->aspect);
+  // The deconvolution buttons of the x-z bar belong to the x-y images.
+  ShowAspectButtons(m_viewMode == kViewModeXY || m_viewMode == kViewModeSplitXY);
   ShowStatusWindow(row->scanInfo);
   EnableToolWindowA(row->mainBars);
   EnableToolWindowB(row->mainBars);
@@ -245,6 +249,15 @@ BOOL CRecordingView::OnBarCommand(UINT command) {
       SwitchDisplayMode(entry.mode);
       return TRUE;
     }
+  if (command == kCmdContrastChanged || command == kCmdPaletteChanged) {
+    // A tool window changed the display's settings: the image is drawn anew.
+    CRecordingViewManager* manager = GetViewManager();
+    BeginUpdate();
+    if (CImageDisplay* display = manager ? manager->GetImageDisplay() : nullptr) display->InvalidateAllBitmaps(display);
+    if (m_hWnd) Invalidate(FALSE);
+    EndUpdate();
+    return TRUE;
+  }
   CImageWindowBars* bars = GetBars();
   if (!bars) return FALSE;
   CDialogBarSelectDialogBar& select = *bars->Select();
