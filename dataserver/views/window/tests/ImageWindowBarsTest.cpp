@@ -40,6 +40,19 @@ struct AllBarsOptions : IOptionsLink {
   LinkResult Op13() override { return 1; }
 };
 
+// The session's predefined colours: red, green and blue.
+struct ThreeColors : IChannelColorLink {
+  LinkResult GetColorCount(LinkWord out) override {
+    *reinterpret_cast<INT32*>(out) = 3;
+    return 1;
+  }
+  LinkResult GetColor(LinkWord index, LinkWord out) override {
+    if (index < 0 || index > 2) return 0;
+    *reinterpret_cast<INT32*>(out) = static_cast<INT32>(RGB(255, 0, 0) << (8 * index));
+    return 1;
+  }
+};
+
 class ImageWindowBarsTest : public RecordingDocumentTest {
  protected:
   void SetUp() override {
@@ -54,6 +67,7 @@ class ImageWindowBarsTest : public RecordingDocumentTest {
     document_->SetAutoDelete(FALSE);
     document_->SetSession(&session_);
     document_->m_xOptionsLink.m_linkA = &options_;
+    document_->m_xChannelColorLink.m_linkA = &colors_;
   }
   void TearDown() override {
     document_->SetAutoDelete(FALSE);
@@ -94,6 +108,7 @@ class ImageWindowBarsTest : public RecordingDocumentTest {
   }
 
   AllBarsOptions options_;
+  ThreeColors colors_;
   SessionDouble session_;
   CRecordingDocument* document_ = nullptr;
 };
@@ -283,6 +298,17 @@ TEST_F(ImageWindowBarsTest, ToolWindowsShowWhileAskedEnabledAndTheirWindowActive
   ::SetFocus(ViewOf(kViewModeXY)->m_hWnd);
   activation();
   EXPECT_TRUE(::IsWindowVisible(contrast->m_hWnd));
+  // The channels bar's colour pop-up counts as the image window.
+  CChannelsDialogBar& channels = *Bars().Channels();
+  const RECT item = channels.m_selector.GetItemRect(0);
+  channels.m_selector.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(item.left + 5, item.top + 5));
+  HWND popup = channels.m_selector.GetPopupWindow();
+  ASSERT_NE(popup, nullptr);
+  ::SetFocus(popup);
+  ASSERT_EQ(::GetFocus(), popup);
+  activation();
+  EXPECT_TRUE(::IsWindowVisible(contrast->m_hWnd)) << "focus in the colour pop-up";
+  ::SetFocus(ViewOf(kViewModeXY)->m_hWnd);
   Bars().EnableToolWindow(kToolContrast, FALSE);
   EXPECT_FALSE(::IsWindowVisible(contrast->m_hWnd)) << "a mode that cannot use it";
   other.DestroyWindow();
