@@ -1,5 +1,7 @@
 #include "dataserver/dialogs/ActiveModelessWindow.h"
 
+#include "platform/win/WinUser.h"
+
 HWND g_hActiveModelessWindow = nullptr;
 
 void TrackModelessActivation(HWND window, WPARAM activateState) {
@@ -9,4 +11,10 @@ void TrackModelessActivation(HWND window, WPARAM activateState) {
     g_hActiveModelessWindow = nullptr;
 }
 
-HWND GetActiveModelessWindow() { return g_hActiveModelessWindow; }
+HWND GetActiveModelessWindow() {
+  return g_hActiveModelessWindow && ::IsWindow(g_hActiveModelessWindow) ? g_hActiveModelessWindow : nullptr;
+}
+
+void ForgetModelessWindow(HWND window) {
+  if (window && g_hActiveModelessWindow == window) g_hActiveModelessWindow = nullptr;
+}

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "dataserver/dialogs/ActiveModelessWindow.h"
 #include "dataserver/foundation/DarvoApp.h"
 #include "dataserver/foundation/ProfileSettings.h"
 #include "platform/base/Module.h"
@@ -16,9 +17,6 @@ constexpr long kNoPosition = -30000;
 constexpr UINT kTabSelChange16 = 0xFDD9;  // TCN_SELCHANGE as a 16-bit code
 constexpr WPARAM kIconSmall = 0, kIconBig = 1;
 
-// Read by the data server's message hook on the main thread only.
-HWND g_activeDialog = nullptr;
-
 HWND HostMainWindow() {
   CDarvoApp* app = CDarvoApp::Current();
   HWND host = app ? app->GetHostMainWindow() : nullptr;
@@ -32,7 +30,7 @@ CExtendedDialog::CExtendedDialog(UINT templateId, CWnd* parent)
   m_helper.Reset(templateId);
 }
 
-HWND CExtendedDialog::GetActiveDialog() { return g_activeDialog; }
+HWND CExtendedDialog::GetActiveDialog() { return GetActiveModelessWindow(); }
 
 bool CExtendedDialog::DisableProcessWindows(WindowLists& lists) {
   // Only this process's windows, even when the host's main window belongs to
@@ -187,11 +185,10 @@ LRESULT CExtendedDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
       break;
     }
     case WM_ACTIVATE:
-      if (LOWORD(wParam) != WA_INACTIVE) g_activeDialog = m_hWnd;
-      else if (g_activeDialog == m_hWnd) g_activeDialog = nullptr;
+      TrackModelessActivation(m_hWnd, wParam);
       break;
     case WM_DESTROY:
-      if (g_activeDialog == m_hWnd) g_activeDialog = nullptr;
+      ForgetModelessWindow(m_hWnd);
       m_helper.ClearWindowState();
       break;
     case WM_ERASEBKGND:

@@ -12,6 +12,7 @@
 #include "platform/base/WinTypes.h"
 
 class CFrameWnd;
+class CImageWindowBars;
 class CRecordingModeView;
 class CRecordingViewManager;
 
@@ -39,4 +40,8 @@ class CImageWindowPart {
   virtual void ShowView(CRecordingModeView* oldView, CRecordingModeView& newView, BOOL resize, BOOL keepFocus) = 0;
   // Opens a new image window on the manager's document in the mode.
   virtual BOOL CreateImageWindow(int viewMode, BOOL topLevel, BOOL visible) = 0;
+  // The window's control bars and tool windows; null when it has none.
+  virtual CImageWindowBars* GetBars() { return nullptr; }
+  // While disabled every bar stays hidden.
+  virtual void SetBarsEnabled(BOOL) {}
 };

@@ -129,7 +129,16 @@ BOOL CRecordingViewManager::RecalculateLayout() {
 }
 
 void CRecordingViewManager::ShowToolbars(BOOL show) {
-  m_toolbarsShown = show ? TRUE : FALSE;
+  show = show ? TRUE : FALSE;
+  if (m_part && m_part->GetBars()) {
+    // The window's bars: the current mode shows again what it may.
+    if (m_toolbarsShown == show) return;
+    m_toolbarsShown = show;
+    m_part->SetBarsEnabled(show);
+    if (m_part->GetFrame()) ReshowCurrentMode();
+    return;
+  }
+  m_toolbarsShown = show;
   CFrameWnd* frame = GetFrameWindow();
   if (!frame || !frame->m_hWnd) return;
   // The image window's bars are the frame's child windows other than its views.

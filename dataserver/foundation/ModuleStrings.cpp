@@ -114,6 +114,8 @@ const ModuleString kStrings[] = {
     {3430, "Invalid information for scan display thread."},
     {3432, "Can't establish connection to hardware for scan display"},
     {3443, "Can not build the statusbar for the new Window."},
+    {3442, "Can not build the dialog window."},
+    {3444, "Can not build the toolbar for the new Window."},
     {3425, "Images with variable x-dimensions are not supported."},
     {3426, "Images with variable y-dimensions are not supported."},
     {3427, "Reuse of parameters is not possible while scanning"},

@@ -79,6 +79,14 @@ class CVectorOverlay : public CCountedObject, public IDisplayOverlay {
   void SetElementColor(int index, int colour);
   // Whether an element was added since the flag was last reset.
   BOOL ReadElementCompleted(BOOL reset);
+  // The overlay's flags: shown (starts 1) and element completed (starts 0).
+  enum Flag : int { kFlagEnabled = 0, kFlagElementCompleted = 1 };
+  // One flag, reset to 0 when asked; 0 for an unknown flag.
+  int ReadFlag(int flag, BOOL reset);
+  // The cross-hair spot size (image pixels) of new regions; with bAll the
+  // size every region drawn so far is measured with.
+  void SetSpotSize(double size, BOOL bAll);
+  double GetSpotSize() const;
   // Makes this overlay a copy of the other; empties it when other is null.
   BOOL CopyFrom(const CVectorOverlay* other);
 
@@ -162,5 +170,6 @@ class CVectorOverlay : public CCountedObject, public IDisplayOverlay {
   COverlayElement::Parameters m_parameters;
   bool m_hasZoomElement = false;
   bool m_elementCompleted = false;
+  double m_spotSize = 5.0;
   DisplayOverlayPoint m_zoomCorners[2] = {};
 };

@@ -109,9 +109,24 @@ void CVectorOverlay::SetElementColor(int index, int colour) {
     m_elements[static_cast<size_t>(index)].colour = colour;
 }
 
-BOOL CVectorOverlay::ReadElementCompleted(BOOL reset) {
+BOOL CVectorOverlay::ReadElementCompleted(BOOL reset) { return ReadFlag(kFlagElementCompleted, reset); }
+
+int CVectorOverlay::ReadFlag(int flag, BOOL reset) {
   Hold hold(m_lock);
-  const bool completed = m_elementCompleted;
-  if (reset) m_elementCompleted = false;
-  return completed ? TRUE : FALSE;
+  bool* target = flag == kFlagEnabled ? &m_enabled : flag == kFlagElementCompleted ? &m_elementCompleted : nullptr;
+  if (!target) return 0;
+  const bool value = *target;
+  if (reset) *target = false;
+  return value ? 1 : 0;
+}
+
+void CVectorOverlay::SetSpotSize(double size, BOOL) {
+  // Every region shares the one size, so bAll changes nothing more.
+  Hold hold(m_lock);
+  if (size > 0) m_spotSize = size;
+}
+
+double CVectorOverlay::GetSpotSize() const {
+  Hold hold(m_lock);
+  return m_spotSize;
 }

@@ -70,4 +70,22 @@ TEST(OverlayGeometry, AddingAnElementRaisesTheCompletedFlagUntilReset) {
   EXPECT_EQ(e.colour, 0x123456);
 }
 
+TEST(OverlayGeometry, FlagsReadAndResetOneAtATime) {
+  Overlay overlay;
+  const OverlayPoint box[] = {{1, 1}, {2, 2}};
+  overlay->AddElement(kOverlayRectangle, box, 2);
+  const struct {
+    int flag;
+    BOOL reset;
+    int expected;
+  } reads[] = {{CVectorOverlay::kFlagEnabled, FALSE, 1}, {CVectorOverlay::kFlagElementCompleted, TRUE, 1},
+               {CVectorOverlay::kFlagElementCompleted, FALSE, 0}, {CVectorOverlay::kFlagEnabled, TRUE, 1},
+               {CVectorOverlay::kFlagEnabled, FALSE, 0}, {7, TRUE, 0}};
+  for (const auto& r : reads) EXPECT_EQ(overlay->ReadFlag(r.flag, r.reset), r.expected) << r.flag;
+  EXPECT_FALSE(overlay->IsOverlayEnabled()) << "the reset reached the overlay";
+  overlay->SetSpotSize(20, TRUE);
+  overlay->SetSpotSize(-1, FALSE);
+  EXPECT_EQ(overlay->GetSpotSize(), 20) << "sizes of 0 or less are refused";
+}
+
 }  // namespace

@@ -16,6 +16,7 @@
 #include "dataserver/toolbars/bars/DisplayDialogBar.h"
 #include "dataserver/toolbars/bars/ZoomDialogBar.h"
 #include "dataserver/toolbars/testing/BarHostFrame.h"
+#include "dataserver/drawing/testing/ScreenPicture.h"
 #include "platform/win/WindowCapture.h"
 #include "platform/win/qt/GuiApplication.h"
 
@@ -38,24 +39,6 @@ int Fail(const char* what) {
 }
 
 // The screen's picture, read by pixel.
-class Screen {
- public:
-  Screen() : m_bitmap(yrel::platform::win::GrabScreen()), m_dc(CreateCompatibleDC(nullptr)) {
-    if (m_bitmap) m_old = SelectObject(m_dc, m_bitmap);
-  }
-  ~Screen() {
-    if (m_bitmap) SelectObject(m_dc, m_old), DeleteObject(m_bitmap);
-    DeleteDC(m_dc);
-  }
-  bool ok() const { return m_bitmap != nullptr; }
-  COLORREF At(POINT p) const { return GetPixel(m_dc, p.x, p.y); }
-
- private:
-  HBITMAP m_bitmap;
-  HDC m_dc;
-  HGDIOBJ m_old = nullptr;
-};
-
 POINT OnScreen(CWnd& window, int x, int y) {
   POINT p{x, y};
   window.ClientToScreen(&p);
@@ -98,7 +81,7 @@ int main() {
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
     yrel::platform::ProcessGuiEvents();
   }
-  Screen screen;
+  ScreenPicture screen;
   if (!screen.ok()) return Fail("no screen picture");
 
   RECT client{};

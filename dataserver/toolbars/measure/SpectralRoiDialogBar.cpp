@@ -182,6 +182,7 @@ void CSpectralRoiDialogBar::OnSpotSize() {
   const int index = m_region.GetPopupSelectedIndex(kCmdSpectralRoiSpotSize);
   m_spotSize = index >= 0 && index < 6 ? kSpotSizes[index] : 1;
   if (!GetOverlay()) return;
+  GetOverlay()->SetSpotSize(m_spotSize, TRUE);
   WriteProfileLong(kEditorSection, "SpotSize", std::max(index, 0) + 1);
 }
 

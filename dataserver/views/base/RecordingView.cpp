@@ -64,6 +64,7 @@ BOOL CRecordingView::SetZoomIndex(int index) {
   EndUpdate();
   UpdateScrollSizes();
   if (m_hWnd) Invalidate();
+  SyncZoomBar();
   return TRUE;
 }
 
@@ -75,6 +76,7 @@ void CRecordingView::SetFitToWindow(BOOL fit) {
   EndUpdate();
   UpdateScrollSizes();
   if (m_hWnd) Invalidate();
+  SyncZoomBar();
 }
 
 int CRecordingView::GetFitZoomIndex() const {
@@ -244,6 +246,7 @@ LRESULT CRecordingView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     OnAnimationPosition(static_cast<int>(wParam), static_cast<int>(lParam));
     return 0;
   }
+  if (message == WM_COMMAND && HIWORD(wParam) == 0 && OnBarCommand(LOWORD(wParam))) return 0;
   if (message == WM_COMMAND && LOWORD(wParam) == kFullScreenEnded) {
     if (m_fullScreen && reinterpret_cast<HWND>(lParam) == m_fullScreen->m_hWnd) m_fullScreen = nullptr;
     return 0;

@@ -8,6 +8,8 @@
 // Ownership: made by its frame (CreateView) and deleted when its window is
 // destroyed; the view manager holds a handle only. Threads: the
 // user-interface thread; zoom changes run under the manager's update lock.
+#include "dataserver/toolbars/window/ImageWindowBars.h"
+#include "dataserver/toolbars/window/ViewBarRules.h"
 #include "platform/afx/ScrollView.h"
 #include "platform/base/CriticalSection.h"
 
@@ -36,8 +38,10 @@ class CRecordingView : public CScrollView {
   // (kAutomaticZoom: the fit index when at least 1, else 0); FALSE when the
   // frame cannot be sized (no frame, minimised, maximised, fitting, no data).
   virtual BOOL CalcFrameRect(RECT* out, int zoomStep, int zoomIndex);
-  virtual void HideModeBars() {}
-  virtual void UpdateControlBarButtons() {}
+  // Leaving the mode: its own bar goes (RecordingViewBars.cpp).
+  virtual void HideModeBars();
+  // Entering the mode: buttons and bars as the mode and recording ask.
+  virtual void UpdateControlBarButtons();
   virtual void ResetModeAndDisplay() {}
   // The display takes the recording's channel colours (its channel colour
   // table), so each channel is drawn in its own colour.
@@ -106,6 +110,70 @@ class CRecordingView : public CScrollView {
   // The animation moved to plane and time: drawn at once. Base: nothing.
   virtual void OnAnimationPosition(int, int) {}
 
+  // ---- bars and tool windows of the image window (RecordingViewBars.cpp) ----
+  // The internal display mode the view shows; set by the window that makes it.
+  void SetViewMode(int mode) { m_viewMode = mode; }
+  int GetViewMode() const { return m_viewMode; }
+  // The window's bar set; null without document or image window.
+  CImageWindowBars* GetBars() const;
+  // 0 without document or image window.
+  BOOL ShowBar(int bar, BOOL show);
+  BOOL ShowToolWindow(int tool, BOOL show);
+  // Asks the view manager for an internal display mode (resize, focus).
+  BOOL SwitchDisplayMode(int mode);
+  // What the bar rules read from the recording.
+  ViewBarTraits GetBarTraits() const;
+  void EnableToolButton(ToolButton button, BOOL flag);
+  void EnableChannelsButton(BOOL flag) { EnableToolButton(ToolButton::kChannels, flag); }
+  void EnableZoomButton(BOOL flag) { EnableToolButton(ToolButton::kZoom, flag); }
+  void EnableContrastButton(BOOL flag) { EnableToolButton(ToolButton::kContrast, flag); }
+  void EnablePaletteButton(BOOL flag) { EnableToolButton(ToolButton::kPalette, flag); }
+  void EnableOverlayButton(BOOL flag) { EnableToolButton(ToolButton::kOverlay, flag); }
+  void EnableSliceButton(BOOL flag) { EnableToolButton(ToolButton::kSlice, flag); }
+  void EnableScanInfoButton(BOOL flag) { EnableToolButton(ToolButton::kScanInfo, flag); }
+  void EnableAnimateButton(BOOL flag) { EnableToolButton(ToolButton::kAnimate, flag); }
+  void EnableReuseButton(BOOL flag) { EnableToolButton(ToolButton::kReuse, flag); }
+  void EnableCropButton(BOOL flag) { EnableToolButton(ToolButton::kCrop, flag); }
+  void EnableCopyButton(BOOL flag) { EnableToolButton(ToolButton::kCopy, flag); }
+  void EnableSaveToDatabaseButton(BOOL flag) { EnableToolButton(ToolButton::kSave, flag); }
+  void EnableSaveToNewRecordButton(BOOL flag) { EnableToolButton(ToolButton::kSaveNew, flag); }
+  void EnableAnimateDialog(BOOL flag);
+  void EnableToolWindowA(BOOL flag) { EnableToolWindow(kToolPalette, flag); }
+  void EnableToolWindowB(BOOL flag) { EnableToolWindow(kToolContrast, flag); }
+  void EnableToolWindow(int tool, BOOL flag);
+  void ShowDisplayBar(BOOL flag) { ShowBar(kBarSelect, flag); }
+  void ShowScanInfoBar(BOOL flag) { ShowBar(kBarDisplay, flag); }
+  void ShowGalleryBar(BOOL flag) { ShowBar(kBarGallery, flag); }
+  void ShowPrintBar(BOOL flag) { ShowBar(kBarPrint, flag); }
+  // The aspect-ratio bars as the recording asks (x-z for z sections, x-t for
+  // line time series).
+  void ShowModeBars(BOOL flag);
+  void ShowAspectButtons(BOOL flag);
+  // These need their toggle down on the selector (1725 on the display bar).
+  void ShowOverlayBar(BOOL flag);
+  void ShowZoomBar(BOOL flag);
+  void ShowChannelsBar(BOOL flag);
+  void ShowStatusWindow(BOOL flag);
+  // Slider ranges from the counts; a slider shows when asked and its count
+  // exceeds 1; the bar shows when asked and the slice toggle is down.
+  void UpdateSliceBar(BOOL show, BOOL showPlane, BOOL showTime, BOOL showLambda, BOOL plane, BOOL time,
+                      BOOL lambda);
+  void PressDisplayModeButton(int command);
+  // Shows and enables the display-mode buttons the recording offers.
+  void UpdateDisplayModeButtons();
+  // The commands of the bars the base handles; FALSE for others.
+  virtual BOOL OnBarCommand(UINT command);
+  // The slice bar's sliders moved to plane, time and spectral channel. Base:
+  // nothing.
+  virtual void OnSlicePositions(int /*plane*/, int /*time*/, int /*lambda*/) {}
+  // The aspect-ratio bars' values become the recording's z or time scale.
+  void ApplyAspectBars();
+  // The zoom bar follows the view's zoom and fit.
+  void SyncZoomBar();
+  // Commands routed by the frame (the bars post theirs to it) reach the
+  // view's window first, so mode views handle them as their own.
+  BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
+
   void OnDraw(CDC* dc) override;
   void OnInitialUpdate() override;
 
@@ -117,6 +185,9 @@ class CRecordingView : public CScrollView {
 
  private:
   CRITICAL_SECTION m_viewLock;
+  int m_viewMode = 0;
+  bool m_routingCommand = false, m_commandFellThrough = false;
+  BOOL m_fallThroughResult = FALSE;
   CWnd* m_fullScreen = nullptr;
   BOOL m_alive = TRUE;
   BOOL m_scanFinished = FALSE;

@@ -53,6 +53,7 @@ class CRecordingViewGallery : public CRecordingViewMultipleImage, public IGaller
   // The slice bar moved: stored; TRUE (and redrawn) when a dimension the
   // cells do not tile changed.
   BOOL OnSliceBarMoved(int plane, int time, int lambda);
+  void OnSlicePositions(int plane, int time, int lambda) override { OnSliceBarMoved(plane, time, lambda); }
   void GetPositions(int* plane, int* time, int* lambda) const;
 
   // The sample and line under pt (client coordinates; the cursor when null)

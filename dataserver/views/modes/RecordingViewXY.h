@@ -42,6 +42,11 @@ class CRecordingViewXY : public CRecordingView {
   int GetTimePosition() const { return m_time; }
   // Limited to the counts.
   void SetPositions(int plane, int time);
+  // The slice bar moved: shown at once.
+  void OnSlicePositions(int plane, int time, int) override {
+    SetPositions(plane, time);
+    if (m_hWnd) Invalidate(FALSE);
+  }
   const ScanProgressReport& GetStoredProgress() const { return m_scan; }
 
   // ---- crop frame (command 2199) ----
@@ -57,7 +62,10 @@ class CRecordingViewXY : public CRecordingView {
   // The handle under pt (client coordinates), -1 for none.
   int HitTestFrame(POINT pt);
   const CScanAreaFrame& Frame() const { return m_frame; }
-  void HideModeBars() override { ResetFrame(); }
+  void HideModeBars() override {
+    ResetFrame();
+    CRecordingView::HideModeBars();
+  }
 
  protected:
   // Paints `image` (a derived one-plane image: a calculation's result) in

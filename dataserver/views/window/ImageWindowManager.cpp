@@ -59,10 +59,18 @@ BOOL CImageWindowManager::Attach(CFrameWnd* frame) {
     return FALSE;
   }
   frame->EnableDocking(CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT);
+  CRecordingDocument& document = m_manager.GetDocument();
+  if (!m_bars.Wire({&document.m_xOptionsLink, &document.m_xImageDataLink, &document.m_xChannelColorLink})) {
+    Detach();
+    return FALSE;
+  }
+  m_bars.SetFrame(frame, [this](HWND* window, RECT* area) { return GetWorkArea(window, area); });
+  m_bars.SetBarsEnabled(m_manager.GetToolbarsShown());
   return TRUE;
 }
 
 void CImageWindowManager::Detach() {
+  m_bars.ForgetFrame();
   CFrameWnd* frame = GetFrame();
   if (frame) {
     frame->SetActiveView(nullptr, FALSE);
@@ -91,6 +99,7 @@ std::unique_ptr<CRecordingModeView> CImageWindowManager::MakeView(int viewMode) 
   auto* view = dynamic_cast<CRecordingView*>(frame->CreateView(&context, 0));
   if (!view) return nullptr;
   ::ShowWindow(view->m_hWnd, SW_HIDE);
+  view->SetViewMode(viewMode);
   view->OnInitialUpdate();
   auto handle = std::unique_ptr<CRecordingModeView>(new (std::nothrow) CWindowModeView(document, viewMode, view));
   if (!handle) view->DestroyWindow();

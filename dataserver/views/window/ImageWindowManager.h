@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "dataserver/document/ImageWindowPart.h"
+#include "dataserver/toolbars/window/ImageWindowBars.h"
 #include "platform/win/gdi/WinGdi.h"
 
 class CRecordingViewStatusBar;
@@ -32,6 +33,9 @@ class CImageWindowManager : public CImageWindowPart {
   std::unique_ptr<CRecordingModeView> MakeView(int viewMode) override;
   void ShowView(CRecordingModeView* oldView, CRecordingModeView& newView, BOOL resize, BOOL keepFocus) override;
   BOOL CreateImageWindow(int viewMode, BOOL topLevel, BOOL visible) override;
+  // Lives as long as the manager; its windows as long as the frame.
+  CImageWindowBars* GetBars() override { return &m_bars; }
+  void SetBarsEnabled(BOOL enabled) override { m_bars.SetBarsEnabled(enabled); }
 
   CRecordingViewStatusBar* GetStatusBar() const { return m_statusBar.get(); }
   // The mode a window being created opens in (kViewModeNone when none was asked).
@@ -47,6 +51,7 @@ class CImageWindowManager : public CImageWindowPart {
   CFrameWnd* m_frame = nullptr;
   HWND m_frameWindow = nullptr;
   std::unique_ptr<CRecordingViewStatusBar> m_statusBar;
+  CImageWindowBars m_bars;
   bool m_firstPlacement = true;
   int m_pendingMode = 0;
 };

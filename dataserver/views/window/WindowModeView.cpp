@@ -3,6 +3,10 @@
 #include "dataserver/views/base/RecordingView.h"
 #include "platform/win/WinUser.h"
 
+namespace {
+constexpr UINT kUpdateToolWindows = 1003;
+}  // namespace
+
 CWindowModeView::CWindowModeView(CRecordingDocument& document, int viewMode, CRecordingView* view)
     : CRecordingModeView(document, viewMode), m_view(view), m_window(view ? view->m_hWnd : nullptr) {}
 
@@ -26,7 +30,11 @@ BOOL CWindowModeView::OnViewCommand(UINT command) {
   // The view's own handlers only: its routing goes on to the document,
   // which is where the command came from.
   CRecordingView* view = GetView();
-  return view && view->CWnd::OnCmdMsg(command, CN_COMMAND, nullptr, nullptr);
+  if (!view) return FALSE;
+  // The frame's activation changed: its tool windows follow the focus.
+  if (command == kUpdateToolWindows)
+    if (CImageWindowBars* bars = view->GetBars()) bars->UpdateToolWindowActivation();
+  return view->CWnd::OnCmdMsg(command, CN_COMMAND, nullptr, nullptr) || command == kUpdateToolWindows;
 }
 
 void CWindowModeView::OnJobProgress(IScanJob*) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dataserver/dialogs/ActiveModelessWindow.h"
+#include "dataserver/dialogs/ExtendedDialog.h"
 #include "dataserver/dialogs/ExtendedDialogBar.h"
 #include "dataserver/drawing/testing/DibCanvas.h"
 #include "dataserver/foundation/testing/ReportingFixture.h"
@@ -315,6 +316,7 @@ TEST_F(ToolbarControlTest, APopupChoicePostsTheCommandAndUpdatesTheButton) {
   ASSERT_TRUE(popup->IsWindowVisible());
   popup->SendMessage(WM_ACTIVATE, WA_ACTIVE, 0);
   EXPECT_EQ(GetActiveModelessWindow(), popup->m_hWnd) << "an active popup registers as the modeless window";
+  EXPECT_EQ(CExtendedDialog::GetActiveDialog(), popup->m_hWnd) << "the message hook reads the same registration";
   popup->SendMessage(WM_ACTIVATE, WA_INACTIVE, 0);
   EXPECT_EQ(GetActiveModelessWindow(), nullptr);
   auto got = Commands();

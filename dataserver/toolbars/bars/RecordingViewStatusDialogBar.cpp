@@ -1,0 +1,3 @@
+#include "dataserver/toolbars/bars/RecordingViewStatusDialogBar.h"
+
+IMPLEMENT_DYNCREATE(CRecordingViewStatusDialogBar, CDialogBarWithPipes)

@@ -1,0 +1,342 @@
+// CRecordingView's share of the image window's bars: the buttons it enables,
+// the bars it shows for its mode and the bar commands every view handles.
+#include <algorithm>
+
+#include "dataserver/display/ImageDisplay.h"
+#include "dataserver/document/RecordingDocument.h"
+#include "dataserver/document/RecordingViewManager.h"
+#include "dataserver/document/ScanJob.h"
+#include "dataserver/image/ImageDataStore.h"
+#include "dataserver/toolbars/bars/AspectRatioDialogBar.h"
+#include "dataserver/toolbars/bars/ChannelsDialogBar.h"
+#include "dataserver/toolbars/bars/DialogBarSelectDialogBar.h"
+#include "dataserver/toolbars/bars/DisplayDialogBar.h"
+#include "dataserver/toolbars/bars/SliceDialogBar.h"
+#include "dataserver/toolbars/bars/ZoomDialogBar.h"
+#include "dataserver/views/base/RecordingView.h"
+
+namespace {
+
+// The display-mode buttons and the internal modes they switch to.
+constexpr struct {
+  int command, mode;
+} kModeCommands[] = {
+    {kCmdModeXy, kViewModeXY},           {kCmdModeXt, kViewModeXT},
+    {kCmdModeTx, kViewModeTX},           {kCmdModeSplitXt, kViewModeSplitXT},
+    {kCmdModeSplitTx, kViewModeSplitTX}, {kCmdModeOrtho, kViewModeOrthoSections},
+    {kCmdModeCut, kViewModeCut},         {kCmdModeSplitXy, kViewModeSplitXY},
+    {kCmdModeGallery, kViewModeGallery}, {kCmdModePseudo3d, kViewModePseudo3d},
+    {kCmdModeRender3d, kViewMode3d},     {kCmdModeIntensityProfile, kViewModeIntensityProfile},
+    {kCmdModeHistogram, kViewModeHistogram}, {kCmdModeProfile, kViewModeProfile},
+    {kCmdModeMeanOfRoi, kViewModeMeanOfRoi}, {kCmdModeScanMeanOfRoi, kViewModeScanMeanOfRoi},
+    {kCmdModeMeanOfLine, kViewModeMeanOfLine}, {kCmdModeLineScan, kViewModeLinescan},
+    {kCmdModeLineSelect, kViewModeLineSelect}, {kCmdModePrintPreview, kViewModePrintPreview},
+    {kCmdModeTopography, kViewModeTopography}, {kCmdModePointScan, kViewModePointScan},
+    {kCmdModeLambdaCoded, kViewModeLambdaCoded}, {kCmdModeLambdaMax, kViewModeLambdaMax},
+    {kCmdModeLambdaMean, kViewModeLambdaMean},
+};
+
+constexpr UINT kCmdContrastMenu = 3189, kCmdPaletteMenu = 3196;
+constexpr UINT kCmdContrastChanged = 3038, kCmdPaletteChanged = 3044;
+constexpr UINT kCmdChannelColorsChanged = 1471, kCmdRecalcStatusBar = 3013, kCmdFrameDestroy = 1863;
+constexpr UINT kSliceSliders[] = {2731, 2730, 2729};
+// The store's aspect factors are x, y, z and time.
+constexpr int kZFactor = 2, kTimeFactor = 3;
+
+bool IsLive(const CWnd* wnd) { return wnd && wnd->m_hWnd && ::IsWindow(wnd->m_hWnd); }
+
+}  // namespace
+
+CImageWindowBars* CRecordingView::GetBars() const {
+  CRecordingViewManager* manager = GetViewManager();
+  CImageWindowPart* part = manager ? manager->GetWindowPart() : nullptr;
+  return part ? part->GetBars() : nullptr;
+}
+
+BOOL CRecordingView::ShowBar(int bar, BOOL show) {
+  CImageWindowBars* bars = GetBars();
+  return bars && bars->ShowControlBar(bar, show);
+}
+
+BOOL CRecordingView::ShowToolWindow(int tool, BOOL show) {
+  CImageWindowBars* bars = GetBars();
+  return bars && bars->ShowToolWindow(tool, show);
+}
+
+BOOL CRecordingView::SwitchDisplayMode(int mode) {
+  CRecordingViewManager* manager = GetViewManager();
+  return manager && manager->SwitchMode(mode, TRUE, FALSE);
+}
+
+ViewBarTraits CRecordingView::GetBarTraits() const {
+  ViewBarTraits t;
+  CRecordingDocument* document = GetRecordingDocument();
+  CImageDataStore* store = document ? document->PeekMainStore() : nullptr;
+  if (!store) return t;
+  const CImageGeometry g = store->GetGeometry();
+  t.scanType = store->GetImageKind();
+  t.dataType = store->GetDataKind();
+  t.lambda = store->IsSpectral() != FALSE;
+  t.channels = std::max(1, static_cast<int>(g.m_nChannels));
+  t.planes = t.rawPlanes = std::max(1, static_cast<int>(g.m_nPlanes));
+  t.times = t.rawTimes = std::max(1, static_cast<int>(g.m_nTimePoints));
+  t.lambdas = t.lambda ? t.channels : 1;
+  t.animation = t.dataType == kDataKindAnimation;
+  t.cropAttribute = store->GetCropEnabled() != 0;
+  t.reuseAttribute = store->GetReuseEnabled() != 0;
+  t.hasDisplayedStore = true;
+  t.jobRunning = document->GetCurrentScanJob() != nullptr;
+  if (CRecordingViewManager* manager = GetViewManager()) t.restricted = manager->IsRestrictedDocument() != FALSE;
+  return t;
+}
+
+void CRecordingView::EnableToolButton(ToolButton button, BOOL flag) {
+  CImageWindowBars* bars = GetBars();
+  if (!bars) return;
+  const BOOL on = IsToolButtonEnabled(button, flag != FALSE, GetBarTraits()) ? TRUE : FALSE;
+  if (button == ToolButton::kScanInfo)
+    bars->Display()->EnableInfo(on);
+  else if (!bars->Select()->m_tools.EnableButton(ToolButtonId(button), on))
+    bars->Select()->m_files.EnableButton(ToolButtonId(button), on);
+}
+
+void CRecordingView::EnableAnimateDialog(BOOL flag) {
+  EnableToolWindow(kToolAnimation, IsAnimationEnabled(flag != FALSE, GetBarTraits()));
+}
+
+void CRecordingView::EnableToolWindow(int tool, BOOL flag) {
+  if (CImageWindowBars* bars = GetBars()) bars->EnableToolWindow(tool, flag);
+}
+
+void CRecordingView::ShowModeBars(BOOL flag) {
+  const ViewBarTraits t = GetBarTraits();
+  ShowBar(kBarAspectXZ, ShowsAspectBarXZ(flag != FALSE, t));
+  ShowBar(kBarAspectXT, ShowsAspectBarXT(flag != FALSE, t));
+}
+
+void CRecordingView::ShowAspectButtons(BOOL flag) {
+  if (CImageWindowBars* bars = GetBars())
+    bars->AspectXZ()->ShowDeconvolutionButtons(flag && GetBarTraits().allowAspectButtons);
+}
+
+void CRecordingView::ShowOverlayBar(BOOL flag) {
+  CImageWindowBars* bars = GetBars();
+  if (bars) ShowBar(kBarOverlay, flag && bars->Select()->IsOverlayDown());
+}
+
+void CRecordingView::ShowZoomBar(BOOL flag) {
+  CImageWindowBars* bars = GetBars();
+  if (!bars) return;
+  ShowBar(kBarZoom, flag && bars->Select()->IsZoomDown());
+  bars->Zoom()->SetZoomIndex(GetZoomIndex());
+  bars->Zoom()->SetFitToWindow(IsFitToWindow());
+}
+
+void CRecordingView::ShowChannelsBar(BOOL flag) {
+  CImageWindowBars* bars = GetBars();
+  if (!bars) return;
+  CChannelsDialogBar& channels = *bars->Channels();
+  const int count = GetBarTraits().channels;
+  if (channels.m_selector.GetChannelCount() != count) {
+    channels.SetChannelCount(count);
+    if (bars->IsBarShown(kBarChannels)) bars->EqualizeBarLengths();
+  }
+  ShowBar(kBarChannels, flag && bars->Select()->IsChannelsDown());
+  // The check boxes of a spectral recording need the bar's window.
+  if (channels.m_hWnd && channels.GetCheckBoxCount() == 0 && GetBarTraits().lambda) channels.SetChannelCount(count);
+}
+
+void CRecordingView::ShowStatusWindow(BOOL flag) {
+  CImageWindowBars* bars = GetBars();
+  if (bars) ShowBar(kBarStatus, flag && bars->Display()->IsInfoDown());
+}
+
+void CRecordingView::UpdateSliceBar(BOOL show, BOOL showPlane, BOOL showTime, BOOL showLambda, BOOL plane, BOOL time,
+                                    BOOL lambda) {
+  CImageWindowBars* bars = GetBars();
+  if (!bars) return;
+  const ViewBarTraits t = GetBarTraits();
+  CSliceDialogBar& slice = *bars->Slice();
+  slice.SetFirstSliderRange(0, t.planes - 1);
+  slice.SetSecondSliderRange(0, t.times - 1);
+  slice.SetThirdSliderRange(0, t.lambdas - 1);
+  slice.ShowFirstSlider(showPlane && t.planes > 1);
+  slice.ShowSecondSlider(showTime && t.times > 1);
+  slice.ShowThirdSlider(showLambda && t.lambdas > 1);
+  slice.EnableFirstSlider(plane && t.planes > 1);
+  slice.EnableSecondSlider(time && t.times > 1);
+  slice.EnableThirdSlider(lambda && t.lambdas > 1);
+  ShowBar(kBarSlice, show && bars->Select()->IsSliceDown());
+}
+
+void CRecordingView::PressDisplayModeButton(int command) {
+  if (CImageWindowBars* bars = GetBars()) bars->Display()->m_toolbar.PressButton(command, TRUE);
+}
+
+void CRecordingView::UpdateDisplayModeButtons() {
+  CImageWindowBars* bars = GetBars();
+  CRecordingDocument* document = GetRecordingDocument();
+  if (!bars || !document || !document->PeekMainStore()) return;
+  const ViewBarTraits t = GetBarTraits();
+  CKqvToolbarControl& modes = bars->Display()->m_toolbar;
+  for (const DisplayModeButtonState& state : DisplayModeButtonStates(t)) {
+    modes.ShowButton(state.id, state.visible, FALSE);
+    // The scan information button's enabling is the views' own call.
+    if (state.id != kCmdShowInfoBar) modes.EnableButton(state.id, state.enabled);
+  }
+  CDialogBarSelectDialogBar& select = *bars->Select();
+  const BOOL offered = OffersSliceButtons(t);
+  select.ShowSliceButton(offered);
+  select.ShowAnimButton(offered);
+  select.ShowCropButton(offered);
+  bars->Display()->SetZSectionCaptions(t.ZSection() || t.LineSeries());
+  for (int bar : {kBarSelect, kBarDisplay})
+    if (IsLive(bars->GetBar(bar))) bars->GetBar(bar)->RepeatLayout();
+}
+
+void CRecordingView::UpdateControlBarButtons() {
+  const ModeBars* row = FindModeBars(m_viewMode);
+  CImageWindowBars* bars = GetBars();
+  if (!row || !bars) return;
+  const ViewBarTraits t = GetBarTraits();
+  const BOOL channels = row->channels && !(row->channelsNotForLambda && t.lambda);
+  EnableChannelsButton(channels);
+  EnableZoomButton(row->zoom);
+  EnableContrastButton(TRUE);
+  EnablePaletteButton(TRUE);
+  EnableOverlayButton(row->overlay);
+  EnableSliceButton(row->slice != SliceRule::kHide);
+  EnableScanInfoButton(row->scanInfo);
+  EnableAnimateButton(row->mainBars);
+  EnableReuseButton(row->mainBars);
+  EnableCropButton(m_viewMode == kViewModeXY);
+  EnableCopyButton(row->mainBars);
+  EnableSaveToDatabaseButton(row->mainBars);
+  EnableSaveToNewRecordButton(row->mainBars);
+  UpdateDisplayModeButtons();
+  ShowDisplayBar(row->mainBars);
+  ShowScanInfoBar(row->mainBars);
+  ShowChannelsBar(channels);
+  ShowZoomBar(row->zoom);
+  ShowOverlayBar(row->overlay);
+  if (row->modeBar >= 0) ShowBar(row->modeBar, TRUE);
+  if (m_viewMode == kViewMode3d) ShowBar(kBarPseudo3d, FALSE);
+  if (m_viewMode == kViewModeXY23) ShowBar(kBarPrint, FALSE);
+  switch (row->slice) {
+    case SliceRule::kHide: UpdateSliceBar(FALSE, FALSE, FALSE, FALSE, FALSE, FALSE, FALSE); break;
+    case SliceRule::kShow: UpdateSliceBar(TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE); break;
+    case SliceRule::kManyTimes: UpdateSliceBar(t.times > 1, FALSE, TRUE, FALSE, FALSE, TRUE, FALSE); break;
+    case SliceRule::kUntouched: break;
+  }
+  ShowModeBars(row->aspect);
+  // The deconvolution buttons of the x-z bar belong to the x-y images.
+  ShowAspectButtons(m_viewMode == kViewModeXY || m_viewMode == kViewModeSplitXY);
+  ShowStatusWindow(row->scanInfo);
+  EnableToolWindowA(row->mainBars);
+  EnableToolWindowB(row->mainBars);
+  EnableAnimateDialog(row->mainBars);
+  PressDisplayModeButton(row->displayButton);
+}
+
+void CRecordingView::HideModeBars() {
+  const ModeBars* row = FindModeBars(m_viewMode);
+  if (row && row->modeBar >= 0) ShowBar(row->modeBar, FALSE);
+}
+
+BOOL CRecordingView::OnBarCommand(UINT command) {
+  for (const auto& entry : kModeCommands)
+    if (static_cast<int>(command) == entry.command) {
+      SwitchDisplayMode(entry.mode);
+      return TRUE;
+    }
+  if (command == kCmdContrastChanged || command == kCmdPaletteChanged) {
+    // A tool window changed the display's settings: the image is drawn anew.
+    CRecordingViewManager* manager = GetViewManager();
+    BeginUpdate();
+    if (CImageDisplay* display = manager ? manager->GetImageDisplay() : nullptr) display->InvalidateAllBitmaps(display);
+    if (m_hWnd) Invalidate(FALSE);
+    EndUpdate();
+    return TRUE;
+  }
+  CImageWindowBars* bars = GetBars();
+  if (!bars) return FALSE;
+  CDialogBarSelectDialogBar& select = *bars->Select();
+  switch (command) {
+    case kCmdContrastMenu:
+    case kCmdContrastDialog: ShowToolWindow(kToolContrast, TRUE); return TRUE;
+    case kCmdPaletteMenu:
+    case kCmdPaletteDialog: ShowToolWindow(kToolPalette, TRUE); return TRUE;
+    case kCmdShowChannelsBar: ShowBar(kBarChannels, select.IsChannelsDown()); return TRUE;
+    case kCmdShowZoomBar: ShowZoomBar(TRUE); return TRUE;
+    case kCmdShowSliceBar: ShowBar(kBarSlice, select.IsSliceDown()); return TRUE;
+    case kCmdShowOverlayBar: ShowBar(kBarOverlay, select.IsOverlayDown()); return TRUE;
+    case kCmdShowInfoBar: ShowBar(kBarStatus, bars->Display()->IsInfoDown()); return TRUE;
+    case kCmdAnimationDialog: ShowToolWindow(kToolAnimation, TRUE); return TRUE;
+    case kCmdZoomIn: SetZoomIndex(GetZoomIndex() + 1); return TRUE;
+    case kCmdZoomOut: SetZoomIndex(GetZoomIndex() - 1); return TRUE;
+    case kCmdZoomOneToOne: SetZoomIndex(0); return TRUE;
+    case kZoomSliderId: SetZoomIndex(bars->Zoom()->GetZoomIndex()); return TRUE;
+    case kCmdZoomAuto: SetFitToWindow(bars->Zoom()->IsFitToWindow()); return TRUE;
+    case kCmdChannelColorsChanged:
+      RefreshChannelColors();
+      if (m_hWnd) Invalidate(FALSE);
+      return TRUE;
+    case kAspectRatioEditId:
+    case kAspectRatioSliderId: ApplyAspectBars(); return TRUE;
+    case kCmdRecalcStatusBar: UpdateStatusLine(); return TRUE;
+    case kCmdFrameDestroy:
+      LockView();
+      m_alive = FALSE;
+      UnlockView();
+      return TRUE;
+    default: break;
+  }
+  for (UINT slider : kSliceSliders)
+    if (command == slider) {
+      CSliceDialogBar& slice = *bars->Slice();
+      OnSlicePositions(slice.GetFirstSliderPos(), slice.GetSecondSliderPos(), slice.GetThirdSliderPos());
+      return TRUE;
+    }
+  return FALSE;
+}
+
+void CRecordingView::ApplyAspectBars() {
+  CImageWindowBars* bars = GetBars();
+  CRecordingDocument* document = GetRecordingDocument();
+  CImageDataStore* store = document ? document->PeekMainStore() : nullptr;
+  if (!bars || !store) return;
+  const ViewBarTraits t = GetBarTraits();
+  if (!t.ZSection() && !t.LineSeries()) return;
+  double f[4];
+  store->GetAspectFactors(f[0], f[1], f[2], f[3]);
+  if (t.ZSection())
+    f[kZFactor] = bars->AspectXZ()->m_ratio;
+  else
+    f[kTimeFactor] = bars->AspectXT()->m_ratio;
+  store->SetAspectFactors(f[0], f[1], f[2], f[3]);
+  UpdateScrollSizes();
+  if (m_hWnd) Invalidate(TRUE);
+}
+
+void CRecordingView::SyncZoomBar() {
+  CImageWindowBars* bars = GetBars();
+  if (!bars) return;
+  if (bars->Zoom()->GetZoomIndex() != m_zoomIndex) bars->Zoom()->SetZoomIndex(m_zoomIndex);
+  if (bars->Zoom()->IsFitToWindow() != m_fitToWindow) bars->Zoom()->SetFitToWindow(m_fitToWindow);
+}
+
+BOOL CRecordingView::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) {
+  if (code != CN_COMMAND || extra || handlerInfo || !m_hWnd || !::IsWindow(m_hWnd))
+    return CScrollView::OnCmdMsg(id, code, extra, handlerInfo);
+  if (m_routingCommand) {
+    // The command passed the view's window unhandled.
+    m_commandFellThrough = true;
+    m_fallThroughResult = CScrollView::OnCmdMsg(id, code, extra, handlerInfo);
+    return m_fallThroughResult;
+  }
+  m_routingCommand = true;
+  m_commandFellThrough = false;
+  ::SendMessageA(m_hWnd, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+  m_routingCommand = false;
+  return m_commandFellThrough ? m_fallThroughResult : TRUE;
+}

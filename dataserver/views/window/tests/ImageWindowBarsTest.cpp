@@ -1,0 +1,325 @@
+// The image window's bars: each mode shows its bars, a click on a bar reaches
+// the view, the view's changes reach the bars, and showing a bar keeps the
+// image area where it was.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "dataserver/document/tests/RecordingDocumentSupport.h"
+#include "dataserver/foundation/ProfileSettings.h"
+#include "dataserver/display/ImageDisplay.h"
+#include "dataserver/toolbars/bars/ChannelsDialogBar.h"
+#include "dataserver/toolbars/bars/DialogBarSelectDialogBar.h"
+#include "dataserver/toolbars/bars/DisplayDialogBar.h"
+#include "dataserver/toolbars/bars/GalleryDialogBar.h"
+#include "dataserver/toolbars/bars/RecordingViewStatusDialogBar.h"
+#include "dataserver/toolbars/bars/SliceDialogBar.h"
+#include "dataserver/toolbars/bars/ZoomDialogBar.h"
+#include "dataserver/toolbars/window/ImageWindowBars.h"
+#include "dataserver/views/base/RecordingView.h"
+#include "dataserver/views/modes/RecordingViewXY.h"
+#include "dataserver/views/window/ImageWindowManager.h"
+#include "dataserver/views/window/RegisterImageWindowViews.h"
+#include "dataserver/views/window/WindowModeView.h"
+#include "platform/afx/Afx.h"
+#include "platform/win/gdi/DisplayMetrics.h"
+
+namespace {
+
+void Pump() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+}
+
+// The session's options: every switchable bar starts with its toggle down.
+struct AllBarsOptions : IOptionsLink {
+  LinkResult Op6() override { return 1; }
+  LinkResult Op7() override { return 1; }
+  LinkResult Op8() override { return 1; }
+  LinkResult Op9() override { return 1; }
+  LinkResult Op13() override { return 1; }
+};
+
+// The session's predefined colours: red, green and blue.
+struct ThreeColors : IChannelColorLink {
+  LinkResult GetColorCount(LinkWord out) override {
+    *reinterpret_cast<INT32*>(out) = 3;
+    return 1;
+  }
+  LinkResult GetColor(LinkWord index, LinkWord out) override {
+    if (index < 0 || index > 2) return 0;
+    *reinterpret_cast<INT32*>(out) = static_cast<INT32>(RGB(255, 0, 0) << (8 * index));
+    return 1;
+  }
+};
+
+class ImageWindowBarsTest : public RecordingDocumentTest {
+ protected:
+  void SetUp() override {
+    RecordingDocumentTest::SetUp();
+    app_->SetRegistryKey("Yrel");
+    app_->m_pszProfileName = "ImageWindowBarsTest";
+    WriteProfileLong("FirstRecordingDocument", "WindowCenterX", -30000);
+    WriteProfileLong("FirstRecordingDocument", "WindowCenterY", -30000);
+    yrel::platform::SetDisplayMonitors({{{0, 0, 1600, 1200}, {0, 0, 1600, 1200}}});
+    RegisterImageWindowViews();
+    document_ = new CRecordingDocument;
+    document_->SetAutoDelete(FALSE);
+    document_->SetSession(&session_);
+    document_->m_xOptionsLink.m_linkA = &options_;
+    document_->m_xChannelColorLink.m_linkA = &colors_;
+  }
+  void TearDown() override {
+    document_->SetAutoDelete(FALSE);
+    if (CFrameWnd* frame = Frame()) frame->DestroyWindow();
+    Pump();
+    delete document_;
+    CImageWindowPart::SetFactory(nullptr);
+    RecordingDocumentTest::TearDown();
+  }
+  CRecordingViewManager& manager() { return document_->ViewManager(); }
+  CFrameWnd* Frame() { return manager().IsAttached() ? manager().GetFrameWindow() : nullptr; }
+  CImageWindowBars& Bars() { return *manager().GetWindowPart()->GetBars(); }
+  CRecordingView* ViewOf(int mode) {
+    auto* handle = dynamic_cast<CWindowModeView*>(manager().GetView(mode));
+    return handle ? handle->GetView() : nullptr;
+  }
+  std::set<int> ShownBars() {
+    std::set<int> shown;
+    for (int bar = 0; bar < kBarCount; ++bar) {
+      CDialogBarWithPipes* b = Bars().GetBar(bar);
+      if (Bars().IsBarShown(bar) && b->m_hWnd && ::IsWindowVisible(b->m_hWnd)) shown.insert(bar);
+    }
+    return shown;
+  }
+  // A real click: the control posts the command to the frame, which routes it.
+  static void Click(CKqvToolbarControl& control, int id) {
+    RECT r{};
+    ASSERT_TRUE(control.GetButtonRectById(id, &r)) << id;
+    const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    control.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    control.SendMessage(WM_LBUTTONUP, 0, at);
+    Pump();
+  }
+  RECT PaneOnScreen() {
+    RECT r{};
+    ::GetWindowRect(::GetDlgItem(Frame()->m_hWnd, AFX_IDW_PANE_FIRST), &r);
+    return r;
+  }
+
+  AllBarsOptions options_;
+  ThreeColors colors_;
+  SessionDouble session_;
+  CRecordingDocument* document_ = nullptr;
+};
+
+TEST_F(ImageWindowBarsTest, EachModeShowsItsBarsAndLeavingItHidesItsOwn) {
+  // Two channels, one time point, four planes: a z stack.
+  Fill(*document_, 2, 1, 4, 32, 32);
+  ASSERT_TRUE(manager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
+  const std::set<int> common = {kBarStatus, kBarSelect, kBarDisplay, kBarChannels, kBarZoom};
+  struct Case {
+    int mode;
+    std::set<int> extra;
+    int button;
+  } cases[] = {
+      {kViewModeXY, {kBarOverlay, kBarSlice}, kCmdModeXy},
+      {kViewModeHistogram, {kBarSlice, kBarHistogram}, kCmdModeHistogram},
+      // One time point: the sections hide the slice bar, the gallery leaves it so.
+      {kViewModeOrthoSections, {kBarOrtho}, kCmdModeOrtho},
+      {kViewModeGallery, {kBarOverlay, kBarGallery}, kCmdModeGallery},
+      {kViewModeXY, {kBarOverlay, kBarSlice}, kCmdModeXy},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(manager().SwitchMode(c.mode, TRUE, FALSE)) << c.mode;
+    std::set<int> expected = common;
+    expected.insert(c.extra.begin(), c.extra.end());
+    EXPECT_EQ(ShownBars(), expected) << "mode " << c.mode;
+    EXPECT_TRUE(Bars().Display()->m_toolbar.IsButtonDown(c.button)) << c.mode;
+    for (int bar : expected)
+      EXPECT_EQ(Bars().GetBar(bar)->GetDockLengthHint(), Bars().GetCommonLength()) << "one length, bar " << bar;
+  }
+  RECT pane = PaneOnScreen(), select{};
+  ::GetWindowRect(Bars().Select()->m_hWnd, &select);
+  EXPECT_GE(select.left, pane.right) << "the bars stand right of the image";
+}
+
+TEST_F(ImageWindowBarsTest, ALineScanOffersItsModesAndTopographyOnlyThree) {
+  struct Case {
+    int kind, dataType;
+    std::set<int> visible;
+  } cases[] = {
+      {kImageKindLineScan, kDataKindOriginal,
+       {kCmdModeXt, kCmdModeTx, kCmdModeSplitXt, kCmdModeSplitTx, kCmdModeMeanOfLine, kCmdModeLineScan,
+        kCmdModeLineSelect, kCmdModeIntensityProfile, kCmdModeHistogram, kCmdModeTopography,
+        kCmdModePrintPreview, kCmdShowInfoBar}},
+      {kImageKindFrame, kDataKindTopography, {kCmdModeTopography, kCmdModePrintPreview, kCmdShowInfoBar}},
+  };
+  for (const Case& c : cases) {
+    CImageDataStore* store = Fill(*document_, 2, 3, 1, 8, 32);
+    store->SetImageKind(c.kind);
+    store->SetDataKind(c.dataType);
+    if (!Frame()) ASSERT_TRUE(manager().CreateImageWindow(kViewModeHistogram, TRUE, TRUE));
+    ViewOf(kViewModeHistogram)->UpdateDisplayModeButtons();
+    std::set<int> visible;
+    CKqvToolbarControl& modes = Bars().Display()->m_toolbar;
+    for (int i = 0; i < modes.GetButtonCount(); ++i)
+      if (modes.GetButton(i)->m_commandId > 0 && !modes.GetButton(i)->IsHidden())
+        visible.insert(modes.GetButton(i)->m_commandId);
+    EXPECT_EQ(visible, c.visible) << "kind " << c.kind << " data " << c.dataType;
+  }
+}
+
+TEST_F(ImageWindowBarsTest, ClicksOnTheBarsReachTheViewAndTheViewUpdatesTheBars) {
+  Fill(*document_, 2, 1, 4, 32, 32);
+  ASSERT_TRUE(manager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
+  CRecordingView* xy = ViewOf(kViewModeXY);
+  ASSERT_NE(xy, nullptr);
+  const int start = xy->GetZoomIndex();
+  Click(Bars().Zoom()->m_toolbar, kCmdZoomIn);
+  EXPECT_EQ(xy->GetZoomIndex(), start + 1);
+  EXPECT_EQ(Bars().Zoom()->GetZoomIndex(), start + 1);
+  xy->SetZoomIndex(3);
+  EXPECT_EQ(Bars().Zoom()->GetZoomIndex(), 3) << "the view's change reaches the bar";
+  EXPECT_EQ(Bars().Zoom()->GetFactorText(), "8");
+
+  Click(Bars().Select()->m_tools, kCmdShowChannelsBar);
+  EXPECT_FALSE(Bars().Select()->IsChannelsDown());
+  EXPECT_FALSE(::IsWindowVisible(Bars().Channels()->m_hWnd)) << "toggle up hides the channels bar";
+  Click(Bars().Select()->m_tools, kCmdShowChannelsBar);
+  EXPECT_TRUE(::IsWindowVisible(Bars().Channels()->m_hWnd));
+
+  // A colour chosen for channel 2 reaches the display the views paint with.
+  CChannelsDialogBar& channels = *Bars().Channels();
+  ASSERT_TRUE(channels.m_selector.SetChannelColor(1, RGB(255, 0, 0)));
+  EXPECT_NE(manager().GetImageDisplay()->GetChannelColor(1), RGB(255, 0, 0)) << "not before the bar's command";
+  channels.SendMessage(WM_COMMAND, kChannelColorSelectId, reinterpret_cast<LPARAM>(channels.m_selector.m_hWnd));
+  Pump();
+  EXPECT_EQ(manager().GetImageDisplay()->GetChannelColor(1), RGB(255, 0, 0));
+
+  // The plane slider: the view shows the chosen plane.
+  CSliceDialogBar& slice = *Bars().Slice();
+  ASSERT_TRUE(::IsWindowVisible(slice.m_hWnd));
+  slice.m_columns[0].slider.SetPos(3);
+  slice.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 3),
+                    reinterpret_cast<LPARAM>(slice.m_columns[0].slider.m_hWnd));
+  Pump();
+  EXPECT_EQ(static_cast<CRecordingViewXY*>(xy)->GetPlanePosition(), 2) << "slider positions count from 1";
+  int first = -1, second = -1;
+  ASSERT_TRUE(Bars().GetSliceRange(&first, &second));
+  EXPECT_EQ(first, 2);
+  EXPECT_EQ(second, 0);
+
+  // The info button up hides the scan information bar; the view's hide wins over a down button.
+  ASSERT_TRUE(::IsWindowVisible(Bars().StatusBar()->m_hWnd));
+  Click(Bars().Display()->m_toolbar, kCmdShowInfoBar);
+  EXPECT_FALSE(::IsWindowVisible(Bars().StatusBar()->m_hWnd));
+  Click(Bars().Display()->m_toolbar, kCmdShowInfoBar);
+  EXPECT_TRUE(::IsWindowVisible(Bars().StatusBar()->m_hWnd));
+  xy->ShowStatusWindow(FALSE);
+  EXPECT_FALSE(::IsWindowVisible(Bars().StatusBar()->m_hWnd));
+
+  Click(Bars().Display()->m_toolbar, kCmdModeGallery);
+  EXPECT_EQ(manager().GetMode(), kViewModeGallery);
+  EXPECT_TRUE(::IsWindowVisible(Bars().Gallery()->m_hWnd));
+  Click(Bars().Display()->m_toolbar, kCmdModeXy);
+  EXPECT_EQ(manager().GetMode(), kViewModeXY);
+}
+
+TEST_F(ImageWindowBarsTest, ShowingABarKeepsTheImageInPlaceAndTheLengthFollowsTheTallest) {
+  Fill(*document_, 2, 1, 4, 32, 32);
+  ASSERT_TRUE(manager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
+  const RECT pane = PaneOnScreen();
+  RECT window{};
+  ::GetWindowRect(Frame()->m_hWnd, &window);
+  const int length = Bars().GetCommonLength();
+  ASSERT_TRUE(Bars().ShowControlBar(kBarPrint, TRUE));
+  EXPECT_EQ(PaneOnScreen().left, pane.left);
+  EXPECT_EQ(PaneOnScreen().top, pane.top);
+  RECT wider{};
+  ::GetWindowRect(Frame()->m_hWnd, &wider);
+  EXPECT_GT(wider.right - wider.left, window.right - window.left) << "the window grows around the new bar";
+  RECT again{};
+  ASSERT_TRUE(Bars().ShowControlBar(kBarPrint, TRUE));
+  ::GetWindowRect(Frame()->m_hWnd, &again);
+  EXPECT_TRUE(::EqualRect(&again, &wider)) << "a shown bar shown again moves nothing";
+  ASSERT_TRUE(Bars().ShowControlBar(kBarPrint, FALSE));
+  EXPECT_EQ(Bars().GetCommonLength(), length);
+
+  // Hiding the tallest bar shrinks every bar's length.
+  int tallest = -1, height = 0;
+  for (int bar = 0; bar < kBarCount; ++bar)
+    if (Bars().IsBarShown(bar) && Bars().GetBar(bar)->GetFloatingHeight() >= height)
+      tallest = bar, height = Bars().GetBar(bar)->GetFloatingHeight();
+  ASSERT_GE(tallest, 0);
+  ASSERT_EQ(height, length);
+  ASSERT_TRUE(Bars().ShowControlBar(tallest, FALSE));
+  EXPECT_LT(Bars().GetCommonLength(), length);
+  EXPECT_EQ(Bars().Select()->GetDockLengthHint(), Bars().GetCommonLength());
+
+  manager().ShowToolbars(FALSE);
+  EXPECT_EQ(ShownBars(), std::set<int>{}) << "the mode shown again without bars";
+  ASSERT_TRUE(Bars().ShowControlBar(kBarZoom, TRUE));
+  EXPECT_FALSE(Bars().IsBarShown(kBarZoom)) << "while disabled a show hides";
+  manager().ShowToolbars(TRUE);
+  EXPECT_TRUE(Bars().IsBarShown(kBarZoom) && Bars().IsBarShown(kBarSelect));
+
+  ::ShowWindow(Frame()->m_hWnd, SW_MAXIMIZE);
+  ::GetWindowRect(Frame()->m_hWnd, &window);
+  ASSERT_TRUE(Bars().ShowControlBar(kBarPrint, TRUE));
+  ::GetWindowRect(Frame()->m_hWnd, &again);
+  EXPECT_TRUE(::EqualRect(&again, &window)) << "a maximised window keeps its size";
+}
+
+TEST_F(ImageWindowBarsTest, ToolWindowsShowWhileAskedEnabledAndTheirWindowActive) {
+  Fill(*document_, 2, 1, 4, 32, 32);
+  ASSERT_TRUE(manager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
+  ::SetFocus(ViewOf(kViewModeXY)->m_hWnd);
+  Click(Bars().Select()->m_tools, kCmdContrastDialog);
+  CImageToolDialog* contrast = Bars().GetToolWindow(kToolContrast);
+  ASSERT_TRUE(contrast && contrast->m_hWnd);
+  char caption[64] = {};
+  ::GetWindowTextA(contrast->m_hWnd, caption, sizeof caption);
+  EXPECT_STREQ(caption, "Brightness and Contrast ");
+  EXPECT_TRUE(::IsWindowVisible(contrast->m_hWnd)) << "shown at the click";
+
+  // The focus in another top-level window hides it at the frame's
+  // activation command; back in the frame it returns.
+  CFrameWnd other;
+  ASSERT_TRUE(other.Create(nullptr, "Other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{0, 0, 200, 200}));
+  other.m_bAutoDelete = FALSE;
+  const auto activation = [&] {
+    ::PostMessageA(Frame()->m_hWnd, WM_COMMAND, 1003, 0);
+    Pump();
+  };
+  ::SetFocus(other.m_hWnd);
+  activation();
+  EXPECT_FALSE(::IsWindowVisible(contrast->m_hWnd));
+  ::SetFocus(ViewOf(kViewModeXY)->m_hWnd);
+  activation();
+  EXPECT_TRUE(::IsWindowVisible(contrast->m_hWnd));
+  // The channels bar's colour pop-up counts as the image window.
+  CChannelsDialogBar& channels = *Bars().Channels();
+  const RECT item = channels.m_selector.GetItemRect(0);
+  channels.m_selector.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(item.left + 5, item.top + 5));
+  HWND popup = channels.m_selector.GetPopupWindow();
+  ASSERT_NE(popup, nullptr);
+  ::SetFocus(popup);
+  ASSERT_EQ(::GetFocus(), popup);
+  activation();
+  EXPECT_TRUE(::IsWindowVisible(contrast->m_hWnd)) << "focus in the colour pop-up";
+  ::SetFocus(ViewOf(kViewModeXY)->m_hWnd);
+  Bars().EnableToolWindow(kToolContrast, FALSE);
+  EXPECT_FALSE(::IsWindowVisible(contrast->m_hWnd)) << "a mode that cannot use it";
+  other.DestroyWindow();
+
+  // The window goes with its frame; the object stays for the next window.
+  Frame()->DestroyWindow();
+  Pump();
+  EXPECT_EQ(Bars().GetToolWindow(kToolContrast), contrast);
+  EXPECT_EQ(contrast->m_hWnd, nullptr);
+  ASSERT_TRUE(manager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
+  EXPECT_TRUE(Bars().IsBarShown(kBarSelect) && Bars().Select()->m_hWnd) << "bars made again in the new frame";
+}
+
+}  // namespace
