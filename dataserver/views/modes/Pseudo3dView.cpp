@@ -17,6 +17,8 @@
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/render3d/OpenGlSurface.h"
 #include "dataserver/toolbars/volume/PaletteRamps.h"
+#include "dataserver/toolbars/volume/Pseudo3dDialogBar.h"
+#include "dataserver/toolbars/window/ImageWindowBars.h"
 #include "dataserver/topography/Pseudo3dRenderer.h"
 #include "dataserver/topography/ValueAxis.h"
 #include "platform/win/SystemMetrics.h"
@@ -552,6 +554,21 @@ BOOL CPseudo3dView::OnCommand(WPARAM wParam, LPARAM lParam) {
     case kCmdRefresh:
       if (m_diagramMode == kOpenGl && m_openGl) m_openGl->InvalidateSurface();
       return TRUE;
+    case kCmdGridA:
+    case kCmdGridB:
+    case kCmdSourceChannel: {
+      // The pseudo-3D bar's grid value and channel.
+      CImageWindowBars* bars = GetBars();
+      auto* bar = bars ? dynamic_cast<CPseudo3dDialogBar*>(bars->GetBar(kBarPseudo3d)) : nullptr;
+      if (!bar) return TRUE;
+      if (id != kCmdSourceChannel) {
+        SetGridStep(bar->GetLineDistance());
+      } else {
+        CRecordingDocument* document = GetRecordingDocument();
+        if (!document || !document->IsSpectral()) SetSourceChannel(bar->GetChannelSelection());
+      }
+      return TRUE;
+    }
     default:
       return CRecordingView::OnCommand(wParam, lParam);
   }

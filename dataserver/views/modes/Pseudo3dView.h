@@ -36,7 +36,8 @@ class CPseudo3dView : public CRecordingView {
   void OnInitialUpdate() override;
   void OnDraw(CDC* dc) override;
   void ReleaseModeResources() override;
-  void HideModeBars() override {}
+  // The slice bar's sliders (the third only for a lambda stack).
+  void OnSlicePositions(int plane, int time, int lambda) override { SetSlicePositions(plane, time, lambda); }
 
   // ---- introduced for the subclasses ----
   // The displayed plane through the channel's display table as one byte

@@ -7,6 +7,8 @@
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/render3d/OpenGlSurface.h"
 #include "dataserver/topography/Pseudo3dRenderer.h"
+#include "dataserver/toolbars/volume/Pseudo3dDialogBar.h"
+#include "dataserver/toolbars/window/ImageWindowBars.h"
 #include "dataserver/topography/testing/FakeSurfaceRenderer.h"
 #include "dataserver/views/modes/Pseudo3dView.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
@@ -238,4 +240,22 @@ TEST_F(Pseudo3dViewTest, WithoutDataOrWhenTheRendererFailsTheImageRectangleIsWhi
   auto picture = DrawIntoSurface(view_);
   EXPECT_TRUE(surfaces_.calls.empty());
   EXPECT_EQ(picture->Pixel(image.left + 5, image.top + 5), 0xFFFFFFu);
+}
+
+TEST_F(Pseudo3dViewTest, ThePseudo3dAndSliceBarsReachTheView) {
+  CImageWindowBars* bars = view_->GetBars();
+  ASSERT_NE(bars, nullptr);
+  auto* bar = dynamic_cast<CPseudo3dDialogBar*>(bars->GetBar(kBarPseudo3d));
+  ASSERT_NE(bar, nullptr);
+  bar->SetLineDistance(5);
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, CPseudo3dView::kCmdGridB, 0);
+  EXPECT_EQ(view_->GetGridStep(), 5);
+  EXPECT_EQ(Drawn().gridX, 5);
+  view_->OnSlicePositions(1, 0, 0);
+  EXPECT_EQ(view_->GetPlaneIndex(), 1);
+  // Leaving the mode hides its bar; coming back shows it.
+  view_->HideModeBars();
+  EXPECT_FALSE(bar->GetSafeHwnd() && ::IsWindowVisible(bar->GetSafeHwnd()));
+  view_->UpdateControlBarButtons();
+  EXPECT_TRUE(bar->GetSafeHwnd() && ::IsWindowVisible(bar->GetSafeHwnd()));
 }
