@@ -6,6 +6,7 @@
 
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/document/RecordingViewManager.h"
+#include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/foundation/DarvoException.h"
 #include "dataserver/foundation/MessageCodes.h"
 #include "dataserver/foundation/MessageReporter.h"
@@ -378,33 +379,17 @@ BOOL CRenderView3d::CalcPrintLayout(int item, const RECT& page, RECT* rect, doub
   return TRUE;
 }
 
-namespace {
-
-// Stretches a DIB section into rect on the target.
-BOOL StretchDib(HDC target, HBITMAP dib, const RECT& rect) {
-  DIBSECTION section{};
-  if (!target || !dib || GetObjectA(dib, sizeof section, &section) != sizeof section || !section.dsBm.bmBits)
-    return FALSE;
-  BITMAPINFO info{};
-  info.bmiHeader = section.dsBmih;
-  return StretchDIBits(target, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, 0, 0,
-                       section.dsBm.bmWidth, section.dsBm.bmHeight, section.dsBm.bmBits, &info, DIB_RGB_COLORS,
-                       SRCCOPY) != 0;
-}
-
-}  // namespace
-
 BOOL CRenderView3d::DrawToMetafile(HDC target, int, const RECT& rect) {
   LockView();
   HBITMAP dib = m_client ? m_client->RenderIntoDib() : nullptr;
-  const BOOL drawn = StretchDib(target, dib, rect);
+  const BOOL drawn = target && dib && StretchBitmap(target, dib, rect);
   if (dib) DeleteObject(dib);
   UnlockView();
   return drawn;
 }
 
 BOOL CRenderView3d::DrawImageFitted(CDC* target, const RECT* rect) {
-  return m_snapshot && target && rect && StretchDib(target->GetSafeHdc(), m_snapshot, *rect);
+  return m_snapshot && target && rect && StretchBitmap(target->GetSafeHdc(), m_snapshot, *rect);
 }
 
 BOOL CRenderView3d::OnCommand(WPARAM wParam, LPARAM lParam) {

@@ -9,6 +9,7 @@
 #include "dataserver/render3d/RenderC3dParameters.h"
 #include "dataserver/toolbars/bars/SliceDialogBar.h"
 #include "dataserver/toolbars/volume/Render3dDialogBar.h"
+#include "platform/afx/OleLock.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassObjects.h"
 #include "platform/com/ConnectionPoint.h"
@@ -42,13 +43,17 @@ HRESULT CreateRendererClient(CRendererClient** out) {
   return *out ? S_OK : E_OUTOFMEMORY;
 }
 
-CRendererClient::CRendererClient() { InitializeCriticalSection(&m_lock); }
+CRendererClient::CRendererClient() {
+  InitializeCriticalSection(&m_lock);
+  AfxOleLockApp();
+}
 
 CRendererClient::~CRendererClient() {
   Unadvise();
   ReleaseWindow();
   ReleaseInto(m_dataSource);
   DeleteCriticalSection(&m_lock);
+  AfxOleUnlockApp();
 }
 
 LONG CRendererClient::RenderModeOf(const CRender3dDialogBar& bar) {

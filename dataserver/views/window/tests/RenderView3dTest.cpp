@@ -213,6 +213,10 @@ TEST_F(RenderView3dTest, OnlyEventOneReachesTheViewAndOnlyWhileTheViewIsSet) {
   window_->Fire(kDispidRenderChanged);
   EXPECT_DOUBLE_EQ(view_->GetParameters().GetGlobals().projectionDistance, 3.5);
   view_->GetClient()->SetView(view_);
+  // Command 4409 reads the properties back into the set.
+  Properties().globals.brightness = 0.42;
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, CRenderView3d::kCmdReadSettings, 0);
+  EXPECT_DOUBLE_EQ(view_->GetParameters().GetGlobals().brightness, 0.42);
 }
 
 TEST_F(RenderView3dTest, TheModeTableChoosesTheFirstPressedButton) {
@@ -417,6 +421,10 @@ TEST_F(RenderView3dTest, ThePictureIsTheProjectionOfTheShownTime) {
   const RECT into{0, 0, kSamples * 2, kLines * 2};
   ASSERT_TRUE(view_->DrawImageFitted(&dc, &into));
   EXPECT_EQ(target.Grey(2 * 9, 2 * 5), Projection(1, 5, 9, {0, 1}));
+  Surface page(kSamples, kLines);
+  const RECT whole{0, 0, kSamples, kLines};
+  ASSERT_TRUE(view_->DrawToMetafile(page.dc(), 0, whole));
+  EXPECT_EQ(page.Grey(3, 7), Projection(1, 7, 3, {0, 1}));
 }
 
 TEST_F(RenderView3dTest, ThePrintLayoutFitsTheImageIntoThePage) {
