@@ -527,8 +527,16 @@ TEST_F(RenderView3dTest, RenderSeriesOfEachKindAreBuiltFromTheCurrentProperties)
   EXPECT_EQ(runs.back().frames, 1);
   EXPECT_TRUE(runs.back().turns.empty());
 
+  // The bar's series button renders at once only in the shadow views.
+  size_t before = runs.size();
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, CRenderView3d::kCmdRenderSeries, 0);
+  EXPECT_EQ(runs.size(), before) << "surface mode opens the series window";
+  SelectModes(bar_, {kCmdShadowBack});
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, CRenderView3d::kCmdRenderSeries, 0);
+  EXPECT_EQ(runs.size(), before + 1);
+
   settings.mode = 7;
-  const size_t before = runs.size();
+  before = runs.size();
   EXPECT_FALSE(view_->StartRenderSeries());
   EXPECT_EQ(runs.size(), before) << "no series for an unknown kind";
   CRenderView3d::SetSeriesRunner(nullptr);
