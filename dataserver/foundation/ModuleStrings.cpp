@@ -346,6 +346,8 @@ const ModuleString kStrings[] = {
     {5301, "of %d"},
     {5302, "Can not build the toolbar for the new Window."},
     {5303, "Copying..."},
+    {5350, "Render properties"},
+    {5351, "Renderer"},
 };
 
 }  // namespace

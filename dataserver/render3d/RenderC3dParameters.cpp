@@ -139,6 +139,7 @@ RenderC3dChannel CRenderC3dParameters::GetChannel(LONG index) const {
   }
   mean.materialAmbientColor = MeanColor(m_channels, &RenderC3dChannel::materialAmbientColor);
   mean.materialSpecularColor = MeanColor(m_channels, &RenderC3dChannel::materialSpecularColor);
+  mean.materialDiffuseColor = MeanColor(m_channels, &RenderC3dChannel::materialDiffuseColor);
   return mean;
 }
 
@@ -217,6 +218,7 @@ void CRenderC3dParameters::ClampAll() {
     Clamp(c.materialShininess, 0, 1);
     ClampColor(c.materialAmbientColor);
     ClampColor(c.materialSpecularColor);
+    ClampColor(c.materialDiffuseColor);
     Clamp(c.transparencyAscent, 0, 1000);
     Clamp(c.transparencyOffset, -1e20, 0);
     Clamp(c.transparencyMaximum, 0, 1);
@@ -317,6 +319,9 @@ void CRenderC3dParameters::LoadFromProfile() {
         GetProfileLong(kSection, ChannelKey("MaterialAmbientColor%ld", i), 0xFFFFFF, 0, 0xFFFFFF));
     c.materialSpecularColor = static_cast<COLORREF>(
         GetProfileLong(kSection, ChannelKey("MaterialSpecularColor%ld", i), 0xFFFFFF, 0, 0xFFFFFF));
+    // Profiles written before the diffuse key had the specular colour in its place.
+    c.materialDiffuseColor = static_cast<COLORREF>(GetProfileLong(
+        kSection, ChannelKey("MaterialDiffuseColor%ld", i), static_cast<long>(c.materialSpecularColor), 0, 0xFFFFFF));
     SetChannel(i, c);
   }
 }
@@ -338,6 +343,7 @@ void CRenderC3dParameters::SaveToProfile() const {
       WriteProfileDouble(kSection, ChannelKey(d.key, i), c.*d.field, 3);
     WriteProfileLong(kSection, ChannelKey("MaterialAmbientColor%ld", i), static_cast<long>(c.materialAmbientColor));
     WriteProfileLong(kSection, ChannelKey("MaterialSpecularColor%ld", i), static_cast<long>(c.materialSpecularColor));
+    WriteProfileLong(kSection, ChannelKey("MaterialDiffuseColor%ld", i), static_cast<long>(c.materialDiffuseColor));
   }
 }
 

@@ -23,6 +23,9 @@ struct RenderC3dChannel {
   double materialShininess = 0.3;
   COLORREF materialAmbientColor = 0xFFFFFF;
   COLORREF materialSpecularColor = 0xFFFFFF;
+  // Kept in the profile only ("MaterialDiffuseColor%ld"); render property
+  // files have no such key and leave it as it is.
+  COLORREF materialDiffuseColor = 0xFFFFFF;
   double transparencyAscent = 2.0;
   double transparencyOffset = -0.25;
   double transparencyMaximum = 1.0;

@@ -3,9 +3,12 @@
 // rendered view (background, light, brightness, roughness, projection and
 // rotation) and the per-channel settings (colours, light amounts, shininess,
 // transparency ramp, thresholds), each a get/put pair; the per-channel pairs
-// take the channel index first. Angles in radians, colours 0x00BBGGRR.
-// Slot order as the library declares them.
+// take the channel index first. The 3D view gives light and view angles in
+// degrees; colours 0x00BBGGRR. Slot order as the library declares them; the
+// three per-channel colours are the material's diffuse (ChannelColor),
+// ambient and specular (DirectionalLightColor) colours.
 #include "platform/com/Dispatch.h"
+#include "platform/com/VarType.h"
 
 struct IRenderProperties : IDispatch {
   STDMETHOD(get_DrawBackground)(SHORT* draw) PURE;
@@ -60,6 +63,30 @@ struct IRenderProperties : IDispatch {
   STDMETHOD(put_RotationAngleZ)(double value) PURE;
   // Copies every setting of another render properties object.
   STDMETHOD(Assign)(IUnknown* other) PURE;
+  // The rendering method (0..8, as the 3D view numbers them).
+  STDMETHOD(get_RenderMode)(LONG* mode) PURE;
+  STDMETHOD(put_RenderMode)(LONG mode) PURE;
+  STDMETHOD(get_TimePoint)(LONG* index) PURE;
+  STDMETHOD(put_TimePoint)(LONG index) PURE;
+  // Every n-th sample, line and plane is rendered (at least 1).
+  STDMETHOD(get_SamplingStepX)(LONG* step) PURE;
+  STDMETHOD(put_SamplingStepX)(LONG step) PURE;
+  STDMETHOD(get_SamplingStepY)(LONG* step) PURE;
+  STDMETHOD(put_SamplingStepY)(LONG step) PURE;
+  STDMETHOD(get_SamplingStepZ)(LONG* step) PURE;
+  STDMETHOD(put_SamplingStepZ)(LONG step) PURE;
+  // The number of elements a rendering may draw.
+  STDMETHOD(get_SampleBudget)(LONG* count) PURE;
+  STDMETHOD(put_SampleBudget)(LONG count) PURE;
+  STDMETHOD(get_InverseProjectionDistance)(double* value) PURE;
+  STDMETHOD(put_InverseProjectionDistance)(double value) PURE;
+  STDMETHOD(get_ChannelEnabled)(LONG channel, VARIANT_BOOL* enabled) PURE;
+  STDMETHOD(put_ChannelEnabled)(LONG channel, VARIANT_BOOL enabled) PURE;
+  // The back-end 0..4 (the render window's renderer numbers).
+  STDMETHOD(get_Renderer)(LONG* renderer) PURE;
+  STDMETHOD(put_Renderer)(LONG renderer) PURE;
+  // Turns the view by degrees about the axis (x, y, z).
+  STDMETHOD(Rotate)(double degrees, double x, double y, double z) PURE;
 
  protected:
   ~IRenderProperties() = default;

@@ -2,7 +2,8 @@
 // A stand-in for the 3D rendering library's render properties, for tests of
 // the render dialogs and files: it keeps every global and per-channel value
 // as given (per-channel records grow as channels are set; an unset channel
-// reads the defaults) and copies another fake whole in Assign.
+// reads the defaults) and copies another fake whole in Assign. Rotate adds
+// the angle to the rotation about a coordinate axis and keeps every call.
 // Header-only; reference counted, starts with one reference.
 #include <atomic>
 #include <string_view>
@@ -21,12 +22,18 @@ class FakeRenderProperties final : public IRenderProperties {
     double lightAzimut = 0, lightElongation = 0, lightDistance = 1.0, brightness = 1.0, roughness = 0.5;
     double viewAngle = 0.5, projectionDistance = 1.0, projectionZoom = 1.0;
     double rotationX = 0, rotationY = 0, rotationZ = 0;
+    LONG renderMode = 0, timePoint = 0, stepX = 1, stepY = 1, stepZ = 1, sampleBudget = 1000000, renderer = 0;
+    double inverseProjectionDistance = 1.0;
+  };
+  struct Rotation {
+    double degrees, x, y, z;
   };
   struct Channel {
     ULONG channelColor = 0xFFFFFF, ambientLightColor = 0xFFFFFF, directionalLightColor = 0xFFFFFF;
     double ambientLightIntensity = 0.3, directionalLightIntensity = 0.7, shininess = 0.3;
     double transparencyAscent = 2.0, transparencyOffset = -0.25, transparencyMaximum = 1.0;
     double lowerThreshold = 0.2, upperThreshold = 1.0;
+    VARIANT_BOOL enabled = VARIANT_TRUE;
   };
 
   FakeRenderProperties() = default;
@@ -53,7 +60,7 @@ class FakeRenderProperties final : public IRenderProperties {
   STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override { return E_NOTIMPL; }
 
 #define YREL_FAKE_GLOBAL(Name, Type, field)                                                     \
-  STDMETHODIMP get_##Name(Type* value) override { return Get(value, globals.field); }          \
+  STDMETHODIMP get_##Name(Type* value) override { return Failing(#Name) ? E_FAIL : Get(value, globals.field); } \
   STDMETHODIMP put_##Name(Type value) override { return Put(globals.field, value, #Name); }
 #define YREL_FAKE_CHANNEL(Name, Type, field)                                                              \
   STDMETHODIMP get_##Name(LONG channel, Type* value) override {                                          \
@@ -90,6 +97,15 @@ class FakeRenderProperties final : public IRenderProperties {
   YREL_FAKE_GLOBAL(RotationAngleX, double, rotationX)
   YREL_FAKE_GLOBAL(RotationAngleY, double, rotationY)
   YREL_FAKE_GLOBAL(RotationAngleZ, double, rotationZ)
+  YREL_FAKE_GLOBAL(RenderMode, LONG, renderMode)
+  YREL_FAKE_GLOBAL(TimePoint, LONG, timePoint)
+  YREL_FAKE_GLOBAL(SamplingStepX, LONG, stepX)
+  YREL_FAKE_GLOBAL(SamplingStepY, LONG, stepY)
+  YREL_FAKE_GLOBAL(SamplingStepZ, LONG, stepZ)
+  YREL_FAKE_GLOBAL(SampleBudget, LONG, sampleBudget)
+  YREL_FAKE_GLOBAL(InverseProjectionDistance, double, inverseProjectionDistance)
+  YREL_FAKE_CHANNEL(ChannelEnabled, VARIANT_BOOL, enabled)
+  YREL_FAKE_GLOBAL(Renderer, LONG, renderer)
 #undef YREL_FAKE_GLOBAL
 #undef YREL_FAKE_CHANNEL
 
@@ -100,19 +116,32 @@ class FakeRenderProperties final : public IRenderProperties {
     if (fake && fake != this) {
       globals = fake->globals;
       channels = fake->channels;
+      rotations = fake->rotations;
     }
     properties->Release();
     return fake ? S_OK : E_INVALIDARG;
   }
 
+  STDMETHODIMP Rotate(double degrees, double x, double y, double z) override {
+    if (failPut && std::string_view(failPut) == "Rotate") return E_FAIL;
+    rotations.push_back({degrees, x, y, z});
+    if (y == 0 && z == 0 && x != 0) globals.rotationX += degrees;
+    else if (x == 0 && z == 0 && y != 0) globals.rotationY += degrees;
+    else if (x == 0 && y == 0 && z != 0) globals.rotationZ += degrees;
+    return S_OK;
+  }
+
   Globals globals;
   std::vector<Channel> channels;
-  // The put that fails (by its property name), to show a failing library.
+  std::vector<Rotation> rotations;
+  // The put and the global get that fail (by property name), to show a failing library.
   const char* failPut = nullptr;
+  const char* failGet = nullptr;
 
  private:
   ~FakeRenderProperties() = default;
 
+  bool Failing(const char* name) const { return failGet && std::string_view(failGet) == name; }
   template <typename T>
   static HRESULT Get(T* out, T value) {
     if (!out) return E_POINTER;

@@ -19,6 +19,7 @@
 #include "dataserver/views/modes/Pseudo3dView.h"
 #include "dataserver/views/modes/RecordingViewXT.h"
 #include "dataserver/views/modes/RecordingViewXY.h"
+#include "dataserver/views/modes/RenderView3d.h"
 
 CRuntimeClass* ViewClassOfMode(int viewMode) {
   if (!IsViewMode(viewMode) || viewMode == kViewModePrintPreview) return nullptr;
@@ -37,6 +38,7 @@ CRuntimeClass* ViewClassOfMode(int viewMode) {
   if (viewMode == kViewModeXY22) return RUNTIME_CLASS(CRecordingViewSelectHorizontalLine);
   if (viewMode == kViewModeXY23) return RUNTIME_CLASS(CRecordingViewSelectRange);
   if (viewMode == kViewModePseudo3d) return RUNTIME_CLASS(CPseudo3dView);
+  if (viewMode == kViewMode3d) return RUNTIME_CLASS(CRenderView3d);
   return RUNTIME_CLASS(CRecordingView);
 }
 
@@ -56,6 +58,7 @@ int ModeOfViewClass(const CRuntimeClass* viewClass) {
   if (viewClass == RUNTIME_CLASS(CRecordingViewSelectHorizontalLine)) return kViewModeXY22;
   if (viewClass == RUNTIME_CLASS(CRecordingViewSelectRange)) return kViewModeXY23;
   if (viewClass == RUNTIME_CLASS(CPseudo3dView)) return kViewModePseudo3d;
+  if (viewClass == RUNTIME_CLASS(CRenderView3d)) return kViewMode3d;
   return kViewModeXY;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dataserver/views/modes/Pseudo3dView.h"
+#include "dataserver/views/modes/RenderView3d.h"
 
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
 #include "dataserver/foundation/ProfileSettings.h"
@@ -334,7 +335,7 @@ TEST(ImageWindowViewClasses, EachBuiltModeHasItsClassAndTheWayBack) {
                {kViewModeSplitXT, RUNTIME_CLASS(CRecordingViewSplitXT), kViewModeSplitXT},
                {kViewModeSplitTX, RUNTIME_CLASS(CRecordingViewSplitTX), kViewModeSplitTX},
                {kViewModePseudo3d, RUNTIME_CLASS(CPseudo3dView), kViewModePseudo3d},
-               {kViewMode3d, RUNTIME_CLASS(CRecordingView), kViewModeXY},
+               {kViewMode3d, RUNTIME_CLASS(CRenderView3d), kViewMode3d},
                {kViewModePrintPreview, nullptr, kViewModeXY}};
   for (const Case& c : cases) {
     EXPECT_EQ(ViewClassOfMode(c.mode), c.viewClass) << c.mode;

@@ -1,0 +1,446 @@
+#include "dataserver/views/modes/RenderView3d.h"
+
+#include <algorithm>
+#include <new>
+#include <utility>
+
+#include "dataserver/document/RecordingDocument.h"
+#include "dataserver/document/RecordingViewManager.h"
+#include "dataserver/drawing/GdiHelpers.h"
+#include "dataserver/foundation/DarvoException.h"
+#include "dataserver/foundation/MessageCodes.h"
+#include "dataserver/foundation/MessageReporter.h"
+#include "dataserver/foundation/ModuleStrings.h"
+#include "dataserver/foundation/ProfileSettings.h"
+#include "dataserver/image/ImageDataStore.h"
+#include "dataserver/render3d/RendererSelectDialog.h"
+#include "dataserver/toolbars/bars/SliceDialogBar.h"
+#include "dataserver/toolbars/volume/Render3dDialogBar.h"
+#include "dataserver/volume/RenderC3dDialog.h"
+#include "dataserver/volume/RenderSeriesDialog.h"
+#include "platform/afx/FrameWnd.h"
+#include "platform/win/Menus.h"
+#include "platform/win/WindowMessages.h"
+#include "platform/win/WinUser.h"
+#include "platform/win/gdi/WinGdi.h"
+
+IMPLEMENT_DYNCREATE(CRenderView3d, CRecordingView)
+
+namespace {
+
+constexpr DWORD kMsgLowMemory = kCategorySystemResources | 3357;      // "System is low on memory."
+constexpr DWORD kMsgNoRenderWindow = kCategorySystemResources | 3391;  // "Can not initialize the rendering window."
+constexpr UINT kStrRenderProperties = 5350, kStrRenderer = 5351;
+
+// The commands after which the bars' and tool windows' settings are rendered anew.
+constexpr UINT kSettingsCommands[] = {1268, 1313, 1314, 1318, 1471, 1884, 1891, 1927,
+                                      1952, 1971, 1984, 2335, 2730, 3015, 4430};
+constexpr UINT kModeCommands[] = {1310, 1311, 1312, 1315, 1316, 1317, 1323, 1324};
+
+CRenderView3d::SeriesRunner& Runner() {
+  static CRenderView3d::SeriesRunner runner;
+  return runner;
+}
+
+bool Contains(const UINT* first, const UINT* last, UINT id) { return std::find(first, last, id) != last; }
+
+}  // namespace
+
+LONG CRenderView3d::ProfileRendererKind() { return GetProfileLong(kSection, kRendererKey, 0, 0, 4); }
+
+void CRenderView3d::SetSeriesRunner(SeriesRunner runner) { Runner() = std::move(runner); }
+
+CRenderView3d::CRenderView3d() = default;
+
+CRenderView3d::~CRenderView3d() {
+  if (m_client) m_client->Disconnect();
+  if (m_snapshot) DeleteObject(m_snapshot);
+}
+
+CRenderC3dParameters& CRenderView3d::GetParameters() {
+  return m_tools.appearance ? m_tools.appearance->GetParameters() : m_ownParameters;
+}
+
+CImageDataStore* CRenderView3d::Store() const {
+  CRecordingDocument* document = GetRecordingDocument();
+  return document ? document->PeekMainStore() : nullptr;
+}
+
+LONG CRenderView3d::TimeCount() const {
+  CImageDataStore* store = Store();
+  return store && store->HasData() ? static_cast<LONG>(store->GetGeometry().m_nTimePoints) : 0;
+}
+
+BOOL CRenderView3d::IsCurrentView() const {
+  CFrameWnd* frame = GetParentFrame();
+  return frame && frame->GetActiveView() == this;
+}
+
+void CRenderView3d::OnInitialUpdate() {
+  // The frame's first update may follow the view manager's.
+  const BOOL again = HasInitialUpdate();
+  CRecordingView::OnInitialUpdate();
+  if (again) return;
+  CRendererClient* client = nullptr;
+  if (FAILED(CreateRendererClient(&client)) || !client) {
+    ReportMessage(kMsgLowMemory);
+    return;
+  }
+  client->AddRef();
+  m_client = client;
+  m_client->SetView(this);
+  m_client->SetRendererKind(ProfileRendererKind());
+  if (!m_client->CreateRenderWindow(m_hWnd)) {
+    ReportMessage(kMsgNoRenderWindow);
+    return;
+  }
+  GetParameters().LoadFromProfile();
+  if (m_tools.series) {
+    IRenderProperties* properties = nullptr;
+    if (m_client->GetRenderProperties(&properties)) {
+      m_tools.series->SetCurrentProperties(properties);
+      properties->Release();
+    }
+  }
+  RECT area{};
+  ::GetClientRect(m_hWnd, &area);
+  m_client->PlaceWindow(0, 0, area.right, area.bottom, ::IsWindowVisible(m_hWnd));
+  OnRenderMode();
+}
+
+void CRenderView3d::ResetDisplay() {
+  CRecordingDocument* document = GetRecordingDocument();
+  if (!document || document->IsMeanOfRoiScan()) return;
+  CImageDataStore* store = Store();
+  if (CSliceDialogBar* slices = m_tools.slices) {
+    slices->SetSecondSliderRange(0, std::max<LONG>(TimeCount() - 1, 0));
+    slices->SetFirstSliderRange(0, 0);
+    slices->SetThirdSliderRange(0, 0);
+  }
+  if (store && store->HasData()) {
+    const int channels = static_cast<int>(store->GetGeometry().m_nChannels);
+    if (m_tools.appearance) m_tools.appearance->SetChannelCount(channels);
+    GetParameters().SetMultiChannel(channels > 1);
+    GetParameters().SetRecordingChannelCount(channels);
+    ApplyRenderSettings();
+    if (m_client && IsCurrentView()) {
+      m_client->SetImageData(store);
+      m_client->RequestRender(1);
+      HandJobToDocument();
+    }
+  }
+  ::InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
+void CRenderView3d::UpdateChannelControls() {
+  ResetDisplay();
+  ::InvalidateRect(m_hWnd, nullptr, TRUE);
+}
+
+void CRenderView3d::UpdateControlBarButtons() {
+  if (CSliceDialogBar* slices = m_tools.slices) {
+    const BOOL several = TimeCount() > 1;
+    slices->ShowFirstSlider(FALSE);
+    slices->ShowSecondSlider(several);
+    slices->ShowThirdSlider(FALSE);
+    slices->EnableFirstSlider(TRUE);
+    slices->EnableSecondSlider(TRUE);
+    slices->EnableThirdSlider(TRUE);
+  }
+  if (m_tools.appearance) m_tools.appearance->SetViewEnabled(TRUE);
+  if (m_tools.series) m_tools.series->SetViewEnabled(TRUE);
+}
+
+void CRenderView3d::HideModeBars() {
+  if (m_client) m_client->GetRenderJob()->RequestStop();
+  if (m_tools.appearance) m_tools.appearance->SetViewEnabled(FALSE);
+  if (m_tools.series) m_tools.series->SetViewEnabled(FALSE);
+}
+
+void CRenderView3d::HandJobToDocument() {
+  CRecordingDocument* document = GetRecordingDocument();
+  if (m_client && document) document->AddScanJob(m_client->GetRenderJob());
+}
+
+void CRenderView3d::RefreshSeriesWindow() {
+  if (m_tools.series) m_tools.series->ReadPosition();
+}
+
+void CRenderView3d::OnRenderMode() {
+  CRenderC3dDialog* appearance = m_tools.appearance;
+  CRender3dDialogBar* bar = m_tools.bar;
+  if (!appearance || !bar) return;
+  if (bar->IsShadowFront() || bar->IsShadowBack()) {
+    appearance->ShowFeaturesShadowView();
+    if (m_tools.series) m_tools.series->SetUserVisible(FALSE);
+  } else if (bar->IsShadowAnyView()) {
+    appearance->ShowFeaturesShadow();
+  } else if (bar->IsTransparencyBasic()) {
+    appearance->ShowFeaturesTransparencyVoxels();
+  } else if (bar->IsTransparencyAdvanced()) {
+    appearance->ShowFeaturesTransparencyTextures();
+  } else if (bar->IsSurfaceBasic()) {
+    appearance->ShowFeaturesSurfaceVoxels();
+  } else {
+    appearance->ShowFeaturesSurface();
+  }
+  ApplyRenderSettings();
+}
+
+void CRenderView3d::ApplyRenderSettings() {
+  if (!m_client) return;
+  if (!m_client->TransferRenderSettings(&GetParameters(), m_tools.bar, m_tools.slices, Store())) return;
+  m_client->RequestRender(0);
+  HandJobToDocument();
+  RefreshSeriesWindow();
+}
+
+void CRenderView3d::OnRenderEvent1() {
+  if (!m_client) return;
+  IRenderProgress* progress = m_client->PeekProgress();
+  VARIANT_BOOL idle = VARIANT_TRUE;
+  if (progress && SUCCEEDED(progress->get_Finished(&idle)) && !idle) HandJobToDocument();
+  IRenderProperties* properties = nullptr;
+  if (m_client->GetRenderProperties(&properties)) {
+    double distance = 0;
+    if (SUCCEEDED(properties->get_ProjectionDistance(&distance))) GetParameters().SetProjectionDistance(distance);
+    properties->Release();
+  }
+  RefreshSeriesWindow();
+}
+
+void CRenderView3d::OnRenderSeriesButton() {
+  CRender3dDialogBar* bar = m_tools.bar;
+  if (!bar) return;
+  if (bar->IsShadowFront() || bar->IsShadowBack()) {
+    StartRenderSeries();
+    return;
+  }
+  CRenderSeriesDialog* series = m_tools.series;
+  if (!series) return;
+  series->SetTimeSeriesAvailable(TimeCount() > 1);
+  series->SetViewEnabled(TRUE);
+  series->SetUserVisible(TRUE);
+  IRenderProperties* properties = nullptr;
+  if (m_client && m_client->GetRenderProperties(&properties)) {
+    series->SetCurrentProperties(properties);
+    properties->Release();
+  }
+}
+
+BOOL CRenderView3d::StartRenderSeries() {
+  if (!m_tools.series || !m_client) return FALSE;
+  CRenderSeriesSettings& source = m_tools.series->GetSettings();
+  CRenderSeriesSettings settings;
+  if (!settings.CopyFrom(source)) return FALSE;
+  IRenderProperties* current = nullptr;
+  IRenderWindow* window = nullptr;
+  RECT size{};
+  IRenderSeries* series = settings.GetOutputSeries();
+  BOOL ok = m_client->GetRenderProperties(&current) && m_client->GetRenderWindow(&window) &&
+            m_client->GetImageSize(&size) && series;
+  const auto item = [&](LONG i, double degrees, double x, double y, double z, bool turn) {
+    IDispatch* frame = nullptr;
+    IRenderProperties* entry = nullptr;
+    bool done = SUCCEEDED(series->get_Frame(i, &frame)) && frame &&
+                SUCCEEDED(frame->QueryInterface(IID_PPV_ARGS(&entry))) && SUCCEEDED(entry->Assign(current)) &&
+                (!turn || SUCCEEDED(entry->Rotate(degrees, x, y, z)));
+    if (entry) entry->Release();
+    if (frame) frame->Release();
+    return done;
+  };
+  if (ok) {
+    switch (settings.mode) {
+      case CRenderSeriesSettings::kTurnAroundX:
+      case CRenderSeriesSettings::kTurnAroundY: {
+        const bool aboutX = settings.mode == CRenderSeriesSettings::kTurnAroundX;
+        ok = SUCCEEDED(series->put_Count(settings.numberProjections));
+        for (LONG i = 0; ok && i < settings.numberProjections; ++i)
+          ok = item(i, settings.firstAngle + i * settings.differenceAngle, aboutX ? 1 : 0, aboutX ? 0 : 1, 0, true);
+        break;
+      }
+      case CRenderSeriesSettings::kStartAndEnd:
+      case CRenderSeriesSettings::kPositionList: {
+        IRenderSeries* positions = source.GetModeSeries(settings.mode);
+        ok = positions && SUCCEEDED(series->Assign(positions));
+        break;
+      }
+      case CRenderSeriesSettings::kTimeSeries:
+        ok = SUCCEEDED(series->put_Count(1)) && item(0, 0, 0, 0, 0, false);
+        break;
+      default:
+        ok = FALSE;
+    }
+  }
+  if (ok) ok = SUCCEEDED(series->put_Properties(current));
+  if (ok) ok = Runner() && Runner()(series, settings, SIZE{size.right, size.bottom});
+  if (current) current->Release();
+  if (window) window->Release();
+  return ok;
+}
+
+void CRenderView3d::OnRendererDialog() {
+  if (!m_client) return;
+  IRenderWindow* window = nullptr;
+  if (!m_client->GetRenderWindow(&window)) return;
+  CRendererSelectDialog dialog(kRendererDialogFull);
+  const LONG kind = m_client->GetRendererKind();
+  if (kind >= 0 && kind <= 4) dialog.m_renderer = static_cast<int>(kind);
+  LONG palette = 0, alpha = 0, xyOnly = 0, lists = 0;
+  double share = 0, reference = 0;
+  if (SUCCEEDED(window->GetHardwareSettings(&palette, &alpha, &xyOnly, &lists, &share, &reference))) {
+    dialog.m_paletteTextures = palette, dialog.m_intensityAlphaTextures = alpha;
+    dialog.m_xyTexturesOnly = xyOnly, dialog.m_displayLists = lists;
+    dialog.m_textureShare = share, dialog.m_referenceSize = reference;
+  }
+  if (dialog.DoModal() == IDOK) {
+    const LONG chosen = std::clamp(dialog.m_renderer, 0, 4);
+    WriteProfileLong(kSection, kRendererKey, chosen);
+    window->SetHardwareSettings(dialog.m_paletteTextures, dialog.m_intensityAlphaTextures, dialog.m_xyTexturesOnly,
+                                dialog.m_displayLists, dialog.m_textureShare);
+    m_client->SetRendererKind(chosen);
+    ApplyRenderSettings();
+  }
+  window->Release();
+}
+
+void CRenderView3d::OnRightButton(POINT point) {
+  try {
+    HMENU menu = ::CreatePopupMenu();
+    CSafeString properties, renderer;
+    if (!menu || !LoadModuleString(kStrRenderProperties, properties) || !LoadModuleString(kStrRenderer, renderer)) {
+      if (menu) ::DestroyMenu(menu);
+      throw new CLowOnMemoryError();
+    }
+    ::AppendMenuA(menu, MF_STRING, kMenuRenderProperties, properties);
+    if (m_client) ::AppendMenuA(menu, MF_STRING, kMenuRenderer, renderer);
+    ::ClientToScreen(m_hWnd, &point);
+    const UINT chosen = static_cast<UINT>(
+        ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, 0, m_hWnd, nullptr));
+    ::DestroyMenu(menu);
+    if (chosen == kMenuRenderProperties) OnCommand(kCmdRenderProperties, 0);
+    if (chosen == kMenuRenderer) OnRendererDialog();
+  } catch (CDarvoException* error) {
+    error->ShowMessage();
+    error->Delete();
+  }
+}
+
+HBITMAP CRenderView3d::RenderToBitmap(BOOL dibSection) {
+  RECT size{};
+  if (!m_client || !m_client->GetImageSize(&size)) return nullptr;
+  HBITMAP dib = m_client->RenderIntoDib();
+  if (!dib || dibSection) return dib;
+  HDC screen = ::GetDC(nullptr);
+  HBITMAP copy = CreateCompatibleBitmap(screen, size.right, size.bottom);
+  HDC from = CreateCompatibleDC(screen), to = CreateCompatibleDC(screen);
+  if (copy && from && to) {
+    HGDIOBJ oldFrom = SelectObject(from, dib), oldTo = SelectObject(to, copy);
+    BitBlt(to, 0, 0, size.right, size.bottom, from, 0, 0, SRCCOPY);
+    SelectObject(from, oldFrom);
+    SelectObject(to, oldTo);
+  }
+  if (from) DeleteDC(from);
+  if (to) DeleteDC(to);
+  ::ReleaseDC(nullptr, screen);
+  DeleteObject(dib);
+  return copy;
+}
+
+BOOL CRenderView3d::ShowFullScreen() {
+  if (m_snapshot) DeleteObject(m_snapshot);
+  m_snapshot = RenderToBitmap(TRUE);
+  return m_snapshot != nullptr;
+}
+
+BOOL CRenderView3d::CalcMetafileExtent(int page, RECT* rect, double* scale, int* flag) {
+  RECT size{};
+  if (page != 0 || !rect || !scale || !flag || !m_client || !m_client->GetImageSize(&size)) return FALSE;
+  *rect = size;
+  *scale = 1.0;
+  *flag = 1;
+  return TRUE;
+}
+
+BOOL CRenderView3d::CalcPrintLayout(int item, const RECT& page, RECT* rect, double* scaleX, double* scaleY,
+                                    BOOL* keepAspect, BOOL* drawsScaled) {
+  RECT size{};
+  if (item != 0 || !rect || !scaleX || !scaleY || !keepAspect || !drawsScaled || !m_client ||
+      !m_client->GetImageSize(&size) || size.right <= 0 || size.bottom <= 0)
+    return FALSE;
+  const double pageWidth = page.right - page.left, pageHeight = page.bottom - page.top;
+  const double scale = std::min(pageWidth / size.right, pageHeight / size.bottom);
+  *scaleX = *scaleY = scale;
+  *keepAspect = *drawsScaled = TRUE;
+  const LONG width = static_cast<LONG>(size.right * scale), height = static_cast<LONG>(size.bottom * scale);
+  const LONG left = page.left + static_cast<LONG>((pageWidth - width) / 2);
+  const LONG top = page.top + static_cast<LONG>((pageHeight - height) / 2);
+  *rect = RECT{left, top, left + width, top + height};
+  return TRUE;
+}
+
+BOOL CRenderView3d::DrawToMetafile(HDC target, int, const RECT& rect) {
+  LockView();
+  HBITMAP dib = m_client ? m_client->RenderIntoDib() : nullptr;
+  const BOOL drawn = target && dib && StretchBitmap(target, dib, rect);
+  if (dib) DeleteObject(dib);
+  UnlockView();
+  return drawn;
+}
+
+BOOL CRenderView3d::DrawImageFitted(CDC* target, const RECT* rect) {
+  return m_snapshot && target && rect && StretchBitmap(target->GetSafeHdc(), m_snapshot, *rect);
+}
+
+BOOL CRenderView3d::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const UINT id = LOWORD(wParam);
+  if (Contains(std::begin(kModeCommands), std::end(kModeCommands), id)) {
+    OnRenderMode();
+    return TRUE;
+  }
+  if (Contains(std::begin(kSettingsCommands), std::end(kSettingsCommands), id)) {
+    ApplyRenderSettings();
+    return TRUE;
+  }
+  switch (id) {
+    case kCmdRenderProperties:
+      if (m_tools.appearance) {
+        m_tools.appearance->SetViewEnabled(TRUE);
+        m_tools.appearance->SetUserVisible(TRUE);
+      }
+      return TRUE;
+    case kCmdRenderSeries:
+      OnRenderSeriesButton();
+      return TRUE;
+    case kCmdStartSeries:
+      StartRenderSeries();
+      return TRUE;
+    case kCmdRenderEvent:
+      OnRenderEvent1();
+      ApplyRenderSettings();
+      return TRUE;
+    case kCmdReadSettings:
+      if (m_client && m_client->ReadRenderSettings(&GetParameters(), Store()) && m_tools.appearance)
+        m_tools.appearance->RefreshFromParameters();
+      return TRUE;
+    default:
+      return CRecordingView::OnCommand(wParam, lParam);
+  }
+}
+
+LRESULT CRenderView3d::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_ERASEBKGND:
+      return TRUE;
+    case WM_SIZE: {
+      const LRESULT result = CRecordingView::WindowProc(message, wParam, lParam);
+      if (m_client) m_client->PlaceWindow(0, 0, LOWORD(lParam), HIWORD(lParam), ::IsWindowVisible(m_hWnd));
+      return result;
+    }
+    case WM_RBUTTONDOWN:
+      OnRightButton(POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+      return 0;
+    default:
+      return CRecordingView::WindowProc(message, wParam, lParam);
+  }
+}

@@ -1,0 +1,104 @@
+#pragma once
+// CRenderView3d: the "3D" display mode (mode 12, button 1739). It does not
+// render itself: it hosts the 3D rendering library's render window as a
+// child through the renderer client, keeps it supplied with the recording's
+// image data and the render settings of the 3D bar and the 3D rendering tool
+// window, lets the user pick the renderer back-end and builds render series.
+//
+// Ownership: as every recording view; it holds one use of the client, given
+// up on destruction, and owns the full-screen snapshot bitmap. The bars and
+// tool windows it reads are the image window's (SetTools); without them the
+// settings are not transferred. Threads: the main thread; the render window
+// renders on its own.
+#include <functional>
+
+#include "dataserver/render3d/RenderC3dParameters.h"
+#include "dataserver/render3d/RenderSeriesSettings.h"
+#include "dataserver/views/base/RecordingView.h"
+#include "dataserver/views/modes/RendererClient.h"
+
+class CRender3dDialogBar;
+class CRenderC3dDialog;
+class CRenderSeriesDialog;
+class CSliceDialogBar;
+
+// The image window's bars and tool windows the 3D view works with; any may be null.
+struct Render3dTools {
+  CRender3dDialogBar* bar = nullptr;
+  CSliceDialogBar* slices = nullptr;
+  CRenderC3dDialog* appearance = nullptr;  // the 3D rendering tool window
+  CRenderSeriesDialog* series = nullptr;   // the render series tool window
+};
+
+class CRenderView3d : public CRecordingView, public IRenderEventTarget {
+  DECLARE_DYNCREATE(CRenderView3d)
+ public:
+  enum : UINT {
+    kDisplayModeButton = 1739, kCmdRenderProperties = 1267, kCmdRenderSeries = 1309, kCmdStartSeries = 2589,
+    kCmdRenderEvent = 2591, kCmdReadSettings = 4409, kMenuRenderProperties = 2588, kMenuRenderer = 2587,
+  };
+  static constexpr const char* kSection = "RenderC3D";
+  static constexpr const char* kRendererKey = "Renderer";
+  // The profile's back-end, 0 to 4.
+  static LONG ProfileRendererKind();
+  // Renders a built series into a new recording; the document's run of
+  // series is plugged in here. Receives the series, its settings and the
+  // picture size.
+  using SeriesRunner = std::function<BOOL(IRenderSeries*, const CRenderSeriesSettings&, SIZE)>;
+  static void SetSeriesRunner(SeriesRunner runner);
+
+  CRenderView3d();
+  ~CRenderView3d() override;
+
+  void SetTools(const Render3dTools& tools) { m_tools = tools; }
+  const Render3dTools& GetTools() const { return m_tools; }
+  CRendererClient* GetClient() const { return m_client; }
+  // The parameter set rendered with: the tool window's, else the view's own.
+  CRenderC3dParameters& GetParameters();
+
+  void OnInitialUpdate() override;
+  void OnDraw(CDC*) override {}
+  void ResetModeAndDisplay() override { ResetDisplay(); }
+  void ResetDisplay();
+  void UpdateControlBarButtons() override;
+  void HideModeBars() override;
+  void UpdateChannelControls();
+  void OnRenderEvent1() override;
+
+  void OnRenderMode();
+  void ApplyRenderSettings();
+  void OnRenderSeriesButton();
+  // FALSE (no series) when a step fails.
+  BOOL StartRenderSeries();
+  void OnRendererDialog();
+  // The right button's menu at a client point.
+  void OnRightButton(POINT point);
+
+  // ---- pictures ----
+  HBITMAP RenderToBitmap(BOOL dibSection) override;
+  BOOL ShowFullScreen();
+  HBITMAP GetSnapshot() const { return m_snapshot; }
+  BOOL CalcMetafileExtent(int page, RECT* rect, double* scale, int* flag);
+  BOOL CalcPrintLayout(int item, const RECT& page, RECT* rect, double* scaleX, double* scaleY, BOOL* keepAspect,
+                       BOOL* drawsScaled);
+  BOOL DrawToMetafile(HDC target, int index, const RECT& rect);
+  int RenderToDC(HDC, const RECT&) { return 0; }
+  int DrawPageItem(HDC, int, const RECT&) { return 0; }
+  BOOL DrawImageFitted(CDC* target, const RECT* rect) override;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  BOOL IsCurrentView() const;
+  CImageDataStore* Store() const;
+  LONG TimeCount() const;
+  void HandJobToDocument();
+  void RefreshSeriesWindow();
+
+  CRendererClient* m_client = nullptr;
+  HBITMAP m_snapshot = nullptr;
+  Render3dTools m_tools;
+  CRenderC3dParameters m_ownParameters;
+};
