@@ -1,5 +1,7 @@
 #include "dataserver/views/modes/RenderView3d.h"
 
+#include "dataserver/toolbars/window/ImageWindowBars.h"
+
 #include <algorithm>
 #include <new>
 #include <utility>
@@ -76,7 +78,18 @@ BOOL CRenderView3d::IsCurrentView() const {
   return frame && frame->GetActiveView() == this;
 }
 
+void CRenderView3d::AdoptWindowTools() {
+  if (m_tools.bar || m_tools.slices) return;  // given by the caller
+  CImageWindowBars* bars = GetBars();
+  if (!bars) return;
+  m_tools.bar = dynamic_cast<CRender3dDialogBar*>(bars->GetBar(kBarRender3d));
+  m_tools.slices = bars->Slice();
+  m_tools.appearance = dynamic_cast<CRenderC3dDialog*>(bars->GetToolWindow(kToolRender3d));
+  m_tools.series = dynamic_cast<CRenderSeriesDialog*>(bars->GetToolWindow(kToolRenderSeries));
+}
+
 void CRenderView3d::OnInitialUpdate() {
+  AdoptWindowTools();
   // The frame's first update may follow the view manager's.
   const BOOL again = HasInitialUpdate();
   CRecordingView::OnInitialUpdate();
@@ -109,6 +122,7 @@ void CRenderView3d::OnInitialUpdate() {
 }
 
 void CRenderView3d::ResetDisplay() {
+  AdoptWindowTools();
   CRecordingDocument* document = GetRecordingDocument();
   if (!document || document->IsMeanOfRoiScan()) return;
   CImageDataStore* store = Store();
@@ -138,6 +152,10 @@ void CRenderView3d::UpdateChannelControls() {
 }
 
 void CRenderView3d::UpdateControlBarButtons() {
+  // The mode's row of the window's table (bars, buttons, slice rule), then
+  // the sliders and tool windows of the rendering.
+  CRecordingView::UpdateControlBarButtons();
+  AdoptWindowTools();
   if (CSliceDialogBar* slices = m_tools.slices) {
     const BOOL several = TimeCount() > 1;
     slices->ShowFirstSlider(FALSE);
@@ -152,6 +170,7 @@ void CRenderView3d::UpdateControlBarButtons() {
 }
 
 void CRenderView3d::HideModeBars() {
+  CRecordingView::HideModeBars();
   if (m_client) m_client->GetRenderJob()->RequestStop();
   if (m_tools.appearance) m_tools.appearance->SetViewEnabled(FALSE);
   if (m_tools.series) m_tools.series->SetViewEnabled(FALSE);
@@ -188,6 +207,7 @@ void CRenderView3d::OnRenderMode() {
 }
 
 void CRenderView3d::ApplyRenderSettings() {
+  AdoptWindowTools();
   if (!m_client) return;
   if (!m_client->TransferRenderSettings(&GetParameters(), m_tools.bar, m_tools.slices, Store())) return;
   m_client->RequestRender(0);

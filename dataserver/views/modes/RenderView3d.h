@@ -99,6 +99,8 @@ class CRenderView3d : public CRecordingView, public IRenderEventTarget {
 
   CRendererClient* m_client = nullptr;
   HBITMAP m_snapshot = nullptr;
+  // The image window's bar and tool windows, unless SetTools gave others.
+  void AdoptWindowTools();
   Render3dTools m_tools;
   CRenderC3dParameters m_ownParameters;
 };
