@@ -41,9 +41,15 @@ double CImageAcquisitionJob::ElapsedSeconds() {
 
 void CImageAcquisitionJob::ClearTables() {
   m_groups.clear();
+  m_currentGroup = 0;
+  ReleaseBuffers();
+}
+
+void CImageAcquisitionJob::ReleaseBuffers() {
+  for (auto& group : m_groups)
+    for (CGrabSubChannel& sub : group->subChannels) sub.interpolator.reset();
   m_ratios.clear();
   m_unmixing.clear();
-  m_currentGroup = 0;
   m_regions.Clear();
   m_lineStore.Clear();
   m_references.Clear();
@@ -154,10 +160,12 @@ void CImageAcquisitionJob::SetUpCounting(BOOL continuous) {
   SetFinished(FALSE);
 }
 
+// The groups and their cursors stay until the next Start: the scan's last
+// progress and byte count are read after its end.
 int CImageAcquisitionJob::Stop() {
   SectionLock hold(m_lock);
   SetRunning(FALSE);
-  ClearTables();
+  ReleaseBuffers();
   return 1;
 }
 

@@ -35,7 +35,8 @@ class CImageAcquisitionJob : public CAcquisitionJob {
   // another data type, an image smaller than one grab, a channel table that
   // cannot be built or missing memory.
   int Start(BOOL continuous) override;
-  // Clears the tables, buffers and scratch images.
+  // Frees the buffers, scratch images and the ratio and unmixing tables;
+  // the groups' counters stay for the progress of the scan just ended.
   int Stop() override;
   // TRUE when all data was used or the job finished; FALSE on an error or
   // when the data end in the middle of a line.
@@ -77,6 +78,7 @@ class CImageAcquisitionJob : public CAcquisitionJob {
   const CScanOrderCursor* CurrentCursor() const;
   BOOL StartLocked(BOOL continuous);
   void ClearTables();
+  void ReleaseBuffers();
   BOOL ComputeGeometry();
   BOOL BuildChannelTables();
   BOOL BuildDetectorGroups();

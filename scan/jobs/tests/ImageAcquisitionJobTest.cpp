@@ -110,7 +110,7 @@ TEST_F(ImageAcquisitionJobTest, TwoTracksOfTwoChannelsLandChannelByChannel) {
         for (int x = 0; x < kSamples; ++x)
           ASSERT_EQ(Sample(four, c, 0, 0, y, x), Raw(c / 2, c % 2, 0, y, x)) << "channel " << c << " line " << y;
     EXPECT_TRUE(two.Stop());
-    EXPECT_EQ(two.GetGroupCount(), 0);
+    EXPECT_EQ(two.GetBytesGrabbed(), two.GetBytesToGrab()) << "the count outlives the scan";
   }
 }
 
