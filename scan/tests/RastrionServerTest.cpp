@@ -481,7 +481,7 @@ TEST_F(RastrionServer, AFrameSetThroughTheScanParametersIsTheOneScanned) {
   ASSERT_TRUE(Within(100000, [&] { return !Scanning(rastrion); }));
   ULONG high = 0, low = 0;
   ASSERT_EQ(rastrion->GetProgressBytesGrabbed(&high, &low), S_OK);
-  EXPECT_EQ(low, 64u * 8u) << "one frame of the size set";
+  EXPECT_EQ(low, 128u * 8u) << "the lines of the frame set, each as wide as the image";
   ASSERT_EQ(rastrion->SetDestinationImage(0, eDestinationImageXyzt, nullptr), S_OK);
 }
 
