@@ -17,7 +17,8 @@ using yrel::platform::SectionLock;
 HRESULT CScanEngine::MakeSlotJob(const CDestinationSlot& slot, int mode, std::unique_ptr<CAcquisitionJob>& job) {
   job.reset();
   if (slot.type == eDestinationImageXyzt) {
-    if (mode == eScanModeFrame) {
+    // Point, line, z-scan, frame and stack scans: one image job each.
+    if (mode >= eScanModePoint && mode <= eScanModeStackScanner) {
       job.reset(new (std::nothrow) CImageAcquisitionJob);
       return job ? S_OK : E_OUTOFMEMORY;
     }
@@ -26,7 +27,6 @@ HRESULT CScanEngine::MakeSlotJob(const CDestinationSlot& slot, int mode, std::un
       return job ? S_OK : E_OUTOFMEMORY;
     }
     if (mode == eScanModeSplineReadBack) return MakeSplineReadBackJob(job);
-    if (mode >= eScanModePoint && mode <= eScanModeStackScanner) return E_NOTIMPL;
     if (mode >= eScanModeSpline && mode <= eScanModeZSplineScanner) return E_NOTIMPL;
     return E_UNEXPECTED;
   }
