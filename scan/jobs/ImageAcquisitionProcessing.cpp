@@ -166,20 +166,33 @@ BOOL CImageAcquisitionJob::SourceLine(const unsigned char* raw, CGrabChannelGrou
     return TRUE;
   }
   if (group.twoChannels) {
-    if (d % 2 == 0 && !UnpackDetectorLine(m_conversion[0].data(), m_conversion[1].data(), raw, group.samples, TRUE,
-                                          group.oversampling, m_sampleWidth))
-      return FALSE;
+    if (d % 2 == 0) {
+      if (!UnpackDetectorLine(m_conversion[0].data(), m_conversion[1].data(), raw, group.samples, TRUE,
+                              group.oversampling, m_sampleWidth))
+        return FALSE;
+      for (int k = 0; k < 2 && m_sampleWidth == 12; ++k) {
+        WORD* words = reinterpret_cast<WORD*>(m_conversion[size_t(k)].data());
+        ClampLineTo12Bits(words, words, group.samples);
+      }
+    }
     *line = m_conversion[size_t(d % 2)].data();
     return TRUE;
   }
+  unsigned char* converted = nullptr;
   if (group.oversampling > 1 || m_sampleWidth == 16) {
     if (!UnpackDetectorLine(m_conversion[0].data(), nullptr, raw, group.samples, FALSE, group.oversampling,
                             m_sampleWidth))
       return FALSE;
-    *line = m_conversion[0].data();
-    return TRUE;
+    converted = m_conversion[0].data();
+    raw = converted;
   }
-  *line = raw;
+  if (m_sampleWidth == 12) {
+    // Bits above the twelve would index past every 12-bit table downstream.
+    converted = m_conversion[0].data();
+    if (!ClampLineTo12Bits(reinterpret_cast<WORD*>(converted), reinterpret_cast<const WORD*>(raw), group.samples))
+      return FALSE;
+  }
+  *line = converted ? converted : raw;
   return TRUE;
 }
 

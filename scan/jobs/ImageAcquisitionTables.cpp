@@ -440,7 +440,7 @@ BOOL CImageAcquisitionJob::AllocateScratch() {
     m_ratioLines[1].assign(size_t(m_samples) * bytes, 0);
   }
   if (set->GetScanInterpolationY() >= 2) m_interpolationLine.assign(size_t(m_samples) * bytes, 0);
-  bool convert = m_sampleWidth == 16;
+  bool convert = m_sampleWidth != 8;
   int widest = 0;
   for (const auto& group : m_groups) {
     convert = convert || group->twoChannels || group->camera || group->oversampling > 1;

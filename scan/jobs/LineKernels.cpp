@@ -74,3 +74,9 @@ int CopyLineMasked(void* out, const void* in, const BYTE* mask, int n, int width
   }
   return 1;
 }
+
+int ClampLineTo12Bits(WORD* out, const WORD* in, int n) {
+  if (!out || !in || n < 0) return 0;
+  for (int i = 0; i < n; ++i) out[i] = in[i] > 4095 ? WORD(4095) : in[i];
+  return 1;
+}

@@ -186,6 +186,21 @@ TEST_F(ImageAcquisitionJobTest, AveragesAndSumsRunPerGroupInTheScanOrder) {
   }
 }
 
+TEST_F(ImageAcquisitionJobTest, TwelveBitSamplesAboveFullScaleAreLoweredToIt) {
+  Describe(1, 1, 12);
+  CMemoryScanDestination twelve;
+  ASSERT_TRUE(twelve.Allocate(2, 1, 1, 1, kLines, kSamples));
+  ASSERT_TRUE(Bind(twelve, job));
+  ASSERT_TRUE(job.Start(FALSE));
+  auto wild = [](int, int, int, int y, int x) { return (x + y) % 2 ? 0xFFFF : 4000 + x; };
+  for (int y = 0; y < kLines; ++y) {
+    const std::vector<unsigned char> line = GrabLine(0, 1, 0, y, 12, kSamples, wild);
+    ASSERT_TRUE(job.ProcessGrabBuffer(line.data(), int64_t(line.size()), nullptr, 0));
+  }
+  for (int y = 0; y < kLines; ++y)
+    for (int x = 0; x < kSamples; ++x) EXPECT_EQ(Sample(twelve, 0, 0, 0, y, x), (x + y) % 2 ? 4095 : 4000 + x);
+}
+
 TEST_F(ImageAcquisitionJobTest, ABufferEndingInsideALineFails) {
   Describe(1, 2, 8);
   ASSERT_TRUE(image.Allocate(1, 2, 1, 1, kLines, kSamples));
