@@ -2,6 +2,8 @@
 // the destination image, with averaging, sums, interpolation, regions,
 // ratios and unmixing checked against double-precision references.
 #include "scan/jobs/ImageAcquisitionJob.h"
+#include "scan/jobs/ReadBackCalibration.h"
+#include "scan/jobs/SplineImageAcquisitionJob.h"
 
 #include <gtest/gtest.h>
 
@@ -418,6 +420,68 @@ TEST_F(ImageAcquisitionJobTest, ContinuousScansRunUntilAStopReachesACycleEnd) {
   ASSERT_TRUE(job.ProcessGrabBuffer(second.data(), int64_t(second.size()), nullptr, 0));
   EXPECT_TRUE(job.IsFinished());
   EXPECT_EQ(Sample(image, 1, 0, 0, 0, 0), Raw(1, 0, 3, 0, 0));
+}
+
+}  // namespace
+
+namespace {
+
+// A calibration whose measured path runs at a rising speed: position i at
+// x = i^2 (raw values of a unit calibration).
+class QuadraticPath : public CReadBackCalibration {
+ public:
+  explicit QuadraticPath(int count) {
+    std::vector<uint16_t> raw;
+    for (int i = 0; i < count; ++i) {
+      raw.push_back(2048);
+      raw.push_back(uint16_t(2048 + i * i));
+    }
+    ok = ConvertSamples(raw.data(), count, 1.0, 1.0);
+  }
+  BOOL ok = FALSE;
+};
+
+TEST(SplineImageAcquisitionJobTest, LinesAreResampledToEqualStepsAlongTheMeasuredPath) {
+  constexpr int kSamples = 16;
+  CScanSetup setup;
+  CScanParameterSet& set = setup.RunningSet();
+  set.SetScanDimensionX(kSamples);
+  set.SetScanDimensionY(1);
+  set.SetScanBitsPerSample(8);
+  set.SetScanScanMode(eScanModeSpline);
+  ASSERT_TRUE(set.SetTrackCount(1, false));
+  ASSERT_TRUE(set.SetDetectorCount(0, 1, false));
+  set.SetTrackAcquire(0, 1);
+  set.SetDetectorAcquire(0, 0, 1);
+  QuadraticPath path(kSamples);
+  ASSERT_TRUE(path.ok);
+  // Samples rise by 10 per time step.
+  std::vector<unsigned char> line(kSamples);
+  for (int i = 0; i < kSamples; ++i) line[size_t(i)] = static_cast<unsigned char>(20 + 10 * i);
+  struct Case {
+    const char* what;
+    bool calibrated;
+  } cases[] = {{"without a calibration the line stays", false}, {"with one it follows the path", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CMemoryScanDestination image;
+    ASSERT_TRUE(image.Allocate(1, 1, 1, 1, 1, kSamples));
+    CSplineImageAcquisitionJob job;
+    ASSERT_TRUE(job.SetDestinationImage(&image) && job.SetSetup(&setup));
+    ASSERT_TRUE(job.SetReadBackCalibration(c.calibrated ? &path : nullptr));
+    ASSERT_TRUE(job.Start(FALSE));
+    EXPECT_FALSE(job.SetReadBackCalibration(&path)) << "not while running";
+    ASSERT_TRUE(job.ProcessGrabBuffer(line.data(), kSamples, nullptr, 0));
+    EXPECT_TRUE(job.IsFinished());
+    DestinationHandle handle = 0;
+    const auto* out = static_cast<const unsigned char*>(image.LockLine(&handle, 0, 0, 0, 0, FALSE));
+    for (int k = 0; k < kSamples; ++k) {
+      // Output k lies at path length k / 15 of the whole, time step sqrt(15 k).
+      const double at = c.calibrated ? std::sqrt(15.0 * k) : k;
+      EXPECT_NEAR(out[k], 20 + 10 * at, 1.5) << "sample " << k;  // fixed-point weights truncate
+    }
+    job.Stop();
+  }
 }
 
 }  // namespace
