@@ -173,17 +173,22 @@ void GrabPath(benchmark::State& state) {
     state.SkipWithError("the job did not start");
     return;
   }
-  // A viewer reading lines of the same store meanwhile.
+  // A viewer reading whole lines of the same store meanwhile, one after
+  // the other as fast as it can take them.
   std::atomic<bool> done{false};
+  std::atomic<int64_t> linesRead{0};
   std::thread reader([&] {
     unsigned sink = 0;
     for (int y = 0; !done; y = (y + 7) % kLines) {
       void* data = nullptr;
       LONG slot = -1;
       if (rig.bridge->LockLine(0, 0, 0, y, FALSE, &slot, &data) == S_OK && data) {
-        sink += static_cast<unsigned char*>(data)[samples / 2];
+        const unsigned char* p = static_cast<unsigned char*>(data);
+        for (int x = 0; x < samples; ++x) sink += p[x];
         rig.bridge->ReleaseBuffer(slot);
+        ++linesRead;
       }
+      std::this_thread::yield();
     }
     benchmark::DoNotOptimize(sink);
   });
@@ -239,6 +244,7 @@ void GrabPath(benchmark::State& state) {
   const double realRate = 1.0 / (640e-9 * samples);
   state.counters["lines_per_s"] = benchmark::Counter(double(lines), benchmark::Counter::kIsRate);
   state.counters["ratio"] = seconds > 0 ? double(lines) / seconds / realRate : 0.0;
+  state.counters["viewer_lines_per_s"] = seconds > 0 ? double(linesRead) / seconds : 0.0;
   state.SetBytesProcessed(int64_t(lines) * int64_t(lineBytes));
 }
 

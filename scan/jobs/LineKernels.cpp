@@ -75,8 +75,24 @@ int CopyLineMasked(void* out, const void* in, const BYTE* mask, int n, int width
   return 1;
 }
 
+namespace {
+inline WORD Clamp12(WORD v) { return v > 4095 ? WORD(4095) : v; }
+// Blocks of a fixed 16 words, which the compiler turns into vector code at
+// any optimisation level that vectorises; the tail word by word. Reading a
+// whole block before writing it keeps out == in correct.
+void Clamp(WORD* out, const WORD* in, int n) {
+  int i = 0;
+  for (; i + 16 <= n; i += 16) {
+    WORD block[16];
+    for (int k = 0; k < 16; ++k) block[k] = Clamp12(in[i + k]);
+    for (int k = 0; k < 16; ++k) out[i + k] = block[k];
+  }
+  for (; i < n; ++i) out[i] = Clamp12(in[i]);
+}
+}  // namespace
+
 int ClampLineTo12Bits(WORD* out, const WORD* in, int n) {
   if (!out || !in || n < 0) return 0;
-  for (int i = 0; i < n; ++i) out[i] = in[i] > 4095 ? WORD(4095) : in[i];
+  Clamp(out, in, n);
   return 1;
 }
