@@ -203,6 +203,47 @@ TEST_F(ImageAcquisitionJobTest, TwelveBitSamplesAboveFullScaleAreLoweredToIt) {
     for (int x = 0; x < kSamples; ++x) EXPECT_EQ(Sample(twelve, 0, 0, 0, y, x), (x + y) % 2 ? 4095 : 4000 + x);
 }
 
+TEST_F(ImageAcquisitionJobTest, TheGroupsFollowEachOtherAsTheScanOrderSays) {
+  // Two tracks, three planes of one line each: which track each grab line
+  // belongs to, and the plane it lands on.
+  struct Case {
+    const char* what;
+    int mode, multiplex;
+    int track[6], plane[6];
+  } cases[] = {
+      {"z-scan by frame: a track's whole volume, then the next", eScanModeZScanOnTheFly, eMultiplexTypeFrame,
+       {0, 0, 0, 1, 1, 1}, {0, 1, 2, 0, 1, 2}},
+      {"z-scan by line: the tracks alternate line by line", eScanModeZScanOnTheFly, eMultiplexTypeLine,
+       {0, 1, 0, 1, 0, 1}, {0, 0, 1, 1, 2, 2}},
+      {"focus z-scan: every plane sees both tracks", eScanModeZScanFocus, eMultiplexTypeFrame,
+       {0, 1, 0, 1, 0, 1}, {0, 0, 1, 1, 2, 2}},
+      {"stack: the tracks alternate plane by plane", eScanModeStackFocus, eMultiplexTypeFrame,
+       {0, 1, 0, 1, 0, 1}, {0, 0, 1, 1, 2, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Describe(2, 1, 8);
+    CScanParameterSet& set = setup.RunningSet();
+    set.SetScanScanMode(c.mode);
+    set.SetScanTrackMultiplexType(c.multiplex);
+    set.SetScanDimensionZ(3);
+    set.SetScanDimensionY(1);
+    CMemoryScanDestination planes;
+    ASSERT_TRUE(planes.Allocate(1, 2, 1, 3, 1, kSamples));
+    CImageAcquisitionJob ordered;
+    ASSERT_TRUE(Bind(planes, ordered));
+    ASSERT_TRUE(ordered.Start(FALSE));
+    for (int i = 0; i < 6; ++i) {
+      ASSERT_EQ(ordered.GetProgressTrack(), c.track[i]) << "line " << i;
+      const std::vector<unsigned char> line = GrabLine(c.track[i], 1, c.plane[i], 0, 8);
+      ASSERT_TRUE(ordered.ProcessGrabBuffer(line.data(), int64_t(line.size()), nullptr, 0));
+    }
+    EXPECT_TRUE(ordered.IsFinished());
+    for (int t = 0; t < 2; ++t)
+      for (int z = 0; z < 3; ++z) EXPECT_EQ(Sample(planes, t, 0, z, 0, 1), Raw(t, 0, z, 0, 1)) << t << "," << z;
+  }
+}
+
 TEST_F(ImageAcquisitionJobTest, ABufferEndingInsideALineFails) {
   Describe(1, 2, 8);
   ASSERT_TRUE(image.Allocate(1, 2, 1, 1, kLines, kSamples));
