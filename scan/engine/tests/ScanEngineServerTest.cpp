@@ -230,9 +230,11 @@ TEST_F(ScanEngineScan, TwoTracksOfTwoChannelsLandChannelByChannelAsTheUnitScanne
   const struct {
     const char* what;
     int bits, multiplex;
-  } cases[] = {{"8 bits, track after track", 8, eMultiplexTypeFrame},
-               {"12 bits, track after track", 12, eMultiplexTypeFrame},
-               {"8 bits, both tracks in one pass", 8, eMultiplexTypeLine}};
+    bool continuous;
+  } cases[] = {{"8 bits, track after track", 8, eMultiplexTypeFrame, false},
+               {"12 bits, track after track", 12, eMultiplexTypeFrame, false},
+               {"8 bits, both tracks in one pass", 8, eMultiplexTypeLine, false},
+               {"continuous, track after track", 8, eMultiplexTypeFrame, true}};
   auto& board = yrel::instrument::SimulatedBoard::Instance();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -254,10 +256,19 @@ TEST_F(ScanEngineScan, TwoTracksOfTwoChannelsLandChannelByChannelAsTheUnitScanne
     IUnknown* image = nullptr;
     ASSERT_EQ(bridge->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&image)), S_OK);
     ASSERT_EQ(engine.SetDestinationImage(0, eDestinationImageXyzt, image), S_OK);
-    ASSERT_EQ(engine.StartSingleGrab(), S_OK);
-    ASSERT_TRUE(Within(100000, [&] { return !engine.IsScanning(); })) << "both tracks' frames end the scan";
-    EXPECT_EQ(engine.GetProgressBytesGrabbed(), 4 * 128 * 16 * bytes);
-    EXPECT_EQ(engine.GetProgress(), 1.0);
+    const int64_t cycle = 4 * 128 * 16 * bytes;
+    if (c.continuous) {
+      ASSERT_EQ(engine.StartContinuousGrab(), S_OK);
+      ASSERT_TRUE(Within(100000, [&] { return engine.GetProgressBytesGrabbed() >= 3 * cycle; })) << "cycle after cycle";
+      ASSERT_EQ(engine.Stop(), S_OK);
+      ASSERT_TRUE(Within(100000, [&] { return !engine.IsScanning(); }));
+      EXPECT_EQ(engine.GetProgressBytesGrabbed() % (2 * 128 * bytes), 0) << "a stop ends with whole grab lines";
+    } else {
+      ASSERT_EQ(engine.StartSingleGrab(), S_OK);
+      ASSERT_TRUE(Within(100000, [&] { return !engine.IsScanning(); })) << "both tracks' frames end the scan";
+      EXPECT_EQ(engine.GetProgressBytesGrabbed(), cycle);
+      EXPECT_EQ(engine.GetProgress(), 1.0);
+    }
     EXPECT_NE(board.ReferenceLine(8, 0, 0, 128), board.ReferenceLine(8, 1, 0, 128)) << "the tracks differ";
     for (int channel = 0; channel < 4; ++channel)
       for (int y = 0; y < 16; ++y) {
