@@ -89,6 +89,8 @@ BOOL CImageAcquisitionJob::StartLocked(BOOL continuous) {
   if (image->GetPlaneCount() < m_planes && image->GetPlaneCount() != 1) return FALSE;
   m_continuous = continuous;
   if (!BuildChannelTables()) return FALSE;
+  if (!SetUpGroupGeometry() || !AllocateScratch()) return FALSE;
+  // Nothing of the destination changes before the start is sure to succeed.
   const int mode = set->GetScanScanMode();
   if (set->GetScanTimeSeries()) {
     int stamps = GetGroupCount();
@@ -97,7 +99,6 @@ BOOL CImageAcquisitionJob::StartLocked(BOOL continuous) {
     if (stack || (stepped && !q::IsSinglePassScan(set, GetSetup()->Model()))) stamps *= m_planes;
     image->ResetTimeStamps(std::max(stamps, 1));
   }
-  if (!SetUpGroupGeometry() || !AllocateScratch()) return FALSE;
   SetUpCounting(continuous);
   m_lineTimeSeries = q::IsLineTimeSeries(set) != 0;
   if (m_lineTimeSeries) {

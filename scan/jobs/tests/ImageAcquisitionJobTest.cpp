@@ -244,6 +244,51 @@ TEST_F(ImageAcquisitionJobTest, TheGroupsFollowEachOtherAsTheScanOrderSays) {
   }
 }
 
+// Keeps what the job tells it of time stamps.
+class StampCountingImage : public CMemoryScanDestination {
+ public:
+  void ResetTimeStamps(int decimation) override { perTimePoint = decimation; }
+  BOOL AppendTimeStamps(double* values, int count) override {
+    stamps.insert(stamps.end(), values, values + count);
+    return TRUE;
+  }
+  int perTimePoint = 0;
+  std::vector<double> stamps;
+};
+
+TEST_F(ImageAcquisitionJobTest, ATimeSeriesTellsItsImageHowManyStampsATimePointCarries) {
+  struct Case {
+    const char* what;
+    int mode, planes, perTimePoint;
+  } cases[] = {{"a frame of two tracks", eScanModeFrame, 1, 2}, {"a stack of three planes", eScanModeStackFocus, 3, 6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Describe(2, 1, 8);
+    CScanParameterSet& set = setup.RunningSet();
+    set.SetScanScanMode(c.mode);
+    set.SetScanDimensionZ(c.planes);
+    set.SetScanTimeSeries(1);
+    set.SetScanDimensionT(2);
+    StampCountingImage stamped;
+    ASSERT_TRUE(stamped.Allocate(1, 2, 2, c.planes, kLines, kSamples));
+    CImageAcquisitionJob series;
+    ASSERT_TRUE(Bind(stamped, series));
+    ASSERT_TRUE(series.Start(FALSE));
+    EXPECT_EQ(stamped.perTimePoint, c.perTimePoint);
+    const std::vector<double> stamps = {0.5, 0.25, 3.0};
+    const std::vector<unsigned char> line = GrabLine(0, 1, 0, 0, 8);
+    ASSERT_TRUE(series.ProcessGrabBuffer(line.data(), int64_t(line.size()), stamps.data(), 3));
+    EXPECT_EQ(stamped.stamps, stamps) << "an ordinary series passes every stamp on as it came";
+  }
+  setup.RunningSet().SetScanBitsPerSample(12);
+  StampCountingImage untouched;
+  ASSERT_TRUE(untouched.Allocate(1, 2, 2, 1, kLines, kSamples));
+  CImageAcquisitionJob refused;
+  ASSERT_TRUE(Bind(untouched, refused));
+  EXPECT_FALSE(refused.Start(FALSE));
+  EXPECT_EQ(untouched.perTimePoint, 0) << "a start that fails leaves the image alone";
+}
+
 TEST_F(ImageAcquisitionJobTest, ABufferEndingInsideALineFails) {
   Describe(1, 2, 8);
   ASSERT_TRUE(image.Allocate(1, 2, 1, 1, kLines, kSamples));
