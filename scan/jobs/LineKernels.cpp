@@ -1,6 +1,7 @@
 #include "scan/jobs/LineKernels.h"
 
 #include <cstdint>
+#include <type_traits>
 
 namespace {
 
@@ -15,10 +16,22 @@ void Accumulate(In* out, const In* in, Sum* sums, int n, int k) {
     }
     return;
   }
-  const uint64_t factor = 65536u / static_cast<unsigned>(k);
-  for (int i = 0; i < n; ++i) {
+  // 16-bit sums keep the product within 32 bits, which vectorises far better.
+  using Product = std::conditional_t<sizeof(Sum) <= 2, uint32_t, uint64_t>;
+  const Product factor = 65536u / static_cast<unsigned>(k);
+  int i = 0;
+  // Fixed blocks through local arrays, so that no overlap has to be ruled out.
+  for (; i + 16 <= n; i += 16) {
+    Sum total[16];
+    In mean[16];
+    for (int b = 0; b < 16; ++b) total[b] = static_cast<Sum>(sums[i + b] + in[i + b]);
+    for (int b = 0; b < 16; ++b) mean[b] = static_cast<In>((factor * Product(total[b])) >> 16);
+    for (int b = 0; b < 16; ++b) sums[i + b] = total[b];
+    for (int b = 0; b < 16; ++b) out[i + b] = mean[b];
+  }
+  for (; i < n; ++i) {
     sums[i] = static_cast<Sum>(sums[i] + in[i]);
-    out[i] = static_cast<In>((factor * sums[i]) >> 16);
+    out[i] = static_cast<In>((factor * Product(sums[i])) >> 16);
   }
 }
 
