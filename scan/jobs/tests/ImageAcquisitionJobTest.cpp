@@ -381,6 +381,32 @@ TEST_F(ImageAcquisitionJobTest, InterpolatedLinesBlendTheTwoNearestScannedLines)
   }
 }
 
+TEST_F(ImageAcquisitionJobTest, AnInterpolatedRegionTakesTheScannedLinesItsRowsNeed) {
+  // Image rows 2 to 5 of 8 lie between scanned lines 0 and 3.
+  constexpr int kImageLines = 8;
+  CScanParameterSet& set = setup.RunningSet();
+  set.SetScanDimensionY(kImageLines);
+  set.SetScanInterpolationY(2);
+  std::vector<uint32_t> bits(RegionMaskRowWords(kSamples) * 4, 0xFF);
+  ASSERT_TRUE(set.SetScanRoiCount(1));
+  ASSERT_TRUE(set.SetScanRoiMask(0, bits.data(), bits.size() * 4, 0, 2, kSamples, 4, 0, 0));
+  set.SetScanUseScanRois(1);
+  ASSERT_TRUE(image.Allocate(1, 1, 1, 1, kImageLines, kSamples));
+  ASSERT_TRUE(Bind(image, job));
+  ASSERT_TRUE(job.Start(FALSE));
+  auto scanned = [](int, int, int, int y, int x) { return 40 * y + x + 10; };
+  for (int y = 0; y < 4; ++y) {
+    const std::vector<unsigned char> line = GrabLine(0, 1, 0, y, 8, kSamples, scanned);
+    ASSERT_TRUE(job.ProcessGrabBuffer(line.data(), int64_t(line.size()), nullptr, 0));
+  }
+  EXPECT_TRUE(job.IsFinished());
+  for (int y = 0; y < kImageLines; ++y) {
+    const double at = (y - 3.5) / 2 + 1.5;
+    const bool inside = y >= 2 && y <= 5;
+    EXPECT_NEAR(Sample(image, 0, 0, 0, y, 3), inside ? 40 * at + 13 : 0, 1.0) << "line " << y;
+  }
+}
+
 TEST_F(ImageAcquisitionJobTest, RegionMasksLimitTheLinesAndSamplesWritten) {
   CScanParameterSet& set = setup.RunningSet();
   // Lines 1 and 2, samples 2 to 5.
