@@ -582,6 +582,26 @@ void ReadBackBlocks() {
   }
 }
 
+// Image grab buffers: four scan-choice bytes, then frames of raw lines.
+void ImageGrabs() {
+  const struct {
+    const char* name;
+    uint8_t choice[4];
+    int wordBytes;
+  } scans[] = {{"two_tracks_8bit", {0x03, 0x00, 0x02, 40}, 1},
+               {"ratio_12bit_average", {0x1A, 0x06, 0x03, 77}, 2},
+               {"interpolated_sum", {0x20, 0x05, 0x01, 9}, 1}};
+  for (const auto& scan : scans) {
+    std::vector<uint8_t> bytes(scan.choice, scan.choice + 4);
+    for (int i = 0; i < 600; ++i) {
+      const unsigned v = unsigned(20 + (i * 37) % 200) << (scan.wordBytes == 2 ? 4 : 0);
+      bytes.push_back(uint8_t(v));
+      if (scan.wordBytes == 2) bytes.push_back(uint8_t(v >> 8));
+    }
+    Seed("image_grab", scan.name, bytes.data(), bytes.size());
+  }
+}
+
 void ImageDatabaseRecords() {
   CFastViewInformation record;
   for (int t = CFastViewInformation::kName; t < CFastViewInformation::kBeamSplitterSummary; ++t)
@@ -715,6 +735,7 @@ int main(int argc, char** argv) {
   CompoundFiles();
   PhotonWords();
   ReadBackBlocks();
+  ImageGrabs();
   RasterFiles();
   Tiff16Files();
   MovieSamples();
@@ -738,7 +759,7 @@ int main(int argc, char** argv) {
                              "compressed_stream", "property_stream", "image_description", "filter_file", "database_drag",
                              "camera_configuration", "qfb_file",
                              "render_property", "render_series", "topo_series", "roi_list", "unmixing_file",
-                             "ion_calibration", "pinhole_position", "light_text", "read_back_blocks"})
+                             "ion_calibration", "pinhole_position", "light_text", "read_back_blocks", "image_grab"})
     if (!fs::exists(g_root / target) || fs::is_empty(g_root / target)) {
       std::fprintf(stderr, "fuzz_seeds: no seed for %s\n", target);
       return 1;

@@ -315,29 +315,44 @@ struct SimulatedBoard::State {
     outPos = 0;
   }
 
-  void FillLine(BYTE* out, uint64_t line) const {
-    const int channels = Channels();
+  // The samples of one channel: the c-th channel of the track in a slot is
+  // the specimen's channel 4 x track + c, so tracks one after the other see
+  // their own brightness.
+  void FillChannel(BYTE* row, uint64_t line, int track, int c, uint32_t pixelsPerChannel) const {
     const int bps = bytesPerSample;
-    const uint32_t pixelsPerChannel = lineBytes / (channels * bps);
     const uint64_t frameLines = uint64_t(lines) * planes;
     const uint64_t frame = line / frameLines;
     const int y = static_cast<int>(line % lines);
     const double v = (offset[1] - 2048) / 4095.0 + 0.5 + ((y + 0.5) / lines - 0.5) * zoom[1] / 4095.0;
-    std::memset(out, 0, lineBytes);
-    for (int c = 0; c < channels; ++c) {
-      BYTE* row = out + size_t(c) * pixelsPerChannel * bps;
-      for (uint32_t x = 0; x < pixelsPerChannel; ++x) {
-        const double u = (offset[0] - 2048) / 4095.0 + 0.5 + ((x + 0.5) / pixelsPerChannel - 0.5) * zoom[0] / 4095.0;
-        uint32_t n = Specimen::Photons(Specimen::MeanPhotons(u, v, c), frame, line % frameLines, x, c);
-        if (bps == 1) {
-          row[x] = BYTE(std::min<uint32_t>(n, 255));
-        } else {
-          uint32_t s = std::min<uint32_t>(n * 16, 4095);
-          row[2 * x] = BYTE(s);
-          row[2 * x + 1] = BYTE(s >> 8);
-        }
+    const uint32_t channel = uint32_t(4 * std::max(track, 0) + c);
+    for (uint32_t x = 0; x < pixelsPerChannel; ++x) {
+      const double u = (offset[0] - 2048) / 4095.0 + 0.5 + ((x + 0.5) / pixelsPerChannel - 0.5) * zoom[0] / 4095.0;
+      uint32_t n = Specimen::Photons(Specimen::MeanPhotons(u, v, int(channel)), frame, line % frameLines, x, channel);
+      if (bps == 1) {
+        row[x] = BYTE(std::min<uint32_t>(n, 255));
+      } else {
+        uint32_t s = std::min<uint32_t>(n * 16, 4095);
+        row[2 * x] = BYTE(s);
+        row[2 * x + 1] = BYTE(s >> 8);
       }
     }
+  }
+
+  void FillLine(BYTE* out, uint64_t line) const {
+    const int channels = Channels();
+    const int bps = bytesPerSample;
+    const uint32_t pixelsPerChannel = lineBytes / (channels * bps);
+    std::memset(out, 0, lineBytes);
+    int c = 0;
+    for (int slot : slots) {
+      if (slot < 0) continue;
+      auto it = channelsOfTrack.find(slot);
+      const int count = it == channelsOfTrack.end() ? 0 : it->second;
+      for (int k = 0; k < count && c < channels; ++k, ++c)
+        FillChannel(out + size_t(c) * pixelsPerChannel * bps, line, slot, k, pixelsPerChannel);
+    }
+    // A line of no configured channel still carries the first one.
+    if (c == 0) FillChannel(out, line, 0, 0, pixelsPerChannel);
   }
 
   // The set buffer is zeroed: only the sequence bytes are written.
@@ -532,6 +547,13 @@ bool SimulatedBoard::Scanning() const {
   std::lock_guard<std::mutex> guard(lock_);
   state_->Update(NowSeconds());
   return state_->scanning;
+}
+
+std::vector<BYTE> SimulatedBoard::ReferenceLine(uint64_t line, int track, int channel, uint32_t pixels) const {
+  std::lock_guard<std::mutex> hold(lock_);
+  std::vector<BYTE> row(size_t(pixels) * size_t(state_->bytesPerSample), 0);
+  state_->FillChannel(row.data(), line, track, channel, pixels);
+  return row;
 }
 
 uint64_t SimulatedBoard::LinesProduced() const {

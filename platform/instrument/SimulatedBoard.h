@@ -107,6 +107,10 @@ class SimulatedBoard {
   bool ProgramRunning() const;
   bool Scanning() const;
   uint64_t LinesProduced() const;
+  // What the unit puts in line `line` (counted from the scan start) for the
+  // c-th channel of track `track` with the present scan field and sample
+  // width (bytes, or 12-bit words low byte first): a grab line's reference.
+  std::vector<BYTE> ReferenceLine(uint64_t line, int track, int channel, uint32_t pixels) const;
   uint64_t FirmwareBytesReceived() const;
   int InitialisationCount() const;
 

@@ -10,6 +10,8 @@
 #include "scan/jobs/ImageAcquisitionJob.h"
 #include "scan/jobs/MeanOfRoisJob.h"
 #include "scan/jobs/ReadBackJob.h"
+#include "scan/jobs/ReadBackCalibration.h"
+#include "scan/jobs/SplineImageAcquisitionJob.h"
 #include "scan/jobs/SplineReadBackJob.h"
 
 using yrel::platform::SectionLock;
@@ -17,7 +19,8 @@ using yrel::platform::SectionLock;
 HRESULT CScanEngine::MakeSlotJob(const CDestinationSlot& slot, int mode, std::unique_ptr<CAcquisitionJob>& job) {
   job.reset();
   if (slot.type == eDestinationImageXyzt) {
-    if (mode == eScanModeFrame) {
+    // Point, line, z-scan, frame and stack scans: one image job each.
+    if (mode >= eScanModePoint && mode <= eScanModeStackScanner) {
       job.reset(new (std::nothrow) CImageAcquisitionJob);
       return job ? S_OK : E_OUTOFMEMORY;
     }
@@ -26,8 +29,16 @@ HRESULT CScanEngine::MakeSlotJob(const CDestinationSlot& slot, int mode, std::un
       return job ? S_OK : E_OUTOFMEMORY;
     }
     if (mode == eScanModeSplineReadBack) return MakeSplineReadBackJob(job);
-    if (mode >= eScanModePoint && mode <= eScanModeStackScanner) return E_NOTIMPL;
-    if (mode >= eScanModeSpline && mode <= eScanModeZSplineScanner) return E_NOTIMPL;
+    if (mode >= eScanModeSpline && mode <= eScanModeZSplineScanner) {
+      // Lines follow the measured path once a read-back grab has measured one.
+      std::unique_ptr<CSplineImageAcquisitionJob> spline(new (std::nothrow) CSplineImageAcquisitionJob);
+      if (!spline) return E_OUTOFMEMORY;
+      CReadBackCalibration* calibration = GetReadBackCalibration();
+      if (calibration && calibration->GetPositionCount() > 0 && !spline->SetReadBackCalibration(calibration))
+        return E_UNEXPECTED;
+      job = std::move(spline);
+      return S_OK;
+    }
     return E_UNEXPECTED;
   }
   if (slot.type == eDestinationImageMeanOfRois && mode == eScanModeFrame) {

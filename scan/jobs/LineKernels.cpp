@@ -1,6 +1,7 @@
 #include "scan/jobs/LineKernels.h"
 
 #include <cstdint>
+#include <type_traits>
 
 namespace {
 
@@ -15,10 +16,22 @@ void Accumulate(In* out, const In* in, Sum* sums, int n, int k) {
     }
     return;
   }
-  const uint64_t factor = 65536u / static_cast<unsigned>(k);
-  for (int i = 0; i < n; ++i) {
+  // 16-bit sums keep the product within 32 bits, which vectorises far better.
+  using Product = std::conditional_t<sizeof(Sum) <= 2, uint32_t, uint64_t>;
+  const Product factor = 65536u / static_cast<unsigned>(k);
+  int i = 0;
+  // Fixed blocks through local arrays, so that no overlap has to be ruled out.
+  for (; i + 16 <= n; i += 16) {
+    Sum total[16];
+    In mean[16];
+    for (int b = 0; b < 16; ++b) total[b] = static_cast<Sum>(sums[i + b] + in[i + b]);
+    for (int b = 0; b < 16; ++b) mean[b] = static_cast<In>((factor * Product(total[b])) >> 16);
+    for (int b = 0; b < 16; ++b) sums[i + b] = total[b];
+    for (int b = 0; b < 16; ++b) out[i + b] = mean[b];
+  }
+  for (; i < n; ++i) {
     sums[i] = static_cast<Sum>(sums[i] + in[i]);
-    out[i] = static_cast<In>((factor * sums[i]) >> 16);
+    out[i] = static_cast<In>((factor * Product(sums[i])) >> 16);
   }
 }
 
@@ -72,5 +85,27 @@ int CopyLineMasked(void* out, const void* in, const BYTE* mask, int n, int width
   } else {
     return 0;
   }
+  return 1;
+}
+
+namespace {
+inline WORD Clamp12(WORD v) { return v > 4095 ? WORD(4095) : v; }
+// Blocks of a fixed 16 words, which the compiler turns into vector code at
+// any optimisation level that vectorises; the tail word by word. Reading a
+// whole block before writing it keeps out == in correct.
+void Clamp(WORD* out, const WORD* in, int n) {
+  int i = 0;
+  for (; i + 16 <= n; i += 16) {
+    WORD block[16];
+    for (int k = 0; k < 16; ++k) block[k] = Clamp12(in[i + k]);
+    for (int k = 0; k < 16; ++k) out[i + k] = block[k];
+  }
+  for (; i < n; ++i) out[i] = Clamp12(in[i]);
+}
+}  // namespace
+
+int ClampLineTo12Bits(WORD* out, const WORD* in, int n) {
+  if (!out || !in || n < 0) return 0;
+  Clamp(out, in, n);
   return 1;
 }

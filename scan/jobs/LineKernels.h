@@ -15,3 +15,6 @@ int AddLineSaturated(void* out, const void* a, const void* b, int n, int width);
 int AddLineMaskedSaturated(void* out, const void* a, const void* b, const BYTE* mask, int n, int width);
 // Copies where the mask bit is set: bytes for width 8, words for 12 and 16.
 int CopyLineMasked(void* out, const void* in, const BYTE* mask, int n, int width);
+// Copies 12-bit samples in words, any above 4095 (bits the unit should
+// never set) lowered to 4095; out may be in.
+int ClampLineTo12Bits(WORD* out, const WORD* in, int n);

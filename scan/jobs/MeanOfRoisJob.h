@@ -4,9 +4,8 @@
 // running mean intensity under the region's mask, updated line by line while
 // the frame of that time point is scanned and started afresh at the next
 // time point. The value is the mean times the frame sum count. Without scan
-// regions the whole frame is the one region. This form serves, as the image
-// job does, one detector channel of one track in frame scans of a time
-// series.
+// regions the whole frame is the one region. This form serves one detector
+// channel of one track in frame scans of a time series.
 //
 // Owner: the engine's destination slot. Threads: Start and Stop under the
 // job lock from the worker's thread; ProcessGrabBuffer on the worker's

@@ -142,7 +142,8 @@ TEST_F(RastrionCompatibilityScan, TheControllerAndItsCompatibilityObjectAnswerFo
 constexpr unsigned char kUnwritten = 0xFF;  // far above the specimen's counts
 
 TEST_F(RastrionCompatibilityScan, TheFrameDescribedThroughTheRecordsIsTheOneScanned) {
-  // A frame smaller than the store: only its lines and samples are written.
+  // A frame smaller than the store is centred in it: its lines are written
+  // whole, with zeros beside the scanned samples.
   const struct {
     int samples, lines;
   } frames[] = {{128, 16}, {64, 8}};
@@ -160,16 +161,23 @@ TEST_F(RastrionCompatibilityScan, TheFrameDescribedThroughTheRecordsIsTheOneScan
     ULONG high = 9, low = 0;
     ASSERT_EQ(rastrion->GetProgressBytesGrabbed(&high, &low), S_OK);
     EXPECT_EQ(high, 0u);
-    EXPECT_EQ(low, ULONG(frame.samples * frame.lines));
+    EXPECT_EQ(low, ULONG(128 * frame.lines));
     double progress = 0.0;
     ASSERT_EQ(rastrion->GetProgress(&progress), S_OK);
     EXPECT_EQ(progress, 1.0);
+    const int left = (128 - frame.samples) / 2, top = (16 - frame.lines) / 2;
     for (int y = 0; y < 16; ++y) {
       const std::vector<unsigned char> line = image.Line(y, 128);
       ASSERT_EQ(line.size(), 128u);
+      const bool scanned = y >= top && y < top + frame.lines;
       for (int x = 0; x < 128; ++x) {
-        const bool inside = x < frame.samples && y < frame.lines;
-        EXPECT_EQ(line[size_t(x)] != kUnwritten, inside) << "sample " << x << " of line " << y;
+        const bool inside = scanned && x >= left && x < left + frame.samples;
+        if (!scanned)
+          EXPECT_EQ(line[size_t(x)], kUnwritten) << "sample " << x << " of line " << y;
+        else if (!inside)
+          EXPECT_EQ(line[size_t(x)], 0) << "sample " << x << " of line " << y;
+        else
+          EXPECT_NE(line[size_t(x)], kUnwritten) << "sample " << x << " of line " << y;
       }
     }
     ASSERT_EQ(rastrion->SetDestinationImage(0, eDestinationImageXyzt, nullptr), S_OK);

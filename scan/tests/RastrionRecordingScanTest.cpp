@@ -115,4 +115,59 @@ TEST_F(RastrionRecordingScan, ARecordingsContinuousFrameScanFillsItsStoreUntilHa
   store->Release();
 }
 
+// Two tracks of two channels as the data server describes them: each image
+// channel of the recording's store holds the lines the unit produced for
+// its track and detector.
+TEST_F(RastrionRecordingScan, ARecordingsTwoTrackFrameLandsChannelByChannel) {
+  for (int bits : {8, 12}) {
+    SCOPED_TRACE(bits);
+    long index = 0;
+    for (long order : {1, 2}) {
+      COleTrack* track = recording->GetTrackByMultiplexOrder(order);
+      if (!track) track = Track(order, {{"Ch1", true}, {"Ch2", true}}, {{"Ch1", true}, {"Ch2", true}});
+      for (long c = 0; c < 2; ++c) {
+        auto* data = static_cast<COleDataChannel*>(track->DataChannels()->GetItemAt(c));
+        data->SetMMFIndex(index++);
+        data->SetBitsPerSample(bits);
+      }
+    }
+    recording->SetScanMode("Plane");
+    recording->SetSamplesPerLine(128);
+    recording->SetLinesPerPlane(16);
+    recording->SetPlanesPerVolume(1);
+    recording->SetZoomX(1.0);
+    recording->SetZoomY(1.0);
+    ASSERT_TRUE(recording->Connect(session.Document(), old, nullptr));
+    ASSERT_TRUE(recording->SendAllToHardware());
+    const int type = bits == 8 ? 1 : 2, bytes = bits == 8 ? 1 : 2;
+    CImageDataStore* store = new CImageDataStore;
+    const int types[] = {type, type, type, type};
+    ASSERT_EQ(store->Allocate(4, 1, 1, 16, 128, types, 0, nullptr), 1);
+    CImageDataBridge* bridge = nullptr;
+    ASSERT_EQ(CreateImageDataBridge(&bridge), S_OK);
+    bridge->SetStore(store);
+    IUnknown* image = nullptr;
+    ASSERT_EQ(bridge->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&image)), S_OK);
+    ASSERT_TRUE(recording->SetDestinationImage(0, FALSE, image));
+    ASSERT_EQ(recording->StartScan(FALSE, FALSE, FALSE, FALSE, 1), -1);
+    ASSERT_TRUE(Within(100000, [&] { return !Scanning(); })) << "one frame of each track ends the scan";
+    EXPECT_EQ(BytesGrabbed(), uint64_t(4 * 128 * 16 * bytes));
+    auto& board = yrel::instrument::SimulatedBoard::Instance();
+    for (int channel = 0; channel < 4; ++channel)
+      for (int y = 0; y < 16; ++y) {
+        void* line = nullptr;
+        LONG slot = -1;
+        ASSERT_EQ(bridge->LockLine(channel, 0, 0, y, FALSE, &slot, &line), S_OK);
+        const auto* samples = static_cast<const unsigned char*>(line);
+        EXPECT_EQ(std::vector<BYTE>(samples, samples + 128 * bytes), board.ReferenceLine(uint64_t(y), channel / 2, channel % 2, 128))
+            << "channel " << channel << " line " << y;
+        bridge->ReleaseBuffer(slot);
+      }
+    ASSERT_TRUE(recording->SetDestinationImage(0, FALSE, nullptr));
+    recording->Disconnect();
+    image->Release();
+    store->Release();
+  }
+}
+
 }  // namespace

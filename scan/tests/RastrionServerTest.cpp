@@ -420,7 +420,7 @@ TEST_F(RastrionServer, AFrameSetThroughTheScanParametersIsTheOneScanned) {
   EXPECT_EQ(width, 64) << "applied to the current set";
   EXPECT_EQ(running->put_ScanDimensionX(128), E_ACCESSDENIED);
   BridgedImage image;
-  EXPECT_EQ(GrabSingleFrame(image), 64u * 8u) << "one frame of the size set";
+  EXPECT_EQ(GrabSingleFrame(image), 128u * 8u) << "the lines of the frame set, each as wide as the image";
 }
 
 TEST_F(RastrionServer, ChildrenHeldPastTheControllerAnswerWithoutIt) {

@@ -48,15 +48,23 @@ class PmtArrayIntensityWorkerTest : public CalibrationFixture {
     ApplyUserSet();
     worker.SetCenterWavelength(488e-9);
   }
-  // Every sample of the scan holds value, or alternates between value and other.
+  // Every sample of the scan holds value, or alternates between value and
+  // other. The unit sends each pixel oversampled and the channels in pairs:
+  // each line's second half is the empty slot beside the one channel; the
+  // spectral interface sends 12-bit samples as full 16-bit words.
   void Scans(int bits, int value, int other) {
-    server.onStartScan = [=](long) {
+    server.onStartScan = [=, this](long) {
       const int bytes = bits == 8 ? 1 : 2;
-      std::vector<unsigned char> frame(size_t(kPixels * kLines * bytes));
+      const int over = setup.GetSoftwareOversampling(&setup.RunningSet());
+      const size_t line = size_t(2 * kPixels * over);
+      std::vector<unsigned char> frame(line * kLines * bytes, 0);
       for (int i = 0; i < kPixels * kLines; ++i) {
-        const uint16_t v = uint16_t(i % 2 ? other : value);
-        if (bytes == 1) frame[size_t(i)] = uint8_t(v);
-        else std::memcpy(&frame[size_t(2 * i)], &v, 2);
+        const uint16_t v = uint16_t((i % 2 ? other : value) << (bits == 12 ? 4 : 0));
+        for (int k = 0; k < over; ++k) {
+          const size_t at = size_t(i / kPixels) * line + size_t(i % kPixels) * over + k;
+          if (bytes == 1) frame[at] = uint8_t(v);
+          else std::memcpy(&frame[2 * at], &v, 2);
+        }
       }
       return std::vector<std::vector<unsigned char>>{frame};
     };

@@ -224,6 +224,69 @@ TEST_F(ScanEngineScan, TheSpecimensFrameArrivesLineByLineInTheBoundImage) {
   }
 }
 
+// Two tracks of two detectors each, one after the other or in one pass:
+// every line of every channel is the one the unit produced for it.
+TEST_F(ScanEngineScan, TwoTracksOfTwoChannelsLandChannelByChannelAsTheUnitScannedThem) {
+  const struct {
+    const char* what;
+    int bits, multiplex;
+    bool continuous;
+  } cases[] = {{"8 bits, track after track", 8, eMultiplexTypeFrame, false},
+               {"12 bits, track after track", 12, eMultiplexTypeFrame, false},
+               {"8 bits, both tracks in one pass", 8, eMultiplexTypeLine, false},
+               {"continuous, track after track", 8, eMultiplexTypeFrame, true}};
+  auto& board = yrel::instrument::SimulatedBoard::Instance();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CScanParameterSet& set = engine.GetSetup()->EditSet();
+    set.SetScanBitsPerSample(c.bits);
+    set.SetScanTrackMultiplexType(c.multiplex);
+    for (int t = 0; t < 2; ++t) {
+      set.SetTrackAcquire(t, 1);
+      for (int d = 0; d < 2; ++d) set.SetDetectorAcquire(t, d, 1);
+    }
+    ASSERT_TRUE(engine.ApplyAll());
+    const int type = c.bits == 8 ? 1 : 2, bytes = c.bits == 8 ? 1 : 2;
+    CImageDataStore* store = new CImageDataStore;
+    const int types[] = {type, type, type, type};
+    ASSERT_EQ(store->Allocate(4, 1, 1, 16, 128, types, 0, nullptr), 1);
+    CImageDataBridge* bridge = nullptr;
+    ASSERT_EQ(CreateImageDataBridge(&bridge), S_OK);
+    bridge->SetStore(store);
+    IUnknown* image = nullptr;
+    ASSERT_EQ(bridge->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&image)), S_OK);
+    ASSERT_EQ(engine.SetDestinationImage(0, eDestinationImageXyzt, image), S_OK);
+    const int64_t cycle = 4 * 128 * 16 * bytes;
+    if (c.continuous) {
+      ASSERT_EQ(engine.StartContinuousGrab(), S_OK);
+      ASSERT_TRUE(Within(100000, [&] { return engine.GetProgressBytesGrabbed() >= 3 * cycle; })) << "cycle after cycle";
+      ASSERT_EQ(engine.Stop(), S_OK);
+      ASSERT_TRUE(Within(100000, [&] { return !engine.IsScanning(); }));
+      EXPECT_EQ(engine.GetProgressBytesGrabbed() % (2 * 128 * bytes), 0) << "a stop ends with whole grab lines";
+    } else {
+      ASSERT_EQ(engine.StartSingleGrab(), S_OK);
+      ASSERT_TRUE(Within(100000, [&] { return !engine.IsScanning(); })) << "both tracks' frames end the scan";
+      EXPECT_EQ(engine.GetProgressBytesGrabbed(), cycle);
+      EXPECT_EQ(engine.GetProgress(), 1.0);
+    }
+    EXPECT_NE(board.ReferenceLine(8, 0, 0, 128), board.ReferenceLine(8, 1, 0, 128)) << "the tracks differ";
+    for (int channel = 0; channel < 4; ++channel)
+      for (int y = 0; y < 16; ++y) {
+        void* line = nullptr;
+        LONG slot = -1;
+        ASSERT_EQ(bridge->LockLine(channel, 0, 0, y, FALSE, &slot, &line), S_OK);
+        const unsigned char* samples = static_cast<const unsigned char*>(line);
+        // Each track's scan starts the unit's line count afresh; one pass counts once.
+        const std::vector<BYTE> expected = board.ReferenceLine(uint64_t(y), channel / 2, channel % 2, 128);
+        EXPECT_EQ(std::vector<BYTE>(samples, samples + 128 * bytes), expected) << "channel " << channel << " line " << y;
+        bridge->ReleaseBuffer(slot);
+      }
+    ASSERT_EQ(engine.SetDestinationImage(0, eDestinationImageXyzt, nullptr), S_OK);
+    image->Release();
+    store->Release();
+  }
+}
+
 TEST_F(ScanEngineScan, AContinuousScanKeepsFillingTheImageUntilStop) {
   BridgedImage image;
   ASSERT_TRUE(image.ok);

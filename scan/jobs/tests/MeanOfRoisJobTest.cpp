@@ -28,6 +28,10 @@ class MeanOfRoisJobTest : public ::testing::Test {
     set.SetScanBitsPerSample(8);
     set.SetScanScanMode(eScanModeFrame);
     set.SetScanTimeSeries(1);
+    ASSERT_TRUE(set.SetTrackCount(1, false));
+    ASSERT_TRUE(set.SetDetectorCount(0, 1, false));
+    set.SetTrackAcquire(0, 1);
+    set.SetDetectorAcquire(0, 0, 1);
     ASSERT_TRUE(pixels.Allocate(1, 1, 1, 1, kLines, kSamples));
     ASSERT_TRUE(image.SetDestinationImage(&pixels));
     ASSERT_TRUE(image.SetSetup(&setup));
