@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 
 #include "scan/engine/tests/CalibrationFixture.h"
@@ -54,6 +55,7 @@ class PmtArrayIntensityWorkerTest : public CalibrationFixture {
   // spectral interface sends 12-bit samples as full 16-bit words.
   void Scans(int bits, int value, int other) {
     server.onStartScan = [=, this](long) {
+      holdWhileScanning = setup.LockFlags().Get(EScanLock::kHoldAll);
       const int bytes = bits == 8 ? 1 : 2;
       const int over = setup.GetSoftwareOversampling(&setup.RunningSet());
       const size_t line = size_t(2 * kPixels * over);
@@ -85,6 +87,7 @@ class PmtArrayIntensityWorkerTest : public CalibrationFixture {
   CPmtArrayIntensityWorker worker;
   CImageAcquisitionJob job;
   int spectral = -1;
+  std::atomic<int> holdWhileScanning{-1};  // the hold flag the scan found
 };
 
 TEST_F(PmtArrayIntensityWorkerTest, EachChannelsMeanSampleIsAFractionOfTheRange) {
@@ -103,8 +106,8 @@ TEST_F(PmtArrayIntensityWorkerTest, EachChannelsMeanSampleIsAFractionOfTheRange)
     const bool ok = worker.Start(run);
     ASSERT_TRUE(ok) << c.bits;
     ExpectUsersSetBack();
-    EXPECT_EQ(setup.LockFlags().Get(EScanLock::kHoldAll), 1);
     ASSERT_EQ(WaitForEnd(worker), DWORD(TRUE)) << c.bits << " " << c.value;
+    EXPECT_EQ(holdWhileScanning.exchange(-1), 1) << "everything held while the scan ran";
     EXPECT_DOUBLE_EQ(worker.GetIntensity(0), c.expected) << c.bits << " " << c.value;
     EXPECT_EQ(worker.GetIntensity(-1), 0.0);
     EXPECT_EQ(worker.GetIntensity(1), 0.0) << "beyond the detector's channels";
