@@ -342,6 +342,10 @@ const ModuleString kStrings[] = {
     {5301, "of %d"},
     {5302, "Can not build the toolbar for the new Window."},
     {5303, "Copying..."},
+    {5450, "Print error!"},
+    {5451, "Internal program error.\nCan not create window \nUnable to create the toolbar."},
+    {5452, "Print"},
+    {5453, "The image data are damaged or incomplete; they were not inserted."},
 };
 
 }  // namespace
