@@ -437,13 +437,44 @@ void CPrintView::OnLButtonDown(UINT, CPoint point) {
     m_selected = TRUE;
     DrawSelectionFrame(nullptr, 0, 0);
     Invalidate(FALSE);
-    // Moving within the sheet follows the mouse; dragging it out goes through OLE.
-    m_dragMode = 8;
+    DragFrontItem();
     return;
   }
   m_selected = FALSE;
   m_dragMode = -1;
   Invalidate(FALSE);
+}
+
+void CPrintView::DragFrontItem() {
+  CPrintSheetItem* item = m_items[0].get();
+  COleDataSource* source = item->PrepareDataSource();
+  if (!source) {
+    m_dragMode = 8;  // moving follows the mouse
+    return;
+  }
+  // The item travels in the own format: onto this sheet it only moves,
+  // onto another one it is copied (Ctrl) or moved.
+  m_draggingOwnItem = TRUE;
+  m_restoreOnCancel = TRUE;
+  const DROPEFFECT effect = source->DoDragDrop(DROPEFFECT_MOVE | DROPEFFECT_COPY);
+  source->Empty();
+  ::ReleaseCapture();
+  if (effect & DROPEFFECT_MOVE) {
+    DeleteFrontItem();
+  } else if (effect & DROPEFFECT_COPY) {
+    m_items[0]->rect = m_downRect;
+    KeepItemsOnPage();
+  } else {
+    if (m_restoreOnCancel) m_items[0]->rect = m_downRect;
+    KeepItemsOnPage();
+    DrawSelectionFrame(nullptr, 0, 0);
+    Invalidate(FALSE);
+    m_draggingOwnItem = FALSE;
+    return;  // the selection stays
+  }
+  Invalidate(FALSE);
+  m_selected = FALSE;
+  m_draggingOwnItem = FALSE;
 }
 
 void CPrintView::OnMouseMove(UINT flags, CPoint point) {
@@ -499,9 +530,24 @@ void CPrintView::OnPaste() {
   CloseClipboard();
 }
 
-DROPEFFECT CPrintView::DragEffect(COleDataObject* data, DWORD keyState, CPoint) {
+DROPEFFECT CPrintView::DragEffect(COleDataObject* data, DWORD keyState, CPoint point) {
+  if (m_draggingOwnItem) {
+    // The front item follows the pointer over its own sheet.
+    if (m_items.empty() || IsRectEmpty(&m_items[0]->rect)) return DROPEFFECT_NONE;
+    int x0 = m_downPoint.x, y0 = m_downPoint.y, x1 = point.x, y1 = point.y;
+    POINT from{}, to{};
+    ScreenToPage(reinterpret_cast<int*>(&from.x), reinterpret_cast<int*>(&from.y), &x0, &y0);
+    ScreenToPage(reinterpret_cast<int*>(&to.x), reinterpret_cast<int*>(&to.y), &x1, &y1);
+    m_items[0]->rect = m_downRect;
+    OffsetRect(&m_items[0]->rect, to.x - from.x, to.y - from.y);
+    DrawSelectionFrame(nullptr, 0, 0);
+    Invalidate(FALSE);
+    return DROPEFFECT_MOVE;
+  }
   CClipboardRecordBlock block;
-  if (!data || !data->IsDataAvailable(static_cast<CLIPFORMAT>(block.GetFormat()))) return DROPEFFECT_NONE;
+  if (!data || !(data->IsDataAvailable(static_cast<CLIPFORMAT>(block.GetFormat())) || data->IsDataAvailable(CF_DIB) ||
+                 data->IsDataAvailable(CF_METAFILEPICT)))
+    return DROPEFFECT_NONE;
   return (keyState & MK_CONTROL) ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
 }
 
@@ -513,11 +559,23 @@ DROPEFFECT CPrintView::OnDragOver(COleDataObject* data, DWORD keyState, CPoint p
   return DragEffect(data, keyState, point);
 }
 
-void CPrintView::OnDragLeave() {}
+void CPrintView::OnDragLeave() {
+  if (m_draggingOwnItem) Invalidate(FALSE);
+}
 
 BOOL CPrintView::OnDrop(COleDataObject* data, DROPEFFECT, CPoint point) {
+  if (m_draggingOwnItem) {
+    // Dropped on its own sheet: it stays where it was let go, and the
+    // source sees no effect, so it neither deletes nor restores it.
+    m_restoreOnCancel = FALSE;
+    m_selected = TRUE;
+    CalcPageLayout();
+    Invalidate(FALSE);
+    return FALSE;
+  }
   CClipboardRecordBlock block;
   const CLIPFORMAT format = static_cast<CLIPFORMAT>(block.GetFormat());
+  // Only the own format makes items; bitmaps and metafile pictures are accepted and ignored.
   if (!data || !data->IsDataAvailable(format)) return FALSE;
   HGLOBAL global = data->GetGlobalData(format);
   if (!global) return FALSE;

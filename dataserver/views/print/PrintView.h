@@ -83,6 +83,7 @@ class CPrintView : public CView {
   BOOL DrawItems(HDC hdc, bool toPrinter, POINT printingOffset);
   void DrawSelectionFrame(HDC hdc, int dx, int dy);
   RECT ItemOnScreen(const CPrintSheetItem& item) const;
+  void DragFrontItem();
   DROPEFFECT DragEffect(COleDataObject* data, DWORD keyState, CPoint point);
 
   PRINTDLGA m_printDialog{};  // the printer's settings and device context

@@ -9,6 +9,7 @@
 
 #include "dataserver/views/print/tests/SheetFixture.h"
 #include "platform/win/Clipboard.h"
+#include "platform/win/DragDrop.h"
 #include "platform/win/WinUser.h"
 
 namespace {
@@ -174,18 +175,60 @@ TEST_F(SheetTest, HandlesResizeTheFrontItemAndPressesSelectAndMove) {
   EXPECT_DOUBLE_EQ(big->scaleX, 0.25);
   EXPECT_DOUBLE_EQ(big->scaleY, 0.25);
   EXPECT_EQ(big->rect.left, 600) << "the top-left corner stays";
-  // Moving drags the item by the mouse's way in page units.
+  // A drag over its own sheet moves it by the mouse's way in page units.
   centre = OnScreen(650, 650);
   POINT later{centre.x + 50, centre.y};
+  yrel::platform::InjectDrag(view->m_hWnd, {later});
   SendMessageA(view->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(centre.x, centre.y));
-  SendMessageA(view->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(later.x, later.y));
-  SendMessageA(view->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(later.x, later.y));
   const double unitsPerPixel = double(view->PhysicalPage().right) / (view->PageRect().right - view->PageRect().left);
+  ASSERT_EQ(view->GetItemCount(), 2) << "neither deleted nor copied";
   EXPECT_NEAR(big->rect.left - 600, 50 * unitsPerPixel, 2 * unitsPerPixel);
+  // A cancelled drag puts it back.
+  const RECT before = big->rect;
+  centre = OnScreen(big->rect.left + 20, big->rect.top + 20);
+  yrel::platform::InjectDrag(view->m_hWnd, {POINT{centre.x + 80, centre.y + 80}}, 0, yrel::platform::DragFinish::Cancel);
+  SendMessageA(view->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(centre.x, centre.y));
+  EXPECT_TRUE(EqualRect(&big->rect, &before));
+  EXPECT_TRUE(view->IsSelected());
   // Delete removes the selected front item.
   SendMessageA(view->m_hWnd, WM_COMMAND, 2528, 0);
   ASSERT_EQ(view->GetItemCount(), 1);
   EXPECT_NE(view->GetItem(0), big);
+}
+
+TEST_F(SheetTest, DroppedOnAnotherSheetAnItemMovesOrWithCtrlIsCopied) {
+  CPrintView* other = SecondSheet();
+  ASSERT_TRUE(other);
+  BuiltBlock block([](CClipboardRecordBlock& b) { b.AppendMetafile(FilledPicture(RGB(255, 0, 0)), Sized(300, 200, 300, 200)); });
+  ASSERT_TRUE(view->InsertFromData(block.format, block.handle, nullptr));
+  ASSERT_TRUE(view->InsertFromData(block.format, block.handle, nullptr));
+  view->GetItem(0)->rect = RECT{200, 200, 500, 400};
+  view->GetItem(1)->rect = RECT{200, 800, 500, 1000};
+  // A point over the other sheet's page, in this view's client coordinates.
+  RECT mine{}, theirs{};
+  ::GetWindowRect(view->m_hWnd, &mine);
+  ::GetWindowRect(other->m_hWnd, &theirs);
+  const RECT& page = other->PageRect();
+  const POINT target{theirs.left - mine.left + (page.left + page.right) / 2, theirs.top - mine.top + (page.top + page.bottom) / 2};
+  struct Case {
+    const char* what;
+    WPARAM keys;
+    int left, arrived;
+  } cases[] = {{"with Ctrl a copy", MK_CONTROL, 2, 1}, {"without it a move", 0, 1, 2}};
+  for (const Case& c : cases) {
+    const POINT press = OnScreen(350, 300);
+    yrel::platform::InjectDrag(view->m_hWnd, {POINT{press.x + 10, press.y}, target}, c.keys);
+    SendMessageA(view->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(press.x, press.y));
+    EXPECT_EQ(view->GetItemCount(), c.left) << c.what;
+    EXPECT_EQ(other->GetItemCount(), c.arrived) << c.what;
+    if (c.keys) {
+      EXPECT_EQ(view->GetItem(0)->rect.left, 200) << "the copied item went back to its place";
+      EXPECT_FALSE(view->IsSelected());
+    }
+  }
+  const CPrintSheetItem* arrived = other->GetItem(0);
+  EXPECT_EQ(arrived->Kind(), CPrintSheetItem::eMetafile);
+  EXPECT_NEAR(arrived->rect.right - arrived->rect.left, 300, 1);
 }
 
 TEST_F(SheetTest, TwoItemsAreDrawnAtTheirPlacesOnThePage) {
