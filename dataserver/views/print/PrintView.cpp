@@ -29,6 +29,10 @@ BEGIN_MESSAGE_MAP(CPrintView, CView)
   ON_COMMAND(2533, OnPrint)
   ON_COMMAND(2530, OnLandscape)
   ON_COMMAND(2532, OnPortrait)
+  ON_COMMAND(2534, OnPrinterSetup)
+  ON_COMMAND(1772, OnEnlarge)
+  ON_MESSAGE(WM_DRAWCLIPBOARD, OnDrawClipboard)
+  ON_MESSAGE(WM_CHANGECBCHAIN, OnChangeClipboardChain)
 END_MESSAGE_MAP()
 
 namespace {
@@ -48,11 +52,12 @@ CPrintSheetItem* CPrintView::GetItem(int index) const {
   return index >= 0 && index < GetItemCount() ? m_items[index].get() : nullptr;
 }
 
-BOOL CPrintView::PreparePrinter() {
+BOOL CPrintView::PreparePrinter(DWORD flags) {
+  // The settings (device mode) are kept; only the device context is new.
   ReleasePrinter();
   m_printDialog.lStructSize = sizeof(PRINTDLGA);
   m_printDialog.hwndOwner = m_hWnd;
-  m_printDialog.Flags = PD_RETURNDEFAULT | PD_RETURNDC | PD_PRINTSETUP;
+  m_printDialog.Flags = flags | PD_RETURNDC | PD_PRINTSETUP;
   return PrintDlgA(&m_printDialog) && m_printDialog.hDC;
 }
 
@@ -63,16 +68,104 @@ void CPrintView::ReleasePrinter() {
 
 int CPrintView::OnCreate(LPCREATESTRUCT) {
   // A sheet without a printer still opens; it shows and prints nothing.
-  PreparePrinter();
+  PreparePrinter(PD_RETURNDEFAULT);
   CalcPageLayout();
+  if (!CreateBars()) {
+    if (m_printBar && m_printBar->m_hWnd) m_printBar->DestroyWindow();
+    m_printBar.reset();
+    ReportMessage(print_strings::kCannotCreateBars);
+    return -1;
+  }
+  ReadOrientation();
+  UpdateDeleteButton();
+  m_nextClipboardViewer = SetClipboardViewer(m_hWnd);
+  UpdatePasteButton();
   m_dropTarget.Register(this);
   return 0;
 }
 
+BOOL CPrintView::CreateBars() {
+  CFrameWnd* frame = GetParentFrame();
+  if (!frame) return FALSE;
+  frame->EnableDocking(CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT);
+  m_printBar = std::make_unique<CPrintBar>();
+  if (!m_printBar->CreateToolButtons() ||
+      !m_printBar->Create(frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_BORDER_TOP | CBRS_FLYBY | CBRS_TOOLTIPS |
+                                     CBRS_SIZE_DYNAMIC,
+                          0))
+    return FALSE;
+  m_printBar->EnableDocking(CBRS_ALIGN_RIGHT);
+  frame->DockControlBar(m_printBar.get(), CBRS_ALIGN_RIGHT);
+  return TRUE;
+}
+
+void CPrintView::ReadOrientation() {
+  if (!m_printBar) return;
+  int landscape = 0;
+  const BOOL known = ExchangeOrientation(FALSE, &landscape);
+  m_printBar->EnableOrientation(known != FALSE);
+  if (known) m_printBar->SetOrientation(landscape != 0);
+}
+
 void CPrintView::OnDestroy() {
+  ChangeClipboardChain(m_hWnd, m_nextClipboardViewer);
   m_dropTarget.Revoke();
   m_items.clear();
+  if (m_printBar && m_printBar->m_hWnd && ::IsWindow(m_printBar->m_hWnd)) m_printBar->DestroyWindow();
+  if (CFrameWnd* frame = GetParentFrame(); frame && m_printBar) frame->RemoveControlBar(m_printBar.get());
+  m_printBar.reset();
   ReleasePrinter();
+}
+
+LRESULT CPrintView::OnDrawClipboard(WPARAM wParam, LPARAM lParam) {
+  UpdatePasteButton();
+  if (m_nextClipboardViewer) ::SendMessageA(m_nextClipboardViewer, WM_DRAWCLIPBOARD, wParam, lParam);
+  return 0;
+}
+
+LRESULT CPrintView::OnChangeClipboardChain(WPARAM wParam, LPARAM lParam) {
+  HWND removed = reinterpret_cast<HWND>(wParam);
+  if (removed == m_nextClipboardViewer) m_nextClipboardViewer = reinterpret_cast<HWND>(lParam);
+  else if (m_nextClipboardViewer) ::SendMessageA(m_nextClipboardViewer, WM_CHANGECBCHAIN, wParam, lParam);
+  return 0;
+}
+
+void CPrintView::UpdatePasteButton() {
+  CClipboardRecordBlock block;
+  if (m_printBar) m_printBar->EnablePaste(IsClipboardFormatAvailable(block.GetFormat()) != FALSE);
+}
+
+void CPrintView::UpdateDeleteButton() {
+  if (m_printBar) m_printBar->EnableDelete(!m_items.empty() && m_selected);
+}
+
+void CPrintView::UpdateEnlargeControls() {
+  if (!m_printBar) return;
+  const bool on = !m_items.empty() && m_items[0]->keepAspect;
+  if (on) m_printBar->SetEnlargement(m_items[0]->scaleX);
+  m_printBar->EnableEnlargement(on);
+}
+
+void CPrintView::OnEnlarge() {
+  if (!m_printBar) return;
+  if (m_items.empty() || !m_items[0]->keepAspect) {
+    m_printBar->EnableEnlargement(false);
+    return;
+  }
+  m_items[0]->scaleX = m_items[0]->scaleY = m_printBar->GetEnlargement();
+  DrawSelectionFrame(nullptr, 0, 0);
+  Invalidate(FALSE);
+}
+
+void CPrintView::OnPrinterSetup() {
+  // The print dialog in its setup form chooses the settings; a new device
+  // context follows them.
+  m_printDialog.hwndOwner = m_hWnd;
+  if (!PreparePrinter(0)) PreparePrinter(PD_RETURNDEFAULT);
+  CalcPageLayout();
+  KeepItemsOnPage();
+  ReadOrientation();
+  Invalidate(TRUE);
 }
 
 void CPrintView::OnInitialUpdate() {
@@ -277,6 +370,7 @@ void CPrintView::BringToFront(int index) {
 void CPrintView::DeleteFrontItem() {
   if (m_items.empty()) return;
   m_items.erase(m_items.begin());
+  UpdateDeleteButton();
 }
 
 CPrintSheetItem* CPrintView::AppendItem() {
@@ -401,6 +495,7 @@ BOOL CPrintView::InsertFromData(UINT format, HGLOBAL data, const POINT* dropPoin
     item->rect = place.rect;
     item->keepAspect = kind == CClipboardRecordBlock::eTextTable ? 1 : (values.tag ? 1 : 0);
     BringToFront(GetItemCount() - 1);
+    UpdateDeleteButton();
   }
   // A chain must end in its end record; a record size below the header or
   // past the block breaks it there.
@@ -424,6 +519,8 @@ void CPrintView::OnLButtonDown(UINT, CPoint point) {
       m_downRect = m_items[0]->rect;
       m_downPoint = point;
       m_dragMode = i;
+      UpdateDeleteButton();
+      UpdateEnlargeControls();
       if (i < 8) return;
       break;
     }
@@ -437,11 +534,14 @@ void CPrintView::OnLButtonDown(UINT, CPoint point) {
     m_selected = TRUE;
     DrawSelectionFrame(nullptr, 0, 0);
     Invalidate(FALSE);
+    UpdateDeleteButton();
+    UpdateEnlargeControls();
     DragFrontItem();
     return;
   }
   m_selected = FALSE;
   m_dragMode = -1;
+  UpdateDeleteButton();
   Invalidate(FALSE);
 }
 
@@ -474,6 +574,7 @@ void CPrintView::DragFrontItem() {
   }
   Invalidate(FALSE);
   m_selected = FALSE;
+  UpdateDeleteButton();
   m_draggingOwnItem = FALSE;
 }
 
@@ -509,6 +610,7 @@ void CPrintView::OnLButtonUp(UINT, CPoint) {
     KeepItemsOnPage();
     DrawSelectionFrame(nullptr, 0, 0);
     Invalidate(FALSE);
+    UpdateEnlargeControls();
   }
   m_dragMode = -1;
 }
@@ -517,8 +619,8 @@ void CPrintView::OnLButtonUp(UINT, CPoint) {
 
 void CPrintView::OnDeleteItem() {
   if (m_items.empty() || !m_selected) return;
-  DeleteFrontItem();
   m_selected = FALSE;
+  DeleteFrontItem();
   Invalidate(TRUE);
 }
 
@@ -569,8 +671,10 @@ BOOL CPrintView::OnDrop(COleDataObject* data, DROPEFFECT, CPoint point) {
     // source sees no effect, so it neither deletes nor restores it.
     m_restoreOnCancel = FALSE;
     m_selected = TRUE;
+    UpdateDeleteButton();
     CalcPageLayout();
     Invalidate(FALSE);
+    UpdateEnlargeControls();
     return FALSE;
   }
   CClipboardRecordBlock block;

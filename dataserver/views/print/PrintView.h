@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "dataserver/views/print/PrintBar.h"
 #include "dataserver/views/print/PrintSheetItem.h"
 #include "platform/afx/OleDropTarget.h"
 #include "platform/afx/View.h"
@@ -59,6 +60,16 @@ class CPrintView : public CView {
   void OnPrint();
   void OnLandscape();
   void OnPortrait();
+  void OnPrinterSetup();
+  void OnEnlarge();
+
+  // The print bar follows the sheet: paste while the clipboard holds the
+  // own format, delete while an item is selected, the enlargement of a
+  // front item that keeps its aspect ratio.
+  CPrintBar* GetPrintBar() const { return m_printBar.get(); }
+  void UpdatePasteButton();
+  void UpdateDeleteButton();
+  void UpdateEnlargeControls();
 
   DROPEFFECT OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) override;
   DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point) override;
@@ -74,11 +85,15 @@ class CPrintView : public CView {
   void OnLButtonUp(UINT flags, CPoint point);
   void OnMouseMove(UINT flags, CPoint point);
   void OnInitialUpdate() override;
+  LRESULT OnDrawClipboard(WPARAM wParam, LPARAM lParam);
+  LRESULT OnChangeClipboardChain(WPARAM wParam, LPARAM lParam);
 
   DECLARE_MESSAGE_MAP()
 
  private:
-  BOOL PreparePrinter();
+  BOOL PreparePrinter(DWORD flags);
+  BOOL CreateBars();
+  void ReadOrientation();
   void ReleasePrinter();
   BOOL DrawItems(HDC hdc, bool toPrinter, POINT printingOffset);
   void DrawSelectionFrame(HDC hdc, int dx, int dy);
@@ -100,4 +115,6 @@ class CPrintView : public CView {
   BOOL m_restoreOnCancel = FALSE;
   double m_pageUnitsPerPixel = 1.0;
   COleDropTarget m_dropTarget;
+  std::unique_ptr<CPrintBar> m_printBar;
+  HWND m_nextClipboardViewer = nullptr;
 };

@@ -231,6 +231,51 @@ TEST_F(SheetTest, DroppedOnAnotherSheetAnItemMovesOrWithCtrlIsCopied) {
   EXPECT_NEAR(arrived->rect.right - arrived->rect.left, 300, 1);
 }
 
+TEST_F(SheetTest, ThePrintBarFollowsTheSheet) {
+  CPrintBar* bar = view->GetPrintBar();
+  ASSERT_TRUE(bar && bar->m_hWnd);
+  EXPECT_FALSE(bar->IsDeleteEnabled()) << "nothing selected";
+  EXPECT_FALSE(bar->IsLandscape()) << "the printer starts in portrait";
+  EXPECT_TRUE(bar->m_toolbar.IsButtonEnabled(kCmdSheetLandscape)) << "the printer knows orientations";
+  EXPECT_GE(bar->m_sliderRect.bottom - bar->m_sliderRect.top, 200);
+  // The paste button follows the clipboard.
+  CClipboardRecordBlock block;
+  ASSERT_TRUE(block.AppendMetafile(FilledPicture(0), Sized(200, 200, 200, 200, 1)));
+  ASSERT_TRUE(OpenClipboard(view->m_hWnd));
+  EmptyClipboard();
+  SetClipboardData(block.GetFormat(), block.Detach());
+  CloseClipboard();
+  Pump();
+  EXPECT_TRUE(bar->IsPasteEnabled());
+  SendMessageA(view->m_hWnd, WM_COMMAND, kCmdSheetPaste, 0);
+  ASSERT_EQ(view->GetItemCount(), 1);
+  ASSERT_TRUE(OpenClipboard(view->m_hWnd));
+  EmptyClipboard();
+  CloseClipboard();
+  Pump();
+  EXPECT_FALSE(bar->IsPasteEnabled());
+  // Selecting an item that keeps its aspect ratio enables the enlargement at its scale.
+  CPrintSheetItem* item = view->GetItem(0);
+  item->scaleX = item->scaleY = 1.5;
+  const RECT r = item->rect;
+  const POINT centre = OnScreen((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  SendMessageA(view->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(centre.x, centre.y));
+  SendMessageA(view->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(centre.x, centre.y));
+  EXPECT_TRUE(bar->IsDeleteEnabled());
+  EXPECT_TRUE(bar->m_slider.IsWindowEnabled());
+  EXPECT_DOUBLE_EQ(bar->GetEnlargement(), 1.5);
+  bar->SetEnlargement(3.0);
+  SendMessageA(view->m_hWnd, WM_COMMAND, 1772, 0);
+  EXPECT_DOUBLE_EQ(item->scaleX, 3.0);
+  EXPECT_DOUBLE_EQ(item->scaleY, 3.0) << "both scales stay equal";
+  // A front item free in its proportions disables it again.
+  item->keepAspect = 0;
+  SendMessageA(view->m_hWnd, WM_COMMAND, 1772, 0);
+  EXPECT_FALSE(bar->m_slider.IsWindowEnabled());
+  SendMessageA(view->m_hWnd, WM_COMMAND, kCmdSheetDelete, 0);
+  EXPECT_FALSE(bar->IsDeleteEnabled());
+}
+
 TEST_F(SheetTest, TwoItemsAreDrawnAtTheirPlacesOnThePage) {
   BuiltBlock block([](CClipboardRecordBlock& b) {
     b.AppendMetafile(FilledPicture(RGB(255, 0, 0)), Sized(200, 100, 200, 100));
