@@ -159,4 +159,58 @@ void SelectionHitRects(const RECT& f, bool keepAspect, RECT out[9]) {
   out[8] = f;
 }
 
+RECT LargestCell(const RECT& desktop, SIZE screen, SIZE desktopRes, const RECT& frame) {
+  int64_t cellWidth = screen.cx, cellHeight = screen.cy;
+  if (screen.cx == desktopRes.cx && screen.cy == desktopRes.cy && screen.cx > 2 * screen.cy) cellWidth = desktopRes.cx / 2;
+  const int64_t width = desktop.right - desktop.left, height = desktop.bottom - desktop.top;
+  if (cellWidth <= 0 || cellHeight <= 0 || (width <= cellWidth && height <= cellHeight)) return desktop;
+  const int64_t columns = (desktopRes.cx + cellWidth - 1) / cellWidth, rows = (desktopRes.cy + cellHeight - 1) / cellHeight;
+  RECT best = desktop;
+  int64_t bestArea = -1;
+  for (int64_t row = 0; row < rows; ++row)
+    for (int64_t column = 0; column < columns; ++column) {
+      const RECT cell{static_cast<LONG>(desktop.left + column * cellWidth), static_cast<LONG>(desktop.top + row * cellHeight),
+                      static_cast<LONG>(desktop.left + (column + 1) * cellWidth),
+                      static_cast<LONG>(desktop.top + (row + 1) * cellHeight)};
+      const int64_t area = Overlap(cell, frame);
+      if (area > bestArea) bestArea = area, best = cell;
+    }
+  return best;
+}
+
+RECT TrimSlack(RECT frame, int a, int b, bool anchored) {
+  if (a < b) {
+    const int loss = 2 * (b - a);
+    if (anchored) frame.bottom -= loss;
+    else frame.top += loss / 2, frame.bottom -= loss - loss / 2;
+  } else {
+    const int loss = 2 * (a - b);
+    if (anchored) frame.left += loss;
+    else frame.left += loss / 2, frame.right -= loss - loss / 2;
+  }
+  return frame;
+}
+
+RECT KeepPageArea(RECT frame, SIZE oldPage, SIZE newPage, bool anchored) {
+  if (oldPage.cx <= 0 || oldPage.cy <= 0 || newPage.cx <= 0 || newPage.cy <= 0) return frame;
+  const double f = std::sqrt(static_cast<double>(oldPage.cx) * oldPage.cy / (static_cast<double>(newPage.cx) * newPage.cy)) - 1;
+  if (anchored) {
+    frame.left -= static_cast<LONG>(newPage.cx * f);
+    frame.bottom += static_cast<LONG>(newPage.cy * f);
+  } else {
+    const LONG dx = static_cast<LONG>(newPage.cx * f / 2), dy = static_cast<LONG>(newPage.cy * f / 2);
+    frame.left -= dx, frame.right += dx, frame.top -= dy, frame.bottom += dy;
+  }
+  return frame;
+}
+
+RECT MoveInside(RECT r, const RECT& area) {
+  auto shift = [&](LONG dx, LONG dy) { r.left += dx, r.right += dx, r.top += dy, r.bottom += dy; };
+  if (r.right > area.right) shift(area.right - r.right, 0);
+  if (r.left < area.left) shift(area.left - r.left, 0);
+  if (r.bottom > area.bottom) shift(0, area.bottom - r.bottom);
+  if (r.top < area.top) shift(0, area.top - r.top);
+  return r;
+}
+
 }  // namespace print_sheet

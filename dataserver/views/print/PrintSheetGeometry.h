@@ -53,4 +53,23 @@ bool ResizeByHandle(int handle, POINT page, ItemShape& shape);
 // 0-3, edges 4-7 (empty when the item keeps its aspect ratio), F itself.
 void SelectionHitRects(const RECT& frame, bool keepAspect, RECT out[9]);
 
+// The part of a desktop that a frame works in: the desktop cut into cells of
+// one monitor (HORZRES x VERTRES; half the width when the device and desktop
+// resolutions agree and the screen is more than twice as wide as high), the
+// cell the frame overlaps most (the first such, rows outer); the whole
+// desktop when it is no larger than a cell.
+RECT LargestCell(const RECT& desktop, SIZE screen, SIZE desktopRes, const RECT& frame);
+
+// A frame rectangle without the slack beside its sheet: with page margins a
+// (left) and b (top), a < b loses 2 (b - a) of height, else 2 (a - b) of
+// width; anchored from the bottom (height) or the left (width), otherwise
+// evenly from both sides.
+RECT TrimSlack(RECT frame, int a, int b, bool anchored);
+// The frame grown or shrunk so that a page of `newPage` size shows with the
+// area of `oldPage`: anchored at its top-right corner, else about its
+// centre. Unchanged when either page is empty.
+RECT KeepPageArea(RECT frame, SIZE oldPage, SIZE newPage, bool anchored);
+// The rectangle moved into `area`: right, left, bottom, top in this order.
+RECT MoveInside(RECT rect, const RECT& area);
+
 }  // namespace print_sheet

@@ -1,17 +1,23 @@
 #include "dataserver/views/print/PrintView.h"
 
 #include <algorithm>
+#include <strings.h>
 
 #include "dataserver/drawing/TextTable.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/ParameterArchive.h"
+#include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/formats/ClipboardRecordBlock.h"
 #include "dataserver/views/print/PrintSheetGeometry.h"
+#include "dataserver/views/print/PrintSheetPlacement.h"
 #include "dataserver/views/print/PrintStrings.h"
 #include "dataserver/views/print/SheetTextTable.h"
 #include "platform/afx/Dc.h"
+#include "platform/afx/DocTemplate.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/GlobalMemory.h"
+#include "platform/win/Menus.h"
+#include "platform/win/SystemMetrics.h"
 #include "platform/win/gdi/WinGdi.h"
 
 IMPLEMENT_DYNCREATE(CPrintView, CView)
@@ -162,15 +168,100 @@ void CPrintView::OnPrinterSetup() {
   // context follows them.
   m_printDialog.hwndOwner = m_hWnd;
   if (!PreparePrinter(0)) PreparePrinter(PD_RETURNDEFAULT);
-  CalcPageLayout();
+  FitFrameToPage(FALSE);
   KeepItemsOnPage();
   ReadOrientation();
   Invalidate(TRUE);
 }
 
+namespace {
+
+// The frame's rectangle in the coordinates MoveWindow takes.
+RECT FrameRect(CFrameWnd* frame) {
+  RECT r{};
+  ::GetWindowRect(frame->m_hWnd, &r);
+  if (HWND parent = ::GetParent(frame->m_hWnd); parent && (GetWindowLong(frame->m_hWnd, GWL_STYLE) & WS_CHILD))
+    ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+void PlaceFrame(CFrameWnd* frame, const RECT& r) {
+  ::MoveWindow(frame->m_hWnd, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+}
+
+RECT Centred(RECT r, long x, long y) {
+  const LONG w = r.right - r.left, h = r.bottom - r.top;
+  return RECT{static_cast<LONG>(x - w / 2), static_cast<LONG>(y - h / 2), static_cast<LONG>(x - w / 2 + w),
+              static_cast<LONG>(y - h / 2 + h)};
+}
+
+}  // namespace
+
 void CPrintView::OnInitialUpdate() {
-  CalcPageLayout();
   CView::OnInitialUpdate();
+  CFrameWnd* frame = GetParentFrame();
+  if (!frame) return;
+  // The sheet window has no menu.
+  if (HMENU menu = ::GetMenu(frame->m_hWnd)) {
+    ::SetMenu(frame->m_hWnd, nullptr);
+    ::DestroyMenu(menu);
+  }
+  RECT r = FrameRect(frame);
+  if (CalcPageLayout()) {
+    // The slack goes at the bottom or at the right side.
+    const int a = m_pageRect.left, b = m_pageRect.top;
+    if (a < b) r.bottom -= 2 * (b - a);
+    else r.right -= 2 * (a - b);
+    PlaceFrame(frame, r);
+  }
+  int others = 0;
+  if (m_pDocument && m_pDocument->GetDocTemplate())
+    for (CDocument* doc : m_pDocument->GetDocTemplate()->Documents()) others += doc != m_pDocument;
+  using namespace print_placement;
+  const char* section = others ? kLastSection : kFirstSection;
+  long x = GetProfileLong(section, kCenterX, -30000, -100000, 100000);
+  long y = GetProfileLong(section, kCenterY, -30000, -100000, 100000);
+  if (others) x += GetSystemMetrics(SM_CYCAPTION), y += GetSystemMetrics(SM_CYCAPTION);
+  if (x > -10000 && y > -10000) r = Centred(r, x, y);
+  RECT desktop{};
+  ::GetWindowRect(::GetDesktopWindow(), &desktop);
+  r = print_sheet::MoveInside(r, desktop);
+  PlaceFrame(frame, r);
+  WriteProfileLong(kLastSection, kCenterX, (r.left + r.right) / 2);
+  WriteProfileLong(kLastSection, kCenterY, (r.top + r.bottom) / 2);
+}
+
+void CPrintView::FitFrameToPage(BOOL anchored) {
+  CFrameWnd* frame = GetParentFrame();
+  if (!frame) {
+    CalcPageLayout();
+    return;
+  }
+  RECT work{};
+  HWND parent = ::GetParent(frame->m_hWnd);
+  char className[16] = {};
+  if (parent && ::GetClassNameA(parent, className, sizeof(className)) && strncasecmp(className, "MDIClient", 10) == 0) {
+    ::GetClientRect(parent, &work);
+  } else {
+    HWND desktop = ::GetDesktopWindow();
+    ::GetClientRect(desktop, &work);
+    SIZE screen{}, desktopRes{};
+    if (HDC dc = ::GetDC(desktop)) {
+      screen = SIZE{GetDeviceCaps(dc, HORZRES), GetDeviceCaps(dc, VERTRES)};
+      desktopRes = SIZE{GetDeviceCaps(dc, DESKTOPHORZRES), GetDeviceCaps(dc, DESKTOPVERTRES)};
+      ::ReleaseDC(desktop, dc);
+    }
+    RECT window{};
+    ::GetWindowRect(frame->m_hWnd, &window);
+    work = print_sheet::LargestCell(work, screen, desktopRes, window);
+  }
+  const RECT old = m_pageRect;
+  CalcPageLayout();
+  const RECT& now = m_pageRect;
+  RECT r = print_sheet::TrimSlack(FrameRect(frame), now.left, now.top, anchored != FALSE);
+  r = print_sheet::KeepPageArea(r, SIZE{old.right - old.left, old.bottom - old.top},
+                                SIZE{now.right - now.left, now.bottom - now.top}, anchored != FALSE);
+  PlaceFrame(frame, print_sheet::MoveInside(r, work));
 }
 
 void CPrintView::OnSize(UINT, int, int) {
@@ -738,21 +829,19 @@ BOOL CPrintView::ExchangeOrientation(BOOL set, int* isLandscape) {
     }
   }
   GlobalUnlock(m_printDialog.hDevMode);
-  if (ok && set) {
-    CalcPageLayout();
-    KeepItemsOnPage();
-  }
   return ok;
 }
 
 void CPrintView::OnLandscape() {
   int landscape = 1;
-  ExchangeOrientation(TRUE, &landscape);
+  if (ExchangeOrientation(TRUE, &landscape)) FitFrameToPage(TRUE);
+  KeepItemsOnPage();
   Invalidate(TRUE);
 }
 
 void CPrintView::OnPortrait() {
   int landscape = 0;
-  ExchangeOrientation(TRUE, &landscape);
+  if (ExchangeOrientation(TRUE, &landscape)) FitFrameToPage(TRUE);
+  KeepItemsOnPage();
   Invalidate(TRUE);
 }

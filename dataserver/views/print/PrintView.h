@@ -51,6 +51,9 @@ class CPrintView : public CView {
   // Orientation of the printer's paper: read or set (a new printer device
   // context is made for a new orientation).
   BOOL ExchangeOrientation(BOOL set, int* isLandscape);
+  // Resizes the frame so that the sheet keeps its area on the screen and no
+  // slack is left beside it; anchored at the frame's top-right corner.
+  void FitFrameToPage(BOOL anchored);
 
   void OnDraw(CDC* dc) override;
 
