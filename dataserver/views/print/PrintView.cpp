@@ -8,6 +8,7 @@
 #include "dataserver/foundation/ParameterArchive.h"
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/formats/ClipboardRecordBlock.h"
+#include "dataserver/overlay/DisplayOverlay.h"
 #include "dataserver/views/print/PrintSheetGeometry.h"
 #include "dataserver/views/print/PrintSheetPlacement.h"
 #include "dataserver/views/print/PrintStrings.h"
@@ -37,6 +38,26 @@ BEGIN_MESSAGE_MAP(CPrintView, CView)
   ON_COMMAND(2532, OnPortrait)
   ON_COMMAND(2534, OnPrinterSetup)
   ON_COMMAND(1772, OnEnlarge)
+  ON_WM_LBUTTONDBLCLK()
+  ON_WM_RBUTTONDOWN()
+  ON_COMMAND(2411, ApplyDrawingMode)
+  ON_COMMAND(2413, ApplyDrawingMode)
+  ON_COMMAND(2414, ApplyDrawingMode)
+  ON_COMMAND(2415, ApplyDrawingMode)
+  ON_COMMAND(2419, ApplyDrawingMode)
+  ON_COMMAND(2422, ApplyDrawingMode)
+  ON_COMMAND(2433, ApplyDrawingMode)
+  ON_COMMAND(2434, ApplyDrawingMode)
+  ON_COMMAND(2435, ApplyDrawingMode)
+  ON_COMMAND(2437, ApplyDrawingMode)
+  ON_COMMAND(2438, ApplyDrawingMode)
+  ON_COMMAND(2439, ApplyDrawingMode)
+  ON_COMMAND(2416, OnOverlayColor)
+  ON_COMMAND(2423, OnOverlayLineWidth)
+  ON_COMMAND(2418, OnOverlayDelete)
+  ON_COMMAND(2440, OnOverlayText)
+  ON_EN_CHANGE(3121, OnOverlayTextChange)
+  ON_COMMAND(3121, OnOverlayFont)
   ON_MESSAGE(WM_DRAWCLIPBOARD, OnDrawClipboard)
   ON_MESSAGE(WM_CHANGECBCHAIN, OnChangeClipboardChain)
 END_MESSAGE_MAP()
@@ -77,8 +98,10 @@ int CPrintView::OnCreate(LPCREATESTRUCT) {
   PreparePrinter(PD_RETURNDEFAULT);
   CalcPageLayout();
   if (!CreateBars()) {
-    if (m_printBar && m_printBar->m_hWnd) m_printBar->DestroyWindow();
+    for (CControlBar* bar : {static_cast<CControlBar*>(m_printBar.get()), static_cast<CControlBar*>(m_overlayBar.get())})
+      if (bar && bar->m_hWnd) bar->DestroyWindow();
     m_printBar.reset();
+    m_overlayBar.reset();
     ReportMessage(print_strings::kCannotCreateBars);
     return -1;
   }
@@ -87,6 +110,10 @@ int CPrintView::OnCreate(LPCREATESTRUCT) {
   m_nextClipboardViewer = SetClipboardViewer(m_hWnd);
   UpdatePasteButton();
   m_dropTarget.Register(this);
+  // Applying the bar's tool, colour and width makes the overlay.
+  ApplyDrawingMode();
+  OnOverlayColor();
+  OnOverlayLineWidth();
   return 0;
 }
 
@@ -102,6 +129,14 @@ BOOL CPrintView::CreateBars() {
     return FALSE;
   m_printBar->EnableDocking(CBRS_ALIGN_RIGHT);
   frame->DockControlBar(m_printBar.get(), CBRS_ALIGN_RIGHT);
+  m_overlayBar = std::make_unique<CPrintOverlayDialogBar>();
+  if (!m_overlayBar->CreateToolButtons() ||
+      !m_overlayBar->Create(frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_LEFT | CBRS_BORDER_RIGHT | CBRS_FLYBY |
+                                       CBRS_TOOLTIPS | CBRS_SIZE_DYNAMIC,
+                            0))
+    return FALSE;
+  m_overlayBar->EnableDocking(CBRS_ALIGN_LEFT);
+  frame->DockControlBar(m_overlayBar.get(), CBRS_ALIGN_LEFT);
   return TRUE;
 }
 
@@ -118,8 +153,14 @@ void CPrintView::OnDestroy() {
   m_dropTarget.Revoke();
   m_items.clear();
   if (m_printBar && m_printBar->m_hWnd && ::IsWindow(m_printBar->m_hWnd)) m_printBar->DestroyWindow();
-  if (CFrameWnd* frame = GetParentFrame(); frame && m_printBar) frame->RemoveControlBar(m_printBar.get());
+  if (m_overlayBar && m_overlayBar->m_hWnd && ::IsWindow(m_overlayBar->m_hWnd)) m_overlayBar->DestroyWindow();
+  if (CFrameWnd* frame = GetParentFrame()) {
+    if (m_printBar) frame->RemoveControlBar(m_printBar.get());
+    if (m_overlayBar) frame->RemoveControlBar(m_overlayBar.get());
+  }
   m_printBar.reset();
+  m_overlayBar.reset();
+  UseOverlay(nullptr);
   ReleasePrinter();
 }
 
@@ -267,6 +308,7 @@ void CPrintView::FitFrameToPage(BOOL anchored) {
 void CPrintView::OnSize(UINT, int, int) {
   CalcPageLayout();
   KeepItemsOnPage();
+  SetOverlayScreenMapping();
 }
 
 BOOL CPrintView::CalcPageLayout(HDC screen) {
@@ -439,6 +481,19 @@ void CPrintView::OnDraw(CDC* dc) {
   RestoreDC(memory, -1);
   SetMapMode(memory, MM_TEXT);
   DrawSelectionFrame(memory, -interior.left, -interior.top);
+  if (m_overlay) {
+    // The overlay draws in page units onto the bitmap, then maps the screen again.
+    SaveDC(memory);
+    SetMapMode(memory, MM_ANISOTROPIC);
+    SetWindowExtEx(memory, m_physicalPage.right - m_physicalPage.left, m_physicalPage.bottom - m_physicalPage.top, nullptr);
+    SetWindowOrgEx(memory, m_physicalPage.left, m_physicalPage.top, nullptr);
+    SetViewportExtEx(memory, m_pageRect.right - m_pageRect.left, m_pageRect.bottom - m_pageRect.top, nullptr);
+    SetViewportOrgEx(memory, m_pageRect.left - interior.left, m_pageRect.top - interior.top, nullptr);
+    m_overlay->SetViewMapping(m_physicalPage, m_physicalPage, 1.0, 1.0);
+    m_overlay->Draw(memory);
+    RestoreDC(memory, -1);
+    SetOverlayScreenMapping();
+  }
   BitBlt(hdc, interior.left, interior.top, width, height, memory, 0, 0, SRCCOPY);
   SelectObject(memory, oldBitmap);
   DeleteObject(bitmap);
@@ -601,6 +656,11 @@ BOOL CPrintView::InsertFromData(UINT format, HGLOBAL data, const POINT* dropPoin
 // Mouse.
 
 void CPrintView::OnLButtonDown(UINT, CPoint point) {
+  // The overlay takes the press first; drawing on it ends the press here.
+  if (IDisplayOverlay* overlay = GetOverlay(); overlay && overlay->OnButtonDown(point.x, point.y)) {
+    SyncOverlayState();
+    if (overlay->GetCurrentElementIndex() >= 0) return;
+  }
   ::SetCapture(m_hWnd);
   m_dragMode = -1;
   if (m_items.empty()) return;
@@ -670,7 +730,15 @@ void CPrintView::DragFrontItem() {
 }
 
 void CPrintView::OnMouseMove(UINT flags, CPoint point) {
-  if (!(flags & MK_LBUTTON) || m_dragMode < 0 || m_items.empty() || IsRectEmpty(&m_items[0]->rect)) return;
+  if (!(flags & MK_LBUTTON)) {
+    if (m_overlay && m_overlay->OnMouseMove(point.x, point.y)) SyncOverlayState();
+    return;
+  }
+  if (m_dragMode == -1) {
+    if (m_overlay && m_overlay->OnMouseDrag(point.x, point.y)) SyncOverlayState();
+    return;
+  }
+  if (m_dragMode < 0 || m_items.empty() || IsRectEmpty(&m_items[0]->rect)) return;
   CPrintSheetItem& item = *m_items[0];
   if (m_dragMode == 8) {
     int x0 = m_downPoint.x, y0 = m_downPoint.y, x1 = point.x, y1 = point.y;
@@ -694,9 +762,11 @@ void CPrintView::OnMouseMove(UINT flags, CPoint point) {
   Invalidate(FALSE);
 }
 
-void CPrintView::OnLButtonUp(UINT, CPoint) {
+void CPrintView::OnLButtonUp(UINT, CPoint point) {
   ReleaseCapture();
-  if (m_dragMode != -1) {
+  if (m_dragMode == -1) {
+    if (m_overlay && m_overlay->OnButtonUp(point.x, point.y)) SyncOverlayState();
+  } else {
     CalcPageLayout();
     KeepItemsOnPage();
     DrawSelectionFrame(nullptr, 0, 0);
@@ -704,6 +774,14 @@ void CPrintView::OnLButtonUp(UINT, CPoint) {
     UpdateEnlargeControls();
   }
   m_dragMode = -1;
+}
+
+void CPrintView::OnLButtonDblClk(UINT, CPoint point) {
+  if (m_overlay && m_overlay->OnButtonDoubleClick(point.x, point.y)) SyncOverlayState();
+}
+
+void CPrintView::OnRButtonDown(UINT, CPoint point) {
+  if (m_overlay && m_overlay->CheckScaleBarHit(point.x, point.y)) SyncOverlayState();
 }
 
 // Commands.
@@ -795,6 +873,18 @@ BOOL CPrintView::PrintSheet(const char* output) {
   POINT offset{};
   bool ok = StartPage(printer) > 0 && Escape(printer, GETPRINTINGOFFSET, 0, nullptr, &offset) > 0 &&
             DrawItems(printer, true, offset);
+  if (ok && GetOverlay()) {
+    const SIZE page{m_physicalPage.right - m_physicalPage.left, m_physicalPage.bottom - m_physicalPage.top};
+    m_overlay->CancelDrawing();
+    SetMapMode(printer, MM_ANISOTROPIC);
+    SetWindowExtEx(printer, page.cx, page.cy, nullptr);
+    SetViewportExtEx(printer, page.cx, page.cy, nullptr);
+    SetWindowOrgEx(printer, 0, 0, nullptr);
+    SetViewportOrgEx(printer, m_physicalPage.left - offset.x, m_physicalPage.top - offset.y, nullptr);
+    m_overlay->SetViewMapping(RECT{0, 0, page.cx, page.cy}, RECT{0, 0, page.cx, page.cy}, 1.0, 1.0);
+    m_overlay->Draw(printer);
+    SetOverlayScreenMapping();
+  }
   RestoreDC(printer, saved);
   ok = ok && EndPage(printer) > 0 && EndDoc(printer) > 0;
   if (!ok) {

@@ -11,10 +11,13 @@
 #include <vector>
 
 #include "dataserver/views/print/PrintBar.h"
+#include "dataserver/views/print/PrintOverlayDialogBar.h"
 #include "dataserver/views/print/PrintSheetItem.h"
 #include "platform/afx/OleDropTarget.h"
 #include "platform/afx/View.h"
 #include "platform/win/CommonDialogs.h"
+
+class IDisplayOverlay;
 
 class CPrintView : public CView {
   DECLARE_DYNCREATE(CPrintView)
@@ -70,6 +73,27 @@ class CPrintView : public CView {
   // own format, delete while an item is selected, the enlargement of a
   // front item that keeps its aspect ratio.
   CPrintBar* GetPrintBar() const { return m_printBar.get(); }
+  CPrintOverlayDialogBar* GetOverlayBar() const { return m_overlayBar.get(); }
+
+  // The vector overlay over the whole page, in page units; made on first use
+  // (null when it cannot be). UseOverlay puts a given one in its place (the
+  // sheet takes a use of it).
+  IDisplayOverlay* GetOverlay();
+  void UseOverlay(IDisplayOverlay* overlay);
+  void SetOverlayScreenMapping();
+  void ApplyDrawingMode();
+  void SyncOverlayState();
+  // Page units per line-width step: a two-thousandth of the page diagonal.
+  double LineWidthUnit() const;
+  // Size of the overlay's elements: seven thousandths of the page diagonal.
+  int OverlayElementSize() const;
+  double PageUnitsPerPixel() const { return m_pageUnitsPerPixel; }
+  void OnOverlayColor();
+  void OnOverlayLineWidth();
+  void OnOverlayDelete();
+  void OnOverlayText();
+  void OnOverlayTextChange();
+  void OnOverlayFont();
   void UpdatePasteButton();
   void UpdateDeleteButton();
   void UpdateEnlargeControls();
@@ -87,6 +111,8 @@ class CPrintView : public CView {
   void OnLButtonDown(UINT flags, CPoint point);
   void OnLButtonUp(UINT flags, CPoint point);
   void OnMouseMove(UINT flags, CPoint point);
+  void OnLButtonDblClk(UINT flags, CPoint point);
+  void OnRButtonDown(UINT flags, CPoint point);
   void OnInitialUpdate() override;
   LRESULT OnDrawClipboard(WPARAM wParam, LPARAM lParam);
   LRESULT OnChangeClipboardChain(WPARAM wParam, LPARAM lParam);
@@ -119,5 +145,8 @@ class CPrintView : public CView {
   double m_pageUnitsPerPixel = 1.0;
   COleDropTarget m_dropTarget;
   std::unique_ptr<CPrintBar> m_printBar;
+  std::unique_ptr<CPrintOverlayDialogBar> m_overlayBar;
+  IDisplayOverlay* m_overlay = nullptr;  // one use held by the sheet
+  int m_overlayFontHeight = 0;            // page units, as last stored
   HWND m_nextClipboardViewer = nullptr;
 };
