@@ -448,13 +448,27 @@ void AviFiles() {
   }
 }
 
-// A clipboard block of each record kind, written by the block itself.
-void ClipboardBlocks() {
-  CClipboardRecordBlock block;
+// A small framed picture for the clipboard blocks; the caller deletes it.
+HENHMETAFILE SeedPicture() {
   const RECT frame{0, 0, 1000, 500};
   HDC dc = CreateEnhMetaFileA(nullptr, nullptr, &frame, nullptr);
   Rectangle(dc, 5, 5, 40, 20);
-  HENHMETAFILE picture = CloseEnhMetaFile(dc);
+  return CloseEnhMetaFile(dc);
+}
+
+// Writes a built block as a seed of `target`.
+void SeedBlock(const char* target, const char* name, CClipboardRecordBlock& block) {
+  HGLOBAL memory = block.Detach();
+  if (!memory) return;
+  Seed(target, name, GlobalLock(memory), GlobalSize(memory));
+  GlobalUnlock(memory);
+  GlobalFree(memory);
+}
+
+// A clipboard block of each record kind, written by the block itself.
+void ClipboardBlocks() {
+  CClipboardRecordBlock block;
+  HENHMETAFILE picture = SeedPicture();
   block.AppendMetafile(picture, CClipboardRecordBlock::Values{100, 50, -1, -1, 1});
   DeleteEnhMetaFile(picture);
   CParameterArchive archive;
@@ -467,11 +481,7 @@ void ClipboardBlocks() {
   table.SetAt(0, 0, "a");
   table.SetAt(1, 1, "b");
   block.AppendTextTable(table, CClipboardRecordBlock::Values{6, 7, 8, 9, 10});
-  HGLOBAL memory = block.Detach();
-  if (!memory) return;
-  Seed("clipboard_block", "three_kinds", GlobalLock(memory), GlobalSize(memory));
-  GlobalUnlock(memory);
-  GlobalFree(memory);
+  SeedBlock("clipboard_block", "three_kinds", block);
 }
 
 // A block for a print sheet: a surface, a picture with a print size and a table.
@@ -487,21 +497,14 @@ void PrintSheetBlocks() {
   archive.StartWriting();
   ExchangeSurface(archive, renderer, properties, plane);
   block.AppendArchive(archive, CClipboardRecordBlock::Values{400, 300, -1, -1, 1});
-  const RECT frame{0, 0, 1000, 500};
-  HDC dc = CreateEnhMetaFileA(nullptr, nullptr, &frame, nullptr);
-  Rectangle(dc, 5, 5, 40, 20);
-  HENHMETAFILE picture = CloseEnhMetaFile(dc);
+  HENHMETAFILE picture = SeedPicture();
   block.AppendMetafile(picture, CClipboardRecordBlock::Values{100, 50, 200, 100, 0});
   DeleteEnhMetaFile(picture);
   CTextTable table;
   table.SetAt(0, 0, "Zoom :");
   table.SetAt(1, 0, "2.0");
   block.AppendTextTable(table, CClipboardRecordBlock::Values{60, 20, 120, 40, 1});
-  HGLOBAL memory = block.Detach();
-  if (!memory) return;
-  Seed("print_sheet", "three_kinds", GlobalLock(memory), GlobalSize(memory));
-  GlobalUnlock(memory);
-  GlobalFree(memory);
+  SeedBlock("print_sheet", "three_kinds", block);
   DWORD length = 0;
   BYTE* bytes = archive.CopyBuffer(&length);
   if (bytes) Seed("print_sheet", "surface_archive", bytes, length);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "platform/afx/FrameWnd.h"
 #include "platform/win/Dialogs.h"
@@ -11,34 +13,31 @@ namespace {
 
 constexpr double kLeast = 0.2, kMost = 5.0;
 
-const char* const kScripts[] = {
-    R"(3059 DIALOGEX 0, 0, 160, 62
+// Both dialogs: a trackbar beside an edit field, OK and Cancel.
+std::string Script(UINT id, const char* caption, int sliderId, int editId) {
+  char text[640];
+  std::snprintf(text, sizeof text, R"(%u DIALOGEX 0, 0, 160, 62
 STYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU
-CAPTION "Font Enlargment"
+CAPTION "%s"
 FONT 8, "MS Sans Serif"
 BEGIN
-    CONTROL         "", 1856, "msctls_trackbar32", TBS_AUTOTICKS | WS_TABSTOP, 6, 6, 100, 20
-    EDITTEXT        1855, 112, 8, 40, 14, ES_AUTOHSCROLL
+    CONTROL         "", %d, "msctls_trackbar32", TBS_AUTOTICKS | WS_TABSTOP, 6, 6, 100, 20
+    EDITTEXT        %d, 112, 8, 40, 14, ES_AUTOHSCROLL
     DEFPUSHBUTTON   "OK", 1, 20, 40, 50, 14
     PUSHBUTTON      "Cancel", 2, 90, 40, 50, 14
 END
-)",
-    R"(3070 DIALOGEX 0, 0, 160, 62
-STYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU
-CAPTION "Linewidth Enlargment"
-FONT 8, "MS Sans Serif"
-BEGIN
-    CONTROL         "", 2180, "msctls_trackbar32", TBS_AUTOTICKS | WS_TABSTOP, 6, 6, 100, 20
-    EDITTEXT        2179, 112, 8, 40, 14, ES_AUTOHSCROLL
-    DEFPUSHBUTTON   "OK", 1, 20, 40, 50, 14
-    PUSHBUTTON      "Cancel", 2, 90, 40, 50, 14
-END
-)",
-};
+)", id, caption, sliderId, editId);
+  return text;
+}
 
 UINT WithTemplates(UINT id) {
   static const bool entered = [] {
-    for (const char* script : kScripts) yrel::platform::AddDialogScript(AfxGetResourceHandle(), script);
+    yrel::platform::AddDialogScript(AfxGetResourceHandle(), Script(CFontEnlargeDialog::kTemplate, "Font Enlargment",
+                                                                   CFontEnlargeDialog::kSlider, CFontEnlargeDialog::kEdit)
+                                                                .c_str());
+    yrel::platform::AddDialogScript(AfxGetResourceHandle(), Script(CLineEnlargeDialog::kTemplate, "Linewidth Enlargment",
+                                                                   CLineEnlargeDialog::kSlider, CLineEnlargeDialog::kEdit)
+                                                                .c_str());
     return true;
   }();
   (void)entered;

@@ -670,6 +670,7 @@ void CPrintView::OnLButtonDown(UINT, CPoint point) {
       m_downRect = m_items[0]->rect;
       m_downPoint = point;
       m_dragMode = i;
+      if (m_overlay) m_overlay->CancelDrawing();  // the sheet's item takes over from the overlay
       UpdateDeleteButton();
       UpdateEnlargeControls();
       if (i < 8) return;
@@ -683,6 +684,7 @@ void CPrintView::OnLButtonDown(UINT, CPoint point) {
     m_downRect = m_items[0]->rect;
     m_downPoint = point;
     m_selected = TRUE;
+    if (m_overlay) m_overlay->CancelDrawing();
     DrawSelectionFrame(nullptr, 0, 0);
     Invalidate(FALSE);
     UpdateDeleteButton();
@@ -840,6 +842,7 @@ BOOL CPrintView::OnDrop(COleDataObject* data, DROPEFFECT, CPoint point) {
     // source sees no effect, so it neither deletes nor restores it.
     m_restoreOnCancel = FALSE;
     m_selected = TRUE;
+    if (m_overlay) m_overlay->CancelDrawing();
     UpdateDeleteButton();
     CalcPageLayout();
     Invalidate(FALSE);

@@ -357,6 +357,15 @@ TEST_F(PrintedSheet, PrintingWritesOnePdfPageAndAFailedJobLeavesNoFile) {
   const auto calls = yrel::platform::TakeUiCalls();
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].text.rfind("Print error!", 0), 0u);
+  // A page that fails while it is drawn aborts the job: the earlier file stays.
+  { std::ofstream(pdf) << "previous"; }
+  view->GetItem(0)->scaleX = 1e7;  // no window extent can map it
+  EXPECT_FALSE(view->PrintSheet(pdf.string().c_str()));
+  std::ifstream kept(pdf);
+  std::string first;
+  kept >> first;
+  EXPECT_EQ(first, "previous");
+  EXPECT_FALSE(std::filesystem::exists(pdf.string() + ".part"));
   // The print dialog cancelled: nothing is printed.
   const std::filesystem::path cancelled = folder / "cancelled.pdf";
   yrel::platform::SetUiScript({yrel::platform::UiAnswer{0, cancelled.string()}});
