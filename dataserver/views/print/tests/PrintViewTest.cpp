@@ -10,6 +10,7 @@
 #include "dataserver/views/print/tests/SheetFixture.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/DragDrop.h"
+#include "platform/win/UiService.h"
 #include "platform/win/WinUser.h"
 
 namespace {
@@ -388,6 +389,18 @@ TEST_F(SheetTest, LandscapePaperTurnsThePageAndKeepsItemsOnIt) {
   EXPECT_EQ(landscape, 1);
   const RECT& r = view->GetItem(0)->rect;
   EXPECT_LE((r.top + r.bottom) / 2, view->PrintableArea().bottom) << "the item came back onto the turned paper";
+  // Printer setup asks through the print dialog and keeps the paper's settings.
+  for (int answer : {1, 0}) {
+    yrel::platform::TakeUiCalls();
+    yrel::platform::SetUiScript({yrel::platform::UiAnswer{answer, ""}});
+    SendMessageA(view->m_hWnd, WM_COMMAND, 2534, 0);
+    const auto calls = yrel::platform::TakeUiCalls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls[0].kind, yrel::platform::UiKind::PrintSetup);
+    ASSERT_TRUE(view->PrinterDc()) << answer;
+    EXPECT_EQ(view->PhysicalPage().right, portrait.bottom) << "still landscape, answer " << answer;
+    EXPECT_TRUE(view->GetPrintBar()->IsLandscape());
+  }
 }
 
 TEST_F(SheetTest, PasteTakesOnlyTheOwnFormat) {
