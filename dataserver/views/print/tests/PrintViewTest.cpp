@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "dataserver/drawing/testing/DibCanvas.h"
 #include "dataserver/views/print/tests/SheetFixture.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/DragDrop.h"
@@ -288,14 +289,9 @@ TEST_F(SheetTest, TwoItemsAreDrawnAtTheirPlacesOnThePage) {
   view->GetItem(1)->scaleX = view->GetItem(1)->scaleY = 2.0;
   RECT client{};
   ::GetClientRect(view->m_hWnd, &client);
-  BITMAPINFO info{};
-  info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), client.right, -client.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  HDC memory = CreateCompatibleDC(nullptr);
-  HBITMAP dib = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(memory, dib);
+  DibCanvas canvas(client.right, client.bottom);
   CDC dc;
-  dc.Attach(memory);
+  dc.Attach(canvas.Dc());
   view->OnDraw(&dc);
   dc.Detach();
   struct Probe {
@@ -311,11 +307,8 @@ TEST_F(SheetTest, TwoItemsAreDrawnAtTheirPlacesOnThePage) {
   };
   for (const Probe& p : probes) {
     const POINT s = OnScreen(p.page.x, p.page.y);
-    EXPECT_EQ(GetPixel(memory, s.x, s.y), p.colour) << p.what;
+    EXPECT_EQ(canvas.At(s.x, s.y), p.colour) << p.what;
   }
-  SelectObject(memory, old);
-  DeleteObject(dib);
-  DeleteDC(memory);
 }
 
 class PrintedSheet : public SheetTest {
