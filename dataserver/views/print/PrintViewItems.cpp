@@ -93,9 +93,12 @@ BOOL CPrintView::InsertFromData(UINT format, HGLOBAL data, const POINT* dropPoin
       case CClipboardRecordBlock::eTextTable: read = block.GetTextTable(index, table, &values); break;
       default: read = false; break;
     }
-    // A record must be whole and of sane sizes before anything is placed.
-    if (!read || !PlausibleSize(values.width, values.height) ||
-        (HasPrintSize(values) && !PlausibleSize(values.scaledWidth, values.scaledHeight))) {
+    // A record must be whole and of sane sizes before anything is placed; a
+    // table may come without a size (views give none), it is measured.
+    const bool isTable = kind == CClipboardRecordBlock::eTextTable;
+    const bool sized = PlausibleSize(values.width, values.height);
+    if (!read || (!isTable && !sized) ||
+        (sized && HasPrintSize(values) && !PlausibleSize(values.scaledWidth, values.scaledHeight))) {
       if (metafile) DeleteEnhMetaFile(metafile);
       bad = TRUE;
       complete = FALSE;
@@ -104,7 +107,8 @@ BOOL CPrintView::InsertFromData(UINT format, HGLOBAL data, const POINT* dropPoin
     RecordPlace place;
     place.rect = RECT{0, 0, values.width, values.height};
     bool placed = true;
-    if (kind == CClipboardRecordBlock::eTextTable && !HasPrintSize(values)) {
+    const bool printSize = sized && HasPrintSize(values);
+    if (isTable && !printSize) {
       RECT extent{};
       placed = CalcTableExtent(nullptr, &extent, table, "Arial", 10) != FALSE;
       const int w = static_cast<int>(extent.right * kTableRoom), h = static_cast<int>(extent.bottom * kTableRoom);
@@ -115,7 +119,7 @@ BOOL CPrintView::InsertFromData(UINT format, HGLOBAL data, const POINT* dropPoin
         place.scaleY = static_cast<double>(free.bottom - free.top) / h;
         place.rect = RECT{free.left, free.top, free.left + w, free.top + h};
       }
-    } else if (!HasPrintSize(values)) {
+    } else if (!printSize) {
       RECT free{};
       placed = FindFreePlace(&free, values.width, values.height);
       if (placed) {
@@ -129,7 +133,7 @@ BOOL CPrintView::InsertFromData(UINT format, HGLOBAL data, const POINT* dropPoin
       place.scaleX = static_cast<double>(values.scaledWidth) / values.width;
       place.scaleY = static_cast<double>(values.scaledHeight) / values.height;
     }
-    if (kind == CClipboardRecordBlock::eTextTable) place.scaleX = place.scaleY = std::min(place.scaleX, place.scaleY);
+    if (isTable) place.scaleX = place.scaleY = std::min(place.scaleX, place.scaleY);
     if (!placed) {
       if (metafile) DeleteEnhMetaFile(metafile);
       complete = FALSE;
@@ -157,7 +161,7 @@ BOOL CPrintView::InsertFromData(UINT format, HGLOBAL data, const POINT* dropPoin
     item->scaleX = place.scaleX;
     item->scaleY = place.scaleY;
     item->rect = place.rect;
-    item->keepAspect = kind == CClipboardRecordBlock::eTextTable ? 1 : (values.tag ? 1 : 0);
+    item->keepAspect = isTable ? 1 : (values.tag ? 1 : 0);
     BringToFront(GetItemCount() - 1);
     UpdateDeleteButton();
   }

@@ -385,12 +385,6 @@ typedef struct tagDEVNAMES {
 #define MM_TEXT 1
 #define MM_ANISOTROPIC 8
 
-// Printer escapes (Escape): the paper's size and the printable area's
-// offset, both POINTs in device pixels.
-#define QUERYESCSUPPORT 8
-#define GETPRINTINGOFFSET 13
-#define GETPHYSPAGESIZE 12
-
 // Device capabilities.
 #define DRIVERVERSION 0
 #define TECHNOLOGY 2
@@ -419,6 +413,12 @@ typedef struct tagDEVNAMES {
 #define RC_STRETCHBLT 0x0800
 #define RC_DI_BITMAP 0x0080
 #define RC_STRETCHDIB 0x2000
+
+// Printer escapes (Escape): the paper's size and the printable area's
+// offset, both POINTs in device pixels.
+#define QUERYESCSUPPORT 8
+#define GETPRINTINGOFFSET 13
+#define GETPHYSPAGESIZE 12
 
 // GetCurrentObject.
 #define OBJ_TYPE_PEN OBJ_PEN

@@ -78,14 +78,16 @@ TEST_F(SheetTest, ATableIsNeverDistorted) {
   BuiltBlock block([&](CClipboardRecordBlock& b) {
     b.AppendTextTable(table, Sized(100, 100));
     b.AppendTextTable(table, Sized(100, 100, 300, 150));
+    b.AppendTextTable(table, Sized(-1, -1, -1, -1, 1));  // as the views give their scan information
   });
   ASSERT_TRUE(view->InsertFromData(block.format, block.handle, nullptr));
-  ASSERT_EQ(view->GetItemCount(), 2);
-  for (int i = 0; i < 2; ++i) {
+  ASSERT_EQ(view->GetItemCount(), 3);
+  EXPECT_GT(view->GetItem(0)->rect.right - view->GetItem(0)->rect.left, 0) << "measured";
+  for (int i = 0; i < 3; ++i) {
     EXPECT_DOUBLE_EQ(view->GetItem(i)->scaleX, view->GetItem(i)->scaleY);
     EXPECT_EQ(view->GetItem(i)->keepAspect, 1);
   }
-  EXPECT_DOUBLE_EQ(view->GetItem(0)->scaleX, 1.5) << "the smaller of the two scales";
+  EXPECT_DOUBLE_EQ(view->GetItem(1)->scaleX, 1.5) << "the smaller of the two scales";
 }
 
 TEST_F(SheetTest, BadRecordsInsertNothingAndAreReported) {
