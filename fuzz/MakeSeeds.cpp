@@ -18,6 +18,9 @@
 #include "dataserver/formats/testing/LeiIndexWriter.h"
 #include "dataserver/formats/BmpFileFormat.h"
 #include "dataserver/formats/ClipboardRecordBlock.h"
+#include "dataserver/foundation/Render3dProperties.h"
+#include "dataserver/topography/Pseudo3dRenderer.h"
+#include "dataserver/views/print/SurfaceArchive.h"
 #include "dataserver/formats/ExportSettings.h"
 #include "dataserver/formats/GifFileFormat.h"
 #include "dataserver/formats/Kqv6TiffFormat.h"
@@ -445,13 +448,27 @@ void AviFiles() {
   }
 }
 
-// A clipboard block of each record kind, written by the block itself.
-void ClipboardBlocks() {
-  CClipboardRecordBlock block;
+// A small framed picture for the clipboard blocks; the caller deletes it.
+HENHMETAFILE SeedPicture() {
   const RECT frame{0, 0, 1000, 500};
   HDC dc = CreateEnhMetaFileA(nullptr, nullptr, &frame, nullptr);
   Rectangle(dc, 5, 5, 40, 20);
-  HENHMETAFILE picture = CloseEnhMetaFile(dc);
+  return CloseEnhMetaFile(dc);
+}
+
+// Writes a built block as a seed of `target`.
+void SeedBlock(const char* target, const char* name, CClipboardRecordBlock& block) {
+  HGLOBAL memory = block.Detach();
+  if (!memory) return;
+  Seed(target, name, GlobalLock(memory), GlobalSize(memory));
+  GlobalUnlock(memory);
+  GlobalFree(memory);
+}
+
+// A clipboard block of each record kind, written by the block itself.
+void ClipboardBlocks() {
+  CClipboardRecordBlock block;
+  HENHMETAFILE picture = SeedPicture();
   block.AppendMetafile(picture, CClipboardRecordBlock::Values{100, 50, -1, -1, 1});
   DeleteEnhMetaFile(picture);
   CParameterArchive archive;
@@ -464,11 +481,34 @@ void ClipboardBlocks() {
   table.SetAt(0, 0, "a");
   table.SetAt(1, 1, "b");
   block.AppendTextTable(table, CClipboardRecordBlock::Values{6, 7, 8, 9, 10});
-  HGLOBAL memory = block.Detach();
-  if (!memory) return;
-  Seed("clipboard_block", "three_kinds", GlobalLock(memory), GlobalSize(memory));
-  GlobalUnlock(memory);
-  GlobalFree(memory);
+  SeedBlock("clipboard_block", "three_kinds", block);
+}
+
+// A block for a print sheet: a surface, a picture with a print size and a table.
+void PrintSheetBlocks() {
+  CClipboardRecordBlock block;
+  CPseudo3dRenderer renderer;
+  CRender3dProperties properties;
+  SurfacePicture plane;
+  plane.surfaceRect = RECT{0, 0, 4, 3};
+  plane.sampleWidth = 4, plane.sampleHeight = 3;
+  plane.samples.assign(12, 9);
+  CParameterArchive archive;
+  archive.StartWriting();
+  ExchangeSurface(archive, renderer, properties, plane);
+  block.AppendArchive(archive, CClipboardRecordBlock::Values{400, 300, -1, -1, 1});
+  HENHMETAFILE picture = SeedPicture();
+  block.AppendMetafile(picture, CClipboardRecordBlock::Values{100, 50, 200, 100, 0});
+  DeleteEnhMetaFile(picture);
+  CTextTable table;
+  table.SetAt(0, 0, "Zoom :");
+  table.SetAt(1, 0, "2.0");
+  block.AppendTextTable(table, CClipboardRecordBlock::Values{60, 20, 120, 40, 1});
+  SeedBlock("print_sheet", "three_kinds", block);
+  DWORD length = 0;
+  BYTE* bytes = archive.CopyBuffer(&length);
+  if (bytes) Seed("print_sheet", "surface_archive", bytes, length);
+  std::free(bytes);
 }
 
 // Raw series files of 8 and 12 bits and an information text (the series
@@ -742,6 +782,7 @@ int main(int argc, char** argv) {
   MovieFiles();
   AviFiles();
   ClipboardBlocks();
+  PrintSheetBlocks();
   RawSeriesFiles();
   LeiIndexes();
   CompressedStreams();
@@ -755,7 +796,7 @@ int main(int argc, char** argv) {
   CoUninitialize();
   for (const char* target : {"native_image", "scan_info", "lzw", "overlay", "parameter_archive", "resource_script",
                              "bitmap_file", "compound_file", "photon_words", "bmp_file", "gif_file",
-                             "tiff16_file", "kqv6_tiff", "movie_sample", "movie_file", "avi_file", "clipboard_block", "raw_series", "lei_index",
+                             "tiff16_file", "kqv6_tiff", "movie_sample", "movie_file", "avi_file", "clipboard_block", "print_sheet", "raw_series", "lei_index",
                              "compressed_stream", "property_stream", "image_description", "filter_file", "database_drag",
                              "camera_configuration", "qfb_file",
                              "render_property", "render_series", "topo_series", "roi_list", "unmixing_file",

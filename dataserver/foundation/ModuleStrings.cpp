@@ -348,6 +348,10 @@ const ModuleString kStrings[] = {
     {5303, "Copying..."},
     {5350, "Render properties"},
     {5351, "Renderer"},
+    {5450, "Print error!"},
+    {5451, "Internal program error.\nCan not create window \nUnable to create the toolbar."},
+    {5452, "Print"},
+    {5453, "The image data are damaged or incomplete; they were not inserted."},
 };
 
 }  // namespace

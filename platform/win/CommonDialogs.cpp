@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/win/FileDialogHost.h"
+#include "platform/win/GlobalMemory.h"
 #include "platform/win/UiService.h"
 #include "platform/win/gdi/WinGdi.h"
 
@@ -128,7 +129,29 @@ BOOL PrintDlgA(LPPRINTDLGA pd) {
     yrel::platform::UiAnswer answer = yrel::platform::AskUi(call);
     if (!answer.result) return FALSE;
   }
-  if (pd->Flags & PD_RETURNDC) pd->hDC = CreateDCA("WINSPOOL", "PDF", nullptr, nullptr);
+  // The one printer's settings and names, when the caller has none yet.
+  if (!pd->hDevMode) {
+    pd->hDevMode = GlobalAlloc(GHND, sizeof(DEVMODEA));
+    if (auto* mode = static_cast<DEVMODEA*>(GlobalLock(pd->hDevMode))) {
+      DocumentPropertiesA(pd->hwndOwner, nullptr, nullptr, mode, nullptr, DM_OUT_BUFFER);
+      GlobalUnlock(pd->hDevMode);
+    }
+  }
+  if (!pd->hDevNames) {
+    static const char kNames[] = "WINSPOOL\0PDF\0PDF\0";
+    pd->hDevNames = GlobalAlloc(GHND, sizeof(DEVNAMES) + sizeof(kNames));
+    if (auto* names = static_cast<DEVNAMES*>(GlobalLock(pd->hDevNames))) {
+      const WORD base = sizeof(DEVNAMES);
+      *names = DEVNAMES{base, static_cast<WORD>(base + 9), static_cast<WORD>(base + 13), 1};
+      std::memcpy(reinterpret_cast<char*>(names) + base, kNames, sizeof(kNames));
+      GlobalUnlock(pd->hDevNames);
+    }
+  }
+  if (pd->Flags & PD_RETURNDC) {
+    const auto* mode = static_cast<const DEVMODEA*>(GlobalLock(pd->hDevMode));
+    pd->hDC = CreateDCA("WINSPOOL", "PDF", nullptr, mode);
+    if (mode) GlobalUnlock(pd->hDevMode);
+  }
   if (!(pd->Flags & PD_PAGENUMS)) pd->nFromPage = pd->nMinPage, pd->nToPage = pd->nMaxPage;
   return TRUE;
 }

@@ -70,6 +70,11 @@ BOOL Transfer(HDC hdcDest, int x, int y, int w, int h, HDC hdcSrc, int xs, int y
   }
   RecordBits(*dest, x, y, w, h, src ? &source : nullptr, rop);
   POINT d = dest->ToDevice(x, y);
+  if (dest->Scaled()) {
+    // A scaled destination stretches the block to its device size.
+    POINT e = dest->ToDevice(x + w, y + h);
+    w = e.x - d.x, h = e.y - d.y;
+  }
   Blit(*dest, d.x, d.y, w, h, src ? &source : nullptr, rop);
   return TRUE;
 }
@@ -224,6 +229,10 @@ int StretchDIBits(HDC hdc, int x, int y, int width, int height, int xSrc, int yS
   BlitSource source{&*view, xSrc, top, srcWidth, srcHeight, RGB(255, 255, 255)};
   RecordBits(*dc, x, y, width, height, &source, rop);
   POINT d = dc->ToDevice(x, y);
+  if (dc->Scaled()) {
+    POINT e = dc->ToDevice(x + width, y + height);
+    width = e.x - d.x, height = e.y - d.y;
+  }
   Blit(*dc, d.x, d.y, width, height, &source, rop);
   return std::abs(srcHeight);
 }

@@ -40,7 +40,7 @@ HDC CreateCompatibleDC(HDC hdc) {
   return static_cast<HDC>(InsertObject(dc));
 }
 
-HDC CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR, const void*) {
+HDC CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR, const void* settings) {
   std::string name = driver ? driver : (device ? device : "");
   for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   if (name == "DISPLAY") {
@@ -52,6 +52,10 @@ HDC CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR, const void*) {
   auto dc = std::make_shared<DeviceContext>(DcKind::Printer);
   dc->logPixels = kPrinterDpi;
   dc->physicalPage = SIZE{kPaperWidth, kPaperHeight};
+  // A landscape page turns the paper; only the orientation is read.
+  const auto* mode = static_cast<const DEVMODEA*>(settings);
+  if (mode && (mode->dmFields & DM_ORIENTATION) && mode->dmOrientation == DMORIENT_LANDSCAPE)
+    dc->physicalPage = SIZE{kPaperHeight, kPaperWidth};
   dc->physicalOffset = POINT{kPrinterMargin, kPrinterMargin};
   return static_cast<HDC>(InsertObject(dc));
 }
@@ -145,12 +149,40 @@ DC_FIELD(StretchBltMode, stretchMode, int, StretchMode)
 DC_FIELD(TextAlign, textAlign, UINT, TextAlign)
 
 int SetMapMode(HDC hdc, int mode) {
-  // Only device pixels are used; other modes are refused.
-  if (!FindDc(hdc)) return 0;
-  return mode == MM_TEXT ? MM_TEXT : 0;
+  // Device pixels, or the free mapping of window and viewport extents.
+  auto dc = FindDc(hdc);
+  if (!dc || (mode != MM_TEXT && mode != MM_ANISOTROPIC)) return 0;
+  int old = dc->state.mapMode;
+  if (mode == MM_TEXT) dc->state.windowExt = dc->state.viewportExt = SIZE{1, 1};
+  dc->state.mapMode = mode;
+  return old;
 }
 
-int GetMapMode(HDC hdc) { return FindDc(hdc) ? MM_TEXT : 0; }
+int GetMapMode(HDC hdc) {
+  auto dc = FindDc(hdc);
+  return dc ? dc->state.mapMode : 0;
+}
+
+namespace {
+
+BOOL SetExtent(HDC hdc, SIZE DcState::*field, int cx, int cy, LPSIZE old) {
+  auto dc = FindDc(hdc);
+  if (!dc) return FALSE;
+  if (old) *old = dc->state.*field;
+  // MM_TEXT keeps its one-to-one extents; a zero extent is refused.
+  if (dc->state.mapMode == MM_TEXT) return TRUE;
+  if (cx == 0 || cy == 0) return FALSE;
+  dc->state.*field = SIZE{cx, cy};
+  return TRUE;
+}
+
+}  // namespace
+
+BOOL SetWindowExtEx(HDC hdc, int cx, int cy, LPSIZE old) { return SetExtent(hdc, &DcState::windowExt, cx, cy, old); }
+
+BOOL SetViewportExtEx(HDC hdc, int cx, int cy, LPSIZE old) {
+  return SetExtent(hdc, &DcState::viewportExt, cx, cy, old);
+}
 
 namespace {
 
@@ -188,14 +220,16 @@ BOOL GetViewportOrgEx(HDC hdc, LPPOINT origin) {
 }
 
 BOOL GetWindowExtEx(HDC hdc, LPSIZE extent) {
-  if (!FindDc(hdc) || !extent) return FALSE;
-  *extent = SIZE{1, 1};
+  auto dc = FindDc(hdc);
+  if (!dc || !extent) return FALSE;
+  *extent = dc->state.windowExt;
   return TRUE;
 }
 
 BOOL GetViewportExtEx(HDC hdc, LPSIZE extent) {
-  if (!FindDc(hdc) || !extent) return FALSE;
-  *extent = SIZE{1, 1};
+  auto dc = FindDc(hdc);
+  if (!dc || !extent) return FALSE;
+  *extent = dc->state.viewportExt;
   return TRUE;
 }
 
@@ -222,15 +256,13 @@ BOOL SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT old) {
 BOOL DPtoLP(HDC hdc, LPPOINT points, int count) {
   auto dc = FindDc(hdc);
   if (!dc) return FALSE;
-  POINT offset = dc->DeviceOffset();
-  for (int i = 0; i < count; ++i) points[i].x -= offset.x, points[i].y -= offset.y;
+  for (int i = 0; i < count; ++i) points[i] = dc->ToLogical(points[i].x, points[i].y);
   return TRUE;
 }
 
 BOOL LPtoDP(HDC hdc, LPPOINT points, int count) {
   auto dc = FindDc(hdc);
   if (!dc) return FALSE;
-  POINT offset = dc->DeviceOffset();
-  for (int i = 0; i < count; ++i) points[i].x += offset.x, points[i].y += offset.y;
+  for (int i = 0; i < count; ++i) points[i] = dc->ToDevice(points[i].x, points[i].y);
   return TRUE;
 }

@@ -137,7 +137,8 @@ void Painter::Mix(int x, int y, uint32_t pen) {
 void Painter::PenPixels(const std::vector<POINT>& pixels, const PenObject& pen) {
   if (!surface_ || (pen.log.lopnStyle & PS_STYLE_MASK) == PS_NULL) return;
   uint32_t value = surface_->ValueOf(pen.log.lopnColor);
-  int width = pen.log.lopnWidth.x;
+  // Pen widths are logical lengths: a scaled mapping widens them.
+  int width = pen.log.lopnWidth.x > 1 ? std::max(1, dc_.LengthX(pen.log.lopnWidth.x)) : pen.log.lopnWidth.x;
   if (width <= 1) {
     for (const POINT& p : pixels)
       if (Visible(p.x, p.y)) Mix(p.x, p.y, value);

@@ -5,6 +5,10 @@
 // ReleaseDC for a window's); the surface it draws on belongs to the selected
 // bitmap, the window's backing picture or the printer's page. Threads: one
 // thread draws with a device context at a time.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -34,6 +38,9 @@ struct DcState {
   POINT position{};
   POINT viewportOrg{};
   POINT windowOrg{};
+  int mapMode = MM_TEXT;   // MM_TEXT or MM_ANISOTROPIC
+  SIZE windowExt{1, 1};    // used by MM_ANISOTROPIC only
+  SIZE viewportExt{1, 1};
   POINT brushOrg{};
   std::optional<RegionShape> clip;  // device coordinates; none: the whole surface
 };
@@ -54,10 +61,34 @@ class DeviceContext : public GdiObject {
   std::unique_ptr<MetafileRecorder> recorder;
   std::unique_ptr<PrintJob> job;
 
+  bool Scaled() const { return state.mapMode != MM_TEXT; }
+  // Logical to device coordinates through origins and, when scaled, extents.
   POINT ToDevice(int x, int y) const {
-    return POINT{x - state.windowOrg.x + state.viewportOrg.x, y - state.windowOrg.y + state.viewportOrg.y};
+    if (!Scaled())
+      return POINT{x - state.windowOrg.x + state.viewportOrg.x, y - state.windowOrg.y + state.viewportOrg.y};
+    return POINT{state.viewportOrg.x + Scale(x - state.windowOrg.x, state.viewportExt.cx, state.windowExt.cx),
+                 state.viewportOrg.y + Scale(y - state.windowOrg.y, state.viewportExt.cy, state.windowExt.cy)};
+  }
+  POINT ToLogical(int x, int y) const {
+    if (!Scaled())
+      return POINT{x - state.viewportOrg.x + state.windowOrg.x, y - state.viewportOrg.y + state.windowOrg.y};
+    return POINT{state.windowOrg.x + Scale(x - state.viewportOrg.x, state.windowExt.cx, state.viewportExt.cx),
+                 state.windowOrg.y + Scale(y - state.viewportOrg.y, state.windowExt.cy, state.viewportExt.cy)};
+  }
+  // A logical length in device pixels (magnitude only).
+  int LengthX(int length) const { return Scaled() ? std::abs(Scale(length, state.viewportExt.cx, state.windowExt.cx)) : length; }
+  int LengthY(int length) const { return Scaled() ? std::abs(Scale(length, state.viewportExt.cy, state.windowExt.cy)) : length; }
+  // Device rectangle of a logical one, normalised when the mapping mirrors.
+  RECT ToDevice(const RECT& r) const {
+    POINT a = ToDevice(r.left, r.top), b = ToDevice(r.right, r.bottom);
+    return RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
   }
   POINT DeviceOffset() const { return ToDevice(0, 0); }
+
+  static int Scale(int64_t value, int64_t num, int64_t den) {
+    if (den == 0) return 0;
+    return static_cast<int>(std::llround(static_cast<double>(value) * static_cast<double>(num) / static_cast<double>(den)));
+  }
 };
 
 std::shared_ptr<DeviceContext> FindDc(HDC hdc);

@@ -139,6 +139,60 @@ typedef struct _DOCINFOA {
   DWORD fwType;
 } DOCINFOA, DOCINFO, *LPDOCINFOA;
 
+// A printer's device settings. The PDF printer reads dmOrientation (and
+// keeps the rest as given).
+#define CCHDEVICENAME 32
+#define CCHFORMNAME 32
+typedef struct _devicemodeA {
+  char dmDeviceName[CCHDEVICENAME];
+  WORD dmSpecVersion;
+  WORD dmDriverVersion;
+  WORD dmSize;
+  WORD dmDriverExtra;
+  DWORD dmFields;
+  short dmOrientation;
+  short dmPaperSize;
+  short dmPaperLength;  // 0.1 mm
+  short dmPaperWidth;   // 0.1 mm
+  short dmScale;
+  short dmCopies;
+  short dmDefaultSource;
+  short dmPrintQuality;
+  short dmColor;
+  short dmDuplex;
+  short dmYResolution;
+  short dmTTOption;
+  short dmCollate;
+  char dmFormName[CCHFORMNAME];
+  WORD dmLogPixels;
+  DWORD dmBitsPerPel;
+  DWORD dmPelsWidth;
+  DWORD dmPelsHeight;
+  DWORD dmDisplayFlags;
+  DWORD dmDisplayFrequency;
+} DEVMODEA, DEVMODE, *LPDEVMODEA, *LPDEVMODE;
+
+#define DM_ORIENTATION 0x00000001
+#define DM_PAPERSIZE 0x00000002
+#define DM_PAPERLENGTH 0x00000004
+#define DM_PAPERWIDTH 0x00000008
+#define DMORIENT_PORTRAIT 1
+#define DMORIENT_LANDSCAPE 2
+#define DMPAPER_A4 9
+// DocumentProperties modes.
+#define DM_OUT_BUFFER 2
+#define DM_IN_PROMPT 4
+#define DM_IN_BUFFER 8
+
+// The names of a printer as the print dialog hands them over: offsets (in
+// characters) of three zero-terminated texts behind the record.
+typedef struct tagDEVNAMES {
+  WORD wDriverOffset;
+  WORD wDeviceOffset;
+  WORD wOutputOffset;
+  WORD wDefault;
+} DEVNAMES, *LPDEVNAMES;
+
 // Object types.
 #define OBJ_PEN 1
 #define OBJ_BRUSH 2
@@ -329,6 +383,7 @@ typedef struct _DOCINFOA {
 
 // Map modes.
 #define MM_TEXT 1
+#define MM_ANISOTROPIC 8
 
 // Device capabilities.
 #define DRIVERVERSION 0
@@ -358,6 +413,12 @@ typedef struct _DOCINFOA {
 #define RC_STRETCHBLT 0x0800
 #define RC_DI_BITMAP 0x0080
 #define RC_STRETCHDIB 0x2000
+
+// Printer escapes (Escape): the paper's size and the printable area's
+// offset, both POINTs in device pixels.
+#define QUERYESCSUPPORT 8
+#define GETPRINTINGOFFSET 13
+#define GETPHYSPAGESIZE 12
 
 // GetCurrentObject.
 #define OBJ_TYPE_PEN OBJ_PEN

@@ -8,6 +8,7 @@
 #include "platform/base/LastError.h"
 #include "platform/base/PathLayer.h"
 #include "platform/win/gdi/DeviceContext.h"
+#include "platform/win/gdi/DisplayMetrics.h"
 #include "platform/win/gdi/MetafileRecorder.h"
 #include "platform/win/gdi/WinGdi.h"
 
@@ -175,7 +176,39 @@ BOOL PlayEnhMetaFile(HDC hdc, HENHMETAFILE handle, const RECT* rect) {
   auto dc = FindDc(hdc);
   if (!m || !dc) return FALSE;
   int saved = SaveDC(hdc);
-  if (rect) OffsetViewportOrgEx(hdc, rect->left, rect->top, nullptr);
+  // A picture with a frame is stretched from its bounds onto the rectangle
+  // (device pixels of the target); without one it is only moved there.
+  const RECT& f = m->frame;
+  const bool scaled = rect && f.right > f.left && f.bottom > f.top && rect->right != rect->left &&
+                      rect->bottom != rect->top;
+  RECT bounds{}, device{};
+  POINT recordedViewport{}, recordedWindow{};
+  auto placeWindow = [&] {
+    SetWindowOrgEx(hdc, bounds.left + recordedWindow.x - recordedViewport.x,
+                   bounds.top + recordedWindow.y - recordedViewport.y, nullptr);
+  };
+  if (scaled) {
+    const int dpi = yrel::platform::ScreenDpi();
+    bounds = RECT{DeviceContext::Scale(f.left, dpi, 2540), DeviceContext::Scale(f.top, dpi, 2540),
+                  DeviceContext::Scale(f.right, dpi, 2540), DeviceContext::Scale(f.bottom, dpi, 2540)};
+    if (bounds.right <= bounds.left) bounds.right = bounds.left + 1;
+    if (bounds.bottom <= bounds.top) bounds.bottom = bounds.top + 1;
+    POINT a = dc->ToDevice(rect->left, rect->top), b = dc->ToDevice(rect->right, rect->bottom);
+    device = RECT{a.x, a.y, b.x, b.y};
+    SetMapMode(hdc, MM_ANISOTROPIC);
+    SetWindowExtEx(hdc, bounds.right - bounds.left, bounds.bottom - bounds.top, nullptr);
+    SetViewportExtEx(hdc, device.right - device.left, device.bottom - device.top, nullptr);
+    SetViewportOrgEx(hdc, device.left, device.top, nullptr);
+    placeWindow();
+  } else if (rect) {
+    OffsetViewportOrgEx(hdc, rect->left, rect->top, nullptr);
+  }
+  // A recorded device position of the picture on the target.
+  auto toTarget = [&](int x, int y) {
+    if (!scaled) return POINT{x + (rect ? rect->left : 0), y + (rect ? rect->top : 0)};
+    return POINT{device.left + DeviceContext::Scale(x - bounds.left, device.right - device.left, bounds.right - bounds.left),
+                 device.top + DeviceContext::Scale(y - bounds.top, device.bottom - device.top, bounds.bottom - bounds.top)};
+  };
   std::vector<HGDIOBJ> made;
   bool freshClip = false;  // the next clip rectangle replaces the clip
   auto select = [&](HGDIOBJ object) {
@@ -221,9 +254,23 @@ BOOL PlayEnhMetaFile(HDC hdc, HENHMETAFILE handle, const RECT* rect) {
       case MetaOp::TextAlign: if (Has(r, 1)) SetTextAlign(hdc, static_cast<UINT>(v[0])); break;
       case MetaOp::StretchMode: if (Has(r, 1)) SetStretchBltMode(hdc, v[0]); break;
       case MetaOp::ViewportOrg:
-        if (Has(r, 2)) SetViewportOrgEx(hdc, v[0] + (rect ? rect->left : 0), v[1] + (rect ? rect->top : 0), nullptr);
+        if (!Has(r, 2)) break;
+        if (scaled) {
+          recordedViewport = POINT{v[0], v[1]};
+          placeWindow();
+        } else {
+          SetViewportOrgEx(hdc, v[0] + (rect ? rect->left : 0), v[1] + (rect ? rect->top : 0), nullptr);
+        }
         break;
-      case MetaOp::WindowOrg: if (Has(r, 2)) SetWindowOrgEx(hdc, v[0], v[1], nullptr); break;
+      case MetaOp::WindowOrg:
+        if (!Has(r, 2)) break;
+        if (scaled) {
+          recordedWindow = POINT{v[0], v[1]};
+          placeWindow();
+        } else {
+          SetWindowOrgEx(hdc, v[0], v[1], nullptr);
+        }
+        break;
       case MetaOp::MoveTo: if (Has(r, 2)) MoveToEx(hdc, v[0], v[1], nullptr); break;
       case MetaOp::LineTo: if (Has(r, 2)) LineTo(hdc, v[0], v[1]); break;
       case MetaOp::Polyline: {
@@ -316,8 +363,8 @@ BOOL PlayEnhMetaFile(HDC hdc, HENHMETAFILE handle, const RECT* rect) {
       case MetaOp::ClipRect:
         if (Has(r, 4)) {
           // Clip records hold device rectangles of the recording; they move with the picture.
-          POINT o{rect ? rect->left : 0, rect ? rect->top : 0};
-          HRGN region = CreateRectRgn(v[0] + o.x, v[1] + o.y, v[2] + o.x, v[3] + o.y);
+          POINT a = toTarget(v[0], v[1]), b = toTarget(v[2], v[3]);
+          HRGN region = CreateRectRgn(a.x, a.y, b.x, b.y);
           ExtSelectClipRgn(hdc, region, freshClip ? RGN_COPY : RGN_OR);
           freshClip = false;
           DeleteObject(region);

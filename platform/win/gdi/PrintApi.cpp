@@ -6,12 +6,14 @@
 #include "platform/win/gdi/WinGdi.h"
 
 #include <algorithm>
+#include <cstring>
 
 using namespace yrel::platform::gdi;
 
 namespace {
 
 constexpr int kSpoolError = -1;
+constexpr LONG kDialogOk = 1;  // IDOK of the dialog results
 
 std::shared_ptr<DeviceContext> FindPrinter(HDC hdc) {
   auto dc = FindDc(hdc);
@@ -75,4 +77,55 @@ int AbortDoc(HDC hdc) {
   dc->surface.reset();
   dc->job.reset();  // the partial file is removed, the target is left as it was
   return 1;
+}
+
+int Escape(HDC hdc, int escape, int inSize, LPCSTR in, LPVOID out) {
+  auto dc = FindDc(hdc);
+  if (!dc) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return kSpoolError;
+  }
+  const bool printer = dc->kind == DcKind::Printer;
+  switch (escape) {
+    case QUERYESCSUPPORT: {
+      if (!in || inSize < static_cast<int>(sizeof(int))) return 0;
+      int asked = 0;
+      std::memcpy(&asked, in, sizeof(asked));
+      return printer && (asked == GETPHYSPAGESIZE || asked == GETPRINTINGOFFSET) ? 1 : 0;
+    }
+    case GETPHYSPAGESIZE:
+      if (!printer) return 0;
+      if (!out) return kSpoolError;
+      *static_cast<POINT*>(out) = POINT{dc->physicalPage.cx, dc->physicalPage.cy};
+      return 1;
+    case GETPRINTINGOFFSET:
+      if (!printer) return 0;
+      if (!out) return kSpoolError;
+      *static_cast<POINT*>(out) = dc->physicalOffset;
+      return 1;
+    default: return 0;
+  }
+}
+
+LONG DocumentPropertiesA(HWND, HANDLE, LPSTR deviceName, DEVMODEA* out, DEVMODEA* in, DWORD mode) {
+  if (mode == 0) return static_cast<LONG>(sizeof(DEVMODEA));
+  if (!(mode & DM_OUT_BUFFER)) return kDialogOk;
+  if (!out) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return kSpoolError;
+  }
+  // The defaults of the one printer: A4 portrait. The PDF printer has no
+  // settings dialog of its own, so DM_IN_PROMPT keeps what is given.
+  DEVMODEA result{};
+  const char* name = deviceName && *deviceName ? deviceName : "PDF";
+  std::strncpy(result.dmDeviceName, name, CCHDEVICENAME - 1);
+  result.dmSize = sizeof(DEVMODEA);
+  result.dmFields = DM_ORIENTATION | DM_PAPERSIZE;
+  result.dmOrientation = DMORIENT_PORTRAIT;
+  result.dmPaperSize = DMPAPER_A4;
+  result.dmCopies = 1;
+  if ((mode & DM_IN_BUFFER) && in && (in->dmFields & DM_ORIENTATION))
+    result.dmOrientation = in->dmOrientation == DMORIENT_LANDSCAPE ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+  *out = result;  // `in` and `out` may be the same record
+  return kDialogOk;
 }

@@ -20,8 +20,11 @@ std::shared_ptr<DeviceContext> Begin(HDC hdc, MetaOp op, std::vector<int32_t> in
 RECT Normalised(int l, int t, int r, int b) { return RECT{std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)}; }
 
 RECT ToDevice(const DeviceContext& dc, const RECT& r) {
-  POINT o = dc.DeviceOffset();
-  return RECT{r.left + o.x, r.top + o.y, r.right + o.x, r.bottom + o.y};
+  if (!dc.Scaled()) {
+    POINT o = dc.DeviceOffset();
+    return RECT{r.left + o.x, r.top + o.y, r.right + o.x, r.bottom + o.y};
+  }
+  return dc.ToDevice(r);
 }
 
 ShapeRows RectRows(const RECT& r) {
@@ -229,7 +232,7 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     return TRUE;
   }
   // The pen's width lies inside the box.
-  int w = std::max<int>(1, pen->log.lopnWidth.x);
+  int w = std::max<int>(1, pen->log.lopnWidth.x > 1 ? dc->LengthX(pen->log.lopnWidth.x) : 1);
   RECT inner{box.left + w, box.top + w, box.right - w, box.bottom - w};
   if (inner.right > inner.left && inner.bottom > inner.top) painter.BrushRows(RectRows(inner), *CurrentBrush(*dc));
   RegionShape frame = RegionShape::Combine(RegionShape::FromRect(box), RegionShape::FromRect(inner), RegionShape::Op::Diff);

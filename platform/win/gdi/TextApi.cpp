@@ -54,7 +54,13 @@ BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR t
     dc->recorder->Add(MetaOp::Text, ints, s);
   }
   if (dc->state.textAlign & TA_UPDATECP) x = dc->state.position.x, y = dc->state.position.y;
-  const LOGFONTA& font = CurrentFont(*dc)->log;
+  // Font sizes are logical: a scaled mapping draws the text at device size.
+  LOGFONTA font = CurrentFont(*dc)->log;
+  if (dc->Scaled()) {
+    font.lfHeight = font.lfHeight < 0 ? -dc->LengthY(-font.lfHeight) : dc->LengthY(font.lfHeight);
+    if (font.lfHeight == 0 && CurrentFont(*dc)->log.lfHeight != 0) font.lfHeight = -1;
+    font.lfWidth = dc->LengthX(font.lfWidth);
+  }
   Painter painter(*dc, false);
   RECT deviceRect{};
   if (rect) {
@@ -71,7 +77,7 @@ BOOL ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR t
   std::vector<std::string> chars = CodePoints(s);
   std::vector<int> advances = CharAdvances(font, s);
   if (dx)
-    for (size_t i = 0; i < advances.size(); ++i) advances[i] = dx[i];
+    for (size_t i = 0; i < advances.size(); ++i) advances[i] = dc->LengthX(dx[i]);
   int width = 0;
   for (int a : advances) width += a;
   // The cell's top left relative to the reference point, unturned.

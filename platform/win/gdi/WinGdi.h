@@ -64,7 +64,11 @@ BOOL GetViewportOrgEx(HDC hdc, LPPOINT origin);
 BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT old);
 BOOL GetWindowOrgEx(HDC hdc, LPPOINT origin);
 BOOL OffsetViewportOrgEx(HDC hdc, int dx, int dy, LPPOINT old);
-// Extents of the mapping; MM_TEXT (the only mode) maps one to one.
+// Extents of the mapping: MM_TEXT maps one to one; MM_ANISOTROPIC maps the
+// window extent onto the viewport extent (sizes, line widths and fonts
+// scale with it). Setting extents under MM_TEXT changes nothing.
+BOOL SetWindowExtEx(HDC hdc, int cx, int cy, LPSIZE old);
+BOOL SetViewportExtEx(HDC hdc, int cx, int cy, LPSIZE old);
 BOOL GetWindowExtEx(HDC hdc, LPSIZE extent);
 BOOL GetViewportExtEx(HDC hdc, LPSIZE extent);
 // The window whose client area a device context draws on; null for others.
@@ -209,11 +213,21 @@ int AbortDoc(HDC hdc);
 int StartPage(HDC hdc);
 int EndPage(HDC hdc);
 #define StartDoc StartDocA
+// Printer escapes: QUERYESCSUPPORT, GETPHYSPAGESIZE and GETPRINTINGOFFSET
+// (a POINT out). Positive on success, 0 when the device does not know it.
+int Escape(HDC hdc, int escape, int inSize, LPCSTR in, LPVOID out);
+// The device settings of a printer: mode 0 gives the record's size;
+// DM_OUT_BUFFER fills `out` from `in` (DM_IN_BUFFER) or the defaults, with
+// DM_IN_PROMPT asking the user through the UI service. IDOK on success,
+// IDCANCEL when the user declined, negative on errors.
+LONG DocumentPropertiesA(HWND owner, HANDLE printer, LPSTR deviceName, DEVMODEA* out, DEVMODEA* in, DWORD mode);
+#define DocumentProperties DocumentPropertiesA
 
 // Enhanced metafiles: a picture of drawing calls that replays into any
 // device context and serialises to bytes (for files and the clipboard).
-// Frames are in 0.01 mm as on Windows; replay offsets the picture to the
-// given rectangle's top left (it does not scale).
+// Frames are in 0.01 mm as on Windows. Replay of a picture with a frame
+// scales the frame (taken at the screen's resolution) onto the given
+// rectangle; a picture without a frame is only moved to its top left.
 HDC CreateEnhMetaFileA(HDC reference, LPCSTR fileName, const RECT* frame, LPCSTR description);
 HENHMETAFILE CloseEnhMetaFile(HDC hdc);
 BOOL PlayEnhMetaFile(HDC hdc, HENHMETAFILE metafile, const RECT* rect);

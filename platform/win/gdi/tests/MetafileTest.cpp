@@ -100,6 +100,22 @@ TEST(Metafile, ReplayMovesToTheTargetRectangle) {
   DeleteEnhMetaFile(picture);
 }
 
+TEST(Metafile, APictureWithAFrameStretchesOntoTheRectangle) {
+  // A 10 x 10 pixel frame (0.01 mm at 96 dpi) played into 20 x 30 pixels.
+  RECT frame{0, 0, 265, 265};
+  HDC recording = CreateEnhMetaFileA(nullptr, nullptr, &frame, nullptr);
+  RECT inner{0, 0, 5, 5};
+  FillRect(recording, &inner, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  HENHMETAFILE picture = CloseEnhMetaFile(recording);
+  Canvas direct(100, 100), replayed(100, 100);
+  RECT expected{10, 10, 20, 25};
+  FillRect(direct.dc, &expected, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  RECT at{10, 10, 30, 40};
+  ASSERT_TRUE(PlayEnhMetaFile(replayed.dc, picture, &at));
+  EXPECT_EQ(direct.Pixels(), replayed.Pixels());
+  DeleteEnhMetaFile(picture);
+}
+
 TEST(Metafile, FilesRoundTripAndDamagedBytesAreRefused) {
   std::string path = std::string(std::getenv("YREL_HOME") ? std::getenv("YREL_HOME") : "/tmp") + "/picture.emf";
   HDC recording = CreateEnhMetaFileA(nullptr, path.c_str(), nullptr, nullptr);

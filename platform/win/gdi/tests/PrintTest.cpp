@@ -87,4 +87,39 @@ TEST_F(PrintTest, DocumentsNeedAnOutputAndPagesADocument) {
   DeleteDC(printer);
 }
 
+TEST_F(PrintTest, EscapesGivePaperAndOffsetOfPrintersOnly) {
+  HDC printer = CreateDCA("WINSPOOL", "PDF", nullptr, nullptr);
+  HDC memory = CreateCompatibleDC(nullptr);
+  POINT size{}, offset{};
+  ASSERT_GT(Escape(printer, GETPHYSPAGESIZE, 0, nullptr, &size), 0);
+  ASSERT_GT(Escape(printer, GETPRINTINGOFFSET, 0, nullptr, &offset), 0);
+  EXPECT_EQ(size.x, GetDeviceCaps(printer, PHYSICALWIDTH));
+  EXPECT_EQ(size.y, GetDeviceCaps(printer, PHYSICALHEIGHT));
+  EXPECT_EQ(offset.x, GetDeviceCaps(printer, PHYSICALOFFSETX));
+  EXPECT_EQ(offset.y, GetDeviceCaps(printer, PHYSICALOFFSETY));
+  int asked = GETPHYSPAGESIZE;
+  EXPECT_GT(Escape(printer, QUERYESCSUPPORT, sizeof(asked), reinterpret_cast<LPCSTR>(&asked), nullptr), 0);
+  EXPECT_EQ(Escape(memory, QUERYESCSUPPORT, sizeof(asked), reinterpret_cast<LPCSTR>(&asked), nullptr), 0);
+  EXPECT_EQ(Escape(memory, GETPHYSPAGESIZE, 0, nullptr, &size), 0) << "a memory device has no paper";
+  DeleteDC(memory);
+  DeleteDC(printer);
+}
+
+TEST_F(PrintTest, ALandscapeDeviceModeTurnsThePaper) {
+  DEVMODEA mode{};
+  ASSERT_EQ(DocumentPropertiesA(nullptr, nullptr, nullptr, &mode, nullptr, DM_OUT_BUFFER), 1);
+  EXPECT_TRUE(mode.dmFields & DM_ORIENTATION);
+  EXPECT_EQ(mode.dmOrientation, DMORIENT_PORTRAIT);
+  mode.dmOrientation = DMORIENT_LANDSCAPE;
+  ASSERT_EQ(DocumentPropertiesA(nullptr, nullptr, mode.dmDeviceName, &mode, &mode, DM_IN_BUFFER | DM_OUT_BUFFER), 1);
+  EXPECT_EQ(mode.dmOrientation, DMORIENT_LANDSCAPE);
+  HDC portrait = CreateDCA("WINSPOOL", "PDF", nullptr, nullptr);
+  HDC landscape = CreateDCA("WINSPOOL", "PDF", nullptr, &mode);
+  EXPECT_EQ(GetDeviceCaps(landscape, PHYSICALWIDTH), GetDeviceCaps(portrait, PHYSICALHEIGHT));
+  EXPECT_EQ(GetDeviceCaps(landscape, PHYSICALHEIGHT), GetDeviceCaps(portrait, PHYSICALWIDTH));
+  EXPECT_GT(GetDeviceCaps(landscape, HORZRES), GetDeviceCaps(landscape, VERTRES));
+  DeleteDC(landscape);
+  DeleteDC(portrait);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,79 @@ TEST(DibSection, BitsAreTheCallersMemoryInEveryLayout) {
       EXPECT_EQ(row2[4 * bytes + 2], 1);
     }
   }
+}
+
+// Under MM_ANISOTROPIC a drawing lands where the same drawing in device
+// pixels does, twice as wide and three times as high, pens widened.
+struct MappedCase {
+  const char* name;
+  std::function<void(HDC)> logical;  // in the mapping below
+  std::function<void(HDC)> device;   // the same in device pixels
+};
+
+void MapTwoByThree(HDC dc) {
+  SetMapMode(dc, MM_ANISOTROPIC);
+  SetWindowExtEx(dc, 2, 2, nullptr);
+  SetViewportExtEx(dc, 4, 6, nullptr);
+  SetViewportOrgEx(dc, 1, 1, nullptr);
+}
+
+void WithPen(HDC dc, int width, const std::function<void()>& draw) {
+  HPEN pen = CreatePen(PS_SOLID, width, RGB(0, 0, 0));
+  HGDIOBJ old = SelectObject(dc, pen);
+  draw();
+  SelectObject(dc, old);
+  DeleteObject(pen);
+}
+
+void BlitChecker(HDC dc, int x, int y, int w, int h) {
+  Canvas source(2, 2);
+  SetPixel(source.dc(), 0, 0, RGB(0, 0, 0));
+  SetPixel(source.dc(), 1, 1, RGB(0, 0, 0));
+  StretchBlt(dc, x, y, w, h, source.dc(), 0, 0, 2, 2, SRCCOPY);
+}
+
+TEST(Mapping, AnisotropicExtentsScaleShapesPensAndBlocks) {
+  const HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  const MappedCase cases[] = {
+      {"filled rectangle", [&](HDC dc) { RECT r{0, 0, 2, 2}; FillRect(dc, &r, black); },
+       [&](HDC dc) { RECT r{1, 1, 5, 7}; FillRect(dc, &r, black); }},
+      {"wide pen frame", [&](HDC dc) { WithPen(dc, 2, [&] { SelectObject(dc, GetStockObject(NULL_BRUSH)); Rectangle(dc, 0, 0, 4, 4); }); },
+       [&](HDC dc) { WithPen(dc, 4, [&] { SelectObject(dc, GetStockObject(NULL_BRUSH)); Rectangle(dc, 1, 1, 9, 13); }); }},
+      {"thin line", [&](HDC dc) { MoveToEx(dc, 0, 1, nullptr); LineTo(dc, 3, 1); },
+       [&](HDC dc) { MoveToEx(dc, 1, 4, nullptr); LineTo(dc, 7, 4); }},
+      {"block", [&](HDC dc) { BlitChecker(dc, 0, 0, 2, 2); }, [&](HDC dc) { BlitChecker(dc, 1, 1, 4, 6); }},
+  };
+  for (const MappedCase& c : cases) {
+    Canvas mapped(16, 16), direct(16, 16);
+    MapTwoByThree(mapped.dc());
+    c.logical(mapped.dc());
+    SetMapMode(mapped.dc(), MM_TEXT);
+    SetViewportOrgEx(mapped.dc(), 0, 0, nullptr);
+    c.device(direct.dc());
+    EXPECT_EQ(mapped.Picture(), direct.Picture()) << c.name;
+  }
+}
+
+TEST(Mapping, PointsConvertBothWaysAndTextModeKeepsOneToOne) {
+  Canvas canvas(8, 8);
+  SIZE extent{};
+  EXPECT_TRUE(SetWindowExtEx(canvas.dc(), 10, 10, nullptr));
+  GetWindowExtEx(canvas.dc(), &extent);
+  EXPECT_EQ(extent.cx, 1) << "MM_TEXT keeps its extents";
+  MapTwoByThree(canvas.dc());
+  EXPECT_EQ(GetMapMode(canvas.dc()), MM_ANISOTROPIC);
+  EXPECT_FALSE(SetWindowExtEx(canvas.dc(), 0, 5, nullptr)) << "a zero extent is refused";
+  POINT p{3, -2};
+  LPtoDP(canvas.dc(), &p, 1);
+  EXPECT_EQ(p.x, 7);
+  EXPECT_EQ(p.y, -5);
+  DPtoLP(canvas.dc(), &p, 1);
+  EXPECT_EQ(p.x, 3);
+  EXPECT_EQ(p.y, -2);
+  EXPECT_EQ(SetMapMode(canvas.dc(), MM_TEXT), MM_ANISOTROPIC);
+  GetViewportExtEx(canvas.dc(), &extent);
+  EXPECT_EQ(extent.cx, 1);
 }
 
 TEST(BlockTransfer, StretchAndCopyBetweenDepths) {

@@ -1,0 +1,128 @@
+#include "dataserver/views/print/PrintSheetItem.h"
+
+#include <vector>
+
+#include "dataserver/drawing/TextTable.h"
+#include "dataserver/foundation/ParameterArchive.h"
+#include "dataserver/foundation/Render3dProperties.h"
+#include "dataserver/formats/ClipboardRecordBlock.h"
+#include "dataserver/topography/Pseudo3dRenderer.h"
+#include "dataserver/views/print/SheetTextTable.h"
+#include "platform/win/gdi/WinGdi.h"
+
+CPrintSheetItem::CPrintSheetItem() = default;
+
+CPrintSheetItem::~CPrintSheetItem() { Clear(); }
+
+void CPrintSheetItem::Clear() {
+  if (m_metafile) DeleteEnhMetaFile(m_metafile);
+  m_metafile = nullptr;
+  m_surface = SurfacePicture{};
+  m_renderer.reset();
+  m_renderProperties.reset();
+  m_table.reset();
+  m_kind = eEmpty;
+}
+
+BOOL CPrintSheetItem::SetEnhMetafile(HENHMETAFILE metafile) {
+  Clear();
+  if (!metafile) return FALSE;
+  m_metafile = metafile;
+  m_kind = eMetafile;
+  drawsScaled = 0;
+  keepAspect = 0;
+  return TRUE;
+}
+
+BOOL CPrintSheetItem::LoadSurface(CParameterArchive& archive) {
+  Clear();
+  archive.StartReading();
+  auto renderer = std::make_unique<CPseudo3dRenderer>();
+  auto properties = std::make_unique<CRender3dProperties>();
+  SurfacePicture picture;
+  if (!ExchangeSurface(archive, *renderer, *properties, picture)) return FALSE;
+  m_renderer = std::move(renderer);
+  m_renderProperties = std::move(properties);
+  m_surface = std::move(picture);
+  m_kind = eSurface;
+  drawsScaled = 1;
+  return TRUE;
+}
+
+BOOL CPrintSheetItem::SetTextTable(const CTextTable& table) {
+  Clear();
+  auto copy = std::make_unique<CTextTable>();
+  if (!copy->CopyFrom(&table)) return FALSE;
+  m_table = std::move(copy);
+  m_kind = eTextTable;
+  drawsScaled = 0;
+  return TRUE;
+}
+
+BOOL CPrintSheetItem::Draw(HDC hdc, const RECT* target, double zoomX, double zoomY) {
+  if (!hdc) return FALSE;
+  if (!target || IsRectEmpty(target) || !(zoomX > 0) || !(zoomY > 0)) return TRUE;
+  switch (m_kind) {
+    case eTextTable: return m_table && DrawTable(hdc, target, *m_table, "Arial", 10);
+    case eSurface: {
+      if (m_surface.samples.empty() || !m_renderer) return FALSE;
+      std::vector<WORD> heights(m_surface.samples.begin(), m_surface.samples.end());
+      std::vector<const WORD*> rows(m_surface.sampleHeight);
+      for (int y = 0; y < m_surface.sampleHeight; ++y) rows[y] = heights.data() + size_t(y) * m_surface.sampleWidth;
+      // The renderer's own scales stay as stored; the zoom applies to this drawing.
+      const double kept[3] = {m_renderer->GetScale(0), m_renderer->GetScale(1), m_renderer->GetScale(2)};
+      m_renderer->SetXScale(kept[0] * 0.6 * zoomX);
+      m_renderer->SetYScale(kept[1] * 0.6 * zoomY);
+      m_renderer->SetZScale(kept[2] * 0.3 * (zoomX + zoomY));
+      const BOOL ok = m_renderer->Render(hdc, *target, rows.data(), m_surface.sampleWidth, m_surface.sampleHeight);
+      m_renderer->SetXScale(kept[0]);
+      m_renderer->SetYScale(kept[1]);
+      m_renderer->SetZScale(kept[2]);
+      return ok;
+    }
+    case eMetafile: {
+      if (!m_metafile || GetEnhMetaFileBits(m_metafile, 0, nullptr) == 0) return FALSE;
+      const int mode = SetMapMode(hdc, MM_ANISOTROPIC);
+      const BOOL ok = PlayEnhMetaFile(hdc, m_metafile, target);
+      if (mode) SetMapMode(hdc, mode);
+      return ok;
+    }
+    default: return FALSE;
+  }
+}
+
+COleDataSource* CPrintSheetItem::PrepareDataSource() {
+  Empty();
+  if (m_kind != eTextTable && m_kind != eSurface && m_kind != eMetafile) return nullptr;
+  CClipboardRecordBlock block;
+  DelayRenderData(static_cast<CLIPFORMAT>(block.GetFormat()));
+  return this;
+}
+
+BOOL CPrintSheetItem::OnRenderGlobalData(LPFORMATETC format, HGLOBAL* out) {
+  CClipboardRecordBlock block;
+  if (!format || !out || *out || format->cfFormat != block.GetFormat()) return FALSE;
+  const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+  CClipboardRecordBlock::Values values;
+  values.width = width;
+  values.height = height;
+  values.scaledWidth = static_cast<int32_t>(width * scaleX);
+  values.scaledHeight = static_cast<int32_t>(height * scaleY);
+  values.tag = keepAspect;
+  BOOL ok = FALSE;
+  switch (m_kind) {
+    case eMetafile: ok = block.AppendMetafile(m_metafile, values); break;
+    case eTextTable: ok = m_table && block.AppendTextTable(*m_table, values); break;
+    case eSurface: {
+      CParameterArchive archive;
+      archive.StartWriting();
+      ok = m_renderer && m_renderProperties && ExchangeSurface(archive, *m_renderer, *m_renderProperties, m_surface) &&
+           block.AppendArchive(archive, values);
+      break;
+    }
+    default: break;
+  }
+  if (!ok) return FALSE;
+  *out = block.Detach();
+  return *out != nullptr;
+}

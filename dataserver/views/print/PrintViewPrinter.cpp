@@ -1,0 +1,195 @@
+// The print sheet and its printer: printing the page, the paper's
+// orientation and setup, and the window fitted to the paper.
+#include "dataserver/views/print/PrintView.h"
+
+#include <strings.h>
+
+#include "dataserver/foundation/MessageReporter.h"
+#include "dataserver/foundation/ProfileSettings.h"
+#include "dataserver/overlay/DisplayOverlay.h"
+#include "dataserver/views/print/PrintSheetGeometry.h"
+#include "dataserver/views/print/PrintSheetPlacement.h"
+#include "dataserver/views/print/PrintStrings.h"
+#include "platform/afx/DocTemplate.h"
+#include "platform/win/GlobalMemory.h"
+#include "platform/win/Menus.h"
+#include "platform/win/SystemMetrics.h"
+#include "platform/win/gdi/WinGdi.h"
+
+void CPrintView::OnPrinterSetup() {
+  // The print dialog in its setup form chooses the settings; a new device
+  // context follows them.
+  m_printDialog.hwndOwner = m_hWnd;
+  if (!PreparePrinter(0)) PreparePrinter(PD_RETURNDEFAULT);
+  FitFrameToPage(FALSE);
+  KeepItemsOnPage();
+  ReadOrientation();
+  Invalidate(TRUE);
+}
+
+namespace {
+
+// The frame's rectangle in the coordinates MoveWindow takes.
+RECT FrameRect(CFrameWnd* frame) {
+  RECT r{};
+  ::GetWindowRect(frame->m_hWnd, &r);
+  if (HWND parent = ::GetParent(frame->m_hWnd); parent && (GetWindowLong(frame->m_hWnd, GWL_STYLE) & WS_CHILD))
+    ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+void PlaceFrame(CFrameWnd* frame, const RECT& r) {
+  ::MoveWindow(frame->m_hWnd, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+}
+
+RECT Centred(RECT r, long x, long y) {
+  const LONG w = r.right - r.left, h = r.bottom - r.top;
+  return RECT{static_cast<LONG>(x - w / 2), static_cast<LONG>(y - h / 2), static_cast<LONG>(x - w / 2 + w),
+              static_cast<LONG>(y - h / 2 + h)};
+}
+
+}  // namespace
+
+void CPrintView::OnInitialUpdate() {
+  CView::OnInitialUpdate();
+  CFrameWnd* frame = GetParentFrame();
+  if (!frame) return;
+  // The sheet window has no menu.
+  if (HMENU menu = ::GetMenu(frame->m_hWnd)) {
+    ::SetMenu(frame->m_hWnd, nullptr);
+    ::DestroyMenu(menu);
+  }
+  RECT r = FrameRect(frame);
+  if (CalcPageLayout()) {
+    // The slack goes at the bottom or at the right side.
+    const int a = m_pageRect.left, b = m_pageRect.top;
+    if (a < b) r.bottom -= 2 * (b - a);
+    else r.right -= 2 * (a - b);
+    PlaceFrame(frame, r);
+  }
+  int others = 0;
+  if (m_pDocument && m_pDocument->GetDocTemplate())
+    for (CDocument* doc : m_pDocument->GetDocTemplate()->Documents()) others += doc != m_pDocument;
+  using namespace print_placement;
+  const char* section = others ? kLastSection : kFirstSection;
+  long x = GetProfileLong(section, kCenterX, -30000, -100000, 100000);
+  long y = GetProfileLong(section, kCenterY, -30000, -100000, 100000);
+  if (others) x += GetSystemMetrics(SM_CYCAPTION), y += GetSystemMetrics(SM_CYCAPTION);
+  if (x > -10000 && y > -10000) r = Centred(r, x, y);
+  RECT desktop{};
+  ::GetWindowRect(::GetDesktopWindow(), &desktop);
+  r = print_sheet::MoveInside(r, desktop);
+  PlaceFrame(frame, r);
+  WriteProfileLong(kLastSection, kCenterX, (r.left + r.right) / 2);
+  WriteProfileLong(kLastSection, kCenterY, (r.top + r.bottom) / 2);
+}
+
+void CPrintView::FitFrameToPage(BOOL anchored) {
+  CFrameWnd* frame = GetParentFrame();
+  if (!frame) {
+    CalcPageLayout();
+    return;
+  }
+  RECT work{};
+  HWND parent = ::GetParent(frame->m_hWnd);
+  char className[16] = {};
+  if (parent && ::GetClassNameA(parent, className, sizeof(className)) && strncasecmp(className, "MDIClient", 10) == 0) {
+    ::GetClientRect(parent, &work);
+  } else {
+    HWND desktop = ::GetDesktopWindow();
+    ::GetClientRect(desktop, &work);
+    SIZE screen{}, desktopRes{};
+    if (HDC dc = ::GetDC(desktop)) {
+      screen = SIZE{GetDeviceCaps(dc, HORZRES), GetDeviceCaps(dc, VERTRES)};
+      desktopRes = SIZE{GetDeviceCaps(dc, DESKTOPHORZRES), GetDeviceCaps(dc, DESKTOPVERTRES)};
+      ::ReleaseDC(desktop, dc);
+    }
+    RECT window{};
+    ::GetWindowRect(frame->m_hWnd, &window);
+    work = print_sheet::LargestCell(work, screen, desktopRes, window);
+  }
+  const RECT old = m_pageRect;
+  CalcPageLayout();
+  const RECT& now = m_pageRect;
+  RECT r = print_sheet::TrimSlack(FrameRect(frame), now.left, now.top, anchored != FALSE);
+  r = print_sheet::KeepPageArea(r, SIZE{old.right - old.left, old.bottom - old.top},
+                                SIZE{now.right - now.left, now.bottom - now.top}, anchored != FALSE);
+  PlaceFrame(frame, print_sheet::MoveInside(r, work));
+}
+
+
+BOOL CPrintView::PrintSheet(const char* output) {
+  HDC printer = m_printDialog.hDC;
+  if (!printer || !output || !CalcPageLayout()) return FALSE;
+  CString title = m_pDocument ? m_pDocument->GetTitle() : CString("Print");
+  DOCINFOA doc{sizeof(DOCINFOA), title, output, nullptr, 0};
+  if (StartDoc(printer, &doc) <= 0) {
+    ReportMessage(print_strings::kPrintError);
+    return FALSE;
+  }
+  const int saved = SaveDC(printer);
+  POINT offset{};
+  bool ok = StartPage(printer) > 0 && Escape(printer, GETPRINTINGOFFSET, 0, nullptr, &offset) > 0 &&
+            DrawItems(printer, true, offset);
+  if (ok && GetOverlay()) {
+    const SIZE page{m_physicalPage.right - m_physicalPage.left, m_physicalPage.bottom - m_physicalPage.top};
+    m_overlay->CancelDrawing();
+    SetMapMode(printer, MM_ANISOTROPIC);
+    SetWindowExtEx(printer, page.cx, page.cy, nullptr);
+    SetViewportExtEx(printer, page.cx, page.cy, nullptr);
+    SetWindowOrgEx(printer, 0, 0, nullptr);
+    SetViewportOrgEx(printer, m_physicalPage.left - offset.x, m_physicalPage.top - offset.y, nullptr);
+    m_overlay->SetViewMapping(RECT{0, 0, page.cx, page.cy}, RECT{0, 0, page.cx, page.cy}, 1.0, 1.0);
+    m_overlay->Draw(printer);
+    SetOverlayScreenMapping();
+  }
+  RestoreDC(printer, saved);
+  ok = ok && EndPage(printer) > 0 && EndDoc(printer) > 0;
+  if (!ok) {
+    AbortDoc(printer);
+    ReportMessage(print_strings::kPrintError);
+  }
+  return ok;
+}
+
+void CPrintView::OnPrint() {
+  CPrintInfo info;
+  if (!DoPreparePrinting(&info)) return;
+  PrintSheet(info.m_strOutput);
+}
+
+BOOL CPrintView::ExchangeOrientation(BOOL set, int* isLandscape) {
+  if (!isLandscape || !m_printDialog.hDevMode) return FALSE;
+  auto* mode = static_cast<DEVMODEA*>(GlobalLock(m_printDialog.hDevMode));
+  if (!mode) return FALSE;
+  BOOL ok = FALSE;
+  if (mode->dmFields & DM_ORIENTATION) {
+    if (!set) {
+      *isLandscape = mode->dmOrientation == DMORIENT_LANDSCAPE;
+      ok = TRUE;
+    } else {
+      mode->dmOrientation = *isLandscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+      if (DocumentPropertiesA(m_hWnd, nullptr, mode->dmDeviceName, mode, mode, DM_IN_BUFFER | DM_OUT_BUFFER) == 1) {
+        ReleasePrinter();
+        m_printDialog.hDC = CreateDCA("WINSPOOL", mode->dmDeviceName, nullptr, mode);
+        ok = m_printDialog.hDC != nullptr;
+      }
+    }
+  }
+  GlobalUnlock(m_printDialog.hDevMode);
+  return ok;
+}
+
+void CPrintView::OnLandscape() {
+  int landscape = 1;
+  if (ExchangeOrientation(TRUE, &landscape)) FitFrameToPage(TRUE);
+  KeepItemsOnPage();
+  Invalidate(TRUE);
+}
+
+void CPrintView::OnPortrait() {
+  int landscape = 0;
+  if (ExchangeOrientation(TRUE, &landscape)) FitFrameToPage(TRUE);
+  KeepItemsOnPage();
+  Invalidate(TRUE);
+}

@@ -1,0 +1,113 @@
+// Print properties: their settings round trip within limits, their menu, and
+// the logarithmic enlargement trackbar.
+#include "dataserver/views/print/PrintProperties.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "dataserver/foundation/ProfileSettings.h"
+#include "dataserver/foundation/testing/ReportingFixture.h"
+#include "dataserver/views/print/EnlargeDialogs.h"
+#include "platform/win/Controls.h"
+#include "platform/win/UiService.h"
+
+namespace {
+
+class PrintPropertiesTest : public ReportingTest {
+ protected:
+  void SetUp() override {
+    ReportingTest::SetUp();
+    app->SetRegistryKey("Yrel");
+    app->m_pszProfileName = "PrintPropertiesTest";
+    for (const char* key : {"Font enlargment", "Line width enlargment", "Color", "FontHeight", "FontFace"}) {
+      WriteProfileStringValue("Pseudo3DPrintProperties", key, nullptr);
+      WriteProfileStringValue("InfoPrintProperties", key, nullptr);
+    }
+  }
+};
+
+TEST_F(PrintPropertiesTest, SettingsRoundTripAndEnlargementsStayWithinLimits) {
+  CPrintProperties info;
+  info.InitInfo();
+  LOGFONTA font{};
+  ASSERT_TRUE(info.GetFont(0, &font));
+  EXPECT_STREQ(font.lfFaceName, "Arial");
+  EXPECT_EQ(font.lfHeight, -16);
+  EXPECT_EQ(font.lfWeight, 400);
+  ASSERT_TRUE(info.SaveToProfile());
+  WriteProfileLong("InfoPrintProperties", "Color", RGB(10, 20, 30));
+  WriteProfileLong("InfoPrintProperties", "FontHeight", -40);
+  WriteProfileStringValue("InfoPrintProperties", "FontFace", "Times New Roman With A Face Name Longer Than Its Field");
+  CPrintProperties again;
+  again.InitInfo();
+  ASSERT_TRUE(again.LoadFromProfile());
+  EXPECT_EQ(again.GetColor(0), RGB(10, 20, 30));
+  again.GetFont(0, &font);
+  EXPECT_EQ(font.lfHeight, -40);
+  EXPECT_EQ(std::strlen(font.lfFaceName), size_t(LF_FACESIZE - 1)) << "the face is cut to its field";
+  struct Case {
+    const char* stored;
+    double loaded;
+  } cases[] = {{"250", 100.0}, {"0.001", 0.01}, {"2.5", 2.5}, {"none", 1.0}};
+  for (const Case& c : cases) {
+    WriteProfileStringValue("Pseudo3DPrintProperties", "Font enlargment", c.stored);
+    CPrintProperties pseudo;
+    pseudo.InitPseudo3d();
+    ASSERT_TRUE(pseudo.LoadFromProfile());
+    EXPECT_DOUBLE_EQ(pseudo.GetFontEnlargement(0), c.loaded) << c.stored;
+    EXPECT_DOUBLE_EQ(pseudo.GetLineEnlargement(0), 1.0);
+  }
+  EXPECT_DOUBLE_EQ(again.GetFontEnlargement(10), 1.0) << "outside the entries: the default";
+  CPrintProperties empty;
+  EXPECT_FALSE(empty.LoadFromProfile()) << "no section";
+  EXPECT_FALSE(empty.SaveToProfile());
+}
+
+TEST_F(PrintPropertiesTest, TheMenuOpensTheChosenEntrysDialogAndStoresIt) {
+  CPrintProperties pseudo;
+  pseudo.InitPseudo3d();
+  std::vector<yrel::platform::UiKind> asked;
+  int startPosition = -1, least = -1, most = -1;
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    asked.push_back(call.kind);
+    yrel::platform::UiAnswer a;
+    if (call.kind == yrel::platform::UiKind::Menu) {
+      a.result = CPrintProperties::kLineEnlargement;
+    } else if (call.kind == yrel::platform::UiKind::Dialog) {
+      HWND slider = GetDlgItem(call.window, CLineEnlargeDialog::kSlider);
+      startPosition = static_cast<int>(SendMessageA(slider, TBM_GETPOS, 0, 0));
+      least = static_cast<int>(SendMessageA(slider, TBM_GETRANGEMIN, 0, 0));
+      most = static_cast<int>(SendMessageA(slider, TBM_GETRANGEMAX, 0, 0));
+      SendMessageA(slider, TBM_SETPOS, TRUE, 15);
+      SendMessageA(call.window, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 15), reinterpret_cast<LPARAM>(slider));
+      a.result = IDOK;
+    }
+    return a;
+  });
+  EXPECT_TRUE(pseudo.TrackMenu(nullptr, 100, 100));
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(startPosition, 14) << "1.0 near the middle";
+  EXPECT_EQ(least, 4);
+  EXPECT_EQ(most, 24);
+  EXPECT_NEAR(pseudo.GetLineEnlargement(0), 1.118, 0.001);
+  EXPECT_NEAR(GetProfileDouble("Pseudo3DPrintProperties", "Line width enlargment", 0, 0, 100), 1.118, 0.001);
+  // A set without entries shows no menu.
+  asked.clear();
+  CPrintProperties none;
+  EXPECT_FALSE(none.TrackMenu(nullptr, 0, 0));
+  EXPECT_TRUE(asked.empty());
+}
+
+TEST(EnlargeDialog, TheTrackbarIsLogarithmic) {
+  struct Case {
+    double position, value;
+  } cases[] = {{4, 0.190}, {13, 0.810}, {14, 0.952}, {15, 1.118}, {24, 4.759}};
+  for (const Case& c : cases)
+    EXPECT_NEAR(CEnlargeDialog::PositionToUnits(c.position) / 10, c.value, 0.001) << c.position;
+  EXPECT_EQ(static_cast<int>(CEnlargeDialog::UnitsToPosition(10 * 1.0)), 14);
+  EXPECT_EQ(static_cast<int>(CEnlargeDialog::UnitsToPosition(10 * 0.2)), 4);
+  EXPECT_EQ(static_cast<int>(CEnlargeDialog::UnitsToPosition(10 * 5.0)), 24);
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+// The print sheet's overlay: sizes from the page diagonal, the bar's tools,
+// width and colour applied, mouse events forwarded, the bar kept in step.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "dataserver/foundation/ProfileSettings.h"
+#include "dataserver/overlay/VectorOverlay.h"
+#include "dataserver/views/print/tests/SheetFixture.h"
+
+namespace {
+
+// An overlay that notes the mouse events it gets and answers each with a change.
+class NotingOverlay : public CVectorOverlay {
+ public:
+  struct Event {
+    const char* what;
+    int x, y;
+  };
+  int OnButtonDown(int x, int y) override { return Note("down", x, y); }
+  int OnButtonUp(int x, int y) override { return Note("up", x, y); }
+  int OnButtonDoubleClick(int x, int y) override { return Note("double", x, y); }
+  int OnMouseDrag(int x, int y) override { return Note("drag", x, y); }
+  int OnMouseMove(int x, int y) override { return Note("move", x, y); }
+  int CheckScaleBarHit(int x, int y) override { return Note("scale bar", x, y); }
+  void SetViewMapping(const RECT& window, const RECT& image, double zoomX, double zoomY) override {
+    screen = window, page = image;
+    CVectorOverlay::SetViewMapping(window, image, zoomX, zoomY);
+  }
+  std::vector<Event> events;
+  RECT screen{}, page{};
+
+ private:
+  int Note(const char* what, int x, int y) {
+    events.push_back({what, x, y});
+    return 1;
+  }
+};
+
+class SheetOverlayTest : public SheetTest {
+ protected:
+  void SetUp() override {
+    SheetTest::SetUp();
+    app->SetRegistryKey("Yrel");
+    app->m_pszProfileName = "PrintSheetOverlayTest";
+    for (const char* key : {"LineWidth", "Color", "FontSize"}) WriteProfileStringValue("PrintOverlay", key, nullptr);
+  }
+  double Diagonal() const {
+    const RECT& p = view->PhysicalPage();
+    return std::sqrt(double(p.right) * p.right + double(p.bottom) * p.bottom);
+  }
+};
+
+TEST_F(SheetOverlayTest, WidthStepsBecomePageUnitsFromTheDiagonalAndComeBackWhole) {
+  CPrintOverlayDialogBar* bar = view->GetOverlayBar();
+  ASSERT_TRUE(bar);
+  IDisplayOverlay* overlay = view->GetOverlay();
+  ASSERT_TRUE(overlay);
+  const double u = Diagonal() * 0.0005;
+  EXPECT_DOUBLE_EQ(view->LineWidthUnit(), u);
+  EXPECT_EQ(view->OverlayElementSize(), static_cast<int>(Diagonal() * 0.007));
+  for (int step = 1; step <= 6; ++step) {
+    bar->SetLineWidth(step);
+    SendMessageA(view->m_hWnd, WM_COMMAND, kCmdSheetLineWidth, 0);
+    EXPECT_EQ(overlay->GetLineWidth(), static_cast<int>(step * u)) << step;
+    EXPECT_EQ(bar->GetLineWidth(), step) << "the bar shows the step it was set to";
+  }
+  EXPECT_EQ(GetProfileLong("PrintOverlay", "LineWidth", -1, -1, 9), 5);
+}
+
+TEST_F(SheetOverlayTest, TheBarsToolsSetTheOverlaysDrawingModes) {
+  CPrintOverlayDialogBar* bar = view->GetOverlayBar();
+  IDisplayOverlay* overlay = view->GetOverlay();
+  struct Case {
+    int command, mode;
+  } cases[] = {{kCmdSheetSelect, 1},         {kCmdSheetClosedPolyline, 2}, {kCmdSheetOpenPolyline, 3},
+               {kCmdSheetClosedFreeShape, 4}, {kCmdSheetOpenFreeShape, 5}, {kCmdSheetClosedArrow, 6},
+               {kCmdSheetOpenArrow, 7},      {kCmdSheetEllipse, 8},        {kCmdSheetCircle, 9},
+               {kCmdSheetRectangle, 10},     {kCmdSheetLine, 11}};
+  for (const Case& c : cases) {
+    bar->m_toolbar.PressButton(c.command, TRUE);
+    SendMessageA(view->m_hWnd, WM_COMMAND, c.command, 0);
+    EXPECT_EQ(overlay->GetDrawingMode(), c.mode) << c.command;
+  }
+  EXPECT_EQ(static_cast<COLORREF>(overlay->GetColor()), RGB(0, 255, 0)) << "the bar's colour, green without a setting";
+  bar->m_toolbar.SelectPopupItemByIndex(kCmdSheetColor, 5);
+  SendMessageA(bar->m_hWnd, WM_COMMAND, kCmdSheetColor, 0);
+  SendMessageA(view->m_hWnd, WM_COMMAND, kCmdSheetColor, 0);
+  EXPECT_EQ(static_cast<COLORREF>(overlay->GetColor()), static_cast<COLORREF>(0x0000FF));
+  EXPECT_EQ(GetProfileLong("PrintOverlay", "Color", -1, -1, 0xFFFFFF), 0x0000FF);
+}
+
+TEST_F(SheetOverlayTest, TheOverlayBarClampsAndStoresItsWidth) {
+  CPrintOverlayDialogBar* bar = view->GetOverlayBar();
+  EXPECT_EQ(bar->GetColor(), static_cast<COLORREF>(0x00FF00));
+  struct Case {
+    int given, shown;
+  } cases[] = {{0, 1}, {9, 6}, {3, 3}, {-5, 1}};
+  for (const Case& c : cases) {
+    bar->SetLineWidth(c.given);
+    EXPECT_EQ(bar->GetLineWidth(), c.shown) << c.given;
+    EXPECT_EQ(GetProfileLong("PrintOverlay", "LineWidth", -1, -1, 9), c.shown - 1) << c.given;
+  }
+  // A new bar without settings shows width 4 (stored index 3).
+  WriteProfileStringValue("PrintOverlay", "LineWidth", nullptr);
+  CPrintOverlayDialogBar fresh;
+  ASSERT_TRUE(fresh.CreateToolButtons());
+  EXPECT_EQ(fresh.GetLineWidth(), 4);
+}
+
+TEST_F(SheetOverlayTest, MouseEventsGoToTheOverlayFirstAndDrawingOnItDeselectsTheItem) {
+  NotingOverlay* noting = new NotingOverlay;  // made with one use, handed to the sheet
+  view->UseOverlay(noting);
+  noting->Release();
+  EXPECT_TRUE(EqualRect(&noting->screen, &view->PageRect())) << "mapped from the screen's page";
+  EXPECT_TRUE(EqualRect(&noting->page, &view->PhysicalPage())) << "to the paper";
+  BuiltBlock block([](CClipboardRecordBlock& b) { b.AppendMetafile(FilledPicture(0), Sized(300, 300, 300, 300)); });
+  ASSERT_TRUE(view->InsertFromData(block.format, block.handle, nullptr));
+  view->GetItem(0)->rect = RECT{300, 300, 600, 600};
+  POINT on = OnScreen(450, 450);
+  // Without elements the press goes on to the item, which is selected.
+  SendMessageA(view->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(on.x, on.y));
+  EXPECT_TRUE(view->IsSelected());
+  ASSERT_FALSE(noting->events.empty());
+  EXPECT_STREQ(noting->events[0].what, "down");
+  EXPECT_EQ(noting->events[0].x, on.x);
+  // With an element the overlay keeps the press, and the item loses its selection.
+  DisplayOverlayPoint knots[2] = {{10, 10}, {50, 50}};
+  ASSERT_GE(noting->AddElement(11, knots, 2), 0);
+  noting->events.clear();
+  SendMessageA(view->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(on.x, on.y));
+  SendMessageA(view->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(on.x + 5, on.y));
+  SendMessageA(view->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(on.x + 5, on.y));
+  SendMessageA(view->m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(on.x + 9, on.y));
+  SendMessageA(view->m_hWnd, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(on.x, on.y));
+  SendMessageA(view->m_hWnd, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(on.x, on.y));
+  std::vector<std::string> seen;
+  for (const auto& e : noting->events) seen.push_back(e.what);
+  EXPECT_EQ(seen, (std::vector<std::string>{"down", "drag", "up", "move", "double", "scale bar"}));
+  EXPECT_FALSE(view->IsSelected());
+  EXPECT_FALSE(view->GetPrintBar()->IsDeleteEnabled());
+}
+
+TEST_F(SheetOverlayTest, TheTextFontIsFourTimesTheBarsAndStored) {
+  CPrintOverlayDialogBar* bar = view->GetOverlayBar();
+  IDisplayOverlay* overlay = view->GetOverlay();
+  LOGFONTA font{};
+  overlay->GetLabelFont(&font);
+  EXPECT_EQ(font.lfHeight, -40) << "the default font size";
+  EXPECT_EQ(bar->GetFontRecord().lfHeight, -10) << "the bar shows a quarter";
+  LOGFONTA chosen = bar->GetFontRecord();
+  chosen.lfHeight = -12;
+  bar->SetFontRecord(&chosen);
+  SendMessageA(view->m_hWnd, WM_COMMAND, MAKEWPARAM(kOverlayTextDialogId, 0), 0);
+  overlay->GetLabelFont(&font);
+  EXPECT_EQ(font.lfHeight, -48);
+  EXPECT_EQ(GetProfileLong("PrintOverlay", "FontSize", 0, -1000, 1000), -48);
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+// Print sheet windows opened through their template: where they open, the
+// frame fitted to the paper, and the centre a moved frame leaves behind.
+#include <gtest/gtest.h>
+
+#include "dataserver/foundation/ProfileSettings.h"
+#include "dataserver/foundation/testing/ReportingFixture.h"
+#include "dataserver/views/print/PrintDocument.h"
+#include "dataserver/views/print/PrintSheetGeometry.h"
+#include "dataserver/views/print/PrintSheetPlacement.h"
+#include "dataserver/views/print/PrintVbFrameWindow.h"
+#include "dataserver/views/print/PrintView.h"
+#include "platform/afx/Afx.h"
+#include "platform/afx/DocTemplate.h"
+#include "platform/win/Menus.h"
+#include "platform/win/SystemMetrics.h"
+
+namespace {
+
+using namespace print_placement;
+
+class SheetWindowTest : public ReportingTest {
+ protected:
+  void SetUp() override {
+    ReportingTest::SetUp();
+    app->SetRegistryKey("Yrel");
+    app->m_pszProfileName = "PrintSheetWindowTest";
+    for (const char* section : {kFirstSection, kLastSection})
+      for (const char* key : {kCenterX, kCenterY}) WriteProfileStringValue(section, key, nullptr);
+    sheets = std::make_unique<CMultiDocTemplate>(3216, RUNTIME_CLASS(CPrintDocument), RUNTIME_CLASS(CPrintVbFrameWindow),
+                                                 RUNTIME_CLASS(CPrintView));
+  }
+  void TearDown() override {
+    for (CDocument* doc : std::vector<CDocument*>(sheets->Documents())) doc->OnCloseDocument();
+    Pump();
+    sheets.reset();
+    ReportingTest::TearDown();
+  }
+  static CPrintView* ViewOf(CDocument* doc) {
+    for (POSITION at = doc ? doc->GetFirstViewPosition() : nullptr; at;)
+      if (auto* sheet = dynamic_cast<CPrintView*>(doc->GetNextView(at))) return sheet;
+    return nullptr;
+  }
+  static RECT WindowOf(CPrintView* view) {
+    RECT r{};
+    ::GetWindowRect(view->GetParentFrame()->m_hWnd, &r);
+    return r;
+  }
+  std::unique_ptr<CMultiDocTemplate> sheets;
+};
+
+TEST_F(SheetWindowTest, TheFirstSheetOpensWhereTheLastMovedOneWasAndFurtherOnesCascade) {
+  WriteProfileLong(kFirstSection, kCenterX, 500);
+  WriteProfileLong(kFirstSection, kCenterY, 450);
+  CDocument* first = sheets->OpenDocumentFile(nullptr);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->GetTitle(), CString("Print"));
+  CPrintView* view = ViewOf(first);
+  ASSERT_TRUE(view);
+  const RECT r = WindowOf(view);
+  EXPECT_NEAR((r.left + r.right) / 2, 500, 1);
+  EXPECT_NEAR((r.top + r.bottom) / 2, 450, 1);
+  EXPECT_EQ(::GetMenu(view->GetParentFrame()->m_hWnd), nullptr);
+  EXPECT_EQ(GetProfileLong(kLastSection, kCenterX, 0, -100000, 100000), (r.left + r.right) / 2);
+  CPrintView* second = ViewOf(sheets->OpenDocumentFile(nullptr));
+  ASSERT_TRUE(second);
+  const RECT s = WindowOf(second);
+  const int caption = GetSystemMetrics(SM_CYCAPTION);
+  EXPECT_NEAR((s.left + s.right) / 2, (r.left + r.right) / 2 + caption, 1);
+  EXPECT_NEAR((s.top + s.bottom) / 2, (r.top + r.bottom) / 2 + caption, 1);
+}
+
+TEST_F(SheetWindowTest, MovingTheFrameRemembersItsCentre) {
+  CPrintView* view = ViewOf(sheets->OpenDocumentFile(nullptr));
+  ASSERT_TRUE(view);
+  RECT proposed{100, 200, 301, 601};
+  ::SendMessageA(view->GetParentFrame()->m_hWnd, WM_MOVING, 1, reinterpret_cast<LPARAM>(&proposed));
+  EXPECT_EQ(GetProfileLong(kFirstSection, kCenterX, 0, -100000, 100000), 200);
+  EXPECT_EQ(GetProfileLong(kFirstSection, kCenterY, 0, -100000, 100000), 400);
+}
+
+TEST_F(SheetWindowTest, TurningThePaperKeepsTheSheetsAreaAndTheTopRightCorner) {
+  WriteProfileLong(kFirstSection, kCenterX, 800);
+  WriteProfileLong(kFirstSection, kCenterY, 420);
+  CPrintView* view = ViewOf(sheets->OpenDocumentFile(nullptr));
+  ASSERT_TRUE(view);
+  CFrameWnd* frame = view->GetParentFrame();
+  ::MoveWindow(frame->m_hWnd, 700, 100, 420, 560, TRUE);
+  view->CalcPageLayout();
+  const RECT before = WindowOf(view), page = view->PageRect();
+  const double area = double(page.right - page.left) * (page.bottom - page.top);
+  ::SendMessageA(view->m_hWnd, WM_COMMAND, kCmdSheetLandscape, 0);
+  ASSERT_TRUE(view->GetPrintBar());
+  const RECT after = WindowOf(view), turned = view->PageRect();
+  EXPECT_GT(turned.right - turned.left, turned.bottom - turned.top) << "a landscape page";
+  EXPECT_NEAR(double(turned.right - turned.left) * (turned.bottom - turned.top) / area, 1.0, 0.08);
+  EXPECT_EQ(after.right, before.right);
+  EXPECT_EQ(after.top, before.top);
+  // No slack is left: the margins beside the sheet are nearly equal.
+  EXPECT_LE(std::abs(turned.left - turned.top), 6);
+}
+
+TEST(PrintSheetGeometry, AWideDesktopIsCutIntoTwoHalvesForTheFrame) {
+  const RECT desktop{0, 0, 2560, 1024};
+  struct Case {
+    const char* what;
+    SIZE screen, desktopRes;
+    RECT frame, cell;
+  } cases[] = {
+      {"two monitors reported as one", {2560, 1024}, {2560, 1024}, {1500, 100, 2000, 600}, {1280, 0, 2560, 1024}},
+      {"mostly on the left half", {2560, 1024}, {2560, 1024}, {1000, 100, 1400, 600}, {0, 0, 1280, 1024}},
+      {"one monitor cell of the device", {1280, 1024}, {2560, 1024}, {1500, 100, 2000, 600}, {1280, 0, 2560, 1024}},
+      {"a desktop of one cell", {2560, 1024}, {2560, 1024 * 3}, {1500, 100, 2000, 600}, {0, 0, 2560, 1024}},
+  };
+  for (const Case& c : cases) {
+    const RECT cell = print_sheet::LargestCell(desktop, c.screen, c.desktopRes, c.frame);
+    EXPECT_TRUE(EqualRect(&cell, &c.cell)) << c.what << ": " << cell.left << "," << cell.right;
+  }
+}
+
+}  // namespace
