@@ -55,17 +55,19 @@ class EventNumbers : public IDispatch {
   std::vector<LONG> events;
 };
 
-void AcquireWithScanner(COleRecording* recording) {
+// One acquired track whose detector and data channel carry that name.
+void AcquireWith(COleRecording* recording, const char* channel) {
   auto* track = static_cast<COleTrack*>(recording->GetTrackList()->AddNewItem());
   track->SetMultiplexOrder(1);
   track->SetAcquire(-1);
   auto* detector = static_cast<COleDetectionChannel*>(track->DetectionChannels()->AddNewItem());
-  detector->SetName("ChS1");
+  detector->SetName(channel);
   detector->SetAcquire(-1);
   auto* data = static_cast<COleDataChannel*>(track->DataChannels()->AddNewItem());
-  data->SetName("ChS1");
+  data->SetName(channel);
   data->SetAcquire(-1);
 }
+void AcquireWithScanner(COleRecording* recording) { AcquireWith(recording, "ChS1"); }
 
 constexpr int kSamples = 40, kLines = 20;
 constexpr double kVoxel = 1e-6;  // one micrometre: the recordings' sample and line spacing
@@ -242,6 +244,34 @@ TEST_F(ScanFieldTest, WithoutASourceTheFrameIsRefusedAndReported) {
   source->Release();
   EXPECT_EQ(yrel::platform::TakeUiCalls().size(), 2u);
   EXPECT_DOUBLE_EQ(session_->GetZoomX(), 1.0) << "nothing set";
+}
+
+TEST_F(ScanFieldTest, ACameraSourceSetsTheCameraFrameAndOffsetsWithinItsOwnFrame) {
+  COleRecording* source = new COleRecording;
+  AcquireWith(source, "TV");
+  source->SetCameraFrameWidth(640);
+  source->SetCameraFrameHeight(480);
+  struct Case {
+    const char* name;
+    double width, height;  // metres; spacing one micrometre
+    long frameWidth, frameHeight;
+  };
+  const Case cases[] = {
+      {"rounded down to 4 and 2", 103.5e-6, 51.9e-6, 100, 50},
+      {"no larger than the source's frame", 1.0, 1.0, 640, 480},
+      {"a field of samples past 32 bits does not wrap", 1e6, 1e6, 640, 480},
+      {"under one step: the smallest frame", 2e-6, 1e-6, 4, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(root_->GetScanFieldAccess()->SetScanFieldFromArea(source, 0, 12e-6, -6e-6, c.width, c.height,
+                                                                   FALSE, FALSE));
+    EXPECT_EQ(session_->GetCameraFrameWidth(), c.frameWidth);
+    EXPECT_EQ(session_->GetCameraFrameHeight(), c.frameHeight);
+    EXPECT_NEAR(session_->GetCameraOffsetX(), 12.0, 1e-9);
+    EXPECT_NEAR(session_->GetCameraOffsetY(), -6.0, 1e-9);
+  }
+  source->Release();
 }
 
 TEST_F(ScanFieldTest, ThePublishedFieldReachesTheCurrentWindowsFrameOutsidePlaneAndStackScans) {
