@@ -11,6 +11,7 @@
 // scripts that still hold it get "No access to image data!" answers.
 // Threads: the main thread; the stores guard their samples themselves.
 #include "dataserver/document/RecordingDocumentParts.h"
+#include "dataserver/document/RecordingScanArea.h"
 #include "dataserver/document/RecordingViewManager.h"
 #include "interfaces/dataserver/IRecordingDocument.h"
 #include "platform/afx/Document.h"
@@ -202,6 +203,7 @@ class CRecordingDocument : public CDocument {
   CRecordingLineSelectionPart m_xLineSelectionLink;
   CRecordingFcsPositionPart m_xFcsPositionLink;
   CRecordingRoiEditorPart m_xRoiEditorLink;
+  CRecordingScanAreaPart m_xScanAreaLink{*this};
 
  protected:
   void OnDisplayOrthogonalSections() { SwitchDisplayMode(eDisplayModeOrthoSections, 0); }

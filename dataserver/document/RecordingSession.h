@@ -12,6 +12,7 @@ class CDocTemplate;
 class CGalleryExtractParameters;
 class CRecordingDocument;
 class CScanJobList;
+class IScanFieldAccess;
 
 // The features of a recording whose scan parameters are reused, each
 // accepted or refused by the session, asked in this order.
@@ -85,6 +86,9 @@ class IRecordingSession {
   // The user options' permission to show an automation display mode
   // (enumDisplayMode); with report the options say why they refuse.
   virtual BOOL IsDisplayModeAllowed(LONG, BOOL) { return TRUE; }
+
+  // Where the crop frames of the documents set the next scan (null: nowhere).
+  virtual IScanFieldAccess* GetScanFieldAccess() { return nullptr; }
 
  protected:
   ~IRecordingSession() = default;

@@ -250,6 +250,7 @@ CRecordingDocument* CDarvoSessionRoot::NewRecordingDocument() {
   auto* document = new CRecordingDocument();
   document->SetSession(this);
   document->m_xOptionsLink.m_linkA = &m_xOptionsLink;
+  document->m_xPointSelectionLink.m_linkA = &m_xPointSelectionLink;
   if (!AddRecordingDocument(document)) {
     ReportMessage(kInvalidTemplate);
     delete document;

@@ -30,6 +30,7 @@
 #include "dataserver/session/SessionEventSink.h"
 #include "dataserver/session/SessionLinks.h"
 #include "dataserver/session/SessionOptionsPart.h"
+#include "dataserver/session/SessionScanField.h"
 #include "dataserver/session/UserOptions.h"
 #include "dataserver/toolbars/StatusDialog.h"
 #include "dataserver/toolbars/tools/RoiEditorOwner.h"
@@ -237,6 +238,7 @@ class CDarvoSessionRoot : public CDocument,
   // A new window with the chosen part of the document's image.
   BOOL CreateSubsetRecording(CRecordingDocument* document, const CGalleryExtractParameters& subset) override;
   void OnDocumentChanged(CRecordingDocument*) override {}
+  IScanFieldAccess* GetScanFieldAccess() override { return &m_xScanFieldLink; }
 
   // Copies the source's parameters into the session recording; FALSE after
   // reporting without one or while it scans.
@@ -281,6 +283,13 @@ class CDarvoSessionRoot : public CDocument,
   CSessionOverlayEditPart m_xOverlayEditLink{*this};
   CSessionDatabaseOwnerPart m_xDatabaseOwnerLink;
   CSessionLookupPart m_xLookupLink{*this};
+  CSessionScanFieldPart m_xScanFieldLink{*this};
+
+ public:
+  // The point selection that recording documents report drags to.
+  CSessionPointSelectionPart m_xPointSelectionLink{*this};
+
+ private:
 
  public:
   // The options link that recording documents and their views reach.

@@ -208,7 +208,36 @@ void CDarvoSessionRoot::OnScanPropertyEvent(LONG event) {
 
 BOOL CDarvoSessionRoot::PublishScanGeometry() {
   if (!m_pRecording) return TRUE;
-  if (m_pRecording->IsScanning() && m_pOperations) m_pOperations->ApplyScanResult(m_pRecording);
+  CRecordingDocument* document = IsValidRecordingDocument(m_pCurrentDocument) ? m_pCurrentDocument : nullptr;
+  const BOOL scanner = m_pRecording->IsScannerRecording();
+  const double sample = m_pRecording->GetSampleSpacing() * 1e-6, line = m_pRecording->GetLineSpacing() * 1e-6;
+  ScanField field;
+  if (scanner) {
+    field.centreX = m_pRecording->GetSample0X() * 1e-6;
+    field.centreY = m_pRecording->GetSample0Y() * 1e-6;
+    field.width = m_pRecording->GetSamplesPerLine() * sample;
+    field.height = m_pRecording->GetLinesPerPlane() * line;
+    field.rotation = m_pRecording->GetRotation();
+  } else if (m_pRecording->IsCameraRecording()) {
+    field.centreX = m_pRecording->GetCameraOffsetX() * sample;
+    field.centreY = m_pRecording->GetCameraOffsetY() * line;
+    field.width = m_pRecording->GetCameraFrameWidth() * sample;
+    field.height = m_pRecording->GetCameraFrameHeight() * line;
+  }
+  if (document && (scanner || m_pRecording->IsCameraRecording())) document->m_xScanAreaLink.SetScanField(field);
+  const BOOL scanning = m_pRecording->IsScanning();
+  if (scanning && m_pOperations) m_pOperations->ApplyScanResult(m_pRecording);
+  if (scanner) {
+    LinkWord w[4];
+    LinkWordsOfDouble(field.centreX, &w[0], &w[1]);
+    LinkWordsOfDouble(field.centreY, &w[2], &w[3]);
+    m_xPointSelectionLink.Op5(w[0], w[1], w[2], w[3]);
+  }
+  const CSafeString mode = m_pRecording->GetScanMode();
+  const char* text = static_cast<const char*>(mode);
+  if (document && !scanning && !yrel::platform::EqualNoCaseUtf8(text, "Stack") &&
+      !yrel::platform::EqualNoCaseUtf8(text, "Plane"))
+    document->m_xScanAreaLink.SetFrameFromScan();
   return TRUE;
 }
 

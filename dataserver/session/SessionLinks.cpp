@@ -1,6 +1,7 @@
 #include "dataserver/session/SessionLinks.h"
 
 #include "dataserver/document/RecordingDocument.h"
+#include "dataserver/parameters/OleRecording.h"
 #include "dataserver/session/DarvoSessionApp.h"
 #include "dataserver/session/DarvoSessionRoot.h"
 #include "dataserver/toolbars/tools/RoiEditorDialog.h"
@@ -61,4 +62,25 @@ IOverlayEditPipe* CSessionOverlayEditPart::GetLinkA() {
 IOverlayEditPipe* CSessionOverlayEditPart::GetLinkB() {
   CRecordingDocument* document = m_root.GetCurrentDocument();
   return document && m_root.IsValidRecordingDocument(document) ? &document->m_xRoiEditorLink : nullptr;
+}
+
+IPointSelectionLink* CSessionPointSelectionPart::GetLinkB() {
+  CRecordingDocument* document = m_root.GetCurrentDocument();
+  return m_root.IsValidRecordingDocument(document) ? &document->m_xPointSelectionLink : nullptr;
+}
+
+LinkResult CSessionPointSelectionPart::Op8() {
+  COleRecording* recording = m_root.GetSessionRecording();
+  double x = 0, y = 0;
+  if (!recording || !Op4(reinterpret_cast<LinkWord>(&x), reinterpret_cast<LinkWord>(&y))) return 0;
+  recording->SetSample0X(x * 1e6);
+  recording->SetSample0Y(y * 1e6);
+  double point[2] = {0, 0};
+  if (Op6(reinterpret_cast<LinkWord>(&point[0]), reinterpret_cast<LinkWord>(&point[1]))) {
+    point[0] *= 1e6;
+    point[1] *= 1e6;
+    recording->SetScannerPositions(point, 1);  // FALSE without a scan controller: nothing to move
+  }
+  m_root.ThrowEvent(eRootPointscanPointChanged, 0);
+  return 1;
 }

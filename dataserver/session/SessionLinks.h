@@ -10,6 +10,7 @@
 #include "interfaces/dataserver/links/DatabaseOwnerLink.h"
 #include "interfaces/dataserver/links/EventLink.h"
 #include "interfaces/dataserver/links/InterfaceLookupLink.h"
+#include "interfaces/dataserver/links/PointSelectionLink.h"
 #include "interfaces/dataserver/links/RoiEditorLink.h"
 
 class CDarvoSessionRoot;
@@ -48,5 +49,16 @@ struct CSessionOverlayEditPart final : IOverlayEditPipe {
   explicit CSessionOverlayEditPart(CDarvoSessionRoot& root) : m_root(root) {}
   IOverlayEditPipe* GetLinkA() override;
   IOverlayEditPipe* GetLinkB() override;
+  CDarvoSessionRoot& m_root;
+};
+
+// The session's end of the point selection: requests go to the current
+// recording document's part while that document is valid; a finished drag
+// (Op8) makes the selected point the session recording's scan origin and
+// the second point its point-scan position, and tells the client (18).
+struct CSessionPointSelectionPart final : IPointSelectionLink {
+  explicit CSessionPointSelectionPart(CDarvoSessionRoot& root) : m_root(root) {}
+  IPointSelectionLink* GetLinkB() override;
+  LinkResult Op8() override;
   CDarvoSessionRoot& m_root;
 };

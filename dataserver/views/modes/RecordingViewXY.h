@@ -9,6 +9,7 @@
 #include "dataserver/document/ScanJob.h"
 #include "dataserver/views/base/RecordingView.h"
 #include "dataserver/views/modes/ScanAreaFrame.h"
+#include "dataserver/views/modes/ScanAreaFramePart.h"
 
 class CImageDataStore;
 
@@ -16,6 +17,7 @@ class CRecordingViewXY : public CRecordingView {
   DECLARE_DYNCREATE(CRecordingViewXY)
  public:
   CRecordingViewXY() = default;
+  ~CRecordingViewXY() override;
 
   void OnDraw(CDC* dc) override;
   BOOL DrawImageFitted(CDC* dc, const RECT* rect) override;
@@ -51,7 +53,8 @@ class CRecordingViewXY : public CRecordingView {
 
   // ---- crop frame (command 2199) ----
   static constexpr UINT kCropScanArea = 2199;
-  // Where finished frames go (not owned; null: nowhere).
+  // Where finished frames go (not owned; null: the document's target, taken
+  // when crop first goes on).
   void SetScanAreaTarget(IScanAreaTarget* target) { m_frame.SetTarget(target); }
   // Whether the frame may be sized at its edge midpoints.
   void SetEdgeSizing(BOOL allowed) { m_edgeSizing = allowed; }
@@ -79,6 +82,9 @@ class CRecordingViewXY : public CRecordingView {
   // The frame learns the shown recording's size, voxels and scan rotation;
   // FALSE without data.
   BOOL UpdateFrameImage();
+  // The document's scan-area target learns this view and, unless another
+  // target was set, becomes the frame's target.
+  void BindScanAreaTarget();
   // pt (client coordinates) in image metres; FALSE off the image.
   BOOL ClientToImageMetres(POINT pt, FramePoint* out) const;
   // Ten screen pixels in image metres.
@@ -95,5 +101,6 @@ class CRecordingViewXY : public CRecordingView {
   int m_plane = 0, m_time = 0;
   ScanProgressReport m_scan;
   CScanAreaFrame m_frame;
+  CScanAreaFramePart m_scanAreaPart{*this};
   BOOL m_edgeSizing = FALSE;
 };

@@ -27,6 +27,23 @@ HCURSOR CursorOf(FrameCursor cursor) {
 
 }  // namespace
 
+BOOL CScanAreaFramePart::SetFrameFromScan(double rotation, double ox, double oy, double width, double height) {
+  return m_view.SetFrameFromScan(rotation, ox, oy, width, height);
+}
+
+BOOL CScanAreaFramePart::ResetFrame() { return m_view.ResetFrame(); }
+
+CRecordingViewXY::~CRecordingViewXY() {
+  if (CRecordingDocument* document = GetRecordingDocument()) document->m_xScanAreaLink.DetachView(&m_scanAreaPart);
+}
+
+void CRecordingViewXY::BindScanAreaTarget() {
+  CRecordingDocument* document = GetRecordingDocument();
+  if (!document) return;
+  document->m_xScanAreaLink.AttachView(&m_scanAreaPart);
+  if (!m_frame.Target()) m_frame.SetTarget(&document->m_xScanAreaLink);
+}
+
 BOOL CRecordingViewXY::UpdateFrameImage() {
   CRecordingDocument* document = GetRecordingDocument();
   CImageDataStore* store = document ? document->PeekMainStore() : nullptr;
@@ -48,6 +65,7 @@ void CRecordingViewXY::InvalidateFrame() {
 
 void CRecordingViewXY::OnCropScanArea(BOOL on) {
   if (on == m_frame.IsCropOn()) return;
+  if (on) BindScanAreaTarget();
   UpdateFrameImage();
   m_frame.SetCropOn(on);
   InvalidateFrame();

@@ -69,6 +69,7 @@ class CScanAreaFrame {
   void SetImage(const FrameImage& image) { m_image = image; }
   const FrameImage& Image() const { return m_image; }
   void SetTarget(IScanAreaTarget* target) { m_target = target; }
+  IScanAreaTarget* Target() const { return m_target; }
 
   // ---- coordinates ----
   FramePoint ToFrame(FramePoint p, double angle, double ox, double oy) const;
