@@ -17,6 +17,7 @@
 #include "dataserver/document/ImageWindowPart.h"
 #include "dataserver/document/RecordingModeView.h"
 #include "dataserver/document/RecordingViewModes.h"
+#include "dataserver/document/RecordingViewOptions.h"
 #include "platform/base/CriticalSection.h"
 
 class CFrameWnd;
@@ -112,6 +113,12 @@ class CRecordingViewManager {
   // A preview document shows its image only.
   void SetRestrictedDocument(BOOL restricted) { m_restricted = restricted ? TRUE : FALSE; }
   BOOL IsRestrictedDocument() const { return m_restricted; }
+  // Calculated result data were attached to the document.
+  void SetResultDocument(BOOL result) { m_result = result ? TRUE : FALSE; }
+  BOOL IsResultDocument() const { return m_result; }
+  // The options the views read (not owned; null: the plain defaults).
+  void SetViewOptions(const IRecordingViewOptions* options) { m_options = options; }
+  const IRecordingViewOptions& GetViewOptions() const { return m_options ? *m_options : m_defaultOptions; }
   // Switches to the current mode again and lays the frame out; FALSE without
   // mode.
   BOOL RecalculateLayout();
@@ -184,6 +191,9 @@ class CRecordingViewManager {
   DWORD m_displayOption = 0;
   BOOL m_toolbarsShown = TRUE;
   BOOL m_restricted = FALSE;
+  BOOL m_result = FALSE;
+  const IRecordingViewOptions* m_options = nullptr;
+  CRecordingViewOptions m_defaultOptions;
   bool m_hasHotSpot = false;
   LONG m_hotSpot[5] = {};
   BOOL m_eventEnabled[kImageWindowEventLast - kImageWindowEventFirst + 1] = {};

@@ -12,33 +12,17 @@
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/views/base/StatusLine.h"
+#include "dataserver/foundation/SafeString.h"
 #include "dataserver/views/status/RecordingViewStatusBar.h"
 #include "platform/afx/FrameWnd.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/WinUser.h"
 
-IMPLEMENT_DYNCREATE(CRecordingView, CScrollView)
+IMPLEMENT_DYNCREATE(CRecordingView, CRecordingViewDocInterface)
 
 CRecordingView::CRecordingView() { InitializeCriticalSection(&m_viewLock); }
 
 CRecordingView::~CRecordingView() { DeleteCriticalSection(&m_viewLock); }
-
-CRecordingDocument* CRecordingView::GetRecordingDocument() const {
-  return dynamic_cast<CRecordingDocument*>(GetDocument());
-}
-
-CRecordingViewManager* CRecordingView::GetViewManager() const {
-  CRecordingDocument* document = GetRecordingDocument();
-  return document ? &document->ViewManager() : nullptr;
-}
-
-void CRecordingView::BeginUpdate() {
-  if (CRecordingViewManager* manager = GetViewManager()) manager->BeginUpdate();
-}
-
-void CRecordingView::EndUpdate() {
-  if (CRecordingViewManager* manager = GetViewManager()) manager->EndUpdate();
-}
 
 void CRecordingView::ClearScrollSizes() { SetScrollSizes(MM_TEXT, SIZE{0, 0}); }
 
@@ -166,14 +150,16 @@ void CRecordingView::UpdateStatusLine() {
   CSafeString ready;
   LoadModuleString(kReadyString, ready);
   StatusLineImage image;
-  if (CImageDataStore* store = document->PeekMainStore(); store && store->HasData()) {
-    const CImageGeometry g = store->GetGeometry();
-    image = StatusLineImage{static_cast<long>(g.m_nSamples), static_cast<long>(g.m_nLines),
-                            static_cast<long>(g.m_nPlanes),  static_cast<long>(g.m_nTimePoints),
-                            static_cast<long>(g.m_nChannels), g.GetChannelDataType(0),
-                            GetDisplayZoom(),                 m_fitToWindow != FALSE};
+  if (QueryRecording()) {
+    const IRecordingGeometry& g = Geometry();
+    image.samples = g.GetSamplesPerLine(), image.lines = g.GetLineCount(), image.planes = g.GetPlaneCount();
+    image.timePoints = g.GetTimeCount(), image.channels = g.GetChannelCount(), image.dataType = g.GetChannelDataType(0);
+    image.zScan = g.IsZScan(), image.zScanTimeSeries = g.IsZScanTimeSeries(), image.animation = g.IsAnimation();
+    image.zoom = GetDisplayZoom(), image.fitted = m_fitToWindow != FALSE;
+    CSafeString modeText;
+    if (Options().IsStatusItemShown(kStatusItemModeText) && AppendStatusText(&modeText)) image.modeText = modeText;
   }
-  const std::string readyLine = ComposeReadyLine(ready, image);
+  const std::string readyLine = ComposeReadyLine(ready, image, &Options());
   IScanJob* job = document->GetCurrentScanJob();
   if (!job || job->IsFinished()) {
     bar->SetStatus(FALSE, FALSE, FALSE, readyLine.c_str(), nullptr, 0);
@@ -248,6 +234,11 @@ LRESULT CRecordingView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (m_fullScreen && reinterpret_cast<HWND>(lParam) == m_fullScreen->m_hWnd) m_fullScreen = nullptr;
     return 0;
   }
+  if (message == WM_MOUSEMOVE || message == WM_LBUTTONDOWN || message == WM_LBUTTONUP) {
+    const LRESULT result = CRecordingViewDocInterface::WindowProc(message, wParam, lParam);
+    ForwardMouseEvent(message, wParam, lParam);
+    return result;
+  }
   if (message == WM_DESTROY) {
     if (CWnd* fullScreen = m_fullScreen) {
       m_fullScreen = nullptr;
@@ -255,9 +246,65 @@ LRESULT CRecordingView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     LockView();
     m_alive = FALSE;
-    const LRESULT result = CScrollView::WindowProc(message, wParam, lParam);
+    const LRESULT result = CRecordingViewDocInterface::WindowProc(message, wParam, lParam);
     UnlockView();
     return result;
   }
-  return CScrollView::WindowProc(message, wParam, lParam);
+  return CRecordingViewDocInterface::WindowProc(message, wParam, lParam);
+}
+
+void CRecordingView::ForwardMouseEvent(UINT message, WPARAM wParam, LPARAM lParam) {
+  CRecordingViewManager* manager = GetViewManager();
+  if (!manager || !m_hWnd) return;
+  const POINT point{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
+  int x = 0, y = 0, z = 0, t = 0, channel = 0;
+  const BOOL onVoxel = HitTest(&point, &x, &y, &z, &t, &channel);
+  if (onVoxel) {
+    if (CRecordingModeView* current = manager->GetCurrentView(); current && ::IsWindowVisible(m_hWnd)) {
+      const LONG position[5] = {channel, t, z, y, x};
+      current->SetMousePosition(position);
+    }
+  }
+  switch (message) {
+    case WM_LBUTTONDOWN:
+      if (!manager->IsImageWindowEventEnabled(203)) return;
+      ::SetCapture(m_hWnd);
+      manager->FireImageWindowEvent(203, 0);
+      return;
+    case WM_LBUTTONUP:
+      if (!manager->IsImageWindowEventEnabled(204)) return;
+      if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+      manager->FireImageWindowEvent(204, 0);
+      return;
+    default: {
+      const LONG event = (wParam & MK_LBUTTON) ? 201 : 202;
+      if (manager->IsImageWindowEventEnabled(event)) manager->FireImageWindowEvent(event, 0);
+      RECT client{};
+      ::GetClientRect(m_hWnd, &client);
+      if (onVoxel && Options().IsStatusItemShown(kStatusItemModeText) && ::PtInRect(&client, point)) UpdateStatusLine();
+      return;
+    }
+  }
+}
+
+int CRecordingView::SetHotSpot(int channel, int time, int z, int y, int x) {
+  const IRecordingGeometry& g = Geometry();
+  auto limit = [](int value, int count) { return std::clamp(value, 0, std::max(0, count - 1)); };
+  BeginUpdate();
+  m_channelPosition = limit(channel, g.GetChannelCount());
+  m_timePosition = limit(time, g.GetTimeCount());
+  m_planePosition = limit(z, g.GetPlaneCount());
+  m_positionY = limit(y, g.GetLineCount());
+  m_positionX = limit(x, g.GetSamplesPerLine());
+  IDisplayPosition& display = DisplayPosition();
+  display.SetTimeIndex(m_timePosition);
+  display.SetSectionZ(m_planePosition);
+  display.SetSectionY(m_positionY);
+  display.SetSectionX(m_positionX);
+  if (CRecordingViewManager* manager = GetViewManager())
+    manager->SetHotSpot(m_channelPosition, m_timePosition, m_planePosition, m_positionY, m_positionX);
+  if (CImageDisplay* bound = GetBoundDisplay()) bound->InvalidateAllBitmaps(bound);
+  EndUpdate();
+  if (m_hWnd) ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_UPDATENOW);
+  return 1;
 }

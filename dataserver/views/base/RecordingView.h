@@ -8,14 +8,13 @@
 // Ownership: made by its frame (CreateView) and deleted when its window is
 // destroyed; the view manager holds a handle only. Threads: the
 // user-interface thread; zoom changes run under the manager's update lock.
-#include "platform/afx/ScrollView.h"
+#include "dataserver/views/base/RecordingViewDocInterface.h"
 #include "platform/base/CriticalSection.h"
 
-class CRecordingDocument;
-class CRecordingViewManager;
+class CSafeString;
 class IScanJob;
 
-class CRecordingView : public CScrollView {
+class CRecordingView : public CRecordingViewDocInterface {
   DECLARE_DYNCREATE(CRecordingView)
  public:
   static constexpr int kMinZoomIndex = -4;
@@ -24,11 +23,6 @@ class CRecordingView : public CScrollView {
 
   CRecordingView();
   ~CRecordingView() override;
-
-  CRecordingDocument* GetRecordingDocument() const;
-  CRecordingViewManager* GetViewManager() const;
-  void BeginUpdate();
-  void EndUpdate();
 
   // ---- what the view manager asks ----
   virtual void ClearScrollSizes();
@@ -42,9 +36,6 @@ class CRecordingView : public CScrollView {
   // The display takes the recording's channel colours (its channel colour
   // table), so each channel is drawn in its own colour.
   void RefreshChannelColors();
-  // Lets go of what the mode holds before the window closes.
-  virtual void ReleaseModeResources() { m_released = TRUE; }
-  BOOL IsReleased() const { return m_released; }
   int GetHorizontalBarHeight() const;
   int GetVerticalBarWidth() const;
   // The 100 ms tick of the frame: the status line.
@@ -57,6 +48,24 @@ class CRecordingView : public CScrollView {
   // A running scan delivered samples (job), or the scan ended (null). The
   // base does nothing.
   virtual void OnScanProgress(IScanJob*) {}
+  // The view's own part of the status line (the last item); FALSE, adding
+  // nothing, in the base.
+  virtual BOOL AppendStatusText(CSafeString*) { return FALSE; }
+  // The sample, line, plane and time under pt (client coordinates; the
+  // cursor when null) and the channel (-1: all); FALSE in the base.
+  virtual BOOL HitTest(const POINT*, int*, int*, int*, int*, int*) { return FALSE; }
+
+  // ---- positions and hot spot ----
+  // Each value is limited to 0..its count - 1 (channels, time points,
+  // planes, lines, samples), stored, handed to the display and the view
+  // manager (whose hot spot automation reads), and the view is redrawn at
+  // once; 1.
+  virtual int SetHotSpot(int channel, int time, int z, int y, int x);
+  int GetPositionX() const { return m_positionX; }
+  int GetPositionY() const { return m_positionY; }
+  int GetPlanePositionOfHotSpot() const { return m_planePosition; }
+  int GetTimePositionOfHotSpot() const { return m_timePosition; }
+  int GetChannelPosition() const { return m_channelPosition; }
   BOOL IsScanFinished() const { return m_scanFinished; }
   BOOL HasInitialUpdate() const { return m_initialUpdateDone; }
   // Cleared when the window is being destroyed, inside the view lock.
@@ -118,10 +127,15 @@ class CRecordingView : public CScrollView {
  private:
   CRITICAL_SECTION m_viewLock;
   CWnd* m_fullScreen = nullptr;
+  // Fires image-window events 201-204 to automation when the view manager
+  // has them switched on (the capture follows 203 and 204), and keeps the
+  // mouse position of the manager's current view.
+  void ForwardMouseEvent(UINT message, WPARAM wParam, LPARAM lParam);
+
+  int m_positionX = 0, m_positionY = 0, m_planePosition = 0, m_timePosition = 0, m_channelPosition = 0;
   BOOL m_alive = TRUE;
   BOOL m_scanFinished = FALSE;
   BOOL m_initialUpdateDone = FALSE;
   int m_zoomIndex = 0;
   BOOL m_fitToWindow = FALSE;
-  BOOL m_released = FALSE;
 };

@@ -24,7 +24,7 @@ class CRecordingViewTimeImages : public CRecordingViewMultipleImage {
   // The image position under pt (client coordinates) and the cell's channel
   // (-1 for the cell of all channels); FALSE outside every cell. Positions
   // the section does not show keep the display's current ones.
-  BOOL HitTest(const POINT* pt, int* x, int* y, int* z, int* t, int* channel);
+  BOOL HitTest(const POINT* pt, int* x, int* y, int* z, int* t, int* channel) override;
   // Redraws time points from - 1 (from when 0) to to - 1 (to when 0 or the
   // count) over all samples, lines and planes.
   void RedrawTimeRange(int from, int to);

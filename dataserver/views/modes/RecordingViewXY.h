@@ -33,7 +33,7 @@ class CRecordingViewXY : public CRecordingView {
   // The sample, line, plane and time under pt (client coordinates; the
   // cursor when null) and the channel (-1: all); FALSE without data or
   // outside the image.
-  BOOL HitTest(const POINT* pt, int* x, int* y, int* z, int* t, int* channel);
+  BOOL HitTest(const POINT* pt, int* x, int* y, int* z, int* t, int* channel) override;
   // The sample and line under pt, pt moved onto the image first (drags that
   // leave the image stop at its edge).
   BOOL HitTestInside(POINT pt, int* x, int* y);
