@@ -257,6 +257,7 @@ void CRecordingView::ForwardMouseEvent(UINT message, WPARAM wParam, LPARAM lPara
   CRecordingViewManager* manager = GetViewManager();
   if (!manager || !m_hWnd) return;
   const POINT point{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
+  m_mousePoint = point, m_hasMousePoint = TRUE;
   int x = 0, y = 0, z = 0, t = 0, channel = 0;
   const BOOL onVoxel = HitTest(&point, &x, &y, &z, &t, &channel);
   if (onVoxel) {
@@ -307,4 +308,20 @@ int CRecordingView::SetHotSpot(int channel, int time, int z, int y, int x) {
   EndUpdate();
   if (m_hWnd) ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_UPDATENOW);
   return 1;
+}
+
+int CRecordingView::GetTimeCount() const {
+  const IRecordingGeometry& g = Geometry();
+  return g.IsLineScan() || g.IsPointScan() ? 1 : g.GetTimeCount();
+}
+
+int CRecordingView::GetPlaneCount() const {
+  const IRecordingGeometry& g = Geometry();
+  if (g.IsZScan() || g.IsZScanTimeSeries() || g.GetLineCount() == 1) return 1;
+  return g.GetPlaneCount();
+}
+
+int CRecordingView::GetLambdaCount() const {
+  const IRecordingGeometry& g = Geometry();
+  return g.IsLambdaStack() ? g.GetChannelCount() : 1;
 }

@@ -51,9 +51,23 @@ class CRecordingView : public CRecordingViewDocInterface {
   // The view's own part of the status line (the last item); FALSE, adding
   // nothing, in the base.
   virtual BOOL AppendStatusText(CSafeString*) { return FALSE; }
+  // Where the mouse last moved over the view (client coordinates); FALSE
+  // before it did.
+  BOOL GetLastMousePoint(POINT* out) const {
+    if (out) *out = m_mousePoint;
+    return m_hasMousePoint;
+  }
   // The sample, line, plane and time under pt (client coordinates; the
   // cursor when null) and the channel (-1: all); FALSE in the base.
   virtual BOOL HitTest(const POINT*, int*, int*, int*, int*, int*) { return FALSE; }
+
+  // ---- counts the bars' sliders run over ----
+  // 1 for line and point scans, else the time points.
+  virtual int GetTimeCount() const;
+  // 1 for z-scans, z-scan time series and one-line images, else the planes.
+  virtual int GetPlaneCount() const;
+  // The channels of a spectral stack, else 1.
+  virtual int GetLambdaCount() const;
 
   // ---- positions and hot spot ----
   // Each value is limited to 0..its count - 1 (channels, time points,
@@ -132,6 +146,8 @@ class CRecordingView : public CRecordingViewDocInterface {
   // mouse position of the manager's current view.
   void ForwardMouseEvent(UINT message, WPARAM wParam, LPARAM lParam);
 
+  POINT m_mousePoint{};
+  BOOL m_hasMousePoint = FALSE;
   int m_positionX = 0, m_positionY = 0, m_planePosition = 0, m_timePosition = 0, m_channelPosition = 0;
   BOOL m_alive = TRUE;
   BOOL m_scanFinished = FALSE;

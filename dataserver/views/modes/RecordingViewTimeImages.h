@@ -39,7 +39,7 @@ class CRecordingViewTimeImages : public CRecordingViewMultipleImage {
   // the image fits, in fit-to-window mode, or when the user has scrolled the
   // previous scan position out of sight.
   virtual BOOL FollowScanPosition(IScanJob* job);
-  int GetTimeCount() const;
+  int GetTimeCount() const override;
   void SetModeWord(DWORD word);
   DWORD GetModeWord() const { return m_modeWord; }
 

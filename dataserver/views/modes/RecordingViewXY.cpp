@@ -6,6 +6,7 @@
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "dataserver/foundation/SafeString.h"
 #include "dataserver/overlay/ChannelColorTable.h"
 #include "platform/win/WinUser.h"
 
@@ -20,6 +21,11 @@ void CRecordingViewXY::SetPositions(int plane, int time) {
   m_plane = std::clamp(plane, 0, std::max(0, static_cast<int>(g.m_nPlanes) - 1));
   m_time = std::clamp(time, 0, std::max(0, static_cast<int>(g.m_nTimePoints) - 1));
   EndUpdate();
+}
+
+int CRecordingViewXY::SetHotSpot(int channel, int time, int z, int y, int x) {
+  SetPositions(z, time);
+  return CRecordingView::SetHotSpot(channel, time, z, y, x);
 }
 
 void CRecordingViewXY::OnDraw(CDC* dc) {
@@ -242,4 +248,39 @@ BOOL CRecordingViewXY::HitTestInside(POINT pt, int* x, int* y) {
   pt.x = std::clamp(pt.x, image.left, image.right - 1);
   pt.y = std::clamp(pt.y, image.top, image.bottom - 1);
   return HitTest(&pt, x, y, nullptr, nullptr, nullptr);
+}
+
+BOOL CRecordingViewXY::AppendStatusText(CSafeString* text) {
+  POINT point{};
+  int x = 0, y = 0, z = 0, t = 0, channel = 0;
+  if (!text || !GetLastMousePoint(&point) || !HitTest(&point, &x, &y, &z, &t, &channel)) return FALSE;
+  return AppendIntensityText(text, x, y, z, t);
+}
+
+BOOL CRecordingViewXY::AppendIntensityText(CSafeString* text, int x, int y, int z, int t) {
+  CImageDataStore* store = QueryRecording();
+  if (!text || !store) return FALSE;
+  const IRecordingGeometry& g = Geometry();
+  const bool zScan = g.IsZScan() || g.IsZScanTimeSeries();
+  BeginUpdate();
+  BOOL built = text->AppendFormat(", Intensity (%ld,%ld)", static_cast<long>(x + 1),
+                                  static_cast<long>((zScan ? z : y) + 1)) != 0;
+  int value = 0;
+  if (built && GetLambdaCount() >= 2) {
+    const int channel = std::max(0, GetChannelPosition());
+    if (store->GetPixelValue(value, channel, t, z, y, x)) built = text->AppendFormat(" %ld", static_cast<long>(value)) != 0;
+  } else if (built) {
+    CChannelColorTable* colours = nullptr;
+    if (!store->GetChannelColorTable(&colours)) colours = nullptr;
+    for (int c = 0; built && c < g.GetChannelCount(); ++c) {
+      if (colours && colours->GetChannelColor(c) == 0) continue;
+      if (!store->GetPixelValue(value, c, t, z, y, x)) continue;
+      CSafeString name;
+      if (!colours || !colours->GetChannelName(name, c)) name.Format("Ch%d", c + 1);
+      built = text->AppendFormat(" %s: %ld", static_cast<const char*>(name), static_cast<long>(value)) != 0;
+    }
+    if (colours) colours->DropUse();
+  }
+  EndUpdate();
+  return built;
 }

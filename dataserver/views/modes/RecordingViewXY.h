@@ -34,6 +34,12 @@ class CRecordingViewXY : public CRecordingView {
   // cursor when null) and the channel (-1: all); FALSE without data or
   // outside the image.
   BOOL HitTest(const POINT* pt, int* x, int* y, int* z, int* t, int* channel) override;
+  // ", Intensity (x,y)" (1-based; the plane for y in z-scans) of the pixel
+  // under the mouse, then per shown channel " name: value" (for a spectral
+  // stack the value of the channel position alone); FALSE off the image or
+  // when a part cannot be appended.
+  BOOL AppendStatusText(CSafeString* text) override;
+  BOOL AppendIntensityText(CSafeString* text, int x, int y, int z, int t);
   // The sample and line under pt, pt moved onto the image first (drags that
   // leave the image stop at its edge).
   BOOL HitTestInside(POINT pt, int* x, int* y);
@@ -42,6 +48,8 @@ class CRecordingViewXY : public CRecordingView {
   int GetTimePosition() const { return m_time; }
   // Limited to the counts.
   void SetPositions(int plane, int time);
+  // The hot spot's plane and time become the shown ones.
+  int SetHotSpot(int channel, int time, int z, int y, int x) override;
   const ScanProgressReport& GetStoredProgress() const { return m_scan; }
 
   // ---- crop frame (command 2199) ----

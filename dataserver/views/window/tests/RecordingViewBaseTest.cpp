@@ -1,0 +1,166 @@
+// What every view of the image window does through its base: automation
+// mouse events only when switched on, the hot spot within the counts, the
+// status line's items and the intensity under the mouse, the display-mode
+// buttons.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dataserver/display/ImageDisplay.h"
+#include "dataserver/document/tests/RecordingDocumentSupport.h"
+#include "dataserver/image/ImageDataStore.h"
+#include "dataserver/views/modes/RecordingViewXY.h"
+#include "dataserver/views/status/RecordingViewStatusBar.h"
+#include "dataserver/views/window/ImageWindowManager.h"
+#include "dataserver/views/window/RegisterImageWindowViews.h"
+#include "dataserver/views/window/WindowModeView.h"
+#include "dataserver/views/window/tests/ViewTestSupport.h"
+#include "platform/afx/FrameWnd.h"
+#include "platform/win/gdi/DisplayMetrics.h"
+
+namespace {
+
+class EventRecorder : public IImageWindowEventClient {
+ public:
+  void OnImageWindowEvent(LONG event, LONG) override { events.push_back(event); }
+  std::vector<LONG> events;
+};
+
+class RecordingViewBaseTest : public RecordingDocumentTest {
+ protected:
+  void Open(int channels, int times, int planes, int lines, int samples) {
+    yrel::platform::SetDisplayMonitors({{{0, 0, 1280, 1024}, {0, 0, 1280, 1024}}});
+    RegisterImageWindowViews();
+    document_.SetSession(&session_);
+    Fill(document_, channels, times, planes, lines, samples);
+    ASSERT_TRUE(document_.ViewManager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
+    auto* handle = dynamic_cast<CWindowModeView*>(document_.ViewManager().GetCurrentView());
+    ASSERT_NE(handle, nullptr);
+    view_ = dynamic_cast<CRecordingViewXY*>(handle->GetView());
+    ASSERT_NE(view_, nullptr);
+    ::MoveWindow(view_->m_hWnd, 0, 0, 200, 160, TRUE);
+    view_->SetFitToWindow(FALSE);
+    view_->SetZoomIndex(0);
+    document_.ViewManager().SetEventClient(&events_);
+  }
+  void TearDown() override {
+    document_.SetAutoDelete(FALSE);
+    if (CFrameWnd* frame = document_.ViewManager().GetFrameWindow()) frame->DestroyWindow();
+    CImageWindowPart::SetFactory(nullptr);
+    RecordingDocumentTest::TearDown();
+  }
+  LRESULT Mouse(UINT message, WPARAM keys, POINT at) {
+    return ::SendMessage(view_->m_hWnd, message, keys, MAKELPARAM(at.x, at.y));
+  }
+  // A client point over image sample (x, y) at zoom 0.
+  POINT OverSample(int x, int y) const {
+    RECT image{};
+    view_->CalcImageRect(&image);
+    return POINT{image.left + x, image.top + y};
+  }
+  std::string StatusText() {
+    auto* part = dynamic_cast<CImageWindowManager*>(document_.ViewManager().GetWindowPart());
+    return part && part->GetStatusBar() ? part->GetStatusBar()->GetText() : "";
+  }
+
+  StoreGreyEngine engine_;
+  SessionDouble session_;
+  CRecordingDocument document_;
+  EventRecorder events_;
+  CRecordingViewXY* view_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(RecordingViewBaseTest, MouseEventsReachAutomationOnlyWhileSwitchedOn) {
+  Open(1, 1, 1, 20, 24);
+  const POINT at = OverSample(3, 4);
+  auto gesture = [&] {
+    events_.events.clear();
+    Mouse(WM_MOUSEMOVE, 0, at);
+    Mouse(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    Mouse(WM_MOUSEMOVE, MK_LBUTTON, at);
+    Mouse(WM_LBUTTONUP, 0, at);
+    return events_.events;
+  };
+  struct Case {
+    std::vector<LONG> enabled, fired;
+  } cases[] = {{{}, {}}, {{202}, {202}}, {{201, 203}, {203, 201}}, {{201, 202, 203, 204}, {202, 203, 201, 204}}};
+  CRecordingViewManager& manager = document_.ViewManager();
+  for (const Case& c : cases) {
+    for (LONG e = 201; e <= 204; ++e) manager.EnableImageWindowEvent(e, FALSE);
+    for (LONG e : c.enabled) manager.EnableImageWindowEvent(e, TRUE);
+    EXPECT_EQ(gesture(), c.fired) << "with " << c.enabled.size() << " events on";
+  }
+  manager.EnableImageWindowEvent(204, FALSE);
+  Mouse(WM_LBUTTONDOWN, MK_LBUTTON, at);
+  EXPECT_EQ(::GetCapture(), view_->m_hWnd) << "203 captures the mouse";
+  ::ReleaseCapture();
+  LONG position[5] = {};
+  document_.ViewManager().GetCurrentView()->GetMousePosition(position);
+  EXPECT_EQ(position[4], 3);
+  EXPECT_EQ(position[3], 4);
+}
+
+TEST_F(RecordingViewBaseTest, TheHotSpotStaysWithinTheCounts) {
+  Open(2, 3, 4, 20, 24);
+  struct Case {
+    int in[5];   // channel, time, z, y, x
+    int out[5];
+  } cases[] = {
+      {{-1, -5, -2, -3, -4}, {0, 0, 0, 0, 0}},
+      {{1, 2, 3, 19, 23}, {1, 2, 3, 19, 23}},
+      {{2, 5, 4, 20, 99}, {1, 2, 3, 19, 23}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(view_->SetHotSpot(c.in[0], c.in[1], c.in[2], c.in[3], c.in[4]), 1);
+    const int got[5] = {view_->GetChannelPosition(), view_->GetTimePositionOfHotSpot(),
+                        view_->GetPlanePositionOfHotSpot(), view_->GetPositionY(), view_->GetPositionX()};
+    LONG kept[5] = {};
+    ASSERT_TRUE(document_.ViewManager().GetHotSpot(&kept[0], &kept[1], &kept[2], &kept[3], &kept[4]));
+    const CDisplayParameters& p = document_.ViewManager().GetImageDisplay()->Parameters();
+    const int shown[5] = {c.out[0], p.m_timeIndex, p.m_sectionZ, p.m_sectionY, p.m_sectionX};
+    for (int i = 0; i < 5; ++i) {
+      EXPECT_EQ(got[i], c.out[i]) << "argument " << i << " from " << c.in[i];
+      EXPECT_EQ(kept[i], c.out[i]) << "argument " << i;
+      EXPECT_EQ(shown[i], c.out[i]) << "argument " << i;
+    }
+  }
+}
+
+TEST_F(RecordingViewBaseTest, TheStatusLineShowsTheIntensityUnderTheMouseAndTheItemsSwitchedOn) {
+  Open(2, 1, 1, 20, 24);
+  Mouse(WM_MOUSEMOVE, 0, OverSample(5, 7));
+  // The specimen's value is x + 10 y + 10000 c.
+  EXPECT_EQ(StatusText(), "Ready, 24 x 20 , 2 channels , Display Zoom : 1 , Intensity (6,8) Ch1: 75 Ch2: 10075");
+  CRecordingViewOptions options;
+  options.m_items[kStatusItemDimensions] = FALSE;
+  options.m_items[kStatusItemDataKind] = TRUE;
+  options.m_items[kStatusItemZoom] = FALSE;
+  document_.ViewManager().SetViewOptions(&options);
+  Mouse(WM_MOUSEMOVE, 0, OverSample(0, 1));
+  EXPECT_EQ(StatusText(), "Ready, 2 channels , Raw image data , Intensity (1,2) Ch1: 10 Ch2: 10010");
+  options.m_items[kStatusItemModeText] = FALSE;
+  view_->OnTick();
+  EXPECT_EQ(StatusText(), "Ready, 2 channels , Raw image data ");
+  document_.ViewManager().SetViewOptions(nullptr);
+}
+
+TEST_F(RecordingViewBaseTest, TheDisplayModeButtonsSwitchTheWindow) {
+  Open(1, 4, 1, 20, 24);
+  struct Case {
+    UINT command;
+    int mode;
+  } cases[] = {{1746, kViewModeXT}, {1747, kViewModeXY}, {1745, kViewModeTX}};
+  for (const Case& c : cases) {
+    CRecordingView* current = view_;
+    if (auto* handle = dynamic_cast<CWindowModeView*>(document_.ViewManager().GetCurrentView()))
+      current = handle->GetView();
+    ::SendMessage(current->m_hWnd, WM_COMMAND, c.command, 0);
+    EXPECT_EQ(document_.ViewManager().GetMode(), c.mode) << c.command;
+  }
+  EXPECT_EQ(CRecordingViewDocInterface::ModeOfCommand(1730), 19) << "blank text, still a mode";
+  EXPECT_EQ(CRecordingViewDocInterface::ModeOfCommand(1735), 25);
+  EXPECT_EQ(CRecordingViewDocInterface::ModeOfCommand(1725), 0) << "the scan information button";
+}
