@@ -87,6 +87,11 @@ void CRecordingViewDocInterface::BindAdapters(CImageDisplay* display) {
   m_position.Bind(display);
 }
 
+void CRecordingViewDocInterface::EnsureBound() {
+  if (m_display) return;
+  if (CRecordingViewManager* manager = GetViewManager()) BindAdapters(manager->GetImageDisplay());
+}
+
 const IRecordingViewOptions& CRecordingViewDocInterface::Options() const {
   static const CRecordingViewOptions kWithoutDocument;
   CRecordingViewManager* manager = GetViewManager();

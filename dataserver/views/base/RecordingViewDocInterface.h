@@ -62,9 +62,16 @@ class CRecordingViewDocInterface : public CScrollView, public IRecordingSource {
   void BindAdapters(CImageDisplay* display);
   const IRecordingGeometry& Geometry() const { return m_geometry; }
   IRecordingGeometry& Geometry() { return m_geometry; }
-  IDisplayMode& DisplayMode() { return m_displayMode; }
-  const IDisplayMode& DisplayMode() const { return m_displayMode; }
-  IDisplayPosition& DisplayPosition() { return m_position; }
+  // Bound to the manager's display on first use when the window has not
+  // bound them yet.
+  IDisplayMode& DisplayMode() {
+    EnsureBound();
+    return m_displayMode;
+  }
+  IDisplayPosition& DisplayPosition() {
+    EnsureBound();
+    return m_position;
+  }
   // The options of the session (the manager's plain defaults without one).
   const IRecordingViewOptions& Options() const;
 
@@ -79,6 +86,8 @@ class CRecordingViewDocInterface : public CScrollView, public IRecordingSource {
   void ApplyPaletteMono(BOOL mono);
 
  private:
+  void EnsureBound();
+
   CImageDisplay* m_display = nullptr;
   IRecordingGeometry m_geometry;
   IDisplayMode m_displayMode;

@@ -34,11 +34,7 @@ BOOL CRecordingViewTimeImages::GetImageSize(SIZE* size) const {
 }
 
 void CRecordingViewTimeImages::SetModeWord(DWORD word) {
-  CRecordingViewManager* manager = GetViewManager();
-  if (CImageDisplay* display = manager ? manager->GetImageDisplay() : nullptr) {
-    CDisplayParameters& p = display->Parameters();
-    p.m_displayMode = (p.m_displayMode & CDisplayParameters::kModeFlag) | word;
-  }
+  DisplayMode().SetModeWord(word);
 }
 
 BOOL CRecordingViewTimeImages::SelectImageCell(int) {
