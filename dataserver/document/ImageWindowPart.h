@@ -12,6 +12,7 @@
 #include "platform/base/WinTypes.h"
 
 class CFrameWnd;
+class CWnd;
 class CRecordingModeView;
 class CRecordingViewManager;
 
@@ -39,4 +40,9 @@ class CImageWindowPart {
   virtual void ShowView(CRecordingModeView* oldView, CRecordingModeView& newView, BOOL resize, BOOL keepFocus) = 0;
   // Opens a new image window on the manager's document in the mode.
   virtual BOOL CreateImageWindow(int viewMode, BOOL topLevel, BOOL visible) = 0;
+  // The window's control bar of a kind (ImageWindowBars.h); null when it has none.
+  virtual CWnd* GetControlBar(int /*kind*/) const { return nullptr; }
+  // Sizes and places the frame so that the view's client area gets the
+  // wanted size, keeping the view's top-right corner; FALSE when it cannot.
+  virtual BOOL FitFrameToView(CWnd* /*view*/, const RECT& /*wanted*/) { return FALSE; }
 };

@@ -116,6 +116,11 @@ class CRecordingViewManager {
   // Calculated result data were attached to the document.
   void SetResultDocument(BOOL result) { m_result = result ? TRUE : FALSE; }
   BOOL IsResultDocument() const { return m_result; }
+  // The image window's mouse tool (0 none, 1 overlay drawing, 2 mouse
+  // zoom, 3 section positioning, 4 drawing tools, 5 crop, 6 and 7 the two
+  // region tools), set by the views.
+  void SetMouseMode(int mode) { m_mouseMode = mode; }
+  int GetMouseMode() const { return m_mouseMode; }
   // The options the views read (not owned; null: the plain defaults).
   void SetViewOptions(const IRecordingViewOptions* options) { m_options = options; }
   const IRecordingViewOptions& GetViewOptions() const { return m_options ? *m_options : m_defaultOptions; }
@@ -192,6 +197,7 @@ class CRecordingViewManager {
   BOOL m_toolbarsShown = TRUE;
   BOOL m_restricted = FALSE;
   BOOL m_result = FALSE;
+  int m_mouseMode = 0;
   const IRecordingViewOptions* m_options = nullptr;
   CRecordingViewOptions m_defaultOptions;
   bool m_hasHotSpot = false;

@@ -13,6 +13,7 @@
 #include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/views/base/StatusLine.h"
 #include "dataserver/foundation/SafeString.h"
+#include "dataserver/toolbars/bars/ZoomDialogBar.h"
 #include "dataserver/views/status/RecordingViewStatusBar.h"
 #include "platform/afx/FrameWnd.h"
 #include "platform/win/SystemMetrics.h"
@@ -155,7 +156,8 @@ void CRecordingView::UpdateStatusLine() {
     image.samples = g.GetSamplesPerLine(), image.lines = g.GetLineCount(), image.planes = g.GetPlaneCount();
     image.timePoints = g.GetTimeCount(), image.channels = g.GetChannelCount(), image.dataType = g.GetChannelDataType(0);
     image.zScan = g.IsZScan(), image.zScanTimeSeries = g.IsZScanTimeSeries(), image.animation = g.IsAnimation();
-    image.zoom = GetDisplayZoom(), image.fitted = m_fitToWindow != FALSE;
+    double zoom = 0;
+    image.zoom = GetDisplayZoom(&zoom) ? zoom : 0, image.fitted = m_fitToWindow != FALSE;
     CSafeString modeText;
     if (Options().IsStatusItemShown(kStatusItemModeText) && AppendStatusText(&modeText)) image.modeText = modeText;
   }
@@ -324,4 +326,64 @@ int CRecordingView::GetPlaneCount() const {
 int CRecordingView::GetLambdaCount() const {
   const IRecordingGeometry& g = Geometry();
   return g.IsLambdaStack() ? g.GetChannelCount() : 1;
+}
+
+BOOL CRecordingView::FitFrameToImage(BOOL redraw, int zoomStep, int zoomIndex) {
+  int index = kAutomaticZoom;
+  if (zoomStep == kAutomaticZoom && zoomIndex != kAutomaticZoom) index = zoomIndex;
+  else if (zoomStep != kAutomaticZoom) index = m_zoomIndex + zoomStep;
+  if (index != kAutomaticZoom) index = std::clamp(index, kMinZoomIndex, kMaxZoomIndex);
+  BeginUpdate();
+  const BOOL fitted = m_fitToWindow;
+  m_fitToWindow = FALSE;
+  RECT wanted{};
+  const BOOL sized = CalcFrameRect(&wanted, kAutomaticZoom, index);
+  m_fitToWindow = fitted;
+  if (sized) {
+    DisplayMode().SetZoomIndex(m_zoomIndex);
+    if (index == kAutomaticZoom) {
+      SetMagnification(0);
+      SetMagnifierCentre(0, 0);
+      DisplayMode().SetMagnification(0);
+      DisplayMode().SetMagnifierCentre(0, 0);
+    }
+    if (auto* bar = GetBar<CZoomDialogBar>(kBarZoom)) bar->SetZoomIndex(m_zoomIndex);
+  }
+  EndUpdate();
+  if (!sized) return FALSE;
+  CRecordingViewManager* manager = GetViewManager();
+  if (CImageWindowPart* part = manager ? manager->GetWindowPart() : nullptr) part->FitFrameToView(this, wanted);
+  UpdateScrollSizes();
+  CFrameWnd* frame = GetParentFrame();
+  if (redraw && frame && frame->m_hWnd)
+    ::RedrawWindow(frame->m_hWnd, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  else if (m_hWnd)
+    Invalidate();
+  return TRUE;
+}
+
+int CRecordingView::GetMouseMode() const {
+  CRecordingViewManager* manager = GetViewManager();
+  return manager ? manager->GetMouseMode() : 0;
+}
+
+void CRecordingView::ResetControlBars(int mouseMode) {
+  if (auto* zoom = GetBar<CZoomDialogBar>(kBarZoom)) zoom->SetMouseZoom(mouseMode == 2);
+  if (CRecordingViewManager* manager = GetViewManager()) manager->SetMouseMode(mouseMode);
+}
+
+void CRecordingView::SetMagnification(int exponent) { m_magnification = std::clamp(exponent, 0, 8); }
+
+void CRecordingView::SetViewCentre(int x, int y) {
+  if (!m_hWnd) return;
+  RECT client{};
+  ::GetClientRect(m_hWnd, &client);
+  SIZE extent{};
+  if (m_fitToWindow || !GetContentExtent(&extent)) return;
+  const double zoom = GetDisplayZoom();
+  const int left = std::clamp(static_cast<int>(x * zoom) - client.right / 2, 0,
+                              std::max(0, static_cast<int>(extent.cx - client.right)));
+  const int top = std::clamp(static_cast<int>(y * zoom) - client.bottom / 2, 0,
+                             std::max(0, static_cast<int>(extent.cy - client.bottom)));
+  ScrollToPosition(CPoint(left, top));
 }

@@ -92,6 +92,29 @@ class CRecordingView : public CRecordingViewDocInterface {
   // Clamped to -4..6; FALSE when nothing changed.
   BOOL SetZoomIndex(int index);
   double GetDisplayZoom() const;
+  // The zoom the status line reports; FALSE (none) in the base.
+  virtual BOOL GetDisplayZoom(double*) { return FALSE; }
+  // Sizes the frame around the image at a zoom and shows it: zoomIndex
+  // (zoomStep kAutomaticZoom), the current index + zoomStep, or both
+  // kAutomaticZoom: the index CalcFrameRect chooses (the magnification is
+  // then reset). The zoom goes to the display and the zoom bar; FALSE when
+  // the frame cannot be sized.
+  virtual BOOL FitFrameToImage(BOOL redraw, int zoomStep, int zoomIndex);
+  // The image window's mouse tool becomes mouseMode (kept by the view
+  // manager): mode 2 presses the zoom bar's mouse-zoom button, every other
+  // mode releases it.
+  virtual void ResetControlBars(int mouseMode);
+  int GetMouseMode() const;
+
+  // ---- magnifier and view centre (image pixels) ----
+  int GetMagnification() const { return m_magnification; }
+  // Limited to 0..8.
+  void SetMagnification(int exponent);
+  POINT GetMagnifierCentre() const { return m_magnifierCentre; }
+  void SetMagnifierCentre(int x, int y) { m_magnifierCentre = POINT{x, y}; }
+  // Scrolls so that the unzoomed image point (x, y) lies in the middle of
+  // the window, as far as the scroll range allows.
+  void SetViewCentre(int x, int y);
   BOOL IsFitToWindow() const { return m_fitToWindow; }
   void SetFitToWindow(BOOL fit);
   // The smallest index from -4 whose image exceeds the smaller screen
@@ -146,6 +169,8 @@ class CRecordingView : public CRecordingViewDocInterface {
   // mouse position of the manager's current view.
   void ForwardMouseEvent(UINT message, WPARAM wParam, LPARAM lParam);
 
+  int m_magnification = 0;
+  POINT m_magnifierCentre{};
   POINT m_mousePoint{};
   BOOL m_hasMousePoint = FALSE;
   int m_positionX = 0, m_positionY = 0, m_planePosition = 0, m_timePosition = 0, m_channelPosition = 0;

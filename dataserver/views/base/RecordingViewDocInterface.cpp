@@ -128,9 +128,11 @@ LRESULT CRecordingViewDocInterface::WindowProc(UINT message, WPARAM wParam, LPAR
       return -1;
     }
     BindAdapters(display);
+    if (CImageWindowPart* part = manager->GetWindowPart())
+      for (int kind = 0; kind < kImageWindowBarCount; ++kind) m_bars[kind] = part->GetControlBar(kind);
     return created;
   }
-  if (message == WM_COMMAND && lParam == 0) {
+  if (message == WM_COMMAND && HIWORD(wParam) == 0) {
     const UINT command = LOWORD(wParam);
     if (const int mode = ModeOfCommand(command)) {
       SwitchDisplayMode(mode);

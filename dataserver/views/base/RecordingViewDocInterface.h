@@ -10,6 +10,7 @@
 // bound to outlive the view's window. Threads: the user-interface thread;
 // what the manager's worker threads read changes only between BeginUpdate
 // and EndUpdate.
+#include "dataserver/document/ImageWindowBars.h"
 #include "dataserver/views/base/DisplayMode.h"
 #include "dataserver/views/base/DisplayPosition.h"
 #include "dataserver/views/base/RecordingGeometry.h"
@@ -75,6 +76,20 @@ class CRecordingViewDocInterface : public CScrollView, public IRecordingSource {
   // The options of the session (the manager's plain defaults without one).
   const IRecordingViewOptions& Options() const;
 
+  // The image window's control bars, taken over from the window part when
+  // the view's window is made (null for a bar the window does not have).
+  CWnd* GetControlBar(int kind) const {
+    return kind >= 0 && kind < kImageWindowBarCount ? m_bars[kind] : nullptr;
+  }
+  template <class Bar>
+  Bar* GetBar(int kind) const {
+    return dynamic_cast<Bar*>(GetControlBar(kind));
+  }
+  // The window part hands a bar it made after the view (or a test its own).
+  void BindControlBar(int kind, CWnd* bar) {
+    if (kind >= 0 && kind < kImageWindowBarCount) m_bars[kind] = bar;
+  }
+
   // Asks the manager to switch the window to an internal display mode.
   BOOL SwitchDisplayMode(int mode);
 
@@ -89,6 +104,7 @@ class CRecordingViewDocInterface : public CScrollView, public IRecordingSource {
   void EnsureBound();
 
   CImageDisplay* m_display = nullptr;
+  CWnd* m_bars[kImageWindowBarCount] = {};
   IRecordingGeometry m_geometry;
   IDisplayMode m_displayMode;
   IDisplayPosition m_position;

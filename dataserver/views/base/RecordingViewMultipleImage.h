@@ -9,9 +9,9 @@
 // Ownership and threads: as CRecordingView.
 #include <vector>
 
-#include "dataserver/views/base/RecordingView.h"
+#include "dataserver/views/base/RecordingViewWithZoom.h"
 
-class CRecordingViewMultipleImage : public CRecordingView {
+class CRecordingViewMultipleImage : public CRecordingViewWithZoom {
  public:
   // Makes cell index the one drawn next. Here: TRUE, nothing to do.
   virtual BOOL SelectImageCell(int) { return TRUE; }
@@ -34,7 +34,7 @@ class CRecordingViewMultipleImage : public CRecordingView {
   int CellAt(POINT pt) const;
   // pt in the coordinates of the first cell containing it; outside every
   // cell the nearest cell corner; (0, 0) without cells. The cell's index, or -1.
-  int MapPointToImageCell(POINT* out, POINT pt) const;
+  int MapPointToImageCell(POINT* out, POINT pt) const override;
 
   BOOL GetContentExtent(SIZE* out) const override;
 

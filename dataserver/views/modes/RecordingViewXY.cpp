@@ -10,7 +10,7 @@
 #include "dataserver/overlay/ChannelColorTable.h"
 #include "platform/win/WinUser.h"
 
-IMPLEMENT_DYNCREATE(CRecordingViewXY, CRecordingView)
+IMPLEMENT_DYNCREATE(CRecordingViewXY, CRecordingViewWithZoom)
 
 void CRecordingViewXY::SetPositions(int plane, int time) {
   CRecordingDocument* document = GetRecordingDocument();
@@ -25,7 +25,7 @@ void CRecordingViewXY::SetPositions(int plane, int time) {
 
 int CRecordingViewXY::SetHotSpot(int channel, int time, int z, int y, int x) {
   SetPositions(z, time);
-  return CRecordingView::SetHotSpot(channel, time, z, y, x);
+  return CRecordingViewWithZoom::SetHotSpot(channel, time, z, y, x);
 }
 
 void CRecordingViewXY::OnDraw(CDC* dc) {
@@ -33,7 +33,7 @@ void CRecordingViewXY::OnDraw(CDC* dc) {
   CRecordingViewManager* manager = GetViewManager();
   RECT image{};
   if (!document || !manager || !document->PeekMainStore() || !CalcImageRect(&image)) {
-    CRecordingView::OnDraw(dc);
+    CRecordingViewWithZoom::OnDraw(dc);
     return;
   }
   PaintBackground(dc);

@@ -7,12 +7,12 @@
 // Ownership and threads: as CRecordingView; OnScanProgress runs on the
 // user-interface thread from the status tick.
 #include "dataserver/document/ScanJob.h"
-#include "dataserver/views/base/RecordingView.h"
+#include "dataserver/views/base/RecordingViewWithZoom.h"
 #include "dataserver/views/modes/ScanAreaFrame.h"
 
 class CImageDataStore;
 
-class CRecordingViewXY : public CRecordingView {
+class CRecordingViewXY : public CRecordingViewWithZoom {
   DECLARE_DYNCREATE(CRecordingViewXY)
  public:
   CRecordingViewXY() = default;

@@ -32,6 +32,7 @@ class CImageWindowManager : public CImageWindowPart {
   std::unique_ptr<CRecordingModeView> MakeView(int viewMode) override;
   void ShowView(CRecordingModeView* oldView, CRecordingModeView& newView, BOOL resize, BOOL keepFocus) override;
   BOOL CreateImageWindow(int viewMode, BOOL topLevel, BOOL visible) override;
+  BOOL FitFrameToView(CWnd* view, const RECT& wanted) override;
 
   CRecordingViewStatusBar* GetStatusBar() const { return m_statusBar.get(); }
   // The mode a window being created opens in (kViewModeNone when none was asked).

@@ -1,0 +1,31 @@
+#pragma once
+// The control bars of an image window, in the order its views take them
+// over from the window part when they are created.
+enum ImageWindowBar : int {
+  kBarDialogBarSelect,
+  kBarDisplay,
+  kBarZoom,
+  kBarChannels,
+  kBarMeanOfRoi,
+  kBarSpectralRoi,
+  kBarScanMeanOfRoi,
+  kBarPointScan,
+  kBarTopography,
+  kBarRender3d,
+  kBarMeanOfLine,
+  kBarIntensityProfile,
+  kBarAspectRatioXZ,
+  kBarAspectRatioXT,
+  kBarGallery,
+  kBarSlice,
+  kBarOverlay,
+  kBarOrtho,
+  kBarCut,
+  kBarPseudo3d,
+  kBarProfile,
+  kBarHistogram,
+  kBarPrint,
+  kBarLinscanDiagram,
+  kBarLinscanXy,
+  kImageWindowBarCount,
+};
