@@ -18,6 +18,8 @@
 #include "dataserver/document/RecordingModeView.h"
 #include "dataserver/document/RecordingViewModes.h"
 #include "dataserver/document/RecordingViewOptions.h"
+#include "dataserver/document/RegionClipboard.h"
+#include "dataserver/document/RegionUndoStore.h"
 #include "platform/base/CriticalSection.h"
 
 class CFrameWnd;
@@ -121,6 +123,9 @@ class CRecordingViewManager {
   // region tools), set by the views.
   void SetMouseMode(int mode) { m_mouseMode = mode; }
   int GetMouseMode() const { return m_mouseMode; }
+  // The region of the last copy or cut, and what lies under the last paste.
+  CRegionClipboard& RegionClipboard() { return m_regionClipboard; }
+  CRegionUndoStore& RegionUndoStore() { return m_regionUndo; }
   // The options the views read (not owned; null: the plain defaults).
   void SetViewOptions(const IRecordingViewOptions* options) { m_options = options; }
   const IRecordingViewOptions& GetViewOptions() const { return m_options ? *m_options : m_defaultOptions; }
@@ -198,6 +203,8 @@ class CRecordingViewManager {
   BOOL m_restricted = FALSE;
   BOOL m_result = FALSE;
   int m_mouseMode = 0;
+  CRegionClipboard m_regionClipboard;
+  CRegionUndoStore m_regionUndo;
   const IRecordingViewOptions* m_options = nullptr;
   CRecordingViewOptions m_defaultOptions;
   bool m_hasHotSpot = false;
