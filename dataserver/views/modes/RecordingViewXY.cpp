@@ -10,7 +10,7 @@
 #include "dataserver/overlay/ChannelColorTable.h"
 #include "platform/win/WinUser.h"
 
-IMPLEMENT_DYNCREATE(CRecordingViewXY, CRecordingViewWithZoom)
+IMPLEMENT_DYNCREATE(CRecordingViewXY, CRecordingViewWithOverlay)
 
 void CRecordingViewXY::SetPositions(int plane, int time) {
   CRecordingDocument* document = GetRecordingDocument();
@@ -21,11 +21,19 @@ void CRecordingViewXY::SetPositions(int plane, int time) {
   m_plane = std::clamp(plane, 0, std::max(0, static_cast<int>(g.m_nPlanes) - 1));
   m_time = std::clamp(time, 0, std::max(0, static_cast<int>(g.m_nTimePoints) - 1));
   EndUpdate();
+  // A floating paste moves along to the shown plane and time point.
+  if (DisplayPosition().GetSectionZ() != m_plane || DisplayPosition().GetTimeIndex() != m_time) {
+    BeginUpdate();
+    DisplayPosition().SetSectionZ(m_plane);
+    DisplayPosition().SetTimeIndex(m_time);
+    EndUpdate();
+    ReapplyPaste();
+  }
 }
 
 int CRecordingViewXY::SetHotSpot(int channel, int time, int z, int y, int x) {
   SetPositions(z, time);
-  return CRecordingViewWithZoom::SetHotSpot(channel, time, z, y, x);
+  return CRecordingViewWithOverlay::SetHotSpot(channel, time, z, y, x);
 }
 
 void CRecordingViewXY::OnDraw(CDC* dc) {
@@ -33,7 +41,7 @@ void CRecordingViewXY::OnDraw(CDC* dc) {
   CRecordingViewManager* manager = GetViewManager();
   RECT image{};
   if (!document || !manager || !document->PeekMainStore() || !CalcImageRect(&image)) {
-    CRecordingViewWithZoom::OnDraw(dc);
+    CRecordingViewWithOverlay::OnDraw(dc);
     return;
   }
   PaintBackground(dc);

@@ -7,12 +7,12 @@
 // Ownership and threads: as CRecordingView; OnScanProgress runs on the
 // user-interface thread from the status tick.
 #include "dataserver/document/ScanJob.h"
-#include "dataserver/views/base/RecordingViewWithZoom.h"
+#include "dataserver/views/base/RecordingViewWithOverlay.h"
 #include "dataserver/views/modes/ScanAreaFrame.h"
 
 class CImageDataStore;
 
-class CRecordingViewXY : public CRecordingViewWithZoom {
+class CRecordingViewXY : public CRecordingViewWithOverlay {
   DECLARE_DYNCREATE(CRecordingViewXY)
  public:
   CRecordingViewXY() = default;
@@ -46,7 +46,7 @@ class CRecordingViewXY : public CRecordingViewWithZoom {
 
   int GetPlanePosition() const { return m_plane; }
   int GetTimePosition() const { return m_time; }
-  // Limited to the counts.
+  // Limited to the counts; a floating paste follows.
   void SetPositions(int plane, int time);
   // The hot spot's plane and time become the shown ones.
   int SetHotSpot(int channel, int time, int z, int y, int x) override;

@@ -151,5 +151,5 @@ LRESULT CRecordingViewXY::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     default:
       break;
   }
-  return CRecordingViewWithZoom::WindowProc(message, wParam, lParam);
+  return CRecordingViewWithOverlay::WindowProc(message, wParam, lParam);
 }

@@ -13,37 +13,12 @@
 #include "dataserver/foundation/DarvoApp.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/views/base/RegionPaste.h"
-#include "dataserver/views/base/RegionPixelEngine.h"
+#include "dataserver/views/base/tests/FailingRegionEngine.h"
 #include "platform/win/UiService.h"
 
 namespace {
 
 constexpr int kSize = 16, kPlanes = 2;
-
-// The rendering engine, except that call number `failAt` (from 1) fails
-// after doing its damage: a failing cut still clears, a failing insert
-// still writes.
-class FailingEngine final : public IRegionPixelEngine {
- public:
-  explicit FailingEngine(int failAt) : failAt_(failAt), previous_(Install(this)) {}
-  ~FailingEngine() { Install(previous_); }
-  BOOL Extract(RegionPixelBlock* out, CDisplayParameters& p, CImageDataStore& store, const DWORD* mask,
-               const RECT& rect, BOOL cut) override {
-    const BOOL done = Rendering().Extract(out, p, store, mask, rect, cut);
-    return Fails() ? FALSE : done;
-  }
-  BOOL Insert(const RegionPixelBlock& pixels, const DWORD* mask, const RECT& rect, CDisplayParameters& p,
-              CImageDataStore& store) override {
-    const BOOL done = Rendering().Insert(pixels, mask, rect, p, store);
-    return Fails() ? FALSE : done;
-  }
-  int calls = 0;
-
- private:
-  bool Fails() { return ++calls == failAt_; }
-  int failAt_;
-  IRegionPixelEngine* previous_;
-};
 
 RegionMask Square(LONG left, LONG top, LONG size) {
   RegionMask mask;
@@ -132,7 +107,7 @@ TEST(RegionPaste, EachOperationChangesTheImageAllOrNothing) {
       op.before(w);
       const BOOL pasteBefore = w.undo.HasPaste();
       yrel::platform::TakeUiCalls();
-      FailingEngine engine(failAt);
+      FailingRegionEngine engine(failAt);
       const BOOL result = op.run(w);
       if (engine.calls < failAt) {  // every step went through
         EXPECT_TRUE(result);

@@ -1,7 +1,7 @@
 // What every view of the image window does through its base: automation
 // mouse events only when switched on, the hot spot within the counts, the
 // status line's items and the intensity under the mouse, the display-mode
-// buttons.
+// buttons, region pixels moved all or nothing.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +10,7 @@
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "dataserver/views/base/tests/FailingRegionEngine.h"
 #include "dataserver/views/modes/RecordingViewXY.h"
 #include "dataserver/views/status/RecordingViewStatusBar.h"
 #include "dataserver/views/window/ImageWindowManager.h"
@@ -29,11 +30,11 @@ class EventRecorder : public IImageWindowEventClient {
 
 class RecordingViewBaseTest : public RecordingDocumentTest {
  protected:
-  void Open(int channels, int times, int planes, int lines, int samples) {
+  void Open(int channels, int times, int planes, int lines, int samples, int type = kImageType16Bit) {
     yrel::platform::SetDisplayMonitors({{{0, 0, 1280, 1024}, {0, 0, 1280, 1024}}});
     RegisterImageWindowViews();
     document_.SetSession(&session_);
-    Fill(document_, channels, times, planes, lines, samples);
+    Fill(document_, channels, times, planes, lines, samples, type);
     ASSERT_TRUE(document_.ViewManager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
     auto* handle = dynamic_cast<CWindowModeView*>(document_.ViewManager().GetCurrentView());
     ASSERT_NE(handle, nullptr);
@@ -163,4 +164,41 @@ TEST_F(RecordingViewBaseTest, TheDisplayModeButtonsSwitchTheWindow) {
   EXPECT_EQ(CRecordingViewDocInterface::ModeOfCommand(1730), 19) << "blank text, still a mode";
   EXPECT_EQ(CRecordingViewDocInterface::ModeOfCommand(1735), 25);
   EXPECT_EQ(CRecordingViewDocInterface::ModeOfCommand(1725), 0) << "the scan information button";
+}
+
+TEST_F(RecordingViewBaseTest, ARegionPasteChangesPixelsAndMarksTheDocumentOnlyWhenItWorks) {
+  Open(2, 1, 1, 20, 24, kImageType12Bit);
+  CImageDisplay* display = document_.ViewManager().GetImageDisplay();
+  CImageDataStore* store = document_.PeekMainStore();
+  const DisplayOverlayPoint corners[2] = {{12, 10}, {18, 16}};
+  ASSERT_GE(display->AddElement(store, 10 /* rectangle */, corners, 2), 0);
+  auto sample = [&](int c, int y, int x) {
+    int value = -1;
+    store->GetPixelValue(value, c, 0, 0, y, x);
+    return value;
+  };
+  // The paste lands at the top-left of the visible image: (0, 0) unscrolled.
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, CRecordingViewWithOverlay::kCopyRegion, 0);
+  ASSERT_TRUE(document_.ViewManager().RegionClipboard().HasContent());
+  const RECT region = document_.ViewManager().RegionClipboard().GetMask().rect;
+  const int there = sample(1, 2, 2), pasted = sample(1, region.top + 2, region.left + 2);
+  ASSERT_NE(there, pasted);
+  EXPECT_FALSE(document_.IsModified()) << "a copy changes nothing";
+  {
+    FailingRegionEngine failing(2);  // the paste's own write
+    ::SendMessage(view_->m_hWnd, WM_COMMAND, CRecordingViewWithOverlay::kPasteRegion, 0);
+  }
+  EXPECT_EQ(sample(1, 2, 2), there) << "the failed paste left the pixels";
+  EXPECT_FALSE(document_.IsModified());
+  EXPECT_FALSE(document_.ViewManager().RegionUndoStore().HasPaste());
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, CRecordingViewWithOverlay::kPasteRegion, 0);
+  const RECT at = document_.ViewManager().RegionUndoStore().GetRect();
+  EXPECT_EQ(at.left, 0);
+  EXPECT_EQ(at.top, 0);
+  EXPECT_EQ(sample(1, 2, 2), pasted);
+  EXPECT_TRUE(document_.IsModified());
+  document_.SetModifiedFlag(FALSE);
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, CRecordingViewWithOverlay::kUndoPaste, 0);
+  EXPECT_EQ(sample(1, 2, 2), there);
+  EXPECT_TRUE(document_.IsModified()) << "an undo changes pixels too";
 }
