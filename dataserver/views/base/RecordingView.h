@@ -80,6 +80,8 @@ class CRecordingView : public CRecordingViewDocInterface {
   int GetPlanePositionOfHotSpot() const { return m_planePosition; }
   int GetTimePositionOfHotSpot() const { return m_timePosition; }
   int GetChannelPosition() const { return m_channelPosition; }
+  // The time point the view shows (its events are marked in the strips).
+  virtual int GetShownTimePoint() const { return m_timePosition; }
   BOOL IsScanFinished() const { return m_scanFinished; }
   BOOL HasInitialUpdate() const { return m_initialUpdateDone; }
   // Cleared when the window is being destroyed, inside the view lock.

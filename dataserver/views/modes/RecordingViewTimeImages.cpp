@@ -5,6 +5,7 @@
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "dataserver/views/modes/EventMarkerTip.h"
 #include "platform/win/WinUser.h"
 
 CRecordingViewTimeImages::CRecordingViewTimeImages(DWORD modeWord, BOOL timeVertical)
@@ -127,8 +128,7 @@ LONG CRecordingViewTimeImages::TimeCoordinate(int t) const {
   const RECT& cell = GetCellRects().front();
   const LONG start = m_timeVertical ? cell.top : cell.left;
   const LONG span = m_timeVertical ? cell.bottom - cell.top : cell.right - cell.left;
-  const int count = std::max(1, GetTimeCount());
-  return start + static_cast<LONG>((2LL * t + 1) * span / (2LL * count));
+  return CEventMarkerTip::TimePointCentre(start, span, t, GetTimeCount());
 }
 
 BOOL CRecordingViewTimeImages::FollowScanPosition(IScanJob* job) {

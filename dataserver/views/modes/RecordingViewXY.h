@@ -46,6 +46,7 @@ class CRecordingViewXY : public CRecordingViewWithOverlay {
 
   int GetPlanePosition() const { return m_plane; }
   int GetTimePosition() const { return m_time; }
+  int GetShownTimePoint() const override { return m_time; }
   // Limited to the counts; a floating paste follows.
   void SetPositions(int plane, int time);
   // The hot spot's plane and time become the shown ones.
