@@ -9,7 +9,27 @@
 #include "platform/win/WinUser.h"
 
 CRecordingViewTimeImages::CRecordingViewTimeImages(DWORD modeWord, BOOL timeVertical)
-    : m_modeWord(modeWord), m_timeVertical(timeVertical) {}
+    : m_modeWord(modeWord), m_timeVertical(timeVertical) {
+  SetStrips(TRUE);
+}
+
+BOOL CRecordingViewTimeImages::DrawCellStrip(HDC hdc, int, const RECT& strip, const RECT& cell, const RECT& visible) {
+  return m_markerTip.DrawImageMarkers(hdc, strip, cell, visible, QueryRecording(), this);
+}
+
+LRESULT CRecordingViewTimeImages::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = CRecordingViewMultipleImage::WindowProc(message, wParam, lParam);
+  if (message == WM_MOUSEMOVE) {
+    const std::vector<RECT>& cells = GetCellRects();
+    if (CImageDataStore* store = QueryRecording(); store && !cells.empty())
+      m_markerTip.UpdateImageTip(this, store, this, cells.data(), nullptr, static_cast<int>(cells.size()),
+                                 static_cast<UINT>(wParam), static_cast<SHORT>(LOWORD(lParam)),
+                                 static_cast<SHORT>(HIWORD(lParam)));
+  } else if (message == WM_DESTROY) {
+    m_markerTip.CloseTip();
+  }
+  return result;
+}
 
 int CRecordingViewTimeImages::GetImageCellCount() const {
   CRecordingDocument* document = GetRecordingDocument();
