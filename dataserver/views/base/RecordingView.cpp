@@ -88,12 +88,13 @@ BOOL CRecordingView::CalcImageRect(RECT* out) const {
   const int cx = client.right, cy = client.bottom;
   if (m_fitToWindow) {
     *out = FitImageInto(extent, client);
-    return TRUE;
+  } else {
+    const CPoint scroll = GetScrollPosition();
+    const int left = extent.cx > cx ? -scroll.x : (cx - extent.cx) / 2;
+    const int top = extent.cy > cy ? -scroll.y : (cy - extent.cy) / 2;
+    *out = RECT{left, top, left + extent.cx, top + extent.cy};
   }
-  const CPoint scroll = GetScrollPosition();
-  const int left = extent.cx > cx ? -scroll.x : (cx - extent.cx) / 2;
-  const int top = extent.cy > cy ? -scroll.y : (cy - extent.cy) / 2;
-  *out = RECT{left, top, left + extent.cx, top + extent.cy};
+  out->left = std::min(out->right, out->left + static_cast<LONG>(GetStripWidth()));
   return TRUE;
 }
 

@@ -126,9 +126,16 @@ class CRecordingView : public CRecordingViewDocInterface {
   // area (fitted and centred, or scrolled); FALSE without data.
   virtual BOOL GetImageSize(SIZE* samplesAndLines) const;
   BOOL GetImageExtent(SIZE* out) const;
-  // What the view lays out in its window at the zoom: the image; views of
-  // several images their whole grid.
-  virtual BOOL GetContentExtent(SIZE* out) const { return GetImageExtent(out); }
+  // The width of an event-marker strip left of the image (0: none).
+  virtual int GetStripWidth() const { return 0; }
+  // What the view lays out in its window at the zoom: the image and its
+  // strip; views of several images their whole grid.
+  virtual BOOL GetContentExtent(SIZE* out) const {
+    if (!GetImageExtent(out)) return FALSE;
+    out->cx += GetStripWidth();
+    return TRUE;
+  }
+  // Where the image lies in the client area (its strip, if any, left of it).
   BOOL CalcImageRect(RECT* out) const;
 
   // The image alone, fitted and centred into the rectangle of the target;

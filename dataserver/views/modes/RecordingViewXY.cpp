@@ -8,6 +8,7 @@
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/foundation/SafeString.h"
 #include "dataserver/overlay/ChannelColorTable.h"
+#include "dataserver/views/base/RecordingViewMultipleImage.h"
 #include "platform/win/WinUser.h"
 
 IMPLEMENT_DYNCREATE(CRecordingViewXY, CRecordingViewWithOverlay)
@@ -52,6 +53,24 @@ void CRecordingViewXY::OnDraw(CDC* dc) {
   ::GetClipBox(dc->GetSafeHdc(), &update);
   PaintImage(dc->GetSafeHdc(), m_hWnd, image, update);
   if (m_frame.IsCropOn()) DrawFrame(dc->GetSafeHdc(), image);
+  if (RECT strip{}; GetStripRect(&strip)) {
+    RECT visible{};
+    ::GetClientRect(m_hWnd, &visible);
+    for (RECT* r : {&strip, &visible}) ::OffsetRect(r, scroll.x, scroll.y);
+    m_markerTip.DrawImageMarkers(dc->GetSafeHdc(), strip, image, visible, QueryRecording(), this);
+  }
+}
+
+int CRecordingViewXY::GetStripWidth() const {
+  return QueryRecording() && Geometry().GetTimeCount() > 1 ? CRecordingViewMultipleImage::kStripWidth : 0;
+}
+
+BOOL CRecordingViewXY::GetStripRect(RECT* out) const {
+  const int width = GetStripWidth();
+  RECT image{};
+  if (!out || !width || !CalcImageRect(&image)) return FALSE;
+  *out = RECT{image.left - width, image.top, image.left, image.bottom};
+  return TRUE;
 }
 
 BOOL CRecordingViewXY::PaintImage(HDC target, HWND window, const RECT& image, const RECT& update) {

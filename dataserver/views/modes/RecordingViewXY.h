@@ -8,6 +8,7 @@
 // user-interface thread from the status tick.
 #include "dataserver/document/ScanJob.h"
 #include "dataserver/views/base/RecordingViewWithOverlay.h"
+#include "dataserver/views/modes/EventMarkerTip.h"
 #include "dataserver/views/modes/ScanAreaFrame.h"
 
 class CImageDataStore;
@@ -47,6 +48,11 @@ class CRecordingViewXY : public CRecordingViewWithOverlay {
   int GetPlanePosition() const { return m_plane; }
   int GetTimePosition() const { return m_time; }
   int GetShownTimePoint() const override { return m_time; }
+  // A time series carries an event-marker strip left of the image.
+  int GetStripWidth() const override;
+  // The strip's rectangle in client coordinates; FALSE without one.
+  BOOL GetStripRect(RECT* out) const;
+  CEventMarkerTip& MarkerTip() { return m_markerTip; }
   // Limited to the counts; a floating paste follows.
   void SetPositions(int plane, int time);
   // The hot spot's plane and time become the shown ones.
@@ -96,5 +102,6 @@ class CRecordingViewXY : public CRecordingViewWithOverlay {
   int m_plane = 0, m_time = 0;
   ScanProgressReport m_scan;
   CScanAreaFrame m_frame;
+  CEventMarkerTip m_markerTip;
   BOOL m_edgeSizing = FALSE;
 };

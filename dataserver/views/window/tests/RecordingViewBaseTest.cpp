@@ -10,7 +10,9 @@
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "dataserver/overlay/RecordingTimeLine.h"
 #include "dataserver/views/base/tests/FailingRegionEngine.h"
+#include "dataserver/views/modes/AnnotationWindow.h"
 #include "dataserver/views/modes/RecordingViewXY.h"
 #include "dataserver/views/status/RecordingViewStatusBar.h"
 #include "dataserver/views/window/ImageWindowManager.h"
@@ -201,4 +203,43 @@ TEST_F(RecordingViewBaseTest, ARegionPasteChangesPixelsAndMarksTheDocumentOnlyWh
   ::SendMessage(view_->m_hWnd, WM_COMMAND, CRecordingViewWithOverlay::kUndoPaste, 0);
   EXPECT_EQ(sample(1, 2, 2), there);
   EXPECT_TRUE(document_.IsModified()) << "an undo changes pixels too";
+}
+
+TEST_F(RecordingViewBaseTest, ATimeSeriesShowsTheEventsOfItsShownTimePointInAStripLeftOfTheImage) {
+  Open(1, 3, 1, 20, 24);
+  CImageDataStore* store = document_.PeekMainStore();
+  store->SetTimeInterval(1.0);
+  store->GetTimeLine()->AddEvent(0.2, kEventMarker, "stimulus");
+  store->GetTimeLine()->AddEvent(1.5, kEventBleachStart, "bleach");
+  RECT strip{}, image{};
+  ASSERT_TRUE(view_->GetStripRect(&strip));
+  ASSERT_TRUE(view_->CalcImageRect(&image));
+  EXPECT_EQ(strip.right, image.left);
+  EXPECT_EQ(strip.right - strip.left, 7);
+  struct Case {
+    int time;
+    DWORD square;
+  } cases[] = {{0, 0xFF0000}, {1, 0x008000}, {2, 0xFFFFFF}};
+  for (const Case& c : cases) {
+    view_->SetPositions(0, c.time);
+    view_->Invalidate();
+    view_->UpdateWindow();
+    const WindowPicture picture = CaptureClient(view_->m_hWnd);
+    EXPECT_EQ(picture.At(strip.left + 3, strip.top + 3), c.square) << "time point " << c.time;
+    EXPECT_EQ(picture.At(strip.left + 3, strip.top + 10), 0xFFFFFFu) << "one event a time point";
+  }
+  view_->SetPositions(0, 0);
+  Mouse(WM_MOUSEMOVE, 0, POINT{strip.left + 2, strip.top + 2});
+  CAnnotationWindow* tip = view_->MarkerTip().GetTip();
+  ASSERT_NE(tip, nullptr);
+  EXPECT_EQ(tip->GetText(), "     0.200 s : stimulus");
+  Mouse(WM_MOUSEMOVE, 0, OverSample(5, 5));
+  EXPECT_EQ(view_->MarkerTip().GetTip(), nullptr) << "off the strip the tip closes";
+}
+
+TEST_F(RecordingViewBaseTest, ASingleTimePointHasNoStrip) {
+  Open(1, 1, 1, 20, 24);
+  RECT strip{};
+  EXPECT_FALSE(view_->GetStripRect(&strip));
+  EXPECT_EQ(view_->GetStripWidth(), 0);
 }
