@@ -83,8 +83,7 @@ BOOL CRecordingView::GetImageExtent(SIZE* out) const {
 BOOL CRecordingView::CalcImageRect(RECT* out) const {
   SIZE extent{};
   if (!out || !GetContentExtent(&extent)) return FALSE;
-  RECT client{};
-  ::GetClientRect(m_hWnd, &client);
+  const RECT client = m_magnifierBars.GetImageArea(m_hWnd);
   const int cx = client.right, cy = client.bottom;
   if (m_fitToWindow) {
     *out = FitImageInto(extent, client);
@@ -115,6 +114,9 @@ void CRecordingView::UpdateScrollSizes() {
   SIZE extent{};
   if (m_fitToWindow || !GetContentExtent(&extent)) extent = SIZE{0, 0};
   SetScrollSizes(MM_TEXT, extent);
+  SIZE image{};
+  if (!GetImageSize(&image)) image = SIZE{0, 0};
+  m_magnifierBars.Layout(m_hWnd, image, m_fitToWindow ? 0 : m_magnification, m_magnifierCentre);
 }
 
 BOOL CRecordingView::CalcFrameRect(RECT* out, int, int zoomIndex) {
@@ -236,6 +238,19 @@ LRESULT CRecordingView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_COMMAND && LOWORD(wParam) == kFullScreenEnded) {
     if (m_fullScreen && reinterpret_cast<HWND>(lParam) == m_fullScreen->m_hWnd) m_fullScreen = nullptr;
     return 0;
+  }
+  if ((message == WM_HSCROLL || message == WM_VSCROLL) && lParam) {
+    int centre = 0;
+    if (m_magnifierBars.Track(reinterpret_cast<HWND>(lParam), LOWORD(wParam), static_cast<SHORT>(HIWORD(wParam)),
+                              m_magnification, &centre)) {
+      BeginUpdate();
+      if (message == WM_HSCROLL) m_magnifierCentre.x = centre;
+      else m_magnifierCentre.y = centre;
+      OnMagnifierScroll();
+      EndUpdate();
+      ::InvalidateRect(m_hWnd, nullptr, TRUE);
+      return 0;
+    }
   }
   if (message == WM_MOUSEMOVE || message == WM_LBUTTONDOWN || message == WM_LBUTTONUP) {
     const LRESULT result = CRecordingViewDocInterface::WindowProc(message, wParam, lParam);

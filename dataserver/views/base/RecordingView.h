@@ -8,6 +8,7 @@
 // Ownership: made by its frame (CreateView) and deleted when its window is
 // destroyed; the view manager holds a handle only. Threads: the
 // user-interface thread; zoom changes run under the manager's update lock.
+#include "dataserver/views/base/MagnifierScrollBars.h"
 #include "dataserver/views/base/RecordingViewDocInterface.h"
 #include "platform/base/CriticalSection.h"
 
@@ -114,6 +115,10 @@ class CRecordingView : public CRecordingViewDocInterface {
   void SetMagnification(int exponent);
   POINT GetMagnifierCentre() const { return m_magnifierCentre; }
   void SetMagnifierCentre(int x, int y) { m_magnifierCentre = POINT{x, y}; }
+  // The magnifier bars moved the centre. The base: nothing.
+  virtual void OnMagnifierScroll() {}
+  // The bars that move the magnifier centre, shown while a magnification is set.
+  const CMagnifierScrollBars& MagnifierBars() const { return m_magnifierBars; }
   // Scrolls so that the unzoomed image point (x, y) lies in the middle of
   // the window, as far as the scroll range allows.
   void SetViewCentre(int x, int y);
@@ -178,6 +183,7 @@ class CRecordingView : public CRecordingViewDocInterface {
   // mouse position of the manager's current view.
   void ForwardMouseEvent(UINT message, WPARAM wParam, LPARAM lParam);
 
+  CMagnifierScrollBars m_magnifierBars;
   int m_magnification = 0;
   POINT m_magnifierCentre{};
   POINT m_mousePoint{};

@@ -111,9 +111,9 @@ void CRecordingViewWithZoom::MagnifyAt(POINT pt, BOOL in) {
   BeginUpdate();
   DisplayMode().SetMagnification(next);
   SetMagnification(next);
-  UpdateScrollSizes();
   SetMagnifierCentre(static_cast<int>(cx), static_cast<int>(cy));
   DisplayMode().SetMagnifierCentre(static_cast<int>(cx), static_cast<int>(cy));
+  UpdateScrollSizes();
   EndUpdate();
   if (m_hWnd) ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_UPDATENOW);
 }

@@ -26,7 +26,7 @@ class CRecordingViewWithZoom : public CRecordingView {
   // pixels; the cell's index (0 here: the one image), -1 without an image.
   virtual int MapPointToImageCell(POINT* out, POINT pt) const;
   // The magnification and its centre go to the display.
-  virtual void OnMagnifierScroll();
+  void OnMagnifierScroll() override;
   // Takes the zoom bar's slider and fit button into the view and the
   // display; TRUE when the zoom changed. Always brings the mouse mode in
   // line with the bar. FALSE without a zoom bar.

@@ -154,3 +154,41 @@ TEST_F(ZoomViewTest, ZoomAllDisplaysMagnifiesAroundTheClickedPointWithinTheCell)
   for (int i = 0; i < 10; ++i) Click(WM_LBUTTONDOWN, OverSample(80, 60));
   EXPECT_EQ(view_->GetMagnification(), 8) << "at most 8";
 }
+
+TEST_F(ZoomViewTest, TheMagnifierBarsMoveTheCentreWhileAMagnificationIsSet) {
+  TurnMouseZoomOn(TRUE);
+  EXPECT_FALSE(view_->MagnifierBars().IsShown());
+  Click(WM_LBUTTONDOWN, OverSample(100, 60));
+  ASSERT_EQ(view_->GetMagnification(), 1);
+  CScrollBar* bar = view_->MagnifierBars().GetBar(FALSE);
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(view_->MagnifierBars().GetBar(TRUE), nullptr);
+  EXPECT_EQ(::GetDlgCtrlID(bar->m_hWnd), 4393);
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  bar->GetScrollInfo(&info, SIF_ALL);
+  EXPECT_EQ(info.nMax, kSamples - 1);
+  EXPECT_EQ(info.nPage, static_cast<UINT>(kSamples / 2)) << "the detail shows half the image";
+  EXPECT_EQ(info.nPos, 100 - kSamples / 4);
+  struct Step {
+    int code, position, centre;
+  } steps[] = {{SB_LINEDOWN, 0, 102},                              // a line is 2^1 pixels
+               {SB_THUMBPOSITION, 5, 102},                         // a released thumb does not move
+               {SB_THUMBTRACK, 10, 10 + kSamples / 4},
+               {SB_BOTTOM, 0, kSamples - 1 - kSamples / 2 + kSamples / 4}};  // at most maximum - page
+  for (const Step& s : steps) {
+    ::SendMessage(view_->m_hWnd, WM_HSCROLL, MAKEWPARAM(s.code, s.position), reinterpret_cast<LPARAM>(bar->m_hWnd));
+    EXPECT_EQ(view_->GetMagnifierCentre().x, s.centre) << s.code;
+    EXPECT_EQ(Display().m_panX, s.centre) << "the display follows";
+  }
+  RECT image{};
+  ASSERT_TRUE(view_->CalcImageRect(&image));
+  const RECT area = view_->MagnifierBars().GetImageArea(view_->m_hWnd);
+  RECT client{};
+  ::GetClientRect(view_->m_hWnd, &client);
+  EXPECT_LT(area.right, client.right) << "the bars take room from the image area";
+  EXPECT_LT(area.bottom, client.bottom);
+  Click(WM_RBUTTONDOWN, OverSample(80, 60));
+  EXPECT_EQ(view_->GetMagnification(), 0);
+  EXPECT_FALSE(view_->MagnifierBars().IsShown()) << "no magnification, no bars";
+}
