@@ -6,6 +6,7 @@
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/toolbars/bars/OverlayDialogBar.h"
 #include "dataserver/views/base/RegionPaste.h"
+#include "platform/win/VirtualKeys.h"
 #include "platform/win/WinUser.h"
 
 IMPLEMENT_DYNAMIC(CRecordingViewWithOverlay, CRecordingViewWithZoom)
@@ -91,9 +92,111 @@ void CRecordingViewWithOverlay::UpdateRegionButtons() {
   bar->EnableUndoPaste(manager->RegionUndoStore().HasPaste());
 }
 
+namespace {
+
+struct DrawingButton {
+  UINT command;
+  int kind;
+};
+
+// The overlay bar's drawing-mode buttons and the element kinds they draw.
+constexpr DrawingButton kDrawingButtons[] = {
+    {2439, 1}, {2415, 2},  {2435, 3},  {2414, 4},  {2434, 5},  {2413, 6},  {2433, 7},
+    {2419, 8}, {2411, 9},  {2437, 10}, {2422, 11}, {2438, 14}, {2436, 16},
+};
+
+bool IsTwoCornerKind(int kind) { return kind >= 8 && kind <= 11; }
+
+}  // namespace
+
+int CRecordingViewWithOverlay::DrawingKindOfCommand(UINT command) {
+  for (const DrawingButton& button : kDrawingButtons)
+    if (button.command == command) return button.kind;
+  return 0;
+}
+
+BOOL CRecordingViewWithOverlay::EnableOverlayEditing(int kind) {
+  CImageDisplay* display = GetBoundDisplay();
+  CImageDataStore* store = QueryRecording();
+  m_drawingKind = kind;
+  m_drawing = FALSE;
+  if (!display || !store) return FALSE;
+  display->SetDrawingMode(store, kind);
+  return TRUE;
+}
+
+BOOL CRecordingViewWithOverlay::DeleteElements() {
+  CImageDisplay* display = GetBoundDisplay();
+  CImageDataStore* store = QueryRecording();
+  DisplayOverlayRef overlay = display && store ? display->GetImageOverlay(store, FALSE) : DisplayOverlayRef();
+  if (!overlay || overlay->GetElementCount() == 0) return FALSE;
+  overlay->RemoveAllElements();
+  OnOverlayChanged();
+  return TRUE;
+}
+
+void CRecordingViewWithOverlay::ResetControlBars(int mouseMode) {
+  CRecordingViewWithZoom::ResetControlBars(mouseMode);
+  if (mouseMode != kDrawingMouseMode && mouseMode != 4 && m_drawingKind) EnableOverlayEditing(0);
+}
+
+void CRecordingViewWithOverlay::OnOverlayChanged() {
+  if (CImageDisplay* display = GetBoundDisplay()) display->InvalidateAllBitmaps(display);
+  if (CRecordingDocument* document = GetRecordingDocument()) document->SetModifiedFlag(TRUE);
+  UpdateRegionButtons();
+  if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, TRUE);
+}
+
+void CRecordingViewWithOverlay::OnDrawPress(POINT pt) {
+  if (GetMouseMode() != kDrawingMouseMode || !IsTwoCornerKind(m_drawingKind)) return;
+  RECT image{};
+  if (!CalcImageRect(&image) || !::PtInRect(&image, pt) || MapPointToImageCell(&m_drawStart, pt) < 0) return;
+  m_drawing = TRUE;
+  ::SetCapture(m_hWnd);
+}
+
+void CRecordingViewWithOverlay::OnDrawRelease(POINT pt) {
+  if (!m_drawing) return;
+  m_drawing = FALSE;
+  if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+  POINT end{};
+  CImageDisplay* display = GetBoundDisplay();
+  CImageDataStore* store = QueryRecording();
+  SIZE size{};
+  if (!display || !store || !GetImageSize(&size) || MapPointToImageCell(&end, pt) < 0) return;
+  end.x = std::clamp<LONG>(end.x, 0, size.cx - 1), end.y = std::clamp<LONG>(end.y, 0, size.cy - 1);
+  if (end.x == m_drawStart.x && end.y == m_drawStart.y) return;
+  const DisplayOverlayPoint corners[2] = {{static_cast<double>(m_drawStart.x), static_cast<double>(m_drawStart.y)},
+                                          {static_cast<double>(end.x), static_cast<double>(end.y)}};
+  BeginUpdate();
+  const int added = display->AddElement(store, m_drawingKind, corners, 2);
+  EndUpdate();
+  if (added >= 0) OnOverlayChanged();
+}
+
 LRESULT CRecordingViewWithOverlay::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const POINT pt{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
+  if (message == WM_LBUTTONDOWN || message == WM_LBUTTONUP) {
+    const LRESULT result = CRecordingViewWithZoom::WindowProc(message, wParam, lParam);
+    if (message == WM_LBUTTONDOWN) OnDrawPress(pt);
+    else OnDrawRelease(pt);
+    return result;
+  }
+  if (message == WM_KEYDOWN && wParam == VK_DELETE) {
+    DeleteElements();
+    return 0;
+  }
   if (message == WM_COMMAND && HIWORD(wParam) == 0) {
+    if (const int kind = DrawingKindOfCommand(LOWORD(wParam))) {
+      ResetControlBars(kDrawingMouseMode);
+      EnableOverlayEditing(kind);
+      return 0;
+    }
     switch (LOWORD(wParam)) {
+      case kDeleteElements:
+        ResetControlBars(kDrawingMouseMode);
+        DeleteElements();
+        return 0;
       case kCopyRegion:
         CopyRegion(FALSE);
         return 0;

@@ -17,6 +17,20 @@ class CRecordingViewWithOverlay : public CRecordingViewWithZoom {
   DECLARE_DYNAMIC(CRecordingViewWithOverlay)
  public:
   static constexpr UINT kCopyRegion = 2612, kCutRegion = 2613, kPasteRegion = 2619, kUndoPaste = 2629;
+  static constexpr UINT kDeleteElements = 2418;
+  static constexpr int kDrawingMouseMode = 1;
+
+  // The drawing element kind a drawing-mode button of the overlay bar
+  // chooses (1 selection, 2..16 element kinds); 0 for other commands.
+  static int DrawingKindOfCommand(UINT command);
+  // New elements are of this kind (0: none); the mouse draws while the
+  // kind is set and the window is in mouse mode 1.
+  BOOL EnableOverlayEditing(int kind);
+  int GetDrawingKind() const { return m_drawingKind; }
+  // Removes the drawing elements of the recording's overlay.
+  BOOL DeleteElements();
+  // Any tool but overlay drawing (1) and the drawing tools (4) ends drawing.
+  void ResetControlBars(int mouseMode) override;
 
   // The pixels inside the closed drawing elements to the region clipboard
   // (cleared with cut); FALSE without closed elements or when a step fails.
@@ -36,6 +50,17 @@ class CRecordingViewWithOverlay : public CRecordingViewWithZoom {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  // A press, drag and release draws an element of a two-corner kind
+  // (ellipse, circle, rectangle, line) from corner to corner.
+  void OnDrawPress(POINT pt);
+  void OnDrawRelease(POINT pt);
+  // The overlay changed: the document is modified and the view repainted.
+  void OnOverlayChanged();
+
+  int m_drawingKind = 0;
+  BOOL m_drawing = FALSE;
+  POINT m_drawStart{};
+
   // Runs one region operation on the view manager's stores; a change marks
   // the document modified and repaints.
   template <class Operation>

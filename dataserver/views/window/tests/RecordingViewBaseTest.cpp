@@ -243,3 +243,38 @@ TEST_F(RecordingViewBaseTest, ASingleTimePointHasNoStrip) {
   EXPECT_FALSE(view_->GetStripRect(&strip));
   EXPECT_EQ(view_->GetStripWidth(), 0);
 }
+
+TEST_F(RecordingViewBaseTest, ARegionDrawnWithTheMouseIsCutFromTheImage) {
+  Open(1, 1, 1, 20, 24, kImageType12Bit);
+  CImageDataStore* store = document_.PeekMainStore();
+  CImageDisplay* display = document_.ViewManager().GetImageDisplay();
+  auto elements = [&] {
+    DisplayOverlayRef overlay = display->GetImageOverlay(store, FALSE);
+    return overlay ? overlay->GetElementCount() : 0;
+  };
+  Mouse(WM_LBUTTONDOWN, MK_LBUTTON, OverSample(4, 4));
+  Mouse(WM_LBUTTONUP, 0, OverSample(10, 10));
+  EXPECT_EQ(elements(), 0) << "no drawing tool chosen";
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, 2437 /* rectangle */, 0);
+  EXPECT_EQ(view_->GetMouseMode(), CRecordingViewWithOverlay::kDrawingMouseMode);
+  EXPECT_EQ(view_->GetDrawingKind(), 10);
+  Mouse(WM_LBUTTONDOWN, MK_LBUTTON, OverSample(4, 4));
+  Mouse(WM_MOUSEMOVE, MK_LBUTTON, OverSample(8, 8));
+  Mouse(WM_LBUTTONUP, 0, OverSample(10, 10));
+  ASSERT_EQ(elements(), 1);
+  EXPECT_TRUE(document_.IsModified()) << "the overlay is part of the document";
+  document_.SetModifiedFlag(FALSE);
+  auto sample = [&](int y, int x) {
+    int value = -1;
+    store->GetPixelValue(value, 0, 0, 0, y, x);
+    return value;
+  };
+  const int inside = sample(7, 7), outside = sample(15, 15);
+  ASSERT_NE(inside, 0);
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, CRecordingViewWithOverlay::kCutRegion, 0);
+  EXPECT_EQ(sample(7, 7), 0) << "the cut cleared the region";
+  EXPECT_EQ(sample(15, 15), outside);
+  EXPECT_TRUE(document_.IsModified());
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, CRecordingViewWithOverlay::kDeleteElements, 0);
+  EXPECT_EQ(elements(), 0);
+}
