@@ -6,14 +6,10 @@
 #include <memory>
 
 #include "dataserver/display/ImageDisplay.h"
-#include "dataserver/document/tests/RecordingDocumentSupport.h"
 #include "dataserver/views/base/MultiPaneRecordingView.h"
 #include "dataserver/views/modes/RecordingViewXY.h"
-#include "dataserver/views/window/RegisterImageWindowViews.h"
-#include "dataserver/views/window/tests/ViewTestSupport.h"
+#include "dataserver/views/window/tests/ImageWindowViewTest.h"
 #include "platform/afx/CreateContext.h"
-#include "platform/afx/FrameWnd.h"
-#include "platform/win/gdi/DisplayMetrics.h"
 
 namespace {
 
@@ -24,15 +20,12 @@ class TwoPaneView : public CMultiPaneRecordingView {
   CRecordingView* first = nullptr;
 };
 
-class MultiPaneViewTest : public RecordingDocumentTest {
+class MultiPaneViewTest : public ImageWindowViewTest {
  protected:
   void SetUp() override {
-    RecordingDocumentTest::SetUp();
-    yrel::platform::SetDisplayMonitors({{{0, 0, 1280, 1024}, {0, 0, 1280, 1024}}});
-    RegisterImageWindowViews();
-    document_.SetSession(&session_);
+    ImageWindowViewTest::SetUp();
     Fill(document_, 1, 1, 1, 20, 24, kImageType12Bit);
-    ASSERT_TRUE(document_.ViewManager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
+    ASSERT_NE(OpenWindow<CRecordingViewXY>(kViewModeXY), nullptr);
     CFrameWnd* frame = document_.ViewManager().GetFrameWindow();
     view_ = Make<TwoPaneView>(frame);
     ASSERT_NE(view_, nullptr);
@@ -40,12 +33,6 @@ class MultiPaneViewTest : public RecordingDocumentTest {
     panes_[1] = Make<CRecordingViewXY>(view_);
     ASSERT_TRUE(panes_[0] && panes_[1]);
     view_->first = panes_[0];
-  }
-  void TearDown() override {
-    document_.SetAutoDelete(FALSE);
-    if (CFrameWnd* frame = document_.ViewManager().GetFrameWindow()) frame->DestroyWindow();
-    CImageWindowPart::SetFactory(nullptr);
-    RecordingDocumentTest::TearDown();
   }
   // A view of the document as a child of parent, as the frame makes its views.
   template <class View>
@@ -80,9 +67,6 @@ class MultiPaneViewTest : public RecordingDocumentTest {
     ::SendMessage(view_->m_hWnd, message, keys, MAKELPARAM(at.x, at.y));
   }
 
-  StoreGreyEngine engine_;
-  SessionDouble session_;
-  CRecordingDocument document_;
   TwoPaneView* view_ = nullptr;
   CRecordingViewXY* panes_[2] = {};
 };

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "dataserver/display/ImageDisplay.h"
-#include "dataserver/document/tests/RecordingDocumentSupport.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/RecordingTimeLine.h"
 #include "dataserver/views/base/tests/FailingRegionEngine.h"
@@ -16,11 +15,7 @@
 #include "dataserver/views/modes/RecordingViewXY.h"
 #include "dataserver/views/status/RecordingViewStatusBar.h"
 #include "dataserver/views/window/ImageWindowManager.h"
-#include "dataserver/views/window/RegisterImageWindowViews.h"
-#include "dataserver/views/window/WindowModeView.h"
-#include "dataserver/views/window/tests/ViewTestSupport.h"
-#include "platform/afx/FrameWnd.h"
-#include "platform/win/gdi/DisplayMetrics.h"
+#include "dataserver/views/window/tests/ImageWindowViewTest.h"
 
 namespace {
 
@@ -30,28 +25,16 @@ class EventRecorder : public IImageWindowEventClient {
   std::vector<LONG> events;
 };
 
-class RecordingViewBaseTest : public RecordingDocumentTest {
+class RecordingViewBaseTest : public ImageWindowViewTest {
  protected:
   void Open(int channels, int times, int planes, int lines, int samples, int type = kImageType16Bit) {
-    yrel::platform::SetDisplayMonitors({{{0, 0, 1280, 1024}, {0, 0, 1280, 1024}}});
-    RegisterImageWindowViews();
-    document_.SetSession(&session_);
     Fill(document_, channels, times, planes, lines, samples, type);
-    ASSERT_TRUE(document_.ViewManager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
-    auto* handle = dynamic_cast<CWindowModeView*>(document_.ViewManager().GetCurrentView());
-    ASSERT_NE(handle, nullptr);
-    view_ = dynamic_cast<CRecordingViewXY*>(handle->GetView());
+    view_ = OpenWindow<CRecordingViewXY>(kViewModeXY);
     ASSERT_NE(view_, nullptr);
     ::MoveWindow(view_->m_hWnd, 0, 0, 200, 160, TRUE);
     view_->SetFitToWindow(FALSE);
     view_->SetZoomIndex(0);
     document_.ViewManager().SetEventClient(&events_);
-  }
-  void TearDown() override {
-    document_.SetAutoDelete(FALSE);
-    if (CFrameWnd* frame = document_.ViewManager().GetFrameWindow()) frame->DestroyWindow();
-    CImageWindowPart::SetFactory(nullptr);
-    RecordingDocumentTest::TearDown();
   }
   LRESULT Mouse(UINT message, WPARAM keys, POINT at) {
     return ::SendMessage(view_->m_hWnd, message, keys, MAKELPARAM(at.x, at.y));
@@ -67,9 +50,6 @@ class RecordingViewBaseTest : public RecordingDocumentTest {
     return part && part->GetStatusBar() ? part->GetStatusBar()->GetText() : "";
   }
 
-  StoreGreyEngine engine_;
-  SessionDouble session_;
-  CRecordingDocument document_;
   EventRecorder events_;
   CRecordingViewXY* view_ = nullptr;
 };

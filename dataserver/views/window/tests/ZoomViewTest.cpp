@@ -6,29 +6,18 @@
 #include <cmath>
 
 #include "dataserver/display/ImageDisplay.h"
-#include "dataserver/document/tests/RecordingDocumentSupport.h"
 #include "dataserver/toolbars/bars/ZoomDialogBar.h"
 #include "dataserver/views/modes/RecordingViewXY.h"
-#include "dataserver/views/window/RegisterImageWindowViews.h"
-#include "dataserver/views/window/WindowModeView.h"
-#include "dataserver/views/window/tests/ViewTestSupport.h"
-#include "platform/afx/FrameWnd.h"
-#include "platform/win/gdi/DisplayMetrics.h"
+#include "dataserver/views/window/tests/ImageWindowViewTest.h"
 
 namespace {
 
-class ZoomViewTest : public RecordingDocumentTest {
+class ZoomViewTest : public ImageWindowViewTest {
  protected:
   void SetUp() override {
-    RecordingDocumentTest::SetUp();
-    yrel::platform::SetDisplayMonitors({{{0, 0, 1280, 1024}, {0, 0, 1280, 1024}}});
-    RegisterImageWindowViews();
-    document_.SetSession(&session_);
+    ImageWindowViewTest::SetUp();
     Fill(document_, 1, 1, 1, kLines, kSamples);
-    ASSERT_TRUE(document_.ViewManager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
-    auto* handle = dynamic_cast<CWindowModeView*>(document_.ViewManager().GetCurrentView());
-    ASSERT_NE(handle, nullptr);
-    view_ = dynamic_cast<CRecordingViewXY*>(handle->GetView());
+    view_ = OpenWindow<CRecordingViewXY>(kViewModeXY);
     ASSERT_NE(view_, nullptr);
     ASSERT_TRUE(bar_.CreateToolButtons());
     ASSERT_TRUE(bar_.Create(document_.ViewManager().GetFrameWindow(), WS_CHILD, 0));
@@ -37,12 +26,6 @@ class ZoomViewTest : public RecordingDocumentTest {
     view_->BindControlBar(kBarZoom, &bar_);
     view_->SetFitToWindow(FALSE);
     ASSERT_TRUE(view_->FitFrameToImage(FALSE, CRecordingView::kAutomaticZoom, 0));
-  }
-  void TearDown() override {
-    document_.SetAutoDelete(FALSE);
-    if (CFrameWnd* frame = document_.ViewManager().GetFrameWindow()) frame->DestroyWindow();
-    CImageWindowPart::SetFactory(nullptr);
-    RecordingDocumentTest::TearDown();
   }
   void Command(UINT id) { ::SendMessage(view_->m_hWnd, WM_COMMAND, id, 0); }
   void Click(UINT message, POINT at) { ::SendMessage(view_->m_hWnd, message, 0, MAKELPARAM(at.x, at.y)); }
@@ -66,9 +49,6 @@ class ZoomViewTest : public RecordingDocumentTest {
   const CDisplayParameters& Display() { return document_.ViewManager().GetImageDisplay()->Parameters(); }
 
   static constexpr int kLines = 120, kSamples = 160;
-  StoreGreyEngine engine_;
-  SessionDouble session_;
-  CRecordingDocument document_;
   CZoomDialogBar bar_;
   CRecordingViewXY* view_ = nullptr;
 };
