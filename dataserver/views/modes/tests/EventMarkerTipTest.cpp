@@ -53,6 +53,13 @@ struct Strip {
   HGDIOBJ old = nullptr;
 };
 
+void ExpectRect(const RECT& got, const RECT& expected, const char* name) {
+  EXPECT_EQ(got.left, expected.left) << name;
+  EXPECT_EQ(got.top, expected.top) << name;
+  EXPECT_EQ(got.right, expected.right) << name;
+  EXPECT_EQ(got.bottom, expected.bottom) << name;
+}
+
 constexpr DWORD kRed = 0xFF0000, kBlue = 0x0000FF, kGreen = 0x008000, kWhite = 0xFFFFFF;
 
 }  // namespace
@@ -73,11 +80,7 @@ TEST(AnnotationWindow, TheTipStaysOnTheDesktop) {
       {"at the bottom edge it moves up", {500, 795}, TRUE, {400, 780, 500, 800}},
   };
   for (const Case& c : cases) {
-    const RECT r = CAnnotationWindow::Place(SIZE{100, 20}, c.anchor, c.beside, desktop);
-    EXPECT_EQ(r.left, c.placed.left) << c.name;
-    EXPECT_EQ(r.top, c.placed.top) << c.name;
-    EXPECT_EQ(r.right, c.placed.right) << c.name;
-    EXPECT_EQ(r.bottom, c.placed.bottom) << c.name;
+    ExpectRect(CAnnotationWindow::Place(SIZE{100, 20}, c.anchor, c.beside, desktop), c.placed, c.name);
   }
 }
 

@@ -12,7 +12,7 @@
 #include "dataserver/views/modes/RecordingViewTimeImages.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
 #include "dataserver/views/window/WindowModeView.h"
-#include "dataserver/views/window/tests/ViewTestSupport.h"
+#include "dataserver/views/window/tests/ImageWindowViewTest.h"
 #include "platform/afx/FrameWnd.h"
 #include "platform/win/gdi/DisplayMetrics.h"
 
@@ -42,26 +42,11 @@ class ReportingJob final : public IScanJob {
   }
 };
 
-class TimeImagesViewTest : public RecordingDocumentTest {
+class TimeImagesViewTest : public ImageWindowViewTest {
  protected:
-  void SetUp() override {
-    RecordingDocumentTest::SetUp();
-    yrel::platform::SetDisplayMonitors({{{0, 0, 1280, 1024}, {0, 0, 1280, 1024}}});
-    RegisterImageWindowViews();
-    document_.SetSession(&session_);
-  }
-  void TearDown() override {
-    document_.SetAutoDelete(FALSE);
-    if (CFrameWnd* frame = document_.ViewManager().GetFrameWindow()) frame->DestroyWindow();
-    CImageWindowPart::SetFactory(nullptr);
-    RecordingDocumentTest::TearDown();
-  }
   void Open(int mode, int channels, int times = kTimes) {
     Fill(document_, channels, times, 1, kLines, kSamples);
-    ASSERT_TRUE(document_.ViewManager().CreateImageWindow(mode, TRUE, TRUE));
-    auto* handle = dynamic_cast<CWindowModeView*>(document_.ViewManager().GetCurrentView());
-    ASSERT_NE(handle, nullptr);
-    view_ = dynamic_cast<CRecordingViewTimeImages*>(handle->GetView());
+    view_ = OpenWindow<CRecordingViewTimeImages>(mode);
     ASSERT_NE(view_, nullptr);
     ::MoveWindow(view_->m_hWnd, 0, 0, 300, 240, TRUE);
     view_->SetZoomIndex(1);  // each sample 2 x 2
@@ -91,9 +76,6 @@ class TimeImagesViewTest : public RecordingDocumentTest {
     return true;
   }
 
-  StoreGreyEngine engine_;
-  SessionDouble session_;
-  CRecordingDocument document_;
   CRecordingViewTimeImages* view_ = nullptr;
 };
 
