@@ -258,3 +258,21 @@ TEST_F(RecordingViewBaseTest, ARegionDrawnWithTheMouseIsCutFromTheImage) {
   ::SendMessage(view_->m_hWnd, WM_COMMAND, CRecordingViewWithOverlay::kDeleteElements, 0);
   EXPECT_EQ(elements(), 0);
 }
+
+TEST_F(RecordingViewBaseTest, ThePaletteSwitchesMonoOnlyWhenTheOptionsAllowIt) {
+  Open(1, 1, 1, 20, 24);
+  const CDisplayParameters& p = document_.ViewManager().GetImageDisplay()->Parameters();
+  CRecordingViewOptions options;
+  document_.ViewManager().SetViewOptions(&options);
+  struct Case {
+    BOOL allowed;
+    UINT command;
+    bool mono;
+  } cases[] = {{TRUE, 2449, true}, {TRUE, 2448, false}, {FALSE, 2449, false}, {TRUE, 2449, true}, {FALSE, 2448, true}};
+  for (const Case& c : cases) {
+    options.m_monoAllowed = c.allowed;
+    ::SendMessage(view_->m_hWnd, WM_COMMAND, c.command, 0);
+    EXPECT_EQ((p.m_displayMode & 0x800) != 0, c.mono) << c.command << (c.allowed ? " allowed" : " refused");
+  }
+  document_.ViewManager().SetViewOptions(nullptr);
+}
