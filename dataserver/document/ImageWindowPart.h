@@ -13,6 +13,7 @@
 
 class CFrameWnd;
 class CImageWindowBars;
+class CWnd;
 class CRecordingModeView;
 class CRecordingViewManager;
 
@@ -44,4 +45,9 @@ class CImageWindowPart {
   virtual CImageWindowBars* GetBars() { return nullptr; }
   // While disabled every bar stays hidden.
   virtual void SetBarsEnabled(BOOL) {}
+  // The window's control bar of a kind (ImageWindowBars.h); null when it has none.
+  virtual CWnd* GetControlBar(int /*kind*/) const { return nullptr; }
+  // Sizes and places the frame so that the view's client area gets the
+  // wanted size, keeping the view's top-right corner; FALSE when it cannot.
+  virtual BOOL FitFrameToView(CWnd* /*view*/, const RECT& /*wanted*/) { return FALSE; }
 };

@@ -17,6 +17,9 @@
 #include "dataserver/document/ImageWindowPart.h"
 #include "dataserver/document/RecordingModeView.h"
 #include "dataserver/document/RecordingViewModes.h"
+#include "dataserver/document/RecordingViewOptions.h"
+#include "dataserver/document/RegionClipboard.h"
+#include "dataserver/document/RegionUndoStore.h"
 #include "platform/base/CriticalSection.h"
 
 class CFrameWnd;
@@ -112,6 +115,20 @@ class CRecordingViewManager {
   // A preview document shows its image only.
   void SetRestrictedDocument(BOOL restricted) { m_restricted = restricted ? TRUE : FALSE; }
   BOOL IsRestrictedDocument() const { return m_restricted; }
+  // Calculated result data were attached to the document.
+  void SetResultDocument(BOOL result) { m_result = result ? TRUE : FALSE; }
+  BOOL IsResultDocument() const { return m_result; }
+  // The image window's mouse tool (0 none, 1 overlay drawing, 2 mouse
+  // zoom, 3 section positioning, 4 drawing tools, 5 crop, 6 and 7 the two
+  // region tools), set by the views.
+  void SetMouseMode(int mode) { m_mouseMode = mode; }
+  int GetMouseMode() const { return m_mouseMode; }
+  // The region of the last copy or cut, and what lies under the last paste.
+  CRegionClipboard& RegionClipboard() { return m_regionClipboard; }
+  CRegionUndoStore& RegionUndoStore() { return m_regionUndo; }
+  // The options the views read (not owned; null: the plain defaults).
+  void SetViewOptions(const IRecordingViewOptions* options) { m_options = options; }
+  const IRecordingViewOptions& GetViewOptions() const { return m_options ? *m_options : m_defaultOptions; }
   // Switches to the current mode again and lays the frame out; FALSE without
   // mode.
   BOOL RecalculateLayout();
@@ -184,6 +201,12 @@ class CRecordingViewManager {
   DWORD m_displayOption = 0;
   BOOL m_toolbarsShown = TRUE;
   BOOL m_restricted = FALSE;
+  BOOL m_result = FALSE;
+  int m_mouseMode = 0;
+  CRegionClipboard m_regionClipboard;
+  CRegionUndoStore m_regionUndo;
+  const IRecordingViewOptions* m_options = nullptr;
+  CRecordingViewOptions m_defaultOptions;
   bool m_hasHotSpot = false;
   LONG m_hotSpot[5] = {};
   BOOL m_eventEnabled[kImageWindowEventLast - kImageWindowEventFirst + 1] = {};

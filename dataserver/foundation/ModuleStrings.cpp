@@ -16,6 +16,7 @@ const ModuleString kStrings[] = {
     {3222, "Invalid second source operand!"},
     {3225, "Can not create directory \"%s\"."},
     {3227, "Can not create the new view window."},
+    {3229, "Internal program error.\nCan not create window \nNo access to pixel data."},
     {3230, "Unable to create the window."},
     {3235, "Can not find a fixed drive with enough free space"},
     {3236, "Can not move the file\n%s\nto\n%s"},

@@ -9,6 +9,7 @@
 // Ownership: one per view manager, living as long as the document; the bar
 // windows belong to the frame, the tool-window windows are destroyed at
 // ForgetFrame. UI thread only.
+#include "dataserver/document/ImageWindowBars.h"
 #include <functional>
 #include <memory>
 
@@ -42,13 +43,6 @@ class CIntensityProfileDialogBar;
 class CMeanOfRoiDialogBar;
 class CMeanOfLineDialogBar;
 
-// The bars in their creation order.
-enum ImageWindowBar : int {
-  kBarStatus, kBarSelect, kBarDisplay, kBarZoom, kBarChannels, kBarScanMeanOfRoi, kBarSpectralRoi, kBarPointScan,
-  kBarTopography, kBarRender3d, kBarAspectXZ, kBarAspectXT, kBarGallery, kBarSlice, kBarOverlay, kBarOrtho,
-  kBarCut, kBarPrint, kBarLinscanDiagram, kBarLinscanXy, kBarPseudo3d, kBarProfile, kBarHistogram,
-  kBarIntensityProfile, kBarMeanOfRoi, kBarMeanOfLine, kBarCount
-};
 
 // The tool windows, each with its dialog template.
 enum ImageToolWindow : int {

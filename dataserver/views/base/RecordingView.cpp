@@ -12,33 +12,18 @@
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/views/base/StatusLine.h"
+#include "dataserver/foundation/SafeString.h"
+#include "dataserver/toolbars/bars/ZoomDialogBar.h"
 #include "dataserver/views/status/RecordingViewStatusBar.h"
 #include "platform/afx/FrameWnd.h"
 #include "platform/win/SystemMetrics.h"
 #include "platform/win/WinUser.h"
 
-IMPLEMENT_DYNCREATE(CRecordingView, CScrollView)
+IMPLEMENT_DYNCREATE(CRecordingView, CRecordingViewDocInterface)
 
 CRecordingView::CRecordingView() { InitializeCriticalSection(&m_viewLock); }
 
 CRecordingView::~CRecordingView() { DeleteCriticalSection(&m_viewLock); }
-
-CRecordingDocument* CRecordingView::GetRecordingDocument() const {
-  return dynamic_cast<CRecordingDocument*>(GetDocument());
-}
-
-CRecordingViewManager* CRecordingView::GetViewManager() const {
-  CRecordingDocument* document = GetRecordingDocument();
-  return document ? &document->ViewManager() : nullptr;
-}
-
-void CRecordingView::BeginUpdate() {
-  if (CRecordingViewManager* manager = GetViewManager()) manager->BeginUpdate();
-}
-
-void CRecordingView::EndUpdate() {
-  if (CRecordingViewManager* manager = GetViewManager()) manager->EndUpdate();
-}
 
 void CRecordingView::ClearScrollSizes() { SetScrollSizes(MM_TEXT, SIZE{0, 0}); }
 
@@ -100,17 +85,17 @@ BOOL CRecordingView::GetImageExtent(SIZE* out) const {
 BOOL CRecordingView::CalcImageRect(RECT* out) const {
   SIZE extent{};
   if (!out || !GetContentExtent(&extent)) return FALSE;
-  RECT client{};
-  ::GetClientRect(m_hWnd, &client);
+  const RECT client = m_magnifierBars.GetImageArea(m_hWnd);
   const int cx = client.right, cy = client.bottom;
   if (m_fitToWindow) {
     *out = FitImageInto(extent, client);
-    return TRUE;
+  } else {
+    const CPoint scroll = GetScrollPosition();
+    const int left = extent.cx > cx ? -scroll.x : (cx - extent.cx) / 2;
+    const int top = extent.cy > cy ? -scroll.y : (cy - extent.cy) / 2;
+    *out = RECT{left, top, left + extent.cx, top + extent.cy};
   }
-  const CPoint scroll = GetScrollPosition();
-  const int left = extent.cx > cx ? -scroll.x : (cx - extent.cx) / 2;
-  const int top = extent.cy > cy ? -scroll.y : (cy - extent.cy) / 2;
-  *out = RECT{left, top, left + extent.cx, top + extent.cy};
+  out->left = std::min(out->right, out->left + static_cast<LONG>(GetStripWidth()));
   return TRUE;
 }
 
@@ -131,6 +116,9 @@ void CRecordingView::UpdateScrollSizes() {
   SIZE extent{};
   if (m_fitToWindow || !GetContentExtent(&extent)) extent = SIZE{0, 0};
   SetScrollSizes(MM_TEXT, extent);
+  SIZE image{};
+  if (!GetImageSize(&image)) image = SIZE{0, 0};
+  m_magnifierBars.Layout(m_hWnd, image, m_fitToWindow ? 0 : m_magnification, m_magnifierCentre);
 }
 
 BOOL CRecordingView::CalcFrameRect(RECT* out, int, int zoomIndex) {
@@ -168,14 +156,17 @@ void CRecordingView::UpdateStatusLine() {
   CSafeString ready;
   LoadModuleString(kReadyString, ready);
   StatusLineImage image;
-  if (CImageDataStore* store = document->PeekMainStore(); store && store->HasData()) {
-    const CImageGeometry g = store->GetGeometry();
-    image = StatusLineImage{static_cast<long>(g.m_nSamples), static_cast<long>(g.m_nLines),
-                            static_cast<long>(g.m_nPlanes),  static_cast<long>(g.m_nTimePoints),
-                            static_cast<long>(g.m_nChannels), g.GetChannelDataType(0),
-                            GetDisplayZoom(),                 m_fitToWindow != FALSE};
+  if (QueryRecording()) {
+    const IRecordingGeometry& g = Geometry();
+    image.samples = g.GetSamplesPerLine(), image.lines = g.GetLineCount(), image.planes = g.GetPlaneCount();
+    image.timePoints = g.GetTimeCount(), image.channels = g.GetChannelCount(), image.dataType = g.GetChannelDataType(0);
+    image.zScan = g.IsZScan(), image.zScanTimeSeries = g.IsZScanTimeSeries(), image.animation = g.IsAnimation();
+    double zoom = 0;
+    image.zoom = GetDisplayZoom(&zoom) ? zoom : 0, image.fitted = m_fitToWindow != FALSE;
+    CSafeString modeText;
+    if (Options().IsStatusItemShown(kStatusItemModeText) && AppendStatusText(&modeText)) image.modeText = modeText;
   }
-  const std::string readyLine = ComposeReadyLine(ready, image);
+  const std::string readyLine = ComposeReadyLine(ready, image, &Options());
   IScanJob* job = document->GetCurrentScanJob();
   if (!job || job->IsFinished()) {
     bar->SetStatus(FALSE, FALSE, FALSE, readyLine.c_str(), nullptr, 0);
@@ -251,6 +242,24 @@ LRESULT CRecordingView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (m_fullScreen && reinterpret_cast<HWND>(lParam) == m_fullScreen->m_hWnd) m_fullScreen = nullptr;
     return 0;
   }
+  if ((message == WM_HSCROLL || message == WM_VSCROLL) && lParam) {
+    int centre = 0;
+    if (m_magnifierBars.Track(reinterpret_cast<HWND>(lParam), LOWORD(wParam), static_cast<SHORT>(HIWORD(wParam)),
+                              m_magnification, &centre)) {
+      BeginUpdate();
+      if (message == WM_HSCROLL) m_magnifierCentre.x = centre;
+      else m_magnifierCentre.y = centre;
+      OnMagnifierScroll();
+      EndUpdate();
+      ::InvalidateRect(m_hWnd, nullptr, TRUE);
+      return 0;
+    }
+  }
+  if (message == WM_MOUSEMOVE || message == WM_LBUTTONDOWN || message == WM_LBUTTONUP) {
+    const LRESULT result = CRecordingViewDocInterface::WindowProc(message, wParam, lParam);
+    ForwardMouseEvent(message, wParam, lParam);
+    return result;
+  }
   if (message == WM_DESTROY) {
     if (CWnd* fullScreen = m_fullScreen) {
       m_fullScreen = nullptr;
@@ -258,9 +267,142 @@ LRESULT CRecordingView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     LockView();
     m_alive = FALSE;
-    const LRESULT result = CScrollView::WindowProc(message, wParam, lParam);
+    const LRESULT result = CRecordingViewDocInterface::WindowProc(message, wParam, lParam);
     UnlockView();
     return result;
   }
-  return CScrollView::WindowProc(message, wParam, lParam);
+  return CRecordingViewDocInterface::WindowProc(message, wParam, lParam);
+}
+
+void CRecordingView::ForwardMouseEvent(UINT message, WPARAM wParam, LPARAM lParam) {
+  CRecordingViewManager* manager = GetViewManager();
+  if (!manager || !m_hWnd) return;
+  const POINT point{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
+  m_mousePoint = point, m_hasMousePoint = TRUE;
+  int x = 0, y = 0, z = 0, t = 0, channel = 0;
+  const BOOL onVoxel = HitTest(&point, &x, &y, &z, &t, &channel);
+  if (onVoxel) {
+    if (CRecordingModeView* current = manager->GetCurrentView(); current && ::IsWindowVisible(m_hWnd)) {
+      const LONG position[5] = {channel, t, z, y, x};
+      current->SetMousePosition(position);
+    }
+  }
+  switch (message) {
+    case WM_LBUTTONDOWN:
+      if (!manager->IsImageWindowEventEnabled(203)) return;
+      ::SetCapture(m_hWnd);
+      manager->FireImageWindowEvent(203, 0);
+      return;
+    case WM_LBUTTONUP:
+      if (!manager->IsImageWindowEventEnabled(204)) return;
+      if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+      manager->FireImageWindowEvent(204, 0);
+      return;
+    default: {
+      const LONG event = (wParam & MK_LBUTTON) ? 201 : 202;
+      if (manager->IsImageWindowEventEnabled(event)) manager->FireImageWindowEvent(event, 0);
+      RECT client{};
+      ::GetClientRect(m_hWnd, &client);
+      if (onVoxel && Options().IsStatusItemShown(kStatusItemModeText) && ::PtInRect(&client, point)) UpdateStatusLine();
+      return;
+    }
+  }
+}
+
+int CRecordingView::SetHotSpot(int channel, int time, int z, int y, int x) {
+  const IRecordingGeometry& g = Geometry();
+  auto limit = [](int value, int count) { return std::clamp(value, 0, std::max(0, count - 1)); };
+  BeginUpdate();
+  m_channelPosition = limit(channel, g.GetChannelCount());
+  m_timePosition = limit(time, g.GetTimeCount());
+  m_planePosition = limit(z, g.GetPlaneCount());
+  m_positionY = limit(y, g.GetLineCount());
+  m_positionX = limit(x, g.GetSamplesPerLine());
+  IDisplayPosition& display = DisplayPosition();
+  display.SetTimeIndex(m_timePosition);
+  display.SetSectionZ(m_planePosition);
+  display.SetSectionY(m_positionY);
+  display.SetSectionX(m_positionX);
+  if (CRecordingViewManager* manager = GetViewManager())
+    manager->SetHotSpot(m_channelPosition, m_timePosition, m_planePosition, m_positionY, m_positionX);
+  if (CImageDisplay* bound = GetBoundDisplay()) bound->InvalidateAllBitmaps(bound);
+  EndUpdate();
+  if (m_hWnd) ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_UPDATENOW);
+  return 1;
+}
+
+int CRecordingView::GetTimeCount() const {
+  const IRecordingGeometry& g = Geometry();
+  return g.IsLineScan() || g.IsPointScan() ? 1 : g.GetTimeCount();
+}
+
+int CRecordingView::GetPlaneCount() const {
+  const IRecordingGeometry& g = Geometry();
+  if (g.IsZScan() || g.IsZScanTimeSeries() || g.GetLineCount() == 1) return 1;
+  return g.GetPlaneCount();
+}
+
+int CRecordingView::GetLambdaCount() const {
+  const IRecordingGeometry& g = Geometry();
+  return g.IsLambdaStack() ? g.GetChannelCount() : 1;
+}
+
+BOOL CRecordingView::FitFrameToImage(BOOL redraw, int zoomStep, int zoomIndex) {
+  int index = kAutomaticZoom;
+  if (zoomStep == kAutomaticZoom && zoomIndex != kAutomaticZoom) index = zoomIndex;
+  else if (zoomStep != kAutomaticZoom) index = m_zoomIndex + zoomStep;
+  if (index != kAutomaticZoom) index = std::clamp(index, kMinZoomIndex, kMaxZoomIndex);
+  BeginUpdate();
+  const BOOL fitted = m_fitToWindow;
+  m_fitToWindow = FALSE;
+  RECT wanted{};
+  const BOOL sized = CalcFrameRect(&wanted, kAutomaticZoom, index);
+  m_fitToWindow = fitted;
+  if (sized) {
+    DisplayMode().SetZoomIndex(m_zoomIndex);
+    if (index == kAutomaticZoom) {
+      SetMagnification(0);
+      SetMagnifierCentre(0, 0);
+      DisplayMode().SetMagnification(0);
+      DisplayMode().SetMagnifierCentre(0, 0);
+    }
+    if (auto* bar = GetBar<CZoomDialogBar>(kBarZoom)) bar->SetZoomIndex(m_zoomIndex);
+  }
+  EndUpdate();
+  if (!sized) return FALSE;
+  CRecordingViewManager* manager = GetViewManager();
+  if (CImageWindowPart* part = manager ? manager->GetWindowPart() : nullptr) part->FitFrameToView(this, wanted);
+  UpdateScrollSizes();
+  CFrameWnd* frame = GetParentFrame();
+  if (redraw && frame && frame->m_hWnd)
+    ::RedrawWindow(frame->m_hWnd, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  else if (m_hWnd)
+    Invalidate();
+  return TRUE;
+}
+
+int CRecordingView::GetMouseMode() const {
+  CRecordingViewManager* manager = GetViewManager();
+  return manager ? manager->GetMouseMode() : 0;
+}
+
+void CRecordingView::ResetControlBars(int mouseMode) {
+  if (auto* zoom = GetBar<CZoomDialogBar>(kBarZoom)) zoom->SetMouseZoom(mouseMode == 2);
+  if (CRecordingViewManager* manager = GetViewManager()) manager->SetMouseMode(mouseMode);
+}
+
+void CRecordingView::SetMagnification(int exponent) { m_magnification = std::clamp(exponent, 0, 8); }
+
+void CRecordingView::SetViewCentre(int x, int y) {
+  if (!m_hWnd) return;
+  RECT client{};
+  ::GetClientRect(m_hWnd, &client);
+  SIZE extent{};
+  if (m_fitToWindow || !GetContentExtent(&extent)) return;
+  const double zoom = GetDisplayZoom();
+  const int left = std::clamp(static_cast<int>(x * zoom) - client.right / 2, 0,
+                              std::max(0, static_cast<int>(extent.cx - client.right)));
+  const int top = std::clamp(static_cast<int>(y * zoom) - client.bottom / 2, 0,
+                             std::max(0, static_cast<int>(extent.cy - client.bottom)));
+  ScrollToPosition(CPoint(left, top));
 }

@@ -10,14 +10,14 @@
 // user-interface thread; zoom changes run under the manager's update lock.
 #include "dataserver/toolbars/window/ImageWindowBars.h"
 #include "dataserver/toolbars/window/ViewBarRules.h"
-#include "platform/afx/ScrollView.h"
+#include "dataserver/views/base/MagnifierScrollBars.h"
+#include "dataserver/views/base/RecordingViewDocInterface.h"
 #include "platform/base/CriticalSection.h"
 
-class CRecordingDocument;
-class CRecordingViewManager;
+class CSafeString;
 class IScanJob;
 
-class CRecordingView : public CScrollView {
+class CRecordingView : public CRecordingViewDocInterface {
   DECLARE_DYNCREATE(CRecordingView)
  public:
   static constexpr int kMinZoomIndex = -4;
@@ -26,11 +26,6 @@ class CRecordingView : public CScrollView {
 
   CRecordingView();
   ~CRecordingView() override;
-
-  CRecordingDocument* GetRecordingDocument() const;
-  CRecordingViewManager* GetViewManager() const;
-  void BeginUpdate();
-  void EndUpdate();
 
   // ---- what the view manager asks ----
   virtual void ClearScrollSizes();
@@ -46,9 +41,6 @@ class CRecordingView : public CScrollView {
   // The display takes the recording's channel colours (its channel colour
   // table), so each channel is drawn in its own colour.
   void RefreshChannelColors();
-  // Lets go of what the mode holds before the window closes.
-  virtual void ReleaseModeResources() { m_released = TRUE; }
-  BOOL IsReleased() const { return m_released; }
   int GetHorizontalBarHeight() const;
   int GetVerticalBarWidth() const;
   // The 100 ms tick of the frame: the status line.
@@ -61,6 +53,40 @@ class CRecordingView : public CScrollView {
   // A running scan delivered samples (job), or the scan ended (null). The
   // base does nothing.
   virtual void OnScanProgress(IScanJob*) {}
+  // The view's own part of the status line (the last item); FALSE, adding
+  // nothing, in the base.
+  virtual BOOL AppendStatusText(CSafeString*) { return FALSE; }
+  // Where the mouse last moved over the view (client coordinates); FALSE
+  // before it did.
+  BOOL GetLastMousePoint(POINT* out) const {
+    if (out) *out = m_mousePoint;
+    return m_hasMousePoint;
+  }
+  // The sample, line, plane and time under pt (client coordinates; the
+  // cursor when null) and the channel (-1: all); FALSE in the base.
+  virtual BOOL HitTest(const POINT*, int*, int*, int*, int*, int*) { return FALSE; }
+
+  // ---- counts the bars' sliders run over ----
+  // 1 for line and point scans, else the time points.
+  virtual int GetTimeCount() const;
+  // 1 for z-scans, z-scan time series and one-line images, else the planes.
+  virtual int GetPlaneCount() const;
+  // The channels of a spectral stack, else 1.
+  virtual int GetLambdaCount() const;
+
+  // ---- positions and hot spot ----
+  // Each value is limited to 0..its count - 1 (channels, time points,
+  // planes, lines, samples), stored, handed to the display and the view
+  // manager (whose hot spot automation reads), and the view is redrawn at
+  // once; 1.
+  virtual int SetHotSpot(int channel, int time, int z, int y, int x);
+  int GetPositionX() const { return m_positionX; }
+  int GetPositionY() const { return m_positionY; }
+  int GetPlanePositionOfHotSpot() const { return m_planePosition; }
+  int GetTimePositionOfHotSpot() const { return m_timePosition; }
+  int GetChannelPosition() const { return m_channelPosition; }
+  // The time point the view shows (its events are marked in the strips).
+  virtual int GetShownTimePoint() const { return m_timePosition; }
   BOOL IsScanFinished() const { return m_scanFinished; }
   BOOL HasInitialUpdate() const { return m_initialUpdateDone; }
   // Cleared when the window is being destroyed, inside the view lock.
@@ -73,6 +99,33 @@ class CRecordingView : public CScrollView {
   // Clamped to -4..6; FALSE when nothing changed.
   BOOL SetZoomIndex(int index);
   double GetDisplayZoom() const;
+  // The zoom the status line reports; FALSE (none) in the base.
+  virtual BOOL GetDisplayZoom(double*) { return FALSE; }
+  // Sizes the frame around the image at a zoom and shows it: zoomIndex
+  // (zoomStep kAutomaticZoom), the current index + zoomStep, or both
+  // kAutomaticZoom: the index CalcFrameRect chooses (the magnification is
+  // then reset). The zoom goes to the display and the zoom bar; FALSE when
+  // the frame cannot be sized.
+  virtual BOOL FitFrameToImage(BOOL redraw, int zoomStep, int zoomIndex);
+  // The image window's mouse tool becomes mouseMode (kept by the view
+  // manager): mode 2 presses the zoom bar's mouse-zoom button, every other
+  // mode releases it.
+  virtual void ResetControlBars(int mouseMode);
+  int GetMouseMode() const;
+
+  // ---- magnifier and view centre (image pixels) ----
+  int GetMagnification() const { return m_magnification; }
+  // Limited to 0..8.
+  void SetMagnification(int exponent);
+  POINT GetMagnifierCentre() const { return m_magnifierCentre; }
+  void SetMagnifierCentre(int x, int y) { m_magnifierCentre = POINT{x, y}; }
+  // The magnifier bars moved the centre. The base: nothing.
+  virtual void OnMagnifierScroll() {}
+  // The bars that move the magnifier centre, shown while a magnification is set.
+  const CMagnifierScrollBars& MagnifierBars() const { return m_magnifierBars; }
+  // Scrolls so that the unzoomed image point (x, y) lies in the middle of
+  // the window, as far as the scroll range allows.
+  void SetViewCentre(int x, int y);
   BOOL IsFitToWindow() const { return m_fitToWindow; }
   void SetFitToWindow(BOOL fit);
   // The smallest index from -4 whose image exceeds the smaller screen
@@ -82,9 +135,16 @@ class CRecordingView : public CScrollView {
   // area (fitted and centred, or scrolled); FALSE without data.
   virtual BOOL GetImageSize(SIZE* samplesAndLines) const;
   BOOL GetImageExtent(SIZE* out) const;
-  // What the view lays out in its window at the zoom: the image; views of
-  // several images their whole grid.
-  virtual BOOL GetContentExtent(SIZE* out) const { return GetImageExtent(out); }
+  // The width of an event-marker strip left of the image (0: none).
+  virtual int GetStripWidth() const { return 0; }
+  // What the view lays out in its window at the zoom: the image and its
+  // strip; views of several images their whole grid.
+  virtual BOOL GetContentExtent(SIZE* out) const {
+    if (!GetImageExtent(out)) return FALSE;
+    out->cx += GetStripWidth();
+    return TRUE;
+  }
+  // Where the image lies in the client area (its strip, if any, left of it).
   BOOL CalcImageRect(RECT* out) const;
 
   // The image alone, fitted and centred into the rectangle of the target;
@@ -189,10 +249,20 @@ class CRecordingView : public CScrollView {
   bool m_routingCommand = false, m_commandFellThrough = false;
   BOOL m_fallThroughResult = FALSE;
   CWnd* m_fullScreen = nullptr;
+  // Fires image-window events 201-204 to automation when the view manager
+  // has them switched on (the capture follows 203 and 204), and keeps the
+  // mouse position of the manager's current view.
+  void ForwardMouseEvent(UINT message, WPARAM wParam, LPARAM lParam);
+
+  CMagnifierScrollBars m_magnifierBars;
+  int m_magnification = 0;
+  POINT m_magnifierCentre{};
+  POINT m_mousePoint{};
+  BOOL m_hasMousePoint = FALSE;
+  int m_positionX = 0, m_positionY = 0, m_planePosition = 0, m_timePosition = 0, m_channelPosition = 0;
   BOOL m_alive = TRUE;
   BOOL m_scanFinished = FALSE;
   BOOL m_initialUpdateDone = FALSE;
   int m_zoomIndex = 0;
   BOOL m_fitToWindow = FALSE;
-  BOOL m_released = FALSE;
 };

@@ -19,9 +19,18 @@ void CRecordingViewMultipleImage::ChooseGrid(int n, int w, int h, int* columns, 
   }
 }
 
+BOOL CRecordingViewMultipleImage::StripsStandLeft() {
+  return static_cast<int>(DisplayMode().GetModeWord() & 0xF) <= 8;
+}
+
 BOOL CRecordingViewMultipleImage::GetContentExtent(SIZE* out) const {
   SIZE cell{};
   if (!out || GetImageCellCount() <= 0 || !GetImageExtent(&cell)) return FALSE;
+  if (m_strips) {
+    // The orientation is the display's, which a const query only reads.
+    if (const_cast<CRecordingViewMultipleImage*>(this)->StripsStandLeft()) cell.cx += kStripWidth;
+    else cell.cy += kStripWidth;
+  }
   const int sx = m_separators ? m_columns - 1 : 0, sy = m_separators ? m_rows - 1 : 0;
   *out = SIZE{sx + m_columns * cell.cx, sy + m_rows * cell.cy};
   return TRUE;
@@ -30,35 +39,43 @@ BOOL CRecordingViewMultipleImage::GetContentExtent(SIZE* out) const {
 BOOL CRecordingViewMultipleImage::CalcImageLayout() {
   m_cells.clear();
   m_empty.clear();
+  m_stripRects.clear();
   const int n = GetImageCellCount();
   SIZE cell{};
   if (n <= 0 || !SelectImageCell(0) || !GetImageExtent(&cell)) return FALSE;
   const int extra = m_separators ? 1 : 0;
+  const bool left = m_strips && StripsStandLeft(), below = m_strips && !left;
+  const int stripX = left ? kStripWidth : 0, stripY = below ? kStripWidth : 0;
   const int columns = m_columns, rows = m_rows;
-  ChooseLayout(n, cell.cx + extra, cell.cy + extra, &m_columns, &m_rows);
+  ChooseLayout(n, cell.cx + extra + stripX, cell.cy + extra + stripY, &m_columns, &m_rows);
   if (columns != m_columns || rows != m_rows) UpdateScrollSizes();
   RECT placed{};
   if (!CalcImageRect(&placed)) return FALSE;
   const int sx = m_separators ? m_columns - 1 : 0, sy = m_separators ? m_rows - 1 : 0;
   int w = cell.cx, h = cell.cy;
   if (IsFitToWindow()) {
-    w = std::max(0, static_cast<int>(placed.right - placed.left - sx) / m_columns);
-    h = std::max(0, static_cast<int>(placed.bottom - placed.top - sy) / m_rows);
+    w = std::max(0, static_cast<int>(placed.right - placed.left - sx) / m_columns - stripX);
+    h = std::max(0, static_cast<int>(placed.bottom - placed.top - sy) / m_rows - stripY);
   }
   m_cells.resize(static_cast<size_t>(n));
+  if (m_strips) m_stripRects.resize(static_cast<size_t>(n));
   for (int row = 0; row < m_rows; ++row)
     for (int column = 0; column < m_columns; ++column) {
       const int e = row * m_columns + column;
-      const LONG left = placed.left + column * (w + extra), top = placed.top + row * (h + extra);
-      RECT r{left, top, left + w, top + h};
-      if (column == m_columns - 1) r.right = placed.right;
-      if (row == m_rows - 1) r.bottom = placed.bottom;
-      if (e < n) {
-        m_cells[static_cast<size_t>(e)] = r;
-      } else {
-        RECT gap{r.left - extra, r.top - extra, r.right + 1, r.bottom + 1};
-        m_empty.push_back(gap);
+      // The grid position holds the strip and the cell.
+      const LONG x = placed.left + column * (w + stripX + extra), y = placed.top + row * (h + stripY + extra);
+      RECT whole{x, y, x + w + stripX, y + h + stripY};
+      if (column == m_columns - 1) whole.right = placed.right;
+      if (row == m_rows - 1) whole.bottom = placed.bottom;
+      if (e >= n) {
+        m_empty.push_back(RECT{whole.left - extra, whole.top - extra, whole.right + 1, whole.bottom + 1});
+        continue;
       }
+      RECT image = whole, strip{};
+      if (left) strip = RECT{whole.left, whole.top, whole.left + stripX, whole.bottom}, image.left = strip.right;
+      if (below) strip = RECT{whole.left, whole.bottom - stripY, whole.right, whole.bottom}, image.bottom = strip.top;
+      m_cells[static_cast<size_t>(e)] = image;
+      if (m_strips) m_stripRects[static_cast<size_t>(e)] = strip;
     }
   return TRUE;
 }
@@ -139,11 +156,29 @@ BOOL CRecordingViewMultipleImage::DrawAllCells(HDC hdc, HWND window, const RECT&
   BeginUpdate();
   ApplyStoredPositions();
   const std::vector<RECT>& cells = GetCellRects();
+  RECT visible{};
+  if (m_strips) {
+    ::GetClientRect(window, &visible);
+    ::OffsetRect(&visible, scroll.x, scroll.y);
+  }
   for (size_t i = 0; i < cells.size() && drawn; ++i) {
     RECT cell = cells[i];
     ::OffsetRect(&cell, scroll.x, scroll.y);
     drawn = DrawCell(hdc, window, static_cast<int>(i), cell, clip);
+    if (drawn && m_strips && i < m_stripRects.size()) {
+      RECT strip = m_stripRects[i], meets{};
+      ::OffsetRect(&strip, scroll.x, scroll.y);
+      if (::IntersectRect(&meets, &strip, &clip)) drawn = DrawCellStrip(hdc, static_cast<int>(i), strip, cell, visible);
+    }
   }
   EndUpdate();
   return drawn;
+}
+
+BOOL CRecordingViewMultipleImage::DrawCellStrip(HDC hdc, int, const RECT& strip, const RECT&, const RECT&) {
+  HBRUSH brush = ::CreateSolidBrush(Options().GetBackgroundColor());
+  if (!brush) return FALSE;
+  ::FillRect(hdc, &strip, brush);
+  ::DeleteObject(brush);
+  return TRUE;
 }

@@ -9,9 +9,9 @@
 // Ownership and threads: as CRecordingView.
 #include <vector>
 
-#include "dataserver/views/base/RecordingView.h"
+#include "dataserver/views/base/RecordingViewWithZoom.h"
 
-class CRecordingViewMultipleImage : public CRecordingView {
+class CRecordingViewMultipleImage : public CRecordingViewWithZoom {
  public:
   // Makes cell index the one drawn next. Here: TRUE, nothing to do.
   virtual BOOL SelectImageCell(int) { return TRUE; }
@@ -30,11 +30,19 @@ class CRecordingViewMultipleImage : public CRecordingView {
   int GetRows() const { return m_rows; }
   void SetSeparators(BOOL on) { m_separators = on ? TRUE : FALSE; }
   BOOL HasSeparators() const { return m_separators; }
+  // An event-marker strip of kStripWidth pixels beside every cell: left of
+  // it while the display's plane orientation code is 0..8, else below it.
+  static constexpr int kStripWidth = 7;
+  void SetStrips(BOOL on) { m_strips = on ? TRUE : FALSE; }
+  BOOL HasStrips() const { return m_strips; }
+  BOOL StripsStandLeft();
+  // One strip per cell while strips are on (empty otherwise).
+  const std::vector<RECT>& GetStripRects() const { return m_stripRects; }
   // The first cell that contains pt; -1 for none.
   int CellAt(POINT pt) const;
   // pt in the coordinates of the first cell containing it; outside every
   // cell the nearest cell corner; (0, 0) without cells. The cell's index, or -1.
-  int MapPointToImageCell(POINT* out, POINT pt) const;
+  int MapPointToImageCell(POINT* out, POINT pt) const override;
 
   BOOL GetContentExtent(SIZE* out) const override;
 
@@ -48,6 +56,10 @@ class CRecordingViewMultipleImage : public CRecordingView {
   virtual void ApplyStoredPositions() {}
   // After cell `index` was drawn at `cell` (context coordinates). The base: nothing.
   virtual void AfterCellDrawn(HDC, int, const RECT&) {}
+  // Draws the marker strip of cell `index` (context coordinates; visible:
+  // the part of the client area shown). The base fills it with the
+  // background colour.
+  virtual BOOL DrawCellStrip(HDC hdc, int index, const RECT& strip, const RECT& cell, const RECT& visible);
   // Draws cell `index` at `cell` (context coordinates) within the clip, with
   // a white separator at its right and bottom; TRUE when it lies outside.
   BOOL DrawCell(HDC hdc, HWND window, int index, const RECT& cell, const RECT& clip);
@@ -58,7 +70,8 @@ class CRecordingViewMultipleImage : public CRecordingView {
   void PaintGridBackground(CDC* dc);
 
  private:
-  std::vector<RECT> m_cells, m_empty;
+  std::vector<RECT> m_cells, m_empty, m_stripRects;
+  BOOL m_strips = FALSE;
   int m_columns = 1, m_rows = 1;
   BOOL m_separators = FALSE;
 };

@@ -14,7 +14,6 @@
 IMPLEMENT_DYNCREATE(CRecordingViewGallery, CRecordingViewMultipleImage)
 
 namespace {
-constexpr DWORD kMonoBit = CDisplayParameters::kModeFlag;
 constexpr DWORD kUnchanged = 0xFFFFFFFF;
 
 struct ModeWords {
@@ -310,7 +309,7 @@ BOOL CRecordingViewGallery::SelectImageCell(int index) {
   GetCellPositions(index, &plane, &time, &lambda);
   BeginUpdate();
   CDisplayParameters& p = display->Parameters();
-  if (const DWORD word = ModeWord(); word != kUnchanged) p.m_displayMode = (p.m_displayMode & kMonoBit) | word;
+  if (const DWORD word = ModeWord(); word != kUnchanged) DisplayMode().SetModeWord(word);
   p.SetSectionX(0);
   p.SetSectionY(0);
   p.SetSectionZ(plane);
@@ -638,8 +637,7 @@ BOOL CRecordingViewGallery::HitTest(const POINT* pt, int* x, int* y, int* z, int
   double values[4] = {};
   POINT sample{};
   BeginUpdate();
-  CDisplayParameters& p = display->Parameters();
-  p.m_displayMode &= kMonoBit;
+  DisplayMode().SetModeWord(IDisplayMode::kClear);
   const int mapped = display->WindowToImage(values, point, &sample, document->PeekMainStore(),
                                             GetCellRects()[static_cast<size_t>(cell)], TRUE);
   SelectImageCell(cell);

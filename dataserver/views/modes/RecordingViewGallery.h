@@ -59,7 +59,7 @@ class CRecordingViewGallery : public CRecordingViewMultipleImage, public IGaller
   // The sample and line under pt (client coordinates; the cursor when null)
   // and the plane, time and spectral channel of its cell (-1: all channels,
   // in the modes that do not tile them); FALSE outside every cell.
-  BOOL HitTest(const POINT* pt, int* x, int* y, int* z, int* t, int* channel);
+  BOOL HitTest(const POINT* pt, int* x, int* y, int* z, int* t, int* channel) override;
 
   void SetLabels(BOOL on, COLORREF colour) { m_labels = on ? TRUE : FALSE, m_labelColour = colour; }
   // The label lines of a cell ("\n" between them); empty with labels off.

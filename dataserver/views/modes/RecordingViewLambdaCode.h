@@ -38,7 +38,7 @@ class CRecordingViewLambdaCode : public CRecordingViewXY {
   // hit or a result.
   BOOL AppendStatusText(const POINT* pt, CSafeString& text);
   // The spectral channels are folded into the result.
-  int GetLambdaCount() const { return 1; }
+  int GetLambdaCount() const override { return 1; }
   // The display-mode word of the positions: 0x2001 for z-scans, else 0.
   DWORD GetPositionModeWord() const { return m_positionMode; }
   BOOL SelectImageCell(int index);

@@ -14,7 +14,6 @@
 IMPLEMENT_DYNCREATE(CRecordingViewOrthogonalSections, CRecordingView)
 
 namespace {
-constexpr DWORD kMonoBit = CDisplayParameters::kModeFlag;
 constexpr int kGap = 8, kLineReach = 5;
 LONG Width(const RECT& r) { return r.right - r.left; }
 LONG Height(const RECT& r) { return r.bottom - r.top; }
@@ -35,8 +34,8 @@ void CRecordingViewOrthogonalSections::SelectOrientation(int picture) {
   CImageDisplay* display = GetViewManager() ? GetViewManager()->GetImageDisplay() : nullptr;
   if (!display) return;
   CDisplayParameters& p = display->Parameters();
-  const DWORD word = picture == kXZ ? 0x2001 : picture == kYZ ? 0x1007 : 0;
-  p.m_displayMode = (p.m_displayMode & kMonoBit) | word;
+  const DWORD word = picture == kXZ ? DWORD{IDisplayMode::kXY} : picture == kYZ ? DWORD{IDisplayMode::kTransposedSection} : 0;
+  DisplayMode().SetModeWord(word);
   p.SetSectionX(m_x);
   p.SetSectionY(m_y);
   p.SetSectionZ(m_z);

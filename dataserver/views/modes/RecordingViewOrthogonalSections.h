@@ -40,7 +40,7 @@ class CRecordingViewOrthogonalSections : public CRecordingView {
   double GetDistanceToStartPoint() const;
 
   // Sample, line and plane under pt, starting from the crossing point.
-  BOOL HitTest(const POINT* pt, int* x, int* y, int* z, int* t, int* channel);
+  BOOL HitTest(const POINT* pt, int* x, int* y, int* z, int* t, int* channel) override;
 
   void OnInitialUpdate() override;
   void OnDraw(CDC* dc) override;

@@ -10,7 +10,6 @@
 IMPLEMENT_DYNCREATE(CRecordingViewSections, CRecordingViewMultipleImage)
 
 namespace {
-constexpr DWORD kMonoBit = CDisplayParameters::kModeFlag;
 
 CDisplayParameters* ParametersOf(const CRecordingView& view) {
   CRecordingViewManager* manager = view.GetViewManager();
@@ -26,7 +25,7 @@ int CRecordingViewSections::GetImageCellCount() const {
 }
 
 BOOL CRecordingViewSections::SelectImageCell(int) {
-  if (CDisplayParameters* p = ParametersOf(*this)) p->m_displayMode = (p->m_displayMode & kMonoBit) | kObliqueCut;
+  DisplayMode().SetModeWord(kObliqueCut);
   return TRUE;
 }
 

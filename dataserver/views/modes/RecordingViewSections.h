@@ -30,7 +30,7 @@ class CRecordingViewSections : public CRecordingViewMultipleImage {
   double GetTurnAngle() const;
   BOOL GetInterpolation() const;
 
-  BOOL HitTest(const POINT* pt, int* x, int* y, int* z, int* t, int* channel);
+  BOOL HitTest(const POINT* pt, int* x, int* y, int* z, int* t, int* channel) override;
   void OnInitialUpdate() override;
   void OnDraw(CDC* dc) override;
 };

@@ -11,7 +11,6 @@
 IMPLEMENT_DYNCREATE(CRecordingViewSplit, CRecordingViewMultipleImage)
 
 namespace {
-constexpr DWORD kMonoBit = CDisplayParameters::kModeFlag;
 constexpr DWORD kSingleChannel = 0x00A0, kSingleChannelXZ = 0x20A1, kMixedXZ = 0x2001;
 }  // namespace
 
@@ -29,12 +28,11 @@ BOOL CRecordingViewSplit::SelectImageCell(int index) {
   CRecordingViewManager* manager = GetViewManager();
   CImageDisplay* display = manager ? manager->GetImageDisplay() : nullptr;
   if (!document || !display) return TRUE;
-  CDisplayParameters& p = display->Parameters();
   const bool xz = document->IsZScan() || document->IsKind9();
   const bool mixed = index >= GetImageCellCount() - 1;
   const DWORD word = mixed ? (xz ? kMixedXZ : 0) : (xz ? kSingleChannelXZ : kSingleChannel);
-  p.m_displayMode = (p.m_displayMode & kMonoBit) | word;
-  if (!mixed) p.SetPlane(index);
+  if (mixed) DisplayMode().SetModeWord(word);
+  else DisplayMode().SetModeWithPlane(word, index);
   return TRUE;
 }
 

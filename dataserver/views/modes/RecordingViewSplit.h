@@ -27,7 +27,7 @@ class CRecordingViewSplit : public CRecordingViewMultipleImage {
 
   // The image position under pt (client coordinates) and the cell's
   // channel (-1 for the mix); FALSE outside every cell.
-  BOOL HitTest(const POINT* pt, int* x, int* y, int* z, int* t, int* channel);
+  BOOL HitTest(const POINT* pt, int* x, int* y, int* z, int* t, int* channel) override;
 
   // The slice bar moved to plane and time: stored (limited to the counts),
   // drawn at once; FALSE when nothing changed.

@@ -5,10 +5,31 @@
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "dataserver/views/modes/EventMarkerTip.h"
 #include "platform/win/WinUser.h"
 
 CRecordingViewTimeImages::CRecordingViewTimeImages(DWORD modeWord, BOOL timeVertical)
-    : m_modeWord(modeWord), m_timeVertical(timeVertical) {}
+    : m_modeWord(modeWord), m_timeVertical(timeVertical) {
+  SetStrips(TRUE);
+}
+
+BOOL CRecordingViewTimeImages::DrawCellStrip(HDC hdc, int, const RECT& strip, const RECT& cell, const RECT& visible) {
+  return m_markerTip.DrawImageMarkers(hdc, strip, cell, visible, QueryRecording(), this);
+}
+
+LRESULT CRecordingViewTimeImages::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = CRecordingViewMultipleImage::WindowProc(message, wParam, lParam);
+  if (message == WM_MOUSEMOVE) {
+    const std::vector<RECT>& cells = GetCellRects();
+    if (CImageDataStore* store = QueryRecording(); store && !cells.empty())
+      m_markerTip.UpdateImageTip(this, store, this, cells.data(), nullptr, static_cast<int>(cells.size()),
+                                 static_cast<UINT>(wParam), static_cast<SHORT>(LOWORD(lParam)),
+                                 static_cast<SHORT>(HIWORD(lParam)));
+  } else if (message == WM_DESTROY) {
+    m_markerTip.CloseTip();
+  }
+  return result;
+}
 
 int CRecordingViewTimeImages::GetImageCellCount() const {
   CRecordingDocument* document = GetRecordingDocument();
@@ -34,11 +55,7 @@ BOOL CRecordingViewTimeImages::GetImageSize(SIZE* size) const {
 }
 
 void CRecordingViewTimeImages::SetModeWord(DWORD word) {
-  CRecordingViewManager* manager = GetViewManager();
-  if (CImageDisplay* display = manager ? manager->GetImageDisplay() : nullptr) {
-    CDisplayParameters& p = display->Parameters();
-    p.m_displayMode = (p.m_displayMode & CDisplayParameters::kModeFlag) | word;
-  }
+  DisplayMode().SetModeWord(word);
 }
 
 BOOL CRecordingViewTimeImages::SelectImageCell(int) {
@@ -131,8 +148,7 @@ LONG CRecordingViewTimeImages::TimeCoordinate(int t) const {
   const RECT& cell = GetCellRects().front();
   const LONG start = m_timeVertical ? cell.top : cell.left;
   const LONG span = m_timeVertical ? cell.bottom - cell.top : cell.right - cell.left;
-  const int count = std::max(1, GetTimeCount());
-  return start + static_cast<LONG>((2LL * t + 1) * span / (2LL * count));
+  return CEventMarkerTip::TimePointCentre(start, span, t, GetTimeCount());
 }
 
 BOOL CRecordingViewTimeImages::FollowScanPosition(IScanJob* job) {

@@ -8,6 +8,7 @@
 // user-interface thread from the status tick.
 #include "dataserver/document/ScanJob.h"
 #include "dataserver/views/base/RecordingViewMultipleImage.h"
+#include "dataserver/views/modes/EventMarkerTip.h"
 
 class CRecordingViewTimeImages : public CRecordingViewMultipleImage {
  public:
@@ -24,22 +25,27 @@ class CRecordingViewTimeImages : public CRecordingViewMultipleImage {
   // The image position under pt (client coordinates) and the cell's channel
   // (-1 for the cell of all channels); FALSE outside every cell. Positions
   // the section does not show keep the display's current ones.
-  BOOL HitTest(const POINT* pt, int* x, int* y, int* z, int* t, int* channel);
+  BOOL HitTest(const POINT* pt, int* x, int* y, int* z, int* t, int* channel) override;
   // Redraws time points from - 1 (from when 0) to to - 1 (to when 0 or the
   // count) over all samples, lines and planes.
   void RedrawTimeRange(int from, int to);
   // Time runs down the image (x-t) rather than across it (t-x).
   BOOL IsTimeVertical() const { return m_timeVertical; }
+  // The tip over the events of the marker strips.
+  CEventMarkerTip& MarkerTip() { return m_markerTip; }
 
  protected:
+  // Every cell carries an event-marker strip.
   CRecordingViewTimeImages(DWORD modeWord, BOOL timeVertical);
+  BOOL DrawCellStrip(HDC hdc, int index, const RECT& strip, const RECT& cell, const RECT& visible) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   // Scrolls along the time axis so that the job's newest time point comes
   // to the middle of the window once it has left the visible part; TRUE
   // when it scrolled and everything must be redrawn. It does not follow when
   // the image fits, in fit-to-window mode, or when the user has scrolled the
   // previous scan position out of sight.
   virtual BOOL FollowScanPosition(IScanJob* job);
-  int GetTimeCount() const;
+  int GetTimeCount() const override;
   void SetModeWord(DWORD word);
   DWORD GetModeWord() const { return m_modeWord; }
 
@@ -50,4 +56,5 @@ class CRecordingViewTimeImages : public CRecordingViewMultipleImage {
   DWORD m_modeWord;
   BOOL m_timeVertical;
   ScanProgressReport m_scan;
+  CEventMarkerTip m_markerTip;
 };

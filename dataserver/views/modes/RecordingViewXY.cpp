@@ -6,10 +6,12 @@
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "dataserver/foundation/SafeString.h"
 #include "dataserver/overlay/ChannelColorTable.h"
+#include "dataserver/views/base/RecordingViewMultipleImage.h"
 #include "platform/win/WinUser.h"
 
-IMPLEMENT_DYNCREATE(CRecordingViewXY, CRecordingView)
+IMPLEMENT_DYNCREATE(CRecordingViewXY, CRecordingViewWithOverlay)
 
 void CRecordingViewXY::SetPositions(int plane, int time) {
   CRecordingDocument* document = GetRecordingDocument();
@@ -20,6 +22,19 @@ void CRecordingViewXY::SetPositions(int plane, int time) {
   m_plane = std::clamp(plane, 0, std::max(0, static_cast<int>(g.m_nPlanes) - 1));
   m_time = std::clamp(time, 0, std::max(0, static_cast<int>(g.m_nTimePoints) - 1));
   EndUpdate();
+  // A floating paste moves along to the shown plane and time point.
+  if (DisplayPosition().GetSectionZ() != m_plane || DisplayPosition().GetTimeIndex() != m_time) {
+    BeginUpdate();
+    DisplayPosition().SetSectionZ(m_plane);
+    DisplayPosition().SetTimeIndex(m_time);
+    EndUpdate();
+    ReapplyPaste();
+  }
+}
+
+int CRecordingViewXY::SetHotSpot(int channel, int time, int z, int y, int x) {
+  SetPositions(z, time);
+  return CRecordingViewWithOverlay::SetHotSpot(channel, time, z, y, x);
 }
 
 void CRecordingViewXY::OnDraw(CDC* dc) {
@@ -27,7 +42,7 @@ void CRecordingViewXY::OnDraw(CDC* dc) {
   CRecordingViewManager* manager = GetViewManager();
   RECT image{};
   if (!document || !manager || !document->PeekMainStore() || !CalcImageRect(&image)) {
-    CRecordingView::OnDraw(dc);
+    CRecordingViewWithOverlay::OnDraw(dc);
     return;
   }
   PaintBackground(dc);
@@ -38,6 +53,24 @@ void CRecordingViewXY::OnDraw(CDC* dc) {
   ::GetClipBox(dc->GetSafeHdc(), &update);
   PaintImage(dc->GetSafeHdc(), m_hWnd, image, update);
   if (m_frame.IsCropOn()) DrawFrame(dc->GetSafeHdc(), image);
+  if (RECT strip{}; GetStripRect(&strip)) {
+    RECT visible{};
+    ::GetClientRect(m_hWnd, &visible);
+    for (RECT* r : {&strip, &visible}) ::OffsetRect(r, scroll.x, scroll.y);
+    m_markerTip.DrawImageMarkers(dc->GetSafeHdc(), strip, image, visible, QueryRecording(), this);
+  }
+}
+
+int CRecordingViewXY::GetStripWidth() const {
+  return QueryRecording() && Geometry().GetTimeCount() > 1 ? CRecordingViewMultipleImage::kStripWidth : 0;
+}
+
+BOOL CRecordingViewXY::GetStripRect(RECT* out) const {
+  const int width = GetStripWidth();
+  RECT image{};
+  if (!out || !width || !CalcImageRect(&image)) return FALSE;
+  *out = RECT{image.left - width, image.top, image.left, image.bottom};
+  return TRUE;
 }
 
 BOOL CRecordingViewXY::PaintImage(HDC target, HWND window, const RECT& image, const RECT& update) {
@@ -242,4 +275,39 @@ BOOL CRecordingViewXY::HitTestInside(POINT pt, int* x, int* y) {
   pt.x = std::clamp(pt.x, image.left, image.right - 1);
   pt.y = std::clamp(pt.y, image.top, image.bottom - 1);
   return HitTest(&pt, x, y, nullptr, nullptr, nullptr);
+}
+
+BOOL CRecordingViewXY::AppendStatusText(CSafeString* text) {
+  POINT point{};
+  int x = 0, y = 0, z = 0, t = 0, channel = 0;
+  if (!text || !GetLastMousePoint(&point) || !HitTest(&point, &x, &y, &z, &t, &channel)) return FALSE;
+  return AppendIntensityText(text, x, y, z, t);
+}
+
+BOOL CRecordingViewXY::AppendIntensityText(CSafeString* text, int x, int y, int z, int t) {
+  CImageDataStore* store = QueryRecording();
+  if (!text || !store) return FALSE;
+  const IRecordingGeometry& g = Geometry();
+  const bool zScan = g.IsZScan() || g.IsZScanTimeSeries();
+  BeginUpdate();
+  BOOL built = text->AppendFormat(", Intensity (%ld,%ld)", static_cast<long>(x + 1),
+                                  static_cast<long>((zScan ? z : y) + 1)) != 0;
+  int value = 0;
+  if (built && GetLambdaCount() >= 2) {
+    const int channel = std::max(0, GetChannelPosition());
+    if (store->GetPixelValue(value, channel, t, z, y, x)) built = text->AppendFormat(" %ld", static_cast<long>(value)) != 0;
+  } else if (built) {
+    CChannelColorTable* colours = nullptr;
+    if (!store->GetChannelColorTable(&colours)) colours = nullptr;
+    for (int c = 0; built && c < g.GetChannelCount(); ++c) {
+      if (colours && colours->GetChannelColor(c) == 0) continue;
+      if (!store->GetPixelValue(value, c, t, z, y, x)) continue;
+      CSafeString name;
+      if (!colours || !colours->GetChannelName(name, c)) name.Format("Ch%d", c + 1);
+      built = text->AppendFormat(" %s: %ld", static_cast<const char*>(name), static_cast<long>(value)) != 0;
+    }
+    if (colours) colours->DropUse();
+  }
+  EndUpdate();
+  return built;
 }

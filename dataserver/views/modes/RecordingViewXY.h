@@ -7,13 +7,14 @@
 // Ownership and threads: as CRecordingView; OnScanProgress runs on the
 // user-interface thread from the status tick.
 #include "dataserver/document/ScanJob.h"
-#include "dataserver/views/base/RecordingView.h"
+#include "dataserver/views/base/RecordingViewWithOverlay.h"
+#include "dataserver/views/modes/EventMarkerTip.h"
 #include "dataserver/views/modes/ScanAreaFrame.h"
 #include "dataserver/views/modes/ScanAreaFramePart.h"
 
 class CImageDataStore;
 
-class CRecordingViewXY : public CRecordingView {
+class CRecordingViewXY : public CRecordingViewWithOverlay {
   DECLARE_DYNCREATE(CRecordingViewXY)
  public:
   CRecordingViewXY() = default;
@@ -35,20 +36,34 @@ class CRecordingViewXY : public CRecordingView {
   // The sample, line, plane and time under pt (client coordinates; the
   // cursor when null) and the channel (-1: all); FALSE without data or
   // outside the image.
-  BOOL HitTest(const POINT* pt, int* x, int* y, int* z, int* t, int* channel);
+  BOOL HitTest(const POINT* pt, int* x, int* y, int* z, int* t, int* channel) override;
+  // ", Intensity (x,y)" (1-based; the plane for y in z-scans) of the pixel
+  // under the mouse, then per shown channel " name: value" (for a spectral
+  // stack the value of the channel position alone); FALSE off the image or
+  // when a part cannot be appended.
+  BOOL AppendStatusText(CSafeString* text) override;
+  BOOL AppendIntensityText(CSafeString* text, int x, int y, int z, int t);
   // The sample and line under pt, pt moved onto the image first (drags that
   // leave the image stop at its edge).
   BOOL HitTestInside(POINT pt, int* x, int* y);
 
   int GetPlanePosition() const { return m_plane; }
   int GetTimePosition() const { return m_time; }
-  // Limited to the counts.
+  int GetShownTimePoint() const override { return m_time; }
+  // A time series carries an event-marker strip left of the image.
+  int GetStripWidth() const override;
+  // The strip's rectangle in client coordinates; FALSE without one.
+  BOOL GetStripRect(RECT* out) const;
+  CEventMarkerTip& MarkerTip() { return m_markerTip; }
+  // Limited to the counts; a floating paste follows.
   void SetPositions(int plane, int time);
   // The slice bar moved: shown at once.
   void OnSlicePositions(int plane, int time, int) override {
     SetPositions(plane, time);
     if (m_hWnd) Invalidate(FALSE);
   }
+  // The hot spot's plane and time become the shown ones.
+  int SetHotSpot(int channel, int time, int z, int y, int x) override;
   const ScanProgressReport& GetStoredProgress() const { return m_scan; }
 
   // ---- crop frame (command 2199) ----
@@ -102,5 +117,6 @@ class CRecordingViewXY : public CRecordingView {
   ScanProgressReport m_scan;
   CScanAreaFrame m_frame;
   CScanAreaFramePart m_scanAreaPart{*this};
+  CEventMarkerTip m_markerTip;
   BOOL m_edgeSizing = FALSE;
 };

@@ -157,8 +157,14 @@ LRESULT CRecordingViewXY::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
       if ((wParam & MK_LBUTTON) && m_frame.ActiveHandle() != kFrameNone && ClientToImageMetres(pt, &m) &&
           m_frame.Drag(m))
         InvalidateFrame();
+      RECT strip{};
+      if (CImageDataStore* store = QueryRecording(); store && GetStripRect(&strip))
+        m_markerTip.UpdateImageTip(this, store, this, &strip, nullptr, 1, static_cast<UINT>(wParam), pt.x, pt.y);
       break;
     }
+    case WM_DESTROY:
+      m_markerTip.CloseTip();
+      break;
     case WM_LBUTTONUP:
       if (::GetCapture() == m_hWnd) ::ReleaseCapture();
       if (m_frame.ActiveHandle() != kFrameNone) {
@@ -169,5 +175,5 @@ LRESULT CRecordingViewXY::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     default:
       break;
   }
-  return CRecordingView::WindowProc(message, wParam, lParam);
+  return CRecordingViewWithOverlay::WindowProc(message, wParam, lParam);
 }

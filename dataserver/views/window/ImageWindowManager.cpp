@@ -142,6 +142,16 @@ void CImageWindowManager::ShowView(CRecordingModeView* oldHandle, CRecordingMode
   m_manager.FireImageWindowEvent(kImageWindowDisplaySwitched, 0);
 }
 
+CWnd* CImageWindowManager::GetControlBar(int kind) const { return m_bars.GetBar(kind); }
+
+BOOL CImageWindowManager::FitFrameToView(CWnd* window, const RECT& wanted) {
+  auto* view = dynamic_cast<CRecordingView*>(window);
+  if (!GetFrame() || !view || !view->m_hWnd || ::IsIconic(m_frameWindow) || ::IsZoomed(m_frameWindow)) return FALSE;
+  const RECT before = ClientOnScreen(view->m_hWnd);
+  PlaceFrame(*view, wanted, &before);
+  return TRUE;
+}
+
 void CImageWindowManager::PlaceFrame(CRecordingView& view, const RECT& wanted, const RECT* beforeRect) {
   HWND workWindow = nullptr;
   RECT work{};

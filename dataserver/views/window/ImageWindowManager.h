@@ -36,6 +36,9 @@ class CImageWindowManager : public CImageWindowPart {
   // Lives as long as the manager; its windows as long as the frame.
   CImageWindowBars* GetBars() override { return &m_bars; }
   void SetBarsEnabled(BOOL enabled) override { m_bars.SetBarsEnabled(enabled); }
+  // The bar of the set; its window may not exist yet.
+  CWnd* GetControlBar(int kind) const override;
+  BOOL FitFrameToView(CWnd* view, const RECT& wanted) override;
 
   CRecordingViewStatusBar* GetStatusBar() const { return m_statusBar.get(); }
   // The mode a window being created opens in (kViewModeNone when none was asked).

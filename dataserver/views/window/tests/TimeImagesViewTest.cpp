@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
+#include "dataserver/image/ImageDataStore.h"
+#include "dataserver/overlay/RecordingTimeLine.h"
 #include "dataserver/views/modes/RecordingViewTimeImages.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
 #include "dataserver/views/window/WindowModeView.h"
-#include "dataserver/views/window/tests/ViewTestSupport.h"
+#include "dataserver/views/window/tests/ImageWindowViewTest.h"
 #include "platform/afx/FrameWnd.h"
 #include "platform/win/gdi/DisplayMetrics.h"
 
@@ -40,26 +42,11 @@ class ReportingJob final : public IScanJob {
   }
 };
 
-class TimeImagesViewTest : public RecordingDocumentTest {
+class TimeImagesViewTest : public ImageWindowViewTest {
  protected:
-  void SetUp() override {
-    RecordingDocumentTest::SetUp();
-    yrel::platform::SetDisplayMonitors({{{0, 0, 1280, 1024}, {0, 0, 1280, 1024}}});
-    RegisterImageWindowViews();
-    document_.SetSession(&session_);
-  }
-  void TearDown() override {
-    document_.SetAutoDelete(FALSE);
-    if (CFrameWnd* frame = document_.ViewManager().GetFrameWindow()) frame->DestroyWindow();
-    CImageWindowPart::SetFactory(nullptr);
-    RecordingDocumentTest::TearDown();
-  }
   void Open(int mode, int channels, int times = kTimes) {
     Fill(document_, channels, times, 1, kLines, kSamples);
-    ASSERT_TRUE(document_.ViewManager().CreateImageWindow(mode, TRUE, TRUE));
-    auto* handle = dynamic_cast<CWindowModeView*>(document_.ViewManager().GetCurrentView());
-    ASSERT_NE(handle, nullptr);
-    view_ = dynamic_cast<CRecordingViewTimeImages*>(handle->GetView());
+    view_ = OpenWindow<CRecordingViewTimeImages>(mode);
     ASSERT_NE(view_, nullptr);
     ::MoveWindow(view_->m_hWnd, 0, 0, 300, 240, TRUE);
     view_->SetZoomIndex(1);  // each sample 2 x 2
@@ -89,9 +76,6 @@ class TimeImagesViewTest : public RecordingDocumentTest {
     return true;
   }
 
-  StoreGreyEngine engine_;
-  SessionDouble session_;
-  CRecordingDocument document_;
   CRecordingViewTimeImages* view_ = nullptr;
 };
 
@@ -120,9 +104,15 @@ TEST_P(TimeImagesModes, EachCellShowsItsChannelAgainstTimeAndPointsMapToSampleAn
   const LONG width = c.vertical ? 2 * kSamples : 2 * kTimes, height = c.vertical ? 2 * kTimes : 2 * kSamples;
   EXPECT_EQ(cells[0].right - cells[0].left, width);
   EXPECT_EQ(cells[0].bottom - cells[0].top, height);
+  // Every cell has its event-marker strip: left of it where time runs down, below it where time runs across.
+  const std::vector<RECT> strips = view_->GetStripRects();
+  ASSERT_EQ(strips.size(), cells.size());
+  constexpr int kStrip = CRecordingViewMultipleImage::kStripWidth;
+  if (c.vertical) EXPECT_EQ(strips[0].right, cells[0].left);
+  else EXPECT_EQ(strips[0].top, cells[0].bottom);
   if (c.cells > 1) {
-    if (c.vertical) EXPECT_EQ(cells[1].left, cells[0].right + 1) << "side by side, a separator between";
-    else EXPECT_EQ(cells[1].top, cells[0].bottom + 1) << "stacked, a separator between";
+    if (c.vertical) EXPECT_EQ(cells[1].left, cells[0].right + 1 + kStrip) << "side by side: separator, strip";
+    else EXPECT_EQ(cells[1].top, cells[0].bottom + kStrip + 1) << "stacked: strip, separator";
   }
   view_->Invalidate();
   view_->UpdateWindow();
@@ -215,6 +205,33 @@ TEST_P(TimeImagesModes, AScanThatLeavesTheWindowIsFollowedUnlessTheUserScrolledA
     }
   }
   view_->OnScanProgress(nullptr);
+}
+
+TEST_P(TimeImagesModes, TheMarkerStripsShowTheEventsAtTheirTimePoints) {
+  const ModeCase& c = GetParam();
+  Open(c.mode, c.channels);
+  CImageDataStore* store = document_.PeekMainStore();
+  store->SetTimeInterval(1.0);
+  store->GetTimeLine()->AddEvent(2.0, kEventMarker, "stimulus");
+  store->GetTimeLine()->AddEvent(5.0, kEventTimerChange, "faster");
+  view_->Invalidate();
+  view_->UpdateWindow();
+  const WindowPicture picture = CaptureClient(view_->m_hWnd);
+  const std::vector<RECT> cells = view_->GetCellRects(), strips = view_->GetStripRects();
+  ASSERT_EQ(strips.size(), cells.size());
+  for (size_t i = 0; i < cells.size(); ++i) {
+    // At 2 x 2 time point t is centred at 2 t + 1 along the cell.
+    auto at = [&](int t, int across) {
+      return c.vertical ? picture.At(strips[i].left + across, cells[i].top + 2 * t + 1)
+                        : picture.At(cells[i].left + 2 * t + 1, strips[i].top + across);
+    };
+    for (int across : {0, 6}) {
+      EXPECT_EQ(at(2, across), 0xFF0000u) << "cell " << i << ": the marker in red";
+      EXPECT_EQ(at(5, across), 0x0000FFu) << "cell " << i << ": the timer change in blue";
+      EXPECT_EQ(at(0, across), 0xFFFFFFu) << "cell " << i << ": no event";
+      EXPECT_EQ(at(7, across), 0xFFFFFFu) << "cell " << i << ": no event";
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, TimeImagesModes, testing::ValuesIn(kModes),

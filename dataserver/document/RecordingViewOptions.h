@@ -1,0 +1,45 @@
+#pragma once
+// IRecordingViewOptions: the user options the views of an image window read
+// at call time: which items the status line describes, whether the
+// palette may switch the display to mono, and the background colour around
+// the image. CRecordingViewOptions is the plain form the view manager uses
+// until the session hands it its own.
+//
+// Ownership: the session owns what it hands a view manager and outlives its
+// windows. Threads: read on the user-interface thread.
+#include "platform/base/WinTypes.h"
+
+enum RecordingStatusItem : int {
+  kStatusItemDimensions,
+  kStatusItemChannels,
+  kStatusItemBitDepth,
+  kStatusItemDataKind,
+  kStatusItemZoom,
+  kStatusItemPalette,
+  kStatusItemModeText,
+  kStatusItemCount,
+};
+
+class IRecordingViewOptions {
+ public:
+  virtual BOOL IsStatusItemShown(int item) const = 0;
+  virtual BOOL IsMonoDisplayAllowed() const = 0;
+  virtual COLORREF GetBackgroundColor() const = 0;
+
+ protected:
+  ~IRecordingViewOptions() = default;
+};
+
+class CRecordingViewOptions final : public IRecordingViewOptions {
+ public:
+  // Every item but the data kind and the palette name, mono allowed, white.
+  BOOL m_items[kStatusItemCount] = {TRUE, TRUE, TRUE, FALSE, TRUE, FALSE, TRUE};
+  BOOL m_monoAllowed = TRUE;
+  COLORREF m_background = 0xFFFFFF;
+
+  BOOL IsStatusItemShown(int item) const override {
+    return item >= 0 && item < kStatusItemCount && m_items[item];
+  }
+  BOOL IsMonoDisplayAllowed() const override { return m_monoAllowed; }
+  COLORREF GetBackgroundColor() const override { return m_background; }
+};

@@ -1,0 +1,273 @@
+#include "dataserver/views/base/MultiPaneRecordingView.h"
+
+#include <algorithm>
+
+#include "platform/win/WinUser.h"
+#include "platform/win/WindowMessages.h"
+#include "platform/win/gdi/WinGdi.h"
+
+IMPLEMENT_DYNCREATE(CMultiPaneRecordingView, CRecordingViewWithZoom)
+
+namespace {
+
+// The commands of the overlay editor and the region tools the image pane handles.
+bool IsImagePaneCommand(UINT id) {
+  return (id >= 2411 && id <= 2440) || id == 3121 || id == 2200 || id == 1580 || id == 2612 || id == 2613 ||
+         id == 2619 || id == 2629;
+}
+
+LONG Scale(LONG value, LONG to, LONG from) { return from ? static_cast<LONG>(static_cast<long long>(value) * to / from) : 0; }
+
+RECT MapInto(const RECT& pane, const RECT& all, const RECT& rect) {
+  const LONG w = rect.right - rect.left, h = rect.bottom - rect.top;
+  const LONG uw = all.right - all.left, uh = all.bottom - all.top;
+  return RECT{rect.left + Scale(pane.left - all.left, w, uw), rect.top + Scale(pane.top - all.top, h, uh),
+              rect.left + Scale(pane.right - all.left, w, uw), rect.top + Scale(pane.bottom - all.top, h, uh)};
+}
+
+}  // namespace
+
+CMultiPaneRecordingView::~CMultiPaneRecordingView() = default;
+
+void CMultiPaneRecordingView::SetPaneLayout(std::unique_ptr<CPaneLayout> layout) {
+  m_dragged = nullptr;
+  m_layout = std::move(layout);
+}
+
+void CMultiPaneRecordingView::RecalcPaneLayout(UINT, int cx, int cy) {
+  if (m_layout) m_layout->MoveWindows(RECT{0, 0, cx, cy}, TRUE);
+}
+
+RECT CMultiPaneRecordingView::ImageArea() const { return MagnifierBars().GetImageArea(m_hWnd); }
+
+std::vector<CRecordingView*> CMultiPaneRecordingView::GetPaneViews(BOOL visibleOnly) const {
+  std::vector<CRecordingView*> panes;
+  if (!m_layout) return panes;
+  for (int i = 0;; ++i) {
+    CWnd* window = m_layout->GetWindowByIndex(i);
+    if (!window) break;
+    auto* view = dynamic_cast<CRecordingView*>(window);
+    if (!view) continue;
+    if (visibleOnly) {
+      RECT r{};
+      if (!view->m_hWnd || !::IsWindowVisible(view->m_hWnd)) continue;
+      ::GetWindowRect(view->m_hWnd, &r);
+      if (r.right <= r.left || r.bottom <= r.top) continue;
+    }
+    panes.push_back(view);
+  }
+  return panes;
+}
+
+RECT CMultiPaneRecordingView::PaneUnion() const {
+  RECT all{};
+  for (CRecordingView* pane : GetPaneViews(TRUE)) {
+    RECT r{};
+    ::GetWindowRect(pane->m_hWnd, &r);
+    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&r), 2);
+    if (::IsRectEmpty(&all)) all = r;
+    else ::UnionRect(&all, &all, &r);
+  }
+  return all;
+}
+
+RECT CMultiPaneRecordingView::FitProportions(const RECT& panes, const RECT& rect) {
+  const LONG uw = panes.right - panes.left, uh = panes.bottom - panes.top;
+  const LONG w = rect.right - rect.left, h = rect.bottom - rect.top;
+  RECT out = rect;
+  if (uw <= 0 || uh <= 0) return out;
+  if (static_cast<long long>(uw) * h < static_cast<long long>(uh) * w) {
+    const LONG nw = Scale(h, uw, uh);
+    out.left = (rect.left + rect.right - nw) / 2, out.right = (rect.left + rect.right + nw) / 2;
+  } else {
+    const LONG nh = Scale(w, uh, uw);
+    out.top = (rect.top + rect.bottom - nh) / 2, out.bottom = (rect.top + rect.bottom + nh) / 2;
+  }
+  return out;
+}
+
+void CMultiPaneRecordingView::OnDraw(CDC* dc) {
+  if (!m_layout || GetPaneViews(TRUE).empty()) {
+    CRecordingViewWithZoom::OnDraw(dc);
+    return;
+  }
+  m_layout->DrawSplitters(ImageArea(), dc->GetSafeHdc());
+}
+
+void CMultiPaneRecordingView::ReleaseModeResources() {
+  CRecordingViewWithZoom::ReleaseModeResources();
+  for (CRecordingView* pane : GetPaneViews(FALSE)) pane->ReleaseModeResources();
+}
+
+BOOL CMultiPaneRecordingView::FitFrameToImage(BOOL redraw, int zoomStep, int zoomIndex) {
+  const BOOL fitted = CRecordingViewWithZoom::FitFrameToImage(FALSE, zoomStep, zoomIndex);
+  if (m_layout && m_hWnd) {
+    m_layout->MoveWindows(ImageArea(), TRUE);
+    if (redraw) ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_UPDATENOW);
+  }
+  return fitted;
+}
+
+BOOL CMultiPaneRecordingView::DrawImageFitted(CDC* dc, const RECT* rect) {
+  if (!dc || !rect || rect->right <= rect->left || rect->bottom <= rect->top) return FALSE;
+  const RECT all = PaneUnion();
+  if (::IsRectEmpty(&all)) return FALSE;
+  const RECT target = KeepsAspectRatioWhenFitted() ? FitProportions(all, *rect) : *rect;
+  for (CRecordingView* pane : GetPaneViews(TRUE)) {
+    RECT r{};
+    ::GetWindowRect(pane->m_hWnd, &r);
+    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&r), 2);
+    const RECT share = MapInto(r, all, target);
+    pane->DrawImageFitted(dc, &share);
+  }
+  return TRUE;
+}
+
+HBITMAP CMultiPaneRecordingView::RenderToBitmap(BOOL dib) {
+  if (!m_hWnd) return nullptr;
+  const RECT area = ImageArea();
+  const int cx = std::max<LONG>(1, area.right), cy = std::max<LONG>(1, area.bottom);
+  HDC window = ::GetDC(m_hWnd);
+  if (!window) return nullptr;
+  HBITMAP bitmap = nullptr;
+  if (dib) {
+    BITMAPINFO info{};
+    info.bmiHeader = BITMAPINFOHEADER{40, cx, cy, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    bitmap = CreateDIBSection(window, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  } else {
+    bitmap = CreateCompatibleBitmap(window, cx, cy);
+  }
+  HDC memory = bitmap ? CreateCompatibleDC(window) : nullptr;
+  HDC source = memory ? CreateCompatibleDC(window) : nullptr;
+  HGDIOBJ old = memory ? SelectObject(memory, bitmap) : nullptr;
+  if (!bitmap || !memory || !source || !old) {
+    if (source) DeleteDC(source);
+    if (memory) DeleteDC(memory);
+    if (bitmap) DeleteObject(bitmap);
+    ::ReleaseDC(m_hWnd, window);
+    return nullptr;
+  }
+  RECT all{0, 0, cx, cy};
+  ::FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  for (CRecordingView* pane : GetPaneViews(TRUE)) {
+    HBITMAP part = pane->RenderToBitmap(dib);
+    if (!part) continue;
+    BITMAP info{};
+    GetObject(part, sizeof info, &info);
+    RECT r{};
+    ::GetWindowRect(pane->m_hWnd, &r);
+    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&r), 2);
+    const int x = (r.left + r.right - info.bmWidth) / 2, y = (r.top + r.bottom - info.bmHeight) / 2;
+    RECT shown{}, placed{x, y, x + info.bmWidth, y + info.bmHeight};
+    ::IntersectRect(&shown, &placed, &r);
+    HGDIOBJ was = SelectObject(source, part);
+    const BOOL copied = was && BitBlt(memory, shown.left, shown.top, shown.right - shown.left, shown.bottom - shown.top,
+                                      source, shown.left - x, shown.top - y, SRCCOPY);
+    if (was) SelectObject(source, was);
+    DeleteObject(part);
+    if (!copied) break;
+  }
+  SelectObject(memory, old);
+  DeleteDC(source);
+  DeleteDC(memory);
+  ::ReleaseDC(m_hWnd, window);
+  return bitmap;
+}
+
+BOOL CMultiPaneRecordingView::AppendStatusText(CSafeString* text) {
+  for (CRecordingView* pane : GetPaneViews(FALSE))
+    if (pane->AppendStatusText(text)) return TRUE;
+  return FALSE;
+}
+
+BOOL CMultiPaneRecordingView::HitTest(const POINT* pt, int* x, int* y, int* z, int* t, int* channel) {
+  for (CRecordingView* pane : GetPaneViews(FALSE))
+    if (pane->HitTest(pt, x, y, z, t, channel)) return TRUE;
+  return FALSE;
+}
+
+void CMultiPaneRecordingView::OnSplitterDown(POINT pt) {
+  if (!m_layout) return;
+  CPaneLayout* node = m_layout->HitTestSplitter(this, pt, nullptr);
+  RECT tracker{};
+  if (!node || !m_layout->GetTrackRect(this, node, &tracker, &pt, nullptr)) return;
+  if (!m_layout->InvertTrackRect(this, tracker)) return;
+  m_dragged = node;
+  m_tracker = tracker;
+  ::SetCapture(m_hWnd);
+}
+
+void CMultiPaneRecordingView::OnSplitterMove(POINT pt, BOOL buttonDown) {
+  if (!m_layout) return;
+  CPaneLayout* node = buttonDown ? m_dragged : m_layout->HitTestSplitter(this, pt, nullptr);
+  if (!node) return;
+  int orientation = 0;
+  m_layout->GetParentOrientation(&orientation, node);
+  ::SetCursor(LoadCursor(nullptr, orientation == 0 ? IDC_SIZEWE : IDC_SIZENS));
+  if (!buttonDown) return;
+  RECT tracker{};
+  if (!m_layout->GetTrackRect(this, node, &tracker, &pt, nullptr) || ::EqualRect(&tracker, &m_tracker)) return;
+  m_layout->InvertTrackRect(this, m_tracker);
+  m_tracker = tracker;
+  m_layout->InvertTrackRect(this, m_tracker);
+}
+
+void CMultiPaneRecordingView::OnSplitterUp(POINT pt) {
+  if (!m_layout || !m_dragged) return;
+  CPaneLayout* node = m_dragged;
+  m_dragged = nullptr;
+  if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+  m_layout->InvertTrackRect(this, m_tracker);
+  m_tracker = RECT{};
+  if (m_layout->ApplySplitterDrag(this, node, pt, nullptr)) {
+    const RECT area = ImageArea();
+    RecalcPaneLayout(0, area.right, area.bottom);
+    ::InvalidateRect(m_hWnd, nullptr, TRUE);
+  }
+}
+
+LRESULT CMultiPaneRecordingView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const POINT pt{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
+  switch (message) {
+    case WM_SIZE: {
+      const LRESULT result = CRecordingViewWithZoom::WindowProc(message, wParam, lParam);
+      RecalcPaneLayout(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
+      return result;
+    }
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_DESTROY:
+      m_dragged = nullptr;
+      if (m_layout) m_layout->DestroyWindows();
+      break;
+    case WM_LBUTTONDOWN: {
+      const LRESULT result = CRecordingViewWithZoom::WindowProc(message, wParam, lParam);
+      OnSplitterDown(pt);
+      return result;
+    }
+    case WM_MOUSEMOVE: {
+      const LRESULT result = CRecordingViewWithZoom::WindowProc(message, wParam, lParam);
+      OnSplitterMove(pt, (wParam & MK_LBUTTON) != 0);
+      return result;
+    }
+    case WM_LBUTTONUP: {
+      const LRESULT result = CRecordingViewWithZoom::WindowProc(message, wParam, lParam);
+      OnSplitterUp(pt);
+      return result;
+    }
+    case WM_SETCURSOR:
+      if (LOWORD(lParam) == HTCLIENT && reinterpret_cast<HWND>(wParam) == m_hWnd) return TRUE;
+      break;
+    case WM_COMMAND:
+      if (IsImagePaneCommand(LOWORD(wParam))) {
+        if (CRecordingView* pane = GetImagePaneView(); pane && pane->m_hWnd)
+          return ::SendMessage(pane->m_hWnd, message, wParam, lParam);
+        return 0;
+      }
+      break;
+    default:
+      break;
+  }
+  return CRecordingViewWithZoom::WindowProc(message, wParam, lParam);
+}

@@ -1,0 +1,64 @@
+#pragma once
+// CMultiPaneRecordingView: the base of the analysis views. It shows no image
+// of its own: its panes (child windows, typically an image pane and diagram
+// or table panes) lie in a pane tree that places them side by side or
+// stacked, with splitter bars the user drags. The view sizes the panes,
+// draws and drags the bars, answers the whole-window operations (fitted
+// drawing, bitmaps, status text, hit tests, leaving the mode) from its
+// recording-view panes, and passes the overlay-editing commands on to its
+// image pane.
+//
+// Ownership: owns the pane tree (the derived view builds it); the pane
+// windows are children of the view and go with it. Threads: the
+// user-interface thread.
+#include <memory>
+#include <vector>
+
+#include "dataserver/display/PaneLayout.h"
+#include "dataserver/views/base/RecordingViewWithZoom.h"
+
+class CMultiPaneRecordingView : public CRecordingViewWithZoom {
+  DECLARE_DYNCREATE(CMultiPaneRecordingView)
+ public:
+  CMultiPaneRecordingView() = default;
+  ~CMultiPaneRecordingView() override;
+
+  // Takes the tree the derived view built (null: none).
+  void SetPaneLayout(std::unique_ptr<CPaneLayout> layout);
+  CPaneLayout* GetPaneLayout() const { return m_layout.get(); }
+
+  // Lays the panes out into (0, 0, cx, cy).
+  virtual void RecalcPaneLayout(UINT type, int cx, int cy);
+  // The pane that takes the overlay-editing commands; null in the base.
+  virtual CRecordingView* GetImagePaneView() { return nullptr; }
+  // Whether fitted drawing keeps the panes' on-screen proportions.
+  virtual BOOL KeepsAspectRatioWhenFitted() const { return TRUE; }
+
+  // The recording-view panes, in tree order; visible ones only when asked.
+  std::vector<CRecordingView*> GetPaneViews(BOOL visibleOnly) const;
+  // rect shrunk to the proportions of `panes` and centred.
+  static RECT FitProportions(const RECT& panes, const RECT& rect);
+
+  void OnDraw(CDC* dc) override;
+  void ReleaseModeResources() override;
+  BOOL FitFrameToImage(BOOL redraw, int zoomStep, int zoomIndex) override;
+  BOOL DrawImageFitted(CDC* dc, const RECT* rect) override;
+  HBITMAP RenderToBitmap(BOOL dib) override;
+  BOOL AppendStatusText(CSafeString* text) override;
+  BOOL HitTest(const POINT* pt, int* x, int* y, int* z, int* t, int* channel) override;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  // The union of the visible panes' rectangles in client coordinates.
+  RECT PaneUnion() const;
+  RECT ImageArea() const;
+  void OnSplitterDown(POINT pt);
+  void OnSplitterMove(POINT pt, BOOL buttonDown);
+  void OnSplitterUp(POINT pt);
+
+  std::unique_ptr<CPaneLayout> m_layout;
+  CPaneLayout* m_dragged = nullptr;
+  RECT m_tracker{};
+};

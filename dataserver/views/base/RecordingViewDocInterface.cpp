@@ -1,0 +1,157 @@
+#include "dataserver/views/base/RecordingViewDocInterface.h"
+
+#include "dataserver/display/ImageDisplay.h"
+#include "dataserver/document/RecordingDocument.h"
+#include "dataserver/foundation/MessageReporter.h"
+#include "dataserver/image/ImageDataStore.h"
+#include "platform/win/WinUser.h"
+
+namespace {
+
+struct ModeButton {
+  UINT command;
+  int mode;
+};
+
+// The display-mode buttons of the image window and the internal modes they show.
+constexpr ModeButton kModeButtons[] = {
+    {1747, 2},  {1746, 3},  {1745, 4},  {1743, 5},  {1742, 6},  {1734, 7},  {1722, 8},
+    {1741, 9},  {1723, 10}, {1738, 11}, {1739, 12}, {1726, 13}, {1724, 14}, {1737, 15},
+    {1733, 16}, {1740, 17}, {1732, 18}, {1730, 19}, {1731, 20}, {1736, 21}, {1744, 24},
+    {1735, 25}, {1727, 26}, {1728, 27}, {1729, 28},
+};
+
+CImageDataStore* WithData(CImageDataStore* store) { return store && store->HasData() ? store : nullptr; }
+
+}  // namespace
+
+IMPLEMENT_DYNAMIC(CRecordingViewDocInterface, CScrollView)
+
+int CRecordingViewDocInterface::ModeOfCommand(UINT command) {
+  for (const ModeButton& button : kModeButtons)
+    if (button.command == command) return button.mode;
+  return 0;
+}
+
+CRecordingViewDocInterface::CRecordingViewDocInterface() : m_geometry(this) {}
+
+CRecordingDocument* CRecordingViewDocInterface::GetRecordingDocument() const {
+  return dynamic_cast<CRecordingDocument*>(GetDocument());
+}
+
+CRecordingViewManager* CRecordingViewDocInterface::GetViewManager() const {
+  CRecordingDocument* document = GetRecordingDocument();
+  return document ? &document->ViewManager() : nullptr;
+}
+
+void CRecordingViewDocInterface::BeginUpdate() {
+  if (CRecordingViewManager* manager = GetViewManager()) manager->BeginUpdate();
+}
+
+void CRecordingViewDocInterface::EndUpdate() {
+  if (CRecordingViewManager* manager = GetViewManager()) manager->EndUpdate();
+}
+
+BOOL CRecordingViewDocInterface::IsRestrictedDocument() const {
+  CRecordingViewManager* manager = GetViewManager();
+  return manager && manager->IsRestrictedDocument();
+}
+
+BOOL CRecordingViewDocInterface::IsResultDocument() const {
+  CRecordingViewManager* manager = GetViewManager();
+  return manager && manager->IsResultDocument();
+}
+
+BOOL CRecordingViewDocInterface::CanScanToImage() const {
+  CRecordingDocument* document = GetRecordingDocument();
+  return document && document->GetMayScanInto();
+}
+
+CImageDataStore* CRecordingViewDocInterface::QueryRecording() const {
+  CRecordingDocument* document = GetRecordingDocument();
+  return document ? WithData(document->PeekMainStore()) : nullptr;
+}
+
+CImageDataStore* CRecordingViewDocInterface::QueryRecordingData() const { return QueryRecording(); }
+
+CImageDataStore* CRecordingViewDocInterface::QueryReferenceData() const {
+  CRecordingDocument* document = GetRecordingDocument();
+  CImageDataStore* store = nullptr;
+  if (!document || !document->GetStore(2, &store, FALSE)) return nullptr;
+  return WithData(store);
+}
+
+void CRecordingViewDocInterface::BindAdapters(CImageDisplay* display) {
+  m_display = display;
+  m_displayMode.Bind(display);
+  m_position.Bind(display);
+}
+
+void CRecordingViewDocInterface::EnsureBound() {
+  if (m_display) return;
+  if (CRecordingViewManager* manager = GetViewManager()) BindAdapters(manager->GetImageDisplay());
+}
+
+const IRecordingViewOptions& CRecordingViewDocInterface::Options() const {
+  static const CRecordingViewOptions kWithoutDocument;
+  CRecordingViewManager* manager = GetViewManager();
+  return manager ? manager->GetViewOptions() : kWithoutDocument;
+}
+
+BOOL CRecordingViewDocInterface::SwitchDisplayMode(int mode) {
+  CRecordingViewManager* manager = GetViewManager();
+  return manager && manager->SwitchMode(mode, TRUE, FALSE);
+}
+
+void CRecordingViewDocInterface::RefreshDisplayImage() {
+  BeginUpdate();
+  if (m_display) m_display->InvalidateAllBitmaps(m_display);
+  if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+  EndUpdate();
+}
+
+void CRecordingViewDocInterface::ApplyPaletteMono(BOOL mono) {
+  if (!Options().IsMonoDisplayAllowed()) return;
+  BeginUpdate();
+  m_displayMode.SetMono(mono);
+  EndUpdate();
+  if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
+LRESULT CRecordingViewDocInterface::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CREATE) {
+    const LRESULT created = CScrollView::WindowProc(message, wParam, lParam);
+    CRecordingViewManager* manager = GetViewManager();
+    CImageDisplay* display = manager ? manager->GetImageDisplay() : nullptr;
+    if (created == -1 || !display) {
+      ReportMessage(kMsgCannotCreateViewNoPixels);
+      return -1;
+    }
+    BindAdapters(display);
+    if (CImageWindowPart* part = manager->GetWindowPart())
+      for (int kind = 0; kind < kBarCount; ++kind) m_bars[kind] = part->GetControlBar(kind);
+    return created;
+  }
+  if (message == WM_COMMAND && HIWORD(wParam) == 0) {
+    const UINT command = LOWORD(wParam);
+    if (const int mode = ModeOfCommand(command)) {
+      SwitchDisplayMode(mode);
+      return 0;
+    }
+    switch (command) {
+      case kRefreshAfterBrightness:
+      case kRefreshAfterPalette:
+        RefreshDisplayImage();
+        return 0;
+      case kPaletteToMono:
+        ApplyPaletteMono(TRUE);
+        return 0;
+      case kPaletteToColour:
+        ApplyPaletteMono(FALSE);
+        return 0;
+      default:
+        break;
+    }
+  }
+  return CScrollView::WindowProc(message, wParam, lParam);
+}

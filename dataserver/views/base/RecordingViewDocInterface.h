@@ -1,0 +1,112 @@
+#pragma once
+// CRecordingViewDocInterface: the layer of every image-window view that binds
+// it to its recording document and the document's view manager. It gives
+// the view the manager's update lock, the stores it shows, the options the
+// session set, the adapters through which it drives the display all views
+// of the window share (display-mode word, positions, geometry of the
+// recording) and the image window's display-mode and refresh commands.
+//
+// Ownership: a base only; the document, the manager and the display it is
+// bound to outlive the view's window. Threads: the user-interface thread;
+// what the manager's worker threads read changes only between BeginUpdate
+// and EndUpdate.
+#include "dataserver/document/ImageWindowBars.h"
+#include "dataserver/views/base/DisplayMode.h"
+#include "dataserver/views/base/DisplayPosition.h"
+#include "dataserver/views/base/RecordingGeometry.h"
+#include "platform/afx/ScrollView.h"
+
+class CImageDataStore;
+class CImageDisplay;
+class CRecordingDocument;
+class CRecordingViewManager;
+class IRecordingViewOptions;
+
+// "Internal program error.\nCan not create window \nNo access to pixel data."
+inline constexpr DWORD kMsgCannotCreateViewNoPixels = 0x12000C9Du;
+
+class CRecordingViewDocInterface : public CScrollView, public IRecordingSource {
+  DECLARE_DYNAMIC(CRecordingViewDocInterface)
+ public:
+  // Commands of the image window this layer takes.
+  static constexpr UINT kRefreshAfterBrightness = 3038;
+  static constexpr UINT kRefreshAfterPalette = 3044;
+  static constexpr UINT kPaletteToMono = 2449;
+  static constexpr UINT kPaletteToColour = 2448;
+  // The internal display mode a display-mode button switches to; 0 for none.
+  static int ModeOfCommand(UINT command);
+
+  CRecordingViewDocInterface();
+
+  CRecordingDocument* GetRecordingDocument() const;
+  CRecordingViewManager* GetViewManager() const;
+  // The manager's update lock; nothing without a document.
+  void BeginUpdate();
+  void EndUpdate();
+
+  BOOL IsRestrictedDocument() const;
+  BOOL IsResultDocument() const;
+  BOOL CanScanToImage() const;
+  // The store shown now, the displayed data and the reference data; null
+  // when there is none.
+  CImageDataStore* QueryRecording() const override;
+  CImageDataStore* QueryRecordingData() const;
+  CImageDataStore* QueryReferenceData() const;
+  BOOL IsShowingRecording() const { return QueryRecording() && QueryRecordingData() == QueryRecording(); }
+  // Lets go of what the mode holds when it is left or the window closes.
+  virtual void ReleaseModeResources() { m_released = TRUE; }
+  BOOL IsReleased() const { return m_released; }
+
+  // The display the adapters drive: the manager's, or the one a view keeps
+  // of its own (BindAdapters with it).
+  CImageDisplay* GetBoundDisplay() const { return m_display; }
+  void BindAdapters(CImageDisplay* display);
+  const IRecordingGeometry& Geometry() const { return m_geometry; }
+  IRecordingGeometry& Geometry() { return m_geometry; }
+  // Bound to the manager's display on first use when the window has not
+  // bound them yet.
+  IDisplayMode& DisplayMode() {
+    EnsureBound();
+    return m_displayMode;
+  }
+  IDisplayPosition& DisplayPosition() {
+    EnsureBound();
+    return m_position;
+  }
+  // The options of the session (the manager's plain defaults without one).
+  const IRecordingViewOptions& Options() const;
+
+  // The image window's control bars, taken over from the window part when
+  // the view's window is made (null for a bar the window does not have).
+  CWnd* GetControlBar(int kind) const {
+    return kind >= 0 && kind < kBarCount ? m_bars[kind] : nullptr;
+  }
+  template <class Bar>
+  Bar* GetBar(int kind) const {
+    return dynamic_cast<Bar*>(GetControlBar(kind));
+  }
+  // The window part hands a bar it made after the view (or a test its own).
+  void BindControlBar(int kind, CWnd* bar) {
+    if (kind >= 0 && kind < kBarCount) m_bars[kind] = bar;
+  }
+
+  // Asks the manager to switch the window to an internal display mode.
+  BOOL SwitchDisplayMode(int mode);
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The display's image is made again and the view repainted (3038, 3044).
+  void RefreshDisplayImage();
+  // 2449, 2448: the palette switched mono on or off, when the options allow it.
+  void ApplyPaletteMono(BOOL mono);
+
+ private:
+  void EnsureBound();
+
+  CImageDisplay* m_display = nullptr;
+  CWnd* m_bars[kBarCount] = {};
+  IRecordingGeometry m_geometry;
+  IDisplayMode m_displayMode;
+  IDisplayPosition m_position;
+  BOOL m_released = FALSE;
+};

@@ -1,0 +1,64 @@
+#pragma once
+// CEventMarkerTip: the events of a recording's time line (markers, timer
+// changes, bleach start and stop) in the image views: drawn into the marker
+// strip beside each image cell, and described in one tip window while the
+// mouse lies on them.
+//
+// Ownership: a member of its view; owns the tip window it shows (which
+// deletes itself). Threads: any thread may close the tip; a tip of another
+// thread is asked to close by command 1371.
+#include <string>
+
+#include "platform/base/CriticalSection.h"
+#include "platform/base/WinTypes.h"
+
+class CAnnotationWindow;
+class CImageDataStore;
+class CRecordingView;
+class CWnd;
+
+class CEventMarkerTip {
+ public:
+  static constexpr int kNearPixels = 5;
+
+  CEventMarkerTip();
+  ~CEventMarkerTip();
+  CEventMarkerTip(const CEventMarkerTip&) = delete;
+  CEventMarkerTip& operator=(const CEventMarkerTip&) = delete;
+
+  // The colour an event kind is drawn in; 0 (and FALSE) for kinds that are
+  // neither drawn nor listed.
+  static BOOL GetKindColor(int kind, COLORREF* colour);
+  // The middle of time point t of count along a span that starts at start.
+  static LONG TimePointCentre(LONG start, LONG span, int t, int count);
+  // The time point an event time (seconds from the start) falls into.
+  static int TimePointOf(CImageDataStore& store, double time);
+  // "%*.*lf s : %s" (width 10, 3 decimals) of one event.
+  static std::string EventText(CImageDataStore& store, int event);
+
+  // Draws the events into the strip of one cell: lines across the strip at
+  // their time points where time runs along the cell (orientation codes 2,
+  // 5, 8 down; 9, 10, 11 across), else a square per event of the view's
+  // shown time point. FALSE without store, view or DC, or when drawing fails.
+  BOOL DrawImageMarkers(HDC hdc, const RECT& strip, const RECT& cell, const RECT& visible, CImageDataStore* store,
+                        CRecordingView* view);
+  // The text of the events under (x, y) (client coordinates) in the cells
+  // (the time point of cell i is indices[i] for the gallery-like view types)
+  // and whether the tip goes beside the cursor; empty for none.
+  static std::string CollectImageText(CImageDataStore& store, CRecordingView& view, const RECT* cells,
+                                      const int* indices, int cellCount, int x, int y, BOOL* beside);
+  // Shows, replaces or closes the tip for the point; TRUE without change
+  // while the left button is down or without a time line.
+  BOOL UpdateImageTip(CWnd* wnd, CImageDataStore* store, CRecordingView* view, const RECT* cells,
+                      const int* indices, int cellCount, UINT mouseFlags, int x, int y);
+  void CloseTip();
+  // The tip shown now, null for none.
+  CAnnotationWindow* GetTip() const { return m_tip; }
+
+ private:
+  BOOL ShowTip(CWnd* wnd, const std::string& text, int x, int y, BOOL beside);
+
+  CAnnotationWindow* m_tip = nullptr;
+  DWORD m_tipThread = 0;
+  CRITICAL_SECTION m_lock;
+};

@@ -1,0 +1,278 @@
+// What every view of the image window does through its base: automation
+// mouse events only when switched on, the hot spot within the counts, the
+// status line's items and the intensity under the mouse, the display-mode
+// buttons, region pixels moved all or nothing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dataserver/display/ImageDisplay.h"
+#include "dataserver/image/ImageDataStore.h"
+#include "dataserver/overlay/RecordingTimeLine.h"
+#include "dataserver/views/base/tests/FailingRegionEngine.h"
+#include "dataserver/views/modes/AnnotationWindow.h"
+#include "dataserver/views/modes/RecordingViewXY.h"
+#include "dataserver/views/status/RecordingViewStatusBar.h"
+#include "dataserver/views/window/ImageWindowManager.h"
+#include "dataserver/views/window/tests/ImageWindowViewTest.h"
+
+namespace {
+
+class EventRecorder : public IImageWindowEventClient {
+ public:
+  void OnImageWindowEvent(LONG event, LONG) override { events.push_back(event); }
+  std::vector<LONG> events;
+};
+
+class RecordingViewBaseTest : public ImageWindowViewTest {
+ protected:
+  void Open(int channels, int times, int planes, int lines, int samples, int type = kImageType16Bit) {
+    Fill(document_, channels, times, planes, lines, samples, type);
+    view_ = OpenWindow<CRecordingViewXY>(kViewModeXY);
+    ASSERT_NE(view_, nullptr);
+    ::MoveWindow(view_->m_hWnd, 0, 0, 200, 160, TRUE);
+    view_->SetFitToWindow(FALSE);
+    view_->SetZoomIndex(0);
+    document_.ViewManager().SetEventClient(&events_);
+  }
+  LRESULT Mouse(UINT message, WPARAM keys, POINT at) {
+    return ::SendMessage(view_->m_hWnd, message, keys, MAKELPARAM(at.x, at.y));
+  }
+  // A client point over image sample (x, y) at zoom 0.
+  POINT OverSample(int x, int y) const {
+    RECT image{};
+    view_->CalcImageRect(&image);
+    return POINT{image.left + x, image.top + y};
+  }
+  std::string StatusText() {
+    auto* part = dynamic_cast<CImageWindowManager*>(document_.ViewManager().GetWindowPart());
+    return part && part->GetStatusBar() ? part->GetStatusBar()->GetText() : "";
+  }
+
+  EventRecorder events_;
+  CRecordingViewXY* view_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(RecordingViewBaseTest, MouseEventsReachAutomationOnlyWhileSwitchedOn) {
+  Open(1, 1, 1, 20, 24);
+  const POINT at = OverSample(3, 4);
+  auto gesture = [&] {
+    events_.events.clear();
+    Mouse(WM_MOUSEMOVE, 0, at);
+    Mouse(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    Mouse(WM_MOUSEMOVE, MK_LBUTTON, at);
+    Mouse(WM_LBUTTONUP, 0, at);
+    return events_.events;
+  };
+  struct Case {
+    std::vector<LONG> enabled, fired;
+  } cases[] = {{{}, {}}, {{202}, {202}}, {{201, 203}, {203, 201}}, {{201, 202, 203, 204}, {202, 203, 201, 204}}};
+  CRecordingViewManager& manager = document_.ViewManager();
+  for (const Case& c : cases) {
+    for (LONG e = 201; e <= 204; ++e) manager.EnableImageWindowEvent(e, FALSE);
+    for (LONG e : c.enabled) manager.EnableImageWindowEvent(e, TRUE);
+    EXPECT_EQ(gesture(), c.fired) << "with " << c.enabled.size() << " events on";
+  }
+  manager.EnableImageWindowEvent(204, FALSE);
+  Mouse(WM_LBUTTONDOWN, MK_LBUTTON, at);
+  EXPECT_EQ(::GetCapture(), view_->m_hWnd) << "203 captures the mouse";
+  ::ReleaseCapture();
+  LONG position[5] = {};
+  document_.ViewManager().GetCurrentView()->GetMousePosition(position);
+  EXPECT_EQ(position[4], 3);
+  EXPECT_EQ(position[3], 4);
+}
+
+TEST_F(RecordingViewBaseTest, TheHotSpotStaysWithinTheCounts) {
+  Open(2, 3, 4, 20, 24);
+  struct Case {
+    int in[5];   // channel, time, z, y, x
+    int out[5];
+  } cases[] = {
+      {{-1, -5, -2, -3, -4}, {0, 0, 0, 0, 0}},
+      {{1, 2, 3, 19, 23}, {1, 2, 3, 19, 23}},
+      {{2, 5, 4, 20, 99}, {1, 2, 3, 19, 23}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(view_->SetHotSpot(c.in[0], c.in[1], c.in[2], c.in[3], c.in[4]), 1);
+    const int got[5] = {view_->GetChannelPosition(), view_->GetTimePositionOfHotSpot(),
+                        view_->GetPlanePositionOfHotSpot(), view_->GetPositionY(), view_->GetPositionX()};
+    LONG kept[5] = {};
+    ASSERT_TRUE(document_.ViewManager().GetHotSpot(&kept[0], &kept[1], &kept[2], &kept[3], &kept[4]));
+    const CDisplayParameters& p = document_.ViewManager().GetImageDisplay()->Parameters();
+    const int shown[5] = {c.out[0], p.m_timeIndex, p.m_sectionZ, p.m_sectionY, p.m_sectionX};
+    for (int i = 0; i < 5; ++i) {
+      EXPECT_EQ(got[i], c.out[i]) << "argument " << i << " from " << c.in[i];
+      EXPECT_EQ(kept[i], c.out[i]) << "argument " << i;
+      EXPECT_EQ(shown[i], c.out[i]) << "argument " << i;
+    }
+  }
+}
+
+TEST_F(RecordingViewBaseTest, TheStatusLineShowsTheIntensityUnderTheMouseAndTheItemsSwitchedOn) {
+  Open(2, 1, 1, 20, 24);
+  Mouse(WM_MOUSEMOVE, 0, OverSample(5, 7));
+  // The specimen's value is x + 10 y + 10000 c.
+  EXPECT_EQ(StatusText(), "Ready, 24 x 20 , 2 channels , Display Zoom : 1 , Intensity (6,8) Ch1: 75 Ch2: 10075");
+  CRecordingViewOptions options;
+  options.m_items[kStatusItemDimensions] = FALSE;
+  options.m_items[kStatusItemDataKind] = TRUE;
+  options.m_items[kStatusItemZoom] = FALSE;
+  document_.ViewManager().SetViewOptions(&options);
+  Mouse(WM_MOUSEMOVE, 0, OverSample(0, 1));
+  EXPECT_EQ(StatusText(), "Ready, 2 channels , Raw image data , Intensity (1,2) Ch1: 10 Ch2: 10010");
+  options.m_items[kStatusItemModeText] = FALSE;
+  view_->OnTick();
+  EXPECT_EQ(StatusText(), "Ready, 2 channels , Raw image data ");
+  document_.ViewManager().SetViewOptions(nullptr);
+}
+
+TEST_F(RecordingViewBaseTest, TheDisplayModeButtonsSwitchTheWindow) {
+  Open(1, 4, 1, 20, 24);
+  struct Case {
+    UINT command;
+    int mode;
+  } cases[] = {{1746, kViewModeXT}, {1747, kViewModeXY}, {1745, kViewModeTX}};
+  for (const Case& c : cases) {
+    CRecordingView* current = view_;
+    if (auto* handle = dynamic_cast<CWindowModeView*>(document_.ViewManager().GetCurrentView()))
+      current = handle->GetView();
+    ::SendMessage(current->m_hWnd, WM_COMMAND, c.command, 0);
+    EXPECT_EQ(document_.ViewManager().GetMode(), c.mode) << c.command;
+  }
+  EXPECT_EQ(CRecordingViewDocInterface::ModeOfCommand(1730), 19) << "blank text, still a mode";
+  EXPECT_EQ(CRecordingViewDocInterface::ModeOfCommand(1735), 25);
+  EXPECT_EQ(CRecordingViewDocInterface::ModeOfCommand(1725), 0) << "the scan information button";
+}
+
+TEST_F(RecordingViewBaseTest, ARegionPasteChangesPixelsAndMarksTheDocumentOnlyWhenItWorks) {
+  Open(2, 1, 1, 20, 24, kImageType12Bit);
+  CImageDisplay* display = document_.ViewManager().GetImageDisplay();
+  CImageDataStore* store = document_.PeekMainStore();
+  const DisplayOverlayPoint corners[2] = {{12, 10}, {18, 16}};
+  ASSERT_GE(display->AddElement(store, 10 /* rectangle */, corners, 2), 0);
+  auto sample = [&](int c, int y, int x) {
+    int value = -1;
+    store->GetPixelValue(value, c, 0, 0, y, x);
+    return value;
+  };
+  // The paste lands at the top-left of the visible image: (0, 0) unscrolled.
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, CRecordingViewWithOverlay::kCopyRegion, 0);
+  ASSERT_TRUE(document_.ViewManager().RegionClipboard().HasContent());
+  const RECT region = document_.ViewManager().RegionClipboard().GetMask().rect;
+  const int there = sample(1, 2, 2), pasted = sample(1, region.top + 2, region.left + 2);
+  ASSERT_NE(there, pasted);
+  EXPECT_FALSE(document_.IsModified()) << "a copy changes nothing";
+  {
+    FailingRegionEngine failing(2);  // the paste's own write
+    ::SendMessage(view_->m_hWnd, WM_COMMAND, CRecordingViewWithOverlay::kPasteRegion, 0);
+  }
+  EXPECT_EQ(sample(1, 2, 2), there) << "the failed paste left the pixels";
+  EXPECT_FALSE(document_.IsModified());
+  EXPECT_FALSE(document_.ViewManager().RegionUndoStore().HasPaste());
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, CRecordingViewWithOverlay::kPasteRegion, 0);
+  const RECT at = document_.ViewManager().RegionUndoStore().GetRect();
+  EXPECT_EQ(at.left, 0);
+  EXPECT_EQ(at.top, 0);
+  EXPECT_EQ(sample(1, 2, 2), pasted);
+  EXPECT_TRUE(document_.IsModified());
+  document_.SetModifiedFlag(FALSE);
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, CRecordingViewWithOverlay::kUndoPaste, 0);
+  EXPECT_EQ(sample(1, 2, 2), there);
+  EXPECT_TRUE(document_.IsModified()) << "an undo changes pixels too";
+}
+
+TEST_F(RecordingViewBaseTest, ATimeSeriesShowsTheEventsOfItsShownTimePointInAStripLeftOfTheImage) {
+  Open(1, 3, 1, 20, 24);
+  CImageDataStore* store = document_.PeekMainStore();
+  store->SetTimeInterval(1.0);
+  store->GetTimeLine()->AddEvent(0.2, kEventMarker, "stimulus");
+  store->GetTimeLine()->AddEvent(1.5, kEventBleachStart, "bleach");
+  RECT strip{}, image{};
+  ASSERT_TRUE(view_->GetStripRect(&strip));
+  ASSERT_TRUE(view_->CalcImageRect(&image));
+  EXPECT_EQ(strip.right, image.left);
+  EXPECT_EQ(strip.right - strip.left, 7);
+  struct Case {
+    int time;
+    DWORD square;
+  } cases[] = {{0, 0xFF0000}, {1, 0x008000}, {2, 0xFFFFFF}};
+  for (const Case& c : cases) {
+    view_->SetPositions(0, c.time);
+    view_->Invalidate();
+    view_->UpdateWindow();
+    const WindowPicture picture = CaptureClient(view_->m_hWnd);
+    EXPECT_EQ(picture.At(strip.left + 3, strip.top + 3), c.square) << "time point " << c.time;
+    EXPECT_EQ(picture.At(strip.left + 3, strip.top + 10), 0xFFFFFFu) << "one event a time point";
+  }
+  view_->SetPositions(0, 0);
+  Mouse(WM_MOUSEMOVE, 0, POINT{strip.left + 2, strip.top + 2});
+  CAnnotationWindow* tip = view_->MarkerTip().GetTip();
+  ASSERT_NE(tip, nullptr);
+  EXPECT_EQ(tip->GetText(), "     0.200 s : stimulus");
+  Mouse(WM_MOUSEMOVE, 0, OverSample(5, 5));
+  EXPECT_EQ(view_->MarkerTip().GetTip(), nullptr) << "off the strip the tip closes";
+}
+
+TEST_F(RecordingViewBaseTest, ASingleTimePointHasNoStrip) {
+  Open(1, 1, 1, 20, 24);
+  RECT strip{};
+  EXPECT_FALSE(view_->GetStripRect(&strip));
+  EXPECT_EQ(view_->GetStripWidth(), 0);
+}
+
+TEST_F(RecordingViewBaseTest, ARegionDrawnWithTheMouseIsCutFromTheImage) {
+  Open(1, 1, 1, 20, 24, kImageType12Bit);
+  CImageDataStore* store = document_.PeekMainStore();
+  CImageDisplay* display = document_.ViewManager().GetImageDisplay();
+  auto elements = [&] {
+    DisplayOverlayRef overlay = display->GetImageOverlay(store, FALSE);
+    return overlay ? overlay->GetElementCount() : 0;
+  };
+  Mouse(WM_LBUTTONDOWN, MK_LBUTTON, OverSample(4, 4));
+  Mouse(WM_LBUTTONUP, 0, OverSample(10, 10));
+  EXPECT_EQ(elements(), 0) << "no drawing tool chosen";
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, 2437 /* rectangle */, 0);
+  EXPECT_EQ(view_->GetMouseMode(), CRecordingViewWithOverlay::kDrawingMouseMode);
+  EXPECT_EQ(view_->GetDrawingKind(), 10);
+  Mouse(WM_LBUTTONDOWN, MK_LBUTTON, OverSample(4, 4));
+  Mouse(WM_MOUSEMOVE, MK_LBUTTON, OverSample(8, 8));
+  Mouse(WM_LBUTTONUP, 0, OverSample(10, 10));
+  ASSERT_EQ(elements(), 1);
+  EXPECT_TRUE(document_.IsModified()) << "the overlay is part of the document";
+  document_.SetModifiedFlag(FALSE);
+  auto sample = [&](int y, int x) {
+    int value = -1;
+    store->GetPixelValue(value, 0, 0, 0, y, x);
+    return value;
+  };
+  const int inside = sample(7, 7), outside = sample(15, 15);
+  ASSERT_NE(inside, 0);
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, CRecordingViewWithOverlay::kCutRegion, 0);
+  EXPECT_EQ(sample(7, 7), 0) << "the cut cleared the region";
+  EXPECT_EQ(sample(15, 15), outside);
+  EXPECT_TRUE(document_.IsModified());
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, CRecordingViewWithOverlay::kDeleteElements, 0);
+  EXPECT_EQ(elements(), 0);
+}
+
+TEST_F(RecordingViewBaseTest, ThePaletteSwitchesMonoOnlyWhenTheOptionsAllowIt) {
+  Open(1, 1, 1, 20, 24);
+  const CDisplayParameters& p = document_.ViewManager().GetImageDisplay()->Parameters();
+  CRecordingViewOptions options;
+  document_.ViewManager().SetViewOptions(&options);
+  struct Case {
+    BOOL allowed;
+    UINT command;
+    bool mono;
+  } cases[] = {{TRUE, 2449, true}, {TRUE, 2448, false}, {FALSE, 2449, false}, {TRUE, 2449, true}, {FALSE, 2448, true}};
+  for (const Case& c : cases) {
+    options.m_monoAllowed = c.allowed;
+    ::SendMessage(view_->m_hWnd, WM_COMMAND, c.command, 0);
+    EXPECT_EQ((p.m_displayMode & 0x800) != 0, c.mono) << c.command << (c.allowed ? " allowed" : " refused");
+  }
+  document_.ViewManager().SetViewOptions(nullptr);
+}
