@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "dataserver/display/DisplayBitmap.h"
+#include "dataserver/display/DisplayColorBar.h"
 #include "dataserver/overlay/DisplayOverlay.h"
 #include "dataserver/display/DisplayParameters.h"
 #include "dataserver/foundation/MessageCodes.h"
@@ -78,6 +79,8 @@ class CImageDisplay : public CObject {
 
   void SetOverlayOnly(int on) { m_overlayOnly = on; }
   int IsOverlayOnly() const { return m_overlayOnly; }
+  // The colour bar a colour-coding view hands the display (unset at first).
+  CDisplayColorBar& ColorBar() { return m_colorBar; }
 
   // Own overlay slots: one per sub-mode, then the mode groups' overlays, then a spare.
   enum OverlaySlot {
@@ -188,4 +191,5 @@ class CImageDisplay : public CObject {
   int m_overlayOnly = 0;
   int m_useShared[2] = {0, 0};
   RECT m_zoomRectangle{};
+  CDisplayColorBar m_colorBar;
 };

@@ -52,6 +52,8 @@ class COleRecording : public COleAndDatabaseCommandTarget, public AfxInterfacePa
   YREL_STRING_PROPERTY(Notes, m_notes)
   YREL_STRING_PROPERTY(User, m_user)
   YREL_STRING_PROPERTY(AvailableObjective, m_availableObjective)
+  // The processing steps joined by "->" (automation: GetProcessingSummary).
+  YREL_STRING_PROPERTY(ProcessingSummaryText, m_processingSummary)
   YREL_STRING_PROPERTY(ScanType, m_scanType)
   // The scan mode, the lines per plane and the use of regions decide how
   // many lines the scan controller scans: a change of them sends that count.

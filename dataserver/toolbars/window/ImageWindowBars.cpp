@@ -10,7 +10,7 @@
 #include "dataserver/toolbars/bars/GalleryDialogBar.h"
 #include "dataserver/toolbars/bars/OverlayDialogBar.h"
 #include "dataserver/toolbars/bars/PrintDialogBar.h"
-#include "dataserver/toolbars/bars/RecordingViewStatusDialogBar.h"
+#include "dataserver/views/status/RecordingViewStatusDialogBar.h"
 #include "dataserver/toolbars/bars/SliceDialogBar.h"
 #include "dataserver/toolbars/bars/ZoomDialogBar.h"
 #include "dataserver/toolbars/measure/HistogramDialogBar.h"
@@ -121,6 +121,7 @@ BOOL CImageWindowBars::Wire(const Links& links) {
   m_bars[kBarHistogram]->ConnectPredefinedColorsPipe(links.colors);
   // The status bar reads the options too, though not as a settings pipe.
   m_bars[kBarStatus]->ConnectSessionPipe(links.options);
+  StatusBar()->SetOptionsLink(links.options);
   m_wired = TRUE;
   for (int bar : kSetupOrder)
     if (!m_bars[bar]->CreateToolButtons()) {

@@ -237,6 +237,10 @@ LRESULT CRecordingView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     OnAnimationPosition(static_cast<int>(wParam), static_cast<int>(lParam));
     return 0;
   }
+  if (message == WM_COMMAND && LOWORD(wParam) == kCmdCopyToClipboard && lParam == 0) {
+    CopyToClipboard();
+    return 0;
+  }
   if (message == WM_COMMAND && HIWORD(wParam) == 0 && OnBarCommand(LOWORD(wParam))) return 0;
   if (message == WM_COMMAND && LOWORD(wParam) == kFullScreenEnded) {
     if (m_fullScreen && reinterpret_cast<HWND>(lParam) == m_fullScreen->m_hWnd) m_fullScreen = nullptr;

@@ -8,14 +8,20 @@
 // Ownership: made by its frame (CreateView) and deleted when its window is
 // destroyed; the view manager holds a handle only. Threads: the
 // user-interface thread; zoom changes run under the manager's update lock.
+#include <functional>
+
 #include "dataserver/toolbars/window/ImageWindowBars.h"
 #include "dataserver/toolbars/window/ViewBarRules.h"
 #include "dataserver/views/base/MagnifierScrollBars.h"
 #include "dataserver/views/base/RecordingViewDocInterface.h"
 #include "platform/base/CriticalSection.h"
 
+class CClipboardRecordBlock;
+class CParameterArchive;
 class CSafeString;
+class CTextTable;
 class IScanJob;
+struct tagMETAFILEPICT;
 
 class CRecordingView : public CRecordingViewDocInterface {
   DECLARE_DYNCREATE(CRecordingView)
@@ -150,10 +156,62 @@ class CRecordingView : public CRecordingViewDocInterface {
   // The image alone, fitted and centred into the rectangle of the target;
   // FALSE when the view has no image to draw (the base).
   virtual BOOL DrawImageFitted(CDC*, const RECT*) { return FALSE; }
-  // The visible part of the image as a bitmap the caller deletes (a 24-bit
-  // DIB section when dib, else one compatible with the window); null from
-  // views that do not render.
-  virtual HBITMAP RenderToBitmap(BOOL /*dib*/) { return nullptr; }
+  // ---- export (RecordingViewExport.cpp) ----
+  // The image area as the screen shows it, as a bitmap the caller deletes
+  // (a 24-bit DIB section when dib, else one compatible with the window):
+  // RenderToDC draws it, else OnDraw. Null, reported, without image data or
+  // drawing resources.
+  virtual HBITMAP RenderToBitmap(BOOL dib);
+  // The part of the client area (client coordinates) drawn as RenderToBitmap
+  // draws, the part's corner at the bitmap's origin.
+  HBITMAP RenderPartToBitmap(BOOL dib, const RECT& part);
+  // Draws the image area into dc with its client origin at x, y (cx x cy
+  // shown); FALSE: not handled, the caller uses OnDraw.
+  virtual BOOL RenderToDC(HDC /*dc*/, int /*x*/, int /*y*/, int /*cx*/, int /*cy*/) { return FALSE; }
+  // Picture `index` of the view: its rectangle (pixels), scale and flags
+  // (1: keep the aspect). The base has one picture, the shown image.
+  virtual BOOL CalcMetafileExtent(int index, RECT* rect, double* scale, DWORD* flags);
+  // Draws picture `index` into the rectangle of a metafile; the base copies
+  // the screen picture of its image.
+  virtual BOOL DrawToMetafile(CDC* dc, int index, const RECT* rect, double scaleX, double scaleY);
+  // Image item `index` written into the archive, with its size and flags.
+  virtual BOOL ExportImageItem(CParameterArchive*, int /*index*/, int* /*cx*/, int* /*cy*/, DWORD* /*flags*/) {
+    return FALSE;
+  }
+  // Table 0: the scan-information rows of the status dialog bar, while the
+  // display bar's "Image scan information" button (1725) is down.
+  virtual BOOL GetScanInfoTable(CTextTable* table, int index);
+  // The window as a metafile picture in 0.1-pixel units (mapping mode 8); 0 on failure.
+  virtual int CreateMetafilePicture(tagMETAFILEPICT* out);
+  // Picture `index` as an enhanced metafile (frame in 0.01 mm of the
+  // screen), its pixel size and flags; more is 1 when the view has the
+  // picture. Null when it cannot be made; the caller deletes it.
+  virtual HENHMETAFILE CreateEnhancedMetafile(int index, int* cx, int* cy, DWORD* flags, int* more);
+  // A picture of `image` pixels halved (to zoom -4 at most) until it has at
+  // most 2100 x 2100 pixels: the size of a whole image in a metafile.
+  static SIZE MetafilePictureSize(SIZE image);
+  // Adds every picture, image item and table of the view to the block.
+  virtual BOOL FillDataObject(CClipboardRecordBlock* block);
+  // The own format alone on the clipboard; FALSE when the view gave nothing.
+  virtual BOOL CopyDataToClipboard();
+  // The bitmap and the own format on the clipboard (command 2207).
+  virtual BOOL CopyToClipboard();
+  // A copy drag of the view's pictures; 0.
+  virtual int DragCopy();
+  // Bitmap producers of the views that have them (null or FALSE here): the
+  // image unzoomed on white; the same, or RenderToBitmap (TRUE), at a time
+  // point and plane (the positions come back after the call); a picture of
+  // cx x cy and the size it is made at best.
+  virtual HBITMAP CreateImageBitmap() { return nullptr; }
+  virtual HBITMAP CreateImageBitmapAt(int /*time*/, int /*plane*/) { return nullptr; }
+  virtual HBITMAP RenderToBitmapAt(int /*time*/, int /*plane*/) { return nullptr; }
+  virtual HBITMAP CreateBitmapOfSize(int /*cx*/, int /*cy*/) { return nullptr; }
+  virtual BOOL GetBitmapSize(int* /*cx*/, int* /*cy*/) { return FALSE; }
+  // A new 24-bit DIB section (or a bitmap compatible with the window) of
+  // cx x cy, filled white, that draw paints into; null, reported as out of
+  // drawing resources, when it cannot be made or draw fails.
+  HBITMAP DrawIntoNewBitmap(BOOL dib, int cx, int cy, const std::function<BOOL(HDC)>& draw);
+  static constexpr UINT kCmdCopyToClipboard = 2207;
   // The largest rectangle of the image's aspect centred in the area.
   static RECT FitImageInto(SIZE image, const RECT& area);
 

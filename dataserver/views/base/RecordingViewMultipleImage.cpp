@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <vector>
 
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/document/RecordingDocument.h"
@@ -181,4 +182,76 @@ BOOL CRecordingViewMultipleImage::DrawCellStrip(HDC hdc, int, const RECT& strip,
   ::FillRect(hdc, &strip, brush);
   ::DeleteObject(brush);
   return TRUE;
+}
+
+BOOL CRecordingViewMultipleImage::DrawImageFitted(CDC* dc, const RECT* rect) {
+  if (!dc || !rect || GetImageCellCount() <= 0) return FALSE;
+  LockView();
+  // The window's grid, scaled into the rectangle.
+  SIZE content{};
+  BOOL drawn = FALSE;
+  if (CalcImageLayout() && GetContentExtent(&content)) {
+    const RECT placed = FitImageInto(content, *rect);
+    const double scale = content.cx ? static_cast<double>(placed.right - placed.left) / content.cx : 0;
+    RECT image{};
+    CalcImageRect(&image);
+    drawn = TRUE;
+    HDC hdc = dc->GetSafeHdc();
+    CRecordingDocument* document = GetRecordingDocument();
+    CImageDisplay* display = GetViewManager() ? GetViewManager()->GetImageDisplay() : nullptr;
+    const std::vector<RECT> cells = GetCellRects();
+    BeginUpdate();
+    ApplyStoredPositions();
+    for (size_t i = 0; i < cells.size() && drawn && display && document; ++i) {
+      const RECT& c = cells[i];
+      RECT target{placed.left + static_cast<LONG>((c.left - image.left) * scale),
+                  placed.top + static_cast<LONG>((c.top - image.top) * scale),
+                  placed.left + static_cast<LONG>((c.right - image.left) * scale),
+                  placed.top + static_cast<LONG>((c.bottom - image.top) * scale)};
+      SelectImageCell(static_cast<int>(i));
+      ImagePaintRequest request;
+      request.store = document->PeekMainStore();
+      request.target = hdc;
+      request.update = target;
+      request.image = target;
+      request.silent = TRUE;
+      drawn = display->Paint(request) ? TRUE : FALSE;
+    }
+    EndUpdate();
+  }
+  UnlockView();
+  return drawn;
+}
+
+BOOL CRecordingViewMultipleImage::GetUnzoomedContentExtent(SIZE* out) {
+  if (!out) return FALSE;
+  BeginUpdate();
+  const int zoom = GetZoomIndex();
+  const BOOL fit = IsFitToWindow();
+  const CPoint scroll = GetScrollPosition();
+  SetFitToWindow(FALSE);
+  SetZoomIndex(0);
+  SIZE extent{};
+  const BOOL known = CalcImageLayout() && GetContentExtent(&extent);
+  SetZoomIndex(zoom);
+  SetFitToWindow(fit);
+  if (m_hWnd) ScrollToPosition(scroll);
+  CalcImageLayout();
+  EndUpdate();
+  if (known) *out = SIZE{std::max<LONG>(1, extent.cx), std::max<LONG>(1, extent.cy)};
+  return known;
+}
+
+BOOL CRecordingViewMultipleImage::CalcMetafileExtent(int index, RECT* rect, double* scale, DWORD* flags) {
+  SIZE extent{};
+  if (index != 0 || !rect || !GetUnzoomedContentExtent(&extent)) return FALSE;
+  const SIZE picture = MetafilePictureSize(extent);
+  *rect = RECT{0, 0, picture.cx, picture.cy};
+  if (scale) *scale = 1.0;
+  if (flags) *flags = 1;
+  return TRUE;
+}
+
+BOOL CRecordingViewMultipleImage::DrawToMetafile(CDC* dc, int index, const RECT* rect, double, double) {
+  return index == 0 && DrawImageFitted(dc, rect);
 }

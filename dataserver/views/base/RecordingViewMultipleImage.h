@@ -45,6 +45,16 @@ class CRecordingViewMultipleImage : public CRecordingViewWithZoom {
   int MapPointToImageCell(POINT* out, POINT pt) const override;
 
   BOOL GetContentExtent(SIZE* out) const override;
+  // The window's grid scaled into the rectangle, every cell drawn; FALSE
+  // without cells or at the first cell that fails.
+  BOOL DrawImageFitted(CDC* dc, const RECT* rect) override;
+  // The grid at zoom 0 (each side at least 1); the window's zoom, fit and
+  // layout come back after. FALSE without cells.
+  BOOL GetUnzoomedContentExtent(SIZE* out);
+  // Picture 0: the whole grid at zoom 0 (halved as MetafilePictureSize),
+  // drawn fitted into the metafile's rectangle.
+  BOOL CalcMetafileExtent(int index, RECT* rect, double* scale, DWORD* flags) override;
+  BOOL DrawToMetafile(CDC* dc, int index, const RECT* rect, double scaleX, double scaleY) override;
 
  protected:
   // The grid for n cells of w x h pixels (separators included); the base:

@@ -186,6 +186,35 @@ bool CRecordingViewGallery::LineComposed() const {
                       (store && store->HasData() && store->GetGeometry().m_nLines == 1));
 }
 
+BOOL CRecordingViewGallery::GetImageSize(SIZE* samplesAndLines) const {
+  if (!CRecordingView::GetImageSize(samplesAndLines)) return FALSE;
+  if (LineComposed()) {
+    CImageDataStore* store = GetRecordingDocument()->PeekMainStore();
+    samplesAndLines->cy = std::max<LONG>(1, static_cast<LONG>(store->GetGeometry().m_nPlanes));
+  }
+  return TRUE;
+}
+
+HBITMAP CRecordingViewGallery::CreateBitmapOfSize(int cx, int cy) {
+  BeginUpdate();
+  HBITMAP bitmap = DrawIntoNewBitmap(TRUE, cx, cy, [&](HDC memory) {
+    CDC dc(memory);
+    const RECT all{0, 0, cx, cy};
+    DrawImageFitted(&dc, &all);  // a failing cell leaves the rest white
+    return TRUE;
+  });
+  EndUpdate();
+  return bitmap;
+}
+
+BOOL CRecordingViewGallery::GetBitmapSize(int* cx, int* cy) {
+  if (!cx || !cy) return FALSE;
+  SIZE extent{1, 1};
+  GetUnzoomedContentExtent(&extent);
+  *cx = extent.cx, *cy = extent.cy;
+  return TRUE;
+}
+
 void CRecordingViewGallery::AdjustGalleryMode() {
   int Z, T, L;
   GetCounts(&Z, &T, &L);
@@ -445,16 +474,31 @@ void CRecordingViewGallery::AfterCellDrawn(HDC hdc, int cell, const RECT& rect) 
 void CRecordingViewGallery::DrawCellLines(int plane, int time, int lambda, int first, int last) {
   CRecordingDocument* document = GetRecordingDocument();
   CImageDataStore* store = document ? document->PeekMainStore() : nullptr;
+  if (!store || !store->HasData()) return;
+  first = std::max(0, first);
+  last = std::min(static_cast<int>(store->GetGeometry().m_nLines) - 1, last);
+  if (first <= last) DrawCellPart(plane, time, lambda, plane, plane + 1, first, last + 1);
+}
+
+void CRecordingViewGallery::DrawCellPlanes(int time, int lambda, int first, int last) {
+  CRecordingDocument* document = GetRecordingDocument();
+  CImageDataStore* store = document ? document->PeekMainStore() : nullptr;
+  if (!store || !store->HasData()) return;
+  first = std::max(0, first);
+  last = std::min(static_cast<int>(store->GetGeometry().m_nPlanes) - 1, last);
+  // The cell's rows are planes: its one line, planes first..last.
+  if (first <= last) DrawCellPart(0, time, lambda, first, last + 1, 0, 1);
+}
+
+void CRecordingViewGallery::DrawCellPart(int plane, int time, int lambda, int firstZ, int endZ, int firstY, int endY) {
+  CRecordingDocument* document = GetRecordingDocument();
+  CImageDataStore* store = document ? document->PeekMainStore() : nullptr;
   CImageDisplay* display = GetViewManager() ? GetViewManager()->GetImageDisplay() : nullptr;
   if (!m_hWnd || !store || !store->HasData() || !display) return;
-  const CImageGeometry g = store->GetGeometry();
-  first = std::max(0, first);
-  last = std::min(static_cast<int>(g.m_nLines) - 1, last);
-  if (first > last) return;
   if (lambda < 0 && (m_mode == kLambda || m_mode == kLambdaAndZ || m_mode == kTimeAndLambda)) {
     int Z, T, L;
     GetCounts(&Z, &T, &L);
-    for (int c = 0; c < L; ++c) DrawCellLines(plane, time, c, first, last);
+    for (int c = 0; c < L; ++c) DrawCellPart(plane, time, c, firstZ, endZ, firstY, endY);
     return;
   }
   BeginUpdate();
@@ -462,8 +506,8 @@ void CRecordingViewGallery::DrawCellLines(int plane, int time, int lambda, int f
   const int cell = GetCellOfPosition(m_plane, m_time, m_lambda);
   const std::vector<RECT>& cells = GetCellRects();
   if (cell >= 0 && static_cast<size_t>(cell) < cells.size()) {
-    display->Parameters().SetPartialUpdate(m_time, m_time + 1, m_plane, m_plane + 1, first, last + 1, 0,
-                                           static_cast<int>(g.m_nSamples));
+    display->Parameters().SetPartialUpdate(m_time, m_time + 1, firstZ, endZ, firstY, endY, 0,
+                                           static_cast<int>(store->GetGeometry().m_nSamples));
     if (HDC hdc = ::GetDC(m_hWnd)) {
       RECT client{};
       ::GetClientRect(m_hWnd, &client);
@@ -538,7 +582,20 @@ void CRecordingViewGallery::FollowScan(const ScanProgressReport& n) {
     if (n.frames > o.frames) Invalidate(FALSE);
   } else if (n.kind == 2) {
     if (document->IsZScan() || document->IsKind9()) {
-      Invalidate(FALSE);  // line-composed cells: their rows are planes
+      // Line-composed cells: their rows are planes, one per scanned line.
+      auto planes = [this](int q, int a, int b) { DrawCellPlanes(q, -1, a, b); };
+      if (n.time == o.time) {
+        if (o.plane < n.plane) {
+          planes(n.time, o.plane, n.plane);
+        } else if (n.plane < o.plane) {
+          planes(n.time, o.plane, Zc);
+          planes(n.time, 0, n.plane);
+        }
+      } else {
+        planes(o.time, o.plane, Zc);
+        for (int u = o.time + 1; u < n.time; ++u) planes(u, 0, Zc);
+        planes(n.time, 0, n.plane);
+      }
     } else if (stackInTime) {
       if (m_mode == kTime || m_mode == kLambdaStackTimeAndZ) {
         finishTimeOfTimeGallery();

@@ -99,6 +99,16 @@ class CRecordingViewGallery : public CRecordingViewMultipleImage, public IGaller
   // Lines first..last of (plane, time, lambda) in their cell, at once; every
   // spectral channel's cell when lambda < 0 and the mode tiles lambda.
   void DrawCellLines(int plane, int time, int lambda, int first, int last);
+  // Planes first..last of (time, lambda) in their cell, for recordings whose
+  // cell rows are planes (z-scans); lambda < 0 as for DrawCellLines.
+  void DrawCellPlanes(int time, int lambda, int first, int last);
+  // A cell's image: samples by lines, or by planes where the rows are planes.
+  BOOL GetImageSize(SIZE* samplesAndLines) const override;
+  // The grid drawn into a cx x cy picture on white; the cells drawn until
+  // the first that fails. Null when the picture cannot be made.
+  HBITMAP CreateBitmapOfSize(int cx, int cy) override;
+  // The grid at zoom 0, each side at least 1.
+  BOOL GetBitmapSize(int* cx, int* cy) override;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -109,6 +119,10 @@ class CRecordingViewGallery : public CRecordingViewMultipleImage, public IGaller
  private:
   DWORD ModeWord() const;
   bool LineComposed() const;
+  // Planes [firstZ, endZ) and lines [firstY, endY) of the cell of (plane,
+  // time, lambda) drawn at once; every spectral channel's cell when lambda <
+  // 0 and the mode tiles lambda.
+  void DrawCellPart(int plane, int time, int lambda, int firstZ, int endZ, int firstY, int endY);
   void ShowPaintedCell(int cell);
   void StopPainter();
   void FollowScan(const ScanProgressReport& report);

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "dataserver/document/RecordingDocument.h"
-#include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "dataserver/overlay/ChannelLookupTables.h"
 #include "dataserver/views/modes/WorkerProgressJob.h"
 #include "platform/base/ThreadObject.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -74,50 +74,46 @@ void CRecordingViewLambdaCode::OnResultReady() {
   if (m_hWnd) ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
-void CRecordingViewLambdaCode::OnDraw(CDC* dc) {
-  CImageDataStore* result = m_worker ? m_worker->LockResult() : nullptr;
-  const BOOL painted = result && PaintDerivedImage(dc, result, TRUE);
-  if (result) m_worker->UnlockResult();
-  if (!painted) CRecordingView::OnDraw(dc);  // the background colour, image area included
+namespace {
+
+// The recording's contrast for the result's channels: a copy of the
+// recording's tables of the first `channels` channels (the recording's own
+// object keeps all of its channels). Null when there is nothing to copy.
+CChannelLookupTables* CopyContrast(CImageDataStore* recording, int channels) {
+  CChannelLookupTables* tables = nullptr;
+  if (!recording || channels < 1 || !recording->GetLookupTables(&tables) || !tables) return nullptr;
+  auto* copy = new (std::nothrow) CChannelLookupTables;
+  BOOL ok = copy && copy->SetChannelCount(channels);
+  std::vector<BYTE> table8(256), table12(4096);
+  for (int c = 0; ok && c < channels && c < tables->GetChannelCount(); ++c)
+    ok = tables->GetTable8(c, table8.data(), 0) && tables->GetTable12To8(c, table12.data(), 0) &&
+         copy->SetTable8(c, table8.data()) && copy->SetTable16(c, table12.data());
+  tables->DropUse();
+  if (!ok && copy) copy->DropUse();
+  return ok ? copy : nullptr;
 }
 
-namespace {
-constexpr DWORD kMsgOutOfDrawingResources = 0x13000D5Cu;  // "Out of drawing resources."
 }  // namespace
 
-HBITMAP CRecordingViewLambdaCode::RenderToBitmap(BOOL dib) {
-  RECT image{}, client{}, part{};
-  if (!m_hWnd) return nullptr;
-  UpdateScrollSizes();
-  ::GetClientRect(m_hWnd, &client);
-  if (!CalcImageRect(&image) || !::IntersectRect(&part, &image, &client)) return nullptr;
-  const int cx = part.right - part.left, cy = part.bottom - part.top;
-  HDC window = ::GetDC(m_hWnd);
-  HDC memory = window ? ::CreateCompatibleDC(window) : nullptr;
-  HBITMAP bitmap = nullptr;
-  if (memory && dib) {
-    BITMAPINFO info{};
-    info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), cx, cy, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    bitmap = ::CreateDIBSection(window, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  } else if (memory) {
-    bitmap = ::CreateCompatibleBitmap(window, cx, cy);
+void CRecordingViewLambdaCode::OnDraw(CDC* dc) {
+  CImageDataStore* result = m_worker ? m_worker->LockResult() : nullptr;
+  BOOL painted = FALSE;
+  if (result) {
+    // The result is drawn with the recording's contrast; its own tables come back after.
+    CRecordingDocument* document = GetRecordingDocument();
+    CChannelLookupTables* contrast =
+        CopyContrast(document ? document->PeekMainStore() : nullptr, static_cast<int>(result->GetGeometry().m_nChannels));
+    CChannelLookupTables* own = nullptr;
+    if (contrast && result->GetLookupTables(&own)) result->SetLookupTables(contrast);
+    painted = PaintDerivedImage(dc, result, TRUE);
+    if (own) {
+      result->SetLookupTables(own);
+      own->DropUse();
+    }
+    if (contrast) contrast->DropUse();
+    m_worker->UnlockResult();
   }
-  if (bitmap) {
-    HGDIOBJ old = ::SelectObject(memory, bitmap);
-    const RECT all{0, 0, cx, cy};
-    ::FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    // The view draws in scrolled client coordinates: the part's corner comes to the origin.
-    const CPoint scroll = GetScrollPosition();
-    ::SetViewportOrgEx(memory, -(part.left + scroll.x), -(part.top + scroll.y), nullptr);
-    CDC dc(memory);
-    OnDraw(&dc);
-    ::SelectObject(memory, old);
-  }
-  if (memory) ::DeleteDC(memory);
-  if (window) ::ReleaseDC(m_hWnd, window);
-  if (!bitmap) ReportMessage(kMsgOutOfDrawingResources);
-  return bitmap;
+  if (!painted) CRecordingView::OnDraw(dc);  // the background colour, image area included
 }
 
 BOOL CRecordingViewLambdaCode::AppendStatusText(const POINT* pt, CSafeString& text) {

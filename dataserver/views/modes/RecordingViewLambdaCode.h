@@ -42,9 +42,6 @@ class CRecordingViewLambdaCode : public CRecordingViewXY {
   // The display-mode word of the positions: 0x2001 for z-scans, else 0.
   DWORD GetPositionModeWord() const { return m_positionMode; }
   BOOL SelectImageCell(int index);
-  // The visible part of the image with the result drawn (white without
-  // one); "Out of drawing resources." and null when the bitmap cannot be made.
-  HBITMAP RenderToBitmap(BOOL dib) override;
   CLockedWorkerThread* GetWorker() const { return m_worker; }
 
  protected:

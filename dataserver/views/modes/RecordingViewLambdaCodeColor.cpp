@@ -1,15 +1,24 @@
 #include "dataserver/views/modes/RecordingViewLambdaCodeColor.h"
 
 #include "dataserver/calc/WavelengthColor.h"
+#include "dataserver/display/ImageDisplay.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "platform/win/gdi/WinGdi.h"
 
 IMPLEMENT_DYNCREATE(CRecordingViewLambdaCodeColor, CRecordingViewXY)
+
+const CDisplayColorBar* CRecordingViewLambdaCodeColor::GetColorBar() const {
+  CRecordingViewManager* manager = GetViewManager();
+  CImageDisplay* display = manager ? manager->GetImageDisplay() : nullptr;
+  return display ? &display->ColorBar() : nullptr;
+}
 
 void CRecordingViewLambdaCodeColor::OnResultReady() {
   CRecordingDocument* document = GetRecordingDocument();
   CImageDataStore* store = document ? document->PeekMainStore() : nullptr;
-  if (store && store->HasData() && GetWorker()) {
+  CImageDisplay* display = GetViewManager() ? GetViewManager()->GetImageDisplay() : nullptr;
+  if (store && store->HasData() && GetWorker() && display) {
     const int channels = static_cast<int>(store->GetGeometry().m_nChannels);
     auto centre = [store](int channel) {
       double start = 0, end = 0;
@@ -17,10 +26,23 @@ void CRecordingViewLambdaCodeColor::OnResultReady() {
       return (start + end) / 2;
     };
     const double first = centre(0), last = centre(channels - 1);
-    BuildWavelengthBar(first, last, m_bar.table);
-    m_bar.firstNm = first * 1e9;
-    m_bar.lastNm = last * 1e9;
-    m_bar.made = true;
+    BYTE table[768];
+    BuildWavelengthBar(first, last, table);
+    display->ColorBar().Set(table, first * 1e9, last * 1e9, "Wavelength [nm]");
   }
   CRecordingViewLambdaCode::OnResultReady();
+}
+
+void CRecordingViewLambdaCodeColor::OnDraw(CDC* dc) {
+  CRecordingViewLambdaCode::OnDraw(dc);
+  const CDisplayColorBar* bar = GetColorBar();
+  RECT image{};
+  if (!bar || !bar->IsSet() || !CalcImageRect(&image)) return;
+  // Below the image, as wide as it, in the scrolled coordinates OnDraw draws in.
+  HDC hdc = dc->GetSafeHdc();
+  const CPoint scroll = GetScrollPosition();
+  ::OffsetRect(&image, scroll.x, scroll.y);
+  const RECT band{image.left, image.bottom + kBandGap, image.right,
+                  image.bottom + kBandGap + CDisplayColorBar::GetBandHeight(hdc)};
+  bar->Draw(hdc, band);
 }

@@ -1,28 +1,25 @@
 #pragma once
 // CRecordingViewLambdaCodeColor: the "lambda - code" mode. Each pixel in the
 // colour of the wavelength of its brightest spectral channel, at that
-// channel's intensity; with a ready result the view makes the wavelength
-// colour bar from the first to the last channel's centre wavelength.
+// channel's intensity; with a ready result the view hands the display the
+// wavelength colour bar from the first to the last channel's centre
+// wavelength, and draws it in a band below the image.
 #include "dataserver/views/modes/RecordingViewLambdaCode.h"
+
+class CDisplayColorBar;
 
 class CRecordingViewLambdaCodeColor : public CRecordingViewLambdaCode {
   DECLARE_DYNCREATE(CRecordingViewLambdaCodeColor)
  public:
   static constexpr UINT kModeButton = 1727;
+  static constexpr int kBandGap = 4;  // between the image and the colour bar
 
-  struct ColorBar {
-    BYTE table[768] = {};  // red, green, blue: 256 entries each
-    double firstNm = 0, lastNm = 0;
-    const char* title = "Wavelength [nm]";
-    bool made = false;
-  };
   CRecordingViewLambdaCodeColor() = default;
-  const ColorBar& GetColorBar() const { return m_bar; }
+  // The display's colour bar; null without a display.
+  const CDisplayColorBar* GetColorBar() const;
+  void OnDraw(CDC* dc) override;
 
  protected:
   LambdaResult ResultKind() const override { return LambdaResult::kColorCode; }
   void OnResultReady() override;
-
- private:
-  ColorBar m_bar;
 };

@@ -78,45 +78,6 @@ void CRecordingViewSplit::OnDraw(CDC* dc) {
   }
 }
 
-BOOL CRecordingViewSplit::DrawImageFitted(CDC* dc, const RECT* rect) {
-  if (!dc || !rect || GetImageCellCount() <= 0) return FALSE;
-  LockView();
-  // The window's grid, scaled into the rectangle.
-  SIZE content{};
-  BOOL drawn = FALSE;
-  if (CalcImageLayout() && GetContentExtent(&content)) {
-    const RECT placed = FitImageInto(content, *rect);
-    const double scale = content.cx ? static_cast<double>(placed.right - placed.left) / content.cx : 0;
-    RECT image{};
-    CalcImageRect(&image);
-    drawn = TRUE;
-    HDC hdc = dc->GetSafeHdc();
-    CRecordingDocument* document = GetRecordingDocument();
-    CImageDisplay* display = GetViewManager() ? GetViewManager()->GetImageDisplay() : nullptr;
-    const std::vector<RECT> cells = GetCellRects();
-    BeginUpdate();
-    ApplyStoredPositions();
-    for (size_t i = 0; i < cells.size() && drawn && display && document; ++i) {
-      const RECT& c = cells[i];
-      RECT target{placed.left + static_cast<LONG>((c.left - image.left) * scale),
-                  placed.top + static_cast<LONG>((c.top - image.top) * scale),
-                  placed.left + static_cast<LONG>((c.right - image.left) * scale),
-                  placed.top + static_cast<LONG>((c.bottom - image.top) * scale)};
-      SelectImageCell(static_cast<int>(i));
-      ImagePaintRequest request;
-      request.store = document->PeekMainStore();
-      request.target = hdc;
-      request.update = target;
-      request.image = target;
-      request.silent = TRUE;
-      drawn = display->Paint(request) ? TRUE : FALSE;
-    }
-    EndUpdate();
-  }
-  UnlockView();
-  return drawn;
-}
-
 BOOL CRecordingViewSplit::HitTest(const POINT* pt, int* x, int* y, int* z, int* t, int* channel) {
   POINT point{};
   if (pt) {

@@ -20,7 +20,6 @@ class CRecordingViewSplit : public CRecordingViewMultipleImage {
   BOOL SelectImageCell(int index) override;
   void OnDraw(CDC* dc) override;
   void OnInitialUpdate() override;
-  BOOL DrawImageFitted(CDC* dc, const RECT* rect) override;
   void OnScanProgress(IScanJob* job) override;
   // Stores the animation's plane and time (limited to the counts) and draws at once.
   void OnAnimationPosition(int plane, int time) override;

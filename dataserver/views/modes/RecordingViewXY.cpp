@@ -19,8 +19,13 @@ void CRecordingViewXY::SetPositions(int plane, int time) {
   if (!store || !store->HasData()) return;
   const CImageGeometry g = store->GetGeometry();
   BeginUpdate();
+  const int oldPlane = m_plane, oldTime = m_time;
   m_plane = std::clamp(plane, 0, std::max(0, static_cast<int>(g.m_nPlanes) - 1));
   m_time = std::clamp(time, 0, std::max(0, static_cast<int>(g.m_nTimePoints) - 1));
+  // Pictures drawn without the window (fitted, into bitmaps) reuse the
+  // display's bitmaps: another position must not show the old one.
+  CImageDisplay* display = GetViewManager() ? GetViewManager()->GetImageDisplay() : nullptr;
+  if (display && (m_plane != oldPlane || m_time != oldTime)) display->InvalidateAllBitmaps(display);
   EndUpdate();
   // A floating paste moves along to the shown plane and time point.
   if (DisplayPosition().GetSectionZ() != m_plane || DisplayPosition().GetTimeIndex() != m_time) {
@@ -310,4 +315,66 @@ BOOL CRecordingViewXY::AppendIntensityText(CSafeString* text, int x, int y, int 
   }
   EndUpdate();
   return built;
+}
+
+HBITMAP CRecordingViewXY::RenderToBitmap(BOOL dib) {
+  RECT image{}, client{}, part{};
+  if (!m_hWnd) return nullptr;
+  UpdateScrollSizes();
+  ::GetClientRect(m_hWnd, &client);
+  // Without an image the base reports the missing data.
+  if (!CalcImageRect(&image)) return RenderPartToBitmap(dib, part);
+  if (!::IntersectRect(&part, &image, &client)) return nullptr;
+  return RenderPartToBitmap(dib, part);
+}
+
+HBITMAP CRecordingViewXY::CreateImageBitmap() {
+  SIZE size{};
+  if (!GetImageSize(&size)) return nullptr;
+  BeginUpdate();
+  HBITMAP bitmap = DrawIntoNewBitmap(TRUE, size.cx, size.cy, [&](HDC memory) {
+    CDC dc(memory);
+    const RECT all{0, 0, size.cx, size.cy};
+    return DrawImageFitted(&dc, &all);
+  });
+  EndUpdate();
+  return bitmap;
+}
+
+namespace {
+
+// Sets the view's plane and time for one call and puts them back after.
+template <class Call>
+HBITMAP AtPosition(CRecordingViewXY& view, int time, int plane, Call call) {
+  view.BeginUpdate();
+  const int savedPlane = view.GetPlanePosition(), savedTime = view.GetTimePosition();
+  view.SetPositions(plane, time);
+  HBITMAP bitmap = call();
+  view.SetPositions(savedPlane, savedTime);
+  view.EndUpdate();
+  return bitmap;
+}
+
+}  // namespace
+
+HBITMAP CRecordingViewXY::CreateImageBitmapAt(int time, int plane) {
+  return AtPosition(*this, time, plane, [this] { return CreateImageBitmap(); });
+}
+
+HBITMAP CRecordingViewXY::RenderToBitmapAt(int time, int plane) {
+  return AtPosition(*this, time, plane, [this] { return RenderToBitmap(TRUE); });
+}
+
+BOOL CRecordingViewXY::CalcMetafileExtent(int index, RECT* rect, double* scale, DWORD* flags) {
+  SIZE size{};
+  if (index != 0 || !rect || !GetImageSize(&size)) return FALSE;
+  const SIZE picture = MetafilePictureSize(size);
+  *rect = RECT{0, 0, picture.cx, picture.cy};
+  if (scale) *scale = 1.0;
+  if (flags) *flags = 1;
+  return TRUE;
+}
+
+BOOL CRecordingViewXY::DrawToMetafile(CDC* dc, int index, const RECT* rect, double, double) {
+  return index == 0 && DrawImageFitted(dc, rect);
 }

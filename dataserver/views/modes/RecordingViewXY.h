@@ -22,6 +22,18 @@ class CRecordingViewXY : public CRecordingViewWithOverlay {
 
   void OnDraw(CDC* dc) override;
   BOOL DrawImageFitted(CDC* dc, const RECT* rect) override;
+  // The visible part of the image as the window shows it; null when no
+  // part of it is visible.
+  HBITMAP RenderToBitmap(BOOL dib) override;
+  // Picture 0 for metafiles and the clipboard: the whole image at zoom 0,
+  // or halved (to zoom -4 at most) until it has at most 2100 x 2100 pixels;
+  // drawn fitted into the metafile's rectangle.
+  BOOL CalcMetafileExtent(int index, RECT* rect, double* scale, DWORD* flags) override;
+  BOOL DrawToMetafile(CDC* dc, int index, const RECT* rect, double scaleX, double scaleY) override;
+  // The shown plane and time point at zoom 0 (one pixel a sample) on white.
+  HBITMAP CreateImageBitmap() override;
+  HBITMAP CreateImageBitmapAt(int time, int plane) override;
+  HBITMAP RenderToBitmapAt(int time, int plane) override;
   // Under the view lock and the update lock: redraws what the job wrote
   // since its last report (null: the scan ended, the counters are cleared).
   void OnScanProgress(IScanJob* job) override;

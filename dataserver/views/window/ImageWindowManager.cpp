@@ -1,5 +1,7 @@
 #include "dataserver/views/window/ImageWindowManager.h"
 
+#include "dataserver/views/status/RecordingViewStatusDialogBar.h"
+
 #include <strings.h>
 
 #include "dataserver/document/RecordingDocument.h"
@@ -64,6 +66,7 @@ BOOL CImageWindowManager::Attach(CFrameWnd* frame) {
     Detach();
     return FALSE;
   }
+  m_bars.StatusBar()->SetDocumentLink(&document);
   m_bars.SetFrame(frame, [this](HWND* window, RECT* area) { return GetWorkArea(window, area); });
   m_bars.SetBarsEnabled(m_manager.GetToolbarsShown());
   return TRUE;

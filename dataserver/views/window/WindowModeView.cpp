@@ -26,6 +26,21 @@ HBITMAP CWindowModeView::RenderToBitmap() {
   return view ? view->RenderToBitmap(TRUE) : nullptr;
 }
 
+HBITMAP CWindowModeView::RenderImage(int timePoint, int plane) {
+  CRecordingView* view = GetView();
+  return view ? view->RenderToBitmapAt(timePoint, plane) : nullptr;
+}
+
+HBITMAP CWindowModeView::RenderSecond() {
+  CRecordingView* view = GetView();
+  return view ? view->CreateImageBitmap() : nullptr;
+}
+
+HBITMAP CWindowModeView::RenderSecondAt(int timePoint, int plane) {
+  CRecordingView* view = GetView();
+  return view ? view->CreateImageBitmapAt(timePoint, plane) : nullptr;
+}
+
 BOOL CWindowModeView::OnViewCommand(UINT command) {
   // The view's own handlers only: its routing goes on to the document,
   // which is where the command came from.

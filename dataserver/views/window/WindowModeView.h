@@ -17,6 +17,10 @@ class CWindowModeView : public CRecordingModeView {
   // The view updates its status line, which redraws what the job delivered.
   void OnJobProgress(IScanJob* job) override;
   HBITMAP RenderToBitmap() override;
+  // The x-y view's window and image bitmaps at a position, and its image bitmap.
+  HBITMAP RenderImage(int timePoint, int plane) override;
+  HBITMAP RenderSecond() override;
+  HBITMAP RenderSecondAt(int timePoint, int plane) override;
 
  private:
   CRecordingView* m_view;

@@ -385,6 +385,33 @@ typedef struct tagDEVNAMES {
 #define MM_TEXT 1
 #define MM_ANISOTROPIC 8
 
+// A metafile picture of the clipboard: mapping mode, extents, the picture.
+typedef struct tagMETAFILEPICT {
+  LONG mm;
+  LONG xExt;
+  LONG yExt;
+  HMETAFILE hMF;
+} METAFILEPICT, *LPMETAFILEPICT;
+
+// The head of an enhanced metafile: its type, frame (0.01 mm) and description.
+typedef struct tagENHMETAHEADER {
+  DWORD iType;
+  DWORD nSize;
+  RECT rclBounds;
+  RECT rclFrame;
+  DWORD dSignature;
+  DWORD nVersion;
+  DWORD nBytes;
+  DWORD nRecords;
+  WORD nHandles;
+  WORD sReserved;
+  DWORD nDescription;
+  DWORD offDescription;
+  DWORD nPalEntries;
+} ENHMETAHEADER, *LPENHMETAHEADER;
+#define EMR_HEADER 1
+#define ENHMETA_SIGNATURE 0x464D4520
+
 // Device capabilities.
 #define DRIVERVERSION 0
 #define TECHNOLOGY 2

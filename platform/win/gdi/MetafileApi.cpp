@@ -383,3 +383,32 @@ BOOL PlayEnhMetaFile(HDC hdc, HENHMETAFILE handle, const RECT* rect) {
   for (HGDIOBJ object : made) DeleteObject(object);
   return TRUE;
 }
+
+UINT GetEnhMetaFileHeader(HENHMETAFILE handle, UINT size, LPENHMETAHEADER header) {
+  auto m = Find<MetafileObject>(handle);
+  if (!m) return 0;
+  if (!header) return sizeof(ENHMETAHEADER);
+  if (size < sizeof(ENHMETAHEADER)) return 0;
+  ENHMETAHEADER h{};
+  h.iType = EMR_HEADER;
+  h.nSize = sizeof(ENHMETAHEADER);
+  h.rclFrame = m->frame;
+  h.dSignature = ENHMETA_SIGNATURE;
+  h.nVersion = kVersion;
+  h.nBytes = static_cast<DWORD>(Serialise(*m).size());
+  h.nRecords = static_cast<DWORD>(m->records.size());
+  h.nDescription = static_cast<DWORD>(m->description.size());
+  *header = h;
+  return sizeof(ENHMETAHEADER);
+}
+
+// A memory metafile is a frameless enhanced one behind another handle type.
+HDC CreateMetaFileA(LPCSTR fileName) { return CreateEnhMetaFileA(nullptr, fileName, nullptr, nullptr); }
+
+HMETAFILE CloseMetaFile(HDC hdc) { return reinterpret_cast<HMETAFILE>(CloseEnhMetaFile(hdc)); }
+
+BOOL DeleteMetaFile(HMETAFILE metafile) { return DeleteEnhMetaFile(reinterpret_cast<HENHMETAFILE>(metafile)); }
+
+BOOL PlayMetaFile(HDC hdc, HMETAFILE metafile) {
+  return PlayEnhMetaFile(hdc, reinterpret_cast<HENHMETAFILE>(metafile), nullptr);
+}

@@ -236,6 +236,15 @@ UINT GetEnhMetaFileBits(HENHMETAFILE metafile, UINT size, LPBYTE data);
 HENHMETAFILE SetEnhMetaFileBits(UINT size, const BYTE* data);
 HENHMETAFILE CopyEnhMetaFileA(HENHMETAFILE metafile, LPCSTR fileName);
 HENHMETAFILE GetEnhMetaFileA(LPCSTR fileName);
+// The header (size of the header, or 0 for an unknown handle; null buffer: the size).
+UINT GetEnhMetaFileHeader(HENHMETAFILE metafile, UINT size, LPENHMETAHEADER header);
+// Memory metafiles of metafile pictures: the same recording, without a frame.
+HDC CreateMetaFileA(LPCSTR fileName);
+HMETAFILE CloseMetaFile(HDC hdc);
+BOOL DeleteMetaFile(HMETAFILE metafile);
+// Replays a memory metafile as it was recorded (no mapping).
+BOOL PlayMetaFile(HDC hdc, HMETAFILE metafile);
+#define CreateMetaFile CreateMetaFileA
 #define CreateEnhMetaFile CreateEnhMetaFileA
 #define CopyEnhMetaFile CopyEnhMetaFileA
 #define GetEnhMetaFile GetEnhMetaFileA

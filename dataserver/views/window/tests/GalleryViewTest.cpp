@@ -47,6 +47,25 @@ class GalleryViewTest : public RecordingDocumentTest {
     ASSERT_NE(view_, nullptr);
     ::MoveWindow(view_->m_hWnd, 0, 0, 400, 300, TRUE);
   }
+  // An unwritten one-channel image of 8 samples (image kind -1: as made) for
+  // a scan to fill, shown at zoom 1 in the mode.
+  void OpenForScan(int times, int planes, int lines, int imageKind, int mode) {
+    Close();
+    document_ = std::make_unique<CRecordingDocument>();
+    document_->SetSession(&session_);
+    ASSERT_EQ(document_->GetMainStore(&store_), 1);
+    const int types[1] = {kImageType16Bit};
+    ASSERT_TRUE(store_->Allocate(1, times, planes, lines, 8, types, 0, nullptr));
+    if (imageKind >= 0) store_->SetImageKind(imageKind);
+    ASSERT_TRUE(document_->ViewManager().CreateImageWindow(kViewModeGallery, TRUE, TRUE));
+    auto* handle = dynamic_cast<CWindowModeView*>(document_->ViewManager().GetCurrentView());
+    view_ = handle ? dynamic_cast<G*>(handle->GetView()) : nullptr;
+    ASSERT_NE(view_, nullptr);
+    ::MoveWindow(view_->m_hWnd, 0, 0, 400, 300, TRUE);
+    view_->SetZoomIndex(1);
+    view_->SetGalleryMode(mode);
+    ASSERT_TRUE(view_->CalcImageLayout());
+  }
   void Close() {
     if (!document_) return;
     document_->SetAutoDelete(FALSE);
@@ -473,22 +492,8 @@ TEST_F(GalleryViewTest, AScanDrawsItsNewLinesIntoTheirCellsOnly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Close();
-    document_ = std::make_unique<CRecordingDocument>();
-    document_->SetSession(&session_);
-    CImageDataStore* store = nullptr;
-    ASSERT_EQ(document_->GetMainStore(&store), 1);
-    const int types[1] = {kImageType16Bit};
-    ASSERT_TRUE(store->Allocate(1, c.times, c.planes, kLines, 8, types, 0, nullptr));
-    if (c.imageKind != kPlain) store->SetImageKind(c.imageKind);
-    ASSERT_TRUE(document_->ViewManager().CreateImageWindow(kViewModeGallery, TRUE, TRUE));
-    auto* handle = dynamic_cast<CWindowModeView*>(document_->ViewManager().GetCurrentView());
-    view_ = handle ? dynamic_cast<G*>(handle->GetView()) : nullptr;
-    ASSERT_NE(view_, nullptr);
-    ::MoveWindow(view_->m_hWnd, 0, 0, 400, 300, TRUE);
-    view_->SetZoomIndex(1);
-    view_->SetGalleryMode(c.mode);
-    ASSERT_TRUE(view_->CalcImageLayout());
+    OpenForScan(c.times, c.planes, kLines, c.imageKind, c.mode);
+    CImageDataStore* store = store_;
     const std::vector<RECT> cells = view_->GetCellRects();
     auto specimen = [](int, int t, int z, int y, int x) { return static_cast<WORD>(1 + x + 10 * y + 60 * z + 90 * t); };
     ScriptedScanJob* job = ScriptedScanJob::Create(store, c.kind, FALSE, specimen);
@@ -515,4 +520,46 @@ TEST_F(GalleryViewTest, AScanDrawsItsNewLinesIntoTheirCellsOnly) {
     }
     job->Release();
   }
+}
+
+TEST_F(GalleryViewTest, AZScanDrawsItsNewPlanesIntoTheTimeCellsOnly) {
+  // A z-scan in time: each cell shows one time point, its rows the planes.
+  constexpr int kPlanes = 6, kTimes = 3;
+  struct Drawn {
+    int first, last, time;  // planes first..last of the time point's cell
+  };
+  struct Step {
+    int lines;
+    std::vector<Drawn> drawn;
+  } steps[] = {{3, {{0, 2, 0}}},
+               {2, {{2, 4, 0}}},
+               {4, {{4, 5, 0}, {0, 2, 1}}},
+               {8, {{2, 5, 1}, {0, 4, 2}}}};
+  OpenForScan(kTimes, kPlanes, 1, kImageKindZScan, G::kTime);
+  CImageDataStore* store = store_;
+  const std::vector<RECT> cells = view_->GetCellRects();
+  ASSERT_EQ(cells.size(), static_cast<size_t>(kTimes));
+  auto specimen = [](int, int t, int z, int, int x) { return static_cast<WORD>(1 + x + 20 * z + 70 * t); };
+  ScriptedScanJob* job = ScriptedScanJob::Create(store, 2, FALSE, specimen);
+  ASSERT_NE(job, nullptr);
+  ASSERT_EQ(document_->AddScanJob(job), 1);
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.lines);
+    ASSERT_TRUE(job->Advance(step.lines));
+    FillClientWithSentinel(view_->m_hWnd);
+    view_->OnTick();
+    const WindowPicture picture = CaptureClient(view_->m_hWnd);
+    for (int t = 0; t < kTimes; ++t)
+      for (int z = 0; z < kPlanes; ++z) {
+        bool drawn = false;
+        for (const Drawn& d : step.drawn) drawn = drawn || (d.time == t && z >= d.first && z <= d.last);
+        const DWORD shown = picture.At(cells[static_cast<size_t>(view_->GetCellOfPosition(0, t, 0))].left + 2 * 3,
+                                       cells[static_cast<size_t>(view_->GetCellOfPosition(0, t, 0))].top + 2 * z);
+        if (drawn)
+          EXPECT_EQ(shown, static_cast<DWORD>(specimen(0, t, z, 0, 3) & 0xFF) * 0x010101u) << "time " << t << ", plane " << z;
+        else
+          EXPECT_EQ(shown, 0xFF00FFu) << "time " << t << ", plane " << z << " was drawn";
+      }
+  }
+  job->Release();
 }

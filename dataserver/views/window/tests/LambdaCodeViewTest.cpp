@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "dataserver/calc/WavelengthColor.h"
+#include "dataserver/display/DisplayColorBar.h"
+#include "dataserver/overlay/ChannelLookupTables.h"
 #include "dataserver/calc/testing/RecordingLambdaCalculation.h"
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
 #include "dataserver/views/modes/RecordingViewLambdaCodeColor.h"
@@ -146,17 +148,49 @@ TEST_F(LambdaCodeViewTest, TheCodeShowsTheWavelengthColourAndMakesTheColourBar) 
   AwaitIdle();
   for (int x = 0; x < kChannels; ++x)
     EXPECT_NEAR(ShownGrey(x), GetRValue(WavelengthColor(kCentres[x])) * 100 / 255.0, 0.51) << "red of channel " << x;
-  EXPECT_FALSE(view->GetColorBar().made) << "made when the result is ready";
+  ASSERT_NE(view->GetColorBar(), nullptr);
+  EXPECT_FALSE(view->GetColorBar()->IsSet()) << "made when the result is ready";
   MSG message{};
   ASSERT_TRUE(::PeekMessage(&message, view->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE));
   ::DispatchMessage(&message);
-  const auto& bar = view->GetColorBar();
-  ASSERT_TRUE(bar.made);
-  EXPECT_NEAR(bar.firstNm, 480, 1e-6);
-  EXPECT_NEAR(bar.lastNm, 640, 1e-6);
-  EXPECT_STREQ(bar.title, "Wavelength [nm]");
-  EXPECT_EQ(RGB(bar.table[255], bar.table[511], bar.table[767]), WavelengthColor(kCentres[2]));
+  const CDisplayColorBar& bar = *view->GetColorBar();
+  ASSERT_TRUE(bar.IsSet());
+  EXPECT_NEAR(bar.GetFirst(), 480, 1e-6);
+  EXPECT_NEAR(bar.GetLast(), 640, 1e-6);
+  EXPECT_STREQ(bar.GetTitle(), "Wavelength [nm]");
+  EXPECT_EQ(bar.GetColor(255), WavelengthColor(kCentres[2]));
+  // The view draws the bar below the image: the first channel's colour at
+  // its left end, the last one's at its right end.
+  const auto surface = DrawIntoSurface(view);
+  const int y = image_.bottom + CRecordingViewLambdaCodeColor::kBandGap + 2;
+  const auto rgb = [](COLORREF c) { return static_cast<DWORD>(GetRValue(c)) << 16 | GetGValue(c) << 8 | GetBValue(c); };
+  EXPECT_EQ(surface->Pixel(image_.left, y), rgb(WavelengthColor(kCentres[0])));
+  EXPECT_EQ(surface->Pixel(image_.right - 1, y), rgb(WavelengthColor(kCentres[2])));
   EXPECT_EQ(view->GetLambdaCount(), 1);
+}
+
+TEST_F(LambdaCodeViewTest, TheResultIsShownWithTheRecordingsContrast) {
+  // An inverting table for channel 0 of the recording; its other channels keep theirs.
+  CChannelLookupTables* tables = nullptr;
+  ASSERT_TRUE(document_.PeekMainStore()->GetLookupTables(&tables));
+  BYTE inverted[256];
+  for (int v = 0; v < 256; ++v) inverted[v] = static_cast<BYTE>(255 - v);
+  ASSERT_TRUE(tables->SetTable8(0, inverted));
+  auto* view = Open<CRecordingViewLambdaCodeMaximum>(kViewModeLambdaMax);
+  ASSERT_NE(view, nullptr);
+  AwaitIdle();
+  EXPECT_EQ(ShownGrey(0), 255 - 100) << "the maximum through the recording's table";
+  EXPECT_EQ(tables->GetChannelCount(), kChannels) << "the recording's tables keep every channel";
+  EXPECT_TRUE(tables->IsIdentity(1));
+  CImageDataStore* result = view->GetWorker()->LockResult();
+  ASSERT_NE(result, nullptr);
+  CChannelLookupTables* own = nullptr;
+  ASSERT_TRUE(result->GetLookupTables(&own));
+  EXPECT_NE(own, tables);
+  EXPECT_TRUE(own->IsIdentity(-1)) << "the result's own tables come back";
+  own->DropUse();
+  view->GetWorker()->UnlockResult();
+  tables->DropUse();
 }
 
 TEST_F(LambdaCodeViewTest, TheStatusTextTellsTheResultUnderTheCursor) {

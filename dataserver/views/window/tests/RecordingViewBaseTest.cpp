@@ -114,16 +114,24 @@ TEST_F(RecordingViewBaseTest, TheHotSpotStaysWithinTheCounts) {
 
 TEST_F(RecordingViewBaseTest, TheStatusLineShowsTheIntensityUnderTheMouseAndTheItemsSwitchedOn) {
   Open(2, 1, 1, 20, 24);
+  // The values are the samples through the channels' lookup mapping, which
+  // the display's tables (once painted) give.
+  auto value = [&](int c, int y, int x) {
+    int v = -1;
+    document_.PeekMainStore()->GetPixelValue(v, c, 0, 0, y, x);
+    return std::to_string(v);
+  };
   Mouse(WM_MOUSEMOVE, 0, OverSample(5, 7));
-  // The specimen's value is x + 10 y + 10000 c.
-  EXPECT_EQ(StatusText(), "Ready, 24 x 20 , 2 channels , Display Zoom : 1 , Intensity (6,8) Ch1: 75 Ch2: 10075");
+  EXPECT_EQ(StatusText(), "Ready, 24 x 20 , 2 channels , Display Zoom : 1 , Intensity (6,8) Ch1: " + value(0, 7, 5) +
+                              " Ch2: " + value(1, 7, 5));
   CRecordingViewOptions options;
   options.m_items[kStatusItemDimensions] = FALSE;
   options.m_items[kStatusItemDataKind] = TRUE;
   options.m_items[kStatusItemZoom] = FALSE;
   document_.ViewManager().SetViewOptions(&options);
   Mouse(WM_MOUSEMOVE, 0, OverSample(0, 1));
-  EXPECT_EQ(StatusText(), "Ready, 2 channels , Raw image data , Intensity (1,2) Ch1: 10 Ch2: 10010");
+  EXPECT_EQ(StatusText(),
+            "Ready, 2 channels , Raw image data , Intensity (1,2) Ch1: " + value(0, 1, 0) + " Ch2: " + value(1, 1, 0));
   options.m_items[kStatusItemModeText] = FALSE;
   view_->OnTick();
   EXPECT_EQ(StatusText(), "Ready, 2 channels , Raw image data ");
@@ -155,9 +163,9 @@ TEST_F(RecordingViewBaseTest, ARegionPasteChangesPixelsAndMarksTheDocumentOnlyWh
   const DisplayOverlayPoint corners[2] = {{12, 10}, {18, 16}};
   ASSERT_GE(display->AddElement(store, 10 /* rectangle */, corners, 2), 0);
   auto sample = [&](int c, int y, int x) {
-    int value = -1;
-    store->GetPixelValue(value, c, 0, 0, y, x);
-    return value;
+    std::vector<WORD> line(24);
+    store->ReadLine(c, 0, 0, y, 24, kImageType12Bit, line.data());
+    return static_cast<int>(line[static_cast<size_t>(x)]);
   };
   // The paste lands at the top-left of the visible image: (0, 0) unscrolled.
   ::SendMessage(view_->m_hWnd, WM_COMMAND, CRecordingViewWithOverlay::kCopyRegion, 0);

@@ -9,11 +9,13 @@
 #include "dataserver/display/DisplayParameters.h"
 #include "dataserver/display/DisplayRenderingEngine.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "dataserver/overlay/ChannelLookupTables.h"
 #include "dataserver/views/base/RecordingView.h"
 #include "platform/win/WindowCapture.h"
 #include "platform/win/WinUser.h"
 
-// Shows a real store in grey (sample & 0xFF), nearest sample, at the
+// Shows a real store in grey (sample & 0xFF, through the store's lookup
+// tables when they are not ramps), nearest sample, at the
 // display's plane (section z) and time: channel 0, or in the single-channel
 // mode (code 0xA0) the channel the display's plane index names.
 class StoreGreyEngine final : public IDisplayRenderingEngine {
@@ -34,6 +36,12 @@ class StoreGreyEngine final : public IDisplayRenderingEngine {
     std::vector<WORD> line(static_cast<size_t>(samples));
     const int channel = (parameters->m_displayMode & 0x7F0) == 0xA0 ? parameters->m_plane : 0;
     const int orientation = static_cast<int>(parameters->m_displayMode & 0xF);
+    // The store's contrast, as the real engine applies it.
+    CChannelLookupTables* contrast = nullptr;
+    if (store->GetLookupTables(&contrast) && contrast && contrast->IsIdentity(-1)) {
+      contrast->DropUse();
+      contrast = nullptr;
+    }
     for (int y = 0; y < bitmap->GetVisibleHeight(); ++y) {
       const int sy = static_cast<int>(static_cast<long long>(origin.y + y) * height / bitmap->GetFullHeight());
       for (int x = 0; x < bitmap->GetVisibleWidth(); ++x) {
@@ -54,11 +62,13 @@ class StoreGreyEngine final : public IDisplayRenderingEngine {
         } else {
           store->ReadLine(channel, time, plane, row, samples, kImageType16Bit, line.data());
         }
-        const BYTE v = static_cast<BYTE>(line[static_cast<size_t>(column)] & 0xFF);
+        BYTE v = static_cast<BYTE>(line[static_cast<size_t>(column)] & 0xFF);
+        if (contrast) v = static_cast<BYTE>(contrast->MapSample8(channel, v));
         BYTE* p = bitmap->GetBits() + static_cast<long long>(y) * bitmap->GetStride() + x * bitmap->GetBytesPerPixel();
         p[0] = p[1] = p[2] = v;
       }
     }
+    if (contrast) contrast->DropUse();
     return 1;
   }
   // The section's size: x-y, x-z (orientation 1), x-t (2), z-x (6), y-z (7) or t-x (9).

@@ -139,3 +139,39 @@ TEST(Metafile, FilesRoundTripAndDamagedBytesAreRefused) {
 }
 
 }  // namespace
+
+TEST(MetafileHeader, TellsTheFrameAndDescriptionAndRefusesOtherHandles) {
+  const RECT frame{0, 0, 16000, 9000};  // 0.01 mm
+  HDC recorder = CreateEnhMetaFileA(nullptr, nullptr, &frame, "KQV770");
+  ASSERT_NE(recorder, nullptr);
+  Rectangle(recorder, 1, 1, 10, 10);
+  HENHMETAFILE metafile = CloseEnhMetaFile(recorder);
+  ASSERT_NE(metafile, nullptr);
+  EXPECT_EQ(GetEnhMetaFileHeader(metafile, 0, nullptr), sizeof(ENHMETAHEADER));
+  ENHMETAHEADER header{};
+  EXPECT_EQ(GetEnhMetaFileHeader(metafile, sizeof header - 1, &header), 0u) << "too small a buffer";
+  ASSERT_EQ(GetEnhMetaFileHeader(metafile, sizeof header, &header), sizeof header);
+  EXPECT_EQ(header.iType, static_cast<DWORD>(EMR_HEADER));
+  EXPECT_EQ(header.dSignature, static_cast<DWORD>(ENHMETA_SIGNATURE));
+  EXPECT_TRUE(EqualRect(&header.rclFrame, &frame));
+  EXPECT_EQ(header.nDescription, 6u);
+  EXPECT_EQ(header.nBytes, GetEnhMetaFileBits(metafile, 0, nullptr));
+  HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+  EXPECT_EQ(GetEnhMetaFileHeader(reinterpret_cast<HENHMETAFILE>(brush), sizeof header, &header), 0u);
+  DeleteObject(brush);
+  DeleteEnhMetaFile(metafile);
+}
+
+TEST(MemoryMetafile, ReplaysAsRecorded) {
+  HDC recorder = CreateMetaFileA(nullptr);
+  ASSERT_NE(recorder, nullptr);
+  Draw(recorder);
+  HMETAFILE picture = CloseMetaFile(recorder);
+  ASSERT_NE(picture, nullptr);
+  Canvas direct(100, 100), played(100, 100);
+  Draw(direct.dc);
+  ASSERT_TRUE(PlayMetaFile(played.dc, picture));
+  EXPECT_EQ(played.Pixels(), direct.Pixels());
+  EXPECT_TRUE(DeleteMetaFile(picture));
+  EXPECT_FALSE(DeleteMetaFile(picture)) << "gone";
+}

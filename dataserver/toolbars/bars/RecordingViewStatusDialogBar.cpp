@@ -1,3 +1,0 @@
-#include "dataserver/toolbars/bars/RecordingViewStatusDialogBar.h"
-
-IMPLEMENT_DYNCREATE(CRecordingViewStatusDialogBar, CDialogBarWithPipes)
