@@ -20,6 +20,7 @@
 #include "dataserver/toolbars/window/ImageWindowBars.h"
 #include "dataserver/views/base/RecordingView.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
+#include "dataserver/views/window/demo/DemoSupport.h"
 #include "dataserver/views/window/WindowModeView.h"
 #include "platform/afx/FrameWnd.h"
 #include "dataserver/drawing/testing/ScreenPicture.h"
@@ -43,14 +44,6 @@ struct ShowAllBars : IOptionsLink {
 int Fail(const char* what) {
   std::fprintf(stderr, "darvo_image_window_bars_demo: %s\n", what);
   return 1;
-}
-
-void Pump() {
-  for (int i = 0; i < 30; ++i) {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-    yrel::platform::ProcessGuiEvents();
-  }
 }
 
 POINT OnScreen(HWND window, int x, int y) {
@@ -92,10 +85,10 @@ int main(int argc, char** argv) {
   auto* handle = dynamic_cast<CWindowModeView*>(manager.GetCurrentView());
   CRecordingView* view = handle ? handle->GetView() : nullptr;
   if (!frame || !bars || !view) return Fail("the window has no bars or view");
-  Pump();
+  demo::Pump(30);
   view->Invalidate();
   view->UpdateWindow();
-  Pump();
+  demo::Pump(30);
   ScreenPicture screen;
   if (!screen.ok()) return Fail("no screen picture");
 
@@ -134,7 +127,7 @@ int main(int argc, char** argv) {
   }
   if (!screenshot.empty() && !yrel::platform::win::SaveScreenshot(screenshot.c_str())) return Fail("no screenshot");
   frame->DestroyWindow();
-  Pump();
+  demo::Pump(30);
   std::printf("darvo_image_window_bars_demo: %d bars docked right at one length, xy sunken, channel swatches and image in their colours\n", shown);
   return 0;
 }

@@ -18,6 +18,7 @@
 #include "dataserver/views/status/RecordingViewStatusBar.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
 #include "dataserver/views/window/WindowModeView.h"
+#include "dataserver/views/window/demo/DemoSupport.h"
 #include "platform/afx/FrameWnd.h"
 #include "platform/base/Clock.h"
 #include "platform/win/WindowCapture.h"
@@ -34,23 +35,8 @@ int Fail(const char* what) {
   return 1;
 }
 
-void Pump() {
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-  yrel::platform::ProcessGuiEvents();
-}
-
 // A horizontal ramp of 12-bit values: dark at the left, bright at the right.
 WORD Specimen(int, int, int, int, int x) { return static_cast<WORD>(16 * x); }
-
-COLORREF PixelOf(HBITMAP bitmap, POINT at) {
-  HDC dc = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, bitmap);
-  const COLORREF colour = GetPixel(dc, at.x, at.y);
-  SelectObject(dc, old);
-  DeleteDC(dc);
-  return colour;
-}
 
 // The brightest component: a channel shows in its own colour.
 int Brightness(COLORREF c) {
@@ -82,7 +68,7 @@ int main(int argc, char** argv) {
   ::MoveWindow(frame->m_hWnd, 0, 0, 640, 480, TRUE);
   view->SetFitToWindow(FALSE);
   view->SetZoomIndex(0);
-  Pump();
+  demo::Pump();
 
   ScriptedScanJob* job = ScriptedScanJob::Create(store, 1, FALSE, Specimen);
   if (!job || document.AddScanJob(job) != 1) return Fail("the scan did not start");
@@ -96,7 +82,7 @@ int main(int argc, char** argv) {
     if (!shot) return -1;
     POINT at{image.right - 8, image.top + line};
     if (!headless) ::ClientToScreen(view->m_hWnd, &at);
-    const int value = Brightness(PixelOf(shot, at));
+    const int value = Brightness(demo::PixelOf(shot, at));
     DeleteObject(shot);
     return value;
   };
@@ -104,7 +90,7 @@ int main(int argc, char** argv) {
   while (job->Advance(perTick)) {
     // The frame's own 100 ms timer redraws what the scan wrote.
     for (int i = 0; i < (ticks == 0 ? 40 : 15); ++i) {
-      Pump();
+      demo::Pump();
       Sleep(10);
     }
     if (++ticks == 1) {
@@ -114,14 +100,14 @@ int main(int argc, char** argv) {
     }
   }
   for (int i = 0; i < 30; ++i) {
-    Pump();
+    demo::Pump();
     Sleep(10);
   }
   if (!job->IsFinished()) return Fail("the scan did not finish");
   job->Release();
   view->Invalidate(FALSE);
   view->UpdateWindow();
-  Pump();
+  demo::Pump();
 
   HBITMAP picture = headless ? yrel::platform::win::CaptureWindow(view->m_hWnd) : yrel::platform::win::GrabScreen();
   if (!picture) return Fail("no picture of the window");
@@ -131,7 +117,7 @@ int main(int argc, char** argv) {
     ::ClientToScreen(view->m_hWnd, &left);
     ::ClientToScreen(view->m_hWnd, &right);
   }
-  const COLORREF dark = PixelOf(picture, left), bright = PixelOf(picture, right);
+  const COLORREF dark = demo::PixelOf(picture, left), bright = demo::PixelOf(picture, right);
   DeleteObject(picture);
   std::printf("%d ticks; image area left %06lx, right %06lx\n", ticks, static_cast<unsigned long>(dark),
               static_cast<unsigned long>(bright));

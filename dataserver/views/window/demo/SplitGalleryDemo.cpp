@@ -16,6 +16,7 @@
 #include "dataserver/views/modes/RecordingViewSplit.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
 #include "dataserver/views/window/WindowModeView.h"
+#include "dataserver/views/window/demo/DemoSupport.h"
 #include "platform/afx/FrameWnd.h"
 #include "platform/win/WindowCapture.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -28,23 +29,6 @@ constexpr int kChannels = 3, kLines = 32, kSamples = 40;
 int Fail(const char* what) {
   std::fprintf(stderr, "darvo_split_gallery_demo: %s\n", what);
   return 1;
-}
-
-void Pump() {
-  for (int i = 0; i < 20; ++i) {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-    yrel::platform::ProcessGuiEvents();
-  }
-}
-
-COLORREF PixelOf(HBITMAP bitmap, POINT at) {
-  HDC dc = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, bitmap);
-  const COLORREF colour = GetPixel(dc, at.x, at.y);
-  SelectObject(dc, old);
-  DeleteDC(dc);
-  return colour;
 }
 
 // The component (0 red, 1 green, 2 blue) that stands out, -1 for none.
@@ -64,7 +48,7 @@ int CheckCells(CRecordingView* view, const std::vector<RECT>& cells, const char*
   for (int i = 0; i < kChannels; ++i) {
     POINT at{(cells[i].left + cells[i].right) / 2, (cells[i].top + cells[i].bottom) / 2};
     if (!headless) ::ClientToScreen(view->m_hWnd, &at);
-    const COLORREF shown = PixelOf(picture, at);
+    const COLORREF shown = demo::PixelOf(picture, at);
     if (Dominant(shown) != i) {
       std::fprintf(stderr, "%s: cell %d shows %06lx\n", mode, i, static_cast<unsigned long>(shown));
       ++failures;
@@ -120,10 +104,10 @@ int main(int argc, char** argv) {
       cells = gallery->GetCellRects();
     }
     if (cells.size() < kChannels) return Fail("fewer cells than channels");
-    Pump();
+    demo::Pump(20);
     view->Invalidate();
     view->UpdateWindow();
-    Pump();
+    demo::Pump(20);
     failures += CheckCells(view, cells, m.name, headless);
     std::printf("%s: %zu cells\n", m.name, cells.size());
     if (!screenshot.empty() && !headless) {
