@@ -1,5 +1,9 @@
 #include "dataserver/session/DarvoSessionRoot.h"
 
+#include "dataserver/views/print/PrintDocument.h"
+#include "dataserver/views/print/PrintVbFrameWindow.h"
+#include "dataserver/views/print/PrintView.h"
+
 #include "dataserver/session/SessionUnmixingServices.h"
 #include "dataserver/toolbars/tools/OleRoiFiles.h"
 #include "dataserver/toolbars/tools/RoiEditorDialog.h"
@@ -46,6 +50,7 @@ END_INTERFACE_MAP()
 
 namespace {
 constexpr DWORD kLowOnMemory = 0x13000D1D;
+constexpr UINT kPrintTemplateString = 3216;
 constexpr DWORD kNoScanParameters = 0x12000D46;
 constexpr DWORD kReuseWhileScanning = 0x15000D63;
 constexpr DWORD kNoCurrentWindowSelect = 0x15000D43;
@@ -103,6 +108,8 @@ CDarvoSessionRoot::~CDarvoSessionRoot() {
     m_pRecording->InternalRelease();
   }
   m_pRecording = nullptr;
+  CloseAllPrintWindows();
+  delete m_pPrintTemplate;
   CloseAllDatabaseWindows();
   delete m_pDatabaseTemplate;
   m_pDatabaseHost.reset();
@@ -143,6 +150,9 @@ BOOL CDarvoSessionRoot::InitializeSession(BOOL hostFrames) {
         kDatabaseTemplateString, RUNTIME_CLASS(CDatabaseDocument),
         hostFrames ? RUNTIME_CLASS(CDatabaseVbFrameWindow) : RUNTIME_CLASS(CDatabaseMdiChildWindow),
         nullptr);  // the document builds its three views in the frame
+  if (!m_pPrintTemplate)
+    m_pPrintTemplate = new CMultiDocTemplate(kPrintTemplateString, RUNTIME_CLASS(CPrintDocument),
+                                             RUNTIME_CLASS(CPrintVbFrameWindow), RUNTIME_CLASS(CPrintView));
   if (!m_pDocuments) m_pDocuments = new CRecordingDocuments(this);
   if (!m_pMruDatabases) {
     ReportMessage(kLowOnMemory);
@@ -172,6 +182,7 @@ BOOL CDarvoSessionRoot::Login() {
 
 BOOL CDarvoSessionRoot::Logout() {
   if (!CloseAllImageWindows(TRUE)) return FALSE;
+  CloseAllPrintWindows();
   CloseAllDatabaseWindows();
   m_jobs.HandOver(nullptr);  // each running job gets its 5000 ms
   m_backgroundJobs.WaitAll();
@@ -209,6 +220,12 @@ void CDarvoSessionRoot::ReleaseDatabaseWindows(const char* path) {
   if (!m_pDatabaseTemplate) return;
   const std::vector<CDocument*> documents = m_pDatabaseTemplate->Documents();
   for (CDocument* document : documents) static_cast<CDatabaseDocument*>(document)->ReleaseIfPath(path);
+}
+
+void CDarvoSessionRoot::CloseAllPrintWindows() {
+  if (!m_pPrintTemplate) return;
+  const std::vector<CDocument*> documents = m_pPrintTemplate->Documents();
+  for (CDocument* document : documents) document->OnCloseDocument();
 }
 
 BOOL CDarvoSessionRoot::CloseAllDatabaseWindows() {

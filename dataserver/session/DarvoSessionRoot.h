@@ -149,6 +149,10 @@ class CDarvoSessionRoot : public CDocument,
   // ---- database windows ----
   // The template of image database documents; null before InitializeSession.
   CMultiDocTemplate* GetDatabaseTemplate() const { return m_pDatabaseTemplate; }
+  // The template of print sheets; null before InitializeSession.
+  CMultiDocTemplate* GetPrintTemplate() const { return m_pPrintTemplate; }
+  // Closes every print sheet of the session (nothing of a sheet is kept).
+  void CloseAllPrintWindows();
   // What the database documents are attached to.
   IDatabaseDocumentHost* DatabaseHost();
   // Null once that window closed.
@@ -302,6 +306,7 @@ class CDarvoSessionRoot : public CDocument,
   COleRecording* m_pRecording = nullptr;
   CMultiDocTemplate* m_pRecordingTemplate = nullptr;
   CMultiDocTemplate* m_pDatabaseTemplate = nullptr;
+  CMultiDocTemplate* m_pPrintTemplate = nullptr;
   std::unique_ptr<CSessionDatabaseHost> m_pDatabaseHost;
   CDatabaseDocument* m_pCurrentDatabaseDocument = nullptr;
   CRecordingDocuments* m_pDocuments = nullptr;

@@ -25,6 +25,8 @@
 #include "dataserver/session/ScanJob.h"
 #include "dataserver/session/SessionOperations.h"
 #include "dataserver/session/DarvoSessionRoot.h"
+
+#include "dataserver/views/print/PrintDocument.h"
 #include "dataserver/toolbars/tools/OleRoiFiles.h"
 #include "dataserver/toolbars/tools/RoiEditorDialog.h"
 #include "dataserver/toolbars/DspLoadDialog.h"
@@ -525,7 +527,23 @@ STDMETHODIMP CDarvoSessionRoot::IsStatusDialogVisible(SHORT* result) {
   *result = Bool(m_pStatusDialog && m_pStatusDialog->IsVisible());
   return S_OK;
 }
-STDMETHODIMP CDarvoSessionRoot::MultiImagePrintWindow(SHORT* result) { return NotAvailable(result); }
+// A new print sheet of the session in its own window.
+STDMETHODIMP CDarvoSessionRoot::MultiImagePrintWindow(SHORT* result) {
+  if (!result) return E_POINTER;
+  *result = 0;
+  if (!m_pPrintTemplate) {
+    ReportMessage(0x12000CD7u);  // "Invalid document template detected on calculation."
+    return S_OK;
+  }
+  auto* sheet = dynamic_cast<CPrintDocument*>(m_pPrintTemplate->OpenDocumentFile(nullptr, TRUE));
+  if (!sheet) {
+    ReportMessage(kMsgLowOnMemory);
+    return S_OK;
+  }
+  sheet->SetOwner(this);
+  *result = -1;
+  return S_OK;
+}
 
 // ---- FCS ----
 

@@ -164,7 +164,7 @@ TEST_F(DarvoServerTest, EveryMemberAnswersByDispidWithItsDeclaredTypeAndNoExcept
       {"CloseAllDatabaseWindows", -1}, {"FcsIsValidKqvImagePositionSelected", 0},
       {"FcsAddCurrentKqvImagePosToList", 0}, {"FcsDeleteKqvImagePos", 0}, {"IsValidRoi", 0},
       {"IsValidBleachRoi", 0}, {"TestGrid", 0}, {"ShowStatusDialog", -1}, {"IsStatusDialogVisible", 0},
-      {"IsFcsKqv", 0}, {"FcsStopMeasureAndWait", 0}, {"MultiImagePrintWindow", 0}};
+      {"IsFcsKqv", 0}, {"FcsStopMeasureAndWait", 0}, {"MultiImagePrintWindow", -1}};
   // Objects a logged-in session answers.
   const std::vector<std::string> objects = {"RecordingDocuments", "MRUDatabases", "CreateBackupRecording",
                                            "GuidedModeDatabase", "Options", "PredefinedChannelColors",

@@ -17,6 +17,7 @@
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/session/DarvoSessionApp.h"
 #include "dataserver/session/DarvoSessionRoot.h"
+#include "dataserver/views/print/PrintDocument.h"
 #include "dataserver/session/DarvoTemplateServer.h"
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/document/tests/DispatchCalls.h"
@@ -690,3 +691,29 @@ TEST_F(SessionRootTest, AGuidedModeEntryIsReusedIntoTheSessionRecordingAndAnnoun
 }
 
 }  // namespace
+
+TEST_F(SessionRootTest, APrintWindowOpensASheetOfTheSessionUntilLogout) {
+  SHORT shown = 0;
+  ASSERT_EQ(darvo->MultiImagePrintWindow(&shown), S_OK);
+  EXPECT_EQ(shown, -1);
+  ASSERT_EQ(darvo->MultiImagePrintWindow(&shown), S_OK);
+  Pump();
+  CMultiDocTemplate* sheets = root->GetPrintTemplate();
+  ASSERT_NE(sheets, nullptr);
+  const std::vector<CDocument*> documents = sheets->Documents();
+  ASSERT_EQ(documents.size(), 2u) << "each call opens a sheet of its own";
+  for (CDocument* document : documents) {
+    auto* sheet = dynamic_cast<CPrintDocument*>(document);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->GetOwner(), root);
+    POSITION at = sheet->GetFirstViewPosition();
+    CView* view = at ? sheet->GetNextView(at) : nullptr;
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(::IsWindowVisible(view->GetParentFrame()->m_hWnd));
+  }
+  EXPECT_EQ(darvo->MultiImagePrintWindow(nullptr), E_POINTER);
+  SHORT loggedOut = 0;
+  ASSERT_EQ(darvo->Logout(&loggedOut), S_OK);
+  Pump();
+  EXPECT_TRUE(sheets->Documents().empty()) << "logging out closes the sheets";
+}
