@@ -34,6 +34,8 @@ class CRecordingModeView {
   virtual BOOL Print() { return FALSE; }
   // A command the manager passes on; FALSE when the view does not take it.
   virtual BOOL OnViewCommand(UINT) { return FALSE; }
+  // Shows the view's image alone on the screen; FALSE when it cannot.
+  virtual BOOL ShowFullScreen() { return FALSE; }
   // A running job delivered into the document (null: the job has ended);
   // the view refreshes its status and what the scan wrote.
   virtual void OnJobProgress(IScanJob*) {}

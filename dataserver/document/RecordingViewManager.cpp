@@ -297,3 +297,13 @@ HBITMAP CRecordingViewManager::RenderViewWithValues(double first, double second)
   CRecordingModeView* view = GetCurrentView();
   return view ? view->RenderWithValues(first, second) : nullptr;
 }
+
+BOOL CRecordingViewManager::ModeShowsFullScreen(int mode) {
+  return mode != kViewModeIntensityProfile && mode != kViewModeLambdaCoded && mode != kViewModeLambdaMax;
+}
+
+BOOL CRecordingViewManager::ShowFullScreen() {
+  if (!ModeShowsFullScreen(GetMode())) return FALSE;
+  CRecordingModeView* view = GetCurrentView();
+  return view && view->ShowFullScreen();
+}

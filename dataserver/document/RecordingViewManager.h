@@ -160,6 +160,10 @@ class CRecordingViewManager {
 
   // ---- views and displays ----
   CRecordingModeView* GetCurrentView() const;
+  // The current view alone on the screen, in every mode but the intensity
+  // profile (13) and the lambda-coded ones (26, 27); FALSE otherwise.
+  BOOL ShowFullScreen();
+  static BOOL ModeShowsFullScreen(int mode);
   // The display all views share, made on first use; null when it cannot be.
   CImageDisplay* GetImageDisplay();
   CImageDisplay* GetCurrentDisplay();

@@ -505,8 +505,12 @@ STDMETHODIMP CDarvoSessionRoot::TestGrid(SHORT* result) {
   return S_OK;
 }
 
+// The current window's view alone on the screen (modes 2-29 but 13, 26, 27).
 STDMETHODIMP CDarvoSessionRoot::FullScreen() {
-  GetRecordingDocument(nullptr, FALSE);
+  if (CRecordingDocument* document = GetRecordingDocument(nullptr, FALSE)) {
+    const int mode = document->ViewManager().GetMode();
+    if (mode >= 2 && mode <= 29) document->ViewManager().ShowFullScreen();
+  }
   return S_OK;
 }
 

@@ -218,6 +218,9 @@ class CRecordingView : public CRecordingViewDocInterface {
   // ---- full screen ----
   // The view's full-screen window (not owned: it deletes itself); it is
   // destroyed with the view and forgotten when it sends command 1866.
+  // Readies the picture the full-screen window paints (DrawImageFitted);
+  // FALSE when there is none. Base: nothing to ready.
+  virtual BOOL PrepareFullScreen() { return TRUE; }
   void SetFullScreenWindow(CWnd* window) { m_fullScreen = window; }
   CWnd* GetFullScreenWindow() const { return m_fullScreen; }
   static constexpr UINT kFullScreenEnded = 1866;

@@ -367,7 +367,7 @@ HBITMAP CRenderView3d::RenderToBitmap(BOOL dibSection) {
   return copy;
 }
 
-BOOL CRenderView3d::ShowFullScreen() {
+BOOL CRenderView3d::PrepareFullScreen() {
   if (m_snapshot) DeleteObject(m_snapshot);
   m_snapshot = RenderToBitmap(TRUE);
   return m_snapshot != nullptr;

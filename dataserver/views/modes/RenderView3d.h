@@ -76,7 +76,8 @@ class CRenderView3d : public CRecordingView, public IRenderEventTarget {
 
   // ---- pictures ----
   HBITMAP RenderToBitmap(BOOL dibSection) override;
-  BOOL ShowFullScreen();
+  // The snapshot of the rendering that the full-screen window shows.
+  BOOL PrepareFullScreen() override;
   HBITMAP GetSnapshot() const { return m_snapshot; }
   BOOL CalcMetafileExtent(int page, RECT* rect, double* scale, int* flag);
   BOOL CalcPrintLayout(int item, const RECT& page, RECT* rect, double* scaleX, double* scaleY, BOOL* keepAspect,

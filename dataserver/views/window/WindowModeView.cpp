@@ -1,5 +1,7 @@
 #include "dataserver/views/window/WindowModeView.h"
 
+#include "dataserver/views/window/FullScreenImageWindow.h"
+
 #include "dataserver/views/base/RecordingView.h"
 #include "platform/win/WinUser.h"
 
@@ -56,4 +58,10 @@ void CWindowModeView::OnJobProgress(IScanJob*) {
   // The status line reads the document's running job and has the view
   // redraw the lines it reports, or the end once.
   if (CRecordingView* view = GetView()) view->UpdateStatusLine();
+}
+
+BOOL CWindowModeView::ShowFullScreen() {
+  CRecordingView* view = GetView();
+  if (!view || !view->PrepareFullScreen()) return FALSE;
+  return CFullScreenImageWindow::Open(view) != nullptr;
 }

@@ -14,6 +14,7 @@ class CWindowModeView : public CRecordingModeView {
   CRecordingView* GetView() const;
   void Redraw() override;
   BOOL OnViewCommand(UINT command) override;
+  BOOL ShowFullScreen() override;
   // The view updates its status line, which redraws what the job delivered.
   void OnJobProgress(IScanJob* job) override;
   HBITMAP RenderToBitmap() override;

@@ -128,3 +128,18 @@ TEST_F(FullScreenWindowTest, OpeningAgainReplacesItAndTheViewsEndClosesIt) {
   view_->GetParentFrame()->DestroyWindow();
   EXPECT_FALSE(::IsWindow(second));
 }
+
+TEST_F(FullScreenWindowTest, TheViewManagerOpensItForTheCurrentViewButNotInTheLambdaAndProfileModes) {
+  EXPECT_TRUE(document_.ViewManager().ShowFullScreen());
+  CWnd* window = view_->GetFullScreenWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(::IsWindowVisible(window->m_hWnd));
+  window->DestroyWindow();
+  struct Case {
+    int mode;
+    bool opens;
+  } cases[] = {{kViewModeXY, true},          {kViewModeGallery, true},    {kViewModeIntensityProfile, false},
+               {kViewModeLambdaCoded, false}, {kViewModeLambdaMax, false}, {kViewModePseudo3d, true}};
+  for (const Case& c : cases)
+    EXPECT_EQ(CRecordingViewManager::ModeShowsFullScreen(c.mode) != FALSE, c.opens) << c.mode;
+}

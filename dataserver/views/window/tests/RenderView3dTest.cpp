@@ -415,7 +415,8 @@ TEST_F(RenderView3dTest, ThePictureIsTheProjectionOfTheShownTime) {
   EXPECT_EQ(info.bmHeight, kLines);
   DeleteObject(plain);
   // The full-screen snapshot is drawn fitted.
-  ASSERT_TRUE(view_->ShowFullScreen());
+  ASSERT_TRUE(document_.ViewManager().ShowFullScreen());
+  ASSERT_NE(view_->GetFullScreenWindow(), nullptr) << "the full-screen window is open";
   Surface target(kSamples * 2, kLines * 2);
   CDC dc(target.dc());
   const RECT into{0, 0, kSamples * 2, kLines * 2};
