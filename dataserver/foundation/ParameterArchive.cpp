@@ -167,7 +167,7 @@ BOOL CParameterArchive::ExchangeBinaryItem(DWORD tag, void* bytes, DWORD size) {
   }
   DWORD found = 0, payload = 0;
   if (!ReadItemHeader(tag, &found, &payload) || found != size) return FALSE;
-  std::memcpy(bytes, m_buffer + payload, size);
+  if (size) std::memcpy(bytes, m_buffer + payload, size);
   m_position = payload + size;
   return TRUE;
 }
@@ -491,7 +491,7 @@ BOOL CParameterArchive::ExchangeTable(const char* name, int columns, int rows, .
     }
     const BYTE* values = m_buffer + m_position + 12;
     for (const auto& column : table) {
-      std::memcpy(column.values, values, static_cast<size_t>(8 * rows));
+      if (rows > 0) std::memcpy(column.values, values, static_cast<size_t>(8 * rows));
       values += 8 * rows;
     }
     m_position += static_cast<DWORD>(bytes);
@@ -540,7 +540,7 @@ BOOL CParameterArchive::ExchangeTable(const char* name, int columns, int rows, .
     }
     line = NextLine(line);
   }
-  for (int c = 0; c < columns; ++c) {
+  for (int c = 0; c < columns && rows > 0; ++c) {
     std::memcpy(table[static_cast<size_t>(c)].values, read[static_cast<size_t>(c)].data(),
                 sizeof(double) * static_cast<size_t>(rows));
   }

@@ -48,7 +48,9 @@ bool CCmdFocusFS::ParsePosition(const std::string& answer, double& steps) {
   char* end = nullptr;
   const long whole = std::strtol(text.c_str(), &end, 10);
   if (end != text.c_str() + point) return false;
-  const long fraction = std::strtol(text.substr(text.size() - 2).c_str(), &end, 10);
+  // The two last digits, kept alive while strtol's end pointer is read.
+  const std::string digits = text.substr(text.size() - 2);
+  const long fraction = std::strtol(digits.c_str(), &end, 10);
   if (*end != 0) return false;
   steps = -double(whole * 50 + fraction);
   return true;
