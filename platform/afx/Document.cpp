@@ -90,9 +90,21 @@ BOOL CDocument::OnSaveDocument(LPCSTR) {
 void CDocument::OnCloseDocument() {
   BOOL autoDelete = m_bAutoDelete;
   m_bAutoDelete = FALSE;  // closing the frames below must not delete us twice
-  std::vector<CView*> views = m_viewList;
-  for (CView* view : views)
-    if (CFrameWnd* frame = view->GetParentFrame()) frame->DestroyWindow();
+  // A frame takes all its views with it, so the list is read afresh after each one.
+  std::vector<CFrameWnd*> closed;
+  for (;;) {
+    CFrameWnd* next = nullptr;
+    for (CView* view : m_viewList) {
+      CFrameWnd* frame = view->GetParentFrame();
+      if (frame && std::find(closed.begin(), closed.end(), frame) == closed.end()) {
+        next = frame;
+        break;
+      }
+    }
+    if (!next) break;
+    closed.push_back(next);
+    next->DestroyWindow();
+  }
   m_bAutoDelete = autoDelete;
   DeleteContents();
   if (m_bAutoDelete) delete this;

@@ -324,11 +324,15 @@ TEST_F(KitFormat, AWindowBitmapIsWrittenInTwentyFourBitsAndOtherBitmapsAreRefuse
   Install(eTwoLibraries);
   HDC screen = GetDC(nullptr);
   auto section = [&](int bits, void** pixels) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = 3, info.bmiHeader.biHeight = 2, info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = static_cast<WORD>(bits);
-    return CreateDIBSection(screen, &info, DIB_RGB_COLORS, pixels, nullptr, 0);
+    // Room for a full colour table: an 8-bit header is read with its 256 colours.
+    struct {
+      BITMAPINFOHEADER header;
+      RGBQUAD colors[256];
+    } info{};
+    info.header.biSize = sizeof(BITMAPINFOHEADER);
+    info.header.biWidth = 3, info.header.biHeight = 2, info.header.biPlanes = 1;
+    info.header.biBitCount = static_cast<WORD>(bits);
+    return CreateDIBSection(screen, reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS, pixels, nullptr, 0);
   };
   void* pixels = nullptr;
   HBITMAP rgb = section(24, &pixels);

@@ -164,7 +164,7 @@ class ScanJobTest : public ::testing::Test {
     yrel::platform::TakeUiCalls();
   }
   void TearDown() override {
-    rastrion->grab.Shutdown();
+    if (rastrion) rastrion->grab.Shutdown();
     darvo->Release();
     CoRevokeClassObject(ketraCookie);
     FakeYrelRastrion::RevokeFactory(rastrionCookie);
@@ -454,7 +454,9 @@ TEST_F(ScanJobTest, AScanStartIsRefusedWithTheReasonWhenItCannotRun) {
   EXPECT_FALSE(operations->IsScanning());
   rastrion->old.startAnswer = -1;
   // Without the hardware.
+  rastrion->grab.Shutdown();
   root->ReleaseHardware();
+  rastrion = nullptr;  // released with the hardware
   EXPECT_EQ(operations->StartScan(nullptr, recording, TRUE), nullptr);
   EXPECT_EQ(Shown(), std::vector<std::string>{"No connection to hardware !"});
 }

@@ -6,8 +6,8 @@
 #include "dataserver/foundation/SafeString.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/ChannelColorTable.h"
-#include "dataserver/toolbars/measure/LineWidthBitmap.h"
 #include "dataserver/toolbars/measure/BarMeasures.h"
+#include "dataserver/toolbars/measure/BarPopups.h"
 
 using namespace bar_measures;
 
@@ -349,22 +349,11 @@ void CIntensityProfileDialogBar::OnChannel() {
 }
 
 void CIntensityProfileDialogBar::OnColorButton() {
-  m_colorPopup.reset();
-  m_colorPopup = std::make_unique<CColorPalette>();
-  m_colorPopup->SetChosenColor(m_lineColor);
-  RECT r{};
-  m_tools.GetButtonRectById(kCmdProfileToolColor, &r);
-  m_tools.ClientToScreen(&r);
-  m_colorPopup->Open(this, kCmdProfileColorChosen, r);
+  bar_popups::OpenColorPopup(m_colorPopup, this, kCmdProfileColorChosen, m_lineColor, m_tools, kCmdProfileToolColor);
 }
 
 void CIntensityProfileDialogBar::OnWidthButton() {
-  m_widthPopup.reset();
-  m_widthPopup = std::make_unique<CLineWidthPopup>();
-  RECT r{};
-  m_tools.GetButtonRectById(kCmdProfileToolWidth, &r);
-  m_tools.ClientToScreen(&r);
-  m_widthPopup->Open(this, kCmdProfileWidthChosen, m_lineWidth, r);
+  bar_popups::OpenWidthPopup(m_widthPopup, this, kCmdProfileWidthChosen, m_lineWidth, m_tools, kCmdProfileToolWidth);
 }
 
 void CIntensityProfileDialogBar::OnWidthChosen() {
@@ -380,8 +369,7 @@ void CIntensityProfileDialogBar::OnColorChosen() {
 void CIntensityProfileDialogBar::SetLineWidth(int width) {
   m_lineWidth = width;
   WriteProfileLong(kSection, "LineWidth", width);
-  HBITMAP image = CreateLineWidthBitmap(width >= 2 && width <= 6 ? width : 1);
-  if (image && !m_tools.SetButtonBitmap(kCmdProfileToolWidth, image)) ::DeleteObject(image);
+  bar_popups::ShowLineWidth(m_tools, kCmdProfileToolWidth, width);
   Post(kCmdProfileStyleChanged);
 }
 

@@ -9,8 +9,8 @@
 #include "dataserver/foundation/SafeString.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/ChannelColorTable.h"
-#include "dataserver/toolbars/measure/LineWidthBitmap.h"
 #include "dataserver/toolbars/measure/BarMeasures.h"
+#include "dataserver/toolbars/measure/BarPopups.h"
 
 using namespace bar_measures;
 
@@ -279,30 +279,21 @@ void CMeanOfLineDialogBar::OnShowImage() {
 }
 
 void CMeanOfLineDialogBar::OnColorButton() {
-  m_colorPopup.reset();
-  m_colorPopup = std::make_unique<CColorPalette>();
-  m_colorPopup->SetChosenColor(m_lineColor);
-  m_colorPopup->Open(this, kCmdLineColorChosen, ButtonScreenRect(m_tools, kCmdLineColorButton));
+  bar_popups::OpenColorPopup(m_colorPopup, this, kCmdLineColorChosen, m_lineColor, m_tools, kCmdLineColorButton);
 }
 
 void CMeanOfLineDialogBar::OnWidthButton() {
-  m_widthPopup.reset();
-  m_widthPopup = std::make_unique<CLineWidthPopup>();
-  m_widthPopup->Open(this, kCmdLineWidthChosen, m_lineWidth, ButtonScreenRect(m_tools, kCmdLineWidthButton));
+  bar_popups::OpenWidthPopup(m_widthPopup, this, kCmdLineWidthChosen, m_lineWidth, m_tools, kCmdLineWidthButton);
 }
 
 void CMeanOfLineDialogBar::OnLowColorButton() {
-  m_lowPopup.reset();
-  m_lowPopup = std::make_unique<CColorPalette>();
-  m_lowPopup->SetChosenColor(m_lowColorValue);
-  m_lowPopup->Open(this, kCmdLineLowColorChosen, ButtonScreenRect(m_lowColor, kCmdLineLowColorButton));
+  bar_popups::OpenColorPopup(m_lowPopup, this, kCmdLineLowColorChosen, m_lowColorValue, m_lowColor,
+                             kCmdLineLowColorButton);
 }
 
 void CMeanOfLineDialogBar::OnHighColorButton() {
-  m_highPopup.reset();
-  m_highPopup = std::make_unique<CColorPalette>();
-  m_highPopup->SetChosenColor(m_highColorValue);
-  m_highPopup->Open(this, kCmdLineHighColorChosen, ButtonScreenRect(m_highColor, kCmdLineHighColorButton));
+  bar_popups::OpenColorPopup(m_highPopup, this, kCmdLineHighColorChosen, m_highColorValue, m_highColor,
+                             kCmdLineHighColorButton);
 }
 
 void CMeanOfLineDialogBar::OnWidthChosen() {
@@ -328,8 +319,7 @@ void CMeanOfLineDialogBar::OnHighColorChosen() {
 void CMeanOfLineDialogBar::SetLineWidth(int width) {
   m_lineWidth = width;
   WriteProfileLong(kSection, "LineWidth", width);
-  HBITMAP image = CreateLineWidthBitmap(width >= 2 && width <= 6 ? width : 1);
-  if (image && !m_tools.SetButtonBitmap(kCmdLineWidthButton, image)) ::DeleteObject(image);
+  bar_popups::ShowLineWidth(m_tools, kCmdLineWidthButton, width);
   Post(kCmdLineStyleChanged);
 }
 

@@ -10,10 +10,10 @@
 #include "dataserver/foundation/SafeString.h"
 #include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/overlay/VectorOverlay.h"
-#include "dataserver/toolbars/measure/LineWidthBitmap.h"
 #include "dataserver/toolbars/measure/RoiTypeImage.h"
 #include "dataserver/toolbars/tools/RoiColors.h"
 #include "dataserver/toolbars/measure/BarMeasures.h"
+#include "dataserver/toolbars/measure/BarPopups.h"
 
 using namespace bar_measures;
 
@@ -299,9 +299,7 @@ void CMeanOfRoiDialogBar::SetTableAvailable(BOOL available) {
 }
 
 void CMeanOfRoiDialogBar::OnWidthButton() {
-  m_widthPopup.reset();
-  m_widthPopup = std::make_unique<CLineWidthPopup>();
-  m_widthPopup->Open(this, kCmdMeanRoiWidthChosen, m_lineWidth, ButtonScreenRect(m_drawing, kCmdRoiLineWidth));
+  bar_popups::OpenWidthPopup(m_widthPopup, this, kCmdMeanRoiWidthChosen, m_lineWidth, m_drawing, kCmdRoiLineWidth);
 }
 
 void CMeanOfRoiDialogBar::OnColorButton() {
@@ -311,17 +309,13 @@ void CMeanOfRoiDialogBar::OnColorButton() {
 }
 
 void CMeanOfRoiDialogBar::OnLowColorButton() {
-  m_lowPopup.reset();
-  m_lowPopup = std::make_unique<CColorPalette>();
-  m_lowPopup->SetChosenColor(m_lowColorValue);
-  m_lowPopup->Open(this, kCmdMeanRoiLowColorChosen, ButtonScreenRect(m_lowColor, kCmdMeanRoiLowColor));
+  bar_popups::OpenColorPopup(m_lowPopup, this, kCmdMeanRoiLowColorChosen, m_lowColorValue, m_lowColor,
+                             kCmdMeanRoiLowColor);
 }
 
 void CMeanOfRoiDialogBar::OnHighColorButton() {
-  m_highPopup.reset();
-  m_highPopup = std::make_unique<CColorPalette>();
-  m_highPopup->SetChosenColor(m_highColorValue);
-  m_highPopup->Open(this, kCmdMeanRoiHighColorChosen, ButtonScreenRect(m_highColor, kCmdMeanRoiHighColor));
+  bar_popups::OpenColorPopup(m_highPopup, this, kCmdMeanRoiHighColorChosen, m_highColorValue, m_highColor,
+                             kCmdMeanRoiHighColor);
 }
 
 void CMeanOfRoiDialogBar::OnWidthChosen() {
@@ -347,8 +341,7 @@ void CMeanOfRoiDialogBar::OnHighColorChosen() {
 void CMeanOfRoiDialogBar::SetLineWidth(int width) {
   m_lineWidth = width;
   WriteProfileLong(kSection, "LineWidth", width);
-  HBITMAP image = CreateLineWidthBitmap(width >= 2 && width <= 6 ? width : 1);
-  if (image && !m_drawing.SetButtonBitmap(kCmdRoiLineWidth, image)) ::DeleteObject(image);
+  bar_popups::ShowLineWidth(m_drawing, kCmdRoiLineWidth, width);
   if (GetOverlay()) GetOverlay()->SetLineWidth(width, TRUE);
   Post(kCmdRoiShownChanged);
 }

@@ -155,10 +155,12 @@ CFrameWnd* CImageWindowBars::GetFrame() const {
 }
 
 void CImageWindowBars::ForgetFrame() {
+  // A frame destroyed first has deleted itself: only a live one is told.
+  CFrameWnd* frame = GetFrame();
   for (auto& tool : m_tools)
     if (IsLive(tool.get())) tool->DestroyWindow();
   for (auto& bar : m_bars) {
-    if (m_frame) m_frame->RemoveControlBar(bar.get());
+    if (frame) frame->RemoveControlBar(bar.get());
     if (IsLive(bar.get())) bar->DestroyWindow();
   }
   m_frame = nullptr;

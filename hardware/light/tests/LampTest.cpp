@@ -113,7 +113,11 @@ class LampTest : public ::testing::Test {
     lamp->ReadFieldsData(record);
     started_ = lamp->Init();
     CLamp& made = *lamp;
-    CLampOle::Devices().Add(std::move(lamp));
+    // The registry keeps the first lamp of a name and drops later ones: keep those here.
+    if (CLampOle::Devices().Find(lamp->Name()))
+      spare_.push_back(std::move(lamp));
+    else
+      CLampOle::Devices().Add(std::move(lamp));
     return made;
   }
   static void Pump() {
@@ -122,6 +126,7 @@ class LampTest : public ::testing::Test {
   }
   FakeLampNode* node_ = nullptr;
   BOOL started_ = FALSE;
+  std::vector<std::unique_ptr<CLamp>> spare_;
   LampEvents events_;
   testing::ErrorRecorder errors_;
 };

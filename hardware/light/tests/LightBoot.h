@@ -38,7 +38,12 @@ class LightBootFixture : public CanBusFixture {
   std::vector<std::vector<long>> Sent(int id);
   void ClearLog();
   CLaserLines& Lines();
-  IDispatch* CollectionDispatch(const std::string& table) { return system_->GetCollectionDispatch(table); }
+  // The system hands out a reference of its own: the pointer takes it over.
+  CComPtr<IDispatch> CollectionDispatch(const std::string& table) {
+    CComPtr<IDispatch> dispatch;
+    dispatch.Attach(system_->GetCollectionDispatch(table));
+    return dispatch;
+  }
 
   // Changes rows of the database before the boot (bound values only).
   void Execute(const std::string& sql, const std::vector<std::string>& values = {});

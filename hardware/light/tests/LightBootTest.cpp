@@ -48,7 +48,7 @@ TEST_F(LightBootTest, EveryLightDeviceOfTheDefaultInstrumentConnects) {
   EXPECT_EQ(devices.size(), 3u + 1u + 3u + 1u + 4u + 1u);
   for (CKqvObject* d : devices) EXPECT_EQ(d->StatusText(), "connected") << d->Name();
   EXPECT_EQ(errors.Texts(), std::vector<std::string>{});
-  CComQIPtr<ILaserLines> lines(CollectionDispatch("Laserlines"));
+  CComQIPtr<ILaserLines> lines(CollectionDispatch("Laserlines").p);
   ASSERT_TRUE(lines);
   LONG count = 0, type = 7;
   ASSERT_EQ(lines->lCount(&count), S_OK);
@@ -68,7 +68,7 @@ TEST_F(LightBootTest, ALineSwitchedOnInATrackWakesItsLaserAndReachesTheUnit) {
   Put(0, 488, false);
   EXPECT_EQ(State("Argon"), 2);
   ClearLog();
-  CComQIPtr<ILaserLines> lines(CollectionDispatch("Laserlines"));
+  CComQIPtr<ILaserLines> lines(CollectionDispatch("Laserlines").p);
   SHORT ok = 0;
   ASSERT_EQ(Call([&] { return lines->bPutChannelPowerPerc(1, 488, 50.0, &ok); }), S_OK);
   EXPECT_EQ(ok, 1);

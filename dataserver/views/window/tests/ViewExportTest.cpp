@@ -148,7 +148,10 @@ TEST_F(ViewExportTest, TheBitmapIsTheScreenPicturePixelForPixel) {
     for (int y = 0; y < info.bmHeight; ++y)
       for (int x = 0; x < info.bmWidth; ++x) differing += DibPixel(bitmap, x, y) != screen.At(part.left + x, part.top + y);
     EXPECT_EQ(differing, 0);
-    EXPECT_NE(screen.At(image.left + 3, image.top + 3), 0xFFFFFFu) << "the image itself is in the picture";
+    // A scrolled image starts left of and above the window: probe where it is shown.
+    RECT shown{};
+    ASSERT_TRUE(::IntersectRect(&shown, &part, &image));
+    EXPECT_NE(screen.At(shown.left + 3, shown.top + 3), 0xFFFFFFu) << "the image itself is in the picture";
     DeleteObject(bitmap);
   }
 }

@@ -172,7 +172,7 @@ inline std::unique_ptr<Surface> DrawIntoSurface(CRecordingView* view) {
 struct WindowPicture {
   int cx = 0, cy = 0;
   std::vector<DWORD> pixels;
-  DWORD At(int x, int y) const { return pixels[static_cast<size_t>(y) * cx + x] & 0xFFFFFF; }
+  DWORD At(int x, int y) const { return pixels.at(static_cast<size_t>(y) * cx + x) & 0xFFFFFF; }
 };
 
 inline WindowPicture CaptureClient(HWND window) {
