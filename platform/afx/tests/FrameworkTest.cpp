@@ -36,6 +36,7 @@ class TestDoc : public CDocument {
   DECLARE_DYNCREATE(TestDoc)
  public:
   int value = 0;
+  void KeepAfterClose() { m_bAutoDelete = FALSE; }
   BOOL OnNewDocument() override {
     value = 7;
     return CDocument::OnNewDocument();
@@ -200,6 +201,27 @@ TEST_F(FrameworkTest, TemplateJoinsDocumentViewAndFrame) {
   app_->OnFileNew();
   EXPECT_EQ(app_->m_pMainWnd, frame);
   EXPECT_EQ(frame->GetActiveDocument(), doc);
+}
+
+// Destroying the frame deletes all its views: closing must not read them after.
+TEST_F(FrameworkTest, ClosingADocumentClosesItsFrameWithEveryViewInIt) {
+  TestFrame* frame = Open();
+  ASSERT_TRUE(frame);
+  auto* doc = DYNAMIC_DOWNCAST(TestDoc, frame->GetActiveDocument());
+  ASSERT_TRUE(doc);
+  for (UINT pane = 1; pane <= 2; ++pane) {
+    CCreateContext context{};
+    context.m_pNewViewClass = RUNTIME_CLASS(TestView);
+    context.m_pCurrentDoc = doc;
+    ASSERT_TRUE(frame->CreateView(&context, AFX_IDW_PANE_FIRST + pane));
+  }
+  HWND window = frame->m_hWnd;
+  doc->KeepAfterClose();  // to look at it after the close
+  doc->OnCloseDocument();
+  EXPECT_FALSE(::IsWindow(window));
+  EXPECT_EQ(doc->GetFirstViewPosition(), nullptr) << "every view left the document";
+  delete doc;
+  app_->m_pMainWnd = nullptr;
 }
 
 TEST_F(FrameworkTest, CommandsRouteThroughViewDocumentFrameAndApplication) {
