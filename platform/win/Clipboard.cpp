@@ -42,9 +42,22 @@ Store& TheStore() {
 
 void Release(const Entry& e) {
   if (!e.handle) return;
-  if (e.format == CF_ENHMETAFILE) DeleteEnhMetaFile(static_cast<HENHMETAFILE>(e.handle));
-  else if (e.format == CF_BITMAP) DeleteObject(e.handle);
-  else GlobalFree(e.handle);
+  if (e.format == CF_ENHMETAFILE) {
+    DeleteEnhMetaFile(static_cast<HENHMETAFILE>(e.handle));
+    return;
+  }
+  if (e.format == CF_BITMAP) {
+    DeleteObject(e.handle);
+    return;
+  }
+  // A metafile picture owns the metafile it names.
+  if (e.format == CF_METAFILEPICT && GlobalSize(e.handle) >= sizeof(METAFILEPICT)) {
+    if (auto* picture = static_cast<METAFILEPICT*>(GlobalLock(e.handle))) {
+      if (picture->hMF) DeleteMetaFile(picture->hMF);
+      GlobalUnlock(e.handle);
+    }
+  }
+  GlobalFree(e.handle);
 }
 
 bool Holding(Store& s) { return s.open && s.opener == std::this_thread::get_id(); }
