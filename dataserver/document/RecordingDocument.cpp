@@ -309,3 +309,7 @@ IDispatch* CRecordingDocument::GetAutomationObject() {
 BOOL CRecordingDocument::CreateSubsetRecording(const CGalleryExtractParameters* subset) {
   return m_pSession && subset ? m_pSession->CreateSubsetRecording(this, *subset) : FALSE;
 }
+
+CRecordingDocument* CRecordingDocument::RunRenderSeries(IRenderSeries* series, const RenderSeriesSettings& settings) {
+  return m_pSession && series ? m_pSession->RunRenderSeries(this, series, settings) : nullptr;
+}

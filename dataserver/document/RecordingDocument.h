@@ -23,6 +23,8 @@ class COleRecordingDocument;
 class CScanJobList;
 class IRecordingSession;
 class IScanJob;
+struct IRenderSeries;
+struct RenderSeriesSettings;
 
 // Image kinds of a store (CImageDataStore::GetImageKind).
 enum RecordingImageKind : int {
@@ -59,6 +61,9 @@ class CRecordingDocument : public CDocument {
   void SetSession(IRecordingSession* session) { m_pSession = session; }
   // The session root makes a new recording of the subset; FALSE without a session.
   BOOL CreateSubsetRecording(const CGalleryExtractParameters* subset);
+  // The session's run of a render series over this recording: the new
+  // recording's window, or null without such a service.
+  CRecordingDocument* RunRenderSeries(IRenderSeries* series, const RenderSeriesSettings& settings);
   IRecordingSession* GetSession() const { return m_pSession; }
 
   // ---- framework ----

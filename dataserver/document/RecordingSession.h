@@ -13,6 +13,8 @@ class CGalleryExtractParameters;
 class CRecordingDocument;
 class CScanJobList;
 class IScanFieldAccess;
+struct IRenderSeries;
+struct RenderSeriesSettings;
 
 // The features of a recording whose scan parameters are reused, each
 // accepted or refused by the session, asked in this order.
@@ -82,6 +84,12 @@ class IRecordingSession {
   // A new recording of the part of the document's recording the subset
   // names (the gallery's size reduction); TRUE when it was made.
   virtual BOOL CreateSubsetRecording(CRecordingDocument*, const CGalleryExtractParameters&) { return FALSE; }
+  // Renders the series' items from the document's recording into a new
+  // recording, as a job of the new window; that window, or null when the
+  // session renders no series or the run could not start (reported).
+  virtual CRecordingDocument* RunRenderSeries(CRecordingDocument*, IRenderSeries*, const RenderSeriesSettings&) {
+    return nullptr;
+  }
 
   // The user options' permission to show an automation display mode
   // (enumDisplayMode); with report the options say why they refuse.

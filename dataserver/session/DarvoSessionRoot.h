@@ -241,6 +241,8 @@ class CDarvoSessionRoot : public CDocument,
   void OnDisplayChanged() override {}
   // A new window with the chosen part of the document's image.
   BOOL CreateSubsetRecording(CRecordingDocument* document, const CGalleryExtractParameters& subset) override;
+  CRecordingDocument* RunRenderSeries(CRecordingDocument* document, IRenderSeries* series,
+                                      const RenderSeriesSettings& settings) override;
   void OnDocumentChanged(CRecordingDocument*) override {}
   IScanFieldAccess* GetScanFieldAccess() override { return &m_xScanFieldLink; }
 

@@ -36,6 +36,8 @@ class CDarvoSessionRoot;
 class COleRecording;
 class CRecordingDocument;
 class CScanJob;
+struct IRenderSeries;
+struct RenderSeriesSettings;
 
 class CSessionOperations : public ICameraDialogOwner, public CCalculationOperations {
  public:
@@ -123,6 +125,10 @@ class CSessionOperations : public ICameraDialogOwner, public CCalculationOperati
                                           LONG sourceChannel, double thresholdLow, double thresholdHigh);
   // The runner: the result window, or null after reporting.
   CRecordingDocument* RunCalculation(CImageCalculation* job);
+  // A render series over the source window's recording into a new window,
+  // as a job of that window: the new window, or null after reporting.
+  CRecordingDocument* RunRenderSeries(CRecordingDocument* source, IRenderSeries* series,
+                                      const RenderSeriesSettings& settings);
   // The destination mode of a new window for the window's data: 2 when its
   // largest data type is the 12-bit one, else 1.
   static int NewWindowMode(CRecordingDocument* window);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "dataserver/foundation/SafeString.h"
 #include "dataserver/topography/DiagramAxis.h"
 #include "dataserver/topography/SurfaceRenderer.h"
 
@@ -80,11 +81,35 @@ class CPseudo3dRenderer {
   // FALSE without an installed surface renderer, without a context or data.
   BOOL Render(HDC dc, const RECT& rect, const WORD* const* heights, int width, int height) const;
 
+  // ---- the sampled values as text (Pseudo3dRendererValues.cpp) ----
+  // The physical size of one sample column, row and intensity step
+  // (metres); the text prints them in micro-units. Below 1e-50: 0, kept.
+  int SetXUnitFactor(double factor) { return SetUnitFactor(0, factor); }
+  int SetYUnitFactor(double factor) { return SetUnitFactor(1, factor); }
+  int SetZUnitFactor(double factor) { return SetUnitFactor(2, factor); }
+  double GetUnitFactor(int i) const { return m_unitFactor[i]; }
+  // Every grid step's value of the data rectangle as a table ("X: " column
+  // heads, one "Y: " line a sampled row) or as a list ("X\tY\tZ" lines),
+  // lines ended by CR LF. The profiles' direction (modes 1 and 3 sample
+  // every value along it) and which rows and columns come first follow the
+  // view angles, so the last row or column towards the viewer is included.
+  // FALSE when the data or the text cannot be had.
+  BOOL CopyValuesAsTable(CSafeString& text, const RECT& dataRect, const BYTE* samples, int stride, int width,
+                         int height) const;
+  BOOL CopyValuesAsList(CSafeString& text, const RECT& dataRect, const BYTE* samples, int stride, int width,
+                        int height) const;
+  // Profiles run along the direction facing the viewer; else along rows
+  // (0) or columns (1) as set.
+  int m_autoProfileDirection = 1, m_profilesAlongColumns = 0;
+
   int m_gridX = 10, m_gridY = 10;
   int m_switches[3] = {0, 0, 0};
 
  private:
   int SetScale(int i, double factor);
+  int SetUnitFactor(int i, double factor);
+  BOOL CopyValues(CSafeString& text, bool list, const RECT& dataRect, const BYTE* samples, int stride, int width,
+                  int height) const;
   static double Clamp(double v, double low, double high) { return !(v >= low) ? low : v > high ? high : v; }
 
   std::unique_ptr<CDiagramAxis> m_axes[3];
@@ -101,4 +126,5 @@ class CPseudo3dRenderer {
   double m_paletteParameter = 0;
   int m_axisOptions[3][2] = {};
   double m_aspect = 1.0;
+  double m_unitFactor[3] = {1.0, 1.0, 1.0};
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -14,6 +15,7 @@
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/calc/GalleryExtractParameters.h"
+#include "dataserver/calc/RenderSeriesJob.h"
 #include "dataserver/document/RecordingSession.h"
 #include "dataserver/document/ScanJobList.h"
 #include "platform/afx/DocTemplate.h"
@@ -72,6 +74,10 @@ class SessionDouble : public IRecordingSession {
     subsets.push_back(subset);
     return TRUE;
   }
+  CRecordingDocument* RunRenderSeries(CRecordingDocument*, IRenderSeries* series,
+                                      const RenderSeriesSettings& settings) override {
+    return renderSeries ? renderSeries(series, settings) : nullptr;
+  }
 
   int savePrompt = 1;
   DWORD displayOption = 0;
@@ -90,6 +96,8 @@ class SessionDouble : public IRecordingSession {
   // (document, request number or -1 for a recording, argument)
   std::deque<std::tuple<CRecordingDocument*, int, void*>> requests;
   std::vector<CGalleryExtractParameters> subsets;  // the size reductions asked for
+  // Answers the render series runs (the series is the caller's only during the call).
+  std::function<CRecordingDocument*(IRenderSeries*, const RenderSeriesSettings&)> renderSeries;
 };
 
 // A scan job whose state the test sets.

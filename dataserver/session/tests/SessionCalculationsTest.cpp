@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "dataserver/calc/ArithParameters.h"
 #include "dataserver/calc/DeconvolutionParameters.h"
+#include "dataserver/calc/RenderSeriesJob.h"
 #include "dataserver/calc/TopographyParameters.h"
 #include "dataserver/calc/testing/FakeImageCalculationEngine.h"
 #include "dataserver/document/RecordingDocument.h"
@@ -16,6 +18,7 @@
 #include "dataserver/session/PredefinedChannelColorList.h"
 #include "dataserver/toolbars/tools/LinearUnmixingDialog.h"
 #include "dataserver/operations/OfflineRatioDialog.h"
+#include "dataserver/render3d/testing/FakeRenderSeries.h"
 #include "dataserver/session/DarvoSessionApp.h"
 #include "dataserver/session/DarvoSessionRoot.h"
 #include "dataserver/session/DarvoTemplateServer.h"
@@ -360,3 +363,65 @@ TEST_F(SessionCalculationsTest, AModalCalculationRunsOnOkAndIsRefusedOnAMeanOfRo
 }
 
 }  // namespace
+
+TEST_F(SessionCalculationsTest, ARenderSeriesRendersItsPicturesIntoANewWindowAsItsJob) {
+  CRecordingDocument* source = Window(2, 1);
+  source->SetTitle("Cells");
+  struct Case {
+    const char* name;
+    LONG kind, frames;
+    DWORD planes, times;
+  } cases[] = {
+      {"a turn: one plane a view", 0, 5, 5, 1},
+      {"the current view: one time point a source channel", 4, 1, 1, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* series = new yrel::testing::FakeRenderSeries(4);
+    RenderSeriesSettings settings;
+    settings.kind = c.kind, settings.width = 16, settings.height = 12, settings.frameCount = c.frames;
+    const int before = WindowCount();
+    CRecordingDocument* result = source->RunRenderSeries(series, settings);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(WindowCount(), before + 1);
+    // The status line follows the rendering until it ends.
+    IScanJob* job = result->GetCurrentScanJob();
+    ASSERT_NE(job, nullptr);
+    EXPECT_STREQ(job->GetName(), "Rendering");
+    while (result->GetCurrentScanJob()) {
+      MSG msg;
+      while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+      std::this_thread::yield();
+    }
+    EXPECT_EQ(series->renders, 1);
+    CImageDataStore* store = result->PeekMainStore();
+    ASSERT_NE(store, nullptr);
+    const CImageGeometry g = store->GetGeometry();
+    EXPECT_EQ(g.m_nSamples, 16u);
+    EXPECT_EQ(g.m_nLines, 12u);
+    EXPECT_EQ(g.m_nPlanes, c.planes);
+    EXPECT_EQ(g.m_nTimePoints, c.times);
+    ASSERT_EQ(g.m_nChannels, 3u) << "an 8-bit colour image";
+    EXPECT_EQ(store->GetDataKind(), 2) << "rendered pictures";
+    // Each picture is the series' own: 10 x (plane + 1) + channel.
+    for (int z = 0; z < static_cast<int>(c.planes); ++z)
+      for (int channel = 0; channel < 3; ++channel) {
+        int value = -1;
+        ASSERT_TRUE(store->GetPixelValue(value, channel, 0, z, 11, 15));
+        EXPECT_EQ(value, 10 * (z + 1) + channel) << z << "/" << channel;
+      }
+    EXPECT_EQ(std::string(result->GetTitle()), "Cells -> 3D Reconstruction");
+    series->Release();
+  }
+  // A series that cannot tell its pictures leaves no window and says why.
+  auto* broken = new yrel::testing::FakeRenderSeries(4);
+  broken->failCount = true;
+  RenderSeriesSettings settings;
+  settings.width = 16, settings.height = 12, settings.frameCount = 5;
+  Boxes();
+  const int before = WindowCount();
+  EXPECT_EQ(source->RunRenderSeries(broken, settings), nullptr);
+  EXPECT_EQ(WindowCount(), before);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Invalid parameters for render series operation."});
+  broken->Release();
+}

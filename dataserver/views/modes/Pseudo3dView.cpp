@@ -16,6 +16,8 @@
 #include "dataserver/foundation/ProfileSettings.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/render3d/OpenGlSurface.h"
+#include "dataserver/views/print/PrintProperties.h"
+#include "dataserver/toolbars/bars/SliceDialogBar.h"
 #include "dataserver/toolbars/volume/PaletteRamps.h"
 #include "dataserver/toolbars/volume/Pseudo3dDialogBar.h"
 #include "dataserver/toolbars/window/ImageWindowBars.h"
@@ -84,6 +86,16 @@ BOOL IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 CPseudo3dView::CPseudo3dView() = default;
 
 CPseudo3dView::~CPseudo3dView() = default;
+
+void CPseudo3dView::SetRenderProperties(const CRender3dPropertiesEx& properties) {
+  m_renderProperties.CopyFrom(properties);
+  if (m_openGl) m_openGl->SetRenderProperties(m_renderProperties);
+}
+
+CPseudo3dDialogBar* CPseudo3dView::Pseudo3dBar() const {
+  CImageWindowBars* bars = GetBars();
+  return bars ? dynamic_cast<CPseudo3dDialogBar*>(bars->GetBar(kBarPseudo3d)) : nullptr;
+}
 
 CScrollBar* CPseudo3dView::GetBar(UINT id) const {
   if (id == kHeightBar) return m_heightBar.get();
@@ -186,6 +198,10 @@ BOOL CPseudo3dView::CreateRenderer(BOOL silent) {
   renderer->SetZAxis(values.release());
   renderer->SetYAxis(y.release());
   renderer->SetXAxis(x.release());
+  // The value table lists sample and line numbers and the displayed values.
+  renderer->SetXUnitFactor(1e-6);
+  renderer->SetYUnitFactor(1e-6);
+  renderer->SetZUnitFactor(1e-6);
   m_renderer = std::move(renderer);
   SetRendererMode(*m_renderer, RendererMode(m_diagramMode));
   m_renderer->m_gridX = m_renderer->m_gridY = m_gridStep;
@@ -304,18 +320,28 @@ void CPseudo3dView::ApplyColours() {
     m_renderer->SetBackgroundPair(0, 0xCFCFCF);
 }
 
+BOOL CPseudo3dView::ExtractSurface(Surface& surface) {
+  BYTE* data = nullptr;
+  if (!GetSurfaceData(&data, &surface.width, &surface.height)) return FALSE;
+  surface.data.reset(data);
+  RECT& r = surface.dataRect;
+  GetDataRect(&r, surface.width, surface.height);
+  r.left = std::clamp<LONG>(r.left, 0, surface.width);
+  r.right = std::clamp<LONG>(r.right, r.left, surface.width);
+  r.top = std::clamp<LONG>(r.top, 0, surface.height);
+  r.bottom = std::clamp<LONG>(r.bottom, r.top, surface.height);
+  return surface.data && r.right > r.left && r.bottom > r.top;
+}
+
 BOOL CPseudo3dView::DrawSurface(HDC dc, const RECT& rect) {
   if (!m_renderer || !dc) return FALSE;
-  BYTE* data = nullptr;
-  int width = 0, height = 0;
-  if (!GetSurfaceData(&data, &width, &height)) return FALSE;
-  std::unique_ptr<BYTE[]> owned(data);
-  RECT dataRect{};
-  GetDataRect(&dataRect, width, height);
-  dataRect.left = std::clamp<LONG>(dataRect.left, 0, width);
-  dataRect.right = std::clamp<LONG>(dataRect.right, dataRect.left, width);
-  dataRect.top = std::clamp<LONG>(dataRect.top, 0, height);
-  dataRect.bottom = std::clamp<LONG>(dataRect.bottom, dataRect.top, height);
+  Surface surface;
+  return ExtractSurface(surface) && DrawSurface(dc, rect, surface);
+}
+
+BOOL CPseudo3dView::DrawSurface(HDC dc, const RECT& rect, const Surface& surface) {
+  if (!m_renderer || !dc) return FALSE;
+  const RECT& dataRect = surface.dataRect;
   const int w = dataRect.right - dataRect.left, h = dataRect.bottom - dataRect.top;
   if (w <= 0 || h <= 0) return FALSE;
   m_renderer->SetAspectRatio(m_aspectRatio);
@@ -330,11 +356,17 @@ BOOL CPseudo3dView::DrawSurface(HDC dc, const RECT& rect) {
     return FALSE;
   }
   for (int y = 0; y < h; ++y) {
-    const BYTE* row = owned.get() + static_cast<size_t>(dataRect.top + y) * width + dataRect.left;
+    const BYTE* row = surface.data.get() + static_cast<size_t>(dataRect.top + y) * surface.width + dataRect.left;
     std::copy(row, row + w, heights.begin() + static_cast<ptrdiff_t>(y) * w);
     lines[static_cast<size_t>(y)] = heights.data() + static_cast<size_t>(y) * w;
   }
   return m_renderer->Render(dc, rect, lines.data(), w, h);
+}
+
+BOOL CPseudo3dView::DrawOffScreen(HDC dc, const RECT& rect) {
+  COpenGlSurface offScreen;
+  offScreen.SetRenderProperties(m_renderProperties);
+  return offScreen.LoadLibraries() && DrawSurface(dc, rect);
 }
 
 RECT CPseudo3dView::EffectiveImageRect() {
@@ -365,9 +397,7 @@ void CPseudo3dView::OnDraw(CDC* dc) {
     if (!DrawSurface(hdc, rect)) FillWhite(hdc, rect);
   } else if (m_renderer && GetObjectType(hdc) == OBJ_MEMDC) {
     // A bitmap of the view: the OpenGL surface is rendered off screen.
-    COpenGlSurface offScreen;
-    offScreen.SetRenderProperties(m_openGl ? m_openGl->GetRenderProperties() : CRender3dPropertiesEx());
-    if (!offScreen.LoadLibraries() || !DrawSurface(hdc, rect)) FillWhite(hdc, rect);
+    if (!DrawOffScreen(hdc, rect)) FillWhite(hdc, rect);
   } else if (!m_renderer) {
     FillWhite(hdc, rect);
   }
@@ -377,6 +407,7 @@ void CPseudo3dView::OnDraw(CDC* dc) {
 void CPseudo3dView::OnDrawItem(const DRAWITEMSTRUCT* item) {
   if (!item || item->CtlID != kOpenGlWindow) return;
   if (!m_renderer || m_renderer->GetDisplayMode() != CPseudo3dRenderer::kModeLit) return;
+  if (m_openGl) m_openGl->SetRenderProperties(m_renderProperties);
   if (!DrawSurface(item->hDC, item->rcItem)) FillWhite(item->hDC, item->rcItem);
 }
 
@@ -445,6 +476,31 @@ void CPseudo3dView::SetSlicePositions(int plane, int time, int lambda) {
   CRecordingDocument* document = GetRecordingDocument();
   if (document && document->IsSpectral()) m_channel = lambda;
   RedrawNow();
+}
+
+void CPseudo3dView::ResetDisplay() {
+  CRecordingDocument* document = GetRecordingDocument();
+  CImageDataStore* store = document ? document->PeekMainStore() : nullptr;
+  if (!store || !store->HasData()) return;
+  const BOOL lambda = document->IsSpectral();
+  if (CPseudo3dDialogBar* bar = Pseudo3dBar()) {
+    bar->SetChannelCount(lambda ? 1 : static_cast<int>(store->GetGeometry().m_nChannels));
+    bar->SetDisplayMode(static_cast<int>(m_diagramMode));
+    bar->SetLineDistance(m_gridStep);
+    if (m_palette) bar->SetPalette(static_cast<int>(m_palette));
+  }
+  CImageWindowBars* bars = GetBars();
+  CSliceDialogBar* slices = bars ? bars->Slice() : nullptr;
+  if (slices) {
+    slices->SetFirstSliderRange(0, std::max(GetPlaneCount() - 1, 0));
+    slices->SetSecondSliderRange(0, std::max(GetTimeCount() - 1, 0));
+    slices->SetThirdSliderRange(0, std::max(GetLambdaCount() - 1, 0));
+  }
+  SetDiagramMode(m_diagramMode);
+  SetGridStep(m_gridStep);
+  SetSourceChannel(m_channel);
+  SetPaletteMode(m_palette);
+  if (slices) SetSlicePositions(slices->GetFirstSliderPos(), slices->GetSecondSliderPos(), slices->GetThirdSliderPos());
 }
 
 void CPseudo3dView::OnBarScroll(CScrollBar* bar, UINT code, int position) {
@@ -558,8 +614,7 @@ BOOL CPseudo3dView::OnCommand(WPARAM wParam, LPARAM lParam) {
     case kCmdGridB:
     case kCmdSourceChannel: {
       // The pseudo-3D bar's grid value and channel.
-      CImageWindowBars* bars = GetBars();
-      auto* bar = bars ? dynamic_cast<CPseudo3dDialogBar*>(bars->GetBar(kBarPseudo3d)) : nullptr;
+      CPseudo3dDialogBar* bar = Pseudo3dBar();
       if (!bar) return TRUE;
       if (id != kCmdSourceChannel) {
         SetGridStep(bar->GetLineDistance());

@@ -13,11 +13,14 @@
 #include <memory>
 #include <string>
 
+#include "dataserver/foundation/Render3dProperties.h"
 #include "dataserver/views/base/RecordingView.h"
 #include "platform/afx/ScrollBar.h"
 
 class CPseudo3dRenderer;
 class COpenGlSurface;
+class CPrintProperties;
+class CPseudo3dDialogBar;
 
 class CPseudo3dView : public CRecordingView {
   DECLARE_DYNCREATE(CPseudo3dView)
@@ -36,6 +39,10 @@ class CPseudo3dView : public CRecordingView {
   void OnInitialUpdate() override;
   void OnDraw(CDC* dc) override;
   void ReleaseModeResources() override;
+  void ResetModeAndDisplay() override { ResetDisplay(); }
+  // The bars show the view's mode, grid, palette and channels; the slice
+  // bar's ranges follow the recording and its positions are taken.
+  void ResetDisplay();
   // The slice bar's sliders (the third only for a lambda stack).
   void OnSlicePositions(int plane, int time, int lambda) override { SetSlicePositions(plane, time, lambda); }
 
@@ -64,6 +71,36 @@ class CPseudo3dView : public CRecordingView {
   void GetAnglePositions(double* turning, double* tipping, double* height) const;
   // The slice bar moved to these positions (the third only for a lambda stack).
   void SetSlicePositions(int plane, int time, int lambda);
+
+  // ---- export, printing and the renderer (Pseudo3dViewExport.cpp) ----
+  // The surface's value table (the list form when second) as CF_TEXT.
+  BOOL CopySurfaceValuesToClipboard(BOOL second);
+  // The same text into a ".txt" file the user names: exactly the text,
+  // replacing the file only when all of it was written. FALSE on cancel and
+  // on a reported failure.
+  BOOL SaveSurfaceValues(BOOL second);
+  // The OpenGL renderer (software or hardware), kept in the profile.
+  void ChooseRenderer();
+  // Print item 0: 700 x 700 units scaled to fit and centred in the page.
+  BOOL CalcPrintLayout(int item, const RECT& printable, RECT* rect, double* scaleX, double* scaleY,
+                       BOOL* keepAspect, BOOL* drawsScaled);
+  // The print properties' menu of item 0 at the screen point.
+  BOOL DrawPageItem(int item, HWND owner, int screenX, int screenY);
+  BOOL DrawToMetafile(CDC* dc, int index, const RECT* rect, double scaleX, double scaleY) override;
+  HBITMAP RenderToBitmap(BOOL dib) override;
+  // The surface into the rectangle (x, y, x + cx, y + cy).
+  BOOL RenderToDC(HDC dc, int x, int y, int cx, int cy) override;
+  BOOL DrawImageFitted(CDC* dc, const RECT* rect) override;
+  // Item 0: the renderer's settings, the render properties and the surface.
+  BOOL ExportImageItem(CParameterArchive* archive, int index, int* cx, int* cy, DWORD* flags) override;
+  // A bitmap in modes 1303 and 1306, else a metafile ten times the client.
+  BOOL CopyToClipboard() override;
+  // Made with the pseudo-3D entries and loaded on first use; null when it cannot be made.
+  CPrintProperties* GetPrintProperties();
+  // The 3D render settings the OpenGL surface draws with.
+  const CRender3dPropertiesEx& GetRenderProperties() const { return m_renderProperties; }
+  void SetRenderProperties(const CRender3dPropertiesEx& properties);
+  static constexpr const char* kValuesFilter = "Text - Files (*.txt)|*.txt|All Files (*.*)|*.*||";
 
   UINT GetDiagramMode() const { return m_diagramMode; }
   int GetGridStep() const { return m_gridStep; }
@@ -101,8 +138,20 @@ class CPseudo3dView : public CRecordingView {
   void OnMouseMove(UINT flags, POINT pt);
   void OnKeyDown(UINT key);
   void ApplyColours();
+  // The displayed plane and the part of it drawn.
+  struct Surface {
+    std::unique_ptr<BYTE[]> data;
+    int width = 0, height = 0;
+    RECT dataRect{};
+  };
+  BOOL ExtractSurface(Surface& surface);
   // The surface drawn into the DC and rectangle; FALSE without renderer or data.
   BOOL DrawSurface(HDC dc, const RECT& rect);
+  BOOL DrawSurface(HDC dc, const RECT& rect, const Surface& surface);
+  // Mode 1307 away from the screen: through an OpenGL surface of its own.
+  BOOL DrawOffScreen(HDC dc, const RECT& rect);
+  BOOL ValueText(BOOL second, CSafeString& text);
+  CPseudo3dDialogBar* Pseudo3dBar() const;
   void OnDrawItem(const DRAWITEMSTRUCT* item);
   void PaintCornerAndLabels(CDC* dc);
   // The OpenGL window in mode 1307, else the whole view, at once.
@@ -127,4 +176,6 @@ class CPseudo3dView : public CRecordingView {
   int m_tableOffset = 0;
   BOOL m_barsShown = TRUE;
   int m_channel = 0, m_plane = 0, m_time = 0;
+  std::unique_ptr<CPrintProperties> m_printProperties;
+  CRender3dPropertiesEx m_renderProperties;
 };

@@ -39,18 +39,21 @@ constexpr UINT kSettingsCommands[] = {1268, 1313, 1314, 1318, 1471, 1884, 1891, 
                                       1952, 1971, 1984, 2335, 2730, 3015, 4430};
 constexpr UINT kModeCommands[] = {1310, 1311, 1312, 1315, 1316, 1317, 1323, 1324};
 
-CRenderView3d::SeriesRunner& Runner() {
-  static CRenderView3d::SeriesRunner runner;
-  return runner;
-}
-
 bool Contains(const UINT* first, const UINT* last, UINT id) { return std::find(first, last, id) != last; }
 
 }  // namespace
 
 LONG CRenderView3d::ProfileRendererKind() { return GetProfileLong(kSection, kRendererKey, 0, 0, 4); }
 
-void CRenderView3d::SetSeriesRunner(SeriesRunner runner) { Runner() = std::move(runner); }
+RenderSeriesSettings CRenderView3d::RunSettings(const CRenderSeriesSettings& settings, SIZE picture) {
+  RenderSeriesSettings run;
+  run.kind = settings.mode;
+  run.width = picture.cx;
+  run.height = picture.cy;
+  run.frameCount = settings.mode == CRenderSeriesSettings::kTimeSeries ? 1 : settings.numberProjections;
+  for (int f = 0; f < CRenderSeriesSettings::kFlagCount; ++f) run.options[f] = settings.interpolate[f];
+  return run;
+}
 
 CRenderView3d::CRenderView3d() = default;
 
@@ -293,7 +296,9 @@ BOOL CRenderView3d::StartRenderSeries() {
     }
   }
   if (ok) ok = SUCCEEDED(series->put_Properties(current));
-  if (ok) ok = Runner() && Runner()(series, settings, SIZE{size.right, size.bottom});
+  CRecordingDocument* document = GetRecordingDocument();
+  if (ok)
+    ok = document && document->RunRenderSeries(series, RunSettings(settings, SIZE{size.right, size.bottom})) != nullptr;
   if (current) current->Release();
   if (window) window->Release();
   return ok;

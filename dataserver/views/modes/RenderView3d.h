@@ -10,8 +10,7 @@
 // tool windows it reads are the image window's (SetTools); without them the
 // settings are not transferred. Threads: the main thread; the render window
 // renders on its own.
-#include <functional>
-
+#include "dataserver/calc/RenderSeriesJob.h"
 #include "dataserver/render3d/RenderC3dParameters.h"
 #include "dataserver/render3d/RenderSeriesSettings.h"
 #include "dataserver/views/base/RecordingView.h"
@@ -41,11 +40,10 @@ class CRenderView3d : public CRecordingView, public IRenderEventTarget {
   static constexpr const char* kRendererKey = "Renderer";
   // The profile's back-end, 0 to 4.
   static LONG ProfileRendererKind();
-  // Renders a built series into a new recording; the document's run of
-  // series is plugged in here. Receives the series, its settings and the
-  // picture size.
-  using SeriesRunner = std::function<BOOL(IRenderSeries*, const CRenderSeriesSettings&, SIZE)>;
-  static void SetSeriesRunner(SeriesRunner runner);
+  // What the document's run of a series is told: the series' kind, the
+  // picture size, one plane a view (the count, one for the current view)
+  // and what the frames take from the key frames.
+  static RenderSeriesSettings RunSettings(const CRenderSeriesSettings& settings, SIZE picture);
 
   CRenderView3d();
   ~CRenderView3d() override;
@@ -68,7 +66,8 @@ class CRenderView3d : public CRecordingView, public IRenderEventTarget {
   void OnRenderMode();
   void ApplyRenderSettings();
   void OnRenderSeriesButton();
-  // FALSE (no series) when a step fails.
+  // Builds the tool window's series and has the document render it into a
+  // new recording; FALSE (no series) when a step fails.
   BOOL StartRenderSeries();
   void OnRendererDialog();
   // The right button's menu at a client point.

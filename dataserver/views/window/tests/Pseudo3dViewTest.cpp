@@ -3,8 +3,20 @@
 // the drawing modes with the OpenGL window, palettes, keys and colours.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
+#include "dataserver/foundation/ParameterArchive.h"
+#include "dataserver/foundation/ProfileSettings.h"
+#include "dataserver/formats/ClipboardRecordBlock.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "dataserver/render3d/RendererSelectDialog.h"
+#include "dataserver/toolbars/bars/SliceDialogBar.h"
+#include "dataserver/views/print/PrintProperties.h"
+#include "dataserver/views/print/SurfaceArchive.h"
 #include "dataserver/render3d/OpenGlSurface.h"
 #include "dataserver/topography/Pseudo3dRenderer.h"
 #include "dataserver/toolbars/volume/Pseudo3dDialogBar.h"
@@ -16,6 +28,9 @@
 #include "dataserver/views/window/tests/ViewTestSupport.h"
 #include "platform/afx/FrameWnd.h"
 #include "platform/win/SystemMetrics.h"
+#include "platform/win/Clipboard.h"
+#include "platform/win/GlobalMemory.h"
+#include "platform/win/UiService.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/gdi/DisplayMetrics.h"
 
@@ -25,6 +40,12 @@ class Pseudo3dViewTest : public RecordingDocumentTest {
  protected:
   void SetUp() override {
     RecordingDocumentTest::SetUp();
+    // A profile of the test's own, without the renderer kind and print enlargements of earlier runs.
+    app_->SetRegistryKey("Yrel");
+    app_->m_pszProfileName = "Pseudo3dViewTest";
+    WriteProfileStringValue("Render3D", "Renderer", nullptr);
+    for (int entry : {CPrintProperties::kFontEnlargement, CPrintProperties::kLineEnlargement})
+      WriteProfileStringValue(kPrintSection, CPrintProperties::EntryName(entry), nullptr);
     yrel::platform::SetDisplayMonitors({{{0, 0, 1280, 1024}, {0, 0, 1280, 1024}}});
     RegisterImageWindowViews();
     document_.SetSession(&session_);
@@ -52,6 +73,31 @@ class Pseudo3dViewTest : public RecordingDocumentTest {
                   MAKEWPARAM(code, static_cast<WORD>(position)), reinterpret_cast<LPARAM>(window));
   }
   int Position(UINT bar) { return view_->GetBar(bar)->GetScrollPos(); }
+  // The displayed value at a sample of the shown plane.
+  int SurfaceValue(int x, int y) {
+    BYTE* data = nullptr;
+    int width = 0, height = 0;
+    if (!view_->GetSurfaceData(&data, &width, &height)) return -1;
+    const int value = data[y * width + x];
+    delete[] data;
+    return value;
+  }
+  // The CF_TEXT block on the clipboard, all of its bytes.
+  static std::string ClipboardTextBlock() {
+    std::string bytes;
+    if (!::OpenClipboard(nullptr)) return bytes;
+    if (HANDLE block = ::GetClipboardData(CF_TEXT)) {
+      const char* text = static_cast<const char*>(GlobalLock(block));
+      if (text) bytes.assign(text, GlobalSize(block));
+      GlobalUnlock(block);
+    }
+    ::CloseClipboard();
+    return bytes;
+  }
+  static std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
   const SurfaceCall& Drawn() {
     surfaces_.calls.clear();
     picture_ = DrawIntoSurface(view_);
@@ -61,6 +107,7 @@ class Pseudo3dViewTest : public RecordingDocumentTest {
   }
 
   static constexpr int kLines = 40, kSamples = 60;
+  static constexpr const char* kPrintSection = "Pseudo3DPrintProperties";
   StoreGreyEngine engine_;
   FakeSurfaceRenderer surfaces_;
   SessionDouble session_;
@@ -258,4 +305,214 @@ TEST_F(Pseudo3dViewTest, ThePseudo3dAndSliceBarsReachTheView) {
   EXPECT_FALSE(bar->GetSafeHwnd() && ::IsWindowVisible(bar->GetSafeHwnd()));
   view_->UpdateControlBarButtons();
   EXPECT_TRUE(bar->GetSafeHwnd() && ::IsWindowVisible(bar->GetSafeHwnd()));
+}
+
+TEST_F(Pseudo3dViewTest, ResetDisplayShowsTheViewsChoicesOnTheBarAndTakesTheSlicePositions) {
+  CImageWindowBars* bars = view_->GetBars();
+  ASSERT_NE(bars, nullptr);
+  auto* bar = dynamic_cast<CPseudo3dDialogBar*>(bars->GetBar(kBarPseudo3d));
+  ASSERT_NE(bar, nullptr);
+  view_->SetGridStep(7);
+  view_->SetDiagramMode(CPseudo3dView::kFilled);
+  bars->Slice()->SetFirstSliderPos(1);
+  view_->ResetDisplay();
+  EXPECT_EQ(bar->GetLineDistance(), 7);
+  EXPECT_EQ(bar->GetDisplayMode(), static_cast<int>(CPseudo3dView::kFilled));
+  EXPECT_EQ(view_->GetPlaneIndex(), 1) << "the plane slider runs over the two planes";
+  EXPECT_EQ(Drawn().gridX, 7);
+}
+
+TEST_F(Pseudo3dViewTest, TheValueTableGoesToTheClipboardAsTextAndIntoATextFileByteForByte) {
+  view_->SetDiagramMode(CPseudo3dView::kFilled);  // the profile modes take every value along a profile
+  view_->SetGridStep(20);
+  ASSERT_TRUE(view_->CopySurfaceValuesToClipboard(FALSE));
+  // Turned by 30 degrees the profiles run along rows and the last row (39) faces the viewer.
+  std::string expected = "\tX: 0.00\tX: 20.00\tX: 40.00\r\n";
+  for (int y : {19, 39}) {
+    char line[128];
+    std::snprintf(line, sizeof line, "Y: %d.00\t%d.00\t%d.00\t%d.00\r\n", y, SurfaceValue(0, y), SurfaceValue(20, y),
+                  SurfaceValue(40, y));
+    expected += line;
+  }
+  EXPECT_GT(SurfaceValue(40, 39), 0) << "the values are the displayed plane's";
+  const std::string block = ClipboardTextBlock();
+  ASSERT_GE(block.size(), expected.size() + 1);
+  EXPECT_EQ(block.substr(0, expected.size()), expected);
+  EXPECT_EQ(block[expected.size()], '\0') << "CF_TEXT ends with its zero";
+
+  ASSERT_TRUE(view_->CopySurfaceValuesToClipboard(TRUE));
+  EXPECT_EQ(ClipboardTextBlock().rfind("X\tY\tZ\r\n0.00\t19.00\t", 0), 0u) << "the list form";
+
+  const std::string folder = ::testing::TempDir() + "pseudo3d-values";
+  std::filesystem::create_directories(folder);
+  const std::string path = folder + "/values.txt";
+  {
+    std::ofstream old(path, std::ios::binary);
+    old << "an older and much longer table that the save replaces as a whole .........................";
+  }
+  std::string asked;
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer answer;
+    if (call.kind == yrel::platform::UiKind::SaveFile) asked = call.text, answer.text = path;
+    return answer;
+  });
+  ASSERT_TRUE(view_->SaveSurfaceValues(FALSE));
+  EXPECT_NE(asked.find("Text - Files (*.txt)"), std::string::npos);
+  EXPECT_EQ(FileBytes(path), expected) << "exactly the text, no terminating zero";
+
+  // A file that cannot be written is reported, and nothing is claimed.
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer answer;
+    if (call.kind == yrel::platform::UiKind::SaveFile) answer.text = folder + "/missing/values.txt";
+    return answer;
+  });
+  yrel::platform::TakeUiCalls();
+  EXPECT_FALSE(view_->SaveSurfaceValues(FALSE));
+  const std::vector<std::string> shown = Shown();
+  ASSERT_EQ(shown.size(), 2u) << "the dialog, then the report";
+  EXPECT_NE(shown[1].find("Unable to write to the file."), std::string::npos);
+  // Cancelled: nothing written, nothing reported.
+  yrel::platform::SetUiResponder([](const yrel::platform::UiCall&) {
+    yrel::platform::UiAnswer answer;
+    answer.result = 0;
+    return answer;
+  });
+  EXPECT_FALSE(view_->SaveSurfaceValues(TRUE));
+  EXPECT_EQ(Shown().size(), 1u);
+  EXPECT_EQ(FileBytes(path), expected);
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(Pseudo3dViewTest, ThePrintItemIsASquareCentredOnThePageDrawnWithTheEnlargedPrintScales) {
+  const struct {
+    int item;
+    RECT printable;
+    BOOL laid;
+    double scale;
+    RECT rect;
+  } cases[] = {
+      {0, {0, 0, 1400, 700}, TRUE, 1.0, {350, 0, 1050, 700}},      // twice as wide: the height decides
+      {0, {100, 50, 450, 1050}, TRUE, 0.5, {100, 375, 800, 1075}},  // the rectangle stays 700 units
+      {1, {0, 0, 1400, 700}, FALSE, 0, {}},                          // no second item
+  };
+  for (const auto& c : cases) {
+    RECT rect{};
+    double sx = 0, sy = 0;
+    BOOL keep = -1, scaled = -1;
+    ASSERT_EQ(view_->CalcPrintLayout(c.item, c.printable, &rect, &sx, &sy, &keep, &scaled), c.laid) << c.item;
+    if (!c.laid) continue;
+    EXPECT_TRUE(EqualRect(&rect, &c.rect)) << rect.left << "," << rect.top << "," << rect.right << "," << rect.bottom;
+    EXPECT_DOUBLE_EQ(sx, c.scale);
+    EXPECT_DOUBLE_EQ(sy, c.scale);
+    EXPECT_EQ(keep, FALSE);
+    EXPECT_EQ(scaled, TRUE);
+  }
+  // The print properties' enlargements scale the labels and lines.
+  const char* section = kPrintSection;
+  WriteProfileDouble(section, CPrintProperties::EntryName(CPrintProperties::kFontEnlargement), 2.0, 5);
+  WriteProfileDouble(section, CPrintProperties::EntryName(CPrintProperties::kLineEnlargement), 3.0, 5);
+  Surface page(200, 200);
+  CDC dc(page.dc());
+  const RECT item{10, 10, 190, 190};
+  surfaces_.calls.clear();
+  ASSERT_TRUE(view_->DrawToMetafile(&dc, 0, &item, 1.5, 0.5));
+  ASSERT_EQ(surfaces_.calls.size(), 1u);
+  EXPECT_DOUBLE_EQ(surfaces_.calls[0].scale[0], 1.5 * 2.0 * 0.6);
+  EXPECT_DOUBLE_EQ(surfaces_.calls[0].scale[1], 0.5 * 2.0 * 0.6);
+  EXPECT_DOUBLE_EQ(surfaces_.calls[0].scale[2], 3.0 * 0.6);
+  EXPECT_EQ(page.Pixel(100, 100), 0x141E14u) << "the surface fills the item";
+  EXPECT_DOUBLE_EQ(Drawn().scale[0], 1.0) << "the screen keeps its own scales";
+  // The item's menu lists the two enlargements.
+  yrel::platform::TakeUiCalls();
+  EXPECT_FALSE(view_->DrawPageItem(1, view_->m_hWnd, 5, 5));
+  EXPECT_TRUE(yrel::platform::TakeUiCalls().empty());
+  EXPECT_FALSE(view_->DrawPageItem(0, view_->m_hWnd, 5, 5)) << "the menu was left without a choice";
+  const auto calls = yrel::platform::TakeUiCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].kind, yrel::platform::UiKind::Menu);
+}
+
+TEST_F(Pseudo3dViewTest, TheSurfaceIsExportedCopiedAndRenderedIntoBitmaps) {
+  // The own format's item: settings, properties and the plane, as print sheets read it.
+  CParameterArchive archive;
+  int cx = 0, cy = 0;
+  DWORD flags = 0;
+  EXPECT_FALSE(view_->ExportImageItem(&archive, 1, &cx, &cy, &flags)) << "one item only";
+  ASSERT_TRUE(view_->ExportImageItem(&archive, 0, &cx, &cy, &flags));
+  RECT client{};
+  ::GetClientRect(view_->m_hWnd, &client);
+  EXPECT_EQ(flags, 1u);
+  EXPECT_EQ(cx, client.right);
+  EXPECT_EQ(cy, client.bottom);
+  archive.StartReading();
+  CPseudo3dRenderer read;
+  CRender3dProperties properties;
+  SurfacePicture picture;
+  ASSERT_TRUE(ExchangeSurface(archive, read, properties, picture));
+  EXPECT_EQ(picture.sampleWidth, kSamples);
+  EXPECT_EQ(picture.sampleHeight, kLines);
+  EXPECT_EQ(picture.samples[5 * kSamples + 9], SurfaceValue(9, 5));
+  EXPECT_DOUBLE_EQ(read.GetRotation(), 30);
+
+  // Profile modes copy a metafile ten times the client size with the own format.
+  ASSERT_TRUE(view_->CopyToClipboard());
+  ASSERT_TRUE(::OpenClipboard(nullptr));
+  EXPECT_FALSE(::IsClipboardFormatAvailable(CF_BITMAP));
+  HANDLE block = ::GetClipboardData(CF_METAFILEPICT);
+  ASSERT_NE(block, nullptr);
+  const auto* header = static_cast<const METAFILEPICT*>(GlobalLock(block));
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(header->mm, MM_ANISOTROPIC);
+  EXPECT_EQ(header->xExt, client.right * 10);
+  EXPECT_EQ(header->yExt, client.bottom * 10);
+  EXPECT_NE(header->hMF, nullptr);
+  GlobalUnlock(block);
+  EXPECT_TRUE(::IsClipboardFormatAvailable(CClipboardRecordBlock().GetFormat()));
+  ::CloseClipboard();
+  // The filled modes copy the bitmap.
+  view_->SetDiagramMode(CPseudo3dView::kFilled);
+  ASSERT_TRUE(view_->CopyToClipboard());
+  EXPECT_TRUE(::IsClipboardFormatAvailable(CF_BITMAP));
+  EXPECT_FALSE(::IsClipboardFormatAvailable(CF_METAFILEPICT));
+
+  // A bitmap of the image rectangle, and the surface fitted into any DC.
+  HBITMAP bitmap = view_->RenderToBitmap(TRUE);
+  ASSERT_NE(bitmap, nullptr);
+  DIBSECTION section{};
+  ASSERT_EQ(GetObject(bitmap, sizeof section, &section), static_cast<int>(sizeof section));
+  const RECT image = view_->GetImageRect();
+  EXPECT_EQ(section.dsBm.bmWidth, image.right);
+  EXPECT_EQ(section.dsBm.bmHeight, image.bottom);
+  DeleteObject(bitmap);
+  Surface fitted(80, 60);
+  CDC dc(fitted.dc());
+  const RECT into{0, 0, 80, 60};
+  ASSERT_TRUE(view_->DrawImageFitted(&dc, &into));
+  EXPECT_EQ(fitted.Pixel(40, 30), 0x141E14u);
+  EXPECT_FALSE(view_->DrawImageFitted(nullptr, &into));
+}
+
+TEST_F(Pseudo3dViewTest, TheRendererChoiceIsKeptInTheProfileAndRemakesTheOpenGlWindow) {
+  int step = 0;
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer answer;
+    if (call.kind == yrel::platform::UiKind::Dialog && call.window) {
+      ::SendMessageA(::GetDlgItem(call.window, kRendererOpenGlSoftware), BM_CLICK, 0, 0);
+      answer.result = step++ == 0 ? IDOK : IDCANCEL;
+    }
+    return answer;
+  });
+  ASSERT_EQ(view_->GetRendererKind(), 1);
+  view_->ReleaseModeResources();  // leaving the mode took the window
+  view_->ChooseRenderer();
+  EXPECT_EQ(view_->GetRendererKind(), 0);
+  EXPECT_EQ(GetProfileLong("Render3D", "Renderer", -1, -1, 9), 0);
+  ASSERT_NE(view_->GetOpenGlWindow(), nullptr);
+  EXPECT_EQ(view_->GetOpenGlWindow()->GetCreationFlags(), COpenGlSurface::kSurfaceFlags);
+  EXPECT_TRUE(view_->GetOpenGlWindow()->HasWindow());
+  WriteProfileLong("Render3D", "Renderer", 1);
+  view_->ChooseRenderer();  // cancelled
+  EXPECT_EQ(view_->GetRendererKind(), 0);
+  EXPECT_EQ(GetProfileLong("Render3D", "Renderer", -1, -1, 9), 1);
+  EXPECT_EQ(step, 2);
 }

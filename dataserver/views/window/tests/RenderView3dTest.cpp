@@ -469,11 +469,11 @@ TEST_F(RenderView3dTest, RenderSeriesOfEachKindAreBuiltFromTheCurrentProperties)
   struct Run {
     LONG frames = -1;
     std::vector<FakeRenderProperties::Rotation> turns;
-    SIZE size{};
+    RenderSeriesSettings settings;
     double baseBrightness = 0;
   };
   std::vector<Run> runs;
-  CRenderView3d::SetSeriesRunner([&](IRenderSeries* series, const CRenderSeriesSettings&, SIZE size) {
+  session_.renderSeries = [&](IRenderSeries* series, const RenderSeriesSettings& settings) {
     Run run;
     series->get_Count(&run.frames);
     for (LONG i = 0; i < run.frames; ++i) {
@@ -487,10 +487,10 @@ TEST_F(RenderView3dTest, RenderSeriesOfEachKindAreBuiltFromTheCurrentProperties)
     series->get_Properties(&base);
     if (auto* fake = dynamic_cast<FakeRenderProperties*>(base)) run.baseBrightness = fake->globals.brightness;
     if (base) base->Release();
-    run.size = size;
+    run.settings = settings;
     runs.push_back(run);
-    return TRUE;
-  });
+    return &document_;
+  };
   Properties().globals.brightness = 0.66;
   CRenderSeriesSettings& settings = seriesWindow.GetSettings();
   settings.mode = CRenderSeriesSettings::kTurnAroundX;
@@ -506,8 +506,11 @@ TEST_F(RenderView3dTest, RenderSeriesOfEachKindAreBuiltFromTheCurrentProperties)
   }
   EXPECT_DOUBLE_EQ(runs[0].turns.back().degrees + settings.differenceAngle, 360.0) << "a full turn";
   EXPECT_DOUBLE_EQ(runs[0].baseBrightness, 0.66);
-  EXPECT_EQ(runs[0].size.cx, kSamples);
-  EXPECT_EQ(runs[0].size.cy, kLines);
+  // The document runs it into pictures of the rendering's size, a plane a view.
+  EXPECT_EQ(runs[0].settings.kind, CRenderSeriesSettings::kTurnAroundX);
+  EXPECT_EQ(runs[0].settings.width, kSamples);
+  EXPECT_EQ(runs[0].settings.height, kLines);
+  EXPECT_EQ(runs[0].settings.frameCount, 36);
 
   settings.mode = CRenderSeriesSettings::kTurnAroundY;
   settings.numberProjections = 4, settings.firstAngle = 30, settings.differenceAngle = -15;
@@ -520,13 +523,17 @@ TEST_F(RenderView3dTest, RenderSeriesOfEachKindAreBuiltFromTheCurrentProperties)
   ASSERT_NE(positions, nullptr);
   ASSERT_TRUE(SUCCEEDED(positions->put_Count(5)));
   settings.mode = CRenderSeriesSettings::kPositionList;
+  settings.interpolate[CRenderSeriesSettings::kThreshold] = 1;
   ASSERT_TRUE(view_->StartRenderSeries());
   EXPECT_EQ(runs.back().frames, 5);
+  EXPECT_EQ(runs.back().settings.options[CRenderSeriesSettings::kThreshold], 1) << "what the frames interpolate";
+  EXPECT_EQ(runs.back().settings.options[CRenderSeriesSettings::kLight], 0);
 
   settings.mode = CRenderSeriesSettings::kTimeSeries;
   ASSERT_TRUE(view_->StartRenderSeries());
   EXPECT_EQ(runs.back().frames, 1);
   EXPECT_TRUE(runs.back().turns.empty());
+  EXPECT_EQ(runs.back().settings.frameCount, 1);
 
   // The bar's series button renders at once only in the shadow views.
   size_t before = runs.size();
@@ -540,7 +547,10 @@ TEST_F(RenderView3dTest, RenderSeriesOfEachKindAreBuiltFromTheCurrentProperties)
   before = runs.size();
   EXPECT_FALSE(view_->StartRenderSeries());
   EXPECT_EQ(runs.size(), before) << "no series for an unknown kind";
-  CRenderView3d::SetSeriesRunner(nullptr);
+  // A document whose session renders no series starts none.
+  settings.mode = CRenderSeriesSettings::kTurnAroundX;
+  session_.renderSeries = nullptr;
+  EXPECT_FALSE(view_->StartRenderSeries());
 }
 
 TEST_F(RenderView3dTest, TheRightButtonsRendererChoiceIsStoredAndHandedOn) {
