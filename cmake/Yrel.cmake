@@ -20,10 +20,10 @@ target_include_directories(yrel_options INTERFACE ${PROJECT_SOURCE_DIR})
 target_link_libraries(yrel_options INTERFACE Threads::Threads ${CMAKE_DL_LIBS} yrel_module_anchor)
 if(YREL_SANITIZE)
   # GCC 12 miscompiles a call through a member-function pointer read from an
-  # indexed table when bounds, signed-overflow and pointer-overflow checks
-  # meet (the index is re-read after the call); drop the last of the three.
+  # indexed table when its bounds and signed-overflow checks meet (the index
+  # is read as garbage); array bounds are left to AddressSanitizer there.
   target_compile_options(yrel_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
-                         $<$<CXX_COMPILER_ID:GNU>:-fno-sanitize=pointer-overflow>)
+                         $<$<CXX_COMPILER_ID:GNU>:-fno-sanitize=bounds>)
   target_link_options(yrel_options INTERFACE -fsanitize=address,undefined)
   target_compile_definitions(yrel_options INTERFACE YREL_KEEP_MODULES)
 endif()

@@ -348,7 +348,7 @@ TEST(RastrionServerHardwareEvents, RebootEventsRefreshTheModelUntilTheSubscripti
   // The controller's event thread polls the unit at any time: only the
   // other calls tell of a reload.
   auto reloads = [&server] {
-    for (const std::string& call : server.calls)
+    for (const std::string& call : server.CallsNow())
       if (call.rfind("Dsp1.GetNumberEvents", 0) != 0 && call.rfind("Dsp1.GetEvent", 0) != 0) return true;
     return false;
   };
@@ -357,12 +357,12 @@ TEST(RastrionServerHardwareEvents, RebootEventsRefreshTheModelUntilTheSubscripti
   value.vt = VT_I4;
   value.lVal = 0;
   for (LONG event : {25L, 26L, 27L, 28L, 29L}) {
-    server.calls.clear();
+    server.ClearCalls();
     ASSERT_EQ(server.FirePropertyEvent(event, "Device", 1, value), S_OK);
     EXPECT_EQ(reloads(), event >= 26 && event <= 28) << "event " << event << " reloads the model";
   }
   ASSERT_EQ(rastrion->Initialize(nullptr), S_OK);
-  server.calls.clear();
+  server.ClearCalls();
   server.FirePropertyEvent(27, "Device", 1, value);
   EXPECT_FALSE(reloads()) << "no subscription without an engine";
   rastrion.Release();

@@ -172,7 +172,7 @@ class FakeDispatchObject final : public Counted<IDispatch> {
     }
     const bool put = (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0;
     const std::string name = (put ? "put_" : "") + member->name;
-    server_.calls.push_back(Label() + "." + name + "(" + argumentText + ")");
+    server_.Log(Label() + "." + name + "(" + argumentText + ")");
     FakeDevice* device = Device();
     if (role_ != Role::Collection && !device) return E_FAIL;  // removed meanwhile
     if (device) {
@@ -287,7 +287,7 @@ class FakeDualDevice : public Counted<IDispatchImpl<Interface>> {
   FakeDevice* Device() { return this->server_.FindDevice(kind_, name_); }
   // Logs the call; the injected failure or E_FAIL for a removed device, else S_OK.
   HRESULT Enter(const char* member, const std::string& arguments = {}) {
-    this->server_.calls.push_back(name_ + "." + member + "(" + arguments + ")");
+    this->server_.Log(name_ + "." + member + "(" + arguments + ")");
     FakeDevice* device = Device();
     if (!device) return E_FAIL;
     auto failure = device->failures.find(member);
@@ -777,7 +777,7 @@ class FakeDualCollection final : public Counted<IDispatchImpl<Collection>> {
     if (!item) return E_INVALIDARG;
     *item = nullptr;
     const std::string text = name ? yrel::com::BstrToUtf8(name) : std::string();
-    this->server_.calls.push_back(kind_ + ".ItemFromName(" + text + ")");
+    this->server_.Log(kind_ + ".ItemFromName(" + text + ")");
     auto failure = this->server_.getterFailures.find(kind_ + ".ItemFromName");
     if (failure != this->server_.getterFailures.end()) return failure->second;
     if (!this->server_.FindDevice(kind_, text)) return E_NOINTERFACE;
@@ -797,7 +797,7 @@ class FakeDualCollection final : public Counted<IDispatchImpl<Collection>> {
 }  // namespace
 
 HRESULT FakeCollection(FakeHardwareServer& server, const char* member, IDispatch** out) {
-  server.calls.push_back(member);
+  server.Log(member);
   if (!out) return E_POINTER;
   *out = nullptr;
   auto failure = server.getterFailures.find(member);

@@ -387,7 +387,7 @@ class FakeHardware final : public HardwareStubs,
     if (!server_.StandInUse()) return FakeCollection(server_, "pCameras", out);
     if (out) *out = nullptr;
     if (!server_.Stand().hasCameras) {
-      server_.calls.push_back("pCameras");
+      server_.Log("pCameras");
       return E_NOINTERFACE;
     }
     return Collection("pCameras", server_.Stand().Cameras(), out);
@@ -408,7 +408,7 @@ class FakeHardware final : public HardwareStubs,
     return S_OK;
   }
   STDMETHOD(bSetSystemState)(LONG state, VARIANT_BOOL* result) override {
-    server_.calls.push_back("bSetSystemState(" + std::to_string(state) + ")");
+    server_.Log("bSetSystemState(" + std::to_string(state) + ")");
     if (server_.failing.count("bSetSystemState")) return E_FAIL;
     // Only a motorised slider follows; one moved by hand stays.
     const bool motorised = server_.StandInUse() ? server_.Stand().sliderKind == eMotorized

@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -56,8 +57,22 @@ class FakeHardwareServer {
   // The sinks advised on the hardware objects now.
   size_t AdvisedSinks() const;
 
-  // Calls in order, over all four objects.
+  // Calls in order, over all four objects. The doubles log through Log;
+  // a test whose objects are called from another thread (an event poll)
+  // reads and clears the log with CallsNow and ClearCalls.
   std::vector<std::string> calls;
+  void Log(std::string call) {
+    std::lock_guard<std::mutex> guard(callsLock_);
+    calls.push_back(std::move(call));
+  }
+  std::vector<std::string> CallsNow() const {
+    std::lock_guard<std::mutex> guard(callsLock_);
+    return calls;
+  }
+  void ClearCalls() {
+    std::lock_guard<std::mutex> guard(callsLock_);
+    calls.clear();
+  }
   int CountCalls(const std::string& name) const;
   // Members (by name) that answer E_FAIL from now on.
   std::set<std::string> failing;
@@ -126,6 +141,7 @@ class FakeHardwareServer {
   struct Objects;
 
  private:
+  mutable std::mutex callsLock_;
   Objects* objects_;
   std::unique_ptr<FakeStandDevices> stand_;
   bool standInUse_ = false;

@@ -43,11 +43,11 @@ class Owned : public Base {
   virtual bool Answers(REFIID iid) { return iid == IID_IUnknown || iid == __uuidof(Interface); }
   // Logs the call; false when the test made the member fail.
   bool Enter(const char* name) {
-    server_.calls.push_back(name);
+    server_.Log(name);
     return server_.failing.count(name) == 0;
   }
   HRESULT Unplayed(const char* name) {
-    server_.calls.push_back(name);
+    server_.Log(name);
     return E_NOTIMPL;
   }
   FakeHardwareServer& server_;

@@ -84,7 +84,7 @@ class FakeDevice : public Stubs {
   // Logs a call of this object (the device's name first); false when it is to fail.
   bool Log(const std::string& member) {
     const std::string name = state_ ? state_->name + "." + member : member;
-    this->server_.calls.push_back(name);
+    this->server_.Log(name);
     return this->server_.failing.count(name) == 0;
   }
   int Find(const std::string& name) const {
@@ -272,7 +272,7 @@ class FakeFilter final : public FilterStubs {
   const FakeStandDevices::Filter& Filter() const { return set_.filters[index_]; }
   bool Log(const std::string& member) {
     const std::string name = set_.name + "[" + std::to_string(index_ + 1) + "]." + member;
-    server_.calls.push_back(name);
+    server_.Log(name);
     return server_.failing.count(name) == 0;
   }
   FakeStandDevices::FilterSet& set_;
@@ -359,7 +359,7 @@ class FakeCameras final : public CamerasStubs {
  public:
   FakeCameras(FakeHardwareServer& server, FakeStandDevices& devices) : CamerasStubs(server), devices_(devices) {}
   STDMETHOD(Count)(LONG* count) override {
-    server_.calls.push_back("Cameras.Count");
+    server_.Log("Cameras.Count");
     if (server_.failing.count("Cameras.Count")) return E_FAIL;
     *count = devices_.cameras;
     return S_OK;

@@ -29,7 +29,7 @@ BSTR Wide(const std::string& text) { return com::BstrFromUtf8(text.c_str()); }
    protected:                                                                                 \
     bool Answers(REFIID iid) override { return Owned::Answers(iid) || iid == IID_IDispatch; } \
     bool Log(const std::string& name) {                                                       \
-      server_.calls.push_back(name);                                                          \
+      server_.Log(name);                                                          \
       return server_.failing.count(name) == 0;                                                \
     }                                                                                         \
   };
