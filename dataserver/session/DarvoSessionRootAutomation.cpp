@@ -8,6 +8,7 @@
 
 #include "dataserver/databases/GuidedModeDatabase.h"
 #include "dataserver/databases/OleFlurescenceCollection.h"
+#include "dataserver/databases/SaveToSpectraDatabaseDialog.h"
 #include "dataserver/document/OleMruList.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/document/RecordingDocuments.h"
@@ -400,6 +401,18 @@ STDMETHODIMP CDarvoSessionRoot::DyeDatabase(IDispatch** result) {
   return S_OK;
 }
 
+// The spectra database's manager, modal, on the dye database server.
+STDMETHODIMP CDarvoSessionRoot::DyeDatabaseDialog(SHORT* result) {
+  if (!result) return E_POINTER;
+  *result = kFalse;
+  IUnknown* database = nullptr;
+  if (!m_dyeDatabase.GetInterface(IID_IUnknown, reinterpret_cast<void**>(&database))) return S_OK;
+  CSaveToSpectraDatabaseDialog dialog;
+  *result = Bool(dialog.ShowManager(database));
+  database->Release();
+  return S_OK;
+}
+
 STDMETHODIMP CDarvoSessionRoot::CreateBackupRecording(IDispatch** result) {
   if (!result) return E_POINTER;
   auto* recording = new COleRecording();
@@ -501,7 +514,8 @@ STDMETHODIMP CDarvoSessionRoot::CloseAllDialogs() {
 STDMETHODIMP CDarvoSessionRoot::TestGrid(SHORT* result) {
   if (!result) return E_POINTER;
   *result = kFalse;
-  GetRecordingDocument(nullptr, FALSE);  // reports the missing window; views come later
+  if (CRecordingDocument* document = GetRecordingDocument(nullptr, FALSE))
+    *result = Bool(document->ViewManager().ShowTestGrid());
   return S_OK;
 }
 
