@@ -15,6 +15,7 @@
 #include "dataserver/foundation/FileHelpers.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "platform/afx/Exception.h"
+#include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/session/OleOptions.h"
 #include "dataserver/session/OlePredefinedChannelColors.h"
@@ -398,6 +399,15 @@ STDMETHODIMP CDarvoSessionRoot::DyeDatabase(IDispatch** result) {
   if (!result) return E_POINTER;
   *result = nullptr;
   if (m_pRecording && !m_dyeDatabase.GetInterface(IID_IDispatch, reinterpret_cast<void**>(result))) *result = nullptr;
+  return S_OK;
+}
+
+// The session recording's scan regions as an automation object.
+STDMETHODIMP CDarvoSessionRoot::RoiList(IDispatch** result) {
+  if (!result) return E_POINTER;
+  *result = nullptr;
+  if (CVectorOverlay* regions = m_pRecording ? m_pRecording->GetRoiOverlay() : nullptr)
+    *result = regions->GetAutomationObject();
   return S_OK;
 }
 

@@ -754,3 +754,26 @@ TEST_F(SessionRootTest, TheDyeDatabaseDialogRunsOnTheSessionsDyeDatabase) {
   darvo = nullptr;
   CoUninitialize();
 }
+
+TEST_F(SessionRootTest, TheRoiListIsTheSessionRecordingsRegionOverlay) {
+  VARIANT none = Call(darvo, 22);
+  ASSERT_EQ(V_VT(&none), VT_DISPATCH);
+  EXPECT_EQ(none.pdispVal, nullptr) << "before login";
+  SHORT ok = 0;
+  ASSERT_EQ(darvo->Login(&ok), S_OK);
+  VARIANT list = Call(darvo, 22);
+  ASSERT_EQ(V_VT(&list), VT_DISPATCH);
+  ASSERT_NE(list.pdispVal, nullptr);
+  // A rectangle drawn through it is a scan region of the session recording.
+  VARIANT added = Call(list.pdispVal, 22, {I4(4), I4(10), I4(10), I4(40), I4(30)});
+  EXPECT_EQ(added.boolVal, VARIANT_TRUE);
+  EXPECT_EQ(root->GetSessionRecording()->GetRoiOverlay()->GetElementCount(), 1);
+  EXPECT_EQ(root->GetSessionRecording()->GetBleachOverlay()->GetElementCount(), 0);
+  SHORT valid = 0;
+  ASSERT_EQ(root->IsValidRoi(&valid), S_OK);
+  EXPECT_EQ(valid, -1);
+  VARIANT again = Call(darvo, 22);
+  EXPECT_EQ(again.pdispVal, list.pdispVal) << "one object for the overlay";
+  VariantClear(&again);
+  VariantClear(&list);
+}
