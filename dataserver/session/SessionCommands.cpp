@@ -74,6 +74,7 @@ BOOL CSessionCommands::RunSessionCommand(UINT id) {
     case kCmdLinearUnmixing: return Flag(r, &R::LinearUnmixingModelessDialog);
     case kCmdImageScaling: return Flag(r, &R::ImageScalingModalDialog);
     case kCmdCloseAll: return r.CloseAllImageWindows(TRUE);
+    case kCmdPasteBitmap: return r.PasteClipboardBitmap() != nullptr;
     default: return FALSE;
   }
 }
@@ -104,6 +105,8 @@ BOOL CSessionCommands::IsInState(SessionCommandState state) {
       return m_root.GetRecordingDocument(nullptr, TRUE) != nullptr;
     case SessionCommandState::kImageWindowExists:
       return m_root.HasRecordingDocuments();
+    case SessionCommandState::kPasteBitmap:
+      return CDarvoSessionRoot::CanPasteClipboardBitmap();
     case SessionCommandState::kBrightnessContrastWindow:
     case SessionCommandState::kAnimationWindow:
     case SessionCommandState::kPaletteWindow:

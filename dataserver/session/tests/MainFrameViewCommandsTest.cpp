@@ -1,9 +1,11 @@
 // The main frame's display commands on a real image window of the session:
 // brightness and contrast, palette and animation windows, the copies of the
 // window's picture and full screen are available when the current view can
-// take them and reach it; the automation's test grid draws into the XY view.
+// take them and reach it; a pasted bitmap becomes a new window; the
+// automation's test grid draws into the XY view.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/document/tests/DispatchCalls.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/session/DarvoSessionApp.h"
 #include "dataserver/session/DarvoSessionRoot.h"
@@ -230,4 +233,49 @@ TEST_F(MainFrameViewCommandsTest, TheTestGridDrawsLinesAndCirclesIntoTheXYWindow
 
   ASSERT_TRUE(document->ViewManager().SwitchMode(kViewModeGallery, TRUE, FALSE));
   EXPECT_EQ(testGrid(), 0) << "only the XY view draws it";
+}
+
+TEST_F(MainFrameViewCommandsTest, APastedBitmapBecomesARedGreenBlueWindow) {
+  ClearClipboard();
+  EXPECT_FALSE(Available(kCmdPasteBitmap)) << "nothing to paste";
+  // Two rows of three pixels, top row first: 0x00RRGGBB.
+  const DWORD pixels[6] = {0x00FF0000, 0x0000FF00, 0x000000FF, 0x00102030, 0x00405060, 0x00FFFFFF};
+  BITMAPINFO info{};
+  info.bmiHeader = BITMAPINFOHEADER{40, 3, -2, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  ASSERT_NE(bitmap, nullptr);
+  std::memcpy(bits, pixels, sizeof pixels);
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  ASSERT_NE(SetClipboardData(CF_BITMAP, bitmap), nullptr);
+  CloseClipboard();
+
+  ASSERT_TRUE(Available(kCmdPasteBitmap));
+  ASSERT_TRUE(Execute(kCmdPasteBitmap));
+  CRecordingDocument* document = root->GetRecordingDocument(nullptr, TRUE);
+  ASSERT_NE(document, nullptr) << "the new window is current";
+  EXPECT_TRUE(document->ViewManager().IsAttached());
+  CImageDataStore* store = document->PeekMainStore();
+  ASSERT_NE(store, nullptr);
+  const CImageGeometry g = store->GetGeometry();
+  EXPECT_EQ(g.m_nSamples, 3u);
+  EXPECT_EQ(g.m_nLines, 2u);
+  ASSERT_EQ(g.m_nChannels, 3u);
+  const BYTE expected[3][2][3] = {{{255, 0, 0}, {0x10, 0x40, 255}},
+                                  {{0, 255, 0}, {0x20, 0x50, 255}},
+                                  {{0, 0, 255}, {0x30, 0x60, 255}}};
+  for (int c = 0; c < 3; ++c)
+    for (int y = 0; y < 2; ++y) {
+      BYTE line[3] = {};
+      ASSERT_TRUE(store->ReadLine(c, 0, 0, y, 3, kImageType8Bit, line));
+      EXPECT_EQ(std::vector<BYTE>(line, line + 3), std::vector<BYTE>(expected[c][y], expected[c][y] + 3))
+          << "channel " << c << " row " << y;
+    }
+  CChannelColorTable* colours = nullptr;
+  ASSERT_TRUE(store->GetChannelColorTable(&colours) && colours);
+  EXPECT_EQ(colours->GetChannelColor(0), static_cast<int>(RGB(255, 0, 0)));
+  EXPECT_EQ(colours->GetChannelColor(2), static_cast<int>(RGB(0, 0, 255)));
+  colours->DropUse();
+  ClearClipboard();
 }
