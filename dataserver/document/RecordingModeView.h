@@ -36,6 +36,10 @@ class CRecordingModeView {
   virtual BOOL OnViewCommand(UINT) { return FALSE; }
   // Shows the view's image alone on the screen; FALSE when it cannot.
   virtual BOOL ShowFullScreen() { return FALSE; }
+  // The session menu's display commands (the tool windows, copies of the
+  // window's picture): whether the view takes one now, and running it.
+  virtual BOOL CanRunMenuCommand(UINT) { return FALSE; }
+  virtual BOOL RunMenuCommand(UINT) { return FALSE; }
   // A running job delivered into the document (null: the job has ended);
   // the view refreshes its status and what the scan wrote.
   virtual void OnJobProgress(IScanJob*) {}

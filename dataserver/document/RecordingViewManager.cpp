@@ -307,3 +307,27 @@ BOOL CRecordingViewManager::ShowFullScreen() {
   CRecordingModeView* view = GetCurrentView();
   return view && view->ShowFullScreen();
 }
+
+namespace {
+constexpr UINT kMenuFullScreen = 3191, kMenuCopyFullResolution = 4435, kTestPattern = 3187;
+}  // namespace
+
+BOOL CRecordingViewManager::CanRunMenuCommand(UINT command) const {
+  CRecordingModeView* view = GetCurrentView();
+  if (!view) return FALSE;
+  if (command == kMenuFullScreen && !ModeShowsFullScreen(m_mode)) return FALSE;
+  // Only the XY view has an unzoomed image of its own.
+  if (command == kMenuCopyFullResolution && !IsXYMode()) return FALSE;
+  return view->CanRunMenuCommand(command);
+}
+
+BOOL CRecordingViewManager::RunMenuCommand(UINT command) {
+  if (!CanRunMenuCommand(command)) return FALSE;
+  if (command == kMenuFullScreen) return ShowFullScreen();
+  return GetCurrentView()->RunMenuCommand(command);
+}
+
+BOOL CRecordingViewManager::ShowTestGrid() {
+  CRecordingModeView* view = IsXYMode() ? GetCurrentView() : nullptr;
+  return view && view->RunMenuCommand(kTestPattern);
+}

@@ -314,6 +314,7 @@ const ModuleString kStrings[] = {
     {3914, "Create &in"},
     {3915, "Create &type"},
     {5220, "No data server document."},
+    {5600, "No access to overlay data!"},
     {5250, "Internal program error"},
     {3234, "Can not find directory for experimenatl data!"},
     {3273, "The export format is not supported!"},

@@ -34,7 +34,8 @@ void CVectorOverlay::SetLabelFontSize(int size, BOOL bAll) {
 void CVectorOverlay::SetElementValue(double value) {
   Hold hold(m_lock);
   m_value = value;
-  if (m_mode == kOverlaySelect && !m_elements.empty()) m_elements.back().value = value;
+  if (COverlayElement* current = m_mode == kOverlaySelect ? ElementAt(GetCurrentElementIndex()) : nullptr)
+    current->value = value;
 }
 
 void CVectorOverlay::SetTypeValue(int type, double value, BOOL bAll) {
@@ -99,14 +100,17 @@ int CVectorOverlay::AddElement(int type, const OverlayPoint* knots, int count) {
   }
   Renumber();
   m_elementCompleted = true;
+  m_current = -1;
   return static_cast<int>(m_elements.size() - 1);
 }
 
 BOOL CVectorOverlay::RemoveElement(int index) {
   Hold hold(m_lock);
-  if (index == -1) index = static_cast<int>(m_elements.size()) - 1;
+  if (index == -1) index = GetCurrentElementIndex();
   if (index < 0 || static_cast<size_t>(index) >= m_elements.size()) return FALSE;
   m_elements.erase(m_elements.begin() + index);
+  if (m_current == index) m_current = -1;
+  else if (m_current > index) --m_current;
   Renumber();
   return TRUE;
 }
@@ -114,6 +118,7 @@ BOOL CVectorOverlay::RemoveElement(int index) {
 void CVectorOverlay::RemoveAllElements() {
   Hold hold(m_lock);
   m_elements.clear();
+  m_current = -1;
 }
 
 int CVectorOverlay::GetElementCount() const {
@@ -253,6 +258,7 @@ BOOL CVectorOverlay::CopyFrom(const CVectorOverlay* other) {
   }
   Hold hold(m_lock);
   m_elements = std::move(copy);
+  m_current = -1;
   Renumber();
   return TRUE;
 }

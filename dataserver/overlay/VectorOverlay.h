@@ -14,9 +14,18 @@
 #include "dataserver/overlay/CountedObject.h"
 #include "dataserver/overlay/OverlayElement.h"
 
+class COleVectorOverlay;
+struct IDispatch;
+
 class CVectorOverlay : public CCountedObject, public IDisplayOverlay {
  public:
   CVectorOverlay();
+  // Clients still holding the automation object find it detached.
+  ~CVectorOverlay() override;
+
+  // The overlay's automation object, made on first use, with a reference
+  // for the caller; null when it cannot be made.
+  IDispatch* GetAutomationObject();
 
   LONG AddRef() override { return AddUse(); }
   LONG Release() override { return DropUse(); }
@@ -126,8 +135,27 @@ class CVectorOverlay : public CCountedObject, public IDisplayOverlay {
   BOOL LoadFromSaved(const BYTE* block, int size, double sx, double sy) override;
   BOOL CopyOverlay(IDisplayOverlay* other) override;
 
-  // The current element is the last one.
+  // The current element: the one made current, else the last one.
   int GetCurrentElementIndex() override;
+  // Makes the element current; a bad index leaves none chosen (the last
+  // one is current again). A new element becomes current.
+  void SetCurrentElement(int index);
+  // Moves the element's knots and label by whole pixels; a negative index
+  // moves every element (TRUE also when there is none). FALSE for a bad index.
+  BOOL MoveElement(int index, int dx, int dy);
+  BOOL GetElementKnot(int index, int knot, OverlayPoint* out) const;
+  // Plain element settings; getters answer 0 (an empty font) and setters
+  // do nothing for a bad index.
+  int GetElementLineWidth(int index) const;
+  void SetElementLineWidth(int index, int width);
+  BOOL GetElementTextFont(int index, OverlayFont* out) const;
+  void SetElementTextFont(int index, const OverlayFont& font);
+  // Whether the element shows its measurement (measure flags not 0).
+  BOOL IsElementMeasureMode(int index) const;
+  void SetElementMeasureMode(int index, BOOL on);
+  // Zoom y / zoom x of the last view mapping (1 when zoom x is below
+  // 1e-10): the row scale of region masks.
+  double GetZoomRatio() const;
   int GetElementKind(int index) override;
   BOOL EnableCurrentElement(BOOL on) override;
   BOOL IsCurrentElementEnabled() override;
@@ -149,7 +177,12 @@ class CVectorOverlay : public CCountedObject, public IDisplayOverlay {
 
  private:
   void Renumber();
+  // The element an index names, or null.
+  COverlayElement* ElementAt(int index);
+  const COverlayElement* ElementAt(int index) const;
   mutable std::recursive_mutex m_lock;
+  int m_current = -1;  // chosen current element; -1: the last
+  COleVectorOverlay* m_automation = nullptr;  // one reference held
   std::vector<COverlayElement> m_elements;
   int m_mode = kOverlayNone;
   int m_colour = 255;

@@ -58,6 +58,7 @@ BOOL CVectorOverlay::CopyOverlay(IDisplayOverlay* other) {
 
 int CVectorOverlay::GetCurrentElementIndex() {
   Hold hold(m_lock);
+  if (m_current >= 0 && static_cast<size_t>(m_current) < m_elements.size()) return m_current;
   return static_cast<int>(m_elements.size()) - 1;
 }
 
@@ -74,20 +75,23 @@ BOOL CVectorOverlay::EnableCurrentElement(BOOL on) {
 
 BOOL CVectorOverlay::IsCurrentElementEnabled() {
   Hold hold(m_lock);
-  return !m_elements.empty() && m_elements.back().enabled;
+  const COverlayElement* current = ElementAt(GetCurrentElementIndex());
+  return current && current->enabled;
 }
 
 BOOL CVectorOverlay::SetCurrentElementText(const char* text) {
   Hold hold(m_lock);
-  if (m_elements.empty() || !text) return FALSE;
-  m_elements.back().text = text;
+  COverlayElement* current = ElementAt(GetCurrentElementIndex());
+  if (!current || !text) return FALSE;
+  current->text = text;
   return TRUE;
 }
 
 int CVectorOverlay::GetCurrentElementText(char* text, int size) {
   Hold hold(m_lock);
-  if (m_elements.empty() || !text || size <= 0) return 0;
-  const std::string& t = m_elements.back().text;
+  const COverlayElement* current = ElementAt(GetCurrentElementIndex());
+  if (!current || !text || size <= 0) return 0;
+  const std::string& t = current->text;
   const size_t n = std::min(t.size(), static_cast<size_t>(size - 1));
   std::memcpy(text, t.data(), n);
   text[n] = 0;
@@ -125,7 +129,8 @@ void CVectorOverlay::GetLabelFont(LOGFONTA* f) {
 
 double CVectorOverlay::GetStyleValue() {
   Hold hold(m_lock);
-  if (m_mode == kOverlaySelect && !m_elements.empty()) return m_elements.back().value;
+  if (const COverlayElement* current = m_mode == kOverlaySelect ? ElementAt(GetCurrentElementIndex()) : nullptr)
+    return current->value;
   return m_value;
 }
 

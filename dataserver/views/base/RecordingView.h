@@ -196,6 +196,9 @@ class CRecordingView : public CRecordingViewDocInterface {
   virtual BOOL CopyDataToClipboard();
   // The bitmap and the own format on the clipboard (command 2207).
   virtual BOOL CopyToClipboard();
+  // The image unzoomed (CreateImageBitmap) alone on the clipboard; FALSE
+  // from views without it.
+  BOOL CopyImageToClipboard();
   // A copy drag of the view's pictures; 0.
   virtual int DragCopy();
   // Bitmap producers of the views that have them (null or FALSE here): the

@@ -287,23 +287,35 @@ BOOL CRecordingView::CopyDataToClipboard() {
   return set;
 }
 
-BOOL CRecordingView::CopyToClipboard() {
-  BeginUpdate();
-  HBITMAP bitmap = RenderToBitmap(FALSE);
-  EndUpdate();
+namespace {
+
+// The bitmap (taken over) alone on the clipboard, the view's own format
+// beside it when asked; low memory is reported.
+BOOL PutBitmapOnClipboard(CRecordingView& view, HBITMAP bitmap, bool ownFormat) {
   if (!bitmap) return FALSE;
-  const BOOL opened = ::OpenClipboard(m_hWnd);
+  const BOOL opened = ::OpenClipboard(view.m_hWnd);
   BOOL handed = FALSE;
   if (opened && ::EmptyClipboard()) handed = ::SetClipboardData(CF_BITMAP, bitmap) != nullptr;
   // The bitmap stays even when the own format cannot join it.
-  if (handed)
-    PutOwnFormat(*this);
-  else
+  if (handed && ownFormat)
+    PutOwnFormat(view);
+  else if (!handed)
     ReportMessage(kMsgClipboardLowOnMemory);
   if (opened) ::CloseClipboard();
   if (!handed) ::DeleteObject(bitmap);
   return handed;
 }
+
+}  // namespace
+
+BOOL CRecordingView::CopyToClipboard() {
+  BeginUpdate();
+  HBITMAP bitmap = RenderToBitmap(FALSE);
+  EndUpdate();
+  return PutBitmapOnClipboard(*this, bitmap, true);
+}
+
+BOOL CRecordingView::CopyImageToClipboard() { return PutBitmapOnClipboard(*this, CreateImageBitmap(), false); }
 
 int CRecordingView::DragCopy() {
   HGLOBAL pictureBlock = NewBlock(sizeof(METAFILEPICT));

@@ -78,6 +78,12 @@ class CRecordingViewXY : public CRecordingViewWithOverlay {
   int SetHotSpot(int channel, int time, int z, int y, int x) override;
   const ScanProgressReport& GetStoredProgress() const { return m_scan; }
 
+  // Command 3187: 25 horizontal and 25 vertical lines across 0..512 and
+  // three circles round (256, 256) join the overlay at line width 1, and
+  // the window is redrawn at once; FALSE without data or when one is refused.
+  static constexpr UINT kTestPattern = 3187;
+  BOOL AddTestPattern();
+
   // ---- crop frame (command 2199) ----
   static constexpr UINT kCropScanArea = 2199;
   // Where finished frames go (not owned; null: the document's target, taken

@@ -15,6 +15,10 @@ class CWindowModeView : public CRecordingModeView {
   void Redraw() override;
   BOOL OnViewCommand(UINT command) override;
   BOOL ShowFullScreen() override;
+  // The tool windows follow the buttons the view enabled for its mode on
+  // the selection bar, the copies its copy button.
+  BOOL CanRunMenuCommand(UINT command) override;
+  BOOL RunMenuCommand(UINT command) override;
   // The view updates its status line, which redraws what the job delivered.
   void OnJobProgress(IScanJob* job) override;
   HBITMAP RenderToBitmap() override;
