@@ -1,0 +1,416 @@
+// The print preview of an image window: the source view's items laid out
+// beside the scan information block, drawn to scale, moved, enlarged and
+// printed as one PDF page with the document's printing flag set.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dataserver/parameters/OleRecording.h"
+#include "dataserver/toolbars/bars/PrintDialogBar.h"
+#include "dataserver/views/modes/RecordingViewGallery.h"
+#include "dataserver/views/modes/RecordingViewXY.h"
+#include "dataserver/views/print/RecordingViewPrintPreview.h"
+#include "dataserver/views/status/ScanInformationRows.h"
+#include "dataserver/views/window/tests/ImageWindowViewTest.h"
+#include "interfaces/dataserver/links/OptionsLink.h"
+#include "platform/afx/Dc.h"
+#include "platform/win/gdi/WinGdi.h"
+
+namespace {
+
+// The print flags of the scan information rows (options slots 34-50).
+struct PrintFlags : IOptionsLink {
+  bool on[17] = {};
+#define YREL_PRINT_FLAG(n) \
+  LinkResult Op##n() override { return on[n - 34] ? 1 : 0; }
+  YREL_PRINT_FLAG(34) YREL_PRINT_FLAG(35) YREL_PRINT_FLAG(36) YREL_PRINT_FLAG(37) YREL_PRINT_FLAG(38)
+  YREL_PRINT_FLAG(39) YREL_PRINT_FLAG(40) YREL_PRINT_FLAG(41) YREL_PRINT_FLAG(42) YREL_PRINT_FLAG(43)
+  YREL_PRINT_FLAG(44) YREL_PRINT_FLAG(45) YREL_PRINT_FLAG(46) YREL_PRINT_FLAG(47) YREL_PRINT_FLAG(48)
+  YREL_PRINT_FLAG(49) YREL_PRINT_FLAG(50)
+#undef YREL_PRINT_FLAG
+  // Only the given rows of the table are printed.
+  void PrintOnly(const std::vector<int>& rows) {
+    bool wanted[17] = {};
+    for (int row : rows)
+      for (int slot = 0; slot < 17; ++slot) {
+        std::fill(std::begin(on), std::end(on), false);
+        on[slot] = true;
+        if ((this->*kScanInformationRows[row].printFlag)() != 0) wanted[slot] = true;
+      }
+    std::copy(std::begin(wanted), std::end(wanted), std::begin(on));
+  }
+};
+
+// A source view of `count` items of known colours, each 40 x 30 page units
+// in a row; it records the document's printing flag while it draws.
+class ColouredItems : public CRecordingView {
+ public:
+  ColouredItems(CRecordingDocument& document, int count) : document_(document), count_(count) {}
+  BOOL CalcPrintLayout(int item, const RECT* printable, RECT* rect, double* scaleX, double* scaleY, int* keepAspect,
+                       int* drawsScaled) override {
+    if (item < 0 || item >= count_) return FALSE;
+    *rect = RECT{printable->left + 100 * item, printable->top, printable->left + 100 * item + 40, printable->top + 30};
+    *scaleX = *scaleY = 2.0;
+    *keepAspect = 1;
+    *drawsScaled = 0;
+    return TRUE;
+  }
+  BOOL DrawToMetafile(CDC* dc, int item, const RECT* rect, double, double) override {
+    printingWhileDrawn.push_back(document_.GetPrinting() != FALSE);
+    HBRUSH brush = CreateSolidBrush(Colour(item));
+    FillRect(dc->GetSafeHdc(), rect, brush);
+    DeleteObject(brush);
+    return TRUE;
+  }
+  BOOL DrawPageItem(int item, CWnd* owner, int, int) override {
+    menus.push_back({item, owner});
+    return FALSE;
+  }
+  static COLORREF Colour(int item) { return RGB(200, 20 * item, 10); }
+
+  std::vector<bool> printingWhileDrawn;
+  std::vector<std::pair<int, CWnd*>> menus;
+
+ private:
+  CRecordingDocument& document_;
+  int count_;
+};
+
+// 24-bit DIB section pixels as 0xRRGGBB.
+class Dib {
+ public:
+  Dib(int width, int height) : height_(height) {
+    BITMAPINFO info{};
+    info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), width, height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0);
+    dc_ = CreateCompatibleDC(nullptr);
+    old_ = SelectObject(dc_, bitmap_);
+    stride_ = (width * 3 + 3) & ~3;
+    const RECT all{0, 0, width, height};
+    FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  }
+  ~Dib() {
+    SelectObject(dc_, old_);
+    DeleteDC(dc_);
+    DeleteObject(bitmap_);
+  }
+  HDC dc() const { return dc_; }
+  DWORD At(int x, int y) const {
+    const BYTE* p = bits_ + (height_ - 1 - y) * stride_ + 3 * x;
+    return static_cast<DWORD>(p[2]) << 16 | static_cast<DWORD>(p[1]) << 8 | p[0];
+  }
+
+ private:
+  int height_, stride_ = 0;
+  HBITMAP bitmap_ = nullptr;
+  HDC dc_ = nullptr;
+  HGDIOBJ old_ = nullptr;
+  BYTE* bits_ = nullptr;
+};
+
+POINT Centre(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+class PrintPreviewTest : public ImageWindowViewTest {
+ protected:
+  void SetUp() override {
+    ImageWindowViewTest::SetUp();
+    store_ = Fill(document_, 1, 1, 4, kLines, kSamples);
+    ASSERT_TRUE(store_->GetRecording(&recording_));
+    recording_->SetScanMode("Plane");
+    recording_->SetUser("Ana");
+    store_->SetVoxelSize(0.25e-6, 0.5e-6, 1e-6);
+    flags_.PrintOnly({0, 1, 2});
+  }
+  void TearDown() override {
+    if (recording_) recording_->Release();
+    ImageWindowViewTest::TearDown();
+  }
+  // The window opened in `mode`, then switched to the print preview.
+  CRecordingViewPrintPreview* Preview(int mode) {
+    source_ = mode == kViewModeGallery ? static_cast<CRecordingView*>(OpenWindow<CRecordingViewGallery>(mode))
+                                       : static_cast<CRecordingView*>(OpenWindow<CRecordingViewXY>(mode));
+    if (!source_ || !document_.ViewManager().SwitchMode(kViewModePrintPreview, FALSE, FALSE)) return nullptr;
+    auto* handle = dynamic_cast<CWindowModeView*>(document_.ViewManager().GetCurrentView());
+    auto* preview = handle ? dynamic_cast<CRecordingViewPrintPreview*>(handle->GetView()) : nullptr;
+    if (!preview) return nullptr;
+    ::MoveWindow(preview->m_hWnd, 0, 0, 420, 560, TRUE);
+    preview->SetOptionsLink(&flags_);
+    return preview;
+  }
+  // The "Info" button set and the page arranged again.
+  static void ShowBlock(CRecordingViewPrintPreview* preview, bool on) {
+    auto* bar = preview->GetBar<CPrintDialogBar>(kBarPrint);
+    ASSERT_NE(bar, nullptr);
+    bar->SetInfoShown(on);
+    ::SendMessageA(preview->m_hWnd, WM_COMMAND, kCmdPrintArrange, 0);
+  }
+  static RECT Scaled(const CRecordingViewPrintPreview::Item& item) {
+    return RECT{item.rect.left, item.rect.top,
+                item.rect.left + static_cast<LONG>((item.rect.right - item.rect.left) * item.scaleX),
+                item.rect.top + static_cast<LONG>((item.rect.bottom - item.rect.top) * item.scaleY)};
+  }
+  static void Click(CWnd* view, UINT down, UINT up, POINT at, POINT to) {
+    ::SendMessageA(view->m_hWnd, down, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    ::SendMessageA(view->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+    ::SendMessageA(view->m_hWnd, up, 0, MAKELPARAM(to.x, to.y));
+  }
+
+  static constexpr int kLines = 20, kSamples = 24;
+  CImageDataStore* store_ = nullptr;
+  COleRecording* recording_ = nullptr;
+  CRecordingView* source_ = nullptr;
+  PrintFlags flags_;
+};
+
+TEST_F(PrintPreviewTest, AnXyImageLiesBesideTheInformationBlockOrUsesTheWholePage) {
+  CRecordingViewPrintPreview* preview = Preview(kViewModeXY);
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(preview->GetSourceView(), source_);
+  for (bool block : {true, false}) {
+    SCOPED_TRACE(block ? "with the block" : "without the block");
+    ShowBlock(preview, block);
+    ASSERT_EQ(preview->GetItemCount(), 2);
+    const RECT printable = preview->PrintableArea();
+    const auto& info = *preview->GetItem(0);
+    const auto& image = *preview->GetItem(1);
+    EXPECT_EQ(info.itemId, -1);
+    EXPECT_DOUBLE_EQ(info.scaleX, (printable.right - printable.left + printable.bottom - printable.top) * 1e-4);
+    EXPECT_NEAR(Scaled(info).right, printable.right, 1) << "the block's right side on the printable area's";
+    EXPECT_NEAR((Scaled(info).top + Scaled(info).bottom) / 2, (printable.top + printable.bottom) / 2, 1);
+    EXPECT_EQ(image.itemId, 0);
+    EXPECT_EQ(image.rect.right - image.rect.left, kSamples);
+    EXPECT_EQ(image.rect.bottom - image.rect.top, kLines);
+    // The largest whole enlargement up to 9 that fits, centred in what is left.
+    const LONG right = block ? info.rect.left : printable.right;
+    const double k = std::min(9.0, std::floor(std::min(double(right - printable.left) / kSamples,
+                                                        double(printable.bottom - printable.top) / kLines)));
+    EXPECT_DOUBLE_EQ(image.scaleX, k);
+    EXPECT_DOUBLE_EQ(image.scaleY, k);
+    EXPECT_NEAR((Scaled(image).left + Scaled(image).right) / 2, (printable.left + right) / 2, 1);
+  }
+}
+
+TEST_F(PrintPreviewTest, AGalleryGivesItsWholeGridAsOneItem) {
+  CRecordingViewPrintPreview* preview = Preview(kViewModeGallery);
+  ASSERT_NE(preview, nullptr);
+  RECT grid{};
+  double scale = 0;
+  DWORD flags = 0;
+  ASSERT_TRUE(source_->CalcMetafileExtent(0, &grid, &scale, &flags));
+  ASSERT_EQ(preview->GetItemCount(), 2);
+  const auto& item = *preview->GetItem(1);
+  EXPECT_EQ(item.rect.right - item.rect.left, grid.right - grid.left);
+  EXPECT_EQ(item.rect.bottom - item.rect.top, grid.bottom - grid.top);
+  EXPECT_GT(grid.right - grid.left, kSamples) << "more than one cell";
+}
+
+TEST_F(PrintPreviewTest, AViewWithMoreThanNineItemsShowsTheFirstNine) {
+  CRecordingViewPrintPreview* preview = Preview(kViewModeXY);
+  ASSERT_NE(preview, nullptr);
+  ColouredItems many(document_, 12);
+  ASSERT_TRUE(preview->SetPrintView(&many));
+  ASSERT_EQ(preview->GetItemCount(), 10);
+  for (int i = 1; i < 10; ++i) EXPECT_EQ(preview->GetItem(i)->itemId, i - 1);
+  EXPECT_FALSE(preview->SetPrintView(nullptr));
+  EXPECT_FALSE(preview->SetPrintView(preview)) << "the preview is no source of its own";
+}
+
+TEST_F(PrintPreviewTest, ThePageIsDrawnToScaleWithTheDocumentPrinting) {
+  CRecordingViewPrintPreview* preview = Preview(kViewModeXY);
+  ASSERT_NE(preview, nullptr);
+  ShowBlock(preview, true);
+  ColouredItems two(document_, 2);
+  ASSERT_TRUE(preview->SetPrintView(&two));
+  RECT client{};
+  ::GetClientRect(preview->m_hWnd, &client);
+  Dib page(client.right, client.bottom);
+  CDC dc(page.dc());
+  preview->OnDraw(&dc);
+  EXPECT_FALSE(document_.GetPrinting());
+  EXPECT_EQ(two.printingWhileDrawn, (std::vector<bool>{true, true})) << "items drawn last first, flag set";
+  const RECT paper = preview->PageRect();
+  EXPECT_EQ(paper.left, 8) << "the page at the top left";
+  for (int i = 1; i <= 2; ++i) {
+    const RECT r = preview->ItemOnScreen(*preview->GetItem(i));
+    const POINT c = Centre(r);
+    const COLORREF colour = ColouredItems::Colour(i - 1);
+    EXPECT_EQ(page.At(c.x, c.y), static_cast<DWORD>(GetRValue(colour)) << 16 | GetGValue(colour) << 8 | GetBValue(colour))
+        << "item " << i;
+    EXPECT_EQ(page.At(r.right + 3, c.y), 0xFFFFFFu) << "white paper right of item " << i;
+  }
+  // Outside the paper nothing is painted by the drawing (the erase fills it).
+  EXPECT_EQ(page.At(paper.right + 20, paper.top + 20), 0u);
+  // The block's text lies inside its place on the paper.
+  const RECT block = preview->ItemOnScreen(*preview->GetItem(0));
+  int dark = 0;
+  for (int y = block.top; y < block.bottom; ++y)
+    for (int x = block.left; x < block.right; ++x) dark += page.At(x, y) != 0xFFFFFFu;
+  EXPECT_GT(dark, 0) << "the scan information is drawn";
+  EXPECT_GT(preview->GetInfoTextScale(), 0.0);
+}
+
+TEST_F(PrintPreviewTest, TheXyImageIsDrawnWithItsSamples) {
+  CRecordingViewPrintPreview* preview = Preview(kViewModeXY);
+  ASSERT_NE(preview, nullptr);
+  ShowBlock(preview, false);
+  RECT client{};
+  ::GetClientRect(preview->m_hWnd, &client);
+  Dib page(client.right, client.bottom);
+  CDC dc(page.dc());
+  preview->OnDraw(&dc);
+  const RECT r = preview->ItemOnScreen(*preview->GetItem(1));
+  // The grey engine shows sample x + 10 y of plane 0 as its low byte; the
+  // page's whole-unit mapping may shift a pixel onto a neighbouring sample.
+  for (POINT s : {POINT{3, 2}, POINT{20, 17}, POINT{12, 9}}) {
+    const int x = r.left + (2 * s.x + 1) * (r.right - r.left) / (2 * kSamples);
+    const int y = r.top + (2 * s.y + 1) * (r.bottom - r.top) / (2 * kLines);
+    const DWORD pixel = page.At(x, y);
+    bool near = false;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        const DWORD grey = static_cast<DWORD>((s.x + dx + 10 * (s.y + dy)) & 0xFF);
+        near = near || pixel == (grey << 16 | grey << 8 | grey);
+      }
+    EXPECT_TRUE(near) << s.x << "," << s.y << ": " << std::hex << pixel;
+  }
+}
+
+TEST_F(PrintPreviewTest, TheMouseMovesAndResizesItemsAndTheBarEnlargesThem) {
+  CRecordingViewPrintPreview* preview = Preview(kViewModeXY);
+  ASSERT_NE(preview, nullptr);
+  ShowBlock(preview, false);
+  const auto& image = *preview->GetItem(1);
+  // With the block hidden it cannot be selected: the click lands on nothing.
+  const POINT onBlock = Centre(preview->ItemOnScreen(*preview->GetItem(0)));
+  ::SendMessageA(preview->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(onBlock.x, onBlock.y));
+  ::SendMessageA(preview->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(onBlock.x, onBlock.y));
+  EXPECT_NE(preview->GetSelectedIndex(), 0);
+  // Moving the image by 30 pixels moves it by as many page units.
+  const RECT before = image.rect;
+  const POINT from = Centre(preview->ItemOnScreen(image));
+  Click(preview, WM_LBUTTONDOWN, WM_LBUTTONUP, from, POINT{from.x + 30, from.y});
+  EXPECT_EQ(preview->GetSelectedIndex(), 1);
+  POINT a{}, b{};
+  const POINT to{from.x + 30, from.y};
+  preview->ScreenToPage(reinterpret_cast<int*>(&a.x), reinterpret_cast<int*>(&a.y), reinterpret_cast<const int*>(&from.x),
+                        reinterpret_cast<const int*>(&from.y));
+  preview->ScreenToPage(reinterpret_cast<int*>(&b.x), reinterpret_cast<int*>(&b.y), reinterpret_cast<const int*>(&to.x),
+                        reinterpret_cast<const int*>(&to.y));
+  EXPECT_EQ(image.rect.left - before.left, b.x - a.x);
+  EXPECT_GT(b.x - a.x, 30) << "page units are finer than pixels";
+  EXPECT_EQ(image.rect.top, before.top);
+  // The bottom-right handle enlarges it with equal scales.
+  const double scale = image.scaleX;
+  const RECT onScreen = preview->ItemOnScreen(image);
+  Click(preview, WM_LBUTTONDOWN, WM_LBUTTONUP, POINT{onScreen.right + 4, onScreen.bottom + 4},
+        POINT{onScreen.right + 40, onScreen.bottom + 10});
+  EXPECT_GT(image.scaleX, scale);
+  EXPECT_DOUBLE_EQ(image.scaleX, image.scaleY);
+  // The bar's enlargement applies to the selected item.
+  auto* bar = preview->GetBar<CPrintDialogBar>(kBarPrint);
+  bar->SetEnlargement(1.5);
+  ::SendMessageA(preview->m_hWnd, WM_COMMAND, kEnlargementEditId, 0);
+  EXPECT_DOUBLE_EQ(image.scaleX, 1.5);
+  EXPECT_DOUBLE_EQ(image.scaleY, 1.5);
+}
+
+TEST_F(PrintPreviewTest, TheRightButtonOpensTheItemsMenuOfTheSourceView) {
+  CRecordingViewPrintPreview* preview = Preview(kViewModeXY);
+  ASSERT_NE(preview, nullptr);
+  ColouredItems two(document_, 2);
+  ASSERT_TRUE(preview->SetPrintView(&two));
+  const POINT second = Centre(preview->ItemOnScreen(*preview->GetItem(2)));
+  ::SendMessageA(preview->m_hWnd, WM_RBUTTONUP, 0, MAKELPARAM(second.x, second.y));
+  ASSERT_EQ(two.menus.size(), 1u);
+  EXPECT_EQ(two.menus[0].first, 1);
+  EXPECT_EQ(two.menus[0].second, preview);
+  EXPECT_EQ(preview->GetSelectedIndex(), 2);
+}
+
+TEST_F(PrintPreviewTest, TheBlockGrowsOrShrinksItsTextToFitItsPlace) {
+  CRecordingViewPrintPreview* preview = Preview(kViewModeXY);
+  ASSERT_NE(preview, nullptr);
+  RECT natural{};
+  ASSERT_TRUE(preview->MeasureInfoBlock(&natural));
+  HDC screen = ::GetDC(preview->m_hWnd);
+  const struct {
+    double factor;
+    bool drawn;
+    bool smaller;
+  } cases[] = {{0.3, true, true}, {3.0, true, false}, {0.0005, false, true}};
+  for (const auto& c : cases) {
+    const RECT target{0, 0, static_cast<LONG>(natural.right * c.factor), static_cast<LONG>(natural.bottom * c.factor)};
+    EXPECT_EQ(preview->DrawInfoBlock(screen, target, 1.0) != FALSE, c.drawn) << c.factor;
+    if (!c.drawn) continue;
+    const double s = preview->GetInfoTextScale();
+    EXPECT_EQ(s < 1.0, c.smaller) << c.factor;
+    if (!c.smaller) continue;
+    // A block too large shrinks in steps of 0.9 from 1.
+    const double steps = std::log(s) / std::log(0.9);
+    EXPECT_NEAR(steps, std::round(steps), 1e-6) << c.factor;
+  }
+  ::ReleaseDC(preview->m_hWnd, screen);
+}
+
+TEST_F(PrintPreviewTest, TheBlockListsThePrintedRowsOnly) {
+  CRecordingViewPrintPreview* preview = Preview(kViewModeXY);
+  ASSERT_NE(preview, nullptr);
+  HDC screen = ::GetDC(preview->m_hWnd);
+  COleRecording* recording = recording_;
+  RECT labels{}, values{};
+  std::vector<LONG> heights;
+  for (const std::vector<int>& rows : {std::vector<int>{}, std::vector<int>{0}, std::vector<int>{0, 16}}) {
+    flags_.PrintOnly(rows);
+    ASSERT_TRUE(preview->MeasureInfoRows(screen, 1.0, recording, store_, nullptr, &labels, &values));
+    EXPECT_EQ(labels.bottom, values.bottom);
+    heights.push_back(labels.bottom);
+  }
+  ::ReleaseDC(preview->m_hWnd, screen);
+  EXPECT_EQ(heights[0], 0);
+  EXPECT_GT(heights[1], 0);
+  EXPECT_EQ(heights[2], 2 * heights[1]) << "one single-line row more";
+}
+
+int PdfPages(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  const std::string pdf = s.str();
+  int pages = 0;
+  for (size_t at = pdf.find("/Type /Page"); at != std::string::npos; at = pdf.find("/Type /Page", at + 1))
+    if (pdf.compare(at, 12, "/Type /Pages") != 0) ++pages;
+  return pages;
+}
+
+TEST_F(PrintPreviewTest, PrintingWritesOnePageWithTheDocumentPrintingDuringIt) {
+  CRecordingViewPrintPreview* preview = Preview(kViewModeXY);
+  ASSERT_NE(preview, nullptr);
+  ColouredItems two(document_, 2);
+  ASSERT_TRUE(preview->SetPrintView(&two));
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("yrel-preview-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path pdf = folder / "page.pdf";
+  // The document's print command reaches the preview.
+  yrel::platform::SetUiScript({yrel::platform::UiAnswer{1, pdf.string()}});
+  document_.OnCmdMsg(57607, CN_COMMAND, nullptr, nullptr);
+  EXPECT_TRUE(std::filesystem::exists(pdf));
+  EXPECT_EQ(PdfPages(pdf), 1);
+  EXPECT_EQ(two.printingWhileDrawn, (std::vector<bool>{true, true}));
+  EXPECT_FALSE(document_.GetPrinting());
+  // A cancelled print dialog prints nothing.
+  const std::filesystem::path cancelled = folder / "cancelled.pdf";
+  yrel::platform::SetUiScript({yrel::platform::UiAnswer{0, cancelled.string()}});
+  EXPECT_FALSE(preview->PrintPage(nullptr));
+  EXPECT_FALSE(std::filesystem::exists(cancelled));
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
