@@ -175,7 +175,9 @@ DROPEFFECT CPrintView::DragEffect(COleDataObject* data, DWORD keyState, CPoint p
   if (!data || !(data->IsDataAvailable(static_cast<CLIPFORMAT>(block.GetFormat())) || data->IsDataAvailable(CF_DIB) ||
                  data->IsDataAvailable(CF_METAFILEPICT)))
     return DROPEFFECT_NONE;
-  return (keyState & MK_CONTROL) ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
+  // Ctrl copies; otherwise the picture moves where its source lets it go,
+  // and is copied from sources that only give copies (the image windows).
+  return (keyState & MK_CONTROL) ? DROPEFFECT_COPY : DROPEFFECT_MOVE | DROPEFFECT_COPY;
 }
 
 DROPEFFECT CPrintView::OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) {
