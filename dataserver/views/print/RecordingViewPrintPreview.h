@@ -24,6 +24,7 @@ class COleRecording;
 class CImageDataStore;
 class CPrintDialogBar;
 class CPrintProperties;
+class CSafeString;
 struct IOptionsLink;
 
 class CRecordingViewPrintPreview : public CRecordingView {
@@ -72,6 +73,9 @@ class CRecordingViewPrintPreview : public CRecordingView {
   // The rows the options print ("StatusPrint..."); the document's options
   // link unless one is set.
   void SetOptionsLink(IOptionsLink* options) { m_options = options; }
+  // The value text of scan information row `row` as it is printed.
+  static BOOL FormatPrintedRow(int row, CSafeString& out, COleRecording* recording, CImageDataStore* store,
+                               CImageDataStore* second);
   // The block's unscaled rectangle at text scale 1 on the screen.
   BOOL MeasureInfoBlock(RECT* out);
   // Draws the block fitted into `target` starting from text scale s.

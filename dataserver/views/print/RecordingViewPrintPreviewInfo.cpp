@@ -42,6 +42,11 @@ LONG Height(const RECT& r) { return r.bottom - r.top; }
 
 }  // namespace
 
+BOOL CRecordingViewPrintPreview::FormatPrintedRow(int row, CSafeString& out, COleRecording* recording,
+                                                  CImageDataStore* store, CImageDataStore* second) {
+  return row >= 0 && row < kScanInformationRowCount && PrintedFormatter(row)(out, recording, store, second);
+}
+
 BOOL CRecordingViewPrintPreview::GetSources(COleRecording** recording, CImageDataStore** store,
                                             CImageDataStore** second) const {
   CRecordingDocument* document = GetRecordingDocument();
@@ -103,7 +108,7 @@ BOOL CRecordingViewPrintPreview::MeasureInfoRows(HDC dc, double s, COleRecording
     if (!IsRowPrinted(row)) continue;
     RECT l{}, v{};
     if (!LoadModuleString(kScanInformationRows[row].label, label) ||
-        !PrintedFormatter(row)(value, recording, store, second) || !MeasureInfoText(dc, label, s, &l) ||
+        !FormatPrintedRow(row, value, recording, store, second) || !MeasureInfoText(dc, label, s, &l) ||
         !MeasureInfoText(dc, value, s, &v))
       return FALSE;
     labels->right = std::max(labels->right, Width(l));
@@ -166,7 +171,7 @@ BOOL CRecordingViewPrintPreview::FitInfoBlock(HDC dc, COleRecording* recording, 
   for (int row = 0; row < kScanInformationRowCount; ++row) {
     if (!IsRowPrinted(row)) continue;
     if (!LoadModuleString(kScanInformationRows[row].label, labelText) ||
-        !PrintedFormatter(row)(valueText, recording, store, second))
+        !FormatPrintedRow(row, valueText, recording, store, second))
       return FALSE;
     RECT l{label.x, label.y, label.x, label.y}, v{value.x, value.y, value.x, value.y};
     if (!DrawInfoText(dc, labelText, s, &l) || !DrawInfoText(dc, valueText, s, &v)) return FALSE;

@@ -197,18 +197,34 @@ TEST_F(PrintPreviewTest, AnXyImageLiesBesideTheInformationBlockOrUsesTheWholePag
   }
 }
 
-TEST_F(PrintPreviewTest, AGalleryGivesItsWholeGridAsOneItem) {
-  CRecordingViewPrintPreview* preview = Preview(kViewModeGallery);
-  ASSERT_NE(preview, nullptr);
-  RECT grid{};
-  double scale = 0;
-  DWORD flags = 0;
-  ASSERT_TRUE(source_->CalcMetafileExtent(0, &grid, &scale, &flags));
-  ASSERT_EQ(preview->GetItemCount(), 2);
-  const auto& item = *preview->GetItem(1);
-  EXPECT_EQ(item.rect.right - item.rect.left, grid.right - grid.left);
-  EXPECT_EQ(item.rect.bottom - item.rect.top, grid.bottom - grid.top);
-  EXPECT_GT(grid.right - grid.left, kSamples) << "more than one cell";
+TEST_F(PrintPreviewTest, EachImageModeGivesItsPictureAsOneItem) {
+  ASSERT_NE(Preview(kViewModeXY), nullptr);
+  const struct {
+    const char* name;
+    int mode;
+  } cases[] = {{"x-y", kViewModeXY}, {"gallery", kViewModeGallery}, {"split", kViewModeSplitXY},
+               {"orthogonal sections", kViewModeOrthoSections}, {"cut", kViewModeCut}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CRecordingViewManager& manager = document_.ViewManager();
+    ASSERT_TRUE(manager.SwitchMode(c.mode, FALSE, FALSE));
+    auto* shown = dynamic_cast<CWindowModeView*>(manager.GetCurrentView());
+    CRecordingView* source = shown ? shown->GetView() : nullptr;
+    ASSERT_NE(source, nullptr);
+    RECT picture{};
+    double scale = 0;
+    DWORD flags = 0;
+    ASSERT_TRUE(source->CalcMetafileExtent(0, &picture, &scale, &flags));
+    ASSERT_TRUE(manager.SwitchMode(kViewModePrintPreview, FALSE, FALSE));
+    auto* handle = dynamic_cast<CWindowModeView*>(manager.GetCurrentView());
+    auto* preview = handle ? dynamic_cast<CRecordingViewPrintPreview*>(handle->GetView()) : nullptr;
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->GetSourceView(), source);
+    ASSERT_EQ(preview->GetItemCount(), 2);
+    const auto& item = *preview->GetItem(1);
+    EXPECT_EQ(item.rect.right - item.rect.left, picture.right - picture.left);
+    EXPECT_EQ(item.rect.bottom - item.rect.top, picture.bottom - picture.top);
+  }
 }
 
 TEST_F(PrintPreviewTest, AViewWithMoreThanNineItemsShowsTheFirstNine) {
@@ -376,6 +392,30 @@ TEST_F(PrintPreviewTest, TheBlockListsThePrintedRowsOnly) {
   EXPECT_EQ(heights[0], 0);
   EXPECT_GT(heights[1], 0);
   EXPECT_EQ(heights[2], 2 * heights[1]) << "one single-line row more";
+}
+
+TEST_F(PrintPreviewTest, PrintedScalingAndStackSizeFollowTheStack) {
+  // 24 x 20 samples of 0.25 x 0.5 um, 4 planes of 1 um.
+  const struct {
+    int row, kind, planes;
+    const char* text;
+  } cases[] = {
+      {1, 3, 4, "X: 0.25 µm\nY: 0.50 µm\nZ: 1.00 µm"},  // a kind-3 stack gives its three axes on paper
+      {1, 3, 1, ""},
+      {1, 0, 4, "X: 0.25 µm\nY: 0.50 µm\nZ: 1.00 µm"},
+      {2, 1, 4, "X: 6.0 µm\nZ: 4.0 µm"},  // a z-scan's depth from its planes, as on the screen
+      {2, 0, 4, "X: 6.0 µm\nY: 10.0 µm\nZ: 3.0 µm"},
+  };
+  for (const auto& c : cases) {
+    CRecordingDocument document;
+    document.SetAutoDelete(FALSE);
+    CImageDataStore* store = Fill(document, 1, 1, c.planes, kLines, kSamples);
+    store->SetVoxelSize(0.25e-6, 0.5e-6, 1e-6);
+    store->SetImageKind(c.kind);
+    CSafeString text;
+    ASSERT_TRUE(CRecordingViewPrintPreview::FormatPrintedRow(c.row, text, recording_, store, nullptr));
+    EXPECT_STREQ(static_cast<const char*>(text), c.text) << c.row << " kind " << c.kind << " planes " << c.planes;
+  }
 }
 
 int PdfPages(const std::filesystem::path& path) {
