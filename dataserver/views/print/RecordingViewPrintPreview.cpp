@@ -372,6 +372,18 @@ void CRecordingViewPrintPreview::UpdateControlBarButtons() {
 
 void CRecordingViewPrintPreview::HideModeBars() { ShowPrintBar(FALSE); }
 
+void CRecordingViewPrintPreview::OnRecalcStatusBar() {
+  if (m_itemCount > 0 && m_items[0].itemId == kInfoBlockId) {
+    RECT measured{};
+    if (MeasureInfoBlock(&measured)) {
+      RECT& r = m_items[0].rect;
+      r = RECT{r.left, r.top, r.left + std::max<LONG>(1, measured.right), r.top + std::max<LONG>(1, measured.bottom)};
+    }
+  }
+  CalcPageLayout();
+  Invalidate(TRUE);
+}
+
 void CRecordingViewPrintPreview::OnPrinterSetup() {
   m_printDialog.hwndOwner = m_hWnd;
   if (!PreparePrinter(0)) PreparePrinter(PD_RETURNDEFAULT);
@@ -422,6 +434,11 @@ LRESULT CRecordingViewPrintPreview::WindowProc(UINT message, WPARAM wParam, LPAR
       // The enlargement arrives from its edit too (EN_CHANGE).
       if ((HIWORD(wParam) == 0 || LOWORD(wParam) == kEnlargementEditId) && OnPreviewCommand(LOWORD(wParam)))
         return 0;
+      if (LOWORD(wParam) == kCmdRecalcStatusBar && HIWORD(wParam) == 0) {
+        const LRESULT result = CRecordingView::WindowProc(message, wParam, lParam);
+        OnRecalcStatusBar();
+        return result;
+      }
       break;
     case WM_SIZE: CalcPageLayout(); break;
     case WM_ERASEBKGND: return OnEraseBackground(reinterpret_cast<HDC>(wParam));

@@ -96,8 +96,10 @@ class CRecordingViewPrintPreview : public CRecordingView {
   void ResetModeAndDisplay() override { UpdatePrintBar(); }
   void OnDraw(CDC* dc) override;
   void OnInitialUpdate() override;
-  // The recording changed: the block is measured again at its place.
+  // The recording changed (command 3013): the block is measured again at
+  // its place and the page repainted.
   void OnRecalcStatusBar();
+  static constexpr UINT kCmdRecalcStatusBar = 3013;
 
   // Commands.
   void OnPrint() { PrintPage(nullptr); }

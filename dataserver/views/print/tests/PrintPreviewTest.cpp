@@ -227,6 +227,31 @@ TEST_F(PrintPreviewTest, EachImageModeGivesItsPictureAsOneItem) {
   }
 }
 
+// The user option "PrintStatusDisplay" (options slot 33).
+struct PrintStatusShown : IOptionsLink {
+  LinkResult Op33() override { return 1; }
+};
+
+TEST_F(PrintPreviewTest, ThePrintBarComesWithTheModeAndStartsFromThePrintStatusOption) {
+  PrintStatusShown option;
+  document_.m_xOptionsLink.m_linkA = &option;
+  CRecordingViewPrintPreview* preview = Preview(kViewModeXY);
+  ASSERT_NE(preview, nullptr);
+  CImageWindowBars* bars = document_.ViewManager().GetWindowPart()->GetBars();
+  EXPECT_TRUE(bars->IsBarShown(kBarPrint));
+  auto* bar = preview->GetBar<CPrintDialogBar>(kBarPrint);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->IsInfoShown()) << "the option's state on the first switch";
+  EXPECT_TRUE(preview->IsPrintStatusOn());
+  // The user's choice stays over later switches; leaving the mode hides the bar.
+  bar->SetInfoShown(FALSE);
+  ASSERT_TRUE(document_.ViewManager().SwitchMode(kViewModeXY, FALSE, FALSE));
+  EXPECT_FALSE(bars->IsBarShown(kBarPrint));
+  ASSERT_TRUE(document_.ViewManager().SwitchMode(kViewModePrintPreview, FALSE, FALSE));
+  EXPECT_FALSE(bar->IsInfoShown());
+  document_.m_xOptionsLink.m_linkA = nullptr;
+}
+
 TEST_F(PrintPreviewTest, AViewWithMoreThanNineItemsShowsTheFirstNine) {
   CRecordingViewPrintPreview* preview = Preview(kViewModeXY);
   ASSERT_NE(preview, nullptr);
@@ -392,6 +417,16 @@ TEST_F(PrintPreviewTest, TheBlockListsThePrintedRowsOnly) {
   EXPECT_EQ(heights[0], 0);
   EXPECT_GT(heights[1], 0);
   EXPECT_EQ(heights[2], 2 * heights[1]) << "one single-line row more";
+  // The block on the page follows the rows when the recording's information changes.
+  flags_.PrintOnly({0});
+  ::SendMessageA(preview->m_hWnd, WM_COMMAND, CRecordingViewPrintPreview::kCmdRecalcStatusBar, 0);
+  const RECT one = preview->GetItem(0)->rect;
+  flags_.PrintOnly({0, 16});
+  ::SendMessageA(preview->m_hWnd, WM_COMMAND, CRecordingViewPrintPreview::kCmdRecalcStatusBar, 0);
+  const RECT two = preview->GetItem(0)->rect;
+  EXPECT_EQ(two.left, one.left);
+  EXPECT_EQ(two.top, one.top);
+  EXPECT_EQ(two.bottom - two.top, 2 * (one.bottom - one.top));
 }
 
 TEST_F(PrintPreviewTest, PrintedScalingAndStackSizeFollowTheStack) {
@@ -445,6 +480,15 @@ TEST_F(PrintPreviewTest, PrintingWritesOnePageWithTheDocumentPrintingDuringIt) {
   EXPECT_EQ(PdfPages(pdf), 1);
   EXPECT_EQ(two.printingWhileDrawn, (std::vector<bool>{true, true}));
   EXPECT_FALSE(document_.GetPrinting());
+  // The x-y image reaches the paper as a picture.
+  const std::filesystem::path image = folder / "image.pdf";
+  yrel::platform::SetUiScript({yrel::platform::UiAnswer{1, image.string()}});
+  ASSERT_TRUE(preview->PrintPage(source_));
+  std::ifstream in(image, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  EXPECT_NE(bytes.str().find("/Subtype /Image"), std::string::npos);
+  EXPECT_EQ(PdfPages(image), 1);
   // A cancelled print dialog prints nothing.
   const std::filesystem::path cancelled = folder / "cancelled.pdf";
   yrel::platform::SetUiScript({yrel::platform::UiAnswer{0, cancelled.string()}});
