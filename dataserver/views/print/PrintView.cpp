@@ -8,6 +8,7 @@
 #include "dataserver/formats/ClipboardRecordBlock.h"
 #include "dataserver/overlay/DisplayOverlay.h"
 #include "dataserver/views/print/PrintSheetGeometry.h"
+#include "dataserver/views/print/PrinterDialog.h"
 #include "dataserver/views/print/PrintSheetPainting.h"
 #include "dataserver/views/print/PrintStrings.h"
 #include "platform/afx/Dc.h"
@@ -66,17 +67,10 @@ CPrintSheetItem* CPrintView::GetItem(int index) const {
 
 BOOL CPrintView::PreparePrinter(DWORD flags) {
   // The settings (device mode) are kept; only the device context is new.
-  ReleasePrinter();
-  m_printDialog.lStructSize = sizeof(PRINTDLGA);
-  m_printDialog.hwndOwner = m_hWnd;
-  m_printDialog.Flags = flags | PD_RETURNDC | PD_PRINTSETUP;
-  return PrintDlgA(&m_printDialog) && m_printDialog.hDC;
+  return print_sheet::PreparePrinter(m_printDialog, m_hWnd, flags);
 }
 
-void CPrintView::ReleasePrinter() {
-  if (m_printDialog.hDC) DeleteDC(m_printDialog.hDC);
-  m_printDialog.hDC = nullptr;
-}
+void CPrintView::ReleasePrinter() { print_sheet::ReleasePrinter(m_printDialog); }
 
 int CPrintView::OnCreate(LPCREATESTRUCT) {
   // A sheet without a printer still opens; it shows and prints nothing.

@@ -11,6 +11,7 @@
 #include "dataserver/toolbars/bars/PrintDialogBar.h"
 #include "dataserver/views/print/PrintProperties.h"
 #include "dataserver/views/print/PrintSheetGeometry.h"
+#include "dataserver/views/print/PrinterDialog.h"
 #include "dataserver/views/print/PrintSheetPainting.h"
 #include "dataserver/views/print/PrintStrings.h"
 #include "platform/afx/Dc.h"
@@ -46,17 +47,10 @@ BOOL CRecordingViewPrintPreview::IsPrintStatusOn() const {
 
 BOOL CRecordingViewPrintPreview::PreparePrinter(DWORD flags) {
   // The settings (device mode) are kept; only the device context is new.
-  ReleasePrinter();
-  m_printDialog.lStructSize = sizeof(PRINTDLGA);
-  m_printDialog.hwndOwner = m_hWnd;
-  m_printDialog.Flags = flags | PD_RETURNDC | PD_PRINTSETUP;
-  return PrintDlgA(&m_printDialog) && m_printDialog.hDC;
+  return print_sheet::PreparePrinter(m_printDialog, m_hWnd, flags);
 }
 
-void CRecordingViewPrintPreview::ReleasePrinter() {
-  if (m_printDialog.hDC) DeleteDC(m_printDialog.hDC);
-  m_printDialog.hDC = nullptr;
-}
+void CRecordingViewPrintPreview::ReleasePrinter() { print_sheet::ReleasePrinter(m_printDialog); }
 
 void CRecordingViewPrintPreview::OnInitialUpdate() {
   CRecordingView::OnInitialUpdate();

@@ -50,19 +50,12 @@ void CRecordingViewPrintPreview::OnMouseMoved(UINT flags, POINT point) {
   Item& item = m_items[m_selectedIndex];
   if (IsRectEmpty(&item.rect)) return;
   if (m_dragMode == 8) {
-    POINT from{}, to{};
-    const int x0 = m_downPoint.x, y0 = m_downPoint.y, x1 = point.x, y1 = point.y;
-    ScreenToPage(reinterpret_cast<int*>(&from.x), reinterpret_cast<int*>(&from.y), &x0, &y0);
-    ScreenToPage(reinterpret_cast<int*>(&to.x), reinterpret_cast<int*>(&to.y), &x1, &y1);
+    const POINT d = print_sheet::PageOffset(m_pageRect, m_physicalPage, m_downPoint, point);
     item.rect = m_downRect;
-    OffsetRect(&item.rect, to.x - from.x, to.y - from.y);
+    OffsetRect(&item.rect, d.x, d.y);
   } else {
-    const POINT inside = print_sheet::InsideHandle(m_dragMode, point);
-    POINT page{};
-    const int x = inside.x, y = inside.y;
-    ScreenToPage(reinterpret_cast<int*>(&page.x), reinterpret_cast<int*>(&page.y), &x, &y);
     print_sheet::ItemShape shape{item.rect, item.scaleX, item.scaleY, item.keepAspect != 0};
-    if (!print_sheet::ResizeByHandle(m_dragMode, page, shape)) return;
+    if (!print_sheet::DragHandle(m_dragMode, point, m_pageRect, m_physicalPage, shape)) return;
     item.rect = shape.rect;
     item.scaleX = shape.scaleX;
     item.scaleY = shape.scaleY;

@@ -3,6 +3,8 @@
 // printed as one PDF page with the document's printing flag set.
 #include <gtest/gtest.h>
 
+#include "dataserver/views/print/tests/PdfPages.h"
+
 #include <unistd.h>
 
 #include <cmath>
@@ -453,17 +455,6 @@ TEST_F(PrintPreviewTest, PrintedScalingAndStackSizeFollowTheStack) {
   }
 }
 
-int PdfPages(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  const std::string pdf = s.str();
-  int pages = 0;
-  for (size_t at = pdf.find("/Type /Page"); at != std::string::npos; at = pdf.find("/Type /Page", at + 1))
-    if (pdf.compare(at, 12, "/Type /Pages") != 0) ++pages;
-  return pages;
-}
-
 TEST_F(PrintPreviewTest, PrintingWritesOnePageWithTheDocumentPrintingDuringIt) {
   CRecordingViewPrintPreview* preview = Preview(kViewModeXY);
   ASSERT_NE(preview, nullptr);
@@ -484,10 +475,7 @@ TEST_F(PrintPreviewTest, PrintingWritesOnePageWithTheDocumentPrintingDuringIt) {
   const std::filesystem::path image = folder / "image.pdf";
   yrel::platform::SetUiScript({yrel::platform::UiAnswer{1, image.string()}});
   ASSERT_TRUE(preview->PrintPage(source_));
-  std::ifstream in(image, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  EXPECT_NE(bytes.str().find("/Subtype /Image"), std::string::npos);
+  EXPECT_NE(FileBytes(image).find("/Subtype /Image"), std::string::npos);
   EXPECT_EQ(PdfPages(image), 1);
   // A cancelled print dialog prints nothing.
   const std::filesystem::path cancelled = folder / "cancelled.pdf";

@@ -2,6 +2,8 @@
 // format (and refusing bad ones), placing, resizing, drawing and printing.
 #include <gtest/gtest.h>
 
+#include "dataserver/views/print/tests/PdfPages.h"
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -351,17 +353,6 @@ class PrintedSheet : public SheetTest {
   }
   std::filesystem::path folder;
 };
-
-int PdfPages(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  const std::string pdf = s.str();
-  int pages = 0;
-  for (size_t at = pdf.find("/Type /Page"); at != std::string::npos; at = pdf.find("/Type /Page", at + 1))
-    if (pdf.compare(at, 12, "/Type /Pages") != 0) ++pages;
-  return pages;
-}
 
 TEST_F(PrintedSheet, PrintingWritesOnePdfPageAndAFailedJobLeavesNoFile) {
   BuiltBlock block([](CClipboardRecordBlock& b) { b.AppendMetafile(FilledPicture(RGB(255, 0, 0)), Sized(200, 100, 200, 100)); });
