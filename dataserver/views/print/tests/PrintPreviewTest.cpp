@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "dataserver/drawing/testing/DibCanvas.h"
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/toolbars/bars/PrintDialogBar.h"
 #include "dataserver/views/modes/RecordingViewGallery.h"
@@ -83,38 +84,6 @@ class ColouredItems : public CRecordingView {
  private:
   CRecordingDocument& document_;
   int count_;
-};
-
-// 24-bit DIB section pixels as 0xRRGGBB.
-class Dib {
- public:
-  Dib(int width, int height) : height_(height) {
-    BITMAPINFO info{};
-    info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), width, height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-    bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0);
-    dc_ = CreateCompatibleDC(nullptr);
-    old_ = SelectObject(dc_, bitmap_);
-    stride_ = (width * 3 + 3) & ~3;
-    const RECT all{0, 0, width, height};
-    FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-  }
-  ~Dib() {
-    SelectObject(dc_, old_);
-    DeleteDC(dc_);
-    DeleteObject(bitmap_);
-  }
-  HDC dc() const { return dc_; }
-  DWORD At(int x, int y) const {
-    const BYTE* p = bits_ + (height_ - 1 - y) * stride_ + 3 * x;
-    return static_cast<DWORD>(p[2]) << 16 | static_cast<DWORD>(p[1]) << 8 | p[0];
-  }
-
- private:
-  int height_, stride_ = 0;
-  HBITMAP bitmap_ = nullptr;
-  HDC dc_ = nullptr;
-  HGDIOBJ old_ = nullptr;
-  BYTE* bits_ = nullptr;
 };
 
 POINT Centre(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
@@ -273,8 +242,9 @@ TEST_F(PrintPreviewTest, ThePageIsDrawnToScaleWithTheDocumentPrinting) {
   ASSERT_TRUE(preview->SetPrintView(&two));
   RECT client{};
   ::GetClientRect(preview->m_hWnd, &client);
-  Dib page(client.right, client.bottom);
-  CDC dc(page.dc());
+  DibCanvas page(client.right, client.bottom);
+  page.Fill(RGB(0, 0, 0));
+  CDC dc(page.Dc());
   preview->OnDraw(&dc);
   EXPECT_FALSE(document_.GetPrinting());
   EXPECT_EQ(two.printingWhileDrawn, (std::vector<bool>{true, true})) << "items drawn last first, flag set";
@@ -283,18 +253,16 @@ TEST_F(PrintPreviewTest, ThePageIsDrawnToScaleWithTheDocumentPrinting) {
   for (int i = 1; i <= 2; ++i) {
     const RECT r = preview->ItemOnScreen(*preview->GetItem(i));
     const POINT c = Centre(r);
-    const COLORREF colour = ColouredItems::Colour(i - 1);
-    EXPECT_EQ(page.At(c.x, c.y), static_cast<DWORD>(GetRValue(colour)) << 16 | GetGValue(colour) << 8 | GetBValue(colour))
-        << "item " << i;
-    EXPECT_EQ(page.At(r.right + 3, c.y), 0xFFFFFFu) << "white paper right of item " << i;
+    EXPECT_EQ(page.At(c.x, c.y), ColouredItems::Colour(i - 1)) << "item " << i;
+    EXPECT_EQ(page.At(r.right + 3, c.y), RGB(255, 255, 255)) << "white paper right of item " << i;
   }
   // Outside the paper nothing is painted by the drawing (the erase fills it).
-  EXPECT_EQ(page.At(paper.right + 20, paper.top + 20), 0u);
+  EXPECT_EQ(page.At(paper.right + 20, paper.top + 20), RGB(0, 0, 0));
   // The block's text lies inside its place on the paper.
   const RECT block = preview->ItemOnScreen(*preview->GetItem(0));
   int dark = 0;
   for (int y = block.top; y < block.bottom; ++y)
-    for (int x = block.left; x < block.right; ++x) dark += page.At(x, y) != 0xFFFFFFu;
+    for (int x = block.left; x < block.right; ++x) dark += page.At(x, y) != RGB(255, 255, 255);
   EXPECT_GT(dark, 0) << "the scan information is drawn";
   EXPECT_GT(preview->GetInfoTextScale(), 0.0);
 }
@@ -305,8 +273,8 @@ TEST_F(PrintPreviewTest, TheXyImageIsDrawnWithItsSamples) {
   ShowBlock(preview, false);
   RECT client{};
   ::GetClientRect(preview->m_hWnd, &client);
-  Dib page(client.right, client.bottom);
-  CDC dc(page.dc());
+  DibCanvas page(client.right, client.bottom);
+  CDC dc(page.Dc());
   preview->OnDraw(&dc);
   const RECT r = preview->ItemOnScreen(*preview->GetItem(1));
   // The grey engine shows sample x + 10 y of plane 0 as its low byte; the
@@ -314,12 +282,12 @@ TEST_F(PrintPreviewTest, TheXyImageIsDrawnWithItsSamples) {
   for (POINT s : {POINT{3, 2}, POINT{20, 17}, POINT{12, 9}}) {
     const int x = r.left + (2 * s.x + 1) * (r.right - r.left) / (2 * kSamples);
     const int y = r.top + (2 * s.y + 1) * (r.bottom - r.top) / (2 * kLines);
-    const DWORD pixel = page.At(x, y);
+    const COLORREF pixel = page.At(x, y);
     bool near = false;
     for (int dy = -1; dy <= 1; ++dy)
       for (int dx = -1; dx <= 1; ++dx) {
-        const DWORD grey = static_cast<DWORD>((s.x + dx + 10 * (s.y + dy)) & 0xFF);
-        near = near || pixel == (grey << 16 | grey << 8 | grey);
+        const BYTE grey = static_cast<BYTE>((s.x + dx + 10 * (s.y + dy)) & 0xFF);
+        near = near || pixel == RGB(grey, grey, grey);
       }
     EXPECT_TRUE(near) << s.x << "," << s.y << ": " << std::hex << pixel;
   }
