@@ -59,7 +59,7 @@ END_MESSAGE_MAP()
 
 CPrintView::CPrintView() = default;
 
-CPrintView::~CPrintView() { ReleasePrinter(); }
+CPrintView::~CPrintView() { print_sheet::FreePrinter(m_printDialog); }
 
 CPrintSheetItem* CPrintView::GetItem(int index) const {
   return index >= 0 && index < GetItemCount() ? m_items[index].get() : nullptr;

@@ -1,5 +1,6 @@
 #include "dataserver/views/print/PrinterDialog.h"
 
+#include "platform/win/GlobalMemory.h"
 #include "platform/win/gdi/WinGdi.h"
 
 namespace print_sheet {
@@ -15,6 +16,13 @@ BOOL PreparePrinter(PRINTDLGA& dialog, HWND owner, DWORD flags) {
 void ReleasePrinter(PRINTDLGA& dialog) {
   if (dialog.hDC) DeleteDC(dialog.hDC);
   dialog.hDC = nullptr;
+}
+
+void FreePrinter(PRINTDLGA& dialog) {
+  ReleasePrinter(dialog);
+  if (dialog.hDevMode) GlobalFree(dialog.hDevMode);
+  if (dialog.hDevNames) GlobalFree(dialog.hDevNames);
+  dialog.hDevMode = dialog.hDevNames = nullptr;
 }
 
 }  // namespace print_sheet

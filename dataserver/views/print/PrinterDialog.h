@@ -10,5 +10,7 @@ namespace print_sheet {
 // default printer's); FALSE when there is none.
 BOOL PreparePrinter(PRINTDLGA& dialog, HWND owner, DWORD flags);
 void ReleasePrinter(PRINTDLGA& dialog);
+// The device context and the settings, when the record's owner goes.
+void FreePrinter(PRINTDLGA& dialog);
 
 }  // namespace print_sheet

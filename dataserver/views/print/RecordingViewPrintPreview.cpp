@@ -24,8 +24,6 @@ IMPLEMENT_DYNCREATE(CRecordingViewPrintPreview, CRecordingView)
 
 namespace {
 
-constexpr int kPrintStatusOption = 33;  // the options link's "PrintStatusDisplay"
-
 LONG Width(const RECT& r) { return r.right - r.left; }
 LONG Height(const RECT& r) { return r.bottom - r.top; }
 
@@ -33,7 +31,7 @@ LONG Height(const RECT& r) { return r.bottom - r.top; }
 
 CRecordingViewPrintPreview::CRecordingViewPrintPreview() = default;
 
-CRecordingViewPrintPreview::~CRecordingViewPrintPreview() { ReleasePrinter(); }
+CRecordingViewPrintPreview::~CRecordingViewPrintPreview() { print_sheet::FreePrinter(m_printDialog); }
 
 CPrintDialogBar* CRecordingViewPrintPreview::PrintBar() const {
   auto* bar = GetBar<CPrintDialogBar>(kBarPrint);
@@ -114,6 +112,7 @@ BOOL CRecordingViewPrintPreview::SetPrintView(CWnd* sourceView) {
   if (m_firstAttach) {
     if (CPrintDialogBar* bar = PrintBar()) {
       CRecordingDocument* document = GetRecordingDocument();
+      // The options link's slot 33: "PrintStatusDisplay".
       bar->SetInfoShown(document && document->m_xOptionsLink.Op33() != 0);
       m_firstAttach = FALSE;
     }

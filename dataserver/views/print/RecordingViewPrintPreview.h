@@ -116,13 +116,13 @@ class CRecordingViewPrintPreview : public CRecordingView {
   BOOL PreparePrinter(DWORD flags);
   void ReleasePrinter();
   void UpdatePrintBar();
-  // Step 8 of the layout: a selection the page may not show moves on.
+  // While the block is hidden a selection on it moves to the first view item.
   void KeepSelectionShown();
   BOOL GetSources(COleRecording** recording, CImageDataStore** store, CImageDataStore** second) const;
   BOOL IsRowPrinted(int row) const;
-  // Draws the items into a page mapped onto `viewport` (page origin and
-  // size in device pixels); the selection frame after the selected item when
-  // `selection`.
+  // Draws the items into a page mapped onto the device rectangle at
+  // `origin` of `viewport` size; on the screen the selection frame follows
+  // the selected item.
   BOOL DrawItems(HDC dc, POINT origin, SIZE viewport, bool screen);
   void DrawSelectionFrame(HDC dc);
   BOOL OnEraseBackground(HDC dc);

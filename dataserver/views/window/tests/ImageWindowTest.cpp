@@ -341,7 +341,9 @@ TEST(ImageWindowViewClasses, EachBuiltModeHasItsClassAndTheWayBack) {
                {kViewModePrintPreview, RUNTIME_CLASS(CRecordingViewPrintPreview), kViewModeXY}};
   for (const Case& c : cases) {
     EXPECT_EQ(ViewClassOfMode(c.mode), c.viewClass) << c.mode;
-    if (c.viewClass) EXPECT_EQ(ModeOfViewClass(c.viewClass), c.back) << c.mode;
+    if (c.viewClass) {
+      EXPECT_EQ(ModeOfViewClass(c.viewClass), c.back) << c.mode;
+    }
   }
   EXPECT_EQ(ViewClassOfMode(1), nullptr);
 }
