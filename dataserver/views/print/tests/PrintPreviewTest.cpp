@@ -232,6 +232,11 @@ TEST_F(PrintPreviewTest, AViewWithMoreThanNineItemsShowsTheFirstNine) {
   for (int i = 1; i < 10; ++i) EXPECT_EQ(preview->GetItem(i)->itemId, i - 1);
   EXPECT_FALSE(preview->SetPrintView(nullptr));
   EXPECT_FALSE(preview->SetPrintView(preview)) << "the preview is no source of its own";
+  // Without a view shown before it the switch to the preview is refused.
+  auto* handle = dynamic_cast<CWindowModeView*>(document_.ViewManager().GetCurrentView());
+  ASSERT_NE(handle, nullptr);
+  EXPECT_FALSE(handle->TakeSource(nullptr));
+  EXPECT_FALSE(handle->TakeSource(handle));
 }
 
 TEST_F(PrintPreviewTest, ThePageIsDrawnToScaleWithTheDocumentPrinting) {
@@ -445,6 +450,16 @@ TEST_F(PrintPreviewTest, PrintingWritesOnePageWithTheDocumentPrintingDuringIt) {
   ASSERT_TRUE(preview->PrintPage(source_));
   EXPECT_NE(FileBytes(image).find("/Subtype /Image"), std::string::npos);
   EXPECT_EQ(PdfPages(image), 1);
+  // A job that cannot start is reported and leaves no file.
+  const std::filesystem::path nowhere = folder / "missing" / "page.pdf";
+  yrel::platform::SetUiScript({yrel::platform::UiAnswer{1, nowhere.string()}});
+  Shown();
+  EXPECT_FALSE(preview->PrintPage(nullptr));
+  EXPECT_FALSE(std::filesystem::exists(nowhere));
+  int errors = 0;
+  for (const std::string& text : Shown()) errors += text.rfind("Print error!", 0) == 0;
+  EXPECT_EQ(errors, 1);
+  EXPECT_FALSE(document_.GetPrinting());
   // A cancelled print dialog prints nothing.
   const std::filesystem::path cancelled = folder / "cancelled.pdf";
   yrel::platform::SetUiScript({yrel::platform::UiAnswer{0, cancelled.string()}});
