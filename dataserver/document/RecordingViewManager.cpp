@@ -9,7 +9,7 @@
 namespace {
 std::unique_ptr<CRecordingModeView> MakeLeastView(CRecordingDocument& document, int viewMode) {
   if (viewMode == kViewModePrintPreview)
-    return std::unique_ptr<CRecordingModeView>(new (std::nothrow) CRecordingViewPrintPreview(document));
+    return std::unique_ptr<CRecordingModeView>(new (std::nothrow) CLeastPrintPreviewView(document));
   return std::unique_ptr<CRecordingModeView>(new (std::nothrow) CRecordingModeView(document, viewMode));
 }
 
@@ -49,6 +49,7 @@ BOOL CRecordingViewManager::SwitchMode(int viewMode, BOOL resize, BOOL keepFocus
     return FALSE;
   }
   CRecordingModeView* oldView = GetCurrentView();
+  if (!view->TakeSource(oldView == view.get() ? nullptr : oldView)) return FALSE;
   m_mode = viewMode;
   if (windowed) m_part->ShowView(oldView, *view, resize, keepFocus);
   return TRUE;

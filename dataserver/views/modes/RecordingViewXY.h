@@ -29,6 +29,9 @@ class CRecordingViewXY : public CRecordingViewWithOverlay {
   // or halved (to zoom -4 at most) until it has at most 2100 x 2100 pixels;
   // drawn fitted into the metafile's rectangle.
   BOOL CalcMetafileExtent(int index, RECT* rect, double* scale, DWORD* flags) override;
+  // Item 0: the image unzoomed on the page (LayoutImageItem).
+  BOOL CalcPrintLayout(int item, const RECT* printable, RECT* rect, double* scaleX, double* scaleY, int* keepAspect,
+                       int* drawsScaled) override;
   BOOL DrawToMetafile(CDC* dc, int index, const RECT* rect, double scaleX, double scaleY) override;
   // The shown plane and time point at zoom 0 (one pixel a sample) on white.
   HBITMAP CreateImageBitmap() override;

@@ -4,6 +4,7 @@
 
 #include "dataserver/toolbars/bars/DialogBarSelectDialogBar.h"
 #include "dataserver/views/base/RecordingView.h"
+#include "dataserver/views/print/RecordingViewPrintPreview.h"
 #include "platform/win/WinUser.h"
 
 namespace {
@@ -24,6 +25,19 @@ void CWindowModeView::Redraw() {
     view->Invalidate();
     view->UpdateWindow();
   }
+}
+
+BOOL CWindowModeView::TakeSource(CRecordingModeView* previous) {
+  auto* preview = dynamic_cast<CRecordingViewPrintPreview*>(GetView());
+  if (!preview) return TRUE;
+  auto* windowed = dynamic_cast<CWindowModeView*>(previous);
+  CRecordingView* source = windowed ? windowed->GetView() : nullptr;
+  return source && source != preview && preview->SetPrintView(source);
+}
+
+BOOL CWindowModeView::Print() {
+  auto* preview = dynamic_cast<CRecordingViewPrintPreview*>(GetView());
+  return preview && preview->PrintPage(nullptr);
 }
 
 HBITMAP CWindowModeView::RenderToBitmap() {
