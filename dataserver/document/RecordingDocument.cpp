@@ -8,6 +8,7 @@
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/document/OleRecordingDocument.h"
 #include "dataserver/document/RecordingSession.h"
+#include "dataserver/document/RegionPixelBlock.h"
 #include "platform/afx/Exception.h"
 #include "platform/afx/View.h"
 #include "platform/afx/WinApp.h"
@@ -308,4 +309,8 @@ IDispatch* CRecordingDocument::GetAutomationObject() {
 
 BOOL CRecordingDocument::CreateSubsetRecording(const CGalleryExtractParameters* subset) {
   return m_pSession && subset ? m_pSession->CreateSubsetRecording(this, *subset) : FALSE;
+}
+
+BOOL CRecordingDocument::CreateRegionSubStack(const RegionMask& region) {
+  return m_pSession && !region.Empty() ? m_pSession->CreateRegionSubStack(this, region) : FALSE;
 }

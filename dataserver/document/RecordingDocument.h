@@ -17,6 +17,7 @@
 #include "platform/afx/Document.h"
 
 class CGalleryExtractParameters;
+struct RegionMask;
 class CImageDataStore;
 class CImageDisplay;
 class COleRecordingDocument;
@@ -59,6 +60,10 @@ class CRecordingDocument : public CDocument {
   void SetSession(IRecordingSession* session) { m_pSession = session; }
   // The session root makes a new recording of the subset; FALSE without a session.
   BOOL CreateSubsetRecording(const CGalleryExtractParameters* subset);
+  // The session makes a new recording of the region's sub-stack (the masked
+  // bounding rectangle over every plane and time point); FALSE without a
+  // session, an empty mask or when it cannot be made.
+  BOOL CreateRegionSubStack(const RegionMask& region);
   IRecordingSession* GetSession() const { return m_pSession; }
 
   // ---- framework ----

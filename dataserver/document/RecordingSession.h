@@ -13,6 +13,7 @@ class CGalleryExtractParameters;
 class CRecordingDocument;
 class CScanJobList;
 class IScanFieldAccess;
+struct RegionMask;
 
 // The features of a recording whose scan parameters are reused, each
 // accepted or refused by the session, asked in this order.
@@ -82,6 +83,9 @@ class IRecordingSession {
   // A new recording of the part of the document's recording the subset
   // names (the gallery's size reduction); TRUE when it was made.
   virtual BOOL CreateSubsetRecording(CRecordingDocument*, const CGalleryExtractParameters&) { return FALSE; }
+  // A new recording of the region's sub-stack of the document's recording
+  // (CopyRegionSubStack); TRUE when it was made.
+  virtual BOOL CreateRegionSubStack(CRecordingDocument*, const RegionMask&) { return FALSE; }
 
   // The user options' permission to show an automation display mode
   // (enumDisplayMode); with report the options say why they refuse.

@@ -241,6 +241,7 @@ class CDarvoSessionRoot : public CDocument,
   void OnDisplayChanged() override {}
   // A new window with the chosen part of the document's image.
   BOOL CreateSubsetRecording(CRecordingDocument* document, const CGalleryExtractParameters& subset) override;
+  BOOL CreateRegionSubStack(CRecordingDocument* document, const RegionMask& region) override;
   void OnDocumentChanged(CRecordingDocument*) override {}
   IScanFieldAccess* GetScanFieldAccess() override { return &m_xScanFieldLink; }
 

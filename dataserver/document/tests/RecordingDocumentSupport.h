@@ -15,6 +15,7 @@
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/calc/GalleryExtractParameters.h"
 #include "dataserver/document/RecordingSession.h"
+#include "dataserver/document/RegionSubStack.h"
 #include "dataserver/document/ScanJobList.h"
 #include "platform/afx/DocTemplate.h"
 #include "platform/win/MessageBox.h"
@@ -72,6 +73,15 @@ class SessionDouble : public IRecordingSession {
     subsets.push_back(subset);
     return TRUE;
   }
+  // The sub-stack a view extracts, made as the session makes it.
+  BOOL CreateRegionSubStack(CRecordingDocument* document, const RegionMask& region) override {
+    auto* store = new CImageDataStore;
+    subStacks.push_back(store);
+    return document->PeekMainStore() && CopyRegionSubStack(*document->PeekMainStore(), region, *store);
+  }
+  ~SessionDouble() {
+    for (CImageDataStore* store : subStacks) store->Release();
+  }
 
   int savePrompt = 1;
   DWORD displayOption = 0;
@@ -90,6 +100,7 @@ class SessionDouble : public IRecordingSession {
   // (document, request number or -1 for a recording, argument)
   std::deque<std::tuple<CRecordingDocument*, int, void*>> requests;
   std::vector<CGalleryExtractParameters> subsets;  // the size reductions asked for
+  std::vector<CImageDataStore*> subStacks;         // the region sub-stacks made
 };
 
 // A scan job whose state the test sets.
