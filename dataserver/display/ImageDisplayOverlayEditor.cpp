@@ -9,6 +9,27 @@
 #include "dataserver/display/ImageDisplay.h"
 #include "platform/win/gdi/WinGdi.h"
 
+namespace {
+
+// Where the whole image (`source`, image pixels) lies in a window.
+struct ImagePlacement {
+  ImagePlacement(const RECT& w, const RECT& s) : window(w), source(s) {
+    const double sw = s.right - s.left, sh = s.bottom - s.top;
+    sx = sw > 0 && w.right > w.left ? (w.right - w.left) / sw : 1.0;
+    sy = sh > 0 && w.bottom > w.top ? (w.bottom - w.top) / sh : 1.0;
+  }
+  LONG WindowX(double x) const { return static_cast<LONG>(std::lround(window.left + (x - source.left) * sx)); }
+  LONG WindowY(double y) const { return static_cast<LONG>(std::lround(window.top + (y - source.top) * sy)); }
+  POINT ToImage(int x, int y) const {
+    return POINT{static_cast<LONG>(std::floor(source.left + (x - window.left) / sx)),
+                 static_cast<LONG>(std::floor(source.top + (y - window.top) / sy))};
+  }
+  RECT window, source;
+  double sx, sy;  // window pixels per image pixel
+};
+
+}  // namespace
+
 DisplayOverlayRef CImageDisplay::GetEditedOverlay(CImageDataStore* store, BOOL create) {
   for (int tool = 0; tool < 2; ++tool)
     if (m_toolActive[tool] && m_toolOverlays[tool]) return m_toolOverlays[tool];
@@ -86,21 +107,12 @@ BOOL CImageDisplay::TakeModified(CImageDataStore* store) {
   return o && o->ReadFlag(kOverlayFlagModified, TRUE) ? TRUE : FALSE;
 }
 
-POINT CImageDisplay::ToEditImage(int x, int y) const {
-  const double cw = m_editCell.right - m_editCell.left, ch = m_editCell.bottom - m_editCell.top;
-  const double sw = m_editSource.right - m_editSource.left, sh = m_editSource.bottom - m_editSource.top;
-  const double sx = cw > 0 && sw > 0 ? sw / cw : 1.0, sy = ch > 0 && sh > 0 ? sh / ch : 1.0;
-  return POINT{static_cast<LONG>(std::floor(m_editSource.left + (x - m_editCell.left) * sx)),
-               static_cast<LONG>(std::floor(m_editSource.top + (y - m_editCell.top) * sy))};
-}
+POINT CImageDisplay::ToEditImage(int x, int y) const { return ImagePlacement(m_editCell, m_editSource).ToImage(x, y); }
 
 RECT CImageDisplay::PasteFrameOnWindow() const {
-  const double cw = m_editCell.right - m_editCell.left, ch = m_editCell.bottom - m_editCell.top;
-  const double sw = m_editSource.right - m_editSource.left, sh = m_editSource.bottom - m_editSource.top;
-  const double sx = cw > 0 && sw > 0 ? cw / sw : 1.0, sy = ch > 0 && sh > 0 ? ch / sh : 1.0;
-  auto x = [&](double v) { return static_cast<LONG>(std::lround(m_editCell.left + (v - m_editSource.left) * sx)); };
-  auto y = [&](double v) { return static_cast<LONG>(std::lround(m_editCell.top + (v - m_editSource.top) * sy)); };
-  return RECT{x(m_pasteFrame[0]), y(m_pasteFrame[1]), x(m_pasteFrame[2]), y(m_pasteFrame[3])};
+  const ImagePlacement p(m_editCell, m_editSource);
+  return RECT{p.WindowX(m_pasteFrame[0]), p.WindowY(m_pasteFrame[1]), p.WindowX(m_pasteFrame[2]),
+              p.WindowY(m_pasteFrame[3])};
 }
 
 BOOL CImageDisplay::OnLButtonDown(CImageDataStore* store, int x, int y) {
@@ -213,16 +225,13 @@ BOOL CImageDisplay::HasClosedRegion(CImageDataStore* store) {
 
 void CImageDisplay::DrawPasteFrame(HDC hdc, const RECT& window, const RECT& source) const {
   if (!m_hasPasteFrame || !hdc) return;
-  const double sw = source.right - source.left, sh = source.bottom - source.top;
-  const double sx = sw > 0 ? (window.right - window.left) / sw : 1.0;
-  const double sy = sh > 0 ? (window.bottom - window.top) / sh : 1.0;
-  auto x = [&](double v) { return static_cast<int>(std::lround(window.left + (v - source.left) * sx)); };
-  auto y = [&](double v) { return static_cast<int>(std::lround(window.top + (v - source.top) * sy)); };
+  const ImagePlacement p(window, source);
   // A dotted white frame shows on dark and on bright images alike.
   HPEN pen = CreatePen(PS_DOT, 1, RGB(255, 255, 255));
   HGDIOBJ oldPen = SelectObject(hdc, pen);
   HGDIOBJ oldBrush = SelectObject(hdc, GetStockObject(NULL_BRUSH));
-  Rectangle(hdc, x(m_pasteFrame[0]), y(m_pasteFrame[1]), x(m_pasteFrame[2]), y(m_pasteFrame[3]));
+  Rectangle(hdc, p.WindowX(m_pasteFrame[0]), p.WindowY(m_pasteFrame[1]), p.WindowX(m_pasteFrame[2]),
+            p.WindowY(m_pasteFrame[3]));
   SelectObject(hdc, oldBrush);
   SelectObject(hdc, oldPen);
   DeleteObject(pen);

@@ -345,7 +345,7 @@ bool CImageDisplay::CollectPaintOverlays(DisplayOverlayRef overlays[2], CImageDa
   bool any = m_hasPasteFrame != FALSE;
   for (int i = 0; i < 2; ++i)
     any = any || (overlays[i] && (overlays[i]->GetElementCount() > 0 ||
-                                  overlays[i]->ReadFlag(kOverlayFlagCaptureWanted, FALSE)));
+                                  overlays[i]->ReadFlag(kOverlayFlagDrawing, FALSE)));
   return any;
 }
 

@@ -17,7 +17,8 @@ constexpr int kRectangleElement = 10;
 
 // The overlay's flags (ReadFlag): shown, an element was finished, the editor
 // is in a drag and wants the mouse, it went back to selection mode, it asks
-// for the text of a text element, the elements changed.
+// for the text of a text element, the elements changed, an element is being
+// drawn (a poly-line between its clicks too).
 enum OverlayFlag : int {
   kOverlayFlagEnabled = 0,
   kOverlayFlagElementCompleted = 1,
@@ -25,6 +26,7 @@ enum OverlayFlag : int {
   kOverlayFlagSelectRequest = 3,
   kOverlayFlagTextRequest = 4,
   kOverlayFlagModified = 5,
+  kOverlayFlagDrawing = 6,
 };
 
 struct DisplayOverlayPoint {

@@ -82,7 +82,7 @@ class CVectorOverlay : public CCountedObject, public IDisplayOverlay {
   // The overlay's flags: shown (starts 1) and element completed (starts 0).
   enum Flag : int { kFlagEnabled = kOverlayFlagEnabled, kFlagElementCompleted = kOverlayFlagElementCompleted };
   // One flag (OverlayFlag), reset to 0 when asked; 0 for an unknown flag.
-  // Capture wanted is never reset: it follows the drag.
+  // Capture wanted and drawing are never reset: they follow the editor.
   int ReadFlag(int flag, BOOL reset) override;
   // The cross-hair spot size (image pixels) of new regions; with bAll the
   // size every region drawn so far is measured with.

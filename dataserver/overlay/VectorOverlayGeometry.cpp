@@ -113,7 +113,8 @@ BOOL CVectorOverlay::ReadElementCompleted(BOOL reset) { return ReadFlag(kFlagEle
 
 int CVectorOverlay::ReadFlag(int flag, BOOL reset) {
   Hold hold(m_lock);
-  if (flag == kOverlayFlagCaptureWanted) return m_edit.drag != Drag::kNone || m_edit.hasPending ? 1 : 0;
+  if (flag == kOverlayFlagCaptureWanted) return m_edit.drag != Drag::kNone ? 1 : 0;
+  if (flag == kOverlayFlagDrawing) return m_edit.hasPending ? 1 : 0;
   bool* target = nullptr;
   switch (flag) {
     case kFlagEnabled: target = &m_enabled; break;

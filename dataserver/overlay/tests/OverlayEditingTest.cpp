@@ -109,6 +109,8 @@ TEST(OverlayEditing, UnfinishedElementsStayOutOfTheListAndMultiDrawKeepsTheMode)
   overlay->OnButtonDoubleClick(Wx(70), Wx(60));
   EXPECT_EQ(overlay->GetElementCount(), 1);
   overlay->OnButtonDown(Wx(60), Wx(60));
+  EXPECT_EQ(overlay->ReadFlag(kOverlayFlagDrawing, FALSE), 1);
+  EXPECT_EQ(overlay->ReadFlag(kOverlayFlagCaptureWanted, FALSE), 0) << "between clicks the mouse stays free";
   overlay->SetDrawingMode(kOverlaySelect, TRUE);
   COverlayElement pending;
   EXPECT_FALSE(overlay->GetPendingElement(pending)) << "leaving the kind drops the unfinished line";

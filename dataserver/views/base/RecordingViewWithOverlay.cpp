@@ -219,7 +219,7 @@ BOOL CRecordingViewWithOverlay::OnToolBSelectElement(int index) {
   CImageDisplay* display = GetBoundDisplay();
   CImageDataStore* store = QueryRecording();
   if (!display || !store) return TRUE;
-  display->SetToolB(GetMouseMode() == kToolBMouseMode);
+  RouteToolEditing();
   if (DisplayOverlayRef o = display->GetEditedOverlay(store, FALSE)) o->SelectElement(index);
   BindOverlayToCell(static_cast<unsigned>(m_overlayCell));
   RedrawOverlayCells();
@@ -231,7 +231,7 @@ BOOL CRecordingViewWithOverlay::OnToolBLoadOverlay(IDisplayOverlay* overlay) {
   CImageDataStore* store = QueryRecording();
   if (!display || !store) return TRUE;
   display->CopyOverlayFrom(store, overlay);
-  display->SetToolB(GetMouseMode() == kToolBMouseMode);
+  RouteToolEditing();
   return TRUE;
 }
 
@@ -239,7 +239,7 @@ BOOL CRecordingViewWithOverlay::OnToolAAttachRegion(IDisplayOverlay* region) {
   CImageDisplay* display = GetBoundDisplay();
   if (!display) return TRUE;
   display->AttachToolOverlay(0, region);
-  display->SetToolA(region && GetMouseMode() == kToolAMouseMode);
+  RouteToolEditing();
   OnRefreshOverlay();
   if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, TRUE);
   return TRUE;

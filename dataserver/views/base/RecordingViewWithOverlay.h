@@ -100,6 +100,11 @@ class CRecordingViewWithOverlay : public CRecordingViewWithZoom {
 
   BOOL OnBarCommand(UINT command) override;
   void OnInitialUpdate() override;
+  // Entering the mode: the palette element learns the tables again.
+  void ResetModeAndDisplay() override {
+    CRecordingViewWithZoom::ResetModeAndDisplay();
+    OnRefreshOverlay();
+  }
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

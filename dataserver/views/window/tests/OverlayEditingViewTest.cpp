@@ -172,6 +172,41 @@ TEST_F(OverlayEditingViewTest, TheBarsColourWidthHideAndMeasureReachTheOverlay) 
   EXPECT_EQ(PixelOverSample(10, 10), RGB(0, 255, 0));
 }
 
+TEST_F(OverlayEditingViewTest, ADoubleClickOnTheImageStartsATextElementWhoseTextTheBarIsAskedFor) {
+  Open(1, 20, 24);
+  Command(kCmdOverlaySelect);
+  MSG stale{};
+  while (::PeekMessage(&stale, bar_->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
+  }
+  Mouse(WM_LBUTTONDBLCLK, MK_LBUTTON, OverSample(5, 6));
+  ASSERT_EQ(RecordingOverlay()->GetElementCount(), 1);
+  COverlayElement e;
+  ASSERT_TRUE(RecordingOverlay()->GetElement(0, e));
+  EXPECT_EQ(e.type, kOverlayText);
+  MSG asked{};
+  ASSERT_TRUE(::PeekMessage(&asked, bar_->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+  EXPECT_EQ(LOWORD(asked.wParam), kCmdOverlayText);
+  EXPECT_EQ(reinterpret_cast<HWND>(asked.lParam), view_->m_hWnd);
+  EXPECT_TRUE(document_.IsModified());
+}
+
+TEST_F(OverlayEditingViewTest, ReleasingTheOverlayButtonEndsDrawing) {
+  Open(1, 20, 24);
+  view_->ShowBar(kBarSelect, TRUE);
+  auto* select = view_->GetBar<CDialogBarSelectDialogBar>(kBarSelect);
+  ASSERT_NE(select, nullptr);
+  ASSERT_TRUE(select->SetOverlayDown(TRUE));
+  Command(kCmdOverlayEllipse);
+  ASSERT_EQ(view_->GetMouseMode(), CRecordingViewWithOverlay::kDrawingMouseMode);
+  ASSERT_EQ(view_->GetDrawingKind(), kOverlayEllipse);
+  select->SetOverlayDown(FALSE);
+  Command(CRecordingViewWithOverlay::kOverlayToolbar);
+  EXPECT_EQ(view_->GetMouseMode(), 0);
+  EXPECT_EQ(view_->GetDrawingKind(), 0);
+  Drag(OverSample(3, 3), OverSample(9, 9));
+  EXPECT_EQ(RecordingOverlay()->GetElementCount(), 0);
+}
+
 TEST_F(OverlayEditingViewTest, EachMouseModeEditsItsOwnOverlayOrNone) {
   Open(1, 20, 24);
   CVectorOverlay* recording = RecordingOverlay();
@@ -201,6 +236,21 @@ TEST_F(OverlayEditingViewTest, EachMouseModeEditsItsOwnOverlayOrNone) {
   ASSERT_EQ(toolA->GetElementCount(), 1);
   ::SendMessage(view_->m_hWnd, WM_KEYDOWN, VK_DELETE, 0);
   EXPECT_EQ(toolA->GetElementCount(), 0);
+}
+
+TEST_F(OverlayEditingViewTest, ToolBLoadsACopyOfItsOverlayAndSelectsItsElements) {
+  Open(1, 20, 24);
+  DisplayOverlayRef regions = DisplayOverlayRef::Adopt(CreateDisplayOverlay());
+  const DisplayOverlayPoint a[2] = {{2, 2}, {6, 6}}, b[2] = {{10, 10}, {16, 16}};
+  regions->AddElement(kOverlayRectangle, a, 2);
+  regions->AddElement(kOverlayEllipse, b, 2);
+  view_->ResetControlBars(CRecordingViewWithOverlay::kToolBMouseMode);
+  ASSERT_TRUE(view_->OnToolBLoadOverlay(regions.Get()));
+  ASSERT_EQ(RecordingOverlay()->GetElementCount(), 2);
+  regions->RemoveAllElements();
+  EXPECT_EQ(RecordingOverlay()->GetElementCount(), 2) << "a copy, not the tool's overlay";
+  ASSERT_TRUE(view_->OnToolBSelectElement(1));
+  EXPECT_EQ(RecordingOverlay()->GetSelectedElement(), 1);
 }
 
 TEST_F(OverlayEditingViewTest, APressOutsideTheImageDropsTheSelectionAndADragStaysInItsCell) {
