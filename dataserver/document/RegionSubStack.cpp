@@ -8,14 +8,19 @@
 #include "dataserver/parameters/OleRecording.h"
 #include "interfaces/dataserver/RegionMask.h"
 
+BOOL RegionFitsStore(CImageDataStore& store, const RegionMask& mask) {
+  if (mask.Empty() || !store.HasData()) return FALSE;
+  const CImageGeometry g = store.GetGeometry();
+  const RECT r = mask.rect;
+  return r.left >= 0 && r.top >= 0 && r.left < r.right && r.top < r.bottom &&
+         r.right <= static_cast<LONG>(g.m_nSamples) && r.bottom <= static_cast<LONG>(g.m_nLines);
+}
+
 BOOL CopyRegionSubStack(CImageDataStore& from, const RegionMask& mask, CImageDataStore& to) {
-  if (mask.Empty() || !from.HasData()) return FALSE;
+  if (!RegionFitsStore(from, mask)) return FALSE;
   const CImageGeometry g = from.GetGeometry();
   const RECT r = mask.rect;
   const LONG width = r.right - r.left, height = r.bottom - r.top;
-  if (width <= 0 || height <= 0 || r.left < 0 || r.top < 0 || r.right > static_cast<LONG>(g.m_nSamples) ||
-      r.bottom > static_cast<LONG>(g.m_nLines))
-    return FALSE;
   CImageGeometry geometry(g);
   geometry.m_nSamples = static_cast<DWORD>(width);
   geometry.m_nLines = static_cast<DWORD>(height);

@@ -10,6 +10,8 @@
 
 class CImageDataStore;
 
-// FALSE (the target untouched or emptied) for an empty mask, a rectangle
-// outside the source, or a target that cannot be allocated.
+// Whether the mask is set and its rectangle is a non-empty part of the store's planes.
+BOOL RegionFitsStore(CImageDataStore& store, const RegionMask& mask);
+// FALSE (the target untouched or emptied) when the region does not fit the
+// source or the target cannot be allocated.
 BOOL CopyRegionSubStack(CImageDataStore& from, const RegionMask& mask, CImageDataStore& to);

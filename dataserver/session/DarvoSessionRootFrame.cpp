@@ -129,7 +129,7 @@ BOOL CDarvoSessionRoot::CreateSubsetRecording(CRecordingDocument* document, cons
 BOOL CDarvoSessionRoot::CreateRegionSubStack(CRecordingDocument* document, const RegionMask& region) {
   CRecordingDocument* source = GetRecordingDocument(document, FALSE);
   CImageDataStore* from = source ? source->PeekMainStore() : nullptr;
-  if (!from) return FALSE;
+  if (!from || !RegionFitsStore(*from, region)) return FALSE;
   CRecordingDocument* window = NewRecordingDocument();
   CImageDataStore* to = nullptr;
   if (!window) return FALSE;
