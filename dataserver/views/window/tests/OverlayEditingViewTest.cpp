@@ -116,6 +116,31 @@ TEST_F(OverlayEditingViewTest, ARectangleDrawnWithTheMouseIsPaintedAndCanBeSelec
   EXPECT_EQ(overlay->GetElementCount(), 0);
 }
 
+TEST_F(OverlayEditingViewTest, AtEveryZoomTheMouseDrawsInImagePixels) {
+  Open(1, 20, 24);
+  for (int zoom : {1, -1, 2}) {
+    RecordingOverlay()->RemoveAllElements();
+    view_->SetZoomIndex(zoom);
+    RECT image{};
+    ASSERT_TRUE(view_->CalcImageRect(&image));
+    const double scale = (image.right - image.left) / 24.0;
+    auto over = [&](int x, int y) {
+      return POINT{image.left + static_cast<LONG>(x * scale), image.top + static_cast<LONG>(y * scale)};
+    };
+    Command(kCmdOverlayRectangle);
+    Drag(over(4, 4), over(12, 10));
+    ASSERT_EQ(RecordingOverlay()->GetElementCount(), 1) << "zoom " << zoom;
+    COverlayElement e;
+    ASSERT_TRUE(RecordingOverlay()->GetElement(0, e));
+    EXPECT_DOUBLE_EQ(e.knots[0].x, 4) << "zoom " << zoom;
+    EXPECT_DOUBLE_EQ(e.knots[1].x, 12) << "zoom " << zoom;
+    EXPECT_DOUBLE_EQ(e.knots[1].y, 10) << "zoom " << zoom;
+    const auto surface = DrawIntoSurface(view_);
+    const POINT top = over(8, 4);
+    EXPECT_EQ(surface->Pixel(top.x, top.y), 0xFF0000u) << "the top edge drawn at zoom " << zoom;
+  }
+}
+
 TEST_F(OverlayEditingViewTest, ThePolygonToolTakesAKnotPerClickAndEndsWithADoubleClick) {
   Open(1, 20, 24);
   Command(kCmdOverlayClosedPolyline);
