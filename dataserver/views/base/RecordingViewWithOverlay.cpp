@@ -99,6 +99,8 @@ BOOL CRecordingViewWithOverlay::GetOverlayCell(int index, RECT* cell, RECT* sour
   SIZE size{};
   if (index != 0 || !cell || !source || !CalcImageRect(cell) || !GetImageSize(&size)) return FALSE;
   *source = RECT{0, 0, size.cx, size.cy};
+  // Magnified, the whole image lies larger around the magnifier centre, as it is painted.
+  if (CImageDisplay* display = GetBoundDisplay()) *cell = display->ZoomPlacement(*cell);
   return TRUE;
 }
 
@@ -481,6 +483,8 @@ BOOL CRecordingViewWithOverlay::OnOverlayMouse(UINT message, WPARAM wParam, POIN
   RouteToolEditing();
   auto cellAt = [&]() -> int {
     const int count = GetOverlayCellCount();
+    RECT shown{};
+    if (!CalcImageRect(&shown) || !::PtInRect(&shown, pt)) return -1;
     for (int i = 0; i < count; ++i) {
       RECT cell{}, source{};
       if (GetOverlayCell(i, &cell, &source) && ::PtInRect(&cell, pt)) return i;

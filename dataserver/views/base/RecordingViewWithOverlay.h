@@ -48,7 +48,8 @@ class CRecordingViewWithOverlay : public CRecordingViewWithZoom {
   // ---- overlay cells ----
   // Cells the overlay is edited in: the one image here.
   virtual int GetOverlayCellCount() const;
-  // Cell `index` in client coordinates and the image pixels it shows.
+  // Where cell `index` places its whole image (client coordinates; larger
+  // than the cell while magnified) and the image pixels it shows.
   virtual BOOL GetOverlayCell(int index, RECT* cell, RECT* source) const;
   // The editor works in cell `index` from now on; FALSE without it.
   BOOL BindOverlayToCell(unsigned index);

@@ -141,6 +141,31 @@ TEST_F(OverlayEditingViewTest, AtEveryZoomTheMouseDrawsInImagePixels) {
   }
 }
 
+TEST_F(OverlayEditingViewTest, MagnifiedTheMouseDrawsWhereTheMagnifiedImageShows) {
+  Open(1, 20, 24);
+  view_->SetZoomIndex(2);
+  view_->SetMagnification(1);
+  view_->SetMagnifierCentre(12, 10);
+  view_->OnMagnifierScroll();
+  RECT image{};
+  ASSERT_TRUE(view_->CalcImageRect(&image));
+  const RECT placed = display_->ZoomPlacement(image);
+  ASSERT_GT(placed.right - placed.left, image.right - image.left) << "the magnifier enlarges the image";
+  const double scale = (placed.right - placed.left) / 24.0;
+  auto over = [&](int x, int y) {
+    return POINT{placed.left + static_cast<LONG>(x * scale), placed.top + static_cast<LONG>(y * scale)};
+  };
+  Command(kCmdOverlayRectangle);
+  Drag(over(10, 8), over(14, 12));
+  ASSERT_EQ(RecordingOverlay()->GetElementCount(), 1);
+  COverlayElement e;
+  ASSERT_TRUE(RecordingOverlay()->GetElement(0, e));
+  EXPECT_DOUBLE_EQ(e.knots[0].x, 10);
+  EXPECT_DOUBLE_EQ(e.knots[0].y, 8);
+  EXPECT_DOUBLE_EQ(e.knots[1].x, 14);
+  EXPECT_DOUBLE_EQ(e.knots[1].y, 12);
+}
+
 TEST_F(OverlayEditingViewTest, ThePolygonToolTakesAKnotPerClickAndEndsWithADoubleClick) {
   Open(1, 20, 24);
   Command(kCmdOverlayClosedPolyline);
