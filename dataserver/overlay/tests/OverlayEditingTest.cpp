@@ -247,6 +247,46 @@ TEST(OverlayEditing, ElementsAreDrawnInTheirColourAtTheMappingAndNotWhileHidden)
   }
 }
 
+TEST(OverlayEditing, EachKindPaintsItsOwnShape) {
+  struct Case {
+    int kind;
+    std::vector<OverlayPoint> knots;
+    POINT at;  // window pixel
+    bool coloured;
+    const char* what;
+  } cases[] = {
+      {kOverlayClosedArrow, {{10, 50}, {60, 50}}, {124, 108}, true, "a closed arrow's head is filled"},
+      {kOverlayOpenArrow, {{10, 50}, {60, 50}}, {124, 108}, false, "an open arrow's head is two strokes"},
+      {kOverlayOpenArrow, {{10, 50}, {60, 50}}, {123, 114}, true, "the end of a wing"},
+      {kOverlayEllipse, {{10, 10}, {50, 30}}, {70, 30}, true, "the top of the ellipse"},
+      {kOverlayEllipse, {{10, 10}, {50, 30}}, {30, 30}, false, "not the box's corner"},
+      {kOverlayCircle, {{50, 50}, {60, 50}}, {130, 110}, true, "the circle through the second knot"},
+      {14, {{10, 70}, {50, 75}}, {30, 146}, true, "a scale bar's end tick"},
+      {14, {{10, 70}, {50, 75}}, {70, 146}, false, "no tick in its middle"},
+  };
+  for (const Case& c : cases) {
+    Overlay overlay;
+    overlay->SetColor(RGB(255, 255, 0), FALSE);
+    ASSERT_GE(overlay->AddElement(c.kind, c.knots.data(), static_cast<int>(c.knots.size())), 0) << c.what;
+    Canvas canvas;
+    overlay->Draw(canvas.dc());
+    EXPECT_EQ(canvas.At(c.at.x, c.at.y) == RGB(255, 255, 0), c.coloured) << c.what;
+  }
+}
+
+TEST(OverlayEditing, ThePaletteElementShowsThePaletteTablesLeftToRight) {
+  Overlay overlay;
+  BYTE red[256], green[256], blue[256] = {};
+  for (int i = 0; i < 256; ++i) red[i] = static_cast<BYTE>(i), green[i] = static_cast<BYTE>(255 - i);
+  overlay->SetPaletteTables(red, green, blue);
+  const OverlayPoint box[] = {{10, 10}, {90, 20}};
+  ASSERT_GE(overlay->AddElement(16, box, 2), 0);
+  Canvas canvas;
+  overlay->Draw(canvas.dc());
+  EXPECT_EQ(canvas.At(Wx(10) + 1, Wx(15)), RGB(1, 254, 0)) << "the first entries at the left";
+  EXPECT_EQ(canvas.At(Wx(50), Wx(15)), RGB(128, 127, 0)) << "the middle";
+}
+
 TEST(OverlayEditing, MeasureLabelsGiveLengthsAndAreasInMicrometres) {
   Overlay overlay;
   overlay->SetPixelSize(0.5e-6, 0.5e-6);
