@@ -69,6 +69,7 @@ const ModuleString kStrings[] = {
     {3344, "Invalid image paint mode specified."},
     {3345, "Wrong dimensions of input data at ole call. "},
     {3357, "System is low on memory."},
+    {3359, "Can not determine the mask for the region extraction."},
     {3363, "%s\nis not a valid KQV TIFF file."},
     {3364, "%s\nis not a valid 16-bit TIFF file."},
     {3365, "\"%s\" is not a valid KQV - file."},

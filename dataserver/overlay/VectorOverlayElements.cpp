@@ -15,7 +15,7 @@ const COverlayElement* CVectorOverlay::ElementAt(int index) const {
 
 void CVectorOverlay::SetCurrentElement(int index) {
   Hold hold(m_lock);
-  m_current = ElementAt(index) ? index : -1;
+  SelectElement(ElementAt(index) ? index : -1);
 }
 
 BOOL CVectorOverlay::MoveElement(int index, int dx, int dy) {

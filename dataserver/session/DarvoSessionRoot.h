@@ -248,6 +248,7 @@ class CDarvoSessionRoot : public CDocument,
   BOOL CreateSubsetRecording(CRecordingDocument* document, const CGalleryExtractParameters& subset) override;
   CRecordingDocument* RunRenderSeries(CRecordingDocument* document, IRenderSeries* series,
                                       const RenderSeriesSettings& settings) override;
+  BOOL CreateRegionSubStack(CRecordingDocument* document, const RegionMask& region) override;
   void OnDocumentChanged(CRecordingDocument*) override {}
   IScanFieldAccess* GetScanFieldAccess() override { return &m_xScanFieldLink; }
 
