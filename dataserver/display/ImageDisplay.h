@@ -155,6 +155,52 @@ class CImageDisplay : public CObject {
   // The kept rectangle, moved to the zoom element's first point.
   int GetZoomRectangle(CImageDataStore* store, RECT* rectangle, double yScale);
 
+  // ---- overlay editor (ImageDisplayOverlayEditor.cpp) ----
+  // Editing goes to the region overlay of tool A or tool B while its flag is
+  // set and it has one, else to the overlay the mouse forwarders use.
+  DisplayOverlayRef GetEditedOverlay(CImageDataStore* store, BOOL create);
+  // The following mouse calls are in window coordinates with the whole
+  // image (`source`, image pixels) placed at `cell`.
+  BOOL SetOverlayFrame(CImageDataStore* store, const RECT& cell, const RECT& source);
+  void SetMeasureMode(CImageDataStore* store, BOOL on);
+  BOOL GetMeasureMode(CImageDataStore* store);
+  int GetColor(CImageDataStore* store);
+  void SetVisible(CImageDataStore* store, BOOL shown);
+  BOOL IsVisible(CImageDataStore* store);
+  void SetPixelSize(CImageDataStore* store, double x, double y);
+  BOOL DeleteSelectedOrAll(CImageDataStore* store);
+  BOOL WantsCapture(CImageDataStore* store);
+  BOOL OnClickOutsideCells(CImageDataStore* store);
+  BOOL TakeSelectRequest(CImageDataStore* store);
+  BOOL TakeTextRequest(CImageDataStore* store);
+  BOOL TakeModified(CImageDataStore* store);
+  // A press inside the paste frame moves the frame instead of editing.
+  BOOL OnLButtonDown(CImageDataStore* store, int x, int y);
+  BOOL OnRButtonDown(CImageDataStore* store, int x, int y);
+  BOOL OnLButtonDblClk(CImageDataStore* store, int x, int y);
+  BOOL OnLButtonUp(CImageDataStore* store, int x, int y);
+  BOOL OnEditorDrag(CImageDataStore* store, int x, int y);
+  BOOL OnMouseHover(CImageDataStore* store, int x, int y);
+  // The area to repaint (window coordinates); `last` clears what is pending.
+  BOOL GetDirtyRect(CImageDataStore* store, RECT* area, BOOL last);
+  void SetMultiDraw(CImageDataStore* store, BOOL on);
+  void SetPaletteTables(CImageDataStore* store, const BYTE* red, const BYTE* green, const BYTE* blue);
+  // The region overlays of tools A and B (one use held; null detaches) and
+  // the flags that route editing to them.
+  void AttachToolOverlay(int tool, IDisplayOverlay* overlay);
+  IDisplayOverlay* GetToolAOverlay() const { return m_toolOverlays[0].Get(); }
+  IDisplayOverlay* GetToolBOverlay() const { return m_toolOverlays[1].Get(); }
+  void SetToolA(BOOL on) { m_toolActive[0] = on ? TRUE : FALSE; }
+  void SetToolB(BOOL on) { m_toolActive[1] = on ? TRUE : FALSE; }
+  // The paste frame (image pixels; null clears it), shown with y times the
+  // aspect; the getter gives it back with y divided by it.
+  void SetPasteFrame(const RECT* frame, double aspect);
+  BOOL GetPasteFrame(RECT* frame, double aspect) const;
+  BOOL HasClosedRegion(CImageDataStore* store);
+  BOOL CanExtractSubStack(CImageDataStore* store) { return HasClosedRegion(store); }
+  // The element region masks are made of (-1: all enabled ones).
+  int GetRegionElement() const { return -1; }
+
   // The image rectangle as Paint places it: zoomed around the pan point and
   // moved to cover the given rectangle, or unchanged when fitted.
   RECT ZoomPlacement(const RECT& image) const;
@@ -191,5 +237,17 @@ class CImageDisplay : public CObject {
   int m_overlayOnly = 0;
   int m_useShared[2] = {0, 0};
   RECT m_zoomRectangle{};
+  // The editor's frame, the tool overlays and the paste frame (shown coordinates).
+  RECT m_editCell{}, m_editSource{};
+  DisplayOverlayRef m_toolOverlays[2];
+  BOOL m_toolActive[2] = {FALSE, FALSE};
+  BOOL m_hasPasteFrame = FALSE;
+  double m_pasteFrame[4] = {};
+  BOOL m_draggingPasteFrame = FALSE;
+  POINT m_pasteDragFrom{};
+  RECT m_pasteDirty{};
+  POINT ToEditImage(int x, int y) const;
+  RECT PasteFrameOnWindow() const;
+  void DrawPasteFrame(HDC hdc, const RECT& window, const RECT& source) const;
   CDisplayColorBar m_colorBar;
 };

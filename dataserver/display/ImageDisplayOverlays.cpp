@@ -137,7 +137,7 @@ int CImageDisplay::AddDisplayElement(CImageDataStore*, int type, int count, cons
 
 void CImageDisplay::SetDrawingMode(CImageDataStore* store, int type) {
   if (!IsDrawingModeAccepted(type)) type = 0;
-  if (DisplayOverlayRef o = GetImageOverlay(store, type != 0)) o->SetDrawingMode(type, type != 1);
+  if (DisplayOverlayRef o = GetEditedOverlay(store, type != 0)) o->SetDrawingMode(type, type != 1);
 }
 
 int CImageDisplay::SetCurrentElementEnabled(CImageDataStore* store, BOOL on) {
@@ -263,7 +263,7 @@ int CImageDisplay::MakeRoiMask(DWORD** mask, RECT* bounds, CImageDataStore* stor
 }
 
 int CImageDisplay::CancelDrawing(CImageDataStore* store) {
-  DisplayOverlayRef o = GetSharedFirstOverlay(store, FALSE);
+  DisplayOverlayRef o = GetEditedOverlay(store, FALSE);
   return o ? o->CancelDrawing() : 0;
 }
 
@@ -278,29 +278,29 @@ int ForwardMouse(IDisplayOverlay* o, Op op) {
 }  // namespace
 
 int CImageDisplay::OnButtonDown(CImageDataStore* s, int x, int y) {
-  return ForwardMouse(GetSharedFirstOverlay(s, FALSE).Get(), [&](IDisplayOverlay* o) { return o->OnButtonDown(x, y); });
+  return ForwardMouse(GetEditedOverlay(s, FALSE).Get(), [&](IDisplayOverlay* o) { return o->OnButtonDown(x, y); });
 }
 int CImageDisplay::OnButtonDoubleClick(CImageDataStore* s, int x, int y) {
-  return ForwardMouse(GetSharedFirstOverlay(s, FALSE).Get(),
+  return ForwardMouse(GetEditedOverlay(s, FALSE).Get(),
                       [&](IDisplayOverlay* o) { return o->OnButtonDoubleClick(x, y); });
 }
 int CImageDisplay::CheckScaleBarHit(CImageDataStore* s, int x, int y) {
-  return ForwardMouse(GetSharedFirstOverlay(s, FALSE).Get(),
+  return ForwardMouse(GetEditedOverlay(s, FALSE).Get(),
                       [&](IDisplayOverlay* o) { return o->CheckScaleBarHit(x, y); });
 }
 int CImageDisplay::OnMouseDrag(CImageDataStore* s, int x, int y) {
-  return ForwardMouse(GetSharedFirstOverlay(s, FALSE).Get(), [&](IDisplayOverlay* o) { return o->OnMouseDrag(x, y); });
+  return ForwardMouse(GetEditedOverlay(s, FALSE).Get(), [&](IDisplayOverlay* o) { return o->OnMouseDrag(x, y); });
 }
 int CImageDisplay::OnMouseMove(CImageDataStore* s, int x, int y) {
-  return ForwardMouse(GetSharedFirstOverlay(s, FALSE).Get(), [&](IDisplayOverlay* o) { return o->OnMouseMove(x, y); });
+  return ForwardMouse(GetEditedOverlay(s, FALSE).Get(), [&](IDisplayOverlay* o) { return o->OnMouseMove(x, y); });
 }
 int CImageDisplay::OnButtonUp(CImageDataStore* s, int x, int y) {
-  DisplayOverlayRef o = GetSharedFirstOverlay(s, FALSE);
+  DisplayOverlayRef o = GetEditedOverlay(s, FALSE);
   return o ? o->OnButtonUp(x, y) : 0;
 }
 
 int CImageDisplay::GetChangedArea(CImageDataStore* store, RECT* area) {
-  DisplayOverlayRef o = GetSharedFirstOverlay(store, FALSE);
+  DisplayOverlayRef o = GetEditedOverlay(store, FALSE);
   return o && area ? o->GetBoundingRect(area) : 0;
 }
 
@@ -338,9 +338,14 @@ bool CImageDisplay::CollectPaintOverlays(DisplayOverlayRef overlays[2], CImageDa
   overlays[1] = DisplayOverlayRef();
   for (int i = 0; i < 2 && !overlays[1]; ++i)
     if (m_useShared[i] && m_shared[i]) overlays[1] = m_shared[i];
+  for (int tool = 0; tool < 2 && !overlays[1]; ++tool)
+    if (m_toolActive[tool] && m_toolOverlays[tool]) overlays[1] = m_toolOverlays[tool];
   if (!overlays[1] && !m_parameters.m_hideOverlays) overlays[1] = GetImageOverlay(store, FALSE);
-  bool any = false;
-  for (int i = 0; i < 2; ++i) any = any || (overlays[i] && overlays[i]->GetElementCount() > 0);
+  // An element being drawn and the paste frame are drawn before any element exists.
+  bool any = m_hasPasteFrame != FALSE;
+  for (int i = 0; i < 2; ++i)
+    any = any || (overlays[i] && (overlays[i]->GetElementCount() > 0 ||
+                                  overlays[i]->ReadFlag(kOverlayFlagDrawing, FALSE)));
   return any;
 }
 
@@ -368,4 +373,5 @@ void CImageDisplay::DrawOverlays(const DisplayOverlayRef overlays[2], HDC hdc, c
       o->SetLabelFont(font);
     }
   }
+  if (!m_overlayOnly) DrawPasteFrame(hdc, window, source);
 }

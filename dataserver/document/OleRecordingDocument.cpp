@@ -1,5 +1,7 @@
 #include "dataserver/document/OleRecordingDocument.h"
 
+#include "dataserver/overlay/VectorOverlay.h"
+
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/parameters/OleRecording.h"
@@ -234,8 +236,15 @@ STDMETHODIMP COleRecordingDocument::SaveToDatabase(BSTR DatabaseName, BSTR pchrR
 STDMETHODIMP COleRecordingDocument::VectorOverlay(IDispatch** result) {
   if (!result) return E_POINTER;
   *result = nullptr;
-  // Vector overlays have no automation object.
-  if (Store()) ReportInternalError(kMsgNoVectorOverlay);
+  CImageDataStore* store = Store();
+  if (!store) return S_OK;  // the missing window has been reported
+  // The store's first overlay: the one the image window draws on.
+  CVectorOverlay* overlay = nullptr;
+  if (store->GetOverlay(1, &overlay) && overlay) {
+    *result = overlay->GetAutomationObject();
+    overlay->DropUse();
+  }
+  if (!*result) ReportInternalError(kMsgNoVectorOverlay);
   return S_OK;
 }
 

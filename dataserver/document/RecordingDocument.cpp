@@ -8,6 +8,7 @@
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/document/OleRecordingDocument.h"
 #include "dataserver/document/RecordingSession.h"
+#include "dataserver/document/RegionPixelBlock.h"
 #include "platform/afx/Exception.h"
 #include "platform/afx/View.h"
 #include "platform/afx/WinApp.h"
@@ -312,4 +313,8 @@ BOOL CRecordingDocument::CreateSubsetRecording(const CGalleryExtractParameters* 
 
 CRecordingDocument* CRecordingDocument::RunRenderSeries(IRenderSeries* series, const RenderSeriesSettings& settings) {
   return m_pSession && series ? m_pSession->RunRenderSeries(this, series, settings) : nullptr;
+}
+
+BOOL CRecordingDocument::CreateRegionSubStack(const RegionMask& region) {
+  return m_pSession && !region.Empty() ? m_pSession->CreateRegionSubStack(this, region) : FALSE;
 }

@@ -17,6 +17,7 @@
 #include "platform/afx/Document.h"
 
 class CGalleryExtractParameters;
+struct RegionMask;
 class CImageDataStore;
 class CImageDisplay;
 class COleRecordingDocument;
@@ -64,6 +65,10 @@ class CRecordingDocument : public CDocument {
   // The session's run of a render series over this recording: the new
   // recording's window, or null without such a service.
   CRecordingDocument* RunRenderSeries(IRenderSeries* series, const RenderSeriesSettings& settings);
+  // The session makes a new recording of the region's sub-stack (the masked
+  // bounding rectangle over every plane and time point); FALSE without a
+  // session, an empty mask or when it cannot be made.
+  BOOL CreateRegionSubStack(const RegionMask& region);
   IRecordingSession* GetSession() const { return m_pSession; }
 
   // ---- framework ----

@@ -27,10 +27,10 @@ void CRecordingModeView::Redraw() {
   }
 }
 
-CRecordingViewPrintPreview::CRecordingViewPrintPreview(CRecordingDocument& document)
+CLeastPrintPreviewView::CLeastPrintPreviewView(CRecordingDocument& document)
     : CRecordingModeView(document, kViewModePrintPreview) {}
 
-BOOL CRecordingViewPrintPreview::Print() {
+BOOL CLeastPrintPreviewView::Print() {
   POSITION position = GetDocument().GetFirstViewPosition();
   CView* view = position ? GetDocument().GetNextView(position) : nullptr;
   if (!view) return FALSE;

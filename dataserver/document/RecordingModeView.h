@@ -32,10 +32,17 @@ class CRecordingModeView {
   virtual void Redraw();
   // Prints the document; FALSE for views that do not print.
   virtual BOOL Print() { return FALSE; }
+  // The manager is about to show this view in place of `previous` (null:
+  // none); FALSE refuses the switch. Views that need a source take it here.
+  virtual BOOL TakeSource(CRecordingModeView* /*previous*/) { return TRUE; }
   // A command the manager passes on; FALSE when the view does not take it.
   virtual BOOL OnViewCommand(UINT) { return FALSE; }
   // Shows the view's image alone on the screen; FALSE when it cannot.
   virtual BOOL ShowFullScreen() { return FALSE; }
+  // The session menu's display commands (the tool windows, copies of the
+  // window's picture): whether the view takes one now, and running it.
+  virtual BOOL CanRunMenuCommand(UINT) { return FALSE; }
+  virtual BOOL RunMenuCommand(UINT) { return FALSE; }
   // A running job delivered into the document (null: the job has ended);
   // the view refreshes its status and what the scan wrote.
   virtual void OnJobProgress(IScanJob*) {}
@@ -63,9 +70,10 @@ class CRecordingModeView {
   LONG m_mouse[5] = {};
 };
 
-// The print-preview view: the document's printing flag is set while pages draw.
-class CRecordingViewPrintPreview : public CRecordingModeView {
+// The print preview without an image window: the document's framework
+// view prints with the printing flag set.
+class CLeastPrintPreviewView : public CRecordingModeView {
  public:
-  explicit CRecordingViewPrintPreview(CRecordingDocument& document);
+  explicit CLeastPrintPreviewView(CRecordingDocument& document);
   BOOL Print() override;
 };

@@ -15,6 +15,7 @@ class CScanJobList;
 class IScanFieldAccess;
 struct IRenderSeries;
 struct RenderSeriesSettings;
+struct RegionMask;
 
 // The features of a recording whose scan parameters are reused, each
 // accepted or refused by the session, asked in this order.
@@ -90,6 +91,9 @@ class IRecordingSession {
   virtual CRecordingDocument* RunRenderSeries(CRecordingDocument*, IRenderSeries*, const RenderSeriesSettings&) {
     return nullptr;
   }
+  // A new recording of the region's sub-stack of the document's recording
+  // (CopyRegionSubStack); TRUE when it was made.
+  virtual BOOL CreateRegionSubStack(CRecordingDocument*, const RegionMask&) { return FALSE; }
 
   // The user options' permission to show an automation display mode
   // (enumDisplayMode); with report the options say why they refuse.

@@ -9,7 +9,7 @@
 namespace {
 std::unique_ptr<CRecordingModeView> MakeLeastView(CRecordingDocument& document, int viewMode) {
   if (viewMode == kViewModePrintPreview)
-    return std::unique_ptr<CRecordingModeView>(new (std::nothrow) CRecordingViewPrintPreview(document));
+    return std::unique_ptr<CRecordingModeView>(new (std::nothrow) CLeastPrintPreviewView(document));
   return std::unique_ptr<CRecordingModeView>(new (std::nothrow) CRecordingModeView(document, viewMode));
 }
 
@@ -49,6 +49,7 @@ BOOL CRecordingViewManager::SwitchMode(int viewMode, BOOL resize, BOOL keepFocus
     return FALSE;
   }
   CRecordingModeView* oldView = GetCurrentView();
+  if (!view->TakeSource(oldView == view.get() ? nullptr : oldView)) return FALSE;
   m_mode = viewMode;
   if (windowed) m_part->ShowView(oldView, *view, resize, keepFocus);
   return TRUE;
@@ -306,4 +307,28 @@ BOOL CRecordingViewManager::ShowFullScreen() {
   if (!ModeShowsFullScreen(GetMode())) return FALSE;
   CRecordingModeView* view = GetCurrentView();
   return view && view->ShowFullScreen();
+}
+
+namespace {
+constexpr UINT kMenuFullScreen = 3191, kMenuCopyFullResolution = 4435, kTestPattern = 3187;
+}  // namespace
+
+BOOL CRecordingViewManager::CanRunMenuCommand(UINT command) const {
+  CRecordingModeView* view = GetCurrentView();
+  if (!view) return FALSE;
+  if (command == kMenuFullScreen && !ModeShowsFullScreen(m_mode)) return FALSE;
+  // Only the XY view has an unzoomed image of its own.
+  if (command == kMenuCopyFullResolution && !IsXYMode()) return FALSE;
+  return view->CanRunMenuCommand(command);
+}
+
+BOOL CRecordingViewManager::RunMenuCommand(UINT command) {
+  if (!CanRunMenuCommand(command)) return FALSE;
+  if (command == kMenuFullScreen) return ShowFullScreen();
+  return GetCurrentView()->RunMenuCommand(command);
+}
+
+BOOL CRecordingViewManager::ShowTestGrid() {
+  CRecordingModeView* view = IsXYMode() ? GetCurrentView() : nullptr;
+  return view && view->RunMenuCommand(kTestPattern);
 }

@@ -164,6 +164,16 @@ class CRecordingViewManager {
   // profile (13) and the lambda-coded ones (26, 27); FALSE otherwise.
   BOOL ShowFullScreen();
   static BOOL ModeShowsFullScreen(int mode);
+  // The session menu's commands on the current view: brightness and
+  // contrast (3189), palette (3196) and animation (3188) windows, the
+  // window's picture (4434) and its full-resolution image (4435) on the
+  // clipboard, full screen (3191). Whether the view takes one now, and
+  // running it (FALSE when it does not).
+  BOOL CanRunMenuCommand(UINT command) const;
+  BOOL RunMenuCommand(UINT command);
+  // The XY view adds its test pattern to the overlay (command 3187, posted
+  // to it); FALSE outside the XY mode or without its window.
+  BOOL ShowTestGrid();
   // The display all views share, made on first use; null when it cannot be.
   CImageDisplay* GetImageDisplay();
   CImageDisplay* GetCurrentDisplay();

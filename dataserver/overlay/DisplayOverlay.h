@@ -5,8 +5,8 @@
 // the document library the look-up of a store's overlays.
 //
 // Counted: created with one use (the creator's); each holder adds one and
-// drops it, the last drop deletes the overlay. Operations whose overlay side
-// is not built yet (drawing, mouse editing, lookup tables) answer neutrally.
+// drops it, the last drop deletes the overlay. The defaults of the drawing
+// and editing operations answer neutrally.
 #include "platform/base/WinTypes.h"
 #include "platform/win/gdi/GdiTypes.h"
 
@@ -14,6 +14,20 @@ class CImageDataStore;
 
 // Element types of the overlay the painter adds itself.
 constexpr int kRectangleElement = 10;
+
+// The overlay's flags (ReadFlag): shown, an element was finished, the editor
+// is in a drag and wants the mouse, it went back to selection mode, it asks
+// for the text of a text element, the elements changed, an element is being
+// drawn (a poly-line between its clicks too).
+enum OverlayFlag : int {
+  kOverlayFlagEnabled = 0,
+  kOverlayFlagElementCompleted = 1,
+  kOverlayFlagCaptureWanted = 2,
+  kOverlayFlagSelectRequest = 3,
+  kOverlayFlagTextRequest = 4,
+  kOverlayFlagModified = 5,
+  kOverlayFlagDrawing = 6,
+};
 
 struct DisplayOverlayPoint {
   double x;  // image pixels
@@ -75,15 +89,36 @@ class IDisplayOverlay {
   // Makes this overlay a copy of the other; empties it for null.
   virtual BOOL CopyOverlay(IDisplayOverlay* other) = 0;
 
-  // Not built on the overlay side yet: the neutral answers.
+  // Mouse editing in window coordinates (the view mapping's); nonzero when
+  // something changed. The defaults are an overlay that cannot be edited.
   virtual int OnButtonDown(int, int) { return 0; }
+  virtual int OnRightButtonDown(int, int) { return 0; }
   virtual int OnButtonDoubleClick(int, int) { return 0; }
   virtual int OnButtonUp(int, int) { return 0; }
   virtual int OnMouseDrag(int, int) { return 0; }
   virtual int OnMouseMove(int, int) { return 0; }
   virtual int CheckScaleBarHit(int, int) { return 0; }
+  // Drops the selection and an unfinished element.
   virtual int CancelDrawing() { return 0; }
+  // The area changed since the last reset, in window coordinates; FALSE when none.
   virtual BOOL GetBoundingRect(RECT*) { return FALSE; }
+  virtual void ResetChangedArea() {}
+  // Request flags (kOverlayFlag...): the value, reset to 0 when asked.
+  virtual int ReadFlag(int, BOOL) { return 0; }
+  // Stays in the drawing mode after an element is finished.
+  virtual void SetMultiDraw(BOOL) {}
+  virtual void SetMeasureMode(BOOL) {}
+  virtual BOOL GetMeasureMode() const { return FALSE; }
+  virtual void SetOverlayEnabled(BOOL) {}
+  virtual BOOL IsOverlayEnabled() const { return TRUE; }
+  // Pixel size in metres, for the measurement labels.
+  virtual void SetPixelSize(double, double) {}
+  // The selected element goes, or every element when none is selected.
+  virtual BOOL DeleteSelectedOrAll() { return FALSE; }
+  // Selects an element (-1: none).
+  virtual BOOL SelectElement(int) { return FALSE; }
+  // The 256-entry tables the palette element shows.
+  virtual void SetPaletteTables(const BYTE*, const BYTE*, const BYTE*) {}
 
  protected:
   virtual ~IDisplayOverlay() = default;

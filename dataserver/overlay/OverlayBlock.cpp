@@ -33,6 +33,15 @@ int CVectorOverlay::AddText(const OverlayPoint* point, int fontHeight, const cha
 void CVectorOverlay::SetTextFont(const OverlayFont& font) {
   Hold hold(m_lock);
   m_font = font;
+  const int current = m_edit.selected;
+  if (m_mode == kOverlaySelect && current >= 0 && static_cast<size_t>(current) < m_elements.size() &&
+      m_elements[static_cast<size_t>(current)].type == kOverlayText) {
+    COverlayElement& e = m_elements[static_cast<size_t>(current)];
+    MarkChanged(e);
+    e.font = font;
+    MarkChanged(e);
+    m_edit.modified = true;
+  }
 }
 OverlayFont CVectorOverlay::GetTextFont() const {
   Hold hold(m_lock);

@@ -13,15 +13,26 @@ CVectorOverlay::CVectorOverlay() = default;
 void CVectorOverlay::SetColor(int colour, BOOL bAll) {
   Hold hold(m_lock);
   m_colour = colour;
-  if (bAll)
-    for (COverlayElement& e : m_elements) e.colour = colour;
+  // The selected element takes the colour too.
+  for (size_t i = 0; i < m_elements.size(); ++i)
+    if (bAll || static_cast<int>(i) == m_edit.selected) {
+      m_elements[i].colour = colour;
+      MarkChanged(m_elements[i]);
+      m_edit.modified = true;
+    }
 }
 
 void CVectorOverlay::SetLineWidth(int width, BOOL bAll) {
   Hold hold(m_lock);
   m_lineWidth = width;
-  if (bAll)
-    for (COverlayElement& e : m_elements) e.lineWidth = width;
+  // The selected element takes the width too (grown area before and after).
+  for (size_t i = 0; i < m_elements.size(); ++i)
+    if (bAll || static_cast<int>(i) == m_edit.selected) {
+      MarkChanged(m_elements[i]);
+      m_elements[i].lineWidth = width;
+      MarkChanged(m_elements[i]);
+      m_edit.modified = true;
+    }
 }
 
 void CVectorOverlay::SetLabelFontSize(int size, BOOL bAll) {
@@ -34,7 +45,8 @@ void CVectorOverlay::SetLabelFontSize(int size, BOOL bAll) {
 void CVectorOverlay::SetElementValue(double value) {
   Hold hold(m_lock);
   m_value = value;
-  if (m_mode == kOverlaySelect && !m_elements.empty()) m_elements.back().value = value;
+  if (COverlayElement* current = m_mode == kOverlaySelect ? ElementAt(GetCurrentElementIndex()) : nullptr)
+    current->value = value;
 }
 
 void CVectorOverlay::SetTypeValue(int type, double value, BOOL bAll) {
@@ -99,21 +111,27 @@ int CVectorOverlay::AddElement(int type, const OverlayPoint* knots, int count) {
   }
   Renumber();
   m_elementCompleted = true;
+  m_edit.selected = -1;  // the new, last element is current
   return static_cast<int>(m_elements.size() - 1);
 }
 
 BOOL CVectorOverlay::RemoveElement(int index) {
   Hold hold(m_lock);
-  if (index == -1) index = static_cast<int>(m_elements.size()) - 1;
+  if (index == -1) index = GetCurrentElementIndex();
   if (index < 0 || static_cast<size_t>(index) >= m_elements.size()) return FALSE;
+  MarkChanged(m_elements[static_cast<size_t>(index)]);
   m_elements.erase(m_elements.begin() + index);
+  if (m_edit.selected == index) m_edit.selected = -1;
+  else if (m_edit.selected > index) --m_edit.selected;
   Renumber();
   return TRUE;
 }
 
 void CVectorOverlay::RemoveAllElements() {
   Hold hold(m_lock);
+  for (const COverlayElement& e : m_elements) MarkChanged(e);
   m_elements.clear();
+  m_edit.selected = -1;
 }
 
 int CVectorOverlay::GetElementCount() const {
@@ -253,6 +271,7 @@ BOOL CVectorOverlay::CopyFrom(const CVectorOverlay* other) {
   }
   Hold hold(m_lock);
   m_elements = std::move(copy);
+  m_edit.selected = -1;
   Renumber();
   return TRUE;
 }

@@ -3,8 +3,8 @@
 // new elements take, and the region masks made from its closed elements.
 // Counted (CCountedObject, created with the creator's use); every operation
 // runs under the overlay's recursive lock, so a mask sees one element list.
-// Drawing, mouse editing and the automation object belong to the views; the
-// image painter reaches the overlay through IDisplayOverlay.
+// The image painter draws it and the views edit it with the mouse through
+// IDisplayOverlay (VectorOverlayDrawing.cpp, VectorOverlayEditing.cpp).
 #include <cstddef>
 #include <mutex>
 #include <string>
@@ -14,9 +14,18 @@
 #include "dataserver/overlay/CountedObject.h"
 #include "dataserver/overlay/OverlayElement.h"
 
+class COleVectorOverlay;
+struct IDispatch;
+
 class CVectorOverlay : public CCountedObject, public IDisplayOverlay {
  public:
   CVectorOverlay();
+  // Clients still holding the automation object find it detached.
+  ~CVectorOverlay() override;
+
+  // The overlay's automation object, made on first use, with a reference
+  // for the caller; null when it cannot be made.
+  IDispatch* GetAutomationObject();
 
   LONG AddRef() override { return AddUse(); }
   LONG Release() override { return DropUse(); }
@@ -80,9 +89,10 @@ class CVectorOverlay : public CCountedObject, public IDisplayOverlay {
   // Whether an element was added since the flag was last reset.
   BOOL ReadElementCompleted(BOOL reset);
   // The overlay's flags: shown (starts 1) and element completed (starts 0).
-  enum Flag : int { kFlagEnabled = 0, kFlagElementCompleted = 1 };
-  // One flag, reset to 0 when asked; 0 for an unknown flag.
-  int ReadFlag(int flag, BOOL reset);
+  enum Flag : int { kFlagEnabled = kOverlayFlagEnabled, kFlagElementCompleted = kOverlayFlagElementCompleted };
+  // One flag (OverlayFlag), reset to 0 when asked; 0 for an unknown flag.
+  // Capture wanted and drawing are never reset: they follow the editor.
+  int ReadFlag(int flag, BOOL reset) override;
   // The cross-hair spot size (image pixels) of new regions; with bAll the
   // size every region drawn so far is measured with.
   void SetSpotSize(double size, BOOL bAll);
@@ -95,10 +105,10 @@ class CVectorOverlay : public CCountedObject, public IDisplayOverlay {
   int AddText(const OverlayPoint* point, int fontHeight, const char* text);
   void SetTextFont(const OverlayFont& font);
   OverlayFont GetTextFont() const;
-  void SetOverlayEnabled(BOOL on);
-  BOOL IsOverlayEnabled() const;
-  void SetMeasureMode(BOOL on);
-  BOOL GetMeasureMode() const;
+  void SetOverlayEnabled(BOOL on) override;
+  BOOL IsOverlayEnabled() const override;
+  void SetMeasureMode(BOOL on) override;
+  BOOL GetMeasureMode() const override;
   void SetSelectionTolerance(int pixels);
   int GetSelectionTolerance() const;
   void SetKnotHandleSize(int halfSize);
@@ -126,8 +136,27 @@ class CVectorOverlay : public CCountedObject, public IDisplayOverlay {
   BOOL LoadFromSaved(const BYTE* block, int size, double sx, double sy) override;
   BOOL CopyOverlay(IDisplayOverlay* other) override;
 
-  // The current element is the last one.
+  // The current element is the selected one, else the last one.
   int GetCurrentElementIndex() override;
+  // Makes the element current; a bad index leaves none chosen (the last
+  // one is current again). A new element becomes current.
+  void SetCurrentElement(int index);
+  // Moves the element's knots and label by whole pixels; a negative index
+  // moves every element (TRUE also when there is none). FALSE for a bad index.
+  BOOL MoveElement(int index, int dx, int dy);
+  BOOL GetElementKnot(int index, int knot, OverlayPoint* out) const;
+  // Plain element settings; getters answer 0 (an empty font) and setters
+  // do nothing for a bad index.
+  int GetElementLineWidth(int index) const;
+  void SetElementLineWidth(int index, int width);
+  BOOL GetElementTextFont(int index, OverlayFont* out) const;
+  void SetElementTextFont(int index, const OverlayFont& font);
+  // Whether the element shows its measurement (measure flags not 0).
+  BOOL IsElementMeasureMode(int index) const;
+  void SetElementMeasureMode(int index, BOOL on);
+  // Zoom y / zoom x of the last view mapping (1 when zoom x is below
+  // 1e-10): the row scale of region masks.
+  double GetZoomRatio() const;
   int GetElementKind(int index) override;
   BOOL EnableCurrentElement(BOOL on) override;
   BOOL IsCurrentElementEnabled() override;
@@ -147,9 +176,73 @@ class CVectorOverlay : public CCountedObject, public IDisplayOverlay {
   void ReplaceZoomElement(const DisplayOverlayPoint* corners) override;
   BOOL GetZoomElementOrigin(DisplayOverlayPoint* first) override;
 
+  // ---- drawing (image pixels mapped by SetViewMapping) ----
+  void Draw(HDC hdc) override;
+
+  // ---- mouse editing (window coordinates) ----
+  // Selection mode: a press selects the topmost element within the hit
+  // tolerance (a knot handle of the selected one first) and a drag moves
+  // it or its knot. Two-corner kinds (arrows, ellipse, circle, rectangle,
+  // line, scale bar, palette) and free shapes follow a drag; poly-lines
+  // take a knot per press and end with a double click. A finished element
+  // goes back to selection mode unless multi-draw is on.
+  int OnButtonDown(int x, int y) override;
+  int OnRightButtonDown(int x, int y) override;
+  int OnButtonDoubleClick(int x, int y) override;
+  int OnButtonUp(int x, int y) override;
+  int OnMouseDrag(int x, int y) override;
+  int OnMouseMove(int x, int y) override;
+  int CancelDrawing() override;
+  BOOL GetBoundingRect(RECT* out) override;
+  void ResetChangedArea() override;
+  void SetMultiDraw(BOOL on) override;
+  void SetPixelSize(double x, double y) override;
+  BOOL DeleteSelectedOrAll() override;
+  BOOL SelectElement(int index) override;
+  int GetSelectedElement() const;
+  void SetPaletteTables(const BYTE* red, const BYTE* green, const BYTE* blue) override;
+  // The element being drawn (not yet in the list); FALSE when none.
+  BOOL GetPendingElement(COverlayElement& out) const;
+  // The measurement label of an element: length of open kinds, area of
+  // closed ones, in micrometres from the pixel size; empty for text.
+  std::string MeasureText(const COverlayElement& element) const;
+
  private:
   void Renumber();
+  // The element an index names, or null.
+  COverlayElement* ElementAt(int index);
+  const COverlayElement* ElementAt(int index) const;
+  // Window point to image pixels and back, by the view mapping.
+  OverlayPoint ToImage(int x, int y) const;
+  POINT ToWindow(const OverlayPoint& p) const;
+  double WindowToImageScale() const;
+  // Grows the changed area (image pixels) by an element's extent.
+  void MarkChanged(const COverlayElement& element);
+  void FinishPending();
+  void DrawElement(HDC hdc, const COverlayElement& element, bool selected) const;
+  int HitElement(const OverlayPoint& p) const;
+  int HitKnot(int index, const OverlayPoint& p) const;
+
+  // The editor's state, under m_lock.
+  enum class Drag { kNone, kMove, kKnot, kCorner, kFreeShape };
+  struct Editing {
+    COverlayElement pending;
+    bool hasPending = false;
+    Drag drag = Drag::kNone;
+    int selected = -1;
+    int knot = -1;
+    OverlayPoint last{0, 0};
+    bool moved = false;
+    bool multiDraw = false;
+    bool selectRequest = false, textRequest = false, modified = false;
+    bool hasChanged = false;
+    double changed[4] = {};  // left, top, right, bottom (image pixels)
+    double pixelSize[2] = {0, 0};  // metres
+    BYTE palette[3][256] = {};
+    bool hasPalette = false;
+  } m_edit;
   mutable std::recursive_mutex m_lock;
+  COleVectorOverlay* m_automation = nullptr;  // one reference held
   std::vector<COverlayElement> m_elements;
   int m_mode = kOverlayNone;
   int m_colour = 255;

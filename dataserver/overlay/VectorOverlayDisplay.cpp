@@ -25,9 +25,16 @@ void CVectorOverlay::SetViewMapping(const RECT& window, const RECT& image, doubl
   m_viewZoom[0] = zoomX, m_viewZoom[1] = zoomY;
 }
 
-void CVectorOverlay::SetDrawingMode(int type, BOOL) {
-  // Elements enter the list complete, so there is no unfinished one to cancel.
+void CVectorOverlay::SetDrawingMode(int type, BOOL cancel) {
   Hold hold(m_lock);
+  // An element being drawn goes when asked or when its kind is left; any
+  // mode but selection drops the selection.
+  if (m_edit.hasPending && (cancel || type != m_edit.pending.type)) {
+    MarkChanged(m_edit.pending);
+    m_edit.hasPending = false;
+    m_edit.drag = Drag::kNone;
+  }
+  if (type != kOverlaySelect) SelectElement(-1);
   m_mode = type;
 }
 
@@ -58,6 +65,7 @@ BOOL CVectorOverlay::CopyOverlay(IDisplayOverlay* other) {
 
 int CVectorOverlay::GetCurrentElementIndex() {
   Hold hold(m_lock);
+  if (m_edit.selected >= 0 && static_cast<size_t>(m_edit.selected) < m_elements.size()) return m_edit.selected;
   return static_cast<int>(m_elements.size()) - 1;
 }
 
@@ -74,20 +82,27 @@ BOOL CVectorOverlay::EnableCurrentElement(BOOL on) {
 
 BOOL CVectorOverlay::IsCurrentElementEnabled() {
   Hold hold(m_lock);
-  return !m_elements.empty() && m_elements.back().enabled;
+  const int current = GetCurrentElementIndex();
+  return current >= 0 && m_elements[static_cast<size_t>(current)].enabled;
 }
 
 BOOL CVectorOverlay::SetCurrentElementText(const char* text) {
   Hold hold(m_lock);
-  if (m_elements.empty() || !text) return FALSE;
-  m_elements.back().text = text;
+  const int current = GetCurrentElementIndex();
+  if (current < 0 || !text) return FALSE;
+  COverlayElement& e = m_elements[static_cast<size_t>(current)];
+  MarkChanged(e);
+  e.text = text;
+  MarkChanged(e);
+  m_edit.modified = true;
   return TRUE;
 }
 
 int CVectorOverlay::GetCurrentElementText(char* text, int size) {
   Hold hold(m_lock);
-  if (m_elements.empty() || !text || size <= 0) return 0;
-  const std::string& t = m_elements.back().text;
+  const int current = GetCurrentElementIndex();
+  if (current < 0 || !text || size <= 0) return 0;
+  const std::string& t = m_elements[static_cast<size_t>(current)].text;
   const size_t n = std::min(t.size(), static_cast<size_t>(size - 1));
   std::memcpy(text, t.data(), n);
   text[n] = 0;
@@ -125,7 +140,8 @@ void CVectorOverlay::GetLabelFont(LOGFONTA* f) {
 
 double CVectorOverlay::GetStyleValue() {
   Hold hold(m_lock);
-  if (m_mode == kOverlaySelect && !m_elements.empty()) return m_elements.back().value;
+  if (const COverlayElement* current = m_mode == kOverlaySelect ? ElementAt(GetCurrentElementIndex()) : nullptr)
+    return current->value;
   return m_value;
 }
 

@@ -113,8 +113,17 @@ BOOL CVectorOverlay::ReadElementCompleted(BOOL reset) { return ReadFlag(kFlagEle
 
 int CVectorOverlay::ReadFlag(int flag, BOOL reset) {
   Hold hold(m_lock);
-  bool* target = flag == kFlagEnabled ? &m_enabled : flag == kFlagElementCompleted ? &m_elementCompleted : nullptr;
-  if (!target) return 0;
+  if (flag == kOverlayFlagCaptureWanted) return m_edit.drag != Drag::kNone ? 1 : 0;
+  if (flag == kOverlayFlagDrawing) return m_edit.hasPending ? 1 : 0;
+  bool* target = nullptr;
+  switch (flag) {
+    case kFlagEnabled: target = &m_enabled; break;
+    case kFlagElementCompleted: target = &m_elementCompleted; break;
+    case kOverlayFlagSelectRequest: target = &m_edit.selectRequest; break;
+    case kOverlayFlagTextRequest: target = &m_edit.textRequest; break;
+    case kOverlayFlagModified: target = &m_edit.modified; break;
+    default: return 0;
+  }
   const bool value = *target;
   if (reset) *target = false;
   return value ? 1 : 0;

@@ -190,6 +190,11 @@ class CDarvoSessionRoot : public CDocument,
   void RefreshAllImageWindows(BOOL full);
   // The FCS display server's "move during measure" option; TRUE without one.
   BOOL IsFcsMoveDuringMeasure();
+  // The clipboard's bitmap as a new window (SessionClipboardBitmap.cpp):
+  // three 8-bit channels coloured red, green and blue; null, and nothing
+  // made, when the clipboard holds no bitmap or the window cannot be made.
+  static BOOL CanPasteClipboardBitmap();
+  CRecordingDocument* PasteClipboardBitmap();
 
   // ---- events and time ----
   // Hands an event to the client's handler on the calling thread; FALSE
@@ -243,6 +248,7 @@ class CDarvoSessionRoot : public CDocument,
   BOOL CreateSubsetRecording(CRecordingDocument* document, const CGalleryExtractParameters& subset) override;
   CRecordingDocument* RunRenderSeries(CRecordingDocument* document, IRenderSeries* series,
                                       const RenderSeriesSettings& settings) override;
+  BOOL CreateRegionSubStack(CRecordingDocument* document, const RegionMask& region) override;
   void OnDocumentChanged(CRecordingDocument*) override {}
   IScanFieldAccess* GetScanFieldAccess() override { return &m_xScanFieldLink; }
 

@@ -8,12 +8,14 @@
 
 #include "dataserver/databases/GuidedModeDatabase.h"
 #include "dataserver/databases/OleFlurescenceCollection.h"
+#include "dataserver/databases/SaveToSpectraDatabaseDialog.h"
 #include "dataserver/document/OleMruList.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/document/RecordingDocuments.h"
 #include "dataserver/foundation/FileHelpers.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "platform/afx/Exception.h"
+#include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/session/OleOptions.h"
 #include "dataserver/session/OlePredefinedChannelColors.h"
@@ -400,6 +402,27 @@ STDMETHODIMP CDarvoSessionRoot::DyeDatabase(IDispatch** result) {
   return S_OK;
 }
 
+// The session recording's scan regions as an automation object.
+STDMETHODIMP CDarvoSessionRoot::RoiList(IDispatch** result) {
+  if (!result) return E_POINTER;
+  *result = nullptr;
+  if (CVectorOverlay* regions = m_pRecording ? m_pRecording->GetRoiOverlay() : nullptr)
+    *result = regions->GetAutomationObject();
+  return S_OK;
+}
+
+// The spectra database's manager, modal, on the dye database server.
+STDMETHODIMP CDarvoSessionRoot::DyeDatabaseDialog(SHORT* result) {
+  if (!result) return E_POINTER;
+  *result = kFalse;
+  IUnknown* database = nullptr;
+  if (!m_dyeDatabase.GetInterface(IID_IUnknown, reinterpret_cast<void**>(&database))) return S_OK;
+  CSaveToSpectraDatabaseDialog dialog;
+  *result = Bool(dialog.ShowManager(database));
+  database->Release();
+  return S_OK;
+}
+
 STDMETHODIMP CDarvoSessionRoot::CreateBackupRecording(IDispatch** result) {
   if (!result) return E_POINTER;
   auto* recording = new COleRecording();
@@ -501,7 +524,8 @@ STDMETHODIMP CDarvoSessionRoot::CloseAllDialogs() {
 STDMETHODIMP CDarvoSessionRoot::TestGrid(SHORT* result) {
   if (!result) return E_POINTER;
   *result = kFalse;
-  GetRecordingDocument(nullptr, FALSE);  // reports the missing window; views come later
+  if (CRecordingDocument* document = GetRecordingDocument(nullptr, FALSE))
+    *result = Bool(document->ViewManager().ShowTestGrid());
   return S_OK;
 }
 

@@ -6,6 +6,9 @@
 
 #include "dataserver/document/RecentFileLists.h"
 #include "dataserver/document/RecordingDocument.h"
+#include "dataserver/document/RegionSubStack.h"
+#include "dataserver/foundation/MessageReporter.h"
+#include "dataserver/image/ImageDataStore.h"
 #include "dataserver/session/DarvoSessionApp.h"
 #include "dataserver/session/DarvoSessionRoot.h"
 #include "dataserver/session/ImageFileDialog.h"
@@ -121,6 +124,24 @@ BOOL CDarvoSessionRoot::CreateSubsetRecording(CRecordingDocument* document, cons
   CRecordingDocument* window = subset::MakeSubsetWindow(this, GetRecordingDocument(document, FALSE), choice);
   if (window) SetCurrentDocument(window);
   return window != nullptr;
+}
+
+BOOL CDarvoSessionRoot::CreateRegionSubStack(CRecordingDocument* document, const RegionMask& region) {
+  CRecordingDocument* source = GetRecordingDocument(document, FALSE);
+  CImageDataStore* from = source ? source->PeekMainStore() : nullptr;
+  if (!from || !RegionFitsStore(*from, region)) return FALSE;
+  CRecordingDocument* window = NewRecordingDocument();
+  CImageDataStore* to = nullptr;
+  if (!window) return FALSE;
+  if (!window->GetMainStore(&to) || !to || !CopyRegionSubStack(*from, region, *to) ||
+      !window->SwitchDisplayMode(2, 0)) {
+    window->OnCloseDocument();
+    ReportOutOfMemory();
+    return FALSE;
+  }
+  window->SetModifiedFlag(TRUE);
+  SetCurrentDocument(window);
+  return TRUE;
 }
 
 ISessionCommands& CDarvoSessionRoot::SessionCommands() {

@@ -6,8 +6,8 @@
 // the wider one. Its buttons follow the availability the frame's command
 // route answers.
 //
-// Owned by whoever places it (no frame of the data server does); it owns
-// its two blocks. UI thread only.
+// Owned by the main frame, which docks it at its left; it owns its two
+// blocks. UI thread only.
 #include "dataserver/dialogs/ExtendedDialogBar.h"
 #include "dataserver/toolbars/controls/KqvToolbarControl.h"
 

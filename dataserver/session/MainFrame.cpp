@@ -121,7 +121,12 @@ std::string VersionValue(const std::vector<char>& block, const char* name) {
 
 BOOL CMainFrame::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context) {
   if (!CMDIFrameWnd::LoadFrame(resourceId, style, parent, context)) return FALSE;
-  if (resourceId == kMainMenu) ::SetMenu(m_hWnd, CreateMainMenu());
+  if (resourceId != kMainMenu) return TRUE;
+  ::SetMenu(m_hWnd, CreateMainMenu());
+  if (!m_dialogBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_LEFT, AFX_IDW_DIALOGBAR)) return FALSE;
+  EnableDocking(CBRS_ALIGN_ANY);
+  m_dialogBar.EnableDocking(CBRS_ALIGN_LEFT);
+  DockControlBar(&m_dialogBar, CBRS_ALIGN_LEFT);
   return TRUE;
 }
 

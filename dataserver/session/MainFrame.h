@@ -9,9 +9,14 @@
 // event for a session root, 1030 a scan job's progress for a session root
 // (the posting services of DarvoSessionApp.h).
 //
-// Owner: the application; it deletes itself when its window is destroyed.
+// Menu 100 comes with a frame loaded from that resource, and so does the
+// main dialog bar, docked at the left.
+//
+// Owner: the application; it deletes itself when its window is destroyed,
+// and the dialog bar with it.
 // The session references are attached and cleared by the session (see
 // AttachSession). Threads: the main thread.
+#include "dataserver/session/MainDialogBar.h"
 #include "dataserver/session/MainFrameSession.h"
 #include "platform/afx/MdiFrameWnd.h"
 
@@ -36,7 +41,7 @@ class CMainFrame : public CMDIFrameWnd {
  public:
   CMainFrame() = default;
 
-  // Creates the frame and sets menu 100 on it when asked for that resource.
+  // Creates the frame; for resource 100 also its menu and its dialog bar.
   BOOL LoadFrame(UINT resourceId, DWORD style = WS_OVERLAPPEDWINDOW, CWnd* parent = nullptr,
                  CCreateContext* context = nullptr) override;
 
@@ -45,6 +50,7 @@ class CMainFrame : public CMDIFrameWnd {
   // Clears the references when they are that session's.
   void DetachSession(const IMainFrameSession* session);
   IMainFrameSession* GetSession() const { return m_session; }
+  CMainDialogBar& GetDialogBar() { return m_dialogBar; }
 
   // Table commands: a handler query answers their availability, an
   // execution runs them; the rest takes the framework's route.
@@ -89,4 +95,5 @@ class CMainFrame : public CMDIFrameWnd {
   ISessionCommands* m_commands = nullptr;
   CUserOptions* m_options = nullptr;
   IMainFrameSession* m_session = nullptr;
+  CMainDialogBar m_dialogBar;
 };

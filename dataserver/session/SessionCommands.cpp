@@ -1,5 +1,6 @@
 #include "dataserver/session/SessionCommands.h"
 
+#include "dataserver/document/RecordingDocument.h"
 #include "dataserver/session/DarvoSessionRoot.h"
 #include "dataserver/session/MainFrameCommands.h"
 
@@ -45,7 +46,15 @@ BOOL CSessionCommands::RunSessionCommand(UINT id) {
     case kCmdSaveAs: return Flag(r, &R::SaveRecordingAs);
     case kCmdExport: return Flag(r, &R::ExportRecording);
     case kCmdPrint: return Flag(r, &R::MultiImagePrintWindow);
-    case kCmdFullScreen: return SUCCEEDED(r.FullScreen());
+    case kCmdFullScreen:
+    case kCmdBrightnessContrast:
+    case kCmdAnimate:
+    case kCmdPalette:
+    case kCmdCopyWindowContents:
+    case kCmdCopyFullResolution: {
+      CRecordingDocument* document = r.GetRecordingDocument(nullptr, FALSE);
+      return document && document->ViewManager().RunMenuCommand(id);
+    }
     case kCmdProjection: return Flag(r, &R::CalculateProjectionModlessDialog);
     case kCmdDepthCoding: return Flag(r, &R::CalculateDepthCodingModlessDialog);
     case kCmdStereo: return Flag(r, &R::CalculateStereoImageModlessDialog);
@@ -65,9 +74,27 @@ BOOL CSessionCommands::RunSessionCommand(UINT id) {
     case kCmdLinearUnmixing: return Flag(r, &R::LinearUnmixingModelessDialog);
     case kCmdImageScaling: return Flag(r, &R::ImageScalingModalDialog);
     case kCmdCloseAll: return r.CloseAllImageWindows(TRUE);
-    default: return FALSE;  // the tool windows, full screen and clipboard are the image windows' (not here)
+    case kCmdPasteBitmap: return r.PasteClipboardBitmap() != nullptr;
+    default: return FALSE;
   }
 }
+
+namespace {
+
+// The view command behind a state of the current image window.
+UINT ViewCommandOf(SessionCommandState state) {
+  switch (state) {
+    case SessionCommandState::kBrightnessContrastWindow: return kCmdBrightnessContrast;
+    case SessionCommandState::kAnimationWindow: return kCmdAnimate;
+    case SessionCommandState::kPaletteWindow: return kCmdPalette;
+    case SessionCommandState::kFullScreen: return kCmdFullScreen;
+    case SessionCommandState::kCopyWindowContents: return kCmdCopyWindowContents;
+    case SessionCommandState::kCopyFullResolution: return kCmdCopyFullResolution;
+    default: return 0;
+  }
+}
+
+}  // namespace
 
 BOOL CSessionCommands::IsInState(SessionCommandState state) {
   switch (state) {
@@ -78,6 +105,17 @@ BOOL CSessionCommands::IsInState(SessionCommandState state) {
       return m_root.GetRecordingDocument(nullptr, TRUE) != nullptr;
     case SessionCommandState::kImageWindowExists:
       return m_root.HasRecordingDocuments();
+    case SessionCommandState::kPasteBitmap:
+      return CDarvoSessionRoot::CanPasteClipboardBitmap();
+    case SessionCommandState::kBrightnessContrastWindow:
+    case SessionCommandState::kAnimationWindow:
+    case SessionCommandState::kPaletteWindow:
+    case SessionCommandState::kFullScreen:
+    case SessionCommandState::kCopyWindowContents:
+    case SessionCommandState::kCopyFullResolution: {
+      CRecordingDocument* document = m_root.GetRecordingDocument(nullptr, TRUE);
+      return document && document->ViewManager().CanRunMenuCommand(ViewCommandOf(state));
+    }
     default:
       return FALSE;
   }

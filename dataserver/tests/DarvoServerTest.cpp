@@ -168,7 +168,7 @@ TEST_F(DarvoServerTest, EveryMemberAnswersByDispidWithItsDeclaredTypeAndNoExcept
   // Objects a logged-in session answers.
   const std::vector<std::string> objects = {"RecordingDocuments", "MRUDatabases", "CreateBackupRecording",
                                            "GuidedModeDatabase", "Options", "PredefinedChannelColors",
-                                           "RoiFiles"};
+                                           "RoiFiles", "RoiList"};
   int reached = 0;
   for (const yrel::com::DispatchMember& member : yrel::com::DispatchTableOf<IDarvo>::Get().Members()) {
     if (member.name == "Logout") continue;  // last, below

@@ -7,13 +7,14 @@
 // rectangle and an empty VARIANT.
 #include "platform/com/DispatchInterface.h"
 
-#define DARVO_ROI_MASK_ARGUMENTS_                                                                        \
-  LONG *Left, LONG *Top, LONG *Right, LONG *Bottom, LONG BoundaryLeft, LONG BoundaryTop, LONG BoundaryRight, \
-      LONG BoundaryBottom, VARIANT_BOOL IncludeOutline, RETVAL VARIANT *Mask
-
-#define IDARVOVECTOROVERLAY_MEMBERS(M)                                    \
-  M(METHOD, 20, MakeRoiMask, (DARVO_ROI_MASK_ARGUMENTS_))                 \
-  M(METHOD, 21, OneElementRoiMask, (LONG Index, DARVO_ROI_MASK_ARGUMENTS_))
+// The parameters are written out: the dispatch table counts them from the text.
+#define IDARVOVECTOROVERLAY_MEMBERS(M)                                                                             \
+  M(METHOD, 20, MakeRoiMask,                                                                                       \
+    (LONG * Left, LONG * Top, LONG * Right, LONG * Bottom, LONG BoundaryLeft, LONG BoundaryTop, LONG BoundaryRight, \
+     LONG BoundaryBottom, VARIANT_BOOL IncludeOutline, RETVAL VARIANT * Mask))                                     \
+  M(METHOD, 21, OneElementRoiMask,                                                                                 \
+    (LONG Index, LONG * Left, LONG * Top, LONG * Right, LONG * Bottom, LONG BoundaryLeft, LONG BoundaryTop,         \
+     LONG BoundaryRight, LONG BoundaryBottom, VARIANT_BOOL IncludeOutline, RETVAL VARIANT * Mask))
 
 YREL_DUAL_INTERFACE(IDarvoVectorOverlay, IDispatch, IDARVOVECTOROVERLAY_MEMBERS, 0xDC27D240, 0xA0BD, 0x11D3, 0xA6,
                     0x4D, 0x00, 0x10, 0x4B, 0x4C, 0x7E, 0xAF);

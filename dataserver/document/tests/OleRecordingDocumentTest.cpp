@@ -1,6 +1,8 @@
 // The automation object of a recording document, reached by DISPID as
 // macros reach it.
 #include "dataserver/document/OleRecordingDocument.h"
+#include "dataserver/overlay/VectorOverlay.h"
+#include "interfaces/dataserver/IOleVectorOverlay.h"
 
 #include "dataserver/document/tests/DispatchCalls.h"
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
@@ -112,7 +114,7 @@ TEST_F(OleRecordingDocumentTest, MembersAnswerByDispid) {
       {14, {I4(1), I4(2), I4(3), I4(4), I4(5)}, "BOOL -1"},
       {59, {}, "BOOL 0"},
       {60, {Str("Base.mdb"), Str("Cells")}, "I4 7"},
-      {61, {}, "DISPATCH null"},
+      {61, {}, "DISPATCH set"},
       {68, {I4(1), Str("out.tif"), I4(0), I4(0), I4(0), I4(0), I4(0), I4(0), I4(1), I4(2)}, "BOOL -1"},
   };
   for (const Step& step : steps) {
@@ -121,7 +123,7 @@ TEST_F(OleRecordingDocumentTest, MembersAnswerByDispid) {
   EXPECT_EQ(session_.namedSave, "Base.mdb|Cells");
   EXPECT_EQ(session_.exported, "out.tif");
   const auto shown = Shown();
-  EXPECT_EQ(shown, std::vector<std::string>{"No access to vector overlay!"});
+  EXPECT_TRUE(shown.empty());
   LONG x = 0;
   EXPECT_TRUE(document_->ViewManager().GetHotSpot(nullptr, nullptr, nullptr, nullptr, &x));
   EXPECT_EQ(x, 5);
@@ -129,6 +131,16 @@ TEST_F(OleRecordingDocumentTest, MembersAnswerByDispid) {
   document_->GetMainStore(&store);
   EXPECT_EQ(store->GetImageKind(), kImageKindZScan);
   EXPECT_EQ(store->GetDataKind(), kDataKindOriginal);
+  // The overlay object draws on the store's first overlay.
+  VARIANT overlay = Call(object_, 61);
+  ASSERT_EQ(V_VT(&overlay), VT_DISPATCH);
+  ASSERT_NE(overlay.pdispVal, nullptr);
+  EXPECT_EQ(Text(Call(overlay.pdispVal, 22, {I4(eDrawingModeLine), I4(1), I4(1), I4(8), I4(8)})), "BOOL -1");
+  CVectorOverlay* first = nullptr;
+  ASSERT_TRUE(store->GetOverlay(1, &first) && first);
+  EXPECT_EQ(first->GetElementCount(), 1);
+  first->DropUse();
+  VariantClear(&overlay);
 }
 
 TEST_F(OleRecordingDocumentTest, AClosedWindowLeavesAnObjectWithoutAccess) {

@@ -17,6 +17,7 @@
 #include "dataserver/calc/GalleryExtractParameters.h"
 #include "dataserver/calc/RenderSeriesJob.h"
 #include "dataserver/document/RecordingSession.h"
+#include "dataserver/document/RegionSubStack.h"
 #include "dataserver/document/ScanJobList.h"
 #include "platform/afx/DocTemplate.h"
 #include "platform/win/MessageBox.h"
@@ -78,6 +79,15 @@ class SessionDouble : public IRecordingSession {
                                       const RenderSeriesSettings& settings) override {
     return renderSeries ? renderSeries(series, settings) : nullptr;
   }
+  // The sub-stack a view extracts, made as the session makes it.
+  BOOL CreateRegionSubStack(CRecordingDocument* document, const RegionMask& region) override {
+    auto* store = new CImageDataStore;
+    subStacks.push_back(store);
+    return document->PeekMainStore() && CopyRegionSubStack(*document->PeekMainStore(), region, *store);
+  }
+  ~SessionDouble() {
+    for (CImageDataStore* store : subStacks) store->Release();
+  }
 
   int savePrompt = 1;
   DWORD displayOption = 0;
@@ -98,6 +108,7 @@ class SessionDouble : public IRecordingSession {
   std::vector<CGalleryExtractParameters> subsets;  // the size reductions asked for
   // Answers the render series runs (the series is the caller's only during the call).
   std::function<CRecordingDocument*(IRenderSeries*, const RenderSeriesSettings&)> renderSeries;
+  std::vector<CImageDataStore*> subStacks;         // the region sub-stacks made
 };
 
 // A scan job whose state the test sets.

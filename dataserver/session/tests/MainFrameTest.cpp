@@ -212,12 +212,28 @@ TEST_F(MainFrameTest, WithoutASessionTheCommandsReportAndAreDisabled) {
   EXPECT_TRUE(session.calls.empty());
 }
 
+TEST_F(MainFrameTest, TheFrameDocksItsDialogBarAtTheLeft) {
+  CMainDialogBar& bar = frame->GetDialogBar();
+  ASSERT_TRUE(IsWindow(bar.m_hWnd));
+  EXPECT_EQ(GetParent(bar.m_hWnd), hwnd);
+  EXPECT_TRUE(GetWindowLong(bar.m_hWnd, GWL_STYLE) & WS_VISIBLE);
+  EXPECT_EQ(bar.FirstBlock().GetButtonCount(), CMainDialogBar::kFirstBlockCount);
+  SetWindowPos(hwnd, nullptr, 0, 0, 900, 1000, SWP_NOZORDER | SWP_NOMOVE);
+  frame->RecalcLayout();
+  RECT client{}, placed{};
+  GetClientRect(hwnd, &client);
+  GetWindowRect(bar.m_hWnd, &placed);
+  MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&placed), 2);
+  EXPECT_EQ(placed.left, client.left);
+  EXPECT_LT(placed.right, client.right) << "a column at the left, not across the frame";
+}
+
 TEST_F(MainFrameTest, AnUnavailableCommandIsDisabledInMenuAndBarAlike) {
-  CMainDialogBar bar;
-  ASSERT_TRUE(bar.Create(frame, WS_CHILD | WS_VISIBLE, 0xE805));
+  CMainDialogBar& bar = frame->GetDialogBar();
   commands.states = {S::kCanDuplicate};
   frame->UpdateMenu(GetMenu(hwnd));
-  bar.OnUpdateCmdUI(frame, TRUE);
+  ShowWindow(hwnd, SW_SHOWNA);  // hidden bars are not updated
+  frame->OnIdleUpdateCmdUI();
   for (UINT id : std::initializer_list<UINT>{kCmdSave, kCmdWriteBrightnessContrast}) {
     EXPECT_TRUE(MenuItemGrayed(id)) << id;
     CKqvToolbarControl& block = id == kCmdSave ? bar.FirstBlock() : bar.SecondBlock();
@@ -361,8 +377,7 @@ TEST_F(MainFrameTest, ADestroyedFrameReleasesWaitingBoxRequests) {
 class MainDialogBarTest : public MainFrameTest {};
 
 TEST_F(MainDialogBarTest, BlocksStackAtTheMarginsAndTheBarAsksForTheirSize) {
-  CMainDialogBar bar;
-  ASSERT_TRUE(bar.Create(frame, WS_CHILD | WS_VISIBLE, 0xE805));
+  CMainDialogBar& bar = frame->GetDialogBar();
   EXPECT_EQ(bar.FirstBlock().GetButtonCount(), CMainDialogBar::kFirstBlockCount);
   EXPECT_EQ(bar.SecondBlock().GetButtonCount(), CMainDialogBar::kSecondBlockCount);
   const CSize need = bar.CalcLayout(0, 0);
@@ -381,8 +396,7 @@ TEST_F(MainDialogBarTest, BlocksStackAtTheMarginsAndTheBarAsksForTheirSize) {
 }
 
 TEST_F(MainDialogBarTest, RamAndDiskAreOneRadioGroupWhoseClicksReachTheOptions) {
-  CMainDialogBar bar;
-  ASSERT_TRUE(bar.Create(frame, WS_CHILD | WS_VISIBLE, 0xE805));
+  CMainDialogBar& bar = frame->GetDialogBar();
   bar.SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(200, 900));
   CKqvToolbarControl& block = bar.FirstBlock();
   options.SetUseDiskForImageMemory(0);

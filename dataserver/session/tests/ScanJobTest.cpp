@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "dataserver/document/RecordingDocument.h"
+#include "dataserver/document/RegionPixelBlock.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/RecordingTimeLine.h"
 #include "dataserver/overlay/VectorOverlay.h"
@@ -795,6 +797,42 @@ TEST_F(ScanJobTest, AGallerySubsetBecomesANewWindowWithTheChosenPart) {
   const size_t windows = root->GetRecordingDocumentList()->size();
   EXPECT_FALSE(source->CreateSubsetRecording(&choice));
   EXPECT_EQ(root->GetRecordingDocumentList()->size(), windows);
+}
+
+TEST_F(ScanJobTest, ARegionSubStackBecomesANewWindowOfTheMaskedRectangle) {
+  CRecordingDocument* source = root->EnsureOperations()->MakeNewImageDocument(8, 2, 3, 4, 3, 1, 2, TRUE);
+  ASSERT_NE(source, nullptr) << (Shown().empty() ? "" : Shown().front());
+  CImageDataStore* from = source->PeekMainStore();
+  const CImageGeometry g = from->GetGeometry();
+  std::vector<BYTE> line(8);
+  for (DWORD p = 0; p < g.m_nPlanes; ++p)
+    for (DWORD l = 0; l < g.m_nLines; ++l) {
+      for (int x = 0; x < 8; ++x) line[static_cast<size_t>(x)] = static_cast<BYTE>(100 * p + 10 * l + x + 1);
+      ASSERT_TRUE(from->WriteLine(0, 0, static_cast<int>(p), static_cast<int>(l), 8, 1, line.data()));
+    }
+  // Samples 2..5 of both lines, all but the top-left one inside.
+  RegionMask mask;
+  mask.rect = RECT{2, 0, 6, 2};
+  mask.bits = static_cast<DWORD*>(std::calloc(2, sizeof(DWORD)));
+  mask.bits[0] = 0xE, mask.bits[1] = 0xF;
+  const size_t windows = root->GetRecordingDocumentList()->size();
+  ASSERT_TRUE(source->CreateRegionSubStack(mask));
+  CRecordingDocument* made = root->GetCurrentDocument();
+  ASSERT_NE(made, source);
+  CImageDataStore* to = made->PeekMainStore();
+  const CImageGeometry sub = to->GetGeometry();
+  EXPECT_EQ(sub.m_nSamples, 4u);
+  EXPECT_EQ(sub.m_nLines, 2u);
+  EXPECT_EQ(sub.m_nPlanes, g.m_nPlanes);
+  const DWORD last = g.m_nPlanes - 1;
+  ASSERT_TRUE(to->ReadLine(0, 0, static_cast<int>(last), 0, 4, 1, line.data()));
+  EXPECT_EQ(line[0], 0) << "outside the mask";
+  EXPECT_EQ(line[1], static_cast<BYTE>(100 * last + 4));
+  EXPECT_TRUE(made->IsModified());
+
+  mask.rect = RECT{6, 0, 10, 2};  // past the last sample
+  EXPECT_FALSE(source->CreateRegionSubStack(mask));
+  EXPECT_EQ(root->GetRecordingDocumentList()->size(), windows + 1) << "no window for a region off the image";
 }
 
 TEST_F(ScanJobTest, ImageScalingEditsTheCurrentWindowsVoxelSize) {

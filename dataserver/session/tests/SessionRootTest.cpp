@@ -30,6 +30,7 @@
 #include "platform/base/ManualClock.h"
 #include "platform/base/ThreadObject.h"
 #include "platform/com/Bstr.h"
+#include "platform/com/testing/ServerLibraries.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WinUser.h"
@@ -42,6 +43,7 @@
 #include "dataserver/databases/GuidedModeDatabase.h"
 #include "dataserver/databases/SessionDatabases.h"
 #include "dataserver/foundation/FileHelpers.h"
+#include "dataserver/databases/SaveToSpectraDatabaseDialog.h"
 #include "platform/win/Dialogs.h"
 
 namespace {
@@ -716,4 +718,62 @@ TEST_F(SessionRootTest, APrintWindowOpensASheetOfTheSessionUntilLogout) {
   ASSERT_EQ(darvo->Logout(&loggedOut), S_OK);
   Pump();
   EXPECT_TRUE(sheets->Documents().empty()) << "logging out closes the sheets";
+}
+
+TEST_F(SessionRootTest, TheDyeDatabaseDialogRunsOnTheSessionsDyeDatabase) {
+  ASSERT_EQ(CoInitialize(nullptr), S_OK);  // the client's, for the dye database server
+  ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(DYEDB_SERVER_PATH), S_OK);
+  std::vector<std::string> dialogs;
+  bool commonDyes = false;
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    if (call.kind == yrel::platform::UiKind::Dialog) {
+      char caption[64] = {};
+      ::GetWindowTextA(call.window, caption, sizeof caption);
+      dialogs.push_back(caption);
+      // The tree shows the session's database.
+      auto* dialog = dynamic_cast<CSaveToSpectraDatabaseDialog*>(CWnd::FromHandlePermanent(call.window));
+      commonDyes = dialog && dialog->Tree() && dialog->Tree()->FindNode("Common dyes\\FITC");
+    }
+    yrel::platform::UiAnswer a;
+    a.result = IDOK;
+    return a;
+  });
+  VARIANT shown = Call(darvo, 102);
+  EXPECT_EQ(V_VT(&shown), VT_I2);
+  EXPECT_EQ(V_I2(&shown), -1);
+  ASSERT_EQ(dialogs, std::vector<std::string>{"Spectra Database"});
+  EXPECT_TRUE(commonDyes) << "the shipped dye database";
+
+  SHORT ok = 0;
+  ASSERT_EQ(darvo->Login(&ok), S_OK);
+  CMainFrame* frame = app->GetMainFrameObject();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(frame->OnCmdMsg(kCmdSpectraDatabase, CN_COMMAND, nullptr, nullptr));
+  EXPECT_EQ(dialogs.size(), 2u) << "the frame's Spectra Database command opens it too";
+  darvo->Release();  // the session lets the server go before COM ends
+  darvo = nullptr;
+  CoUninitialize();
+}
+
+TEST_F(SessionRootTest, TheRoiListIsTheSessionRecordingsRegionOverlay) {
+  VARIANT none = Call(darvo, 22);
+  ASSERT_EQ(V_VT(&none), VT_DISPATCH);
+  EXPECT_EQ(none.pdispVal, nullptr) << "before login";
+  SHORT ok = 0;
+  ASSERT_EQ(darvo->Login(&ok), S_OK);
+  VARIANT list = Call(darvo, 22);
+  ASSERT_EQ(V_VT(&list), VT_DISPATCH);
+  ASSERT_NE(list.pdispVal, nullptr);
+  // A rectangle drawn through it is a scan region of the session recording.
+  VARIANT added = Call(list.pdispVal, 22, {I4(4), I4(10), I4(10), I4(40), I4(30)});
+  EXPECT_EQ(added.boolVal, VARIANT_TRUE);
+  EXPECT_EQ(root->GetSessionRecording()->GetRoiOverlay()->GetElementCount(), 1);
+  EXPECT_EQ(root->GetSessionRecording()->GetBleachOverlay()->GetElementCount(), 0);
+  SHORT valid = 0;
+  ASSERT_EQ(root->IsValidRoi(&valid), S_OK);
+  EXPECT_EQ(valid, -1);
+  VARIANT again = Call(darvo, 22);
+  EXPECT_EQ(again.pdispVal, list.pdispVal) << "one object for the overlay";
+  VariantClear(&again);
+  VariantClear(&list);
 }

@@ -71,6 +71,55 @@ RECT CMultiPaneRecordingView::PaneUnion() const {
   return all;
 }
 
+BOOL CMultiPaneRecordingView::FindPrintItem(int item, const RECT* asked, CRecordingView** pane, int* own) const {
+  constexpr int kMaxPaneItems = 64;  // a pane claiming items without end stops here
+  int count = 0;
+  for (CRecordingView* p : GetPaneViews(TRUE)) {
+    RECT window{};
+    if (!asked) {
+      ::GetWindowRect(p->m_hWnd, &window);
+      ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&window), 2);
+    }
+    for (int j = 0; j < kMaxPaneItems; ++j) {
+      RECT copy = asked ? *asked : window, scratch{};
+      double sx = 1, sy = 1;
+      int keep = 0, scaled = 0;
+      if (!p->CalcPrintLayout(j, &copy, &scratch, &sx, &sy, &keep, &scaled)) break;
+      if (count++ == item) {
+        *pane = p;
+        *own = j;
+        return TRUE;
+      }
+    }
+  }
+  return FALSE;
+}
+
+BOOL CMultiPaneRecordingView::CalcPrintLayout(int item, const RECT* printable, RECT* rect, double* scaleX,
+                                              double* scaleY, int* keepAspect, int* drawsScaled) {
+  const RECT all = PaneUnion();
+  CRecordingView* pane = nullptr;
+  int own = 0;
+  if (!printable || ::IsRectEmpty(&all) || !FindPrintItem(item, printable, &pane, &own)) return FALSE;
+  RECT window{};
+  ::GetWindowRect(pane->m_hWnd, &window);
+  ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&window), 2);
+  const RECT share = MapInto(window, all, *printable);
+  return pane->CalcPrintLayout(own, &share, rect, scaleX, scaleY, keepAspect, drawsScaled);
+}
+
+BOOL CMultiPaneRecordingView::DrawToMetafile(CDC* dc, int item, const RECT* rect, double scaleX, double scaleY) {
+  CRecordingView* pane = nullptr;
+  int own = 0;
+  return rect && FindPrintItem(item, rect, &pane, &own) && pane->DrawToMetafile(dc, own, rect, scaleX, scaleY);
+}
+
+BOOL CMultiPaneRecordingView::DrawPageItem(int item, CWnd* owner, int screenX, int screenY) {
+  CRecordingView* pane = nullptr;
+  int own = 0;
+  return FindPrintItem(item, nullptr, &pane, &own) && pane->DrawPageItem(own, owner, screenX, screenY);
+}
+
 RECT CMultiPaneRecordingView::FitProportions(const RECT& panes, const RECT& rect) {
   const LONG uw = panes.right - panes.left, uh = panes.bottom - panes.top;
   const LONG w = rect.right - rect.left, h = rect.bottom - rect.top;

@@ -44,6 +44,13 @@ class CMultiPaneRecordingView : public CRecordingViewWithZoom {
   BOOL FitFrameToImage(BOOL redraw, int zoomStep, int zoomIndex) override;
   BOOL DrawImageFitted(CDC* dc, const RECT* rect) override;
   HBITMAP RenderToBitmap(BOOL dib) override;
+  // Print items numbered across the visible panes, each pane's own first:
+  // the pane's item laid out in its share of the printable area, drawn and
+  // given its menu by the pane.
+  BOOL CalcPrintLayout(int item, const RECT* printable, RECT* rect, double* scaleX, double* scaleY, int* keepAspect,
+                       int* drawsScaled) override;
+  BOOL DrawToMetafile(CDC* dc, int item, const RECT* rect, double scaleX, double scaleY) override;
+  BOOL DrawPageItem(int item, CWnd* owner, int screenX, int screenY) override;
   BOOL AppendStatusText(CSafeString* text) override;
   BOOL HitTest(const POINT* pt, int* x, int* y, int* z, int* t, int* channel) override;
 
@@ -53,6 +60,9 @@ class CMultiPaneRecordingView : public CRecordingViewWithZoom {
  private:
   // The union of the visible panes' rectangles in client coordinates.
   RECT PaneUnion() const;
+  // The pane owning print item `item` and its own number there, each pane
+  // asked with `asked` (null: its own window rectangle); FALSE: none.
+  BOOL FindPrintItem(int item, const RECT* asked, CRecordingView** pane, int* own) const;
   RECT ImageArea() const;
   void OnSplitterDown(POINT pt);
   void OnSplitterMove(POINT pt, BOOL buttonDown);

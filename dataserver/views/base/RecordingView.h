@@ -174,6 +174,24 @@ class CRecordingView : public CRecordingViewDocInterface {
   // Draws picture `index` into the rectangle of a metafile; the base copies
   // the screen picture of its image.
   virtual BOOL DrawToMetafile(CDC* dc, int index, const RECT* rect, double scaleX, double scaleY);
+  // ---- print items (asked 0, 1, 2 ... until the first refusal) ----
+  // Item `item`'s unscaled rectangle in page units placed within the
+  // printable area, its two enlargements and its flags (keep the aspect
+  // ratio; draws at device scale with the zooms DrawToMetafile is given).
+  // FALSE: the view has no such item (the base has none).
+  virtual BOOL CalcPrintLayout(int /*item*/, const RECT* /*printable*/, RECT* /*rect*/, double* /*scaleX*/,
+                               double* /*scaleY*/, int* /*keepAspect*/, int* /*drawsScaled*/) {
+    return FALSE;
+  }
+  // The property menu of print item `item` at a screen point; nonzero when
+  // it changed something (the base has no menus).
+  virtual BOOL DrawPageItem(int /*item*/, CWnd* /*owner*/, int /*screenX*/, int /*screenY*/) { return FALSE; }
+  // The layout of an image of `image` page units on the page `page`: the
+  // largest whole enlargement 2 to 9 that fits (1 when 2 does not), for an
+  // image not smaller than the page the first of 1, 0.75, 0.5 that fits
+  // (else 0.25); aspect kept, drawn by the mapping, centred.
+  static BOOL LayoutImageItem(SIZE image, const RECT& page, RECT* rect, double* scaleX, double* scaleY,
+                              int* keepAspect, int* drawsScaled);
   // Image item `index` written into the archive, with its size and flags.
   virtual BOOL ExportImageItem(CParameterArchive*, int /*index*/, int* /*cx*/, int* /*cy*/, DWORD* /*flags*/) {
     return FALSE;
@@ -196,6 +214,9 @@ class CRecordingView : public CRecordingViewDocInterface {
   virtual BOOL CopyDataToClipboard();
   // The bitmap and the own format on the clipboard (command 2207).
   virtual BOOL CopyToClipboard();
+  // The image unzoomed (CreateImageBitmap) alone on the clipboard; FALSE
+  // from views without it.
+  BOOL CopyImageToClipboard();
   // A copy drag of the view's pictures; 0.
   virtual int DragCopy();
   // Bitmap producers of the views that have them (null or FALSE here): the

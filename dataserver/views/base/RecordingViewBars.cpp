@@ -36,7 +36,7 @@ constexpr struct {
     {kCmdModeLambdaMean, kViewModeLambdaMean},
 };
 
-constexpr UINT kCmdContrastMenu = 3189, kCmdPaletteMenu = 3196;
+constexpr UINT kCmdContrastMenu = 3189, kCmdPaletteMenu = 3196, kCmdAnimationMenu = 3188;
 constexpr UINT kCmdContrastChanged = 3038, kCmdPaletteChanged = 3044;
 constexpr UINT kCmdChannelColorsChanged = 1471, kCmdRecalcStatusBar = 3013, kCmdFrameDestroy = 1863;
 constexpr UINT kSliceSliders[] = {2731, 2730, 2729};
@@ -271,6 +271,7 @@ BOOL CRecordingView::OnBarCommand(UINT command) {
     case kCmdShowSliceBar: ShowBar(kBarSlice, select.IsSliceDown()); return TRUE;
     case kCmdShowOverlayBar: ShowBar(kBarOverlay, select.IsOverlayDown()); return TRUE;
     case kCmdShowInfoBar: ShowBar(kBarStatus, bars->Display()->IsInfoDown()); return TRUE;
+    case kCmdAnimationMenu:
     case kCmdAnimationDialog: ShowToolWindow(kToolAnimation, TRUE); return TRUE;
     case kCmdZoomIn: SetZoomIndex(GetZoomIndex() + 1); return TRUE;
     case kCmdZoomOut: SetZoomIndex(GetZoomIndex() - 1); return TRUE;

@@ -156,6 +156,35 @@ BOOL CRecordingView::DrawToMetafile(CDC* dc, int index, const RECT* rect, double
   return ok;
 }
 
+BOOL CRecordingView::LayoutImageItem(SIZE image, const RECT& page, RECT* rect, double* scaleX, double* scaleY,
+                                     int* keepAspect, int* drawsScaled) {
+  if (!rect || image.cx <= 0 || image.cy <= 0) return FALSE;
+  const double a = image.cx, b = image.cy, width = page.right - page.left, height = page.bottom - page.top;
+  double scale = 1.0;
+  if (a < width && b < height) {
+    for (int k = 9; k >= 2; --k)
+      if (k * a <= width && k * b <= height) {
+        scale = k;
+        break;
+      }
+  } else {
+    scale = 0.25;
+    for (double s : {1.0, 0.75, 0.5})
+      if (a * s < width && b * s < height) {
+        scale = s;
+        break;
+      }
+  }
+  if (scaleX) *scaleX = scale;
+  if (scaleY) *scaleY = scale;
+  if (keepAspect) *keepAspect = 1;
+  if (drawsScaled) *drawsScaled = 0;
+  const LONG left = static_cast<LONG>((page.left + page.right - a * scale) / 2);
+  const LONG top = static_cast<LONG>((page.top + page.bottom - b * scale) / 2);
+  *rect = RECT{left, top, left + image.cx, top + image.cy};
+  return TRUE;
+}
+
 BOOL CRecordingView::GetScanInfoTable(CTextTable* table, int index) {
   CFrameWnd* frame = GetParentFrame();
   HWND frameWindow = frame ? frame->m_hWnd : nullptr;
@@ -287,23 +316,35 @@ BOOL CRecordingView::CopyDataToClipboard() {
   return set;
 }
 
-BOOL CRecordingView::CopyToClipboard() {
-  BeginUpdate();
-  HBITMAP bitmap = RenderToBitmap(FALSE);
-  EndUpdate();
+namespace {
+
+// The bitmap (taken over) alone on the clipboard, the view's own format
+// beside it when asked; low memory is reported.
+BOOL PutBitmapOnClipboard(CRecordingView& view, HBITMAP bitmap, bool ownFormat) {
   if (!bitmap) return FALSE;
-  const BOOL opened = ::OpenClipboard(m_hWnd);
+  const BOOL opened = ::OpenClipboard(view.m_hWnd);
   BOOL handed = FALSE;
   if (opened && ::EmptyClipboard()) handed = ::SetClipboardData(CF_BITMAP, bitmap) != nullptr;
   // The bitmap stays even when the own format cannot join it.
-  if (handed)
-    PutOwnFormat(*this);
-  else
+  if (handed && ownFormat)
+    PutOwnFormat(view);
+  else if (!handed)
     ReportMessage(kMsgClipboardLowOnMemory);
   if (opened) ::CloseClipboard();
   if (!handed) ::DeleteObject(bitmap);
   return handed;
 }
+
+}  // namespace
+
+BOOL CRecordingView::CopyToClipboard() {
+  BeginUpdate();
+  HBITMAP bitmap = RenderToBitmap(FALSE);
+  EndUpdate();
+  return PutBitmapOnClipboard(*this, bitmap, true);
+}
+
+BOOL CRecordingView::CopyImageToClipboard() { return PutBitmapOnClipboard(*this, CreateImageBitmap(), false); }
 
 int CRecordingView::DragCopy() {
   HGLOBAL pictureBlock = NewBlock(sizeof(METAFILEPICT));

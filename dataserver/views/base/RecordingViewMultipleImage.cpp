@@ -252,6 +252,13 @@ BOOL CRecordingViewMultipleImage::CalcMetafileExtent(int index, RECT* rect, doub
   return TRUE;
 }
 
+BOOL CRecordingViewMultipleImage::CalcPrintLayout(int item, const RECT* printable, RECT* rect, double* scaleX, double* scaleY,
+                                 int* keepAspect, int* drawsScaled) {
+  SIZE size{};
+  if (item != 0 || !printable || !GetUnzoomedContentExtent(&size)) return FALSE;
+  return LayoutImageItem(size, *printable, rect, scaleX, scaleY, keepAspect, drawsScaled);
+}
+
 BOOL CRecordingViewMultipleImage::DrawToMetafile(CDC* dc, int index, const RECT* rect, double, double) {
   return index == 0 && DrawImageFitted(dc, rect);
 }

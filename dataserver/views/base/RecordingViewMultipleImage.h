@@ -54,6 +54,9 @@ class CRecordingViewMultipleImage : public CRecordingViewWithZoom {
   // Picture 0: the whole grid at zoom 0 (halved as MetafilePictureSize),
   // drawn fitted into the metafile's rectangle.
   BOOL CalcMetafileExtent(int index, RECT* rect, double* scale, DWORD* flags) override;
+  // Item 0: the image unzoomed on the page (LayoutImageItem).
+  BOOL CalcPrintLayout(int item, const RECT* printable, RECT* rect, double* scaleX, double* scaleY, int* keepAspect,
+                       int* drawsScaled) override;
   BOOL DrawToMetafile(CDC* dc, int index, const RECT* rect, double scaleX, double scaleY) override;
 
  protected:

@@ -4,12 +4,255 @@
 
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/document/RecordingDocument.h"
+#include "dataserver/foundation/MessageReporter.h"
+#include "dataserver/image/ImageDataStore.h"
+#include "dataserver/overlay/ChannelLookupTables.h"
+#include "dataserver/toolbars/bars/DialogBarSelectDialogBar.h"
 #include "dataserver/toolbars/bars/OverlayDialogBar.h"
 #include "dataserver/views/base/RegionPaste.h"
 #include "platform/win/VirtualKeys.h"
 #include "platform/win/WinUser.h"
 
 IMPLEMENT_DYNAMIC(CRecordingViewWithOverlay, CRecordingViewWithZoom)
+
+namespace {
+
+struct DrawingButton {
+  UINT command;
+  int kind;
+};
+
+// The overlay bar's drawing-mode buttons and the element kinds they draw,
+// in the order the down button is looked for (the last match wins).
+constexpr DrawingButton kDrawingButtons[] = {
+    {2439, 1}, {2415, 2},  {2435, 3},  {2414, 4},  {2434, 5},  {2413, 6},  {2433, 7},
+    {2419, 8}, {2411, 9},  {2437, 10}, {2422, 11}, {2438, 14}, {2436, 16},
+};
+
+}  // namespace
+
+int CRecordingViewWithOverlay::DrawingKindOfCommand(UINT command) {
+  for (const DrawingButton& button : kDrawingButtons)
+    if (button.command == command) return button.kind;
+  return 0;
+}
+
+// ---- editing ----
+
+BOOL CRecordingViewWithOverlay::EnableOverlayEditing(int kind) {
+  CImageDisplay* display = GetBoundDisplay();
+  CImageDataStore* store = QueryRecording();
+  m_drawingKind = kind;
+  if (!display || !store) return FALSE;
+  display->SetDrawingMode(store, kind);
+  if (kind == 0) {
+    display->SetPasteFrame(nullptr, 1.0);
+    OnOverlayEdited();
+  }
+  return TRUE;
+}
+
+void CRecordingViewWithOverlay::OnDrawingModeButton() {
+  ResetControlBars(kDrawingMouseMode);
+  auto* bar = GetBar<COverlayDialogBar>(kBarOverlay);
+  CImageDisplay* display = GetBoundDisplay();
+  CImageDataStore* store = QueryRecording();
+  if (!bar) return;
+  int kind = 0;
+  for (const DrawingButton& button : kDrawingButtons)
+    if (bar->m_tools.IsButtonDown(static_cast<int>(button.command))) kind = button.kind;
+  EnableOverlayEditing(kind);
+  if (display && store) display->SetMultiDraw(store, bar->IsMultiDrawDown());
+  OnOverlayEdited();
+}
+
+BOOL CRecordingViewWithOverlay::DeleteElements() {
+  CImageDisplay* display = GetBoundDisplay();
+  CImageDataStore* store = QueryRecording();
+  if (!display || !store || !display->DeleteSelectedOrAll(store)) return FALSE;
+  OnOverlayEdited();
+  return TRUE;
+}
+
+void CRecordingViewWithOverlay::ResetControlBars(int mouseMode) {
+  CRecordingViewWithZoom::ResetControlBars(mouseMode);
+  RouteToolEditing();
+  if (mouseMode != kDrawingMouseMode && mouseMode != kProfileMouseMode && m_drawingKind) EnableOverlayEditing(0);
+}
+
+void CRecordingViewWithOverlay::RouteToolEditing() {
+  CImageDisplay* display = GetBoundDisplay();
+  if (!display) return;
+  const int mode = GetMouseMode();
+  display->SetToolA(mode == kToolAMouseMode && display->GetToolAOverlay());
+  display->SetToolB(mode == kToolBMouseMode && display->GetToolBOverlay());
+}
+
+// ---- cells ----
+
+int CRecordingViewWithOverlay::GetOverlayCellCount() const {
+  SIZE size{};
+  return GetImageSize(&size) ? 1 : 0;
+}
+
+BOOL CRecordingViewWithOverlay::GetOverlayCell(int index, RECT* cell, RECT* source) const {
+  SIZE size{};
+  if (index != 0 || !cell || !source || !CalcImageRect(cell) || !GetImageSize(&size)) return FALSE;
+  *source = RECT{0, 0, size.cx, size.cy};
+  // Magnified, the whole image lies larger around the magnifier centre, as it is painted.
+  if (CImageDisplay* display = GetBoundDisplay()) *cell = display->ZoomPlacement(*cell);
+  return TRUE;
+}
+
+BOOL CRecordingViewWithOverlay::BindOverlayToCell(unsigned index) {
+  CImageDisplay* display = GetBoundDisplay();
+  CImageDataStore* store = QueryRecording();
+  const int count = GetOverlayCellCount();
+  RECT cell{}, source{};
+  if (!display || !store || count <= 0 || index >= static_cast<unsigned>(count) ||
+      !GetOverlayCell(static_cast<int>(index), &cell, &source))
+    return FALSE;
+  return display->SetOverlayFrame(store, cell, source);
+}
+
+void CRecordingViewWithOverlay::UpdateCapture() {
+  CImageDisplay* display = GetBoundDisplay();
+  CImageDataStore* store = QueryRecording();
+  if (!m_hWnd) return;
+  if (display && store && display->WantsCapture(store)) ::SetCapture(m_hWnd);
+  else if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+}
+
+BOOL CRecordingViewWithOverlay::RepaintDirtyCells() {
+  CImageDisplay* display = GetBoundDisplay();
+  CImageDataStore* store = QueryRecording();
+  if (!display || !store) return FALSE;
+  const int count = GetOverlayCellCount();
+  for (int i = 0; i < count; ++i) {
+    if (!BindOverlayToCell(static_cast<unsigned>(i))) return FALSE;
+    RECT dirty{};
+    if (display->GetDirtyRect(store, &dirty, i == count - 1) && m_hWnd) {
+      // The image is drawn again under the changed area, so no stroke stays behind.
+      display->InvalidateAllBitmaps(display);
+      ::InvalidateRect(m_hWnd, &dirty, FALSE);
+      ::UpdateWindow(m_hWnd);
+    }
+  }
+  return TRUE;
+}
+
+BOOL CRecordingViewWithOverlay::OnOverlayEdited() {
+  CImageDisplay* display = GetBoundDisplay();
+  CImageDataStore* store = QueryRecording();
+  if (!display || !store) return FALSE;
+  UpdateCapture();
+  auto* bar = GetBar<COverlayDialogBar>(kBarOverlay);
+  if (display->TakeSelectRequest(store)) {
+    if (bar && bar->m_tools.PressButton(kSelectionMode, TRUE)) OnDrawingModeButton();
+    else m_drawingKind = DrawingKindOfCommand(kSelectionMode);  // the editor is in selection mode already
+  }
+  if (display->TakeTextRequest(store) && bar) {
+    if (bar->m_hWnd)
+      ::PostMessage(bar->m_hWnd, WM_COMMAND, kTextMode, reinterpret_cast<LPARAM>(m_hWnd));
+    OnDrawingModeButton();
+  }
+  if (bar) {
+    const int width = display->GetLineWidth(store);
+    if (width != -1) bar->SetLineWidth(width);
+    bar->SetMeasureDown(display->GetMeasureMode(store));
+    LOGFONTA font{};
+    if (display->GetLabelFont(store, &font)) bar->SetTextFont(font);
+  }
+  UpdateRegionButtons();
+  ReapplyPaste();
+  if (!RepaintDirtyCells()) return FALSE;
+  if (!display->TakeModified(store)) return FALSE;
+  if (CRecordingDocument* document = GetRecordingDocument()) document->SetModifiedFlag(TRUE);
+  return TRUE;
+}
+
+BOOL CRecordingViewWithOverlay::RedrawOverlay() {
+  CImageDisplay* display = GetBoundDisplay();
+  CImageDataStore* store = QueryRecording();
+  if (!display || !store) return FALSE;
+  UpdateCapture();
+  const BOOL changed = display->TakeModified(store);
+  RepaintDirtyCells();
+  return changed;
+}
+
+void CRecordingViewWithOverlay::RedrawOverlayCells() {
+  UpdateCapture();
+  RepaintDirtyCells();
+}
+
+void CRecordingViewWithOverlay::OnRefreshOverlay() {
+  CImageDisplay* display = GetBoundDisplay();
+  CImageDataStore* store = QueryRecording();
+  if (!display || !store) return;
+  CChannelLookupTables* tables = nullptr;
+  if (store->GetLookupTables(&tables) && tables) {
+    BYTE rgb[3][256] = {};
+    bool all = true;
+    for (int c = 0; c < 3 && all; ++c) all = tables->GetTable8(c, rgb[c], 0) != FALSE;
+    if (all) display->SetPaletteTables(store, rgb[0], rgb[1], rgb[2]);
+  }
+  BeginUpdate();
+  display->InvalidateAllBitmaps(display);
+  EndUpdate();
+  if (m_hWnd) Invalidate(FALSE);
+}
+
+void CRecordingViewWithOverlay::OnInitialUpdate() {
+  CRecordingViewWithZoom::OnInitialUpdate();
+  UpdateRegionButtons();
+  OnRefreshOverlay();
+}
+
+// ---- the region tools ----
+
+BOOL CRecordingViewWithOverlay::OnToolBRepaint() {
+  RedrawOverlayCells();
+  if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, TRUE);
+  return TRUE;
+}
+
+BOOL CRecordingViewWithOverlay::OnToolBSelectElement(int index) {
+  CImageDisplay* display = GetBoundDisplay();
+  CImageDataStore* store = QueryRecording();
+  if (!display || !store) return TRUE;
+  RouteToolEditing();
+  if (DisplayOverlayRef o = display->GetEditedOverlay(store, FALSE)) o->SelectElement(index);
+  BindOverlayToCell(static_cast<unsigned>(m_overlayCell));
+  RedrawOverlayCells();
+  return TRUE;
+}
+
+BOOL CRecordingViewWithOverlay::OnToolBLoadOverlay(IDisplayOverlay* overlay) {
+  CImageDisplay* display = GetBoundDisplay();
+  CImageDataStore* store = QueryRecording();
+  if (!display || !store) return TRUE;
+  display->CopyOverlayFrom(store, overlay);
+  RouteToolEditing();
+  return TRUE;
+}
+
+BOOL CRecordingViewWithOverlay::OnToolAAttachRegion(IDisplayOverlay* region) {
+  CImageDisplay* display = GetBoundDisplay();
+  if (!display) return TRUE;
+  display->AttachToolOverlay(0, region);
+  RouteToolEditing();
+  OnRefreshOverlay();
+  if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, TRUE);
+  return TRUE;
+}
+
+void CRecordingViewWithOverlay::OnClipboardReset() {
+  if (CImageDisplay* display = GetBoundDisplay()) display->SetPasteFrame(nullptr, 1.0);
+  OnOverlayEdited();
+}
+
+// ---- region pixels ----
 
 template <class Operation>
 BOOL CRecordingViewWithOverlay::RunRegionOperation(Operation operation) {
@@ -30,50 +273,117 @@ BOOL CRecordingViewWithOverlay::RunRegionOperation(Operation operation) {
   return changed;
 }
 
+double CRecordingViewWithOverlay::PasteAspect() const {
+  CRecordingDocument* document = GetRecordingDocument();
+  CImageDataStore* store = const_cast<CRecordingViewWithOverlay*>(this)->QueryRecording();
+  if (!document || !store || !(document->IsZScan() || document->IsKind9()) || store->GetVoxelSizeX() <= 0)
+    return 1.0;
+  return store->GetVoxelSizeZ() / store->GetVoxelSizeX();
+}
+
+BOOL CRecordingViewWithOverlay::IsOverlayButtonDown() const {
+  auto* select = GetBar<CDialogBarSelectDialogBar>(kBarSelect);
+  return select && select->IsOverlayDown();
+}
+
 BOOL CRecordingViewWithOverlay::CopyRegion(BOOL cut) {
   BOOL copied = FALSE;
   const BOOL changed = RunRegionOperation([&](CRegionPaste& paste, CImageDisplay& display, CImageDataStore& store) {
     RegionMask mask;
-    if (!display.MakeRoiMask(&mask.bits, &mask.rect, &store, -1, FALSE)) return FALSE;
+    if (!display.MakeRoiMask(&mask.bits, &mask.rect, &store, display.GetRegionElement(), FALSE)) return FALSE;
     copied = paste.Copy(std::move(mask), cut);
     return (copied && cut) ? TRUE : FALSE;
   });
+  // A copy commits a floating paste: its frame goes.
+  if (copied)
+    if (CImageDisplay* display = GetBoundDisplay()) display->SetPasteFrame(nullptr, 1.0);
   return copied || changed;
 }
 
 BOOL CRecordingViewWithOverlay::PasteRegion() {
-  return RunRegionOperation([&](CRegionPaste& paste, CImageDisplay&, CImageDataStore&) {
+  RECT target{};
+  const BOOL pasted = RunRegionOperation([&](CRegionPaste& paste, CImageDisplay&, CImageDataStore&) {
     // The first image pixel in view: the part scrolled out is skipped.
     POINT origin{};
     RECT area{};
     ::GetClientRect(m_hWnd, &area);
     MapPointToImageCell(&origin, POINT{area.left, area.top});
-    return paste.Paste(std::max<LONG>(0, origin.x), std::max<LONG>(0, origin.y));
+    if (!paste.Paste(std::max<LONG>(0, origin.x), std::max<LONG>(0, origin.y))) return FALSE;
+    target = GetViewManager()->RegionUndoStore().GetRect();
+    return TRUE;
   });
+  if (!pasted) return FALSE;
+  if (CImageDisplay* display = GetBoundDisplay()) display->SetPasteFrame(&target, PasteAspect());
+  OnOverlayEdited();
+  return TRUE;
 }
 
 BOOL CRecordingViewWithOverlay::UndoPaste() {
-  return RunRegionOperation([](CRegionPaste& paste, CImageDisplay&, CImageDataStore&) { return paste.Undo(); });
+  const BOOL undone =
+      RunRegionOperation([](CRegionPaste& paste, CImageDisplay&, CImageDataStore&) { return paste.Undo(); });
+  if (undone)
+    if (CImageDisplay* display = GetBoundDisplay()) display->SetPasteFrame(nullptr, 1.0);
+  return undone;
 }
 
 BOOL CRecordingViewWithOverlay::ReapplyPaste() {
   CRecordingViewManager* manager = GetViewManager();
-  if (!manager || !manager->RegionUndoStore().HasPaste()) return FALSE;
-  const RECT at = manager->RegionUndoStore().GetRect();
-  return RunRegionOperation([&](CRegionPaste& paste, CImageDisplay&, CImageDataStore&) {
-    return paste.Follow(at.left, at.top);
+  CImageDisplay* display = GetBoundDisplay();
+  if (!manager || !display || !manager->RegionUndoStore().HasPaste() || !IsOverlayButtonDown()) return FALSE;
+  const double aspect = PasteAspect();
+  RECT frame{};
+  if (!display->GetPasteFrame(&frame, aspect)) {
+    display->SetPasteFrame(nullptr, 1.0);
+    return FALSE;
+  }
+  const BOOL moved = RunRegionOperation([&](CRegionPaste& paste, CImageDisplay&, CImageDataStore&) {
+    return paste.Follow(frame.left, frame.top);
   });
+  // The frame shows where the paste is (where it stayed after a failure).
+  const RECT at = manager->RegionUndoStore().GetRect();
+  if (at.left != frame.left || at.top != frame.top) display->SetPasteFrame(&at, aspect);
+  return moved;
+}
+
+BOOL CRecordingViewWithOverlay::ExtractRegionSubStack() {
+  CImageDisplay* display = GetBoundDisplay();
+  CImageDataStore* store = QueryRecording();
+  CRecordingDocument* document = GetRecordingDocument();
+  CRecordingViewManager* manager = GetViewManager();
+  if (!display || !store || !document || !manager || !display->HasClosedRegion(store)) return FALSE;
+  RegionMask mask;
+  if (!display->MakeRoiMask(&mask.bits, &mask.rect, store, display->GetRegionElement(), FALSE) || mask.Empty()) {
+    ReportUserInputError(kMsgNoExtractionMask);
+    return FALSE;
+  }
+  return document->CreateRegionSubStack(mask);
+}
+
+void CRecordingViewWithOverlay::SetSamplePosition(int x) {
+  const int before = DisplayPosition().GetSectionX();
+  DisplayPosition().SetSectionX(x);
+  if (before != x) ReapplyPaste();
+}
+
+void CRecordingViewWithOverlay::SetLinePosition(int y) {
+  const int before = DisplayPosition().GetSectionY();
+  DisplayPosition().SetSectionY(y);
+  if (before != y) ReapplyPaste();
 }
 
 void CRecordingViewWithOverlay::SetPlanePosition(int z) {
+  const int before = DisplayPosition().GetSectionZ();
   DisplayPosition().SetSectionZ(z);
-  ReapplyPaste();
+  if (before != z) ReapplyPaste();
 }
 
 void CRecordingViewWithOverlay::SetTimePosition(int t) {
+  const int before = DisplayPosition().GetTimeIndex();
   DisplayPosition().SetTimeIndex(t);
-  ReapplyPaste();
+  if (before != t) ReapplyPaste();
 }
+
+void CRecordingViewWithOverlay::SetLambdaPosition(int c) { DisplayPosition().SetPlane(c); }
 
 void CRecordingViewWithOverlay::UpdateRegionButtons() {
   auto* bar = GetBar<COverlayDialogBar>(kBarOverlay);
@@ -81,137 +391,231 @@ void CRecordingViewWithOverlay::UpdateRegionButtons() {
   CImageDisplay* display = GetBoundDisplay();
   CImageDataStore* store = QueryRecording();
   if (!bar || !manager) return;
-  BOOL closed = FALSE;
-  if (display && store) {
-    RegionMask probe;
-    closed = display->MakeRoiMask(&probe.bits, &probe.rect, store, -1, FALSE) ? TRUE : FALSE;
-  }
+  const BOOL closed = display && store && display->HasClosedRegion(store);
   bar->EnableCopyRoi(closed);
   bar->EnableCutRoi(closed);
+  bar->EnableExtractRegion(display && store && display->CanExtractSubStack(store));
   bar->EnablePasteRoi(manager->RegionClipboard().HasContent());
   bar->EnableUndoPaste(manager->RegionUndoStore().HasPaste());
 }
 
-namespace {
+// ---- commands and mouse ----
 
-struct DrawingButton {
-  UINT command;
-  int kind;
-};
-
-// The overlay bar's drawing-mode buttons and the element kinds they draw.
-constexpr DrawingButton kDrawingButtons[] = {
-    {2439, 1}, {2415, 2},  {2435, 3},  {2414, 4},  {2434, 5},  {2413, 6},  {2433, 7},
-    {2419, 8}, {2411, 9},  {2437, 10}, {2422, 11}, {2438, 14}, {2436, 16},
-};
-
-bool IsTwoCornerKind(int kind) { return kind >= 8 && kind <= 11; }
-
-}  // namespace
-
-int CRecordingViewWithOverlay::DrawingKindOfCommand(UINT command) {
-  for (const DrawingButton& button : kDrawingButtons)
-    if (button.command == command) return button.kind;
-  return 0;
-}
-
-BOOL CRecordingViewWithOverlay::EnableOverlayEditing(int kind) {
-  CImageDisplay* display = GetBoundDisplay();
-  CImageDataStore* store = QueryRecording();
-  m_drawingKind = kind;
-  m_drawing = FALSE;
-  if (!display || !store) return FALSE;
-  display->SetDrawingMode(store, kind);
-  return TRUE;
-}
-
-BOOL CRecordingViewWithOverlay::DeleteElements() {
-  CImageDisplay* display = GetBoundDisplay();
-  CImageDataStore* store = QueryRecording();
-  DisplayOverlayRef overlay = display && store ? display->GetImageOverlay(store, FALSE) : DisplayOverlayRef();
-  if (!overlay || overlay->GetElementCount() == 0) return FALSE;
-  overlay->RemoveAllElements();
-  OnOverlayChanged();
-  return TRUE;
-}
-
-void CRecordingViewWithOverlay::ResetControlBars(int mouseMode) {
-  CRecordingViewWithZoom::ResetControlBars(mouseMode);
-  if (mouseMode != kDrawingMouseMode && mouseMode != 4 && m_drawingKind) EnableOverlayEditing(0);
-}
-
-void CRecordingViewWithOverlay::OnOverlayChanged() {
-  if (CImageDisplay* display = GetBoundDisplay()) display->InvalidateAllBitmaps(display);
-  if (CRecordingDocument* document = GetRecordingDocument()) document->SetModifiedFlag(TRUE);
+BOOL CRecordingViewWithOverlay::OnBarCommand(UINT command) {
+  if (command != kOverlayToolbar) return CRecordingViewWithZoom::OnBarCommand(command);
+  // The base shows or hides the overlay bar with the button.
+  const BOOL handled = CRecordingViewWithZoom::OnBarCommand(command);
+  auto* bar = GetBar<COverlayDialogBar>(kBarOverlay);
+  if (!bar) return handled;
+  if (IsOverlayButtonDown()) {
+    bool drawingDown = false;
+    for (const DrawingButton& button : kDrawingButtons)
+      drawingDown = drawingDown || bar->m_tools.IsButtonDown(static_cast<int>(button.command));
+    if (GetMouseMode() == 0 && drawingDown) OnDrawingModeButton();
+  } else if (GetMouseMode() == kDrawingMouseMode) {
+    ResetControlBars(0);
+    EnableOverlayEditing(0);
+  }
   UpdateRegionButtons();
-  if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, TRUE);
+  return TRUE;
 }
 
-void CRecordingViewWithOverlay::OnDrawPress(POINT pt) {
-  if (GetMouseMode() != kDrawingMouseMode || !IsTwoCornerKind(m_drawingKind)) return;
-  RECT image{};
-  if (!CalcImageRect(&image) || !::PtInRect(&image, pt) || MapPointToImageCell(&m_drawStart, pt) < 0) return;
-  m_drawing = TRUE;
-  ::SetCapture(m_hWnd);
-}
-
-void CRecordingViewWithOverlay::OnDrawRelease(POINT pt) {
-  if (!m_drawing) return;
-  m_drawing = FALSE;
-  if (::GetCapture() == m_hWnd) ::ReleaseCapture();
-  POINT end{};
+void CRecordingViewWithOverlay::OnOverlayCommand(UINT command) {
   CImageDisplay* display = GetBoundDisplay();
   CImageDataStore* store = QueryRecording();
-  SIZE size{};
-  if (!display || !store || !GetImageSize(&size) || MapPointToImageCell(&end, pt) < 0) return;
-  end.x = std::clamp<LONG>(end.x, 0, size.cx - 1), end.y = std::clamp<LONG>(end.y, 0, size.cy - 1);
-  if (end.x == m_drawStart.x && end.y == m_drawStart.y) return;
-  const DisplayOverlayPoint corners[2] = {{static_cast<double>(m_drawStart.x), static_cast<double>(m_drawStart.y)},
-                                          {static_cast<double>(end.x), static_cast<double>(end.y)}};
-  BeginUpdate();
-  const int added = display->AddElement(store, m_drawingKind, corners, 2);
-  EndUpdate();
-  if (added >= 0) OnOverlayChanged();
+  auto* bar = GetBar<COverlayDialogBar>(kBarOverlay);
+  if (!display || !store) return;
+  switch (command) {
+    case kDeleteElements:
+      ResetControlBars(kDrawingMouseMode);
+      display->DeleteSelectedOrAll(store);
+      OnOverlayEdited();
+      return;
+    case kColor:
+      if (!bar) return;
+      ResetControlBars(kDrawingMouseMode);
+      display->SetColor(store, static_cast<int>(bar->GetOverlayColor()), FALSE);
+      OnOverlayEdited();
+      return;
+    case kHideOverlay:
+      if (!bar) return;
+      display->SetVisible(store, bar->IsOverlayShown());
+      // Hiding or showing repaints all of the image.
+      if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+      OnOverlayEdited();
+      return;
+    case kMeasure:
+      if (!bar) return;
+      display->SetPixelSize(store, store->GetVoxelSizeX(), store->GetVoxelSizeY());
+      display->SetMeasureMode(store, bar->IsMeasureDown());
+      if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+      OnOverlayEdited();
+      return;
+    case kTextMode: {
+      OnDrawingModeButton();
+      ResetControlBars(kDrawingMouseMode);
+      char text[1024] = {};
+      display->GetCurrentElementText(store, text, sizeof text);
+      if (bar) bar->SetText(text);
+      return;
+    }
+    default:
+      if (command >= kLineWidth1 && command <= kLineWidth6) {
+        if (!bar) return;
+        ResetControlBars(kDrawingMouseMode);
+        display->SetLineWidth(store, bar->GetLineWidth(), FALSE);
+        OnOverlayEdited();
+      }
+      return;
+  }
+}
+
+void CRecordingViewWithOverlay::RefreshAfterMouse() {
+  const int mode = GetMouseMode();
+  if (mode == kToolAMouseMode || mode == kToolBMouseMode) RedrawOverlay();
+  else OnOverlayEdited();
+}
+
+BOOL CRecordingViewWithOverlay::OnOverlayMouse(UINT message, WPARAM wParam, POINT pt) {
+  CImageDisplay* display = GetBoundDisplay();
+  CImageDataStore* store = QueryRecording();
+  if (!display || !store || !IsOverlayMouseMode(GetMouseMode())) return FALSE;
+  RouteToolEditing();
+  auto cellAt = [&]() -> int {
+    const int count = GetOverlayCellCount();
+    RECT shown{};
+    if (!CalcImageRect(&shown) || !::PtInRect(&shown, pt)) return -1;
+    for (int i = 0; i < count; ++i) {
+      RECT cell{}, source{};
+      if (GetOverlayCell(i, &cell, &source) && ::PtInRect(&cell, pt)) return i;
+    }
+    return -1;
+  };
+  switch (message) {
+    case WM_LBUTTONDOWN: {
+      const int cell = cellAt();
+      if (cell < 0) {
+        display->OnClickOutsideCells(store);
+        RefreshAfterMouse();
+        return TRUE;
+      }
+      m_overlayCell = cell;
+      if (BindOverlayToCell(static_cast<unsigned>(cell))) {
+        display->OnLButtonDown(store, pt.x, pt.y);
+        RefreshAfterMouse();
+      }
+      return TRUE;
+    }
+    case WM_RBUTTONDOWN:
+      if (BindOverlayToCell(static_cast<unsigned>(m_overlayCell))) {
+        display->OnRButtonDown(store, pt.x, pt.y);
+        RefreshAfterMouse();
+      }
+      return TRUE;
+    case WM_LBUTTONDBLCLK: {
+      const int cell = cellAt();
+      if (cell < 0) return TRUE;
+      m_overlayCell = cell;
+      if (BindOverlayToCell(static_cast<unsigned>(cell))) {
+        display->OnLButtonDblClk(store, pt.x, pt.y);
+        RefreshAfterMouse();
+      }
+      return TRUE;
+    }
+    case WM_LBUTTONUP:
+      if (BindOverlayToCell(static_cast<unsigned>(m_overlayCell))) {
+        display->OnLButtonUp(store, pt.x, pt.y);
+        RefreshAfterMouse();
+      }
+      return TRUE;
+    case WM_MOUSEMOVE:
+      if (BindOverlayToCell(static_cast<unsigned>(m_overlayCell))) {
+        if (wParam & MK_LBUTTON) display->OnEditorDrag(store, pt.x, pt.y);
+        else display->OnMouseHover(store, pt.x, pt.y);
+        RefreshAfterMouse();
+      }
+      return TRUE;
+    default: return FALSE;
+  }
 }
 
 LRESULT CRecordingViewWithOverlay::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   const POINT pt{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
-  if (message == WM_LBUTTONDOWN || message == WM_LBUTTONUP) {
-    const LRESULT result = CRecordingViewWithZoom::WindowProc(message, wParam, lParam);
-    if (message == WM_LBUTTONDOWN) OnDrawPress(pt);
-    else OnDrawRelease(pt);
-    return result;
-  }
-  if (message == WM_KEYDOWN && wParam == VK_DELETE) {
-    DeleteElements();
-    return 0;
-  }
-  if (message == WM_COMMAND && HIWORD(wParam) == 0) {
-    if (const int kind = DrawingKindOfCommand(LOWORD(wParam))) {
-      ResetControlBars(kDrawingMouseMode);
-      EnableOverlayEditing(kind);
+  switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONUP:
+    case WM_MOUSEMOVE: {
+      // The zoom view (and the multiple-image mouse handling) first.
+      const LRESULT result = CRecordingViewWithZoom::WindowProc(message, wParam, lParam);
+      OnOverlayMouse(message, wParam, pt);
+      return result;
+    }
+    case WM_KEYDOWN:
+      if (wParam != VK_DELETE) break;
+      if (CImageDisplay* display = GetBoundDisplay()) {
+        IDisplayOverlay* region = display->GetToolAOverlay();
+        if (region && region->GetElementCount() > 0) {
+          region->RemoveElement(-1);
+          RedrawOverlay();
+          return 0;
+        }
+      }
+      OnOverlayCommand(kDeleteElements);
       return 0;
+    case WM_COMMAND: {
+      const UINT command = LOWORD(wParam);
+      if (command == kTextOrFont) {
+        CImageDisplay* display = GetBoundDisplay();
+        CImageDataStore* store = QueryRecording();
+        auto* bar = GetBar<COverlayDialogBar>(kBarOverlay);
+        if (!display || !store) return 0;
+        if (HIWORD(wParam) == EN_CHANGE) {
+          CSafeString text;
+          display->SetCurrentElementText(store, bar && bar->GetText(text) ? static_cast<const char*>(text) : "");
+        } else if (bar) {
+          display->SetLabelFont(store, bar->GetTextFont());
+        }
+        OnOverlayEdited();
+        return 0;
+      }
+      if (HIWORD(wParam) != 0) break;
+      if (const int kind = DrawingKindOfCommand(command)) {
+        // A drawing command from elsewhere than the bar presses its button
+        // there first; without the bar's buttons the command's kind is taken.
+        auto* bar = GetBar<COverlayDialogBar>(kBarOverlay);
+        if (bar && bar->m_tools.PressButton(static_cast<int>(command), TRUE)) {
+          OnDrawingModeButton();
+        } else {
+          ResetControlBars(kDrawingMouseMode);
+          EnableOverlayEditing(kind);
+        }
+        return 0;
+      }
+      switch (command) {
+        case kMultiDraw: OnDrawingModeButton(); return 0;
+        case kCopyRegion: CopyRegion(FALSE); return 0;
+        case kCutRegion: CopyRegion(TRUE); return 0;
+        case kPasteRegion: PasteRegion(); return 0;
+        case kUndoPaste: UndoPaste(); return 0;
+        case kExtractSubStack: ExtractRegionSubStack(); return 0;
+        case kRefreshOverlay: OnRefreshOverlay(); return 0;
+        case kDeleteElements:
+        case kColor:
+        case kHideOverlay:
+        case kMeasure:
+        case kTextMode: OnOverlayCommand(command); return 0;
+        default:
+          if (command >= kLineWidth1 && command <= kLineWidth6) {
+            OnOverlayCommand(command);
+            return 0;
+          }
+          break;
+      }
+      break;
     }
-    switch (LOWORD(wParam)) {
-      case kDeleteElements:
-        ResetControlBars(kDrawingMouseMode);
-        DeleteElements();
-        return 0;
-      case kCopyRegion:
-        CopyRegion(FALSE);
-        return 0;
-      case kCutRegion:
-        CopyRegion(TRUE);
-        return 0;
-      case kPasteRegion:
-        PasteRegion();
-        return 0;
-      case kUndoPaste:
-        UndoPaste();
-        return 0;
-      default:
-        break;
-    }
+    default: break;
   }
   return CRecordingViewWithZoom::WindowProc(message, wParam, lParam);
 }

@@ -1,65 +1,134 @@
 #pragma once
-// CRecordingViewWithOverlay: the image views that move image pixels with
-// the regions of the recording's overlay: copy and cut of the pixels inside
-// the closed drawing elements, paste into the visible part of the image,
-// undo of the paste, and a pasted region that floats with the shown plane
-// and time point until it is undone or committed by the next copy. Pixels
-// change all or nothing (CRegionPaste); every change marks the document
-// modified and repaints, and the overlay bar's region buttons follow.
+// CRecordingViewWithOverlay: the image views that edit the recording's
+// vector overlay and move image pixels with its regions. The view does not
+// hit-test elements itself: it binds the display's overlay editor to the
+// image cell under the mouse, forwards mouse and key events in the overlay
+// mouse modes (1 drawing, 4 profile, 6 and 7 the region tools A and B), and
+// afterwards brings the capture, the overlay bar, the region buttons and
+// the screen up to date (OnOverlayEdited). Copy and cut of the pixels inside
+// the closed drawing elements, paste into the visible part of the image
+// with a paste frame the pasted region follows, undo of the paste, and the
+// sub-stack extraction of a region. Pixels change all or nothing
+// (CRegionPaste); every change marks the document modified.
 //
 // Ownership and threads: as CRecordingView; the clipboard and the undo
-// store are the view manager's.
+// store are the view manager's, the editor the shared display's.
 #include "dataserver/views/base/RecordingViewWithZoom.h"
 
 class CRegionPaste;
+class IDisplayOverlay;
 
 class CRecordingViewWithOverlay : public CRecordingViewWithZoom {
   DECLARE_DYNAMIC(CRecordingViewWithOverlay)
  public:
   static constexpr UINT kCopyRegion = 2612, kCutRegion = 2613, kPasteRegion = 2619, kUndoPaste = 2629;
-  static constexpr UINT kDeleteElements = 2418;
-  static constexpr int kDrawingMouseMode = 1;
+  static constexpr UINT kDeleteElements = 2418, kSelectionMode = 2439, kTextMode = 2440, kMultiDraw = 2432;
+  static constexpr UINT kColor = 2417, kHideOverlay = 2420, kMeasure = 2431, kLineWidth1 = 2424,
+                        kLineWidth6 = 2429, kTextOrFont = 3121, kExtractSubStack = 1580, kRefreshOverlay = 3044,
+                        kOverlayToolbar = 2200;
+  static constexpr int kDrawingMouseMode = 1, kProfileMouseMode = 4, kToolAMouseMode = 6, kToolBMouseMode = 7;
+  // "Can not determine the mask for the region extraction."
+  static constexpr UINT kMsgNoExtractionMask = 3359;
 
   // The drawing element kind a drawing-mode button of the overlay bar
   // chooses (1 selection, 2..16 element kinds); 0 for other commands.
   static int DrawingKindOfCommand(UINT command);
-  // New elements are of this kind (0: none); the mouse draws while the
-  // kind is set and the window is in mouse mode 1.
+  // New elements are of this kind (0: none); mode 0 also clears the paste
+  // frame. FALSE without display or image data.
   BOOL EnableOverlayEditing(int kind);
   int GetDrawingKind() const { return m_drawingKind; }
-  // Removes the drawing elements of the recording's overlay.
+  // The selected drawing elements go, all of them when none is selected.
   BOOL DeleteElements();
-  // Any tool but overlay drawing (1) and the drawing tools (4) ends drawing.
+  // Any tool but overlay drawing (1) and profile (4) ends drawing.
   void ResetControlBars(int mouseMode) override;
+  // The overlay bar's down drawing button chooses the kind (none down: 0),
+  // its multi-draw button whether drawing goes on after an element.
+  void OnDrawingModeButton();
 
+  // ---- overlay cells ----
+  // Cells the overlay is edited in: the one image here.
+  virtual int GetOverlayCellCount() const;
+  // Where cell `index` places its whole image (client coordinates; larger
+  // than the cell while magnified) and the image pixels it shows.
+  virtual BOOL GetOverlayCell(int index, RECT* cell, RECT* source) const;
+  // The editor works in cell `index` from now on; FALSE without it.
+  BOOL BindOverlayToCell(unsigned index);
+  int GetCurrentOverlayCell() const { return m_overlayCell; }
+  // After every edit: capture, requests, bar state, region buttons, the
+  // floating paste, the changed area repainted; TRUE when the overlay
+  // changed (the document is then modified).
+  BOOL OnOverlayEdited();
+  // Capture and repaint only (the region tools); TRUE when changed.
+  BOOL RedrawOverlay();
+  void RedrawOverlayCells();
+  // The palette element learns the channels' tables; the overlay is redrawn.
+  void OnRefreshOverlay();
+
+  // ---- region pixels ----
   // The pixels inside the closed drawing elements to the region clipboard
   // (cleared with cut); FALSE without closed elements or when a step fails.
   BOOL CopyRegion(BOOL cut);
-  // The clipboard's region at the top-left of the visible part of the image.
+  // The clipboard's region at the top-left of the visible part of the image,
+  // with the paste frame around it.
   BOOL PasteRegion();
   BOOL UndoPaste();
-  // The floating paste follows the shown positions (after they changed).
+  // The floating paste follows the paste frame and the shown positions
+  // (while the overlay button 2200 is down).
   BOOL ReapplyPaste();
+  // A new recording of the region over every plane, time point and channel.
+  BOOL ExtractRegionSubStack();
   // The display's positions; a floating paste follows them.
+  void SetSamplePosition(int x);
+  void SetLinePosition(int y);
   void SetPlanePosition(int z);
   void SetTimePosition(int t);
-  // Copy and cut with closed elements, paste with a clipboard, undo with a paste.
+  void SetLambdaPosition(int c);
+  // Copy and cut with closed elements, extraction when allowed, paste with
+  // a clipboard, undo with a paste.
   void UpdateRegionButtons();
+
+  // ---- the region tools (mouse modes 6 and 7) ----
+  BOOL OnToolARepaint() { return RedrawOverlay(); }
+  BOOL OnToolBRepaint();
+  BOOL OnToolBSelectElement(int index);
+  // The recording's overlay becomes a copy of the given one.
+  BOOL OnToolBLoadOverlay(IDisplayOverlay* overlay);
+  // Tool A's region overlay takes editing over in mouse mode 6 (null: none).
+  BOOL OnToolAAttachRegion(IDisplayOverlay* region);
+  // The clipboard's region went (the paste frame goes) or changed.
+  void OnClipboardReset();
+  void OnClipboardChanged() { UpdateRegionButtons(); }
+
+  BOOL OnBarCommand(UINT command) override;
+  void OnInitialUpdate() override;
+  // Entering the mode: the palette element learns the tables again.
+  void ResetModeAndDisplay() override {
+    CRecordingViewWithZoom::ResetModeAndDisplay();
+    OnRefreshOverlay();
+  }
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  // A press, drag and release draws an element of a two-corner kind
-  // (ellipse, circle, rectangle, line) from corner to corner.
-  void OnDrawPress(POINT pt);
-  void OnDrawRelease(POINT pt);
-  // The overlay changed: the document is modified and the view repainted.
-  void OnOverlayChanged();
+  static bool IsOverlayMouseMode(int mode) {
+    return mode == kDrawingMouseMode || mode == kProfileMouseMode || mode == kToolAMouseMode ||
+           mode == kToolBMouseMode;
+  }
+  // Tools A and B edit their own region overlays in their mouse modes.
+  void RouteToolEditing();
+  // OnOverlayEdited in modes 1 and 4, RedrawOverlay in the tool modes.
+  void RefreshAfterMouse();
+  BOOL OnOverlayMouse(UINT message, WPARAM wParam, POINT pt);
+  void UpdateCapture();
+  // Step 6 of OnOverlayEdited: each cell's changed area repainted at once.
+  BOOL RepaintDirtyCells();
+  void OnOverlayCommand(UINT command);
+  double PasteAspect() const;
+  BOOL IsOverlayButtonDown() const;
 
   int m_drawingKind = 0;
-  BOOL m_drawing = FALSE;
-  POINT m_drawStart{};
+  int m_overlayCell = 0;
 
   // Runs one region operation on the view manager's stores; a change marks
   // the document modified and repaints.

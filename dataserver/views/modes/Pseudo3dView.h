@@ -82,10 +82,10 @@ class CPseudo3dView : public CRecordingView {
   // The OpenGL renderer (software or hardware), kept in the profile.
   void ChooseRenderer();
   // Print item 0: 700 x 700 units scaled to fit and centred in the page.
-  BOOL CalcPrintLayout(int item, const RECT& printable, RECT* rect, double* scaleX, double* scaleY,
-                       BOOL* keepAspect, BOOL* drawsScaled);
+  BOOL CalcPrintLayout(int item, const RECT* printable, RECT* rect, double* scaleX, double* scaleY, int* keepAspect,
+                       int* drawsScaled) override;
   // The print properties' menu of item 0 at the screen point.
-  BOOL DrawPageItem(int item, HWND owner, int screenX, int screenY);
+  BOOL DrawPageItem(int item, CWnd* owner, int screenX, int screenY) override;
   BOOL DrawToMetafile(CDC* dc, int index, const RECT* rect, double scaleX, double scaleY) override;
   HBITMAP RenderToBitmap(BOOL dib) override;
   // The surface into the rectangle (x, y, x + cx, y + cy).

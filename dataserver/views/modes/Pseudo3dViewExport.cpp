@@ -151,9 +151,10 @@ void CPseudo3dView::ChooseRenderer() {
   if (!m_openGl->HasWindow() && m_hWnd) m_openGl->CreateSurface(this, kOpenGlWindow);
 }
 
-BOOL CPseudo3dView::CalcPrintLayout(int item, const RECT& printable, RECT* rect, double* scaleX, double* scaleY,
-                                    BOOL* keepAspect, BOOL* drawsScaled) {
-  if (item != 0 || !rect || !scaleX || !scaleY || !keepAspect || !drawsScaled) return FALSE;
+BOOL CPseudo3dView::CalcPrintLayout(int item, const RECT* page, RECT* rect, double* scaleX, double* scaleY,
+                                    int* keepAspect, int* drawsScaled) {
+  if (item != 0 || !page || !rect || !scaleX || !scaleY || !keepAspect || !drawsScaled) return FALSE;
+  const RECT& printable = *page;
   *rect = RECT{0, 0, kPrintItemUnits, kPrintItemUnits};
   const double scale = std::min(static_cast<double>(printable.right - printable.left) / kPrintItemUnits,
                                 static_cast<double>(printable.bottom - printable.top) / kPrintItemUnits);
@@ -165,9 +166,9 @@ BOOL CPseudo3dView::CalcPrintLayout(int item, const RECT& printable, RECT* rect,
   return TRUE;
 }
 
-BOOL CPseudo3dView::DrawPageItem(int item, HWND owner, int screenX, int screenY) {
+BOOL CPseudo3dView::DrawPageItem(int item, CWnd* owner, int screenX, int screenY) {
   CPrintProperties* properties = item == 0 ? GetPrintProperties() : nullptr;
-  return properties && properties->TrackMenu(owner, screenX, screenY);
+  return properties && properties->TrackMenu(owner ? owner->m_hWnd : nullptr, screenX, screenY);
 }
 
 BOOL CPseudo3dView::DrawToMetafile(CDC* dc, int index, const RECT* rect, double scaleX, double scaleY) {

@@ -51,6 +51,14 @@ BOOL CRecordingViewOrthogonalSections::SectionExtent(int picture, RECT* out) {
                                 IDisplayRenderingEngine::kOutputExtent, GetDisplayZoom(), TRUE) != 0;
 }
 
+BOOL CRecordingViewOrthogonalSections::CalcPrintLayout(int item, const RECT* printable, RECT* rect, double* scaleX,
+                                                       double* scaleY, int* keepAspect, int* drawsScaled) {
+  RECT picture{};
+  if (item != 0 || !printable || !CalcMetafileExtent(0, &picture, nullptr, nullptr)) return FALSE;
+  return LayoutImageItem(SIZE{picture.right - picture.left, picture.bottom - picture.top}, *printable, rect, scaleX,
+                         scaleY, keepAspect, drawsScaled);
+}
+
 BOOL CRecordingViewOrthogonalSections::GetContentExtent(SIZE* out) const {
   if (!out || m_content.cx <= 0 || m_content.cy <= 0) return FALSE;
   *out = m_content;

@@ -23,6 +23,9 @@ class CRecordingViewOrthogonalSections : public CRecordingView {
   BOOL CalcImageLayout();
   RECT GetPicture(int picture) const;
   BOOL GetContentExtent(SIZE* out) const override;
+  // Item 0: the sections as the window shows them (their metafile picture).
+  BOOL CalcPrintLayout(int item, const RECT* printable, RECT* rect, double* scaleX, double* scaleY, int* keepAspect,
+                       int* drawsScaled) override;
 
   void GetCrossingPoint(int* x, int* y, int* z) const { *x = m_x, *y = m_y, *z = m_z; }
   // Limited to the stack.

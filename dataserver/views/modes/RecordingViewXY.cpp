@@ -375,6 +375,13 @@ BOOL CRecordingViewXY::CalcMetafileExtent(int index, RECT* rect, double* scale, 
   return TRUE;
 }
 
+BOOL CRecordingViewXY::CalcPrintLayout(int item, const RECT* printable, RECT* rect, double* scaleX, double* scaleY,
+                                 int* keepAspect, int* drawsScaled) {
+  SIZE size{};
+  if (item != 0 || !printable || !GetImageSize(&size)) return FALSE;
+  return LayoutImageItem(size, *printable, rect, scaleX, scaleY, keepAspect, drawsScaled);
+}
+
 BOOL CRecordingViewXY::DrawToMetafile(CDC* dc, int index, const RECT* rect, double, double) {
   return index == 0 && DrawImageFitted(dc, rect);
 }

@@ -29,6 +29,9 @@ class CRecordingViewXY : public CRecordingViewWithOverlay {
   // or halved (to zoom -4 at most) until it has at most 2100 x 2100 pixels;
   // drawn fitted into the metafile's rectangle.
   BOOL CalcMetafileExtent(int index, RECT* rect, double* scale, DWORD* flags) override;
+  // Item 0: the image unzoomed on the page (LayoutImageItem).
+  BOOL CalcPrintLayout(int item, const RECT* printable, RECT* rect, double* scaleX, double* scaleY, int* keepAspect,
+                       int* drawsScaled) override;
   BOOL DrawToMetafile(CDC* dc, int index, const RECT* rect, double scaleX, double scaleY) override;
   // The shown plane and time point at zoom 0 (one pixel a sample) on white.
   HBITMAP CreateImageBitmap() override;
@@ -77,6 +80,12 @@ class CRecordingViewXY : public CRecordingViewWithOverlay {
   // The hot spot's plane and time become the shown ones.
   int SetHotSpot(int channel, int time, int z, int y, int x) override;
   const ScanProgressReport& GetStoredProgress() const { return m_scan; }
+
+  // Command 3187: 25 horizontal and 25 vertical lines across 0..512 and
+  // three circles round (256, 256) join the overlay at line width 1, and
+  // the window is redrawn at once; FALSE without data or when one is refused.
+  static constexpr UINT kTestPattern = 3187;
+  BOOL AddTestPattern();
 
   // ---- crop frame (command 2199) ----
   static constexpr UINT kCropScanArea = 2199;

@@ -141,6 +141,10 @@ LRESULT CRecordingViewXY::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         OnCropScanArea(!m_frame.IsCropOn());
         return 0;
       }
+      if (LOWORD(wParam) == kTestPattern && HIWORD(wParam) == 0) {
+        AddTestPattern();
+        return 0;
+      }
       break;
     case WM_SETCURSOR:
       if (m_frame.IsCropOn() && OnFrameCursor()) return TRUE;

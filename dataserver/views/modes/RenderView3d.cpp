@@ -387,20 +387,20 @@ BOOL CRenderView3d::CalcMetafileExtent(int page, RECT* rect, double* scale, int*
   return TRUE;
 }
 
-BOOL CRenderView3d::CalcPrintLayout(int item, const RECT& page, RECT* rect, double* scaleX, double* scaleY,
-                                    BOOL* keepAspect, BOOL* drawsScaled) {
+BOOL CRenderView3d::CalcPrintLayout(int item, const RECT* page, RECT* rect, double* scaleX, double* scaleY,
+                                    int* keepAspect, int* drawsScaled) {
   RECT size{};
-  if (item != 0 || !rect || !scaleX || !scaleY || !keepAspect || !drawsScaled || !m_client ||
+  if (item != 0 || !page || !rect || !scaleX || !scaleY || !keepAspect || !drawsScaled || !m_client ||
       !m_client->GetImageSize(&size) || size.right <= 0 || size.bottom <= 0)
     return FALSE;
-  const double pageWidth = page.right - page.left, pageHeight = page.bottom - page.top;
+  const double pageWidth = page->right - page->left, pageHeight = page->bottom - page->top;
   const double scale = std::min(pageWidth / size.right, pageHeight / size.bottom);
   *scaleX = *scaleY = scale;
   *keepAspect = *drawsScaled = TRUE;
-  const LONG width = static_cast<LONG>(size.right * scale), height = static_cast<LONG>(size.bottom * scale);
-  const LONG left = page.left + static_cast<LONG>((pageWidth - width) / 2);
-  const LONG top = page.top + static_cast<LONG>((pageHeight - height) / 2);
-  *rect = RECT{left, top, left + width, top + height};
+  // The rectangle stays unscaled: the page enlarges it about its corner.
+  const LONG left = page->left + static_cast<LONG>((pageWidth - size.right * scale) / 2);
+  const LONG top = page->top + static_cast<LONG>((pageHeight - size.bottom * scale) / 2);
+  *rect = RECT{left, top, left + size.right, top + size.bottom};
   return TRUE;
 }
 

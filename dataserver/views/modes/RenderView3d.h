@@ -79,11 +79,15 @@ class CRenderView3d : public CRecordingView, public IRenderEventTarget {
   BOOL PrepareFullScreen() override;
   HBITMAP GetSnapshot() const { return m_snapshot; }
   BOOL CalcMetafileExtent(int page, RECT* rect, double* scale, int* flag);
-  BOOL CalcPrintLayout(int item, const RECT& page, RECT* rect, double* scaleX, double* scaleY, BOOL* keepAspect,
-                       BOOL* drawsScaled);
+  // Item 0: the image at its size, both enlargements fitting it into the
+  // page, centred; drawn at device scale.
+  BOOL CalcPrintLayout(int item, const RECT* page, RECT* rect, double* scaleX, double* scaleY, int* keepAspect,
+                       int* drawsScaled) override;
   BOOL DrawToMetafile(HDC target, int index, const RECT& rect);
+  BOOL DrawToMetafile(CDC* dc, int index, const RECT* rect, double, double) override {
+    return dc && rect && DrawToMetafile(dc->GetSafeHdc(), index, *rect);
+  }
   int RenderToDC(HDC, const RECT&) { return 0; }
-  int DrawPageItem(HDC, int, const RECT&) { return 0; }
   BOOL DrawImageFitted(CDC* target, const RECT* rect) override;
 
  protected:

@@ -27,6 +27,11 @@ POINT MapPoint(const RECT& from, const RECT& to, int x, int y) {
   return POINT{MapAxis(x, from.left, from.right, to.left, to.right), MapAxis(y, from.top, from.bottom, to.top, to.bottom)};
 }
 
+POINT PageOffset(const RECT& pageOnScreen, const RECT& paper, POINT from, POINT to) {
+  const POINT a = MapPoint(pageOnScreen, paper, from.x, from.y), b = MapPoint(pageOnScreen, paper, to.x, to.y);
+  return POINT{b.x - a.x, b.y - a.y};
+}
+
 bool FitPage(const RECT& client, SIZE paper, int screenDpiX, int screenDpiY, int printerDpiX, int printerDpiY,
              bool centred, RECT* pageRect) {
   *pageRect = RECT{};
@@ -139,6 +144,11 @@ bool ResizeByHandle(int handle, POINT page, ItemShape& shape) {
   const bool changed = sx != shape.scaleX || sy != shape.scaleY || moved.left != shape.rect.left || moved.top != shape.rect.top;
   shape.scaleX = sx, shape.scaleY = sy, shape.rect = moved;
   return changed;
+}
+
+bool DragHandle(int handle, POINT mouse, const RECT& pageOnScreen, const RECT& paper, ItemShape& shape) {
+  const POINT inside = InsideHandle(handle, mouse);
+  return ResizeByHandle(handle, MapPoint(pageOnScreen, paper, inside.x, inside.y), shape);
 }
 
 void SelectionHitRects(const RECT& f, bool keepAspect, RECT out[9]) {

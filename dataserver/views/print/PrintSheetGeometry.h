@@ -14,6 +14,10 @@ namespace print_sheet {
 // extent gives the source's own left (top) coordinate.
 POINT MapPoint(const RECT& from, const RECT& to, int x, int y);
 
+// How far a drag from screen point `from` to `to` moves an item on the
+// paper: both points mapped from the page on the screen to the paper.
+POINT PageOffset(const RECT& pageOnScreen, const RECT& paper, POINT from, POINT to);
+
 // The page's rectangle on the screen: the paper (printer pixels at the
 // printer's dpi) shown at the screen's dpi, fitted into the client area
 // less 8-pixel margins, with 3 pixels of frame allowance; centred, or at
@@ -48,6 +52,10 @@ POINT InsideHandle(int handle, POINT mouse);
 // items that keep their aspect ratio (edges are then ignored), the
 // opposite side fixed. False when nothing changed or the handle is unknown.
 bool ResizeByHandle(int handle, POINT page, ItemShape& shape);
+
+// ResizeByHandle for the mouse at screen point `mouse` (moved inwards of
+// the handle, mapped from the page on the screen to the paper).
+bool DragHandle(int handle, POINT mouse, const RECT& pageOnScreen, const RECT& paper, ItemShape& shape);
 
 // The nine hit rectangles of a selection frame F (screen pixels): handles
 // 0-3, edges 4-7 (empty when the item keeps its aspect ratio), F itself.

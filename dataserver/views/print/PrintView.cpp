@@ -8,6 +8,8 @@
 #include "dataserver/formats/ClipboardRecordBlock.h"
 #include "dataserver/overlay/DisplayOverlay.h"
 #include "dataserver/views/print/PrintSheetGeometry.h"
+#include "dataserver/views/print/PrinterDialog.h"
+#include "dataserver/views/print/PrintSheetPainting.h"
 #include "dataserver/views/print/PrintStrings.h"
 #include "platform/afx/Dc.h"
 #include "platform/win/Clipboard.h"
@@ -57,7 +59,7 @@ END_MESSAGE_MAP()
 
 CPrintView::CPrintView() = default;
 
-CPrintView::~CPrintView() { ReleasePrinter(); }
+CPrintView::~CPrintView() { print_sheet::FreePrinter(m_printDialog); }
 
 CPrintSheetItem* CPrintView::GetItem(int index) const {
   return index >= 0 && index < GetItemCount() ? m_items[index].get() : nullptr;
@@ -65,17 +67,10 @@ CPrintSheetItem* CPrintView::GetItem(int index) const {
 
 BOOL CPrintView::PreparePrinter(DWORD flags) {
   // The settings (device mode) are kept; only the device context is new.
-  ReleasePrinter();
-  m_printDialog.lStructSize = sizeof(PRINTDLGA);
-  m_printDialog.hwndOwner = m_hWnd;
-  m_printDialog.Flags = flags | PD_RETURNDC | PD_PRINTSETUP;
-  return PrintDlgA(&m_printDialog) && m_printDialog.hDC;
+  return print_sheet::PreparePrinter(m_printDialog, m_hWnd, flags);
 }
 
-void CPrintView::ReleasePrinter() {
-  if (m_printDialog.hDC) DeleteDC(m_printDialog.hDC);
-  m_printDialog.hDC = nullptr;
-}
+void CPrintView::ReleasePrinter() { print_sheet::ReleasePrinter(m_printDialog); }
 
 int CPrintView::OnCreate(LPCREATESTRUCT) {
   // A sheet without a printer still opens; it shows and prints nothing.
@@ -244,16 +239,7 @@ RECT CPrintView::ItemOnScreen(const CPrintSheetItem& item) const {
 BOOL CPrintView::OnEraseBkgnd(CDC* dc) {
   RECT client{};
   GetClientRect(&client);
-  const RECT strips[4] = {{client.left, client.top, m_pageRect.left, client.bottom},
-                          {m_pageRect.left, client.top, m_pageRect.right, m_pageRect.top},
-                          {m_pageRect.right, client.top, client.right, client.bottom},
-                          {m_pageRect.left, m_pageRect.bottom, m_pageRect.right, client.bottom}};
-  RECT clip{};
-  GetClipBox(dc->m_hDC, &clip);
-  for (const RECT& strip : strips) {
-    RECT part{};
-    if (IntersectRect(&part, &strip, &clip)) FillRect(dc->m_hDC, &part, GetSysColorBrush(COLOR_APPWORKSPACE));
-  }
+  print_sheet::FillAroundPage(dc->m_hDC, client, m_pageRect);
   return TRUE;
 }
 
@@ -303,44 +289,15 @@ void CPrintView::DrawSelectionFrame(HDC hdc, int dx, int dy) {
   InflateRect(&frame, 1, 1);
   print_sheet::SelectionHitRects(frame, m_items[0]->keepAspect != 0, m_hitRects);
   if (!hdc) return;
-  const int rop = SetROP2(hdc, R2_NOT);
-  HGDIOBJ pen = SelectObject(hdc, GetStockObject(BLACK_PEN));
-  HGDIOBJ brush = SelectObject(hdc, GetStockObject(BLACK_BRUSH));
-  MoveToEx(hdc, frame.left + dx, frame.top + dy, nullptr);
-  LineTo(hdc, frame.right + dx, frame.top + dy);
-  LineTo(hdc, frame.right + dx, frame.bottom + dy);
-  LineTo(hdc, frame.left + dx, frame.bottom + dy);
-  LineTo(hdc, frame.left + dx, frame.top + dy);
-  for (int i = 0; i < 8; ++i) {
-    if (IsRectEmpty(&m_hitRects[i])) continue;
-    RECT r = m_hitRects[i];
-    OffsetRect(&r, dx, dy);
-    Rectangle(hdc, r.left, r.top, r.right, r.bottom);
-  }
-  SelectObject(hdc, brush);
-  SelectObject(hdc, pen);
-  SetROP2(hdc, rop);
+  print_sheet::DrawSelection(hdc, frame, m_hitRects, dx, dy);
 }
 
 void CPrintView::OnDraw(CDC* dc) {
   if (!dc || !CalcPageLayout(dc->m_hDC)) return;
   HDC hdc = dc->m_hDC;
   SetMapMode(hdc, MM_TEXT);
-  HPEN frame = CreatePen(PS_SOLID, 2, GetSysColor(COLOR_WINDOWFRAME));
-  HPEN shadow = CreatePen(PS_SOLID, 3, GetSysColor(COLOR_BTNSHADOW));
-  HGDIOBJ oldPen = SelectObject(hdc, frame);
-  HGDIOBJ oldBrush = SelectObject(hdc, GetStockObject(NULL_BRUSH));
   const RECT& p = m_pageRect;
-  Rectangle(hdc, p.left, p.top, p.right, p.bottom);
-  SelectObject(hdc, shadow);
-  MoveToEx(hdc, p.right + 1, p.top + 3, nullptr);
-  LineTo(hdc, p.right + 1, p.bottom + 1);
-  MoveToEx(hdc, p.left + 3, p.bottom + 1, nullptr);
-  LineTo(hdc, p.right + 1, p.bottom + 1);
-  SelectObject(hdc, oldPen);
-  SelectObject(hdc, oldBrush);
-  DeleteObject(frame);
-  DeleteObject(shadow);
+  print_sheet::DrawPageFrame(hdc, p);
   // The interior is drawn off screen and copied at once.
   const RECT interior{p.left + 1, p.top + 1, p.right - 2, p.bottom - 2};
   const int width = interior.right - interior.left, height = interior.bottom - interior.top;

@@ -97,19 +97,12 @@ void CPrintView::OnMouseMove(UINT flags, CPoint point) {
   if (m_dragMode < 0 || m_items.empty() || IsRectEmpty(&m_items[0]->rect)) return;
   CPrintSheetItem& item = *m_items[0];
   if (m_dragMode == 8) {
-    int x0 = m_downPoint.x, y0 = m_downPoint.y, x1 = point.x, y1 = point.y;
-    POINT from{}, to{};
-    ScreenToPage(reinterpret_cast<int*>(&from.x), reinterpret_cast<int*>(&from.y), &x0, &y0);
-    ScreenToPage(reinterpret_cast<int*>(&to.x), reinterpret_cast<int*>(&to.y), &x1, &y1);
+    const POINT d = print_sheet::PageOffset(m_pageRect, m_physicalPage, m_downPoint, POINT{point.x, point.y});
     item.rect = m_downRect;
-    OffsetRect(&item.rect, to.x - from.x, to.y - from.y);
+    OffsetRect(&item.rect, d.x, d.y);
   } else {
-    const POINT inside = print_sheet::InsideHandle(m_dragMode, POINT{point.x, point.y});
-    POINT page{};
-    int x = inside.x, y = inside.y;
-    ScreenToPage(reinterpret_cast<int*>(&page.x), reinterpret_cast<int*>(&page.y), &x, &y);
     print_sheet::ItemShape shape{item.rect, item.scaleX, item.scaleY, item.keepAspect != 0};
-    if (!print_sheet::ResizeByHandle(m_dragMode, page, shape)) return;
+    if (!print_sheet::DragHandle(m_dragMode, POINT{point.x, point.y}, m_pageRect, m_physicalPage, shape)) return;
     item.rect = shape.rect;
     item.scaleX = shape.scaleX;
     item.scaleY = shape.scaleY;
@@ -161,12 +154,9 @@ DROPEFFECT CPrintView::DragEffect(COleDataObject* data, DWORD keyState, CPoint p
   if (m_draggingOwnItem) {
     // The front item follows the pointer over its own sheet.
     if (m_items.empty() || IsRectEmpty(&m_items[0]->rect)) return DROPEFFECT_NONE;
-    int x0 = m_downPoint.x, y0 = m_downPoint.y, x1 = point.x, y1 = point.y;
-    POINT from{}, to{};
-    ScreenToPage(reinterpret_cast<int*>(&from.x), reinterpret_cast<int*>(&from.y), &x0, &y0);
-    ScreenToPage(reinterpret_cast<int*>(&to.x), reinterpret_cast<int*>(&to.y), &x1, &y1);
+    const POINT d = print_sheet::PageOffset(m_pageRect, m_physicalPage, m_downPoint, POINT{point.x, point.y});
     m_items[0]->rect = m_downRect;
-    OffsetRect(&m_items[0]->rect, to.x - from.x, to.y - from.y);
+    OffsetRect(&m_items[0]->rect, d.x, d.y);
     DrawSelectionFrame(nullptr, 0, 0);
     Invalidate(FALSE);
     return DROPEFFECT_MOVE;
@@ -175,7 +165,9 @@ DROPEFFECT CPrintView::DragEffect(COleDataObject* data, DWORD keyState, CPoint p
   if (!data || !(data->IsDataAvailable(static_cast<CLIPFORMAT>(block.GetFormat())) || data->IsDataAvailable(CF_DIB) ||
                  data->IsDataAvailable(CF_METAFILEPICT)))
     return DROPEFFECT_NONE;
-  return (keyState & MK_CONTROL) ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
+  // Ctrl copies; otherwise the picture moves where its source lets it go,
+  // and is copied from sources that only give copies (the image windows).
+  return (keyState & MK_CONTROL) ? DROPEFFECT_COPY : DROPEFFECT_MOVE | DROPEFFECT_COPY;
 }
 
 DROPEFFECT CPrintView::OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) {

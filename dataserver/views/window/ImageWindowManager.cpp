@@ -92,8 +92,6 @@ void CImageWindowManager::Detach() {
 std::unique_ptr<CRecordingModeView> CImageWindowManager::MakeView(int viewMode) {
   CFrameWnd* frame = GetFrame();
   CRecordingDocument& document = m_manager.GetDocument();
-  if (viewMode == kViewModePrintPreview)
-    return std::unique_ptr<CRecordingModeView>(new (std::nothrow) CRecordingViewPrintPreview(document));
   CRuntimeClass* viewClass = ViewClassOfMode(viewMode);
   if (!frame || !viewClass) return nullptr;
   CCreateContext context;

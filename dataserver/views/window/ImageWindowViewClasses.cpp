@@ -20,9 +20,11 @@
 #include "dataserver/views/modes/RecordingViewXT.h"
 #include "dataserver/views/modes/RecordingViewXY.h"
 #include "dataserver/views/modes/RenderView3d.h"
+#include "dataserver/views/print/RecordingViewPrintPreview.h"
 
 CRuntimeClass* ViewClassOfMode(int viewMode) {
-  if (!IsViewMode(viewMode) || viewMode == kViewModePrintPreview) return nullptr;
+  if (!IsViewMode(viewMode)) return nullptr;
+  if (viewMode == kViewModePrintPreview) return RUNTIME_CLASS(CRecordingViewPrintPreview);
   if (viewMode == kViewModeXY) return RUNTIME_CLASS(CRecordingViewDcvXy);
   if (viewMode == kViewModeSplitXY) return RUNTIME_CLASS(CRecordingViewSplit);
   if (viewMode == kViewModeXT) return RUNTIME_CLASS(CRecordingViewXT);

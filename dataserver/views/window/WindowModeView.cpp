@@ -2,11 +2,15 @@
 
 #include "dataserver/views/window/FullScreenImageWindow.h"
 
+#include "dataserver/toolbars/bars/DialogBarSelectDialogBar.h"
 #include "dataserver/views/base/RecordingView.h"
+#include "dataserver/views/print/RecordingViewPrintPreview.h"
 #include "platform/win/WinUser.h"
 
 namespace {
 constexpr UINT kUpdateToolWindows = 1003;
+constexpr UINT kMenuBrightnessContrast = 3189, kMenuPalette = 3196, kMenuAnimation = 3188, kMenuFullScreen = 3191;
+constexpr UINT kMenuCopyWindow = 4434, kMenuCopyFullResolution = 4435, kTestPattern = 3187;
 }  // namespace
 
 CWindowModeView::CWindowModeView(CRecordingDocument& document, int viewMode, CRecordingView* view)
@@ -21,6 +25,19 @@ void CWindowModeView::Redraw() {
     view->Invalidate();
     view->UpdateWindow();
   }
+}
+
+BOOL CWindowModeView::TakeSource(CRecordingModeView* previous) {
+  auto* preview = dynamic_cast<CRecordingViewPrintPreview*>(GetView());
+  if (!preview) return TRUE;
+  auto* windowed = dynamic_cast<CWindowModeView*>(previous);
+  CRecordingView* source = windowed ? windowed->GetView() : nullptr;
+  return source && source != preview && preview->SetPrintView(source);
+}
+
+BOOL CWindowModeView::Print() {
+  auto* preview = dynamic_cast<CRecordingViewPrintPreview*>(GetView());
+  return preview && preview->PrintPage(nullptr);
 }
 
 HBITMAP CWindowModeView::RenderToBitmap() {
@@ -64,4 +81,34 @@ BOOL CWindowModeView::ShowFullScreen() {
   CRecordingView* view = GetView();
   if (!view || !view->PrepareFullScreen()) return FALSE;
   return CFullScreenImageWindow::Open(view) != nullptr;
+}
+
+BOOL CWindowModeView::CanRunMenuCommand(UINT command) {
+  CRecordingView* view = GetView();
+  if (!view) return FALSE;
+  if (command == kMenuFullScreen || command == kTestPattern) return TRUE;
+  CImageWindowBars* bars = view->GetBars();
+  CDialogBarSelectDialogBar* select = bars ? bars->Select() : nullptr;
+  if (!select) return FALSE;
+  switch (command) {
+    case kMenuBrightnessContrast: return select->m_tools.IsButtonEnabled(kCmdContrastDialog);
+    case kMenuPalette: return select->m_tools.IsButtonEnabled(kCmdPaletteDialog);
+    case kMenuAnimation: return select->m_tools.IsButtonEnabled(kCmdAnimationDialog);
+    case kMenuCopyWindow:
+    case kMenuCopyFullResolution: return select->m_files.IsButtonEnabled(kCmdCopyToClipboard);
+    default: return FALSE;
+  }
+}
+
+BOOL CWindowModeView::RunMenuCommand(UINT command) {
+  if (!CanRunMenuCommand(command)) return FALSE;
+  CRecordingView* view = GetView();
+  switch (command) {
+    case kMenuFullScreen: return ShowFullScreen();
+    // The pattern is drawn once the caller's message has returned.
+    case kTestPattern: return ::PostMessageA(view->m_hWnd, WM_COMMAND, MAKEWPARAM(kTestPattern, 0), 0);
+    case kMenuCopyWindow: return view->CopyToClipboard();
+    case kMenuCopyFullResolution: return view->CopyImageToClipboard();
+    default: return view->OnCmdMsg(command, CN_COMMAND, nullptr, nullptr);
+  }
 }

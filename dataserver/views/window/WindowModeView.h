@@ -13,8 +13,17 @@ class CWindowModeView : public CRecordingModeView {
   // The view while its window exists, else null.
   CRecordingView* GetView() const;
   void Redraw() override;
+  // The print preview takes the view shown before it as its source and
+  // refuses the switch without one; other views take any switch.
+  BOOL TakeSource(CRecordingModeView* previous) override;
+  // The print preview prints its page; other views do not print.
+  BOOL Print() override;
   BOOL OnViewCommand(UINT command) override;
   BOOL ShowFullScreen() override;
+  // The tool windows follow the buttons the view enabled for its mode on
+  // the selection bar, the copies its copy button.
+  BOOL CanRunMenuCommand(UINT command) override;
+  BOOL RunMenuCommand(UINT command) override;
   // The view updates its status line, which redraws what the job delivered.
   void OnJobProgress(IScanJob* job) override;
   HBITMAP RenderToBitmap() override;

@@ -247,6 +247,12 @@ int GetClipBox(HDC hdc, LPRECT rect) {
   Painter painter(*dc);
   RegionShape clip = painter.Ready() ? painter.Clip() : (dc->state.clip ? *dc->state.clip : RegionShape{});
   RECT box = clip.Box();
+  if (dc->Scaled()) {
+    // Logical units: a mapping scales and may mirror the box.
+    const POINT a = dc->ToLogical(box.left, box.top), b = dc->ToLogical(box.right, box.bottom);
+    *rect = RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    return clip.Complexity();
+  }
   POINT o = dc->DeviceOffset();
   *rect = RECT{box.left - o.x, box.top - o.y, box.right - o.x, box.bottom - o.y};
   return clip.Complexity();

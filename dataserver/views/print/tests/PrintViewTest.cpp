@@ -2,6 +2,8 @@
 // format (and refusing bad ones), placing, resizing, drawing and printing.
 #include <gtest/gtest.h>
 
+#include "dataserver/views/print/tests/PdfPages.h"
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +11,7 @@
 
 #include "dataserver/drawing/testing/DibCanvas.h"
 #include "dataserver/views/print/tests/SheetFixture.h"
+#include "platform/afx/OleDataSource.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/DragDrop.h"
 #include "platform/win/UiService.h"
@@ -235,6 +238,30 @@ TEST_F(SheetTest, DroppedOnAnotherSheetAnItemMovesOrWithCtrlIsCopied) {
   EXPECT_NEAR(arrived->rect.right - arrived->rect.left, 300, 1);
 }
 
+TEST_F(SheetTest, APictureFromASourceThatOnlyCopiesIsDroppedAsACopy) {
+  // Image windows offer their pictures for copying only; Ctrl is not needed.
+  BuiltBlock block([](CClipboardRecordBlock& b) { b.AppendMetafile(FilledPicture(RGB(0, 0, 255)), Sized(40, 20)); });
+  CWnd source;
+  ASSERT_TRUE(source.CreateEx(0, "STATIC", "", WS_POPUP | WS_VISIBLE, CRect(0, 0, 20, 20), nullptr, 0));
+  const RECT& page = view->PageRect();
+  POINT over{(page.left + page.right) / 2, (page.top + page.bottom) / 2};
+  ::MapWindowPoints(view->m_hWnd, source.m_hWnd, &over, 1);
+  for (WPARAM keys : {WPARAM{0}, WPARAM{MK_CONTROL}}) {
+    COleDataSource data;
+    const SIZE_T bytes = GlobalSize(block.handle);
+    HGLOBAL copy = GlobalAlloc(GHND, bytes);
+    std::memcpy(GlobalLock(copy), GlobalLock(block.handle), bytes);
+    GlobalUnlock(copy);
+    GlobalUnlock(block.handle);
+    data.CacheGlobalData(static_cast<CLIPFORMAT>(block.format), copy);
+    yrel::platform::InjectDrag(source.m_hWnd, {POINT{5, 5}, over}, keys);
+    EXPECT_EQ(data.DoDragDrop(DROPEFFECT_COPY, nullptr), static_cast<DROPEFFECT>(DROPEFFECT_COPY)) << keys;
+    data.Empty();
+  }
+  EXPECT_EQ(view->GetItemCount(), 2);
+  source.DestroyWindow();
+}
+
 TEST_F(SheetTest, ThePrintBarFollowsTheSheet) {
   CPrintBar* bar = view->GetPrintBar();
   ASSERT_TRUE(bar && bar->m_hWnd);
@@ -326,17 +353,6 @@ class PrintedSheet : public SheetTest {
   }
   std::filesystem::path folder;
 };
-
-int PdfPages(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  const std::string pdf = s.str();
-  int pages = 0;
-  for (size_t at = pdf.find("/Type /Page"); at != std::string::npos; at = pdf.find("/Type /Page", at + 1))
-    if (pdf.compare(at, 12, "/Type /Pages") != 0) ++pages;
-  return pages;
-}
 
 TEST_F(PrintedSheet, PrintingWritesOnePdfPageAndAFailedJobLeavesNoFile) {
   BuiltBlock block([](CClipboardRecordBlock& b) { b.AppendMetafile(FilledPicture(RGB(255, 0, 0)), Sized(200, 100, 200, 100)); });

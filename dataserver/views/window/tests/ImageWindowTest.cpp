@@ -2,6 +2,8 @@
 // mode kept and shown again, the status bar, placement, close and re-attach.
 #include <gtest/gtest.h>
 
+#include "dataserver/views/print/RecordingViewPrintPreview.h"
+
 #include "dataserver/views/modes/Pseudo3dView.h"
 #include "dataserver/views/modes/RenderView3d.h"
 
@@ -336,10 +338,12 @@ TEST(ImageWindowViewClasses, EachBuiltModeHasItsClassAndTheWayBack) {
                {kViewModeSplitTX, RUNTIME_CLASS(CRecordingViewSplitTX), kViewModeSplitTX},
                {kViewModePseudo3d, RUNTIME_CLASS(CPseudo3dView), kViewModePseudo3d},
                {kViewMode3d, RUNTIME_CLASS(CRenderView3d), kViewMode3d},
-               {kViewModePrintPreview, nullptr, kViewModeXY}};
+               {kViewModePrintPreview, RUNTIME_CLASS(CRecordingViewPrintPreview), kViewModeXY}};
   for (const Case& c : cases) {
     EXPECT_EQ(ViewClassOfMode(c.mode), c.viewClass) << c.mode;
-    if (c.viewClass) EXPECT_EQ(ModeOfViewClass(c.viewClass), c.back) << c.mode;
+    if (c.viewClass) {
+      EXPECT_EQ(ModeOfViewClass(c.viewClass), c.back) << c.mode;
+    }
   }
   EXPECT_EQ(ViewClassOfMode(1), nullptr);
 }

@@ -137,3 +137,28 @@ TEST_F(MultiPaneViewTest, OverlayCommandsGoToTheImagePane) {
   ::SendMessage(view_->m_hWnd, WM_COMMAND, CRecordingViewWithOverlay::kCopyRegion, 0);
   EXPECT_FALSE(document_.ViewManager().RegionClipboard().HasContent()) << "without an image pane nothing happens";
 }
+
+TEST_F(MultiPaneViewTest, PrintItemsAreNumberedAcrossThePanesEachInItsShareOfThePage) {
+  BuildPanes();
+  const RECT printable{100, 0, 1100, 500};
+  const RECT left = PaneRect(0), right = PaneRect(1);
+  const LONG split = printable.left + (right.left - left.left) * 1000 / (right.right - left.left);
+  for (int item = 0; item < 2; ++item) {
+    RECT rect{};
+    double sx = 0, sy = 0;
+    int keep = 0, scaled = 1;
+    ASSERT_TRUE(view_->CalcPrintLayout(item, &printable, &rect, &sx, &sy, &keep, &scaled)) << item;
+    EXPECT_EQ(rect.right - rect.left, 24) << "the pane's image unzoomed";
+    EXPECT_DOUBLE_EQ(sx, 9.0);
+    const LONG centre = rect.left + static_cast<LONG>(24 * sx / 2);
+    if (item == 0) EXPECT_LT(centre, split);
+    else EXPECT_GT(centre, split);
+  }
+  RECT rect{};
+  double sx = 0, sy = 0;
+  int keep = 0, scaled = 0;
+  EXPECT_FALSE(view_->CalcPrintLayout(2, &printable, &rect, &sx, &sy, &keep, &scaled)) << "two panes, two items";
+  EXPECT_FALSE(view_->DrawPageItem(2, view_, 0, 0));
+  ::ShowWindow(panes_[1]->m_hWnd, SW_HIDE);
+  EXPECT_FALSE(view_->CalcPrintLayout(1, &printable, &rect, &sx, &sy, &keep, &scaled)) << "hidden panes give none";
+}

@@ -399,7 +399,7 @@ TEST_F(Pseudo3dViewTest, ThePrintItemIsASquareCentredOnThePageDrawnWithTheEnlarg
     RECT rect{};
     double sx = 0, sy = 0;
     BOOL keep = -1, scaled = -1;
-    ASSERT_EQ(view_->CalcPrintLayout(c.item, c.printable, &rect, &sx, &sy, &keep, &scaled), c.laid) << c.item;
+    ASSERT_EQ(view_->CalcPrintLayout(c.item, &c.printable, &rect, &sx, &sy, &keep, &scaled), c.laid) << c.item;
     if (!c.laid) continue;
     EXPECT_TRUE(EqualRect(&rect, &c.rect)) << rect.left << "," << rect.top << "," << rect.right << "," << rect.bottom;
     EXPECT_DOUBLE_EQ(sx, c.scale);
@@ -424,9 +424,9 @@ TEST_F(Pseudo3dViewTest, ThePrintItemIsASquareCentredOnThePageDrawnWithTheEnlarg
   EXPECT_DOUBLE_EQ(Drawn().scale[0], 1.0) << "the screen keeps its own scales";
   // The item's menu lists the two enlargements.
   yrel::platform::TakeUiCalls();
-  EXPECT_FALSE(view_->DrawPageItem(1, view_->m_hWnd, 5, 5));
+  EXPECT_FALSE(view_->DrawPageItem(1, view_, 5, 5));
   EXPECT_TRUE(yrel::platform::TakeUiCalls().empty());
-  EXPECT_FALSE(view_->DrawPageItem(0, view_->m_hWnd, 5, 5)) << "the menu was left without a choice";
+  EXPECT_FALSE(view_->DrawPageItem(0, view_, 5, 5)) << "the menu was left without a choice";
   const auto calls = yrel::platform::TakeUiCalls();
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].kind, yrel::platform::UiKind::Menu);

@@ -437,15 +437,15 @@ TEST_F(RenderView3dTest, ThePrintLayoutFitsTheImageIntoThePage) {
     double scale;
     RECT rect;
   } cases[] = {
-      {0, {0, 0, 160, 240}, TRUE, 10.0, {0, 60, 160, 180}},
-      {0, {100, 100, 300, 160}, TRUE, 5.0, {160, 100, 240, 160}},
+      {0, {0, 0, 160, 240}, TRUE, 10.0, {0, 60, 16, 72}},
+      {0, {100, 100, 300, 160}, TRUE, 5.0, {160, 100, 176, 112}},
       {1, {0, 0, 160, 240}, FALSE, 0, {}},
   };
   for (const auto& c : cases) {
     RECT rect{};
     double sx = 0, sy = 0;
-    BOOL keep = FALSE, scaled = FALSE;
-    ASSERT_EQ(view_->CalcPrintLayout(c.item, c.page, &rect, &sx, &sy, &keep, &scaled), c.ok) << c.item;
+    int keep = FALSE, scaled = FALSE;
+    ASSERT_EQ(view_->CalcPrintLayout(c.item, &c.page, &rect, &sx, &sy, &keep, &scaled), c.ok) << c.item;
     if (!c.ok) continue;
     EXPECT_DOUBLE_EQ(sx, c.scale);
     EXPECT_DOUBLE_EQ(sy, c.scale);

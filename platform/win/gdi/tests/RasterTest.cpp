@@ -262,6 +262,17 @@ TEST(Mapping, PointsConvertBothWaysAndTextModeKeepsOneToOne) {
   DPtoLP(canvas.dc(), &p, 1);
   EXPECT_EQ(p.x, 3);
   EXPECT_EQ(p.y, -2);
+  // The clip box is logical too: an 8 x 12 surface is 4 x 4 units from the window origin.
+  Canvas tall(8, 12);
+  MapTwoByThree(tall.dc());
+  SetViewportOrgEx(tall.dc(), 0, 0, nullptr);
+  SetWindowOrgEx(tall.dc(), 10, 20, nullptr);
+  RECT clip{};
+  ASSERT_NE(GetClipBox(tall.dc(), &clip), ERROR);
+  EXPECT_EQ(clip.left, 10);
+  EXPECT_EQ(clip.top, 20);
+  EXPECT_EQ(clip.right, 14);
+  EXPECT_EQ(clip.bottom, 24);
   EXPECT_EQ(SetMapMode(canvas.dc(), MM_TEXT), MM_ANISOTROPIC);
   GetViewportExtEx(canvas.dc(), &extent);
   EXPECT_EQ(extent.cx, 1);

@@ -1,9 +1,0 @@
-// The IDarvo members whose work another part of the data server does and
-// which is not part of the session yet: the region list's automation object
-// (the vector overlay's automation face) and the dye database dialog. Each
-// answers its failure value without an automation exception.
-#include "dataserver/session/DarvoSessionRoot.h"
-
-STDMETHODIMP CDarvoSessionRoot::RoiList(IDispatch** result) { return NotAvailable(result); }
-
-STDMETHODIMP CDarvoSessionRoot::DyeDatabaseDialog(SHORT* result) { return NotAvailable(result); }

@@ -1,0 +1,384 @@
+// Editing the recording's overlay in the XY view with the mouse and the
+// overlay bar: elements drawn and painted over the image, selected, moved
+// and deleted; the bar's colour, width, hide and measure commands; the
+// region tools' overlays in their mouse modes; a paste that follows its
+// frame; the sub-stack of a region.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "dataserver/display/ImageDisplay.h"
+#include "dataserver/image/ImageDataStore.h"
+#include "dataserver/image/ImageGeometry.h"
+#include "dataserver/overlay/VectorOverlay.h"
+#include "dataserver/toolbars/bars/DialogBarSelectDialogBar.h"
+#include "dataserver/toolbars/bars/OverlayDialogBar.h"
+#include "dataserver/views/modes/RecordingViewXY.h"
+#include "dataserver/views/window/tests/ImageWindowViewTest.h"
+#include "platform/win/VirtualKeys.h"
+
+namespace {
+
+constexpr COLORREF kRed = RGB(255, 0, 0);
+
+class OverlayEditingViewTest : public ImageWindowViewTest {
+ protected:
+  void Open(int planes, int lines, int samples, int type = kImageType16Bit) {
+    store_ = Fill(document_, 1, 1, planes, lines, samples, type);
+    view_ = OpenWindow<CRecordingViewXY>(kViewModeXY);
+    ASSERT_NE(view_, nullptr);
+    ::MoveWindow(view_->m_hWnd, 0, 0, 200, 160, TRUE);
+    view_->SetFitToWindow(FALSE);
+    view_->SetZoomIndex(0);
+    display_ = document_.ViewManager().GetImageDisplay();
+    view_->ShowBar(kBarOverlay, TRUE);
+    bar_ = view_->GetBar<COverlayDialogBar>(kBarOverlay);
+    ASSERT_NE(bar_, nullptr);
+    ASSERT_NE(bar_->m_hWnd, nullptr);
+  }
+  LRESULT Mouse(UINT message, WPARAM keys, POINT at) {
+    return ::SendMessage(view_->m_hWnd, message, keys, MAKELPARAM(at.x, at.y));
+  }
+  void Command(UINT command, WORD code = 0) {
+    ::SendMessage(view_->m_hWnd, WM_COMMAND, MAKEWPARAM(command, code), 0);
+  }
+  POINT OverSample(int x, int y) const {
+    RECT image{};
+    view_->CalcImageRect(&image);
+    return POINT{image.left + x, image.top + y};
+  }
+  void Drag(POINT from, POINT to) {
+    Mouse(WM_LBUTTONDOWN, MK_LBUTTON, from);
+    Mouse(WM_MOUSEMOVE, MK_LBUTTON, POINT{(from.x + to.x) / 2, (from.y + to.y) / 2});
+    Mouse(WM_MOUSEMOVE, MK_LBUTTON, to);
+    Mouse(WM_LBUTTONUP, 0, to);
+  }
+  CVectorOverlay* RecordingOverlay() {
+    DisplayOverlayRef o = display_->GetImageOverlay(store_, TRUE);
+    return dynamic_cast<CVectorOverlay*>(o.Get());
+  }
+  COLORREF PixelOverSample(int x, int y) {
+    const auto surface = DrawIntoSurface(view_);
+    const POINT at = OverSample(x, y);
+    const DWORD p = surface->Pixel(at.x, at.y);
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+  }
+  // The stored sample, as the store keeps it (no contrast).
+  static int Raw(CImageDataStore* store, int plane, int y, int x) {
+    std::vector<WORD> line(static_cast<size_t>(store->GetGeometry().m_nSamples));
+    store->ReadLine(0, 0, plane, y, static_cast<int>(line.size()), kImageType16Bit, line.data());
+    return line[static_cast<size_t>(x)];
+  }
+  int Sample(int plane, int y, int x) { return Raw(store_, plane, y, x); }
+
+  CImageDataStore* store_ = nullptr;
+  CImageDisplay* display_ = nullptr;
+  COverlayDialogBar* bar_ = nullptr;
+  CRecordingViewXY* view_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(OverlayEditingViewTest, ARectangleDrawnWithTheMouseIsPaintedAndCanBeSelectedMovedAndDeleted) {
+  Open(1, 20, 24);
+  Command(kCmdOverlayRectangle);
+  EXPECT_TRUE(bar_->IsRectangleDown());
+  EXPECT_EQ(view_->GetMouseMode(), CRecordingViewWithOverlay::kDrawingMouseMode);
+  Mouse(WM_LBUTTONDOWN, MK_LBUTTON, OverSample(4, 4));
+  EXPECT_EQ(::GetCapture(), view_->m_hWnd) << "the drag holds the mouse";
+  Mouse(WM_MOUSEMOVE, MK_LBUTTON, OverSample(8, 8));
+  Mouse(WM_LBUTTONUP, 0, OverSample(12, 10));
+  EXPECT_NE(::GetCapture(), view_->m_hWnd);
+  CVectorOverlay* overlay = RecordingOverlay();
+  ASSERT_NE(overlay, nullptr);
+  ASSERT_EQ(overlay->GetElementCount(), 1);
+  COverlayElement e;
+  ASSERT_TRUE(overlay->GetElement(0, e));
+  EXPECT_EQ(e.type, kOverlayRectangle);
+  EXPECT_DOUBLE_EQ(e.knots[1].x, 12);
+  EXPECT_DOUBLE_EQ(e.knots[1].y, 10);
+  EXPECT_TRUE(document_.IsModified());
+  EXPECT_TRUE(bar_->m_tools.IsButtonDown(kCmdOverlaySelect)) << "back to selection mode";
+  EXPECT_EQ(view_->GetDrawingKind(), 1);
+
+  EXPECT_EQ(PixelOverSample(8, 4), kRed) << "the top edge over the image";
+  EXPECT_NE(PixelOverSample(8, 7), kRed) << "the image inside";
+
+  // Selected and dragged two samples right and down.
+  Drag(OverSample(8, 7), OverSample(10, 9));
+  ASSERT_TRUE(overlay->GetElement(0, e));
+  EXPECT_DOUBLE_EQ(e.knots[0].x, 6);
+  EXPECT_DOUBLE_EQ(e.knots[0].y, 6);
+  EXPECT_EQ(PixelOverSample(10, 6), kRed) << "drawn where it went";
+  EXPECT_NE(PixelOverSample(12, 4), kRed) << "and not where it was";
+
+  ::SendMessage(view_->m_hWnd, WM_KEYDOWN, VK_DELETE, 0);
+  EXPECT_EQ(overlay->GetElementCount(), 0);
+}
+
+TEST_F(OverlayEditingViewTest, AtEveryZoomTheMouseDrawsInImagePixels) {
+  Open(1, 20, 24);
+  for (int zoom : {1, -1, 2}) {
+    RecordingOverlay()->RemoveAllElements();
+    view_->SetZoomIndex(zoom);
+    RECT image{};
+    ASSERT_TRUE(view_->CalcImageRect(&image));
+    const double scale = (image.right - image.left) / 24.0;
+    auto over = [&](int x, int y) {
+      return POINT{image.left + static_cast<LONG>(x * scale), image.top + static_cast<LONG>(y * scale)};
+    };
+    Command(kCmdOverlayRectangle);
+    Drag(over(4, 4), over(12, 10));
+    ASSERT_EQ(RecordingOverlay()->GetElementCount(), 1) << "zoom " << zoom;
+    COverlayElement e;
+    ASSERT_TRUE(RecordingOverlay()->GetElement(0, e));
+    EXPECT_DOUBLE_EQ(e.knots[0].x, 4) << "zoom " << zoom;
+    EXPECT_DOUBLE_EQ(e.knots[1].x, 12) << "zoom " << zoom;
+    EXPECT_DOUBLE_EQ(e.knots[1].y, 10) << "zoom " << zoom;
+    const auto surface = DrawIntoSurface(view_);
+    const POINT top = over(8, 4);
+    EXPECT_EQ(surface->Pixel(top.x, top.y), 0xFF0000u) << "the top edge drawn at zoom " << zoom;
+  }
+}
+
+TEST_F(OverlayEditingViewTest, MagnifiedTheMouseDrawsWhereTheMagnifiedImageShows) {
+  Open(1, 20, 24);
+  view_->SetZoomIndex(2);
+  view_->SetMagnification(1);
+  view_->SetMagnifierCentre(12, 10);
+  view_->OnMagnifierScroll();
+  RECT image{};
+  ASSERT_TRUE(view_->CalcImageRect(&image));
+  const RECT placed = display_->ZoomPlacement(image);
+  ASSERT_GT(placed.right - placed.left, image.right - image.left) << "the magnifier enlarges the image";
+  const double scale = (placed.right - placed.left) / 24.0;
+  auto over = [&](int x, int y) {
+    return POINT{placed.left + static_cast<LONG>(x * scale), placed.top + static_cast<LONG>(y * scale)};
+  };
+  Command(kCmdOverlayRectangle);
+  Drag(over(10, 8), over(14, 12));
+  ASSERT_EQ(RecordingOverlay()->GetElementCount(), 1);
+  COverlayElement e;
+  ASSERT_TRUE(RecordingOverlay()->GetElement(0, e));
+  EXPECT_DOUBLE_EQ(e.knots[0].x, 10);
+  EXPECT_DOUBLE_EQ(e.knots[0].y, 8);
+  EXPECT_DOUBLE_EQ(e.knots[1].x, 14);
+  EXPECT_DOUBLE_EQ(e.knots[1].y, 12);
+}
+
+TEST_F(OverlayEditingViewTest, ThePolygonToolTakesAKnotPerClickAndEndsWithADoubleClick) {
+  Open(1, 20, 24);
+  Command(kCmdOverlayClosedPolyline);
+  const POINT knots[] = {OverSample(2, 2), OverSample(15, 3), OverSample(10, 15)};
+  for (const POINT& at : knots) {
+    Mouse(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    Mouse(WM_LBUTTONUP, 0, at);
+  }
+  EXPECT_EQ(RecordingOverlay()->GetElementCount(), 0) << "unfinished";
+  Mouse(WM_LBUTTONDBLCLK, MK_LBUTTON, knots[2]);
+  ASSERT_EQ(RecordingOverlay()->GetElementCount(), 1);
+  COverlayElement e;
+  ASSERT_TRUE(RecordingOverlay()->GetElement(0, e));
+  EXPECT_EQ(e.knots.size(), 3u);
+  // A closed polygon is a region: the copy and cut buttons come on.
+  EXPECT_TRUE(bar_->m_regions.IsButtonEnabled(kCmdOverlayCopyRoi));
+  EXPECT_TRUE(bar_->m_extract.IsButtonEnabled(kCmdOverlayExtractRegion));
+}
+
+TEST_F(OverlayEditingViewTest, TheBarsColourWidthHideAndMeasureReachTheOverlay) {
+  Open(1, 20, 24);
+  store_->SetVoxelSize(0.2e-6, 0.2e-6, 1e-6);
+  Command(kCmdOverlayLine);
+  Drag(OverSample(2, 10), OverSample(20, 10));
+  CVectorOverlay* overlay = RecordingOverlay();
+  ASSERT_EQ(overlay->GetElementCount(), 1);
+  Mouse(WM_LBUTTONDOWN, MK_LBUTTON, OverSample(10, 10));  // selects the line
+  Mouse(WM_LBUTTONUP, 0, OverSample(10, 10));
+
+  bar_->SetOverlayColor(RGB(0, 255, 0));
+  Command(kOverlayColorWindowId);
+  COverlayElement e;
+  ASSERT_TRUE(overlay->GetElement(0, e));
+  EXPECT_EQ(static_cast<COLORREF>(e.colour), RGB(0, 255, 0)) << "the selected line";
+  EXPECT_EQ(PixelOverSample(10, 10), RGB(0, 255, 0));
+
+  bar_->SetLineWidth(4);
+  Command(kCmdOverlayWidth1 + 3);
+  EXPECT_EQ(display_->GetLineWidth(store_), 4);
+  ASSERT_TRUE(overlay->GetElement(0, e));
+  EXPECT_EQ(e.lineWidth, 4);
+
+  bar_->SetMeasureDown(TRUE);
+  Command(kCmdOverlayMeasure);
+  EXPECT_TRUE(display_->GetMeasureMode(store_));
+  EXPECT_EQ(overlay->MeasureText(e), "3.60 \xC2\xB5m") << "18 samples of 0.2 micrometres";
+
+  bar_->SetOverlayShown(FALSE);
+  Command(kCmdOverlayHide);
+  EXPECT_FALSE(display_->IsVisible(store_));
+  EXPECT_NE(PixelOverSample(10, 10), RGB(0, 255, 0)) << "hidden";
+  bar_->SetOverlayShown(TRUE);
+  Command(kCmdOverlayHide);
+  EXPECT_EQ(PixelOverSample(10, 10), RGB(0, 255, 0));
+}
+
+TEST_F(OverlayEditingViewTest, ADoubleClickOnTheImageStartsATextElementWhoseTextTheBarIsAskedFor) {
+  Open(1, 20, 24);
+  Command(kCmdOverlaySelect);
+  MSG stale{};
+  while (::PeekMessage(&stale, bar_->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
+  }
+  Mouse(WM_LBUTTONDBLCLK, MK_LBUTTON, OverSample(5, 6));
+  ASSERT_EQ(RecordingOverlay()->GetElementCount(), 1);
+  COverlayElement e;
+  ASSERT_TRUE(RecordingOverlay()->GetElement(0, e));
+  EXPECT_EQ(e.type, kOverlayText);
+  MSG asked{};
+  ASSERT_TRUE(::PeekMessage(&asked, bar_->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+  EXPECT_EQ(LOWORD(asked.wParam), kCmdOverlayText);
+  EXPECT_EQ(reinterpret_cast<HWND>(asked.lParam), view_->m_hWnd);
+  EXPECT_TRUE(document_.IsModified());
+}
+
+TEST_F(OverlayEditingViewTest, ReleasingTheOverlayButtonEndsDrawing) {
+  Open(1, 20, 24);
+  view_->ShowBar(kBarSelect, TRUE);
+  auto* select = view_->GetBar<CDialogBarSelectDialogBar>(kBarSelect);
+  ASSERT_NE(select, nullptr);
+  ASSERT_TRUE(select->SetOverlayDown(TRUE));
+  Command(kCmdOverlayEllipse);
+  ASSERT_EQ(view_->GetMouseMode(), CRecordingViewWithOverlay::kDrawingMouseMode);
+  ASSERT_EQ(view_->GetDrawingKind(), kOverlayEllipse);
+  select->SetOverlayDown(FALSE);
+  Command(CRecordingViewWithOverlay::kOverlayToolbar);
+  EXPECT_EQ(view_->GetMouseMode(), 0);
+  EXPECT_EQ(view_->GetDrawingKind(), 0);
+  Drag(OverSample(3, 3), OverSample(9, 9));
+  EXPECT_EQ(RecordingOverlay()->GetElementCount(), 0);
+}
+
+TEST_F(OverlayEditingViewTest, EachMouseModeEditsItsOwnOverlayOrNone) {
+  Open(1, 20, 24);
+  CVectorOverlay* recording = RecordingOverlay();
+  DisplayOverlayRef toolA = DisplayOverlayRef::Adopt(CreateDisplayOverlay());
+  DisplayOverlayRef toolB = DisplayOverlayRef::Adopt(CreateDisplayOverlay());
+  view_->OnToolAAttachRegion(toolA.Get());
+  display_->AttachToolOverlay(1, toolB.Get());
+  struct Case {
+    int mode;
+    IDisplayOverlay* edited;  // null: none
+  } cases[] = {{0, nullptr}, {1, recording}, {4, recording}, {6, toolA.Get()}, {7, toolB.Get()}};
+  for (const Case& c : cases) {
+    view_->ResetControlBars(c.mode);
+    for (IDisplayOverlay* o : {static_cast<IDisplayOverlay*>(recording), toolA.Get(), toolB.Get()}) {
+      o->RemoveAllElements();
+      o->SetDrawingMode(kOverlayRectangle, TRUE);
+    }
+    Drag(OverSample(3, 3), OverSample(9, 9));
+    for (IDisplayOverlay* o : {static_cast<IDisplayOverlay*>(recording), toolA.Get(), toolB.Get()})
+      EXPECT_EQ(o->GetElementCount(), o == c.edited ? 1 : 0) << "mouse mode " << c.mode;
+  }
+  // Delete takes the tool-A region's current element first.
+  ::SendMessage(view_->m_hWnd, WM_KEYDOWN, VK_DELETE, 0);
+  EXPECT_EQ(toolB->GetElementCount(), 1);
+  view_->ResetControlBars(6);
+  Drag(OverSample(3, 3), OverSample(9, 9));
+  ASSERT_EQ(toolA->GetElementCount(), 1);
+  ::SendMessage(view_->m_hWnd, WM_KEYDOWN, VK_DELETE, 0);
+  EXPECT_EQ(toolA->GetElementCount(), 0);
+}
+
+TEST_F(OverlayEditingViewTest, ToolBLoadsACopyOfItsOverlayAndSelectsItsElements) {
+  Open(1, 20, 24);
+  DisplayOverlayRef regions = DisplayOverlayRef::Adopt(CreateDisplayOverlay());
+  const DisplayOverlayPoint a[2] = {{2, 2}, {6, 6}}, b[2] = {{10, 10}, {16, 16}};
+  regions->AddElement(kOverlayRectangle, a, 2);
+  regions->AddElement(kOverlayEllipse, b, 2);
+  view_->ResetControlBars(CRecordingViewWithOverlay::kToolBMouseMode);
+  ASSERT_TRUE(view_->OnToolBLoadOverlay(regions.Get()));
+  ASSERT_EQ(RecordingOverlay()->GetElementCount(), 2);
+  regions->RemoveAllElements();
+  EXPECT_EQ(RecordingOverlay()->GetElementCount(), 2) << "a copy, not the tool's overlay";
+  ASSERT_TRUE(view_->OnToolBSelectElement(1));
+  EXPECT_EQ(RecordingOverlay()->GetSelectedElement(), 1);
+}
+
+TEST_F(OverlayEditingViewTest, APressOutsideTheImageDropsTheSelectionAndADragStaysInItsCell) {
+  Open(1, 20, 24);
+  const DisplayOverlayPoint box[2] = {{4, 4}, {10, 10}};
+  ASSERT_GE(display_->AddElement(store_, kOverlayRectangle, box, 2), 0);
+  Command(kCmdOverlaySelect);
+  Mouse(WM_LBUTTONDOWN, MK_LBUTTON, OverSample(6, 6));
+  Mouse(WM_LBUTTONUP, 0, OverSample(6, 6));
+  ASSERT_EQ(RecordingOverlay()->GetSelectedElement(), 0);
+  RECT image{};
+  view_->CalcImageRect(&image);
+  Mouse(WM_LBUTTONDOWN, MK_LBUTTON, POINT{image.right + 20, image.bottom + 20});
+  Mouse(WM_LBUTTONUP, 0, POINT{image.right + 20, image.bottom + 20});
+  EXPECT_EQ(RecordingOverlay()->GetSelectedElement(), -1);
+  EXPECT_EQ(view_->GetCurrentOverlayCell(), 0) << "the cell stays";
+  // A drag that leaves the image keeps moving the element in the image's frame.
+  Drag(OverSample(6, 6), POINT{image.right + 4, image.top + 6});
+  COverlayElement e;
+  ASSERT_TRUE(RecordingOverlay()->GetElement(0, e));
+  EXPECT_DOUBLE_EQ(e.knots[0].x, 4 + (24 + 4 - 6));
+}
+
+TEST_F(OverlayEditingViewTest, APastedRegionFollowsItsFrameWhenTheFrameIsDragged) {
+  Open(1, 20, 24, kImageType12Bit);
+  const DisplayOverlayPoint box[2] = {{12, 10}, {18, 16}};
+  ASSERT_GE(display_->AddElement(store_, kOverlayRectangle, box, 2), 0);
+  view_->ShowBar(kBarSelect, TRUE);
+  auto* select = view_->GetBar<CDialogBarSelectDialogBar>(kBarSelect);
+  ASSERT_NE(select, nullptr);
+  ASSERT_TRUE(select->SetOverlayDown(TRUE));
+  Command(CRecordingViewWithOverlay::kCopyRegion);
+  const RECT region = document_.ViewManager().RegionClipboard().GetMask().rect;
+  const int copied = Sample(0, region.top + 2, region.left + 2);
+  const int before = Sample(0, 2, 2), underTarget = Sample(0, 5, 7);
+  Command(CRecordingViewWithOverlay::kPasteRegion);
+  ASSERT_EQ(Sample(0, 2, 2), copied);
+  RECT frame{};
+  ASSERT_TRUE(display_->GetPasteFrame(&frame, 1.0));
+  EXPECT_EQ(frame.left, 0);
+  EXPECT_EQ(frame.right, region.right - region.left);
+
+  Command(kCmdOverlaySelect);
+  ASSERT_TRUE(display_->GetPasteFrame(&frame, 1.0));
+  Drag(OverSample(2, 2), OverSample(7, 5));
+  ASSERT_TRUE(display_->GetPasteFrame(&frame, 1.0));
+  EXPECT_EQ(frame.left, 5);
+  const RECT at = document_.ViewManager().RegionUndoStore().GetRect();
+  EXPECT_EQ(at.left, 5);
+  EXPECT_EQ(at.top, 3);
+  EXPECT_EQ(Sample(0, 2, 2), before) << "what lay under the paste is back";
+  EXPECT_EQ(Sample(0, 5, 7), copied) << "the region went with the frame";
+  EXPECT_EQ(RecordingOverlay()->GetElementCount(), 1) << "the frame drag moved no element";
+  Command(CRecordingViewWithOverlay::kUndoPaste);
+  EXPECT_EQ(Sample(0, 5, 7), underTarget);
+  EXPECT_FALSE(display_->GetPasteFrame(&frame, 1.0)) << "the frame goes with the paste";
+}
+
+TEST_F(OverlayEditingViewTest, ARegionSubStackKeepsEveryPlaneInsideTheMaskOnly) {
+  Open(3, 20, 24);
+  Command(CRecordingViewWithOverlay::kExtractSubStack);
+  EXPECT_TRUE(session_.subStacks.empty()) << "no closed element";
+  const DisplayOverlayPoint ellipse[2] = {{4, 2}, {16, 12}};
+  ASSERT_GE(display_->AddElement(store_, kOverlayEllipse, ellipse, 2), 0);
+  DWORD* bits = nullptr;
+  RECT rect{};
+  ASSERT_TRUE(display_->MakeRoiMask(&bits, &rect, store_, -1, FALSE));
+  std::free(bits);
+  Command(CRecordingViewWithOverlay::kExtractSubStack);
+  ASSERT_EQ(session_.subStacks.size(), 1u);
+  CImageDataStore* sub = session_.subStacks[0];
+  const CImageGeometry g = sub->GetGeometry();
+  EXPECT_EQ(g.m_nSamples, static_cast<DWORD>(rect.right - rect.left));
+  EXPECT_EQ(g.m_nLines, static_cast<DWORD>(rect.bottom - rect.top));
+  EXPECT_EQ(g.m_nPlanes, 3u);
+  auto value = [](CImageDataStore* s, int plane, int y, int x) { return Raw(s, plane, y, x); };
+  const int cx = (rect.right - rect.left) / 2, cy = (rect.bottom - rect.top) / 2;
+  for (int plane = 0; plane < 3; ++plane)
+    EXPECT_EQ(value(sub, plane, cy, cx), value(store_, plane, rect.top + cy, rect.left + cx)) << plane;
+  EXPECT_EQ(value(sub, 2, 0, 0), 0) << "the corner lies outside the ellipse";
+}
