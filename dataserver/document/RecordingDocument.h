@@ -20,9 +20,9 @@ class CGalleryExtractParameters;
 class CImageDataStore;
 class CImageDisplay;
 class COleRecordingDocument;
-class CScanJobList;
+class CJobList;
 class IRecordingSession;
-class IScanJob;
+class IBackgroundJob;
 
 // Image kinds of a store (CImageDataStore::GetImageKind).
 enum RecordingImageKind : int {
@@ -143,9 +143,9 @@ class CRecordingDocument : public CDocument {
 
   // ---- scan jobs ----
   // Takes a use of the job; 0 when the list cannot be made.
-  int AddScanJob(IScanJob* job);
+  int AddScanJob(IBackgroundJob* job);
   // The first unfinished job (no use added), or null.
-  IScanJob* GetCurrentScanJob();
+  IBackgroundJob* GetCurrentScanJob();
   BOOL IsLiveScanRunning();
   // 1 without job; a scanning job is stopped (1); else the job's finished answer.
   int StopScanningJob(DWORD timeout);
@@ -159,7 +159,8 @@ class CRecordingDocument : public CDocument {
   }
   // The image window became the active one.
   void NotifyActivated() { NotifySession(); }
-  // Hands the jobs to the session's list (running ones are stopped).
+  // Ends the jobs: those that may be cut short are stopped, the others go
+  // to the session's list.
   void HandOverScanJobs();
 
   // ---- session forwards (0 and report 3399 without session root) ----
@@ -238,7 +239,7 @@ class CRecordingDocument : public CDocument {
   CImageDataStore* m_stores[kStoreSlots] = {};
   IRecordingSession* m_pSession = nullptr;
   COleRecordingDocument* m_pAutomation = nullptr;  // one reference held
-  CScanJobList* m_pScanJobs = nullptr;             // made on the first AddScanJob
+  CJobList* m_pScanJobs = nullptr;             // made on the first AddScanJob
   BOOL m_bScanned = 0;
   LONG m_keptValue = 0;  // kept for other subsystems
   BOOL m_bMayScanInto = 1;

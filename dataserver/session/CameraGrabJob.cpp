@@ -30,11 +30,11 @@ constexpr DWORD kRefreshMs = 200;
 
 }  // namespace
 
-BOOL CCameraGrabJob::CPart::GetScanProgress(ScanProgressReport* report) {
+BOOL CCameraGrabJob::GetScanProgress(ScanProgressReport* report) {
   if (!report) return FALSE;
   report->kind = 3;  // whole frames
-  report->frames = m_job.m_images.load();
-  report->line = m_job.m_height;
+  report->frames = m_images.load();
+  report->line = m_height;
   return TRUE;
 }
 
@@ -152,7 +152,7 @@ BOOL CCameraGrabJob::Prepare(CDarvoSessionRoot* root, CRecordingDocument** docum
     if (!reused) target->OnCloseDocument();
     return fail();
   }
-  if (!target->AddScanJob(ScanJobPart())) {
+  if (!target->AddScanJob(this)) {
     RequestStop();
     return FALSE;
   }

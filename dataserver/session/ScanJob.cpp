@@ -54,30 +54,14 @@ void ReleaseInto(T*& object) {
 
 // ---- the job list's and the views' part ----
 
-const char* CScanJob::CPart::GetName() {
-  if (!m_job.CJobThread::GetName(m_name)) return "";
-  return m_name;
-}
+BOOL CScanJob::TakeNewData() { return m_reports.exchange(0) > 0 ? TRUE : FALSE; }
 
-BOOL CScanJob::CPart::GetProgressText(char* text, int size) {
-  if (!text || size <= 0) return FALSE;
-  CSafeString progress;
-  if (!m_job.CProgressThread::GetProgressText(progress) || progress.GetLength() == 0) {
-    *text = '\0';
-    return FALSE;
-  }
-  std::snprintf(text, static_cast<size_t>(size), "%s", static_cast<const char*>(progress));
-  return TRUE;
-}
-
-BOOL CScanJob::CPart::TakeNewData() { return m_job.m_reports.exchange(0) > 0 ? TRUE : FALSE; }
-
-BOOL CScanJob::CPart::GetScanProgress(ScanProgressReport* report) {
+BOOL CScanJob::GetScanProgress(ScanProgressReport* report) {
   if (!report) return FALSE;
   report->kind = 1;
-  report->line = m_job.m_y.load();
-  report->plane = m_job.m_z.load();
-  report->time = m_job.m_time.load();
+  report->line = m_y.load();
+  report->plane = m_z.load();
+  report->time = m_time.load();
   report->pass = 0;  // the channels are scanned together
   return TRUE;
 }
@@ -334,7 +318,7 @@ CRecordingDocument* CScanJob::StartJob(CDarvoSessionRoot* root, CRecordingDocume
     scanstores::CopyChannelColors(document, recording);
   }
   if (!BindAndStart(root, document, recording, continuous, autoBC, order) ||
-      !document->AddScanJob(ScanJobPart())) {
+      !document->AddScanJob(this)) {
     RequestStop();
     FinishFailedStart();
     ClearDestinations(recording);

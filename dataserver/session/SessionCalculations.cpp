@@ -31,29 +31,6 @@ constexpr DWORD kMsgInvalidFirstSource = 0x00000C95u;  // "Invalid first source 
 constexpr DWORD kMsgInvalidSecondSource = 0x00000C96u;  // "Invalid second source operand!"
 constexpr DWORD kMsgNotForMeanOfRois = 0x00000FA3u;    // "Operation is not available for "Scan Mean of ROIs""
 
-// The window's list holds the job through this part, one use of the job each.
-class CCalculationJobPart final : public IScanJob {
- public:
-  explicit CCalculationJobPart(CImageCalculation* job) : m_job(job) { m_job->AddRef(); }
-  LONG AddRef() override { return ++m_count; }
-  LONG Release() override {
-    const LONG count = --m_count;
-    if (count == 0) delete this;
-    return count;
-  }
-  void Stop(DWORD timeout) override { m_job->Stop(timeout); }
-  void RequestStop() override { m_job->RequestStop(); }
-  BOOL IsFinished() override { return m_job->IsFinished(); }
-  const char* GetName() override { return "Calculating"; }
-  BOOL IsLiveDisplay() override { return FALSE; }
-  BOOL IsRunning() override { return m_job->IsRunning() ? TRUE : FALSE; }
-
- private:
-  ~CCalculationJobPart() { m_job->Release(); }
-  CImageCalculation* m_job;
-  std::atomic<LONG> m_count{1};
-};
-
 CImageDataStore* MainStore(CRecordingDocument* window) {
   CImageDataStore* store = window ? window->PeekMainStore() : nullptr;
   return store && store->HasData() ? store : nullptr;
@@ -223,9 +200,8 @@ CRecordingDocument* CSessionOperations::RunCalculation(CImageCalculation* job) {
     if (d.DestinationKind != kDestinationExisting && !job->GetResultName().empty())
       destination->SetTitle(job->GetResultName().c_str());
     if (created && !created->SwitchDisplayMode(0, 0)) throw new CDarvoException();
-    auto* part = new CCalculationJobPart(job);
-    const int added = destination->AddScanJob(part);
-    part->Release();
+    job->SetName("Calculating");
+    const int added = destination->AddScanJob(job);
     if (!added || !job->Resume()) throw new CDarvoException(kMsgLowOnMemory);
     UpdateDialogs();
     return destination;

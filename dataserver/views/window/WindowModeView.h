@@ -16,7 +16,7 @@ class CWindowModeView : public CRecordingModeView {
   BOOL OnViewCommand(UINT command) override;
   BOOL ShowFullScreen() override;
   // The view updates its status line, which redraws what the job delivered.
-  void OnJobProgress(IScanJob* job) override;
+  void OnJobProgress(IBackgroundJob* job) override;
   HBITMAP RenderToBitmap() override;
   // The x-y view's window and image bitmaps at a position, and its image bitmap.
   HBITMAP RenderImage(int timePoint, int plane) override;
