@@ -102,7 +102,7 @@ void CRecordingDocument::RequestStopFirstJob() {
 
 void CRecordingDocument::HandOverScanJobs() {
   if (!m_pScanJobs) return;
-  m_pScanJobs->WaitAllOrHandOver(m_pSession ? m_pSession->GetScanJobList() : nullptr);
+  m_pScanJobs->WaitAllOrHandOver(m_pSession ? m_pSession->GetJobList() : nullptr);
   delete m_pScanJobs;
   m_pScanJobs = nullptr;
 }

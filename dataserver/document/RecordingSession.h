@@ -56,7 +56,7 @@ class IRecordingSession {
                               LONG blue) = 0;
 
   // The session's own job list, which takes over a closing document's jobs.
-  virtual CJobList* GetScanJobList() = 0;
+  virtual CJobList* GetJobList() = 0;
 
   // Reusing a recording's scan parameters: whether the session takes the
   // request at all, each feature used, and finally the parameters themselves.

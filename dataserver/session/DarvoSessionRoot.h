@@ -118,6 +118,9 @@ class CDarvoSessionRoot : public CDocument,
   BOOL IsSessionScanning();
   // The session recording and the running scan's window follow the scan geometry.
   BOOL PublishScanGeometry();
+  // The session recording's scan origin and, when its acquired track has
+  // one, its point position to the current window's point selection.
+  void PublishPointSelection();
 
   // ---- recording documents ----
   // TRUE when the recording template lists the document.
@@ -229,7 +232,7 @@ class CDarvoSessionRoot : public CDocument,
   }
   BOOL ExportDocument(CRecordingDocument* document, LONG format, const char* file, BOOL series, BOOL windowImage,
                       LONG plane, LONG time, BOOL mono, LONG red, LONG green, LONG blue) override;
-  CJobList* GetScanJobList() override { return &m_jobs; }
+  CJobList* GetJobList() override { return &m_jobs; }
   BOOL AcceptsReuseRequest() override;
   BOOL AcceptsReusedFeature(ReusedFeature) override { return TRUE; }
   void ApplyScanParameters(COleRecording* recording) override;

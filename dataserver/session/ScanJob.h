@@ -104,6 +104,10 @@ class CScanJob : public CJobThread {
   void OnRunEnd() override;
 
  private:
+  // A single or continuous scan: a stack or z-scan marks the recording's
+  // work flags first.
+  CRecordingDocument* StartScanning(CDarvoSessionRoot* root, CRecordingDocument* window, COleRecording* recording,
+                                    Type type, BOOL visible, BOOL continuous);
   // The common start of the scanning entries.
   CRecordingDocument* StartJob(CDarvoSessionRoot* root, CRecordingDocument* window, COleRecording* recording,
                                Type type, BOOL visible, BOOL continuous, BOOL autoBC, LONG order);
@@ -133,6 +137,9 @@ class CScanJob : public CJobThread {
   // Held from the start to the end of the run (counted).
   CImageDataStore* m_progressStore = nullptr;
   CImageDataBridge* m_bridge = nullptr;
+  // A regions' scan showing its live image: that image and its bridge.
+  CImageDataStore* m_liveImage = nullptr;
+  CImageDataBridge* m_imageBridge = nullptr;
   COleRecording* m_recording = nullptr;
   IYrelRastrion* m_rastrion = nullptr;
   IOldRastrion* m_oldRastrion = nullptr;

@@ -47,7 +47,7 @@ class SessionDouble : public IRecordingSession {
     exported = file;
     return TRUE;
   }
-  CJobList* GetScanJobList() override { return &jobs; }
+  CJobList* GetJobList() override { return &jobs; }
   BOOL AcceptsReuseRequest() override { return acceptsRequest; }
   BOOL AcceptsReusedFeature(ReusedFeature feature) override {
     asked.push_back(feature);

@@ -643,12 +643,14 @@ TEST_F(ScanJobTest, MeanOfRegionsAndReadBackScansFillTheirOwnStoresAndRestoreThe
     const char* name;
     Geometry geometry;
     bool readBack;
+    bool liveImage;  // the regions' means beside the live image
     const char* scanMode;  // the mode the scan ran in
     int displayMode;
   } cases[] = {
-      {"means of a plane", {"Plane", 8, 8, 1, 1}, false, "MeanOfRoi", 17},
-      {"means of a stack", {"Stack", 8, 8, 2, 1}, false, "StackMeanOfRoi", 17},
-      {"read-back of a line", {"Line", 16, 1, 1, 1}, true, "ReadBack", 20},
+      {"means of a plane", {"Plane", 8, 8, 1, 1}, false, false, "MeanOfRoi", 17},
+      {"means of a stack", {"Stack", 8, 8, 2, 1}, false, false, "StackMeanOfRoi", 17},
+      {"means beside the live image", {"Plane", 8, 8, 1, 1}, false, true, "MeanOfRoi", 17},
+      {"read-back of a line", {"Line", 16, 1, 1, 1}, true, false, "ReadBack", 20},
   };
   const OverlayPoint corners[2] = {{1, 1}, {6, 6}};
   ASSERT_GE(recording->GetRoiOverlay()->AddElement(kOverlayRectangle, corners, 2), 0);
@@ -666,12 +668,14 @@ TEST_F(ScanJobTest, MeanOfRegionsAndReadBackScansFillTheirOwnStoresAndRestoreThe
     const long samples = recording->GetScanImageWidth();
     recording->SetScanMode(c.geometry.mode);
     handler.calls.clear();
+    root->Options().SetMeanOfRoiLiveImage(c.liveImage);
     CRecordingDocument* destination = c.readBack ? operations->StartReadBackScan(window, recording)
                                                  : operations->StartScanMeanOfRois(window, recording);
     ASSERT_EQ(destination, window) << (Shown().empty() ? "" : Shown().front());
     EXPECT_STREQ(recording->GetScanMode(), c.geometry.mode) << "the mode is restored after the start";
     CScanJob* job = CurrentJob();
     ASSERT_NE(job, nullptr);
+    EXPECT_EQ(rastrion->grab.IsBound(1), c.liveImage ? TRUE : FALSE) << "the live image is the second destination";
     EXPECT_EQ(job->IsContinuous(), c.readBack ? TRUE : FALSE) << "a read-back runs until stopped";
     if (c.readBack) {
       ASSERT_TRUE(RunUntil([&] {
@@ -686,8 +690,23 @@ TEST_F(ScanJobTest, MeanOfRegionsAndReadBackScansFillTheirOwnStoresAndRestoreThe
     EXPECT_EQ(window->GetDisplayMode(), c.displayMode);
     CImageDataStore* second = nullptr;
     ASSERT_TRUE(window->GetStore(2, &second, FALSE));
-    EXPECT_EQ(second, frame) << "the frame stays beside the scan";
-    EXPECT_EQ(Mismatches(second, 1), 0);
+    ASSERT_NE(second, nullptr);
+    CImageDataStore* table = c.liveImage ? second : window->PeekMainStore();
+    if (c.liveImage) {
+      CImageDataStore* image = window->PeekMainStore();
+      EXPECT_EQ(image, frame) << "the main store keeps the image, now the live one";
+      const CImageGeometry g = image->GetGeometry();
+      EXPECT_EQ(g.m_nChannels, 2u);
+      EXPECT_EQ(long(g.m_nSamples), recording->GetRoiFrameWidth());
+      EXPECT_EQ(long(g.m_nLines), recording->GetRoiFrameHeight());
+      EXPECT_EQ(g.m_nPlanes * g.m_nTimePoints, 1u) << "one plane, one time point without the time slices";
+      EXPECT_EQ(g.GetChannelDataType(0), 1);
+      EXPECT_EQ(image->GetImageKind(), kImageKindFrame);
+      EXPECT_FALSE(rastrion->grab.IsBound(1)) << "the end lets go of it";
+    } else {
+      EXPECT_EQ(second, frame) << "the frame stays beside the scan";
+      EXPECT_EQ(Mismatches(second, 1), 0);
+    }
     if (c.readBack) {
       CImageDataStore* readBack = nullptr;
       ASSERT_TRUE(window->GetStore(3, &readBack, FALSE));
@@ -698,7 +717,6 @@ TEST_F(ScanJobTest, MeanOfRegionsAndReadBackScansFillTheirOwnStoresAndRestoreThe
       EXPECT_EQ(long(g.m_nSamples), samples);
       EXPECT_EQ(readBack->GetImageKind(), kImageKindLineScan);
     } else {
-      CImageDataStore* table = window->PeekMainStore();
       EXPECT_EQ(table->GetImageKind(), kImageKindMeanOfRoi);
       EXPECT_EQ(table->GetGeometry().GetChannelDataType(0), 5) << "the table holds floats";
       EXPECT_EQ(long(table->GetGeometry().m_nSamples), samples);
