@@ -121,6 +121,10 @@ class CRecordingDocument : public CDocument {
   // passes the manager's keep flag.
   static constexpr DWORD kSwitchKeep = 1;
   int SwitchDisplayMode(int mode, DWORD flags);
+  // The same by a mode of the image window's display part (kViewMode...:
+  // 2 the single image, 20 the line, 29 the point selection).
+  int SwitchViewMode(int viewMode, DWORD flags);
+  int GetViewMode() const { return m_viewManager.GetMode(); }
   // XY display, except for point and line scans (0).
   int SwitchToImageDisplay();
   // The view manager's current mode as an enumDisplayMode value.

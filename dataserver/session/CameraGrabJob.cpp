@@ -58,9 +58,9 @@ BOOL CCameraGrabJob::CanReuse(CDarvoSessionRoot* root, CRecordingDocument* docum
   if (!document->StopScanningJob(1000)) return FALSE;
   CFrameWnd* frame = document->ViewManager().GetFrameWindow();
   if (!frame || !frame->m_hWnd || ::IsIconic(frame->m_hWnd)) return FALSE;
-  const int mode = document->GetDisplayMode();
+  const int mode = document->GetViewMode();
   return mode == kSingleImageMode || mode == kSingleImageModeAlternative ||
-         document->SwitchDisplayMode(kSingleImageMode, 0);
+         document->SwitchViewMode(kSingleImageMode, 0);
 }
 
 BOOL CCameraGrabJob::ShapeImage(CRecordingDocument* document, BOOL hadView, double objectiveMagnification) {
@@ -95,7 +95,7 @@ BOOL CCameraGrabJob::ShapeImage(CRecordingDocument* document, BOOL hadView, doub
   store->SetVoxelSize(spacing * 1e-6, spacing * 1e-6, spacing * 1e-6);
   if (!hadView) {
     const BOOL autoDelete = document->SetAutoDelete(FALSE);
-    const int shown = document->SwitchDisplayMode(kSingleImageMode, 0);
+    const int shown = document->SwitchViewMode(kSingleImageMode, 0);
     document->SetAutoDelete(autoDelete);
     if (!shown) {
       ReportSystemResourcesError(kCannotCreateWindow);

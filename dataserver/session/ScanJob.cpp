@@ -225,7 +225,7 @@ CRecordingDocument* CScanJob::StartPlaneSelectHorizontal(CDarvoSessionRoot* root
   recording->SetUseROIs(0);
   recording->SetTimeSeries(0);
   CRecordingDocument* result = StartJob(root, window, recording, kPlaneSelectHorizontal, TRUE, FALSE, FALSE, 0);
-  if (result) result->SwitchDisplayMode(22, 0);
+  if (result) result->SwitchViewMode(22, 0);
   saved.Restore(false);
   return result;
 }
@@ -241,7 +241,7 @@ CRecordingDocument* CScanJob::StartPlaneSelectPoint(CDarvoSessionRoot* root, CRe
   recording->SetSamplesPerLine(512);
   recording->SetLinesPerPlane(512);
   CRecordingDocument* result = StartJob(root, window, recording, kPlaneSelectPoint, TRUE, FALSE, FALSE, 0);
-  if (result) result->SwitchDisplayMode(29, 0);
+  if (result) result->SwitchViewMode(29, 0);
   saved.Restore(false);
   return result;
 }
@@ -260,7 +260,7 @@ CRecordingDocument* CScanJob::StartVerticalPlaneSelectRange(CDarvoSessionRoot* r
   const bool mark = MayMark(recording);
   if (mark) recording->SetWorkFlags(COleRecording::kPlaneFlag | COleRecording::kZFlag, TRUE);
   CRecordingDocument* result = StartJob(root, window, recording, kVerticalPlaneSelectRange, TRUE, FALSE, FALSE, 0);
-  if (result) result->SwitchDisplayMode(23, 0);
+  if (result) result->SwitchViewMode(23, 0);
   else if (mark) recording->SetWorkFlags(COleRecording::kPlaneFlag | COleRecording::kZFlag, FALSE);
   saved.Restore(true);
   return result;
@@ -354,8 +354,8 @@ CRecordingDocument* CScanJob::StartJob(CDarvoSessionRoot* root, CRecordingDocume
   bool created = false;
   if (CanReuse(root, window, recording, visible) && scanstores::BuildStores(root, window, recording)) {
     const int mode = NewWindowMode(type, recording);
-    if (scanstores::KeepsDisplayMode(window->GetDisplayMode(), mode, recording) ||
-        window->SwitchDisplayMode(mode, 0))
+    if (scanstores::KeepsDisplayMode(window->GetViewMode(), mode, recording) ||
+        window->SwitchViewMode(mode, 0))
       document = window;
   }
   if (!document) {
@@ -371,7 +371,7 @@ CRecordingDocument* CScanJob::StartJob(CDarvoSessionRoot* root, CRecordingDocume
     }
     created = true;
     if (!scanstores::BuildStores(root, document, recording) ||
-        !document->SwitchDisplayMode(NewWindowMode(type, recording), 0)) {
+        !document->SwitchViewMode(NewWindowMode(type, recording), 0)) {
       ReportSystemResourcesError(kMsgCannotCreateWindow);
       document->OnCloseDocument();
       FinishFailedStart();
