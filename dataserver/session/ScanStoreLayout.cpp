@@ -250,6 +250,17 @@ BOOL BuildStores(CDarvoSessionRoot* root, CRecordingDocument* window, COleRecord
   } else if (ShowsLiveImage(root, recording)) {
     // The main store shows the live image; the table goes beside it.
     if (!BuildTableBesideImage(root, window, recording)) return FALSE;
+    // The whole image is scanned: the window's recordings no longer shrink
+    // the frame to the regions.
+    if (root->Options().IsMeanOfRoiWholeImage())
+      for (int slot : {1, kOverviewStore}) {
+        CImageDataStore* kept = nullptr;
+        COleRecording* scanned = nullptr;
+        if (window->GetStore(slot, &kept, FALSE) && kept && kept->GetRecording(&scanned)) {
+          scanned->SetFitFramesizeToROIs(0);
+          scanned->Release();
+        }
+      }
   } else if (IsMeanOfRois(recording)) {
     // The table goes into the main store; a frame of the scan's spacing
     // stays beside it as background, anything else in the second store goes.

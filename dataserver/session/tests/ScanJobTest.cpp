@@ -649,13 +649,17 @@ TEST_F(ScanJobTest, MeanOfRegionsAndReadBackScansFillTheirOwnStoresAndRestoreThe
     Geometry geometry;
     bool readBack;
     bool liveImage;  // the regions' means beside the live image
+    bool wholeImage;  // ... of the whole frame, not the regions' bounds
     const char* scanMode;  // the mode the scan ran in
     int displayMode;
+    long liveSamples;  // of the live image
   } cases[] = {
-      {"means of a plane", {"Plane", 8, 8, 1, 1}, false, false, "MeanOfRoi", 17},
-      {"means of a stack", {"Stack", 8, 8, 2, 1}, false, false, "StackMeanOfRoi", 17},
-      {"means beside the live image", {"Plane", 8, 8, 1, 1}, false, true, "MeanOfRoi", 17},
-      {"read-back of a line", {"Line", 16, 1, 1, 1}, true, false, "ReadBack", 20},
+      {"means of a plane", {"Plane", 8, 8, 1, 1}, false, false, false, "MeanOfRoi", 17, 0},
+      {"means of a stack", {"Stack", 8, 8, 2, 1}, false, false, false, "StackMeanOfRoi", 17, 0},
+      // The region's mask covers 4 x 4 samples inside its corners.
+      {"means beside the live image", {"Plane", 8, 8, 1, 1}, false, true, false, "MeanOfRoi", 17, 4},
+      {"means beside the whole live image", {"Plane", 8, 8, 1, 1}, false, true, true, "MeanOfRoi", 17, 8},
+      {"read-back of a line", {"Line", 16, 1, 1, 1}, true, false, false, "ReadBack", 20, 0},
   };
   const OverlayPoint corners[2] = {{1, 1}, {6, 6}};
   ASSERT_GE(recording->GetRoiOverlay()->AddElement(kOverlayRectangle, corners, 2), 0);
@@ -669,11 +673,15 @@ TEST_F(ScanJobTest, MeanOfRegionsAndReadBackScansFillTheirOwnStoresAndRestoreThe
     ASSERT_TRUE(RunToEnd(CurrentJob()));
     CImageDataStore* frame = window->PeekMainStore();
     Shape(c.geometry);
+    // The live image's frame shrinks to the regions' bounds unless the whole image is asked for.
+    recording->SetUseROIs(c.liveImage ? -1 : 0);
+    recording->SetFitFramesizeToROIs(c.liveImage ? -1 : 0);
     recording->SetScanMode(c.scanMode);
     const long samples = recording->GetScanImageWidth();
     recording->SetScanMode(c.geometry.mode);
     handler.calls.clear();
     root->Options().SetMeanOfRoiLiveImage(c.liveImage);
+    root->Options().SetMeanOfRoiWholeImage(c.wholeImage);
     CRecordingDocument* destination = c.readBack ? operations->StartReadBackScan(window, recording)
                                                  : operations->StartScanMeanOfRois(window, recording);
     ASSERT_EQ(destination, window) << (Shown().empty() ? "" : Shown().front());
@@ -681,6 +689,12 @@ TEST_F(ScanJobTest, MeanOfRegionsAndReadBackScansFillTheirOwnStoresAndRestoreThe
     CScanJob* job = CurrentJob();
     ASSERT_NE(job, nullptr);
     EXPECT_EQ(rastrion->grab.IsBound(1), c.liveImage ? TRUE : FALSE) << "the live image is the second destination";
+    if (c.liveImage) {
+      COleRecording* own = nullptr;
+      ASSERT_TRUE(window->PeekMainStore()->GetRecording(&own));
+      EXPECT_EQ(own->GetFitFramesizeToROIs() != 0, !c.wholeImage) << "the whole image needs the whole frame";
+      own->Release();
+    }
     EXPECT_EQ(job->IsContinuous(), c.readBack ? TRUE : FALSE) << "a read-back runs until stopped";
     if (c.readBack) {
       ASSERT_TRUE(RunUntil([&] {
@@ -702,8 +716,8 @@ TEST_F(ScanJobTest, MeanOfRegionsAndReadBackScansFillTheirOwnStoresAndRestoreThe
       EXPECT_EQ(image, frame) << "the main store keeps the image, now the live one";
       const CImageGeometry g = image->GetGeometry();
       EXPECT_EQ(g.m_nChannels, 2u);
-      EXPECT_EQ(long(g.m_nSamples), recording->GetRoiFrameWidth());
-      EXPECT_EQ(long(g.m_nLines), recording->GetRoiFrameHeight());
+      EXPECT_EQ(long(g.m_nSamples), c.liveSamples);
+      EXPECT_EQ(long(g.m_nLines), c.liveSamples);
       EXPECT_EQ(g.m_nPlanes * g.m_nTimePoints, 1u) << "one plane, one time point without the time slices";
       EXPECT_EQ(g.GetChannelDataType(0), 1);
       EXPECT_EQ(image->GetImageKind(), kImageKindFrame);
