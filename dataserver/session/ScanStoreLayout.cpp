@@ -180,7 +180,7 @@ void CopyTimeStamps(CImageDataStore* from, CImageDataStore* to) {
   const int count = source->GetStampCount();
   std::vector<double> stamps(static_cast<size_t>(std::max(0, count)));
   for (int i = 0; i < count; ++i) source->GetStamp(i, stamps[static_cast<size_t>(i)]);
-  if (target->SetStampCount(count) == count) target->SetStamps(0, count, stamps.data());
+  if (target->SetStampCount(count)) target->SetStamps(0, count, stamps.data());
 }
 
 BOOL IsBuiltMode(COleRecording* recording) {

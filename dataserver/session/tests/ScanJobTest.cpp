@@ -659,6 +659,7 @@ TEST_F(ScanJobTest, MeanOfRegionsAndReadBackScansFillTheirOwnStoresAndRestoreThe
       // The region's mask covers 4 x 4 samples inside its corners.
       {"means beside the live image", {"Plane", 8, 8, 1, 1}, false, true, false, "MeanOfRoi", 17, 4},
       {"means beside the whole live image", {"Plane", 8, 8, 1, 1}, false, true, true, "MeanOfRoi", 17, 8},
+      {"a series of means beside the live image", {"Plane", 8, 8, 1, 3}, false, true, true, "MeanOfRoi", 17, 8},
       {"read-back of a line", {"Line", 16, 1, 1, 1}, true, false, false, "ReadBack", 20, 0},
   };
   const OverlayPoint corners[2] = {{1, 1}, {6, 6}};
@@ -720,7 +721,16 @@ TEST_F(ScanJobTest, MeanOfRegionsAndReadBackScansFillTheirOwnStoresAndRestoreThe
       EXPECT_EQ(long(g.m_nLines), c.liveSamples);
       EXPECT_EQ(g.m_nPlanes * g.m_nTimePoints, 1u) << "one plane, one time point without the time slices";
       EXPECT_EQ(g.GetChannelDataType(0), 1);
-      EXPECT_EQ(image->GetImageKind(), kImageKindFrame);
+      EXPECT_EQ(image->GetImageKind(), c.geometry.times > 1 ? kImageKindFrameTimeSeries : kImageKindFrame);
+      CRecordingTimeLine* tableTimes = second->GetTimeLine();
+      CRecordingTimeLine* imageTimes = image->GetTimeLine();
+      ASSERT_EQ(imageTimes->GetStampCount(), tableTimes->GetStampCount()) << "the image takes the table's times";
+      for (int i = 0; i < tableTimes->GetStampCount(); ++i) {
+        double want = 0, got = -1;
+        tableTimes->GetStamp(i, want);
+        imageTimes->GetStamp(i, got);
+        EXPECT_EQ(got, want) << i;
+      }
       EXPECT_FALSE(rastrion->grab.IsBound(1)) << "the end lets go of it";
     } else {
       EXPECT_EQ(second, frame) << "the frame stays beside the scan";
