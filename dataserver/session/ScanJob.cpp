@@ -72,6 +72,12 @@ CImageDataBridge* BindStore(COleRecording* recording, LONG slot, CImageDataStore
 }
 
 bool IsMeanOfRois(COleRecording* recording) { return ModeIs(recording, "MeanOfRoi") || ModeIs(recording, "StackMeanOfRoi"); }
+
+// A new window in a mode of the display part (2 the single image, 19 the
+// line scan); 0 picks the data's default.
+int ShowInMode(CRecordingDocument* document, LONG mode) {
+  return mode == 0 ? document->SwitchDisplayMode(0, 0) : document->SwitchViewMode(static_cast<int>(mode), 0);
+}
 }  // namespace
 
 // ---- the job list's and the views' part ----
@@ -721,7 +727,7 @@ CRecordingDocument* CScanJob::CreateScanWindow(CDarvoSessionRoot* root, COleReco
   CRecordingDocument* document = root->NewRecordingDocument();
   if (!document) return nullptr;
   (void)visible;
-  if (!scanstores::BuildStores(root, document, recording) || !document->SwitchDisplayMode(displayMode, 0)) {
+  if (!scanstores::BuildStores(root, document, recording) || !ShowInMode(document, displayMode)) {
     document->OnCloseDocument();
     ReportSystemResourcesError(kMsgCannotCreateWindow);
     return nullptr;
@@ -773,7 +779,7 @@ CRecordingDocument* CScanJob::MakeImageDocument(CDarvoSessionRoot* root, LONG sa
     return nullptr;
   }
   (void)visible;
-  if (!document->SwitchDisplayMode(displayMode, 0)) {
+  if (!ShowInMode(document, displayMode)) {
     document->OnCloseDocument();
     ReportSystemResourcesError(kMsgCannotCreateWindow);
     return nullptr;

@@ -503,12 +503,14 @@ TEST_F(ScanJobTest, NewImageWindowsAreCheckedAndSizesMemoryCannotHoldAreRefused)
     EXPECT_EQ(LONG(g.m_nTimePoints), c.t);
     EXPECT_EQ(LONG(g.m_nChannels), c.channels);
     EXPECT_EQ(g.GetChannelDataType(c.channels - 1), c.type);
+    EXPECT_EQ(document->GetViewMode(), kViewModeXY) << "shown as the single image";
     document->OnCloseDocument();
   }
   CRecordingDocument* line = operations->MakeNewLinescanImageDocument(32, 4, 2, 1, 1, TRUE);
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(line->PeekMainStore()->GetGeometry().m_nLines, 1u);
   EXPECT_TRUE(line->IsLineScan());
+  EXPECT_EQ(line->GetViewMode(), kViewModeLinescan);
 }
 
 }  // namespace
