@@ -207,13 +207,16 @@ int CRecordingDocument::DefaultDisplayMode() const {
 }
 
 int CRecordingDocument::SwitchDisplayMode(int mode, DWORD flags) {
+  if (mode == eDisplayModeNone) mode = DefaultDisplayMode();
+  return SwitchViewMode(ViewModeOf(mode), flags);
+}
+
+int CRecordingDocument::SwitchViewMode(int viewMode, DWORD flags) {
   if (!m_pSession) {
     ReportMessage(kMsgNoSessionRoot);
     return 0;
   }
-  if (mode == eDisplayModeNone) mode = DefaultDisplayMode();
-  const int viewMode = ViewModeOf(mode);
-  if (viewMode == kViewModeNone) return 0;
+  if (!IsViewMode(viewMode)) return 0;
   // Replacing the views must not end the document with its last view; after
   // a failed switch it stays off.
   m_bAutoDelete = FALSE;

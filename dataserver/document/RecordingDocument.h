@@ -21,9 +21,9 @@ struct RegionMask;
 class CImageDataStore;
 class CImageDisplay;
 class COleRecordingDocument;
-class CScanJobList;
+class CJobList;
 class IRecordingSession;
-class IScanJob;
+class IBackgroundJob;
 struct IRenderSeries;
 struct RenderSeriesSettings;
 
@@ -131,6 +131,10 @@ class CRecordingDocument : public CDocument {
   // passes the manager's keep flag.
   static constexpr DWORD kSwitchKeep = 1;
   int SwitchDisplayMode(int mode, DWORD flags);
+  // The same by a mode of the image window's display part (kViewMode...:
+  // 2 the single image, 20 the line, 29 the point selection).
+  int SwitchViewMode(int viewMode, DWORD flags);
+  int GetViewMode() const { return m_viewManager.GetMode(); }
   // XY display, except for point and line scans (0).
   int SwitchToImageDisplay();
   // The view manager's current mode as an enumDisplayMode value.
@@ -153,9 +157,9 @@ class CRecordingDocument : public CDocument {
 
   // ---- scan jobs ----
   // Takes a use of the job; 0 when the list cannot be made.
-  int AddScanJob(IScanJob* job);
+  int AddScanJob(IBackgroundJob* job);
   // The first unfinished job (no use added), or null.
-  IScanJob* GetCurrentScanJob();
+  IBackgroundJob* GetCurrentScanJob();
   BOOL IsLiveScanRunning();
   // 1 without job; a scanning job is stopped (1); else the job's finished answer.
   int StopScanningJob(DWORD timeout);
@@ -169,7 +173,8 @@ class CRecordingDocument : public CDocument {
   }
   // The image window became the active one.
   void NotifyActivated() { NotifySession(); }
-  // Hands the jobs to the session's list (running ones are stopped).
+  // Ends the jobs: those that may be cut short are stopped, the others go
+  // to the session's list.
   void HandOverScanJobs();
 
   // ---- session forwards (0 and report 3399 without session root) ----
@@ -248,7 +253,7 @@ class CRecordingDocument : public CDocument {
   CImageDataStore* m_stores[kStoreSlots] = {};
   IRecordingSession* m_pSession = nullptr;
   COleRecordingDocument* m_pAutomation = nullptr;  // one reference held
-  CScanJobList* m_pScanJobs = nullptr;             // made on the first AddScanJob
+  CJobList* m_pScanJobs = nullptr;             // made on the first AddScanJob
   BOOL m_bScanned = 0;
   LONG m_keptValue = 0;  // kept for other subsystems
   BOOL m_bMayScanInto = 1;

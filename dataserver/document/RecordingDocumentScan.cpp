@@ -6,7 +6,7 @@
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/document/RecordingSession.h"
-#include "dataserver/document/ScanJobList.h"
+#include "dataserver/document/JobList.h"
 #include "platform/afx/View.h"
 #include "platform/base/Utf8.h"
 
@@ -58,34 +58,34 @@ void CRecordingDocument::PostScanJobsChanged() {
     m_viewList.front()->PostMessage(WM_COMMAND, kCmdScanJobsChanged, 0);
 }
 
-int CRecordingDocument::AddScanJob(IScanJob* job) {
-  if (!m_pScanJobs) m_pScanJobs = new (std::nothrow) CScanJobList;
+int CRecordingDocument::AddScanJob(IBackgroundJob* job) {
+  if (!m_pScanJobs) m_pScanJobs = new (std::nothrow) CJobList;
   if (!m_pScanJobs) {
     ReportMessage(kMsgLowOnMemory);
     return 0;
   }
-  BOOL liveAdded = FALSE, liveDropped = FALSE;
-  m_pScanJobs->AddJob(job, liveAdded, liveDropped);
-  if (liveAdded && !liveDropped) PrepareDisplayForScan();
-  if (liveDropped && !liveAdded) PostScanJobsChanged();
+  BOOL started = FALSE, ended = FALSE;
+  if (!m_pScanJobs->Add(job, &started, &ended)) return 0;
+  if (started) PrepareDisplayForScan();
+  if (ended) PostScanJobsChanged();
   return 1;
 }
 
-IScanJob* CRecordingDocument::GetCurrentScanJob() {
+IBackgroundJob* CRecordingDocument::GetCurrentScanJob() {
   if (!m_pScanJobs) return nullptr;
-  BOOL liveDropped = FALSE;
-  IScanJob* job = m_pScanJobs->GetFirstJob(liveDropped);
-  if (liveDropped && !(job && job->IsLiveDisplay())) PostScanJobsChanged();
+  BOOL ended = FALSE;
+  IBackgroundJob* job = m_pScanJobs->FirstJob(&ended);
+  if (ended && !(job && job->IsLiveDisplay())) PostScanJobsChanged();
   return job;
 }
 
 BOOL CRecordingDocument::IsLiveScanRunning() {
-  IScanJob* job = GetCurrentScanJob();
+  IBackgroundJob* job = GetCurrentScanJob();
   return job && job->IsLiveDisplay();
 }
 
 int CRecordingDocument::StopScanningJob(DWORD timeout) {
-  IScanJob* job = GetCurrentScanJob();
+  IBackgroundJob* job = GetCurrentScanJob();
   if (!job) return 1;
   const char* scanning = FindModuleString(kStrScanning);
   const char* name = job->GetName();
@@ -97,12 +97,12 @@ int CRecordingDocument::StopScanningJob(DWORD timeout) {
 }
 
 void CRecordingDocument::RequestStopFirstJob() {
-  if (m_pScanJobs) m_pScanJobs->RequestStopFirstJob();
+  if (m_pScanJobs) m_pScanJobs->RequestStopFirst();
 }
 
 void CRecordingDocument::HandOverScanJobs() {
   if (!m_pScanJobs) return;
-  m_pScanJobs->HandOver(m_pSession ? m_pSession->GetScanJobList() : nullptr);
+  m_pScanJobs->WaitAllOrHandOver(m_pSession ? m_pSession->GetJobList() : nullptr);
   delete m_pScanJobs;
   m_pScanJobs = nullptr;
 }

@@ -11,7 +11,7 @@
 #include "platform/base/WinTypes.h"
 
 class CImageDisplay;
-class IScanJob;
+class IBackgroundJob;
 class CRecordingDocument;
 
 class CRecordingModeView {
@@ -45,7 +45,7 @@ class CRecordingModeView {
   virtual BOOL RunMenuCommand(UINT) { return FALSE; }
   // A running job delivered into the document (null: the job has ended);
   // the view refreshes its status and what the scan wrote.
-  virtual void OnJobProgress(IScanJob*) {}
+  virtual void OnJobProgress(IBackgroundJob*) {}
 
   // Renderings for window-image export: 24-bit bitmaps the caller deletes,
   // null from views that do not render (the least views render nothing).

@@ -11,7 +11,7 @@ class COleRecording;
 class CDocTemplate;
 class CGalleryExtractParameters;
 class CRecordingDocument;
-class CScanJobList;
+class CJobList;
 class IScanFieldAccess;
 struct IRenderSeries;
 struct RenderSeriesSettings;
@@ -59,7 +59,7 @@ class IRecordingSession {
                               LONG blue) = 0;
 
   // The session's own job list, which takes over a closing document's jobs.
-  virtual CScanJobList* GetScanJobList() = 0;
+  virtual CJobList* GetJobList() = 0;
 
   // Reusing a recording's scan parameters: whether the session takes the
   // request at all, each feature used, and finally the parameters themselves.

@@ -162,7 +162,7 @@ BOOL CRecordingViewManager::OnCommand1003() {
   return view && view->OnViewCommand(1003);
 }
 
-void CRecordingViewManager::NotifyJobProgress(IScanJob* job) {
+void CRecordingViewManager::NotifyJobProgress(IBackgroundJob* job) {
   switch (m_mode) {
     case kViewModeOrthoSections:
     case kViewModeCut:

@@ -145,7 +145,7 @@ class CRecordingViewManager {
   BOOL OnCommand1003();
   // A scan job progressed (null: it has ended). Analysis modes go back to the
   // frame view (28 to the gallery) instead; modes that show no scan ignore it.
-  void NotifyJobProgress(IScanJob* job);
+  void NotifyJobProgress(IBackgroundJob* job);
   BOOL RedrawImage();
 
   // ---- window images (24-bit bitmaps the caller deletes, or null) ----

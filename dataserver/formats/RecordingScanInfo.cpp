@@ -54,6 +54,12 @@ struct Field {
     tag, [](T& o, CScanInfoItem& i) { i.SetDouble(tag, o.Get##Name()); },       \
         [](T& o, const CScanInfoItem& i) { o.Set##Name(i.Double(tag)); }        \
   }
+// Image count `kind` of the recording (width, height, planes, stacks, channels).
+#define IMAGE_COUNT_FIELD(tag, kind)                                                                 \
+  Field<COleRecording> {                                                                             \
+    tag, [](COleRecording& o, CScanInfoItem& i) { i.SetInteger(tag, static_cast<int32_t>(o.GetImageCount(kind))); }, \
+        [](COleRecording& o, const CScanInfoItem& i) { o.SetImageCount(kind, i.Integer(tag)); }      \
+  }
 #define DOUBLE_OUT(T, tag, Name) \
   Field<T> { tag, [](T& o, CScanInfoItem& i) { i.SetDouble(tag, o.Get##Name()); }, nullptr }
 
@@ -70,6 +76,11 @@ const Field<R> kRecordingFields[] = {
     LONG_FIELD(R, 0x1000000A, LinesPerPlane),
     LONG_FIELD(R, 0x1000000B, SamplesPerLine),
     LONG_FIELD(R, 0x1000000C, PlanesPerVolume),
+    IMAGE_COUNT_FIELD(0x1000000D, 0),
+    IMAGE_COUNT_FIELD(0x1000000E, 1),
+    IMAGE_COUNT_FIELD(0x1000000F, 2),
+    IMAGE_COUNT_FIELD(0x10000010, 3),
+    IMAGE_COUNT_FIELD(0x10000011, 4),
     LONG_FIELD(R, 0x10000012, LineScanXyDisplaySize),
     LONG_FIELD(R, 0x10000013, ScanDirection),
     FLAG_FIELD(R, 0x10000014, TimeSeries),

@@ -1,5 +1,7 @@
 #include "dataserver/foundation/JobThread.h"
 
+#include <cstdio>
+
 #include "platform/base/Interlocked.h"
 
 CJobThread::CJobThread() { InitializeCriticalSection(&m_lock); }
@@ -41,6 +43,22 @@ BOOL CJobThread::GetName(CSafeString& name) const {
   return ok;
 }
 
+const char* CJobThread::GetName() {
+  if (!GetName(m_shownName)) return "";
+  return m_shownName;
+}
+
+BOOL CJobThread::GetProgressText(char* text, int size) {
+  if (!text || size <= 0) return FALSE;
+  CSafeString progress;
+  if (!CProgressThread::GetProgressText(progress) || progress.GetLength() == 0) {
+    *text = '\0';
+    return FALSE;
+  }
+  std::snprintf(text, static_cast<size_t>(size), "%s", static_cast<const char*>(progress));
+  return TRUE;
+}
+
 void CJobThread::OnRunEnd() {
   SetCancelState(1);
   SetFinished(true);
@@ -49,6 +67,6 @@ void CJobThread::OnRunEnd() {
 
 DWORD CJobThread::Stop(DWORD timeoutMs) {
   DWORD result = CProgressThread::Stop(timeoutMs);
-  if (!IsRunning()) OnRunEnd();
+  if (!CProgressThread::IsRunning()) OnRunEnd();
   return result;
 }

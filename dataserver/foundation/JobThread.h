@@ -6,6 +6,7 @@
 // and lets go of them itself at its end.
 #include "dataserver/foundation/ProgressThread.h"
 
+#include "interfaces/dataserver/IBackgroundJob.h"
 #include "platform/base/CriticalSection.h"
 
 // An object a job works on: deleted when its last use is released.
@@ -15,7 +16,9 @@ class CJobAttachment {
   volatile LONG m_useCount = 0;  // uses held by jobs and owners (changed atomically)
 };
 
-class CJobThread : public CProgressThread {
+// The job as its lists and views see it (IBackgroundJob) answers from the
+// members below: the name, the progress, the display and stop-at-exit flags.
+class CJobThread : public CProgressThread, public IBackgroundJob {
  public:
   static constexpr int kAttachmentSlots = 6;
 
@@ -23,6 +26,20 @@ class CJobThread : public CProgressThread {
   ~CJobThread() override;
 
   DWORD Stop(DWORD timeoutMs) override;
+  BOOL RequestStop() override { return CProgressThread::RequestStop(); }
+  LONG AddRef() override { return CProgressThread::AddRef(); }
+  LONG Release() override { return CProgressThread::Release(); }
+  BOOL IsFinished() const override { return CProgressThread::IsFinished(); }
+  // The thread still runs (from start until its run and end are over).
+  BOOL IsRunning() override { return CProgressThread::IsRunning() ? TRUE : FALSE; }
+  BOOL IsLiveDisplay() override { return m_display; }
+  BOOL IsStopAtExit() override { return m_stopAtExit; }
+  double GetProgressFraction() override { return GetProgress(); }
+  // A copy of the name, valid until the next call.
+  const char* GetName() override;
+  // The progress text when there is one.
+  using CProgressThread::GetProgressText;
+  BOOL GetProgressText(char* text, int size) override;
 
   // Releases the slot's object and stores `object` with one use of its own.
   void SetAttachment(int slot, CJobAttachment* object);
@@ -45,5 +62,6 @@ class CJobThread : public CProgressThread {
  private:
   CJobAttachment* m_attachments[kAttachmentSlots] = {};
   CSafeString m_name;
+  CSafeString m_shownName;  // what GetName() handed out last (main thread)
   mutable CRITICAL_SECTION m_lock;
 };

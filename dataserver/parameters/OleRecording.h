@@ -367,6 +367,28 @@ class COleRecording : public COleAndDatabaseCommandTarget, public AfxInterfacePa
     m_holdScanDirection = scanDirection;
   }
 
+  // Work flags of a scan being prepared: the acquisition reads them; the
+  // scan's end (or a failed start) clears them.
+  static constexpr long kPlaneFlag = 1, kZFlag = 2, kFreeCurveFlag = 4, kAutoBCFlag = 8;
+  static constexpr long kAllWorkFlags = kPlaneFlag | kZFlag | kFreeCurveFlag | kAutoBCFlag;
+  long GetWorkFlags() { return Get(m_workFlags); }
+  void SetWorkFlags(long flags, BOOL on);
+  // Puts the run marks (COleTrack::k...RunMark) on every track or takes them off.
+  void SetTrackRunMarks(long marks, BOOL on);
+  // The point position (micrometres) of the first acquired track, with the
+  // number of positions; 0 when that track has none or there is no such track.
+  long GetPointPosition(double* x, double* y);
+  // Gives the first acquired track that point position; FALSE without one.
+  BOOL SetPointPosition(double x, double y);
+  // The image counts of the recording's data: 0 width, 1 height, 2 planes,
+  // 3 stacks (time points), 4 channels; -1 when unknown.
+  static constexpr int kImageCountKinds = 5;
+  long GetImageCount(int kind) { return kind >= 0 && kind < kImageCountKinds ? Get(m_images[kind]) : -1; }
+  void SetImageCount(int kind, long value) {
+    if (kind >= 0 && kind < kImageCountKinds) SetLong(m_images[kind], value);
+  }
+  void SetImageCounts(long width, long height, long planes, long stacks, long channels);
+
   // Scan mode codes towards the scan controller.
   long GetScanModeCode() const;
   long GetSpecialScanModeCode() const;
@@ -469,7 +491,8 @@ class COleRecording : public COleAndDatabaseCommandTarget, public AfxInterfacePa
   double m_nutation = 0, m_precession = 0;
   double m_sample0Time = 0;  // automation date, set at construction
   long m_isOriginalScanData = 0, m_fitFramesizeToRois = 0, m_limitedZRangeForRois = 0;
-  long m_images[5] = {-1, -1, -1, -1, -1};  // width, height, planes, stacks, channels
+  long m_images[kImageCountKinds] = {-1, -1, -1, -1, -1};  // width, height, planes, stacks, channels
+  long m_workFlags = 0;
   CSafeString m_user, m_sampleData, m_processingSummary, m_databasePath;
   CSafeString m_name, m_description, m_notes, m_availableObjective, m_specialScanMode, m_scanType, m_scanMode,
       m_startScanTriggerIn, m_stopScanTriggerIn, m_startScanTriggerOut, m_stopScanTriggerOut;

@@ -256,6 +256,9 @@ BOOL COleTrack::CopyCommon(const COleTrack& f) {
   m_spotX = f.m_spotX;
   m_spotY = f.m_spotY;
   m_bleachZ = f.m_bleachZ;
+  m_pointX = f.m_pointX;
+  m_pointY = f.m_pointY;
+  m_pointCount = f.m_pointCount;
   m_acquire = f.m_acquire;
   m_isBleachTrack = f.m_isBleachTrack;
   m_bleachAfterScanNumber = f.m_bleachAfterScanNumber;

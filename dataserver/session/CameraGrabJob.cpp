@@ -30,11 +30,11 @@ constexpr DWORD kRefreshMs = 200;
 
 }  // namespace
 
-BOOL CCameraGrabJob::CPart::GetScanProgress(ScanProgressReport* report) {
+BOOL CCameraGrabJob::GetScanProgress(ScanProgressReport* report) {
   if (!report) return FALSE;
   report->kind = 3;  // whole frames
-  report->frames = m_job.m_images.load();
-  report->line = m_job.m_height;
+  report->frames = m_images.load();
+  report->line = m_height;
   return TRUE;
 }
 
@@ -58,9 +58,9 @@ BOOL CCameraGrabJob::CanReuse(CDarvoSessionRoot* root, CRecordingDocument* docum
   if (!document->StopScanningJob(1000)) return FALSE;
   CFrameWnd* frame = document->ViewManager().GetFrameWindow();
   if (!frame || !frame->m_hWnd || ::IsIconic(frame->m_hWnd)) return FALSE;
-  const int mode = document->GetDisplayMode();
+  const int mode = document->GetViewMode();
   return mode == kSingleImageMode || mode == kSingleImageModeAlternative ||
-         document->SwitchDisplayMode(kSingleImageMode, 0);
+         document->SwitchViewMode(kSingleImageMode, 0);
 }
 
 BOOL CCameraGrabJob::ShapeImage(CRecordingDocument* document, BOOL hadView, double objectiveMagnification) {
@@ -95,7 +95,7 @@ BOOL CCameraGrabJob::ShapeImage(CRecordingDocument* document, BOOL hadView, doub
   store->SetVoxelSize(spacing * 1e-6, spacing * 1e-6, spacing * 1e-6);
   if (!hadView) {
     const BOOL autoDelete = document->SetAutoDelete(FALSE);
-    const int shown = document->SwitchDisplayMode(kSingleImageMode, 0);
+    const int shown = document->SwitchViewMode(kSingleImageMode, 0);
     document->SetAutoDelete(autoDelete);
     if (!shown) {
       ReportSystemResourcesError(kCannotCreateWindow);
@@ -152,7 +152,7 @@ BOOL CCameraGrabJob::Prepare(CDarvoSessionRoot* root, CRecordingDocument** docum
     if (!reused) target->OnCloseDocument();
     return fail();
   }
-  if (!target->AddScanJob(ScanJobPart())) {
+  if (!target->AddScanJob(this)) {
     RequestStop();
     return FALSE;
   }

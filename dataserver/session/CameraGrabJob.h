@@ -9,13 +9,12 @@
 // into freed memory.
 //
 // Owner: reference counted (CWorkerThread); the window's job list holds it
-// through its IScanJob part. Threads: Prepare on the main thread, Run on the
+// with one use. Threads: Prepare on the main thread, Run on the
 // job's thread.
 #include <atomic>
 #include <vector>
 
 #include "dataserver/camera/DezirevSettings.h"
-#include "dataserver/document/ScanJob.h"
 #include "dataserver/foundation/JobThread.h"
 
 class CDarvoSessionRoot;
@@ -35,7 +34,8 @@ class CCameraGrabJob : public CJobThread {
   // Camera pixels per image pixel and its spacing in micrometres.
   static double PixelSpacing(const DezirevSettings& settings, double objectiveMagnification);
 
-  IScanJob* ScanJobPart() { return &m_part; }
+  BOOL TakeNewData() override { return m_newData.exchange(false) ? TRUE : FALSE; }
+  BOOL GetScanProgress(ScanProgressReport* report) override;
   CRecordingDocument* GetDestination() const { return m_document; }
   BOOL IsFocus() const { return m_focus; }
   LONG GetImages() const { return m_images.load(); }
@@ -45,25 +45,6 @@ class CCameraGrabJob : public CJobThread {
   DWORD Run() override;
 
  private:
-  class CPart final : public IScanJob {
-   public:
-    explicit CPart(CCameraGrabJob& job) : m_job(job) {}
-    LONG AddRef() override { return m_job.AddRef(); }
-    LONG Release() override { return m_job.Release(); }
-    void Stop(DWORD timeout) override { m_job.Stop(timeout); }
-    void RequestStop() override { m_job.RequestStop(); }
-    BOOL IsFinished() override { return m_job.IsFinished(); }
-    const char* GetName() override { return "Grabbing"; }
-    BOOL IsLiveDisplay() override { return TRUE; }
-    BOOL IsRunning() override { return m_job.CWorkerThread::IsRunning() ? TRUE : FALSE; }
-    double GetProgressFraction() override { return m_job.GetProgress(); }
-    BOOL TakeNewData() override { return m_job.m_newData.exchange(false) ? TRUE : FALSE; }
-    BOOL GetScanProgress(ScanProgressReport* report) override;
-
-   private:
-    CCameraGrabJob& m_job;
-  };
-
   BOOL CanReuse(CDarvoSessionRoot* root, CRecordingDocument* document) const;
   BOOL ShapeImage(CRecordingDocument* document, BOOL hadView, double objectiveMagnification);
   void CopyIntoWindow();
@@ -78,5 +59,4 @@ class CCameraGrabJob : public CJobThread {
   std::vector<uint16_t> m_frame;  // the camera writes here
   std::atomic<LONG> m_images{0};
   std::atomic<bool> m_newData{false};
-  CPart m_part{*this};
 };

@@ -89,8 +89,7 @@ CDarvoSessionRoot::~CDarvoSessionRoot() {
   DetachFromMainFrame();
   // Modified recordings close without the question.
   CloseRecordingDocuments();
-  m_jobs.HandOver(nullptr);
-  m_backgroundJobs.WaitAll();
+  m_jobs.WaitAll();
   Logout();
   m_pRoiEditor.reset();  // its window goes with it
   m_pDspLoadDialog.reset();
@@ -184,8 +183,7 @@ BOOL CDarvoSessionRoot::Logout() {
   if (!CloseAllImageWindows(TRUE)) return FALSE;
   CloseAllPrintWindows();
   CloseAllDatabaseWindows();
-  m_jobs.HandOver(nullptr);  // each running job gets its 5000 ms
-  m_backgroundJobs.WaitAll();
+  m_jobs.WaitAllOrHandOver(nullptr);
   m_pOperations.reset();
   ReleaseHardware();
   return TRUE;

@@ -20,8 +20,7 @@
 #include "dataserver/databases/SessionDyeDatabase.h"
 #include "dataserver/document/RecentFileLists.h"
 #include "dataserver/document/RecordingSession.h"
-#include "dataserver/document/ScanJobList.h"
-#include "dataserver/session/JobList.h"
+#include "dataserver/document/JobList.h"
 #include "dataserver/session/MainFrameSession.h"
 #include "dataserver/session/MaskTransfer.h"
 #include "dataserver/session/FcsPositionAccess.h"
@@ -84,8 +83,6 @@ class CDarvoSessionRoot : public CDocument,
   CSessionDyeDatabase& DyeDatabase() { return m_dyeDatabase; }
   // The dye database and channel colours as the unmixing dialog asks for them.
   IUnmixingServices& UnmixingServices();
-  // The background jobs of the session: stopped or waited for at logout.
-  CJobList& BackgroundJobs() { return m_backgroundJobs; }
 
   // ---- hardware (DarvoSessionHardware.cpp) ----
   enum BootStep { kBootAndFinish = 1, kBootStart = 2, kBootFinish = 3 };
@@ -121,6 +118,9 @@ class CDarvoSessionRoot : public CDocument,
   BOOL IsSessionScanning();
   // The session recording and the running scan's window follow the scan geometry.
   BOOL PublishScanGeometry();
+  // The session recording's scan origin and, when its acquired track has
+  // one, its point position to the current window's point selection.
+  void PublishPointSelection();
 
   // ---- recording documents ----
   // TRUE when the recording template lists the document.
@@ -237,7 +237,7 @@ class CDarvoSessionRoot : public CDocument,
   }
   BOOL ExportDocument(CRecordingDocument* document, LONG format, const char* file, BOOL series, BOOL windowImage,
                       LONG plane, LONG time, BOOL mono, LONG red, LONG green, LONG blue) override;
-  CScanJobList* GetScanJobList() override { return &m_jobs; }
+  CJobList* GetJobList() override { return &m_jobs; }
   BOOL AcceptsReuseRequest() override;
   BOOL AcceptsReusedFeature(ReusedFeature) override { return TRUE; }
   void ApplyScanParameters(COleRecording* recording) override;
@@ -336,8 +336,7 @@ class CDarvoSessionRoot : public CDocument,
   std::unique_ptr<class CRoiEditorDialog> m_pRoiEditor;  // made at the first open, kept for the session
   std::unique_ptr<class CDspLoadDialog> m_pDspLoadDialog;  // the same
   BOOL ShowRoiEditor(BOOL bleach, LONG bleachIndex);
-  CScanJobList m_jobs;
-  CJobList m_backgroundJobs;
+  CJobList m_jobs;  // the jobs closed windows left running
   std::unique_ptr<CSessionOperations> m_pOperations;
   std::unique_ptr<CSessionCommands> m_pCommands;
   LONG m_scanCounter = 0;

@@ -83,15 +83,15 @@ void CDarvoSessionRoot::OnJobProgressNotice() {
     job->TakeProgressNotice();
     CRecordingDocument* window = job->GetDestination();
     if (operations->IsLiveWindow(window))
-      window->ViewManager().NotifyJobProgress(job->IsFinished() ? nullptr : job->ScanJobPart());
+      window->ViewManager().NotifyJobProgress(job->IsFinished() ? nullptr : job);
   }
   // The other jobs of the windows (camera grabs) follow the same notice.
   if (!m_pRecordingTemplate) return;
   const std::vector<CDocument*> documents = m_pRecordingTemplate->Documents();
   for (CDocument* document : documents) {
     auto* window = static_cast<CRecordingDocument*>(document);
-    IScanJob* other = window->GetCurrentScanJob();
-    if (!other || (job && other == job->ScanJobPart())) continue;
+    IBackgroundJob* other = window->GetCurrentScanJob();
+    if (!other || (job && other == job)) continue;
     window->ViewManager().NotifyJobProgress(other->IsFinished() ? nullptr : other);
   }
 }

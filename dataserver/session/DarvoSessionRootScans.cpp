@@ -115,9 +115,12 @@ STDMETHODIMP CDarvoSessionRoot::ScanVerticalPlaneAndSelectRange(DOUBLE InitialUp
 }
 
 STDMETHODIMP CDarvoSessionRoot::ScanPlaneAndSelectPoint(IDispatch** result) {
-  return AnswerScan(result, TRUE, [](CSessionOperations& o, CRecordingDocument* w, COleRecording* r) {
+  const HRESULT hr = AnswerScan(result, TRUE, [](CSessionOperations& o, CRecordingDocument* w, COleRecording* r) {
     return o.ScanPlaneAndSelectPoint(w, r);
   });
+  // The new window is the current one: its point view shows where the scan points.
+  if (SUCCEEDED(hr) && *result && m_pRecording) PublishPointSelection();
+  return hr;
 }
 
 STDMETHODIMP CDarvoSessionRoot::ScanPlaneAndSelectHorizontal(DOUBLE InitialLinePositionX,
@@ -206,6 +209,19 @@ void CDarvoSessionRoot::OnScanPropertyEvent(LONG event) {
   }
 }
 
+void CDarvoSessionRoot::PublishPointSelection() {
+  LinkWord w[4];
+  LinkWordsOfDouble(m_pRecording->GetSample0X() * kMicro, &w[0], &w[1]);
+  LinkWordsOfDouble(m_pRecording->GetSample0Y() * kMicro, &w[2], &w[3]);
+  m_xPointSelectionLink.Op5(w[0], w[1], w[2], w[3]);
+  double x = 0, y = 0;
+  if (const long count = m_pRecording->GetPointPosition(&x, &y)) {
+    LinkWordsOfDouble(x * kMicro, &w[0], &w[1]);
+    LinkWordsOfDouble(y * kMicro, &w[2], &w[3]);
+    m_xPointSelectionLink.Op7(w[0], w[1], w[2], w[3], static_cast<LinkWord>(count));
+  }
+}
+
 BOOL CDarvoSessionRoot::PublishScanGeometry() {
   if (!m_pRecording) return TRUE;
   CRecordingDocument* document = IsValidRecordingDocument(m_pCurrentDocument) ? m_pCurrentDocument : nullptr;
@@ -227,12 +243,7 @@ BOOL CDarvoSessionRoot::PublishScanGeometry() {
   if (document && (scanner || m_pRecording->IsCameraRecording())) document->m_xScanAreaLink.SetScanField(field);
   const BOOL scanning = m_pRecording->IsScanning();
   if (scanning && m_pOperations) m_pOperations->ApplyScanResult(m_pRecording);
-  if (scanner) {
-    LinkWord w[4];
-    LinkWordsOfDouble(field.centreX, &w[0], &w[1]);
-    LinkWordsOfDouble(field.centreY, &w[2], &w[3]);
-    m_xPointSelectionLink.Op5(w[0], w[1], w[2], w[3]);
-  }
+  if (scanner) PublishPointSelection();
   const CSafeString mode = m_pRecording->GetScanMode();
   const char* text = static_cast<const char*>(mode);
   if (document && !scanning && !yrel::platform::EqualNoCaseUtf8(text, "Stack") &&

@@ -50,10 +50,17 @@ void CRecordingFileJob::ReleaseImages() {
   }
 }
 
+BOOL CRecordingFileJob::UseTitle(UINT id) {
+  CSafeString title;
+  if (!LoadModuleString(id, title)) return FALSE;
+  SetName(title);
+  return TRUE;
+}
+
 BOOL CRecordingFileJob::BeginReading(int kind, UINT title, CImageDataStore* const images[kImages],
                                      const char* swapFolder, LONG useDisk, DWORD invalidMessage) {
   m_reading = TRUE;
-  if (!LoadModuleString(title, m_title)) {
+  if (!UseTitle(title)) {
     ReportOutOfMemory();
     return FALSE;
   }
@@ -181,7 +188,7 @@ BOOL CRecordingFileJob::SetUpImport(CImageDataStore* image1, CImageDataStore* im
 
 BOOL CRecordingFileJob::SetUpSave(CImageDataStore* image1, CImageDataStore* image2, CImageDataStore* image3) {
   m_reading = FALSE;
-  if (!LoadModuleString(kStrSavingFiles, m_title)) return ReportOutOfMemory();
+  if (!UseTitle(kStrSavingFiles)) return ReportOutOfMemory();
   m_kind = kSaveNative;
   Hold(m_write, 0, image1);
   if (m_options.m_saveSelectionImage) {
@@ -198,7 +205,7 @@ BOOL CRecordingFileJob::SetUpSave(CImageDataStore* image1, CImageDataStore* imag
 
 BOOL CRecordingFileJob::SetUpExport(CImageDataStore* image1, CImageDataStore* image2, CImageDataStore* image3) {
   m_reading = FALSE;
-  if (!LoadModuleString(kStrFileExport, m_title)) return ReportOutOfMemory();
+  if (!UseTitle(kStrFileExport)) return ReportOutOfMemory();
   m_kind = kExport;
   Hold(m_write, 0, image1);
   Hold(m_write, 1, image2);

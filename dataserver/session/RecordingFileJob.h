@@ -6,14 +6,13 @@
 //
 // Owner: reference counted (CWorkerThread). The session operations make it
 // with one reference, fill its records, set it up (which starts it), attach
-// it to the recording window (whose job list holds a use through the
-// IScanJob part) and release their own. The stores it reads into or writes
+// it to the recording window (whose job list holds a use of it) and
+// release their own. The stores it reads into or writes
 // from are held with a use each until the job ends. Threads: set-up on the
 // main thread, Run on the job's thread; progress is read from any thread.
 #include <atomic>
 #include <functional>
 
-#include "dataserver/document/ScanJob.h"
 #include "dataserver/formats/ExportSettings.h"
 #include "dataserver/foundation/JobThread.h"
 #include "dataserver/session/RecordingFileOptions.h"
@@ -58,7 +57,6 @@ class CRecordingFileJob : public CJobThread {
   int GetResult() const { return m_result.load(); }
   CImageDataStore* ReadImage(int i) const { return m_read[i]; }
   CImageDataStore* WriteImage(int i) const { return m_write[i]; }
-  IScanJob* ScanJobPart() { return &m_part; }
 
  protected:
   ~CRecordingFileJob() override;
@@ -66,23 +64,8 @@ class CRecordingFileJob : public CJobThread {
   void OnRunEnd() override;
 
  private:
-  class CPart final : public IScanJob {
-   public:
-    explicit CPart(CRecordingFileJob& job) : m_job(job) {}
-    LONG AddRef() override { return m_job.AddRef(); }
-    LONG Release() override { return m_job.Release(); }
-    void Stop(DWORD timeout) override { m_job.Stop(timeout); }
-    void RequestStop() override { m_job.RequestStop(); }
-    BOOL IsFinished() override { return m_job.IsFinished(); }
-    const char* GetName() override { return m_job.m_title; }
-    BOOL IsLiveDisplay() override { return FALSE; }
-    BOOL IsRunning() override { return m_job.CWorkerThread::IsRunning() ? TRUE : FALSE; }
-    double GetProgressFraction() override { return m_job.GetProgress(); }
-
-   private:
-    CRecordingFileJob& m_job;
-  };
-
+  // The job's name from a string; FALSE without memory.
+  BOOL UseTitle(UINT id);
   // Runs a reading set-up; on failure the images go back to the caller.
   BOOL SetUpRead(const std::function<bool()>& prepare);
   BOOL BeginReading(int kind, UINT title, CImageDataStore* const images[kImages], const char* swapFolder,
@@ -98,12 +81,10 @@ class CRecordingFileJob : public CJobThread {
   std::atomic<bool> m_firstImageReady{false};
   BOOL m_failed = FALSE;
   BOOL m_reading = FALSE;
-  CSafeString m_title;
   CImageDataStore* m_write[kImages] = {};  // one use each
   CImageDataStore* m_read[kImages] = {};   // one use each
   CExportSettings m_export;
   CRecordingFileOptions m_options;
   int m_kind = kLoadNative;
   std::atomic<int> m_result{0};
-  CPart m_part{*this};
 };

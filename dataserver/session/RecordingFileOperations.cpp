@@ -143,7 +143,7 @@ CRecordingDocument* CSessionOperations::StartReadIntoNewWindow(CRecordingFileJob
   if (!prepared) throw new CDarvoException();
   window->SetScanned(TRUE);
   if (!window->SwitchDisplayMode(0, 0)) throw new CDarvoException();
-  if (!window->AddScanJob(job->ScanJobPart())) throw new CDarvoException();
+  if (!window->AddScanJob(job)) throw new CDarvoException();
   window->SetModifiedFlag(FALSE);
   return window;
 }
@@ -220,7 +220,7 @@ int CSessionOperations::StartFileJob(CRecordingFileJob* job, CRecordingDocument*
   if (!started) return 0;
   if (exporting && !job->FileOptions().m_fileName.IsEmpty())
     window->SetTitle(FileTitle(job->FileOptions().m_fileName));
-  if (!window->AddScanJob(job->ScanJobPart())) {
+  if (!window->AddScanJob(job)) {
     job->Stop(kDefaultStopTimeoutMs);
     return 0;
   }

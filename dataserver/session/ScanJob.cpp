@@ -11,6 +11,7 @@
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/parameters/OleRecording.h"
+#include "dataserver/parameters/OleTrack.h"
 #include "dataserver/session/DarvoSessionRoot.h"
 #include "dataserver/session/ScanProgressText.h"
 #include "dataserver/session/ScanStoreLayout.h"
@@ -50,34 +51,45 @@ void ReleaseInto(T*& object) {
   if (object) object->Release();
   object = nullptr;
 }
+
+// A new bridge of the store bound as the controller's destination slot; a
+// store of floats is a regions' table. Null after reporting.
+CImageDataBridge* BindStore(COleRecording* recording, LONG slot, CImageDataStore* store) {
+  CImageDataBridge* bridge = nullptr;
+  if (FAILED(CreateImageDataBridge(&bridge)) || !bridge) {
+    ReportOutOfMemory();
+    return nullptr;
+  }
+  bridge->AddRef();
+  bridge->SetStore(store);
+  const BOOL table = store->GetGeometry().GetChannelDataType(0) == 5;
+  if (!recording->SetDestinationImage(slot, table, static_cast<IImageDataProvider*>(bridge))) {
+    bridge->Release();
+    ReportSystemResourcesError(kMsgAddressSpace);
+    return nullptr;
+  }
+  return bridge;
+}
+
+bool IsMeanOfRois(COleRecording* recording) { return ModeIs(recording, "MeanOfRoi") || ModeIs(recording, "StackMeanOfRoi"); }
+
+// A new window in a mode of the display part (2 the single image, 19 the
+// line scan); 0 picks the data's default.
+int ShowInMode(CRecordingDocument* document, LONG mode) {
+  return mode == 0 ? document->SwitchDisplayMode(0, 0) : document->SwitchViewMode(static_cast<int>(mode), 0);
+}
 }  // namespace
 
 // ---- the job list's and the views' part ----
 
-const char* CScanJob::CPart::GetName() {
-  if (!m_job.CJobThread::GetName(m_name)) return "";
-  return m_name;
-}
+BOOL CScanJob::TakeNewData() { return m_reports.exchange(0) > 0 ? TRUE : FALSE; }
 
-BOOL CScanJob::CPart::GetProgressText(char* text, int size) {
-  if (!text || size <= 0) return FALSE;
-  CSafeString progress;
-  if (!m_job.CProgressThread::GetProgressText(progress) || progress.GetLength() == 0) {
-    *text = '\0';
-    return FALSE;
-  }
-  std::snprintf(text, static_cast<size_t>(size), "%s", static_cast<const char*>(progress));
-  return TRUE;
-}
-
-BOOL CScanJob::CPart::TakeNewData() { return m_job.m_reports.exchange(0) > 0 ? TRUE : FALSE; }
-
-BOOL CScanJob::CPart::GetScanProgress(ScanProgressReport* report) {
+BOOL CScanJob::GetScanProgress(ScanProgressReport* report) {
   if (!report) return FALSE;
   report->kind = 1;
-  report->line = m_job.m_y.load();
-  report->plane = m_job.m_z.load();
-  report->time = m_job.m_time.load();
+  report->line = m_y.load();
+  report->plane = m_z.load();
+  report->time = m_time.load();
   report->pass = 0;  // the channels are scanned together
   return TRUE;
 }
@@ -92,7 +104,9 @@ CScanJob::CScanJob() {
 
 CScanJob::~CScanJob() {
   ReleaseInto(m_progressStore);
+  ReleaseInto(m_liveImage);
   ReleaseInto(m_bridge);
+  ReleaseInto(m_imageBridge);
   ReleaseInto(m_rastrion);
   ReleaseInto(m_oldRastrion);
   ReleaseInto(m_recording);
@@ -130,24 +144,53 @@ int CScanJob::MainStoreKind(COleRecording* recording) {
   return kImageKindFrame;
 }
 
+namespace {
+constexpr long kStackFlags = COleRecording::kPlaneFlag | COleRecording::kZFlag | COleRecording::kFreeCurveFlag;
+constexpr long kBothRunMarks = COleTrack::kAutoBCRunMark | COleTrack::kSpecialRunMark;
+// A start refused because the recording still scans leaves the running
+// scan's flags and marks alone.
+bool MayMark(COleRecording* recording) { return recording && !recording->IsScanning(); }
+}  // namespace
+
+CRecordingDocument* CScanJob::StartScanning(CDarvoSessionRoot* root, CRecordingDocument* window,
+                                            COleRecording* recording, Type type, BOOL visible, BOOL continuous) {
+  const bool mark = MayMark(recording);
+  if (mark && ModeIs(recording, "Stack")) recording->SetWorkFlags(COleRecording::kPlaneFlag, TRUE);
+  if (mark && ModeIs(recording, "ZScan"))
+    recording->SetWorkFlags(COleRecording::kPlaneFlag | COleRecording::kZFlag, TRUE);
+  CRecordingDocument* result = StartJob(root, window, recording, type, visible, continuous, FALSE, 0);
+  if (!result && mark) recording->SetWorkFlags(kStackFlags, FALSE);
+  return result;
+}
+
 CRecordingDocument* CScanJob::StartSingle(CDarvoSessionRoot* root, CRecordingDocument* window,
                                           COleRecording* recording, BOOL visible) {
-  return StartJob(root, window, recording, kSingle, visible, FALSE, FALSE, 0);
+  return StartScanning(root, window, recording, kSingle, visible, FALSE);
 }
 
 CRecordingDocument* CScanJob::StartContinuous(CDarvoSessionRoot* root, CRecordingDocument* window,
                                               COleRecording* recording, BOOL visible) {
-  return StartJob(root, window, recording, kContinuous, visible, TRUE, FALSE, 0);
+  return StartScanning(root, window, recording, kContinuous, visible, TRUE);
 }
 
 CRecordingDocument* CScanJob::StartFast(CDarvoSessionRoot* root, CRecordingDocument* window,
                                         COleRecording* recording) {
-  return StartJob(root, window, recording, kContinuous, TRUE, TRUE, FALSE, 0);
+  return StartScanning(root, window, recording, kContinuous, TRUE, TRUE);
 }
 
 CRecordingDocument* CScanJob::StartAutoBrightnessContrast(CDarvoSessionRoot* root, CRecordingDocument* window,
                                                           COleRecording* recording, LONG order) {
-  return StartJob(root, window, recording, kAutoBrightnessContrast, TRUE, FALSE, TRUE, order);
+  const bool mark = MayMark(recording);
+  if (mark) {
+    recording->SetTrackRunMarks(kBothRunMarks, TRUE);
+    recording->SetWorkFlags(COleRecording::kAutoBCFlag, TRUE);
+  }
+  CRecordingDocument* result = StartJob(root, window, recording, kAutoBrightnessContrast, TRUE, FALSE, TRUE, order);
+  if (!result && mark) {
+    recording->SetTrackRunMarks(kBothRunMarks, FALSE);
+    recording->SetWorkFlags(COleRecording::kAutoBCFlag, FALSE);
+  }
+  return result;
 }
 
 namespace {
@@ -188,7 +231,7 @@ CRecordingDocument* CScanJob::StartPlaneSelectHorizontal(CDarvoSessionRoot* root
   recording->SetUseROIs(0);
   recording->SetTimeSeries(0);
   CRecordingDocument* result = StartJob(root, window, recording, kPlaneSelectHorizontal, TRUE, FALSE, FALSE, 0);
-  if (result) result->SwitchDisplayMode(22, 0);
+  if (result) result->SwitchViewMode(22, 0);
   saved.Restore(false);
   return result;
 }
@@ -204,7 +247,7 @@ CRecordingDocument* CScanJob::StartPlaneSelectPoint(CDarvoSessionRoot* root, CRe
   recording->SetSamplesPerLine(512);
   recording->SetLinesPerPlane(512);
   CRecordingDocument* result = StartJob(root, window, recording, kPlaneSelectPoint, TRUE, FALSE, FALSE, 0);
-  if (result) result->SwitchDisplayMode(29, 0);
+  if (result) result->SwitchViewMode(29, 0);
   saved.Restore(false);
   return result;
 }
@@ -220,8 +263,11 @@ CRecordingDocument* CScanJob::StartVerticalPlaneSelectRange(CDarvoSessionRoot* r
   recording->SetTimeSeries(0);
   recording->SetSample0Z(saved.sample0Z + (n - 1) * recording->GetPlaneSpacing() / 2);
   recording->SetPlanesPerVolume(2 * n - 1);
+  const bool mark = MayMark(recording);
+  if (mark) recording->SetWorkFlags(COleRecording::kPlaneFlag | COleRecording::kZFlag, TRUE);
   CRecordingDocument* result = StartJob(root, window, recording, kVerticalPlaneSelectRange, TRUE, FALSE, FALSE, 0);
-  if (result) result->SwitchDisplayMode(23, 0);
+  if (result) result->SwitchViewMode(23, 0);
+  else if (mark) recording->SetWorkFlags(COleRecording::kPlaneFlag | COleRecording::kZFlag, FALSE);
   saved.Restore(true);
   return result;
 }
@@ -241,7 +287,13 @@ CRecordingDocument* CScanJob::StartReadBack(CDarvoSessionRoot* root, CRecordingD
   if (!recording) return StartJob(root, window, recording, kReadBack, TRUE, TRUE, FALSE, 0);
   const CSafeString mode = recording->GetScanMode();
   recording->SetScanMode("ReadBack");
+  const bool mark = MayMark(recording);
+  if (mark) recording->SetTrackRunMarks(COleTrack::kSpecialRunMark, TRUE);
   CRecordingDocument* result = StartJob(root, window, recording, kReadBack, TRUE, TRUE, FALSE, 0);
+  if (!result && mark) {
+    recording->SetTrackRunMarks(kBothRunMarks, FALSE);
+    recording->SetWorkFlags(COleRecording::kAllWorkFlags, FALSE);
+  }
   recording->SetScanMode(mode);
   return result;
 }
@@ -308,8 +360,8 @@ CRecordingDocument* CScanJob::StartJob(CDarvoSessionRoot* root, CRecordingDocume
   bool created = false;
   if (CanReuse(root, window, recording, visible) && scanstores::BuildStores(root, window, recording)) {
     const int mode = NewWindowMode(type, recording);
-    if (scanstores::KeepsDisplayMode(window->GetDisplayMode(), mode, recording) ||
-        window->SwitchDisplayMode(mode, 0))
+    if (scanstores::KeepsDisplayMode(window->GetViewMode(), mode, recording) ||
+        window->SwitchViewMode(mode, 0))
       document = window;
   }
   if (!document) {
@@ -325,7 +377,7 @@ CRecordingDocument* CScanJob::StartJob(CDarvoSessionRoot* root, CRecordingDocume
     }
     created = true;
     if (!scanstores::BuildStores(root, document, recording) ||
-        !document->SwitchDisplayMode(NewWindowMode(type, recording), 0)) {
+        !document->SwitchViewMode(NewWindowMode(type, recording), 0)) {
       ReportSystemResourcesError(kMsgCannotCreateWindow);
       document->OnCloseDocument();
       FinishFailedStart();
@@ -334,7 +386,7 @@ CRecordingDocument* CScanJob::StartJob(CDarvoSessionRoot* root, CRecordingDocume
     scanstores::CopyChannelColors(document, recording);
   }
   if (!BindAndStart(root, document, recording, continuous, autoBC, order) ||
-      !document->AddScanJob(ScanJobPart())) {
+      !document->AddScanJob(this)) {
     RequestStop();
     FinishFailedStart();
     ClearDestinations(recording);
@@ -377,6 +429,18 @@ BOOL CScanJob::BindAndStart(CDarvoSessionRoot* root, CRecordingDocument* window,
     ReportInternalError(kMsgInvalidScanParameter);
     return FALSE;
   }
+  // A regions' scan fills its table; with the live image shown, the image
+  // beside it too.
+  CImageDataStore* liveImage = nullptr;
+  if (IsMeanOfRois(recording)) {
+    CImageDataStore* table = scanstores::TableStore(window);
+    if (!table) {
+      ReportInternalError(kMsgInvalidScanParameter);
+      return FALSE;
+    }
+    if (table != main) liveImage = main;
+    store = table;
+  }
   const CImageGeometry geometry = store->GetGeometry();
   if (geometry.m_nSamples == 0 || geometry.m_nLines == 0 || geometry.m_nPlanes == 0 || geometry.m_nTimePoints == 0 ||
       geometry.m_nChannels == 0) {
@@ -386,51 +450,46 @@ BOOL CScanJob::BindAndStart(CDarvoSessionRoot* root, CRecordingDocument* window,
   // Free-curve scans follow the window's choice.
   if (ModeIs(recording, "Line") || ModeIs(recording, "ZScan")) {
     if (recording->GetNoodleMode()) {
-      main->SetImageKind(ModeIs(recording, "Line") ? kImageKind8
-                                                    : (recording->GetTimeSeries() ? kImageKind10 : kImageKind9));
+      const bool line = ModeIs(recording, "Line");
+      main->SetImageKind(line ? kImageKind8 : (recording->GetTimeSeries() ? kImageKind10 : kImageKind9));
+      recording->SetWorkFlags(line ? COleRecording::kZFlag | COleRecording::kFreeCurveFlag : kStackFlags, TRUE);
     }
   }
   ClearDestinations(recording);
-  CImageDataBridge* bridge = nullptr;
-  if (FAILED(CreateImageDataBridge(&bridge)) || !bridge) {
-    ReportOutOfMemory();
-    return FALSE;
-  }
-  bridge->AddRef();
-  bridge->SetStore(store);
-  const BOOL meanOfRois = geometry.GetChannelDataType(0) == 5;
-  if (!recording->SetDestinationImage(0, meanOfRois, static_cast<IImageDataProvider*>(bridge))) {
-    bridge->Release();
-    ReportSystemResourcesError(kMsgAddressSpace);
-    return FALSE;
-  }
-  if (recording->GetTimeSeries() && !store->ResetTimeStamps(static_cast<int>(geometry.m_nTimePoints))) {
-    bridge->Release();
-    ReportOutOfMemory();
-    return FALSE;
-  }
-  // The controller is reached through the session recording's pointer.
+  CImageDataBridge* bridge = BindStore(recording, 0, store);
+  CImageDataBridge* imageBridge = nullptr;
   IOldRastrion* old = nullptr;
   IYrelRastrion* engine = nullptr;
+  auto fail = [&] {
+    ReleaseInto(old);
+    ReleaseInto(engine);
+    ReleaseInto(bridge);
+    ReleaseInto(imageBridge);
+    return FALSE;
+  };
+  if (!bridge) return fail();
+  if (liveImage && !(imageBridge = BindStore(recording, 1, liveImage))) return fail();
+  if (recording->GetTimeSeries() && !store->ResetTimeStamps(static_cast<int>(geometry.m_nTimePoints))) {
+    ReportOutOfMemory();
+    return fail();
+  }
+  // The controller is reached through the session recording's pointer.
   HardwareAddress address{};
   if (IOldRastrion* held = recording->GetHardwareInterface(address)) {
     held->QueryInterface(IID_IOldRastrion, reinterpret_cast<void**>(&old));
     held->QueryInterface(IID_IYrelRastrion, reinterpret_cast<void**>(&engine));
   }
   if (!old || !engine) {
-    ReleaseInto(old);
-    ReleaseInto(engine);
-    bridge->Release();
     ReportSystemResourcesError(kMsgNoHardwareForDisplay);
-    return FALSE;
+    return fail();
   }
-  if (!recording->StartScan(continuous, autoBC, FALSE, FALSE, order)) {
-    ReleaseInto(old);
-    ReleaseInto(engine);
-    bridge->Release();
-    return FALSE;
-  }
+  if (!recording->StartScan(continuous, autoBC, FALSE, FALSE, order)) return fail();
   m_bridge = bridge;
+  m_imageBridge = imageBridge;
+  if (liveImage) {
+    m_liveImage = liveImage;
+    liveImage->AddRef();
+  }
   m_oldRastrion = old;
   m_rastrion = engine;
   m_recording = recording;
@@ -442,6 +501,10 @@ BOOL CScanJob::BindAndStart(CDarvoSessionRoot* root, CRecordingDocument* window,
     CSafeString user;
     GetUserName(user);  // empty without a user
     own->SetUser(user);
+    const CImageGeometry dimensions = main->GetGeometry();
+    own->SetImageCounts(static_cast<long>(dimensions.m_nSamples), static_cast<long>(dimensions.m_nLines),
+                        static_cast<long>(dimensions.m_nPlanes), static_cast<long>(dimensions.m_nTimePoints),
+                        static_cast<long>(dimensions.m_nChannels));
     own->Release();
   }
   m_progressStore = store;
@@ -504,6 +567,7 @@ DWORD CScanJob::Run() {
           m_progressStore->AddScanEvents(&block, events - taken, m_recording);
         VariantClear(&block);
         taken = events;
+        if (m_liveImage) scanstores::CopyTimeStamps(m_progressStore, m_liveImage);
       }
       if (!grabbing) {
         m_rastrion->Stop();
@@ -564,7 +628,9 @@ void CScanJob::OnRunEnd() {
   {
     // The progress store goes under the job's lock; the views may still ask.
     ReleaseInto(m_bridge);
+    ReleaseInto(m_imageBridge);
     ReleaseInto(m_progressStore);
+    ReleaseInto(m_liveImage);
   }
   CJobThread::OnRunEnd();
   // Once the job reads as finished: the views see the end.
@@ -587,12 +653,16 @@ int CScanJob::OnScanEndEvent(CRecordingDocument* window, COleRecording* recordin
     ReportSystemResourcesError(kMsgNoHardwareForDisplay);
     return 0;
   }
+  recording->SetTrackRunMarks(kBothRunMarks, FALSE);
+  recording->SetWorkFlags(COleRecording::kAllWorkFlags, FALSE);
   int result = 1;
   if (!recording->IsReadBackScan() && m_postScanCopy && window) {
     LONG time = -1, average = 0, cycle = 0;
     if (SUCCEEDED(engine->GetProgressCoordinates(nullptr, nullptr, &time, nullptr, nullptr, &average, &cycle)) &&
         cycle == 0 && time >= 0) {
       if (CImageDataStore* store = window->PeekMainStore()) store->TruncateTimePoints(static_cast<int>(time) + 1);
+      CImageDataStore* table = scanstores::TableStore(window);
+      if (table && table != window->PeekMainStore()) table->TruncateTimePoints(static_cast<int>(time) + 1);
     }
     result = ApplyScanResult(window, recording);
     if (m_repetitions == kEndlessRepetitions && average > 0) {
@@ -622,6 +692,8 @@ int CScanJob::ApplyScanResult(CRecordingDocument* window, COleRecording* recordi
     length = recording->GetNoodleLength();
   const BOOL keepZ = store->GetGeometry().m_nPlanes > 1;
   scanstores::Describe(store, recording, FALSE, keepZ, length);
+  if (CImageDataStore* table = scanstores::TableStore(window); table && table != store)
+    scanstores::CopyTimeStamps(table, store);
   return 1;
 }
 
@@ -655,7 +727,7 @@ CRecordingDocument* CScanJob::CreateScanWindow(CDarvoSessionRoot* root, COleReco
   CRecordingDocument* document = root->NewRecordingDocument();
   if (!document) return nullptr;
   (void)visible;
-  if (!scanstores::BuildStores(root, document, recording) || !document->SwitchDisplayMode(displayMode, 0)) {
+  if (!scanstores::BuildStores(root, document, recording) || !ShowInMode(document, displayMode)) {
     document->OnCloseDocument();
     ReportSystemResourcesError(kMsgCannotCreateWindow);
     return nullptr;
@@ -707,7 +779,7 @@ CRecordingDocument* CScanJob::MakeImageDocument(CDarvoSessionRoot* root, LONG sa
     return nullptr;
   }
   (void)visible;
-  if (!document->SwitchDisplayMode(displayMode, 0)) {
+  if (!ShowInMode(document, displayMode)) {
     document->OnCloseDocument();
     ReportSystemResourcesError(kMsgCannotCreateWindow);
     return nullptr;

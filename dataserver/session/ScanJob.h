@@ -10,14 +10,12 @@
 // session root, one at a time, so the window's views redraw what was grabbed.
 //
 // Owner: reference counted (CWorkerThread): the session operations hold the
-// current job, the window's job list holds one use through the IScanJob
-// part, the running thread its own. A job past its stop time-out is left to
+// current job, the window's job list one use, the running thread its own. A job past its stop time-out is left to
 // end by itself; the bridge and the progress store it holds live until then.
 // Threads: entries, scan end and markers on the main thread; Run on the
 // job's thread; the progress members are read by the window's views.
 #include <atomic>
 
-#include "dataserver/document/ScanJob.h"
 #include "dataserver/foundation/JobThread.h"
 
 class CDarvoSessionRoot;
@@ -89,8 +87,11 @@ class CScanJob : public CJobThread {
   // Main thread, on a job-progress notice: the next step may post again.
   void TakeProgressNotice() { m_progressNoticePosted = false; }
 
-  // What the window's job list and views see of the job.
-  IScanJob* ScanJobPart() { return &m_part; }
+  // What the window's views see of the job.
+  using CJobThread::GetProgressText;
+  UINT GetAlertMessage() override { return static_cast<UINT>(GetMessageId()); }
+  BOOL TakeNewData() override;
+  BOOL GetScanProgress(ScanProgressReport* report) override;
 
   // The display mode a new window of the recording gets for the job type.
   static int NewWindowMode(Type type, COleRecording* recording);
@@ -103,28 +104,10 @@ class CScanJob : public CJobThread {
   void OnRunEnd() override;
 
  private:
-  class CPart final : public IScanJob {
-   public:
-    explicit CPart(CScanJob& job) : m_job(job) {}
-    LONG AddRef() override { return m_job.AddRef(); }
-    LONG Release() override { return m_job.Release(); }
-    void Stop(DWORD timeout) override { m_job.Stop(timeout); }
-    void RequestStop() override { m_job.RequestStop(); }
-    BOOL IsFinished() override { return m_job.IsFinished(); }
-    const char* GetName() override;
-    BOOL IsLiveDisplay() override { return TRUE; }
-    BOOL IsRunning() override { return m_job.CWorkerThread::IsRunning() ? TRUE : FALSE; }
-    double GetProgressFraction() override { return m_job.GetProgress(); }
-    BOOL GetProgressText(char* text, int size) override;
-    UINT GetAlertMessage() override { return static_cast<UINT>(m_job.GetMessageId()); }
-    BOOL TakeNewData() override;
-    BOOL GetScanProgress(ScanProgressReport* report) override;
-
-   private:
-    CScanJob& m_job;
-    CSafeString m_name;
-  };
-
+  // A single or continuous scan: a stack or z-scan marks the recording's
+  // work flags first.
+  CRecordingDocument* StartScanning(CDarvoSessionRoot* root, CRecordingDocument* window, COleRecording* recording,
+                                    Type type, BOOL visible, BOOL continuous);
   // The common start of the scanning entries.
   CRecordingDocument* StartJob(CDarvoSessionRoot* root, CRecordingDocument* window, COleRecording* recording,
                                Type type, BOOL visible, BOOL continuous, BOOL autoBC, LONG order);
@@ -154,8 +137,10 @@ class CScanJob : public CJobThread {
   // Held from the start to the end of the run (counted).
   CImageDataStore* m_progressStore = nullptr;
   CImageDataBridge* m_bridge = nullptr;
+  // A regions' scan showing its live image: that image and its bridge.
+  CImageDataStore* m_liveImage = nullptr;
+  CImageDataBridge* m_imageBridge = nullptr;
   COleRecording* m_recording = nullptr;
   IYrelRastrion* m_rastrion = nullptr;
   IOldRastrion* m_oldRastrion = nullptr;
-  CPart m_part{*this};
 };

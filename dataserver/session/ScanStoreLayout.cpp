@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/image/ImageGeometry.h"
 #include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/overlay/ChannelLookupTables.h"
+#include "dataserver/overlay/RecordingTimeLine.h"
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/session/DarvoSessionRoot.h"
 #include "dataserver/session/ScanJob.h"
@@ -32,6 +34,30 @@ bool SameSpacing(CImageDataStore* store, COleRecording* recording) {
          std::abs(store->GetVoxelSizeY() - recording->GetLineSpacing() * 1e-6) <= 1e-9;
 }
 
+bool IsMeanOfRois(COleRecording* recording) { return ModeIs(recording, "MeanOfRoi") || ModeIs(recording, "StackMeanOfRoi"); }
+
+// The channels of the recording's image channels in the types a scan of its
+// mode stores (floats for the regions' table).
+void SetScanChannels(CImageGeometry& geometry, COleRecording* recording) {
+  const long channels = recording->GetNumberOfImageChannels();
+  geometry.SetChannelCount(static_cast<int>(channels));
+  for (long c = 0; c < channels; ++c) {
+    const long type = recording->GetImageChannelDataType(c);
+    geometry.SetChannelDataType(static_cast<int>(c), static_cast<int>(type > 0 ? type : 1));
+  }
+}
+
+// What the scan of the recording's mode makes: its effective dimensions.
+CImageGeometry ScanGeometry(COleRecording* recording) {
+  CImageGeometry geometry;
+  SetScanChannels(geometry, recording);
+  geometry.m_nSamples = static_cast<DWORD>(std::max(0L, recording->GetScanImageWidth()));
+  geometry.m_nLines = static_cast<DWORD>(std::max(0L, recording->GetScanImageHeight()));
+  geometry.m_nPlanes = static_cast<DWORD>(std::max(0L, recording->GetScanImagePlanes()));
+  geometry.m_nTimePoints = static_cast<DWORD>(std::max(0L, recording->GetScanImageStacks()));
+  return geometry;
+}
+
 // The overview frame in the second store: the image channels at the line
 // selection's display size, with the main store's lookup tables.
 BOOL BuildOverview(CDarvoSessionRoot* root, CRecordingDocument* window, CImageDataStore* main,
@@ -45,12 +71,7 @@ BOOL BuildOverview(CDarvoSessionRoot* root, CRecordingDocument* window, CImageDa
   }
   UseSessionFolders(root, overview);
   CImageGeometry geometry;
-  const long channels = recording->GetNumberOfImageChannels();
-  geometry.SetChannelCount(static_cast<int>(channels));
-  for (long c = 0; c < channels; ++c) {
-    const long type = recording->GetImageChannelDataType(c);
-    geometry.SetChannelDataType(static_cast<int>(c), static_cast<int>(type > 0 ? type : 1));
-  }
+  SetScanChannels(geometry, recording);
   const long size = recording->GetLineScanXyDisplaySize();
   geometry.m_nSamples = geometry.m_nLines = static_cast<DWORD>(std::max(0L, size));
   geometry.m_nPlanes = geometry.m_nTimePoints = 1;
@@ -90,7 +111,77 @@ BOOL BuildReadBackStore(CDarvoSessionRoot* root, CRecordingDocument* window, COl
   return TRUE;
 }
 
+// The live image a regions' scan shows beside its table: the frame (the
+// camera's whole frame and the scanner's stored one with "whole image",
+// else the frame fitted to the regions), one plane and one time point
+// unless the time slices are kept, in the acquired channels' sample sizes.
+CImageGeometry LiveImageGeometry(CDarvoSessionRoot* root, COleRecording* recording) {
+  CImageGeometry geometry;
+  const long channels = recording->GetNumberOfImageChannels();
+  geometry.SetChannelCount(static_cast<int>(channels));
+  for (long c = 0; c < channels; ++c)
+    geometry.SetChannelDataType(static_cast<int>(c), recording->GetChannelBytesPerSample(c) == 2 ? 2 : 1);
+  const bool slices = root->Options().IsMeanOfRoiTimeSlices() != 0;
+  geometry.m_nTimePoints = static_cast<DWORD>(slices ? std::max(1L, recording->GetStacksPerRecord()) : 1);
+  geometry.m_nPlanes =
+      static_cast<DWORD>(slices && ModeIs(recording, "StackMeanOfRoi") ? std::max(1L, recording->GetPlanesPerVolume()) : 1);
+  long width = 0, height = 0;
+  if (root->Options().IsMeanOfRoiWholeImage()) {
+    if (recording->IsCameraRecording()) {
+      width = recording->GetCameraFrameWidth();
+      height = recording->GetCameraFrameHeight();
+    }
+    if (recording->IsScannerRecording()) {
+      width = std::max(width, recording->GetStoredSamplesPerLine());
+      height = std::max(height, recording->GetStoredLinesPerPlane());
+    }
+  } else {
+    width = recording->GetRoiFrameWidth();
+    height = recording->GetRoiFrameHeight();
+  }
+  geometry.m_nSamples = static_cast<DWORD>(std::max(0L, width));
+  geometry.m_nLines = static_cast<DWORD>(std::max(0L, height));
+  return geometry;
+}
+
+// The regions' table in the second store, beside the live image.
+BOOL BuildTableBesideImage(CDarvoSessionRoot* root, CRecordingDocument* window, COleRecording* recording) {
+  CImageDataStore* table = nullptr;
+  if (!window->GetStore(kOverviewStore, &table, TRUE) || !table) return FALSE;
+  UseSessionFolders(root, table);
+  const CImageGeometry geometry = ScanGeometry(recording);
+  int changed = 0;
+  if (!FitsInMemory(geometry) || !table->Reallocate(geometry, changed)) return FALSE;
+  table->SetImageKind(kImageKindMeanOfRoi);
+  Describe(table, recording, FALSE, FALSE, 0.0);
+  return TRUE;
+}
+
 }  // namespace
+
+BOOL ShowsLiveImage(CDarvoSessionRoot* root, COleRecording* recording) {
+  return IsMeanOfRois(recording) && root->Options().IsMeanOfRoiLiveImage();
+}
+
+CImageDataStore* TableStore(CRecordingDocument* window) {
+  CImageDataStore* store = window->PeekMainStore();
+  if (store && store->HasData() && store->GetImageKind() == kImageKindMeanOfRoi) return store;
+  store = nullptr;
+  if (window->GetStore(kOverviewStore, &store, FALSE) && store && store->HasData() &&
+      store->GetImageKind() == kImageKindMeanOfRoi)
+    return store;
+  return nullptr;
+}
+
+void CopyTimeStamps(CImageDataStore* from, CImageDataStore* to) {
+  CRecordingTimeLine* source = from->GetTimeLine();
+  CRecordingTimeLine* target = to->GetTimeLine();
+  if (!source || !target) return;
+  const int count = source->GetStampCount();
+  std::vector<double> stamps(static_cast<size_t>(std::max(0, count)));
+  for (int i = 0; i < count; ++i) source->GetStamp(i, stamps[static_cast<size_t>(i)]);
+  if (target->SetStampCount(count)) target->SetStamps(0, count, stamps.data());
+}
 
 BOOL IsBuiltMode(COleRecording* recording) {
   for (const char* mode : {"Point", "Line", "Plane", "Stack", "ZScan", "LineSelect", "MeanOfRoi", "StackMeanOfRoi",
@@ -156,7 +247,21 @@ BOOL BuildStores(CDarvoSessionRoot* root, CRecordingDocument* window, COleRecord
       return FALSE;
   } else if (ModeIs(recording, "LineSelect")) {
     if (!BuildOverview(root, window, store, recording)) return FALSE;
-  } else if (ModeIs(recording, "MeanOfRoi") || ModeIs(recording, "StackMeanOfRoi")) {
+  } else if (ShowsLiveImage(root, recording)) {
+    // The main store shows the live image; the table goes beside it.
+    if (!BuildTableBesideImage(root, window, recording)) return FALSE;
+    // The whole image is scanned: the window's recordings no longer shrink
+    // the frame to the regions.
+    if (root->Options().IsMeanOfRoiWholeImage())
+      for (int slot : {1, kOverviewStore}) {
+        CImageDataStore* kept = nullptr;
+        COleRecording* scanned = nullptr;
+        if (window->GetStore(slot, &kept, FALSE) && kept && kept->GetRecording(&scanned)) {
+          scanned->SetFitFramesizeToROIs(0);
+          scanned->Release();
+        }
+      }
+  } else if (IsMeanOfRois(recording)) {
     // The table goes into the main store; a frame of the scan's spacing
     // stays beside it as background, anything else in the second store goes.
     CImageDataStore* second = nullptr;
@@ -172,17 +277,8 @@ BOOL BuildStores(CDarvoSessionRoot* root, CRecordingDocument* window, COleRecord
   if (readBack) return BuildReadBackStore(root, window, recording);
   UseSessionFolders(root, store);
 
-  CImageGeometry geometry;
-  const long channels = recording->GetNumberOfImageChannels();
-  geometry.SetChannelCount(static_cast<int>(channels));
-  for (long c = 0; c < channels; ++c) {
-    const long type = recording->GetImageChannelDataType(c);
-    geometry.SetChannelDataType(static_cast<int>(c), static_cast<int>(type > 0 ? type : 1));
-  }
-  geometry.m_nSamples = static_cast<DWORD>(std::max(0L, recording->GetScanImageWidth()));
-  geometry.m_nLines = static_cast<DWORD>(std::max(0L, recording->GetScanImageHeight()));
-  geometry.m_nPlanes = static_cast<DWORD>(std::max(0L, recording->GetScanImagePlanes()));
-  geometry.m_nTimePoints = static_cast<DWORD>(std::max(0L, recording->GetScanImageStacks()));
+  const bool liveImage = ShowsLiveImage(root, recording);
+  const CImageGeometry geometry = liveImage ? LiveImageGeometry(root, recording) : ScanGeometry(recording);
   int changed = 0;
   if (!FitsInMemory(geometry) || !store->Reallocate(geometry, changed)) {
     CImageGeometry fallback;
@@ -193,7 +289,8 @@ BOOL BuildStores(CDarvoSessionRoot* root, CRecordingDocument* window, COleRecord
     store->Reallocate(fallback, changed);
     return FALSE;
   }
-  store->SetImageKind(CScanJob::MainStoreKind(recording));
+  store->SetImageKind(liveImage ? (recording->GetTimeSeries() ? kImageKindFrameTimeSeries : kImageKindFrame)
+                                : CScanJob::MainStoreKind(recording));
   store->SetSpectral(recording->GetSpectralScanInfo(nullptr, nullptr, nullptr));
   Describe(store, recording, FALSE, FALSE, 0.0);
   if (changed) window->ViewManager().RefreshCurrentDisplay();

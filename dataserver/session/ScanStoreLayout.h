@@ -18,6 +18,15 @@ namespace scanstores {
 constexpr int kOverviewStore = 2;
 constexpr int kReadBackStore = 3;
 
+// A regions' scan whose window shows the live image in its main store, the
+// table in the second store (the session's option; else the table is the
+// main store).
+BOOL ShowsLiveImage(CDarvoSessionRoot* root, COleRecording* recording);
+// The window's regions' table (image kind 7): the main store or the second
+// store; null when it has none.
+CImageDataStore* TableStore(CRecordingDocument* window);
+// The time stamps of one store become those of the other.
+void CopyTimeStamps(CImageDataStore* from, CImageDataStore* to);
 // The scan modes whose stores are built here: all but the unknown ones.
 BOOL IsBuiltMode(COleRecording* recording);
 // Whether a window in displayMode may stay in it for a scan that would get

@@ -19,7 +19,6 @@
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/operations/CalculationDialog.h"
 #include "dataserver/session/DarvoSessionRoot.h"
-#include "dataserver/session/JobThreadPart.h"
 #include "dataserver/session/SessionOperations.h"
 
 #include "dataserver/toolbars/tools/SpectralDcvParameters.h"
@@ -201,9 +200,8 @@ CRecordingDocument* CSessionOperations::RunCalculation(CImageCalculation* job) {
     if (d.DestinationKind != kDestinationExisting && !job->GetResultName().empty())
       destination->SetTitle(job->GetResultName().c_str());
     if (created && !created->SwitchDisplayMode(0, 0)) throw new CDarvoException();
-    auto* part = new CJobThreadPart(job);
-    const int added = destination->AddScanJob(part);
-    part->Release();
+    job->SetName("Calculating");
+    const int added = destination->AddScanJob(job);
     if (!added || !job->Resume()) throw new CDarvoException(kMsgLowOnMemory);
     UpdateDialogs();
     return destination;

@@ -79,6 +79,7 @@ LinkResult CSessionPointSelectionPart::Op8() {
   if (Op6(reinterpret_cast<LinkWord>(&point[0]), reinterpret_cast<LinkWord>(&point[1]))) {
     point[0] *= 1e6;
     point[1] *= 1e6;
+    recording->SetPointPosition(point[0], point[1]);
     recording->SetScannerPositions(point, 1);  // FALSE without a scan controller: nothing to move
   }
   m_root.ThrowEvent(eRootPointscanPointChanged, 0);

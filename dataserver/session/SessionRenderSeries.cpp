@@ -11,7 +11,6 @@
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/image/ImageMessages.h"
 #include "dataserver/session/DarvoSessionRoot.h"
-#include "dataserver/session/JobThreadPart.h"
 #include "dataserver/session/SessionOperations.h"
 
 namespace {
@@ -55,9 +54,7 @@ CRecordingDocument* CSessionOperations::RunRenderSeries(CRecordingDocument* sour
     const std::string title = std::string(source->GetTitle()) + kResultSuffix;
     created->SetTitle(title.c_str());
     if (!created->SwitchDisplayMode(0, 0)) throw new CDarvoException(kMsgSilentAbort);
-    auto* part = new CJobThreadPart(job);
-    const int added = created->AddScanJob(part);
-    part->Release();
+    const int added = created->AddScanJob(job);
     if (!added || !job->Resume()) throw new CDarvoException(kMsgLowOnMemory);
     job->Release();
     return created;

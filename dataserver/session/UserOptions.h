@@ -77,6 +77,7 @@ class CUserOptions {
 
   // Never stored.
   BOOL IsMeanOfRoiLiveImage() const { return m_liveImage; }
+  void SetMeanOfRoiLiveImage(BOOL on) { m_liveImage = on; }
   BOOL IsReuseEnabled() const { return m_reuseEnabled; }
   BOOL IsCropEnabled() const { return m_cropEnabled; }
   void SetReuseEnabled(BOOL on) { m_reuseEnabled = on; }

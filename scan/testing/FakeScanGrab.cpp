@@ -26,7 +26,16 @@ unsigned FakeScanGrab::PatternValue(int channel, int time, int plane, int line, 
   return static_cast<unsigned>(sample * 3 + line * 7 + plane * 11 + time * 13 + channel * 29 + 1) & 0xFFu;
 }
 
+BOOL FakeScanGrab::IsBound(LONG index) const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return index >= 0 && index < 2 && m_boundSlots[index] ? TRUE : FALSE;
+}
+
 HRESULT FakeScanGrab::Bind(LONG index, IUnknown* image) {
+  if (index == 1) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_boundSlots[1] = image != nullptr;
+  }
   if (index != 0) return S_OK;
   IImageBufferLock* buffer = nullptr;
   IImageDataProvider* provider = nullptr;
@@ -41,12 +50,14 @@ HRESULT FakeScanGrab::Bind(LONG index, IUnknown* image) {
   if (m_grabbing && !image) {
     // The grab keeps its own references until it ends.
     m_dropAfterGrab = true;
+    m_boundSlots[0] = false;
     return S_OK;
   }
   if (m_buffer) m_buffer->Release();
   if (m_provider) m_provider->Release();
   m_buffer = buffer;
   m_provider = provider;
+  m_boundSlots[0] = image != nullptr;
   return S_OK;
 }
 

@@ -36,6 +36,7 @@ class FakeScanGrab {
   // Destination slot 0 takes (or with null drops) an image bridge; other
   // slots are kept only as bound or not.
   HRESULT Bind(LONG index, IUnknown* image);
+  BOOL IsBound(LONG index) const;
   // Starts the grab into destination 0; FALSE without one, while grabbing,
   // or when the image has no samples.
   BOOL Start(BOOL continuous);
@@ -77,6 +78,7 @@ class FakeScanGrab {
 
   mutable std::mutex m_lock;
   IImageBufferLock* m_buffer = nullptr;      // counted
+  bool m_boundSlots[2] = {false, false};
   IImageDataProvider* m_provider = nullptr;  // counted
   std::thread m_thread;
   std::atomic<bool> m_grabbing{false};

@@ -177,11 +177,11 @@ LONG ScriptedScanJob::Release() {
   return uses;
 }
 
-void ScriptedScanJob::Stop(DWORD timeout) { m_writer->Stop(timeout); }
+DWORD ScriptedScanJob::Stop(DWORD timeout) { return m_writer->Stop(timeout); }
 
-void ScriptedScanJob::RequestStop() { m_writer->RequestStop(); }
+BOOL ScriptedScanJob::RequestStop() { return m_writer->RequestStop(); }
 
-BOOL ScriptedScanJob::IsFinished() { return m_writer->Over() ? TRUE : FALSE; }
+BOOL ScriptedScanJob::IsFinished() const { return m_writer->Over() ? TRUE : FALSE; }
 
 const char* ScriptedScanJob::GetName() {
   const char* name = FindModuleString(kStrScanning);

@@ -11,11 +11,11 @@
 #include <functional>
 #include <memory>
 
-#include "dataserver/document/ScanJob.h"
+#include "interfaces/dataserver/IBackgroundJob.h"
 
 class CImageDataStore;
 
-class ScriptedScanJob final : public IScanJob {
+class ScriptedScanJob final : public IBackgroundJob {
  public:
   // The sample of (channel, time, plane, line, sample).
   using Specimen = std::function<WORD(int, int, int, int, int)>;
@@ -36,9 +36,9 @@ class ScriptedScanJob final : public IScanJob {
 
   LONG AddRef() override;
   LONG Release() override;
-  void Stop(DWORD timeout) override;
-  void RequestStop() override;
-  BOOL IsFinished() override;
+  DWORD Stop(DWORD timeout) override;
+  BOOL RequestStop() override;
+  BOOL IsFinished() const override;
   const char* GetName() override;
   BOOL IsLiveDisplay() override { return TRUE; }
   BOOL IsRunning() override { return !IsFinished(); }

@@ -48,10 +48,10 @@ TEST_F(RecordingDocumentScanTest, StoppingAJobDependsOnWhatItDoes) {
   EXPECT_EQ(idle.StopScanningJob(300), 1);
 }
 
-TEST_F(RecordingDocumentScanTest, AClosingDocumentHandsItsJobsToTheSession) {
-  SessionDouble session;
-  JobDouble running(true, "Scanning"), waiting(false, "Averaging");
-  waiting.running = false;
+TEST_F(RecordingDocumentScanTest, AClosingDocumentStopsItsScanAndHandsTheJobThatMustFinishToTheSession) {
+  JobDouble running(true, "Scanning"), waiting(false, "Saving");
+  SessionDouble session;  // ends first: its list lets go of the job it took
+  waiting.stopAtExit = false;
   {
     CRecordingDocument document;
     document.SetSession(&session);
@@ -60,8 +60,8 @@ TEST_F(RecordingDocumentScanTest, AClosingDocumentHandsItsJobsToTheSession) {
   }
   EXPECT_EQ(running.stoppedWith, 5000u);
   EXPECT_EQ(running.uses, 1);
-  BOOL liveDropped = FALSE;
-  EXPECT_EQ(session.jobs.GetFirstJob(liveDropped), &waiting);
+  EXPECT_EQ(session.jobs.FirstJob(), &waiting);
+  EXPECT_EQ(waiting.stoppedWith, 0u) << "it runs on under the session";
   EXPECT_EQ(waiting.uses, 2);
 }
 

@@ -17,8 +17,8 @@
 #include "dataserver/calc/GalleryExtractParameters.h"
 #include "dataserver/calc/RenderSeriesJob.h"
 #include "dataserver/document/RecordingSession.h"
+#include "dataserver/document/JobList.h"
 #include "dataserver/document/RegionSubStack.h"
-#include "dataserver/document/ScanJobList.h"
 #include "platform/afx/DocTemplate.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/UiService.h"
@@ -50,7 +50,7 @@ class SessionDouble : public IRecordingSession {
     exported = file;
     return TRUE;
   }
-  CScanJobList* GetScanJobList() override { return &jobs; }
+  CJobList* GetJobList() override { return &jobs; }
   BOOL AcceptsReuseRequest() override { return acceptsRequest; }
   BOOL AcceptsReusedFeature(ReusedFeature feature) override {
     asked.push_back(feature);
@@ -96,7 +96,7 @@ class SessionDouble : public IRecordingSession {
   int saves = 0, newRecordSaves = 0, displayChanges = 0, documentChanges = 0;
   std::string namedSave, exported;
   CRecordingDocument* copiedFrom = nullptr;
-  CScanJobList jobs;
+  CJobList jobs;
   BOOL acceptsRequest = TRUE;
   ReusedFeature refused = static_cast<ReusedFeature>(-1);
   std::vector<ReusedFeature> asked;
@@ -112,24 +112,26 @@ class SessionDouble : public IRecordingSession {
 };
 
 // A scan job whose state the test sets.
-class JobDouble : public IScanJob {
+class JobDouble : public IBackgroundJob {
  public:
   JobDouble(bool live, const char* name) : live_(live), name_(name) {}
   LONG AddRef() override { return ++uses; }
   LONG Release() override { return --uses; }
-  void Stop(DWORD timeout) override {
+  DWORD Stop(DWORD timeout) override {
     stoppedWith = timeout;
     finished = true;
     running = false;
+    return 0;
   }
-  void RequestStop() override { stopRequested = true; }
-  BOOL IsFinished() override { return finished; }
+  BOOL RequestStop() override { return stopRequested = true; }
+  BOOL IsFinished() const override { return finished; }
   const char* GetName() override { return name_; }
   BOOL IsLiveDisplay() override { return live_; }
   BOOL IsRunning() override { return running; }
+  BOOL IsStopAtExit() override { return stopAtExit; }
 
   LONG uses = 1;  // the test's own
-  bool finished = false, running = true, stopRequested = false;
+  bool finished = false, running = true, stopRequested = false, stopAtExit = true;
   DWORD stoppedWith = 0;
 
  private:

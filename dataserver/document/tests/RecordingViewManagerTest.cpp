@@ -23,21 +23,21 @@ class CountingView : public CRecordingModeView {
     commands.push_back(command);
     return TRUE;
   }
-  void OnJobProgress(IScanJob* job) override { progress.push_back(job); }
-  std::vector<IScanJob*> progress;
+  void OnJobProgress(IBackgroundJob* job) override { progress.push_back(job); }
+  std::vector<IBackgroundJob*> progress;
   int refreshes = 0, redraws = 0, prints = 0;
   BOOL printing = -1;
   std::vector<UINT> commands;
 };
 
 // A job that only has to be told apart from none.
-class IdleJob final : public IScanJob {
+class IdleJob final : public IBackgroundJob {
  public:
   LONG AddRef() override { return 1; }
   LONG Release() override { return 1; }
-  void Stop(DWORD) override {}
-  void RequestStop() override {}
-  BOOL IsFinished() override { return FALSE; }
+  DWORD Stop(DWORD) override { return 0; }
+  BOOL RequestStop() override { return TRUE; }
+  BOOL IsFinished() const override { return FALSE; }
   const char* GetName() override { return ""; }
   BOOL IsLiveDisplay() override { return TRUE; }
   BOOL IsRunning() override { return TRUE; }
@@ -254,7 +254,7 @@ TEST_F(ViewManagerTest, JobProgressReachesTheViewsThatFollowAScanAndTakesAnalysi
     EXPECT_EQ(manager().GetMode(), c.after);
     if (c.told) {
       manager().NotifyJobProgress(nullptr);
-      EXPECT_EQ(before->progress, (std::vector<IScanJob*>{&job, nullptr})) << "the job, then its end";
+      EXPECT_EQ(before->progress, (std::vector<IBackgroundJob*>{&job, nullptr})) << "the job, then its end";
     } else {
       EXPECT_TRUE(before->progress.empty());
       if (c.after != c.before) EXPECT_TRUE(views_[c.after]->progress.empty()) << "the switch is all it does";

@@ -33,8 +33,7 @@ struct RecordingRelease {
 using RecordingPtr = std::unique_ptr<COleRecording, RecordingRelease>;
 
 // Values the parameter objects do not carry: they leave the tree as 0 or "".
-const std::set<uint32_t> kUncarried = {0x10000005, 0x1000000D, 0x1000000E, 0x1000000F, 0x10000010, 0x10000011,
-                                       0x10000015, 0x1000001C, 0x1000001D, 0x10000023, 0x10000035, 0x10000036,
+const std::set<uint32_t> kUncarried = {0x10000005, 0x10000015, 0x1000001C, 0x1000001D, 0x10000023, 0x10000035, 0x10000036,
                                        0x10000046, 0x10000058, 0x10000047};
 
 // Every tag of an item kind gets a value of its own; detection channel

@@ -72,7 +72,7 @@ class CameraGrabTest : public ::testing::Test {
     ASSERT_GE(camera->GetImageCounter(), images);
   }
   // The job looks at the camera every 200 ms of the test clock.
-  bool WaitFinished(IScanJob* job) {
+  bool WaitFinished(IBackgroundJob* job) {
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!job->IsFinished() && std::chrono::steady_clock::now() < limit) {
       clock.WaitForTimedWaiters(1, std::chrono::milliseconds(50));
@@ -119,7 +119,7 @@ TEST_F(CameraGrabTest, ASingleGrabIntoANewWindowDeliversOneImage) {
   EXPECT_EQ(geometry.m_nLines, 20u);
   EXPECT_EQ(geometry.m_nChannels, 1u);
   EXPECT_EQ(geometry.GetChannelDataType(0), 2) << "12 bits in 16-bit words";
-  IScanJob* job = window->GetCurrentScanJob();
+  IBackgroundJob* job = window->GetCurrentScanJob();
   ASSERT_NE(job, nullptr);
   ExposeUntil(1);
   ASSERT_TRUE(WaitFinished(job));
@@ -155,7 +155,7 @@ TEST_F(CameraGrabTest, FocusRunsUntilStoppedAndAGrabMeanwhileOnlyBeeps) {
   ASSERT_EQ(operations->CameraControl(), 1);
   CRecordingDocument* window = operations->GrabCamera(SmallImage(), TRUE, TRUE);
   ASSERT_NE(window, nullptr);
-  IScanJob* job = window->GetCurrentScanJob();
+  IBackgroundJob* job = window->GetCurrentScanJob();
   ASSERT_NE(job, nullptr);
   ExposeUntil(2);
   EXPECT_FALSE(job->IsFinished()) << "Focus goes on";

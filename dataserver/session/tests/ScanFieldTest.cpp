@@ -317,14 +317,25 @@ TEST_F(ScanFieldTest, APointDragSetsTheScanOriginAndTellsTheClient) {
   EXPECT_NEAR(session_->GetSample0X(), x * 1e6, 1e-9);
   EXPECT_NEAR(session_->GetSample0Y(), y * 1e6, 1e-9);
   EXPECT_EQ(handler_.events, std::vector<LONG>{eRootPointscanPointChanged});
+  double pointX = 0, pointY = 0, secondX = 0, secondY = 0;
+  ASSERT_TRUE(view->GetSecondPoint(&secondX, &secondY));
+  EXPECT_EQ(session_->GetPointPosition(&pointX, &pointY), 1) << "the acquired track keeps the second point";
+  EXPECT_NEAR(pointX, secondX * 1e6, 1e-9);
+  EXPECT_NEAR(pointY, secondY * 1e6, 1e-9);
+  EXPECT_FALSE(view->IsSecondPointShown());
 
-  // The published origin comes back to the view's point.
+  // The published origin and point position come back to the view's points.
   session_->SetSample0X(0);
   session_->SetSample0Y(0);
+  ASSERT_TRUE(session_->SetPointPosition(5.0, 3.0));
   ASSERT_TRUE(root_->PublishScanGeometry());
   ASSERT_TRUE(view->GetSelectedPoint(&x, &y));
   EXPECT_NEAR(x, 0, kVoxel);
   EXPECT_NEAR(y, 0, kVoxel);
+  ASSERT_TRUE(view->GetSecondPoint(&secondX, &secondY));
+  EXPECT_NEAR(secondX, 5e-6, kVoxel);
+  EXPECT_NEAR(secondY, 3e-6, kVoxel);
+  EXPECT_TRUE(view->IsSecondPointShown()) << "shown for the one position";
 }
 
 }  // namespace

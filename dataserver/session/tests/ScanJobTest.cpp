@@ -34,6 +34,7 @@
 #include "dataserver/session/SubsetRecording.h"
 #include "dataserver/operations/ImageScalingDialog.h"
 #include "dataserver/calc/GalleryExtractParameters.h"
+#include "dataserver/views/modes/RecordingViewSelectPoint.h"
 #include "dataserver/views/modes/RecordingViewXY.h"
 #include "dataserver/views/window/ImageWindowFrame.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
@@ -293,12 +294,16 @@ TEST_F(ScanJobTest, EachScanFillsItsWindowWithWhatTheControllerGrabbed) {
     EXPECT_EQ(long(g.m_nPlanes), recording->GetScanImagePlanes());
     EXPECT_EQ(long(g.m_nTimePoints), c.geometry.times);
     EXPECT_EQ(store->GetImageKind(), c.kind);
-    EXPECT_EQ(window->GetDisplayMode(), c.displayMode);
+    EXPECT_EQ(window->GetViewMode(), c.displayMode);
     EXPECT_EQ(Mismatches(store, int(g.m_nTimePoints)), 0);
     EXPECT_NEAR(store->GetVoxelSizeX(), recording->GetSampleSpacing() * 1e-6, 1e-15);
     COleRecording* own = nullptr;
     ASSERT_TRUE(store->GetRecording(&own));
     EXPECT_STREQ(own->GetUser(), "Scanning User") << "the window's recording names who scanned";
+    const long counts[] = {long(g.m_nSamples), long(g.m_nLines), long(g.m_nPlanes), long(g.m_nTimePoints),
+                           long(g.m_nChannels)};
+    for (int kind = 0; kind < COleRecording::kImageCountKinds; ++kind)
+      EXPECT_EQ(own->GetImageCount(kind), counts[kind]) << "the window's recording holds its image counts";
     own->Release();
     const auto ends = EndCalls();
     ASSERT_EQ(ends.size(), 2u) << "one scan-end notice: the stop event and the property event";
@@ -502,12 +507,14 @@ TEST_F(ScanJobTest, NewImageWindowsAreCheckedAndSizesMemoryCannotHoldAreRefused)
     EXPECT_EQ(LONG(g.m_nTimePoints), c.t);
     EXPECT_EQ(LONG(g.m_nChannels), c.channels);
     EXPECT_EQ(g.GetChannelDataType(c.channels - 1), c.type);
+    EXPECT_EQ(document->GetViewMode(), kViewModeXY) << "shown as the single image";
     document->OnCloseDocument();
   }
   CRecordingDocument* line = operations->MakeNewLinescanImageDocument(32, 4, 2, 1, 1, TRUE);
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(line->PeekMainStore()->GetGeometry().m_nLines, 1u);
   EXPECT_TRUE(line->IsLineScan());
+  EXPECT_EQ(line->GetViewMode(), kViewModeLinescan);
 }
 
 }  // namespace
@@ -596,7 +603,7 @@ TEST_F(ScanJobTest, ALineSelectionScansItsOverviewAndALineScanKeepsTheFrameBesid
   EXPECT_EQ(overview->GetImageKind(), kImageKindFrame);
   EXPECT_EQ(Mismatches(overview, 1), 0) << "the selection scan went into the overview";
   EXPECT_EQ(selection->PeekMainStore()->GetImageKind(), kImageKindLineScan);
-  EXPECT_EQ(selection->GetDisplayMode(), 20);
+  EXPECT_EQ(selection->GetViewMode(), 20);
 
   Shape({"Plane", 8, 8, 1, 1});
   CRecordingDocument* window = operations->StartScan(nullptr, recording, TRUE);
@@ -647,12 +654,19 @@ TEST_F(ScanJobTest, MeanOfRegionsAndReadBackScansFillTheirOwnStoresAndRestoreThe
     const char* name;
     Geometry geometry;
     bool readBack;
+    bool liveImage;  // the regions' means beside the live image
+    bool wholeImage;  // ... of the whole frame, not the regions' bounds
     const char* scanMode;  // the mode the scan ran in
     int displayMode;
+    long liveSamples;  // of the live image
   } cases[] = {
-      {"means of a plane", {"Plane", 8, 8, 1, 1}, false, "MeanOfRoi", 17},
-      {"means of a stack", {"Stack", 8, 8, 2, 1}, false, "StackMeanOfRoi", 17},
-      {"read-back of a line", {"Line", 16, 1, 1, 1}, true, "ReadBack", 20},
+      {"means of a plane", {"Plane", 8, 8, 1, 1}, false, false, false, "MeanOfRoi", 17, 0},
+      {"means of a stack", {"Stack", 8, 8, 2, 1}, false, false, false, "StackMeanOfRoi", 17, 0},
+      // The region's mask covers 4 x 4 samples inside its corners.
+      {"means beside the live image", {"Plane", 8, 8, 1, 1}, false, true, false, "MeanOfRoi", 17, 4},
+      {"means beside the whole live image", {"Plane", 8, 8, 1, 1}, false, true, true, "MeanOfRoi", 17, 8},
+      {"a series of means beside the live image", {"Plane", 8, 8, 1, 3}, false, true, true, "MeanOfRoi", 17, 8},
+      {"read-back of a line", {"Line", 16, 1, 1, 1}, true, false, false, "ReadBack", 20, 0},
   };
   const OverlayPoint corners[2] = {{1, 1}, {6, 6}};
   ASSERT_GE(recording->GetRoiOverlay()->AddElement(kOverlayRectangle, corners, 2), 0);
@@ -666,16 +680,28 @@ TEST_F(ScanJobTest, MeanOfRegionsAndReadBackScansFillTheirOwnStoresAndRestoreThe
     ASSERT_TRUE(RunToEnd(CurrentJob()));
     CImageDataStore* frame = window->PeekMainStore();
     Shape(c.geometry);
+    // The live image's frame shrinks to the regions' bounds unless the whole image is asked for.
+    recording->SetUseROIs(c.liveImage ? -1 : 0);
+    recording->SetFitFramesizeToROIs(c.liveImage ? -1 : 0);
     recording->SetScanMode(c.scanMode);
     const long samples = recording->GetScanImageWidth();
     recording->SetScanMode(c.geometry.mode);
     handler.calls.clear();
+    root->Options().SetMeanOfRoiLiveImage(c.liveImage);
+    root->Options().SetMeanOfRoiWholeImage(c.wholeImage);
     CRecordingDocument* destination = c.readBack ? operations->StartReadBackScan(window, recording)
                                                  : operations->StartScanMeanOfRois(window, recording);
     ASSERT_EQ(destination, window) << (Shown().empty() ? "" : Shown().front());
     EXPECT_STREQ(recording->GetScanMode(), c.geometry.mode) << "the mode is restored after the start";
     CScanJob* job = CurrentJob();
     ASSERT_NE(job, nullptr);
+    EXPECT_EQ(rastrion->grab.IsBound(1), c.liveImage ? TRUE : FALSE) << "the live image is the second destination";
+    if (c.liveImage) {
+      COleRecording* own = nullptr;
+      ASSERT_TRUE(window->PeekMainStore()->GetRecording(&own));
+      EXPECT_EQ(own->GetFitFramesizeToROIs() != 0, !c.wholeImage) << "the whole image needs the whole frame";
+      own->Release();
+    }
     EXPECT_EQ(job->IsContinuous(), c.readBack ? TRUE : FALSE) << "a read-back runs until stopped";
     if (c.readBack) {
       ASSERT_TRUE(RunUntil([&] {
@@ -687,11 +713,35 @@ TEST_F(ScanJobTest, MeanOfRegionsAndReadBackScansFillTheirOwnStoresAndRestoreThe
     }
     ASSERT_TRUE(RunToEnd(job));
     EXPECT_EQ(EndCalls().size(), 2u);
-    EXPECT_EQ(window->GetDisplayMode(), c.displayMode);
+    EXPECT_EQ(window->GetViewMode(), c.displayMode);
     CImageDataStore* second = nullptr;
     ASSERT_TRUE(window->GetStore(2, &second, FALSE));
-    EXPECT_EQ(second, frame) << "the frame stays beside the scan";
-    EXPECT_EQ(Mismatches(second, 1), 0);
+    ASSERT_NE(second, nullptr);
+    CImageDataStore* table = c.liveImage ? second : window->PeekMainStore();
+    if (c.liveImage) {
+      CImageDataStore* image = window->PeekMainStore();
+      EXPECT_EQ(image, frame) << "the main store keeps the image, now the live one";
+      const CImageGeometry g = image->GetGeometry();
+      EXPECT_EQ(g.m_nChannels, 2u);
+      EXPECT_EQ(long(g.m_nSamples), c.liveSamples);
+      EXPECT_EQ(long(g.m_nLines), c.liveSamples);
+      EXPECT_EQ(g.m_nPlanes * g.m_nTimePoints, 1u) << "one plane, one time point without the time slices";
+      EXPECT_EQ(g.GetChannelDataType(0), 1);
+      EXPECT_EQ(image->GetImageKind(), c.geometry.times > 1 ? kImageKindFrameTimeSeries : kImageKindFrame);
+      CRecordingTimeLine* tableTimes = second->GetTimeLine();
+      CRecordingTimeLine* imageTimes = image->GetTimeLine();
+      ASSERT_EQ(imageTimes->GetStampCount(), tableTimes->GetStampCount()) << "the image takes the table's times";
+      for (int i = 0; i < tableTimes->GetStampCount(); ++i) {
+        double want = 0, got = -1;
+        tableTimes->GetStamp(i, want);
+        imageTimes->GetStamp(i, got);
+        EXPECT_EQ(got, want) << i;
+      }
+      EXPECT_FALSE(rastrion->grab.IsBound(1)) << "the end lets go of it";
+    } else {
+      EXPECT_EQ(second, frame) << "the frame stays beside the scan";
+      EXPECT_EQ(Mismatches(second, 1), 0);
+    }
     if (c.readBack) {
       CImageDataStore* readBack = nullptr;
       ASSERT_TRUE(window->GetStore(3, &readBack, FALSE));
@@ -702,7 +752,6 @@ TEST_F(ScanJobTest, MeanOfRegionsAndReadBackScansFillTheirOwnStoresAndRestoreThe
       EXPECT_EQ(long(g.m_nSamples), samples);
       EXPECT_EQ(readBack->GetImageKind(), kImageKindLineScan);
     } else {
-      CImageDataStore* table = window->PeekMainStore();
       EXPECT_EQ(table->GetImageKind(), kImageKindMeanOfRoi);
       EXPECT_EQ(table->GetGeometry().GetChannelDataType(0), 5) << "the table holds floats";
       EXPECT_EQ(long(table->GetGeometry().m_nSamples), samples);
@@ -714,6 +763,72 @@ TEST_F(ScanJobTest, MeanOfRegionsAndReadBackScansFillTheirOwnStoresAndRestoreThe
 }  // namespace
 
 namespace {
+
+TEST_F(ScanJobTest, AScanMarksTheRecordingWhileItRunsAndItsEndOrAFailedStartClearsTheMarks) {
+  enum Start { kSingle, kAutoBC, kReadBack, kRange };
+  constexpr long kPlane = COleRecording::kPlaneFlag, kZ = COleRecording::kZFlag;
+  constexpr long kFree = COleRecording::kFreeCurveFlag, kBC = COleRecording::kAutoBCFlag;
+  constexpr long kFirst = COleTrack::kAutoBCRunMark, kSecond = COleTrack::kSpecialRunMark;
+  struct Case {
+    const char* name;
+    Geometry geometry;
+    Start start;
+    bool freeCurve;
+    long flags, marks;
+  } cases[] = {
+      {"frame", {"Plane", 8, 4, 1, 1}, kSingle, false, 0, 0},
+      {"stack", {"Stack", 8, 4, 2, 1}, kSingle, false, kPlane, 0},
+      {"z-scan", {"ZScan", 8, 1, 4, 1}, kSingle, false, kPlane | kZ, 0},
+      {"free-curve line", {"Line", 16, 1, 1, 1}, kSingle, true, kZ | kFree, 0},
+      {"free-curve z-scan", {"ZScan", 8, 1, 4, 1}, kSingle, true, kPlane | kZ | kFree, 0},
+      {"brightness and contrast", {"Plane", 8, 4, 1, 1}, kAutoBC, false, kBC, kFirst | kSecond},
+      {"read-back", {"Line", 16, 1, 1, 1}, kReadBack, false, 0, kSecond},
+      {"vertical range", {"Plane", 8, 4, 3, 1}, kRange, false, kPlane | kZ, 0},
+  };
+  auto* second = static_cast<COleTrack*>(recording->GetTrackList()->AddNewItem());
+  second->SetMultiplexOrder(2);
+  auto trackMarks = [&] {
+    std::vector<long> marks;
+    for (long i = 0; i < recording->GetTrackList()->GetCount(); ++i)
+      marks.push_back(static_cast<COleTrack*>(recording->GetTrackList()->GetItemAt(i))->GetRunMarks());
+    return marks;
+  };
+  CSessionOperations* operations = root->EnsureOperations();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Shape(c.geometry);
+    recording->SetNoodleMode(c.freeCurve ? -1 : 0);
+    CRecordingDocument* window = nullptr;
+    switch (c.start) {
+      case kSingle: window = operations->StartScan(nullptr, recording, FALSE); break;
+      case kAutoBC: window = operations->StartAutoBC(nullptr, recording, 1); break;
+      case kReadBack: window = operations->StartReadBackScan(nullptr, recording); break;
+      case kRange: window = operations->ScanVerticalPlaneAndSelectRange(nullptr, recording); break;
+    }
+    ASSERT_NE(window, nullptr) << (Shown().empty() ? "" : Shown().front());
+    CScanJob* job = CurrentJob();
+    EXPECT_EQ(recording->GetWorkFlags(), c.flags);
+    EXPECT_EQ(trackMarks(), std::vector<long>(2, c.marks)) << "every track carries the marks";
+    if (c.start == kAutoBC) {
+      // A start refused while the recording scans leaves the running scan's marks alone.
+      Shape({"ZScan", 8, 1, 4, 1});
+      EXPECT_EQ(operations->StartScan(nullptr, recording, FALSE), nullptr);
+      EXPECT_EQ(recording->GetWorkFlags(), c.flags);
+      EXPECT_EQ(trackMarks(), std::vector<long>(2, c.marks));
+    }
+    if (job->IsContinuous()) window->RequestStopFirstJob();
+    ASSERT_TRUE(RunToEnd(job));
+    EXPECT_EQ(recording->GetWorkFlags(), 0) << "the scan's end clears them";
+    EXPECT_EQ(trackMarks(), std::vector<long>(2, 0));
+  }
+  recording->SetNoodleMode(0);
+
+  // A start that fails on the way clears what it set.
+  Shape({"Stack", 32768, 32768, 2000, 1});
+  EXPECT_EQ(operations->StartAutoBC(nullptr, recording, 1), nullptr);
+  EXPECT_EQ(recording->GetWorkFlags(), 0);
+  EXPECT_EQ(trackMarks(), std::vector<long>(2, 0));
+}
 
 TEST_F(ScanJobTest, RepeatedFramesCountCyclesAndEndlessAveragingMakesASingleScanContinuous) {
   Shape({"Plane", 8, 16, 1, 1});
@@ -908,7 +1023,7 @@ TEST_F(ScanJobTest, AVerticalRangeScanCoversTwiceTheStackAndRestoresTheRecording
   ASSERT_NE(window, nullptr) << (Shown().empty() ? "" : Shown().front());
   EXPECT_EQ(window->PeekMainStore()->GetGeometry().m_nPlanes, 1999u) << "twice the limited 1000 planes, less one";
   EXPECT_EQ(window->PeekMainStore()->GetImageKind(), kImageKindZScan);
-  EXPECT_EQ(window->GetDisplayMode(), 23);
+  EXPECT_EQ(window->GetViewMode(), 23);
   EXPECT_EQ(recording->GetPlanesPerVolume(), 1000);
   EXPECT_DOUBLE_EQ(recording->GetSample0Z(), 10.0);
   EXPECT_STREQ(recording->GetScanMode(), "Stack");
@@ -1075,4 +1190,36 @@ TEST_F(ScanJobTest, TheImageWindowOfAContinuousScanRedrawsTheGrabbedLinesWithout
   Pump();
   EXPECT_TRUE(view->IsScanFinished()) << "the end reached the view";
   EXPECT_EQ(view->GetStoredProgress().line, 0) << "the followed counters are cleared";
+}
+
+TEST_F(ScanJobTest, APointSelectionScanShowsTheScanOriginAndTheTracksPointInItsNewWindow) {
+  yrel::platform::SetDisplayMonitors({{{0, 0, 1280, 1024}, {0, 0, 1280, 1024}}});
+  RegisterImageWindowViews();
+  struct Factory {
+    ~Factory() { CImageWindowPart::SetFactory(nullptr); }
+  } factoryReset;
+  Shape({"Plane", 64, 64, 1, 1});
+  recording->SetSample0X(-30.0);
+  recording->SetSample0Y(40.0);
+  ASSERT_TRUE(recording->SetPointPosition(20.0, -10.0));
+  CComPtr<IDispatch> object;
+  ASSERT_EQ(darvo->ScanPlaneAndSelectPoint(&object), S_OK);
+  const auto shown = Shown();
+  ASSERT_TRUE(object) << (shown.empty() ? "" : shown.front());
+  CRecordingDocument* window = root->GetCurrentDocument();
+  ASSERT_NE(window, nullptr);
+  auto* handle = dynamic_cast<CWindowModeView*>(window->ViewManager().GetCurrentView());
+  ASSERT_NE(handle, nullptr);
+  auto* view = dynamic_cast<CRecordingViewSelectPoint*>(handle->GetView());
+  ASSERT_NE(view, nullptr) << "the window shows the point selection";
+  const double voxel = window->PeekMainStore()->GetVoxelSizeX();
+  double x = 0, y = 0;
+  ASSERT_TRUE(view->GetSelectedPoint(&x, &y));
+  EXPECT_NEAR(x, -30e-6, voxel);
+  EXPECT_NEAR(y, 40e-6, voxel);
+  ASSERT_TRUE(view->GetSecondPoint(&x, &y));
+  EXPECT_NEAR(x, 20e-6, voxel);
+  EXPECT_NEAR(y, -10e-6, voxel);
+  EXPECT_TRUE(view->IsSecondPointShown());
+  ASSERT_TRUE(RunToEnd(CurrentJob()));
 }

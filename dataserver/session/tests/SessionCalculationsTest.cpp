@@ -385,7 +385,7 @@ TEST_F(SessionCalculationsTest, ARenderSeriesRendersItsPicturesIntoANewWindowAsI
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(WindowCount(), before + 1);
     // The status line follows the rendering until it ends.
-    IScanJob* job = result->GetCurrentScanJob();
+    IBackgroundJob* job = result->GetCurrentScanJob();
     ASSERT_NE(job, nullptr);
     EXPECT_STREQ(job->GetName(), "Rendering");
     while (result->GetCurrentScanJob()) {

@@ -7,7 +7,7 @@
 
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/document/RecordingDocument.h"
-#include "dataserver/document/ScanJob.h"
+#include "interfaces/dataserver/IBackgroundJob.h"
 #include "dataserver/foundation/ModuleStrings.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/ChannelColorTable.h"
@@ -167,7 +167,7 @@ void CRecordingView::UpdateStatusLine() {
     if (Options().IsStatusItemShown(kStatusItemModeText) && AppendStatusText(&modeText)) image.modeText = modeText;
   }
   const std::string readyLine = ComposeReadyLine(ready, image, &Options());
-  IScanJob* job = document->GetCurrentScanJob();
+  IBackgroundJob* job = document->GetCurrentScanJob();
   if (!job || job->IsFinished()) {
     bar->SetStatus(FALSE, FALSE, FALSE, readyLine.c_str(), nullptr, 0);
     if (!m_scanFinished) {

@@ -20,7 +20,7 @@ class CClipboardRecordBlock;
 class CParameterArchive;
 class CSafeString;
 class CTextTable;
-class IScanJob;
+class IBackgroundJob;
 struct tagMETAFILEPICT;
 
 class CRecordingView : public CRecordingViewDocInterface {
@@ -58,7 +58,7 @@ class CRecordingView : public CRecordingViewDocInterface {
   void UpdateStatusLine();
   // A running scan delivered samples (job), or the scan ended (null). The
   // base does nothing.
-  virtual void OnScanProgress(IScanJob*) {}
+  virtual void OnScanProgress(IBackgroundJob*) {}
   // The view's own part of the status line (the last item); FALSE, adding
   // nothing, in the base.
   virtual BOOL AppendStatusText(CSafeString*) { return FALSE; }

@@ -5,7 +5,7 @@
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/document/RecordingViewManager.h"
-#include "dataserver/document/ScanJob.h"
+#include "interfaces/dataserver/IBackgroundJob.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/toolbars/bars/AspectRatioDialogBar.h"
 #include "dataserver/toolbars/bars/ChannelsDialogBar.h"

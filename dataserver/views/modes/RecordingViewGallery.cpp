@@ -519,7 +519,7 @@ void CRecordingViewGallery::DrawCellPart(int plane, int time, int lambda, int fi
   EndUpdate();
 }
 
-void CRecordingViewGallery::OnScanProgress(IScanJob* job) {
+void CRecordingViewGallery::OnScanProgress(IBackgroundJob* job) {
   if (!HasInitialUpdate()) return;
   LockView();
   if (IsAlive()) {

@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "dataserver/calc/GalleryExtractParameters.h"
-#include "dataserver/document/ScanJob.h"
+#include "interfaces/dataserver/IBackgroundJob.h"
 #include "dataserver/operations/GalleryCellLocator.h"
 #include "dataserver/views/base/RecordingViewMultipleImage.h"
 #include "platform/base/CriticalSection.h"
@@ -95,7 +95,7 @@ class CRecordingViewGallery : public CRecordingViewMultipleImage, public IGaller
 
   // Under the view lock: draws into their cells the lines a running scan
   // wrote since its last report (null: the scan ended).
-  void OnScanProgress(IScanJob* job) override;
+  void OnScanProgress(IBackgroundJob* job) override;
   // Lines first..last of (plane, time, lambda) in their cell, at once; every
   // spectral channel's cell when lambda < 0 and the mode tiles lambda.
   void DrawCellLines(int plane, int time, int lambda, int first, int last);

@@ -149,7 +149,7 @@ void CRecordingViewSplit::DrawAllCellsLines(int plane, int time, int first, int 
   EndUpdate();
 }
 
-void CRecordingViewSplit::OnScanProgress(IScanJob* job) {
+void CRecordingViewSplit::OnScanProgress(IBackgroundJob* job) {
   if (!HasInitialUpdate()) return;
   LockView();
   if (IsAlive()) {

@@ -6,7 +6,7 @@
 //
 // Ownership and threads: as CRecordingView; OnScanProgress runs on the
 // user-interface thread from the status tick.
-#include "dataserver/document/ScanJob.h"
+#include "interfaces/dataserver/IBackgroundJob.h"
 #include "dataserver/views/base/RecordingViewMultipleImage.h"
 
 class CRecordingViewSplit : public CRecordingViewMultipleImage {
@@ -20,7 +20,7 @@ class CRecordingViewSplit : public CRecordingViewMultipleImage {
   BOOL SelectImageCell(int index) override;
   void OnDraw(CDC* dc) override;
   void OnInitialUpdate() override;
-  void OnScanProgress(IScanJob* job) override;
+  void OnScanProgress(IBackgroundJob* job) override;
   // Stores the animation's plane and time (limited to the counts) and draws at once.
   void OnAnimationPosition(int plane, int time) override;
 

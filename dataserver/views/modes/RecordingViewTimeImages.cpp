@@ -151,7 +151,7 @@ LONG CRecordingViewTimeImages::TimeCoordinate(int t) const {
   return CEventMarkerTip::TimePointCentre(start, span, t, GetTimeCount());
 }
 
-BOOL CRecordingViewTimeImages::FollowScanPosition(IScanJob* job) {
+BOOL CRecordingViewTimeImages::FollowScanPosition(IBackgroundJob* job) {
   ScanProgressReport report;
   RECT client{}, image{};
   if (!job || !job->GetScanProgress(&report) || !m_hWnd || IsFitToWindow() || GetTimeCount() <= 0) return FALSE;
@@ -175,7 +175,7 @@ BOOL CRecordingViewTimeImages::FollowScanPosition(IScanJob* job) {
   return TRUE;
 }
 
-void CRecordingViewTimeImages::OnScanProgress(IScanJob* job) {
+void CRecordingViewTimeImages::OnScanProgress(IBackgroundJob* job) {
   if (!HasInitialUpdate()) return;
   LockView();
   BeginUpdate();

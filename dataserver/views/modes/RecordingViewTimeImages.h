@@ -6,7 +6,7 @@
 //
 // Ownership and threads: as CRecordingView; OnScanProgress runs on the
 // user-interface thread from the status tick.
-#include "dataserver/document/ScanJob.h"
+#include "interfaces/dataserver/IBackgroundJob.h"
 #include "dataserver/views/base/RecordingViewMultipleImage.h"
 #include "dataserver/views/modes/EventMarkerTip.h"
 
@@ -18,7 +18,7 @@ class CRecordingViewTimeImages : public CRecordingViewMultipleImage {
   BOOL SelectImageCell(int index) override;
   void OnInitialUpdate() override;
   void OnDraw(CDC* dc) override;
-  void OnScanProgress(IScanJob* job) override;
+  void OnScanProgress(IBackgroundJob* job) override;
   // Samples by time points (x-t) or time points by samples (t-x).
   BOOL GetImageSize(SIZE* size) const override;
 
@@ -44,7 +44,7 @@ class CRecordingViewTimeImages : public CRecordingViewMultipleImage {
   // when it scrolled and everything must be redrawn. It does not follow when
   // the image fits, in fit-to-window mode, or when the user has scrolled the
   // previous scan position out of sight.
-  virtual BOOL FollowScanPosition(IScanJob* job);
+  virtual BOOL FollowScanPosition(IBackgroundJob* job);
   int GetTimeCount() const override;
   void SetModeWord(DWORD word);
   DWORD GetModeWord() const { return m_modeWord; }

@@ -167,7 +167,7 @@ void CRecordingViewXY::RedrawLines(BOOL, int plane, int time, int first, int las
   display->Parameters().ClearPartialUpdate();
 }
 
-void CRecordingViewXY::OnScanProgress(IScanJob* job) {
+void CRecordingViewXY::OnScanProgress(IBackgroundJob* job) {
   if (!HasInitialUpdate()) return;
   LockView();
   if (IsAlive()) {

@@ -6,7 +6,7 @@
 //
 // Ownership and threads: as CRecordingView; OnScanProgress runs on the
 // user-interface thread from the status tick.
-#include "dataserver/document/ScanJob.h"
+#include "interfaces/dataserver/IBackgroundJob.h"
 #include "dataserver/views/base/RecordingViewWithOverlay.h"
 #include "dataserver/views/modes/EventMarkerTip.h"
 #include "dataserver/views/modes/ScanAreaFrame.h"
@@ -39,7 +39,7 @@ class CRecordingViewXY : public CRecordingViewWithOverlay {
   HBITMAP RenderToBitmapAt(int time, int plane) override;
   // Under the view lock and the update lock: redraws what the job wrote
   // since its last report (null: the scan ended, the counters are cleared).
-  void OnScanProgress(IScanJob* job) override;
+  void OnScanProgress(IBackgroundJob* job) override;
   // Stores the animation's plane and time (limited to the counts) and draws at once.
   void OnAnimationPosition(int plane, int time) override;
   // Draws image lines first..last (inclusive) of plane and time into the

@@ -320,11 +320,11 @@ void CRendererClient::Disconnect() {
 
 // ---- the render job ----
 
-void CRendererClient::RenderJob::RequestStop() {
-  if (m_owner.m_progress) m_owner.m_progress->put_Abort(VARIANT_TRUE);
+BOOL CRendererClient::RenderJob::RequestStop() {
+  return m_owner.m_progress && SUCCEEDED(m_owner.m_progress->put_Abort(VARIANT_TRUE));
 }
 
-BOOL CRendererClient::RenderJob::IsFinished() {
+BOOL CRendererClient::RenderJob::IsFinished() const {
   VARIANT_BOOL idle = VARIANT_TRUE;
   if (!m_owner.m_progress || FAILED(m_owner.m_progress->get_Finished(&idle))) return TRUE;
   return idle != 0;

@@ -14,7 +14,7 @@
 // fires its events there.
 #include <string>
 
-#include "dataserver/document/ScanJob.h"
+#include "interfaces/dataserver/IBackgroundJob.h"
 #include "interfaces/render3d/RenderProperties.h"
 #include "interfaces/render3d/RenderSeries.h"
 #include "interfaces/render3d/RenderWindow.h"
@@ -80,7 +80,7 @@ class CRendererClient final : public IDispatch {
                               CImageDataStore* store);
   BOOL ReadRenderSettings(CRenderC3dParameters* parameters, CImageDataStore* store);
   // The job the document's status bar follows (not add-referenced).
-  IScanJob* GetRenderJob() { return &m_job; }
+  IBackgroundJob* GetRenderJob() { return &m_job; }
   DWORD GetCookie() const { return m_cookie; }
   // Unadvises the sink and ends the caller's use.
   void Disconnect();
@@ -88,14 +88,17 @@ class CRendererClient final : public IDispatch {
  private:
   friend HRESULT CreateRendererClient(CRendererClient** out);
   // The rendering as a document job; its uses are the client's.
-  class RenderJob final : public IScanJob {
+  class RenderJob final : public IBackgroundJob {
    public:
     explicit RenderJob(CRendererClient& owner) : m_owner(owner) {}
     LONG AddRef() override { return static_cast<LONG>(m_owner.AddRef()); }
     LONG Release() override { return static_cast<LONG>(m_owner.Release()); }
-    void Stop(DWORD) override { RequestStop(); }
-    void RequestStop() override;
-    BOOL IsFinished() override;
+    DWORD Stop(DWORD) override {
+      RequestStop();
+      return 0;
+    }
+    BOOL RequestStop() override;
+    BOOL IsFinished() const override;
     const char* GetName() override;
     BOOL IsLiveDisplay() override { return FALSE; }
     BOOL IsRunning() override { return !IsFinished(); }

@@ -4,7 +4,7 @@
 // the line went back), the rest of the previous plane and the start of the
 // next, or, after a skip, the plane before the current one from its line.
 // draw (plane, first, last) draws lines first..last of a plane.
-#include "dataserver/document/ScanJob.h"
+#include "interfaces/dataserver/IBackgroundJob.h"
 
 template <class Draw>
 void DrawStackLinesSince(const ScanProgressReport& o, const ScanProgressReport& n, int lines, Draw draw) {

@@ -30,7 +30,7 @@ LONG CWorkerProgressJob::Release() {
   return left;
 }
 
-BOOL CWorkerProgressJob::IsFinished() { return !m_worker || m_worker->IsFinished(); }
+BOOL CWorkerProgressJob::IsFinished() const { return !m_worker || m_worker->IsFinished(); }
 
 const char* CWorkerProgressJob::GetName() { return ""; }
 

@@ -6,12 +6,12 @@
 // worker and its requests).
 //
 // Ownership: counted; holds a use of the worker. Threads: user interface.
-#include "dataserver/document/ScanJob.h"
+#include "interfaces/dataserver/IBackgroundJob.h"
 #include "dataserver/foundation/ProgressThread.h"
 
 class CRecordingDocument;
 
-class CWorkerProgressJob final : public IScanJob {
+class CWorkerProgressJob final : public IBackgroundJob {
  public:
   // Made with one use (the caller's).
   explicit CWorkerProgressJob(CProgressThread* worker);
@@ -20,9 +20,9 @@ class CWorkerProgressJob final : public IScanJob {
 
   LONG AddRef() override;
   LONG Release() override;
-  void Stop(DWORD) override {}
-  void RequestStop() override {}
-  BOOL IsFinished() override;
+  DWORD Stop(DWORD) override { return 0; }
+  BOOL RequestStop() override { return FALSE; }
+  BOOL IsFinished() const override;
   const char* GetName() override;
   BOOL IsLiveDisplay() override { return FALSE; }
   BOOL IsRunning() override { return !IsFinished(); }

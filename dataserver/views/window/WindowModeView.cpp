@@ -71,7 +71,7 @@ BOOL CWindowModeView::OnViewCommand(UINT command) {
   return view->CWnd::OnCmdMsg(command, CN_COMMAND, nullptr, nullptr) || command == kUpdateToolWindows;
 }
 
-void CWindowModeView::OnJobProgress(IScanJob*) {
+void CWindowModeView::OnJobProgress(IBackgroundJob*) {
   // The status line reads the document's running job and has the view
   // redraw the lines it reports, or the end once.
   if (CRecordingView* view = GetView()) view->UpdateStatusLine();

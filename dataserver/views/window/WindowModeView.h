@@ -25,7 +25,7 @@ class CWindowModeView : public CRecordingModeView {
   BOOL CanRunMenuCommand(UINT command) override;
   BOOL RunMenuCommand(UINT command) override;
   // The view updates its status line, which redraws what the job delivered.
-  void OnJobProgress(IScanJob* job) override;
+  void OnJobProgress(IBackgroundJob* job) override;
   HBITMAP RenderToBitmap() override;
   // The x-y view's window and image bitmaps at a position, and its image bitmap.
   HBITMAP RenderImage(int timePoint, int plane) override;

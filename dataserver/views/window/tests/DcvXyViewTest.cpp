@@ -114,7 +114,7 @@ TEST_F(DcvXyViewTest, TheButtonsTheDialogAndTheSliceBarRecomputeAndTheStatusLine
   view_->SetDeconvolution(TRUE, FALSE);
   view_->ResetModeAndDisplay();
   ASSERT_NE(view_->GetWorker(), nullptr);
-  IScanJob* job = document_->GetCurrentScanJob();
+  IBackgroundJob* job = document_->GetCurrentScanJob();
   ASSERT_NE(job, nullptr) << "the request is the document's job";
   char text[64] = {};
   EXPECT_TRUE(job->GetProgressText(text, sizeof text));

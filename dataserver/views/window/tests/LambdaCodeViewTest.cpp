@@ -82,7 +82,7 @@ class LambdaCodeViewTest : public RecordingDocumentTest {
            message.wParam == CLockedWorkerThread::kResultReady;
   }
   std::string JobText() {
-    IScanJob* job = document_.GetCurrentScanJob();
+    IBackgroundJob* job = document_.GetCurrentScanJob();
     char text[64] = {};
     if (!job || job->IsFinished() || !job->GetProgressText(text, sizeof text)) return "";
     return text;

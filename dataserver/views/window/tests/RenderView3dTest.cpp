@@ -365,7 +365,7 @@ TEST_F(RenderView3dTest, ARunningRenderingIsAJobOfTheStatusBarThatStopCancels) {
   window_->keepBusy = true;
   window_->statusText = "Rendering 50 %";
   view_->ApplyRenderSettings();
-  IScanJob* job = document_.GetCurrentScanJob();
+  IBackgroundJob* job = document_.GetCurrentScanJob();
   ASSERT_EQ(job, view_->GetClient()->GetRenderJob());
   EXPECT_FALSE(job->IsFinished());
   EXPECT_TRUE(job->IsStoppable());

@@ -25,14 +25,14 @@ DWORD GreyOf(int c, int t, int z, int y, int x) {
 }
 
 // Reports a fixed progress.
-class ReportingJob final : public IScanJob {
+class ReportingJob final : public IBackgroundJob {
  public:
   ScanProgressReport report;
   LONG AddRef() override { return 1; }
   LONG Release() override { return 1; }
-  void Stop(DWORD) override {}
-  void RequestStop() override {}
-  BOOL IsFinished() override { return FALSE; }
+  DWORD Stop(DWORD) override { return 0; }
+  BOOL RequestStop() override { return TRUE; }
+  BOOL IsFinished() const override { return FALSE; }
   const char* GetName() override { return "Scanning"; }
   BOOL IsLiveDisplay() override { return TRUE; }
   BOOL IsRunning() override { return TRUE; }

@@ -1,7 +1,10 @@
 #pragma once
-// IScanJob: what recording documents and the session know of a job that
-// scans into a document. Counted (AddRef/Release); the job runs on its own
-// worker, so its queries may be asked from the main thread at any time.
+// IBackgroundJob: what the job lists, the "Remaining Operations..." dialog
+// and the image windows' views know of a job that works for a recording
+// window or the session (scans, file jobs, calculations, rendering).
+// Counted (AddRef/Release); the job runs on its own worker, so its queries
+// may be asked from the main thread at any time. Every CJobThread is one;
+// a few wrappers make other workers look like one.
 #include "platform/base/WinTypes.h"
 
 // Where a running scan stands: its kind (1 frames, 2 lines in time, 3 whole
@@ -13,20 +16,23 @@ struct ScanProgressReport {
   LONG line = 0, plane = 0, pass = 0, time = 0, frames = 0;
 };
 
-class IScanJob {
+class IBackgroundJob {
  public:
   virtual LONG AddRef() = 0;
   virtual LONG Release() = 0;
   // Stops the job, waiting at most timeout milliseconds for its end.
-  virtual void Stop(DWORD timeout) = 0;
+  virtual DWORD Stop(DWORD timeout) = 0;
   // Asks the job to stop and returns at once.
-  virtual void RequestStop() = 0;
-  virtual BOOL IsFinished() = 0;
+  virtual BOOL RequestStop() = 0;
+  virtual BOOL IsFinished() const = 0;
   // "Scanning" (string 4051) while the job scans.
   virtual const char* GetName() = 0;
-  // The job shows the scan live in the document's views.
+  // The job changes its window's display while it runs.
   virtual BOOL IsLiveDisplay() = 0;
   virtual BOOL IsRunning() = 0;
+  // Stopped at once when its owner ends; a job that must finish answers
+  // FALSE and is handed over or waited for.
+  virtual BOOL IsStopAtExit() { return TRUE; }
 
   // The report the image window's status line shows; a job that does not
   // give one reports nothing.
@@ -46,5 +52,5 @@ class IScanJob {
   virtual BOOL GetScanProgress(ScanProgressReport*) { return FALSE; }
 
  protected:
-  ~IScanJob() = default;
+  ~IBackgroundJob() = default;
 };

@@ -1,4 +1,4 @@
-#include "dataserver/session/JobList.h"
+#include "dataserver/document/JobList.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "dataserver/foundation/JobThread.h"
 #include "dataserver/foundation/testing/ReportingFixture.h"
-#include "dataserver/session/RemainingOperationsDialog.h"
+#include "dataserver/document/RemainingOperationsDialog.h"
 #include "platform/base/Clock.h"
 #include "platform/base/ManualClock.h"
 #include "platform/win/UiService.h"

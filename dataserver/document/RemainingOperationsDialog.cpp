@@ -1,8 +1,7 @@
-#include "dataserver/session/RemainingOperationsDialog.h"
+#include "dataserver/document/RemainingOperationsDialog.h"
 
 #include <cmath>
 
-#include "dataserver/foundation/JobThread.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/WinUser.h"
@@ -41,7 +40,7 @@ int CRemainingOperationsDialog::FilledWidth(double progress, int innerWidth) {
   return filled > innerWidth ? innerWidth : filled;
 }
 
-BOOL CRemainingOperationsDialog::RunFor(CJobThread* job) {
+BOOL CRemainingOperationsDialog::RunFor(IBackgroundJob* job) {
   if (!job || job->IsFinished()) return TRUE;
   m_job = job;
   EnsureTemplate();
@@ -54,8 +53,8 @@ BOOL CRemainingOperationsDialog::OnInitDialog() {
   const BOOL result = CExtendedDialog::OnInitDialog();
   m_timer = ::SetTimer(m_hWnd, kTimer, kTimerPeriodMs, nullptr);
   ::SetDlgItemTextA(m_hWnd, kNameField, " ");
-  CSafeString name;
-  if (m_job && m_job->GetName(name) && !name.IsEmpty()) ::SetDlgItemTextA(m_hWnd, kNameField, name);
+  const char* name = m_job ? m_job->GetName() : nullptr;
+  if (name && *name) ::SetDlgItemTextA(m_hWnd, kNameField, name);
   return result;
 }
 
@@ -99,7 +98,7 @@ void CRemainingOperationsDialog::PaintProgress() {
   HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);
   FillRect(dc, &inner, face);
   RECT fill = {inner.left + 1, inner.top + 1, inner.right - 1, inner.bottom - 1};
-  const int filled = FilledWidth(m_job->GetProgress(), fill.right - fill.left);
+  const int filled = FilledWidth(m_job->GetProgressFraction(), fill.right - fill.left);
   if (filled > 0) {
     RECT done = {fill.left, fill.top, fill.left + filled, fill.bottom};
     HBRUSH dark = CreateSolidBrush(RGB(48, 48, 48));

@@ -7,7 +7,7 @@
 // Owner: the caller, for one RunFor. Threads: the main thread.
 #include "dataserver/dialogs/ExtendedDialog.h"
 
-class CJobThread;
+#include "interfaces/dataserver/IBackgroundJob.h"
 
 inline constexpr UINT kRemainingOperationsTemplate = 3126;
 
@@ -22,7 +22,7 @@ class CRemainingOperationsDialog : public CExtendedDialog {
 
   // 1 at once for no job or a finished one; else runs the dialog and
   // answers 1 when it ended with OK.
-  BOOL RunFor(CJobThread* job);
+  BOOL RunFor(IBackgroundJob* job);
   // The bar's filled width inside an inner width for a progress (0 to 1).
   static int FilledWidth(double progress, int innerWidth);
 
@@ -33,6 +33,6 @@ class CRemainingOperationsDialog : public CExtendedDialog {
   void OnTimerTick();
   void PaintProgress();
 
-  CJobThread* m_job = nullptr;  // not owned
+  IBackgroundJob* m_job = nullptr;  // not owned
   UINT_PTR m_timer = 0;
 };

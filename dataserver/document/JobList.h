@@ -11,9 +11,7 @@
 // their own threads and are only queried and stopped from here.
 #include <vector>
 
-#include "platform/base/WinTypes.h"
-
-class CJobThread;
+#include "interfaces/dataserver/IBackgroundJob.h"
 
 class CJobList {
  public:
@@ -25,13 +23,14 @@ class CJobList {
   // Purges finished jobs, then keeps `job` (when given) with a reference.
   // started: the added job changes the display and no purged one did;
   // ended: a purged job changed the display and the added one does not.
-  BOOL Add(CJobThread* job, BOOL* started = nullptr, BOOL* ended = nullptr);
+  BOOL Add(IBackgroundJob* job, BOOL* started = nullptr, BOOL* ended = nullptr);
   // Releases the finished jobs; the number left.
   int Purge(BOOL* ended = nullptr);
   // After a purge, the first job (no reference added) or null.
-  CJobThread* FirstJob(BOOL* ended = nullptr);
+  IBackgroundJob* FirstJob(BOOL* ended = nullptr);
   void RequestStopFirst();
   int GetCount() const { return static_cast<int>(m_jobs.size()); }
+  bool IsEmpty() const { return m_jobs.empty(); }
 
   // Ends every job: stop-at-exit jobs are stopped (5000 ms); the others go
   // to `other` when given, else are waited for with the dialog and then
@@ -40,5 +39,5 @@ class CJobList {
   void WaitAll() { WaitAllOrHandOver(nullptr); }
 
  private:
-  std::vector<CJobThread*> m_jobs;
+  std::vector<IBackgroundJob*> m_jobs;
 };

@@ -1,7 +1,7 @@
-#include "dataserver/session/JobList.h"
+#include "dataserver/document/JobList.h"
 
-#include "dataserver/foundation/JobThread.h"
-#include "dataserver/session/RemainingOperationsDialog.h"
+#include "dataserver/foundation/WorkerThread.h"
+#include "dataserver/document/RemainingOperationsDialog.h"
 #include "platform/base/Clock.h"
 #include "platform/win/WinUser.h"
 
@@ -9,7 +9,7 @@ namespace {
 
 // Keeps the main thread's queue going (the job may wait for a box or a
 // posted notice) until the job reports finished.
-void WaitUntilFinished(CJobThread* job) {
+void WaitUntilFinished(IBackgroundJob* job) {
   while (!job->IsFinished() && job->IsRunning()) {
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -23,14 +23,14 @@ void WaitUntilFinished(CJobThread* job) {
 }  // namespace
 
 CJobList::~CJobList() {
-  for (CJobThread* job : m_jobs) job->Release();
+  for (IBackgroundJob* job : m_jobs) job->Release();
 }
 
 int CJobList::Purge(BOOL* ended) {
   for (auto it = m_jobs.begin(); it != m_jobs.end();) {
-    CJobThread* job = *it;
+    IBackgroundJob* job = *it;
     if (job->IsFinished()) {
-      if (ended && job->m_display) *ended = TRUE;
+      if (ended && job->IsLiveDisplay()) *ended = TRUE;
       it = m_jobs.erase(it);
       job->Release();
     } else {
@@ -40,18 +40,18 @@ int CJobList::Purge(BOOL* ended) {
   return GetCount();
 }
 
-BOOL CJobList::Add(CJobThread* job, BOOL* started, BOOL* ended) {
+BOOL CJobList::Add(IBackgroundJob* job, BOOL* started, BOOL* ended) {
   BOOL purgedDisplay = FALSE;
   Purge(&purgedDisplay);
-  if (started) *started = job && job->m_display && !purgedDisplay;
-  if (ended) *ended = purgedDisplay && !(job && job->m_display);
+  if (started) *started = job && job->IsLiveDisplay() && !purgedDisplay;
+  if (ended) *ended = purgedDisplay && !(job && job->IsLiveDisplay());
   if (!job) return TRUE;
   m_jobs.push_back(job);
   job->AddRef();
   return TRUE;
 }
 
-CJobThread* CJobList::FirstJob(BOOL* ended) {
+IBackgroundJob* CJobList::FirstJob(BOOL* ended) {
   Purge(ended);
   return m_jobs.empty() ? nullptr : m_jobs.front();
 }
@@ -61,10 +61,10 @@ void CJobList::RequestStopFirst() {
 }
 
 void CJobList::WaitAllOrHandOver(CJobList* other) {
-  std::vector<CJobThread*> jobs;
+  std::vector<IBackgroundJob*> jobs;
   jobs.swap(m_jobs);
-  for (CJobThread* job : jobs) {
-    if (job->m_stopAtExit) {
+  for (IBackgroundJob* job : jobs) {
+    if (job->IsStopAtExit()) {
       job->Stop(kDefaultStopTimeoutMs);
     } else if (other && other->Add(job)) {
       job->Release();  // the other list holds its own reference now
