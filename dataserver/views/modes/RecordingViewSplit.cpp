@@ -53,7 +53,39 @@ void CRecordingViewSplit::ApplyStoredPositions() {
     }
 }
 
+void CRecordingViewSplit::UpdateStrips() {
+  CImageDataStore* store = QueryRecording();
+  SetStrips(store && store->GetGeometry().m_nTimePoints > 1);
+}
+
+void CRecordingViewSplit::ResetModeAndDisplay() {
+  UpdateStrips();
+  CalcImageLayout();
+  UpdateScrollSizes();
+}
+
+BOOL CRecordingViewSplit::DrawCellStrip(HDC hdc, int, const RECT& strip, const RECT& cell, const RECT& visible) {
+  return m_markerTip.DrawImageMarkers(hdc, strip, cell, visible, QueryRecording(), this);
+}
+
+BOOL CRecordingViewSplit::RedrawAllStrips() {
+  if (!HasStrips()) return TRUE;
+  const std::vector<RECT>& strips = GetStripRects();
+  if (strips.empty()) return FALSE;
+  BOOL drawn = TRUE;
+  for (size_t i = 0; i < strips.size() && drawn; ++i) drawn = RedrawStrip(i);
+  return drawn;
+}
+
+LRESULT CRecordingViewSplit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = CRecordingViewMultipleImage::WindowProc(message, wParam, lParam);
+  const std::vector<RECT>& strips = GetStripRects();
+  m_markerTip.OnViewMessage(this, strips.data(), nullptr, static_cast<int>(strips.size()), message, wParam, lParam);
+  return result;
+}
+
 void CRecordingViewSplit::OnInitialUpdate() {
+  UpdateStrips();
   CRecordingViewMultipleImage::OnInitialUpdate();
   CalcImageLayout();
   UpdateScrollSizes();
@@ -86,9 +118,7 @@ BOOL CRecordingViewSplit::HitTest(const POINT* pt, int* x, int* y, int* z, int* 
     ::GetCursorPos(&point);
     ::ScreenToClient(m_hWnd, &point);
   }
-  CRecordingDocument* document = GetRecordingDocument();
-  CImageDisplay* display = GetViewManager() ? GetViewManager()->GetImageDisplay() : nullptr;
-  if (!document || !display || !CalcImageLayout()) return FALSE;
+  if (!CalcImageLayout()) return FALSE;
   const int cell = CellAt(point);
   if (cell < 0) return FALSE;
   const int count = GetImageCellCount();
@@ -98,9 +128,7 @@ BOOL CRecordingViewSplit::HitTest(const POINT* pt, int* x, int* y, int* z, int* 
   SelectImageCell(cell);
   double values[4] = {};
   POINT image{};
-  if (!display->WindowToImage(values, point, &image, document->PeekMainStore(), GetCellRects()[static_cast<size_t>(cell)],
-                              TRUE))
-    return FALSE;
+  if (!Renderer().WindowToImage(values, point, &image, GetCellRects()[static_cast<size_t>(cell)])) return FALSE;
   if (x) *x = image.x;
   if (y) *y = image.y;
   return TRUE;
@@ -160,6 +188,10 @@ void CRecordingViewSplit::OnScanProgress(IScanJob* job) {
       if (report.kind == 1) FollowFrames(report);
       else if (report.kind == 2) FollowLineScan(report);
     }
+    // An event the scan marked on the shown time point appears in the strips.
+    int first = 0, end = 0;
+    if (HasStrips() && m_markerTip.TakeNewEvents(QueryRecording(), &first, &end) && first <= m_time && m_time < end)
+      RedrawAllStrips();
   }
   UnlockView();
 }

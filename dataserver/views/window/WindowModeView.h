@@ -12,6 +12,7 @@ class CWindowModeView : public CRecordingModeView {
 
   // The view while its window exists, else null.
   CRecordingView* GetView() const;
+  CWnd* GetViewWindow() const override;
   void Redraw() override;
   BOOL OnViewCommand(UINT command) override;
   BOOL ShowFullScreen() override;
