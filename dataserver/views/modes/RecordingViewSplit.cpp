@@ -68,15 +68,6 @@ BOOL CRecordingViewSplit::DrawCellStrip(HDC hdc, int, const RECT& strip, const R
   return m_markerTip.DrawImageMarkers(hdc, strip, cell, visible, QueryRecording(), this);
 }
 
-BOOL CRecordingViewSplit::RedrawAllStrips() {
-  if (!HasStrips()) return TRUE;
-  const std::vector<RECT>& strips = GetStripRects();
-  if (strips.empty()) return FALSE;
-  BOOL drawn = TRUE;
-  for (size_t i = 0; i < strips.size() && drawn; ++i) drawn = RedrawStrip(i);
-  return drawn;
-}
-
 LRESULT CRecordingViewSplit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   const LRESULT result = CRecordingViewMultipleImage::WindowProc(message, wParam, lParam);
   const std::vector<RECT>& strips = GetStripRects();
@@ -188,10 +179,6 @@ void CRecordingViewSplit::OnScanProgress(IScanJob* job) {
       if (report.kind == 1) FollowFrames(report);
       else if (report.kind == 2) FollowLineScan(report);
     }
-    // An event the scan marked on the shown time point appears in the strips.
-    int first = 0, end = 0;
-    if (HasStrips() && m_markerTip.TakeNewEvents(QueryRecording(), &first, &end) && first <= m_time && m_time < end)
-      RedrawAllStrips();
   }
   UnlockView();
 }

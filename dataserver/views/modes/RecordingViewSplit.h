@@ -3,7 +3,8 @@
 // recording once per channel, each channel alone in its cell, and once more
 // with all channels mixed in the last cell, with separators between the
 // cells. A time series carries an event-marker strip beside every cell.
-// While a scan runs every tick redraws the new lines in all cells.
+// While a scan runs every tick redraws the new lines (and the strips, so
+// the events it marks appear) in all cells.
 //
 // Ownership and threads: as CRecordingView; OnScanProgress runs on the
 // user-interface thread from the status tick.
@@ -26,8 +27,6 @@ class CRecordingViewSplit : public CRecordingViewMultipleImage {
   void ResetModeAndDisplay() override;
   void OnScanProgress(IScanJob* job) override;
   int GetShownTimePoint() const override { return m_time; }
-  // Every cell's marker strip drawn again at once; TRUE without strips.
-  BOOL RedrawAllStrips();
   CEventMarkerTip& MarkerTip() { return m_markerTip; }
   // Stores the animation's plane and time (limited to the counts) and draws at once.
   void OnAnimationPosition(int plane, int time) override;
