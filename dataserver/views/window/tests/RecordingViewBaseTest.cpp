@@ -11,6 +11,7 @@
 #include "dataserver/drawing/testing/DibCanvas.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/RecordingTimeLine.h"
+#include "dataserver/toolbars/window/ColorPaletteDialog.h"
 #include "dataserver/topography/Diagram.h"
 #include "dataserver/topography/ValueAxis.h"
 #include "dataserver/views/base/tests/FailingRegionEngine.h"
@@ -138,6 +139,18 @@ TEST_F(RecordingViewBaseTest, TheStatusLineShowsTheIntensityUnderTheMouseAndTheI
   options.m_items[kStatusItemModeText] = FALSE;
   view_->OnTick();
   EXPECT_EQ(StatusText(), "Ready, 2 channels , Raw image data ");
+  // The palette item names the palette the palette window shows.
+  auto* palette = dynamic_cast<CColorPaletteDialog*>(view_->GetBars()->GetToolWindow(kToolPalette));
+  ASSERT_NE(palette, nullptr);
+  palette->SetCurrentPalette("Rainbow ");
+  view_->OnTick();
+  EXPECT_EQ(StatusText(), "Ready, 2 channels , Raw image data ") << "the palette item is off";
+  options.m_items[kStatusItemPalette] = TRUE;
+  view_->OnTick();
+  EXPECT_EQ(StatusText(), "Ready, 2 channels , Raw image data Rainbow ");
+  palette->SetCurrentPalette(nullptr);
+  view_->OnTick();
+  EXPECT_EQ(StatusText(), "Ready, 2 channels , Raw image data ") << "no palette shown";
   document_.ViewManager().SetViewOptions(nullptr);
 }
 
