@@ -229,6 +229,19 @@ void CEventMarkerTip::OnViewMessage(CRecordingView* view, const RECT* rects, con
   }
 }
 
+void CEventMarkerTip::OnViewTick(CRecordingView* view, const RECT* rects, const int* indices, int count) {
+  EnterCriticalSection(&m_lock);
+  const bool shown = m_tip != nullptr;
+  LeaveCriticalSection(&m_lock);
+  POINT cursor{};
+  if (!shown || !view || !view->m_hWnd || !::GetCursorPos(&cursor)) return;
+  ::ScreenToClient(view->m_hWnd, &cursor);
+  if (CImageDataStore* store = view->QueryRecording(); store && count > 0)
+    UpdateImageTip(view, store, view, rects, indices, count, 0, cursor.x, cursor.y);
+  else
+    CloseTip();
+}
+
 BOOL CEventMarkerTip::TakeNewEvents(CImageDataStore* store, int* first, int* end) {
   CRecordingTimeLine* line = store ? store->GetTimeLine() : nullptr;
   if (!line) return FALSE;

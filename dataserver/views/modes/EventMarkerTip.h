@@ -66,6 +66,9 @@ class CEventMarkerTip {
   // rectangles updates the tip (UpdateImageTip), the window's end closes it.
   void OnViewMessage(CRecordingView* view, const RECT* rects, const int* indices, int count, UINT message,
                      WPARAM wParam, LPARAM lParam);
+  // The view's status tick: while a tip is shown it follows the cursor,
+  // so it closes once the mouse has left the rectangles (or the window).
+  void OnViewTick(CRecordingView* view, const RECT* rects, const int* indices, int count);
   // The time points [first, end) of the events added to the store's time
   // line since the last call (which are then counted as seen); FALSE when
   // there are none.

@@ -553,6 +553,13 @@ void CRecordingViewGallery::DrawCellPart(int plane, int time, int lambda, int fi
   EndUpdate();
 }
 
+void CRecordingViewGallery::OnTick() {
+  CRecordingViewMultipleImage::OnTick();
+  const std::vector<RECT>& strips = GetStripRects();
+  const std::vector<int> times = StripTimes();
+  m_markerTip.OnViewTick(this, strips.data(), times.data(), static_cast<int>(strips.size()));
+}
+
 void CRecordingViewGallery::OnScanProgress(IScanJob* job) {
   if (!HasInitialUpdate()) return;
   LockView();

@@ -107,6 +107,8 @@ class CRecordingViewGallery : public CRecordingViewMultipleImage, public IGaller
   // Under the view lock: draws into their cells the lines a running scan
   // wrote since its last report (null: the scan ended).
   void OnScanProgress(IScanJob* job) override;
+  // The status line, and the tip follows the cursor.
+  void OnTick() override;
   // Lines first..last of (plane, time, lambda) in their cell, at once; every
   // spectral channel's cell when lambda < 0 and the mode tiles lambda.
   void DrawCellLines(int plane, int time, int lambda, int first, int last);

@@ -75,6 +75,12 @@ LRESULT CRecordingViewSplit::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
   return result;
 }
 
+void CRecordingViewSplit::OnTick() {
+  CRecordingViewMultipleImage::OnTick();
+  const std::vector<RECT>& strips = GetStripRects();
+  m_markerTip.OnViewTick(this, strips.data(), nullptr, static_cast<int>(strips.size()));
+}
+
 void CRecordingViewSplit::OnInitialUpdate() {
   UpdateStrips();
   CRecordingViewMultipleImage::OnInitialUpdate();

@@ -26,6 +26,8 @@ class CRecordingViewSplit : public CRecordingViewMultipleImage {
   // Strips on exactly when the recording has more than one time point.
   void ResetModeAndDisplay() override;
   void OnScanProgress(IScanJob* job) override;
+  // The status line, and the tip follows the cursor.
+  void OnTick() override;
   int GetShownTimePoint() const override { return m_time; }
   CEventMarkerTip& MarkerTip() { return m_markerTip; }
   // Stores the animation's plane and time (limited to the counts) and draws at once.

@@ -24,6 +24,12 @@ LRESULT CRecordingViewTimeImages::WindowProc(UINT message, WPARAM wParam, LPARAM
   return result;
 }
 
+void CRecordingViewTimeImages::OnTick() {
+  CRecordingViewMultipleImage::OnTick();
+  const std::vector<RECT>& cells = GetCellRects();
+  m_markerTip.OnViewTick(this, cells.data(), nullptr, static_cast<int>(cells.size()));
+}
+
 int CRecordingViewTimeImages::GetImageCellCount() const {
   CRecordingDocument* document = GetRecordingDocument();
   CImageDataStore* store = document ? document->PeekMainStore() : nullptr;

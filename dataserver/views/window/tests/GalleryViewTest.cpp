@@ -524,8 +524,15 @@ TEST_F(GalleryViewTest, TheTipOverAColumnsStripDescribesTheEventsOfItsTimePoint)
     return tip ? tip->GetText() : std::string();
   };
   EXPECT_EQ(hover(strips[1]), "     1.000 s : stimulus\n     1.500 s : bleached");
+  POINT on{strips[1].left + 2, strips[1].top + 2};
+  ::ClientToScreen(view_->m_hWnd, &on);
+  ::SetCursorPos(on.x, on.y);
+  view_->OnTick();
+  EXPECT_NE(view_->MarkerTip().GetTip(), nullptr) << "kept while the cursor stays on the strip";
+  ::SetCursorPos(on.x + 1000, on.y + 1000);
+  view_->OnTick();
+  EXPECT_EQ(view_->MarkerTip().GetTip(), nullptr) << "the tick closes it once the cursor has left the window";
   EXPECT_EQ(hover(strips[0]), "") << "time point 0 has no events";
-  EXPECT_EQ(view_->MarkerTip().GetTip(), nullptr);
 }
 
 TEST_F(GalleryViewTest, AnEventMarkedDuringAScanAppearsInItsColumnsStrip) {
