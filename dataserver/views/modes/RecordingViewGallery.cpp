@@ -527,8 +527,7 @@ void CRecordingViewGallery::DrawCellPlanes(int time, int lambda, int first, int 
 void CRecordingViewGallery::DrawCellPart(int plane, int time, int lambda, int firstZ, int endZ, int firstY, int endY) {
   CRecordingDocument* document = GetRecordingDocument();
   CImageDataStore* store = document ? document->PeekMainStore() : nullptr;
-  CImageDisplay* display = GetViewManager() ? GetViewManager()->GetImageDisplay() : nullptr;
-  if (!m_hWnd || !store || !store->HasData() || !display) return;
+  if (!m_hWnd || !store || !store->HasData()) return;
   if (lambda < 0 && (m_mode == kLambda || m_mode == kLambdaAndZ || m_mode == kTimeAndLambda)) {
     int Z, T, L;
     GetCounts(&Z, &T, &L);
@@ -540,15 +539,14 @@ void CRecordingViewGallery::DrawCellPart(int plane, int time, int lambda, int fi
   const int cell = GetCellOfPosition(m_plane, m_time, m_lambda);
   const std::vector<RECT>& cells = GetCellRects();
   if (cell >= 0 && static_cast<size_t>(cell) < cells.size()) {
-    display->Parameters().SetPartialUpdate(m_time, m_time + 1, firstZ, endZ, firstY, endY, 0,
-                                           static_cast<int>(store->GetGeometry().m_nSamples));
+    Renderer().LimitLines(m_time, m_time + 1, firstZ, endZ, firstY, endY, 0, static_cast<int>(store->GetGeometry().m_nSamples));
     if (HDC hdc = ::GetDC(m_hWnd)) {
       RECT client{};
       ::GetClientRect(m_hWnd, &client);
       DrawCell(hdc, m_hWnd, cell, cells[static_cast<size_t>(cell)], client);
       ::ReleaseDC(m_hWnd, hdc);
     }
-    display->Parameters().ClearPartialUpdate();
+    Renderer().ClearLineLimit();
   }
   EndUpdate();
 }
@@ -735,8 +733,7 @@ BOOL CRecordingViewGallery::HitTest(const POINT* pt, int* x, int* y, int* z, int
     ::ScreenToClient(m_hWnd, &point);
   }
   CRecordingDocument* document = GetRecordingDocument();
-  CImageDisplay* display = GetViewManager() ? GetViewManager()->GetImageDisplay() : nullptr;
-  if (!document || !display || !CalcImageLayout()) return FALSE;
+  if (!document || !CalcImageLayout()) return FALSE;
   const int cell = CellAt(point);
   if (cell < 0) return FALSE;
   double values[4] = {};

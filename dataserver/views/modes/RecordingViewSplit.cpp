@@ -46,11 +46,8 @@ void CRecordingViewSplit::ClampPositions() {
 }
 
 void CRecordingViewSplit::ApplyStoredPositions() {
-  if (CRecordingViewManager* manager = GetViewManager())
-    if (CImageDisplay* display = manager->GetImageDisplay()) {
-      display->Parameters().SetSectionZ(m_plane);
-      display->Parameters().SetTimeIndex(m_time);
-    }
+  DisplayPosition().SetSectionZ(m_plane);
+  DisplayPosition().SetTimeIndex(m_time);
 }
 
 void CRecordingViewSplit::UpdateStrips() {
@@ -152,8 +149,7 @@ void CRecordingViewSplit::OnAnimationPosition(int plane, int time) {
 void CRecordingViewSplit::DrawAllCellsLines(int plane, int time, int first, int last) {
   CRecordingDocument* document = GetRecordingDocument();
   CImageDataStore* store = document ? document->PeekMainStore() : nullptr;
-  CImageDisplay* display = GetViewManager() ? GetViewManager()->GetImageDisplay() : nullptr;
-  if (!m_hWnd || !store || !store->HasData() || !display) return;
+  if (!m_hWnd || !store || !store->HasData()) return;
   const CImageGeometry g = store->GetGeometry();
   BeginUpdate();
   m_plane = plane, m_time = time;
@@ -161,15 +157,14 @@ void CRecordingViewSplit::DrawAllCellsLines(int plane, int time, int first, int 
   first = std::max(0, first);
   last = std::min(static_cast<int>(g.m_nLines) - 1, last);
   if (first <= last) {
-    display->Parameters().SetPartialUpdate(m_time, m_time + 1, m_plane, m_plane + 1, first, last + 1, 0,
-                                           static_cast<int>(g.m_nSamples));
+    Renderer().LimitLines(m_time, m_time + 1, m_plane, m_plane + 1, first, last + 1, 0, static_cast<int>(g.m_nSamples));
     if (HDC hdc = ::GetDC(m_hWnd)) {
       CDC dc(hdc);
       OnPrepareDC(&dc);
       OnDraw(&dc);
       ::ReleaseDC(m_hWnd, hdc);
     }
-    display->Parameters().ClearPartialUpdate();
+    Renderer().ClearLineLimit();
   }
   EndUpdate();
 }
