@@ -56,8 +56,11 @@ void CRecordingViewGallery::PaintCells(HDC hdc, const RECT& update) {
   BeginUpdate();
   ApplyStoredPositions();
   for (size_t i = 0; i < cells.size(); ++i) {
+    // A cell is drawn when it or its strip meets the update.
+    const std::vector<RECT>& strips = GetStripRects();
     RECT taken = GetCellFrame(i), meet{};
-    if (!::IntersectRect(&meet, &taken, &update)) continue;
+    if (!::IntersectRect(&meet, &taken, &update) && !(i < strips.size() && ::IntersectRect(&meet, &strips[i], &update)))
+      continue;
     RECT cell = cells[i];
     ::OffsetRect(&cell, scroll.x, scroll.y);
     if (GetTickCount64() - start > kPaintBudgetMs) {

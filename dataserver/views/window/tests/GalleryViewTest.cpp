@@ -505,6 +505,11 @@ TEST_F(GalleryViewTest, TheStripsStandWhereTheModeTilesTimeAndShowTheirTimePoint
       const DWORD expected = time == 1 ? 0xFF0000u : time == 2 ? 0x0000FFu : 0xFFFFFFu;
       EXPECT_EQ(picture.At(s.left + 3, s.top + 3), expected) << "strip " << j << " of time point " << time;
     }
+    // A repaint of the first strip alone draws it again.
+    FillClientWithSentinel(view_->m_hWnd);
+    ::InvalidateRect(view_->m_hWnd, &strips[0], FALSE);
+    view_->UpdateWindow();
+    EXPECT_NE(CaptureClient(view_->m_hWnd).At(strips[0].left + 3, strips[0].bottom - 2), 0xFF00FFu);
   }
 }
 
