@@ -11,6 +11,7 @@
 #include "platform/base/WinTypes.h"
 
 class CImageDisplay;
+class CWnd;
 class IBackgroundJob;
 class CRecordingDocument;
 
@@ -22,6 +23,8 @@ class CRecordingModeView {
   CRecordingModeView& operator=(const CRecordingModeView&) = delete;
 
   int GetViewMode() const { return m_viewMode; }
+  // The window of the view while it exists; null for views without one.
+  virtual CWnd* GetViewWindow() const { return nullptr; }
   CRecordingDocument& GetDocument() const { return m_document; }
 
   // The display of the document's views, made on first use; null when it cannot be made.

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -26,10 +29,42 @@ void CDiagram::SetColors(COLORREF background, COLORREF frame, COLORREF text) {
 }
 
 RECT CDiagram::PlotArea(const RECT& rect) const {
-  RECT plot{rect.left + kLeftRoom, rect.top + kTopRoom, rect.right - kRightRoom, rect.bottom - kBottomRoom};
+  const int band = m_markers.GetCount() ? kMarkerBand : 0;
+  RECT plot{rect.left + kLeftRoom, rect.top + kTopRoom + band, rect.right - kRightRoom, rect.bottom - kBottomRoom};
   if (plot.right < plot.left) plot.right = plot.left;
   if (plot.bottom < plot.top) plot.bottom = plot.top;
   return plot;
+}
+
+RECT CDiagram::MarkerBand(const RECT& rect) const {
+  if (!m_markers.GetCount()) return RECT{};
+  const RECT plot = PlotArea(rect);
+  return RECT{plot.left, plot.top - kMarkerBand, plot.right, plot.top};
+}
+
+BOOL CDiagram::MarkerX(double time, const RECT& plot, int* x) const {
+  if (!m_xAxis) return FALSE;
+  const double x0 = m_xAxis->GetVisibleMinimum(), x1 = m_xAxis->GetVisibleMaximum();
+  if (time < x0 || time > x1) return FALSE;
+  *x = Scale(time, x0, x1, plot.left, plot.right - 1);
+  return TRUE;
+}
+
+std::string CDiagram::GetMarkerText(int x, int y, int width, int decimals) const {
+  const RECT band = MarkerBand(m_lastRect);
+  if (!::PtInRect(&band, POINT{x, y})) return {};
+  const RECT plot = PlotArea(m_lastRect);
+  std::vector<std::pair<int, int>> shown;  // marker, x
+  for (int i = 0; i < m_markers.GetCount(); ++i)
+    if (int at = 0; MarkerX(m_markers.GetAt(i).time, plot, &at)) shown.emplace_back(i, at);
+  int nearest = -1;
+  for (const auto& [i, at] : shown)
+    if (nearest < 0 || std::abs(at - x) < std::abs(nearest - x)) nearest = at;
+  if (nearest < 0 || std::abs(nearest - x) >= kMarkerNear) return {};
+  std::string text;
+  for (const auto& [i, at] : shown)
+    if (std::abs(at - nearest) < kMarkerNear) text += (text.empty() ? "" : "\n") + m_markers.Describe(i, width, decimals);
+  return text;
 }
 
 std::vector<POINT> CDiagram::CurvePoints(size_t i, const RECT& plot) const {
@@ -76,6 +111,16 @@ BOOL CDiagram::Draw(HDC dc, const RECT& rect) const {
   SetBkColor(dc, m_background);
   ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
   const RECT plot = PlotArea(rect);
+  m_lastRect = rect;
+  for (int i = 0; i < m_markers.GetCount(); ++i) {
+    const RECT band = MarkerBand(rect);
+    if (int x = 0; MarkerX(m_markers.GetAt(i).time, plot, &x)) {
+      HBRUSH brush = CreateSolidBrush(m_markers.GetAt(i).colour);
+      const RECT tick{x - 1, band.top, x + 2, band.bottom};
+      FillRect(dc, &tick, brush);
+      DeleteObject(brush);
+    }
+  }
 
   HPEN framePen = CreatePen(PS_SOLID, 1, m_frame);
   HGDIOBJ oldPen = SelectObject(dc, framePen);

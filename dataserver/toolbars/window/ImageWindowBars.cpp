@@ -28,6 +28,7 @@
 #include "dataserver/toolbars/volume/Pseudo3dDialogBar.h"
 #include "dataserver/toolbars/volume/Render3dDialogBar.h"
 #include "dataserver/toolbars/volume/TopographyDialogBar.h"
+#include "dataserver/toolbars/window/ColorPaletteDialog.h"
 #include "dataserver/toolbars/window/PlainToolWindow.h"
 #include "dataserver/volume/RenderC3dDialog.h"
 #include "dataserver/volume/RenderSeriesDialog.h"
@@ -59,7 +60,7 @@ std::unique_ptr<CImageToolDialog> MakeToolWindow(int tool) {
     case kToolThreshold: return std::make_unique<CPlainToolWindow>(3026, "Threshold");
     case kToolRenderSeries: return std::make_unique<CRenderSeriesDialog>();
     case kToolTopoSeries: return std::make_unique<CTopoSeriesDialog>();
-    case kToolPalette: return std::make_unique<CPlainToolWindow>(3044, "Color Palette");
+    case kToolPalette: return std::make_unique<CColorPaletteDialog>();
     case kToolAnimation: return std::make_unique<CPlainToolWindow>(3033, "Animate");
     case kToolTopoRender: return std::make_unique<CPlainToolWindow>(3102, "3D Rendering");
     case kToolRender3d: return std::make_unique<CRenderC3dDialog>();

@@ -110,3 +110,49 @@ TEST(Diagram, CurvesAreDrawnOverTheVisibleRangesInTheirColours) {
   EXPECT_EQ(diagram.CurvePoints(0, plot)[2].y, plot.top);
   EXPECT_EQ(diagram.CurvePoints(0, plot)[1].y, plot.top);
 }
+
+TEST(DiagramMarkers, KeptInTimeOrderDrawnInTheBandAndDescribedNearThePoint) {
+  CDiagram diagram;
+  auto* x = new CValueAxis;
+  x->SetRange(0, 10);
+  auto* y = new CValueAxis;
+  y->SetRange(0, 1);
+  diagram.SetXAxis(x);
+  diagram.SetYAxis(y);
+  const RECT area{0, 0, 200, 140};
+  const RECT bare = diagram.PlotArea(area);
+  const RECT none = diagram.MarkerBand(area);
+  EXPECT_TRUE(::IsRectEmpty(&none)) << "no band without markers";
+  CDiagramMarkerList& markers = diagram.EventMarkers();
+  ASSERT_TRUE(markers.Add(3.0, RGB(255, 0, 0), "c"));
+  ASSERT_TRUE(markers.Add(1.0, RGB(0, 0, 255), "a"));
+  ASSERT_TRUE(markers.Add(3.0, RGB(0, 128, 0), "d"));
+  ASSERT_TRUE(markers.Add(20.0, RGB(0, 0, 0), "beyond the axis"));
+  ASSERT_EQ(markers.GetCount(), 4);
+  EXPECT_EQ(markers.GetAt(0).text, "a");
+  EXPECT_EQ(markers.GetAt(1).text, "c") << "after the markers of the same time";
+  EXPECT_EQ(markers.GetAt(2).text, "d");
+
+  DibCanvas canvas(200, 140);
+  ASSERT_TRUE(diagram.Draw(canvas.Dc(), area));
+  const RECT band = diagram.MarkerBand(area), plot = diagram.PlotArea(area);
+  EXPECT_EQ(band.bottom, plot.top);
+  EXPECT_EQ(plot.top, bare.top + CDiagram::kMarkerBand) << "the band pushes the plot down";
+  int at1 = 0, at3 = 0, beyond = 0;
+  ASSERT_TRUE(diagram.MarkerX(1.0, plot, &at1));
+  ASSERT_TRUE(diagram.MarkerX(3.0, plot, &at3));
+  EXPECT_FALSE(diagram.MarkerX(20.0, plot, &beyond));
+  EXPECT_EQ(canvas.At(at1, band.top + 3), RGB(0, 0, 255));
+  EXPECT_EQ(canvas.At(at3, band.top + 3), RGB(0, 128, 0)) << "the later of two at one time drawn last";
+  EXPECT_EQ(canvas.At((at1 + at3) / 2, band.top + 3), RGB(255, 255, 255));
+
+  struct Case {
+    int x, y;
+    const char* text;
+  } cases[] = {{at1, band.top + 3, "     1.000 s : a"},
+               {at1 + 4, band.top, "     1.000 s : a"},
+               {at3 - 2, band.bottom - 1, "     3.000 s : c\n     3.000 s : d"},
+               {at1 + 5, band.top + 3, ""},
+               {at1, plot.top + 10, ""}};
+  for (const Case& c : cases) EXPECT_EQ(diagram.GetMarkerText(c.x, c.y, 10, 3), c.text) << c.x << ", " << c.y;
+}

@@ -163,7 +163,8 @@ void CRecordingView::UpdateStatusLine() {
     image.zScan = g.IsZScan(), image.zScanTimeSeries = g.IsZScanTimeSeries(), image.animation = g.IsAnimation();
     double zoom = 0;
     image.zoom = GetDisplayZoom(&zoom) ? zoom : 0, image.fitted = m_fitToWindow != FALSE;
-    CSafeString modeText;
+    CSafeString palette, modeText;
+    if (Options().IsStatusItemShown(kStatusItemPalette) && GetShownPaletteName(&palette)) image.palette = palette;
     if (Options().IsStatusItemShown(kStatusItemModeText) && AppendStatusText(&modeText)) image.modeText = modeText;
   }
   const std::string readyLine = ComposeReadyLine(ready, image, &Options());

@@ -258,6 +258,8 @@ class CRecordingView : public CRecordingViewDocInterface {
   int GetViewMode() const { return m_viewMode; }
   // The window's bar set; null without document or image window.
   CImageWindowBars* GetBars() const;
+  // The name of the palette the palette tool window shows; FALSE for none.
+  BOOL GetShownPaletteName(CSafeString* name) const;
   // 0 without document or image window.
   BOOL ShowBar(int bar, BOOL show);
   BOOL ShowToolWindow(int tool, BOOL show);

@@ -13,6 +13,7 @@
 #include "dataserver/toolbars/bars/DisplayDialogBar.h"
 #include "dataserver/toolbars/bars/SliceDialogBar.h"
 #include "dataserver/toolbars/bars/ZoomDialogBar.h"
+#include "dataserver/toolbars/window/ColorPaletteDialog.h"
 #include "dataserver/views/base/RecordingView.h"
 
 namespace {
@@ -46,6 +47,12 @@ constexpr int kZFactor = 2, kTimeFactor = 3;
 bool IsLive(const CWnd* wnd) { return wnd && wnd->m_hWnd && ::IsWindow(wnd->m_hWnd); }
 
 }  // namespace
+
+BOOL CRecordingView::GetShownPaletteName(CSafeString* name) const {
+  CImageWindowBars* bars = GetBars();
+  auto* palette = bars ? dynamic_cast<CColorPaletteDialog*>(bars->GetToolWindow(kToolPalette)) : nullptr;
+  return palette && palette->GetCurrentPaletteName(name);
+}
 
 CImageWindowBars* CRecordingView::GetBars() const {
   CRecordingViewManager* manager = GetViewManager();

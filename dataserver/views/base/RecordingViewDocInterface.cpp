@@ -85,6 +85,9 @@ void CRecordingViewDocInterface::BindAdapters(CImageDisplay* display) {
   m_display = display;
   m_displayMode.Bind(display);
   m_position.Bind(display);
+  m_section.Bind(display);
+  m_settings.Bind(display);
+  m_renderer.Bind(display, this);
 }
 
 void CRecordingViewDocInterface::EnsureBound() {
@@ -101,6 +104,12 @@ const IRecordingViewOptions& CRecordingViewDocInterface::Options() const {
 BOOL CRecordingViewDocInterface::SwitchDisplayMode(int mode) {
   CRecordingViewManager* manager = GetViewManager();
   return manager && manager->SwitchMode(mode, TRUE, FALSE);
+}
+
+BOOL CRecordingViewDocInterface::IsCurrentView(const CWnd* view) const {
+  CRecordingViewManager* manager = GetViewManager();
+  CRecordingModeView* current = manager ? manager->GetCurrentView() : nullptr;
+  return view && current && current->GetViewWindow() == view;
 }
 
 void CRecordingViewDocInterface::RefreshDisplayImage() {

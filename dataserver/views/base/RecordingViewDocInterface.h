@@ -13,6 +13,9 @@
 #include "dataserver/document/ImageWindowBars.h"
 #include "dataserver/views/base/DisplayMode.h"
 #include "dataserver/views/base/DisplayPosition.h"
+#include "dataserver/views/base/DisplayRenderer.h"
+#include "dataserver/views/base/DisplaySection.h"
+#include "dataserver/views/base/DisplaySettings.h"
 #include "dataserver/views/base/RecordingGeometry.h"
 #include "platform/afx/ScrollView.h"
 
@@ -73,6 +76,18 @@ class CRecordingViewDocInterface : public CScrollView, public IRecordingSource {
     EnsureBound();
     return m_position;
   }
+  IDisplaySection& DisplaySection() {
+    EnsureBound();
+    return m_section;
+  }
+  IDisplaySettings& DisplaySettings() {
+    EnsureBound();
+    return m_settings;
+  }
+  IDisplayRenderer& Renderer() {
+    EnsureBound();
+    return m_renderer;
+  }
   // The options of the session (the manager's plain defaults without one).
   const IRecordingViewOptions& Options() const;
 
@@ -92,6 +107,8 @@ class CRecordingViewDocInterface : public CScrollView, public IRecordingSource {
 
   // Asks the manager to switch the window to an internal display mode.
   BOOL SwitchDisplayMode(int mode);
+  // Whether view is the manager's current view; FALSE without a document.
+  BOOL IsCurrentView(const CWnd* view) const;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -108,5 +125,8 @@ class CRecordingViewDocInterface : public CScrollView, public IRecordingSource {
   IRecordingGeometry m_geometry;
   IDisplayMode m_displayMode;
   IDisplayPosition m_position;
+  IDisplaySection m_section;
+  IDisplaySettings m_settings;
+  IDisplayRenderer m_renderer;
   BOOL m_released = FALSE;
 };

@@ -24,16 +24,27 @@ BOOL CRecordingViewMultipleImage::StripsStandLeft() {
   return static_cast<int>(DisplayMode().GetModeWord() & 0xF) <= 8;
 }
 
+void CRecordingViewMultipleImage::GetStripRoom(SIZE* perCell, SIZE* once) {
+  *perCell = SIZE{}, *once = SIZE{};
+  if (!m_strips) return;
+  switch (GetStripLayout()) {
+    case kStripSharedLeft: once->cx = kStripWidth; break;
+    case kStripPerColumnTop: once->cy = kStripWidth; break;
+    default:
+      if (StripsStandLeft()) perCell->cx = kStripWidth;
+      else perCell->cy = kStripWidth;
+      break;
+  }
+}
+
 BOOL CRecordingViewMultipleImage::GetContentExtent(SIZE* out) const {
   SIZE cell{};
   if (!out || GetImageCellCount() <= 0 || !GetImageExtent(&cell)) return FALSE;
-  if (m_strips) {
-    // The orientation is the display's, which a const query only reads.
-    if (const_cast<CRecordingViewMultipleImage*>(this)->StripsStandLeft()) cell.cx += kStripWidth;
-    else cell.cy += kStripWidth;
-  }
+  // The orientation is the display's, which a const query only reads.
+  SIZE perCell{}, once{};
+  const_cast<CRecordingViewMultipleImage*>(this)->GetStripRoom(&perCell, &once);
   const int sx = m_separators ? m_columns - 1 : 0, sy = m_separators ? m_rows - 1 : 0;
-  *out = SIZE{sx + m_columns * cell.cx, sy + m_rows * cell.cy};
+  *out = SIZE{sx + m_columns * (cell.cx + perCell.cx) + once.cx, sy + m_rows * (cell.cy + perCell.cy) + once.cy};
   return TRUE;
 }
 
@@ -45,26 +56,33 @@ BOOL CRecordingViewMultipleImage::CalcImageLayout() {
   SIZE cell{};
   if (n <= 0 || !SelectImageCell(0) || !GetImageExtent(&cell)) return FALSE;
   const int extra = m_separators ? 1 : 0;
-  const bool left = m_strips && StripsStandLeft(), below = m_strips && !left;
-  const int stripX = left ? kStripWidth : 0, stripY = below ? kStripWidth : 0;
+  SIZE perCell{}, once{};
+  GetStripRoom(&perCell, &once);
+  const bool left = perCell.cx > 0, below = perCell.cy > 0;
+  const int stripX = perCell.cx, stripY = perCell.cy;
   const int columns = m_columns, rows = m_rows;
-  ChooseLayout(n, cell.cx + extra + stripX, cell.cy + extra + stripY, &m_columns, &m_rows);
+  ChooseLayout(n, cell.cx + extra + stripX + once.cx, cell.cy + extra + stripY + once.cy, &m_columns, &m_rows);
   if (columns != m_columns || rows != m_rows) UpdateScrollSizes();
   RECT placed{};
   if (!CalcImageRect(&placed)) return FALSE;
   const int sx = m_separators ? m_columns - 1 : 0, sy = m_separators ? m_rows - 1 : 0;
   int w = cell.cx, h = cell.cy;
   if (IsFitToWindow()) {
-    w = std::max(0, static_cast<int>(placed.right - placed.left - sx) / m_columns - stripX);
-    h = std::max(0, static_cast<int>(placed.bottom - placed.top - sy) / m_rows - stripY);
+    w = std::max(0, static_cast<int>(placed.right - placed.left - sx - once.cx) / m_columns - stripX);
+    h = std::max(0, static_cast<int>(placed.bottom - placed.top - sy - once.cy) / m_rows - stripY);
   }
   m_cells.resize(static_cast<size_t>(n));
-  if (m_strips) m_stripRects.resize(static_cast<size_t>(n));
+  const StripLayout layout = GetStripLayout();
+  if (m_strips)
+    m_stripRects.resize(static_cast<size_t>(layout == kStripSharedLeft ? 1 : layout == kStripPerColumnTop ? std::min(n, m_columns) : n));
+  if (m_strips && layout == kStripSharedLeft)
+    m_stripRects[0] = RECT{placed.left, placed.top, placed.left + kStripWidth, placed.bottom};
+  const LONG x0 = placed.left + once.cx, y0 = placed.top + once.cy;
   for (int row = 0; row < m_rows; ++row)
     for (int column = 0; column < m_columns; ++column) {
       const int e = row * m_columns + column;
       // The grid position holds the strip and the cell.
-      const LONG x = placed.left + column * (w + stripX + extra), y = placed.top + row * (h + stripY + extra);
+      const LONG x = x0 + column * (w + stripX + extra), y = y0 + row * (h + stripY + extra);
       RECT whole{x, y, x + w + stripX, y + h + stripY};
       if (column == m_columns - 1) whole.right = placed.right;
       if (row == m_rows - 1) whole.bottom = placed.bottom;
@@ -76,9 +94,18 @@ BOOL CRecordingViewMultipleImage::CalcImageLayout() {
       if (left) strip = RECT{whole.left, whole.top, whole.left + stripX, whole.bottom}, image.left = strip.right;
       if (below) strip = RECT{whole.left, whole.bottom - stripY, whole.right, whole.bottom}, image.bottom = strip.top;
       m_cells[static_cast<size_t>(e)] = image;
-      if (m_strips) m_stripRects[static_cast<size_t>(e)] = strip;
+      if (left || below) m_stripRects[static_cast<size_t>(e)] = strip;
+      if (m_strips && layout == kStripPerColumnTop && row == 0)
+        m_stripRects[static_cast<size_t>(column)] = RECT{whole.left, placed.top, whole.right, placed.top + kStripWidth};
     }
   return TRUE;
+}
+
+RECT CRecordingViewMultipleImage::GetCellFrame(size_t i) const {
+  RECT frame = i < m_cells.size() ? m_cells[i] : RECT{};
+  if (i < m_stripRects.size() && GetStripLayout() != kStripSharedLeft) ::UnionRect(&frame, &frame, &m_stripRects[i]);
+  if (m_separators) frame.right += 1, frame.bottom += 1;
+  return frame;
 }
 
 int CRecordingViewMultipleImage::CellAt(POINT pt) const {
@@ -119,35 +146,59 @@ void CRecordingViewMultipleImage::PaintGridBackground(CDC* dc) {
 }
 
 BOOL CRecordingViewMultipleImage::DrawCell(HDC hdc, HWND window, int index, const RECT& cell, const RECT& clip) {
-  CRecordingDocument* document = GetRecordingDocument();
-  CRecordingViewManager* manager = GetViewManager();
-  CImageDisplay* display = manager ? manager->GetImageDisplay() : nullptr;
-  if (!document || !display || !document->PeekMainStore()) return FALSE;
+  if (!QueryRecording()) return FALSE;
+  const size_t i = static_cast<size_t>(index);
+  // The context's offset from the client area (scrolled views draw into a
+  // context whose origin is the scroll position).
+  const POINT offset = i < m_cells.size() ? POINT{cell.left - m_cells[i].left, cell.top - m_cells[i].top} : POINT{};
   RECT update{};
-  if (!::IntersectRect(&update, &cell, &clip)) return TRUE;
+  if (!::IntersectRect(&update, &cell, &clip)) return DrawStripAt(hdc, i, offset, cell, clip);
   HPEN pen = ::CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
   if (!pen) return FALSE;
   HGDIOBJ old = ::SelectObject(hdc, pen);
   BeginUpdate();
   SelectImageCell(index);
-  display->InvalidateAllBitmaps(display);  // each cell shows other samples
-  ImagePaintRequest request;
-  request.store = document->PeekMainStore();
-  request.target = hdc;
-  request.window = window;
-  request.update = update;
-  request.image = cell;
-  request.silent = TRUE;
-  const BOOL drawn = display->Paint(request) ? TRUE : FALSE;
+  Renderer().Invalidate();  // each cell shows other samples
+  BOOL drawn = Renderer().Paint(hdc, window, update, cell);
   if (drawn) AfterCellDrawn(hdc, index, cell);
   if (drawn && HasSeparators()) {
-    ::MoveToEx(hdc, cell.right, cell.top, nullptr);
-    ::LineTo(hdc, cell.right, cell.bottom);
-    ::LineTo(hdc, cell.left - 1, cell.bottom);
+    RECT frame = GetCellFrame(i);
+    ::OffsetRect(&frame, offset.x, offset.y);
+    ::MoveToEx(hdc, frame.right - 1, frame.top, nullptr);
+    ::LineTo(hdc, frame.right - 1, frame.bottom - 1);
+    ::LineTo(hdc, frame.left - 1, frame.bottom - 1);
   }
+  if (drawn) drawn = DrawStripAt(hdc, i, offset, cell, clip);
   EndUpdate();
   ::SelectObject(hdc, old);
   ::DeleteObject(pen);
+  return drawn;
+}
+
+BOOL CRecordingViewMultipleImage::DrawStripAt(HDC hdc, size_t index, POINT offset, const RECT& cell, const RECT& clip) {
+  if (!m_strips || index >= m_stripRects.size()) return TRUE;
+  RECT strip = m_stripRects[index], meets{};
+  ::OffsetRect(&strip, offset.x, offset.y);
+  if (!::IntersectRect(&meets, &strip, &clip)) return TRUE;
+  // The part of the client area shown, in the context's coordinates.
+  RECT visible{};
+  if (m_hWnd) ::GetClientRect(m_hWnd, &visible);
+  ::OffsetRect(&visible, offset.x, offset.y);
+  return DrawCellStrip(hdc, static_cast<int>(index), strip, cell, visible);
+}
+
+BOOL CRecordingViewMultipleImage::RedrawStrip(size_t i) {
+  if (!m_hWnd || i >= m_stripRects.size() || i >= m_cells.size()) return FALSE;
+  HDC hdc = ::GetDC(m_hWnd);
+  if (!hdc) return FALSE;
+  RECT clip{};
+  ::GetClientRect(m_hWnd, &clip);
+  BeginUpdate();
+  ApplyStoredPositions();
+  SelectImageCell(static_cast<int>(i));
+  const BOOL drawn = DrawStripAt(hdc, i, POINT{}, m_cells[i], clip);
+  EndUpdate();
+  ::ReleaseDC(m_hWnd, hdc);
   return drawn;
 }
 
@@ -157,20 +208,10 @@ BOOL CRecordingViewMultipleImage::DrawAllCells(HDC hdc, HWND window, const RECT&
   BeginUpdate();
   ApplyStoredPositions();
   const std::vector<RECT>& cells = GetCellRects();
-  RECT visible{};
-  if (m_strips) {
-    ::GetClientRect(window, &visible);
-    ::OffsetRect(&visible, scroll.x, scroll.y);
-  }
   for (size_t i = 0; i < cells.size() && drawn; ++i) {
     RECT cell = cells[i];
     ::OffsetRect(&cell, scroll.x, scroll.y);
     drawn = DrawCell(hdc, window, static_cast<int>(i), cell, clip);
-    if (drawn && m_strips && i < m_stripRects.size()) {
-      RECT strip = m_stripRects[i], meets{};
-      ::OffsetRect(&strip, scroll.x, scroll.y);
-      if (::IntersectRect(&meets, &strip, &clip)) drawn = DrawCellStrip(hdc, static_cast<int>(i), strip, cell, visible);
-    }
   }
   EndUpdate();
   return drawn;
@@ -197,25 +238,17 @@ BOOL CRecordingViewMultipleImage::DrawImageFitted(CDC* dc, const RECT* rect) {
     CalcImageRect(&image);
     drawn = TRUE;
     HDC hdc = dc->GetSafeHdc();
-    CRecordingDocument* document = GetRecordingDocument();
-    CImageDisplay* display = GetViewManager() ? GetViewManager()->GetImageDisplay() : nullptr;
     const std::vector<RECT> cells = GetCellRects();
     BeginUpdate();
     ApplyStoredPositions();
-    for (size_t i = 0; i < cells.size() && drawn && display && document; ++i) {
+    for (size_t i = 0; i < cells.size() && drawn; ++i) {
       const RECT& c = cells[i];
       RECT target{placed.left + static_cast<LONG>((c.left - image.left) * scale),
                   placed.top + static_cast<LONG>((c.top - image.top) * scale),
                   placed.left + static_cast<LONG>((c.right - image.left) * scale),
                   placed.top + static_cast<LONG>((c.bottom - image.top) * scale)};
       SelectImageCell(static_cast<int>(i));
-      ImagePaintRequest request;
-      request.store = document->PeekMainStore();
-      request.target = hdc;
-      request.update = target;
-      request.image = target;
-      request.silent = TRUE;
-      drawn = display->Paint(request) ? TRUE : FALSE;
+      drawn = Renderer().Paint(hdc, nullptr, target, target);
     }
     EndUpdate();
   }

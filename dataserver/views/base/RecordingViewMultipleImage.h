@@ -36,8 +36,17 @@ class CRecordingViewMultipleImage : public CRecordingViewWithZoom {
   void SetStrips(BOOL on) { m_strips = on ? TRUE : FALSE; }
   BOOL HasStrips() const { return m_strips; }
   BOOL StripsStandLeft();
-  // One strip per cell while strips are on (empty otherwise).
+  // Where the strips go: one beside every cell, one left of the whole grid,
+  // or one above each column (strip j belongs to cell j of the first row).
+  enum StripLayout { kStripPerCell, kStripSharedLeft, kStripPerColumnTop };
+  virtual StripLayout GetStripLayout() const { return kStripPerCell; }
+  // While strips are on: one per cell, one, or one per column; strip i is
+  // drawn with cell i.
   const std::vector<RECT>& GetStripRects() const { return m_stripRects; }
+  // Cell i with its strip (when strip i stands beside it) and separator.
+  RECT GetCellFrame(size_t i) const;
+  // Strip i drawn again on the window at once; FALSE without it or a DC.
+  BOOL RedrawStrip(size_t i);
   // The first cell that contains pt; -1 for none.
   int CellAt(POINT pt) const;
   // pt in the coordinates of the first cell containing it; outside every
@@ -74,7 +83,8 @@ class CRecordingViewMultipleImage : public CRecordingViewWithZoom {
   // background colour.
   virtual BOOL DrawCellStrip(HDC hdc, int index, const RECT& strip, const RECT& cell, const RECT& visible);
   // Draws cell `index` at `cell` (context coordinates) within the clip, with
-  // a white separator at its right and bottom; TRUE when it lies outside.
+  // a white separator at its right and bottom, then strip `index` when there
+  // is one; TRUE when both lie outside.
   BOOL DrawCell(HDC hdc, HWND window, int index, const RECT& cell, const RECT& clip);
   // Draws every cell that meets the clip (context coordinates) with a white
   // separator at its right and bottom; FALSE at the first failed cell.
@@ -83,6 +93,11 @@ class CRecordingViewMultipleImage : public CRecordingViewWithZoom {
   void PaintGridBackground(CDC* dc);
 
  private:
+  // The strip widths a grid position and the whole grid carry (x, y).
+  void GetStripRoom(SIZE* perCell, SIZE* once);
+  // Draws strip `index` moved by the offset of the context to the client area.
+  BOOL DrawStripAt(HDC hdc, size_t index, POINT offset, const RECT& cell, const RECT& clip);
+
   std::vector<RECT> m_cells, m_empty, m_stripRects;
   BOOL m_strips = FALSE;
   int m_columns = 1, m_rows = 1;

@@ -10,6 +10,7 @@
 #include "dataserver/document/RecordingViewOptions.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/RecordingTimeLine.h"
+#include "dataserver/topography/Diagram.h"
 #include "dataserver/views/base/RecordingView.h"
 #include "dataserver/views/modes/AnnotationWindow.h"
 #include "platform/win/WinUser.h"
@@ -21,6 +22,13 @@ bool TimeDown(int code) { return code == 2 || code == 5 || code == 8; }
 bool TimeAcross(int code) { return code == 9 || code == 10 || code == 11; }
 
 int Orientation(CRecordingView& view) { return static_cast<int>(view.DisplayMode().GetModeWord() & 0xF); }
+
+// The drawn kind of event e (kEventMarker .. kEventBleachStop), 0 for others.
+int KindOf(const CRecordingTimeLine& line, int e) {
+  for (int k = kEventMarker; k <= kEventBleachStop; ++k)
+    if (line.IsEventKind(e, k)) return k;
+  return 0;
+}
 
 int TimeCount(CImageDataStore& store) { return std::max(1, static_cast<int>(store.GetGeometry().m_nTimePoints)); }
 
@@ -85,9 +93,7 @@ BOOL CEventMarkerTip::DrawImageMarkers(HDC hdc, const RECT& strip, const RECT& c
   int squares = 0;
   for (int e = 0; drawn && e < line->GetEventCount(); ++e) {
     COLORREF colour = 0;
-    int kind = 0;
-    for (int k = kEventMarker; k <= kEventBleachStop; ++k)
-      if (line->IsEventKind(e, k)) kind = k;
+    const int kind = KindOf(*line, e);
     if (!GetKindColor(kind, &colour)) continue;
     const int t = TimePointOf(*store, line->GetEventStoredTime(e));
     if (TimeDown(code) || TimeAcross(code)) {
@@ -121,9 +127,7 @@ std::string CEventMarkerTip::CollectImageText(CImageDataStore& store, CRecording
   const int code = Orientation(view), count = TimeCount(store);
   std::vector<int> events;
   for (int e = 0; e < line->GetEventCount(); ++e) {
-    int kind = 0;
-    for (int k = kEventMarker; k <= kEventBleachStop; ++k)
-      if (line->IsEventKind(e, k)) kind = k;
+    const int kind = KindOf(*line, e);
     if (GetKindColor(kind, nullptr)) events.push_back(e);
   }
   std::string text;
@@ -167,6 +171,33 @@ BOOL CEventMarkerTip::UpdateImageTip(CWnd* wnd, CImageDataStore* store, CRecordi
   return ShowTip(wnd, text, x, y, beside);
 }
 
+BOOL CEventMarkerTip::UpdateDiagramTip(CWnd* wnd, const CDiagram* diagram, UINT mouseFlags, int x, int y) {
+  if (!diagram || !wnd) return FALSE;
+  if (mouseFlags & MK_LBUTTON) return TRUE;
+  const std::string text = diagram->GetMarkerText(x, y, 10, 3);
+  if (text.empty()) {
+    CloseTip();
+    return TRUE;
+  }
+  return ShowTip(wnd, text, x, y, FALSE);
+}
+
+BOOL CEventMarkerTip::FillDiagramMarkers(CDiagramMarkerList* list, CImageDataStore* store) {
+  if (!list || !store) return FALSE;
+  list->RemoveAll();
+  CRecordingTimeLine* line = store->GetTimeLine();
+  if (!line) return TRUE;
+  for (int e = 0; e < line->GetEventCount(); ++e) {
+    const int kind = KindOf(*line, e);
+    COLORREF colour = 0;
+    if (!GetKindColor(kind, &colour)) continue;
+    CSafeString description;
+    line->GetEventDescription(description, e);
+    if (!list->Add(line->GetEventStoredTime(e), colour, description)) return FALSE;
+  }
+  return TRUE;
+}
+
 BOOL CEventMarkerTip::ShowTip(CWnd* wnd, const std::string& text, int x, int y, BOOL beside) {
   EnterCriticalSection(&m_lock);
   const bool same = m_tip && strcasecmp(m_tip->GetText().c_str(), text.c_str()) == 0;
@@ -184,6 +215,48 @@ BOOL CEventMarkerTip::ShowTip(CWnd* wnd, const std::string& text, int x, int y, 
   m_tip = tip;
   m_tipThread = GetCurrentThreadId();
   LeaveCriticalSection(&m_lock);
+  return TRUE;
+}
+
+void CEventMarkerTip::OnViewMessage(CRecordingView* view, const RECT* rects, const int* indices, int count,
+                                    UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DESTROY) {
+    CloseTip();
+  } else if (message == WM_MOUSEMOVE && view && count > 0) {
+    if (CImageDataStore* store = view->QueryRecording())
+      UpdateImageTip(view, store, view, rects, indices, count, static_cast<UINT>(wParam),
+                     static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam)));
+  }
+}
+
+void CEventMarkerTip::OnViewTick(CRecordingView* view, const RECT* rects, const int* indices, int count) {
+  EnterCriticalSection(&m_lock);
+  const bool shown = m_tip != nullptr;
+  LeaveCriticalSection(&m_lock);
+  POINT cursor{};
+  if (!shown || !view || !view->m_hWnd || !::GetCursorPos(&cursor)) return;
+  ::ScreenToClient(view->m_hWnd, &cursor);
+  if (CImageDataStore* store = view->QueryRecording(); store && count > 0)
+    UpdateImageTip(view, store, view, rects, indices, count, 0, cursor.x, cursor.y);
+  else
+    CloseTip();
+}
+
+BOOL CEventMarkerTip::TakeNewEvents(CImageDataStore* store, int* first, int* end) {
+  CRecordingTimeLine* line = store ? store->GetTimeLine() : nullptr;
+  if (!line) return FALSE;
+  const int count = line->GetEventCount();
+  if (count < m_seenEvents) m_seenEvents = 0;  // the events were cleared
+  int low = -1, high = -1;
+  for (int e = m_seenEvents; e < count; ++e) {
+    const int t = TimePointOf(*store, line->GetEventStoredTime(e));
+    low = low < 0 ? t : std::min(low, t);
+    high = std::max(high, t);
+  }
+  m_seenEvents = count;
+  if (low < 0) return FALSE;
+  if (first) *first = low;
+  if (end) *end = high + 1;
   return TRUE;
 }
 

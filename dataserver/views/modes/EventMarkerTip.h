@@ -13,6 +13,8 @@
 #include "platform/base/WinTypes.h"
 
 class CAnnotationWindow;
+class CDiagram;
+class CDiagramMarkerList;
 class CImageDataStore;
 class CRecordingView;
 class CWnd;
@@ -51,7 +53,26 @@ class CEventMarkerTip {
   // while the left button is down or without a time line.
   BOOL UpdateImageTip(CWnd* wnd, CImageDataStore* store, CRecordingView* view, const RECT* cells,
                       const int* indices, int cellCount, UINT mouseFlags, int x, int y);
+  // The diagram's description of the markers under (x, y) (client
+  // coordinates of wnd) shown above the point; TRUE without change while the
+  // left button is down; FALSE without a diagram.
+  BOOL UpdateDiagramTip(CWnd* wnd, const CDiagram* diagram, UINT mouseFlags, int x, int y);
+  // The list holds the store's drawn events (markers, timer changes, bleach
+  // start and stop) in their colours; FALSE without list or store or when an
+  // event cannot be added, TRUE (and an empty list) without a time line.
+  static BOOL FillDiagramMarkers(CDiagramMarkerList* list, CImageDataStore* store);
   void CloseTip();
+  // A message of the view that owns the tip: a mouse move over the
+  // rectangles updates the tip (UpdateImageTip), the window's end closes it.
+  void OnViewMessage(CRecordingView* view, const RECT* rects, const int* indices, int count, UINT message,
+                     WPARAM wParam, LPARAM lParam);
+  // The view's status tick: while a tip is shown it follows the cursor,
+  // so it closes once the mouse has left the rectangles (or the window).
+  void OnViewTick(CRecordingView* view, const RECT* rects, const int* indices, int count);
+  // The time points [first, end) of the events added to the store's time
+  // line since the last call (which are then counted as seen); FALSE when
+  // there are none.
+  BOOL TakeNewEvents(CImageDataStore* store, int* first, int* end);
   // The tip shown now, null for none.
   CAnnotationWindow* GetTip() const { return m_tip; }
 
@@ -59,6 +80,7 @@ class CEventMarkerTip {
   BOOL ShowTip(CWnd* wnd, const std::string& text, int x, int y, BOOL beside);
 
   CAnnotationWindow* m_tip = nullptr;
+  int m_seenEvents = 0;
   DWORD m_tipThread = 0;
   CRITICAL_SECTION m_lock;
 };

@@ -50,16 +50,17 @@ void CRecordingViewGallery::StopPainter() {
 void CRecordingViewGallery::PaintCells(HDC hdc, const RECT& update) {
   const CPoint scroll = GetScrollPosition();
   const std::vector<RECT>& cells = GetCellRects();
-  const int extra = HasSeparators() ? 1 : 0;
   const ULONGLONG start = GetTickCount64();
   if (m_painter) m_painter->ClearQueue();
   bool queued = false;
   BeginUpdate();
   ApplyStoredPositions();
   for (size_t i = 0; i < cells.size(); ++i) {
-    RECT taken = cells[i], meet{};
-    taken.right += extra, taken.bottom += extra;
-    if (!::IntersectRect(&meet, &taken, &update)) continue;
+    // A cell is drawn when it or its strip meets the update.
+    const std::vector<RECT>& strips = GetStripRects();
+    RECT taken = GetCellFrame(i), meet{};
+    if (!::IntersectRect(&meet, &taken, &update) && !(i < strips.size() && ::IntersectRect(&meet, &strips[i], &update)))
+      continue;
     RECT cell = cells[i];
     ::OffsetRect(&cell, scroll.x, scroll.y);
     if (GetTickCount64() - start > kPaintBudgetMs) {
@@ -113,8 +114,7 @@ void CRecordingViewGallery::PaintDeferredCell(int cell) {
 void CRecordingViewGallery::ShowPaintedCell(int cell) {
   const std::vector<RECT>& cells = GetCellRects();
   if (cell < 0 || static_cast<size_t>(cell) >= cells.size()) return;
-  RECT r = cells[static_cast<size_t>(cell)];
-  if (HasSeparators()) r.right += 1, r.bottom += 1;
+  const RECT r = GetCellFrame(static_cast<size_t>(cell));
   EnterCriticalSection(&m_pictureLock);
   if (m_pictureDC)
     if (HDC dc = ::GetDC(m_hWnd)) {
@@ -156,7 +156,16 @@ LRESULT CRecordingViewGallery::WindowProc(UINT message, WPARAM wParam, LPARAM lP
       break;
     case WM_DESTROY:
       StopPainter();
+      m_markerTip.CloseTip();
       break;
+    case WM_MOUSEMOVE: {
+      const LRESULT result = CRecordingViewMultipleImage::WindowProc(message, wParam, lParam);
+      const std::vector<RECT>& strips = GetStripRects();
+      const std::vector<int> times = StripTimes();
+      m_markerTip.OnViewMessage(this, strips.data(), times.data(), static_cast<int>(strips.size()), message, wParam,
+                                lParam);
+      return result;
+    }
     default:
       break;
   }
@@ -247,6 +256,34 @@ void CRecordingViewGallery::AdjustGalleryMode() {
       Zm ? rest(m_mode) : Lm ? rest(kLambda) : Tm ? rest(timeStar) : Ym ? rest(m_mode) : rest(kTime);
       break;
   }
+  SetStrips(Tm && !(store && store->GetImageKind() == 7));
+}
+
+CRecordingViewMultipleImage::StripLayout CRecordingViewGallery::GetStripLayout() const {
+  switch (m_mode) {
+    case kTime: case kLambdaStackTime: return kStripPerCell;
+    case kTimeAndZ: case kTimeAndLambda: case kLambdaStackTimeAndZ: return kStripPerColumnTop;
+    default: return kStripSharedLeft;
+  }
+}
+
+std::vector<int> CRecordingViewGallery::StripTimes() const {
+  std::vector<int> times;
+  for (size_t i = 0; i < GetStripRects().size(); ++i) {
+    int plane, time, lambda;
+    GetCellPositions(static_cast<int>(i), &plane, &time, &lambda);
+    times.push_back(time);
+  }
+  return times;
+}
+
+BOOL CRecordingViewGallery::DrawCellStrip(HDC hdc, int index, const RECT& strip, const RECT& cell, const RECT& visible) {
+  int plane, time, lambda;
+  GetCellPositions(index, &plane, &time, &lambda);
+  m_stripTime = time;
+  const BOOL drawn = m_markerTip.DrawImageMarkers(hdc, strip, cell, visible, QueryRecording(), this);
+  m_stripTime = -1;
+  return drawn;
 }
 
 BOOL CRecordingViewGallery::SelectModeButton(UINT id) {
@@ -493,8 +530,7 @@ void CRecordingViewGallery::DrawCellPlanes(int time, int lambda, int first, int 
 void CRecordingViewGallery::DrawCellPart(int plane, int time, int lambda, int firstZ, int endZ, int firstY, int endY) {
   CRecordingDocument* document = GetRecordingDocument();
   CImageDataStore* store = document ? document->PeekMainStore() : nullptr;
-  CImageDisplay* display = GetViewManager() ? GetViewManager()->GetImageDisplay() : nullptr;
-  if (!m_hWnd || !store || !store->HasData() || !display) return;
+  if (!m_hWnd || !store || !store->HasData()) return;
   if (lambda < 0 && (m_mode == kLambda || m_mode == kLambdaAndZ || m_mode == kTimeAndLambda)) {
     int Z, T, L;
     GetCounts(&Z, &T, &L);
@@ -506,17 +542,23 @@ void CRecordingViewGallery::DrawCellPart(int plane, int time, int lambda, int fi
   const int cell = GetCellOfPosition(m_plane, m_time, m_lambda);
   const std::vector<RECT>& cells = GetCellRects();
   if (cell >= 0 && static_cast<size_t>(cell) < cells.size()) {
-    display->Parameters().SetPartialUpdate(m_time, m_time + 1, firstZ, endZ, firstY, endY, 0,
-                                           static_cast<int>(store->GetGeometry().m_nSamples));
+    Renderer().LimitLines(m_time, m_time + 1, firstZ, endZ, firstY, endY, 0, static_cast<int>(store->GetGeometry().m_nSamples));
     if (HDC hdc = ::GetDC(m_hWnd)) {
       RECT client{};
       ::GetClientRect(m_hWnd, &client);
       DrawCell(hdc, m_hWnd, cell, cells[static_cast<size_t>(cell)], client);
       ::ReleaseDC(m_hWnd, hdc);
     }
-    display->Parameters().ClearPartialUpdate();
+    Renderer().ClearLineLimit();
   }
   EndUpdate();
+}
+
+void CRecordingViewGallery::OnTick() {
+  CRecordingViewMultipleImage::OnTick();
+  const std::vector<RECT>& strips = GetStripRects();
+  const std::vector<int> times = StripTimes();
+  m_markerTip.OnViewTick(this, strips.data(), times.data(), static_cast<int>(strips.size()));
 }
 
 void CRecordingViewGallery::OnScanProgress(IBackgroundJob* job) {
@@ -526,6 +568,13 @@ void CRecordingViewGallery::OnScanProgress(IBackgroundJob* job) {
     ScanProgressReport report;
     if (!job) m_scan = ScanProgressReport{};
     else if (job->GetScanProgress(&report)) FollowScan(report);
+    // Events the scan marked appear in the strips of their time points.
+    int first = 0, end = 0;
+    if (HasStrips() && m_markerTip.TakeNewEvents(QueryRecording(), &first, &end)) {
+      const std::vector<int> times = StripTimes();
+      for (size_t i = 0; i < times.size(); ++i)
+        if (times[i] >= first && times[i] < end) RedrawStrip(i);
+    }
   }
   UnlockView();
 }
@@ -687,16 +736,14 @@ BOOL CRecordingViewGallery::HitTest(const POINT* pt, int* x, int* y, int* z, int
     ::ScreenToClient(m_hWnd, &point);
   }
   CRecordingDocument* document = GetRecordingDocument();
-  CImageDisplay* display = GetViewManager() ? GetViewManager()->GetImageDisplay() : nullptr;
-  if (!document || !display || !CalcImageLayout()) return FALSE;
+  if (!document || !CalcImageLayout()) return FALSE;
   const int cell = CellAt(point);
   if (cell < 0) return FALSE;
   double values[4] = {};
   POINT sample{};
   BeginUpdate();
   DisplayMode().SetModeWord(IDisplayMode::kClear);
-  const int mapped = display->WindowToImage(values, point, &sample, document->PeekMainStore(),
-                                            GetCellRects()[static_cast<size_t>(cell)], TRUE);
+  const BOOL mapped = Renderer().WindowToImage(values, point, &sample, GetCellRects()[static_cast<size_t>(cell)]);
   SelectImageCell(cell);
   EndUpdate();
   if (!mapped) return FALSE;

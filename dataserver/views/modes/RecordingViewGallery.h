@@ -3,7 +3,10 @@
 // by side, one cell per plane, time point or spectral channel, or a grid of
 // two of these; the dimensions not tiled come from the stored positions.
 // The mode follows what the recording has (AdjustGalleryMode); each cell
-// may carry a label with its z position, time and wavelength.
+// may carry a label with its z position, time and wavelength. A time series
+// carries event-marker strips: one beside each cell where the cells are time
+// points, one above each column where the columns are, else one left of the
+// grid for the stored time point.
 //
 // Ownership and threads: as CRecordingView.
 #include <string>
@@ -14,6 +17,7 @@
 #include "interfaces/dataserver/IBackgroundJob.h"
 #include "dataserver/operations/GalleryCellLocator.h"
 #include "dataserver/views/base/RecordingViewMultipleImage.h"
+#include "dataserver/views/modes/EventMarkerTip.h"
 #include "platform/base/CriticalSection.h"
 
 class CGalleryCellPainter;
@@ -38,8 +42,15 @@ class CRecordingViewGallery : public CRecordingViewMultipleImage, public IGaller
   void SetGalleryMode(int mode) { m_mode = mode; }
   // The mode of a gallery bar button (1867-1877); FALSE for other ids.
   BOOL SelectModeButton(UINT id);
-  // Makes the mode fit the plane, time and lambda counts.
+  // Makes the mode fit the plane, time and lambda counts, and the strips
+  // the mode and the time count.
   void AdjustGalleryMode();
+  // The time point of the strip being drawn, else the stored one.
+  int GetShownTimePoint() const override { return m_stripTime >= 0 ? m_stripTime : m_time; }
+  CEventMarkerTip& MarkerTip() { return m_markerTip; }
+  // Beside each cell of time points, above each column of time points, else
+  // one left of the grid.
+  StripLayout GetStripLayout() const override;
   // Plane, time and lambda count of the recording (lambda: channels of a
   // lambda stack, else 1); 1 each without data.
   void GetCounts(int* planes, int* times, int* lambdas) const;
@@ -96,6 +107,8 @@ class CRecordingViewGallery : public CRecordingViewMultipleImage, public IGaller
   // Under the view lock: draws into their cells the lines a running scan
   // wrote since its last report (null: the scan ended).
   void OnScanProgress(IBackgroundJob* job) override;
+  // The status line, and the tip follows the cursor.
+  void OnTick() override;
   // Lines first..last of (plane, time, lambda) in their cell, at once; every
   // spectral channel's cell when lambda < 0 and the mode tiles lambda.
   void DrawCellLines(int plane, int time, int lambda, int first, int last);
@@ -115,6 +128,7 @@ class CRecordingViewGallery : public CRecordingViewMultipleImage, public IGaller
   void ChooseLayout(int n, int w, int h, int* columns, int* rows) const override;
   // The cell's label, in the label colour.
   void AfterCellDrawn(HDC hdc, int cell, const RECT& rect) override;
+  BOOL DrawCellStrip(HDC hdc, int index, const RECT& strip, const RECT& cell, const RECT& visible) override;
 
  private:
   DWORD ModeWord() const;
@@ -126,6 +140,8 @@ class CRecordingViewGallery : public CRecordingViewMultipleImage, public IGaller
   void ShowPaintedCell(int cell);
   void StopPainter();
   void FollowScan(const ScanProgressReport& report);
+  // The time point of each strip.
+  std::vector<int> StripTimes() const;
 
   int m_mode = kZ;
   int m_plane = 0, m_time = 0, m_lambda = 0;
@@ -140,4 +156,6 @@ class CRecordingViewGallery : public CRecordingViewMultipleImage, public IGaller
   HGDIOBJ m_pictureOld = nullptr;
   SIZE m_pictureSize{};
   ScanProgressReport m_scan;
+  CEventMarkerTip m_markerTip;
+  int m_stripTime = -1;
 };

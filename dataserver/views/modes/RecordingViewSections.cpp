@@ -9,14 +9,6 @@
 
 IMPLEMENT_DYNCREATE(CRecordingViewSections, CRecordingViewMultipleImage)
 
-namespace {
-
-CDisplayParameters* ParametersOf(const CRecordingView& view) {
-  CRecordingViewManager* manager = view.GetViewManager();
-  CImageDisplay* display = manager ? manager->GetImageDisplay() : nullptr;
-  return display ? &display->Parameters() : nullptr;
-}
-}  // namespace
 
 int CRecordingViewSections::GetImageCellCount() const {
   CRecordingDocument* document = GetRecordingDocument();
@@ -38,46 +30,42 @@ void CRecordingViewSections::GetCentre(int* x, int* y, int* z) const {
 
 void CRecordingViewSections::SetCentreFromBar(int x, int y, int z) {
   CRecordingViewManager* manager = GetViewManager();
-  CDisplayParameters* p = ParametersOf(*this);
-  if (!manager || !p) return;
+  if (!manager || !manager->GetImageDisplay()) return;
   BeginUpdate();
   manager->SetHotSpot(0, 0, z - 1, y - 1, x - 1);
-  p->m_integers[0] = x - 1, p->m_integers[1] = y - 1, p->m_integers[2] = z - 1;
-  p->SetSectionX(x - 1);
-  p->SetSectionY(y - 1);
-  p->SetSectionZ(z - 1);
+  DisplaySection().SetHotSpot(x - 1, y - 1, z - 1);
+  DisplayPosition().SetSectionX(x - 1);
+  DisplayPosition().SetSectionY(y - 1);
+  DisplayPosition().SetSectionZ(z - 1);
   EndUpdate();
   if (m_hWnd) Invalidate();
 }
 
+// The bars' angles turn the image; the cut turns the other way.
 void CRecordingViewSections::SetTipFromBar(double degrees) {
-  if (CDisplayParameters* p = ParametersOf(*this)) p->m_realValues[0] = -degrees;
+  DisplaySection().SetAngleX(-degrees);
   if (m_hWnd) Invalidate();
 }
 
 void CRecordingViewSections::SetTurnFromBar(double degrees) {
-  if (CDisplayParameters* p = ParametersOf(*this)) p->m_realValues[1] = -degrees;
+  DisplaySection().SetAngleZ(-degrees);
   if (m_hWnd) Invalidate();
 }
 
 void CRecordingViewSections::SetInterpolation(BOOL on) {
-  if (CDisplayParameters* p = ParametersOf(*this)) p->m_furtherFlag = on ? 1 : 0;
+  DisplaySection().SetInterpolation(on);
   if (m_hWnd) Invalidate();
 }
 
+// The adapters bind on first use, which a query may be.
 double CRecordingViewSections::GetTipAngle() const {
-  const CDisplayParameters* p = ParametersOf(*this);
-  return p ? p->m_realValues[0] : 0;
+  return const_cast<CRecordingViewSections*>(this)->DisplaySection().GetAngleX();
 }
-
 double CRecordingViewSections::GetTurnAngle() const {
-  const CDisplayParameters* p = ParametersOf(*this);
-  return p ? p->m_realValues[1] : 0;
+  return const_cast<CRecordingViewSections*>(this)->DisplaySection().GetAngleZ();
 }
-
 BOOL CRecordingViewSections::GetInterpolation() const {
-  const CDisplayParameters* p = ParametersOf(*this);
-  return p && p->m_furtherFlag ? TRUE : FALSE;
+  return const_cast<CRecordingViewSections*>(this)->DisplaySection().GetInterpolation();
 }
 
 void CRecordingViewSections::OnInitialUpdate() {
@@ -122,19 +110,16 @@ BOOL CRecordingViewSections::HitTest(const POINT* pt, int* x, int* y, int* z, in
     ::GetCursorPos(&point);
     ::ScreenToClient(m_hWnd, &point);
   }
-  CRecordingDocument* document = GetRecordingDocument();
-  CImageDisplay* display = GetViewManager() ? GetViewManager()->GetImageDisplay() : nullptr;
-  if (!document || !display || !CalcImageLayout()) return FALSE;
+  if (!CalcImageLayout()) return FALSE;
   const int cell = CellAt(point);
   if (cell < 0) return FALSE;
   SelectImageCell(cell);
-  CDisplayParameters& p = display->Parameters();
   if (channel) *channel = -1;
-  if (z) *z = p.m_sectionZ;
-  if (t) *t = p.m_timeIndex;
+  if (z) *z = DisplayPosition().GetSectionZ();
+  if (t) *t = DisplayPosition().GetTimeIndex();
   double values[4] = {};
   POINT image{};
-  if (!display->WindowToImage(values, point, &image, document->PeekMainStore(), GetCellRects()[0], TRUE)) return FALSE;
+  if (!Renderer().WindowToImage(values, point, &image, GetCellRects()[0])) return FALSE;
   if (x) *x = image.x;
   if (y) *y = image.y;
   return TRUE;

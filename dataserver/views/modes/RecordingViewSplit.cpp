@@ -46,14 +46,40 @@ void CRecordingViewSplit::ClampPositions() {
 }
 
 void CRecordingViewSplit::ApplyStoredPositions() {
-  if (CRecordingViewManager* manager = GetViewManager())
-    if (CImageDisplay* display = manager->GetImageDisplay()) {
-      display->Parameters().SetSectionZ(m_plane);
-      display->Parameters().SetTimeIndex(m_time);
-    }
+  DisplayPosition().SetSectionZ(m_plane);
+  DisplayPosition().SetTimeIndex(m_time);
+}
+
+void CRecordingViewSplit::UpdateStrips() {
+  CImageDataStore* store = QueryRecording();
+  SetStrips(store && store->GetGeometry().m_nTimePoints > 1);
+}
+
+void CRecordingViewSplit::ResetModeAndDisplay() {
+  UpdateStrips();
+  CalcImageLayout();
+  UpdateScrollSizes();
+}
+
+BOOL CRecordingViewSplit::DrawCellStrip(HDC hdc, int, const RECT& strip, const RECT& cell, const RECT& visible) {
+  return m_markerTip.DrawImageMarkers(hdc, strip, cell, visible, QueryRecording(), this);
+}
+
+LRESULT CRecordingViewSplit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = CRecordingViewMultipleImage::WindowProc(message, wParam, lParam);
+  const std::vector<RECT>& strips = GetStripRects();
+  m_markerTip.OnViewMessage(this, strips.data(), nullptr, static_cast<int>(strips.size()), message, wParam, lParam);
+  return result;
+}
+
+void CRecordingViewSplit::OnTick() {
+  CRecordingViewMultipleImage::OnTick();
+  const std::vector<RECT>& strips = GetStripRects();
+  m_markerTip.OnViewTick(this, strips.data(), nullptr, static_cast<int>(strips.size()));
 }
 
 void CRecordingViewSplit::OnInitialUpdate() {
+  UpdateStrips();
   CRecordingViewMultipleImage::OnInitialUpdate();
   CalcImageLayout();
   UpdateScrollSizes();
@@ -86,9 +112,7 @@ BOOL CRecordingViewSplit::HitTest(const POINT* pt, int* x, int* y, int* z, int* 
     ::GetCursorPos(&point);
     ::ScreenToClient(m_hWnd, &point);
   }
-  CRecordingDocument* document = GetRecordingDocument();
-  CImageDisplay* display = GetViewManager() ? GetViewManager()->GetImageDisplay() : nullptr;
-  if (!document || !display || !CalcImageLayout()) return FALSE;
+  if (!CalcImageLayout()) return FALSE;
   const int cell = CellAt(point);
   if (cell < 0) return FALSE;
   const int count = GetImageCellCount();
@@ -98,9 +122,7 @@ BOOL CRecordingViewSplit::HitTest(const POINT* pt, int* x, int* y, int* z, int* 
   SelectImageCell(cell);
   double values[4] = {};
   POINT image{};
-  if (!display->WindowToImage(values, point, &image, document->PeekMainStore(), GetCellRects()[static_cast<size_t>(cell)],
-                              TRUE))
-    return FALSE;
+  if (!Renderer().WindowToImage(values, point, &image, GetCellRects()[static_cast<size_t>(cell)])) return FALSE;
   if (x) *x = image.x;
   if (y) *y = image.y;
   return TRUE;
@@ -127,8 +149,7 @@ void CRecordingViewSplit::OnAnimationPosition(int plane, int time) {
 void CRecordingViewSplit::DrawAllCellsLines(int plane, int time, int first, int last) {
   CRecordingDocument* document = GetRecordingDocument();
   CImageDataStore* store = document ? document->PeekMainStore() : nullptr;
-  CImageDisplay* display = GetViewManager() ? GetViewManager()->GetImageDisplay() : nullptr;
-  if (!m_hWnd || !store || !store->HasData() || !display) return;
+  if (!m_hWnd || !store || !store->HasData()) return;
   const CImageGeometry g = store->GetGeometry();
   BeginUpdate();
   m_plane = plane, m_time = time;
@@ -136,15 +157,14 @@ void CRecordingViewSplit::DrawAllCellsLines(int plane, int time, int first, int 
   first = std::max(0, first);
   last = std::min(static_cast<int>(g.m_nLines) - 1, last);
   if (first <= last) {
-    display->Parameters().SetPartialUpdate(m_time, m_time + 1, m_plane, m_plane + 1, first, last + 1, 0,
-                                           static_cast<int>(g.m_nSamples));
+    Renderer().LimitLines(m_time, m_time + 1, m_plane, m_plane + 1, first, last + 1, 0, static_cast<int>(g.m_nSamples));
     if (HDC hdc = ::GetDC(m_hWnd)) {
       CDC dc(hdc);
       OnPrepareDC(&dc);
       OnDraw(&dc);
       ::ReleaseDC(m_hWnd, hdc);
     }
-    display->Parameters().ClearPartialUpdate();
+    Renderer().ClearLineLimit();
   }
   EndUpdate();
 }

@@ -2,12 +2,15 @@
 // CRecordingViewSplit: the split view. The shown plane and time point of the
 // recording once per channel, each channel alone in its cell, and once more
 // with all channels mixed in the last cell, with separators between the
-// cells. While a scan runs every tick redraws the new lines in all cells.
+// cells. A time series carries an event-marker strip beside every cell.
+// While a scan runs every tick redraws the new lines (and the strips, so
+// the events it marks appear) in all cells.
 //
 // Ownership and threads: as CRecordingView; OnScanProgress runs on the
 // user-interface thread from the status tick.
 #include "interfaces/dataserver/IBackgroundJob.h"
 #include "dataserver/views/base/RecordingViewMultipleImage.h"
+#include "dataserver/views/modes/EventMarkerTip.h"
 
 class CRecordingViewSplit : public CRecordingViewMultipleImage {
   DECLARE_DYNCREATE(CRecordingViewSplit)
@@ -20,7 +23,13 @@ class CRecordingViewSplit : public CRecordingViewMultipleImage {
   BOOL SelectImageCell(int index) override;
   void OnDraw(CDC* dc) override;
   void OnInitialUpdate() override;
+  // Strips on exactly when the recording has more than one time point.
+  void ResetModeAndDisplay() override;
   void OnScanProgress(IBackgroundJob* job) override;
+  // The status line, and the tip follows the cursor.
+  void OnTick() override;
+  int GetShownTimePoint() const override { return m_time; }
+  CEventMarkerTip& MarkerTip() { return m_markerTip; }
   // Stores the animation's plane and time (limited to the counts) and draws at once.
   void OnAnimationPosition(int plane, int time) override;
 
@@ -36,7 +45,12 @@ class CRecordingViewSplit : public CRecordingViewMultipleImage {
   // Lines first..last of plane and time, redrawn in every cell at once.
   void DrawAllCellsLines(int plane, int time, int first, int last);
 
+ protected:
+  BOOL DrawCellStrip(HDC hdc, int index, const RECT& strip, const RECT& cell, const RECT& visible) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
  private:
+  void UpdateStrips();
   void ClampPositions();
   void ApplyStoredPositions() override;
   void FollowFrames(const ScanProgressReport& report);
@@ -45,4 +59,5 @@ class CRecordingViewSplit : public CRecordingViewMultipleImage {
 
   int m_plane = 0, m_time = 0;
   ScanProgressReport m_scan;
+  CEventMarkerTip m_markerTip;
 };

@@ -19,16 +19,15 @@ BOOL CRecordingViewTimeImages::DrawCellStrip(HDC hdc, int, const RECT& strip, co
 
 LRESULT CRecordingViewTimeImages::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   const LRESULT result = CRecordingViewMultipleImage::WindowProc(message, wParam, lParam);
-  if (message == WM_MOUSEMOVE) {
-    const std::vector<RECT>& cells = GetCellRects();
-    if (CImageDataStore* store = QueryRecording(); store && !cells.empty())
-      m_markerTip.UpdateImageTip(this, store, this, cells.data(), nullptr, static_cast<int>(cells.size()),
-                                 static_cast<UINT>(wParam), static_cast<SHORT>(LOWORD(lParam)),
-                                 static_cast<SHORT>(HIWORD(lParam)));
-  } else if (message == WM_DESTROY) {
-    m_markerTip.CloseTip();
-  }
+  const std::vector<RECT>& cells = GetCellRects();
+  m_markerTip.OnViewMessage(this, cells.data(), nullptr, static_cast<int>(cells.size()), message, wParam, lParam);
   return result;
+}
+
+void CRecordingViewTimeImages::OnTick() {
+  CRecordingViewMultipleImage::OnTick();
+  const std::vector<RECT>& cells = GetCellRects();
+  m_markerTip.OnViewTick(this, cells.data(), nullptr, static_cast<int>(cells.size()));
 }
 
 int CRecordingViewTimeImages::GetImageCellCount() const {
@@ -108,9 +107,7 @@ BOOL CRecordingViewTimeImages::HitTest(const POINT* pt, int* x, int* y, int* z, 
   int position[4] = {p.m_sectionX, p.m_sectionY, p.m_sectionZ, p.m_timeIndex};
   double values[4] = {};
   POINT image{};
-  if (!display->WindowToImage(values, point, &image, document->PeekMainStore(),
-                              GetCellRects()[static_cast<size_t>(cell)], TRUE))
-    return FALSE;
+  if (!Renderer().WindowToImage(values, point, &image, GetCellRects()[static_cast<size_t>(cell)])) return FALSE;
   int horizontal = 0, vertical = 1;
   CDisplayParameters::GetSectionAxes(static_cast<int>(p.m_displayMode & 0xF), &horizontal, &vertical);
   position[horizontal] = image.x;
@@ -125,22 +122,21 @@ BOOL CRecordingViewTimeImages::HitTest(const POINT* pt, int* x, int* y, int* z, 
 void CRecordingViewTimeImages::RedrawTimeRange(int from, int to) {
   CRecordingDocument* document = GetRecordingDocument();
   CImageDataStore* store = document ? document->PeekMainStore() : nullptr;
-  CImageDisplay* display = GetViewManager() ? GetViewManager()->GetImageDisplay() : nullptr;
-  if (!m_hWnd || !store || !store->HasData() || !display) return;
+  if (!m_hWnd || !store || !store->HasData()) return;
   const CImageGeometry g = store->GetGeometry();
   const int count = static_cast<int>(g.m_nTimePoints);
   const int first = from > 0 ? from - 1 : from;
   const int end = to > 0 && to < count ? to - 1 : to;
   BeginUpdate();
-  display->Parameters().SetPartialUpdate(first, end, 0, static_cast<int>(g.m_nPlanes), 0,
-                                         static_cast<int>(g.m_nLines), 0, static_cast<int>(g.m_nSamples));
+  Renderer().LimitLines(first, end, 0, static_cast<int>(g.m_nPlanes), 0, static_cast<int>(g.m_nLines), 0,
+                        static_cast<int>(g.m_nSamples));
   if (HDC hdc = ::GetDC(m_hWnd)) {
     CDC dc(hdc);
     OnPrepareDC(&dc);
     OnDraw(&dc);
     ::ReleaseDC(m_hWnd, hdc);
   }
-  display->Parameters().ClearPartialUpdate();
+  Renderer().ClearLineLimit();
   EndUpdate();
 }
 

@@ -19,6 +19,8 @@ class CRecordingViewTimeImages : public CRecordingViewMultipleImage {
   void OnInitialUpdate() override;
   void OnDraw(CDC* dc) override;
   void OnScanProgress(IBackgroundJob* job) override;
+  // The status line, and the tip follows the cursor.
+  void OnTick() override;
   // Samples by time points (x-t) or time points by samples (t-x).
   BOOL GetImageSize(SIZE* size) const override;
 

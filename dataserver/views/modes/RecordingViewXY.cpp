@@ -79,23 +79,13 @@ BOOL CRecordingViewXY::GetStripRect(RECT* out) const {
 }
 
 BOOL CRecordingViewXY::PaintImage(HDC target, HWND window, const RECT& image, const RECT& update) {
-  CRecordingDocument* document = GetRecordingDocument();
-  CRecordingViewManager* manager = GetViewManager();
-  CImageDisplay* display = manager ? manager->GetImageDisplay() : nullptr;
-  if (!document || !display || !document->PeekMainStore()) return FALSE;
-  ImagePaintRequest request;
-  request.store = document->PeekMainStore();
-  request.target = target;
-  request.window = window;
-  request.update = update;
-  request.image = image;
-  request.silent = TRUE;
+  if (!QueryRecording()) return FALSE;
   BeginUpdate();
-  display->Parameters().SetSectionZ(m_plane);
-  display->Parameters().SetTimeIndex(m_time);
-  const int painted = display->Paint(request);
+  DisplayPosition().SetSectionZ(m_plane);
+  DisplayPosition().SetTimeIndex(m_time);
+  const BOOL painted = Renderer().Paint(target, window, update, image);
   EndUpdate();
-  return painted ? TRUE : FALSE;
+  return painted;
 }
 
 BOOL CRecordingViewXY::PaintDerivedImage(CDC* dc, CImageDataStore* image, BOOL ownColours) {
@@ -149,22 +139,20 @@ BOOL CRecordingViewXY::DrawImageFitted(CDC* dc, const RECT* rect) {
 }
 
 void CRecordingViewXY::RedrawLines(BOOL, int plane, int time, int first, int last) {
-  CRecordingViewManager* manager = GetViewManager();
-  CImageDisplay* display = manager ? manager->GetImageDisplay() : nullptr;
   SIZE size{};
-  if (!m_hWnd || !display || !GetImageSize(&size)) return;
+  if (!m_hWnd || !GetImageSize(&size)) return;
   first = std::max(0, first);
   last = std::min(static_cast<int>(size.cy) - 1, last);
   SetPositions(plane, time);
   if (first > last) return;
-  display->Parameters().SetPartialUpdate(m_time, m_time + 1, m_plane, m_plane + 1, first, last + 1, 0, size.cx);
+  Renderer().LimitLines(m_time, m_time + 1, m_plane, m_plane + 1, first, last + 1, 0, size.cx);
   if (HDC hdc = ::GetDC(m_hWnd)) {
     CDC dc(hdc);
     OnPrepareDC(&dc);
     OnDraw(&dc);
     ::ReleaseDC(m_hWnd, hdc);
   }
-  display->Parameters().ClearPartialUpdate();
+  Renderer().ClearLineLimit();
 }
 
 void CRecordingViewXY::OnScanProgress(IBackgroundJob* job) {
@@ -254,16 +242,13 @@ BOOL CRecordingViewXY::HitTest(const POINT* pt, int* x, int* y, int* z, int* t, 
     ::GetCursorPos(&point);
     ::ScreenToClient(m_hWnd, &point);
   }
-  CRecordingDocument* document = GetRecordingDocument();
-  CImageDisplay* display = GetViewManager() ? GetViewManager()->GetImageDisplay() : nullptr;
   RECT image{};
   SIZE size{};
-  if (!document || !display || !GetImageSize(&size) || !CalcImageRect(&image) || !::PtInRect(&image, point))
-    return FALSE;
+  if (!GetImageSize(&size) || !CalcImageRect(&image) || !::PtInRect(&image, point)) return FALSE;
   double values[4] = {};
   POINT sample{};
   BeginUpdate();
-  const int mapped = display->WindowToImage(values, point, &sample, document->PeekMainStore(), image, TRUE);
+  const BOOL mapped = Renderer().WindowToImage(values, point, &sample, image);
   EndUpdate();
   if (!mapped) return FALSE;
   if (x) *x = std::clamp(static_cast<int>(sample.x), 0, static_cast<int>(size.cx) - 1);

@@ -76,11 +76,6 @@ LONG CRenderView3d::TimeCount() const {
   return store && store->HasData() ? static_cast<LONG>(store->GetGeometry().m_nTimePoints) : 0;
 }
 
-BOOL CRenderView3d::IsCurrentView() const {
-  CFrameWnd* frame = GetParentFrame();
-  return frame && frame->GetActiveView() == this;
-}
-
 void CRenderView3d::AdoptWindowTools() {
   if (m_tools.bar || m_tools.slices) return;  // given by the caller
   CImageWindowBars* bars = GetBars();
@@ -140,7 +135,7 @@ void CRenderView3d::ResetDisplay() {
     GetParameters().SetMultiChannel(channels > 1);
     GetParameters().SetRecordingChannelCount(channels);
     ApplyRenderSettings();
-    if (m_client && IsCurrentView()) {
+    if (m_client && IsCurrentView(this)) {
       m_client->SetImageData(store);
       m_client->RequestRender(1);
       HandJobToDocument();

@@ -95,7 +95,6 @@ class CRenderView3d : public CRecordingView, public IRenderEventTarget {
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
  private:
-  BOOL IsCurrentView() const;
   CImageDataStore* Store() const;
   LONG TimeCount() const;
   void HandJobToDocument();

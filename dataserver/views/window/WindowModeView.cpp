@@ -20,6 +20,8 @@ CRecordingView* CWindowModeView::GetView() const {
   return m_window && ::IsWindow(m_window) && CWnd::FromHandlePermanent(m_window) == m_view ? m_view : nullptr;
 }
 
+CWnd* CWindowModeView::GetViewWindow() const { return GetView(); }
+
 void CWindowModeView::Redraw() {
   if (CRecordingView* view = GetView()) {
     view->Invalidate();

@@ -12,6 +12,7 @@ class CWindowModeView : public CRecordingModeView {
 
   // The view while its window exists, else null.
   CRecordingView* GetView() const;
+  CWnd* GetViewWindow() const override;
   void Redraw() override;
   // The print preview takes the view shown before it as its source and
   // refuses the switch without one; other views take any switch.

@@ -7,7 +7,12 @@
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/views/base/DisplayMode.h"
+#include "dataserver/display/engine/RenderParameters.h"
+#include "dataserver/drawing/testing/DibCanvas.h"
 #include "dataserver/views/base/DisplayPosition.h"
+#include "dataserver/views/base/DisplayRenderer.h"
+#include "dataserver/views/base/DisplaySection.h"
+#include "dataserver/views/base/DisplaySettings.h"
 #include "dataserver/views/base/RecordingGeometry.h"
 
 namespace {
@@ -140,4 +145,96 @@ TEST(DisplayPosition, EachSetterReturnsThePreviousValue) {
   EXPECT_EQ(position.GetSectionZ(), 7);
   EXPECT_EQ(position.GetSectionX(), 5);
   EXPECT_EQ(display.Parameters().m_sectionZ, 7);
+}
+
+TEST(DisplaySection, TheCutLandsWhereTheEngineReadsIt) {
+  CImageDisplay display;
+  IDisplaySection section(&display);
+  section.SetHotSpot(4, 5, 6);
+  section.SetAngleX(-30);
+  section.SetAngleZ(45);
+  section.SetInterpolation(TRUE);
+  const CRenderParameters& p = display.Parameters();
+  EXPECT_EQ(RenderParams::CutCenter(p, 0), 4);
+  EXPECT_EQ(RenderParams::CutCenter(p, 1), 5);
+  EXPECT_EQ(RenderParams::CutCenter(p, 2), 6);
+  EXPECT_DOUBLE_EQ(RenderParams::CutAngleX(p), -30);
+  EXPECT_DOUBLE_EQ(RenderParams::CutAngleZ(p), 45);
+  EXPECT_EQ(RenderParams::CutInterpolate(p), 1);
+  EXPECT_EQ(section.GetHotSpotZ(), 6);
+  EXPECT_DOUBLE_EQ(section.GetAngleZ(), 45);
+  EXPECT_TRUE(section.GetInterpolation());
+}
+
+TEST(DisplaySettings, EachSettingLandsWhereTheEngineReadsIt) {
+  CImageDisplay display;
+  IDisplaySettings settings(&display);
+  settings.SetReverseX(TRUE);
+  settings.SetReverseY(FALSE);
+  settings.SetReverseT(TRUE);
+  settings.SetPairChannel1(2);
+  settings.SetPairChannel2(3);
+  settings.SetMaskAsOverlay(TRUE);
+  settings.SetInvertRegion(TRUE);
+  settings.SetThresholdLow(10);
+  settings.SetThresholdHigh(200);
+  settings.SetShowLabels(TRUE);
+  settings.SetLabelColorCount(3);
+  settings.SetLabelColor(2, 0x123456);
+  settings.SetLabelColor(20, 0xABCDEF);  // beyond the table: ignored
+  ASSERT_TRUE(settings.SetDefaultColor(3, 0x00FF00));
+  EXPECT_FALSE(settings.SetDefaultColor(10, 0));
+  const CRenderParameters& p = display.Parameters();
+  using namespace RenderParams;
+  EXPECT_EQ((std::vector<int>{ReverseX(p), ReverseY(p), ReverseT(p)}), (std::vector<int>{1, 0, 1}));
+  EXPECT_EQ(PairChannel1(p), 2u);
+  EXPECT_EQ(PairChannel2(p), 3u);
+  EXPECT_EQ((std::vector<int>{MaskAsOverlay(p), InvertRegion(p), ThresholdLow(p), ThresholdHigh(p)}),
+            (std::vector<int>{1, 1, 10, 200}));
+  EXPECT_EQ(ShowLabels(p), 1);
+  EXPECT_EQ(LabelColorCount(p), 3);
+  EXPECT_EQ(LabelColor(p, 2), 0x123456u);
+  EXPECT_EQ(PairColor1(p), 0x00FF00u);
+}
+
+TEST(DisplaySettings, ChannelThresholdTablesGrowKeepingWhatTheyHeld) {
+  CImageDisplay display;
+  IDisplaySettings settings(&display);
+  ASSERT_TRUE(settings.SetChannelThresholdLow(0, 5));
+  ASSERT_TRUE(settings.SetChannelThresholdHigh(3, 90));
+  const CRenderParameters& p = display.Parameters();
+  EXPECT_EQ(RenderParams::ChannelThresholdLow(p, 0), 5) << "kept when the tables grew";
+  EXPECT_EQ(RenderParams::ChannelThresholdHigh(p, 3), 90);
+  int low = -1, high = -1;
+  ASSERT_TRUE(settings.GetChannelThreshold(2, &low, &high));
+  EXPECT_EQ(low, 0) << "a channel between takes the defaults";
+  EXPECT_EQ(high, 2147483647);
+  EXPECT_FALSE(settings.SetChannelThresholdLow(-1, 0));
+}
+
+TEST(DisplayAdapters, WithoutADisplayOrDataNothingIsDoneAndEveryAnswerIsNeutral) {
+  IDisplaySection section;
+  IDisplaySettings settings;
+  section.SetHotSpot(1, 2, 3);
+  EXPECT_EQ(section.GetHotSpotX(), 0);
+  EXPECT_EQ(section.GetAngleX(), 0);
+  settings.SetThresholdLow(4);
+  EXPECT_FALSE(settings.SetChannelThresholdLow(0, 1));
+  EXPECT_FALSE(settings.GetChannelThreshold(0, nullptr, nullptr));
+  CImageDisplay display;
+  StoreSource empty;
+  IDisplayRenderer renderer(&display, &empty);
+  DibCanvas canvas(8, 8);
+  const RECT r{0, 0, 8, 8};
+  EXPECT_FALSE(renderer.Paint(canvas.Dc(), nullptr, r, r)) << "no store";
+  double values[4] = {};
+  POINT out{};
+  EXPECT_FALSE(renderer.WindowToImage(values, POINT{1, 1}, &out, r));
+  DWORD* mask = nullptr;
+  RECT bounds{};
+  EXPECT_FALSE(renderer.MakeRoiMask(&mask, &bounds, -1, FALSE));
+  renderer.LimitLines(0, 1, 0, 1, 2, 3, 0, 8);
+  EXPECT_EQ(display.Parameters().m_partialUpdate, 1) << "limits are display fields, data or not";
+  renderer.ClearLineLimit();
+  EXPECT_EQ(display.Parameters().m_partialUpdate, 0);
 }

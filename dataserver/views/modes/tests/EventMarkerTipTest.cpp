@@ -8,6 +8,7 @@
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/RecordingTimeLine.h"
+#include "dataserver/topography/DiagramMarkerList.h"
 #include "dataserver/views/base/RecordingView.h"
 #include "dataserver/views/modes/AnnotationWindow.h"
 #include "dataserver/views/modes/EventMarkerTip.h"
@@ -154,4 +155,29 @@ TEST(EventMarkerTip, AGalleryCellDescribesTheEventsOfItsOwnTimePoint) {
   EXPECT_EQ(CEventMarkerTip::CollectImageText(*recording.store, recording.view, cells, indices, 2, 150, 10, nullptr),
             "")
       << "outside every cell";
+}
+
+TEST(EventMarkerTip, ADiagramListsTheDrawnEventsInTheirColoursAndTimeOrder) {
+  Recording recording(0x2001);
+  recording.Event(4.0, kEventBleachStop, "stop");
+  recording.Event(1.0, kEventTimerChange, "faster");
+  recording.Event(2.0, kEventNone, "never listed");
+  recording.Event(3.0, kEventBleachStart, "start");
+  recording.Event(0.5, kEventMarker, "stimulus");
+  CDiagramMarkerList list;
+  list.Add(9.0, 0, "left over");
+  ASSERT_TRUE(CEventMarkerTip::FillDiagramMarkers(&list, recording.store));
+  struct Row {
+    double time;
+    COLORREF colour;
+    const char* text;
+  } rows[] = {{0.5, 0x0000FF, "stimulus"}, {1.0, 0xFF0000, "faster"}, {3.0, 0x008000, "start"}, {4.0, 0x008000, "stop"}};
+  ASSERT_EQ(list.GetCount(), 4);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(list.GetAt(i).time, rows[i].time);
+    EXPECT_EQ(list.GetAt(i).colour, rows[i].colour) << rows[i].text;
+    EXPECT_EQ(list.GetAt(i).text, rows[i].text);
+  }
+  EXPECT_FALSE(CEventMarkerTip::FillDiagramMarkers(nullptr, recording.store));
+  EXPECT_FALSE(CEventMarkerTip::FillDiagramMarkers(&list, nullptr));
 }

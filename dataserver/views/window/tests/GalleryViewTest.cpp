@@ -10,6 +10,8 @@
 
 #include "dataserver/document/testing/ScriptedScanJob.h"
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
+#include "dataserver/overlay/RecordingTimeLine.h"
+#include "dataserver/views/modes/AnnotationWindow.h"
 #include "dataserver/views/modes/GalleryCellPainter.h"
 #include "platform/base/ManualClock.h"
 #include "dataserver/views/modes/RecordingViewGallery.h"
@@ -457,6 +459,107 @@ TEST_F(GalleryViewTest, TheSubsetDialogPicksTheCellUnderAScreenPoint) {
   int z, t, channel;
   EXPECT_FALSE(view_->GetCellPositionAtScreenPoint(POINT{frame.right + 50, frame.bottom + 50}, &z, &t, &channel))
       << "outside the gallery's frame";
+}
+
+TEST_F(GalleryViewTest, TheStripsStandWhereTheModeTilesTimeAndShowTheirTimePointsEvents) {
+  enum Where { kBesideEachCell, kLeftOfTheGrid, kAboveEachColumn };
+  struct Case {
+    const char* name;
+    int planes, mode;
+    Where where;
+    size_t strips;
+  } cases[] = {{"time gallery", 1, G::kTime, kBesideEachCell, 3},
+               {"z gallery of the stored time point", 2, G::kZ, kLeftOfTheGrid, 1},
+               {"time and z gallery", 2, G::kTimeAndZ, kAboveEachColumn, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open(1, 3, c.planes, 6);
+    store_->SetTimeInterval(1.0);
+    store_->GetTimeLine()->AddEvent(1.0, kEventMarker, "stimulus");
+    store_->GetTimeLine()->AddEvent(2.0, kEventTimerChange, "faster");
+    view_->SetZoomIndex(1);
+    view_->SetGalleryMode(c.mode);
+    view_->OnSliceBarMoved(0, 1, 0);  // the stored time point for the modes that do not tile time
+    ASSERT_TRUE(view_->CalcImageLayout());
+    ASSERT_EQ(view_->GetGalleryMode(), c.mode);
+    view_->Invalidate();
+    view_->UpdateWindow();
+    const WindowPicture picture = CaptureClient(view_->m_hWnd);
+    const std::vector<RECT> cells = view_->GetCellRects(), strips = view_->GetStripRects();
+    ASSERT_EQ(strips.size(), c.strips);
+    for (size_t j = 0; j < strips.size(); ++j) {
+      const RECT& s = strips[j];
+      switch (c.where) {
+        case kBesideEachCell: EXPECT_EQ(s.right, cells[j].left); break;
+        case kLeftOfTheGrid:
+          EXPECT_EQ(s.right, cells[0].left);
+          EXPECT_GE(s.bottom, cells.back().bottom);
+          break;
+        case kAboveEachColumn:
+          EXPECT_EQ(s.bottom, cells[j].top);
+          EXPECT_EQ(s.left, cells[j].left);
+          break;
+      }
+      int plane, time, lambda;
+      view_->GetCellPositions(static_cast<int>(j), &plane, &time, &lambda);
+      const DWORD expected = time == 1 ? 0xFF0000u : time == 2 ? 0x0000FFu : 0xFFFFFFu;
+      EXPECT_EQ(picture.At(s.left + 3, s.top + 3), expected) << "strip " << j << " of time point " << time;
+    }
+    // A repaint of the first strip alone draws it again.
+    FillClientWithSentinel(view_->m_hWnd);
+    ::InvalidateRect(view_->m_hWnd, &strips[0], FALSE);
+    view_->UpdateWindow();
+    EXPECT_NE(CaptureClient(view_->m_hWnd).At(strips[0].left + 3, strips[0].bottom - 2), 0xFF00FFu);
+  }
+}
+
+TEST_F(GalleryViewTest, TheTipOverAColumnsStripDescribesTheEventsOfItsTimePoint) {
+  Open(1, 3, 2, 6);
+  store_->SetTimeInterval(1.0);
+  store_->GetTimeLine()->AddEvent(1.0, kEventMarker, "stimulus");
+  store_->GetTimeLine()->AddEvent(1.5, kEventBleachStop, "bleached");
+  view_->SetZoomIndex(1);
+  view_->SetGalleryMode(G::kTimeAndZ);
+  ASSERT_TRUE(view_->CalcImageLayout());
+  const std::vector<RECT> strips = view_->GetStripRects();
+  ASSERT_EQ(strips.size(), 3u);
+  auto hover = [&](const RECT& strip) {
+    ::SendMessage(view_->m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(strip.left + 2, strip.top + 2));
+    CAnnotationWindow* tip = view_->MarkerTip().GetTip();
+    return tip ? tip->GetText() : std::string();
+  };
+  EXPECT_EQ(hover(strips[1]), "     1.000 s : stimulus\n     1.500 s : bleached");
+  POINT on{strips[1].left + 2, strips[1].top + 2};
+  ::ClientToScreen(view_->m_hWnd, &on);
+  ::SetCursorPos(on.x, on.y);
+  view_->OnTick();
+  EXPECT_NE(view_->MarkerTip().GetTip(), nullptr) << "kept while the cursor stays on the strip";
+  ::SetCursorPos(on.x + 1000, on.y + 1000);
+  view_->OnTick();
+  EXPECT_EQ(view_->MarkerTip().GetTip(), nullptr) << "the tick closes it once the cursor has left the window";
+  EXPECT_EQ(hover(strips[0]), "") << "time point 0 has no events";
+}
+
+TEST_F(GalleryViewTest, AnEventMarkedDuringAScanAppearsInItsColumnsStrip) {
+  OpenForScan(3, 2, 6, kImageKindStackTimeSeries, G::kTimeAndZ);
+  store_->SetTimeInterval(1.0);
+  ScriptedScanJob* job = ScriptedScanJob::Create(store_, 1, FALSE, [](int, int, int, int y, int x) {
+    return static_cast<WORD>(1 + x + 10 * y);
+  });
+  ASSERT_NE(job, nullptr);
+  ASSERT_EQ(document_->AddScanJob(job), 1);
+  ASSERT_TRUE(job->Advance(8));  // into plane 1 of time point 0: the second row
+  view_->OnTick();
+  const std::vector<RECT> strips = view_->GetStripRects();
+  ASSERT_EQ(strips.size(), 3u);
+  FillClientWithSentinel(view_->m_hWnd);
+  store_->GetTimeLine()->AddEvent(0.5, kEventMarker, "stimulus");
+  ASSERT_TRUE(job->Advance(1));
+  view_->OnTick();
+  const WindowPicture picture = CaptureClient(view_->m_hWnd);
+  EXPECT_EQ(picture.At(strips[0].left + 3, strips[0].top + 3), 0xFF0000u) << "the marker of time point 0";
+  EXPECT_EQ(picture.At(strips[1].left + 3, strips[1].top + 3), 0xFF00FFu) << "time point 1 had no new event";
+  job->Release();
 }
 
 TEST_F(GalleryViewTest, AScanDrawsItsNewLinesIntoTheirCellsOnly) {

@@ -118,6 +118,8 @@ TEST_F(ImageWindowTest, ViewsAreMadeOncePerModeAndShownAgainWithTheirZoom) {
   EXPECT_EQ(xy->GetZoomIndex(), 2);
   EXPECT_TRUE(::IsWindowVisible(xy->m_hWnd));
   EXPECT_FALSE(::IsWindowVisible(gallery->m_hWnd));
+  EXPECT_TRUE(xy->IsCurrentView(xy));
+  EXPECT_FALSE(xy->IsCurrentView(gallery)) << "hidden, though its window lives";
   EXPECT_TRUE(manager().SwitchMode(kViewModeXY, TRUE, FALSE)) << "the current mode again";
 }
 

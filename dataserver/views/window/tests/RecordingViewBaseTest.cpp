@@ -8,8 +8,12 @@
 #include <vector>
 
 #include "dataserver/display/ImageDisplay.h"
+#include "dataserver/drawing/testing/DibCanvas.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/RecordingTimeLine.h"
+#include "dataserver/toolbars/window/ColorPaletteDialog.h"
+#include "dataserver/topography/Diagram.h"
+#include "dataserver/topography/ValueAxis.h"
 #include "dataserver/views/base/tests/FailingRegionEngine.h"
 #include "dataserver/views/modes/AnnotationWindow.h"
 #include "dataserver/views/modes/RecordingViewXY.h"
@@ -135,6 +139,18 @@ TEST_F(RecordingViewBaseTest, TheStatusLineShowsTheIntensityUnderTheMouseAndTheI
   options.m_items[kStatusItemModeText] = FALSE;
   view_->OnTick();
   EXPECT_EQ(StatusText(), "Ready, 2 channels , Raw image data ");
+  // The palette item names the palette the palette window shows.
+  auto* palette = dynamic_cast<CColorPaletteDialog*>(view_->GetBars()->GetToolWindow(kToolPalette));
+  ASSERT_NE(palette, nullptr);
+  palette->SetCurrentPalette("Rainbow ");
+  view_->OnTick();
+  EXPECT_EQ(StatusText(), "Ready, 2 channels , Raw image data ") << "the palette item is off";
+  options.m_items[kStatusItemPalette] = TRUE;
+  view_->OnTick();
+  EXPECT_EQ(StatusText(), "Ready, 2 channels , Raw image data Rainbow ");
+  palette->SetCurrentPalette(nullptr);
+  view_->OnTick();
+  EXPECT_EQ(StatusText(), "Ready, 2 channels , Raw image data ") << "no palette shown";
   document_.ViewManager().SetViewOptions(nullptr);
 }
 
@@ -223,6 +239,34 @@ TEST_F(RecordingViewBaseTest, ATimeSeriesShowsTheEventsOfItsShownTimePointInAStr
   EXPECT_EQ(tip->GetText(), "     0.200 s : stimulus");
   Mouse(WM_MOUSEMOVE, 0, OverSample(5, 5));
   EXPECT_EQ(view_->MarkerTip().GetTip(), nullptr) << "off the strip the tip closes";
+}
+
+TEST_F(RecordingViewBaseTest, ADiagramsTipDescribesTheMarkerUnderTheMouseInItsBand) {
+  Open(1, 1, 1, 20, 24);
+  CDiagram diagram;
+  auto* x = new CValueAxis;
+  x->SetRange(0, 10);
+  diagram.SetXAxis(x);
+  diagram.SetYAxis(new CValueAxis);
+  diagram.EventMarkers().Add(1.0, 0x0000FF, "stimulus");
+  diagram.EventMarkers().Add(6.0, 0xFF0000, "faster");
+  DibCanvas canvas(200, 140);
+  const RECT area{0, 0, 200, 140};
+  ASSERT_TRUE(diagram.Draw(canvas.Dc(), area));
+  const RECT band = diagram.MarkerBand(area), plot = diagram.PlotArea(area);
+  int at1 = 0, at6 = 0;
+  ASSERT_TRUE(diagram.MarkerX(1.0, plot, &at1) && diagram.MarkerX(6.0, plot, &at6));
+  CEventMarkerTip tip;
+  auto text = [&] { return tip.GetTip() ? tip.GetTip()->GetText() : std::string("(none)"); };
+  ASSERT_TRUE(tip.UpdateDiagramTip(view_, &diagram, 0, at1, band.top + 2));
+  EXPECT_EQ(text(), "     1.000 s : stimulus");
+  ASSERT_TRUE(tip.UpdateDiagramTip(view_, &diagram, MK_LBUTTON, at6, band.top + 2));
+  EXPECT_EQ(text(), "     1.000 s : stimulus") << "no change while the button is down";
+  ASSERT_TRUE(tip.UpdateDiagramTip(view_, &diagram, 0, at6 + 1, band.top + 2));
+  EXPECT_EQ(text(), "     6.000 s : faster");
+  ASSERT_TRUE(tip.UpdateDiagramTip(view_, &diagram, 0, at6, plot.top + 20));
+  EXPECT_EQ(tip.GetTip(), nullptr) << "below the band the tip closes";
+  EXPECT_FALSE(tip.UpdateDiagramTip(view_, nullptr, 0, at1, band.top));
 }
 
 TEST_F(RecordingViewBaseTest, ASingleTimePointHasNoStrip) {

@@ -8,6 +8,7 @@
 
 #include "dataserver/document/testing/ScriptedScanJob.h"
 #include "dataserver/document/tests/RecordingDocumentSupport.h"
+#include "dataserver/overlay/RecordingTimeLine.h"
 #include "dataserver/views/modes/RecordingViewSplit.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
 #include "dataserver/views/window/WindowModeView.h"
@@ -152,6 +153,36 @@ TEST_F(SplitViewTest, TheSliceBarMovesThePositionsWithinTheCounts) {
   const WindowPicture picture = CaptureClient(view_->m_hWnd);
   const std::vector<RECT> cells = view_->GetCellRects();
   EXPECT_TRUE(CellLineShows(picture, cells[1], 1, 1, 3, 4)) << "channel 1 of plane 3, time 1";
+}
+
+TEST_F(SplitViewTest, ATimeSeriesShowsTheEventsOfTheShownTimePointBesideEveryCell) {
+  Open(2, 3, 1);
+  CRecordingTimeLine* line = document_.PeekMainStore()->GetTimeLine();
+  document_.PeekMainStore()->SetTimeInterval(1.0);
+  line->AddEvent(1.0, kEventMarker, "stimulus");
+  line->AddEvent(1.5, kEventBleachStart, "bleach");
+  line->AddEvent(2.0, kEventTimerChange, "faster");
+  const std::vector<RECT> cells = view_->GetCellRects(), strips = view_->GetStripRects();
+  ASSERT_EQ(strips.size(), cells.size());
+  // Per time point the squares of its events, one under the other.
+  const std::vector<DWORD> squares[3] = {{0xFFFFFF}, {0xFF0000, 0x008000, 0xFFFFFF}, {0x0000FF, 0xFFFFFF}};
+  for (int t : {1, 2, 0}) {
+    ASSERT_TRUE(view_->OnSliceBarMoved(0, t));
+    const WindowPicture picture = CaptureClient(view_->m_hWnd);
+    for (size_t i = 0; i < cells.size(); ++i) {
+      EXPECT_EQ(strips[i].right, cells[i].left) << "the strip stands left of cell " << i;
+      EXPECT_EQ(strips[i].right - strips[i].left, CRecordingViewMultipleImage::kStripWidth);
+      for (size_t k = 0; k < squares[t].size(); ++k)
+        EXPECT_EQ(picture.At(strips[i].left + 3, strips[i].top + 8 * static_cast<int>(k) + 3), squares[t][k])
+            << "time " << t << ", cell " << i << ", square " << k;
+    }
+  }
+}
+
+TEST_F(SplitViewTest, ASingleTimePointHasNoStrips) {
+  Open(2, 1, 1);
+  EXPECT_FALSE(view_->HasStrips());
+  EXPECT_TRUE(view_->GetStripRects().empty());
 }
 
 struct ScanDrawn {
