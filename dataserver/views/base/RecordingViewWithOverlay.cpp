@@ -196,6 +196,7 @@ void CRecordingViewWithOverlay::OnRefreshOverlay() {
     bool all = true;
     for (int c = 0; c < 3 && all; ++c) all = tables->GetTable8(c, rgb[c], 0) != FALSE;
     if (all) display->SetPaletteTables(store, rgb[0], rgb[1], rgb[2]);
+    tables->DropUse();
   }
   BeginUpdate();
   display->InvalidateAllBitmaps(display);

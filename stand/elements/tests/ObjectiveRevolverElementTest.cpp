@@ -261,11 +261,12 @@ TEST_F(ObjectiveRevolver, TheSettersTruncateFitnessAndNeitherReloadNorReboot) {
       {&CObjectiveRevolverElement::SetObjectiveScanFitness, -0.5, nullptr, &Entry::scan, 0},
   };
   Stand().catalogue[0].scan = 5;
+  CObjectiveRevolverElement* element = revolver;
   for (const Case& c : cases) {
-    EXPECT_EQ((revolver->*c.set)("Plan-Neofluar 10x/0.3", c.value), S_OK);
+    EXPECT_EQ((element->*c.set)("Plan-Neofluar 10x/0.3", c.value), S_OK);
     const Entry& entry = Stand().catalogue[0];
     EXPECT_EQ(c.real ? entry.*c.real : static_cast<double>(entry.*c.whole), c.expected);
-    EXPECT_EQ((revolver->*c.set)("plan-neofluar 10x/0.3", c.value), E_UNEXPECTED);
+    EXPECT_EQ((element->*c.set)("plan-neofluar 10x/0.3", c.value), E_UNEXPECTED);
   }
   EXPECT_EQ(R().reboots, 0);
 }
