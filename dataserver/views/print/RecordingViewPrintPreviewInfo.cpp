@@ -7,6 +7,7 @@
 #include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/foundation/ModuleStrings.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "dataserver/parameters/OleRecording.h"
 #include "dataserver/views/print/PrintProperties.h"
 #include "dataserver/views/print/RecordingViewPrintPreview.h"
 #include "dataserver/views/status/ScanInformationRows.h"
@@ -54,6 +55,7 @@ BOOL CRecordingViewPrintPreview::GetSources(COleRecording** recording, CImageDat
   *recording = nullptr;
   *second = nullptr;
   if (!*store || !(*store)->HasData() || !(*store)->GetRecording(recording) || !*recording) return FALSE;
+  (*recording)->Release();  // the store keeps its own while the document lives
   CImageDataStore* background = nullptr;
   if (document->GetStore(2, &background, FALSE) && background && background->HasData()) *second = background;
   return TRUE;
