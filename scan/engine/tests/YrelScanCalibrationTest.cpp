@@ -39,13 +39,13 @@ class YrelScanCalibrationTest : public ::testing::Test {
   void Initialize() {
     ASSERT_EQ(engine_.Initialize(server_.Document()), S_OK);
     calibration_->Attach(&engine_, engine_.GetReadBackCalibration(), engine_.GetHardwareAccess(), engine_.GetLock());
-    server_.calls.clear();
+    server_.ClearCalls();  // the engine's event thread logs its polls meanwhile
   }
   std::vector<std::string> ShiftCalls() {
     std::vector<std::string> calls;
-    for (const std::string& call : server_.calls)
+    for (const std::string& call : server_.CallsNow())
       if (call.find("SetBiDirectionalShiftCorrection") != std::string::npos) calls.push_back(call);
-    server_.calls.clear();
+    server_.ClearCalls();
     return calls;
   }
   yrel::platform::ManualClock clock_;
