@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -108,10 +110,12 @@ inline int DifferingLines(CImageDataStore& a, CImageDataStore& b) {
 
 class TempFolder {
  public:
+  // A new folder each time: a folder left by an earlier process of the same
+  // id would hand its files to this test.
   TempFolder() {
-    m_path = std::filesystem::path(::testing::TempDir()) /
-             ("native_" + std::to_string(::getpid()) + "_" + std::to_string(s_next++));
-    std::filesystem::create_directories(m_path);
+    std::string name = (std::filesystem::path(::testing::TempDir()) / "native_XXXXXX").string();
+    if (!::mkdtemp(name.data())) throw std::runtime_error("no temporary folder");
+    m_path = name;
   }
   ~TempFolder() { std::filesystem::remove_all(m_path); }
   std::string File(const std::string& name) const { return (m_path / name).string(); }
@@ -122,7 +126,6 @@ class TempFolder {
   }
 
  private:
-  static inline int s_next = 0;
   std::filesystem::path m_path;
 };
 

@@ -7,6 +7,8 @@
 #include <thread>
 
 #include "platform/base/Clock.h"
+#include "platform/base/EventObject.h"
+#include "platform/base/WaitableObject.h"
 
 namespace {
 
@@ -19,6 +21,8 @@ struct Camera {
   bool initialised = false;
   std::atomic<int> images{0}, pixels{0};
   std::atomic<bool> acquiring{false}, stop{false};
+  // Set with stop: it ends the exposure's waits at once, whatever the clock.
+  HANDLE stopped = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   std::mutex joining;  // every join of the worker
   std::thread worker;
 };
@@ -32,7 +36,7 @@ Camera& TheCamera() {
 bool Expose(Camera& c, uint16_t* buffer, int width, int height, int exposure, int minimum, int maximum) {
   for (int waited = 0; waited < exposure; waited += 10) {
     if (c.stop) return false;
-    Sleep(static_cast<DWORD>(std::min(10, exposure - waited)));
+    WaitForSingleObject(c.stopped, static_cast<DWORD>(std::min(10, exposure - waited)));
   }
   const int image = c.images.load();
   c.pixels = 0;
@@ -44,7 +48,7 @@ bool Expose(Camera& c, uint16_t* buffer, int width, int height, int exposure, in
             static_cast<uint16_t>(std::clamp(SimulatedCameraPattern(x, y, image), minimum, maximum));
     c.pixels += width;
   }
-  while (c.fault == kCameraStalls && !c.stop) Sleep(10);
+  while (c.fault == kCameraStalls && !c.stop) WaitForSingleObject(c.stopped, 10);
   if (c.stop) return false;
   ++c.images;
   return true;
@@ -57,7 +61,9 @@ void JoinWorker(Camera& c) {
 
 void StopWorker(Camera& c) {
   c.stop = true;
+  SetEvent(c.stopped);
   JoinWorker(c);
+  ResetEvent(c.stopped);
   c.stop = false;
   c.acquiring = false;
 }
