@@ -61,7 +61,11 @@ BEGIN_MESSAGE_MAP(CRecordingDocument, CDocument)
   ON_COMMAND(1002, RequestStopFirstJob)
 END_MESSAGE_MAP()
 
-CRecordingDocument::CRecordingDocument() = default;
+CRecordingDocument::CRecordingDocument() {
+  // Calls down the region links reach the views through the view manager.
+  m_xRoiEditorLink.m_linkB = &m_viewManager.m_xRegionMode6Link;
+  m_xFcsPositionLink.m_linkB = &m_viewManager.m_xRegionMode7Link;
+}
 
 CRecordingDocument::~CRecordingDocument() {
   if (m_pAutomation) {

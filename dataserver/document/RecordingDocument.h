@@ -218,6 +218,7 @@ class CRecordingDocument : public CDocument {
   CRecordingLineSelectionPart m_xLineSelectionLink;
   CRecordingFcsPositionPart m_xFcsPositionLink;
   CRecordingRoiEditorPart m_xRoiEditorLink;
+  CRecordingMeasurementPart m_xMeasurementLink;
   CRecordingScanAreaPart m_xScanAreaLink{*this};
 
  protected:

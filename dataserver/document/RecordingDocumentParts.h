@@ -58,3 +58,4 @@ struct CRecordingPointSelectionPart final : IPointSelectionLink {};
 struct CRecordingLineSelectionPart final : ILineSelectionLink {};
 struct CRecordingFcsPositionPart final : IFcsPositionLink {};
 struct CRecordingRoiEditorPart final : IRoiEditorLink {};
+struct CRecordingMeasurementPart final : IMeasurementLink {};

@@ -14,6 +14,9 @@ class CImageDisplay;
 class CWnd;
 class IBackgroundJob;
 class CRecordingDocument;
+struct IRoiEditorLink;
+struct IFcsPositionLink;
+struct IMeasurementLink;
 
 class CRecordingModeView {
  public:
@@ -61,6 +64,14 @@ class CRecordingModeView {
   virtual HBITMAP RenderSecondAt(int /*timePoint*/, int /*plane*/) { return nullptr; }
   // The view's rendering with two values of the export.
   virtual HBITMAP RenderWithValues(double /*first*/, double /*second*/) { return nullptr; }
+
+  // The view's ends of the view manager's region and measurement links:
+  // mode sink A (the region editor, mouse mode 6), mode sink B (the FCS
+  // position markers, mouse mode 7) and the measurement sink; null for
+  // views without them.
+  virtual IRoiEditorLink* GetModeSinkA() { return nullptr; }
+  virtual IFcsPositionLink* GetModeSinkB() { return nullptr; }
+  virtual IMeasurementLink* GetMeasurementSink() { return nullptr; }
 
   // The mouse position in image coordinates (channel, time, plane, line,
   // sample), kept by the view's mouse handling.

@@ -22,6 +22,7 @@ constexpr DWORD kMsgCannotCreateWindow = 0x14000C9Eu;  // "Unable to create the 
 
 CRecordingViewManager::CRecordingViewManager(CRecordingDocument& document) : m_document(document) {
   InitializeCriticalSection(&m_updateLock);
+  m_regionClipboard.SetNotices(&m_xMeasurementLink);
 }
 
 CRecordingViewManager::~CRecordingViewManager() {
@@ -261,6 +262,18 @@ void CRecordingViewManager::SetHotSpot(LONG channel, LONG time, LONG z, LONG y, 
 }
 
 // ---- events ----
+
+void CRecordingViewManager::SetMouseMode(int mode) {
+  const int before = m_mouseMode;
+  m_mouseMode = mode;
+  if (before == kRegionEditorMouseMode && mode != before) m_xRegionMode6Link.OnMouseModeChanged();
+}
+
+void CRecordingViewManager::OnDisplaySwitched() {
+  m_xRegionMode6Link.OnViewChanged();
+  m_xRegionMode7Link.MarkerViewChanged();
+  FireImageWindowEvent(kImageWindowDisplaySwitched, 0);
+}
 
 void CRecordingViewManager::EnableImageWindowEvent(LONG event, BOOL enable) {
   if (event < kImageWindowEventFirst || event > kImageWindowEventLast) return;

@@ -20,6 +20,7 @@
 #include "dataserver/document/RecordingViewOptions.h"
 #include "dataserver/document/RegionClipboard.h"
 #include "dataserver/document/RegionUndoStore.h"
+#include "dataserver/document/ViewManagerLinks.h"
 #include "platform/base/CriticalSection.h"
 
 class CFrameWnd;
@@ -121,7 +122,9 @@ class CRecordingViewManager {
   // The image window's mouse tool (0 none, 1 overlay drawing, 2 mouse
   // zoom, 3 section positioning, 4 drawing tools, 5 crop, 6 and 7 the two
   // region tools), set by the views.
-  void SetMouseMode(int mode) { m_mouseMode = mode; }
+  static constexpr int kRegionEditorMouseMode = 6, kFcsMarkerMouseMode = 7;
+  // Leaving mode 6 tells the region editor up the region-mode-6 link.
+  void SetMouseMode(int mode);
   int GetMouseMode() const { return m_mouseMode; }
   // The region of the last copy or cut, and what lies under the last paste.
   CRegionClipboard& RegionClipboard() { return m_regionClipboard; }
@@ -199,6 +202,14 @@ class CRecordingViewManager {
   }
   // TRUE when the client got it (events 201-204 switched off and no client: FALSE).
   BOOL FireImageWindowEvent(LONG event, LONG parameter);
+  // Another view is shown: the region links tell the document, and event
+  // 205 goes out.
+  void OnDisplaySwitched();
+
+  // ---- links (ViewManagerLinks.h) ----
+  CViewManagerRegionEditorPart m_xRegionMode6Link{*this};
+  CViewManagerFcsPositionPart m_xRegionMode7Link{*this};
+  CViewManagerMeasurementPart m_xMeasurementLink{*this};
 
  private:
   CRecordingDocument& m_document;

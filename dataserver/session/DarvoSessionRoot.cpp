@@ -251,8 +251,16 @@ CRecordingDocument* CDarvoSessionRoot::GetRecordingDocument(CRecordingDocument* 
 
 void CDarvoSessionRoot::SetCurrentDocument(CRecordingDocument* document) {
   if (document == m_pCurrentDocument) return;
-  m_pCurrentDocument = document;
+  MoveCurrentDocument(document);
   ThrowEvent(206, 0);
+}
+
+void CDarvoSessionRoot::MoveCurrentDocument(CRecordingDocument* document) {
+  if (document == m_pCurrentDocument) return;
+  // The region editor lets go of the window it leaves and takes up the new one.
+  m_xOverlayEditLink.OnViewDetaching();
+  m_pCurrentDocument = document;
+  m_xOverlayEditLink.OnViewAttached();
 }
 
 BOOL CDarvoSessionRoot::AddRecordingDocument(CRecordingDocument* document) {
@@ -266,6 +274,8 @@ CRecordingDocument* CDarvoSessionRoot::NewRecordingDocument() {
   document->SetSession(this);
   document->m_xOptionsLink.m_linkA = &m_xOptionsLink;
   document->m_xPointSelectionLink.m_linkA = &m_xPointSelectionLink;
+  document->m_xRoiEditorLink.m_linkA = &m_xOverlayEditLink;
+  document->m_xFcsPositionLink.m_linkA = &m_xFcsPositionLink;
   if (!AddRecordingDocument(document)) {
     ReportMessage(kInvalidTemplate);
     delete document;

@@ -100,7 +100,9 @@ class CDarvoSessionRoot : public CDocument,
   struct ICorvisto* EnsureCorvisto();
   // The FCS position markers, made on first use over the current document.
   CFcsPositionMarkers* EnsureFcsMarkers();
-  CFcsPositionForwarder& FcsPositionAccess() { return m_xFcsPositionLink; }
+  // Null before the first FCS member call.
+  CFcsPositionMarkers* GetFcsMarkers() const { return m_pFcsMarkers.get(); }
+  CFcsPositionForwarder& FcsPositionAccess() { return m_fcsPositionAccess; }
   // Asks the FCS display server, when there is one, to stop measuring; TRUE
   // without one.
   BOOL StopFcsMeasurement();
@@ -266,6 +268,8 @@ class CDarvoSessionRoot : public CDocument,
   DECLARE_INTERFACE_MAP()
 
  private:
+  // The current document becomes another; the region editor moves with it.
+  void MoveCurrentDocument(CRecordingDocument* document);
   // The answer of a member that some other part of the data server fills
   // in: FALSE, null or nothing.
   static HRESULT NotAvailable(SHORT* result);
@@ -300,6 +304,8 @@ class CDarvoSessionRoot : public CDocument,
  public:
   // The point selection that recording documents report drags to.
   CSessionPointSelectionPart m_xPointSelectionLink{*this};
+  // Where recording documents pass the FCS markers' notices.
+  CSessionFcsPositionPart m_xFcsPositionLink{*this};
 
  private:
 
@@ -309,7 +315,7 @@ class CDarvoSessionRoot : public CDocument,
 
  private:
   CMaskTransfer m_maskTransfer;
-  CFcsPositionForwarder m_xFcsPositionLink;
+  CFcsPositionForwarder m_fcsPositionAccess{m_xFcsPositionLink};
   std::unique_ptr<CFcsPositionMarkers> m_pFcsMarkers;
   COleRecording* m_pRecording = nullptr;
   CMultiDocTemplate* m_pRecordingTemplate = nullptr;

@@ -15,7 +15,7 @@ SHORT Flag(BOOL value) { return value ? kTrue : kFalse; }
 }  // namespace
 
 CFcsPositionMarkers* CDarvoSessionRoot::EnsureFcsMarkers() {
-  if (!m_pFcsMarkers) m_pFcsMarkers.reset(new (std::nothrow) CFcsPositionMarkers(&m_xFcsPositionLink, EnsureCorvisto()));
+  if (!m_pFcsMarkers) m_pFcsMarkers.reset(new (std::nothrow) CFcsPositionMarkers(&m_fcsPositionAccess, EnsureCorvisto()));
   return m_pFcsMarkers.get();
 }
 

@@ -61,7 +61,7 @@ void CDarvoSessionRoot::RefreshCurrentDocument() {
   if (m_closing) return;
   CRecordingDocument* top = NthTopmostDocument(1);
   if (!top) top = IsValidRecordingDocument(m_pCurrentDocument) ? m_pCurrentDocument : nullptr;
-  m_pCurrentDocument = top;
+  MoveCurrentDocument(top);
   if (!IsValidRecordingDocument(m_pLastScanDestination)) m_pLastScanDestination = nullptr;
   if (m_pOperations) m_pOperations->UpdateDialogs();
   ThrowEvent(206, 0);

@@ -3,7 +3,9 @@
 // window they mark: a view ready for markers, the marker overlay handed
 // over or taken back, the conversions between stage coordinates (metres)
 // and image pixels, and burning the marks into the image's own overlay.
-// The session root forwards it to the current recording document.
+// The session root passes it down its FCS position link.
+#include "interfaces/dataserver/links/FcsPositionLink.h"
+
 class CVectorOverlay;
 
 class IFcsPositionAccess {
@@ -22,29 +24,34 @@ class IFcsPositionAccess {
   virtual void BurnMarkers(CVectorOverlay* overlay) = 0;
 };
 
-// The session root's part: passes every operation on to the current
-// document's FCS position interface while there is one (answers 0 and does
-// nothing without).
+// The session root's typed end: every operation goes down the session's
+// FCS position link (to the current recording document's view) and answers
+// 0, doing nothing, where the link ends.
 class CFcsPositionForwarder : public IFcsPositionAccess {
  public:
-  void SetTarget(IFcsPositionAccess* target) { m_target = target; }
-  IFcsPositionAccess* GetTarget() const { return m_target; }
-  int PrepareMarkerView() override { return m_target ? m_target->PrepareMarkerView() : 0; }
-  int MarkersChanged() override { return m_target ? m_target->MarkersChanged() : 0; }
+  explicit CFcsPositionForwarder(IFcsPositionLink& link) : m_link(link) {}
+  int PrepareMarkerView() override { return m_link.PrepareMarkerView() ? 1 : 0; }
+  int MarkersChanged() override { return m_link.MarkersChanged() ? 1 : 0; }
   void SetMarkerOverlay(CVectorOverlay* overlay) override {
-    if (m_target) m_target->SetMarkerOverlay(overlay);
+    m_link.SetMarkerOverlay(reinterpret_cast<LinkWord>(overlay));
   }
   int StageToImage(double* pixelX, double* pixelY, double* third, double x, double y, double z,
                    int crosshair) override {
-    return m_target ? m_target->StageToImage(pixelX, pixelY, third, x, y, z, crosshair) : 0;
+    LinkWord w[6] = {};
+    LinkWordsOfDouble(x, &w[0], &w[1]);
+    LinkWordsOfDouble(y, &w[2], &w[3]);
+    LinkWordsOfDouble(z, &w[4], &w[5]);
+    return m_link.StageToImage(reinterpret_cast<LinkWord>(pixelX), reinterpret_cast<LinkWord>(pixelY),
+                               reinterpret_cast<LinkWord>(third), w[0], w[1], w[2], w[3], w[4], w[5], crosshair)
+               ? 1
+               : 0;
   }
   void ImageToStage(double* x, double* y, double* z, int crosshair) override {
-    if (m_target) m_target->ImageToStage(x, y, z, crosshair);
+    m_link.ImageToStage(reinterpret_cast<LinkWord>(x), reinterpret_cast<LinkWord>(y), reinterpret_cast<LinkWord>(z),
+                        crosshair);
   }
-  void BurnMarkers(CVectorOverlay* overlay) override {
-    if (m_target) m_target->BurnMarkers(overlay);
-  }
+  void BurnMarkers(CVectorOverlay* overlay) override { m_link.BurnMarkers(reinterpret_cast<LinkWord>(overlay)); }
 
  private:
-  IFcsPositionAccess* m_target = nullptr;  // not owned
+  IFcsPositionLink& m_link;
 };

@@ -1,5 +1,7 @@
 #include "dataserver/session/SessionLinks.h"
 
+#include "dataserver/session/FcsPositionMarkers.h"
+
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/session/DarvoSessionApp.h"
@@ -62,6 +64,54 @@ IOverlayEditPipe* CSessionOverlayEditPart::GetLinkA() {
 IOverlayEditPipe* CSessionOverlayEditPart::GetLinkB() {
   CRecordingDocument* document = m_root.GetCurrentDocument();
   return document && m_root.IsValidRecordingDocument(document) ? &document->m_xRoiEditorLink : nullptr;
+}
+
+IFcsPositionLink* CSessionFcsPositionPart::GetLinkB() {
+  CRecordingDocument* document = m_root.GetCurrentDocument();
+  return document && m_root.IsValidRecordingDocument(document) ? &document->m_xFcsPositionLink : nullptr;
+}
+
+LinkResult CSessionFcsPositionPart::MarkerPositionChanged() {
+  CFcsPositionMarkers* markers = m_root.GetFcsMarkers();
+  return markers ? markers->PositionChanged() : 0;
+}
+
+LinkResult CSessionFcsPositionPart::MarkerViewChanged() {
+  CFcsPositionMarkers* markers = m_root.GetFcsMarkers();
+  return markers ? markers->Refresh() : 0;
+}
+
+void CSessionOverlayEditPart::CheckRegionStates() {
+  COleRecording* recording = m_root.GetSessionRecording();
+  const bool scan = recording && recording->GetRoiCount() != 0;
+  const bool bleach = recording && recording->GetBleachRegionCount() != 0;
+  if (scan != m_scanRegions) {
+    m_scanRegions = scan;
+    m_root.ThrowEvent(eRootRoisListValidStateChanged, scan ? 1 : 0);
+  }
+  if (bleach != m_bleachRegions) {
+    m_bleachRegions = bleach;
+    m_root.ThrowEvent(eRootBleachRoiListValidStateChanged, bleach ? 1 : 0);
+  }
+}
+
+LinkResult CSessionOverlayEditPart::OnOverlayChanged() {
+  CheckRegionStates();
+  IOverlayEditPipe* editor = GetLinkA();
+  const LinkResult taken = editor ? editor->OnOverlayChanged() : 0;
+  if (!taken) return 0;
+  CheckRegionStates();
+  // The scan follows its regions (FALSE without a scan controller: nothing to refit).
+  if (COleRecording* recording = m_root.GetSessionRecording()) recording->SendRoiLines();
+  return taken;
+}
+
+LinkResult CSessionOverlayEditPart::RefreshOverlay() {
+  CheckRegionStates();
+  IOverlayEditPipe* view = GetLinkB();
+  const LinkResult result = view ? view->RefreshOverlay() : 0;
+  CheckRegionStates();
+  return result;
 }
 
 IPointSelectionLink* CSessionPointSelectionPart::GetLinkB() {

@@ -9,6 +9,7 @@
 // thread by the root); the others on the main thread.
 #include "interfaces/dataserver/links/DatabaseOwnerLink.h"
 #include "interfaces/dataserver/links/EventLink.h"
+#include "interfaces/dataserver/links/FcsPositionLink.h"
 #include "interfaces/dataserver/links/InterfaceLookupLink.h"
 #include "interfaces/dataserver/links/PointSelectionLink.h"
 #include "interfaces/dataserver/links/RoiEditorLink.h"
@@ -44,12 +45,22 @@ struct CSessionLookupPart final : IInterfaceLookupLink {
 
 // The session's end of the overlay-edit pipe: up calls go to the region
 // editor while its window exists, down calls to the pipe end of the current
-// recording document while it is one of the session's.
+// recording document while it is one of the session's. Whether the session
+// recording's scan and bleach regions hold an enabled element is watched
+// around changes and repaints: a change is event 12 (scan) or 13 (bleach)
+// with the new state; a change the editor took sends the scan's region
+// lines again.
 struct CSessionOverlayEditPart final : IOverlayEditPipe {
   explicit CSessionOverlayEditPart(CDarvoSessionRoot& root) : m_root(root) {}
   IOverlayEditPipe* GetLinkA() override;
   IOverlayEditPipe* GetLinkB() override;
+  LinkResult OnOverlayChanged() override;
+  LinkResult RefreshOverlay() override;
   CDarvoSessionRoot& m_root;
+
+ private:
+  void CheckRegionStates();
+  bool m_scanRegions = false, m_bleachRegions = false;
 };
 
 // The session's end of the point selection: requests go to the current
@@ -60,5 +71,18 @@ struct CSessionPointSelectionPart final : IPointSelectionLink {
   explicit CSessionPointSelectionPart(CDarvoSessionRoot& root) : m_root(root) {}
   IPointSelectionLink* GetLinkB() override;
   LinkResult Op8() override;
+  CDarvoSessionRoot& m_root;
+};
+
+// The session's end of the FCS position link: down calls go to the current
+// recording document's part while that document is valid; the view's
+// notices move the FCS position markers (when the session has made them):
+// a moved marker position changes their position, a newly shown view gets
+// them drawn again.
+struct CSessionFcsPositionPart final : IFcsPositionLink {
+  explicit CSessionFcsPositionPart(CDarvoSessionRoot& root) : m_root(root) {}
+  IFcsPositionLink* GetLinkB() override;
+  LinkResult MarkerPositionChanged() override;
+  LinkResult MarkerViewChanged() override;
   CDarvoSessionRoot& m_root;
 };

@@ -15,7 +15,7 @@
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/overlay/VectorOverlay.h"
-#include "dataserver/session/DarvoSessionApp.h"
+#include "dataserver/session/tests/SessionWindowTest.h"
 #include "dataserver/session/DarvoSessionRoot.h"
 #include "dataserver/session/DarvoTemplateServer.h"
 #include "dataserver/session/MainFrame.h"
@@ -31,64 +31,8 @@
 
 namespace {
 
-void Pump() {
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-}
-
-class MainFrameViewCommandsTest : public ::testing::Test {
+class MainFrameViewCommandsTest : public SessionWindowTest {
  protected:
-  void SetUp() override {
-    yrel::platform::TakeUiCalls();
-    yrel::platform::SetUiResponder([](const yrel::platform::UiCall&) { return yrel::platform::UiAnswer{}; });
-    yrel::platform::SetDisplayMonitors({{{0, 0, 1280, 1024}, {0, 0, 1280, 1024}}});
-    app = std::make_unique<CDarvoSessionApp>();
-    ASSERT_TRUE(app->InitInstance());
-    RegisterImageWindowViews();
-    IClassFactory* factory = nullptr;
-    ASSERT_EQ(app->GetTemplateServer()->GetClassObject(CLSID_DarvoDocument, IID_IClassFactory,
-                                                       reinterpret_cast<void**>(&factory)),
-              S_OK);
-    ASSERT_EQ(factory->CreateInstance(nullptr, IID_IDarvo, reinterpret_cast<void**>(&darvo)), S_OK);
-    factory->Release();
-    root = static_cast<CDarvoSessionRoot*>(darvo);
-    SHORT ok = 0;
-    ASSERT_EQ(darvo->Login(&ok), S_OK);
-    frame = app->GetMainFrameObject();
-    ASSERT_NE(frame, nullptr);
-  }
-  void TearDown() override {
-    if (darvo) darvo->Release();
-    Pump();
-    CImageWindowPart::SetFactory(nullptr);
-    app->ExitInstance();
-    app.reset();
-    yrel::platform::ClearUiScript();
-    yrel::platform::TakeUiCalls();
-  }
-  // A session window of planes x 24 x 20 samples shown in the mode.
-  CRecordingDocument* Window(int planes, int mode) {
-    CRecordingDocument* document = root->NewRecordingDocument();
-    if (!document) return nullptr;
-    CImageDataStore* store = nullptr;
-    const int type = kImageType16Bit;
-    if (document->GetMainStore(&store) != 1 || !store->Allocate(1, 1, planes, 24, 20, &type, 0, nullptr))
-      return nullptr;
-    std::vector<WORD> line(20);
-    for (int z = 0; z < planes; ++z)
-      for (int y = 0; y < 24; ++y) {
-        for (int x = 0; x < 20; ++x) line[x] = static_cast<WORD>(x + 10 * y + 100 * z);
-        store->WriteLine(0, 0, z, y, 20, type, line.data());
-      }
-    if (!document->ViewManager().CreateImageWindow(mode, TRUE, TRUE)) return nullptr;
-    BringWindowToTop(document->ViewManager().GetFrameWindow()->m_hWnd);
-    root->RefreshCurrentDocument();
-    return document;
-  }
-  static CRecordingView* ViewOf(CRecordingDocument* document) {
-    auto* handle = dynamic_cast<CWindowModeView*>(document->ViewManager().GetCurrentView());
-    return handle ? handle->GetView() : nullptr;
-  }
   BOOL Available(UINT id) { return frame->OnCmdMsg(id, CN_COMMAND, nullptr, reinterpret_cast<void*>(1)); }
   BOOL Execute(UINT id) { return frame->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr); }
   static SIZE ClipboardBitmapSize() {
@@ -106,12 +50,6 @@ class MainFrameViewCommandsTest : public ::testing::Test {
     EmptyClipboard();
     CloseClipboard();
   }
-
-  StoreGreyEngine engine;
-  std::unique_ptr<CDarvoSessionApp> app;
-  IDarvo* darvo = nullptr;
-  CDarvoSessionRoot* root = nullptr;
-  CMainFrame* frame = nullptr;
 };
 
 constexpr UINT kViewCommands[] = {kCmdBrightnessContrast, kCmdPalette,           kCmdAnimate,

@@ -22,6 +22,7 @@
 #include "dataserver/session/ScanFieldGeometry.h"
 #include "dataserver/session/ScanStoreLayout.h"
 #include "dataserver/views/modes/RecordingViewSelectPoint.h"
+#include "dataserver/session/tests/ClientEventNumbers.h"
 #include "dataserver/views/modes/RecordingViewXY.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
 #include "dataserver/views/window/WindowModeView.h"
@@ -32,28 +33,6 @@
 #include "platform/win/gdi/DisplayMetrics.h"
 
 namespace {
-
-// The client's handler: the numbers of the plain events.
-class EventNumbers : public IDispatch {
- public:
-  STDMETHODIMP QueryInterface(REFIID iid, void** out) override {
-    *out = IsEqualGUID(iid, IID_IUnknown) || IsEqualGUID(iid, IID_IDispatch) ? this : nullptr;
-    return *out ? S_OK : E_NOINTERFACE;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-  STDMETHODIMP_(ULONG) Release() override { return 1; }
-  STDMETHODIMP GetTypeInfoCount(UINT* count) override {
-    *count = 0;
-    return S_OK;
-  }
-  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override {
-    if (id == 1 && params->cArgs == 2) events.push_back(params->rgvarg[1].lVal);
-    return S_OK;
-  }
-  std::vector<LONG> events;
-};
 
 // One acquired track whose detector and data channel carry that name.
 void AcquireWith(COleRecording* recording, const char* channel) {

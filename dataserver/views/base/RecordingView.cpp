@@ -292,6 +292,12 @@ void CRecordingView::ForwardMouseEvent(UINT message, WPARAM wParam, LPARAM lPara
       current->SetMousePosition(position);
     }
   }
+  // The FCS markers' tool follows the pressed button in mouse mode 7.
+  if (onVoxel && manager->GetMouseMode() == CRecordingViewManager::kFcsMarkerMouseMode &&
+      (message == WM_LBUTTONDOWN || (message == WM_MOUSEMOVE && (wParam & MK_LBUTTON)))) {
+    SetHotSpot(m_channelPosition, m_timePosition, z, y, x);
+    NotifyMarkerMoved();
+  }
   switch (message) {
     case WM_LBUTTONDOWN:
       if (!manager->IsImageWindowEventEnabled(203)) return;

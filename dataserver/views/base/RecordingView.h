@@ -14,6 +14,7 @@
 #include "dataserver/toolbars/window/ViewBarRules.h"
 #include "dataserver/views/base/MagnifierScrollBars.h"
 #include "dataserver/views/base/RecordingViewDocInterface.h"
+#include "dataserver/views/base/ViewModeSinks.h"
 #include "platform/base/CriticalSection.h"
 
 class CClipboardRecordBlock;
@@ -21,6 +22,7 @@ class CParameterArchive;
 class CSafeString;
 class CTextTable;
 class IBackgroundJob;
+class IDisplayOverlay;
 struct tagMETAFILEPICT;
 
 class CRecordingView : public CRecordingViewDocInterface {
@@ -252,6 +254,40 @@ class CRecordingView : public CRecordingViewDocInterface {
   // The animation moved to plane and time: drawn at once. Base: nothing.
   virtual void OnAnimationPosition(int, int) {}
 
+  // ---- the region tools and the region clipboard (RecordingViewSinks.cpp) ----
+  // The view's ends of the view manager's region-mode-6, region-mode-7 and
+  // measurement links.
+  IRoiEditorLink* GetModeSinkA() { return &m_modeSinkA; }
+  IFcsPositionLink* GetModeSinkB() { return &m_modeSinkB; }
+  IMeasurementLink* GetMeasurementSink() { return &m_measurementSink; }
+  // The region tool's mouse mode (6 the region editor, 7 the FCS markers,
+  // which redraws at once), unless it is on; TRUE.
+  BOOL ActivateRegionTool(int mouseMode);
+  // What the sinks ask of the views that edit overlays; the base has no
+  // overlay (FALSE) and nothing to reset (TRUE).
+  virtual BOOL OnToolARepaint() { return FALSE; }
+  virtual BOOL OnToolAAttachRegion(IDisplayOverlay*) { return FALSE; }
+  virtual BOOL OnToolBRepaint() { return FALSE; }
+  virtual BOOL OnToolBAttachMarkers(IDisplayOverlay*) { return FALSE; }
+  virtual BOOL OnToolBLoadOverlay(IDisplayOverlay*) { return FALSE; }
+  virtual BOOL OnClipboardReset() { return TRUE; }
+  virtual BOOL OnClipboardChanged() { return TRUE; }
+  // The manager's handle redrew the display (RefreshDisplay); the base: nothing.
+  virtual void OnDisplayRefreshed() {}
+  // Up the links: tool A's region changed; the marker position moved.
+  void NotifyRegionEdited();
+  void NotifyMarkerMoved();
+  // Stage coordinates (metres) of a voxel: its offset from the image centre
+  // rotated by the recording's rotation, the origin added in x and taken
+  // off in y, the stage's orientation (swap, invert x, invert y, asked up
+  // the region-mode-7 link), and the stage position added unless left
+  // out. 0 without image data, or without a stage position when it counts.
+  int VoxelToStage(double* x, double* y, double* z, int sample, int line, int plane, BOOL withoutStagePosition);
+  // The inverse, exact (VoxelToStage's inputs as doubles) or truncated.
+  int StageToVoxelExact(double* sample, double* line, double* plane, double x, double y, double z,
+                        BOOL withoutStagePosition);
+  int StageToVoxel(int* sample, int* line, int* plane, double x, double y, double z, BOOL withoutStagePosition);
+
   // ---- bars and tool windows of the image window (RecordingViewBars.cpp) ----
   // The internal display mode the view shows; set by the window that makes it.
   void SetViewMode(int mode) { m_viewMode = mode; }
@@ -337,6 +373,18 @@ class CRecordingView : public CRecordingViewDocInterface {
   // has them switched on (the capture follows 203 and 204), and keeps the
   // mouse position of the manager's current view.
   void ForwardMouseEvent(UINT message, WPARAM wParam, LPARAM lParam);
+
+  CViewRegionEditorSink m_modeSinkA{*this};
+  CViewFcsMarkerSink m_modeSinkB{*this};
+  CViewMeasurementSink m_measurementSink{*this};
+  // Stage orientation (swap, invert x, invert y) and the pieces both
+  // conversions share; FALSE without image data or stage position.
+  struct StageFrame {
+    double voxel[3], origin[3], stage[3], radians;
+    int counts[3];
+    BOOL swap, invertX, invertY;
+  };
+  BOOL GetStageFrame(StageFrame* frame, BOOL withoutStagePosition);
 
   CMagnifierScrollBars m_magnifierBars;
   int m_magnification = 0;

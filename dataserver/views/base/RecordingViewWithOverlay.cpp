@@ -177,6 +177,7 @@ BOOL CRecordingViewWithOverlay::RedrawOverlay() {
   if (!display || !store) return FALSE;
   UpdateCapture();
   const BOOL changed = display->TakeModified(store);
+  if (changed && GetMouseMode() == kToolAMouseMode) NotifyRegionEdited();
   RepaintDirtyCells();
   return changed;
 }
@@ -248,9 +249,24 @@ BOOL CRecordingViewWithOverlay::OnToolAAttachRegion(IDisplayOverlay* region) {
   return TRUE;
 }
 
-void CRecordingViewWithOverlay::OnClipboardReset() {
+BOOL CRecordingViewWithOverlay::OnToolBAttachMarkers(IDisplayOverlay* markers) {
+  CImageDisplay* display = GetBoundDisplay();
+  if (!display) return TRUE;
+  display->AttachToolOverlay(1, markers);
+  RouteToolEditing();
+  if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, TRUE);
+  return TRUE;
+}
+
+BOOL CRecordingViewWithOverlay::OnClipboardReset() {
   if (CImageDisplay* display = GetBoundDisplay()) display->SetPasteFrame(nullptr, 1.0);
   OnOverlayEdited();
+  return TRUE;
+}
+
+void CRecordingViewWithOverlay::OnDisplayRefreshed() {
+  OnClipboardReset();
+  if (CRecordingViewManager* manager = GetViewManager()) manager->RegionUndoStore().Clear();
 }
 
 // ---- region pixels ----
@@ -473,7 +489,7 @@ void CRecordingViewWithOverlay::OnOverlayCommand(UINT command) {
 
 void CRecordingViewWithOverlay::RefreshAfterMouse() {
   const int mode = GetMouseMode();
-  if (mode == kToolAMouseMode || mode == kToolBMouseMode) RedrawOverlay();
+  if (mode == kToolAMouseMode) RedrawOverlay();
   else OnOverlayEdited();
 }
 
@@ -526,7 +542,12 @@ BOOL CRecordingViewWithOverlay::OnOverlayMouse(UINT message, WPARAM wParam, POIN
     case WM_LBUTTONUP:
       if (BindOverlayToCell(static_cast<unsigned>(m_overlayCell))) {
         display->OnLButtonUp(store, pt.x, pt.y);
-        RefreshAfterMouse();
+        // Tool A hears of the finished edit even when nothing changed.
+        if (GetMouseMode() == kToolAMouseMode) {
+          if (!RedrawOverlay()) NotifyRegionEdited();
+        } else {
+          OnOverlayEdited();
+        }
       }
       return TRUE;
     case WM_MOUSEMOVE:

@@ -58,7 +58,8 @@ class CRecordingViewWithOverlay : public CRecordingViewWithZoom {
   // floating paste, the changed area repainted; TRUE when the overlay
   // changed (the document is then modified).
   BOOL OnOverlayEdited();
-  // Capture and repaint only (the region tools); TRUE when changed.
+  // Capture and repaint only (the region tools); TRUE when changed, and
+  // then, in mouse mode 6, the region editor is told.
   BOOL RedrawOverlay();
   void RedrawOverlayCells();
   // The palette element learns the channels' tables; the overlay is redrawn.
@@ -88,16 +89,26 @@ class CRecordingViewWithOverlay : public CRecordingViewWithZoom {
   void UpdateRegionButtons();
 
   // ---- the region tools (mouse modes 6 and 7) ----
-  BOOL OnToolARepaint() { return RedrawOverlay(); }
-  BOOL OnToolBRepaint();
+  BOOL OnToolARepaint() override {
+    RedrawOverlay();
+    return TRUE;
+  }
+  BOOL OnToolBRepaint() override;
   BOOL OnToolBSelectElement(int index);
   // The recording's overlay becomes a copy of the given one.
-  BOOL OnToolBLoadOverlay(IDisplayOverlay* overlay);
+  BOOL OnToolBLoadOverlay(IDisplayOverlay* overlay) override;
   // Tool A's region overlay takes editing over in mouse mode 6 (null: none).
-  BOOL OnToolAAttachRegion(IDisplayOverlay* region);
+  BOOL OnToolAAttachRegion(IDisplayOverlay* region) override;
+  // The marks shown over the image in mouse mode 7 (null: none).
+  BOOL OnToolBAttachMarkers(IDisplayOverlay* markers) override;
   // The clipboard's region went (the paste frame goes) or changed.
-  void OnClipboardReset();
-  void OnClipboardChanged() { UpdateRegionButtons(); }
+  BOOL OnClipboardReset() override;
+  BOOL OnClipboardChanged() override {
+    UpdateRegionButtons();
+    return TRUE;
+  }
+  // The display drew anew: the paste frame and the paste's undo go.
+  void OnDisplayRefreshed() override;
 
   BOOL OnBarCommand(UINT command) override;
   void OnInitialUpdate() override;
@@ -112,12 +123,11 @@ class CRecordingViewWithOverlay : public CRecordingViewWithZoom {
 
  private:
   static bool IsOverlayMouseMode(int mode) {
-    return mode == kDrawingMouseMode || mode == kProfileMouseMode || mode == kToolAMouseMode ||
-           mode == kToolBMouseMode;
+    return mode == kDrawingMouseMode || mode == kProfileMouseMode || mode == kToolAMouseMode;
   }
   // Tools A and B edit their own region overlays in their mouse modes.
   void RouteToolEditing();
-  // OnOverlayEdited in modes 1 and 4, RedrawOverlay in the tool modes.
+  // OnOverlayEdited in modes 1 and 4, RedrawOverlay in mode 6.
   void RefreshAfterMouse();
   BOOL OnOverlayMouse(UINT message, WPARAM wParam, POINT pt);
   void UpdateCapture();

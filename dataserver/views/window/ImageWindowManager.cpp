@@ -140,7 +140,7 @@ void CImageWindowManager::ShowView(CRecordingModeView* oldHandle, CRecordingMode
     PlaceFrame(*view, wanted, old ? &before : nullptr);
   view->RefreshChannelColors();
   view->ResetModeAndDisplay();
-  m_manager.FireImageWindowEvent(kImageWindowDisplaySwitched, 0);
+  m_manager.OnDisplaySwitched();
 }
 
 CWnd* CImageWindowManager::GetControlBar(int kind) const { return m_bars.GetBar(kind); }

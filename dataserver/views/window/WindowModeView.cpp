@@ -22,6 +22,26 @@ CRecordingView* CWindowModeView::GetView() const {
 
 CWnd* CWindowModeView::GetViewWindow() const { return GetView(); }
 
+void CWindowModeView::RefreshDisplay() {
+  CRecordingModeView::RefreshDisplay();
+  if (CRecordingView* view = GetView()) view->OnDisplayRefreshed();
+}
+
+IRoiEditorLink* CWindowModeView::GetModeSinkA() {
+  CRecordingView* view = GetView();
+  return view ? view->GetModeSinkA() : nullptr;
+}
+
+IFcsPositionLink* CWindowModeView::GetModeSinkB() {
+  CRecordingView* view = GetView();
+  return view ? view->GetModeSinkB() : nullptr;
+}
+
+IMeasurementLink* CWindowModeView::GetMeasurementSink() {
+  CRecordingView* view = GetView();
+  return view ? view->GetMeasurementSink() : nullptr;
+}
+
 void CWindowModeView::Redraw() {
   if (CRecordingView* view = GetView()) {
     view->Invalidate();

@@ -14,6 +14,12 @@ class CWindowModeView : public CRecordingModeView {
   CRecordingView* GetView() const;
   CWnd* GetViewWindow() const override;
   void Redraw() override;
+  // The view takes the display's new drawing too (its paste frame goes).
+  void RefreshDisplay() override;
+  // The view's sinks while its window exists.
+  IRoiEditorLink* GetModeSinkA() override;
+  IFcsPositionLink* GetModeSinkB() override;
+  IMeasurementLink* GetMeasurementSink() override;
   // The print preview takes the view shown before it as its source and
   // refuses the switch without one; other views take any switch.
   BOOL TakeSource(CRecordingModeView* previous) override;

@@ -1,5 +1,7 @@
 #pragma once
-// The position list of the correlation-spectroscopy measurement.
+// The position list of the correlation-spectroscopy measurement and the
+// image view its markers are drawn in. Down operations (link B, the primary
+// route) run towards the view, up operations (link A) towards the markers.
 // A link part: each operation forwards to the same operation of its route's delegate
 // and answers 0 when there is none; a class overrides the operations it provides
 // and the delegate getters to name its delegates.
@@ -8,19 +10,37 @@
 struct IFcsPositionLink : TLinkPart<IFcsPositionLink, LinkRoute::kLinkB> {
   static constexpr int kSlotCount = 18;
 
-  YREL_LINK_OPERATION(Op4, GetPrimaryDelegate, (), ())
-  YREL_LINK_OPERATION(Op5, GetPrimaryDelegate, (), ())
+  // Down: the view gets ready for markers (mouse mode 7); nonzero when it is.
+  YREL_LINK_OPERATION(PrepareMarkerView, GetPrimaryDelegate, (), ())
+  // Down: the marks changed; the view redraws them.
+  YREL_LINK_OPERATION(MarkersChanged, GetPrimaryDelegate, (), ())
   YREL_LINK_OPERATION(Op6, GetSecondaryDelegate, (), ())
   YREL_LINK_OPERATION(Op7, GetSecondaryDelegate, (), ())
   YREL_LINK_OPERATION(Op8, GetSecondaryDelegate, (), ())
-  YREL_LINK_OPERATION(Op9, GetSecondaryDelegate, (), ())
-  YREL_LINK_OPERATION(Op10, GetPrimaryDelegate, (LinkWord a1), (a1))
-  YREL_LINK_OPERATION(Op11, GetPrimaryDelegate, (LinkWord a1, LinkWord a2, LinkWord a3, LinkWord a4, LinkWord a5, LinkWord a6, LinkWord a7, LinkWord a8, LinkWord a9, LinkWord a10), (a1, a2, a3, a4, a5, a6, a7, a8, a9, a10))
-  YREL_LINK_OPERATION(Op12, GetPrimaryDelegate, (LinkWord a1, LinkWord a2, LinkWord a3, LinkWord a4), (a1, a2, a3, a4))
-  YREL_LINK_OPERATION(Op13, GetSecondaryDelegate, (LinkWord a1, LinkWord a2, LinkWord a3), (a1, a2, a3))
-  YREL_LINK_OPERATION(Op14, GetSecondaryDelegate, (), ())
+  // Up: the user moved the view's marker position.
+  YREL_LINK_OPERATION(MarkerPositionChanged, GetSecondaryDelegate, (), ())
+  // Down: the view shows that overlay (a CVectorOverlay*) over its image; 0 shows none.
+  YREL_LINK_OPERATION(SetMarkerOverlay, GetPrimaryDelegate, (LinkWord overlay), (overlay))
+  // Down: (double* pixelX, double* pixelY, double* third, x, y, z as two
+  // words each, crosshair): the pixel of a stage position in metres;
+  // nonzero when it lies in the image.
+  YREL_LINK_OPERATION(StageToImage, GetPrimaryDelegate,
+                      (LinkWord pixelX, LinkWord pixelY, LinkWord third, LinkWord xLow, LinkWord xHigh, LinkWord yLow,
+                       LinkWord yHigh, LinkWord zLow, LinkWord zHigh, LinkWord crosshair),
+                      (pixelX, pixelY, third, xLow, xHigh, yLow, yHigh, zLow, zHigh, crosshair))
+  // Down: (double* x, double* y, double* z, crosshair): the stage position
+  // of the view's marker position.
+  YREL_LINK_OPERATION(ImageToStage, GetPrimaryDelegate, (LinkWord x, LinkWord y, LinkWord z, LinkWord crosshair),
+                      (x, y, z, crosshair))
+  // Up: (BOOL* swap, BOOL* invertX, BOOL* invertY) the stage's orientation;
+  // nonzero when known.
+  YREL_LINK_OPERATION(GetStageOrientation, GetSecondaryDelegate, (LinkWord swap, LinkWord invertX, LinkWord invertY),
+                      (swap, invertX, invertY))
+  // Up: the view shown in the image window changed.
+  YREL_LINK_OPERATION(MarkerViewChanged, GetSecondaryDelegate, (), ())
   YREL_LINK_OPERATION(Op15, GetPrimaryDelegate, (), ())
-  YREL_LINK_OPERATION(Op16, GetPrimaryDelegate, (LinkWord a1), (a1))
+  // Down: the marks (a CVectorOverlay*) become part of the image's own overlay.
+  YREL_LINK_OPERATION(BurnMarkers, GetPrimaryDelegate, (LinkWord overlay), (overlay))
   YREL_LINK_OPERATION(Op17, GetSecondaryDelegate, (LinkWord a1, LinkWord a2, LinkWord a3), (a1, a2, a3))
 
  protected:

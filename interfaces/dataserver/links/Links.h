@@ -16,3 +16,4 @@
 #include "interfaces/dataserver/links/LineSelectionLink.h"
 #include "interfaces/dataserver/links/FcsPositionLink.h"
 #include "interfaces/dataserver/links/RoiEditorLink.h"
+#include "interfaces/dataserver/links/MeasurementLink.h"
