@@ -73,6 +73,10 @@ class CRecordingModeView {
   virtual IFcsPositionLink* GetModeSinkB() { return nullptr; }
   virtual IMeasurementLink* GetMeasurementSink() { return nullptr; }
 
+  // The view moves its hot spot (channel, time, plane, line, sample) there;
+  // FALSE from views without one.
+  virtual BOOL SetHotSpot(LONG, LONG, LONG, LONG, LONG) { return FALSE; }
+
   // The mouse position in image coordinates (channel, time, plane, line,
   // sample), kept by the view's mouse handling.
   void SetMousePosition(const LONG position[5]) { std::copy(position, position + 5, m_mouse); }

@@ -251,11 +251,16 @@ BOOL CRecordingViewManager::IsMousePointerOverWindow() const {
 
 BOOL CRecordingViewManager::GetHotSpot(LONG* channel, LONG* time, LONG* z, LONG* y, LONG* x) const {
   LONG* out[5] = {channel, time, z, y, x};
-  for (int i = 0; i < 5; ++i) Put(out[i], m_hotSpot[i]);
+  for (int i = 0; i < 5; ++i) Put(out[i], i == 0 ? 0 : m_hotSpot[i]);
   return m_hasHotSpot;
 }
 
 void CRecordingViewManager::SetHotSpot(LONG channel, LONG time, LONG z, LONG y, LONG x) {
+  CRecordingModeView* view = GetCurrentView();
+  if (!view || !view->SetHotSpot(channel, time, z, y, x)) KeepHotSpot(channel, time, z, y, x);
+}
+
+void CRecordingViewManager::KeepHotSpot(LONG channel, LONG time, LONG z, LONG y, LONG x) {
   const LONG spot[5] = {channel, time, z, y, x};
   std::copy(spot, spot + 5, m_hotSpot);
   m_hasHotSpot = true;

@@ -188,8 +188,13 @@ class CRecordingViewManager {
   // ---- mouse and hot spot (channel, time, plane, line, sample) ----
   BOOL GetCurrentMousePosition(LONG* channel, LONG* time, LONG* z, LONG* y, LONG* x) const;
   BOOL IsMousePointerOverWindow() const;
+  // The hot spot kept, channel always 0; all 0 and FALSE while none is kept.
   BOOL GetHotSpot(LONG* channel, LONG* time, LONG* z, LONG* y, LONG* x) const;
+  // Automation: the current view moves its hot spot there (within the
+  // data); without a current view the values are kept as they are.
   void SetHotSpot(LONG channel, LONG time, LONG z, LONG y, LONG x);
+  // The views keep the hot spot they moved to.
+  void KeepHotSpot(LONG channel, LONG time, LONG z, LONG y, LONG x);
 
   // ---- events ----
   void SetEventClient(IImageWindowEventClient* client) { m_eventClient = client; }

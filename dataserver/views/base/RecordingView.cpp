@@ -335,7 +335,7 @@ int CRecordingView::SetHotSpot(int channel, int time, int z, int y, int x) {
   display.SetSectionY(m_positionY);
   display.SetSectionX(m_positionX);
   if (CRecordingViewManager* manager = GetViewManager())
-    manager->SetHotSpot(m_channelPosition, m_timePosition, m_planePosition, m_positionY, m_positionX);
+    manager->KeepHotSpot(m_channelPosition, m_timePosition, m_planePosition, m_positionY, m_positionX);
   if (CImageDisplay* bound = GetBoundDisplay()) bound->InvalidateAllBitmaps(bound);
   EndUpdate();
   if (m_hWnd) ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_UPDATENOW);

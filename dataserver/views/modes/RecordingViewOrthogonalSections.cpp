@@ -101,7 +101,7 @@ void CRecordingViewOrthogonalSections::SetCrossingPoint(int x, int y, int z) {
   GetCounts(&samples, &lines, &planes);
   BeginUpdate();
   m_x = std::clamp(x, 0, samples - 1), m_y = std::clamp(y, 0, lines - 1), m_z = std::clamp(z, 0, planes - 1);
-  if (CRecordingViewManager* manager = GetViewManager()) manager->SetHotSpot(0, 0, m_z, m_y, m_x);
+  if (CRecordingViewManager* manager = GetViewManager()) manager->KeepHotSpot(0, 0, m_z, m_y, m_x);
   EndUpdate();
   if (m_hWnd) Invalidate();
 }

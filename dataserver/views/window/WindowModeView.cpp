@@ -27,6 +27,11 @@ void CWindowModeView::RefreshDisplay() {
   if (CRecordingView* view = GetView()) view->OnDisplayRefreshed();
 }
 
+BOOL CWindowModeView::SetHotSpot(LONG channel, LONG time, LONG z, LONG y, LONG x) {
+  CRecordingView* view = GetView();
+  return view && view->SetHotSpot(channel, time, z, y, x);
+}
+
 IRoiEditorLink* CWindowModeView::GetModeSinkA() {
   CRecordingView* view = GetView();
   return view ? view->GetModeSinkA() : nullptr;

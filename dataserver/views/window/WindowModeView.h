@@ -16,6 +16,8 @@ class CWindowModeView : public CRecordingModeView {
   void Redraw() override;
   // The view takes the display's new drawing too (its paste frame goes).
   void RefreshDisplay() override;
+  // The view's own hot spot while its window exists.
+  BOOL SetHotSpot(LONG channel, LONG time, LONG z, LONG y, LONG x) override;
   // The view's sinks while its window exists.
   IRoiEditorLink* GetModeSinkA() override;
   IFcsPositionLink* GetModeSinkB() override;

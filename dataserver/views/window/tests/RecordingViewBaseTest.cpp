@@ -110,10 +110,15 @@ TEST_F(RecordingViewBaseTest, TheHotSpotStaysWithinTheCounts) {
     const int shown[5] = {c.out[0], p.m_timeIndex, p.m_sectionZ, p.m_sectionY, p.m_sectionX};
     for (int i = 0; i < 5; ++i) {
       EXPECT_EQ(got[i], c.out[i]) << "argument " << i << " from " << c.in[i];
-      EXPECT_EQ(kept[i], c.out[i]) << "argument " << i;
+      EXPECT_EQ(kept[i], i == 0 ? 0 : c.out[i]) << "argument " << i << " (the channel is never reported)";
       EXPECT_EQ(shown[i], c.out[i]) << "argument " << i;
     }
   }
+  // Automation's hot spot moves the current view, within its data.
+  document_.ViewManager().SetHotSpot(0, 1, 2, 100, 7);
+  EXPECT_EQ(view_->GetPositionY(), 19);
+  EXPECT_EQ(view_->GetPositionX(), 7);
+  EXPECT_EQ(view_->GetPlanePositionOfHotSpot(), 2);
 }
 
 TEST_F(RecordingViewBaseTest, TheStatusLineShowsTheIntensityUnderTheMouseAndTheItemsSwitchedOn) {
