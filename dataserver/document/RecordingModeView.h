@@ -62,8 +62,9 @@ class CRecordingModeView {
   // The second kind: a section of the view area drawn on white.
   virtual HBITMAP RenderSecond() { return nullptr; }
   virtual HBITMAP RenderSecondAt(int /*timePoint*/, int /*plane*/) { return nullptr; }
-  // The view's rendering with two values of the export.
-  virtual HBITMAP RenderWithValues(double /*first*/, double /*second*/) { return nullptr; }
+  // The gallery drawn into cx x cy, and the size its whole grid has unzoomed.
+  virtual HBITMAP RenderGallery(int /*cx*/, int /*cy*/) { return nullptr; }
+  virtual BOOL GetGallerySize(int* /*cx*/, int* /*cy*/) { return FALSE; }
 
   // The view's ends of the view manager's region and measurement links:
   // mode sink A (the region editor, mouse mode 6), mode sink B (the FCS

@@ -312,9 +312,14 @@ HBITMAP CRecordingViewManager::RenderViewSecondAt(int timePoint, int plane) {
   return view && IsXYMode() ? view->RenderSecondAt(timePoint, plane) : nullptr;
 }
 
-HBITMAP CRecordingViewManager::RenderViewWithValues(double first, double second) {
+HBITMAP CRecordingViewManager::RenderGallery(int cx, int cy) {
   CRecordingModeView* view = GetCurrentView();
-  return view ? view->RenderWithValues(first, second) : nullptr;
+  return view && IsGalleryMode() && cx > 0 && cy > 0 ? view->RenderGallery(cx, cy) : nullptr;
+}
+
+BOOL CRecordingViewManager::GetGallerySize(int* cx, int* cy) {
+  CRecordingModeView* view = GetCurrentView();
+  return view && IsGalleryMode() && view->GetGallerySize(cx, cy);
 }
 
 BOOL CRecordingViewManager::ModeShowsFullScreen(int mode) {

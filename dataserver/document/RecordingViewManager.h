@@ -158,8 +158,10 @@ class CRecordingViewManager {
   HBITMAP RenderViewImage(int timePoint, int plane);
   HBITMAP RenderViewSecond();
   HBITMAP RenderViewSecondAt(int timePoint, int plane);
-  // The current view's rendering with two values.
-  HBITMAP RenderViewWithValues(double first, double second);
+  // The gallery (mode 10 only) drawn into cx x cy, and the size of its
+  // whole grid unzoomed; FALSE in other modes.
+  HBITMAP RenderGallery(int cx, int cy);
+  BOOL GetGallerySize(int* cx, int* cy);
 
   // ---- views and displays ----
   CRecordingModeView* GetCurrentView() const;

@@ -33,7 +33,6 @@ struct CExportSettings {
   bool m_spectral = false;  // copied from the store: one monochrome picture per channel
   // The image window whose renderings window-image exports write (not owned).
   CRecordingViewManager* m_window = nullptr;
-  double m_values[2] = {0, 0};  // the two values of the rendering with values
   double m_frameRate = 8.0;      // movie frames per second, 0.001 to 100
   // The channels of ratio exports, up to 8 each: the second list holds those
   // whose name begins with "R" or has "a" as its second letter, the first the

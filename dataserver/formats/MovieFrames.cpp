@@ -10,7 +10,7 @@
 
 HBITMAP RenderExportFrame(CRecordingViewManager& window, const CExportSettings& s, int t, int z) {
   switch (s.m_series) {
-    case CExportSettings::eGallery: return window.RenderViewWithValues(s.m_values[0], s.m_values[1]);
+    case CExportSettings::eGallery: return window.RenderGallery(s.m_galleryWidth, s.m_galleryHeight);
     case CExportSettings::eWindowSingle: return window.RenderCurrentView();
     case CExportSettings::eWindowSeries: return window.RenderViewImage(t, z);
     case CExportSettings::eFullResolutionSingle: return window.RenderViewSecond();

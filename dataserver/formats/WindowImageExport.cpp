@@ -42,7 +42,7 @@ int ExportWindowBitmaps(CImageDataStore* store, const char* fileName, const CExp
   const int mode = settings->m_series;
   OwnedBitmap bitmap;
   switch (mode) {
-    case CExportSettings::eGallery: bitmap.Reset(window.RenderViewWithValues(settings->m_values[0], settings->m_values[1])); break;
+    case CExportSettings::eGallery: bitmap.Reset(window.RenderGallery(settings->m_galleryWidth, settings->m_galleryHeight)); break;
     case CExportSettings::eWindowSingle: bitmap.Reset(window.RenderCurrentView()); break;
     case CExportSettings::eWindowSeries: bitmap.Reset(window.RenderViewImage(0, 0)); break;
     case CExportSettings::eFullResolutionSingle: bitmap.Reset(window.RenderViewSecond()); break;

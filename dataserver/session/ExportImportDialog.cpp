@@ -92,7 +92,8 @@ std::vector<CExportImportDialog::ImageType> CExportImportDialog::ImageTypes(cons
     int64_t w = std::max(1, s.m_fullGalleryWidth), h = std::max(1, s.m_fullGalleryHeight);
     while (w * h > kGalleryLimit) w /= 2, h /= 2;
     if (w * h < kGallerySmallest) {
-      types.push_back({CExportSettings::eGallery, 0, 0, kTypeTexts[CExportSettings::eGallery]});
+      types.push_back({CExportSettings::eGallery, static_cast<int>(w), static_cast<int>(h),
+                       kTypeTexts[CExportSettings::eGallery]});
     } else {
       char text[64];
       for (; w * h >= kGallerySmallest; w /= 2, h /= 2) {
@@ -209,7 +210,11 @@ void CExportImportDialog::UpdateImageTypes() {
   int selected = 0, position = 0;
   for (const ImageType& type : ImageTypes(m_settings)) {
     SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(type.text.c_str()));
-    if (type.kind == m_settings.m_series) selected = position;  // the gallery's last, smallest size
+    if (type.kind == m_settings.m_series) {
+      selected = position;  // the gallery's last, smallest size, which is what it exports
+      if (type.kind == CExportSettings::eGallery)
+        m_settings.m_galleryWidth = type.width, m_settings.m_galleryHeight = type.height;
+    }
     ++position;
   }
   SendMessageA(combo, CB_SETCURSEL, selected, 0);
@@ -225,7 +230,7 @@ void CExportImportDialog::OnImageTypeChange() {
   if (position >= 0 && static_cast<size_t>(position) < types.size()) {
     const ImageType& type = types[static_cast<size_t>(position)];
     m_settings.m_series = type.kind;
-    if (type.kind == CExportSettings::eGallery && type.width > 0)
+    if (type.kind == CExportSettings::eGallery)
       m_settings.m_galleryWidth = type.width, m_settings.m_galleryHeight = type.height;
   }
   UpdateControls();

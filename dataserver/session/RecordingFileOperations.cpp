@@ -415,7 +415,10 @@ int CSessionOperations::ExportRecording(CRecordingDocument* window) {
     settings.m_windowSingleAvailable = mode != eDisplayModeNone && mode != eDisplayModeScanMeanOfRoi;
     settings.m_windowSeriesAvailable = settings.m_fullSingleAvailable = settings.m_fullSeriesAvailable =
         mode == eDisplayModeXY || (imageDisplay && mode != eDisplayModeGallery && mode != eDisplayModeMeanOfRoi);
-    settings.m_galleryAvailable = mode == eDisplayModeMeanOfRoi;
+    // The gallery offers itself at its whole size and the halves below it.
+    int cx = 0, cy = 0;
+    settings.m_galleryAvailable = window->ViewManager().GetGallerySize(&cx, &cy) && cx > 0 && cy > 0;
+    if (settings.m_galleryAvailable) settings.m_fullGalleryWidth = cx, settings.m_fullGalleryHeight = cy;
     const CImageGeometry g = main->GetGeometry();
     settings.m_indexZ = static_cast<int>(g.m_nPlanes / 2);
     if (!dialog.RunExport(m_root)) return 0;

@@ -54,9 +54,9 @@ class RenderingView : public CRecordingModeView {
     Note("second " + std::to_string(t) + " " + std::to_string(z));
     return Solid(5, 3, 9, static_cast<BYTE>(t), static_cast<BYTE>(z));
   }
-  HBITMAP RenderWithValues(double a, double b) override {
-    Note("values " + std::to_string(static_cast<int>(a)) + " " + std::to_string(static_cast<int>(b)));
-    return Solid(3, 3, 50, 60, 70);
+  HBITMAP RenderGallery(int cx, int cy) override {
+    Note("gallery " + std::to_string(cx) + " " + std::to_string(cy));
+    return Solid(cx, cy, 50, 60, 70);
   }
 
  private:
@@ -107,15 +107,16 @@ class WindowImages : public ReportingTest {
 }  // namespace
 
 TEST_F(WindowImages, SingleRenderingsBecomeOneFileOfTheirSize) {
-  ASSERT_TRUE(document->ViewManager().SwitchMode(kViewModeXT, FALSE, FALSE));
-  settings.m_values[0] = 4, settings.m_values[1] = 9;
+  settings.m_galleryWidth = 4, settings.m_galleryHeight = 9;
   struct Case {
-    int mode;
+    int view, mode;
     const char* rendering;
     uint32_t width;
     uint16_t red;
-  } cases[] = {{CExportSettings::eWindowSingle, "current", 6, 200}, {CExportSettings::eGallery, "values 4 9", 3, 50}};
+  } cases[] = {{kViewModeXT, CExportSettings::eWindowSingle, "current", 6, 200},
+               {kViewModeGallery, CExportSettings::eGallery, "gallery 4 9", 4, 50}};
   for (const Case& c : cases) {
+    ASSERT_TRUE(document->ViewManager().SwitchMode(c.view, FALSE, FALSE));
     log.clear();
     ASSERT_EQ(Export("TIFF 16-bit (*.tif)", c.mode), 1) << c.rendering;
     EXPECT_EQ(log, std::vector<std::string>{c.rendering});
@@ -126,10 +127,13 @@ TEST_F(WindowImages, SingleRenderingsBecomeOneFileOfTheirSize) {
     ASSERT_FALSE(samples.empty());
     EXPECT_EQ(samples[0], c.red << 8);
   }
-  // The XY renderings need the XY view.
+  // The XY renderings need the XY view, the gallery the gallery.
   EXPECT_EQ(Export("TIFF 16-bit (*.tif)", CExportSettings::eWindowSeries), 0);
   EXPECT_EQ(Export("TIFF 16-bit (*.tif)", CExportSettings::eFullResolutionSingle), 0);
-  EXPECT_EQ(Texts(), (std::vector<std::string>{"No pixel data for file export.", "No pixel data for file export."}));
+  ASSERT_TRUE(document->ViewManager().SwitchMode(kViewModeXT, FALSE, FALSE));
+  EXPECT_EQ(Export("TIFF 16-bit (*.tif)", CExportSettings::eGallery), 0);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"No pixel data for file export.", "No pixel data for file export.",
+                                               "No pixel data for file export."}));
   EXPECT_EQ(Files(), std::vector<std::string>{"w.tif"}) << "nothing written";
 }
 

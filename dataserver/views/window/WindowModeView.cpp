@@ -139,3 +139,13 @@ BOOL CWindowModeView::RunMenuCommand(UINT command) {
     default: return view->OnCmdMsg(command, CN_COMMAND, nullptr, nullptr);
   }
 }
+
+HBITMAP CWindowModeView::RenderGallery(int cx, int cy) {
+  CRecordingView* view = GetView();
+  return view ? view->CreateBitmapOfSize(cx, cy) : nullptr;
+}
+
+BOOL CWindowModeView::GetGallerySize(int* cx, int* cy) {
+  CRecordingView* view = GetView();
+  return view && view->GetBitmapSize(cx, cy);
+}

@@ -40,6 +40,9 @@ class CWindowModeView : public CRecordingModeView {
   HBITMAP RenderImage(int timePoint, int plane) override;
   HBITMAP RenderSecond() override;
   HBITMAP RenderSecondAt(int timePoint, int plane) override;
+  // The gallery view's picture of a size, and its whole size.
+  HBITMAP RenderGallery(int cx, int cy) override;
+  BOOL GetGallerySize(int* cx, int* cy) override;
 
  private:
   CRecordingView* m_view;

@@ -666,3 +666,26 @@ TEST_F(GalleryViewTest, AZScanDrawsItsNewPlanesIntoTheTimeCellsOnly) {
   }
   job->Release();
 }
+
+TEST_F(GalleryViewTest, TheManagersGalleryPictureHasTheAskedSizeOnlyInTheGallery) {
+  Open(1, 1, 4, 4);
+  CRecordingViewManager& manager = document_->ViewManager();
+  int cx = 0, cy = 0;
+  ASSERT_TRUE(manager.GetGallerySize(&cx, &cy));
+  int viewX = 0, viewY = 0;
+  ASSERT_TRUE(view_->GetBitmapSize(&viewX, &viewY));
+  EXPECT_EQ(cx, viewX);
+  EXPECT_EQ(cy, viewY);
+  EXPECT_GE(cx, 8) << "the whole grid of four 8 x 4 cells";
+  HBITMAP picture = manager.RenderGallery(cx / 2, cy / 2);
+  ASSERT_NE(picture, nullptr);
+  BITMAP info{};
+  ASSERT_TRUE(GetObjectA(picture, sizeof info, &info));
+  EXPECT_EQ(info.bmWidth, cx / 2);
+  EXPECT_EQ(info.bmHeight, cy / 2);
+  DeleteObject(picture);
+  EXPECT_EQ(manager.RenderGallery(0, 5), nullptr);
+  ASSERT_TRUE(manager.SwitchMode(kViewModeXY, FALSE, TRUE));
+  EXPECT_FALSE(manager.GetGallerySize(&cx, &cy));
+  EXPECT_EQ(manager.RenderGallery(16, 16), nullptr) << "outside the gallery";
+}
