@@ -213,9 +213,9 @@ class CRecordingDocument : public CDocument {
   CRecordingGenericPart m_xGenericLink;
   CRecordingScanParameterPart m_xScanParameterLink;
   CRecordingLineScanPart m_xLineScanLink;
-  CRecordingRangeSelectionPart m_xRangeSelectionLink;
-  CRecordingPointSelectionPart m_xPointSelectionLink;
-  CRecordingLineSelectionPart m_xLineSelectionLink;
+  CRecordingRangeSelectionPart m_xRangeSelectionLink{*this};
+  CRecordingPointSelectionPart m_xPointSelectionLink{*this};
+  CRecordingLineSelectionPart m_xLineSelectionLink{*this};
   CRecordingFcsPositionPart m_xFcsPositionLink;
   CRecordingRoiEditorPart m_xRoiEditorLink;
   CRecordingMeasurementPart m_xMeasurementLink;

@@ -7,6 +7,11 @@ namespace {
 constexpr LinkResult kWhite = 0xFFFFFF;
 }
 
+void MakeSelectionView(CRecordingDocument& document, int viewMode) {
+  CRecordingViewManager& manager = document.ViewManager();
+  if (manager.IsAttached()) manager.MakeViewIfMissing(viewMode);
+}
+
 IImageDataLink* CRecordingImageDataPart::GetPrimaryDelegate() {
   CImageDataStore* store = nullptr;
   return m_document.GetMainStore(&store) ? store->GetImageDataLink() : nullptr;

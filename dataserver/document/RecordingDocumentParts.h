@@ -5,6 +5,7 @@
 // B. Two parts answer themselves: the image-data part (the document's store
 // slots, everything else from the main store, made on the way) and the
 // options part (white for the two colour options while printing).
+#include "dataserver/document/RecordingViewModes.h"
 #include "interfaces/dataserver/links/Links.h"
 
 class CRecordingDocument;
@@ -53,9 +54,25 @@ struct CRecordingEventPart final : IEventLink {};
 struct CRecordingGenericPart final : IGenericLink21 {};
 struct CRecordingScanParameterPart final : IScanParameterLink {};
 struct CRecordingLineScanPart final : ILineScanLink {};
-struct CRecordingRangeSelectionPart final : IRangeSelectionLink {};
-struct CRecordingPointSelectionPart final : IPointSelectionLink {};
-struct CRecordingLineSelectionPart final : ILineSelectionLink {};
+
+// The selection parts reach their selection view (link B, which the view
+// sets while it exists); while the document has an image window, a client
+// asking before the view was made has the view made, hidden, first.
+void MakeSelectionView(CRecordingDocument& document, int viewMode);
+
+template <class Link, int kViewMode>
+struct TRecordingSelectionPart final : Link {
+  explicit TRecordingSelectionPart(CRecordingDocument& document) : m_document(document) {}
+  Link* GetLinkB() override {
+    if (!this->m_linkB) MakeSelectionView(m_document, kViewMode);
+    return this->m_linkB;
+  }
+  CRecordingDocument& m_document;
+};
+using CRecordingRangeSelectionPart = TRecordingSelectionPart<IRangeSelectionLink, kViewModeXY23>;
+using CRecordingPointSelectionPart = TRecordingSelectionPart<IPointSelectionLink, kViewModeSelectPoint>;
+using CRecordingLineSelectionPart = TRecordingSelectionPart<ILineSelectionLink, kViewModeXY22>;
+
 struct CRecordingFcsPositionPart final : IFcsPositionLink {};
 struct CRecordingRoiEditorPart final : IRoiEditorLink {};
 struct CRecordingMeasurementPart final : IMeasurementLink {};

@@ -39,6 +39,12 @@ std::unique_ptr<CRecordingModeView> CRecordingViewManager::MakeView(int viewMode
   return m_factory ? m_factory(m_document, viewMode) : MakeLeastView(m_document, viewMode);
 }
 
+CRecordingModeView* CRecordingViewManager::MakeViewIfMissing(int viewMode) {
+  if (!IsViewMode(viewMode)) return nullptr;
+  if (!m_views[viewMode]) m_views[viewMode] = MakeView(viewMode);
+  return m_views[viewMode].get();
+}
+
 BOOL CRecordingViewManager::SwitchMode(int viewMode, BOOL resize, BOOL keepFocus) {
   if (!IsViewMode(viewMode)) return FALSE;
   if (viewMode == m_mode && m_views[viewMode]) return TRUE;
@@ -191,7 +197,10 @@ void CRecordingViewManager::NotifyJobProgress(IBackgroundJob* job) {
 
 BOOL CRecordingViewManager::RedrawImage() {
   CRecordingModeView* view = GetCurrentView();
-  if (!view) return FALSE;
+  CImageDisplay* display = view ? GetImageDisplay() : nullptr;
+  if (!display) return FALSE;
+  // The display builds its image anew before the view repaints.
+  display->InvalidateAllBitmaps(display);
   view->Redraw();
   return TRUE;
 }

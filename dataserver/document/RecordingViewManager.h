@@ -85,6 +85,9 @@ class CRecordingViewManager {
   BOOL ShowMode(int viewMode, BOOL topLevel, BOOL keepFocus);
   BOOL IsAttached() const { return m_part && m_part->GetFrame(); }
   CImageWindowPart* GetWindowPart() const { return m_part.get(); }
+  // The mode's view made (hidden, the current mode stays) unless it exists;
+  // null when it cannot be.
+  CRecordingModeView* MakeViewIfMissing(int viewMode);
   // The view of a mode, null when it has none yet.
   CRecordingModeView* GetView(int viewMode) const {
     return IsViewMode(viewMode) ? m_views[viewMode].get() : nullptr;

@@ -218,3 +218,21 @@ TEST_F(SelectLineAndRangeViewTest, AnImageOneAndAHalfTimesAsWideIsNotStretched) 
   EXPECT_DOUBLE_EQ(view->GetVerticalStretch(), 1.0);
   EXPECT_EQ(image_.bottom - image_.top, 80);
 }
+
+TEST_F(SelectLineAndRangeViewTest, AClientReadingTheSelectionFirstHasTheSelectionViewMadeInTheWindow) {
+  ASSERT_NE(Open<CRecordingViewXY>(kViewModeXY, 40, 20, -2e-6), nullptr);
+  CRecordingViewManager& manager = document_.ViewManager();
+  ASSERT_EQ(manager.GetView(kViewModeXY22), nullptr) << "never shown";
+  double x = 0, y = 0;
+  ASSERT_EQ(document_.m_xLineSelectionLink.Op4(reinterpret_cast<LinkWord>(&x), reinterpret_cast<LinkWord>(&y)), 1);
+  EXPECT_NEAR(y, -2e-6, 1e-15) << "the middle line of the new view";
+  ASSERT_NE(manager.GetView(kViewModeXY22), nullptr);
+  EXPECT_EQ(manager.GetMode(), kViewModeXY) << "made, not shown";
+  double upper = 0;
+  EXPECT_NE(document_.m_xRangeSelectionLink.Op4(reinterpret_cast<LinkWord>(&upper)), 0);
+  EXPECT_NE(manager.GetView(kViewModeXY23), nullptr);
+  // Without a window no view is made.
+  CRecordingDocument alone;
+  EXPECT_EQ(alone.m_xLineSelectionLink.Op4(reinterpret_cast<LinkWord>(&x), reinterpret_cast<LinkWord>(&y)), 0);
+  EXPECT_EQ(alone.ViewManager().GetView(kViewModeXY22), nullptr);
+}

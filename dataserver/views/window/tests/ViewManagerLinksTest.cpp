@@ -243,3 +243,20 @@ TEST(ViewManagerLinks, WithoutViewsTheMeasurementNoticesAreTakenAndTheRegionLink
   EXPECT_EQ(document.m_xRoiEditorLink.EnterOverlayMode(), 0);
   EXPECT_EQ(document.m_xFcsPositionLink.PrepareMarkerView(), 0);
 }
+
+TEST_F(ViewManagerLinksTest, RedrawImageRepaintsTheCurrentViewFromTheSamplesNow) {
+  Open(1);
+  view_->UpdateWindow();
+  auto grey = [&] {
+    RECT image{};
+    view_->CalcImageRect(&image);
+    return CaptureClient(view_->m_hWnd).At(image.left + 2, image.top + 3) & 0xFF;
+  };
+  ASSERT_NE(grey(), 0u);
+  std::vector<WORD> line(24, 0);
+  for (int y = 0; y < 20; ++y) store_->WriteLine(0, 0, 0, y, 24, kImageType16Bit, line.data());
+  EXPECT_TRUE(document_.ViewManager().RedrawImage());
+  EXPECT_EQ(grey(), 0u);
+  CRecordingDocument alone;
+  EXPECT_FALSE(alone.ViewManager().RedrawImage()) << "no view";
+}
