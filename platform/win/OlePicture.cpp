@@ -17,7 +17,7 @@ LONG Rounded(LONGLONG numerator, LONGLONG denominator) {
 }
 
 // A bitmap picture. Sizes are fixed when it is made, at the screen's resolution.
-class BitmapPicture : public IPicture, public IPictureDisp {
+class BitmapPicture final : public IPicture, public IPictureDisp {
  public:
   BitmapPicture(HBITMAP bitmap, const BITMAP& info, BOOL own) : bitmap_(bitmap), own_(own), info_(info) {
     HDC screen = ::GetDC(nullptr);
