@@ -22,8 +22,12 @@ if(YREL_SANITIZE)
   # GCC 12 miscompiles a call through a member-function pointer read from an
   # indexed table when its bounds and signed-overflow checks meet (the index
   # is read as garbage); array bounds are left to AddressSanitizer there.
+  # Thread-local variables live in the static TLS block (scripts/test-sanitized
+  # makes room for those of the libraries loaded later): LeakSanitizer misreads
+  # a dynamically allocated TLS block whose address happens to lie 16 bytes past
+  # a page start, and its scan of that block then crashes.
   target_compile_options(yrel_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
-                         $<$<CXX_COMPILER_ID:GNU>:-fno-sanitize=bounds>)
+                         -ftls-model=initial-exec $<$<CXX_COMPILER_ID:GNU>:-fno-sanitize=bounds>)
   target_link_options(yrel_options INTERFACE -fsanitize=address,undefined)
   target_compile_definitions(yrel_options INTERFACE YREL_KEEP_MODULES)
 endif()
