@@ -25,33 +25,16 @@ class OverlayEditingViewTest : public ImageWindowViewTest {
  protected:
   void Open(int planes, int lines, int samples, int type = kImageType16Bit) {
     store_ = Fill(document_, 1, 1, planes, lines, samples, type);
-    view_ = OpenWindow<CRecordingViewXY>(kViewModeXY);
+    view_ = OpenXY();
     ASSERT_NE(view_, nullptr);
-    ::MoveWindow(view_->m_hWnd, 0, 0, 200, 160, TRUE);
-    view_->SetFitToWindow(FALSE);
-    view_->SetZoomIndex(0);
     display_ = document_.ViewManager().GetImageDisplay();
     view_->ShowBar(kBarOverlay, TRUE);
     bar_ = view_->GetBar<COverlayDialogBar>(kBarOverlay);
     ASSERT_NE(bar_, nullptr);
     ASSERT_NE(bar_->m_hWnd, nullptr);
   }
-  LRESULT Mouse(UINT message, WPARAM keys, POINT at) {
-    return ::SendMessage(view_->m_hWnd, message, keys, MAKELPARAM(at.x, at.y));
-  }
   void Command(UINT command, WORD code = 0) {
     ::SendMessage(view_->m_hWnd, WM_COMMAND, MAKEWPARAM(command, code), 0);
-  }
-  POINT OverSample(int x, int y) const {
-    RECT image{};
-    view_->CalcImageRect(&image);
-    return POINT{image.left + x, image.top + y};
-  }
-  void Drag(POINT from, POINT to) {
-    Mouse(WM_LBUTTONDOWN, MK_LBUTTON, from);
-    Mouse(WM_MOUSEMOVE, MK_LBUTTON, POINT{(from.x + to.x) / 2, (from.y + to.y) / 2});
-    Mouse(WM_MOUSEMOVE, MK_LBUTTON, to);
-    Mouse(WM_LBUTTONUP, 0, to);
   }
   CVectorOverlay* RecordingOverlay() {
     DisplayOverlayRef o = display_->GetImageOverlay(store_, TRUE);

@@ -33,21 +33,9 @@ class RecordingViewBaseTest : public ImageWindowViewTest {
  protected:
   void Open(int channels, int times, int planes, int lines, int samples, int type = kImageType16Bit) {
     Fill(document_, channels, times, planes, lines, samples, type);
-    view_ = OpenWindow<CRecordingViewXY>(kViewModeXY);
+    view_ = OpenXY();
     ASSERT_NE(view_, nullptr);
-    ::MoveWindow(view_->m_hWnd, 0, 0, 200, 160, TRUE);
-    view_->SetFitToWindow(FALSE);
-    view_->SetZoomIndex(0);
     document_.ViewManager().SetEventClient(&events_);
-  }
-  LRESULT Mouse(UINT message, WPARAM keys, POINT at) {
-    return ::SendMessage(view_->m_hWnd, message, keys, MAKELPARAM(at.x, at.y));
-  }
-  // A client point over image sample (x, y) at zoom 0.
-  POINT OverSample(int x, int y) const {
-    RECT image{};
-    view_->CalcImageRect(&image);
-    return POINT{image.left + x, image.top + y};
   }
   std::string StatusText() {
     auto* part = dynamic_cast<CImageWindowManager*>(document_.ViewManager().GetWindowPart());

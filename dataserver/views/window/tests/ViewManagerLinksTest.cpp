@@ -46,25 +46,9 @@ class ViewManagerLinksTest : public ImageWindowViewTest {
     document_.m_xFcsPositionLink.m_linkA = &markers_;
     store_ = Fill(document_, 1, 1, planes, 20, 24, type);
     store_->SetVoxelSize(0.5e-6, 0.25e-6, 1e-6);
-    view_ = OpenWindow<CRecordingViewXY>(kViewModeXY);
+    view_ = OpenXY();
     ASSERT_NE(view_, nullptr);
-    ::MoveWindow(view_->m_hWnd, 0, 0, 200, 160, TRUE);
-    view_->SetFitToWindow(FALSE);
-    view_->SetZoomIndex(0);
     display_ = document_.ViewManager().GetImageDisplay();
-  }
-  LRESULT Mouse(UINT message, WPARAM keys, POINT at) {
-    return ::SendMessage(view_->m_hWnd, message, keys, MAKELPARAM(at.x, at.y));
-  }
-  POINT OverSample(int x, int y) const {
-    RECT image{};
-    view_->CalcImageRect(&image);
-    return POINT{image.left + x, image.top + y};
-  }
-  void Drag(POINT from, POINT to) {
-    Mouse(WM_LBUTTONDOWN, MK_LBUTTON, from);
-    Mouse(WM_MOUSEMOVE, MK_LBUTTON, to);
-    Mouse(WM_LBUTTONUP, 0, to);
   }
   // A stage position through the document's FCS link; its answer.
   LinkResult StageToImage(double x, double y, double z, BOOL crosshair, double pixel[3]) {
