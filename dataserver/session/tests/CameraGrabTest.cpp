@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "dataserver/session/tests/SessionTestSupport.h"
 #include "dataserver/camera/PhotometricsCamera.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/foundation/FileHelpers.h"
@@ -29,10 +30,6 @@
 
 namespace {
 
-void Pump() {
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-}
 
 class CameraGrabTest : public ::testing::Test {
  protected:

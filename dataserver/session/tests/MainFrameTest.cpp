@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "dataserver/session/tests/SessionTestSupport.h"
 #include "dataserver/session/DarvoSessionApp.h"
 #include "dataserver/session/MainDialogBar.h"
 #include "dataserver/session/MainFrame.h"
@@ -28,10 +29,6 @@ namespace {
 
 using S = SessionCommandState;
 
-void Pump() {
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-}
 
 HWND MakeTopLevel(const char* title, HWND owner = nullptr) {
   return CreateWindowExA(0, "STATIC", title, WS_OVERLAPPED, 0, 0, 50, 50, owner, nullptr, nullptr, nullptr);

@@ -1,6 +1,7 @@
 // The options automation object: every flag, text and choice by DISPID over
 // the session's store, the spellings clients bind by name, auto-save rules,
 // the object handed out by the session and a client holding it after the end.
+#include "dataserver/session/tests/SessionTestSupport.h"
 #include "dataserver/session/OleOptions.h"
 
 #include <gtest/gtest.h>
@@ -44,12 +45,8 @@ class OleOptionsTest : public ::testing::Test {
     yrel::platform::TakeUiCalls();
   }
   void StartSession() {
-    IClassFactory* factory = nullptr;
-    ASSERT_EQ(app->GetTemplateServer()->GetClassObject(CLSID_DarvoDocument, IID_IClassFactory,
-                                                       reinterpret_cast<void**>(&factory)),
-              S_OK);
-    ASSERT_EQ(factory->CreateInstance(nullptr, IID_IDarvo, reinterpret_cast<void**>(&darvo)), S_OK);
-    factory->Release();
+    darvo = NewSessionRoot(*app);
+    ASSERT_NE(darvo, nullptr);
     root = static_cast<CDarvoSessionRoot*>(darvo);
     ASSERT_EQ(darvo->Options(&options), S_OK);
     ASSERT_NE(options, nullptr);

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "dataserver/session/tests/SessionTestSupport.h"
 #include "dataserver/databases/imagedb/DataBaseFormView.h"
 #include "dataserver/databases/imagedb/DatabaseDocument.h"
 #include "dataserver/document/RecordingDocument.h"
@@ -47,10 +48,6 @@ using yrel::platform::UiAnswer;
 using yrel::platform::UiCall;
 using yrel::platform::UiKind;
 
-void Pump() {
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-}
 
 constexpr int kWidth = 24, kHeight = 12, kPlanes = 4;
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "dataserver/session/tests/SessionTestSupport.h"
 #include "dataserver/document/ImageWindowPart.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/image/ImageDataStore.h"
@@ -59,12 +60,8 @@ class ScanFieldTest : public ::testing::Test {
     yrel::platform::SetDisplayMonitors({{{0, 0, 1280, 1024}, {0, 0, 1280, 1024}}});
     app_ = std::make_unique<CDarvoSessionApp>();
     ASSERT_TRUE(app_->InitInstance());
-    IClassFactory* factory = nullptr;
-    ASSERT_EQ(app_->GetTemplateServer()->GetClassObject(CLSID_DarvoDocument, IID_IClassFactory,
-                                                        reinterpret_cast<void**>(&factory)),
-              S_OK);
-    ASSERT_EQ(factory->CreateInstance(nullptr, IID_IDarvo, reinterpret_cast<void**>(&darvo_)), S_OK);
-    factory->Release();
+    darvo_ = NewSessionRoot(*app_);
+    ASSERT_NE(darvo_, nullptr);
     root_ = static_cast<CDarvoSessionRoot*>(darvo_);
     SHORT ok = 0;
     darvo_->SetEventHandler(&handler_, &ok);

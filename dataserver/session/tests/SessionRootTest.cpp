@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "dataserver/session/tests/SessionTestSupport.h"
 #include "dataserver/dialogs/ExtendedDialog.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/foundation/MessageReporter.h"
@@ -92,10 +93,6 @@ class EventRecorder : public IDispatch {
   std::vector<Call> calls;
 };
 
-void Pump() {
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-}
 
 class SessionRootTest : public ::testing::Test {
  protected:
@@ -108,12 +105,8 @@ class SessionRootTest : public ::testing::Test {
     });
     app = std::make_unique<CDarvoSessionApp>();
     ASSERT_TRUE(app->InitInstance());
-    IClassFactory* factory = nullptr;
-    ASSERT_EQ(app->GetTemplateServer()->GetClassObject(CLSID_DarvoDocument, IID_IClassFactory,
-                                                       reinterpret_cast<void**>(&factory)),
-              S_OK);
-    ASSERT_EQ(factory->CreateInstance(nullptr, IID_IDarvo, reinterpret_cast<void**>(&darvo)), S_OK);
-    factory->Release();
+    darvo = NewSessionRoot(*app);
+    ASSERT_NE(darvo, nullptr);
     root = static_cast<CDarvoSessionRoot*>(darvo);
   }
   void TearDown() override {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "dataserver/session/tests/SessionTestSupport.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/session/DarvoSessionApp.h"
@@ -20,10 +21,6 @@
 #include "platform/win/UiService.h"
 #include "platform/win/gdi/DisplayMetrics.h"
 
-inline void Pump() {
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-}
 
 class SessionWindowTest : public ::testing::Test {
  protected:
@@ -34,12 +31,8 @@ class SessionWindowTest : public ::testing::Test {
     app = std::make_unique<CDarvoSessionApp>();
     ASSERT_TRUE(app->InitInstance());
     RegisterImageWindowViews();
-    IClassFactory* factory = nullptr;
-    ASSERT_EQ(app->GetTemplateServer()->GetClassObject(CLSID_DarvoDocument, IID_IClassFactory,
-                                                       reinterpret_cast<void**>(&factory)),
-              S_OK);
-    ASSERT_EQ(factory->CreateInstance(nullptr, IID_IDarvo, reinterpret_cast<void**>(&darvo)), S_OK);
-    factory->Release();
+    darvo = NewSessionRoot(*app);
+    ASSERT_NE(darvo, nullptr);
     root = static_cast<CDarvoSessionRoot*>(darvo);
     SHORT ok = 0;
     ASSERT_EQ(darvo->Login(&ok), S_OK);
