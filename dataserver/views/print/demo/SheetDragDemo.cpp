@@ -54,9 +54,7 @@ bool IsWhite(COLORREF c) { return GetRValue(c) > 240 && GetGValue(c) > 240 && Ge
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string screenshot;
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::strcmp(argv[i], "--screenshot") == 0) screenshot = argv[i + 1];
+  const std::string screenshot = demo::ScreenshotPath(argc, argv);
   yrel::platform::EnsureGuiApplication();
   if (yrel::platform::IsHeadless()) return Fail("needs a desktop");
   CDarvoApp app("Sheet drag demo");

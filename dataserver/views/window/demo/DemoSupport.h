@@ -1,6 +1,9 @@
 #pragma once
-// What the image window demos share: handing out pending messages and
-// reading a pixel of a picture.
+// What the image window demos share: the screenshot argument, handing out
+// pending messages and reading a pixel of a picture.
+#include <cstring>
+#include <string>
+
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/WinGdi.h"
 #include "platform/win/qt/GuiApplication.h"
@@ -14,6 +17,13 @@ inline void Pump(int rounds = 1) {
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
     yrel::platform::ProcessGuiEvents();
   }
+}
+
+// The file named after --screenshot on the command line; empty without one.
+inline std::string ScreenshotPath(int argc, char** argv) {
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::strcmp(argv[i], "--screenshot") == 0) return argv[i + 1];
+  return std::string();
 }
 
 inline COLORREF PixelOf(HBITMAP bitmap, POINT at) {

@@ -55,9 +55,7 @@ POINT OnScreen(HWND window, int x, int y) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string screenshot;
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::strcmp(argv[i], "--screenshot") == 0) screenshot = argv[i + 1];
+  const std::string screenshot = demo::ScreenshotPath(argc, argv);
   yrel::platform::EnsureGuiApplication();
   if (yrel::platform::IsHeadless()) return Fail("needs a desktop");
   CDarvoApp app("Image window bars demo");

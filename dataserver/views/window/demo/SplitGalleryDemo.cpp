@@ -61,9 +61,7 @@ int CheckCells(CRecordingView* view, const std::vector<RECT>& cells, const char*
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string screenshot;
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::strcmp(argv[i], "--screenshot") == 0) screenshot = argv[i + 1];
+  const std::string screenshot = demo::ScreenshotPath(argc, argv);
   CDarvoApp app("Split and gallery demo");
   InstallDisplayEngine();
   RegisterImageWindowViews();
