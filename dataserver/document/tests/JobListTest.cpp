@@ -37,12 +37,15 @@ class TestJob : public CJobThread {
   std::atomic<int>* m_deleted;
 };
 
-// Waits (serving the queue) until the job's thread has ended.
+// Waits (serving the queue) until the job's thread has ended. The thread
+// drops its own reference after it stops running, so the wait ends with
+// joining it.
 void WaitForEnd(CJobThread& job) {
   while (job.IsRunning()) {
     ReportingTest::Pump();
     Sleep(0);
   }
+  job.Stop(kDefaultStopTimeoutMs);
 }
 
 using JobListTest = ReportingTest;

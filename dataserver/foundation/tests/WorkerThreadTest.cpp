@@ -91,7 +91,7 @@ TEST_F(WorkerThreadTest, StopOfAnEndedThreadCollectsTheExitCode) {
   ASSERT_TRUE(worker->Resume());
   WaitUntil([&] { return worker->started.load() && !worker->IsRunning(); });
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_EQ(worker->Stop(0), 42u);
+  EXPECT_EQ(worker->Stop(kDefaultStopTimeoutMs), 42u);
   EXPECT_TRUE(TakeUiCalls().empty());
   worker->Release();
 }
