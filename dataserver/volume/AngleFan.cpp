@@ -88,3 +88,25 @@ void CAngleFan::Draw(HDC dc, const RECT& rect, COLORREF background) const {
   ::SelectObject(dc, old);
   ::DeleteObject(pen);
 }
+
+void CAngleFan::EndDragIn(HWND window) {
+  if (!IsDragging()) return;
+  EndDrag();
+  if (::GetCapture() == window) ::ReleaseCapture();
+}
+
+void CAngleFan::PaintPreview(HWND window, const RECT& preview) const {
+  const int w = preview.right - preview.left, h = preview.bottom - preview.top;
+  HDC dc = ::GetDC(window);
+  if (dc && w > 0 && h > 0) {
+    HDC memory = ::CreateCompatibleDC(dc);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(dc, w, h);
+    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    Draw(memory, RECT{0, 0, w, h}, GetSysColor(COLOR_BTNFACE));
+    ::BitBlt(dc, preview.left, preview.top, w, h, memory, 0, 0, SRCCOPY);
+    ::SelectObject(memory, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(memory);
+  }
+  if (dc) ::ReleaseDC(window, dc);
+}

@@ -26,10 +26,14 @@ class CAngleFan {
   // Moves the dragged line to the point; FALSE when no drag runs.
   BOOL DragTo(POINT point, const RECT& rect);
   void EndDrag() { m_dragLine = -1; }
+  // Ends a running drag and lets go of the window's mouse capture.
+  void EndDragIn(HWND window);
   bool IsDragging() const { return m_dragLine >= 0; }
 
   // The frame, the background and one black line per view.
   void Draw(HDC dc, const RECT& rect, COLORREF background) const;
+  // Draws the fan off screen and copies it into the window's preview rectangle.
+  void PaintPreview(HWND window, const RECT& preview) const;
 
   int views = 1;
   double first = 0, difference = 0;  // degrees

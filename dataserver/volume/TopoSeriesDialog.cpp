@@ -481,26 +481,11 @@ LRESULT CTopoSeriesDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
       return 0;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
-      if (m_fan.IsDragging()) {
-        m_fan.EndDrag();
-        if (::GetCapture() == m_hWnd) ::ReleaseCapture();
-      }
+      m_fan.EndDragIn(m_hWnd);
       return 0;
     case WM_PAINT: {
       const LRESULT result = CImageToolDialog::WindowProc(message, wParam, lParam);
-      const int w = m_previewRect.right - m_previewRect.left, h = m_previewRect.bottom - m_previewRect.top;
-      HDC dc = ::GetDC(m_hWnd);
-      if (dc && w > 0 && h > 0) {
-        HDC memory = ::CreateCompatibleDC(dc);
-        HBITMAP bitmap = ::CreateCompatibleBitmap(dc, w, h);
-        HGDIOBJ old = ::SelectObject(memory, bitmap);
-        m_fan.Draw(memory, RECT{0, 0, w, h}, GetSysColor(COLOR_BTNFACE));
-        ::BitBlt(dc, m_previewRect.left, m_previewRect.top, w, h, memory, 0, 0, SRCCOPY);
-        ::SelectObject(memory, old);
-        ::DeleteObject(bitmap);
-        ::DeleteDC(memory);
-      }
-      if (dc) ::ReleaseDC(m_hWnd, dc);
+      m_fan.PaintPreview(m_hWnd, m_previewRect);
       return result;
     }
     default:

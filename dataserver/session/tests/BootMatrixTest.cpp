@@ -9,7 +9,7 @@
 #include "dataserver/session/DarvoSessionApp.h"
 #include "dataserver/session/DarvoSessionRoot.h"
 #include "dataserver/session/DarvoTemplateServer.h"
-#include "hardware/testing/doubles/FakeHardwareServer.h"
+#include "dataserver/session/tests/FakeHardwareSession.h"
 #include "interfaces/hardware/IHardware.h"
 #include "platform/com/ClassObjects.h"
 #include "platform/registry/Registry.h"
@@ -20,27 +20,7 @@
 
 namespace {
 
-using yrel::hardware::testing::FakeHardwareServer;
 using yrel::scan::testing::FakeYrelRastrion;
-
-// The class object of "Ketra.Document": every instance is the double's document.
-class DocumentFactory : public IClassFactory {
- public:
-  explicit DocumentFactory(FakeHardwareServer& server) : server_(server) {}
-  STDMETHODIMP QueryInterface(REFIID iid, void** out) override {
-    *out = (IsEqualGUID(iid, IID_IUnknown) || IsEqualGUID(iid, IID_IClassFactory)) ? this : nullptr;
-    return *out ? S_OK : E_NOINTERFACE;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-  STDMETHODIMP_(ULONG) Release() override { return 1; }
-  STDMETHODIMP CreateInstance(IUnknown*, REFIID iid, void** out) override {
-    return server_.Document()->QueryInterface(iid, out);
-  }
-  STDMETHODIMP LockServer(BOOL) override { return S_OK; }
-
- private:
-  FakeHardwareServer& server_;
-};
 
 std::vector<std::string> BootCalls(const std::vector<std::string>& calls) {
   std::vector<std::string> boots;
@@ -49,49 +29,7 @@ std::vector<std::string> BootCalls(const std::vector<std::string>& calls) {
   return boots;
 }
 
-class BootMatrixTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_EQ(CoInitialize(nullptr), S_OK);
-    yrel::platform::TakeUiCalls();
-    yrel::platform::SetUiResponder([](const yrel::platform::UiCall&) {
-      yrel::platform::UiAnswer answer;
-      answer.result = IDOK;
-      return answer;
-    });
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, "Ketra.Document\\CLSID", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                              nullptr),
-              ERROR_SUCCESS);
-    const char* clsid = "{FDF93F09-3E18-11D1-9D9B-00C04FC34C0D}";
-    RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(clsid), DWORD(strlen(clsid) + 1));
-    RegCloseKey(key);
-    ASSERT_EQ(CoRegisterClassObject(CLSID_KetraDocument, &factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
-                                    &ketraCookie),
-              S_OK);
-    ASSERT_EQ(FakeYrelRastrion::RegisterFactory(&rastrionCookie), S_OK);
-    app = std::make_unique<CDarvoSessionApp>();
-    ASSERT_TRUE(app->InitInstance());
-    ASSERT_EQ(app->GetTemplateServer()->CreateInstance(nullptr, IID_IDarvo, reinterpret_cast<void**>(&darvo)), S_OK);
-    root = static_cast<CDarvoSessionRoot*>(darvo);
-  }
-  void TearDown() override {
-    darvo->Release();
-    CoRevokeClassObject(ketraCookie);
-    if (rastrionCookie) FakeYrelRastrion::RevokeFactory(rastrionCookie);
-    app->ExitInstance();
-    app.reset();
-    yrel::platform::ClearUiScript();
-    CoUninitialize();
-  }
-
-  FakeHardwareServer server;
-  DocumentFactory factory{server};
-  DWORD ketraCookie = 0, rastrionCookie = 0;
-  std::unique_ptr<CDarvoSessionApp> app;
-  IDarvo* darvo = nullptr;
-  CDarvoSessionRoot* root = nullptr;
-};
+using BootMatrixTest = FakeHardwareSessionTest;
 
 TEST_F(BootMatrixTest, EachBootModeGetsItsBootCalls) {
   struct Case {

@@ -30,6 +30,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/ManualClock.h"
 #include "platform/com/testing/ServerLibraries.h"
+#include "platform/instrument/install/InstrumentInstall.h"
 #include "platform/instrument/InstrumentDatabase.h"
 #include "platform/instrument/SimulatedBoard.h"
 #include "platform/registry/Registry.h"
@@ -46,17 +47,7 @@ constexpr int kLines = 8;
 class RealScanControllerTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    const std::string home = yrel::testing::TestHome();
-    ASSERT_TRUE(yrel::instrument::WriteDefaultProgramFile(home + "/bin/YrelDsp.out"));
-    ASSERT_TRUE(yrel::instrument::WriteDefaultHardwareDatabase(home + "/Database/KetraHardware.mdb",
-                                                               yrel::instrument::kDefaultProgramFile));
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\Gorm Kvist Pelm GmbH\\Ketra\\Database", 0, nullptr, 0,
-                              KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    const std::string path = "C:\\Database\\KetraHardware.mdb";
-    RegSetValueExA(key, "Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()), DWORD(path.size()));
-    RegCloseKey(key);
+    ASSERT_TRUE(yrel::instrument::InstallSimulatedInstrument(yrel::testing::TestHome()));
   }
   void SetUp() override {
     ASSERT_EQ(CoInitialize(nullptr), S_OK);

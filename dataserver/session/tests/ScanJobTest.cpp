@@ -32,6 +32,7 @@
 #include "dataserver/session/ScanJob.h"
 #include "dataserver/session/SessionOperations.h"
 #include "dataserver/session/SubsetRecording.h"
+#include "dataserver/session/tests/FakeHardwareSession.h"
 #include "dataserver/operations/ImageScalingDialog.h"
 #include "dataserver/calc/GalleryExtractParameters.h"
 #include "dataserver/views/modes/RecordingViewSelectPoint.h"
@@ -42,7 +43,6 @@
 #include "dataserver/views/window/tests/ViewTestSupport.h"
 #include "platform/afx/FrameWnd.h"
 #include "platform/win/gdi/DisplayMetrics.h"
-#include "hardware/testing/doubles/FakeHardwareServer.h"
 #include "platform/base/ManualClock.h"
 #include "platform/base/ThreadObject.h"
 #include "platform/com/Bstr.h"
@@ -56,27 +56,8 @@
 
 namespace {
 
-using yrel::hardware::testing::FakeHardwareServer;
 using yrel::scan::testing::FakeScanGrab;
 using yrel::scan::testing::FakeYrelRastrion;
-
-class DocumentFactory : public IClassFactory {
- public:
-  explicit DocumentFactory(FakeHardwareServer& server) : server_(server) {}
-  STDMETHODIMP QueryInterface(REFIID iid, void** out) override {
-    *out = (IsEqualGUID(iid, IID_IUnknown) || IsEqualGUID(iid, IID_IClassFactory)) ? this : nullptr;
-    return *out ? S_OK : E_NOINTERFACE;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-  STDMETHODIMP_(ULONG) Release() override { return 1; }
-  STDMETHODIMP CreateInstance(IUnknown*, REFIID iid, void** out) override {
-    return server_.Document()->QueryInterface(iid, out);
-  }
-  STDMETHODIMP LockServer(BOOL) override { return S_OK; }
-
- private:
-  FakeHardwareServer& server_;
-};
 
 // The client's handler: each call's dispid, event, object name and thread.
 class Handler : public IDispatch {
@@ -120,31 +101,11 @@ struct Geometry {
   long samples, lines, planes, times;
 };
 
-class ScanJobTest : public ::testing::Test {
+class ScanJobTest : public FakeHardwareSessionTest {
  protected:
   void SetUp() override {
-    ASSERT_EQ(CoInitialize(nullptr), S_OK);
-    yrel::platform::TakeUiCalls();
-    yrel::platform::SetUiResponder([](const yrel::platform::UiCall&) {
-      yrel::platform::UiAnswer answer;
-      answer.result = IDOK;
-      return answer;
-    });
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, "Ketra.Document\\CLSID", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                              nullptr),
-              ERROR_SUCCESS);
-    const char* clsid = "{FDF93F09-3E18-11D1-9D9B-00C04FC34C0D}";
-    RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(clsid), DWORD(strlen(clsid) + 1));
-    RegCloseKey(key);
-    ASSERT_EQ(CoRegisterClassObject(CLSID_KetraDocument, &factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE,
-                                    &ketraCookie),
-              S_OK);
-    ASSERT_EQ(FakeYrelRastrion::RegisterFactory(&rastrionCookie), S_OK);
-    app = std::make_unique<CDarvoSessionApp>();
-    ASSERT_TRUE(app->InitInstance());
-    ASSERT_EQ(app->GetTemplateServer()->CreateInstance(nullptr, IID_IDarvo, reinterpret_cast<void**>(&darvo)), S_OK);
-    root = static_cast<CDarvoSessionRoot*>(darvo);
+    FakeHardwareSessionTest::SetUp();
+    if (HasFatalFailure()) return;
     SHORT ok = 0;
     darvo->Login(&ok);
     darvo->SetEventHandler(&handler, &ok);
@@ -168,13 +129,7 @@ class ScanJobTest : public ::testing::Test {
   }
   void TearDown() override {
     if (rastrion) rastrion->grab.Shutdown();
-    darvo->Release();
-    CoRevokeClassObject(ketraCookie);
-    FakeYrelRastrion::RevokeFactory(rastrionCookie);
-    app->ExitInstance();
-    app.reset();
-    yrel::platform::ClearUiScript();
-    CoUninitialize();
+    FakeHardwareSessionTest::TearDown();
   }
 
   void Shape(const Geometry& g) {
@@ -242,12 +197,6 @@ class ScanJobTest : public ::testing::Test {
   }
 
   yrel::platform::ManualClock clock;
-  FakeHardwareServer server;
-  DocumentFactory factory{server};
-  DWORD ketraCookie = 0, rastrionCookie = 0;
-  std::unique_ptr<CDarvoSessionApp> app;
-  IDarvo* darvo = nullptr;
-  CDarvoSessionRoot* root = nullptr;
   FakeYrelRastrion* rastrion = nullptr;
   COleRecording* recording = nullptr;
   Handler handler;

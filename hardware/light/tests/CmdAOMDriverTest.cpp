@@ -10,7 +10,7 @@
 #include "hardware/light/CmdAAMODnC.h"
 #include "hardware/testing/ClockDriver.h"
 #include "hardware/testing/ErrorRecorder.h"
-#include "hardware/testing/MapRecord.h"
+#include "hardware/testing/SimulatedComPort.h"
 #include "platform/base/ManualClock.h"
 #include "platform/instrument/CanGateway.h"
 #include "platform/instrument/InstrumentDevices.h"
@@ -19,7 +19,6 @@
 namespace yrel::hardware {
 namespace {
 
-using testing::MapRecord;
 using yrel::instrument::RfDriver;
 using yrel::instrument::SerialLines;
 using Texts = std::vector<std::string>;
@@ -33,21 +32,7 @@ class AomDriverTest : public ::testing::Test {
     SerialLines::Instance().Reset();
     driver_ = std::make_shared<RfDriver>(lines);
     SerialLines::Instance().Attach(kPort, driver_);
-    const MapRecord record{{"ID Available", std::string("COM7")},
-                           {"Status", std::string()},
-                           {"Summary", std::string("driver port")},
-                           {"Address", std::to_string(kPort)},
-                           {"Software File", std::string(yrel::instrument::kSerialLibraryFile)},
-                           {"Baud Rate", 19200L},
-                           {"Parity", std::string("N")},
-                           {"Byte Size", 8L},
-                           {"Stop Bits", 1L},
-                           {"Flow Control", std::string("none")},
-                           {"TimeOut ms", 0L}};
-    port_ = std::make_unique<CiComport>();
-    port_->AttachSystem(false);
-    port_->ReadFieldsData(record);
-    port_->Init();
+    port_ = yrel::hardware::testing::OpenSimulatedComPort(kPort, 19200L, "driver port");
   }
   template <class Command>
   std::unique_ptr<Command> Make(bool simulated = false) {

@@ -14,7 +14,7 @@
 #include "hardware/light/CmdLaserVitesse.h"
 #include "hardware/testing/ClockDriver.h"
 #include "hardware/testing/ErrorRecorder.h"
-#include "hardware/testing/MapRecord.h"
+#include "hardware/testing/SimulatedComPort.h"
 #include "platform/base/ManualClock.h"
 #include "platform/instrument/CanGateway.h"
 #include "platform/instrument/InstrumentDevices.h"
@@ -25,7 +25,6 @@
 namespace yrel::hardware {
 namespace {
 
-using testing::MapRecord;
 using yrel::instrument::PulsedLaser;
 using yrel::instrument::SerialLines;
 using Texts = std::vector<std::string>;
@@ -41,21 +40,7 @@ class PulsedLaserFixture : public ::testing::Test {
     yrel::platform::TakeUiCalls();
     laser_ = std::make_shared<PulsedLaser>(protocol, "1.00", warmUpMs, tuningMs);
     SerialLines::Instance().Attach(kPort, laser_);
-    const MapRecord record{{"ID Available", std::string("COM6")},
-                           {"Status", std::string()},
-                           {"Summary", std::string("laser port")},
-                           {"Address", std::to_string(kPort)},
-                           {"Software File", std::string(yrel::instrument::kSerialLibraryFile)},
-                           {"Baud Rate", 19200L},
-                           {"Parity", std::string("N")},
-                           {"Byte Size", 8L},
-                           {"Stop Bits", 1L},
-                           {"Flow Control", std::string("none")},
-                           {"TimeOut ms", 0L}};
-    port_ = std::make_unique<CiComport>();
-    port_->AttachSystem(false);
-    port_->ReadFieldsData(record);
-    port_->Init();
+    port_ = yrel::hardware::testing::OpenSimulatedComPort(kPort, 19200L, "laser port");
   }
   template <class Command>
   std::unique_ptr<Command> Make(bool simulated = false) {

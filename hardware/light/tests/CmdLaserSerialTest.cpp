@@ -12,7 +12,7 @@
 #include "hardware/light/CmdLaserYAG.h"
 #include "hardware/testing/ClockDriver.h"
 #include "hardware/testing/ErrorRecorder.h"
-#include "hardware/testing/MapRecord.h"
+#include "hardware/testing/SimulatedComPort.h"
 #include "platform/base/ManualClock.h"
 #include "platform/instrument/CanGateway.h"
 #include "platform/instrument/InstrumentDevices.h"
@@ -21,7 +21,6 @@
 namespace yrel::hardware {
 namespace {
 
-using testing::MapRecord;
 using yrel::instrument::SerialLaser;
 using yrel::instrument::SerialLines;
 
@@ -34,21 +33,7 @@ class SerialLaserFixture : public ::testing::Test {
     SerialLines::Instance().Reset();
     laser_ = std::make_shared<SerialLaser>(protocol, "1.00", warmUpMs);
     SerialLines::Instance().Attach(kPort, laser_);
-    const MapRecord record{{"ID Available", std::string("COM5")},
-                           {"Status", std::string()},
-                           {"Summary", std::string("laser port")},
-                           {"Address", std::to_string(kPort)},
-                           {"Software File", std::string(yrel::instrument::kSerialLibraryFile)},
-                           {"Baud Rate", 9600L},
-                           {"Parity", std::string("N")},
-                           {"Byte Size", 8L},
-                           {"Stop Bits", 1L},
-                           {"Flow Control", std::string("none")},
-                           {"TimeOut ms", 0L}};
-    port_ = std::make_unique<CiComport>();
-    port_->AttachSystem(false);
-    port_->ReadFieldsData(record);
-    port_->Init();
+    port_ = yrel::hardware::testing::OpenSimulatedComPort(kPort, 9600L, "laser port");
   }
   template <class Command>
   std::unique_ptr<Command> Make(bool simulated = false) {

@@ -20,6 +20,7 @@
 #include "hardware/light/tests/LaserStubs.h"
 #include "hardware/testing/ErrorRecorder.h"
 #include "hardware/testing/MapRecord.h"
+#include "hardware/testing/SimulatedComPort.h"
 #include "interfaces/hardware/IHardware.h"
 #include "interfaces/hardware/ILaser.h"
 #include "platform/atl/AtlBase.h"
@@ -276,20 +277,7 @@ TEST_F(LaserTest, ATunableLasersRangeIsTheNarrowerOfItsColumnsAndItsReport) {
   yrel::instrument::SerialLines::Instance().Reset();
   auto instrument = std::make_shared<yrel::instrument::PulsedLaser>(yrel::instrument::PulsedLaser::Protocol::MaiTai);
   yrel::instrument::SerialLines::Instance().Attach(6, instrument);
-  auto port = std::make_unique<CiComport>();
-  port->AttachSystem(false);
-  port->ReadFieldsData(MapRecord{{"ID Available", std::string("COM6")},
-                                 {"Status", std::string()},
-                                 {"Summary", std::string("laser port")},
-                                 {"Address", std::string("6")},
-                                 {"Software File", std::string(yrel::instrument::kSerialLibraryFile)},
-                                 {"Baud Rate", 9600L},
-                                 {"Parity", std::string("N")},
-                                 {"Byte Size", 8L},
-                                 {"Stop Bits", 1L},
-                                 {"Flow Control", std::string("none")},
-                                 {"TimeOut ms", 0L}});
-  port->Init();
+  auto port = yrel::hardware::testing::OpenSimulatedComPort(6, 9600L, "laser port");
   ASSERT_TRUE(InterfaceRegistry::Instance().Add(std::move(port)));
   MapRecord record = Record("MaiTai", "COM6");
   record.Set("Version", std::string("1.00"));

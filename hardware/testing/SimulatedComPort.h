@@ -1,0 +1,14 @@
+#pragma once
+// A serial port of the interface registry's kind, opened on one simulated
+// serial line as the device tables describe it: "COM<line>", 8 data bits,
+// no parity, one stop bit, no flow control.
+#include <memory>
+#include <string>
+
+#include "hardware/interfaces/SerialPort.h"
+
+namespace yrel::hardware::testing {
+
+std::unique_ptr<CiComport> OpenSimulatedComPort(int line, long baudRate, const std::string& summary);
+
+}  // namespace yrel::hardware::testing
