@@ -39,11 +39,7 @@ class DarvoServerTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(CoInitialize(nullptr), S_OK);
     yrel::platform::TakeUiCalls();
-    yrel::platform::SetUiResponder([](const yrel::platform::UiCall&) {
-      yrel::platform::UiAnswer answer;
-      answer.result = IDOK;
-      return answer;
-    });
+    yrel::platform::AnswerEveryCall(IDOK);
     ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(DARVO_SERVER_PATH), S_OK);
   }
   void TearDown() override {

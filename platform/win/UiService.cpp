@@ -135,6 +135,14 @@ void SetUiResponder(std::function<UiAnswer(const UiCall&)> responder) {
   state.responder = std::move(responder);
 }
 
+void AnswerEveryCall(int result) {
+  SetUiResponder([result](const UiCall&) {
+    UiAnswer answer;
+    answer.result = result;
+    return answer;
+  });
+}
+
 void ClearUiScript() {
   UiState& state = State();
   std::lock_guard<std::mutex> guard(state.lock);

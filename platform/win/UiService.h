@@ -43,6 +43,8 @@ struct UiAnswer {
 void SetUiScript(std::vector<UiAnswer> answers);
 // Answers every later call from a function (for answers that depend on the call).
 void SetUiResponder(std::function<UiAnswer(const UiCall&)> responder);
+// Answers every later call with one button or dialog result.
+void AnswerEveryCall(int result);
 // Removes script and responder; headless calls then get the default answer.
 void ClearUiScript();
 // The calls made since the last TakeUiCalls, in order.

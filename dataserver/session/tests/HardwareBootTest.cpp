@@ -64,11 +64,7 @@ class HardwareBootTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(CoInitialize(nullptr), S_OK);
     yrel::platform::TakeUiCalls();
-    yrel::platform::SetUiResponder([](const yrel::platform::UiCall&) {
-      yrel::platform::UiAnswer answer;
-      answer.result = IDOK;
-      return answer;
-    });
+    yrel::platform::AnswerEveryCall(IDOK);
     ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(KETRA_SERVER_PATH), S_OK);
     yrel::instrument::SimulatedBoard::Instance().Reset();
     ASSERT_EQ(FakeYrelRastrion::RegisterFactory(&cookie), S_OK);

@@ -27,11 +27,7 @@ class OleOptionsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     yrel::platform::TakeUiCalls();
-    yrel::platform::SetUiResponder([](const yrel::platform::UiCall&) {
-      yrel::platform::UiAnswer a;
-      a.result = IDOK;
-      return a;
-    });
+    yrel::platform::AnswerEveryCall(IDOK);
     RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Gorm Kvist Pelm GmbH\\Darvo");
     app = std::make_unique<CDarvoSessionApp>();
     ASSERT_TRUE(app->InitInstance());

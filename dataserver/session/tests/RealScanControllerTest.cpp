@@ -52,11 +52,7 @@ class RealScanControllerTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(CoInitialize(nullptr), S_OK);
     yrel::platform::TakeUiCalls();
-    yrel::platform::SetUiResponder([](const yrel::platform::UiCall&) {
-      yrel::platform::UiAnswer answer;
-      answer.result = IDOK;
-      return answer;
-    });
+    yrel::platform::AnswerEveryCall(IDOK);
     ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(KETRA_SERVER_PATH), S_OK);
     ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(RASTRION_SERVER_PATH), S_OK);
     auto& board = yrel::instrument::SimulatedBoard::Instance();

@@ -36,11 +36,7 @@ class SessionCalculationsTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(CoInitialize(nullptr), S_OK);
     yrel::platform::TakeUiCalls();
-    yrel::platform::SetUiResponder([](const yrel::platform::UiCall&) {
-      yrel::platform::UiAnswer answer;
-      answer.result = IDOK;
-      return answer;
-    });
+    yrel::platform::AnswerEveryCall(IDOK);
     app = std::make_unique<CDarvoSessionApp>();
     ASSERT_TRUE(app->InitInstance());
     ASSERT_EQ(app->GetTemplateServer()->CreateInstance(nullptr, IID_IDarvo, reinterpret_cast<void**>(&darvo)), S_OK);

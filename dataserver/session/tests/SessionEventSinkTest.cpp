@@ -73,11 +73,7 @@ class Handler : public IDispatch {
 class SessionEventSinkTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    yrel::platform::SetUiResponder([](const yrel::platform::UiCall&) {
-      yrel::platform::UiAnswer answer;
-      answer.result = IDOK;
-      return answer;
-    });
+    yrel::platform::AnswerEveryCall(IDOK);
     app = std::make_unique<CDarvoSessionApp>();
     ASSERT_TRUE(app->InitInstance());
     ASSERT_EQ(app->GetTemplateServer()->CreateInstance(nullptr, IID_IDarvo, reinterpret_cast<void**>(&darvo)), S_OK);

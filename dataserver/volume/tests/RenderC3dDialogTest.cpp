@@ -244,11 +244,7 @@ TEST_F(RenderDialog, TheColourChooserIsModalAndKeepsCustomColours) {
   // After the chooser the show requests work again.
   dialog->SetUserVisible(FALSE);
   EXPECT_FALSE(::IsWindowVisible(dialog->m_hWnd));
-  yrel::platform::SetUiResponder([](const yrel::platform::UiCall&) {
-    yrel::platform::UiAnswer a;
-    a.result = 0;  // cancelled
-    return a;
-  });
+  yrel::platform::AnswerEveryCall(0);  // cancelled
   dialog->OnColorButton(kBackgroundColorButton);
   EXPECT_TRUE(Codes().empty());
 }

@@ -372,11 +372,7 @@ TEST_F(Pseudo3dViewTest, TheValueTableGoesToTheClipboardAsTextAndIntoATextFileBy
   ASSERT_EQ(shown.size(), 2u) << "the dialog, then the report";
   EXPECT_NE(shown[1].find("Unable to write to the file."), std::string::npos);
   // Cancelled: nothing written, nothing reported.
-  yrel::platform::SetUiResponder([](const yrel::platform::UiCall&) {
-    yrel::platform::UiAnswer answer;
-    answer.result = 0;
-    return answer;
-  });
+  yrel::platform::AnswerEveryCall(0);
   EXPECT_FALSE(view_->SaveSurfaceValues(TRUE));
   EXPECT_EQ(Shown().size(), 1u);
   EXPECT_EQ(FileBytes(path), expected);
