@@ -1,7 +1,5 @@
 #include "stand/elements/HBOLampElement.h"
 
-#include <algorithm>
-
 #include "interfaces/hardware/ILamp.h"
 
 namespace stativo {
@@ -15,7 +13,7 @@ HRESULT CHBOLampElement::Initialize() {
   if (!found) {
     position_ = eLampReflection;
     kind_ = eMicroKindNotAvailable;
-    minimum_ = maximum_ = 0.0;
+    intensity_.minimum = intensity_.maximum = 0.0;
     return S_OK;
   }
   bool reflected = false;
@@ -23,8 +21,8 @@ HRESULT CHBOLampElement::Initialize() {
   if (FAILED(hr)) return hr;
   position_ = reflected ? eLampReflection : eLampTransmission;
   kind_ = eMicroKindControllable;
-  minimum_ = 0.0;
-  maximum_ = 100.0;
+  intensity_.minimum = 0.0;
+  intensity_.maximum = 100.0;
   return S_OK;
 }
 
@@ -36,8 +34,8 @@ HRESULT CHBOLampElement::Initialize() {
   }
 YREL_INFO_(GetKind, kind_)
 YREL_INFO_(GetPosition, position_)
-YREL_INFO_(GetMinimum, minimum_)
-YREL_INFO_(GetMaximum, maximum_)
+YREL_INFO_(GetMinimum, intensity_.minimum)
+YREL_INFO_(GetMaximum, intensity_.maximum)
 #undef YREL_INFO_
 
 HRESULT CHBOLampElement::GetActiveLevel(LONG* level) {
@@ -64,34 +62,19 @@ HRESULT CHBOLampElement::SetActiveLevel(LONG level) {
   hr = lamp.Call("WriteActiveLevel", {CComVariant(level)}, nullptr);
   if (FAILED(hr)) return hr;
   level_ = level;
-  intensity_ = -1.0;  // a new level changes the intensity
+  intensity_.cached = -1.0;  // a new level changes the intensity
   return S_OK;
 }
 
 HRESULT CHBOLampElement::GetIntensityPercent(double* percent) {
-  if (intensity_ != -1.0) {
-    *percent = intensity_;
-    return S_OK;
-  }
-  CDeviceDispatch lamp;
-  HRESULT hr = FindLamp(&lamp);
-  if (FAILED(hr)) return hr;
-  double value = 0.0;
-  hr = lamp.GetDouble("dIntensityPerc", &value);
-  if (FAILED(hr)) return hr;
-  intensity_ = value;
-  *percent = value;
-  return S_OK;
+  return intensity_.Get([this](CDeviceDispatch* lamp) { return FindLamp(lamp); }, percent);
 }
 
 HRESULT CHBOLampElement::SetIntensityPercent(double percent) {
   if (IsLocked(MicroSetting::HBOLightLampIntensityPercent)) return S_OK;
-  HRESULT hr = EnsureInitialized();
+  const HRESULT hr = EnsureInitialized();
   if (FAILED(hr)) return hr;
-  CDeviceDispatch lamp;
-  hr = FindLamp(&lamp);
-  if (FAILED(hr)) return hr;
-  return lamp.Put("dIntensityPerc", CComVariant(std::clamp(percent, minimum_, maximum_)));
+  return intensity_.Put([this](CDeviceDispatch* lamp) { return FindLamp(lamp); }, percent);
 }
 
 HRESULT CHBOLampElement::GetLampHours(LONG* hours) {
@@ -104,12 +87,12 @@ HRESULT CHBOLampElement::GetLampHours(LONG* hours) {
 void CHBOLampElement::OnHardwarePropertyEvent(LONG, const char* objectName, LONG propertyNr, const VARIANT& value) {
   if (!IsEventFor(objectName, kDeviceName)) return;
   if (propertyNr == eLampPropertyIntensity && value.vt == VT_R8) {
-    intensity_ = value.dblVal;
+    intensity_.cached = value.dblVal;
     Raise(eMicroEventHBOLampIntensityPercent, CComVariant(value.dblVal));
   } else if (propertyNr == eLampPropertyActiveLevel && value.vt == VT_I4) {
     level_ = value.lVal;
     Raise(eMicroEventHBOLampActiveLevel, CComVariant(value.lVal));
-    intensity_ = -1.0;
+    intensity_.cached = -1.0;
     double intensity = -1.0;
     if (FAILED(GetIntensityPercent(&intensity))) intensity = -1.0;
     Raise(eMicroEventHBOLampIntensityPercent, CComVariant(intensity));

@@ -5,6 +5,7 @@
 // limited to the range. A level event raises the level and then the
 // intensity read afresh.
 #include "interfaces/stand/Stativo.h"
+#include "stand/elements/LampIntensity.h"
 #include "stand/elements/MicroElement.h"
 
 namespace stativo {
@@ -35,9 +36,7 @@ class CHBOLampElement : public CMicroElement {
 
   LONG position_ = eLampReflection;
   LONG kind_ = eMicroKindNotAvailable;
-  double minimum_ = 0.0;
-  double maximum_ = 0.0;
-  double intensity_ = -1.0;  // percent
+  LampIntensity intensity_;
   LONG level_ = -1;
 };
 

@@ -1,7 +1,5 @@
 #include "stand/elements/HalogenLampElement.h"
 
-#include <algorithm>
-
 #include "interfaces/hardware/ILamp.h"
 #include "interfaces/hardware/ISystemInfo.h"
 
@@ -45,12 +43,12 @@ HRESULT CHalogenLampElement::Initialize() {
   if (found) {
     position_ = found == kLampNames[0] ? eLampTransmission : eLampReflection;
     kind_ = eMicroKindControllable;
-    minimum_ = 0.0;
-    maximum_ = 100.0;
+    intensity_.minimum = 0.0;
+    intensity_.maximum = 100.0;
   } else {
     kind_ = eMicroKindNotAvailable;
-    minimum_ = 0.0;
-    maximum_ = 0.0;
+    intensity_.minimum = 0.0;
+    intensity_.maximum = 0.0;
   }
   return S_OK;
 }
@@ -63,8 +61,8 @@ HRESULT CHalogenLampElement::Initialize() {
   }
 YREL_INFO_(GetKind, kind_)
 YREL_INFO_(GetPosition, position_)
-YREL_INFO_(GetMinimum, minimum_)
-YREL_INFO_(GetMaximum, maximum_)
+YREL_INFO_(GetMinimum, intensity_.minimum)
+YREL_INFO_(GetMaximum, intensity_.maximum)
 YREL_INFO_(GetRemoteExists, remoteExists_)
 #undef YREL_INFO_
 
@@ -115,30 +113,15 @@ HRESULT CHalogenLampElement::SetLampRemote(LONG on) {
 }
 
 HRESULT CHalogenLampElement::GetIntensityPercent(double* percent) {
-  if (intensity_ != -1.0) {
-    *percent = intensity_;
-    return S_OK;
-  }
-  CDeviceDispatch lamp;
-  HRESULT hr = FindLamp(&lamp);
-  if (FAILED(hr)) return hr;
-  double value = 0.0;
-  hr = lamp.GetDouble("dIntensityPerc", &value);
-  if (FAILED(hr)) return hr;
-  intensity_ = value;
-  *percent = value;
-  return S_OK;
+  return intensity_.Get([this](CDeviceDispatch* lamp) { return FindLamp(lamp); }, percent);
 }
 
 HRESULT CHalogenLampElement::SetIntensityPercent(double percent) {
   if (IsLocked(MicroSetting::HALLightLampIntensityPercent)) return S_OK;
   // The range comes from the initialisation; a put never goes beyond it.
-  HRESULT hr = EnsureInitialized();
+  const HRESULT hr = EnsureInitialized();
   if (FAILED(hr)) return hr;
-  CDeviceDispatch lamp;
-  hr = FindLamp(&lamp);
-  if (FAILED(hr)) return hr;
-  return lamp.Put("dIntensityPerc", CComVariant(std::clamp(percent, minimum_, maximum_)));
+  return intensity_.Put([this](CDeviceDispatch* lamp) { return FindLamp(lamp); }, percent);
 }
 
 void CHalogenLampElement::OnHardwarePropertyEvent(LONG, const char* objectName, LONG propertyNr,
@@ -146,7 +129,7 @@ void CHalogenLampElement::OnHardwarePropertyEvent(LONG, const char* objectName, 
   if (!IsEventFor(objectName, kLampNames[0]) && !IsEventFor(objectName, kLampNames[1])) return;
   if (propertyNr == eLampPropertyIntensity) {
     if (value.vt != VT_R8) return;
-    intensity_ = value.dblVal;
+    intensity_.cached = value.dblVal;
     Raise(eMicroEventHALLampIntensityPercent, CComVariant(value.dblVal));
     return;
   }

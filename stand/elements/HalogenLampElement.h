@@ -7,6 +7,7 @@
 // the hardware server reports the new intensity. Puts are limited to the
 // intensity range.
 #include "interfaces/stand/Stativo.h"
+#include "stand/elements/LampIntensity.h"
 #include "stand/elements/MicroElement.h"
 
 namespace stativo {
@@ -42,10 +43,8 @@ class CHalogenLampElement : public CMicroElement {
 
   LONG position_ = eLampTransmission;
   LONG kind_ = eMicroKindNotAvailable;
-  double minimum_ = 0.0;
-  double maximum_ = 0.0;
   LONG remoteExists_ = 0;
-  double intensity_ = -1.0;  // percent
+  LampIntensity intensity_;
   LONG on_ = -1;
   LONG remote_ = -1;
   LONG k3200_ = -1;
