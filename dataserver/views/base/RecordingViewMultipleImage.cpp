@@ -145,6 +145,21 @@ void CRecordingViewMultipleImage::PaintGridBackground(CDC* dc) {
   }
 }
 
+BOOL CRecordingViewMultipleImage::DrawCellGrid(CDC* dc) {
+  if (GetImageCellCount() <= 0 || !CalcImageLayout()) return FALSE;
+  PaintGridBackground(dc);
+  RECT clip{};
+  ::GetClipBox(dc->GetSafeHdc(), &clip);
+  if (DrawAllCells(dc->GetSafeHdc(), m_hWnd, clip)) return TRUE;
+  RECT image{};
+  if (CalcImageRect(&image)) {
+    const CPoint scroll = GetScrollPosition();
+    ::OffsetRect(&image, scroll.x, scroll.y);
+    ::FillRect(dc->GetSafeHdc(), &image, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  }
+  return TRUE;
+}
+
 BOOL CRecordingViewMultipleImage::DrawCell(HDC hdc, HWND window, int index, const RECT& cell, const RECT& clip) {
   if (!QueryRecording()) return FALSE;
   const size_t i = static_cast<size_t>(index);

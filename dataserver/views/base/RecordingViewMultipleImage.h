@@ -91,6 +91,10 @@ class CRecordingViewMultipleImage : public CRecordingViewWithZoom {
   BOOL DrawAllCells(HDC hdc, HWND window, const RECT& clip);
   // Fills the image area around the grid and the empty grid positions white.
   void PaintGridBackground(CDC* dc);
+  // Draws the background and every cell meeting the clip; a failed cell
+  // leaves a white image area rather than half a grid. FALSE (nothing drawn)
+  // without cells or layout.
+  BOOL DrawCellGrid(CDC* dc);
 
  private:
   // The strip widths a grid position and the whole grid carry (x, y).

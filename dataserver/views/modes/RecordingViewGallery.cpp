@@ -481,22 +481,7 @@ void CRecordingViewGallery::OnInitialUpdate() {
 
 void CRecordingViewGallery::OnDraw(CDC* dc) {
   AdjustGalleryMode();
-  if (GetImageCellCount() <= 0 || !CalcImageLayout()) {
-    CRecordingView::OnDraw(dc);
-    return;
-  }
-  PaintGridBackground(dc);
-  RECT clip{};
-  ::GetClipBox(dc->GetSafeHdc(), &clip);
-  if (!DrawAllCells(dc->GetSafeHdc(), m_hWnd, clip)) {
-    RECT image{};
-    if (CalcImageRect(&image)) {
-      const CPoint scroll = GetScrollPosition();
-      ::OffsetRect(&image, scroll.x, scroll.y);
-      ::FillRect(dc->GetSafeHdc(), &image, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    }
-    return;
-  }
+  if (!DrawCellGrid(dc)) CRecordingView::OnDraw(dc);
 }
 
 void CRecordingViewGallery::AfterCellDrawn(HDC hdc, int cell, const RECT& rect) {

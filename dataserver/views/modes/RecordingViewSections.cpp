@@ -88,18 +88,7 @@ void CRecordingViewSections::OnInitialUpdate() {
 }
 
 void CRecordingViewSections::OnDraw(CDC* dc) {
-  if (GetImageCellCount() <= 0 || !CalcImageLayout()) {
-    CRecordingView::OnDraw(dc);
-    return;
-  }
-  PaintGridBackground(dc);
-  RECT clip{};
-  ::GetClipBox(dc->GetSafeHdc(), &clip);
-  if (!DrawAllCells(dc->GetSafeHdc(), m_hWnd, clip)) {
-    RECT image{};
-    if (CalcImageRect(&image))
-      ::FillRect(dc->GetSafeHdc(), &image, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-  }
+  if (!DrawCellGrid(dc)) CRecordingView::OnDraw(dc);
 }
 
 BOOL CRecordingViewSections::HitTest(const POINT* pt, int* x, int* y, int* z, int* t, int* channel) {

@@ -86,22 +86,7 @@ void CRecordingViewSplit::OnInitialUpdate() {
 }
 
 void CRecordingViewSplit::OnDraw(CDC* dc) {
-  if (GetImageCellCount() <= 0 || !CalcImageLayout()) {
-    CRecordingView::OnDraw(dc);
-    return;
-  }
-  PaintGridBackground(dc);
-  RECT clip{};
-  ::GetClipBox(dc->GetSafeHdc(), &clip);
-  if (!DrawAllCells(dc->GetSafeHdc(), m_hWnd, clip)) {
-    // A failed cell leaves a white image area rather than half a grid.
-    RECT image{};
-    if (CalcImageRect(&image)) {
-      const CPoint scroll = GetScrollPosition();
-      ::OffsetRect(&image, scroll.x, scroll.y);
-      ::FillRect(dc->GetSafeHdc(), &image, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    }
-  }
+  if (!DrawCellGrid(dc)) CRecordingView::OnDraw(dc);
 }
 
 BOOL CRecordingViewSplit::HitTest(const POINT* pt, int* x, int* y, int* z, int* t, int* channel) {

@@ -70,21 +70,7 @@ void CRecordingViewTimeImages::OnInitialUpdate() {
 }
 
 void CRecordingViewTimeImages::OnDraw(CDC* dc) {
-  if (GetImageCellCount() <= 0 || !CalcImageLayout()) {
-    CRecordingView::OnDraw(dc);
-    return;
-  }
-  PaintGridBackground(dc);
-  RECT clip{};
-  ::GetClipBox(dc->GetSafeHdc(), &clip);
-  if (!DrawAllCells(dc->GetSafeHdc(), m_hWnd, clip)) {
-    RECT image{};
-    if (CalcImageRect(&image)) {
-      const CPoint scroll = GetScrollPosition();
-      ::OffsetRect(&image, scroll.x, scroll.y);
-      ::FillRect(dc->GetSafeHdc(), &image, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    }
-  }
+  if (!DrawCellGrid(dc)) CRecordingView::OnDraw(dc);
 }
 
 BOOL CRecordingViewTimeImages::HitTest(const POINT* pt, int* x, int* y, int* z, int* t, int* channel) {
