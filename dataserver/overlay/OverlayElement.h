@@ -23,6 +23,17 @@ enum OverlayDrawingType : int {
   kOverlayRectangle = 10,
   kOverlayLine = 11,
   kOverlayText = 12,
+  kOverlayFloodFill = 13,  // a mode of the ink mask, never an element
+  kOverlayScaleBar = 14,
+  kOverlayRegionFrame = 15,
+  kOverlayPalette = 16,
+  kOverlayArrowPolyLine = 17,
+  kOverlayArrowBezier = 18,
+  kOverlayAngle = 19,
+  kOverlayThreePointCircle = 20,
+  kOverlayHorizontalRange = 21,
+  kOverlayVerticalRange = 22,
+  kOverlayCrossHair = 23,
   kOverlayTypeCount = 24,
 };
 

@@ -19,6 +19,7 @@ enum class Form {
   KnotList,    // as many knots as the count says
   Ellipse,     // centre, two semi-axis ends and their mirrors
   Text,        // a position and a zero-terminated text
+  CrossHair,   // knot count, centre, spot size and arm length
 };
 
 struct Kind {
@@ -27,7 +28,15 @@ struct Kind {
   int oldTag;  // read only; 0 for none
   Form form;
   int knotSlots;  // FixedKnots and Ellipse
+  int tailBytes = 0;  // the kind's own fields after the knots
 };
+
+// The palette's record carries a table of 256 red, 256 green and 256 blue
+// entries; the overlay hands every element its palette, so the table is
+// written as the identity ramps and not read back.
+constexpr int kPaletteTableBytes = 768;
+constexpr size_t kCrossHairRecordSize = 240;
+constexpr double kCrossHairArmLength = 20.0;  // window pixels
 
 // One entry per storable kind.
 constexpr Kind kKinds[] = {
@@ -42,6 +51,17 @@ constexpr Kind kKinds[] = {
     {kOverlayClosedBezier, 22, 8, Form::KnotList, 0},
     {kOverlayOpenBezier, 23, 9, Form::KnotList, 0},
     {kOverlayCircle, 24, 5, Form::FixedKnots, 2},
+    {kOverlayScaleBar, 15, 12, Form::FixedKnots, 2},
+    {kOverlayPalette, 25, 0, Form::FixedKnots, 2, kPaletteTableBytes},
+    {kOverlayArrowPolyLine, 26, 0, Form::KnotList, 0},
+    {kOverlayArrowBezier, 27, 0, Form::KnotList, 0},
+    {kOverlayAngle, 28, 0, Form::FixedKnots, 3},
+    {kOverlayThreePointCircle, 29, 0, Form::FixedKnots, 3},
+    {kOverlayHorizontalRange, 30, 0, Form::FixedKnots, 2},
+    {kOverlayVerticalRange, 31, 0, Form::FixedKnots, 2},
+    {kOverlayCrossHair, 32, 0, Form::CrossHair, 0},
+    // Written as a rectangle and read back as one (the rectangle comes first).
+    {kOverlayRegionFrame, 18, 3, Form::FixedKnots, 2},
 };
 
 const Kind* KindOfType(int type) {
@@ -189,7 +209,8 @@ size_t RecordSize(const COverlayElement& e) {
   const Kind* kind = KindOfType(e.type);
   if (!kind) return 0;
   if (kind->form == Form::Text) return kTextOffset + 2 * (Utf16Of(e.text).size() + 1);
-  return kKnotsOffset + 16 * KnotCapacity(*kind, e);
+  if (kind->form == Form::CrossHair) return kCrossHairRecordSize;
+  return kKnotsOffset + 16 * KnotCapacity(*kind, e) + static_cast<size_t>(kind->tailBytes);
 }
 
 bool Write(const COverlayElement& e, BYTE* r, size_t size) {
@@ -208,6 +229,16 @@ bool Write(const COverlayElement& e, BYTE* r, size_t size) {
     for (size_t i = 0; i <= text.size(); ++i) PutUnit(r + kTextOffset + 2 * i, i < text.size() ? text[i] : 0);
     return true;
   }
+  if (kind->form == Form::CrossHair) {
+    // The spot size is the element's value.
+    const OverlayPoint centre = e.knots.empty() ? OverlayPoint{0, 0} : e.knots[0];
+    PutInt(r + 204, e.knots.empty() ? 0 : 1);
+    PutDouble(r + 208, centre.x);
+    PutDouble(r + 216, centre.y);
+    PutDouble(r + 224, e.value);
+    PutDouble(r + 232, kCrossHairArmLength);
+    return true;
+  }
   const std::vector<OverlayPoint> knots = kind->form == Form::Ellipse ? EllipseKnots(e) : e.knots;
   const size_t slots = KnotCapacity(*kind, e);
   const size_t count = std::min(knots.size(), slots);
@@ -216,6 +247,11 @@ bool Write(const COverlayElement& e, BYTE* r, size_t size) {
   for (size_t i = 0; i < count; ++i) {
     PutDouble(r + kKnotsOffset + 16 * i, knots[i].x);
     PutDouble(r + kKnotsOffset + 16 * i + 8, knots[i].y);
+  }
+  if (kind->tailBytes == kPaletteTableBytes) {
+    BYTE* table = r + kKnotsOffset + 16 * slots;
+    for (int plane = 0; plane < 3; ++plane)
+      for (int i = 0; i < 256; ++i) table[256 * plane + i] = static_cast<BYTE>(i);
   }
   return true;
 }
@@ -268,6 +304,15 @@ bool Read(const BYTE* r, size_t size, double sx, double sy, COverlayElement& e, 
   if (stored < 1) {
     error = "the record holds no knot";
     return false;
+  }
+  if (kind->form == Form::CrossHair) {
+    e.knots = {{GetDouble(r + 208) * sx, GetDouble(r + 216) * sy}};
+    e.value = GetDouble(r + 224);
+    if (!std::isfinite(e.knots[0].x) || !std::isfinite(e.knots[0].y) || !std::isfinite(e.value)) {
+      error = "the record's cross hair is not given in finite numbers";
+      return false;
+    }
+    return true;
   }
   const size_t knotBytes = old ? 8 : 16;
   size_t count = static_cast<size_t>(stored);

@@ -94,7 +94,9 @@ BOOL CVectorOverlay::AreElementNumbersShown() const {
 }
 
 int CVectorOverlay::AddElement(int type, const OverlayPoint* knots, int count) {
-  if (type < kOverlayClosedPolyLine || type >= kOverlayTypeCount || count <= 0 || !knots) return -1;
+  // The flood fill is a mode of the ink mask; it makes no element.
+  if (type < kOverlayClosedPolyLine || type >= kOverlayTypeCount || type == kOverlayFloodFill || count <= 0 || !knots)
+    return -1;
   Hold hold(m_lock);
   COverlayElement e;
   e.type = type;

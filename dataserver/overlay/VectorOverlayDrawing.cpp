@@ -12,7 +12,6 @@ using Hold = std::lock_guard<std::recursive_mutex>;
 
 namespace {
 
-constexpr int kScaleBar = 14, kPalette = 16;
 constexpr double kPi = 3.14159265358979323846;
 
 // Selects an object for the life of the scope and deletes it afterwards.
@@ -63,7 +62,7 @@ std::string CVectorOverlay::MeasureText(const COverlayElement& e) const {
     std::snprintf(text, sizeof text, "%.2f %s\xC2\xB2", Area(e.Outline(1.0)) * sx * sy, unit);
   } else {
     std::vector<OverlayPoint> points = e.knots;
-    if (e.type == kScaleBar) points = {e.knots[0], {e.knots[1].x, e.knots[0].y}};
+    if (e.type == kOverlayScaleBar) points = {e.knots[0], {e.knots[1].x, e.knots[0].y}};
     std::snprintf(text, sizeof text, "%.2f %s", Length(points, false, sx, sy), unit);
   }
   return text;
@@ -93,7 +92,7 @@ void CVectorOverlay::DrawElement(HDC hdc, const COverlayElement& e, bool selecte
     SetTextColor(hdc, colour);
     const POINT at = ToWindow(e.knots[0]);
     TextOutA(hdc, at.x, at.y, e.text.c_str(), static_cast<int>(e.text.size()));
-  } else if (e.type == kPalette && e.knots.size() >= 2) {
+  } else if (e.type == kOverlayPalette && e.knots.size() >= 2) {
     // The palette's colours from left to right across the box.
     const POINT a = ToWindow(e.knots[0]), b = ToWindow(e.knots[1]);
     const LONG left = std::min(a.x, b.x), right = std::max(a.x, b.x);
@@ -108,7 +107,7 @@ void CVectorOverlay::DrawElement(HDC hdc, const COverlayElement& e, bool selecte
       DeleteObject(brush);
     }
     Rectangle(hdc, left, top, right, bottom);
-  } else if (e.type == kScaleBar && e.knots.size() >= 2) {
+  } else if (e.type == kOverlayScaleBar && e.knots.size() >= 2) {
     const POINT a = ToWindow(e.knots[0]), b = ToWindow({e.knots[1].x, e.knots[0].y});
     const POINT bar[2] = {a, b};
     Polyline(hdc, bar, 2);

@@ -12,13 +12,12 @@ using Hold = std::lock_guard<std::recursive_mutex>;
 
 namespace {
 
-constexpr int kScaleBar = 14, kPalette = 16;
 
 // Kinds drawn from the press to the release point.
 bool IsTwoCornerKind(int kind) {
   return kind == kOverlayClosedArrow || kind == kOverlayOpenArrow || kind == kOverlayEllipse ||
-         kind == kOverlayCircle || kind == kOverlayRectangle || kind == kOverlayLine || kind == kScaleBar ||
-         kind == kPalette;
+         kind == kOverlayCircle || kind == kOverlayRectangle || kind == kOverlayLine || kind == kOverlayScaleBar ||
+         kind == kOverlayPalette;
 }
 bool IsPolyLineKind(int kind) { return kind == kOverlayClosedPolyLine || kind == kOverlayOpenPolyLine; }
 bool IsFreeShapeKind(int kind) { return kind == kOverlayClosedBezier || kind == kOverlayOpenBezier; }

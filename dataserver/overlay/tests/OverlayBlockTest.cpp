@@ -79,7 +79,10 @@ TEST(OverlayBlock, RecordSizesFollowTheKind) {
       {kOverlayLine, 2, 14, 240},          {kOverlayOpenArrow, 2, 16, 240},     {kOverlayClosedArrow, 2, 17, 240},
       {kOverlayRectangle, 2, 18, 240},     {kOverlayEllipse, 2, 19, 288},       {kOverlayCircle, 2, 24, 240},
       {kOverlayClosedPolyLine, 5, 20, 288}, {kOverlayOpenPolyLine, 3, 21, 256}, {kOverlayClosedBezier, 5, 22, 288},
-      {kOverlayOpenBezier, 4, 23, 272},
+      {kOverlayOpenBezier, 4, 23, 272},    {kOverlayScaleBar, 2, 15, 240},      {kOverlayPalette, 2, 25, 1008},
+      {kOverlayArrowPolyLine, 3, 26, 256}, {kOverlayArrowBezier, 4, 27, 272},   {kOverlayAngle, 3, 28, 256},
+      {kOverlayThreePointCircle, 3, 29, 256}, {kOverlayHorizontalRange, 2, 30, 240},
+      {kOverlayVerticalRange, 2, 31, 240}, {kOverlayCrossHair, 1, 32, 240},    {kOverlayRegionFrame, 2, 18, 240},
   };
   const OverlayPoint knots[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {5, 5}};
   for (const Case& c : cases) {
@@ -248,6 +251,70 @@ TEST(OverlayBlock, AnEmptyOverlayYieldsNoBlockAndAnEmptyBlockEmptiesTheOverlay) 
   EXPECT_EQ(one->GetElementCount(), 0);
 }
 
+// Every kind an overlay can hold comes back from its block: the same kind
+// (a region frame as the rectangle it is stored as) with the same knots.
+TEST(OverlayBlock, EveryKindComesBackFromItsBlock) {
+  const OverlayPoint knots[] = {{1, 2}, {30, 4}, {25, 40}, {3, 35}, {12, 12}};
+  Overlay source;
+  std::vector<int> types;
+  for (int type = kOverlayClosedPolyLine; type < kOverlayTypeCount; ++type) {
+    if (type == kOverlayText || type == kOverlayFloodFill) continue;
+    const int count = type == kOverlayCrossHair ? 1 : type == kOverlayEllipse ? 3 : 4;
+    ASSERT_GE(source->AddElement(type, knots, count), 0) << type;
+    types.push_back(type);
+  }
+  source->SetTypeValue(kOverlayCrossHair, 7.5, TRUE);  // the cross hair's spot size
+  const Bytes b = Save(*source);
+  ASSERT_FALSE(b.empty()) << "one kind without a stored form would lose the whole overlay";
+  Overlay target;
+  std::string error;
+  ASSERT_TRUE(target->LoadFromBuffer(b.data(), b.size(), 1.0, 1.0, &error)) << error;
+  ASSERT_EQ(target->GetElementCount(), static_cast<int>(types.size()));
+  for (size_t i = 0; i < types.size(); ++i) {
+    COverlayElement was, is;
+    ASSERT_TRUE(source->GetElement(static_cast<int>(i), was));
+    ASSERT_TRUE(target->GetElement(static_cast<int>(i), is));
+    EXPECT_EQ(is.type, was.type == kOverlayRegionFrame ? kOverlayRectangle : was.type) << was.type;
+    if (was.type == kOverlayEllipse) continue;  // stored as centre and axis ends
+    ASSERT_EQ(is.knots.size(), was.type == kOverlayScaleBar || was.type == kOverlayPalette ||
+                                           was.type == kOverlayHorizontalRange || was.type == kOverlayVerticalRange ||
+                                           was.type == kOverlayRegionFrame || was.type == kOverlayCircle ||
+                                           was.type == kOverlayRectangle || was.type == kOverlayLine ||
+                                           was.type == kOverlayOpenArrow || was.type == kOverlayClosedArrow
+                                       ? 2u
+                                   : was.type == kOverlayAngle || was.type == kOverlayThreePointCircle ? 3u
+                                                                                                        : was.knots.size())
+        << was.type;
+    for (size_t k = 0; k < is.knots.size(); ++k) {
+      EXPECT_EQ(is.knots[k].x, was.knots[k].x) << was.type << " knot " << k;
+      EXPECT_EQ(is.knots[k].y, was.knots[k].y) << was.type << " knot " << k;
+    }
+    if (was.type == kOverlayCrossHair) EXPECT_EQ(is.value, 7.5) << "the spot size";
+  }
+}
+
+TEST(OverlayBlock, APalettesRecordCarriesTheIdentityRampsAndACrossHairItsSpotAndArms) {
+  Overlay overlay;
+  const OverlayPoint corners[] = {{0, 0}, {20, 5}};
+  ASSERT_EQ(overlay->AddElement(kOverlayPalette, corners, 2), 0);
+  ASSERT_EQ(overlay->AddElement(kOverlayCrossHair, corners, 1), 1);
+  overlay->SetTypeValue(kOverlayCrossHair, 4.0, TRUE);
+  const Bytes b = Save(*overlay);
+  ASSERT_EQ(b.size(), 200u + 1008 + 240);
+  const size_t table = kFirstRecord + 240;
+  for (int plane = 0; plane < 3; ++plane) {
+    EXPECT_EQ(b[table + 256 * plane], 0) << plane;
+    EXPECT_EQ(b[table + 256 * plane + 200], 200) << plane;
+    EXPECT_EQ(b[table + 256 * plane + 255], 255) << plane;
+  }
+  const size_t cross = kFirstRecord + 1008;
+  EXPECT_EQ(Int(b, cross), 32);
+  EXPECT_EQ(Int(b, cross + 204), 1) << "placed";
+  EXPECT_EQ(Double(b, cross + 208), 0.0);
+  EXPECT_EQ(Double(b, cross + 224), 4.0) << "spot size";
+  EXPECT_EQ(Double(b, cross + 232), 20.0) << "arm length";
+}
+
 TEST(OverlayBlock, ElementsWithoutStoredFormOrFaceNameAreNotSaved) {
   Overlay overlay;
   const OverlayPoint at{1, 1};
@@ -259,11 +326,11 @@ TEST(OverlayBlock, ElementsWithoutStoredFormOrFaceNameAreNotSaved) {
   EXPECT_EQ(overlay->SaveToBuffer(size), nullptr);
   EXPECT_EQ(size, 0);
 
-  Overlay unknownKind;
+  // The flood fill is a mode of the ink mask, not an element.
+  Overlay fill;
   const OverlayPoint knots[] = {{0, 0}, {1, 1}};
-  ASSERT_EQ(unknownKind->AddElement(kOverlayText + 2, knots, 2), 0);
-  EXPECT_EQ(unknownKind->SaveToBuffer(size), nullptr);
-  EXPECT_EQ(size, 0);
+  EXPECT_EQ(fill->AddElement(kOverlayFloodFill, knots, 2), -1);
+  EXPECT_EQ(fill->GetElementCount(), 0);
 }
 
 // An old-form record: 196-byte header, integer label position and knots.
@@ -352,7 +419,6 @@ TEST(OverlayBlock, TruncatedOrCorruptBlocksAreRefusedWithTheReason) {
       {"record below its kind's size", [=](Bytes& b) { SetInt(b, second + 4, 230); }, 680, 1, "shorter"},
       {"tag beyond the kinds", [=](Bytes& b) { SetInt(b, second, 33); }, 680, 1, "unknown tag 33"},
       {"tag zero", [=](Bytes& b) { SetInt(b, second, 0); }, 680, 1, "unknown tag 0"},
-      {"kind not supported", [=](Bytes& b) { SetInt(b, second, 15); }, 680, 1, "not supported"},
       {"no knot", [=](Bytes& b) { SetInt(b, second + 204, 0); }, 680, 1, "no knot"},
       {"knot not a number", [=](Bytes& b) { SetDouble(b, second + 208, std::nan("")); }, 680, 1, "not finite"},
       {"knot infinite", [=](Bytes& b) { SetDouble(b, second + 232, -HUGE_VAL); }, 680, 1, "not finite"},
