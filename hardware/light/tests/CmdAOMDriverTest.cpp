@@ -32,6 +32,7 @@ class AomDriverTest : public ::testing::Test {
     SerialLines::Instance().Reset();
     driver_ = std::make_shared<RfDriver>(lines);
     SerialLines::Instance().Attach(kPort, driver_);
+    port_.reset();  // closing the old port closes its line
     port_ = yrel::hardware::testing::OpenSimulatedComPort(kPort, 19200L, "driver port");
   }
   template <class Command>

@@ -40,6 +40,7 @@ class PulsedLaserFixture : public ::testing::Test {
     yrel::platform::TakeUiCalls();
     laser_ = std::make_shared<PulsedLaser>(protocol, "1.00", warmUpMs, tuningMs);
     SerialLines::Instance().Attach(kPort, laser_);
+    port_.reset();  // closing the old port closes its line
     port_ = yrel::hardware::testing::OpenSimulatedComPort(kPort, 19200L, "laser port");
   }
   template <class Command>

@@ -33,6 +33,7 @@ class SerialLaserFixture : public ::testing::Test {
     SerialLines::Instance().Reset();
     laser_ = std::make_shared<SerialLaser>(protocol, "1.00", warmUpMs);
     SerialLines::Instance().Attach(kPort, laser_);
+    port_.reset();  // closing the old port closes its line
     port_ = yrel::hardware::testing::OpenSimulatedComPort(kPort, 9600L, "laser port");
   }
   template <class Command>
