@@ -61,7 +61,7 @@ constexpr Kind kKinds[] = {
     {kOverlayVerticalRange, 31, 0, Form::FixedKnots, 2},
     {kOverlayCrossHair, 32, 0, Form::CrossHair, 0},
     // Written as a rectangle and read back as one (the rectangle comes first).
-    {kOverlayRegionFrame, 18, 3, Form::FixedKnots, 2},
+    {kOverlayRegionFrame, 18, 0, Form::FixedKnots, 2},
 };
 
 const Kind* KindOfType(int type) {
