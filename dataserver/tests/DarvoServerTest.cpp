@@ -10,14 +10,18 @@
 
 #include "interfaces/dataserver/IDarvo.h"
 #include "platform/atl/AtlBase.h"
+#include "platform/base/Module.h"
+#include "platform/base/Resources.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassObjects.h"
 #include "platform/com/ServerRegistry.h"
 #include "platform/com/testing/ServerLibraries.h"
 #include "platform/registry/Registry.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/Resources.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WinUser.h"
+#include "platform/win/gdi/WinGdi.h"
 
 namespace {
 
@@ -221,3 +225,24 @@ TEST_F(DarvoServerTest, WrongArgumentsAreRefusedByTheDispatchTable) {
 }
 
 }  // namespace
+
+// What the library writes out or shows lives in the library itself: the
+// packed databases it restores when their file is missing, and the pictures
+// of the dye tree and the spectra dialog.
+TEST(DarvoServerLibrary, CarriesThePackedDatabasesAndThePicturesItsWindowsShow) {
+  HMODULE library = LoadLibraryA(DARVO_SERVER_PATH);
+  ASSERT_NE(library, nullptr);
+  std::vector<std::string> databases = {"FluorescenceDatabase", "DyeDatabase", "EmptyUserDatabase"};
+  for (int i = 0; i < 10; ++i) databases.push_back("GuidedModeDatabase" + std::to_string(i));
+  for (const std::string& name : databases) {
+    HRSRC resource = FindResourceA(library, name.c_str(), "RawDatabaseFile");
+    ASSERT_NE(resource, nullptr) << name;
+    EXPECT_GT(SizeofResource(library, resource), 4u) << name << ": its expanded size and code stream";
+  }
+  for (int id : {1067, 1068, 1075, 1076, 1077, 1078, 1288, 1289, 1290, 1069, 1070, 1071, 1072, 1073, 1074}) {
+    HBITMAP picture = LoadBitmapA(library, MAKEINTRESOURCEA(id));
+    EXPECT_NE(picture, nullptr) << id;
+    if (picture) DeleteObject(picture);
+  }
+  FreeLibrary(library);
+}
