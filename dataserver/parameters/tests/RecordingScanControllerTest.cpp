@@ -46,7 +46,7 @@ class ScanController : public ::testing::Test, protected RecordingTreeBuilder {
   void Connect() {
     ASSERT_TRUE(recording->Connect(server.Document(), &controller, server.FcsController()));
     controller.calls.clear();
-    server.calls.clear();
+    server.ClearCalls();
   }
   // A scanner recording of one track, in a mode, with a 64 x 32 frame.
   void Scanner(const char* mode) {
@@ -144,7 +144,7 @@ TEST_F(ScanController, StageAndFocusComeFromTheFcsController) {
   EXPECT_EQ(x, 1.25);
   EXPECT_EQ(y, -2.0);
   server.focusRead = 0;
-  server.calls.clear();
+  server.ClearCalls();
   EXPECT_FALSE(recording->GetStageAndFocusPosition(&x, &y, &z));
   EXPECT_EQ(server.CountCalls("GetCurrentStagePosition"), 0) << "no stage read after an unread focus";
   server.focusRead = -1;

@@ -52,9 +52,9 @@ TEST_F(BootMatrixTest, EachBootModeGetsItsBootCalls) {
   };
   for (const Case& c : cases) {
     server.bootMode = c.serverMode;
-    server.calls.clear();
+    server.ClearCalls();
     EXPECT_TRUE(root->ConnectAndBoot(c.dummy, c.step, c.database)) << c.serverMode;
-    EXPECT_EQ(BootCalls(server.calls), c.boots) << "dummy " << c.dummy << ", server mode " << c.serverMode;
+    EXPECT_EQ(BootCalls(server.CallsNow()), c.boots) << "dummy " << c.dummy << ", server mode " << c.serverMode;
     EXPECT_EQ(server.bootMode, c.modeAfter);
     EXPECT_EQ(root->IsScanHardwareReady(), c.step != CDarvoSessionRoot::kBootStart);
     root->ReleaseHardware();
@@ -83,7 +83,7 @@ TEST_F(BootMatrixTest, AFailedBootAnswersFalseWithoutAMessage) {
   ASSERT_EQ(darvo->BootHardware(-1, &ok), S_OK);
   EXPECT_EQ(ok, 0);
   EXPECT_TRUE(yrel::platform::TakeUiCalls().empty());
-  EXPECT_EQ(BootCalls(server.calls), std::vector<std::string>{"bBootAll(2)"}) << "nothing left to delete";
+  EXPECT_EQ(BootCalls(server.CallsNow()), std::vector<std::string>{"bBootAll(2)"}) << "nothing left to delete";
 }
 
 TEST_F(BootMatrixTest, AConnectThatFailsReadingTheBootModeDeletesNothing) {
@@ -92,7 +92,7 @@ TEST_F(BootMatrixTest, AConnectThatFailsReadingTheBootModeDeletesNothing) {
   SHORT ok = -1;
   ASSERT_EQ(darvo->BootHardware(-1, &ok), S_OK);
   EXPECT_EQ(ok, 0);
-  EXPECT_TRUE(BootCalls(server.calls).empty());
+  EXPECT_TRUE(BootCalls(server.CallsNow()).empty());
   EXPECT_EQ(server.bootMode, 2);
 }
 

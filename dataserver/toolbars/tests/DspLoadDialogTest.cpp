@@ -61,7 +61,7 @@ class DspLoadDialogTest : public ReportingTest {
   }
   int LoadReads() const {
     int reads = 0;
-    for (const std::string& call : server.calls) reads += call.find("GetDspLoad") != std::string::npos;
+    for (const std::string& call : server.CallsNow()) reads += call.find("GetDspLoad") != std::string::npos;
     return reads;
   }
   FakeHardwareServer server;

@@ -46,7 +46,8 @@ class BiDirectionalShiftWorkerTest : public CalibrationFixture {
   // One frame as the double's unit scans it now.
   std::vector<unsigned char> Frame() {
     bool turned = false;
-    for (auto it = server.calls.rbegin(); it != server.calls.rend(); ++it)
+    const std::vector<std::string> calls = server.CallsNow();
+    for (auto it = calls.rbegin(); it != calls.rend(); ++it)
       if (it->rfind("Dsp1.SetScanAngle(", 0) == 0) {
         turned = it->rfind("Dsp1.SetScanAngle(90", 0) == 0;
         break;

@@ -88,9 +88,9 @@ TEST(HardwareEventSinkEngine, RebootEventsRefreshTheHardwareModel) {
   // The engine's event thread has made its first poll and waits for the next.
   ASSERT_TRUE(clock.WaitForTimedWaiters(1));
   for (LONG event : {25L, 26L, 27L, 28L, 29L}) {
-    server.calls.clear();
+    server.ClearCalls();
     ASSERT_EQ(server.FirePropertyEvent(event, "Device", 1, Long(0)), S_OK);
-    const bool refreshed = !server.calls.empty();
+    const bool refreshed = !server.CallsNow().empty();
     EXPECT_EQ(refreshed, event >= 26 && event <= 28) << "event " << event;
   }
   sink->Disconnect();

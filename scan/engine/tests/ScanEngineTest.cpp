@@ -147,11 +147,11 @@ TEST_F(ScanEngineTest, ReportedEventsScanStateAndTriggers) {
   EXPECT_EQ(engine_.EnableTriggerInEvent(4, TRUE), E_INVALIDARG);
   ASSERT_EQ(engine_.EnableTriggerInEvent(2, TRUE), S_OK);
   EXPECT_TRUE(events->IsTriggerInReportEnabled(3)) << "pin 2 is input 3";
-  server_.calls.clear();
+  server_.ClearCalls();
   EXPECT_EQ(engine_.SendTriggerOut(4), E_INVALIDARG);
   ASSERT_EQ(engine_.SendTriggerOut(1), S_OK);
   bool sent = false;
-  for (const std::string& call : server_.calls) sent = sent || call.find("SetSoftwareEvent(32,2)") != std::string::npos;
+  for (const std::string& call : server_.CallsNow()) sent = sent || call.find("SetSoftwareEvent(32,2)") != std::string::npos;
   EXPECT_TRUE(sent) << "trigger output 1 is bit 2 with the trigger-out action";
 }
 

@@ -160,7 +160,7 @@ TEST_F(AccessTest, TheSystemModeIsSetOnlyOnAMotorisedSwitch) {
   for (const Case& c : cases) {
     server.systemState = c.state;
     server.systemKind = c.kind;
-    server.calls.clear();
+    server.ClearCalls();
     Trace();
     EXPECT_TRUE(access->ControlSystemMode(c.mode));
     EXPECT_EQ(server.CountCalls("bSetSystemState(" + std::to_string(c.mode) + ")"), c.set ? 1 : 0) << c.mode;

@@ -58,11 +58,11 @@ TEST_F(HardwareRefTest, DevicesAreFoundByTheirConfiguredName) {
       {&CHardwareRef::GetLamp, "HBO", true},             {&CHardwareRef::GetAmplifier, "ZOVAmplifier1", false},
   };
   for (const Case& c : cases) {
-    server.calls.clear();
+    server.ClearCalls();
     const bool found = (ref.*c.lookup)(c.name) != nullptr;
     EXPECT_EQ(found, c.found) << c.name;
     if (std::string(c.name).size() < 2) {
-      for (const std::string& call : server.calls) EXPECT_EQ(call.find("pItem"), std::string::npos) << c.name;
+      for (const std::string& call : server.CallsNow()) EXPECT_EQ(call.find("pItem"), std::string::npos) << c.name;
     }
   }
 }
@@ -86,12 +86,12 @@ TEST_F(HardwareRefTest, LasersAndLampsAreFoundByPositionUntilTheListEnds) {
 TEST_F(HardwareRefTest, DualKindsAreFoundThroughTheirCollectionInterface) {
   EXPECT_TRUE(ref.GetDsp("Dsp1"));
   EXPECT_FALSE(ref.GetDsp("Dsp2"));
-  server.calls.clear();
+  server.ClearCalls();
   EXPECT_FALSE(ref.GetDsp("D"));
   EXPECT_EQ(server.CountCalls("pDsps.ItemFromName(D)"), 1) << "short DSP names still reach the server";
   EXPECT_TRUE(ref.GetVideoSwitch("VideoSwitch"));
   EXPECT_TRUE(ref.GetCamera("Kaltrix"));
-  server.calls.clear();
+  server.ClearCalls();
   EXPECT_FALSE(ref.GetCamera("K"));
   EXPECT_EQ(server.CountCalls("pCameras"), 0) << "short camera names are not asked for";
   server.getterFailures["pDsps"] = E_FAIL;

@@ -73,7 +73,7 @@ TEST_F(MicroscopeSettings, StandChangesAreCapturedIntoTheCurrentMode) {
   EXPECT_EQ(settings->GetCondensorAperture(eModeKQV, &aperture), S_OK);
   EXPECT_EQ(aperture, 80.0);
   VARIANT_BOOL on = VARIANT_TRUE;
-  server.calls.clear();
+  server.ClearCalls();
   EXPECT_EQ(settings->GetHALLightLampOn(eModeKQV, &on), S_OK);
   EXPECT_EQ(on, VARIANT_FALSE);
   EXPECT_EQ(Calls("HAL."), 0);

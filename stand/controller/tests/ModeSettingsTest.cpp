@@ -97,7 +97,7 @@ TEST_F(ModeSettings, TheFieldStopIsRememberedButPutBackOnlyWithFlagZeroOrTwo) {
     ASSERT_TRUE(record.Capture(MicroSetting::TransLightFieldStop));
     EXPECT_TRUE(record.IsSet(MicroSetting::TransLightFieldStop)) << mode;
     Stand().FindServo("LFB1")->position = 10.0;
-    server.calls.clear();
+    server.ClearCalls();
     record.ApplyAll();
     EXPECT_EQ(Calls("LFB1.put_dPosition"), mode == eModeVIS ? 1 : 0) << mode;
   }

@@ -126,8 +126,9 @@ TEST_F(StandChildren, SettingTheIntensitySwitchesTheLampOnFirst) {
   ASSERT_EQ(ctl->put_TransLightLampIntensityPercent(40.0), S_OK);
   EXPECT_EQ(hal.on, 1);
   EXPECT_EQ(hal.intensity, 40.0);
-  const auto on = std::find(server.calls.begin(), server.calls.end(), "HAL.put_bOn");
-  const auto intensity = std::find(server.calls.begin(), server.calls.end(), "HAL.put_dIntensityPerc");
+  const std::vector<std::string> calls = server.CallsNow();
+  const auto on = std::find(calls.begin(), calls.end(), "HAL.put_bOn");
+  const auto intensity = std::find(calls.begin(), calls.end(), "HAL.put_dIntensityPerc");
   EXPECT_LT(on, intensity);
 }
 

@@ -99,7 +99,7 @@ TEST_F(ElementSet, EveryCallThatNeedsTheDeviceLooksItUpAfresh) {
   }
   for (const DeviceCall& c : calls) {
     for (int round = 1; round <= 2; ++round) {
-      server.calls.clear();
+      server.ClearCalls();
       ASSERT_EQ(c.call(set), S_OK) << c.what;
       EXPECT_EQ(server.CountCalls("pHardwareObjects"), 1) << c.what;
       EXPECT_EQ(server.CountCalls(std::string("pItem ") + c.device), 1) << c.what << " round " << round;
@@ -137,15 +137,15 @@ TEST_F(ElementSet, APutLockedInTheCurrentModeAnswersSuccessAndTouchesNothing) {
   Build();
   for (const LockedPut& p : puts) {
     settings.locked = {p.setting};
-    server.calls.clear();
+    server.ClearCalls();
     EXPECT_EQ(p.put(set), S_OK) << static_cast<int>(p.setting);
-    EXPECT_TRUE(server.calls.empty()) << static_cast<int>(p.setting) << ": " << server.calls.front();
+    EXPECT_TRUE(server.CallsNow().empty()) << static_cast<int>(p.setting) << ": " << server.CallsNow().front();
   }
   // Nothing moved, and the caches were not filled by the refused puts.
   settings.locked.clear();
   EXPECT_EQ(Stand().FindShutter("Transmission Mirror")->value, 2);
   LONG state = -1;
-  server.calls.clear();
+  server.ClearCalls();
   ASSERT_EQ(set.TransmissionMirror()->GetMirrorState(&state), S_OK);
   EXPECT_EQ(state, 0);
   EXPECT_EQ(server.CountCalls("Transmission Mirror.get_lValue"), 1);

@@ -93,10 +93,10 @@ TEST_F(Shutters, MirrorAnnouncementsUpdateTheCacheAndRaiseIt) {
     EXPECT_TRUE(recorder.events[i].value == I4(raised[i])) << i;
   }
   LONG state = -1;
-  server.calls.clear();
+  server.ClearCalls();
   ASSERT_EQ(set.TransmissionMirror()->GetMirrorState(&state), S_OK);
   EXPECT_EQ(state, 0);
-  EXPECT_TRUE(server.calls.empty());
+  EXPECT_TRUE(server.CallsNow().empty());
 }
 
 }  // namespace

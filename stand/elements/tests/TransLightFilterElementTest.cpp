@@ -126,7 +126,7 @@ TEST_F(TransLightFilter, APutNeverMovesPastTheRequest) {
     EXPECT_EQ(Percent(), c.chosen) << c.request;
   }
   // A request equal to the present value moves nothing; one with no entry that way neither.
-  server.calls.clear();
+  server.ClearCalls();
   ASSERT_EQ(Element().SetFilterPercent(25.0), S_OK);
   ASSERT_EQ(Element().SetFilterPercent(24.0), S_OK);
   EXPECT_EQ(Calls("FW4.bSetByTransmission") + Calls("FW3.bSetByTransmission"), 0);
