@@ -248,7 +248,7 @@ bool Write(const COverlayElement& e, BYTE* r, size_t size) {
     PutDouble(r + kKnotsOffset + 16 * i, knots[i].x);
     PutDouble(r + kKnotsOffset + 16 * i + 8, knots[i].y);
   }
-  if (kind->tailBytes == kPaletteTableBytes) {
+  if (kind->type == kOverlayPalette) {
     BYTE* table = r + kKnotsOffset + 16 * slots;
     for (int plane = 0; plane < 3; ++plane)
       for (int i = 0; i < 256; ++i) table[256 * plane + i] = static_cast<BYTE>(i);
