@@ -623,6 +623,7 @@ IDispatch* FakeHardwareServer::Document() { return &objects_->document; }
 IFcsController* FakeHardwareServer::FcsController() { return &objects_->fcs; }
 
 int FakeHardwareServer::CountCalls(const std::string& name) const {
+  std::lock_guard<std::mutex> guard(callsLock_);
   return static_cast<int>(std::count(calls.begin(), calls.end(), name));
 }
 

@@ -3,6 +3,7 @@
 // plane set for each, and time points paced by the time-series controller.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <future>
 
 #include "scan/engine/HardwareEventThread.h"
@@ -125,7 +126,10 @@ TEST_F(ScanWorkerStackTest, AContinuousStackStartsEveryVolumeAfterFinishingTheLa
     run.continuous = TRUE;
     return run;
   }()));
-  while (job.buffers.size() < 4) Sleep(0);
+  // Stopped once the third volume has started: its start follows the fourth frame.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (server.CountCalls("Focus.bZSectStartWait(50,1,1,0)") < 2 && std::chrono::steady_clock::now() < deadline)
+    Sleep(0);
   ASSERT_TRUE(worker.Stop());
   WaitForEnd(worker);
   Calls focus;
