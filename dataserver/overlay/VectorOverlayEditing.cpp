@@ -12,7 +12,6 @@ using Hold = std::lock_guard<std::recursive_mutex>;
 
 namespace {
 
-
 // Kinds drawn from the press to the release point.
 bool IsTwoCornerKind(int kind) {
   return kind == kOverlayClosedArrow || kind == kOverlayOpenArrow || kind == kOverlayEllipse ||
