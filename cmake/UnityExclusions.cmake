@@ -1,0 +1,41 @@
+# Test sources that cannot share a unity batch with the others of their
+# program (paths from the top of the tree).
+set(YREL_UNITY_EXCLUDED
+  configtool/mainwindow/tests/InterfaceConnectionsTest.cpp
+  configtool/mainwindow/tests/LaserLinesTest.cpp
+  configtool/mainwindow/tests/LaserSelectionTest.cpp
+  dataserver/calc/tests/DeconvolutionThroughImageObjectsTest.cpp
+  dataserver/dialogs/tests/DialogControlUtilitiesTest.cpp
+  dataserver/display/storetests/TopographyRenderSeriesTest.cpp
+  dataserver/display/tests/VectorOverlayDisplayTest.cpp
+  dataserver/formats/tests/AviFileFormatTest.cpp
+  dataserver/foundation/tests/SafeStringTest.cpp
+  dataserver/operations/tests/DeconvolutionDialogTest.cpp
+  dataserver/overlay/tests/OverlayEditingTest.cpp
+  dataserver/overlay/tests/OverlayGeometryTest.cpp
+  dataserver/parameters/tests/ParameterCollectionTest.cpp
+  dataserver/parameters/tests/ParameterRowsTest.cpp
+  dataserver/session/tests/SessionEventSinkTest.cpp
+  dataserver/toolbars/measure/tests/IntensityProfileBarTest.cpp
+  dataserver/toolbars/measure/tests/MeanOfLineBarTest.cpp
+  dataserver/toolbars/tools/tests/RoiEditorDialogTest.cpp
+  dataserver/views/jobs/tests/MeanOfRoiJobTest.cpp
+  dataserver/views/jobs/tests/SpectralRoiJobTest.cpp
+  dataserver/views/window/tests/DeconvolutionWorkerTest.cpp
+  dataserver/views/window/tests/ImageWindowTest.cpp
+  dataserver/views/window/tests/OrthoSectionsViewTest.cpp
+  dataserver/views/window/tests/SelectLineAndRangeViewTest.cpp
+  dataserver/views/window/tests/SelectPointViewTest.cpp
+  dataserver/views/window/tests/TimeImagesViewTest.cpp
+  diagram/render/tests/DrawContextTest.cpp
+  hardware/detection/tests/DacTest.cpp
+  hardware/light/tests/CmdLaserPulsedTest.cpp
+  hardware/light/tests/CmdLaserSerialTest.cpp
+  hardware/microscope/tests/FocusSectionTest.cpp
+  platform/atl/tests/EventsTest.cpp
+  platform/win/gdi/tests/RasterTest.cpp
+  scan/automation/tests/YrelStackBrightnessCorrectionParametersTest.cpp
+  scan/automation/tests/YrelTimeSeriesParametersTest.cpp
+  scan/engine/tests/BiDirectionalShiftWorkerTest.cpp
+  scan/engine/tests/ScanEngineTest.cpp
+)
