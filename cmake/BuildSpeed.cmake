@@ -5,19 +5,35 @@
 # - every library and test program reuses one precompiled header of its kind
 #   (standard headers; with the test framework for the tests), since parsing
 #   them again is most of a test file's compile;
-# - test programs are compiled in unity batches, but for the files listed in
-#   cmake/UnityExclusions.cmake;
-# - mold links, where it is installed.
+# - libraries and test programs are compiled in unity batches, but for the
+#   files listed in cmake/UnityExclusions.cmake;
+# - debug information is compressed, and mold links where it is installed.
 
-# The fuzz build (clang) compiles without them, so that every library's file
-# is still seen to compile on its own.
+# The fuzz build (clang) compiles without either, so that every file of the
+# libraries it builds is still seen to compile on its own.
 if(YREL_FUZZ)
-  option(YREL_PCH "Reuse precompiled standard and test-framework headers" OFF)
+  set(batching OFF)
 else()
-  option(YREL_PCH "Reuse precompiled standard and test-framework headers" ON)
+  set(batching ON)
 endif()
-option(YREL_UNITY "Compile test programs in unity batches" ON)
-set(YREL_UNITY_BATCH 6 CACHE STRING "Test sources per unity batch")
+option(YREL_PCH "Reuse precompiled standard and test-framework headers" ${batching})
+option(YREL_UNITY "Compile libraries and test programs in unity batches" ${batching})
+set(YREL_UNITY_BATCH 6 CACHE STRING "Sources per unity batch")
+
+# The sanitized build compiles everything at -O1 with line tables: its
+# reports keep their files and lines, at about half the compile time.
+if(YREL_SANITIZE)
+  set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O1 -g1 -DNDEBUG")
+  set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O1 -g1 -DNDEBUG")
+endif()
+
+# Debug information stays compressed in objects, libraries and programs: a
+# build tree takes a fraction of the disk, and the tools read it as it is.
+string(APPEND CMAKE_C_FLAGS " -gz")
+string(APPEND CMAKE_CXX_FLAGS " -gz")
+foreach(kind EXE SHARED MODULE)
+  string(APPEND CMAKE_${kind}_LINKER_FLAGS " -Wl,--compress-debug-sections=zlib")
+endforeach()
 
 find_program(YREL_MOLD mold)
 if(YREL_MOLD)
@@ -105,13 +121,7 @@ endfunction()
 
 function(yrel_tune_targets)
   include(${PROJECT_SOURCE_DIR}/cmake/UnityExclusions.cmake)
-  foreach(file ${YREL_UNITY_EXCLUDED})
-    get_filename_component(dir ${PROJECT_SOURCE_DIR}/${file} DIRECTORY)
-    # The property belongs to the folder whose CMakeLists.txt adds the file.
-    string(REGEX REPLACE "/(tests|storetests)$" "" dir ${dir})
-    set_source_files_properties(${PROJECT_SOURCE_DIR}/${file} DIRECTORY ${dir}
-                                PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-  endforeach()
+  list(TRANSFORM YREL_UNITY_EXCLUDED PREPEND ${PROJECT_SOURCE_DIR}/)
   if(YREL_PCH)
     _yrel_pch_hosts()
   endif()
@@ -139,8 +149,15 @@ function(yrel_tune_targets)
     if(kind MATCHES "^(tests|doubles)$" AND NOT own_options)
       _yrel_lower_optimisation(${t})
     endif()
-    if(kind STREQUAL "tests" AND YREL_UNITY)
+    if(YREL_UNITY)
       set_target_properties(${t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${YREL_UNITY_BATCH})
+      get_target_property(sources ${t} SOURCES)
+      foreach(source ${sources})
+        get_filename_component(path ${source} ABSOLUTE BASE_DIR ${dir})
+        if(path IN_LIST YREL_UNITY_EXCLUDED)
+          set_source_files_properties(${path} TARGET_DIRECTORY ${t} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        endif()
+      endforeach()
     endif()
     # Targets with options of their own (visibility, optimisation) would not
     # match the precompiled header.

@@ -1,41 +1,151 @@
-# Test sources that cannot share a unity batch with the others of their
-# program (paths from the top of the tree).
+# Sources that cannot share a unity batch with the others of their target
+# (paths from the top of the tree): most define helpers, constants or aliases
+# under names another file of the batch uses too. platform/testing/TestMain.cpp
+# keeps its main in an object of its own, so that programs with a main of
+# their own (the benchmarks) still link the test helpers beside it.
 set(YREL_UNITY_EXCLUDED
+  configtool/dialogs/FormAddUserObjective.cpp
+  configtool/mainwindow/NddPage.cpp
   configtool/mainwindow/tests/InterfaceConnectionsTest.cpp
   configtool/mainwindow/tests/LaserLinesTest.cpp
   configtool/mainwindow/tests/LaserSelectionTest.cpp
+  dataserver/calc/DepthCodingParameters.cpp
+  dataserver/calc/GalleryExtractParameters.cpp
+  dataserver/calc/TransparencyParameters.cpp
   dataserver/calc/tests/DeconvolutionThroughImageObjectsTest.cpp
+  dataserver/databases/FolderNameDialog.cpp
+  dataserver/databases/SpectraDatabaseAccess.cpp
+  dataserver/databases/imagedb/DataBaseGalleryView.cpp
+  dataserver/databases/imagedb/DataBaseListView.cpp
+  dataserver/dialogs/DialogControlHelperLayout.cpp
+  dataserver/dialogs/DialogControlHelperPlacing.cpp
+  dataserver/dialogs/MessageDialog.cpp
   dataserver/dialogs/tests/DialogControlUtilitiesTest.cpp
+  dataserver/display/TopographyRenderSeries.cpp
+  dataserver/display/engine/LabelOverlay.cpp
+  dataserver/display/engine/SectionRowReader.cpp
+  dataserver/display/engine/StretchComposer.cpp
   dataserver/display/storetests/TopographyRenderSeriesTest.cpp
   dataserver/display/tests/VectorOverlayDisplayTest.cpp
+  dataserver/document/OleRecordingDocumentImage.cpp
+  dataserver/drawing/GdiHelpers.cpp
+  dataserver/formats/AviWriter.cpp
+  dataserver/formats/BitmapFileFormatImport.cpp
+  dataserver/formats/GifLzwEncoder.cpp
+  dataserver/formats/LeadToolsImageFormat.cpp
+  dataserver/formats/NativeThumbnailPreview.cpp
+  dataserver/formats/WindowImageExport.cpp
   dataserver/formats/tests/AviFileFormatTest.cpp
   dataserver/foundation/tests/SafeStringTest.cpp
+  dataserver/operations/CalibrationOptionsDialog.cpp
+  dataserver/operations/FilterDialog.cpp
+  dataserver/operations/GalleryExtractDialog.cpp
+  dataserver/operations/ImageScalingDialog.cpp
+  dataserver/operations/IonConcentrationDialog.cpp
+  dataserver/operations/OfflineRatioDialog.cpp
+  dataserver/operations/PixelShiftDialog.cpp
+  dataserver/operations/ProjectionDialog.cpp
+  dataserver/operations/StereoImageDialog.cpp
+  dataserver/operations/TransparencyDialog.cpp
   dataserver/operations/tests/DeconvolutionDialogTest.cpp
+  dataserver/overlay/ChannelLookupTables.cpp
+  dataserver/overlay/OleVectorOverlay.cpp
+  dataserver/overlay/OverlayBlock.cpp
+  dataserver/overlay/RecordingTimeLine.cpp
+  dataserver/overlay/VectorOverlay.cpp
+  dataserver/overlay/VectorOverlayDisplay.cpp
+  dataserver/overlay/VectorOverlayDrawing.cpp
+  dataserver/overlay/VectorOverlayEditing.cpp
+  dataserver/overlay/VectorOverlayElements.cpp
+  dataserver/overlay/VectorOverlayGeometry.cpp
   dataserver/overlay/tests/OverlayEditingTest.cpp
   dataserver/overlay/tests/OverlayGeometryTest.cpp
+  dataserver/parameters/RecordingScanStart.cpp
   dataserver/parameters/tests/ParameterCollectionTest.cpp
   dataserver/parameters/tests/ParameterRowsTest.cpp
+  dataserver/render3d/RenderSeriesFile.cpp
+  dataserver/session/DarvoSessionHardware.cpp
+  dataserver/session/DarvoSessionRoot.cpp
+  dataserver/session/DarvoSessionRootFcs.cpp
+  dataserver/session/DarvoSessionRootFiles.cpp
+  dataserver/session/DarvoSessionRootScans.cpp
+  dataserver/session/ImageFileDialog.cpp
+  dataserver/session/SaveToDatabaseDialog.cpp
+  dataserver/session/ScanProgressText.cpp
   dataserver/session/tests/SessionEventSinkTest.cpp
+  dataserver/toolbars/StatusDialog.cpp
+  dataserver/toolbars/bars/OverlayDialogBar.cpp
+  dataserver/toolbars/measure/LinscanXyDialogBar.cpp
+  dataserver/toolbars/measure/MeanOfLineDialogBar.cpp
+  dataserver/toolbars/measure/PointScanDialogBar.cpp
+  dataserver/toolbars/measure/SpectralRoiDialogBar.cpp
   dataserver/toolbars/measure/tests/IntensityProfileBarTest.cpp
   dataserver/toolbars/measure/tests/MeanOfLineBarTest.cpp
   dataserver/toolbars/tools/tests/RoiEditorDialogTest.cpp
+  dataserver/toolbars/volume/OrthoDialogBar.cpp
+  dataserver/toolbars/volume/Pseudo3dDialogBar.cpp
+  dataserver/toolbars/volume/Render3dDialogBar.cpp
+  dataserver/toolbars/volume/TopographyDialogBar.cpp
+  dataserver/views/jobs/MeanOfRoiJob.cpp
+  dataserver/views/jobs/SpectralRoiJob.cpp
   dataserver/views/jobs/tests/MeanOfRoiJobTest.cpp
   dataserver/views/jobs/tests/SpectralRoiJobTest.cpp
+  dataserver/views/modes/DeconvolutionWorker.cpp
+  dataserver/views/modes/Pseudo3dViewExport.cpp
+  dataserver/views/modes/RecordingViewDcvXy.cpp
+  dataserver/views/modes/RecordingViewGallerySubset.cpp
+  dataserver/views/modes/RecordingViewSplitTimeImages.cpp
+  dataserver/views/modes/SelectionGeometry.cpp
+  dataserver/views/print/RecordingViewPrintPreviewInfo.cpp
   dataserver/views/window/tests/DeconvolutionWorkerTest.cpp
   dataserver/views/window/tests/ImageWindowTest.cpp
   dataserver/views/window/tests/OrthoSectionsViewTest.cpp
   dataserver/views/window/tests/SelectLineAndRangeViewTest.cpp
   dataserver/views/window/tests/SelectPointViewTest.cpp
   dataserver/views/window/tests/TimeImagesViewTest.cpp
+  dataserver/volume/RenderC3dDialog.cpp
+  dataserver/volume/RenderSeriesDialog.cpp
+  dataserver/volume/TopoSeriesDialog.cpp
+  diagram/render/DiagramModelLayout.cpp
   diagram/render/tests/DrawContextTest.cpp
+  fcs/correlator/core/CorrModule.cpp
+  fcs/correlator/core/DEZArezadirid.cpp
+  hardware/core/HardwareEvents.cpp
+  hardware/core/KetraDocument.cpp
+  hardware/detection/HvSupply.cpp
+  hardware/detection/PhotoDetectorOle.cpp
+  hardware/detection/ScannerCalibration.cpp
   hardware/detection/tests/DacTest.cpp
+  hardware/light/CmdServo.cpp
+  hardware/light/LaserColl.cpp
+  hardware/light/LaserDispatch.cpp
+  hardware/light/LaserLinesDispatch.cpp
   hardware/light/tests/CmdLaserPulsedTest.cpp
   hardware/light/tests/CmdLaserSerialTest.cpp
+  hardware/microscope/CmdStage.cpp
   hardware/microscope/tests/FocusSectionTest.cpp
+  hardware/testing/doubles/FakeStandDevicesObjectives.cpp
   platform/atl/tests/EventsTest.cpp
+  platform/dao/JetSql.cpp
+  platform/dao/QueryStore.cpp
+  platform/testing/TestMain.cpp
+  platform/win/OlePicture.cpp
   platform/win/gdi/tests/RasterTest.cpp
+  scan/automation/YrelScanParameters.cpp
+  scan/automation/YrelScanParametersRatios.cpp
+  scan/automation/YrelScanParametersTracks.cpp
+  scan/automation/YrelStackBrightnessCorrectionParameters.cpp
+  scan/automation/YrelTimeSeriesParameters.cpp
   scan/automation/tests/YrelStackBrightnessCorrectionParametersTest.cpp
   scan/automation/tests/YrelTimeSeriesParametersTest.cpp
+  scan/compat/OldRastrionScan.cpp
   scan/engine/tests/BiDirectionalShiftWorkerTest.cpp
   scan/engine/tests/ScanEngineTest.cpp
+  scan/hardware/DspAccess.cpp
+  scan/hardware/HardwareAccess.cpp
+  scan/setup/ScanSetupSwitching.cpp
+  scan/setup/ScanSetupTracks.cpp
+  stand/controller/MicroscopeInfo.cpp
+  stand/controller/MicroscopeMaintain.cpp
+  stand/controller/MicroscopeSettings.cpp
 )
