@@ -149,3 +149,8 @@ set(YREL_UNITY_EXCLUDED
   stand/controller/MicroscopeMaintain.cpp
   stand/controller/MicroscopeSettings.cpp
 )
+
+# Libraries whose objects stay one per source: the display painter's tests
+# hand it stand-in stores, which must never meet the real stores' overlay
+# look-up, so no display object they link may pull in the image store's.
+set(YREL_UNITY_EXCLUDED_TARGETS darvo_display)
