@@ -20,9 +20,9 @@ option(YREL_PCH "Reuse precompiled standard and test-framework headers" ${batchi
 option(YREL_UNITY "Compile libraries and test programs in unity batches" ${batching})
 set(YREL_UNITY_BATCH 6 CACHE STRING "Sources per unity batch")
 
-# The sanitized build compiles everything at -O1 with line tables: its
-# reports keep their files and lines, at about half the compile time.
-if(YREL_SANITIZE)
+# The sanitized and fuzz builds compile everything at -O1 with line tables:
+# their reports keep their files and lines, at about half the compile time.
+if(YREL_SANITIZE OR YREL_FUZZ)
   set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O1 -g1 -DNDEBUG")
   set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O1 -g1 -DNDEBUG")
 endif()
