@@ -1,11 +1,17 @@
 #pragma once
 // CRegistryPath: registry access by a textual path such as
-// "Registry\User\Software\Gorm Kvist Pelm GmbH\Ketra\Rastrion\": after an
-// optional "Registry\" the first component names the root ("User\",
-// "Machine\", "Classes\", "Config\", "Users\"). Keys are created when
-// missing; reads fall back to the caller's default, numbers are clamped.
+// "Registry\User\Software\Gorm Kvist Pelm GmbH\Yrel3D": after an optional
+// "\" and "Registry\" (or "REGISTRY\") the first component names the root
+// ("User\", "Machine\", "Classes\", "Config\", "Users\", case as written).
+// The scan controller and the 3D library keep their settings through it.
 //
-// Made on the stack for one access or a few; holds no open key.
+// OpenKey and the writes create missing keys; the reads open keys for
+// reading only, never create them, and fall back to the caller's default
+// (numbers then clamped). A text value reads only as REG_SZ of at least one
+// byte, up to its first NUL. Numbers are written and read as text in the C
+// locale's form ("0.8000"), whatever the process's locale.
+//
+// Made on the stack for one access or a few; holds no open key; any thread.
 #include "dataserver/foundation/SafeString.h"
 #include "platform/registry/Registry.h"
 
@@ -18,17 +24,26 @@ class CRegistryPath {
   // closes it.
   HKEY OpenKey(const char* subPath) const;
 
-  // A REG_SZ value of at least its terminator; anything else is a failed
-  // read that leaves the default in out.
+  // TRUE with the value's text; FALSE with the default in out.
   int ReadString(CSafeString& out, const char* subPath, const char* valueName, const char* defaultText) const;
+  // A 4-byte value (signed), else the default; raised to minimum, then lowered to maximum.
   long ReadLong(const char* subPath, const char* valueName, long defaultValue, long minimum, long maximum) const;
+  // The text as a number, else the default; a value not at least the
+  // minimum (a NaN too) becomes the minimum, one above the maximum the maximum.
   double ReadDouble(const char* subPath, const char* valueName, double defaultValue, double minimum,
                     double maximum) const;
 
+  // REG_SZ with its NUL; a null text is the empty text.
   int WriteString(const char* subPath, const char* valueName, const char* text) const;
+  // REG_DWORD of the value's low 32 bits.
   int WriteLong(const char* subPath, const char* valueName, long value) const;
+  // The value with `decimals` digits after the point ("%.*lf"), as a string.
   int WriteDouble(const char* subPath, const char* valueName, double value, int decimals) const;
 
  private:
+  // The path below the root, with the root; false for an unknown root.
+  bool Resolve(const char* subPath, HKEY& root, CSafeString& rest) const;
+  HKEY OpenKeyForReading(const char* subPath) const;
+
   CSafeString base_;
 };

@@ -69,17 +69,28 @@ INSTANTIATE_TEST_SUITE_P(
                   0x00150008, "yes"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(StringTableTest, SyntaxErrorNamesItsLineAndKeepsEarlierEntries) {
-  const char* file = "/* a\nb */\n[YREL_0x150011] = \"kept\"\n[YREL_0x150012] = \"bad\\q\"\n[YREL_0x150013] = \"no\"";
+TEST_F(StringTableTest, ASyntaxErrorNamesItsLineAndChangesNoEntry) {
+  ASSERT_EQ(table.SetString(0x150011, "before"), S_OK);
+  const char* file = "/* a\nb */\n[YREL_0x150011] = \"changed\"\n[YREL_0x150012] = \"bad\\q\"\n[YREL_0x150013] = \"no\"";
   EXPECT_EQ(table.ParseStringTableText(file), static_cast<HRESULT>(0x80100008));
   HRESULT code = 0;
   CSafeString text;
   ASSERT_TRUE(TakeRecordedError(&code, &text));
   EXPECT_STREQ(text, "Syntax error in line 4");
-  EXPECT_EQ(Text(0x150011), "kept");
+  EXPECT_EQ(Text(0x150011), "before");
   CSafeString absent;
-  EXPECT_NE(table.LookupString(0x150013, absent), S_OK);
+  for (LONG id : {0x150012, 0x150013}) EXPECT_NE(table.LookupString(id, absent), S_OK);
   ClearRecordedError();
+}
+
+TEST_F(StringTableTest, TheAnsiFileIsWindows1252) {
+  ASSERT_EQ(table.SetString(0x150014, "\xC2\xB5m \xC2\xAE"), S_OK);  // "µm ®"
+  ASSERT_EQ(table.SaveStringTableFile("C:\\ansi.txt"), S_OK);
+  EXPECT_NE(ReadBytes("C:\\ansi.txt").find("[YREL_0x00150014] = \"\xB5m \xAE\"\n"), std::string::npos);
+  ASSERT_EQ(table.SetString(0x150014, "changed"), S_OK);
+  ASSERT_EQ(table.LoadStringTableFile("C:\\ansi.txt"), S_OK);
+  EXPECT_EQ(Text(0x150014), "\xC2\xB5m \xC2\xAE");
+  ASSERT_EQ(table.SetString(0x150014, "plain"), S_OK);  // the round trip below compares the UTF-8 form
 }
 
 TEST_F(StringTableTest, IdentifiersSortSignedAndTheFileFormsRoundTrip) {
