@@ -2,13 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "dataserver/foundation/testing/ReportingFixture.h"
 #include "dataserver/foundation/ErrorRegistry.h"
-#include "platform/base/PathLayer.h"
+#include "dataserver/foundation/testing/FileBytes.h"
 #include "platform/com/HResult.h"
 
 namespace {
@@ -19,18 +17,8 @@ std::string Text(LONG id) {
   return std::string(text);
 }
 
-std::string ReadBytes(const char* path) {
-  std::string posix;
-  yrel::platform::ToPosixPath(path, posix);
-  std::ifstream in(posix, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const char* path, const std::string& bytes) {
-  std::string posix;
-  yrel::platform::TranslatePath(path, posix);
-  std::ofstream(posix, std::ios::binary) << bytes;
-}
+using yrel::testing::ReadFileBytes;
+using yrel::testing::WriteFileBytes;
 
 class StringTableTest : public ReportingTest {
  protected:
@@ -86,7 +74,7 @@ TEST_F(StringTableTest, ASyntaxErrorNamesItsLineAndChangesNoEntry) {
 TEST_F(StringTableTest, TheAnsiFileIsWindows1252) {
   ASSERT_EQ(table.SetString(0x150014, "\xC2\xB5m \xC2\xAE"), S_OK);  // "µm ®"
   ASSERT_EQ(table.SaveStringTableFile("C:\\ansi.txt"), S_OK);
-  EXPECT_NE(ReadBytes("C:\\ansi.txt").find("[YREL_0x00150014] = \"\xB5m \xAE\"\n"), std::string::npos);
+  EXPECT_NE(ReadFileBytes("C:\\ansi.txt").find("[YREL_0x00150014] = \"\xB5m \xAE\"\n"), std::string::npos);
   ASSERT_EQ(table.SetString(0x150014, "changed"), S_OK);
   ASSERT_EQ(table.LoadStringTableFile("C:\\ansi.txt"), S_OK);
   EXPECT_EQ(Text(0x150014), "\xC2\xB5m \xC2\xAE");
@@ -105,9 +93,9 @@ TEST_F(StringTableTest, IdentifiersSortSignedAndTheFileFormsRoundTrip) {
   ASSERT_NE(positive, std::string::npos);
   EXPECT_LT(negative, positive);
   ASSERT_EQ(table.SaveStringTableFile("C:\\strings.txt"), S_OK);
-  EXPECT_EQ(ReadBytes("C:\\strings.txt"), form + std::string(1, '\0'));
+  EXPECT_EQ(ReadFileBytes("C:\\strings.txt"), form + std::string(1, '\0'));
   ASSERT_EQ(table.SaveStringTableFileUnicode("C:\\strings16.txt"), S_OK);
-  std::string wide = ReadBytes("C:\\strings16.txt");
+  std::string wide = ReadFileBytes("C:\\strings16.txt");
   ASSERT_GE(wide.size(), 2u);
   EXPECT_EQ(wide.substr(0, 2), std::string("\xFF\xFE", 2));
   EXPECT_EQ(wide.size(), 2 + form.size() * 2);
@@ -120,7 +108,7 @@ TEST_F(StringTableTest, IdentifiersSortSignedAndTheFileFormsRoundTrip) {
 }
 
 TEST_F(StringTableTest, ByteOrderMarkAloneIsAnEmptyFile) {
-  WriteBytes("C:\\bom.txt", std::string("\xFF\xFE", 2));
+  WriteFileBytes("C:\\bom.txt", std::string("\xFF\xFE", 2));
   EXPECT_EQ(table.LoadStringTableFile("C:\\bom.txt"), S_OK);
   EXPECT_EQ(table.LoadStringTableFile("C:\\absent.txt"), static_cast<HRESULT>(0x8010000E));
   ClearRecordedError();

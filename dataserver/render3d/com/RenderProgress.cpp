@@ -17,6 +17,7 @@ HRESULT CRenderProgress::Read(T* out, const T& field) {
 template <class T>
 HRESULT CRenderProgress::Write(T& field, T value) {
   CExclusiveGuard hold(&m_lock);
+  if (!hold.IsGranted()) return E_UNEXPECTED;  // recorded by the lock
   field = value;
   return S_OK;
 }
@@ -35,6 +36,7 @@ STDMETHODIMP CRenderProgress::get_Fraction(double* fraction) {
 
 STDMETHODIMP CRenderProgress::put_Fraction(double fraction) {
   CExclusiveGuard hold(&m_lock);
+  if (!hold.IsGranted()) return E_UNEXPECTED;  // recorded by the lock
   if (!(m_total > 0)) return RecordError(E_ACCESSDENIED);
   if (!(fraction >= 0))
     m_position = 0;
@@ -49,6 +51,7 @@ STDMETHODIMP CRenderProgress::get_Position(double* position) { return Read(posit
 
 STDMETHODIMP CRenderProgress::put_Position(double position) {
   CExclusiveGuard hold(&m_lock);
+  if (!hold.IsGranted()) return E_UNEXPECTED;  // recorded by the lock
   ClampPosition(position);
   return S_OK;
 }
@@ -57,6 +60,7 @@ STDMETHODIMP CRenderProgress::get_Total(double* total) { return Read(total, m_to
 
 STDMETHODIMP CRenderProgress::put_Total(double total) {
   CExclusiveGuard hold(&m_lock);
+  if (!hold.IsGranted()) return E_UNEXPECTED;  // recorded by the lock
   m_total = total;
   m_finished = FALSE;
   return S_OK;
@@ -71,6 +75,7 @@ STDMETHODIMP CRenderProgress::get_Finished(VARIANT_BOOL* finished) {
 
 STDMETHODIMP CRenderProgress::put_Finished(VARIANT_BOOL finished) {
   CExclusiveGuard hold(&m_lock);
+  if (!hold.IsGranted()) return E_UNEXPECTED;  // recorded by the lock
   m_finished = finished != 0;
   if (!finished)
     for (LONG& counter : m_counters) counter = 0;
@@ -93,6 +98,7 @@ STDMETHODIMP CRenderProgress::put_Text(BSTR text) {
     return RecordOutOfMemory();
   }
   CExclusiveGuard hold(&m_lock);
+  if (!hold.IsGranted()) return E_UNEXPECTED;  // recorded by the lock
   m_text.TakeFrom(&value);
   return S_OK;
 }
@@ -119,6 +125,7 @@ STDMETHODIMP CRenderProgress::put_Counter4(LONG value) { return Write(m_counters
 
 STDMETHODIMP CRenderProgress::Advance(double delta) {
   CExclusiveGuard hold(&m_lock);
+  if (!hold.IsGranted()) return E_UNEXPECTED;  // recorded by the lock
   ClampPosition(m_position + delta);
   return S_OK;
 }

@@ -12,6 +12,7 @@ CRenderProgressForwarder::~CRenderProgressForwarder() {
 
 HRESULT CRenderProgressForwarder::EnsureProgress() {
   CExclusiveGuard hold(&m_lock);
+  if (!hold.IsGranted()) return E_UNEXPECTED;  // recorded by the lock
   if (m_progress) return S_OK;
   IRenderProgress* made = nullptr;
   const HRESULT hr = CLibraryObject<CRenderProgress>::CreateInstance(nullptr, IID_IRenderProgress,

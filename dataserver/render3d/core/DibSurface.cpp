@@ -71,7 +71,8 @@ HDC CDibSurface::GetDC() {
   HDC memory = screen ? CreateCompatibleDC(screen) : nullptr;
   HGDIOBJ previous = memory ? SelectObject(memory, m_bitmap) : nullptr;
   if (screen) ReleaseDC(GetDesktopWindow(), screen);
-  if (!previous) {
+  // The DC's first bitmap may have no handle of its own: the bitmap now selected tells.
+  if (!memory || GetCurrentObject(memory, OBJ_BITMAP) != m_bitmap) {
     if (memory) DeleteDC(memory);
     RecordOsError(kErrOsError);
     return nullptr;

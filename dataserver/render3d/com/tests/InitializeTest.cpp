@@ -2,32 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "dataserver/foundation/ErrorRegistry.h"
+#include "dataserver/foundation/testing/FileBytes.h"
 #include "dataserver/foundation/StringTable.h"
 #include "dataserver/render3d/com/LibraryClassMap.h"
 #include "dataserver/render3d/core/LibraryMessages.h"
 #include "platform/atl/CComPtr.h"
-#include "platform/base/PathLayer.h"
 #include "platform/com/Variant.h"
 
 namespace {
 
-std::string ReadBytes(const char* path) {
-  std::string posix;
-  yrel::platform::ToPosixPath(path, posix);
-  std::ifstream in(posix, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const char* path, const std::string& bytes) {
-  std::string posix;
-  yrel::platform::TranslatePath(path, posix);
-  std::ofstream(posix, std::ios::binary) << bytes;
-}
+using yrel::testing::ReadFileBytes;
+using yrel::testing::WriteFileBytes;
 
 std::string Text(LONG code) {
   CSafeString text;
@@ -93,14 +81,14 @@ TEST_F(InitializeTest, TheMembersAnswerByNameAndByDispid) {
 TEST_F(InitializeTest, SavedTextsLoadBackIntoAFreshTableInBothForms) {
   ASSERT_EQ(Call(2, "C:\\Yrel3D-ansi.txt"), S_OK);
   ASSERT_EQ(Call(3, "C:\\Yrel3D-wide.txt"), S_OK);
-  const std::string ansi = ReadBytes("C:\\Yrel3D-ansi.txt");
+  const std::string ansi = ReadFileBytes("C:\\Yrel3D-ansi.txt");
   EXPECT_NE(ansi.find("[YREL_0x0015000d] = \"\xB5m\"\n"), std::string::npos) << "Windows-1252 bytes";
   EXPECT_NE(ansi.find("[YREL_0x0015000f] = \"The rederer did not respond to an abort request.\\n\\nThis can happen"),
             std::string::npos)
       << "line breaks and quotes written as escapes";
   EXPECT_NE(ansi.find("press the \\\"Terminate Renderer\\\" button"), std::string::npos);
   EXPECT_LT(ansi.find("[YREL_0x80150013]"), ansi.find("[YREL_0x00150001]")) << "in code order, signed";
-  const std::string wide = ReadBytes("C:\\Yrel3D-wide.txt");
+  const std::string wide = ReadFileBytes("C:\\Yrel3D-wide.txt");
   ASSERT_GE(wide.size(), 2u);
   EXPECT_EQ(wide.substr(0, 2), std::string("\xFF\xFE", 2));
 
@@ -117,7 +105,7 @@ TEST_F(InitializeTest, SavedTextsLoadBackIntoAFreshTableInBothForms) {
 }
 
 TEST_F(InitializeTest, ALoadedTextReplacesOnlyTheCodesTheFileNames) {
-  WriteBytes("C:\\Yrel3D-french.txt", "// replacements\n[YREL_0x00150001] = \"Rendu\"\n[YREL_1376259] = \"Non\\\nsupport\xe9\"\n");
+  WriteFileBytes("C:\\Yrel3D-french.txt", "// replacements\n[YREL_0x00150001] = \"Rendu\"\n[YREL_1376259] = \"Non\\\nsupport\xe9\"\n");
   ASSERT_EQ(Load("C:\\Yrel3D-french.txt"), S_OK);
   EXPECT_EQ(Text(kTextRendering), "Rendu");
   EXPECT_EQ(Text(kTextNotSupported), "Non support\xC3\xA9") << "continued, escaped and read as Windows-1252";
@@ -130,7 +118,7 @@ TEST_F(InitializeTest, ALoadedTextReplacesOnlyTheCodesTheFileNames) {
 }
 
 TEST_F(InitializeTest, ALoadedTextIsDataThatOnlyItsInsertsChange) {
-  WriteBytes("C:\\Yrel3D-percent.txt", "[YREL_0x80150005] = \"%s: %1 in %2 %n\"\n");
+  WriteFileBytes("C:\\Yrel3D-percent.txt", "[YREL_0x80150005] = \"%s: %1 in %2 %n\"\n");
   ASSERT_EQ(Load("C:\\Yrel3D-percent.txt"), S_OK);
   RecordError(kErrEntryMissing);
   HRESULT code = 0;
@@ -148,7 +136,7 @@ TEST_F(InitializeTest, ALoadedTextIsDataThatOnlyItsInsertsChange) {
 TEST_F(InitializeTest, AFileThatCannotBeReadOrIsDamagedChangesNoText) {
   EXPECT_EQ(Load("C:\\Yrel3D-absent.txt"), static_cast<HRESULT>(0x8010000E));
   EXPECT_EQ(Text(kTextRendering), "Rendering");
-  WriteBytes("C:\\Yrel3D-cut.txt", "[YREL_0x00150001] = \"Rendu\"\n[YREL_0x00150002] = \"Triangu");
+  WriteFileBytes("C:\\Yrel3D-cut.txt", "[YREL_0x00150001] = \"Rendu\"\n[YREL_0x00150002] = \"Triangu");
   EXPECT_EQ(Load("C:\\Yrel3D-cut.txt"), static_cast<HRESULT>(0x80100008));
   EXPECT_EQ(Text(kTextRendering), "Rendering") << "the good line before the cut is not taken either";
   EXPECT_EQ(Text(kTextTriangulating), "Triangulating");
@@ -166,7 +154,7 @@ TEST_F(InitializeTest, AFileThatCannotBeReadOrIsDamagedChangesNoText) {
   std::string wide("\xFF\xFE", 2);
   for (char c : std::string("[YREL_0x00150001] = \"Rendu\"")) wide += std::string{c, '\0'};
   wide.pop_back();
-  WriteBytes("C:\\Yrel3D-cutwide.txt", wide);
+  WriteFileBytes("C:\\Yrel3D-cutwide.txt", wide);
   EXPECT_NE(Load("C:\\Yrel3D-cutwide.txt"), S_OK);
   EXPECT_EQ(Text(kTextRendering), "Rendering");
 }

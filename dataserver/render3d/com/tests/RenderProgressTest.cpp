@@ -221,6 +221,62 @@ TEST(RenderProgress, IDispatchIsAnObjectOfItsOwnThatCallsTheMembersByDispid) {
   EXPECT_EQ(dispid, 12);
 }
 
+TEST(RenderProgress, EveryMemberAnswersByDispid) {
+  CComPtr<IRenderProgress> progress = MakeProgress();
+  CComPtr<IDispatch> dispatch;
+  ASSERT_EQ(progress->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch)), S_OK);
+  auto value = [](VARTYPE vt, double number, const char* text = nullptr) {
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = vt;
+    if (vt == VT_R8) v.dblVal = number;
+    if (vt == VT_I4) v.lVal = static_cast<LONG>(number);
+    if (vt == VT_BOOL) v.boolVal = number != 0 ? VARIANT_TRUE : VARIANT_FALSE;
+    if (vt == VT_BSTR) v.bstrVal = yrel::com::BstrFromUtf8(text);
+    return v;
+  };
+  struct Step {
+    DISPID dispid;
+    VARIANT put;
+    double expected;     // what the get answers after the put
+    const char* text;
+  } steps[] = {
+      {3, value(VT_R8, 200), 200, nullptr},           // Total
+      {2, value(VT_R8, 50), 50, nullptr},             // Position
+      {1, value(VT_R8, 0.75), 0.75, nullptr},         // Fraction
+      {4, value(VT_BOOL, 1), VARIANT_TRUE, nullptr},  // Finished
+      {5, value(VT_BSTR, 0, "Triangulating"), 0, "Triangulating"},
+      {6, value(VT_BOOL, 1), VARIANT_TRUE, nullptr},  // Abort
+      {7, value(VT_I4, 10), 10, nullptr},             // Counter0 ... Counter4
+      {8, value(VT_I4, 11), 11, nullptr},
+      {9, value(VT_I4, 12), 12, nullptr},
+      {10, value(VT_I4, 13), 13, nullptr},
+      {11, value(VT_I4, 14), 14, nullptr},
+  };
+  for (Step& step : steps) {
+    ASSERT_EQ(Call(dispatch, step.dispid, DISPATCH_PROPERTYPUT, &step.put, nullptr), S_OK) << step.dispid;
+    VARIANT result;
+    ASSERT_EQ(Call(dispatch, step.dispid, DISPATCH_PROPERTYGET, nullptr, &result), S_OK) << step.dispid;
+    EXPECT_EQ(result.vt, step.put.vt) << step.dispid;
+    if (step.text) {
+      EXPECT_EQ(yrel::com::BstrToUtf8(result.bstrVal), step.text);
+    } else {
+      VARIANT number;
+      VariantInit(&number);
+      ASSERT_EQ(VariantChangeType(&number, &result, 0, VT_R8), S_OK);
+      EXPECT_DOUBLE_EQ(number.dblVal, step.expected) << step.dispid;
+    }
+    VariantClear(&result);
+    VariantClear(&step.put);
+  }
+  VARIANT delta = value(VT_R8, -200);
+  ASSERT_EQ(Call(dispatch, 12, DISPATCH_METHOD, &delta, nullptr), S_OK);  // Advance
+  EXPECT_DOUBLE_EQ(Position(progress), 0);
+  VARIANT none;
+  VariantInit(&none);
+  EXPECT_EQ(Call(dispatch, 13, DISPATCH_METHOD, nullptr, &none), DISP_E_MEMBERNOTFOUND);
+}
+
 // IDispatch's four members on an IRenderProgress pointer.
 HRESULT Call(IRenderProgress* progress, DISPID dispid, WORD flags, VARIANT* argument, VARIANT* result) {
   DISPPARAMS params{argument, nullptr, argument ? 1u : 0u, 0};
