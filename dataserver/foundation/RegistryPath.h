@@ -8,7 +8,7 @@
 // OpenKey and the writes create missing keys; the reads open keys for
 // reading only, never create them, and fall back to the caller's default
 // (numbers then clamped). A text value reads only as REG_SZ of at least one
-// byte, up to its first NUL. Numbers are written and read as text in the C
+// byte, up to its first NUL. Doubles are written and read as text in the C
 // locale's form ("0.8000"), whatever the process's locale.
 //
 // Made on the stack for one access or a few; holds no open key; any thread.
