@@ -244,7 +244,10 @@ HRESULT CStringTable::LoadStringTableFile(const char* path) {
   CMappedFile file;
   const char* data = static_cast<const char*>(file.Open(path, TRUE, FALSE, FALSE, FALSE, 0, 0));
   if (!data) return GetRecordedError();
-  uint64_t length = file.GetLength();
+  return LoadStringTableBytes(data, static_cast<size_t>(file.GetLength()));
+}
+
+HRESULT CStringTable::LoadStringTableBytes(const char* data, size_t length) {
   std::string text;
   try {
     if (length >= 2 && static_cast<unsigned char>(data[0]) == 0xFF && static_cast<unsigned char>(data[1]) == 0xFE) {
@@ -252,14 +255,14 @@ HRESULT CStringTable::LoadStringTableFile(const char* path) {
       std::memcpy(wide.data(), data + 2, wide.size() * 2);
       text = yrel::com::Utf16ToUtf8(wide);
     } else {
-      text.assign(data, static_cast<size_t>(length));
+      text.assign(data, length);
       text.resize(std::strlen(text.c_str()));  // the ANSI form ends with a NUL
       text = yrel::platform::Cp1252ToUtf8(text);
     }
   } catch (const std::bad_alloc&) {
     return RecordOutOfMemory();
   }
-  file.Close();
+  text.resize(std::strlen(text.c_str()));  // a NUL inside the text ends it
   return ParseStringTableText(text.c_str());
 }
 

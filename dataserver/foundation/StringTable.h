@@ -26,6 +26,8 @@ class CStringTable {
   HRESULT AddStringTable(const ErrorMessageEntry* table);
   HRESULT ParseStringTableText(const char* text);
   HRESULT LoadStringTableFile(const char* path);
+  // A file's bytes: UTF-16 after a byte-order mark, else Windows-1252.
+  HRESULT LoadStringTableBytes(const char* data, size_t length);
   HRESULT WriteStringTableText(CSafeString& text);
   HRESULT SaveStringTableFile(const char* path);
   HRESULT SaveStringTableFileUnicode(const char* path);
