@@ -87,24 +87,19 @@ bool CRegistryPath::Resolve(const char* subPath, HKEY& root, CSafeString& rest) 
   return false;
 }
 
-HKEY CRegistryPath::OpenKey(const char* subPath) const {
-  HKEY root = nullptr;
-  CSafeString rest;
-  if (!Resolve(subPath, root, rest)) return nullptr;
-  HKEY key = nullptr;
-  if (RegCreateKeyExA(root, rest, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
-      ERROR_SUCCESS)
-    return nullptr;
-  return key;
-}
+HKEY CRegistryPath::OpenKey(const char* subPath) const { return Open(subPath, true); }
 
-HKEY CRegistryPath::OpenKeyForReading(const char* subPath) const {
+HKEY CRegistryPath::OpenKeyForReading(const char* subPath) const { return Open(subPath, false); }
+
+HKEY CRegistryPath::Open(const char* subPath, bool create) const {
   HKEY root = nullptr;
   CSafeString rest;
   if (!Resolve(subPath, root, rest)) return nullptr;
   HKEY key = nullptr;
-  if (RegOpenKeyExA(root, rest, 0, KEY_READ, &key) != ERROR_SUCCESS) return nullptr;
-  return key;
+  const LSTATUS status =
+      create ? RegCreateKeyExA(root, rest, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr)
+             : RegOpenKeyExA(root, rest, 0, KEY_READ, &key);
+  return status == ERROR_SUCCESS ? key : nullptr;
 }
 
 int CRegistryPath::ReadString(CSafeString& out, const char* subPath, const char* valueName,

@@ -44,6 +44,7 @@ class CRegistryPath {
   // The path below the root, with the root; false for an unknown root.
   bool Resolve(const char* subPath, HKEY& root, CSafeString& rest) const;
   HKEY OpenKeyForReading(const char* subPath) const;
+  HKEY Open(const char* subPath, bool create) const;
 
   CSafeString base_;
 };
