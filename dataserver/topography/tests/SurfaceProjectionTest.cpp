@@ -63,7 +63,8 @@ TEST(SurfaceProjection, ItIsARotationScaledAndCentredIntoItsTarget) {
     EXPECT_LE(highX - lowX, 400 + 1e-9) << "inside the target";
     EXPECT_LE(highY - lowY, 300 + 1e-9);
     EXPECT_TRUE(std::fabs(highX - lowX - 400) < 1e-9 || std::fabs(highY - lowY - 300) < 1e-9) << "touching it";
-    for (const double* point : {std::vector<double>{7, 11, 99}.data(), std::vector<double>{33, 2, 0}.data()}) {
+    const double points[2][3] = {{7, 11, 99}, {33, 2, 0}};
+    for (const double* point : points) {
       double sx, d, sy;
       Rotate(c.tip, c.turn, point[0], 2 * point[1], 0.1 * point[2], &sx, &d, &sy);
       const double ox = p.ProjectX(point[0], point[1], point[2]) - p.ProjectX(0, 0, 0);
