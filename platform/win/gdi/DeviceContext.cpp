@@ -165,6 +165,11 @@ void Painter::BrushRows(const ShapeRows& shape, const BrushObject& brush) {
   area = RegionShape::Combine(area, clip_, RegionShape::Op::And);
   bool solid = brush.log.lbStyle == BS_SOLID;
   uint32_t solidValue = surface_->ValueOf(brush.log.lbColor);
+  if (solid && rop2_ == R2_COPYPEN) {
+    for (const RECT& r : area.Rects())
+      for (int y = r.top; y < r.bottom; ++y) surface_->FillSpan(y, r.left, r.right, solidValue);
+    return;
+  }
   for (const RECT& r : area.Rects())
     for (int y = r.top; y < r.bottom; ++y)
       for (int x = r.left; x < r.right; ++x) {
