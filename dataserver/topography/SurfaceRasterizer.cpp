@@ -21,7 +21,12 @@ constexpr int kMaxHeight = 65535;
 
 double Fraction(double v) { return v - std::floor(v); }
 
-int Round(double v) { return static_cast<int>(std::floor(std::clamp(v, -1e9, 1e9) + 0.5)); }
+// floor(v + 0.5) without a library call: truncation moved down for negatives.
+int Round(double v) {
+  const double w = std::clamp(v, -1e9, 1e9) + 0.5;
+  const int t = static_cast<int>(w);
+  return t - (t > w);
+}
 
 int Truncate(double v) { return static_cast<int>(std::clamp(v, -1e9, 1e9)); }
 
@@ -44,6 +49,11 @@ int TableShift(double step, double start, int t0, int t1, int n) {
   if (shift + t1 + 10 - t0 >= 2 * n) shift -= static_cast<int>(std::floor(a));
   if (shift < 1 - n) shift = 0;
   return shift;
+}
+
+// out[k] = max(out[k], row[k]); the buffers never overlap.
+void MaxInto(BYTE* __restrict out, const BYTE* __restrict row, int n) {
+  for (int k = 0; k < n; ++k) out[k] = out[k] < row[k] ? row[k] : out[k];
 }
 
 }  // namespace
@@ -235,57 +245,101 @@ int CSurfaceRasterizer::RenderProfilesRaster(const RECT& data, const RECT& work,
       const double x = rows ? along : across, y = rows ? across : along;
       *sx = P.ProjectX(x, y, z), *sy = P.ProjectY(x, y, z);
     };
-    // Profiles nearer than a pixel on screen are merged by maximum.
+    // Profiles nearer than a pixel on screen are merged by maximum: each
+    // drawn profile takes its own line and the next `extra` profile lines,
+    // so the drawn ones lie at least a pixel apart.
     const double perLine = rows ? P.Matrix(CSurfaceProjection::kY, 1) : P.Matrix(CSurfaceProjection::kY, 0);
     const double apart = perLine * direction;
-    int merge = apart < 1e-10 ? 1 : std::max(1, static_cast<int>(std::floor(1 / apart)));
+    const int lineCount = lineEnd - lineFirst;
+    const int extra = apart < 1e-10 ? 1 : static_cast<int>(std::min(std::floor(1 / apart), double(lineCount)));
+    const int merge = 1 + extra;
     // Screen x grows along the profile in this order.
     const double xPerPosition = rows ? P.Matrix(CSurfaceProjection::kX, 0) : P.Matrix(CSurfaceProjection::kX, 1);
     const bool reversed = xPerPosition < 0;
     std::vector<BYTE> merged(static_cast<size_t>(length) + 100);
     std::vector<POINT> points(static_cast<size_t>(length) + 3);
-    auto put = [&](int x, int y, const Colour& c) {
-      if (x < work.left || x >= work.right || y < work.top || y >= work.bottom) return;
-      BYTE* q = bits + static_cast<ptrdiff_t>(work.bottom - 1 - y) * bitmapStride + 3 * (x - work.left);
-      q[0] = c.b, q[1] = c.g, q[2] = c.r;
-    };
-    // Bresenham: the start pixel and every pixel up to, not with, the end.
-    auto segment = [&](POINT from, POINT to) {
-      int x = from.x, y = from.y;
-      const int ddx = std::abs(to.x - x), ddy = -std::abs(to.y - y);
-      const int ix = x < to.x ? 1 : -1, iy = y < to.y ? 1 : -1;
-      if (ddx == 0 && ddy == 0) {
-        put(x, y, line);
-        return;
+    // Bresenham: the start pixel and every pixel up to, not with, the end;
+    // the bitmap, bounds and colour held in locals for the whole call.
+    struct Outline {
+      BYTE* bits;
+      ptrdiff_t stride;
+      int left, top, right, bottom;
+      BYTE b, g, r;
+      void Put(int x, int y) const {
+        if (x < left || x >= right || y < top || y >= bottom) return;
+        BYTE* q = bits + static_cast<ptrdiff_t>(bottom - 1 - y) * stride + 3 * (x - left);
+        q[0] = b, q[1] = g, q[2] = r;
       }
-      int err = ddx + ddy;
-      while (x != to.x || y != to.y) {
-        put(x, y, line);
-        const int e2 = 2 * err;
-        if (e2 >= ddy) err += ddy, x += ix;
-        if (e2 <= ddx) err += ddx, y += iy;
+      void Segment(POINT from, POINT to) const {
+        int x = from.x, y = from.y;
+        const int tx = to.x, ty = to.y;
+        if (x == tx && y == ty) return Put(x, y);
+        const int ddx = std::abs(tx - x), ddy = -std::abs(ty - y);
+        const int ix = x < tx ? 1 : -1, iy = y < ty ? 1 : -1;
+        int err = ddx + ddy;
+        while (x != tx || y != ty) {
+          Put(x, y);
+          const int e2 = 2 * err;
+          if (e2 >= ddy) err += ddy, x += ix;
+          if (e2 <= ddx) err += ddx, y += iy;
+        }
       }
     };
+    const Outline outline{bits, bitmapStride, static_cast<int>(work.left), static_cast<int>(work.top),
+                          static_cast<int>(work.right), static_cast<int>(work.bottom), line.b, line.g, line.r};
+    auto segment = [&outline](POINT from, POINT to) { outline.Segment(from, to); };
+    // The projection is linear: per-call tables of the screen offsets of
+    // each position along the profile (in drawing order) and of each
+    // sample value, and per profile the offset of its line.
+    std::vector<double> alongX(static_cast<size_t>(length)), alongY(static_cast<size_t>(length));
+    std::vector<int> order(static_cast<size_t>(length));
+    for (int k = 0; k < length; ++k) {
+      const int index = reversed ? length - 1 - k : k;
+      order[static_cast<size_t>(k)] = index;
+      double x, y;
+      project(first + index, 0, 0, &x, &y);
+      alongX[static_cast<size_t>(k)] = x, alongY[static_cast<size_t>(k)] = y;
+    }
+    double valueX[256], valueY[256];
+    {
+      double x0, y0;
+      project(0, 0, 0, &x0, &y0);
+      for (int v = 0; v < 256; ++v) {
+        double x, y;
+        project(0, 0, v, &x, &y);
+        valueX[v] = x - x0, valueY[v] = y - y0;
+      }
+    }
+    const size_t positionStep = rows ? 1 : static_cast<size_t>(stride);
+    const ptrdiff_t lineStep = rows ? static_cast<ptrdiff_t>(stride) : 1;
     for (int l = start; l >= lineFirst && l < lineEnd; l += direction * merge) {
       // The line itself and the next merged lines, cut at the data's end.
       int lines = merge;
       while (lines > 1 && (l + direction * (lines - 1) < lineFirst || l + direction * (lines - 1) >= lineEnd)) --lines;
-      for (int k = 0; k < length; ++k) {
-        const int position = first + k;
-        BYTE v = 0;
-        for (int m = 0; m < lines; ++m) {
-          const int across = l + direction * m;
-          const int x = rows ? position : across, y = rows ? across : position;
-          v = std::max(v, samples[static_cast<size_t>(y) * stride + x]);
+      const BYTE* origin = samples + (rows ? static_cast<size_t>(l) * stride + first
+                                           : static_cast<size_t>(first) * stride + l);
+      BYTE* out = merged.data();
+      if (rows) {
+        // Along rows the lines are contiguous: a running maximum line by line.
+        std::copy(origin, origin + length, out);
+        for (int m = 1; m < lines; ++m) MaxInto(out, origin + direction * m * lineStep, length);
+      } else {
+        for (int k = 0; k < length; ++k) {
+          const BYTE* at = origin + static_cast<size_t>(k) * positionStep;
+          BYTE v = *at;
+          for (int m = 1; m < lines; ++m) v = std::max(v, at[direction * m]);
+          out[k] = v;
         }
-        merged[static_cast<size_t>(k)] = v;
       }
-      int count = 0;
+      double lineX, lineY, zeroX, zeroY;
+      project(0, l, 0, &lineX, &lineY);
+      project(0, 0, 0, &zeroX, &zeroY);
+      lineX -= zeroX, lineY -= zeroY;
+      const int count = length;
       for (int k = 0; k < length; ++k) {
-        const int index = reversed ? length - 1 - k : k;
-        double x, y;
-        project(first + index, l, merged[static_cast<size_t>(index)], &x, &y);
-        points[static_cast<size_t>(count++)] = POINT{Round(x), Round(y)};
+        const BYTE v = out[order[static_cast<size_t>(k)]];
+        points[static_cast<size_t>(k)] = POINT{Round(alongX[static_cast<size_t>(k)] + lineX + valueX[v]),
+                                               Round(alongY[static_cast<size_t>(k)] + lineY + valueY[v])};
       }
       // The base under the last and the first sample.
       double bx0, by0, bx1, by1;
@@ -315,12 +369,23 @@ int CSurfaceRasterizer::RenderProfilesRaster(const RECT& data, const RECT& work,
             topY = Round(p1.y + double(c - p1.x) * (p2.y - p1.y) / (p2.x - p1.x) - 0.5);
           }
         }
+        // Rows low down to above topY (upward on screen is upward in the
+        // bottom-up bitmap), the constants fixed outside the loop.
         const int low = std::min(baseY, static_cast<int>(work.bottom) - 1);
-        for (int y = low; y > topY && y >= work.top; --y) {
-          if (palette)
-            put(c, y, levels[static_cast<size_t>(std::min<int>(baseY - y, static_cast<int>(levels.size()) - 1))]);
-          else
-            put(c, y, fill);
+        const int high = std::max(topY + 1, static_cast<int>(work.top));
+        if (low < high) continue;
+        BYTE* q = bits + static_cast<ptrdiff_t>(work.bottom - 1 - low) * bitmapStride + 3 * (c - work.left);
+        const ptrdiff_t up = bitmapStride;
+        if (palette) {
+          const Colour* table = levels.data();
+          const int last = static_cast<int>(levels.size()) - 1;
+          for (int y = low; y >= high; --y, q += up) {
+            const Colour k = table[std::min(baseY - y, last)];
+            q[0] = k.b, q[1] = k.g, q[2] = k.r;
+          }
+        } else {
+          const BYTE b = fill.b, g = fill.g, r = fill.r;
+          for (int y = low; y >= high; --y, q += up) q[0] = b, q[1] = g, q[2] = r;
         }
       }
       // The outline: the profile, down to the base, back along it and up.
