@@ -67,6 +67,12 @@ BOOL CDiagram::Draw(HDC dc, RECT* rect, BOOL silent) {
     FillRect(dc, rect, brush);
     DeleteObject(brush);
   }
+  // The plot's own fill would cover the same pixels again.
+  struct FilledScope {
+    RECT& filled;
+    ~FilledScope() { filled = RECT{}; }
+  } filledScope{m_backgroundFilled};
+  if (m_fillBackground && !IsMetafile(dc)) m_backgroundFilled = *rect;
   // The texts' bands; a text wider than the diagram widens it, not the texts.
   RECT remaining = *rect;
   std::vector<SIZE> headerSizes(m_headers.size()), footerSizes(m_footers.size());

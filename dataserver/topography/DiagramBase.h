@@ -192,6 +192,10 @@ class CDiagramBase {
   CSafeString m_screenFace, m_scaledFace;
   COLORREF m_background = 0xFFFFFF, m_foreground = 0;
   BOOL m_fillBackground = TRUE;
+  // What a caller of Draw has just filled with the background (CDiagram
+  // around its texts); Draw fills its rectangle only when it reaches
+  // beyond. Empty otherwise.
+  RECT m_backgroundFilled{};
 
  private:
   struct SeriesPass;

@@ -102,7 +102,10 @@ BOOL CDiagramBase::Draw(HDC dc, RECT* rect, BOOL silent) {
   else if (!LayoutPlotArea(dc, rect, &plot, silent))
     return FALSE;
   m_plotRect = plot;
-  if (m_fillBackground && !IsMetafile(dc)) {
+  const RECT& filled = m_backgroundFilled;
+  const bool alreadyFilled = filled.left <= rect->left && filled.top <= rect->top && filled.right >= rect->right &&
+                             filled.bottom >= rect->bottom && filled.right > filled.left && filled.bottom > filled.top;
+  if (m_fillBackground && !IsMetafile(dc) && !alreadyFilled) {
     Owned<HBRUSH> brush(CreateSolidBrush(m_background));
     if (!brush.get()) {
       Report(kMsgLowOnMemory, silent);

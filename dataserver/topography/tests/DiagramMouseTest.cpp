@@ -255,10 +255,14 @@ TEST(DiagramTexts, HeadersAndFootersTakeTheirBandsAndWidenTheDiagramNotTheirText
   auto* text = new CDiagramText;
   text->SetText(std::string(60, 'W').c_str(), DT_LEFT);
   wide.AddHeaderText(text, FALSE);
-  DibCanvas canvas(1200, 200, 24);
+  DibCanvas canvas(2000, 200, 24);
+  canvas.Fill(kMagenta);
   RECT rect{0, 0, 100, 200};
   ASSERT_TRUE(wide.Draw(canvas.Dc(), &rect, FALSE));
-  EXPECT_GT(wide.GetDiagramRect().right, 200);
+  const RECT& area = wide.GetDiagramRect();
+  EXPECT_GT(area.right, 200);
+  EXPECT_EQ(canvas.At(area.right - 2, area.bottom - 2), RGB(255, 255, 255)) << "the widened part has its background";
+  EXPECT_EQ(canvas.At(area.right + 2, area.bottom - 2), kMagenta);
 }
 
 TEST(DiagramTexts, TheMinimumSizeIsWhatTheLabelsNeedPlusTheTexts) {

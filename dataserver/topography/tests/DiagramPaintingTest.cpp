@@ -414,7 +414,9 @@ TEST(DiagramPainting, SymbolsAreDrawnAtPointsInsideThePlotOnly) {
     ASSERT_TRUE(plot.diagram.Draw(canvas.Dc(), &rect, FALSE));
     const POINT at = plot.At(5, 50);
     for (const POINT& d : c.inked) EXPECT_EQ(canvas.At(at.x + d.x, at.y + d.y), kRed) << d.x << ", " << d.y;
-    if (c.symbol == CDiagramSeries::kSquare) EXPECT_EQ(canvas.At(at.x, at.y), kFill) << "filled";
+    if (c.symbol == CDiagramSeries::kSquare) {
+      EXPECT_EQ(canvas.At(at.x, at.y), kFill) << "filled";
+    }
     const POINT border = plot.At(6, 100);
     EXPECT_TRUE(canvas.Holds(border.x - 3, border.y - 3, border.x + 4, border.y + 4, kRed)) << "on the border";
   }
