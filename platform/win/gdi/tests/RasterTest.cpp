@@ -390,6 +390,33 @@ TEST(SolidFills, CoverTheirPixelsInEveryLayoutWithinTheClipAndKeepTheRowPadding)
   }
 }
 
+TEST(SolidFills, ARectangularClipCutsPolygonsAsTheSameClipMadeOfTwoBands) {
+  // A self-overlapping star, filled by winding so that its spans overlap.
+  const POINT star[5] = {{10, 0}, {16, 19}, {0, 7}, {20, 7}, {4, 19}};
+  auto draw = [&](HRGN clip, int bpp) {
+    Canvas canvas(22, 21, bpp);
+    SelectClipRgn(canvas.dc(), clip);
+    SetPolyFillMode(canvas.dc(), WINDING);
+    Select(canvas.dc(), true, true);
+    Polygon(canvas.dc(), star, 5);
+    SelectClipRgn(canvas.dc(), nullptr);
+    return canvas.Picture();
+  };
+  for (const int bpp : {24, 32}) {
+    HRGN whole = CreateRectRgn(3, 2, 18, 17);
+    HRGN upper = CreateRectRgn(3, 2, 18, 9);
+    HRGN lower = CreateRectRgn(3, 9, 18, 17);
+    HRGN banded = CreateRectRgn(0, 0, 0, 0);
+    CombineRgn(banded, upper, lower, RGN_OR);
+    const std::string direct = draw(whole, bpp);
+    EXPECT_EQ(direct, draw(banded, bpp)) << bpp;
+    EXPECT_NE(direct.find('#'), std::string::npos);
+    const std::string blank = std::string(22, '.') + "\n";
+    EXPECT_EQ(direct.substr(0, 2 * 23), blank + blank) << "nothing above the clip";
+    for (HRGN r : {whole, upper, lower, banded}) DeleteObject(r);
+  }
+}
+
 TEST(DibBits, GetDibitsReadsBottomUpRowsFromTheBottom) {
   Canvas canvas(3, 2, 32, true);
   SetPixel(canvas.dc(), 0, 0, RGB(1, 2, 3));  // top row
