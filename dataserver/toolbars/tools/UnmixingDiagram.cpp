@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "dataserver/drawing/GdiHelpers.h"
-#include "dataserver/foundation/SafeString.h"
 #include "dataserver/foundation/Splines.h"
 #include "dataserver/toolbars/tools/SpectralDcvParameters.h"
 #include "platform/win/WinUser.h"
