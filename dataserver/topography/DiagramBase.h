@@ -200,6 +200,7 @@ class CDiagramBase {
  private:
   struct SeriesPass;
   BOOL AddSeries(std::vector<std::unique_ptr<CDiagramSeries>>& list, CDiagramSeries*& series, BOOL silent);
+  BOOL DrawAxis(HDC dc, const RECT& plot, bool vertical, BOOL silent);
   BOOL DrawSeriesLine(const SeriesPass& pass);
   BOOL DrawSeriesColumns(const SeriesPass& pass);
   BOOL DrawSeriesSpline(const SeriesPass& pass);

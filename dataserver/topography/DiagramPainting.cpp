@@ -226,63 +226,25 @@ BOOL CDiagramBase::LayoutPlotArea(HDC dc, RECT* rect, RECT* plotOut, BOOL silent
   return TRUE;
 }
 
-BOOL CDiagramBase::DrawXAxis(HDC dc, const RECT& plot, BOOL silent) {
-  if (!m_xAxis) return FALSE;
-  CDiagramAxis& axis = *m_xAxis;
-  if (!axis.m_shown) {
-    Line(dc, plot.left, plot.bottom, plot.right + 1, plot.bottom);
-    return TRUE;
-  }
-  Owned<HPEN> pen(CreatePen(PS_SOLID, AxisPenWidth(), m_foreground));
-  Owned<HFONT> labelFont(m_axisFonts ? axis.CreateLabelFont() : nullptr);
-  Owned<HFONT> titleFont(m_axisFonts ? axis.CreateTitleFont() : nullptr);
-  if (!pen.get() || (m_axisFonts && (!labelFont.get() || !titleFont.get()))) {
-    Report(kMsgNoDrawingResources, silent);
-    return FALSE;
-  }
-  Selection penSelected(dc, pen.get());
-  TextState text(dc, m_foreground);
-  if (!penSelected.ok() || !text.ok()) {
-    Report(kMsgNoDrawingResources, silent);
-    return FALSE;
-  }
-  const Mapping map = XMapping(plot);
-  const int h = m_xLabelHeight;
-  {
-    Selection font(dc, labelFont.get());
-    for (int i = 0;; ++i) {
-      char* label = axis.GetTickLabel(i);
-      if (!label) break;
-      const double pixel = map.TickPixel(axis.GetTickValue(i));
-      if (pixel > -1e9 && pixel < 1e9) {
-        const int x = static_cast<int>(pixel);
-        const SIZE size = Extent(dc, label);
-        Text(dc, x - size.cx / 2, plot.bottom + h, label);
-        Line(dc, x, plot.bottom, x, plot.bottom + h / 2);
-      }
-      StrFree(&label);
-    }
-  }
-  Line(dc, plot.left, plot.bottom, plot.right + 1, plot.bottom);
-  if (*axis.GetTitle()) {
-    char* caption = axis.GetCaption();
-    if (!caption) {
-      Report(kMsgLowOnMemory, silent);
-      return FALSE;
-    }
-    Selection font(dc, titleFont.get());
-    const SIZE size = Extent(dc, caption);
-    Text(dc, (plot.left + plot.right - size.cx) / 2, plot.bottom + 2 * h, caption);
-    StrFree(&caption);
-  }
-  return TRUE;
-}
+BOOL CDiagramBase::DrawXAxis(HDC dc, const RECT& plot, BOOL silent) { return DrawAxis(dc, plot, false, silent); }
 
-BOOL CDiagramBase::DrawYAxis(HDC dc, const RECT& plot, BOOL silent) {
-  if (!m_yAxis) return FALSE;
-  CDiagramAxis& axis = *m_yAxis;
+BOOL CDiagramBase::DrawYAxis(HDC dc, const RECT& plot, BOOL silent) { return DrawAxis(dc, plot, true, silent); }
+
+// The x axis below the plot (labels centred under their ticks, the caption
+// centred below them) or the y axis left of it (labels right-aligned before
+// their ticks, the caption above the labels).
+BOOL CDiagramBase::DrawAxis(HDC dc, const RECT& plot, bool vertical, BOOL silent) {
+  CDiagramAxis* shownAxis = vertical ? m_yAxis.get() : m_xAxis.get();
+  if (!shownAxis) return FALSE;
+  CDiagramAxis& axis = *shownAxis;
+  auto axisLine = [&] {
+    if (vertical)
+      Line(dc, plot.left, plot.top, plot.left, plot.bottom + 1);
+    else
+      Line(dc, plot.left, plot.bottom, plot.right + 1, plot.bottom);
+  };
   if (!axis.m_shown) {
-    Line(dc, plot.left, plot.top, plot.left, plot.bottom + 1);
+    axisLine();
     return TRUE;
   }
   Owned<HPEN> pen(CreatePen(PS_SOLID, AxisPenWidth(), m_foreground));
@@ -298,8 +260,8 @@ BOOL CDiagramBase::DrawYAxis(HDC dc, const RECT& plot, BOOL silent) {
     Report(kMsgNoDrawingResources, silent);
     return FALSE;
   }
-  const Mapping map = YMapping(plot);
-  const int h = m_yLabelHeight;
+  const Mapping map = vertical ? YMapping(plot) : XMapping(plot);
+  const int h = vertical ? m_yLabelHeight : m_xLabelHeight;
   {
     Selection font(dc, labelFont.get());
     for (int i = 0;; ++i) {
@@ -307,15 +269,20 @@ BOOL CDiagramBase::DrawYAxis(HDC dc, const RECT& plot, BOOL silent) {
       if (!label) break;
       const double pixel = map.TickPixel(axis.GetTickValue(i));
       if (pixel > -1e9 && pixel < 1e9) {
-        const int y = static_cast<int>(pixel);
+        const int at = static_cast<int>(pixel);
         const SIZE size = Extent(dc, label);
-        Text(dc, plot.left - size.cx - h, y - size.cy / 2, label);
-        Line(dc, plot.left, y, plot.left - h / 2, y);
+        if (vertical) {
+          Text(dc, plot.left - size.cx - h, at - size.cy / 2, label);
+          Line(dc, plot.left, at, plot.left - h / 2, at);
+        } else {
+          Text(dc, at - size.cx / 2, plot.bottom + h, label);
+          Line(dc, at, plot.bottom, at, plot.bottom + h / 2);
+        }
       }
       StrFree(&label);
     }
   }
-  Line(dc, plot.left, plot.top, plot.left, plot.bottom + 1);
+  axisLine();
   if (*axis.GetTitle()) {
     char* caption = axis.GetCaption();
     if (!caption) {
@@ -323,7 +290,12 @@ BOOL CDiagramBase::DrawYAxis(HDC dc, const RECT& plot, BOOL silent) {
       return FALSE;
     }
     Selection font(dc, titleFont.get());
-    Text(dc, plot.left - m_yLabelWidth - h, plot.top - (3 * h) / 2, caption);
+    if (vertical) {
+      Text(dc, plot.left - m_yLabelWidth - h, plot.top - (3 * h) / 2, caption);
+    } else {
+      const SIZE size = Extent(dc, caption);
+      Text(dc, (plot.left + plot.right - size.cx) / 2, plot.bottom + 2 * h, caption);
+    }
     StrFree(&caption);
   }
   return TRUE;

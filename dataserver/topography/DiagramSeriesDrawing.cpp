@@ -47,6 +47,20 @@ int Pixel(double v) { return static_cast<int>(std::clamp(v, -1e9, 1e9)); }
 
 double Bezier(double t, double p0, double p1, double p2, double p3) { return EvalBezierCoordinate(t, p0, p1, p2, p3); }
 
+// The Bezier chain (CalcBezierSpline) through at least two points, the
+// parameter intervals |dx| but at least 1e-12; null when memory runs short.
+double* SplineThrough(const std::vector<CDoublePoint>& points) {
+  std::vector<double> intervals;
+  try {
+    intervals.resize(points.size() - 1);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  for (size_t k = 0; k + 1 < points.size(); ++k)
+    intervals[k] = std::max(1e-12, std::fabs(points[k + 1].x - points[k].x));
+  return CalcBezierSpline(static_cast<int>(points.size()), points.data(), intervals.data());
+}
+
 }  // namespace
 
 struct CDiagramBase::SeriesPass {
@@ -225,10 +239,8 @@ BOOL CDiagramBase::DrawSeriesSpline(const SeriesPass& p) {
   if (n < 3) return DrawSeriesLine(p);
   const CDiagramSeries& series = *m_ySeries[static_cast<size_t>(p.yIndex)];
   std::vector<CDoublePoint> points;
-  std::vector<double> intervals;
   try {
     points.resize(static_cast<size_t>(n));
-    intervals.resize(static_cast<size_t>(n - 1));
   } catch (const std::bad_alloc&) {
     Report(kMsgLowOnMemory, p.silent);
     return FALSE;
@@ -236,9 +248,7 @@ BOOL CDiagramBase::DrawSeriesSpline(const SeriesPass& p) {
   for (int k = 0; k < n; ++k)
     points[static_cast<size_t>(k)] = {p.xScale * GetXValue(p.xIndex, p.first + k) + p.xOffset,
                                       p.yScale * GetYValue(p.yIndex, p.first + k) + p.yOffset};
-  for (int k = 0; k + 1 < n; ++k)
-    intervals[static_cast<size_t>(k)] = std::max(1e-12, std::fabs(points[k + 1].x - points[k].x));
-  double* chain = CalcBezierSpline(n, points.data(), intervals.data());
+  double* chain = SplineThrough(points);
   if (!chain) {
     Report(kMsgLowOnMemory, p.silent);
     return FALSE;
@@ -511,10 +521,8 @@ double CDiagramBase::GetSmoothedMaximum(int ySeriesIndex) const {
   const CDiagramSeries* xs = GetXSeries(FirstVisibleX());
   if (!xs) return 0;
   std::vector<CDoublePoint> points;
-  std::vector<double> intervals;
   try {
     points.resize(static_cast<size_t>(n));
-    intervals.resize(static_cast<size_t>(n - 1));
   } catch (const std::bad_alloc&) {
     return 0;
   }
@@ -522,9 +530,7 @@ double CDiagramBase::GetSmoothedMaximum(int ySeriesIndex) const {
   if (span < 1e-20) span = 1;
   for (int k = 0; k < n; ++k)
     points[static_cast<size_t>(k)] = {xs->GetValue(first + k) / span, series->GetValue(first + k) / span};
-  for (int k = 0; k + 1 < n; ++k)
-    intervals[static_cast<size_t>(k)] = std::max(1e-12, std::fabs(points[k + 1].x - points[k].x));
-  double* chain = CalcBezierSpline(n, points.data(), intervals.data());
+  double* chain = SplineThrough(points);
   if (!chain) return 0;
   double best = points[0].y;
   for (int k = 0; k + 1 < n; ++k) {

@@ -51,6 +51,21 @@ int TableShift(double step, double start, int t0, int t1, int n) {
   return shift;
 }
 
+// The solid fill brush and 1-pixel pen of grid cells and GDI profiles,
+// selected into the context for the object's life.
+class CellTools {
+ public:
+  CellTools(HDC dc, COLORREF fill, COLORREF line)
+      : brush_(CreateSolidBrush(fill)), pen_(CreatePen(PS_SOLID, 1, line)), brushSelected_(dc, brush_.get()),
+        penSelected_(dc, pen_.get()) {}
+  bool ok() const { return brush_.get() && pen_.get(); }
+
+ private:
+  Owned<HBRUSH> brush_;
+  Owned<HPEN> pen_;
+  Selection brushSelected_, penSelected_;
+};
+
 // out[k] = max(out[k], row[k]); the buffers never overlap.
 void MaxInto(BYTE* __restrict out, const BYTE* __restrict row, int n) {
   for (int k = 0; k < n; ++k) out[k] = out[k] < row[k] ? row[k] : out[k];
@@ -406,10 +421,8 @@ int CSurfaceRasterizer::RenderProfilesGdi(HDC dc, const RECT& data, const BYTE* 
   if (!dc || !samples) return 0;
   const CSurfaceProjection& P = m_projection;
   CPseudo3dRenderer& R = m_renderer;
-  Owned<HBRUSH> brush(CreateSolidBrush(R.m_fillColor));
-  Owned<HPEN> pen(CreatePen(PS_SOLID, 1, R.m_lineColor));
-  if (!brush.get() || !pen.get()) return 0;
-  Selection brushSelected(dc, brush.get()), penSelected(dc, pen.get());
+  const CellTools tools(dc, R.m_fillColor, R.m_lineColor);
+  if (!tools.ok()) return 0;
   const bool rows = R.ProfilesAlongRows() != FALSE;
   const int first = rows ? data.left : data.top, end = rows ? data.right : data.bottom;
   const int lineFirst = rows ? data.top : data.left, lineEnd = rows ? data.bottom : data.right;
@@ -446,10 +459,8 @@ int CSurfaceRasterizer::RenderGrid(HDC dc, const RECT& data, const BYTE* samples
   if (!dc || !samples) return 0;
   const CSurfaceProjection& P = m_projection;
   CPseudo3dRenderer& R = m_renderer;
-  Owned<HBRUSH> brush(CreateSolidBrush(R.m_fillColor));
-  Owned<HPEN> pen(CreatePen(PS_SOLID, 1, R.m_lineColor));
-  if (!brush.get() || !pen.get()) return 0;
-  Selection brushSelected(dc, brush.get()), penSelected(dc, pen.get());
+  const CellTools tools(dc, R.m_fillColor, R.m_lineColor);
+  if (!tools.ok()) return 0;
   const int xExtent = data.right - data.left, yExtent = data.bottom - data.top;
   auto stepOf = [](int step, int extent) {
     if (static_cast<long long>(step) * 100 < extent) step = extent / 100;

@@ -19,6 +19,7 @@
 #include "dataserver/topography/MinutesAxis.h"
 #include "dataserver/topography/TimeAxis.h"
 #include "dataserver/topography/ValueAxis.h"
+#include "dataserver/topography/tests/StoredForm.h"
 #include "platform/win/WinUser.h"
 
 namespace {
@@ -296,23 +297,6 @@ TEST(DiagramAxis, FontsFollowTheFontScale) {
 
 namespace {
 
-std::vector<BYTE> Stored(CDiagramAxis& axis) {
-  CParameterArchive archive;
-  archive.StartWriting();
-  EXPECT_TRUE(axis.Serialize(archive));
-  DWORD length = 0;
-  BYTE* bytes = archive.CopyBuffer(&length);
-  std::vector<BYTE> copy(bytes, bytes + length);
-  std::free(bytes);
-  return copy;
-}
-
-BOOL Read(CDiagramAxis& axis, const std::vector<BYTE>& bytes, size_t length) {
-  CParameterArchive archive;
-  archive.SetBuffer(bytes.data(), static_cast<DWORD>(length));
-  archive.StartReading();
-  return axis.Serialize(archive);
-}
 
 }  // namespace
 
@@ -326,9 +310,9 @@ TEST(DiagramAxis, TheStoredAxisReadsBackWholeAndADamagedOneChangesNothing) {
   stored.SetRange(0, 0.004);
   stored.m_visibleMaximum = 0.002;
   stored.UpdateTicks();
-  const std::vector<BYTE> bytes = Stored(stored);
+  const std::vector<BYTE> bytes = StoredBytes(stored);
   CDiagramAxis read;
-  ASSERT_TRUE(Read(read, bytes, bytes.size()));
+  ASSERT_TRUE(ReadStored(read, bytes, bytes.size()));
   EXPECT_STREQ(read.GetTitle(), "Height");
   EXPECT_STREQ(read.GetScreenFaceName(), "Courier New");
   EXPECT_EQ(read.m_labelFontSize, 7);
@@ -342,14 +326,14 @@ TEST(DiagramAxis, TheStoredAxisReadsBackWholeAndADamagedOneChangesNothing) {
   EXPECT_DOUBLE_EQ(read.GetScaleMaximum(), stored.GetScaleMaximum());
   EXPECT_DOUBLE_EQ(read.GetTickStep(), stored.GetTickStep());
   EXPECT_EQ(Take(read.GetCaption()), "Height (mm)");
-  EXPECT_EQ(Stored(read), bytes) << "written again byte for byte";
+  EXPECT_EQ(StoredBytes(read), bytes) << "written again byte for byte";
 
   // Cut at every item: refused, and the axis is as it was.
   CTimeAxis target;
   target.SetTitleText("kept");
   target.SetRange(0, 10);
   for (size_t length = 0; length < bytes.size(); ++length) {
-    ASSERT_FALSE(Read(target, bytes, length)) << length;
+    ASSERT_FALSE(ReadStored(target, bytes, length)) << length;
     ASSERT_STREQ(target.GetTitle(), "kept") << length;
     ASSERT_DOUBLE_EQ(target.GetFullMaximum(), 10) << length;
     ASSERT_DOUBLE_EQ(target.GetTickStep(), 1) << length;
@@ -364,6 +348,6 @@ TEST(DiagramAxis, TheStoredAxisReadsBackWholeAndADamagedOneChangesNothing) {
   ASSERT_EQ(slot, 1) << "the item found";
   slot = 12;
   std::memcpy(damaged.data() + slotValue, &slot, 4);
-  EXPECT_FALSE(Read(target, damaged, damaged.size()));
+  EXPECT_FALSE(ReadStored(target, damaged, damaged.size()));
   EXPECT_STREQ(target.GetTitle(), "kept");
 }

@@ -15,6 +15,7 @@
 #include "dataserver/topography/LengthAxis.h"
 #include "dataserver/topography/ValueAxis.h"
 #include "dataserver/topography/testing/FakeSurfaceRenderer.h"
+#include "dataserver/topography/tests/StoredForm.h"
 #include "dataserver/foundation/testing/ReportingFixture.h"
 #include "platform/win/UiService.h"
 
@@ -57,23 +58,6 @@ std::vector<std::string> UiTexts() {
   return texts;
 }
 
-std::vector<BYTE> Stored(CPseudo3dRenderer& r) {
-  CParameterArchive archive;
-  archive.StartWriting();
-  EXPECT_TRUE(r.Serialize(archive));
-  DWORD length = 0;
-  BYTE* bytes = archive.CopyBuffer(&length);
-  std::vector<BYTE> copy(bytes, bytes + length);
-  std::free(bytes);
-  return copy;
-}
-
-int Read(CPseudo3dRenderer& r, const std::vector<BYTE>& bytes, size_t length) {
-  CParameterArchive archive;
-  archive.SetBuffer(bytes.data(), static_cast<DWORD>(length));
-  archive.StartReading();
-  return r.Serialize(archive);
-}
 
 }  // namespace
 
@@ -290,9 +274,9 @@ TEST(Pseudo3dRenderer, TheStoredSettingsReadBackWholeAndADamagedRecordChangesNot
   stored.SetTurnAngle(TRUE, -20);
   stored.m_showFrame = FALSE;
   stored.SetBackgroundColor(RGB(9, 9, 9));  // not stored
-  const std::vector<BYTE> bytes = Stored(stored);
+  const std::vector<BYTE> bytes = StoredBytes(stored);
   CPseudo3dRenderer read;
-  ASSERT_TRUE(Read(read, bytes, bytes.size()));
+  ASSERT_TRUE(ReadStored(read, bytes, bytes.size()));
   EXPECT_EQ(read.m_gridStepY, 4);
   EXPECT_TRUE(read.m_profilesAlongColumns);
   EXPECT_DOUBLE_EQ(read.GetHeightPercent(), 35);
@@ -311,10 +295,10 @@ TEST(Pseudo3dRenderer, TheStoredSettingsReadBackWholeAndADamagedRecordChangesNot
   EXPECT_EQ(read.GetBackgroundColor(), 0xFFFFFFu) << "the colours of the surroundings are the user's";
   ASSERT_NE(read.GetZAxis(), nullptr);
   EXPECT_STREQ(read.GetZAxis()->GetTitle(), "Intensity");
-  EXPECT_EQ(Stored(read), bytes) << "written again byte for byte";
+  EXPECT_EQ(StoredBytes(read), bytes) << "written again byte for byte";
   // Without axes of its own a writer makes plain ones.
   CPseudo3dRenderer bare;
-  Stored(bare);
+  StoredBytes(bare);
   ASSERT_NE(bare.GetXAxis(), nullptr);
 
   // Cut anywhere: refused, nothing changed.
@@ -323,7 +307,7 @@ TEST(Pseudo3dRenderer, TheStoredSettingsReadBackWholeAndADamagedRecordChangesNot
   target.SetTurnAngle(TRUE, 11);
   target.m_gridStepX = 7;
   for (size_t length = 0; length < bytes.size(); length += 4) {
-    ASSERT_EQ(Read(target, bytes, length), 0) << length;
+    ASSERT_EQ(ReadStored(target, bytes, length), 0) << length;
     ASSERT_EQ(target.m_gridStepX, 7) << length;
     ASSERT_DOUBLE_EQ(target.GetTurnAngle(), 11) << length;
     ASSERT_STREQ(target.GetXAxis()->GetTitle(), "x") << length;
@@ -345,7 +329,7 @@ TEST(Pseudo3dRenderer, TheStoredSettingsReadBackWholeAndADamagedRecordChangesNot
     std::memcpy(&found, damaged.data() + d.offset, 4);
     ASSERT_EQ(found, d.expected) << d.what << ": the item";
     std::memcpy(damaged.data() + d.offset, &d.value, 4);
-    EXPECT_EQ(Read(target, damaged, damaged.size()), 0) << d.what;
+    EXPECT_EQ(ReadStored(target, damaged, damaged.size()), 0) << d.what;
     EXPECT_EQ(target.m_gridStepX, 7) << d.what;
   }
 }
@@ -452,7 +436,7 @@ TEST_F(Pseudo3dRendererReports, RefusedDrawingsAreReportedAndLeaveTheCallersRect
   EXPECT_TRUE(UiTexts().empty());
   // An intensity range of stored settings that is empty is refused.
   CPseudo3dRenderer stored;
-  std::vector<BYTE> bytes = Stored(stored);
+  std::vector<BYTE> bytes = StoredBytes(stored);
   // zMax is the sixth item: 2 ints, 2 longs, zMin (12 bytes each), then its value.
   int zMax = 0;
   std::memcpy(&zMax, bytes.data() + 5 * 12 + 8, 4);
@@ -460,7 +444,7 @@ TEST_F(Pseudo3dRendererReports, RefusedDrawingsAreReportedAndLeaveTheCallersRect
   zMax = 0;
   std::memcpy(bytes.data() + 5 * 12 + 8, &zMax, 4);
   CPseudo3dRenderer empty;
-  ASSERT_TRUE(Read(empty, bytes, bytes.size()));
+  ASSERT_TRUE(ReadStored(empty, bytes, bytes.size()));
   empty.m_showXYAxes = empty.m_showZAxis = FALSE;
   EXPECT_EQ(empty.Render(canvas.Dc(), &target, RECT{0, 0, 40, 30}, plane.data(), 40, 30, 40, -1, -1, -1, FALSE), 0);
   EXPECT_EQ(UiTexts(), std::vector<std::string>{"Invalid parameter for 3D diagram drawing."});
