@@ -138,7 +138,9 @@ TEST(EventMarkerTip, EventsLessThanFivePixelsApartShareOneTip) {
     EXPECT_EQ(CEventMarkerTip::CollectImageText(*recording.store, recording.view, cells, nullptr, 1, 50, c.y, &beside),
               c.text)
         << c.y;
-    if (*c.text) EXPECT_TRUE(beside) << "beside the cursor where time runs down";
+    if (*c.text) {
+      EXPECT_TRUE(beside) << "beside the cursor where time runs down";
+    }
   }
 }
 
