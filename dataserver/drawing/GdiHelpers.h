@@ -54,6 +54,8 @@ BOOL FillRectFast(HDC hdc, const RECT& rect, COLORREF color);
 BOOL FillRectBrush(HDC hdc, const RECT& rect, COLORREF color);
 BOOL FrameRectColor(HDC hdc, const RECT& rect, COLORREF color);
 BOOL DrawLineColor(HDC hdc, int x1, int y1, int x2, int y2, int width, COLORREF color);
+// From (x1, y1) to (x2, y2), the end pixel left out, with the selected pen.
+BOOL DrawLineSegment(HDC hdc, int x1, int y1, int x2, int y2);
 BOOL DrawEllipse(HDC hdc, const RECT& rect, COLORREF penColor, int penWidth, COLORREF fillColor);
 BOOL FillRectAroundInner(HDC hdc, const RECT& inner, const RECT& outer, COLORREF color);
 BOOL IsDarkColor(COLORREF color);

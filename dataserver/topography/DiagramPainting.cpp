@@ -46,11 +46,6 @@ SIZE Extent(HDC dc, const char* text) {
   return size;
 }
 
-void Line(HDC dc, int x1, int y1, int x2, int y2) {
-  MoveToEx(dc, x1, y1, nullptr);
-  LineTo(dc, x2, y2);
-}
-
 void Text(HDC dc, int x, int y, const char* text) {
   if (text) TextOutA(dc, x, y, text, static_cast<int>(std::strlen(text)));
 }
@@ -239,9 +234,9 @@ BOOL CDiagramBase::DrawAxis(HDC dc, const RECT& plot, bool vertical, BOOL silent
   CDiagramAxis& axis = *shownAxis;
   auto axisLine = [&] {
     if (vertical)
-      Line(dc, plot.left, plot.top, plot.left, plot.bottom + 1);
+      DrawLineSegment(dc, plot.left, plot.top, plot.left, plot.bottom + 1);
     else
-      Line(dc, plot.left, plot.bottom, plot.right + 1, plot.bottom);
+      DrawLineSegment(dc, plot.left, plot.bottom, plot.right + 1, plot.bottom);
   };
   if (!axis.m_shown) {
     axisLine();
@@ -273,10 +268,10 @@ BOOL CDiagramBase::DrawAxis(HDC dc, const RECT& plot, bool vertical, BOOL silent
         const SIZE size = Extent(dc, label);
         if (vertical) {
           Text(dc, plot.left - size.cx - h, at - size.cy / 2, label);
-          Line(dc, plot.left, at, plot.left - h / 2, at);
+          DrawLineSegment(dc, plot.left, at, plot.left - h / 2, at);
         } else {
           Text(dc, at - size.cx / 2, plot.bottom + h, label);
-          Line(dc, at, plot.bottom, at, plot.bottom + h / 2);
+          DrawLineSegment(dc, at, plot.bottom, at, plot.bottom + h / 2);
         }
       }
       StrFree(&label);
@@ -329,14 +324,14 @@ BOOL CDiagramBase::DrawGrid(HDC dc, const RECT& plot, BOOL silent) {
     const double pixel = y.TickPixel(m_yAxis->GetTickValue(i));
     if (!(pixel > -1e9 && pixel < 1e9)) continue;
     const int row = static_cast<int>(pixel);
-    if (withPen) Line(dc, plot.left, row, plot.right, row);
+    if (withPen) DrawLineSegment(dc, plot.left, row, plot.right, row);
     else bar(plot.left, row, plot.right, row + 1);
   }
   for (int i = 0; m_xAxis->HasTick(i); ++i) {
     const double pixel = x.TickPixel(m_xAxis->GetTickValue(i));
     if (!(pixel > -1e9 && pixel < 1e9)) continue;
     const int column = static_cast<int>(pixel);
-    if (withPen) Line(dc, column, plot.top, column, plot.bottom);
+    if (withPen) DrawLineSegment(dc, column, plot.top, column, plot.bottom);
     else bar(column, plot.top, column + 1, plot.bottom);
   }
   if (withPen) {
@@ -367,7 +362,7 @@ BOOL CDiagramBase::DrawMarkers(HDC dc, const RECT& plot, BOOL silent) {
       return FALSE;
     }
     Selection selected(dc, pen.get());
-    Line(dc, x, plot.bottom, x, top);
+    DrawLineSegment(dc, x, plot.bottom, x, top);
   }
   return TRUE;
 }

@@ -8,6 +8,7 @@
 #include <new>
 #include <vector>
 
+#include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/drawing/GdiScopes.h"
 #include "dataserver/foundation/CurveNumerics.h"
 #include "dataserver/topography/DiagramBase.h"
@@ -31,11 +32,6 @@ bool Finite(const double* v, int n) {
 bool Outside(const RECT& p, const double* s) {
   return (s[0] > p.right && s[2] > p.right) || (s[0] < p.left && s[2] < p.left) ||
          (s[1] > p.bottom && s[3] > p.bottom) || (s[1] < p.top && s[3] < p.top);
-}
-
-void Line(HDC dc, int x1, int y1, int x2, int y2) {
-  MoveToEx(dc, x1, y1, nullptr);
-  LineTo(dc, x2, y2);
 }
 
 bool Inside(const RECT& plot, double x, double y) {
@@ -278,7 +274,7 @@ BOOL CDiagramBase::DrawSeriesSpline(const SeriesPass& p) {
       const double segment[4] = {from[0], from[1], to[0], to[1]};
       double clipped[4];
       if (ClipSegment(p.plot, segment, clipped) != 2)
-        Line(p.dc, Pixel(clipped[0]), Pixel(clipped[1]), Pixel(clipped[2]), Pixel(clipped[3]));
+        DrawLineSegment(p.dc, Pixel(clipped[0]), Pixel(clipped[1]), Pixel(clipped[2]), Pixel(clipped[3]));
       from[0] = to[0], from[1] = to[1];
     }
   }
@@ -320,19 +316,19 @@ BOOL CDiagramBase::DrawSymbols(const SeriesPass& p) {
     switch (symbol) {
       case CDiagramSeries::kPixel: SetPixel(p.dc, x, y, series.GetColor()); break;
       case CDiagramSeries::kCross:
-        Line(p.dc, x - h, y - h, x + h + 1, y + h + 1);
-        Line(p.dc, x + h, y - h, x - h - 1, y + h + 1);
+        DrawLineSegment(p.dc, x - h, y - h, x + h + 1, y + h + 1);
+        DrawLineSegment(p.dc, x + h, y - h, x - h - 1, y + h + 1);
         break;
       case CDiagramSeries::kPlus:
-        Line(p.dc, x - h, y, x + h + 1, y);
-        Line(p.dc, x, y - h, x, y + h + 1);
+        DrawLineSegment(p.dc, x - h, y, x + h + 1, y);
+        DrawLineSegment(p.dc, x, y - h, x, y + h + 1);
         break;
       case CDiagramSeries::kSquare: Rectangle(p.dc, x - h, y - h, x + h, y + h); break;
       case CDiagramSeries::kStar:
-        Line(p.dc, x - starArm, y, x + starArm + 1, y);
-        Line(p.dc, x, y - starArm, x, y + starArm + 1);
-        Line(p.dc, x - star, y - star, x + star + 1, y + star + 1);
-        Line(p.dc, x + star, y - star, x - star - 1, y + star + 1);
+        DrawLineSegment(p.dc, x - starArm, y, x + starArm + 1, y);
+        DrawLineSegment(p.dc, x, y - starArm, x, y + starArm + 1);
+        DrawLineSegment(p.dc, x - star, y - star, x + star + 1, y + star + 1);
+        DrawLineSegment(p.dc, x + star, y - star, x - star - 1, y + star + 1);
         break;
       case CDiagramSeries::kTriangleUp: {
         const POINT triangle[3] = {{x - h, y + h}, {x + h, y + h}, {x, y - h}};
@@ -345,14 +341,14 @@ BOOL CDiagramBase::DrawSymbols(const SeriesPass& p) {
         break;
       }
       case CDiagramSeries::kIShape:
-        Line(p.dc, x - h, y - h, x + h + 1, y - h);
-        Line(p.dc, x - h, y + h, x + h + 1, y + h);
-        Line(p.dc, x, y - h, x, y + h + 1);
+        DrawLineSegment(p.dc, x - h, y - h, x + h + 1, y - h);
+        DrawLineSegment(p.dc, x - h, y + h, x + h + 1, y + h);
+        DrawLineSegment(p.dc, x, y - h, x, y + h + 1);
         break;
       case CDiagramSeries::kHShape:
-        Line(p.dc, x - h, y - h, x - h, y + h + 1);
-        Line(p.dc, x + h, y - h, x + h, y + h + 1);
-        Line(p.dc, x - h, y, x + h + 1, y);
+        DrawLineSegment(p.dc, x - h, y - h, x - h, y + h + 1);
+        DrawLineSegment(p.dc, x + h, y - h, x + h, y + h + 1);
+        DrawLineSegment(p.dc, x - h, y, x + h + 1, y);
         break;
       default: break;
     }
@@ -387,10 +383,10 @@ BOOL CDiagramBase::DrawBars(const SeriesPass& p) {
     const int to = std::clamp(bottom, static_cast<int>(plot.top), static_cast<int>(plot.bottom));
     const int l = std::clamp(left, static_cast<int>(plot.left), static_cast<int>(plot.right));
     const int r = std::clamp(right, static_cast<int>(plot.left), static_cast<int>(plot.right));
-    if (left >= plot.left && left <= plot.right) Line(p.dc, left, from, left, to + 1);
-    if (right >= plot.left && right <= plot.right) Line(p.dc, right, from, right, to + 1);
-    if (top >= plot.top && top <= plot.bottom) Line(p.dc, l, top, r + 1, top);
-    if (bottom >= plot.top && bottom <= plot.bottom) Line(p.dc, l, bottom, r + 1, bottom);
+    if (left >= plot.left && left <= plot.right) DrawLineSegment(p.dc, left, from, left, to + 1);
+    if (right >= plot.left && right <= plot.right) DrawLineSegment(p.dc, right, from, right, to + 1);
+    if (top >= plot.top && top <= plot.bottom) DrawLineSegment(p.dc, l, top, r + 1, top);
+    if (bottom >= plot.top && bottom <= plot.bottom) DrawLineSegment(p.dc, l, bottom, r + 1, bottom);
   }
   return TRUE;
 }
@@ -442,7 +438,7 @@ BOOL CDiagramBase::DrawLegendSample(HDC dc, double scale, const RECT& rect, int 
     Selection penSelected(target, pen.get()), brushSelected(target, brush.get());
     if (ok && series->IsLineShown()) {
       if (series->GetPenStyle() != PS_SOLID) {
-        Line(target, x - arm, y, x + arm + 1, y);
+        DrawLineSegment(target, x - arm, y, x + arm + 1, y);
       } else {
         const COLORREF old = SetBkColor(target, series->GetColor());
         const RECT bar{x - arm, y - w / 2, x + arm + 1, y - w / 2 + w + 1};
@@ -460,20 +456,20 @@ BOOL CDiagramBase::DrawLegendSample(HDC dc, double scale, const RECT& rect, int 
         for (const int dx : {-5, 0, 5}) SetPixel(target, x + dx, y, series->GetColor());
         break;
       case CDiagramSeries::kCross:
-        Line(target, x - h, y - h, x + h + 1, y + h + 1);
-        Line(target, x + h, y - h, x - h - 1, y + h + 1);
+        DrawLineSegment(target, x - h, y - h, x + h + 1, y + h + 1);
+        DrawLineSegment(target, x + h, y - h, x - h - 1, y + h + 1);
         break;
       case CDiagramSeries::kPlus:
-        Line(target, x - h, y, x + h + 1, y);
-        Line(target, x, y - h, x, y + h + 1);
+        DrawLineSegment(target, x - h, y, x + h + 1, y);
+        DrawLineSegment(target, x, y - h, x, y + h + 1);
         break;
       case CDiagramSeries::kSquare:
       case CDiagramSeries::kBar: Rectangle(target, x - h, y - h, x + h, y + h); break;
       case CDiagramSeries::kStar:
-        Line(target, x - starArm, y, x + starArm + 1, y);
-        Line(target, x, y - starArm, x, y + starArm + 1);
-        Line(target, x - star, y - star, x + star + 1, y + star + 1);
-        Line(target, x + star, y - star, x - star - 1, y + star + 1);
+        DrawLineSegment(target, x - starArm, y, x + starArm + 1, y);
+        DrawLineSegment(target, x, y - starArm, x, y + starArm + 1);
+        DrawLineSegment(target, x - star, y - star, x + star + 1, y + star + 1);
+        DrawLineSegment(target, x + star, y - star, x - star - 1, y + star + 1);
         break;
       case CDiagramSeries::kTriangleUp: {
         const POINT triangle[3] = {{x - h, y + h}, {x + h, y + h}, {x, y - h}};
@@ -486,14 +482,14 @@ BOOL CDiagramBase::DrawLegendSample(HDC dc, double scale, const RECT& rect, int 
         break;
       }
       case CDiagramSeries::kIShape:
-        Line(target, x - h, y - h, x + h + 1, y - h);
-        Line(target, x - h, y + h, x + h + 1, y + h);
-        Line(target, x, y - h, x, y + h + 1);
+        DrawLineSegment(target, x - h, y - h, x + h + 1, y - h);
+        DrawLineSegment(target, x - h, y + h, x + h + 1, y + h);
+        DrawLineSegment(target, x, y - h, x, y + h + 1);
         break;
       case CDiagramSeries::kHShape:
-        Line(target, x - h, y - h, x - h, y + h + 1);
-        Line(target, x + h, y - h, x + h, y + h + 1);
-        Line(target, x - h, y, x + h + 1, y);
+        DrawLineSegment(target, x - h, y - h, x - h, y + h + 1);
+        DrawLineSegment(target, x + h, y - h, x + h, y + h + 1);
+        DrawLineSegment(target, x - h, y, x + h + 1, y);
         break;
       default: break;
     }

@@ -32,8 +32,6 @@ struct Point {
   double x, y;
 };
 
-int Truncate(double v) { return static_cast<int>(std::clamp(v, -1e9, 1e9)); }
-
 SIZE TextSize(HDC dc, const char* text) {
   SIZE size{0, 0};
   if (dc && text) GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &size);
@@ -74,14 +72,14 @@ struct CPseudo3dRenderer::Scene {
 int CPseudo3dRenderer::MoveToProjected(BOOL silent, HDC dc, double x, double y, double z) const {
   (void)silent;
   if (!m_projection) return 0;
-  MoveToEx(dc, Truncate(m_projection->ProjectX(x, y, z)), Truncate(m_projection->ProjectY(x, y, z)), nullptr);
+  MoveToEx(dc, TruncateToPixel(m_projection->ProjectX(x, y, z)), TruncateToPixel(m_projection->ProjectY(x, y, z)), nullptr);
   return 1;
 }
 
 int CPseudo3dRenderer::LineToProjected(BOOL silent, HDC dc, double x, double y, double z) const {
   (void)silent;
   if (!m_projection) return 0;
-  LineTo(dc, Truncate(m_projection->ProjectX(x, y, z)), Truncate(m_projection->ProjectY(x, y, z)));
+  LineTo(dc, TruncateToPixel(m_projection->ProjectX(x, y, z)), TruncateToPixel(m_projection->ProjectY(x, y, z)));
   return 1;
 }
 
@@ -202,8 +200,8 @@ int CPseudo3dRenderer::Render(HDC dc, RECT* targetRect, const RECT& dataRect, co
           const double px = m_projection->ProjectX(x, y, z), py = m_projection->ProjectY(x, y, z);
           xLow = std::min(xLow, px), xHigh = std::max(xHigh, px), yLow = std::min(yLow, py), yHigh = std::max(yHigh, py);
         }
-    RECT size{0, 0, Truncate(std::floor(xHigh)) - Truncate(std::floor(xLow)),
-              Truncate(std::floor(yHigh)) - Truncate(std::floor(yLow))};
+    RECT size{0, 0, TruncateToPixel(std::floor(xHigh)) - TruncateToPixel(std::floor(xLow)),
+              TruncateToPixel(std::floor(yHigh)) - TruncateToPixel(std::floor(yLow))};
     const int s5 = static_cast<int>(5 * sc.s);
     if (sc.Axes(*this)) {
       size.right += 2 * static_cast<int>(sc.W + s5 + sc.labelOffset);
@@ -467,8 +465,8 @@ int CPseudo3dRenderer::DrawAxis(Scene& sc, int which) {
       } else {
         centreX = m.x, centreY = m.y + lh / 2.0;
       }
-      const RECT rect{Truncate(centreX - lw / 2.0), Truncate(centreY - lh / 2.0), Truncate(centreX - lw / 2.0) + lw,
-                      Truncate(centreY - lh / 2.0) + lh};
+      const RECT rect{TruncateToPixel(centreX - lw / 2.0), TruncateToPixel(centreY - lh / 2.0), TruncateToPixel(centreX - lw / 2.0) + lw,
+                      TruncateToPixel(centreY - lh / 2.0) + lh};
       if (!DrawLabel(sc, rect, label, &drawn)) return 0;
       farthest = std::max(farthest, line.MaxDistance(rect));
       return 1;
@@ -490,8 +488,8 @@ int CPseudo3dRenderer::DrawAxis(Scene& sc, int which) {
         m = Point{e.x + (labelLeft ? -lh : lh), e.y};
         markLength = std::max(markLength, lh);
       }
-      MoveToEx(sc.dc, Truncate(e.x), Truncate(e.y), nullptr);
-      LineTo(sc.dc, Truncate(m.x), Truncate(m.y));
+      MoveToEx(sc.dc, TruncateToPixel(e.x), TruncateToPixel(e.y), nullptr);
+      LineTo(sc.dc, TruncateToPixel(m.x), TruncateToPixel(m.y));
       const int ok = place(label, e, m, lw, lh);
       StrFree(&label);
       if (!ok) {
@@ -507,8 +505,8 @@ int CPseudo3dRenderer::DrawAxis(Scene& sc, int which) {
         int lw = 0, lh = 0;
         axis.MeasureTickLabel(sc.measure, last, &lw, &lh);
         const int gap = std::max(markLength, lh);
-        const int x = Truncate(B.x) + (labelLeft ? -gap - lw : gap);
-        const RECT rect{x, Truncate(B.y) - lh, x + lw, Truncate(B.y)};
+        const int x = TruncateToPixel(B.x) + (labelLeft ? -gap - lw : gap);
+        const RECT rect{x, TruncateToPixel(B.y) - lh, x + lw, TruncateToPixel(B.y)};
         const int ok = DrawLabel(sc, rect, label, &drawn);
         StrFree(&label);
         if (!ok) {
@@ -534,13 +532,13 @@ int CPseudo3dRenderer::DrawAxis(Scene& sc, int which) {
     else if (ny < 0) nx = -nx, ny = -ny;
     const double shift = farthest + line.Extent(RECT{0, 0, size.cx, size.cy}) / 2;
     const double midX = (A.x + B.x) / 2 + shift * nx, midY = (A.y + B.y) / 2 + shift * ny;
-    RECT rect{Truncate(midX - size.cx / 2.0), Truncate(midY - size.cy / 2.0), 0, 0};
+    RECT rect{TruncateToPixel(midX - size.cx / 2.0), TruncateToPixel(midY - size.cy / 2.0), 0, 0};
     rect.right = rect.left + size.cx, rect.bottom = rect.top + size.cy;
     const RECT& w = sc.work;
     if (rect.left < w.left || rect.top < w.top || rect.right > w.right || rect.bottom > w.bottom) {
       const Point upper = A.y < B.y ? A : B;
-      rect.left = Truncate(upper.x) + (labelLeft ? -size.cy - size.cx : size.cy);
-      rect.top = Truncate(upper.y) - 2 * size.cy;
+      rect.left = TruncateToPixel(upper.x) + (labelLeft ? -size.cy - size.cx : size.cy);
+      rect.top = TruncateToPixel(upper.y) - 2 * size.cy;
     }
     TextOutA(sc.dc, rect.left, rect.top, caption, static_cast<int>(std::strlen(caption)));
   }
@@ -554,8 +552,8 @@ int CPseudo3dRenderer::DrawAxis(Scene& sc, int which) {
     Selection selected(sc.dc, red.get());
     const Point e = screen(a[0], a[1], m_cursorPosition[2]);
     const int length = sc.zLabelHeight;
-    MoveToEx(sc.dc, Truncate(e.x), Truncate(e.y), nullptr);
-    LineTo(sc.dc, Truncate(e.x + (labelLeft ? -length : length)), Truncate(e.y));
+    MoveToEx(sc.dc, TruncateToPixel(e.x), TruncateToPixel(e.y), nullptr);
+    LineTo(sc.dc, TruncateToPixel(e.x + (labelLeft ? -length : length)), TruncateToPixel(e.y));
   }
   return 1;
 }

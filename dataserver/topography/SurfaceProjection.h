@@ -7,9 +7,14 @@
 // downward, depth toward the viewer.
 //
 // A plain record owned by its renderer; drawing thread only.
+#include <algorithm>
+
 #include "platform/win/gdi/WinGdi.h"
 
 class CParameterArchive;
+
+// A projected coordinate truncated to a pixel, kept inside the int range.
+inline int TruncateToPixel(double v) { return static_cast<int>(std::clamp(v, -1e9, 1e9)); }
 
 class CSurfaceProjection {
  public:

@@ -28,8 +28,6 @@ int Round(double v) {
   return t - (t > w);
 }
 
-int Truncate(double v) { return static_cast<int>(std::clamp(v, -1e9, 1e9)); }
-
 // The column's walk through the data: rows t0 .. t1 of the work bitmap,
 // starting at sample (g, h) and at index start of the step tables.
 struct Walk {
@@ -441,7 +439,7 @@ int CSurfaceRasterizer::RenderProfilesGdi(HDC dc, const RECT& data, const BYTE* 
   for (int l = fromFar ? lineEnd - 1 : lineFirst; l >= lineFirst && l < lineEnd; l += direction) {
     auto point = [&](int along, double z) {
       const double x = rows ? along : l, y = rows ? l : along;
-      return POINT{Truncate(P.ProjectX(x, y, z)), Truncate(P.ProjectY(x, y, z))};
+      return POINT{TruncateToPixel(P.ProjectX(x, y, z)), TruncateToPixel(P.ProjectY(x, y, z))};
     };
     for (int k = 0; k < length; ++k) {
       const int along = first + k;
@@ -473,7 +471,7 @@ int CSurfaceRasterizer::RenderGrid(HDC dc, const RECT& data, const BYTE* samples
   const int x0 = columnsFromRight ? data.right - 1 : data.left, dxStep = columnsFromRight ? -sx : sx;
   auto at = [&](int x, int y) {
     const double z = samples[static_cast<size_t>(y) * stride + x];
-    return POINT{Truncate(P.ProjectX(x, y, z)), Truncate(P.ProjectY(x, y, z))};
+    return POINT{TruncateToPixel(P.ProjectX(x, y, z)), TruncateToPixel(P.ProjectY(x, y, z))};
   };
   auto inRows = [&](int y) { return y >= data.top && y < data.bottom; };
   auto inColumns = [&](int x) { return x >= data.left && x < data.right; };

@@ -20,22 +20,17 @@
 #include "dataserver/topography/TimeAxis.h"
 #include "dataserver/topography/ValueAxis.h"
 #include "dataserver/topography/tests/StoredForm.h"
+#include "dataserver/topography/tests/TestTexts.h"
 #include "platform/win/WinUser.h"
 
 namespace {
-
-std::string Take(char* text) {
-  std::string s = text ? text : "(null)";
-  StrFree(&text);
-  return s;
-}
 
 std::vector<std::string> Labels(CDiagramAxis& axis) {
   std::vector<std::string> labels;
   for (int i = 0; i < 100; ++i) {
     char* label = axis.GetTickLabel(i);
     if (!label) break;
-    labels.push_back(Take(label));
+    labels.push_back(TakeText(label));
   }
   return labels;
 }
@@ -111,7 +106,7 @@ TEST(DiagramAxis, TheUnitIsTheLargestInWhichTheLargestValueReachesOne) {
     axis.SetRange(0, c.maximum);
     EXPECT_EQ(axis.GetCurrentSlot(), c.slot) << c.maximum;
     EXPECT_DOUBLE_EQ(axis.GetCurrentFactor(), c.factor);
-    EXPECT_EQ(Take(axis.GetCaption()), c.caption);
+    EXPECT_EQ(TakeText(axis.GetCaption()), c.caption);
   }
   CMetricLengthAxis axis;
   axis.SetUnitFactor(1, 0);
@@ -153,20 +148,20 @@ TEST(DiagramAxis, EachKindLabelsItsValuesInItsOwnUnit) {
     SCOPED_TRACE(c.name);
     c.axis->SetTitleText("t");
     c.axis->SetRange(c.low, c.high);
-    EXPECT_EQ(Take(c.axis->GetCaption()), c.caption);
-    EXPECT_EQ(Take(c.axis->GetCaption()), c.caption) << "again from the cache";
-    EXPECT_EQ(Take(c.axis->GetStackedCaption()), c.stacked);
-    EXPECT_EQ(Take(c.axis->GetTickLabel(0)), c.firstLabel);
+    EXPECT_EQ(TakeText(c.axis->GetCaption()), c.caption);
+    EXPECT_EQ(TakeText(c.axis->GetCaption()), c.caption) << "again from the cache";
+    EXPECT_EQ(TakeText(c.axis->GetStackedCaption()), c.stacked);
+    EXPECT_EQ(TakeText(c.axis->GetTickLabel(0)), c.firstLabel);
   }
   CTimeAxis untitled;
   untitled.SetRange(0, 1);
-  EXPECT_EQ(Take(untitled.GetCaption()), "(seconds)");
-  EXPECT_EQ(Take(untitled.GetStackedCaption()), "(s)") << "no line feed before the unit of an empty title";
-  EXPECT_EQ(Take(untitled.LoadUnitText(TRUE)), "s");
-  EXPECT_EQ(Take(value.LoadUnitText(FALSE)), "(null)") << "no unit text";
+  EXPECT_EQ(TakeText(untitled.GetCaption()), "(seconds)");
+  EXPECT_EQ(TakeText(untitled.GetStackedCaption()), "(s)") << "no line feed before the unit of an empty title";
+  EXPECT_EQ(TakeText(untitled.LoadUnitText(TRUE)), "s");
+  EXPECT_EQ(TakeText(value.LoadUnitText(FALSE)), "(null)") << "no unit text";
   EXPECT_TRUE(untitled.SetTitle(4096u));
   EXPECT_STREQ(untitled.GetTitle(), "x");
-  EXPECT_EQ(Take(untitled.GetCaption()), "x (seconds)") << "a new title clears the cached caption";
+  EXPECT_EQ(TakeText(untitled.GetCaption()), "x (seconds)") << "a new title clears the cached caption";
 }
 
 TEST(DiagramAxis, ValueAxesTickOnWholeNumbers) {
@@ -206,8 +201,8 @@ TEST(DiagramAxis, LogarithmicAxesListDecadesWithTheirTwosThreesAndFivesByWidth) 
   CDiagramAxis wide;
   wide.m_logarithmic = TRUE;
   wide.SetRange(1e-8, 1e-2);
-  EXPECT_EQ(Take(wide.GetTickLabel(0)), "1e-008") << "exponent form below 1e-5";
-  EXPECT_EQ(Take(wide.FormatTickLabel(-101)), " ") << "nothing below 1e-100";
+  EXPECT_EQ(TakeText(wide.GetTickLabel(0)), "1e-008") << "exponent form below 1e-5";
+  EXPECT_EQ(TakeText(wide.FormatTickLabel(-101)), " ") << "nothing below 1e-100";
   CDiagramAxis dense;
   dense.m_logarithmic = TRUE;
   dense.SetTickCount(100);
@@ -325,7 +320,7 @@ TEST(DiagramAxis, TheStoredAxisReadsBackWholeAndADamagedOneChangesNothing) {
   EXPECT_DOUBLE_EQ(read.m_visibleMaximum, 0.002);
   EXPECT_DOUBLE_EQ(read.GetScaleMaximum(), stored.GetScaleMaximum());
   EXPECT_DOUBLE_EQ(read.GetTickStep(), stored.GetTickStep());
-  EXPECT_EQ(Take(read.GetCaption()), "Height (mm)");
+  EXPECT_EQ(TakeText(read.GetCaption()), "Height (mm)");
   EXPECT_EQ(StoredBytes(read), bytes) << "written again byte for byte";
 
   // Cut at every item: refused, and the axis is as it was.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FailingAllocation.h"
+#include "TestTexts.h"
 #include "dataserver/foundation/testing/ReportingFixture.h"
 #include "dataserver/foundation/TextBuffer.h"
 #include "dataserver/topography/Diagram.h"
@@ -29,12 +30,6 @@ class TenTimes : public CDiagramDataSource {
     return *a = 1, *b = 2, *c = 3, *d = 4, 1;
   }
 };
-
-std::vector<std::string> TakeUiTexts() {
-  std::vector<std::string> texts;
-  for (const auto& call : yrel::platform::TakeUiCalls()) texts.push_back(call.text);
-  return texts;
-}
 
 }  // namespace
 

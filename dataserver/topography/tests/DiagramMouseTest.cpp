@@ -14,13 +14,13 @@
 #include "dataserver/topography/OffscreenBitmap.h"
 #include "dataserver/topography/TimeAxis.h"
 #include "dataserver/topography/ValueAxis.h"
+#include "dataserver/topography/tests/TestTexts.h"
 #include "dataserver/foundation/testing/ReportingFixture.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WinUser.h"
 
 namespace {
 
-constexpr COLORREF kBack = RGB(250, 250, 240), kRed = RGB(255, 0, 0), kMagenta = RGB(255, 0, 255);
 
 // A diagram of the values 0..100 over 0..100 (101 points), drawn once into 600 x 400.
 struct Drawn {
@@ -63,12 +63,6 @@ struct Drawn {
     return static_cast<int>(p.bottom + (y - a.GetScaleMinimum()) * (p.top - p.bottom) / (a.GetScaleMaximum() - a.GetScaleMinimum()));
   }
 };
-
-std::string Take(char* text) {
-  std::string s = text ? text : "";
-  StrFree(&text);
-  return s;
-}
 
 }  // namespace
 
@@ -216,11 +210,11 @@ TEST(DiagramMarkers, TheTipListsEveryMarkerAtTheNearestColumnInTheBand) {
     std::string text;
   } cases[] = {{d.Column(20.3), band, "    20.300 s : stimulus\n    20.300 s : second"},
                {d.Column(20.3) + 4, band, "    20.300 s : stimulus\n    20.300 s : second"},
-               {d.Column(20.3) + 5, band, ""},
+               {d.Column(20.3) + 5, band, "(null)"},
                {d.Column(60.3) + 1, band, "    60.300 s : faster"},
-               {d.Column(20.3), p.top + 10, ""},  // above the band
-               {p.left - 5, band, ""}};
-  for (const Case& c : cases) EXPECT_EQ(Take(d.diagram.GetMarkerToolTip(c.x, c.y, 10, 3)), c.text) << c.x << ", " << c.y;
+               {d.Column(20.3), p.top + 10, "(null)"},  // above the band
+               {p.left - 5, band, "(null)"}};
+  for (const Case& c : cases) EXPECT_EQ(TakeText(d.diagram.GetMarkerToolTip(c.x, c.y, 10, 3)), c.text) << c.x << ", " << c.y;
   CDiagram plain;
   plain.SetXAxis(new CValueAxis);
   EXPECT_EQ(plain.GetMarkerToolTip(0, 0, 10, 3), nullptr) << "an axis without a unit text has no tips";

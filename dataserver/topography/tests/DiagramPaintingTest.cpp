@@ -15,14 +15,14 @@
 #include "dataserver/topography/Diagram.h"
 #include "dataserver/topography/TimeAxis.h"
 #include "dataserver/topography/ValueAxis.h"
+#include "dataserver/topography/tests/TestTexts.h"
 #include "platform/win/WinUser.h"
 #include "dataserver/foundation/testing/ReportingFixture.h"
 #include "platform/win/UiService.h"
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255), kBack = RGB(250, 250, 240), kGrid = RGB(128, 128, 128);
-constexpr COLORREF kInk = RGB(0, 0, 0), kRed = RGB(255, 0, 0), kBlue = RGB(0, 0, 255), kFill = RGB(0, 200, 0);
+constexpr COLORREF kBarFill = RGB(0, 200, 0);
 
 CDiagramSeries* Computed(double start, double step, int count) {
   auto* s = new CDiagramSeries;
@@ -35,7 +35,7 @@ CDiagramSeries* Values(const std::vector<double>& values, COLORREF colour, int s
                        BOOL line = TRUE) {
   auto* s = new CDiagramSeries;
   s->SetDoubleValues(values.data(), static_cast<int>(values.size()), TRUE);
-  s->SetStyle(symbol, colour, kFill, 1, PS_SOLID, line);
+  s->SetStyle(symbol, colour, kBarFill, 1, PS_SOLID, line);
   s->SetVisible(TRUE);
   return s;
 }
@@ -68,12 +68,6 @@ struct Plot {
     return POINT{static_cast<LONG>(px), static_cast<LONG>(py)};
   }
 };
-
-std::vector<std::string> UiTexts() {
-  std::vector<std::string> texts;
-  for (const auto& call : yrel::platform::TakeUiCalls()) texts.push_back(call.text);
-  return texts;
-}
 
 // The size of a text in an axis's label font on the screen.
 SIZE LabelSize(const CDiagramAxis& axis, const char* text) {
@@ -415,7 +409,7 @@ TEST(DiagramPainting, SymbolsAreDrawnAtPointsInsideThePlotOnly) {
     const POINT at = plot.At(5, 50);
     for (const POINT& d : c.inked) EXPECT_EQ(canvas.At(at.x + d.x, at.y + d.y), kRed) << d.x << ", " << d.y;
     if (c.symbol == CDiagramSeries::kSquare) {
-      EXPECT_EQ(canvas.At(at.x, at.y), kFill) << "filled";
+      EXPECT_EQ(canvas.At(at.x, at.y), kBarFill) << "filled";
     }
     const POINT border = plot.At(6, 100);
     EXPECT_TRUE(canvas.Holds(border.x - 3, border.y - 3, border.x + 4, border.y + 4, kRed)) << "on the border";
@@ -437,15 +431,15 @@ TEST(DiagramPainting, BarsReachDownToZeroClampedToThePlot) {
   ASSERT_TRUE(plot.diagram.Draw(canvas.Dc(), &rect, FALSE));
   const RECT p = plot.diagram.GetPlotRect();
   const POINT inside = plot.At(3, 40);
-  EXPECT_EQ(canvas.At(inside.x, inside.y), kFill) << "filled";
-  EXPECT_EQ(canvas.At(inside.x, p.bottom - 1), kFill) << "down to the plot bottom (the row of 0 lies below)";
+  EXPECT_EQ(canvas.At(inside.x, inside.y), kBarFill) << "filled";
+  EXPECT_EQ(canvas.At(inside.x, p.bottom - 1), kBarFill) << "down to the plot bottom (the row of 0 lies below)";
   const POINT side = plot.At(2, 40);
   EXPECT_EQ(canvas.At(side.x, side.y), kRed) << "the side between two bars";
   const POINT top = plot.At(3, 80);
   EXPECT_EQ(canvas.At(top.x, top.y), kRed) << "the top edge";
-  EXPECT_EQ(canvas.At(plot.At(7, 50).x, p.top), kFill) << "a bar over the plot is filled up to its top";
+  EXPECT_EQ(canvas.At(plot.At(7, 50).x, p.top), kBarFill) << "a bar over the plot is filled up to its top";
   EXPECT_EQ(canvas.At(plot.At(6, 50).x, p.top), kRed) << "its sides clamped there";
-  EXPECT_FALSE(canvas.Holds(0, 0, 800, p.top, kFill));
+  EXPECT_FALSE(canvas.Holds(0, 0, 800, p.top, kBarFill));
 }
 
 TEST(DiagramPainting, SmoothSeriesAreSplinesAndTwoValuesStayAStraightLine) {
@@ -561,14 +555,14 @@ TEST_F(DiagramPaintingReports, FailuresAreReportedWithOrWithoutABox) {
   plot.Add(Computed(0, 1, 11), Values({1, 2, 3}, kRed));
   RECT rect{0, 0, 100, 100};
   EXPECT_FALSE(plot.diagram.Draw(nullptr, &rect, FALSE));
-  EXPECT_EQ(UiTexts(), std::vector<std::string>{"Invalid parameter for diagram."});
+  EXPECT_EQ(TakeUiTexts(), std::vector<std::string>{"Invalid parameter for diagram."});
   EXPECT_FALSE(plot.diagram.Draw(nullptr, &rect, TRUE));
-  EXPECT_TRUE(UiTexts().empty()) << "silent";
+  EXPECT_TRUE(TakeUiTexts().empty()) << "silent";
   EXPECT_FALSE(plot.diagram.DrawLegendSample(nullptr, 1, rect, 0, FALSE));
-  EXPECT_EQ(UiTexts(), std::vector<std::string>{"Invalid parameter for diagram."});
+  EXPECT_EQ(TakeUiTexts(), std::vector<std::string>{"Invalid parameter for diagram."});
   DibCanvas canvas(100, 100, 24);
   EXPECT_FALSE(plot.diagram.DrawLegendSample(canvas.Dc(), 1, rect, 1, FALSE)) << "one visible y series only";
-  EXPECT_EQ(UiTexts(), std::vector<std::string>{"Invalid parameter for diagram."});
+  EXPECT_EQ(TakeUiTexts(), std::vector<std::string>{"Invalid parameter for diagram."});
 }
 
 TEST(DiagramPainting, LegendSamplesShowTheLineAndTheSymbol) {
@@ -586,7 +580,7 @@ TEST(DiagramPainting, LegendSamplesShowTheLineAndTheSymbol) {
   ASSERT_TRUE(plot.diagram.DrawLegendSample(canvas.Dc(), 1, first, 0, FALSE));
   ASSERT_TRUE(plot.diagram.DrawLegendSample(canvas.Dc(), 1, second, 1, FALSE));
   EXPECT_EQ(canvas.At(3, 6), kRed) << "the line";
-  EXPECT_EQ(canvas.At(13, 6), kFill) << "the filled square";
+  EXPECT_EQ(canvas.At(13, 6), kBarFill) << "the filled square";
   EXPECT_EQ(canvas.At(53, 16), kBlue) << "the plus";
   EXPECT_NE(canvas.At(43, 16), kBlue) << "no line";
 }

@@ -16,6 +16,7 @@
 #include "dataserver/topography/ValueAxis.h"
 #include "dataserver/topography/testing/FakeSurfaceRenderer.h"
 #include "dataserver/topography/tests/StoredForm.h"
+#include "dataserver/topography/tests/TestTexts.h"
 #include "dataserver/foundation/testing/ReportingFixture.h"
 #include "platform/win/UiService.h"
 
@@ -50,12 +51,6 @@ void WithAxes(CPseudo3dRenderer& r) {
   r.GetXAxis()->SetTitle(4096u);
   r.GetYAxis()->SetTitle(4097u);
   r.GetZAxis()->SetTitle(3861u);
-}
-
-std::vector<std::string> UiTexts() {
-  std::vector<std::string> texts;
-  for (const auto& call : yrel::platform::TakeUiCalls()) texts.push_back(call.text);
-  return texts;
 }
 
 
@@ -422,10 +417,10 @@ TEST_F(Pseudo3dRendererReports, RefusedDrawingsAreReportedAndLeaveTheCallersRect
     r.SetHeightPercent(c.height);
     RECT target = c.target;
     EXPECT_EQ(r.Render(canvas.Dc(), &target, c.data, plane.data(), 40, 30, 40, -1, -1, -1, FALSE), 0) << c.what;
-    EXPECT_EQ(UiTexts(), std::vector<std::string>{c.message}) << c.what;
+    EXPECT_EQ(TakeUiTexts(), std::vector<std::string>{c.message}) << c.what;
     EXPECT_EQ(target.right, c.target.right) << c.what;
     EXPECT_EQ(r.Render(canvas.Dc(), &target, c.data, plane.data(), 40, 30, 40, -1, -1, -1, TRUE), 0) << c.what;
-    EXPECT_TRUE(UiTexts().empty()) << c.what << ": silent";
+    EXPECT_TRUE(TakeUiTexts().empty()) << c.what << ": silent";
   }
   // One row is a surface (an empty y range is accepted).
   CPseudo3dRenderer row;
@@ -433,7 +428,7 @@ TEST_F(Pseudo3dRendererReports, RefusedDrawingsAreReportedAndLeaveTheCallersRect
   row.SetModeProfiles();
   RECT target{0, 0, 300, 200};
   EXPECT_EQ(row.Render(canvas.Dc(), &target, RECT{0, 3, 40, 4}, plane.data(), 40, 30, 40, -1, -1, -1, FALSE), 1);
-  EXPECT_TRUE(UiTexts().empty());
+  EXPECT_TRUE(TakeUiTexts().empty());
   // An intensity range of stored settings that is empty is refused.
   CPseudo3dRenderer stored;
   std::vector<BYTE> bytes = StoredBytes(stored);
@@ -447,7 +442,7 @@ TEST_F(Pseudo3dRendererReports, RefusedDrawingsAreReportedAndLeaveTheCallersRect
   ASSERT_TRUE(ReadStored(empty, bytes, bytes.size()));
   empty.m_showXYAxes = empty.m_showZAxis = FALSE;
   EXPECT_EQ(empty.Render(canvas.Dc(), &target, RECT{0, 0, 40, 30}, plane.data(), 40, 30, 40, -1, -1, -1, FALSE), 0);
-  EXPECT_EQ(UiTexts(), std::vector<std::string>{"Invalid parameter for 3D diagram drawing."});
+  EXPECT_EQ(TakeUiTexts(), std::vector<std::string>{"Invalid parameter for 3D diagram drawing."});
 }
 
 TEST(Pseudo3dRenderer, TheLitSurfaceIsDrawnByTheInstalledSurfaceRendererOnly) {

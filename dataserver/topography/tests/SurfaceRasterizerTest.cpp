@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kW = 48, kH = 36;            // samples and lines
 constexpr int kCanvasW = 320, kCanvasH = 240;
-constexpr COLORREF kBack = RGB(1, 2, 3), kLine = RGB(0, 0, 200), kFill = RGB(0, 180, 0);
+constexpr COLORREF kSurfaceBack = RGB(1, 2, 3), kLine = RGB(0, 0, 200), kSurfaceFill = RGB(0, 180, 0);
 
 struct Plane {
   const char* name;
@@ -47,8 +47,8 @@ void SurfaceAlone(CPseudo3dRenderer& r, int mode, double tip, double turn) {
   r.SetTipAngle(TRUE, tip);
   r.SetTurnAngle(TRUE, turn);
   r.SetHeightPercent(40);
-  r.SetBackgroundColor(kBack);
-  r.SetSurfaceColors(kLine, kFill);
+  r.SetBackgroundColor(kSurfaceBack);
+  r.SetSurfaceColors(kLine, kSurfaceFill);
   r.SetRainbowPalette();
   r.m_gridStepX = r.m_gridStepY = 4;
 }
@@ -80,7 +80,7 @@ std::vector<COLORREF> FilledReference(const CPseudo3dRenderer& r, const std::vec
   side[L] = PaletteColour(palette, 255);
   front = side;
   for (int k = 0; k <= L; k += 2) front[k] = RGB(0, 0, 0);
-  std::vector<COLORREF> picture(static_cast<size_t>(kCanvasW) * kCanvasH, kBack);
+  std::vector<COLORREF> picture(static_cast<size_t>(kCanvasW) * kCanvasH, kSurfaceBack);
   const double a00 = p.Matrix(CSurfaceProjection::kX, 0), a01 = p.Matrix(CSurfaceProjection::kX, 1);
   const double a10 = p.Matrix(CSurfaceProjection::kY, 0), a11 = p.Matrix(CSurfaceProjection::kY, 1);
   const double det = a00 * a11 - a01 * a10;
@@ -116,7 +116,7 @@ std::vector<COLORREF> ProfileReference(CPseudo3dRenderer& r, const std::vector<B
   const bool rows = r.ProfilesAlongRows() != FALSE;
   const int length = rows ? kW : kH, lines = rows ? kH : kW, step = rows ? r.m_gridStepY : r.m_gridStepX;
   (void)length;
-  std::vector<COLORREF> picture(static_cast<size_t>(kCanvasW) * kCanvasH, kBack);
+  std::vector<COLORREF> picture(static_cast<size_t>(kCanvasW) * kCanvasH, kSurfaceBack);
   std::vector<double> depth(picture.size(), -1e300);
   const double full = -256 * p.Matrix(CSurfaceProjection::kY, 2);
   const int height = std::max(1, static_cast<int>(std::floor(full + 0.5)));
@@ -149,7 +149,7 @@ std::vector<COLORREF> ProfileReference(CPseudo3dRenderer& r, const std::vector<B
         if (y == top || y == base || c == c0 || c == c1)
           picture[k] = kLine;
         else
-          picture[k] = palette ? PaletteColour(r.GetPalette(), std::min(base - y, height - 1) * 256 / height) : kFill;
+          picture[k] = palette ? PaletteColour(r.GetPalette(), std::min(base - y, height - 1) * 256 / height) : kSurfaceFill;
       }
     }
   }
@@ -165,7 +165,7 @@ struct Comparison {
 Comparison Compare(const std::vector<COLORREF>& drawn, const std::vector<COLORREF>& reference) {
   Comparison c;
   for (size_t i = 0; i < drawn.size(); ++i) {
-    const bool a = drawn[i] != kBack, b = reference[i] != kBack;
+    const bool a = drawn[i] != kSurfaceBack, b = reference[i] != kSurfaceBack;
     c.surface += b;
     // Colours of neighbouring samples differ by little: only another kind of pixel counts.
     const COLORREF x = drawn[i], y = reference[i];
@@ -233,14 +233,14 @@ TEST(SurfaceRasterizer, GridCellsAreDrawnBackToFrontAndAPartialCellIsLeftOut) {
     ASSERT_TRUE(r.Render(canvas.Dc(), &target, RECT{0, 0, kW, kH}, planes[0].samples.data(), kW, kH, kW, -1, -1, -1,
                          FALSE));
     const std::vector<COLORREF> drawn = Pixels(canvas);
-    EXPECT_GT(std::count(drawn.begin(), drawn.end(), kFill), 3000) << turn;
+    EXPECT_GT(std::count(drawn.begin(), drawn.end(), kSurfaceFill), 3000) << turn;
     EXPECT_GT(std::count(drawn.begin(), drawn.end(), kLine), 1000) << turn;
     // The peak's top stands in front of the cells behind it: the centre of
     // the screen shows the cells of the top, filled.
     const CSurfaceProjection& p = *r.GetProjection();
     const int cx = static_cast<int>(p.ProjectX(kW / 2.0 + 0.5, kH / 2.0 + 0.5, 240));
     const int cy = static_cast<int>(p.ProjectY(kW / 2.0 + 0.5, kH / 2.0 + 0.5, 240));
-    EXPECT_TRUE(canvas.Holds(cx - 3, cy - 3, cx + 4, cy + 4, kFill) || canvas.Holds(cx - 3, cy - 3, cx + 4, cy + 4, kLine))
+    EXPECT_TRUE(canvas.Holds(cx - 3, cy - 3, cx + 4, cy + 4, kSurfaceFill) || canvas.Holds(cx - 3, cy - 3, cx + 4, cy + 4, kLine))
         << turn;
   }
   // A data rectangle narrower than one grid step draws no cell across it.
@@ -251,7 +251,7 @@ TEST(SurfaceRasterizer, GridCellsAreDrawnBackToFrontAndAPartialCellIsLeftOut) {
   RECT target{0, 0, kCanvasW, kCanvasH};
   ASSERT_TRUE(narrow.Render(canvas.Dc(), &target, RECT{0, 0, 8, kH}, planes[1].samples.data(), kW, kH, kW, -1, -1,
                             -1, FALSE));
-  EXPECT_EQ(canvas.Count(0, 0, kCanvasW, kCanvasH, kFill), 0);
+  EXPECT_EQ(canvas.Count(0, 0, kCanvasW, kCanvasH, kSurfaceFill), 0);
 }
 
 TEST(SurfaceRasterizer, StraightFromAboveTheFilledSurfaceShowsEverySampleAlongItsFloorLine) {
@@ -269,7 +269,7 @@ TEST(SurfaceRasterizer, StraightFromAboveTheFilledSurfaceShowsEverySampleAlongIt
   const int left = static_cast<int>(p.ProjectX(0.5, kH / 2.0, 0)), right = static_cast<int>(p.ProjectX(kW - 0.5, kH / 2.0, 0));
   EXPECT_EQ(canvas.At(left, y), PaletteColour(palette, planes[1].samples[kH / 2 * kW]));
   EXPECT_EQ(canvas.At(right, y), PaletteColour(palette, 255));
-  EXPECT_GT(canvas.Count(0, 0, kCanvasW, kCanvasH, kBack), 0);
+  EXPECT_GT(canvas.Count(0, 0, kCanvasW, kCanvasH, kSurfaceBack), 0);
 }
 
 TEST(SurfaceRasterizer, TablesWalkTheRoundedPositionsExactly) {
