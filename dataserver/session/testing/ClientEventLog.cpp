@@ -24,7 +24,9 @@ LONG AsLong(const VARIANT* value, bool* isNumber = nullptr) {
 
 }  // namespace
 
-CComPtr<ClientEventLog> ClientEventLog::Create() { return CComPtr<ClientEventLog>(new ClientEventLog); }
+CComPtr<ClientEventLog> ClientEventLog::Create(const IID& source) {
+  return CComPtr<ClientEventLog>(new ClientEventLog(source));
+}
 
 std::vector<ClientEvent> ClientEventLog::Events() const {
   std::lock_guard<std::mutex> hold(lock_);
@@ -35,7 +37,9 @@ size_t ClientEventLog::Count(bool property, LONG event, const char* object) cons
   std::lock_guard<std::mutex> hold(lock_);
   size_t count = 0;
   for (const ClientEvent& e : events_)
-    if (e.property == property && e.event == event && (!object || e.object == object)) ++count;
+    if (e.property == property && e.event == event && (!object || e.object == object) && e.eventType == VT_I4 &&
+        (!property || e.propertyType == VT_I4))
+      ++count;
   return count;
 }
 
@@ -46,7 +50,9 @@ void ClientEventLog::Clear() {
 
 STDMETHODIMP ClientEventLog::QueryInterface(REFIID iid, void** out) {
   if (!out) return E_POINTER;
-  *out = IsEqualGUID(iid, IID_IUnknown) || IsEqualGUID(iid, IID_IDispatch) ? static_cast<IDispatch*>(this) : nullptr;
+  const bool source = !IsEqualGUID(source_, IID_NULL) && IsEqualGUID(iid, source_);
+  *out = IsEqualGUID(iid, IID_IUnknown) || IsEqualGUID(iid, IID_IDispatch) || source ? static_cast<IDispatch*>(this)
+                                                                                       : nullptr;
   if (!*out) return E_NOINTERFACE;
   AddRef();
   return S_OK;
@@ -74,6 +80,7 @@ STDMETHODIMP ClientEventLog::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPAR
   e.thread = std::this_thread::get_id();
   if (id == handler::kThrowEvent) {
     if (params->cArgs != 2) return DISP_E_BADPARAMCOUNT;
+    e.eventType = Argument(params, 0)->vt;
     e.event = AsLong(Argument(params, 0));
     const VARIANT* value = Argument(params, 1);
     e.valueType = value->vt;
@@ -81,9 +88,11 @@ STDMETHODIMP ClientEventLog::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPAR
   } else if (id == handler::kThrowObjectPropertyChanged) {
     if (params->cArgs != 4) return DISP_E_BADPARAMCOUNT;
     e.property = true;
+    e.eventType = Argument(params, 0)->vt;
     e.event = AsLong(Argument(params, 0));
     const VARIANT* name = Argument(params, 1);
     if (name->vt == VT_BSTR) e.object = yrel::com::BstrToUtf8(name->bstrVal);
+    e.propertyType = Argument(params, 2)->vt;
     e.propertyNumber = AsLong(Argument(params, 2));
     const VARIANT* value = Argument(params, 3);
     e.valueType = value->vt;

@@ -1,8 +1,11 @@
 #pragma once
 // ClientEventLog: the event handler a client hands to "Darvo.Document"
-// (SetEventHandler): it answers ThrowEvent (DISPID 1) and
-// ThrowObjectPropertyChanged (DISPID 2) and keeps every call in order, with
-// the thread it came on.
+// (SetEventHandler) or to "Ketra.Document", or advises as the sink of an
+// event dispinterface whose members 1 and 2 take the same arguments
+// (_IHardwareEvent, _IYrelRastrionEvents): it answers ThrowEvent (DISPID 1,
+// event and value) and ThrowObjectPropertyChanged (DISPID 2, event, object
+// name, property and value) and keeps every call in order, with the thread
+// it came on.
 //
 // Counted: Create gives one reference; the session holds its own while the
 // handler is set. Threads: plain events arrive on the thread that fired them,
@@ -20,6 +23,8 @@ namespace yrel::session::testing {
 struct ClientEvent {
   bool property = false;  // ThrowObjectPropertyChanged, not ThrowEvent
   LONG event = 0;
+  // How the event (and property) number came: a 32-bit integer is VT_I4.
+  VARTYPE eventType = VT_EMPTY, propertyType = VT_EMPTY;
   std::string object;     // property events only
   LONG propertyNumber = 0;
   VARTYPE valueType = VT_EMPTY;
@@ -29,10 +34,12 @@ struct ClientEvent {
 
 class ClientEventLog final : public IDispatch {
  public:
-  static CComPtr<ClientEventLog> Create();
+  // `source`: the event interface it also answers as a sink; none by default.
+  static CComPtr<ClientEventLog> Create(const IID& source = IID_NULL);
 
   std::vector<ClientEvent> Events() const;
-  // Calls of one kind and number (and, for property events, object name).
+  // Calls of one kind and number (and, for property events, object name)
+  // whose numbers came as 32-bit integers, as the interface declares them.
   size_t Count(bool property, LONG event, const char* object = nullptr) const;
   void Clear();
 
@@ -46,8 +53,10 @@ class ClientEventLog final : public IDispatch {
                       UINT*) override;
 
  private:
-  ClientEventLog() = default;
+  explicit ClientEventLog(const IID& source) : source_(source) {}
   ~ClientEventLog() = default;
+
+  const IID source_;
 
   std::atomic<ULONG> references_{0};
   mutable std::mutex lock_;

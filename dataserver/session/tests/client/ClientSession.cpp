@@ -94,6 +94,15 @@ void ClientSession::SetUpFrame(int samples, int lines) {
   ASSERT_EQ(Shown(), "");
 }
 
+void ClientSession::BootForFrames(int samples, int lines) {
+  LogInAndBoot(0);
+  if (::testing::Test::HasFatalFailure()) return;
+  SetUpFrame(samples, lines);
+  if (::testing::Test::HasFatalFailure()) return;
+  clock = std::make_unique<yrel::platform::ManualClock>();
+  events->Clear();
+}
+
 std::string ClientSession::Shown() {
   std::string texts;
   for (const auto& call : yrel::platform::TakeUiCalls()) texts += (texts.empty() ? "" : " | ") + call.text;

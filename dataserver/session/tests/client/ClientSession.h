@@ -27,6 +27,10 @@ class ClientSession : public ::testing::Test {
   // A one-track frame of one 8-bit channel, samples x lines, set through
   // the session recording's automation members.
   void SetUpFrame(int samples, int lines);
+  // Login and a boot of the simulated instrument (dummy 0), the frame set
+  // up, then the manual clock installed for the scans (the boot ran on the
+  // real one); the event log starts empty.
+  void BootForFrames(int samples, int lines);
   // The texts of the message boxes shown since the last call.
   static std::string Shown();
   // The first plane of channel 0 of a scanned document (GetSubregion), row

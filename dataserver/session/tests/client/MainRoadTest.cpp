@@ -21,12 +21,7 @@ class MainRoadTest : public ClientSession {
   void SetUp() override {
     ClientSession::SetUp();
     if (HasFatalFailure()) return;
-    LogInAndBoot(0);
-    if (HasFatalFailure()) return;
-    SetUpFrame(kSamples, kLines);
-    if (HasFatalFailure()) return;
-    clock = std::make_unique<yrel::platform::ManualClock>();
-    events->Clear();
+    BootForFrames(kSamples, kLines);
   }
 };
 

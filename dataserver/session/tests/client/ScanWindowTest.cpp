@@ -97,11 +97,7 @@ class ScanWindowTest : public ClientSession {
   void SetUp() override {
     ClientSession::SetUp();
     if (HasFatalFailure()) return;
-    LogInAndBoot(0);
-    if (HasFatalFailure()) return;
-    SetUpFrame(kSamples, kLines);
-    if (HasFatalFailure()) return;
-    clock = std::make_unique<yrel::platform::ManualClock>();
+    BootForFrames(kSamples, kLines);
   }
 };
 
