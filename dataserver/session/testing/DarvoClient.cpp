@@ -1,5 +1,6 @@
 #include "dataserver/session/testing/DarvoClient.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -52,6 +53,32 @@ CComPtr<IDispatch> CallObject(IDispatch* object, DISPID dispid, std::initializer
 HRESULT Put(IDispatch* object, DISPID dispid, const CComVariant& value) {
   if (!object) return E_POINTER;
   return yrel::com::DispatchInvoke(object, dispid, DISPATCH_PROPERTYPUT, &value, 1, nullptr);
+}
+
+std::vector<BYTE> GetSubregion(IDispatch* document, LONG channel, LONG sizeX, LONG sizeY, LONG sizeZ, LONG sizeT,
+                               LONG& bytesPerPixel) {
+  VARIANT bytes;
+  VariantInit(&bytes);
+  bytes.vt = VT_BYREF | VT_I4;
+  bytes.plVal = &bytesPerPixel;
+  // Channel, start x y z t, strides x y z t, sizes x y z t, bytes per pixel.
+  CComVariant region = Call(document, document::kGetSubregion,
+                            {channel, LONG(0), LONG(0), LONG(0), LONG(0), LONG(1), LONG(1), LONG(1), LONG(1), sizeX,
+                             sizeY, sizeZ, sizeT, CComVariant(bytes)});
+  if (!(region.vt & VT_ARRAY) || !region.parray) return {};
+  void* data = nullptr;
+  if (FAILED(SafeArrayAccessData(region.parray, &data))) return {};
+  // What the array holds: the server fits the sizes to the document.
+  size_t size = SafeArrayGetElemsize(region.parray);
+  for (UINT dim = 1; dim <= SafeArrayGetDim(region.parray); ++dim) {
+    LONG lower = 0, upper = -1;
+    SafeArrayGetLBound(region.parray, dim, &lower);
+    SafeArrayGetUBound(region.parray, dim, &upper);
+    size *= size_t(std::max<LONG>(0, upper - lower + 1));
+  }
+  std::vector<BYTE> samples(static_cast<const BYTE*>(data), static_cast<const BYTE*>(data) + size);
+  SafeArrayUnaccessData(region.parray);
+  return samples;
 }
 
 void PumpMessages() {

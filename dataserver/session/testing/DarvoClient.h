@@ -14,6 +14,7 @@
 // Threads: the caller's (the thread that created the session, its main thread).
 #include <functional>
 #include <initializer_list>
+#include <vector>
 
 #include "platform/atl/AtlBase.h"
 #include "platform/base/ManualClock.h"
@@ -35,6 +36,12 @@ LONG CallLong(IDispatch* object, DISPID dispid, std::initializer_list<CComVarian
 // An object result; null when the call fails or answers none.
 CComPtr<IDispatch> CallObject(IDispatch* object, DISPID dispid, std::initializer_list<CComVariant> args = {});
 HRESULT Put(IDispatch* object, DISPID dispid, const CComVariant& value);
+// A document's samples of one channel through GetSubregion (71), from the
+// origin with stride 1 over the sizes given, x fastest, as the bytes the
+// call answers; `bytesPerPixel` in: what to ask for (1 or 2), out: what came.
+// Empty when the call fails or answers no array.
+std::vector<BYTE> GetSubregion(IDispatch* document, LONG channel, LONG sizeX, LONG sizeY, LONG sizeZ, LONG sizeT,
+                               LONG& bytesPerPixel);
 
 // Delivers every message waiting for this thread.
 void PumpMessages();

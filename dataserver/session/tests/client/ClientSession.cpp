@@ -111,20 +111,8 @@ std::string ClientSession::Shown() {
 
 std::vector<BYTE> ClientSession::ReadFrame(IDispatch* document, int samples, int lines) {
   LONG bytesPerPixel = 1;
-  VARIANT bytes;
-  VariantInit(&bytes);
-  bytes.vt = VT_BYREF | VT_I4;
-  bytes.plVal = &bytesPerPixel;
-  // Channel, start x y z t, strides x y z t, sizes x y z t.
-  CComVariant region = Call(document, document::kGetSubregion,
-                            {LONG(0), LONG(0), LONG(0), LONG(0), LONG(0), LONG(1), LONG(1), LONG(1), LONG(1),
-                             LONG(samples), LONG(lines), LONG(1), LONG(1), CComVariant(bytes)});
-  if (!(region.vt & VT_ARRAY) || !region.parray || bytesPerPixel != 1) return {};
-  void* data = nullptr;
-  if (FAILED(SafeArrayAccessData(region.parray, &data))) return {};
-  std::vector<BYTE> frame(static_cast<const BYTE*>(data), static_cast<const BYTE*>(data) + size_t(samples) * lines);
-  SafeArrayUnaccessData(region.parray);
-  return frame;
+  std::vector<BYTE> frame = GetSubregion(document, 0, samples, lines, 1, 1, bytesPerPixel);
+  return bytesPerPixel == 1 ? frame : std::vector<BYTE>();
 }
 
 ::testing::AssertionResult BeadsInEveryQuadrant(const std::vector<BYTE>& frame, int samples, int lines,
