@@ -16,6 +16,9 @@
 #include "platform/atl/AtlBase.h"
 #include "platform/base/ManualClock.h"
 
+// The frame the road's scans take: 128 samples by 128 lines.
+inline constexpr int kSamples = 128, kLines = 128;
+
 class ClientSession : public ::testing::Test {
  protected:
   static void SetUpTestSuite();

@@ -13,7 +13,6 @@ using namespace yrel::session::testing;
 
 namespace {
 
-constexpr int kSamples = 128, kLines = 128;
 constexpr DISPID kOldRastrionIsScanning = 49;
 
 class MainRoadTest : public ClientSession {

@@ -20,7 +20,6 @@ using namespace yrel::session::testing;
 
 namespace {
 
-constexpr int kSamples = 128, kLines = 128;
 constexpr int kPane = 0xE900;  // the frame's view
 
 // A grab as grey levels (the brightest component), row by row.
@@ -128,7 +127,9 @@ TEST_F(ScanWindowTest, TheScansWindowShowsTheFrameTheDocumentHolds) {
     ClientToScreen(view, &origin);
     OffsetRect(&part, origin.x, origin.y);
     shot = yrel::platform::win::GrabScreen();
-    if (const char* path = std::getenv("YREL_SCREENSHOT")) EXPECT_TRUE(yrel::platform::win::SaveScreenshot(path));
+    if (const char* path = std::getenv("YREL_SCREENSHOT")) {
+      EXPECT_TRUE(yrel::platform::win::SaveScreenshot(path));
+    }
   }
   ASSERT_NE(shot, nullptr);
   const Picture picture = Read(shot, &part);

@@ -74,7 +74,9 @@ class SharedHardwareTest : public ClientSession {
     ASSERT_EQ(AtlAdvise(hardware, static_cast<IDispatch*>(sinkEvents), IID__IHardwareEvent, &cookie), S_OK);
   }
   void Disconnect() {
-    if (hardware && cookie) EXPECT_EQ(AtlUnadvise(hardware, IID__IHardwareEvent, cookie), S_OK);
+    if (hardware && cookie) {
+      EXPECT_EQ(AtlUnadvise(hardware, IID__IHardwareEvent, cookie), S_OK);
+    }
     cookie = 0;
     hardware.Release();
   }
