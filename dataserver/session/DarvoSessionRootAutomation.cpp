@@ -188,7 +188,9 @@ STDMETHODIMP CDarvoSessionRoot::Rastrion(IDispatch** result) {
   DISPPARAMS none{};
   VARIANT old;
   VariantInit(&old);
-  if (SUCCEEDED(rastrion->Invoke(10, IID_NULL, 0, DISPATCH_METHOD, &none, &old, nullptr, nullptr)) &&
+  // OldRastrion (10) is a property: asked for as automation clients ask.
+  if (SUCCEEDED(rastrion->Invoke(10, IID_NULL, 0, DISPATCH_METHOD | DISPATCH_PROPERTYGET, &none, &old, nullptr,
+                                 nullptr)) &&
       (old.vt == VT_DISPATCH || old.vt == VT_UNKNOWN) && old.punkVal)
     old.punkVal->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(result));
   VariantClear(&old);
