@@ -41,6 +41,17 @@ struct IApcMessageComponent : IUnknown {
 };
 YREL_DECLARE_IID(IApcMessageComponent, 0x6B2E7C01, 0x4F1A, 0x4D6E, 0x9B, 0x30, 0x52, 0x1C, 0x7E, 0x08, 0x3D, 0x41);
 
+// The engine's recorder of a macro being recorded: whether it records, and
+// one line of macro source.
+struct IApcRecorder : IUnknown {
+  STDMETHOD(get_IsRecording)(VARIANT_BOOL* recording) PURE;
+  STDMETHOD(RecordLine)(LPCOLESTR line) PURE;
+
+ protected:
+  ~IApcRecorder() = default;
+};
+YREL_DECLARE_IID(IApcRecorder, 0x6B2E7C04, 0x4F1A, 0x4D6E, 0x9B, 0x30, 0x52, 0x1C, 0x7E, 0x08, 0x3D, 0x41);
+
 // The engine, as its host holds it.
 struct IApc : IUnknown {
   STDMETHOD(get_MessageComponent)(IApcMessageComponent** component) PURE;
