@@ -1,0 +1,219 @@
+// The automation host as its clients meet it: the built library, registered
+// in the test's registry and loaded by the COM runtime; "Kqv7Vba.Application"
+// created by ProgID; its events at the client's sinks, in order, from a boot
+// of the simulated instrument started with the host's own command.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "automation/VobrinResource.h"
+#include "interfaces/automation/IKqvApplication.h"
+#include "interfaces/automation/Kqv7Vba.h"
+#include "interfaces/automation/Kqv7VbaEvents.h"
+#include "platform/atl/AtlBase.h"
+#include "platform/base/Module.h"
+#include "platform/com/Bstr.h"
+#include "platform/com/ClassObjects.h"
+#include "platform/com/ServerRegistry.h"
+#include "platform/com/testing/ServerLibraries.h"
+#include "platform/instrument/SimulatedBoard.h"
+#include "platform/instrument/install/InstrumentInstall.h"
+#include "platform/registry/Registry.h"
+#include "platform/testing/TestHome.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/UiService.h"
+#include "platform/win/WinUser.h"
+
+namespace {
+
+std::string ClassesText(const std::string& key, const char* value = nullptr) {
+  HKEY handle = nullptr;
+  if (RegOpenKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS) return "<none>";
+  char text[1024] = {};
+  DWORD size = sizeof(text) - 1, type = 0;
+  const LSTATUS status = RegQueryValueExA(handle, value, nullptr, &type, reinterpret_cast<BYTE*>(text), &size);
+  RegCloseKey(handle);
+  return status == ERROR_SUCCESS ? std::string(text) : "<no value>";
+}
+
+void Pump() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
+class Sink final : public IDispatch {
+ public:
+  STDMETHOD(QueryInterface)(REFIID iid, void** out) override {
+    *out = (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID__IKqvApplicationEvents) ? this : nullptr;
+    if (!*out) return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
+  }
+  STDMETHOD_(ULONG, AddRef)() override { return ++refs; }
+  STDMETHOD_(ULONG, Release)() override { return --refs; }
+  STDMETHOD(GetTypeInfoCount)(UINT*) override { return E_NOTIMPL; }
+  STDMETHOD(GetTypeInfo)(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  STDMETHOD(GetIDsOfNames)(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  STDMETHOD(Invoke)(DISPID id, REFIID, LCID, WORD, DISPPARAMS* p, VARIANT*, EXCEPINFO*, UINT*) override {
+    Event event;
+    event.dispid = id;
+    event.number = p->rgvarg[p->cArgs - 1].lVal;
+    if (id == 2 && p->cArgs == 4) {
+      event.name = p->rgvarg[2].vt == VT_BSTR ? yrel::com::BstrToUtf8(p->rgvarg[2].bstrVal) : "";
+      if (p->rgvarg[0].vt == VT_R8) event.value = p->rgvarg[0].dblVal;
+    }
+    events.push_back(event);
+    return S_OK;
+  }
+  struct Event {
+    DISPID dispid = 0;
+    LONG number = 0;
+    std::string name;
+    double value = -1;
+  };
+  std::vector<Event> events;
+  ULONG refs = 1;
+};
+
+class VobrinServer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    yrel::platform::TakeUiCalls();
+    yrel::platform::AnswerEveryCall(IDOK);
+    ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(VOBRIN_SERVER_PATH), S_OK);
+  }
+  void TearDown() override {
+    CoFreeUnusedLibraries();
+    yrel::platform::ClearUiScript();
+    CoUninitialize();
+  }
+};
+
+TEST_F(VobrinServer, RegistrationWritesTheClassKeysAndTheTypeLibraryAndUnregistrationRemovesThem) {
+  const std::string clsid = "{B5B73D92-A8BB-11D3-A658-00104B4C7EAF}";
+  const std::string key = "CLSID\\" + clsid;
+  EXPECT_EQ(ClassesText("Kqv7Vba.Application.1"), "KqvApplication");
+  EXPECT_EQ(ClassesText("Kqv7Vba.Application.1\\CLSID"), clsid);
+  EXPECT_EQ(ClassesText("Kqv7Vba.Application"), "KqvApplication");
+  EXPECT_EQ(ClassesText("Kqv7Vba.Application\\CLSID"), clsid);
+  EXPECT_EQ(ClassesText("Kqv7Vba.Application\\CurVer"), "Kqv7Vba.Application.1");
+  EXPECT_EQ(ClassesText(key), "KqvApplication");
+  EXPECT_EQ(ClassesText(key + "\\ProgID"), "Kqv7Vba.Application.1");
+  EXPECT_EQ(ClassesText(key + "\\VersionIndependentProgID"), "Kqv7Vba.Application");
+  EXPECT_NE(ClassesText(key + "\\Programmable"), "<none>");
+  EXPECT_NE(ClassesText(key + "\\InprocServer32").find("libvobrin"), std::string::npos);
+  EXPECT_EQ(ClassesText(key + "\\InprocServer32", "ThreadingModel"), "Apartment");
+  EXPECT_EQ(ClassesText(key + "\\TypeLib"), "{FDC2AFEE-8DD2-11D3-A63C-00104B4C7EAF}");
+  EXPECT_NE(ClassesText("TypeLib\\{FDC2AFEE-8DD2-11D3-A63C-00104B4C7EAF}\\1.0\\0\\win32"), "<none>");
+  EXPECT_EQ(ClassesText("CLSID\\{4423B253-911F-11D3-A63E-00104B4C7EAF}"), "<none>")
+      << "the event handler has no keys of its own";
+
+  ASSERT_EQ(yrel::com::testing::UnregisterServerLibrary(VOBRIN_SERVER_PATH), S_OK);
+  EXPECT_EQ(ClassesText(key), "<none>") << "the class key goes whole";
+  EXPECT_EQ(ClassesText("Kqv7Vba.Application.1"), "<none>");
+  EXPECT_EQ(ClassesText("Kqv7Vba.Application"), "<none>");
+  EXPECT_EQ(ClassesText("TypeLib\\{FDC2AFEE-8DD2-11D3-A63C-00104B4C7EAF}\\1.0\\0\\win32"), "<none>");
+}
+
+TEST_F(VobrinServer, TheLibraryServesItsTwoClassesAndNoOtherAndUnloadsWhenTheLastObjectGoes) {
+  HMODULE library = LoadLibraryA(VOBRIN_SERVER_PATH);
+  ASSERT_TRUE(library);
+  using GetClassObject = HRESULT (*)(REFCLSID, REFIID, LPVOID*);
+  auto get = reinterpret_cast<GetClassObject>(GetProcAddress(library, "DllGetClassObject"));
+  ASSERT_TRUE(get);
+  EXPECT_EQ(get(CLSID_Kqv7Application, IID_IClassFactory, nullptr), E_POINTER);
+  IClassFactory* factory = nullptr;
+  void* none = reinterpret_cast<void*>(1);
+  EXPECT_EQ(get(CLSID_Kqv7, IID_IClassFactory, &none), CLASS_E_CLASSNOTAVAILABLE);
+  EXPECT_EQ(none, nullptr);
+  ASSERT_EQ(get(CLSID_EventInterface, IID_IClassFactory, reinterpret_cast<void**>(&factory)), S_OK);
+  IClassFactory* again = nullptr;
+  ASSERT_EQ(get(CLSID_EventInterface, IID_IClassFactory, reinterpret_cast<void**>(&again)), S_OK);
+  EXPECT_EQ(again, factory) << "one class factory per class";
+  again->Release();
+  factory->Release();
+  FreeLibrary(library);
+
+  CComPtr<IKqvApplication> application;
+  ASSERT_EQ(application.CoCreateInstance(u"Kqv7Vba.Application"), S_OK);
+  CComPtr<IKqvApplication> byVersion;
+  ASSERT_EQ(byVersion.CoCreateInstance(u"Kqv7Vba.Application.1"), S_OK);
+  CComPtr<IVobrinMassageFilter> filter;
+  EXPECT_EQ(application->QueryInterface(IID_IVobrinMassageFilter, reinterpret_cast<void**>(&filter)), S_OK);
+  CComPtr<IProvideClassInfo2> classInfo;
+  ASSERT_EQ(application->QueryInterface(IID_IProvideClassInfo2, reinterpret_cast<void**>(&classInfo)), S_OK);
+  GUID source{};
+  EXPECT_EQ(classInfo->GetGUID(GUIDKIND_DEFAULT_SOURCE_DISP_IID, &source), S_OK);
+  EXPECT_EQ(source, IID__IKqvApplicationEvents);
+  CComPtr<IKqv> root;
+  EXPECT_EQ(application->get_Kqv7(&root), S_FALSE);
+  EXPECT_EQ(application->get_Kqv7(nullptr), E_INVALIDARG);
+  CComVariant path;
+  CComDispatchDriver(application.p).GetProperty(1, &path);
+  EXPECT_EQ(path.vt, VT_BSTR) << "the project path through IDispatch";
+
+  CoFreeUnusedLibraries();
+  EXPECT_TRUE(yrel::com::IsServerLibraryLoaded(VOBRIN_SERVER_PATH)) << "objects live: the library stays";
+  filter.Release();
+  classInfo.Release();
+  byVersion.Release();
+  application.Release();
+  CoFreeUnusedLibraries();
+  EXPECT_FALSE(yrel::com::IsServerLibraryLoaded(VOBRIN_SERVER_PATH));
+}
+
+class VobrinOnTheInstrument : public VobrinServer {
+ protected:
+  static void SetUpTestSuite() { ASSERT_TRUE(yrel::instrument::InstallSimulatedInstrument(yrel::testing::TestHome())); }
+  void SetUp() override {
+    VobrinServer::SetUp();
+    for (const char* path : {KETRA_SERVER_PATH, RASTRION_SERVER_PATH, DARVO_SERVER_PATH, STATIVO_SERVER_PATH})
+      ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(path), S_OK) << path;
+    yrel::instrument::SimulatedBoard::Instance().Reset();
+  }
+};
+
+TEST_F(VobrinOnTheInstrument, AClientGetsTheBootsEventsAtItsSinksInOrder) {
+  HWND ui = CreateWindowExA(0, "Static", "user interface", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr, nullptr,
+                            nullptr, nullptr);
+  {
+    CComPtr<IKqvApplication> application;
+    ASSERT_EQ(application.CoCreateInstance(u"Kqv7Vba.Application"), S_OK);
+    Sink first, second;
+    DWORD cookies[2] = {};
+    ASSERT_EQ(AtlAdvise(application, static_cast<IDispatch*>(&first), IID__IKqvApplicationEvents, &cookies[0]), S_OK);
+    ASSERT_EQ(AtlAdvise(application, static_cast<IDispatch*>(&second), IID__IKqvApplicationEvents, &cookies[1]), S_OK);
+    ASSERT_EQ(application->SetParentWindowHandle(static_cast<LONG>(reinterpret_cast<LONG_PTR>(ui))), S_OK);
+    // The host's hidden main frame now lives inside the client's window.
+    HWND frame = GetWindow(ui, GW_CHILD);
+    ASSERT_TRUE(frame);
+    SendMessageA(frame, WM_COMMAND, ID_BOOT_DUMMY, 0);
+    Pump();
+
+    std::vector<double> progress;
+    for (const auto& e : first.events)
+      if (e.dispid == 2 && e.number == kqv7vba::eEventBootProgress) progress.push_back(e.value);
+    ASSERT_FALSE(progress.empty()) << "the boot's progress reached the client";
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end())) << "in the order they were raised";
+    ASSERT_EQ(second.events.size(), first.events.size());
+    for (size_t i = 0; i < first.events.size(); ++i) {
+      EXPECT_EQ(second.events[i].dispid, first.events[i].dispid);
+      EXPECT_EQ(second.events[i].number, first.events[i].number);
+      EXPECT_EQ(second.events[i].name, first.events[i].name);
+    }
+    AtlUnadvise(application, IID__IKqvApplicationEvents, cookies[0]);
+    AtlUnadvise(application, IID__IKqvApplicationEvents, cookies[1]);
+  }
+  CoFreeUnusedLibraries();
+  EXPECT_FALSE(yrel::com::IsServerLibraryLoaded(VOBRIN_SERVER_PATH)) << "the host ends and lets its servers go";
+  DestroyWindow(ui);
+}
+
+}  // namespace
