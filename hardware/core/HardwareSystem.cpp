@@ -518,7 +518,9 @@ void CHardwareSystem::FireHardwareEvent(long event, const std::string& object, l
     CComVariant name;
     name.vt = VT_BSTR;
     name.bstrVal = yrel::com::BstrFromUtf8(object);
-    FireEvent(2, {CComVariant(long(event)), name, CComVariant(long(property)), CComVariant(parameter)});
+    // The event and property numbers are 32-bit (VT_I4), as the event interface declares them.
+    FireEvent(2, {CComVariant(static_cast<LONG>(event)), name, CComVariant(static_cast<LONG>(property)),
+                  CComVariant(parameter)});
   }
   // A slider that moved may have changed the light path; while the boot
   // still makes the sliders, the derivation at its end tells the state.
