@@ -160,6 +160,8 @@ BOOL CKqvDarvo::WaitForBoot(CKqvKetra& hardware) {
     }
     Sleep(kBootPollMs);
   }
+  // What the boot raised before it ended still reaches the boot window.
+  DispatchWaitingMessages();
   return TRUE;
 }
 

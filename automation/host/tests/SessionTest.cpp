@@ -23,6 +23,9 @@
 #include "platform/instrument/SimulatedBoard.h"
 #include "platform/instrument/install/InstrumentInstall.h"
 #include "platform/testing/TestHome.h"
+#include "platform/afx/WinApp.h"
+#include "platform/afx/Wnd.h"
+#include "platform/win/Clipboard.h"
 #include "platform/win/WindowCapture.h"
 #include "platform/win/gdi/WinGdi.h"
 
@@ -32,16 +35,25 @@ using namespace kqv::testing;
 
 std::string DatabasePath() { return yrel::testing::TestHome() + "/Database/KetraHardware.mdb"; }
 
-// The hardware server as a client reads it directly: its own document,
-// prepared for the system information only.
+// The hardware server's system information as a client reads it directly:
+// from a document of its own prepared for the system information only
+// (before any boot), or from the booted document the data server uses.
 class DirectHardware {
  public:
   DirectHardware() {
     CLSID clsid{};
     CLSIDFromProgID(u"Ketra.Document", &clsid);
     CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, reinterpret_cast<void**>(&ketra_));
-    CComVariant prepared, hardware, info;
+    CComVariant prepared;
     ketra_.InvokeN(10, {CComVariant(LONG(3))}, &prepared);
+    Read();
+  }
+  explicit DirectHardware(IDispatch* booted) {
+    ketra_ = booted;
+    Read();
+  }
+  void Read() {
+    CComVariant hardware, info;
     ketra_.InvokeN(3, {}, &hardware);
     if (hardware.vt == VT_DISPATCH) {
       CComDispatchDriver objects(hardware.pdispVal);
@@ -104,6 +116,7 @@ class BootWatcher : public CEventHandler {
     POINT corner{place.left, place.top};
     ScreenToClient(dialog, &corner);
     *width = place.right - place.left;
+    UpdateWindow(bar);  // the picture shows what the bar has painted
     HBITMAP picture = yrel::platform::win::CaptureWindow(dialog);
     if (!picture) return -1;
     DIBSECTION section{};
@@ -194,9 +207,10 @@ TEST_F(Session, LogInBootsTheInstrumentShowingTheProgressAndAttachesEveryCollect
     EXPECT_EQ(seen.title, "Hardware Initialization");
     EXPECT_TRUE(seen.visible);
     EXPECT_TRUE(seen.cancelSeen);
-    EXPECT_EQ(seen.position, seen.percent);
+    const int shown = std::min(seen.percent, 100);  // the bar's range ends at 100
+    EXPECT_EQ(seen.position, shown);
     EXPECT_EQ(seen.text, seen.step);
-    EXPECT_NEAR(seen.filled, seen.barWidth * seen.percent / 100, 2) << "the picture shows " << seen.percent << "%";
+    EXPECT_NEAR(seen.filled, seen.barWidth * shown / 100, 2) << "the picture shows " << seen.percent << "%";
   }
   EXPECT_GT(watcher.views.back().percent, 0);
   EXPECT_EQ(kqv->GetTools().GetInitDialog(), nullptr) << "the boot window goes with the boot";
@@ -206,7 +220,10 @@ TEST_F(Session, LogInBootsTheInstrumentShowingTheProgressAndAttachesEveryCollect
   ASSERT_TRUE(hardware.HasHardwareObjects());
   CComPtr<IDispatch> darvosKetra;
   darvosKetra.Attach(kqv->GetDarvo().Document().Ketra());
-  EXPECT_EQ(hardware.Document().m_lpDispatch, darvosKetra.p) << "one hardware-server document for both";
+  CComPtr<IUnknown> ours, theirs;
+  hardware.Document().m_lpDispatch->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&ours));
+  darvosKetra->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&theirs));
+  EXPECT_EQ(ours.p, theirs.p) << "one hardware-server document for both";
   CComPtr<IHardware> objects;
   CComPtr<IDispatch> objectsDispatch;
   objectsDispatch.Attach(hardware.Document().pHardwareObjects());
@@ -283,7 +300,9 @@ TEST_F(Session, TheConstantsAndInformationAnswerTheInstrumentsFacts) {
   CComPtr<IKqvConstants> constants;
   constants.Attach(CoConstants::Create());
   ASSERT_TRUE(info && constants);
-  DirectHardware direct;
+  CComPtr<IDispatch> booted;
+  booted.Attach(kqv->GetDarvo().Document().Ketra());
+  DirectHardware direct(booted);
   CComBSTR text;
   ASSERT_EQ(info->VersionKetra(&text), S_OK);
   EXPECT_EQ(yrel::com::BstrToUtf8(text), direct.Text(2));
@@ -334,12 +353,24 @@ TEST_F(Session, TheConstantsAndInformationAnswerTheInstrumentsFacts) {
 
 TEST_F(Session, LogOutAsksAboutModifiedRecordingsAndTheEndReleasesTheDataServer) {
   ASSERT_TRUE(kqv->LoginEx(1, nullptr));
-  // A recording the user has changed.
-  CComPtr<IDispatch> document;
-  document.Attach(kqv->GetDarvo().Document().MakeNewImageDocument(64L, 64L, 1L, 1L, 1L, 1L, SHORT(-1)));
-  ASSERT_TRUE(document);
-  CComPtr<IDispatch> copy;
-  copy.Attach(kqv->GetDarvo().Document().DuplicateRecordingDocument());
+  // A recording the user made and has not saved: a picture pasted from the
+  // clipboard through the data server's main frame.
+  HDC screen = GetDC(nullptr);
+  HBITMAP picture = CreateCompatibleBitmap(screen, 32, 24);
+  ReleaseDC(nullptr, screen);
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  SetClipboardData(CF_BITMAP, picture);
+  CloseClipboard();
+  CWnd* dataServerFrame = AfxGetMainWnd();  // the data server's application replaced the framework's
+  ASSERT_NE(dataServerFrame, nullptr);
+  ASSERT_NE(dataServerFrame, app->m_pMainWnd);
+  constexpr UINT kPasteBitmap = 4436;  // the data server's "Paste bitmap" command
+  SendMessageA(dataServerFrame->m_hWnd, WM_COMMAND, kPasteBitmap, 0);
+  Pump();
+  CComVariant count;
+  CComDispatchDriver(kqv->GetDarvo().RecordingDocuments().m_lpDispatch).InvokeN(1, {}, &count);
+  ASSERT_EQ(count.lVal, 1) << "a recording window";
   Shown();
 
   yrel::platform::SetUiScript({yrel::platform::UiAnswer{IDCANCEL}});
@@ -350,7 +381,7 @@ TEST_F(Session, LogOutAsksAboutModifiedRecordingsAndTheEndReleasesTheDataServer)
   EXPECT_TRUE(kqv->IsLoggedIn());
   EXPECT_TRUE(kqv->IsHardwareAttached());
 
-  yrel::platform::SetUiScript({yrel::platform::UiAnswer{IDNO}, yrel::platform::UiAnswer{IDNO}});
+  yrel::platform::SetUiScript({yrel::platform::UiAnswer{IDNO}});
   EXPECT_TRUE(kqv->Logout());
   EXPECT_FALSE(kqv->IsLoggedIn());
   EXPECT_FALSE(kqv->IsHardwareAttached());
