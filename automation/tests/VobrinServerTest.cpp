@@ -39,6 +39,43 @@ std::string ClassesText(const std::string& key, const char* value = nullptr) {
   return status == ERROR_SUCCESS ? std::string(text) : "<no value>";
 }
 
+// One IDispatch::Invoke as a late-binding client makes it; arguments last first.
+HRESULT Call(IDispatch* object, DISPID dispid, WORD flags, const std::vector<CComVariant>& args, VARIANT* result,
+             EXCEPINFO* error = nullptr) {
+  std::vector<VARIANT> values(args.begin(), args.end());  // shallow: the list keeps them
+  DISPID named = DISPID_PROPERTYPUT;
+  DISPPARAMS params{values.empty() ? nullptr : values.data(), nullptr, static_cast<UINT>(values.size()), 0};
+  if (flags == DISPATCH_PROPERTYPUT) params.rgdispidNamedArgs = &named, params.cNamedArgs = 1;
+  EXCEPINFO ignored{};
+  const HRESULT hr = object->Invoke(dispid, IID_NULL, 0, flags, &params, result, error ? error : &ignored, nullptr);
+  if (!error) {
+    SysFreeString(ignored.bstrSource);
+    SysFreeString(ignored.bstrDescription);
+    SysFreeString(ignored.bstrHelpFile);
+  }
+  return hr;
+}
+
+CComVariant Ref(SHORT* value) {
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_BYREF | VT_I2;
+  v.piVal = value;
+  return CComVariant(v);
+}
+
+std::string UserSetting(const char* name) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Gorm Kvist Pelm GmbH\\Vobrin\\Settings", 0, KEY_READ, &key) !=
+      ERROR_SUCCESS)
+    return "<none>";
+  char text[512] = {};
+  DWORD size = sizeof(text) - 1, type = 0;
+  const LSTATUS status = RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(text), &size);
+  RegCloseKey(key);
+  return status == ERROR_SUCCESS ? std::string(text) : "<no value>";
+}
+
 void Pump() {
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -167,6 +204,70 @@ TEST_F(VobrinServer, TheLibraryServesItsTwoClassesAndNoOtherAndUnloadsWhenTheLas
   application.Release();
   CoFreeUnusedLibraries();
   EXPECT_FALSE(yrel::com::IsServerLibraryLoaded(VOBRIN_SERVER_PATH));
+}
+
+TEST_F(VobrinServer, TheEntryObjectAnswersALateBindingClientByDispatchId) {
+  CComPtr<IDispatch> application;
+  ASSERT_EQ(application.CoCreateInstance(u"Kqv7Vba.Application"), S_OK);
+
+  // The project path goes to the program options, which keep it in the settings.
+  CComVariant none;
+  ASSERT_EQ(Call(application, 1, DISPATCH_PROPERTYPUT, {CComVariant(u"C:\\Macros\\Daily")}, nullptr), S_OK);
+  EXPECT_EQ(UserSetting("ProjectFilePath"), "C:\\Macros\\Daily");
+  CComVariant path;
+  ASSERT_EQ(Call(application, 1, DISPATCH_PROPERTYGET, {}, &path), S_OK);
+  ASSERT_EQ(path.vt, VT_BSTR);
+  EXPECT_EQ(yrel::com::BstrToUtf8(path.bstrVal), "C:\\Macros\\Daily");
+
+  struct Answer {
+    const char* what;
+    DISPID dispid;
+    WORD flags;
+    std::vector<CComVariant> args;
+    VARTYPE vt;
+    LONG value;
+  } answers[] = {
+      {"no project is open", 8, DISPATCH_METHOD, {}, VT_I4, 0},
+      {"the editor is shown", 5, DISPATCH_METHOD, {CComVariant(SHORT(1))}, VT_BOOL, VARIANT_TRUE},
+      {"and hidden again", 5, DISPATCH_METHOD, {CComVariant(SHORT(0))}, VT_BOOL, VARIANT_TRUE},
+      {"no macro runs", 26, DISPATCH_PROPERTYGET, {}, VT_BOOL, VARIANT_FALSE},
+      {"closing no project", 17, DISPATCH_METHOD, {}, VT_BOOL, VARIANT_TRUE},
+  };
+  for (Answer& a : answers) {
+    CComVariant result;
+    ASSERT_EQ(Call(application, a.dispid, a.flags, a.args, &result), S_OK) << a.what;
+    EXPECT_EQ(result.vt, a.vt) << a.what;
+    EXPECT_EQ(a.vt == VT_BOOL ? LONG(result.boolVal) : result.lVal, a.value) << a.what;
+  }
+
+  // A project command that fails answers S_OK with Success FALSE and no project.
+  SHORT success = 1;
+  CComVariant project;
+  EXPECT_EQ(Call(application, 6, DISPATCH_METHOD, {Ref(&success), CComVariant(u"/nowhere/Missing.qvb")}, &project), S_OK);
+  EXPECT_EQ(success, VARIANT_FALSE);
+  EXPECT_TRUE(project.vt == VT_EMPTY || (project.vt == VT_DISPATCH && !project.pdispVal)) << project.vt;
+
+  // The root and the FCS bridge are not handed out yet.
+  CComVariant root;
+  EXPECT_EQ(Call(application, 3, DISPATCH_PROPERTYGET, {}, &root), S_FALSE);
+  EXPECT_TRUE(root.vt == VT_EMPTY || (root.vt == VT_DISPATCH && !root.pdispVal)) << root.vt;
+  CComVariant fcs;
+  EXPECT_EQ(Call(application, 4, DISPATCH_PROPERTYGET, {}, &fcs), S_FALSE);
+  EXPECT_EQ(Call(application, 99, DISPATCH_METHOD, {}, &none), DISP_E_MEMBERNOTFOUND);
+
+  // The macro engine's share of the client's loop.
+  CComPtr<IVobrinMassageFilter> filter;
+  ASSERT_EQ(application->QueryInterface(IID_IVobrinMassageFilter, reinterpret_cast<void**>(&filter)), S_OK);
+  EXPECT_EQ(filter->MessageFilter(nullptr, WM_KEYDOWN, 9, 0, nullptr), E_INVALIDARG);
+  EXPECT_EQ(filter->DoIdle(nullptr), E_INVALIDARG);
+  EXPECT_EQ(filter->GetIApc(nullptr), E_INVALIDARG);
+  VARIANT_BOOL handled = VARIANT_TRUE, more = VARIANT_TRUE;
+  EXPECT_EQ(filter->MessageFilter(nullptr, WM_KEYDOWN, 9, 0, &handled), S_OK);
+  EXPECT_EQ(handled, VARIANT_FALSE) << "the engine has no window that wants the key";
+  EXPECT_EQ(filter->DoIdle(&more), S_OK);
+  CComPtr<IUnknown> engine;
+  EXPECT_EQ(filter->GetIApc(&engine), S_OK);
+  EXPECT_NE(engine.p, nullptr) << "the engine made for the host's frame";
 }
 
 class VobrinOnTheInstrument : public VobrinServer {

@@ -5,11 +5,15 @@
 // is awaited, a database that is not there, and a boot the data server does
 // not confirm. Each ends logged out with a clear message and nothing left
 // connected; session calls that arrive while the boot is awaited are refused.
+// After a log-in, a member whose server call fails answers the failure to
+// its client and the object goes on serving.
 #include "automation/host/tests/HostFixture.h"
 
 #include <cstring>
 
 #include "automation/VobrinResource.h"
+#include "automation/core/KqvMember.h"
+#include "automation/host/CoKqvInfo.h"
 #include "automation/tools/InitDialog.h"
 #include "hardware/testing/doubles/FakeDocumentClass.h"
 #include "hardware/testing/doubles/FakeHardwareServer.h"
@@ -177,6 +181,44 @@ TEST_F(BootFailure, SessionCallsWhileTheBootIsAwaitedAreRefusedAndTouchNothing) 
   EXPECT_FALSE(login);
   ExpectNothingLeft("refused calls");
   EXPECT_TRUE(kqv->UnInitialize()) << "after the log-in the calls are served again";
+}
+
+TEST_F(BootFailure, AMemberWhoseServerCallFailsAnswersTheFailureAndTheObjectStaysUsable) {
+  server.systemState = 2;
+  ASSERT_TRUE(kqv->LoginEx(0, nullptr)) << (Shown().empty() ? "" : Shown().front());
+  CComPtr<IDispatch> info;
+  info.Attach(CoKqvInfo::Create(kqv));
+  ASSERT_TRUE(info);
+
+  server.failing.insert("bGetSystemState");
+  CComVariant state;
+  EXCEPINFO error{};
+  EXPECT_EQ(Call(info, 9, DISPATCH_METHOD, {}, &state, &error), DISP_E_EXCEPTION);
+  EXPECT_EQ(error.scode, DISP_E_EXCEPTION);
+  ASSERT_NE(error.bstrDescription, nullptr);
+  EXPECT_NE(yrel::com::BstrToUtf8(error.bstrDescription).find("0x80004005"), std::string::npos)
+      << yrel::com::BstrToUtf8(error.bstrDescription);
+  SysFreeString(error.bstrSource);
+  SysFreeString(error.bstrDescription);
+  SysFreeString(error.bstrHelpFile);
+  // Through the interface the error object tells the same.
+  CComPtr<IKqvInfo> typed;
+  ASSERT_EQ(info->QueryInterface(IID_IKqvInfo, reinterpret_cast<void**>(&typed)), S_OK);
+  LONG slider = -1;
+  EXPECT_EQ(typed->GetTubusSliderState(&slider), DISP_E_EXCEPTION);
+  EXPECT_EQ(slider, 0) << "the out-value stays cleared";
+  CComPtr<IErrorInfo> report;
+  ASSERT_EQ(GetErrorInfo(0, &report), S_OK);
+  CComBSTR description;
+  report->GetDescription(&description);
+  EXPECT_FALSE(yrel::com::BstrToUtf8(description).empty());
+
+  server.failing.erase("bGetSystemState");
+  state.Clear();
+  ASSERT_EQ(Call(info, 9, DISPATCH_METHOD, {}, &state), S_OK) << "the object goes on serving";
+  EXPECT_EQ(state.vt, VT_I4);
+  EXPECT_EQ(state.lVal, 2);
+  EXPECT_TRUE(kqv->IsLoggedIn());
 }
 
 }  // namespace

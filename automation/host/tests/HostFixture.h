@@ -12,6 +12,7 @@
 
 #include "automation/host/KqvVbaApp.h"
 #include "interfaces/automation/IKqvApplication.h"
+#include "platform/atl/AtlBase.h"
 #include "platform/base/ThreadObject.h"
 #include "platform/com/Bstr.h"
 #include "platform/vba/ApcControl.h"
@@ -29,6 +30,36 @@ inline void Pump() {
     DispatchMessageA(&msg);
   }
 }
+
+// One IDispatch::Invoke as a late-binding client makes it, arguments last
+// first; the exception's texts are freed unless the caller takes them.
+inline HRESULT Call(IDispatch* object, DISPID dispid, WORD flags, const std::vector<CComVariant>& args,
+                    VARIANT* result, EXCEPINFO* error = nullptr) {
+  std::vector<VARIANT> values(args.begin(), args.end());  // shallow: the list keeps them
+  DISPID named = DISPID_PROPERTYPUT;
+  DISPPARAMS params{values.empty() ? nullptr : values.data(), nullptr, static_cast<UINT>(values.size()), 0};
+  if (flags == DISPATCH_PROPERTYPUT) params.rgdispidNamedArgs = &named, params.cNamedArgs = 1;
+  EXCEPINFO ignored{};
+  const HRESULT hr = object->Invoke(dispid, IID_NULL, 0, flags, &params, result, error ? error : &ignored, nullptr);
+  if (!error) {
+    SysFreeString(ignored.bstrSource);
+    SysFreeString(ignored.bstrDescription);
+    SysFreeString(ignored.bstrHelpFile);
+  }
+  return hr;
+}
+
+// By-reference arguments on the caller's variables (16-bit, 32-bit, yes/no).
+inline CComVariant RefVariant(VARTYPE vt, void* value) {
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_BYREF | vt;
+  v.byref = value;
+  return CComVariant(v);
+}
+inline CComVariant RefI2(SHORT* value) { return RefVariant(VT_I2, value); }
+inline CComVariant RefI4(LONG* value) { return RefVariant(VT_I4, value); }
+inline CComVariant RefBool(VARIANT_BOOL* value) { return RefVariant(VT_BOOL, value); }
 
 inline std::vector<std::string> Shown() {
   std::vector<std::string> texts;

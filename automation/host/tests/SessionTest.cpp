@@ -17,6 +17,7 @@
 #include "automation/tools/InitDialog.h"
 #include "interfaces/automation/Kqv7VbaEvents.h"
 #include "interfaces/hardware/IHardware.h"
+#include "interfaces/scan/ScanHardwareInfo.h"
 #include "platform/atl/AtlBase.h"
 #include "platform/com/ClassObjects.h"
 #include "platform/com/testing/ServerLibraries.h"
@@ -61,9 +62,10 @@ class DirectHardware {
       if (info.vt == VT_DISPATCH) info_ = info.pdispVal;
     }
   }
-  std::string Text(DISPID member) {
+  std::string Text(DISPID member, const char* argument = nullptr) {
     CComVariant value;
-    info_.InvokeN(member, {}, &value);
+    if (argument) info_.InvokeN(member, {CComVariant(argument)}, &value);
+    else info_.InvokeN(member, {}, &value);
     return value.vt == VT_BSTR ? yrel::com::BstrToUtf8(value.bstrVal) : std::string();
   }
   bool Flag(DISPID member) {
@@ -293,62 +295,118 @@ TEST_F(Session, LogInBootsTheInstrumentShowingTheProgressAndAttachesEveryCollect
                                           kqv->GetOptions().GetStartupConfiguration().str() + ")"}));
 }
 
-TEST_F(Session, TheConstantsAndInformationAnswerTheInstrumentsFacts) {
+TEST_F(Session, TheConstantsAndInformationAnswerALateBindingClientWithTheInstrumentsFacts) {
   ASSERT_TRUE(kqv->LoginEx(0, DatabasePath().c_str()));
-  CComPtr<IKqvInfo> info;
+  CComPtr<IDispatch> info, constants;
   info.Attach(CoKqvInfo::Create(kqv));
-  CComPtr<IKqvConstants> constants;
   constants.Attach(CoConstants::Create());
   ASSERT_TRUE(info && constants);
   CComPtr<IDispatch> booted;
   booted.Attach(kqv->GetDarvo().Document().Ketra());
   DirectHardware direct(booted);
-  CComBSTR text;
-  ASSERT_EQ(info->VersionKetra(&text), S_OK);
-  EXPECT_EQ(yrel::com::BstrToUtf8(text), direct.Text(2));
-  text.Empty();
-  info->SystemDbVersion(&text);
-  EXPECT_EQ(yrel::com::BstrToUtf8(text), direct.Text(3));
-  text.Empty();
-  info->VersionIs(&text);
-  EXPECT_EQ(yrel::com::BstrToUtf8(text), "7.1.0.3") << "the neutral block's version";
-  text.Empty();
-  info->VersionDarvo(&text);
-  EXPECT_FALSE(yrel::com::BstrToUtf8(text).empty());
-  CComBSTR stand, family;
-  info->StandType(&stand);
-  constants->get_StandUlvi(&family);
-  EXPECT_EQ(yrel::com::BstrToUtf8(stand) == yrel::com::BstrToUtf8(family), direct.Flag(9));
-  CComBSTR firmware;
-  info->FirmwareVersion(CComBSTR(u"Dsp1"), &firmware);
-  VARIANT_BOOL flag = VARIANT_FALSE;
-  info->IsKQV(&flag);
-  EXPECT_EQ(flag, VARIANT_TRUE);
+
+  // Each fact against the hardware server's own system information.
+  const struct {
+    const char* what;
+    DISPID member, system;
+  } texts[] = {{"hardware-server version", 2, 2}, {"database version", 7, 3}, {"system version", 11, 1},
+               {"configuration", 12, 13},         {"FCS unit", 13, 15}},
+    flags[] = {{"FCS", 14, 16},          {"laser scanning", 15, 17}, {"fixed stage", 16, 18},
+               {"KALTOR", 17, 19},       {"Dravinel", 18, 20},       {"Tolmarin", 19, 21},
+               {"Ulvi", 20, 9},          {"KALTOR laser", 23, 22},   {"fibre out", 26, 27},
+               {"Dravinel2", 28, 23},    {"Duviroze2r", 29, 24},     {"Ulvikton100M", 30, 25},
+               {"Dizaruzo200D", 31, 26}, {"spectral", 33, 29},       {"Velmoral", 35, 35}};
+  for (const auto& t : texts) {
+    CComVariant value;
+    ASSERT_EQ(Call(info, t.member, DISPATCH_METHOD, {}, &value), S_OK) << t.what;
+    ASSERT_EQ(value.vt, VT_BSTR) << t.what;
+    EXPECT_EQ(yrel::com::BstrToUtf8(value.bstrVal), direct.Text(t.system)) << t.what;
+  }
+  for (const auto& f : flags) {
+    CComVariant value;
+    ASSERT_EQ(Call(info, f.member, DISPATCH_METHOD, {}, &value), S_OK) << f.what;
+    ASSERT_EQ(value.vt, VT_BOOL) << f.what;
+    EXPECT_EQ(value.boolVal, direct.Flag(f.system) ? VARIANT_TRUE : VARIANT_FALSE) << f.what;
+  }
+  EXPECT_TRUE(direct.Flag(17)) << "the simulated instrument scans";
+
+  auto text = [&](IDispatch* object, DISPID member, std::vector<CComVariant> args = {}) {
+    CComVariant value;
+    EXPECT_EQ(Call(object, member, DISPATCH_METHOD, args, &value), S_OK) << member;
+    return value.vt == VT_BSTR ? yrel::com::BstrToUtf8(value.bstrVal) : std::string("<not a text>");
+  };
+  auto number = [&](IDispatch* object, DISPID member, WORD flags) {
+    CComVariant value;
+    EXPECT_EQ(Call(object, member, flags, {}, &value), S_OK) << member;
+    return value.vt == VT_I4 ? value.lVal : -1L;
+  };
+  const bool ulvi = direct.Flag(9);
+  EXPECT_EQ(text(info, 5), ulvi ? "Ulvi" : "Drav") << "the stand family";
+  EXPECT_EQ(text(info, 5), text(constants, ulvi ? 2 : 1)) << "a macro compares it with the constants";
+  EXPECT_EQ(text(info, 6), !ulvi ? "" : direct.Flag(4) ? "Sideport" : "Baseport");
+  EXPECT_EQ(text(info, 4), "7.1.0.3") << "the host's own version, the neutral block's";
+  EXPECT_FALSE(text(info, 3).empty()) << "the data server's version";
+  EXPECT_EQ(text(info, 8, {CComVariant("Dsp1")}), direct.Text(10, "Dsp1")) << "a unit's firmware, live";
 
   // The detector counts against the server's detectors.
-  LONG normal = -1, monitor = -1, transmission = -1;
-  ASSERT_EQ(info->NumberOfPmtsInSystem(&normal, &monitor, &transmission, &flag), S_OK);
-  EXPECT_EQ(flag, VARIANT_TRUE);
   CKetraPmts& pmts = kqv->GetHardware().Pmts();
   LONG types[7] = {};
   for (LONG i = 0; i < pmts.GetCount(); ++i)
     if (pmts.SelectByIndex(i)) ++types[std::clamp<LONG>(pmts.ItemDriver().lDetectorType(), 0, 6)];
+  EXPECT_GT(types[1] + types[2] + types[3], 0);
+  LONG normal = -1, monitor = -1, transmission = -1;
+  CComVariant done;
+  ASSERT_EQ(Call(info, 1, DISPATCH_METHOD, {RefI4(&transmission), RefI4(&monitor), RefI4(&normal)}, &done), S_OK);
+  EXPECT_EQ(done.boolVal, VARIANT_TRUE);
   EXPECT_EQ(normal, types[1]);
   EXPECT_EQ(monitor, types[2]);
   EXPECT_EQ(transmission, types[3]);
-  EXPECT_GT(normal + monitor + transmission, 0);
+  for (const auto& [member, type] : {std::pair{25, 4}, std::pair{27, 5}, std::pair{32, 6}}) {
+    LONG count = -1;
+    ASSERT_EQ(Call(info, member, DISPATCH_METHOD, {RefI4(&count)}, &done), S_OK) << member;
+    EXPECT_EQ(count, types[type]) << "detectors of type " << type;
+  }
 
-  LONG state = -1, kind = -1, slider = -1;
-  SHORT answer = 0;
-  info->GetSystemState(&state, &kind, &answer);
-  info->GetTubusSliderState(&slider);
-  EXPECT_EQ(slider, state);
-  LONG perTrack = 0, normalTracks = 0;
-  constants->get_MaxActiveChannelsPerTrack(&perTrack);
-  constants->get_MaxNormalTracks(&normalTracks);
-  EXPECT_GT(perTrack, 0) << "asked of the scan controller";
-  EXPECT_EQ(normalTracks, 4);
-  EXPECT_EQ(info->GetImageAxisState(&flag, nullptr, &flag), kNullOutPointer);
+  // The tube slider and the system state, live through the main connection.
+  LONG state = -1, kind = -1;
+  CComVariant known;
+  ASSERT_EQ(Call(info, 21, DISPATCH_METHOD, {RefI4(&kind), RefI4(&state)}, &known), S_OK);
+  EXPECT_EQ(known.vt, VT_I2);
+  EXPECT_EQ(number(info, 9, DISPATCH_METHOD), state);
+  VARIANT_BOOL exchange = 1, mirrorX = 1, mirrorY = 1;
+  EXPECT_EQ(Call(info, 34, DISPATCH_METHOD, {RefBool(&mirrorY), RefBool(&mirrorX), RefBool(&exchange)}, nullptr),
+            S_OK);
+  for (VARIANT_BOOL flag : {exchange, mirrorX, mirrorY}) EXPECT_TRUE(flag == VARIANT_TRUE || flag == VARIANT_FALSE);
+  CComPtr<IKqvInfo> typed;
+  info->QueryInterface(IID_IKqvInfo, reinterpret_cast<void**>(&typed));
+  EXPECT_EQ(typed->GetImageAxisState(&exchange, nullptr, &mirrorY), kNullOutPointer);
+
+  // The constants: fixed texts and limits, the channels per track asked of the scan controller.
+  const struct {
+    DISPID member;
+    WORD flags;
+    const char* text;
+  } words[] = {{1, DISPATCH_PROPERTYGET, "Drav"},
+               {2, DISPATCH_PROPERTYGET, "Ulvi"},
+               {3, DISPATCH_PROPERTYGET, "Baseport"},
+               {4, DISPATCH_PROPERTYGET, "Sideport"},
+               {9, DISPATCH_METHOD, "None"}};
+  for (const auto& w : words) {
+    CComVariant value;
+    ASSERT_EQ(Call(constants, w.member, w.flags, {}, &value), S_OK) << w.text;
+    ASSERT_EQ(value.vt, VT_BSTR);
+    EXPECT_EQ(yrel::com::BstrToUtf8(value.bstrVal), w.text);
+  }
+  const std::pair<DISPID, LONG> limits[] = {{6, 8}, {7, 6}, {8, 1}, {10, 1}, {11, 4}};
+  for (const auto& [member, limit] : limits) EXPECT_EQ(number(constants, member, DISPATCH_PROPERTYGET), limit) << member;
+  CComPtr<IDispatch> scan;
+  scan.Attach(kqv->GetDarvo().Document().Rastrion());
+  CComPtr<IYrelScanHardwareInfo> hardwareInfo;
+  ASSERT_EQ(scan->QueryInterface(IID_IYrelScanHardwareInfo, reinterpret_cast<void**>(&hardwareInfo)), S_OK);
+  LONG perTrack = 0;
+  ASSERT_EQ(hardwareInfo->GetNumberDetectorsPerTrack(&perTrack), S_OK);
+  EXPECT_GT(perTrack, 0);
+  EXPECT_EQ(number(constants, 5, DISPATCH_PROPERTYGET), perTrack);
 }
 
 TEST_F(Session, LogOutAsksAboutModifiedRecordingsAndTheEndReleasesTheDataServer) {
