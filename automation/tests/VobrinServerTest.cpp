@@ -1,7 +1,6 @@
 // The automation host as its clients meet it: the built library, registered
 // in the test's registry and loaded by the COM runtime; "Kqv7Vba.Application"
-// created by ProgID; its events at the client's sinks, in order, from a boot
-// of the simulated instrument started with the host's own command.
+// created by ProgID and answering a late-binding client by dispatch id.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,10 +18,7 @@
 #include "platform/com/ClassObjects.h"
 #include "platform/com/ServerRegistry.h"
 #include "platform/com/testing/ServerLibraries.h"
-#include "platform/instrument/SimulatedBoard.h"
-#include "platform/instrument/install/InstrumentInstall.h"
 #include "platform/registry/Registry.h"
-#include "platform/testing/TestHome.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WinUser.h"
@@ -268,53 +264,6 @@ TEST_F(VobrinServer, TheEntryObjectAnswersALateBindingClientByDispatchId) {
   CComPtr<IUnknown> engine;
   EXPECT_EQ(filter->GetIApc(&engine), S_OK);
   EXPECT_NE(engine.p, nullptr) << "the engine made for the host's frame";
-}
-
-class VobrinOnTheInstrument : public VobrinServer {
- protected:
-  static void SetUpTestSuite() { ASSERT_TRUE(yrel::instrument::InstallSimulatedInstrument(yrel::testing::TestHome())); }
-  void SetUp() override {
-    VobrinServer::SetUp();
-    for (const char* path : {KETRA_SERVER_PATH, RASTRION_SERVER_PATH, DARVO_SERVER_PATH, STATIVO_SERVER_PATH})
-      ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(path), S_OK) << path;
-    yrel::instrument::SimulatedBoard::Instance().Reset();
-  }
-};
-
-TEST_F(VobrinOnTheInstrument, AClientGetsTheBootsEventsAtItsSinksInOrder) {
-  HWND ui = CreateWindowExA(0, "Static", "user interface", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr, nullptr,
-                            nullptr, nullptr);
-  {
-    CComPtr<IKqvApplication> application;
-    ASSERT_EQ(application.CoCreateInstance(u"Kqv7Vba.Application"), S_OK);
-    Sink first, second;
-    DWORD cookies[2] = {};
-    ASSERT_EQ(AtlAdvise(application, static_cast<IDispatch*>(&first), IID__IKqvApplicationEvents, &cookies[0]), S_OK);
-    ASSERT_EQ(AtlAdvise(application, static_cast<IDispatch*>(&second), IID__IKqvApplicationEvents, &cookies[1]), S_OK);
-    ASSERT_EQ(application->SetParentWindowHandle(static_cast<LONG>(reinterpret_cast<LONG_PTR>(ui))), S_OK);
-    // The host's hidden main frame now lives inside the client's window.
-    HWND frame = GetWindow(ui, GW_CHILD);
-    ASSERT_TRUE(frame);
-    SendMessageA(frame, WM_COMMAND, ID_BOOT_DUMMY, 0);
-    Pump();
-
-    std::vector<double> progress;
-    for (const auto& e : first.events)
-      if (e.dispid == 2 && e.number == kqv7vba::eEventBootProgress) progress.push_back(e.value);
-    ASSERT_FALSE(progress.empty()) << "the boot's progress reached the client";
-    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end())) << "in the order they were raised";
-    ASSERT_EQ(second.events.size(), first.events.size());
-    for (size_t i = 0; i < first.events.size(); ++i) {
-      EXPECT_EQ(second.events[i].dispid, first.events[i].dispid);
-      EXPECT_EQ(second.events[i].number, first.events[i].number);
-      EXPECT_EQ(second.events[i].name, first.events[i].name);
-    }
-    AtlUnadvise(application, IID__IKqvApplicationEvents, cookies[0]);
-    AtlUnadvise(application, IID__IKqvApplicationEvents, cookies[1]);
-  }
-  CoFreeUnusedLibraries();
-  EXPECT_FALSE(yrel::com::IsServerLibraryLoaded(VOBRIN_SERVER_PATH)) << "the host ends and lets its servers go";
-  DestroyWindow(ui);
 }
 
 }  // namespace

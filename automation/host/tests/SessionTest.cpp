@@ -14,6 +14,7 @@
 #include "automation/core/KqvMember.h"
 #include "automation/host/CoConstants.h"
 #include "automation/host/CoKqvInfo.h"
+#include "automation/host/MainFrame.h"
 #include "automation/tools/InitDialog.h"
 #include "interfaces/automation/Kqv7VbaEvents.h"
 #include "interfaces/hardware/IHardware.h"
@@ -295,6 +296,34 @@ TEST_F(Session, LogInBootsTheInstrumentShowingTheProgressAndAttachesEveryCollect
                                           kqv->GetOptions().GetStartupConfiguration().str() + ")"}));
 }
 
+TEST_F(Session, AClientsSinksGetTheBootsEventsInOrderFromTheHostsOwnBootCommand) {
+  CComPtr<IKqvApplication> entry;
+  ASSERT_EQ(entry.CoCreateInstance(u"Kqv7Vba.Application"), S_OK);
+  EventSink first, second;
+  DWORD cookies[2] = {};
+  ASSERT_EQ(AtlAdvise(entry, static_cast<IDispatch*>(&first), IID__IKqvApplicationEvents, &cookies[0]), S_OK);
+  ASSERT_EQ(AtlAdvise(entry, static_cast<IDispatch*>(&second), IID__IKqvApplicationEvents, &cookies[1]), S_OK);
+  ASSERT_EQ(entry->SetParentWindowHandle(static_cast<LONG>(reinterpret_cast<LONG_PTR>(ui))), S_OK);
+  // The host's hidden main frame lives inside the client's window.
+  HWND frame = GetWindow(ui, GW_CHILD);
+  ASSERT_EQ(frame, app->GetMainFrame()->m_hWnd);
+  SendMessageA(frame, WM_COMMAND, ID_BOOT_DUMMY, 0);
+  Pump();
+  EXPECT_TRUE(kqv->IsLoggedIn());
+  EXPECT_EQ(kqv->GetBootMode(), 1);
+
+  const std::vector<std::string> events = first.Take();
+  std::vector<double> progress;
+  const std::string boot = "ThrowPropertyEvent(" + std::to_string(kqv7vba::eEventBootProgress) + ",";
+  for (const std::string& e : events)
+    if (e.rfind(boot, 0) == 0) progress.push_back(std::stod(e.substr(e.rfind(',') + 1)));
+  ASSERT_FALSE(progress.empty()) << "the boot's progress reached the client";
+  EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end())) << "in the order it was raised";
+  EXPECT_EQ(second.Take(), events) << "both sinks hear the same, in the same order";
+  AtlUnadvise(entry, IID__IKqvApplicationEvents, cookies[0]);
+  AtlUnadvise(entry, IID__IKqvApplicationEvents, cookies[1]);
+}
+
 TEST_F(Session, TheConstantsAndInformationAnswerALateBindingClientWithTheInstrumentsFacts) {
   ASSERT_TRUE(kqv->LoginEx(0, DatabasePath().c_str()));
   CComPtr<IDispatch> info, constants;
@@ -342,7 +371,9 @@ TEST_F(Session, TheConstantsAndInformationAnswerALateBindingClientWithTheInstrum
   };
   const bool ulvi = direct.Flag(9);
   EXPECT_EQ(text(info, 5), ulvi ? "Ulvi" : "Drav") << "the stand family";
-  EXPECT_EQ(text(info, 5), text(constants, ulvi ? 2 : 1)) << "a macro compares it with the constants";
+  CComVariant family;
+  ASSERT_EQ(Call(constants, ulvi ? 2 : 1, DISPATCH_PROPERTYGET, {}, &family), S_OK);
+  EXPECT_EQ(text(info, 5), yrel::com::BstrToUtf8(family.bstrVal)) << "a macro compares it with the constants";
   EXPECT_EQ(text(info, 6), !ulvi ? "" : direct.Flag(4) ? "Sideport" : "Baseport");
   EXPECT_EQ(text(info, 4), "7.1.0.3") << "the host's own version, the neutral block's";
   EXPECT_FALSE(text(info, 3).empty()) << "the data server's version";
