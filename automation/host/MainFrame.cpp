@@ -14,8 +14,9 @@ CMainFrame::CMainFrame(CKqvVbaApp* application) : application_(application) {}
 CMainFrame::~CMainFrame() { Discard(); }
 
 void CMainFrame::Discard() {
-  for (Entry& entry : queue_) FreeEventRecord(entry.record);
+  for (size_t i = next_; i < queue_.size(); ++i) FreeEventRecord(queue_[i].record);
   queue_.clear();
+  next_ = 0;
 }
 
 LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -93,9 +94,8 @@ LRESULT CMainFrame::OnEventRecord(WPARAM kind, LPARAM lParam) {
   }
   if (delivering_) return 0;  // the running delivery takes it in its turn
   delivering_ = TRUE;
-  while (!queue_.empty()) {
-    const Entry entry = queue_.front();
-    queue_.pop_front();
+  while (next_ < queue_.size()) {
+    const Entry entry = queue_[next_++];
     if (entry.kind == kPlainEventRecord || entry.kind == kPropertyEventRecord) {
       try {
         application_->Deliver(entry.kind, *entry.record);
@@ -104,6 +104,8 @@ LRESULT CMainFrame::OnEventRecord(WPARAM kind, LPARAM lParam) {
     }
     FreeEventRecord(entry.record);
   }
+  queue_.clear();
+  next_ = 0;
   delivering_ = FALSE;
   return 1;
 }

@@ -8,7 +8,7 @@
 //
 // Owner: the application object (made at start-up, destroyed at exit; the
 // queue is freed with it). Threads: the client's apartment thread.
-#include <deque>
+#include <vector>
 
 #include "platform/afx/MdiFrameWnd.h"
 
@@ -23,7 +23,7 @@ class CMainFrame : public CMDIFrameWnd {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   // Records waiting for delivery.
-  size_t QueuedRecords() const { return queue_.size(); }
+  size_t QueuedRecords() const { return queue_.size() - next_; }
   BOOL IsDelivering() const { return delivering_; }
 
  private:
@@ -35,6 +35,9 @@ class CMainFrame : public CMDIFrameWnd {
   void Discard();
 
   CKqvVbaApp* application_;
-  std::deque<Entry> queue_;
+  // First in, first out: entries from next_ on wait; the storage is kept
+  // between deliveries, so a steady flow of events allocates nothing here.
+  std::vector<Entry> queue_;
+  size_t next_ = 0;
   BOOL delivering_ = FALSE;
 };
