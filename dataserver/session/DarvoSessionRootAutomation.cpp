@@ -201,10 +201,9 @@ STDMETHODIMP CDarvoSessionRoot::Rastrion(IDispatch** result) {
 STDMETHODIMP CDarvoSessionRoot::Ketra(IDispatch** result) {
   if (!result) return E_POINTER;
   *result = nullptr;
-  CLSID ketra{};
-  if (m_pRecording && SUCCEEDED(CLSIDFromProgID(u"Ketra.Document", &ketra)))
-    CoCreateInstance(ketra, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IDispatch,
-                     reinterpret_cast<void**>(result));
+  // The session's own hardware-server document, so that a client drives the
+  // hardware this session booted.
+  if (m_pKetra) m_pKetra->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(result));
   return S_OK;
 }
 
