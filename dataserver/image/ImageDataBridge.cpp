@@ -168,6 +168,18 @@ long long RegionBytes(LONG countX, LONG countY, LONG countZ, LONG countT, int da
   return total > 0x7FFFFFFF ? -1 : total;
 }
 
+// Whether `count` positions `step` apart from `first` lie within 0..size-1.
+bool Within(LONG first, LONG step, LONG count, DWORD size) {
+  if (first < 0 || step < 1 || count < 1) return false;
+  return first + static_cast<long long>(step) * (count - 1) < static_cast<long long>(size);
+}
+
+bool RegionWithin(const CImageGeometry& g, LONG channel, LONG x, LONG y, LONG z, LONG t, LONG sx, LONG sy, LONG sz,
+                  LONG st, LONG cx, LONG cy, LONG cz, LONG ct) {
+  return channel >= 0 && static_cast<DWORD>(channel) < g.m_nChannels && Within(x, sx, cx, g.m_nSamples) &&
+         Within(y, sy, cy, g.m_nLines) && Within(z, sz, cz, g.m_nPlanes) && Within(t, st, ct, g.m_nTimePoints);
+}
+
 int BitsOf(int dataType) {
   switch (dataType) {
     case kImageType8Bit: return 8;
@@ -185,7 +197,10 @@ STDMETHODIMP CImageDataBridge::ReadRegion(LONG channel, LONG firstSample, LONG f
   if (!m_store) return E_FAIL;
   if (dataType == 0) dataType = m_store->GetGeometry().GetChannelDataType(channel);
   const long long needed = RegionBytes(countX, countY, countZ, countT, dataType);
-  if (!buffer || needed < 0 || needed > bufferBytes) return E_INVALIDARG;
+  if (!buffer || needed < 0 || needed > bufferBytes ||
+      !RegionWithin(m_store->GetGeometry(), channel, firstSample, firstLine, plane, timePoint, stepX, stepY, stepZ,
+                    stepT, countX, countY, countZ, countT))
+    return E_INVALIDARG;
   const int read = m_store->ReadSubregion(channel, firstSample, firstLine, plane, timePoint, stepX, stepY, stepZ,
                                           stepT, countX, countY, countZ, countT, dataType, buffer);
   return read ? S_OK : E_FAIL;
@@ -202,7 +217,9 @@ STDMETHODIMP CImageDataBridge::WriteRegion(LONG channel, LONG firstSample, LONG 
   const long long needed = RegionBytes(extentX, extentY, extentZ, countT, dataType);
   if (!buffer || bits == 0 || needed < 0 || needed > bufferBytes || stepX != 1 || stepY != 1 || stepZ != 1 ||
       stepT != 1 || countX <= 0 || countY <= 0 || countZ <= 0 || countX > extentX || countY > extentY ||
-      countZ > extentZ)
+      countZ > extentZ ||
+      !RegionWithin(m_store->GetGeometry(), channel, firstSample, firstLine, plane, timePoint, 1, 1, 1, 1, countX,
+                    countY, countZ, countT))
     return E_INVALIDARG;
   if (countX == extentX && countY == extentY && countZ == extentZ)
     return m_store->WriteRegion(channel, firstSample, firstLine, plane, timePoint, countX, countY, countZ, countT,
