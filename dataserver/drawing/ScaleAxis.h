@@ -39,6 +39,7 @@ class CScaleAxis : public CDynArray<double> {
   HRESULT SetLabelFontSize(int size);
   HRESULT SetTitleFontSize(int size);
   int GetTitleFontSize() const { return m_titleFontSize; }
+  int GetLabelFontSize() const { return m_labelFontSize; }
   HRESULT SetOwnerSetting(int value);
   int GetOwnerSetting() const { return m_ownerSetting; }
 

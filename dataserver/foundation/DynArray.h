@@ -138,6 +138,19 @@ class CDynArray {
     return 1;
   }
 
+  // Takes over the other's block, size and capacity (this one's block is
+  // freed first); the other is left empty. Default elements stay.
+  void TakeBlockFrom(CDynArray& other) {
+    if (&other == this) return;
+    Free();
+    m_data = other.m_data;
+    m_size = other.m_size;
+    m_capacity = other.m_capacity;
+    other.m_data = nullptr;
+    other.m_size = 0;
+    other.m_capacity = 0;
+  }
+
   int GetSize() const { return m_size; }
   int GetCapacity() const { return m_capacity; }
   T* GetData() { return m_data; }

@@ -257,6 +257,15 @@ HRESULT RecordErrorFromObject(IUnknown* object) {
   return GetRecordedError();
 }
 
+HRESULT RecordFailureOf(IUnknown* object, HRESULT failure) {
+  ILastErrorSource* source = nullptr;
+  if (object && SUCCEEDED(object->QueryInterface(IID_ILastErrorSource, reinterpret_cast<void**>(&source))) && source) {
+    source->Release();
+    return RecordErrorFromObject(object);
+  }
+  return RecordError(failure);
+}
+
 HRESULT RecordErrorInfo(IUnknown* object, REFIID iid, HRESULT code) {
   if (!object) {
     RecordError(E_UNEXPECTED);

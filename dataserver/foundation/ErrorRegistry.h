@@ -26,6 +26,9 @@ HRESULT RecordOsError(HRESULT code);
 HRESULT RecordOsErrorFormat(HRESULT code, const char* specifiers, ...);
 HRESULT RecordOutOfMemory();
 HRESULT RecordErrorFromObject(IUnknown* object);
+// The error of a call that failed with `failure`: the object's own record
+// where it offers ILastErrorSource, else the failure itself.
+HRESULT RecordFailureOf(IUnknown* object, HRESULT failure);
 HRESULT RecordErrorInfo(IUnknown* object, REFIID iid, HRESULT code);
 
 HRESULT GetRecordedError();

@@ -157,6 +157,89 @@ STDMETHODIMP CImageDataBridge::GetProcessId(LONG* processId) {
   return S_OK;
 }
 
+namespace {
+
+// The bytes of a region of that many samples of the data type; -1 when the
+// counts are not positive or the total does not fit.
+long long RegionBytes(LONG countX, LONG countY, LONG countZ, LONG countT, int dataType) {
+  const int bytes = CImageGeometry::BytesPerSample(dataType);
+  if (countX <= 0 || countY <= 0 || countZ <= 0 || countT <= 0 || bytes <= 0) return -1;
+  const long long total = static_cast<long long>(countX) * countY * countZ * countT * bytes;
+  return total > 0x7FFFFFFF ? -1 : total;
+}
+
+// Whether `count` positions `step` apart from `first` lie within 0..size-1.
+bool Within(LONG first, LONG step, LONG count, DWORD size) {
+  if (first < 0 || step < 1 || count < 1) return false;
+  return first + static_cast<long long>(step) * (count - 1) < static_cast<long long>(size);
+}
+
+bool RegionWithin(const CImageGeometry& g, LONG channel, LONG x, LONG y, LONG z, LONG t, LONG sx, LONG sy, LONG sz,
+                  LONG st, LONG cx, LONG cy, LONG cz, LONG ct) {
+  return channel >= 0 && static_cast<DWORD>(channel) < g.m_nChannels && Within(x, sx, cx, g.m_nSamples) &&
+         Within(y, sy, cy, g.m_nLines) && Within(z, sz, cz, g.m_nPlanes) && Within(t, st, ct, g.m_nTimePoints);
+}
+
+int BitsOf(int dataType) {
+  switch (dataType) {
+    case kImageType8Bit: return 8;
+    case kImageType12Bit: return 12;
+    case kImageType16Bit: return 16;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+STDMETHODIMP CImageDataBridge::ReadRegion(LONG channel, LONG firstSample, LONG firstLine, LONG plane, LONG timePoint,
+                                          LONG stepX, LONG stepY, LONG stepZ, LONG stepT, LONG countX, LONG countY,
+                                          LONG countZ, LONG countT, LONG dataType, LONG bufferBytes, void* buffer) {
+  if (!m_store) return E_FAIL;
+  if (dataType == 0) dataType = m_store->GetGeometry().GetChannelDataType(channel);
+  const long long needed = RegionBytes(countX, countY, countZ, countT, dataType);
+  if (!buffer || needed < 0 || needed > bufferBytes ||
+      !RegionWithin(m_store->GetGeometry(), channel, firstSample, firstLine, plane, timePoint, stepX, stepY, stepZ,
+                    stepT, countX, countY, countZ, countT))
+    return E_INVALIDARG;
+  const int read = m_store->ReadSubregion(channel, firstSample, firstLine, plane, timePoint, stepX, stepY, stepZ,
+                                          stepT, countX, countY, countZ, countT, dataType, buffer);
+  return read ? S_OK : E_FAIL;
+}
+
+STDMETHODIMP CImageDataBridge::WriteRegion(LONG channel, LONG firstSample, LONG firstLine, LONG plane,
+                                           LONG timePoint, LONG stepX, LONG stepY, LONG stepZ, LONG stepT,
+                                           LONG countX, LONG countY, LONG countZ, LONG countT, LONG extentX,
+                                           LONG extentY, LONG extentZ, LONG dataType, LONG bufferBytes,
+                                           const void* buffer) {
+  if (!m_store) return E_FAIL;
+  if (dataType == 0) dataType = m_store->GetGeometry().GetChannelDataType(channel);
+  const int bits = BitsOf(dataType);
+  const long long needed = RegionBytes(extentX, extentY, extentZ, countT, dataType);
+  if (!buffer || bits == 0 || needed < 0 || needed > bufferBytes || stepX != 1 || stepY != 1 || stepZ != 1 ||
+      stepT != 1 || countX <= 0 || countY <= 0 || countZ <= 0 || countX > extentX || countY > extentY ||
+      countZ > extentZ ||
+      !RegionWithin(m_store->GetGeometry(), channel, firstSample, firstLine, plane, timePoint, 1, 1, 1, 1, countX,
+                    countY, countZ, countT))
+    return E_INVALIDARG;
+  if (countX == extentX && countY == extentY && countZ == extentZ)
+    return m_store->WriteRegion(channel, firstSample, firstLine, plane, timePoint, countX, countY, countZ, countT,
+                                bits, buffer)
+               ? S_OK
+               : E_FAIL;
+  // Rows of a wider buffer one at a time.
+  const size_t bytes = static_cast<size_t>(CImageGeometry::BytesPerSample(dataType));
+  const auto* source = static_cast<const BYTE*>(buffer);
+  for (LONG t = 0; t < countT; ++t)
+    for (LONG z = 0; z < countZ; ++z)
+      for (LONG y = 0; y < countY; ++y) {
+        const size_t row = (static_cast<size_t>(t) * extentZ + z) * extentY + y;
+        if (!m_store->WriteRegion(channel, firstSample, firstLine + y, plane + z, timePoint + t, countX, 1, 1, 1,
+                                  bits, source + row * extentX * bytes))
+          return E_FAIL;
+      }
+  return S_OK;
+}
+
 CImageDataAccessor* CImageDataBridge::SlotAccessor(LONG slot) {
   if (slot >= 0 && slot < kFixedSlots) return &m_fixed[slot];
   if (slot >= kFixedSlots && static_cast<size_t>(slot) < m_pool.size()) return m_pool[static_cast<size_t>(slot)].get();

@@ -71,14 +71,17 @@ class CImageDataBridge final : public IImageDataProvider, public IImageBufferLoc
   STDMETHODIMP Reserved36(LONG, LONG, LONG) override { return E_NOTIMPL; }
   STDMETHODIMP GetProcessId(LONG* processId) override;
   STDMETHODIMP Reserved38(LONG) override { return E_NOTIMPL; }
-  STDMETHODIMP Reserved39(LONG, LONG, LONG, LONG, LONG, LONG, LONG, LONG, LONG, LONG, LONG, LONG, LONG, LONG, LONG,
-                          LONG) override {
-    return E_NOTIMPL;
-  }
-  STDMETHODIMP Reserved40(LONG, LONG, LONG, LONG, LONG, LONG, LONG, LONG, LONG, LONG, LONG, LONG, LONG, LONG, LONG,
-                          LONG, LONG, LONG, LONG) override {
-    return E_NOTIMPL;
-  }
+  // Through the store's ReadSubregion and WriteRegion; E_INVALIDARG for a
+  // region that leaves the image, a buffer too small, and on writing steps
+  // other than 1 or a type other than 8, 12 or 16 bits; E_FAIL when the
+  // store refuses the region (a type it cannot convert to).
+  STDMETHODIMP ReadRegion(LONG channel, LONG firstSample, LONG firstLine, LONG plane, LONG timePoint, LONG stepX,
+                          LONG stepY, LONG stepZ, LONG stepT, LONG countX, LONG countY, LONG countZ, LONG countT,
+                          LONG dataType, LONG bufferBytes, void* buffer) override;
+  STDMETHODIMP WriteRegion(LONG channel, LONG firstSample, LONG firstLine, LONG plane, LONG timePoint, LONG stepX,
+                           LONG stepY, LONG stepZ, LONG stepT, LONG countX, LONG countY, LONG countZ, LONG countT,
+                           LONG extentX, LONG extentY, LONG extentZ, LONG dataType, LONG bufferBytes,
+                           const void* buffer) override;
   STDMETHODIMP Reserved41(LONG, LONG, LONG, LONG, LONG, LONG, LONG, LONG) override { return E_NOTIMPL; }
 
   // IImageBufferLock

@@ -30,9 +30,10 @@ const GlobalDouble kGlobalDoubles[] = {
     {"ProjectionDistance", &RenderSeriesEntry::projectionDistance, &Props::get_ProjectionDistance,
      &Props::put_ProjectionDistance},
     {"ProjectionZoom", &RenderSeriesEntry::projectionZoom, &Props::get_ProjectionZoom, &Props::put_ProjectionZoom},
-    {"RotationAngleX", &RenderSeriesEntry::rotationX, &Props::get_RotationAngleX, &Props::put_RotationAngleX},
-    {"RotationAngleY", &RenderSeriesEntry::rotationY, &Props::get_RotationAngleY, &Props::put_RotationAngleY},
-    {"RotationAngleZ", &RenderSeriesEntry::rotationZ, &Props::get_RotationAngleZ, &Props::put_RotationAngleZ},
+    // The turn's three angles go through GetRotationAngles and SetRotationAngles.
+    {"RotationAngleX", &RenderSeriesEntry::rotationX, nullptr, nullptr},
+    {"RotationAngleY", &RenderSeriesEntry::rotationY, nullptr, nullptr},
+    {"RotationAngleZ", &RenderSeriesEntry::rotationZ, nullptr, nullptr},
 };
 
 // A per-channel key: an unsigned colour or a double.
@@ -107,11 +108,15 @@ BOOL TakeEntry(IRenderSeries* series, LONG index, LONG channels, RenderSeriesEnt
   const HRESULT queried = frame->QueryInterface(IID_PPV_ARGS(&p));
   frame->Release();
   if (FAILED(queried)) return FALSE;
-  SHORT draw = 0;
-  bool ok = SUCCEEDED(p->get_DrawBackground(&draw)) && SUCCEEDED(p->get_BackgroundColor(&e.backgroundColor)) &&
+  VARIANT_BOOL draw = 0;
+  COLORREF background = 0;
+  bool ok = SUCCEEDED(p->get_DrawBackground(&draw)) && SUCCEEDED(p->get_BackgroundColor(&background)) &&
             SUCCEEDED((p->*kBackgroundDistance.get)(&(e.*kBackgroundDistance.field)));
   e.drawBackground = draw ? 1 : 0;
-  for (const GlobalDouble& g : kGlobalDoubles) ok = ok && SUCCEEDED((p->*g.get)(&(e.*g.field)));
+  e.backgroundColor = background;
+  for (const GlobalDouble& g : kGlobalDoubles)
+    if (g.get) ok = ok && SUCCEEDED((p->*g.get)(&(e.*g.field)));
+  ok = ok && SUCCEEDED(p->GetRotationAngles(&e.rotationX, &e.rotationY, &e.rotationZ));
   e.channels.assign(static_cast<size_t>(channels), RenderSeriesChannel{});
   for (LONG c = 0; ok && c < channels; ++c) {
     RenderSeriesChannel& ch = e.channels[static_cast<size_t>(c)];
@@ -129,10 +134,12 @@ BOOL ApplyEntry(IRenderSeries* series, LONG index, const RenderSeriesEntry& e) {
   const HRESULT queried = frame->QueryInterface(IID_PPV_ARGS(&p));
   frame->Release();
   if (FAILED(queried)) return FALSE;
-  bool ok = SUCCEEDED(p->put_DrawBackground(static_cast<SHORT>(e.drawBackground))) &&
+  bool ok = SUCCEEDED(p->put_DrawBackground(e.drawBackground ? VARIANT_TRUE : VARIANT_FALSE)) &&
             SUCCEEDED(p->put_BackgroundColor(e.backgroundColor)) &&
             SUCCEEDED((p->*kBackgroundDistance.put)(e.*kBackgroundDistance.field));
-  for (const GlobalDouble& g : kGlobalDoubles) ok = ok && SUCCEEDED((p->*g.put)(e.*g.field));
+  for (const GlobalDouble& g : kGlobalDoubles)
+    if (g.put) ok = ok && SUCCEEDED((p->*g.put)(e.*g.field));
+  ok = ok && SUCCEEDED(p->SetRotationAngles(e.rotationX, e.rotationY, e.rotationZ));
   for (size_t c = 0; ok && c < e.channels.size(); ++c) {
     const RenderSeriesChannel& ch = e.channels[c];
     const LONG channel = static_cast<LONG>(c);

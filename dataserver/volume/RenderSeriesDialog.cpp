@@ -152,9 +152,7 @@ BOOL CRenderSeriesDialog::OnInitDialog() {
   m_fan.first = m_settings.firstAngle;
   m_fan.difference = m_settings.differenceAngle;
   if (m_current) {
-    m_current->get_RotationAngleX(&m_angleX);
-    m_current->get_RotationAngleY(&m_angleY);
-    m_current->get_RotationAngleZ(&m_angleZ);
+    m_current->GetRotationAngles(&m_angleX, &m_angleY, &m_angleZ);
   }
   const bool ok =
       AddIntControl(&m_fan.views, kSeriesViewsEdit, 0, 2307, 1, 1, 1, 1000, 1, 10) &&
@@ -276,9 +274,7 @@ void CRenderSeriesDialog::RefreshPositionRows() {
 
 void CRenderSeriesDialog::ApplyPosition() {
   if (!m_current) return;
-  m_current->put_RotationAngleX(m_angleX);
-  m_current->put_RotationAngleY(m_angleY);
-  m_current->put_RotationAngleZ(m_angleZ);
+  m_current->SetRotationAngles(m_angleX, m_angleY, m_angleZ);
   if (m_distance > 1e-20) {
     m_current->put_ProjectionDistance(m_distance);
     m_current->put_ProjectionZoom(1 / m_distance);
@@ -289,9 +285,7 @@ void CRenderSeriesDialog::ApplyPosition() {
 
 void CRenderSeriesDialog::ReadPosition() {
   if (!m_current) return;
-  m_current->get_RotationAngleX(&m_angleX);
-  m_current->get_RotationAngleY(&m_angleY);
-  m_current->get_RotationAngleZ(&m_angleZ);
+  m_current->GetRotationAngles(&m_angleX, &m_angleY, &m_angleZ);
   m_current->get_ProjectionDistance(&m_distance);
   RefreshPositionRows();
   ApplyPosition();
@@ -308,9 +302,7 @@ bool CRenderSeriesDialog::ReadCurrent(IRenderSeries* series, LONG index, LONG fl
   if (!m_current || !series || FAILED(series->put_Properties(m_current)) ||
       FAILED(series->GetInterpolatedFrame(m_current, index, flags)))
     return false;
-  m_current->get_RotationAngleX(&m_angleX);
-  m_current->get_RotationAngleY(&m_angleY);
-  m_current->get_RotationAngleZ(&m_angleZ);
+  m_current->GetRotationAngles(&m_angleX, &m_angleY, &m_angleZ);
   m_current->get_ProjectionDistance(&m_distance);
   RefreshPositionRows();
   return true;
@@ -397,7 +389,7 @@ std::vector<std::string> CRenderSeriesDialog::PositionLines() {
     frame->Release();
     if (FAILED(queried)) break;
     double x = 0, y = 0, z = 0, d = 0;
-    p->get_RotationAngleX(&x), p->get_RotationAngleY(&y), p->get_RotationAngleZ(&z), p->get_ProjectionDistance(&d);
+    p->GetRotationAngles(&x, &y, &z), p->get_ProjectionDistance(&d);
     p->Release();
     CSafeString line;
     line.Format("X: %.0lf°\tY: %.0lf°\tZ: %.0lf°\tD: %.2lf", x, y, z, d);

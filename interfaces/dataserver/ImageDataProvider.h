@@ -41,10 +41,18 @@ struct IImageDataProvider : IDispatch {
   STDMETHOD(Reserved36)(LONG, LONG, LONG) PURE;
   STDMETHOD(GetProcessId)(LONG* processId) PURE;
   STDMETHOD(Reserved38)(LONG) PURE;
-  STDMETHOD(Reserved39)(LONG, LONG, LONG, LONG, LONG, LONG, LONG, LONG, LONG, LONG, LONG, LONG, LONG, LONG, LONG,
-                        LONG) PURE;
-  STDMETHOD(Reserved40)(LONG, LONG, LONG, LONG, LONG, LONG, LONG, LONG, LONG, LONG, LONG, LONG, LONG, LONG, LONG,
-                        LONG, LONG, LONG, LONG) PURE;
+  // Copies countX x countY x countZ x countT samples (every step-th from the
+  // origin, X fastest) into the buffer as the data type (0: the channel's
+  // own; 1 8-bit and 2 12-bit convert into each other).
+  STDMETHOD(ReadRegion)(LONG channel, LONG firstSample, LONG firstLine, LONG plane, LONG timePoint, LONG stepX,
+                        LONG stepY, LONG stepZ, LONG stepT, LONG countX, LONG countY, LONG countZ, LONG countT,
+                        LONG dataType, LONG bufferBytes, void* buffer) PURE;
+  // Writes a region from a buffer whose rows are extentX samples apart and
+  // whose planes are extentY rows apart.
+  STDMETHOD(WriteRegion)(LONG channel, LONG firstSample, LONG firstLine, LONG plane, LONG timePoint, LONG stepX,
+                         LONG stepY, LONG stepZ, LONG stepT, LONG countX, LONG countY, LONG countZ, LONG countT,
+                         LONG extentX, LONG extentY, LONG extentZ, LONG dataType, LONG bufferBytes,
+                         const void* buffer) PURE;
   STDMETHOD(Reserved41)(LONG, LONG, LONG, LONG, LONG, LONG, LONG, LONG) PURE;
 
  protected:

@@ -1,94 +1,82 @@
 #pragma once
-// The 3D rendering library's render properties: the global settings of one
-// rendered view (background, light, brightness, roughness, projection and
-// rotation) and the per-channel settings (colours, light amounts, shininess,
-// transparency ramp, thresholds), each a get/put pair; the per-channel pairs
-// take the channel index first. The 3D view gives light and view angles in
-// degrees; colours 0x00BBGGRR. Slot order as the library declares them; the
-// three per-channel colours are the material's diffuse (ChannelColor),
-// ambient and specular (DirectionalLightColor) colours.
-#include "platform/com/Dispatch.h"
+// The 3D rendering library's render properties: every setting of one
+// rendered view as get/put pairs (the per-channel pairs take the channel
+// index first), the view's rotation, and a copy of another object's
+// settings. Setters never reject a value: they bring it into the setting's
+// range. Booleans cross as VARIANT_BOOL (a put counts the low 16 bits),
+// colours as COLORREF (0x00BBGGRR; a non-zero top byte names a system
+// colour), angles in degrees, translations in volume diagonals.
+//
+// Any thread: reads of one object run side by side, a change waits for the
+// readers. Every failure is recorded for the calling thread (E_INVALIDARG
+// for a null out pointer or a negative channel, E_UNEXPECTED for an object
+// that serves no settings, E_OUTOFMEMORY when a channel list cannot grow).
+#include "platform/com/DispatchInterface.h"
 #include "platform/com/VarType.h"
 
-struct IRenderProperties : IDispatch {
-  STDMETHOD(get_DrawBackground)(SHORT* draw) PURE;
-  STDMETHOD(put_DrawBackground)(SHORT draw) PURE;
-  STDMETHOD(get_BackgroundDistance)(double* value) PURE;
-  STDMETHOD(put_BackgroundDistance)(double value) PURE;
-  STDMETHOD(get_BackgroundColor)(ULONG* color) PURE;
-  STDMETHOD(put_BackgroundColor)(ULONG color) PURE;
-  STDMETHOD(get_LightAzimut)(double* value) PURE;
-  STDMETHOD(put_LightAzimut)(double value) PURE;
-  STDMETHOD(get_LightElongation)(double* value) PURE;
-  STDMETHOD(put_LightElongation)(double value) PURE;
-  STDMETHOD(get_LightDistance)(double* value) PURE;
-  STDMETHOD(put_LightDistance)(double value) PURE;
-  STDMETHOD(get_Brightness)(double* value) PURE;
-  STDMETHOD(put_Brightness)(double value) PURE;
-  STDMETHOD(get_Roughness)(double* value) PURE;
-  STDMETHOD(put_Roughness)(double value) PURE;
-  STDMETHOD(get_ChannelColor)(LONG channel, ULONG* color) PURE;
-  STDMETHOD(put_ChannelColor)(LONG channel, ULONG color) PURE;
-  STDMETHOD(get_AmbientLightColor)(LONG channel, ULONG* color) PURE;
-  STDMETHOD(put_AmbientLightColor)(LONG channel, ULONG color) PURE;
-  STDMETHOD(get_AmbientLightIntensity)(LONG channel, double* value) PURE;
-  STDMETHOD(put_AmbientLightIntensity)(LONG channel, double value) PURE;
-  STDMETHOD(get_DirectionalLightColor)(LONG channel, ULONG* color) PURE;
-  STDMETHOD(put_DirectionalLightColor)(LONG channel, ULONG color) PURE;
-  STDMETHOD(get_DirectionalLightIntensity)(LONG channel, double* value) PURE;
-  STDMETHOD(put_DirectionalLightIntensity)(LONG channel, double value) PURE;
-  STDMETHOD(get_Shininess)(LONG channel, double* value) PURE;
-  STDMETHOD(put_Shininess)(LONG channel, double value) PURE;
-  STDMETHOD(get_TransparencyAscent)(LONG channel, double* value) PURE;
-  STDMETHOD(put_TransparencyAscent)(LONG channel, double value) PURE;
-  STDMETHOD(get_TransparencyOffset)(LONG channel, double* value) PURE;
-  STDMETHOD(put_TransparencyOffset)(LONG channel, double value) PURE;
-  STDMETHOD(get_TransparencyMaximum)(LONG channel, double* value) PURE;
-  STDMETHOD(put_TransparencyMaximum)(LONG channel, double value) PURE;
-  STDMETHOD(get_LowerThreshold)(LONG channel, double* value) PURE;
-  STDMETHOD(put_LowerThreshold)(LONG channel, double value) PURE;
-  STDMETHOD(get_UpperThreshold)(LONG channel, double* value) PURE;
-  STDMETHOD(put_UpperThreshold)(LONG channel, double value) PURE;
-  STDMETHOD(get_ViewAngle)(double* value) PURE;
-  STDMETHOD(put_ViewAngle)(double value) PURE;
-  STDMETHOD(get_ProjectionDistance)(double* value) PURE;
-  STDMETHOD(put_ProjectionDistance)(double value) PURE;
-  STDMETHOD(get_ProjectionZoom)(double* value) PURE;
-  STDMETHOD(put_ProjectionZoom)(double value) PURE;
-  STDMETHOD(get_RotationAngleX)(double* value) PURE;
-  STDMETHOD(put_RotationAngleX)(double value) PURE;
-  STDMETHOD(get_RotationAngleY)(double* value) PURE;
-  STDMETHOD(put_RotationAngleY)(double value) PURE;
-  STDMETHOD(get_RotationAngleZ)(double* value) PURE;
-  STDMETHOD(put_RotationAngleZ)(double value) PURE;
-  // Copies every setting of another render properties object.
-  STDMETHOD(Assign)(IUnknown* other) PURE;
-  // The rendering method (0..8, as the 3D view numbers them).
-  STDMETHOD(get_RenderMode)(LONG* mode) PURE;
-  STDMETHOD(put_RenderMode)(LONG mode) PURE;
-  STDMETHOD(get_TimePoint)(LONG* index) PURE;
-  STDMETHOD(put_TimePoint)(LONG index) PURE;
-  // Every n-th sample, line and plane is rendered (at least 1).
-  STDMETHOD(get_SamplingStepX)(LONG* step) PURE;
-  STDMETHOD(put_SamplingStepX)(LONG step) PURE;
-  STDMETHOD(get_SamplingStepY)(LONG* step) PURE;
-  STDMETHOD(put_SamplingStepY)(LONG step) PURE;
-  STDMETHOD(get_SamplingStepZ)(LONG* step) PURE;
-  STDMETHOD(put_SamplingStepZ)(LONG step) PURE;
-  // The number of elements a rendering may draw.
-  STDMETHOD(get_SampleBudget)(LONG* count) PURE;
-  STDMETHOD(put_SampleBudget)(LONG count) PURE;
-  STDMETHOD(get_InverseProjectionDistance)(double* value) PURE;
-  STDMETHOD(put_InverseProjectionDistance)(double value) PURE;
-  STDMETHOD(get_ChannelEnabled)(LONG channel, VARIANT_BOOL* enabled) PURE;
-  STDMETHOD(put_ChannelEnabled)(LONG channel, VARIANT_BOOL enabled) PURE;
-  // The back-end 0..4 (the render window's renderer numbers).
-  STDMETHOD(get_Renderer)(LONG* renderer) PURE;
-  STDMETHOD(put_Renderer)(LONG renderer) PURE;
-  // Turns the view by degrees about the axis (x, y, z).
-  STDMETHOD(Rotate)(double degrees, double x, double y, double z) PURE;
+// A per-channel read-write property.
+#define YREL_RENDER_CHANNEL_RW(M, dispid, name, type)                  \
+  M(PROPGET, dispid, name, (LONG channel, RETVAL type * value))        \
+  M(PROPPUT, dispid, name, (LONG channel, type value))
 
- protected:
-  ~IRenderProperties() = default;
-};
-YREL_DECLARE_IID(IRenderProperties, 0xD9C232F0, 0x22A9, 0x468C, 0xA1, 0x3A, 0xC5, 0x86, 0x2A, 0xFC, 0x45, 0x17);
+#define IRENDERPROPERTIES_MEMBERS(M)                                                 \
+  /* 0 to 8: shadow front, back, plain; voxel transparency; accurate surface; */     \
+  /* a further volume mode; texture transparency; triangle and voxel surface */      \
+  YREL_DISP_RW(M, 1, RenderMode, LONG)                                               \
+  /* the twelve edges of the volume's box */                                         \
+  YREL_DISP_RW(M, 2, DrawFrame, VARIANT_BOOL)                                        \
+  /* one axis scale per axis */                                                      \
+  YREL_DISP_RW(M, 3, DrawScale, VARIANT_BOOL)                                        \
+  /* the box edges at the origin as coloured axes */                                 \
+  YREL_DISP_RW(M, 4, DrawAxes, VARIANT_BOOL)                                         \
+  YREL_DISP_RW(M, 5, TimeIndex, LONG)                                                \
+  /* every n-th sample, line and plane (at least 1) */                               \
+  YREL_DISP_RW(M, 6, StepX, LONG)                                                    \
+  YREL_DISP_RW(M, 7, StepY, LONG)                                                    \
+  YREL_DISP_RW(M, 8, StepZ, LONG)                                                    \
+  /* 0: a step block's mean; else one sample of the block */                         \
+  YREL_DISP_RW(M, 9, SubsampleBySkipping, LONG)                                      \
+  /* the triangle count limit of the triangle surface mode */                        \
+  YREL_DISP_RW(M, 10, SurfaceDetailLimit, LONG)                                      \
+  YREL_DISP_RW(M, 11, DrawBackground, VARIANT_BOOL)                                  \
+  YREL_DISP_RW(M, 12, BackgroundDistance, double)                                    \
+  YREL_DISP_RW(M, 13, BackgroundColor, COLORREF)                                     \
+  YREL_DISP_RW(M, 14, LightAzimut, double)                                           \
+  YREL_DISP_RW(M, 15, LightElongation, double)                                       \
+  YREL_DISP_RW(M, 16, LightDistance, double)                                         \
+  YREL_DISP_RW(M, 17, Brightness, double)                                            \
+  YREL_DISP_RW(M, 18, Roughness, double)                                             \
+  YREL_RENDER_CHANNEL_RW(M, 19, ChannelEnabled, VARIANT_BOOL)                        \
+  YREL_RENDER_CHANNEL_RW(M, 20, ChannelColor, COLORREF)                              \
+  YREL_RENDER_CHANNEL_RW(M, 21, AmbientLightColor, COLORREF)                         \
+  YREL_RENDER_CHANNEL_RW(M, 22, AmbientLightIntensity, double)                       \
+  YREL_RENDER_CHANNEL_RW(M, 23, DirectionalLightColor, COLORREF)                     \
+  YREL_RENDER_CHANNEL_RW(M, 24, DirectionalLightIntensity, double)                   \
+  YREL_RENDER_CHANNEL_RW(M, 25, Shininess, double)                                   \
+  YREL_RENDER_CHANNEL_RW(M, 26, TransparencyAscent, double)                          \
+  YREL_RENDER_CHANNEL_RW(M, 27, TransparencyOffset, double)                          \
+  YREL_RENDER_CHANNEL_RW(M, 28, TransparencyMaximum, double)                         \
+  YREL_RENDER_CHANNEL_RW(M, 29, LowerThreshold, double)                              \
+  YREL_RENDER_CHANNEL_RW(M, 30, UpperThreshold, double)                              \
+  /* the full vertical opening angle of the perspective */                           \
+  YREL_DISP_RW(M, 31, ViewAngle, double)                                             \
+  /* the camera distance factor; its put sets the zoom to 1 */                       \
+  YREL_DISP_RW(M, 32, ProjectionDistance, double)                                    \
+  YREL_DISP_RW(M, 33, ProjectionZoom, double)                                        \
+  M(METHOD, 34, ResetTransformation, ())                                             \
+  /* turns the view by degrees about (x, y, z), after its current turn */            \
+  M(METHOD, 35, Rotate, (double degrees, double x, double y, double z))              \
+  /* the view's turn as Rz(z) Ry(y) Rx(x) */                                         \
+  M(METHOD, 36, GetRotationAngles, (double* x, double* y, double* z))                \
+  /* replaces the turn, keeping the centre of rotation */                            \
+  M(METHOD, 37, SetRotationAngles, (double x, double y, double z))                   \
+  YREL_DISP_RW(M, 38, AutoRotate, VARIANT_BOOL)                                      \
+  /* the render window's back-end 0..4 */                                            \
+  YREL_DISP_RW(M, 39, RendererType, LONG)                                            \
+  /* every setting of another render properties object but its translation */        \
+  M(METHOD, 40, CopyFrom, (IUnknown * source))                                       \
+  /* the longest per-channel list */                                                 \
+  YREL_DISP_RO(M, 41, ChannelCount, LONG)
+
+YREL_DUAL_INTERFACE(IRenderProperties, IDispatch, IRENDERPROPERTIES_MEMBERS, 0xD9C232F0, 0x22A9, 0x468C, 0xA1, 0x3A,
+                    0xC5, 0x86, 0x2A, 0xFC, 0x45, 0x17);

@@ -299,4 +299,69 @@ TEST_F(BridgeTest, AWaitForALineHeldAMomentEndsWhileTheTestClockStandsStill) {
   EXPECT_EQ(seen, 1) << "the reader waited for the test clock, not for the lock";
   EXPECT_TRUE(reported_.empty());
 }
+
+TEST_F(BridgeTest, RegionsAreReadWithStepsAndConversionAndWrittenFromAWiderBuffer) {
+  Allocate(kImageType12Bit, 4, 8);
+  std::vector<WORD> words(8 * 4);
+  for (size_t i = 0; i < words.size(); ++i) words[i] = static_cast<WORD>(i * 16);
+  ASSERT_EQ(store_->WriteRegion(1, 0, 0, 1, 2, 8, 4, 1, 1, 12, words.data()), 1);
+  // Every second sample of every second line, as 8-bit.
+  BYTE bytes[4 * 2] = {};
+  ASSERT_EQ(provider_->ReadRegion(1, 0, 0, 1, 2, 2, 2, 1, 1, 4, 2, 1, 1, kImageType8Bit, sizeof bytes, bytes), S_OK);
+  std::vector<BYTE> want(8);
+  ASSERT_EQ(store_->ReadSubregion(1, 0, 0, 1, 2, 2, 2, 1, 1, 4, 2, 1, 1, kImageType8Bit, want.data()), 1);
+  EXPECT_EQ(std::vector<BYTE>(bytes, bytes + 8), want);
+  // Type 0: the channel's own.
+  WORD own[8] = {};
+  ASSERT_EQ(provider_->ReadRegion(1, 0, 3, 1, 2, 1, 1, 1, 1, 8, 1, 1, 1, 0, sizeof own, own), S_OK);
+  EXPECT_EQ(own[5], words[3 * 8 + 5]);
+
+  // Two lines of three samples out of a buffer five samples wide.
+  WORD wide[5 * 2];
+  for (int i = 0; i < 10; ++i) wide[i] = static_cast<WORD>(1000 + i);
+  ASSERT_EQ(provider_->WriteRegion(1, 2, 1, 1, 2, 1, 1, 1, 1, 3, 2, 1, 1, 5, 2, 1, 0, sizeof wide, wide), S_OK);
+  WORD back[8 * 4] = {};
+  ASSERT_EQ(store_->ReadSubregion(1, 0, 0, 1, 2, 1, 1, 1, 1, 8, 4, 1, 1, kImageType12Bit, back), 1);
+  EXPECT_EQ(back[1 * 8 + 2], 1000);
+  EXPECT_EQ(back[1 * 8 + 4], 1002);
+  EXPECT_EQ(back[2 * 8 + 2], 1005) << "the second row starts five samples on";
+  EXPECT_EQ(back[1 * 8 + 5], words[1 * 8 + 5]) << "beyond the count untouched";
+  EXPECT_EQ(back[0], words[0]);
+}
+
+TEST_F(BridgeTest, BadRegionArgumentsAreRefusedAndChangeNothing) {
+  Allocate(kImageType8Bit, 4, 8);
+  BYTE buffer[64] = {};
+  const struct {
+    const char* what;
+    LONG stepX, countX, countY, extentX, bytes;
+    void* buffer;
+    HRESULT read, write;
+  } cases[] = {
+      {"no buffer", 1, 4, 2, 4, 64, nullptr, E_INVALIDARG, E_INVALIDARG},
+      {"a buffer too small", 1, 8, 4, 8, 31, buffer, E_INVALIDARG, E_INVALIDARG},
+      {"no samples", 1, 0, 2, 4, 64, buffer, E_INVALIDARG, E_INVALIDARG},
+      {"a step on writing", 2, 4, 2, 4, 64, buffer, S_OK, E_INVALIDARG},
+      {"more samples than the buffer's rows", 1, 6, 2, 4, 64, buffer, S_OK, E_INVALIDARG},
+      {"past the line's end", 1, 9, 1, 9, 64, buffer, E_INVALIDARG, E_INVALIDARG},
+      {"steps past the line's end", 3, 4, 1, 4, 64, buffer, E_INVALIDARG, E_INVALIDARG},
+  };
+  std::vector<BYTE> before(8 * 4);
+  ASSERT_EQ(store_->ReadSubregion(0, 0, 0, 0, 0, 1, 1, 1, 1, 8, 4, 1, 1, kImageType8Bit, before.data()), 1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::memset(buffer, 0x77, sizeof buffer);
+    EXPECT_EQ(provider_->ReadRegion(0, 0, 0, 0, 0, c.stepX, 1, 1, 1, c.countX, c.countY, 1, 1, 0, c.bytes, c.buffer),
+              c.read);
+    std::memset(buffer, 0x77, sizeof buffer);
+    EXPECT_EQ(provider_->WriteRegion(0, 0, 0, 0, 0, c.stepX, 1, 1, 1, c.countX, c.countY, 1, 1, c.extentX, c.countY, 1,
+                                     0, c.bytes, c.buffer),
+              c.write);
+    std::vector<BYTE> after(8 * 4);
+    ASSERT_EQ(store_->ReadSubregion(0, 0, 0, 0, 0, 1, 1, 1, 1, 8, 4, 1, 1, kImageType8Bit, after.data()), 1);
+    EXPECT_EQ(after, before);
+  }
+  bridge_->SetStore(nullptr);
+  EXPECT_EQ(provider_->ReadRegion(0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 0, 64, buffer), E_FAIL) << "no store";
+}
 }  // namespace

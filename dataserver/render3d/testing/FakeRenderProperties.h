@@ -1,14 +1,17 @@
 #pragma once
 // A stand-in for the 3D rendering library's render properties, for tests of
 // the render dialogs and files: it keeps every global and per-channel value
-// as given (per-channel records grow as channels are set; an unset channel
-// reads the defaults) and copies another fake whole in Assign. Rotate adds
-// the angle to the rotation about a coordinate axis and keeps every call.
-// Header-only; reference counted, starts with one reference.
+// as given (no range rules; per-channel records grow as channels are set, an
+// unset channel reads the defaults), copies another fake whole in CopyFrom
+// and answers IDispatch from the interface's table. Rotate adds the angle to
+// the rotation about a coordinate axis and keeps every call; the rotation
+// angles are kept as given. Header-only; reference counted, starts with one
+// reference.
 #include <atomic>
 #include <string_view>
 #include <vector>
 
+#include "dataserver/render3d/com/InterfaceDispatch.h"
 #include "interfaces/render3d/RenderProperties.h"
 
 namespace yrel::testing {
@@ -16,14 +19,15 @@ namespace yrel::testing {
 class FakeRenderProperties final : public IRenderProperties {
  public:
   struct Globals {
-    SHORT drawBackground = 0;
+    VARIANT_BOOL drawFrame = 0, drawScale = 0, drawAxes = 0, autoRotate = 0;
+    LONG subsampleBySkipping = 0;
+    VARIANT_BOOL drawBackground = 0;
     double backgroundDistance = 1.0;
     ULONG backgroundColor = 0;
     double lightAzimut = 0, lightElongation = 0, lightDistance = 1.0, brightness = 1.0, roughness = 0.5;
     double viewAngle = 0.5, projectionDistance = 1.0, projectionZoom = 1.0;
     double rotationX = 0, rotationY = 0, rotationZ = 0;
-    LONG renderMode = 0, timePoint = 0, stepX = 1, stepY = 1, stepZ = 1, sampleBudget = 1000000, renderer = 0;
-    double inverseProjectionDistance = 1.0;
+    LONG renderMode = 0, timeIndex = 0, stepX = 1, stepY = 1, stepZ = 1, surfaceDetailLimit = 1000000, rendererType = 0;
   };
   struct Rotation {
     double degrees, x, y, z;
@@ -54,10 +58,7 @@ class FakeRenderProperties final : public IRenderProperties {
     if (left == 0) delete this;
     return left;
   }
-  STDMETHODIMP GetTypeInfoCount(UINT* count) override { return count ? (*count = 0, S_OK) : E_POINTER; }
-  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override { return E_NOTIMPL; }
+  YREL_LIBRARY_DISPATCH_MEMBERS(IRenderProperties)
 
 #define YREL_FAKE_GLOBAL(Name, Type, field)                                                     \
   STDMETHODIMP get_##Name(Type* value) override { return Failing(#Name) ? E_FAIL : Get(value, globals.field); } \
@@ -72,7 +73,17 @@ class FakeRenderProperties final : public IRenderProperties {
     if (static_cast<size_t>(channel) >= channels.size()) channels.resize(static_cast<size_t>(channel) + 1); \
     return Put(channels[channel].field, value, #Name);                                                  \
   }
-  YREL_FAKE_GLOBAL(DrawBackground, SHORT, drawBackground)
+  YREL_FAKE_GLOBAL(RenderMode, LONG, renderMode)
+  YREL_FAKE_GLOBAL(DrawFrame, VARIANT_BOOL, drawFrame)
+  YREL_FAKE_GLOBAL(DrawScale, VARIANT_BOOL, drawScale)
+  YREL_FAKE_GLOBAL(DrawAxes, VARIANT_BOOL, drawAxes)
+  YREL_FAKE_GLOBAL(TimeIndex, LONG, timeIndex)
+  YREL_FAKE_GLOBAL(StepX, LONG, stepX)
+  YREL_FAKE_GLOBAL(StepY, LONG, stepY)
+  YREL_FAKE_GLOBAL(StepZ, LONG, stepZ)
+  YREL_FAKE_GLOBAL(SubsampleBySkipping, LONG, subsampleBySkipping)
+  YREL_FAKE_GLOBAL(SurfaceDetailLimit, LONG, surfaceDetailLimit)
+  YREL_FAKE_GLOBAL(DrawBackground, VARIANT_BOOL, drawBackground)
   YREL_FAKE_GLOBAL(BackgroundDistance, double, backgroundDistance)
   YREL_FAKE_GLOBAL(BackgroundColor, ULONG, backgroundColor)
   YREL_FAKE_GLOBAL(LightAzimut, double, lightAzimut)
@@ -94,22 +105,32 @@ class FakeRenderProperties final : public IRenderProperties {
   YREL_FAKE_GLOBAL(ViewAngle, double, viewAngle)
   YREL_FAKE_GLOBAL(ProjectionDistance, double, projectionDistance)
   YREL_FAKE_GLOBAL(ProjectionZoom, double, projectionZoom)
-  YREL_FAKE_GLOBAL(RotationAngleX, double, rotationX)
-  YREL_FAKE_GLOBAL(RotationAngleY, double, rotationY)
-  YREL_FAKE_GLOBAL(RotationAngleZ, double, rotationZ)
-  YREL_FAKE_GLOBAL(RenderMode, LONG, renderMode)
-  YREL_FAKE_GLOBAL(TimePoint, LONG, timePoint)
-  YREL_FAKE_GLOBAL(SamplingStepX, LONG, stepX)
-  YREL_FAKE_GLOBAL(SamplingStepY, LONG, stepY)
-  YREL_FAKE_GLOBAL(SamplingStepZ, LONG, stepZ)
-  YREL_FAKE_GLOBAL(SampleBudget, LONG, sampleBudget)
-  YREL_FAKE_GLOBAL(InverseProjectionDistance, double, inverseProjectionDistance)
   YREL_FAKE_CHANNEL(ChannelEnabled, VARIANT_BOOL, enabled)
-  YREL_FAKE_GLOBAL(Renderer, LONG, renderer)
+  YREL_FAKE_GLOBAL(AutoRotate, VARIANT_BOOL, autoRotate)
+  YREL_FAKE_GLOBAL(RendererType, LONG, rendererType)
 #undef YREL_FAKE_GLOBAL
 #undef YREL_FAKE_CHANNEL
 
-  STDMETHODIMP Assign(IUnknown* other) override {
+  STDMETHODIMP get_ChannelCount(LONG* count) override { return Get(count, static_cast<LONG>(channels.size())); }
+
+  STDMETHODIMP ResetTransformation() override {
+    rotations.clear();
+    globals.rotationX = globals.rotationY = globals.rotationZ = 0;
+    return S_OK;
+  }
+  STDMETHODIMP GetRotationAngles(double* x, double* y, double* z) override {
+    if (!x || !y || !z) return E_INVALIDARG;
+    if (Failing("RotationAngles")) return E_FAIL;
+    *x = globals.rotationX, *y = globals.rotationY, *z = globals.rotationZ;
+    return S_OK;
+  }
+  STDMETHODIMP SetRotationAngles(double x, double y, double z) override {
+    if (failPut && std::string_view(failPut) == "RotationAngles") return E_FAIL;
+    globals.rotationX = x, globals.rotationY = y, globals.rotationZ = z;
+    return S_OK;
+  }
+
+  STDMETHODIMP CopyFrom(IUnknown* other) override {
     IRenderProperties* properties = nullptr;
     if (!other || FAILED(other->QueryInterface(IID_PPV_ARGS(&properties)))) return E_INVALIDARG;
     auto* fake = dynamic_cast<FakeRenderProperties*>(properties);

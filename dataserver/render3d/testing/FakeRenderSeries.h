@@ -60,7 +60,7 @@ class FakeRenderSeries final : public IRenderSeries, public IRenderProgress {
     IDispatch* base = nullptr;
     if (FAILED(get_Properties(&base))) return E_FAIL;
     std::unique_lock lock(lock_);
-    const HRESULT hr = base_->Assign(source);
+    const HRESULT hr = base_->CopyFrom(source);
     base->Release();
     return hr;
   }
@@ -93,7 +93,7 @@ class FakeRenderSeries final : public IRenderSeries, public IRenderProgress {
   STDMETHODIMP put_Frame(LONG index, IUnknown* source) override {
     std::unique_lock lock(lock_);
     FakeRenderProperties* entry = Entry(index);
-    return entry ? entry->Assign(source) : E_INVALIDARG;
+    return entry ? entry->CopyFrom(source) : E_INVALIDARG;
   }
   // The series at entry `position`: the base properties, with what the flag
   // word selects taken from the entry (rotation and projection always).

@@ -78,7 +78,7 @@ class FakeRenderWindow final : public IRenderWindow, public IRenderProgress, pub
     provider->GetPlaneCount(&planes);
     provider->GetTimePointCount(&times);
     provider->GetChannelCount(&channels);
-    const LONG time = std::clamp<LONG>(properties_->globals.timePoint, 0, std::max<LONG>(times - 1, 0));
+    const LONG time = std::clamp<LONG>(properties_->globals.timeIndex, 0, std::max<LONG>(times - 1, 0));
     if (samples > 0 && rows > 0) {
       picture.assign(static_cast<size_t>(samples) * rows, 0);
       for (LONG c = 0; c < channels; ++c) {

@@ -59,7 +59,7 @@ class RenderSeriesFiles : public RenderFileTest {
     series->put_Count(n);
     for (LONG i = 0; i < n; ++i) {
       FakeRenderProperties* e = Entry(series, i);
-      e->globals.drawBackground = i % 2;
+      e->globals.drawBackground = i % 2 ? VARIANT_TRUE : VARIANT_FALSE;
       e->globals.backgroundColor = 0x010101u * static_cast<ULONG>(i + 1);
       e->globals.lightAzimut = 0.25 * i, e->globals.rotationZ = 1.5 + i, e->globals.viewAngle = 0.125 + i;
       for (LONG c = 0; c < 2; ++c) {

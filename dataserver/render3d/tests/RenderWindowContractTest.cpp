@@ -101,11 +101,11 @@ TEST_F(RenderWindowContract, PropertiesKeepWhatTheyAreGivenAndProgressTakesTheCa
     HRESULT (IRenderProperties::*get)(LONG*);
     LONG value;
   } longs[] = {{&IRenderProperties::put_RenderMode, &IRenderProperties::get_RenderMode, 8},
-               {&IRenderProperties::put_TimePoint, &IRenderProperties::get_TimePoint, 3},
-               {&IRenderProperties::put_SamplingStepX, &IRenderProperties::get_SamplingStepX, 4},
-               {&IRenderProperties::put_SamplingStepZ, &IRenderProperties::get_SamplingStepZ, 3},
-               {&IRenderProperties::put_SampleBudget, &IRenderProperties::get_SampleBudget, 5000},
-               {&IRenderProperties::put_Renderer, &IRenderProperties::get_Renderer, 4}};
+               {&IRenderProperties::put_TimeIndex, &IRenderProperties::get_TimeIndex, 3},
+               {&IRenderProperties::put_StepX, &IRenderProperties::get_StepX, 4},
+               {&IRenderProperties::put_StepZ, &IRenderProperties::get_StepZ, 3},
+               {&IRenderProperties::put_SurfaceDetailLimit, &IRenderProperties::get_SurfaceDetailLimit, 5000},
+               {&IRenderProperties::put_RendererType, &IRenderProperties::get_RendererType, 4}};
   for (const auto& c : longs) {
     ASSERT_TRUE(SUCCEEDED((properties->*c.put)(c.value)));
     LONG back = -1;

@@ -261,7 +261,7 @@ BOOL CRenderView3d::StartRenderSeries() {
     IDispatch* frame = nullptr;
     IRenderProperties* entry = nullptr;
     bool done = SUCCEEDED(series->get_Frame(i, &frame)) && frame &&
-                SUCCEEDED(frame->QueryInterface(IID_PPV_ARGS(&entry))) && SUCCEEDED(entry->Assign(current)) &&
+                SUCCEEDED(frame->QueryInterface(IID_PPV_ARGS(&entry))) && SUCCEEDED(entry->CopyFrom(current)) &&
                 (!turn || SUCCEEDED(entry->Rotate(degrees, x, y, z)));
     if (entry) entry->Release();
     if (frame) frame->Release();

@@ -108,7 +108,7 @@ BOOL CRendererClient::SetRendererKind(LONG kind) {
   m_rendererKind = kind;
   IRenderProperties* properties = nullptr;
   if (!GetRenderProperties(&properties)) return FALSE;
-  const HRESULT hr = properties->put_Renderer(kind);
+  const HRESULT hr = properties->put_RendererType(kind);
   properties->Release();
   return SUCCEEDED(hr);
 }
@@ -117,7 +117,7 @@ LONG CRendererClient::GetRendererKind() {
   IRenderProperties* properties = nullptr;
   if (!GetRenderProperties(&properties)) return 0;
   LONG kind = 0;
-  if (FAILED(properties->get_Renderer(&kind))) kind = 0;
+  if (FAILED(properties->get_RendererType(&kind))) kind = 0;
   properties->Release();
   return kind;
 }
@@ -214,8 +214,8 @@ BOOL CRendererClient::TransferRenderSettings(CRenderC3dParameters* parameters, C
   const RenderC3dGlobals g = parameters->GetGlobals();
   const LONG mode = RenderModeOf(*bar);
   p->put_RenderMode(mode);
-  p->put_TimePoint(slices->GetSecondSliderPos());
-  p->put_DrawBackground(static_cast<SHORT>(g.drawCanvas));
+  p->put_TimeIndex(slices->GetSecondSliderPos());
+  p->put_DrawBackground(g.drawCanvas ? VARIANT_TRUE : VARIANT_FALSE);
   p->put_BackgroundDistance(g.backgroundDistance);
   p->put_BackgroundColor(g.backgroundColor);
   p->put_Roughness(g.roughness);
@@ -229,13 +229,14 @@ BOOL CRendererClient::TransferRenderSettings(CRenderC3dParameters* parameters, C
   const RenderSampling sampling =
       SamplingFor(bar->GetSpeed(), static_cast<LONG>(geometry.m_nSamples + geometry.m_nLines),
                   static_cast<LONG>(geometry.m_nPlanes));
-  p->put_SamplingStepX(sampling.stepXY);
-  p->put_SamplingStepY(sampling.stepXY);
-  p->put_SamplingStepZ(sampling.stepZ);
-  p->put_SampleBudget(sampling.budget);
+  p->put_StepX(sampling.stepXY);
+  p->put_StepY(sampling.stepXY);
+  p->put_StepZ(sampling.stepZ);
+  p->put_SurfaceDetailLimit(sampling.budget);
 
   p->put_ProjectionDistance(g.projectionDistance);
-  p->put_InverseProjectionDistance(g.projectionDistance != 0 ? 1.0 / g.projectionDistance : 0.0);
+  // The reciprocal goes in as the zoom, after the distance whose put resets it.
+  p->put_ProjectionZoom(g.projectionDistance != 0 ? 1.0 / g.projectionDistance : 0.0);
   p->put_ViewAngle(g.projectionAngle * kDegreesPerRadian);
 
   const LONG channels = static_cast<LONG>(geometry.m_nChannels);
@@ -267,8 +268,8 @@ BOOL CRendererClient::ReadRenderSettings(CRenderC3dParameters* parameters, CImag
   if (!parameters || !store || !GetRenderProperties(&p)) return FALSE;
   RenderC3dGlobals g = parameters->GetGlobals();
   LONG mode = 0;
-  SHORT canvas = 0;
-  ULONG background = 0;
+  VARIANT_BOOL canvas = 0;
+  COLORREF background = 0;
   double azimuth = 0, elevation = 0, angle = 0;
   const bool read = SUCCEEDED(p->get_RenderMode(&mode)) && SUCCEEDED(p->get_DrawBackground(&canvas)) &&
                     SUCCEEDED(p->get_BackgroundDistance(&g.backgroundDistance)) &&
@@ -281,7 +282,7 @@ BOOL CRendererClient::ReadRenderSettings(CRenderC3dParameters* parameters, CImag
     p->Release();
     return FALSE;
   }
-  g.drawCanvas = canvas;
+  g.drawCanvas = canvas ? 1 : 0;
   g.backgroundColor = static_cast<COLORREF>(background);
   (mode == 2 ? g.shadowLightAzimut : g.lightAzimut) = azimuth / kDegreesPerRadian;
   (mode == 2 ? g.shadowLightElongation : g.lightElongation) = elevation / kDegreesPerRadian;
@@ -292,7 +293,7 @@ BOOL CRendererClient::ReadRenderSettings(CRenderC3dParameters* parameters, CImag
   const BOOL useChannelColours = channels > 1 ? g.useChannelColorsMulti : g.useChannelColorsSingle;
   for (LONG i = 0; i < channels; ++i) {
     RenderC3dChannel c = parameters->GetChannel(i);
-    ULONG colour = 0;
+    COLORREF colour = 0;
     double value = 0;
     if (!useChannelColours) {
       if (SUCCEEDED(p->get_ChannelColor(i, &colour))) c.materialDiffuseColor = colour;

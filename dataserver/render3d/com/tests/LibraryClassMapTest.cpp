@@ -98,7 +98,12 @@ TEST_F(LibraryClassMapTest, TheMapMakesItsClassesAndHoldsTheModuleWhileTheyLive)
   EXPECT_STREQ(classes[0].progId, "Yrel3D.Initialize");
   EXPECT_STREQ(classes[0].versionedProgId, "Yrel3D.Initialize.2");
   EXPECT_STREQ(classes[0].threadingModel, "Both");
-  EXPECT_EQ(classes[1].clsid, nullptr);
+  ASSERT_NE(classes[1].clsid, nullptr);
+  EXPECT_EQ(*classes[1].clsid, CLSID_RenderProperties);
+  EXPECT_STREQ(classes[1].progId, "Yrel3D.RenderProperties");
+  EXPECT_STREQ(classes[1].versionedProgId, "Yrel3D.RenderProperties.2");
+  EXPECT_STREQ(classes[1].threadingModel, "Both");
+  EXPECT_EQ(classes[2].clsid, nullptr);
 }
 
 TEST_F(LibraryClassMapTest, AnUnknownClassOrAMissingOutPointerIsRefusedAndRecorded) {

@@ -161,7 +161,7 @@ TEST_F(RenderView3dTest, TheRenderWindowIsAnAdvisedChildThatFollowsTheViewsSize)
   EXPECT_EQ(::GetParent(window_->Window()), view_->m_hWnd);
   EXPECT_EQ(window_->SinkCount(), 1u);
   EXPECT_NE(view_->GetClient()->GetCookie(), CRendererClient::kNotAdvised);
-  EXPECT_EQ(Properties().globals.renderer, 3) << "the profile's back-end";
+  EXPECT_EQ(Properties().globals.rendererType, 3) << "the profile's back-end";
   ::MoveWindow(view_->m_hWnd, 0, 0, 240, 180, TRUE);
   RECT client{};
   ::GetClientRect(view_->m_hWnd, &client);
@@ -274,8 +274,8 @@ TEST_F(RenderView3dTest, SettingsGoOutInDegreesAndComeBackInRadians) {
     EXPECT_NEAR(out.lightElongation, c.elevation * 180 / kPi, 1e-9);
     EXPECT_NEAR(out.viewAngle, 0.5 * 180 / kPi, 1e-9);
     EXPECT_DOUBLE_EQ(out.projectionDistance, 2.0);
-    EXPECT_DOUBLE_EQ(out.inverseProjectionDistance, 0.5);
-    EXPECT_EQ(out.timePoint, 1) << "the slice bar's time";
+    EXPECT_DOUBLE_EQ(out.projectionZoom, 0.5) << "the distance's reciprocal";
+    EXPECT_EQ(out.timeIndex, 1) << "the slice bar's time";
     EXPECT_EQ(out.drawBackground, 0);
     ASSERT_EQ(Properties().channels.size(), static_cast<size_t>(kChannels));
     for (LONG ch = 0; ch < kChannels; ++ch) {
@@ -353,7 +353,7 @@ TEST_F(RenderView3dTest, TheBarsQualityReachesTheSamplingOfTheProperties) {
     bar_.m_voxelSpeed = c.speed;
     view_->ApplyRenderSettings();
     const RenderSampling want = CRendererClient::SamplingFor(c.speed, kSamples + kLines, kPlanes);
-    EXPECT_EQ(Properties().globals.sampleBudget, c.budget);
+    EXPECT_EQ(Properties().globals.surfaceDetailLimit, c.budget);
     EXPECT_EQ(Properties().globals.stepX, want.stepXY);
     EXPECT_EQ(Properties().globals.stepY, want.stepXY);
     EXPECT_EQ(Properties().globals.stepZ, want.stepZ);
@@ -577,11 +577,11 @@ TEST_F(RenderView3dTest, TheRightButtonsRendererChoiceIsStoredAndHandedOn) {
   EXPECT_EQ(asked[0], yrel::platform::UiKind::Menu);
   EXPECT_TRUE(hardwareShown);
   EXPECT_EQ(GetProfileLong(CRenderView3d::kSection, CRenderView3d::kRendererKey, -1, -1, 9), 3);
-  EXPECT_EQ(Properties().globals.renderer, 3);
+  EXPECT_EQ(Properties().globals.rendererType, 3);
   EXPECT_EQ(window_->hardware.displayLists, 0) << "the board settings go back to the window";
   // Cancel changes nothing.
   ::SendMessage(view_->m_hWnd, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(20, 20));
   EXPECT_EQ(asked.size(), 4u);
-  EXPECT_EQ(Properties().globals.renderer, 3);
+  EXPECT_EQ(Properties().globals.rendererType, 3);
   EXPECT_EQ(window_->hardware.displayLists, 0);
 }
