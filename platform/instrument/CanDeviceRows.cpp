@@ -35,6 +35,9 @@ std::vector<std::vector<COleVariant>> CanInterfaceRows() {
   for (const CanNodeEntry& node : CanNodes())
     rows.push_back({T(node.name), T("CanBusMk1"), T(""), T(node.summary), T(std::string(1, node.letter)), L(0),
                     T(kGatewayPortName), T(node.version), T(""), T(""), L(0), L(0), T(""), L(0)});
+  rows.push_back({T(kPiezoStagePortName), T("SerialPort"), T(""), T("Serial line of the FCS unit's piezo stage"),
+                  T(std::to_string(kPiezoStagePort)), L(9600), T(""), T(""), T(kSerialLibraryFile), T("n"), L(8), L(1),
+                  T("none"), L(1000)});
   return rows;
 }
 
@@ -286,6 +289,12 @@ std::vector<DefaultTable> CanDeviceTables() {
                            L(128), L(128), N(10.0), N(10.0), N(500.0), N(500.0), N(10000.0),
                            COleVariant(short(-1), VT_BOOL), N(20.0), N(50.0), N(100.0), N(1000.0),
                            COleVariant(short(-1), VT_BOOL)});
+  // The FCS unit's piezo stage: 65535 steps over 100 micrometres.
+  stages.rows.push_back({T("StageP"), T("Piezo Stage"), T(""), T(kPiezoStagePortName), T("Piezo stage of the FCS unit"),
+                         N(100.0 / 65535), N(100.0 / 65535), L(1), L(1), N(1000.0), N(1000.0), L(0), L(0), L(0), L(0),
+                         L(0), L(0), L(0), L(0), N(10.0), N(10.0), N(1000.0), N(1000.0), N(65535.0),
+                         COleVariant(short(0), VT_BOOL), N(1000.0), N(1000.0), N(1000.0), N(1000.0),
+                         COleVariant(short(0), VT_BOOL)});
   // The camera on the TV port, on the simulated camera library.
   DefaultTable cameras{"Ketra Cameras",
                        "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Summary] TEXT(255), "
