@@ -95,8 +95,8 @@ const FcsSample& FcsStream::SampleHere(int* place) const {
 }
 
 void FcsStream::Produce(uint64_t until) {
-  // In pieces, so that a host that takes nothing overruns without more being made.
-  while (produced_ < until && !overrun_) ProducePiece(std::min(until, produced_ + kUnpacedPiece));
+  // In pieces, so that a host that takes nothing overruns with no more than the unit holds.
+  while (produced_ < until) ProducePiece(std::min(until, produced_ + kUnpacedPiece));
 }
 
 void FcsStream::ProducePiece(uint64_t until) {
@@ -118,22 +118,26 @@ void FcsStream::ProducePiece(uint64_t until) {
   encoder_.Emit(until, words);
   words_.insert(words_.end(), words.begin(), words.end());
   produced_ = until;
-  if (words_.size() > kCapacityWords) overrun_ = true;
+  if (words_.size() > kCapacityWords) Overrun();
+}
+
+void FcsStream::Overrun() {
+  // The words waiting in the unit are lost; the stream goes on after the gap.
+  overrun_ = true;
+  words_.clear();
 }
 
 size_t FcsStream::Take(double now, bool unpaced, uint16_t* out, size_t maxWords) {
-  if (!running_ || overrun_) return 0;
+  if (!running_) return 0;
   if (overrunPending_) {
     overrunPending_ = false;
-    overrun_ = true;
-    return 0;
+    Overrun();
   }
   if (unpaced) {
-    while (words_.size() < maxWords && !overrun_) Produce(produced_ + kUnpacedPiece);
+    while (words_.size() < maxWords) Produce(produced_ + kUnpacedPiece);
   } else {
     Produce(uint64_t(std::max(0.0, now - start_) * kTickFrequency));
   }
-  if (overrun_) return 0;
   const size_t n = std::min(maxWords, words_.size());
   std::copy(words_.begin(), words_.begin() + std::ptrdiff_t(n), out);
   words_.erase(words_.begin(), words_.begin() + std::ptrdiff_t(n));
@@ -142,10 +146,10 @@ size_t FcsStream::Take(double now, bool unpaced, uint16_t* out, size_t maxWords)
 }
 
 uint64_t FcsStream::WaitingBytes(double now, bool unpaced) {
-  if (!running_ || overrun_) return 0;
+  if (!running_) return 0;
   if (unpaced) return 32 * 8192;
   Produce(uint64_t(std::max(0.0, now - start_) * kTickFrequency));
-  return overrun_ ? 0 : 2 * uint64_t(words_.size());
+  return 2 * uint64_t(words_.size());
 }
 
 uint32_t FcsStream::StatusWord() const {

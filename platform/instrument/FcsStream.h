@@ -2,6 +2,7 @@
 // The FCS side of the simulated electronics unit: the C_FCS_* commands and
 // the photon words it hands out as grab data between C_FCS_START and
 // C_FCS_STOP, at 20 MHz ticks of the sample (FcsSpecimen) under the stage.
+// Words the host does not take in time overrun the unit: they are lost.
 // Paced, the words come as the platform clock passes their time; unpaced, as
 // many as the host asks for. Owned by the board and called under its lock.
 #include <cstdint>
@@ -45,7 +46,8 @@ class FcsStream {
   size_t Take(double now, bool unpaced, uint16_t* out, size_t maxWords);
   // Bytes waiting in the unit for the host.
   uint64_t WaitingBytes(double now, bool unpaced);
-  // The next Take finds the stream overrun.
+  // The next Take finds the stream overrun: the words waiting are lost, the
+  // status shows it until the next start, and the words after the gap come.
   void InjectOverrun() { overrunPending_ = true; }
 
   uint32_t StatusWord() const;
@@ -54,6 +56,7 @@ class FcsStream {
 
  private:
   void Produce(uint64_t until);
+  void Overrun();
   void ProducePiece(uint64_t until);
   const FcsSample& SampleHere(int* place) const;
 

@@ -40,7 +40,7 @@ enum class BoardFault {
   LateAnswer,    // the next query answers come only after LateAnswerMs
   WrongAnswer,   // the next query answers name a slot nobody waits on
   Stall,         // the next response sets carry no data and no answers
-  FcsOverrun,    // the FCS photon stream overruns: its status says so and no more words come
+  FcsOverrun,    // the FCS photon stream overruns: its waiting words are lost and its status says so
 };
 
 // One command record as the unit received it.

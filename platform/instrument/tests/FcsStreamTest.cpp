@@ -103,11 +103,11 @@ TEST_F(FcsStreamTest, APacedStreamHandsOutTheWordsOfThePassedTime) {
   EXPECT_EQ(stream.StatusWord(), 0x803u | FcsStream::kStatusRunning);
 }
 
-TEST_F(FcsStreamTest, AnOverrunEndsTheWordsAndShowsInTheStatusUntilTheNextStart) {
+TEST_F(FcsStreamTest, AnOverrunLosesTheWaitingWordsAndShowsInTheStatusUntilTheNextStart) {
   Start(0x803, true);
   EXPECT_GT(Play(0.01).words, 0u);
   stream.InjectOverrun();
-  EXPECT_EQ(Play(0.01).words, 0u);
+  EXPECT_GT(Play(0.01).words, 0u) << "the words after the gap";
   EXPECT_EQ(stream.StatusWord() & FcsStream::kStatusOverrun, FcsStream::kStatusOverrun);
   stream.Execute(kStart, 0, 0, 0);
   EXPECT_EQ(stream.StatusWord() & FcsStream::kStatusOverrun, 0u);
@@ -121,7 +121,7 @@ TEST_F(FcsStreamTest, AnOverrunEndsTheWordsAndShowsInTheStatusUntilTheNextStart)
   stream.Execute(kStart, 0, 0, 0);
   std::vector<uint16_t> one(1);
   stream.Take(0, false, one.data(), 0);
-  EXPECT_EQ(stream.WaitingBytes(60.0, false), 0u) << "a minute of words does not fit";
+  EXPECT_LE(stream.WaitingBytes(60.0, false), 2 * FcsStream::kCapacityWords) << "a minute of words does not fit";
   EXPECT_EQ(stream.StatusWord() & FcsStream::kStatusOverrun, FcsStream::kStatusOverrun);
 }
 
