@@ -266,7 +266,8 @@ std::vector<DefaultTable> CanDeviceTables() {
   for (const TemperatureNodeEntry& sensor : TemperatureNodes())
     sensors.rows.push_back({T(sensor.name), T("APD Temperature Sensor"), T(""), T(""), T(sensor.summary),
                             T(NodeName(sensor.node)), T(std::to_string(sensor.subAddress)),
-                            COleVariant(short(-1), VT_BOOL), L(40), T("00:05:00"), N(25.0), N(4.0), N(0.0)});
+                            COleVariant(short(sensor.polled ? -1 : 0), VT_BOOL), L(40), T("00:05:00"), N(25.0),
+                            N(4.0), N(0.0)});
   // The analogue sensor on the monitoring ADC: 0.01 degrees per count.
   sensors.rows.push_back({T("Stand Temperature"), T("Userport Sensor"), T(""), T(""),
                           T("Temperature of the stand, on the monitoring ADC"), T("HVMonitor"), T("0"),

@@ -30,7 +30,7 @@ const std::vector<StageEntry>& Stages() {
 const std::vector<TemperatureNodeEntry>& TemperatureNodes() {
   static const std::vector<TemperatureNodeEntry> sensors = {
       {"APD Temperature", 'A', 3, 71, "Temperature of the photon counting detector"},
-      {"FCS Temperature Sensor", 'A', 6, 71, "Temperature of the FCS detectors"},
+      {"FCS Temperature Sensor", 'A', 6, 71, "Temperature of the FCS detectors", false},
   };
   return sensors;
 }

@@ -98,6 +98,7 @@ struct TemperatureNodeEntry {
   int subAddress;
   long raw;
   const char* summary;
+  bool polled = true;  // "Control Manual": read by the update thread; else at every request
 };
 
 const std::vector<TemperatureNodeEntry>& TemperatureNodes();
