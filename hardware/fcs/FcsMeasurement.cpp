@@ -443,6 +443,9 @@ bool CFcsMeasurement::OnFcsStart() {
   unit->FCSSwitchAOTFs(CFcsIllumination::kFcsTrack, TRUE);
   unit->FCSStartMeasure();
   state_ = eFcsStateRunning;
+  // A stop sent while the acquisition was starting came before the unit's
+  // start: it is sent again, so the unit ends.
+  if (stopSent_) unit->FCSStopMeasure();
   if (Signalled(startAbort_)) {
     // The live display ended the acquisition while it started.
     OnFcsStop();
@@ -829,7 +832,9 @@ void CFcsMeasurement::RunMeasurement() {
         ResetEvent(buffersTaken_);
         HANDLE taken[2] = {buffersTaken_, stop};
         DWORD which = WaitForMultipleObjects(2, taken, FALSE, 2000);
+        bool darkened = false;
         if (which == WAIT_TIMEOUT) {
+          darkened = ownLight_;
           LightOff(0);
           which = WaitForMultipleObjects(2, taken, FALSE, 28000);
         }
@@ -850,6 +855,8 @@ void CFcsMeasurement::RunMeasurement() {
           ResetEvent(pauseEnding_);
           LightOff(100);
           firstLighting = false;
+        } else if (darkened && r + 1 < repeats) {
+          LightOn(100);  // the next repeat here measures in the light again
         }
         ResetEvent(measureDone_);
         ResetEvent(bleachDone_);
