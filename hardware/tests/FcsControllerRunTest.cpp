@@ -94,7 +94,10 @@ TEST_F(FcsControllerRunTest, OverTemperatureAndAFailingSensorStopTheAcquisitionW
   } cases[] = {
       {"over temperature", [] { CanGateway::Instance().SetTemperatureRaw('A', 6, 255); },
        [] { CanGateway::Instance().SetTemperatureRaw('A', 6, 71); }},
-      {"a failing sensor", [] { CanGateway::Instance().InjectFault('A', yrel::instrument::CanFault::NoAnswer, 3); },
+      // The sensor's node answers nothing until mended (its other devices
+      // would take a few faults before the sensor's next reading).
+      {"a failing sensor",
+       [] { CanGateway::Instance().InjectFault('A', yrel::instrument::CanFault::NoAnswer); },
        [] { CanGateway::Instance().ClearFaults(); }},
   };
   DescribeBeamPath();
