@@ -128,6 +128,7 @@ set(YREL_UNITY_EXCLUDED
   platform/atl/tests/EventsTest.cpp
   platform/dao/JetSql.cpp
   platform/dao/QueryStore.cpp
+  platform/instrument/SerialLaser.cpp
   platform/testing/TestMain.cpp
   platform/win/OlePicture.cpp
   platform/win/gdi/tests/RasterTest.cpp

@@ -14,6 +14,7 @@
 #include "hardware/detection/IntegratorCollection.h"
 #include "hardware/detection/PhotoDetectorCollection.h"
 #include "hardware/detection/ScannerCollection.h"
+#include "hardware/fcs/FcsControllerModule.h"
 #include "hardware/microscope/Cameras.h"
 #include "hardware/microscope/FocusCollection.h"
 #include "hardware/microscope/HighResFocBoot.h"
@@ -80,6 +81,7 @@ struct ModuleStart {
     RegisterCollectionFactory("Ketra Pinholes", [] { return std::make_unique<PinholesBoot>(); });
     RegisterCollectionFactory("Ketra Collimators", [] { return std::make_unique<CollimatorsBoot>(); });
     CLightPath::Register();
+    RegisterFcsController();
     RegisterCollectionFactory("Ketra Integrators", [] { return std::make_unique<IntegratorCollection>(); });
     RegisterCollectionFactory("Ketra Scanners", [] { return std::make_unique<ScannerCollection>(); });
     RegisterCollectionFactory("Ketra Dsps", [] { return std::make_unique<YrelDspsCollection>(); });

@@ -1,17 +1,19 @@
 #pragma once
-// The fluorescence correlation job as a client of the correlator server: the
-// photon words of a simulated sample of known particle number and diffusion
-// time go through the correlator created by ProgID; the module's curve is
-// summarised and fitted with the one-component diffusion model.
+// The fluorescence correlation job as a client of the hardware server: the
+// FCS controller of "Ketra.Document" measures where the stage stands on the
+// simulated instrument, whose FCS detectors look at a sample of known
+// particle number and diffusion time; the correlation curve comes back
+// through the shared result buffers and is fitted with the one-component
+// diffusion model of the correlator server.
 
 namespace yrel::job {
 
+// The sample the simulated instrument shows by default.
 struct FcsSample {
   double meanNumber = 2.0;        // particles in the focal volume
   double diffusionTime = 100e-6;  // seconds
   double structure = 5.0;         // axial / lateral focus radius
-  double countRate = 200e3;       // photons per second
-  double duration = 1.0;          // seconds of measurement
+  double duration = 3.0;          // seconds of measurement
 };
 
 struct FcsResult {
@@ -19,7 +21,7 @@ struct FcsResult {
   double diffusionTime = 0;
 };
 
-// False, logged, when the server or a step fails.
+// False, logged, when a server or a step fails.
 bool MeasureFcs(const FcsSample& sample, FcsResult* result);
 
 }  // namespace yrel::job

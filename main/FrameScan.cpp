@@ -7,62 +7,14 @@
 
 #include "interfaces/hardware/IHardware.h"
 #include "interfaces/hardware/IYrelDsp.h"
+#include "main/InstrumentBoot.h"
 #include "main/JobLog.h"
 #include "platform/atl/AtlBase.h"
-#include "platform/base/Clock.h"
-#include "platform/base/ProgramFolder.h"
-#include "platform/win/WinUser.h"
 
 namespace yrel::job {
 namespace {
 
-constexpr int kBootWaitMs = 30000;
 constexpr double kPieceTimeout = 5.0;  // seconds for one grab buffer
-
-// Hands the hardware server's main window what its threads posted (hardware
-// events, device reports for the error log).
-void PumpMessages() {
-  MSG message;
-  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
-}
-
-// Shuts the instrument down however the job ends.
-class BootedDocument {
- public:
-  explicit BootedDocument(IKetra* document) : document_(document) {}
-  ~BootedDocument() {
-    VARIANT_BOOL ok = VARIANT_FALSE;
-    document_->bBootAll(0, &ok);
-    PumpMessages();
-    Log("shutdown", ok == VARIANT_TRUE ? "instrument stopped" : "the instrument did not stop cleanly");
-  }
-  BootedDocument(const BootedDocument&) = delete;
-  BootedDocument& operator=(const BootedDocument&) = delete;
-
- private:
-  IKetra* document_;
-};
-
-bool Boot(IKetra* document) {
-  const std::string database = platform::ProgramFolder() + "/Database/KetraHardware.mdb";
-  Log("boot", "configuration " + database);
-  VARIANT_BOOL started = VARIANT_FALSE;
-  HRESULT hr = document->bBootAllWithDatabase(1, CComBSTR(database.c_str()), &started);
-  if (FAILED(hr)) return Fail("boot", "the boot call failed (" + HexCode(hr) + ")");
-  if (started != VARIANT_TRUE) return Fail("boot", "the hardware server answered that the boot did not start");
-  VARIANT_BOOL complete = VARIANT_FALSE;
-  for (int waited = 0; waited < kBootWaitMs && complete != VARIANT_TRUE; waited += 10) {
-    document->bIsBootComplete(&complete);
-    PumpMessages();
-    if (complete != VARIANT_TRUE) Sleep(10);
-  }
-  if (complete != VARIANT_TRUE) return Fail("boot", "not complete within 30 s");
-  LONG mode = 0;
-  document->lBootMode(&mode);
-  if (mode != 1) return Fail("boot", "ended in mode " + std::to_string(mode) + ", not with the unit running");
-  Log("boot", "instrument ready (mode 1)");
-  return true;
-}
 
 CComPtr<IYrelDsp> ElectronicsUnit(IKetra* document) {
   CComPtr<IDispatch> hardware;
@@ -124,19 +76,15 @@ bool ScanFrame(const FrameSize& size, CImageDataStore& image) {
   const int types[] = {kImageType8Bit};
   if (!image.Allocate(1, 1, 1, size.lines, size.samples, types, kStorageMemory, nullptr))
     return Fail("scan", "no memory for the frame");
-  CComPtr<IKetra> document;
-  HRESULT hr = document.CoCreateInstance(u"Ketra.Document");
-  if (FAILED(hr)) return FailCreate("hardware", "Ketra.Document", hr);
-  Log("hardware", "created \"Ketra.Document\"");
-  BootedDocument booted(document);
-  if (!Boot(document)) return false;
-  CComPtr<IYrelDsp> unit = ElectronicsUnit(document);
+  BootedInstrument instrument;
+  if (!instrument.Boot()) return false;
+  CComPtr<IYrelDsp> unit = ElectronicsUnit(instrument.Document());
   if (!unit) return Fail("hardware", "the hardware objects have no electronics unit \"Dsp1\"");
   CComQIPtr<IYrelDspGrabBuffers> grab(unit.p);
   if (!grab) return Fail("hardware", "\"Dsp1\" hands out no grab buffers");
   Log("hardware", "electronics unit \"Dsp1\" ready");
   if (!Configure(unit, size)) return false;
-  hr = unit->StartScan(SCANFLAG_CONTINUOUS);
+  HRESULT hr = unit->StartScan(SCANFLAG_CONTINUOUS);
   if (FAILED(hr)) return Fail("scan", "the scan did not start (" + HexCode(hr) + ")");
   Log("scan", "frame scan started");
   const bool grabbed = Grab(grab, size, image);

@@ -1,7 +1,8 @@
 // The main program's job on the simulated instrument: one frame scanned
 // through the hardware server and saved, then a fluorescence correlation
-// measurement correlated and fitted by the correlator server. Servers are
-// reached by ProgID only. Exit code 0 when every step worked.
+// measurement by the hardware server's FCS controller, fitted by the
+// correlator server. Servers are reached by ProgID only. Exit code 0 when
+// every step worked.
 #include <memory>
 #include <string>
 

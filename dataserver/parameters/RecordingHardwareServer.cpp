@@ -80,7 +80,7 @@ BOOL COleRecording::ReadStandState(IDispatch* hardwareDocument) {
 
 BOOL COleRecording::GetStageAndFocusPosition(double* x, double* y, double* z) {
   double sx = 0, sy = 0, sz = 0;
-  BOOL ok = TRUE;
+  VARIANT_BOOL ok = VARIANT_TRUE;
   if (m_fcsController) {
     CheckComResult(m_fcsController->GetCurrentFocusPosition(&sz, &ok), __uuidof(IFcsController));
     if (ok) CheckComResult(m_fcsController->GetCurrentStagePosition(&sx, &sy, &ok), __uuidof(IFcsController));

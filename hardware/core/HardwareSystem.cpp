@@ -370,7 +370,6 @@ bool CHardwareSystem::RunSequence(bool threaded) {
     AbortBoot();
     return false;
   }
-  bootComplete_ = true;
   update_.SetPaused(false);
   UpdateSystemState();
   if (threaded) {
@@ -391,6 +390,9 @@ bool CHardwareSystem::RunSequence(bool threaded) {
     platform::SectionLock lock(lock_);
     stepName_.clear();
   }
+  // Complete once the light path has its state (its devices, an FCS
+  // controller included, may take their time to follow it).
+  bootComplete_ = true;
   return true;
 }
 

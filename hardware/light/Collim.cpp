@@ -176,6 +176,10 @@ bool CCollim::GoToDefaultPos() {
 bool CCollim::StoreValueAsDefault() {
   int value = 0;
   if (servo_) servo_->ReadTargetValue(value);
+  return StoreDefault(value);
+}
+
+bool CCollim::StoreDefault(long value) {
   SetTableName("Available Collimators");
   const bool one = SelectByAvailableId(Name()) == 1;
   if (one) {

@@ -47,6 +47,8 @@ class CCollim : public CCollimOle {
   long PH1ZDefault() override { return ph1ZDefault_; }
   std::string ServoName() override;
   bool StoreValueAsDefault() override;
+  // Keeps value as the default position, in the collimator's table entry too.
+  bool StoreDefault(long value);
   double MaxZPosition() override;
   double MinZPosition() override;
   double FocalLengthPinhole() override;

@@ -137,6 +137,11 @@ long CLaserLines::WavelengthFromChannelIndex(long channel, long index) const {
   return collection ? collection->WavelengthFromChannelIndex(int(channel), int(index)) : 0;
 }
 
+long CLaserLines::LineWavelength(long index) const {
+  CAttenuatorChannelOle* channel = CAttenuatorChannelOle::Devices().ByIndex(index);
+  return channel ? channel->GetWavelength() : 0;
+}
+
 bool CLaserLines::LineInfo(long index, long& nm, double& attenuation, bool& on, std::string& laserName) {
   nm = 0;
   attenuation = 0;

@@ -60,6 +60,8 @@ class CLaserLines : public CKqvObject {
   std::string ChannelKind(long channel) const;
   long WavelengthsPerChannel(long channel) const;
   long WavelengthFromChannelIndex(long channel, long index) const;
+  // The current wavelength of line index (nanometres), 0 without the line.
+  long LineWavelength(long index) const;
 
   // Members of the automation face with behaviour of their own.
   bool LineInfo(long index, long& nm, double& attenuation, bool& on, std::string& laser);

@@ -1,11 +1,12 @@
 #include "hardware/testing/RecordingFcsController.h"
 
 #include "hardware/core/FcsControllerService.h"
+#include "hardware/testing/FcsControllerStubs.h"
 
 namespace yrel::hardware::testing {
 namespace {
 
-class RecordingController final : public IFcsController, public IDispatch {
+class RecordingController final : public FcsControllerStubs {
  public:
   explicit RecordingController(std::shared_ptr<FcsControllerRecord> record) : record_(std::move(record)) {
     ++record_->created;
@@ -16,8 +17,8 @@ class RecordingController final : public IFcsController, public IDispatch {
   STDMETHOD(QueryInterface)(REFIID iid, void** out) override {
     if (!out) return E_POINTER;
     *out = nullptr;
-    if (iid == IID_IUnknown || iid == __uuidof(IFcsController)) *out = static_cast<IFcsController*>(this);
-    if (iid == IID_IDispatch && !record_->refuseDispatch) *out = static_cast<IDispatch*>(this);
+    if (iid == IID_IUnknown || iid == __uuidof(IFcsController) || (iid == IID_IDispatch && !record_->refuseDispatch))
+      *out = static_cast<IFcsController*>(this);
     if (!*out) return E_NOINTERFACE;
     AddRef();
     return S_OK;
@@ -28,24 +29,22 @@ class RecordingController final : public IFcsController, public IDispatch {
     if (left == 0) delete this;
     return left;
   }
-  STDMETHOD(GetCurrentFocusPosition)(double* z, BOOL* success) override {
-    if (!z || !success) return E_POINTER;
+  // Positions are not known: nothing is read.
+  STDMETHOD(GetCurrentFocusPosition)(double* z, VARIANT_BOOL* success) override {
+    if (!z || !success) return E_INVALIDARG;
     *z = 0;
-    *success = FALSE;
+    *success = VARIANT_FALSE;
     return S_OK;
   }
-  STDMETHOD(GetCurrentStagePosition)(double* x, double* y, BOOL* success) override {
-    if (!x || !y || !success) return E_POINTER;
+  STDMETHOD(GetCurrentStagePosition)(double* x, double* y, VARIANT_BOOL* success) override {
+    if (!x || !y || !success) return E_INVALIDARG;
     *x = *y = 0;
-    *success = FALSE;
+    *success = VARIANT_FALSE;
     return S_OK;
   }
-  STDMETHOD(GetTypeInfoCount)(UINT*) override { return E_NOTIMPL; }
-  STDMETHOD(GetTypeInfo)(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  STDMETHOD(GetIDsOfNames)(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  STDMETHOD(Invoke)(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-    return DISP_E_MEMBERNOTFOUND;
-  }
+
+ protected:
+  HRESULT Unplayed(const char*) override { return E_NOTIMPL; }
 
  private:
   std::shared_ptr<FcsControllerRecord> record_;

@@ -315,7 +315,7 @@ TEST_F(KetraServerTest, EachBootModeEndsWhereItShould) {
       info->bIsUlvi(&yes);
       EXPECT_EQ(yes, 1);
       info->bIsFCS(&yes);
-      EXPECT_EQ(yes, 0);
+      EXPECT_EQ(yes, 1) << "the default instrument has an FCS unit";
     }
     if (c.mode == 2) {
       CComPtr<IYrelDsp> dsp = Dsp1();
@@ -363,8 +363,9 @@ TEST_F(KetraServerTest, DirectoryServicesAnswerFromTheBootedInstrument) {
   ASSERT_TRUE(links);
   LONG count = 0;
   links->lCount(&count);
-  EXPECT_EQ(count, LONG(5 + yrel::instrument::CanNodes().size()));  // and the RF driver's serial line
-  for (const char16_t* name : {u"COM1", u"CAN1", u"CAN2", u"CANH", u"CANI", u"CANO"}) {
+  // And the serial lines of the RF driver and of the FCS unit's piezo stage.
+  EXPECT_EQ(count, LONG(6 + yrel::instrument::CanNodes().size()));
+  for (const char16_t* name : {u"COM1", u"CAN1", u"CAN2", u"CANH", u"CANI", u"CANO", u"COM9"}) {
     CComPtr<IDispatch> line;
     ASSERT_EQ(links->pItem(CComVariant(name), &line), S_OK);
     CComQIPtr<IInterfaces> object(line.p);
@@ -602,7 +603,9 @@ TEST_F(KetraServerTest, TheDetectionElectronicsConnectOnTheCanBusAndTakeCommands
   ASSERT_TRUE(dacs);
   LONG count = 0;
   ASSERT_EQ(dacs->lCount(&count), S_OK);
-  EXPECT_EQ(count, 48);  // the two scan offset DACs of the electronics unit, the argon laser's two and the AOTF scale
+  // The two scan offset DACs of the electronics unit, the argon laser's two,
+  // the AOTF scale and the FCS unit's step DAC.
+  EXPECT_EQ(count, 49);
   for (LONG i = 0; i < count; ++i) {
     CComPtr<IDispatch> item;
     ASSERT_EQ(dacs->pItem(CComVariant(i), &item), S_OK);
@@ -904,7 +907,9 @@ TEST_F(KetraServerTest, RelayAndServoSwitchesConnectAndSwitch) {
   ASSERT_TRUE(switches);
   LONG count = 0;
   ASSERT_EQ(switches->lCount(&count), S_OK);
-  EXPECT_EQ(count, 7);  // and the lasers' mains and run relays and the AOTF's power relay
+  // And the lasers' mains and run relays, the AOTF's power relay and the FCS
+  // unit's main shutters and mirrors.
+  EXPECT_EQ(count, 11);
   for (LONG i = 0; i < count; ++i) {
     CComPtr<IDispatch> item;
     ASSERT_EQ(switches->pItem(CComVariant(i), &item), S_OK);
@@ -1362,7 +1367,7 @@ TEST_F(KetraServerTest, TheBootCommandsBootFromTheRegistryPath) {
   }
 }
 
-TEST_F(KetraServerTest, ASynchronousBootFiresOnlyItsStatusStep) {
+TEST_F(KetraServerTest, ASynchronousBootFiresOnlyItsStatusAndFcsControllerSteps) {
   SetRegistryText(HKEY_LOCAL_MACHINE, "Ketra\\Database", "Path", kDefaultDatabase);
   VARIANT_BOOL ok = VARIANT_FALSE;
   ASSERT_EQ(document->bBootAll(2, &ok), S_OK);
@@ -1371,7 +1376,7 @@ TEST_F(KetraServerTest, ASynchronousBootFiresOnlyItsStatusStep) {
   std::vector<std::pair<long, std::string>> progress;
   for (const auto& e : events->Events())
     if (e.first == 21) progress.push_back(e);
-  EXPECT_EQ(progress, (std::vector<std::pair<long, std::string>>{{21, "Ketra Status"}}));
+  EXPECT_EQ(progress, (std::vector<std::pair<long, std::string>>{{21, "Ketra Status"}, {21, "FcsController"}}));
 }
 
 TEST_F(KetraServerTest, BootWritesMissingSettingsAndKeepsPresentOnes) {

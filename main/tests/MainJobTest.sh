@@ -17,10 +17,11 @@ fail() {
 [ "$rc" -eq 0 ] || fail "exit code $rc"
 for line in 'hardware: created "Ketra.Document"' 'boot: instrument ready (mode 1)' \
             'hardware: electronics unit "Dsp1" ready' 'scan: frame 128 x 128 from ' 'scan: stopped' \
-            'shutdown: instrument stopped' 'fcs: correlation curve of ' 'yrel: job done'; do
+            'shutdown: instrument stopped' 'fcs: FCS controller ready' 'fcs: correlation curve of ' \
+            'yrel: job done'; do
   grep -qF -- "$line" <<<"$out" || fail "no line '$line'"
 done
-# The generated sample has N = 2 and a diffusion time of 100 us.
+# The simulated instrument's FCS sample has N = 2 and a diffusion time of 100 us.
 read -r n tau < <(sed -n 's/^fit: N = \([0-9.]*\) .*diffusion time = \([0-9.]*\) us .*/\1 \2/p' <<<"$out")
 [ -n "${n:-}" ] || fail "no fit line"
 awk -v n="$n" -v t="$tau" 'BEGIN { exit !(n > 1.6 && n < 2.4 && t > 75 && t < 125) }' ||

@@ -35,6 +35,9 @@ std::vector<std::vector<COleVariant>> CanInterfaceRows() {
   for (const CanNodeEntry& node : CanNodes())
     rows.push_back({T(node.name), T("CanBusMk1"), T(""), T(node.summary), T(std::string(1, node.letter)), L(0),
                     T(kGatewayPortName), T(node.version), T(""), T(""), L(0), L(0), T(""), L(0)});
+  rows.push_back({T(kPiezoStagePortName), T("SerialPort"), T(""), T("Serial line of the FCS unit's piezo stage"),
+                  T(std::to_string(kPiezoStagePort)), L(9600), T(""), T(""), T(kSerialLibraryFile), T("n"), L(8), L(1),
+                  T("none"), L(1000)});
   return rows;
 }
 
@@ -263,7 +266,8 @@ std::vector<DefaultTable> CanDeviceTables() {
   for (const TemperatureNodeEntry& sensor : TemperatureNodes())
     sensors.rows.push_back({T(sensor.name), T("APD Temperature Sensor"), T(""), T(""), T(sensor.summary),
                             T(NodeName(sensor.node)), T(std::to_string(sensor.subAddress)),
-                            COleVariant(short(-1), VT_BOOL), L(40), T("00:05:00"), N(25.0), N(4.0), N(0.0)});
+                            COleVariant(short(sensor.polled ? -1 : 0), VT_BOOL), L(40), T("00:05:00"), N(25.0),
+                            N(4.0), N(0.0)});
   // The analogue sensor on the monitoring ADC: 0.01 degrees per count.
   sensors.rows.push_back({T("Stand Temperature"), T("Userport Sensor"), T(""), T(""),
                           T("Temperature of the stand, on the monitoring ADC"), T("HVMonitor"), T("0"),
@@ -286,6 +290,12 @@ std::vector<DefaultTable> CanDeviceTables() {
                            L(128), L(128), N(10.0), N(10.0), N(500.0), N(500.0), N(10000.0),
                            COleVariant(short(-1), VT_BOOL), N(20.0), N(50.0), N(100.0), N(1000.0),
                            COleVariant(short(-1), VT_BOOL)});
+  // The FCS unit's piezo stage: 65535 steps over 100 micrometres.
+  stages.rows.push_back({T("StageP"), T("Piezo Stage"), T(""), T(kPiezoStagePortName), T("Piezo stage of the FCS unit"),
+                         N(100.0 / 65535), N(100.0 / 65535), L(1), L(1), N(1000.0), N(1000.0), L(0), L(0), L(0), L(0),
+                         L(0), L(0), L(0), L(0), N(10.0), N(10.0), N(1000.0), N(1000.0), N(65535.0),
+                         COleVariant(short(0), VT_BOOL), N(1000.0), N(1000.0), N(1000.0), N(1000.0),
+                         COleVariant(short(0), VT_BOOL)});
   // The camera on the TV port, on the simulated camera library.
   DefaultTable cameras{"Ketra Cameras",
                        "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Summary] TEXT(255), "

@@ -740,6 +740,15 @@ StageController* CanGateway::Stage(char node) {
   return it == nodes_.end() ? nullptr : it->second.stage.get();
 }
 
+bool CanGateway::StagePosition(char node, long* x, long* y) const {
+  std::lock_guard<std::mutex> guard(lock_);
+  auto it = nodes_.find(node);
+  if (it == nodes_.end() || !it->second.stage) return false;
+  *x = it->second.stage->Position(0);
+  *y = it->second.stage->Position(1);
+  return true;
+}
+
 int CanGateway::Latches(char node) const {
   std::lock_guard<std::mutex> guard(lock_);
   auto it = nodes_.find(node);

@@ -84,6 +84,8 @@ class CanGateway : public SerialDevice {
   FocusDrive* Focus(char node);
   // The stage controller behind a node, or null.
   StageController* Stage(char node);
+  // Where the stage behind a node stands now (steps); false without one.
+  bool StagePosition(char node, long* x, long* y) const;
   // A temperature sensor's raw value (0-255).
   void SetTemperatureRaw(char node, int subAddress, long raw);
   // A firmware parameter's value (0 for none) and the confirmations seen.

@@ -50,7 +50,7 @@ bool WriteDefaultHardwareDatabase(const std::string& posixPath, const std::strin
        "[Version Name] TEXT(50), [f PH] DOUBLE, [f SC] DOUBLE, [ID Configuration] TEXT(50), [Channels] LONG, "
        "[NDD] YESNO, [ID FCS Unit] TEXT(50))",
        {{T("YREL simulated confocal"), T("LM 3 lines"), T("Ulvi"), T("KQV7"), T("2.81"), N(45.0), N(39.0),
-         T("Simulation"), L(3), B(false), T("none")}}},
+         T("Simulation"), L(3), B(false), T("FCS Unit 2")}}},
       {"Available Systems",
        "([ID Available] TEXT(50), [FCS Calibration Offset X] DOUBLE, [FCS Calibration Offset Y] DOUBLE, "
        "[FCS Calibration Offset Z] DOUBLE)",

@@ -30,6 +30,7 @@ const std::vector<StageEntry>& Stages() {
 const std::vector<TemperatureNodeEntry>& TemperatureNodes() {
   static const std::vector<TemperatureNodeEntry> sensors = {
       {"APD Temperature", 'A', 3, 71, "Temperature of the photon counting detector"},
+      {"FCS Temperature Sensor", 'A', 6, 71, "Temperature of the FCS detectors", false},
   };
   return sensors;
 }
@@ -47,6 +48,7 @@ const std::vector<ServoEntry>& Servos() {
        "Collimator lens drive of the scan unit"},
     };
     for (const ServoEntry& servo : PinholeServos()) all.push_back(servo);
+    for (const ServoEntry& servo : FcsServos()) all.push_back(servo);
     return all;
   }();
   return servos;
@@ -57,6 +59,13 @@ const std::vector<RevolverEntry>& Revolvers() {
       {"HFT1", 'H', 4, 8, 1, false, "Main beam splitter turret"},
       {"EF1", 'H', 5, 8, 1, true, "Emission filter wheel"},
       {"Tubelens", 'H', 6, 2, 1, false, "Tube lens changer"},
+      // The FCS unit's wheels: the detectors' emission filters, its beam
+      // splitter and the two additional attenuation wheels.
+      {"FCS_EF1", 'O', 1, 8, 1, false, "Emission filters of FCS detector 1"},
+      {"FCS_EF2", 'O', 2, 8, 1, false, "Emission filters of FCS detector 2"},
+      {"FCS_MBS1", 'O', 3, 4, 1, false, "Beam splitters of the FCS unit"},
+      {"AF1", 'O', 4, 5, 1, false, "Additional attenuation wheel of the blue lines"},
+      {"AF2", 'O', 5, 4, 1, false, "Additional attenuation wheel of the green and red lines"},
   };
   return revolvers;
 }
@@ -80,6 +89,28 @@ const std::vector<FilterEntry>& Filters() {
       {"EF1", "NF 10%", 4, 7, 0, 0, 0, 0.1, "NF", "470104"},
       {"Tubelens", "Tubelens 1,6", 1, 1, 0, 0, 0, 1.0, "", "480001"},
       {"Tubelens", "Tubelens 2,5", 2, 2, 0, 0, 0, 1.0, "", "480002"},
+      // The wheels of the FCS detectors hold their filters at every other
+      // position, so a detector is blocked between them.
+      {"FCS_EF1", "BP 505-530", 1, 1, 517, 505, 530, 0.85, "BP", "490101"},
+      {"FCS_EF1", "LP 560", 2, 3, 0, 560, 0, 0.9, "LP", "490102"},
+      {"FCS_EF1", "BP 530-600", 3, 5, 565, 530, 600, 0.85, "BP", "490103"},
+      {"FCS_EF1", "LP 650", 4, 7, 0, 650, 0, 0.9, "LP", "490104"},
+      {"FCS_EF2", "LP 650", 1, 1, 0, 650, 0, 0.9, "LP", "490104"},
+      {"FCS_EF2", "BP 505-530", 2, 3, 517, 505, 530, 0.85, "BP", "490101"},
+      {"FCS_EF2", "LP 560", 3, 5, 0, 560, 0, 0.9, "LP", "490102"},
+      {"FCS_EF2", "BP 530-600", 4, 7, 565, 530, 600, 0.85, "BP", "490103"},
+      {"FCS_MBS1", "HFT 488/543", 1, 1, 0, 488, 543, 0.9, "HFT", "490201"},
+      {"FCS_MBS1", "HFT 488/633", 2, 3, 0, 488, 633, 0.9, "HFT", "490202"},
+      // The additional wheels: open, closed, and a grey filter per blue line.
+      {"AF1", "None", 1, 1, 0, 0, 0, 1.0, "", "490301"},
+      {"AF1", "Black plate", 2, 2, 0, 0, 0, 0.0, "", "490302"},
+      {"AF1", "ND 457", 3, 3, 457, 450, 465, 0.1, "NF", "490303"},
+      {"AF1", "ND 488", 4, 4, 488, 480, 495, 0.1, "NF", "490304"},
+      {"AF1", "ND 514", 5, 5, 514, 505, 520, 0.1, "NF", "490305"},
+      {"AF2", "None", 1, 1, 0, 0, 0, 1.0, "", "490311"},
+      {"AF2", "Black plate", 2, 2, 0, 0, 0, 0.0, "", "490312"},
+      {"AF2", "Black plate 1", 3, 3, 0, 0, 0, 0.0, "", "490313"},
+      {"AF2", "Black plate 2", 4, 4, 0, 0, 0, 0.0, "", "490314"},
   };
   return filters;
 }
@@ -176,6 +207,14 @@ const std::vector<CanDeviceEntry>& CanDevices() {
       {"VideoSwitch", K::VideoSwitch, 'V', 0, "Video routing of the detector signals"},
       {"ArgonMains", K::Relay, 'H', 1, "Mains relay of the argon laser", 0, 0, 0, 0, 0, 0, 1, 0, 0, 500, "off"},
       {"LampRelay", K::Relay, 'H', 2, "Relay of the transmitted-light lamp", 0, 0, 0, 0, 0, 0, 1, 1, 1, 0, ""},
+      // The FCS unit's main shutters, its camera and laser-module mirrors
+      // and the step DAC of its attenuation.
+      {"MainShutter1", K::Relay, 'O', 1, "Main shutter of the visible lines", 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, "off"},
+      {"MainShutter2", K::Relay, 'O', 2, "Main shutter of the other lines", 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, "off"},
+      {"FCS_CMIR", K::Relay, 'O', 3, "Mirror to the camera of the FCS unit", 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, "off"},
+      {"FCS_BMIR", K::Relay, 'O', 4, "Laser-module mirror between scan and FCS unit", 0, 0, 0, 0, 0, 0, 1, 0, 0, 0,
+       ""},
+      {"DAC413", K::Dac, 'O', 5, "Step DAC of the FCS attenuation", 12, 10.0, 0.0, 0.0, 10.0, 0, 4095},
     };
     // The 36 DigiPot DACs that correct the spectral detector's channel
     // offsets, at sub-addresses 11-46.

@@ -14,6 +14,9 @@ constexpr const char* kGatewayPortName = "COM1";
 constexpr const char* kSerialLibraryFile = "V24.DLL";
 constexpr long kGatewayBaudRate = 57600;
 constexpr int kDigiPotDacs = 36;
+// The serial port of the FCS unit's piezo stage "StageP".
+constexpr int kPiezoStagePort = 9;
+constexpr const char* kPiezoStagePortName = "COM9";
 
 struct CanNodeEntry {
   const char* name;     // record of "Ketra Interfaces"
@@ -95,6 +98,7 @@ struct TemperatureNodeEntry {
   int subAddress;
   long raw;
   const char* summary;
+  bool polled = true;  // "Control Manual": read by the update thread; else at every request
 };
 
 const std::vector<TemperatureNodeEntry>& TemperatureNodes();
@@ -189,6 +193,8 @@ const std::vector<CanDeviceEntry>& CanDevices();
 std::vector<CanDeviceEntry> LaserCanDevices();
 // The servos of the pinholes' sizes and positions (part of Servos()).
 std::vector<ServoEntry> PinholeServos();
+// The servos of the FCS unit's two pinholes and its collimator.
+std::vector<ServoEntry> FcsServos();
 // The node record's name of a letter, or null.
 const CanNodeEntry* CanNodeOf(char letter);
 

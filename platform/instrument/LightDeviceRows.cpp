@@ -76,6 +76,32 @@ std::vector<ServoEntry> PinholeServos() {
   return servos;
 }
 
+// The FCS pinholes' servos: sizes in micrometres per value, positions in
+// drive steps around the middle; the collimator's drive.
+const char* const kFcsPinholes[] = {"FCS_PH1", "FCS_PH2"};
+
+std::vector<ServoEntry> FcsServos() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> all;
+    for (const char* pinhole : kFcsPinholes)
+      for (const char* role : {"Size", "X", "Y", "Z"}) all.push_back(Role(pinhole, role));
+    return all;
+  }();
+  std::vector<ServoEntry> servos;
+  int sub = 20;
+  for (const std::string& name : names) {
+    if (name.find("Size") != std::string::npos)
+      servos.push_back({name.c_str(), "ServoKQV", 'O', sub++, 0, 255, 70, 0.0, 1.0, 0.0, 255.0, 0, 3000, false, 1000.0,
+                        "FCS pinhole size"});
+    else
+      servos.push_back({name.c_str(), "ServoKQV", 'O', sub++, 0, 4095, 2048, 0.0, 1.0, 0.0, 4095.0, 0, 3000, false,
+                        4000.0, "FCS pinhole position"});
+  }
+  servos.push_back({"FCS Collimator Drive", "ServoKQV", 'O', sub++, 0, 2000, 1000, -10.0, 0.01, -10.0, 10.0, 0, 4000,
+                    false, 2000.0, "Collimator lens drive of the FCS unit"});
+  return servos;
+}
+
 std::vector<COleVariant> RfDriverInterfaceRow() {
   return {T(kRfDriverPortName), T("SerialPort"), T(""), T("Serial line of the AOTF's RF driver"),
           T(std::to_string(kRfDriverPort).c_str()), L(19200), T(""), T(""), T(kSerialLibraryFile), T("n"), L(8), L(1),
@@ -150,14 +176,21 @@ std::vector<DefaultTable> LightDeviceTables() {
                              T(""), T(first ? "EF1" : ""), L(channel++), N(45.0), N(39.0), N(first ? 10.0 : 0.0),
                              N(0.0), T(""), T(first ? "0to255step1.5" : "")});
   }
+  for (const char* pinhole : kFcsPinholes)
+    pinholes.rows.push_back({T(pinhole), T(""), T("Pinhole of an FCS detector"), T("Pinhole"),
+                             T(Role(pinhole, "Size").c_str()), T(Role(pinhole, "X").c_str()),
+                             T(Role(pinhole, "Y").c_str()), T(Role(pinhole, "Z").c_str()), T(""), T(""), T(""), T(""),
+                             L(0), N(45.0), N(39.0), N(0.0), N(0.0), T(""), T("")});
   tables.push_back(std::move(pinholes));
   tables.push_back({"Ketra Collimators",
                     "([ID Available] TEXT(50), [Status] TEXT(50), [Kind] TEXT(50), [Control] TEXT(50), "
                     "[Summary] TEXT(255), [FileName] TEXT(255), [f Coll] DOUBLE, [Default] LONG)",
                     {{T("Collimator VIS"), T(""), T("Collimator VIS"), T("CollimatorDrive"),
-                      T("Collimator of the visible lines"), T(""), N(100.0), L(1000)}}});
+                      T("Collimator of the visible lines"), T(""), N(100.0), L(1000)},
+                     {T("FCS Collimator"), T(""), T("Collimator VIS"), T("FCS Collimator Drive"),
+                      T("Collimator of the FCS unit"), T(""), N(100.0), L(1000)}}});
   tables.push_back({"Available Collimators", "([ID Available] TEXT(50), [Default] LONG)",
-                    {{T("Collimator VIS"), L(1000)}}});
+                    {{T("Collimator VIS"), L(1000)}, {T("FCS Collimator"), L(1000)}}});
   return tables;
 }
 

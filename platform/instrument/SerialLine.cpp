@@ -6,6 +6,7 @@
 #include "platform/instrument/CanGateway.h"
 #include "platform/instrument/InstrumentDevices.h"
 #include "platform/instrument/LightDeviceRows.h"
+#include "platform/instrument/PiezoStageController.h"
 #include "platform/instrument/RfDriver.h"
 
 namespace yrel::instrument {
@@ -40,6 +41,7 @@ void SerialLines::Reset() {
   }
   Attach(kGatewayPort, CanGateway::Shared());
   Attach(kRfDriverPort, std::make_shared<RfDriver>(kRfDriverLines));
+  Attach(kPiezoStagePort, std::make_shared<PiezoStageController>());
 }
 
 void SerialLines::Attach(int port, std::shared_ptr<SerialDevice> device) {

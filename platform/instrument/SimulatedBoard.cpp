@@ -9,6 +9,8 @@
 
 #include "platform/base/Clock.h"
 #include "platform/instrument/Aspi.h"
+#include "platform/instrument/CanGateway.h"
+#include "platform/instrument/FcsStream.h"
 #include "platform/instrument/Specimen.h"
 
 namespace yrel::instrument {
@@ -99,6 +101,10 @@ struct SimulatedBoard::State {
   double epoch = NowSeconds();
   std::vector<LoggedCommand> log;
   std::vector<LoggedTransfer> transfers;
+
+  // FCS: the photon stream of the sample under the stage on node 'O'.
+  FcsStream fcs{[](long* x, long* y) { return CanGateway::Instance().StagePosition('O', x, y); }};
+  std::vector<LoggedCommand> fcsLog;
 
   // The latest request.
   uint32_t grabRequest = 0;
@@ -195,6 +201,11 @@ struct SimulatedBoard::State {
     const int id = c.Identifier();
     const uint32_t slot = static_cast<uint32_t>(c.Slot());
     auto param = [&](int i) { return c.Param(i); };
+    if (fcs.Execute(id, param(0), param(1), now)) {
+      fcsLog.push_back(c);
+      if (slot != 0) Answer(slot, id, std::vector<BYTE>(4, 0));
+      return;
+    }
     switch (id) {
       case 0:  // exit: back to the interface board's own firmware
         scanning = false;
@@ -367,8 +378,17 @@ struct SimulatedBoard::State {
     outPos = 0;
     BYTE* status = outbound.data() + grab;
     const bool stall = TakeFault(BoardFault::Stall);
-    uint32_t validLines = 0;
-    if (!stall && lineBytes > 0 && grab >= lineBytes) {
+    uint32_t validLines = 0, fcsBytes = 0;
+    if (!stall && fcs.Running()) {
+      if (TakeFault(BoardFault::FcsOverrun)) fcs.InjectOverrun();
+      std::vector<uint16_t> words(grab / 2);
+      const size_t n = fcs.Take(now, unpaced || freeRunning, words.data(), words.size());
+      for (size_t i = 0; i < n; ++i) {
+        outbound[2 * i] = BYTE(words[i]);
+        outbound[2 * i + 1] = BYTE(words[i] >> 8);
+      }
+      fcsBytes = uint32_t(2 * n);
+    } else if (!stall && lineBytes > 0 && grab >= lineBytes) {
       uint64_t waiting = produced - sent;
       validLines = static_cast<uint32_t>(std::min<uint64_t>({waiting, grab / lineBytes, kTimestampsPerSet}));
       for (uint32_t i = 0; i < validLines; ++i) {
@@ -426,19 +446,20 @@ struct SimulatedBoard::State {
       ++eventRecords;
     }
     const uint64_t tick = Tick(now);
-    Put32(status + 4, scanning ? 0x12u : 0u);
+    Put32(status + 4, (scanning ? 0x12u : 0u) | (fcs.Running() ? 0x200u : 0u));
     Put32(status + 8, userPortOut);
     Put32(status + 12, load);
     Put32(status + 16, errorCode);
     Put32(status + 28, 1234);
     Put32(status + 60, FloatBits(0.0f));
     Put32(status + 64, static_cast<uint32_t>(answerRecords));
-    Put32(status + 76, validLines * lineBytes);
+    Put32(status + 76, fcs.Running() ? fcsBytes : validLines * lineBytes);
     Put32(status + 80, static_cast<uint32_t>(eventRecords));
     Put32(status + 88, 0);
-    Put32(status + 92, static_cast<uint32_t>(std::min<uint64_t>((produced - sent) * lineBytes, 0xFFFFFFFFu)));
+    const uint64_t waiting = fcs.Running() ? fcs.WaitingBytes(now, unpaced || freeRunning) : (produced - sent) * lineBytes;
+    Put32(status + 92, static_cast<uint32_t>(std::min<uint64_t>(waiting, 0xFFFFFFFFu)));
     Put32(status + 96, uint32_t(tick));
-    Put32(status + 100, 0);
+    Put32(status + 100, fcs.StatusWord());
     Put32(status + 108, uint32_t(tick >> 32));
     if (errorCode == 2) errorCode = 0;
   }
@@ -459,6 +480,7 @@ struct SimulatedBoard::State {
     image.clear();
     link = Link::Running;
     scanning = false;
+    fcs.Execute(77, 0, 0, 0);  // a new program leaves the FCS mode
     answers.clear();
     events.clear();
     errorCode = 0;
@@ -481,6 +503,33 @@ void SimulatedBoard::Reset(const BoardIdentity& identity) {
   *state_ = State();
   state_->identity = identity;
   state_->clockHz = clockHz;
+}
+
+void SimulatedBoard::SetFcsSample(const FcsSample& sample) {
+  std::lock_guard<std::mutex> guard(lock_);
+  state_->fcs.SetSample(sample);
+}
+
+void SimulatedBoard::SetFcsPlaces(std::vector<FcsPlace> places) {
+  std::lock_guard<std::mutex> guard(lock_);
+  std::vector<FcsStream::Place> kept;
+  for (const FcsPlace& p : places) kept.push_back({p.x, p.y, p.tolerance, p.sample});
+  state_->fcs.SetPlaces(std::move(kept));
+}
+
+std::vector<LoggedCommand> SimulatedBoard::FcsCommandLog() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return state_->fcsLog;
+}
+
+uint64_t SimulatedBoard::FcsWordsSent() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return state_->fcs.WordsSent();
+}
+
+bool SimulatedBoard::FcsStreaming() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return state_->fcs.Running();
 }
 
 BoardIdentity SimulatedBoard::Identity() const {

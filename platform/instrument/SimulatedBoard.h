@@ -13,6 +13,14 @@
 // sets: grab data followed by a 2048-byte status block (answers, events, tick
 // counter, per-line time stamps). Every command record is logged.
 //
+// FCS: C_FCS_ENTER and C_FCS_LEAVE switch the FCS mode, C_FCS_PARAMETER the
+// detectors' enables (bits 0 and 1) and power (0x800), C_FCS_ILLUM the
+// excitation of a track, and between C_FCS_START and C_FCS_STOP the grab
+// data are the photon words of the FCS sample (FcsSpecimen) at 20 MHz: its
+// molecules emit only while track 5 is lit, and a detector counts only while
+// enabled and powered. The status block's FCS word (offset 100) reads 0x600
+// while the stream runs and 0x100 after an overrun (the stream then ends).
+//
 // Time is the platform clock (a test's ManualClock moves it); the unit's tick
 // counter runs at clock / 4. All members are thread-safe (one lock).
 #include <cstdint>
@@ -22,6 +30,7 @@
 #include <vector>
 
 #include "platform/base/WinTypes.h"
+#include "platform/instrument/FcsSpecimen.h"
 
 namespace yrel::instrument {
 
@@ -31,6 +40,7 @@ enum class BoardFault {
   LateAnswer,    // the next query answers come only after LateAnswerMs
   WrongAnswer,   // the next query answers name a slot nobody waits on
   Stall,         // the next response sets carry no data and no answers
+  FcsOverrun,    // the FCS photon stream overruns: its waiting words are lost and its status says so
 };
 
 // One command record as the unit received it.
@@ -99,6 +109,22 @@ class SimulatedBoard {
   void SetFreeRunning(bool freeRunning);
   // Unit clock in Hz (the tick counter runs at a quarter of it).
   void SetClockHz(double hz);
+
+  // The FCS sample wherever the stage stands, and the samples at given stage
+  // places (the stage on node 'O', in its steps): the nearest place within
+  // its tolerance decides, and a move to another place changes the sample
+  // from the next photon on. Reset restores the default (N = 2, 100 us).
+  struct FcsPlace {
+    long x = 0, y = 0, tolerance = 0;
+    FcsSample sample;
+  };
+  void SetFcsSample(const FcsSample& sample);
+  void SetFcsPlaces(std::vector<FcsPlace> places);
+  // The C_FCS_* commands received, in order (kept apart from CommandLog).
+  std::vector<LoggedCommand> FcsCommandLog() const;
+  // Photon words handed out since the last C_FCS_START; whether the stream runs.
+  uint64_t FcsWordsSent() const;
+  bool FcsStreaming() const;
 
   std::vector<LoggedCommand> CommandLog() const;
   void ClearCommandLog();

@@ -11,6 +11,7 @@
 #include "dataserver/session/DarvoSessionApp.h"
 #include "dataserver/session/DarvoSessionRoot.h"
 #include "dataserver/session/DarvoTemplateServer.h"
+#include "fcs/display/testing/FakeCorvisto.h"
 #include "interfaces/hardware/IHardware.h"
 #include "platform/atl/AtlBase.h"
 #include "platform/com/Bstr.h"
@@ -68,6 +69,8 @@ class HardwareBootTest : public ::testing::Test {
     ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(KETRA_SERVER_PATH), S_OK);
     yrel::instrument::SimulatedBoard::Instance().Reset();
     ASSERT_EQ(FakeYrelRastrion::RegisterFactory(&cookie), S_OK);
+    // The default instrument has an FCS unit: the data server asks for its display server.
+    ASSERT_EQ(yrel::fcs::testing::FakeCorvisto::RegisterFactory(&corvistoCookie), S_OK);
     app = std::make_unique<CDarvoSessionApp>();
     ASSERT_TRUE(app->InitInstance());
     darvo = NewSession();
@@ -76,6 +79,7 @@ class HardwareBootTest : public ::testing::Test {
   void TearDown() override {
     if (darvo) darvo->Release();
     if (cookie) FakeYrelRastrion::RevokeFactory(cookie);
+    if (corvistoCookie) yrel::fcs::testing::FakeCorvisto::RevokeFactory(corvistoCookie);
     Pump();
     app->ExitInstance();
     app.reset();
@@ -98,7 +102,7 @@ class HardwareBootTest : public ::testing::Test {
     return texts;
   }
 
-  DWORD cookie = 0;
+  DWORD cookie = 0, corvistoCookie = 0;
   std::unique_ptr<CDarvoSessionApp> app;
   IDarvo* darvo = nullptr;
   CDarvoSessionRoot* root = nullptr;

@@ -24,6 +24,7 @@
 #include "dataserver/session/DarvoTemplateServer.h"
 #include "dataserver/session/ScanJob.h"
 #include "dataserver/session/SessionOperations.h"
+#include "fcs/display/testing/FakeCorvisto.h"
 #include "interfaces/scan/OldRastrion.h"
 #include "interfaces/scan/YrelRastrion.h"
 #include "platform/atl/AtlBase.h"
@@ -58,6 +59,8 @@ class RealScanControllerTest : public ::testing::Test {
     auto& board = yrel::instrument::SimulatedBoard::Instance();
     board.Reset();
     board.SetUnpaced(true);
+    // The default instrument has an FCS unit: the data server asks for its display server.
+    ASSERT_EQ(yrel::fcs::testing::FakeCorvisto::RegisterFactory(&corvistoCookie), S_OK);
     app = std::make_unique<CDarvoSessionApp>();
     ASSERT_TRUE(app->InitInstance());
     ASSERT_EQ(app->GetTemplateServer()->CreateInstance(nullptr, IID_IDarvo, reinterpret_cast<void**>(&darvo)), S_OK);
@@ -68,6 +71,8 @@ class RealScanControllerTest : public ::testing::Test {
     const auto texts = Shown();
     ASSERT_EQ(ok, -1) << (texts.empty() ? std::string("no message") : texts.front());
     ASSERT_TRUE(root->IsScanHardwareReady());
+    // The boot runs on the real clock (the FCS controller waits for its lasers); the scans on the test clock.
+    clock = std::make_unique<yrel::platform::ManualClock>();
     recording = root->GetSessionRecording();
     ASSERT_NE(recording, nullptr);
     ASSERT_TRUE(recording->IsConnected());
@@ -103,6 +108,7 @@ class RealScanControllerTest : public ::testing::Test {
     if (app) app->ExitInstance();
     app.reset();
     yrel::instrument::SimulatedBoard::Instance().SetUnpaced(false);
+    if (corvistoCookie) yrel::fcs::testing::FakeCorvisto::RevokeFactory(corvistoCookie);
     CoFreeUnusedLibraries();
     yrel::platform::ClearUiScript();
     CoUninitialize();
@@ -164,8 +170,9 @@ class RealScanControllerTest : public ::testing::Test {
     levels = size_t(std::count(seen.begin(), seen.end(), true));
   }
 
-  std::unique_ptr<yrel::platform::ManualClock> clock = std::make_unique<yrel::platform::ManualClock>();
+  std::unique_ptr<yrel::platform::ManualClock> clock;
   std::unique_ptr<CDarvoSessionApp> app;
+  DWORD corvistoCookie = 0;
   IDarvo* darvo = nullptr;
   CDarvoSessionRoot* root = nullptr;
   COleRecording* recording = nullptr;

@@ -1,9 +1,8 @@
 #pragma once
-// Photon stream of a known sample: molecules diffusing through a Gaussian
-// focus (1/e^2 radii w0 lateral, S * w0 axial) in a periodic box reaching
-// 4 radii beyond the focus, each
-// emitting with a rate proportional to the focus profile at its place, plus
-// Poisson background. Deterministic for a given seed; single-threaded.
+// Photon streams of a known sample for the correlator's tests: the simulated
+// unit's FcsSpecimen seen by one detector (molecules diffusing through a
+// Gaussian focus, plus Poisson background), Poisson photons alone, and their
+// photon words. Deterministic for a given seed; single-threaded.
 #include <cstddef>
 #include <cstdint>
 #include <vector>

@@ -297,7 +297,7 @@ TEST_F(TemperatureSensorTest, TheDefaultDatabasesSensorsAndTheRebootOfAll) {
     boot.CreateObjects(context);
     return true;
   });
-  EXPECT_EQ(boot.ReadNumOfObjects(), 2);
+  EXPECT_EQ(boot.ReadNumOfObjects(), 3);
   auto* apd = dynamic_cast<CTemperatureSensor*>(boot.FindObjectByName("APD Temperature"));
   ASSERT_TRUE(apd);
   EXPECT_EQ(apd->StatusText(), "connected");
@@ -305,10 +305,11 @@ TEST_F(TemperatureSensorTest, TheDefaultDatabasesSensorsAndTheRebootOfAll) {
   auto* stand = dynamic_cast<CTemperatureSensor*>(boot.FindObjectByName("Stand Temperature"));
   ASSERT_TRUE(stand);
   EXPECT_EQ(stand->A1(), 0.01);
+  EXPECT_TRUE(boot.FindObjectByName("FCS Temperature Sensor"));
   CComQIPtr<ITemperatureSensor> face(boot.Dispatch());
   LONG count = 0;
   face->lCount(&count);
-  EXPECT_EQ(count, 2);
+  EXPECT_EQ(count, 3);
   SHORT ok = 0;
   ASSERT_EQ(testing::RunWithClock(clock_, [&] { return face->bRebootAll(&ok); }).first, S_OK);
   EXPECT_EQ(ok, 1);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "hardware/testing/FcsControllerStubs.h"
 #include "hardware/testing/doubles/FakeDeviceTree.h"
 #include "interfaces/hardware/IAmplifier.h"
 #include "interfaces/hardware/IDAC.h"
@@ -579,22 +580,22 @@ class FakeKetra final : public KetraStubs {
   FakeHardware& hardware_;
 };
 
-class FakeFcsController final : public Owned<IFcsController> {
+class FakeFcsController final : public Owned<IFcsController, FcsControllerStubs> {
  public:
   using Owned::Owned;
-  STDMETHOD(GetCurrentFocusPosition)(double* z, BOOL* success) override {
+  STDMETHOD(GetCurrentFocusPosition)(double* z, VARIANT_BOOL* success) override {
     if (!Enter("GetCurrentFocusPosition")) return E_FAIL;
     if (z == nullptr || success == nullptr) return E_POINTER;
     *z = server_.focusZ;
-    *success = server_.focusRead;
+    *success = server_.focusRead ? VARIANT_TRUE : VARIANT_FALSE;
     return S_OK;
   }
-  STDMETHOD(GetCurrentStagePosition)(double* x, double* y, BOOL* success) override {
+  STDMETHOD(GetCurrentStagePosition)(double* x, double* y, VARIANT_BOOL* success) override {
     if (!Enter("GetCurrentStagePosition")) return E_FAIL;
     if (x == nullptr || y == nullptr || success == nullptr) return E_POINTER;
     *x = server_.stageX;
     *y = server_.stageY;
-    *success = server_.stageRead;
+    *success = server_.stageRead ? VARIANT_TRUE : VARIANT_FALSE;
     return S_OK;
   }
 };

@@ -1,0 +1,494 @@
+// A client's view of the FCS controller's runs on the simulated
+// instrument: the light against the shutters, mirrors and the unit's FCS
+// track, the temperature interlock, an overrun, a stop in the middle of a
+// measurement phase, an unwritable raw data directory, refused starts, the
+// live display, the pinhole adjustment and the XYZ scan with what they
+// restore, and the stage and focus positions the data server reads.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "hardware/tests/FcsClientFixture.h"
+
+namespace yrel::fcsclient {
+namespace {
+
+using Light = std::vector<std::pair<int, int>>;
+
+class FcsControllerRunTest : public FcsControllerClientTest {
+ protected:
+  void SetUp() override {
+    FcsControllerClientTest::SetUp();
+    TakeIlluminations();
+  }
+  // The ticks of a raw data file's words, or -1 without the file.
+  static int64_t RawTicks(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return -1;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    if (bytes.size() < kFcsRawDataIdentificationBytes) return -1;
+    int64_t ticks = 0;
+    for (size_t i = kFcsRawDataIdentificationBytes; i + 1 < bytes.size(); i += 2) ticks += uint8_t(bytes[i]) + 3;
+    return ticks;
+  }
+  bool Lit() { return Relay(1) == 1; }
+};
+
+TEST_F(FcsControllerRunTest, TheLightFollowsItsRequestsAndBlocksAndNeitherCountGoesBelowNone) {
+  DescribeBeamPath();
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  // The camera position: its mirror, then the light of the camera mode on
+  // both shutters and the unit's FCS track.
+  ASSERT_EQ(fcs->SwitchCameraMirror(VARIANT_TRUE, &ok), S_OK);
+  EXPECT_EQ(ok, VARIANT_TRUE);
+  EXPECT_EQ(Relay(3), 1);
+  EXPECT_EQ(Relay(1), 1);
+  EXPECT_EQ(Relay(2), 1);
+  EXPECT_EQ(TakeIlluminations(), (Light{{5, 1}}));
+  const struct Step {
+    const char* what;
+    bool disable;
+    long shutters;  // both main shutters afterwards
+    Light track;    // the unit's illumination commands
+  } steps[] = {
+      {"a block puts the light off", true, 0, {{5, 0}}},
+      {"its release puts it on again", false, 1, {{5, 1}}},
+      {"a release without a block changes nothing", false, 1, {}},
+      {"so the next block still puts it off", true, 0, {{5, 0}}},
+      {"and its release on", false, 1, {{5, 1}}},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    ASSERT_EQ(fcs->DisableLighting(s.disable ? VARIANT_TRUE : VARIANT_FALSE, &ok), S_OK);
+    EXPECT_EQ(ok, VARIANT_TRUE);
+    EXPECT_EQ(Relay(1), s.shutters);
+    EXPECT_EQ(Relay(2), s.shutters);
+    EXPECT_EQ(TakeIlluminations(), s.track);
+  }
+  // Back from the camera: light off, then the mirror. A second request
+  // off leaves none below zero, so the next request on lights again.
+  ASSERT_EQ(fcs->SwitchCameraMirror(VARIANT_FALSE, &ok), S_OK);
+  EXPECT_EQ(ok, VARIANT_TRUE);
+  EXPECT_EQ(Relay(3), 0);
+  EXPECT_EQ(Relay(1), 0);
+  EXPECT_EQ(TakeIlluminations(), (Light{{5, 0}}));
+  fcs->SwitchCameraMirror(VARIANT_FALSE, &ok);
+  fcs->SwitchCameraMirror(VARIANT_TRUE, &ok);
+  EXPECT_EQ(Relay(1), 1);
+  EXPECT_EQ(TakeIlluminations(), (Light{{5, 1}}));
+  fcs->SwitchCameraMirror(VARIANT_FALSE, &ok);
+  EXPECT_EQ(Relay(1), 0);
+  EXPECT_EQ(log.Take(), std::vector<std::string>());
+}
+
+// Over temperature and a sensor that does not answer stop the live
+// display's acquisition with the over-temperature state and the light off;
+// the light stays off when the sensor is well again.
+TEST_F(FcsControllerRunTest, OverTemperatureAndAFailingSensorStopTheAcquisitionWithTheLightOff) {
+  const struct Case {
+    const char* what;
+    std::function<void()> fault, mend;
+  } cases[] = {
+      {"over temperature", [] { CanGateway::Instance().SetTemperatureRaw('A', 6, 255); },
+       [] { CanGateway::Instance().SetTemperatureRaw('A', 6, 71); }},
+      // The sensor's node answers nothing until mended (its other devices
+      // would take a few faults before the sensor's next reading).
+      {"a failing sensor",
+       [] { CanGateway::Instance().InjectFault('A', yrel::instrument::CanFault::NoAnswer); },
+       [] { CanGateway::Instance().ClearFaults(); }},
+  };
+  DescribeBeamPath();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    ASSERT_EQ(fcs->EnableCountRateDetection(0, VARIANT_TRUE, &ok), S_OK);
+    EXPECT_EQ(ok, VARIANT_TRUE);
+    ASSERT_TRUE(WaitFor([&] { return Lit() && State() == eFcsStateRunning; })) << State();
+    c.fault();
+    ASSERT_TRUE(WaitFor([&] { return State() == eFcsStateOverTemperature; })) << State();
+    EXPECT_TRUE(WaitFor([&] { return !Lit() && !SimulatedBoard::Instance().FcsStreaming(); }));
+    const Light track = TakeIlluminations();
+    EXPECT_NE(std::find(track.begin(), track.end(), std::make_pair(5, 0)), track.end());
+    c.mend();
+    Sleep(2500);  // the monitor reads every second
+    EXPECT_FALSE(Lit()) << "the stopped acquisition holds no light";
+    EXPECT_EQ(State(), eFcsStateOverTemperature) << "kept until the next start";
+    fcs->EnableCountRateDetection(0, VARIANT_FALSE, &ok);
+  }
+}
+
+TEST_F(FcsControllerRunTest, AnOverrunStopsTheAcquisitionWithTheOverloadStateAndTheLightOff) {
+  PrepareHere(10.0, 1);
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  ASSERT_EQ(fcs->StartMeasureOnePosition(-1, &ok), S_OK);
+  ASSERT_TRUE(ok);
+  ASSERT_TRUE(WaitFor([&] { return State() == eFcsStateMeasuring; })) << State();
+  EXPECT_TRUE(Lit());
+  SimulatedBoard::Instance().InjectFault(yrel::instrument::BoardFault::FcsOverrun);
+  ASSERT_TRUE(WaitFor([&] { return State() == eFcsStateOverload; }, std::chrono::seconds(5))) << State();
+  EXPECT_TRUE(WaitFor([&] { return !Lit() && !SimulatedBoard::Instance().FcsStreaming(); }, std::chrono::seconds(5)));
+  const Light track = TakeIlluminations();
+  EXPECT_NE(std::find(track.begin(), track.end(), std::make_pair(5, 0)), track.end());
+  fcs->StopMeasure();
+  EXPECT_FALSE(Running());
+  EXPECT_EQ(State(), eFcsStateOverload) << "kept until the next start";
+  // The next start measures again.
+  ASSERT_EQ(fcs->StartMeasureOnePosition(-1, &ok), S_OK);
+  ASSERT_TRUE(ok);
+  EXPECT_TRUE(WaitFor([&] { return State() == eFcsStateMeasuring; })) << State();
+  fcs->StopMeasure();
+}
+
+TEST_F(FcsControllerRunTest, AStopInTheMiddleOfAPhaseEndsTheRunAsStoppedNotFailed) {
+  Unpaced();
+  PrepareHere(60.0, 1);
+  const fs::path raw = fs::path(yrel::testing::TestHome()) / "RawStop";
+  fs::remove_all(raw);
+  fs::create_directories(raw);
+  fcs->SetRawDataSaveParams(1, CComBSTR(u"Here"), CComBSTR(raw.string().c_str()));
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  ASSERT_EQ(fcs->StartMeasureOnePosition(-1, &ok), S_OK);
+  ASSERT_TRUE(ok);
+  ASSERT_TRUE(WaitFor([&] { return State() == eFcsStateMeasuring; })) << State();
+  // A second of polling as the display server does; the run goes on.
+  for (int i = 0; i < 7; ++i) {
+    VARIANT_BOOL taken = VARIANT_FALSE;
+    fcs->ActualizeBuffers(&taken);
+    Pump();
+    Sleep(150);
+  }
+  ASSERT_TRUE(Running());
+  double left = 0;
+  fcs->GetTimeLeft(&left);
+  EXPECT_GT(left, 10.0);
+  EXPECT_LE(left, 60.0);
+  const uint64_t stopAt = yrel::platform::NowMs();
+  ASSERT_EQ(fcs->StopMeasure(), S_OK);
+  EXPECT_FALSE(Running());
+  EXPECT_LT(yrel::platform::NowMs() - stopAt, 10000u);
+  EXPECT_TRUE(WaitFor([&] { return State() == eFcsStateReady && !Lit(); }));
+  EXPECT_EQ(log.Take(), std::vector<std::string>()) << "a stop is no failure";
+  fcs->GetTimeLeft(&left);
+  EXPECT_EQ(left, 0);
+  // The interrupted repeat's file stays as far as it was written.
+  const int64_t ticks = RawTicks(raw / "Here.001");
+  EXPECT_GT(ticks, 0);
+  EXPECT_LT(ticks, int64_t(60.0 * 2e7));
+}
+
+TEST_F(FcsControllerRunTest, AnUnwritableRawDirectoryIsReportedAndTheFilesSoFarStay) {
+  Unpaced();
+  const int repeats = 3;
+  PrepareHere(1.0, repeats);
+  const fs::path raw = fs::path(yrel::testing::TestHome()) / "RawKept";
+  fs::remove_all(raw);
+  fs::create_directories(raw);
+  // A directory below a plain file can be made by no one.
+  const fs::path blocker = fs::path(yrel::testing::TestHome()) / "NoDirectory";
+  fs::remove_all(blocker);
+  std::ofstream(blocker) << "a file";
+  const fs::path blocked = blocker / "Raw";
+  fcs->SetRawDataSaveParams(repeats, CComBSTR(u"Here"), CComBSTR(raw.string().c_str()));
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  ASSERT_EQ(fcs->StartMeasureOnePosition(-1, &ok), S_OK);
+  ASSERT_TRUE(ok);
+  ASSERT_TRUE(WaitFor([&] { return fs::exists(raw / "Here.001"); }));
+  fcs->SetRawDataSaveParams(repeats, CComBSTR(u"Here"), CComBSTR(blocked.string().c_str()));
+  Follow(std::chrono::seconds(60));
+  const std::vector<std::string> messages = log.Take();
+  ASSERT_FALSE(messages.empty());
+  for (const std::string& m : messages) EXPECT_EQ(m, "Can not open the raw data file");
+  EXPECT_GE(RawTicks(raw / "Here.001"), int64_t(2e7)) << "the first repeat's file is whole";
+  for (int q = 0; q < repeats; ++q) EXPECT_GT(here->Usage(0, 0, 0, q), 50) << "repeat " << q << " still measured";
+  EXPECT_FALSE(fs::exists(blocked));
+}
+
+// Results not taken within 2 s put the light off; once they are taken the
+// next repeat measures in the light again.
+TEST_F(FcsControllerRunTest, ResultsTakenLateDarkenTheSampleOnlyUntilTheyAreTaken) {
+  Unpaced();
+  PrepareHere(1.0, 2);
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  ASSERT_EQ(fcs->StartMeasureOnePosition(-1, &ok), S_OK);
+  ASSERT_TRUE(ok);
+  auto progress = [&] {
+    double p = 0;
+    fcs->GetMeasureProgress(nullptr, nullptr, nullptr, &p);
+    return p;
+  };
+  ASSERT_TRUE(WaitFor([&] { return State() == eFcsStateMeasuring && Lit(); })) << State();
+  ASSERT_TRUE(WaitFor([&] { return progress() >= 1.0; })) << "the first repeat ends";
+  EXPECT_TRUE(WaitFor([&] { return !Lit(); }, std::chrono::seconds(5))) << "its results are not taken";
+  ASSERT_TRUE(Running());
+  VARIANT_BOOL taken = VARIANT_FALSE;
+  fcs->ActualizeBuffers(&taken);
+  EXPECT_TRUE(taken);
+  EXPECT_TRUE(WaitFor([&] { return Lit(); }, std::chrono::seconds(5)));
+  Follow(std::chrono::seconds(60));
+  EXPECT_EQ(log.Take(), std::vector<std::string>());
+  // The second repeat saw the molecules: G near 1 + 1/N at the short lags.
+  ASSERT_GT(here->Usage(0, 0, 0, 1), 50);
+  const std::vector<double> lags = here->Array("Time", 0, 0, 0, 1), g = here->Array("Value", 0, 0, 0, 1);
+  double sum = 0;
+  int n = 0;
+  for (size_t i = 0; i < lags.size(); ++i)
+    if (lags[i] >= 5e-6 && lags[i] <= 20e-6) sum += g[i], ++n;
+  ASSERT_GT(n, 0);
+  EXPECT_GT(sum / n, 1.2);
+}
+
+TEST_F(FcsControllerRunTest, ARefusedStartAnswersFalseAndSaysWhy) {
+  DescribeBeamPath();
+  VARIANT_BOOL ok = VARIANT_TRUE;
+  // No correlation to compute.
+  Correlations({});
+  ASSERT_EQ(fcs->StartMeasure(&ok), S_OK);
+  EXPECT_EQ(ok, VARIANT_FALSE);
+  EXPECT_EQ(log.Take(), std::vector<std::string>{"Unable to initialize to FCS Math component"});
+  EXPECT_FALSE(Running());
+  // A pinhole adjustment runs.
+  Correlations({{1, 0}});
+  ASSERT_EQ(fcs->StartPinholeAdjust(0, CComBSTR(u"X"), 70e-6, 2048, 1, 5, &ok), S_OK);
+  ASSERT_EQ(ok, VARIANT_TRUE);
+  ok = VARIANT_TRUE;
+  ASSERT_EQ(fcs->StartMeasureOnePosition(-1, &ok), S_OK);
+  EXPECT_EQ(ok, VARIANT_FALSE);
+  EXPECT_EQ(log.Take(), std::vector<std::string>{"Pinhole adjust is running"});
+  fcs->StopMeasure();
+  EXPECT_TRUE(WaitFor([&] {
+    VARIANT_BOOL running = VARIANT_TRUE;
+    fcs->IsPinholeAdjustRunning(&running);
+    return !running;
+  }));
+}
+
+TEST_F(FcsControllerRunTest, TheLiveDisplayShowsTheSamplesCountRatesAndCorrelations) {
+  FcsSample sample;  // N = 2, 100 us, 200 kHz over both detectors
+  sample.seed = 21;
+  SimulatedBoard::Instance().SetFcsSample(sample);
+  Unpaced();
+  DescribeBeamPath();
+  fcs->SetCountRateAverageTime(1.0);
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  ASSERT_EQ(fcs->EnableCountRateDetection(0, VARIANT_TRUE, &ok), S_OK);
+  EXPECT_EQ(ok, VARIANT_TRUE);
+  ok = VARIANT_FALSE;
+  ASSERT_EQ(fcs->EnableCountRateDetection(0, VARIANT_TRUE, &ok), S_OK);
+  EXPECT_EQ(ok, VARIANT_TRUE) << "already on";
+  fcs->EnableCountRateDetection(1, VARIANT_TRUE, &ok);
+  EXPECT_EQ(ok, VARIANT_TRUE);
+  fcs->EnableCorrelationDisplay(0, VARIANT_TRUE, &ok);
+  EXPECT_EQ(ok, VARIANT_TRUE);
+  fcs->EnableCountsPerMoleculeDisplay(0, VARIANT_TRUE, &ok);
+  EXPECT_EQ(ok, VARIANT_TRUE);
+  fcs->EnableCrossCorrelationDisplay(0, 1, VARIANT_TRUE, &ok);
+  EXPECT_EQ(ok, VARIANT_TRUE);
+  auto rate = [&](LONG channel) {
+    double value = 0;
+    fcs->GetAverageCountRate(channel, &value);
+    return value;
+  };
+  // The detectors warm up for 3 s; then a second of display intervals.
+  ASSERT_TRUE(WaitFor([&] { return rate(0) > 0; }));
+  Sleep(1500);
+  EXPECT_TRUE(Lit());
+  double g = 0, cross = 0, perMolecule = 0;
+  fcs->GetAverageCorrelation(0, &g);
+  fcs->GetAverageCrossCorrelation(0, 1, &cross);
+  fcs->GetAverageCountsPerMolecule(0, &perMolecule);
+  const double each = sample.countRate / 2;
+  EXPECT_NEAR(rate(0), each, 0.1 * each);
+  EXPECT_NEAR(rate(1), each, 0.1 * each);
+  EXPECT_NEAR(g, 1 + 1 / sample.meanNumber, 0.15);
+  EXPECT_NEAR(cross, 1 + 1 / sample.meanNumber, 0.15);
+  EXPECT_NEAR(perMolecule, each / sample.meanNumber, 0.3 * each / sample.meanNumber);
+  // All displays off: the acquisition ends and the light goes off.
+  fcs->EnableCountRateDetection(0, VARIANT_FALSE, &ok);
+  fcs->EnableCountRateDetection(1, VARIANT_FALSE, &ok);
+  fcs->EnableCorrelationDisplay(0, VARIANT_FALSE, &ok);
+  fcs->EnableCountsPerMoleculeDisplay(0, VARIANT_FALSE, &ok);
+  EXPECT_TRUE(SimulatedBoard::Instance().FcsStreaming()) << "the cross display still runs";
+  fcs->EnableCrossCorrelationDisplay(0, 1, VARIANT_FALSE, &ok);
+  EXPECT_TRUE(WaitFor([&] { return !SimulatedBoard::Instance().FcsStreaming() && !Lit(); }));
+  EXPECT_EQ(log.Take(), std::vector<std::string>());
+}
+
+// One detector's pinhole stepped along an axis: one count rate of that
+// detector per point, then the pinhole back where the beam path has it.
+TEST_F(FcsControllerRunTest, APinholeAdjustmentCountsItsDetectorAtEachStepAndRestoresThePinhole) {
+  FcsSample sample;
+  sample.splitRatio = 0.8;
+  sample.seed = 31;
+  SimulatedBoard::Instance().SetFcsSample(sample);
+  Unpaced();
+  const struct Case {
+    LONG channel;
+    const char* axis;
+    int servo;  // the drive of that pinhole axis on the FCS node
+    double rate;
+  } cases[] = {
+      {0, "X", 21, sample.countRate * 0.8},
+      {1, "z", 27, sample.countRate * 0.2},
+  };
+  DescribeBeamPath();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.axis);
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    ASSERT_EQ(fcs->StartPinholeAdjust(c.channel, CComBSTR(c.axis), 70e-6, 2000, 16, 3, &ok), S_OK);
+    ASSERT_EQ(ok, VARIANT_TRUE);
+    std::vector<long> visited;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          const long value = CanGateway::Instance().ServoValue('O', c.servo);
+          if (visited.empty() || visited.back() != value) visited.push_back(value);
+          VARIANT_BOOL running = VARIANT_TRUE;
+          fcs->IsPinholeAdjustRunning(&running);
+          return !running;
+        },
+        std::chrono::seconds(60)));
+    LONG points = 0;
+    fcs->GetPinholeAdjustProgress(&points);
+    EXPECT_EQ(points, 3);
+    double data[8] = {};
+    LONG valid = 0;
+    fcs->GetPinholeAdjustData(8, data, &valid);
+    ASSERT_EQ(valid, 3);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(data[i], c.rate, 0.1 * c.rate) << "point " << i;
+    for (long step : {2000L, 2016L, 2032L})
+      EXPECT_NE(std::find(visited.begin(), visited.end(), step), visited.end()) << "step " << step;
+    EXPECT_TRUE(WaitFor([&] { return CanGateway::Instance().ServoValue('O', c.servo) == 2048; }))
+        << "restored to the beam path's position";
+  }
+  EXPECT_EQ(log.Take(), std::vector<std::string>());
+}
+
+// A scan over two lines of three points, both detectors: the chamber under
+// the first point is twice as bright; stage and focus end where they began.
+TEST_F(FcsControllerRunTest, AnXyzScanCountsEachPointAndPutsStageAndFocusBack) {
+  FcsSample bright;
+  bright.countRate = 400e3;
+  bright.seed = 41;
+  FcsSample plain;
+  plain.seed = 42;
+  SimulatedBoard::Instance().SetFcsSample(plain);
+  SimulatedBoard::Instance().SetFcsPlaces({{1000, 0, 50, bright}});
+  Unpaced();
+  DescribeBeamPath();
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  ASSERT_EQ(fcs->MoveStageToPosition(50e-6, 40e-6, &ok), S_OK);
+  ASSERT_EQ(ok, VARIANT_TRUE);
+  ASSERT_EQ(fcs->MoveFocusToPosition(2e-6, &ok), S_OK);
+  ASSERT_EQ(ok, VARIANT_TRUE);
+  ASSERT_TRUE(WaitFor([&] {
+    VARIANT_BOOL busy = VARIANT_TRUE;
+    fcs->IsStageOrFocusBusy(&busy);
+    return !busy;
+  }));
+  ASSERT_EQ(fcs->StartXYZScan(3, 2, 3, 2, 100e-6, 0, 300e-6, 10e-6, &ok), S_OK);
+  ASSERT_EQ(ok, VARIANT_TRUE);
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        VARIANT_BOOL running = VARIANT_TRUE;
+        fcs->IsXYZScanRunning(3, &running);
+        return !running;
+      },
+      std::chrono::seconds(60)));
+  LONG points = 0;
+  fcs->GetXYZScanProgress(3, &points);
+  EXPECT_EQ(points, 6);
+  // 0.05 s per point: each reading varies by some 10 % with the molecules.
+  double brightSum = 0, plainSum = 0;
+  for (LONG channel = 0; channel < 2; ++channel) {
+    SCOPED_TRACE(channel);
+    double data[8] = {};
+    LONG valid = 0;
+    fcs->GetXYZScanData(channel, 3, 8, data, &valid);
+    ASSERT_EQ(valid, 6);
+    brightSum += data[0];
+    for (int i = 1; i < 6; ++i) plainSum += data[i];
+  }
+  const double brightMean = brightSum / 2, plainMean = plainSum / 10;
+  EXPECT_NEAR(plainMean, plain.countRate / 2, 0.12 * plain.countRate / 2);
+  EXPECT_NEAR(brightMean, bright.countRate / 2, 0.3 * bright.countRate / 2) << "the bright chamber";
+  EXPECT_GT(brightMean / plainMean, 1.5);
+  ASSERT_TRUE(WaitFor([&] {
+    VARIANT_BOOL busy = VARIANT_TRUE;
+    fcs->IsStageOrFocusBusy(&busy);
+    return !busy;
+  }));
+  double x = 0, y = 0, z = 0;
+  ASSERT_EQ(fcs->GetCurrentStagePosition(&x, &y, &ok), S_OK);
+  EXPECT_EQ(ok, VARIANT_TRUE);
+  EXPECT_NEAR(x, 50e-6, 1e-7);
+  EXPECT_NEAR(y, 40e-6, 1e-7);
+  ASSERT_EQ(fcs->GetCurrentFocusPosition(&z, &ok), S_OK);
+  EXPECT_EQ(ok, VARIANT_TRUE);
+  EXPECT_NEAR(z, 2e-6, 1e-7);
+  EXPECT_EQ(log.Take(), std::vector<std::string>());
+}
+
+// What the data server reads before a scan: stage and focus positions in
+// metres, with the drives' answers.
+TEST_F(FcsControllerRunTest, TheStageAndFocusPositionsAreTheDrivesInMetres) {
+  const struct Case {
+    double x, y, z;
+  } cases[] = {{120e-6, 30e-6, 5e-6}, {0, 0, 0}, {-40e-6, 250e-6, -3e-6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.x << ", " << c.y << ", " << c.z);
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    ASSERT_EQ(fcs->MoveStageToPosition(c.x, c.y, &ok), S_OK);
+    EXPECT_EQ(ok, VARIANT_TRUE);
+    ASSERT_EQ(fcs->MoveFocusToPosition(c.z, &ok), S_OK);
+    EXPECT_EQ(ok, VARIANT_TRUE);
+    ASSERT_TRUE(WaitFor([&] {
+      VARIANT_BOOL busy = VARIANT_TRUE;
+      fcs->IsStageOrFocusBusy(&busy);
+      return !busy;
+    }));
+    double x = 1, y = 1, z = 1;
+    ok = VARIANT_FALSE;
+    ASSERT_EQ(fcs->GetCurrentFocusPosition(&z, &ok), S_OK);
+    EXPECT_EQ(ok, VARIANT_TRUE);
+    ok = VARIANT_FALSE;
+    ASSERT_EQ(fcs->GetCurrentStagePosition(&x, &y, &ok), S_OK);
+    EXPECT_EQ(ok, VARIANT_TRUE);
+    EXPECT_NEAR(x, c.x, 1e-7);
+    EXPECT_NEAR(y, c.y, 1e-7);
+    EXPECT_NEAR(z, c.z, 1e-7);
+  }
+  EXPECT_EQ(log.Take(), std::vector<std::string>());
+}
+
+// A filter wheel that does not arrive holds the start of the acquisition
+// for 3 s; the report names it.
+TEST_F(FcsControllerRunTest, AWheelThatDoesNotArriveIsNamedInTheBusyReport) {
+  PrepareHere(1.0, 1);
+  CanGateway::Instance().SetRevolverStuck('O', 1, true);
+  // The other filter of the first detector's wheel: it has to turn.
+  fcs->put_DetectorFilterName(0, CComBSTR(u"LP 650"));
+  VARIANT_BOOL busy = VARIANT_FALSE, ok = VARIANT_FALSE;
+  ASSERT_EQ(fcs->StartMeasureOnePosition(-1, &ok), S_OK);
+  ASSERT_TRUE(ok);
+  fcs->IsLightpathBusy(&busy);
+  EXPECT_EQ(busy, VARIANT_TRUE);
+  fcs->IsHardwareBusy(&busy);
+  EXPECT_EQ(busy, VARIANT_TRUE);
+  std::vector<std::string> messages;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        for (const std::string& m : log.Take()) messages.push_back(m);
+        return !messages.empty();
+      },
+      std::chrono::seconds(15)));
+  EXPECT_EQ(messages.front(), "Hardware busy for more than 3 sec");
+  EXPECT_NE(std::find(messages.begin(), messages.end(), "FCS_EF1 is busy"), messages.end())
+      << ::testing::PrintToString(messages);
+  fcs->StopMeasure();
+  CanGateway::Instance().SetRevolverStuck('O', 1, false);
+}
+
+}  // namespace
+}  // namespace yrel::fcsclient

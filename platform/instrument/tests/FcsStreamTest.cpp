@@ -1,0 +1,148 @@
+// The simulated unit's FCS stream as the host's commands play it: words at
+// the photon clock once started, molecule photons only while track 5 is lit,
+// none at all while the detectors are off or disabled, the sample under the
+// stage, the status word and an overrun.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/instrument/FcsStream.h"
+
+namespace yrel::instrument {
+namespace {
+
+constexpr int kEnter = 76, kStart = 79, kStop = 80, kParameter = 82, kIllumination = 83;
+
+struct Counted {
+  uint64_t ticks = 0, photons[2] = {0, 0};
+  size_t words = 0;
+};
+
+Counted Count(const std::vector<uint16_t>& words) {
+  Counted c;
+  c.words = words.size();
+  for (uint16_t w : words) {
+    c.ticks += (w & 0xFFu) + 3;
+    for (int slot = 0; slot < 4; ++slot) {
+      c.photons[0] += w >> (8 + 2 * slot) & 1;
+      c.photons[1] += w >> (9 + 2 * slot) & 1;
+    }
+  }
+  return c;
+}
+
+class FcsStreamTest : public ::testing::Test {
+ protected:
+  FcsStreamTest() : stream([this](long* x, long* y) {
+    *x = stageX;
+    *y = 0;
+    return true;
+  }) {
+    FcsSample quiet;
+    quiet.background[0] = quiet.background[1] = 1000;
+    stream.SetSample(quiet);
+  }
+  // Words of `seconds` of the unpaced stream.
+  Counted Play(double seconds) {
+    std::vector<uint16_t> all, piece(4096);
+    uint64_t ticks = 0;
+    while (ticks < uint64_t(seconds * 20e6)) {
+      const size_t n = stream.Take(0, true, piece.data(), piece.size());
+      if (n == 0) break;
+      for (size_t i = 0; i < n; ++i) ticks += (piece[i] & 0xFFu) + 3;
+      all.insert(all.end(), piece.begin(), piece.begin() + std::ptrdiff_t(n));
+    }
+    return Count(all);
+  }
+  void Start(uint32_t parameter, bool lit) {
+    stream.Execute(kEnter, 0, 0, 0);
+    stream.Execute(kParameter, int32_t(parameter), 0, 0);
+    stream.Execute(kIllumination, 5, lit ? 1 : 0, 0);
+    stream.Execute(kStart, 0, 0, 0);
+  }
+  long stageX = 0;
+  FcsStream stream;
+};
+
+TEST_F(FcsStreamTest, CountsFollowTheDetectorsPowerEnablesAndTheLitTrack) {
+  struct Case {
+    uint32_t parameter;
+    bool lit;
+    double low[2], high[2];  // photons per second
+  } cases[] = {
+      {0x803, true, {80e3, 80e3}, {125e3, 125e3}},  // both on, lit: the sample's 200 kcps shared
+      {0x803, false, {500, 500}, {1600, 1600}},      // dark: the background alone
+      {0x003, true, {0, 0}, {0, 0}},                 // detectors off: nothing
+      {0x801, true, {80e3, 0}, {125e3, 0}},          // detector 2 disabled
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.parameter << " lit " << c.lit);
+    Start(c.parameter, c.lit);
+    const Counted counted = Play(0.5);
+    EXPECT_GE(counted.ticks, uint64_t(0.5 * 20e6));
+    for (int d = 0; d < 2; ++d) {
+      EXPECT_GE(counted.photons[d] / 0.5, c.low[d]);
+      EXPECT_LE(counted.photons[d] / 0.5, c.high[d]);
+    }
+    stream.Execute(kStop, 0, 0, 0);
+  }
+}
+
+TEST_F(FcsStreamTest, APacedStreamHandsOutTheWordsOfThePassedTime) {
+  Start(0x803, true);
+  stream.Execute(kStart, 0, 0, 10.0);
+  std::vector<uint16_t> words(1 << 20);
+  EXPECT_EQ(stream.Take(10.0, false, words.data(), words.size()), 0u);
+  EXPECT_EQ(stream.WaitingBytes(10.25, false) % 2, 0u);
+  const size_t n = stream.Take(10.25, false, words.data(), words.size());
+  words.resize(n);
+  const Counted c = Count(words);
+  EXPECT_LE(c.ticks, uint64_t(0.25 * 20e6));
+  EXPECT_GT(c.ticks + 258, uint64_t(0.25 * 20e6));
+  EXPECT_EQ(stream.WordsSent(), n);
+  EXPECT_EQ(stream.StatusWord(), 0x803u | FcsStream::kStatusRunning);
+}
+
+TEST_F(FcsStreamTest, AnOverrunLosesTheWaitingWordsAndShowsInTheStatusUntilTheNextStart) {
+  Start(0x803, true);
+  EXPECT_GT(Play(0.01).words, 0u);
+  stream.InjectOverrun();
+  EXPECT_GT(Play(0.01).words, 0u) << "the words after the gap";
+  EXPECT_EQ(stream.StatusWord() & FcsStream::kStatusOverrun, FcsStream::kStatusOverrun);
+  stream.Execute(kStart, 0, 0, 0);
+  EXPECT_EQ(stream.StatusWord() & FcsStream::kStatusOverrun, 0u);
+  EXPECT_GT(Play(0.01).words, 0u);
+  // A host that never takes its words overruns the unit's buffer (an almost
+  // empty sample makes the many words quickly).
+  FcsSample empty;
+  empty.meanNumber = 0.001;
+  empty.countRate = 0;
+  stream.SetSample(empty);
+  stream.Execute(kStart, 0, 0, 0);
+  std::vector<uint16_t> one(1);
+  stream.Take(0, false, one.data(), 0);
+  EXPECT_LE(stream.WaitingBytes(60.0, false), 2 * FcsStream::kCapacityWords) << "a minute of words does not fit";
+  EXPECT_EQ(stream.StatusWord() & FcsStream::kStatusOverrun, FcsStream::kStatusOverrun);
+}
+
+TEST_F(FcsStreamTest, EachStagePlaceShowsItsOwnSample) {
+  FcsSample bright, dim;
+  bright.countRate = 300e3;
+  dim.countRate = 30e3;
+  stream.SetPlaces({{1000, 0, 10, bright}, {5000, 0, 10, dim}});
+  Start(0x803, true);
+  // Words made ahead of a move still come from the place before.
+  auto rateAt = [&](long x) {
+    stageX = x;
+    Play(0.05);
+    return double(Play(0.3).photons[0]) / 0.3;
+  };
+  const double high = rateAt(1003), low = rateAt(5000);
+  const double middle = rateAt(3000);  // no place: the default sample (200 kcps, 1 kcps background each)
+  EXPECT_NEAR(high, 150e3, 25e3);
+  EXPECT_NEAR(low, 15e3, 4e3);
+  EXPECT_NEAR(middle, 101e3, 20e3);
+}
+
+}  // namespace
+}  // namespace yrel::instrument
