@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <future>
 
 #include "scan/engine/tests/CalibrationFixture.h"
 #include "scan/jobs/JobGroup.h"
@@ -68,9 +69,17 @@ class AutoBrightnessContrastWorkerTest : public CalibrationFixture {
 
 TEST_F(AutoBrightnessContrastWorkerTest, ADimChannelConvergesAndItsSettingsReachTheRequestedSet) {
   brightness = 0.2 * 4095 / 100;  // 100 V fill a fifth of the range
+  // The first scan waits until the user's set has been looked at.
+  std::promise<void> looked;
+  std::shared_future<void> lookedAt = looked.get_future().share();
+  server.onStartScan = [this, lookedAt](long) {
+    lookedAt.wait();
+    return std::vector<std::vector<unsigned char>>{Frame()};
+  };
   ASSERT_TRUE(worker.Start(Adjustment()));
   EXPECT_EQ(setup.EditSet().GetScanTimeSeries(), 1) << "the user's set is back at once";
   EXPECT_EQ(setup.EditSet().GetDetectorVoltage(0, 0), 555);
+  looked.set_value();
   EXPECT_EQ(WaitForEnd(worker), DWORD(TRUE));
   ASSERT_GE(voltages.size(), 2u);
   EXPECT_EQ(voltages[0], 100) << "the first pass at the translation of 100 V";
