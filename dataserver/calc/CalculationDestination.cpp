@@ -9,6 +9,7 @@
 #include "dataserver/calc/GalleryExtractParameters.h"
 #include "dataserver/calc/RegionMaskRecord.h"
 #include "dataserver/calc/SpectralRoiParameters.h"
+#include "dataserver/calc/kernels/KernelConventions.h"
 #include "dataserver/calc/kernels/PixelFormula.h"
 #include "dataserver/foundation/MessageCodes.h"
 #include "dataserver/foundation/MessageReporter.h"
@@ -163,7 +164,8 @@ BOOL DestinationPreparation::Allocate(const CImageGeometry* byKind) {
   if (m_kind == eOpCopySubregion) return TRUE;  // an existing recording, not resized
   if (byKind) return Reshape(*byKind);
   const CImageGeometry s = first->GetGeometry();
-  const bool meanOfRegions = first->GetImageKind() == kMeanOfRegions;
+  // Float data (the means of regions) stays float.
+  const bool floatData = first->GetImageKind() == kMeanOfRegions || IsAllFloat(s);
   const CCalculationDescriptor& d = m_job.Description();
   std::vector<int> sourceTypes;  // the type each result channel comes from
   if (IsTwoSourceKind(m_kind)) {
@@ -177,15 +179,16 @@ BOOL DestinationPreparation::Allocate(const CImageGeometry* byKind) {
     for (DWORD c = 0; c < s.m_nChannels; ++c) sourceTypes.push_back(s.GetChannelDataType(static_cast<int>(c)));
   }
   (void)destination;
-  return AllocateFromSource(static_cast<int>(sourceTypes.size()), meanOfRegions, d.DestinationChannel, sourceTypes);
+  return AllocateFromSource(static_cast<int>(sourceTypes.size()), floatData, d.DestinationChannel, sourceTypes);
 }
 
-BOOL DestinationPreparation::AllocateFromSource(int n, bool meanOfRegions, int destinationChannel,
+BOOL DestinationPreparation::AllocateFromSource(int n, bool floatData, int destinationChannel,
                                                 const std::vector<int>& sourceTypes) {
   CImageDataStore* destination = m_stores.destination;
   const CImageGeometry s = m_stores.source1->GetGeometry();
   const bool single = IsCopyKind(m_kind) && n == 1 && !TakesAllChannels(m_kind);
-  const int modeType = meanOfRegions ? kImageTypeFloat : ModeDataType(m_mode);
+  const bool meanOfRegions = m_stores.source1->GetImageKind() == kMeanOfRegions;
+  const int modeType = floatData ? kImageTypeFloat : ModeDataType(m_mode);
   CImageGeometry wanted;
   wanted.m_nSamples = s.m_nSamples, wanted.m_nLines = s.m_nLines;
   wanted.m_nPlanes = s.m_nPlanes, wanted.m_nTimePoints = s.m_nTimePoints;

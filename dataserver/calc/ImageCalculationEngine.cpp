@@ -96,7 +96,7 @@ BOOL CImageCalculationEngine::Prepare(CImageCalculation& job, const CalculationS
     return FALSE;
   }
   if (!KindRow(kind).kernel) {
-    ReportMessage(CannotStartCode(kind));
+    ReportMessage(CannotStartCode(kind, false));
     return FALSE;
   }
   TakeStoredParameters(job);
@@ -120,6 +120,7 @@ BOOL CImageCalculationEngine::Prepare(CImageCalculation& job, const CalculationS
     return FALSE;
   }
   job.SetText(progress);
+  job.SetName(progress);
   const int channelsBefore = destination->HasData() ? static_cast<int>(destination->GetGeometry().m_nChannels) : 0;
   destination->SetSwapFolder(stores.temporaryFolder.c_str());
   destination->SetSwap(stores.diskMode);

@@ -13,14 +13,19 @@
 // not start" message.
 //
 // Owner: the darvo module installs one for the process (InstallImage-
-// CalculationEngine); tests may install their own while they run. Stateless:
-// Prepare on the main thread, Run on any job's thread.
+// CalculationEngine); tests may install their own while they run. It keeps
+// no state of the jobs: Prepare on the main thread, Run on any job's thread.
+#include "dataserver/calc/DeconvolutionImageProvider.h"
 #include "dataserver/calc/ImageCalculation.h"
 
 class CImageCalculationEngine : public IImageCalculationEngine {
  public:
   BOOL Prepare(CImageCalculation& job, const CalculationStores& stores) override;
   DWORD Run(CImageCalculation& job) override;
+
+ private:
+  // The deconvolution's view of the stores, installed while the engine lives.
+  CDeconvolutionImageProvider m_deconvolutionImages;
 };
 
 // Installs the process's engine once; the engine it replaced.

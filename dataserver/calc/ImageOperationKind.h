@@ -52,4 +52,8 @@ const ImageOperationTexts& TextsOfOperation(int kind);
 inline DWORD InvalidParameterCode(int kind, DWORD category = 0x15000000u) {
   return category | TextsOfOperation(kind).invalidParameter;
 }
-inline DWORD CannotStartCode(int kind) { return 0x13100000u | TextsOfOperation(kind).cannotStart; }
+// With systemError the system's text of the last error is appended (a
+// thread that could not be made); without, the kind cannot run at all.
+inline DWORD CannotStartCode(int kind, bool systemError = true) {
+  return (systemError ? 0x13100000u : 0x13000000u) | TextsOfOperation(kind).cannotStart;
+}

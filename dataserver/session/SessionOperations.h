@@ -36,6 +36,7 @@ class CDarvoSessionRoot;
 class COleRecording;
 class CRecordingDocument;
 class CScanJob;
+class CSpectralRoiParameters;
 struct IRenderSeries;
 struct RenderSeriesSettings;
 
@@ -104,7 +105,8 @@ class CSessionOperations : public ICameraDialogOwner, public CCalculationOperati
     kCodeDepthCoding = 0, kCodeProjection = 1, kCodeStereoImage = 2, kCodeRatio = 3, kCodeAdd = 4,
     kCodeSubtract = 5, kCodeMultiply = 6, kCodeDivide = 7, kCodeChannelCopy = 8, kCodeRegionCopy = 9,
     kCodeDuplicate = 10, kCodeCurrentBandC = 11, kCodeFilter = 12, kCodePixelShift = 13, kCodeInterpolation = 14,
-    kCodeStackReduction = 15, kCodeChannelExtraction = 16, kCodeTopography = 20, kCodeDeconvolution = 21,
+    kCodeStackReduction = 15, kCodeChannelExtraction = 16, kCodeRegionExtraction = 17, kCodeRenderSeries = 18,
+    kCodeTopographySeries = 19, kCodeTopography = 20, kCodeDeconvolution = 21,
     kCodeLinearUnmixing = 22, kCodeIonConcentration = 25, kCodePaste = 26,
   };
   using DialogFactory = std::function<CCalculationDialog*()>;
@@ -125,6 +127,14 @@ class CSessionOperations : public ICameraDialogOwner, public CCalculationOperati
                                           LONG sourceChannel, double thresholdLow, double thresholdHigh);
   // The runner: the result window, or null after reporting.
   CRecordingDocument* RunCalculation(CImageCalculation* job);
+  // A strided region of the source window into channel destination[0] of the
+  // destination window (words: channel, start x, y, z, t, stride x, y, z, t;
+  // sizes x, y, z, t, negative for the whole source): TRUE when the copy runs.
+  BOOL CopySubregion(CRecordingDocument* destination, const LONG destinationRegion[9], CRecordingDocument* source,
+                     const LONG sourceRegion[9], const LONG sizes[4]);
+  // Image operation 16 on the window: one channel per spectral region, in a
+  // new window; null after reporting.
+  CRecordingDocument* ExtractChannels(CRecordingDocument* window, const CSpectralRoiParameters& regions);
   // A render series over the source window's recording into a new window,
   // as a job of that window: the new window, or null after reporting.
   CRecordingDocument* RunRenderSeries(CRecordingDocument* source, IRenderSeries* series,
