@@ -118,10 +118,10 @@ BOOL CImageCalculation::RequestStop() {
 }
 
 void CImageCalculation::NoteNewData(LONG plane, LONG time) {
-  m_framePlane = plane;
-  m_frameTime = time;
-  ++m_framesDone;
-  m_newData = true;
+  m_framePlane.store(plane, std::memory_order_relaxed);
+  m_frameTime.store(time, std::memory_order_relaxed);
+  m_framesDone.fetch_add(1, std::memory_order_relaxed);
+  m_newData.store(true, std::memory_order_release);
 }
 
 BOOL CImageCalculation::GetScanProgress(ScanProgressReport* report) {

@@ -113,6 +113,15 @@ class CImageCalculation : public CJobThread {
   // or plane since the last call, and where the job stands (the plane and
   // time point written last, as whole frames).
   void NoteNewData(LONG plane, LONG time);
+  // Whether the run should give up the rest of its time slice after the
+  // line it has just written: after every kYieldLines lines, so that a run
+  // of short lines does not spend itself in the scheduler.
+  static constexpr int kYieldLines = 32;
+  bool YieldDue() {
+    if (++m_sinceYield < kYieldLines) return false;
+    m_sinceYield = 0;
+    return true;
+  }
   BOOL TakeNewData() override { return m_newData.exchange(false) ? TRUE : FALSE; }
   BOOL GetScanProgress(ScanProgressReport* report) override;
 
@@ -133,6 +142,7 @@ class CImageCalculation : public CJobThread {
   IImageCalculationEngine* m_engine = nullptr;  // the engine that prepared the job
   mutable std::mutex m_delegateLock;
   CProgressThread* m_delegate = nullptr;
+  int m_sinceYield = 0;  // the job's thread's only
   std::atomic<bool> m_newData{false};
   std::atomic<LONG> m_framesDone{0};
   std::atomic<LONG> m_framePlane{0}, m_frameTime{0};

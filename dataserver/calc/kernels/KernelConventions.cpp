@@ -1,5 +1,6 @@
 #include "dataserver/calc/kernels/KernelConventions.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "dataserver/calc/ImageCalculation.h"
@@ -76,13 +77,43 @@ BOOL ValidateThreeStores(CImageDataStore* destination, CImageDataStore* first, C
   return TRUE;
 }
 
+void* CKernelLine::Get(int channel, int time, int plane, int line, bool write) {
+  Release();
+  if (!m_store) return nullptr;
+  const CImageGeometry* g = nullptr;
+  ImageWord* root = m_store->LockData(&g);
+  if (!root) return nullptr;
+  m_locked = true;
+  if (channel < 0 || time < 0 || plane < 0 || line < 0 || static_cast<DWORD>(channel) >= g->m_nChannels ||
+      static_cast<DWORD>(time) >= g->m_nTimePoints || static_cast<DWORD>(plane) >= g->m_nPlanes ||
+      static_cast<DWORD>(line) >= g->m_nLines || !root[channel])
+    return nullptr;
+  ImageWord* lines = CImageMemoryManager::LineArray(root, static_cast<size_t>(channel), static_cast<size_t>(time),
+                                                    static_cast<size_t>(plane));
+  if (!CImageMemoryManager::SwapFileOf(lines)) return reinterpret_cast<void*>(lines[line]);
+  // The window of lines the line lies in: every line of it asks for the same
+  // range, which the swap file's view cache then serves from one view.
+  const size_t bytes = static_cast<size_t>(g->m_nSamples) * static_cast<size_t>(g->GetChannelBytesPerSample(channel));
+  const size_t perWindow = std::max<size_t>(1, kWindowBytes / bytes);
+  const size_t first = static_cast<size_t>(line) - static_cast<size_t>(line) % perWindow;
+  const size_t count = std::min<size_t>(g->m_nLines - first, perWindow);
+  BYTE* window = m_mapped.Map(lines, first, count, bytes, write);
+  return window ? window + (static_cast<size_t>(line) - first) * bytes : nullptr;
+}
+
+void CKernelLine::Release() {
+  m_mapped.Unmap();
+  if (m_locked) m_store->UnlockData();
+  m_locked = false;
+}
+
 BOOL EndOfLine(CImageCalculation* job, double samples, CKernelLine* a, CKernelLine* b, CKernelLine* c) {
   for (CKernelLine* line : {a, b, c})
     if (line) line->Release();
   if (job->WaitForStopRequest(0)) return FALSE;
   job->AddProgress(samples);
   job->NoteNewData(job->GetCurrentPlane(), job->GetCurrentTimePoint());
-  Sleep(0);
+  if (job->YieldDue()) Sleep(0);
   return TRUE;
 }
 

@@ -7,7 +7,8 @@
 // line through CKernelLine, which holds a store's image lock and mapped view
 // only while one line is out, so views redraw between lines and a swapped
 // image keeps one mapped line per store.
-#include "dataserver/image/ImageDataAccessor.h"
+#include "dataserver/image/ImageDataStore.h"
+#include "dataserver/image/MappedLine.h"
 #include "dataserver/image/ImageGeometry.h"
 
 class CImageCalculation;
@@ -39,30 +40,35 @@ BOOL ValidateThreeStores(CImageDataStore* destination, CImageDataStore* first, C
 bool IsAllFloat(const CImageGeometry& g);
 bool HasFloat(const CImageGeometry& g);
 
-// One line of a store at a time: Get releases the line before.
+// One line of a store at a time: Get releases the line before. The store's
+// image lock is held while a line is out; a swapped line is mapped as part
+// of its window of lines in the plane (kWindowBytes), so that the lines of
+// one window are served from the swap file's one cached view.
 class CKernelLine {
  public:
-  explicit CKernelLine(CImageDataStore* store) : m_accessor(store) {}
+  static constexpr size_t kWindowBytes = 1 << 20;
+
+  explicit CKernelLine(CImageDataStore* store) : m_store(store) {}
   CKernelLine(const CKernelLine&) = delete;
   CKernelLine& operator=(const CKernelLine&) = delete;
+  ~CKernelLine() { Release(); }
 
   // The samples of the line, locked (and mapped for a swapped plane); null
   // for indices outside the store or a failed mapping.
-  void* Get(int channel, int time, int plane, int line, bool write) {
-    m_accessor.Release();
-    return m_accessor.GetLine(channel, time, plane, line, write ? TRUE : FALSE);
-  }
-  // Lets go of the lock and the mapped view.
-  void Release() { m_accessor.Release(); }
+  void* Get(int channel, int time, int plane, int line, bool write);
+  // Lets go of the mapped view and the lock.
+  void Release();
 
  private:
-  CImageDataAccessor m_accessor;
+  CImageDataStore* m_store;
+  CMappedLine m_mapped;
+  bool m_locked = false;
 };
 
 // The end of a written line: FALSE (after releasing the lines) when a stop
 // was requested; else adds the samples to the progress, tells the views of
-// new data at the current plane and time point and gives up the rest of the
-// time slice.
+// new data at the current plane and time point and, every few lines, gives
+// up the rest of the time slice.
 BOOL EndOfLine(CImageCalculation* job, double samples, CKernelLine* a = nullptr, CKernelLine* b = nullptr,
                CKernelLine* c = nullptr);
 

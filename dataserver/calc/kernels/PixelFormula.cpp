@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <type_traits>
 
 #include "dataserver/calc/kernels/KernelConventions.h"
 #include "dataserver/calc/ImageCalculation.h"
@@ -81,6 +82,62 @@ void CombineLine(int formula, const Constants& k, const double* a, const double*
 
 bool Readable(int type) { return type == kImageType8Bit || type == kImageType12Bit || type == kImageTypeFloat; }
 
+// One line read, combined and written in a single pass: the common case of
+// a B line of its own time point.
+using FusedLine = void (*)(const Constants& k, const void* a, const void* b, void* out, int n);
+
+template <class Sample>
+inline Sample Saturated(double v) {
+  if constexpr (std::is_same_v<Sample, float>) {
+    return v != v ? 0.0f : static_cast<float>(v);
+  } else {
+    constexpr double maximum = std::is_same_v<Sample, BYTE> ? 255 : 4095;
+    return v != v || v < 0.5 ? 0 : v > maximum + 0.5 ? static_cast<Sample>(maximum) : static_cast<Sample>(v);
+  }
+}
+
+template <int Formula, class SampleA, class SampleB, class SampleOut>
+void Fused(const Constants& k, const void* a, const void* b, void* out, int n) {
+  const auto* pa = static_cast<const SampleA*>(a);
+  const auto* pb = static_cast<const SampleB*>(b);
+  auto* po = static_cast<SampleOut*>(out);
+  for (int i = 0; i < n; ++i) po[i] = Saturated<SampleOut>(Value<Formula>(k, pa[i], pb[i]));
+}
+
+template <int Formula, class SampleA, class SampleB>
+FusedLine ForOutput(int typeOut) {
+  switch (typeOut) {
+    case kImageType8Bit: return Fused<Formula, SampleA, SampleB, BYTE>;
+    case kImageType12Bit: return Fused<Formula, SampleA, SampleB, WORD>;
+    default: return nullptr;
+  }
+}
+
+template <int Formula>
+FusedLine ForTypes(int typeA, int typeB, int typeOut) {
+  if (typeA == kImageTypeFloat)
+    return typeB == kImageTypeFloat && typeOut == kImageTypeFloat ? Fused<Formula, float, float, float> : nullptr;
+  if (typeA == kImageType8Bit)
+    return typeB == kImageType8Bit ? ForOutput<Formula, BYTE, BYTE>(typeOut) : ForOutput<Formula, BYTE, WORD>(typeOut);
+  return typeB == kImageType8Bit ? ForOutput<Formula, WORD, BYTE>(typeOut) : ForOutput<Formula, WORD, WORD>(typeOut);
+}
+
+// The single-pass routine of a formula and three integer or three float
+// types; null for another combination.
+FusedLine SelectFused(int formula, int typeA, int typeB, int typeOut) {
+  if ((typeA == kImageTypeFloat) != (typeB == kImageTypeFloat) || (typeA == kImageTypeFloat) != (typeOut == kImageTypeFloat))
+    return nullptr;
+  switch (formula) {
+    case kFormulaRatio0: return ForTypes<kFormulaRatio0>(typeA, typeB, typeOut);
+    case kFormulaRatio1: return ForTypes<kFormulaRatio1>(typeA, typeB, typeOut);
+    case kFormulaRatio2: return ForTypes<kFormulaRatio2>(typeA, typeB, typeOut);
+    case kFormulaAdd: return ForTypes<kFormulaAdd>(typeA, typeB, typeOut);
+    case kFormulaMultiply: return ForTypes<kFormulaMultiply>(typeA, typeB, typeOut);
+    case kFormulaSubtract: return ForTypes<kFormulaSubtract>(typeA, typeB, typeOut);
+    default: return nullptr;
+  }
+}
+
 }  // namespace
 
 std::vector<std::pair<int, int>> PairChannels(int channelA, int countA, int channelB, int countB) {
@@ -151,6 +208,16 @@ int PixelFormulaEngine(CImageCalculation* job, int formula, const double coeffic
           const int typeA = ga.GetChannelDataType(cA), typeB = gb.GetChannelDataType(cB);
           const int typeD = d.GetChannelDataType(cD);
           if (!Readable(typeA) || !Readable(typeB) || !Readable(typeD)) return kKernelInvalid;
+          const bool ownTime = !s.reference || referenceCount == 1;
+          if (FusedLine fused = ownTime ? SelectFused(formula, typeA, typeB, typeD) : nullptr) {
+            const void* a = lineA.Get(cA, tA, zA, y, false);
+            const void* b = a ? lineB.Get(cB, s.reference ? 0 : tA, zA, y, false) : nullptr;
+            void* out = b ? lineD.Get(cD, t, z, y, true) : nullptr;
+            if (!out) return kKernelInvalid;
+            fused(k, a, b, out, X);
+            if (!EndOfLine(job, step, &lineA, &lineB, &lineD)) return kKernelStopped;
+            continue;
+          }
           const void* a = lineA.Get(cA, tA, zA, y, false);
           if (!a) return kKernelInvalid;
           ReadSamples(a, typeA, X, bufferA.data());
