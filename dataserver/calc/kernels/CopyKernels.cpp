@@ -19,10 +19,6 @@ constexpr DWORD kInvalidCopy = 0x12000CDEu;          // "Invalid parameter for i
 constexpr DWORD kInvalidDuplicate = 0x12000CE4u;     // "Invalid parameter for image duplicate"
 constexpr DWORD kInvalidContrast = 0x12000CFDu;      // "Invalid parameter for Write Brightness and Contrast"
 
-int Fail(DWORD code) {
-  ReportMessage(code);
-  return kKernelInvalid;
-}
 
 bool ValidChannel(const CImageGeometry& g, int channel) {
   return channel >= 0 && static_cast<DWORD>(channel) < g.m_nChannels;
@@ -72,9 +68,9 @@ void CopySamples(const void* source, int sourceType, int sourceStride, void* des
 
 int CopyChannelKernel(CImageCalculation* job, CImageDataStore* destination, int destinationChannel,
                       CImageDataStore* source, int sourceChannel) {
-  if (!job || !destination || !source || !destination->HasData() || !source->HasData()) return Fail(kInvalidCopy);
+  if (!job || !destination || !source || !destination->HasData() || !source->HasData()) return ReportKernelFailure(kInvalidCopy);
   const CImageGeometry d = destination->GetGeometry(), s = source->GetGeometry();
-  if (!ValidateLinePair(d, s) || !ValidChannel(d, destinationChannel)) return Fail(kInvalidCopy);
+  if (!ValidateLinePair(d, s) || !ValidChannel(d, destinationChannel)) return ReportKernelFailure(kInvalidCopy);
   std::vector<std::pair<int, int>> pairs;  // source -> destination
   if (ValidChannel(s, sourceChannel)) {
     pairs.emplace_back(sourceChannel, destinationChannel);
@@ -93,7 +89,7 @@ int CopyChannelKernel(CImageCalculation* job, CImageDataStore* destination, int 
         for (const auto& [from, to] : pairs) {
           const void* line = in.Get(from, t, z, y, false);
           void* target = line ? out.Get(to, t, z, y, true) : nullptr;
-          if (!target) return Fail(kInvalidCopy);
+          if (!target) return ReportKernelFailure(kInvalidCopy);
           CopySamples(line, s.GetChannelDataType(from), 1, target, d.GetChannelDataType(to), 1, X);
           if (!EndOfLine(job, step, &in, &out)) return kKernelStopped;
         }
@@ -103,17 +99,17 @@ int CopyChannelKernel(CImageCalculation* job, CImageDataStore* destination, int 
 
 int CopySubregionKernel(CImageCalculation* job, const CSubregionCopyRecord* r, CImageDataStore* destination,
                         int destinationChannel, CImageDataStore* source, int sourceChannel) {
-  if (!job || !r || !ValidateStore(destination) || !ValidateStore(source)) return Fail(kInvalidCopy);
+  if (!job || !r || !ValidateStore(destination) || !ValidateStore(source)) return ReportKernelFailure(kInvalidCopy);
   const CImageGeometry d = destination->GetGeometry(), s = source->GetGeometry();
-  if (!ValidChannel(d, destinationChannel) || !ValidChannel(s, sourceChannel)) return Fail(kInvalidCopy);
-  if ((HasFloat(d) || HasFloat(s)) && !(IsAllFloat(d) && IsAllFloat(s))) return Fail(kInvalidCopy);
+  if (!ValidChannel(d, destinationChannel) || !ValidChannel(s, sourceChannel)) return ReportKernelFailure(kInvalidCopy);
+  if ((HasFloat(d) || HasFloat(s)) && !(IsAllFloat(d) && IsAllFloat(s))) return ReportKernelFailure(kInvalidCopy);
   const long long sourceExtent[4] = {s.m_nSamples, s.m_nLines, s.m_nPlanes, s.m_nTimePoints};
   const long long destinationExtent[4] = {d.m_nSamples, d.m_nLines, d.m_nPlanes, d.m_nTimePoints};
   long long size[4], sourceStride[4], destinationStride[4];
   for (int i = 0; i < 4; ++i) {
     // Negative starts and strides are refused; a stride of 0 counts as 1.
     if (r->sourceStart[i] < 0 || r->destinationStart[i] < 0 || r->sourceStride[i] < 0 || r->destinationStride[i] < 0)
-      return Fail(kInvalidCopy);
+      return ReportKernelFailure(kInvalidCopy);
     sourceStride[i] = std::max(1, r->sourceStride[i]);
     destinationStride[i] = std::max(1, r->destinationStride[i]);
     size[i] = r->size[i] < 0 ? sourceExtent[i] : r->size[i];
@@ -141,7 +137,7 @@ int CopySubregionKernel(CImageCalculation* job, const CSubregionCopyRecord* r, C
         const int dy = static_cast<int>(r->destinationStart[1] + y * destinationStride[1]);
         const BYTE* line = static_cast<const BYTE*>(in.Get(sourceChannel, st, sz, sy, false));
         BYTE* target = line ? static_cast<BYTE*>(out.Get(destinationChannel, dt, dz, dy, true)) : nullptr;
-        if (!target) return Fail(kInvalidCopy);
+        if (!target) return ReportKernelFailure(kInvalidCopy);
         CopySamples(line + static_cast<size_t>(r->sourceStart[0]) * static_cast<size_t>(sourceBytes), sourceType,
                     static_cast<int>(sourceStride[0]),
                     target + static_cast<size_t>(r->destinationStart[0]) * static_cast<size_t>(destinationBytes),
@@ -154,9 +150,9 @@ int CopySubregionKernel(CImageCalculation* job, const CSubregionCopyRecord* r, C
 }
 
 int DuplicateKernel(CImageCalculation* job, CImageDataStore* destination, CImageDataStore* source) {
-  if (!job || !destination || !source || !destination->HasData() || !source->HasData()) return Fail(kInvalidDuplicate);
+  if (!job || !destination || !source || !destination->HasData() || !source->HasData()) return ReportKernelFailure(kInvalidDuplicate);
   const CImageGeometry d = destination->GetGeometry(), s = source->GetGeometry();
-  if (!ValidateLinePair(d, s) || d.m_nChannels != s.m_nChannels) return Fail(kInvalidDuplicate);
+  if (!ValidateLinePair(d, s) || d.m_nChannels != s.m_nChannels) return ReportKernelFailure(kInvalidDuplicate);
   const int C = static_cast<int>(d.m_nChannels), T = static_cast<int>(d.m_nTimePoints),
             Z = static_cast<int>(d.m_nPlanes), Y = static_cast<int>(d.m_nLines), X = static_cast<int>(d.m_nSamples);
   CKernelLine in(source), out(destination);
@@ -167,7 +163,7 @@ int DuplicateKernel(CImageCalculation* job, CImageDataStore* destination, CImage
         for (int y = 0; y < Y; ++y) {
           const void* line = in.Get(c, t, z, y, false);
           void* target = line ? out.Get(c, t, z, y, true) : nullptr;
-          if (!target) return Fail(kInvalidDuplicate);
+          if (!target) return ReportKernelFailure(kInvalidDuplicate);
           CopySamples(line, s.GetChannelDataType(c), 1, target, d.GetChannelDataType(c), 1, X);
           if (!EndOfLine(job, X, &in, &out)) return kKernelStopped;
         }
@@ -178,11 +174,11 @@ int DuplicateKernel(CImageCalculation* job, CImageDataStore* destination, CImage
 int WriteContrastBrightnessKernel(CImageCalculation* job, CImageDataStore* destination, CImageDataStore* source,
                                   CChannelLookupTables* tables) {
   if (!job || !tables || !destination || !source || !destination->HasData() || !source->HasData())
-    return Fail(kInvalidContrast);
+    return ReportKernelFailure(kInvalidContrast);
   const CImageGeometry d = destination->GetGeometry(), s = source->GetGeometry();
   // The display tables map integer samples; float data has none to write.
   if (!ValidateLinePair(d, s) || d.m_nChannels != s.m_nChannels || HasFloat(d) || HasFloat(s))
-    return Fail(kInvalidContrast);
+    return ReportKernelFailure(kInvalidContrast);
   const int C = static_cast<int>(d.m_nChannels), T = static_cast<int>(d.m_nTimePoints),
             Z = static_cast<int>(d.m_nPlanes), Y = static_cast<int>(d.m_nLines), X = static_cast<int>(d.m_nSamples);
   // Per channel the table that fits the pair of types.
@@ -214,7 +210,7 @@ int WriteContrastBrightnessKernel(CImageCalculation* job, CImageDataStore* desti
         for (int y = 0; y < Y; ++y) {
           const void* line = in.Get(c, t, z, y, false);
           void* target = line ? out.Get(c, t, z, y, true) : nullptr;
-          if (!target) return Fail(kInvalidContrast);
+          if (!target) return ReportKernelFailure(kInvalidContrast);
           if (to == kImageType8Bit && from == kImageType8Bit)
             Strided<BYTE, BYTE>(line, 1, target, 1, X, [b](BYTE v) { return b[v]; });
           else if (to == kImageType8Bit)

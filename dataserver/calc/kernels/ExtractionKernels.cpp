@@ -28,10 +28,6 @@ constexpr DWORD kInvalidColocalization = 0x100010B6u;  // "Invalid parameter for
 constexpr DWORD kInvalidHistogram = 0x10001157u;      // "Invalid parameter for histogram extraction."
 constexpr DWORD kInvalidBitmap = 0x12000CDCu;         // "Invalid parameters for calculation."
 
-int Fail(DWORD code) {
-  ReportMessage(code);
-  return kKernelInvalid;
-}
 BOOL FailGeometry(DWORD code) {
   ReportMessage(code);
   return FALSE;
@@ -95,13 +91,13 @@ BOOL SliceExtractionGeometry(CImageGeometry& result, const CGalleryExtractParame
 
 int SliceExtractionKernel(const CGalleryExtractParameters* p, CImageCalculation* job, CImageDataStore* destination,
                           CImageDataStore* source) {
-  if (!p || !job || !ValidateStore(destination) || !ValidateStore(source)) return Fail(kInvalidSubset);
+  if (!p || !job || !ValidateStore(destination) || !ValidateStore(source)) return ReportKernelFailure(kInvalidSubset);
   const CImageGeometry d = destination->GetGeometry(), g = source->GetGeometry();
   const SliceSelection s = Select(*p);
   if (d.m_nLines != g.m_nLines || d.m_nSamples != g.m_nSamples || !Within(s.times, g.m_nTimePoints) ||
       !Within(s.planes, g.m_nPlanes) || !Within(s.channels, g.m_nChannels) || d.m_nTimePoints < s.times.size() ||
       d.m_nPlanes < s.planes.size() || d.m_nChannels < s.channels.size())
-    return Fail(kInvalidSubset);
+    return ReportKernelFailure(kInvalidSubset);
   const int Y = static_cast<int>(d.m_nLines), X = static_cast<int>(d.m_nSamples);
   CKernelLine in(source), out(destination);
   for (size_t t = 0; t < s.times.size(); ++t)
@@ -109,11 +105,11 @@ int SliceExtractionKernel(const CGalleryExtractParameters* p, CImageCalculation*
       for (size_t c = 0; c < s.channels.size(); ++c) {
         SetCurrentIndices(job, static_cast<int>(t), static_cast<int>(z), static_cast<int>(c));
         const int from = g.GetChannelDataType(s.channels[c]), to = d.GetChannelDataType(static_cast<int>(c));
-        if ((from == kImageTypeFloat) != (to == kImageTypeFloat)) return Fail(kInvalidSubset);
+        if ((from == kImageTypeFloat) != (to == kImageTypeFloat)) return ReportKernelFailure(kInvalidSubset);
         for (int y = 0; y < Y; ++y) {
           const void* line = in.Get(s.channels[c], s.times[t], s.planes[z], y, false);
           void* target = line ? out.Get(static_cast<int>(c), static_cast<int>(t), static_cast<int>(z), y, true) : nullptr;
-          if (!target) return Fail(kInvalidSubset);
+          if (!target) return ReportKernelFailure(kInvalidSubset);
           CopySamples(line, from, 1, target, to, 1, X);
           if (!EndOfLine(job, X, &in, &out)) return kKernelStopped;
         }
@@ -139,7 +135,7 @@ int ChannelExtractionKernel(const CSpectralRoiParameters* p, CImageCalculation* 
   if (!p || !job || !ValidateStore(destination) || !ValidateStore(source) || !source->GetChannelColorTable(&colours) ||
       !colours) {
     if (colours) colours->DropUse();
-    return Fail(kInvalidSpectrum);
+    return ReportKernelFailure(kInvalidSpectrum);
   }
   const CImageGeometry d = destination->GetGeometry(), g = source->GetGeometry();
   const int regions = std::min(p->GetRegionCount(), static_cast<int>(d.m_nChannels));
@@ -153,7 +149,7 @@ int ChannelExtractionKernel(const CSpectralRoiParameters* p, CImageCalculation* 
     for (int c = std::max(p->GetStart(r), 0); c < p->GetEnd(r) && c < static_cast<int>(g.m_nChannels); ++c)
       if (colours->GetChannelColor(c) != 0) members[static_cast<size_t>(r)].push_back(c);
   colours->DropUse();
-  if (!valid) return Fail(kInvalidSpectrum);
+  if (!valid) return ReportKernelFailure(kInvalidSpectrum);
   const int T = static_cast<int>(d.m_nTimePoints), Z = static_cast<int>(d.m_nPlanes), Y = static_cast<int>(d.m_nLines),
             X = static_cast<int>(d.m_nSamples);
   std::vector<long long> sum, largest(static_cast<size_t>(regions), 0);
@@ -185,43 +181,46 @@ int ChannelExtractionKernel(const CSpectralRoiParameters* p, CImageCalculation* 
     in.Release();
     return true;
   };
-  if (autoScale) {
+  // Runs over every line of every region; false ends the walk with its result.
+  auto eachRegionLine = [&](auto&& line) -> int {
     for (int t = 0; t < T; ++t)
       for (int z = 0; z < Z; ++z) {
         SetCurrentIndices(job, t, z, 0);
         for (int y = 0; y < Y; ++y)
           for (int r = 0; r < regions; ++r) {
-            if (!sumLine(r, t, z, y)) return Fail(kInvalidSpectrum);
-            long long& top = largest[static_cast<size_t>(r)];
-            for (long long v : sum) top = std::max(top, v);
-            if (!EndOfLine(job, step, &in)) return kKernelStopped;
+            if (!sumLine(r, t, z, y)) return ReportKernelFailure(kInvalidSpectrum);
+            const int result = line(r, t, z, y);
+            if (result != kKernelDone) return result;
+            if (!EndOfLine(job, step, &in, &out)) return kKernelStopped;
           }
       }
+    return kKernelDone;
+  };
+  if (autoScale) {
+    const int found = eachRegionLine([&](int r, int, int, int) {
+      long long& top = largest[static_cast<size_t>(r)];
+      for (long long v : sum) top = std::max(top, v);
+      return static_cast<int>(kKernelDone);
+    });
+    if (found != kKernelDone) return found;
   }
-  for (int t = 0; t < T; ++t)
-    for (int z = 0; z < Z; ++z) {
-      SetCurrentIndices(job, t, z, 0);
-      for (int y = 0; y < Y; ++y)
-        for (int r = 0; r < regions; ++r) {
-          if (!sumLine(r, t, z, y)) return Fail(kInvalidSpectrum);
-          const int type = d.GetChannelDataType(r);
-          const long long n = static_cast<long long>(members[static_cast<size_t>(r)].size());
-          const long long maximum = MaximumSample(type), top = largest[static_cast<size_t>(r)];
-          void* target = out.Get(r, t, z, y, true);
-          if (!target) return Fail(kInvalidSpectrum);
-          for (int x = 0; x < X; ++x) {
-            const long long s = sum[static_cast<size_t>(x)];
-            long long v = 0;
-            if (autoScale) v = top > 0 ? s * maximum / top : 0;
-            else if (summed) v = type == kImageType8Bit ? (s >= 4096 ? 255 : s >> 4) : std::min<long long>(s, 4095);
-            else if (n > 0) v = type == kImageType8Bit ? (s / n) >> 4 : s / n;
-            if (type == kImageType8Bit) static_cast<BYTE*>(target)[x] = static_cast<BYTE>(std::min<long long>(v, 255));
-            else static_cast<WORD*>(target)[x] = static_cast<WORD>(std::min<long long>(v, 4095));
-          }
-          if (!EndOfLine(job, step, &in, &out)) return kKernelStopped;
-        }
+  return eachRegionLine([&](int r, int t, int z, int y) {
+    const int type = d.GetChannelDataType(r);
+    const long long n = static_cast<long long>(members[static_cast<size_t>(r)].size());
+    const long long maximum = MaximumSample(type), top = largest[static_cast<size_t>(r)];
+    void* target = out.Get(r, t, z, y, true);
+    if (!target) return ReportKernelFailure(kInvalidSpectrum);
+    for (int x = 0; x < X; ++x) {
+      const long long s = sum[static_cast<size_t>(x)];
+      long long v = 0;
+      if (autoScale) v = top > 0 ? s * maximum / top : 0;
+      else if (summed) v = type == kImageType8Bit ? (s >= 4096 ? 255 : s >> 4) : std::min<long long>(s, 4095);
+      else if (n > 0) v = type == kImageType8Bit ? (s / n) >> 4 : s / n;
+      if (type == kImageType8Bit) static_cast<BYTE*>(target)[x] = static_cast<BYTE>(std::min<long long>(v, 255));
+      else static_cast<WORD*>(target)[x] = static_cast<WORD>(std::min<long long>(v, 4095));
     }
-  return kKernelDone;
+    return static_cast<int>(kKernelDone);
+  });
 }
 
 // ---- region extraction ----
@@ -257,7 +256,7 @@ BOOL RegionExtractionGeometry(CImageGeometry& result, const CRegionMaskRecord* r
 int RegionExtractionKernel(const CRegionMaskRecord* region, CImageCalculation* job, CImageDataStore* destination,
                            CImageDataStore* source) {
   if (!region || region->IsEmpty() || !job || !ValidateStore(destination) || !ValidateStore(source))
-    return Fail(kInvalidCutStack);
+    return ReportKernelFailure(kInvalidCutStack);
   const CImageGeometry d = destination->GetGeometry(), g = source->GetGeometry();
   const RECT& r = region->Rect();
   const RegionRows rows = RowsOf(g);
@@ -272,7 +271,7 @@ int RegionExtractionKernel(const CRegionMaskRecord* region, CImageCalculation* j
     valid = valid && d.m_nTimePoints == g.m_nTimePoints && r.top + static_cast<LONG>(d.m_nPlanes) <= static_cast<LONG>(g.m_nPlanes);
   else
     valid = valid && r.top + static_cast<LONG>(d.m_nTimePoints) <= static_cast<LONG>(g.m_nTimePoints);
-  if (!valid) return Fail(kInvalidCutStack);
+  if (!valid) return ReportKernelFailure(kInvalidCutStack);
   const int C = static_cast<int>(d.m_nChannels), T = static_cast<int>(d.m_nTimePoints),
             Z = static_cast<int>(d.m_nPlanes), Y = static_cast<int>(d.m_nLines), X = static_cast<int>(d.m_nSamples);
   CKernelLine in(source), out(destination);
@@ -288,7 +287,7 @@ int RegionExtractionKernel(const CRegionMaskRecord* region, CImageCalculation* j
           else st = t + r.top, row = t;
           const BYTE* line = static_cast<const BYTE*>(in.Get(c, st, sz, sy, false));
           BYTE* target = line ? static_cast<BYTE*>(out.Get(c, t, z, y, true)) : nullptr;
-          if (!target) return Fail(kInvalidCutStack);
+          if (!target) return ReportKernelFailure(kInvalidCutStack);
           const int bytes = CImageGeometry::BytesPerSample(g.GetChannelDataType(c));
           const BYTE* from = line + static_cast<size_t>(r.left) * static_cast<size_t>(bytes);
           for (int x = 0; x < X; ++x)
@@ -318,18 +317,18 @@ BOOL ColocalizationExtractionGeometry(CImageGeometry& result, const CExtractChan
 
 int ColocalizationExtractionKernel(const CExtractChannelsRecord* record, CImageCalculation* job,
                                    CImageDataStore* destination, CImageDataStore* source) {
-  if (!record || !job || !ValidateStore(destination) || !ValidateStore(source)) return Fail(kInvalidColocalization);
+  if (!record || !job || !ValidateStore(destination) || !ValidateStore(source)) return ReportKernelFailure(kInvalidColocalization);
   const CImageGeometry d = destination->GetGeometry(), g = source->GetGeometry();
   const int one = record->channelOne, two = record->channelTwo;
   const bool valid = d.m_nTimePoints <= g.m_nTimePoints && d.m_nPlanes <= g.m_nPlanes && d.m_nLines == g.m_nLines &&
                      d.m_nSamples == g.m_nSamples && d.m_nChannels >= 2 && one >= 0 && two >= 0 &&
                      static_cast<DWORD>(one) < g.m_nChannels && static_cast<DWORD>(two) < g.m_nChannels &&
                      record->table.size() == CExtractChannelsRecord::kTableBytes;
-  if (!valid) return Fail(kInvalidColocalization);
+  if (!valid) return ReportKernelFailure(kInvalidColocalization);
   const int typeOne = g.GetChannelDataType(one), typeTwo = g.GetChannelDataType(two);
   const int outOne = d.GetChannelDataType(0), outTwo = d.GetChannelDataType(1);
   if (!IsInteger(typeOne) || !IsInteger(typeTwo) || !IsInteger(outOne) || !IsInteger(outTwo))
-    return Fail(kInvalidColocalization);
+    return ReportKernelFailure(kInvalidColocalization);
   const int T = static_cast<int>(d.m_nTimePoints), Z = static_cast<int>(d.m_nPlanes), Y = static_cast<int>(d.m_nLines),
             X = static_cast<int>(d.m_nSamples);
   std::vector<double> a(static_cast<size_t>(X)), b(static_cast<size_t>(X));
@@ -341,7 +340,7 @@ int ColocalizationExtractionKernel(const CExtractChannelsRecord* record, CImageC
       for (int y = 0; y < Y; ++y) {
         const void* p = lineOne.Get(one, t, z, y, false);
         const void* q = lineTwo.Get(two, t, z, y, false);
-        if (!p || !q) return Fail(kInvalidColocalization);
+        if (!p || !q) return ReportKernelFailure(kInvalidColocalization);
         ReadSamples(p, typeOne, X, a.data());
         ReadSamples(q, typeTwo, X, b.data());
         lineOne.Release(), lineTwo.Release();
@@ -358,7 +357,7 @@ int ColocalizationExtractionKernel(const CExtractChannelsRecord* record, CImageC
         const int types[2] = {typeOne, typeTwo}, outs[2] = {outOne, outTwo};
         for (int k = 0; k < 2; ++k) {
           void* target = outLine.Get(k, t, z, y, true);
-          if (!target) return Fail(kInvalidColocalization);
+          if (!target) return ReportKernelFailure(kInvalidColocalization);
           std::vector<double> converted(values[k], values[k] + X);
           if (types[k] == kImageType12Bit && outs[k] == kImageType8Bit)
             for (double& v : converted) v = static_cast<double>(static_cast<int>(v) >> 4);
@@ -383,14 +382,14 @@ BOOL HistogramExtractionGeometry(CImageGeometry& result, const CByteListRecord* 
 
 int HistogramExtractionKernel(const CByteListRecord* record, CImageCalculation* job, CImageDataStore* destination,
                               CImageDataStore* source) {
-  if (!record || !job || !ValidateStore(destination) || !ValidateStore(source)) return Fail(kInvalidHistogram);
+  if (!record || !job || !ValidateStore(destination) || !ValidateStore(source)) return ReportKernelFailure(kInvalidHistogram);
   const CImageGeometry d = destination->GetGeometry(), g = source->GetGeometry();
   const bool oneLine = g.m_nLines == 1;
   const size_t planeBytes = static_cast<size_t>(oneLine ? g.m_nPlanes : g.m_nLines) * g.m_nSamples;
   if (d.m_nSamples != g.m_nSamples || d.m_nLines != g.m_nLines || d.m_nPlanes > g.m_nPlanes ||
       d.m_nTimePoints > g.m_nTimePoints || d.m_nChannels != g.m_nChannels || record->bytes.size() != planeBytes ||
       (HasFloat(d) || HasFloat(g)) != (IsAllFloat(d) && IsAllFloat(g)))
-    return Fail(kInvalidHistogram);
+    return ReportKernelFailure(kInvalidHistogram);
   const int C = static_cast<int>(d.m_nChannels), T = static_cast<int>(d.m_nTimePoints),
             Z = static_cast<int>(d.m_nPlanes), Y = static_cast<int>(d.m_nLines), X = static_cast<int>(d.m_nSamples);
   const BYTE* mask = record->bytes.data();
@@ -404,7 +403,7 @@ int HistogramExtractionKernel(const CByteListRecord* record, CImageCalculation* 
         for (int y = 0; y < Y; ++y) {
           const void* line = in.Get(c, t, z, y, false);
           BYTE* target = line ? static_cast<BYTE*>(out.Get(c, t, z, y, true)) : nullptr;
-          if (!target) return Fail(kInvalidHistogram);
+          if (!target) return ReportKernelFailure(kInvalidHistogram);
           CopySamples(line, from, 1, target, to, 1, X);
           const BYTE* row = mask + static_cast<size_t>(oneLine ? z : y) * static_cast<size_t>(X);
           for (int x = 0; x < X; ++x)
@@ -450,13 +449,13 @@ BOOL BitmapImportGeometry(CImageGeometry& result, const BYTE* block, size_t leng
 
 int BitmapImportKernel(const BYTE* block, size_t length, CImageCalculation* job, CImageDataStore* destination) {
   PackedBitmapLayout layout;
-  if (!ReadPackedBitmapLayout(block, length, layout) || !job || !ValidateStore(destination)) return Fail(kInvalidBitmap);
+  if (!ReadPackedBitmapLayout(block, length, layout) || !job || !ValidateStore(destination)) return ReportKernelFailure(kInvalidBitmap);
   const CImageGeometry d = destination->GetGeometry();
   if (d.m_nChannels != 3 || d.m_nSamples != static_cast<DWORD>(layout.width) ||
       d.m_nLines != static_cast<DWORD>(layout.height))
-    return Fail(kInvalidBitmap);
+    return ReportKernelFailure(kInvalidBitmap);
   for (int c = 0; c < 3; ++c)
-    if (d.GetChannelDataType(c) != kImageType8Bit) return Fail(kInvalidBitmap);
+    if (d.GetChannelDataType(c) != kImageType8Bit) return ReportKernelFailure(kInvalidBitmap);
   const int X = layout.width;
   CKernelLine out(destination);
   SetCurrentIndices(job, 0, 0, 0);
@@ -466,7 +465,7 @@ int BitmapImportKernel(const BYTE* block, size_t length, CImageCalculation* job,
     const BYTE* pixels = block + layout.pixelOffset + static_cast<size_t>(row) * layout.rowBytes;
     for (int c = 0; c < 3; ++c) {
       auto* target = static_cast<BYTE*>(out.Get(c, 0, 0, y, true));
-      if (!target) return Fail(kInvalidBitmap);
+      if (!target) return ReportKernelFailure(kInvalidBitmap);
       // Blue, green, red per pixel: channel 0 is red.
       for (int x = 0; x < X; ++x) target[x] = pixels[static_cast<size_t>(x) * 3 + 2 - c];
       if (!EndOfLine(job, X, &out)) return kKernelStopped;

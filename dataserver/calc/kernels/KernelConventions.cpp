@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "dataserver/calc/ImageCalculation.h"
+#include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "platform/base/Clock.h"
 
@@ -115,6 +116,11 @@ BOOL EndOfLine(CImageCalculation* job, double samples, CKernelLine* a, CKernelLi
   job->NoteNewData(job->GetCurrentPlane(), job->GetCurrentTimePoint());
   if (job->YieldDue()) Sleep(0);
   return TRUE;
+}
+
+int ReportKernelFailure(DWORD code) {
+  ReportMessage(code);
+  return kKernelInvalid;
 }
 
 void SetCurrentIndices(CImageCalculation* job, int time, int plane, int channel) {

@@ -72,6 +72,9 @@ class CKernelLine {
 BOOL EndOfLine(CImageCalculation* job, double samples, CKernelLine* a = nullptr, CKernelLine* b = nullptr,
                CKernelLine* c = nullptr);
 
+// Reports the kernel's message; kKernelInvalid.
+int ReportKernelFailure(DWORD code);
+
 // Stores the indices the progress display shows.
 void SetCurrentIndices(CImageCalculation* job, int time, int plane, int channel);
 

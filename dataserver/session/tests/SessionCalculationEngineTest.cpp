@@ -26,6 +26,7 @@
 #include "dataserver/calc/RenderSeriesJob.h"
 #include "dataserver/calc/SpectralRoiParameters.h"
 #include "dataserver/calc/TopographyParameters.h"
+#include "dataserver/calc/testing/CalculationTestStores.h"
 #include "dataserver/calc/testing/FakeDeconvolutionServer.h"
 #include "dataserver/document/ImageWindowPart.h"
 #include "dataserver/document/RecordingDocument.h"
@@ -40,6 +41,7 @@
 #include "dataserver/session/DarvoSessionRoot.h"
 #include "dataserver/session/DarvoTemplateServer.h"
 #include "dataserver/session/SessionOperations.h"
+#include "dataserver/session/tests/CalculationSession.h"
 #include "dataserver/views/base/RecordingView.h"
 #include "dataserver/views/status/RecordingViewStatusBar.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
@@ -58,31 +60,17 @@ using Value = std::function<double(int c, int t, int z, int y, int x)>;
 
 constexpr int kC = 3, kT = 2, kZ = 3, kY = 4, kX = 5;
 
-class SessionCalculationEngineTest : public ::testing::Test {
+class SessionCalculationEngineTest : public ::testing::Test, protected CalculationSession {
  protected:
   void SetUp() override {
-    ASSERT_EQ(CoInitialize(nullptr), S_OK);
     previous = InstallImageCalculationEngine();
-    yrel::platform::TakeUiCalls();
     RegisterImageWindowViews();
-    yrel::platform::AnswerEveryCall(IDOK);
-    app = std::make_unique<CDarvoSessionApp>();
-    ASSERT_TRUE(app->InitInstance());
-    ASSERT_EQ(app->GetTemplateServer()->CreateInstance(nullptr, IID_IDarvo, reinterpret_cast<void**>(&darvo)), S_OK);
-    root = static_cast<CDarvoSessionRoot*>(darvo);
-    SHORT ok = 0;
-    darvo->Login(&ok);
-    operations = root->EnsureOperations();
-    ASSERT_NE(operations, nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenSession());
   }
   void TearDown() override {
-    darvo->Release();
-    app->ExitInstance();
-    app.reset();
+    CloseSession();
     CImageWindowPart::SetFactory(nullptr);
     SetImageCalculationEngine(previous);
-    yrel::platform::ClearUiScript();
-    CoUninitialize();
   }
 
   static void Pump() {
@@ -98,13 +86,6 @@ class SessionCalculationEngineTest : public ::testing::Test {
     Pump();
     return window;
   }
-  static std::vector<std::string> Boxes() {
-    std::vector<std::string> texts;
-    for (const auto& call : yrel::platform::TakeUiCalls())
-      if (call.kind == yrel::platform::UiKind::Box) texts.push_back(call.text);
-    return texts;
-  }
-
   // A window of the geometry, every channel of the type, named and
   // calibrated as a scan would leave it, its samples from the function.
   CRecordingDocument* Window(const char* title, int type, const Value& value, int channels = kC, int times = kT,
@@ -115,7 +96,7 @@ class SessionCalculationEngineTest : public ::testing::Test {
     if (!window) return nullptr;
     window->SetTitle(title);
     CImageDataStore* store = window->PeekMainStore();
-    Fill(store, value);
+    calctest::Fill(store, value);
     store->SetVoxelSize(0.2e-6, 0.3e-6, 1.5e-6);
     store->SetOrigin(1e-6, 2e-6, 3e-6);
     store->SetTimeInterval(2.5);
@@ -141,36 +122,8 @@ class SessionCalculationEngineTest : public ::testing::Test {
     }
     return window;
   }
-  static void Fill(CImageDataStore* store, const Value& value) {
-    const CImageGeometry g = store->GetGeometry();
-    for (int c = 0; c < static_cast<int>(g.m_nChannels); ++c) {
-      const int type = g.GetChannelDataType(c);
-      for (int t = 0; t < static_cast<int>(g.m_nTimePoints); ++t)
-        for (int z = 0; z < static_cast<int>(g.m_nPlanes); ++z)
-          for (int y = 0; y < static_cast<int>(g.m_nLines); ++y) {
-            std::vector<BYTE> b(g.m_nSamples);
-            std::vector<WORD> w(g.m_nSamples);
-            std::vector<float> f(g.m_nSamples);
-            for (int x = 0; x < static_cast<int>(g.m_nSamples); ++x) {
-              const double v = value(c, t, z, y, x);
-              b[x] = static_cast<BYTE>(v), w[x] = static_cast<WORD>(v), f[x] = static_cast<float>(v);
-            }
-            const void* line = type == kImageType8Bit ? static_cast<const void*>(b.data())
-                               : type == kImageTypeFloat ? static_cast<const void*>(f.data())
-                                                         : static_cast<const void*>(w.data());
-            store->WriteLine(c, t, z, y, static_cast<int>(g.m_nSamples), type, line);
-          }
-    }
-  }
   static double At(CRecordingDocument* window, int c, int t, int z, int y, int x) {
-    CImageDataStore* store = window->PeekMainStore();
-    const CImageGeometry g = store->GetGeometry();
-    const int type = g.GetChannelDataType(c);
-    std::vector<BYTE> raw(static_cast<size_t>(g.m_nSamples) * 4);
-    if (!store->ReadLine(c, t, z, y, static_cast<int>(g.m_nSamples), type, raw.data())) return NAN;
-    if (type == kImageType8Bit) return raw[static_cast<size_t>(x)];
-    if (type == kImageTypeFloat) return reinterpret_cast<const float*>(raw.data())[x];
-    return reinterpret_cast<const WORD*>(raw.data())[x];
+    return calctest::Sample(window->PeekMainStore(), c, t, z, y, x);
   }
   static std::string ChannelName(CRecordingDocument* window, int c) {
     CChannelColorTable* colours = nullptr;
@@ -218,10 +171,6 @@ class SessionCalculationEngineTest : public ::testing::Test {
   }
 
   IImageCalculationEngine* previous = nullptr;
-  std::unique_ptr<CDarvoSessionApp> app;
-  IDarvo* darvo = nullptr;
-  CDarvoSessionRoot* root = nullptr;
-  CSessionOperations* operations = nullptr;
 };
 
 double A(int c, int t, int z, int y, int x) { return 1 + x + 2 * y + 3 * z + 5 * t + 7 * c; }

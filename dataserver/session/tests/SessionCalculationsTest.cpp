@@ -27,6 +27,7 @@
 #include "dataserver/session/DarvoSessionRoot.h"
 #include "dataserver/session/DarvoTemplateServer.h"
 #include "dataserver/session/SessionOperations.h"
+#include "dataserver/session/tests/CalculationSession.h"
 #include "platform/com/Apartment.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WinUser.h"
@@ -35,7 +36,7 @@ namespace {
 
 using Ops = CSessionOperations;
 
-class SessionCalculationsTest : public ::testing::TestWithParam<bool> {
+class SessionCalculationsTest : public ::testing::TestWithParam<bool>, protected CalculationSession {
  protected:
   SessionCalculationsTest()
       : engine(std::make_unique<FakeImageCalculationEngine>(GetParam() ? &real : nullptr)) {}
@@ -43,26 +44,10 @@ class SessionCalculationsTest : public ::testing::TestWithParam<bool> {
   // What a run of the kind leaves in a window of zeros.
   int ResultOf(int code) const { return Real() ? 0 : FakeImageCalculationEngine::ResultValue(code); }
 
-  void SetUp() override {
-    ASSERT_EQ(CoInitialize(nullptr), S_OK);
-    yrel::platform::TakeUiCalls();
-    yrel::platform::AnswerEveryCall(IDOK);
-    app = std::make_unique<CDarvoSessionApp>();
-    ASSERT_TRUE(app->InitInstance());
-    ASSERT_EQ(app->GetTemplateServer()->CreateInstance(nullptr, IID_IDarvo, reinterpret_cast<void**>(&darvo)), S_OK);
-    root = static_cast<CDarvoSessionRoot*>(darvo);
-    SHORT ok = 0;
-    darvo->Login(&ok);
-    operations = root->EnsureOperations();
-    ASSERT_NE(operations, nullptr);
-  }
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(OpenSession()); }
   void TearDown() override {
     engine->WaitForRuns(runsStarted);
-    darvo->Release();
-    app->ExitInstance();
-    app.reset();
-    yrel::platform::ClearUiScript();
-    CoUninitialize();
+    CloseSession();
   }
 
   // An image window of 8 x 8 x planes, channels of one data type code.
@@ -74,12 +59,6 @@ class SessionCalculationsTest : public ::testing::TestWithParam<bool> {
   int WindowCount() const {
     const std::vector<CDocument*>* list = root->GetRecordingDocumentList();
     return list ? static_cast<int>(list->size()) : 0;
-  }
-  static std::vector<std::string> Boxes() {
-    std::vector<std::string> texts;
-    for (const auto& call : yrel::platform::TakeUiCalls())
-      if (call.kind == yrel::platform::UiKind::Box) texts.push_back(call.text);
-    return texts;
   }
   // A launch that reached the engine also started a job: wait for its end.
   CRecordingDocument* Ran(CRecordingDocument* result) {
@@ -97,10 +76,6 @@ class SessionCalculationsTest : public ::testing::TestWithParam<bool> {
   std::unique_ptr<FakeImageCalculationEngine> engine;
   FakeDeconvolutionServerInstall deconvolution;
   int runsStarted = 0;
-  std::unique_ptr<CDarvoSessionApp> app;
-  IDarvo* darvo = nullptr;
-  CDarvoSessionRoot* root = nullptr;
-  CSessionOperations* operations = nullptr;
 };
 
 TEST_P(SessionCalculationsTest, TheRunnerChecksSourcesAndDestinationBeforeMakingAWindow) {
