@@ -218,9 +218,11 @@ BOOL DestinationPreparation::AllocateFromSource(int n, bool floatData, int desti
 
 BOOL DestinationPreparation::Reshape(const CImageGeometry& wanted) {
   CImageDataStore* destination = m_stores.destination;
-  if (!destination->ConfirmMemoryFor(wanted, -1)) return FALSE;
+  // A new size is confirmed against the physical memory by the store itself,
+  // and a failed allocation is reported by the image memory.
   int changed = 0;
-  if (!destination->Reallocate(wanted, changed) || !destination->HasData()) return Report(kMsgLowOnMemory);
+  if (!destination->Reallocate(wanted, changed)) return FALSE;
+  if (!destination->HasData()) return Report(kMsgLowOnMemory);
   m_channelsBefore = changed ? 0 : m_channelsBefore;
   return TRUE;
 }

@@ -34,6 +34,7 @@
 #include "dataserver/formats/NativeImageFile.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/image/ImageMemoryManager.h"
+#include "dataserver/image/ImageMessages.h"
 #include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/render3d/testing/FakeRenderSeries.h"
@@ -661,4 +662,33 @@ TEST_F(SessionCalculationEngineTest, TheRenderSeriesRendersThroughTheEngineIntoA
   EXPECT_EQ(root->GetRecordingDocumentList()->size(), before);
   EXPECT_EQ(Boxes(), std::vector<std::string>{"Invalid parameters for render series operation."});
   broken->Release();
+}
+
+TEST_F(SessionCalculationEngineTest, AResultLargerThanThePhysicalMemoryIsMadeOnlyWhenTheUserSaysYes) {
+  CRecordingDocument* first = Window("Cells", kImageType12Bit, A);
+  // A computer of 500 bytes: the copy of the window (720 bytes) exceeds its memory.
+  const ImageMessageSink old = SetImageMessageSink({{}, {}, [] { return ULONGLONG{500}; }});
+  struct Case {
+    int answer;
+    bool made;
+  } cases[] = {{IDNO, false}, {IDYES, true}};
+  for (const Case& c : cases) {
+    std::vector<std::string> asked;
+    yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+      asked.push_back(call.text);
+      yrel::platform::UiAnswer answer;
+      answer.result = c.answer;
+      return answer;
+    });
+    const size_t windows = root->GetRecordingDocumentList()->size();
+    CCalculationDescriptor d = Description(first, nullptr, kDestinationNew12Bit);
+    d.Source1Channel = kAllChannels;
+    CRecordingDocument* result = Start<int>(Ops::kCodeChannelCopy, d, nullptr);
+    EXPECT_EQ(result != nullptr, c.made) << c.answer;
+    EXPECT_EQ(root->GetRecordingDocumentList()->size(), windows + (c.made ? 1 : 0));
+    ASSERT_EQ(asked.size(), 1u) << "one question and nothing more";
+    EXPECT_NE(asked[0].find("exceeds the size of the physical memory"), std::string::npos) << asked[0];
+    if (result) EXPECT_EQ(At(result, 2, 1, 2, 3, 4), A(2, 1, 2, 3, 4));
+  }
+  SetImageMessageSink(old);
 }
