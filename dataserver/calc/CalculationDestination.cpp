@@ -161,7 +161,13 @@ void DestinationPreparation::Calibrate() {
 BOOL DestinationPreparation::Allocate(const CImageGeometry* byKind) {
   CImageDataStore* destination = m_stores.destination;
   CImageDataStore* first = m_stores.source1;
-  if (m_kind == eOpCopySubregion) return TRUE;  // an existing recording, not resized
+  if (m_kind == eOpCopySubregion) {
+    // An existing recording, not resized: both channels must be there.
+    const CCalculationDescriptor& d = m_job.Description();
+    if (!IsSingleChannel(d.DestinationChannel, destination) || !IsSingleChannel(d.Source1Channel, first))
+      return Report(InvalidParameterCode(m_kind, 0x12000000u));
+    return TRUE;
+  }
   if (byKind) return Reshape(*byKind);
   const CImageGeometry s = first->GetGeometry();
   // Float data (the means of regions) stays float.

@@ -153,6 +153,7 @@ DWORD CImageCalculationEngine::Run(CImageCalculation& job) {
   const CalculationKind& row = KindRow(kind);
   if (!row.kernel) return 0;
   job.SetScale(0, TRUE);
+  job.m_stage = 1;  // running
   job.SetScale(ProgressScale(job, stores.destination->GetGeometry()), FALSE);
   const int result = row.kernel(job, stores);
   if (result == kKernelStopped) return 1;

@@ -692,3 +692,25 @@ TEST_F(SessionCalculationEngineTest, AResultLargerThanThePhysicalMemoryIsMadeOnl
   }
   SetImageMessageSink(old);
 }
+
+TEST_F(SessionCalculationEngineTest, ASubregionIsCopiedIntoAnExistingWindowAsTheAutomationAsks) {
+  CRecordingDocument* source = Window("Cells", kImageType12Bit, [](int c, int t, int z, int y, int x) { return 16 * A(c, t, z, y, x); });
+  CRecordingDocument* target = Window("Target", kImageType8Bit, [](int, int, int, int, int) { return 7; }, 2, 1, 1, 6, 8);
+  // Channel 1 of the target from (2, 0, 1, 1) of channel 2 of the source,
+  // every second sample, 3 x 4 samples of one plane and time point.
+  const LONG to[9] = {1, 4, 1, 0, 0, 1, 1, 1, 1};
+  const LONG from[9] = {2, 0, 0, 1, 1, 2, 1, 1, 1};
+  const LONG sizes[4] = {3, 4, 1, 1};
+  ASSERT_TRUE(target->CopySubregion(to, source, from, sizes));
+  Finished(target);
+  EXPECT_TRUE(Boxes().empty());
+  for (int y = 0; y < 4; ++y)
+    for (int k = 0; k < 3; ++k)
+      EXPECT_EQ(At(target, 1, 0, 0, 1 + y, 4 + k), std::floor(A(2, 1, 1, y, 2 * k)) ) << y << " " << k;
+  EXPECT_EQ(At(target, 1, 0, 0, 0, 4), 7) << "outside the region";
+  EXPECT_EQ(At(target, 0, 0, 0, 1, 4), 7) << "another channel";
+  EXPECT_EQ(target->PeekMainStore()->GetGeometry().m_nChannels, 2u) << "the target is not resized";
+  const LONG beyond[9] = {5000, 0, 0, 0, 0, 1, 1, 1, 1};
+  EXPECT_FALSE(target->CopySubregion(beyond, source, from, sizes)) << "channel 1023 is no channel of the target";
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Invalid parameter for image copy"});
+}
