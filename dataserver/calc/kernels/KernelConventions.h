@@ -46,7 +46,7 @@ bool HasFloat(const CImageGeometry& g);
 // one window are served from the swap file's one cached view.
 class CKernelLine {
  public:
-  static constexpr size_t kWindowBytes = 1 << 20;
+  static constexpr size_t kWindowBytes = 4 << 20;
 
   explicit CKernelLine(CImageDataStore* store) : m_store(store) {}
   CKernelLine(const CKernelLine&) = delete;

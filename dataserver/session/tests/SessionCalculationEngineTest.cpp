@@ -622,13 +622,18 @@ TEST_F(SessionCalculationEngineTest, TheRenderSeriesRendersThroughTheEngineIntoA
     RenderSeriesSettings settings;
     settings.kind = c.kind, settings.width = 16, settings.height = 12, settings.frameCount = c.frames;
     const size_t before = root->GetRecordingDocumentList()->size();
-    CRecordingDocument* result = source->RunRenderSeries(series, settings);
-    ASSERT_NE(result, nullptr);
-    EXPECT_EQ(root->GetRecordingDocumentList()->size(), before + 1);
-    // The status line follows the rendering until it ends.
-    IBackgroundJob* job = result->GetCurrentScanJob();
-    ASSERT_NE(job, nullptr);
-    EXPECT_STREQ(job->GetName(), "Rendering");
+    CRecordingDocument* result = nullptr;
+    {
+      // The render waits for the source's lock while its job is looked at.
+      CImageDataStore::Hold hold(*source->PeekMainStore());
+      result = source->RunRenderSeries(series, settings);
+      ASSERT_NE(result, nullptr);
+      EXPECT_EQ(root->GetRecordingDocumentList()->size(), before + 1);
+      // The status line follows the rendering until it ends.
+      IBackgroundJob* job = result->GetCurrentScanJob();
+      ASSERT_NE(job, nullptr);
+      EXPECT_STREQ(job->GetName(), "Rendering");
+    }
     Finished(result);
     EXPECT_EQ(series->renders, 1);
     CImageDataStore* store = result->PeekMainStore();
