@@ -8,11 +8,13 @@
 #include "dataserver/calc/DeconvolutionParameters.h"
 #include "dataserver/calc/DepthCodingParameters.h"
 #include "dataserver/calc/FilterParameters.h"
+#include "dataserver/calc/GalleryExtractParameters.h"
 #include "dataserver/calc/InterpolateCbParameters.h"
 #include "dataserver/calc/IonConcentrationParameters.h"
 #include "dataserver/calc/PixelShiftParameters.h"
 #include "dataserver/calc/ProjectionParameters.h"
 #include "dataserver/calc/RatioParameters.h"
+#include "dataserver/calc/RegionMaskRecord.h"
 #include "dataserver/calc/SpectralRoiParameters.h"
 #include "dataserver/calc/SubregionCopyRecord.h"
 #include "dataserver/calc/StereoImageParameters.h"
@@ -268,6 +270,23 @@ CRecordingDocument* CSessionOperations::ExtractChannels(CRecordingDocument* wind
   d.DestinationKind = NewWindowMode(window);
   d.Source1 = window->GetHandleId();
   return CalculateWithoutDialog(d, &regions, kCodeChannelExtraction);
+}
+
+CRecordingDocument* CSessionOperations::ExtractSlices(CRecordingDocument* window,
+                                                      const CGalleryExtractParameters& choice) {
+  if (!CheckSession() || !IsLiveWindow(window)) return nullptr;
+  CCalculationDescriptor d;
+  d.DestinationKind = NewWindowMode(window);
+  d.Source1 = window->GetHandleId();
+  return CalculateWithoutDialog(d, &choice, kCodeStackReduction);
+}
+
+CRecordingDocument* CSessionOperations::ExtractRegion(CRecordingDocument* window, const CRegionMaskRecord& region) {
+  if (!CheckSession() || !IsLiveWindow(window)) return nullptr;
+  CCalculationDescriptor d;
+  d.DestinationKind = NewWindowMode(window);
+  d.Source1 = window->GetHandleId();
+  return CalculateWithoutDialog(d, &region, kCodeRegionExtraction);
 }
 
 CRecordingDocument* CDarvoSessionRoot::ExtractDocumentChannels(CRecordingDocument* document,

@@ -37,6 +37,8 @@ class COleRecording;
 class CRecordingDocument;
 class CScanJob;
 class CSpectralRoiParameters;
+class CGalleryExtractParameters;
+class CRegionMaskRecord;
 struct IRenderSeries;
 struct RenderSeriesSettings;
 
@@ -135,6 +137,13 @@ class CSessionOperations : public ICameraDialogOwner, public CCalculationOperati
   // Image operation 16 on the window: one channel per spectral region, in a
   // new window; null after reporting.
   CRecordingDocument* ExtractChannels(CRecordingDocument* window, const CSpectralRoiParameters& regions);
+  // Image operation 15 on the window: the chosen time points, planes and
+  // channels, in a new window; null after reporting.
+  CRecordingDocument* ExtractSlices(CRecordingDocument* window, const CGalleryExtractParameters& choice);
+  // Image operation 17 on the window: the masked pixels of the region's
+  // rectangle over every plane and time point, in a new window; null after
+  // reporting.
+  CRecordingDocument* ExtractRegion(CRecordingDocument* window, const CRegionMaskRecord& region);
   // A render series over the source window's recording into a new window,
   // as a job of that window: the new window, or null after reporting.
   CRecordingDocument* RunRenderSeries(CRecordingDocument* source, IRenderSeries* series,

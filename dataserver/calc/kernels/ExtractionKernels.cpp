@@ -242,13 +242,22 @@ BOOL RegionExtractionGeometry(CImageGeometry& result, const CRegionMaskRecord* r
   if (!region) return FailGeometry(kInvalidCutStack);
   const RECT& r = region->Rect();
   if (r.left >= r.right || r.top >= r.bottom || region->IsEmpty()) return FailGeometry(kInvalidCutStack);
+  // A rectangle off the source is refused before a window is made for it.
+  const RegionRows rowsOf = RowsOf(source);
+  const LONG extent = static_cast<LONG>(rowsOf == RegionRows::kLines    ? source.m_nLines
+                                        : rowsOf == RegionRows::kPlanes ? source.m_nPlanes
+                                                                        : source.m_nTimePoints);
+  if (r.left < 0 || r.top < 0 || r.right > static_cast<LONG>(source.m_nSamples) || r.top >= extent ||
+      (rowsOf == RegionRows::kLines && r.bottom > extent))
+    return FailGeometry(kInvalidCutStack);
   result = source;
   result.m_nSamples = static_cast<DWORD>(r.right - r.left);
-  const DWORD rows = static_cast<DWORD>(r.bottom - r.top);
-  switch (RowsOf(source)) {
+  // Rows past the last plane or time point are cut off.
+  const DWORD rows = static_cast<DWORD>(std::min(r.bottom, extent) - r.top);
+  switch (rowsOf) {
     case RegionRows::kLines: result.m_nLines = rows; break;
-    case RegionRows::kPlanes: result.m_nPlanes = std::min(rows, source.m_nPlanes); break;
-    case RegionRows::kTimes: result.m_nTimePoints = std::min(rows, source.m_nTimePoints); break;
+    case RegionRows::kPlanes: result.m_nPlanes = rows; break;
+    case RegionRows::kTimes: result.m_nTimePoints = rows; break;
   }
   return TRUE;
 }

@@ -208,15 +208,28 @@ TEST_F(ExtractionKernelsTest, ARegionCopiesOnlyTheMaskedPixelsOfItsRectangle) {
   Allocate(cut, g);
   ASSERT_EQ(RegionExtractionKernel(&planes, &job, cut, lines), kKernelDone);
   EXPECT_EQ(Sample(cut, 0, 0, 1, 0, 3), 10 * 4 + 5);
-  // Rectangles outside the image are refused.
+  // Rectangles outside the image are refused by the geometry and the kernel.
   CRegionMaskRecord outside;
   ASSERT_EQ(outside.SetMask(all.data(), 36, 0, 44, 2), 1);
-  ASSERT_TRUE(RegionExtractionGeometry(g, &outside, source->GetGeometry()));
+  Boxes();
+  EXPECT_FALSE(RegionExtractionGeometry(g, &outside, source->GetGeometry()));
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Invalid parameters for cut stack operation."});
+  CRegionMaskRecord below;
+  ASSERT_EQ(below.SetMask(all.data(), 0, 7, 4, 9), 1);
+  EXPECT_FALSE(RegionExtractionGeometry(g, &below, source->GetGeometry())) << "past the last line";
+  EXPECT_FALSE(RegionExtractionGeometry(g, &below, lines->GetGeometry())) << "past the last plane";
+  CImageGeometry wideShape = g;
+  wideShape.m_nSamples = 8;
   TestStore wide;
-  Allocate(wide, g);
+  Allocate(wide, wideShape);
   Boxes();
   EXPECT_EQ(RegionExtractionKernel(&outside, &job, wide, source), kKernelInvalid);
   EXPECT_EQ(Boxes(), std::vector<std::string>{"Invalid parameters for cut stack operation."});
+  // Rows past the last plane of a one-line source are cut off.
+  CRegionMaskRecord tall;
+  ASSERT_EQ(tall.SetMask(std::vector<BYTE>(4 * 4, 0xFF).data(), 0, 4, 4, 8), 1);
+  ASSERT_TRUE(RegionExtractionGeometry(g, &tall, lines->GetGeometry()));
+  EXPECT_EQ(g.m_nPlanes, 2u) << "planes 4 and 5";
   EXPECT_EQ(region.SetMask(bits.data(), 4, 0, 4, 2), 0) << "an empty rectangle";
   EXPECT_TRUE(region.IsEmpty());
 }

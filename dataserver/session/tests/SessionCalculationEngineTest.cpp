@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -30,6 +31,7 @@
 #include "dataserver/calc/testing/FakeDeconvolutionServer.h"
 #include "dataserver/document/ImageWindowPart.h"
 #include "dataserver/document/RecordingDocument.h"
+#include "dataserver/document/RegionPixelBlock.h"
 #include "dataserver/formats/ImageFormatRegistry.h"
 #include "dataserver/formats/NativeImageFile.h"
 #include "dataserver/image/ImageDataStore.h"
@@ -408,6 +410,66 @@ TEST_F(SessionCalculationEngineTest, ExtractionsSizeTheirResultsAndCalibrateThem
   EXPECT_EQ(At(histogram, 2, 2, 5, 5, 6), A(2, 2, 5, 5, 6));
   EXPECT_EQ(Title(histogram), "Cells");
   EXPECT_TRUE(Boxes().empty());
+}
+
+// The gallery's subset and the overlay's region sub-stack are the slice and
+// region extractions: jobs of their new window, named and calibrated.
+TEST_F(SessionCalculationEngineTest, TheGallerySubsetAndTheRegionSubStackRunAsExtractions) {
+  CRecordingDocument* source = Window("Cells", kImageType8Bit, A, 3, 4, 3, 2, 8);
+  const size_t windows = root->GetRecordingDocumentList()->size();
+  CGalleryExtractParameters choice;
+  choice.m_firstTime = 2, choice.m_lastTime = 4, choice.m_everyNthTime = 2, choice.m_forceCurrentTime = 0;
+  choice.m_forceCurrentZ = 1, choice.m_currentZ = 1;
+  choice.m_firstChannel = 1, choice.m_lastChannel = 3, choice.m_everyNthChannel = 2, choice.m_forceCurrentChannel = 0;
+  choice.m_force8Bit = 0;
+  ASSERT_TRUE(source->CreateSubsetRecording(&choice));
+  CRecordingDocument* subset = Finished(root->GetCurrentDocument());
+  ASSERT_NE(subset, source);
+  const CImageGeometry g = subset->PeekMainStore()->GetGeometry();
+  EXPECT_EQ(g.m_nTimePoints, 2u);
+  EXPECT_EQ(g.m_nPlanes, 1u);
+  ASSERT_EQ(g.m_nChannels, 2u);
+  const int channels[] = {0, 2}, times[] = {1, 3};
+  for (int c = 0; c < 2; ++c)
+    for (int t = 0; t < 2; ++t) EXPECT_EQ(At(subset, c, t, 0, 1, 5), A(channels[c], times[t], 1, 1, 5)) << c << " " << t;
+  EXPECT_EQ(ChannelName(subset, 1), "Cells2");
+  EXPECT_EQ(Summary(subset), "Scan -> Extract Slices");
+  double x = 0, y = 0, z = 0;
+  subset->PeekMainStore()->GetOrigin(x, y, z);
+  EXPECT_DOUBLE_EQ(z, 3e-6 + 1.5e-6) << "the current plane's depth";
+  EXPECT_EQ(root->GetRecordingDocumentList()->size(), windows + 1);
+
+  choice.m_firstTime = 7, choice.m_lastTime = 9;  // past the last time point
+  Boxes();
+  EXPECT_FALSE(source->CreateSubsetRecording(&choice));
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Invalid parameters for subset extraction."});
+  EXPECT_EQ(root->GetRecordingDocumentList()->size(), windows + 1) << "no window for a refused subset";
+
+  // Samples 2..5 of both lines, all but the top-left one inside.
+  RegionMask mask;
+  mask.rect = RECT{2, 0, 6, 2};
+  mask.bits = static_cast<DWORD*>(std::calloc(2, sizeof(DWORD)));
+  mask.bits[0] = 0xE, mask.bits[1] = 0xF;
+  ASSERT_TRUE(source->CreateRegionSubStack(mask));
+  CRecordingDocument* cut = Finished(root->GetCurrentDocument());
+  ASSERT_NE(cut, source);
+  ASSERT_NE(cut, subset);
+  const CImageGeometry sub = cut->PeekMainStore()->GetGeometry();
+  EXPECT_EQ(sub.m_nSamples, 4u);
+  EXPECT_EQ(sub.m_nLines, 2u);
+  EXPECT_EQ(sub.m_nPlanes, 3u);
+  EXPECT_EQ(sub.m_nChannels, 3u);
+  EXPECT_EQ(At(cut, 1, 3, 2, 0, 0), 0) << "outside the mask";
+  EXPECT_EQ(At(cut, 1, 3, 2, 0, 1), A(1, 3, 2, 0, 3));
+  EXPECT_EQ(At(cut, 2, 1, 0, 1, 0), A(2, 1, 0, 1, 2));
+  EXPECT_EQ(Summary(cut), "Scan -> Extract Regions");
+  EXPECT_EQ(Title(cut), "Cells");
+
+  mask.rect = RECT{6, 0, 10, 2};  // past the last sample
+  Boxes();
+  EXPECT_FALSE(source->CreateRegionSubStack(mask));
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Invalid parameters for cut stack operation."});
+  EXPECT_EQ(root->GetRecordingDocumentList()->size(), windows + 2) << "no window for a region off the image";
 }
 
 TEST_F(SessionCalculationEngineTest, FailuresAreToldAndLeaveNoWindow) {
