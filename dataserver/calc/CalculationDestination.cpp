@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dataserver/calc/CalculationSteps.h"
+#include "dataserver/calc/ExtractChannelsRecord.h"
 #include "dataserver/calc/GalleryExtractParameters.h"
 #include "dataserver/calc/RegionMaskRecord.h"
 #include "dataserver/calc/SpectralRoiParameters.h"
@@ -292,7 +293,12 @@ void DestinationPreparation::CopyWavelengths() {
         }
       break;
     case eOpColocalizationExtract:
-      break;  // the colocalisation record names them (CalculationKinds.cpp)
+      // Result channels 0 and 1 are the record's channels one and two.
+      if (const CExtractChannelsRecord* p = m_job.Parameters<CExtractChannelsRecord>()) {
+        copy(0, p->channelOne, p->channelOne);
+        copy(1, p->channelTwo, p->channelTwo);
+      }
+      break;
     default:
       if ((m_kind >= eOpRatio && m_kind <= eOpCopy) || m_kind == eOpDeconvolution) {
         if (IsSingleChannel(desc.Source1Channel, s))

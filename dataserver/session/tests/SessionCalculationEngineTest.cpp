@@ -401,6 +401,11 @@ TEST_F(SessionCalculationEngineTest, ExtractionsSizeTheirResultsAndCalibrateThem
   EXPECT_EQ(At(coloc, 0, 0, 0, 0, 0), 0) << "below the first threshold";
   EXPECT_EQ(At(coloc, 1, 2, 5, 5, 7), A(3, 2, 5, 5, 7));
   EXPECT_EQ(coloc->PeekMainStore()->GetDataKind(), 0) << "the extraction keeps the source's data kind";
+  coloc->PeekMainStore()->GetDetectionRange(1, start, end);
+  EXPECT_DOUBLE_EQ(start, 530e-9) << "the band of channel two";
+  EXPECT_DOUBLE_EQ(end, 539e-9);
+  coloc->PeekMainStore()->GetDetectionRange(0, start, end);
+  EXPECT_DOUBLE_EQ(start, 510e-9) << "the band of channel one";
   CByteListRecord mask;
   mask.bytes.assign(6 * 8, 0);
   mask.bytes[8 * 5 + 7] = 1;
