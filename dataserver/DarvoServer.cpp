@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "dataserver/calc/ImageCalculationEngine.h"
 #include "dataserver/display/engine/DisplayEngine.h"
 #include "dataserver/render3d/core/LibraryLock.h"
 #include "dataserver/session/DarvoSessionApp.h"
@@ -25,6 +26,8 @@ CDarvoSessionApp* g_app = new CDarvoSessionApp();
 
 // The image painters draw through the display engine from the first paint on.
 IDisplayRenderingEngine* const g_replacedEngine = InstallDisplayEngine();
+// Image calculations run through the calculation engine from the first start on.
+IImageCalculationEngine* const g_replacedCalculationEngine = InstallImageCalculationEngine();
 
 struct ModuleEnd {
   ~ModuleEnd() {

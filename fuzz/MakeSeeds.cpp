@@ -37,6 +37,7 @@
 #include "dataserver/foundation/ParameterArchive.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/image/ImageGeometry.h"
+#include "dataserver/calc/BitmapRecord.h"
 #include "dataserver/image/ImageMessages.h"
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/foundation/StringTable.h"
@@ -801,6 +802,24 @@ void RenderFiles() {
 
 }  // namespace
 
+// Packed 24-bit bitmaps as the paste hands them to the calculation engine.
+void BitmapImports() {
+  for (const auto& size : {std::pair<int, int>{1, 1}, {5, 3}, {17, 9}}) {
+    BITMAPINFO info{};
+    info.bmiHeader = BITMAPINFOHEADER{40, size.first, -size.second, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap) continue;
+    auto* pixels = static_cast<DWORD*>(bits);
+    for (int i = 0; i < size.first * size.second; ++i) pixels[i] = 0x00102030u * static_cast<DWORD>(i + 1);
+    CBitmapRecord record;
+    record.SetBitmap(bitmap);
+    DeleteObject(bitmap);
+    const std::string name = std::to_string(size.first) + "x" + std::to_string(size.second);
+    if (!record.Block().empty()) Seed("bitmap_import", name.c_str(), record.Block());
+  }
+}
+
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::fprintf(stderr, "usage: fuzz_seeds <folder> <source tree>\n");
@@ -841,6 +860,7 @@ int main(int argc, char** argv) {
   MessageTexts();
   IonCalibrations();
   LightFiles();
+  BitmapImports();
   CoUninitialize();
   for (const char* target : {"native_image", "scan_info", "lzw", "overlay", "parameter_archive", "resource_script",
                              "bitmap_file", "compound_file", "photon_words", "bmp_file", "gif_file",
@@ -848,7 +868,8 @@ int main(int argc, char** argv) {
                              "compressed_stream", "property_stream", "image_description", "filter_file", "database_drag",
                              "camera_configuration", "qfb_file",
                              "render_property", "message_texts", "render_series", "topo_series", "roi_list", "unmixing_file",
-                             "ion_calibration", "pinhole_position", "light_text", "read_back_blocks", "image_grab"})
+                             "ion_calibration", "pinhole_position", "light_text", "read_back_blocks", "image_grab",
+                             "bitmap_import"})
     if (!fs::exists(g_root / target) || fs::is_empty(g_root / target)) {
       std::fprintf(stderr, "fuzz_seeds: no seed for %s\n", target);
       return 1;

@@ -5,9 +5,9 @@
 namespace {
 
 const ProfileValue kRows[] = {
-    {"EveryNthZ", 1, 1, CGalleryExtractParameters::kMaxStep, 0},
-    {"EveryNthTime", 1, 1, CGalleryExtractParameters::kMaxStep, 0},
-    {"EveryNthChannel", 1, 1, CGalleryExtractParameters::kMaxStep, 0},
+    {"EveryNthZ", 1, 1, CGalleryExtractParameters::kMaxStoredStep, 0},
+    {"EveryNthTime", 1, 1, CGalleryExtractParameters::kMaxStoredStep, 0},
+    {"EveryNthChannel", 1, 1, CGalleryExtractParameters::kMaxStoredStep, 0},
     {"Force8Bit", 0, 0, 1, 0},
     {"ForceCurrentTime", 1, 0, 1, 0},
     {"ForceCurrentZ", 1, 0, 1, 0},

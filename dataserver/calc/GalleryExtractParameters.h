@@ -1,13 +1,15 @@
 #pragma once
 // CGalleryExtractParameters: the part of a recording the gallery extracts
 // into a new one: first and last time, Z and channel (1-based), the step of
-// each (1..16, as the subset dialog offers), the "use current" flags and
-// their current indices, force 8 bit, and the recording's counts (set by
-// the caller). Section "GalleryExtract" keeps the steps and flags; a plain value.
+// each (1..16 as the subset dialog offers them, loaded from the profile
+// within 1..10), the "use current" flags and their current indices, force
+// 8 bit, and the recording's counts (set by the caller). Section
+// "GalleryExtract" keeps the steps and flags; a plain value.
 class CGalleryExtractParameters {
  public:
   static constexpr const char* kSection = "GalleryExtract";
   static constexpr int kMaxStep = 16;
+  static constexpr int kMaxStoredStep = 10;
 
   CGalleryExtractParameters() { LoadFromProfile(); }
   void LoadFromProfile();

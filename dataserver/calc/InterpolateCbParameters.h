@@ -18,6 +18,12 @@ class CInterpolateCbParameters {
   double Get(Value value, int channel) const;
   // FALSE for a channel outside 0..14.
   int Set(Value value, int channel, double number);
+  // The value for image `image` of the series: the start value before the
+  // start image, the end value after the end image (0.5 for both with
+  // IgnoreOutside), in between linear for brightness and geometric for
+  // contrast (contrasts below 1e-6 count as 1e-6). 0.5 outside channels 0..14.
+  double GetBrightness(int channel, int image) const;
+  double GetContrast(int channel, int image) const;
 
   int m_startIndex = 0, m_endIndex = 0;
   int m_previewPlane = 0, m_previewTime = 0;

@@ -38,3 +38,9 @@ void CRatioParameters::SetType(int type) {
 const char* CRatioParameters::CoefficientKey(int index) {
   return index >= 0 && index < kCoefficients ? kCoefficientTable[index].key : nullptr;
 }
+
+double CRatioParameters::GetCoefficient(int type, int index) const {
+  static constexpr int kFirst[3] = {0, 4, 8}, kCount[3] = {4, 4, 6};
+  if (type < 0 || type > 2 || index < 0 || index >= kCount[type]) return 0.0;
+  return m_coefficients[kFirst[type] + index];
+}

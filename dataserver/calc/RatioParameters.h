@@ -22,6 +22,9 @@ class CRatioParameters {
   double* Coefficients() { return m_coefficients; }
   const double* Coefficients() const { return m_coefficients; }
   static const char* CoefficientKey(int index);
+  // Coefficient index of ratio type (0: Coeff1Type1.., 1: Coeff1Type2..,
+  // 2: Coeff1Type3..Coeff6Type3); 0.0 for another type or index.
+  double GetCoefficient(int type, int index) const;
 
   int m_previewPlane = 0;
   int m_previewTime = 0;

@@ -14,6 +14,7 @@
 #include <mutex>
 
 #include "dataserver/foundation/JobThread.h"
+#include "platform/atl/CComPtr.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "interfaces/render3d/RenderSeries.h"
 
@@ -25,6 +26,13 @@ struct RenderSeriesSettings {
   LONG frameCount = 0;  // output planes
   LONG options[6] = {};  // kind 3: what the frames take from the key frames
   LONG mode = 0;
+};
+
+// The 3D reconstruction an image calculation runs (operation 18): the
+// render series (one reference) and its settings.
+struct CRenderSeriesRequest {
+  CComPtr<IRenderSeries> series;
+  RenderSeriesSettings settings;
 };
 
 class CRenderSeriesJob : public CJobThread {
@@ -48,8 +56,8 @@ class CRenderSeriesJob : public CJobThread {
   double GetProgress() const override;
   LONG GetStepCount() const override;  // the frame being rendered
   LONG GetStepTotal() const override;  // the time point being rendered
-
- protected:
+  // The render into the destination; 1, errors shown as they happen. The
+  // job's thread, or the thread of a calculation that runs it.
   DWORD Run() override;
 
  private:

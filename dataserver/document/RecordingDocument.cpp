@@ -322,6 +322,10 @@ CRecordingDocument* CRecordingDocument::RunRenderSeries(IRenderSeries* series, c
   return m_pSession && series ? m_pSession->RunRenderSeries(this, series, settings) : nullptr;
 }
 
+CRecordingDocument* CRecordingDocument::ExtractChannels(const CSpectralRoiParameters& regions) {
+  return m_pSession ? m_pSession->ExtractDocumentChannels(this, regions) : nullptr;
+}
+
 BOOL CRecordingDocument::CreateRegionSubStack(const RegionMask& region) {
   return m_pSession && !region.Empty() ? m_pSession->CreateRegionSubStack(this, region) : FALSE;
 }

@@ -17,6 +17,7 @@
 #include "platform/afx/Document.h"
 
 class CGalleryExtractParameters;
+class CSpectralRoiParameters;
 struct RegionMask;
 class CImageDataStore;
 class CImageDisplay;
@@ -69,6 +70,9 @@ class CRecordingDocument : public CDocument {
   // bounding rectangle over every plane and time point); FALSE without a
   // session, an empty mask or when it cannot be made.
   BOOL CreateRegionSubStack(const RegionMask& region);
+  // One channel per spectral region of this recording (image operation 16)
+  // in a new recording; null without a session or after reporting.
+  CRecordingDocument* ExtractChannels(const CSpectralRoiParameters& regions);
   IRecordingSession* GetSession() const { return m_pSession; }
 
   // ---- framework ----

@@ -11,6 +11,7 @@ class COleRecording;
 class CDocTemplate;
 class CGalleryExtractParameters;
 class CRecordingDocument;
+class CSpectralRoiParameters;
 class CJobList;
 class IScanFieldAccess;
 struct IRenderSeries;
@@ -94,6 +95,12 @@ class IRecordingSession {
   // A new recording of the region's sub-stack of the document's recording
   // (CopyRegionSubStack); TRUE when it was made.
   virtual BOOL CreateRegionSubStack(CRecordingDocument*, const RegionMask&) { return FALSE; }
+  // One channel per spectral region of the document's recording in a new
+  // recording (image operation 16); null when the session extracts none or
+  // the run could not start (reported).
+  virtual CRecordingDocument* ExtractDocumentChannels(CRecordingDocument*, const CSpectralRoiParameters&) {
+    return nullptr;
+  }
 
   // The user options' permission to show an automation display mode
   // (enumDisplayMode); with report the options say why they refuse.

@@ -5,8 +5,9 @@
 // run an operation's calculation on a descriptor and a parameter set. The
 // session operations implement it; tests use the calculation double.
 //
-// Threads: the main thread. Every Start* returns only when the calculation
-// has finished: the result recording, or null after the launcher reported why.
+// Threads: the main thread. Every Start* returns once the calculation runs
+// as a job of its result recording (a preview into its recording stops the
+// one before): that recording, or null after the launcher reported why.
 #include <vector>
 
 #include "dataserver/calc/CalculationDescriptor.h"

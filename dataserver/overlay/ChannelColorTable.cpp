@@ -1,6 +1,8 @@
 #include "dataserver/overlay/ChannelColorTable.h"
 
+#include <algorithm>
 #include <new>
+#include <string>
 
 using Hold = std::lock_guard<std::mutex>;
 
@@ -65,4 +67,34 @@ int CChannelColorTable::SetChannelName(int channel, const char* name) {
   }
   m_named[index] = true;
   return 1;
+}
+
+int CChannelColorTable::Reset(int count) {
+  if (count < 0) return 0;
+  Hold hold(m_lock);
+  try {
+    m_colours.clear();
+    for (int c = 0; c < count && c <= kLastChannel; ++c) m_colours.push_back(DefaultColor(c));
+    m_names.clear();
+    m_named.clear();
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  return 1;
+}
+
+int CChannelColorTable::SetUniqueChannelName(int channel, const char* prefix) {
+  if (!Valid(channel) || !prefix) return 0;
+  const std::string start(prefix);
+  long largest = 0;
+  {
+    Hold hold(m_lock);
+    for (size_t i = 0; i < m_names.size(); ++i) {
+      if (static_cast<int>(i) == channel || !m_named[i] || m_names[i].compare(0, start.size(), start) != 0) continue;
+      const std::string digits = m_names[i].substr(start.size());
+      if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) continue;
+      largest = std::max(largest, std::stol(digits));
+    }
+  }
+  return SetChannelName(channel, (start + std::to_string(largest + 1)).c_str());
 }

@@ -23,6 +23,11 @@ class CChannelColorTable : public CCountedObject {
   SHORT GetSingleChannel() const { return m_singleChannel; }
   void SetSingleChannel(SHORT flag) { m_singleChannel = flag; }
   static int DefaultColor(int channel);
+  // The default colours and names ("Ch1", ...) for count channels.
+  int Reset(int count);
+  // Names the channel with the prefix followed by one more than the
+  // largest number any other channel named prefix-plus-number carries.
+  int SetUniqueChannelName(int channel, const char* prefix);
 
  private:
   mutable std::mutex m_lock;

@@ -108,3 +108,21 @@ void CRecordingTimeLine::ClearEvents() {
   Hold hold(m_lock);
   m_events.clear();
 }
+
+int CRecordingTimeLine::CopyStampsFrom(const CRecordingTimeLine& source, int first, int last, int step) {
+  if (&source == this) return 1;
+  std::vector<double> taken;
+  {
+    Hold hold(source.m_lock);
+    const int count = static_cast<int>(source.m_stamps.size());
+    if (last < 0 || last >= count) last = count - 1;
+    try {
+      for (int i = std::max(first, 0); i <= last; i += std::max(step, 1)) taken.push_back(source.m_stamps[static_cast<size_t>(i)]);
+    } catch (const std::bad_alloc&) {
+      return 0;
+    }
+  }
+  Hold hold(m_lock);
+  m_stamps.swap(taken);
+  return 1;
+}

@@ -27,6 +27,9 @@ class CRecordingTimeLine {
   BOOL GetStamp(int index, double& value) const;
   // Overwrites stamps first..first+count-1 that exist; returns how many.
   int SetStamps(int first, int count, const double* values);
+  // Takes the source's stamps first, first + step, ... up to last (-1: to
+  // the end) in place of its own; 0 when memory runs out.
+  int CopyStampsFrom(const CRecordingTimeLine& source, int first, int last, int step);
   // A heap copy (new[]) of the first n stamps relative to the first, or null.
   double* CreateStampArray(int n) const;
   // The last stamp minus the first; FALSE without stamps.

@@ -234,9 +234,9 @@ class CDarvoSessionRoot : public CDocument,
   BOOL SaveDocumentToDatabase(CRecordingDocument* document) override;
   BOOL SaveDocumentToNewRecord(CRecordingDocument* document) override;
   LONG SaveDocumentToNamedDatabase(CRecordingDocument* document, const char* database, const char* record) override;
-  BOOL CopyDocumentRegion(CRecordingDocument*, const LONG*, CRecordingDocument*, const LONG*, const LONG*) override {
-    return FALSE;
-  }
+  // Image operation 9 from the source's region into this one's (CopySubregion).
+  BOOL CopyDocumentRegion(CRecordingDocument* document, const LONG* destination, CRecordingDocument* source,
+                          const LONG* sourceRegion, const LONG* sizes) override;
   BOOL ExportDocument(CRecordingDocument* document, LONG format, const char* file, BOOL series, BOOL windowImage,
                       LONG plane, LONG time, BOOL mono, LONG red, LONG green, LONG blue) override;
   CJobList* GetJobList() override { return &m_jobs; }
@@ -248,6 +248,8 @@ class CDarvoSessionRoot : public CDocument,
   void OnDisplayChanged() override {}
   // A new window with the chosen part of the document's image.
   BOOL CreateSubsetRecording(CRecordingDocument* document, const CGalleryExtractParameters& subset) override;
+  CRecordingDocument* ExtractDocumentChannels(CRecordingDocument* document,
+                                              const CSpectralRoiParameters& regions) override;
   CRecordingDocument* RunRenderSeries(CRecordingDocument* document, IRenderSeries* series,
                                       const RenderSeriesSettings& settings) override;
   BOOL CreateRegionSubStack(CRecordingDocument* document, const RegionMask& region) override;

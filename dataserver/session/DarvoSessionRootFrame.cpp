@@ -6,7 +6,8 @@
 
 #include "dataserver/document/RecentFileLists.h"
 #include "dataserver/document/RecordingDocument.h"
-#include "dataserver/document/RegionSubStack.h"
+#include "dataserver/document/RegionPixelBlock.h"
+#include "dataserver/calc/RegionMaskRecord.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/session/DarvoSessionApp.h"
@@ -16,7 +17,6 @@
 #include "dataserver/session/MainFrameCommands.h"
 #include "dataserver/session/SessionCommands.h"
 #include "dataserver/session/SessionOperations.h"
-#include "dataserver/session/SubsetRecording.h"
 #include "platform/afx/CmdUI.h"
 #include "platform/afx/DocTemplate.h"
 #include "platform/afx/FrameWnd.h"
@@ -24,6 +24,8 @@
 #include "platform/win/WindowStyles.h"
 
 namespace {
+
+constexpr DWORD kMsgInvalidCutStack = 0x00000CE1u;  // "Invalid parameters for cut stack operation."
 
 CFrameWnd* FrameOf(CDocument* document) {
   POSITION position = document->GetFirstViewPosition();
@@ -121,27 +123,27 @@ void CDarvoSessionRoot::UpdateRecentFileCommand(CCmdUI* ui) {
 }
 
 BOOL CDarvoSessionRoot::CreateSubsetRecording(CRecordingDocument* document, const CGalleryExtractParameters& choice) {
-  CRecordingDocument* window = subset::MakeSubsetWindow(this, GetRecordingDocument(document, FALSE), choice);
+  CSessionOperations* operations = EnsureOperations();
+  CRecordingDocument* source = GetRecordingDocument(document, FALSE);
+  CRecordingDocument* window = operations && source ? operations->ExtractSlices(source, choice) : nullptr;
   if (window) SetCurrentDocument(window);
   return window != nullptr;
 }
 
 BOOL CDarvoSessionRoot::CreateRegionSubStack(CRecordingDocument* document, const RegionMask& region) {
+  CSessionOperations* operations = EnsureOperations();
   CRecordingDocument* source = GetRecordingDocument(document, FALSE);
-  CImageDataStore* from = source ? source->PeekMainStore() : nullptr;
-  if (!from || !RegionFitsStore(*from, region)) return FALSE;
-  CRecordingDocument* window = NewRecordingDocument();
-  CImageDataStore* to = nullptr;
-  if (!window) return FALSE;
-  if (!window->GetMainStore(&to) || !to || !CopyRegionSubStack(*from, region, *to) ||
-      !window->SwitchDisplayMode(2, 0)) {
-    window->OnCloseDocument();
-    ReportOutOfMemory();
+  if (!operations || !source || region.Empty()) return FALSE;
+  // The overlay's rows of 32-bit words, lowest bit first, are the record's rows.
+  CRegionMaskRecord record;
+  if (!record.SetMask(reinterpret_cast<const BYTE*>(region.bits), region.rect.left, region.rect.top,
+                      region.rect.right, region.rect.bottom)) {
+    ReportUserInputError(kMsgInvalidCutStack);
     return FALSE;
   }
-  window->SetModifiedFlag(TRUE);
-  SetCurrentDocument(window);
-  return TRUE;
+  CRecordingDocument* window = operations->ExtractRegion(source, record);
+  if (window) SetCurrentDocument(window);
+  return window != nullptr;
 }
 
 ISessionCommands& CDarvoSessionRoot::SessionCommands() {

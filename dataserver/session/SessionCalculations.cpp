@@ -2,16 +2,21 @@
 // dialogs, dialog-less starts and window commands, all into one runner.
 #include <algorithm>
 #include <new>
+#include <string>
 
 #include "dataserver/calc/ArithParameters.h"
 #include "dataserver/calc/DeconvolutionParameters.h"
 #include "dataserver/calc/DepthCodingParameters.h"
 #include "dataserver/calc/FilterParameters.h"
+#include "dataserver/calc/GalleryExtractParameters.h"
 #include "dataserver/calc/InterpolateCbParameters.h"
 #include "dataserver/calc/IonConcentrationParameters.h"
 #include "dataserver/calc/PixelShiftParameters.h"
 #include "dataserver/calc/ProjectionParameters.h"
 #include "dataserver/calc/RatioParameters.h"
+#include "dataserver/calc/RegionMaskRecord.h"
+#include "dataserver/calc/SpectralRoiParameters.h"
+#include "dataserver/calc/SubregionCopyRecord.h"
 #include "dataserver/calc/StereoImageParameters.h"
 #include "dataserver/calc/TopographyParameters.h"
 #include "dataserver/document/RecordingDocument.h"
@@ -34,6 +39,13 @@ constexpr DWORD kMsgNotForMeanOfRois = 0x00000FA3u;    // "Operation is not avai
 CImageDataStore* MainStore(CRecordingDocument* window) {
   CImageDataStore* store = window ? window->PeekMainStore() : nullptr;
   return store && store->HasData() ? store : nullptr;
+}
+
+// The title without the modified marker: the name results are named after.
+std::string PlainTitle(CRecordingDocument* window) {
+  std::string title = static_cast<const char*>(window->GetTitle());
+  if (title.size() > 2 && title.compare(title.size() - 2, 2, " *") == 0) title.resize(title.size() - 2);
+  return title;
 }
 
 bool NeedsFirstSource(int code) { return (code >= 0 && code <= 2) || (code >= 8 && code <= 16); }
@@ -177,12 +189,17 @@ CRecordingDocument* CSessionOperations::RunCalculation(CImageCalculation* job) {
     destination->GetMainStore(&store);
     if (!store) throw new CDarvoException(kMsgLowOnMemory);
     const bool inPlace = existing && d.IsPreview;
+    // A preview re-forms its recording: the preview still computed into it stops first.
+    if (inPlace)
+      if (IBackgroundJob* running = destination->GetCurrentScanJob()) running->Stop(kDefaultStopTimeoutMs);
     const CImageGeometry before = store->GetGeometry();
     if (inPlace) destination->SetImageBeingModified(TRUE);
     CalculationStores stores;
     stores.destination = store;
     stores.source1 = first ? first->PeekMainStore() : nullptr;
     stores.source2 = second ? second->PeekMainStore() : nullptr;
+    if (first) stores.source1Name = PlainTitle(first);
+    if (second) stores.source2Name = PlainTitle(second);
     m_root->Options().GetTemporaryFilesPath(stores.temporaryFolder);
     stores.diskMode = m_root->Options().IsUseDiskForImageMemory();
     const BOOL prepared = job->Prepare(stores);
@@ -200,7 +217,6 @@ CRecordingDocument* CSessionOperations::RunCalculation(CImageCalculation* job) {
     if (d.DestinationKind != kDestinationExisting && !job->GetResultName().empty())
       destination->SetTitle(job->GetResultName().c_str());
     if (created && !created->SwitchDisplayMode(0, 0)) throw new CDarvoException();
-    job->SetName("Calculating");
     const int added = destination->AddScanJob(job);
     if (!added || !job->Resume()) throw new CDarvoException(kMsgLowOnMemory);
     UpdateDialogs();
@@ -216,6 +232,73 @@ CRecordingDocument* CSessionOperations::RunCalculation(CImageCalculation* job) {
   }
   if (created && IsLiveWindow(created)) created->OnCloseDocument();
   return nullptr;
+}
+
+BOOL CSessionOperations::CopySubregion(CRecordingDocument* destination, const LONG destinationRegion[9],
+                                       CRecordingDocument* source, const LONG sourceRegion[9], const LONG sizes[4]) {
+  if (!CheckSession() || !destinationRegion || !sourceRegion || !sizes) return FALSE;
+  if (!IsLiveWindow(source)) {
+    ReportInternalError(kMsgInvalidSource);
+    return FALSE;
+  }
+  auto* job = new (std::nothrow) CImageCalculation();
+  if (!job) {
+    ReportMessage(kMsgLowOnMemory);
+    return FALSE;
+  }
+  CCalculationDescriptor& d = job->Description();
+  d.DestinationKind = kDestinationExisting;
+  d.Destination = destination ? destination->GetHandleId() : 0;
+  d.Source1 = source->GetHandleId();
+  d.DestinationChannel = static_cast<std::int32_t>(std::clamp<LONG>(destinationRegion[0], 0, kAllChannels));
+  d.Source1Channel = static_cast<std::int32_t>(std::clamp<LONG>(sourceRegion[0], 0, kAllChannels));
+  CSubregionCopyRecord region;
+  for (int i = 0; i < 4; ++i) {
+    region.sourceStart[i] = sourceRegion[1 + i], region.sourceStride[i] = sourceRegion[5 + i];
+    region.destinationStart[i] = destinationRegion[1 + i], region.destinationStride[i] = destinationRegion[5 + i];
+    region.size[i] = sizes[i];
+  }
+  job->SetParameters(region);
+  job->SetCode(kCodeRegionCopy);
+  return Launch(job) != nullptr;
+}
+
+CRecordingDocument* CSessionOperations::ExtractChannels(CRecordingDocument* window,
+                                                        const CSpectralRoiParameters& regions) {
+  if (!CheckSession() || !IsLiveWindow(window)) return nullptr;
+  CCalculationDescriptor d;
+  d.DestinationKind = NewWindowMode(window);
+  d.Source1 = window->GetHandleId();
+  return CalculateWithoutDialog(d, &regions, kCodeChannelExtraction);
+}
+
+CRecordingDocument* CSessionOperations::ExtractSlices(CRecordingDocument* window,
+                                                      const CGalleryExtractParameters& choice) {
+  if (!CheckSession() || !IsLiveWindow(window)) return nullptr;
+  CCalculationDescriptor d;
+  d.DestinationKind = NewWindowMode(window);
+  d.Source1 = window->GetHandleId();
+  return CalculateWithoutDialog(d, &choice, kCodeStackReduction);
+}
+
+CRecordingDocument* CSessionOperations::ExtractRegion(CRecordingDocument* window, const CRegionMaskRecord& region) {
+  if (!CheckSession() || !IsLiveWindow(window)) return nullptr;
+  CCalculationDescriptor d;
+  d.DestinationKind = NewWindowMode(window);
+  d.Source1 = window->GetHandleId();
+  return CalculateWithoutDialog(d, &region, kCodeRegionExtraction);
+}
+
+CRecordingDocument* CDarvoSessionRoot::ExtractDocumentChannels(CRecordingDocument* document,
+                                                               const CSpectralRoiParameters& regions) {
+  CSessionOperations* operations = EnsureOperations();
+  return operations ? operations->ExtractChannels(document, regions) : nullptr;
+}
+
+BOOL CDarvoSessionRoot::CopyDocumentRegion(CRecordingDocument* document, const LONG* destination,
+                                           CRecordingDocument* source, const LONG* sourceRegion, const LONG* sizes) {
+  CSessionOperations* operations = EnsureOperations();
+  return operations && operations->CopySubregion(document, destination, source, sourceRegion, sizes);
 }
 
 // ---- the image operation dialogs' face ----

@@ -36,6 +36,9 @@ class CDarvoSessionRoot;
 class COleRecording;
 class CRecordingDocument;
 class CScanJob;
+class CSpectralRoiParameters;
+class CGalleryExtractParameters;
+class CRegionMaskRecord;
 struct IRenderSeries;
 struct RenderSeriesSettings;
 
@@ -104,7 +107,8 @@ class CSessionOperations : public ICameraDialogOwner, public CCalculationOperati
     kCodeDepthCoding = 0, kCodeProjection = 1, kCodeStereoImage = 2, kCodeRatio = 3, kCodeAdd = 4,
     kCodeSubtract = 5, kCodeMultiply = 6, kCodeDivide = 7, kCodeChannelCopy = 8, kCodeRegionCopy = 9,
     kCodeDuplicate = 10, kCodeCurrentBandC = 11, kCodeFilter = 12, kCodePixelShift = 13, kCodeInterpolation = 14,
-    kCodeStackReduction = 15, kCodeChannelExtraction = 16, kCodeTopography = 20, kCodeDeconvolution = 21,
+    kCodeStackReduction = 15, kCodeChannelExtraction = 16, kCodeRegionExtraction = 17, kCodeRenderSeries = 18,
+    kCodeTopographySeries = 19, kCodeTopography = 20, kCodeDeconvolution = 21,
     kCodeLinearUnmixing = 22, kCodeIonConcentration = 25, kCodePaste = 26,
   };
   using DialogFactory = std::function<CCalculationDialog*()>;
@@ -125,6 +129,21 @@ class CSessionOperations : public ICameraDialogOwner, public CCalculationOperati
                                           LONG sourceChannel, double thresholdLow, double thresholdHigh);
   // The runner: the result window, or null after reporting.
   CRecordingDocument* RunCalculation(CImageCalculation* job);
+  // A strided region of the source window into channel destination[0] of the
+  // destination window (words: channel, start x, y, z, t, stride x, y, z, t;
+  // sizes x, y, z, t, negative for the whole source): TRUE when the copy runs.
+  BOOL CopySubregion(CRecordingDocument* destination, const LONG destinationRegion[9], CRecordingDocument* source,
+                     const LONG sourceRegion[9], const LONG sizes[4]);
+  // Image operation 16 on the window: one channel per spectral region, in a
+  // new window; null after reporting.
+  CRecordingDocument* ExtractChannels(CRecordingDocument* window, const CSpectralRoiParameters& regions);
+  // Image operation 15 on the window: the chosen time points, planes and
+  // channels, in a new window; null after reporting.
+  CRecordingDocument* ExtractSlices(CRecordingDocument* window, const CGalleryExtractParameters& choice);
+  // Image operation 17 on the window: the masked pixels of the region's
+  // rectangle over every plane and time point, in a new window; null after
+  // reporting.
+  CRecordingDocument* ExtractRegion(CRecordingDocument* window, const CRegionMaskRecord& region);
   // A render series over the source window's recording into a new window,
   // as a job of that window: the new window, or null after reporting.
   CRecordingDocument* RunRenderSeries(CRecordingDocument* source, IRenderSeries* series,

@@ -306,3 +306,39 @@ TEST(DarvoServerLibrary, CarriesThePackedDatabasesAndThePicturesItsWindowsShow) 
   }
   FreeLibrary(library);
 }
+
+TEST_F(DarvoServerTest, ImageCalculationsRunThroughTheEngineTheLibraryInstalls) {
+  Create();
+  EXPECT_EQ(CallI2(3), -1);  // Login
+  auto number = [](LONG v) {
+    VARIANT a;
+    VariantInit(&a);
+    a.vt = VT_I4, a.lVal = v;
+    return a;
+  };
+  VARIANT hidden;
+  VariantInit(&hidden);
+  hidden.vt = VT_I2, hidden.iVal = 0;
+  VARIANT window;
+  // MakeNewImageDocument: 8 x 8, one plane and time point, two 8-bit channels.
+  ASSERT_EQ(Call(36, DISPATCH_METHOD, {number(8), number(8), number(1), number(1), number(2), number(1), hidden}, &window),
+            S_OK);
+  ASSERT_EQ(window.vt, VT_DISPATCH);
+  ASSERT_NE(window.pdispVal, nullptr);
+  yrel::platform::TakeUiCalls();
+  // CalculateTopography of the window's first channel into a new window.
+  VARIANT none, source, low, high;
+  VariantInit(&none), VariantInit(&source), VariantInit(&low), VariantInit(&high);
+  none.vt = VT_DISPATCH, none.pdispVal = nullptr;
+  source.vt = VT_DISPATCH, source.pdispVal = window.pdispVal;
+  low.vt = VT_R8, low.dblVal = 0.0;
+  high.vt = VT_R8, high.dblVal = 1.0;
+  VARIANT height;
+  ASSERT_EQ(Call(129, DISPATCH_METHOD, {none, source, number(0), low, high}, &height), S_OK);
+  ASSERT_EQ(height.vt, VT_DISPATCH);
+  EXPECT_NE(height.pdispVal, nullptr) << "the height map's window";
+  for (const auto& call : yrel::platform::TakeUiCalls()) ADD_FAILURE() << "no box was expected: " << call.text;
+  VariantClear(&height);
+  VariantClear(&window);
+  EXPECT_EQ(CallI2(4), -1);  // Logout
+}

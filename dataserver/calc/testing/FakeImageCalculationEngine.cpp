@@ -29,6 +29,7 @@ BOOL FakeImageCalculationEngine::Prepare(CImageCalculation& job, const Calculati
   record.parameters = job.AnyParameters();
   jobs.push_back(record);
   if (failPrepare || !stores.destination) return FALSE;
+  if (m_forward) return m_forward->Prepare(job, stores);
   const int mode = job.Description().DestinationKind;
   if (mode == kDestinationNew8Bit || mode == kDestinationNew12Bit) {
     CImageGeometry wanted;
@@ -48,13 +49,15 @@ BOOL FakeImageCalculationEngine::Prepare(CImageCalculation& job, const Calculati
 }
 
 DWORD FakeImageCalculationEngine::Run(CImageCalculation& job) {
-  if (CImageDataStore* destination = job.GetStores().destination) Fill(destination, ResultValue(job.GetCode()));
+  DWORD result = 1;
+  if (m_forward) result = m_forward->Run(job);
+  else if (CImageDataStore* destination = job.GetStores().destination) Fill(destination, ResultValue(job.GetCode()));
   {
     std::lock_guard<std::mutex> guard(m_lock);
     ++m_runs;
   }
   m_ended.notify_all();
-  return 1;
+  return result;
 }
 
 void FakeImageCalculationEngine::WaitForRuns(int count) {

@@ -6,6 +6,9 @@
 // and refuses a destination without image data; Run writes the known
 // result: every sample of every channel is the operation code + 1.
 //
+// Made with another engine (the real one), it only records: Prepare and Run
+// go to that engine, so the launcher's tests run against both.
+//
 // Owned by the test; Prepare on the main thread, Run on the job's thread.
 #include <any>
 #include <condition_variable>
@@ -27,7 +30,8 @@ class FakeImageCalculationEngine : public IImageCalculationEngine {
     CImageDataStore* source2 = nullptr;
   };
 
-  FakeImageCalculationEngine() : m_previous(SetImageCalculationEngine(this)) {}
+  explicit FakeImageCalculationEngine(IImageCalculationEngine* forwardTo = nullptr)
+      : m_forward(forwardTo), m_previous(SetImageCalculationEngine(this)) {}
   ~FakeImageCalculationEngine() override { SetImageCalculationEngine(m_previous); }
   FakeImageCalculationEngine(const FakeImageCalculationEngine&) = delete;
   FakeImageCalculationEngine& operator=(const FakeImageCalculationEngine&) = delete;
@@ -36,6 +40,7 @@ class FakeImageCalculationEngine : public IImageCalculationEngine {
   DWORD Run(CImageCalculation& job) override;
 
   static int ResultValue(int code) { return code + 1; }
+  bool IsForwarding() const { return m_forward != nullptr; }
   // Blocks until that many runs have ended.
   void WaitForRuns(int count);
 
@@ -43,6 +48,7 @@ class FakeImageCalculationEngine : public IImageCalculationEngine {
   bool failPrepare = false;
 
  private:
+  IImageCalculationEngine* m_forward;
   IImageCalculationEngine* m_previous;
   std::mutex m_lock;
   std::condition_variable m_ended;

@@ -18,7 +18,8 @@
 #include "dataserver/calc/RenderSeriesJob.h"
 #include "dataserver/document/RecordingSession.h"
 #include "dataserver/document/JobList.h"
-#include "dataserver/document/RegionSubStack.h"
+#include "dataserver/document/RegionPixelBlock.h"
+#include "interfaces/dataserver/RegionMask.h"
 #include "platform/afx/DocTemplate.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/UiService.h"
@@ -79,14 +80,12 @@ class SessionDouble : public IRecordingSession {
                                       const RenderSeriesSettings& settings) override {
     return renderSeries ? renderSeries(series, settings) : nullptr;
   }
-  // The sub-stack a view extracts, made as the session makes it.
-  BOOL CreateRegionSubStack(CRecordingDocument* document, const RegionMask& region) override {
-    auto* store = new CImageDataStore;
-    subStacks.push_back(store);
-    return document->PeekMainStore() && CopyRegionSubStack(*document->PeekMainStore(), region, *store);
-  }
-  ~SessionDouble() {
-    for (CImageDataStore* store : subStacks) store->Release();
+  // The region a view asks a sub-stack of: its rectangle and mask rows.
+  BOOL CreateRegionSubStack(CRecordingDocument*, const RegionMask& region) override {
+    const size_t bytes = RegionMaskBytes(region.rect.right - region.rect.left, region.rect.bottom - region.rect.top);
+    const BYTE* bits = reinterpret_cast<const BYTE*>(region.bits);
+    subStacks.push_back({region.rect, std::vector<BYTE>(bits, bits + (bits ? bytes : 0))});
+    return TRUE;
   }
 
   int savePrompt = 1;
@@ -108,7 +107,16 @@ class SessionDouble : public IRecordingSession {
   std::vector<CGalleryExtractParameters> subsets;  // the size reductions asked for
   // Answers the render series runs (the series is the caller's only during the call).
   std::function<CRecordingDocument*(IRenderSeries*, const RenderSeriesSettings&)> renderSeries;
-  std::vector<CImageDataStore*> subStacks;         // the region sub-stacks made
+  struct SubStackRequest {
+    RECT rect;
+    std::vector<BYTE> bits;  // rows of 32-bit words, lowest bit first
+    // Whether pixel (x, y) of the rectangle is inside the region.
+    bool Inside(LONG x, LONG y) const {
+      const size_t row = RegionMaskRowBytes(rect.right - rect.left);
+      return (bits[static_cast<size_t>(y) * row + static_cast<size_t>(x / 8)] >> (x % 8)) & 1;
+    }
+  };
+  std::vector<SubStackRequest> subStacks;  // the region sub-stacks asked for
 };
 
 // A scan job whose state the test sets.

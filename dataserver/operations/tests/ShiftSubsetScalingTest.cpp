@@ -154,8 +154,8 @@ TEST_F(ShiftSubsetScalingTest, SubsetRangesStayOrderedAndClicksPickCells) {
   EXPECT_EQ(set.m_lastTime, 3);
   EXPECT_EQ(set.m_everyNthTime, 16);
   EXPECT_EQ(set.m_force8Bit, 1);
-  // The steps read back up to 16.
-  EXPECT_EQ(CGalleryExtractParameters().m_everyNthTime, 16);
+  // The dialog offers steps up to 16; the profile keeps them within 1..10.
+  EXPECT_EQ(CGalleryExtractParameters().m_everyNthTime, 10);
   // Cancel keeps the caller's set and still writes it.
   set.m_everyNthZ = 7;
   CGalleryExtractDialog cancelled(D::kSlices, nullptr);

@@ -8,8 +8,10 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "dataserver/calc/ImageCalculationEngine.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/document/tests/DispatchCalls.h"
 #include "dataserver/image/ImageDataStore.h"
@@ -190,9 +192,17 @@ TEST_F(MainFrameViewCommandsTest, APastedBitmapBecomesARedGreenBlueWindow) {
   CloseClipboard();
 
   ASSERT_TRUE(Available(kCmdPasteBitmap));
+  // The calculation engine imports the bitmap as a job of the new window.
+  IImageCalculationEngine* previous = InstallImageCalculationEngine();
   ASSERT_TRUE(Execute(kCmdPasteBitmap));
   CRecordingDocument* document = root->GetRecordingDocument(nullptr, TRUE);
   ASSERT_NE(document, nullptr) << "the new window is current";
+  while (document->GetCurrentScanJob()) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    std::this_thread::yield();
+  }
+  SetImageCalculationEngine(previous);
   EXPECT_TRUE(document->ViewManager().IsAttached());
   CImageDataStore* store = document->PeekMainStore();
   ASSERT_NE(store, nullptr);

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "dataserver/document/RecordingDocument.h"
-#include "dataserver/document/RegionPixelBlock.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/RecordingTimeLine.h"
 #include "dataserver/overlay/VectorOverlay.h"
@@ -31,10 +30,8 @@
 #include "dataserver/session/DarvoTemplateServer.h"
 #include "dataserver/session/ScanJob.h"
 #include "dataserver/session/SessionOperations.h"
-#include "dataserver/session/SubsetRecording.h"
 #include "dataserver/session/tests/FakeHardwareSession.h"
 #include "dataserver/operations/ImageScalingDialog.h"
-#include "dataserver/calc/GalleryExtractParameters.h"
 #include "dataserver/views/modes/RecordingViewSelectPoint.h"
 #include "dataserver/views/modes/RecordingViewXY.h"
 #include "dataserver/views/window/ImageWindowFrame.h"
@@ -806,97 +803,6 @@ TEST_F(ScanJobTest, RepeatedFramesCountCyclesAndEndlessAveragingMakesASingleScan
     if (c.repetitions > 1) EXPECT_EQ(std::string(text), "Scanning cycle: 1") << "the repetition, not the time point";
     ASSERT_TRUE(RunToEnd(job));
   }
-}
-
-TEST(SubsetIndicesTest, ARangeIsClampedAndSteppedAndTheCurrentIndexStandsAlone) {
-  struct Case {
-    int first, last, step;
-    bool current;
-    int index, count;
-    std::vector<int> kept;
-  } cases[] = {
-      {2, 4, 2, false, 0, 4, {1, 3}}, {1, 9, 1, false, 0, 3, {0, 1, 2}}, {0, 2, 0, false, 0, 5, {0, 1}},
-      {5, 6, 1, false, 0, 4, {}},      {1, 4, 1, true, 2, 4, {2}},       {1, 4, 1, true, 7, 4, {3}},
-      {1, 1, 1, false, 0, 0, {}},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(subset::Indices(c.first, c.last, c.step, c.current, c.index, c.count), c.kept)
-        << c.first << ".." << c.last << " step " << c.step << (c.current ? " current" : "");
-}
-
-TEST_F(ScanJobTest, AGallerySubsetBecomesANewWindowWithTheChosenPart) {
-  CRecordingDocument* source = root->EnsureOperations()->MakeNewImageDocument(8, 2, 3, 4, 3, 1, 2, TRUE);
-  ASSERT_NE(source, nullptr) << (Shown().empty() ? "" : Shown().front());
-  CImageDataStore* from = source->PeekMainStore();
-  std::vector<BYTE> line(8);
-  for (int c = 0; c < 3; ++c)
-    for (int t = 0; t < 4; ++t)
-      for (int p = 0; p < 3; ++p)
-        for (int l = 0; l < 2; ++l) {
-          std::fill(line.begin(), line.end(), BYTE(c * 100 + t * 10 + p));
-          ASSERT_TRUE(from->WriteLine(c, t, p, l, 8, 1, line.data()));
-        }
-  CGalleryExtractParameters choice;
-  choice.m_firstTime = 2, choice.m_lastTime = 4, choice.m_everyNthTime = 2, choice.m_forceCurrentTime = 0;
-  choice.m_forceCurrentZ = 1, choice.m_currentZ = 1;
-  choice.m_firstChannel = 1, choice.m_lastChannel = 3, choice.m_everyNthChannel = 2, choice.m_forceCurrentChannel = 0;
-  choice.m_force8Bit = 0;
-  ASSERT_TRUE(source->CreateSubsetRecording(&choice));
-  CRecordingDocument* made = root->GetCurrentDocument();
-  ASSERT_NE(made, source);
-  CImageDataStore* to = made->PeekMainStore();
-  const CImageGeometry g = to->GetGeometry();
-  EXPECT_EQ(g.m_nTimePoints, 2u);
-  EXPECT_EQ(g.m_nPlanes, 1u);
-  EXPECT_EQ(g.m_nChannels, 2u);
-  EXPECT_EQ(g.m_nSamples, 8u);
-  const int channels[] = {0, 2}, times[] = {1, 3};
-  for (int c = 0; c < 2; ++c)
-    for (int t = 0; t < 2; ++t) {
-      ASSERT_TRUE(to->ReadLine(c, t, 0, 1, 8, 1, line.data()));
-      EXPECT_EQ(line[5], BYTE(channels[c] * 100 + times[t] * 10 + 1)) << c << " " << t;
-    }
-
-  choice.m_firstTime = 7, choice.m_lastTime = 9;  // past the last time point
-  const size_t windows = root->GetRecordingDocumentList()->size();
-  EXPECT_FALSE(source->CreateSubsetRecording(&choice));
-  EXPECT_EQ(root->GetRecordingDocumentList()->size(), windows);
-}
-
-TEST_F(ScanJobTest, ARegionSubStackBecomesANewWindowOfTheMaskedRectangle) {
-  CRecordingDocument* source = root->EnsureOperations()->MakeNewImageDocument(8, 2, 3, 4, 3, 1, 2, TRUE);
-  ASSERT_NE(source, nullptr) << (Shown().empty() ? "" : Shown().front());
-  CImageDataStore* from = source->PeekMainStore();
-  const CImageGeometry g = from->GetGeometry();
-  std::vector<BYTE> line(8);
-  for (DWORD p = 0; p < g.m_nPlanes; ++p)
-    for (DWORD l = 0; l < g.m_nLines; ++l) {
-      for (int x = 0; x < 8; ++x) line[static_cast<size_t>(x)] = static_cast<BYTE>(100 * p + 10 * l + x + 1);
-      ASSERT_TRUE(from->WriteLine(0, 0, static_cast<int>(p), static_cast<int>(l), 8, 1, line.data()));
-    }
-  // Samples 2..5 of both lines, all but the top-left one inside.
-  RegionMask mask;
-  mask.rect = RECT{2, 0, 6, 2};
-  mask.bits = static_cast<DWORD*>(std::calloc(2, sizeof(DWORD)));
-  mask.bits[0] = 0xE, mask.bits[1] = 0xF;
-  const size_t windows = root->GetRecordingDocumentList()->size();
-  ASSERT_TRUE(source->CreateRegionSubStack(mask));
-  CRecordingDocument* made = root->GetCurrentDocument();
-  ASSERT_NE(made, source);
-  CImageDataStore* to = made->PeekMainStore();
-  const CImageGeometry sub = to->GetGeometry();
-  EXPECT_EQ(sub.m_nSamples, 4u);
-  EXPECT_EQ(sub.m_nLines, 2u);
-  EXPECT_EQ(sub.m_nPlanes, g.m_nPlanes);
-  const DWORD last = g.m_nPlanes - 1;
-  ASSERT_TRUE(to->ReadLine(0, 0, static_cast<int>(last), 0, 4, 1, line.data()));
-  EXPECT_EQ(line[0], 0) << "outside the mask";
-  EXPECT_EQ(line[1], static_cast<BYTE>(100 * last + 4));
-  EXPECT_TRUE(made->IsModified());
-
-  mask.rect = RECT{6, 0, 10, 2};  // past the last sample
-  EXPECT_FALSE(source->CreateRegionSubStack(mask));
-  EXPECT_EQ(root->GetRecordingDocumentList()->size(), windows + 1) << "no window for a region off the image";
 }
 
 TEST_F(ScanJobTest, ImageScalingEditsTheCurrentWindowsVoxelSize) {

@@ -1,4 +1,6 @@
-// The calculation launch of the session operations against the engine double.
+// The calculation launch of the session operations, as a conformance test:
+// every case runs against the engine double and against the real engine
+// (behind the double, which then only records what reaches the engine).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +12,8 @@
 #include "dataserver/calc/DeconvolutionParameters.h"
 #include "dataserver/calc/RenderSeriesJob.h"
 #include "dataserver/calc/TopographyParameters.h"
+#include "dataserver/calc/ImageCalculationEngine.h"
+#include "dataserver/calc/testing/FakeDeconvolutionServer.h"
 #include "dataserver/calc/testing/FakeImageCalculationEngine.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/image/ImageDataStore.h"
@@ -23,6 +27,7 @@
 #include "dataserver/session/DarvoSessionRoot.h"
 #include "dataserver/session/DarvoTemplateServer.h"
 #include "dataserver/session/SessionOperations.h"
+#include "dataserver/session/tests/CalculationSession.h"
 #include "platform/com/Apartment.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WinUser.h"
@@ -31,28 +36,18 @@ namespace {
 
 using Ops = CSessionOperations;
 
-class SessionCalculationsTest : public ::testing::Test {
+class SessionCalculationsTest : public ::testing::TestWithParam<bool>, protected CalculationSession {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(CoInitialize(nullptr), S_OK);
-    yrel::platform::TakeUiCalls();
-    yrel::platform::AnswerEveryCall(IDOK);
-    app = std::make_unique<CDarvoSessionApp>();
-    ASSERT_TRUE(app->InitInstance());
-    ASSERT_EQ(app->GetTemplateServer()->CreateInstance(nullptr, IID_IDarvo, reinterpret_cast<void**>(&darvo)), S_OK);
-    root = static_cast<CDarvoSessionRoot*>(darvo);
-    SHORT ok = 0;
-    darvo->Login(&ok);
-    operations = root->EnsureOperations();
-    ASSERT_NE(operations, nullptr);
-  }
+  SessionCalculationsTest()
+      : engine(std::make_unique<FakeImageCalculationEngine>(GetParam() ? &real : nullptr)) {}
+  bool Real() const { return GetParam(); }
+  // What a run of the kind leaves in a window of zeros.
+  int ResultOf(int code) const { return Real() ? 0 : FakeImageCalculationEngine::ResultValue(code); }
+
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(OpenSession()); }
   void TearDown() override {
-    engine.WaitForRuns(runsStarted);
-    darvo->Release();
-    app->ExitInstance();
-    app.reset();
-    yrel::platform::ClearUiScript();
-    CoUninitialize();
+    engine->WaitForRuns(runsStarted);
+    CloseSession();
   }
 
   // An image window of 8 x 8 x planes, channels of one data type code.
@@ -65,15 +60,9 @@ class SessionCalculationsTest : public ::testing::Test {
     const std::vector<CDocument*>* list = root->GetRecordingDocumentList();
     return list ? static_cast<int>(list->size()) : 0;
   }
-  static std::vector<std::string> Boxes() {
-    std::vector<std::string> texts;
-    for (const auto& call : yrel::platform::TakeUiCalls())
-      if (call.kind == yrel::platform::UiKind::Box) texts.push_back(call.text);
-    return texts;
-  }
   // A launch that reached the engine also started a job: wait for its end.
   CRecordingDocument* Ran(CRecordingDocument* result) {
-    if (result) engine.WaitForRuns(++runsStarted);
+    if (result) engine->WaitForRuns(++runsStarted);
     return result;
   }
   static int Sample(CRecordingDocument* window, int channel) {
@@ -83,15 +72,13 @@ class SessionCalculationsTest : public ::testing::Test {
     return value;
   }
 
-  FakeImageCalculationEngine engine;
+  CImageCalculationEngine real;
+  std::unique_ptr<FakeImageCalculationEngine> engine;
+  FakeDeconvolutionServerInstall deconvolution;
   int runsStarted = 0;
-  std::unique_ptr<CDarvoSessionApp> app;
-  IDarvo* darvo = nullptr;
-  CDarvoSessionRoot* root = nullptr;
-  CSessionOperations* operations = nullptr;
 };
 
-TEST_F(SessionCalculationsTest, TheRunnerChecksSourcesAndDestinationBeforeMakingAWindow) {
+TEST_P(SessionCalculationsTest, TheRunnerChecksSourcesAndDestinationBeforeMakingAWindow) {
   enum Operand { kNone, kLive, kClosed };
   struct Case {
     int code;
@@ -100,18 +87,17 @@ TEST_F(SessionCalculationsTest, TheRunnerChecksSourcesAndDestinationBeforeMaking
     Operand destination;
     const char* message;  // nullptr: the calculation runs
   } cases[] = {
-      {Ops::kCodeFilter, kLive, kNone, kDestinationNew8Bit, kNone, nullptr},
+      {Ops::kCodeChannelCopy, kLive, kNone, kDestinationNew8Bit, kNone, nullptr},
       {Ops::kCodeAdd, kLive, kLive, kDestinationExisting, kLive, nullptr},
-      {Ops::kCodeFilter, kClosed, kNone, kDestinationNew8Bit, kNone, "Invalid source operand!"},
-      {Ops::kCodeFilter, kNone, kNone, kDestinationNew8Bit, kNone, "Invalid source operand!"},
+      {Ops::kCodeChannelCopy, kClosed, kNone, kDestinationNew8Bit, kNone, "Invalid source operand!"},
+      {Ops::kCodeChannelCopy, kNone, kNone, kDestinationNew8Bit, kNone, "Invalid source operand!"},
       {Ops::kCodeAdd, kClosed, kLive, kDestinationNew8Bit, kNone, "Invalid first source operand!"},
       {Ops::kCodeAdd, kLive, kClosed, kDestinationNew8Bit, kNone, "Invalid second source operand!"},
       {Ops::kCodeAdd, kLive, kNone, kDestinationNew8Bit, kNone, "Invalid second source operand!"},
       {Ops::kCodeAdd, kNone, kLive, kDestinationNew8Bit, kNone, "Invalid first source operand!"},
       {Ops::kCodeRatio, kLive, kLive, kDestinationExisting, kClosed, "Invalid destination for calculation!"},
-      {Ops::kCodeFilter, kLive, kNone, kDestinationReuse8Bit, kNone, "Invalid destination for calculation!"},
+      {Ops::kCodeChannelCopy, kLive, kNone, kDestinationReuse8Bit, kNone, "Invalid destination for calculation!"},
       {Ops::kCodeTopography, kNone, kNone, kDestinationNew12Bit, kNone, "Invalid source operand!"},
-      {Ops::kCodePaste, kNone, kNone, kDestinationNew8Bit, kNone, nullptr},
   };
   CRecordingDocument* live = Window(2, 1);
   CRecordingDocument* target = Window(1, 1);
@@ -129,35 +115,35 @@ TEST_F(SessionCalculationsTest, TheRunnerChecksSourcesAndDestinationBeforeMaking
     d.Destination = id(c.destination, target);
     Boxes();
     const int before = WindowCount();
-    const size_t prepared = engine.jobs.size();
+    const size_t prepared = engine->jobs.size();
     CRecordingDocument* result = Ran(operations->CalculateWithoutDialog<int>(d, nullptr, c.code));
     const std::vector<std::string> boxes = Boxes();
     if (c.message) {
       EXPECT_EQ(result, nullptr) << c.code;
       EXPECT_EQ(boxes, std::vector<std::string>{c.message}) << c.code;
       EXPECT_EQ(WindowCount(), before) << "nothing is left behind";
-      EXPECT_EQ(engine.jobs.size(), prepared) << "the engine never sees it";
+      EXPECT_EQ(engine->jobs.size(), prepared) << "the engine never sees it";
     } else {
       ASSERT_NE(result, nullptr) << c.code;
       EXPECT_TRUE(boxes.empty()) << boxes.front();
       EXPECT_EQ(result == target, c.mode == kDestinationExisting);
-      EXPECT_EQ(Sample(result, 0), FakeImageCalculationEngine::ResultValue(c.code));
+      EXPECT_EQ(Sample(result, 0), ResultOf(c.code));
     }
   }
 }
 
-TEST_F(SessionCalculationsTest, AFailedPreparationClosesTheNewWindow) {
+TEST_P(SessionCalculationsTest, AFailedPreparationClosesTheNewWindow) {
   CRecordingDocument* source = Window(1, 1);
   CCalculationDescriptor d;
   d.Source1 = source->GetHandleId();
-  engine.failPrepare = true;
+  engine->failPrepare = true;
   const int before = WindowCount();
-  EXPECT_EQ(operations->CalculateWithoutDialog<int>(d, nullptr, Ops::kCodeFilter), nullptr);
+  EXPECT_EQ(operations->CalculateWithoutDialog<int>(d, nullptr, Ops::kCodeChannelCopy), nullptr);
   EXPECT_EQ(WindowCount(), before);
-  ASSERT_EQ(engine.jobs.size(), 1u);
+  ASSERT_EQ(engine->jobs.size(), 1u);
 }
 
-TEST_F(SessionCalculationsTest, EveryDialogLauncherHandsItsSetAndCodeToTheEngine) {
+TEST_P(SessionCalculationsTest, EveryDialogLauncherHandsItsSetAndCodeToTheEngine) {
   CRecordingDocument* first = Window(1, 2);
   CRecordingDocument* second = Window(1, 2);
   CCalculationDescriptor d;
@@ -168,21 +154,24 @@ TEST_F(SessionCalculationsTest, EveryDialogLauncherHandsItsSetAndCodeToTheEngine
   arith.Coefficients()[0] = 2.5;
   CDeconvolutionParameters deconvolution;
   deconvolution.method = 1;
+  // What the real engine makes of windows of zeros: the formulas with
+  // Coeff1 2.5, Coeff2 1, Coeff3 2, Coeff4 0, and the double's inverted volume.
   struct Case {
     int code;
     std::function<CRecordingDocument*()> start;
+    int computed;
   } cases[] = {
-      {Ops::kCodeAdd, [&] { return operations->StartAdd(d, arith); }},
-      {Ops::kCodeSubtract, [&] { return operations->StartSubtract(d, arith); }},
-      {Ops::kCodeMultiply, [&] { return operations->StartMultiply(d, arith); }},
-      {Ops::kCodeDivide, [&] { return operations->StartDivide(d, arith); }},
-      {Ops::kCodeChannelCopy, [&] { return operations->StartCopy(d); }},
-      {Ops::kCodeDeconvolution, [&] { return operations->StartDeconvolution(d, deconvolution); }},
+      {Ops::kCodeAdd, [&] { return operations->StartAdd(d, arith); }, 0},
+      {Ops::kCodeSubtract, [&] { return operations->StartSubtract(d, arith); }, 0},
+      {Ops::kCodeMultiply, [&] { return operations->StartMultiply(d, arith); }, 1},   // 2.5 x 1 / 2
+      {Ops::kCodeDivide, [&] { return operations->StartDivide(d, arith); }, 5},       // 2 x 2.5 / 1
+      {Ops::kCodeChannelCopy, [&] { return operations->StartCopy(d); }, 0},
+      {Ops::kCodeDeconvolution, [&] { return operations->StartDeconvolution(d, deconvolution); }, 4095},
   };
   for (const Case& c : cases) {
     CRecordingDocument* result = Ran(c.start());
     ASSERT_NE(result, nullptr) << c.code;
-    const FakeImageCalculationEngine::Job& job = engine.jobs.back();
+    const FakeImageCalculationEngine::Job& job = engine->jobs.back();
     EXPECT_EQ(job.code, c.code);
     EXPECT_EQ(job.description.Source1, d.Source1);
     EXPECT_EQ(job.description.Source2, d.Source2);
@@ -198,11 +187,11 @@ TEST_F(SessionCalculationsTest, EveryDialogLauncherHandsItsSetAndCodeToTheEngine
       EXPECT_EQ(set->method, 1);
     }
     EXPECT_EQ(result->PeekMainStore()->GetLargestDataType(), kImageType12Bit) << c.code;
-    EXPECT_EQ(Sample(result, 0), FakeImageCalculationEngine::ResultValue(c.code));
+    EXPECT_EQ(Sample(result, 0), Real() ? c.computed : ResultOf(c.code)) << c.code;
   }
 }
 
-TEST_F(SessionCalculationsTest, WindowCommandsDescribeTheirWindowAsTheOnlySource) {
+TEST_P(SessionCalculationsTest, WindowCommandsDescribeTheirWindowAsTheOnlySource) {
   struct Case {
     int type, code, mode;
   } cases[] = {{1, Ops::kCodeDuplicate, kDestinationNew8Bit},
@@ -221,10 +210,10 @@ TEST_F(SessionCalculationsTest, WindowCommandsDescribeTheirWindowAsTheOnlySource
       Ran(operations->CalculateFromWindow(window, c.code));
     }
     if (result) {
-      engine.WaitForRuns(++runsStarted);
+      engine->WaitForRuns(++runsStarted);
       result->Release();
     }
-    const FakeImageCalculationEngine::Job& job = engine.jobs.back();
+    const FakeImageCalculationEngine::Job& job = engine->jobs.back();
     EXPECT_EQ(job.code, c.code);
     EXPECT_EQ(job.description.DestinationKind, c.mode) << c.code << " " << c.type;
     EXPECT_EQ(job.description.Source1, window->GetHandleId());
@@ -242,7 +231,7 @@ TEST_F(SessionCalculationsTest, WindowCommandsDescribeTheirWindowAsTheOnlySource
   EXPECT_EQ(Boxes(), std::vector<std::string>{"No current image window\nClick to select an image window. "});
 }
 
-TEST_F(SessionCalculationsTest, TopographyCapsTheChannelAndFallsBackToANewWindow) {
+TEST_P(SessionCalculationsTest, TopographyCapsTheChannelAndFallsBackToANewWindow) {
   CRecordingDocument* source = Window(1, 1);
   CRecordingDocument* destination = Window(1, 1);
   struct Case {
@@ -251,9 +240,16 @@ TEST_F(SessionCalculationsTest, TopographyCapsTheChannelAndFallsBackToANewWindow
     int mode, word5;
   } cases[] = {{nullptr, 5000, kDestinationNew12Bit, 1023}, {destination, 3, kDestinationExisting, 3}};
   for (const Case& c : cases) {
+    Boxes();
     CRecordingDocument* result = Ran(operations->CalculateTopography(c.destination, source, c.channel, 0.2, 0.7));
-    ASSERT_NE(result, nullptr);
-    const FakeImageCalculationEngine::Job& job = engine.jobs.back();
+    // The real engine takes no channel the source does not have.
+    if (Real()) {
+      EXPECT_EQ(result, nullptr);
+      EXPECT_EQ(Boxes(), std::vector<std::string>{"Invalid parameters for calculation."});
+    } else {
+      ASSERT_NE(result, nullptr);
+    }
+    const FakeImageCalculationEngine::Job& job = engine->jobs.back();
     EXPECT_EQ(job.code, Ops::kCodeTopography);
     EXPECT_EQ(job.description.DestinationKind, c.mode);
     EXPECT_EQ(job.description.Source1Channel, c.word5);
@@ -264,7 +260,7 @@ TEST_F(SessionCalculationsTest, TopographyCapsTheChannelAndFallsBackToANewWindow
   }
 }
 
-TEST_F(SessionCalculationsTest, AModelessDialogOpensOnceWithTheCurrentWindowAsSource) {
+TEST_P(SessionCalculationsTest, AModelessDialogOpensOnceWithTheCurrentWindowAsSource) {
   CRecordingDocument* window = Window(2, 2);
   root->SetCurrentDocument(window);
   for (int round = 0; round < 2; ++round) {
@@ -290,14 +286,14 @@ TEST_F(SessionCalculationsTest, AModelessDialogOpensOnceWithTheCurrentWindowAsSo
   // Its apply runs through the session into a new 12-bit window.
   const int before = WindowCount();
   ::SendMessageA(deconvolution->m_hWnd, WM_COMMAND, MAKEWPARAM(kApplyCommand, BN_CLICKED), 0);
-  ASSERT_EQ(engine.jobs.size(), 1u);
-  engine.WaitForRuns(++runsStarted);
-  EXPECT_EQ(engine.jobs[0].code, Ops::kCodeDeconvolution);
-  EXPECT_EQ(engine.jobs[0].description.DestinationKind, kDestinationNew12Bit);
+  ASSERT_EQ(engine->jobs.size(), 1u);
+  engine->WaitForRuns(++runsStarted);
+  EXPECT_EQ(engine->jobs[0].code, Ops::kCodeDeconvolution);
+  EXPECT_EQ(engine->jobs[0].description.DestinationKind, kDestinationNew12Bit);
   EXPECT_EQ(WindowCount(), before + 1);
 }
 
-TEST_F(SessionCalculationsTest, TheUnmixingDialogOpensOnceWithTheSessionsChannelColours) {
+TEST_P(SessionCalculationsTest, TheUnmixingDialogOpensOnceWithTheSessionsChannelColours) {
   CRecordingDocument* window = Window(2, 2);
   root->SetCurrentDocument(window);
   for (int round = 0; round < 2; ++round) {
@@ -318,7 +314,7 @@ TEST_F(SessionCalculationsTest, TheUnmixingDialogOpensOnceWithTheSessionsChannel
   EXPECT_EQ(colors[0], static_cast<COLORREF>(first));
 }
 
-TEST_F(SessionCalculationsTest, AModalCalculationRunsOnOkAndIsRefusedOnAMeanOfRoiWindow) {
+TEST_P(SessionCalculationsTest, AModalCalculationRunsOnOkAndIsRefusedOnAMeanOfRoiWindow) {
   CRecordingDocument* window = Window(1, 1);
   root->SetCurrentDocument(window);
   struct Case {
@@ -342,16 +338,16 @@ TEST_F(SessionCalculationsTest, AModalCalculationRunsOnOkAndIsRefusedOnAMeanOfRo
       return answer;
     });
     Boxes();
-    const size_t prepared = engine.jobs.size();
+    const size_t prepared = engine->jobs.size();
     IDispatch* result = nullptr;
     ASSERT_EQ(darvo->CalculateAdd(&result), S_OK);
     EXPECT_EQ(result != nullptr, c.result);
     EXPECT_EQ(Boxes(), c.boxes);
     EXPECT_EQ(dialogs, c.meanOfRois ? 0 : 1) << "no dialog opens for a mean-of-ROI window";
-    EXPECT_EQ(engine.jobs.size(), prepared + (c.result ? 1 : 0));
+    EXPECT_EQ(engine->jobs.size(), prepared + (c.result ? 1 : 0));
     if (result) {
-      engine.WaitForRuns(++runsStarted);
-      EXPECT_EQ(engine.jobs.back().code, Ops::kCodeAdd);
+      engine->WaitForRuns(++runsStarted);
+      EXPECT_EQ(engine->jobs.back().code, Ops::kCodeAdd);
       result->Release();
     }
   }
@@ -360,64 +356,5 @@ TEST_F(SessionCalculationsTest, AModalCalculationRunsOnOkAndIsRefusedOnAMeanOfRo
 
 }  // namespace
 
-TEST_F(SessionCalculationsTest, ARenderSeriesRendersItsPicturesIntoANewWindowAsItsJob) {
-  CRecordingDocument* source = Window(2, 1);
-  source->SetTitle("Cells");
-  struct Case {
-    const char* name;
-    LONG kind, frames;
-    DWORD planes, times;
-  } cases[] = {
-      {"a turn: one plane a view", 0, 5, 5, 1},
-      {"the current view: one time point a source channel", 4, 1, 1, 2},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    auto* series = new yrel::testing::FakeRenderSeries(4);
-    RenderSeriesSettings settings;
-    settings.kind = c.kind, settings.width = 16, settings.height = 12, settings.frameCount = c.frames;
-    const int before = WindowCount();
-    CRecordingDocument* result = source->RunRenderSeries(series, settings);
-    ASSERT_NE(result, nullptr);
-    EXPECT_EQ(WindowCount(), before + 1);
-    // The status line follows the rendering until it ends.
-    IBackgroundJob* job = result->GetCurrentScanJob();
-    ASSERT_NE(job, nullptr);
-    EXPECT_STREQ(job->GetName(), "Rendering");
-    while (result->GetCurrentScanJob()) {
-      MSG msg;
-      while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-      std::this_thread::yield();
-    }
-    EXPECT_EQ(series->renders, 1);
-    CImageDataStore* store = result->PeekMainStore();
-    ASSERT_NE(store, nullptr);
-    const CImageGeometry g = store->GetGeometry();
-    EXPECT_EQ(g.m_nSamples, 16u);
-    EXPECT_EQ(g.m_nLines, 12u);
-    EXPECT_EQ(g.m_nPlanes, c.planes);
-    EXPECT_EQ(g.m_nTimePoints, c.times);
-    ASSERT_EQ(g.m_nChannels, 3u) << "an 8-bit colour image";
-    EXPECT_EQ(store->GetDataKind(), 2) << "rendered pictures";
-    // Each picture is the series' own: 10 x (plane + 1) + channel.
-    for (int z = 0; z < static_cast<int>(c.planes); ++z)
-      for (int channel = 0; channel < 3; ++channel) {
-        int value = -1;
-        ASSERT_TRUE(store->GetPixelValue(value, channel, 0, z, 11, 15));
-        EXPECT_EQ(value, 10 * (z + 1) + channel) << z << "/" << channel;
-      }
-    EXPECT_EQ(std::string(result->GetTitle()), "Cells -> 3D Reconstruction");
-    series->Release();
-  }
-  // A series that cannot tell its pictures leaves no window and says why.
-  auto* broken = new yrel::testing::FakeRenderSeries(4);
-  broken->failCount = true;
-  RenderSeriesSettings settings;
-  settings.width = 16, settings.height = 12, settings.frameCount = 5;
-  Boxes();
-  const int before = WindowCount();
-  EXPECT_EQ(source->RunRenderSeries(broken, settings), nullptr);
-  EXPECT_EQ(WindowCount(), before);
-  EXPECT_EQ(Boxes(), std::vector<std::string>{"Invalid parameters for render series operation."});
-  broken->Release();
-}
+INSTANTIATE_TEST_SUITE_P(Engines, SessionCalculationsTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Engine" : "Double"; });

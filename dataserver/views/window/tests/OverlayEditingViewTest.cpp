@@ -342,7 +342,7 @@ TEST_F(OverlayEditingViewTest, APastedRegionFollowsItsFrameWhenTheFrameIsDragged
   EXPECT_FALSE(display_->GetPasteFrame(&frame, 1.0)) << "the frame goes with the paste";
 }
 
-TEST_F(OverlayEditingViewTest, ARegionSubStackKeepsEveryPlaneInsideTheMaskOnly) {
+TEST_F(OverlayEditingViewTest, ARegionSubStackAsksForTheClosedElementsMask) {
   Open(3, 20, 24);
   Command(CRecordingViewWithOverlay::kExtractSubStack);
   EXPECT_TRUE(session_.subStacks.empty()) << "no closed element";
@@ -354,14 +354,13 @@ TEST_F(OverlayEditingViewTest, ARegionSubStackKeepsEveryPlaneInsideTheMaskOnly) 
   std::free(bits);
   Command(CRecordingViewWithOverlay::kExtractSubStack);
   ASSERT_EQ(session_.subStacks.size(), 1u);
-  CImageDataStore* sub = session_.subStacks[0];
-  const CImageGeometry g = sub->GetGeometry();
-  EXPECT_EQ(g.m_nSamples, static_cast<DWORD>(rect.right - rect.left));
-  EXPECT_EQ(g.m_nLines, static_cast<DWORD>(rect.bottom - rect.top));
-  EXPECT_EQ(g.m_nPlanes, 3u);
-  auto value = [](CImageDataStore* s, int plane, int y, int x) { return Raw(s, plane, y, x); };
+  const auto& asked = session_.subStacks[0];
+  EXPECT_EQ(asked.rect.left, rect.left);
+  EXPECT_EQ(asked.rect.top, rect.top);
+  EXPECT_EQ(asked.rect.right, rect.right);
+  EXPECT_EQ(asked.rect.bottom, rect.bottom);
+  ASSERT_EQ(asked.bits.size(), RegionMaskBytes(rect.right - rect.left, rect.bottom - rect.top));
   const int cx = (rect.right - rect.left) / 2, cy = (rect.bottom - rect.top) / 2;
-  for (int plane = 0; plane < 3; ++plane)
-    EXPECT_EQ(value(sub, plane, cy, cx), value(store_, plane, rect.top + cy, rect.left + cx)) << plane;
-  EXPECT_EQ(value(sub, 2, 0, 0), 0) << "the corner lies outside the ellipse";
+  EXPECT_TRUE(asked.Inside(cx, cy)) << "the centre lies inside the ellipse";
+  EXPECT_FALSE(asked.Inside(0, 0)) << "the corner lies outside the ellipse";
 }

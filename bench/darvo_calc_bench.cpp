@@ -1,0 +1,265 @@
+// The image calculation engine's kernels against their peers on the same
+// buffers: the ratio and arithmetic engine per formula code on 1024 x 1024 x
+// 100 planes, 8- and 12-bit, in memory and swapped, beside a plain C++ loop
+// of the same formula and numpy's vectorised form (bench/darvo_calc_reference.py);
+// the channel copy beside memcpy; the stride-2 subregion copy; and the
+// engine's cost per line at 64-sample lines. Each prints its ratio.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dataserver/calc/SubregionCopyRecord.h"
+#include "dataserver/calc/kernels/CopyKernels.h"
+#include "dataserver/calc/kernels/PixelFormula.h"
+#include "dataserver/calc/testing/CalculationTestStores.h"
+#include "dataserver/image/ImageDataAccessor.h"
+
+namespace {
+
+using calctest::KernelJob;
+using calctest::Shape;
+using calctest::TestStore;
+
+constexpr int kSide = 1024, kPlanes = 100;
+const double kCoefficients[6][6] = {{1, 64, 0, 0, 0, 0},  {1, 1, 1, 128, 0, 0}, {1, 0, 1, 0, 256, 128},
+                                    {1, 1, 2, 0, 0, 0},   {0, 0, 64, 0, 0, 0},  {1, 1, 1, 128, 0, 0}};
+
+double Seconds(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::string SwapFolder() {
+  const char* dir = std::getenv("TMPDIR");
+  return dir ? dir : "/tmp";
+}
+
+double Pattern(int, int, int z, int y, int x) { return (x * 7 + y * 3 + z) % 200 + 1; }
+
+// Source A, source B and the destination, one channel each.
+struct Operands {
+  Operands(int type, bool swapped, int planes, int lines, int samples)
+      : a(Shape{1, 1, planes, lines, samples}, {type}, Scaled(type), swapped ? SwapFolder() : std::string()),
+        b(Shape{1, 1, planes, lines, samples}, {type}, Flat(type), swapped ? SwapFolder() : std::string()),
+        d(Shape{1, 1, planes, lines, samples}, {type}, nullptr, swapped ? SwapFolder() : std::string()) {}
+  static calctest::SampleFunction Scaled(int type) {
+    const double scale = type == kImageType12Bit ? 16 : 1;
+    return [scale](int c, int t, int z, int y, int x) { return scale * Pattern(c, t, z, y, x); };
+  }
+  static calctest::SampleFunction Flat(int type) {
+    const double scale = type == kImageType12Bit ? 16 : 1;
+    return [scale](int, int, int, int y, int x) { return scale * ((x + y) % 50 + 20); };
+  }
+  TestStore a, b, d;
+};
+
+// The peer: the same formula over the same lines, one plain loop per line,
+// the lines' addresses taken once per plane without the engine's per-line
+// lock and mapping.
+template <class Sample, int Maximum>
+void PlainFormula(int code, CImageDataStore* a, CImageDataStore* b, CImageDataStore* d, int planes) {
+  const double* c = kCoefficients[code];
+  CImageDataAccessor ia(a), ib(b), id(d);
+  const CImageGeometry g = d->GetGeometry();
+  const int lines = static_cast<int>(g.m_nLines), samples = static_cast<int>(g.m_nSamples);
+  const double i3 = c[0] / c[2], j3 = c[1] / c[2];
+  for (int z = 0; z < planes; ++z) {
+    auto** la = reinterpret_cast<Sample**>(ia.GetPlaneLines(0, 0, z, FALSE));
+    auto** lb = reinterpret_cast<Sample**>(ib.GetPlaneLines(0, 0, z, FALSE));
+    auto** ld = reinterpret_cast<Sample**>(id.GetPlaneLines(0, 0, z, TRUE));
+    for (int y = 0; y < lines; ++y) {
+      const Sample* pa = la[y];
+      const Sample* pb = lb[y];
+      Sample* out = ld[y];
+      for (int x = 0; x < samples; ++x) {
+        const double va = pa[x], vb = pb[x];
+        double v;
+        switch (code) {
+          case 0: v = c[3] + c[1] * (va - c[0] * vb) / (vb + c[2]); break;
+          case 1: v = c[3] + c[2] * (va + c[0]) / (vb + c[1]); break;
+          case 2: v = c[5] + c[4] * (va - c[0] * vb + c[1]) / (va + c[2] * vb + c[3]); break;
+          case 3: v = i3 * va + j3 * vb + c[3]; break;
+          case 4: v = (va + c[0]) * (vb + c[1]) / c[2] + c[3]; break;
+          default: v = i3 * va - j3 * vb + c[3]; break;
+        }
+        out[x] = v != v || v < 0.5 ? 0 : v > Maximum + 0.5 ? static_cast<Sample>(Maximum) : static_cast<Sample>(v);
+      }
+    }
+    ia.Release(), ib.Release(), id.Release();
+  }
+}
+
+std::string Python() {
+  for (const char* p : {"/usr/bin/python3", "/bin/python3"})
+    if (std::ifstream(p).good()) return p;
+  return "python3";
+}
+
+// numpy's seconds for the formula over the same sizes; negative without numpy.
+double NumpySeconds(int code, int type, int planes, int lines, int samples) {
+  static std::map<std::string, double> known;
+  const std::string arguments = std::to_string(code) + " " + std::to_string(type) + " " + std::to_string(planes) + " " +
+                                std::to_string(lines) + " " + std::to_string(samples);
+  if (known.count(arguments)) return known[arguments];
+  const std::string command = Python() + " " DARVO_CALC_REFERENCE_SCRIPT " " + arguments + " 2>/dev/null";
+  double seconds = -1;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, pipe)) std::sscanf(line, "seconds %lf", &seconds);
+    pclose(pipe);
+  }
+  return known[arguments] = seconds;
+}
+
+// The formula engine on 1024 x 1024 x 100 planes beside the plain loop and numpy.
+void FormulaEngine(benchmark::State& state) {
+  const int code = static_cast<int>(state.range(0));
+  const int type = state.range(1) == 8 ? kImageType8Bit : kImageType12Bit;
+  const bool swapped = state.range(2) != 0;
+  Operands o(type, swapped, kPlanes, kSide, kSide);
+  PixelFormulaSources s;
+  s.destination = o.d, s.a = o.a, s.b = o.b;
+  {
+    KernelJob warmUp(eOpRatio);  // every page of the destination touched before the timed runs
+    PixelFormulaEngine(&warmUp, code, kCoefficients[code], s);
+  }
+  double engine = 0, plain = 0;
+  auto runEngine = [&] {
+    KernelJob job(eOpRatio);
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(PixelFormulaEngine(&job, code, kCoefficients[code], s));
+    return Seconds(start);
+  };
+  auto runPlain = [&] {
+    const auto start = std::chrono::steady_clock::now();
+    if (type == kImageType8Bit) PlainFormula<BYTE, 255>(code, o.a, o.b, o.d, kPlanes);
+    else PlainFormula<WORD, 4095>(code, o.a, o.b, o.d, kPlanes);
+    return Seconds(start);
+  };
+  for (auto _ : state) {
+    // Each first and second once, so that neither profits alone from pages
+    // the other made dirty or brought in.
+    double e = runEngine(), p = runPlain();
+    p += runPlain(), e += runEngine();
+    engine += e / 2, plain += p / 2;
+    state.SetIterationTime(e / 2);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["engine_s"] = engine / n;
+  state.counters["plain_loop_s"] = plain / n;
+  state.counters["engine_per_plain"] = engine / plain;
+  // numpy computes in temporaries of whole stacks: a tenth of the planes, its time ten times over.
+  const double numpy = 10 * NumpySeconds(code, type, kPlanes / 10, kSide, kSide);
+  if (numpy > 0) {
+    state.counters["numpy_s"] = numpy;
+    state.counters["numpy_per_engine"] = numpy / (engine / n);
+  }
+  state.SetLabel(swapped ? "swapped" : "in memory");
+}
+BENCHMARK(FormulaEngine)
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {8, 12}, {0, 1}})
+    ->ArgNames({"code", "bits", "swapped"})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// memcpy of every line of the source into the destination, the lines'
+// addresses taken once per plane: the peer of the channel copy.
+void PlainCopy(CImageDataStore* source, CImageDataStore* destination, int planes) {
+  CImageDataAccessor in(source), out(destination);
+  const CImageGeometry g = destination->GetGeometry();
+  const size_t bytes = static_cast<size_t>(g.m_nSamples) * g.GetChannelBytesPerSample(0);
+  for (int z = 0; z < planes; ++z) {
+    void** from = in.GetPlaneLines(0, 0, z, FALSE);
+    void** to = out.GetPlaneLines(0, 0, z, TRUE);
+    for (DWORD y = 0; y < g.m_nLines; ++y) std::memcpy(to[y], from[y], bytes);
+    in.Release(), out.Release();
+  }
+}
+
+// The channel copy beside memcpy of the same lines.
+void ChannelCopy(benchmark::State& state) {
+  const int type = state.range(0) == 8 ? kImageType8Bit : kImageType12Bit;
+  TestStore source(Shape{1, 1, kPlanes, kSide, kSide}, {type}, Operands::Scaled(type));
+  TestStore copy(Shape{1, 1, kPlanes, kSide, kSide}, {type});
+  PlainCopy(source, copy, kPlanes);  // every page touched before the timed runs
+  double kernel = 0, memcpyTime = 0;
+  for (auto _ : state) {
+    KernelJob job(eOpCopy);
+    auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(CopyChannelKernel(&job, copy, 0, source, 0));
+    kernel += Seconds(start);
+    start = std::chrono::steady_clock::now();
+    PlainCopy(source, copy, kPlanes);
+    memcpyTime += Seconds(start);
+    state.SetIterationTime(kernel / static_cast<double>(state.iterations() ? state.iterations() : 1));
+  }
+  state.counters["copy_s"] = kernel / static_cast<double>(state.iterations());
+  state.counters["memcpy_s"] = memcpyTime / static_cast<double>(state.iterations());
+  state.counters["speed_of_memcpy"] = memcpyTime / kernel;
+}
+BENCHMARK(ChannelCopy)->Arg(8)->Arg(12)->ArgName("bits")->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Every second sample of every second line of a stack into a compact copy.
+void StrideTwoSubregion(benchmark::State& state) {
+  TestStore source(Shape{1, 1, kPlanes, kSide, kSide}, {kImageType12Bit}, Operands::Scaled(kImageType12Bit));
+  TestStore half(Shape{1, 1, kPlanes, kSide / 2, kSide / 2}, {kImageType12Bit});
+  CSubregionCopyRecord region;
+  region.sourceStride[0] = region.sourceStride[1] = 2;
+  for (int& size : region.size) size = -1;
+  {
+    KernelJob warmUp(eOpCopySubregion);
+    CopySubregionKernel(&warmUp, &region, half, 0, source, 0);
+  }
+  double seconds = 0;
+  for (auto _ : state) {
+    KernelJob job(eOpCopySubregion);
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(CopySubregionKernel(&job, &region, half, 0, source, 0));
+    seconds += Seconds(start);
+    state.SetIterationTime(seconds / static_cast<double>(state.iterations() ? state.iterations() : 1));
+  }
+  const double samples = static_cast<double>(kSide / 2) * (kSide / 2) * kPlanes;
+  state.counters["samples_per_s"] = samples / (seconds / static_cast<double>(state.iterations()));
+}
+BENCHMARK(StrideTwoSubregion)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The engine's cost per line where lines are short: 64 samples.
+void ShortLines(benchmark::State& state) {
+  constexpr int lines = 4096, samples = 64, planes = 16;
+  Operands o(kImageType8Bit, false, planes, lines, samples);
+  PixelFormulaSources s;
+  s.destination = o.d, s.a = o.a, s.b = o.b;
+  PlainFormula<BYTE, 255>(kFormulaAdd, o.a, o.b, o.d, planes);
+  double engine = 0, plain = 0;
+  for (auto _ : state) {
+    KernelJob job(eOpAdd);
+    auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(PixelFormulaEngine(&job, kFormulaAdd, kCoefficients[3], s));
+    engine += Seconds(start);
+    start = std::chrono::steady_clock::now();
+    PlainFormula<BYTE, 255>(kFormulaAdd, o.a, o.b, o.d, planes);
+    plain += Seconds(start);
+    state.SetIterationTime(engine / static_cast<double>(state.iterations() ? state.iterations() : 1));
+  }
+  const double n = static_cast<double>(state.iterations()), count = static_cast<double>(lines) * planes;
+  state.counters["engine_ns_per_line"] = 1e9 * engine / n / count;
+  state.counters["plain_ns_per_line"] = 1e9 * plain / n / count;
+  state.counters["overhead_ns_per_line"] = 1e9 * (engine - plain) / n / count;
+}
+BENCHMARK(ShortLines)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,50 @@
+#!/usr/bin/python3
+"""numpy's vectorised form of the image calculation engine's formulas.
+
+  darvo_calc_reference.py CODE TYPE PLANES LINES SAMPLES
+
+CODE is the formula code (0, 1, 2 the ratio types, 3 add, 4 multiply, 5
+subtract), TYPE 1 for 8-bit or 2 for 12-bit samples. The sources are filled
+as the benchmark fills them; the result is saturated into the type the way
+the engine writes it. Prints "seconds <s>" for the formula and the write.
+"""
+import sys
+import time
+
+import numpy as np
+
+COEFFICIENTS = [(1, 64, 0, 0, 0, 0), (1, 1, 1, 128, 0, 0), (1, 0, 1, 0, 256, 128),
+                (1, 1, 2, 0, 0, 0), (0, 0, 64, 0, 0, 0), (1, 1, 1, 128, 0, 0)]
+
+
+def main():
+    code, kind, planes, lines, samples = (int(v) for v in sys.argv[1:6])
+    dtype, maximum, scale = (np.uint8, 255, 1) if kind == 1 else (np.uint16, 4095, 16)
+    z, y, x = np.ogrid[0:planes, 0:lines, 0:samples]
+    a = (scale * ((x * 7 + y * 3 + z) % 200 + 1)).astype(dtype)
+    b = np.broadcast_to(scale * ((x + y) % 50 + 20), (planes, lines, samples)).astype(dtype)
+    c = COEFFICIENTS[code]
+    start = time.perf_counter()
+    fa, fb = a.astype(np.float64), b.astype(np.float64)
+    with np.errstate(divide="ignore", invalid="ignore"):
+        if code == 0:
+            v = c[3] + c[1] * (fa - c[0] * fb) / (fb + c[2])
+        elif code == 1:
+            v = c[3] + c[2] * (fa + c[0]) / (fb + c[1])
+        elif code == 2:
+            v = c[5] + c[4] * (fa - c[0] * fb + c[1]) / (fa + c[2] * fb + c[3])
+        elif code == 3:
+            v = c[0] / c[2] * fa + c[1] / c[2] * fb + c[3]
+        elif code == 4:
+            v = (fa + c[0]) * (fb + c[1]) / c[2] + c[3]
+        else:
+            v = c[0] / c[2] * fa - c[1] / c[2] * fb + c[3]
+    v = np.nan_to_num(v, nan=0.0)
+    out = np.where(v < 0.5, 0, np.where(v > maximum + 0.5, maximum, np.trunc(v))).astype(dtype)
+    elapsed = time.perf_counter() - start
+    print("seconds %.9f" % elapsed)
+    print("checksum %d" % int(out[planes // 2, lines // 2, samples // 2]))
+
+
+if __name__ == "__main__":
+    main()
