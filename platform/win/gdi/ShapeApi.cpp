@@ -153,14 +153,15 @@ BOOL PolylineTo(HDC hdc, const POINT* points, DWORD count) {
   return TRUE;
 }
 
-BOOL PolyBezierTo(HDC hdc, const POINT* points, DWORD count) {
-  if (!points || count % 3 != 0) return FALSE;
-  POINT start{};
-  if (!GetCurrentPositionEx(hdc, &start)) return FALSE;
+namespace {
+
+// The cubic segments from start through each three points (two controls and
+// an end), as a polyline of about one line per two pixels of the control
+// polygon; the first point (start) is left out.
+std::vector<POINT> FlattenBezier(POINT start, const POINT* points, DWORD count) {
   std::vector<POINT> flat;
   for (DWORD i = 0; i < count; i += 3) {
     const POINT &c1 = points[i], &c2 = points[i + 1], &end = points[i + 2];
-    // About one line per two pixels of the control polygon.
     double length = std::hypot(c1.x - start.x, c1.y - start.y) + std::hypot(c2.x - c1.x, c2.y - c1.y) +
                     std::hypot(end.x - c2.x, end.y - c2.y);
     int steps = std::clamp(static_cast<int>(length / 2), 1, 1000);
@@ -174,7 +175,29 @@ BOOL PolyBezierTo(HDC hdc, const POINT* points, DWORD count) {
     }
     start = end;
   }
+  return flat;
+}
+
+}  // namespace
+
+BOOL PolyBezierTo(HDC hdc, const POINT* points, DWORD count) {
+  if (!points || count % 3 != 0) return FALSE;
+  POINT start{};
+  if (!GetCurrentPositionEx(hdc, &start)) return FALSE;
+  std::vector<POINT> flat = FlattenBezier(start, points, count);
   return PolylineTo(hdc, flat.data(), static_cast<DWORD>(flat.size()));
+}
+
+BOOL PolyBezier(HDC hdc, const POINT* points, DWORD count) {
+  if (!points || count == 0 || (count - 1) % 3 != 0) return FALSE;
+  if (!FindDc(hdc)) return FALSE;
+  if (count == 1) return TRUE;
+  // The same lines as PolyBezierTo from the first point; the current
+  // position stays. A metafile keeps them as one polyline.
+  std::vector<POINT> flat = FlattenBezier(points[0], points + 1, count - 1);
+  flat.insert(flat.begin(), points[0]);
+  if (flat.size() == 1) flat.push_back(points[0]);
+  return Polyline(hdc, flat.data(), static_cast<int>(flat.size()));
 }
 
 BOOL PolyPolyline(HDC hdc, const POINT* points, const DWORD* counts, DWORD polylines) {

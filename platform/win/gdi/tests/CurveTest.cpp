@@ -66,6 +66,44 @@ TEST(PolyBezierTo, APointCountThatIsNoMultipleOfThreeIsRefused) {
   EXPECT_FALSE(PolyBezierTo(dib.dc, nullptr, 3));
 }
 
+TEST(PolyBezier, DrawsThePixelsOfPolyBezierToFromItsFirstPointAndKeepsThePosition) {
+  Dib direct(60, 60), chained(60, 60), replayed(60, 60);
+  const POINT points[] = {{0, 50}, {0, 10}, {40, 10}, {40, 50}, {40, 10}, {0, 10}, {0, 50}};
+  MoveToEx(direct.dc, 7, 8, nullptr);
+  ASSERT_TRUE(PolyBezier(direct.dc, points, 7));
+  POINT at{};
+  GetCurrentPositionEx(direct.dc, &at);
+  EXPECT_EQ(at.x, 7);
+  EXPECT_EQ(at.y, 8);
+  MoveToEx(chained.dc, 0, 50, nullptr);
+  ASSERT_TRUE(PolyBezierTo(chained.dc, points + 1, 6));
+  HDC recording = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(recording);
+  ASSERT_TRUE(PolyBezier(recording, points, 7));
+  HENHMETAFILE picture = CloseEnhMetaFile(recording);
+  ASSERT_TRUE(picture);
+  ASSERT_TRUE(PlayEnhMetaFile(replayed.dc, picture, nullptr));
+  DeleteEnhMetaFile(picture);
+  int black = 0;
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 60; ++x) {
+      EXPECT_EQ(direct.Black(x, y), chained.Black(x, y)) << x << "," << y;
+      EXPECT_EQ(direct.Black(x, y), replayed.Black(x, y)) << "the metafile keeps it at " << x << "," << y;
+      black += direct.Black(x, y);
+    }
+  EXPECT_GT(black, 60);
+  EXPECT_TRUE(direct.Black(20, 20));
+}
+
+TEST(PolyBezier, APointCountThatIsNotThreeSegmentsAndOneIsRefused) {
+  Dib dib(10, 10);
+  const POINT points[] = {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}};
+  EXPECT_FALSE(PolyBezier(dib.dc, points, 3));
+  EXPECT_FALSE(PolyBezier(dib.dc, points, 5));
+  EXPECT_FALSE(PolyBezier(dib.dc, nullptr, 4));
+  EXPECT_TRUE(PolyBezier(dib.dc, points, 1)) << "a single point draws nothing";
+}
+
 TEST(Mapping, ExtentsAreOneToOneAndMemoryDcsHaveNoWindow) {
   Dib dib(10, 10);
   SIZE window{}, viewport{};
