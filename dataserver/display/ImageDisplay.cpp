@@ -121,10 +121,12 @@ int CImageDisplay::IsDataBufferChanged() {
   return buffer ? buffer->IsChanged() : 0;
 }
 
-void CImageDisplay::ClearDataBuffer() {
+int CImageDisplay::ClearDataBuffer() {
   const int code = GetModeCode();
   CRowBuffer* buffer = code == 208 || code == 448 ? GetRowBuffer(224) : GetModeRowBuffer();
-  if (buffer) buffer->Clear();
+  if (!buffer) return 0;
+  buffer->Clear();
+  return 1;
 }
 
 int CImageDisplay::IsDisplayValid() {
