@@ -64,7 +64,7 @@ void Decorate(CImageDataStore& s, int channels) {
   const OverlayPoint knots[] = {{1, 2}, {5, 2}, {5, 7}};
   overlay->SetColor(0x123456, FALSE);
   overlay->AddElement(kOverlayClosedPolyLine, knots, 3);
-  overlay->EnableElement(0, FALSE);
+  overlay->SetElementEnabled(0, FALSE);
   overlay->DropUse();
 }
 

@@ -181,7 +181,7 @@ TEST_F(MeanOfRoiBarTest, ColoursAndLineWidthReachEveryRegionAndTheProfile) {
   Draw(7);
   bar->SetRoiColor(kAutoRoiColor);
   for (int i = 0; i < 7; ++i) {
-    COverlayElement element;
+    OverlayElementInfo element;
     ASSERT_TRUE(overlay->GetElement(i, element));
     EXPECT_EQ(static_cast<COLORREF>(element.colour), GetAutoRoiColor(i)) << i;
   }
@@ -192,7 +192,7 @@ TEST_F(MeanOfRoiBarTest, ColoursAndLineWidthReachEveryRegionAndTheProfile) {
   host->TakeCommands();
   bar->SetRoiColor(RGB(0, 128, 128));
   for (int i = 0; i < 7; ++i) {
-    COverlayElement element;
+    OverlayElementInfo element;
     ASSERT_TRUE(overlay->GetElement(i, element));
     EXPECT_EQ(static_cast<COLORREF>(element.colour), RGB(0, 128, 128)) << i;
   }

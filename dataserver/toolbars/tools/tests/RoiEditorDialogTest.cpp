@@ -242,7 +242,7 @@ TEST_F(RoiEditorTest, ThePopupsSetTheColourAndLineWidthOfAllRegions) {
   ASSERT_TRUE(editor->GetColorPopup()->GetItemRect(5, &cell));  // red
   editor->GetColorPopup()->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(cell.left + 2, cell.top + 2));
   EXPECT_EQ(editor->GetColor(), RGB(255, 0, 0));
-  COverlayElement e;
+  OverlayElementInfo e;
   ASSERT_TRUE(Scan()->GetElement(1, e));
   EXPECT_EQ(static_cast<COLORREF>(e.colour), RGB(255, 0, 0));
   Click(kLineWidthButton);

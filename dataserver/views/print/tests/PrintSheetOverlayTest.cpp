@@ -24,9 +24,9 @@ class NotingOverlay : public CVectorOverlay {
   int OnMouseDrag(int x, int y) override { return Note("drag", x, y); }
   int OnMouseMove(int x, int y) override { return Note("move", x, y); }
   int CheckScaleBarHit(int x, int y) override { return Note("scale bar", x, y); }
-  void SetViewMapping(const RECT& window, const RECT& image, double zoomX, double zoomY) override {
+  BOOL SetViewMapping(const RECT& window, const RECT& image, double zoomX, double zoomY) override {
     screen = window, page = image;
-    CVectorOverlay::SetViewMapping(window, image, zoomX, zoomY);
+    return CVectorOverlay::SetViewMapping(window, image, zoomX, zoomY);
   }
   std::vector<Event> events;
   RECT screen{}, page{};
