@@ -10,7 +10,6 @@
 namespace overlay_circle {
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 
 BOOL Separate(CSafeString& label) { return label.IsEmpty() ? TRUE : label.Append(" ,  "); }
 }  // namespace
@@ -18,9 +17,9 @@ BOOL Separate(CSafeString& label) { return label.IsEmpty() ? TRUE : label.Append
 BOOL BuildLabel(CSafeString& label, int f, const OverlayPoint&, double r, double px, double py) {
   if (f & 1) f = 0x06;
   const double q = 1.5 * (px + py) - std::sqrt(px * py);
-  if ((f & 0x02) && (!Separate(label) || !label.AppendFormat("l = %0.2lf \xC2\xB5m", kPi * r * q * 1e6))) return FALSE;
+  if ((f & 0x02) && (!Separate(label) || !label.AppendFormat("l = %0.2lf \xC2\xB5m", kOverlayPi * r * q * 1e6))) return FALSE;
   if ((f & 0x04) &&
-      (!Separate(label) || !label.AppendFormat("A = %0.2lf \xC2\xB5m x \xC2\xB5m", std::fabs(kPi * r * r * px * py) * 1e12)))
+      (!Separate(label) || !label.AppendFormat("A = %0.2lf \xC2\xB5m x \xC2\xB5m", std::fabs(kOverlayPi * r * r * px * py) * 1e12)))
     return FALSE;
   if ((f & 0x08) && (!Separate(label) || !label.AppendFormat("R = %0.2lf \xC2\xB5m", r * q / 2 * 1e6))) return FALSE;
   return TRUE;

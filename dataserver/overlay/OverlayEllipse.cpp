@@ -8,7 +8,6 @@
 #include "dataserver/overlay/ViewMapping.h"
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kControl = 5.0 / 18.0;
 
 OverlayPoint Mirror(const OverlayPoint& c, const OverlayPoint& p) { return OverlayPoint{2 * c.x - p.x, 2 * c.y - p.y}; }
@@ -119,7 +118,7 @@ BOOL COverlayEllipse::UpdateLabel() {
   if ((f & 0x02) && (!AppendLabelSeparator() || !m_labelText.AppendFormat("l = %0.2lf \xC2\xB5m", perimeter * 1e6)))
     return FALSE;
   if ((f & 0x04) && (!AppendLabelSeparator() ||
-                     !m_labelText.AppendFormat("A = %0.2lf \xC2\xB5m x \xC2\xB5m", std::fabs(kPi * m_ra * m_rb * px * py) * 1e12)))
+                     !m_labelText.AppendFormat("A = %0.2lf \xC2\xB5m x \xC2\xB5m", std::fabs(kOverlayPi * m_ra * m_rb * px * py) * 1e12)))
     return FALSE;
   return TRUE;
 }

@@ -9,6 +9,8 @@
 
 using OverlayPoint = DisplayOverlayPoint;
 
+inline constexpr double kOverlayPi = 3.14159265358979323846;
+
 // Towards zero; NaN gives 0, values beyond the 32-bit range its ends.
 inline LONG TruncToLong(double v) {
   if (!(v == v)) return 0;
