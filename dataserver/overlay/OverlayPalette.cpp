@@ -8,6 +8,7 @@
 #include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/SafeString.h"
+#include "dataserver/foundation/TextBuffer.h"
 #include "dataserver/overlay/OverlayPens.h"
 #include "dataserver/overlay/ViewMapping.h"
 #include "dataserver/topography/DiagramAxis.h"
@@ -20,32 +21,6 @@ bool Overlaps(const RECT& a, const RECT& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-// The axis's ticks over its visible range: a round step (1, 2 or 5 times a
-// power of ten) giving at most ten intervals, from its first whole multiple.
-double TickStep(double range) {
-  if (!(range > 0) || !std::isfinite(range)) return 1.0;
-  const double rough = range / 10;
-  const double power = std::pow(10.0, std::floor(std::log10(rough)));
-  for (double factor : {1.0, 2.0, 5.0})
-    if (factor * power >= rough) return factor * power;
-  return 10 * power;
-}
-
-double TickValue(const CDiagramAxis& axis, int i) {
-  const double step = TickStep(axis.GetVisibleMaximum() - axis.GetVisibleMinimum());
-  return std::ceil(axis.GetVisibleMinimum() / step - 1e-9) * step + i * step;
-}
-
-// The label of tick i in the axis's unit, or false once the tick lies above
-// the visible maximum by more than 0.0001 of the range.
-bool TickLabel(const CDiagramAxis& axis, int i, CSafeString& text) {
-  const double range = axis.GetVisibleMaximum() - axis.GetVisibleMinimum();
-  const double value = TickValue(axis, i);
-  if (i < 0 || i > 1000 || value > axis.GetVisibleMaximum() + 0.0001 * range) return false;
-  // A tick that lands next to zero reads as zero.
-  axis.FormatValue(std::fabs(value) < 1e-9 * range ? 0.0 : value, text);
-  return true;
-}
 }  // namespace
 
 BOOL COverlayPalette::SetPalette(const BYTE* red, const BYTE* green, const BYTE* blue, double minimum, double maximum,
@@ -129,12 +104,17 @@ void COverlayPalette::DrawAxis(HDC hdc, const CViewMapping* mapping, const RECT&
     PaintText(hdc, m_title, face, size, &at, m_colour, DT_VCENTER);
   }
   RECT last{0, 0, 0, 0};
-  CSafeString label;
-  for (int i = 0; TickLabel(axis, i, label); ++i) {
+  for (int i = 0;; ++i) {
+    char* text = axis.GetTickLabel(i);
+    if (!text) break;
+    CSafeString label;
+    const BOOL copied = label.Assign(text);
+    StrFree(&text);
+    if (!copied) break;
     RECT extent;
     MeasureText(hdc, label, face, size, &extent);
     const LONG tw = extent.right - extent.left, th = extent.bottom - extent.top;
-    const double v = TickValue(axis, i) * s + o;
+    const double v = axis.GetTickValue(i) * s + o;
     RECT at;
     if (vertical) {
       at.left = bar.left - tw - th;

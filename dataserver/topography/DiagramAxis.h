@@ -28,6 +28,13 @@ class CDiagramAxis {
   double GetVisibleMaximum() const { return m_visibleMaximum; }
   // The label of a value in the axis's unit.
   virtual void FormatValue(double value, CSafeString& text) const;
+  // Tick i of the visible range: the first whole multiple of a round step
+  // (1, 2 or 5 times a power of ten, at most ten intervals) plus i steps.
+  double GetTickValue(int i) const;
+  // A new text (free with StrFree) with the label of tick i; null once the
+  // tick lies above the visible maximum by more than 0.0001 of the visible
+  // range, which ends the caller's loop.
+  char* GetTickLabel(int i) const;
 
   double m_resolution = 1e-20;
 

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "dataserver/drawing/testing/DibCanvas.h"
+#include "dataserver/foundation/TextBuffer.h"
 #include "dataserver/topography/LengthAxis.h"
 #include "dataserver/topography/TimeAxis.h"
 #include "dataserver/topography/ValueAxis.h"
@@ -47,6 +49,33 @@ TEST(DiagramAxis, TitlesRangesAndZoomOfEachAxisKind) {
 namespace {
 double Square(int i, void*) { return static_cast<double>(i) * i; }
 }  // namespace
+
+TEST(DiagramAxis, TicksRunFromTheFirstRoundStepToTheVisibleMaximum) {
+  struct Case {
+    double minimum, maximum;
+    std::vector<std::string> labels;
+  };
+  const Case cases[] = {
+      {0, 1, {"0", "0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "0.9", "1"}},
+      {3, 47, {"5", "10", "15", "20", "25", "30", "35", "40", "45"}},
+      {-250, 250, {"-250", "-200", "-150", "-100", "-50", "0", "50", "100", "150", "200", "250"}},
+      {0.5, 0.6, {"0.5", "0.51", "0.52", "0.53", "0.54", "0.55", "0.56", "0.57", "0.58", "0.59", "0.6"}},
+  };
+  for (const Case& c : cases) {
+    CValueAxis axis;
+    axis.SetRange(c.minimum, c.maximum);
+    std::vector<std::string> got;
+    for (int i = 0; i < 100; ++i) {
+      char* label = axis.GetTickLabel(i);
+      if (!label) break;
+      got.emplace_back(label);
+      StrFree(&label);
+      EXPECT_GE(axis.GetTickValue(i), c.minimum - 1e-9);
+    }
+    EXPECT_EQ(got, c.labels) << c.minimum << ".." << c.maximum;
+    EXPECT_EQ(axis.GetTickLabel(-1), nullptr);
+  }
+}
 
 TEST(Diagram, SeriesTakeTheirValuesFromEverySource) {
   CDiagramSeries series;
