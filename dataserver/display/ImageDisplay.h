@@ -72,9 +72,11 @@ class CImageDisplay : public CObject {
   CRowBuffer* GetRowBuffer(int modeCode);
   CRowBuffer* GetModeRowBuffer() { return GetRowBuffer(GetModeCode()); }
   CRowBuffer* GetLambdaBuffer();
-  int IsDataBufferChanged();
-  // 1 when the buffer of the current mode was zeroed, 0 without one.
-  int ClearDataBuffer();
+  // The computed flag of the current mode's buffer, 0 without one.
+  int IsCurrentBufferComputed();
+  // Zeroes the current mode's mask buffer (that of code 224 for codes 208
+  // and 448) and marks it computed: 1, or 0 without one.
+  int ClearMask();
   int IsDisplayValid();
   void InvalidateAllBitmaps(const void* any);
 
