@@ -1,5 +1,6 @@
 #include "dataserver/overlay/OverlayElement.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -18,8 +19,15 @@ LOGFONTA DefaultOverlayTextFont() {
   return font;
 }
 
+namespace {
+std::atomic<unsigned long long> g_nextSerial{1};
+}  // namespace
+
 COverlayElement::COverlayElement(int creationStyle, int kindName)
-    : m_creationStyle(creationStyle), m_textFont(DefaultOverlayTextFont()), m_kindName(kindName) {}
+    : m_creationStyle(creationStyle),
+      m_textFont(DefaultOverlayTextFont()),
+      m_kindName(kindName),
+      m_serial(g_nextSerial.fetch_add(1, std::memory_order_relaxed)) {}
 
 COverlayElement::~COverlayElement() = default;
 

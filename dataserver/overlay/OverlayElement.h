@@ -203,6 +203,9 @@ class COverlayElement {
   const double* GetPixelSize() const { return m_pixelSize; }
   const OverlayElementParameters& GetParameters() const { return m_parameters; }
   void SetParameters(const OverlayElementParameters& p) { m_parameters = p; }
+  // A number no other element of the process has had, so that an element
+  // made at a freed one's address is not taken for it.
+  unsigned long long GetSerial() const { return m_serial; }
   // Why the last record read failed (a short English phrase), or null.
   const char* GetReadFault() const { return m_readFault; }
 
@@ -271,4 +274,5 @@ class COverlayElement {
   double m_spotSize = 1.0;  // image pixels
   OverlayElementParameters m_parameters;
   mutable const char* m_readFault = nullptr;
+  const unsigned long long m_serial;
 };

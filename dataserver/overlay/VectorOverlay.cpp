@@ -254,10 +254,11 @@ BOOL CVectorOverlay::RemoveElement(int index) {
   const int current = IndexOf(m_current);
   if (m_current && current >= 0) return RemoveAt(static_cast<size_t>(current));
   if (m_elements.empty()) return TRUE;
-  // The question is asked without the lock; what it asked about goes.
-  std::vector<COverlayElement*> asked;
+  // The question is asked without the lock; what it asked about goes, and
+  // elements added meanwhile stay.
+  std::vector<unsigned long long> asked;
   try {
-    asked = m_elements;
+    for (const COverlayElement* e : m_elements) asked.push_back(e->GetSerial());
   } catch (const std::bad_alloc&) {
     return FALSE;
   }
@@ -265,10 +266,8 @@ BOOL CVectorOverlay::RemoveElement(int index) {
   const int answer = ReportMessage(kAskDeleteAll);
   m_lock.EnterAgain(depth);
   if (answer != IDYES) return TRUE;
-  for (COverlayElement* e : asked) {
-    const int at = IndexOf(e);
-    if (at >= 0) RemoveAt(static_cast<size_t>(at));
-  }
+  for (size_t i = m_elements.size(); i-- > 0;)
+    if (std::find(asked.begin(), asked.end(), m_elements[i]->GetSerial()) != asked.end()) RemoveAt(i);
   m_listChanged = 1;
   return TRUE;
 }

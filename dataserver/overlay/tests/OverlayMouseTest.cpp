@@ -331,10 +331,11 @@ TEST_F(DeletingElements, TheDeleteCommandTakesTheCurrentElementOrAsksBeforeTakin
   EXPECT_NE(calls[0].text.find("Do you want to delete all drawing elements?"), std::string::npos);
   EXPECT_EQ(o->GetElementCount(), 1) << "no";
   // Yes deletes what was asked about; an element added while the question
-  // was open stays.
+  // was open stays, also one made where a removed one lay in memory.
   CVectorOverlay* overlay = o.o;
   yrel::platform::SetUiResponder([overlay](const yrel::platform::UiCall&) {
     const OverlayPoint late[] = {{9, 9}, {12, 12}};
+    overlay->RemoveElement(0);
     overlay->AddElement(kOverlayRectangle, 2, late);
     yrel::platform::UiAnswer yes;
     yes.result = IDYES;
