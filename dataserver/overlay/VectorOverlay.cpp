@@ -149,7 +149,12 @@ BOOL CVectorOverlay::AddElement(int type, int n, const OverlayPoint* points) {
 
 int CVectorOverlay::AddElement(int type, const DisplayOverlayPoint* knots, int count) {
   Hold hold(*this);
-  return AddElement(type, count, knots) ? static_cast<int>(m_elements.size()) - 1 : -1;
+  if (!AddElement(type, count, knots)) return -1;
+  // As one drawn with the mouse, the new element becomes current, so that
+  // the views' region tables show it.
+  MakeCurrent(LastElement());
+  m_listChanged = 1;
+  return static_cast<int>(m_elements.size()) - 1;
 }
 
 BOOL CVectorOverlay::AddElementFromWindowPoints(int type, int n, const POINT* points) {

@@ -213,7 +213,8 @@ class CVectorOverlay : public CCountedObject, public IDisplayOverlay {
   BOOL CopyFrom(const CVectorOverlay* other);
 
   // ---- what the image display forwards ----
-  int AddElement(int type, const DisplayOverlayPoint* knots, int count) override;  // the new index, or -1
+  // The new index, or -1; the new element becomes current.
+  int AddElement(int type, const DisplayOverlayPoint* knots, int count) override;
   int AddText(const DisplayOverlayPoint& position, int height, const char* text) override;
   BOOL EnableCurrentElement(BOOL on) override;
   BOOL IsCurrentElementEnabled() override;

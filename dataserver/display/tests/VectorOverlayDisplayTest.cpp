@@ -107,6 +107,8 @@ TEST(VectorOverlayDisplay, TheForwardedOperationsActOnTheOverlay) {
   EXPECT_DOUBLE_EQ(display.GetStyleValue(nullptr), 0.0);
   o->SetMeasureMode(TRUE);
   EXPECT_DOUBLE_EQ(display.GetStyleValue(nullptr), 1.0) << "the style value is the measure mode";
+  EXPECT_EQ(display.GetCurrentElementIndex(nullptr), -1) << "a hidden element stops being current";
+  o->SetCurrentElement(2);
   EXPECT_EQ(display.RemoveCurrentElement(nullptr), 1);
   EXPECT_EQ(o->GetElementCount(), 2);
   EXPECT_EQ(display.GetCurrentElementIndex(nullptr), -1) << "none is current after the delete";

@@ -171,7 +171,7 @@ TEST_F(OleVectorOverlayTest, CoordinateArraysMustBeNumbersFromZero) {
 
 TEST_F(OleVectorOverlayTest, KnotsRoundAndElementsMoveAndBecomeCurrent) {
   const OverlayPoint knots[2] = {{10.5, 3.4}, {-0.7, 8.6}};
-  ASSERT_EQ(overlay->AddElement(kOverlayLine, knots, 2), 0);
+  ASSERT_TRUE(overlay->AddElement(kOverlayLine, 2, knots));
   ASSERT_TRUE(AddSimple(eDrawingModeRectangle, 0, 0, 5, 5));
   LONG x = -1, y = -1;
   EXPECT_TRUE(BoolOf(23, {I4(0), I4(0), Ref(&x), Ref(&y)}));

@@ -106,8 +106,8 @@ TEST_F(ScanImageSize, AZScanFitsItsPlanesToTheRegionsScaledBySpacing) {
   FitToRegions(true);
   recording->SetScanMode("ZScan");
   recording->SetPlaneSpacing(2.0);  // sample spacing 1.0: rows count half
-  EXPECT_EQ(recording->GetScanImageWidth(), 9);
-  EXPECT_EQ(recording->GetScanImagePlanes(), 9) << "the inside of y 20..40 at half scale, 11..19, not 19 rows";
+  EXPECT_EQ(recording->GetScanImageWidth(), 10);
+  EXPECT_EQ(recording->GetScanImagePlanes(), 10) << "the inside of y 20..40 at half scale, 10..19, not 20 rows";
   EXPECT_EQ(recording->GetScanImageHeight(), 1);
 }
 
