@@ -108,6 +108,7 @@ BOOL DrawEllipseWithPen(HDC hdc, const OverlayPoint& corner1, const OverlayPoint
 BOOL DrawBezierWithPen(HDC hdc, const OverlayPoint* points, int count, COLORREF colour, int width) {
   if (count <= 0) return TRUE;
   if (!points) return FALSE;
+  if (count == 1) return hdc != nullptr;  // a single point draws nothing
   if (std::any_of(points, points + count, Far)) return hdc != nullptr;
   std::vector<POINT> p;
   try {

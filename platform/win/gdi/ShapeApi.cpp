@@ -155,10 +155,10 @@ BOOL PolylineTo(HDC hdc, const POINT* points, DWORD count) {
 
 namespace {
 
-// The cubic segments from start through each three points (two controls and
-// an end), as a polyline of about one line per two pixels of the control
-// polygon; the first point (start) is left out.
-std::vector<POINT> FlattenBezier(POINT start, const POINT* points, DWORD count) {
+// The lines of cubic Bezier curves from start, three points each (two
+// control points and the end), about one line per two pixels of the control
+// polygon; the start itself is not included.
+std::vector<POINT> FlattenBeziers(POINT start, const POINT* points, DWORD count) {
   std::vector<POINT> flat;
   for (DWORD i = 0; i < count; i += 3) {
     const POINT &c1 = points[i], &c2 = points[i + 1], &end = points[i + 2];
@@ -184,19 +184,16 @@ BOOL PolyBezierTo(HDC hdc, const POINT* points, DWORD count) {
   if (!points || count % 3 != 0) return FALSE;
   POINT start{};
   if (!GetCurrentPositionEx(hdc, &start)) return FALSE;
-  std::vector<POINT> flat = FlattenBezier(start, points, count);
+  std::vector<POINT> flat = FlattenBeziers(start, points, count);
   return PolylineTo(hdc, flat.data(), static_cast<DWORD>(flat.size()));
 }
 
 BOOL PolyBezier(HDC hdc, const POINT* points, DWORD count) {
-  if (!points || count == 0 || (count - 1) % 3 != 0) return FALSE;
-  if (!FindDc(hdc)) return FALSE;
-  if (count == 1) return TRUE;
-  // The same lines as PolyBezierTo from the first point; the current
-  // position stays. A metafile keeps them as one polyline.
-  std::vector<POINT> flat = FlattenBezier(points[0], points + 1, count - 1);
+  if (!points || count < 4 || (count - 1) % 3 != 0) return FALSE;
+  // One polyline (a metafile keeps it as one record); the current position stays.
+  std::vector<POINT> flat = FlattenBeziers(points[0], points + 1, count - 1);
   flat.insert(flat.begin(), points[0]);
-  if (flat.size() == 1) flat.push_back(points[0]);
+  if (flat.size() < 2) flat.push_back(points[0]);
   return Polyline(hdc, flat.data(), static_cast<int>(flat.size()));
 }
 

@@ -86,7 +86,8 @@ BOOL PolylineTo(HDC hdc, const POINT* points, DWORD count);
 // Cubic Bezier curves from the current position, three points each (two
 // control points and the end); flattened into lines by the rasteriser.
 BOOL PolyBezierTo(HDC hdc, const POINT* points, DWORD count);
-// Cubic segments through count = 3n + 1 points from the first; the current position stays.
+// The same from the first of the points (1 + 3n of them), without using or
+// moving the current position.
 BOOL PolyBezier(HDC hdc, const POINT* points, DWORD count);
 BOOL PolyPolyline(HDC hdc, const POINT* points, const DWORD* counts, DWORD polylines);
 BOOL Polygon(HDC hdc, const POINT* points, int count);

@@ -66,42 +66,41 @@ TEST(PolyBezierTo, APointCountThatIsNoMultipleOfThreeIsRefused) {
   EXPECT_FALSE(PolyBezierTo(dib.dc, nullptr, 3));
 }
 
-TEST(PolyBezier, DrawsThePixelsOfPolyBezierToFromItsFirstPointAndKeepsThePosition) {
-  Dib direct(60, 60), chained(60, 60), replayed(60, 60);
-  const POINT points[] = {{0, 50}, {0, 10}, {40, 10}, {40, 50}, {40, 10}, {0, 10}, {0, 50}};
-  MoveToEx(direct.dc, 7, 8, nullptr);
-  ASSERT_TRUE(PolyBezier(direct.dc, points, 7));
+TEST(PolyBezier, DrawsFromItsFirstPointAsPolyBezierToAndKeepsTheCurrentPosition) {
+  Dib curve(60, 40), reference(60, 40);
+  POINT chain[] = {{4, 30}, {10, 2}, {30, 2}, {36, 30}, {42, 38}, {50, 38}, {56, 20}};
+  MoveToEx(curve.dc, 1, 1, nullptr);
+  ASSERT_TRUE(PolyBezier(curve.dc, chain, 7));
+  MoveToEx(reference.dc, chain[0].x, chain[0].y, nullptr);
+  ASSERT_TRUE(PolyBezierTo(reference.dc, chain + 1, 6));
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 60; ++x) ASSERT_EQ(curve.Black(x, y), reference.Black(x, y)) << x << ", " << y;
   POINT at{};
-  GetCurrentPositionEx(direct.dc, &at);
-  EXPECT_EQ(at.x, 7);
-  EXPECT_EQ(at.y, 8);
-  MoveToEx(chained.dc, 0, 50, nullptr);
-  ASSERT_TRUE(PolyBezierTo(chained.dc, points + 1, 6));
-  HDC recording = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
-  ASSERT_TRUE(recording);
-  ASSERT_TRUE(PolyBezier(recording, points, 7));
-  HENHMETAFILE picture = CloseEnhMetaFile(recording);
-  ASSERT_TRUE(picture);
-  ASSERT_TRUE(PlayEnhMetaFile(replayed.dc, picture, nullptr));
-  DeleteEnhMetaFile(picture);
-  int black = 0;
-  for (int y = 0; y < 60; ++y)
-    for (int x = 0; x < 60; ++x) {
-      EXPECT_EQ(direct.Black(x, y), chained.Black(x, y)) << x << "," << y;
-      EXPECT_EQ(direct.Black(x, y), replayed.Black(x, y)) << "the metafile keeps it at " << x << "," << y;
-      black += direct.Black(x, y);
-    }
-  EXPECT_GT(black, 60);
-  EXPECT_TRUE(direct.Black(20, 20));
+  GetCurrentPositionEx(curve.dc, &at);
+  EXPECT_EQ(at.x, 1);
+  EXPECT_EQ(at.y, 1);
+  EXPECT_FALSE(PolyBezier(curve.dc, chain, 6)) << "not 1 + 3n points";
+  EXPECT_FALSE(PolyBezier(curve.dc, chain, 1));
+  EXPECT_FALSE(PolyBezier(curve.dc, nullptr, 4));
 }
 
-TEST(PolyBezier, APointCountThatIsNotThreeSegmentsAndOneIsRefused) {
-  Dib dib(10, 10);
-  const POINT points[] = {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}};
-  EXPECT_FALSE(PolyBezier(dib.dc, points, 3));
-  EXPECT_FALSE(PolyBezier(dib.dc, points, 5));
-  EXPECT_FALSE(PolyBezier(dib.dc, nullptr, 4));
-  EXPECT_TRUE(PolyBezier(dib.dc, points, 1)) << "a single point draws nothing";
+TEST(PolyBezier, IsRecordedInMetafilesAndReplaysTheSamePixels) {
+  POINT chain[] = {{3, 3}, {30, 0}, {0, 30}, {28, 28}};
+  HDC recording = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(PolyBezier(recording, chain, 4));
+  HENHMETAFILE picture = CloseEnhMetaFile(recording);
+  ASSERT_TRUE(picture);
+  Dib replayed(32, 32), direct(32, 32);
+  ASSERT_TRUE(PlayEnhMetaFile(replayed.dc, picture, nullptr));
+  DeleteEnhMetaFile(picture);
+  ASSERT_TRUE(PolyBezier(direct.dc, chain, 4));
+  int black = 0;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      ASSERT_EQ(replayed.Black(x, y), direct.Black(x, y)) << x << ", " << y;
+      black += direct.Black(x, y);
+    }
+  EXPECT_GT(black, 20);
 }
 
 TEST(Mapping, ExtentsAreOneToOneAndMemoryDcsHaveNoWindow) {
