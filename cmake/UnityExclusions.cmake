@@ -57,9 +57,15 @@ set(YREL_UNITY_EXCLUDED
   dataserver/overlay/VectorOverlayDrawing.cpp
   dataserver/overlay/VectorOverlayEditing.cpp
   dataserver/overlay/VectorOverlayElements.cpp
-  dataserver/overlay/VectorOverlayGeometry.cpp
-  dataserver/overlay/tests/OverlayEditingTest.cpp
+  dataserver/overlay/tests/OleVectorOverlayTest.cpp
+  dataserver/overlay/tests/OverlayBlockTest.cpp
+  dataserver/overlay/tests/OverlayDrawingTest.cpp
   dataserver/overlay/tests/OverlayGeometryTest.cpp
+  dataserver/overlay/tests/OverlayKindsTest.cpp
+  dataserver/overlay/tests/OverlayLabelsTest.cpp
+  dataserver/overlay/tests/OverlayMouseTest.cpp
+  dataserver/overlay/tests/OverlayObjectsTest.cpp
+  dataserver/overlay/tests/RoiMaskTest.cpp
   dataserver/parameters/RecordingScanStart.cpp
   dataserver/parameters/tests/ParameterCollectionTest.cpp
   dataserver/parameters/tests/ParameterRowsTest.cpp

@@ -96,7 +96,7 @@ void NativeImages() {
   store->GetOverlay(1, &overlay);
   const OverlayPoint knots[] = {{1, 1}, {9, 6}};
   if (overlay) {
-    overlay->AddElement(kOverlayRectangle, knots, 2);
+    overlay->AddElement(kOverlayRectangle, 2, knots);
     overlay->DropUse();
   }
   for (BOOL packed : {FALSE, TRUE}) {
@@ -137,19 +137,55 @@ void Lzw() {
 }
 
 void Overlay() {
+  // Every kind, with the fields the kinds keep of their own: a palette's
+  // table, a cross hair's spot and arms, the elements' parameters, old and
+  // current records alike.
   CVectorOverlay* overlay = new CVectorOverlay;
   const OverlayPoint two[] = {{1, 2}, {30, 40}};
+  const OverlayPoint three[] = {{40, 40}, {60, 40}, {40, 50}};
   const OverlayPoint poly[] = {{0, 0}, {80, 10}, {90, 90}, {10, 70}};
   const OverlayPoint at{5, 6};
-  overlay->AddElement(kOverlayRectangle, two, 2);
-  overlay->AddElement(kOverlayClosedPolyLine, poly, 4);
-  overlay->AddElement(kOverlayEllipse, two, 2);
-  overlay->AddElement(kOverlayCircle, two, 2);
-  overlay->AddElement(kOverlayClosedBezier, poly, 4);
+  for (int type = kOverlayClosedPolyLine; type < kOverlayTypeCount; ++type) {
+    if (type == kOverlayText || type == kOverlayFloodFill) continue;
+    const bool chain = type <= kOverlayOpenBezier || type == kOverlayArrowPolyLine || type == kOverlayArrowBezier;
+    const bool fixedThree = type == kOverlayEllipse || type == kOverlayAngle || type == kOverlayThreePointCircle;
+    if (chain) overlay->AddElement(type, 4, poly);
+    else if (fixedThree) overlay->AddElement(type, 3, three);
+    else overlay->AddElement(type, type == kOverlayCrossHair ? 1 : 2, two);
+  }
   overlay->AddText(&at, 0, "Zelle");
+  BYTE red[256];
+  for (int i = 0; i < 256; ++i) red[i] = static_cast<BYTE>(255 - i);
+  overlay->SetPalette(red, nullptr, nullptr, 0, 10, "Ratio");
+  overlay->SetSpotSize(3.5, TRUE);
+  overlay->SetElementParameters(0.5, 2, 3);
+  overlay->SetKindMeasureFlags(kOverlayRectangle, 0x06, TRUE);
   int size = 0;
   BYTE* block = overlay->SaveToBuffer(size);
   if (block) Seed("overlay", "elements", block, static_cast<size_t>(size));
+  // Records of the old form: a 196-byte header with integer knots, a line
+  // and a text, behind the same block header.
+  if (block) {
+    Bytes old(block, block + 196);
+    auto put = [](Bytes& to, size_t at, int32_t v) { std::memcpy(to.data() + at, &v, 4); };
+    auto record = [&](int32_t tag, std::vector<int32_t> tail) {
+      Bytes r(196 + 4 * tail.size(), 0);
+      put(r, 0, tag);
+      put(r, 4, static_cast<int32_t>(r.size()));
+      put(r, 8, 2);
+      put(r, 24, 0xFF);
+      put(r, 40, 18);
+      r[92] = 'A';
+      for (size_t i = 0; i < tail.size(); ++i) put(r, 196 + 4 * i, tail[i]);
+      old.insert(old.end(), r.begin(), r.end());
+    };
+    record(2, {2, 3, 4, 13, 14});
+    record(1, {10, 20, 0x00620061, 0});
+    old.insert(old.end(), 4, 0);
+    put(old, 0, 2);
+    put(old, 4, static_cast<int32_t>(old.size()));
+    Seed("overlay", "old_records", old.data(), old.size());
+  }
   std::free(block);
   overlay->DropUse();
 }
@@ -158,8 +194,8 @@ void RoiLists() {
   CVectorOverlay* overlay = new CVectorOverlay;
   const OverlayPoint two[] = {{1, 2}, {30, 40}};
   const OverlayPoint poly[] = {{0, 0}, {80, 10}, {90, 90}};
-  overlay->AddElement(kOverlayRectangle, two, 2);
-  overlay->AddElement(kOverlayClosedPolyLine, poly, 3);
+  overlay->AddElement(kOverlayRectangle, 2, two);
+  overlay->AddElement(kOverlayClosedPolyLine, 3, poly);
   int size = 0;
   BYTE* block = overlay->SaveToBuffer(size);
   overlay->DropUse();

@@ -82,7 +82,8 @@ class CExtendedDialog : public CDialog {
   BOOL GetBindingRange(int controlId, double* minimum, double* maximum) const {
     return m_helper.GetBindingRange(controlId, minimum, maximum);
   }
-  BOOL SetDisplayFactor(int controlId, double factor) { return m_helper.SetDisplayFactor(this, controlId, factor); }
+  // The edit of the binding shows its value times the scale.
+  BOOL SetBindingScale(int controlId, double scale) { return m_helper.SetDisplayFactor(this, controlId, scale); }
 
   // The helper's control utilities on this dialog.
   void BeginControlLayout() { m_helper.BeginControlLayout(); }

@@ -116,15 +116,17 @@ CRowBuffer* CImageDisplay::GetLambdaBuffer() {
   return m_rowBuffers[9].get();
 }
 
-int CImageDisplay::IsDataBufferChanged() {
+int CImageDisplay::IsCurrentBufferComputed() {
   CRowBuffer* buffer = GetModeRowBuffer();
   return buffer ? buffer->IsChanged() : 0;
 }
 
-void CImageDisplay::ClearDataBuffer() {
+int CImageDisplay::ClearMask() {
   const int code = GetModeCode();
   CRowBuffer* buffer = code == 208 || code == 448 ? GetRowBuffer(224) : GetModeRowBuffer();
-  if (buffer) buffer->Clear();
+  if (!buffer) return 0;
+  buffer->Clear();
+  return 1;
 }
 
 int CImageDisplay::IsDisplayValid() {

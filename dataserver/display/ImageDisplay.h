@@ -72,8 +72,11 @@ class CImageDisplay : public CObject {
   CRowBuffer* GetRowBuffer(int modeCode);
   CRowBuffer* GetModeRowBuffer() { return GetRowBuffer(GetModeCode()); }
   CRowBuffer* GetLambdaBuffer();
-  int IsDataBufferChanged();
-  void ClearDataBuffer();
+  // The computed flag of the current mode's buffer, 0 without one.
+  int IsCurrentBufferComputed();
+  // Zeroes the current mode's mask buffer (that of code 224 for codes 208
+  // and 448) and marks it computed: 1, or 0 without one.
+  int ClearMask();
   int IsDisplayValid();
   void InvalidateAllBitmaps(const void* any);
 
@@ -139,7 +142,8 @@ class CImageDisplay : public CObject {
   int SetElementParameters(CImageDataStore* store, double value, int first, int second);
   int SetOverlayOption(CImageDataStore* store, int value);
   // The region mask of an element (or of all enabled ones for a negative
-  // index) over the store's source extent, made at unit zoom.
+  // index) over the store's source extent, made at unit zoom with the
+  // store's mask row scale.
   int MakeRoiMask(DWORD** mask, RECT* bounds, CImageDataStore* store, int index, BOOL outline);
   int CancelDrawing(CImageDataStore* store);
   int OnButtonDown(CImageDataStore* store, int x, int y);
@@ -154,6 +158,23 @@ class CImageDisplay : public CObject {
   int SetZoomRectangle(CImageDataStore* store, const RECT* rectangle, double yScale);
   // The kept rectangle, moved to the zoom element's first point.
   int GetZoomRectangle(CImageDataStore* store, RECT* rectangle, double yScale);
+  // Change flag `which` (OverlayFlag): the capture, select-mode and text
+  // requests of the shared-first overlay, the enabled, changed and
+  // list-changed flags of the image overlay; reset when asked. 0 without one.
+  int ReadChangeFlag(CImageDataStore* store, int which, BOOL reset);
+  // Value `which` of element `index` of the image overlay (0 centre x,
+  // 1 centre y, 2 width, 3 height in image pixels, 4 spot size).
+  int GetElementValue(CImageDataStore* store, int index, int which, double* value);
+  // Whether the zoom rectangle is the current element; whether the current
+  // element, or any when none is current, is a region.
+  int IsZoomRectangleCurrent(CImageDataStore* store);
+  int GetCurrentElementShape(CImageDataStore* store);
+  int HasShapedElements(CImageDataStore* store);
+  // The 256-entry red, green and blue tables the image overlay's palettes show.
+  int SetLookupTables(CImageDataStore* store, const BYTE* red, const BYTE* green, const BYTE* blue);
+  // The row scale of the store's masks: z over x voxel size for the scan
+  // kinds whose rows are planes (1, 5, 9 and 10), else 1.
+  static double MaskRowScale(CImageDataStore* store);
 
   // ---- overlay editor (ImageDisplayOverlayEditor.cpp) ----
   // Editing goes to the region overlay of tool A or tool B while its flag is
@@ -215,6 +236,9 @@ class CImageDisplay : public CObject {
   bool CollectPaintOverlays(DisplayOverlayRef overlays[2], CImageDataStore* store);
   void DrawOverlays(const DisplayOverlayRef overlays[2], HDC hdc, const RECT& window, const RECT& source,
                     bool arialLabels);
+  // The zoom factors the parameter block holds for the sub-mode's axes, which
+  // the overlay mappings of drawing and editing share.
+  double OverlayZoom() const;
   bool IsZoomed() const { return !m_parameters.m_fitToWindow && m_parameters.m_zoomTerms[1] > 0; }
   struct Geometry {
     RECT image, view, source, output;

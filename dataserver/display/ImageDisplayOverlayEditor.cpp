@@ -46,8 +46,8 @@ BOOL CImageDisplay::SetOverlayFrame(CImageDataStore* store, const RECT& cell, co
   m_editCell = cell, m_editSource = source;
   DisplayOverlayRef o = GetEditedOverlay(store, TRUE);
   if (!o) return FALSE;
-  const double w = source.right - source.left;
-  const double zoom = w > 0 ? (cell.right - cell.left) / w : 1.0;
+  // The mapping the overlay is drawn with, so that clicks meet the elements.
+  const double zoom = OverlayZoom();
   o->SetViewMapping(cell, source, zoom, zoom);
   return TRUE;
 }
@@ -87,7 +87,7 @@ BOOL CImageDisplay::DeleteSelectedOrAll(CImageDataStore* store) {
 BOOL CImageDisplay::WantsCapture(CImageDataStore* store) {
   if (m_draggingPasteFrame) return TRUE;
   DisplayOverlayRef o = GetEditedOverlay(store, FALSE);
-  return o && o->ReadFlag(kOverlayFlagCaptureWanted, FALSE) ? TRUE : FALSE;
+  return o && o->ReadFlag(kOverlayFlagCaptureRequest, FALSE) ? TRUE : FALSE;
 }
 
 BOOL CImageDisplay::OnClickOutsideCells(CImageDataStore* store) { return CancelDrawing(store) ? TRUE : FALSE; }
@@ -104,7 +104,7 @@ BOOL CImageDisplay::TakeTextRequest(CImageDataStore* store) {
 
 BOOL CImageDisplay::TakeModified(CImageDataStore* store) {
   DisplayOverlayRef o = GetEditedOverlay(store, FALSE);
-  return o && o->ReadFlag(kOverlayFlagModified, TRUE) ? TRUE : FALSE;
+  return o && o->ReadFlag(kOverlayFlagChanged, TRUE) ? TRUE : FALSE;
 }
 
 POINT CImageDisplay::ToEditImage(int x, int y) const { return ImagePlacement(m_editCell, m_editSource).ToImage(x, y); }

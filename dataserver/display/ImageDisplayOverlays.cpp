@@ -5,6 +5,8 @@
 
 #include "dataserver/display/DisplayRenderingEngine.h"
 #include "dataserver/display/ImageDisplay.h"
+#include "dataserver/display/RowBuffer.h"
+#include "dataserver/image/ImageDataStore.h"
 
 namespace {
 
@@ -257,7 +259,7 @@ int CImageDisplay::MakeRoiMask(DWORD** mask, RECT* bounds, CImageDataStore* stor
   double kept[4];
   std::memcpy(kept, m_parameters.m_zoom, sizeof kept);
   for (double& z : m_parameters.m_zoom) z = 1.0;
-  const BOOL made = o->MakeRoiMask(mask, bounds, source, index, 1.0, outline);
+  const BOOL made = o->MakeRoiMask(mask, bounds, source, index, MaskRowScale(store), outline);
   std::memcpy(m_parameters.m_zoom, kept, sizeof kept);
   return made ? 1 : 0;
 }
@@ -296,7 +298,58 @@ int CImageDisplay::OnMouseMove(CImageDataStore* s, int x, int y) {
 }
 int CImageDisplay::OnButtonUp(CImageDataStore* s, int x, int y) {
   DisplayOverlayRef o = GetEditedOverlay(s, FALSE);
-  return o ? o->OnButtonUp(x, y) : 0;
+  if (!o) return 0;
+  if (o->GetDrawingMode() != kFillMode) return o->OnButtonUp(x, y);
+  // The fill mode fills the ink mask of the current mode around the point.
+  CRowBuffer* buffer = GetModeRowBuffer();
+  if (!buffer || !buffer->GetData() || buffer->GetElementSize() != 1) return 0;
+  const int rows = buffer->GetRows(), columns = buffer->GetColumns();
+  const int stride = rows > 1 ? static_cast<int>(buffer->GetRow(1) - buffer->GetRow(0)) : columns;
+  if (!o->FloodFill(buffer->GetData(), columns, rows, stride, MaskRowScale(s), 255, 0, POINT{x, y})) return 0;
+  buffer->SetChanged(1);
+  return 1;
+}
+
+double CImageDisplay::MaskRowScale(CImageDataStore* store) {
+  if (!store) return 1.0;
+  const int kind = store->GetImageKind();
+  const double x = store->GetVoxelSizeX(), z = store->GetVoxelSizeZ();
+  if ((kind == 1 || kind == 5 || kind == 9 || kind == 10) && x > 0 && z > 0) return z / x;
+  return 1.0;
+}
+
+int CImageDisplay::ReadChangeFlag(CImageDataStore* store, int which, BOOL reset) {
+  const bool shared = which == kOverlayFlagCaptureRequest || which == kOverlayFlagSelectRequest ||
+                      which == kOverlayFlagTextRequest;
+  DisplayOverlayRef o = shared ? GetSharedFirstOverlay(store, FALSE) : GetImageOverlay(store, FALSE);
+  return o ? o->ReadFlag(which, reset) : 0;
+}
+
+int CImageDisplay::GetElementValue(CImageDataStore* store, int index, int which, double* value) {
+  DisplayOverlayRef o = GetImageOverlay(store, FALSE);
+  return o && o->GetElementValue(index, which, value) ? 1 : 0;
+}
+
+int CImageDisplay::IsZoomRectangleCurrent(CImageDataStore* store) {
+  DisplayOverlayRef o = GetImageOverlay(store, FALSE);
+  return o && o->IsZoomElementCurrent() ? 1 : 0;
+}
+
+int CImageDisplay::GetCurrentElementShape(CImageDataStore* store) {
+  DisplayOverlayRef o = GetImageOverlay(store, FALSE);
+  return o && o->IsCurrentElementShape() ? 1 : 0;
+}
+
+int CImageDisplay::HasShapedElements(CImageDataStore* store) {
+  DisplayOverlayRef o = GetImageOverlay(store, FALSE);
+  return o && o->HasShapedElements() ? 1 : 0;
+}
+
+int CImageDisplay::SetLookupTables(CImageDataStore* store, const BYTE* red, const BYTE* green, const BYTE* blue) {
+  DisplayOverlayRef o = GetImageOverlay(store, FALSE);
+  if (!o) return 0;
+  o->SetPaletteTables(red, green, blue);
+  return 1;
 }
 
 int CImageDisplay::GetChangedArea(CImageDataStore* store, RECT* area) {
@@ -341,19 +394,22 @@ bool CImageDisplay::CollectPaintOverlays(DisplayOverlayRef overlays[2], CImageDa
   for (int tool = 0; tool < 2 && !overlays[1]; ++tool)
     if (m_toolActive[tool] && m_toolOverlays[tool]) overlays[1] = m_toolOverlays[tool];
   if (!overlays[1] && !m_parameters.m_hideOverlays) overlays[1] = GetImageOverlay(store, FALSE);
-  // An element being drawn and the paste frame are drawn before any element exists.
+  // The paste frame is drawn before any element exists; an element being
+  // drawn is in its overlay's list from its first press.
   bool any = m_hasPasteFrame != FALSE;
-  for (int i = 0; i < 2; ++i)
-    any = any || (overlays[i] && (overlays[i]->GetElementCount() > 0 ||
-                                  overlays[i]->ReadFlag(kOverlayFlagDrawing, FALSE)));
+  for (int i = 0; i < 2; ++i) any = any || (overlays[i] && overlays[i]->GetElementCount() > 0);
   return any;
+}
+
+double CImageDisplay::OverlayZoom() const {
+  // Sub-modes 0-2 and 12, 3-5, 6-8 and 9-11 show the axis groups 0 to 3.
+  const int sub = GetSubMode();
+  return m_parameters.m_zoom[sub >= 12 ? 0 : (sub / 3) & 3];
 }
 
 void CImageDisplay::DrawOverlays(const DisplayOverlayRef overlays[2], HDC hdc, const RECT& window,
                                  const RECT& source, bool arialLabels) {
-  // Sub-modes 0-2 and 12, 3-5, 6-8 and 9-11 show the axis groups 0 to 3.
-  const int sub = GetSubMode();
-  const double zoom = m_parameters.m_zoom[sub >= 12 ? 0 : (sub / 3) & 3];
+  const double zoom = OverlayZoom();
   for (int i = 0; i < 2; ++i) {
     IDisplayOverlay* o = overlays[i].Get();
     if (!o) continue;

@@ -172,7 +172,7 @@ BOOL DrawBitmapCentered(HDC hdc, HBITMAP bitmap, const RECT& rect, COLORREF colo
   return FillRectAroundInner(hdc, RECT{x, y, x + r.right, y + r.bottom}, rect, color);
 }
 
-BOOL StretchBitmap(HDC hdc, HBITMAP bitmap, const RECT& dest) {
+BOOL DrawBitmapStretched(HDC hdc, HBITMAP bitmap, const RECT& dest) {
   RECT r{};
   if (!GetBitmapRect(bitmap, &r)) return FALSE;
   MemoryDC source(hdc, bitmap);
@@ -195,7 +195,7 @@ BOOL DrawBitmapFitted(HDC hdc, const RECT& rect, HBITMAP bitmap) {
   else
     fw = std::max<LONG>(1, static_cast<LONG>(static_cast<long long>(r.right) * h / r.bottom));
   LONG x = rect.left + (w - fw) / 2, y = rect.top + (h - fh) / 2;
-  return StretchBitmap(hdc, bitmap, RECT{x, y, x + fw, y + fh});
+  return DrawBitmapStretched(hdc, bitmap, RECT{x, y, x + fw, y + fh});
 }
 
 BYTE* BitmapToBmpImage(HDC hdc, HBITMAP bitmap, std::size_t* size) {

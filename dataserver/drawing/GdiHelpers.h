@@ -67,7 +67,7 @@ HBITMAP CopyBitmap(HBITMAP bitmap);
 BOOL GetBitmapRect(HBITMAP bitmap, RECT* out);
 BOOL DrawBitmapAt(HDC hdc, HBITMAP bitmap, int x, int y);
 BOOL DrawBitmapCentered(HDC hdc, HBITMAP bitmap, const RECT& rect, COLORREF color);
-BOOL StretchBitmap(HDC hdc, HBITMAP bitmap, const RECT& dest);
+BOOL DrawBitmapStretched(HDC hdc, HBITMAP bitmap, const RECT& dest);
 BOOL DrawBitmapFitted(HDC hdc, const RECT& rect, HBITMAP bitmap);
 BOOL GetResourceBitmapRect(UINT id, RECT* out);
 // The bitmap centred in dest; its top-left pixel's colour is the background,

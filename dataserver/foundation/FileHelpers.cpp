@@ -74,8 +74,15 @@ class QuietErrorMode {
 // The data folders ("DyeDatabase", "GUIDED" ...) lie in the program folder,
 // which the path layer names drive C: so each installation, and each test
 // process, has its own files.
+BOOL GetFileKindPattern(CSafeString& out, const char* kindFolder, const char* name, const char* extension) {
+  if (!kindFolder || !name || !extension) return FALSE;
+  return out.Assign("C:\\") && out.Append(kindFolder) && out.Append("\\") && out.Append(name) && out.Append(extension);
+}
+
+BOOL GetPaletteFilePattern(CSafeString& out) { return GetFileKindPattern(out, "PALETTE", "*", ".lut"); }
+
 BOOL GetDefaultDataFilePath(CSafeString& out, const char* folder, const char* baseName, const char* extension) {
-  return out.Assign("C:\\") && out.Append(folder) && out.Append("\\") && out.Append(baseName) && out.Append(extension);
+  return GetFileKindPattern(out, folder, baseName, extension);
 }
 
 BOOL GetDefaultKernelPath(CSafeString& out) { return DefaultPath(out, kKernels); }

@@ -4,6 +4,11 @@
 // throws or shows a system box; only CreateDirectoryPath reports.
 #include "dataserver/foundation/SafeString.h"
 
+// Files of one kind in the program's folder: folder + "\\" + kind folder +
+// "\\" + name + extension (drive C: is the program folder).
+BOOL GetFileKindPattern(CSafeString& out, const char* kindFolder, const char* name, const char* extension);
+// The palette files: "PALETTE\\*.lut" in the program's folder.
+BOOL GetPaletteFilePattern(CSafeString& out);
 // Default files below the running program's folder.
 BOOL GetDefaultDataFilePath(CSafeString& out, const char* folder, const char* baseName, const char* extension);
 BOOL GetDefaultKernelPath(CSafeString& out);

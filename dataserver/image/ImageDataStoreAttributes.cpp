@@ -322,13 +322,15 @@ int CImageDataStore::GetOverlay(int n, CVectorOverlay** out) {
       case 2: {
         slot->SetColor(255, TRUE);
         slot->SetLineWidth(3, TRUE);
-        slot->SetElementValue(1);
-        const int typeValues[][2] = {{9, 12}, {10, 100}, {11, 114}, {8, 4}, {5, 2}, {4, 6}, {2, 6}, {3, 2}};
-        for (const auto& tv : typeValues) slot->SetTypeValue(tv[0], tv[1], TRUE);
+        // Measured regions: circles by area and radius, rectangles by area,
+        // width and height, lines by length, angle, width and height, ...
+        slot->SetMeasureMode(TRUE);
+        const int kindBits[][2] = {{9, 12}, {10, 100}, {11, 114}, {8, 4}, {5, 2}, {4, 6}, {2, 6}, {3, 2}};
+        for (const auto& kb : kindBits) slot->SetKindMeasureFlags(kb[0], kb[1], TRUE);
         break;
       }
       case 4:
-        slot->ShowElementNumbers(TRUE);
+        slot->ShowNumbers(TRUE);
         slot->SetColor(255, TRUE);
         slot->SetLineWidth(3, TRUE);
         slot->SetLabelFontSize(16, TRUE);

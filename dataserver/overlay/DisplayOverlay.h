@@ -1,8 +1,9 @@
 #pragma once
-// The vector overlay as the image painter uses it. Overlays live in their own
-// library, which builds on this one, so the painter reaches them through this
-// interface; the overlay library installs the factory that makes new ones and
-// the document library the look-up of a store's overlays.
+// The vector overlay as the image display and the views use it. Overlays
+// live in their own library, which the display library builds on, so the
+// display reaches them through this interface; the overlay library installs
+// the factory that makes new ones and the document library the look-up of a
+// store's overlays.
 //
 // Counted: created with one use (the creator's); each holder adds one and
 // drops it, the last drop deletes the overlay. The defaults of the drawing
@@ -12,21 +13,22 @@
 
 class CImageDataStore;
 
-// Element types of the overlay the painter adds itself.
+// Element types of the overlay the display adds itself.
 constexpr int kRectangleElement = 10;
 
-// The overlay's flags (ReadFlag): shown, an element was finished, the editor
-// is in a drag and wants the mouse, it went back to selection mode, it asks
-// for the text of a text element, the elements changed, an element is being
-// drawn (a poly-line between its clicks too).
+// The overlay's request flags (ReadFlag): shown; the gesture continues and
+// the mouse should stay captured; an element was finished and the view
+// switches to select mode; a text element was double-clicked and the view
+// switches to text mode; something visible changed; the element list or
+// the selection changed.
 enum OverlayFlag : int {
   kOverlayFlagEnabled = 0,
-  kOverlayFlagElementCompleted = 1,
-  kOverlayFlagCaptureWanted = 2,
-  kOverlayFlagSelectRequest = 3,
-  kOverlayFlagTextRequest = 4,
-  kOverlayFlagModified = 5,
-  kOverlayFlagDrawing = 6,
+  kOverlayFlagCaptureRequest = 1,
+  kOverlayFlagSelectRequest = 2,
+  kOverlayFlagTextRequest = 3,
+  kOverlayFlagChanged = 4,
+  kOverlayFlagListChanged = 5,
+  kOverlayFlagCount = 6,
 };
 
 struct DisplayOverlayPoint {
@@ -40,15 +42,15 @@ class IDisplayOverlay {
   virtual LONG Release() = 0;
 
   // Where the image lies in the window and at what zoom; Draw uses it.
-  virtual void SetViewMapping(const RECT& window, const RECT& image, double zoomX, double zoomY) = 0;
-  virtual void Draw(HDC) {}
+  virtual BOOL SetViewMapping(const RECT& window, const RECT& image, double zoomX, double zoomY) = 0;
+  virtual BOOL Draw(HDC) { return FALSE; }
 
   virtual int GetElementCount() const = 0;
   // The new element's index, or -1.
   virtual int AddElement(int type, const DisplayOverlayPoint* knots, int count) = 0;
   // A text element at an image point; a positive height replaces the font's.
   virtual int AddText(const DisplayOverlayPoint& position, int height, const char* text) = 0;
-  // Index -1 removes the current (last added) element.
+  // Index -1 removes the current element (or all after asking).
   virtual BOOL RemoveElement(int index) = 0;
   virtual void RemoveAllElements() = 0;
   virtual int GetCurrentElementIndex() = 0;
@@ -66,8 +68,10 @@ class IDisplayOverlay {
   virtual void SetLineWidth(int width, BOOL all) = 0;
   virtual int GetLineWidth() const = 0;
   virtual void SetLabelFontSize(int size, BOOL all) = 0;
+  // The font of new text elements.
   virtual void SetLabelFont(const LOGFONTA& font) = 0;
   virtual void GetLabelFont(LOGFONTA* font) = 0;
+  // Whether new elements (or the current one in select mode) are measured.
   virtual double GetStyleValue() = 0;
   virtual void SetNumbering(BOOL on) = 0;
   // A real value and two integers kept by the overlay and given to every element.
@@ -75,13 +79,22 @@ class IDisplayOverlay {
   // The overlay's option value.
   virtual void SetOption(int value) = 0;
 
-  // The zoom-rectangle element: replaced by one spanning the two corners, or
-  // removed with null; the getter gives its first point.
+  // The zoom rectangle: the overlay's region frame, replaced by one spanning
+  // the two corners or removed with null; the getter gives its first point.
   virtual void ReplaceZoomElement(const DisplayOverlayPoint* corners) = 0;
   virtual BOOL GetZoomElementOrigin(DisplayOverlayPoint* first) = 0;
+  virtual BOOL IsZoomElementCurrent() { return FALSE; }
+  // Whether the current element, or any element, is a region.
+  virtual BOOL IsCurrentElementShape() { return FALSE; }
+  virtual BOOL HasShapedElements() { return FALSE; }
+  // Value `which` of element `index` (0 centre x, 1 centre y, 2 width, 3 height, 4 spot size).
+  virtual BOOL GetElementValue(int, int, double*) { return FALSE; }
 
   virtual BOOL MakeRoiMask(DWORD** mask, RECT* bounds, const RECT& boundary, int index, double rowScale,
                            BOOL outline) const = 0;
+  // Fills the region of an 8-bit ink mask that the element outlines enclose
+  // around a window point: sets it, or clears it when it is set.
+  virtual BOOL FloodFill(BYTE*, int, int, int, double, BYTE, BYTE, POINT) { return FALSE; }
 
   // Serialised elements (a malloc'ed block, size -1 and null when empty).
   virtual BYTE* SaveToBuffer(int& size) const = 0;
@@ -90,7 +103,8 @@ class IDisplayOverlay {
   virtual BOOL CopyOverlay(IDisplayOverlay* other) = 0;
 
   // Mouse editing in window coordinates (the view mapping's); nonzero when
-  // something changed. The defaults are an overlay that cannot be edited.
+  // the owner should read the flags. The defaults are an overlay that cannot
+  // be edited.
   virtual int OnButtonDown(int, int) { return 0; }
   virtual int OnRightButtonDown(int, int) { return 0; }
   virtual int OnButtonDoubleClick(int, int) { return 0; }
@@ -103,21 +117,21 @@ class IDisplayOverlay {
   // The area changed since the last reset, in window coordinates; FALSE when none.
   virtual BOOL GetBoundingRect(RECT*) { return FALSE; }
   virtual void ResetChangedArea() {}
-  // Request flags (kOverlayFlag...): the value, reset to 0 when asked.
+  // Request flags (OverlayFlag): the value, reset to 0 when asked.
   virtual int ReadFlag(int, BOOL) { return 0; }
   // Stays in the drawing mode after an element is finished.
   virtual void SetMultiDraw(BOOL) {}
-  virtual void SetMeasureMode(BOOL) {}
-  virtual BOOL GetMeasureMode() const { return FALSE; }
+  virtual BOOL SetMeasureMode(BOOL) { return FALSE; }
+  virtual BOOL GetMeasureMode() { return FALSE; }
   virtual void SetOverlayEnabled(BOOL) {}
   virtual BOOL IsOverlayEnabled() const { return TRUE; }
   // Pixel size in metres, for the measurement labels.
   virtual void SetPixelSize(double, double) {}
-  // The selected element goes, or every element when none is selected.
+  // The current element goes, or every element after asking when none is.
   virtual BOOL DeleteSelectedOrAll() { return FALSE; }
-  // Selects an element (-1: none).
+  // Makes an element current (-1: none).
   virtual BOOL SelectElement(int) { return FALSE; }
-  // The 256-entry tables the palette element shows.
+  // The 256-entry tables the palette elements show.
   virtual void SetPaletteTables(const BYTE*, const BYTE*, const BYTE*) {}
 
  protected:

@@ -1,7 +1,8 @@
 #include "dataserver/overlay/OleVectorOverlay.h"
 
+#include <cmath>
 #include <cstdlib>
-#include <mutex>
+#include <cstring>
 #include <new>
 #include <string>
 
@@ -24,8 +25,7 @@ END_INTERFACE_MAP()
 
 namespace {
 
-using Hold = std::lock_guard<std::recursive_mutex>;
-constexpr DWORD kMsgNoOverlayAccess = 5600;  // "No access to overlay data!"
+constexpr DWORD kMsgNoOverlayAccess = 0x00000D31u;  // 3377 "No access to overlay data!"
 constexpr size_t kFaceNameBytes = 31;
 
 // enumOverlayDrawingMode value i and the overlay's type of it.
@@ -33,15 +33,17 @@ constexpr int kInternalTypes[] = {0, 1, 11, 14, 10, 8, 9, 3, 2, 5, 4, 7, 6, 12, 
 
 VARIANT_BOOL Bool(BOOL value) { return value ? VARIANT_TRUE : VARIANT_FALSE; }
 
-// At most the first 31 bytes of the name, not ending inside a character.
-std::string FaceName(BSTR name) {
+// The face becomes at most the first 31 bytes of the name, not ending
+// inside a character.
+void SetFace(LOGFONTA& font, BSTR name) {
   std::string face = yrel::com::BstrToUtf8(name);
   if (face.size() > kFaceNameBytes) {
     size_t end = kFaceNameBytes;
     while (end > 0 && (static_cast<unsigned char>(face[end]) & 0xC0) == 0x80) --end;
     face.resize(end);
   }
-  return face;
+  std::memset(font.lfFaceName, 0, sizeof font.lfFaceName);
+  std::memcpy(font.lfFaceName, face.data(), face.size());
 }
 
 BSTR NewText(const std::string& text) { return yrel::com::BstrFromUtf8(text.c_str()); }
@@ -179,7 +181,7 @@ STDMETHODIMP COleVectorOverlay::SetDrawingMode(LONG Mode) {
 }
 
 STDMETHODIMP COleVectorOverlay::ShowNumbers(VARIANT_BOOL Show) {
-  if (CVectorOverlay* overlay = Overlay()) overlay->ShowElementNumbers(Show != VARIANT_FALSE);
+  if (CVectorOverlay* overlay = Overlay()) overlay->ShowNumbers(Show != VARIANT_FALSE);
   return S_OK;
 }
 
@@ -191,46 +193,67 @@ STDMETHODIMP COleVectorOverlay::SetOverlayEnabled(VARIANT_BOOL Enabled) {
 STDMETHODIMP COleVectorOverlay::IsOverlayEnabled(VARIANT_BOOL* enabled) {
   if (!enabled) return E_POINTER;
   CVectorOverlay* overlay = Overlay();
-  *enabled = Bool(overlay && overlay->ReadFlag(CVectorOverlay::kFlagEnabled, FALSE));
+  *enabled = Bool(overlay && overlay->ReadFlag(kOverlayFlagEnabled, FALSE));
   return S_OK;
 }
 
 STDMETHODIMP COleVectorOverlay::GetLineWidth(LONG* width) {
   if (!width) return E_POINTER;
   CVectorOverlay* overlay = Overlay();
-  *width = overlay ? overlay->GetLineWidth() : 0;
+  if (overlay) {
+    CVectorOverlay::Hold hold(*overlay);
+    *width = overlay->m_defaultLineWidth;
+  } else {
+    *width = 0;
+  }
   return S_OK;
 }
 
 STDMETHODIMP COleVectorOverlay::SetLineWidth(LONG LineWidth) {
-  if (CVectorOverlay* overlay = Overlay()) overlay->SetLineWidth(LineWidth, FALSE);
+  // The default only: no element changes and nothing is redrawn.
+  if (CVectorOverlay* overlay = Overlay()) {
+    CVectorOverlay::Hold hold(*overlay);
+    overlay->m_defaultLineWidth = LineWidth;
+  }
   return S_OK;
 }
 
 STDMETHODIMP COleVectorOverlay::GetColor(LONG* color) {
   if (!color) return E_POINTER;
   CVectorOverlay* overlay = Overlay();
-  *color = overlay ? overlay->GetColor() : 0;
+  if (overlay) {
+    CVectorOverlay::Hold hold(*overlay);
+    *color = static_cast<LONG>(overlay->m_defaultColour);
+  } else {
+    *color = 0;
+  }
   return S_OK;
 }
 
 STDMETHODIMP COleVectorOverlay::SetColor(LONG Color) {
-  if (CVectorOverlay* overlay = Overlay()) overlay->SetColor(Color, FALSE);
+  if (CVectorOverlay* overlay = Overlay()) {
+    CVectorOverlay::Hold hold(*overlay);
+    overlay->m_defaultColour = static_cast<COLORREF>(Color);
+  }
   return S_OK;
 }
 
 STDMETHODIMP COleVectorOverlay::GetFontName(BSTR* name) {
   if (!name) return E_POINTER;
   CVectorOverlay* overlay = Overlay();
-  *name = NewText(overlay ? overlay->GetTextFont().face : std::string());
+  std::string face;
+  if (overlay) {
+    CVectorOverlay::Hold hold(*overlay);
+    face = overlay->m_defaultTextFont.lfFaceName;
+  }
+  *name = NewText(face);
   return *name ? S_OK : E_OUTOFMEMORY;
 }
 
 STDMETHODIMP COleVectorOverlay::SetFontName(BSTR FontName) {
   if (CVectorOverlay* overlay = Overlay()) {
-    OverlayFont font = overlay->GetTextFont();
-    font.face = FaceName(FontName);
-    overlay->SetTextFont(font);
+    CVectorOverlay::Hold hold(*overlay);
+    SetFace(overlay->m_defaultTextFont, FontName);
   }
   return S_OK;
 }
@@ -238,15 +261,20 @@ STDMETHODIMP COleVectorOverlay::SetFontName(BSTR FontName) {
 STDMETHODIMP COleVectorOverlay::GetFontSize(LONG* size) {
   if (!size) return E_POINTER;
   CVectorOverlay* overlay = Overlay();
-  *size = overlay ? overlay->GetTextFont().height : 0;
+  if (overlay) {
+    CVectorOverlay::Hold hold(*overlay);
+    *size = overlay->m_defaultTextFont.lfHeight;
+  } else {
+    *size = 0;
+  }
   return S_OK;
 }
 
 STDMETHODIMP COleVectorOverlay::SetFontSize(LONG Size) {
   if (CVectorOverlay* overlay = Overlay()) {
-    OverlayFont font = overlay->GetTextFont();
-    font.height = Size, font.width = 0;
-    overlay->SetTextFont(font);
+    CVectorOverlay::Hold hold(*overlay);
+    overlay->m_defaultTextFont.lfHeight = Size;
+    overlay->m_defaultTextFont.lfWidth = 0;
   }
   return S_OK;
 }
@@ -254,12 +282,20 @@ STDMETHODIMP COleVectorOverlay::SetFontSize(LONG Size) {
 STDMETHODIMP COleVectorOverlay::IsMeasureMode(VARIANT_BOOL* on) {
   if (!on) return E_POINTER;
   CVectorOverlay* overlay = Overlay();
-  *on = Bool(overlay && overlay->GetMeasureMode());
+  BOOL value = FALSE;
+  if (overlay) {
+    CVectorOverlay::Hold hold(*overlay);
+    value = overlay->m_defaultMeasureMode;
+  }
+  *on = Bool(value);
   return S_OK;
 }
 
 STDMETHODIMP COleVectorOverlay::SetMeasureMode(VARIANT_BOOL Set) {
-  if (CVectorOverlay* overlay = Overlay()) overlay->SetMeasureMode(Set != VARIANT_FALSE);
+  if (CVectorOverlay* overlay = Overlay()) {
+    CVectorOverlay::Hold hold(*overlay);
+    overlay->m_defaultMeasureMode = Set != VARIANT_FALSE;
+  }
   return S_OK;
 }
 
@@ -268,7 +304,7 @@ STDMETHODIMP COleVectorOverlay::AddTextDrawingElement(LONG Left, LONG Top, BSTR 
   *added = VARIANT_FALSE;
   if (CVectorOverlay* overlay = Overlay()) {
     const OverlayPoint at{static_cast<double>(Left), static_cast<double>(Top)};
-    *added = Bool(overlay->AddText(&at, 0, yrel::com::BstrToUtf8(Text).c_str()) >= 0);
+    *added = Bool(overlay->AddText(&at, 0, yrel::com::BstrToUtf8(Text).c_str()));
   }
   return S_OK;
 }
@@ -281,12 +317,12 @@ STDMETHODIMP COleVectorOverlay::AddDrawingElement(LONG Type, LONG NumberKnots, V
   std::vector<double> x, y;
   if (!overlay || !ReadCoordinates(CoordinatesX, NumberKnots, &x) || !ReadCoordinates(CoordinatesY, NumberKnots, &y))
     return S_OK;
-  // Texts have a member of their own.
+  // Texts have a member of their own: the model refuses the text type here.
   const int type = InternalType(Type);
-  if (type == 0 || type == kOverlaySelect || type == kOverlayText) return S_OK;
+  if (type == 0 || type == kOverlaySelect) return S_OK;
   std::vector<OverlayPoint> knots(static_cast<size_t>(NumberKnots));
   for (size_t i = 0; i < knots.size(); ++i) knots[i] = OverlayPoint{x[i], y[i]};
-  *added = Bool(overlay->AddElement(type, knots.data(), NumberKnots) >= 0);
+  *added = Bool(overlay->AddElement(type, NumberKnots, knots.data()));
   return S_OK;
 }
 
@@ -304,7 +340,7 @@ STDMETHODIMP COleVectorOverlay::AddSimpleDrawingElement(LONG Type, LONG X1, LONG
   }
   const OverlayPoint knots[2] = {{static_cast<double>(X1), static_cast<double>(Y1)},
                                  {static_cast<double>(X2), static_cast<double>(Y2)}};
-  *added = Bool(overlay->AddElement(InternalType(Type), knots, 2) >= 0);
+  *added = Bool(overlay->AddElement(InternalType(Type), 2, knots));
   return S_OK;
 }
 
@@ -315,8 +351,9 @@ STDMETHODIMP COleVectorOverlay::GetKnot(LONG Index, LONG Knot, LONG* CoorinateX,
   CVectorOverlay* overlay = Overlay();
   OverlayPoint knot{};
   if (!overlay || !overlay->GetElementKnot(Index, Knot, &knot)) return S_OK;
-  if (CoorinateX) *CoorinateX = static_cast<LONG>(knot.x + 0.5);
-  if (CoorinateY) *CoorinateY = static_cast<LONG>(knot.y + 0.5);
+  // Rounded to the nearest whole pixel (-0.7 gives -1).
+  if (CoorinateX) *CoorinateX = TruncToLong(std::floor(knot.x + 0.5));
+  if (CoorinateY) *CoorinateY = TruncToLong(std::floor(knot.y + 0.5));
   *found = VARIANT_TRUE;
   return S_OK;
 }
@@ -329,7 +366,7 @@ STDMETHODIMP COleVectorOverlay::GetDrawingElemetType(LONG Index, LONG* type) {
 }
 
 STDMETHODIMP COleVectorOverlay::RemoveDrawingElement(LONG Index) {
-  if (CVectorOverlay* overlay = Overlay()) overlay->RemoveElement(Index < 0 ? -1 : Index);
+  if (CVectorOverlay* overlay = Overlay()) overlay->RemoveElement(Index);
   return S_OK;
 }
 
@@ -341,7 +378,7 @@ STDMETHODIMP COleVectorOverlay::MoveDrawingElement(LONG Index, LONG OffsetX, LON
 }
 
 STDMETHODIMP COleVectorOverlay::SetElementEnabled(LONG Index, VARIANT_BOOL Set) {
-  if (CVectorOverlay* overlay = Overlay()) overlay->EnableElement(Index, Set != VARIANT_FALSE);
+  if (CVectorOverlay* overlay = Overlay()) overlay->SetElementEnabled(Index, Set != VARIANT_FALSE);
   return S_OK;
 }
 
@@ -366,30 +403,29 @@ STDMETHODIMP COleVectorOverlay::SetElementLineWidth(LONG Index, LONG LineWidth) 
 
 STDMETHODIMP COleVectorOverlay::GetElementColor(LONG Index, LONG* color) {
   if (!color) return E_POINTER;
-  *color = 0;
-  COverlayElement element;
-  if (CVectorOverlay* overlay = Overlay(); overlay && overlay->GetElement(Index, element)) *color = element.colour;
+  CVectorOverlay* overlay = Overlay();
+  *color = overlay ? static_cast<LONG>(overlay->GetElementColor(Index)) : 0;
   return S_OK;
 }
 
 STDMETHODIMP COleVectorOverlay::SetElementColor(LONG Index, LONG Color) {
-  if (CVectorOverlay* overlay = Overlay()) overlay->SetElementColor(Index, Color);
+  if (CVectorOverlay* overlay = Overlay()) overlay->SetElementColor(Index, static_cast<COLORREF>(Color));
   return S_OK;
 }
 
 STDMETHODIMP COleVectorOverlay::GetElementFontName(LONG Index, BSTR* name) {
   if (!name) return E_POINTER;
-  OverlayFont font;
+  LOGFONTA font{};
   CVectorOverlay* overlay = Overlay();
   const bool found = overlay && overlay->GetElementTextFont(Index, &font);
-  *name = NewText(found ? font.face : std::string());
+  *name = NewText(found ? std::string(font.lfFaceName, strnlen(font.lfFaceName, sizeof font.lfFaceName)) : std::string());
   return *name ? S_OK : E_OUTOFMEMORY;
 }
 
 STDMETHODIMP COleVectorOverlay::SetElementFontName(LONG Index, BSTR FontName) {
-  OverlayFont font;
+  LOGFONTA font{};
   if (CVectorOverlay* overlay = Overlay(); overlay && overlay->GetElementTextFont(Index, &font)) {
-    font.face = FaceName(FontName);
+    SetFace(font, FontName);
     overlay->SetElementTextFont(Index, font);
   }
   return S_OK;
@@ -397,16 +433,16 @@ STDMETHODIMP COleVectorOverlay::SetElementFontName(LONG Index, BSTR FontName) {
 
 STDMETHODIMP COleVectorOverlay::GetElementFontSize(LONG Index, LONG* size) {
   if (!size) return E_POINTER;
-  OverlayFont font;
+  LOGFONTA font{};
   CVectorOverlay* overlay = Overlay();
-  *size = overlay && overlay->GetElementTextFont(Index, &font) ? font.height : 0;
+  *size = overlay && overlay->GetElementTextFont(Index, &font) ? font.lfHeight : 0;
   return S_OK;
 }
 
 STDMETHODIMP COleVectorOverlay::SetElementFontSize(LONG Index, LONG Size) {
-  OverlayFont font;
+  LOGFONTA font{};
   if (CVectorOverlay* overlay = Overlay(); overlay && overlay->GetElementTextFont(Index, &font)) {
-    font.height = Size;
+    font.lfHeight = Size;
     overlay->SetElementTextFont(Index, font);
   }
   return S_OK;
@@ -442,7 +478,7 @@ STDMETHODIMP COleVectorOverlay::OneElementRoiMask(LONG Index, LONG* RoiLeft, LON
   DWORD* bits = nullptr;
   RECT bounds{0, 0, 0, 0};
   const RECT boundary{BoundaryLeft, BoundaryTop, BoundaryRight, BoundaryBottom};
-  const BOOL made = overlay->MakeRoiMask(&bits, &bounds, boundary, Index < 0 ? -1 : Index, overlay->GetZoomRatio(),
+  const BOOL made = overlay->MakeRoiMask(&bits, &bounds, boundary, Index, overlay->GetZoomRatio(),
                                          IncludeOutline != VARIANT_FALSE);
   if (RoiLeft) *RoiLeft = bounds.left;
   if (RoiTop) *RoiTop = bounds.top;
@@ -467,16 +503,4 @@ STDMETHODIMP COleVectorOverlay::OneElementRoiMask(LONG Index, LONG* RoiLeft, LON
   }
   std::free(bits);
   return S_OK;
-}
-
-// ---- the overlay's side ----
-
-CVectorOverlay::~CVectorOverlay() {
-  if (m_automation) m_automation->DetachOverlay();
-}
-
-IDispatch* CVectorOverlay::GetAutomationObject() {
-  Hold hold(m_lock);
-  if (!m_automation) m_automation = new (std::nothrow) COleVectorOverlay(this);
-  return m_automation ? m_automation->GetIDispatch(TRUE) : nullptr;
 }

@@ -1,41 +1,27 @@
 #pragma once
-// The stored record of one drawing element inside an overlay block: a common
-// header (the current 204-byte form, written and read, and the old 196-byte
-// form, read only), the knots and the kind's own fields. Little-endian 32-bit
-// integers and IEEE doubles; face names and texts as UTF-16.
-//
-// Each storable kind is one entry of the kind table in OverlayRecord.cpp
-// (drawing type, current and old record tag, record form), so a new kind is
-// one more entry there. Stateless; any thread.
+// The stored form shared by the overlay block and its element records:
+// little-endian 32-bit integers and IEEE doubles at fixed offsets, text
+// fonts as five integers, eight byte members one per 4-byte word and the
+// face as 32 UTF-16 units. Stateless; any thread.
 #include <cstddef>
-#include <string>
 
-#include "dataserver/overlay/OverlayElement.h"
+#include "platform/win/gdi/GdiTypes.h"
 
 namespace overlay_record {
 
-constexpr size_t kHeaderSize = 204;
-constexpr size_t kOldHeaderSize = 196;
+constexpr int kHeaderSize = 204;     // the common header of a record, current form
+constexpr int kOldHeaderSize = 196;  // the old form, knots at 196 + 4
+constexpr int kKnotsOffset = 208;    // knot count at 204
 constexpr int kFirstTag = 1;
 constexpr int kLastTag = 32;
+constexpr int kFontSize = 116;
+constexpr int kRecordFontOffset = 48;
+constexpr int kOldRecordFontOffset = 40;
 
-// Bytes of the element's record; 0 for a kind that has no stored form.
-size_t RecordSize(const COverlayElement& element);
-
-// Writes the element's record into `size` bytes at `record`. False when it
-// does not fit, the kind has no stored form or a face name is empty.
-bool Write(const COverlayElement& element, BYTE* record, size_t size);
-
-// Reads a record whose stored size is `size` (already checked to lie within
-// the block), scaling coordinates by sx and sy. On refusal `error` says why
-// and `out` is unspecified.
-bool Read(const BYTE* record, size_t size, double sx, double sy, COverlayElement& out, std::string& error);
-
-// The font members shared by the block header and the record header: five
-// integers, eight byte members one per 4-byte word, the face as 32 UTF-16
-// units. 116 bytes. False for an empty face.
-constexpr size_t kFontSize = 116;
-bool WriteFont(const OverlayFont& font, BYTE* at);
-bool ReadFont(const BYTE* at, OverlayFont& font);
+// Writes a font; an empty face is stored as "Arial", so that no font stops
+// an overlay from being saved. At most 31 characters of the face are kept.
+void WriteFont(const LOGFONTA& font, BYTE* at);
+// FALSE for a stored font without a face.
+bool ReadFont(const BYTE* at, LOGFONTA* font);
 
 }  // namespace overlay_record

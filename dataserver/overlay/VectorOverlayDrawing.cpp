@@ -1,174 +1,72 @@
-// Drawing of CVectorOverlay into a device context: each element in its
-// colour and line width at the view mapping, the element being drawn, the
-// knot handles of the selected element and, in measure mode, the labels.
+// Drawing of CVectorOverlay: every enabled element through the view
+// mapping, the current one with its knot handles in select mode, and the
+// area the owner redraws.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <new>
 
 #include "dataserver/overlay/VectorOverlay.h"
-#include "platform/win/gdi/WinGdi.h"
+#include "dataserver/overlay/ViewMapping.h"
 
-using Hold = std::lock_guard<std::recursive_mutex>;
-
-namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-
-// Selects an object for the life of the scope and deletes it afterwards.
-class Selected {
- public:
-  Selected(HDC hdc, HGDIOBJ object, bool owned) : m_hdc(hdc), m_object(object), m_owned(owned) {
-    m_old = object ? SelectObject(hdc, object) : nullptr;
+BOOL CVectorOverlay::Draw(HDC hdc) {
+  Hold hold(*this);
+  if (!m_enabled) return TRUE;
+  for (COverlayElement* e : m_elements) {
+    if (!e->IsEnabled()) continue;
+    if (!e->Draw(hdc, m_mapping.get(), m_drawingMode == kOverlaySelect && e == m_current)) return FALSE;
   }
-  ~Selected() {
-    if (m_old) SelectObject(m_hdc, m_old);
-    if (m_owned && m_object) DeleteObject(m_object);
-  }
-  Selected(const Selected&) = delete;
-  Selected& operator=(const Selected&) = delete;
-
- private:
-  HDC m_hdc;
-  HGDIOBJ m_object, m_old = nullptr;
-  bool m_owned;
-};
-
-double Length(const std::vector<OverlayPoint>& points, bool closed, double sx, double sy) {
-  double total = 0;
-  for (size_t i = 1; i < points.size(); ++i)
-    total += std::hypot((points[i].x - points[i - 1].x) * sx, (points[i].y - points[i - 1].y) * sy);
-  if (closed && points.size() > 2)
-    total += std::hypot((points.front().x - points.back().x) * sx, (points.front().y - points.back().y) * sy);
-  return total;
+  return TRUE;
 }
 
-double Area(const std::vector<OverlayPoint>& outline) {
-  double twice = 0;
-  for (size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++)
-    twice += outline[j].x * outline[i].y - outline[i].x * outline[j].y;
-  return std::fabs(twice) / 2;
+BOOL CVectorOverlay::GetBoundingRect(RECT* out) {
+  Hold hold(*this);
+  const RECT& a = m_changedArea;
+  const bool empty = a.left >= a.right || a.top >= a.bottom;
+  if (!out) return empty ? FALSE : TRUE;
+  if (empty) {
+    *out = EmptyRect();
+    return FALSE;
+  }
+  RECT r = a;
+  if (m_mapping) m_mapping->ImageRectToWindow(&r);
+  if (r.left > r.right) std::swap(r.left, r.right);
+  if (r.top > r.bottom) std::swap(r.top, r.bottom);
+  const LONG grow = m_redrawMargin / 2 + m_knotHandleHalfSize + 1;
+  auto clamp = [](LONG v) { return std::clamp<LONG>(v, -32000, 32000); };
+  *out = RECT{clamp(r.left - grow), clamp(r.top - grow), clamp(r.right + grow), clamp(r.bottom + grow)};
+  return TRUE;
 }
 
-}  // namespace
-
-std::string CVectorOverlay::MeasureText(const COverlayElement& e) const {
-  if (e.type == kOverlayText || e.knots.size() < 2) return std::string();
-  const bool metres = m_edit.pixelSize[0] > 0 && m_edit.pixelSize[1] > 0;
-  // Micrometres when the pixel size is known, else pixels.
-  const double sx = metres ? m_edit.pixelSize[0] * 1e6 : 1.0, sy = metres ? m_edit.pixelSize[1] * 1e6 : 1.0;
-  const char* unit = metres ? "\xC2\xB5m" : "px";
-  char text[64];
-  if (e.HasArea()) {
-    std::snprintf(text, sizeof text, "%.2f %s\xC2\xB2", Area(e.Outline(1.0)) * sx * sy, unit);
-  } else {
-    std::vector<OverlayPoint> points = e.knots;
-    if (e.type == kOverlayScaleBar) points = {e.knots[0], {e.knots[1].x, e.knots[0].y}};
-    std::snprintf(text, sizeof text, "%.2f %s", Length(points, false, sx, sy), unit);
-  }
-  return text;
+void CVectorOverlay::ClearChangedArea() {
+  Hold hold(*this);
+  m_changedArea = EmptyRect();
 }
 
-void CVectorOverlay::DrawElement(HDC hdc, const COverlayElement& e, bool selected) const {
-  if (e.knots.empty()) return;
-  const COLORREF colour = static_cast<COLORREF>(e.colour);
-  const double zoom = 1.0 / WindowToImageScale();
-  const int width = std::max(1, static_cast<int>(std::lround(e.lineWidth * std::min(zoom, 1.0))));
-  Selected pen(hdc, CreatePen(PS_SOLID, width, colour), true);
-  Selected hollow(hdc, GetStockObject(NULL_BRUSH), false);
-  std::vector<POINT> points;
-  auto toWindow = [&](const std::vector<OverlayPoint>& from) {
-    points.clear();
-    for (const OverlayPoint& p : from) points.push_back(ToWindow(p));
-  };
+void CVectorOverlay::ResetChangedArea() { ClearChangedArea(); }
 
-  if (e.type == kOverlayText) {
-    LOGFONTA font{};
-    font.lfHeight = e.font.height != 0 ? static_cast<LONG>(std::lround(e.font.height * zoom)) : 20;
-    font.lfWeight = e.font.weight, font.lfItalic = e.font.italic, font.lfUnderline = e.font.underline;
-    const size_t n = std::min(e.font.face.size(), sizeof font.lfFaceName - 1);
-    std::copy(e.font.face.begin(), e.font.face.begin() + static_cast<long>(n), font.lfFaceName);
-    Selected face(hdc, CreateFontIndirectA(&font), true);
-    SetBkMode(hdc, TRANSPARENT);
-    SetTextColor(hdc, colour);
-    const POINT at = ToWindow(e.knots[0]);
-    TextOutA(hdc, at.x, at.y, e.text.c_str(), static_cast<int>(e.text.size()));
-  } else if (e.type == kOverlayPalette && e.knots.size() >= 2) {
-    // The palette's colours from left to right across the box.
-    const POINT a = ToWindow(e.knots[0]), b = ToWindow(e.knots[1]);
-    const LONG left = std::min(a.x, b.x), right = std::max(a.x, b.x);
-    const LONG top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
-    for (LONG x = left; x < right; ++x) {
-      const int i = static_cast<int>((x - left) * 255 / std::max<LONG>(1, right - left - 1));
-      const COLORREF c = m_edit.hasPalette ? RGB(m_edit.palette[0][i], m_edit.palette[1][i], m_edit.palette[2][i])
-                                           : RGB(i, i, i);
-      HBRUSH brush = CreateSolidBrush(c);
-      const RECT column{x, top, x + 1, bottom};
-      FillRect(hdc, &column, brush);
-      DeleteObject(brush);
-    }
-    Rectangle(hdc, left, top, right, bottom);
-  } else if (e.type == kOverlayScaleBar && e.knots.size() >= 2) {
-    const POINT a = ToWindow(e.knots[0]), b = ToWindow({e.knots[1].x, e.knots[0].y});
-    const POINT bar[2] = {a, b};
-    Polyline(hdc, bar, 2);
-    for (const POINT& end : bar) {
-      const POINT tick[2] = {{end.x, end.y - 4}, {end.x, end.y + 5}};
-      Polyline(hdc, tick, 2);
-    }
-  } else if (e.HasArea()) {
-    toWindow(e.Outline(1.0));
-    points.push_back(points.front());
-    Polyline(hdc, points.data(), static_cast<int>(points.size()));
-  } else {
-    toWindow(e.knots);
-    if (points.size() == 1) points.push_back(points.front());
-    Polyline(hdc, points.data(), static_cast<int>(points.size()));
-    if ((e.type == kOverlayClosedArrow || e.type == kOverlayOpenArrow) && points.size() >= 2) {
-      // The head at the last knot: two strokes, filled for the closed kind.
-      const POINT tip = points.back(), from = points[points.size() - 2];
-      const double angle = std::atan2(static_cast<double>(tip.y - from.y), static_cast<double>(tip.x - from.x));
-      const double size = 6.0 + 2.0 * width;
-      POINT head[3] = {
-          {tip.x - static_cast<LONG>(std::lround(size * std::cos(angle - kPi / 6))),
-           tip.y - static_cast<LONG>(std::lround(size * std::sin(angle - kPi / 6)))},
-          tip,
-          {tip.x - static_cast<LONG>(std::lround(size * std::cos(angle + kPi / 6))),
-           tip.y - static_cast<LONG>(std::lround(size * std::sin(angle + kPi / 6)))}};
-      if (e.type == kOverlayClosedArrow) {
-        Selected fill(hdc, CreateSolidBrush(colour), true);
-        Polygon(hdc, head, 3);
-      } else {
-        Polyline(hdc, head, 3);
-      }
-    }
+BOOL CVectorOverlay::SetViewMapping(const RECT& window, const RECT& image, double zoomX, double zoomY) {
+  Hold hold(*this);
+  RECT moved = image;
+  OffsetRect(&moved, m_viewOffset[0], m_viewOffset[1]);
+  if (!m_mapping) {
+    m_mapping.reset(new (std::nothrow) CViewMapping);
+    if (!m_mapping) return FALSE;
   }
-
-  if (m_measureMode) {
-    const std::string label = MeasureText(e);
-    if (!label.empty()) {
-      SetBkMode(hdc, TRANSPARENT);
-      SetTextColor(hdc, colour);
-      const POINT at = ToWindow(e.knots.back());
-      TextOutA(hdc, at.x + 4, at.y + 4, label.c_str(), static_cast<int>(label.size()));
-    }
+  const BOOL mapped = m_mapping->SetMapping(window, moved, zoomX, zoomY);
+  if (mapped) {
+    const OverlayPoint a = MapToImage(m_mapping.get(), {0, 0}), b = MapToImage(m_mapping.get(), {1, 1});
+    for (COverlayElement* e : m_elements) e->SetScreenScale(std::fabs(b.x - a.x), std::fabs(b.y - a.y));
   }
-  if (selected) {
-    // Knot handles: small squares in the element's colour.
-    HBRUSH brush = CreateSolidBrush(colour);
-    for (const OverlayPoint& k : e.knots) {
-      const POINT c = ToWindow(k);
-      const RECT handle{c.x - 3, c.y - 3, c.x + 4, c.y + 4};
-      FillRect(hdc, &handle, brush);
-    }
-    DeleteObject(brush);
-  }
+  m_zoomRatio = zoomX >= 1e-10 ? zoomY / zoomX : 1.0;
+  return mapped;
 }
 
-void CVectorOverlay::Draw(HDC hdc) {
-  if (!hdc) return;
-  Hold hold(m_lock);
-  if (!m_enabled) return;
-  for (size_t i = 0; i < m_elements.size(); ++i)
-    if (m_elements[i].enabled) DrawElement(hdc, m_elements[i], static_cast<int>(i) == m_edit.selected);
-  if (m_edit.hasPending) DrawElement(hdc, m_edit.pending, false);
+void CVectorOverlay::SetViewOffset(int x, int y) {
+  Hold hold(*this);
+  m_viewOffset[0] = x, m_viewOffset[1] = y;
+}
+
+double CVectorOverlay::GetZoomRatio() const {
+  Hold hold(*this);
+  return m_zoomRatio;
 }

@@ -7,7 +7,7 @@ namespace {
 CVectorOverlay* Ensure(CVectorOverlay*& overlay) {
   if (overlay == nullptr) {
     overlay = new CVectorOverlay;
-    overlay->ShowElementNumbers(TRUE);
+    overlay->ShowNumbers(TRUE);
   }
   return overlay;
 }

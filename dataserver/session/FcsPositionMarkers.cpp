@@ -174,7 +174,7 @@ BOOL CFcsPositionMarkers::AddCross(double px, double py, double arm, int number,
     char text[16];
     std::snprintf(text, sizeof text, "%ld", static_cast<long>(number));
     const OverlayPoint at{px + 4, py - 20};
-    if (m_overlay->AddText(&at, 0, text) < 0) return FALSE;
+    if (!m_overlay->AddText(&at, 0, text)) return FALSE;
   }
   return TRUE;
 }

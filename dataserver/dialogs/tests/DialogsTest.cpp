@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "dataserver/dialogs/InfoMessageDialog.h"
@@ -183,6 +184,22 @@ TEST_F(DialogsTest, ApplyIsRefusedWhileABoundFieldHoldsAnOutOfRangeNumber) {
   EXPECT_EQ(dialog.applied, 0);
   EXPECT_EQ(messages, 1);
   EXPECT_DOUBLE_EQ(dialog.value, 4);
+}
+
+TEST_F(DialogsTest, ABindingScaleChangesTheShownNumberNotTheValue) {
+  BoundDialog dialog;
+  ASSERT_TRUE(dialog.CreateModeless());
+  auto shown = [&] {
+    char text[64] = {};
+    ::GetWindowTextA(::GetDlgItem(dialog.m_hWnd, kValueEdit), text, sizeof text);
+    return std::atof(text);
+  };
+  EXPECT_DOUBLE_EQ(shown(), 4);
+  ASSERT_TRUE(dialog.SetBindingScale(kValueEdit, 1000));
+  EXPECT_DOUBLE_EQ(shown(), 4000);
+  EXPECT_DOUBLE_EQ(dialog.value, 4);
+  EXPECT_FALSE(dialog.SetBindingScale(kValueEdit + 50, 2)) << "no such binding";
+  dialog.DestroyWindow();
 }
 
 TEST_F(DialogsTest, ExtendedDialogRemembersItsCentre) {

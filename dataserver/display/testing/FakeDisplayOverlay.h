@@ -17,14 +17,16 @@ class FakeDisplayOverlay : public IDisplayOverlay {
     if (left == 0) delete this;
     return left;
   }
-  void SetViewMapping(const RECT& w, const RECT& i, double zx, double zy) override {
+  BOOL SetViewMapping(const RECT& w, const RECT& i, double zx, double zy) override {
     window = w, image = i, zoomX = zx, zoomY = zy;
+    return TRUE;
   }
-  void Draw(HDC hdc) override {
+  BOOL Draw(HDC hdc) override {
     draws.push_back(hdc);
     LOGFONTA f{};
     GetLabelFont(&f);
     facesWhileDrawing.push_back(f.lfFaceName);
+    return TRUE;
   }
   int GetElementCount() const override { return static_cast<int>(kinds.size()); }
   int AddElement(int type, const DisplayOverlayPoint* knots, int count) override;

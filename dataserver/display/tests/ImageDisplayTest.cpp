@@ -187,9 +187,15 @@ TEST(ImageDisplay, RowBuffersKeepTheirOverlapAndClearingMarksThemChanged) {
   EXPECT_EQ(buffer->GetRow(2)[0], 0);
   buffer->SetChanged(0);
   SetMode(display, 208, 0);
-  display.ClearDataBuffer();  // mode 208 clears the buffer of mode 224
+  EXPECT_EQ(display.IsCurrentBufferComputed(), 0);
+  EXPECT_EQ(display.ClearMask(), 1);  // mode 208 clears the buffer of mode 224
   EXPECT_EQ(buffer->GetRow(1)[2], 0);
   EXPECT_EQ(buffer->IsChanged(), 1);
+  SetMode(display, 224, 0);
+  EXPECT_EQ(display.IsCurrentBufferComputed(), 1);
+  SetMode(display, 0, 0);
+  EXPECT_EQ(display.ClearMask(), 0) << "a mode without a buffer";
+  EXPECT_EQ(display.IsCurrentBufferComputed(), 0);
   SetMode(display, 336, 0);
   EXPECT_NE(display.GetLambdaBuffer(), nullptr);
   SetMode(display, 304, 0);

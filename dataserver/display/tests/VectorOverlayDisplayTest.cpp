@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "dataserver/display/ImageDisplay.h"
@@ -51,7 +52,7 @@ TEST(VectorOverlayDisplay, CopyFromRoundTripsTheElementsOfEverySlot) {
     EXPECT_NE(mine, theirs);
     ASSERT_EQ(mine->GetElementCount(), 2) << slot;
     for (int i = 0; i < 2; ++i) {
-      COverlayElement a, b;
+      OverlayElementInfo a, b;
       ASSERT_TRUE(mine->GetElement(i, a));
       ASSERT_TRUE(theirs->GetElement(i, b));
       EXPECT_EQ(a.type, b.type);
@@ -81,26 +82,36 @@ TEST(VectorOverlayDisplay, TheForwardedOperationsActOnTheOverlay) {
   ASSERT_NE(o, nullptr);
   EXPECT_EQ(display.GetElementKind(nullptr, 1), kOverlayCircle);
   EXPECT_EQ(display.GetElementKind(nullptr, 2), 0);
+  // Without a current text element the text makes one, which becomes current.
   EXPECT_EQ(display.SetCurrentElementText(nullptr, "nucleus"), 1);
+  ASSERT_EQ(o->GetElementCount(), 3);
+  EXPECT_EQ(display.GetElementKind(nullptr, 2), kOverlayText);
   char text[16];
   EXPECT_EQ(display.GetCurrentElementText(nullptr, text, sizeof text), 7);
   EXPECT_STREQ(text, "nucleus");
   EXPECT_EQ(display.SetCurrentElementEnabled(nullptr, FALSE), 1);
-  EXPECT_FALSE(o->IsElementEnabled(1));
-  EXPECT_TRUE(o->IsElementEnabled(0));
+  EXPECT_FALSE(o->IsElementEnabled(2));
+  EXPECT_TRUE(o->IsElementEnabled(1));
   EXPECT_EQ(display.SetNumbering(nullptr, TRUE), 1);
-  EXPECT_TRUE(o->AreElementNumbersShown());
+  OverlayElementInfo e;
+  ASSERT_TRUE(o->GetElement(1, e));
+  EXPECT_EQ(e.number, 2);
   LOGFONTA font{};
   font.lfHeight = 33;
   std::strcpy(font.lfFaceName, "Courier New");
   ASSERT_EQ(display.SetLabelFont(nullptr, font), 1);
-  EXPECT_EQ(o->GetTextFont().face, "Courier New");
-  EXPECT_EQ(o->GetTextFont().height, 33);
-  o->SetElementValue(4.5);
-  EXPECT_DOUBLE_EQ(display.GetStyleValue(nullptr), 4.5);
+  LOGFONTA back{};
+  o->GetTextFont(&back);
+  EXPECT_STREQ(back.lfFaceName, "Courier New");
+  EXPECT_EQ(back.lfHeight, 33);
+  EXPECT_DOUBLE_EQ(display.GetStyleValue(nullptr), 0.0);
+  o->SetMeasureMode(TRUE);
+  EXPECT_DOUBLE_EQ(display.GetStyleValue(nullptr), 1.0) << "the style value is the measure mode";
+  EXPECT_EQ(display.GetCurrentElementIndex(nullptr), -1) << "a hidden element stops being current";
+  o->SetCurrentElement(2);
   EXPECT_EQ(display.RemoveCurrentElement(nullptr), 1);
-  EXPECT_EQ(o->GetElementCount(), 1);
-  EXPECT_EQ(display.GetCurrentElementIndex(nullptr), 0);
+  EXPECT_EQ(o->GetElementCount(), 2);
+  EXPECT_EQ(display.GetCurrentElementIndex(nullptr), -1) << "none is current after the delete";
 
   CVectorOverlay other;
   const OverlayPoint line[] = {{1, 1}, {2, 2}};
@@ -111,17 +122,21 @@ TEST(VectorOverlayDisplay, TheForwardedOperationsActOnTheOverlay) {
   EXPECT_EQ(display.GetElementKind(nullptr, 0), kOverlayLine);
 }
 
-TEST(VectorOverlayDisplay, TheZoomRectangleLivesBesideTheElements) {
+TEST(VectorOverlayDisplay, TheZoomRectangleIsTheOverlaysRegionFrame) {
   CImageDisplay display;
   SetMode(display, 384, 0);
   const RECT zoom{4, 6, 14, 26};
   ASSERT_EQ(display.SetZoomRectangle(nullptr, &zoom, 0.5), 1);
+  ASSERT_EQ(display.SetZoomRectangle(nullptr, &zoom, 0.5), 1);
   CVectorOverlay* o = Vector(display.GetSlotOverlay(CImageDisplay::kOverlayImage384));
   ASSERT_NE(o, nullptr);
-  EXPECT_EQ(o->GetElementCount(), 0);
+  ASSERT_EQ(o->GetElementCount(), 1) << "one frame, replaced";
+  EXPECT_EQ(o->GetElementType(0), kOverlayRegionFrame);
+  EXPECT_TRUE(o->IsRegionFrameCurrent());
   int size = 0;
-  EXPECT_EQ(o->SaveToBuffer(size), nullptr);
-  EXPECT_EQ(size, -1) << "not stored with the elements";
+  BYTE* block = o->SaveToBuffer(size);
+  EXPECT_NE(block, nullptr) << "stored with the elements";
+  std::free(block);
   DisplayOverlayPoint first{};
   ASSERT_TRUE(o->GetZoomElementOrigin(&first));
   EXPECT_DOUBLE_EQ(first.y, 3.0);
@@ -143,7 +158,7 @@ TEST(VectorOverlayDisplay, ElementParametersReachEveryElementAndTheNewOnes) {
   CVectorOverlay* o = Vector(display.GetSlotOverlay(CImageDisplay::kOverlayImage256));
   ASSERT_NE(o, nullptr);
   for (int i = 0; i < 3; ++i) {
-    COverlayElement e;
+    OverlayElementInfo e;
     ASSERT_TRUE(o->GetElement(i, e));
     EXPECT_DOUBLE_EQ(e.parameters.value, 0.25) << i;
     EXPECT_EQ(e.parameters.first, 3) << i;

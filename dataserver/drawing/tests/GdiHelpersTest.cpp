@@ -85,6 +85,23 @@ TEST(GdiHelpers, FittedBitmapKeepsItsAspectAndIsCentred) {
   EXPECT_TRUE(DrawBitmapFitted(target.Dc(), RECT{5, 5, 5, 20}, picture.Bitmap()));
 }
 
+TEST(GdiHelpers, StretchedBitmapFillsTheRectangleAndOnlyIt) {
+  DibCanvas picture(2, 2);
+  const COLORREF colours[2][2] = {{RGB(255, 0, 0), RGB(0, 255, 0)}, {RGB(0, 0, 255), RGB(0, 0, 0)}};
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) picture.Set(x, y, colours[y][x]);
+  picture.FreeDc();
+  DibCanvas target(10, 10);
+  ASSERT_TRUE(DrawBitmapStretched(target.Dc(), picture.Bitmap(), RECT{2, 2, 8, 6}));
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 10; ++x) {
+      const bool inside = x >= 2 && x < 8 && y >= 2 && y < 6;
+      const COLORREF want = inside ? colours[(y - 2) / 2][(x - 2) / 3] : RGB(255, 255, 255);
+      EXPECT_EQ(target.At(x, y), want) << x << "," << y;
+    }
+  EXPECT_FALSE(DrawBitmapStretched(target.Dc(), nullptr, RECT{0, 0, 4, 4}));
+}
+
 TEST(GdiHelpers, BmpImageOfASmallBitmapHasItsHeadersAndPaddedRows) {
   DibCanvas small(3, 2);
   small.Set(0, 1, RGB(10, 20, 30));  // bottom row, first pixel

@@ -478,7 +478,7 @@ TEST_F(NativeFacade, MeanOfRegionsRecordingsPreviewAsOneCurvePerRegionOverTime) 
   ASSERT_NE(overlay, nullptr);
   const OverlayPoint corners[2] = {{0, 0}, {2, 2}};
   for (int i = 0; i < 3; ++i) ASSERT_EQ(overlay->AddElement(kOverlayRectangle, corners, 2), i);
-  ASSERT_TRUE(overlay->EnableElement(1, FALSE));
+  overlay->SetElementEnabled(1, FALSE);
   recording->Release();
   HBITMAP two = DrawPlotPreview(RECT{0, 0, 160, 120}, *regions);
   ASSERT_NE(two, nullptr);

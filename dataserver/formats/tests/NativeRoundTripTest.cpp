@@ -64,7 +64,7 @@ void Decorate(CImageDataStore& s, int channels) {
   const OverlayPoint knots[] = {{1, 2}, {5, 2}, {5, 7}};
   overlay->SetColor(0x123456, FALSE);
   overlay->AddElement(kOverlayClosedPolyLine, knots, 3);
-  overlay->EnableElement(0, FALSE);
+  overlay->SetElementEnabled(0, FALSE);
   overlay->DropUse();
 }
 
@@ -180,6 +180,51 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"MeanOfRegions", {{5, 5}, 8, 1, 6, 5}, 7, FALSE},
         RoundTripCase{"OnePixel", {{1}, 1, 1, 1, 1}, 3, TRUE}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Every element kind travels in the file with its own fields: the file's
+// overlay block equals the one written, and each element comes back as the
+// kind it was (a region frame as the rectangle it is stored as).
+TEST_F(QuietStoreTest, EveryOverlayKindTravelsInTheFile) {
+  TempFolder folder;
+  const std::string path = folder.File("kinds.kqv");
+  StorePtr saved(MakeStore({{1}, 64, 48, 1, 1}));
+  CVectorOverlay* overlay = nullptr;
+  ASSERT_TRUE(saved->GetOverlay(1, &overlay));
+  const OverlayPoint knots[] = {{1, 2}, {30, 4}, {25, 40}, {3, 35}};
+  std::vector<int> types;
+  for (int type = kOverlayClosedPolyLine; type < kOverlayTypeCount; ++type) {
+    if (type == kOverlayText || type == kOverlayFloodFill) continue;
+    const bool chain = type <= kOverlayOpenBezier || type == kOverlayArrowPolyLine || type == kOverlayArrowBezier;
+    const bool three = type == kOverlayEllipse || type == kOverlayAngle || type == kOverlayThreePointCircle;
+    const int count = type == kOverlayCrossHair ? 1 : three ? 3 : chain ? 4 : 2;
+    ASSERT_GE(overlay->AddElement(type, knots, count), 0) << type;
+    types.push_back(type);
+  }
+  const OverlayPoint at{5, 6};
+  ASSERT_TRUE(overlay->AddText(&at, 12, "r\xC3\xA9gion"));
+  types.push_back(kOverlayText);
+  overlay->SetSpotSize(3.5, TRUE);
+  overlay->SetElementParameters(2.5, 3, 4);
+  const std::vector<BYTE> block = SaveOverlay(*overlay);
+  overlay->DropUse();
+  ASSERT_FALSE(block.empty());
+  CNativeImageWriter writer;
+  ASSERT_EQ(writer.WriteImages(path.c_str(), saved.get(), nullptr, nullptr, nullptr, TRUE), 1);
+  StorePtr loaded = Load(path);
+  CVectorOverlay* back = nullptr;
+  ASSERT_TRUE(loaded->GetOverlay(1, &back));
+  EXPECT_EQ(SaveOverlay(*back), block);
+  ASSERT_EQ(back->GetElementCount(), static_cast<int>(types.size()));
+  for (size_t i = 0; i < types.size(); ++i)
+    EXPECT_EQ(back->GetElementType(static_cast<int>(i)), types[i] == kOverlayRegionFrame ? kOverlayRectangle : types[i])
+        << "element " << i;
+  CSafeString text;
+  back->SetCurrentElement(static_cast<int>(types.size()) - 1);
+  ASSERT_TRUE(back->GetText(text));
+  EXPECT_STREQ(text, "r\xC3\xA9gion");
+  EXPECT_EQ(back->GetElementParameters().second, 4);
+  back->DropUse();
+}
 
 TEST_F(QuietStoreTest, CompanionImagesChainThroughTheInformationBlock) {
   TempFolder folder;

@@ -73,6 +73,11 @@ TEST(FileHelpers, DefaultFilesLieBelowTheProgramFolder) {
   EXPECT_STREQ(path, "C:\\DyeDatabase\\dye.mdb");
   ASSERT_TRUE(GetGuidedModeDatabasePath(path));
   EXPECT_STREQ(path, "C:\\GUIDED\\Guided.mdb");
+  ASSERT_TRUE(GetPaletteFilePattern(path));
+  EXPECT_STREQ(path, "C:\\PALETTE\\*.lut");
+  ASSERT_TRUE(GetFileKindPattern(path, "GLRENDER", "Shading", ".rnd"));
+  EXPECT_STREQ(path, "C:\\GLRENDER\\Shading.rnd");
+  EXPECT_FALSE(GetFileKindPattern(path, "GLRENDER", nullptr, ".rnd"));
   std::string posix;
   ASSERT_TRUE(yrel::platform::TranslatePath("C:\\DyeDatabase\\dye.mdb", posix));
   EXPECT_EQ(posix, yrel::platform::ProgramFolder() + "/DyeDatabase/dye.mdb");

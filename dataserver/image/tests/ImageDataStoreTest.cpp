@@ -355,8 +355,8 @@ TEST_F(StoreTest, AttachmentsAreCountedAndOverlaysGetTheirDefaults) {
   CVectorOverlay* o = nullptr;
   ASSERT_TRUE(store_->GetOverlay(2, &o));
   EXPECT_EQ(o->GetLineWidth(), 3);
-  EXPECT_EQ(o->GetTypeValue(11), 114);
-  EXPECT_EQ(o->GetElementValue(), 1);
+  EXPECT_EQ(o->GetKindMeasureFlags(11), 114);
+  EXPECT_TRUE(o->IsMeasureMode());
   o->DropUse();
   ASSERT_TRUE(store_->GetOverlay(4, &o));
   EXPECT_TRUE(o->AreElementNumbersShown());

@@ -119,7 +119,7 @@ TEST_F(OleVectorOverlayTest, KindsTranslateBothWays) {
     EXPECT_EQ(overlay->GetDrawingMode(), c.internal);
     EXPECT_EQ(I4Of(5), c.kind);
   }
-  overlay->SetDrawingMode(13);  // flood fill has no automation kind
+  overlay->SetDrawingMode(13, FALSE);  // flood fill has no automation kind
   EXPECT_EQ(I4Of(5), eDrawingModeNone);
   EXPECT_EQ(I4Of(24, {I4(99)}), eDrawingModeNone) << "a bad index";
   EXPECT_EQ(Messages(), 0);
@@ -164,27 +164,30 @@ TEST_F(OleVectorOverlayTest, CoordinateArraysMustBeNumbersFromZero) {
   ref.pvarVal = &held;
   EXPECT_TRUE(BoolOf(21, {I4(eDrawingModeLine), I4(2), ref, ref}));
   VariantClear(&held);
-  COverlayElement added;
+  OverlayElementInfo added;
   ASSERT_TRUE(overlay->GetElement(I4Of(1) - 1, added));
   EXPECT_EQ(added.knots[1].x, 4);
 }
 
 TEST_F(OleVectorOverlayTest, KnotsRoundAndElementsMoveAndBecomeCurrent) {
-  const OverlayPoint knots[2] = {{10.5, 3.4}, {20.0, 8.6}};
-  ASSERT_EQ(overlay->AddElement(kOverlayLine, knots, 2), 0);
+  const OverlayPoint knots[2] = {{10.5, 3.4}, {-0.7, 8.6}};
+  ASSERT_TRUE(overlay->AddElement(kOverlayLine, 2, knots));
   ASSERT_TRUE(AddSimple(eDrawingModeRectangle, 0, 0, 5, 5));
   LONG x = -1, y = -1;
   EXPECT_TRUE(BoolOf(23, {I4(0), I4(0), Ref(&x), Ref(&y)}));
   EXPECT_EQ(x, 11);
   EXPECT_EQ(y, 3);
+  EXPECT_TRUE(BoolOf(23, {I4(0), I4(1), Ref(&x), Ref(&y)}));
+  EXPECT_EQ(x, -1) << "rounded to the nearest pixel, not towards zero";
+  EXPECT_EQ(y, 9);
   EXPECT_FALSE(BoolOf(23, {I4(0), I4(2), Ref(&x), Ref(&y)})) << "no third knot";
   EXPECT_TRUE(BoolOf(26, {I4(0), I4(5), I4(-3)}));
   EXPECT_TRUE(BoolOf(23, {I4(0), I4(1), Ref(&x), Ref(&y)}));
-  EXPECT_EQ(x, 25);
+  EXPECT_EQ(x, 4);
   EXPECT_EQ(y, 6);
   EXPECT_FALSE(BoolOf(26, {I4(7), I4(1), I4(1)}));
 
-  EXPECT_EQ(I4Of(2), 1) << "the newest element is current";
+  EXPECT_EQ(I4Of(2), -1) << "no element is current until one is chosen";
   EXPECT_TRUE(BoolOf(3, {I4(0)}));
   EXPECT_EQ(I4Of(2), 0);
   Call(object, 25, {I4(-1)});  // removes the current element
@@ -202,14 +205,17 @@ TEST_F(OleVectorOverlayTest, DefaultsLeaveElementsAloneAndElementSettingsAreThei
   EXPECT_EQ(I4Of(10), 7);
   EXPECT_EQ(I4Of(12), 0x00FF00);
   for (LONG i : {0, 1}) {
-    EXPECT_EQ(I4Of(29, {I4(i)}), 1) << "existing elements keep their width";
-    EXPECT_EQ(I4Of(31, {I4(i)}), 255);
+    EXPECT_EQ(I4Of(29, {I4(i)}), 0) << "existing elements keep their width";
+    EXPECT_EQ(I4Of(31, {I4(i)}), 0);
   }
   Call(object, 15, {Str("A face name longer than thirty-one bytes")});
   Call(object, 17, {I4(33)});
   EXPECT_EQ(TextOf(14), std::string("A face name longer than thirty-one bytes").substr(0, 31));
   EXPECT_EQ(I4Of(16), 33);
-  EXPECT_EQ(overlay->GetTextFont().width, 0);
+  LOGFONTA font{};
+  overlay->GetTextFont(&font);
+  EXPECT_EQ(font.lfWidth, 0);
+  EXPECT_EQ(overlay->GetLineWidth(), 7) << "the default, read by the model too";
 
   Call(object, 30, {I4(1), I4(4)});
   Call(object, 32, {I4(1), I4(0x0000FF)});

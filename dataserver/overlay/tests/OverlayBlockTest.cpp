@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "dataserver/overlay/VectorOverlay.h"
+#include "dataserver/overlay/tests/OverlayTestSupport.h"
 
 namespace {
 
@@ -39,13 +39,8 @@ Bytes Save(const CVectorOverlay& overlay) {
   return bytes;
 }
 
-struct Overlay {
-  Overlay() : o(new CVectorOverlay) {}
-  ~Overlay() { o->DropUse(); }
-  CVectorOverlay* operator->() const { return o; }
-  CVectorOverlay& operator*() const { return *o; }
-  CVectorOverlay* o;
-};
+using overlay_test::Element;
+using overlay_test::Overlay;
 
 constexpr size_t kFirstRecord = 196;
 
@@ -95,7 +90,7 @@ TEST(OverlayBlock, RecordSizesFollowTheKind) {
   }
   Overlay text;
   const OverlayPoint at{3, 4};
-  ASSERT_EQ(text->AddText(&at, 0, "abc"), 0);
+  ASSERT_TRUE(text->AddText(&at, 0, "abc"));
   const Bytes b = Save(*text);
   EXPECT_EQ(Int(b, kFirstRecord), 13);
   EXPECT_EQ(Int(b, kFirstRecord + 4), 228);
@@ -111,20 +106,23 @@ TEST(OverlayBlock, ABlockWithEveryFieldSetSavesBackToTheSameBytes) {
   const OverlayPoint box[] = {{10, 10}, {30, 20}};
   const OverlayPoint at{40.25, 50.5};
   ASSERT_EQ(source->AddElement(kOverlayClosedPolyLine, poly, 4), 0);
-  ASSERT_EQ(source->AddElement(kOverlayEllipse, box, 2), 1);
-  OverlayFont font;
-  font.face = "Liberation Serif";
-  font.italic = 1;
-  font.weight = 700;
+  const OverlayPoint axes[] = {{20, 15}, {30, 15}, {20, 20}};
+  ASSERT_EQ(source->AddElement(kOverlayEllipse, axes, 3), 1);
+  LOGFONTA font = DefaultOverlayTextFont();
+  std::strcpy(font.lfFaceName, "Liberation Serif");
+  font.lfItalic = 1;
+  font.lfWeight = 700;
   source->SetTextFont(font);
-  ASSERT_EQ(source->AddText(&at, 31, "Zelle µ"), 2);
-  source->EnableElement(1, FALSE);
+  ASSERT_TRUE(source->AddText(&at, 31, "Zelle µ"));
+  ASSERT_EQ(source->GetElementCount(), 3);
+  source->SetElementEnabled(1, FALSE);
   source->SetElementRange(0, 2, 7);
   source->SetColor(0x123456, FALSE);
   source->SetMeasureMode(TRUE);
   source->SetSelectionTolerance(9);
   source->SetKnotHandleSize(5);
-  source->SetGroupMeasureOptions(3, 0x1F7);
+  source->SetKindMeasureFlags(kOverlayOpenBezier, 0x1F7, FALSE);  // group 3
+  source->SetElementParameters(2.5, -3, 44);
   Bytes b = Save(*source);
   // Per-element fields that have no overlay setter: measure flags, label
   // position, colour, handle size, tolerance, font height, locked, number.
@@ -144,33 +142,40 @@ TEST(OverlayBlock, ABlockWithEveryFieldSetSavesBackToTheSameBytes) {
   ASSERT_TRUE(loaded->LoadFromBuffer(b.data(), b.size(), 1.0, 1.0, &error)) << error;
   EXPECT_EQ(Save(*loaded), b);
   ASSERT_EQ(loaded->GetElementCount(), 3);
-  COverlayElement e;
+  OverlayElementInfo e;
   ASSERT_TRUE(loaded->GetElement(1, e));
   EXPECT_FALSE(e.enabled);
   EXPECT_FALSE(e.editable);
   EXPECT_EQ(e.number, 6);
   EXPECT_EQ(e.measureFlags, 3);
-  EXPECT_EQ(e.colour, 0x00FF00);
+  EXPECT_EQ(e.colour, 0x00FF00u);
+  EXPECT_EQ(e.parameters.value, 2.5) << "every element has the overlay's parameters";
   ASSERT_TRUE(loaded->GetElement(0, e));
   EXPECT_EQ(e.rangeFirst, 2);
   EXPECT_EQ(e.rangeLast, 7);
-  EXPECT_EQ(e.colour, 255) << "elements keep their own colour, not the header's";
+  EXPECT_EQ(e.colour, 0u) << "elements keep their own colour, not the header's";
   ASSERT_TRUE(loaded->GetElement(2, e));
   EXPECT_EQ(e.text, "Zelle µ");
-  EXPECT_EQ(e.font.face, "Liberation Serif");
-  EXPECT_EQ(e.font.height, 31);
+  EXPECT_STREQ(e.font.lfFaceName, "Liberation Serif");
+  EXPECT_EQ(e.font.lfHeight, 31);
   EXPECT_EQ(loaded->GetColor(), 0x123456);
   EXPECT_EQ(loaded->GetSelectionTolerance(), 9);
   EXPECT_EQ(loaded->GetKnotHandleSize(), 5);
   EXPECT_TRUE(loaded->GetMeasureMode());
-  EXPECT_EQ(loaded->GetGroupMeasureOptions(3), 0xF7) << "the low byte is kept";
-  EXPECT_TRUE(loaded->GetTextFont() == font);
+  EXPECT_EQ(loaded->GetKindMeasureFlags(kOverlayOpenBezier), 0xF7) << "the low byte is kept";
+  const OverlayElementParameters p = loaded->GetElementParameters();
+  EXPECT_EQ(p.value, 2.5);
+  EXPECT_EQ(p.first, -3);
+  EXPECT_EQ(p.second, 44);
+  LOGFONTA back{};
+  loaded->GetTextFont(&back);
+  EXPECT_EQ(std::memcmp(&back, &font, sizeof font), 0);
 }
 
 TEST(OverlayBlock, AStoredEllipseEnclosesTheSamePixels) {
   Overlay source;
-  const OverlayPoint box[] = {{10, 10}, {30, 20}};
-  ASSERT_EQ(source->AddElement(kOverlayEllipse, box, 2), 0);
+  const OverlayPoint axes[] = {{20, 15}, {30, 15}, {20, 20}};
+  ASSERT_EQ(source->AddElement(kOverlayEllipse, axes, 3), 0);
   const Bytes b = Save(*source);
   Overlay loaded;
   ASSERT_TRUE(loaded->LoadFromBuffer(b.data(), b.size(), 1.0, 1.0));
@@ -198,7 +203,7 @@ TEST(OverlayBlock, LoadingScalesKnotsLabelsAndFonts) {
   SetInt(b, kFirstRecord + 52, 5);   // font width
   Overlay loaded;
   ASSERT_TRUE(loaded->LoadFromBuffer(b.data(), b.size(), 2.0, 0.5));
-  COverlayElement e;
+  OverlayElementInfo e;
   ASSERT_TRUE(loaded->GetElement(0, e));
   ASSERT_EQ(e.knots.size(), 2u);
   EXPECT_EQ(e.knots[0].x, 20.0);
@@ -207,20 +212,20 @@ TEST(OverlayBlock, LoadingScalesKnotsLabelsAndFonts) {
   EXPECT_EQ(e.knots[1].y, 10.0);
   EXPECT_EQ(e.labelPosition.x, 16.0);
   EXPECT_EQ(e.labelPosition.y, 3.0);
-  EXPECT_EQ(e.font.height, 10) << "21 * 0.5 truncated";
-  EXPECT_EQ(e.font.width, 10);
+  EXPECT_EQ(e.font.lfHeight, 10) << "21 * 0.5 truncated";
+  EXPECT_EQ(e.font.lfWidth, 10);
 }
 
 TEST(OverlayBlock, TheStoredLastPlaneIsOnePastTheRange) {
   struct Case {
     int stored;
     int last;
-  } cases[] = {{0, 9998}, {10, 9}, {1, 0}, {INT_MAX, INT_MAX}, {INT_MIN, 9998}, {-5, 9998}};
+  } cases[] = {{0, 9998}, {10, 9}, {1, 0}, {INT_MAX, INT_MAX - 1}, {INT_MIN, 9998}, {-5, 9998}};
   Overlay source;
   const OverlayPoint knots[] = {{0, 0}, {1, 1}};
   source->AddElement(kOverlayLine, knots, 2);
   Bytes b = Save(*source);
-  EXPECT_EQ(Int(b, kFirstRecord + 180), INT_MAX) << "to the last plane";
+  EXPECT_EQ(Int(b, kFirstRecord + 180), 9999) << "the default last plane, plus one";
   for (const Case& c : cases) {
     SetInt(b, kFirstRecord + 180, c.stored);
     Overlay loaded;
@@ -259,11 +264,14 @@ TEST(OverlayBlock, EveryKindComesBackFromItsBlock) {
   std::vector<int> types;
   for (int type = kOverlayClosedPolyLine; type < kOverlayTypeCount; ++type) {
     if (type == kOverlayText || type == kOverlayFloodFill) continue;
-    const int count = type == kOverlayCrossHair ? 1 : type == kOverlayEllipse ? 3 : 4;
+    const bool chain = type <= kOverlayOpenBezier || type == kOverlayArrowPolyLine || type == kOverlayArrowBezier;
+    const bool three = type == kOverlayEllipse || type == kOverlayAngle || type == kOverlayThreePointCircle;
+    const int count = type == kOverlayCrossHair ? 1 : three ? 3 : chain ? 4 : 2;
     ASSERT_GE(source->AddElement(type, knots, count), 0) << type;
     types.push_back(type);
   }
-  source->SetTypeValue(kOverlayCrossHair, 7.5, TRUE);  // the cross hair's spot size
+  source->SetSpotSize(7.5, TRUE);
+  source->SetElementParameters(1.25, 7, 8);
   const Bytes b = Save(*source);
   ASSERT_FALSE(b.empty()) << "one kind without a stored form would lose the whole overlay";
   Overlay target;
@@ -271,25 +279,19 @@ TEST(OverlayBlock, EveryKindComesBackFromItsBlock) {
   ASSERT_TRUE(target->LoadFromBuffer(b.data(), b.size(), 1.0, 1.0, &error)) << error;
   ASSERT_EQ(target->GetElementCount(), static_cast<int>(types.size()));
   for (size_t i = 0; i < types.size(); ++i) {
-    COverlayElement was, is;
+    OverlayElementInfo was, is;
     ASSERT_TRUE(source->GetElement(static_cast<int>(i), was));
     ASSERT_TRUE(target->GetElement(static_cast<int>(i), is));
     EXPECT_EQ(is.type, was.type == kOverlayRegionFrame ? kOverlayRectangle : was.type) << was.type;
-    if (was.type == kOverlayEllipse) continue;  // stored as centre and axis ends
-    ASSERT_EQ(is.knots.size(), was.type == kOverlayScaleBar || was.type == kOverlayPalette ||
-                                           was.type == kOverlayHorizontalRange || was.type == kOverlayVerticalRange ||
-                                           was.type == kOverlayRegionFrame || was.type == kOverlayCircle ||
-                                           was.type == kOverlayRectangle || was.type == kOverlayLine ||
-                                           was.type == kOverlayOpenArrow || was.type == kOverlayClosedArrow
-                                       ? 2u
-                                   : was.type == kOverlayAngle || was.type == kOverlayThreePointCircle ? 3u
-                                                                                                        : was.knots.size())
-        << was.type;
-    for (size_t k = 0; k < is.knots.size(); ++k) {
+    EXPECT_EQ(is.complete, was.complete) << was.type;
+    // A loaded ellipse has all five of its knots.
+    ASSERT_EQ(is.knots.size(), was.type == kOverlayEllipse ? 5u : was.knots.size()) << was.type;
+    for (size_t k = 0; k < was.knots.size(); ++k) {
       EXPECT_EQ(is.knots[k].x, was.knots[k].x) << was.type << " knot " << k;
       EXPECT_EQ(is.knots[k].y, was.knots[k].y) << was.type << " knot " << k;
     }
-    if (was.type == kOverlayCrossHair) EXPECT_EQ(is.value, 7.5) << "the spot size";
+    if (was.type == kOverlayCrossHair) EXPECT_EQ(is.spotSize, 7.5) << "the spot size";
+    EXPECT_EQ(is.parameters.second, 8);
   }
 }
 
@@ -298,7 +300,7 @@ TEST(OverlayBlock, APalettesRecordCarriesTheIdentityRampsAndACrossHairItsSpotAnd
   const OverlayPoint corners[] = {{0, 0}, {20, 5}};
   ASSERT_EQ(overlay->AddElement(kOverlayPalette, corners, 2), 0);
   ASSERT_EQ(overlay->AddElement(kOverlayCrossHair, corners, 1), 1);
-  overlay->SetTypeValue(kOverlayCrossHair, 4.0, TRUE);
+  overlay->SetSpotSize(4.0, TRUE);
   const Bytes b = Save(*overlay);
   ASSERT_EQ(b.size(), 200u + 1008 + 240);
   const size_t table = kFirstRecord + 240;
@@ -315,16 +317,21 @@ TEST(OverlayBlock, APalettesRecordCarriesTheIdentityRampsAndACrossHairItsSpotAnd
   EXPECT_EQ(Double(b, cross + 232), 20.0) << "arm length";
 }
 
-TEST(OverlayBlock, ElementsWithoutStoredFormOrFaceNameAreNotSaved) {
+TEST(OverlayBlock, AnEmptyFaceNameIsStoredAsArial) {
   Overlay overlay;
   const OverlayPoint at{1, 1};
-  overlay->AddText(&at, 0, "x");
-  OverlayFont noFace;
-  noFace.face = "";
+  ASSERT_TRUE(overlay->AddText(&at, 0, "x"));
+  LOGFONTA noFace = DefaultOverlayTextFont();
+  noFace.lfFaceName[0] = 0;
   overlay->SetTextFont(noFace);
-  int size = 1;
-  EXPECT_EQ(overlay->SaveToBuffer(size), nullptr);
-  EXPECT_EQ(size, 0);
+  overlay->SetElementTextFont(0, noFace);
+  const Bytes b = Save(*overlay);
+  ASSERT_FALSE(b.empty()) << "the font does not stop the save";
+  EXPECT_EQ(b[92], 'A') << "the header's face";
+  EXPECT_EQ(b[kFirstRecord + 100], 'A') << "the element's face";
+  Overlay loaded;
+  ASSERT_TRUE(loaded->LoadFromBuffer(b.data(), b.size(), 1.0, 1.0));
+  EXPECT_STREQ(Element(*loaded, 0).font.lfFaceName, "Arial");
 
   // The flood fill is a mode of the ink mask, not an element.
   Overlay fill;
@@ -372,7 +379,7 @@ TEST(OverlayBlock, OldFormRecordsAreReadScaledAndDisabled) {
   std::string error;
   ASSERT_TRUE(loaded->LoadFromBuffer(b.data(), b.size(), 2.0, 3.0, &error)) << error;
   ASSERT_EQ(loaded->GetElementCount(), 2);
-  COverlayElement e;
+  OverlayElementInfo e;
   ASSERT_TRUE(loaded->GetElement(0, e));
   EXPECT_EQ(e.type, kOverlayLine);
   EXPECT_FALSE(e.enabled);
@@ -382,8 +389,8 @@ TEST(OverlayBlock, OldFormRecordsAreReadScaledAndDisabled) {
   EXPECT_EQ(e.labelPosition.x, 10.0);
   EXPECT_EQ(e.labelPosition.y, 21.0);
   EXPECT_EQ(e.lineWidth, 2);
-  EXPECT_EQ(e.font.height, 54);
-  EXPECT_EQ(e.rangeLast, INT_MAX) << "old records keep the default range";
+  EXPECT_EQ(e.font.lfHeight, 54);
+  EXPECT_EQ(e.rangeLast, 9998) << "old records keep the default range";
   ASSERT_TRUE(loaded->GetElement(1, e));
   EXPECT_EQ(e.type, kOverlayText);
   EXPECT_EQ(e.text, "ab");
@@ -432,7 +439,7 @@ TEST(OverlayBlock, TruncatedOrCorruptBlocksAreRefusedWithTheReason) {
     EXPECT_FALSE(target->LoadFromBuffer(b.data(), c.present, 1.0, 1.0, &error)) << c.name;
     EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
     ASSERT_EQ(target->GetElementCount(), c.kept) << c.name;
-    COverlayElement e;
+    OverlayElementInfo e;
     for (int i = 0; i < c.kept; ++i) {
       ASSERT_TRUE(target->GetElement(i, e));
       EXPECT_EQ(e.type, c.kept == 3 ? kOverlayRectangle : kOverlayLine) << c.name;

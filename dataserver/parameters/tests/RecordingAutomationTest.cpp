@@ -199,7 +199,7 @@ TEST_F(RecordingAutomation, MeanOfRegionScansMakeOnePlanePerEnabledRegionWhenReg
     IDispatch* d = DispatchOf(r);
     EXPECT_EQ(Put(d, "PlanesPerVolume", CComVariant(LONG(7))), S_OK);
     if (c.regions >= 0) AddRegions(r->GetRoiOverlay(), c.regions);
-    for (int i = 0; i < c.disabled; ++i) r->GetRoiOverlay()->EnableElement(i, FALSE);
+    for (int i = 0; i < c.disabled; ++i) r->GetRoiOverlay()->SetElementEnabled(i, FALSE);
     EXPECT_EQ(Put(d, "UseROIs", CComVariant(c.useRois)), S_OK);
     EXPECT_EQ(Put(d, "ScanMode", CComVariant(c.mode)), S_OK);
     EXPECT_EQ(Shown(Get(d, "PlanesPerVolume")), c.planes) << c.mode << " " << c.regions;
@@ -236,7 +236,7 @@ TEST_F(RecordingAutomation, RegionBlocksGoOutAndComeBackScaledAndADamagedOneIsRe
   ASSERT_NE(block, nullptr);
   COleRecording* other = new COleRecording;
   ASSERT_TRUE(other->LoadBleachRegionsFromBuffer(block, size, 2.0, 0.5));
-  COverlayElement element;
+  OverlayElementInfo element;
   ASSERT_EQ(other->GetBleachOverlay()->GetElementCount(), 2);
   ASSERT_TRUE(other->GetBleachOverlay()->GetElement(1, element));
   EXPECT_EQ(element.knots[1].x, 80.0);

@@ -181,7 +181,7 @@ TEST_F(RecordingQueries, BleachRegionsCountOnlyForABleachTrackUsingThem) {
   EXPECT_FALSE(recording->HasBleachTrackWithRegions()) << "the track does not use bleach parameters";
   bleach->SetUseBleachParameters(-1);
   EXPECT_TRUE(recording->HasBleachTrackWithRegions());
-  recording->GetBleachOverlay()->EnableElement(0, FALSE);
+  recording->GetBleachOverlay()->SetElementEnabled(0, FALSE);
   EXPECT_FALSE(recording->HasBleachTrackWithRegions()) << "no element is enabled";
 }
 

@@ -225,7 +225,7 @@ TEST_F(ScanController, APlaneScanSendsEachRegionAsAOneBitMask) {
   Scanner("Plane");
   recording->SetUseROIs(-1);
   recording->SetFitFramesizeToROIs(-1);
-  Rectangle(recording->GetRoiOverlay(), 10, 10, 20, 20);   // inside x, y 11..19
+  Rectangle(recording->GetRoiOverlay(), 10, 10, 20, 20);   // inside x, y 10..19
   Rectangle(recording->GetRoiOverlay(), 30, 5, 70, 8);     // clipped at the frame's right edge
   Connect();
   EXPECT_EQ(recording->StartScan(TRUE, FALSE, FALSE, FALSE, 1), -1);
@@ -234,14 +234,14 @@ TEST_F(ScanController, APlaneScanSendsEachRegionAsAOneBitMask) {
   EXPECT_TRUE(controller.fitFramesizeToRoi);
   ASSERT_EQ(controller.scanRois.size(), 2u);
   const auto& first = controller.scanRois[0];
-  EXPECT_EQ(first.left, 11);
-  EXPECT_EQ(first.top, 11);
-  EXPECT_EQ(first.width, 9);
-  EXPECT_EQ(first.height, 9);
-  ASSERT_EQ(first.mask.size(), RegionMaskBytes(9, 9)) << "rows of whole 32-bit words";
-  for (int row = 0; row < 9; ++row) {
+  EXPECT_EQ(first.left, 10);
+  EXPECT_EQ(first.top, 10);
+  EXPECT_EQ(first.width, 10);
+  EXPECT_EQ(first.height, 10);
+  ASSERT_EQ(first.mask.size(), RegionMaskBytes(10, 10)) << "rows of whole 32-bit words";
+  for (int row = 0; row < 10; ++row) {
     EXPECT_EQ(first.mask[row * 4], 0xFF) << row;
-    EXPECT_EQ(first.mask[row * 4 + 1], 0x01) << row;
+    EXPECT_EQ(first.mask[row * 4 + 1], 0x03) << row;
     EXPECT_EQ(first.mask[row * 4 + 2], 0x00) << row;
   }
   EXPECT_EQ(first.startZ, 0);
@@ -321,7 +321,7 @@ TEST_F(ScanController, BleachesNeedABleachRegionOutsidePointScans) {
     LONG bleachWidth;
   };
   for (Case c : {Case{"Point", false, -1, nullptr, 0}, Case{"Point", true, -1, nullptr, 0},
-                 Case{"Plane", false, 0, "No bleach region defined!", 0}, Case{"Plane", true, -1, nullptr, 9}}) {
+                 Case{"Plane", false, 0, "No bleach region defined!", 0}, Case{"Plane", true, -1, nullptr, 10}}) {
     Reset();
     Scanner(c.mode);
     if (c.region) Rectangle(recording->GetBleachOverlay(), 10, 10, 20, 20);
@@ -383,7 +383,7 @@ TEST_F(ScanController, RegionLinesAreTheHeightOfTheRegionsBounds) {
   EXPECT_EQ(controller.roiLines, 32) << "regions are not used";
   recording->SetUseROIs(-1);
   recording->SendRoiLines();
-  EXPECT_EQ(controller.roiLines, 9);
+  EXPECT_EQ(controller.roiLines, 10);
 }
 
 TEST_F(ScanController, ACameraRecordingTakesTheSmallestFittingModeAndRestoresItsOwn) {

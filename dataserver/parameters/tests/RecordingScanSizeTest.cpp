@@ -82,9 +82,9 @@ TEST_F(ScanImageSize, RegionsShrinkTheFrameOnlyWhenAskedTo) {
     bool fit;
     long width, height, left, top, roiWidth, roiHeight;
   };
-  for (Case c : {Case{"Plane", false, 256, 128, 0, 0, 256, 128}, Case{"Plane", true, 9, 19, 11, 21, 9, 19},
-                 Case{"Stack", true, 9, 19, 11, 21, 9, 19}, Case{"Line", true, 256, 1, 0, 0, 256, 1},
-                 Case{"MeanOfRoi", true, 1, 1, 11, 21, 9, 19}, Case{"MeanOfRoi", false, 1, 1, 0, 0, 256, 128}}) {
+  for (Case c : {Case{"Plane", false, 256, 128, 0, 0, 256, 128}, Case{"Plane", true, 10, 20, 10, 20, 10, 20},
+                 Case{"Stack", true, 10, 20, 10, 20, 10, 20}, Case{"Line", true, 256, 1, 0, 0, 256, 1},
+                 Case{"MeanOfRoi", true, 1, 1, 10, 20, 10, 20}, Case{"MeanOfRoi", false, 1, 1, 0, 0, 256, 128}}) {
     recording->SetScanMode(c.mode);
     FitToRegions(c.fit);
     EXPECT_EQ(recording->GetScanImageWidth(), c.width) << c.mode << " " << c.fit;
@@ -95,7 +95,7 @@ TEST_F(ScanImageSize, RegionsShrinkTheFrameOnlyWhenAskedTo) {
     EXPECT_EQ(recording->GetRoiFrameHeight(), c.roiHeight) << c.mode << " " << c.fit;
   }
   recording->SetScanMode("Plane");
-  recording->GetRoiOverlay()->EnableElement(0, FALSE);
+  recording->GetRoiOverlay()->SetElementEnabled(0, FALSE);
   EXPECT_EQ(recording->GetScanImageWidth(), 256) << "no enabled region";
   EXPECT_EQ(recording->GetRoiFrameLeft(), 0);
 }
@@ -106,8 +106,8 @@ TEST_F(ScanImageSize, AZScanFitsItsPlanesToTheRegionsScaledBySpacing) {
   FitToRegions(true);
   recording->SetScanMode("ZScan");
   recording->SetPlaneSpacing(2.0);  // sample spacing 1.0: rows count half
-  EXPECT_EQ(recording->GetScanImageWidth(), 9);
-  EXPECT_EQ(recording->GetScanImagePlanes(), 9) << "the inside of y 20..40 at half scale, 11..19, not 19 rows";
+  EXPECT_EQ(recording->GetScanImageWidth(), 10);
+  EXPECT_EQ(recording->GetScanImagePlanes(), 10) << "the inside of y 20..40 at half scale, 10..19, not 20 rows";
   EXPECT_EQ(recording->GetScanImageHeight(), 1);
 }
 

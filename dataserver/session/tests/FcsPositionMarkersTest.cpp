@@ -94,7 +94,7 @@ class FakeView final : public IFcsPositionAccess {
   void BurnMarkers(CVectorOverlay* overlay) override {
     burned.clear();
     for (int i = 0; i < overlay->GetElementCount(); ++i) {
-      COverlayElement e;
+      OverlayElementInfo e;
       overlay->GetElement(i, e);
       burned.push_back(e.type == kOverlayText ? e.text : "+");
     }
@@ -112,9 +112,9 @@ struct Line {
 std::vector<Line> Lines(const CVectorOverlay* overlay) {
   std::vector<Line> lines;
   for (int i = 0; overlay && i < overlay->GetElementCount(); ++i) {
-    COverlayElement e;
+    OverlayElementInfo e;
     if (overlay->GetElement(i, e) && e.type == kOverlayLine && e.knots.size() == 2)
-      lines.push_back({e.knots[0].x, e.knots[0].y, e.knots[1].x, e.knots[1].y, e.colour});
+      lines.push_back({e.knots[0].x, e.knots[0].y, e.knots[1].x, e.knots[1].y, static_cast<int>(e.colour)});
   }
   return lines;
 }

@@ -158,7 +158,7 @@ TEST_F(MainFrameViewCommandsTest, TheTestGridDrawsLinesAndCirclesIntoTheXYWindow
   ASSERT_EQ(overlay->GetElementCount(), 53);
   auto* vector = dynamic_cast<CVectorOverlay*>(overlay.Get());
   ASSERT_NE(vector, nullptr);
-  COverlayElement first, second, last;
+  OverlayElementInfo first, second, last;
   ASSERT_TRUE(vector->GetElement(0, first));
   ASSERT_TRUE(vector->GetElement(1, second));
   ASSERT_TRUE(vector->GetElement(52, last));

@@ -608,8 +608,9 @@ TEST_F(ScanJobTest, MeanOfRegionsAndReadBackScansFillTheirOwnStoresAndRestoreThe
   } cases[] = {
       {"means of a plane", {"Plane", 8, 8, 1, 1}, false, false, false, "MeanOfRoi", 17, 0},
       {"means of a stack", {"Stack", 8, 8, 2, 1}, false, false, false, "StackMeanOfRoi", 17, 0},
-      // The region's mask covers 4 x 4 samples inside its corners.
-      {"means beside the live image", {"Plane", 8, 8, 1, 1}, false, true, false, "MeanOfRoi", 17, 4},
+      // The region's mask covers the 5 x 5 samples from its first corner up
+      // to its second, inside the outline drawn around them.
+      {"means beside the live image", {"Plane", 8, 8, 1, 1}, false, true, false, "MeanOfRoi", 17, 5},
       {"means beside the whole live image", {"Plane", 8, 8, 1, 1}, false, true, true, "MeanOfRoi", 17, 8},
       {"a series of means beside the live image", {"Plane", 8, 8, 1, 3}, false, true, true, "MeanOfRoi", 17, 8},
       {"read-back of a line", {"Line", 16, 1, 1, 1}, true, false, false, "ReadBack", 20, 0},

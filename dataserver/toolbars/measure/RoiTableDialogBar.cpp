@@ -232,7 +232,7 @@ void CRoiTableDialogBar::OnRowCheck(int row) {
   if (!m_overlay) return;
   const int index = m_firstRow + row;
   if (row >= 0 && row < kRows && index < m_overlay->GetElementCount())
-    m_overlay->EnableElement(index, m_rowChecks[row].GetCheck() == BST_CHECKED);
+    m_overlay->SetElementEnabled(index, m_rowChecks[row].GetCheck() == BST_CHECKED);
   Post(kCmdRoiShownChanged);
   Post(kCmdRoiShownChangedAfter);
 }
@@ -250,8 +250,8 @@ std::string CRoiTableDialogBar::CellText(int row, int column) const {
 int CRoiTableDialogBar::RowTypeImage(int row) const {
   const int index = m_firstRow + row;
   if (row < 0 || row >= kRows || index >= ElementCount()) return 0;
-  std::string name;
-  return m_overlay->GetElementTypeName(name, index) ? RoiTypeImageOf(name.c_str()) : 0;
+  CSafeString name;
+  return m_overlay->GetElementKindName(index, name) ? RoiTypeImageOf(name) : 0;
 }
 
 void CRoiTableDialogBar::PaintRows(HDC dc) {

@@ -140,8 +140,8 @@ void CScanMeanOfRoiDialogBar::SetRois(const CVectorOverlay* overlay) {
         r.geometryValid = overlay->GetElementCenterSize(j, &r.centerX, &r.centerY, &r.sizeX, &r.sizeY);
         r.firstSection = overlay->GetElementRangeFirst(j);
         r.lastSection = overlay->GetElementRangeLast(j);
-        std::string name;
-        r.typeImage = overlay->GetElementTypeName(name, j) ? RoiTypeImageOf(name.c_str()) : 0;
+        CSafeString name;
+        r.typeImage = overlay->GetElementKindName(j, name) ? RoiTypeImageOf(name) : 0;
         r.elementIndex = j;
         r.shown = TRUE;
         m_rois.push_back(r);

@@ -192,10 +192,9 @@ void CRoiEditorDialog::RefreshTable() {
     CSafeString number, shown;
     number.Format("%ld", static_cast<long>(i + 1));
     if (!GetControlText(kRowCheck + row, shown) || shown.Compare(number) != 0) SetControlText(kRowCheck + row, number);
-    std::string name;
-    overlay->GetElementTypeName(name, i);
-    if (!GetControlText(kRowType + row, shown) || shown.Compare(name.c_str()) != 0)
-      SetControlText(kRowType + row, name.c_str());
+    CSafeString name;
+    overlay->GetElementKindName(i, name);
+    if (!GetControlText(kRowType + row, shown) || shown.Compare(name) != 0) SetControlText(kRowType + row, name);
     double* v = m_values[row];
     if (overlay->GetElementCenterSize(i, &v[0], &v[1], &v[2], &v[3]))
       for (int c = 0; c < 4; ++c) RefreshBinding(kColumns[c] + row);
@@ -263,7 +262,7 @@ void CRoiEditorDialog::ApplyTypedValue(int editId) {
   m_applying = true;
   double* v = m_values[row];
   if (column < 4) {
-    if (overlay->HasEqualSides(index)) {
+    if (overlay->IsElementCircle(index)) {
       if (column == 2) v[3] = v[2];
       if (column == 3) v[2] = v[3];
     }
@@ -285,7 +284,7 @@ void CRoiEditorDialog::OnRowCheck(int row) {
   m_selectedList = -1;
   SetListBoxSel(kListBox, -1);
   m_modified = TRUE;
-  if (overlay) overlay->EnableElement(m_topRow + row, GetCheck(kRowCheck + row) == BST_CHECKED);
+  if (overlay) overlay->SetElementEnabled(m_topRow + row, GetCheck(kRowCheck + row) == BST_CHECKED);
   EnterOverlayMode();
   RefreshOverlay();
   UpdateButtons();
@@ -611,7 +610,7 @@ LinkResult CRoiEditorDialog::OnOverlayChanged() {
     if (m_hWnd && ::IsWindow(m_hWnd)) DestroyWindow();
     return 0;
   }
-  if (overlay->ReadElementCompleted(TRUE)) OnTool(kToolSelect);
+  if (overlay->ReadFlag(kOverlayFlagSelectRequest, TRUE)) OnTool(kToolSelect);
   m_selectedList = -1;
   SetListBoxSel(kListBox, -1);
   m_modified = TRUE;

@@ -402,14 +402,14 @@ BOOL CRenderView3d::CalcPrintLayout(int item, const RECT* page, RECT* rect, doub
 BOOL CRenderView3d::DrawToMetafile(HDC target, int, const RECT& rect) {
   LockView();
   HBITMAP dib = m_client ? m_client->RenderIntoDib() : nullptr;
-  const BOOL drawn = target && dib && StretchBitmap(target, dib, rect);
+  const BOOL drawn = target && dib && DrawBitmapStretched(target, dib, rect);
   if (dib) DeleteObject(dib);
   UnlockView();
   return drawn;
 }
 
 BOOL CRenderView3d::DrawImageFitted(CDC* target, const RECT* rect) {
-  return m_snapshot && target && rect && StretchBitmap(target->GetSafeHdc(), m_snapshot, *rect);
+  return m_snapshot && target && rect && DrawBitmapStretched(target->GetSafeHdc(), m_snapshot, *rect);
 }
 
 BOOL CRenderView3d::OnCommand(WPARAM wParam, LPARAM lParam) {

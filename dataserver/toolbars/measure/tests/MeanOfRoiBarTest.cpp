@@ -79,7 +79,7 @@ TEST_F(MeanOfRoiBarTest, TheTableFollowsTheRegionCountAndKeepsTheCurrentOneVisib
   // Region 3 (index 2): 14 x 20 with its corner at (20, 5).
   const std::string cells[] = {bar->CellText(0, 0), bar->CellText(0, 1), bar->CellText(0, 2), bar->CellText(0, 3)};
   EXPECT_EQ(std::vector<std::string>(cells, cells + 4), (std::vector<std::string>{"27", "15", "14", "20"}));
-  while (overlay->GetElementCount() > 5) overlay->RemoveElement(-1);
+  while (overlay->GetElementCount() > 5) overlay->RemoveElement(overlay->GetElementCount() - 1);
   bar->OnOverlayChanged();
   EXPECT_EQ(bar->GetFirstVisibleRow(), 0);
   EXPECT_FALSE(Shown(bar->m_scroll));
@@ -181,7 +181,7 @@ TEST_F(MeanOfRoiBarTest, ColoursAndLineWidthReachEveryRegionAndTheProfile) {
   Draw(7);
   bar->SetRoiColor(kAutoRoiColor);
   for (int i = 0; i < 7; ++i) {
-    COverlayElement element;
+    OverlayElementInfo element;
     ASSERT_TRUE(overlay->GetElement(i, element));
     EXPECT_EQ(static_cast<COLORREF>(element.colour), GetAutoRoiColor(i)) << i;
   }
@@ -192,7 +192,7 @@ TEST_F(MeanOfRoiBarTest, ColoursAndLineWidthReachEveryRegionAndTheProfile) {
   host->TakeCommands();
   bar->SetRoiColor(RGB(0, 128, 128));
   for (int i = 0; i < 7; ++i) {
-    COverlayElement element;
+    OverlayElementInfo element;
     ASSERT_TRUE(overlay->GetElement(i, element));
     EXPECT_EQ(static_cast<COLORREF>(element.colour), RGB(0, 128, 128)) << i;
   }

@@ -142,7 +142,7 @@ TEST_F(ScanMeanOfRoiBarTest, StartsWithTheStoredChoices) {
 
 TEST_F(ScanMeanOfRoiBarTest, TheTableListsEnabledRegionsWithTheirCentreSizeAndSections) {
   AddRectangles(4);
-  overlay->EnableElement(1, FALSE);
+  overlay->SetElementEnabled(1, FALSE);
   bar->SetShowZ(TRUE);
   bar->RepeatLayout();
   bar->SetRois(overlay);

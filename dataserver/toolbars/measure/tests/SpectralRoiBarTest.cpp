@@ -91,7 +91,7 @@ TEST_F(SpectralRoiBarTest, PopupChoicesSetTheRegionsAndTheSharedEditorKeys) {
   }
   Choose(*bar, kCmdRoiLineWidth, 4);
   EXPECT_EQ(overlay->GetLineWidth(), 5);
-  COverlayElement element;
+  OverlayElementInfo element;
   ASSERT_TRUE(overlay->GetElement(0, element));
   EXPECT_EQ(element.lineWidth, 5) << "existing regions too";
   EXPECT_EQ(GetProfileLong("RoiEditorFlags", "LineWidth", 0, 0, 9), 5);

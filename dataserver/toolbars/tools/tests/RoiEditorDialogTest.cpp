@@ -223,7 +223,10 @@ TEST_F(RoiEditorTest, ToolsSetTheDrawingModeAndAutoColoursFollowTheCount) {
   EXPECT_EQ(editor->GetCurrentTool(), kToolSelect) << "a completed element ends the drawing tool";
   Click(kToolRectangle);
   EXPECT_EQ(static_cast<COLORREF>(Scan()->GetColor()), GetAutoRoiColor(7));
-  // Delete removes the current element and keeps the tool.
+  // The drawing tool's mode change drops the selection; with an element
+  // chosen again, Delete removes it and keeps the tool.
+  EXPECT_EQ(Scan()->GetSelectedElement(), -1);
+  Scan()->SetCurrentElement(6);
   Click(kToolDelete);
   EXPECT_EQ(Scan()->GetElementCount(), 6);
   EXPECT_EQ(editor->GetCurrentTool(), kToolRectangle);
@@ -242,7 +245,7 @@ TEST_F(RoiEditorTest, ThePopupsSetTheColourAndLineWidthOfAllRegions) {
   ASSERT_TRUE(editor->GetColorPopup()->GetItemRect(5, &cell));  // red
   editor->GetColorPopup()->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(cell.left + 2, cell.top + 2));
   EXPECT_EQ(editor->GetColor(), RGB(255, 0, 0));
-  COverlayElement e;
+  OverlayElementInfo e;
   ASSERT_TRUE(Scan()->GetElement(1, e));
   EXPECT_EQ(static_cast<COLORREF>(e.colour), RGB(255, 0, 0));
   Click(kLineWidthButton);

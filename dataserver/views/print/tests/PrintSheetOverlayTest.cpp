@@ -24,9 +24,9 @@ class NotingOverlay : public CVectorOverlay {
   int OnMouseDrag(int x, int y) override { return Note("drag", x, y); }
   int OnMouseMove(int x, int y) override { return Note("move", x, y); }
   int CheckScaleBarHit(int x, int y) override { return Note("scale bar", x, y); }
-  void SetViewMapping(const RECT& window, const RECT& image, double zoomX, double zoomY) override {
+  BOOL SetViewMapping(const RECT& window, const RECT& image, double zoomX, double zoomY) override {
     screen = window, page = image;
-    CVectorOverlay::SetViewMapping(window, image, zoomX, zoomY);
+    return CVectorOverlay::SetViewMapping(window, image, zoomX, zoomY);
   }
   std::vector<Event> events;
   RECT screen{}, page{};
@@ -125,9 +125,11 @@ TEST_F(SheetOverlayTest, MouseEventsGoToTheOverlayFirstAndDrawingOnItDeselectsTh
   ASSERT_FALSE(noting->events.empty());
   EXPECT_STREQ(noting->events[0].what, "down");
   EXPECT_EQ(noting->events[0].x, on.x);
-  // With an element the overlay keeps the press, and the item loses its selection.
+  // With an element being drawn or selected the overlay keeps the press, and
+  // the item loses its selection.
   DisplayOverlayPoint knots[2] = {{10, 10}, {50, 50}};
   ASSERT_GE(noting->AddElement(11, knots, 2), 0);
+  noting->SetCurrentElement(0);
   noting->events.clear();
   SendMessageA(view->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(on.x, on.y));
   SendMessageA(view->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(on.x + 5, on.y));

@@ -67,33 +67,37 @@ TEST_F(OverlayEditingViewTest, ARectangleDrawnWithTheMouseIsPaintedAndCanBeSelec
   Command(kCmdOverlayRectangle);
   EXPECT_TRUE(bar_->IsRectangleDown());
   EXPECT_EQ(view_->GetMouseMode(), CRecordingViewWithOverlay::kDrawingMouseMode);
-  Mouse(WM_LBUTTONDOWN, MK_LBUTTON, OverSample(4, 4));
+  Mouse(WM_LBUTTONDOWN, MK_LBUTTON, OverSample(2, 2));
   EXPECT_EQ(::GetCapture(), view_->m_hWnd) << "the drag holds the mouse";
   Mouse(WM_MOUSEMOVE, MK_LBUTTON, OverSample(8, 8));
-  Mouse(WM_LBUTTONUP, 0, OverSample(12, 10));
+  Mouse(WM_MOUSEMOVE, MK_LBUTTON, OverSample(20, 16));
+  Mouse(WM_LBUTTONUP, 0, OverSample(20, 16));
   EXPECT_NE(::GetCapture(), view_->m_hWnd);
   CVectorOverlay* overlay = RecordingOverlay();
   ASSERT_NE(overlay, nullptr);
   ASSERT_EQ(overlay->GetElementCount(), 1);
-  COverlayElement e;
+  OverlayElementInfo e;
   ASSERT_TRUE(overlay->GetElement(0, e));
   EXPECT_EQ(e.type, kOverlayRectangle);
-  EXPECT_DOUBLE_EQ(e.knots[1].x, 12);
-  EXPECT_DOUBLE_EQ(e.knots[1].y, 10);
+  // The mouse drags corner 2: the box runs from the press to the release.
+  EXPECT_DOUBLE_EQ(e.knots[0].x, 2);
+  EXPECT_DOUBLE_EQ(e.knots[0].y, 16);
+  EXPECT_DOUBLE_EQ(e.knots[1].x, 20);
+  EXPECT_DOUBLE_EQ(e.knots[1].y, 2);
   EXPECT_TRUE(document_.IsModified());
   EXPECT_TRUE(bar_->m_tools.IsButtonDown(kCmdOverlaySelect)) << "back to selection mode";
   EXPECT_EQ(view_->GetDrawingKind(), 1);
 
-  EXPECT_EQ(PixelOverSample(8, 4), kRed) << "the top edge over the image";
-  EXPECT_NE(PixelOverSample(8, 7), kRed) << "the image inside";
+  EXPECT_EQ(PixelOverSample(11, 2), kRed) << "the top edge over the image";
+  EXPECT_NE(PixelOverSample(11, 9), kRed) << "the image inside";
 
-  // Selected and dragged two samples right and down.
-  Drag(OverSample(8, 7), OverSample(10, 9));
+  // Selected on its top edge, away from its corners, and dragged two samples right and down.
+  Drag(OverSample(11, 2), OverSample(13, 4));
   ASSERT_TRUE(overlay->GetElement(0, e));
-  EXPECT_DOUBLE_EQ(e.knots[0].x, 6);
-  EXPECT_DOUBLE_EQ(e.knots[0].y, 6);
-  EXPECT_EQ(PixelOverSample(10, 6), kRed) << "drawn where it went";
-  EXPECT_NE(PixelOverSample(12, 4), kRed) << "and not where it was";
+  EXPECT_DOUBLE_EQ(e.knots[0].x, 4);
+  EXPECT_DOUBLE_EQ(e.knots[0].y, 18);
+  EXPECT_EQ(PixelOverSample(11, 4), kRed) << "drawn where it went";
+  EXPECT_NE(PixelOverSample(11, 2), kRed) << "and not where it was";
 
   ::SendMessage(view_->m_hWnd, WM_KEYDOWN, VK_DELETE, 0);
   EXPECT_EQ(overlay->GetElementCount(), 0);
@@ -113,11 +117,12 @@ TEST_F(OverlayEditingViewTest, AtEveryZoomTheMouseDrawsInImagePixels) {
     Command(kCmdOverlayRectangle);
     Drag(over(4, 4), over(12, 10));
     ASSERT_EQ(RecordingOverlay()->GetElementCount(), 1) << "zoom " << zoom;
-    COverlayElement e;
+    OverlayElementInfo e;
     ASSERT_TRUE(RecordingOverlay()->GetElement(0, e));
     EXPECT_DOUBLE_EQ(e.knots[0].x, 4) << "zoom " << zoom;
+    EXPECT_DOUBLE_EQ(e.knots[0].y, 10) << "zoom " << zoom;
     EXPECT_DOUBLE_EQ(e.knots[1].x, 12) << "zoom " << zoom;
-    EXPECT_DOUBLE_EQ(e.knots[1].y, 10) << "zoom " << zoom;
+    EXPECT_DOUBLE_EQ(e.knots[1].y, 4) << "zoom " << zoom;
     const auto surface = DrawIntoSurface(view_);
     const POINT top = over(8, 4);
     EXPECT_EQ(surface->Pixel(top.x, top.y), 0xFF0000u) << "the top edge drawn at zoom " << zoom;
@@ -141,28 +146,35 @@ TEST_F(OverlayEditingViewTest, MagnifiedTheMouseDrawsWhereTheMagnifiedImageShows
   Command(kCmdOverlayRectangle);
   Drag(over(10, 8), over(14, 12));
   ASSERT_EQ(RecordingOverlay()->GetElementCount(), 1);
-  COverlayElement e;
+  OverlayElementInfo e;
   ASSERT_TRUE(RecordingOverlay()->GetElement(0, e));
   EXPECT_DOUBLE_EQ(e.knots[0].x, 10);
-  EXPECT_DOUBLE_EQ(e.knots[0].y, 8);
+  EXPECT_DOUBLE_EQ(e.knots[0].y, 12);
   EXPECT_DOUBLE_EQ(e.knots[1].x, 14);
-  EXPECT_DOUBLE_EQ(e.knots[1].y, 12);
+  EXPECT_DOUBLE_EQ(e.knots[1].y, 8);
 }
 
-TEST_F(OverlayEditingViewTest, ThePolygonToolTakesAKnotPerClickAndEndsWithADoubleClick) {
+TEST_F(OverlayEditingViewTest, ThePolygonToolTakesAKnotPerClickAndEndsWithTheRightButton) {
   Open(1, 20, 24);
   Command(kCmdOverlayClosedPolyline);
   const POINT knots[] = {OverSample(2, 2), OverSample(15, 3), OverSample(10, 15)};
   for (const POINT& at : knots) {
+    Mouse(WM_MOUSEMOVE, 0, at);
     Mouse(WM_LBUTTONDOWN, MK_LBUTTON, at);
     Mouse(WM_LBUTTONUP, 0, at);
+    EXPECT_EQ(::GetCapture(), view_->m_hWnd) << "the mouse stays with the polygon between its clicks";
   }
-  EXPECT_EQ(RecordingOverlay()->GetElementCount(), 0) << "unfinished";
-  Mouse(WM_LBUTTONDBLCLK, MK_LBUTTON, knots[2]);
   ASSERT_EQ(RecordingOverlay()->GetElementCount(), 1);
-  COverlayElement e;
+  OverlayElementInfo e;
   ASSERT_TRUE(RecordingOverlay()->GetElement(0, e));
+  EXPECT_FALSE(e.complete) << "unfinished";
+  Mouse(WM_RBUTTONDOWN, MK_RBUTTON, knots[2]);
+  EXPECT_NE(::GetCapture(), view_->m_hWnd);
+  ASSERT_EQ(RecordingOverlay()->GetElementCount(), 1);
+  ASSERT_TRUE(RecordingOverlay()->GetElement(0, e));
+  EXPECT_TRUE(e.complete);
   EXPECT_EQ(e.knots.size(), 3u);
+  EXPECT_TRUE(bar_->m_tools.IsButtonDown(kCmdOverlaySelect)) << "back to selection mode";
   // A closed polygon is a region: the copy and cut buttons come on.
   EXPECT_TRUE(bar_->m_regions.IsButtonEnabled(kCmdOverlayCopyRoi));
   EXPECT_TRUE(bar_->m_extract.IsButtonEnabled(kCmdOverlayExtractRegion));
@@ -180,9 +192,9 @@ TEST_F(OverlayEditingViewTest, TheBarsColourWidthHideAndMeasureReachTheOverlay) 
 
   bar_->SetOverlayColor(RGB(0, 255, 0));
   Command(kOverlayColorWindowId);
-  COverlayElement e;
+  OverlayElementInfo e;
   ASSERT_TRUE(overlay->GetElement(0, e));
-  EXPECT_EQ(static_cast<COLORREF>(e.colour), RGB(0, 255, 0)) << "the selected line";
+  EXPECT_EQ(e.colour, RGB(0, 255, 0)) << "the selected line";
   EXPECT_EQ(PixelOverSample(10, 10), RGB(0, 255, 0));
 
   bar_->SetLineWidth(4);
@@ -194,7 +206,8 @@ TEST_F(OverlayEditingViewTest, TheBarsColourWidthHideAndMeasureReachTheOverlay) 
   bar_->SetMeasureDown(TRUE);
   Command(kCmdOverlayMeasure);
   EXPECT_TRUE(display_->GetMeasureMode(store_));
-  EXPECT_EQ(overlay->MeasureText(e), "3.60 \xC2\xB5m") << "18 samples of 0.2 micrometres";
+  ASSERT_TRUE(overlay->GetElement(0, e));
+  EXPECT_EQ(e.label, "l = 3.60 \xC2\xB5m ,  0.0 \xC2\xB0") << "18 samples of 0.2 micrometres";
 
   bar_->SetOverlayShown(FALSE);
   Command(kCmdOverlayHide);
@@ -205,22 +218,25 @@ TEST_F(OverlayEditingViewTest, TheBarsColourWidthHideAndMeasureReachTheOverlay) 
   EXPECT_EQ(PixelOverSample(10, 10), RGB(0, 255, 0));
 }
 
-TEST_F(OverlayEditingViewTest, ADoubleClickOnTheImageStartsATextElementWhoseTextTheBarIsAskedFor) {
+TEST_F(OverlayEditingViewTest, ADoubleClickOnATextAsksTheBarForItsText) {
   Open(1, 20, 24);
+  const DisplayOverlayPoint at{5, 6};
+  ASSERT_GE(display_->GetImageOverlay(store_, TRUE)->AddText(at, 8, "nucleus"), 0);
+  PixelOverSample(0, 0);  // painted once, the text knows its place
   Command(kCmdOverlaySelect);
   MSG stale{};
   while (::PeekMessage(&stale, bar_->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
   }
-  Mouse(WM_LBUTTONDBLCLK, MK_LBUTTON, OverSample(5, 6));
+  Mouse(WM_LBUTTONDBLCLK, MK_LBUTTON, OverSample(20, 18));
+  EXPECT_FALSE(::PeekMessage(&stale, bar_->m_hWnd, WM_COMMAND, WM_COMMAND, PM_NOREMOVE)) << "no text there";
+  Mouse(WM_LBUTTONDOWN, MK_LBUTTON, OverSample(6, 7));
+  Mouse(WM_LBUTTONUP, 0, OverSample(6, 7));
+  Mouse(WM_LBUTTONDBLCLK, MK_LBUTTON, OverSample(6, 7));
   ASSERT_EQ(RecordingOverlay()->GetElementCount(), 1);
-  COverlayElement e;
-  ASSERT_TRUE(RecordingOverlay()->GetElement(0, e));
-  EXPECT_EQ(e.type, kOverlayText);
   MSG asked{};
   ASSERT_TRUE(::PeekMessage(&asked, bar_->m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE));
   EXPECT_EQ(LOWORD(asked.wParam), kCmdOverlayText);
   EXPECT_EQ(reinterpret_cast<HWND>(asked.lParam), view_->m_hWnd);
-  EXPECT_TRUE(document_.IsModified());
 }
 
 TEST_F(OverlayEditingViewTest, ReleasingTheOverlayButtonEndsDrawing) {
@@ -274,9 +290,9 @@ TEST_F(OverlayEditingViewTest, EachMouseModeEditsItsOwnOverlayOrNone) {
 TEST_F(OverlayEditingViewTest, ToolBLoadsACopyOfItsOverlayAndSelectsItsElements) {
   Open(1, 20, 24);
   DisplayOverlayRef regions = DisplayOverlayRef::Adopt(CreateDisplayOverlay());
-  const DisplayOverlayPoint a[2] = {{2, 2}, {6, 6}}, b[2] = {{10, 10}, {16, 16}};
+  const DisplayOverlayPoint a[2] = {{2, 2}, {6, 6}}, b[3] = {{13, 13}, {16, 13}, {13, 15}};
   regions->AddElement(kOverlayRectangle, a, 2);
-  regions->AddElement(kOverlayEllipse, b, 2);
+  regions->AddElement(kOverlayEllipse, b, 3);
   view_->ResetControlBars(CRecordingViewWithOverlay::kToolBMouseMode);
   ASSERT_TRUE(view_->OnToolBLoadOverlay(regions.Get()));
   ASSERT_EQ(RecordingOverlay()->GetElementCount(), 2);
@@ -288,7 +304,7 @@ TEST_F(OverlayEditingViewTest, ToolBLoadsACopyOfItsOverlayAndSelectsItsElements)
 
 TEST_F(OverlayEditingViewTest, APressOutsideTheImageDropsTheSelectionAndADragStaysInItsCell) {
   Open(1, 20, 24);
-  const DisplayOverlayPoint box[2] = {{4, 4}, {10, 10}};
+  const DisplayOverlayPoint box[2] = {{2, 2}, {20, 16}};
   ASSERT_GE(display_->AddElement(store_, kOverlayRectangle, box, 2), 0);
   Command(kCmdOverlaySelect);
   Mouse(WM_LBUTTONDOWN, MK_LBUTTON, OverSample(6, 6));
@@ -301,10 +317,10 @@ TEST_F(OverlayEditingViewTest, APressOutsideTheImageDropsTheSelectionAndADragSta
   EXPECT_EQ(RecordingOverlay()->GetSelectedElement(), -1);
   EXPECT_EQ(view_->GetCurrentOverlayCell(), 0) << "the cell stays";
   // A drag that leaves the image keeps moving the element in the image's frame.
-  Drag(OverSample(6, 6), POINT{image.right + 4, image.top + 6});
-  COverlayElement e;
+  Drag(OverSample(11, 2), POINT{image.right + 4, image.top + 6});
+  OverlayElementInfo e;
   ASSERT_TRUE(RecordingOverlay()->GetElement(0, e));
-  EXPECT_DOUBLE_EQ(e.knots[0].x, 4 + (24 + 4 - 6));
+  EXPECT_DOUBLE_EQ(e.knots[0].x, 2 + (24 + 4 - 11));
 }
 
 TEST_F(OverlayEditingViewTest, APastedRegionFollowsItsFrameWhenTheFrameIsDragged) {
@@ -346,8 +362,8 @@ TEST_F(OverlayEditingViewTest, ARegionSubStackAsksForTheClosedElementsMask) {
   Open(3, 20, 24);
   Command(CRecordingViewWithOverlay::kExtractSubStack);
   EXPECT_TRUE(session_.subStacks.empty()) << "no closed element";
-  const DisplayOverlayPoint ellipse[2] = {{4, 2}, {16, 12}};
-  ASSERT_GE(display_->AddElement(store_, kOverlayEllipse, ellipse, 2), 0);
+  const DisplayOverlayPoint ellipse[3] = {{10, 7}, {16, 7}, {10, 12}};
+  ASSERT_GE(display_->AddElement(store_, kOverlayEllipse, ellipse, 3), 0);
   DWORD* bits = nullptr;
   RECT rect{};
   ASSERT_TRUE(display_->MakeRoiMask(&bits, &rect, store_, -1, FALSE));

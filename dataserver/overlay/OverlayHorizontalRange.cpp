@@ -1,0 +1,3 @@
+#include "dataserver/overlay/OverlayHorizontalRange.h"
+
+COverlayHorizontalRange::COverlayHorizontalRange() : COverlayRange(false) {}

@@ -1,0 +1,5 @@
+#include "dataserver/overlay/OverlayOpenBezier.h"
+
+COverlayOpenBezier::COverlayOpenBezier() {}
+
+BOOL COverlayOpenBezier::IsRegion() const { return FALSE; }

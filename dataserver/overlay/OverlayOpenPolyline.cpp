@@ -1,0 +1,5 @@
+#include "dataserver/overlay/OverlayOpenPolyline.h"
+
+COverlayOpenPolyline::COverlayOpenPolyline() {}
+
+BOOL COverlayOpenPolyline::IsRegion() const { return FALSE; }

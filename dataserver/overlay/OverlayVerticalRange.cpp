@@ -1,0 +1,3 @@
+#include "dataserver/overlay/OverlayVerticalRange.h"
+
+COverlayVerticalRange::COverlayVerticalRange() : COverlayRange(true) {}
