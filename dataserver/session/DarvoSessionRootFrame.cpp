@@ -11,7 +11,7 @@
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/session/DarvoSessionApp.h"
 #include "dataserver/session/DarvoSessionRoot.h"
-#include "dataserver/session/ImageFileDialog.h"
+#include "dataserver/session/DatabaseFileDialogs.h"
 #include "dataserver/session/MainFrame.h"
 #include "dataserver/session/MainFrameCommands.h"
 #include "dataserver/session/SessionCommands.h"
