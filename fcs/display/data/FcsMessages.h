@@ -31,3 +31,5 @@ inline constexpr DWORD kMsgCannotCreateView = kCategoryInternal | IDS_FCS_CANNOT
 inline constexpr DWORD kMsgInvalidViewKind = kCategoryInternal | IDS_FCS_INVALID_VIEW_KIND;
 inline constexpr DWORD kMsgDialogInitFailed = kCategoryInternal | IDS_FCS_DIALOG_INIT_FAILED;
 inline constexpr DWORD kMsgNotADirectoryCreate = (kBoxKindYesNo << 28) | kCategoryUserInput | IDS_FCS_NOT_A_DIRECTORY_CREATE;
+inline constexpr DWORD kMsgCannotWriteDatabase = kCategorySystemResources | IDS_FCS_CANNOT_WRITE_DATABASE;
+inline constexpr DWORD kMsgCannotReadDatabase = kCategorySystemResources | IDS_FCS_CANNOT_READ_DATABASE;
