@@ -33,3 +33,7 @@ inline constexpr DWORD kMsgDialogInitFailed = kCategoryInternal | IDS_FCS_DIALOG
 inline constexpr DWORD kMsgNotADirectoryCreate = (kBoxKindYesNo << 28) | kCategoryUserInput | IDS_FCS_NOT_A_DIRECTORY_CREATE;
 inline constexpr DWORD kMsgCannotWriteDatabase = kCategorySystemResources | IDS_FCS_CANNOT_WRITE_DATABASE;
 inline constexpr DWORD kMsgCannotReadDatabase = kCategorySystemResources | IDS_FCS_CANNOT_READ_DATABASE;
+inline constexpr DWORD kMsgNoMeasureParameters = kCategoryUserInput | IDS_FCS_NO_MEASURE_PARAMETERS;
+inline constexpr DWORD kMsgNotAValidFileName = kCategoryUserInput | kMessageAppendSystemText | IDS_FCS_NOT_A_VALID_FILE_NAME;
+inline constexpr DWORD kMsgOverwrite = (kBoxKindYesNo << 28) | kCategoryUserInput | IDS_FCS_OVERWRITE;
+inline constexpr DWORD kMsgCannotCreateFolderInput = kCategoryUserInput | IDS_FCS_CANNOT_CREATE_FOLDER;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 
 #include "dataserver/foundation/FileHelpers.h"
 #include "dataserver/foundation/MessageReporter.h"
@@ -12,6 +11,7 @@
 #include "fcs/display/objects/FcsControllerDriver.h"
 #include "fcs/display/objects/FcsControllerLink.h"
 #include "platform/base/Clock.h"
+#include "platform/base/SystemTime.h"
 #include "platform/com/OleDate.h"
 
 using yrel::fcs::CFcsControllerDriver;
@@ -20,16 +20,8 @@ namespace dispid = yrel::fcs;
 namespace {
 
 double Now() {
-  const std::time_t seconds = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&seconds, &local);
   SYSTEMTIME time{};
-  time.wYear = static_cast<WORD>(local.tm_year + 1900);
-  time.wMonth = static_cast<WORD>(local.tm_mon + 1);
-  time.wDay = static_cast<WORD>(local.tm_mday);
-  time.wHour = static_cast<WORD>(local.tm_hour);
-  time.wMinute = static_cast<WORD>(local.tm_min);
-  time.wSecond = static_cast<WORD>(local.tm_sec);
+  GetLocalTime(&time);
   double date = 0;
   SystemTimeToVariantTime(&time, &date);
   return date;
