@@ -10,6 +10,7 @@
 #include "fcs/display/objects/FcsArchiveEntries.h"
 #include "fcs/display/objects/FcsControllerDriver.h"
 #include "fcs/display/objects/FcsControllerLink.h"
+#include "fcs/display/objects/OleFcsMeasureParameters.h"
 #include "platform/base/Clock.h"
 #include "platform/base/SystemTime.h"
 #include "platform/com/OleDate.h"
@@ -43,21 +44,37 @@ BOOL CopyList(CRecordArray<Record>& to, const CRecordArray<Record>& from) {
 
 CFcsMeasureParameters::CFcsMeasureParameters() : MethodDateTime(Now()) {}
 
-CFcsMeasureParameters::~CFcsMeasureParameters() = default;
+CFcsMeasureParameters::~CFcsMeasureParameters() {
+  if (m_automation) {
+    // Clients that still hold the automation object find it detached.
+    m_automation->Detach();
+    m_automation->ExternalRelease();
+  }
+}
+
+IDispatch* CFcsMeasureParameters::GetAutomationObject() {
+  if (!m_automation) m_automation = new (std::nothrow) COleFcsMeasureParameters(this);
+  return m_automation ? m_automation->GetIDispatch(TRUE) : nullptr;
+}
 
 IFcsRunParameters* CFcsMeasureParameters::CreateForRun() { return new (std::nothrow) CFcsMeasureParameters; }
-
-LONG CFcsMeasureParameters::GetAutoCutThresholdFactorRightHighIntensity() const {
-  return static_cast<LONG>(AutoCutThresholdHighIntensity * 100);
-}
-
-LONG CFcsMeasureParameters::GetAutoCutThresholdFactorRightLowIntensity() const {
-  return static_cast<LONG>(AutoCutThresholdLowIntensity * 100);
-}
 
 double CFcsMeasureParameters::EncodeThreshold(LONG right, LONG left) {
   if (right <= 0 || left == 0) return 100.0;
   return static_cast<double>(right) / left * 100.0;
+}
+
+void CFcsMeasureParameters::SetAutoCutThreshold(BOOL high, double threshold) {
+  if (std::fabs(threshold) < 1e-50) threshold = 0.01;
+  SetAutoCutThresholdFactor(high, TRUE, static_cast<LONG>(threshold * 100));
+  SetAutoCutThresholdFactor(high, FALSE, 10000);
+}
+
+void CFcsMeasureParameters::SetAutoCutThresholdFactor(BOOL high, BOOL right, LONG factor) {
+  LONG& r = high ? AutoCutThresholdFactorRightHighIntensity : AutoCutThresholdFactorRightLowIntensity;
+  LONG& l = high ? AutoCutThresholdFactorLeftHighIntensity : AutoCutThresholdFactorLeftLowIntensity;
+  (right ? r : l) = factor;
+  (high ? AutoCutThresholdHighIntensity : AutoCutThresholdLowIntensity) = EncodeThreshold(r, l);
 }
 
 BOOL CFcsMeasureParameters::SetMethodName(const char* text) {
@@ -303,12 +320,23 @@ BOOL CFcsMeasureParameters::Exchange(CParameterArchive& archive) {
     HigherLaserPowerBleachMode = FALSE;
     return archive.EndBlock();
   }
-  return Flag(archive, "AutoCut", AutoCut) &&
-         archive.ExchangeDouble("AutoCutThresholdHighIntensity", AutoCutThresholdHighIntensity, 3, 1.0, nullptr) &&
-         archive.ExchangeDouble("AutoCutThresholdLowIntensity", AutoCutThresholdLowIntensity, 3, 1.0, nullptr) &&
-         Flag(archive, "EnableAdditionalLaserShutter", EnableAdditionalLaserShutter) &&
-         archive.ExchangeLong("AOTFFactor", AOTFFactor) &&
-         Flag(archive, "HigherLaserPowerBleachMode", HigherLaserPowerBleachMode) && archive.EndBlock();
+  const bool last = Flag(archive, "AutoCut", AutoCut) &&
+                    archive.ExchangeDouble("AutoCutThresholdHighIntensity", AutoCutThresholdHighIntensity, 3, 1.0,
+                                           nullptr) &&
+                    archive.ExchangeDouble("AutoCutThresholdLowIntensity", AutoCutThresholdLowIntensity, 3, 1.0,
+                                           nullptr) &&
+                    Flag(archive, "EnableAdditionalLaserShutter", EnableAdditionalLaserShutter) &&
+                    archive.ExchangeLong("AOTFFactor", AOTFFactor) &&
+                    Flag(archive, "HigherLaserPowerBleachMode", HigherLaserPowerBleachMode);
+  if (!last) return FALSE;
+  if (!writing) {
+    // The factor pairs follow the thresholds read; the thresholds stay as read.
+    AutoCutThresholdFactorRightHighIntensity = static_cast<LONG>(AutoCutThresholdHighIntensity * 100);
+    AutoCutThresholdFactorLeftHighIntensity = 10000;
+    AutoCutThresholdFactorRightLowIntensity = static_cast<LONG>(AutoCutThresholdLowIntensity * 100);
+    AutoCutThresholdFactorLeftLowIntensity = 10000;
+  }
+  return archive.EndBlock();
 }
 
 // ---- the controller ----
@@ -349,13 +377,13 @@ BOOL CFcsMeasureParameters::DownloadToController() {
       SUCCEEDED(c.PutLong(dispid::kDispMeasureRepeatCount, MeasureRepeatCount)) &&
       SUCCEEDED(c.PutBool(dispid::kDispBaseLineCorrection, BaseLineCorrection)) &&
       SUCCEEDED(c.PutLong(dispid::kDispAutoCutThresholdFactorRightHighIntensity,
-                          GetAutoCutThresholdFactorRightHighIntensity())) &&
+                          AutoCutThresholdFactorRightHighIntensity)) &&
       SUCCEEDED(c.PutLong(dispid::kDispAutoCutThresholdFactorLeftHighIntensity,
-                          GetAutoCutThresholdFactorLeftHighIntensity())) &&
+                          AutoCutThresholdFactorLeftHighIntensity)) &&
       SUCCEEDED(c.PutLong(dispid::kDispAutoCutThresholdFactorRightLowIntensity,
-                          GetAutoCutThresholdFactorRightLowIntensity())) &&
+                          AutoCutThresholdFactorRightLowIntensity)) &&
       SUCCEEDED(c.PutLong(dispid::kDispAutoCutThresholdFactorLeftLowIntensity,
-                          GetAutoCutThresholdFactorLeftLowIntensity())) &&
+                          AutoCutThresholdFactorLeftLowIntensity)) &&
       SUCCEEDED(c.PutBool(dispid::kDispAutoCut, AutoCut)) &&
       SUCCEEDED(c.PutBool(dispid::kDispEnableAdditionalLaserShutter, EnableAdditionalLaserShutter)) &&
       SUCCEEDED(c.PutLong(dispid::kDispAOTFFactor, AOTFFactor)) &&

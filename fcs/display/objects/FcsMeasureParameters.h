@@ -26,6 +26,7 @@
 #include "platform/com/Dispatch.h"
 
 class CFcsDevice;
+class COleFcsMeasureParameters;
 class IFcsControllerLink;
 namespace yrel::fcs {
 class CFcsControllerDriver;
@@ -71,6 +72,10 @@ class CFcsControllerError : public CDarvoException {
   X(BOOL, HigherLaserPowerBleachMode, FALSE)       \
   X(double, AutoCutThresholdHighIntensity, 70.0)   \
   X(double, AutoCutThresholdLowIntensity, 70.0)    \
+  X(LONG, AutoCutThresholdFactorRightHighIntensity, 7000) \
+  X(LONG, AutoCutThresholdFactorLeftHighIntensity, 10000) \
+  X(LONG, AutoCutThresholdFactorRightLowIntensity, 7000)  \
+  X(LONG, AutoCutThresholdFactorLeftLowIntensity, 10000)  \
   X(LONG, SizeCountRate, 500)                      \
   X(LONG, SizeCrHistogram, 500)                    \
   X(LONG, SizePdHistogram, 500)
@@ -97,13 +102,13 @@ class CFcsMeasureParameters : public IFcsRunParameters {
   CRecordArray<FcsPinholeDiameterRecord> m_pinholeDiameters;
   CRecordArray<FcsAttenuatorPowerRecord> m_attenuatorPowers;
 
-  // The auto-cut thresholds as factor pairs (right / left = threshold as
-  // a fraction): right = threshold x 100 (truncated), left = 10000.
-  LONG GetAutoCutThresholdFactorRightHighIntensity() const;
-  LONG GetAutoCutThresholdFactorLeftHighIntensity() const { return 10000; }
-  LONG GetAutoCutThresholdFactorRightLowIntensity() const;
-  LONG GetAutoCutThresholdFactorLeftLowIntensity() const { return 10000; }
-  // Sets a threshold from its factor pair (100 when right <= 0).
+  // The auto-cut thresholds (percent) kept in step with their factor pairs
+  // (right / left = the threshold as a fraction): a threshold decodes to
+  // right = threshold x 100 (truncated) and left = 10000 (a threshold
+  // below 1e-50 counts as 0.01); a factor encodes the pair's threshold.
+  void SetAutoCutThreshold(BOOL high, double threshold);
+  void SetAutoCutThresholdFactor(BOOL high, BOOL right, LONG factor);
+  // right / left x 100, or 100 when right <= 0.
   static double EncodeThreshold(LONG right, LONG left);
 
   // The method name; '|' becomes 'I' and the superscript two and three
@@ -128,6 +133,10 @@ class CFcsMeasureParameters : public IFcsRunParameters {
   BOOL CopyMeasureTask(CSafeString& text) const { return text.Assign(MeasureTask); }
   void StampMeasureDateTime();
   BOOL StampMeasureUser();
+
+  // The automation object (made on the first call) with a reference for
+  // the caller; null when memory runs out.
+  IDispatch* GetAutomationObject();
 
   // The link to the controller session and its device (neither owned).
   void LinkToSession(IFcsControllerLink* session) { m_session = session; }
@@ -220,4 +229,5 @@ class CFcsMeasureParameters : public IFcsRunParameters {
   std::unique_ptr<CFcsSampleCarrier> m_sampleCarrier;
   IFcsControllerLink* m_session = nullptr;
   CFcsDevice* m_device = nullptr;
+  COleFcsMeasureParameters* m_automation = nullptr;
 };
