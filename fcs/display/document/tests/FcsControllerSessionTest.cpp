@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fcs/display/document/FcsControllerSession.h"
-#include "fcs/display/document/tests/FcsSessionFixture.h"
+#include "fcs/display/testing/FcsSessionFixture.h"
 #include "fcs/display/objects/FcsBeamPath.h"
 #include "fcs/display/objects/FcsControllerDriver.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"

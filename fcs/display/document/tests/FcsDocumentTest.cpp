@@ -18,7 +18,7 @@
 #include "fcs/display/document/FcsJobList.h"
 #include "fcs/display/document/FcsOptions.h"
 #include "fcs/display/document/RemainingOperationsDialog.h"
-#include "fcs/display/document/tests/FcsSessionFixture.h"
+#include "fcs/display/testing/FcsSessionFixture.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
 #include "interfaces/fcsdisplay/IFcsDocument.h"
 #include "interfaces/fcsdisplay/IFcsMeasureParameters.h"

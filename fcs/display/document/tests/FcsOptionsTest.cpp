@@ -11,7 +11,7 @@
 #include "fcs/display/data/FolderPaths.h"
 #include "fcs/display/document/FcsControllerSession.h"
 #include "fcs/display/document/FcsOptions.h"
-#include "fcs/display/document/tests/FcsSessionFixture.h"
+#include "fcs/display/testing/FcsSessionFixture.h"
 #include "fcs/display/objects/FcsControllerDriver.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Dialogs.h"

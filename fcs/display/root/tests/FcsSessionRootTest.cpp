@@ -12,7 +12,7 @@
 #include "fcs/display/document/FcsControllerSession.h"
 #include "fcs/display/document/FcsDocument.h"
 #include "fcs/display/document/FcsJob.h"
-#include "fcs/display/document/tests/FcsSessionFixture.h"
+#include "fcs/display/testing/FcsSessionFixture.h"
 #include "fcs/display/objects/FcsControllerDriver.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
 #include "fcs/display/root/FcsSessionRoot.h"
