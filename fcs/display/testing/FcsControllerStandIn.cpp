@@ -117,6 +117,21 @@ const MemberName kNames[] = {
     {kDispAttenuatorRelativeHighBleachPower, "AttenuatorRelativeHighBleachPower"},
     {kDispSetUsePiezo, "SetUsePiezo"},
     {kDispGetUsePiezo, "GetUsePiezo"},
+    {kDispEnableCountRateDetection, "EnableCountRateDetection"},
+    {kDispGetAverageCountRate, "GetAverageCountRate"},
+    {kDispGetPinholeAdjustData, "GetPinholeAdjustData"},
+    {kDispGetPinholeAdjustProgress, "GetPinholeAdjustProgress"},
+    {kDispGetXYZScanProgress, "GetXYZScanProgress"},
+    {kDispIsStageOrFocusBusy, "IsStageOrFocusBusy"},
+    {kDispIsXYZScanRunning, "IsXYZScanRunning"},
+    {kDispSetSampleDistribution, "SetSampleDistribution"},
+    {kDispSetSamplePostions, "SetSamplePostions"},
+    {kDispSetTempFilenameForRawData, "SetTempFilenameForRawData"},
+    {kDispStartInitializeFocus, "StartInitializeFocus"},
+    {kDispStartInitializeStage, "StartInitializeStage"},
+    {kDispStartPinholeAdjust, "StartPinholeAdjust"},
+    {kDispStartXYZScan, "StartXYZScan"},
+    {kDispUsePosArrayInsteadOfCarrier, "UsePosArrayInsteadOfCarrier"},
 };
 
 std::string Text(const VARIANT& value) {
