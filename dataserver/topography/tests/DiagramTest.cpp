@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dataserver/drawing/testing/DibCanvas.h"
+#include "dataserver/topography/DiagramCurve.h"
 #include "dataserver/topography/LengthAxis.h"
 #include "dataserver/topography/TimeAxis.h"
 #include "dataserver/topography/ValueAxis.h"
@@ -42,6 +43,70 @@ TEST(DiagramAxis, TitlesRangesAndZoomOfEachAxisKind) {
     c.axis->FormatValue(c.value, text);
     EXPECT_STREQ(static_cast<const char*>(text), c.text);
   }
+}
+
+TEST(DiagramAxis, UnitSlotsTicksAndFontsOfAnAxis) {
+  CValueAxis axis;
+  axis.SetRange(0.0, 10.0);
+  axis.SetTickCount(3);
+  const double ticks[3] = {0.0, 5.0, 10.0};
+  for (int tick = 0; tick < 3; ++tick) EXPECT_EQ(axis.GetTickValue(tick), ticks[tick]);
+  CSafeString label;
+  ASSERT_TRUE(axis.GetTickLabel(1, label));
+  EXPECT_STREQ(label, "5");
+  EXPECT_FALSE(axis.GetTickLabel(3, label));
+  EXPECT_TRUE(label.IsEmpty());
+  axis.Zoom(2.0, 4.0);
+  EXPECT_EQ(axis.GetTickValue(2), 4.0) << "over the visible range";
+
+  axis.SetUnitFactor(1, 1000.0);
+  axis.SetUnitTextId(1, 4096u);
+  axis.SetAlternateUnitTextId(1, 4098u);
+  axis.SetUnitFactor(7, 5.0);  // no such slot
+  EXPECT_EQ(axis.GetUnit(), 0);
+  axis.SelectUnit(1);
+  EXPECT_EQ(axis.GetUnitTextId(1), 4096u);
+  EXPECT_EQ(axis.GetAlternateUnitTextId(1), 4098u);
+  EXPECT_EQ(axis.GetUnitTextId(9), 0u);
+  ASSERT_TRUE(axis.GetTickLabel(0, label));
+  EXPECT_STREQ(label, "2000");
+  char* copy = axis.FormatValueCopy(0.5, 3.0);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_STREQ(copy, "1500");
+  delete[] copy;
+  ASSERT_TRUE(axis.SetTitle(4096u));
+  char* title = axis.CopyTitle();
+  EXPECT_STREQ(title, "x");
+  delete[] title;
+
+  axis.SetTitleFontSize(12);
+  HFONT font = axis.CreateTitleFont(nullptr);
+  ASSERT_NE(font, nullptr);
+  LOGFONTA described{};
+  ASSERT_GT(GetObjectA(font, sizeof described, &described), 0);
+  EXPECT_EQ(described.lfHeight, -16) << "12 points at 96 pixels an inch";
+  DeleteObject(font);
+  EXPECT_EQ(axis.GetLabelFontSize(), 10);
+}
+
+TEST(DiagramCurve, TheShownRangeBoundsItsMinimumAndMaximum) {
+  CDiagramCurve curve;
+  EXPECT_EQ(curve.GetMinimum(), 0.0);
+  const double values[6] = {4, -2, 7, 1, 9, 3};
+  ASSERT_TRUE(curve.SetValues(values, 6));
+  EXPECT_EQ(curve.GetLastIndex(), 5);
+  EXPECT_EQ(curve.GetMinimum(), -2.0);
+  EXPECT_EQ(curve.GetMaximum(), 9.0);
+  curve.SetShownRange(2, 3);
+  EXPECT_EQ(curve.GetMinimum(), 1.0);
+  EXPECT_EQ(curve.GetMaximum(), 7.0);
+  curve.SetShownRange(-5, 40);
+  EXPECT_EQ(curve.GetFirstIndex(), 0);
+  EXPECT_EQ(curve.GetLastIndex(), 5);
+  EXPECT_EQ(curve.GetValue(6), 0.0);
+  ASSERT_TRUE(curve.SetValues(nullptr, 3));
+  EXPECT_EQ(curve.GetCount(), 0);
+  EXPECT_EQ(curve.GetMaximum(), 0.0);
 }
 
 namespace {
