@@ -5,10 +5,8 @@
 #include <new>
 
 #include "fcs/display/CorvistoResource.h"
-#include "interfaces/hardware/FcsResultBufferLayout.h"
+#include "interfaces/hardware/FcsResultLayout.h"
 
-using yrel::fcs::kPointCut;
-using yrel::fcs::kPointNotCut;
 
 // The fit parameter records of every cell: an array of record pointers whose
 // allocation makes one default record per element and whose release
@@ -140,7 +138,7 @@ BOOL CFcsDataSet::AllocateKind(CurveKind& kind, int width, int size, bool countR
     return FALSE;
   if (countRate) {
     if (!kind.cutMarks.Create(sizeof(double), 5, K, P, R, width, size)) return FALSE;
-    std::fill_n(Elements<double>(kind.cutMarks), kind.cutMarks.GetElementCount(), kPointNotCut);
+    std::fill_n(Elements<double>(kind.cutMarks), kind.cutMarks.GetElementCount(), kFcsPointNotCut);
     const int cells = std::max(m_channels, m_correlations);
     if (!m_cutSections.Create(sizeof(LONG), 4, K, P, R, cells)) return FALSE;
   }
@@ -360,7 +358,7 @@ int CFcsDataSet::CopyOut(const CurveKind& kind, int width, int position, int kin
       sum[i] /= contributions[i];
       sumAxis[i] /= contributions[i];
     }
-    if (withCuts) marks[i] = contributions[i] > 0 ? kPointNotCut : 0.0;
+    if (withCuts) marks[i] = contributions[i] > 0 ? kFcsPointNotCut : 0.0;
   }
   *values = sum.release();
   *axis = sumAxis.release();

@@ -7,7 +7,7 @@
 // over the repeats.
 //
 // The curve arrays lie in named file mappings laid out as the shared result
-// buffers (interfaces/hardware/FcsResultBufferLayout.h: element
+// buffers (interfaces/hardware/FcsResultLayout.h: element
 // [k][p][r][channel or correlation][point]), so the hardware server's FCS
 // controller writes a running measurement's results straight into them.
 // Accessors take (position, kinetics, repeat, channel or correlation) and

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "fcs/display/objects/FcsControllerDriver.h"
-#include "interfaces/hardware/FcsResultBufferLayout.h"
+#include "interfaces/hardware/FcsResultLayout.h"
 #include "interfaces/hardware/IFcsController.h"
 #include "platform/base/FileMapping.h"
 #include "platform/base/KernelObject.h"
@@ -192,7 +192,7 @@ struct FcsControllerStandIn::BufferSet {
     view.data = MapViewOfFile(view.mapping, FILE_MAP_WRITE, 0, 0, 0);
     return view.data != nullptr;
   }
-  int64_t Records() const { return ResultRecordCount(channels, kinetics, positions, repeats); }
+  int64_t Records() const { return FcsResultSetDimensions{channels, kinetics, positions, repeats, size}.Records(); }
   double* Points(const View& view, int64_t record) const {
     return view.data ? static_cast<double*>(view.data) + record * size : nullptr;
   }
@@ -327,7 +327,7 @@ void FcsControllerStandIn::WriteElement() {
     if (!set) continue;
     const int n = pointsPerTrace < 0 ? set->size : std::min(pointsPerTrace, set->size);
     for (int c = 0; c < set->channels; ++c) {
-      const int64_t r = ResultRecord(c, k, p, q, set->channels, set->positions, set->repeats);
+      const int64_t r = FcsResultSetDimensions{set->channels, set->kinetics, set->positions, set->repeats, set->size}.Record(c, k, p, q);
       double* time = set->Points(set->time, r);
       double* value = set->Points(set->value, r);
       for (int i = 0; i < n; ++i) {
@@ -337,9 +337,9 @@ void FcsControllerStandIn::WriteElement() {
       *set->Cell(set->usage, r) = n;
       if (kind == 0) {
         if (double* marks = set->Points(set->cutData, r)) {
-          for (int i = 0; i < n; ++i) marks[i] = kPointNotCut;
+          for (int i = 0; i < n; ++i) marks[i] = kFcsPointNotCut;
           for (const auto& [first, last] : cuts)
-            for (int i = first; i <= last && i < n; ++i) marks[i] = kPointCut;
+            for (int i = first; i <= last && i < n; ++i) marks[i] = kFcsPointCut;
         }
         *set->Cell(set->cutSections, r) = static_cast<int32_t>(cuts.size());
       }
@@ -347,7 +347,7 @@ void FcsControllerStandIn::WriteElement() {
   }
   if (const BufferSet* set = m_sets[3].get()) {
     for (int j = 0; j < set->channels; ++j) {
-      const int64_t r = ResultRecord(j, k, p, q, set->channels, set->positions, set->repeats);
+      const int64_t r = FcsResultSetDimensions{set->channels, set->kinetics, set->positions, set->repeats, set->size}.Record(j, k, p, q);
       double* lag = set->Points(set->time, r);
       double* g = set->Points(set->value, r);
       for (int i = 0; i < set->size; ++i) {

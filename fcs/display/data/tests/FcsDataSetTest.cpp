@@ -8,12 +8,10 @@
 
 #include "fcs/display/data/FcsDataSet.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
-#include "interfaces/hardware/FcsResultBufferLayout.h"
+#include "interfaces/hardware/FcsResultLayout.h"
 
 namespace {
 
-using yrel::fcs::kPointCut;
-using yrel::fcs::kPointNotCut;
 
 FcsCorrelationRecord Correlation(LONG a, LONG b) {
   FcsCorrelationRecord entry;
@@ -85,7 +83,7 @@ TEST(FcsDataSet, TheRepeatRuleAddressesTheAverageSlotOnlyWithTwoOrMoreRepeats) {
 TEST(FcsDataSet, TheAverageOverRepeatsTakesEveryRepeatThatReachesAPointAndLeavesExcludedOnesOut) {
   auto set = MakeSet(1, 1, 3, {{1, 0}});
   const std::vector<double> first = Ramp(10, 100), second = Ramp(8, 200), times = Ramp(10, 0.5);
-  const std::vector<double> marks(10, kPointCut);
+  const std::vector<double> marks(10, kFcsPointCut);
   EXPECT_EQ(set->SetCountRate(0, 0, 0, 0, first.data(), times.data(), marks.data(), 10), 10);
   EXPECT_EQ(set->SetCountRate(0, 0, 1, 0, second.data(), times.data(), marks.data(), 8), 8);
   EXPECT_EQ(set->SetCorrelation(0, 0, 0, 0, first.data(), times.data(), 10), 10);
@@ -97,7 +95,7 @@ TEST(FcsDataSet, TheAverageOverRepeatsTakesEveryRepeatThatReachesAPointAndLeaves
     EXPECT_DOUBLE_EQ(out.values[8], first[8]);  // the first repeat alone
     EXPECT_DOUBLE_EQ(out.values[9], first[9]);
     EXPECT_DOUBLE_EQ(out.axis[9], times[9]);
-    EXPECT_EQ(out.marks[0], kPointNotCut) << "an average carries no cut";
+    EXPECT_EQ(out.marks[0], kFcsPointNotCut) << "an average carries no cut";
   }
   // Excluding repeat 1 of the channel's auto-correlation leaves the first repeat.
   EXPECT_TRUE(set->SetExcluded(0, 0, 1, 0, TRUE));
@@ -114,7 +112,7 @@ TEST(FcsDataSet, ChannelCurvesAreAveragedWithTheExclusionsOfThatChannelsAutoCorr
   // Correlations: cross (1,2) first, then the auto-correlation of detector 2.
   auto set = MakeSet(1, 1, 2, {{1, 2}, {2, 0}});
   ASSERT_EQ(set->GetNumberChannels(), 2);
-  const std::vector<double> low = Ramp(5, 10), high = Ramp(5, 30), times = Ramp(5, 0), marks(5, kPointNotCut);
+  const std::vector<double> low = Ramp(5, 10), high = Ramp(5, 30), times = Ramp(5, 0), marks(5, kFcsPointNotCut);
   for (int repeat = 0; repeat < 2; ++repeat)
     set->SetCountRate(0, 0, repeat, 1, repeat ? high.data() : low.data(), times.data(), marks.data(), 5);
   // Detector 2 is channel 1; its auto-correlation is correlation 1.
@@ -132,7 +130,7 @@ TEST(FcsDataSet, ChannelCurvesAreAveragedWithTheExclusionsOfThatChannelsAutoCorr
 
 TEST(FcsDataSet, SettersStoreAtMostTheArraySizeAndRefuseBadCalls) {
   auto set = MakeSet(2, 1, 1, {{1, 0}}, 6);
-  const std::vector<double> values = Ramp(9, 1), marks(9, kPointNotCut);
+  const std::vector<double> values = Ramp(9, 1), marks(9, kFcsPointNotCut);
   EXPECT_EQ(set->SetCountRate(1, 0, 0, 0, values.data(), values.data(), marks.data(), 9), 6);
   EXPECT_EQ(set->SetCountRate(2, 0, 0, 0, values.data(), values.data(), marks.data(), 9), 0);  // position
   EXPECT_EQ(set->SetCountRate(0, 0, 0, 1, values.data(), values.data(), marks.data(), 9), 0);  // channel
@@ -162,8 +160,8 @@ TEST(FcsDataSet, SetArraySizesReleasesTheKindsItIsGivenAndLeavesTheNegativeOnes)
 // 10 points with the given cut points and a correlation curve of m points.
 std::unique_ptr<CFcsDataSet> CompleteCell(const std::vector<int>& cutPoints, int curvePoints) {
   auto set = MakeSet(1, 1, 1, {{1, 0}, {2, 0}, {1, 2}});
-  std::vector<double> rates = Ramp(10, 1000, 100), times = Ramp(10, 0), marks(10, kPointNotCut);
-  for (int point : cutPoints) marks[point] = kPointCut;
+  std::vector<double> rates = Ramp(10, 1000, 100), times = Ramp(10, 0), marks(10, kFcsPointNotCut);
+  for (int point : cutPoints) marks[point] = kFcsPointCut;
   set->SetCountRate(0, 0, 0, 0, rates.data(), times.data(), marks.data(), 10);
   std::vector<double> g(curvePoints), lag = Ramp(curvePoints, 1e-6, 1e-6);
   for (int i = 0; i < curvePoints; ++i) g[i] = 1.0 + 0.1 * i;
@@ -201,7 +199,7 @@ TEST(FcsDataSet, CountsPerMoleculeAndMeanCountRateFollowTheirPreconditionsAndAre
     auto set = CompleteCell({}, 5);  // point 4 alone
     EXPECT_DOUBLE_EQ(set->GetCountsPerMolecule(0, 0, 0, 0), 1450.0 * 0.4);
     // A second call answers the cached value, whatever the data do.
-    const std::vector<double> other(10, 5.0), marks(10, kPointNotCut);
+    const std::vector<double> other(10, 5.0), marks(10, kFcsPointNotCut);
     set->SetCountRate(0, 0, 0, 0, other.data(), other.data(), marks.data(), 10);
     EXPECT_DOUBLE_EQ(set->GetCountsPerMolecule(0, 0, 0, 0), 1450.0 * 0.4);
   }

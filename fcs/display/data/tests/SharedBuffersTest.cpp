@@ -12,7 +12,7 @@
 #include "fcs/display/objects/FcsControllerDriver.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
 #include "fcs/display/testing/FcsControllerStandIn.h"
-#include "interfaces/hardware/FcsResultBufferLayout.h"
+#include "interfaces/hardware/FcsResultLayout.h"
 #include "platform/base/FileApi.h"
 #include "platform/base/FileMapping.h"
 #include "platform/base/KernelObject.h"
@@ -20,8 +20,6 @@
 
 namespace {
 
-using yrel::fcs::kPointCut;
-using yrel::fcs::kPointNotCut;
 using yrel::fcs::testing::FcsControllerStandIn;
 namespace dispid = yrel::fcs;
 
@@ -155,8 +153,8 @@ TEST_F(SharedRun, TheControllerWritesEveryElementInPlaceAndTheGettersReadPrivate
           ASSERT_EQ(set.GetCountRate(p, k, r, channel, &values, &times, &marks), 12);
           EXPECT_EQ(values[7], FcsControllerStandIn::ExpectedCountRate(k, p, r, channel, 7));
           EXPECT_EQ(times[7], FcsControllerStandIn::ExpectedTime(7));
-          EXPECT_EQ(marks[2], kPointNotCut);
-          EXPECT_EQ(marks[4], kPointCut);
+          EXPECT_EQ(marks[2], kFcsPointNotCut);
+          EXPECT_EQ(marks[4], kFcsPointCut);
           values[7] = -1;  // a private copy
           delete[] values;
           delete[] times;
