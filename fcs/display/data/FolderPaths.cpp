@@ -1,28 +1,15 @@
 #include "fcs/display/data/FolderPaths.h"
 
 #include "dataserver/foundation/DarvoException.h"
+#include "dataserver/foundation/FileHelpers.h"
 #include "dataserver/foundation/FolderTree.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "fcs/display/data/FcsMessages.h"
 #include "platform/base/Directory.h"
-#include "platform/base/ErrorMode.h"
 #include "platform/base/FileApi.h"
 
-namespace {
-
-class QuietErrors {
- public:
-  QuietErrors() : m_previous(SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX)) {}
-  ~QuietErrors() { SetErrorMode(m_previous); }
-
- private:
-  UINT m_previous;
-};
-
-}  // namespace
-
 BOOL CreateFolderPath(const char* path, BOOL silent) {
-  QuietErrors quiet;
+  CQuietErrorMode quiet;
   try {
     if (!CreateFolderTree(path)) throw new CSystemResourcesError(kMsgCannotCreateFolder, path ? path : "");
     return TRUE;
@@ -43,6 +30,6 @@ BOOL MakeAbsolutePath(CSafeString& path) {
 }
 
 BOOL FolderPathExists(const char* path) {
-  QuietErrors quiet;
+  CQuietErrorMode quiet;
   return path && *path && CanEnterFolder(path) ? TRUE : FALSE;
 }

@@ -14,7 +14,6 @@
 #include "fcs/display/document/FcsControllerSession.h"
 #include "fcs/display/document/FcsOptions.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
-#include "platform/base/ErrorMode.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Dialogs.h"
 #include "platform/win/MessageBox.h"
@@ -40,14 +39,6 @@ std::string TextOf(HWND dialog, int id) {
   return text;
 }
 
-class QuietErrors {
- public:
-  QuietErrors() : m_previous(SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX)) {}
-  ~QuietErrors() { SetErrorMode(m_previous); }
-
- private:
-  UINT m_previous;
-};
 
 }  // namespace
 
@@ -156,7 +147,7 @@ void CFcsSettingsDialog::CheckRawDirectory() {
 }
 
 void CFcsSettingsDialog::BrowseRawDirectory() {
-  QuietErrors quiet;
+  CQuietErrorMode quiet;
   CChooseDirectoryDialog chooser(m_hWnd, IDD_FCS_CHOOSE_DIRECTORY, YREL_THIS_MODULE());
   const std::string folder = TextOf(m_hWnd, kDirectory);
   if (FolderPathExists(folder.c_str())) chooser.SetInitialFolder(folder);

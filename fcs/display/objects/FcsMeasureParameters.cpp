@@ -476,11 +476,15 @@ BOOL CFcsMeasureParameters::WriteSampleCarrier(const CFcsControllerDriver& c) {
   if (!controller) return FALSE;       \
   const CFcsControllerDriver& c = *controller
 
-BOOL CFcsMeasureParameters::IsMeasureRunning() {
+BOOL CFcsMeasureParameters::AskController(DISPID member, std::initializer_list<CComVariant> args) {
   FCS_CONTROLLER_OR_FALSE;
-  BOOL running = FALSE;
-  Check(c.CallBool(dispid::kDispIsMeasureRunning, {}, running));
-  return running;
+  BOOL answer = FALSE;
+  Check(c.CallBool(member, args, answer));
+  return answer;
+}
+
+BOOL CFcsMeasureParameters::IsMeasureRunning() {
+  return AskController(dispid::kDispIsMeasureRunning, {});
 }
 
 BOOL CFcsMeasureParameters::StopMeasure() {
@@ -517,10 +521,7 @@ BOOL CFcsMeasureParameters::WaitPinholeAdjustIdle(DWORD timeoutMs) {
 }
 
 BOOL CFcsMeasureParameters::SetSystemStateFcs() {
-  FCS_CONTROLLER_OR_FALSE;
-  BOOL done = FALSE;
-  Check(c.CallBool(dispid::kDispSetSystemState, {CComVariant(dispid::kSystemStateFcs)}, done));
-  return done;
+  return AskController(dispid::kDispSetSystemState, {CComVariant(dispid::kSystemStateFcs)});
 }
 
 BOOL CFcsMeasureParameters::IsSystemStateFcs() {
@@ -531,88 +532,52 @@ BOOL CFcsMeasureParameters::IsSystemStateFcs() {
 }
 
 BOOL CFcsMeasureParameters::MoveToMeasurePosition(LONG position) {
-  FCS_CONTROLLER_OR_FALSE;
-  BOOL done = FALSE;
-  Check(c.CallBool(dispid::kDispMoveToMeasurePosition, {CComVariant(position)}, done));
-  return done;
+  return AskController(dispid::kDispMoveToMeasurePosition, {CComVariant(position)});
 }
 
 BOOL CFcsMeasureParameters::GetCurrentStagePosition(double& x, double& y) {
-  FCS_CONTROLLER_OR_FALSE;
-  BOOL done = FALSE;
-  Check(c.CallBool(dispid::kDispGetCurrentStagePosition, {CFcsControllerDriver::RefTo(&x), CFcsControllerDriver::RefTo(&y)},
-                   done));
-  return done;
+  return AskController(dispid::kDispGetCurrentStagePosition,
+                       {CFcsControllerDriver::RefTo(&x), CFcsControllerDriver::RefTo(&y)});
 }
 
 BOOL CFcsMeasureParameters::MoveStageToPosition(double x, double y) {
-  FCS_CONTROLLER_OR_FALSE;
-  BOOL done = FALSE;
-  Check(c.CallBool(dispid::kDispMoveStageToPosition, {CComVariant(x), CComVariant(y)}, done));
-  return done;
+  return AskController(dispid::kDispMoveStageToPosition, {CComVariant(x), CComVariant(y)});
 }
 
 BOOL CFcsMeasureParameters::UnlockStageDrives(BOOL unlock) {
-  FCS_CONTROLLER_OR_FALSE;
-  BOOL done = FALSE;
-  Check(c.CallBool(dispid::kDispUnlockStageDrives, {CComVariant(unlock != FALSE)}, done));
-  return done;
+  return AskController(dispid::kDispUnlockStageDrives, {CComVariant(unlock != FALSE)});
 }
 
 BOOL CFcsMeasureParameters::IsStageBusy() {
-  FCS_CONTROLLER_OR_FALSE;
-  BOOL busy = FALSE;
-  Check(c.CallBool(dispid::kDispIsStageBusy, {}, busy));
-  return busy;
+  return AskController(dispid::kDispIsStageBusy, {});
 }
 
 BOOL CFcsMeasureParameters::GetCurrentFocusPosition(double& z) {
-  FCS_CONTROLLER_OR_FALSE;
-  BOOL done = FALSE;
-  Check(c.CallBool(dispid::kDispGetCurrentFocusPosition, {CFcsControllerDriver::RefTo(&z)}, done));
-  return done;
+  return AskController(dispid::kDispGetCurrentFocusPosition, {CFcsControllerDriver::RefTo(&z)});
 }
 
 BOOL CFcsMeasureParameters::MoveFocusToPosition(double z) {
-  FCS_CONTROLLER_OR_FALSE;
-  BOOL done = FALSE;
-  Check(c.CallBool(dispid::kDispMoveFocusToPosition, {CComVariant(z)}, done));
-  return done;
+  return AskController(dispid::kDispMoveFocusToPosition, {CComVariant(z)});
 }
 
 BOOL CFcsMeasureParameters::FocusToWorkPosition() {
-  FCS_CONTROLLER_OR_FALSE;
-  BOOL done = FALSE;
-  Check(c.CallBool(dispid::kDispFocusToWorkPosition, {}, done));
-  return done;
+  return AskController(dispid::kDispFocusToWorkPosition, {});
 }
 
 BOOL CFcsMeasureParameters::FocusToLoadPosition() {
-  FCS_CONTROLLER_OR_FALSE;
-  BOOL done = FALSE;
-  Check(c.CallBool(dispid::kDispFocusToLoadPosition, {}, done));
-  return done;
+  return AskController(dispid::kDispFocusToLoadPosition, {});
 }
 
 BOOL CFcsMeasureParameters::IsFocusBusy() {
-  FCS_CONTROLLER_OR_FALSE;
-  BOOL busy = FALSE;
-  Check(c.CallBool(dispid::kDispIsFocusBusy, {}, busy));
-  return busy;
+  return AskController(dispid::kDispIsFocusBusy, {});
 }
 
 BOOL CFcsMeasureParameters::DisableLighting(BOOL disable) {
-  FCS_CONTROLLER_OR_FALSE;
-  BOOL done = FALSE;
-  Check(c.CallBool(dispid::kDispDisableLighting, {CComVariant(disable != FALSE)}, done));
-  return done;
+  return AskController(dispid::kDispDisableLighting, {CComVariant(disable != FALSE)});
 }
 
 BOOL CFcsMeasureParameters::SwitchCameraMirror(LONG position) {
-  FCS_CONTROLLER_OR_FALSE;
-  BOOL done = FALSE;
-  Check(c.CallBool(dispid::kDispSwitchCameraMirror, {CComVariant(position)}, done));
-  return done;
+  return AskController(dispid::kDispSwitchCameraMirror, {CComVariant(position)});
 }
 
 double CFcsMeasureParameters::GetStageSpeed(LONG index) {
@@ -706,10 +671,7 @@ BOOL CFcsMeasureParameters::StartMeasure() {
     }
   }
   if (!CheckStageAndFocusInitialization()) return FALSE;
-  FCS_CONTROLLER_OR_FALSE;
-  BOOL started = FALSE;
-  Check(c.CallBool(dispid::kDispStartMeasure, {}, started));
-  return started;
+  return AskController(dispid::kDispStartMeasure, {});
 }
 
 BOOL CFcsMeasureParameters::StartMeasureOnePosition(LONG position) {
@@ -723,10 +685,7 @@ BOOL CFcsMeasureParameters::StartMeasureOnePosition(LONG position) {
     }
   }
   if (!EnsureSampleCarrier() || !CheckStageAndFocusInitialization()) return FALSE;
-  FCS_CONTROLLER_OR_FALSE;
-  BOOL started = FALSE;
-  Check(c.CallBool(dispid::kDispStartMeasureOnePosition, {CComVariant(position)}, started));
-  return started;
+  return AskController(dispid::kDispStartMeasureOnePosition, {CComVariant(position)});
 }
 
 BOOL CFcsMeasureParameters::CheckStageAndFocusInitialization(BOOL checkStage, BOOL checkFocus) {

@@ -14,6 +14,7 @@
 //
 // Owner: the controller session (its current parameters) or a data set
 // (the parameters of its run). Threads: one thread at a time.
+#include <initializer_list>
 #include <memory>
 
 #include "dataserver/foundation/DarvoException.h"
@@ -23,6 +24,7 @@
 #include "fcs/display/data/FcsRunParameters.h"
 #include "fcs/display/objects/FcsBeamPath.h"
 #include "fcs/display/objects/FcsSampleCarrier.h"
+#include "platform/atl/CComVariant.h"
 #include "platform/com/Dispatch.h"
 
 class CFcsDevice;
@@ -221,6 +223,9 @@ class CFcsMeasureParameters : public IFcsRunParameters {
  private:
   // The driver of the linked controller, or a report and null.
   std::unique_ptr<yrel::fcs::CFcsControllerDriver> Controller();
+  // A controller member that answers a flag: FALSE after the report without
+  // a controller; a failed call throws.
+  BOOL AskController(DISPID member, std::initializer_list<CComVariant> args);
   BOOL WriteBeamPath(const yrel::fcs::CFcsControllerDriver& controller);
   BOOL WriteSampleCarrier(const yrel::fcs::CFcsControllerDriver& controller);
 

@@ -6,18 +6,17 @@
 // unless a test scripts otherwise; an application object takes the reports.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "dataserver/foundation/DarvoApp.h"
 #include "fcs/display/testing/FcsControllerStandIn.h"
+#include "fcs/display/testing/FcsUiCalls.h"
 #include "hardware/testing/doubles/FakeDocumentClass.h"
 #include "hardware/testing/doubles/FakeHardwareServer.h"
 #include "interfaces/hardware/IHardware.h"
 #include "platform/com/Apartment.h"
-#include "platform/registry/Registry.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WinUser.h"
@@ -42,13 +41,7 @@ class FcsSessionFixture : public ::testing::Test {
     ASSERT_EQ(CoInitialize(nullptr), S_OK);
     yrel::platform::TakeUiCalls();
     yrel::platform::AnswerEveryCall(IDOK);
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CLASSES_ROOT, "Ketra.Document\\CLSID", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                              nullptr),
-              ERROR_SUCCESS);
-    const char* clsid = "{FDF93F09-3E18-11D1-9D9B-00C04FC34C0D}";
-    RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(clsid), DWORD(std::strlen(clsid) + 1));
-    RegCloseKey(key);
+    ASSERT_TRUE(yrel::hardware::testing::FakeDocumentClass::RegisterProgId());
     AddFcsUnit();
     server.fcsController = standIn;
     documentClass = std::make_unique<yrel::hardware::testing::FakeDocumentClass>(server);
@@ -87,18 +80,9 @@ class FcsSessionFixture : public ::testing::Test {
   }
 
   // The texts of the boxes shown since the last call.
-  static std::vector<std::string> BoxTexts() {
-    std::vector<std::string> texts;
-    for (const auto& call : yrel::platform::TakeUiCalls())
-      if (call.kind == yrel::platform::UiKind::Box) texts.push_back(call.text);
-    return texts;
-  }
+  static std::vector<std::string> BoxTexts() { return yrel::fcs::testing::TakeBoxTexts(); }
 
-  static void Drain() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-      if (msg.message != WM_QUIT) DispatchMessageA(&msg);
-  }
+  static void Drain() { yrel::fcs::testing::DrainMessages(); }
 
   FcsTestApp app;
   yrel::hardware::testing::FakeHardwareServer server;

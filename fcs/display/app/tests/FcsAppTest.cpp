@@ -17,6 +17,7 @@
 #include "fcs/display/app/RangePickDialog.h"
 #include "fcs/display/app/RawDataOptionsDialog.h"
 #include "fcs/display/app/RichTextDocument.h"
+#include "fcs/display/testing/FcsUiCalls.h"
 #include "platform/afx/CreateContext.h"
 #include "platform/afx/DocTemplate.h"
 #include "platform/afx/Document.h"
@@ -78,11 +79,7 @@ class FcsApp : public ::testing::Test {
     yrel::platform::TakeUiCalls();
     app.m_pszProfileName = nullptr;
   }
-  static void Drain() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-      if (msg.message != WM_QUIT) DispatchMessageA(&msg);
-  }
+  static void Drain() { yrel::fcs::testing::DrainMessages(); }
   // A document of the template shown in a frame with a blank view.
   RangeDocument* OpenDocument() {
     auto* document = new RangeDocument;

@@ -18,16 +18,18 @@
 #include "fcs/display/document/FcsJobList.h"
 #include "fcs/display/document/FcsOptions.h"
 #include "fcs/display/document/RemainingOperationsDialog.h"
-#include "fcs/display/testing/FcsSessionFixture.h"
+#include "fcs/display/document/tests/GatedJob.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
+#include "fcs/display/testing/FcsSessionFixture.h"
+#include "fcs/display/testing/FcsUiCalls.h"
 #include "interfaces/fcsdisplay/IFcsDocument.h"
 #include "interfaces/fcsdisplay/IFcsMeasureParameters.h"
 #include "platform/afx/FrameWnd.h"
 #include "platform/afx/OleLock.h"
+#include "platform/atl/CComVariant.h"
 #include "platform/base/EventObject.h"
 #include "platform/base/KernelObject.h"
 #include "platform/base/WaitableObject.h"
-#include "platform/atl/CComVariant.h"
 #include "platform/com/Apartment.h"
 #include "platform/com/DispatchCall.h"
 #include "platform/win/MessageBox.h"
@@ -63,40 +65,6 @@ class FakeHost : public IFcsDocumentHost {
   CFcsDocument* current = nullptr;
 };
 
-// A job that runs until it is let go (or asked to stop, when it honours that).
-class HeldJob : public CFcsJob {
- public:
-  HeldJob(BOOL stopOnClose, bool honourStop = true)
-      : m_honourStop(honourStop),
-        m_release(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
-        m_ended(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
-    SetStopOnClose(stopOnClose);
-  }
-  ~HeldJob() override {
-    CloseHandle(m_release);
-    CloseHandle(m_ended);
-  }
-  void Open() { SetEvent(m_release); }
-  bool WaitEnded() { return WaitForSingleObject(m_ended, 20000) == WAIT_OBJECT_0; }
-
- protected:
-  void OnRunEnd() override {
-    CFcsJob::OnRunEnd();
-    SetEvent(m_ended);
-  }
-  DWORD Run() override {
-    for (;;) {
-      if (WaitForSingleObject(m_release, 5) == WAIT_OBJECT_0) return 0;
-      if (m_honourStop && WaitForStopRequest(0)) return 1;
-    }
-  }
-
- private:
-  bool m_honourStop;
-  HANDLE m_release;
-  HANDLE m_ended;
-};
-
 class FcsDocumentTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -112,17 +80,8 @@ class FcsDocumentTest : public ::testing::Test {
     yrel::platform::TakeUiCalls();
     CoUninitialize();
   }
-  static void Drain() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-      if (msg.message != WM_QUIT) DispatchMessageA(&msg);
-  }
-  static std::vector<std::string> BoxTexts() {
-    std::vector<std::string> texts;
-    for (const auto& call : yrel::platform::TakeUiCalls())
-      if (call.kind == yrel::platform::UiKind::Box) texts.push_back(call.text);
-    return texts;
-  }
+  static void Drain() { yrel::fcs::testing::DrainMessages(); }
+  static std::vector<std::string> BoxTexts() { return yrel::fcs::testing::TakeBoxTexts(); }
   // A data set of one position, kinetics step, repeat and correlation.
   void AddDataSet(const char* methodName) {
     ASSERT_TRUE(document->GetData()->AddDataSet(1, 1, 1, 1, 1));
@@ -324,7 +283,7 @@ TEST_F(FcsDocumentTest, TheFirstJobsProgressDisplayReachesTheViewsAndLeavesWithT
   ASSERT_NE(view, nullptr);
   EXPECT_FALSE(document->HasJobs());
   EXPECT_EQ(document->GetFirstJob(TRUE), nullptr);
-  auto* job = new HeldJob(TRUE);
+  auto* job = new CGatedJob(TRUE);
   job->SetStatusTextId(IDS_FCS_READING_FILES);
   job->SetProgressDisplay(TRUE);
   job->SetProgressStep(0.25);
@@ -344,7 +303,7 @@ TEST_F(FcsDocumentTest, TheFirstJobsProgressDisplayReachesTheViewsAndLeavesWithT
 
 TEST_F(FcsDocumentTest, StoppingTheFirstJobDependsOnWhetherItScans) {
   EXPECT_EQ(document->StopFirstJob(1000), 1) << "no job";
-  auto* job = new HeldJob(TRUE);
+  auto* job = new CGatedJob(TRUE);
   ASSERT_TRUE(job->Resume());
   ASSERT_TRUE(document->AttachJob(job));
   EXPECT_EQ(document->StopFirstJob(1000), 0) << "a running job that does not scan";
@@ -356,7 +315,7 @@ TEST_F(FcsDocumentTest, StoppingTheFirstJobDependsOnWhetherItScans) {
 }
 
 TEST_F(FcsDocumentTest, TheStopCommandOfTheViewsAsksTheFirstJobToStop) {
-  auto* job = new HeldJob(TRUE);
+  auto* job = new CGatedJob(TRUE);
   ASSERT_TRUE(job->Resume());
   ASSERT_TRUE(document->AttachJob(job));
   EXPECT_TRUE(document->OnCmdMsg(kFcsCommandStopJob, CN_COMMAND, nullptr, nullptr));
@@ -366,8 +325,8 @@ TEST_F(FcsDocumentTest, TheStopCommandOfTheViewsAsksTheFirstJobToStop) {
 }
 
 TEST_F(FcsDocumentTest, DestructionStopsJobsThatStopOnCloseAndMovesTheOthersToTheRoot) {
-  auto* stopping = new HeldJob(TRUE);
-  auto* staying = new HeldJob(FALSE);
+  auto* stopping = new CGatedJob(TRUE);
+  auto* staying = new CGatedJob(FALSE);
   auto* data = document->GetContainer();
   ASSERT_TRUE(stopping->Resume());
   ASSERT_TRUE(staying->Resume());
@@ -394,7 +353,7 @@ TEST_F(FcsDocumentTest, DestructionStopsJobsThatStopOnCloseAndMovesTheOthersToTh
 
 TEST_F(FcsDocumentTest, WithoutARootARunningJobIsWaitedForWithTheDialog) {
   document->SetAutomationRoot(nullptr);
-  auto* job = new HeldJob(FALSE, false);
+  auto* job = new CGatedJob(FALSE, false);
   job->SetStatusTextId(IDS_FCS_SAVING_FILES);
   ASSERT_TRUE(job->Resume());
   ASSERT_TRUE(document->AttachJob(job));

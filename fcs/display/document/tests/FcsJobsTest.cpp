@@ -14,6 +14,7 @@
 #include "fcs/display/document/FcsJobList.h"
 #include "fcs/display/document/FcsMeasureJob.h"
 #include "fcs/display/document/RemainingOperationsDialog.h"
+#include "fcs/display/document/tests/GatedJob.h"
 #include "platform/base/EventObject.h"
 #include "platform/base/KernelObject.h"
 #include "platform/base/WaitableObject.h"
@@ -34,46 +35,6 @@ class CountedResult : public CFcsJobResult {
   std::atomic<int>& m_gone;
 };
 
-// A job whose thread waits for the test: `release` lets it end; with
-// `honourStop` a stop request ends it too. Its destructor sets `gone`.
-class GateJob : public CFcsJob {
- public:
-  GateJob(bool honourStop, HANDLE gone, BOOL stopOnClose = TRUE)
-      : m_honourStop(honourStop),
-        m_gone(gone),
-        m_release(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
-        m_ended(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
-    SetStopOnClose(stopOnClose);
-  }
-  ~GateJob() override {
-    CloseHandle(m_release);
-    CloseHandle(m_ended);
-    if (m_gone) SetEvent(m_gone);
-  }
-  void Open() { SetEvent(m_release); }
-  // Waits until the thread's run is over.
-  bool WaitEnded() { return WaitForSingleObject(m_ended, 20000) == WAIT_OBJECT_0; }
-  void ShowProgress() { SetProgressDisplay(TRUE); }
-
- protected:
-  void OnRunEnd() override {
-    CFcsJob::OnRunEnd();
-    SetEvent(m_ended);
-  }
-  DWORD Run() override {
-    for (;;) {
-      if (WaitForSingleObject(m_release, 5) == WAIT_OBJECT_0) return 0;
-      if (m_honourStop && WaitForStopRequest(0)) return 1;
-    }
-  }
-
- private:
-  bool m_honourStop;
-  HANDLE m_gone;
-  HANDLE m_release;
-  HANDLE m_ended;
-};
-
 class FcsJobs : public ::testing::Test {
  protected:
   void SetUp() override { yrel::platform::TakeUiCalls(); }
@@ -89,7 +50,7 @@ class FcsJobs : public ::testing::Test {
 };
 
 TEST_F(FcsJobs, ProgressAdvancesByItsStepAndFinishingReleasesTheResult) {
-  auto* job = new GateJob(true, nullptr);
+  auto* job = new CGatedJob(TRUE);
   EXPECT_EQ(job->GetStatusTextId(), 0);
   EXPECT_TRUE(job->IsViewPolling());
   EXPECT_TRUE(job->IsStopOnClose());
@@ -124,7 +85,7 @@ TEST_F(FcsJobs, ProgressAdvancesByItsStepAndFinishingReleasesTheResult) {
 
 TEST_F(FcsJobs, AJobThatMissesItsStopIsReportedAbandonedAndKeepsItsContainer) {
   auto* data = new CFcsData;
-  auto* job = new GateJob(false, gone);
+  auto* job = new CGatedJob(TRUE, false, gone);
   job->AttachData(data);
   ASSERT_TRUE(job->Resume());
   EXPECT_EQ(job->Stop(30), kThreadStillActive);
@@ -144,7 +105,7 @@ TEST_F(FcsJobs, AJobThatMissesItsStopIsReportedAbandonedAndKeepsItsContainer) {
 
 TEST_F(FcsJobs, TheContainerOfADocumentLivesAsLongAsTheJobThatWorksOnIt) {
   auto* data = new CFcsData;
-  auto* job = new GateJob(true, gone);
+  auto* job = new CGatedJob(TRUE, true, gone);
   job->AttachData(data);
   EXPECT_EQ(data->Release(), 1) << "the document lets go";
   EXPECT_EQ(job->GetData()->GetTotalNumberCorrelations(), 0);
@@ -154,9 +115,9 @@ TEST_F(FcsJobs, TheContainerOfADocumentLivesAsLongAsTheJobThatWorksOnIt) {
 
 TEST_F(FcsJobs, TheListDropsFinishedJobsAndTellsHowTheFirstJobsDisplayChanged) {
   CFcsJobList list;
-  auto* shown = new GateJob(true, nullptr);
-  shown->ShowProgress();
-  auto* plain = new GateJob(true, nullptr);
+  auto* shown = new CGatedJob(TRUE);
+  shown->SetProgressDisplay(TRUE);
+  auto* plain = new CGatedJob(TRUE);
   BOOL gained = FALSE, lost = FALSE;
   ASSERT_TRUE(list.Add(plain, &gained, &lost));
   EXPECT_FALSE(gained);
@@ -177,8 +138,8 @@ TEST_F(FcsJobs, TheListDropsFinishedJobsAndTellsHowTheFirstJobsDisplayChanged) {
 }
 
 TEST_F(FcsJobs, ClosingStopsJobsThatStopOnCloseAndMovesTheOthers) {
-  auto* stopping = new GateJob(true, nullptr);
-  auto* staying = new GateJob(true, nullptr, FALSE);
+  auto* stopping = new CGatedJob(TRUE);
+  auto* staying = new CGatedJob(FALSE);
   ASSERT_TRUE(stopping->Resume());
   ASSERT_TRUE(staying->Resume());
   CFcsJobList other;
@@ -200,7 +161,7 @@ TEST_F(FcsJobs, ClosingStopsJobsThatStopOnCloseAndMovesTheOthers) {
 }
 
 TEST_F(FcsJobs, AJobNobodyTakesIsWaitedForWithTheDialogUntilItIsDone) {
-  auto* job = new GateJob(false, nullptr, FALSE);
+  auto* job = new CGatedJob(FALSE, false);
   job->SetStatusTextId(IDS_FCS_SAVING_FILES);
   ASSERT_TRUE(job->Resume());
   std::string status;
@@ -231,7 +192,7 @@ TEST_F(FcsJobs, AJobNobodyTakesIsWaitedForWithTheDialogUntilItIsDone) {
 }
 
 TEST_F(FcsJobs, CancellingTheDialogStopsTheJob) {
-  auto* job = new GateJob(true, nullptr, FALSE);
+  auto* job = new CGatedJob(FALSE);
   ASSERT_TRUE(job->Resume());
   yrel::platform::AnswerEveryCall(IDCANCEL);
   CRemainingOperationsDialog dialog;
@@ -252,7 +213,7 @@ TEST_F(FcsJobs, CancellingTheDialogStopsTheJob) {
 TEST_F(FcsJobs, TheDialogIsNotShownForNoJobOrAFinishedOne) {
   CRemainingOperationsDialog dialog;
   EXPECT_TRUE(dialog.RunModal(nullptr));
-  auto* job = new GateJob(true, nullptr);
+  auto* job = new CGatedJob(TRUE);
   job->Finish();
   EXPECT_TRUE(dialog.RunModal(job));
   EXPECT_TRUE(yrel::platform::TakeUiCalls().empty());

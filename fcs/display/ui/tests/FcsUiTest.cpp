@@ -15,6 +15,7 @@
 #include "fcs/display/data/FcsData.h"
 #include "fcs/display/data/FolderPaths.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
+#include "fcs/display/testing/FcsUiCalls.h"
 #include "fcs/display/ui/ExportFcsDialog.h"
 #include "fcs/display/ui/FcsTextExtent.h"
 #include "fcs/display/ui/FcsView.h"
@@ -58,17 +59,8 @@ class FcsUi : public ::testing::Test {
     data.Release();
     app.m_pszProfileName = nullptr;
   }
-  static void Drain() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-      if (msg.message != WM_QUIT) DispatchMessageA(&msg);
-  }
-  static std::vector<std::string> BoxTexts() {
-    std::vector<std::string> texts;
-    for (const auto& call : yrel::platform::TakeUiCalls())
-      if (call.kind == yrel::platform::UiKind::Box) texts.push_back(call.text);
-    return texts;
-  }
+  static void Drain() { yrel::fcs::testing::DrainMessages(); }
+  static std::vector<std::string> BoxTexts() { return yrel::fcs::testing::TakeBoxTexts(); }
   static std::string Posix(const char* windows) {
     std::string posix;
     EXPECT_TRUE(yrel::platform::ToPosixPath(windows, posix));

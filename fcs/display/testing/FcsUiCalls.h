@@ -1,0 +1,26 @@
+#pragma once
+// What the display server's tests read of the window system: the messages
+// waiting in the thread's queue handled, and the texts of the boxes shown
+// since the last look.
+#include <string>
+#include <vector>
+
+#include "platform/win/UiService.h"
+#include "platform/win/WinUser.h"
+
+namespace yrel::fcs::testing {
+
+inline void DrainMessages() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+    if (msg.message != WM_QUIT) DispatchMessageA(&msg);
+}
+
+inline std::vector<std::string> TakeBoxTexts() {
+  std::vector<std::string> texts;
+  for (const auto& call : yrel::platform::TakeUiCalls())
+    if (call.kind == yrel::platform::UiKind::Box) texts.push_back(call.text);
+  return texts;
+}
+
+}  // namespace yrel::fcs::testing
