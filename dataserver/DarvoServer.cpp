@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dataserver/display/engine/DisplayEngine.h"
+#include "dataserver/render3d/core/LibraryLock.h"
 #include "dataserver/session/DarvoSessionApp.h"
 #include "dataserver/session/DarvoTemplateServer.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
@@ -55,7 +56,7 @@ STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, LPVOID* object) {
 }
 
 STDAPI DllCanUnloadNow() {
-  if (AfxOleGetLockCount() != 0) return S_FALSE;
+  if (AfxOleGetLockCount() != 0 || GetRenderLibraryLockCount() != 0) return S_FALSE;
   if (g_app && g_app->GetTemplateServer() && g_app->GetTemplateServer()->IsInUse()) return S_FALSE;
   return S_OK;
 }

@@ -38,7 +38,9 @@
 #include "dataserver/image/ImageGeometry.h"
 #include "dataserver/image/ImageMessages.h"
 #include "dataserver/overlay/VectorOverlay.h"
+#include "dataserver/foundation/StringTable.h"
 #include "dataserver/render3d/RenderC3dParameters.h"
+#include "dataserver/render3d/core/LibraryMessages.h"
 #include "dataserver/render3d/RenderSeriesFile.h"
 #include "dataserver/render3d/TopoSeriesFile.h"
 #include "dataserver/toolbars/tools/RoiListFile.h"
@@ -724,6 +726,19 @@ void IonCalibrations() {
   if (!b.empty()) Seed("ion_calibration", "images", b.data(), b.size());
 }
 
+// The 3D library's texts as its Initialize class saves them, in both forms.
+void MessageTexts() {
+  CStringTable table;
+  table.AddStringTable(kRenderLibraryTexts);
+  table.AddStringTable(kRenderLibraryFailures);
+  const fs::path folder = g_root / "message_texts";
+  fs::create_directories(folder);
+  table.SaveStringTableFile((folder / "ansi").c_str());
+  table.SaveStringTableFileUnicode((folder / "utf16").c_str());
+  const char continued[] = "// a comment\n[YREL_1376257] = \"first\\\n second\" /* block */\n[YREL_0x80150001]=plain\n";
+  Seed("message_texts", "continued", continued, sizeof continued - 1);
+}
+
 void RenderFiles() {
   CRenderC3dParameters none, two;
   two.SetChannelCount(1);
@@ -791,6 +806,7 @@ int main(int argc, char** argv) {
   CameraConfigurations();
   QfbFiles();
   RenderFiles();
+  MessageTexts();
   IonCalibrations();
   LightFiles();
   CoUninitialize();
@@ -799,7 +815,7 @@ int main(int argc, char** argv) {
                              "tiff16_file", "kqv6_tiff", "movie_sample", "movie_file", "avi_file", "clipboard_block", "print_sheet", "raw_series", "lei_index",
                              "compressed_stream", "property_stream", "image_description", "filter_file", "database_drag",
                              "camera_configuration", "qfb_file",
-                             "render_property", "render_series", "topo_series", "roi_list", "unmixing_file",
+                             "render_property", "message_texts", "render_series", "topo_series", "roi_list", "unmixing_file",
                              "ion_calibration", "pinhole_position", "light_text", "read_back_blocks", "image_grab"})
     if (!fs::exists(g_root / target) || fs::is_empty(g_root / target)) {
       std::fprintf(stderr, "fuzz_seeds: no seed for %s\n", target);

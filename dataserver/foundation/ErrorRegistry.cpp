@@ -289,15 +289,19 @@ HRESULT GetRecordedError() {
   return registry.forwarded.empty() ? 0 : registry.forwarded.front().code;
 }
 
-BOOL TakeRecordedError(HRESULT* code, CSafeString* text) {
+namespace {
+// The calling thread's error (on the main thread, when it has none, the
+// out-of-memory notice or the head of the forwarded queue), removed from
+// the registry when `take` is set.
+BOOL HandRecordedError(HRESULT* code, CSafeString* text, bool take) {
   Registry& registry = TheRegistry();
   DWORD self = GetCurrentThreadId();
   std::lock_guard<std::mutex> guard(registry.lock);
-  auto hand = [&](HRESULT takenCode, const CSafeString& takenText) -> BOOL {
-    if (code) *code = takenCode;
+  auto hand = [&](HRESULT handedCode, const CSafeString& handedText) -> BOOL {
+    if (code) *code = handedCode;
     if (!text) return TRUE;
     try {
-      *text = takenText;
+      *text = handedText;
       return TRUE;
     } catch (const std::bad_alloc&) {
       registry.outOfMemory = true;
@@ -305,6 +309,7 @@ BOOL TakeRecordedError(HRESULT* code, CSafeString* text) {
     }
   };
   if (RecordedError* entry = registry.EntryOf(self); entry && !entry->IsEmpty()) {
+    if (!take) return hand(entry->code, entry->text);
     RecordedError taken;
     taken.code = entry->code;
     taken.text.TakeFrom(&entry->text);
@@ -313,16 +318,22 @@ BOOL TakeRecordedError(HRESULT* code, CSafeString* text) {
   }
   if (self != registry.mainThread) return FALSE;
   if (registry.outOfMemory) {
-    registry.outOfMemory = false;
+    if (take) registry.outOfMemory = false;
     CSafeString notice;
     notice.Assign(kRanOutOfMemory);
     return hand(registry.flavour == ErrorRegistryFlavour::Diagram ? E_OUTOFMEMORY : 0, notice);
   }
   if (registry.forwarded.empty()) return FALSE;
+  if (!take) return hand(registry.forwarded.front().code, registry.forwarded.front().text);
   RecordedError taken = registry.forwarded.front();
   registry.forwarded.pop_front();
   return hand(taken.code, taken.text);
 }
+}  // namespace
+
+BOOL TakeRecordedError(HRESULT* code, CSafeString* text) { return HandRecordedError(code, text, true); }
+
+BOOL GetRecordedErrorAndText(HRESULT* code, CSafeString* text) { return HandRecordedError(code, text, false); }
 
 void ClearRecordedError() {
   Registry& registry = TheRegistry();
@@ -409,17 +420,23 @@ CYrelError::CYrelError(HRESULT code, const char* specifiers, ...) {
 
 HRESULT LastErrorSourceGetCode() { return GetRecordedError(); }
 
-HRESULT LastErrorSourceTake(HRESULT* code, BSTR* text) {
-  HRESULT taken = 0;
+namespace {
+HRESULT HandToErrorSource(HRESULT* code, BSTR* text, bool take) {
+  HRESULT handed = 0;
   CSafeString message;
-  TakeRecordedError(&taken, &message);
-  if (code) *code = taken;
+  HandRecordedError(&handed, &message, take);
+  if (code) *code = handed;
   if (text) {
     *text = yrel::com::BstrFromUtf8(std::string_view(message, static_cast<size_t>(message.GetLength())));
     if (!*text) return E_OUTOFMEMORY;
   }
   return S_OK;
 }
+}  // namespace
+
+HRESULT LastErrorSourceTake(HRESULT* code, BSTR* text) { return HandToErrorSource(code, text, true); }
+
+HRESULT LastErrorSourceGet(HRESULT* code, BSTR* text) { return HandToErrorSource(code, text, false); }
 
 void SetErrorRegistryFlavour(ErrorRegistryFlavour flavour) {
   std::lock_guard<std::mutex> guard(TheRegistry().lock);

@@ -30,6 +30,8 @@ HRESULT RecordErrorInfo(IUnknown* object, REFIID iid, HRESULT code);
 
 HRESULT GetRecordedError();
 BOOL TakeRecordedError(HRESULT* code, CSafeString* text);
+// As TakeRecordedError, leaving the error recorded.
+BOOL GetRecordedErrorAndText(HRESULT* code, CSafeString* text);
 void ClearRecordedError();
 void ForwardRecordedError(DWORD threadId);
 void ShowRecordedErrors();
@@ -47,11 +49,13 @@ enum class ErrorRegistryFlavour { DataServer, Diagram };
 void SetErrorRegistryFlavour(ErrorRegistryFlavour flavour);
 ErrorRegistryFlavour GetErrorRegistryFlavour();
 
-// The two members of ILastErrorSource over this registry, for the objects
-// that implement it: the calling thread's code, and taking its error (either
-// pointer may be null; E_OUTOFMEMORY when the text cannot be made).
+// The members of ILastErrorSource over this registry, for the objects that
+// implement it: the calling thread's code, and its error with code and text
+// (either pointer may be null; E_OUTOFMEMORY when the text cannot be made),
+// taken from the registry or left recorded (the 3D library's objects).
 HRESULT LastErrorSourceGetCode();
 HRESULT LastErrorSourceTake(HRESULT* code, BSTR* text);
+HRESULT LastErrorSourceGet(HRESULT* code, BSTR* text);
 
 // The error objects: constructing one records; they carry nothing and are
 // thrown as heap pointers that the catcher deletes.

@@ -4,8 +4,9 @@
 #include <cmath>
 
 double DistancePointToSegment(double x, double y, double x1, double y1, double x2, double y2) {
-  const double dx = x2 - x1, dy = y2 - y1, length = dx * dx + dy * dy;
-  const double t = length > 0 ? std::clamp(((x - x1) * dx + (y - y1) * dy) / length, 0.0, 1.0) : 0.0;
+  const double dx = x2 - x1, dy = y2 - y1;
+  if (std::fabs(dx) < 0.001 && std::fabs(dy) < 0.001) return std::hypot(x - x1, y - y1);
+  const double t = std::clamp(((x - x1) * dx + (y - y1) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
   return std::hypot(x - (x1 + t * dx), y - (y1 + t * dy));
 }
 

@@ -8,6 +8,7 @@
 #include "dataserver/foundation/InsertFormat.h"
 #include "dataserver/foundation/MappedFile.h"
 #include "dataserver/foundation/ModuleStrings.h"
+#include "platform/base/Cp1252.h"
 #include "platform/base/FileApi.h"
 #include "platform/base/KernelObject.h"
 #include "platform/base/ThreadObject.h"
@@ -184,31 +185,57 @@ HRESULT CStringTable::AddStringTable(const ErrorMessageEntry* table) {
 HRESULT CStringTable::ParseStringTableText(const char* text) {
   if (!text) return RecordError(E_INVALIDARG);
   std::vector<std::string> lines;
+  std::vector<std::pair<LONG, std::string>> entries;
   try {
     lines = SplitLines(WithoutComments(text));
+    for (size_t i = 0; i < lines.size(); ++i) {
+      LONG id = EntryId(lines[i]);
+      if (!id) continue;
+      std::string value = Trimmed(lines[i].substr(lines[i].find('=') + 1));
+      if (!value.empty() && value[0] == '"') {
+        while (!value.empty() && value.back() == '\\' && i + 1 < lines.size()) {
+          value.back() = ' ';
+          value += Trimmed(lines[++i], false);
+        }
+        CSafeString quoted;
+        int syntaxError = 0;
+        if (!quoted.Assign(value.c_str(), static_cast<int>(value.size()))) return RecordOutOfMemory();
+        if (!quoted.Unquote(&syntaxError)) {
+          if (!syntaxError) return RecordOutOfMemory();
+          return RecordErrorFormat(kErrSyntaxInLine, "%ld", static_cast<long>(i + 1));
+        }
+        value.assign(quoted, static_cast<size_t>(quoted.GetLength()));
+      }
+      entries.emplace_back(id, std::move(value));
+    }
   } catch (const std::bad_alloc&) {
     return RecordOutOfMemory();
   }
-  for (size_t i = 0; i < lines.size(); ++i) {
-    LONG id = EntryId(lines[i]);
-    if (!id) continue;
-    std::string value = Trimmed(lines[i].substr(lines[i].find('=') + 1));
-    if (!value.empty() && value[0] == '"') {
-      while (!value.empty() && value.back() == '\\' && i + 1 < lines.size()) {
-        value.back() = ' ';
-        value += Trimmed(lines[++i], false);
+  return SetStrings(entries);
+}
+
+HRESULT CStringTable::SetStrings(const std::vector<std::pair<LONG, std::string>>& entries) {
+  try {
+    std::lock_guard<std::mutex> guard(m_lock);
+    std::vector<LONG> ids = m_ids;
+    std::vector<CSafeString> texts = m_texts;
+    for (const auto& [id, value] : entries) {
+      if (id == 0) return RecordError(E_INVALIDARG);
+      CSafeString copy;
+      if (!copy.Assign(value.c_str(), static_cast<int>(value.size()))) return RecordOutOfMemory();
+      auto at = std::lower_bound(ids.begin(), ids.end(), id);
+      size_t index = static_cast<size_t>(at - ids.begin());
+      if (at != ids.end() && *at == id) {
+        texts[index] = copy;
+      } else {
+        ids.insert(at, id);
+        texts.insert(texts.begin() + static_cast<std::ptrdiff_t>(index), copy);
       }
-      CSafeString quoted;
-      int syntaxError = 0;
-      if (!quoted.Assign(value.c_str(), static_cast<int>(value.size()))) return RecordOutOfMemory();
-      if (!quoted.Unquote(&syntaxError)) {
-        if (!syntaxError) return RecordOutOfMemory();
-        return RecordErrorFormat(kErrSyntaxInLine, "%ld", static_cast<long>(i + 1));
-      }
-      value.assign(quoted, static_cast<size_t>(quoted.GetLength()));
     }
-    HRESULT result = SetString(id, value.c_str());
-    if (FAILED(result)) return result;
+    m_ids.swap(ids);
+    m_texts.swap(texts);
+  } catch (const std::bad_alloc&) {
+    return RecordOutOfMemory();
   }
   return S_OK;
 }
@@ -217,7 +244,10 @@ HRESULT CStringTable::LoadStringTableFile(const char* path) {
   CMappedFile file;
   const char* data = static_cast<const char*>(file.Open(path, TRUE, FALSE, FALSE, FALSE, 0, 0));
   if (!data) return GetRecordedError();
-  uint64_t length = file.GetLength();
+  return LoadStringTableBytes(data, static_cast<size_t>(file.GetLength()));
+}
+
+HRESULT CStringTable::LoadStringTableBytes(const char* data, size_t length) {
   std::string text;
   try {
     if (length >= 2 && static_cast<unsigned char>(data[0]) == 0xFF && static_cast<unsigned char>(data[1]) == 0xFE) {
@@ -225,13 +255,14 @@ HRESULT CStringTable::LoadStringTableFile(const char* path) {
       std::memcpy(wide.data(), data + 2, wide.size() * 2);
       text = yrel::com::Utf16ToUtf8(wide);
     } else {
-      text.assign(data, static_cast<size_t>(length));
+      text.assign(data, length);
+      text.resize(std::strlen(text.c_str()));  // the ANSI form ends with a NUL
+      text = yrel::platform::Cp1252ToUtf8(text);
     }
   } catch (const std::bad_alloc&) {
     return RecordOutOfMemory();
   }
-  file.Close();
-  text.resize(std::strlen(text.c_str()));  // the ANSI form ends with a NUL
+  text.resize(std::strlen(text.c_str()));  // a NUL inside the text ends it
   return ParseStringTableText(text.c_str());
 }
 
@@ -257,7 +288,13 @@ HRESULT CStringTable::SaveStringTableFile(const char* path) {
   CSafeString text;
   HRESULT result = WriteStringTableText(text);
   if (FAILED(result)) return result;
-  return WriteWhole(path, static_cast<const char*>(text), static_cast<DWORD>(text.GetLength()) + 1);
+  std::string bytes;
+  try {
+    bytes = yrel::platform::Utf8ToCp1252(std::string_view(text, static_cast<size_t>(text.GetLength())));
+  } catch (const std::bad_alloc&) {
+    return RecordOutOfMemory();
+  }
+  return WriteWhole(path, bytes.c_str(), static_cast<DWORD>(bytes.size()) + 1);
 }
 
 HRESULT CStringTable::SaveStringTableFileUnicode(const char* path) {

@@ -2,12 +2,15 @@
 // CStringTable: the process-wide map from text identifiers to texts that
 // stands in front of the module's string resources. Tables are added at
 // start; a text file may add or override entries later, and the whole table
-// can be written out in the same form, as ANSI or as UTF-16.
+// can be written out in the same form, as ANSI (Windows-1252) or as UTF-16.
+// A text or file with a damaged line changes no entry.
 //
 // One instance per process (Instance()). Every operation takes the table's
 // lock, so lookups are safe from any thread while a file loads. Failures
 // return HRESULT-style codes and are recorded for the calling thread.
 #include <mutex>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "dataserver/foundation/ErrorMessageTable.h"
@@ -23,11 +26,16 @@ class CStringTable {
   HRESULT AddStringTable(const ErrorMessageEntry* table);
   HRESULT ParseStringTableText(const char* text);
   HRESULT LoadStringTableFile(const char* path);
+  // A file's bytes: UTF-16 after a byte-order mark, else Windows-1252.
+  HRESULT LoadStringTableBytes(const char* data, size_t length);
   HRESULT WriteStringTableText(CSafeString& text);
   HRESULT SaveStringTableFile(const char* path);
   HRESULT SaveStringTableFileUnicode(const char* path);
 
  private:
+  // Sets every entry or, failing, none.
+  HRESULT SetStrings(const std::vector<std::pair<LONG, std::string>>& entries);
+
   std::mutex m_lock;
   std::vector<LONG> m_ids;  // ascending (signed)
   std::vector<CSafeString> m_texts;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "dataserver/operations/AngleGeometry.h"
+#include "dataserver/foundation/PlaneGeometry.h"
 #include "dataserver/operations/CalculationDialog.h"
 #include "platform/win/gdi/WinGdi.h"
 

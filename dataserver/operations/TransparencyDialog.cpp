@@ -8,7 +8,7 @@
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/operations/AngleFan.h"
 #include "dataserver/foundation/MessageReporter.h"
-#include "dataserver/operations/AngleGeometry.h"
+#include "dataserver/foundation/PlaneGeometry.h"
 #include "dataserver/operations/OperationMessages.h"
 #include "platform/afx/Dialog.h"
 #include "platform/win/Controls.h"
@@ -174,8 +174,8 @@ void CTransparencyDialog::OnLeftDown(POINT point) {
   const double p1x = l + w * t->m_threshold;
   const double p2x = l + w * (t->m_threshold + t->m_ramp), p2y = b - h * t->m_maximumLevel;
   const double p3x = std::max(p2x, r);
-  const double d1 = DistancePointToSegment(l, b, p1x, b, point.x, point.y);
-  const double d2 = DistancePointToSegment(p2x, p2y, p3x, p2y, point.x, point.y);
+  const double d1 = DistancePointToSegment(point.x, point.y, l, b, p1x, b);
+  const double d2 = DistancePointToSegment(point.x, point.y, p2x, p2y, p3x, p2y);
   if (r - point.x < point.x - p1x || d2 <= d1) m_topDrag = point.y;
   else m_thresholdDrag = point.x;
   ::SetCapture(m_hWnd);

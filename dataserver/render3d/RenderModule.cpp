@@ -1,5 +1,13 @@
 #include "dataserver/render3d/RenderModule.h"
 
-HRESULT InitializeRenderModule(HINSTANCE) { return S_OK; }
+#include "dataserver/foundation/StringTable.h"
+#include "dataserver/render3d/com/LibraryClassMap.h"
+#include "dataserver/render3d/core/LibraryMessages.h"
 
-void TerminateRenderModule() {}
+HRESULT InitializeRenderModule(HINSTANCE) {
+  const HRESULT started = RenderLibraryModuleStart(kRenderLibraryFailures, kRenderLibraryTexts);
+  if (FAILED(started)) return started;
+  return RegisterLibraryClassObjects();
+}
+
+void TerminateRenderModule() { RevokeLibraryClassObjects(); }

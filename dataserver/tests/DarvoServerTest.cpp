@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "interfaces/dataserver/IDarvo.h"
+#include "interfaces/dataserver/LastErrorSource.h"
+#include "interfaces/render3d/RenderLibraryIds.h"
 #include "platform/atl/AtlBase.h"
 #include "platform/base/Module.h"
 #include "platform/base/Resources.h"
@@ -130,6 +135,61 @@ TEST_F(DarvoServerTest, EachInstanceIsASessionOfItsOwnThatLogsInAndOut) {
   session.Release();
   CoFreeUnusedLibraries();
   EXPECT_FALSE(yrel::com::IsServerLibraryLoaded(DARVO_SERVER_PATH)) << "no session left: the library unloads";
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(DarvoServerTest, TheRenderLibrarysTextsAreSavedAndReloadedThroughItsInitializeObject) {
+  Create();
+  CComPtr<IDispatch> initialize;
+  ASSERT_EQ(CoCreateInstance(CLSID_Initialize, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
+                             reinterpret_cast<void**>(&initialize)),
+            S_OK)
+      << "made in the data server's process by class id";
+  const std::string home = getenv("YREL_HOME");
+  const std::string saved = home + "/Yrel3D texts.txt", replacement = home + "/Yrel3D replacement.txt";
+  auto call = [&](DISPID dispid, const std::string& path) {
+    VARIANT argument;
+    VariantInit(&argument);
+    argument.vt = VT_BSTR;
+    argument.bstrVal = yrel::com::BstrFromUtf8(path);
+    DISPPARAMS params{&argument, nullptr, 1, 0};
+    const HRESULT hr = initialize->Invoke(dispid, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
+    VariantClear(&argument);
+    return hr;
+  };
+  ASSERT_EQ(call(2, saved), S_OK);  // SaveErrorTexts
+  EXPECT_NE(ReadFile(saved).find("[YREL_0x8015000d] = \"There is no render window where the opertion could be "
+                                 "applied to\"\n"),
+            std::string::npos);
+  EXPECT_NE(ReadFile(saved).find("[YREL_0x0015000d] = \"\xB5m\"\n"), std::string::npos);
+  std::ofstream(replacement, std::ios::binary) << "[YREL_0x8015000d] = \"Kein Renderfenster\"\n";
+  ASSERT_EQ(call(1, replacement), S_OK);  // LoadErrorTexts
+  ASSERT_EQ(call(3, saved), S_OK);  // SaveErrorTextsUnicode
+  const std::string wide = ReadFile(saved);
+  const std::u16string line = u"[YREL_0x8015000d] = \"Kein Renderfenster\"";
+  EXPECT_NE(wide.find(std::string(reinterpret_cast<const char*>(line.data()), line.size() * 2)), std::string::npos);
+
+  EXPECT_EQ(call(1, home + "/absent.txt"), static_cast<HRESULT>(0x8010000E));
+  CComPtr<ILastErrorSource> source;
+  ASSERT_EQ(initialize->QueryInterface(IID_ILastErrorSource, reinterpret_cast<void**>(&source)), S_OK);
+  HRESULT code = 0;
+  BSTR text = nullptr;
+  ASSERT_EQ(source->TakeLastError(&code, &text), S_OK);
+  EXPECT_EQ(code, static_cast<HRESULT>(0x8010000E));
+  EXPECT_NE(yrel::com::BstrToUtf8(text).find("absent.txt"), std::string::npos);
+  SysFreeString(text);
+  source.Release();
+
+  session.Release();
+  CoFreeUnusedLibraries();
+  EXPECT_TRUE(yrel::com::IsServerLibraryLoaded(DARVO_SERVER_PATH)) << "the library's object holds the server";
+  initialize.Release();
+  CoFreeUnusedLibraries();
+  EXPECT_FALSE(yrel::com::IsServerLibraryLoaded(DARVO_SERVER_PATH));
 }
 
 // The arguments of a member: zeros of each declared type.

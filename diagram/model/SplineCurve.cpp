@@ -10,23 +10,6 @@ namespace {
 constexpr double kSmallestPivot = 2.220446e-16;
 }
 
-BOOL SolveTridiagonal(int count, double* matrix[3], double* r, BOOL factorise) {
-  if (count < 2) return FALSE;
-  double *a = matrix[0], *b = matrix[1], *c = matrix[2];
-  if (factorise) {
-    for (int i = 1; i < count; ++i) {
-      if (std::fabs(b[i - 1]) < kSmallestPivot) return FALSE;
-      a[i] = a[i] / b[i - 1];
-      b[i] = b[i] - c[i - 1] * a[i];
-    }
-    if (std::fabs(b[count - 1]) < kSmallestPivot) return FALSE;
-  }
-  for (int i = 1; i < count; ++i) r[i] = r[i] - r[i - 1] * a[i];
-  r[count - 1] = r[count - 1] / b[count - 1];
-  for (int k = count - 2; k >= 0; --k) r[k] = (r[k] - r[k + 1] * c[k]) / b[k];
-  return TRUE;
-}
-
 namespace {
 
 // Row j of the spline's system for the control points D(0..n) (H(j) for
@@ -54,7 +37,7 @@ double SystemRight(const double* H, int j, int n, double x) {
 // The system is set up, factorised and forward-substituted for every channel
 // in one pass, and back-substituted while the chains are written in a second
 // one, so a long curve is read from memory twice instead of once per step.
-// The arithmetic is SolveTridiagonal's, in its order.
+// The arithmetic is the foundation's SolveTridiagonal, in its order.
 HRESULT BuildBezierChain(double* outX, double* outY, double* outZ, const double* inX, const double* inY,
                          const double* inZ, const double* intervals, int count) {
   double* outs[3] = {outX, outY, outZ};

@@ -11,9 +11,6 @@
 // E_INVALIDARG when the system is singular, E_OUTOFMEMORY.
 HRESULT BuildBezierChain(double* outX, double* outY, double* outZ, const double* inX, const double* inY,
                          const double* inZ, const double* intervals, int count);
-// Solves the system (rows: sub-diagonal, diagonal, super-diagonal) in place
-// in rhs; factorise false reuses the factors of an earlier call.
-BOOL SolveTridiagonal(int count, double* matrix[3], double* rhs, BOOL factorise);
 // Smallest and largest value of the segment P0, C1, C2, P3 for t in [0, 1].
 HRESULT GetBezierRange(double* minimum, double* maximum, const double* values);
 double EvaluateBezier(double t, const double* values);

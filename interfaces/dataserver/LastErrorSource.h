@@ -1,14 +1,17 @@
 #pragma once
 // Hands the calling thread's recorded error (the error registry's) to a
-// client: the rendering library's objects implement it over that registry.
+// client: the 3D rendering library's objects and render devices implement it
+// over that registry, and their clients copy a failed call's error into
+// their own thread's record through it.
 #include "platform/com/Bstr.h"
 #include "platform/com/Unknown.h"
 
 struct ILastErrorSource : IUnknown {
   // The code recorded for the calling thread, as the result.
   STDMETHOD(GetLastErrorCode)() PURE;
-  // Takes the calling thread's error: its code and text (a new BSTR the
-  // caller frees); E_OUTOFMEMORY when the text cannot be made.
+  // The calling thread's error: its code and text (a new BSTR the caller
+  // frees); either pointer may be null; E_OUTOFMEMORY when the text cannot
+  // be made. The 3D library's objects leave the error recorded.
   STDMETHOD(TakeLastError)(HRESULT* code, BSTR* text) PURE;
 
  protected:

@@ -6,6 +6,8 @@
 // the image data source it is given with its render properties, reports
 // through its progress record and fires the events below through its
 // connection-point container.
+#include "interfaces/render3d/RenderLibraryIds.h"
+#include "interfaces/render3d/RenderWindowEvents.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/Dispatch.h"
 #include "platform/base/WinTypes.h"
@@ -41,14 +43,3 @@ struct IRenderWindow : IDispatch {
   ~IRenderWindow() = default;
 };
 YREL_DECLARE_IID(IRenderWindow, 0xD3E4210A, 0x7FBE, 0x4AE2, 0xA2, 0xA4, 0x4D, 0x5B, 0x8D, 0xB1, 0xAF, 0x9A);
-
-// "Yrel3D.RenderWindow"
-DEFINE_GUID(CLSID_RenderWindow, 0x813389A4, 0xB4AD, 0x4651, 0xA6, 0x8A, 0x9A, 0x13, 0xF5, 0x7A, 0xD6, 0x52);
-
-// The window's outgoing dispatch interface; the methods take no arguments.
-DEFINE_GUID(DIID_RenderWindowEvents, 0x97411A51, 0xC802, 0x4BB0, 0xA8, 0x15, 0x4E, 0xAB, 0x3D, 0xCB, 0x36, 0xFB);
-enum : DISPID {
-  kDispidRenderChanged = 1,   // the view or its projection changed
-  kDispidRenderStarted = 2,
-  kDispidRenderFinished = 3,
-};

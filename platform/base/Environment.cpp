@@ -1,5 +1,7 @@
 #include "platform/base/Environment.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -35,8 +37,14 @@ std::optional<std::string> StoredName(const std::string& name) {
 
 std::optional<std::string> ValueOf(const std::string& name) {
   auto stored = StoredName(name);
-  if (!stored) return std::nullopt;
-  return std::string(getenv(stored->c_str()));
+  if (stored) return std::string(getenv(stored->c_str()));
+  // Windows always names the computer; here the host name does when the
+  // environment does not.
+  if (EqualNoCaseUtf8(name, "COMPUTERNAME")) {
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) == 0 && host[0]) return std::string(host);
+  }
+  return std::nullopt;
 }
 
 bool ValidName(LPCSTR name) { return name && *name && !strchr(name, '='); }

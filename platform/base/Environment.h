@@ -1,7 +1,8 @@
 #pragma once
 // The process environment with Windows rules: names compare without regard
 // to case (an exact match wins), and the calls count characters of the
-// system's code page (bytes of UTF-8).
+// system's code page (bytes of UTF-8). "COMPUTERNAME" that the environment
+// does not set reads as the host name.
 #include "platform/base/WinTypes.h"
 
 // The value's length without the NUL, or the size needed with it when the

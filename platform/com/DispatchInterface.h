@@ -79,13 +79,12 @@ const DispatchInterface* BaseDispatchTable() {
 }
 }  // namespace yrel::com
 
-#define YREL_DISPATCH_DECLARE_(Name, Base, MEMBERS, dual, l, w1, w2, b1, b2, b3, b4, b5, b6, b7, b8) \
-  struct Name : Base {                                                                            \
-    MEMBERS(YREL_DISP_SLOT_)                                                                      \
-   protected:                                                                                     \
-    ~Name() = default;                                                                            \
-  };                                                                                              \
-  YREL_DECLARE_IID(Name, l, w1, w2, b1, b2, b3, b4, b5, b6, b7, b8);                              \
+// The DISPID table of an interface whose slots are declared by hand from the
+// same member list (MEMBERS(YREL_DISP_SLOT_) inside the struct): one that
+// appends IDispatch's members after its own, or that ends with a slot which
+// is no automation member. Base is the interface whose table comes first
+// (IUnknown: none); dual says whether the members are slots after IDispatch's.
+#define YREL_DISPATCH_TABLE(Name, Base, MEMBERS, dual)                                             \
   template <>                                                                                     \
   struct yrel::com::DispatchTableOf<Name> {                                                       \
     using Self = Name;                                                                            \
@@ -97,6 +96,15 @@ const DispatchInterface* BaseDispatchTable() {
       return table;                                                                               \
     }                                                                                             \
   }
+
+#define YREL_DISPATCH_DECLARE_(Name, Base, MEMBERS, dual, l, w1, w2, b1, b2, b3, b4, b5, b6, b7, b8) \
+  struct Name : Base {                                                                            \
+    MEMBERS(YREL_DISP_SLOT_)                                                                      \
+   protected:                                                                                     \
+    ~Name() = default;                                                                            \
+  };                                                                                              \
+  YREL_DECLARE_IID(Name, l, w1, w2, b1, b2, b3, b4, b5, b6, b7, b8);                              \
+  YREL_DISPATCH_TABLE(Name, Base, MEMBERS, dual)
 
 #define YREL_DUAL_INTERFACE(Name, Base, MEMBERS, ...) YREL_DISPATCH_DECLARE_(Name, Base, MEMBERS, true, __VA_ARGS__)
 #define YREL_DISPINTERFACE(Name, MEMBERS, ...) YREL_DISPATCH_DECLARE_(Name, IDispatch, MEMBERS, false, __VA_ARGS__)

@@ -38,7 +38,8 @@ std::shared_ptr<PixelSurface> Backing(HWND hwnd) {
 }  // namespace
 
 HDC GetDC(HWND hwnd) {
-  if (!hwnd) return CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+  // The desktop window's DC is the screen's.
+  if (!hwnd || hwnd == DesktopHandle()) return CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
   auto surface = Backing(hwnd);
   if (!surface) return nullptr;
   auto dc = std::make_shared<DeviceContext>(DcKind::Window);

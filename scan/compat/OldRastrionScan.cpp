@@ -16,7 +16,7 @@
 #include "scan/parameters/ScanOptions.h"
 #include "scan/parameters/ScanParameterSet.h"
 #include "scan/setup/ScanCalibrationSettings.h"
-#include "scan/support/RegistryPath.h"
+#include "dataserver/foundation/RegistryPath.h"
 
 using namespace yrel::scan::records;
 using yrel::scan::compat::ByteArrayView;

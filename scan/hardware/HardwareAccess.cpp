@@ -25,7 +25,7 @@
 #include "scan/hardware/DeviceCall.h"
 #include "scan/hardware/HardwareRef.h"
 #include "scan/hardware/ScanHardwareModel.h"
-#include "scan/support/RegistryPath.h"
+#include "dataserver/foundation/RegistryPath.h"
 
 using yrel::scan::AsDouble;
 using yrel::scan::AsLong;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "scan/support/RegistryPath.h"
+#include "dataserver/foundation/RegistryPath.h"
 
 namespace {
 constexpr const char* kOffsetX = "ReadBackOffsetX";

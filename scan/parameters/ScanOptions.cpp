@@ -1,6 +1,6 @@
 #include "scan/parameters/ScanOptions.h"
 
-#include "scan/support/RegistryPath.h"
+#include "dataserver/foundation/RegistryPath.h"
 
 namespace {
 

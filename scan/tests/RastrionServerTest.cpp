@@ -22,7 +22,7 @@
 #include "scan/hardware/tests/KetraSession.h"
 #include "scan/tests/RastrionServerFixture.h"
 #include "scan/tests/RecordBytes.h"
-#include "scan/support/RegistryPath.h"
+#include "dataserver/foundation/RegistryPath.h"
 
 namespace {
 

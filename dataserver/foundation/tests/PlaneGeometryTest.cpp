@@ -13,6 +13,8 @@ TEST(PlaneGeometry, DistancesToASegmentAndItsEnds) {
     EXPECT_DOUBLE_EQ(DistancePointToSegment(c.x, c.y, 0, 0, 10, 0), c.expected) << c.x << "," << c.y;
   }
   EXPECT_DOUBLE_EQ(DistancePointToSegment(3, 4, 0, 0, 0, 0), 5) << "a point segment";
+  EXPECT_DOUBLE_EQ(DistancePointToSegment(4, 5, 1, 1, 1.0005, 1), 5) << "a segment shorter than 0.001 is its start";
+  EXPECT_DOUBLE_EQ(DistancePointToSegment(2, 5, 0, 0, 0, 10), 2) << "a vertical segment";
 }
 
 TEST(PlaneGeometry, AnglesAreBroughtIntoOneTurn) {

@@ -2,13 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "dataserver/foundation/testing/ReportingFixture.h"
 #include "dataserver/foundation/ErrorRegistry.h"
-#include "platform/base/PathLayer.h"
+#include "dataserver/foundation/testing/FileBytes.h"
 #include "platform/com/HResult.h"
 
 namespace {
@@ -19,18 +17,8 @@ std::string Text(LONG id) {
   return std::string(text);
 }
 
-std::string ReadBytes(const char* path) {
-  std::string posix;
-  yrel::platform::ToPosixPath(path, posix);
-  std::ifstream in(posix, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const char* path, const std::string& bytes) {
-  std::string posix;
-  yrel::platform::TranslatePath(path, posix);
-  std::ofstream(posix, std::ios::binary) << bytes;
-}
+using yrel::testing::ReadFileBytes;
+using yrel::testing::WriteFileBytes;
 
 class StringTableTest : public ReportingTest {
  protected:
@@ -69,17 +57,28 @@ INSTANTIATE_TEST_SUITE_P(
                   0x00150008, "yes"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(StringTableTest, SyntaxErrorNamesItsLineAndKeepsEarlierEntries) {
-  const char* file = "/* a\nb */\n[YREL_0x150011] = \"kept\"\n[YREL_0x150012] = \"bad\\q\"\n[YREL_0x150013] = \"no\"";
+TEST_F(StringTableTest, ASyntaxErrorNamesItsLineAndChangesNoEntry) {
+  ASSERT_EQ(table.SetString(0x150011, "before"), S_OK);
+  const char* file = "/* a\nb */\n[YREL_0x150011] = \"changed\"\n[YREL_0x150012] = \"bad\\q\"\n[YREL_0x150013] = \"no\"";
   EXPECT_EQ(table.ParseStringTableText(file), static_cast<HRESULT>(0x80100008));
   HRESULT code = 0;
   CSafeString text;
   ASSERT_TRUE(TakeRecordedError(&code, &text));
   EXPECT_STREQ(text, "Syntax error in line 4");
-  EXPECT_EQ(Text(0x150011), "kept");
+  EXPECT_EQ(Text(0x150011), "before");
   CSafeString absent;
-  EXPECT_NE(table.LookupString(0x150013, absent), S_OK);
+  for (LONG id : {0x150012, 0x150013}) EXPECT_NE(table.LookupString(id, absent), S_OK);
   ClearRecordedError();
+}
+
+TEST_F(StringTableTest, TheAnsiFileIsWindows1252) {
+  ASSERT_EQ(table.SetString(0x150014, "\xC2\xB5m \xC2\xAE"), S_OK);  // "µm ®"
+  ASSERT_EQ(table.SaveStringTableFile("C:\\ansi.txt"), S_OK);
+  EXPECT_NE(ReadFileBytes("C:\\ansi.txt").find("[YREL_0x00150014] = \"\xB5m \xAE\"\n"), std::string::npos);
+  ASSERT_EQ(table.SetString(0x150014, "changed"), S_OK);
+  ASSERT_EQ(table.LoadStringTableFile("C:\\ansi.txt"), S_OK);
+  EXPECT_EQ(Text(0x150014), "\xC2\xB5m \xC2\xAE");
+  ASSERT_EQ(table.SetString(0x150014, "plain"), S_OK);  // the round trip below compares the UTF-8 form
 }
 
 TEST_F(StringTableTest, IdentifiersSortSignedAndTheFileFormsRoundTrip) {
@@ -94,9 +93,9 @@ TEST_F(StringTableTest, IdentifiersSortSignedAndTheFileFormsRoundTrip) {
   ASSERT_NE(positive, std::string::npos);
   EXPECT_LT(negative, positive);
   ASSERT_EQ(table.SaveStringTableFile("C:\\strings.txt"), S_OK);
-  EXPECT_EQ(ReadBytes("C:\\strings.txt"), form + std::string(1, '\0'));
+  EXPECT_EQ(ReadFileBytes("C:\\strings.txt"), form + std::string(1, '\0'));
   ASSERT_EQ(table.SaveStringTableFileUnicode("C:\\strings16.txt"), S_OK);
-  std::string wide = ReadBytes("C:\\strings16.txt");
+  std::string wide = ReadFileBytes("C:\\strings16.txt");
   ASSERT_GE(wide.size(), 2u);
   EXPECT_EQ(wide.substr(0, 2), std::string("\xFF\xFE", 2));
   EXPECT_EQ(wide.size(), 2 + form.size() * 2);
@@ -109,7 +108,7 @@ TEST_F(StringTableTest, IdentifiersSortSignedAndTheFileFormsRoundTrip) {
 }
 
 TEST_F(StringTableTest, ByteOrderMarkAloneIsAnEmptyFile) {
-  WriteBytes("C:\\bom.txt", std::string("\xFF\xFE", 2));
+  WriteFileBytes("C:\\bom.txt", std::string("\xFF\xFE", 2));
   EXPECT_EQ(table.LoadStringTableFile("C:\\bom.txt"), S_OK);
   EXPECT_EQ(table.LoadStringTableFile("C:\\absent.txt"), static_cast<HRESULT>(0x8010000E));
   ClearRecordedError();

@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "dataserver/drawing/testing/DibCanvas.h"
-#include "dataserver/operations/AngleGeometry.h"
 #include "dataserver/operations/ProjectionDialog.h"
 
 namespace {
@@ -45,19 +44,6 @@ class ProjectionDialogTest : public OperationDialogTest {
 
   CRecordingDocument* stack = nullptr;
 };
-
-TEST(AngleGeometryTest, DistancesToSegmentsAndFoldedAngles) {
-  struct Distance {
-    double x0, y0, x1, y1, px, py, expected;
-  } distances[] = {{0, 0, 10, 0, 5, 3, 3},   {0, 0, 10, 0, -3, 4, 5}, {0, 0, 10, 0, 13, 4, 5},
-                   {1, 1, 1.0005, 1, 4, 5, 5}, {0, 0, 0, 10, 2, 5, 2}};
-  for (const Distance& d : distances)
-    EXPECT_NEAR(DistancePointToSegment(d.x0, d.y0, d.x1, d.y1, d.px, d.py), d.expected, 1e-9);
-  struct Fold {
-    double in, out;
-  } folds[] = {{0, 0}, {360, 0}, {-90, 270}, {725, 5}, {-720, 0}, {359.5, 359.5}};
-  for (const Fold& f : folds) EXPECT_NEAR(NormalizeAngle360(f.in), f.out, 1e-9) << f.in;
-}
 
 TEST_F(ProjectionDialogTest, PresetsSetTheAnglesAndForceTheSingleTimeIndex) {
   auto* dialog = Open();

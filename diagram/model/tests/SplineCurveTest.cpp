@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dataserver/foundation/ErrorRegistry.h"
+#include "dataserver/foundation/Matrix.h"
 
 namespace {
 
@@ -60,15 +61,15 @@ TEST(SplineCurve, AZeroIntervalKeepsTheCurveThroughBothPoints) {
 TEST(SplineCurve, SolverSolvesAndRefusesSingularSystems) {
   double a[3] = {0, 1, 1}, b[3] = {4, 4, 4}, c[3] = {1, 1, 0}, r[3] = {5, 6, 5};
   double* m[3] = {a, b, c};
-  ASSERT_TRUE(SolveTridiagonal(3, m, r, TRUE));
+  ASSERT_EQ(SolveTridiagonal(3, m, r, TRUE), 0);
   for (double v : r) EXPECT_NEAR(v, 1, 1e-12);
   double r2[3] = {10, 12, 10};
-  ASSERT_TRUE(SolveTridiagonal(3, m, r2, FALSE)) << "reusing the factors";
+  ASSERT_EQ(SolveTridiagonal(3, m, r2, FALSE), 0) << "reusing the factors";
   for (double v : r2) EXPECT_NEAR(v, 2, 1e-12);
   double sa[2] = {0, 1}, sb[2] = {0, 1}, sc[2] = {1, 0}, sr[2] = {1, 1};
   double* singular[3] = {sa, sb, sc};
-  EXPECT_FALSE(SolveTridiagonal(2, singular, sr, TRUE));
-  EXPECT_FALSE(SolveTridiagonal(1, m, r, TRUE));
+  EXPECT_NE(SolveTridiagonal(2, singular, sr, TRUE), 0);
+  EXPECT_NE(SolveTridiagonal(1, m, r, TRUE), 0);
 }
 
 TEST(SplineCurve, SegmentRangesIncludeInteriorExtremes) {

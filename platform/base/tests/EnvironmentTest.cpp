@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -50,4 +51,17 @@ TEST(Environment, ExpansionReplacesSetNamesAndKeepsTheRest) {
   for (const Case& c : cases) EXPECT_EQ(Expand(c.text), c.expanded) << c.text;
   char small[4];
   EXPECT_EQ(ExpandEnvironmentStrings("%YrelRoot%", small, sizeof small), 8u);
+}
+
+TEST(Environment, TheComputerNameIsTheHostNameUnlessTheEnvironmentSetsIt) {
+  char host[256] = {};
+  ASSERT_EQ(gethostname(host, sizeof host - 1), 0);
+  SetEnvironmentVariable("COMPUTERNAME", nullptr);
+  char value[256] = {};
+  EXPECT_EQ(GetEnvironmentVariable("ComputerName", value, sizeof value), std::string(host).size());
+  EXPECT_STREQ(value, host);
+  ASSERT_TRUE(SetEnvironmentVariable("COMPUTERNAME", "WORKSTATION7"));
+  EXPECT_EQ(GetEnvironmentVariable("COMPUTERNAME", value, sizeof value), 12u);
+  EXPECT_STREQ(value, "WORKSTATION7");
+  SetEnvironmentVariable("COMPUTERNAME", nullptr);
 }

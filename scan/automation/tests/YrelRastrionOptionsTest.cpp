@@ -11,7 +11,7 @@
 #include "scan/automation/YrelRastrionOptions.h"
 #include "scan/automation/tests/RecordingScanSetup.h"
 #include "scan/parameters/ScanOptions.h"
-#include "scan/support/RegistryPath.h"
+#include "dataserver/foundation/RegistryPath.h"
 
 namespace {
 

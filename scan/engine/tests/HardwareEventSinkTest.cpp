@@ -11,7 +11,7 @@
 #include "platform/win/MessageBox.h"
 #include "platform/win/UiService.h"
 #include "scan/engine/ScanEngine.h"
-#include "scan/support/RegistryPath.h"
+#include "dataserver/foundation/RegistryPath.h"
 
 namespace {
 

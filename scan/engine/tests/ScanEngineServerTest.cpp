@@ -16,7 +16,7 @@
 #include "scan/engine/ScanEngine.h"
 #include "scan/engine/ScanWorker.h"
 #include "scan/hardware/tests/KetraSession.h"
-#include "scan/support/RegistryPath.h"
+#include "dataserver/foundation/RegistryPath.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "platform/win/MessageBox.h"
 #include "platform/win/UiService.h"
 #include "scan/hardware/HardwareAccess.h"
-#include "scan/support/RegistryPath.h"
+#include "dataserver/foundation/RegistryPath.h"
 
 namespace {
 

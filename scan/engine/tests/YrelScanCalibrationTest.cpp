@@ -13,7 +13,7 @@
 #include "scan/engine/ScanEngine.h"
 #include "scan/hardware/HardwareAccess.h"
 #include "scan/setup/ScanCalibrationSettings.h"
-#include "scan/support/RegistryPath.h"
+#include "dataserver/foundation/RegistryPath.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "scan/hardware/HardwareComError.h"
 #include "scan/hardware/HardwareRef.h"
 #include "scan/hardware/ScanHardwareModel.h"
-#include "scan/support/RegistryPath.h"
+#include "dataserver/foundation/RegistryPath.h"
 
 class AccessTest : public ::testing::Test {
  protected:

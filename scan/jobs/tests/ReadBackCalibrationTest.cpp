@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "scan/support/RegistryPath.h"
+#include "dataserver/foundation/RegistryPath.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "scan/destinations/MemoryScanDestination.h"
 #include "scan/jobs/ReadBackCalibration.h"
 #include "scan/setup/ScanSetup.h"
-#include "scan/support/RegistryPath.h"
+#include "dataserver/foundation/RegistryPath.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "platform/registry/Registry.h"
 #include "scan/parameters/ScanOptions.h"
-#include "scan/support/RegistryPath.h"
+#include "dataserver/foundation/RegistryPath.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "scan/hardware/tests/KetraSession.h"
 #include "scan/setup/LaserShutterControl.h"
 #include "scan/setup/ScanSetup.h"
-#include "scan/support/RegistryPath.h"
+#include "dataserver/foundation/RegistryPath.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "scan/support/RegistryPath.h"
+#include "dataserver/foundation/RegistryPath.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +37,9 @@ TEST(RegistryPath, BasePathsNameTheirRootAndKey) {
       {"\\Registry\\Machine\\Software\\Probe", nullptr, HKEY_LOCAL_MACHINE, "Software\\Probe"},
       {"REGISTRY\\Users\\Probe\\", "A\\B", HKEY_USERS, "Probe\\A\\B"},
       {"Config\\Probe", nullptr, HKEY_CURRENT_CONFIG, "Probe"},
+      {"Users\\Probe", "Sub", HKEY_USERS, "Probe\\Sub"},
+      {"User\\Software\\Gorm Kvist Pelm GmbH\\Yrel3D", nullptr, HKEY_CURRENT_USER,
+       "Software\\Gorm Kvist Pelm GmbH\\Yrel3D"},
   };
   for (const Case& c : cases) {
     CRegistryPath path;
@@ -77,6 +80,10 @@ TEST(RegistryPath, NumbersFallBackToTheirDefaultAndAreClamped) {
       {"-3", 0, -0.5, 1.0, -0.5},
       {"0.125", 0, 0, 1, 0.125},
       {"1.5E+000", 0, 0, 2, 1.5},
+      {"1e9", 0, 0, 1000, 1000},
+      {"  +0.75xyz", 0, 0, 1, 0.75},
+      {"nan", 0.5, -1, 1, -1},
+      {"", 0.5, 0, 1, 0.5},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(path.WriteString("Probe", "Double", c.text));
@@ -96,6 +103,54 @@ TEST(RegistryPath, DoublesAreWrittenAsTextWithTheirDecimals) {
   EXPECT_DOUBLE_EQ(path.ReadDouble("Probe", "Ratio", 0, 0, 1), 0.7);
 }
 
+TEST(RegistryPath, DoublesKeepTheirDigitsInTheCLocaleForm) {
+  CRegistryPath path;
+  path.SetBasePath("User\\Software\\Gorm Kvist Pelm GmbH\\Yrel3D");
+  struct Case {
+    double value;
+    int decimals;
+    const char* text;
+    double read;
+  } cases[] = {{0.8, 4, "0.8000", 0.8}, {0.1235, 4, "0.1235", 0.1235}, {-2.5, 0, "-2", -2.0},
+               {1234.5, 1, "1234.5", 1234.5}, {0.7, -1, "0.700000", 0.7}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(path.WriteDouble(nullptr, "Value", c.value, c.decimals));
+    CSafeString text;
+    ASSERT_TRUE(path.ReadString(text, nullptr, "Value", ""));
+    EXPECT_STREQ(text, c.text);
+    EXPECT_DOUBLE_EQ(path.ReadDouble(nullptr, "Value", 0, -1e9, 1e9), c.read) << c.text;
+  }
+}
+
+TEST(RegistryPath, EveryRootSpellingOpensTheSameKey) {
+  CRegistryPath writer;
+  writer.SetBasePath("User\\Software\\Probe\\Spelling");
+  ASSERT_TRUE(writer.WriteLong(nullptr, "Value", 42));
+  for (const char* base : {"Registry\\User\\Software\\Probe\\Spelling", "\\User\\Software\\Probe\\Spelling",
+                           "\\REGISTRY\\User\\Software\\Probe\\Spelling\\"}) {
+    CRegistryPath path;
+    path.SetBasePath(base);
+    EXPECT_EQ(path.ReadLong(nullptr, "Value", 0, 0, 100), 42) << base;
+  }
+  CRegistryPath users;
+  users.SetBasePath("Users\\Software\\Probe\\Spelling");
+  EXPECT_EQ(users.ReadLong(nullptr, "Value", 7, 0, 100), 7) << "HKEY_USERS is not the current user";
+}
+
+TEST(RegistryPath, ReadsMakeNoKey) {
+  CRegistryPath path;
+  path.SetBasePath("User\\Software\\Probe\\Unread");
+  CSafeString text;
+  EXPECT_FALSE(path.ReadString(text, "Deeper", "Name", "def"));
+  EXPECT_EQ(path.ReadLong("Deeper", "Name", 4, 0, 9), 4);
+  EXPECT_DOUBLE_EQ(path.ReadDouble("Deeper", "Name", 0.5, 0, 1), 0.5);
+  EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, "Software\\Probe\\Unread"));
+  HKEY opened = path.OpenKey("Deeper");
+  ASSERT_NE(opened, nullptr) << "opening a key makes it";
+  RegCloseKey(opened);
+  EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, "Software\\Probe\\Unread\\Deeper"));
+}
+
 TEST(RegistryPath, OnlyTextValuesReadAsText) {
   CRegistryPath path;
   path.SetBasePath(kKetra);
@@ -104,11 +159,14 @@ TEST(RegistryPath, OnlyTextValuesReadAsText) {
   PutRaw(key, "Number", REG_DWORD, &number, sizeof(number));
   PutRaw(key, "Empty", REG_SZ, "", 0);
   PutRaw(key, "Text", REG_SZ, "abc", 4);
+  PutRaw(key, "Unterminated", REG_SZ, "xyz", 3);
+  PutRaw(key, "Inner", REG_SZ, "ab\0cd", 6);
   struct Case {
     const char* name;
     int ok;
     const char* expected;
-  } cases[] = {{"Number", 0, "def"}, {"Empty", 0, "def"}, {"Missing", 0, "def"}, {"Text", 1, "abc"}};
+  } cases[] = {{"Number", 0, "def"}, {"Empty", 0, "def"}, {"Missing", 0, "def"}, {"Text", 1, "abc"},
+               {"Unterminated", 1, "xyz"}, {"Inner", 1, "ab"}};
   for (const Case& c : cases) {
     CSafeString text;
     text.Assign("old");

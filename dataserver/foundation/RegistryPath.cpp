@@ -1,9 +1,11 @@
-#include "scan/support/RegistryPath.h"
+#include "dataserver/foundation/RegistryPath.h"
 
+#include <cctype>
+#include <charconv>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
 namespace {
@@ -36,6 +38,18 @@ class KeyHolder {
   HKEY key_;
 };
 
+// "%lf" in the C locale: leading blanks and a sign, then a number.
+bool ParseDouble(const char* text, double& value) {
+  while (std::isspace(static_cast<unsigned char>(*text))) ++text;
+  if (*text == '+') ++text;
+  const char* end = text + std::strlen(text);
+  double parsed = 0;
+  const auto [stop, error] = std::from_chars(text, end, parsed, std::chars_format::general);
+  if (error != std::errc() || stop == text) return false;
+  value = parsed;
+  return true;
+}
+
 }  // namespace
 
 int CRegistryPath::SetBasePath(const char* path) {
@@ -46,7 +60,7 @@ int CRegistryPath::SetBasePath(const char* path) {
   }
 }
 
-HKEY CRegistryPath::OpenKey(const char* subPath) const {
+bool CRegistryPath::Resolve(const char* subPath, HKEY& root, CSafeString& rest) const {
   static const RootWord roots[] = {{"User\\", HKEY_CURRENT_USER},
                                    {"Machine\\", HKEY_LOCAL_MACHINE},
                                    {"Classes\\", HKEY_CLASSES_ROOT},
@@ -55,36 +69,44 @@ HKEY CRegistryPath::OpenKey(const char* subPath) const {
   CSafeString path;
   try {
     path = base_;
-    if (!AppendSeparator(path)) return nullptr;
-    if (subPath && (!path.Append(subPath) || !AppendSeparator(path))) return nullptr;
+    if (!AppendSeparator(path)) return false;
+    if (subPath && (!path.Append(subPath) || !AppendSeparator(path))) return false;
   } catch (const std::bad_alloc&) {
-    return nullptr;
+    return false;
   }
-  const char* rest = path;
-  if (*rest == '\\') ++rest;
-  if (StartsWith(rest, "Registry\\")) rest += std::strlen("Registry\\");
-  if (StartsWith(rest, "REGISTRY\\")) rest += std::strlen("REGISTRY\\");
-  HKEY root = nullptr;
+  const char* at = path;
+  if (*at == '\\') ++at;
+  if (StartsWith(at, "Registry\\")) at += std::strlen("Registry\\");
+  if (StartsWith(at, "REGISTRY\\")) at += std::strlen("REGISTRY\\");
   for (const RootWord& candidate : roots) {
-    if (StartsWith(rest, candidate.word)) {
+    if (StartsWith(at, candidate.word)) {
       root = candidate.key;
-      rest += std::strlen(candidate.word);
-      break;
+      return rest.Assign(at + std::strlen(candidate.word)) != 0;
     }
   }
-  if (!root) return nullptr;
+  return false;
+}
+
+HKEY CRegistryPath::OpenKey(const char* subPath) const { return Open(subPath, true); }
+
+HKEY CRegistryPath::OpenKeyForReading(const char* subPath) const { return Open(subPath, false); }
+
+HKEY CRegistryPath::Open(const char* subPath, bool create) const {
+  HKEY root = nullptr;
+  CSafeString rest;
+  if (!Resolve(subPath, root, rest)) return nullptr;
   HKEY key = nullptr;
-  if (RegCreateKeyExA(root, rest, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
-      ERROR_SUCCESS)
-    return nullptr;
-  return key;
+  const LSTATUS status =
+      create ? RegCreateKeyExA(root, rest, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr)
+             : RegOpenKeyExA(root, rest, 0, KEY_READ, &key);
+  return status == ERROR_SUCCESS ? key : nullptr;
 }
 
 int CRegistryPath::ReadString(CSafeString& out, const char* subPath, const char* valueName,
                               const char* defaultText) const {
   try {
     out.Empty();
-    KeyHolder key(OpenKey(subPath));
+    KeyHolder key(OpenKeyForReading(subPath));
     DWORD type = 0, size = 0;
     if (key.get() && RegQueryValueExA(key.get(), valueName, nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
         type == REG_SZ && size >= 1) {
@@ -92,7 +114,7 @@ int CRegistryPath::ReadString(CSafeString& out, const char* subPath, const char*
       DWORD read = size;
       if (RegQueryValueExA(key.get(), valueName, nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()), &read) ==
               ERROR_SUCCESS &&
-          type == REG_SZ && read == size && out.Assign(buffer.data(), int(size - 1)))
+          type == REG_SZ && read <= size && out.Assign(buffer.data()))
         return 1;
     }
     out.Empty();
@@ -106,7 +128,7 @@ int CRegistryPath::ReadString(CSafeString& out, const char* subPath, const char*
 long CRegistryPath::ReadLong(const char* subPath, const char* valueName, long defaultValue, long minimum,
                              long maximum) const {
   long value = defaultValue;
-  KeyHolder key(OpenKey(subPath));
+  KeyHolder key(OpenKeyForReading(subPath));
   DWORD type = 0, stored = 0, size = sizeof(stored);
   if (key.get() &&
       RegQueryValueExA(key.get(), valueName, nullptr, &type, reinterpret_cast<BYTE*>(&stored), &size) ==
@@ -122,7 +144,7 @@ double CRegistryPath::ReadDouble(const char* subPath, const char* valueName, dou
                                  double maximum) const {
   double value = defaultValue;
   CSafeString text;
-  if (ReadString(text, subPath, valueName, "") && std::sscanf(text, "%lf", &value) != 1) value = defaultValue;
+  if (ReadString(text, subPath, valueName, "") && !ParseDouble(text, value)) value = defaultValue;
   if (!(value >= minimum)) value = minimum;
   if (value > maximum) value = maximum;
   return value;
@@ -146,9 +168,13 @@ int CRegistryPath::WriteLong(const char* subPath, const char* valueName, long va
 
 int CRegistryPath::WriteDouble(const char* subPath, const char* valueName, double value, int decimals) const {
   try {
-    CSafeString text;
-    if (!text.Format("%.*lf", decimals, value)) return 0;
-    return WriteString(subPath, valueName, text);
+    if (decimals < 0) decimals = 6;  // as printf takes a negative precision
+    std::string text(static_cast<size_t>(decimals) + 330, '\0');
+    const auto [end, error] =
+        std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, decimals);
+    if (error != std::errc()) return 0;
+    text.resize(static_cast<size_t>(end - text.data()));
+    return WriteString(subPath, valueName, text.c_str());
   } catch (const std::bad_alloc&) {
     return 0;
   }
