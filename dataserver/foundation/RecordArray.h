@@ -70,6 +70,15 @@ class CRecordArray {
     return 1;
   }
 
+  // Takes over every record of another array (by value); 0 when memory is
+  // missing.
+  int CopyFrom(const CRecordArray& from) {
+    if (&from == this) return 1;
+    if (!SetCount(from.GetSize())) return 0;
+    for (int i = 0; i < from.GetSize(); ++i) m_records[i] = from.m_records[i];
+    return 1;
+  }
+
   // Removes the record at index (the later ones move down); 0 outside.
   int RemoveAt(int index) {
     if (!InRange(index)) return 0;

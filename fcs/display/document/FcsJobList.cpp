@@ -55,7 +55,7 @@ void CFcsJobList::WaitAll(CFcsJobList* other) {
       job->Release();  // the other list holds it now
       continue;
     }
-    CRemainingOperationsDialog dialog;
+    yrel::fcs::CRemainingOperationsDialog dialog;
     dialog.RunModal(job);
     job->Stop(kFcsJobStopTimeoutMs);
     job->Release();

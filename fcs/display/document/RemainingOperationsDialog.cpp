@@ -9,6 +9,8 @@
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/WinGdi.h"
 
+namespace yrel::fcs {
+
 CRemainingOperationsDialog::CRemainingOperationsDialog() : CExtendedDialog(IDD_FCS_REMAINING_OPERATIONS, nullptr) {}
 
 BOOL CRemainingOperationsDialog::RunModal(CFcsJob* job) {
@@ -79,3 +81,5 @@ LRESULT CRemainingOperationsDialog::WindowProc(UINT message, WPARAM wParam, LPAR
   }
   return CExtendedDialog::WindowProc(message, wParam, lParam);
 }
+
+}  // namespace yrel::fcs

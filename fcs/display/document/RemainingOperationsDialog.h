@@ -5,10 +5,15 @@
 // timer). It ends with OK as soon as the job is done; Cancel ends it at
 // once (the caller then stops the job).
 //
+// The data server has a dialog of the same name for its own jobs; this
+// server's lives in its namespace, so a program may link both.
+//
 // Owner: the caller, for one RunModal. Threads: the main thread.
 #include "dataserver/dialogs/ExtendedDialog.h"
 
 class CFcsJob;
+
+namespace yrel::fcs {
 
 class CRemainingOperationsDialog : public CExtendedDialog {
  public:
@@ -34,3 +39,5 @@ class CRemainingOperationsDialog : public CExtendedDialog {
   CFcsJob* m_job = nullptr;
   UINT_PTR m_timer = 0;
 };
+
+}  // namespace yrel::fcs

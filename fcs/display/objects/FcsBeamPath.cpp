@@ -25,13 +25,6 @@ BOOL CFcsBeamPath::SetPinholePositions(LONG detector, double x, double y, double
 
 namespace {
 
-template <class Record>
-BOOL CopyList(CRecordArray<Record>& to, const CRecordArray<Record>& from) {
-  if (!to.SetCount(from.GetSize())) return FALSE;
-  for (int i = 0; i < from.GetSize(); ++i) *to.GetRecord(i) = *from.GetRecord(i);
-  return TRUE;
-}
-
 // One list block: "Count", then one entry block per record.
 template <class Record, class Entry>
 BOOL ExchangeList(CParameterArchive& archive, const char* listName, const char* entryName, CRecordArray<Record>& list,
@@ -55,9 +48,9 @@ BOOL ExchangeList(CParameterArchive& archive, const char* listName, const char* 
 BOOL CFcsBeamPath::CopyFrom(const CFcsBeamPath& source) {
   if (&source == this) return TRUE;
   m_pinholeAdjustment = source.m_pinholeAdjustment;
-  return m_name.Assign(source.m_name) && CopyList(m_detectors, source.m_detectors) &&
-         CopyList(m_attenuators, source.m_attenuators) && CopyList(m_beamSplitters, source.m_beamSplitters) &&
-         CopyList(m_collimators, source.m_collimators);
+  return m_name.Assign(source.m_name) && m_detectors.CopyFrom(source.m_detectors) &&
+         m_attenuators.CopyFrom(source.m_attenuators) && m_beamSplitters.CopyFrom(source.m_beamSplitters) &&
+         m_collimators.CopyFrom(source.m_collimators);
 }
 
 BOOL CFcsBeamPath::Serialize(CParameterArchive& archive) {

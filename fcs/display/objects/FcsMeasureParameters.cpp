@@ -33,13 +33,6 @@ void Check(HRESULT result) {
   if (FAILED(result)) throw new CFcsControllerError(result);
 }
 
-template <class Record>
-BOOL CopyList(CRecordArray<Record>& to, const CRecordArray<Record>& from) {
-  if (!to.SetCount(from.GetSize())) return FALSE;
-  for (int i = 0; i < from.GetSize(); ++i) *to.GetRecord(i) = *from.GetRecord(i);
-  return TRUE;
-}
-
 }  // namespace
 
 CFcsMeasureParameters::CFcsMeasureParameters() : MethodDateTime(Now()) {}
@@ -157,9 +150,9 @@ BOOL CFcsMeasureParameters::CopyFrom(const IFcsRunParameters& other) {
       !MeasureSampleComment.Assign(source->MeasureSampleComment) || !MeasureUser.Assign(source->MeasureUser) ||
       !AutoSaveDirectory.Assign(source->AutoSaveDirectory))
     return FALSE;
-  if (!CopyList(m_lasers, source->m_lasers) || !CopyList(m_correlations, source->m_correlations) ||
-      !CopyList(m_pinholeDiameters, source->m_pinholeDiameters) ||
-      !CopyList(m_attenuatorPowers, source->m_attenuatorPowers))
+  if (!m_lasers.CopyFrom(source->m_lasers) || !m_correlations.CopyFrom(source->m_correlations) ||
+      !m_pinholeDiameters.CopyFrom(source->m_pinholeDiameters) ||
+      !m_attenuatorPowers.CopyFrom(source->m_attenuatorPowers))
     return FALSE;
   if (source->m_beamPath) {
     CFcsBeamPath* beamPath = EnsureBeamPath();

@@ -17,6 +17,7 @@
 #include "hardware/testing/doubles/FakeHardwareServer.h"
 #include "interfaces/hardware/IHardware.h"
 #include "platform/com/Apartment.h"
+#include "platform/com/ClassObjects.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WinUser.h"

@@ -85,7 +85,9 @@ class FcsDocumentTest : public ::testing::Test {
   // A data set of one position, kinetics step, repeat and correlation.
   void AddDataSet(const char* methodName) {
     ASSERT_TRUE(document->GetData()->AddDataSet(1, 1, 1, 1, 1));
-    if (methodName) ASSERT_TRUE(document->GetData()->SetMethodName(0, methodName));
+    if (methodName) {
+      ASSERT_TRUE(document->GetData()->SetMethodName(0, methodName));
+    }
   }
   std::string Title() const { return static_cast<const char*>(document->GetTitle()); }
 
@@ -137,7 +139,7 @@ TEST_F(FcsDocumentTest, AnUnmodifiedDocumentClosesWithoutAPrompt) {
 
 TEST_F(FcsDocumentTest, ThePromptNamesTheDocumentAndItsAnswersDecide) {
   document->SetModifiedFlag(TRUE);
-  yrel::platform::SetUiScript({{IDCANCEL}, {IDNO}, {IDYES}, {IDYES}});
+  yrel::fcs::testing::ScriptButtons({IDCANCEL, IDNO, IDYES, IDYES});
   EXPECT_FALSE(document->SaveModified());
   EXPECT_TRUE(document->SaveModified());
   EXPECT_TRUE(host.routed.empty());
@@ -153,12 +155,12 @@ TEST_F(FcsDocumentTest, ThePromptNamesTheDocumentAndItsAnswersDecide) {
 
   document->SetTitle("R7");
   document->SetSavePromptKind(TRUE);
-  yrel::platform::SetUiScript({{IDNO}});
+  yrel::fcs::testing::ScriptButtons({IDNO});
   EXPECT_TRUE(document->SaveModified());
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Save changes in \"R7\"?"}) << "without the mark";
   document->SetPathName("C:\\Data\\cells.fcs");
   document->SetModifiedFlag(TRUE);
-  yrel::platform::SetUiScript({{IDNO}});
+  yrel::fcs::testing::ScriptButtons({IDNO});
   EXPECT_TRUE(document->SaveModified());
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Save changes in \"C:\\Data\\cells.fcs\"?"});
 }
@@ -166,7 +168,7 @@ TEST_F(FcsDocumentTest, ThePromptNamesTheDocumentAndItsAnswersDecide) {
 TEST_F(FcsDocumentTest, WithoutARootTheYesOfThePromptIsAnInternalError) {
   document->SetAutomationRoot(nullptr);
   document->SetModifiedFlag(TRUE);
-  yrel::platform::SetUiScript({{IDYES}, {IDOK}});
+  yrel::fcs::testing::ScriptButtons({IDYES, IDOK});
   EXPECT_FALSE(document->SaveModified());
   const std::vector<std::string> texts = BoxTexts();
   ASSERT_EQ(texts.size(), 2u);
@@ -360,7 +362,7 @@ TEST_F(FcsDocumentTest, WithoutARootARunningJobIsWaitedForWithTheDialog) {
   int dialogs = 0;
   yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
     yrel::platform::UiAnswer answer;
-    answer.result = CRemainingOperationsDialog::kProgressBar;
+    answer.result = yrel::fcs::CRemainingOperationsDialog::kProgressBar;
     if (call.kind != yrel::platform::UiKind::Dialog) return answer;
     ++dialogs;
     EXPECT_EQ(call.caption, "Remaining Operations...");

@@ -168,11 +168,11 @@ TEST_F(FcsJobs, AJobNobodyTakesIsWaitedForWithTheDialogUntilItIsDone) {
   int asked = 0;
   yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
     yrel::platform::UiAnswer answer;
-    answer.result = CRemainingOperationsDialog::kProgressBar;  // a control that does not end it
+    answer.result = yrel::fcs::CRemainingOperationsDialog::kProgressBar;  // a control that does not end it
     if (call.kind != yrel::platform::UiKind::Dialog) return answer;
     ++asked;
     char text[64] = {};
-    GetDlgItemTextA(call.window, CRemainingOperationsDialog::kStatusText, text, sizeof text);
+    GetDlgItemTextA(call.window, yrel::fcs::CRemainingOperationsDialog::kStatusText, text, sizeof text);
     status = text;
     // The job ends; the next tick of the dialog's timer sees it.
     job->Open();
@@ -195,7 +195,7 @@ TEST_F(FcsJobs, CancellingTheDialogStopsTheJob) {
   auto* job = new CGatedJob(FALSE);
   ASSERT_TRUE(job->Resume());
   yrel::platform::AnswerEveryCall(IDCANCEL);
-  CRemainingOperationsDialog dialog;
+  yrel::fcs::CRemainingOperationsDialog dialog;
   EXPECT_FALSE(dialog.RunModal(job));
   EXPECT_TRUE(job->IsRunning());
   {
@@ -211,7 +211,7 @@ TEST_F(FcsJobs, CancellingTheDialogStopsTheJob) {
 }
 
 TEST_F(FcsJobs, TheDialogIsNotShownForNoJobOrAFinishedOne) {
-  CRemainingOperationsDialog dialog;
+  yrel::fcs::CRemainingOperationsDialog dialog;
   EXPECT_TRUE(dialog.RunModal(nullptr));
   auto* job = new CGatedJob(TRUE);
   job->Finish();
@@ -234,7 +234,7 @@ TEST_F(FcsJobs, TheProgressBarFillsItsInnerPartDarkFromTheLeft) {
   } cases[] = {{0.0, 12}, {1e-11, 12}, {0.5, 12 + 47 + 1}, {1.0, 108}};
   for (const Case& c : cases) {
     PatBlt(dc, 0, 0, 120, 20, WHITENESS);
-    CRemainingOperationsDialog::DrawProgressBar(dc, control, c.progress);
+    yrel::fcs::CRemainingOperationsDialog::DrawProgressBar(dc, control, c.progress);
     for (int x = 12; x < 108; ++x) EXPECT_EQ(GetPixel(dc, x, 10), x < c.split ? dark : face) << c.progress << " " << x;
     EXPECT_EQ(GetPixel(dc, 11, 10), face) << "the ring inside the frame";
     EXPECT_NE(GetPixel(dc, 10, 10), face) << "the frame";

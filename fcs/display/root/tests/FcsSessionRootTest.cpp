@@ -13,6 +13,7 @@
 #include "fcs/display/document/FcsDocument.h"
 #include "fcs/display/document/FcsJob.h"
 #include "fcs/display/testing/FcsSessionFixture.h"
+#include "fcs/display/testing/FcsUiCalls.h"
 #include "fcs/display/objects/FcsControllerDriver.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
 #include "fcs/display/root/FcsSessionRoot.h"
@@ -131,10 +132,10 @@ TEST_F(FcsSessionRootTest, ClosingAllDocumentsAsksForModifiedOnesAndACancelKeeps
   CFcsDocument* document = root->CreateDocument();
   ASSERT_TRUE(document->OpenWindow(0, FALSE));
   document->SetModifiedFlag(TRUE);
-  yrel::platform::SetUiScript({{IDCANCEL}});
+  yrel::fcs::testing::ScriptButtons({IDCANCEL});
   EXPECT_FALSE(root->CloseAllDocuments(TRUE));
   EXPECT_TRUE(root->IsDocumentKnown(document));
-  yrel::platform::SetUiScript({{IDNO}});
+  yrel::fcs::testing::ScriptButtons({IDNO});
   EXPECT_TRUE(root->CloseAllDocuments(TRUE));
   EXPECT_TRUE(root->GetDocumentTemplate()->Documents().empty());
   EXPECT_EQ(BoxTexts().size(), 2u);
