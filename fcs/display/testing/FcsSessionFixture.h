@@ -18,6 +18,7 @@
 #include "interfaces/hardware/IHardware.h"
 #include "platform/com/Apartment.h"
 #include "platform/com/ClassObjects.h"
+#include "platform/com/ServerRegistry.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/UiService.h"
 #include "platform/win/WinUser.h"
@@ -71,11 +72,13 @@ class FcsSessionFixture : public ::testing::Test {
     server.AddDevice("pCollimators", "FCS_COLL_VIS").Answer("lMinValue", "0").Answer("lMaxValue", "400");
   }
 
-  // The double's document as the control program the display server gets.
+  // The double's document, made by its ProgID, as the control program the
+  // display server gets.
   IDispatch* ControlProgram() {
+    CLSID clsid{};
+    EXPECT_EQ(CLSIDFromProgID(u"Ketra.Document", &clsid), S_OK);
     IDispatch* program = nullptr;
-    EXPECT_EQ(CoCreateInstance(CLSID_KetraDocument, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
-                               reinterpret_cast<void**>(&program)),
+    EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, reinterpret_cast<void**>(&program)),
               S_OK);
     return program;
   }

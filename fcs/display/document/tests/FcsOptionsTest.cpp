@@ -3,7 +3,10 @@
 // "Settings" dialog run with scripted answers.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 
 #include "dataserver/foundation/FileHelpers.h"
 #include "dataserver/foundation/ProfileSettings.h"
@@ -13,6 +16,7 @@
 #include "fcs/display/document/FcsOptions.h"
 #include "fcs/display/testing/FcsSessionFixture.h"
 #include "fcs/display/objects/FcsControllerDriver.h"
+#include "platform/win/CommonDialogs.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Dialogs.h"
 
@@ -226,6 +230,108 @@ TEST_F(SettingsDialog, AMissingRawDataFolderStaysMissingWhenTheUserSaysNo) {
   });
   ASSERT_TRUE(options.RunSettingsDialog(&session, FALSE));
   EXPECT_FALSE(FolderPathExists("C:\\Raw\\Never"));
+}
+
+TEST_F(SettingsDialog, TheImagingPageShowsTheControllersOffsetsAndTheCheckBoxesEnableTheirControls) {
+  ASSERT_TRUE(session.SetCalibrationOffset(2e-6, -5e-6, 1e-7));
+  options.m_rawCount = 0;  // shown, and kept, as the smallest count
+  options.m_move = 0;
+  options.m_saveRaw = 0;
+  std::vector<double> shownOffsets;
+  std::string shownCount;
+  struct Enabled {
+    BOOL distance, velocity, axis, baseName, count, browse;
+  } before{}, after{};
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer answer;
+    answer.result = IDOK;
+    if (call.kind != yrel::platform::UiKind::Dialog) return answer;
+    HWND dialog = call.window;
+    auto enabled = [&] {
+      auto on = [&](int id) { return IsWindowEnabled(GetDlgItem(dialog, id)); };
+      return Enabled{on(1409), on(1406), on(1403), on(1303), on(1308), on(1306)};
+    };
+    for (int id : {1501, 1503, 1505}) {
+      char text[64] = {};
+      GetDlgItemTextA(dialog, id, text, sizeof text);
+      shownOffsets.push_back(std::atof(text));
+    }
+    char count[16] = {};
+    GetDlgItemTextA(dialog, 1308, count, sizeof count);
+    shownCount = count;
+    before = enabled();
+    for (int box : {1401, 1301}) {
+      CheckDlgButton(dialog, box, BST_CHECKED);
+      SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(box, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, box)));
+    }
+    after = enabled();
+    SendDlgItemMessageA(dialog, 1508, CB_SETCURSEL, 0, 0);  // circle
+    // What the controller holds now is overwritten by the dialog's values.
+    session.SetCalibrationOffset(0, 0, 0);
+    return answer;
+  });
+  ASSERT_TRUE(options.RunSettingsDialog(&session, TRUE));
+  ASSERT_EQ(shownOffsets.size(), 3u);
+  EXPECT_NEAR(shownOffsets[0], 2, 1e-9) << "micrometres";
+  EXPECT_NEAR(shownOffsets[1], -5, 1e-9);
+  EXPECT_NEAR(shownOffsets[2], 0.1, 1e-9);
+  EXPECT_EQ(shownCount, "1");
+  for (BOOL state : {before.distance, before.velocity, before.axis, before.baseName, before.count, before.browse})
+    EXPECT_FALSE(state);
+  for (BOOL state : {after.distance, after.velocity, after.axis, after.baseName, after.count, after.browse})
+    EXPECT_TRUE(state);
+  EXPECT_EQ(options.m_rawCount, 1);
+  EXPECT_EQ(GetProfileLong("FcsRawFiles", "Count", 0, 0, 100), 1);
+  EXPECT_EQ(options.m_markerShape, 0);
+  EXPECT_TRUE(options.IsMarkerCircle());
+  double x = 0, y = 0, z = 0;
+  ASSERT_TRUE(session.GetCalibrationOffset(x, y, z));
+  EXPECT_NEAR(x, 2e-6, 1e-15);
+  EXPECT_NEAR(y, -5e-6, 1e-15);
+  EXPECT_NEAR(z, 1e-7, 1e-15);
+}
+
+TEST_F(SettingsDialog, TheBrowseButtonChoosesFromTheFieldsFolderAndTheChoiceReplacesIt) {
+  namespace fs = std::filesystem;
+  const fs::path start = fs::temp_directory_path() / ("fcsbrowse_" + std::to_string(::getpid()));
+  fs::create_directories(start / "chosen");
+  options.m_saveRaw = 1;
+  options.m_rawDirectory.Assign(start.string().c_str());
+  std::string chooserStart, fieldAfter;
+  int chooserRuns = 0;
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer answer;
+    if (call.kind == yrel::platform::UiKind::OpenFile) {
+      HWND child = yrel::platform::FileDialogChild(call.window);
+      char shown[MAX_PATH] = {};
+      GetDlgItemTextA(child, 20626, shown, sizeof shown);
+      if (chooserRuns++ == 0) {
+        chooserStart = shown;
+        answer.result = IDOK;
+        answer.text = "chosen";
+      } else {
+        answer.result = IDCANCEL;
+      }
+      return answer;
+    }
+    answer.result = IDOK;
+    if (call.kind == yrel::platform::UiKind::Dialog) {
+      SendMessageA(call.window, WM_COMMAND, MAKEWPARAM(1306, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(GetDlgItem(call.window, 1306)));
+      char text[MAX_PATH + 1] = {};
+      GetDlgItemTextA(call.window, 1305, text, sizeof text);
+      fieldAfter = text;
+    }
+    return answer;
+  });
+  ASSERT_TRUE(options.RunSettingsDialog(&session, FALSE));
+  EXPECT_EQ(chooserStart, start.string()) << "the chooser starts in the field's folder";
+  std::error_code error;
+  EXPECT_TRUE(fs::equivalent(fieldAfter, start / "chosen", error)) << fieldAfter;
+  EXPECT_TRUE(fs::equivalent(std::string(options.m_rawDirectory), start / "chosen", error))
+      << static_cast<const char*>(options.m_rawDirectory);
+  EXPECT_EQ(CurrentFolder(), fs::current_path().string()) << "the process stays where it was";
+  fs::remove_all(start, error);
 }
 
 }  // namespace
