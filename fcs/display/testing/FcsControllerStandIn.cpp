@@ -428,6 +428,17 @@ STDMETHODIMP FcsControllerStandIn::Invoke(DISPID member, REFIID, LCID, WORD flag
         }
         answer = CComVariant(true);
         break;
+      case kDispSetUsePiezo:
+        if (!args.empty()) m_stored[{kDispGetUsePiezo, 0}] = args[0];
+        break;
+      case kDispGetUsePiezo: {
+        CComVariant at = m_stored[{kDispGetUsePiezo, 0}];
+        const bool inUse = SUCCEEDED(at.ChangeType(VT_BOOL)) && at.boolVal != VARIANT_FALSE;
+        if (!args.empty() && args[0].vt == (VT_BYREF | VT_BOOL) && args[0].pboolVal)
+          *args[0].pboolVal = inUse ? VARIANT_TRUE : VARIANT_FALSE;
+        answer = CComVariant(true);
+        break;
+      }
       case kDispMoveFocusToPosition: m_stored[{kDispGetCurrentFocusPosition, 0}] = args.at(0); break;
       case kDispGetCurrentFocusPosition: {
         CComVariant at = m_stored[{kDispGetCurrentFocusPosition, 0}];

@@ -4,7 +4,8 @@
 // whose members are its dispatch identifiers. Every call lands in `Calls`
 // in order, named as the member is ("WorkingDirection=0",
 // "CorrelationChannelA[1]=2", "DisableLighting(-1)", "GetAttenuatorCount");
-// puts are kept and read back by gets; methods answer what the test set.
+// puts are kept and read back by gets; methods answer what the test set
+// (the piezo choice given with SetUsePiezo is what GetUsePiezo reports).
 //
 // The buffer setters open the display server's shared mappings by name, as
 // the controller does, and clear their usage and cut-section cells; after

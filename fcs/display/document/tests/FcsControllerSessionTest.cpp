@@ -165,6 +165,26 @@ TEST_F(ControllerSession, TheControllersMembersAreCalledDirectlyOnceConnected) {
   EXPECT_TRUE(session.IsWriteToMethodAllowed());
 }
 
+TEST_F(ControllerSession, SwitchingAnActivePiezoOffMovesTheStageFirst) {
+  CFcsControllerSession session;
+  IDispatch* program = ControlProgram();
+  ASSERT_TRUE(session.Connect(program));
+  program->Release();
+  struct Step {
+    BOOL use;
+    std::vector<std::string> calls;
+  } steps[] = {
+      {TRUE, {"SetUsePiezo(-1)"}},
+      {FALSE, {"GetUsePiezo()", "MoveStageToPosition(-4e-05,-4e-05)", "SetUsePiezo(0)"}},
+      {FALSE, {"GetUsePiezo()", "SetUsePiezo(0)"}},  // not in use: nothing to move
+  };
+  for (const Step& step : steps) {
+    standIn->ClearCalls();
+    EXPECT_TRUE(session.SetUsePiezo(step.use));
+    EXPECT_EQ(standIn->Calls(), step.calls) << step.use;
+  }
+}
+
 TEST(ScanGrids, AnAxisIsCutIntoStepsOfAtMostHalfItsLength) {
   struct Case {
     double start, end, micrometres;
@@ -193,6 +213,7 @@ TEST(ScanGrids, DiagramTypesNameTheirScanKind) {
     EXPECT_EQ(ScanKindOfDiagramType(type), kinds[type]);
     EXPECT_STREQ(ScanTitleOfDiagramType(type), titles[type]);
   }
+  EXPECT_EQ(ScanKindOfDiagramType(6), 3);
   EXPECT_EQ(ScanTitleOfDiagramType(6), nullptr);
 }
 

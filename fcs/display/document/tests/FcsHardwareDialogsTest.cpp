@@ -1,10 +1,12 @@
 // The hardware dialogs of the controller session, run with scripted answers
 // over the stand-in controller: the light path wait, the drive
 // initialisation, saving a method, the collimator settings, the count-rate
-// display and a cancelled XYZ scan.
+// display and the XYZ scan (cancelled, run, and stopped at the Z question).
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -138,6 +140,69 @@ TEST_F(HardwareDialogs, ACancelledScanSetupRestoresTheStageAndKeepsTheProfile) {
   EXPECT_FALSE(session.XyzScanDialog());
   EXPECT_TRUE(Called("SetCurrentStage(StageP)"));
   EXPECT_EQ(GetProfileLong("ZScan", "DiagramType", -1, -1, 6), -1);
+}
+
+// The arguments of the first StartXYZScan call, or none.
+std::vector<double> ScanStart(const std::vector<std::string>& calls) {
+  std::vector<double> args;
+  for (const std::string& call : calls) {
+    if (call.rfind("StartXYZScan(", 0) != 0) continue;
+    std::stringstream list(call.substr(13, call.size() - 14));
+    for (std::string item; std::getline(list, item, ',');) args.push_back(std::atof(item.c_str()));
+    break;
+  }
+  return args;
+}
+
+TEST_F(HardwareDialogs, AConfirmedZScanRunsOnItsGridAroundTheFocusAndKeepsItsSettings) {
+  standIn->Answer(dispid::kDispGetCurrentStage, CComVariant("Stage"));
+  WriteProfileDouble("ZScan", "PositionDistanceZ", 10, 3);
+  WriteProfileDouble("ZScan", "DifferenceZ", 25e-6, 7);
+  WriteProfileLong("ZScan", "DiagramType", 4);  // "Z Scan"
+  std::vector<std::string> boxes;
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer answer;
+    if (call.kind == yrel::platform::UiKind::Box) boxes.push_back(call.text);
+    answer.result = IDOK;
+    return answer;
+  });
+  ASSERT_TRUE(session.XyzScanDialog());
+  EXPECT_TRUE(boxes.empty()) << "the scan stays below the focus";
+  // Kind 2 (Z), three points 10 um apart from 12.5 um below the focus; the
+  // end moves to the last point.
+  const std::vector<double> args = ScanStart(standIn->Calls());
+  ASSERT_EQ(args.size(), 8u);
+  EXPECT_EQ(args[0], 2);
+  EXPECT_EQ(args[2], 3);
+  EXPECT_EQ(args[3], 1);
+  EXPECT_NEAR(args[4], -12.5e-6, 1e-12);
+  EXPECT_NEAR(args[6], 7.5e-6, 1e-12);
+  EXPECT_TRUE(Called("SetCurrentStage(Stage)"));
+  EXPECT_EQ(GetProfileLong("ZScan", "DiagramType", -1, -1, 6), 4);
+  EXPECT_NEAR(GetProfileDouble("ZScan", "DifferenceZ", 0, 0, 0.01), 25e-6, 1e-12);
+  EXPECT_NEAR(GetProfileDouble("ZScan", "PositionDistanceZ", 0, 0, 1000), 10, 1e-9);
+}
+
+TEST_F(HardwareDialogs, AZScanAboveTheFocusIsAskedForAndACancelStartsNothing) {
+  standIn->Answer(dispid::kDispGetCurrentStage, CComVariant("Stage"));
+  WriteProfileDouble("ZScan", "DifferenceZ", 0.004, 7);  // 2 mm above the focus
+  WriteProfileLong("ZScan", "DiagramType", 3);           // "X-Z Scan"
+  std::vector<std::string> boxes;
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer answer;
+    answer.result = IDOK;
+    if (call.kind == yrel::platform::UiKind::Box) {
+      boxes.push_back(call.text);
+      answer.result = IDCANCEL;
+    }
+    return answer;
+  });
+  EXPECT_FALSE(session.XyzScanDialog());
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("-2000.000"), std::string::npos) << boxes[0];
+  EXPECT_NE(boxes[0].find("2000.000"), std::string::npos) << boxes[0];
+  EXPECT_TRUE(ScanStart(standIn->Calls()).empty());
+  EXPECT_TRUE(Called("SetCurrentStage(Stage)"));
 }
 
 }  // namespace
