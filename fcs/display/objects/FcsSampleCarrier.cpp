@@ -9,32 +9,32 @@
 BOOL CFcsSampleCarrier::SetGrid(LONG rows, LONG columns) {
   rows = std::max<LONG>(rows, 0);
   columns = std::max<LONG>(columns, 0);
-  try {
-    if (static_cast<size_t>(rows) * static_cast<size_t>(columns) != m_chambers.size())
-      m_chambers.assign(static_cast<size_t>(rows) * static_cast<size_t>(columns), 0);
-  } catch (const std::bad_alloc&) {
-    return FALSE;
-  }
+  const long long chambers = static_cast<long long>(rows) * columns;
+  if (chambers > 0x7FFFFFFF) return FALSE;
+  if (chambers != m_chambers.GetSize() && !m_chambers.CreateOrEmpty(static_cast<int>(chambers))) return FALSE;
   m_rows = rows;
   m_columns = columns;
   return TRUE;
 }
 
 BOOL CFcsSampleCarrier::GetSampleInChamber(LONG chamber) const {
-  return chamber >= 0 && static_cast<size_t>(chamber) < m_chambers.size() && m_chambers[chamber] ? TRUE : FALSE;
+  return m_chambers.GetAt(chamber) ? TRUE : FALSE;
 }
 
 BOOL CFcsSampleCarrier::SetSampleInChamber(LONG chamber, BOOL sample) {
-  if (chamber < 0 || static_cast<size_t>(chamber) >= m_chambers.size()) return FALSE;
-  m_chambers[chamber] = sample ? 1 : 0;
-  return TRUE;
+  if (chamber < 0 || chamber >= m_chambers.GetSize()) return FALSE;
+  return m_chambers.SetAtGrow(chamber, sample ? 1 : 0) ? TRUE : FALSE;
 }
 
 LONG CFcsSampleCarrier::CountMarkedChambers() const {
-  return static_cast<LONG>(std::count_if(m_chambers.begin(), m_chambers.end(), [](LONG f) { return f != 0; }));
+  const SHORT* flags = m_chambers.GetData();
+  return flags ? static_cast<LONG>(std::count_if(flags, flags + m_chambers.GetSize(), [](SHORT f) { return f != 0; }))
+               : 0;
 }
 
-void CFcsSampleCarrier::ClearChamberMarks() { std::fill(m_chambers.begin(), m_chambers.end(), 0); }
+void CFcsSampleCarrier::ClearChamberMarks() {
+  if (SHORT* flags = m_chambers.GetData()) std::fill(flags, flags + m_chambers.GetSize(), SHORT{0});
+}
 
 BOOL CFcsSampleCarrier::SetNumberSamplePositions(LONG count) {
   try {
@@ -78,8 +78,8 @@ BOOL CFcsSampleCarrier::SetSamplePositionUsed(LONG position, BOOL used) {
 
 BOOL CFcsSampleCarrier::CopyFrom(const CFcsSampleCarrier& source) {
   if (&source == this) return TRUE;
+  if (!m_chambers.CopyFrom(source.m_chambers)) return FALSE;
   try {
-    m_chambers = source.m_chambers;
     m_positions = source.m_positions;
   } catch (const std::bad_alloc&) {
     return FALSE;
@@ -116,10 +116,10 @@ BOOL CFcsSampleCarrier::Serialize(CParameterArchive& archive) {
     if (!SetGrid(rows, columns) || !SetNumberSamplePositions(count)) return FALSE;
     count = std::max<LONG>(count, 0);
   }
-  const int chambers = static_cast<int>(m_chambers.size());
+  const int chambers = m_chambers.GetSize();
   std::vector<double> flags(static_cast<size_t>(chambers)), x(static_cast<size_t>(count)), y(x.size()), z(x.size()),
       usage(x.size());
-  for (int i = 0; writing && i < chambers; ++i) flags[i] = m_chambers[i];
+  for (int i = 0; writing && i < chambers; ++i) flags[i] = m_chambers.GetAt(i);
   for (LONG i = 0; writing && i < count; ++i) {
     x[i] = m_positions[i].x;
     y[i] = m_positions[i].y;
@@ -132,7 +132,7 @@ BOOL CFcsSampleCarrier::Serialize(CParameterArchive& archive) {
       !archive.ExchangeTable("SamplePositionsUsage", 1, static_cast<int>(count), usage.data(), 0, 1.0))
     return FALSE;
   if (!writing) {
-    for (int i = 0; i < chambers; ++i) m_chambers[i] = static_cast<LONG>(flags[i]);
+    for (int i = 0; i < chambers; ++i) m_chambers.SetAtGrow(i, flags[i] != 0 ? 1 : 0);
     for (LONG i = 0; i < count && i < GetFreePositionCount(); ++i)
       m_positions[i] = Position{x[i], y[i], z[i], static_cast<LONG>(usage[i])};
   }

@@ -9,6 +9,7 @@
 // Owner: its measure parameters. Threads: one thread at a time.
 #include <vector>
 
+#include "dataserver/foundation/DynArray.h"
 #include "dataserver/foundation/SafeString.h"
 #include "fcs/display/data/FcsRunParameters.h"
 
@@ -53,7 +54,7 @@ class CFcsSampleCarrier : public IFcsCarrierLayout {
 
  private:
   LONG m_rows = 0, m_columns = 0;
-  std::vector<LONG> m_chambers;  // rows x columns flags
+  CDynArray<SHORT> m_chambers;  // rows x columns flags
   std::vector<Position> m_positions;
   LONG m_positionCount = 0;
   BOOL m_useExplicitPositions = FALSE;
