@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -119,6 +119,17 @@ TEST_F(FcsUi, TheCorrelationViewShowsItsDiagramsAsTold) {
   EXPECT_TRUE(view->GetStatusLine().IsEmpty()) << "a document without jobs";
 }
 
+// What pdfinfo says of a file (with its errors).
+std::string PdfInfo(const std::string& path) {
+  std::string output;
+  if (FILE* pipe = popen(("pdfinfo '" + path + "' 2>&1").c_str(), "r")) {
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    pclose(pipe);
+  }
+  return output;
+}
+
 TEST_F(FcsUi, SingleResultsArePrintedIntoOnePdfFile) {
   ASSERT_TRUE(data.AddDataSet(1, 1, 1, 1, 1));
   EXPECT_FALSE(windows.PrintElement(0, 0, 0)) << "no print run";
@@ -130,11 +141,11 @@ TEST_F(FcsUi, SingleResultsArePrintedIntoOnePdfFile) {
   ASSERT_TRUE(windows.PrintElement(0, -1, 0));
   ASSERT_TRUE(windows.EndPrint());
   EXPECT_FALSE(windows.IsPrinting());
-  std::ifstream pdf(Posix("C:\\Prints\\R1.pdf"), std::ios::binary);
-  ASSERT_TRUE(pdf.good());
-  std::string head(5, '\0');
-  pdf.read(head.data(), 5);
-  EXPECT_EQ(head, "%PDF-");
+  // A PDF reader finds one page per element printed.
+  const std::string info = PdfInfo(Posix("C:\\Prints\\R1.pdf"));
+  const size_t pages = info.find("Pages:");
+  ASSERT_NE(pages, std::string::npos) << info;
+  EXPECT_EQ(std::atoi(info.c_str() + pages + 6), 2) << info;
   EXPECT_FALSE(windows.EndPrint());
 }
 
