@@ -155,6 +155,65 @@ TEST_F(FcsSessionRootTest, TheControllerSessionIsMadeOnceAndAsksTheRootsOptions)
   controller->Release();
 }
 
+TEST_F(FcsSessionRootTest, AControllerRunFillsTheSharedBuffersOfAnOpenDocumentsDataSetInPlace) {
+  using yrel::fcs::testing::FcsControllerStandIn;
+  constexpr int P = 2, K = 1, R = 2, kCorrelations = 2, kChannels = 2, kSize = 24;
+  ASSERT_TRUE(Connect());
+  CFcsMeasureParameters* parameters = root->GetControllerSession()->GetMeasureParameters();
+  ASSERT_NE(parameters, nullptr);
+  ASSERT_TRUE(parameters->m_correlations.SetCount(kCorrelations));
+  for (int c = 0; c < kCorrelations; ++c) {
+    parameters->m_correlations.GetRecord(c)->CorrelationChannelA = c + 1;
+    parameters->m_correlations.GetRecord(c)->CorrelationChannelB = 0;
+  }
+  CFcsDocument* document = root->CreateDocument();
+  ASSERT_NE(document, nullptr);
+  ASSERT_TRUE(document->OpenWindow(0, FALSE));
+  IFcsData* data = document->GetData();
+  ASSERT_TRUE(data->AddDataSet(P, K, R, kCorrelations, kChannels));
+  ASSERT_TRUE(data->SetMeasureParameters(0, parameters));
+  ASSERT_TRUE(data->SetArraySizes(0, kSize, kSize, kSize, kSize));
+  // The buffers go to the controller by name, as a measurement hands them over.
+  CSafeString usage, values, axis, marks, sections;
+  ASSERT_TRUE(data->GetCountRateBufferNames(0, usage, values, axis, marks, sections));
+  EXPECT_NE(std::string(values).find("kqv"), std::string::npos) << static_cast<const char*>(values);
+  ASSERT_TRUE(parameters->SetCountRateBuffer(kChannels, K, P, R, kSize, axis, values, marks, usage, sections));
+  ASSERT_TRUE(data->GetCorrelationBufferNames(0, usage, values, axis, sections));
+  ASSERT_TRUE(parameters->SetCorrelationBuffer(kCorrelations, K, P, R, kSize, axis, values, usage, sections));
+  ASSERT_TRUE(parameters->StartMeasure());
+  IDispatch* controller = nullptr;
+  ASSERT_TRUE(root->GetController(&controller));
+  const yrel::fcs::CFcsControllerDriver driver(controller);
+  for (int element = 0; element < P * K * R; ++element) {
+    BOOL actualized = FALSE;
+    ASSERT_EQ(driver.CallBool(dispid::kDispActualizeBuffers, {}, actualized), S_OK);
+    ASSERT_TRUE(actualized);
+  }
+  controller->Release();
+  // The document reads every element the controller wrote, by global index.
+  for (int p = 0; p < P; ++p) {
+    for (int r = 0; r < R; ++r) {
+      for (int c = 0; c < kCorrelations; ++c) {
+        SCOPED_TRACE(testing::Message() << "p " << p << " r " << r << " c " << c);
+        const int g = p * K * kCorrelations + c;
+        double *trace = nullptr, *times = nullptr, *cuts = nullptr;
+        ASSERT_EQ(data->GetCountRate(g, r, c, &trace, &times, &cuts), kSize);
+        EXPECT_EQ(trace[5], FcsControllerStandIn::ExpectedCountRate(0, p, r, c, 5));
+        EXPECT_EQ(times[5], FcsControllerStandIn::ExpectedTime(5));
+        delete[] trace;
+        delete[] times;
+        delete[] cuts;
+        double *curve = nullptr, *lags = nullptr;
+        ASSERT_EQ(data->GetCorrelation(g, r, &curve, &lags), kSize);
+        EXPECT_EQ(curve[3], FcsControllerStandIn::ExpectedCorrelation(c, 3));
+        EXPECT_EQ(lags[3], FcsControllerStandIn::ExpectedLagTime(3));
+        delete[] curve;
+        delete[] lags;
+      }
+    }
+  }
+}
+
 TEST_F(FcsSessionRootTest, TheDocumentManagersCommandsAnswerFalseForNow) {
   CFcsDocument* document = root->CreateDocument();
   for (FcsRoutedCommand command : {kFcsCommandSave, kFcsCommandExport, kFcsCommandFit, kFcsCommandWriteToMethod,
