@@ -269,6 +269,61 @@ BOOL CFcsControllerSession::StopMeasureAndWait(DWORD timeoutMs) {
   return parameters && Guarded([&] { return parameters->StopMeasureAndWait(timeoutMs); });
 }
 
+// One parameters operation, FALSE without parameters or after a failed call.
+#define FCS_PASS_ON(call)                                      \
+  CFcsMeasureParameters* parameters = GetMeasureParameters(); \
+  return parameters && Guarded([&] { return parameters->call; })
+
+BOOL CFcsControllerSession::MoveToMeasurePosition(LONG position) { FCS_PASS_ON(MoveToMeasurePosition(position)); }
+
+BOOL CFcsControllerSession::GetCurrentStagePosition(double& x, double& y) {
+  FCS_PASS_ON(GetCurrentStagePosition(x, y));
+}
+
+BOOL CFcsControllerSession::MoveStageToPosition(double x, double y) { FCS_PASS_ON(MoveStageToPosition(x, y)); }
+
+BOOL CFcsControllerSession::UnlockStageDrives(BOOL unlock) { FCS_PASS_ON(UnlockStageDrives(unlock)); }
+
+BOOL CFcsControllerSession::IsStageBusy() { FCS_PASS_ON(IsStageBusy()); }
+
+BOOL CFcsControllerSession::GetCurrentFocusPosition(double& z) { FCS_PASS_ON(GetCurrentFocusPosition(z)); }
+
+BOOL CFcsControllerSession::MoveFocusToPosition(double z) { FCS_PASS_ON(MoveFocusToPosition(z)); }
+
+BOOL CFcsControllerSession::FocusToWorkPosition() { FCS_PASS_ON(FocusToWorkPosition()); }
+
+BOOL CFcsControllerSession::FocusToLoadPosition() { FCS_PASS_ON(FocusToLoadPosition()); }
+
+BOOL CFcsControllerSession::IsFocusBusy() { FCS_PASS_ON(IsFocusBusy()); }
+
+BOOL CFcsControllerSession::SwitchCameraMirror(LONG flag) {
+  if (flag & 0xFFFF) CheckTubusSlider();
+  FCS_PASS_ON(SwitchCameraMirror(flag));
+}
+
+BOOL CFcsControllerSession::DisableLight(BOOL disable) { FCS_PASS_ON(DisableLighting(disable)); }
+
+BOOL CFcsControllerSession::CheckStageInitialization() { FCS_PASS_ON(CheckStageAndFocusInitialization()); }
+
+#undef FCS_PASS_ON
+
+BOOL CFcsControllerSession::IsFocusInitialized() {
+  if (!IsConnected()) return FALSE;
+  BOOL initialized = FALSE;
+  return SUCCEEDED(CFcsControllerDriver(m_controller).CallBool(dispid::kDispIsFocusInitialized, {}, initialized)) &&
+         initialized;
+}
+
+CFcsSampleCarrier* CFcsControllerSession::GetSampleCarrier() {
+  CFcsMeasureParameters* parameters = GetMeasureParameters();
+  return parameters ? parameters->FindSampleCarrier() : nullptr;
+}
+
+IDispatch* CFcsControllerSession::GetMeasureParametersDispatch() {
+  CFcsMeasureParameters* parameters = GetMeasureParameters();
+  return parameters ? parameters->GetAutomationObject() : nullptr;
+}
+
 BOOL CFcsControllerSession::ResetDevice() {
   if (m_device) m_device->Reset();
   return TRUE;

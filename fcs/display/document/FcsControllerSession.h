@@ -38,6 +38,7 @@ class CCountRateDisplay;
 class CFcsDevice;
 class CFcsMeasureParameters;
 class CFcsMethodDatabase;
+class CFcsSampleCarrier;
 
 class CFcsControllerSession : public IFcsOptionQuery, public IFcsControllerLink {
  public:
@@ -89,6 +90,28 @@ class CFcsControllerSession : public IFcsOptionQuery, public IFcsControllerLink 
   BOOL StopMeasure();
   // Closes the count-rate display first.
   BOOL StopMeasureAndWait(DWORD timeoutMs);
+  BOOL MoveToMeasurePosition(LONG position);
+  // Stage positions in the controller's unit (metres).
+  BOOL GetCurrentStagePosition(double& x, double& y);
+  BOOL MoveStageToPosition(double x, double y);
+  BOOL UnlockStageDrives(BOOL unlock);
+  BOOL IsStageBusy();
+  BOOL GetCurrentFocusPosition(double& z);
+  BOOL MoveFocusToPosition(double z);
+  BOOL FocusToWorkPosition();
+  BOOL FocusToLoadPosition();
+  BOOL IsFocusBusy();
+  // A flag whose low word is not 0 switches the light path to FCS first.
+  BOOL SwitchCameraMirror(LONG flag);
+  BOOL DisableLight(BOOL disable);
+  // Stage and focus initialised, else the initialisation dialog.
+  BOOL CheckStageInitialization();
+  BOOL IsFocusInitialized();
+  // The current parameters' sample carrier, or null.
+  CFcsSampleCarrier* GetSampleCarrier();
+  // The current parameters' automation object with a reference for the
+  // caller (made on first use); null when that fails.
+  IDispatch* GetMeasureParametersDispatch();
   BOOL ResetDevice();
   BOOL IsWriteToMethodAllowed() const { return m_writeToMethodAllowed; }
   void SetWriteToMethodAllowed(LONG flag) { m_writeToMethodAllowed = (flag & 0xFFFF) != 0; }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,52 @@ TEST_F(ControllerSession, TheControllersMembersAreCalledDirectlyOnceConnected) {
   EXPECT_FALSE(session.IsWriteToMethodAllowed());
   session.SetWriteToMethodAllowed(1);
   EXPECT_TRUE(session.IsWriteToMethodAllowed());
+}
+
+TEST_F(ControllerSession, StageFocusAndLightMembersPassThroughTheParametersToTheController) {
+  CFcsControllerSession session;
+  IDispatch* program = ControlProgram();
+  ASSERT_TRUE(session.Connect(program));
+  program->Release();
+  double x = 0, y = 0, z = 0;
+  struct Case {
+    std::function<BOOL()> call;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {[&] { return session.MoveToMeasurePosition(3); }, {"MoveToMeasurePosition(3)"}},
+      {[&] { return session.MoveStageToPosition(0.001, 0.002); }, {"MoveStageToPosition(0.001,0.002)"}},
+      {[&] { return session.GetCurrentStagePosition(x, y); }, {"GetCurrentStagePosition()"}},
+      {[&] { return session.MoveFocusToPosition(5e-4); }, {"MoveFocusToPosition(0.0005)"}},
+      {[&] { return session.GetCurrentFocusPosition(z); }, {"GetCurrentFocusPosition()"}},
+      {[&] { return session.FocusToWorkPosition(); }, {"FocusToWorkPosition()"}},
+      {[&] { return session.FocusToLoadPosition(); }, {"FocusToLoadPosition()"}},
+      {[&] { return session.DisableLight(TRUE); }, {"DisableLighting(-1)"}},
+      // The low word asks for the FCS light path first.
+      {[&] { return session.SwitchCameraMirror(1); }, {"SetSystemState(2)", "GetSystemState()", "SwitchCameraMirror(1)"}},
+      {[&] { return session.SwitchCameraMirror(0x10000); }, {"SwitchCameraMirror(65536)"}},
+      {[&] { return session.CheckStageInitialization(); }, {"IsStageInitialized()", "IsFocusInitialized()"}},
+      {[&] { return session.IsFocusInitialized(); }, {"IsFocusInitialized()"}},
+  };
+  for (const Case& c : cases) {
+    standIn->ClearCalls();
+    EXPECT_TRUE(c.call()) << c.calls.back();
+    EXPECT_EQ(standIn->Calls(), c.calls);
+  }
+  EXPECT_DOUBLE_EQ(x, 0.001);
+  EXPECT_DOUBLE_EQ(y, 0.002);
+  EXPECT_DOUBLE_EQ(z, 5e-4);
+  IDispatch* face = session.GetMeasureParametersDispatch();
+  ASSERT_NE(face, nullptr);
+  EXPECT_EQ(face->Release(), 1u) << "the caller's reference, and the parameters' own";
+
+  // Not connected: the forwarded members report once each and fail.
+  session.Disconnect();
+  yrel::platform::TakeUiCalls();
+  EXPECT_FALSE(session.MoveStageToPosition(0, 0));
+  EXPECT_FALSE(session.IsFocusInitialized()) << "asks nobody";
+  const std::vector<std::string> boxes = BoxTexts();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("No connection to hardware !"), std::string::npos) << boxes[0];
 }
 
 TEST_F(ControllerSession, SwitchingAnActivePiezoOffMovesTheStageFirst) {
