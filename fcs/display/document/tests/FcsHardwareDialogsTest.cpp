@@ -1,21 +1,27 @@
 // The hardware dialogs of the controller session, run with scripted answers
 // over the stand-in controller: the light path wait, the drive
 // initialisation, saving a method, the collimator settings, the count-rate
-// display and the XYZ scan (cancelled, run, and stopped at the Z question).
+// display, the automatic pinhole adjustment and the XYZ scan (cancelled, run,
+// and stopped at the Z question).
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <sstream>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "dataserver/foundation/ProfileSettings.h"
 #include "fcs/display/document/FcsControllerSession.h"
 #include "fcs/display/methoddb/FcsMethodDatabase.h"
+#include "fcs/display/objects/FcsBeamPath.h"
 #include "fcs/display/objects/FcsControllerDriver.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
 #include "fcs/display/testing/FcsSessionFixture.h"
+#include "platform/base/ManualClock.h"
 #include "platform/dao/Dao.h"
 #include "platform/win/Dialogs.h"
 
@@ -203,6 +209,61 @@ TEST_F(HardwareDialogs, AZScanAboveTheFocusIsAskedForAndACancelStartsNothing) {
   EXPECT_NE(boxes[0].find("2000.000"), std::string::npos) << boxes[0];
   EXPECT_TRUE(ScanStart(standIn->Calls()).empty());
   EXPECT_TRUE(Called("SetCurrentStage(Stage)"));
+}
+
+TEST_F(HardwareDialogs, TheAdjustedPinholePositionsOfTheDetectorGoIntoTheBeamPathOnOk) {
+  CFcsBeamPath* path = session.GetMeasureParameters()->EnsureBeamPath();
+  ASSERT_NE(path, nullptr);
+  ASSERT_TRUE(path->SetEntryCount(2));
+  ASSERT_TRUE(path->SetPinholePositions(1, 10, 20, 30));
+  struct Case {
+    int result;
+    const char* typedX;
+    BOOL expected;
+    double x;
+  } cases[] = {{IDCANCEL, "99", FALSE, 10}, {IDOK, "12.5", TRUE, 12.5}};
+  for (const Case& c : cases) {
+    std::vector<std::string> shown;
+    yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+      yrel::platform::UiAnswer answer;
+      answer.result = c.result;
+      if (call.kind != yrel::platform::UiKind::Dialog) return answer;
+      for (int id : {1001, 1002, 1003}) {
+        char text[32] = {};
+        GetDlgItemTextA(call.window, id, text, sizeof text);
+        shown.push_back(text);
+      }
+      SetDlgItemTextA(call.window, 1001, c.typedX);
+      return answer;
+    });
+    EXPECT_EQ(session.StartPinholeAdjustDialog(1, "X", TRUE), c.expected) << c.result;
+    EXPECT_EQ(shown, (std::vector<std::string>{"10", "20", "30"})) << "the dialog starts at the detector's positions";
+    const FcsDetectorRecord* detector = path->m_detectors.GetRecord(1);
+    EXPECT_DOUBLE_EQ(detector->PinholePositionX, c.x);
+    EXPECT_DOUBLE_EQ(detector->PinholePositionY, 20);
+    EXPECT_DOUBLE_EQ(detector->PinholePositionZ, 30);
+  }
+  EXPECT_FALSE(session.StartPinholeAdjustDialog(1, nullptr, FALSE)) << "no axes";
+}
+
+TEST_F(HardwareDialogs, AnAdjustmentStillRunningAfterFiveSecondsOpensNoDialog) {
+  standIn->Answer(dispid::kDispIsPinholeAdjustRunning, CComVariant(true));
+  yrel::platform::ManualClock clock;
+  const uint64_t start = clock.Now();
+  std::atomic<bool> done{false};
+  std::thread ticker([&] {
+    while (!done)
+      if (clock.WaitForTimedWaiters(1, std::chrono::milliseconds(20))) clock.Advance(100);
+  });
+  const BOOL adjusted = session.StartPinholeAdjustDialog(0, "XYZ", FALSE);
+  done = true;
+  ticker.join();
+  EXPECT_FALSE(adjusted);
+  EXPECT_GE(clock.Now() - start, 5000u);
+  const std::vector<std::string> calls = standIn->Calls();
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "IsPinholeAdjustRunning()"), 51) << "every 100 ms";
+  for (const auto& call : yrel::platform::TakeUiCalls())
+    EXPECT_NE(call.kind, yrel::platform::UiKind::Dialog) << call.text;
 }
 
 }  // namespace
