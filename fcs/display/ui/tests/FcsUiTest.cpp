@@ -18,6 +18,7 @@
 #include "fcs/display/objects/FcsMeasureParameters.h"
 #include "fcs/display/testing/FcsUiCalls.h"
 #include "fcs/display/ui/ExportFcsDialog.h"
+#include "fcs/display/ui/FcsJobStatus.h"
 #include "fcs/display/ui/FcsTextExtent.h"
 #include "fcs/display/ui/FcsView.h"
 #include "fcs/display/ui/FcsViewManager.h"
@@ -129,6 +130,58 @@ std::string PdfInfo(const std::string& path) {
     pclose(pipe);
   }
   return output;
+}
+
+// A job as the views see it, and a document that hands it out.
+class ShownJob : public IFcsJobStatus {
+ public:
+  int GetStatusTextId() const override { return IDS_FCS_SAVING_FILES; }
+  double GetProgress() const override { return progress; }
+  BOOL GetFreeStatusText(CSafeString& text) const override { return text.Assign(free.c_str()); }
+  BOOL IsDone() const override { return FALSE; }
+  BOOL IsViewPolling() const override { return TRUE; }
+  double progress = 0;
+  std::string free;
+};
+
+class DocumentWithJob : public PlainDocument, public IFcsJobSource {
+ public:
+  IFcsJobStatus* AcquireFirstJobStatus() override {
+    ++acquired;
+    return job;
+  }
+  void ReleaseJobStatus(IFcsJobStatus*) override { ++released; }
+  IFcsJobStatus* job = nullptr;
+  int acquired = 0, released = 0;
+};
+
+TEST_F(FcsUi, TheViewTimerShowsTheFirstJobsTextsAndProgress) {
+  DocumentWithJob withJob;
+  ShownJob job;
+  withJob.job = &job;
+  CFcsViewManager jobWindows;
+  jobWindows.Attach(&withJob, &data);
+  ASSERT_TRUE(jobWindows.CreateDisplayFrame(kFcsViewCorrelation, CFcsViewManager::kHostFrame));
+  CFcsView* view = jobWindows.GetFirstView();
+  ASSERT_NE(view, nullptr);
+  struct Case {
+    double progress;
+    const char* free;
+    const char* shown;
+  } cases[] = {{0.0, "", "Saving Files 0 %"}, {0.5, "12 s left", "Saving Files 12 s left 50 %"}, {1.0, "", "Saving Files 100 %"}};
+  const int acquiredBefore = withJob.acquired, releasedBefore = withJob.released;
+  for (const Case& c : cases) {
+    job.progress = c.progress;
+    job.free = c.free;
+    SendMessageA(view->GetSafeHwnd(), WM_TIMER, kFcsViewTimer, 0);
+    EXPECT_EQ(std::string(view->GetStatusLine()), c.shown);
+  }
+  EXPECT_EQ(withJob.acquired - acquiredBefore, 3);
+  EXPECT_EQ(withJob.released - releasedBefore, 3) << "every look gives the job back";
+  withJob.job = nullptr;
+  SendMessageA(view->GetSafeHwnd(), WM_TIMER, kFcsViewTimer, 0);
+  EXPECT_TRUE(view->GetStatusLine().IsEmpty()) << "no job, no line";
+  jobWindows.DestroyWindows();
 }
 
 TEST_F(FcsUi, SingleResultsArePrintedIntoOnePdfFile) {
