@@ -20,6 +20,7 @@
 #include "dataserver/formats/ClipboardRecordBlock.h"
 #include "dataserver/foundation/Render3dProperties.h"
 #include "dataserver/topography/Pseudo3dRenderer.h"
+#include "dataserver/topography/ValueAxis.h"
 #include "dataserver/views/print/SurfaceArchive.h"
 #include "dataserver/formats/ExportSettings.h"
 #include "dataserver/formats/GifFileFormat.h"
@@ -486,6 +487,36 @@ void ClipboardBlocks() {
   SeedBlock("clipboard_block", "three_kinds", block);
 }
 
+// The stored settings of pseudo-3D surfaces: the defaults, and a profile
+// view with its axes, a palette and cursors.
+void SurfaceSettings() {
+  auto store = [](const char* name, CPseudo3dRenderer& renderer) {
+    CParameterArchive archive;
+    archive.StartWriting();
+    renderer.Serialize(archive);
+    DWORD length = 0;
+    BYTE* bytes = archive.CopyBuffer(&length);
+    if (bytes) Seed("surface_settings", name, bytes, length);
+    std::free(bytes);
+  };
+  CPseudo3dRenderer plain;
+  store("defaults", plain);
+  CPseudo3dRenderer profiles;
+  profiles.SetXAxis(new CValueAxis);
+  profiles.SetYAxis(new CValueAxis);
+  profiles.SetZAxis(new CValueAxis);
+  profiles.GetZAxis()->SetTitle(3861u);
+  profiles.SetModePaletteProfiles();
+  profiles.SetRainbowPalette();
+  profiles.SetFillLevel(0.3);
+  profiles.SetCursor(0, TRUE, 5);
+  profiles.SetCursor(2, TRUE, 100);
+  profiles.SetTipAngle(TRUE, 50);
+  profiles.SetTurnAngle(TRUE, 135);
+  profiles.m_gridStepX = profiles.m_gridStepY = 3;
+  store("palette_profiles", profiles);
+}
+
 // A block for a print sheet: a surface, a picture with a print size and a table.
 void PrintSheetBlocks() {
   CClipboardRecordBlock block;
@@ -798,6 +829,7 @@ int main(int argc, char** argv) {
   AviFiles();
   ClipboardBlocks();
   PrintSheetBlocks();
+  SurfaceSettings();
   RawSeriesFiles();
   LeiIndexes();
   CompressedStreams();

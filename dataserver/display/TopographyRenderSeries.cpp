@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <new>
+#include <vector>
 
 #include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/foundation/MessageReporter.h"
@@ -74,16 +75,6 @@ class FrameInterpolation {
   const CTopographySeries& series_;
   double position_;
 };
-
-int RendererMode(int style) {
-  switch (style) {
-    case 1304: return CPseudo3dRenderer::kModeGrid;
-    case 1305: return CPseudo3dRenderer::kModeProfile;
-    case 1306: return CPseudo3dRenderer::kModeThree;
-    case 1307: return CPseudo3dRenderer::kModeLit;
-    default: return CPseudo3dRenderer::kModeFilled;
-  }
-}
 
 CLengthAxis* MakeAxis(UINT title, double minimum, double maximum, double resolution) {
   auto* axis = new CLengthAxis;
@@ -214,45 +205,64 @@ int RenderSeriesFrame(CImageDataStore* result, int frameIndex, const CTopography
 
   const CTypedArray<WORD>& map = series->m_heightMap;
   const int lines = map.GetDimension(0), samples = map.GetDimension(1);
+  // The 12-bit height levels as the renderer's 8-bit heights (16 levels each).
+  std::vector<BYTE> plane;
+  const auto* rows = static_cast<const WORD* const*>(map.GetAccessRoot());
+  try {
+    plane.resize(static_cast<size_t>(std::max(lines, 0)) * static_cast<size_t>(std::max(samples, 0)));
+  } catch (const std::bad_alloc&) {
+    plane.clear();
+  }
+  if (rows && !plane.empty())
+    for (int y = 0; y < lines; ++y)
+      for (int x = 0; x < samples; ++x)
+        plane[static_cast<size_t>(y) * samples + x] = static_cast<BYTE>(std::min<int>(rows[y][x], 4095) >> 4);
   CPseudo3dRenderer renderer;
   renderer.SetZAxis(MakeZAxis(series->m_voxelZ));
-  renderer.SetZScale(16 * series->m_voxelZ);
+  renderer.SetZUnitFactor(16 * series->m_voxelZ);
   renderer.SetYAxis(MakeAxis(4097, 0, lines * series->m_voxelY, 0.01 * series->m_voxelY));
-  renderer.SetYScale(series->m_voxelY);
+  renderer.SetYUnitFactor(series->m_voxelY);
   renderer.SetXAxis(MakeAxis(4096, 0, samples * series->m_voxelX, 0.01 * series->m_voxelX));
-  renderer.SetXScale(series->m_voxelX);
-  renderer.SetRotation(frame->rotation);
-  renderer.SetTilt(frame->tilt);
-  renderer.SetHeight(frame->height);
-  renderer.m_gridX = renderer.m_gridY = series->m_grid;
-  for (int i = 0; i < 3; ++i) renderer.m_switches[i] = series->m_switches[i];
-  switch (RendererMode(series->m_displayStyle)) {
-    case CPseudo3dRenderer::kModeGrid: renderer.SetGridDisplay(); break;
-    case CPseudo3dRenderer::kModeProfile: renderer.SetProfileDisplay(); break;
-    case CPseudo3dRenderer::kModeThree: renderer.SetModeThreeDisplay(); break;
-    case CPseudo3dRenderer::kModeLit: renderer.SetLitDisplay(); break;
-    default: renderer.SetFilledDisplay(); break;
-  }
-  if (series->m_palette.size() == 768) renderer.SetPalette(series->m_palette.data(), 768);
-
-  const auto* rows = static_cast<const WORD* const*>(map.GetAccessRoot());
-  BOOL drawn = FALSE;
-  if (renderer.GetDisplayMode() == CPseudo3dRenderer::kModeLit) {
-    COpenGlLibrary library;
-    if (library.Load()) {
-      renderer.SetLighting(SurfaceLighting{frame, &library});
-      drawn = renderer.Render(memory, rect, rows, samples, lines);
+  renderer.SetXUnitFactor(series->m_voxelX);
+  renderer.SetTurnAngle(FALSE, frame->rotation);
+  renderer.SetTipAngle(FALSE, frame->tilt);
+  renderer.SetHeightPercent(frame->height);
+  renderer.m_gridStepX = renderer.m_gridStepY = series->m_grid;
+  renderer.m_showXYAxes = series->m_switches[0];
+  renderer.m_showZAxis = series->m_switches[1];
+  renderer.m_showFrame = series->m_switches[2];
+  renderer.SetSurfaceMode(CPseudo3dRenderer::ModeOfCommand(static_cast<UINT>(series->m_displayStyle)));
+  if (series->m_palette.size() == 768) {
+    // Red, green, blue triples into the renderer's blue, green and red planes.
+    BYTE planes[CPseudo3dRenderer::kPaletteBytes];
+    for (int i = 0; i < 256; ++i) {
+      planes[i] = series->m_palette[3 * i + 2];
+      planes[256 + i] = series->m_palette[3 * i + 1];
+      planes[512 + i] = series->m_palette[3 * i];
     }
+    renderer.SetPalette(planes);
+  }
+
+  const RECT data{0, 0, samples, lines};
+  BOOL drawn = FALSE;
+  if (plane.empty()) {
+    drawn = FALSE;
+  } else if (renderer.GetSurfaceMode() == CPseudo3dRenderer::eSurfaceOpenGl) {
+    COpenGlLibrary library;
+    if (library.Load())
+      drawn = renderer.RenderLit(memory, rect, data, plane.data(), samples, lines, samples,
+                                 SurfaceLighting{frame, &library});
   } else {
-    renderer.SetFillColor(series->m_background);
+    renderer.SetBackgroundColor(series->m_background);
     if (IsDarkColor(series->m_background)) {
       renderer.SetPenColor(0xCFCFCF);
-      renderer.SetBackgroundPair(0x7F7F7F, 0x3F3F3F);
+      renderer.SetSurfaceColors(0x7F7F7F, 0x3F3F3F);
     } else {
       renderer.SetPenColor(RGB(0, 0, 0));
-      renderer.SetBackgroundPair(0, 0xCFCFCF);
+      renderer.SetSurfaceColors(0, 0xCFCFCF);
     }
-    drawn = renderer.Render(memory, rect, rows, samples, lines);
+    RECT target = rect;
+    drawn = renderer.Render(memory, &target, data, plane.data(), samples, lines, samples, -1, -1, -1, FALSE);
   }
 
   if (drawn) {

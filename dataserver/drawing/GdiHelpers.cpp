@@ -96,6 +96,10 @@ BOOL DrawLineColor(HDC hdc, int x1, int y1, int x2, int y2, int width, COLORREF 
   return ok;
 }
 
+BOOL DrawLineSegment(HDC hdc, int x1, int y1, int x2, int y2) {
+  return MoveToEx(hdc, x1, y1, nullptr) && LineTo(hdc, x2, y2);
+}
+
 BOOL DrawEllipse(HDC hdc, const RECT& rect, COLORREF penColor, int penWidth, COLORREF fillColor) {
   HPEN pen = CreatePen(PS_SOLID, penWidth, penColor);
   HBRUSH brush = fillColor == kNoColor ? nullptr : CreateSolidBrush(fillColor);

@@ -21,6 +21,11 @@ bool IsMetafileDC(HDC hdc);
 // The rectangle the text needs with the format (measuring is always added),
 // from an empty one; TRUE when a height was computed.
 BOOL MeasureTextRect(HDC hdc, const char* text, int length, RECT* out, UINT format);
+// The text's natural size at (0, 0) in *rect (emptied first), measured with
+// DrawTextA and the format plus DT_CALCRECT; a metafile's text is measured
+// on the screen in the metafile's font. FALSE for a null rectangle or text
+// or when measuring fails.
+BOOL DrawTextCalc(HDC hdc, const char* text, RECT* rect, UINT format);
 // (0, 0, width, height) of the text in the window's context (the screen for
 // null), with the named font, else the window's own.
 BOOL MeasureTextInWindow(const char* text, CWnd* window, RECT* out, const char* fontName, int fontSize);
@@ -49,6 +54,8 @@ BOOL FillRectFast(HDC hdc, const RECT& rect, COLORREF color);
 BOOL FillRectBrush(HDC hdc, const RECT& rect, COLORREF color);
 BOOL FrameRectColor(HDC hdc, const RECT& rect, COLORREF color);
 BOOL DrawLineColor(HDC hdc, int x1, int y1, int x2, int y2, int width, COLORREF color);
+// From (x1, y1) to (x2, y2), the end pixel left out, with the selected pen.
+BOOL DrawLineSegment(HDC hdc, int x1, int y1, int x2, int y2);
 BOOL DrawEllipse(HDC hdc, const RECT& rect, COLORREF penColor, int penWidth, COLORREF fillColor);
 BOOL FillRectAroundInner(HDC hdc, const RECT& inner, const RECT& outer, COLORREF color);
 BOOL IsDarkColor(COLORREF color);

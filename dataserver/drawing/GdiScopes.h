@@ -1,6 +1,6 @@
 #pragma once
 // Scoped device contexts of the drawing helpers: each gives back what it
-// took on every path. Internal to the foundation's drawing code.
+// took on every path. Used by the drawing code and the diagrams.
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/WinGdi.h"
 

@@ -35,6 +35,14 @@ BOOL MeasureTextRect(HDC hdc, const char* text, int length, RECT* out, UINT form
   return MeasureOnDevice(hdc, text, length, out, format) > 0;
 }
 
+BOOL DrawTextCalc(HDC hdc, const char* text, RECT* rect, UINT format) {
+  if (!rect || !text) {
+    if (rect) *rect = RECT{0, 0, 0, 0};
+    return FALSE;
+  }
+  return MeasureOnDevice(hdc, text, -1, rect, format) > 0;
+}
+
 BOOL MeasureTextInWindow(const char* text, CWnd* window, RECT* out, const char* fontName, int fontSize) {
   if (!out) return FALSE;
   HWND hwnd = nullptr;

@@ -47,17 +47,20 @@ int DrawnColour(CChannelColorTable* colours, int channel) {
   return colours ? colours->GetChannelColor(channel) : RGB(255, 255, 255);
 }
 
-// A curve; with `xs` its points lie at those x values.
+// A curve; with `xs` its points lie at those x values, else at the indices.
 void AddCurve(CDiagram& diagram, const double* values, int count, int colour, const double* xs = nullptr) {
-  if (xs) {
-    auto* positions = new CDiagramSeries;
-    diagram.AddXSeries(positions);
-    positions->SetDoubleValues(xs, count);
-  }
+  auto* positions = new CDiagramSeries;
+  if (xs)
+    positions->SetDoubleValues(xs, count, TRUE);
+  else
+    positions->SetComputed(0, 1, count);
+  positions->SetVisible(TRUE);
+  if (!diagram.AddXSeries(positions, TRUE)) delete positions;
   auto* series = new CDiagramSeries;
-  diagram.AddYSeries(series);
-  series->SetDoubleValues(values, count);
+  series->SetDoubleValues(values, count, TRUE);
   series->SetSimpleStyle(RGB(GetRValue(colour) / 2, GetGValue(colour) / 2, GetBValue(colour) / 2));
+  series->SetVisible(TRUE);
+  if (!diagram.AddYSeries(series, TRUE)) delete series;
 }
 
 // Line 0 of plane 0 at time 0 of every drawn channel over the samples.
@@ -133,7 +136,9 @@ HBITMAP DrawPlotPreview(const RECT& rect, CImageDataStore& store) {
   const CImageGeometry g = store.GetGeometry();
   if (g.m_nSamples == 0 || g.m_nChannels == 0) return nullptr;
   CDiagram diagram;
-  diagram.SetColors(RGB(0xD0, 0xD0, 0xD0), RGB(207, 207, 207), RGB(0, 0, 0));
+  diagram.SetBackground(TRUE, RGB(0xD0, 0xD0, 0xD0));
+  diagram.SetGrid(TRUE, RGB(207, 207, 207), 1, PS_SOLID);
+  diagram.SetForegroundColor(RGB(0, 0, 0));
   CChannelColorTable* colours = nullptr;
   store.GetChannelColorTable(&colours);
   const bool built = store.GetImageKind() == kMeanOfRegions ? BuildRegionDiagram(diagram, store, colours)
@@ -150,7 +155,8 @@ HBITMAP DrawPlotPreview(const RECT& rect, CImageDataStore& store) {
     return nullptr;
   }
   HGDIOBJ old = SelectObject(dc, bitmap);
-  const BOOL drawn = diagram.Draw(dc, r);
+  RECT area = r;
+  const BOOL drawn = diagram.Draw(dc, &area, TRUE);
   SelectObject(dc, old);
   DeleteDC(dc);
   if (drawn) return bitmap;

@@ -23,6 +23,11 @@ int SolveCyclicTridiagonal(int n, double* w1, double* w2, double* a, double* b, 
 double* CalcCubicSpline(int n, const CDoublePoint* points);
 // With n - 1 parameter intervals (each > 0).
 double* CalcWeightedCubicSpline(int n, const CDoublePoint* points, const double* intervals);
+// The interpolating spline of the diagrams under its other name: the same
+// chain, n points followed by their n - 1 parameter intervals.
+inline double* CalcBezierSpline(int n, const CDoublePoint* points, const double* intervals) {
+  return CalcWeightedCubicSpline(n, points, intervals);
+}
 // A closed chain through n >= 3 points (n segments, ending at the first point).
 double* CalcClosedCubicSpline(int n, const CDoublePoint* points);
 

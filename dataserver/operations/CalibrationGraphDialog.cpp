@@ -49,16 +49,21 @@ void CCalibrationGraphDialog::BuildDiagram(const CIonConcentrationParameters& se
       xLow = std::min(xLow, q.concentration), xHigh = std::max(xHigh, q.concentration);
       yLow = std::min(yLow, q.value), yHigh = std::max(yHigh, q.value);
     }
+  // A few ticks: the window is small.
   auto* x = new CDiagramAxis;
-  x->SetTitle("Concentration");
+  x->SetTitleText("Concentration");
+  x->SetTickCount(4);
   x->SetRange(xLow, xHigh);
   auto* y = new CDiagramAxis;
-  y->SetTitle(set.IsRatiometric() ? "Ratio" : "Intensity");
+  y->SetTitleText(set.IsRatiometric() ? "Ratio" : "Intensity");
+  y->SetTickCount(4);
   y->SetRange(yLow, yHigh > yLow ? yHigh : yLow + 1);
   diagram->SetXAxis(x);
   diagram->SetYAxis(y);
   // Frame and labels in greys, so that black is the fitted curve's alone.
-  diagram->SetColors(kBackground, RGB(128, 128, 128), RGB(64, 64, 64));
+  diagram->SetBackground(TRUE, kBackground);
+  diagram->SetGrid(TRUE, RGB(128, 128, 128), 1, PS_SOLID);
+  diagram->SetForegroundColor(RGB(64, 64, 64));
   // The fit first, the measured values (red) over it.
   struct Series {
     const std::vector<CalibrationCurvePoint>* values;
@@ -69,11 +74,13 @@ void CCalibrationGraphDialog::BuildDiagram(const CIonConcentrationParameters& se
     for (const CalibrationCurvePoint& q : *s.values) xs.push_back(q.concentration), ys.push_back(q.value);
     auto* xSeries = new CDiagramSeries;
     auto* ySeries = new CDiagramSeries;
-    xSeries->SetDoubleValues(xs.data(), static_cast<int>(xs.size()));
-    ySeries->SetDoubleValues(ys.data(), static_cast<int>(ys.size()));
+    xSeries->SetDoubleValues(xs.data(), static_cast<int>(xs.size()), TRUE);
+    ySeries->SetDoubleValues(ys.data(), static_cast<int>(ys.size()), TRUE);
     ySeries->SetSimpleStyle(s.colour);
-    diagram->AddXSeries(xSeries);
-    diagram->AddYSeries(ySeries);
+    xSeries->SetVisible(TRUE);
+    ySeries->SetVisible(TRUE);
+    if (!diagram->AddXSeries(xSeries, TRUE)) delete xSeries;
+    if (!diagram->AddYSeries(ySeries, TRUE)) delete ySeries;
   }
   m_diagram = std::move(diagram);
 }
@@ -95,7 +102,7 @@ void CCalibrationGraphDialog::DrawCurveArea(HDC dc, const RECT& area) const {
   Draw3dFrame(dc, frame, TRUE);
   ::InflateRect(&frame, -1, -1);
   if (m_diagram) {
-    m_diagram->DrawBuffered(dc, frame);
+    m_diagram->DrawBuffered(dc, frame, TRUE);
   } else {
     HBRUSH face = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
     FillRect(dc, &frame, face);

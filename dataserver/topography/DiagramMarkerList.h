@@ -1,16 +1,16 @@
 #pragma once
-// CDiagramMarkerList: the event markers of a time diagram (time in seconds
-// from the start, colour, description), kept sorted by time; the diagram
-// draws them in its marker band and describes those near a point.
+// CDiagramMarkerList: the x markers of a diagram (an upright stroke at an x
+// position in the x axis's data units, its colour and a description), kept
+// sorted by position; markers of equal position keep their order.
 //
-// Owner: the diagram that embeds it; the drawing thread only.
+// Owner: the diagram that embeds it. Drawing thread only.
 #include <string>
 #include <vector>
 
 #include "platform/base/WinTypes.h"
 
 struct DiagramMarker {
-  double time = 0;  // seconds
+  double x = 0;
   COLORREF colour = 0;
   std::string text;
 };
@@ -18,12 +18,10 @@ struct DiagramMarker {
 class CDiagramMarkerList {
  public:
   void RemoveAll() { m_markers.clear(); }
-  // After the markers of the same time; FALSE when memory runs out.
-  BOOL Add(double time, COLORREF colour, const char* text);
+  // Before the first marker further right; FALSE when memory runs out.
+  BOOL Add(double x, COLORREF colour, const char* text);
   int GetCount() const { return static_cast<int>(m_markers.size()); }
   const DiagramMarker& GetAt(int i) const { return m_markers[static_cast<size_t>(i)]; }
-  // "%*.*lf s : %s" of marker i with the width and decimals.
-  std::string Describe(int i, int width, int decimals) const;
 
  private:
   std::vector<DiagramMarker> m_markers;

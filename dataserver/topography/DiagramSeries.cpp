@@ -1,33 +1,169 @@
 #include "dataserver/topography/DiagramSeries.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <new>
 
+#include "dataserver/foundation/MessageReporter.h"
+
+namespace {
+
 template <class T>
-BOOL CDiagramSeries::Copy(const T* values, int count) {
-  if (count < 0 || (count && !values)) return FALSE;
-  try {
-    m_values.assign(values, values + count);
-  } catch (const std::bad_alloc&) {
-    return FALSE;
-  }
+double Stored(const void* values, int index) {
+  return static_cast<double>(static_cast<const T*>(values)[index]);
+}
+
+}  // namespace
+
+void CDiagramSeries::FreeData() {
+  if (m_ownsData) ::operator delete(m_values);
+  m_values = nullptr;
+  m_ownsData = FALSE;
+  m_capacity = 0;
+}
+
+BOOL CDiagramSeries::SetComputed(double start, double step, int count) {
+  FreeData();
+  m_source = nullptr;
+  m_start = start, m_step = step;
+  SetWindow(count);
   return TRUE;
 }
 
-BOOL CDiagramSeries::SetComputed(double (*fn)(int, void*), void* context, int count) {
-  if (!fn || count < 0) return FALSE;
-  try {
-    m_values.resize(count);
-  } catch (const std::bad_alloc&) {
+template <class T>
+BOOL CDiagramSeries::Store(const T* values, int count, int type, BOOL silent) {
+  FreeData();
+  m_source = nullptr;
+  const size_t n = count > 0 ? static_cast<size_t>(count) : 0;
+  void* block = ::operator new(n ? n * sizeof(T) : 1, std::nothrow);
+  if (!block) {
+    SetWindow(0);
+    ReportMessage(SilentIf(kMsgLowOnMemory, silent));
     return FALSE;
   }
-  for (int i = 0; i < count; ++i) m_values[i] = fn(i, context);
+  if (n && values) std::memcpy(block, values, n * sizeof(T));
+  m_values = block;
+  m_ownsData = TRUE;
+  m_dataType = type;
+  m_capacity = static_cast<int>(n);
+  SetWindow(static_cast<int>(n));
   return TRUE;
 }
 
-BOOL CDiagramSeries::SetIntValues(const int* values, int count) { return Copy(values, count); }
-BOOL CDiagramSeries::SetByteValues(const BYTE* values, int count) { return Copy(values, count); }
-BOOL CDiagramSeries::SetDoubleValues(const double* values, int count) { return Copy(values, count); }
+BOOL CDiagramSeries::SetByteValues(const BYTE* values, int count, BOOL silent) {
+  return Store(values, count, kBytes, silent);
+}
 
-void CDiagramSeries::SetStyle(int penStyle, int width, COLORREF colour) {
-  m_penStyle = penStyle, m_width = width < 1 ? 1 : width, m_colour = colour;
+BOOL CDiagramSeries::SetIntValues(const int* values, int count, BOOL silent) {
+  return Store(values, count, kIntegers, silent);
+}
+
+BOOL CDiagramSeries::SetDoubleValues(const double* values, int count, BOOL silent) {
+  const int n = count > 0 ? count : 0;
+  if (!(m_ownsData && m_dataType == kDoubles && m_values && m_capacity >= n)) {
+    FreeData();
+    void* block = ::operator new((static_cast<size_t>(n) + 100) * sizeof(double), std::nothrow);
+    if (!block) {
+      m_source = nullptr;
+      SetWindow(0);
+      ReportMessage(SilentIf(kMsgLowOnMemory, silent));
+      return FALSE;
+    }
+    m_values = block;
+    m_ownsData = TRUE;
+    m_capacity = n + 100;
+  }
+  if (n && values) std::memmove(m_values, values, static_cast<size_t>(n) * sizeof(double));
+  m_source = nullptr;
+  m_dataType = kDoubles;
+  SetWindow(n);
+  return TRUE;
+}
+
+BOOL CDiagramSeries::SetDataSource(CDiagramDataSource* source, int count) {
+  FreeData();
+  m_source = source;
+  m_dataType = kDoubles;
+  SetWindow(count);
+  return TRUE;
+}
+
+void CDiagramSeries::SetStyle(int symbol, COLORREF colour, COLORREF fillColour, int penWidth, int penStyle,
+                              BOOL lineShown) {
+  m_symbol = symbol, m_colour = colour, m_fillColour = fillColour;
+  m_penWidth = penWidth, m_penStyle = penStyle, m_lineShown = lineShown ? TRUE : FALSE;
+}
+
+void CDiagramSeries::SetSimpleStyle(COLORREF colour, int penWidth, int penStyle) {
+  SetStyle(kNoSymbol, colour, 0, penWidth, penStyle, TRUE);
+}
+
+void CDiagramSeries::SetPlusStyle(COLORREF colour, int penWidth, BOOL lineShown) {
+  SetStyle(kPlus, colour, 0, penWidth, PS_SOLID, lineShown);
+}
+
+void CDiagramSeries::SetBarStyle(COLORREF colour, COLORREF fillColour, int penWidth, BOOL lineShown) {
+  SetStyle(kBar, colour, fillColour, penWidth, PS_SOLID, lineShown);
+}
+
+double CDiagramSeries::GetValue(int index) const {
+  if (m_source) return m_source->GetValue(index);
+  if (!m_values) return m_start + m_step * index;
+  switch (m_dataType) {
+    case kBytes: return Stored<BYTE>(m_values, index);
+    case kIntegers: return Stored<int>(m_values, index);
+    default: return Stored<double>(m_values, index);
+  }
+}
+
+double CDiagramSeries::GetMinimum() const {
+  if (m_source) return m_source->GetMinimum();
+  if (IsComputed()) return std::min(GetValue(m_first), GetValue(m_last));
+  if (m_last - m_first < 1) return 0;
+  double low = GetValue(m_first);
+  for (int i = m_first + 1; i <= m_last; ++i) low = std::min(low, GetValue(i));
+  return low;
+}
+
+double CDiagramSeries::GetMaximum() const {
+  if (m_source) return m_source->GetMaximum();
+  if (IsComputed()) return std::max(GetValue(m_first), GetValue(m_last));
+  if (m_last - m_first < 1) return 0;
+  double high = GetValue(m_first);
+  for (int i = m_first + 1; i <= m_last; ++i) high = std::max(high, GetValue(i));
+  return high;
+}
+
+int CDiagramSeries::FindNearestIndex(double x) const {
+  if (m_source) return 0;
+  if (IsComputed()) {
+    if (std::fabs(m_step) < 1e-10) return m_first;
+    const double at = std::floor((x - m_start) / m_step + 0.5);
+    return at < m_first ? m_first : at > m_last ? m_last : static_cast<int>(at);
+  }
+  int nearest = m_first;
+  double distance = 0;
+  for (int i = m_first; i <= m_last; ++i) {
+    const double d = std::fabs(GetValue(i) - x);
+    if (i == m_first || d < distance) nearest = i, distance = d;
+  }
+  return nearest;
+}
+
+int CDiagramSeries::FindIndexAtOrAbove(double x) const {
+  if (m_source) return 0;
+  if (IsComputed()) {
+    if (std::fabs(m_step) < 1e-10) return m_first;
+    const double at = std::trunc((x - m_start) / m_step);
+    return at < m_first ? m_first : at > m_last ? m_last : static_cast<int>(at);
+  }
+  for (int i = m_first; i <= m_last; ++i)
+    if (GetValue(i) >= x) return i;
+  return 0;
+}
+
+int CDiagramSeries::GetScaledPenWidth() const {
+  if (m_lineScale >= 0) return std::max(1, static_cast<int>(m_lineScale * m_penWidth));
+  return m_penWidth;
 }

@@ -1,34 +1,92 @@
 #pragma once
-// CDiagramSeries: one curve of a diagram: its values (computed, or copied
-// from integers, bytes or doubles) and how it is drawn.
-// Owned by the diagram it is added to; used on the drawing thread.
-#include <vector>
-
+// CDiagramSeries: the x or y values of one curve of a diagram and how it is
+// drawn. A series is computed (value i = start + step × i), stored (a
+// buffer of bytes, 32-bit integers or doubles that it owns) or sourced
+// (values from a CDiagramDataSource it does not own). The window
+// [m_first, m_last] is what is drawn and searched; every fill sets it to
+// the whole series, users may narrow it.
+//
+// Owner: the diagram it is added to. Drawing thread only.
+#include "dataserver/topography/DiagramDataSource.h"
 #include "platform/win/gdi/WinGdi.h"
 
 class CDiagramSeries {
  public:
-  // count values of fn(i, context), i = 0..count-1.
-  BOOL SetComputed(double (*fn)(int index, void* context), void* context, int count);
-  BOOL SetIntValues(const int* values, int count);
-  BOOL SetByteValues(const BYTE* values, int count);
-  BOOL SetDoubleValues(const double* values, int count);
-  // Pen style (PS_SOLID, PS_DOT, ...), width in pixels and colour.
-  void SetStyle(int penStyle, int width, COLORREF colour);
-  // A solid one-pixel line.
-  void SetSimpleStyle(COLORREF colour) { SetStyle(PS_SOLID, 1, colour); }
+  enum DataType { kBytes = 0, kIntegers = 1, kDoubles = 2 };
+  // Symbols 0 to 9 (pixel, cross, plus, square, bar, star, triangle up,
+  // triangle down, I, H); any other value draws none.
+  enum Symbol { kPixel = 0, kCross, kPlus, kSquare, kBar, kStar, kTriangleUp, kTriangleDown, kIShape, kHShape,
+                kNoSymbol };
 
-  const std::vector<double>& Values() const { return m_values; }
-  int PenStyle() const { return m_penStyle; }
-  int Width() const { return m_width; }
-  COLORREF Colour() const { return m_colour; }
+  CDiagramSeries() = default;
+  ~CDiagramSeries() { FreeData(); }
+  CDiagramSeries(const CDiagramSeries&) = delete;
+  CDiagramSeries& operator=(const CDiagramSeries&) = delete;
+
+  BOOL SetComputed(double start, double step, int count);
+  // Copies; "System is low on memory." (silent when asked) and FALSE when
+  // memory runs out, the series then unchanged but without its old buffer.
+  BOOL SetByteValues(const BYTE* values, int count, BOOL silent);
+  BOOL SetIntValues(const int* values, int count, BOOL silent);
+  // Reuses an owned double buffer that is large enough; else count + 100.
+  BOOL SetDoubleValues(const double* values, int count, BOOL silent);
+  BOOL SetDataSource(CDiagramDataSource* source, int count);
+
+  void SetVisible(BOOL visible) { m_visible = visible ? TRUE : FALSE; }
+  void SetStyle(int symbol, COLORREF colour, COLORREF fillColour, int penWidth, int penStyle, BOOL lineShown);
+  void SetSimpleStyle(COLORREF colour, int penWidth = 1, int penStyle = PS_SOLID);
+  void SetPlusStyle(COLORREF colour, int penWidth, BOOL lineShown);
+  void SetBarStyle(COLORREF colour, COLORREF fillColour, int penWidth, BOOL lineShown);
+  void SetLineScale(double scale) { m_lineScale = scale; }
+
+  // No bounds check: callers stay inside the window.
+  double GetValue(int index) const;
+  double GetMinimum() const;
+  double GetMaximum() const;
+  int FindNearestIndex(double x) const;
+  // The first index whose value is at least x; 0 when there is none.
+  int FindIndexAtOrAbove(double x) const;
+  BOOL IsComputed() const { return !m_values && !m_source; }
+  int GetScaledPenWidth() const;
+
+  BOOL IsVisible() const { return m_visible; }
+  BOOL OwnsData() const { return m_ownsData; }
+  int GetSymbol() const { return m_symbol; }
+  int GetDataType() const { return m_dataType; }
+  int GetPenStyle() const { return m_penStyle; }
+  int GetPenWidth() const { return m_penWidth; }
+  COLORREF GetColor() const { return m_colour; }
+  COLORREF GetFillColor() const { return m_fillColour; }
+  BOOL IsLineShown() const { return m_lineShown; }
+  int GetCount() const { return m_count; }
+  int GetCapacity() const { return m_capacity; }
+  double GetStart() const { return m_start; }
+  double GetStep() const { return m_step; }
+  CDiagramDataSource* GetDataSource() const { return m_source; }
+  const void* GetData() const { return m_values; }
+
+  // Set by the users directly.
+  BOOL m_smooth = FALSE;
+  int m_first = 0, m_last = -1;
 
  private:
+  void FreeData();
+  void SetWindow(int count) { m_count = count, m_first = 0, m_last = count - 1; }
   template <class T>
-  BOOL Copy(const T* values, int count);
+  BOOL Store(const T* values, int count, int type, BOOL silent);
 
-  std::vector<double> m_values;
+  BOOL m_visible = FALSE;
+  BOOL m_ownsData = FALSE;
+  int m_symbol = kNoSymbol;
+  int m_dataType = kIntegers;
   int m_penStyle = PS_SOLID;
-  int m_width = 1;
-  COLORREF m_colour = RGB(0, 0, 0);
+  int m_penWidth = 1;
+  COLORREF m_colour = 0, m_fillColour = 0;
+  BOOL m_lineShown = FALSE;
+  int m_count = 0;
+  int m_capacity = 0;
+  double m_start = 0, m_step = 0;
+  void* m_values = nullptr;
+  CDiagramDataSource* m_source = nullptr;
+  double m_lineScale = -1.0;
 };

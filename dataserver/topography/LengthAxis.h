@@ -1,9 +1,11 @@
 #pragma once
-// CLengthAxis: an axis of lengths: values in metres, shown in micrometres.
+// CLengthAxis: lengths in metres shown in micrometres ("µm").
 #include "dataserver/topography/DiagramAxis.h"
 
 class CLengthAxis : public CDiagramAxis {
- protected:
-  double UnitFactor() const override { return 1e6; }
-  const char* UnitSuffix() const override { return " \xC2\xB5m"; }
+ public:
+  CLengthAxis() {
+    SetUnit(0, 1e6, 4219, 4220);
+    m_resolution = 2e-6;
+  }
 };

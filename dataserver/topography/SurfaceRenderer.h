@@ -1,7 +1,8 @@
 #pragma once
-// ISurfaceRenderer: the seam through which the pseudo-3D renderer's surface
-// is drawn. The surface drawing of the topography views installs one
-// process-wide; without one, CPseudo3dRenderer::Render fails.
+// ISurfaceRenderer: the seam through which the pseudo-3D renderer's lit
+// surface (mode 4, drawn with the OpenGL functions) is drawn; modes 0 to 3
+// are drawn by CPseudo3dRenderer itself. One may be installed process-wide;
+// without one CPseudo3dRenderer::RenderLit fails.
 //
 // Installed from the main thread while nothing renders; called on the
 // rendering thread.
@@ -11,7 +12,7 @@ class CPseudo3dRenderer;
 class COpenGlLibrary;
 struct CRender3dPropertiesEx;
 
-// What the lit-surface path (mode 4) is drawn with.
+// What the lit surface is drawn with.
 struct SurfaceLighting {
   const CRender3dPropertiesEx* settings = nullptr;  // the frame's render settings
   const COpenGlLibrary* library = nullptr;          // loaded
@@ -20,10 +21,10 @@ struct SurfaceLighting {
 class ISurfaceRenderer {
  public:
   virtual ~ISurfaceRenderer() = default;
-  // Draws heights[line][sample] (width samples, height lines) as the
-  // renderer's settings say; lighting is given in mode 4 only.
-  virtual BOOL DrawSurface(const CPseudo3dRenderer& renderer, HDC dc, const RECT& rect, const WORD* const* heights,
-                           int width, int height, const SurfaceLighting* lighting) = 0;
+  // The renderer's settings drawn lit over the samples (as for Render).
+  virtual BOOL DrawSurface(CPseudo3dRenderer& renderer, HDC dc, const RECT& rect, const RECT& dataRect,
+                           const BYTE* samples, int width, int height, int stride,
+                           const SurfaceLighting& lighting) = 0;
 };
 
 // Installs the renderer (null removes it); returns the previous one.

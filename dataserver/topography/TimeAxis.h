@@ -1,8 +1,11 @@
 #pragma once
-// CTimeAxis: an axis of times, in seconds.
+// CTimeAxis: times in seconds ("seconds", "s"), resolution 1 ms.
 #include "dataserver/topography/DiagramAxis.h"
 
 class CTimeAxis : public CDiagramAxis {
- protected:
-  const char* UnitSuffix() const override { return " s"; }
+ public:
+  CTimeAxis() {
+    SetUnit(0, 1.0, 4228, 4229);
+    m_resolution = 0.001;
+  }
 };

@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "dataserver/drawing/testing/DibCanvas.h"
 #include "dataserver/foundation/OpenGlLibrary.h"
 #include "dataserver/foundation/testing/ReportingFixture.h"
 #include "dataserver/image/ImageDataStore.h"
+#include "dataserver/topography/Pseudo3dRenderer.h"
 #include "dataserver/topography/TopographySeries.h"
 #include "dataserver/topography/testing/FakeSurfaceRenderer.h"
 
@@ -135,113 +139,128 @@ TEST(TopographySeries, FramesInterpolateWithUnwrappedRotationsClampsAndColourCom
   EXPECT_EQ(frame.tilt, 77) << "without the view switch the base settings stay";
 }
 
+namespace {
+
+// The pixels of plane `plane` of the result as colours.
+std::vector<COLORREF> Picture(CImageDataStore* store, int plane) {
+  const CImageGeometry g = store->GetGeometry();
+  std::vector<COLORREF> pixels;
+  for (int y = 0; y < static_cast<int>(g.m_nLines); ++y) {
+    const std::vector<int> r = Line(store, 0, plane, y), gr = Line(store, 1, plane, y), b = Line(store, 2, plane, y);
+    for (size_t x = 0; x < r.size(); ++x) pixels.push_back(RGB(r[x], gr[x], b[x]));
+  }
+  return pixels;
+}
+
+int Count(const std::vector<COLORREF>& pixels, COLORREF colour) {
+  return static_cast<int>(std::count(pixels.begin(), pixels.end(), colour));
+}
+
+// A frame size the axes and labels fit into.
+void Enlarge(CTopographySeries& series) { series.m_frameWidth = 400, series.m_frameHeight = 300; }
+
+// A peak in the middle of the 5 x 4 height map.
+void Peak(CTopographySeries& series) {
+  auto** rows = static_cast<WORD**>(series.m_heightMap.GetAccessRoot());
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 5; ++x) rows[y][x] = static_cast<WORD>(4095 - 900 * (std::abs(x - 2) + std::abs(y - 2)));
+}
+
+}  // namespace
+
 TEST(TopographySeries, EachFrameFillsItsPlaneRedGreenBlueWithTheRenderersPicture) {
   struct Case {
     const char* name;
     COLORREF background;
-    int style, mode;
-    COLORREF pen, pair0, pair1;
-  } cases[] = {{"light background, filled", RGB(200, 200, 200), 1303, 0, RGB(0, 0, 0), 0, 0xCFCFCF},
-               {"dark background, profile", RGB(20, 40, 128), 1305, 1, 0xCFCFCF, 0x7F7F7F, 0x3F3F3F},
-               {"grid", RGB(255, 255, 255), 1304, 2, RGB(0, 0, 0), 0, 0xCFCFCF}};
+    int style;
+    COLORREF pen, surface;  // the axes' colour, and one the surface is drawn with
+  } cases[] = {{"light background, filled", RGB(200, 200, 200), 1303, RGB(0, 0, 0), RGB(1, 2, 3)},
+               {"dark background, profile", RGB(20, 40, 128), 1305, 0xCFCFCF, 0x3F3F3F},
+               {"grid", RGB(255, 255, 255), 1304, RGB(0, 0, 0), 0xCFCFCF},
+               {"palette profiles", RGB(255, 255, 255), 1306, RGB(0, 0, 0), RGB(1, 2, 3)}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FakeSurfaceRenderer surface;
     CTopographySeries series;
     MakeSeries(series, 3, {Key(20, 10, 20), Key(60, 50, 60)});
+    Enlarge(series);
+    Peak(series);
     series.m_background = c.background;
     series.m_displayStyle = c.style;
-    series.m_palette.assign(768, 1);
-    series.m_grid = 4;
+    // Every palette entry red 1, green 2, blue 3.
+    series.m_palette.clear();
+    for (int i = 0; i < 256; ++i) series.m_palette.insert(series.m_palette.end(), {1, 2, 3});
+    series.m_grid = 1;
     auto result = MakeResult(series);
     StopAfter progress(1000);
     progress.SetScale(0.5, TRUE);
     ASSERT_EQ(RenderTopographySeries(result.get(), &series, &progress), 1);
     EXPECT_EQ(progress.m_currentItem, 2);
-    EXPECT_DOUBLE_EQ(progress.GetProgress(), 0.5 * 3 * (8 * 6 * 3));
-    ASSERT_EQ(surface.calls.size(), 3u);
-    const double tilts[3] = {20, 40, 60}, rotations[3] = {10, 30, 50}, heights[3] = {20, 40, 60};
+    EXPECT_DOUBLE_EQ(progress.GetProgress(), 0.5 * 3 * (400 * 300 * 3));
+    std::vector<COLORREF> frames[3];
     for (int i = 0; i < 3; ++i) {
-      const SurfaceCall& call = surface.calls[i];
-      EXPECT_NEAR(call.tilt, tilts[i], 1e-9);
-      EXPECT_EQ(call.mode, c.mode);
-      EXPECT_EQ(call.pen, c.pen);
-      EXPECT_EQ(call.fill, c.background);
-      EXPECT_EQ(call.background[0], c.pair0);
-      EXPECT_EQ(call.background[1], c.pair1);
-      const COLORREF colour = FakeSurfaceRenderer::PatternOf(tilts[i], rotations[i], heights[i] * 0.01);
-      for (int y : {0, 5}) {
-        EXPECT_EQ(Line(result.get(), 0, i, y), std::vector<int>(8, GetRValue(colour))) << "plane " << i;
-        EXPECT_EQ(Line(result.get(), 1, i, y), std::vector<int>(8, GetGValue(colour))) << "plane " << i;
-        EXPECT_EQ(Line(result.get(), 2, i, y), std::vector<int>(8, GetBValue(colour))) << "plane " << i;
-      }
+      frames[i] = Picture(result.get(), i);
+      EXPECT_EQ(frames[i][0], c.background) << "plane " << i << ": the background, red, green and blue in order";
+      EXPECT_GT(Count(frames[i], c.pen), 20) << "plane " << i << ": the axes and labels";
+      EXPECT_GT(Count(frames[i], c.surface), 20) << "plane " << i << ": the surface";
     }
-    const SurfaceCall& call = surface.calls[0];
-    EXPECT_EQ(call.axisTitle[0], "x");
-    EXPECT_EQ(call.axisTitle[1], "y");
-    EXPECT_EQ(call.axisTitle[2], "z");
-    EXPECT_DOUBLE_EQ(call.scale[0], 2e-7);
-    EXPECT_DOUBLE_EQ(call.scale[1], 3e-7);
-    EXPECT_DOUBLE_EQ(call.scale[2], 16 * 5e-8);
-    EXPECT_DOUBLE_EQ(call.axisMaximum[1], 4 * 3e-7) << "lines x y voxel";
-    EXPECT_DOUBLE_EQ(call.axisMaximum[0], 5 * 2e-7) << "samples x x voxel";
-    EXPECT_DOUBLE_EQ(call.axisResolution[0], 0.01 * 2e-7);
-    EXPECT_DOUBLE_EQ(call.axisResolution[2], 5e-8);
-    EXPECT_EQ(call.gridX, 4);
-    EXPECT_EQ(call.gridY, 4);
-    EXPECT_EQ(call.paletteSize, 768u);
-    EXPECT_EQ(call.width, 5);
-    EXPECT_EQ(call.height_, 4);
-    EXPECT_EQ(call.firstHeight, 321);
+    EXPECT_NE(frames[0], frames[1]) << "the view moves from frame to frame";
+    EXPECT_NE(frames[1], frames[2]);
   }
 }
 
 TEST(TopographySeries, TheImageRowsAreTheBitmapsRowsFromTheTop) {
-  // A renderer that paints only the top pixel row shows in line 0 of the result.
-  class TopRow final : public ISurfaceRenderer {
-   public:
-    TopRow() : previous_(SetSurfaceRenderer(this)) {}
-    ~TopRow() override { SetSurfaceRenderer(previous_); }
-    BOOL DrawSurface(const CPseudo3dRenderer&, HDC dc, const RECT& rect, const WORD* const*, int, int,
-                     const SurfaceLighting*) override {
-      for (int x = rect.left; x < rect.right; ++x) SetPixel(dc, x, rect.top, RGB(9, 99, 199));
-      return TRUE;
-    }
-
-   private:
-    ISurfaceRenderer* previous_;
-  } top;
   CTopographySeries series;
-  MakeSeries(series, 1, {Key(20, 0, 20)});
+  MakeSeries(series, 1, {Key(35, 25, 60)});
+  Enlarge(series);
+  Peak(series);
   series.m_background = RGB(1, 2, 3);
+  series.m_displayStyle = 1304;
+  for (int& on : series.m_switches) on = 0;
   auto result = MakeResult(series);
   ASSERT_EQ(RenderTopographySeries(result.get(), &series, nullptr), 1);
-  EXPECT_EQ(Line(result.get(), 0, 0, 0), std::vector<int>(8, 9));
-  EXPECT_EQ(Line(result.get(), 2, 0, 0), std::vector<int>(8, 199));
-  EXPECT_EQ(Line(result.get(), 0, 0, 1), std::vector<int>(8, 1)) << "the background below";
-  EXPECT_EQ(Line(result.get(), 2, 0, 5), std::vector<int>(8, 3));
+  // The same surface drawn top-down by the renderer itself.
+  CPseudo3dRenderer renderer;
+  renderer.SetTipAngle(TRUE, 35);
+  renderer.SetTurnAngle(TRUE, 25);
+  renderer.SetHeightPercent(60);
+  renderer.m_gridStepX = renderer.m_gridStepY = series.m_grid;
+  renderer.m_showXYAxes = renderer.m_showZAxis = renderer.m_showFrame = FALSE;
+  renderer.SetModeGrid();
+  renderer.SetBackgroundColor(RGB(1, 2, 3));
+  renderer.SetSurfaceColors(0x7F7F7F, 0x3F3F3F);  // a dark background
+  std::vector<BYTE> plane;
+  auto** rows = static_cast<WORD**>(series.m_heightMap.GetAccessRoot());
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 5; ++x) plane.push_back(static_cast<BYTE>(rows[y][x] >> 4));
+  DibCanvas canvas(400, 300, 24);
+  RECT target{0, 0, 400, 300};
+  ASSERT_TRUE(renderer.Render(canvas.Dc(), &target, RECT{0, 0, 5, 4}, plane.data(), 5, 4, 5, -1, -1, -1, FALSE));
+  const std::vector<COLORREF> picture = Picture(result.get(), 0);
+  int differing = 0;
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 400; ++x) differing += picture[static_cast<size_t>(y) * 400 + x] != canvas.At(x, y);
+  EXPECT_EQ(differing, 0) << "line y of the result is row y of the picture";
+  EXPECT_GT(Count(picture, 0x3F3F3F), 100) << "the cells are drawn";
 }
 
 TEST(TopographySeries, AStopEndsTheSeriesAndAFailedFrameFailsItKeepingTheFramesDone) {
   struct Case {
     const char* name;
-    bool install;
-    int failAt, stopAfter, result, framesDrawn;
-  } cases[] = {{"stop after the first frame", true, -1, 1, -1, 1},
-               {"the second frame fails", true, 1, 1000, -2, 1},
-               {"no surface renderer", false, -1, 1000, -2, 0}};
+    int width, stopAfter, result, framesDrawn;
+  } cases[] = {{"stop after the first frame", 400, 1, -1, 1},
+               {"a frame too small for its axes", 8, 1000, -2, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::unique_ptr<FakeSurfaceRenderer> surface;
-    if (c.install) surface = std::make_unique<FakeSurfaceRenderer>(), surface->failAtCall = c.failAt;
     CTopographySeries series;
     MakeSeries(series, 3, {Key(20, 10, 20), Key(60, 50, 60)});
+    Enlarge(series);
+    series.m_frameWidth = c.width;
+    series.m_background = RGB(9, 9, 9);
     auto result = MakeResult(series);
     StopAfter progress(c.stopAfter);
     EXPECT_EQ(RenderTopographySeries(result.get(), &series, &progress), c.result);
-    const int red = GetRValue(FakeSurfaceRenderer::PatternOf(20, 10, 0.2));
-    EXPECT_EQ(Line(result.get(), 0, 0, 0), std::vector<int>(8, c.framesDrawn ? red : 0));
-    EXPECT_EQ(Line(result.get(), 0, 1, 0), std::vector<int>(8, 0)) << "the second frame is not stored";
+    EXPECT_EQ(Picture(result.get(), 0)[0], c.framesDrawn ? RGB(9, 9, 9) : RGB(0, 0, 0));
+    EXPECT_EQ(Picture(result.get(), 1)[0], RGB(0, 0, 0)) << "the second frame is not stored";
   }
 }
 
@@ -250,20 +269,27 @@ TEST(TopographySeries, TheLitSurfaceNeedsTheGraphicsLibrary) {
   CTopographySeries series;
   CRender3dPropertiesEx key = Key(30, 0, 30);
   key.lightDiffuseIntensity = 0.7;
-  MakeSeries(series, 1, {key});
+  MakeSeries(series, 2, {key});
   series.m_base.lightDiffuseIntensity = 0.7;
   series.m_displayStyle = 1307;
   auto result = MakeResult(series);
   COpenGlLibrary probe;
   const bool available = probe.Load() != FALSE;
   probe.Unload();
+  surface.failAtCall = 1;
   const int outcome = RenderTopographySeries(result.get(), &series, nullptr);
   if (available) {
-    ASSERT_EQ(outcome, 1);
-    ASSERT_EQ(surface.calls.size(), 1u);
+    EXPECT_EQ(outcome, -2) << "the second frame fails";
+    ASSERT_EQ(surface.calls.size(), 2u);
     EXPECT_TRUE(surface.calls[0].lit);
     EXPECT_EQ(surface.calls[0].mode, 4);
     EXPECT_DOUBLE_EQ(surface.calls[0].lighting.lightDiffuseIntensity, 0.7) << "the frame's settings light it";
+    EXPECT_EQ(surface.calls[0].width, 5);
+    EXPECT_EQ(surface.calls[0].height, 4);
+    EXPECT_EQ(surface.calls[0].firstSample, 321 >> 4) << "the 12-bit levels as 8-bit heights";
+    EXPECT_DOUBLE_EQ(surface.calls[0].unitFactor[2], 16 * 5e-8);
+    EXPECT_DOUBLE_EQ(surface.calls[0].unitFactor[0], 2e-7);
+    EXPECT_EQ(Line(result.get(), 0, 0, 0)[0], GetRValue(FakeSurfaceRenderer::PatternOf(30, 0, 30)));
   } else {
     EXPECT_EQ(outcome, -2) << "without the library the frame fails";
     EXPECT_TRUE(surface.calls.empty());

@@ -1,7 +1,7 @@
 #pragma once
-// Test canvas: a 32-bit top-down DIB section, white at first, read back by
-// pixel; a memory context is made for it on request (a bitmap is selected
-// into one context at a time, so FreeDc lets other code select it).
+// Test canvas: a 32-bit (or 24-bit) top-down DIB section, white at first,
+// read back by pixel; a memory context is made for it on request (a bitmap
+// is selected into one context at a time, so FreeDc lets other code select it).
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -11,9 +11,11 @@
 
 class DibCanvas {
  public:
-  DibCanvas(int width, int height) : width_(width), height_(height) {
+  DibCanvas(int width, int height, int bits = 32)
+      : width_(width), height_(height), bytes_(bits == 24 ? 3 : 4), stride_((width * bytes_ + 3) & ~3) {
     BITMAPINFO info{};
-    info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), width, -height, 1, static_cast<WORD>(8 * bytes_),
+                                      BI_RGB, 0, 0, 0, 0, 0};
     bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
     Fill(RGB(255, 255, 255));
   }
@@ -37,12 +39,27 @@ class DibCanvas {
     dc_ = nullptr;
   }
 
+  int Width() const { return width_; }
+  int Height() const { return height_; }
   COLORREF At(int x, int y) const {
-    uint32_t p = Pixels()[y * width_ + x];
-    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+    const uint8_t* p = Byte(x, y);
+    return RGB(p[2], p[1], p[0]);
   }
-  void Set(int x, int y, COLORREF c) { Pixels()[y * width_ + x] = Pack(c); }
-  void Fill(COLORREF c) { std::fill(Pixels(), Pixels() + width_ * height_, Pack(c)); }
+  void Set(int x, int y, COLORREF c) {
+    uint8_t* p = Byte(x, y);
+    p[0] = GetBValue(c), p[1] = GetGValue(c), p[2] = GetRValue(c);
+  }
+  void Fill(COLORREF c) {
+    for (int y = 0; y < height_; ++y)
+      for (int x = 0; x < width_; ++x) Set(x, y, c);
+  }
+  // The number of pixels of the rectangle that have the colour.
+  int Count(int left, int top, int right, int bottom, COLORREF color) const {
+    int n = 0;
+    for (int y = std::max(top, 0); y < std::min(bottom, height_); ++y)
+      for (int x = std::max(left, 0); x < std::min(right, width_); ++x) n += At(x, y) == color;
+    return n;
+  }
   // Whether any pixel of the rectangle has the colour.
   bool Holds(int left, int top, int right, int bottom, COLORREF color) const {
     for (int y = top; y < bottom; ++y)
@@ -55,8 +72,9 @@ class DibCanvas {
   std::pair<int, int> InkRows() const { return Ink(false); }
 
  private:
-  static uint32_t Pack(COLORREF c) { return (c & 0xFF) << 16 | (c & 0xFF00) | ((c >> 16) & 0xFF); }
-  uint32_t* Pixels() const { return static_cast<uint32_t*>(bits_); }
+  uint8_t* Byte(int x, int y) const {
+    return static_cast<uint8_t*>(bits_) + static_cast<size_t>(y) * stride_ + static_cast<size_t>(x) * bytes_;
+  }
   std::pair<int, int> Ink(bool columns) const {
     int first = INT_MAX, last = -1;
     for (int y = 0; y < height_; ++y)
@@ -69,6 +87,7 @@ class DibCanvas {
   }
 
   int width_, height_;
+  int bytes_, stride_;
   void* bits_ = nullptr;
   HBITMAP bitmap_ = nullptr;
   HDC dc_ = nullptr;

@@ -70,6 +70,17 @@ TEST(GdiText, MeasuringGivesTheSameRectangleOnScreenMetafileAndThroughTheDrawing
   old = SelectObject(metafile, font);
   RECT onMetafile{};
   ASSERT_TRUE(MeasureTextRect(metafile, "Two\nlines", -1, &onMetafile, 0));
+  RECT calculated{50, 60, 70, 80};
+  ASSERT_TRUE(DrawTextCalc(metafile, "Two\nlines", &calculated, 0));
+  EXPECT_EQ(calculated.left, 0) << "moved to (0, 0)";
+  EXPECT_EQ(calculated.top, 0);
+  EXPECT_EQ(calculated.right, onMetafile.right);
+  EXPECT_EQ(calculated.bottom, onMetafile.bottom);
+  ASSERT_TRUE(DrawTextCalc(metafile, "Two\nlines", &calculated, DT_SINGLELINE));
+  EXPECT_LT(calculated.bottom, onMetafile.bottom) << "the format is kept";
+  EXPECT_FALSE(DrawTextCalc(metafile, nullptr, &calculated, 0));
+  EXPECT_TRUE(::IsRectEmpty(&calculated));
+  EXPECT_FALSE(DrawTextCalc(metafile, "text", nullptr, 0));
   SelectObject(metafile, old);
   DeleteEnhMetaFile(CloseEnhMetaFile(metafile));
 

@@ -247,7 +247,7 @@ TEST_F(IonConcentrationDialogTest, TheCurveWindowShowsRedPointsAndABlackFitAndFo
   ASSERT_TRUE(curve.IsOpen());
   ASSERT_NE(curve.GetDiagram(), nullptr);
   EXPECT_STREQ(curve.GetDiagram()->GetYAxis()->GetTitle(), "Intensity");
-  EXPECT_DOUBLE_EQ(curve.GetDiagram()->GetYAxis()->GetMaximum(), 40);
+  EXPECT_DOUBLE_EQ(curve.GetDiagram()->GetYAxis()->GetFullMaximum(), 40);
   // Drawn into a DIB section: frame, background, red points and a black curve.
   const int width = 240, height = 160;
   BITMAPINFO info{};

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "dataserver/drawing/GdiHelpers.h"
-#include "dataserver/foundation/SafeString.h"
 #include "dataserver/foundation/Splines.h"
 #include "dataserver/toolbars/tools/SpectralDcvParameters.h"
 #include "platform/win/WinUser.h"
@@ -12,11 +11,6 @@ namespace {
 
 constexpr int kSplineSteps = 8;  // samples per interval
 constexpr UINT kWavelengthTitle = 3827, kNanometres = 4227, kIntensityTitle = 3861;
-
-class WavelengthAxis final : public CDiagramAxis {
- protected:
-  double UnitFactor() const override { return 1e9; }
-};
 
 bool Qualifies(const SpectralDcvChannel& c) { return c.enabled && !c.intensities.empty() && !c.wavelengths.empty(); }
 
@@ -76,15 +70,17 @@ std::unique_ptr<CDiagram> BuildUnmixingDiagram(const CSpectralDcvParameters& set
   }
   if (!any) return nullptr;
   auto diagram = std::make_unique<CDiagram>();
-  diagram->SetColors(RGB(207, 207, 207), RGB(0, 0, 0), RGB(0, 0, 0));
-  auto* x = new WavelengthAxis;
-  CSafeString title, unit, text;
-  title.LoadString(kWavelengthTitle);
-  unit.LoadString(kNanometres);
-  text.Format("%s (%s)", static_cast<const char*>(title), static_cast<const char*>(unit));
-  x->SetTitle(static_cast<const char*>(text));
-  x->SetRange(lowest, highest);
+  diagram->SetBackground(TRUE, RGB(207, 207, 207));
+  diagram->SetGrid(TRUE, RGB(0, 0, 0), 1, PS_SOLID);
+  diagram->SetForegroundColor(RGB(0, 0, 0));
+  // Wavelengths in metres, shown in nanometres.
+  auto* x = new CDiagramAxis;
+  x->SetUnitFactor(0, 1e9);
+  x->SetUnitTextId(0, kNanometres);
+  x->SetAlternateUnitTextId(0, kNanometres);
+  x->SetTitle(kWavelengthTitle);
   x->m_resolution = 1e-10;
+  x->SetRange(lowest, highest);
   auto* y = new CDiagramAxis;
   y->SetTitle(kIntensityTitle);
   y->SetRange(0.0, 1.0);
@@ -93,23 +89,25 @@ std::unique_ptr<CDiagram> BuildUnmixingDiagram(const CSpectralDcvParameters& set
   for (const UnmixingCurve& curve : UnmixingCurves(set, spline)) {
     auto* xs = new CDiagramSeries;
     auto* ys = new CDiagramSeries;
-    xs->SetDoubleValues(curve.x.data(), static_cast<int>(curve.x.size()));
-    ys->SetDoubleValues(curve.y.data(), static_cast<int>(curve.y.size()));
+    xs->SetDoubleValues(curve.x.data(), static_cast<int>(curve.x.size()), TRUE);
+    ys->SetDoubleValues(curve.y.data(), static_cast<int>(curve.y.size()), TRUE);
     ys->SetSimpleStyle(curve.color);
-    diagram->AddXSeries(xs);
-    diagram->AddYSeries(ys);
+    xs->SetVisible(TRUE);
+    ys->SetVisible(TRUE);
+    if (!diagram->AddXSeries(xs, TRUE)) delete xs;
+    if (!diagram->AddYSeries(ys, TRUE)) delete ys;
   }
   return diagram;
 }
 
-void DrawUnmixingArea(HDC dc, const RECT& rect, const CDiagram* diagram) {
+void DrawUnmixingArea(HDC dc, const RECT& rect, CDiagram* diagram) {
   RECT inside = rect;
   for (int frame = 0; frame < 2; ++frame) {
     Draw3dFrame(dc, inside, TRUE);
     ::InflateRect(&inside, -1, -1);
   }
   if (diagram)
-    diagram->Draw(dc, inside);
+    diagram->Draw(dc, &inside, TRUE);
   else
     FillRectFast(dc, inside, ::GetSysColor(COLOR_BTNFACE));
 }

@@ -23,4 +23,4 @@ std::vector<UnmixingCurve> UnmixingCurves(const CSpectralDcvParameters& set, BOO
 // Null when no channel qualifies.
 std::unique_ptr<CDiagram> BuildUnmixingDiagram(const CSpectralDcvParameters& set, BOOL spline);
 // Two sunken one-pixel frames around the diagram, or around the button face without one.
-void DrawUnmixingArea(HDC dc, const RECT& rect, const CDiagram* diagram);
+void DrawUnmixingArea(HDC dc, const RECT& rect, CDiagram* diagram);

@@ -1,8 +1,8 @@
 #pragma once
-// Test double of the surface drawing of the topography views: records the
-// settings of every surface it is asked to draw and fills the rectangle with
-// a colour made of them (red = tilt, green = rotation, blue = height x 100,
-// each rounded to a byte, modulo 256), so that frames can be told apart.
+// Test double of the lit surface (mode 4): records the settings of every
+// surface it is asked to draw and fills the rectangle with a colour made of
+// them (red = tip angle, green = turn angle, blue = height percent, each
+// rounded to a byte, modulo 256), so that frames can be told apart.
 // Installs itself for its life. Any call can be made to fail.
 #include <string>
 #include <vector>
@@ -12,15 +12,15 @@
 
 struct SurfaceCall {
   int mode = -1;
-  double tilt = 0, rotation = 0, height = 0;
-  double scale[3] = {0, 0, 0};
-  double axisMinimum[3] = {0, 0, 0}, axisMaximum[3] = {0, 0, 0}, axisResolution[3] = {0, 0, 0};
+  double tilt = 0, rotation = 0, heightPercent = 0;
+  double unitFactor[3] = {0, 0, 0};
   std::string axisTitle[3];
-  COLORREF fill = 0, pen = 0, background[2] = {0, 0};
-  int gridX = 0, gridY = 0, switches[3] = {0, 0, 0};
-  size_t paletteSize = 0;
-  int width = 0, height_ = 0;  // the height map's samples and lines
-  WORD firstHeight = 0;
+  COLORREF background = 0, pen = 0, line = 0, fill = 0;
+  int gridX = 0, gridY = 0;
+  BOOL showXYAxes = FALSE, showZAxis = FALSE, showFrame = FALSE;
+  int width = 0, height = 0, stride = 0;  // the plane's samples, lines and row length
+  RECT dataRect{};
+  BYTE firstSample = 0;
   bool lit = false;
   CRender3dPropertiesEx lighting;  // when lit
 };
@@ -32,10 +32,10 @@ class FakeSurfaceRenderer final : public ISurfaceRenderer {
   FakeSurfaceRenderer(const FakeSurfaceRenderer&) = delete;
   FakeSurfaceRenderer& operator=(const FakeSurfaceRenderer&) = delete;
 
-  BOOL DrawSurface(const CPseudo3dRenderer& renderer, HDC dc, const RECT& rect, const WORD* const* heights, int width,
-                   int height, const SurfaceLighting* lighting) override;
+  BOOL DrawSurface(CPseudo3dRenderer& renderer, HDC dc, const RECT& rect, const RECT& dataRect, const BYTE* samples,
+                   int width, int height, int stride, const SurfaceLighting& lighting) override;
   // The colour a surface of these settings is filled with.
-  static COLORREF PatternOf(double tilt, double rotation, double storedHeight);
+  static COLORREF PatternOf(double tilt, double rotation, double heightPercent);
 
   std::vector<SurfaceCall> calls;
   int failAtCall = -1;  // this call (0-based) fails

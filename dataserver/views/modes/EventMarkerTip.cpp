@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dataserver/drawing/GdiHelpers.h"
+#include "dataserver/foundation/TextBuffer.h"
 #include "dataserver/document/RecordingViewOptions.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/RecordingTimeLine.h"
@@ -174,7 +175,9 @@ BOOL CEventMarkerTip::UpdateImageTip(CWnd* wnd, CImageDataStore* store, CRecordi
 BOOL CEventMarkerTip::UpdateDiagramTip(CWnd* wnd, const CDiagram* diagram, UINT mouseFlags, int x, int y) {
   if (!diagram || !wnd) return FALSE;
   if (mouseFlags & MK_LBUTTON) return TRUE;
-  const std::string text = diagram->GetMarkerText(x, y, 10, 3);
+  char* tip = diagram->GetMarkerToolTip(x, y, 10, 3);
+  const std::string text = tip ? tip : "";
+  StrFree(&tip);
   if (text.empty()) {
     CloseTip();
     return TRUE;
@@ -182,9 +185,9 @@ BOOL CEventMarkerTip::UpdateDiagramTip(CWnd* wnd, const CDiagram* diagram, UINT 
   return ShowTip(wnd, text, x, y, FALSE);
 }
 
-BOOL CEventMarkerTip::FillDiagramMarkers(CDiagramMarkerList* list, CImageDataStore* store) {
-  if (!list || !store) return FALSE;
-  list->RemoveAll();
+BOOL CEventMarkerTip::FillDiagramMarkers(CDiagram* diagram, CImageDataStore* store) {
+  if (!diagram || !store) return FALSE;
+  diagram->RemoveMarkers();
   CRecordingTimeLine* line = store->GetTimeLine();
   if (!line) return TRUE;
   for (int e = 0; e < line->GetEventCount(); ++e) {
@@ -193,7 +196,7 @@ BOOL CEventMarkerTip::FillDiagramMarkers(CDiagramMarkerList* list, CImageDataSto
     if (!GetKindColor(kind, &colour)) continue;
     CSafeString description;
     line->GetEventDescription(description, e);
-    if (!list->Add(line->GetEventStoredTime(e), colour, description)) return FALSE;
+    if (!diagram->AddMarker(line->GetEventStoredTime(e), colour, description)) return FALSE;
   }
   return TRUE;
 }

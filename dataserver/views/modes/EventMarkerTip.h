@@ -14,7 +14,6 @@
 
 class CAnnotationWindow;
 class CDiagram;
-class CDiagramMarkerList;
 class CImageDataStore;
 class CRecordingView;
 class CWnd;
@@ -57,10 +56,11 @@ class CEventMarkerTip {
   // coordinates of wnd) shown above the point; TRUE without change while the
   // left button is down; FALSE without a diagram.
   BOOL UpdateDiagramTip(CWnd* wnd, const CDiagram* diagram, UINT mouseFlags, int x, int y);
-  // The list holds the store's drawn events (markers, timer changes, bleach
-  // start and stop) in their colours; FALSE without list or store or when an
-  // event cannot be added, TRUE (and an empty list) without a time line.
-  static BOOL FillDiagramMarkers(CDiagramMarkerList* list, CImageDataStore* store);
+  // The diagram's markers become the store's drawn events (markers, timer
+  // changes, bleach start and stop) in their colours; FALSE without diagram
+  // or store or when an event cannot be added, TRUE (and no markers) without
+  // a time line.
+  static BOOL FillDiagramMarkers(CDiagram* diagram, CImageDataStore* store);
   void CloseTip();
   // A message of the view that owns the tip: a mouse move over the
   // rectangles updates the tip (UpdateImageTip), the window's end closes it.

@@ -18,7 +18,6 @@
 #include "dataserver/render3d/OpenGlSurface.h"
 #include "dataserver/views/print/PrintProperties.h"
 #include "dataserver/toolbars/bars/SliceDialogBar.h"
-#include "dataserver/toolbars/volume/PaletteRamps.h"
 #include "dataserver/toolbars/volume/Pseudo3dDialogBar.h"
 #include "dataserver/toolbars/window/ImageWindowBars.h"
 #include "dataserver/topography/Pseudo3dRenderer.h"
@@ -51,26 +50,6 @@ constexpr UINT kHeightLabel = 1015, kTippingLabel = 1020, kTurningLabel = 1023;
 
 const BarRange& RangeOf(UINT bar) {
   return bar == CPseudo3dView::kTurningBar ? kTurning : bar == CPseudo3dView::kTippingBar ? kTipping : kHeight;
-}
-
-int RendererMode(UINT id) {
-  switch (id) {
-    case CPseudo3dView::kFilled: return CPseudo3dRenderer::kModeFilled;
-    case CPseudo3dView::kHorizontalGrid: return CPseudo3dRenderer::kModeGrid;
-    case CPseudo3dView::kProfile: return CPseudo3dRenderer::kModeProfile;
-    case CPseudo3dView::kProfileB: return CPseudo3dRenderer::kModeThree;
-    default: return CPseudo3dRenderer::kModeLit;
-  }
-}
-
-void SetRendererMode(CPseudo3dRenderer& renderer, int mode) {
-  switch (mode) {
-    case CPseudo3dRenderer::kModeFilled: renderer.SetFilledDisplay(); break;
-    case CPseudo3dRenderer::kModeGrid: renderer.SetGridDisplay(); break;
-    case CPseudo3dRenderer::kModeProfile: renderer.SetProfileDisplay(); break;
-    case CPseudo3dRenderer::kModeThree: renderer.SetModeThreeDisplay(); break;
-    default: renderer.SetLitDisplay(); break;
-  }
 }
 
 void FillWhite(HDC dc, const RECT& rect) {
@@ -145,8 +124,8 @@ void CPseudo3dView::OnInitialUpdate() {
   RECT client{};
   GetClientRect(&client);
   RecalcLayout(client.right, client.bottom);
-  m_renderer->SetYOffset(0);
-  m_renderer->SetXOffset(0);
+  m_renderer->SetPanY(0);
+  m_renderer->SetPanX(0);
 }
 
 BOOL CPseudo3dView::CreateBars() {
@@ -188,7 +167,8 @@ BOOL CPseudo3dView::CreateRenderer(BOOL silent) {
   const CImageGeometry g = store ? store->GetGeometry() : CImageGeometry();
   const double lines = static_cast<double>(g.m_nLines), samples = static_cast<double>(g.m_nSamples);
   values->SetRange(0, 256);
-  if (store && g.m_nChannels > 0 && g.GetChannelDataType(0) == kImageType12Bit) values->SetMarker(0, 16);
+  // 12-bit data: the displayed 8-bit heights are labelled 0..4096.
+  if (store && g.m_nChannels > 0 && g.GetChannelDataType(0) == kImageType12Bit) values->SetUnitFactor(0, 16);
   values->ResetZoom();
   values->SetTitle(3861u);  // "Intensity"
   y->SetRange(0, lines);
@@ -198,22 +178,18 @@ BOOL CPseudo3dView::CreateRenderer(BOOL silent) {
   renderer->SetZAxis(values.release());
   renderer->SetYAxis(y.release());
   renderer->SetXAxis(x.release());
-  // The value table lists sample and line numbers and the displayed values.
-  renderer->SetXUnitFactor(1e-6);
-  renderer->SetYUnitFactor(1e-6);
-  renderer->SetZUnitFactor(1e-6);
   m_renderer = std::move(renderer);
-  SetRendererMode(*m_renderer, RendererMode(m_diagramMode));
-  m_renderer->m_gridX = m_renderer->m_gridY = m_gridStep;
+  m_renderer->SetSurfaceMode(CPseudo3dRenderer::ModeOfCommand(m_diagramMode));
+  m_renderer->m_gridStepX = m_renderer->m_gridStepY = m_gridStep;
   ApplyAngleBars();
   return TRUE;
 }
 
 void CPseudo3dView::HandToRenderer(UINT bar, int position) {
   if (!m_renderer) return;
-  if (bar == kTurningBar) m_renderer->SetRotation(position);
-  if (bar == kTippingBar) m_renderer->SetTilt(90 - position);
-  if (bar == kHeightBar) m_renderer->SetHeight(100 - position);
+  if (bar == kTurningBar) m_renderer->SetTurnAngle(TRUE, position);
+  if (bar == kTippingBar) m_renderer->SetTipAngle(TRUE, 90 - position);
+  if (bar == kHeightBar) m_renderer->SetHeightPercent(100 - position);
 }
 
 void CPseudo3dView::ApplyAngleBars() {
@@ -267,7 +243,7 @@ void CPseudo3dView::RecalcLayout(int cx, int cy) {
     AdjustImageRect(&m_imageRect);
   }
   if (m_openGl)
-    m_openGl->MoveTo(m_imageRect, m_renderer && m_renderer->GetDisplayMode() == CPseudo3dRenderer::kModeLit);
+    m_openGl->MoveTo(m_imageRect, m_renderer && m_renderer->GetSurfaceMode() == CPseudo3dRenderer::eSurfaceOpenGl);
 }
 
 void CPseudo3dView::ShowAngleBars(BOOL show) {
@@ -312,12 +288,12 @@ BOOL CPseudo3dView::GetSurfaceData(BYTE** data, int* width, int* height) {
 void CPseudo3dView::ApplyColours() {
   const COLORREF background = GetBackgroundColour();
   const BOOL dark = IsDarkColor(background);
-  m_renderer->SetFillColor(background);
+  m_renderer->SetBackgroundColor(background);
   m_renderer->SetPenColor(dark ? 0xCFCFCF : 0);
   if (dark)
-    m_renderer->SetBackgroundPair(0x7F7F7F, 0x3F3F3F);
+    m_renderer->SetSurfaceColors(0x7F7F7F, 0x3F3F3F);
   else
-    m_renderer->SetBackgroundPair(0, 0xCFCFCF);
+    m_renderer->SetSurfaceColors(0, 0xCFCFCF);
 }
 
 BOOL CPseudo3dView::ExtractSurface(Surface& surface) {
@@ -339,34 +315,28 @@ BOOL CPseudo3dView::DrawSurface(HDC dc, const RECT& rect) {
   return ExtractSurface(surface) && DrawSurface(dc, rect, surface);
 }
 
-BOOL CPseudo3dView::DrawSurface(HDC dc, const RECT& rect, const Surface& surface) {
+BOOL CPseudo3dView::DrawSurface(HDC dc, const RECT& rect, const Surface& surface, double labelScaleX,
+                                double labelScaleY, double penWidth) {
   if (!m_renderer || !dc) return FALSE;
   const RECT& dataRect = surface.dataRect;
-  const int w = dataRect.right - dataRect.left, h = dataRect.bottom - dataRect.top;
-  if (w <= 0 || h <= 0) return FALSE;
-  m_renderer->SetAspectRatio(m_aspectRatio);
+  if (dataRect.right <= dataRect.left || dataRect.bottom <= dataRect.top) return FALSE;
+  m_renderer->SetPixelAspect(m_aspectRatio);
   ApplyColours();
-  // The renderer takes heights by line.
-  std::vector<WORD> heights;
-  std::vector<const WORD*> lines;
-  try {
-    heights.resize(static_cast<size_t>(w) * h);
-    lines.resize(static_cast<size_t>(h));
-  } catch (const std::bad_alloc&) {
-    return FALSE;
-  }
-  for (int y = 0; y < h; ++y) {
-    const BYTE* row = surface.data.get() + static_cast<size_t>(dataRect.top + y) * surface.width + dataRect.left;
-    std::copy(row, row + w, heights.begin() + static_cast<ptrdiff_t>(y) * w);
-    lines[static_cast<size_t>(y)] = heights.data() + static_cast<size_t>(y) * w;
-  }
-  return m_renderer->Render(dc, rect, lines.data(), w, h);
+  const BYTE* samples = surface.data.get();
+  if (m_renderer->GetSurfaceMode() == CPseudo3dRenderer::eSurfaceOpenGl)
+    return m_renderer->RenderLit(dc, rect, dataRect, samples, surface.width, surface.height, surface.width,
+                                 SurfaceLighting{&m_renderProperties, nullptr});
+  RECT target = rect;
+  return m_renderer->Render(dc, &target, dataRect, samples, surface.width, surface.height, surface.width, labelScaleX,
+                            labelScaleY, penWidth, TRUE);
 }
 
-BOOL CPseudo3dView::DrawOffScreen(HDC dc, const RECT& rect) {
+BOOL CPseudo3dView::DrawOffScreen(HDC dc, const RECT& rect, double labelScaleX, double labelScaleY, double penWidth) {
   COpenGlSurface offScreen;
   offScreen.SetRenderProperties(m_renderProperties);
-  return offScreen.LoadLibraries() && DrawSurface(dc, rect);
+  if (!offScreen.LoadLibraries() || !m_renderer) return FALSE;
+  Surface surface;
+  return ExtractSurface(surface) && DrawSurface(dc, rect, surface, labelScaleX, labelScaleY, penWidth);
 }
 
 RECT CPseudo3dView::EffectiveImageRect() {
@@ -406,7 +376,7 @@ void CPseudo3dView::OnDraw(CDC* dc) {
 
 void CPseudo3dView::OnDrawItem(const DRAWITEMSTRUCT* item) {
   if (!item || item->CtlID != kOpenGlWindow) return;
-  if (!m_renderer || m_renderer->GetDisplayMode() != CPseudo3dRenderer::kModeLit) return;
+  if (!m_renderer || m_renderer->GetSurfaceMode() != CPseudo3dRenderer::eSurfaceOpenGl) return;
   if (m_openGl) m_openGl->SetRenderProperties(m_renderProperties);
   if (!DrawSurface(item->hDC, item->rcItem)) FillWhite(item->hDC, item->rcItem);
 }
@@ -425,7 +395,7 @@ void CPseudo3dView::RedrawNow() {
 void CPseudo3dView::SetDiagramMode(UINT id) {
   if (id < kFilled || id > kOpenGl) return;
   m_diagramMode = id;
-  if (m_renderer) SetRendererMode(*m_renderer, RendererMode(id));
+  if (m_renderer) m_renderer->SetSurfaceMode(CPseudo3dRenderer::ModeOfCommand(id));
   if (m_openGl) m_openGl->Show(id == kOpenGl);
   RedrawNow();
   OnCommand(kCmdRefresh, 0);
@@ -433,7 +403,7 @@ void CPseudo3dView::SetDiagramMode(UINT id) {
 
 void CPseudo3dView::SetGridStep(int step) {
   m_gridStep = step;
-  if (m_renderer) m_renderer->m_gridX = m_renderer->m_gridY = step;
+  if (m_renderer) m_renderer->m_gridStepX = m_renderer->m_gridStepY = step;
   RedrawNow();
   OnCommand(kCmdRefresh, 0);
 }
@@ -447,13 +417,11 @@ void CPseudo3dView::SetSourceChannel(int channel) {
 void CPseudo3dView::SetPaletteMode(UINT id) {
   if (m_renderer) {
     if (id == kPaletteRainbow)
-      m_renderer->SelectPalette(2, 1.0);
+      m_renderer->SetRainbowPalette();
     else if (id == kPaletteSixStep)
-      m_renderer->SelectPalette(3, 6.0);
+      m_renderer->SetSixStepPalette();
     else
-      m_renderer->SelectPalette(1, 0.0);
-    const int table = id == kPaletteRainbow || id == kPaletteSixStep ? static_cast<int>(id) : kPaletteMono;
-    if (PaletteTable colours = MakePalette(table)) m_renderer->SetPalette(colours.get(), 3 * kPaletteEntries);
+      m_renderer->SetMonochromePalette();
   }
   m_palette = id;
   RedrawNow();
@@ -467,7 +435,7 @@ void CPseudo3dView::SetFillLevel(double level) {
 }
 
 void CPseudo3dView::SetAxisOptions(int axis, int first, int second) {
-  if (m_renderer) m_renderer->SetAxisOptions(axis, first, second);
+  if (m_renderer) m_renderer->SetCursor(axis, first, second);
 }
 
 void CPseudo3dView::SetSlicePositions(int plane, int time, int lambda) {
@@ -528,8 +496,8 @@ void CPseudo3dView::OnBarScroll(CScrollBar* bar, UINT code, int position) {
   HandToRenderer(id, pos);
   if (!m_renderer) return;
   if (id != kHeightBar) {
-    m_renderer->SetYOffset(0);
-    m_renderer->SetXOffset(0);
+    m_renderer->SetPanY(0);
+    m_renderer->SetPanX(0);
   }
   OnViewAnglesChanged();
   RedrawNow();
@@ -550,8 +518,8 @@ void CPseudo3dView::OnMouseMove(UINT flags, POINT pt) {
     if (m_turningBar) m_turningBar->SetScrollPos(turning, TRUE);
     HandToRenderer(kTurningBar, turning);
     if (m_renderer) {
-      m_renderer->SetYOffset(0);
-      m_renderer->SetXOffset(0);
+      m_renderer->SetPanY(0);
+      m_renderer->SetPanX(0);
     }
     OnViewAnglesChanged();
     changed = TRUE;
@@ -565,8 +533,8 @@ void CPseudo3dView::OnMouseMove(UINT flags, POINT pt) {
     if (m_tippingBar) m_tippingBar->SetScrollPos(tipping, TRUE);
     HandToRenderer(kTippingBar, tipping);
     if (m_renderer) {
-      m_renderer->SetYOffset(0);
-      m_renderer->SetXOffset(0);
+      m_renderer->SetPanY(0);
+      m_renderer->SetPanX(0);
     }
     OnViewAnglesChanged();
     changed = TRUE;
@@ -577,10 +545,10 @@ void CPseudo3dView::OnMouseMove(UINT flags, POINT pt) {
 void CPseudo3dView::OnKeyDown(UINT key) {
   const double step = (GetKeyState(VK_SHIFT) & 0x8000) ? 0.05 : 0.02;
   switch (key) {
-    case VK_LEFT: m_renderer->SetXOffset(m_renderer->GetXOffset() - step); break;
-    case VK_RIGHT: m_renderer->SetXOffset(m_renderer->GetXOffset() + step); break;
-    case VK_UP: m_renderer->SetYOffset(m_renderer->GetYOffset() - step); break;
-    case VK_DOWN: m_renderer->SetYOffset(m_renderer->GetYOffset() + step); break;
+    case VK_LEFT: m_renderer->SetPanX(m_renderer->GetPanX() - step); break;
+    case VK_RIGHT: m_renderer->SetPanX(m_renderer->GetPanX() + step); break;
+    case VK_UP: m_renderer->SetPanY(m_renderer->GetPanY() - step); break;
+    case VK_DOWN: m_renderer->SetPanY(m_renderer->GetPanY() + step); break;
     default: return;
   }
   RedrawNow();

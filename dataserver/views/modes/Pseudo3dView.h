@@ -145,11 +145,15 @@ class CPseudo3dView : public CRecordingView {
     RECT dataRect{};
   };
   BOOL ExtractSurface(Surface& surface);
-  // The surface drawn into the DC and rectangle; FALSE without renderer or data.
+  // The surface drawn into the DC and rectangle (label scales and pen
+  // width for printing, negative for the screen); FALSE without renderer
+  // or data. Mode 1307 draws the lit surface.
   BOOL DrawSurface(HDC dc, const RECT& rect);
-  BOOL DrawSurface(HDC dc, const RECT& rect, const Surface& surface);
+  BOOL DrawSurface(HDC dc, const RECT& rect, const Surface& surface, double labelScaleX = -1, double labelScaleY = -1,
+                   double penWidth = -1);
   // Mode 1307 away from the screen: through an OpenGL surface of its own.
-  BOOL DrawOffScreen(HDC dc, const RECT& rect);
+  BOOL DrawOffScreen(HDC dc, const RECT& rect, double labelScaleX = -1, double labelScaleY = -1,
+                     double penWidth = -1);
   BOOL ValueText(BOOL second, CSafeString& text);
   CPseudo3dDialogBar* Pseudo3dBar() const;
   void OnDrawItem(const DRAWITEMSTRUCT* item);

@@ -34,18 +34,23 @@ constexpr double kPrintScaleShare = 0.6;
 constexpr int kMetafileMagnification = 10;
 constexpr double kMetafileScale = 12.0;
 
-// Restores the renderer's three scale factors when it goes.
-class ScaleGuard {
+// The value table prints micro-units: one sample, line and displayed value
+// are 1e-6 while it lives; the factors the axes are labelled with come back.
+class ValueUnits {
  public:
-  explicit ScaleGuard(CPseudo3dRenderer& renderer)
-      : m_renderer(renderer), m_kept{renderer.GetScale(0), renderer.GetScale(1), renderer.GetScale(2)} {}
-  ~ScaleGuard() {
-    m_renderer.SetXScale(m_kept[0]);
-    m_renderer.SetYScale(m_kept[1]);
-    m_renderer.SetZScale(m_kept[2]);
+  explicit ValueUnits(CPseudo3dRenderer& renderer)
+      : m_renderer(renderer), m_kept{renderer.GetUnitFactor(0), renderer.GetUnitFactor(1), renderer.GetUnitFactor(2)} {
+    m_renderer.SetXUnitFactor(1e-6);
+    m_renderer.SetYUnitFactor(1e-6);
+    m_renderer.SetZUnitFactor(1e-6);
   }
-  ScaleGuard(const ScaleGuard&) = delete;
-  ScaleGuard& operator=(const ScaleGuard&) = delete;
+  ~ValueUnits() {
+    m_renderer.SetXUnitFactor(m_kept[0]);
+    m_renderer.SetYUnitFactor(m_kept[1]);
+    m_renderer.SetZUnitFactor(m_kept[2]);
+  }
+  ValueUnits(const ValueUnits&) = delete;
+  ValueUnits& operator=(const ValueUnits&) = delete;
 
  private:
   CPseudo3dRenderer& m_renderer;
@@ -92,7 +97,9 @@ BOOL CPseudo3dView::ValueText(BOOL second, CSafeString& text) {
   if (!m_renderer) return FALSE;
   Surface surface;
   if (!ExtractSurface(surface)) return FALSE;
-  m_renderer->SetAspectRatio(m_aspectRatio);
+  m_renderer->SetPixelAspect(m_aspectRatio);
+  // Sample and line numbers and the displayed values.
+  ValueUnits units(*m_renderer);
   return second ? m_renderer->CopyValuesAsList(text, surface.dataRect, surface.data.get(), surface.width,
                                                surface.width, surface.height)
                 : m_renderer->CopyValuesAsTable(text, surface.dataRect, surface.data.get(), surface.width,
@@ -177,12 +184,12 @@ BOOL CPseudo3dView::DrawToMetafile(CDC* dc, int index, const RECT* rect, double 
   CPrintProperties* properties = GetPrintProperties();
   if (!properties) return FALSE;
   const double fonts = properties->GetFontEnlargement(0), lines = properties->GetLineEnlargement(0);
-  ScaleGuard keep(*m_renderer);
-  m_renderer->SetXScale(scaleX * fonts * kPrintScaleShare);
-  m_renderer->SetYScale(scaleY * fonts * kPrintScaleShare);
-  m_renderer->SetZScale(lines * kPrintScaleShare);
+  const double labelX = scaleX * fonts * kPrintScaleShare, labelY = scaleY * fonts * kPrintScaleShare;
+  const double pen = lines * kPrintScaleShare;
   HDC hdc = dc->GetSafeHdc();
-  return m_diagramMode == kOpenGl ? DrawOffScreen(hdc, *rect) : DrawSurface(hdc, *rect);
+  if (m_diagramMode == kOpenGl) return DrawOffScreen(hdc, *rect, labelX, labelY, pen);
+  Surface surface;
+  return ExtractSurface(surface) && DrawSurface(hdc, *rect, surface, labelX, labelY, pen);
 }
 
 HBITMAP CPseudo3dView::RenderToBitmap(BOOL dib) {
@@ -219,6 +226,10 @@ BOOL CPseudo3dView::ExportImageItem(CParameterArchive* archive, int index, int* 
   RECT area{};
   GetClientRect(&area);
   ApplyColours();
+  // The renderer lays the surface out for the area (without drawing).
+  RECT layout = area;
+  m_renderer->Render(nullptr, &layout, surface.dataRect, surface.data.get(), surface.width, surface.height,
+                     surface.width, -1, -1, -1, TRUE);
   if (cx) *cx = area.right;
   if (cy) *cy = area.bottom;
   SurfacePicture picture;

@@ -1,7 +1,5 @@
 #include "dataserver/views/print/PrintSheetItem.h"
 
-#include <vector>
-
 #include "dataserver/drawing/TextTable.h"
 #include "dataserver/foundation/ParameterArchive.h"
 #include "dataserver/foundation/Render3dProperties.h"
@@ -66,19 +64,17 @@ BOOL CPrintSheetItem::Draw(HDC hdc, const RECT* target, double zoomX, double zoo
     case eTextTable: return m_table && DrawTable(hdc, target, *m_table, "Arial", 10);
     case eSurface: {
       if (m_surface.samples.empty() || !m_renderer) return FALSE;
-      std::vector<WORD> heights(m_surface.samples.begin(), m_surface.samples.end());
-      std::vector<const WORD*> rows(m_surface.sampleHeight);
-      for (int y = 0; y < m_surface.sampleHeight; ++y) rows[y] = heights.data() + size_t(y) * m_surface.sampleWidth;
-      // The renderer's own scales stay as stored; the zoom applies to this drawing.
-      const double kept[3] = {m_renderer->GetScale(0), m_renderer->GetScale(1), m_renderer->GetScale(2)};
-      m_renderer->SetXScale(kept[0] * 0.6 * zoomX);
-      m_renderer->SetYScale(kept[1] * 0.6 * zoomY);
-      m_renderer->SetZScale(kept[2] * 0.3 * (zoomX + zoomY));
-      const BOOL ok = m_renderer->Render(hdc, *target, rows.data(), m_surface.sampleWidth, m_surface.sampleHeight);
-      m_renderer->SetXScale(kept[0]);
-      m_renderer->SetYScale(kept[1]);
-      m_renderer->SetZScale(kept[2]);
-      return ok;
+      const SurfacePicture& p = m_surface;
+      // The zoom scales this drawing's labels and lines; the renderer keeps its settings.
+      if (m_renderer->GetSurfaceMode() == CPseudo3dRenderer::eSurfaceOpenGl) {
+        CRender3dPropertiesEx lit;
+        if (m_renderProperties) static_cast<CRender3dProperties&>(lit) = *m_renderProperties;
+        return m_renderer->RenderLit(hdc, *target, p.surfaceRect, p.samples.data(), p.sampleWidth, p.sampleHeight,
+                                     p.sampleWidth, SurfaceLighting{&lit, nullptr});
+      }
+      RECT rect = *target;
+      return m_renderer->Render(hdc, &rect, p.surfaceRect, p.samples.data(), p.sampleWidth, p.sampleHeight,
+                                p.sampleWidth, 0.6 * zoomX, 0.6 * zoomY, 0.3 * (zoomX + zoomY), TRUE);
     }
     case eMetafile: {
       if (!m_metafile || GetEnhMetaFileBits(m_metafile, 0, nullptr) == 0) return FALSE;

@@ -1,6 +1,6 @@
 #pragma once
 // The binary archive of a pseudo-3D surface as print sheets pass it on:
-// the renderer's settings, the render properties, the data rectangle, the
+// the renderer's settings (its own stored form), the render properties, the data rectangle, the
 // plane's width and height and its bytes (one per sample, row after row).
 // Reading checks every part: sizes are positive, their product is capped
 // and must equal the stored samples.

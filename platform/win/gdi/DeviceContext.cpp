@@ -161,10 +161,31 @@ void Painter::PenPixels(const std::vector<POINT>& pixels, const PenObject& pen) 
 
 void Painter::BrushRows(const ShapeRows& shape, const BrushObject& brush) {
   if (!surface_ || brush.log.lbStyle == BS_NULL) return;
+  const auto& bands = clip_.Bands();
+  if (brush.log.lbStyle == BS_SOLID && rop2_ == R2_COPYPEN && bands.size() == 1 && bands[0].spans.size() == 1) {
+    // Inside a rectangular clip a copied solid colour goes straight into the
+    // rows: spans that overlap only write the same pixels twice.
+    const RECT box = clip_.Box();
+    const uint32_t value = surface_->ValueOf(brush.log.lbColor);
+    const int first = std::max(shape.top, static_cast<int>(box.top));
+    const int end = std::min(shape.top + static_cast<int>(shape.rows.size()), static_cast<int>(box.bottom));
+    for (int y = first; y < end; ++y)
+      for (const Span& span : shape.rows[static_cast<size_t>(y - shape.top)]) {
+        const int left = std::max(span.left, static_cast<int>(box.left));
+        const int right = std::min(span.right, static_cast<int>(box.right));
+        surface_->FillSpan(y, left, right, value);
+      }
+    return;
+  }
   RegionShape area = RegionShape::FromRows(shape.top, shape.rows);
   area = RegionShape::Combine(area, clip_, RegionShape::Op::And);
   bool solid = brush.log.lbStyle == BS_SOLID;
   uint32_t solidValue = surface_->ValueOf(brush.log.lbColor);
+  if (solid && rop2_ == R2_COPYPEN) {
+    for (const RECT& r : area.Rects())
+      for (int y = r.top; y < r.bottom; ++y) surface_->FillSpan(y, r.left, r.right, solidValue);
+    return;
+  }
   for (const RECT& r : area.Rects())
     for (int y = r.top; y < r.bottom; ++y)
       for (int x = r.left; x < r.right; ++x) {

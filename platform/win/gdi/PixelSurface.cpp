@@ -1,6 +1,7 @@
 #include "platform/win/gdi/PixelSurface.h"
 
 #include <climits>
+#include <cstring>
 
 namespace yrel::platform::gdi {
 
@@ -76,6 +77,32 @@ void PixelSurface::Set(int x, int y, uint32_t value) {
       p[0] = BYTE(value), p[1] = BYTE(value >> 8), p[2] = BYTE(value >> 16), p[3] = 0;
       break;
     }
+  }
+}
+
+void PixelSurface::FillSpan(int y, int left, int right, uint32_t value) {
+  if (left >= right) return;
+  BYTE* row = Row(y);
+  switch (bpp_) {
+    case 8: std::memset(row + left, static_cast<BYTE>(value), static_cast<size_t>(right - left)); break;
+    case 24: {
+      // Sixteen pixels at a time from a pattern, the rest one by one.
+      BYTE pattern[48];
+      for (int i = 0; i < 48; i += 3) pattern[i] = BYTE(value), pattern[i + 1] = BYTE(value >> 8), pattern[i + 2] = BYTE(value >> 16);
+      BYTE* p = row + left * 3;
+      BYTE* const end = row + right * 3;
+      for (; end - p >= 48; p += 48) std::memcpy(p, pattern, 48);
+      for (; p < end; p += 3) p[0] = pattern[0], p[1] = pattern[1], p[2] = pattern[2];
+      break;
+    }
+    case 32: {
+      const uint32_t pixel = value & 0xFFFFFF;
+      for (BYTE *p = row + left * 4, *end = row + right * 4; p < end; p += 4) std::memcpy(p, &pixel, 4);
+      break;
+    }
+    default:
+      for (int x = left; x < right; ++x) Set(x, y, value);
+      break;
   }
 }
 

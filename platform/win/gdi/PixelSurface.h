@@ -37,6 +37,8 @@ class PixelSurface {
 
   uint32_t Get(int x, int y) const;
   void Set(int x, int y, uint32_t value);
+  // Set for x from left to right - 1 of row y (inside the surface).
+  void FillSpan(int y, int left, int right, uint32_t value);
   bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
 
   // Colour tables of palette surfaces (1 and 8 bits).

@@ -86,6 +86,9 @@ BOOL PolylineTo(HDC hdc, const POINT* points, DWORD count);
 // Cubic Bezier curves from the current position, three points each (two
 // control points and the end); flattened into lines by the rasteriser.
 BOOL PolyBezierTo(HDC hdc, const POINT* points, DWORD count);
+// The same from the first of the points (1 + 3n of them), without using or
+// moving the current position.
+BOOL PolyBezier(HDC hdc, const POINT* points, DWORD count);
 BOOL PolyPolyline(HDC hdc, const POINT* points, const DWORD* counts, DWORD polylines);
 BOOL Polygon(HDC hdc, const POINT* points, int count);
 BOOL PolyPolygon(HDC hdc, const POINT* points, const INT* counts, int polygons);

@@ -296,8 +296,8 @@ TEST_F(LinearUnmixingDialogTest, TheDiagramShowsEveryQualifyingChannelNormalised
   dialog->RefreshAllControls();
   const CDiagram* diagram = dialog->GetDiagram();
   ASSERT_NE(diagram, nullptr);
-  EXPECT_DOUBLE_EQ(diagram->GetXAxis()->GetMinimum(), 500e-9);
-  EXPECT_DOUBLE_EQ(diagram->GetXAxis()->GetMaximum(), 530e-9) << "channel 2 ends last";
+  EXPECT_DOUBLE_EQ(diagram->GetXAxis()->GetFullMinimum(), 500e-9);
+  EXPECT_DOUBLE_EQ(diagram->GetXAxis()->GetFullMaximum(), 530e-9) << "channel 2 ends last";
   // The right-click menu toggles the curve style and stores it.
   const BOOL before = dialog->IsSplineDiagram();
   yrel::platform::UiAnswer choose;

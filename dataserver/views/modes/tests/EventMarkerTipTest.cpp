@@ -8,7 +8,7 @@
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/RecordingTimeLine.h"
-#include "dataserver/topography/DiagramMarkerList.h"
+#include "dataserver/topography/Diagram.h"
 #include "dataserver/views/base/RecordingView.h"
 #include "dataserver/views/modes/AnnotationWindow.h"
 #include "dataserver/views/modes/EventMarkerTip.h"
@@ -138,7 +138,9 @@ TEST(EventMarkerTip, EventsLessThanFivePixelsApartShareOneTip) {
     EXPECT_EQ(CEventMarkerTip::CollectImageText(*recording.store, recording.view, cells, nullptr, 1, 50, c.y, &beside),
               c.text)
         << c.y;
-    if (*c.text) EXPECT_TRUE(beside) << "beside the cursor where time runs down";
+    if (*c.text) {
+      EXPECT_TRUE(beside) << "beside the cursor where time runs down";
+    }
   }
 }
 
@@ -164,9 +166,10 @@ TEST(EventMarkerTip, ADiagramListsTheDrawnEventsInTheirColoursAndTimeOrder) {
   recording.Event(2.0, kEventNone, "never listed");
   recording.Event(3.0, kEventBleachStart, "start");
   recording.Event(0.5, kEventMarker, "stimulus");
-  CDiagramMarkerList list;
-  list.Add(9.0, 0, "left over");
-  ASSERT_TRUE(CEventMarkerTip::FillDiagramMarkers(&list, recording.store));
+  CDiagram diagram;
+  diagram.AddMarker(9.0, 0, "left over");
+  ASSERT_TRUE(CEventMarkerTip::FillDiagramMarkers(&diagram, recording.store));
+  const CDiagramMarkerList& list = diagram.GetMarkers();
   struct Row {
     double time;
     COLORREF colour;
@@ -174,10 +177,10 @@ TEST(EventMarkerTip, ADiagramListsTheDrawnEventsInTheirColoursAndTimeOrder) {
   } rows[] = {{0.5, 0x0000FF, "stimulus"}, {1.0, 0xFF0000, "faster"}, {3.0, 0x008000, "start"}, {4.0, 0x008000, "stop"}};
   ASSERT_EQ(list.GetCount(), 4);
   for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(list.GetAt(i).time, rows[i].time);
+    EXPECT_EQ(list.GetAt(i).x, rows[i].time);
     EXPECT_EQ(list.GetAt(i).colour, rows[i].colour) << rows[i].text;
     EXPECT_EQ(list.GetAt(i).text, rows[i].text);
   }
   EXPECT_FALSE(CEventMarkerTip::FillDiagramMarkers(nullptr, recording.store));
-  EXPECT_FALSE(CEventMarkerTip::FillDiagramMarkers(&list, nullptr));
+  EXPECT_FALSE(CEventMarkerTip::FillDiagramMarkers(&diagram, nullptr));
 }

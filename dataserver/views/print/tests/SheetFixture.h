@@ -41,7 +41,7 @@ inline CClipboardRecordBlock::Values Sized(int width, int height, int printWidth
 // A surface archive of a width x height plane with a recognisable tilt.
 inline void WriteSurface(CParameterArchive& archive, int width, int height, double tilt = 30.0) {
   CPseudo3dRenderer renderer;
-  renderer.SetTilt(tilt);
+  renderer.SetTipAngle(TRUE, tilt);
   CRender3dProperties properties;
   properties.backgroundColor = RGB(1, 2, 3);
   SurfacePicture picture;

@@ -98,12 +98,17 @@ class Pseudo3dViewTest : public RecordingDocumentTest {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
-  const SurfaceCall& Drawn() {
-    surfaces_.calls.clear();
+  // The view drawn into a bitmap; the renderer as it drew.
+  CPseudo3dRenderer& Drawn() {
     picture_ = DrawIntoSurface(view_);
-    EXPECT_FALSE(surfaces_.calls.empty());
-    static SurfaceCall none;
-    return surfaces_.calls.empty() ? none : surfaces_.calls.back();
+    return *view_->GetRenderer();
+  }
+  // The pixels of a colour (0xRRGGBB) in a rectangle of a picture.
+  static int Count(const Surface& picture, const RECT& r, DWORD colour) {
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) n += picture.Pixel(x, y) == colour;
+    return n;
   }
 
   static constexpr int kLines = 40, kSamples = 60;
@@ -123,28 +128,36 @@ TEST_F(Pseudo3dViewTest, TheDisplayedPlaneIsDrawnWithTheBarsAnglesAndAxesOfItsSi
   EXPECT_EQ(Position(CPseudo3dView::kTippingBar), 70);
   EXPECT_EQ(Position(CPseudo3dView::kHeightBar), 80);
   EXPECT_EQ(view_->GetGridStep(), 1) << "the larger of 60 samples and 40 lines, divided by 50";
-  const SurfaceCall& call = Drawn();
-  EXPECT_EQ(call.mode, CPseudo3dRenderer::kModeProfile) << "mode 1305 at start";
-  EXPECT_DOUBLE_EQ(call.rotation, 30);
-  EXPECT_DOUBLE_EQ(call.tilt, 20);
-  EXPECT_DOUBLE_EQ(call.height, 0.20);
-  EXPECT_EQ(call.width, kSamples);
-  EXPECT_EQ(call.height_, kLines);
-  EXPECT_EQ(call.axisTitle[2], "Intensity");
-  EXPECT_DOUBLE_EQ(call.axisMaximum[2], 256);
-  EXPECT_DOUBLE_EQ(call.axisMaximum[0], kSamples) << "the x axis spans the samples per line";
-  EXPECT_DOUBLE_EQ(call.axisMaximum[1], kLines);
-  // White background: black pen, light back canvas; the image rectangle shows the surface.
-  EXPECT_EQ(call.fill, RGB(255, 255, 255));
-  EXPECT_EQ(call.pen, 0u);
-  EXPECT_EQ(call.background[1], 0xCFCFCFu);
+  CPseudo3dRenderer& renderer = Drawn();
+  EXPECT_EQ(renderer.GetSurfaceMode(), CPseudo3dRenderer::eSurfaceProfiles) << "mode 1305 at start";
+  EXPECT_DOUBLE_EQ(renderer.GetTurnAngle(), 30);
+  EXPECT_DOUBLE_EQ(renderer.GetTipAngle(), 20);
+  EXPECT_DOUBLE_EQ(renderer.GetHeightPercent(), 20);
+  EXPECT_STREQ(renderer.GetZAxis()->GetTitle(), "Intensity");
+  EXPECT_DOUBLE_EQ(renderer.GetZAxis()->GetFullMaximum(), 256);
+  EXPECT_DOUBLE_EQ(renderer.GetZAxis()->GetCurrentFactor(), 16) << "12-bit data: labelled 0 .. 4096";
+  EXPECT_DOUBLE_EQ(renderer.GetXAxis()->GetFullMaximum(), kSamples - 1) << "the profiles end on the last sample";
+  EXPECT_DOUBLE_EQ(renderer.GetYAxis()->GetFullMaximum(), kLines - 1);
+  // White background: black pen and lines, light grey profiles, all inside the image rectangle.
+  EXPECT_EQ(renderer.GetBackgroundColor(), RGB(255, 255, 255));
+  EXPECT_EQ(renderer.GetPenColor(), 0u);
+  EXPECT_EQ(renderer.GetLineColor(), 0u);
+  EXPECT_EQ(renderer.GetFillColor(), 0xCFCFCFu);
   const RECT image = view_->GetImageRect();
-  // The stand-in fills with red = tilt 20, green = rotation 30, blue = height 20.
-  EXPECT_EQ(picture_->Pixel(image.left + 5, image.top + 5), 0x141E14u);
-  // Another plane: the slice bar's position reaches the extraction.
+  EXPECT_GT(Count(*picture_, image, 0), 100) << "the profiles' outlines, the frame, axes and labels";
+  EXPECT_EQ(picture_->Pixel(image.left + 1, image.top + 1), 0xFFFFFFu);
+  // Larger and at full height the profiles show their fill.
+  ::MoveWindow(view_->m_hWnd, 0, 0, 640, 480, TRUE);
+  view_->SetAnglePositions(30, 70, 0);
+  Drawn();
+  const RECT large = view_->GetImageRect();
+  EXPECT_GT(Count(*picture_, large, 0xCFCFCF), 50) << "the filled profiles";
+  // Another plane: the slice bar's position reaches the extraction (its values are 100 higher).
+  const int before = Count(*picture_, large, 0xCFCFCF);
   view_->SetSlicePositions(1, 0, 0);
   EXPECT_EQ(view_->GetPlaneIndex(), 1);
-  EXPECT_EQ(Drawn().width, kSamples);
+  Drawn();
+  EXPECT_NE(Count(*picture_, large, 0xCFCFCF), before);
 }
 
 TEST_F(Pseudo3dViewTest, TheLayoutLeavesRoomForTheBarsAndHasAFloorOf100) {
@@ -181,7 +194,7 @@ TEST_F(Pseudo3dViewTest, DraggingTurnsInFourPixelStepsWrapsAndTipsWithinItsRange
   EXPECT_EQ(Position(CPseudo3dView::kTurningBar), 29);
   Mouse(WM_MOUSEMOVE, 109, 100, MK_LBUTTON);  // 5 from the moved anchor: the next step
   EXPECT_EQ(Position(CPseudo3dView::kTurningBar), 28);
-  EXPECT_DOUBLE_EQ(view_->GetRenderer()->GetRotation(), 28);
+  EXPECT_DOUBLE_EQ(view_->GetRenderer()->GetTurnAngle(), 28);
 
   view_->SetAnglePositions(178, 70, 80);
   Mouse(WM_MOUSEMOVE, 88, 100, MK_LBUTTON);  // 20 pixels left of the anchor (108): +5
@@ -189,7 +202,7 @@ TEST_F(Pseudo3dViewTest, DraggingTurnsInFourPixelStepsWrapsAndTipsWithinItsRange
 
   Mouse(WM_MOUSEMOVE, 88, -100, MK_LBUTTON);  // 200 pixels up: +20, stopped at 80
   EXPECT_EQ(Position(CPseudo3dView::kTippingBar), 80);
-  EXPECT_DOUBLE_EQ(view_->GetRenderer()->GetTilt(), 10);
+  EXPECT_DOUBLE_EQ(view_->GetRenderer()->GetTipAngle(), 10);
   Mouse(WM_MOUSEMOVE, 88, 2000, MK_LBUTTON);
   EXPECT_EQ(Position(CPseudo3dView::kTippingBar), 0);
 
@@ -220,8 +233,8 @@ TEST_F(Pseudo3dViewTest, TheBarsStepWithinTheirRangesAndShowTheirValue) {
     Scroll(c.bar, SB_ENDSCROLL);
     EXPECT_TRUE(view_->GetValueTip().empty());
   }
-  EXPECT_DOUBLE_EQ(view_->GetRenderer()->GetRotation(), -45);
-  EXPECT_DOUBLE_EQ(view_->GetRenderer()->GetHeight(), 1.0);
+  EXPECT_DOUBLE_EQ(view_->GetRenderer()->GetTurnAngle(), -45);
+  EXPECT_DOUBLE_EQ(view_->GetRenderer()->GetHeightPercent(), 100);
 }
 
 TEST_F(Pseudo3dViewTest, ModesPalettesAndKeysReachTheRenderer) {
@@ -229,13 +242,15 @@ TEST_F(Pseudo3dViewTest, ModesPalettesAndKeysReachTheRenderer) {
     UINT id;
     int mode;
     bool openGl;
-  } modes[] = {{1303, CPseudo3dRenderer::kModeFilled, false}, {1304, CPseudo3dRenderer::kModeGrid, false},
-               {1306, CPseudo3dRenderer::kModeThree, false}, {1307, CPseudo3dRenderer::kModeLit, true},
-               {1305, CPseudo3dRenderer::kModeProfile, false}};
+  } modes[] = {{1303, CPseudo3dRenderer::eSurfaceFilled, false},
+               {1304, CPseudo3dRenderer::eSurfaceGrid, false},
+               {1306, CPseudo3dRenderer::eSurfacePaletteProfiles, false},
+               {1307, CPseudo3dRenderer::eSurfaceOpenGl, true},
+               {1305, CPseudo3dRenderer::eSurfaceProfiles, false}};
   for (const Case& c : modes) {
     SCOPED_TRACE(c.id);
     view_->SetDiagramMode(c.id);
-    EXPECT_EQ(view_->GetRenderer()->GetDisplayMode(), c.mode);
+    EXPECT_EQ(view_->GetRenderer()->GetSurfaceMode(), c.mode);
     EXPECT_EQ(::IsWindowVisible(view_->GetOpenGlWindow()->GetSafeHwnd()) != FALSE, c.openGl);
   }
   view_->SetDiagramMode(999);
@@ -257,36 +272,55 @@ TEST_F(Pseudo3dViewTest, ModesPalettesAndKeysReachTheRenderer) {
     UINT id;
     int kind;
     double parameter;
-  } palettes[] = {{2446, 2, 1.0}, {2447, 3, 6.0}, {2444, 1, 0.0}, {0, 1, 0.0}};
+  } palettes[] = {{2446, 2, 1.0}, {2447, 3, 6.0}, {2444, 1, 6.0}, {0, 1, 6.0}};
   for (const Palette& p : palettes) {
     view_->SetPaletteMode(p.id);
     EXPECT_EQ(view_->GetRenderer()->GetPaletteKind(), p.kind) << p.id;
-    EXPECT_DOUBLE_EQ(view_->GetRenderer()->GetPaletteParameter(), p.parameter);
-    EXPECT_EQ(Drawn().paletteSize, 768u);
+    EXPECT_DOUBLE_EQ(view_->GetRenderer()->GetPaletteParameter(), p.parameter) << "monochrome keeps the parameter";
+    EXPECT_NE(Drawn().GetPalette(), nullptr);
   }
+  // The six-step palette colours the filled surface: some of its pure blue, cyan, green, yellow, red or magenta.
+  view_->SetDiagramMode(1303);
+  view_->SetPaletteMode(2447);
+  Drawn();
+  const RECT image = view_->GetImageRect();
+  int coloured = 0;
+  for (int y = image.top; y < image.bottom; ++y)
+    for (int x = image.left; x < image.right; ++x) {
+      const DWORD p = picture_->Pixel(x, y);
+      const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+      coloured += (r == 0) + (g == 0) + (b == 0) == 1 || ((r == 0) + (g == 0) + (b == 0) == 2 && r + g + b > 0);
+    }
+  EXPECT_GT(coloured, 100);
+  view_->SetDiagramMode(1305);
 
   view_->SetGridStep(7);
-  EXPECT_EQ(Drawn().gridX, 7);
+  EXPECT_EQ(Drawn().m_gridStepX, 7);
   for (int i = 0; i < 60; ++i) ::SendMessage(view_->m_hWnd, WM_KEYDOWN, VK_RIGHT, 0);
-  EXPECT_DOUBLE_EQ(view_->GetRenderer()->GetXOffset(), 1.0) << "kept within -1..1";
+  EXPECT_DOUBLE_EQ(view_->GetRenderer()->GetPanX(), 1.0) << "kept within -1..1";
   ::SendMessage(view_->m_hWnd, WM_KEYDOWN, VK_UP, 0);
-  EXPECT_DOUBLE_EQ(view_->GetRenderer()->GetYOffset(), -0.02);
+  EXPECT_DOUBLE_EQ(view_->GetRenderer()->GetPanY(), -0.02);
   // A turn puts the surface back in its place.
   Scroll(CPseudo3dView::kTurningBar, SB_LINEDOWN);
-  EXPECT_DOUBLE_EQ(view_->GetRenderer()->GetXOffset(), 0.0);
+  EXPECT_DOUBLE_EQ(view_->GetRenderer()->GetPanX(), 0.0);
 }
 
 TEST_F(Pseudo3dViewTest, WithoutDataOrWhenTheRendererFailsTheImageRectangleIsWhite) {
-  surfaces_.failAtCall = 0;
+  // Too small for the axes and their labels: the renderer refuses.
+  ::MoveWindow(view_->m_hWnd, 0, 0, 60, 60, TRUE);
+  yrel::platform::TakeUiCalls();
+  Drawn();
+
+  const RECT middle{5, 5, 50, 50};
+  EXPECT_EQ(Count(*picture_, middle, 0xFFFFFF), 45 * 45);
+  EXPECT_TRUE(yrel::platform::TakeUiCalls().empty()) << "the view draws silently";
+  ::MoveWindow(view_->m_hWnd, 0, 0, 300, 200, TRUE);
   Drawn();
   const RECT image = view_->GetImageRect();
-  EXPECT_EQ(picture_->Pixel(image.left + 5, image.top + 5), 0xFFFFFFu);
-  surfaces_.failAtCall = -1;
+  EXPECT_GT(Count(*picture_, image, 0), 100) << "large enough, the frame and axes are drawn";
   view_->SetSourceChannel(3);  // no such channel
-  surfaces_.calls.clear();
   auto picture = DrawIntoSurface(view_);
-  EXPECT_TRUE(surfaces_.calls.empty());
-  EXPECT_EQ(picture->Pixel(image.left + 5, image.top + 5), 0xFFFFFFu);
+  EXPECT_EQ(Count(*picture, image, 0xFFFFFF), (image.right - image.left) * (image.bottom - image.top));
 }
 
 TEST_F(Pseudo3dViewTest, ThePseudo3dAndSliceBarsReachTheView) {
@@ -297,7 +331,7 @@ TEST_F(Pseudo3dViewTest, ThePseudo3dAndSliceBarsReachTheView) {
   bar->SetLineDistance(5);
   ::SendMessage(view_->m_hWnd, WM_COMMAND, CPseudo3dView::kCmdGridB, 0);
   EXPECT_EQ(view_->GetGridStep(), 5);
-  EXPECT_EQ(Drawn().gridX, 5);
+  EXPECT_EQ(Drawn().m_gridStepY, 5);
   view_->OnSlicePositions(1, 0, 0);
   EXPECT_EQ(view_->GetPlaneIndex(), 1);
   // Leaving the mode hides its bar; coming back shows it.
@@ -319,7 +353,7 @@ TEST_F(Pseudo3dViewTest, ResetDisplayShowsTheViewsChoicesOnTheBarAndTakesTheSlic
   EXPECT_EQ(bar->GetLineDistance(), 7);
   EXPECT_EQ(bar->GetDisplayMode(), static_cast<int>(CPseudo3dView::kFilled));
   EXPECT_EQ(view_->GetPlaneIndex(), 1) << "the plane slider runs over the two planes";
-  EXPECT_EQ(Drawn().gridX, 7);
+  EXPECT_EQ(Drawn().m_gridStepX, 7);
 }
 
 TEST_F(Pseudo3dViewTest, TheValueTableGoesToTheClipboardAsTextAndIntoATextFileByteForByte) {
@@ -410,14 +444,17 @@ TEST_F(Pseudo3dViewTest, ThePrintItemIsASquareCentredOnThePageDrawnWithTheEnlarg
   Surface page(200, 200);
   CDC dc(page.dc());
   const RECT item{10, 10, 190, 190};
-  surfaces_.calls.clear();
   ASSERT_TRUE(view_->DrawToMetafile(&dc, 0, &item, 1.5, 0.5));
-  ASSERT_EQ(surfaces_.calls.size(), 1u);
-  EXPECT_DOUBLE_EQ(surfaces_.calls[0].scale[0], 1.5 * 2.0 * 0.6);
-  EXPECT_DOUBLE_EQ(surfaces_.calls[0].scale[1], 0.5 * 2.0 * 0.6);
-  EXPECT_DOUBLE_EQ(surfaces_.calls[0].scale[2], 3.0 * 0.6);
-  EXPECT_EQ(page.Pixel(100, 100), 0x141E14u) << "the surface fills the item";
-  EXPECT_DOUBLE_EQ(Drawn().scale[0], 1.0) << "the screen keeps its own scales";
+  // Label scale: the smaller of 1.5 x 2 x 0.6 and 0.5 x 2 x 0.6, in the printing face.
+  const CDiagramAxis& z = *view_->GetRenderer()->GetZAxis();
+  EXPECT_EQ(z.m_labelFontSize, 6);
+  EXPECT_STREQ(z.GetScreenFaceName(), "ARIAL");
+  EXPECT_GT(Count(page, item, 0xFFFFFF), 1000) << "the surface's background in the item";
+  EXPECT_GT(Count(page, item, 0), 100) << "its frame, axes and labels";
+  EXPECT_EQ(page.Pixel(5, 5), 0u) << "nothing outside it";
+  Drawn();
+  EXPECT_EQ(z.m_labelFontSize, 10) << "the screen keeps its own scale";
+  EXPECT_STREQ(z.GetScreenFaceName(), "MS Sans Serif");
   // The item's menu lists the two enlargements.
   yrel::platform::TakeUiCalls();
   EXPECT_FALSE(view_->DrawPageItem(1, view_, 5, 5));
@@ -448,7 +485,8 @@ TEST_F(Pseudo3dViewTest, TheSurfaceIsExportedCopiedAndRenderedIntoBitmaps) {
   EXPECT_EQ(picture.sampleWidth, kSamples);
   EXPECT_EQ(picture.sampleHeight, kLines);
   EXPECT_EQ(picture.samples[5 * kSamples + 9], SurfaceValue(9, 5));
-  EXPECT_DOUBLE_EQ(read.GetRotation(), 30);
+  EXPECT_DOUBLE_EQ(read.GetTurnAngle(), 30);
+  EXPECT_EQ(read.GetSurfaceMode(), CPseudo3dRenderer::eSurfaceProfiles);
 
   // Profile modes copy a metafile ten times the client size with the own format.
   ASSERT_TRUE(view_->CopyToClipboard());
@@ -480,11 +518,11 @@ TEST_F(Pseudo3dViewTest, TheSurfaceIsExportedCopiedAndRenderedIntoBitmaps) {
   EXPECT_EQ(section.dsBm.bmWidth, image.right);
   EXPECT_EQ(section.dsBm.bmHeight, image.bottom);
   DeleteObject(bitmap);
-  Surface fitted(80, 60);
+  Surface fitted(300, 240);
   CDC dc(fitted.dc());
-  const RECT into{0, 0, 80, 60};
+  const RECT into{0, 0, 300, 240};
   ASSERT_TRUE(view_->DrawImageFitted(&dc, &into));
-  EXPECT_EQ(fitted.Pixel(40, 30), 0x141E14u);
+  EXPECT_GT(Count(fitted, into, 0), 100) << "the filled surface's frame, axes and labels";
   EXPECT_FALSE(view_->DrawImageFitted(nullptr, &into));
 }
 

@@ -13,6 +13,7 @@
 #include "dataserver/overlay/RecordingTimeLine.h"
 #include "dataserver/toolbars/window/ColorPaletteDialog.h"
 #include "dataserver/topography/Diagram.h"
+#include "dataserver/topography/TimeAxis.h"
 #include "dataserver/topography/ValueAxis.h"
 #include "dataserver/views/base/tests/FailingRegionEngine.h"
 #include "dataserver/views/modes/AnnotationWindow.h"
@@ -237,29 +238,41 @@ TEST_F(RecordingViewBaseTest, ATimeSeriesShowsTheEventsOfItsShownTimePointInAStr
 TEST_F(RecordingViewBaseTest, ADiagramsTipDescribesTheMarkerUnderTheMouseInItsBand) {
   Open(1, 1, 1, 20, 24);
   CDiagram diagram;
-  auto* x = new CValueAxis;
+  auto* x = new CTimeAxis;
   x->SetRange(0, 10);
   diagram.SetXAxis(x);
   diagram.SetYAxis(new CValueAxis);
-  diagram.EventMarkers().Add(1.0, 0x0000FF, "stimulus");
-  diagram.EventMarkers().Add(6.0, 0xFF0000, "faster");
+  auto* xs = new CDiagramSeries;
+  xs->SetComputed(0, 1, 11);
+  xs->SetVisible(TRUE);
+  diagram.AddXSeries(xs, TRUE);
+  auto* ys = new CDiagramSeries;
+  ys->SetComputed(0, 0, 11);
+  ys->SetVisible(TRUE);
+  diagram.AddYSeries(ys, TRUE);
+  diagram.AddMarker(1.3, 0x0000FF, "stimulus");
+  diagram.AddMarker(6.3, 0xFF0000, "faster");
   DibCanvas canvas(200, 140);
-  const RECT area{0, 0, 200, 140};
-  ASSERT_TRUE(diagram.Draw(canvas.Dc(), area));
-  const RECT band = diagram.MarkerBand(area), plot = diagram.PlotArea(area);
-  int at1 = 0, at6 = 0;
-  ASSERT_TRUE(diagram.MarkerX(1.0, plot, &at1) && diagram.MarkerX(6.0, plot, &at6));
+  RECT area{0, 0, 200, 140};
+  ASSERT_TRUE(diagram.Draw(canvas.Dc(), &area, TRUE));
+  const RECT plot = diagram.GetPlotRect();
+  const CDiagramAxis& axis = *diagram.GetXAxis();
+  auto column = [&](double t) {
+    return static_cast<int>(plot.left + (t - axis.GetScaleMinimum()) * (plot.right - plot.left) /
+                                            (axis.GetScaleMaximum() - axis.GetScaleMinimum()));
+  };
+  const int at1 = column(1.3), at6 = column(6.3), band = plot.bottom - 2;
   CEventMarkerTip tip;
   auto text = [&] { return tip.GetTip() ? tip.GetTip()->GetText() : std::string("(none)"); };
-  ASSERT_TRUE(tip.UpdateDiagramTip(view_, &diagram, 0, at1, band.top + 2));
-  EXPECT_EQ(text(), "     1.000 s : stimulus");
-  ASSERT_TRUE(tip.UpdateDiagramTip(view_, &diagram, MK_LBUTTON, at6, band.top + 2));
-  EXPECT_EQ(text(), "     1.000 s : stimulus") << "no change while the button is down";
-  ASSERT_TRUE(tip.UpdateDiagramTip(view_, &diagram, 0, at6 + 1, band.top + 2));
-  EXPECT_EQ(text(), "     6.000 s : faster");
+  ASSERT_TRUE(tip.UpdateDiagramTip(view_, &diagram, 0, at1, band));
+  EXPECT_EQ(text(), "     1.300 s : stimulus");
+  ASSERT_TRUE(tip.UpdateDiagramTip(view_, &diagram, MK_LBUTTON, at6, band));
+  EXPECT_EQ(text(), "     1.300 s : stimulus") << "no change while the button is down";
+  ASSERT_TRUE(tip.UpdateDiagramTip(view_, &diagram, 0, at6 + 1, band));
+  EXPECT_EQ(text(), "     6.300 s : faster");
   ASSERT_TRUE(tip.UpdateDiagramTip(view_, &diagram, 0, at6, plot.top + 20));
-  EXPECT_EQ(tip.GetTip(), nullptr) << "below the band the tip closes";
-  EXPECT_FALSE(tip.UpdateDiagramTip(view_, nullptr, 0, at1, band.top));
+  EXPECT_EQ(tip.GetTip(), nullptr) << "above the marker band the tip closes";
+  EXPECT_FALSE(tip.UpdateDiagramTip(view_, nullptr, 0, at1, band));
 }
 
 TEST_F(RecordingViewBaseTest, ASingleTimePointHasNoStrip) {

@@ -66,6 +66,43 @@ TEST(PolyBezierTo, APointCountThatIsNoMultipleOfThreeIsRefused) {
   EXPECT_FALSE(PolyBezierTo(dib.dc, nullptr, 3));
 }
 
+TEST(PolyBezier, DrawsFromItsFirstPointAsPolyBezierToAndKeepsTheCurrentPosition) {
+  Dib curve(60, 40), reference(60, 40);
+  POINT chain[] = {{4, 30}, {10, 2}, {30, 2}, {36, 30}, {42, 38}, {50, 38}, {56, 20}};
+  MoveToEx(curve.dc, 1, 1, nullptr);
+  ASSERT_TRUE(PolyBezier(curve.dc, chain, 7));
+  MoveToEx(reference.dc, chain[0].x, chain[0].y, nullptr);
+  ASSERT_TRUE(PolyBezierTo(reference.dc, chain + 1, 6));
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 60; ++x) ASSERT_EQ(curve.Black(x, y), reference.Black(x, y)) << x << ", " << y;
+  POINT at{};
+  GetCurrentPositionEx(curve.dc, &at);
+  EXPECT_EQ(at.x, 1);
+  EXPECT_EQ(at.y, 1);
+  EXPECT_FALSE(PolyBezier(curve.dc, chain, 6)) << "not 1 + 3n points";
+  EXPECT_FALSE(PolyBezier(curve.dc, chain, 1));
+  EXPECT_FALSE(PolyBezier(curve.dc, nullptr, 4));
+}
+
+TEST(PolyBezier, IsRecordedInMetafilesAndReplaysTheSamePixels) {
+  POINT chain[] = {{3, 3}, {30, 0}, {0, 30}, {28, 28}};
+  HDC recording = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(PolyBezier(recording, chain, 4));
+  HENHMETAFILE picture = CloseEnhMetaFile(recording);
+  ASSERT_TRUE(picture);
+  Dib replayed(32, 32), direct(32, 32);
+  ASSERT_TRUE(PlayEnhMetaFile(replayed.dc, picture, nullptr));
+  DeleteEnhMetaFile(picture);
+  ASSERT_TRUE(PolyBezier(direct.dc, chain, 4));
+  int black = 0;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      ASSERT_EQ(replayed.Black(x, y), direct.Black(x, y)) << x << ", " << y;
+      black += direct.Black(x, y);
+    }
+  EXPECT_GT(black, 20);
+}
+
 TEST(Mapping, ExtentsAreOneToOneAndMemoryDcsHaveNoWindow) {
   Dib dib(10, 10);
   SIZE window{}, viewport{};

@@ -335,6 +335,88 @@ TEST(BlockTransfer, UnscaledCopiesMoveEveryPixelOfEveryLayoutWithinTheClip) {
     }
 }
 
+TEST(SolidFills, CoverTheirPixelsInEveryLayoutWithinTheClipAndKeepTheRowPadding) {
+  struct Layout {
+    int bpp;
+    bool topDown;
+  };
+  const Layout layouts[] = {{32, true}, {32, false}, {24, true}, {24, false}};
+  for (Layout layout : layouts) {
+    const int w = 9, h = 7;
+    Canvas canvas(w, h, layout.bpp, layout.topDown);
+    const int bytes = layout.bpp / 8, stride = ((w * layout.bpp + 31) / 32) * 4;
+    // Noise in the fourth bytes and the row padding, which fills must leave as Set does.
+    for (int y = 0; y < h; ++y) {
+      BYTE* row = canvas.bits() + y * stride;
+      for (int i = w * bytes; i < stride; ++i) row[i] = 0x5A;
+      if (bytes == 4)
+        for (int x = 0; x < w; ++x) row[4 * x + 3] = 0xA5;
+    }
+    // An L-shaped clip: two rectangles.
+    HRGN clip = CreateRectRgn(1, 1, 4, 6);
+    HRGN foot = CreateRectRgn(1, 4, 8, 6);
+    CombineRgn(clip, clip, foot, RGN_OR);
+    SelectClipRgn(canvas.dc(), clip);
+    HBRUSH brush = CreateSolidBrush(RGB(0, 0, 0));
+    const RECT area{0, 2, 7, 7};
+    SetROP2(canvas.dc(), R2_XORPEN);  // FillRect copies whatever the mix mode
+    ASSERT_TRUE(FillRect(canvas.dc(), &area, brush));
+    SetROP2(canvas.dc(), R2_COPYPEN);
+    SelectClipRgn(canvas.dc(), nullptr);
+    const std::string filled = canvas.Picture();
+    EXPECT_EQ(filled, Rows({".........", ".........", ".###.....", ".###.....", ".######..", ".######..", "........."}))
+        << layout.bpp << (layout.topDown ? " top-down" : " bottom-up");
+    for (int y = 0; y < h; ++y) {
+      const BYTE* row = canvas.bits() + y * stride;
+      for (int i = w * bytes; i < stride; ++i) ASSERT_EQ(row[i], 0x5A) << layout.bpp << " padding of row " << y;
+      if (bytes == 4)
+        for (int x = 0; x < w; ++x) {
+          const bool painted = filled[static_cast<size_t>((layout.topDown ? y : h - 1 - y) * (w + 1) + x)] == '#';
+          ASSERT_EQ(row[4 * x + 3], painted ? 0 : 0xA5) << "fourth byte at " << x << "," << y;
+        }
+    }
+    // A region painted with the DC's mix mode still mixes: R2_NOT inverts.
+    SetROP2(canvas.dc(), R2_NOT);
+    HRGN square = CreateRectRgn(2, 3, 6, 5);
+    ASSERT_TRUE(PaintRgn(canvas.dc(), square));
+    SetROP2(canvas.dc(), R2_COPYPEN);
+    EXPECT_EQ(canvas.Picture(), Rows({".........", ".........", ".###.....", ".#..##...", ".#....#..", ".######..",
+                                      "........."}))
+        << layout.bpp << (layout.topDown ? " top-down" : " bottom-up");
+    DeleteObject(square);
+    DeleteObject(brush);
+    DeleteObject(foot);
+    DeleteObject(clip);
+  }
+}
+
+TEST(SolidFills, ARectangularClipCutsPolygonsAsTheSameClipMadeOfTwoBands) {
+  // A self-overlapping star, filled by winding so that its spans overlap.
+  const POINT star[5] = {{10, 0}, {16, 19}, {0, 7}, {20, 7}, {4, 19}};
+  auto draw = [&](HRGN clip, int bpp) {
+    Canvas canvas(22, 21, bpp);
+    SelectClipRgn(canvas.dc(), clip);
+    SetPolyFillMode(canvas.dc(), WINDING);
+    Select(canvas.dc(), true, true);
+    Polygon(canvas.dc(), star, 5);
+    SelectClipRgn(canvas.dc(), nullptr);
+    return canvas.Picture();
+  };
+  for (const int bpp : {24, 32}) {
+    HRGN whole = CreateRectRgn(3, 2, 18, 17);
+    HRGN upper = CreateRectRgn(3, 2, 18, 9);
+    HRGN lower = CreateRectRgn(3, 9, 18, 17);
+    HRGN banded = CreateRectRgn(0, 0, 0, 0);
+    CombineRgn(banded, upper, lower, RGN_OR);
+    const std::string direct = draw(whole, bpp);
+    EXPECT_EQ(direct, draw(banded, bpp)) << bpp;
+    EXPECT_NE(direct.find('#'), std::string::npos);
+    const std::string blank = std::string(22, '.') + "\n";
+    EXPECT_EQ(direct.substr(0, 2 * 23), blank + blank) << "nothing above the clip";
+    for (HRGN r : {whole, upper, lower, banded}) DeleteObject(r);
+  }
+}
+
 TEST(DibBits, GetDibitsReadsBottomUpRowsFromTheBottom) {
   Canvas canvas(3, 2, 32, true);
   SetPixel(canvas.dc(), 0, 0, RGB(1, 2, 3));  // top row

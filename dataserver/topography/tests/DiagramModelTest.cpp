@@ -1,0 +1,309 @@
+// The diagram's content: series in their three forms, ownership on success
+// and on failed allocations, markers, cursors, texts, font and line scales.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "FailingAllocation.h"
+#include "TestTexts.h"
+#include "dataserver/foundation/testing/ReportingFixture.h"
+#include "dataserver/foundation/TextBuffer.h"
+#include "dataserver/topography/Diagram.h"
+#include "dataserver/topography/TimeAxis.h"
+#include "dataserver/topography/ValueAxis.h"
+#include "platform/win/UiService.h"
+
+namespace {
+
+// A source of the values 10 × index with fixed range answers.
+class TenTimes : public CDiagramDataSource {
+ public:
+  double GetValue(int index) override { return 10.0 * index; }
+  double GetMinimum() override { return -1; }
+  double GetMaximum() override { return 99; }
+  int HasColumnQueries() override { return 1; }
+  int GetPointBefore(double x, double* px, double* py) override { return *px = x - 1, *py = 5, 1; }
+  int GetPointAfter(double x, double* px, double* py) override { return *px = x + 1, *py = 6, 1; }
+  int QueryColumn(double, double, double* a, double* b, double* c, double* d) override {
+    return *a = 1, *b = 2, *c = 3, *d = 4, 1;
+  }
+};
+
+}  // namespace
+
+TEST(DiagramSeries, EachFormAnswersItsValuesRangesAndNearestIndices) {
+  CDiagramSeries computed;
+  EXPECT_TRUE(computed.IsComputed());
+  ASSERT_TRUE(computed.SetComputed(2.0, 0.5, 9));  // 2.0 .. 6.0
+  EXPECT_EQ(computed.m_first, 0);
+  EXPECT_EQ(computed.m_last, 8);
+  EXPECT_DOUBLE_EQ(computed.GetValue(4), 4.0);
+  EXPECT_DOUBLE_EQ(computed.GetMinimum(), 2.0);
+  EXPECT_DOUBLE_EQ(computed.GetMaximum(), 6.0);
+  const int ints[] = {5, -3, 8, 8, 1};
+  CDiagramSeries stored;
+  ASSERT_TRUE(stored.SetIntValues(ints, 5, TRUE));
+  EXPECT_FALSE(stored.IsComputed());
+  EXPECT_EQ(stored.GetDataType(), CDiagramSeries::kIntegers);
+  EXPECT_TRUE(stored.OwnsData());
+  TenTimes source;
+  CDiagramSeries sourced;
+  ASSERT_TRUE(sourced.SetDataSource(&source, 4));
+  EXPECT_EQ(sourced.GetDataType(), CDiagramSeries::kDoubles);
+  EXPECT_FALSE(sourced.OwnsData());
+  EXPECT_DOUBLE_EQ(sourced.GetValue(3), 30);
+  EXPECT_DOUBLE_EQ(sourced.GetMaximum(), 99) << "the source's own range";
+
+  struct Case {
+    const CDiagramSeries* series;
+    double x;
+    int nearest, atOrAbove;
+  } cases[] = {
+      {&computed, 3.7, 3, 3}, {&computed, 3.76, 4, 3}, {&computed, -5, 0, 0}, {&computed, 99, 8, 8},
+      {&stored, 7, 2, 2},     {&stored, 8, 2, 2},      {&stored, -9, 1, 0},   {&stored, 9, 2, 0},  // none at or above 9
+      {&sourced, 25, 0, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.series->FindNearestIndex(c.x), c.nearest) << c.x;
+    EXPECT_EQ(c.series->FindIndexAtOrAbove(c.x), c.atOrAbove) << c.x;
+  }
+  // The window narrows what is searched and measured.
+  stored.m_first = 1, stored.m_last = 3;
+  EXPECT_DOUBLE_EQ(stored.GetMinimum(), -3);
+  EXPECT_DOUBLE_EQ(stored.GetMaximum(), 8);
+  EXPECT_EQ(stored.FindNearestIndex(5), 2) << "index 0 is outside the window";
+  stored.m_first = stored.m_last = 2;
+  EXPECT_DOUBLE_EQ(stored.GetMaximum(), 0) << "fewer than two values";
+  CDiagramSeries flat;
+  flat.SetComputed(1, 0, 5);
+  flat.m_first = 2;
+  EXPECT_EQ(flat.FindNearestIndex(100), 2) << "a step of 0 answers the first index";
+  EXPECT_EQ(flat.FindIndexAtOrAbove(-100), 2);
+}
+
+TEST(DiagramSeries, DoubleBuffersAreReusedWhileTheyAreLargeEnough) {
+  std::vector<double> values(300, 1.5);
+  CDiagramSeries series;
+  ASSERT_TRUE(series.SetDoubleValues(values.data(), 50, TRUE));
+  EXPECT_EQ(series.GetCapacity(), 150);
+  const void* buffer = series.GetData();
+  ASSERT_TRUE(series.SetDoubleValues(values.data(), 120, TRUE));
+  EXPECT_EQ(series.GetData(), buffer) << "kept";
+  EXPECT_EQ(series.GetCapacity(), 150);
+  EXPECT_EQ(series.m_last, 119);
+  ASSERT_TRUE(series.SetDoubleValues(values.data(), 200, TRUE));
+  EXPECT_EQ(series.GetCapacity(), 300) << "count + 100";
+  const BYTE bytes[] = {200, 7};
+  ASSERT_TRUE(series.SetByteValues(bytes, 2, TRUE));
+  EXPECT_DOUBLE_EQ(series.GetValue(0), 200);
+  EXPECT_EQ(series.GetDataType(), CDiagramSeries::kBytes);
+  ASSERT_TRUE(series.SetComputed(0, 1, 3));
+  EXPECT_EQ(series.GetData(), nullptr) << "the owned buffer is freed";
+}
+
+TEST(DiagramSeries, PenWidthsAndStylesFollowTheLineScale) {
+  CDiagramSeries series;
+  series.SetStyle(CDiagramSeries::kSquare, RGB(1, 2, 3), RGB(4, 5, 6), 3, PS_DOT, TRUE);
+  EXPECT_EQ(series.GetPenWidth(), 3);
+  EXPECT_EQ(series.GetScaledPenWidth(), 3) << "a negative scale keeps the width";
+  series.SetLineScale(2.5);
+  EXPECT_EQ(series.GetScaledPenWidth(), 7);
+  series.SetLineScale(0.1);
+  EXPECT_EQ(series.GetScaledPenWidth(), 1) << "at least one pixel";
+  series.SetSimpleStyle(RGB(9, 9, 9), 2, PS_DASH);
+  EXPECT_EQ(series.GetSymbol(), CDiagramSeries::kNoSymbol);
+  EXPECT_TRUE(series.IsLineShown());
+  EXPECT_EQ(series.GetFillColor(), 0u);
+  series.SetPlusStyle(RGB(1, 1, 1), 1, FALSE);
+  EXPECT_EQ(series.GetSymbol(), CDiagramSeries::kPlus);
+  EXPECT_EQ(series.GetPenStyle(), PS_SOLID);
+  series.SetBarStyle(RGB(1, 1, 1), RGB(2, 2, 2), 1, FALSE);
+  EXPECT_EQ(series.GetSymbol(), CDiagramSeries::kBar);
+  EXPECT_EQ(series.GetFillColor(), RGB(2, 2, 2));
+}
+
+class DiagramReports : public ReportingTest {};
+
+TEST_F(DiagramReports, AddingTakesOwnershipOnlyWhenItSucceeds) {
+  yrel::platform::TakeUiCalls();
+  CDiagram diagram;
+  auto* x = new CDiagramSeries;
+  x->SetComputed(0, 1, 31);
+  x->SetVisible(TRUE);
+  CDiagramSeries* kept = x;
+  ASSERT_TRUE(diagram.AddXSeries(x, FALSE));
+  EXPECT_EQ(x, nullptr) << "the variable is cleared";
+  EXPECT_EQ(diagram.GetXSeries(0), kept);
+  EXPECT_EQ(diagram.GetCursor1(), 10) << "the cursors are reset to the thirds";
+  EXPECT_EQ(diagram.GetCursor2(), 20);
+  EXPECT_EQ(diagram.GetXSeries(1), nullptr);
+
+  struct Case {
+    const char* what;
+    std::function<BOOL(CDiagramSeries*&, BOOL)> add;
+  } cases[] = {{"x", [&](CDiagramSeries*& s, BOOL q) { return diagram.AddXSeries(s, q); }},
+               {"y", [&](CDiagramSeries*& s, BOOL q) { return diagram.AddYSeries(s, q); }}};
+  for (const Case& c : cases) {
+    for (const BOOL silent : {FALSE, TRUE}) {
+      auto* series = new CDiagramSeries;
+      BOOL added;
+      {
+        FailingAllocation fail(0, 1);
+        added = c.add(series, silent);
+      }
+      EXPECT_FALSE(added) << c.what;
+      ASSERT_NE(series, nullptr) << "the caller still owns it";
+      delete series;
+      const auto texts = TakeUiTexts();
+      if (silent)
+        EXPECT_TRUE(texts.empty()) << c.what << ": reported without a box";
+      else
+        EXPECT_EQ(texts, std::vector<std::string>{"System is low on memory."}) << c.what;
+    }
+  }
+  EXPECT_EQ(diagram.GetXSeriesCount(), 1);
+  EXPECT_EQ(diagram.GetYSeriesCount(), 0);
+  // A failed double buffer reports, and the series gives up its old values.
+  CDiagramSeries values;
+  const double some[] = {1, 2, 3};
+  ASSERT_TRUE(values.SetIntValues(nullptr, 0, TRUE));
+  BOOL filled;
+  {
+    FailingAllocation fail(0, 1);
+    filled = values.SetDoubleValues(some, 3, FALSE);
+  }
+  EXPECT_FALSE(filled);
+  EXPECT_EQ(values.GetCount(), 0);
+  EXPECT_EQ(TakeUiTexts(), std::vector<std::string>{"System is low on memory."});
+}
+
+TEST_F(DiagramReports, MarkersKeepTheirOrderAndAFailedOneIsAlwaysReported) {
+  yrel::platform::TakeUiCalls();
+  CDiagram diagram;
+  ASSERT_TRUE(diagram.AddMarker(5, RGB(1, 0, 0), "first five"));
+  ASSERT_TRUE(diagram.AddMarker(3, RGB(2, 0, 0), "three"));
+  ASSERT_TRUE(diagram.AddMarker(5, RGB(3, 0, 0), "second five"));
+  const CDiagramMarkerList& markers = diagram.GetMarkers();
+  ASSERT_EQ(markers.GetCount(), 3);
+  EXPECT_EQ(markers.GetAt(0).text, "three");
+  EXPECT_EQ(markers.GetAt(1).text, "first five");
+  EXPECT_EQ(markers.GetAt(2).text, "second five");
+  BOOL added;
+  {
+    FailingAllocation fail(0, 1);
+    added = diagram.AddMarker(1, 0, "a description longer than any short text");
+  }
+  EXPECT_FALSE(added);
+  EXPECT_EQ(TakeUiTexts(), std::vector<std::string>{"System is low on memory."});
+  EXPECT_EQ(markers.GetCount(), 3);
+  diagram.RemoveMarkers();
+  EXPECT_EQ(markers.GetCount(), 0);
+}
+
+TEST(Diagram, CursorsAreClampedIntoTheFirstVisibleXSeries) {
+  CDiagram diagram;
+  diagram.SetCursor1(7);
+  EXPECT_EQ(diagram.GetCursor1(), 0) << "0 without a visible x series";
+  auto* hidden = new CDiagramSeries;
+  hidden->SetComputed(0, 1, 100);
+  diagram.AddXSeries(hidden, TRUE);
+  auto* x = new CDiagramSeries;
+  x->SetComputed(0, 1, 20);
+  x->SetVisible(TRUE);
+  x->m_first = 4;
+  diagram.AddXSeries(x, TRUE);
+  diagram.SetCursor1(50);
+  diagram.SetCursor2(-3);
+  EXPECT_EQ(diagram.GetCursor1(), 19) << "the last index of the visible one";
+  EXPECT_EQ(diagram.GetCursor2(), 4);
+  diagram.ResetCursors();
+  EXPECT_EQ(diagram.GetCursor1(), (19 + 2 * 4) / 3);
+  EXPECT_EQ(diagram.GetCursor2(), (4 + 2 * 19) / 3);
+  // Keeping a cursor visible moves it into the visible range of the x axis.
+  auto* axis = new CTimeAxis;
+  axis->SetRange(0, 19);
+  diagram.SetXAxis(axis);
+  axis->m_visibleMinimum = 10.5, axis->m_visibleMaximum = 15;
+  diagram.SetCursor1(5);
+  diagram.KeepCursor1Visible();
+  EXPECT_EQ(diagram.GetCursor1(), 11);
+  diagram.SetCursor2(18);
+  diagram.KeepCursor2Visible();
+  EXPECT_EQ(diagram.GetCursor2(), 14);
+  axis->m_visibleMinimum = 40, axis->m_visibleMaximum = 50;
+  diagram.KeepCursor2Visible();
+  EXPECT_EQ(diagram.GetCursor2(), 14) << "nothing visible: unchanged";
+}
+
+TEST(Diagram, ValuesAdaptToLogarithmicAxesAndSourcesAnswerColumnQueries) {
+  CDiagram diagram;
+  auto* x = new CDiagramSeries;
+  const double xs[] = {0, 10, 1000};
+  x->SetDoubleValues(xs, 3, TRUE);
+  diagram.AddXSeries(x, TRUE);
+  TenTimes source;
+  auto* y = new CDiagramSeries;
+  y->SetDataSource(&source, 3);
+  diagram.AddYSeries(y, TRUE);
+  auto* xAxis = new CDiagramAxis;
+  xAxis->m_logarithmic = TRUE;
+  diagram.SetXAxis(xAxis);
+  diagram.SetYAxis(new CValueAxis);
+  EXPECT_DOUBLE_EQ(diagram.GetXValue(0, 2), 3);
+  EXPECT_DOUBLE_EQ(diagram.GetXValue(0, 0), -100) << "below 1e-100 counts as 1e-100";
+  EXPECT_DOUBLE_EQ(diagram.GetYValue(0, 2), 20);
+  EXPECT_DOUBLE_EQ(diagram.GetXMaximum(0), 1000);
+  EXPECT_DOUBLE_EQ(diagram.GetXValue(5, 0), 0) << "no such series";
+  EXPECT_EQ(diagram.HasColumnQueries(0), 1);
+  double a = 0, b = 0, c = 0, d = 0;
+  EXPECT_EQ(diagram.QueryColumn(0, 0, 1, &a, &b, &c, &d), 1);
+  EXPECT_DOUBLE_EQ(d, 4);
+  EXPECT_EQ(diagram.GetPointAfter(0, 7, &a, &b), 1);
+  EXPECT_DOUBLE_EQ(a, 8);
+  EXPECT_EQ(diagram.HasColumnQueries(1), 0) << "no such series";
+  EXPECT_EQ(diagram.GetPointBefore(1, 7, &a, &b), 0);
+}
+
+TEST(Diagram, FontAndLineScalesReachAxesTextsAndSeries) {
+  CDiagram diagram;
+  diagram.SetXAxis(new CTimeAxis);
+  diagram.SetYAxis(new CValueAxis);
+  auto* series = new CDiagramSeries;
+  series->SetSimpleStyle(0, 2);
+  diagram.AddYSeries(series, TRUE);
+  auto* header = new CDiagramText;
+  ASSERT_TRUE(header->SetText("Title", DT_CENTER));
+  ASSERT_TRUE(diagram.AddHeaderText(header, TRUE));
+  EXPECT_EQ(header, nullptr);
+  auto* footer = new CDiagramText;
+  ASSERT_TRUE(footer->LoadText(4096u, 0));
+  EXPECT_STREQ(footer->GetText(), "x");
+  EXPECT_FALSE(footer->LoadText(1u, 0)) << "no such string";
+  ASSERT_TRUE(diagram.AddFooterText(footer, TRUE));
+  diagram.SetFontScale(3);
+  diagram.SetLineScale(2);
+  EXPECT_DOUBLE_EQ(diagram.GetXAxis()->GetFontScale(), 3);
+  EXPECT_DOUBLE_EQ(diagram.GetYAxis()->GetFontScale(), 3);
+  EXPECT_EQ(diagram.GetYSeries(0)->GetScaledPenWidth(), 4);
+  // Back to the screen after a printout.
+  diagram.SetFontScale(-1);
+  diagram.SetLineScale(-1);
+  EXPECT_DOUBLE_EQ(diagram.GetXAxis()->GetFontScale(), -1);
+  EXPECT_EQ(diagram.GetYSeries(0)->GetScaledPenWidth(), 2);
+  CDiagramText text;
+  text.SetFont("Courier New and a very long face name beyond 31 characters", 12);
+  EXPECT_EQ(std::string(text.GetScreenFaceName()).size(), 31u);
+  text.m_fontScale = 2;
+  HFONT font = text.CreateTextFont();
+  LOGFONTA logFont{};
+  GetObjectA(font, sizeof logFont, &logFont);
+  EXPECT_STRCASEEQ(logFont.lfFaceName, "ARIAL") << "the scaled face";
+  DeleteObject(font);
+  diagram.RemoveAll();
+  EXPECT_EQ(diagram.GetXAxis(), nullptr);
+  EXPECT_EQ(diagram.GetYSeriesCount(), 0);
+  EXPECT_EQ(diagram.GetHeaderCount(), 0);
+  EXPECT_EQ(diagram.GetFooterCount(), 0);
+}
