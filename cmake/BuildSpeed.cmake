@@ -40,6 +40,10 @@ if(YREL_MOLD)
   foreach(kind EXE SHARED MODULE)
     string(APPEND CMAKE_${kind}_LINKER_FLAGS " -fuse-ld=mold")
   endforeach()
+  # Programs get page-aligned segments: otherwise a thread-local block at the
+  # very end of the code segment can start the read-only-after-relocation
+  # range on a page that nothing maps, and the loader refuses the program.
+  string(APPEND CMAKE_EXE_LINKER_FLAGS " -Wl,-z,separate-loadable-segments")
 endif()
 
 # Every build-system target defined under <dir>.

@@ -75,7 +75,7 @@ set(YREL_UNITY_EXCLUDED
   dataserver/session/DarvoSessionRootFcs.cpp
   dataserver/session/DarvoSessionRootFiles.cpp
   dataserver/session/DarvoSessionRootScans.cpp
-  dataserver/session/ImageFileDialog.cpp
+  dataserver/session/DatabaseFileDialogs.cpp
   dataserver/session/SaveToDatabaseDialog.cpp
   dataserver/session/ScanProgressText.cpp
   dataserver/session/tests/SessionEventSinkTest.cpp

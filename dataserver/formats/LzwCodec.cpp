@@ -115,7 +115,10 @@ size_t LzwEncode(CLzwEncoderTables& tables, const uint8_t* src, size_t length, u
   return writer.Finish();
 }
 
-BOOL LzwDecode(const uint8_t* codes, size_t length, uint8_t* out, size_t capacity, size_t* produced) {
+namespace {
+
+// Expands the codes of the first `usable` of `length` bytes.
+BOOL DecodeCodes(const uint8_t* codes, size_t usable, uint8_t* out, size_t capacity, size_t* produced) {
   if (produced) *produced = 0;
   if (!codes || (!out && capacity > 0)) return FALSE;
   // Every table string already stands in the output: a code's string is
@@ -136,9 +139,6 @@ BOOL LzwDecode(const uint8_t* codes, size_t length, uint8_t* out, size_t capacit
   size_t previousAt = 0;  // where the previous code's string begins
   size_t pos = 0;
   size_t in = 0;
-  // The last input byte carries only bits of EndOfInformation: codes are
-  // taken from the bytes before it.
-  const size_t usable = length > 0 ? length - 1 : 0;
   // Input bits, the next one highest; `held` of them are counted. Below them
   // may stand the first bits of the next byte, the same ones a later refill
   // puts there.
@@ -217,6 +217,18 @@ BOOL LzwDecode(const uint8_t* codes, size_t length, uint8_t* out, size_t capacit
   }
 }
 
+}  // namespace
+
+BOOL LzwDecode(const uint8_t* codes, size_t length, uint8_t* out, size_t capacity, size_t* produced) {
+  // The last byte of an image strip carries only bits of EndOfInformation:
+  // codes are taken from the bytes before it.
+  return DecodeCodes(codes, length > 0 ? length - 1 : 0, out, capacity, produced);
+}
+
+BOOL ExpandLzw(const uint8_t* codes, size_t length, uint8_t* out, size_t capacity, size_t* produced) {
+  return DecodeCodes(codes, length, out, capacity, produced);
+}
+
 BOOL LzwExpand(const uint8_t* block, size_t length, std::vector<uint8_t>& out) {
   out.clear();
   if (!block || length < 4) return FALSE;
@@ -230,7 +242,7 @@ BOOL LzwExpand(const uint8_t* block, size_t length, std::vector<uint8_t>& out) {
     return FALSE;
   }
   size_t produced = 0;
-  if (!LzwDecode(block + 4, length - 4, out.data(), size, &produced) || produced != size) {
+  if (!ExpandLzw(block + 4, length - 4, out.data(), size, &produced) || produced != size) {
     out.clear();
     return FALSE;
   }

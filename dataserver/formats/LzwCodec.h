@@ -21,6 +21,11 @@ size_t LzwEncode(CLzwEncoderTables& tables, const uint8_t* src, size_t length, u
 // whole plane compare it.
 BOOL LzwDecode(const uint8_t* codes, size_t length, uint8_t* out, size_t capacity, size_t* produced = nullptr);
 
+// The same over every byte of the input, as the packed resources are
+// written: TRUE when the end code was read or the input is used up; FALSE
+// for an invalid code or a full output.
+BOOL ExpandLzw(const uint8_t* codes, size_t length, uint8_t* out, size_t capacity, size_t* produced = nullptr);
+
 // A packed resource: a 4-byte little-endian expanded size, then one code
 // stream. FALSE, with `out` empty, when the block is short, the stream is
 // corrupt or it does not expand to exactly the stated size.

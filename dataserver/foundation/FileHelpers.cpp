@@ -60,16 +60,11 @@ bool FindFirst(const char* path, WIN32_FIND_DATAA& data) {
   return true;
 }
 
-class QuietErrorMode {
- public:
-  QuietErrorMode() : m_previous(SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX)) {}
-  ~QuietErrorMode() { SetErrorMode(m_previous); }
-
- private:
-  UINT m_previous;
-};
-
 }  // namespace
+
+CQuietErrorMode::CQuietErrorMode() : m_previous(SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX)) {}
+
+CQuietErrorMode::~CQuietErrorMode() { SetErrorMode(m_previous); }
 
 // The data folders ("DyeDatabase", "GUIDED" ...) lie in the program folder,
 // which the path layer names drive C: so each installation, and each test
@@ -188,7 +183,7 @@ BOOL SplitPathName(const char* path, char* drive, char* dir, char* name, char* e
 BOOL IsFileNameFree(const char* path) {
   CPathName parts;
   if (!parts.SetPath(path) || !parts.Split() || (parts.m_name.IsEmpty() && parts.m_ext.IsEmpty())) return FALSE;
-  QuietErrorMode quiet;
+  CQuietErrorMode quiet;
   HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return FALSE;
   CloseHandle(file);
@@ -231,7 +226,7 @@ BOOL CreateDirectoryPath(const char* path, BOOL silent) {
 }
 
 BOOL ChangeDirectoryPath(const char* path) {
-  QuietErrorMode quiet;
+  CQuietErrorMode quiet;
   return CanEnterFolder(path);
 }
 

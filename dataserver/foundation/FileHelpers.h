@@ -9,6 +9,20 @@
 BOOL GetFileKindPattern(CSafeString& out, const char* kindFolder, const char* name, const char* extension);
 // The palette files: "PALETTE\\*.lut" in the program's folder.
 BOOL GetPaletteFilePattern(CSafeString& out);
+
+// While it lives, a missing drive or file shows no system box (the error
+// mode that it found is restored when it goes).
+class CQuietErrorMode {
+ public:
+  CQuietErrorMode();
+  ~CQuietErrorMode();
+  CQuietErrorMode(const CQuietErrorMode&) = delete;
+  CQuietErrorMode& operator=(const CQuietErrorMode&) = delete;
+
+ private:
+  UINT m_previous;
+};
+
 // Default files below the running program's folder.
 BOOL GetDefaultDataFilePath(CSafeString& out, const char* folder, const char* baseName, const char* extension);
 BOOL GetDefaultKernelPath(CSafeString& out);

@@ -1,5 +1,10 @@
 #include "dataserver/foundation/ModuleStrings.h"
 
+#include <vector>
+
+#include "platform/base/Module.h"
+#include "platform/base/Resources.h"
+
 namespace {
 
 struct ModuleString {
@@ -490,7 +495,25 @@ const char* FindModuleString(UINT id) {
   return nullptr;
 }
 
+namespace {
+
+// The string resource of the module that carries this copy of the
+// foundation (a server's own script), grown until the text fits.
+bool LoadOwnResourceString(UINT id, CSafeString& out) {
+  std::vector<char> buffer(256);
+  for (;;) {
+    const int copied = LoadStringA(YREL_THIS_MODULE(), id, buffer.data(), static_cast<int>(buffer.size()));
+    if (copied <= 0) return false;
+    if (copied < static_cast<int>(buffer.size()) - 1) return out.Assign(buffer.data(), copied) != 0;
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+}  // namespace
+
 bool LoadModuleString(UINT id, CSafeString& out) {
+  out.Empty();
+  if (LoadOwnResourceString(id, out)) return true;
   out.Empty();
   const char* text = FindModuleString(id);
   if (!text) return false;

@@ -26,6 +26,9 @@ class CTempFileMapping : public CObject {
   void* GetData() const { return m_block.GetData(); }
   uint64_t GetLength() const { return m_block.GetLength(); }
   const CSafeString& GetPath() const { return m_block.GetPath(); }
+  // The name another process opens the mapping by (the file path with every
+  // backslash a forward slash; empty while closed). FALSE when memory runs out.
+  BOOL GetMappingName(CSafeString& out) const { return out.Assign(m_block.GetMappingName()) ? TRUE : FALSE; }
 
   // A temporary file name "kqv....tmp" in the TEMP folder of the program's
   // folder, or of the first fixed drive with more than `minimumFree` bytes.

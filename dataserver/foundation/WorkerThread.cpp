@@ -31,10 +31,13 @@ DWORD WaitForThreadEnd(HANDLE thread, DWORD timeoutMs) {
 
 }  // namespace
 
-CWorkerThread::CWorkerThread() = default;
+CWorkerThread::CWorkerThread() : CWorkerThread(kDefaultStopTimeoutMs, kMsgThreadAbnormalEnd) {}
+
+CWorkerThread::CWorkerThread(DWORD defaultStopMs, DWORD abnormalEndCode)
+    : m_defaultStopMs(defaultStopMs), m_abnormalEndCode(abnormalEndCode) {}
 
 CWorkerThread::~CWorkerThread() {
-  StopThread(kDefaultStopTimeoutMs);
+  StopThread(m_defaultStopMs);
   if (m_stopEvent) CloseHandle(m_stopEvent);
   m_stopEvent = nullptr;
   CloseThreadHandle();
@@ -47,7 +50,7 @@ void CWorkerThread::CloseThreadHandle() {
 }
 
 BOOL CWorkerThread::Create() {
-  StopThread(kDefaultStopTimeoutMs);
+  StopThread(m_defaultStopMs);
   if (m_stopEvent) CloseHandle(m_stopEvent);
   m_stopEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   if (!m_stopEvent) return FALSE;
@@ -121,14 +124,14 @@ DWORD CWorkerThread::StopThread(DWORD timeoutMs) {
     InterlockedDecrement(&m_refCount);
   }
   CloseThreadHandle();
-  ReportMessage(kMsgThreadAbnormalEnd);
+  ReportMessage(m_abnormalEndCode);
   return kThreadStillActive;
 }
 
 LONG CWorkerThread::AddRef() { return InterlockedIncrement(&m_refCount); }
 
 LONG CWorkerThread::Release() {
-  if (m_refCount == 1) Stop(kDefaultStopTimeoutMs);
+  if (m_refCount == 1) Stop(m_defaultStopMs);
   LONG count = InterlockedDecrement(&m_refCount);
   if (count == 0) delete this;
   return count;

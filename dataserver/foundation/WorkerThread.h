@@ -12,6 +12,9 @@
 // Run, OnRunEnd and the thread's Release on the worker. A Stop from the
 // main thread keeps its message queue going, so a worker waiting for the
 // answer to a question is answered and the two never wait on each other.
+// Builds differ in two settings, given at construction: the wait of the
+// destructor, Create and the last Release (5000 ms in the data server), and
+// the message reported when a thread does not stop in time.
 #include <atomic>
 
 #include "platform/base/WinTypes.h"
@@ -22,6 +25,9 @@ constexpr DWORD kDefaultStopTimeoutMs = 5000;
 class CWorkerThread {
  public:
   CWorkerThread();
+  // A build's own settings: the default stop wait and the message code of
+  // an abnormal end.
+  CWorkerThread(DWORD defaultStopMs, DWORD abnormalEndCode);
   virtual ~CWorkerThread();
   CWorkerThread(const CWorkerThread&) = delete;
   CWorkerThread& operator=(const CWorkerThread&) = delete;
@@ -45,6 +51,7 @@ class CWorkerThread {
   BOOL SetPriority(int priority);
 
   DWORD GetThreadId() const { return m_threadId; }
+  DWORD GetDefaultStopTimeout() const { return m_defaultStopMs; }
   // True from Create until the thread's run and OnRunEnd are over.
   bool IsRunning() const { return m_running.load(); }
 
@@ -58,6 +65,8 @@ class CWorkerThread {
   static unsigned ThreadProcedure(void* parameter);
   void CloseThreadHandle();
 
+  const DWORD m_defaultStopMs;
+  const DWORD m_abnormalEndCode;
   DWORD m_threadId = 0;
   volatile LONG m_refCount = 1;
   HANDLE m_stopEvent = nullptr;

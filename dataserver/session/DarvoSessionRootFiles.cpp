@@ -4,7 +4,7 @@
 
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/session/DarvoSessionRoot.h"
-#include "dataserver/session/ImageFileDialog.h"
+#include "dataserver/session/DatabaseFileDialogs.h"
 #include "dataserver/session/SessionOperations.h"
 #include "platform/com/Bstr.h"
 

@@ -8,11 +8,12 @@
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/document/RegionPixelBlock.h"
 #include "dataserver/calc/RegionMaskRecord.h"
+#include "dataserver/dialogs/TopmostDocument.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/session/DarvoSessionApp.h"
 #include "dataserver/session/DarvoSessionRoot.h"
-#include "dataserver/session/ImageFileDialog.h"
+#include "dataserver/session/DatabaseFileDialogs.h"
 #include "dataserver/session/MainFrame.h"
 #include "dataserver/session/MainFrameCommands.h"
 #include "dataserver/session/SessionCommands.h"
@@ -27,36 +28,10 @@ namespace {
 
 constexpr DWORD kMsgInvalidCutStack = 0x00000CE1u;  // "Invalid parameters for cut stack operation."
 
-CFrameWnd* FrameOf(CDocument* document) {
-  POSITION position = document->GetFirstViewPosition();
-  CView* view = position ? document->GetNextView(position) : nullptr;
-  return view ? view->GetParentFrame() : nullptr;
-}
-
-// The window's place among its parent's children (the desktop's for a
-// top-level window), 0 at the top.
-int ZOrderOf(HWND window) {
-  int place = 0;
-  for (HWND w = ::GetWindow(window, GW_HWNDFIRST); w; w = ::GetWindow(w, GW_HWNDNEXT), ++place)
-    if (w == window) return place;
-  return place;
-}
-
 }  // namespace
 
 CRecordingDocument* CDarvoSessionRoot::NthTopmostDocument(int n) const {
-  if (!m_pRecordingTemplate || n < 1) return nullptr;
-  struct Placed {
-    int place;
-    CDocument* document;
-  };
-  std::vector<Placed> placed;
-  for (CDocument* document : m_pRecordingTemplate->Documents())
-    if (CFrameWnd* frame = FrameOf(document))
-      if (frame->m_hWnd) placed.push_back({ZOrderOf(frame->m_hWnd), document});
-  std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.place < b.place; });
-  if (static_cast<size_t>(n) > placed.size()) return nullptr;
-  return static_cast<CRecordingDocument*>(placed[static_cast<size_t>(n) - 1].document);
+  return static_cast<CRecordingDocument*>(::NthTopmostDocument(m_pRecordingTemplate, n));
 }
 
 void CDarvoSessionRoot::RefreshCurrentDocument() {
@@ -73,7 +48,7 @@ HWND CDarvoSessionRoot::GetImageWindowFrame(int n, std::string* title) {
   CRecordingDocument* document = NthTopmostDocument(n);
   if (!document) return nullptr;
   if (title) *title = static_cast<const char*>(document->GetTitle());
-  return FrameOf(document)->m_hWnd;
+  return FirstFrameOf(document)->m_hWnd;
 }
 
 void CDarvoSessionRoot::RunOptionsDialog() { OptionsDialog(); }

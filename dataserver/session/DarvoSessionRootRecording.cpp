@@ -10,7 +10,7 @@
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/session/AutomationAnswers.h"
 #include "dataserver/session/DarvoSessionRoot.h"
-#include "dataserver/session/ImageFileDialog.h"
+#include "dataserver/session/DatabaseFileDialogs.h"
 
 namespace {
 using automation::Bool;

@@ -17,7 +17,7 @@
 
 #include "dataserver/formats/ExportSettings.h"
 #include "dataserver/formats/ImageFormatRegistry.h"
-#include "dataserver/session/ImageFileDialog.h"
+#include "dataserver/session/DatabaseFileDialogs.h"
 
 class CDarvoSessionRoot;
 class CImportPreviewWorker;

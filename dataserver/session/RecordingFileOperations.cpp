@@ -15,7 +15,7 @@
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/session/DarvoSessionRoot.h"
 #include "dataserver/session/ExportImportDialog.h"
-#include "dataserver/session/ImageFileDialog.h"
+#include "dataserver/session/DatabaseFileDialogs.h"
 #include "dataserver/session/LoadReductionDialog.h"
 #include "platform/afx/RecentFileList.h"
 #include "dataserver/session/RecordingFileJob.h"

@@ -10,7 +10,7 @@
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/parameters/OleRecording.h"
 #include "dataserver/session/DarvoSessionRoot.h"
-#include "dataserver/session/ImageFileDialog.h"
+#include "dataserver/session/DatabaseFileDialogs.h"
 #include "platform/afx/RecentFileList.h"
 #include "platform/win/Controls.h"
 #include "platform/win/Dialogs.h"

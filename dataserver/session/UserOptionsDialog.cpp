@@ -1,6 +1,6 @@
 #include "dataserver/session/UserOptionsDialog.h"
 
-#include "dataserver/session/ImageFileDialog.h"
+#include "dataserver/session/DatabaseFileDialogs.h"
 #include "platform/base/ErrorMode.h"
 
 #include <algorithm>

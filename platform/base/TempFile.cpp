@@ -76,6 +76,9 @@ UINT GetTempFileNameA(LPCSTR pathName, LPCSTR prefixString, UINT unique, LPSTR t
     HANDLE file = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
       CloseHandle(file);
+      // A temporary file (a shared buffer among them) is its user's alone.
+      std::string made;
+      if (ToPosixPath(name.c_str(), made)) chmod(made.c_str(), S_IRUSR | S_IWUSR);
       SetLastError(ERROR_SUCCESS);
       return deliver(name, number);
     }

@@ -13,7 +13,8 @@ DWORD GetTempPathA(DWORD bufferLength, LPSTR buffer);
 // tempFileName receives pathName (a separator added when missing), the first
 // three characters of prefix, the unique number in upper-case hexadecimal and
 // ".tmp". With unique 0 a free number is found and the file created empty (so
-// the name stays taken); otherwise the name is only formed. Returns the number
+// the name stays taken), readable and writable by its user only; otherwise
+// the name is only formed. Returns the number
 // used, or 0 (ERROR_DIRECTORY when pathName is no folder). tempFileName must
 // hold MAX_PATH characters.
 UINT GetTempFileNameA(LPCSTR pathName, LPCSTR prefixString, UINT unique, LPSTR tempFileName);

@@ -22,7 +22,7 @@
 #include "dataserver/session/DarvoSessionRoot.h"
 #include "dataserver/session/DarvoTemplateServer.h"
 #include "dataserver/session/ExportImportDialog.h"
-#include "dataserver/session/ImageFileDialog.h"
+#include "dataserver/session/DatabaseFileDialogs.h"
 #include "dataserver/formats/ImageFormatRegistry.h"
 #include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/session/LoadReductionDialog.h"

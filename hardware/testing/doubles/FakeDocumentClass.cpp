@@ -2,6 +2,7 @@
 
 #include "platform/atl/AtlBase.h"
 #include "platform/com/ClassObjects.h"
+#include "platform/registry/Registry.h"
 
 namespace yrel::hardware::testing {
 
@@ -41,5 +42,17 @@ FakeDocumentClass::~FakeDocumentClass() {
 }
 
 int FakeDocumentClass::Creations() const { return factory_->creations; }
+
+bool FakeDocumentClass::RegisterProgId() {
+  HKEY key = nullptr;
+  if (RegCreateKeyExA(HKEY_CLASSES_ROOT, "Ketra.Document\\CLSID", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                      nullptr) != ERROR_SUCCESS)
+    return false;
+  const char clsid[] = "{FDF93F09-3E18-11D1-9D9B-00C04FC34C0D}";
+  const bool written =
+      RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(clsid), sizeof clsid) == ERROR_SUCCESS;
+  RegCloseKey(key);
+  return written;
+}
 
 }  // namespace yrel::hardware::testing

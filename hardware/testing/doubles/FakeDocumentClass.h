@@ -15,6 +15,9 @@ class FakeDocumentClass {
   FakeDocumentClass& operator=(const FakeDocumentClass&) = delete;
 
   int Creations() const;
+  // Names the class "Ketra.Document" in the registry, for the callers that
+  // find it by name (CLSIDFromProgID).
+  static bool RegisterProgId();
 
   struct Factory;
 

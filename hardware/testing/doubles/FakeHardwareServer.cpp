@@ -351,6 +351,13 @@ class FakeHardware final : public HardwareStubs,
   STDMETHOD(get_pFcsController)(IDispatch** out) override {
     if (!Enter("pFcsController")) return E_FAIL;
     if (out == nullptr) return E_POINTER;
+    *out = nullptr;
+    if (!server_.hasFcsController) return E_NOINTERFACE;
+    if (server_.fcsController) {
+      *out = server_.fcsController;
+      (*out)->AddRef();
+      return S_OK;
+    }
     *out = &fcsController_;
     return S_OK;
   }

@@ -109,6 +109,10 @@ class FakeHardwareServer {
   HRESULT FireEvent(LONG event, LONG parameter);
   HRESULT FirePropertyEvent(LONG event, const char16_t* object, LONG property);
 
+  // The FCS controller pFcsController hands out: the double's own, another
+  // object (not owned; kept alive by the test), or none (E_NOINTERFACE).
+  IDispatch* fcsController = nullptr;
+  bool hasFcsController = true;
   // What the FCS controller reads (success -1) or cannot read (0).
   double focusZ = 0, stageX = 0, stageY = 0;
   BOOL focusRead = -1, stageRead = -1;

@@ -193,6 +193,19 @@ TEST_F(DialogTest, AddedScriptsAreKeptUnderTheirIdAndBadOnesAreNot) {
   EXPECT_EQ(yrel::platform::FindDialogResource(module, MAKEINTRESOURCEA(7302)), nullptr);
 }
 
+TEST_F(DialogTest, APushLikeCheckBoxKeepsItsStyle) {
+  static int moduleTag;
+  HINSTANCE module = reinterpret_cast<HINSTANCE>(&moduleTag);
+  ASSERT_TRUE(yrel::platform::AddDialogScript(
+      module, "7303 DIALOGEX 0, 0, 90, 40\nBEGIN\n CONTROL \"Select >>\", 1002, \"Button\", "
+              "BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP, 7, 7, 50, 11\nEND"));
+  const DialogTemplate* kept = yrel::platform::FindDialogResource(module, MAKEINTRESOURCEA(7303));
+  ASSERT_NE(kept, nullptr);
+  ASSERT_EQ(kept->items.size(), 1u);
+  EXPECT_EQ(kept->items[0].style & 0xF, static_cast<DWORD>(BS_AUTOCHECKBOX));
+  EXPECT_NE(kept->items[0].style & BS_PUSHLIKE, 0u);
+}
+
 TEST_F(DialogTest, ControlsAnswerMessagesAndNotifyTheDialog) {
   ASSERT_TRUE(Open());
   HWND name = GetDlgItem(dialog_, kName);

@@ -6,9 +6,9 @@
 // centres itself, a subclass may add a child template of the module's
 // resources below the standard controls and hears the start, the selection,
 // folder and type changes and the file OK through its virtual handlers.
-// The database choosers stand on it with their captions, relabelled buttons,
-// flags and the database filter; the directory chooser on its
-// directory-only mode.
+// The session's database choosers stand on it with their captions,
+// relabelled buttons, flags and the database filter; the directory chooser
+// on its directory-only mode.
 //
 // Owner: the caller, for one DoModal. Threads: the main thread; the window
 // handles are valid only while DoModal runs.
@@ -40,6 +40,8 @@ class CImageFileDialog {
   // A dialog template of the module's resources: below the standard controls
   // in explorer style, in their place without it.
   void SetTemplate(UINT id);
+  // The module whose resources hold the template (null: the framework's).
+  void SetResources(HINSTANCE resources) { m_resources = resources; }
   // While it runs: the child template's window (the dialog's own in old
   // style) and the dialog's.
   HWND GetChildWindow() const { return m_child; }
@@ -84,62 +86,7 @@ class CImageFileDialog {
   BOOL m_open;
   std::string m_title, m_filter, m_folder, m_extension;
   UINT m_template = 0;
+  HINSTANCE m_resources = nullptr;
   HWND m_child = nullptr, m_dialog = nullptr;
   char m_file[MAX_PATH] = {};
 };
-
-class COpenDatabaseDialog : public CImageFileDialog {
- public:
-  explicit COpenDatabaseDialog(HWND parent = nullptr);
-};
-
-// OK reads "Ch&oose".
-class CChooseDatabaseDialog : public CImageFileDialog {
- public:
-  explicit CChooseDatabaseDialog(DWORD flags, HWND parent = nullptr);
-
- protected:
-  void OnInitDone() override;
-};
-
-// OK reads "C&reate", the folder caption "Create &in" and the type caption
-// "Create &type".
-class CCreateDatabaseDialog : public CImageFileDialog {
- public:
-  explicit CCreateDatabaseDialog(HWND parent = nullptr);
-
- protected:
-  void OnInitDone() override;
-};
-
-// "Choose Directory": template 3043 in directory-only mode. Edit 20626
-// shows the folder the dialog is in; OK takes the folder typed there, which
-// must exist: the dialog moves into it and ends once it shows it.
-class CChooseDirectoryDialog : public CImageFileDialog {
- public:
-  static constexpr UINT kTemplate = 3043;
-  static constexpr int kDirectoryEdit = 20626;
-
-  explicit CChooseDirectoryDialog(HWND parent = nullptr);
-  // 1 after OK (the directory in `out`) or Cancel (`out` untouched); 0
-  // after a reported error.
-  int Choose(CSafeString& out);
-
- protected:
-  BOOL OnInitDialog() override;
-  void OnFolderChange() override;
-  BOOL OnFileNameOK() override;
-  BOOL OnCommand(int id, int code) override;
-
- private:
-  void ShowFolder();
-};
-
-class CDarvoSessionRoot;
-// Opens an image database (the dialog when the path is empty): it must open
-// as a database; it becomes the session's current database and enters the
-// recent list. The path, or empty after Cancel or a reported failure.
-std::string OpenImageDatabase(CDarvoSessionRoot* root, const char* path);
-// Creates a new image database (the dialog when the path is empty), in a
-// folder of its own with the user option SaveModel 2, then opens it.
-std::string CreateImageDatabase(CDarvoSessionRoot* root, const char* path);

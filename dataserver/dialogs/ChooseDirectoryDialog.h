@@ -1,0 +1,32 @@
+#pragma once
+// CChooseDirectoryDialog: the file dialog in directory-only mode on a
+// "Choose Directory" template (the data server's 3043, or a server's own
+// from its resources). Edit 20626 shows the folder the dialog is in; OK
+// takes the folder typed there, which must exist: the dialog moves into it
+// and ends once it shows it.
+//
+// Owner: the caller, for one Choose. Threads: the main thread.
+#include "dataserver/dialogs/ImageFileDialog.h"
+
+class CChooseDirectoryDialog : public CImageFileDialog {
+ public:
+  static constexpr UINT kTemplate = 3043;
+  static constexpr int kDirectoryEdit = 20626;
+
+  // A template of `resources` (null: the data server's own 3043, added to
+  // the framework's resources on first use).
+  explicit CChooseDirectoryDialog(HWND parent = nullptr, UINT templateId = kTemplate, HINSTANCE resources = nullptr);
+  // 1 after OK (the directory in `out`) or Cancel (`out` untouched); 0
+  // after a reported error. Starts in the initial folder when one is set,
+  // else in the current directory.
+  int Choose(CSafeString& out);
+
+ protected:
+  BOOL OnInitDialog() override;
+  void OnFolderChange() override;
+  BOOL OnFileNameOK() override;
+  BOOL OnCommand(int id, int code) override;
+
+ private:
+  void ShowFolder();
+};

@@ -1,0 +1,245 @@
+// The application services of the display server: the message box with
+// "Yes to All" (from the main thread and from a worker), the documentation
+// text, the document window table, range picking and the "Raw Data"
+// options dialog.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "dataserver/foundation/DarvoApp.h"
+#include "dataserver/foundation/ProfileSettings.h"
+#include "fcs/display/app/FcsAppMessageBox.h"
+#include "fcs/display/app/FcsDocumentWindowTable.h"
+#include "fcs/display/app/FcsRangeTarget.h"
+#include "fcs/display/app/RangePickDialog.h"
+#include "fcs/display/app/RawDataOptionsDialog.h"
+#include "fcs/display/app/RichTextDocument.h"
+#include "fcs/display/testing/FcsUiCalls.h"
+#include "platform/afx/CreateContext.h"
+#include "platform/afx/DocTemplate.h"
+#include "platform/afx/Document.h"
+#include "platform/afx/FrameWnd.h"
+#include "platform/afx/View.h"
+#include "platform/base/EventObject.h"
+#include "platform/base/KernelObject.h"
+#include "platform/base/WaitableObject.h"
+#include "platform/win/Controls.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/UiService.h"
+#include "platform/win/WinUser.h"
+
+// A view that draws nothing.
+class CBlankView : public CView {
+  DECLARE_DYNCREATE(CBlankView)
+ public:
+  void OnDraw(CDC*) override {}
+};
+IMPLEMENT_DYNCREATE(CBlankView, CView)
+
+namespace {
+
+// A document that takes ranges as the FCS document does.
+class RangeDocument : public CDocument, public IFcsRangeTarget {
+ public:
+  RangeDocument() { m_bAutoDelete = FALSE; }  // the test deletes it
+  BOOL AcceptsRanges() const override { return accepts; }
+  void SetSelectionRanges(const double* pairs, int count) override {
+    shownCount = count;
+    for (int i = 0; i < 20; ++i) shown[i] = pairs[i];
+  }
+  void ShowSelectionRanges(BOOL enable) override { showing = enable; }
+  BOOL GetSelectedRange(double& start, double& end) override {
+    start = marked[0];
+    end = marked[1];
+    return hasMarked;
+  }
+  BOOL accepts = TRUE, showing = FALSE, hasMarked = TRUE;
+  double shown[20] = {}, marked[2] = {1.5, 2.5};
+  int shownCount = 0;
+};
+
+class FcsApp : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    yrel::platform::TakeUiCalls();
+    app.SetRegistryKey("Yrel");
+    profile = std::string("CorvistoApp-") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    app.m_pszProfileName = profile.c_str();
+  }
+  void TearDown() override {
+    for (CFrameWnd* frame : frames)
+      if (IsWindow(frame->GetSafeHwnd())) frame->DestroyWindow();
+    Drain();
+    for (RangeDocument* document : documents) delete document;
+    yrel::platform::ClearUiScript();
+    yrel::platform::TakeUiCalls();
+    app.m_pszProfileName = nullptr;
+  }
+  static void Drain() { yrel::fcs::testing::DrainMessages(); }
+  // A document of the template shown in a frame with a blank view.
+  RangeDocument* OpenDocument() {
+    auto* document = new RangeDocument;
+    documents.push_back(document);
+    documentTemplate.AddDocument(document);
+    CCreateContext context;
+    context.m_pNewViewClass = RUNTIME_CLASS(CBlankView);
+    context.m_pCurrentDoc = document;
+    auto* frame = new CFrameWnd;
+    EXPECT_TRUE(frame->Create(nullptr, "Range", WS_OVERLAPPEDWINDOW, RECT{0, 0, 300, 200}, nullptr, nullptr, 0, &context));
+    frames.push_back(frame);
+    return document;
+  }
+  HWND ViewOf(int index) { return frames[static_cast<size_t>(index)]->GetDlgItem(AFX_IDW_PANE_FIRST)->GetSafeHwnd(); }
+
+  CDarvoApp app;
+  std::string profile;
+  CMultiDocTemplate documentTemplate{5007, RUNTIME_CLASS(CDocument), nullptr, nullptr};
+  std::vector<RangeDocument*> documents;
+  std::vector<CFrameWnd*> frames;
+};
+
+TEST_F(FcsApp, TheYesToAllBoxAnswersWithItsThreeButtons) {
+  for (int button : {IDYES, kAnswerYesToAll, IDNO}) {
+    yrel::platform::AnswerEveryCall(button);
+    EXPECT_EQ(ShowAppMessageBox("Overwrite cells.fcs?", kBoxYesYesToAllNo), button);
+  }
+  std::vector<yrel::platform::UiCall> calls = yrel::platform::TakeUiCalls();
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[0].kind, yrel::platform::UiKind::Dialog);
+  yrel::platform::AnswerEveryCall(IDOK);
+  EXPECT_EQ(ShowAppMessageBox("Done.", MB_OK), IDOK);
+  calls = yrel::platform::TakeUiCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].kind, yrel::platform::UiKind::Box);
+  EXPECT_EQ(calls[0].text, "Done.");
+}
+
+TEST_F(FcsApp, AWorkersYesToAllBoxIsShownByTheMainThread) {
+  PrepareAppMessageBox();
+  std::string dialogText;
+  bool onMainThread = false;
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    char text[128] = {};
+    GetDlgItemTextA(call.window, 1000, text, sizeof text);
+    dialogText = text;
+    onMainThread = call.fromMainThread;
+    yrel::platform::UiAnswer answer;
+    answer.result = kAnswerYesToAll;
+    return answer;
+  });
+  HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  std::atomic<int> answer{0};
+  std::thread worker([&] {
+    answer = ShowAppMessageBox("Save every result?", kBoxYesYesToAllNo);
+    SetEvent(done);
+  });
+  while (WaitForSingleObject(done, 10) != WAIT_OBJECT_0) Drain();  // the main thread's message loop
+  worker.join();
+  CloseHandle(done);
+  EXPECT_EQ(answer, kAnswerYesToAll);
+  EXPECT_EQ(dialogText, "Save every result?");
+  EXPECT_TRUE(onMainThread);
+}
+
+TEST_F(FcsApp, TheDocumentationTextIsPlainAndRemembersItsChange) {
+  CRichTextDocument text;
+  EXPECT_FALSE(text.IsModified());
+  ASSERT_TRUE(text.SetText("Sample: beads"));
+  ASSERT_TRUE(text.AppendText(", 100 nm"));
+  EXPECT_STREQ(text.GetText(), "Sample: beads, 100 nm");
+  EXPECT_TRUE(text.IsModified());
+  text.SetModified(FALSE);
+  EXPECT_FALSE(text.IsModified());
+}
+
+TEST_F(FcsApp, TheWindowTableLeadsFromAWindowOrItsChildToItsDocument) {
+  RangeDocument* first = OpenDocument();
+  RangeDocument* second = OpenDocument();
+  CFcsDocumentWindowTable table;
+  ASSERT_TRUE(table.Rebuild(&documentTemplate));
+  EXPECT_EQ(table.GetCount(), 2);
+  const int entry = table.FindEntryByWindow(ViewOf(1));
+  ASSERT_GE(entry, 0);
+  EXPECT_EQ(table.GetEntryDocument(entry), second);
+  EXPECT_EQ(table.GetEntryDocument(table.FindEntryByWindow(frames[0]->GetSafeHwnd())), first);
+  EXPECT_EQ(table.FindEntryByWindow(nullptr), -1);
+  EXPECT_EQ(table.GetEntryDocument(5), nullptr);
+  ASSERT_TRUE(table.Rebuild(nullptr));
+  EXPECT_EQ(table.GetCount(), 0);
+}
+
+TEST_F(FcsApp, PickingAWindowShowsTheRangesThereAndTakesItsMarkedRangeBack) {
+  RangeDocument* refusing = OpenDocument();
+  refusing->accepts = FALSE;
+  RangeDocument* target = OpenDocument();
+  CRangePickDialog dialog(0, nullptr, &documentTemplate);
+  dialog.Ranges()[0] = 0.25;
+  dialog.Ranges()[1] = 0.5;
+  EXPECT_FALSE(dialog.PickWindow(ViewOf(1))) << "not picking";
+  dialog.BeginPick(3);
+  EXPECT_TRUE(dialog.IsPicking());
+  EXPECT_FALSE(dialog.PickWindow(ViewOf(0))) << "a document without range display";
+  EXPECT_FALSE(dialog.IsPicking()) << "a click elsewhere ends picking";
+  dialog.BeginPick(3);
+  ASSERT_TRUE(dialog.PickWindow(ViewOf(1)));
+  EXPECT_EQ(dialog.PickedTarget(), target);
+  EXPECT_TRUE(target->showing);
+  EXPECT_EQ(target->shownCount, 10);
+  EXPECT_EQ(target->shown[1], 0.5);
+  dialog.EndPick();
+  EXPECT_FALSE(target->showing);
+  EXPECT_EQ(dialog.Ranges()[6], 1.5);
+  EXPECT_EQ(dialog.Ranges()[7], 2.5);
+  EXPECT_EQ(dialog.Ranges()[0], 0.25) << "the other rows stay";
+}
+
+TEST_F(FcsApp, TheRawDataOptionsComeFromTheProfileAndGoBackAfterOk) {
+  WriteProfileLong(CRawDataOptionsDialog::kSection, "DustFilter", 1);
+  WriteProfileDouble(CRawDataOptionsDialog::kSection, "DustFilterThresholdHighIntensity", 80.0, 6);
+  WriteProfileDouble(CRawDataOptionsDialog::kSection, "DustUserFilterMin2", 3.0, 9);
+  std::string caption, rowTwoStart, dustFilter;
+  int passes = 0;
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer answer;
+    answer.result = IDOK;
+    if (call.kind == yrel::platform::UiKind::Box) return answer;
+    HWND dialog = call.window;
+    if (passes++ == 0) {
+      char text[64] = {};
+      GetWindowTextA(dialog, text, sizeof text);
+      caption = text;
+      GetDlgItemTextA(dialog, 2261, text, sizeof text);
+      rowTwoStart = text;
+      SendDlgItemMessageA(dialog, 2254, CB_GETLBTEXT, SendDlgItemMessageA(dialog, 2254, CB_GETCURSEL, 0, 0),
+                          reinterpret_cast<LPARAM>(text));
+      dustFilter = text;
+      SetDlgItemTextA(dialog, 2262, "not a number");  // row two's end
+    } else {
+      SetDlgItemTextA(dialog, 2262, "4.5");
+      CheckDlgButton(dialog, 2247, BST_CHECKED);  // channel 2
+      CheckDlgButton(dialog, 2256, BST_CHECKED);  // use for the next files
+    }
+    return answer;
+  });
+  CRawDataOptionsDialog dialog("run7.raw", nullptr, nullptr);
+  ASSERT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(caption, "run7.raw");
+  EXPECT_EQ(rowTwoStart, "3");
+  EXPECT_EQ(dustFilter, "User");
+  EXPECT_EQ(passes, 2) << "the bad number kept the dialog open";
+  std::vector<std::string> boxes;
+  for (const auto& call : yrel::platform::TakeUiCalls())
+    if (call.kind == yrel::platform::UiKind::Box) boxes.push_back(call.text);
+  EXPECT_EQ(boxes, std::vector<std::string>{"Please insert a valid number"});
+  EXPECT_EQ(dialog.m_channel2, 1);
+  EXPECT_EQ(dialog.m_useForNextFiles, 1);
+  EXPECT_DOUBLE_EQ(dialog.m_thresholdLow, 80.0) << "both thresholds follow the one shown";
+  EXPECT_DOUBLE_EQ(GetProfileDouble(CRawDataOptionsDialog::kSection, "DustUserFilterMax2", 0, 0, 1e9), 4.5);
+  EXPECT_EQ(GetProfileLong(CRawDataOptionsDialog::kSection, "Channel2", 0, 0, 1), 1);
+}
+
+}  // namespace

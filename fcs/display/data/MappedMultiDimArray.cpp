@@ -1,0 +1,26 @@
+#include "fcs/display/data/MappedMultiDimArray.h"
+
+#include "platform/base/FileMapping.h"
+#include "platform/base/VirtualMemory.h"
+
+void* CMappedMultiDimArray::AllocateBlock(size_t count, size_t elementSize) {
+  const size_t bytes = count * elementSize;
+  if (bytes == 0) return nullptr;
+  if (m_mapped) return m_mapping.Open(nullptr, TRUE, TRUE, TRUE, FALSE, 0, bytes, FALSE);
+  return VirtualAlloc(nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+}
+
+void CMappedMultiDimArray::FreeBlock(void* block, size_t, size_t) {
+  if (!block) return;
+  if (m_mapping.Contains(block, 0)) {
+    m_mapping.CloseAndDelete();
+    return;
+  }
+  VirtualFree(block, 0, MEM_RELEASE);
+}
+
+BOOL CMappedMultiDimArray::GetMappingName(CSafeString& name) const {
+  name.Empty();
+  if (!m_mapping.GetData()) return FALSE;
+  return m_mapping.GetMappingName(name);
+}

@@ -1,0 +1,532 @@
+#include "fcs/display/document/FcsControllerSession.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "dataserver/foundation/MessageReporter.h"
+#include "dataserver/foundation/ProfileSettings.h"
+#include "fcs/display/CorvistoResource.h"
+#include "fcs/display/data/FcsMessages.h"
+#include "fcs/display/methoddb/FcsMethodDatabase.h"
+#include "fcs/display/objects/FcsControllerDriver.h"
+#include "fcs/display/objects/FcsDevice.h"
+#include "fcs/display/objects/FcsMeasureParameters.h"
+#include "fcs/display/ui/FcsHardwareDialogs.h"
+#include "interfaces/hardware/IFcsController.h"
+#include "interfaces/hardware/IHardware.h"
+#include "platform/com/Bstr.h"
+#include "platform/com/DispatchCall.h"
+
+using yrel::fcs::CFcsControllerDriver;
+namespace dispid = yrel::fcs;
+
+namespace {
+
+constexpr const char* kZScan = "ZScan";
+constexpr DISPID kHardwareObjects = 3;  // IKetra::pHardwareObjects
+constexpr char kPiezoStage[] = "StageP";
+
+}  // namespace
+
+FcsScanAxisGrid MakeScanAxisGrid(double start, double end, double distanceMicrometres) {
+  FcsScanAxisGrid grid;
+  grid.start = start;
+  const double interval = end - start;
+  grid.step = distanceMicrometres * 1e-6;
+  if (grid.step > interval / 2) grid.step = interval / 2;
+  const double steps = grid.step > 0 ? std::floor(interval / grid.step) : 0;
+  grid.points = steps < 1 || grid.step == 0 ? 2 : static_cast<int>(steps) + 1;
+  grid.end = start + (grid.points - 1) * grid.step;
+  return grid;
+}
+
+int ScanKindOfDiagramType(int diagramType) { return diagramType / 2 + (diagramType % 2 ? 3 : 0); }
+
+const char* ScanTitleOfDiagramType(int diagramType) {
+  static const char* const kTitles[6] = {"X Scan", "X-Y Scan", "Y Scan", "X-Z Scan", "Z Scan", "Y-Z Scan"};
+  return diagramType >= 0 && diagramType < 6 ? kTitles[diagramType] : nullptr;
+}
+
+CFcsControllerSession::CFcsControllerSession() = default;
+
+CFcsControllerSession::~CFcsControllerSession() {
+  Disconnect();
+  m_methodDatabase.reset();
+  m_parameters.reset();
+  m_device.reset();
+}
+
+BOOL CFcsControllerSession::EnsureDevice() {
+  if (m_device) return TRUE;
+  m_device.reset(new (std::nothrow) CFcsDevice);
+  if (!m_device) ReportMessage(kMsgFcsLowOnMemory);
+  return m_device != nullptr;
+}
+
+BOOL CFcsControllerSession::EnsureMethodDatabase() {
+  if (m_methodDatabase) return TRUE;
+  m_methodDatabase.reset(new (std::nothrow) CFcsMethodDatabase);
+  if (!m_methodDatabase) {
+    ReportMessage(kMsgFcsLowOnMemory);
+    return FALSE;
+  }
+  m_methodDatabase->SetSession(this);
+  return TRUE;
+}
+
+BOOL CFcsControllerSession::EnsureMeasureParameters() {
+  if (m_parameters) return TRUE;
+  if (!EnsureDevice()) return FALSE;
+  if (IsConnected()) {
+    CFcsControllerDriver controller(m_controller);
+    const LONG channels = m_device->GetNumberChannels();
+    if (FAILED(controller.PutLong(dispid::kDispChannelFilterSetCount, channels))) return FALSE;
+    for (LONG channel = 0; channel < channels; ++channel) {
+      CSafeString name;
+      if (!m_device->GetEmissionFilterSetName(channel, name)) continue;
+      if (FAILED(controller.PutAt(dispid::kDispChannelFilterSet, channel, CComVariant(static_cast<const char*>(name)))))
+        return FALSE;
+    }
+  }
+  m_parameters.reset(new (std::nothrow) CFcsMeasureParameters);
+  if (!m_parameters) {
+    ReportMessage(kMsgFcsLowOnMemory);
+    return FALSE;
+  }
+  m_parameters->SetDevice(m_device.get());
+  m_parameters->LinkToSession(this);
+  return TRUE;
+}
+
+CFcsMeasureParameters* CFcsControllerSession::GetMeasureParameters() {
+  return EnsureMeasureParameters() ? m_parameters.get() : nullptr;
+}
+
+BOOL CFcsControllerSession::Connect(IDispatch* controlProgram) {
+  Disconnect();
+  if (!controlProgram) return FALSE;
+  CComVariant objects;
+  HRESULT hr = yrel::com::DispatchInvoke(controlProgram, kHardwareObjects, DISPATCH_METHOD, nullptr, 0, &objects);
+  CComPtr<IHardware> hardware;
+  CComPtr<IDispatch> fcs;
+  CComPtr<IUnknown> controller;
+  if (SUCCEEDED(hr) && (objects.vt != VT_DISPATCH || !objects.pdispVal)) hr = E_NOINTERFACE;
+  if (SUCCEEDED(hr)) hr = objects.pdispVal->QueryInterface(IID_IHardware, reinterpret_cast<void**>(&hardware));
+  if (SUCCEEDED(hr)) hr = hardware->get_pFcsController(&fcs);
+  if (SUCCEEDED(hr) && !fcs) hr = E_NOINTERFACE;
+  if (SUCCEEDED(hr)) hr = fcs->QueryInterface(__uuidof(IFcsController), reinterpret_cast<void**>(&controller));
+  if (FAILED(hr)) {
+    ReportMessage(hr == E_NOINTERFACE ? kMsgNoController : kMsgFcsLowOnMemory);
+    return FALSE;
+  }
+  m_controller = fcs;
+  if (m_parameters) m_parameters->LinkToSession(this);
+  const BOOL transferred = EnsureMeasureParameters() && m_parameters->DownloadToController();
+  if (!transferred) Disconnect();
+  return transferred;
+}
+
+void CFcsControllerSession::Disconnect() {
+  CloseCountRateDisplay();
+  m_controller.Release();
+}
+
+BOOL CFcsControllerSession::GetController(IDispatch** controller) {
+  if (!controller) return FALSE;
+  *controller = m_controller.p;
+  if (!*controller) return FALSE;
+  (*controller)->AddRef();
+  return TRUE;
+}
+
+BOOL CFcsControllerSession::RunDriveInitializationDialog(BOOL stageMissing, BOOL focusMissing) {
+  if (!IsConnected()) return FALSE;
+  CDriveInitializationDialog dialog(m_controller, stageMissing, focusMissing);
+  return dialog.Run();
+}
+
+// ---- the controller's members ----
+
+double CFcsControllerSession::GetTotalTime() {
+  double seconds = 0;
+  if (IsConnected()) CFcsControllerDriver(m_controller).CallDouble(dispid::kDispGetTotalTime, {}, seconds);
+  return seconds;
+}
+
+LONG CFcsControllerSession::GetStageSpeedIndex() {
+  LONG index = 0;
+  if (IsConnected()) CFcsControllerDriver(m_controller).GetLong(dispid::kDispStageSpeedIndex, index);
+  return index;
+}
+
+BOOL CFcsControllerSession::SetStageSpeedIndex(LONG index) {
+  return IsConnected() && SUCCEEDED(CFcsControllerDriver(m_controller).PutLong(dispid::kDispStageSpeedIndex, index));
+}
+
+BOOL CFcsControllerSession::GetStageStepRange(double& minimum, double& maximum, double& resolution) {
+  if (!IsConnected()) return FALSE;
+  return SUCCEEDED(CFcsControllerDriver(m_controller)
+                       .Call(dispid::kDispGetStageStepRange,
+                             {CFcsControllerDriver::RefTo(&minimum), CFcsControllerDriver::RefTo(&maximum),
+                              CFcsControllerDriver::RefTo(&resolution)}));
+}
+
+double CFcsControllerSession::GetStageStep() {
+  double step = 0;
+  if (IsConnected()) CFcsControllerDriver(m_controller).CallDouble(dispid::kDispGetStageStep, {}, step);
+  return step;
+}
+
+BOOL CFcsControllerSession::SetStageStep(double step) {
+  return IsConnected() && SUCCEEDED(CFcsControllerDriver(m_controller).Call(dispid::kDispSetStageStep, {CComVariant(step)}));
+}
+
+BOOL CFcsControllerSession::SetHigherLaserPowerBleachMode(BOOL flag) {
+  m_higherLaserPowerBleachMode = flag;
+  if (CFcsMeasureParameters* parameters = GetMeasureParameters()) parameters->HigherLaserPowerBleachMode = flag;
+  return IsConnected() &&
+         SUCCEEDED(CFcsControllerDriver(m_controller).PutBool(dispid::kDispHigherLaserPowerBleachMode, flag));
+}
+
+BOOL CFcsControllerSession::GetHigherLaserPowerBleachMode() {
+  CFcsMeasureParameters* parameters = GetMeasureParameters();
+  return parameters ? parameters->HigherLaserPowerBleachMode : m_higherLaserPowerBleachMode;
+}
+
+BOOL CFcsControllerSession::GetCalibrationOffset(double& x, double& y, double& z) {
+  if (!IsConnected()) return FALSE;
+  BOOL done = FALSE;
+  const HRESULT hr = CFcsControllerDriver(m_controller)
+                         .CallBool(dispid::kDispGetCalibrationOffset,
+                                   {CFcsControllerDriver::RefTo(&x), CFcsControllerDriver::RefTo(&y),
+                                    CFcsControllerDriver::RefTo(&z)},
+                                   done);
+  return SUCCEEDED(hr) && done;
+}
+
+BOOL CFcsControllerSession::SetCalibrationOffset(double x, double y, double z) {
+  if (!IsConnected()) return FALSE;
+  BOOL done = FALSE;
+  const HRESULT hr = CFcsControllerDriver(m_controller)
+                         .CallBool(dispid::kDispSetCalibrationOffset, {CComVariant(x), CComVariant(y), CComVariant(z)}, done);
+  return SUCCEEDED(hr) && done;
+}
+
+BOOL CFcsControllerSession::SetUsePiezo(BOOL use) {
+  if (!EnsureDevice() || !IsConnected()) return FALSE;
+  CFcsControllerDriver controller(m_controller);
+  if (!use) {
+    VARIANT_BOOL inUse = VARIANT_FALSE;
+    BOOL read = FALSE;
+    if (SUCCEEDED(controller.CallBool(dispid::kDispGetUsePiezo, {CFcsControllerDriver::RefTo(&inUse)}, read)) && read &&
+        inUse) {
+      BOOL moved = FALSE;
+      controller.CallBool(dispid::kDispMoveStageToPosition, {CComVariant(-4e-05), CComVariant(-4e-05)}, moved);
+    }
+  }
+  BOOL done = FALSE;
+  return SUCCEEDED(controller.CallBool(dispid::kDispSetUsePiezo, {CComVariant(use != FALSE)}, done)) && done;
+}
+
+BOOL CFcsControllerSession::ReuseParameters(const CFcsMeasureParameters& source) {
+  if (!IsConnected()) return FALSE;
+  CFcsMeasureParameters* parameters = GetMeasureParameters();
+  return parameters && parameters->CopyFrom(source);
+}
+
+// ---- passed on to the measure parameters ----
+
+namespace {
+
+// A parameters operation that may throw a failed controller call.
+template <class Operation>
+BOOL Guarded(Operation operation) {
+  try {
+    return operation();
+  } catch (CFcsException* failure) {
+    failure->ShowMessage();
+    failure->Delete();
+    return FALSE;
+  }
+}
+
+}  // namespace
+
+BOOL CFcsControllerSession::IsMeasureRunning() {
+  CFcsMeasureParameters* parameters = GetMeasureParameters();
+  return parameters && Guarded([&] { return parameters->IsMeasureRunning(); });
+}
+
+BOOL CFcsControllerSession::StopMeasure() {
+  CFcsMeasureParameters* parameters = GetMeasureParameters();
+  return parameters && Guarded([&] { return parameters->StopMeasure(); });
+}
+
+BOOL CFcsControllerSession::StopMeasureAndWait(DWORD timeoutMs) {
+  CloseCountRateDisplay();
+  CFcsMeasureParameters* parameters = GetMeasureParameters();
+  return parameters && Guarded([&] { return parameters->StopMeasureAndWait(timeoutMs); });
+}
+
+// One parameters operation, FALSE without parameters or after a failed call.
+#define FCS_PASS_ON(call)                                      \
+  CFcsMeasureParameters* parameters = GetMeasureParameters(); \
+  return parameters && Guarded([&] { return parameters->call; })
+
+BOOL CFcsControllerSession::MoveToMeasurePosition(LONG position) { FCS_PASS_ON(MoveToMeasurePosition(position)); }
+
+BOOL CFcsControllerSession::GetCurrentStagePosition(double& x, double& y) {
+  FCS_PASS_ON(GetCurrentStagePosition(x, y));
+}
+
+BOOL CFcsControllerSession::MoveStageToPosition(double x, double y) { FCS_PASS_ON(MoveStageToPosition(x, y)); }
+
+BOOL CFcsControllerSession::UnlockStageDrives(BOOL unlock) { FCS_PASS_ON(UnlockStageDrives(unlock)); }
+
+BOOL CFcsControllerSession::IsStageBusy() { FCS_PASS_ON(IsStageBusy()); }
+
+BOOL CFcsControllerSession::GetCurrentFocusPosition(double& z) { FCS_PASS_ON(GetCurrentFocusPosition(z)); }
+
+BOOL CFcsControllerSession::MoveFocusToPosition(double z) { FCS_PASS_ON(MoveFocusToPosition(z)); }
+
+BOOL CFcsControllerSession::FocusToWorkPosition() { FCS_PASS_ON(FocusToWorkPosition()); }
+
+BOOL CFcsControllerSession::FocusToLoadPosition() { FCS_PASS_ON(FocusToLoadPosition()); }
+
+BOOL CFcsControllerSession::IsFocusBusy() { FCS_PASS_ON(IsFocusBusy()); }
+
+BOOL CFcsControllerSession::SwitchCameraMirror(LONG flag) {
+  if (flag & 0xFFFF) CheckTubusSlider();
+  FCS_PASS_ON(SwitchCameraMirror(flag));
+}
+
+BOOL CFcsControllerSession::DisableLight(BOOL disable) { FCS_PASS_ON(DisableLighting(disable)); }
+
+BOOL CFcsControllerSession::CheckStageInitialization() { FCS_PASS_ON(CheckStageAndFocusInitialization()); }
+
+#undef FCS_PASS_ON
+
+BOOL CFcsControllerSession::IsFocusInitialized() {
+  if (!IsConnected()) return FALSE;
+  BOOL initialized = FALSE;
+  return SUCCEEDED(CFcsControllerDriver(m_controller).CallBool(dispid::kDispIsFocusInitialized, {}, initialized)) &&
+         initialized;
+}
+
+CFcsSampleCarrier* CFcsControllerSession::GetSampleCarrier() {
+  CFcsMeasureParameters* parameters = GetMeasureParameters();
+  return parameters ? parameters->FindSampleCarrier() : nullptr;
+}
+
+IDispatch* CFcsControllerSession::GetMeasureParametersDispatch() {
+  CFcsMeasureParameters* parameters = GetMeasureParameters();
+  return parameters ? parameters->GetAutomationObject() : nullptr;
+}
+
+BOOL CFcsControllerSession::ResetDevice() {
+  if (m_device) m_device->Reset();
+  return TRUE;
+}
+
+// ---- the hardware dialogs ----
+
+BOOL CFcsControllerSession::CheckTubusSlider() {
+  CSafeString text;
+  if (!text.LoadString(IDS_FCS_MOVE_TUBUS_SLIDER) || text.IsEmpty()) {
+    ReportMessage(kMsgFcsLowOnMemory);
+    return FALSE;
+  }
+  CFcsMeasureParameters* parameters = GetMeasureParameters();
+  if (!parameters) return TRUE;
+  Guarded([&] {
+    parameters->SetSystemStateFcs();
+    if (!parameters->IsSystemStateFcs()) {
+      CTubusSliderWait wait(*parameters);
+      wait.Show(text);
+    }
+    return TRUE;
+  });
+  return TRUE;
+}
+
+BOOL CFcsControllerSession::SaveParametersToMethodDatabase() {
+  CFcsMeasureParameters* parameters = GetMeasureParameters();
+  if (!parameters || !EnsureMethodDatabase()) return FALSE;
+  CSaveMethodDialog dialog(*parameters);
+  if (dialog.DoModal() != IDOK) return FALSE;
+  return m_methodDatabase->StoreParameters(*parameters);
+}
+
+BOOL CFcsControllerSession::StartPinholeAdjustDialog(LONG detector, const char* axes, BOOL coarse) {
+  CheckTubusSlider();
+  CFcsMeasureParameters* parameters = GetMeasureParameters();
+  if (!parameters || !axes || !IsConnected()) return FALSE;
+  if (!Guarded([&] { return parameters->WaitPinholeAdjustIdle(5000); })) return FALSE;
+  CFcsBeamPath* path = parameters->FindBeamPath();
+  if (!path) return FALSE;
+  const bool singleAxis = std::strlen(axes) < 2;
+  CPinholeAdjustDialog dialog(m_controller, detector, axes, singleAxis ? coarse : FALSE);
+  if (const FcsDetectorRecord* record = path->m_detectors.GetRecord(detector)) {
+    dialog.m_position[0] = record->PinholePositionX;
+    dialog.m_position[1] = record->PinholePositionY;
+    dialog.m_position[2] = record->PinholePositionZ;
+    dialog.m_diameter = record->PinholeDiameter;
+  }
+  if (dialog.DoModal() != IDOK) return FALSE;
+  return path->SetPinholePositions(detector, dialog.m_position[0], dialog.m_position[1], dialog.m_position[2]);
+}
+
+BOOL CFcsControllerSession::HardwareSettingsDialog() {
+  if (!EnsureDevice() || !IsConnected()) return FALSE;
+  CFcsControllerDriver controller(m_controller);
+  CCollimatorSettingsDialog dialog;
+  CSafeString names[2];
+  for (int which = 0; which < 2; ++which) {
+    CCollimatorSettingsDialog::Collimator& c = dialog.m_collimators[which];
+    if (!m_device->GetCollimatorNames(which, c.caption, names[which])) return FALSE;
+    const CFcsDevice::Collimator range = m_device->GetCollimator(which);
+    c.minimum = range.minimum;
+    c.maximum = range.maximum;
+    if (!names[which].IsEmpty())
+      controller.CallLong(dispid::kDispGetCollimatorDefaultPosition,
+                          {CComVariant(static_cast<const char*>(names[which]))}, c.position);
+  }
+  if (dialog.DoModal() != IDOK) return TRUE;
+  for (int which = 0; which < 2; ++which) {
+    if (names[which].IsEmpty()) continue;
+    BOOL done = FALSE;
+    if (FAILED(controller.CallBool(dispid::kDispSetCollimatorDefaultPosition,
+                                   {CComVariant(static_cast<const char*>(names[which])),
+                                    CComVariant(dialog.m_collimators[which].position)},
+                                   done)) ||
+        !done)
+      return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CFcsControllerSession::XyzScanDialog() {
+  CFcsMeasureParameters* parameters = GetMeasureParameters();
+  if (!parameters || !IsConnected()) return FALSE;
+  CFcsControllerDriver controller(m_controller);
+  CComVariant saved;
+  if (FAILED(controller.CallText(dispid::kDispGetCurrentStage, {}, saved))) return FALSE;
+  m_savedStage.Assign(yrel::com::BstrToUtf8(saved.bstrVal).c_str());
+  auto restore = [&] { controller.Call(dispid::kDispSetCurrentStage, {CComVariant(static_cast<const char*>(m_savedStage))}); };
+  SHORT piezoStage = 0;
+  LONG piezo = 0;
+  double range[2][3] = {{0.01, 0.01, 0.01}, {0.01, 0.01, 0.01}};
+  if (FAILED(controller.CallLong(dispid::kDispIsStage, {CComVariant(kPiezoStage)}, piezo)) ||
+      !GetStageStepRange(range[0][0], range[0][1], range[0][2]) ||
+      !GetStageStepRange(range[1][0], range[1][1], range[1][2])) {
+    restore();
+    return FALSE;
+  }
+  piezoStage = static_cast<SHORT>(piezo);
+  const double maximumX = range[0][1] * (piezoStage ? 1 : 50), maximumY = range[1][1] * (piezoStage ? 1 : 50);
+  double distance[3] = {GetProfileDouble(kZScan, "PositionDistanceX", 10, 0, 1000),
+                        GetProfileDouble(kZScan, "PositionDistanceY", 10, 0, 1000),
+                        GetProfileDouble(kZScan, "PositionDistanceZ", 10, 0, 1000)};
+  double difference[3] = {GetProfileDouble(kZScan, "DifferenceX", 1e-6, 0, maximumX),
+                          GetProfileDouble(kZScan, "DifferenceY", 1e-6, 0, maximumY),
+                          GetProfileDouble(kZScan, "DifferenceZ", 1e-6, 0, 0.01)};
+  int diagramType = GetProfileLong(kZScan, "DiagramType", 0, 0, 6);
+  int channel = GetProfileLong(kZScan, "Channel", 0, 0, 1);
+  double position[3] = {};
+  const BOOL placed = Guarded([&] {
+    return parameters->CheckStageAndFocusInitialization(FALSE, TRUE) &&
+           parameters->GetCurrentStagePosition(position[0], position[1]) &&
+           parameters->GetCurrentFocusPosition(position[2]);
+  });
+  if (!placed) {
+    restore();
+    return FALSE;
+  }
+  CXyzScanSetupDialog setup;
+  for (int axis = 0; axis < 3; ++axis) {
+    setup.m_start[axis] = position[axis] - difference[axis] / 2;
+    setup.m_end[axis] = position[axis] + difference[axis] / 2;
+    setup.m_distance[axis] = distance[axis];
+  }
+  bool one = false, two = false;
+  for (LONG i = 0; i < parameters->GetCorrelationCount(); ++i) {
+    const FcsCorrelationRecord* c = parameters->GetCorrelation(i);
+    one = one || c->CorrelationChannelA == 1 || c->CorrelationChannelB == 1;
+    two = two || c->CorrelationChannelA == 2 || c->CorrelationChannelB == 2;
+  }
+  if (two && !one) channel = 1;
+  else if (one && !two) channel = 0;
+  else if (one && two) channel = 2, setup.m_bothChannels = TRUE;
+  const double minimum[3] = {-maximumX, -maximumY, -0.01};
+  for (int axis = 0; axis < 3; ++axis) {
+    if (setup.m_start[axis] < minimum[axis]) {
+      setup.m_end[axis] += minimum[axis] - setup.m_start[axis];
+      setup.m_start[axis] = minimum[axis];
+    }
+  }
+  setup.m_diagramType = diagramType;
+  setup.m_channel = channel;
+  setup.m_maximumX = maximumX;
+  setup.m_maximumY = maximumY;
+  CheckTubusSlider();
+  if (setup.DoModal() != IDOK) {
+    restore();
+    return FALSE;
+  }
+  {
+    CProfileWriteBatch batch;
+    WriteProfileDouble(kZScan, "PositionDistanceX", setup.m_distance[0], 3);
+    WriteProfileDouble(kZScan, "PositionDistanceY", setup.m_distance[1], 3);
+    WriteProfileDouble(kZScan, "PositionDistanceZ", setup.m_distance[2], 3);
+    WriteProfileDouble(kZScan, "DifferenceX", std::fabs(setup.m_end[0] - setup.m_start[0]), 12);
+    WriteProfileDouble(kZScan, "DifferenceY", std::fabs(setup.m_end[1] - setup.m_start[1]), 12);
+    WriteProfileDouble(kZScan, "DifferenceZ", std::fabs(setup.m_end[2] - setup.m_start[2]), 7);
+    WriteProfileLong(kZScan, "DiagramType", setup.m_diagramType);
+    WriteProfileLong(kZScan, "Channel", setup.m_channel);
+  }
+  const int kind = ScanKindOfDiagramType(setup.m_diagramType);
+  const char* title = ScanTitleOfDiagramType(setup.m_diagramType);
+  if ((kind == 2 || kind == 4 || kind == 5) &&
+      (setup.m_start[2] > position[2] + 0.001 || setup.m_end[2] > position[2] + 0.001) &&
+      !ConfirmZScan(setup.m_start[2], setup.m_end[2])) {
+    restore();
+    return FALSE;
+  }
+  // The abscissa and ordinate axes of the kind.
+  static const int kAxes[6][2] = {{0, -1}, {1, -1}, {2, -1}, {0, 1}, {0, 2}, {1, 2}};
+  int points[2] = {1, 1};
+  double start[2] = {}, step[2] = {};
+  for (int side = 0; side < 2; ++side) {
+    const int axis = kAxes[kind][side];
+    if (axis < 0) continue;
+    const FcsScanAxisGrid grid = MakeScanAxisGrid(setup.m_start[axis], setup.m_end[axis], setup.m_distance[axis]);
+    points[side] = grid.points;
+    start[side] = grid.start;
+    step[side] = grid.step;
+  }
+  CPositionScanDialog scan(m_controller, kind, title ? title : "", setup.m_channel, points, start, step);
+  scan.DoModal();
+  restore();
+  return TRUE;
+}
+
+BOOL CFcsControllerSession::ShowCountRateDisplay(LONG channel, BOOL show, BOOL activate) {
+  if (show) CheckTubusSlider();
+  if (!IsConnected()) return FALSE;
+  if (!m_countRateDisplay) {
+    m_countRateDisplay.reset(new (std::nothrow) CCountRateDisplay(m_controller));
+    if (!m_countRateDisplay) return FALSE;
+  }
+  return m_countRateDisplay->Show(channel, show, activate);
+}
+
+BOOL CFcsControllerSession::IsCountRateDisplayChannel(LONG channel) const {
+  return m_countRateDisplay && m_countRateDisplay->IsChannelShown(channel);
+}
+
+void CFcsControllerSession::CloseCountRateDisplay() {
+  if (!m_countRateDisplay) return;
+  m_countRateDisplay->Close();
+  m_countRateDisplay.reset();
+}

@@ -1,0 +1,269 @@
+// The hardware dialogs of the controller session, run with scripted answers
+// over the stand-in controller: the light path wait, the drive
+// initialisation, saving a method, the collimator settings, the count-rate
+// display, the automatic pinhole adjustment and the XYZ scan (cancelled, run,
+// and stopped at the Z question).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <sstream>
+#include <thread>
+#include <string>
+#include <vector>
+
+#include "dataserver/foundation/ProfileSettings.h"
+#include "fcs/display/document/FcsControllerSession.h"
+#include "fcs/display/methoddb/FcsMethodDatabase.h"
+#include "fcs/display/objects/FcsBeamPath.h"
+#include "fcs/display/objects/FcsControllerDriver.h"
+#include "fcs/display/objects/FcsMeasureParameters.h"
+#include "fcs/display/testing/FcsSessionFixture.h"
+#include "platform/base/ManualClock.h"
+#include "platform/dao/Dao.h"
+#include "platform/win/Dialogs.h"
+
+namespace {
+
+namespace dispid = yrel::fcs;
+
+class HardwareDialogs : public FcsSessionFixture {
+ protected:
+  void SetUp() override {
+    FcsSessionFixture::SetUp();
+    IDispatch* program = ControlProgram();
+    ASSERT_TRUE(session.Connect(program));
+    program->Release();
+    standIn->ClearCalls();
+  }
+  bool Called(const std::string& call) {
+    const std::vector<std::string> calls = standIn->Calls();
+    return std::find(calls.begin(), calls.end(), call) != calls.end();
+  }
+  CFcsControllerSession session;
+};
+
+TEST_F(HardwareDialogs, TheLightPathIsSwitchedToFcsAndWaitedForWhenItDoesNotGetThere) {
+  ASSERT_TRUE(session.CheckTubusSlider());
+  EXPECT_TRUE(Called("SetSystemState(2)"));
+  EXPECT_TRUE(yrel::platform::TakeUiCalls().empty()) << "already there";
+
+  standIn->Answer(dispid::kDispGetSystemState, CComVariant(LONG(1)));
+  int waits = 0;
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer answer;
+    answer.result = 0;
+    if (call.kind != yrel::platform::UiKind::Dialog) return answer;
+    ++waits;
+    // The user moves the slider; the dialog's next check sees it.
+    standIn->Answer(dispid::kDispGetSystemState, CComVariant(LONG(2)));
+    SendMessageA(call.window, WM_TIMER, 1, 0);
+    return answer;
+  });
+  ASSERT_TRUE(session.CheckTubusSlider());
+  EXPECT_EQ(waits, 1);
+}
+
+TEST_F(HardwareDialogs, DrivesThatAreNotInitialisedAreStartedAndWaitedFor) {
+  standIn->Answer(dispid::kDispIsStageInitialized, CComVariant(false));
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer answer;
+    answer.result = 0;
+    if (call.kind != yrel::platform::UiKind::Dialog) return answer;
+    standIn->Answer(dispid::kDispIsStageInitialized, CComVariant(true));
+    SendMessageA(call.window, WM_TIMER, 1, 0);
+    return answer;
+  });
+  CFcsMeasureParameters* parameters = session.GetMeasureParameters();
+  ASSERT_TRUE(parameters->StartMeasure());
+  EXPECT_TRUE(Called("StartInitializeStage()"));
+  EXPECT_FALSE(Called("StartInitializeFocus()"));
+  EXPECT_TRUE(Called("StartMeasure()"));
+}
+
+TEST_F(HardwareDialogs, ACancelledDriveInitialisationStartsNothing) {
+  standIn->Answer(dispid::kDispIsFocusInitialized, CComVariant(false));
+  yrel::platform::AnswerEveryCall(IDCANCEL);
+  EXPECT_FALSE(session.GetMeasureParameters()->StartMeasure());
+  EXPECT_TRUE(Called("StartInitializeFocus()"));
+  EXPECT_TRUE(Called("AbortInitializeFocus()"));
+  EXPECT_FALSE(Called("StartMeasure()"));
+}
+
+TEST_F(HardwareDialogs, TheCurrentParametersAreSavedAsTheMethodTheUserNames) {
+  yrel::platform::SetUiResponder([](const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer answer;
+    answer.result = IDOK;
+    if (call.kind == yrel::platform::UiKind::Dialog) {
+      SetDlgItemTextA(call.window, 1001, "Beads|7");
+      SetDlgItemTextA(call.window, 1002, "Calibration");
+    }
+    return answer;
+  });
+  ASSERT_TRUE(session.SaveParametersToMethodDatabase());
+  CFcsMeasureParameters* parameters = session.GetMeasureParameters();
+  EXPECT_STREQ(parameters->GetMethodNameText(), "BeadsI7");
+  EXPECT_STREQ(parameters->MethodCategory, "Calibration");
+  EXPECT_GT(parameters->MethodDateTime, 40000.0);
+  CSafeString path;
+  ASSERT_TRUE(CFcsMethodDatabase::GetMethodDatabasePath(path));
+  CDaoDatabase database;
+  database.Open(path);
+  CDaoRecordset rows(&database);
+  rows.Open(dbOpenSnapshot, "SELECT * FROM [FcsMethods] WHERE [IDMethodName] = ?", {COleVariant("BeadsI7")});
+  EXPECT_FALSE(rows.IsEOF());
+  rows.Close();
+  database.Close();
+
+  yrel::platform::AnswerEveryCall(IDCANCEL);
+  EXPECT_FALSE(session.SaveParametersToMethodDatabase());
+}
+
+TEST_F(HardwareDialogs, TheCollimatorDefaultPositionsAreShownAndStored) {
+  standIn->Answer(dispid::kDispGetCollimatorDefaultPosition, CComVariant(LONG(120)));
+  ASSERT_TRUE(session.HardwareSettingsDialog());
+  EXPECT_TRUE(Called("GetCollimatorDefaultPosition(FCS_COLL_VIS)"));
+  EXPECT_TRUE(Called("SetCollimatorDefaultPosition(FCS_COLL_VIS,120)"));
+  EXPECT_FALSE(Called("GetCollimatorDefaultPosition(FCS_COLL_UV)")) << "no UV collimator";
+}
+
+TEST_F(HardwareDialogs, TheCountRateDisplayEnablesTheDetectionOfItsChannels) {
+  ASSERT_TRUE(session.ShowCountRateDisplay(1, TRUE, TRUE));
+  EXPECT_TRUE(session.IsCountRateDisplayChannel(1));
+  EXPECT_FALSE(session.IsCountRateDisplayChannel(0));
+  EXPECT_TRUE(Called("EnableCountRateDetection(1,-1)"));
+  EXPECT_FALSE(session.ShowCountRateDisplay(2, TRUE, FALSE));
+  session.CloseCountRateDisplay();
+  EXPECT_FALSE(session.IsCountRateDisplayChannel(1));
+  EXPECT_TRUE(Called("EnableCountRateDetection(1,0)"));
+}
+
+TEST_F(HardwareDialogs, ACancelledScanSetupRestoresTheStageAndKeepsTheProfile) {
+  standIn->Answer(dispid::kDispGetCurrentStage, CComVariant("StageP"));
+  yrel::platform::AnswerEveryCall(IDCANCEL);
+  EXPECT_FALSE(session.XyzScanDialog());
+  EXPECT_TRUE(Called("SetCurrentStage(StageP)"));
+  EXPECT_EQ(GetProfileLong("ZScan", "DiagramType", -1, -1, 6), -1);
+}
+
+// The arguments of the first StartXYZScan call, or none.
+std::vector<double> ScanStart(const std::vector<std::string>& calls) {
+  std::vector<double> args;
+  for (const std::string& call : calls) {
+    if (call.rfind("StartXYZScan(", 0) != 0) continue;
+    std::stringstream list(call.substr(13, call.size() - 14));
+    for (std::string item; std::getline(list, item, ',');) args.push_back(std::atof(item.c_str()));
+    break;
+  }
+  return args;
+}
+
+TEST_F(HardwareDialogs, AConfirmedZScanRunsOnItsGridAroundTheFocusAndKeepsItsSettings) {
+  standIn->Answer(dispid::kDispGetCurrentStage, CComVariant("Stage"));
+  WriteProfileDouble("ZScan", "PositionDistanceZ", 10, 3);
+  WriteProfileDouble("ZScan", "DifferenceZ", 25e-6, 7);
+  WriteProfileLong("ZScan", "DiagramType", 4);  // "Z Scan"
+  std::vector<std::string> boxes;
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer answer;
+    if (call.kind == yrel::platform::UiKind::Box) boxes.push_back(call.text);
+    answer.result = IDOK;
+    return answer;
+  });
+  ASSERT_TRUE(session.XyzScanDialog());
+  EXPECT_TRUE(boxes.empty()) << "the scan stays below the focus";
+  // Kind 2 (Z), three points 10 um apart from 12.5 um below the focus; the
+  // end moves to the last point.
+  const std::vector<double> args = ScanStart(standIn->Calls());
+  ASSERT_EQ(args.size(), 8u);
+  EXPECT_EQ(args[0], 2);
+  EXPECT_EQ(args[2], 3);
+  EXPECT_EQ(args[3], 1);
+  EXPECT_NEAR(args[4], -12.5e-6, 1e-12);
+  EXPECT_NEAR(args[6], 7.5e-6, 1e-12);
+  EXPECT_TRUE(Called("SetCurrentStage(Stage)"));
+  EXPECT_EQ(GetProfileLong("ZScan", "DiagramType", -1, -1, 6), 4);
+  EXPECT_NEAR(GetProfileDouble("ZScan", "DifferenceZ", 0, 0, 0.01), 25e-6, 1e-12);
+  EXPECT_NEAR(GetProfileDouble("ZScan", "PositionDistanceZ", 0, 0, 1000), 10, 1e-9);
+}
+
+TEST_F(HardwareDialogs, AZScanAboveTheFocusIsAskedForAndACancelStartsNothing) {
+  standIn->Answer(dispid::kDispGetCurrentStage, CComVariant("Stage"));
+  WriteProfileDouble("ZScan", "DifferenceZ", 0.004, 7);  // 2 mm above the focus
+  WriteProfileLong("ZScan", "DiagramType", 3);           // "X-Z Scan"
+  std::vector<std::string> boxes;
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer answer;
+    answer.result = IDOK;
+    if (call.kind == yrel::platform::UiKind::Box) {
+      boxes.push_back(call.text);
+      answer.result = IDCANCEL;
+    }
+    return answer;
+  });
+  EXPECT_FALSE(session.XyzScanDialog());
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("-2000.000"), std::string::npos) << boxes[0];
+  EXPECT_NE(boxes[0].find("2000.000"), std::string::npos) << boxes[0];
+  EXPECT_TRUE(ScanStart(standIn->Calls()).empty());
+  EXPECT_TRUE(Called("SetCurrentStage(Stage)"));
+}
+
+TEST_F(HardwareDialogs, TheAdjustedPinholePositionsOfTheDetectorGoIntoTheBeamPathOnOk) {
+  CFcsBeamPath* path = session.GetMeasureParameters()->EnsureBeamPath();
+  ASSERT_NE(path, nullptr);
+  ASSERT_TRUE(path->SetEntryCount(2));
+  ASSERT_TRUE(path->SetPinholePositions(1, 10, 20, 30));
+  struct Case {
+    int result;
+    const char* typedX;
+    BOOL expected;
+    double x;
+  } cases[] = {{IDCANCEL, "99", FALSE, 10}, {IDOK, "12.5", TRUE, 12.5}};
+  for (const Case& c : cases) {
+    std::vector<std::string> shown;
+    yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+      yrel::platform::UiAnswer answer;
+      answer.result = c.result;
+      if (call.kind != yrel::platform::UiKind::Dialog) return answer;
+      for (int id : {1001, 1002, 1003}) {
+        char text[32] = {};
+        GetDlgItemTextA(call.window, id, text, sizeof text);
+        shown.push_back(text);
+      }
+      SetDlgItemTextA(call.window, 1001, c.typedX);
+      return answer;
+    });
+    EXPECT_EQ(session.StartPinholeAdjustDialog(1, "X", TRUE), c.expected) << c.result;
+    EXPECT_EQ(shown, (std::vector<std::string>{"10", "20", "30"})) << "the dialog starts at the detector's positions";
+    const FcsDetectorRecord* detector = path->m_detectors.GetRecord(1);
+    EXPECT_DOUBLE_EQ(detector->PinholePositionX, c.x);
+    EXPECT_DOUBLE_EQ(detector->PinholePositionY, 20);
+    EXPECT_DOUBLE_EQ(detector->PinholePositionZ, 30);
+  }
+  EXPECT_FALSE(session.StartPinholeAdjustDialog(1, nullptr, FALSE)) << "no axes";
+}
+
+TEST_F(HardwareDialogs, AnAdjustmentStillRunningAfterFiveSecondsOpensNoDialog) {
+  standIn->Answer(dispid::kDispIsPinholeAdjustRunning, CComVariant(true));
+  yrel::platform::ManualClock clock;
+  const uint64_t start = clock.Now();
+  std::atomic<bool> done{false};
+  std::thread ticker([&] {
+    while (!done)
+      if (clock.WaitForTimedWaiters(1, std::chrono::milliseconds(20))) clock.Advance(100);
+  });
+  const BOOL adjusted = session.StartPinholeAdjustDialog(0, "XYZ", FALSE);
+  done = true;
+  ticker.join();
+  EXPECT_FALSE(adjusted);
+  EXPECT_GE(clock.Now() - start, 5000u);
+  const std::vector<std::string> calls = standIn->Calls();
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "IsPinholeAdjustRunning()"), 51) << "every 100 ms";
+  for (const auto& call : yrel::platform::TakeUiCalls())
+    EXPECT_NE(call.kind, yrel::platform::UiKind::Dialog) << call.text;
+}
+
+}  // namespace

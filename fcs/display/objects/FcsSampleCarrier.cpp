@@ -1,0 +1,140 @@
+#include "fcs/display/objects/FcsSampleCarrier.h"
+
+#include <algorithm>
+#include <new>
+
+#include "dataserver/foundation/ParameterArchive.h"
+#include "fcs/display/objects/FcsArchiveEntries.h"
+
+BOOL CFcsSampleCarrier::SetGrid(LONG rows, LONG columns) {
+  rows = std::max<LONG>(rows, 0);
+  columns = std::max<LONG>(columns, 0);
+  const long long chambers = static_cast<long long>(rows) * columns;
+  if (chambers > 0x7FFFFFFF) return FALSE;
+  if (chambers != m_chambers.GetSize() && !m_chambers.CreateOrEmpty(static_cast<int>(chambers))) return FALSE;
+  m_rows = rows;
+  m_columns = columns;
+  return TRUE;
+}
+
+BOOL CFcsSampleCarrier::GetSampleInChamber(LONG chamber) const {
+  return m_chambers.GetAt(chamber) ? TRUE : FALSE;
+}
+
+BOOL CFcsSampleCarrier::SetSampleInChamber(LONG chamber, BOOL sample) {
+  if (chamber < 0 || chamber >= m_chambers.GetSize()) return FALSE;
+  return m_chambers.SetAtGrow(chamber, sample ? 1 : 0) ? TRUE : FALSE;
+}
+
+LONG CFcsSampleCarrier::CountMarkedChambers() const {
+  const SHORT* flags = m_chambers.GetData();
+  return flags ? static_cast<LONG>(std::count_if(flags, flags + m_chambers.GetSize(), [](SHORT f) { return f != 0; }))
+               : 0;
+}
+
+void CFcsSampleCarrier::ClearChamberMarks() {
+  if (SHORT* flags = m_chambers.GetData()) std::fill(flags, flags + m_chambers.GetSize(), SHORT{0});
+}
+
+BOOL CFcsSampleCarrier::SetNumberSamplePositions(LONG count) {
+  try {
+    m_positions.resize(count > 0 ? static_cast<size_t>(count) : 0);
+  } catch (const std::bad_alloc&) {
+    return FALSE;
+  }
+  m_positionCount = count;
+  return TRUE;
+}
+
+double CFcsSampleCarrier::GetSamplePositionX(LONG position) const {
+  return position >= 0 && position < GetFreePositionCount() ? m_positions[position].x : 0.0;
+}
+
+double CFcsSampleCarrier::GetSamplePositionY(LONG position) const {
+  return position >= 0 && position < GetFreePositionCount() ? m_positions[position].y : 0.0;
+}
+
+double CFcsSampleCarrier::GetSamplePositionZ(LONG position) const {
+  return position >= 0 && position < GetFreePositionCount() ? m_positions[position].z : 0.0;
+}
+
+BOOL CFcsSampleCarrier::SetSamplePosition(LONG position, double x, double y, double z) {
+  if (position < 0 || position >= GetFreePositionCount()) return FALSE;
+  m_positions[position].x = x;
+  m_positions[position].y = y;
+  m_positions[position].z = z;
+  return TRUE;
+}
+
+BOOL CFcsSampleCarrier::IsSamplePositionUsed(LONG position) const {
+  return position >= 0 && position < GetFreePositionCount() && m_positions[position].usage ? TRUE : FALSE;
+}
+
+BOOL CFcsSampleCarrier::SetSamplePositionUsed(LONG position, BOOL used) {
+  if (position < 0 || position >= GetFreePositionCount()) return FALSE;
+  m_positions[position].usage = used ? 1 : 0;
+  return TRUE;
+}
+
+BOOL CFcsSampleCarrier::CopyFrom(const CFcsSampleCarrier& source) {
+  if (&source == this) return TRUE;
+  if (!m_chambers.CopyFrom(source.m_chambers)) return FALSE;
+  try {
+    m_positions = source.m_positions;
+  } catch (const std::bad_alloc&) {
+    return FALSE;
+  }
+  if (!m_name.Assign(source.m_name)) return FALSE;
+  m_referencePositionX = source.m_referencePositionX;
+  m_referencePositionY = source.m_referencePositionY;
+  m_rowGap = source.m_rowGap;
+  m_columnGap = source.m_columnGap;
+  m_rows = source.m_rows;
+  m_columns = source.m_columns;
+  m_positionCount = source.m_positionCount;
+  m_useExplicitPositions = source.m_useExplicitPositions;
+  return TRUE;
+}
+
+BOOL CFcsSampleCarrier::Serialize(CParameterArchive& archive) {
+  const bool writing = archive.IsWriting();
+  LONG version = 0x10000;
+  if (!archive.BeginBlock("SampleCarrier", version) || !archive.ExchangeString("SampleCarrierName", m_name) ||
+      !archive.ExchangeDouble("ReferencePositionX", m_referencePositionX, 6, 1000.0, "mm") ||
+      !archive.ExchangeDouble("ReferencePositionY", m_referencePositionY, 6, 1000.0, "mm"))
+    return FALSE;
+  LONG rows = m_rows, columns = m_columns;
+  if (!archive.ExchangeLong("Rows", rows) || !archive.ExchangeLong("Columns", columns) ||
+      !archive.ExchangeDouble("RowGap", m_rowGap, 6, 1000.0, "mm") ||
+      !archive.ExchangeDouble("ColumnGap", m_columnGap, 6, 1000.0, "mm"))
+    return FALSE;
+  LONG count = writing ? (m_useExplicitPositions ? GetFreePositionCount() : 0) : 0;
+  ULONG use = m_useExplicitPositions ? 1 : 0;
+  if (!archive.ExchangeLong("NumberSamplePositions", count) || !archive.ExchangeULong("KqvPositions", use)) return FALSE;
+  if (!writing) {
+    m_useExplicitPositions = use ? TRUE : FALSE;
+    if (!SetGrid(rows, columns) || !SetNumberSamplePositions(count)) return FALSE;
+    count = std::max<LONG>(count, 0);
+  }
+  const int chambers = m_chambers.GetSize();
+  std::vector<double> flags(static_cast<size_t>(chambers)), x(static_cast<size_t>(count)), y(x.size()), z(x.size()),
+      usage(x.size());
+  for (int i = 0; writing && i < chambers; ++i) flags[i] = m_chambers.GetAt(i);
+  for (LONG i = 0; writing && i < count; ++i) {
+    x[i] = m_positions[i].x;
+    y[i] = m_positions[i].y;
+    z[i] = m_positions[i].z;
+    usage[i] = m_positions[i].usage;
+  }
+  if (!archive.ExchangeTable("SampleDistribution", 1, chambers, flags.data(), 0, 1.0) ||
+      !archive.ExchangeTable("SamplePositions", 3, static_cast<int>(count), x.data(), 6, 1000.0, y.data(), 6, 1000.0,
+                             z.data(), 6, 1000.0) ||
+      !archive.ExchangeTable("SamplePositionsUsage", 1, static_cast<int>(count), usage.data(), 0, 1.0))
+    return FALSE;
+  if (!writing) {
+    for (int i = 0; i < chambers; ++i) m_chambers.SetAtGrow(i, flags[i] != 0 ? 1 : 0);
+    for (LONG i = 0; i < count && i < GetFreePositionCount(); ++i)
+      m_positions[i] = Position{x[i], y[i], z[i], static_cast<LONG>(usage[i])};
+  }
+  return ExchangeReservedSix(archive) && archive.EndBlock();
+}

@@ -1,0 +1,61 @@
+#pragma once
+// CFcsSampleCarrier: where the samples of a measurement lie on the stage: a
+// grid of Rows x Columns chambers (chamber (r, c) has index r x Columns +
+// c) with a reference position and the gaps between rows and columns (all
+// metres), a flag per chamber that says whether it holds a sample, and, as
+// an alternative to the grid, a list of explicit stage positions with a
+// usage flag each (KqvPositions).
+//
+// Owner: its measure parameters. Threads: one thread at a time.
+#include <vector>
+
+#include "dataserver/foundation/DynArray.h"
+#include "dataserver/foundation/SafeString.h"
+#include "fcs/display/data/FcsRunParameters.h"
+
+class CParameterArchive;
+
+class CFcsSampleCarrier : public IFcsCarrierLayout {
+ public:
+  struct Position {
+    double x = 0, y = 0, z = 0;  // metres
+    LONG usage = 1;
+  };
+
+  CSafeString m_name;
+  double m_referencePositionX = -1.0, m_referencePositionY = -1.0;
+  double m_rowGap = 0.0, m_columnGap = 0.0;
+
+  LONG GetRows() const override { return m_rows; }
+  LONG GetColumns() const override { return m_columns; }
+  // A change of rows x columns clears every chamber flag.
+  BOOL SetGrid(LONG rows, LONG columns);
+  BOOL GetSampleInChamber(LONG chamber) const override;
+  BOOL SetSampleInChamber(LONG chamber, BOOL sample) override;
+  LONG CountMarkedChambers() const;
+  void ClearChamberMarks();
+
+  BOOL UsesFreePositions() const override { return m_useExplicitPositions; }
+  void SetUseFreePositions(BOOL use) { m_useExplicitPositions = use ? TRUE : FALSE; }
+  LONG GetFreePositionCount() const override { return static_cast<LONG>(m_positions.size()); }
+  // The count as last set; fewer than 1 removes every explicit position.
+  LONG GetNumberSamplePositions() const { return m_positionCount; }
+  BOOL SetNumberSamplePositions(LONG count);
+  double GetSamplePositionX(LONG position) const override;
+  double GetSamplePositionY(LONG position) const override;
+  double GetSamplePositionZ(LONG position) const;
+  BOOL SetSamplePosition(LONG position, double x, double y, double z);
+  BOOL IsSamplePositionUsed(LONG position) const override;
+  BOOL SetSamplePositionUsed(LONG position, BOOL used) override;
+
+  BOOL CopyFrom(const CFcsSampleCarrier& source);
+  // The block "SampleCarrier" of the method archive.
+  BOOL Serialize(CParameterArchive& archive);
+
+ private:
+  LONG m_rows = 0, m_columns = 0;
+  CDynArray<SHORT> m_chambers;  // rows x columns flags
+  std::vector<Position> m_positions;
+  LONG m_positionCount = 0;
+  BOOL m_useExplicitPositions = FALSE;
+};

@@ -1,0 +1,360 @@
+// The method objects: measure parameters (their rules, their file block in
+// both forms, their automation face and their controller operations) and the
+// FCS device read from the hardware server.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "dataserver/foundation/ParameterArchive.h"
+#include "fcs/display/objects/FcsBeamPath.h"
+#include "fcs/display/objects/FcsControllerDriver.h"
+#include "fcs/display/objects/FcsControllerLink.h"
+#include "fcs/display/objects/FcsDevice.h"
+#include "fcs/display/objects/FcsMeasureParameters.h"
+#include "fcs/display/objects/FcsSampleCarrier.h"
+#include "fcs/display/testing/FcsSessionFixture.h"
+#include "interfaces/fcsdisplay/IFcsMeasureParameters.h"
+#include "platform/atl/CComVariant.h"
+#include "platform/com/Bstr.h"
+#include "platform/com/DispatchCall.h"
+
+namespace {
+
+namespace dispid = yrel::fcs;
+
+TEST(FcsMeasureParameters, MethodNamesLoseTheCharactersTheFileNamesCannotTake) {
+  CFcsMeasureParameters parameters;
+  ASSERT_TRUE(parameters.SetMethodName("Cy5|A\xC2\xB2 \xC2\xB3"));
+  EXPECT_STREQ(parameters.GetMethodNameText(), "Cy5IA2 3");
+}
+
+TEST(FcsMeasureParameters, ThresholdsAndTheirFactorPairsFollowEachOther) {
+  CFcsMeasureParameters p;
+  EXPECT_EQ(p.AutoCutThresholdLowIntensity, 70.0);
+  EXPECT_EQ(p.AutoCutThresholdFactorRightLowIntensity, 7000);
+  EXPECT_EQ(p.AutoCutThresholdFactorLeftLowIntensity, 10000);
+  struct Case {
+    double threshold;
+    LONG right;
+    double encoded;
+  } cases[] = {{55.5, 5550, 55.5}, {0.0, 1, 0.01}, {1e-60, 1, 0.01}, {123.456, 12345, 123.45}};
+  for (const Case& c : cases) {
+    p.SetAutoCutThreshold(TRUE, c.threshold);
+    EXPECT_EQ(p.AutoCutThresholdFactorRightHighIntensity, c.right) << c.threshold;
+    EXPECT_EQ(p.AutoCutThresholdFactorLeftHighIntensity, 10000);
+    EXPECT_NEAR(p.AutoCutThresholdHighIntensity, c.encoded, 1e-9) << c.threshold;
+  }
+  p.SetAutoCutThresholdFactor(FALSE, TRUE, 3000);
+  p.SetAutoCutThresholdFactor(FALSE, FALSE, 6000);
+  EXPECT_DOUBLE_EQ(p.AutoCutThresholdLowIntensity, 50.0);
+  EXPECT_EQ(CFcsMeasureParameters::EncodeThreshold(0, 10000), 100.0);
+  EXPECT_EQ(CFcsMeasureParameters::EncodeThreshold(-5, 10000), 100.0);
+}
+
+TEST(FcsMeasureParameters, CorrelationEntriesCountTheirChannelsAndKeepAnOpenSkipEnd) {
+  CFcsMeasureParameters p;
+  ASSERT_TRUE(p.m_correlations.SetCount(4));
+  FcsCorrelationRecord entry;
+  entry.CorrelationChannelA = 2;
+  entry.FitSkipStartChannels = 5;
+  entry.FitSkipEndChannels = 0;
+  ASSERT_TRUE(p.SetCorrelationEntry(0, entry));
+  EXPECT_EQ(p.GetCorrelation(0)->FitSkipEndChannels, 2147483647);
+  entry.FitSkipEndChannels = 5;
+  ASSERT_TRUE(p.SetCorrelationEntry(1, entry));
+  EXPECT_EQ(p.GetCorrelation(1)->FitSkipEndChannels, 2147483647) << "not above the start";
+  entry.FitSkipEndChannels = 9;
+  ASSERT_TRUE(p.SetCorrelationEntry(2, entry));
+  EXPECT_EQ(p.GetCorrelation(2)->FitSkipEndChannels, 9);
+  EXPECT_FALSE(p.SetCorrelationEntry(4, entry));
+  EXPECT_EQ(p.CountActiveCorrelations(), 3);
+  EXPECT_EQ(p.CountChannels(), 1) << "channel 2 alone";
+  entry.CorrelationChannelA = 1;
+  entry.CorrelationChannelB = 2;
+  ASSERT_TRUE(p.SetCorrelationEntry(3, entry));
+  EXPECT_EQ(p.CountActiveCorrelations(), 4);
+  EXPECT_EQ(p.CountChannels(), 2);
+}
+
+// A parameter set with something in every part.
+void Fill(CFcsMeasureParameters& p) {
+  p.SetMethodName("Rhodamine 6G");
+  p.MethodComment.Assign("calibration");
+  p.MeasureTask.Assign("task 7");
+  p.MethodDateTime = 40000.5;
+  p.MeasureTime = 12.5;
+  p.MeasureRepeatCount = 3;
+  p.WorkingDirection = 3;
+  p.Kinetics = TRUE;
+  p.KineticsCount = 4;
+  p.SetAutoCutThreshold(FALSE, 42.0);
+  p.m_correlations.SetCount(2);
+  FcsCorrelationRecord entry;
+  entry.CorrelationChannelA = 1;
+  entry.CorrelationChannelB = 2;
+  entry.FitNumberComponents = 2;
+  entry.FitDiffusionTime1 = 4e-5;
+  entry.FitSkipStartChannels = 3;
+  entry.FitSkipEndChannels = 180;
+  p.SetCorrelationEntry(1, entry);
+  p.m_lasers.SetCount(1);
+  p.m_lasers.GetRecord(0)->LaserName.Assign("Argon");
+  p.m_lasers.GetRecord(0)->LaserRelativePower = 0.3;
+  CFcsBeamPath* path = p.EnsureBeamPath();
+  path->SetEntryCount(2);
+  path->SetEntryName(1, "Ch2");
+  path->SetPinholePositions(1, 120, 340, 560);  // drive steps
+  CFcsSampleCarrier* carrier = p.EnsureSampleCarrier();
+  carrier->SetGrid(2, 3);
+  carrier->SetSampleInChamber(4, TRUE);
+}
+
+void ExpectFilled(const CFcsMeasureParameters& p) {
+  EXPECT_STREQ(p.GetMethodNameText(), "Rhodamine 6G");
+  EXPECT_STREQ(p.MethodComment, "calibration");
+  EXPECT_STREQ(p.MeasureTask, "task 7");
+  EXPECT_NEAR(p.MethodDateTime, 40000.5, 1.0 / 86400);
+  EXPECT_EQ(p.MeasureTime, 12.5);
+  EXPECT_EQ(p.MeasureRepeatCount, 3);
+  EXPECT_EQ(p.WorkingDirection, 3);
+  EXPECT_TRUE(p.Kinetics);
+  EXPECT_EQ(p.KineticsCount, 4);
+  EXPECT_EQ(p.AutoCutThresholdFactorRightLowIntensity, 4200);
+  EXPECT_NEAR(p.AutoCutThresholdLowIntensity, 42.0, 1e-9);
+  ASSERT_EQ(p.GetCorrelationCount(), 2);
+  const FcsCorrelationRecord* entry = p.GetCorrelation(1);
+  EXPECT_EQ(entry->CorrelationChannelB, 2);
+  EXPECT_EQ(entry->FitNumberComponents, 2);
+  EXPECT_NEAR(entry->FitDiffusionTime1, 4e-5, 1e-12);
+  EXPECT_EQ(entry->FitSkipEndChannels, 180);
+  ASSERT_EQ(p.m_lasers.GetSize(), 1);
+  EXPECT_STREQ(p.m_lasers.GetRecord(0)->LaserName, "Argon");
+  ASSERT_NE(p.FindBeamPath(), nullptr);
+  CSafeString name;
+  ASSERT_TRUE(p.FindBeamPath()->GetEntryName(1, name));
+  EXPECT_STREQ(name, "Ch2");
+  EXPECT_EQ(p.FindBeamPath()->m_detectors.GetRecord(1)->PinholePositionZ, 560);
+  ASSERT_NE(p.FindSampleCarrier(), nullptr);
+  EXPECT_EQ(p.FindSampleCarrier()->GetColumns(), 3);
+  EXPECT_TRUE(p.FindSampleCarrier()->GetSampleInChamber(4));
+  EXPECT_FALSE(p.FindSampleCarrier()->GetSampleInChamber(3));
+}
+
+TEST(FcsMeasureParameters, CopyTakesEveryPartOver) {
+  CFcsMeasureParameters source, copy;
+  Fill(source);
+  ASSERT_TRUE(copy.CopyFrom(source));
+  ExpectFilled(copy);
+  EXPECT_NE(copy.FindBeamPath(), source.FindBeamPath()) << "parts of its own";
+}
+
+class MeasureParametersBlock : public ::testing::TestWithParam<bool> {};
+
+TEST_P(MeasureParametersBlock, AWrittenBlockReadsBackWhole) {
+  CFcsMeasureParameters source;
+  Fill(source);
+  CParameterArchive out;
+  out.SetTextForm(GetParam());
+  out.StartWriting();
+  ASSERT_TRUE(source.Exchange(out));
+  DWORD length = 0;
+  BYTE* bytes = out.CopyBuffer(&length);
+  ASSERT_NE(bytes, nullptr);
+  if (GetParam()) {
+    const std::string text(reinterpret_cast<const char*>(bytes), length);
+    EXPECT_NE(text.find("MeasureParameters"), std::string::npos);
+  }
+  CParameterArchive in;
+  in.SetTextForm(GetParam());
+  ASSERT_TRUE(in.SetBuffer(bytes, length));
+  std::free(bytes);
+  in.StartReading();
+  CFcsMeasureParameters read;
+  ASSERT_TRUE(read.Exchange(in));
+  ExpectFilled(read);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothForms, MeasureParametersBlock, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Text" : "Binary"; });
+
+HRESULT Get(IDispatch* object, DISPID member, CComVariant& value) {
+  value.Clear();
+  return yrel::com::DispatchInvoke(object, member, DISPATCH_PROPERTYGET, nullptr, 0, &value);
+}
+HRESULT Put(IDispatch* object, DISPID member, const CComVariant& value) {
+  return yrel::com::DispatchInvoke(object, member, DISPATCH_PROPERTYPUT, &value, 1, nullptr);
+}
+
+TEST(FcsMeasureParameters, TheAutomationFaceReadsAndWritesTheObjectUntilItGoes) {
+  auto* parameters = new CFcsMeasureParameters;
+  parameters->MeasureTime = 2.5;
+  IDispatch* automation = parameters->GetAutomationObject();
+  ASSERT_NE(automation, nullptr);
+  CComVariant value;
+  ASSERT_EQ(Get(automation, 30, value), S_OK);  // MeasureTime
+  EXPECT_EQ(value.dblVal, 2.5);
+  ASSERT_EQ(Put(automation, 1, CComVariant("Beads|2")), S_OK);  // MethodName
+  EXPECT_STREQ(parameters->GetMethodNameText(), "BeadsI2");
+  ASSERT_EQ(Put(automation, 82, CComVariant(60.0)), S_OK);  // AutoCutThresholdHighIntensity
+  EXPECT_EQ(parameters->AutoCutThresholdFactorRightHighIntensity, 6000);
+  ASSERT_EQ(Put(automation, 74, CComVariant(true)), S_OK);  // AutoCut
+  EXPECT_TRUE(parameters->AutoCut);
+  ASSERT_EQ(Get(automation, 74, value), S_OK);
+  EXPECT_EQ(value.boolVal, VARIANT_TRUE);
+  ASSERT_EQ(Get(automation, 1, value), S_OK);
+  EXPECT_EQ(yrel::com::BstrToUtf8(value.bstrVal), "BeadsI2");
+  delete parameters;
+  EXPECT_EQ(Get(automation, 30, value), E_UNEXPECTED);
+  EXPECT_EQ(Put(automation, 30, CComVariant(1.0)), E_UNEXPECTED);
+  automation->Release();
+}
+
+// The session side of the measure parameters: the stand-in as controller
+// and a drive initialisation dialog that answers as the test says.
+class StandInLink : public IFcsControllerLink {
+ public:
+  explicit StandInLink(IDispatch* controller) : m_controller(controller) {}
+  BOOL GetController(IDispatch** controller) override {
+    *controller = m_controller;
+    if (m_controller) m_controller->AddRef();
+    return m_controller != nullptr;
+  }
+  BOOL RunDriveInitializationDialog(BOOL stageMissing, BOOL focusMissing) override {
+    dialogs.emplace_back(stageMissing, focusMissing);
+    return dialogAnswer;
+  }
+  std::vector<std::pair<BOOL, BOOL>> dialogs;
+  BOOL dialogAnswer = FALSE;
+
+ private:
+  IDispatch* m_controller;
+};
+
+using ControllerOperations = FcsSessionFixture;
+
+std::vector<std::string> Named(const std::vector<std::string>& calls, const std::string& prefix) {
+  std::vector<std::string> named;
+  for (const std::string& call : calls)
+    if (call.rfind(prefix, 0) == 0) named.push_back(call);
+  return named;
+}
+
+TEST_F(ControllerOperations, WithoutAConnectionEveryOperationReportsAndFails) {
+  CFcsMeasureParameters parameters;
+  EXPECT_FALSE(parameters.IsMeasureRunning());
+  StandInLink unconnected(nullptr);
+  parameters.LinkToSession(&unconnected);
+  EXPECT_FALSE(parameters.StartMeasure());
+  EXPECT_FALSE(parameters.DownloadToController());
+  const std::vector<std::string> boxes = BoxTexts();
+  ASSERT_EQ(boxes.size(), 3u);
+  for (const std::string& box : boxes) EXPECT_NE(box.find("No connection to hardware !"), std::string::npos) << box;
+}
+
+TEST_F(ControllerOperations, AReportedHardwareErrorStopsTheStart) {
+  CFcsMeasureParameters parameters;
+  StandInLink link(standIn);
+  parameters.LinkToSession(&link);
+  standIn->Answer(dispid::kDispIsHardwareOk, CComVariant(false));
+  EXPECT_FALSE(parameters.StartMeasure());
+  const std::vector<std::string> boxes = BoxTexts();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("A hardware error was reported."), std::string::npos) << boxes[0];
+  EXPECT_TRUE(Named(standIn->Calls(), "StartMeasure").empty());
+}
+
+TEST_F(ControllerOperations, UninitialisedDrivesAskForTheDialogAndAbortWhateverItDid) {
+  CFcsMeasureParameters parameters;
+  StandInLink link(standIn);
+  parameters.LinkToSession(&link);
+  standIn->Answer(dispid::kDispIsStageInitialized, CComVariant(false));
+  EXPECT_FALSE(parameters.StartMeasure());
+  ASSERT_EQ(link.dialogs.size(), 1u);
+  EXPECT_EQ(link.dialogs[0], std::make_pair(TRUE, FALSE));
+  const std::vector<std::string> calls = standIn->Calls();
+  EXPECT_EQ(Named(calls, "AbortInitialize").size(), 2u);
+  EXPECT_TRUE(Named(calls, "StartMeasure").empty());
+
+  link.dialogAnswer = TRUE;
+  standIn->ClearCalls();
+  EXPECT_TRUE(parameters.StartMeasure());
+  EXPECT_EQ(Named(standIn->Calls(), "StartMeasure").size(), 1u);
+}
+
+TEST_F(ControllerOperations, ACarrierWithoutPositionsNeedsNoFocus) {
+  CFcsMeasureParameters parameters;
+  StandInLink link(standIn);
+  parameters.LinkToSession(&link);
+  standIn->Answer(dispid::kDispIsFocusInitialized, CComVariant(false));
+  parameters.EnsureSampleCarrier()->SetNumberSamplePositions(-1);
+  EXPECT_TRUE(parameters.CheckStageAndFocusInitialization());
+  EXPECT_TRUE(link.dialogs.empty());
+  parameters.EnsureSampleCarrier()->SetNumberSamplePositions(2);
+  EXPECT_FALSE(parameters.CheckStageAndFocusInitialization());
+  ASSERT_EQ(link.dialogs.size(), 1u);
+  EXPECT_EQ(link.dialogs[0], std::make_pair(FALSE, TRUE));
+}
+
+TEST_F(ControllerOperations, AFailedControllerCallIsThrownSilently) {
+  CFcsMeasureParameters parameters;
+  StandInLink link(standIn);
+  parameters.LinkToSession(&link);
+  standIn->Fail(dispid::kDispIsMeasureRunning);
+  try {
+    parameters.IsMeasureRunning();
+    ADD_FAILURE() << "no exception";
+  } catch (CFcsControllerError* failure) {
+    EXPECT_EQ(failure->GetResult(), E_FAIL);
+    failure->Delete();
+  }
+  EXPECT_TRUE(BoxTexts().empty());
+}
+
+using FcsDeviceTest = FcsSessionFixture;
+
+TEST_F(FcsDeviceTest, TheDescriptionIsReadFromTheHardwareServerOnce) {
+  CFcsDevice device;
+  EXPECT_EQ(device.GetNumberChannels(), 2);
+  EXPECT_EQ(documentClass->Creations(), 1);
+  CSafeString text, controller;
+  ASSERT_TRUE(device.GetEmissionFilterSetName(1, text));
+  EXPECT_STREQ(text, "FCS_EF2");
+  EXPECT_FALSE(device.GetEmissionFilterSetName(2, text));
+  EXPECT_EQ(device.GetNumberEmissionFilters(0), 2);
+  ASSERT_TRUE(device.GetEmissionFilterName(0, 1, text));
+  EXPECT_STREQ(text, "LP 505");
+  EXPECT_EQ(device.GetNumberBeamSplitters(0), 2);
+  EXPECT_EQ(device.GetNumberBeamSplitters(1), 1);
+  ASSERT_TRUE(device.GetBeamSplitterFilterName(1, 0, text));
+  EXPECT_STREQ(text, "NFT 635");
+  const CFcsDevice::Collimator vis = device.GetCollimator(0);
+  EXPECT_TRUE(vis.present);
+  EXPECT_EQ(vis.maximum, 400);
+  EXPECT_FALSE(device.GetCollimator(1).present);
+  ASSERT_TRUE(device.GetCollimatorNames(0, text, controller));
+  EXPECT_STREQ(controller, "FCS_COLL_VIS");
+  EXPECT_EQ(documentClass->Creations(), 1) << "kept";
+  device.Reset();
+  EXPECT_EQ(device.GetNumberChannels(), 2);
+  EXPECT_EQ(documentClass->Creations(), 2);
+}
+
+TEST_F(FcsDeviceTest, OneEmissionFilterSetMakesAOneChannelSystem) {
+  ASSERT_TRUE(server.RemoveDevice("pFilterSets", "FCS_EF2"));
+  ASSERT_TRUE(server.RemoveDevice("pFilterSets", "FCS_DBS"));
+  CFcsDevice device;
+  EXPECT_EQ(device.GetNumberChannels(), 1);
+  EXPECT_EQ(device.GetNumberBeamSplitters(1), 0);
+}
+
+TEST_F(FcsDeviceTest, AServerWithoutFcsFilterSetsIsReported) {
+  ASSERT_TRUE(server.RemoveDevice("pFilterSets", "FCS_EF1"));
+  CFcsDevice device;
+  EXPECT_FALSE(device.EnsureLoaded());
+  EXPECT_FALSE(BoxTexts().empty());
+}
+
+}  // namespace

@@ -1,0 +1,257 @@
+#include "fcs/display/root/FcsSessionRoot.h"
+
+#include <algorithm>
+#include <new>
+
+#include "dataserver/dialogs/TopmostDocument.h"
+#include "dataserver/foundation/MessageReporter.h"
+#include "fcs/display/CorvistoResource.h"
+#include "fcs/display/app/FcsAppMessageBox.h"
+#include "fcs/display/data/FcsMessages.h"
+#include "fcs/display/document/FcsControllerSession.h"
+#include "fcs/display/document/FcsDocument.h"
+#include "fcs/display/objects/FcsMeasureParameters.h"
+#include "interfaces/fcsdisplay/IFcsDocument.h"
+#include "platform/afx/DocTemplate.h"
+#include "platform/afx/OleDispatchDriver.h"
+#include "platform/base/Module.h"
+#include "platform/base/ThreadObject.h"
+#include "platform/com/Variant.h"
+#include "platform/win/WindowStyles.h"
+#include "platform/win/WinUser.h"
+
+// The document template of the FCS documents: no frame or view class (the
+// documents make their own windows); adding or removing a document makes
+// the top-most one current.
+class CFcsDocumentTemplate : public CMultiDocTemplate {
+ public:
+  explicit CFcsDocumentTemplate(CFcsSessionRoot* root)
+      : CMultiDocTemplate(IDR_FCS_DOCUMENT, RUNTIME_CLASS(CFcsDocument), nullptr, nullptr), m_root(root) {}
+  void AddDocument(CDocument* document) override {
+    CMultiDocTemplate::AddDocument(document);
+    if (m_root) m_root->RecomputeCurrentDocument();
+  }
+  void RemoveDocument(CDocument* document) override {
+    CMultiDocTemplate::RemoveDocument(document);
+    if (m_root) m_root->RecomputeCurrentDocument();
+  }
+  CFcsSessionRoot* m_root;
+};
+
+namespace {
+
+constexpr char kNotificationClass[] = "FcsSessionNotification";
+constexpr char kNotificationObject[] = "Dsp1";
+constexpr LONG kNotifyRecordingEnded = 10;
+
+LRESULT CALLBACK NotificationProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == kFcsNotificationMessage) {
+    if (auto* root = reinterpret_cast<CFcsSessionRoot*>(GetWindowLongPtrA(window, GWLP_USERDATA)))
+      root->HandleNotification(static_cast<LONG>(wParam));
+    return 0;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+HWND MakeNotificationWindow(CFcsSessionRoot* root) {
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = NotificationProcedure;
+  windowClass.hInstance = YREL_THIS_MODULE();
+  windowClass.lpszClassName = kNotificationClass;
+  RegisterClassA(&windowClass);
+  HWND window = CreateWindowExA(0, kNotificationClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, YREL_THIS_MODULE(),
+                                nullptr);
+  if (window) SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(root));
+  return window;
+}
+
+std::vector<CFcsDocument*> DocumentsOf(const CMultiDocTemplate* documents) {
+  std::vector<CFcsDocument*> list;
+  if (documents)
+    for (CDocument* document : documents->Documents())
+      if (auto* fcs = dynamic_cast<CFcsDocument*>(document)) list.push_back(fcs);
+  return list;
+}
+
+}  // namespace
+
+CFcsSessionRoot::CFcsSessionRoot() {
+  m_template = new CFcsDocumentTemplate(this);
+  m_notificationWindow = MakeNotificationWindow(this);
+  PrepareAppMessageBox();
+}
+
+CFcsSessionRoot::~CFcsSessionRoot() {
+  m_closing = TRUE;
+  CloseAllDocuments(FALSE);
+  // Documents that would not close (a window refused) go with the template.
+  for (CFcsDocument* document : DocumentsOf(m_template)) delete document;
+  m_template->m_root = nullptr;
+  delete m_template;
+  m_jobs.WaitAll(nullptr);
+  if (m_notificationWindow) {
+    SetWindowLongPtrA(m_notificationWindow, GWLP_USERDATA, 0);
+    DestroyWindow(m_notificationWindow);
+  }
+  ReleaseEventHandler();
+}
+
+// ---- documents ----
+
+CMultiDocTemplate* CFcsSessionRoot::GetDocumentTemplate() const { return m_template; }
+
+CFcsDocument* CFcsSessionRoot::CreateDocument() {
+  auto* document = new (std::nothrow) CFcsDocument;
+  if (!document) {
+    ReportMessage(kMsgFcsLowOnMemory);
+    return nullptr;
+  }
+  document->SetAutomationRoot(this);
+  m_template->AddDocument(document);
+  if (document->GetDocTemplate() != m_template) {
+    ReportMessage(kMsgInvalidTemplate);
+    delete document;
+    return nullptr;
+  }
+  return document;
+}
+
+CFcsDocument* CFcsSessionRoot::ResolveDocument(CFcsDocument* document) {
+  if (document) return document;
+  if (m_current) return m_current;
+  ReportMessage(m_template->Documents().empty() ? kMsgNoCurrentWindow : kMsgNoFcsData);
+  return nullptr;
+}
+
+BOOL CFcsSessionRoot::IsDocumentKnown(const void* document) const {
+  if (!document || !m_template) return FALSE;
+  const auto& documents = m_template->Documents();
+  return std::any_of(documents.begin(), documents.end(),
+                     [document](const CDocument* known) { return known == document; });
+}
+
+void CFcsSessionRoot::RecomputeCurrentDocument() {
+  auto* top = dynamic_cast<CFcsDocument*>(NthTopmostDocument(m_template, 1));
+  if (!top && IsDocumentKnown(m_current)) return;
+  m_current = top;
+}
+
+void CFcsSessionRoot::MakeCurrentDocument(CFcsDocument* document) {
+  if (IsDocumentKnown(document)) m_current = document;
+}
+
+BOOL CFcsSessionRoot::CloseAllDocuments(BOOL askSaveModified) {
+  for (CFcsDocument* document : DocumentsOf(m_template)) {
+    if (!IsDocumentKnown(document)) continue;  // went with another
+    if (askSaveModified && !document->SaveModified()) return FALSE;
+    document->OnCloseDocument();
+  }
+  return TRUE;
+}
+
+// ---- the controller session ----
+
+CFcsControllerSession* CFcsSessionRoot::GetControllerSession() {
+  if (!m_session) {
+    m_session.reset(new (std::nothrow) CFcsControllerSession);
+    if (!m_session) {
+      ReportMessage(kMsgFcsLowOnMemory);
+      return nullptr;
+    }
+    m_session->SetParentLink(this);
+  }
+  return m_session.get();
+}
+
+BOOL CFcsSessionRoot::SetControlProgram(IDispatch* controlProgram) {
+  CFcsControllerSession* session = GetControllerSession();
+  return session && session->Connect(controlProgram);
+}
+
+BOOL CFcsSessionRoot::GetController(IDispatch** controller) {
+  if (controller) *controller = nullptr;
+  return m_session && m_session->GetController(controller);
+}
+
+void CFcsSessionRoot::SetWriteToMethodAllowed(LONG flag) {
+  if (CFcsControllerSession* session = GetControllerSession()) session->SetWriteToMethodAllowed(flag);
+  for (CFcsDocument* document : DocumentsOf(m_template)) document->PostCommandToViews(kFcsCommandWriteToMethodFlag);
+}
+
+BOOL CFcsSessionRoot::OptionsFcs() { return RunSettingsDialog(GetControllerSession(), m_imagingAndFcs); }
+
+BOOL CFcsSessionRoot::IsWriteToMethodAllowed() {
+  CFcsControllerSession* session = GetControllerSession();
+  return session && session->IsWriteToMethodAllowed();
+}
+
+BOOL CFcsSessionRoot::ReuseParameters(CFcsMeasureParameters& parameters) {
+  CFcsControllerSession* session = GetControllerSession();
+  if (!session) return FALSE;
+  if (session->IsMeasureRunning()) {
+    ReportMessage(kMsgReuseWhileMeasuring);
+    return FALSE;
+  }
+  if (!session->ReuseParameters(parameters)) return FALSE;
+  FireEvent(eCorvistoReuse, 0);
+  return TRUE;
+}
+
+BOOL CFcsSessionRoot::RouteDocumentCommand(FcsRoutedCommand, CFcsDocument*, int, int) { return FALSE; }
+
+// ---- events ----
+
+BOOL CFcsSessionRoot::SetEventHandler(IDispatch* handler) {
+  m_eventHandler = handler;
+  return handler != nullptr;
+}
+
+void CFcsSessionRoot::ReleaseEventHandler() { m_eventHandler.Release(); }
+
+void CFcsSessionRoot::FireEventToClient(LONG event, const VARIANT& parameter) {
+  if (!m_eventHandler) return;
+  COleDispatchDriver handler(m_eventHandler.p, FALSE);
+  handler.InvokeHelper(1, DISPATCH_METHOD, VT_EMPTY, nullptr, reinterpret_cast<const BYTE*>(VTS_I4 VTS_VARIANT), event,
+                       &parameter);
+}
+
+void CFcsSessionRoot::FirePropertyEventToClient(LONG event, const char* objectName, LONG property,
+                                                const VARIANT& parameter) {
+  if (!m_eventHandler) return;
+  COleDispatchDriver handler(m_eventHandler.p, FALSE);
+  handler.InvokeHelper(2, DISPATCH_METHOD, VT_EMPTY, nullptr,
+                       reinterpret_cast<const BYTE*>(VTS_I4 VTS_BSTR VTS_I4 VTS_VARIANT), event, objectName, property,
+                       &parameter);
+}
+
+void CFcsSessionRoot::FireEvent(LONG event, LONG parameter) {
+  VARIANT value;
+  VariantInit(&value);
+  value.vt = VT_I4;
+  value.lVal = parameter;
+  try {
+    FireEventToClient(event, value);
+  } catch (CException* failure) {
+    failure->Delete();
+  }
+}
+
+LONG CFcsSessionRoot::PostNotification(LONG code) {
+  const LONG pending = ++m_pendingNotifications;
+  if (!m_notificationWindow || !PostMessageA(m_notificationWindow, kFcsNotificationMessage, code, 0))
+    return --m_pendingNotifications;
+  return pending;
+}
+
+void CFcsSessionRoot::HandleNotification(LONG code) {
+  if (m_pendingNotifications > 0) --m_pendingNotifications;
+  FireEvent(eCorvistoMeasureStopped, 0);
+  if (!m_eventHandler) return;
+  VARIANT empty;
+  VariantInit(&empty);
+  try {
+    FirePropertyEventToClient(code, kNotificationObject, code == kNotifyRecordingEnded ? 1 : 0, empty);
+  } catch (CException* failure) {
+    failure->Delete();
+  }
+}

@@ -1,0 +1,342 @@
+// The FCS session root: its documents and the current one, the controller
+// session behind it, reuse of parameters, events and notifications to the
+// client, and the jobs that outlive their documents.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "fcs/display/document/FcsControllerSession.h"
+#include "fcs/display/document/FcsDocument.h"
+#include "fcs/display/document/FcsJob.h"
+#include "fcs/display/testing/FcsSessionFixture.h"
+#include "fcs/display/testing/FcsUiCalls.h"
+#include "fcs/display/objects/FcsControllerDriver.h"
+#include "fcs/display/objects/FcsMeasureParameters.h"
+#include "fcs/display/root/FcsSessionRoot.h"
+#include "interfaces/fcsdisplay/IFcsDocument.h"
+#include "platform/afx/DocTemplate.h"
+#include "platform/afx/FrameWnd.h"
+#include "platform/afx/OleDispatchDriver.h"
+#include "platform/atl/CComVariant.h"
+#include "platform/com/Bstr.h"
+#include "platform/win/WindowStyles.h"
+
+namespace {
+
+namespace dispid = yrel::fcs;
+
+// A client's event handler: records every call as "dispid(arg,arg,...)".
+class RecordingHandler : public IDispatch {
+ public:
+  std::vector<std::string> calls;
+  HRESULT answer = S_OK;
+
+  STDMETHODIMP QueryInterface(REFIID iid, void** out) override {
+    *out = (IsEqualGUID(iid, IID_IUnknown) || IsEqualGUID(iid, IID_IDispatch)) ? this : nullptr;
+    if (!*out) return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
+  }
+  STDMETHODIMP_(ULONG) AddRef() override { return ++references; }
+  STDMETHODIMP_(ULONG) Release() override { return --references; }
+  STDMETHODIMP GetTypeInfoCount(UINT* count) override {
+    *count = 0;
+    return S_OK;
+  }
+  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  STDMETHODIMP Invoke(DISPID member, REFIID, LCID, WORD flags, DISPPARAMS* parameters, VARIANT*, EXCEPINFO*,
+                      UINT*) override {
+    std::string call = std::to_string(member) + (flags & DISPATCH_METHOD ? "(" : "[");
+    // Arguments arrive last first.
+    for (UINT i = parameters->cArgs; i-- > 0;) {
+      const VARIANT& v = parameters->rgvarg[i];
+      if (i + 1 != parameters->cArgs) call += ",";
+      if (v.vt == VT_I4) call += std::to_string(v.lVal);
+      else if (v.vt == VT_BSTR) call += yrel::com::BstrToUtf8(v.bstrVal);
+      else if (v.vt == VT_EMPTY) call += "empty";
+      else if (v.vt == (VT_VARIANT | VT_BYREF)) call += v.pvarVal->vt == VT_EMPTY ? "empty" : std::to_string(v.pvarVal->lVal);
+      else call += "vt" + std::to_string(v.vt);
+    }
+    calls.push_back(call + ")");
+    return answer;
+  }
+  ULONG references = 1;
+};
+
+class FcsSessionRootTest : public FcsSessionFixture {
+ protected:
+  void SetUp() override {
+    FcsSessionFixture::SetUp();
+    root = std::make_unique<CFcsSessionRoot>();
+  }
+  void TearDown() override {
+    root.reset();
+    FcsSessionFixture::TearDown();
+  }
+  HWND FrameOf(CFcsDocument* document) { return document->WindowSet().GetFrames().front()->GetSafeHwnd(); }
+  bool Connect() {
+    IDispatch* program = ControlProgram();
+    const bool connected = root->SetControlProgram(program);
+    program->Release();
+    standIn->ClearCalls();
+    return connected;
+  }
+
+  std::unique_ptr<CFcsSessionRoot> root;
+  RecordingHandler handler;
+};
+
+TEST_F(FcsSessionRootTest, DocumentsBelongToTheTemplateAndOneWithAWindowBecomesCurrent) {
+  EXPECT_EQ(root->ResolveDocument(nullptr), nullptr);
+  CFcsDocument* document = root->CreateDocument();
+  ASSERT_NE(document, nullptr);
+  EXPECT_EQ(document->GetAutomationRoot(), root.get());
+  EXPECT_EQ(document->GetDocTemplate(), root->GetDocumentTemplate());
+  EXPECT_EQ(root->GetDocumentTemplate()->m_nIDResource, 5007u);
+  EXPECT_TRUE(root->IsDocumentKnown(document));
+  EXPECT_FALSE(root->IsDocumentKnown(&handler));
+  EXPECT_EQ(root->GetCurrentDocument(), nullptr) << "no window yet";
+  EXPECT_EQ(root->ResolveDocument(nullptr), nullptr);
+  EXPECT_EQ(root->ResolveDocument(document), document);
+  const std::vector<std::string> texts = BoxTexts();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_NE(texts[0].find("No current FCM window"), std::string::npos) << texts[0];
+  EXPECT_NE(texts[1].find("Action aborted. No FCS data."), std::string::npos) << texts[1];
+  ASSERT_TRUE(document->OpenWindow(0, TRUE));
+  EXPECT_EQ(root->GetCurrentDocument(), document);
+  EXPECT_EQ(root->ResolveDocument(nullptr), document);
+}
+
+TEST_F(FcsSessionRootTest, TheCurrentDocumentIsTheOneWhoseFrameStandsHighest) {
+  CFcsDocument* first = root->CreateDocument();
+  CFcsDocument* second = root->CreateDocument();
+  ASSERT_TRUE(first->OpenWindow(2, TRUE));
+  ASSERT_TRUE(second->OpenWindow(2, TRUE));
+  EXPECT_EQ(root->GetCurrentDocument(), second);
+  SetWindowPos(FrameOf(first), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  root->RecomputeCurrentDocument();
+  EXPECT_EQ(root->GetCurrentDocument(), first);
+  first->OnCloseDocument();  // removed from the template: the other one is current
+  EXPECT_FALSE(root->IsDocumentKnown(first));
+  EXPECT_EQ(root->GetCurrentDocument(), second);
+  second->OnCloseDocument();
+  EXPECT_EQ(root->GetCurrentDocument(), nullptr);
+}
+
+TEST_F(FcsSessionRootTest, ClosingAllDocumentsAsksForModifiedOnesAndACancelKeepsThem) {
+  CFcsDocument* document = root->CreateDocument();
+  ASSERT_TRUE(document->OpenWindow(0, FALSE));
+  document->SetModifiedFlag(TRUE);
+  yrel::fcs::testing::ScriptButtons({IDCANCEL});
+  EXPECT_FALSE(root->CloseAllDocuments(TRUE));
+  EXPECT_TRUE(root->IsDocumentKnown(document));
+  yrel::fcs::testing::ScriptButtons({IDNO});
+  EXPECT_TRUE(root->CloseAllDocuments(TRUE));
+  EXPECT_TRUE(root->GetDocumentTemplate()->Documents().empty());
+  EXPECT_EQ(BoxTexts().size(), 2u);
+}
+
+TEST_F(FcsSessionRootTest, TheControllerSessionIsMadeOnceAndAsksTheRootsOptions) {
+  CFcsControllerSession* session = root->GetControllerSession();
+  ASSERT_NE(session, nullptr);
+  EXPECT_EQ(root->GetControllerSession(), session);
+  root->m_move = 1;
+  EXPECT_TRUE(static_cast<IFcsOptionQuery*>(session)->IsMoveDuringMeasure());
+  IDispatch* controller = nullptr;
+  EXPECT_FALSE(root->GetController(&controller));
+  ASSERT_TRUE(Connect());
+  ASSERT_TRUE(root->GetController(&controller));
+  EXPECT_EQ(controller, static_cast<IDispatch*>(standIn));
+  controller->Release();
+}
+
+TEST_F(FcsSessionRootTest, AControllerRunFillsTheSharedBuffersOfAnOpenDocumentsDataSetInPlace) {
+  using yrel::fcs::testing::FcsControllerStandIn;
+  constexpr int P = 2, K = 1, R = 2, kCorrelations = 2, kChannels = 2, kSize = 24;
+  ASSERT_TRUE(Connect());
+  CFcsMeasureParameters* parameters = root->GetControllerSession()->GetMeasureParameters();
+  ASSERT_NE(parameters, nullptr);
+  ASSERT_TRUE(parameters->m_correlations.SetCount(kCorrelations));
+  for (int c = 0; c < kCorrelations; ++c) {
+    parameters->m_correlations.GetRecord(c)->CorrelationChannelA = c + 1;
+    parameters->m_correlations.GetRecord(c)->CorrelationChannelB = 0;
+  }
+  CFcsDocument* document = root->CreateDocument();
+  ASSERT_NE(document, nullptr);
+  ASSERT_TRUE(document->OpenWindow(0, FALSE));
+  IFcsData* data = document->GetData();
+  ASSERT_TRUE(data->AddDataSet(P, K, R, kCorrelations, kChannels));
+  ASSERT_TRUE(data->SetMeasureParameters(0, parameters));
+  ASSERT_TRUE(data->SetArraySizes(0, kSize, kSize, kSize, kSize));
+  // The buffers go to the controller by name, as a measurement hands them over.
+  CSafeString usage, values, axis, marks, sections;
+  ASSERT_TRUE(data->GetCountRateBufferNames(0, usage, values, axis, marks, sections));
+  EXPECT_NE(std::string(values).find("kqv"), std::string::npos) << static_cast<const char*>(values);
+  ASSERT_TRUE(parameters->SetCountRateBuffer(kChannels, K, P, R, kSize, axis, values, marks, usage, sections));
+  ASSERT_TRUE(data->GetCorrelationBufferNames(0, usage, values, axis, sections));
+  ASSERT_TRUE(parameters->SetCorrelationBuffer(kCorrelations, K, P, R, kSize, axis, values, usage, sections));
+  ASSERT_TRUE(parameters->StartMeasure());
+  IDispatch* controller = nullptr;
+  ASSERT_TRUE(root->GetController(&controller));
+  const yrel::fcs::CFcsControllerDriver driver(controller);
+  for (int element = 0; element < P * K * R; ++element) {
+    BOOL actualized = FALSE;
+    ASSERT_EQ(driver.CallBool(dispid::kDispActualizeBuffers, {}, actualized), S_OK);
+    ASSERT_TRUE(actualized);
+  }
+  controller->Release();
+  // The document reads every element the controller wrote, by global index.
+  for (int p = 0; p < P; ++p) {
+    for (int r = 0; r < R; ++r) {
+      for (int c = 0; c < kCorrelations; ++c) {
+        SCOPED_TRACE(testing::Message() << "p " << p << " r " << r << " c " << c);
+        const int g = p * K * kCorrelations + c;
+        double *trace = nullptr, *times = nullptr, *cuts = nullptr;
+        ASSERT_EQ(data->GetCountRate(g, r, c, &trace, &times, &cuts), kSize);
+        EXPECT_EQ(trace[5], FcsControllerStandIn::ExpectedCountRate(0, p, r, c, 5));
+        EXPECT_EQ(times[5], FcsControllerStandIn::ExpectedTime(5));
+        delete[] trace;
+        delete[] times;
+        delete[] cuts;
+        double *curve = nullptr, *lags = nullptr;
+        ASSERT_EQ(data->GetCorrelation(g, r, &curve, &lags), kSize);
+        EXPECT_EQ(curve[3], FcsControllerStandIn::ExpectedCorrelation(c, 3));
+        EXPECT_EQ(lags[3], FcsControllerStandIn::ExpectedLagTime(3));
+        delete[] curve;
+        delete[] lags;
+      }
+    }
+  }
+}
+
+TEST_F(FcsSessionRootTest, TheDocumentManagersCommandsAnswerFalseForNow) {
+  CFcsDocument* document = root->CreateDocument();
+  for (FcsRoutedCommand command : {kFcsCommandSave, kFcsCommandExport, kFcsCommandFit, kFcsCommandWriteToMethod,
+                                   kFcsCommandApplyToAll, kFcsCommandAverageFit})
+    EXPECT_FALSE(document->RouteCommand(command, 0, 0)) << command;
+  EXPECT_TRUE(document->IsWriteToMethodAllowed());
+  root->SetWriteToMethodAllowed(FALSE);
+  EXPECT_FALSE(document->IsWriteToMethodAllowed());
+}
+
+TEST_F(FcsSessionRootTest, ChangingTheWriteToMethodFlagPostsItsCommandToEveryDocumentsViews) {
+  CFcsDocument* document = root->CreateDocument();
+  ASSERT_TRUE(document->OpenWindow(3, FALSE));
+  HWND view = document->WindowSet().GetFirstView()->GetSafeHwnd();
+  Drain();
+  root->SetWriteToMethodAllowed(TRUE);
+  MSG msg{};
+  ASSERT_TRUE(PeekMessageA(&msg, view, WM_COMMAND, WM_COMMAND, PM_NOREMOVE));
+  EXPECT_EQ(LOWORD(msg.wParam), 1481);
+}
+
+TEST_F(FcsSessionRootTest, ReuseCopiesTheParametersAndTellsTheClient) {
+  ASSERT_TRUE(Connect());
+  ASSERT_TRUE(root->SetEventHandler(&handler));
+  CFcsMeasureParameters source;
+  source.MeasureTime = 33.0;
+  source.MeasureRepeatCount = 4;
+  ASSERT_TRUE(root->ReuseParameters(source));
+  CFcsMeasureParameters* current = root->GetControllerSession()->GetMeasureParameters();
+  EXPECT_EQ(current->MeasureTime, 33.0);
+  EXPECT_EQ(current->MeasureRepeatCount, 4);
+  EXPECT_EQ(handler.calls, std::vector<std::string>{"1(17,0)"});
+}
+
+TEST_F(FcsSessionRootTest, ReuseWhileAMeasurementRunsIsRefused) {
+  ASSERT_TRUE(Connect());
+  ASSERT_TRUE(root->SetEventHandler(&handler));
+  CFcsMeasureParameters source;
+  source.MeasureTime = 33.0;
+  // A measurement runs on the controller.
+  ASSERT_EQ(yrel::fcs::CFcsControllerDriver(standIn).Call(dispid::kDispStartMeasure, {}), S_OK);
+  EXPECT_FALSE(root->ReuseParameters(source));
+  EXPECT_NE(root->GetControllerSession()->GetMeasureParameters()->MeasureTime, 33.0);
+  const std::vector<std::string> texts = BoxTexts();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_NE(texts[0].find("Reuse of parameters is not possible while measuing"), std::string::npos) << texts[0];
+  EXPECT_TRUE(handler.calls.empty());
+}
+
+TEST_F(FcsSessionRootTest, EventsGoToTheHandlersTwoMethods) {
+  root->FireEvent(eCorvistoWriteToMethod, 3);  // no handler: nothing
+  ASSERT_TRUE(root->SetEventHandler(&handler));
+  EXPECT_EQ(handler.references, 2u);
+  root->FireEvent(eCorvistoWriteToMethod, 3);
+  VARIANT empty;
+  VariantInit(&empty);
+  root->FirePropertyEventToClient(12, "Dsp1", 4, empty);
+  EXPECT_EQ(handler.calls, (std::vector<std::string>{"1(16,3)", "2(12,Dsp1,4,empty)"}));
+  handler.answer = DISP_E_EXCEPTION;
+  EXPECT_THROW(
+      try { root->FireEventToClient(2, empty); } catch (CException* failure) {
+        failure->Delete();
+        throw 1;
+      },
+      int);
+  root->FireEvent(2, 0);  // a failed event is dropped
+  root->ReleaseEventHandler();
+  EXPECT_EQ(handler.references, 1u);
+}
+
+TEST_F(FcsSessionRootTest, ANotificationReachesTheClientOnTheMainThread) {
+  ASSERT_TRUE(root->SetEventHandler(&handler));
+  std::thread worker([this] { root->PostNotification(kFcsNotifyMeasureEnded); });
+  worker.join();
+  EXPECT_EQ(root->GetPendingNotifications(), 1);
+  EXPECT_TRUE(handler.calls.empty());
+  Drain();
+  EXPECT_EQ(root->GetPendingNotifications(), 0);
+  EXPECT_EQ(handler.calls, (std::vector<std::string>{"1(2,0)", "2(8,Dsp1,0,empty)"}));
+  handler.calls.clear();
+  root->PostNotification(10);
+  Drain();
+  EXPECT_EQ(handler.calls, (std::vector<std::string>{"1(2,0)", "2(10,Dsp1,1,empty)"}));
+}
+
+// A job that runs until it is asked to stop.
+class StoppableJob : public CFcsJob {
+ public:
+  StoppableJob() { SetStopOnClose(FALSE); }
+
+ protected:
+  DWORD Run() override {
+    while (!WaitForStopRequest(20)) {
+    }
+    return 0;
+  }
+};
+
+TEST_F(FcsSessionRootTest, AJobThatOutlivesItsDocumentIsStoppedWithTheRoot) {
+  CFcsDocument* document = root->CreateDocument();
+  auto* job = new StoppableJob;
+  ASSERT_TRUE(job->Resume());
+  ASSERT_TRUE(document->AttachJob(job));
+  document->OnCloseDocument();
+  EXPECT_EQ(root->GetHostJobList()->Count(), 1);
+  EXPECT_TRUE(job->IsRunning());
+  root.reset();
+  EXPECT_FALSE(job->IsRunning());
+  EXPECT_TRUE(job->IsDone());
+  job->Release();
+}
+
+TEST_F(FcsSessionRootTest, TheSettingsDialogRunsWithTheSession) {
+  ASSERT_TRUE(Connect());
+  standIn->Answer(dispid::kDispGetStageSpeed, CComVariant(0.002));
+  yrel::platform::SetUiResponder([](const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer answer;
+    answer.result = IDOK;
+    if (call.kind == yrel::platform::UiKind::Dialog) CheckDlgButton(call.window, 1401, BST_CHECKED);
+    return answer;
+  });
+  EXPECT_TRUE(root->OptionsFcs());
+  EXPECT_EQ(root->m_move, 1);
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+#pragma once
+// A stand-in of the hardware server's FCS measurement controller as the
+// display server drives it: an IDispatch (answering IFcsController too)
+// whose members are its dispatch identifiers. Every call lands in `Calls`
+// in order, named as the member is ("WorkingDirection=0",
+// "CorrelationChannelA[1]=2", "DisableLighting(-1)", "GetAttenuatorCount");
+// puts are kept and read back by gets; methods answer what the test set
+// (the piezo choice given with SetUsePiezo is what GetUsePiezo reports).
+//
+// The buffer setters open the display server's shared mappings by name, as
+// the controller does, and clear their usage and cut-section cells; after
+// StartMeasure every ActualizeBuffers writes the results of the next
+// element of the run (kinetics slowest, then position, then repeat) in
+// place: count-rate traces, histograms and correlation curves with known
+// values (see the Expected* functions).
+//
+// Owner: the test (reference counted; the test's reference keeps it).
+// Threads: any; calls are serialised by its lock.
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/atl/CComVariant.h"
+#include "platform/com/Dispatch.h"
+
+namespace yrel::fcs::testing {
+
+class FcsControllerStandIn : public IDispatch {
+ public:
+  FcsControllerStandIn();
+  FcsControllerStandIn(const FcsControllerStandIn&) = delete;
+  FcsControllerStandIn& operator=(const FcsControllerStandIn&) = delete;
+
+  // ---- what the test sets ----
+  // The answer of a method or property get by dispatch identifier.
+  void Answer(DISPID member, const CComVariant& value);
+  // Members that fail with E_FAIL from now on.
+  void Fail(DISPID member);
+  // The cut sections each count-rate trace of the run gets (pairs of
+  // point indices, inclusive) and its number of valid points.
+  std::vector<std::pair<int, int>> cuts;
+  int pointsPerTrace = -1;  // -1: the whole array
+
+  // ---- what the test reads ----
+  std::vector<std::string> Calls();
+  void ClearCalls();
+  // The last value put into a member (an index for indexed ones).
+  CComVariant Stored(DISPID member, LONG index = -1);
+  // The elements written so far.
+  int ElementsWritten();
+
+  // Known results of element (kinetics, position, repeat): count rate of
+  // channel c at point i, its time, and the correlation curve of
+  // correlation j at point i with its lag time.
+  static double ExpectedCountRate(int kinetics, int position, int repeat, int channel, int point);
+  static double ExpectedTime(int point);
+  static double ExpectedCorrelation(int correlation, int point);
+  static double ExpectedLagTime(int point);
+
+  // IUnknown and IDispatch.
+  STDMETHOD(QueryInterface)(REFIID iid, void** out) override;
+  STDMETHOD_(ULONG, AddRef)() override;
+  STDMETHOD_(ULONG, Release)() override;
+  STDMETHOD(GetTypeInfoCount)(UINT* count) override;
+  STDMETHOD(GetTypeInfo)(UINT, LCID, ITypeInfo**) override;
+  STDMETHOD(GetIDsOfNames)(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override;
+  STDMETHOD(Invoke)(DISPID member, REFIID, LCID, WORD flags, DISPPARAMS* parameters, VARIANT* result, EXCEPINFO*,
+                    UINT*) override;
+
+  struct BufferSet;
+
+ private:
+  virtual ~FcsControllerStandIn();
+  HRESULT OpenSet(int kind, const std::vector<CComVariant>& args);
+  void WriteElement();
+
+  std::mutex m_lock;
+  ULONG m_references = 1;
+  std::vector<std::string> m_calls;
+  std::map<std::pair<DISPID, LONG>, CComVariant> m_stored;
+  std::map<DISPID, CComVariant> m_answers;
+  std::set<DISPID> m_failing;
+  std::unique_ptr<BufferSet> m_sets[4];  // count rate, count-rate histogram, pulse density, correlation
+  bool m_running = false;
+  int m_element = 0;
+};
+
+// The stand-in's display name of a member (for the call log).
+const char* FcsControllerMemberName(DISPID member);
+
+}  // namespace yrel::fcs::testing

@@ -1,0 +1,39 @@
+#pragma once
+// What the display server's tests do with the window system: the messages
+// waiting in the thread's queue handled, the buttons the next boxes and
+// dialogs are answered with, and the texts of the boxes shown since the
+// last look.
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/win/UiService.h"
+#include "platform/win/WinUser.h"
+
+namespace yrel::fcs::testing {
+
+inline void DrainMessages() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+    if (msg.message != WM_QUIT) DispatchMessageA(&msg);
+}
+
+inline void ScriptButtons(std::initializer_list<int> buttons) {
+  std::vector<yrel::platform::UiAnswer> answers;
+  for (int button : buttons) {
+    yrel::platform::UiAnswer answer;
+    answer.result = button;
+    answers.push_back(answer);
+  }
+  yrel::platform::SetUiScript(std::move(answers));
+}
+
+inline std::vector<std::string> TakeBoxTexts() {
+  std::vector<std::string> texts;
+  for (const auto& call : yrel::platform::TakeUiCalls())
+    if (call.kind == yrel::platform::UiKind::Box) texts.push_back(call.text);
+  return texts;
+}
+
+}  // namespace yrel::fcs::testing

@@ -1,0 +1,172 @@
+#pragma once
+// The dialogs of the FCS hardware that the controller session runs: the
+// collimators' default positions, the position scan's set-up, its Z
+// confirmation and the running one- or two-axis scan, the automatic pinhole
+// adjustment, saving a method, the stage and focus initialisation, the
+// tube slider prompt and the live count-rate display. Positions are metres
+// in the members (micrometres in the edits where the template says so).
+//
+// Owner: the caller, for one run (the count-rate display: the controller
+// session, while it is open). Threads: the main thread; the scan, pinhole
+// and count-rate windows poll the controller every 100 ms on their timer.
+#include "dataserver/dialogs/ExtendedDialog.h"
+#include "dataserver/dialogs/InfoMessageDialog.h"
+#include "dataserver/foundation/SafeString.h"
+#include "platform/atl/CComPtr.h"
+#include "platform/com/Dispatch.h"
+
+class CFcsMeasureParameters;
+
+// The default positions of the visible (0) and UV (1) collimators.
+class CCollimatorSettingsDialog : public CExtendedDialog {
+ public:
+  struct Collimator {
+    CSafeString caption;  // empty: the collimator is absent
+    LONG minimum = 0, maximum = 0, position = 0;
+  };
+  explicit CCollimatorSettingsDialog(CWnd* parent = nullptr);
+  Collimator m_collimators[2];
+
+  INT_PTR DoModal() override;
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  int m_positions[2] = {};
+};
+
+// The set-up of a position scan: the interval of each axis (metres), the
+// point distances (micrometres), the diagram type (0 X, 1 X-Y, 2 Y, 3 X-Z,
+// 4 Z, 5 Y-Z, 6 without title) and the channel (0, 1 or 2 for both).
+class CXyzScanSetupDialog : public CExtendedDialog {
+ public:
+  explicit CXyzScanSetupDialog(CWnd* parent = nullptr);
+  double m_start[3] = {}, m_end[3] = {};
+  double m_distance[3] = {10, 10, 10};
+  int m_diagramType = 0;
+  int m_channel = 0;
+  BOOL m_bothChannels = FALSE;  // offer "both"
+  double m_maximumX = 0, m_maximumY = 0;
+
+  INT_PTR DoModal() override;
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  double m_startShown[3] = {}, m_endShown[3] = {};
+};
+
+// Asks whether a Z scan that reaches above the focus may run (OK/Cancel);
+// the interval in metres.
+BOOL ConfirmZScan(double startZ, double endZ);
+
+// A running position scan: started on the controller when the dialog
+// opens, its progress shown every 100 ms; closing it stops a scan still
+// running. Kinds 0 X, 1 Y, 2 Z (one axis), 3 X-Y, 4 X-Z, 5 Y-Z.
+class CPositionScanDialog : public CExtendedDialog {
+ public:
+  CPositionScanDialog(IDispatch* controller, int kind, const char* title, int channel, int points[2],
+                      const double start[2], const double step[2], CWnd* parent = nullptr);
+  INT_PTR DoModal() override;
+  BOOL OnInitDialog() override;
+  // The points measured so far; whether the scan runs.
+  LONG GetProgress() const { return m_progress; }
+  BOOL IsScanRunning() const { return m_running; }
+  void Poll();
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  CComPtr<IDispatch> m_controller;
+  int m_kind, m_channel, m_points[2];
+  double m_start[2], m_step[2];
+  CSafeString m_title;
+  LONG m_progress = 0;
+  BOOL m_running = FALSE;
+};
+
+// The pinhole positions (drive steps) of one detector, adjusted along the
+// given axes ("X", "Y", "Z" or "XYZ") by the controller: each axis is
+// scanned around its position and moved to the maximum found.
+class CPinholeAdjustDialog : public CExtendedDialog {
+ public:
+  CPinholeAdjustDialog(IDispatch* controller, LONG detector, const char* axes, BOOL coarse, CWnd* parent = nullptr);
+  double m_position[3] = {};  // X, Y, Z
+  double m_diameter = 0;      // metres
+  LONG m_scanPoints = 21;
+  double m_scanStep = 1;      // drive steps
+
+  INT_PTR DoModal() override;
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  // Adjusts one axis (0 X ...): TRUE when the controller measured it.
+  BOOL AdjustAxis(int axis);
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  CComPtr<IDispatch> m_controller;
+  LONG m_detector;
+  CSafeString m_axes;
+  BOOL m_coarse;
+};
+
+// The method name, category and comment under which parameters are saved;
+// OK writes them (with the user and the time) into the parameters.
+class CSaveMethodDialog : public CExtendedDialog {
+ public:
+  explicit CSaveMethodDialog(CFcsMeasureParameters& parameters, CWnd* parent = nullptr);
+  INT_PTR DoModal() override;
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  CFcsMeasureParameters& m_parameters;
+};
+
+// Starts the initialisation of the drives that need it and waits until
+// both are initialised (OK) or the user cancels.
+class CDriveInitializationDialog : public CInfoMessageDialog {
+ public:
+  CDriveInitializationDialog(IDispatch* controller, BOOL stage, BOOL focus);
+  // TRUE when both drives ended initialised.
+  BOOL Run();
+  int CheckDone() override;
+
+ private:
+  CComPtr<IDispatch> m_controller;
+  BOOL m_stage, m_focus;
+};
+
+// Waits with a text until the light path reports the FCS state.
+class CTubusSliderWait : public CInfoMessageDialog {
+ public:
+  explicit CTubusSliderWait(CFcsMeasureParameters& parameters) : m_parameters(parameters) {}
+  int CheckDone() override;
+
+ private:
+  CFcsMeasureParameters& m_parameters;
+};
+
+// The modeless live count rate of the detection channels, polled from the
+// controller every 100 ms while it is shown.
+class CCountRateDisplay : public CExtendedDialog {
+ public:
+  explicit CCountRateDisplay(IDispatch* controller);
+  // Shows or hides a channel (0 or 1); the window is made on the first show.
+  BOOL Show(LONG channel, BOOL show, BOOL activate);
+  BOOL IsChannelShown(LONG channel) const { return channel >= 0 && channel < 2 && m_shown[channel]; }
+  void Close();
+  void Poll();
+  double GetCountRate(LONG channel) const { return channel >= 0 && channel < 2 ? m_rates[channel] : 0.0; }
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  CComPtr<IDispatch> m_controller;
+  BOOL m_shown[2] = {};
+  double m_rates[2] = {};
+};

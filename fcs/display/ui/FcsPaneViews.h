@@ -1,0 +1,73 @@
+#pragma once
+// The pane views of the FCS document windows, as the views of each display
+// kind build on them: the correlation, fit and coincidence views and the
+// diagrams, tables and parameter panes inside them. Each pane is a view of
+// its parent's kind; the table view keeps a check box per row.
+//
+// Owner: their frame. Threads: the main thread.
+#include <vector>
+
+#include "fcs/display/ui/FcsView.h"
+
+class CFcsCorrelationView : public CFcsView {
+  DECLARE_DYNCREATE(CFcsCorrelationView)
+ public:
+  CFcsCorrelationView() { SetKind(kFcsViewCorrelation); }
+};
+
+class CFcsFitView : public CFcsView {
+  DECLARE_DYNCREATE(CFcsFitView)
+ public:
+  CFcsFitView() { SetKind(kFcsViewFit); }
+};
+
+class CFcsCoincidenceView : public CFcsView {
+  DECLARE_DYNCREATE(CFcsCoincidenceView)
+ public:
+  CFcsCoincidenceView() { SetKind(kFcsViewCoincidence); }
+};
+
+// A diagram of a correlation view: 0 count rate, 1 correlation curve,
+// 2 count-rate histogram, 3 pulse-density histogram.
+class CFcsCorrelationDiagramView : public CFcsCorrelationView {
+  DECLARE_DYNCREATE(CFcsCorrelationDiagramView)
+ public:
+  void SetConfiguration(int configuration) { m_configuration = configuration < 0 || configuration > 3 ? 0 : configuration; }
+  int GetConfiguration() const { return m_configuration; }
+
+ private:
+  int m_configuration = 0;
+};
+
+// The table of results: one row per curve, with a check box column. A
+// click on a box toggles it and sends the row's command (1569) to the
+// parent window.
+class CFcsTableView : public CFcsView {
+  DECLARE_DYNCREATE(CFcsTableView)
+ public:
+  static constexpr int kCheckBoxCommand = 1569;
+  void SetRowCount(int rows);
+  int GetRowCount() const { return static_cast<int>(m_checked.size()); }
+  BOOL IsRowChecked(int row) const;
+  // Toggles the row's box; FALSE outside the rows.
+  BOOL ToggleRow(int row);
+
+ private:
+  std::vector<BOOL> m_checked;
+};
+
+class CFcsFitDiagramView : public CFcsFitView {
+  DECLARE_DYNCREATE(CFcsFitDiagramView)
+};
+class CFcsFitDeviationDiagramView : public CFcsFitView {
+  DECLARE_DYNCREATE(CFcsFitDeviationDiagramView)
+};
+class CFcsFitParametersView : public CFcsFitView {
+  DECLARE_DYNCREATE(CFcsFitParametersView)
+};
+class CFcsFitTableView : public CFcsTableView {
+  DECLARE_DYNCREATE(CFcsFitTableView)
+};
+class CFcsCoincidenceDiagramView : public CFcsCoincidenceView {
+  DECLARE_DYNCREATE(CFcsCoincidenceDiagramView)
+};

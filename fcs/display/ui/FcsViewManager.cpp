@@ -1,0 +1,186 @@
+#include "fcs/display/ui/FcsViewManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "dataserver/foundation/MessageReporter.h"
+#include "fcs/display/data/FcsDataInterface.h"
+#include "fcs/display/data/FcsMessages.h"
+#include "fcs/display/ui/FcsPaneViews.h"
+#include "platform/afx/CreateContext.h"
+#include "platform/afx/Document.h"
+#include "platform/afx/MdiChildWnd.h"
+#include "platform/afx/MdiFrameWnd.h"
+#include "platform/win/WinUser.h"
+#include "platform/win/gdi/WinGdi.h"
+
+IMPLEMENT_DYNCREATE(CFcsVbFrameWindow, CFrameWnd)
+
+namespace {
+
+CRuntimeClass* ViewClassOf(int kind) {
+  switch (kind) {
+    case kFcsViewCorrelation: return RUNTIME_CLASS(CFcsCorrelationView);
+    case kFcsViewFit: return RUNTIME_CLASS(CFcsFitView);
+    case kFcsViewCoincidence: return RUNTIME_CLASS(CFcsCoincidenceView);
+    default: return RUNTIME_CLASS(CFcsView);
+  }
+}
+
+CFcsView* ViewOfFrame(HWND frame) {
+  auto* window = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(frame));
+  return window ? dynamic_cast<CFcsView*>(window->GetActiveView()) : nullptr;
+}
+
+}  // namespace
+
+CFcsViewManager::~CFcsViewManager() {
+  EndPrint();
+  DestroyWindows();
+}
+
+BOOL CFcsViewManager::CreateDisplayFrame(int kind, FrameKind frameKind, CWnd* owner, CMDIFrameWnd* mdiFrame) {
+  if (kind < kFcsViewCorrelation || kind > kFcsViewDocumentation) {
+    ReportMessage(kMsgInvalidViewKind);
+    return FALSE;
+  }
+  CCreateContext context;
+  context.m_pNewViewClass = ViewClassOf(kind);
+  context.m_pCurrentDoc = m_document;
+  const char* title = m_document ? static_cast<LPCSTR>(m_document->GetTitle()) : "";
+  CFrameWnd* frame = nullptr;
+  BOOL made = FALSE;
+  if (frameKind == kMdiChild) {
+    auto* child = new CMDIChildWnd;
+    frame = child;
+    made = mdiFrame && child->Create(nullptr, title, WS_CHILD | WS_OVERLAPPEDWINDOW, RECT{0, 0, 640, 480}, mdiFrame,
+                                     &context);
+  } else {
+    frame = new CFcsVbFrameWindow;
+    made = frame->Create(nullptr, title, WS_OVERLAPPEDWINDOW, RECT{0, 0, 640, 480}, owner, nullptr, 0, &context);
+  }
+  auto* view = made ? dynamic_cast<CFcsView*>(frame->GetDlgItem(AFX_IDW_PANE_FIRST)) : nullptr;
+  if (!made || !view) {
+    if (made) frame->DestroyWindow();
+    else delete frame;
+    ReportMessage(kMsgCannotCreateView);
+    return FALSE;
+  }
+  view->SetKind(kind);
+  frame->SetActiveView(view, FALSE);
+  frame->InitialUpdateFrame(m_document, TRUE);
+  m_frames.push_back(frame->GetSafeHwnd());
+  return TRUE;
+}
+
+std::vector<CFrameWnd*> CFcsViewManager::GetFrames() const {
+  std::vector<CFrameWnd*> frames;
+  for (HWND frame : m_frames)
+    if (IsWindow(frame))
+      if (auto* window = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(frame))) frames.push_back(window);
+  return frames;
+}
+
+CFcsView* CFcsViewManager::GetFirstView() const {
+  for (HWND frame : m_frames)
+    if (IsWindow(frame))
+      if (CFcsView* view = ViewOfFrame(frame)) return view;
+  return nullptr;
+}
+
+CFcsView* CFcsViewManager::GetActiveView() const {
+  HWND active = GetActiveWindow();
+  for (HWND frame : m_frames)
+    if (IsWindow(frame) && (frame == active || IsChild(frame, active)))
+      if (CFcsView* view = ViewOfFrame(frame)) return view;
+  return GetFirstView();
+}
+
+int CFcsViewManager::UpdateMeasurement(IFcsJobStatus* job) {
+  CFcsView* view = GetActiveView();
+  return view && IsWindow(view->GetSafeHwnd()) ? view->UpdateMeasurement(job) : 0;
+}
+
+void CFcsViewManager::ShowDiagrams(BOOL countRate, BOOL correlation, BOOL countRateHistogram,
+                                   BOOL pulseDensityHistogram) {
+  if (CFcsView* view = GetFirstView()) view->ShowDiagrams(countRate, correlation, countRateHistogram, pulseDensityHistogram);
+}
+
+void CFcsViewManager::RefreshProgressDisplay() {
+  for (HWND frame : m_frames)
+    if (IsWindow(frame))
+      if (CFcsView* view = ViewOfFrame(frame)) view->OnJobTimer();
+}
+
+CFcsView* CFcsViewManager::GetDiagramWindow() const {
+  for (HWND frame : m_frames)
+    if (IsWindow(frame))
+      if (CFcsView* view = ViewOfFrame(frame); view && view->GetKind() == kFcsViewDiagrams) return view;
+  return GetFirstView();
+}
+
+BOOL CFcsViewManager::BeginPrint(const char* pdfPath) {
+  if (m_printer || !pdfPath || !*pdfPath) return FALSE;
+  HDC printer = CreateDCA("PDF", nullptr, nullptr, nullptr);
+  if (!printer) return FALSE;
+  DOCINFOA info{};
+  info.cbSize = sizeof info;
+  info.lpszDocName = m_document ? static_cast<LPCSTR>(m_document->GetTitle()) : "";
+  info.lpszOutput = pdfPath;
+  if (StartDocA(printer, &info) <= 0) {
+    DeleteDC(printer);
+    return FALSE;
+  }
+  m_printer = printer;
+  m_pages = 0;
+  return TRUE;
+}
+
+BOOL CFcsViewManager::PrintElement(int g, int repeat, int autoPrintMode) {
+  (void)autoPrintMode;
+  if (!m_printer || !m_data || StartPage(m_printer) <= 0) return FALSE;
+  const int width = GetDeviceCaps(m_printer, HORZRES), height = GetDeviceCaps(m_printer, VERTRES);
+  CSafeString name, title;
+  m_data->GetCorrelationName(g, name);
+  title.Format("%s  (%d)", static_cast<const char*>(name), repeat);
+  RECT heading{width / 20, height / 30, width - width / 20, height / 10};
+  DrawTextA(m_printer, title, -1, &heading, DT_LEFT | DT_SINGLELINE);
+  // The correlation curve over the logarithm of its lag times.
+  double *values = nullptr, *lags = nullptr;
+  const int n = m_data->GetCorrelation(g, repeat, &values, &lags);
+  if (n > 1) {
+    double low = values[0], high = values[0];
+    for (int i = 0; i < n; ++i) low = std::min(low, values[i]), high = std::max(high, values[i]);
+    const double first = std::log10(std::max(lags[0], 1e-12)), last = std::log10(std::max(lags[n - 1], 1e-12));
+    const RECT plot{width / 10, height / 8, width - width / 10, height / 2};
+    Rectangle(m_printer, plot.left, plot.top, plot.right, plot.bottom);
+    std::vector<POINT> points;
+    for (int i = 0; i < n; ++i) {
+      const double x = last > first ? (std::log10(std::max(lags[i], 1e-12)) - first) / (last - first) : 0;
+      const double y = high > low ? (values[i] - low) / (high - low) : 0.5;
+      points.push_back(POINT{plot.left + static_cast<LONG>(x * (plot.right - plot.left)),
+                             plot.bottom - static_cast<LONG>(y * (plot.bottom - plot.top))});
+    }
+    Polyline(m_printer, points.data(), static_cast<int>(points.size()));
+  }
+  delete[] values;
+  delete[] lags;
+  const BOOL ended = EndPage(m_printer) > 0;
+  if (ended) ++m_pages;
+  return ended;
+}
+
+BOOL CFcsViewManager::EndPrint() {
+  if (!m_printer) return FALSE;
+  const BOOL done = m_pages > 0 ? EndDoc(m_printer) > 0 : AbortDoc(m_printer) > 0;
+  DeleteDC(m_printer);
+  m_printer = nullptr;
+  return done;
+}
+
+void CFcsViewManager::DestroyWindows() {
+  for (HWND frame : m_frames)
+    if (IsWindow(frame)) DestroyWindow(frame);
+  m_frames.clear();
+}

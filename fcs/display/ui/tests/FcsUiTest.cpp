@@ -1,0 +1,327 @@
+// The views and dialogs of the FCS documents: every dialog script of the
+// server, the view manager's frames and printing, the views' status line,
+// the text extent of several lines, and the save and export dialogs.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "dataserver/foundation/DarvoApp.h"
+#include "dataserver/foundation/ProfileSettings.h"
+#include "fcs/display/CorvistoResource.h"
+#include "fcs/display/app/FcsModuleResources.h"
+#include "fcs/display/data/FcsData.h"
+#include "fcs/display/data/FolderPaths.h"
+#include "fcs/display/objects/FcsMeasureParameters.h"
+#include "fcs/display/testing/FcsUiCalls.h"
+#include "fcs/display/ui/ExportFcsDialog.h"
+#include "fcs/display/ui/FcsJobStatus.h"
+#include "fcs/display/ui/FcsTextExtent.h"
+#include "fcs/display/ui/FcsView.h"
+#include "fcs/display/ui/FcsViewManager.h"
+#include "fcs/display/ui/SaveFcsDialog.h"
+#include "platform/afx/Document.h"
+#include "platform/afx/FrameWnd.h"
+#include "platform/afx/WinApp.h"
+#include "platform/base/FileObject.h"
+#include "platform/base/PathLayer.h"
+#include "platform/win/Controls.h"
+#include "platform/win/Dialogs.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/UiService.h"
+#include "platform/win/WinUser.h"
+#include "platform/win/gdi/WinGdi.h"
+
+namespace {
+
+// A document whose windows the view manager makes; the test deletes it.
+class PlainDocument : public CDocument {
+ public:
+  PlainDocument() { m_bAutoDelete = FALSE; }
+};
+
+class FcsUi : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    yrel::platform::TakeUiCalls();
+    app.SetRegistryKey("Yrel");
+    profile = std::string("CorvistoUi-") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    app.m_pszProfileName = profile.c_str();
+    windows.Attach(&document, &data);
+    document.SetTitle("R1");
+  }
+  void TearDown() override {
+    windows.DestroyWindows();
+    Drain();
+    yrel::platform::ClearUiScript();
+    yrel::platform::TakeUiCalls();
+    data.Release();
+    app.m_pszProfileName = nullptr;
+  }
+  static void Drain() { yrel::fcs::testing::DrainMessages(); }
+  static std::vector<std::string> BoxTexts() { return yrel::fcs::testing::TakeBoxTexts(); }
+  static std::string Posix(const char* windows) {
+    std::string posix;
+    EXPECT_TRUE(yrel::platform::ToPosixPath(windows, posix));
+    return posix;
+  }
+
+  CDarvoApp app;
+  std::string profile;
+  CFcsData& data = *new CFcsData(&CFcsMeasureParameters::CreateForRun);
+  PlainDocument document;
+  CFcsViewManager windows;
+};
+
+TEST_F(FcsUi, EveryDialogScriptOfTheServerReads) {
+  CFcsModuleResources resources;
+  for (UINT id : {IDD_FCS_CHOOSE_DIRECTORY, IDD_FCS_REMAINING_OPERATIONS, IDD_FCS_SAVE, IDD_FCS_EXPORT,
+                  IDD_FCS_RAW_DATA_OPTIONS, IDD_FCS_SETTINGS, IDD_FCS_PAGE_OPEN_SAVE, IDD_FCS_PAGE_RAW_DATA,
+                  IDD_FCS_PAGE_MEASURE, IDD_FCS_PAGE_KQV, IDD_FCS_APP_MESSAGE_BOX, IDD_FCS_COLLIMATOR_SETTINGS,
+                  IDD_FCS_XYZ_SCAN_SETUP, IDD_FCS_POSITION_SCAN, IDD_FCS_PINHOLE_ADJUST, IDD_FCS_SAVE_METHOD,
+                  IDD_FCS_COUNT_RATE_DISPLAY})
+    EXPECT_NE(yrel::platform::FindDialogResource(AfxGetResourceHandle(), MAKEINTRESOURCEA(id)), nullptr) << id;
+}
+
+TEST_F(FcsUi, AFrameOfEitherKindHoldsAViewOfItsKind) {
+  ASSERT_TRUE(windows.CreateDisplayFrame(kFcsViewFit, CFcsViewManager::kHostFrame));
+  ASSERT_TRUE(windows.CreateDisplayFrame(kFcsViewDocumentation, CFcsViewManager::kHostFrame));
+  ASSERT_EQ(windows.GetFrames().size(), 2u);
+  EXPECT_EQ(windows.GetFirstView()->GetKind(), kFcsViewFit);
+  EXPECT_EQ(windows.GetFirstView()->GetDocument(), &document);
+  EXPECT_EQ(windows.GetDiagramWindow(), windows.GetFirstView()) << "no diagrams view: the first one";
+  char title[64] = {};
+  GetWindowTextA(windows.GetFrames()[0]->GetSafeHwnd(), title, sizeof title);
+  EXPECT_NE(std::string(title).find("R1"), std::string::npos) << title;
+  EXPECT_FALSE(windows.CreateDisplayFrame(kFcsViewCorrelation, CFcsViewManager::kMdiChild))
+      << "an MDI child needs its frame";
+  EXPECT_FALSE(windows.CreateDisplayFrame(1, CFcsViewManager::kHostFrame));
+  const std::vector<std::string> texts = BoxTexts();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_NE(texts[0].find("Can not create the new view window."), std::string::npos) << texts[0];
+  EXPECT_NE(texts[1].find("Invalid parameter for create image window!"), std::string::npos) << texts[1];
+  windows.DestroyWindows();
+  EXPECT_TRUE(windows.GetFrames().empty());
+  EXPECT_EQ(windows.GetFirstView(), nullptr);
+}
+
+TEST_F(FcsUi, TheCorrelationViewShowsItsDiagramsAsTold) {
+  ASSERT_TRUE(windows.CreateDisplayFrame(kFcsViewCorrelation, CFcsViewManager::kHostFrame));
+  CFcsView* view = windows.GetFirstView();
+  EXPECT_TRUE(view->IsDiagramShown(0));
+  EXPECT_FALSE(view->IsDiagramShown(2));
+  windows.ShowDiagrams(FALSE, TRUE, TRUE, FALSE);
+  EXPECT_FALSE(view->IsDiagramShown(0));
+  EXPECT_TRUE(view->IsDiagramShown(2));
+  EXPECT_FALSE(view->IsDiagramShown(4));
+  view->OnJobTimer();
+  EXPECT_TRUE(view->GetStatusLine().IsEmpty()) << "a document without jobs";
+}
+
+// What pdfinfo says of a file (with its errors).
+std::string PdfInfo(const std::string& path) {
+  std::string output;
+  if (FILE* pipe = popen(("pdfinfo '" + path + "' 2>&1").c_str(), "r")) {
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    pclose(pipe);
+  }
+  return output;
+}
+
+// A job as the views see it, and a document that hands it out.
+class ShownJob : public IFcsJobStatus {
+ public:
+  int GetStatusTextId() const override { return IDS_FCS_SAVING_FILES; }
+  double GetProgress() const override { return progress; }
+  BOOL GetFreeStatusText(CSafeString& text) const override { return text.Assign(free.c_str()); }
+  BOOL IsDone() const override { return FALSE; }
+  BOOL IsViewPolling() const override { return TRUE; }
+  double progress = 0;
+  std::string free;
+};
+
+class DocumentWithJob : public PlainDocument, public IFcsJobSource {
+ public:
+  IFcsJobStatus* AcquireFirstJobStatus() override {
+    ++acquired;
+    return job;
+  }
+  void ReleaseJobStatus(IFcsJobStatus*) override { ++released; }
+  IFcsJobStatus* job = nullptr;
+  int acquired = 0, released = 0;
+};
+
+TEST_F(FcsUi, TheViewTimerShowsTheFirstJobsTextsAndProgress) {
+  DocumentWithJob withJob;
+  ShownJob job;
+  withJob.job = &job;
+  CFcsViewManager jobWindows;
+  jobWindows.Attach(&withJob, &data);
+  ASSERT_TRUE(jobWindows.CreateDisplayFrame(kFcsViewCorrelation, CFcsViewManager::kHostFrame));
+  CFcsView* view = jobWindows.GetFirstView();
+  ASSERT_NE(view, nullptr);
+  struct Case {
+    double progress;
+    const char* free;
+    const char* shown;
+  } cases[] = {{0.0, "", "Saving Files 0 %"}, {0.5, "12 s left", "Saving Files 12 s left 50 %"}, {1.0, "", "Saving Files 100 %"}};
+  const int acquiredBefore = withJob.acquired, releasedBefore = withJob.released;
+  for (const Case& c : cases) {
+    job.progress = c.progress;
+    job.free = c.free;
+    SendMessageA(view->GetSafeHwnd(), WM_TIMER, kFcsViewTimer, 0);
+    EXPECT_EQ(std::string(view->GetStatusLine()), c.shown);
+  }
+  EXPECT_EQ(withJob.acquired - acquiredBefore, 3);
+  EXPECT_EQ(withJob.released - releasedBefore, 3) << "every look gives the job back";
+  withJob.job = nullptr;
+  SendMessageA(view->GetSafeHwnd(), WM_TIMER, kFcsViewTimer, 0);
+  EXPECT_TRUE(view->GetStatusLine().IsEmpty()) << "no job, no line";
+  jobWindows.DestroyWindows();
+}
+
+TEST_F(FcsUi, SingleResultsArePrintedIntoOnePdfFile) {
+  ASSERT_TRUE(data.AddDataSet(1, 1, 1, 1, 1));
+  EXPECT_FALSE(windows.PrintElement(0, 0, 0)) << "no print run";
+  ASSERT_TRUE(CreateFolderPath("C:\\Prints\\", TRUE));
+  ASSERT_TRUE(windows.BeginPrint("C:\\Prints\\R1.pdf"));
+  EXPECT_TRUE(windows.IsPrinting());
+  EXPECT_FALSE(windows.BeginPrint("C:\\Prints\\other.pdf")) << "one run at a time";
+  ASSERT_TRUE(windows.PrintElement(0, 0, 0));
+  ASSERT_TRUE(windows.PrintElement(0, -1, 0));
+  ASSERT_TRUE(windows.EndPrint());
+  EXPECT_FALSE(windows.IsPrinting());
+  // A PDF reader finds one page per element printed.
+  const std::string info = PdfInfo(Posix("C:\\Prints\\R1.pdf"));
+  const size_t pages = info.find("Pages:");
+  ASSERT_NE(pages, std::string::npos) << info;
+  EXPECT_EQ(std::atoi(info.c_str() + pages + 6), 2) << info;
+  EXPECT_FALSE(windows.EndPrint());
+}
+
+TEST_F(FcsUi, TheExtentOfSeveralLinesIsTheWidestLineAndAllTheirHeights) {
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  ReleaseDC(nullptr, screen);
+  SIZE wide{}, narrow{};
+  GetTextExtentPoint32A(dc, "abcdef", 6, &wide);
+  GetTextExtentPoint32A(dc, "ab", 2, &narrow);
+  SIZE both = GetTextExtentMultiLine(dc, "ab\r\nabcdef");
+  EXPECT_EQ(both.cx, wide.cx);
+  EXPECT_EQ(both.cy, wide.cy + narrow.cy);
+  SIZE withEmpty = GetTextExtentMultiLine(dc, "ab\n\nab");
+  EXPECT_EQ(withEmpty.cx, narrow.cx);
+  EXPECT_EQ(withEmpty.cy, 3 * narrow.cy) << "an empty line is one line high";
+  EXPECT_EQ(GetTextExtentMultiLine(dc, nullptr).cx, 0);
+  DeleteDC(dc);
+}
+
+TEST_F(FcsUi, TheSaveDialogWritesTaskAndCommentAndKeepsItsDirectories) {
+  ASSERT_TRUE(data.AddDataSet(1, 1, 1, 1, 1));
+  ASSERT_TRUE(data.AddDataSet(1, 1, 1, 1, 1));
+  ASSERT_TRUE(data.SetMeasureTask(1, "Run 4"));
+  ASSERT_TRUE(CreateFolderPath("C:\\Saved\\", TRUE));
+  WriteProfileStringValue("FcsAutoSave", "Directory1", "C:\\Older");
+  std::string preview, shownTask;
+  int passes = 0;
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer answer;
+    answer.result = IDOK;
+    if (call.kind != yrel::platform::UiKind::Dialog) return answer;
+    ++passes;
+    char text[MAX_PATH] = {};
+    GetDlgItemTextA(call.window, 1888, text, sizeof text);
+    shownTask = text;
+    SetDlgItemTextA(call.window, 1652, "C:\\Saved");
+    SetDlgItemTextA(call.window, 1890, "beads in water");
+    SendMessageA(call.window, WM_COMMAND, MAKEWPARAM(1888, EN_CHANGE), 0);
+    GetDlgItemTextA(call.window, 1894, text, sizeof text);
+    preview = text;
+    CheckRadioButton(call.window, 1674, 1686, 1674);  // text form
+    return answer;
+  });
+  CSafeString working;
+  working.Assign("C:\\Work");
+  CSaveFcsDialog dialog(nullptr, &data, working);
+  ASSERT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(shownTask, "Run 4") << "the last measurement's task";
+  EXPECT_EQ(preview, "C:\\Saved\\Run 4.fcs");
+  EXPECT_TRUE(dialog.IsTextFormat());
+  CSafeString comment;
+  ASSERT_TRUE(data.GetMeasureSampleComment(0, comment));
+  EXPECT_STREQ(comment, "beads in water") << "every measurement";
+  CSafeString latest, older;
+  GetProfileStringValue(latest, "FcsAutoSave", "Directory1", "");
+  GetProfileStringValue(older, "FcsAutoSave", "Directory2", "");
+  CSafeString absolute;
+  absolute.Assign("C:\\Saved");
+  ASSERT_TRUE(MakeAbsolutePath(absolute));
+  EXPECT_STREQ(latest, absolute);
+  EXPECT_STREQ(older, "C:\\Older");
+  EXPECT_EQ(GetProfileLong("SaveFcs", "ANSI", 0, 0, 1), 1);
+  EXPECT_EQ(passes, 1);
+}
+
+TEST_F(FcsUi, AnExistingFileIsOnlyOverwrittenWhenTheUserSaysYes) {
+  ASSERT_TRUE(data.AddDataSet(1, 1, 1, 1, 1));
+  ASSERT_TRUE(data.SetMeasureTask(0, "Old"));
+  ASSERT_TRUE(CreateFolderPath("C:\\Saved\\", TRUE));
+  { std::ofstream(Posix("C:\\Saved\\Old.fcs")) << "x"; }
+  std::vector<std::string> questions;
+  int passes = 0;
+  yrel::platform::SetUiResponder([&](const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer answer;
+    if (call.kind == yrel::platform::UiKind::Box) {
+      questions.push_back(call.text);
+      answer.result = questions.size() == 1 ? IDNO : IDYES;
+      return answer;
+    }
+    ++passes;
+    SetDlgItemTextA(call.window, 1652, "C:\\Saved");
+    answer.result = IDOK;
+    return answer;
+  });
+  CSafeString working;
+  CSaveFcsDialog dialog(nullptr, &data, working);
+  ASSERT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(passes, 2) << "No kept the dialog open";
+  ASSERT_EQ(questions.size(), 2u);
+  EXPECT_NE(questions[0].find("Old.fcs"), std::string::npos) << questions[0];
+}
+
+TEST_F(FcsUi, TheSaveDialogNeedsMeasurements) {
+  CSafeString working;
+  CSaveFcsDialog dialog(nullptr, &data, working);
+  yrel::platform::AnswerEveryCall(IDOK);
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_EQ(BoxTexts().size(), 1u);
+}
+
+TEST_F(FcsUi, TheExportDialogReturnsThePathAndKeepsTheRowChoice) {
+  WriteProfileLong("ExportFcs", "Selected", 1);
+  yrel::platform::SetUiResponder([](const yrel::platform::UiCall& call) {
+    yrel::platform::UiAnswer answer;
+    answer.result = call.kind == yrel::platform::UiKind::SaveFile ? IDOK : IDCANCEL;
+    answer.text = "C:\\Export\\table.txt";
+    return answer;
+  });
+  CSafeString name;
+  name.Assign("R1");
+  int selected = -1, current = -1;
+  ASSERT_TRUE(RunExportDialog(name, selected, current));
+  EXPECT_STREQ(name, "C:\\Export\\table.txt");
+  EXPECT_EQ(selected, 1);
+  EXPECT_EQ(current, 0);
+  const auto calls = yrel::platform::TakeUiCalls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].caption, "Export");
+  yrel::platform::AnswerEveryCall(0);
+  EXPECT_FALSE(RunExportDialog(name, selected, current)) << "cancelled";
+  EXPECT_EQ(GetProfileLong("ExportFcs", "Selected", 0, 0, 1), 1);
+}
+
+}  // namespace
