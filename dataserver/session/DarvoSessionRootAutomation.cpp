@@ -188,7 +188,9 @@ STDMETHODIMP CDarvoSessionRoot::Rastrion(IDispatch** result) {
   DISPPARAMS none{};
   VARIANT old;
   VariantInit(&old);
-  if (SUCCEEDED(rastrion->Invoke(10, IID_NULL, 0, DISPATCH_METHOD, &none, &old, nullptr, nullptr)) &&
+  // OldRastrion (10) is a property: asked for as automation clients ask.
+  if (SUCCEEDED(rastrion->Invoke(10, IID_NULL, 0, DISPATCH_METHOD | DISPATCH_PROPERTYGET, &none, &old, nullptr,
+                                 nullptr)) &&
       (old.vt == VT_DISPATCH || old.vt == VT_UNKNOWN) && old.punkVal)
     old.punkVal->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(result));
   VariantClear(&old);
@@ -199,10 +201,9 @@ STDMETHODIMP CDarvoSessionRoot::Rastrion(IDispatch** result) {
 STDMETHODIMP CDarvoSessionRoot::Ketra(IDispatch** result) {
   if (!result) return E_POINTER;
   *result = nullptr;
-  CLSID ketra{};
-  if (m_pRecording && SUCCEEDED(CLSIDFromProgID(u"Ketra.Document", &ketra)))
-    CoCreateInstance(ketra, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IDispatch,
-                     reinterpret_cast<void**>(result));
+  // The session's own hardware-server document, so that a client drives the
+  // hardware this session booted.
+  if (m_pKetra) m_pKetra->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(result));
   return S_OK;
 }
 

@@ -258,6 +258,10 @@ long CDbThreadClient::OpenDeviceTable(const std::string& table) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     long count = 0;
     if (OpenTable(table, &count)) return count;
+    // Only a busy database is worth waiting for: a table the open file
+    // lacks (a device the system does not have) will not come.
+    bool exists = true;
+    if (TableExists(table, &exists) && !exists) return 0;
     Sleep(20);
   }
   return 0;

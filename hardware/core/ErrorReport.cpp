@@ -161,6 +161,8 @@ const std::map<int, std::string>& Messages() {
 
 ErrorSink* SetErrorSink(ErrorSink* sink) { return g_sink.exchange(sink); }
 
+bool ReleaseErrorSink(ErrorSink* sink) { return g_sink.compare_exchange_strong(sink, nullptr); }
+
 void ReportDeviceError(const std::string& object, const std::string& text) {
   if (!OnServerWindowThread() && PostDeviceNotification(object, 0, text)) return;
   DeliverDeviceReport(object, text);

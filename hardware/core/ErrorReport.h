@@ -17,6 +17,8 @@ class ErrorSink {
 
 // Installs a sink (null: back to standard error); answers the previous one.
 ErrorSink* SetErrorSink(ErrorSink* sink);
+// Removes the sink only while it is the installed one; true when it was.
+bool ReleaseErrorSink(ErrorSink* sink);
 
 // On the main window's thread (or without a main window) the report goes to
 // the sink at once; from another thread it is posted to the main window,

@@ -17,6 +17,9 @@ class HardwareEventSink {
 };
 
 HardwareEventSink* SetHardwareEventSink(HardwareEventSink* sink);
+// Removes the sink only while it is the installed one, so that a sink that
+// goes never takes its successor's place away; true when it was removed.
+bool ReleaseHardwareEventSink(HardwareEventSink* sink);
 void FireHardwareEvent(long event, const std::string& object, long property, const VARIANT& parameter);
 
 }  // namespace yrel::hardware

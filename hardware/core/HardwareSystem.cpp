@@ -88,20 +88,25 @@ long CHardwareSystem::UvThreshold() { return g_uvThreshold; }
 long CHardwareSystem::IrThreshold() { return g_irThreshold; }
 
 CHardwareSystem::~CHardwareSystem() {
-  CHardwareSystem* self = this;
-  g_current.compare_exchange_strong(self, nullptr);
   CRegistrySettings(HKEY_CURRENT_USER, KEY_ALL_ACCESS).WriteLong("Ketra", "Lightmanager", lightmanagerPreference_ ? 1 : 0);
-  SetHardwareEventSink(previousSink_);
-  if (errorHandler_) {
-    SetErrorSink(previousErrorSink_);
-    errorHandler_.reset();
-  }
+  Unregister();
+  errorHandler_.reset();
   DeleteCriticalSection(&lock_);
 }
 
-void CHardwareSystem::FinalRelease() {
+void CHardwareSystem::FinalRelease() { Retire(); }
+
+void CHardwareSystem::Retire() {
   update_.Stop();
   Shutdown();
+  Unregister();
+}
+
+void CHardwareSystem::Unregister() {
+  CHardwareSystem* self = this;
+  g_current.compare_exchange_strong(self, nullptr);
+  ReleaseHardwareEventSink(this);
+  if (errorHandler_) ReleaseErrorSink(errorHandler_.get());
 }
 
 void CHardwareSystem::FireUpdateEvent() {
@@ -111,11 +116,13 @@ void CHardwareSystem::FireUpdateEvent() {
 }
 
 void CHardwareSystem::Init(long mode) {
+  // The newest system takes the device events and reports; the one it
+  // replaced has retired (CKetraDoc) and gave them up.
   if (mode != 0) {
     errorHandler_ = std::make_unique<CErrorHandler>();
-    previousErrorSink_ = SetErrorSink(errorHandler_.get());
+    SetErrorSink(errorHandler_.get());
   }
-  previousSink_ = SetHardwareEventSink(this);
+  SetHardwareEventSink(this);
   g_current = this;
   update_.SetTimerTarget([this] { FireUpdateEvent(); });
   dummyBoot_ = bootComplete_ = bootThreadRunning_ = cancel_ = shuttingDown_ = false;
@@ -518,7 +525,8 @@ void CHardwareSystem::FireHardwareEvent(long event, const std::string& object, l
     CComVariant name;
     name.vt = VT_BSTR;
     name.bstrVal = yrel::com::BstrFromUtf8(object);
-    FireEvent(2, {CComVariant(long(event)), name, CComVariant(long(property)), CComVariant(parameter)});
+    // Event and property numbers travel as 32-bit integers (VT_I4).
+    FireEvent(2, {CComVariant(LONG(event)), name, CComVariant(LONG(property)), CComVariant(parameter)});
   }
   // A slider that moved may have changed the light path; while the boot
   // still makes the sliders, the derivation at its end tells the state.

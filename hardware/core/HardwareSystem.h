@@ -7,7 +7,8 @@
 // documents, and shuts everything down again.
 //
 // Created and released by the documents (one reference each while they hold
-// it). Boot modes: synchronous on the caller's thread, or threaded (below
+// it); retired when a boot replaces it or the last document goes, even while
+// clients still hold it. Boot modes: synchronous on the caller's thread, or threaded (below
 // normal priority, cancellable between steps, progress as event 21, a
 // cancelled boot as event 23), or database only. Shutdown cancels a running
 // boot and waits for its thread; the thread is never killed. The system lock
@@ -58,6 +59,7 @@ class CHardwareSystem : public CComObjectRootEx<CComMultiThreadModel>,
 
   CHardwareSystem();
   ~CHardwareSystem();
+  // The last reference gone: Retire.
   void FinalRelease();
 
   void Init(long mode);
@@ -68,6 +70,13 @@ class CHardwareSystem : public CComObjectRootEx<CComMultiThreadModel>,
   bool StartBootThread(const std::string& path, bool registryPath);
   bool OpenDatabaseOnly(const std::string& path, bool registryPath);
   void Shutdown();
+  // Ends the object's time as the process's system object, whoever still
+  // holds it: the update thread stopped, everything a boot made deleted,
+  // and the object no longer the sink of device events and reports nor the
+  // current system. What clients still hold answers as a system without
+  // devices (their device objects answer E_FAIL). A later system's
+  // registrations are left alone.
+  void Retire();
   double GetBootPercent(std::string* stepName) const;
   bool BootComplete() const { return bootComplete_; }
   bool BootThreadRunning() const { return bootThreadRunning_; }
@@ -213,7 +222,6 @@ class CHardwareSystem : public CComObjectRootEx<CComMultiThreadModel>,
   std::atomic<int> stepsDone_{0};
   int totalSteps_ = 34;
   std::string stepName_;
-  HardwareEventSink* previousSink_ = nullptr;
   std::unique_ptr<CErrorHandler> errorHandler_;
   std::unique_ptr<CBootProgressDialog> progress_;  // the synchronous boot's window
   std::shared_ptr<CSystemInfo> systemInfo_;
@@ -224,7 +232,8 @@ class CHardwareSystem : public CComObjectRootEx<CComMultiThreadModel>,
   // Makes the system information reachable by pSystemInfo.
   void PublishSystemInfo();
   FirmwareSources Firmware();
-  ErrorSink* previousErrorSink_ = nullptr;
+  // Gives up the process-wide registrations this object still holds.
+  void Unregister();
   bool lightmanagerPreference_ = false, lightmanagerAccess_ = true;
   std::atomic<long> lastSystemState_{-1};
   // Made at boot when the system has an FCS unit; one reference, under lock_.

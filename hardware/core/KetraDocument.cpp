@@ -17,13 +17,17 @@ std::mutex g_systemLock;
 CComObject<CHardwareSystem>* g_system = nullptr;  // one reference held
 std::atomic<long> g_bootMode{0};
 
+// The system goes out of use at once, also while clients still hold it:
+// its devices must not live on beside the next system's, nor report into it.
 void ReleaseSystem() {
   CComObject<CHardwareSystem>* system = nullptr;
   {
     std::lock_guard<std::mutex> guard(g_systemLock);
     std::swap(system, g_system);
   }
-  if (system) system->Release();
+  if (!system) return;
+  system->Retire();
+  system->Release();
 }
 
 }  // namespace
@@ -62,10 +66,11 @@ void CKetraDoc::OnHardwareEvent(const HardwareEventRecord& record) {
   // Arguments stand last first; a failing handler is ignored.
   CComVariant args[4];
   args[0] = record.value;
-  args[1] = long(record.property);
+  // Event and property numbers travel as 32-bit integers (VT_I4).
+  args[1] = LONG(record.property);
   args[2].vt = VT_BSTR;
   args[2].bstrVal = yrel::com::BstrFromUtf8(record.object);
-  args[3] = long(record.event);
+  args[3] = LONG(record.event);
   DISPPARAMS params{args, nullptr, 4, 0};
   CComPtr<IDispatch> handler = handler_;
   handler->Invoke(2, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);

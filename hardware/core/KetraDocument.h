@@ -2,7 +2,8 @@
 // CKetraDoc: the hardware server's document (COM class Document, ProgID
 // "Ketra.Document"). Every document of a process shares the one system
 // object: a boot request with a mode other than 0 replaces it, and the last
-// document going shuts it down. The document forwards hardware events to
+// document going shuts it down; a replaced system is retired at once, so
+// its devices are gone before the next boot makes new ones. The document forwards hardware events to
 // the event handler its client set. Called on the client's thread.
 #include "hardware/core/HardwareSystem.h"
 #include "hardware/core/ServerWindow.h"

@@ -126,14 +126,21 @@ class EventRecorder : public CComObjectRootEx<CComMultiThreadModel>, public IDis
     if (id != 2 || !params || params->cArgs != 4) return DISP_E_BADPARAMCOUNT;
     std::lock_guard<std::mutex> guard(lock);
     events.push_back({params->rgvarg[3].lVal, yrel::com::BstrToUtf8(params->rgvarg[2].bstrVal)});
+    // Event and property numbers are 32-bit integers.
+    if (params->rgvarg[3].vt != VT_I4 || params->rgvarg[1].vt != VT_I4) ++wronglyTyped;
     return S_OK;
   }
   std::vector<std::pair<long, std::string>> Events() {
     std::lock_guard<std::mutex> guard(lock);
     return events;
   }
+  size_t Count(long event, const std::string& object) {
+    std::lock_guard<std::mutex> guard(lock);
+    return size_t(std::count(events.begin(), events.end(), std::make_pair(event, object)));
+  }
   std::mutex lock;
   std::vector<std::pair<long, std::string>> events;
+  int wronglyTyped = 0;
 };
 
 class KetraServerTest : public ::testing::Test {
@@ -1522,6 +1529,82 @@ TEST_F(KetraServerTest, DocumentsOfAProcessShareOneSystem) {
   ASSERT_EQ(second->bIsBootComplete(&complete), S_OK);
   EXPECT_EQ(complete, VARIANT_TRUE);
   document = second;
+}
+
+// A second client's boot replaces the system the first one still holds:
+// the old one is retired at once (no devices, its device objects detached,
+// its sinks silent) and, whenever its last holder lets it go, it takes
+// nothing of its successor with it.
+TEST_F(KetraServerTest, AReplacedSystemIsRetiredWhileAClientStillHoldsIt) {
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  ASSERT_EQ(document->bBootAllWithDatabase(2, Database(), &ok), S_OK);
+  ASSERT_TRUE(WaitForBoot());
+  auto shutterOf = [](IDispatch* hardware) {
+    CComQIPtr<IHardware> root(hardware);
+    CComPtr<IDispatch> collection, item;
+    if (!root || root->get_pShutters(&collection) != S_OK) return CComQIPtr<IShutter>();
+    CComQIPtr<IShutter>(collection.p)->pItem(CComVariant(u"KQV Shutter"), &item);
+    return CComQIPtr<IShutter>(item.p);
+  };
+  auto advised = [](IDispatch* hardware, DWORD* cookie) {
+    CComObject<EventRecorder>* sink = nullptr;
+    EXPECT_EQ(CComObject<EventRecorder>::CreateInstance(&sink), S_OK);
+    CComPtr<CComObject<EventRecorder>> kept(sink);
+    EXPECT_EQ(AtlAdvise(hardware, static_cast<IDispatch*>(sink), IID__IHardwareEvent, cookie), S_OK);
+    return kept;
+  };
+  CComPtr<IDispatch> old;
+  ASSERT_EQ(document->pHardwareObjects(&old), S_OK);
+  DWORD oldCookie = 0;
+  CComPtr<CComObject<EventRecorder>> oldSink = advised(old, &oldCookie);
+  CComQIPtr<IShutter> oldShutter = shutterOf(old);
+  ASSERT_TRUE(oldShutter);
+
+  CComPtr<IKetra> second;
+  ASSERT_EQ(second.CoCreateInstance(u"Ketra.Document"), S_OK);
+  ASSERT_EQ(second->bBootAllWithDatabase(2, Database(), &ok), S_OK);
+  ASSERT_TRUE(WaitForBoot());
+  CComPtr<IDispatch> current;
+  ASSERT_EQ(document->pHardwareObjects(&current), S_OK);
+  EXPECT_NE(current.p, old.p) << "a boot makes a new system";
+  CComPtr<IDispatch> collection;
+  EXPECT_EQ(CComQIPtr<IHardware>(old.p)->get_pShutters(&collection), E_NOINTERFACE) << "the old one has no devices";
+  EXPECT_EQ(oldShutter->put_lValue(1), E_FAIL) << "its devices are detached";
+
+  DWORD cookie = 0;
+  CComPtr<CComObject<EventRecorder>> sink = advised(current, &cookie);
+  CComQIPtr<IShutter> shutter = shutterOf(current);
+  ASSERT_TRUE(shutter);
+  auto move = [&] {
+    {
+      std::lock_guard<std::mutex> guard(events->lock);
+      events->events.clear();  // the boots' own
+    }
+    LONG value = 0;
+    EXPECT_EQ(shutter->get_lValue(&value), S_OK);
+    EXPECT_EQ(shutter->put_lValue(value == 1 ? 2 : 1), S_OK);
+    for (int i = 0; i < 2000 && !events->Count(4, "KQV Shutter"); ++i) {
+      Pump();
+      Sleep(1);
+    }
+  };
+  move();
+  EXPECT_EQ(sink->Count(4, "KQV Shutter"), 1u) << "the new system's sink hears its shutter";
+  EXPECT_EQ(events->Count(4, "KQV Shutter"), 1u) << "so does the document's handler";
+  EXPECT_EQ(oldSink->Count(4, "KQV Shutter"), 0u) << "the retired system tells nothing";
+
+  // The old system's last holder lets go: the new one keeps its events.
+  EXPECT_EQ(AtlUnadvise(old, IID__IHardwareEvent, oldCookie), S_OK);
+  oldShutter.Release();
+  old.Release();
+  move();
+  EXPECT_EQ(sink->Count(4, "KQV Shutter"), 2u);
+  EXPECT_EQ(events->Count(4, "KQV Shutter"), 1u);
+  EXPECT_EQ(sink->wronglyTyped + events->wronglyTyped, 0) << "event and property numbers as VT_I4";
+  EXPECT_EQ(AtlUnadvise(current, IID__IHardwareEvent, cookie), S_OK);
+  shutter.Release();
+  current.Release();
+  second.Release();
 }
 
 TEST_F(KetraServerTest, BeforeAnyBootThereIsNoSystem) {

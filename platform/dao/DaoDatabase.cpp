@@ -1,5 +1,7 @@
 #include "platform/dao/DaoDatabase.h"
 
+#include <optional>
+
 #include "platform/dao/Catalog.h"
 #include "platform/dao/DaoError.h"
 #include "platform/dao/DaoQueryDef.h"
@@ -12,6 +14,33 @@
 #include "platform/dao/ValueMapping.h"
 
 using namespace yrel::dao;
+
+struct CDaoDatabase::Collections {
+  int64_t schemaVersion = -1;
+  std::vector<std::string> tables;
+  bool queriesRead = false;
+  std::vector<StoredQuery> queries;
+  std::vector<std::optional<CDaoQueryDefInfo>> queryInfos;
+};
+
+// Any change of a table or stored query, by this connection or another,
+// changes the schema version.
+CDaoDatabase::Collections& CDaoDatabase::CurrentCollections() {
+  std::shared_ptr<DbConnection> db = Connection();
+  const int64_t version = std::get<int64_t>(db->Scalar("PRAGMA schema_version"));
+  if (!collections_ || collections_->schemaVersion != version) {
+    auto fresh = std::make_unique<Collections>();
+    fresh->schemaVersion = version;
+    fresh->tables = TableNames(*db);
+    collections_ = std::move(fresh);
+  }
+  if (!collections_->queriesRead) {
+    collections_->queries = StoredQueries(*db);
+    collections_->queryInfos.assign(collections_->queries.size(), std::nullopt);
+    collections_->queriesRead = true;
+  }
+  return *collections_;
+}
 
 CDaoDatabase::CDaoDatabase(CDaoWorkspace* workspace)
     : m_pWorkspace(workspace ? workspace : CDaoWorkspace::Default()) {}
@@ -43,6 +72,7 @@ void CDaoDatabase::Close() {
   while (connection_->TransactionDepth() > 0) connection_->Rollback();
   if (m_pWorkspace) m_pWorkspace->DetachDatabase(this);
   connection_.reset();
+  collections_.reset();
 }
 
 void CDaoDatabase::RestrictToReading() {
@@ -93,12 +123,19 @@ void CDaoDatabase::Execute(LPCTSTR sql, const std::vector<COleVariant>& values, 
   recordsAffected_ = changed;
 }
 
-short CDaoDatabase::GetTableDefCount() { return static_cast<short>(TableNames(*Connection()).size()); }
+short CDaoDatabase::GetTableDefCount() { return static_cast<short>(CurrentCollections().tables.size()); }
 
 void CDaoDatabase::GetTableDefInfo(int index, CDaoTableDefInfo& info, DWORD infoOptions) {
-  std::vector<std::string> names = TableNames(*Connection());
+  const std::vector<std::string>& names = CurrentCollections().tables;
   if (index < 0 || index >= static_cast<int>(names.size())) ThrowDaoError(kErrItemNotFound);
-  GetTableDefInfo(names[index].c_str(), info, infoOptions);
+  if (infoOptions & AFX_DAO_SECONDARY_INFO) {
+    const std::string name = names[index];
+    GetTableDefInfo(name.c_str(), info, infoOptions);
+    return;
+  }
+  info = CDaoTableDefInfo();
+  info.m_strName = names[index];
+  info.m_bUpdatable = Connection()->ReadOnly() ? FALSE : TRUE;
 }
 
 void CDaoDatabase::GetTableDefInfo(LPCTSTR name, CDaoTableDefInfo& info, DWORD infoOptions) {
@@ -122,12 +159,18 @@ void CDaoDatabase::DeleteTableDef(LPCTSTR name) {
   DropTable(*db, *table);
 }
 
-short CDaoDatabase::GetQueryDefCount() { return static_cast<short>(StoredQueries(*Connection()).size()); }
+short CDaoDatabase::GetQueryDefCount() { return static_cast<short>(CurrentCollections().queries.size()); }
 
 void CDaoDatabase::GetQueryDefInfo(int index, CDaoQueryDefInfo& info, DWORD infoOptions) {
-  std::vector<StoredQuery> queries = StoredQueries(*Connection());
-  if (index < 0 || index >= static_cast<int>(queries.size())) ThrowDaoError(kErrItemNotFound);
-  GetQueryDefInfo(queries[index].name.c_str(), info, infoOptions);
+  Collections& collections = CurrentCollections();
+  if (index < 0 || index >= static_cast<int>(collections.queries.size())) ThrowDaoError(kErrItemNotFound);
+  std::optional<CDaoQueryDefInfo>& known = collections.queryInfos[index];
+  if (!known) {
+    CDaoQueryDefInfo read;
+    GetQueryDefInfo(collections.queries[index].name.c_str(), read, infoOptions);
+    known = read;
+  }
+  info = *known;
 }
 
 void CDaoDatabase::GetQueryDefInfo(LPCTSTR name, CDaoQueryDefInfo& info, DWORD) {

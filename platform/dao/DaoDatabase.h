@@ -75,6 +75,12 @@ class CDaoDatabase {
   std::shared_ptr<yrel::dao::DbConnection> Connection() const;
 
  private:
+  // The table and query collections as last read, kept while the schema stays
+  // as it was: walking a collection by index reads the file's catalog once.
+  struct Collections;
+  Collections& CurrentCollections();
+
   std::shared_ptr<yrel::dao::DbConnection> connection_;
+  std::unique_ptr<Collections> collections_;
   long recordsAffected_ = 0;
 };

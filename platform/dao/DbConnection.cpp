@@ -140,7 +140,7 @@ void DbConnection::Configure() {
 namespace {
 
 // The authorizer of a connection restricted to reading.
-int ReadingOnlyAuthorizer(void*, int action, const char* first, const char*, const char*, const char*) {
+int ReadingOnlyAuthorizer(void*, int action, const char* first, const char* second, const char*, const char*) {
   switch (action) {
     case SQLITE_SELECT:
     case SQLITE_READ:
@@ -158,6 +158,8 @@ int ReadingOnlyAuthorizer(void*, int action, const char* first, const char*, con
                                                    "index_xinfo", "foreign_key_list"};
       for (const char* name : kSchemaReading)
         if (first && sqlite3_stricmp(first, name) == 0) return SQLITE_OK;
+      // Reading the schema version, never setting it.
+      if (first && !second && sqlite3_stricmp(first, "schema_version") == 0) return SQLITE_OK;
       return SQLITE_DENY;
     }
     default:

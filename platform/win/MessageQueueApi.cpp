@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "platform/base/LastError.h"
+#include "platform/base/WaitableObject.h"
 #include "platform/win/ThreadQueue.h"
 #include "platform/win/TimerClock.h"
 #include "platform/win/WindowObject.h"
@@ -366,6 +367,20 @@ LRESULT DispatchMessageA(const MSG* msg) {
     return result;
   }
   return CallWindowDirect(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE*, BOOL, DWORD milliseconds, DWORD wakeMask) {
+  if (count != 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return WAIT_FAILED;
+  }
+  auto queue = CurrentQueue();
+  const uint64_t deadline = milliseconds == INFINITE ? UINT64_MAX : ClockNowMs() + milliseconds;
+  while (true) {
+    if (GetQueueStatus(wakeMask) & 0xFFFF) return WAIT_OBJECT_0;
+    if (ClockNowMs() >= deadline) return WAIT_TIMEOUT;
+    WaitForQueue(*queue, deadline);
+  }
 }
 
 DWORD GetQueueStatus(UINT flags) {

@@ -191,6 +191,12 @@ BOOL WaitMessage();
 BOOL InSendMessage();
 BOOL ReplyMessage(LRESULT result);
 DWORD GetQueueStatus(UINT flags);
+// Waits up to `milliseconds` on the platform clock until the calling
+// thread's queue holds input of the kinds in wakeMask (QS_ flags);
+// WAIT_OBJECT_0 then, WAIT_TIMEOUT when the time ran out. Only the form
+// without objects to wait on is kept: a count other than 0 is WAIT_FAILED
+// with ERROR_INVALID_PARAMETER.
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds, DWORD wakeMask);
 LONG GetMessageTime();
 DWORD GetMessagePos();
 #define PostMessage PostMessageA

@@ -3,7 +3,9 @@
 // the binding to the data server's image, the job the last scan start made
 // for it and its channel map.
 //
-// Owner: the engine's destination list. Threads: under the engine's lock.
+// Owner: the engine's destination list; the job belongs to the job group of
+// the start that made it and is forgotten here when that group goes or the
+// slot is emptied. Threads: under the engine's lock.
 #include <memory>
 
 #include "scan/destinations/DestinationImageBinding.h"
@@ -13,6 +15,6 @@
 struct CDestinationSlot {
   LONG type = 0;  // enumDestinationImageType
   std::unique_ptr<CDestinationImageBinding> binding;
-  std::unique_ptr<CAcquisitionJob> job;
+  CAcquisitionJob* job = nullptr;
   std::unique_ptr<CChannelMap> channelMap;
 };

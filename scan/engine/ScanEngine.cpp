@@ -94,8 +94,8 @@ void CScanEngine::Teardown() {
   parts.timeSeries.reset();
   parts.zDrive.reset();
   parts.eventThread.reset();
-  parts.destinations.clear();
   parts.jobGroup.reset();
+  parts.destinations.clear();
   parts.privateJob.reset();
   parts.shutters.reset();
   parts.setup.reset();
@@ -220,8 +220,13 @@ HRESULT CScanEngine::SetDestinationImage(LONG index, LONG type, IUnknown* image)
     return E_OUTOFMEMORY;
   }
   CDestinationSlot& slot = *m_destinations[size_t(index)];
+  // The last start's job stays with its group, which answers that scan's
+  // progress; a job that still writes into the binding keeps it alive there.
+  if (slot.job) {
+    if (!slot.job->SetDestinationImage(nullptr) && m_jobGroup) m_jobGroup->KeepDestination(std::move(slot.binding));
+    slot.job = nullptr;
+  }
   if (!image) {
-    slot.job.reset();
     slot.binding.reset();
     slot.channelMap.reset();
     slot.type = 0;

@@ -183,7 +183,7 @@ class CScanEngine : public IHardwareEventOwner {
   bool m_noStackInterval = false;
   std::unique_ptr<CHardwareEventThread> m_eventThread;
   std::vector<std::unique_ptr<CDestinationSlot>> m_destinations;
-  std::unique_ptr<CJobGroup> m_jobGroup;        // of the last start; kept for its progress
+  std::unique_ptr<CJobGroup> m_jobGroup;        // of the last start, with its jobs; kept for its progress
   std::unique_ptr<CTimeSeriesController> m_timeSeries;  // of the last start with a time series
   std::unique_ptr<CZDrive> m_zDrive;                    // of the last stack or Z scan
   std::unique_ptr<CReadBackCalibration> m_readBack;
@@ -206,6 +206,8 @@ class CScanEngine : public IHardwareEventOwner {
   // destination jobs; owned becomes the engine's current own worker.
   HRESULT RunWorker(CEngineThread* worker, CAcquisitionJob* target, std::unique_ptr<CEngineThread> owned,
                     Leftovers& left);
+  // Deletes the last start's group with its jobs; the slots forget them.
+  void DropJobGroup();
   // A run of the engine's parts on a target, without series or Z drive.
   CEngineRun MakeRun(CAcquisitionJob* target);
   // The job a bound slot gets for the scan mode; null with S_OK for none.

@@ -23,7 +23,7 @@ HRESULT CScanEngine::RunWorker(CEngineThread* worker, CAcquisitionJob* target, s
   m_worker = nullptr;
   left.series = std::move(m_timeSeries);
   left.drive = std::move(m_zDrive);
-  m_jobGroup.reset();
+  DropJobGroup();
   if (owned) m_ownWorker = std::move(owned);
   worker->Notifier().SetParent(&m_notifier);
   m_worker = worker;

@@ -84,24 +84,23 @@ HRESULT CScanEngine::StartScan(CEngineThread* worker, BOOL continuous) {
   m_worker = nullptr;
   lastSeries = std::move(m_timeSeries);
   lastDrive = std::move(m_zDrive);
+  DropJobGroup();
   m_jobGroup.reset(new (std::nothrow) CJobGroup);
   if (!m_jobGroup) return E_OUTOFMEMORY;
   int mode = set.GetScanScanMode();
   int added = 0;
   for (auto& slotPointer : m_destinations) {
-    if (!slotPointer) continue;
+    if (!slotPointer || !slotPointer->binding) continue;
     CDestinationSlot& slot = *slotPointer;
-    slot.job.reset();
-    if (!slot.binding) continue;
     std::unique_ptr<CAcquisitionJob> job;
     HRESULT hr = MakeSlotJob(slot, mode, job);
     if (FAILED(hr)) return hr;
     if (!job) continue;  // no job for this kind of slot in this mode
     if (slot.type == eDestinationImageXyzt) m_jobGroup->SetCurrentJob(added);
-    if (!m_jobGroup->AddJob(job.get())) return E_OUTOFMEMORY;
-    ++added;
     CAcquisitionJob* made = job.get();
-    slot.job = std::move(job);
+    if (!m_jobGroup->AdoptJob(std::move(job))) return E_OUTOFMEMORY;
+    ++added;
+    slot.job = made;
     if (!made->SetDestinationImage(slot.binding.get()) || !made->SetSetup(m_setup.get())) return E_UNEXPECTED;
     if (slot.channelMap && !made->SetChannelMap(*slot.channelMap)) return E_UNEXPECTED;
   }
@@ -134,7 +133,7 @@ HRESULT CScanEngine::StartBleach() {
     return m_timeSeries->TriggerBleach() ? S_OK : E_UNEXPECTED;
   }
   if (!m_setup) return E_UNEXPECTED;
-  m_jobGroup.reset();
+  DropJobGroup();
   if (m_worker == m_ownWorker.get()) m_ownWorker.reset();
   m_worker = nullptr;
   lastSeries = std::move(m_timeSeries);
@@ -145,6 +144,13 @@ HRESULT CScanEngine::StartBleach() {
   m_worker = m_ownWorker.get();
   // A worker that does not start stays current and idle.
   return m_worker->Start(MakeRun(nullptr)) ? S_OK : E_FAIL;
+}
+
+void CScanEngine::DropJobGroup() {
+  SectionLock hold(m_lock);
+  for (auto& slot : m_destinations)
+    if (slot) slot->job = nullptr;
+  m_jobGroup.reset();
 }
 
 CEngineRun CScanEngine::MakeRun(CAcquisitionJob* target) {

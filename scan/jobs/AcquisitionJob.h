@@ -6,7 +6,8 @@
 // byte counts 0, Start and ProcessGrabBuffer 0, Stop 1) until a job
 // overrides them.
 //
-// Owner: the engine's destination slot (or the engine for its own runs).
+// Owner: the job group of the engine's scan start that made it (or the
+// engine for its own runs); the destination slot only points at it.
 // Threads: the scan worker calls the job operations while client threads ask
 // for progress and request a stop; setters, GetChannelMap and RequestStop
 // take the job's lock. Bindings are changed only while the job is idle.

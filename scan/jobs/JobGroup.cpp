@@ -1,5 +1,37 @@
 #include "scan/jobs/JobGroup.h"
 
+#include <new>
+
+BOOL CJobGroup::AdoptJob(std::unique_ptr<CAcquisitionJob> job) {
+  if (!job) return FALSE;
+  try {
+    // Room for the job and for the one destination it writes into, so
+    // keeping that destination later needs no memory.
+    m_owned.reserve(m_owned.size() + 1);
+    m_kept.reserve(m_owned.size() + 1);
+  } catch (const std::bad_alloc&) {
+    return FALSE;
+  }
+  if (!m_jobs.Add(job.get())) return FALSE;
+  m_owned.push_back(std::move(job));
+  return TRUE;
+}
+
+void CJobGroup::KeepDestination(std::unique_ptr<CScanDestination> destination) {
+  if (!destination) return;
+  if (m_kept.size() == m_kept.capacity()) {
+    // More than one per job: without room it is left alive rather than
+    // freed under a job that may still write into it.
+    try {
+      m_kept.reserve(m_kept.size() + 1);
+    } catch (const std::bad_alloc&) {
+      destination.release();
+      return;
+    }
+  }
+  m_kept.push_back(std::move(destination));
+}
+
 CAcquisitionJob* CJobGroup::GetCurrentJob() const {
   if (m_jobs.GetSize() == 0) return nullptr;
   if (m_current >= 0 && m_current < m_jobs.GetSize()) return m_jobs.GetAt(m_current);

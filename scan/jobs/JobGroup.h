@@ -5,14 +5,27 @@
 // Every job sees every buffer: one failing job starves no other, and the
 // group reports the failure.
 //
-// Owner: the engine, one per scan start; it does not own its jobs. Threads:
-// no lock of its own; it never holds one while calling into its jobs.
+// Owner: the engine, one per scan start. The jobs it adopts (the engine's
+// destination jobs) and the destinations it keeps for them are its own and
+// live as long as the group, so a finished scan's progress reads from what
+// it kept; jobs it is only given stay their giver's. Threads: no lock of its
+// own; it never holds one while calling into its jobs.
+#include <memory>
+#include <vector>
+
 #include "dataserver/foundation/DynArray.h"
+#include "scan/destinations/ScanDestination.h"
 #include "scan/jobs/AcquisitionJob.h"
 
 class CJobGroup : public CAcquisitionJob {
  public:
   BOOL AddJob(CAcquisitionJob* job) { return job ? m_jobs.Add(job) : FALSE; }
+  // Adds a job the group owns from now on; FALSE (and the job deleted) when
+  // it cannot be added.
+  BOOL AdoptJob(std::unique_ptr<CAcquisitionJob> job);
+  // Keeps a destination that one of its jobs may still write into until the
+  // group goes (after its jobs).
+  void KeepDestination(std::unique_ptr<CScanDestination> destination);
   void SetCurrentJob(int index) { m_current = index; }
   CAcquisitionJob* GetCurrentJob() const;
 
@@ -45,6 +58,9 @@ class CJobGroup : public CAcquisitionJob {
     return job ? query(job) : none;
   }
 
+  // Declared before the jobs: destroyed after them.
+  std::vector<std::unique_ptr<CScanDestination>> m_kept;
+  std::vector<std::unique_ptr<CAcquisitionJob>> m_owned;
   CDynArray<CAcquisitionJob*> m_jobs;
   int m_current = 0;
 };

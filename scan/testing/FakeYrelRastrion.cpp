@@ -86,8 +86,13 @@ STDMETHODIMP FakeYrelRastrion::GetTypeInfoCount(UINT* count) {
   return S_OK;
 }
 
-STDMETHODIMP FakeYrelRastrion::Invoke(DISPID dispid, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT* result,
-                                      EXCEPINFO*, UINT*) {
+STDMETHODIMP FakeYrelRastrion::Invoke(DISPID dispid, REFIID, LCID, WORD flags, DISPPARAMS* params,
+                                      VARIANT* result, EXCEPINFO*, UINT*) {
+  // As the controller's dispatch table: a method is called, a property got.
+  if ((dispid == 0 && !(flags & DISPATCH_METHOD)) || (dispid == 10 && !(flags & DISPATCH_PROPERTYGET))) {
+    Log("Invoke " + std::to_string(dispid) + " with flags " + std::to_string(flags));
+    return DISP_E_MEMBERNOTFOUND;
+  }
   if (dispid == 0) {  // Initialize(HarwareControl)
     Log("Initialize");
     if (failing.count("Initialize")) return E_FAIL;

@@ -1,7 +1,8 @@
 #pragma once
 // A scan controller double as the data server creates it (class
-// YrelRastrion): IDispatch with Initialize (DISPID 0, the hardware server's
-// document) and OldRastrion (DISPID 10), the connection point of
+// YrelRastrion): IDispatch with Initialize (DISPID 0, a method taking the
+// hardware server's document) and OldRastrion (DISPID 10, a property get:
+// refused when asked for as a method only), the connection point of
 // _IYrelRastrionEvents, and behind them a FakeOldRastrion that answers
 // IOldRastrion and IYrelRastrion. Tests register its class object
 // (RegisterFactory) so CoCreateInstance of CLSID_YrelRastrion makes one; the

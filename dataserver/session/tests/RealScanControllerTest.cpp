@@ -171,6 +171,22 @@ class RealScanControllerTest : public ::testing::Test {
   COleRecording* recording = nullptr;
 };
 
+TEST_F(RealScanControllerTest, ClientsReachTheSessionsOwnScanControllerAndHardwareServerDocument) {
+  CComPtr<IDispatch> old;
+  ASSERT_EQ(darvo->Rastrion(&old), S_OK);
+  ASSERT_TRUE(old) << "the scan controller's compatibility object";
+  CComPtr<IOldRastrion> compatibility;
+  EXPECT_EQ(old->QueryInterface(IID_IOldRastrion, reinterpret_cast<void**>(&compatibility)), S_OK);
+  CComPtr<IDispatch> first, second;
+  ASSERT_EQ(darvo->Ketra(&first), S_OK);
+  ASSERT_EQ(darvo->Ketra(&second), S_OK);
+  ASSERT_TRUE(first && second);
+  CComPtr<IUnknown> a, b;
+  first->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&a));
+  second->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&b));
+  EXPECT_EQ(a.p, b.p) << "one hardware-server document: the one the session booted";
+}
+
 TEST_F(RealScanControllerTest, AFrameScanFillsTheWindowsStoreWithTheSpecimensLines) {
   CSessionOperations* operations = root->EnsureOperations();
   ASSERT_NE(operations, nullptr);

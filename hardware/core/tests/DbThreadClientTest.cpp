@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <thread>
@@ -78,6 +79,23 @@ TEST_F(DbThreadClientTest, NamesFromOutsideAreCheckedAgainstTheSchema) {
   VARIANT key = Text("Dsp1' OR '1'='1");
   EXPECT_FALSE(client.FindRecord("Ketra Dsps", "ID Available", key));
   VariantClear(&key);
+}
+
+// A busy file is waited for; a table the file lacks is answered at once.
+TEST_F(DbThreadClientTest, ADeviceTableIsWaitedForOnlyWhileTheFileIsBusy) {
+  CDaoDatabase holder;
+  holder.Open(path.c_str(), TRUE);
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    holder.Close();
+  });
+  EXPECT_EQ(client.OpenDeviceTable("Ketra Dsps"), 1);
+  release.join();
+
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(client.OpenDeviceTable("Ketra No Such Devices"), 0);
+  // Retrying would take its full two seconds.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
 }
 
 TEST_F(DbThreadClientTest, WritesAFieldOfTheFoundRecordAndOfANewOne) {

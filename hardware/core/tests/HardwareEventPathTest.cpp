@@ -30,14 +30,20 @@ class Sink : public CComObjectRootEx<CComMultiThreadModel>, public IDispatch {
     if (id != 2 || !params || params->cArgs != 4) return DISP_E_BADPARAMCOUNT;
     std::lock_guard<std::mutex> guard(lock);
     events.push_back(params->rgvarg[3].lVal);
+    kinds.push_back({params->rgvarg[3].vt, params->rgvarg[2].vt, params->rgvarg[1].vt});
     return S_OK;
   }
   std::vector<long> Events() {
     std::lock_guard<std::mutex> guard(lock);
     return events;
   }
+  std::vector<std::vector<VARTYPE>> Kinds() {
+    std::lock_guard<std::mutex> guard(lock);
+    return kinds;
+  }
   std::mutex lock;
   std::vector<long> events;
+  std::vector<std::vector<VARTYPE>> kinds;
 };
 
 void Pump() {
@@ -81,6 +87,15 @@ TEST_F(HardwareEventPathTest, WithoutAMainWindowAnEventReachesNoSink) {
   ASSERT_TRUE(KetraApplication::Start());
   Fire(eEventLaser);
   EXPECT_EQ(sink->Events(), std::vector<long>{eEventLaser});
+}
+
+// Clients (the data server first) take the event and property numbers only
+// as 32-bit integers.
+TEST_F(HardwareEventPathTest, AnEventCarriesItsNumbersAs32BitIntegers) {
+  ASSERT_TRUE(KetraApplication::Start());
+  Fire(eEventLaser);
+  const std::vector<std::vector<VARTYPE>> expected{{VT_I4, VT_BSTR, VT_I4}};
+  EXPECT_EQ(sink->Kinds(), expected);
 }
 
 }  // namespace

@@ -230,11 +230,10 @@ class FakeDispatchObject final : public Counted<IDispatch> {
           const long position = index.vt == VT_I4 ? index.lVal : index.iVal;
           if (position >= 0 && size_t(position) < list.size()) found = &list[size_t(position)];
         }
-        if (found) {
-          answer->vt = VT_DISPATCH;
-          answer->pdispVal = new FakeDispatchObject(server_, table_, kind_, found->name, Role::Device);
-        }
-        return S_OK;  // empty on a miss
+        // A miss answers no dispatch, as the server does.
+        answer->vt = VT_DISPATCH;
+        answer->pdispVal = found ? new FakeDispatchObject(server_, table_, kind_, found->name, Role::Device) : nullptr;
+        return S_OK;
       }
     }
     if (device && role_ == Role::Device && name == "strName") return AnswerAs(device->name, resultType, answer);
@@ -745,7 +744,11 @@ class FakeDualCollection final : public Counted<IDispatchImpl<Collection>> {
     if (!item) return E_INVALIDARG;
     *item = nullptr;
     ItemInterface* found = nullptr;
-    HRESULT hr = index.vt == VT_BSTR ? ItemFromName(index.bstrVal, &found) : E_NOINTERFACE;
+    // Numbers are positions in the collection; any other type finds nothing.
+    HRESULT hr = E_NOINTERFACE;
+    if (index.vt == VT_BSTR) hr = ItemFromName(index.bstrVal, &found);
+    else if (index.vt == VT_I2 || index.vt == VT_I4)
+      hr = ItemFromIndex(index.vt == VT_I2 ? index.iVal : index.lVal, &found);
     if (FAILED(hr)) return hr;
     *item = found;
     return S_OK;

@@ -16,6 +16,7 @@
 #include "platform/atl/CComVariant.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/Utf16.h"
+#include "platform/win/MessageBox.h"
 
 namespace yrel::hardware::testing {
 namespace {
@@ -71,8 +72,44 @@ class FakeSystemInfo final : public SystemInfoStubs {
     *value = server_.ulvi;
     return S_OK;
   }
+  STDMETHOD(strSystemVersion)(BSTR* value) override { return Text("strSystemVersion", value); }
+  STDMETHOD(strKetraVersion)(BSTR* value) override { return Text("strKetraVersion", value); }
+  STDMETHOD(strDBVersion)(BSTR* value) override { return Text("strDBVersion", value); }
+  STDMETHOD(strLaserModule)(BSTR* value) override { return Text("strLaserModule", value); }
+  STDMETHOD(strScanUnit)(BSTR* value) override { return Text("strScanUnit", value); }
+  STDMETHOD(strConfiguration)(BSTR* value) override { return Text("strConfiguration", value); }
+  STDMETHOD(strFCSUnit)(BSTR* value) override { return Text("strFCSUnit", value); }
+  STDMETHOD(strFirmwareVersion)(BSTR unit, BSTR* value) override {
+    return Text("strFirmwareVersion(" + yrel::com::BstrToUtf8(unit) + ")", value);
+  }
+  STDMETHOD(bIsSidePort)(SHORT* value) override { return Flag("bIsSidePort", value); }
+  STDMETHOD(bIsFS)(SHORT* value) override { return Flag("bIsFS", value); }
+  STDMETHOD(bIsKALTOR)(SHORT* value) override { return Flag("bIsKALTOR", value); }
+  STDMETHOD(bIsDravinel)(SHORT* value) override { return Flag("bIsDravinel", value); }
+  STDMETHOD(bIsKaltorLaserModule)(SHORT* value) override { return Flag("bIsKaltorLaserModule", value); }
+  STDMETHOD(bIsDravinelQuil)(SHORT* value) override { return Flag("bIsDravinelQuil", value); }
+  STDMETHOD(bIsUlviktonFosk)(SHORT* value) override { return Flag("bIsUlviktonFosk", value); }
+  STDMETHOD(bIsExtFocus)(SHORT* value) override { return Flag("bIsExtFocus", value); }
+  STDMETHOD(bIsZOV)(SHORT* value) override { return Flag("bIsZOV", value); }
+  STDMETHOD(bIsVelmoral)(SHORT* value) override { return Flag("bIsVelmoral", value); }
 
  private:
+  HRESULT Text(const std::string& name, BSTR* value) {
+    if (!Enter(name.c_str())) return E_FAIL;
+    if (value == nullptr) return E_POINTER;
+    auto text = server_.systemTexts.find(name);
+    if (text == server_.systemTexts.end()) return E_NOTIMPL;
+    *value = yrel::com::BstrFromUtf8(text->second);
+    return S_OK;
+  }
+  HRESULT Flag(const char* name, SHORT* value) {
+    if (!Enter(name)) return E_FAIL;
+    if (value == nullptr) return E_POINTER;
+    auto flag = server_.systemFlags.find(name);
+    if (flag == server_.systemFlags.end()) return E_NOTIMPL;
+    *value = flag->second;
+    return S_OK;
+  }
   HRESULT Model(const char* name, bool is, SHORT* value) {
     if (!Enter(name)) return E_FAIL;
     if (value == nullptr) return E_POINTER;
@@ -510,6 +547,17 @@ class FakeKetra final : public KetraStubs {
     return Boot("bBootAllWithDatabase(" + std::to_string(lMode) + "," + yrel::com::BstrToUtf8(strDatabase) + ")", lMode,
                 result);
   }
+  STDMETHOD(bIsBootComplete)(VARIANT_BOOL* result) override {
+    if (!Enter("bIsBootComplete")) return E_FAIL;
+    if (result == nullptr) return E_POINTER;
+    *result = server_.bootComplete ? VARIANT_TRUE : VARIANT_FALSE;
+    return S_OK;
+  }
+  STDMETHOD(BootCancel)() override {
+    if (!Enter("BootCancel")) return E_FAIL;
+    ++server_.bootCancels;
+    return S_OK;
+  }
 
  protected:
   bool Answers(REFIID iid) override { return Owned::Answers(iid) || iid == IID_IDispatch; }
@@ -518,6 +566,11 @@ class FakeKetra final : public KetraStubs {
   HRESULT Boot(const std::string& call, LONG mode, VARIANT_BOOL* result) {
     if (!Enter(call.c_str())) return E_FAIL;
     if (result == nullptr) return E_POINTER;
+    if (mode != 0 && server_.databaseMissing) {
+      MessageBoxA(nullptr, "Wrong Database Path!", "Ketra", MB_OK | MB_ICONERROR);
+      *result = VARIANT_FALSE;
+      return S_OK;
+    }
     const bool ok = mode == 0 || server_.bootSucceeds;
     if (ok) server_.bootMode = mode;
     *result = ok ? VARIANT_TRUE : VARIANT_FALSE;

@@ -93,6 +93,17 @@ class FakeHardwareServer {
   bool bootSucceeds = true;
   // The system information's instrument kinds (-1 yes, 0 no).
   SHORT isFcs = 0, isKqv = -1;
+  // Further answers of the system information: texts by member
+  // ("strSystemVersion", "strFirmwareVersion(Dsp1)" ...) and flags by member
+  // ("bIsSidePort", "bIsZOV" ...); a member without one answers E_NOTIMPL.
+  std::map<std::string, std::string> systemTexts;
+  std::map<std::string, SHORT> systemFlags;
+  // The threaded boot a client awaits: what bIsBootComplete answers, and
+  // how often BootCancel was called. With databaseMissing every boot call
+  // other than deleting (mode 0) shows "Wrong Database Path!" and answers 0.
+  bool bootComplete = true;
+  int bootCancels = 0;
+  bool databaseMissing = false;
   // Fires _IHardwareEvent ThrowEvent (1) or ThrowPropertyEvent (2) to the
   // advised sinks on the calling thread.
   HRESULT FireEvent(LONG event, LONG parameter);

@@ -338,3 +338,57 @@ TEST_F(SchemaTest, ARelationThatExistingRowsBreakIsRefusedAndChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> TableNamesByIndex(CDaoDatabase& database) {
+  std::vector<std::string> names;
+  for (short i = 0; i < database.GetTableDefCount(); ++i) {
+    CDaoTableDefInfo info;
+    database.GetTableDefInfo(i, info);
+    names.push_back(info.m_strName);
+  }
+  return names;
+}
+
+std::vector<std::string> QueryNamesByIndex(CDaoDatabase& database) {
+  std::vector<std::string> names;
+  for (short i = 0; i < database.GetQueryDefCount(); ++i) {
+    CDaoQueryDefInfo info;
+    database.GetQueryDefInfo(i, info);
+    names.push_back(info.m_strName + "=" + info.m_strSQL);
+  }
+  return names;
+}
+
+}  // namespace
+
+// The collections walked by index follow every change of the schema, made
+// through this database, another opener of the file, or a definition.
+TEST_F(SchemaTest, CollectionsByIndexFollowChangesOfAnyOpener) {
+  Make();
+  database_.Execute("CREATE TABLE Alpha (ID LONG)");
+  CDaoDatabase reader;
+  reader.Open(path_.c_str(), FALSE, TRUE);
+  reader.RestrictToReading();
+  EXPECT_EQ(TableNamesByIndex(reader), (std::vector<std::string>{"Alpha"}));
+  EXPECT_TRUE(QueryNamesByIndex(reader).empty());
+
+  database_.Execute("CREATE TABLE Beta (ID LONG)");
+  CDaoQueryDef query(&database_);
+  query.Create("All Alpha", "SELECT * FROM Alpha;");
+  query.Append();
+  EXPECT_EQ(TableNamesByIndex(reader), (std::vector<std::string>{"Alpha", "Beta"}));
+  EXPECT_EQ(QueryNamesByIndex(reader), (std::vector<std::string>{"All Alpha=SELECT * FROM Alpha;"}));
+
+  query.SetSQL("SELECT ID FROM Alpha;");
+  database_.DeleteTableDef("Beta");
+  EXPECT_EQ(TableNamesByIndex(reader), (std::vector<std::string>{"Alpha"}));
+  EXPECT_EQ(QueryNamesByIndex(reader), (std::vector<std::string>{"All Alpha=SELECT ID FROM Alpha;"}));
+  EXPECT_EQ(TableNamesByIndex(database_), TableNamesByIndex(reader));
+
+  CDaoTableDefInfo info;
+  EXPECT_EQ(DaoErrorOf([&] { reader.GetTableDefInfo(1, info); }), kErrItemNotFound);
+  // The schema version is read, never set, through a reading-only opener.
+  EXPECT_NE(DaoErrorOf([&] { reader.Execute("PRAGMA schema_version = 1"); }), 0);
+}

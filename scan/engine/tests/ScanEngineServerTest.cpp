@@ -306,6 +306,75 @@ TEST_F(ScanEngineScan, AContinuousScanKeepsFillingTheImageUntilStop) {
   EXPECT_EQ(stopped % 128, 0) << "whole lines only";
 }
 
+// What a client reads of the last scan once it has ended.
+struct FinalProgress {
+  LONG coordinates[7] = {-1, -1, -1, -1, -1, -1, -1};  // y, z, time, track, channel, average, cycle
+  int64_t grabbed = -1, toGrab = -1;
+  double progress = -1, remaining = -2, total = -2;
+  bool operator==(const FinalProgress&) const = default;
+};
+
+FinalProgress ReadProgress(CScanEngine& engine) {
+  FinalProgress p;
+  LONG* c = p.coordinates;
+  EXPECT_EQ(engine.GetProgressCoordinates(&c[0], &c[1], &c[2], &c[3], &c[4], &c[5], &c[6]), S_OK);
+  p.grabbed = engine.GetProgressBytesGrabbed();
+  p.toGrab = engine.GetProgressBytesToGrab();
+  p.progress = engine.GetProgress();
+  p.remaining = engine.GetProgressRemainingTime();
+  p.total = engine.GetProgressTotalTime();
+  return p;
+}
+
+// The data server empties the destination slots when its scan job ends and
+// asks for the scan's progress afterwards: the engine answers from the job
+// group it kept, also when the slot was emptied while the scan still ran.
+TEST_F(ScanEngineScan, TheLastScansProgressOutlivesItsEmptiedDestination) {
+  const struct {
+    const char* what;
+    bool continuous, emptyWhileRunning;
+  } cases[] = {{"a frame that ended by itself", false, false},
+               {"a continuous scan that was stopped", true, false},
+               {"a continuous scan whose slot was emptied while it ran", true, true}};
+  constexpr int64_t kFrame = 128 * 16;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    BridgedImage image;
+    ASSERT_TRUE(image.ok);
+    ASSERT_EQ(engine.SetDestinationImage(0, eDestinationImageXyzt, image.image), S_OK);
+    if (!c.continuous) {
+      ASSERT_EQ(engine.StartSingleGrab(), S_OK);
+      ASSERT_TRUE(Within(100000, [&] { return !engine.IsScanning(); }));
+    } else {
+      ASSERT_EQ(engine.StartContinuousGrab(), S_OK);
+      ASSERT_TRUE(Within(100000, [&] { return engine.GetProgressBytesGrabbed() >= 2 * kFrame; }));
+      if (c.emptyWhileRunning) {
+        ASSERT_EQ(engine.SetDestinationImage(0, eDestinationImageXyzt, nullptr), S_OK);
+        const int64_t emptied = engine.GetProgressBytesGrabbed();
+        ASSERT_TRUE(Within(100000, [&] { return engine.GetProgressBytesGrabbed() >= emptied + kFrame; }))
+            << "the job goes on into the image it was given";
+      }
+      ASSERT_EQ(engine.Stop(), S_OK);
+      ASSERT_TRUE(Within(100000, [&] { return !engine.IsScanning(); }));
+    }
+    const FinalProgress ended = ReadProgress(engine);
+    ASSERT_EQ(engine.SetDestinationImage(0, eDestinationImageXyzt, nullptr), S_OK);
+    EXPECT_EQ(ReadProgress(engine), ended) << "the same answers once the slot is empty";
+    if (c.continuous) {
+      EXPECT_GE(ended.grabbed, 2 * kFrame);
+      EXPECT_EQ(ended.toGrab, CAcquisitionJob::kContinuousBytes);
+    } else {
+      EXPECT_EQ(ended.grabbed, kFrame);
+      EXPECT_EQ(ended.progress, 1.0);
+    }
+  }
+  // The next start lets the last group and what it kept go.
+  ASSERT_EQ(engine.StartContinuousGrab(), S_OK);
+  ASSERT_EQ(engine.Stop(), S_OK);
+  ASSERT_TRUE(Within(100000, [&] { return !engine.IsScanning(); }));
+  EXPECT_EQ(engine.GetProgressBytesGrabbed(), 0) << "no destination bound: an empty group";
+}
+
 TEST_F(ScanEngineScan, AnImageSlotInAModeWithoutItsJobRefusesTheStart) {
   BridgedImage image;
   ASSERT_TRUE(image.ok);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -192,3 +193,44 @@ TEST(ChannelMapTest, RowsFollowAcquiredDetectorsThenUsedRatios) {
 }
 
 }  // namespace
+
+// A destination and a job that tell when they go.
+class WatchedDestination : public CMemoryScanDestination {
+ public:
+  explicit WatchedDestination(std::vector<std::string>& log) : log_(log) {}
+  ~WatchedDestination() override { log_.push_back("destination gone"); }
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+class WatchedJob : public CAcquisitionJob {
+ public:
+  explicit WatchedJob(std::vector<std::string>& log) : log_(log) {}
+  ~WatchedJob() override { log_.push_back("job gone"); }
+  int GetProgressY() override { return 9; }
+  int64_t GetBytesGrabbed() override { return 640; }
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+TEST(JobGroupTest, AdoptedJobsAndKeptDestinationsLiveAsLongAsTheGroupJobsFirst) {
+  std::vector<std::string> log;
+  LogJob given("Given", log);
+  given.progress = 1;
+  {
+    CJobGroup group;
+    ASSERT_TRUE(group.AddJob(&given));
+    ASSERT_TRUE(group.AdoptJob(std::make_unique<WatchedJob>(log)));
+    EXPECT_FALSE(group.AdoptJob(nullptr));
+    group.SetCurrentJob(1);
+    group.KeepDestination(std::make_unique<WatchedDestination>(log));
+    EXPECT_EQ(group.GetJobCount(), 2);
+    EXPECT_EQ(group.GetProgressY(), 9) << "the adopted job answers while the group lives";
+    EXPECT_EQ(group.GetBytesGrabbed(), 640);
+  }
+  EXPECT_EQ(log, (std::vector<std::string>{"job gone", "destination gone"}))
+      << "the group's own go with it, the job before what it wrote into";
+  EXPECT_EQ(given.GetProgressY(), 1) << "a job only given stays its giver's";
+}

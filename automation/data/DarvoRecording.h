@@ -1,0 +1,50 @@
+#pragma once
+// CDarvoRecording: the wrapper of the data server's current recording and
+// its tracks, lasers, timers and markers collections. Further members come
+// with the recording's automation object.
+//
+// Owner: the root object (its current recording) or an automation object;
+// the owner pointer is the root's site and is not owned. Threads: the
+// host's main thread.
+#include "automation/core/DarvoProxies.h"
+#include "automation/core/KqvBase.h"
+
+class CKqvInterface;
+
+class CDarvoRecording : public CKqvBase {
+ public:
+  CDarvoRecording();
+  ~CDarvoRecording() override;
+
+  // The data server's current recording (IDarvo::Recording) and its four
+  // collections; non-zero when all are bound.
+  BOOL AttachCurrent(CKqvInterface* owner, CKqvProxy<IDarvo>& darvo);
+  // A recording's dispatch (the reference is taken over) and its collections.
+  BOOL Attach(CKqvInterface* owner, IDispatch* recording);
+  // Releases the collections and the recording.
+  void Detach();
+
+  // 0 when not connected.
+  LONG GetTrackCount();
+  // The track at a zero-based index (a reference for the caller); null when
+  // not connected or out of range.
+  IDispatch* GetTrackByIndex(LONG index);
+
+  CKqvInterface* GetOwner() const { return owner_; }
+  CKqvProxy<IOleRecording>& Recording() { return recording_; }
+  CKqvProxy<IOleTracks>& Tracks() { return tracks_; }
+  CKqvProxy<IOleLasers>& Lasers() { return lasers_; }
+  CKqvProxy<IOleTimers>& Timers() { return timers_; }
+  CKqvProxy<IOleMarkers>& Markers() { return markers_; }
+
+  void Initialize() override;
+  void Reset() override;
+
+ private:
+  CKqvInterface* owner_ = nullptr;
+  CKqvProxy<IOleRecording> recording_;
+  CKqvProxy<IOleTracks> tracks_;
+  CKqvProxy<IOleLasers> lasers_;
+  CKqvProxy<IOleTimers> timers_;
+  CKqvProxy<IOleMarkers> markers_;
+};

@@ -1,0 +1,49 @@
+#pragma once
+// CDarvoTrack: the wrapper of one track of a recording and its data,
+// detection, beam-splitter and illumination channel collections. The
+// channel rules make temporary instances that live for one call. Further
+// members come with the track's automation object.
+//
+// Owner: whoever made it; the owner pointer (the root's site) is not owned.
+// The destructor releases the track and its collections. Threads: the
+// host's main thread.
+#include "automation/core/DarvoProxies.h"
+#include "automation/core/KqvBase.h"
+
+class CKqvInterface;
+
+class CDarvoTrack : public CKqvBase {
+ public:
+  CDarvoTrack();
+  ~CDarvoTrack() override;
+
+  // Takes over the track's reference and binds its four collections; FALSE
+  // when an argument is null or a binding fails.
+  BOOL Attach(CKqvInterface* owner, IDispatch* track);
+  void Detach();
+
+  // The track's IsBleachTrack, IsRatioTrack and Acquire; FALSE when not connected.
+  BOOL IsBleachTrack();
+  BOOL IsRatioTrack();
+  BOOL GetAcquire();
+  // eMultiplexTypeLine 0, Frame 1, Stack 2; 0 when not connected.
+  LONG GetMultiplexType();
+
+  CKqvInterface* GetOwner() const { return owner_; }
+  CKqvProxy<IOleTrack>& Track() { return track_; }
+  CKqvProxy<IOleDataChannels>& DataChannels() { return dataChannels_; }
+  CKqvProxy<IOleDetectionChannels>& DetectionChannels() { return detectionChannels_; }
+  CKqvProxy<IOleBeamSplitters>& BeamSplitters() { return beamSplitters_; }
+  CKqvProxy<IOleIlluminationChannels>& IlluminationChannels() { return illuminationChannels_; }
+
+  void Initialize() override;
+  void Reset() override;
+
+ private:
+  CKqvInterface* owner_ = nullptr;
+  CKqvProxy<IOleTrack> track_;
+  CKqvProxy<IOleDataChannels> dataChannels_;
+  CKqvProxy<IOleDetectionChannels> detectionChannels_;
+  CKqvProxy<IOleBeamSplitters> beamSplitters_;
+  CKqvProxy<IOleIlluminationChannels> illuminationChannels_;
+};

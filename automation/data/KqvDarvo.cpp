@@ -1,0 +1,182 @@
+#include "automation/data/KqvDarvo.h"
+
+#include "automation/VobrinResource.h"
+#include "automation/core/HostMessages.h"
+#include "automation/core/KqvModuleState.h"
+#include "automation/core/KqvServices.h"
+#include "automation/core/KqvStrings.h"
+#include "automation/core/ServerDispatch.h"
+#include "automation/hardware/KqvKetra.h"
+#include "platform/base/Clock.h"
+#include "platform/win/WinUser.h"
+
+namespace {
+
+constexpr DWORD kBootPollMs = 100;
+
+// Every message waiting in the thread's queue; a quit message is kept for the loop it belongs to.
+void DispatchWaitingMessages() {
+  MSG message;
+  bool quit = false;
+  int exitCode = 0;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      quit = true;
+      exitCode = static_cast<int>(message.wParam);
+      continue;
+    }
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+  if (quit) PostQuitMessage(exitCode);
+}
+
+}  // namespace
+
+CKqvDarvo::CKqvDarvo() { CKqvDarvo::Initialize(); }
+
+CKqvDarvo::~CKqvDarvo() {
+  try {
+    Disconnect();
+  } catch (...) {
+  }
+}
+
+void CKqvDarvo::Initialize() {
+  CKqvBase::Initialize();
+  m_strClassName = "CKqvDarvo";
+}
+
+BOOL CKqvDarvo::Connect() {
+  if (!CreateServerDispatch(document_, "DARVO.DOCUMENT")) return FALSE;
+  m_bConnected = TRUE;
+  CKqvServices* services = KqvServices();
+  if (IDispatch* handler = services ? services->CreateEventHandler() : nullptr) {
+    try {
+      handlerGiven_ = document_.SetEventHandler(handler) != 0;
+    } catch (CException* e) {
+      e->Delete();
+    }
+    handler->Release();  // the data server keeps its own reference
+  }
+  if (services) services->SetEventDeliveryEnabled(TRUE);
+  try {
+    IDispatch* documents = document_.RecordingDocuments();
+    if (!AttachItem(&documents_, &document_, documents, "RecordingDocuments") && documents) documents->Release();
+  } catch (CException* e) {
+    e->Delete();
+  }
+  return TRUE;
+}
+
+void CKqvDarvo::Disconnect() {
+  if (CKqvServices* services = KqvServices()) services->SetEventDeliveryEnabled(FALSE);
+  DetachObject(&documents_, "RecordingDocuments");
+  if (document_.m_lpDispatch && handlerGiven_) {
+    try {
+      document_.ReleaseEventHandler();
+    } catch (CException* e) {
+      e->Delete();
+    }
+  }
+  handlerGiven_ = FALSE;
+  DetachObject(&document_, "DARVO.DOCUMENT");
+  m_bConnected = FALSE;
+  loggedIn_ = 0;
+}
+
+BOOL CKqvDarvo::Login(SHORT bootDummy, LPCSTR database, CKqvKetra& hardware) {
+  if (busy_) return FALSE;
+  busy_ = TRUE;
+  cancelRequest_ = 0;
+  struct Busy {
+    BOOL& flag;
+    ~Busy() { flag = FALSE; }
+  } busy{busy_};
+  if (!document_.m_lpDispatch) return FALSE;
+  if (loggedIn_) {
+    if (bootMode_ == bootDummy) return FALSE;
+    busy_ = FALSE;
+    Logout();
+    busy_ = TRUE;
+  }
+  if (!document_.Login()) return FALSE;
+
+  BOOL result = FALSE;
+  bool raised = false;
+  try {
+    const BOOL started = database && *database ? document_.StartBootHardwareExt(bootDummy, database) != 0
+                                               : document_.StartBootHardware(bootDummy) != 0;
+    if (started) {
+      CKqvServices* services = KqvServices();
+      if (services) services->SetEventDeliveryEnabled(TRUE);
+      if (services) services->ShowBootProgress(bootDummy);
+      const BOOL attached = hardware.AttachToDarvo(&document_);
+      BOOL booted = FALSE;
+      try {
+        booted = attached && WaitForBoot(hardware);
+      } catch (...) {
+        if (services) services->HideBootProgress();
+        throw;
+      }
+      if (services) services->HideBootProgress();
+      if (attached && booted) result = document_.BootHardwareReady() != 0;
+    }
+  } catch (CException* e) {
+    e->Delete();
+    raised = true;
+    result = FALSE;
+  }
+  if (result) {
+    bootMode_ = bootDummy;
+    loggedIn_ = static_cast<SHORT>(result);
+    return TRUE;
+  }
+  // A boot that failed is reported; one the user cancelled is not.
+  if (raised || cancelRequest_ != 1)
+    ShowErrorMessage(KqvLoadString(IDS_BOOT_FAILED, "Error during hardware boot.\nCheck your database settings."));
+  try {
+    hardware.BootAllNew(0);
+  } catch (CException* e) {
+    e->Delete();
+  }
+  hardware.DisconnectAll();
+  try {
+    document_.Logout();
+  } catch (CException* e) {
+    e->Delete();
+  }
+  loggedIn_ = 0;
+  return FALSE;
+}
+
+BOOL CKqvDarvo::WaitForBoot(CKqvKetra& hardware) {
+  // No time-out: the boot ends, fails or is cancelled.
+  while (!hardware.IsBootComplete()) {
+    DispatchWaitingMessages();
+    if (cancelRequest_ == 1) {
+      hardware.BootCancel();
+      return FALSE;
+    }
+    Sleep(kBootPollMs);
+  }
+  // What the boot raised before it ended still reaches the boot window.
+  DispatchWaitingMessages();
+  return TRUE;
+}
+
+BOOL CKqvDarvo::Logout() {
+  if (busy_) return FALSE;
+  if (CKqvServices* services = KqvServices()) services->SetEventDeliveryEnabled(FALSE);
+  SHORT answer = 0;
+  if (document_.m_lpDispatch) answer = document_.Logout();
+  loggedIn_ = 0;
+  return answer != 0;
+}
+
+BOOL CKqvDarvo::IsScanning() { return document_.m_lpDispatch ? document_.IsScanning() != 0 : FALSE; }
+
+BOOL CKqvDarvo::CloseAllImageWindows(BOOL ask) {
+  if (!document_.m_lpDispatch) return FALSE;
+  return document_.CloseAllImageWindows(static_cast<SHORT>(ask ? -1 : 0)) != 0;
+}

@@ -1,0 +1,85 @@
+#include "automation/hardware/KetraCameras.h"
+
+#include <cstdlib>
+
+#include "platform/com/Bstr.h"
+
+CKetraCameras::CKetraCameras() { CKetraCameras::Initialize(); }
+
+CKetraCameras::~CKetraCameras() { Detach(); }
+
+void CKetraCameras::Initialize() {
+  CKqvBase::Initialize();
+  m_strClassName = "CKetraCameras";
+}
+
+BOOL CKetraCameras::Attach(CKqvProxy<IDarvo>* darvo) {
+  camera_ = 0;
+  if (!darvo || !darvo->m_lpDispatch) return FALSE;
+  IDispatch* rastrion = darvo->Rastrion();
+  IYrelScanHardwareInfo* info = nullptr;
+  if (rastrion) {
+    rastrion->QueryInterface(IID_IYrelScanHardwareInfo, reinterpret_cast<void**>(&info));
+    rastrion->Release();
+  }
+  if (info_) info_->Release();
+  info_ = info;
+  m_bConnected = info_ != nullptr;
+  if (!info_) return FALSE;
+  LONG count = 0;
+  if (!Count(&count) || count <= 0) return TRUE;
+  return SelectByIndex(0);
+}
+
+void CKetraCameras::Detach() {
+  if (info_) info_->Release();
+  info_ = nullptr;
+  m_bConnected = FALSE;
+  m_bItemSelected = FALSE;
+}
+
+bool CKetraCameras::Count(LONG* count) {
+  *count = 0;
+  return info_ && SUCCEEDED(info_->GetNumberCameras(count));
+}
+
+LONG CKetraCameras::GetCount() {
+  LONG count = 0;
+  return Count(&count) ? count : 0;
+}
+
+BOOL CKetraCameras::SelectByIndex(LONG number) {
+  LONG count = 0;
+  if (!Count(&count)) return FALSE;
+  if (number >= 0 && number < count) {
+    camera_ = number;
+    m_bItemSelected = TRUE;
+    return TRUE;
+  }
+  m_bItemSelected = FALSE;
+  return FALSE;
+}
+
+BOOL CKetraCameras::SelectByVariant(const VARIANT& camera) {
+  LONG count = 0;
+  if (!Count(&count)) return FALSE;
+  LONG number = -1;
+  if (camera.vt == VT_BSTR) {
+    const std::string text = yrel::com::BstrToUtf8(camera.bstrVal);
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    number = end != text.c_str() ? static_cast<LONG>(value) : -1;  // no number: no camera
+  } else {
+    VARIANT converted;
+    VariantInit(&converted);
+    if (SUCCEEDED(VariantChangeType(&converted, &camera, 0, VT_I4))) number = converted.lVal;
+    VariantClear(&converted);
+  }
+  if (number >= 0 && number < count) {
+    camera_ = number;
+    m_bItemSelected = TRUE;
+  } else {
+    m_bItemSelected = FALSE;
+  }
+  return m_bItemSelected;
+}

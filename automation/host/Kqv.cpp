@@ -1,0 +1,162 @@
+#include "automation/host/Kqv.h"
+
+#include "automation/host/KqvVbaApp.h"
+#include "interfaces/stand/Stativo.h"
+#include "platform/com/ClassObjects.h"
+#include "platform/win/WinUser.h"
+#include "platform/win/gdi/WinGdi.h"
+
+namespace {
+
+BOOL g_initialized = FALSE;  // per loaded library
+
+constexpr DWORD kStandContexts = CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER;
+
+// One fact read; a read the hardware server fails leaves the fact as it was.
+template <class Read>
+void ReadFact(Read read) {
+  try {
+    read();
+  } catch (CException* e) {
+    e->Delete();
+  }
+}
+
+// The wait cursor for a scope.
+class WaitCursor {
+ public:
+  WaitCursor() : previous_(::SetCursor(::LoadCursorA(nullptr, IDC_WAIT))) {}
+  ~WaitCursor() { ::SetCursor(previous_); }
+
+ private:
+  HCURSOR previous_;
+};
+
+}  // namespace
+
+CKqv::CKqv(CKqvVbaApp* application) : application_(application) { CKqv::Initialize(); }
+
+CKqv::~CKqv() {
+  if (stand_) stand_->Release();
+  stand_ = nullptr;
+}
+
+void CKqv::Initialize() {
+  CKqvInterface::Initialize();
+  m_strInterfaceClass = "CKqv";
+}
+
+BOOL CKqv::IsInitDone() { return g_initialized; }
+
+void CKqv::ReadSystemFacts(CKetraSystem& system) {
+  CSystemFacts& f = facts_;
+  ReadFact([&] { f.systemVersion = system.GetSystemVersion(); });
+  ReadFact([&] { f.ketraVersion = system.GetKetraVersion(); });
+  ReadFact([&] { f.databaseVersion = system.GetDatabaseVersion(); });
+  ReadFact([&] { f.laserModule = system.GetLaserModule(); });
+  ReadFact([&] { f.scanUnit = system.GetScanUnit(); });
+  ReadFact([&] { f.ulvi = system.IsUlvi() != 0; });
+  f.standType = f.ulvi ? constants_.GetStandUlvi() : constants_.GetStandDrav();
+  ReadFact([&] { f.sidePort = system.IsSidePort() != 0; });
+  ReadFact([&] { f.configuration = system.GetConfiguration(); });
+  ReadFact([&] { f.fcs = system.IsFcs() != 0; });
+  ReadFact([&] { f.kqv = system.IsKqv() != 0; });
+  ReadFact([&] { f.fixedStage = system.IsFixedStage() != 0; });
+  ReadFact([&] { f.kaltor = system.IsKaltor() != 0; });
+  ReadFact([&] { f.dravinel = system.IsDravinel() != 0; });
+  ReadFact([&] { f.tolmarin = system.IsTolmarin() != 0; });
+  ReadFact([&] { f.velmoral = system.IsVelmoral() != 0; });
+  ReadFact([&] { f.dravinel2 = system.IsDravinel2() != 0; });
+  ReadFact([&] { f.duviroze2r = system.IsDuviroze2r() != 0; });
+  ReadFact([&] { f.ulvikton100M = system.IsUlvikton100M() != 0; });
+  ReadFact([&] { f.dizaruzo200D = system.IsDizaruzo200D() != 0; });
+  ReadFact([&] { f.fcsUnit = system.GetFcsUnit(); });
+  ReadFact([&] { f.kaltorLaserModule = system.IsKaltorLaserModule() != 0; });
+  ReadFact([&] { f.zov = system.IsZov() != 0; });
+  ReadFact([&] { f.fiberOut = system.IsFiberOut() != 0; });
+  ReadFact([&] { f.extFocus = system.IsExtFocus() != 0; });
+}
+
+BOOL CKqv::Initialize(LPCSTR database) {
+  if (Busy()) return FALSE;
+  if (g_initialized) return TRUE;
+  if (systemInfo_.ConnectForSystemInfo(database)) ReadSystemFacts(systemInfo_.System());
+  systemInfo_.DisconnectAll();
+  CoFreeUnusedLibraries();
+  if (!stand_) {
+    IMicroscopeController* controller = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_MicroscopeController, nullptr, kStandContexts, IID_IMicroscopeController,
+                                reinterpret_cast<void**>(&controller))) ||
+        !controller)
+      return FALSE;
+    stand_ = controller;
+  }
+  darvo_.Connect();
+  filter_.Bind(application_, this);
+  options_.Bind(&darvo_);
+  tools_.Bind(application_, &darvo_, &hardware_, &options_, &recording_);
+  calibration_.Bind(this, application_);
+  info_.Bind(this);
+  if (facts_.fcs) fcs_.Connect(this);
+  g_initialized = TRUE;
+  return TRUE;
+}
+
+BOOL CKqv::LoginEx(SHORT bootMode, LPCSTR database) {
+  WaitCursor cursor;
+  if (!Initialize(database)) return FALSE;
+  BOOL result = darvo_.Login(bootMode, database, hardware_);
+  if (result) {
+    result = AttachHardware();
+    if (result && stand_) result = SUCCEEDED(stand_->Initialize());
+  }
+  if (facts_.kqv && result) {
+    const BOOL reset = tools_.ResetRecordData();
+    tools_.ApplyBeampathState(FALSE, 0);
+    if (reset) tools_.ApplyStartupConfiguration();
+  }
+  return result;
+}
+
+BOOL CKqv::AttachHardware() {
+  if (!g_initialized) return FALSE;
+  BOOL result = hardware_.AttachAll(&darvo_.Document());
+  if (facts_.kqv) result = recording_.AttachCurrent(this, darvo_.Document()) && result;
+  m_bInterfaceConnected = result;
+  return result;
+}
+
+BOOL CKqv::Logout() {
+  if (Busy()) return FALSE;
+  if (!darvo_.IsLoggedIn()) return TRUE;
+  if (!darvo_.CloseAllImageWindows(TRUE)) return FALSE;
+  try {
+    tools_.ApplyLaserOffOnExit();
+  } catch (CException* e) {
+    e->Delete();
+  }
+  Disconnect();
+  const BOOL answer = darvo_.Logout();
+  CoFreeUnusedLibraries();
+  return answer;
+}
+
+void CKqv::Disconnect() {
+  recording_.Detach();
+  hardware_.DisconnectAll();
+  m_bInterfaceConnected = FALSE;
+}
+
+BOOL CKqv::UnInitialize() {
+  if (Busy()) return FALSE;
+  if (application_) application_->CloseAllProjects();
+  if (facts_.fcs) fcs_.Disconnect();
+  Logout();
+  Disconnect();
+  filter_.Unbind();
+  options_.Unbind();
+  tools_.Unbind();
+  darvo_.Disconnect();
+  CoFreeUnusedLibraries();
+  return TRUE;
+}

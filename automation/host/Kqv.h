@@ -1,0 +1,88 @@
+#pragma once
+// CKqv: the root of the host's object model inside the library and the site
+// behind the root automation object. It owns the connections to the data
+// server (from Initialize to UnInitialize) and to the hardware server (a
+// private one only while Initialize reads the system facts; the main one
+// bound after log-in to the data server's own hardware-server document), the
+// stand controller (from the first Initialize to its end), the system facts,
+// and the service objects every automation object reaches through it:
+// options, tool functions, calibration, information, constants, the
+// current recording and the application's event filter.
+//
+// Session order: Initialize, LoginEx (log-in and hardware boot through the
+// data server, then AttachHardware), Logout, UnInitialize. While a log-in
+// waits for the boot (pumping messages), Initialize, Logout and UnInitialize
+// answer FALSE and touch no connection.
+//
+// Owner: the application object (one per library). Threads: the host's main thread.
+#include "automation/core/KqvInterface.h"
+#include "automation/data/DarvoRecording.h"
+#include "automation/data/KqvDarvo.h"
+#include "automation/hardware/KqvKetra.h"
+#include "automation/host/ApplicationEventFilter.h"
+#include "automation/host/Constants.h"
+#include "automation/host/Fcs.h"
+#include "automation/host/Info.h"
+#include "automation/host/SystemFacts.h"
+#include "automation/tools/Calibration.h"
+#include "automation/tools/Options.h"
+#include "automation/tools/Tools.h"
+
+struct IMicroscopeController;
+class CKqvVbaApp;
+
+class CKqv : public CKqvInterface {
+ public:
+  explicit CKqv(CKqvVbaApp* application);
+  ~CKqv() override;
+
+  // database: the hardware configuration database's path (ANSI) or null.
+  BOOL Initialize(LPCSTR database);
+  // bootMode 0 boots the hardware, 1 a dummy system.
+  BOOL LoginEx(SHORT bootMode, LPCSTR database);
+  BOOL AttachHardware();
+  BOOL Logout();
+  // Detaches the current recording and every wrapper of the main connection.
+  void Disconnect() override;
+  BOOL UnInitialize();
+
+  BOOL IsLoggedIn() const { return darvo_.IsLoggedIn(); }
+  SHORT GetBootMode() const { return darvo_.GetBootMode(); }
+  BOOL IsHardwareAttached() const { return m_bInterfaceConnected; }
+  // Set by the first successful Initialize while the library stays loaded.
+  static BOOL IsInitDone();
+
+  CKqvDarvo& GetDarvo() { return darvo_; }
+  CKqvKetra& GetHardware() { return hardware_; }
+  IMicroscopeController* GetMicroscopeController() const { return stand_; }
+  COptions& GetOptions() { return options_; }
+  CTools& GetTools() { return tools_; }
+  CCalibration& GetCalibration() { return calibration_; }
+  CInfo& GetInfo() { return info_; }
+  CConstants& GetConstants() { return constants_; }
+  CDarvoRecording& GetCurrentRecording() { return recording_; }
+  CFcs& GetFcs() { return fcs_; }
+  CApplicationEventFilter& GetEventFilter() { return filter_; }
+  const CSystemFacts& Facts() const { return facts_; }
+
+  void Initialize() override;
+
+ private:
+  void ReadSystemFacts(CKetraSystem& system);
+  BOOL Busy() const { return darvo_.IsBusy(); }
+
+  CKqvVbaApp* application_;
+  CKqvDarvo darvo_;
+  CKqvKetra hardware_;
+  CKqvKetra systemInfo_;
+  CFcs fcs_;
+  IMicroscopeController* stand_ = nullptr;
+  COptions options_;
+  CTools tools_;
+  CCalibration calibration_;
+  CInfo info_;
+  CApplicationEventFilter filter_;
+  CConstants constants_;
+  CDarvoRecording recording_;
+  CSystemFacts facts_;
+};

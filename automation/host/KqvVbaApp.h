@@ -1,0 +1,139 @@
+#pragma once
+// CKqvVbaApp: the automation host's application object, made when the
+// library is loaded and started once (InitInstance) on the thread of its
+// first client call. It starts COM for the host, registers the server's
+// classes, makes the hidden main frame that receives the host's event
+// records, creates the macro engine for it, and owns the recorder base, the
+// event route, the root object CKqv, the event interface, the program
+// options and the host's dialog-message hook. The host runs no message loop
+// of its own: the client's loop hands each message and idle turn to the
+// external entry object, which passes them to the engine.
+//
+// It is the library's services (CKqvServices) for the folders below.
+//
+// Owner: the server library (or a test), one per library. Threads: the
+// client's apartment thread; posting events and the macro questions from
+// any thread.
+#include <atomic>
+#include <memory>
+
+#include "automation/core/EventRoute.h"
+#include "automation/core/KqvServices.h"
+#include "automation/core/KqvVbaRecorder.h"
+#include "automation/host/EventInterface.h"
+#include "automation/host/Kqv.h"
+#include "automation/host/KqvVbaModule.h"
+#include "platform/afx/WinApp.h"
+
+struct IApc;
+struct IApcMessageComponent;
+struct IDispatch;
+struct CEventRecord;
+class CKqvVbaAppPeer;
+class CMainFrame;
+class CProgramOptions;
+typedef struct HHOOK__* HHOOK;
+
+class CKqvVbaApp : public CWinApp, public CKqvVbaRecorder, public CKqvServices {
+ public:
+  CKqvVbaApp();
+  ~CKqvVbaApp() override;
+  // The library's application object, or null.
+  static CKqvVbaApp* Get();
+
+  BOOL InitInstance() override;
+  int ExitInstance() override;
+  BOOL IsStarted() const { return started_; }
+  BOOL OnIdle(LONG count) override;
+  BOOL PreTranslateMessage(MSG* msg) override;
+
+  // The external entry object's share of the client's message loop.
+  BOOL FilterMessage(MSG* msg);
+  BOOL DoIdleStep();
+
+  // Objects of the host.
+  CKqv& GetKqv() { return *kqv_; }
+  CEventInterface& GetEventInterface() { return eventInterface_; }
+  CProgramOptions* GetProgramOptions() const { return options_.get(); }
+  CMainFrame* GetMainFrame() const { return frame_; }
+  IApc* GetEngine() const { return engine_; }
+  IApcMessageComponent* GetMessageComponent() const { return component_; }
+  // The dispatch of the application's dual site (a reference for the caller), or null.
+  IDispatch* GetApplicationDispatch();
+  // The root automation object's dispatch; null until the root object is built.
+  IDispatch* GetRootDispatch() { return nullptr; }
+
+  BOOL PostToMainWindow(UINT message, WPARAM wParam, LPARAM lParam);
+  // The main frame's window is being destroyed (it deletes itself).
+  void OnMainFrameGone(CMainFrame* frame);
+  BOOL SetParentWindowHandle(HWND window);
+  BOOL MacroRunning();
+  HRESULT CancelMacros();
+  // The stop-macro thread comes with its own window; start and stop only
+  // keep whether it is wanted.
+  void StartStopMacroThread() { stopThreadWanted_ = TRUE; }
+  void StopStopMacroThread() { stopThreadWanted_ = FALSE; }
+  BOOL IsStopMacroThreadWanted() const { return stopThreadWanted_; }
+  // Closes every open macro project (none is open until projects come).
+  void CloseAllProjects();
+  // The tool functions' non-modal windows go.
+  void CloseToolWindows();
+  CKqvVbaModule& GetModule() { return module_; }
+  // Whether the library may be unloaded: no object and no application lock.
+  BOOL CanUnload() const;
+  static CString EnsureProjectExtension(LPCSTR path);
+  static CString StripProjectExtension(LPCSTR path);
+
+  // The application lock that live external entry objects hold.
+  void LockApplication() { ++locks_; }
+  void UnlockApplication() { --locks_; }
+  LONG GetApplicationLocks() const { return locks_.load(); }
+  BOOL IsServer() const { return server_; }
+
+  // Delivery of one record (the main frame's message 1025); TRUE when
+  // delivered, FALSE when skipped.
+  BOOL Deliver(WPARAM kind, const CEventRecord& record);
+
+  // CKqvServices.
+  HWND GetParentWindowHandle() const override { return parent_; }
+  HWND GetMessageOwner() const override;
+  int ShowHostMessageBox(const char* text, UINT style) override;
+  void ShowInformationWindow(const char* text) override;
+  LONG GetInformationWindowSetting() const override;
+  CEventRoute& GetEventRoute() override { return route_; }
+  BOOL PostEvent(LONG event, const VARIANT& parameter) override;
+  BOOL PostPropertyEvent(LONG event, const char* objectName, LONG property, const VARIANT& parameter) override;
+  IDispatch* CreateEventHandler() override;
+  void SetEventDeliveryEnabled(BOOL enabled) override { delivery_ = enabled; }
+  BOOL IsEventDeliveryEnabled() const override { return delivery_.load(); }
+  CRecorderOutput* GetRecorderOutput() override { return &GetLineWriter(); }
+  void ShowBootProgress(SHORT bootMode) override;
+  void HideBootProgress() override;
+  BOOL IsLaserScanningSystem() const override;
+  BOOL IsDataServerScanning() override;
+
+  // The dialog-message hook (exposed for tests).
+  static LRESULT CALLBACK DialogMessageHook(int code, WPARAM wParam, LPARAM lParam);
+
+ private:
+  BOOL Start();
+  void DeliverToProjects(WPARAM kind, const CEventRecord& record);
+
+  CKqvVbaModule module_;
+  BOOL server_ = FALSE;
+  BOOL started_ = FALSE;
+  IApc* engine_ = nullptr;
+  IApcMessageComponent* component_ = nullptr;
+  CKqvVbaAppPeer* site_ = nullptr;
+  CMainFrame* frame_ = nullptr;
+  CEventRoute route_;
+  std::unique_ptr<CKqv> kqv_;
+  CEventInterface eventInterface_;
+  std::unique_ptr<CProgramOptions> options_;
+  HWND parent_ = nullptr;
+  std::atomic<BOOL> delivery_{FALSE};
+  std::atomic<LONG> locks_{0};
+  BOOL stopThreadWanted_ = FALSE;
+  HHOOK hook_ = nullptr;
+  DWORD classCookies_[2] = {};
+};

@@ -1,0 +1,18 @@
+#pragma once
+// CKqvVbaAppPeer: the application's dual site: the object through which the
+// macro engine and automation clients see the host application (coclass
+// Application, IVobrinApp). Made once per application, connected to it at
+// start-up and disconnected at exit, after which it answers E_UNEXPECTED.
+// The interface's members come with the macro projects' automation objects.
+//
+// Owner: its references (no module lock); the application keeps one.
+// Threads: the host's main thread.
+#include "interfaces/automation/IVobrinApp.h"
+#include "platform/vba/ApcDual.h"
+
+class CKqvVbaApp;
+
+class CKqvVbaAppPeer final : public CApcDualSite<CKqvVbaApp, IVobrinApp> {
+ public:
+  using CApcDualSite::CApcDualSite;
+};

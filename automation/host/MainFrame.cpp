@@ -1,0 +1,111 @@
+#include "automation/host/MainFrame.h"
+
+#include <new>
+
+#include "automation/VobrinResource.h"
+#include "automation/host/EventRecord.h"
+#include "automation/host/KqvVbaApp.h"
+#include "automation/tools/AboutDlg.h"
+#include "platform/vba/Apc.h"
+#include "platform/win/WinUser.h"
+
+CMainFrame::CMainFrame(CKqvVbaApp* application) : application_(application) {}
+
+CMainFrame::~CMainFrame() { Discard(); }
+
+void CMainFrame::Discard() {
+  for (size_t i = next_; i < queue_.size(); ++i) FreeEventRecord(queue_[i].record);
+  queue_.clear();
+  next_ = 0;
+}
+
+LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case kEventRecordMessage:
+      return OnEventRecord(wParam, lParam);
+    case WM_CREATE: {
+      const LRESULT created = CMDIFrameWnd::WindowProc(message, wParam, lParam);
+      if (created == -1 || !application_) return -1;
+      return 0;
+    }
+    case WM_ACTIVATE: {
+      const LRESULT result = CMDIFrameWnd::WindowProc(message, wParam, lParam);
+      IApcMessageComponent* component = application_ ? application_->GetMessageComponent() : nullptr;
+      if (component && LOWORD(wParam) != WA_INACTIVE) component->OnActivateHost(VARIANT_TRUE);
+      return result;
+    }
+    case WM_CLOSE: {
+      IApcMessageComponent* component = application_ ? application_->GetMessageComponent() : nullptr;
+      if (component) {
+        VARIANT_BOOL mayClose = VARIANT_TRUE;
+        component->QueryClose(&mayClose);
+        if (!mayClose) return 0;
+      }
+      DestroyWindow();
+      return 0;
+    }
+    case WM_ENABLE: {
+      const LRESULT result = CMDIFrameWnd::WindowProc(message, wParam, lParam);
+      IApcMessageComponent* component = application_ ? application_->GetMessageComponent() : nullptr;
+      if (component) component->EnableModeless(wParam ? VARIANT_TRUE : VARIANT_FALSE);
+      return result;
+    }
+    case WM_DESTROY:
+      // A library's frame never ends its client's message loop.
+      if (application_) application_->OnMainFrameGone(this);
+      break;
+  }
+  return CMDIFrameWnd::WindowProc(message, wParam, lParam);
+}
+
+BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM) {
+  if (!application_) return FALSE;
+  IApc* engine = application_->GetEngine();
+  switch (LOWORD(wParam)) {
+    case ID_APP_ABOUT: {
+      CAboutDlg about(m_hWnd);
+      about.DoModal();
+      return TRUE;
+    }
+    case ID_BOOT_HARDWARE:
+      application_->GetKqv().LoginEx(0, nullptr);
+      return TRUE;
+    case ID_BOOT_DUMMY:
+      application_->GetKqv().LoginEx(1, nullptr);
+      return TRUE;
+    case ID_VBA_EDITOR:
+      if (engine) engine->put_EditorVisible(VARIANT_TRUE);
+      return TRUE;
+    case ID_PROPERTIES_WINDOW:
+      if (engine) engine->ShowPropertiesWindow();
+      return TRUE;
+  }
+  return FALSE;
+}
+
+LRESULT CMainFrame::OnEventRecord(WPARAM kind, LPARAM lParam) {
+  auto* record = reinterpret_cast<CEventRecord*>(lParam);
+  if (!record) return 0;
+  try {
+    queue_.push_back({kind, record});
+  } catch (const std::bad_alloc&) {
+    FreeEventRecord(record);
+    return 0;
+  }
+  if (delivering_) return 0;  // the running delivery takes it in its turn
+  delivering_ = TRUE;
+  while (next_ < queue_.size()) {
+    const Entry entry = queue_[next_++];
+    if (entry.kind == kPlainEventRecord || entry.kind == kPropertyEventRecord) {
+      try {
+        application_->Deliver(entry.kind, *entry.record);
+      } catch (...) {
+      }
+    }
+    FreeEventRecord(entry.record);
+  }
+  queue_.clear();
+  next_ = 0;
+  delivering_ = FALSE;
+  return 1;
+}

@@ -1,0 +1,269 @@
+// The automation host as its clients meet it: the built library, registered
+// in the test's registry and loaded by the COM runtime; "Kqv7Vba.Application"
+// created by ProgID and answering a late-binding client by dispatch id.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "automation/VobrinResource.h"
+#include "interfaces/automation/IKqvApplication.h"
+#include "interfaces/automation/Kqv7Vba.h"
+#include "interfaces/automation/Kqv7VbaEvents.h"
+#include "platform/atl/AtlBase.h"
+#include "platform/base/Module.h"
+#include "platform/com/Bstr.h"
+#include "platform/com/ClassObjects.h"
+#include "platform/com/ServerRegistry.h"
+#include "platform/com/testing/ServerLibraries.h"
+#include "platform/registry/Registry.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/UiService.h"
+#include "platform/win/WinUser.h"
+
+namespace {
+
+std::string ClassesText(const std::string& key, const char* value = nullptr) {
+  HKEY handle = nullptr;
+  if (RegOpenKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS) return "<none>";
+  char text[1024] = {};
+  DWORD size = sizeof(text) - 1, type = 0;
+  const LSTATUS status = RegQueryValueExA(handle, value, nullptr, &type, reinterpret_cast<BYTE*>(text), &size);
+  RegCloseKey(handle);
+  return status == ERROR_SUCCESS ? std::string(text) : "<no value>";
+}
+
+// One IDispatch::Invoke as a late-binding client makes it; arguments last first.
+HRESULT Call(IDispatch* object, DISPID dispid, WORD flags, const std::vector<CComVariant>& args, VARIANT* result,
+             EXCEPINFO* error = nullptr) {
+  std::vector<VARIANT> values(args.begin(), args.end());  // shallow: the list keeps them
+  DISPID named = DISPID_PROPERTYPUT;
+  DISPPARAMS params{values.empty() ? nullptr : values.data(), nullptr, static_cast<UINT>(values.size()), 0};
+  if (flags == DISPATCH_PROPERTYPUT) params.rgdispidNamedArgs = &named, params.cNamedArgs = 1;
+  EXCEPINFO ignored{};
+  const HRESULT hr = object->Invoke(dispid, IID_NULL, 0, flags, &params, result, error ? error : &ignored, nullptr);
+  if (!error) {
+    SysFreeString(ignored.bstrSource);
+    SysFreeString(ignored.bstrDescription);
+    SysFreeString(ignored.bstrHelpFile);
+  }
+  return hr;
+}
+
+CComVariant Ref(SHORT* value) {
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_BYREF | VT_I2;
+  v.piVal = value;
+  return CComVariant(v);
+}
+
+std::string UserSetting(const char* name) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Gorm Kvist Pelm GmbH\\Vobrin\\Settings", 0, KEY_READ, &key) !=
+      ERROR_SUCCESS)
+    return "<none>";
+  char text[512] = {};
+  DWORD size = sizeof(text) - 1, type = 0;
+  const LSTATUS status = RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(text), &size);
+  RegCloseKey(key);
+  return status == ERROR_SUCCESS ? std::string(text) : "<no value>";
+}
+
+void Pump() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
+class Sink final : public IDispatch {
+ public:
+  STDMETHOD(QueryInterface)(REFIID iid, void** out) override {
+    *out = (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID__IKqvApplicationEvents) ? this : nullptr;
+    if (!*out) return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
+  }
+  STDMETHOD_(ULONG, AddRef)() override { return ++refs; }
+  STDMETHOD_(ULONG, Release)() override { return --refs; }
+  STDMETHOD(GetTypeInfoCount)(UINT*) override { return E_NOTIMPL; }
+  STDMETHOD(GetTypeInfo)(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  STDMETHOD(GetIDsOfNames)(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  STDMETHOD(Invoke)(DISPID id, REFIID, LCID, WORD, DISPPARAMS* p, VARIANT*, EXCEPINFO*, UINT*) override {
+    Event event;
+    event.dispid = id;
+    event.number = p->rgvarg[p->cArgs - 1].lVal;
+    if (id == 2 && p->cArgs == 4) {
+      event.name = p->rgvarg[2].vt == VT_BSTR ? yrel::com::BstrToUtf8(p->rgvarg[2].bstrVal) : "";
+      if (p->rgvarg[0].vt == VT_R8) event.value = p->rgvarg[0].dblVal;
+    }
+    events.push_back(event);
+    return S_OK;
+  }
+  struct Event {
+    DISPID dispid = 0;
+    LONG number = 0;
+    std::string name;
+    double value = -1;
+  };
+  std::vector<Event> events;
+  ULONG refs = 1;
+};
+
+class VobrinServer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    yrel::platform::TakeUiCalls();
+    yrel::platform::AnswerEveryCall(IDOK);
+    ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(VOBRIN_SERVER_PATH), S_OK);
+  }
+  void TearDown() override {
+    CoFreeUnusedLibraries();
+    yrel::platform::ClearUiScript();
+    CoUninitialize();
+  }
+};
+
+TEST_F(VobrinServer, RegistrationWritesTheClassKeysAndTheTypeLibraryAndUnregistrationRemovesThem) {
+  const std::string clsid = "{B5B73D92-A8BB-11D3-A658-00104B4C7EAF}";
+  const std::string key = "CLSID\\" + clsid;
+  EXPECT_EQ(ClassesText("Kqv7Vba.Application.1"), "KqvApplication");
+  EXPECT_EQ(ClassesText("Kqv7Vba.Application.1\\CLSID"), clsid);
+  EXPECT_EQ(ClassesText("Kqv7Vba.Application"), "KqvApplication");
+  EXPECT_EQ(ClassesText("Kqv7Vba.Application\\CLSID"), clsid);
+  EXPECT_EQ(ClassesText("Kqv7Vba.Application\\CurVer"), "Kqv7Vba.Application.1");
+  EXPECT_EQ(ClassesText(key), "KqvApplication");
+  EXPECT_EQ(ClassesText(key + "\\ProgID"), "Kqv7Vba.Application.1");
+  EXPECT_EQ(ClassesText(key + "\\VersionIndependentProgID"), "Kqv7Vba.Application");
+  EXPECT_NE(ClassesText(key + "\\Programmable"), "<none>");
+  EXPECT_NE(ClassesText(key + "\\InprocServer32").find("libvobrin"), std::string::npos);
+  EXPECT_EQ(ClassesText(key + "\\InprocServer32", "ThreadingModel"), "Apartment");
+  EXPECT_EQ(ClassesText(key + "\\TypeLib"), "{FDC2AFEE-8DD2-11D3-A63C-00104B4C7EAF}");
+  EXPECT_NE(ClassesText("TypeLib\\{FDC2AFEE-8DD2-11D3-A63C-00104B4C7EAF}\\1.0\\0\\win32"), "<none>");
+  EXPECT_EQ(ClassesText("CLSID\\{4423B253-911F-11D3-A63E-00104B4C7EAF}"), "<none>")
+      << "the event handler has no keys of its own";
+
+  ASSERT_EQ(yrel::com::testing::UnregisterServerLibrary(VOBRIN_SERVER_PATH), S_OK);
+  EXPECT_EQ(ClassesText(key), "<none>") << "the class key goes whole";
+  EXPECT_EQ(ClassesText("Kqv7Vba.Application.1"), "<none>");
+  EXPECT_EQ(ClassesText("Kqv7Vba.Application"), "<none>");
+  EXPECT_EQ(ClassesText("TypeLib\\{FDC2AFEE-8DD2-11D3-A63C-00104B4C7EAF}\\1.0\\0\\win32"), "<none>");
+}
+
+TEST_F(VobrinServer, TheLibraryServesItsTwoClassesAndNoOtherAndUnloadsWhenTheLastObjectGoes) {
+  HMODULE library = LoadLibraryA(VOBRIN_SERVER_PATH);
+  ASSERT_TRUE(library);
+  using GetClassObject = HRESULT (*)(REFCLSID, REFIID, LPVOID*);
+  auto get = reinterpret_cast<GetClassObject>(GetProcAddress(library, "DllGetClassObject"));
+  ASSERT_TRUE(get);
+  EXPECT_EQ(get(CLSID_Kqv7Application, IID_IClassFactory, nullptr), E_POINTER);
+  IClassFactory* factory = nullptr;
+  void* none = reinterpret_cast<void*>(1);
+  EXPECT_EQ(get(CLSID_Kqv7, IID_IClassFactory, &none), CLASS_E_CLASSNOTAVAILABLE);
+  EXPECT_EQ(none, nullptr);
+  ASSERT_EQ(get(CLSID_EventInterface, IID_IClassFactory, reinterpret_cast<void**>(&factory)), S_OK);
+  IClassFactory* again = nullptr;
+  ASSERT_EQ(get(CLSID_EventInterface, IID_IClassFactory, reinterpret_cast<void**>(&again)), S_OK);
+  EXPECT_EQ(again, factory) << "one class factory per class";
+  again->Release();
+  factory->Release();
+  FreeLibrary(library);
+
+  CComPtr<IKqvApplication> application;
+  ASSERT_EQ(application.CoCreateInstance(u"Kqv7Vba.Application"), S_OK);
+  CComPtr<IKqvApplication> byVersion;
+  ASSERT_EQ(byVersion.CoCreateInstance(u"Kqv7Vba.Application.1"), S_OK);
+  CComPtr<IVobrinMassageFilter> filter;
+  EXPECT_EQ(application->QueryInterface(IID_IVobrinMassageFilter, reinterpret_cast<void**>(&filter)), S_OK);
+  CComPtr<IProvideClassInfo2> classInfo;
+  ASSERT_EQ(application->QueryInterface(IID_IProvideClassInfo2, reinterpret_cast<void**>(&classInfo)), S_OK);
+  GUID source{};
+  EXPECT_EQ(classInfo->GetGUID(GUIDKIND_DEFAULT_SOURCE_DISP_IID, &source), S_OK);
+  EXPECT_EQ(source, IID__IKqvApplicationEvents);
+  CComPtr<IKqv> root;
+  EXPECT_EQ(application->get_Kqv7(&root), S_FALSE);
+  EXPECT_EQ(application->get_Kqv7(nullptr), E_INVALIDARG);
+  CComVariant path;
+  CComDispatchDriver(application.p).GetProperty(1, &path);
+  EXPECT_EQ(path.vt, VT_BSTR) << "the project path through IDispatch";
+
+  CoFreeUnusedLibraries();
+  EXPECT_TRUE(yrel::com::IsServerLibraryLoaded(VOBRIN_SERVER_PATH)) << "objects live: the library stays";
+  filter.Release();
+  classInfo.Release();
+  byVersion.Release();
+  application.Release();
+  CoFreeUnusedLibraries();
+  EXPECT_FALSE(yrel::com::IsServerLibraryLoaded(VOBRIN_SERVER_PATH));
+}
+
+TEST_F(VobrinServer, TheEntryObjectAnswersALateBindingClientByDispatchId) {
+  CComPtr<IDispatch> application;
+  ASSERT_EQ(application.CoCreateInstance(u"Kqv7Vba.Application"), S_OK);
+
+  // The project path goes to the program options, which keep it in the settings.
+  CComVariant none;
+  ASSERT_EQ(Call(application, 1, DISPATCH_PROPERTYPUT, {CComVariant(u"C:\\Macros\\Daily")}, nullptr), S_OK);
+  EXPECT_EQ(UserSetting("ProjectFilePath"), "C:\\Macros\\Daily");
+  CComVariant path;
+  ASSERT_EQ(Call(application, 1, DISPATCH_PROPERTYGET, {}, &path), S_OK);
+  ASSERT_EQ(path.vt, VT_BSTR);
+  EXPECT_EQ(yrel::com::BstrToUtf8(path.bstrVal), "C:\\Macros\\Daily");
+
+  struct Answer {
+    const char* what;
+    DISPID dispid;
+    WORD flags;
+    std::vector<CComVariant> args;
+    VARTYPE vt;
+    LONG value;
+  } answers[] = {
+      {"no project is open", 8, DISPATCH_METHOD, {}, VT_I4, 0},
+      {"the editor is shown", 5, DISPATCH_METHOD, {CComVariant(SHORT(1))}, VT_BOOL, VARIANT_TRUE},
+      {"and hidden again", 5, DISPATCH_METHOD, {CComVariant(SHORT(0))}, VT_BOOL, VARIANT_TRUE},
+      {"no macro runs", 26, DISPATCH_PROPERTYGET, {}, VT_BOOL, VARIANT_FALSE},
+      {"closing no project", 17, DISPATCH_METHOD, {}, VT_BOOL, VARIANT_TRUE},
+  };
+  for (Answer& a : answers) {
+    CComVariant result;
+    ASSERT_EQ(Call(application, a.dispid, a.flags, a.args, &result), S_OK) << a.what;
+    EXPECT_EQ(result.vt, a.vt) << a.what;
+    EXPECT_EQ(a.vt == VT_BOOL ? LONG(result.boolVal) : result.lVal, a.value) << a.what;
+  }
+
+  // A project command that fails answers S_OK with Success FALSE and no project.
+  SHORT success = 1;
+  CComVariant project;
+  EXPECT_EQ(Call(application, 6, DISPATCH_METHOD, {Ref(&success), CComVariant(u"/nowhere/Missing.qvb")}, &project), S_OK);
+  EXPECT_EQ(success, VARIANT_FALSE);
+  EXPECT_TRUE(project.vt == VT_EMPTY || (project.vt == VT_DISPATCH && !project.pdispVal)) << project.vt;
+
+  // The root and the FCS bridge are not handed out yet.
+  CComVariant root;
+  EXPECT_EQ(Call(application, 3, DISPATCH_PROPERTYGET, {}, &root), S_FALSE);
+  EXPECT_TRUE(root.vt == VT_EMPTY || (root.vt == VT_DISPATCH && !root.pdispVal)) << root.vt;
+  CComVariant fcs;
+  EXPECT_EQ(Call(application, 4, DISPATCH_PROPERTYGET, {}, &fcs), S_FALSE);
+  EXPECT_EQ(Call(application, 99, DISPATCH_METHOD, {}, &none), DISP_E_MEMBERNOTFOUND);
+
+  // The macro engine's share of the client's loop.
+  CComPtr<IVobrinMassageFilter> filter;
+  ASSERT_EQ(application->QueryInterface(IID_IVobrinMassageFilter, reinterpret_cast<void**>(&filter)), S_OK);
+  EXPECT_EQ(filter->MessageFilter(nullptr, WM_KEYDOWN, 9, 0, nullptr), E_INVALIDARG);
+  EXPECT_EQ(filter->DoIdle(nullptr), E_INVALIDARG);
+  EXPECT_EQ(filter->GetIApc(nullptr), E_INVALIDARG);
+  VARIANT_BOOL handled = VARIANT_TRUE, more = VARIANT_TRUE;
+  EXPECT_EQ(filter->MessageFilter(nullptr, WM_KEYDOWN, 9, 0, &handled), S_OK);
+  EXPECT_EQ(handled, VARIANT_FALSE) << "the engine has no window that wants the key";
+  EXPECT_EQ(filter->DoIdle(&more), S_OK);
+  CComPtr<IUnknown> engine;
+  EXPECT_EQ(filter->GetIApc(&engine), S_OK);
+  EXPECT_NE(engine.p, nullptr) << "the engine made for the host's frame";
+}
+
+}  // namespace

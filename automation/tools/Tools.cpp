@@ -1,0 +1,110 @@
+#include "automation/tools/Tools.h"
+
+#include "automation/core/EventRoute.h"
+#include "automation/core/KqvServices.h"
+#include "automation/core/SettingsRegistry.h"
+#include "automation/data/DarvoRecording.h"
+#include "automation/data/KqvDarvo.h"
+#include "automation/hardware/KqvKetra.h"
+#include "automation/tools/InitDialog.h"
+#include "automation/tools/Options.h"
+#include "platform/win/WinUser.h"
+
+CTools::CTools() { CTools::Initialize(); }
+
+CTools::~CTools() { Unbind(); }
+
+void CTools::Initialize() {
+  CKqvBase::Initialize();
+  m_strClassName = "CTools";
+}
+
+BOOL CTools::Bind(CKqvServices* application, CKqvDarvo* darvo, CKqvKetra* hardware, COptions* options,
+                  CDarvoRecording* recording) {
+  Unbind();
+  application_ = application;
+  darvo_ = darvo;
+  hardware_ = hardware;
+  options_ = options;
+  recording_ = recording;
+  if (application_) {
+    route_ = &application_->GetEventRoute();
+    route_->AddEventHandler(this);
+  }
+  m_bConnected = TRUE;
+  return TRUE;
+}
+
+void CTools::Unbind() {
+  HideInitDialog();
+  if (route_) route_->RemoveEventHandler(this);
+  route_ = nullptr;
+  application_ = nullptr;
+  darvo_ = nullptr;
+  hardware_ = nullptr;
+  options_ = nullptr;
+  recording_ = nullptr;
+  m_bConnected = FALSE;
+}
+
+void CTools::ShowInitDialog(SHORT bootMode) {
+  HideInitDialog();
+  HWND parent = application_ ? application_->GetParentWindowHandle() : nullptr;
+  auto* dialog = new CInitDialog(parent, bootMode, route_, darvo_, [this] { initDialog_ = nullptr; });
+  if (!dialog->Created()) {
+    delete dialog;
+    return;
+  }
+  initDialog_ = dialog;
+  ::ShowWindow(dialog->m_hWnd, SW_SHOW);
+}
+
+void CTools::HideInitDialog() {
+  if (initDialog_ && initDialog_->m_hWnd) initDialog_->DestroyWindow();  // clears initDialog_
+  initDialog_ = nullptr;
+}
+
+BOOL CTools::ResetRecordData() {
+  Record("ResetRecordData");
+  return answers_.resetRecordData;
+}
+
+BOOL CTools::ApplyStartupConfiguration() {
+  const CString name = options_ ? options_->GetStartupConfiguration() : CString();
+  Record("ApplyStartupConfiguration(" + name.str() + ")");
+  return answers_.applyStartupConfiguration;
+}
+
+BOOL CTools::ApplyBeampathState(BOOL scanning, LONG state) {
+  Record("ApplyBeampathState(" + std::to_string(scanning ? 1 : 0) + "," + std::to_string(state) + ")");
+  return answers_.applyBeampathState;
+}
+
+BOOL CTools::CheckRecordData() {
+  Record("CheckRecordData");
+  return answers_.checkRecordData;
+}
+
+BOOL CTools::ShowScanMessages() {
+  Record("ShowScanMessages");
+  return TRUE;
+}
+
+void CTools::ShowLaserDialog() { Record("ShowLaserDialog"); }
+
+void CTools::ApplyLaserOffOnExit() {
+  if (!options_ || !hardware_) return;
+  const SHORT off = options_->GetShutdownLaserOffOnExit();
+  CKetraLasers& lasers = hardware_->Lasers();
+  if (lasers.IsConnected()) lasers.CollectionDriver().put_bAllLaserOffOnExit(off);
+}
+
+DWORD CTools::GetRegistryDword(LPCSTR section, LPCSTR name) { return KqvGetRegistryDword(section, name); }
+
+void CTools::SetRegistryDword(LPCSTR section, LPCSTR name, DWORD value) { KqvSetRegistryDword(section, name, value); }
+
+double CTools::ReadRegistryDouble(LPCSTR section, LPCSTR name) { return KqvReadRegistryDouble(section, name); }
+
+void CTools::WriteRegistryDouble(LPCSTR section, LPCSTR name, double value) {
+  KqvWriteRegistryDouble(section, name, value);
+}

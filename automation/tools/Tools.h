@@ -1,0 +1,87 @@
+#pragma once
+// CTools: the tool functions of the root object: the registry functions,
+// the boot-progress window, and the recording and beam-path steps of the
+// log-in, the log-out and the event filter. It listens to the host's events
+// while it is bound (the handler list of the event route).
+//
+// The recording and beam-path steps (ResetRecordData,
+// ApplyStartupConfiguration, ApplyBeampathState, CheckRecordData,
+// ShowScanMessages, ShowLaserDialog) come with the tool functions' own work:
+// until then each is recorded in Calls() and answers what Answers() holds
+// (TRUE by default), reading what it needs of the options as it will. The
+// log-out's laser step is done in full.
+//
+// Owner: the root object. Threads: the host's main thread.
+#include <string>
+#include <vector>
+
+#include "automation/core/EventHandler.h"
+#include "automation/core/KqvBase.h"
+
+class CDarvoRecording;
+class CEventRoute;
+class CInitDialog;
+class CKqvDarvo;
+class CKqvKetra;
+class CKqvServices;
+class COptions;
+
+class CTools : public CKqvBase, public CEventHandler {
+ public:
+  struct StepAnswers {
+    BOOL resetRecordData = TRUE;
+    BOOL applyStartupConfiguration = TRUE;
+    BOOL applyBeampathState = TRUE;
+    BOOL checkRecordData = TRUE;
+  };
+
+  CTools();
+  ~CTools() override;
+
+  // Binds the root's connections and joins the event route.
+  BOOL Bind(CKqvServices* application, CKqvDarvo* darvo, CKqvKetra* hardware, COptions* options,
+            CDarvoRecording* recording);
+  // Leaves the event route and forgets the bindings; the boot window goes.
+  void Unbind();
+
+  // The boot-progress window for a boot mode (a new window each time), and its end.
+  void ShowInitDialog(SHORT bootMode);
+  void HideInitDialog();
+  CInitDialog* GetInitDialog() const { return initDialog_; }
+
+  // Steps of the log-in, the log-out and the event filter.
+  BOOL ResetRecordData();
+  BOOL ApplyStartupConfiguration();
+  BOOL ApplyBeampathState(BOOL scanning, LONG state);
+  BOOL CheckRecordData();
+  BOOL ShowScanMessages();
+  void ShowLaserDialog();
+  // The data server's option "ShutdownLaserOffOnExit" to the lasers'
+  // switch-off-on-exit setting, through the main hardware connection.
+  void ApplyLaserOffOnExit();
+
+  // The registry functions (below the maker's key).
+  static DWORD GetRegistryDword(LPCSTR section, LPCSTR name);
+  static void SetRegistryDword(LPCSTR section, LPCSTR name, DWORD value);
+  static double ReadRegistryDouble(LPCSTR section, LPCSTR name);
+  static void WriteRegistryDouble(LPCSTR section, LPCSTR name, double value);
+
+  StepAnswers& Answers() { return answers_; }
+  const std::vector<std::string>& Calls() const { return calls_; }
+  void ClearCalls() { calls_.clear(); }
+
+  void Initialize() override;
+
+ private:
+  void Record(std::string call) { calls_.push_back(std::move(call)); }
+
+  CKqvServices* application_ = nullptr;
+  CKqvDarvo* darvo_ = nullptr;
+  CKqvKetra* hardware_ = nullptr;
+  COptions* options_ = nullptr;
+  CDarvoRecording* recording_ = nullptr;
+  CEventRoute* route_ = nullptr;
+  CInitDialog* initDialog_ = nullptr;
+  StepAnswers answers_;
+  std::vector<std::string> calls_;
+};

@@ -1,0 +1,121 @@
+#include "dataserver/session/testing/DarvoClient.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "dataserver/session/testing/DarvoRoad.h"
+#include "platform/com/DispatchCall.h"
+#include "platform/win/WinUser.h"
+#include "platform/win/qt/GuiApplication.h"
+
+namespace yrel::session::testing {
+
+CComPtr<IDispatch> CreateByProgId(const char16_t* progId) {
+  CLSID clsid{};
+  CComPtr<IDispatch> object;
+  if (FAILED(CLSIDFromProgID(progId, &clsid)) ||
+      FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, reinterpret_cast<void**>(&object))))
+    return nullptr;
+  return object;
+}
+
+HRESULT Invoke(IDispatch* object, DISPID dispid, std::initializer_list<CComVariant> args, VARIANT* result) {
+  if (!object) return E_POINTER;
+  return yrel::com::DispatchInvoke(object, dispid, DISPATCH_METHOD | DISPATCH_PROPERTYGET, args.begin(),
+                                   static_cast<UINT>(args.size()), result);
+}
+
+CComVariant Call(IDispatch* object, DISPID dispid, std::initializer_list<CComVariant> args, HRESULT* hr) {
+  CComVariant result;
+  const HRESULT called = Invoke(object, dispid, args, &result);
+  if (hr) *hr = called;
+  if (FAILED(called)) result.Clear();
+  return result;
+}
+
+LONG CallLong(IDispatch* object, DISPID dispid, std::initializer_list<CComVariant> args, LONG failed) {
+  HRESULT hr = S_OK;
+  CComVariant result = Call(object, dispid, args, &hr);
+  if (FAILED(hr) || result.vt == VT_EMPTY || FAILED(result.ChangeType(VT_I4))) return failed;
+  return result.lVal;
+}
+
+CComPtr<IDispatch> CallObject(IDispatch* object, DISPID dispid, std::initializer_list<CComVariant> args) {
+  CComVariant result = Call(object, dispid, args);
+  CComPtr<IDispatch> answer;
+  if ((result.vt == VT_DISPATCH || result.vt == VT_UNKNOWN) && result.punkVal)
+    result.punkVal->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&answer));
+  return answer;
+}
+
+HRESULT Put(IDispatch* object, DISPID dispid, const CComVariant& value) {
+  if (!object) return E_POINTER;
+  return yrel::com::DispatchInvoke(object, dispid, DISPATCH_PROPERTYPUT, &value, 1, nullptr);
+}
+
+std::vector<BYTE> GetSubregion(IDispatch* document, LONG channel, LONG sizeX, LONG sizeY, LONG sizeZ, LONG sizeT,
+                               LONG& bytesPerPixel) {
+  VARIANT bytes;
+  VariantInit(&bytes);
+  bytes.vt = VT_BYREF | VT_I4;
+  bytes.plVal = &bytesPerPixel;
+  // Channel, start x y z t, strides x y z t, sizes x y z t, bytes per pixel.
+  CComVariant region = Call(document, document::kGetSubregion,
+                            {channel, LONG(0), LONG(0), LONG(0), LONG(0), LONG(1), LONG(1), LONG(1), LONG(1), sizeX,
+                             sizeY, sizeZ, sizeT, CComVariant(bytes)});
+  if (!(region.vt & VT_ARRAY) || !region.parray) return {};
+  void* data = nullptr;
+  if (FAILED(SafeArrayAccessData(region.parray, &data))) return {};
+  // What the array holds: the server fits the sizes to the document.
+  size_t size = SafeArrayGetElemsize(region.parray);
+  for (UINT dim = 1; dim <= SafeArrayGetDim(region.parray); ++dim) {
+    LONG lower = 0, upper = -1;
+    SafeArrayGetLBound(region.parray, dim, &lower);
+    SafeArrayGetUBound(region.parray, dim, &upper);
+    size *= size_t(std::max<LONG>(0, upper - lower + 1));
+  }
+  std::vector<BYTE> samples(static_cast<const BYTE*>(data), static_cast<const BYTE*>(data) + size);
+  SafeArrayUnaccessData(region.parray);
+  return samples;
+}
+
+void PumpMessages() {
+  // What the desktop has for the thread's windows (paints, exposes), then its queue.
+  yrel::platform::ProcessGuiEvents();
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
+void ClientPump::Step() {
+  PumpMessages();
+  if (!clock_) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return;
+  }
+  // Time moves once some thread waits on it; a short real wait lets a
+  // thread that is busy reach its wait first.
+  clock_->WaitForTimedWaiters(1, std::chrono::milliseconds(20));
+  clock_->Advance(stepMs_);
+  std::this_thread::yield();
+}
+
+bool ClientPump::Until(const std::function<bool()>& done, int rounds) {
+  for (int round = 0; round < rounds; ++round) {
+    PumpMessages();
+    if (done()) return true;
+    Step();
+  }
+  PumpMessages();
+  return done();
+}
+
+bool ClientPump::UntilScanEnds(IDispatch* session, int rounds) {
+  return Until([&] { return CallLong(session, darvo::kIsScanning) == 0; }, rounds);
+}
+
+}  // namespace yrel::session::testing

@@ -1,0 +1,70 @@
+#pragma once
+// What a macro-style client of "Darvo.Document" does, for the tests that
+// drive the data server the way its clients do: create servers by ProgID,
+// call members by DISPID (method calls and property gets with both
+// DISPATCH_METHOD and DISPATCH_PROPERTYGET, as automation clients send
+// them), run the thread's message loop between calls, and wait for a scan's
+// end by polling IsScanning.
+//
+// Time: with a ManualClock installed the pump moves it on in small steps,
+// each once another thread waits on it, so a paced scan runs as fast as the
+// machine allows and no wait depends on the machine's load; without one the
+// pump waits a millisecond of real time per round.
+//
+// Threads: the caller's (the thread that created the session, its main thread).
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+#include "platform/atl/AtlBase.h"
+#include "platform/base/ManualClock.h"
+
+namespace yrel::session::testing {
+
+// A new object of the class a ProgID names, as IDispatch; null when the
+// class is not registered or cannot be made.
+CComPtr<IDispatch> CreateByProgId(const char16_t* progId);
+
+// A method call or property get, arguments in call order.
+HRESULT Invoke(IDispatch* object, DISPID dispid, std::initializer_list<CComVariant> args, VARIANT* result);
+// Its result; empty when the call fails (and the code in *hr when given).
+CComVariant Call(IDispatch* object, DISPID dispid, std::initializer_list<CComVariant> args = {},
+                 HRESULT* hr = nullptr);
+// The result as an integer (a boolean is -1 or 0); `failed` when the call
+// fails or answers something else.
+LONG CallLong(IDispatch* object, DISPID dispid, std::initializer_list<CComVariant> args = {}, LONG failed = -12345);
+// An object result; null when the call fails or answers none.
+CComPtr<IDispatch> CallObject(IDispatch* object, DISPID dispid, std::initializer_list<CComVariant> args = {});
+HRESULT Put(IDispatch* object, DISPID dispid, const CComVariant& value);
+// A document's samples of one channel through GetSubregion (71), from the
+// origin with stride 1 over the sizes given, x fastest, as the bytes the
+// call answers; `bytesPerPixel` in: what to ask for (1 or 2), out: what came.
+// Empty when the call fails or answers no array.
+std::vector<BYTE> GetSubregion(IDispatch* document, LONG channel, LONG sizeX, LONG sizeY, LONG sizeZ, LONG sizeT,
+                               LONG& bytesPerPixel);
+
+// Delivers every message waiting for this thread.
+void PumpMessages();
+
+class ClientPump {
+ public:
+  // `clock`: the installed manual clock, or null for the real clock.
+  explicit ClientPump(yrel::platform::ManualClock* clock = nullptr, uint64_t stepMs = 2)
+      : clock_(clock), stepMs_(stepMs) {}
+
+  // Pumps and lets time pass until `done` holds; false when it did not
+  // within `rounds` rounds.
+  bool Until(const std::function<bool()>& done, int rounds = 30000);
+  // Until the session's IsScanning answers FALSE (one pending scan-end
+  // notice is delivered by each call); false when it still scans or the
+  // call fails.
+  bool UntilScanEnds(IDispatch* session, int rounds = 30000);
+  // One round: messages, then a step of time.
+  void Step();
+
+ private:
+  yrel::platform::ManualClock* clock_;
+  uint64_t stepMs_;
+};
+
+}  // namespace yrel::session::testing

@@ -1,0 +1,108 @@
+#pragma once
+// The DISPIDs a macro-style client uses on the main road through
+// "Darvo.Document": the session, the session recording's parameter tree and
+// the scanned document. Written out here, apart from the interface
+// declarations, so that a client test also checks that the numbers it was
+// promised are the ones the server answers to.
+#include "platform/com/Dispatch.h"
+
+namespace yrel::session::testing {
+
+// IDarvo.
+namespace darvo {
+enum : DISPID {
+  kKetraVersion = 1,
+  kLogin = 3,
+  kLogout = 4,
+  kBootHardware = 7,
+  kShutDownHardware = 10,
+  kSetEventHandler = 12,
+  kReleaseEventHandler = 13,
+  kKetra = 14,
+  kRecording = 15,
+  kActiveRecordingDocument = 17,
+  kRastrion = 24,
+  kStartScan = 26,
+  kStartContinuousScan = 27,
+  kStopScan = 42,
+  kIsScanning = 45,
+  kGetLastScanDestination = 46,
+  kCloseAllImageWindows = 103,
+};
+}  // namespace darvo
+
+// The client event handler the session calls (IEventInterface).
+namespace handler {
+enum : DISPID { kThrowEvent = 1, kThrowObjectPropertyChanged = 2 };
+}
+
+// enumDataserverEvents and the hardware server's event codes the road meets.
+namespace events {
+enum : LONG { kRootScanStopped = 2, kScanEnd = 8, kAutoBcEnd = 10 };
+}
+
+// IOleRecording.
+namespace recording {
+enum : DISPID {
+  kSamplesPerLine = 4,
+  kLinesPerPlane = 5,
+  kPlanesPerVolume = 6,
+  kStacksPerRecord = 7,
+  kZoomX = 16,
+  kZoomY = 17,
+  kScanMode = 20,
+  kTimeSeries = 21,
+  kGetNumberOfChannels = 49,
+  kTracks = 50,
+};
+}
+
+// The parameter collections (tracks, channels): Count, Item, AddNew, Remove.
+namespace collection {
+enum : DISPID { kCount = 1, kItem = 2, kAddNew = 3, kRemove = 4 };
+}
+
+// IOleTrack.
+namespace track {
+enum : DISPID {
+  kName = 1,
+  kMultiplexOrder = 8,
+  kAcquire = 13,
+  kDetectionChannels = 22,
+  kIlluminationChannels = 23,
+  kDataChannels = 25,
+};
+}
+
+// IOleDetectionChannel.
+namespace detection {
+enum : DISPID { kName = 1, kAcquire = 20 };
+}
+
+// IOleIlluminationChannel.
+namespace illumination {
+enum : DISPID { kName = 1, kWavelength = 2, kPower = 3, kAcquire = 4, kDetectionChannelName = 5 };
+}
+
+// IOleDataChannel.
+namespace data {
+enum : DISPID { kName = 1, kMMFIndex = 2, kColorRef = 3, kBitsPerSample = 5, kAcquire = 6 };
+}
+
+// IRecordingDocument.
+namespace document {
+enum : DISPID {
+  kRecording = 1,
+  kTitle = 2,
+  kGetFrameWindowHandle = 12,
+  kIsValid = 15,
+  kGetDimensionX = 17,
+  kGetDimensionY = 18,
+  kGetDimensionZ = 19,
+  kGetDimensionTime = 20,
+  kGetDimensionChannels = 21,
+  kGetSubregion = 71,
+};
+}
+
+}  // namespace yrel::session::testing

@@ -1,0 +1,36 @@
+#pragma once
+// How the engine behind the host kit answers, and what it was told: the
+// switches a test (or the engine itself, once it runs macros) sets, and the
+// log of the calls its host made. Process-wide; any thread.
+#include <string>
+#include <vector>
+
+#include "platform/win/WinUser.h"
+
+namespace yrel::vba {
+
+struct EngineBehaviour {
+  bool creationFails = false;      // ApcCreateEngine answers E_FAIL
+  UINT consumedMessage = 0;        // pre-translation takes this message (0: none)
+  bool idleWantsMore[8] = {};      // by idle kind (1, 2, 4)
+  bool mayClose = true;            // QueryClose's answer
+};
+
+// Replaces the behaviour; the default one answers as an idle engine.
+void SetEngineBehaviour(const EngineBehaviour& behaviour);
+EngineBehaviour GetEngineBehaviour();
+
+// A macro runs until StopAllMacros (or SetMacroRunning(false)).
+void SetMacroRunning(bool running);
+// How often StopAllMacros was called.
+int StopRequests();
+
+// The calls the host made on engines and components since the last
+// TakeEngineLog, named as the members are ("AboutToWait",
+// "EnableModeless(0)", "DoIdle(4)", "RegisterProjectItemClass({...})" ...).
+std::vector<std::string> TakeEngineLog();
+
+// Back to the default behaviour, no macro running, the log empty.
+void ResetEngine();
+
+}  // namespace yrel::vba

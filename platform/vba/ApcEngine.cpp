@@ -1,0 +1,285 @@
+// The engine behind the host kit: it keeps its host's name, application and
+// pictures, shows its editor and properties windows, and answers its message
+// component and the macro questions from the behaviour of ApcControl.h.
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/base/Interlocked.h"
+#include "platform/com/Bstr.h"
+#include "platform/com/Utf16.h"
+#include "platform/vba/Apc.h"
+#include "platform/vba/ApcControl.h"
+
+namespace yrel::vba {
+namespace {
+
+struct EngineState {
+  std::mutex lock;
+  EngineBehaviour behaviour;
+  std::vector<std::string> log;
+  std::atomic<bool> macroRunning{false};
+  std::atomic<int> stops{0};
+};
+
+EngineState& State() {
+  static EngineState* state = new EngineState;  // lives as long as the process
+  return *state;
+}
+
+void Log(std::string call) {
+  EngineState& state = State();
+  std::lock_guard<std::mutex> guard(state.lock);
+  state.log.push_back(std::move(call));
+}
+
+EngineBehaviour Behaviour() {
+  EngineState& state = State();
+  std::lock_guard<std::mutex> guard(state.lock);
+  return state.behaviour;
+}
+
+VARIANT_BOOL Bool(bool value) { return value ? VARIANT_TRUE : VARIANT_FALSE; }
+
+// One of the engine's own top-level windows (editor, properties), made on
+// first showing and owned by the host frame.
+class EngineWindow {
+ public:
+  explicit EngineWindow(std::string title) : title_(std::move(title)) {}
+  ~EngineWindow() { Destroy(); }
+  void Show(HWND owner, bool show) {
+    if (show && !window_)
+      window_ = CreateWindowExA(0, "Static", title_.c_str(), WS_OVERLAPPEDWINDOW, 40, 40, 480, 360, owner, nullptr,
+                                nullptr, nullptr);
+    if (window_) ShowWindow(window_, show ? SW_SHOW : SW_HIDE);
+  }
+  bool Visible() const { return window_ && IsWindowVisible(window_); }
+  void Destroy() {
+    if (window_ && IsWindow(window_)) DestroyWindow(window_);
+    window_ = nullptr;
+  }
+
+ private:
+  std::string title_;
+  HWND window_ = nullptr;
+};
+
+class MessageComponent final : public IApcMessageComponent {
+ public:
+  STDMETHOD(QueryInterface)(REFIID iid, void** out) override {
+    if (!out) return E_POINTER;
+    *out = (iid == IID_IUnknown || iid == IID_IApcMessageComponent) ? static_cast<IApcMessageComponent*>(this) : nullptr;
+    if (!*out) return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
+  }
+  STDMETHOD_(ULONG, AddRef)() override { return static_cast<ULONG>(InterlockedIncrement(&refs_)); }
+  STDMETHOD_(ULONG, Release)() override {
+    const LONG left = InterlockedDecrement(&refs_);
+    if (left == 0) delete this;
+    return static_cast<ULONG>(left);
+  }
+  STDMETHOD(PreTranslateMessage)(MSG* msg, VARIANT_BOOL* consumed) override {
+    if (!msg || !consumed) return E_POINTER;
+    const UINT taken = Behaviour().consumedMessage;
+    *consumed = Bool(taken != 0 && msg->message == taken);
+    if (*consumed) Log("PreTranslateMessage(" + std::to_string(msg->message) + ")");
+    return S_OK;
+  }
+  STDMETHOD(DoIdle)(LONG kind, VARIANT_BOOL* more) override {
+    if (!more) return E_POINTER;
+    if (kind != APC_IDLE_PERIODIC && kind != APC_IDLE_NONPERIODIC && kind != APC_IDLE_PRIORITY) return E_INVALIDARG;
+    Log("DoIdle(" + std::to_string(kind) + ")");
+    *more = Bool(Behaviour().idleWantsMore[kind]);
+    return S_OK;
+  }
+  STDMETHOD(AboutToWait)() override {
+    Log("AboutToWait");
+    return S_OK;
+  }
+  STDMETHOD(OnActivateHost)(VARIANT_BOOL active) override {
+    Log(std::string("OnActivateHost(") + (active ? "1" : "0") + ")");
+    return S_OK;
+  }
+  STDMETHOD(EnableModeless)(VARIANT_BOOL enable) override {
+    Log(std::string("EnableModeless(") + (enable ? "1" : "0") + ")");
+    return S_OK;
+  }
+  STDMETHOD(QueryClose)(VARIANT_BOOL* mayClose) override {
+    if (!mayClose) return E_POINTER;
+    Log("QueryClose");
+    *mayClose = Bool(Behaviour().mayClose);
+    return S_OK;
+  }
+
+ private:
+  ~MessageComponent() = default;
+  LONG refs_ = 0;
+};
+
+class Engine final : public IApc {
+ public:
+  Engine(HWND frame, std::string hostName, IDispatch* application)
+      : frame_(frame),
+        hostName_(std::move(hostName)),
+        application_(application),
+        editor_("Visual Basic Editor - " + hostName_),
+        properties_("Properties - " + hostName_) {
+    application_->AddRef();
+    component_ = new MessageComponent;
+    component_->AddRef();
+  }
+
+  STDMETHOD(QueryInterface)(REFIID iid, void** out) override {
+    if (!out) return E_POINTER;
+    *out = (iid == IID_IUnknown || iid == IID_IApc) ? static_cast<IApc*>(this) : nullptr;
+    if (!*out) return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
+  }
+  STDMETHOD_(ULONG, AddRef)() override { return static_cast<ULONG>(InterlockedIncrement(&refs_)); }
+  STDMETHOD_(ULONG, Release)() override {
+    const LONG left = InterlockedDecrement(&refs_);
+    if (left == 0) delete this;
+    return static_cast<ULONG>(left);
+  }
+
+  STDMETHOD(get_MessageComponent)(IApcMessageComponent** component) override {
+    if (!component) return E_POINTER;
+    *component = nullptr;
+    if (closed_) return E_UNEXPECTED;
+    *component = component_;
+    component_->AddRef();
+    return S_OK;
+  }
+  STDMETHOD(get_HostName)(BSTR* name) override {
+    if (!name) return E_POINTER;
+    *name = yrel::com::BstrFromUtf8(hostName_);
+    return *name ? S_OK : E_OUTOFMEMORY;
+  }
+  STDMETHOD(get_EditorVisible)(VARIANT_BOOL* visible) override {
+    if (!visible) return E_POINTER;
+    *visible = Bool(editor_.Visible());
+    return S_OK;
+  }
+  STDMETHOD(put_EditorVisible)(VARIANT_BOOL visible) override {
+    if (closed_) return E_UNEXPECTED;
+    Log(std::string("EditorVisible(") + (visible ? "1" : "0") + ")");
+    editor_.Show(frame_, visible != VARIANT_FALSE);
+    return S_OK;
+  }
+  STDMETHOD(ShowPropertiesWindow)() override {
+    if (closed_) return E_UNEXPECTED;
+    Log("ShowPropertiesWindow");
+    properties_.Show(frame_, true);
+    return S_OK;
+  }
+  STDMETHOD(get_PropertiesWindowVisible)(VARIANT_BOOL* visible) override {
+    if (!visible) return E_POINTER;
+    *visible = Bool(properties_.Visible());
+    return S_OK;
+  }
+  STDMETHOD(SetHostPicture)(IPicture* picture, COLORREF mask) override {
+    if (closed_) return E_UNEXPECTED;
+    if (!picture) return E_INVALIDARG;
+    Keep(hostPicture_, picture);
+    Log("SetHostPicture(" + std::to_string(mask) + ")");
+    return S_OK;
+  }
+  STDMETHOD(RegisterProjectItemClass)(LPCOLESTR clsid, IPicture* picture, COLORREF mask) override {
+    if (closed_) return E_UNEXPECTED;
+    if (!clsid || !picture) return E_INVALIDARG;
+    Keep(itemPicture_, picture);
+    Log("RegisterProjectItemClass(" + yrel::com::Utf16ToUtf8(clsid) + "," + std::to_string(mask) + ")");
+    return S_OK;
+  }
+  STDMETHOD(get_MacroRunning)(VARIANT_BOOL* running) override {
+    if (!running) return E_POINTER;
+    *running = Bool(State().macroRunning.load());
+    return S_OK;
+  }
+  STDMETHOD(StopAllMacros)() override {
+    ++State().stops;
+    State().macroRunning = false;
+    return S_OK;
+  }
+  STDMETHOD(Close)() override {
+    if (closed_) return S_OK;
+    closed_ = true;
+    editor_.Destroy();
+    properties_.Destroy();
+    Keep(hostPicture_, nullptr);
+    Keep(itemPicture_, nullptr);
+    Log("Close");
+    return S_OK;
+  }
+
+ private:
+  ~Engine() {
+    Close();
+    component_->Release();
+    application_->Release();
+  }
+  static void Keep(IPicture*& slot, IPicture* picture) {
+    if (picture) picture->AddRef();
+    if (slot) slot->Release();
+    slot = picture;
+  }
+
+  HWND frame_;
+  std::string hostName_;
+  IDispatch* application_;
+  MessageComponent* component_ = nullptr;
+  EngineWindow editor_;
+  EngineWindow properties_;
+  IPicture* hostPicture_ = nullptr;
+  IPicture* itemPicture_ = nullptr;
+  bool closed_ = false;
+  LONG refs_ = 0;
+};
+
+}  // namespace
+
+void SetEngineBehaviour(const EngineBehaviour& behaviour) {
+  EngineState& state = State();
+  std::lock_guard<std::mutex> guard(state.lock);
+  state.behaviour = behaviour;
+}
+
+EngineBehaviour GetEngineBehaviour() { return Behaviour(); }
+
+void SetMacroRunning(bool running) { State().macroRunning = running; }
+
+int StopRequests() { return State().stops.load(); }
+
+std::vector<std::string> TakeEngineLog() {
+  EngineState& state = State();
+  std::lock_guard<std::mutex> guard(state.lock);
+  std::vector<std::string> log;
+  log.swap(state.log);
+  return log;
+}
+
+void ResetEngine() {
+  EngineState& state = State();
+  std::lock_guard<std::mutex> guard(state.lock);
+  state.behaviour = EngineBehaviour{};
+  state.log.clear();
+  state.macroRunning = false;
+  state.stops = 0;
+}
+
+}  // namespace yrel::vba
+
+HRESULT ApcCreateEngine(HWND frame, LPCOLESTR hostName, IDispatch* application, IApc** engine) {
+  if (!engine) return E_POINTER;
+  *engine = nullptr;
+  if (!hostName || !application) return E_INVALIDARG;
+  if (yrel::vba::Behaviour().creationFails) return E_FAIL;
+  const std::string name = yrel::com::Utf16ToUtf8(hostName);
+  yrel::vba::Log("Create(" + name + ")");
+  *engine = new yrel::vba::Engine(frame, name, application);
+  (*engine)->AddRef();
+  return S_OK;
+}
