@@ -225,6 +225,39 @@ int CSurfaceRasterizer::RenderFilledSurface(const RECT& work, const RECT& data, 
   return 1;
 }
 
+namespace {
+
+// Runs of profile points in one screen column reduced to their first,
+// highest, lowest and last point, in their order: the outline through them
+// covers the same pixels of the column, and the fill reads only a run's
+// ends and its top, so a profile costs its screen width, not its samples.
+size_t CompactColumns(POINT* points, size_t count) {
+  size_t out = 0;
+  for (size_t i = 0; i < count;) {
+    size_t end = i + 1;
+    while (end < count && points[end].x == points[i].x) ++end;
+    if (end - i <= 2) {
+      for (size_t k = i; k < end; ++k) points[out++] = points[k];
+    } else {
+      size_t high = i, low = i;
+      for (size_t k = i + 1; k < end; ++k) {
+        if (points[k].y < points[high].y) high = k;
+        if (points[k].y > points[low].y) low = k;
+      }
+      size_t keep[4] = {i, std::min(high, low), std::max(high, low), end - 1};
+      POINT kept[4];
+      size_t n = 0;
+      for (size_t k = 0; k < 4; ++k)
+        if (n == 0 || keep[k] != keep[k - 1]) kept[n++] = points[keep[k]];
+      for (size_t k = 0; k < n; ++k) points[out++] = kept[k];
+    }
+    i = end;
+  }
+  return out;
+}
+
+}  // namespace
+
 int CSurfaceRasterizer::RenderProfilesRaster(const RECT& data, const RECT& work, BYTE* bits, int bitmapStride,
                                              const BYTE* samples, int stride, int width, int height) {
   (void)width, (void)height;
@@ -348,12 +381,12 @@ int CSurfaceRasterizer::RenderProfilesRaster(const RECT& data, const RECT& work,
       project(0, l, 0, &lineX, &lineY);
       project(0, 0, 0, &zeroX, &zeroY);
       lineX -= zeroX, lineY -= zeroY;
-      const int count = length;
       for (int k = 0; k < length; ++k) {
         const BYTE v = out[order[static_cast<size_t>(k)]];
         points[static_cast<size_t>(k)] = POINT{Round(alongX[static_cast<size_t>(k)] + lineX + valueX[v]),
                                                Round(alongY[static_cast<size_t>(k)] + lineY + valueY[v])};
       }
+      const int count = static_cast<int>(CompactColumns(points.data(), static_cast<size_t>(length)));
       // The base under the last and the first sample.
       double bx0, by0, bx1, by1;
       project(first + (reversed ? length - 1 : 0), l, zBase, &bx0, &by0);

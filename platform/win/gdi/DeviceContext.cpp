@@ -111,22 +111,26 @@ std::optional<uint32_t> BrushValue(const DeviceContext& dc, const PixelSurface& 
 }
 
 Painter::Painter(DeviceContext& dc, bool mix)
-    : dc_(dc), surface_(dc.surface.get()), rop2_(mix ? dc.state.rop2 : R2_COPYPEN) {
+    : dc_(dc), surface_(dc.surface.get()), clip_(&combined_), rop2_(mix ? dc.state.rop2 : R2_COPYPEN) {
   if (!surface_) return;
   const RECT all{0, 0, surface_->Width(), surface_->Height()};
   if (!dc.state.clip) {
-    clip_ = RegionShape::FromRect(all);
+    // Painters are made per call: the whole-surface clipping is made once per size.
+    const RECT kept = dc.surfaceClip.Box();
+    if (dc.surfaceClip.Empty() || kept.left != 0 || kept.top != 0 || kept.right != all.right || kept.bottom != all.bottom)
+      dc.surfaceClip = RegionShape::FromRect(all);
+    clip_ = &dc.surfaceClip;
     return;
   }
   // A clipping region inside the surface is the clipping as it stands.
   RECT box = dc.state.clip->Box();
   if (box.left >= 0 && box.top >= 0 && box.right <= all.right && box.bottom <= all.bottom)
-    clip_ = *dc.state.clip;
+    clip_ = &*dc.state.clip;
   else
-    clip_ = RegionShape::Combine(RegionShape::FromRect(all), *dc.state.clip, RegionShape::Op::And);
+    combined_ = RegionShape::Combine(RegionShape::FromRect(all), *dc.state.clip, RegionShape::Op::And);
 }
 
-bool Painter::Visible(int x, int y) const { return surface_ && clip_.Contains(x, y); }
+bool Painter::Visible(int x, int y) const { return surface_ && clip_->Contains(x, y); }
 
 void Painter::Mix(int x, int y, uint32_t pen) {
   uint32_t mask = surface_->BitsPerPixel() >= 24 ? 0xFFFFFF : (1u << surface_->BitsPerPixel()) - 1;
@@ -153,7 +157,7 @@ void Painter::PenPixels(const std::vector<POINT>& pixels, const PenObject& pen) 
     RECT r{p.x - before, p.y - before, p.x - before + width, p.y - before + width};
     covered = RegionShape::Combine(covered, RegionShape::FromRect(r), RegionShape::Op::Or);
   }
-  covered = RegionShape::Combine(covered, clip_, RegionShape::Op::And);
+  covered = RegionShape::Combine(covered, *clip_, RegionShape::Op::And);
   for (const RECT& r : covered.Rects())
     for (int y = r.top; y < r.bottom; ++y)
       for (int x = r.left; x < r.right; ++x) Mix(x, y, value);
@@ -161,11 +165,11 @@ void Painter::PenPixels(const std::vector<POINT>& pixels, const PenObject& pen) 
 
 void Painter::BrushRows(const ShapeRows& shape, const BrushObject& brush) {
   if (!surface_ || brush.log.lbStyle == BS_NULL) return;
-  const auto& bands = clip_.Bands();
+  const auto& bands = clip_->Bands();
   if (brush.log.lbStyle == BS_SOLID && rop2_ == R2_COPYPEN && bands.size() == 1 && bands[0].spans.size() == 1) {
     // Inside a rectangular clip a copied solid colour goes straight into the
     // rows: spans that overlap only write the same pixels twice.
-    const RECT box = clip_.Box();
+    const RECT box = clip_->Box();
     const uint32_t value = surface_->ValueOf(brush.log.lbColor);
     const int first = std::max(shape.top, static_cast<int>(box.top));
     const int end = std::min(shape.top + static_cast<int>(shape.rows.size()), static_cast<int>(box.bottom));
@@ -178,7 +182,7 @@ void Painter::BrushRows(const ShapeRows& shape, const BrushObject& brush) {
     return;
   }
   RegionShape area = RegionShape::FromRows(shape.top, shape.rows);
-  area = RegionShape::Combine(area, clip_, RegionShape::Op::And);
+  area = RegionShape::Combine(area, *clip_, RegionShape::Op::And);
   bool solid = brush.log.lbStyle == BS_SOLID;
   uint32_t solidValue = surface_->ValueOf(brush.log.lbColor);
   if (solid && rop2_ == R2_COPYPEN) {

@@ -54,6 +54,8 @@ class DeviceContext : public GdiObject {
   DcState state;
   std::vector<DcState> saved;
   std::shared_ptr<PixelSurface> surface;  // null: nothing to draw on (a metafile's)
+  // The whole surface as a clipping, kept for painters while its size stays.
+  RegionShape surfaceClip;
   HWND window = nullptr;
   int logPixels = 96;                     // dots per inch
   SIZE physicalPage{};                    // printers: the paper in device pixels
@@ -113,14 +115,15 @@ class Painter {
   // Pixels set to a colour as they are (text, SetPixel).
   void ColorPixel(int x, int y, COLORREF color);
   // The clipping in device coordinates, limited to the surface.
-  const RegionShape& Clip() const { return clip_; }
+  const RegionShape& Clip() const { return *clip_; }
   bool Visible(int x, int y) const;
 
  private:
   void Mix(int x, int y, uint32_t pen);
   DeviceContext& dc_;
   PixelSurface* surface_;
-  RegionShape clip_;
+  const RegionShape* clip_;  // the DC's own clipping or surface, or combined_
+  RegionShape combined_;
   int rop2_;
 };
 

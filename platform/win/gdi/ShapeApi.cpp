@@ -48,13 +48,9 @@ std::shared_ptr<BrushObject> BrushFor(HBRUSH handle) {
 std::vector<POINT> PathPixels(const std::vector<POINT>& points, bool closed) {
   std::vector<POINT> pixels;
   for (size_t i = 0; i + 1 < points.size(); ++i) {
-    auto line = LinePixels(points[i], points[i + 1]);
-    pixels.insert(pixels.end(), line.begin(), line.end());
+    AppendLinePixels(points[i], points[i + 1], pixels);
   }
-  if (closed && points.size() > 1) {
-    auto line = LinePixels(points.back(), points.front());
-    pixels.insert(pixels.end(), line.begin(), line.end());
-  }
+  if (closed && points.size() > 1) AppendLinePixels(points.back(), points.front(), pixels);
   return pixels;
 }
 
@@ -229,15 +225,37 @@ BOOL PolyPolygon(HDC hdc, const POINT* points, const INT* counts, int polygons) 
   return TRUE;
 }
 
+namespace {
+
+// Buffers for Polygon, kept per thread: filling a polygon allocates nothing
+// once they have grown to the shapes drawn.
+struct PolygonBuffers {
+  std::vector<POINT> shape;
+  std::vector<POINT> outline;
+  PolygonScratch scratch;
+  ShapeRows rows;
+};
+
+}  // namespace
+
 BOOL Polygon(HDC hdc, const POINT* points, int count) {
   if (!points || count < 2) return FALSE;
-  auto dc = Begin(hdc, MetaOp::Polygon, Flatten(points, count));
+  auto dc = FindDc(hdc);
   if (!dc) return FALSE;
+  if (dc->recorder) dc->recorder->Add(MetaOp::Polygon, Flatten(points, count));
   if (!dc->surface) return TRUE;
-  std::vector<POINT> shape = DevicePoints(*dc, points, count);
+  thread_local PolygonBuffers buffers;
+  buffers.shape.clear();
+  for (int i = 0; i < count; ++i) buffers.shape.push_back(dc->ToDevice(points[i].x, points[i].y));
+  PolygonRowsInto(buffers.shape.data(), buffers.shape.size(), dc->state.polyFillMode == WINDING, buffers.scratch,
+                  buffers.rows);
   Painter painter(*dc);
-  painter.BrushRows(PolygonRows({shape}, dc->state.polyFillMode == WINDING), *CurrentBrush(*dc));
-  painter.PenPixels(PathPixels(shape, true), *CurrentPen(*dc));
+  painter.BrushRows(buffers.rows, *CurrentBrush(*dc));
+  buffers.outline.clear();
+  for (size_t i = 0; i + 1 < buffers.shape.size(); ++i)
+    AppendLinePixels(buffers.shape[i], buffers.shape[i + 1], buffers.outline);
+  AppendLinePixels(buffers.shape.back(), buffers.shape.front(), buffers.outline);
+  painter.PenPixels(buffers.outline, *CurrentPen(*dc));
   return TRUE;
 }
 

@@ -6,8 +6,7 @@
 
 namespace yrel::platform::gdi {
 
-std::vector<POINT> LinePixels(POINT from, POINT to) {
-  std::vector<POINT> pixels;
+void AppendLinePixels(POINT from, POINT to, std::vector<POINT>& pixels) {
   int dx = std::abs(to.x - from.x), dy = std::abs(to.y - from.y);
   int sx = to.x > from.x ? 1 : -1, sy = to.y > from.y ? 1 : -1;
   int x = from.x, y = from.y;
@@ -28,45 +27,41 @@ std::vector<POINT> LinePixels(POINT from, POINT to) {
       y += sy;
     }
   }
+}
+
+std::vector<POINT> LinePixels(POINT from, POINT to) {
+  std::vector<POINT> pixels;
+  AppendLinePixels(from, to, pixels);
   return pixels;
 }
 
-ShapeRows PolygonRows(const std::vector<std::vector<POINT>>& polygons, bool winding) {
-  struct Edge {
-    double x0, y0, x1, y1;
-    int direction;
-  };
-  std::vector<Edge> edges;
-  int top = 0, bottom = 0;
-  bool first = true;
-  for (const auto& polygon : polygons) {
-    for (size_t i = 0; i < polygon.size(); ++i) {
-      POINT a = polygon[i], b = polygon[(i + 1) % polygon.size()];
-      if (first) top = bottom = a.y, first = false;
-      top = std::min<int>(top, std::min(a.y, b.y));
-      bottom = std::max<int>(bottom, std::max(a.y, b.y));
-      if (a.y == b.y) continue;
-      if (a.y < b.y) edges.push_back(Edge{double(a.x), double(a.y), double(b.x), double(b.y), 1});
-      else edges.push_back(Edge{double(b.x), double(b.y), double(a.x), double(a.y), -1});
-    }
+namespace {
+
+
+// Edges of one closed polygon, widening [top, bottom); `first` until a point is seen.
+void AddPolygonEdges(const POINT* polygon, size_t count, std::vector<PolygonScratch::Edge>& edges, int& top, int& bottom, bool& first) {
+  for (size_t i = 0; i < count; ++i) {
+    POINT a = polygon[i], b = polygon[(i + 1) % count];
+    if (first) top = bottom = a.y, first = false;
+    top = std::min<int>(top, std::min(a.y, b.y));
+    bottom = std::max<int>(bottom, std::max(a.y, b.y));
+    if (a.y == b.y) continue;
+    if (a.y < b.y) edges.push_back(PolygonScratch::Edge{double(a.x), double(a.y), double(b.x), double(b.y), 1});
+    else edges.push_back(PolygonScratch::Edge{double(b.x), double(b.y), double(a.x), double(a.y), -1});
   }
-  ShapeRows shape;
-  shape.top = top;
-  if (first) return shape;
-  shape.rows.resize(static_cast<size_t>(bottom - top));
-  struct Crossing {
-    double x;
-    int direction;
-  };
-  std::vector<Crossing> crossings;
+}
+
+// The spans of rows [shape.top, shape.top + rows) inside the edges; the rows start empty.
+void FillPolygonRows(const std::vector<PolygonScratch::Edge>& edges, bool winding, std::vector<PolygonScratch::Crossing>& crossings, ShapeRows& shape) {
+  const int top = shape.top, bottom = top + static_cast<int>(shape.rows.size());
   for (int y = top; y < bottom; ++y) {
     crossings.clear();
-    for (const Edge& e : edges) {
+    for (const PolygonScratch::Edge& e : edges) {
       if (y < e.y0 || y >= e.y1) continue;
       double x = e.x0 + (e.x1 - e.x0) * (y - e.y0) / (e.y1 - e.y0);
-      crossings.push_back(Crossing{x, e.direction});
+      crossings.push_back(PolygonScratch::Crossing{x, e.direction});
     }
-    std::sort(crossings.begin(), crossings.end(), [](const Crossing& p, const Crossing& q) { return p.x < q.x; });
+    std::sort(crossings.begin(), crossings.end(), [](const PolygonScratch::Crossing& p, const PolygonScratch::Crossing& q) { return p.x < q.x; });
     std::vector<Span>& row = shape.rows[static_cast<size_t>(y - top)];
     int count = 0;
     for (size_t i = 0; i + 1 < crossings.size(); ++i) {
@@ -78,7 +73,47 @@ ShapeRows PolygonRows(const std::vector<std::vector<POINT>>& polygons, bool wind
       if (right > left) row.push_back(Span{left, right});
     }
   }
+}
+
+}  // namespace
+
+ShapeRows PolygonRows(const std::vector<std::vector<POINT>>& polygons, bool winding) {
+  std::vector<PolygonScratch::Edge> edges;
+  int top = 0, bottom = 0;
+  bool first = true;
+  for (const auto& polygon : polygons) AddPolygonEdges(polygon.data(), polygon.size(), edges, top, bottom, first);
+  ShapeRows shape;
+  shape.top = top;
+  if (first) return shape;
+  shape.rows.resize(static_cast<size_t>(bottom - top));
+  std::vector<PolygonScratch::Crossing> crossings;
+  FillPolygonRows(edges, winding, crossings, shape);
   return shape;
+}
+
+void PolygonRowsInto(const POINT* points, size_t count, bool winding, PolygonScratch& scratch, ShapeRows& shape) {
+  scratch.edges.clear();
+  int top = 0, bottom = 0;
+  bool first = true;
+  AddPolygonEdges(points, count, scratch.edges, top, bottom, first);
+  const size_t rows = first ? 0 : static_cast<size_t>(bottom - top);
+  // Rows move between the shape and the spare buffers so none is freed.
+  while (shape.rows.size() > rows) {
+    scratch.spare.push_back(std::move(shape.rows.back()));
+    shape.rows.pop_back();
+  }
+  for (auto& row : shape.rows) row.clear();
+  while (shape.rows.size() < rows) {
+    if (scratch.spare.empty()) {
+      shape.rows.emplace_back();
+    } else {
+      shape.rows.push_back(std::move(scratch.spare.back()));
+      scratch.spare.pop_back();
+      shape.rows.back().clear();
+    }
+  }
+  shape.top = top;
+  FillPolygonRows(scratch.edges, winding, scratch.crossings, shape);
 }
 
 namespace {

@@ -21,7 +21,27 @@ struct ShapeRows {
 };
 
 std::vector<POINT> LinePixels(POINT from, POINT to);
+// The same pixels appended to `pixels`.
+void AppendLinePixels(POINT from, POINT to, std::vector<POINT>& pixels);
 ShapeRows PolygonRows(const std::vector<std::vector<POINT>>& polygons, bool winding);
+
+// Buffers kept between polygon fills so that a fill allocates nothing once
+// they have grown to the shapes drawn.
+struct PolygonScratch {
+  struct Edge {
+    double x0, y0, x1, y1;
+    int direction;
+  };
+  struct Crossing {
+    double x;
+    int direction;
+  };
+  std::vector<Edge> edges;
+  std::vector<Crossing> crossings;
+  Rows spare;  // row buffers not in use, their capacity kept
+};
+// One polygon's rows into `shape`, reusing its row buffers and `scratch`.
+void PolygonRowsInto(const POINT* points, size_t count, bool winding, PolygonScratch& scratch, ShapeRows& shape);
 // The filled ellipse inscribed in [left, right) x [top, bottom).
 ShapeRows EllipseRows(const RECT& box);
 // The filled rectangle with corners rounded by ellipses width x height.
