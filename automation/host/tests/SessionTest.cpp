@@ -12,6 +12,7 @@
 #include "automation/VobrinResource.h"
 #include "automation/core/EventRoute.h"
 #include "automation/core/KqvMember.h"
+#include "fcs/display/testing/FakeCorvisto.h"
 #include "automation/host/CoConstants.h"
 #include "automation/host/CoKqvInfo.h"
 #include "automation/host/MainFrame.h"
@@ -144,6 +145,8 @@ class Session : public HostTest {
     HostTest::SetUp();
     for (const char* path : {KETRA_SERVER_PATH, RASTRION_SERVER_PATH, DARVO_SERVER_PATH, STATIVO_SERVER_PATH})
       ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(path), S_OK) << path;
+    // The simulated instrument has an FCS unit: the data server's boot asks for its display server.
+    ASSERT_EQ(yrel::fcs::testing::FakeCorvisto::RegisterFactory(&fcsDisplayCookie), S_OK);
     yrel::instrument::SimulatedBoard::Instance().Reset();
     Start();
     kqv = &app->GetKqv();
@@ -156,8 +159,10 @@ class Session : public HostTest {
     if (app && app->IsStarted()) app->ExitInstance();
     app.reset();
     DestroyWindow(ui);
+    if (fcsDisplayCookie) yrel::fcs::testing::FakeCorvisto::RevokeFactory(fcsDisplayCookie);
     HostTest::TearDown();
   }
+  DWORD fcsDisplayCookie = 0;
   CKqv* kqv = nullptr;
   HWND ui = nullptr;
 };

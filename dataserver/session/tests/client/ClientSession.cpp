@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "fcs/display/testing/FakeCorvisto.h"
 #include "platform/com/testing/ServerLibraries.h"
 #include "platform/instrument/SimulatedBoard.h"
 #include "platform/instrument/install/InstrumentInstall.h"
@@ -21,6 +22,8 @@ void ClientSession::SetUp() {
   yrel::platform::AnswerEveryCall(IDOK);
   for (const char* server : {KETRA_SERVER_PATH, RASTRION_SERVER_PATH, DARVO_SERVER_PATH})
     ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(server), S_OK) << server;
+  // The simulated instrument has an FCS unit: the data server's boot asks for its display server.
+  ASSERT_EQ(yrel::fcs::testing::FakeCorvisto::RegisterFactory(&fcsDisplayCookie), S_OK);
   yrel::instrument::SimulatedBoard::Instance().Reset();
   session = CreateByProgId(u"Darvo.Document");
   ASSERT_TRUE(session);
@@ -40,6 +43,7 @@ void ClientSession::TearDown() {
   session.Release();
   PumpMessages();
   events.Release();
+  if (fcsDisplayCookie) yrel::fcs::testing::FakeCorvisto::RevokeFactory(fcsDisplayCookie);
   CoFreeUnusedLibraries();
   yrel::platform::ClearUiScript();
   CoUninitialize();

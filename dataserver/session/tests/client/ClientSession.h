@@ -42,6 +42,7 @@ class ClientSession : public ::testing::Test {
 
   std::unique_ptr<yrel::platform::ManualClock> clock;
   CComPtr<IDispatch> session;
+  DWORD fcsDisplayCookie = 0;
   CComPtr<yrel::session::testing::ClientEventLog> events;
 };
 
