@@ -17,6 +17,7 @@
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassObjects.h"
 #include "platform/com/ServerRegistry.h"
+#include "platform/com/testing/CountedDispatch.h"
 #include "platform/com/testing/ServerLibraries.h"
 #include "platform/registry/Registry.h"
 #include "platform/win/MessageBox.h"
@@ -80,19 +81,9 @@ void Pump() {
   }
 }
 
-class Sink final : public IDispatch {
+class Sink final : public yrel::com::testing::CountedDispatch {
  public:
-  STDMETHOD(QueryInterface)(REFIID iid, void** out) override {
-    *out = (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID__IKqvApplicationEvents) ? this : nullptr;
-    if (!*out) return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
-  }
-  STDMETHOD_(ULONG, AddRef)() override { return ++refs; }
-  STDMETHOD_(ULONG, Release)() override { return --refs; }
-  STDMETHOD(GetTypeInfoCount)(UINT*) override { return E_NOTIMPL; }
-  STDMETHOD(GetTypeInfo)(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  STDMETHOD(GetIDsOfNames)(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  Sink() : CountedDispatch(IID__IKqvApplicationEvents) {}
   STDMETHOD(Invoke)(DISPID id, REFIID, LCID, WORD, DISPPARAMS* p, VARIANT*, EXCEPINFO*, UINT*) override {
     Event event;
     event.dispid = id;
@@ -111,7 +102,6 @@ class Sink final : public IDispatch {
     double value = -1;
   };
   std::vector<Event> events;
-  ULONG refs = 1;
 };
 
 class VobrinServer : public ::testing::Test {

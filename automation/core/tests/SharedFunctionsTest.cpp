@@ -17,6 +17,7 @@
 #include "platform/com/ClassObjects.h"
 #include "platform/com/RunningObjects.h"
 #include "platform/com/SafeArray.h"
+#include "platform/com/testing/CountedDispatch.h"
 #include "platform/com/Utf16.h"
 #include "platform/registry/Registry.h"
 #include "platform/vba/Apc.h"
@@ -173,22 +174,7 @@ TEST(WindowPositions, ASavedPlaceOutsideTheScreenIsPulledBackInside) {
 }
 
 // A class registered as running, and one that can only be created.
-class Object final : public IDispatch {
- public:
-  STDMETHOD(QueryInterface)(REFIID iid, void** out) override {
-    *out = (iid == IID_IUnknown || iid == IID_IDispatch) ? this : nullptr;
-    if (!*out) return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
-  }
-  STDMETHOD_(ULONG, AddRef)() override { return ++refs; }
-  STDMETHOD_(ULONG, Release)() override { return --refs; }
-  STDMETHOD(GetTypeInfoCount)(UINT*) override { return E_NOTIMPL; }
-  STDMETHOD(GetTypeInfo)(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  STDMETHOD(GetIDsOfNames)(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  STDMETHOD(Invoke)(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override { return S_OK; }
-  ULONG refs = 1;
-};
+class Object final : public yrel::com::testing::CountedDispatch {};
 
 class Factory final : public IClassFactory {
  public:

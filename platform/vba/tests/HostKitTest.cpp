@@ -8,6 +8,7 @@
 
 #include "platform/com/Bstr.h"
 #include "platform/com/Variant.h"
+#include "platform/com/testing/CountedDispatch.h"
 #include "platform/vba/Apc.h"
 #include "platform/vba/ApcControl.h"
 #include "platform/vba/ApcDual.h"
@@ -22,22 +23,7 @@ YREL_DUAL_INTERFACE(ISiteTest, IDispatch, ISITETEST_MEMBERS, 0x6B2E7CF0, 0x4F1A,
 
 namespace {
 
-class Application final : public IDispatch {
- public:
-  STDMETHOD(QueryInterface)(REFIID iid, void** out) override {
-    *out = (iid == IID_IUnknown || iid == IID_IDispatch) ? this : nullptr;
-    if (!*out) return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
-  }
-  STDMETHOD_(ULONG, AddRef)() override { return ++refs; }
-  STDMETHOD_(ULONG, Release)() override { return --refs; }
-  STDMETHOD(GetTypeInfoCount)(UINT*) override { return E_NOTIMPL; }
-  STDMETHOD(GetTypeInfo)(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  STDMETHOD(GetIDsOfNames)(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  STDMETHOD(Invoke)(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override { return S_OK; }
-  ULONG refs = 1;
-};
+class Application final : public yrel::com::testing::CountedDispatch {};
 
 class HostKit : public ::testing::Test {
  protected:
