@@ -2,30 +2,47 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace yrel::platform::gdi {
 
+namespace {
+// No surface, with whatever pen, reaches a pixel farther than this from the
+// origin: a line running beyond it is walked only where it is within reach.
+constexpr int64_t kReach = int64_t(1) << 17;
+}  // namespace
+
 void AppendLinePixels(POINT from, POINT to, std::vector<POINT>& pixels) {
-  int dx = std::abs(to.x - from.x), dy = std::abs(to.y - from.y);
-  int sx = to.x > from.x ? 1 : -1, sy = to.y > from.y ? 1 : -1;
-  int x = from.x, y = from.y;
-  if (dx >= dy) {
-    int error = 2 * dy - dx;
-    for (int i = 0; i < dx; ++i) {
-      pixels.push_back(POINT{x, y});
-      if (error > 0 || (error == 0 && sx > 0)) y += sy, error -= 2 * dx;
-      error += 2 * dy;
-      x += sx;
-    }
+  const int64_t dx = std::llabs(int64_t(to.x) - from.x), dy = std::llabs(int64_t(to.y) - from.y);
+  const bool xMajor = dx >= dy;
+  const int64_t major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+  if (major == 0) return;
+  const int64_t major0 = xMajor ? from.x : from.y, minor0 = xMajor ? from.y : from.x;
+  const int stepMajor = (xMajor ? to.x > from.x : to.y > from.y) ? 1 : -1;
+  const int stepMinor = (xMajor ? to.y > from.y : to.x > from.x) ? 1 : -1;
+  // Steps k in [first, last] keep the major coordinate within reach.
+  int64_t first = 0, last = major - 1;
+  if (stepMajor > 0) {
+    first = std::max(first, -kReach - major0);
+    last = std::min(last, kReach - major0);
   } else {
-    int error = 2 * dx - dy;
-    for (int i = 0; i < dy; ++i) {
-      pixels.push_back(POINT{x, y});
-      if (error > 0 || (error == 0 && sy > 0)) x += sx, error -= 2 * dy;
-      error += 2 * dx;
-      y += sy;
-    }
+    first = std::max(first, major0 - kReach);
+    last = std::min(last, major0 + kReach);
+  }
+  if (first > last) return;
+  // The walk's state at step `first`, as stepping from the start gives it: a
+  // tie steps the minor coordinate only when the major one grows.
+  const __int128 ties = stepMajor > 0 ? 0 : -1;
+  const int64_t minorSteps = int64_t((__int128(2) * first * minor + major + ties) / (__int128(2) * major));
+  int64_t error = int64_t(__int128(2) * minor - major + __int128(2) * first * minor - __int128(2) * major * minorSteps);
+  int64_t a = major0 + stepMajor * first, b = minor0 + stepMinor * minorSteps;
+  for (int64_t k = first; k <= last; ++k) {
+    if (b >= -kReach && b <= kReach)
+      pixels.push_back(xMajor ? POINT{int(a), int(b)} : POINT{int(b), int(a)});
+    if (error > 0 || (error == 0 && stepMajor > 0)) b += stepMinor, error -= 2 * major;
+    error += 2 * minor;
+    a += stepMajor;
   }
 }
 
