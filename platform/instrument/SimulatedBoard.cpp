@@ -1,6 +1,7 @@
 #include "platform/instrument/SimulatedBoard.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -85,6 +86,14 @@ std::vector<BYTE> ProgramImage::Build() const {
   return bytes;
 }
 
+
+namespace {
+bool UnpacedFromEnvironment() {
+  const char* value = std::getenv("YREL_SIMULATED_UNPACED");
+  return value && std::strcmp(value, "1") == 0;
+}
+}  // namespace
+
 struct SimulatedBoard::State {
   BoardIdentity identity;
   Link link = Link::PowerOn;
@@ -95,7 +104,9 @@ struct SimulatedBoard::State {
   ProgramImage program;
   std::map<BoardFault, int> faults;
   uint64_t lateMs = 8000;
-  bool unpaced = false;
+  // $YREL_SIMULATED_UNPACED=1 runs the simulated unit as fast as the host
+  // takes its data, so that a busy host slows a run but never overruns it.
+  bool unpaced = UnpacedFromEnvironment();
   bool freeRunning = false;
   double clockHz = 50e6;
   double epoch = NowSeconds();
