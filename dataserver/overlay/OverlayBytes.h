@@ -25,4 +25,14 @@ inline char16_t GetUnit(const BYTE* at) {
   std::memcpy(&v, at, 2);
   return v;
 }
+// Bit i set for each of the 8 bytes at[i] equal to v: eight pixels of a
+// raster row compared in one 64-bit word.
+inline unsigned EqualBits8(const BYTE* at, BYTE v) {
+  uint64_t word;
+  std::memcpy(&word, at, 8);
+  const uint64_t x = word ^ (0x0101010101010101ULL * v);
+  // The high bit of each byte that is zero in x, then those bits gathered.
+  const uint64_t zero = ~(((x & 0x7F7F7F7F7F7F7F7FULL) + 0x7F7F7F7F7F7F7F7FULL) | x) & 0x8080808080808080ULL;
+  return static_cast<unsigned>((zero * 0x0002040810204081ULL) >> 56);
+}
 }  // namespace overlay_bytes

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dataserver/overlay/BoundaryFill.h"
+#include "dataserver/overlay/OverlayBytes.h"
 #include "dataserver/overlay/OverlayElement.h"
 #include "dataserver/overlay/OverlayRaster.h"
 
@@ -23,6 +24,47 @@ BYTE ThirdValue(BYTE a, BYTE b) {
   if (a != 0 && b != 0) return 0;
   return (a == 1 || b == 1) ? 2 : 1;
 }
+
+// The pixels of a mask row that lie inside: those of value `value`, or with
+// `invert` those of any other value; searched and packed eight at a time.
+class InsideTest {
+ public:
+  InsideTest(BYTE value, bool invert) : m_value(value), m_invert(invert) {}
+  bool operator()(BYTE v) const { return (v == m_value) != m_invert; }
+  // Bit i for p[i] inside, i < 8.
+  unsigned Eight(const BYTE* p) const {
+    const unsigned equal = overlay_bytes::EqualBits8(p, m_value);
+    return m_invert ? ~equal & 0xFFu : equal;
+  }
+  // The first inside column of [from, to), or to.
+  LONG First(const BYTE* row, LONG from, LONG to) const {
+    LONG x = from;
+    for (; x + 8 <= to; x += 8)
+      if (const unsigned m = Eight(row + x)) return x + __builtin_ctz(m);
+    while (x < to && !(*this)(row[x])) ++x;
+    return x;
+  }
+  // The last inside column of [from, to), or from - 1.
+  LONG Last(const BYTE* row, LONG from, LONG to) const {
+    LONG x = to;
+    for (; x - 8 >= from; x -= 8)
+      if (const unsigned m = Eight(row + x - 8)) return x - 8 + 31 - __builtin_clz(m);
+    while (x > from && !(*this)(row[x - 1])) --x;
+    return x - 1;
+  }
+  // Sets bit k of `out` for each inside row[k], k < n; `out` starts clear.
+  void Pack(const BYTE* row, LONG n, DWORD* out) const {
+    LONG k = 0;
+    for (; k + 8 <= n; k += 8)
+      if (const unsigned m = Eight(row + k)) out[k >> 5] |= static_cast<DWORD>(m) << (k & 31);
+    for (; k < n; ++k)
+      if ((*this)(row[k])) out[k >> 5] |= 1u << (k & 31);
+  }
+
+ private:
+  BYTE m_value;
+  bool m_invert;
+};
 
 }  // namespace
 
@@ -59,17 +101,15 @@ BOOL COverlayElement::MakeMask(DWORD** mask, RECT* rect, const RECT& boundary, d
     if (rect) *rect = RECT{0, 0, 0, 0};
     return TRUE;
   }
-  auto inside = [&](BYTE v) { return outline ? v != e : v == white; };
+  const InsideTest inside = outline ? InsideTest(e, true) : InsideTest(white, false);
   auto rowOf = [&](LONG y) { return raster.Row(static_cast<int>(y - r.top + 4)) + 4 - r.left; };
   // The tight box of the inside pixels, in one pass.
   LONG top = o.bottom, bottom = o.top, left = o.right, right = o.left;
   for (LONG y = o.top; y < o.bottom; ++y) {
     const BYTE* row = rowOf(y);
-    LONG first = o.left;
-    while (first < o.right && !inside(row[first])) ++first;
+    const LONG first = inside.First(row, o.left, o.right);
     if (first == o.right) continue;
-    LONG last = o.right - 1;
-    while (!inside(row[last])) --last;
+    const LONG last = inside.Last(row, first, o.right);
     top = std::min(top, y), bottom = y + 1;
     left = std::min(left, first), right = std::max(right, last + 1);
   }
@@ -79,18 +119,13 @@ BOOL COverlayElement::MakeMask(DWORD** mask, RECT* rect, const RECT& boundary, d
   }
   o = RECT{left, top, right, bottom};
   if (rect) *rect = o;
+  if (!mask) return TRUE;
   const size_t words = static_cast<size_t>((o.right - o.left + 31) / 32);
   auto* bits = static_cast<DWORD*>(std::calloc(words * static_cast<size_t>(o.bottom - o.top), sizeof(DWORD)));
   if (!bits) return FALSE;
-  for (LONG y = o.top; y < o.bottom; ++y) {
-    const BYTE* row = rowOf(y) + o.left;
-    DWORD* out = bits + static_cast<size_t>(y - o.top) * words;
-    const LONG n = o.right - o.left;
-    for (LONG k = 0; k < n; ++k)
-      if (inside(row[k])) out[k >> 5] |= 1u << (k & 31);
-  }
-  if (mask) *mask = bits;
-  else std::free(bits);
+  for (LONG y = o.top; y < o.bottom; ++y)
+    inside.Pack(rowOf(y) + o.left, o.right - o.left, bits + static_cast<size_t>(y - o.top) * words);
+  *mask = bits;
   return TRUE;
 }
 

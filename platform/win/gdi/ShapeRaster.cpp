@@ -182,21 +182,65 @@ ShapeRows RoundRectRows(const RECT& box, int width, int height) {
   return shape;
 }
 
+namespace {
+
+// A row's spans as sorted disjoint runs, touching ones joined.
+void CoverOf(const std::vector<Span>& spans, std::vector<Span>& cover) {
+  cover.clear();
+  for (const Span& s : spans)
+    if (s.right > s.left) cover.push_back(s);
+  std::sort(cover.begin(), cover.end(), [](const Span& p, const Span& q) { return p.left < q.left; });
+  size_t kept = 0;
+  for (size_t i = 0; i < cover.size(); ++i) {
+    if (kept && cover[i].left <= cover[kept - 1].right) cover[kept - 1].right = std::max(cover[kept - 1].right, cover[i].right);
+    else cover[kept++] = cover[i];
+  }
+  cover.resize(kept);
+}
+
+// The first run of `cover` ending after x.
+std::vector<Span>::const_iterator RunAfter(const std::vector<Span>& cover, int x) {
+  return std::partition_point(cover.begin(), cover.end(), [x](const Span& c) { return c.right <= x; });
+}
+
+// Appends the parts of [left, right) that `cover` leaves out.
+void AppendGaps(int left, int right, const std::vector<Span>& cover, std::vector<Span>& gaps) {
+  int at = left;
+  for (auto c = RunAfter(cover, left); c != cover.end() && c->left < right && at < right; ++c) {
+    if (c->left > at) gaps.push_back(Span{at, c->left});
+    at = std::max(at, c->right);
+  }
+  if (at < right) gaps.push_back(Span{at, right});
+}
+
+}  // namespace
+
+// A pixel of a span is on the outline where its row's cover ends beside it
+// or the row above or below leaves it out: found by runs, not pixel by pixel.
 std::vector<POINT> OutlinePixels(const ShapeRows& shape) {
-  auto inside = [&](int x, int y) {
-    int i = y - shape.top;
-    if (i < 0 || i >= static_cast<int>(shape.rows.size())) return false;
-    for (const Span& s : shape.rows[static_cast<size_t>(i)])
-      if (x >= s.left && x < s.right) return true;
-    return false;
-  };
+  const size_t n = shape.rows.size();
+  std::vector<std::vector<Span>> cover(n);
+  for (size_t i = 0; i < n; ++i) CoverOf(shape.rows[i], cover[i]);
+  const std::vector<Span> none;
   std::vector<POINT> pixels;
-  for (size_t i = 0; i < shape.rows.size(); ++i) {
-    int y = shape.top + static_cast<int>(i);
-    for (const Span& s : shape.rows[i])
-      for (int x = s.left; x < s.right; ++x)
-        if (!inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1))
-          pixels.push_back(POINT{x, y});
+  std::vector<Span> marks;
+  for (size_t i = 0; i < n; ++i) {
+    const int y = shape.top + static_cast<int>(i);
+    const std::vector<Span>& above = i > 0 ? cover[i - 1] : none;
+    const std::vector<Span>& below = i + 1 < n ? cover[i + 1] : none;
+    for (const Span& s : shape.rows[i]) {
+      if (s.right <= s.left) continue;
+      marks.clear();
+      const auto c = RunAfter(cover[i], s.left);
+      if (c->left == s.left) marks.push_back(Span{s.left, s.left + 1});
+      if (c->right == s.right) marks.push_back(Span{s.right - 1, s.right});
+      AppendGaps(s.left, s.right, above, marks);
+      AppendGaps(s.left, s.right, below, marks);
+      std::sort(marks.begin(), marks.end(), [](const Span& p, const Span& q) { return p.left < q.left; });
+      int next = s.left;
+      for (const Span& m : marks)
+        for (int x = std::max(next, m.left); x < m.right; ++x) pixels.push_back(POINT{x, y}), next = x + 1;
+    }
   }
   return pixels;
 }
