@@ -40,7 +40,9 @@ class VolumeFrameTest : public ::testing::Test {
         Drawn d{};
         d.width = call.numbers[0];
         d.color = static_cast<COLORREF>(call.numbers[2]);
-        for (int i = 0; i < 3; ++i) d.from[i] = call.numbers[3 + i], d.to[i] = call.numbers[9 + i];
+        // A refused call recorded no vertices.
+        if (call.numbers.size() >= 15)
+          for (int i = 0; i < 3; ++i) d.from[i] = call.numbers[3 + i], d.to[i] = call.numbers[9 + i];
         lines.push_back(d);
       }
     return lines;
