@@ -3,6 +3,9 @@
 // integer conversion truncates towards zero, clamped to the 32-bit range so
 // that a far knot or a broken value never overflows. Stateless; any thread.
 #include <cmath>
+#include <limits>
+#include <cstdint>
+#include <algorithm>
 
 #include "dataserver/overlay/DisplayOverlay.h"
 #include "platform/base/WinTypes.h"
@@ -25,7 +28,12 @@ inline double PointDistance(const OverlayPoint& a, const OverlayPoint& b) { retu
 // an empty r becomes that box.
 inline void UniteKnotBox(RECT* r, const OverlayPoint& p) {
   const LONG x = TruncToLong(p.x), y = TruncToLong(p.y);
-  const RECT box{x - 1, y - 1, x + 1, y + 1};
+  // A knot at the edge of the coordinates keeps its box inside them.
+  auto moved = [](LONG v, int by) {
+    return static_cast<LONG>(std::clamp<int64_t>(int64_t(v) + by, std::numeric_limits<LONG>::min(),
+                                                 std::numeric_limits<LONG>::max()));
+  };
+  const RECT box{moved(x, -1), moved(y, -1), moved(x, 1), moved(y, 1)};
   if (r->left >= r->right || r->top >= r->bottom) {
     *r = box;
     return;
