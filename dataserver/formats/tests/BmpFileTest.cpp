@@ -78,6 +78,24 @@ TEST_F(BmpFile, AFileNotStartingWithBmIsRefusedByReaderAndInformation) {
   EXPECT_EQ(ReadBmpFile(back, folder.File("missing.bmp").c_str(), nullptr, nullptr), 0);
 }
 
+TEST_F(BmpFile, AHeightOfTheLeastLongIsRefusedWithoutOverflow) {
+  DibPtr dib = MakeDib24(4, 4);
+  const std::string path = folder.File("least.bmp");
+  ASSERT_EQ(WriteBmpFile(path.c_str(), dib.get(), nullptr), 1);
+  Bytes f = ReadBytes(path);
+  const int32_t least = INT32_MIN;
+  std::memcpy(f.data() + 14 + 8, &least, 4);  // biHeight
+  WriteBytes(path, f);
+  DibPtr back;
+  EXPECT_EQ(ReadBmpFile(back, path.c_str(), nullptr, nullptr), 0);
+  EXPECT_FALSE(back);
+  BITMAPINFOHEADER h;
+  EXPECT_FALSE(ReadBmpInfo(path.c_str(), h));
+  LONG w = 0, height = 0;
+  int bits = 0;
+  EXPECT_FALSE(CBmpFileFormat().GetBitmapInfo(path.c_str(), &w, &height, &bits));
+}
+
 TEST_F(BmpFile, TheOlderHeaderIsReadWithItsColoursWidenedToFourBytes) {
   // 12-byte header, 8 bits, 2 x 2 pixels, 256 three-byte colours.
   Bytes f = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 12, 0, 0, 0, 2, 0, 2, 0, 1, 0, 8, 0};
