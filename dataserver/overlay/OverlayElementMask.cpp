@@ -79,11 +79,11 @@ BOOL COverlayElement::MakeMask(DWORD** mask, RECT* rect, const RECT& boundary, d
   if (r.right == kUnbounded) r.right = boundary.right;
   // One past the box, in 64 bits: a box at the end of the coordinates has no
   // column past it, and no image lies there.
-  const long long right = static_cast<long long>(r.right) + 1, bottom = static_cast<long long>(r.bottom) + 1;
-  const long long w = right - r.left, h = bottom - r.top;
+  const long long pastRight = static_cast<long long>(r.right) + 1, pastBottom = static_cast<long long>(r.bottom) + 1;
+  const long long w = pastRight - r.left, h = pastBottom - r.top;
   if (w <= 0 || h <= 0 || (w + 8) * (h + 8) > kMostRasterPixels) return FALSE;
-  if (right > std::numeric_limits<LONG>::max() || bottom > std::numeric_limits<LONG>::max()) return FALSE;
-  r.right = static_cast<LONG>(right), r.bottom = static_cast<LONG>(bottom);
+  if (pastRight > std::numeric_limits<LONG>::max() || pastBottom > std::numeric_limits<LONG>::max()) return FALSE;
+  r.right = static_cast<LONG>(pastRight), r.bottom = static_cast<LONG>(pastBottom);
   COverlayRaster raster(static_cast<int>(w + 8), static_cast<int>(h + 8));
   if (!raster.ok()) return FALSE;
   raster.Fill(255);
