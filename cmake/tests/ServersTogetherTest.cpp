@@ -55,7 +55,7 @@ std::map<std::string, std::vector<std::string>> ClassesByServer() {
 
 const char* const kEntryPoints[] = {"DllGetClassObject", "DllCanUnloadNow"};
 // Internal functions that more than one server once carried and exported.
-const char* const kInternal[] = {"_Z16SolveTridiagonaliPPdS_i", "_ZN9CAngleFan7SetViewsEi"};
+const char* const kInternal[] = {"_Z16SolveTridiagonaliPPdS_i", "_ZN9CAngleFan8SetViewsEi"};
 
 TEST(ServersTogether, EachServerExportsOnlyItsEntryPointsAndEveryClassAnswersBesideTheOthers) {
   ASSERT_EQ(CoInitialize(nullptr), S_OK);
