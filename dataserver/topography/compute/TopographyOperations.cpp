@@ -18,6 +18,9 @@
 #include "platform/base/PathLayer.h"
 
 namespace {
+// Far below one level, far above a 32-bit float's rounding of a level / full scale.
+constexpr double kLevelTolerance = 1e-3;
+
 bool HasImage(CImageDataStore* store, CImageGeometry& g) {
   if (!store || !store->HasData()) return false;
   g = store->GetGeometry();
@@ -398,7 +401,8 @@ BOOL ReadRawFloatFile(CImageDataStore* store, const std::string& fileName) {
     words.resize(values);
     for (size_t i = 0; i < values; ++i) {
       const double v = all[i];
-      words[i] = static_cast<WORD>(!(v >= 0) ? 0 : v > 1 ? full : std::floor(v * full));
+      // A written level comes back as itself: the float's rounding may put it a hair below.
+      words[i] = static_cast<WORD>(!(v >= 0) ? 0 : v > 1 ? full : std::floor(v * full + kLevelTolerance));
     }
     if (type == kImageType8Bit) bytes.assign(words.begin(), words.end());
   } else {
