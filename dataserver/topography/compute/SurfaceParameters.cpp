@@ -16,7 +16,7 @@ enum Field { kNameField = 1, kValueField = 2, kUnitField = 3, kFieldCount = 5 };
 struct Scale {
   const char* unit;
   double factor;
-  double thresholds[6];  // decimals 0..5 above each; after the last, the fine unit
+  double thresholds[6];  // decimals 0..5 above each (HUGE_VAL: unused); below them the fine unit
 };
 
 // coarse unit with six thresholds, fine unit with four (else four decimals)
@@ -70,7 +70,7 @@ BOOL FormatArea(CSafeString& text, CSafeString& unit, double value) {
                          {"\xC2\xB5m^2", 1e12, {1e-9, 1e-10, 1e-11, 1e-12}});
 }
 BOOL FormatLength(CSafeString& text, CSafeString& unit, double value) {
-  return FormatWithUnits(text, unit, value, {"mm", 1e3, {0.1, 0.01, 1e-3, 1e-4, 1e-5}},
+  return FormatWithUnits(text, unit, value, {"mm", 1e3, {0.1, 0.01, 1e-3, 1e-4, 1e-5, HUGE_VAL}},
                          {"\xC2\xB5m", 1e6, {1e-6, 1e-7, 1e-8, 1e-9}});
 }
 

@@ -20,7 +20,7 @@ struct Filter {
   int degree;
 };
 
-std::vector<int> Run(int samples, int lines, const SurfaceHeight& level, const Filter& f, BOOL* ok = nullptr) {
+std::vector<int> Filtered(int samples, int lines, const SurfaceHeight& level, const Filter& f, BOOL* ok = nullptr) {
   CImageDataStore* input = MakeHeightMap(samples, lines, level);
   CImageDataStore* output = MakeHeightMap(samples, lines, FlatSurface(1));
   const BOOL result = FilterHeightMapFft(output, input, f.butterworth, f.highpass, f.cutOff, f.degree);
@@ -49,8 +49,8 @@ TEST(FftFilter, TheTransferFunctionsAtTheirCorners) {
 
 TEST(FftFilter, AConstantMapPassesTheLowPassAndBecomes2048UnderTheHighPass) {
   for (BOOL butterworth : {FALSE, TRUE}) {
-    for (int v : Run(64, 48, FlatSurface(1500), {butterworth, FALSE, 10, 2})) ASSERT_NEAR(v, 1500, 1);
-    for (int v : Run(64, 48, FlatSurface(1500), {butterworth, TRUE, 10, 2})) ASSERT_NEAR(v, 2048, 1);
+    for (int v : Filtered(64, 48, FlatSurface(1500), {butterworth, FALSE, 10, 2})) ASSERT_NEAR(v, 1500, 1);
+    for (int v : Filtered(64, 48, FlatSurface(1500), {butterworth, TRUE, 10, 2})) ASSERT_NEAR(v, 2048, 1);
   }
 }
 
@@ -70,12 +70,12 @@ TEST(FftFilter, ASineIsKeptOrRemovedByItsWavelengthAgainstTheCutOff) {
       {"Gaussian low pass at f cutOff = 1", {FALSE, FALSE, 16, 1}, 500 * std::exp(-0.5)},
   };
   for (const Case& c : cases)
-    EXPECT_NEAR(Amplitude(Run(64, 32, sine, c.filter)), c.amplitude, 12) << c.name;
+    EXPECT_NEAR(Amplitude(Filtered(64, 32, sine, c.filter)), c.amplitude, 12) << c.name;
 }
 
 TEST(FftFilter, HolesStayEmptyButTheirZerosReachTheNeighbours) {
   const SurfaceHeight level = [](int x, int y) { return x == 10 && y == 10 ? std::nan("") : 3000.0; };
-  const std::vector<int> out = Run(32, 32, level, {FALSE, FALSE, 4, 1});
+  const std::vector<int> out = Filtered(32, 32, level, {FALSE, FALSE, 4, 1});
   EXPECT_EQ(out[10 * 32 + 10], 0);
   EXPECT_LT(out[10 * 32 + 11], 3000 - 20);
   EXPECT_NEAR(out[25 * 32 + 25], 3000, 1);
@@ -83,14 +83,14 @@ TEST(FftFilter, HolesStayEmptyButTheirZerosReachTheNeighbours) {
 
 TEST(FftFilter, SmallAndDegenerateMaps) {
   // 3 x 3 on a 4 x 4 grid
-  for (int v : Run(3, 3, FlatSurface(900), {FALSE, FALSE, 1, 1})) ASSERT_NEAR(v, 900, 1);
+  for (int v : Filtered(3, 3, FlatSurface(900), {FALSE, FALSE, 1, 1})) ASSERT_NEAR(v, 900, 1);
   // one line and one sample per line are copied unfiltered
   const SurfaceHeight ramp = [](int x, int y) { return 100.0 + 50 * x + 50 * y; };
-  EXPECT_EQ(Run(9, 1, ramp, {FALSE, TRUE, 3, 1}), (std::vector<int>{100, 150, 200, 250, 300, 350, 400, 450, 500}));
-  EXPECT_EQ(Run(1, 4, ramp, {FALSE, TRUE, 3, 1}), (std::vector<int>{100, 150, 200, 250}));
+  EXPECT_EQ(Filtered(9, 1, ramp, {FALSE, TRUE, 3, 1}), (std::vector<int>{100, 150, 200, 250, 300, 350, 400, 450, 500}));
+  EXPECT_EQ(Filtered(1, 4, ramp, {FALSE, TRUE, 3, 1}), (std::vector<int>{100, 150, 200, 250}));
   // degree 0 fails and leaves the output untouched
   BOOL ok = TRUE;
-  EXPECT_EQ(Run(8, 8, FlatSurface(600), {FALSE, FALSE, 3, 0}, &ok), std::vector<int>(64, 1));
+  EXPECT_EQ(Filtered(8, 8, FlatSurface(600), {FALSE, FALSE, 3, 0}, &ok), std::vector<int>(64, 1));
   EXPECT_FALSE(ok);
 }
 

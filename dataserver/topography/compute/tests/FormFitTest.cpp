@@ -168,8 +168,11 @@ TEST(FormRemoval, ASphereFitRecoversTheRadiusAndLeavesAFlatResidual) {
   double curvature = 0;
   ASSERT_TRUE(FitAndRemoveForm(output, source, FALSE, kFormSphere, FALSE, 0, 0, &curvature));
   EXPECT_NEAR(1 / curvature, R * dx, 0.01 * R * dx);
-  for (int v : ReadPlane(output))
-    if (v) ASSERT_NEAR(v, 2048, 3);
+  for (int v : ReadPlane(output)) {
+    if (v) {
+      ASSERT_NEAR(v, 2048, 3);
+    }
+  }
 }
 
 TEST(FormRemoval, ACylinderFitRecoversTheRadiusAndAxis) {

@@ -49,7 +49,9 @@ TEST(HoleFill, HolesInsideTheHullAreFilledBetweenTheirNeighbours) {
         const int v = out[y * c.samples + x];
         ASSERT_GE(v, 1000) << c.name << " at " << x << "," << y;
         ASSERT_LE(v, 1000 + 10 * (c.samples + c.lines)) << c.name << " at " << x << "," << y;
-        if (std::isnan(level(x, y))) EXPECT_NEAR(v, 1000 + 10 * x + 10 * y, 25) << c.name << " at " << x << "," << y;
+        if (std::isnan(level(x, y))) {
+          EXPECT_NEAR(v, 1000 + 10 * x + 10 * y, 25) << c.name << " at " << x << "," << y;
+        }
       }
   }
 }
@@ -60,8 +62,11 @@ TEST(HoleFill, HolesOutsideTheHullStayEmpty) {
   for (int y = 0; y < 20; ++y)
     for (int x = 0; x < 20; ++x) {
       const int v = out[y * 20 + x];
-      if (x <= y) EXPECT_EQ(v, 500);
-      else if (x > y + 1) EXPECT_EQ(v, 0) << x << "," << y;
+      if (x <= y) {
+        EXPECT_EQ(v, 500);
+      } else if (x > y + 1) {
+        EXPECT_EQ(v, 0) << x << "," << y;
+      }
     }
 }
 
