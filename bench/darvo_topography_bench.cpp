@@ -324,7 +324,7 @@ void Summary() {
                 r > 0 && r <= goal ? "met" : "missed");
   };
   std::printf("\nTopography computation:\n");
-  against("  hole fill of 2048 x 2048, 30 %% holes, against a copy", "holefill", "copy", 20);
+  against("  hole fill of 2048 x 2048, 30 percent holes, against a copy", "holefill", "copy", 20);
   against("  parameter table of 2048 x 2048 against a copy", "table", "copy", 10);
   against("  FFT filter of 1000 x 1000 against two bare transforms", "fft", "barefft", 2);
   against("  CorrelateXY 64 x 64 in 192 x 192 against multiply-adds", "correlate", "multiplyadd", 1.5);
