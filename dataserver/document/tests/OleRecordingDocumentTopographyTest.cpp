@@ -287,6 +287,16 @@ TEST_F(TopographyMacrosTest, BadFloatFilesAreRefusedAndChangeNothing) {
   EXPECT_EQ(Text(Call(objects_[0], kWriteFloat, {Str("/dev/null")})), "BOOL 0");
   EXPECT_EQ(ReadPlane(Main(0)), before);
 
+  // 16-bit data have no raw float form
+  CRecordingDocument sixteen;
+  sixteen.SetSession(&session_);
+  Fill(sixteen, 1, 1, 1, 2, 2);
+  IDispatch* object = sixteen.GetAutomationObject();
+  EXPECT_EQ(Text(Call(object, kWriteFloat, {Str(File("sixteen.raw").c_str())})), "BOOL 0");
+  object->Release();
+  struct stat info {};
+  EXPECT_NE(stat(File("sixteen.raw").c_str(), &info), 0);
+
   // values beyond 0..1 are limited
   const std::string clipped = File("clipped.raw");
   {

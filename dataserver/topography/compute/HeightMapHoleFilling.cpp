@@ -157,15 +157,26 @@ BOOL FillHolesPyramid(WORD** lines, int width, int height) {
   if (!coarse.Create(ch, cw)) return FALSE;
   WORD** c = coarse.Rows();
   bool anyHole = false;
-  for (int i = 0; i < ch; ++i)
+  for (int i = 0; i < ch; ++i) {
+    // an odd last row or column averages its partial block
+    const WORD* a = lines[2 * i];
+    const WORD* b = 2 * i + 1 < height ? lines[2 * i + 1] : nullptr;
     for (int j = 0; j < cw; ++j) {
       unsigned sum = 0, n = 0;
-      for (int y = 2 * i; y < std::min(2 * i + 2, height); ++y)
-        for (int x = 2 * j; x < std::min(2 * j + 2, width); ++x)
-          if (IsValidLevel(lines[y][x])) sum += lines[y][x], ++n;
-          else if (lines[y][x] == kHoleMarker) anyHole = true;
-      c[i][j] = n ? static_cast<WORD>(sum / n) : kHoleMarker;
+      auto add = [&](WORD v) {
+        if (IsValidLevel(v)) sum += v, ++n;
+        else if (v == kHoleMarker) anyHole = true;
+      };
+      const int x = 2 * j;
+      add(a[x]);
+      if (x + 1 < width) add(a[x + 1]);
+      if (b) {
+        add(b[x]);
+        if (x + 1 < width) add(b[x + 1]);
+      }
+      c[i][j] = n == 4 ? static_cast<WORD>(sum >> 2) : n ? static_cast<WORD>(sum / n) : kHoleMarker;
     }
+  }
   if (!anyHole) return TRUE;
   if (!FillHolesPyramid(c, cw, ch)) return FALSE;
 

@@ -163,17 +163,28 @@ BOOL ComputeDevelopedArea(CImageDataStore* map, int channel, double& ratio, doub
     lx[d + 4096] = std::sqrt(dx * dx + (d * lh) * (d * lh));
     ly[d + 4096] = lines == 1 ? 0.0 : std::sqrt(dy * dy + (d * lh) * (d * lh));
   }
-  auto edge = [](const std::vector<double>& table, int a, int b) { return table[std::clamp(a - b, -4096, 4095) + 4096]; };
+  // Each edge length is looked up once: the vertical edges of a row pair and
+  // the horizontal edges of each row (a row's are the next cell row's top).
+  std::vector<double> across(static_cast<size_t>(samples)), top(static_cast<size_t>(samples)),
+      bottom(static_cast<size_t>(samples));
+  auto horizontal = [&](const WORD* row, std::vector<double>& out) {
+    for (int x = 0; x + 1 < samples; ++x) out[x] = lx[(row[x] & 0xFFF) - (row[x + 1] & 0xFFF) + 4096];
+  };
   double sum = 0;
   long long cells = 0;
+  if (lines > 1) horizontal(rows.Row(0), top);
   for (int y = 0; y + 1 < lines; ++y) {
-    const WORD *top = rows.Row(y), *bottom = rows.Row(y + 1);
+    const WORD *upper = rows.Row(y), *lower = rows.Row(y + 1);
+    horizontal(lower, bottom);
+    for (int x = 0; x < samples; ++x) across[x] = ly[(upper[x] & 0xFFF) - (lower[x] & 0xFFF) + 4096];
+    double rowSum[2] = {0, 0};  // two chains of additions
     for (int x = 0; x + 1 < samples; ++x) {
-      if (!top[x] || !top[x + 1] || !bottom[x] || !bottom[x + 1]) continue;
-      sum += (edge(ly, top[x], bottom[x]) + edge(ly, top[x + 1], bottom[x + 1])) *
-             (edge(lx, top[x], top[x + 1]) + edge(lx, bottom[x], bottom[x + 1])) / 4;
-      ++cells;
+      const bool valid = upper[x] && upper[x + 1] && lower[x] && lower[x + 1];
+      rowSum[x & 1] += valid ? (across[x] + across[x + 1]) * (top[x] + bottom[x]) : 0.0;
+      cells += valid;
     }
+    sum += (rowSum[0] + rowSum[1]) / 4;
+    top.swap(bottom);
   }
   area = sum;
   ratio = cells ? area / (cells * dx * dy) - 1 : 0;

@@ -287,6 +287,32 @@ TEST_F(TopographyWorkerTest, AStoppedRunLeavesClearedMaps) {
     for (int v : ReadPlane(map)) ASSERT_EQ(v, 0);
 }
 
+TEST_F(TopographyWorkerTest, ProgressGrowsWhileItRuns) {
+  SyntheticStackOptions o;
+  o.samples = 256, o.lines = 512, o.planes = 48;
+  Stack stack(o, TiltedPlane(10, 0.05, 0.02));
+  TopographyParameters p;
+  p.filter = kTopographyFilterMedian;
+  g_commands.clear();
+  ASSERT_TRUE(worker_->StartFromStack(stack.store, nullptr, output_, raw_, intensity_, 0, 0, p, nullptr, window_));
+  std::vector<double> seen;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!worker_->IsFinished() && std::chrono::steady_clock::now() < until) {
+    const double progress = worker_->GetProgress();
+    if (seen.empty() || progress != seen.back()) seen.push_back(progress);
+  }
+  ASSERT_EQ(WaitForNotice(), kTopographyRunDone);
+  int between = 0;
+  for (size_t i = 0; i < seen.size(); ++i) {
+    between += seen[i] > 0 && seen[i] < 1;
+    if (i) {
+      EXPECT_GE(seen[i], seen[i - 1]);
+    }
+  }
+  EXPECT_GT(between, 0);
+  EXPECT_NEAR(worker_->GetProgress(), 1.0, 1e-6);
+}
+
 TEST_F(TopographyWorkerTest, WithoutAWindowTheRunStillEnds) {
   SyntheticStackOptions o;
   o.samples = 8, o.lines = 8, o.planes = 5;
