@@ -68,10 +68,8 @@ BOOL DrawValueWithExponent(HDC dc, RECT* rect, const char* text, BOOL alignRight
   bool ok = true;
   auto part = [&](const std::string& piece, HFONT font, const SIZE& extent) {
     if (piece.empty()) return;
-    RECT target{std::max(x, box.left), box.top, std::min(x + extent.cx, box.right), std::min(box.top + extent.cy, box.bottom)};
-    if (target.right > target.left && target.bottom > target.top) {
-      RECT drawn{x, box.top, x + extent.cx, box.top + extent.cy};
-      IntersectRect(&drawn, &drawn, &box);
+    RECT drawn{x, box.top, x + extent.cx, box.top + extent.cy};
+    if (IntersectRect(&drawn, &drawn, &box)) {  // clipped to the rectangle
       ok = DrawTextWithFont(nullptr, dc, piece.c_str(), &drawn, font, kLineFormat, textColor,
                             opaque ? backColor : kNoColor, mode) && ok;
     }
@@ -84,8 +82,9 @@ BOOL DrawValueWithExponent(HDC dc, RECT* rect, const char* text, BOOL alignRight
   release();
   if (!ok) return fail();
   if (opaque) {
-    const RECT text{std::max(start, box.left), box.top, std::min(start + width, box.right), std::min(box.top + b.cy, box.bottom)};
-    FillRectAroundInner(dc, text, box, backColor);
+    const RECT inked{std::max(start, box.left), box.top, std::min(start + width, box.right),
+                      std::min(box.top + b.cy, box.bottom)};
+    FillRectAroundInner(dc, inked, box, backColor);
   }
   return TRUE;
 }

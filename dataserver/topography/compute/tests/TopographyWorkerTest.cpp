@@ -116,6 +116,29 @@ TEST_F(TopographyWorkerTest, AStackBecomesACalibratedHeightMapInEveryMode) {
   }
 }
 
+TEST_F(TopographyWorkerTest, FirstAndLastCrossTheLowThresholdOnEitherSideOfThePeak) {
+  SyntheticStackOptions o;
+  o.samples = 16, o.lines = 8, o.planes = 41, o.sigmaPlanes = 1.5;
+  Stack stack(o, FlatSurface(20));
+  auto mean = [&](LONG TopographyParameters::*flag) {
+    TopographyParameters p;
+    p.thresholdLow = 0.1;
+    if (flag) p.*flag = 1;
+    EXPECT_EQ(RunStack(stack.store, p), kTopographyRunDone);
+    double sum = 0;
+    for (int v : ReadPlane(raw_)) sum += v;
+    return sum / (16 * 8);
+  };
+  const double maximum = mean(nullptr), first = mean(&TopographyParameters::modeFirst),
+               last = mean(&TopographyParameters::modeLast);
+  // the crossing of 0.1 under a peak of 0.8 lies sigma sqrt(2 ln 8) planes from it
+  const double distance = LevelOf(1.5 * std::sqrt(2 * std::log(8.0)), o.planes);
+  EXPECT_NEAR(maximum, LevelOf(20, o.planes), 5);
+  EXPECT_NEAR(std::fabs(first - maximum), distance, LevelOf(0.6, o.planes));
+  EXPECT_NEAR(std::fabs(last - maximum), distance, LevelOf(0.6, o.planes));
+  EXPECT_LT((first - maximum) * (last - maximum), 0);  // on opposite sides
+}
+
 TEST_F(TopographyWorkerTest, ThresholdsDecideWhichPixelsGetAHeight) {
   SyntheticStackOptions o;
   o.samples = 20, o.lines = 10, o.planes = 17;
