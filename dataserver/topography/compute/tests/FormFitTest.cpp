@@ -193,6 +193,52 @@ TEST(FormRemoval, ACylinderFitRecoversTheRadiusAndAxis) {
   }
 }
 
+TEST(CurvedFormFit, TheFitsFindTheApexAndTheAxis) {
+  const double zs = 0.01;  // pixel lengths per level
+  auto rows = [](std::vector<WORD>& map, int lines, int samples) {
+    std::vector<WORD*> r;
+    for (int y = 0; y < lines; ++y) r.push_back(&map[static_cast<size_t>(y) * samples]);
+    return r;
+  };
+  struct CylinderCase {
+    double angle;
+  } cylinders[] = {{0.0}, {0.4}, {-0.7}};
+  for (const CylinderCase& c : cylinders) {
+    const SurfaceHeight level = CylinderCap(40, 35, c.angle, 3800, 100, zs);
+    std::vector<WORD> map(80 * 70), out(map.size());
+    for (int y = 0; y < 70; ++y)
+      for (int x = 0; x < 80; ++x) {
+        const double v = level(x, y);
+        map[y * 80 + x] = std::isnan(v) ? 0 : static_cast<WORD>(std::lround(v));
+      }
+    std::vector<WORD*> in = rows(map, 70, 80), result = rows(out, 70, 80);
+    CCylinderFormFit fit;
+    ASSERT_TRUE(fit.Fit(result.data(), in.data(), 70, 80, FormFitVoxels{1e-6, 1e-6, zs * 1e-6}, FALSE)) << c.angle;
+    const double* a = fit.GetParameters();
+    EXPECT_NEAR(a[0], 100, 2) << c.angle;
+    // the axis direction is only defined up to half a turn
+    const double turn = std::remainder(a[4] - c.angle, 3.14159265358979);
+    EXPECT_NEAR(turn, 0, 0.01) << c.angle;
+    EXPECT_NEAR(a[3], 0, 0.01) << c.angle;  // no tilt
+    // the axis passes through (40, 35): across = d0 there
+    const double across = std::cos(a[4]) * 40 - std::sin(a[4]) * 35;
+    EXPECT_NEAR(across, a[1], 0.5) << c.angle;
+  }
+  std::vector<WORD> map(90 * 90), out(map.size());
+  const SurfaceHeight cap = SphereCap(41, 47, 3600, 120, zs);
+  for (int y = 0; y < 90; ++y)
+    for (int x = 0; x < 90; ++x) map[y * 90 + x] = static_cast<WORD>(std::lround(cap(x, y)));
+  std::vector<WORD*> in = rows(map, 90, 90), result = rows(out, 90, 90);
+  CSphereFormFit sphere;
+  ASSERT_TRUE(sphere.Fit(result.data(), in.data(), 90, 90, FormFitVoxels{1e-6, 1e-6, zs * 1e-6}, FALSE));
+  const double* a = sphere.GetParameters();
+  EXPECT_NEAR(a[0], 120, 1.5);
+  EXPECT_NEAR(a[1], 41, 0.2);
+  EXPECT_NEAR(a[2], 47, 0.2);
+  EXPECT_NEAR(a[3], 3600 * zs, 0.05);
+  EXPECT_FALSE(sphere.IsCentreAbove());  // a cap: the centre lies below
+}
+
 TEST(FormRemoval, ACircleFitOfAProfileReturnsOneByTheRadius) {
   const double dx = 1e-6, lh = 1e-8, R = 300.0;
   Released source(MakeHeightMap(200, 1, SphereCap(90, 0, 3000, R, lh / dx), dx, dx, 4095 * lh));

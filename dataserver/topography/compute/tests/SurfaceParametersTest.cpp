@@ -302,4 +302,18 @@ TEST(ValueWithExponent, TheExponentIsSmallerAndRaisedAndTheExtentIsMeasured) {
   EXPECT_GT(rightInk.left, 150);
 }
 
+TEST(ValueWithExponent, AnOpaqueBackgroundFillsTheRestOfTheRectangle) {
+  Canvas canvas;
+  canvas.Clear();
+  RECT box{20, 20, 200, 60};
+  ASSERT_TRUE(DrawValueWithExponent(canvas.dc, &box, "um^2", FALSE, FALSE, RGB(0, 0, 0), RGB(0, 0, 255), -1));
+  EXPECT_EQ(GetPixel(canvas.dc, 198, 58), RGB(0, 0, 255));  // beside the text
+  EXPECT_EQ(GetPixel(canvas.dc, 10, 10), RGB(0, 0, 0));     // outside the rectangle
+  // no text: the whole rectangle takes the back colour
+  canvas.Clear();
+  RECT failed{20, 20, 60, 40};
+  EXPECT_FALSE(DrawValueWithExponent(canvas.dc, &failed, nullptr, FALSE, FALSE, RGB(0, 0, 0), RGB(255, 0, 0), 2));
+  EXPECT_EQ(GetPixel(canvas.dc, 30, 30), RGB(255, 0, 0));
+}
+
 }  // namespace
