@@ -192,6 +192,32 @@ TEST_F(TopographyMacrosTest, ASyntheticBallIsFittedAndShiftedFlat) {
   EXPECT_NEAR(edge, centre, 1);
 }
 
+TEST_F(TopographyMacrosTest, NumbersThatAreNotFiniteAndEmptyImagesAreRefused) {
+  double X = 0, Y = 0;
+  LONG z = 0;
+  // an empty document
+  EXPECT_EQ(Text(Call(objects_[0], kWriteFloat, {Str(File("empty.raw").c_str())})), "BOOL 0");
+  EXPECT_EQ(Text(Call(objects_[0], kFindMaximumZ, {I4(0), I4(4), I4(0), I4(4), Ref(&z)})), "BOOL 0");
+  EXPECT_EQ(Text(Call(objects_[0], kTopoSphereShift, {R8(0), R8(0), R8(0), R8(1e5)})), "BOOL 0");
+
+  SyntheticStackOptions o;
+  o.samples = 16, o.lines = 16, o.planes = 9;
+  Load(*documents_[0], MakeSyntheticZStack(o, FlatSurface(4)));
+  Call(objects_[0], kSetFactorI, {I4(0), R8(4095 * 1e-6)});
+  std::vector<std::vector<int>> before;
+  for (int p = 0; p < 9; ++p) before.push_back(ReadPlane(Main(0), p));
+  const double nan = std::nan("");
+  EXPECT_EQ(Text(Call(objects_[0], kTopoSphereShift, {R8(0), R8(nan), R8(0), R8(1e5)})), "BOOL 0");
+  EXPECT_EQ(Text(Call(objects_[0], kTopoSphereShift, {R8(0), R8(0), R8(0), R8(HUGE_VAL)})), "BOOL 0");
+  EXPECT_EQ(Text(Call(objects_[0], kTopoShift, {I4(0), I4(16), I4(0), I4(16), I4(4), I4(0), R8(nan)})), "BOOL 0");
+  Call(objects_[0], kSetNoiseLevel, {R8(nan)});
+  EXPECT_EQ(Text(Call(objects_[0], kCorrelateXY,
+                      {Disp(objects_[0]), I4(0), I4(8), I4(0), I4(8), I4(0), I4(0), I4(16), I4(0), I4(16), I4(0),
+                       RefR8(&X), RefR8(&Y)})),
+            "BOOL 0");
+  for (int p = 0; p < 9; ++p) EXPECT_EQ(ReadPlane(Main(0), p), before[p]) << p;
+}
+
 TEST_F(TopographyMacrosTest, AFlatStackHasNoSphere) {
   SyntheticStackOptions o;
   o.samples = 32, o.lines = 32, o.planes = 9;

@@ -46,6 +46,7 @@ bool FitPlane(WORD* const* rows, int lines, int samples, Plane& plane) {
 BOOL FitAndRemoveForm(CImageDataStore* outputMap, CImageDataStore* sourceMap, BOOL invert, int fitType,
                       BOOL tiltCorrection, double pitch, double yaw, double* curvature) {
   if (curvature) *curvature = 0;
+  if (tiltCorrection && (!std::isfinite(pitch) || !std::isfinite(yaw))) return FALSE;
   int lines = 0, samples = 0;
   GetMapSize(sourceMap, lines, samples);
   if (!outputMap || outputMap == sourceMap || !AllocateMap(outputMap, lines, samples, kImageType12Bit)) return FALSE;
@@ -119,6 +120,7 @@ BOOL FitAndRemoveForm(CImageDataStore* outputMap, CImageDataStore* sourceMap, BO
 }
 
 BOOL ApplySphereShift(CImageDataStore* map, double k) {
+  if (!std::isfinite(k)) return FALSE;
   if (std::fabs(k) < 1e-20) return TRUE;
   if (!map) return FALSE;
   const double lh = map->GetIntensityFactor(0) / kHeightTopLevel;

@@ -13,11 +13,13 @@ enum FormFitType : int { kFormNone = 0, kFormPlane = 1, kFormCylinder = 2, kForm
 // outputMap becomes sourceMap minus its form, centred at level 2048 (holes
 // stay 0). pitch and yaw are slopes (height per length) added with
 // tiltCorrection for fitType 0 and 1. curvature receives 1/R (1/m) of a
-// curved fit, else 0. FALSE only when the output cannot be allocated or a
-// map cannot be locked; a failed fit leaves the map only centred.
+// curved fit, else 0. FALSE when the output cannot be allocated, a map
+// cannot be locked or the tilt is not finite; a failed fit leaves the map
+// only centred.
 BOOL FitAndRemoveForm(CImageDataStore* outputMap, CImageDataStore* sourceMap, BOOL invert, int fitType,
                       BOOL tiltCorrection, double pitch, double yaw, double* curvature);
 // Moves every level by the sagitta of the sphere of curvature k (1/m) about
 // the map's centre; pixels outside its footprint become holes. FALSE when
-// the level height is below 1e-20 or the map cannot be locked.
+// the curvature is not finite, the level height is below 1e-20 or the map
+// cannot be locked.
 BOOL ApplySphereShift(CImageDataStore* heightMap, double curvature);

@@ -52,7 +52,7 @@ double FftTransferValue(double p, BOOL butterworth, BOOL highpass) {
 
 BOOL FilterHeightMapFft(CImageDataStore* outputMap, CImageDataStore* inputMap, BOOL butterworth, BOOL highpass,
                         double cutOffPixels, int degree) {
-  if (degree < 1) return FALSE;
+  if (degree < 1 || !std::isfinite(cutOffPixels)) return FALSE;
   CHeightMapLines input, output;
   if (!input.Open(inputMap, FALSE) || !output.Open(outputMap, TRUE)) return FALSE;
   const int width = std::min(input.Samples(), output.Samples()), height = std::min(input.Lines(), output.Lines());

@@ -11,7 +11,8 @@ class CImageDataStore;
 
 // cutOffPixels: the cut-off wavelength in pixels; degree n >= 1. A map of
 // one line or one sample per line is copied unfiltered. FALSE for degree < 1
-// (nothing written), a missing map, no memory or a failing transform.
+// or a non-finite cut-off (nothing written), a missing map, no memory or a
+// failing transform.
 BOOL FilterHeightMapFft(CImageDataStore* output, CImageDataStore* input, BOOL butterworth, BOOL highpass,
                         double cutOffPixels, int degree);
 // The transfer value at p = (f^2 cutOff^2)^degree.

@@ -88,7 +88,7 @@ BOOL CorrelateRegionsXY(CImageDataStore* store, int x1, int w1, int y1, int h1, 
                         int x2, int w2, int y2, int h2, int z2, double noiseLevel, double& X, double& Y) {
   X = Y = 0;
   CImageGeometry g1, g2;
-  if (!HasImage(store, g1) || !HasImage(other, g2)) return FALSE;
+  if (!std::isfinite(noiseLevel) || !HasImage(store, g1) || !HasImage(other, g2)) return FALSE;
   Clip(x1, w1, static_cast<int>(g1.m_nSamples)), Clip(y1, h1, static_cast<int>(g1.m_nLines));
   Clip(x2, w2, static_cast<int>(g2.m_nSamples)), Clip(y2, h2, static_cast<int>(g2.m_nLines));
   if (w1 <= 0 || w2 <= 0 || h1 <= 0 || h2 <= 0 || w2 < w1 || h2 < h1) return FALSE;
@@ -237,6 +237,7 @@ BOOL FitSphereToStack(CImageDataStore* store, double& X, double& Y, double& Z, d
 
 BOOL ShiftStackBySphere(CImageDataStore* store, double x0, double y0, double z0, double oneByRadius) {
   CImageGeometry g;
+  if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(z0) || !std::isfinite(oneByRadius)) return FALSE;
   if (!HasImage(store, g)) return FALSE;
   const int type = g.GetChannelDataType(0);
   if (type != kImageType8Bit && type != kImageType12Bit) return FALSE;
@@ -309,7 +310,7 @@ BOOL CalculateHeightOffset(CImageDataStore* other, CImageDataStore* store, int x
 
 BOOL ShiftHeights(CImageDataStore* store, int x, int w, int y, int h, int z, int t, double shift) {
   CImageGeometry g;
-  if (!HasImage(store, g)) return FALSE;
+  if (!std::isfinite(shift) || !HasImage(store, g)) return FALSE;
   Clip(x, w, static_cast<int>(g.m_nSamples)), Clip(y, h, static_cast<int>(g.m_nLines));
   if (z < 0 || z >= static_cast<int>(g.m_nPlanes) || t < 0 || t >= static_cast<int>(g.m_nTimePoints) || w < 0 ||
       h < 0)

@@ -5,7 +5,8 @@
 // spherical sample, height offsets between height maps, and the raw float
 // file. Every operation works on channel 0, returns TRUE or FALSE and sets
 // its outputs to 0 first. Positions are pixels, lines and planes unless
-// stated; lengths in metres.
+// stated; lengths in metres. Non-finite numbers are refused (FALSE) and
+// change nothing.
 // Threads: any; each store is locked for each line access.
 #include <string>
 

@@ -33,6 +33,12 @@ void ClearMap(CImageDataStore* map) {
 int AxialWindow(CImageDataStore*, int) { return 0; }
 }  // namespace
 
+// Non-finite numbers in the settings would turn every level into a hole.
+static bool AreUsable(const TopographyParameters& p) {
+  return std::isfinite(p.thresholdLow) && std::isfinite(p.thresholdHigh) && std::isfinite(p.shiftCurvature) &&
+         (p.filter != kTopographyFilterFft || std::isfinite(p.fftCutOff));
+}
+
 int GaussKernelSize(LONG index) { return index >= 0 && index <= 8 ? kGaussSizes[index] : 7; }
 int GaussOperationCode(LONG index) { return index >= 3 && index <= 8 ? kFilterBoxMean : CFilterParameters::kLowpass; }
 
@@ -48,7 +54,7 @@ BOOL CTopographyWorker::StartFromStack(CImageDataStore* stack, CImageDataStore* 
                                        const TopographyParameters& parameters, double* validFraction,
                                        HWND notifyWindow) {
   Stop(kStopWaitMs);
-  if (!stack || !rawMap || !intensityMap) return FALSE;
+  if (!stack || !rawMap || !intensityMap || !AreUsable(parameters)) return FALSE;
   int lines = 0, samples = 0;
   GetMapSize(stack, lines, samples);
   if (lines < 1 || samples < 1) return FALSE;
@@ -65,7 +71,7 @@ BOOL CTopographyWorker::StartFromStack(CImageDataStore* stack, CImageDataStore* 
 BOOL CTopographyWorker::StartFromHeightMap(CImageDataStore* outputMap, CImageDataStore* heightMap,
                                            const TopographyParameters& parameters, HWND notifyWindow) {
   Stop(kStopWaitMs);
-  if (!outputMap || !heightMap || outputMap == heightMap) return FALSE;
+  if (!outputMap || !heightMap || outputMap == heightMap || !AreUsable(parameters)) return FALSE;
   int lines = 0, samples = 0;
   GetMapSize(heightMap, lines, samples);
   if (lines < 1 || samples < 1 || !AllocateMap(outputMap, lines, samples, kImageType12Bit)) return FALSE;

@@ -11,6 +11,8 @@
 // only for the moment of each access. Start* and Stop from the view's
 // thread; Run on the job's thread at below-normal priority.
 //
+// The Start operations refuse settings with non-finite numbers.
+//
 // End of a run: the finished flag is set and, when the notify window is
 // still a window, WM_COMMAND is posted to it with command 2907, the run's
 // result as notification code (0 success, else the step that failed,

@@ -92,6 +92,9 @@ TEST(FftFilter, SmallAndDegenerateMaps) {
   BOOL ok = TRUE;
   EXPECT_EQ(Filtered(8, 8, FlatSurface(600), {FALSE, FALSE, 3, 0}, &ok), std::vector<int>(64, 1));
   EXPECT_FALSE(ok);
+  // a cut-off that is not a number fails the same way
+  EXPECT_EQ(Filtered(8, 8, FlatSurface(600), {FALSE, FALSE, std::nan(""), 1}, &ok), std::vector<int>(64, 1));
+  EXPECT_FALSE(ok);
 }
 
 }  // namespace

@@ -147,6 +147,10 @@ TEST(FormRemoval, TheSphereShiftOfCurvatureZeroChangesNothing) {
   const std::vector<int> before = ReadPlane(map);
   ASSERT_TRUE(ApplySphereShift(map, 0.0));
   EXPECT_EQ(ReadPlane(map), before);
+  EXPECT_FALSE(ApplySphereShift(map, std::nan("")));
+  EXPECT_EQ(ReadPlane(map), before);
+  Released output(new CImageDataStore);
+  EXPECT_FALSE(FitAndRemoveForm(output, map, FALSE, kFormPlane, TRUE, std::nan(""), 0, nullptr));
 }
 
 TEST(FormRemoval, TheSphereShiftFlattensASphereOfTheGivenCurvature) {

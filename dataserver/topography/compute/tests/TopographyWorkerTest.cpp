@@ -205,6 +205,23 @@ TEST_F(TopographyWorkerTest, BadStartsAreRefused) {
   EXPECT_FALSE(worker_->StartFromStack(empty, nullptr, output_, raw_, intensity_, 0, 0, p, nullptr, window_));
   EXPECT_FALSE(worker_->StartFromHeightMap(output_, empty, p, window_));
   EXPECT_FALSE(worker_->StartFromHeightMap(nullptr, raw_, p, window_));
+  struct Case {
+    const char* name;
+    double TopographyParameters::*field;
+  } bad[] = {{"low threshold", &TopographyParameters::thresholdLow},
+             {"high threshold", &TopographyParameters::thresholdHigh},
+             {"shift curvature", &TopographyParameters::shiftCurvature},
+             {"FFT cut-off", &TopographyParameters::fftCutOff}};
+  for (const Case& c : bad) {
+    TopographyParameters q;
+    q.filter = kTopographyFilterFft;
+    q.*c.field = std::nan("");
+    EXPECT_FALSE(worker_->StartFromStack(stack.store, nullptr, output_, raw_, intensity_, 0, 0, q, nullptr, window_))
+        << c.name;
+    CImageDataStore* height = MakeHeightMap(4, 4, FlatSurface(9));
+    EXPECT_FALSE(worker_->StartFromHeightMap(output_, height, q, window_)) << c.name;
+    height->Release();
+  }
   empty->Release();
 }
 
