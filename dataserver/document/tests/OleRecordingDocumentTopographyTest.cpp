@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -295,6 +296,25 @@ TEST_F(TopographyMacrosTest, RawFloatFilesRoundTripByteExact) {
     EXPECT_EQ(Text(Call(objects_[0], kReadFloat, {Str(path.c_str())})), "BOOL -1");
     EXPECT_EQ(ReadPlane(Main(0), 1), before);
   }
+}
+
+// The file as od, a reader of its own, sees it: little-endian 32-bit floats.
+TEST_F(TopographyMacrosTest, AnotherReaderSeesTheNormalisedLevels) {
+  Load(*documents_[0], MakeHeightMap(5, 2, [](int x, int y) { return 100.0 * x + 900 * y + 1; }));
+  const std::string path = File("od.raw");
+  ASSERT_EQ(Text(Call(objects_[0], kWriteFloat, {Str(path.c_str())})), "BOOL -1");
+  std::string out;
+  FILE* pipe = popen(("od --endian=little -A n -v -t f4 '" + path + "'").c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  char buffer[512];
+  while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+  ASSERT_EQ(pclose(pipe), 0);
+  std::istringstream values(out);
+  std::vector<double> read;
+  for (double v; values >> v;) read.push_back(v);
+  const std::vector<int> levels = ReadPlane(Main(0));
+  ASSERT_EQ(read.size(), levels.size());
+  for (size_t i = 0; i < read.size(); ++i) EXPECT_NEAR(read[i], levels[i] / 4095.0, 1e-6) << i;
 }
 
 TEST_F(TopographyMacrosTest, BadFloatFilesAreRefusedAndChangeNothing) {
