@@ -55,6 +55,11 @@ BOOL CTopographyWorker::StartFromStack(CImageDataStore* stack, CImageDataStore* 
                                        HWND notifyWindow) {
   Stop(kStopWaitMs);
   if (!stack || !rawMap || !intensityMap || !AreUsable(parameters)) return FALSE;
+  // each map is written whole: none may be the stack or another map
+  CImageDataStore* const maps[] = {stack, sourceIntensity, outputMap, rawMap, intensityMap};
+  for (int i = 0; i < 5; ++i)
+    for (int j = i + 1; j < 5; ++j)
+      if (maps[i] && maps[i] == maps[j]) return FALSE;
   int lines = 0, samples = 0;
   GetMapSize(stack, lines, samples);
   if (lines < 1 || samples < 1) return FALSE;

@@ -205,6 +205,9 @@ TEST_F(TopographyWorkerTest, BadStartsAreRefused) {
   EXPECT_FALSE(worker_->StartFromStack(empty, nullptr, output_, raw_, intensity_, 0, 0, p, nullptr, window_));
   EXPECT_FALSE(worker_->StartFromHeightMap(output_, empty, p, window_));
   EXPECT_FALSE(worker_->StartFromHeightMap(nullptr, raw_, p, window_));
+  EXPECT_FALSE(worker_->StartFromHeightMap(raw_, raw_, p, window_));
+  EXPECT_FALSE(worker_->StartFromStack(stack.store, nullptr, output_, output_, intensity_, 0, 0, p, nullptr, window_));
+  EXPECT_FALSE(worker_->StartFromStack(stack.store, nullptr, output_, stack.store, intensity_, 0, 0, p, nullptr, window_));
   struct Case {
     const char* name;
     double TopographyParameters::*field;
