@@ -25,8 +25,6 @@ class CLevenbergMarquardtFitter {
   // An accepted trial replaces `parameters`; chi2 reports the best so far.
   int Step(int pointCount, double* parameters, int parameterCount, double* chi2, int mode);
 
-  double GetLambda() const { return m_lambda; }
-
  private:
   int Evaluate(int pointCount, double* parameters, double* chi2);
 
