@@ -12,6 +12,8 @@
 #include "dataserver/render3d/core/LibraryMessages.h"
 #include "dataserver/render3d/device/OpenGlBinding.h"
 #include "dataserver/render3d/device/OpenGlContext.h"
+#include "dataserver/render3d/device/OpenGlRenderDevice.h"
+#include "dataserver/render3d/device/RenderWindowBase.h"
 #include "platform/gl/WinGl.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/WinGdi.h"
@@ -78,5 +80,78 @@ class GlBitmapTarget {
   HGDIOBJ old_;
   void* bits_ = nullptr;
 };
+
+// A render window of a client size drawing into a target made current on
+// the calling thread; its memory goes through the given manager.
+class TestRenderWindow : public CRenderWindowBase {
+ public:
+  TestRenderWindow(int width, int height, CRenderMemoryManager& manager)
+      : width_(width), height_(height), manager_(manager) {
+    manager_.RegisterWindow(this);
+  }
+  ~TestRenderWindow() { manager_.UnregisterWindow(this); }
+  BOOL GetClientRect(RECT* rect) override {
+    *rect = RECT{0, 0, width_, height_};
+    return TRUE;
+  }
+  HRESULT GetVideoMemoryBudget(LONG* bytes) override {
+    *bytes = manager_.GetBudget();
+    return S_OK;
+  }
+  HRESULT GetVideoMemoryInUse(LONG* bytes) override {
+    *bytes = manager_.GetInUse();
+    return S_OK;
+  }
+  HRESULT BookVideoMemory(LONG bytes, BOOL* pending) override { return manager_.Book(this, bytes, pending); }
+  HRESULT ReturnVideoMemory(LONG bytes) override {
+    if (bytes < 0) return RecordError(E_INVALIDARG);
+    return manager_.ChangeBooking(this, -bytes);
+  }
+  LONG GetTrimRequest() override { return manager_.GetTrimRequest(this); }
+  BOOL SwapPreservesImage() override { return FALSE; }
+  HRESULT RepresentImage() override { return S_OK; }
+  void RequestTrim() override { ++trims; }
+  int trims = 0;
+
+ private:
+  int width_, height_;
+  CRenderMemoryManager& manager_;
+};
+
+// A window with a DC whose context is made current with the options.
+class GlWindowTarget {
+ public:
+  GlWindowTarget(int width, int height) {
+    window_ = CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, width, height, nullptr, nullptr, nullptr, nullptr);
+    dc_ = GetDC(window_);
+  }
+  ~GlWindowTarget() {
+    if (context.HasContext()) {
+      context.ReleaseCurrent(&binding);
+      context.Delete(&binding);
+    }
+    ReleaseDC(window_, dc_);
+    DestroyWindow(window_);
+  }
+  HRESULT Start(LONG options) {
+    HRESULT hr = binding.Load();
+    return FAILED(hr) ? hr : context.MakeCurrent(&binding, dc_, options);
+  }
+  HDC Dc() const { return dc_; }
+  COpenGlBinding binding;
+  COpenGlContext context;
+
+ private:
+  HWND window_;
+  HDC dc_;
+};
+
+// A device bound to a bitmap window, with one reference for the caller.
+inline COpenGlRenderDevice* MakeDevice(CRenderWindowBase* window, COpenGlBinding* binding) {
+  auto* device = new COpenGlRenderDevice;
+  device->AddRef();
+  device->Attach(window, binding);
+  return device;
+}
 
 }  // namespace yrel::testing
