@@ -8,6 +8,8 @@
 // keeps the back buffer (PFD_SWAP_COPY); a memory DC's bitmap and a
 // single-buffered window receive the picture at glFlush and glFinish of the
 // module that "OPENGL32" names, and when the context is made not current.
+// Each surface has one colour buffer: that module's glDrawBuffer and
+// glReadBuffer take the front buffer for it.
 //
 // The functions are exported unmangled, so the library's users find them
 // by name in the modules "OPENGL32" / "OPENGL" (wgl names and OpenGL 1.1)

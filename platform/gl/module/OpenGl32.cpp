@@ -32,6 +32,32 @@ extern "C" __attribute__((visibility("default"))) void glFinish() {
   AfterFlush();
 }
 
+// Every surface of this layer has one colour buffer, the back buffer; the
+// front buffer of a single-buffered format is that buffer, and that of a
+// double-buffered one holds the same picture right after a swap (the back
+// buffer is copied and kept).
+namespace {
+GLenum OneBuffer(GLenum buffer) {
+  switch (buffer) {
+    case GL_FRONT:
+    case GL_FRONT_AND_BACK: return GL_BACK;
+    case GL_FRONT_LEFT: return GL_BACK_LEFT;
+    case GL_FRONT_RIGHT: return GL_BACK_RIGHT;
+    default: return buffer;
+  }
+}
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) void glDrawBuffer(GLenum buffer) {
+  static const auto draw = reinterpret_cast<void (*)(GLenum)>(Renderer("glDrawBuffer"));
+  if (draw) draw(OneBuffer(buffer));
+}
+
+extern "C" __attribute__((visibility("default"))) void glReadBuffer(GLenum buffer) {
+  static const auto read = reinterpret_cast<void (*)(GLenum)>(Renderer("glReadBuffer"));
+  if (read) read(OneBuffer(buffer));
+}
+
 // Keeps the renderer among the module's dependencies, where the entries
 // are found by name.
 extern "C" __attribute__((visibility("default"))) const void* yrelOpenGlRenderer() {
