@@ -168,3 +168,14 @@ TEST(OpenGlLibrary, ExtensionsAreAskedForUnderACurrentContextWithTheSgiNameFirst
   ReleaseDC(window, dc);
   DestroyWindow(window);
 }
+
+TEST(OpenGlLibrary, AGluModuleWithoutTheTessellationEntriesStillLoads) {
+  yrel::platform::gl::RegisterOpenGlModules();
+  Name("GLU32", RENDER3D_GLU_WITHOUT_TESSELLATION);
+  COpenGlLibrary library;
+  ASSERT_TRUE(library.Load());
+  EXPECT_FALSE(library.IsOpenGlGlu());
+  for (const char* optional : kGluOptionalNames) EXPECT_EQ(library.Entry(optional), nullptr) << optional;
+  EXPECT_NE(library.Entry("gluBeginCurve"), nullptr);
+  EXPECT_NE(library.Entry("gluPerspective"), nullptr);
+}
