@@ -127,11 +127,14 @@ int PixelBytes(int32_t pixelType) {
   }
 }
 
-// A shift the width of the sample or more leaves no bit of it.
-uint16_t Shift12(uint32_t sample, int shift) {
+// The sample shifted right (left for a negative shift); a shift the width of
+// the sample or more, which a damaged file can ask for, leaves no bit of it.
+uint32_t ShiftSample(uint32_t sample, int shift) {
   if (shift >= 32 || shift <= -32) return 0;
-  return static_cast<uint16_t>((shift >= 0 ? sample >> shift : sample << -shift) & 0xFFF);
+  return shift >= 0 ? sample >> shift : sample << -shift;
 }
+
+uint16_t Shift12(uint32_t sample, int shift) { return static_cast<uint16_t>(ShiftSample(sample, shift) & 0xFFF); }
 
 }  // namespace
 
@@ -483,7 +486,7 @@ HBITMAP CQfbImageFormat::CreatePreview(const char* fileName, CWorkerThread* stop
           if (info.pixelType == 3) return px[0];
           const int s = sigBits - 8;
           const uint32_t v = px[0] | px[1] << 8;
-          return static_cast<uint8_t>(s >= 0 ? v >> s : v << -s);
+          return static_cast<uint8_t>(ShiftSample(v, s));
         };
         if (info.pixelType == 1) {
           std::memcpy(out + 3 * x, px, 3);
@@ -491,7 +494,7 @@ HBITMAP CQfbImageFormat::CreatePreview(const char* fileName, CWorkerThread* stop
           const int s = blockBits / 3 - 8;
           for (int k = 0; k < 3; ++k) {
             const uint32_t v = px[2 * k] | px[2 * k + 1] << 8;
-            out[3 * x + k] = static_cast<uint8_t>(s >= 0 ? v >> s : v << -s);
+            out[3 * x + k] = static_cast<uint8_t>(ShiftSample(v, s));
           }
         } else if (perChannel) {
           out[3 * x + 2 - plane] = grey();  // items 0, 1, 2 are red, green, blue

@@ -164,7 +164,7 @@ BOOL COverlayElement::DrawLabel(HDC hdc, const CViewMapping* mapping) {
   if (!MeasureText(hdc, m_labelText, face, size, &extent)) return FALSE;
   const OverlayPoint at = MapToWindow(mapping, m_labelPosition);
   const LONG x = TruncToLong(at.x), y = TruncToLong(at.y);
-  RECT window{x, y, x + (extent.right - extent.left), y + (extent.bottom - extent.top)};
+  RECT window{x, y, MovedLong(x, int64_t(extent.right) - extent.left), MovedLong(y, int64_t(extent.bottom) - extent.top)};
   m_labelRect = window;
   if (mapping) {
     POINT a, b;

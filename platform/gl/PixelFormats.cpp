@@ -1,5 +1,6 @@
 // The renderer's display, the pixel formats made from its configurations,
 // and the five pixel-format functions of gdi32.
+#include <EGL/egl.h>
 #include <EGL/eglext.h>
 
 #include <cstring>

@@ -19,6 +19,9 @@ namespace yrel::platform::gdi {
 
 namespace {
 
+// The largest rendered text box, in pixels (an 8k-square screen).
+constexpr int64_t kMostTextMaskPixels = int64_t(8192) * 8192;
+
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
@@ -219,7 +222,10 @@ TextMask RenderText(const LOGFONTA& f, const std::string& utf8) {
   int slack = std::max(2, height / 2);  // italic and overhanging glyphs
   QRectF cell(-slack, -slack, width + 2 * slack, height + 2 * slack);
   QRect box = turn.mapRect(cell).toAlignedRect().adjusted(-1, -1, 1, 1);
+  // A text no screen could show (a font size from a damaged file) draws nothing.
+  if (box.isEmpty() || int64_t(box.width()) * box.height() > kMostTextMaskPixels) return mask;
   QImage image(box.size(), QImage::Format_ARGB32);
+  if (image.isNull()) return mask;
   image.fill(Qt::transparent);
   {
     QPainter painter(&image);

@@ -1,5 +1,6 @@
 // Text output, DrawText and text measurement.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -33,9 +34,11 @@ void DrawMask(Painter& painter, const TextMask& mask, int left, int top, COLORRE
   for (int y = 0; y < mask.height; ++y)
     for (int x = 0; x < mask.width; ++x) {
       if (!mask.At(x, y)) continue;
-      int px = left + x - mask.originX, py = top + y - mask.originY;
+      // In 64 bits: a text placed at the end of the coordinates runs past them.
+      const int64_t px = int64_t(left) + x - mask.originX, py = int64_t(top) + y - mask.originY;
+      if (px < INT_MIN || px > INT_MAX || py < INT_MIN || py > INT_MAX) continue;
       if (clip && (px < clip->left || px >= clip->right || py < clip->top || py >= clip->bottom)) continue;
-      painter.ColorPixel(px, py, color);
+      painter.ColorPixel(int(px), int(py), color);
     }
 }
 
