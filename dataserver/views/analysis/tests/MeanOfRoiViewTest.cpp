@@ -1,0 +1,232 @@
+// The mean-of-regions mode in its image window: regions over patches of
+// known values give curves and table columns of those values through the
+// real calculation job, in each grouping of the diagrams; what a region
+// edit or a threshold recomputes; the table's time decimals.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "dataserver/display/ImageDisplay.h"
+#include "dataserver/document/tests/RecordingDocumentSupport.h"
+#include "dataserver/foundation/TextBuffer.h"
+#include "dataserver/image/ImageDataStore.h"
+#include "dataserver/overlay/ChannelColorTable.h"
+#include "dataserver/overlay/VectorOverlay.h"
+#include "dataserver/toolbars/measure/MeanOfRoiDialogBar.h"
+#include "dataserver/topography/Diagram.h"
+#include "dataserver/views/analysis/MeanOfRoiDiagramView.h"
+#include "dataserver/views/analysis/MeanOfRoiTableView.h"
+#include "dataserver/views/analysis/MeanOfRoiView.h"
+#include "dataserver/views/jobs/MeanOfRoiJob.h"
+#include "dataserver/views/window/RegisterImageWindowViews.h"
+#include "dataserver/views/window/WindowModeView.h"
+#include "dataserver/views/window/tests/ViewTestSupport.h"
+#include "platform/afx/FrameWnd.h"
+#include "platform/win/gdi/DisplayMetrics.h"
+
+namespace {
+
+constexpr int kChannels = 2, kTimes = 4, kLines = 40, kSamples = 50, kRegions = 3;
+
+// The value of every sample of region r's patch.
+int PatchValue(int c, int t, int r) { return 10 + 20 * r + 7 * t + 50 * c; }
+
+class MeanOfRoiViewTest : public RecordingDocumentTest {
+ protected:
+  void SetUp() override {
+    RecordingDocumentTest::SetUp();
+    yrel::platform::SetDisplayMonitors({{{0, 0, 1280, 1024}, {0, 0, 1280, 1024}}});
+    RegisterImageWindowViews();
+    document_.SetSession(&session_);
+  }
+  void TearDown() override {
+    document_.SetAutoDelete(FALSE);
+    if (CFrameWnd* frame = document_.ViewManager().GetFrameWindow()) frame->DestroyWindow();
+    CImageWindowPart::SetFactory(nullptr);
+    RecordingDocumentTest::TearDown();
+  }
+  void Open(int type) {
+    CImageDataStore* store = nullptr;
+    ASSERT_EQ(document_.GetMainStore(&store), 1);
+    const int types[kChannels] = {type, type};
+    ASSERT_TRUE(store->Allocate(kChannels, kTimes, 1, kLines, kSamples, types, 0, nullptr));
+    store->SetTimeInterval(0.5);
+    std::vector<WORD> line(kSamples);
+    for (int c = 0; c < kChannels; ++c)
+      for (int t = 0; t < kTimes; ++t)
+        for (int y = 0; y < kLines; ++y) {
+          for (int x = 0; x < kSamples; ++x) {
+            const int r = (x - 2) / 15;
+            line[x] = static_cast<WORD>(x >= 2 && r < kRegions && y >= 2 && y < 30 ? PatchValue(c, t, r) : 0);
+          }
+          store->WriteLine(c, t, 0, y, kSamples, kImageType16Bit, line.data());
+        }
+    store_ = store;
+    ASSERT_TRUE(document_.ViewManager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
+    for (int r = 0; r < kRegions; ++r) {
+      const DisplayOverlayPoint corners[2] = {{5.0 + 15 * r, 5}, {13.0 + 15 * r, 20}};
+      ASSERT_GE(Display()->AddElement(store_, 10 /* rectangle */, corners, 2), 0);
+    }
+    ASSERT_TRUE(document_.ViewManager().SwitchMode(kViewModeMeanOfRoi, FALSE, TRUE));
+    auto* handle = dynamic_cast<CWindowModeView*>(document_.ViewManager().GetCurrentView());
+    view_ = handle ? dynamic_cast<CMeanOfRoiView*>(handle->GetView()) : nullptr;
+    ASSERT_NE(view_, nullptr);
+    ::MoveWindow(view_->m_hWnd, 0, 0, 700, 500, TRUE);
+    ASSERT_NE(view_->Bar(), nullptr);
+    ASSERT_NE(view_->Overlay(), nullptr);
+    ASSERT_EQ(view_->GetRegionCount(), kRegions);
+  }
+  CImageDisplay* Display() { return document_.ViewManager().GetImageDisplay(); }
+  // Sends a command to the view and waits until the job's results are shown.
+  void Command(UINT id) {
+    ::SendMessage(view_->m_hWnd, WM_COMMAND, id, 0);
+    Settle();
+  }
+  void Settle() {
+    for (int i = 0; i < 5000; ++i) {
+      MSG msg;
+      while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+      if (!view_->GetJob() || !view_->GetJob()->IsRunning()) {
+        while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  std::string TableText() {
+    CMeasurementTablePainter* painter = view_->GetTablePane() ? view_->GetTablePane()->GetPainter() : nullptr;
+    char* text = nullptr;
+    if (!painter || !painter->FormatAsText(&text)) return "<none>";
+    std::string s = text;
+    StrFree(&text);
+    return s;
+  }
+
+  StoreGreyEngine engine_;
+  SessionDouble session_;
+  CRecordingDocument document_;
+  CImageDataStore* store_ = nullptr;
+  CMeanOfRoiView* view_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(MeanOfRoiViewTest, CurvesFollowTheGroupingAndShowTheRegionMeans) {
+  struct Case {
+    UINT command;
+    int panes;
+    int seriesPerPane;
+  } cases[] = {{kCmdMeanRoiAllInOne, 1, kChannels * kRegions},
+               {kCmdMeanRoiPerChannel, kChannels, kRegions},
+               {kCmdMeanRoiPerRoi, kRegions, kChannels}};
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    view_->Bar()->m_diagram.PressButton(static_cast<int>(c.command), TRUE);
+    Command(c.command);
+    ASSERT_EQ(view_->GetDiagramCount(), c.panes);
+    for (int j = 0; j < c.panes; ++j) {
+      CMeanOfRoiDiagramView* pane = view_->GetDiagramPane(j);
+      ASSERT_NE(pane->GetDiagram(), nullptr) << j;
+      ASSERT_EQ(pane->GetDiagram()->GetYSeriesCount(), c.seriesPerPane);
+      const auto pairs = pane->SeriesPairs();
+      for (int s = 0; s < c.seriesPerPane; ++s) {
+        const auto [channel, region] = pairs[static_cast<size_t>(s)];
+        for (int t = 0; t < kTimes; ++t)
+          EXPECT_DOUBLE_EQ(pane->GetDiagram()->GetYSeries(s)->GetValue(t), PatchValue(channel, t, region))
+              << "pane " << j << " series " << s << " t " << t;
+      }
+      EXPECT_TRUE(::IsWindowVisible(pane->m_hWnd));
+    }
+  }
+}
+
+TEST_F(MeanOfRoiViewTest, TheTableHoldsTheTimeAndOneColumnPerChannelAndRegion) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  view_->Bar()->m_diagram.PressButton(kCmdMeanRoiPerChannel, TRUE);
+  Command(kCmdMeanRoiPerChannel);
+  CSafeString ch1, ch2;
+  view_->GetChannelName(0, &ch1);
+  view_->GetChannelName(1, &ch2);
+  std::string expected = "Time  (s)";
+  for (const CSafeString* name : {&ch1, &ch2})
+    for (int r = 0; r < kRegions; ++r)
+      expected += "\tIntensity " + std::string(static_cast<const char*>(*name)) + " ROI " + std::to_string(r + 1) + " ";
+  expected += "\r\n";
+  for (int t = 0; t < kTimes; ++t) {
+    char time[16];
+    std::snprintf(time, sizeof time, "%.1f", t * 0.5);
+    expected += time;
+    for (int c = 0; c < kChannels; ++c)
+      for (int r = 0; r < kRegions; ++r) expected += "\t" + std::to_string(PatchValue(c, t, r)) + ".0";
+    expected += "\r\n";
+  }
+  EXPECT_EQ(TableText(), expected) << "channel by channel; time decimals for steps of 0.5 s";
+  view_->Bar()->m_diagram.PressButton(kCmdMeanRoiPerRoi, TRUE);
+  Command(kCmdMeanRoiPerRoi);
+  const std::string text = TableText();
+  const std::string second = "\tIntensity ROI 1 " + std::string(static_cast<const char*>(ch2)) + " ";
+  EXPECT_NE(text.find("Intensity ROI 1 " + std::string(static_cast<const char*>(ch1)) + " " + second), std::string::npos)
+      << "region by region, region first in the title: " << text;
+}
+
+TEST_F(MeanOfRoiViewTest, ARegionEditMeasuresThatRegionOnlyAndAPlaneRangeEverything) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  Command(CMeanOfRoiView::kCmdRecalculate);
+  ASSERT_EQ(view_->GetJob()->GetMeasuredCount(), kChannels * kRegions * kTimes);
+  Command(CMeanOfRoiView::kCmdRecalculate);
+  EXPECT_EQ(view_->GetJob()->GetMeasuredCount(), 0) << "nothing changed, nothing measured";
+  ASSERT_TRUE(view_->Overlay()->MoveElements(1, 1, 0));
+  Command(CMeanOfRoiView::kCmdRecalculate);
+  EXPECT_EQ(view_->GetJob()->GetMeasuredCount(), kChannels * kTimes) << "only the moved region";
+  ASSERT_GE(view_->Overlay()->GetCurrentElementIndex(), 0);
+  Command(kCmdMeanRoiZReset);
+  EXPECT_EQ(view_->GetJob()->GetMeasuredCount(), kChannels * kRegions * kTimes) << "a plane range: everything";
+  const int current = view_->Overlay()->GetCurrentElementIndex();
+  EXPECT_EQ(view_->Overlay()->GetElementRangeLast(current), 9999);
+  CMeanOfRoiDiagramView* pane = view_->GetDiagramPane(0);
+  ASSERT_NE(pane->GetDiagram(), nullptr);
+  EXPECT_DOUBLE_EQ(pane->GetDiagram()->GetYSeries(1)->GetValue(3), PatchValue(0, 3, 1)) << "the moved region still inside its patch";
+}
+
+TEST_F(MeanOfRoiViewTest, SwitchingAChannelOffHidesItsPaneWithoutANewCalculation) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  view_->Bar()->m_diagram.PressButton(kCmdMeanRoiPerChannel, TRUE);
+  Command(kCmdMeanRoiPerChannel);
+  CChannelColorTable* table = nullptr;
+  ASSERT_TRUE(store_->GetChannelColorTable(&table));
+  table->SetChannelColor(1, 0);
+  Command(kChannelColorSelectId);
+  EXPECT_EQ(view_->GetDiagramCount(), kChannels) << "the pane stays";
+  EXPECT_FALSE(::IsWindowVisible(view_->GetDiagramPane(1)->m_hWnd)) << "but is hidden";
+  EXPECT_TRUE(::IsWindowVisible(view_->GetDiagramPane(0)->m_hWnd));
+  EXPECT_EQ(TableText().find("\tIntensity Ch2"), std::string::npos) << "no column of the switched-off channel";
+}
+
+TEST(MeanOfRoiTable, TimeDecimalsFollowTheSmallestStepInEachUnit) {
+  struct Case {
+    double step;
+    int seconds, minutes, hours;
+  } cases[] = {{1000, 0, 0, 2}, {10, 0, 1, 3}, {1, 1, 2, 4}, {0.5, 2, 3, 5}, {0.01, 3, 4, 6},
+               {0.001, 4, 5, 7}, {1e-5, 6, 7, 7}, {1e-7, 7, 7, 7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    EXPECT_EQ(CMeanOfRoiTableView::TimeDecimals(c.step, CMeanOfRoiView::kSeconds), c.seconds);
+    EXPECT_EQ(CMeanOfRoiTableView::TimeDecimals(c.step, CMeanOfRoiView::kMinutes), c.minutes);
+    EXPECT_EQ(CMeanOfRoiTableView::TimeDecimals(c.step, CMeanOfRoiView::kHours), c.hours);
+  }
+}
+
+TEST(MeanOfRoiDiagram, ColoursAreScaledPerPart) {
+  EXPECT_EQ(ScaleColor(0.5, RGB(255, 128, 7)), RGB(127, 64, 3));
+  EXPECT_EQ(ScaleColor(1.0, RGB(1, 2, 3)), RGB(1, 2, 3));
+  double low = 1e20, high = 1e-20;
+  const double values[] = {3, -2, 9};
+  MinMaxOfValues(&low, &high, values, 3);
+  EXPECT_EQ(low, -2);
+  EXPECT_EQ(high, 9);
+}
