@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -30,7 +31,6 @@ IMPLEMENT_DYNCREATE(CMeanOfRoiDiagramView, CRecordingView)
 
 namespace {
 
-constexpr DWORD kMsgDiagramLowMemory = 0x13000D1Du;  // 3357 "System is low on memory."
 constexpr int kSymbols[8] = {1, 2, 3, 5, 6, 7, 8, 9};
 constexpr COLORREF kCursorColour = RGB(192, 192, 192);
 
@@ -103,7 +103,7 @@ BOOL CMeanOfRoiDiagramView::BuildDiagram(CMeanOfRoiJob* job, BOOL silent) {
   const int times = TimePointCount();
   std::unique_ptr<double[]> stamps(store->CreateTimeStampArray());
   auto lowMemory = [&] {
-    ReportMessage(SilentIf(kMsgDiagramLowMemory, silent));
+    ReportMessage(SilentIf(kMsgLowOnMemory, silent));
     return FALSE;
   };
   if (!stamps) return lowMemory();

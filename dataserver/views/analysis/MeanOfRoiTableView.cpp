@@ -29,7 +29,6 @@ IMPLEMENT_DYNCREATE(CMeanOfRoiTableView, CMeasurementTableView)
 
 namespace {
 
-constexpr DWORD kMsgTableLowMemory = 0x13000D1Du;  // 3357 "System is low on memory."
 
 CDiagramAxis* NewTimeAxis(int unit) {
   if (unit == CMeanOfRoiView::kMinutes) return new (std::nothrow) CMinutesAxis;
@@ -59,7 +58,7 @@ BOOL CMeanOfRoiTableView::BuildTable(CMeanOfRoiJob* job, BOOL silent) {
   std::unique_ptr<double[]> stamps(store->CreateTimeStampArray());
   if (!stamps) return FALSE;
   auto lowMemory = [&] {
-    ReportMessage(SilentIf(kMsgTableLowMemory, silent));
+    ReportMessage(SilentIf(kMsgLowOnMemory, silent));
     return FALSE;
   };
   auto painter = std::unique_ptr<CMeasurementTablePainter>(new (std::nothrow) CMeasurementTablePainter);

@@ -8,12 +8,14 @@
 #include "dataserver/display/ImageDisplay.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/document/RecordingViewManager.h"
+#include "dataserver/foundation/MessageCodes.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/SafeString.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/overlay/VectorOverlay.h"
 #include "dataserver/toolbars/bars/SliceDialogBar.h"
+#include "dataserver/toolbars/controls/ChannelColorSelectCtrl.h"
 #include "dataserver/toolbars/measure/MeanOfRoiDialogBar.h"
 #include "dataserver/views/analysis/MeanOfRoiDiagramView.h"
 #include "dataserver/views/analysis/MeanOfRoiTableView.h"
@@ -32,7 +34,6 @@ IMPLEMENT_DYNCREATE(CMeanOfRoiView, CMultiPaneRecordingView)
 
 namespace {
 
-constexpr DWORD kMsgViewLowMemory = 0x13000D1Du;  // 3357 "System is low on memory."
 
 template <class Pane>
 Pane* MakePane(CMeanOfRoiView* view) {
@@ -303,7 +304,7 @@ BOOL CMeanOfRoiView::Calculate(BOOL recomputeAll, BOOL recreate, BOOL evenHidden
   if (!evenHidden && (!m_hWnd || !::IsWindowVisible(m_hWnd))) return FALSE;
   if (!m_job) m_job = new (std::nothrow) CMeanOfRoiJob;
   if (!m_job) {
-    ReportMessage(kMsgViewLowMemory);
+    ReportMessage(kMsgLowOnMemory);
     return FALSE;
   }
   if (m_image) m_image->ApplyThresholds();
@@ -505,7 +506,7 @@ BOOL CMeanOfRoiView::CopyToClipboard() {
     }
   }
   if (!ok) {
-    ReportMessage(kMsgViewLowMemory);
+    ReportMessage(kMsgLowOnMemory);
     if (block) GlobalFree(block);
     if (metafile) DeleteMetaFile(metafile);
   } else {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
@@ -12,13 +13,12 @@
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/TextBuffer.h"
 #include "dataserver/topography/DiagramAxis.h"
+#include "dataserver/topography/DiagramMessages.h"
 #include "dataserver/topography/DiagramSeries.h"
 #include "platform/win/Controls.h"
 
 namespace {
 
-constexpr DWORD kMsgTableLowMemory = 0x13000D1Du;       // 3357 "System is low on memory."
-constexpr DWORD kMsgTableNoDrawing = 0x13000D5Cu;       // 3420 "Out of drawing resources."
 constexpr int kValueBuffer = 256;
 
 void Report(DWORD code, BOOL silent) { ReportMessage(SilentIf(code, silent)); }
@@ -67,7 +67,7 @@ BOOL CMeasurementTablePainter::AddColumn(CDiagramSeries** series, CDiagramAxis* 
       FreeMeasures();
     }
   } catch (const std::bad_alloc&) {
-    Report(kMsgTableLowMemory, silent);
+    Report(kMsgLowOnMemory, silent);
     return FALSE;
   }
   m_axes.push_back(axis);
@@ -88,7 +88,7 @@ BOOL CMeasurementTablePainter::Measure(BOOL silent) {
   if (m_axes.empty() || m_series.empty()) return FALSE;
   HDC screen = GetDC(nullptr);
   if (!screen) {
-    Report(kMsgTableNoDrawing, silent);
+    Report(kMsgNoDrawingResources, silent);
     return FALSE;
   }
   TableFonts fonts(m_headerFace, m_headerFontSize, m_valueFace, m_valueFontSize);
@@ -100,7 +100,7 @@ BOOL CMeasurementTablePainter::Measure(BOOL silent) {
     values.assign(static_cast<size_t>(m_columnCount), 0);
   } catch (const std::bad_alloc&) {
     ReleaseDC(nullptr, screen);
-    Report(kMsgTableLowMemory, silent);
+    Report(kMsgLowOnMemory, silent);
     return FALSE;
   }
   int headerHeight = 0, rowHeight = 0, firstRow = INT_MAX, endRow = 0;
@@ -136,7 +136,7 @@ BOOL CMeasurementTablePainter::Measure(BOOL silent) {
   if (old) SelectObject(screen, old);
   ReleaseDC(nullptr, screen);
   if (!ok) {
-    Report(kMsgTableNoDrawing, silent);
+    Report(kMsgNoDrawingResources, silent);
     return FALSE;
   }
   for (int& w : measured) w += 4;
@@ -177,7 +177,7 @@ BOOL CMeasurementTablePainter::Layout(const RECT& rect, BOOL silent) {
   try {
     Fit(rect);
   } catch (const std::bad_alloc&) {
-    Report(kMsgTableLowMemory, silent);
+    Report(kMsgLowOnMemory, silent);
     return FALSE;
   }
   return TRUE;
@@ -207,12 +207,12 @@ BOOL CMeasurementTablePainter::Paint(HDC dc, const RECT& rect, BOOL silent) {
   if (!IsMeasured() || m_axes.empty() || m_series.empty()) return FALSE;
   TableFonts fonts(m_headerFace, m_headerFontSize, m_valueFace, m_valueFontSize);
   if (!fonts.ok()) {
-    Report(kMsgTableNoDrawing, silent);
+    Report(kMsgNoDrawingResources, silent);
     return FALSE;
   }
   POINT origin{};
   if (!SetViewportOrgEx(dc, 0, 0, &origin)) {
-    Report(kMsgTableNoDrawing, silent);
+    Report(kMsgNoDrawingResources, silent);
     return FALSE;
   }
   const HGDIOBJ oldFont = SelectObject(dc, fonts.header);
@@ -222,7 +222,7 @@ BOOL CMeasurementTablePainter::Paint(HDC dc, const RECT& rect, BOOL silent) {
   const HGDIOBJ oldPen = grid ? SelectObject(dc, grid) : nullptr;
   BOOL ok = oldFont && grid && oldPen;
   if (ok) ok = PaintCells(dc, rect, fonts.header, fonts.value, silent);
-  else Report(kMsgTableNoDrawing, silent);
+  else Report(kMsgNoDrawingResources, silent);
   if (oldPen) SelectObject(dc, oldPen);
   if (grid) DeleteObject(grid);
   SetTextColor(dc, oldText);
@@ -247,7 +247,7 @@ BOOL CMeasurementTablePainter::PaintCells(HDC dc, const RECT& rect, HFONT header
     x += w;
     if (cell.right <= cell.left) continue;
     if (!Draw3dFrame(dc, cell, FALSE)) {
-      Report(kMsgTableNoDrawing, silent);
+      Report(kMsgNoDrawingResources, silent);
       return FALSE;
     }
     InflateRect(&cell, -1, -1);
@@ -257,7 +257,7 @@ BOOL CMeasurementTablePainter::PaintCells(HDC dc, const RECT& rect, HFONT header
     const std::string title = TitleOf(*m_axes[static_cast<size_t>(i)]);
     const int tx = (cell.left + cell.right - m_titleWidths[static_cast<size_t>(i)]) >> 1;
     if (!DrawMultilineText(dc, tx, cell.top + 3, cell, title.c_str())) {
-      Report(kMsgTableNoDrawing, silent);
+      Report(kMsgNoDrawingResources, silent);
       return FALSE;
     }
   }
@@ -279,7 +279,7 @@ BOOL CMeasurementTablePainter::PaintCells(HDC dc, const RECT& rect, HFONT header
       if (!InRange(series, r)) {
         // No value in this row: a blank white cell.
         if (!FillRectFast(dc, cell, RGB(255, 255, 255))) {
-          Report(kMsgTableNoDrawing, silent);
+          Report(kMsgNoDrawingResources, silent);
           return FALSE;
         }
         continue;
@@ -294,7 +294,7 @@ BOOL CMeasurementTablePainter::PaintCells(HDC dc, const RECT& rect, HFONT header
                        static_cast<UINT>(length), nullptr) ||
           !MoveToEx(dc, inner.left, inner.bottom, nullptr) || !LineTo(dc, inner.right, inner.bottom) ||
           !LineTo(dc, inner.right, inner.top - 1)) {
-        Report(kMsgTableNoDrawing, silent);
+        Report(kMsgNoDrawingResources, silent);
         return FALSE;
       }
     }
@@ -302,7 +302,7 @@ BOOL CMeasurementTablePainter::PaintCells(HDC dc, const RECT& rect, HFONT header
   // White below the last drawn row.
   const RECT below{rect.left, rect.top + m_headerHeight + rows * m_rowHeight, rect.right, rect.bottom};
   if (below.bottom > below.top && below.right > below.left && !FillRectFast(dc, below, RGB(255, 255, 255))) {
-    Report(kMsgTableNoDrawing, silent);
+    Report(kMsgNoDrawingResources, silent);
     return FALSE;
   }
   return TRUE;
@@ -444,12 +444,12 @@ BOOL CMeasurementTablePainter::FormatAsText(char** text) const {
       out += "\r\n";
     }
   } catch (const std::bad_alloc&) {
-    ReportMessage(kMsgTableLowMemory);
+    ReportMessage(kMsgLowOnMemory);
     return FALSE;
   }
   char* block = new (std::nothrow) char[out.size() + 1];
   if (!block) {
-    ReportMessage(kMsgTableLowMemory);
+    ReportMessage(kMsgLowOnMemory);
     return FALSE;
   }
   std::memcpy(block, out.c_str(), out.size() + 1);

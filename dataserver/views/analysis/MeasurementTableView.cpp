@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "dataserver/foundation/MessageCodes.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/TextBuffer.h"
 #include "platform/afx/Dc.h"
@@ -21,7 +22,6 @@ IMPLEMENT_DYNAMIC(CMeasurementTableView, CRecordingView)
 
 namespace {
 
-constexpr DWORD kMsgTableLowMemory = 0x13000D1Du;  // 3357 "System is low on memory."
 constexpr DWORD kMsgCannotWriteTable = 0x13100CB8u;  // "\"%s\"\nUnable to write to the file."
 constexpr char kTextFilter[] = "Text - Files (*.txt)|*.txt|All Files (*.*)|*.*||";
 
@@ -76,7 +76,7 @@ BOOL CMeasurementTableView::CopyTable() {
   if (!bytes) {
     // A block that cannot be had is reported, not passed over in silence.
     if (block) GlobalFree(block);
-    ReportMessage(kMsgTableLowMemory);
+    ReportMessage(kMsgLowOnMemory);
     return FALSE;
   }
   std::memcpy(bytes, text.data(), text.size());
@@ -88,7 +88,7 @@ BOOL CMeasurementTableView::CopyTable() {
   }
   if (!handed) {
     GlobalFree(block);
-    ReportMessage(kMsgTableLowMemory);
+    ReportMessage(kMsgLowOnMemory);
   }
   return handed;
 }
@@ -118,7 +118,7 @@ BOOL CMeasurementTableView::SaveTableTo(const char* path) {
   if (!path || !TableText(m_painter.get(), &text)) return FALSE;
   std::string posix;
   if (!yrel::platform::ToPosixPath(path, posix)) {
-    ReportMessage(kMsgTableLowMemory);
+    ReportMessage(kMsgLowOnMemory);
     return FALSE;
   }
   // The text and its terminating zero, written beside the target and renamed over it.

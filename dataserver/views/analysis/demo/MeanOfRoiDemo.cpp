@@ -124,6 +124,7 @@ int main(int argc, char** argv) {
   ::ShowWindow(frame->m_hWnd, SW_SHOW);
   ::MoveWindow(frame->m_hWnd, 0, 0, 1100, 800, TRUE);
   view->Bar()->m_diagram.PressButton(kCmdMeanRoiPerChannel, TRUE);
+  view->Bar()->m_table.PressButton(kCmdRoiShowTable, TRUE);
   ::SendMessage(view->m_hWnd, WM_COMMAND, kCmdMeanRoiPerChannel, 0);
   for (int i = 0; i < 3000 && view->GetJob() && view->GetJob()->IsRunning(); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -16,11 +16,16 @@
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/overlay/VectorOverlay.h"
+#include "dataserver/toolbars/controls/ChannelColorSelectCtrl.h"
 #include "dataserver/toolbars/measure/MeanOfRoiDialogBar.h"
 #include "dataserver/topography/Diagram.h"
 #include "dataserver/views/analysis/MeanOfRoiDiagramView.h"
 #include "dataserver/views/analysis/MeanOfRoiTableView.h"
 #include "dataserver/views/analysis/MeanOfRoiView.h"
+#include "dataserver/views/analysis/MeanOfRoiViewXY.h"
+#include "dataserver/toolbars/tools/RoiColors.h"
+#include "dataserver/topography/DiagramSeries.h"
+#include "platform/win/VirtualKeys.h"
 #include "dataserver/views/jobs/MeanOfRoiJob.h"
 #include "dataserver/views/window/RegisterImageWindowViews.h"
 #include "dataserver/views/window/WindowModeView.h"
@@ -34,6 +39,8 @@ constexpr int kChannels = 2, kTimes = 4, kLines = 40, kSamples = 50, kRegions = 
 
 // The value of every sample of region r's patch.
 int PatchValue(int c, int t, int r) { return 10 + 20 * r + 7 * t + 50 * c; }
+
+}  // namespace
 
 class MeanOfRoiViewTest : public RecordingDocumentTest {
  protected:
@@ -77,6 +84,7 @@ class MeanOfRoiViewTest : public RecordingDocumentTest {
     ASSERT_NE(view_, nullptr);
     ::MoveWindow(view_->m_hWnd, 0, 0, 700, 500, TRUE);
     ASSERT_NE(view_->Bar(), nullptr);
+    view_->Bar()->m_table.PressButton(kCmdRoiShowTable, TRUE);
     ASSERT_NE(view_->Overlay(), nullptr);
     ASSERT_EQ(view_->GetRegionCount(), kRegions);
   }
@@ -112,8 +120,6 @@ class MeanOfRoiViewTest : public RecordingDocumentTest {
   CImageDataStore* store_ = nullptr;
   CMeanOfRoiView* view_ = nullptr;
 };
-
-}  // namespace
 
 TEST_F(MeanOfRoiViewTest, CurvesFollowTheGroupingAndShowTheRegionMeans) {
   struct Case {
@@ -180,7 +186,7 @@ TEST_F(MeanOfRoiViewTest, ARegionEditMeasuresThatRegionOnlyAndAPlaneRangeEveryth
   ASSERT_EQ(view_->GetJob()->GetMeasuredCount(), kChannels * kRegions * kTimes);
   Command(CMeanOfRoiView::kCmdRecalculate);
   EXPECT_EQ(view_->GetJob()->GetMeasuredCount(), 0) << "nothing changed, nothing measured";
-  ASSERT_TRUE(view_->Overlay()->MoveElements(1, 1, 0));
+  ASSERT_TRUE(view_->Overlay()->MoveElement(1, 1, 0));
   Command(CMeanOfRoiView::kCmdRecalculate);
   EXPECT_EQ(view_->GetJob()->GetMeasuredCount(), kChannels * kTimes) << "only the moved region";
   ASSERT_GE(view_->Overlay()->GetCurrentElementIndex(), 0);
@@ -205,6 +211,91 @@ TEST_F(MeanOfRoiViewTest, SwitchingAChannelOffHidesItsPaneWithoutANewCalculation
   EXPECT_FALSE(::IsWindowVisible(view_->GetDiagramPane(1)->m_hWnd)) << "but is hidden";
   EXPECT_TRUE(::IsWindowVisible(view_->GetDiagramPane(0)->m_hWnd));
   EXPECT_EQ(TableText().find("\tIntensity Ch2"), std::string::npos) << "no column of the switched-off channel";
+}
+
+TEST_F(MeanOfRoiViewTest, SymbolsWidthsAndColoursFollowTheGroupingAndTheBackground) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  Command(CMeanOfRoiView::kCmdRecalculate);
+  CMeanOfRoiDiagramView* pane = view_->GetDiagramPane(0);
+  ASSERT_NE(pane, nullptr);
+  // All in one diagram, two channels, no symbols: the rank is the region's.
+  EXPECT_EQ(pane->GetSeriesSymbol(0, 1), 1);
+  EXPECT_EQ(pane->GetSeriesSymbol(2, 0), 3);
+  EXPECT_EQ(pane->GetSeriesWidth(2, 0), 1);
+  const COLORREF red = view_->GetChannelColor(0), green = view_->GetChannelColor(1);
+  EXPECT_EQ(pane->GetSeriesColor(1, 0), ScaleColor(0.5, red)) << "channel colours halved on a light background";
+  EXPECT_EQ(pane->GetSeriesColor(1, 1), ScaleColor(0.5, green));
+  view_->SetBackgroundColor(RGB(0, 0, 0));
+  EXPECT_EQ(pane->GetSeriesColor(1, 1), green) << "full colours on a dark one";
+  view_->SetBackgroundColor(RGB(255, 255, 255));
+  // With symbols every series has a rank: region-major times channels.
+  view_->Bar()->m_diagram.PressButton(kCmdMeanRoiMono, TRUE);
+  EXPECT_EQ(pane->GetSeriesSymbol(2, 1), 7) << "rank 2 x 2 + 1 = 5: the table entry 7";
+  EXPECT_EQ(pane->GetSeriesWidth(2, 1), 1);
+  EXPECT_EQ(pane->GetSeriesColor(2, 1), 0u) << "black with symbols";
+  view_->Bar()->m_diagram.PressButton(kCmdMeanRoiMono, FALSE);
+  // One diagram per channel: region colours, no symbol.
+  view_->Bar()->m_diagram.PressButton(kCmdMeanRoiPerChannel, TRUE);
+  Command(kCmdMeanRoiPerChannel);
+  pane = view_->GetDiagramPane(1);
+  EXPECT_EQ(pane->GetSeriesSymbol(1, 1), CDiagramSeries::kNoSymbol);
+  EXPECT_EQ(pane->GetSeriesColor(1, 1), ScaleColor(0.5, GetAutoRoiColor(1)));
+}
+
+TEST_F(MeanOfRoiViewTest, ARegionDrawnWithTheMouseIsMeasured) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  Command(CMeanOfRoiView::kCmdRecalculate);
+  CMeanOfRoiViewXY* image = view_->GetImagePane();
+  ASSERT_NE(image, nullptr);
+  view_->Bar()->m_drawing.PressButton(kCmdRoiRectangle, TRUE);
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, kCmdRoiRectangle, 0);
+  EXPECT_EQ(image->GetDrawingKind(), 10) << "the rectangle tool";
+  image->SetFitToWindow(FALSE);
+  image->SetZoomIndex(0);
+  RECT placed{};
+  ASSERT_TRUE(image->CalcImageRect(&placed));
+  auto at = [&](int x, int y) { return MAKELPARAM(placed.left + x, placed.top + y); };
+  // Region 0's patch once more, by the mouse.
+  ::SendMessage(image->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, at(4, 4));
+  ::SendMessage(image->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, at(8, 10));
+  ::SendMessage(image->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, at(12, 18));
+  ::SendMessage(image->m_hWnd, WM_LBUTTONUP, 0, at(12, 18));
+  Settle();
+  ASSERT_EQ(view_->GetRegionCount(), kRegions + 1);
+  int count = 0;
+  auto curve = view_->GetJob()->GetResultCurve(1, kRegions, &count);
+  ASSERT_NE(curve, nullptr) << "the new region was measured";
+  ASSERT_EQ(count, kTimes);
+  for (int t = 0; t < kTimes; ++t) EXPECT_DOUBLE_EQ(curve[t], PatchValue(1, t, 0));
+  EXPECT_EQ(view_->GetJob()->GetMeasuredCount(), kChannels * kTimes) << "only the new region";
+  // The Delete key removes the selected regions, or all of them.
+  ::SendMessage(view_->m_hWnd, WM_KEYDOWN, VK_DELETE, 0);
+  Settle();
+  EXPECT_LT(view_->GetRegionCount(), kRegions + 1);
+}
+
+TEST_F(MeanOfRoiViewTest, PrintItemsPutTheImageRightOnWidePagesAndStackThemOnTallOnes) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  view_->Bar()->m_diagram.PressButton(kCmdMeanRoiPerChannel, TRUE);
+  Command(kCmdMeanRoiPerChannel);
+  auto layout = [&](int item, const RECT& page, RECT* rect) {
+    double sx = 0, sy = 0;
+    int keep = 0, scaled = 0;
+    return view_->CalcPrintLayout(item, &page, rect, &sx, &sy, &keep, &scaled);
+  };
+  const RECT wide{0, 0, 2000, 1000}, tall{0, 0, 1000, 2000};
+  RECT image{}, first{}, second{};
+  ASSERT_TRUE(layout(0, wide, &image));
+  ASSERT_TRUE(layout(1, wide, &first));
+  ASSERT_TRUE(layout(2, wide, &second));
+  EXPECT_FALSE(layout(3, wide, &second)) << "two diagrams, three items";
+  EXPECT_GE(image.left, 1400) << "the image in the right 30 %";
+  EXPECT_LT(first.right, 1400);
+  EXPECT_LT(first.top, second.top) << "the diagrams stacked, the first on top";
+  ASSERT_TRUE(layout(0, tall, &image));
+  ASSERT_TRUE(layout(2, tall, &second));
+  EXPECT_LT(image.bottom, second.top + 1) << "bands of a third of the page";
+  EXPECT_GE(second.top, 2 * 2000 / 3 - 1);
 }
 
 TEST(MeanOfRoiTable, TimeDecimalsFollowTheSmallestStepInEachUnit) {
