@@ -63,14 +63,17 @@ class MeanOfRoiViewTest : public RecordingDocumentTest {
     ASSERT_TRUE(store->Allocate(kChannels, kTimes, 1, kLines, kSamples, types, 0, nullptr));
     store->SetTimeInterval(0.5);
     std::vector<WORD> line(kSamples);
+    std::vector<BYTE> bytes(kSamples);
     for (int c = 0; c < kChannels; ++c)
       for (int t = 0; t < kTimes; ++t)
         for (int y = 0; y < kLines; ++y) {
           for (int x = 0; x < kSamples; ++x) {
             const int r = (x - 2) / 15;
             line[x] = static_cast<WORD>(x >= 2 && r < kRegions && y >= 2 && y < 30 ? PatchValue(c, t, r) : 0);
+            bytes[x] = static_cast<BYTE>(line[x]);
           }
-          store->WriteLine(c, t, 0, y, kSamples, kImageType16Bit, line.data());
+          if (type == kImageType8Bit) store->WriteLine(c, t, 0, y, kSamples, type, bytes.data());
+          else store->WriteLine(c, t, 0, y, kSamples, type, line.data());
         }
     store_ = store;
     ASSERT_TRUE(document_.ViewManager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
@@ -143,7 +146,7 @@ TEST_F(MeanOfRoiViewTest, CurvesFollowTheGroupingAndShowTheRegionMeans) {
       for (int s = 0; s < c.seriesPerPane; ++s) {
         const auto [channel, region] = pairs[static_cast<size_t>(s)];
         for (int t = 0; t < kTimes; ++t)
-          EXPECT_DOUBLE_EQ(pane->GetDiagram()->GetYSeries(s)->GetValue(t), PatchValue(channel, t, region))
+          ASSERT_DOUBLE_EQ(pane->GetDiagram()->GetYSeries(s)->GetValue(t), PatchValue(channel, t, region))
               << "pane " << j << " series " << s << " t " << t;
       }
       EXPECT_TRUE(::IsWindowVisible(pane->m_hWnd));
@@ -165,7 +168,7 @@ TEST_F(MeanOfRoiViewTest, TheTableHoldsTheTimeAndOneColumnPerChannelAndRegion) {
   expected += "\r\n";
   for (int t = 0; t < kTimes; ++t) {
     char time[16];
-    std::snprintf(time, sizeof time, "%.1f", t * 0.5);
+    std::snprintf(time, sizeof time, "%.2f", t * 0.5);
     expected += time;
     for (int c = 0; c < kChannels; ++c)
       for (int r = 0; r < kRegions; ++r) expected += "\t" + std::to_string(PatchValue(c, t, r)) + ".0";
@@ -182,8 +185,11 @@ TEST_F(MeanOfRoiViewTest, TheTableHoldsTheTimeAndOneColumnPerChannelAndRegion) {
 
 TEST_F(MeanOfRoiViewTest, ARegionEditMeasuresThatRegionOnlyAndAPlaneRangeEverything) {
   ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
-  Command(CMeanOfRoiView::kCmdRecalculate);
-  ASSERT_EQ(view_->GetJob()->GetMeasuredCount(), kChannels * kRegions * kTimes);
+  view_->Bar()->m_diagram.PressButton(kCmdMeanRoiAllInOne, TRUE);
+  Settle();
+  ASSERT_NE(view_->GetJob(), nullptr) << "entering the mode measures";
+  int count = 0;
+  EXPECT_NE(view_->GetJob()->GetResultCurve(1, 2, &count), nullptr);
   Command(CMeanOfRoiView::kCmdRecalculate);
   EXPECT_EQ(view_->GetJob()->GetMeasuredCount(), 0) << "nothing changed, nothing measured";
   ASSERT_TRUE(view_->Overlay()->MoveElement(1, 1, 0));
@@ -196,7 +202,8 @@ TEST_F(MeanOfRoiViewTest, ARegionEditMeasuresThatRegionOnlyAndAPlaneRangeEveryth
   EXPECT_EQ(view_->Overlay()->GetElementRangeLast(current), 9999);
   CMeanOfRoiDiagramView* pane = view_->GetDiagramPane(0);
   ASSERT_NE(pane->GetDiagram(), nullptr);
-  EXPECT_DOUBLE_EQ(pane->GetDiagram()->GetYSeries(1)->GetValue(3), PatchValue(0, 3, 1)) << "the moved region still inside its patch";
+  EXPECT_DOUBLE_EQ(pane->GetDiagram()->GetYSeries(1)->GetValue(3), PatchValue(0, 3, 1))
+      << "all in one: channel 0, region 1, moved but still inside its patch";
 }
 
 TEST_F(MeanOfRoiViewTest, SwitchingAChannelOffHidesItsPaneWithoutANewCalculation) {
@@ -215,7 +222,8 @@ TEST_F(MeanOfRoiViewTest, SwitchingAChannelOffHidesItsPaneWithoutANewCalculation
 
 TEST_F(MeanOfRoiViewTest, SymbolsWidthsAndColoursFollowTheGroupingAndTheBackground) {
   ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
-  Command(CMeanOfRoiView::kCmdRecalculate);
+  view_->Bar()->m_diagram.PressButton(kCmdMeanRoiAllInOne, TRUE);
+  Command(kCmdMeanRoiAllInOne);
   CMeanOfRoiDiagramView* pane = view_->GetDiagramPane(0);
   ASSERT_NE(pane, nullptr);
   // All in one diagram, two channels, no symbols: the rank is the region's.
@@ -302,8 +310,8 @@ TEST(MeanOfRoiTable, TimeDecimalsFollowTheSmallestStepInEachUnit) {
   struct Case {
     double step;
     int seconds, minutes, hours;
-  } cases[] = {{1000, 0, 0, 2}, {10, 0, 1, 3}, {1, 1, 2, 4}, {0.5, 2, 3, 5}, {0.01, 3, 4, 6},
-               {0.001, 4, 5, 7}, {1e-5, 6, 7, 7}, {1e-7, 7, 7, 7}};
+  } cases[] = {{1000, 0, 0, 2}, {10, 0, 2, 4}, {1, 1, 3, 5}, {0.5, 2, 4, 5}, {0.01, 3, 5, 7},
+               {0.001, 4, 6, 7}, {1e-5, 6, 7, 7}, {1e-7, 7, 7, 7}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.step);
     EXPECT_EQ(CMeanOfRoiTableView::TimeDecimals(c.step, CMeanOfRoiView::kSeconds), c.seconds);

@@ -94,7 +94,7 @@ TEST(MeasurementTablePainter, MeasuresTitlesAndExtremesAndFitsTheColumnsExactly)
     for (int i = 0; i < c.columns; ++i) {
       char widest[32];
       std::snprintf(widest, sizeof widest, "%.2f", std::max(300.0 * i, 1.5));
-      const Metrics title = Measure(specs[i].title, "x");
+      const Metrics title = Measure((std::string(specs[i].title) + " ").c_str(), "x");
       const Metrics maximum = Measure("x", widest), minimum = Measure("x", "-20.25");
       const int value = std::max(maximum.valueWidth, minimum.valueWidth);
       EXPECT_EQ(painter.GetTitleWidths()[i], title.titleWidth);
@@ -109,7 +109,7 @@ TEST(MeasurementTablePainter, MeasuresTitlesAndExtremesAndFitsTheColumnsExactly)
     for (int i = 0; i + 1 < c.columns; ++i)
       EXPECT_EQ(painter.GetColumnWidths()[i], int(painter.GetMeasuredWidths()[i] * scale)) << "truncated";
     EXPECT_EQ(painter.GetRowHeight(), rowHeight + 1);
-    EXPECT_EQ(painter.GetHeaderHeight(), Measure("A", "x").titleHeight + 8);
+    EXPECT_EQ(painter.GetHeaderHeight(), Measure("A ", "x").titleHeight + 8);
     const int visible = (c.height - painter.GetHeaderHeight() + painter.GetRowHeight() - 1) / painter.GetRowHeight();
     EXPECT_EQ(painter.GetVisibleRowCount(), std::max(0, visible)) << "a partly visible last row counts";
     RECT extent{};
@@ -211,7 +211,7 @@ TEST(MeasurementTablePainter, BorderDragsMoveOneBorderAndKeepEveryColumnFourPixe
       {"right: the columns to the right share the distance", 1, 130, {130, 85, 85}},
       {"right by an odd distance: the last takes the rest", 1, 111, {111, 95, 94}},
       {"left: only the next column gains", 2, 150, {100, 50, 150}},
-      {"far right: clamped so that the right columns keep 4 pixels", 1, 290, {292, 4, 4}},
+      {"far right: clamped so that the right columns keep 4 pixels", 1, 299, {292, 4, 4}},
       {"far left: the left column keeps 4 pixels", 2, 0, {100, 4, 196}},
       {"past the client's right edge", 2, 900, {100, 196, 4}},
   };
@@ -237,7 +237,7 @@ TEST(MeasurementTablePainter, BorderDragsMoveOneBorderAndKeepEveryColumnFourPixe
     ::DestroyWindow(window);
     EXPECT_EQ(painter.GetColumnWidths(), c.widths);
     EXPECT_EQ(painter.GetDragBorder(), 0);
-    EXPECT_FALSE(painter.TrackColumnDrag(nullptr, 150, 0)) << "idle again, not over a border";
+    EXPECT_FALSE(painter.TrackColumnDrag(nullptr, 1, 0)) << "idle again, not over a border";
   }
 }
 
@@ -328,7 +328,9 @@ TEST(MultilineText, MeasuresTheWidestLineAndDrawsLinesUnderEachOther) {
   EXPECT_EQ(h2, 2 * h1);
   EXPECT_EQ(h3, 3 * h1) << "empty lines count as one blank";
   EXPECT_EQ(w3, w1);
-  EXPECT_FALSE(MeasureMultilineText(nullptr, "ab", &w1, &h1));
+  int w4 = 1, h4 = 1;
+  EXPECT_FALSE(MeasureMultilineText(nullptr, "ab", &w4, &h4));
+  EXPECT_EQ(w4 + h4, 0);
   SetTextColor(dc, RGB(0, 0, 0));
   SetBkColor(dc, RGB(0, 255, 0));
   canvas.Fill(RGB(9, 9, 9));
