@@ -461,3 +461,7 @@ BOOL CMeasurementTablePainter::FormatAsText(char** text) const {
 CDiagramSeries* CMeasurementTablePainter::GetColumnSeries(int index) const {
   return index >= 0 && index < m_columnCount ? m_series[static_cast<size_t>(index)] : nullptr;
 }
+
+CDiagramAxis* CMeasurementTablePainter::GetColumnAxis(int index) const {
+  return index >= 0 && index < m_columnCount ? m_axes[static_cast<size_t>(index)] : nullptr;
+}

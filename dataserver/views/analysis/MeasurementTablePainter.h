@@ -57,8 +57,9 @@ class CMeasurementTablePainter {
   // the titles, then one line per row, cells separated by tabs, lines by
   // CR LF. FALSE without columns or memory (3357 reported).
   BOOL FormatAsText(char** text) const;
-  // The series of a column; null past the last column.
+  // The series and the axis of a column; null past the last column.
   CDiagramSeries* GetColumnSeries(int index) const;
+  CDiagramAxis* GetColumnAxis(int index) const;
 
   int GetColumnCount() const { return m_columnCount; }
   int GetFirstRow() const { return m_firstRow; }
