@@ -431,6 +431,7 @@ BOOL CMeasurementTablePainter::FormatAsText(char** text) const {
     int first = INT_MAX, end = 0;
     for (const CDiagramSeries* series : m_series) first = std::min(first, series->m_first), end = std::max(end, series->m_last + 1);
     if (first > end) first = end = 0;
+    out.reserve(out.size() + static_cast<size_t>(end - first) * static_cast<size_t>(m_columnCount) * 12);
     char cell[kValueBuffer];
     for (int r = first; r < end; ++r) {
       for (int i = 0; i < m_columnCount; ++i) {

@@ -187,6 +187,14 @@ TEST_F(MeanOfRoiViewTest, PrintItemsPutTheImageRightOnWidePagesAndStackThemOnTal
   EXPECT_GE(second.top, 2 * 2000 / 3 - 1);
 }
 
+TEST_F(MeanOfRoiViewTest, ARecordingOfRegionMeansIsShownWithoutMeasuringAgain) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit, 7 /* a mean-of-regions scan */));
+  Settle();
+  EXPECT_EQ(view_->GetJob(), nullptr) << "entering the mode starts no calculation";
+  EXPECT_NE(view_->GetTablePane(), nullptr);
+  EXPECT_NE(view_->GetImagePane(), nullptr);
+}
+
 TEST(MeanOfRoiTable, TimeDecimalsFollowTheSmallestStepInEachUnit) {
   struct Case {
     double step;

@@ -56,12 +56,13 @@ class MeanOfRoiViewTest : public RecordingDocumentTest {
     CImageWindowPart::SetFactory(nullptr);
     RecordingDocumentTest::TearDown();
   }
-  void Open(int type) {
+  void Open(int type, int imageKind = 0) {
     CImageDataStore* store = nullptr;
     ASSERT_EQ(document_.GetMainStore(&store), 1);
     const int types[kChannels] = {type, type};
     ASSERT_TRUE(store->Allocate(kChannels, kTimes, 1, kLines, kSamples, types, 0, nullptr));
     store->SetTimeInterval(0.5);
+    store->SetImageKind(imageKind);
     std::vector<WORD> line(kSamples);
     std::vector<BYTE> bytes(kSamples);
     for (int c = 0; c < kChannels; ++c)
