@@ -187,10 +187,19 @@ TEST_F(MeanOfRoiViewTest, PrintItemsPutTheImageRightOnWidePagesAndStackThemOnTal
   EXPECT_GE(second.top, 2 * 2000 / 3 - 1);
 }
 
-TEST_F(MeanOfRoiViewTest, ARecordingOfRegionMeansIsShownWithoutMeasuringAgain) {
+TEST_F(MeanOfRoiViewTest, ResettingARecordingOfRegionMeansMeasuresNothing) {
   ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit, 7 /* a mean-of-regions scan */));
   Settle();
-  EXPECT_EQ(view_->GetJob(), nullptr) << "entering the mode starts no calculation";
+  const int measured = view_->GetJob() ? view_->GetJob()->GetMeasuredCount() : -1;
+  ASSERT_TRUE(view_->Overlay()->MoveElement(0, 1, 0));
+  view_->ResetModeAndDisplay();
+  Settle();
+  EXPECT_EQ(view_->GetJob() ? view_->GetJob()->GetMeasuredCount() : -1, measured)
+      << "resetting the display of a recording of region means measures nothing";
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, CMeanOfRoiView::kCmdRecalculate, 0);
+  Settle();
+  ASSERT_NE(view_->GetJob(), nullptr);
+  EXPECT_EQ(view_->GetJob()->GetMeasuredCount(), kChannels * kTimes) << "an edit still measures its region";
   EXPECT_NE(view_->GetTablePane(), nullptr);
   EXPECT_NE(view_->GetImagePane(), nullptr);
 }
