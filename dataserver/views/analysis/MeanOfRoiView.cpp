@@ -610,6 +610,11 @@ BOOL CMeanOfRoiView::OnCommand(UINT command) {
     case kCmdRoiShownChanged:
       if (m_image) m_image->OnOverlayChanged();
       return TRUE;
+    case CRecordingViewWithZoom::kZoomSlider:
+    case CRecordingViewWithZoom::kFitToWindow:
+      // The zoom bar's settings go to the image pane.
+      if (m_image) m_image->OnFitToWindow();
+      return TRUE;
     case kCmdMeanRoiThresholdColorChanged:
     case kCmdMeanRoiChannel:
       if (m_image) m_image->ApplyThresholdColors();

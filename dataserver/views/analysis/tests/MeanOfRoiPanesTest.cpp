@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "dataserver/views/analysis/tests/MeanOfRoiViewTest.h"
 #include "dataserver/toolbars/bars/SliceDialogBar.h"
@@ -173,6 +174,34 @@ TEST_F(MeanOfRoiViewTest, TheTableKeepsItsScrollPositionAcrossRebuildsOfTheSameR
   table->Rebuild(view_->GetJob());
   ASSERT_NE(table->GetPainter(), nullptr);
   EXPECT_EQ(table->GetPainter()->GetTopRow(), 1) << "the same rows: the position stays";
+}
+
+TEST_F(MeanOfRoiViewTest, AColumnBorderDraggedInTheTablePaneMovesWithTheMouse) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  Command(CMeanOfRoiView::kCmdRecalculate);
+  CMeanOfRoiTableView* table = view_->GetTablePane();
+  ::MoveWindow(table->m_hWnd, 0, 0, 700, 200, TRUE);
+  CMeasurementTablePainter* painter = table->GetPainter();
+  ASSERT_NE(painter, nullptr);
+  const std::vector<int> before = painter->GetColumnWidths();
+  const int border = before[0];
+  auto mouse = [&](UINT message, WPARAM keys, int x) {
+    ::SendMessage(table->m_hWnd, message, keys, MAKELPARAM(x, 30));
+  };
+  mouse(WM_LBUTTONDOWN, MK_LBUTTON, border + 1);
+  EXPECT_EQ(::GetCapture(), table->m_hWnd) << "the border is taken";
+  mouse(WM_MOUSEMOVE, MK_LBUTTON, border + 20);
+  mouse(WM_LBUTTONUP, 0, border + 40);
+  EXPECT_NE(::GetCapture(), table->m_hWnd);
+  EXPECT_EQ(painter->GetColumnWidths()[0], before[0] + 20) << "where the last move put it";
+  int total = 0;
+  for (int w : painter->GetColumnWidths()) total += w;
+  RECT client{};
+  ::GetClientRect(table->m_hWnd, &client);
+  EXPECT_EQ(total, client.right) << "the right columns gave the width";
+  mouse(WM_LBUTTONDOWN, MK_LBUTTON, border / 2);
+  EXPECT_NE(::GetCapture(), table->m_hWnd) << "no border there";
+  mouse(WM_LBUTTONUP, 0, border / 2);
 }
 
 TEST_F(MeanOfRoiViewTest, TheTableGoesToTheClipboardAndIntoATextFileWithItsZero) {
