@@ -153,14 +153,12 @@ BOOL CMeanOfRoiDiagramView::BuildDiagram(CMeanOfRoiJob* job, BOOL silent) {
   // The y series in series order.
   double smallest = 1e20, largest = 1e-20, lowOffset = 1e20, highEnd = -1e20;
   const int types8 = store->GetLargestDataType() == 1;
-  bool complete = true;
   for (const auto& [c, r] : pairs) {
     int count = 0;
     std::unique_ptr<double[]> values = job->GetResultCurve(c, r, &count);
-    if (!values) {
-      complete = false;
-      break;
-    }
+    // No result for the pair (none finished yet, or the counts changed):
+    // the diagram keeps the series so far.
+    if (!values) break;
     if (concentration && !area) {
       const double offset = store->GetChannelDouble(c), span = store->GetIntensityFactor(c);
       const double full = store->GetGeometry().GetChannelDataType(c) == kImageType12Bit ? 4095.0 : 255.0;
@@ -182,7 +180,6 @@ BOOL CMeanOfRoiDiagramView::BuildDiagram(CMeanOfRoiJob* job, BOOL silent) {
       return lowMemory();
     }
   }
-  (void)complete;
   // The value axis by the measure.
   CDiagramAxis* valueAxis = nullptr;
   if (area) {

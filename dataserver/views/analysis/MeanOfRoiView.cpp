@@ -634,10 +634,6 @@ LRESULT CMeanOfRoiView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
       if (HIWORD(wParam) == 0 && OnCommand(LOWORD(wParam))) return 0;
       break;
-    case WM_SIZE: {
-      const LRESULT result = CMultiPaneRecordingView::WindowProc(message, wParam, lParam);
-      return result;
-    }
     default:
       break;
   }
