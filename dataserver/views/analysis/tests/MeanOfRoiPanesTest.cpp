@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dataserver/views/analysis/tests/MeanOfRoiViewTest.h"
+#include "dataserver/overlay/ChannelColorTable.h"
 #include "dataserver/toolbars/bars/SliceDialogBar.h"
 #include "platform/win/Controls.h"
 #include "platform/win/UiService.h"
@@ -60,6 +61,53 @@ TEST_F(MeanOfRoiViewTest, TheDiagramPaneDrawsItsCurvesLegendAndCursorOnLightAndD
     EXPECT_GT(CountColour(canvas, RECT{x, plot.top + 1, x + 1, plot.bottom - 1}, RGB(192, 192, 192)),
               (plot.bottom - plot.top) / 2)
         << "the time cursor";
+  }
+}
+
+TEST_F(MeanOfRoiViewTest, TheLegendListsWhatThePaneDistinguishes) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  struct Case {
+    const char* name;
+    UINT grouping;
+    int enabledRegions;
+    bool secondChannel;
+    int entries, rows;  // 0 entries: no legend band
+  } cases[] = {
+      {"all in one, 2 channels x 3 regions: a column per channel, a row per region", kCmdMeanRoiAllInOne, 3, true, 6, 3},
+      {"one per channel: the regions, 5 to a row", kCmdMeanRoiPerChannel, 3, true, 3, 1},
+      {"one per region: the channels in one row", kCmdMeanRoiPerRoi, 3, true, 2, 1},
+      {"all in one, one channel and one region: no legend", kCmdMeanRoiAllInOne, 1, false, 0, 0},
+  };
+  CChannelColorTable* table = nullptr;
+  ASSERT_TRUE(store_->GetChannelColorTable(&table));
+  const COLORREF green = static_cast<COLORREF>(table->GetChannelColor(1));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int r = 0; r < kRegions; ++r) view_->Overlay()->SetElementEnabled(r, r < c.enabledRegions);
+    table->SetChannelColor(1, c.secondChannel ? green : 0);
+    view_->Bar()->m_diagram.PressButton(static_cast<int>(c.grouping), TRUE);
+    Command(c.grouping);
+    CMeanOfRoiDiagramView* pane = view_->GetDiagramPane(0);
+    ASSERT_NE(pane->GetDiagram(), nullptr);
+    SIZE size{};
+    ASSERT_TRUE(pane->DrawLegend(nullptr, RECT{0, 0, 600, 400}, &size, nullptr, -1.0));
+    if (!c.entries) {
+      EXPECT_EQ(size.cy, 0);
+      RECT plot{};
+      pane->DrawLegend(nullptr, RECT{0, 0, 600, 400}, nullptr, &plot, -1.0);
+      EXPECT_EQ(plot.bottom, 400) << "the plot takes the whole rectangle";
+      continue;
+    }
+    ASSERT_GT(size.cy, 0);
+    RECT sample{};
+    CDiagram::GetLegendSampleSize(&sample, 1.0);
+    EXPECT_EQ(size.cy % c.rows, 0);
+    EXPECT_GE(size.cy / c.rows, sample.bottom);
+    EXPECT_LT(size.cy / c.rows, 3 * sample.bottom) << "one row of text and sample each";
+    // The band in pixels: text in the text colour right of the plot's bottom.
+    DibCanvas canvas(600, 400, 24);
+    ASSERT_TRUE(pane->DrawSequence(canvas.Dc(), RECT{0, 0, 600, 400}, TRUE));
+    EXPECT_GT(canvas.Count(0, 400 - size.cy, 600, 400, RGB(0, 0, 0)), 10);
   }
 }
 
