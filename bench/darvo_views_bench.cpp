@@ -2,6 +2,11 @@
 // CPU milliseconds for one second of scan (ten status ticks), against the
 // XY view following the same scan ("ratio": split over XY).
 //
+// The measurement table painter: painting a table of 100000 rows against
+// the same columns with 100 rows (only the visible rows are formatted;
+// "ratio" large over small), and the text of 100000 x 10 values against
+// formatting the same values with snprintf into one buffer ("ratio").
+//
 // The gallery's paint against the XY view's: galleries of 100 and 400 planes
 // of 512 x 512 fitted into a 1280 x 1024 window, painted as a window paint
 // would ("stall_ms": the user-interface thread's part, the 200 ms budget
@@ -11,11 +16,18 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <vector>
 
 #include "dataserver/display/ImageDisplay.h"
+#include "dataserver/drawing/testing/DibCanvas.h"
+#include "dataserver/foundation/TextBuffer.h"
+#include "dataserver/topography/DiagramAxis.h"
+#include "dataserver/topography/DiagramSeries.h"
+#include "dataserver/views/analysis/MeasurementTablePainter.h"
 #include "dataserver/display/engine/DisplayEngine.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/document/testing/ScriptedScanJob.h"
@@ -176,8 +188,78 @@ void SplitLiveScan(benchmark::State& state) {
   state.counters["ratio"] = xy > 0 ? split / xy : 0;
 }
 
+// A painter of `rows` rows and 10 columns of two-decimal values.
+std::unique_ptr<CMeasurementTablePainter> MakeTable(int rows) {
+  auto painter = std::make_unique<CMeasurementTablePainter>();
+  std::vector<double> values(static_cast<size_t>(rows));
+  for (int c = 0; c < 10; ++c) {
+    for (int r = 0; r < rows; ++r) values[static_cast<size_t>(r)] = r * 0.37 + c * 1000.0;
+    auto* axis = new CDiagramAxis;
+    axis->SetTitleText("Intensity");
+    axis->SetRange(0, 1e5);
+    axis->m_labelDecimals = 2;
+    auto* series = new CDiagramSeries;
+    series->SetDoubleValues(values.data(), rows, TRUE);
+    painter->AddColumn(&series, axis, TRUE);
+  }
+  return painter;
+}
+
+double PaintMilliseconds(CMeasurementTablePainter& painter, DibCanvas& canvas, int repeats) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < repeats; ++i) {
+    painter.SetTopRow((i * 7) % 50);
+    painter.Paint(canvas.Dc(), RECT{0, 0, canvas.Width(), canvas.Height()}, TRUE);
+  }
+  return Since(start) / repeats;
+}
+
+void TablePaint(benchmark::State& state) {
+  auto small = MakeTable(100), large = MakeTable(100000);
+  DibCanvas canvas(1000, 600, 24);
+  double smallMs = 0, largeMs = 0;
+  for (auto _ : state) {
+    smallMs += PaintMilliseconds(*small, canvas, 20);
+    largeMs += PaintMilliseconds(*large, canvas, 20);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["rows100_ms"] = smallMs / n;
+  state.counters["rows100000_ms"] = largeMs / n;
+  state.counters["ratio"] = smallMs > 0 ? largeMs / smallMs : 0;
+}
+
+void TableText(benchmark::State& state) {
+  auto table = MakeTable(100000);
+  double textMs = 0, plainMs = 0;
+  size_t bytes = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    char* text = nullptr;
+    table->FormatAsText(&text);
+    textMs += Since(start);
+    bytes += std::strlen(text);
+    StrFree(&text);
+    // The peer: the same values with snprintf into one buffer.
+    start = std::chrono::steady_clock::now();
+    std::vector<char> buffer(100000 * 10 * 16);
+    size_t at = 0;
+    for (int r = 0; r < 100000; ++r)
+      for (int c = 0; c < 10; ++c)
+        at += static_cast<size_t>(std::snprintf(buffer.data() + at, buffer.size() - at, "%.2f\t", r * 0.37 + c * 1000.0));
+    plainMs += Since(start);
+    benchmark::DoNotOptimize(buffer.data());
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["text_ms"] = textMs / n;
+  state.counters["snprintf_ms"] = plainMs / n;
+  state.counters["ratio"] = plainMs > 0 ? textMs / plainMs : 0;
+  benchmark::DoNotOptimize(bytes);
+}
+
 }  // namespace
 
+BENCHMARK(TablePaint)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(TableText)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(SplitLiveScan)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(GalleryPaint)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -420,11 +420,12 @@ char* CDiagramAxis::GetCaption() {
   return StrDuplicate(m_caption);
 }
 
-char* CDiagramAxis::GetStackedCaption() const {
+char* CDiagramAxis::GetTitleText(BOOL alternate) const {
   char* text = nullptr;
+  const int unitId = alternate ? m_alternateUnitTextIds[m_currentSlot] : m_unitTextIds[m_currentSlot];
   bool ok = StrAssign(&text, m_title) && (m_title.IsEmpty() || StrAppend(&text, " "));
-  if (ok && m_alternateUnitTextIds[m_currentSlot]) {
-    char* unit = LoadUnitText(TRUE);
+  if (ok && unitId) {
+    char* unit = LoadUnitText(alternate);
     ok = unit && (!*text || StrAppend(&text, "\n")) && StrAppend(&text, "(") && StrAppend(&text, unit) &&
          StrAppend(&text, ")");
     StrFree(&unit);
@@ -432,6 +433,26 @@ char* CDiagramAxis::GetStackedCaption() const {
   if (!ok) StrFree(&text);
   return text;
 }
+
+BOOL CDiagramAxis::FormatValueInto(char* buffer, int size, double value) const {
+  if (!buffer || size <= 0) return FALSE;
+  if (m_logarithmic) {
+    char* text = FormatTickLabel(value);
+    const BOOL fitted = text && FormatToBuffer(buffer, size, "%s", text);
+    if (!text) buffer[0] = 0;
+    StrFree(&text);
+    return fitted;
+  }
+  return FormatToBuffer(buffer, size, "%.*lf", std::max(0, m_labelDecimals), value);
+}
+
+char* CDiagramAxis::FormatValue(double value) const {
+  char buffer[kLabelBuffer];
+  if (!FormatValueInto(buffer, sizeof buffer, value)) return nullptr;
+  return StrDuplicate(buffer);
+}
+
+char* CDiagramAxis::GetStackedCaption() const { return GetTitleText(TRUE); }
 
 HFONT CDiagramAxis::CreateLabelFont() const {
   if (m_fontScale >= 0)

@@ -89,6 +89,15 @@ class CDiagramAxis {
   char* GetCaption();
   // The column head of the tables: "title \n(short unit)".
   char* GetStackedCaption() const;
+  // The title, a blank behind a non-empty title and, when the current slot
+  // has a unit (the short one when alternate), a line feed and the unit in
+  // brackets: a new heap text (StrFree), or null when a step fails.
+  char* GetTitleText(BOOL alternate) const;
+  // A value in display units in the axis's number format (its decimals),
+  // without surrounding blanks: into the buffer (FALSE when it does not
+  // fit, the buffer then terminated), or as a new heap text (null on failure).
+  BOOL FormatValueInto(char* buffer, int size, double value) const;
+  char* FormatValue(double value) const;
   // The current slot's unit text (the short one when alternate), or null.
   char* LoadUnitText(BOOL alternate) const;
   // The caller selects and deletes the fonts; null on failure.

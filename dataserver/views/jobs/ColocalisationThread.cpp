@@ -53,7 +53,7 @@ bool ReadRow(CImageDataStore* store, const ImageRows& rows, int channel, int tim
 bool MarkElement(const CVectorOverlay& overlay, int index, double aspect, int width, int height, BYTE value,
                  std::vector<BYTE>& bytes) {
   // An element outside the image marks nothing.
-  const RegionMask region = MakeRegionMask(overlay, index, RECT{0, 0, width, height}, aspect);
+  const JobRegionMask region = MakeRegionMask(overlay, index, RECT{0, 0, width, height}, aspect);
   if (region.bits.empty()) return true;
   const RECT& bounds = region.bounds;
   const int stride = (bounds.right - bounds.left + 31) / 32;

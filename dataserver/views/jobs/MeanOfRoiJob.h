@@ -48,7 +48,7 @@ class CMeanOfRoiJob : public CJobThread {
 
  private:
   struct Region {
-    RegionMask mask;
+    JobRegionMask mask;
     int first = 0, last = 0;
     bool unchanged = false;
   };

@@ -4,15 +4,15 @@
 
 #include "dataserver/overlay/VectorOverlay.h"
 
-bool RegionMask::SameAs(const RegionMask& other) const {
+bool JobRegionMask::SameAs(const JobRegionMask& other) const {
   return bounds.left == other.bounds.left && bounds.top == other.bounds.top && bounds.right == other.bounds.right &&
          bounds.bottom == other.bounds.bottom && bits == other.bits;
 }
 
 bool IsVerticalSectionKind(int kind) { return kind == 1 || kind == 5 || kind == 9 || kind == 10; }
 
-RegionMask MakeRegionMask(const CVectorOverlay& overlay, int index, const RECT& boundary, double aspect) {
-  RegionMask region;
+JobRegionMask MakeRegionMask(const CVectorOverlay& overlay, int index, const RECT& boundary, double aspect) {
+  JobRegionMask region;
   DWORD* bits = nullptr;
   if (overlay.MakeRoiMask(&bits, &region.bounds, boundary, index, aspect, FALSE) && bits) {
     const LONG width = region.bounds.right - region.bounds.left, height = region.bounds.bottom - region.bounds.top;

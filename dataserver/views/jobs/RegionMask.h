@@ -7,13 +7,13 @@
 
 class CVectorOverlay;
 
-struct RegionMask {
+struct JobRegionMask {
   std::vector<DWORD> bits;  // empty: the region encloses no pixel
   RECT bounds{};
-  bool SameAs(const RegionMask& other) const;
+  bool SameAs(const JobRegionMask& other) const;
 };
 
 // Scan kinds whose image rows are planes (x-z data).
 bool IsVerticalSectionKind(int kind);
 // Element `index`'s mask inside the boundary, rows scaled by the aspect.
-RegionMask MakeRegionMask(const CVectorOverlay& overlay, int index, const RECT& boundary, double aspect);
+JobRegionMask MakeRegionMask(const CVectorOverlay& overlay, int index, const RECT& boundary, double aspect);

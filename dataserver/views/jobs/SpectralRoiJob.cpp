@@ -49,12 +49,12 @@ BOOL CSpectralRoiJob::StartRegionMeans(CImageDataStore* recording, const CVector
   double aspect = 1.0;
   if (vertical && recording->GetVoxelSizeZ() > 1e-10) aspect = recording->GetVoxelSizeX() / recording->GetVoxelSizeZ();
   const RECT boundary{0, 0, static_cast<LONG>(g.m_nSamples), static_cast<LONG>(vertical ? g.m_nPlanes : g.m_nLines)};
-  std::vector<RegionMask> next;
+  std::vector<JobRegionMask> next;
   std::vector<int> reuse;
   try {
     // Regions are the elements that enclose pixels.
     for (int e = 0; e < overlay->GetElementCount(); ++e) {
-      RegionMask region = MakeRegionMask(*overlay, e, boundary, aspect);
+      JobRegionMask region = MakeRegionMask(*overlay, e, boundary, aspect);
       if (!region.bits.empty()) next.push_back(std::move(region));
     }
     const bool sameSpot = !force && time >= 0 && plane == m_meansPlane && time == m_meansTime;

@@ -55,10 +55,10 @@ class CSpectralRoiJob : public CJobThread {
   bool RunComponents();
   void Hold(CImageDataStore* store);
 
-  std::vector<RegionMask> m_regions;
+  std::vector<JobRegionMask> m_regions;
   // What the single-time means in hand were made from (a stopped run leaves
   // older means behind).
-  std::vector<RegionMask> m_meansRegions;
+  std::vector<JobRegionMask> m_meansRegions;
   int m_meansPlane = -1, m_meansTime = -1;
   std::vector<int> m_reuse;
   int m_plane = 0, m_time = 0, m_components = 0;

@@ -1,0 +1,468 @@
+#include "dataserver/views/analysis/MeasurementTablePainter.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "dataserver/drawing/GdiHelpers.h"
+#include "dataserver/drawing/MultilineText.h"
+#include "dataserver/foundation/MessageCodes.h"
+#include "dataserver/foundation/MessageReporter.h"
+#include "dataserver/foundation/TextBuffer.h"
+#include "dataserver/topography/DiagramAxis.h"
+#include "dataserver/topography/DiagramMessages.h"
+#include "dataserver/topography/DiagramSeries.h"
+#include "platform/win/Controls.h"
+
+namespace {
+
+constexpr int kValueBuffer = 256;
+
+void Report(DWORD code, BOOL silent) { ReportMessage(SilentIf(code, silent)); }
+
+bool InRange(const CDiagramSeries& series, int row) { return row >= series.m_first && row <= series.m_last; }
+
+// The fonts of one layout or paint, deleted with the object.
+struct TableFonts {
+  HFONT header = nullptr, value = nullptr;
+  TableFonts(const char* headerFace, int headerSize, const char* valueFace, int valueSize)
+      : header(CreateFontByName(headerFace, headerSize)), value(CreateFontByName(valueFace, valueSize)) {}
+  ~TableFonts() {
+    if (header) DeleteObject(header);
+    if (value) DeleteObject(value);
+  }
+  bool ok() const { return header && value; }
+};
+
+// A column's title with its unit, lines apart; empty when it cannot be made.
+std::string TitleOf(const CDiagramAxis& axis) {
+  char* title = axis.GetTitleText(TRUE);
+  std::string text = title ? title : "";
+  StrFree(&title);
+  return text;
+}
+
+}  // namespace
+
+CMeasurementTablePainter::CMeasurementTablePainter() {
+  std::strcpy(m_headerFace, "MS Sans Serif");
+  std::strcpy(m_valueFace, "MS Sans Serif");
+}
+
+CMeasurementTablePainter::~CMeasurementTablePainter() {
+  for (CDiagramSeries* series : m_series) delete series;
+  for (CDiagramAxis* axis : m_axes) delete axis;
+}
+
+BOOL CMeasurementTablePainter::AddColumn(CDiagramSeries** series, CDiagramAxis* axis, BOOL silent) {
+  if (!series || !*series || !axis) return FALSE;
+  try {
+    m_axes.reserve(m_axes.size() + 1);
+    m_series.reserve(m_series.size() + 1);
+    if (IsMeasured()) {
+      // A column added after measuring needs its own measure: measure anew.
+      FreeMeasures();
+    }
+  } catch (const std::bad_alloc&) {
+    Report(kMsgLowOnMemory, silent);
+    return FALSE;
+  }
+  m_axes.push_back(axis);
+  m_series.push_back(*series);
+  *series = nullptr;
+  ++m_columnCount;
+  m_columnWidths.clear();
+  return TRUE;
+}
+
+void CMeasurementTablePainter::FreeMeasures() {
+  m_measuredWidths.clear();
+  m_titleWidths.clear();
+  m_valueWidths.clear();
+}
+
+BOOL CMeasurementTablePainter::Measure(BOOL silent) {
+  if (m_axes.empty() || m_series.empty()) return FALSE;
+  HDC screen = GetDC(nullptr);
+  if (!screen) {
+    Report(kMsgNoDrawingResources, silent);
+    return FALSE;
+  }
+  TableFonts fonts(m_headerFace, m_headerFontSize, m_valueFace, m_valueFontSize);
+  std::vector<int> measured, titles, values;
+  BOOL ok = fonts.ok();
+  try {
+    measured.assign(static_cast<size_t>(m_columnCount), 0);
+    titles.assign(static_cast<size_t>(m_columnCount), 0);
+    values.assign(static_cast<size_t>(m_columnCount), 0);
+  } catch (const std::bad_alloc&) {
+    ReleaseDC(nullptr, screen);
+    Report(kMsgLowOnMemory, silent);
+    return FALSE;
+  }
+  int headerHeight = 0, rowHeight = 0, firstRow = INT_MAX, endRow = 0;
+  HGDIOBJ old = ok ? SelectObject(screen, fonts.header) : nullptr;
+  ok = ok && old;
+  for (int i = 0; ok && i < m_columnCount; ++i) {
+    const std::string title = TitleOf(*m_axes[static_cast<size_t>(i)]);
+    int w = 0, h = 0;
+    ok = MeasureMultilineText(screen, title.c_str(), &w, &h);
+    titles[static_cast<size_t>(i)] = w;
+    measured[static_cast<size_t>(i)] = w + 4;
+    headerHeight = std::max(headerHeight, h);
+  }
+  if (ok) ok = SelectObject(screen, fonts.value) != nullptr;
+  for (int i = 0; ok && i < m_columnCount; ++i) {
+    const CDiagramSeries& series = *m_series[static_cast<size_t>(i)];
+    const CDiagramAxis& axis = *m_axes[static_cast<size_t>(i)];
+    firstRow = std::min(firstRow, series.m_first);
+    endRow = std::max(endRow, series.m_last + 1);
+    for (double extreme : {series.GetMaximum(), series.GetMinimum()}) {
+      char text[kValueBuffer];
+      axis.FormatValueInto(text, sizeof text, extreme * axis.GetCurrentFactor());
+      SIZE size{};
+      if (!GetTextExtentPoint32A(screen, text, static_cast<int>(std::strlen(text)), &size)) {
+        ok = FALSE;
+        break;
+      }
+      rowHeight = std::max<int>(rowHeight, size.cy);
+      measured[static_cast<size_t>(i)] = std::max<int>(measured[static_cast<size_t>(i)], size.cx);
+      values[static_cast<size_t>(i)] = std::max<int>(values[static_cast<size_t>(i)], size.cx);
+    }
+  }
+  if (old) SelectObject(screen, old);
+  ReleaseDC(nullptr, screen);
+  if (!ok) {
+    Report(kMsgNoDrawingResources, silent);
+    return FALSE;
+  }
+  for (int& w : measured) w += 4;
+  if (firstRow > endRow) firstRow = endRow = 0;
+  m_measuredWidths.swap(measured);
+  m_titleWidths.swap(titles);
+  m_valueWidths.swap(values);
+  m_headerHeight = headerHeight + 8;
+  m_rowHeight = rowHeight + 1;
+  m_firstRow = firstRow;
+  m_endRow = endRow;
+  return TRUE;
+}
+
+void CMeasurementTablePainter::Fit(const RECT& rect) {
+  const int width = rect.right - rect.left;
+  long long total = 0;
+  for (int w : m_measuredWidths) total += w;
+  const double scale = total ? static_cast<double>(width) / static_cast<double>(total) : 1.0;
+  std::vector<int> widths(m_measuredWidths.size());
+  int sum = 0;
+  for (size_t i = 0; i < widths.size(); ++i) {
+    widths[i] = static_cast<int>(m_measuredWidths[i] * scale);
+    sum += widths[i];
+  }
+  if (!widths.empty()) widths.back() += width - sum;
+  m_columnWidths.swap(widths);
+  m_dragBorder = 0;
+  const int height = rect.bottom - rect.top;
+  m_visibleRows = m_rowHeight ? std::max(0, (height - m_headerHeight + m_rowHeight - 1) / m_rowHeight) : 0;
+}
+
+BOOL CMeasurementTablePainter::Layout(const RECT& rect, BOOL silent) {
+  if (!IsMeasured() && !Measure(silent)) {
+    FreeMeasures();
+    return FALSE;
+  }
+  try {
+    Fit(rect);
+  } catch (const std::bad_alloc&) {
+    Report(kMsgLowOnMemory, silent);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CMeasurementTablePainter::GetScrollInfo(SCROLLINFO* info) const {
+  if (!info) return FALSE;
+  info->nMin = m_firstRow;
+  info->nMax = m_endRow;
+  info->nPage = static_cast<UINT>(std::max(0, m_visibleRows));
+  info->nPos = m_topRow;
+  info->nTrackPos = m_topRow;
+  return TRUE;
+}
+
+BOOL CMeasurementTablePainter::GetExtent(HDC, RECT* rect) const {
+  if (!rect) return FALSE;
+  int width = 0;
+  for (int w : m_measuredWidths) width += w;
+  *rect = RECT{0, 0, width, m_headerHeight + 2 * m_rowHeight};
+  return TRUE;
+}
+
+BOOL CMeasurementTablePainter::Paint(HDC dc, const RECT& rect, BOOL silent) {
+  if (!dc) return FALSE;
+  if (!IsFitted() && !Layout(rect, silent)) return FALSE;
+  if (!IsMeasured() || m_axes.empty() || m_series.empty()) return FALSE;
+  TableFonts fonts(m_headerFace, m_headerFontSize, m_valueFace, m_valueFontSize);
+  if (!fonts.ok()) {
+    Report(kMsgNoDrawingResources, silent);
+    return FALSE;
+  }
+  POINT origin{};
+  if (!SetViewportOrgEx(dc, 0, 0, &origin)) {
+    Report(kMsgNoDrawingResources, silent);
+    return FALSE;
+  }
+  const HGDIOBJ oldFont = SelectObject(dc, fonts.header);
+  const COLORREF oldText = GetTextColor(dc), oldBack = GetBkColor(dc);
+  const int oldMode = GetBkMode(dc);
+  HPEN grid = CreatePen(PS_SOLID, 0, RGB(127, 127, 127));
+  const HGDIOBJ oldPen = grid ? SelectObject(dc, grid) : nullptr;
+  BOOL ok = oldFont && grid && oldPen;
+  if (ok) ok = PaintCells(dc, rect, fonts.header, fonts.value, silent);
+  else Report(kMsgNoDrawingResources, silent);
+  if (oldPen) SelectObject(dc, oldPen);
+  if (grid) DeleteObject(grid);
+  SetTextColor(dc, oldText);
+  SetBkColor(dc, oldBack);
+  SetBkMode(dc, oldMode);
+  if (oldFont) SelectObject(dc, oldFont);
+  SetViewportOrgEx(dc, origin.x, origin.y, nullptr);
+  return ok;
+}
+
+BOOL CMeasurementTablePainter::PaintCells(HDC dc, const RECT& rect, HFONT headerFont, HFONT valueFont, BOOL silent) {
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  SelectObject(dc, headerFont);
+  SetTextColor(dc, RGB(0, 0, 0));
+  SetBkColor(dc, face);
+  SetBkMode(dc, OPAQUE);
+  // The header: one raised cell per column, the title centred in it.
+  int x = rect.left;
+  for (int i = 0; i < m_columnCount; ++i) {
+    const int w = m_columnWidths[static_cast<size_t>(i)];
+    RECT cell{x, rect.top, x + w, rect.top + m_headerHeight};
+    x += w;
+    if (cell.right <= cell.left) continue;
+    if (!Draw3dFrame(dc, cell, FALSE)) {
+      Report(kMsgNoDrawingResources, silent);
+      return FALSE;
+    }
+    InflateRect(&cell, -1, -1);
+    if (cell.right <= cell.left || cell.bottom <= cell.top) continue;
+    const COLORREF colour = m_series[static_cast<size_t>(i)]->GetColor();
+    SetTextColor(dc, colour == face ? RGB(0, 0, 0) : colour);
+    const std::string title = TitleOf(*m_axes[static_cast<size_t>(i)]);
+    const int tx = (cell.left + cell.right - m_titleWidths[static_cast<size_t>(i)]) >> 1;
+    if (!DrawMultilineText(dc, tx, cell.top + 3, cell, title.c_str())) {
+      Report(kMsgNoDrawingResources, silent);
+      return FALSE;
+    }
+  }
+  // The values: each column's block right-aligned to one edge and centred.
+  SelectObject(dc, valueFont);
+  SetBkColor(dc, RGB(255, 255, 255));
+  const int rows = std::max(0, std::min(m_visibleRows, m_endRow - m_topRow));
+  x = rect.left;
+  for (int i = 0; i < m_columnCount; ++i) {
+    const int w = m_columnWidths[static_cast<size_t>(i)];
+    const CDiagramSeries& series = *m_series[static_cast<size_t>(i)];
+    const CDiagramAxis& axis = *m_axes[static_cast<size_t>(i)];
+    const int pad = std::max(0, (w - m_valueWidths[static_cast<size_t>(i)]) / 2);
+    SetTextColor(dc, series.GetColor());
+    RECT cell{x, rect.top + m_headerHeight, x + w, rect.top + m_headerHeight + m_rowHeight};
+    x += w;
+    for (int r = m_topRow; r < m_topRow + m_visibleRows && r < m_endRow; ++r, OffsetRect(&cell, 0, m_rowHeight)) {
+      if (w <= 0) continue;
+      if (!InRange(series, r)) {
+        // No value in this row: a blank white cell.
+        if (!FillRectFast(dc, cell, RGB(255, 255, 255))) {
+          Report(kMsgNoDrawingResources, silent);
+          return FALSE;
+        }
+        continue;
+      }
+      char text[kValueBuffer];
+      axis.FormatValueInto(text, sizeof text, series.GetValue(r) * axis.GetCurrentFactor());
+      const int length = static_cast<int>(std::strlen(text));
+      SIZE size{};
+      RECT inner{cell.left, cell.top, cell.right - 1, cell.bottom - 1};
+      if (!GetTextExtentPoint32A(dc, text, length, &size) ||
+          !ExtTextOutA(dc, inner.right - size.cx - pad, inner.top, ETO_OPAQUE | ETO_CLIPPED, &inner, text,
+                       static_cast<UINT>(length), nullptr) ||
+          !MoveToEx(dc, inner.left, inner.bottom, nullptr) || !LineTo(dc, inner.right, inner.bottom) ||
+          !LineTo(dc, inner.right, inner.top - 1)) {
+        Report(kMsgNoDrawingResources, silent);
+        return FALSE;
+      }
+    }
+  }
+  // White below the last drawn row.
+  const RECT below{rect.left, rect.top + m_headerHeight + rows * m_rowHeight, rect.right, rect.bottom};
+  if (below.bottom > below.top && below.right > below.left && !FillRectFast(dc, below, RGB(255, 255, 255))) {
+    Report(kMsgNoDrawingResources, silent);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+int CMeasurementTablePainter::ColumnLeft(int column) const {
+  int left = 0;
+  for (int i = 0; i < column && i < static_cast<int>(m_columnWidths.size()); ++i) left += m_columnWidths[static_cast<size_t>(i)];
+  return left;
+}
+
+BOOL CMeasurementTablePainter::IsOverColumnBorder(int x, int) const {
+  if (m_dragBorder) return TRUE;
+  if (!IsFitted()) return FALSE;
+  int border = 0;
+  for (size_t i = 0; i + 1 < m_columnWidths.size(); ++i) {
+    border += m_columnWidths[i];
+    if (std::abs(border - x) < 3) return TRUE;
+  }
+  return FALSE;
+}
+
+BOOL CMeasurementTablePainter::BeginColumnDrag(HWND window, int x, int) {
+  m_dragBorder = 0;
+  if (!IsFitted()) return FALSE;
+  int border = 0;
+  for (size_t i = 0; i + 1 < m_columnWidths.size(); ++i) {
+    border += m_columnWidths[i];
+    if (std::abs(border - x) <= 2) {
+      m_dragBorder = static_cast<int>(i) + 1;
+      m_dragPosition = border;
+      DrawDragLine(window);
+    }
+  }
+  return m_dragBorder != 0;
+}
+
+BOOL CMeasurementTablePainter::TrackColumnDrag(HWND window, int x, int y) {
+  if (!m_dragBorder) return IsOverColumnBorder(x, y);
+  DrawDragLine(window);
+  m_dragPosition = x;
+  DrawDragLine(window);
+  return TRUE;
+}
+
+int CMeasurementTablePainter::ClampedDragPosition(HWND window) const {
+  RECT client{};
+  if (window) ::GetClientRect(window, &client);
+  const int k = m_dragBorder;  // the border after column k (1-based)
+  const int left = ColumnLeft(k - 1);
+  int x = m_dragPosition;
+  if (window) x = std::min<int>(x, client.right);
+  x = std::max(x, left);
+  if (window) x = std::max<int>(x, client.left + 3);
+  // Neither the left column nor a column to the right below the minimum.
+  x = std::max(x, left + kMinimumColumnWidth);
+  const int old = left + m_columnWidths[static_cast<size_t>(k - 1)];
+  const int columns = static_cast<int>(m_columnWidths.size()) - k;
+  if (x > old && columns > 0) {
+    auto fits = [&](int distance) {
+      const int each = distance / columns, rest = distance % columns;
+      for (int j = k; j < static_cast<int>(m_columnWidths.size()); ++j) {
+        const int loss = each + (j + 1 == static_cast<int>(m_columnWidths.size()) ? rest : 0);
+        if (m_columnWidths[static_cast<size_t>(j)] - loss < kMinimumColumnWidth) return false;
+      }
+      return true;
+    };
+    int distance = x - old;
+    while (distance > 0 && !fits(distance)) --distance;
+    x = old + distance;
+  }
+  return x;
+}
+
+BOOL CMeasurementTablePainter::DrawDragLine(HWND window) const {
+  if (!window || !m_dragBorder || !IsFitted()) return FALSE;
+  RECT client{};
+  ::GetClientRect(window, &client);
+  const int x = ClampedDragPosition(window);
+  HDC dc = ::GetDC(window);
+  if (!dc) return FALSE;
+  HPEN pen = CreatePen(PS_SOLID, 3, RGB(0, 0, 0));
+  const HGDIOBJ oldPen = pen ? SelectObject(dc, pen) : nullptr;
+  const int oldRop = SetROP2(dc, R2_NOT);
+  const BOOL ok = oldPen && MoveToEx(dc, x, client.top, nullptr) && LineTo(dc, x, client.bottom + 1);
+  SetROP2(dc, oldRop);
+  if (oldPen) SelectObject(dc, oldPen);
+  if (pen) DeleteObject(pen);
+  ::ReleaseDC(window, dc);
+  return ok;
+}
+
+BOOL CMeasurementTablePainter::EndColumnDrag(HWND window, int, int) {
+  if (!m_dragBorder || !IsFitted()) return FALSE;
+  const int k = m_dragBorder;
+  const int left = ColumnLeft(k - 1);
+  const int x = ClampedDragPosition(window);
+  const int old = left + m_columnWidths[static_cast<size_t>(k - 1)];
+  m_columnWidths[static_cast<size_t>(k - 1)] = x - left;
+  const int count = static_cast<int>(m_columnWidths.size());
+  if (x > old) {
+    const int distance = x - old, columns = count - k;
+    for (int j = k; j < count; ++j) m_columnWidths[static_cast<size_t>(j)] -= distance / columns;
+    m_columnWidths.back() -= distance % columns;
+  } else if (k < count) {
+    m_columnWidths[static_cast<size_t>(k)] += old - x;
+  }
+  m_dragBorder = 0;
+  return TRUE;
+}
+
+BOOL CMeasurementTablePainter::FormatAsText(char** text) const {
+  if (!text) return FALSE;
+  if (m_axes.empty() || m_series.empty()) return FALSE;
+  std::string out;
+  try {
+    for (int i = 0; i < m_columnCount; ++i) {
+      std::string title = TitleOf(*m_axes[static_cast<size_t>(i)]);
+      for (char& c : title)
+        if (c == '\n' || c == '\r') c = ' ';
+      if (i) out += '\t';
+      out += title;
+    }
+    out += "\r\n";
+    // The row range as measuring takes it, also when the table was not measured.
+    int first = INT_MAX, end = 0;
+    for (const CDiagramSeries* series : m_series) first = std::min(first, series->m_first), end = std::max(end, series->m_last + 1);
+    if (first > end) first = end = 0;
+    out.reserve(out.size() + static_cast<size_t>(end - first) * static_cast<size_t>(m_columnCount) * 12);
+    char cell[kValueBuffer];
+    for (int r = first; r < end; ++r) {
+      for (int i = 0; i < m_columnCount; ++i) {
+        if (i) out += '\t';
+        const CDiagramSeries& series = *m_series[static_cast<size_t>(i)];
+        if (!InRange(series, r)) continue;
+        const CDiagramAxis& axis = *m_axes[static_cast<size_t>(i)];
+        axis.FormatValueInto(cell, sizeof cell, series.GetValue(r) * axis.GetCurrentFactor());
+        out += cell;
+      }
+      out += "\r\n";
+    }
+  } catch (const std::bad_alloc&) {
+    ReportMessage(kMsgLowOnMemory);
+    return FALSE;
+  }
+  char* block = new (std::nothrow) char[out.size() + 1];
+  if (!block) {
+    ReportMessage(kMsgLowOnMemory);
+    return FALSE;
+  }
+  std::memcpy(block, out.c_str(), out.size() + 1);
+  StrFree(text);
+  *text = block;
+  return TRUE;
+}
+
+CDiagramSeries* CMeasurementTablePainter::GetColumnSeries(int index) const {
+  return index >= 0 && index < m_columnCount ? m_series[static_cast<size_t>(index)] : nullptr;
+}
+
+CDiagramAxis* CMeasurementTablePainter::GetColumnAxis(int index) const {
+  return index >= 0 && index < m_columnCount ? m_axes[static_cast<size_t>(index)] : nullptr;
+}

@@ -1,0 +1,112 @@
+#pragma once
+// CMeasurementTablePainter: the grid every table pane of the analysis views
+// draws. A column is a diagram series (values by row index, the index range
+// it covers, its colour) with a diagram axis (title and unit, unit factor,
+// number format); row r shows value r of every series whose range holds r.
+// The painter measures the titles and each column's extreme values once,
+// fits the columns to the pane, paints only the visible rows, reports the
+// row scroll range, lets the user drag the borders between columns and
+// writes the whole table as tab-separated text.
+//
+// Ownership: created and deleted by its table pane, which builds a new one
+// for new data; the painter owns the series and axes of its columns. Fonts
+// and pens are made per layout or paint and deleted at once. Threads: the
+// user-interface thread only.
+#include <vector>
+
+#include "platform/win/WinUser.h"
+#include "platform/win/gdi/WinGdi.h"
+
+class CDiagramAxis;
+class CDiagramSeries;
+struct tagSCROLLINFO;
+
+class CMeasurementTablePainter {
+ public:
+  // Neither the column left of a dragged border nor any column right of it
+  // gets narrower (pixels).
+  static constexpr int kMinimumColumnWidth = 4;
+
+  CMeasurementTablePainter();
+  ~CMeasurementTablePainter();
+  CMeasurementTablePainter(const CMeasurementTablePainter&) = delete;
+  CMeasurementTablePainter& operator=(const CMeasurementTablePainter&) = delete;
+
+  // Takes series and axis as the new last column and clears *series; on
+  // failure (3357 reported, silently when asked) the caller keeps both.
+  BOOL AddColumn(CDiagramSeries** series, CDiagramAxis* axis, BOOL silent);
+  // Measures once, then fits the columns to the rectangle and counts the
+  // rows that fit below the header; FALSE without columns or when
+  // measuring fails (the table is then unmeasured again).
+  BOOL Layout(const RECT& rect, BOOL silent);
+  // The whole table into the rectangle (laid out first when not yet fitted);
+  // on failure the context and the painter are as they were.
+  BOOL Paint(HDC dc, const RECT& rect, BOOL silent);
+  BOOL GetScrollInfo(tagSCROLLINFO* info) const;
+  // (0, 0, measured width, header height + 2 rows); the context is not used.
+  BOOL GetExtent(HDC dc, RECT* rect) const;
+
+  // ---- column-border drag (x in client coordinates; y is not used) ----
+  BOOL IsOverColumnBorder(int x, int y) const;
+  BOOL BeginColumnDrag(HWND window, int x, int y);
+  BOOL TrackColumnDrag(HWND window, int x, int y);
+  BOOL EndColumnDrag(HWND window, int x, int y);
+  BOOL DrawDragLine(HWND window) const;
+
+  // *text (freed first) becomes a new heap text (StrFree) of the table:
+  // the titles, then one line per row, cells separated by tabs, lines by
+  // CR LF. FALSE without columns or memory (3357 reported).
+  BOOL FormatAsText(char** text) const;
+  // The series and the axis of a column; null past the last column.
+  CDiagramSeries* GetColumnSeries(int index) const;
+  CDiagramAxis* GetColumnAxis(int index) const;
+
+  int GetColumnCount() const { return m_columnCount; }
+  int GetFirstRow() const { return m_firstRow; }
+  int GetEndRow() const { return m_endRow; }
+  int GetTopRow() const { return m_topRow; }
+  void SetTopRow(int row) { m_topRow = row; }
+  int GetVisibleRowCount() const { return m_visibleRows; }
+  int GetHeaderHeight() const { return m_headerHeight; }
+  int GetRowHeight() const { return m_rowHeight; }
+  int GetDragBorder() const { return m_dragBorder; }
+  int GetDragPosition() const { return m_dragPosition; }
+  BOOL IsMeasured() const { return !m_measuredWidths.empty(); }
+  BOOL IsFitted() const { return !m_columnWidths.empty(); }
+  // Empty before measuring or fitting.
+  const std::vector<int>& GetMeasuredWidths() const { return m_measuredWidths; }
+  const std::vector<int>& GetColumnWidths() const { return m_columnWidths; }
+  const std::vector<int>& GetTitleWidths() const { return m_titleWidths; }
+  const std::vector<int>& GetValueWidths() const { return m_valueWidths; }
+
+ private:
+  BOOL Measure(BOOL silent);
+  void Fit(const RECT& rect);
+  void FreeMeasures();
+  // The left edge of column `column` (sum of the widths before it).
+  int ColumnLeft(int column) const;
+  // The drag position held inside the client and so that no column of the
+  // drag gets narrower than the minimum.
+  int ClampedDragPosition(HWND window) const;
+  BOOL PaintCells(HDC dc, const RECT& rect, HFONT headerFont, HFONT valueFont, BOOL silent);
+
+  int m_dragBorder = 0;
+  int m_dragPosition = 0;
+  int m_headerHeight = 0;
+  int m_rowHeight = 0;
+  std::vector<int> m_measuredWidths;
+  std::vector<int> m_columnWidths;
+  std::vector<int> m_titleWidths;
+  std::vector<int> m_valueWidths;
+  std::vector<CDiagramAxis*> m_axes;
+  std::vector<CDiagramSeries*> m_series;
+  int m_columnCount = 0;
+  char m_headerFace[32];
+  char m_valueFace[32];
+  int m_headerFontSize = 10;
+  int m_valueFontSize = 10;
+  int m_firstRow = 0;
+  int m_endRow = 0;
+  int m_topRow = 0;
+  int m_visibleRows = 0;
+};

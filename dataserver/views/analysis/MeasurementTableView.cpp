@@ -1,0 +1,226 @@
+#include "dataserver/views/analysis/MeasurementTableView.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "dataserver/foundation/MessageCodes.h"
+#include "dataserver/foundation/MessageReporter.h"
+#include "dataserver/foundation/TextBuffer.h"
+#include "platform/afx/Dc.h"
+#include "platform/base/AtomicFile.h"
+#include "platform/base/LastError.h"
+#include "platform/base/PathLayer.h"
+#include "platform/win/Clipboard.h"
+#include "platform/win/CommonDialogs.h"
+#include "platform/win/Controls.h"
+#include "platform/win/GlobalMemory.h"
+#include "platform/win/WinUser.h"
+#include "platform/win/WindowMessages.h"
+
+IMPLEMENT_DYNAMIC(CMeasurementTableView, CRecordingView)
+
+namespace {
+
+constexpr DWORD kMsgCannotWriteTable = 0x13100CB8u;  // "\"%s\"\nUnable to write to the file."
+constexpr char kTextFilter[] = "Text - Files (*.txt)|*.txt|All Files (*.*)|*.*||";
+
+// The table's text (with its zero), or empty after FormatAsText failed.
+bool TableText(const CMeasurementTablePainter* painter, std::string* out) {
+  char* text = nullptr;
+  if (!painter || !painter->FormatAsText(&text)) return false;
+  out->assign(text, std::strlen(text) + 1);
+  StrFree(&text);
+  return true;
+}
+
+}  // namespace
+
+CMeasurementTableView::CMeasurementTableView() = default;
+CMeasurementTableView::~CMeasurementTableView() = default;
+
+void CMeasurementTableView::SetPainter(std::unique_ptr<CMeasurementTablePainter> painter) {
+  m_painter = std::move(painter);
+}
+
+BOOL CMeasurementTableView::LayoutAndUpdateScrollBar(BOOL redraw) {
+  if (!m_painter || !m_hWnd) return FALSE;
+  RECT client{};
+  ::GetClientRect(m_hWnd, &client);
+  const BOOL laid = m_painter->Layout(RECT{0, 0, client.right, client.bottom}, TRUE);
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_ALL;
+  ::GetScrollInfo(m_hWnd, SB_VERT, &info);
+  m_painter->GetScrollInfo(&info);
+  info.fMask = SIF_ALL | SIF_DISABLENOSCROLL;
+  ::SetScrollInfo(m_hWnd, SB_VERT, &info, redraw);
+  return laid;
+}
+
+BOOL CMeasurementTableView::GetTableExtent(RECT* rect) const {
+  if (!rect) return FALSE;
+  *rect = RECT{};
+  if (!m_painter) return FALSE;
+  HDC screen = ::GetDC(nullptr);
+  const BOOL ok = m_painter->GetExtent(screen, rect);
+  if (screen) ::ReleaseDC(nullptr, screen);
+  return ok;
+}
+
+BOOL CMeasurementTableView::CopyTable() {
+  std::string text;
+  if (!TableText(m_painter.get(), &text)) return FALSE;
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size());
+  void* bytes = block ? GlobalLock(block) : nullptr;
+  if (!bytes) {
+    // A block that cannot be had is reported, not passed over in silence.
+    if (block) GlobalFree(block);
+    ReportMessage(kMsgLowOnMemory);
+    return FALSE;
+  }
+  std::memcpy(bytes, text.data(), text.size());
+  GlobalUnlock(block);
+  BOOL handed = FALSE;
+  if (::OpenClipboard(m_hWnd)) {
+    handed = ::EmptyClipboard() && ::SetClipboardData(CF_TEXT, block) != nullptr;
+    ::CloseClipboard();
+  }
+  if (!handed) {
+    GlobalFree(block);
+    ReportMessage(kMsgLowOnMemory);
+  }
+  return handed;
+}
+
+BOOL CMeasurementTableView::SaveTable() {
+  std::string text;
+  if (!TableText(m_painter.get(), &text)) return FALSE;
+  std::string pairs = kTextFilter;
+  for (char& c : pairs)
+    if (c == '|') c = '\0';
+  char file[260] = ".txt";
+  OPENFILENAMEA ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = m_hWnd;
+  ofn.lpstrFilter = pairs.c_str();
+  ofn.nFilterIndex = 1;
+  ofn.lpstrFile = file;
+  ofn.nMaxFile = sizeof file;
+  ofn.lpstrDefExt = "txt";
+  ofn.Flags = OFN_HIDEREADONLY;
+  if (!GetSaveFileNameA(&ofn)) return FALSE;
+  return SaveTableTo(file);
+}
+
+BOOL CMeasurementTableView::SaveTableTo(const char* path) {
+  std::string text;
+  if (!path || !TableText(m_painter.get(), &text)) return FALSE;
+  std::string posix;
+  if (!yrel::platform::ToPosixPath(path, posix)) {
+    ReportMessage(kMsgLowOnMemory);
+    return FALSE;
+  }
+  // The text and its terminating zero, written beside the target and renamed over it.
+  if (!yrel::platform::WriteFileAtomically(posix, text.data(), text.size())) {
+    yrel::platform::SetLastErrorFromErrno();
+    ReportMessage(kMsgCannotWriteTable, path);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void CMeasurementTableView::PaintTable(HDC dc) {
+  if (!m_painter || !dc) return;
+  RECT client{};
+  ::GetClientRect(m_hWnd, &client);
+  m_painter->Paint(dc, RECT{0, 0, client.right, client.bottom}, TRUE);
+}
+
+void CMeasurementTableView::OnDraw(CDC* dc) {
+  if (!dc) return;
+  if (m_painter) {
+    PaintTable(dc->GetSafeHdc());
+    return;
+  }
+  RECT client{};
+  ::GetClientRect(m_hWnd, &client);
+  ::FillRect(dc->GetSafeHdc(), &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+}
+
+void CMeasurementTableView::OnVerticalScroll(int code, int thumb) {
+  if (!m_painter) return;
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_ALL;
+  ::GetScrollInfo(m_hWnd, SB_VERT, &info);
+  int position = info.nPos;
+  const int page = static_cast<int>(info.nPage);
+  switch (code) {
+    case SB_LINEUP: position = std::max(info.nMin, position - 1); break;
+    case SB_LINEDOWN: position = std::min(info.nMax, position + 1); break;
+    case SB_PAGEUP: position = std::max(info.nMin, position - page); break;
+    case SB_PAGEDOWN: position = std::min(info.nMax, position + page); break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: position = thumb; break;
+    default: return;
+  }
+  m_painter->SetTopRow(position);
+  ::SetScrollPos(m_hWnd, SB_VERT, position, TRUE);
+  ::InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
+LRESULT CMeasurementTableView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const int x = static_cast<SHORT>(LOWORD(lParam)), y = static_cast<SHORT>(HIWORD(lParam));
+  switch (message) {
+    case WM_SIZE:
+      if (m_painter) {
+        m_painter->Layout(RECT{0, 0, LOWORD(lParam), HIWORD(lParam)}, TRUE);
+        LayoutAndUpdateScrollBar(TRUE);
+      }
+      return 0;
+    case WM_ERASEBKGND:
+      return TRUE;
+    case WM_PAINT: {
+      PAINTSTRUCT ps{};
+      HDC dc = ::BeginPaint(m_hWnd, &ps);
+      if (m_painter) PaintTable(dc);
+      else ::FillRect(dc, &ps.rcPaint, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+      ::EndPaint(m_hWnd, &ps);
+      return 0;
+    }
+    case WM_VSCROLL:
+      OnVerticalScroll(LOWORD(wParam), static_cast<SHORT>(HIWORD(wParam)));
+      return 0;
+    case WM_SETCURSOR:
+      if (LOWORD(lParam) == HTCLIENT && m_painter) {
+        POINT at{};
+        ::GetCursorPos(&at);
+        ::ScreenToClient(m_hWnd, &at);
+        if (m_painter->IsOverColumnBorder(at.x, at.y)) {
+          ::SetCursor(::LoadCursorA(nullptr, IDC_SIZEWE));
+          return TRUE;
+        }
+      }
+      break;
+    case WM_LBUTTONDOWN: {
+      const LRESULT result = CRecordingView::WindowProc(message, wParam, lParam);
+      if (m_painter && m_painter->BeginColumnDrag(m_hWnd, x, y)) ::SetCapture(m_hWnd);
+      return result;
+    }
+    case WM_MOUSEMOVE: {
+      const LRESULT result = CRecordingView::WindowProc(message, wParam, lParam);
+      if (m_painter && m_painter->TrackColumnDrag(m_hWnd, x, y)) ::SetCursor(::LoadCursorA(nullptr, IDC_SIZEWE));
+      return result;
+    }
+    case WM_LBUTTONUP: {
+      if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+      const LRESULT result = CRecordingView::WindowProc(message, wParam, lParam);
+      if (m_painter && m_painter->EndColumnDrag(m_hWnd, x, y)) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+      return result;
+    }
+    default:
+      break;
+  }
+  return CRecordingView::WindowProc(message, wParam, lParam);
+}

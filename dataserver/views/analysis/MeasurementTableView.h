@@ -1,0 +1,48 @@
+#pragma once
+// CMeasurementTableView: the table pane of the analysis views: a plain child
+// window that drives its measurement table painter - layout on the first
+// update and on every resize, painting, the row scroll bar, the column
+// border drags, the extent for the multi-pane view's layout, and the table
+// as text on the clipboard (CF_TEXT) and in ".txt" files. The derived panes
+// fill the painter's columns from their data.
+//
+// Ownership: the pane owns its painter (null until a table has been built)
+// and replaces it whole when it builds anew; the pane window belongs to its
+// multi-pane view. Threads: the user-interface thread only.
+#include <memory>
+
+#include "dataserver/views/analysis/MeasurementTablePainter.h"
+#include "dataserver/views/base/RecordingView.h"
+
+class CMeasurementTableView : public CRecordingView {
+  DECLARE_DYNAMIC(CMeasurementTableView)
+ public:
+  CMeasurementTableView();
+  ~CMeasurementTableView() override;
+
+  CMeasurementTablePainter* GetPainter() const { return m_painter.get(); }
+  // Takes the painter (null: none) and shows it.
+  void SetPainter(std::unique_ptr<CMeasurementTablePainter> painter);
+  // The painter laid out to the client area and the scroll bar set from it.
+  BOOL LayoutAndUpdateScrollBar(BOOL redraw);
+
+  // The rectangle emptied, then the painter's extent; FALSE without painter.
+  BOOL GetTableExtent(RECT* rect) const;
+  // The table as text with its terminating zero on the clipboard (CF_TEXT);
+  // 3357 when the block cannot be made or the clipboard refuses it.
+  BOOL CopyTable();
+  // The table asked a ".txt" path for and written there atomically, the
+  // text followed by one zero byte; a failed write keeps the old file.
+  BOOL SaveTable();
+  // Writes the table to a path the caller chose (the save without its dialog).
+  BOOL SaveTableTo(const char* path);
+
+  void OnDraw(CDC* dc) override;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnVerticalScroll(int code, int thumb);
+  void PaintTable(HDC dc);
+
+  std::unique_ptr<CMeasurementTablePainter> m_painter;
+};

@@ -1,0 +1,229 @@
+// The mean-of-regions mode in its image window: regions over patches of
+// known values give curves and table columns of those values through the
+// real calculation job, in each grouping of the diagrams; what a region
+// edit or a plane range recomputes; symbols and colours; print items; the
+// table's time decimals.
+#include "dataserver/views/analysis/tests/MeanOfRoiViewTest.h"
+
+TEST_F(MeanOfRoiViewTest, CurvesFollowTheGroupingAndShowTheRegionMeans) {
+  struct Case {
+    UINT command;
+    int panes;
+    int seriesPerPane;
+  } cases[] = {{kCmdMeanRoiAllInOne, 1, kChannels * kRegions},
+               {kCmdMeanRoiPerChannel, kChannels, kRegions},
+               {kCmdMeanRoiPerRoi, kRegions, kChannels}};
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    view_->Bar()->m_diagram.PressButton(static_cast<int>(c.command), TRUE);
+    Command(c.command);
+    ASSERT_EQ(view_->GetDiagramCount(), c.panes);
+    for (int j = 0; j < c.panes; ++j) {
+      CMeanOfRoiDiagramView* pane = view_->GetDiagramPane(j);
+      ASSERT_NE(pane->GetDiagram(), nullptr) << j;
+      ASSERT_EQ(pane->GetDiagram()->GetYSeriesCount(), c.seriesPerPane);
+      const auto pairs = pane->SeriesPairs();
+      for (int s = 0; s < c.seriesPerPane; ++s) {
+        const auto [channel, region] = pairs[static_cast<size_t>(s)];
+        for (int t = 0; t < kTimes; ++t)
+          ASSERT_DOUBLE_EQ(pane->GetDiagram()->GetYSeries(s)->GetValue(t), PatchValue(channel, t, region))
+              << "pane " << j << " series " << s << " t " << t;
+      }
+      EXPECT_TRUE(::IsWindowVisible(pane->m_hWnd));
+    }
+  }
+}
+
+TEST_F(MeanOfRoiViewTest, TheTableHoldsTheTimeAndOneColumnPerChannelAndRegion) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  view_->Bar()->m_diagram.PressButton(kCmdMeanRoiPerChannel, TRUE);
+  Command(kCmdMeanRoiPerChannel);
+  CSafeString ch1, ch2;
+  view_->GetChannelName(0, &ch1);
+  view_->GetChannelName(1, &ch2);
+  std::string expected = "Time  (s)";
+  for (const CSafeString* name : {&ch1, &ch2})
+    for (int r = 0; r < kRegions; ++r)
+      expected += "\tIntensity " + std::string(static_cast<const char*>(*name)) + " ROI " + std::to_string(r + 1) + " ";
+  expected += "\r\n";
+  for (int t = 0; t < kTimes; ++t) {
+    char time[16];
+    std::snprintf(time, sizeof time, "%.2f", t * 0.5);
+    expected += time;
+    for (int c = 0; c < kChannels; ++c)
+      for (int r = 0; r < kRegions; ++r) expected += "\t" + std::to_string(PatchValue(c, t, r)) + ".0";
+    expected += "\r\n";
+  }
+  EXPECT_EQ(TableText(), expected) << "channel by channel; time decimals for steps of 0.5 s";
+  view_->Bar()->m_diagram.PressButton(kCmdMeanRoiPerRoi, TRUE);
+  Command(kCmdMeanRoiPerRoi);
+  const std::string text = TableText();
+  const std::string second = "\tIntensity ROI 1 " + std::string(static_cast<const char*>(ch2)) + " ";
+  EXPECT_NE(text.find("Intensity ROI 1 " + std::string(static_cast<const char*>(ch1)) + " " + second), std::string::npos)
+      << "region by region, region first in the title: " << text;
+}
+
+TEST_F(MeanOfRoiViewTest, ARegionEditMeasuresThatRegionOnlyAndAPlaneRangeEverything) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  view_->Bar()->m_diagram.PressButton(kCmdMeanRoiAllInOne, TRUE);
+  Settle();
+  ASSERT_NE(view_->GetJob(), nullptr) << "entering the mode measures";
+  int count = 0;
+  EXPECT_NE(view_->GetJob()->GetResultCurve(1, 2, &count), nullptr);
+  Command(CMeanOfRoiView::kCmdRecalculate);
+  EXPECT_EQ(view_->GetJob()->GetMeasuredCount(), 0) << "nothing changed, nothing measured";
+  ASSERT_TRUE(view_->Overlay()->MoveElement(1, 1, 0));
+  Command(CMeanOfRoiView::kCmdRecalculate);
+  EXPECT_EQ(view_->GetJob()->GetMeasuredCount(), kChannels * kTimes) << "only the moved region";
+  ASSERT_GE(view_->Overlay()->GetCurrentElementIndex(), 0);
+  Command(kCmdMeanRoiZReset);
+  EXPECT_EQ(view_->GetJob()->GetMeasuredCount(), kChannels * kRegions * kTimes) << "a plane range: everything";
+  const int current = view_->Overlay()->GetCurrentElementIndex();
+  EXPECT_EQ(view_->Overlay()->GetElementRangeLast(current), 9999);
+  CMeanOfRoiDiagramView* pane = view_->GetDiagramPane(0);
+  ASSERT_NE(pane->GetDiagram(), nullptr);
+  EXPECT_DOUBLE_EQ(pane->GetDiagram()->GetYSeries(1)->GetValue(3), PatchValue(0, 3, 1))
+      << "all in one: channel 0, region 1, moved but still inside its patch";
+}
+
+TEST_F(MeanOfRoiViewTest, SwitchingAChannelOffHidesItsPaneWithoutANewCalculation) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  view_->Bar()->m_diagram.PressButton(kCmdMeanRoiPerChannel, TRUE);
+  Command(kCmdMeanRoiPerChannel);
+  CChannelColorTable* table = nullptr;
+  ASSERT_TRUE(store_->GetChannelColorTable(&table));
+  table->SetChannelColor(1, 0);
+  Command(kChannelColorSelectId);
+  EXPECT_EQ(view_->GetDiagramCount(), kChannels) << "the pane stays";
+  EXPECT_FALSE(::IsWindowVisible(view_->GetDiagramPane(1)->m_hWnd)) << "but is hidden";
+  EXPECT_TRUE(::IsWindowVisible(view_->GetDiagramPane(0)->m_hWnd));
+  EXPECT_EQ(TableText().find("\tIntensity Ch2"), std::string::npos) << "no column of the switched-off channel";
+}
+
+TEST_F(MeanOfRoiViewTest, SymbolsWidthsAndColoursFollowTheGroupingAndTheBackground) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  view_->Bar()->m_diagram.PressButton(kCmdMeanRoiAllInOne, TRUE);
+  Command(kCmdMeanRoiAllInOne);
+  CMeanOfRoiDiagramView* pane = view_->GetDiagramPane(0);
+  ASSERT_NE(pane, nullptr);
+  // All in one diagram, two channels, no symbols: the rank is the region's.
+  EXPECT_EQ(pane->GetSeriesSymbol(0, 1), 1);
+  EXPECT_EQ(pane->GetSeriesSymbol(2, 0), 3);
+  EXPECT_EQ(pane->GetSeriesWidth(2, 0), 1);
+  const COLORREF red = view_->GetChannelColor(0), green = view_->GetChannelColor(1);
+  EXPECT_EQ(pane->GetSeriesColor(1, 0), ScaleColor(0.5, red)) << "channel colours halved on a light background";
+  EXPECT_EQ(pane->GetSeriesColor(1, 1), ScaleColor(0.5, green));
+  view_->SetBackgroundColor(RGB(0, 0, 0));
+  EXPECT_EQ(pane->GetSeriesColor(1, 1), green) << "full colours on a dark one";
+  view_->SetBackgroundColor(RGB(255, 255, 255));
+  // With symbols every series has a rank: region-major times channels.
+  view_->Bar()->m_diagram.PressButton(kCmdMeanRoiMono, TRUE);
+  EXPECT_EQ(pane->GetSeriesSymbol(2, 1), 7) << "rank 2 x 2 + 1 = 5: the table entry 7";
+  EXPECT_EQ(pane->GetSeriesWidth(2, 1), 1);
+  EXPECT_EQ(pane->GetSeriesColor(2, 1), 0u) << "black with symbols";
+  view_->Bar()->m_diagram.PressButton(kCmdMeanRoiMono, FALSE);
+  // One diagram per channel: region colours, no symbol.
+  view_->Bar()->m_diagram.PressButton(kCmdMeanRoiPerChannel, TRUE);
+  Command(kCmdMeanRoiPerChannel);
+  pane = view_->GetDiagramPane(1);
+  EXPECT_EQ(pane->GetSeriesSymbol(1, 1), CDiagramSeries::kNoSymbol);
+  EXPECT_EQ(pane->GetSeriesColor(1, 1), ScaleColor(0.5, GetAutoRoiColor(1)));
+}
+
+TEST_F(MeanOfRoiViewTest, ARegionDrawnWithTheMouseIsMeasured) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  Command(CMeanOfRoiView::kCmdRecalculate);
+  CMeanOfRoiViewXY* image = view_->GetImagePane();
+  ASSERT_NE(image, nullptr);
+  view_->Bar()->m_drawing.PressButton(kCmdRoiRectangle, TRUE);
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, kCmdRoiRectangle, 0);
+  EXPECT_EQ(image->GetDrawingKind(), 10) << "the rectangle tool";
+  image->SetFitToWindow(FALSE);
+  image->SetZoomIndex(0);
+  RECT placed{};
+  ASSERT_TRUE(image->CalcImageRect(&placed));
+  auto at = [&](int x, int y) { return MAKELPARAM(placed.left + x, placed.top + y); };
+  // Region 0's patch once more, by the mouse.
+  ::SendMessage(image->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, at(4, 4));
+  ::SendMessage(image->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, at(8, 10));
+  ::SendMessage(image->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, at(12, 18));
+  ::SendMessage(image->m_hWnd, WM_LBUTTONUP, 0, at(12, 18));
+  Settle();
+  ASSERT_EQ(view_->GetRegionCount(), kRegions + 1);
+  int count = 0;
+  auto curve = view_->GetJob()->GetResultCurve(1, kRegions, &count);
+  ASSERT_NE(curve, nullptr) << "the new region was measured";
+  ASSERT_EQ(count, kTimes);
+  for (int t = 0; t < kTimes; ++t) EXPECT_DOUBLE_EQ(curve[t], PatchValue(1, t, 0));
+  EXPECT_EQ(view_->GetJob()->GetMeasuredCount(), kChannels * kTimes) << "only the new region";
+  // The Delete key removes the selected regions, or all of them.
+  ::SendMessage(view_->m_hWnd, WM_KEYDOWN, VK_DELETE, 0);
+  Settle();
+  EXPECT_LT(view_->GetRegionCount(), kRegions + 1);
+}
+
+TEST_F(MeanOfRoiViewTest, PrintItemsPutTheImageRightOnWidePagesAndStackThemOnTallOnes) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit));
+  view_->Bar()->m_diagram.PressButton(kCmdMeanRoiPerChannel, TRUE);
+  Command(kCmdMeanRoiPerChannel);
+  auto layout = [&](int item, const RECT& page, RECT* rect) {
+    double sx = 0, sy = 0;
+    int keep = 0, scaled = 0;
+    return view_->CalcPrintLayout(item, &page, rect, &sx, &sy, &keep, &scaled);
+  };
+  const RECT wide{0, 0, 2000, 1000}, tall{0, 0, 1000, 2000};
+  RECT image{}, first{}, second{};
+  ASSERT_TRUE(layout(0, wide, &image));
+  ASSERT_TRUE(layout(1, wide, &first));
+  ASSERT_TRUE(layout(2, wide, &second));
+  EXPECT_FALSE(layout(3, wide, &second)) << "two diagrams, three items";
+  EXPECT_GE(image.left, 1400) << "the image in the right 30 %";
+  EXPECT_LT(first.right, 1400);
+  EXPECT_LT(first.top, second.top) << "the diagrams stacked, the first on top";
+  ASSERT_TRUE(layout(0, tall, &image));
+  ASSERT_TRUE(layout(2, tall, &second));
+  EXPECT_LT(image.bottom, second.top + 1) << "bands of a third of the page";
+  EXPECT_GE(second.top, 2 * 2000 / 3 - 1);
+}
+
+TEST_F(MeanOfRoiViewTest, ResettingARecordingOfRegionMeansMeasuresNothing) {
+  ASSERT_NO_FATAL_FAILURE(Open(kImageType8Bit, 7 /* a mean-of-regions scan */));
+  Settle();
+  const int measured = view_->GetJob() ? view_->GetJob()->GetMeasuredCount() : -1;
+  ASSERT_TRUE(view_->Overlay()->MoveElement(0, 1, 0));
+  view_->ResetModeAndDisplay();
+  Settle();
+  EXPECT_EQ(view_->GetJob() ? view_->GetJob()->GetMeasuredCount() : -1, measured)
+      << "resetting the display of a recording of region means measures nothing";
+  ::SendMessage(view_->m_hWnd, WM_COMMAND, CMeanOfRoiView::kCmdRecalculate, 0);
+  Settle();
+  ASSERT_NE(view_->GetJob(), nullptr);
+  EXPECT_EQ(view_->GetJob()->GetMeasuredCount(), kChannels * kTimes) << "an edit still measures its region";
+  EXPECT_NE(view_->GetTablePane(), nullptr);
+  EXPECT_NE(view_->GetImagePane(), nullptr);
+}
+
+TEST(MeanOfRoiTable, TimeDecimalsFollowTheSmallestStepInEachUnit) {
+  struct Case {
+    double step;
+    int seconds, minutes, hours;
+  } cases[] = {{1000, 0, 0, 2}, {10, 0, 2, 4}, {1, 1, 3, 5}, {0.5, 2, 4, 5}, {0.01, 3, 5, 7},
+               {0.001, 4, 6, 7}, {1e-5, 6, 7, 7}, {1e-7, 7, 7, 7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    EXPECT_EQ(CMeanOfRoiTableView::TimeDecimals(c.step, CMeanOfRoiView::kSeconds), c.seconds);
+    EXPECT_EQ(CMeanOfRoiTableView::TimeDecimals(c.step, CMeanOfRoiView::kMinutes), c.minutes);
+    EXPECT_EQ(CMeanOfRoiTableView::TimeDecimals(c.step, CMeanOfRoiView::kHours), c.hours);
+  }
+}
+
+TEST(MeanOfRoiDiagram, ColoursAreScaledPerPart) {
+  EXPECT_EQ(ScaleColor(0.5, RGB(255, 128, 7)), RGB(127, 64, 3));
+  EXPECT_EQ(ScaleColor(1.0, RGB(1, 2, 3)), RGB(1, 2, 3));
+  double low = 1e20, high = 1e-20;
+  const double values[] = {3, -2, 9};
+  MinMaxOfValues(&low, &high, values, 3);
+  EXPECT_EQ(low, -2);
+  EXPECT_EQ(high, 9);
+}

@@ -1,0 +1,127 @@
+#pragma once
+// A two-channel recording of four time points whose three regions lie over
+// patches of known values, shown in the mean-of-regions mode of its image
+// window, for the tests of the mode and its panes.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "dataserver/display/ImageDisplay.h"
+#include "dataserver/document/tests/RecordingDocumentSupport.h"
+#include "dataserver/foundation/TextBuffer.h"
+#include "dataserver/image/ImageDataStore.h"
+#include "dataserver/overlay/ChannelColorTable.h"
+#include "dataserver/overlay/VectorOverlay.h"
+#include "dataserver/toolbars/controls/ChannelColorSelectCtrl.h"
+#include "dataserver/toolbars/measure/MeanOfRoiDialogBar.h"
+#include "dataserver/topography/Diagram.h"
+#include "dataserver/views/analysis/MeanOfRoiDiagramView.h"
+#include "dataserver/views/analysis/MeanOfRoiTableView.h"
+#include "dataserver/views/analysis/MeanOfRoiView.h"
+#include "dataserver/views/analysis/MeanOfRoiViewXY.h"
+#include "dataserver/toolbars/tools/RoiColors.h"
+#include "dataserver/topography/DiagramSeries.h"
+#include "platform/win/VirtualKeys.h"
+#include "dataserver/views/jobs/MeanOfRoiJob.h"
+#include "dataserver/views/window/RegisterImageWindowViews.h"
+#include "dataserver/views/window/WindowModeView.h"
+#include "dataserver/views/window/tests/ViewTestSupport.h"
+#include "platform/afx/FrameWnd.h"
+#include "platform/win/gdi/DisplayMetrics.h"
+
+#include "dataserver/drawing/testing/DibCanvas.h"
+#include "platform/win/Clipboard.h"
+#include "platform/win/GlobalMemory.h"
+
+inline constexpr int kChannels = 2, kTimes = 4, kLines = 40, kSamples = 50, kRegions = 3;
+
+// The value of every sample of region r's patch.
+inline int PatchValue(int c, int t, int r) { return 10 + 20 * r + 7 * t + 50 * c; }
+
+class MeanOfRoiViewTest : public RecordingDocumentTest {
+ protected:
+  void SetUp() override {
+    RecordingDocumentTest::SetUp();
+    yrel::platform::SetDisplayMonitors({{{0, 0, 1280, 1024}, {0, 0, 1280, 1024}}});
+    RegisterImageWindowViews();
+    document_.SetSession(&session_);
+  }
+  void TearDown() override {
+    document_.SetAutoDelete(FALSE);
+    if (CFrameWnd* frame = document_.ViewManager().GetFrameWindow()) frame->DestroyWindow();
+    CImageWindowPart::SetFactory(nullptr);
+    RecordingDocumentTest::TearDown();
+  }
+  void Open(int type, int imageKind = 0) {
+    CImageDataStore* store = nullptr;
+    ASSERT_EQ(document_.GetMainStore(&store), 1);
+    const int types[kChannels] = {type, type};
+    ASSERT_TRUE(store->Allocate(kChannels, kTimes, 1, kLines, kSamples, types, 0, nullptr));
+    store->SetTimeInterval(0.5);
+    store->SetImageKind(imageKind);
+    std::vector<WORD> line(kSamples);
+    std::vector<BYTE> bytes(kSamples);
+    for (int c = 0; c < kChannels; ++c)
+      for (int t = 0; t < kTimes; ++t)
+        for (int y = 0; y < kLines; ++y) {
+          for (int x = 0; x < kSamples; ++x) {
+            const int r = (x - 2) / 15;
+            line[x] = static_cast<WORD>(x >= 2 && r < kRegions && y >= 2 && y < 30 ? PatchValue(c, t, r) : 0);
+            bytes[x] = static_cast<BYTE>(line[x]);
+          }
+          if (type == kImageType8Bit) store->WriteLine(c, t, 0, y, kSamples, type, bytes.data());
+          else store->WriteLine(c, t, 0, y, kSamples, type, line.data());
+        }
+    store_ = store;
+    ASSERT_TRUE(document_.ViewManager().CreateImageWindow(kViewModeXY, TRUE, TRUE));
+    for (int r = 0; r < kRegions; ++r) {
+      const DisplayOverlayPoint corners[2] = {{5.0 + 15 * r, 5}, {13.0 + 15 * r, 20}};
+      ASSERT_GE(Display()->AddElement(store_, 10 /* rectangle */, corners, 2), 0);
+    }
+    ASSERT_TRUE(document_.ViewManager().SwitchMode(kViewModeMeanOfRoi, FALSE, TRUE));
+    auto* handle = dynamic_cast<CWindowModeView*>(document_.ViewManager().GetCurrentView());
+    view_ = handle ? dynamic_cast<CMeanOfRoiView*>(handle->GetView()) : nullptr;
+    ASSERT_NE(view_, nullptr);
+    ::MoveWindow(view_->m_hWnd, 0, 0, 700, 500, TRUE);
+    ASSERT_NE(view_->Bar(), nullptr);
+    view_->Bar()->m_table.PressButton(kCmdRoiShowTable, TRUE);
+    ASSERT_NE(view_->Overlay(), nullptr);
+    ASSERT_EQ(view_->GetRegionCount(), kRegions);
+  }
+  CImageDisplay* Display() { return document_.ViewManager().GetImageDisplay(); }
+  // Sends a command to the view and waits until the job's results are shown.
+  void Command(UINT id) {
+    ::SendMessage(view_->m_hWnd, WM_COMMAND, id, 0);
+    Settle();
+  }
+  void Settle() {
+    for (int i = 0; i < 5000; ++i) {
+      MSG msg;
+      while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+      if (!view_->GetJob() || !view_->GetJob()->IsRunning()) {
+        while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  std::string TableText() {
+    CMeasurementTablePainter* painter = view_->GetTablePane() ? view_->GetTablePane()->GetPainter() : nullptr;
+    char* text = nullptr;
+    if (!painter || !painter->FormatAsText(&text)) return "<none>";
+    std::string s = text;
+    StrFree(&text);
+    return s;
+  }
+
+  StoreGreyEngine engine_;
+  SessionDouble session_;
+  CRecordingDocument document_;
+  CImageDataStore* store_ = nullptr;
+  CMeanOfRoiView* view_ = nullptr;
+};
+
