@@ -11,6 +11,11 @@
 
 class CParameterArchive;
 
+// What a save writes of each curve kind (reading reads what the file holds).
+struct FcsSaveContent {
+  BOOL countRate = TRUE, pulseDensityHistogram = TRUE, countRateHistogram = TRUE, correlation = TRUE;
+};
+
 // The layout of a sample carrier as the data set walks it: a grid of
 // Rows x Columns chambers (index column + Columns x row) marked as holding
 // a sample, or a list of free sample positions with used flags.
@@ -58,6 +63,12 @@ class IFcsRunParameters {
   // The correlation list as stored (entries with channel A 0 included).
   virtual LONG GetCorrelationCount() const = 0;
   virtual const FcsCorrelationRecord* GetCorrelation(LONG index) const = 0;
+
+  // Auto-save during the measurement: on or off, and what it writes of
+  // each point; the average rule of the fit results (0: mean of the
+  // repeats' results, else the fit of the averaged curve).
+  virtual BOOL GetAutoSave(FcsSaveContent& content) const = 0;
+  virtual LONG GetFitAverageType() const = 0;
 
   // The sample carrier, or null when the parameters have none.
   virtual IFcsCarrierLayout* GetCarrierLayout() = 0;

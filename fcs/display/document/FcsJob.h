@@ -17,6 +17,7 @@
 #include <mutex>
 
 #include "dataserver/foundation/WorkerThread.h"
+#include "fcs/display/data/FcsExchangeProgress.h"
 #include "fcs/display/data/WorkQueue.h"
 #include "fcs/display/ui/FcsJobStatus.h"
 
@@ -39,7 +40,7 @@ class CFcsJobResult {
   std::atomic<LONG> m_references{1};
 };
 
-class CFcsJob : public CWorkerThread, public IFcsJobStatus {
+class CFcsJob : public CWorkerThread, public IFcsJobStatus, public IFcsExchangeProgress {
  public:
   CFcsJob();
   ~CFcsJob() override;
@@ -71,6 +72,12 @@ class CFcsJob : public CWorkerThread, public IFcsJobStatus {
   void SetViewPolling(BOOL polling) { m_viewPolling = polling; }
   BOOL IsStopOnClose() const { return m_stopOnClose; }
   CFcsWorkQueue& Items() { return m_items; }
+
+  // ---- IFcsExchangeProgress (the file sections this job reads or writes) ----
+  BOOL IsExchangeStopRequested() override { return WaitForStopRequest(0); }
+  void SetExchangeStep(double step) override { SetProgressStep(step); }
+  void OnExchangeCell(LONG position, LONG kinetics, LONG repeat, LONG dataSet) override;
+  BOOL OnExchangeCorrelation(const FcsElement& element) override;
 
   // ---- IFcsJobStatus ----
   int GetStatusTextId() const override { return m_statusText; }

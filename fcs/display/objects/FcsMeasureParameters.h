@@ -216,6 +216,12 @@ class CFcsMeasureParameters : public IFcsRunParameters {
   LONG GetWorkingDirection() const override { return WorkingDirection; }
   LONG GetCorrelationCount() const override { return m_correlations.GetSize(); }
   const FcsCorrelationRecord* GetCorrelation(LONG index) const override { return m_correlations.GetRecord(index); }
+  BOOL GetAutoSave(FcsSaveContent& content) const override {
+    content = FcsSaveContent{AutoSaveCountRate, AutoSavePulseDensityHistogram, AutoSaveCountRateHistogram,
+                             AutoSaveCorrelationCurve};
+    return AutoSave;
+  }
+  LONG GetFitAverageType() const override { return FitAverageType; }
   IFcsCarrierLayout* GetCarrierLayout() override { return m_sampleCarrier.get(); }
   BOOL HasBeamPath() const override { return m_beamPath != nullptr; }
   BOOL GetDetectionChannelName(LONG channel, CSafeString& name) const override;
