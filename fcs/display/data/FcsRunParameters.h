@@ -33,6 +33,8 @@ class IFcsCarrierLayout {
   virtual double GetSamplePositionX(LONG position) const = 0;
   virtual double GetSamplePositionY(LONG position) const = 0;
   virtual BOOL IsSamplePositionUsed(LONG position) const = 0;
+  // Where the wells lie: the first well's centre and the gaps (metres).
+  virtual void GetWellGeometry(double& referenceX, double& referenceY, double& rowGap, double& columnGap) const = 0;
   virtual BOOL SetSamplePositionUsed(LONG position, BOOL used) = 0;
 };
 
@@ -54,6 +56,12 @@ class IFcsRunParameters {
   virtual BOOL GetAutoSaveDirectory(CSafeString& text) const = 0;
   virtual BOOL SetAutoSaveDirectory(const char* text) = 0;
   virtual BOOL GetMethodName(CSafeString& text) const = 0;
+  virtual BOOL GetMeasureUser(CSafeString& text) const = 0;
+  // Days since 30 December 1899.
+  virtual double GetMeasureDateTime() const = 0;
+  // The parameters of a curve read from a text file: one auto-correlation
+  // of detector 1, a beam path of one entry, the fit average rule given.
+  virtual BOOL PrepareForImport(LONG fitAverageType) = 0;
   virtual BOOL SetMethodName(const char* text) = 0;
   // Seconds per repeat.
   virtual double GetMeasureTime() const = 0;

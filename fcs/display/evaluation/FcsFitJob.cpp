@@ -15,6 +15,7 @@
 #include "platform/base/Clock.h"
 #include "platform/com/Apartment.h"
 #include "platform/com/Bstr.h"
+#include "platform/com/ClassObjects.h"
 #include "platform/com/ErrorInfo.h"
 
 namespace {
@@ -143,6 +144,13 @@ BOOL CFcsFitJob::OpenCorrelator() {
   std::lock_guard<std::mutex> guard(m_lock);
   m_fit = fit;
   return TRUE;
+}
+
+void CFcsFitJob::UseFitForTesting(ICorrFit* fit) {
+  if (fit) fit->AddRef();
+  std::lock_guard<std::mutex> guard(m_lock);
+  if (m_fit) m_fit->Release();
+  m_fit = fit;
 }
 
 void CFcsFitJob::CloseCorrelator() {
@@ -387,7 +395,7 @@ BOOL CFcsFitJob::FitCorrelation(BOOL writeDesign, BOOL writeFit, BOOL readDesign
       if (GetErrorInfo(0, &info) == S_OK && info) {
         BSTR description = nullptr;
         if (SUCCEEDED(info->GetDescription(&description)) && description) {
-          const std::string described = BstrToUtf8(description);
+          const std::string described = yrel::com::BstrToUtf8(description);
           if (!described.empty()) text.Assign(described.c_str());
           SysFreeString(description);
         }

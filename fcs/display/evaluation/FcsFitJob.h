@@ -62,6 +62,8 @@ class CFcsFitJob : public CFcsJob {
   BOOL OpenCorrelator();
   void CloseCorrelator();
   void UseDocumentForTesting(CFcsDocument* document) { m_document = document; }
+  // A fit object in place of the correlator's (a reference is taken).
+  void UseFitForTesting(ICorrFit* fit);
   BOOL IsNormalEnd() const { return m_normalEnd; }
 
  protected:

@@ -8,8 +8,10 @@
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/ParameterArchive.h"
 #include "fcs/display/data/FcsDataInterface.h"
+#include "fcs/display/data/FcsExchangeProgress.h"
 #include "fcs/display/data/FcsMessages.h"
 #include "platform/base/FileApi.h"
+#include "platform/base/KernelObject.h"
 #include "platform/base/LastError.h"
 
 namespace {

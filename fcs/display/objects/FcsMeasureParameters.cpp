@@ -719,3 +719,14 @@ BOOL CFcsMeasureParameters::IsStage(const char* name) {
   Check(c.CallLong(dispid::kDispIsStage, {CComVariant(name)}, value));
   return value != 0;
 }
+
+BOOL CFcsMeasureParameters::PrepareForImport(LONG fitAverageType) {
+  FitAverageType = fitAverageType;
+  if (!m_correlations.SetCount(1)) return FALSE;
+  FcsCorrelationRecord* entry = m_correlations.GetRecord(0);
+  if (!entry) return FALSE;
+  entry->CorrelationChannelA = 1;
+  entry->CorrelationChannelB = 0;
+  CFcsBeamPath* beamPath = EnsureBeamPath();
+  return beamPath && beamPath->SetEntryCount(1);
+}

@@ -212,6 +212,9 @@ class CFcsMeasureParameters : public IFcsRunParameters {
   BOOL SetAutoSaveDirectory(const char* text) override { return AutoSaveDirectory.Assign(text); }
   BOOL GetMethodName(CSafeString& text) const override { return text.Assign(m_methodName); }
   BOOL SetMethodName(const char* text) override;
+  BOOL GetMeasureUser(CSafeString& text) const override { return text.Assign(MeasureUser); }
+  double GetMeasureDateTime() const override { return MeasureDateTime; }
+  BOOL PrepareForImport(LONG fitAverageType) override;
   double GetMeasureTime() const override { return MeasureTime; }
   LONG GetWorkingDirection() const override { return WorkingDirection; }
   LONG GetCorrelationCount() const override { return m_correlations.GetSize(); }

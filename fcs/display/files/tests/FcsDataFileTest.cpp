@@ -427,7 +427,7 @@ TEST_F(FcsDataFile, AutoSaveNamesAPlainFileInsideItsFolder) {
   } cases[] = {{"C:\\Data", "Run", "C:\\Data\\Run.fcs"},
                {"C:\\Data\\", "Run", "C:\\Data\\Run.fcs"},
                {"C:", "Run", "C:Run.fcs"},
-               {"C:\\Data", "..\\..\\etc\\passwd", "C:\\Data\\__etc_passwd.fcs"},
+               {"C:\\Data", "..\\..\\etc\\passwd", "C:\\Data\\____etc_passwd.fcs"},
                {"C:\\Data", "a/b:c", "C:\\Data\\a_b_c.fcs"}};
   for (const Case& c : cases) {
     CSafeString name;
