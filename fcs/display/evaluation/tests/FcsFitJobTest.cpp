@@ -19,6 +19,8 @@
 #include "fcs/display/document/FcsDocumentHost.h"
 #include "fcs/display/document/FcsJobList.h"
 #include "fcs/display/document/FcsOptions.h"
+#include "fcs/display/evaluation/FcsApplyToAllFitJob.h"
+#include "fcs/display/evaluation/FcsAverageFitJob.h"
 #include "fcs/display/evaluation/FcsFitJob.h"
 #include "fcs/display/files/FcsDataFile.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
@@ -116,7 +118,10 @@ class RecordedFit : public ICorrFit {
     weights.assign(w, w + n);
     return S_OK;
   }
-  HRESULT STDMETHODCALLTYPE StartFit() override { return ++fits, startResult; }
+  HRESULT STDMETHODCALLTYPE StartFit() override {
+    handedParticles.push_back(particles.value);
+    return ++fits, startResult;
+  }
   HRESULT STDMETHODCALLTYPE StopFit() override { return ++stops, S_OK; }
 
   std::vector<RecordedParameter*> all() {
@@ -125,7 +130,7 @@ class RecordedFit : public ICorrFit {
   }
   RecordedParameter particles, structure, tripletFraction, tripletTime, fraction[3], time[3];
   USHORT model = 0;
-  std::vector<double> lags, values, weights;
+  std::vector<double> lags, values, weights, handedParticles;
   int fits = 0, stops = 0;
   HRESULT startResult = S_OK;
   ULONG references = 1;
@@ -160,7 +165,7 @@ class FcsFitJobTest : public ::testing::Test {
     IFcsData* data = document->GetData();
     ASSERT_TRUE(data->AddDataSet(1, 1, kRepeats, 1, 1));
     CFcsMeasureParameters method;
-    method.m_correlations.SetCount(1);
+    ASSERT_TRUE(method.PrepareForImport(0));  // one auto-correlation with a beam path
     FcsCorrelationRecord* entry = method.m_correlations.GetRecord(0);
     entry->CorrelationChannelA = 1;
     entry->FitNumberComponents = 1;
@@ -377,6 +382,63 @@ TEST_F(FcsFitJobTest, TheMeasurementsQueueIsFittedAndAutoSavedPointByPoint) {
   job->Release();
   EXPECT_TRUE(TakeBoxTexts().empty());
   fs::remove_all(folder);
+}
+
+// Runs a single-run job on its thread to its end.
+template <typename Job>
+bool RunToEnd(Job* job, FitHost& host, CFcsDocument* document, int first, int second) {
+  if (!job->Setup(&host, document, kFcsFitSingleRun, first, second)) return false;
+  for (int i = 0; i < 400 && !job->IsDone(); ++i) Sleep(20);
+  return job->IsDone();
+}
+
+TEST_F(FcsFitJobTest, ApplyToAllFitsEveryRepeatAndTheAverageOfTheSameNameWithTheTemplate) {
+  Measure();
+  Design(1).FitNumberParticles = 3.25;  // the template's start value
+  auto* job = new CFcsApplyToAllFitJob;
+  job->AddRef();
+  job->UseFitForTesting(&fake);
+  ASSERT_TRUE(RunToEnd(job, host, document, 0, 1));
+  EXPECT_EQ(fake.fits, kRepeats + 1) << "three repeats and the average";
+  ASSERT_FALSE(fake.handedParticles.empty());
+  EXPECT_DOUBLE_EQ(fake.handedParticles[0], 3.25) << "the template's design settings";
+  for (int r = -1; r < kRepeats; ++r) {
+    EXPECT_EQ(Fit(r).FitState, 1) << r;
+    EXPECT_EQ(Design(r).FitState, 1) << r;
+  }
+  EXPECT_TRUE(job->AllFitted());
+  EXPECT_DOUBLE_EQ(job->GetProgress(), 1.0);
+  job->Release();
+
+  // The first failed fit ends the walk and the run says so.
+  fake.fits = 0;
+  fake.startResult = E_FAIL;
+  auto* failing = new CFcsApplyToAllFitJob;
+  failing->AddRef();
+  failing->UseFitForTesting(&fake);
+  ASSERT_TRUE(RunToEnd(failing, host, document, 0, 1));
+  EXPECT_EQ(fake.fits, 1);
+  EXPECT_FALSE(failing->AllFitted());
+  failing->Release();
+}
+
+TEST_F(FcsFitJobTest, TheAverageRefitUsesTheFitRecordAndSkipsWhatIsNotAnAverage) {
+  Measure();
+  ASSERT_TRUE(document->GetData()->SetMeasureFlags(0, 0, 0, 0, 0, 2));
+  struct Case {
+    int repeat;
+    int fits;
+  } cases[] = {{-1, 0}, {kRepeats, 0}, {0, 1}};
+  for (const Case& c : cases) {
+    fake.fits = 0;
+    auto* job = new CFcsAverageFitJob;
+    job->AddRef();
+    job->UseFitForTesting(&fake);
+    ASSERT_TRUE(RunToEnd(job, host, document, 0, c.repeat));
+    EXPECT_EQ(fake.fits, c.fits) << c.repeat;
+    job->Release();
+  }
+  EXPECT_EQ(Fit(-1).FitState, 1);
 }
 
 TEST_F(FcsFitJobTest, WritingToTheMethodCopiesTheDesignValuesIntoTheEntryOfTheSameChannels) {
