@@ -52,6 +52,8 @@ class CFcsJob : public CWorkerThread, public IFcsJobStatus, public IFcsExchangeP
   void SetProgressStep(double step);
   void AdvanceProgress(unsigned count) { AdvanceProgress(static_cast<double>(count)); }
   void AdvanceProgress(double count);
+  // Progress as a share of the whole (0 to 1).
+  void SetProgress(double progress) { m_progress = progress; }
   // Done and the result released.
   void Finish();
 

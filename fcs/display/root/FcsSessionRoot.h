@@ -19,6 +19,7 @@
 
 #include "fcs/display/document/FcsDocumentHost.h"
 #include "fcs/display/document/FcsJobList.h"
+#include "fcs/display/document/FcsMeasureHost.h"
 #include "fcs/display/document/FcsOptions.h"
 #include "platform/atl/CComPtr.h"
 #include "platform/com/Com.h"
@@ -33,7 +34,7 @@ class CWnd;
 inline constexpr UINT kFcsNotificationMessage = 1027;
 inline constexpr LONG kFcsNotifyMeasureEnded = 8;
 
-class CFcsSessionRoot : public CFcsOptions, public IFcsDocumentHost {
+class CFcsSessionRoot : public CFcsOptions, public IFcsDocumentHost, public IFcsMeasureHost {
  public:
   CFcsSessionRoot();
   ~CFcsSessionRoot() override;
@@ -95,6 +96,14 @@ class CFcsSessionRoot : public CFcsOptions, public IFcsDocumentHost {
   BOOL RouteDocumentCommand(FcsRoutedCommand command, CFcsDocument* document, int first, int second) override;
   BOOL IsWriteToMethodAllowed() override;
   BOOL ReuseParameters(CFcsMeasureParameters& parameters) override;
+
+  // ---- IFcsMeasureHost ----
+  IFcsDocumentHost* GetDocumentHost() override { return this; }
+  CFcsDocument* CreateMeasureDocument() override { return CreateDocument(); }
+  BOOL IsOwnDocument(const CFcsDocument* document) override { return IsDocumentKnown(document); }
+  IFcsOptionQuery* GetMeasureOptions() override { return this; }
+  LONG TakeMethodDevelopmentNumber() override { return m_methodDevelopmentTitleCounter++; }
+  void MeasureEnded() override { PostNotification(kFcsNotifyMeasureEnded); }
 
  private:
   std::unique_ptr<CFcsControllerSession> m_session;
