@@ -246,6 +246,8 @@ BOOL CFcsMeasureEngine::StartEngine(CFcsControllerSession* session, CFcsDocument
     }
     parameters->StampMeasureDateTime();
     parameters->StampMeasureUser();
+    // The controller sizes its correlation buffers from the parameters.
+    if (!parameters->DownloadToController()) throw new CSystemResourcesError(IDS_FCS_UNABLE_TO_START_MEASURE);
     CFcsDocument* target = nullptr;
     if (onePosition && document && document->m_methodDevelopment && CanReuseDocument(document) &&
         PrepareDocument(document, parameters, position, chamber)) {
@@ -280,7 +282,6 @@ BOOL CFcsMeasureEngine::StartEngine(CFcsControllerSession* session, CFcsDocument
                                        options->GetMoveDistance(), options->GetMoveAxis())) {
       throw new CSystemResourcesError(IDS_FCS_UNABLE_TO_START_MEASURE);
     }
-    if (!parameters->DownloadToController()) throw new CSystemResourcesError(IDS_FCS_UNABLE_TO_START_MEASURE);
     const BOOL started = onePosition ? parameters->StartMeasureOnePosition(position) : parameters->StartMeasure();
     if (!started) throw new CSystemResourcesError(IDS_FCS_UNABLE_TO_START_MEASURE);
 
