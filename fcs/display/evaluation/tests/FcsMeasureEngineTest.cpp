@@ -18,6 +18,7 @@
 #include "fcs/display/document/FcsControllerSession.h"
 #include "fcs/display/document/FcsDocument.h"
 #include "fcs/display/evaluation/FcsMeasureEngine.h"
+#include "fcs/display/evaluation/FcsRawRecorrelation.h"
 #include "fcs/display/files/FcsDataFile.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
 #include "fcs/display/root/FcsSessionRoot.h"
@@ -172,6 +173,12 @@ class FcsMeasureEngineTest : public ::testing::Test {
 
 TEST_F(FcsMeasureEngineTest, AMeasurementIsFittedAsItRunsAndGivesBackEachChambersSample) {
   Describe(2.0);
+  const fs::path raw = fs::path(yrel::testing::TestHome()) / "Raw";
+  fs::create_directories(raw);
+  root->m_saveRaw = 1;
+  root->m_rawCount = 6;
+  root->m_rawBaseName.Assign("Chamber");
+  root->m_rawDirectory.Assign(raw.string().c_str());
   auto* engine = new CFcsMeasureEngine(root.get());
   engine->AddRef();
   ASSERT_TRUE(engine->StartMeasure(session, nullptr, parameters)) << ::testing::PrintToString(
@@ -248,6 +255,36 @@ TEST_F(FcsMeasureEngineTest, AMeasurementIsFittedAsItRunsAndGivesBackEachChamber
     }
   }
   back->Release();
+
+  // Each repeat's raw file correlated again gives exactly its measured curves.
+  for (int file = 1; file <= 6; ++file) {
+    SCOPED_TRACE(::testing::Message() << "raw file " << file);
+    const int p = (file - 1) / kEngineRepeats, r = (file - 1) % kEngineRepeats;
+    CFcsRawRecorrelation recorrelation;
+    FcsRawDataOptions options;
+    options.channel1 = options.channel2 = TRUE;
+    ASSERT_TRUE(recorrelation.SetUp(options, *parameters));
+    auto* again = new CFcsData(&CFcsMeasureParameters::CreateForRun);
+    std::vector<int> made;
+    char name[32];
+    std::snprintf(name, sizeof name, "Chamber.%03d", file);
+    ASSERT_TRUE(recorrelation.Recorrelate(*again, (raw / name).string().c_str(), made));
+    ASSERT_EQ(made.size(), 3u);
+    for (int j = 0; j < 3; ++j) {
+      int g = -1;
+      ASSERT_TRUE(data->GetGlobalIndex(g, 0, p, 0, j));
+      double *v = nullptr, *t = nullptr, *w = nullptr, *u = nullptr;
+      const int points = data->GetCorrelation(g, r, &v, &t);
+      ASSERT_EQ(again->GetCorrelation(j, 0, &w, &u), points) << j;
+      for (int i = 0; i < points; ++i) {
+        EXPECT_DOUBLE_EQ(w[i], v[i]) << j << " " << i;
+        EXPECT_DOUBLE_EQ(u[i], t[i]);
+      }
+      for (double* x : {v, t, w, u}) delete[] x;
+      EXPECT_TRUE(again->IsComplete(j, 0));
+    }
+    again->Release();
+  }
   engine->Release();
 }
 
@@ -297,6 +334,25 @@ TEST_F(FcsMeasureEngineTest, AStartIsRefusedWithItsMessageAndLeavesNoDocument) {
     EXPECT_TRUE(engine->IsDone());
     EXPECT_EQ(root->GetDocumentTemplate()->Documents().size(), 0u) << c.what;
     engine->Release();
+  }
+}
+
+TEST(FcsRawRecorrelationCuts, SectionsMarkTheirPointsAndNeverTheEnds) {
+  const double times[6] = {0, 1, 2, 3, 4, 5};
+  struct Case {
+    std::vector<double> sections;
+    std::vector<double> cut;  // 1 cut, 0 used
+  } cases[] = {
+      {{}, {0, 0, 0, 0, 0, 0}},
+      {{2.5, 3.0}, {0, 0, 1, 1, 1, 0}},  // the point before, the section, the point after
+      {{-1, 0.5}, {0, 1, 0, 0, 0, 0}},   // before the first point: its neighbour
+      {{4.5, 9}, {0, 0, 0, 0, 1, 0}},    // at the end: the one before the last
+      {{7, 8}, {0, 0, 0, 0, 0, 0}},      // after the trace: nothing
+  };
+  for (const Case& c : cases) {
+    double marks[6];
+    CFcsRawRecorrelation::MarkCuts(times, 6, c.sections.data(), static_cast<int>(c.sections.size()), marks);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(marks[i], c.cut[i] ? 1e150 : -1e150) << i;
   }
 }
 
