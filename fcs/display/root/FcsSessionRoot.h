@@ -8,8 +8,7 @@
 // notification window through which workers reach the main thread.
 //
 // The file and fit commands of the documents (save, export, fits, writing
-// fit settings to the method) belong to the document manager, which this
-// server does not have yet: they answer FALSE.
+// fit settings to the method) go to the document manager.
 //
 // Owner: the server's automation object (tests make it directly); it
 // closes every document when it goes. Threads: the main thread;
@@ -25,6 +24,7 @@
 #include "platform/com/Com.h"
 
 class CFcsControllerSession;
+class CFcsDocumentManager;
 class CFcsDocument;
 class CFcsDocumentTemplate;
 class CMultiDocTemplate;
@@ -55,6 +55,9 @@ class CFcsSessionRoot : public CFcsOptions, public IFcsDocumentHost, public IFcs
   // Closes every document; asking first, a Cancel keeps the rest open and
   // answers FALSE.
   BOOL CloseAllDocuments(BOOL askSaveModified);
+
+  // The document manager (made on first use; null when memory runs out).
+  CFcsDocumentManager* GetDocumentManager();
 
   // ---- the controller session ----
   CFcsControllerSession* GetControllerSession();
@@ -107,6 +110,7 @@ class CFcsSessionRoot : public CFcsOptions, public IFcsDocumentHost, public IFcs
 
  private:
   std::unique_ptr<CFcsControllerSession> m_session;
+  std::unique_ptr<CFcsDocumentManager> m_manager;
   // The jobs the closed documents left; stopped before the session goes.
   CFcsJobList m_jobs;
   CFcsDocumentTemplate* m_template = nullptr;
