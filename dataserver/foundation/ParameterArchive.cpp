@@ -557,20 +557,34 @@ BOOL CParameterArchive::ExchangeColumns(const char* name, int columns, int rows,
   if (m_writing) {
     const DWORD mark = m_position;
     bool ok = WriteLine("%s = %d %d\r\n", name, rows, columns);
-    CSafeString line;
+    // Rows are built in one buffer: fixed-point and integer texts are the
+    // same under every C runtime; only "%g" goes through the Windows rules.
+    std::string line;
+    char number[512];
+    CSafeString general;
     for (int r = 0; ok && r < rows; ++r) {
-      line.Empty();
+      line.assign(static_cast<size_t>(m_blocks.GetSize()), '\t');
       for (int c = 0; ok && c < columns; ++c) {
         const Column& column = table[c];
+        int written = 0;
         if (longs) {
-          ok = line.AppendFormat("%ld \t", static_cast<long>(reinterpret_cast<const LONG*>(column.values)[r]));
+          written = std::snprintf(number, sizeof number, "%ld \t",
+                                  static_cast<long>(reinterpret_cast<const LONG*>(column.values)[r]));
+        } else if (column.precision >= 0) {
+          written = std::snprintf(number, sizeof number, "%.*f \t", column.precision, column.values[r] * column.factor);
+        } else {
+          ok = general.Format("%.*g \t", -column.precision, column.values[r] * column.factor) != 0;
+          line.append(static_cast<const char*>(general), static_cast<size_t>(general.GetLength()));
           continue;
         }
-        const double shown = column.values[r] * column.factor;
-        ok = column.precision >= 0 ? line.AppendFormat("%.*f \t", column.precision, shown)
-                                   : line.AppendFormat("%.*g \t", -column.precision, shown);
+        if (written < 0 || written >= static_cast<int>(sizeof number)) {
+          ok = false;
+          break;
+        }
+        line.append(number, static_cast<size_t>(written));
       }
-      ok = ok && WriteLine("%s\r\n", static_cast<const char*>(line));
+      line += "\r\n";
+      ok = ok && Write(line.data(), static_cast<DWORD>(line.size()));
     }
     if (!ok) {
       m_position = mark;
