@@ -7,6 +7,8 @@
 #include "fcs/display/CorvistoResource.h"
 #include "fcs/display/data/FcsDataInterface.h"
 #include "fcs/display/ui/FcsPaneViews.h"
+#include "platform/afx/Dc.h"
+#include "platform/win/WinUser.h"
 #include "platform/win/gdi/WinGdi.h"
 
 namespace {
@@ -158,4 +160,11 @@ BOOL CFcsCoincidenceDiagramView::Draw(HDC dc, const RECT& target, double scale) 
   }
   m_square = square;
   return TRUE;
+}
+
+void CFcsCoincidenceDiagramView::OnDraw(CDC* dc) {
+  if (!dc || !GetSafeHwnd()) return;
+  RECT client{};
+  ::GetClientRect(GetSafeHwnd(), &client);
+  Draw(dc->GetSafeHdc(), client, -1);
 }

@@ -90,6 +90,8 @@ class CFcsCoincidenceDiagramView : public CFcsCoincidenceView {
   // The square the image is stretched into by the last Draw.
   const RECT& GetImageRect() const { return m_square; }
   static RECT PreferredRect() { return RECT{0, 0, 240, 180}; }
+  // The window's drawing: Draw into the client area with screen fonts.
+  void OnDraw(CDC* dc) override;
 
  private:
   void FreeBitmap();
