@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "dataserver/foundation/DarvoApp.h"
 #include "fcs/display/data/FcsData.h"
 #include "fcs/display/document/FcsControllerSession.h"
 #include "fcs/display/document/FcsDocument.h"
@@ -306,6 +308,40 @@ TEST_F(FcsMeasureEngineTest, AStopEndsWithResultZeroAndTheQueuedFitsAreStillDone
   IFcsData* data = document->GetData();
   EXPECT_EQ(data->GetFitState(0, 0), 1) << "the first element was fitted all the same";
   EXPECT_LT(engine->GetProgress(), 1.0);
+  engine->Release();
+}
+
+TEST_F(FcsMeasureEngineTest, AnOverrunStopsTheRunWithItsMessage) {
+  Describe(4.0);
+  auto* engine = new CFcsMeasureEngine(root.get());
+  engine->AddRef();
+  ASSERT_TRUE(engine->StartMeasure(session, nullptr, parameters));
+  CFcsDocument* document = engine->GetMeasuredDocument();
+  // Once photons flow, the unit's stream overruns.
+  for (int i = 0; i < 6000 && !SimulatedBoard::Instance().FcsStreaming(); ++i) {
+    DrainMessages();
+    Sleep(5);
+  }
+  SimulatedBoard::Instance().InjectFault(yrel::instrument::BoardFault::FcsOverrun);
+  // The worker's message goes to the main frame.
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = [](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (message == kPostedTextMessage) return OnPostedText(lParam);
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+  };
+  wc.lpszClassName = "EngineTestMainFrame";
+  RegisterClassA(&wc);
+  HWND frame = CreateWindowExA(0, "EngineTestMainFrame", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  app.SetMainFrame(frame);
+  ASSERT_TRUE(WaitDone(engine, document, 60));
+  DrainMessages();
+  EXPECT_EQ(engine->GetRunResult(), 0);
+  const auto texts = yrel::fcs::testing::TakeBoxTexts();
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Too high light intensity.\nData acquisition was aborted."),
+            texts.end())
+      << ::testing::PrintToString(texts);
+  app.SetMainFrame(nullptr);
+  DestroyWindow(frame);
   engine->Release();
 }
 
