@@ -668,6 +668,8 @@ void PhotonWords() {
   for (uint64_t t = 5; t < 4000; t += 53) two.push_back(t);
   const std::vector<uint16_t> words = correlix::testing::PhotonGenerator::Encode(one, two);
   Seed("photon_words", "two_channels", words.data(), words.size() * 2);
+  // The words of a raw photon data file after its identification.
+  Seed("fcs_raw_file", "two_channels", words.data(), words.size() * 2);
 }
 
 // The light devices' files as the simulated instrument installs them, and
@@ -951,7 +953,7 @@ int main(int argc, char** argv) {
                              "camera_configuration", "qfb_file",
                              "render_property", "message_texts", "render_series", "topo_series", "roi_list", "unmixing_file",
                              "ion_calibration", "pinhole_position", "light_text", "read_back_blocks", "image_grab",
-                             "bitmap_import", "fcs_data_file", "jcamp_file"})
+                             "bitmap_import", "fcs_data_file", "jcamp_file", "fcs_raw_file"})
     if (!fs::exists(g_root / target) || fs::is_empty(g_root / target)) {
       std::fprintf(stderr, "fuzz_seeds: no seed for %s\n", target);
       return 1;

@@ -43,7 +43,8 @@ void CFcsRawRecorrelation::Release() {
   m_modules = 0;
 }
 
-BOOL CFcsRawRecorrelation::SetUp(const FcsRawDataOptions& options, CFcsMeasureParameters& current) {
+BOOL CFcsRawRecorrelation::SetUp(const FcsRawDataOptions& options, CFcsMeasureParameters& current,
+                                 IDEZArezadirid* correlator) {
   Release();
   if (!options.channel1 && !options.channel2) return FALSE;
   m_integrationTime = options.integrationTime;
@@ -62,9 +63,12 @@ BOOL CFcsRawRecorrelation::SetUp(const FcsRawDataOptions& options, CFcsMeasurePa
   m_histogramSize = current.SizeCrHistogram;
   m_densitySize = current.SizePdHistogram;
   if (m_traceSize < 1 || m_histogramSize < 0 || m_densitySize < 0) return FALSE;
-  if (FAILED(CoCreateInstance(CLSID_DEZArezadirid, nullptr, CLSCTX_INPROC_SERVER, IID_IDEZArezadirid,
-                              reinterpret_cast<void**>(&m_correlator))) ||
-      !m_correlator) {
+  if (correlator) {
+    correlator->AddRef();
+    m_correlator = correlator;
+  } else if (FAILED(CoCreateInstance(CLSID_DEZArezadirid, nullptr, CLSCTX_INPROC_SERVER, IID_IDEZArezadirid,
+                                     reinterpret_cast<void**>(&m_correlator))) ||
+             !m_correlator) {
     m_correlator = nullptr;
     return FALSE;
   }

@@ -38,7 +38,8 @@ class CFcsRawRecorrelation {
 
   // Keeps the options in the session's current parameters and sets up a
   // correlator; FALSE ends the open job (nothing is shown).
-  BOOL SetUp(const FcsRawDataOptions& options, CFcsMeasureParameters& current);
+  // A given correlator is used (with a reference) instead of a new one.
+  BOOL SetUp(const FcsRawDataOptions& options, CFcsMeasureParameters& current, IDEZArezadirid* correlator = nullptr);
   // Correlates the file into new data sets of data (their indices in made);
   // FALSE when the file cannot be read or a result cannot be taken (the
   // data sets made so far stay, marked complete).
