@@ -17,6 +17,7 @@
 #include "fcs/display/root/FcsSessionRoot.h"
 #include "fcs/display/ui/ExportFcsDialog.h"
 #include "fcs/display/ui/SaveFcsDialog.h"
+#include "platform/afx/DocTemplate.h"
 #include "platform/win/CommonDialogs.h"
 
 namespace {
@@ -50,6 +51,7 @@ CFcsDocument* CFcsDocumentManager::EvaluateFiles(const char* name) {
     ReportInternalError(IDS_FCS_INTERNAL_ERROR);
     return nullptr;
   }
+  RebuildWindowTable(m_root->GetDocumentTemplate());
   std::string list = name ? name : "";
   if (list.empty()) {
     // The open dialog (one file at a time: the platform's dialog has no

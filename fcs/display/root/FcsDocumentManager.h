@@ -9,8 +9,10 @@
 //
 // Owner: the automation root, made on first use. Threads: the main thread;
 // the jobs run on their own.
+#include "fcs/display/app/FcsDocumentWindowTable.h"
 #include "platform/base/WinTypes.h"
 
+class CDocTemplate;
 class CFcsDocument;
 class CFcsMeasureParameters;
 class CFcsSessionRoot;
@@ -36,6 +38,13 @@ class CFcsDocumentManager {
   BOOL StartAverageFit(CFcsDocument* document, int g, int repeat);
   BOOL WriteFitToMethod(CFcsMeasureParameters* parameters, CFcsDocument* document, int g, int repeat);
 
+  // The documents and the frame windows that show them (the range-picking
+  // dialog finds a clicked window's document here).
+  BOOL RebuildWindowTable(CDocTemplate* documents) { return m_windows.Rebuild(documents); }
+  int FindEntryByWindow(HWND window) const { return m_windows.FindEntryByWindow(window); }
+  CDocument* GetEntryDocument(int index) const { return m_windows.GetEntryDocument(index); }
+
  private:
   CFcsSessionRoot* const m_root;
+  CFcsDocumentWindowTable m_windows;
 };

@@ -252,7 +252,9 @@ TEST_F(FcsMeasureEngineTest, AMeasurementIsFittedAsItRunsAndGivesBackEachChamber
       for (int i = 0; i < points; ++i) EXPECT_NEAR(w[i], v[i], 1e-7);
       EXPECT_NEAR(back->GetFitNumberParticles(g, r), data->GetFitNumberParticles(g, r), 1e-3);
       EXPECT_NEAR(back->GetFitDiffusionTime1(g, r), data->GetFitDiffusionTime1(g, r), 1e-9);
-      if (g == 0 && r == 0) EXPECT_GE(t[kSkipStart], 5e-6) << "the fit starts beyond the sample's time step";
+      if (g == 0 && r == 0) {
+        EXPECT_GE(t[kSkipStart], 5e-6) << "the fit starts beyond the sample's time step";
+      }
       for (double* x : {v, t, w, u}) delete[] x;
     }
   }
