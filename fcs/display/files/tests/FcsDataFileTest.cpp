@@ -22,6 +22,7 @@
 #include "dataserver/foundation/DarvoApp.h"
 #include "dataserver/foundation/ParameterArchive.h"
 #include "fcs/display/data/FcsData.h"
+#include "fcs/display/data/FcsExchangeProgress.h"
 #include "fcs/display/files/FcsDataFile.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
 #include "fcs/display/testing/FcsUiCalls.h"
@@ -388,6 +389,41 @@ TEST_F(FcsDataFile, ASaveThatFailsMidwayKeepsTheOldFileAndSaysWhy) {
   texts = TakeBoxTexts();
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_NE(texts[0].find("Can not open file."), std::string::npos) << texts[0];
+}
+
+// A job that is asked to stop after a number of cells, counting its progress.
+class StoppingJob : public IFcsExchangeProgress {
+ public:
+  explicit StoppingJob(int cells) : m_cells(cells) {}
+  BOOL IsExchangeStopRequested() override { return m_seen >= m_cells; }
+  void SetExchangeStep(double step) override { m_step = step; }
+  void OnExchangeCell(LONG, LONG, LONG, LONG) override { ++m_seen; }
+  BOOL OnExchangeCorrelation(const FcsElement&) override {
+    m_progress += m_step;
+    return TRUE;
+  }
+  double m_step = 0, m_progress = 0;
+  int m_seen = 0;
+
+ private:
+  int m_cells;
+};
+
+TEST_F(FcsDataFile, AStoppedSaveKeepsTheOldFileAndSaysNothing) {
+  auto document = MakeDocument();
+  const std::string path = File("stopped.fcs");
+  WriteBytes(path, "the previous good file");
+  StoppingJob stopping(3);
+  EXPECT_FALSE(CFcsDataFile::Write(*document, path.c_str(), FALSE, &stopping));
+  EXPECT_EQ(ReadBytes(path), "the previous good file");
+  EXPECT_FALSE(fs::exists(path + ".part"));
+  EXPECT_TRUE(TakeBoxTexts().empty());
+  EXPECT_DOUBLE_EQ(stopping.m_step, 1.0 / 36) << "one step per correlation of the document";
+  EXPECT_NEAR(stopping.m_progress, 3 * 3.0 / 36, 1e-12) << "three cells of three correlations";
+  // Without a stop the progress reaches the whole.
+  StoppingJob whole(1000);
+  ASSERT_TRUE(CFcsDataFile::Write(*document, path.c_str(), FALSE, &whole));
+  EXPECT_NEAR(whole.m_progress, 1.0, 1e-9);
 }
 
 TEST_F(FcsDataFile, AutoSaveLeavesTheHeaderTheArchiveSoFarAndOneNulAfterEveryPoint) {
