@@ -35,6 +35,10 @@
 #include "dataserver/formats/ScanInfoTags.h"
 #include "dataserver/formats/Tiff16Format.h"
 #include "dataserver/foundation/ParameterArchive.h"
+#include "fcs/display/data/FcsData.h"
+#include "fcs/display/files/FcsDataFile.h"
+#include "fcs/display/files/JcampFile.h"
+#include "fcs/display/objects/FcsMeasureParameters.h"
 #include "dataserver/image/ImageDataStore.h"
 #include "dataserver/image/ImageGeometry.h"
 #include "dataserver/calc/BitmapRecord.h"
@@ -664,6 +668,8 @@ void PhotonWords() {
   for (uint64_t t = 5; t < 4000; t += 53) two.push_back(t);
   const std::vector<uint16_t> words = correlix::testing::PhotonGenerator::Encode(one, two);
   Seed("photon_words", "two_channels", words.data(), words.size() * 2);
+  // The words of a raw photon data file after its identification.
+  Seed("fcs_raw_file", "two_channels", words.data(), words.size() * 2);
 }
 
 // The light devices' files as the simulated instrument installs them, and
@@ -856,6 +862,47 @@ void BitmapImports() {
   }
 }
 
+// An FCS document of two repeats of an auto- and a cross-correlation,
+// saved in both forms and exported as JCAMP-DX.
+void FcsFiles() {
+  auto* data = new CFcsData(&CFcsMeasureParameters::CreateForRun);
+  CFcsMeasureParameters method;
+  method.PrepareForImport(0);
+  method.EnsureSampleCarrier();
+  method.m_correlations.SetCount(2);
+  method.m_correlations.GetRecord(1)->CorrelationChannelA = 1;
+  method.m_correlations.GetRecord(1)->CorrelationChannelB = 2;
+  if (data->AddDataSet(1, 1, 2, 2, 2) && data->SetMeasureParameters(0, &method) &&
+      data->SetArraySizes(0, 6, 4, 3, 3)) {
+    const double lags[6] = {1e-6, 2e-6, 4e-6, 8e-6, 16e-6, 32e-6}, g[6] = {1.5, 1.45, 1.4, 1.3, 1.15, 1.05};
+    const double times[4] = {0.1, 0.2, 0.3, 0.4}, rates[4] = {1e4, 1.1e4, 0.9e4, 1e4}, marks[4] = {-1e150, 1e150, -1e150, -1e150};
+    for (int r = 0; r < 2; ++r) {
+      for (int c = 0; c < 2; ++c) {
+        data->SetCorrelation(0, 0, 0, r, c, g, lags, 6);
+        data->SetMeasureFlags(0, 0, 0, r, c, 2);
+      }
+      for (int ch = 0; ch < 2; ++ch) data->SetCountRate(0, 0, 0, r, ch, rates, times, marks, 4);
+    }
+    for (BOOL text : {FALSE, TRUE}) {
+      const fs::path file = g_root / (text ? "doc_text.fcs" : "doc_binary.fcs");
+      if (CFcsDataFile::Write(*data, file.string().c_str(), text, nullptr)) {
+        Bytes bytes = ReadAll(file);
+        bytes.insert(bytes.begin(), 0);  // version 2.1
+        Seed("fcs_data_file", text ? "text" : "binary", bytes);
+      }
+      fs::remove(file);
+    }
+    for (int g0 : {0, 1}) {
+      const fs::path file = g_root / "curve.jdx";
+      if (CJcampFile::Write(*data, g0, 0, file.string().c_str())) {
+        Seed("jcamp_file", g0 ? "cross" : "auto", ReadAll(file));
+      }
+      fs::remove(file);
+    }
+  }
+  data->Release();
+}
+
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::fprintf(stderr, "usage: fuzz_seeds <folder> <source tree>\n");
@@ -897,6 +944,7 @@ int main(int argc, char** argv) {
   IonCalibrations();
   LightFiles();
   BitmapImports();
+  FcsFiles();
   CoUninitialize();
   for (const char* target : {"native_image", "scan_info", "lzw", "overlay", "parameter_archive", "resource_script",
                              "bitmap_file", "compound_file", "photon_words", "bmp_file", "gif_file",
@@ -905,7 +953,7 @@ int main(int argc, char** argv) {
                              "camera_configuration", "qfb_file",
                              "render_property", "message_texts", "render_series", "topo_series", "roi_list", "unmixing_file",
                              "ion_calibration", "pinhole_position", "light_text", "read_back_blocks", "image_grab",
-                             "bitmap_import"})
+                             "bitmap_import", "fcs_data_file", "jcamp_file", "fcs_raw_file"})
     if (!fs::exists(g_root / target) || fs::is_empty(g_root / target)) {
       std::fprintf(stderr, "fuzz_seeds: no seed for %s\n", target);
       return 1;

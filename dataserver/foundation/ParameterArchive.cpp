@@ -7,7 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
+
+#include "platform/com/OleDate.h"
 
 namespace {
 
@@ -18,13 +21,40 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
 bool EndsKeyword(char c) { return c == '\0' || IsBlank(c) || IsLineBreak(c) || c == '='; }
 
-// Values are written on one line: line breaks become backslash letters.
+// Values are written on one line: CR and LF become backslash letters, and
+// a backslash that stands before "r", "n" or another backslash is doubled,
+// so every text reads back as it was written. Other backslashes stay single
+// (texts written without such pairs read the same as before).
 bool EscapeLineBreaks(const CSafeString& value, CSafeString& escaped) {
-  escaped = value;
-  return escaped.Replace("\r", "\\r") && escaped.Replace("\n", "\\n");
+  const char* text = value;
+  std::string out;
+  for (const char* p = text; *p; ++p) {
+    if (*p == '\r') {
+      out += "\\r";
+    } else if (*p == '\n') {
+      out += "\\n";
+    } else if (*p == '\\' && (p[1] == 'r' || p[1] == 'n' || p[1] == '\\')) {
+      out += "\\\\";
+    } else {
+      out += *p;
+    }
+  }
+  return escaped.Assign(out.c_str(), static_cast<int>(out.size())) == 1;
 }
 
-bool UnescapeLineBreaks(CSafeString& value) { return value.Replace("\\r", "\r") && value.Replace("\\n", "\n"); }
+bool UnescapeLineBreaks(CSafeString& value) {
+  const char* text = value;
+  std::string out;
+  for (const char* p = text; *p; ++p) {
+    if (*p == '\\' && (p[1] == 'r' || p[1] == 'n' || p[1] == '\\')) {
+      out += p[1] == 'r' ? '\r' : p[1] == 'n' ? '\n' : '\\';
+      ++p;
+    } else {
+      out += *p;
+    }
+  }
+  return value.Assign(out.c_str(), static_cast<int>(out.size())) == 1;
+}
 
 }  // namespace
 
@@ -384,6 +414,8 @@ BOOL CParameterArchive::EndBlock() {
       m_blocks.Add(header);
       return FALSE;
     }
+    // An entry pushed by SetBlockDepth has no start item to complete.
+    if (header == kOpenBlock || header + 16 > m_position) return FALSE;
     const DWORD length = m_position - header;
     std::memcpy(m_buffer + header + 12, &length, 4);
     return TRUE;
@@ -468,31 +500,55 @@ BOOL CParameterArchive::ExchangeTable(const char* name, int columns, int rows, .
     column.factor = va_arg(args, double);
   }
   va_end(args);
-  for (const auto& column : table) {
-    if ((rows > 0 && !column.values) || std::fabs(column.factor) < kSmallestFactor) return FALSE;
+  return ExchangeColumns(name, columns, rows, table.data(), false);
+}
+
+BOOL CParameterArchive::ExchangeLongTable(const char* name, int columns, int rows, ...) {
+  if (columns < 0 || rows < 0) return FALSE;
+  std::vector<Column> table(static_cast<size_t>(columns));
+  va_list args;
+  va_start(args, rows);
+  for (auto& column : table) {
+    column.values = reinterpret_cast<double*>(va_arg(args, LONG*));
+    column.precision = 0;
+    column.factor = 1.0;
+  }
+  va_end(args);
+  return ExchangeColumns(name, columns, rows, table.data(), true);
+}
+
+BOOL CParameterArchive::ExchangeColumns(const char* name, int columns, int rows, Column* table, bool longs) {
+  const DWORD width = longs ? 4 : 8;
+  for (int c = 0; c < columns; ++c) {
+    const Column& column = table[c];
+    if (rows > 0 && !column.values) return FALSE;
+    if (!longs && m_textForm && std::fabs(column.factor) < kSmallestFactor) return FALSE;
   }
   if (m_textForm && IsReserved(name)) return TRUE;
 
   if (!m_textForm) {
-    const unsigned long long bytes = 12ull + 8ull * static_cast<unsigned>(rows) * static_cast<unsigned>(columns);
+    const unsigned long long bytes =
+        12ull + static_cast<unsigned long long>(width) * static_cast<unsigned>(rows) * static_cast<unsigned>(columns);
+    if (bytes > 0xFFFFFF00ull) return FALSE;
+    const DWORD tag = longs ? kTagLongTable : kTagTable;
     if (m_writing) {
       const DWORD mark = m_position;
-      bool ok = WriteWord(kTagTable) && WriteWord(static_cast<DWORD>(rows)) && WriteWord(static_cast<DWORD>(columns));
-      for (const auto& column : table) {
-        ok = ok && Write(column.values, static_cast<DWORD>(8 * rows));
+      bool ok = WriteWord(tag) && WriteWord(static_cast<DWORD>(rows)) && WriteWord(static_cast<DWORD>(columns));
+      for (int c = 0; ok && c < columns; ++c) {
+        ok = Write(table[c].values, width * static_cast<DWORD>(rows));
       }
       if (!ok) m_position = mark;
       return ok ? TRUE : FALSE;
     }
     DWORD header[3];
-    if (!ReadWords(m_position, header, 3) || header[0] != kTagTable || header[1] != static_cast<DWORD>(rows) ||
+    if (!ReadWords(m_position, header, 3) || header[0] != tag || header[1] != static_cast<DWORD>(rows) ||
         header[2] != static_cast<DWORD>(columns) || m_position + bytes > m_size) {
       return FALSE;
     }
     const BYTE* values = m_buffer + m_position + 12;
-    for (const auto& column : table) {
-      if (rows > 0) std::memcpy(column.values, values, static_cast<size_t>(8 * rows));
-      values += 8 * rows;
+    for (int c = 0; c < columns; ++c) {
+      if (rows > 0) std::memcpy(table[c].values, values, static_cast<size_t>(width) * static_cast<size_t>(rows));
+      values += static_cast<size_t>(width) * static_cast<size_t>(rows);
     }
     m_position += static_cast<DWORD>(bytes);
     return TRUE;
@@ -501,14 +557,34 @@ BOOL CParameterArchive::ExchangeTable(const char* name, int columns, int rows, .
   if (m_writing) {
     const DWORD mark = m_position;
     bool ok = WriteLine("%s = %d %d\r\n", name, rows, columns);
+    // Rows are built in one buffer: fixed-point and integer texts are the
+    // same under every C runtime; only "%g" goes through the Windows rules.
+    std::string line;
+    char number[512];
+    CSafeString general;
     for (int r = 0; ok && r < rows; ++r) {
-      CSafeString line;
-      for (const auto& column : table) {
-        const double shown = column.values[r] * column.factor;
-        ok = ok && (column.precision >= 0 ? line.AppendFormat("%.*f \t", column.precision, shown)
-                                          : line.AppendFormat("%.*g \t", -column.precision, shown));
+      line.assign(static_cast<size_t>(m_blocks.GetSize()), '\t');
+      for (int c = 0; ok && c < columns; ++c) {
+        const Column& column = table[c];
+        int written = 0;
+        if (longs) {
+          written = std::snprintf(number, sizeof number, "%ld \t",
+                                  static_cast<long>(reinterpret_cast<const LONG*>(column.values)[r]));
+        } else if (column.precision >= 0) {
+          written = std::snprintf(number, sizeof number, "%.*f \t", column.precision, column.values[r] * column.factor);
+        } else {
+          ok = general.Format("%.*g \t", -column.precision, column.values[r] * column.factor) != 0;
+          line.append(static_cast<const char*>(general), static_cast<size_t>(general.GetLength()));
+          continue;
+        }
+        if (written < 0 || written >= static_cast<int>(sizeof number)) {
+          ok = false;
+          break;
+        }
+        line.append(number, static_cast<size_t>(written));
       }
-      ok = ok && WriteLine("%s\r\n", static_cast<const char*>(line));
+      line += "\r\n";
+      ok = ok && Write(line.data(), static_cast<DWORD>(line.size()));
     }
     if (!ok) {
       m_position = mark;
@@ -532,17 +608,68 @@ BOOL CParameterArchive::ExchangeTable(const char* name, int columns, int rows, .
     const char* p = text + line;
     for (int c = 0; c < columns; ++c) {
       while (IsBlank(*p)) ++p;
+      if (IsLineBreak(*p) || *p == '\0') return FALSE;
       char* end = nullptr;
-      const double v = std::strtod(p, &end);
-      if (end == p || IsLineBreak(*p)) return FALSE;
-      read[static_cast<size_t>(c)][static_cast<size_t>(r)] = v / table[static_cast<size_t>(c)].factor;
+      double v = 0;
+      if (longs) {
+        const long value = std::strtol(p, &end, 10);
+        v = static_cast<double>(value);
+      } else {
+        v = std::strtod(p, &end) / table[c].factor;
+      }
+      if (end == p) return FALSE;
+      read[static_cast<size_t>(c)][static_cast<size_t>(r)] = v;
       p = end;
     }
     line = NextLine(line);
   }
-  for (int c = 0; c < columns && rows > 0; ++c) {
-    std::memcpy(table[static_cast<size_t>(c)].values, read[static_cast<size_t>(c)].data(),
-                sizeof(double) * static_cast<size_t>(rows));
+  for (int c = 0; c < columns; ++c) {
+    for (int r = 0; r < rows; ++r) {
+      const double v = read[static_cast<size_t>(c)][static_cast<size_t>(r)];
+      if (longs) {
+        reinterpret_cast<LONG*>(table[c].values)[r] = static_cast<LONG>(v);
+      } else {
+        table[c].values[r] = v;
+      }
+    }
+  }
+  return TRUE;
+}
+
+BOOL CParameterArchive::ExchangeDateTime(const char* name, double& date) {
+  if (!m_textForm) return ExchangeBinaryItem(kTagDouble, &date, 8);
+  if (IsReserved(name)) return TRUE;
+  if (m_writing) {
+    SYSTEMTIME time{};
+    if (!VariantTimeToSystemTime(date, &time)) time = SYSTEMTIME{};
+    return WriteLine("%s = %ld:%ld:%ld %ld/%ld/%ld\r\n", name, long(time.wHour), long(time.wMinute),
+                     long(time.wSecond), long(time.wMonth), long(time.wDay), long(time.wYear));
+  }
+  CSafeString text;
+  long hour = 0, minute = 0, second = 0, month = 0, day = 0, year = 0;
+  if (!FindValue(name, text) ||
+      std::sscanf(text, "%ld:%ld:%ld %ld/%ld/%ld", &hour, &minute, &second, &month, &day, &year) != 6) {
+    return FALSE;
+  }
+  double read = 0;
+  const bool plausible = hour >= 0 && hour < 24 && minute >= 0 && minute < 60 && second >= 0 && second < 60 &&
+                         month >= 1 && month <= 12 && day >= 1 && day <= 31 && year >= 100 && year <= 9999;
+  SYSTEMTIME time{};
+  time.wHour = static_cast<WORD>(hour);
+  time.wMinute = static_cast<WORD>(minute);
+  time.wSecond = static_cast<WORD>(second);
+  time.wMonth = static_cast<WORD>(month);
+  time.wDay = static_cast<WORD>(day);
+  time.wYear = static_cast<WORD>(year);
+  if (!plausible || !SystemTimeToVariantTime(&time, &read)) read = 0;
+  date = read;
+  return TRUE;
+}
+
+BOOL CParameterArchive::SetBlockDepth(int n) {
+  if (n < 0) return FALSE;
+  for (int i = 0; i < n; ++i) {
+    if (!m_blocks.Add(kOpenBlock)) return FALSE;
   }
   return TRUE;
 }

@@ -51,8 +51,18 @@ class CParameterArchive {
   // column's rows values, an int precision (negative: -p significant digits)
   // and a double factor.
   BOOL ExchangeTable(const char* name, int columns, int rows, ...);
+  // The same with 32-bit integer columns (each column a LONG*; only the
+  // pointer is given).
+  BOOL ExchangeLongTable(const char* name, int columns, int rows, ...);
+  // A date and time (days since 30 December 1899); text form
+  // "hour:minute:second month/day/year", an impossible date reads as 0.
+  BOOL ExchangeDateTime(const char* name, double& date);
   BOOL BeginBlock(const char* name, LONG& version);
   BOOL EndBlock();
+  // Pushes n empty block entries, so that a new writer continues the
+  // indentation of an earlier archive and can end the blocks it opened.
+  BOOL SetBlockDepth(int n);
+  int GetBlockDepth() const { return m_blocks.GetSize(); }
 
   // Binary form only.
   BOOL ExchangeBinaryLong(LONG& value);
@@ -65,7 +75,15 @@ class CParameterArchive {
 
   static constexpr DWORD kGrowthStep = 256;
   static constexpr DWORD kMaxBlob = 4194304;
-  enum Tag : DWORD { kTagString = 2, kTagLong = 4, kTagDouble = 5, kTagBytes = 16, kTagTable = 17, kTagBlock = 32 };
+  enum Tag : DWORD {
+    kTagString = 2,
+    kTagLong = 4,
+    kTagDouble = 5,
+    kTagBytes = 16,
+    kTagTable = 17,
+    kTagLongTable = 18,
+    kTagBlock = 32
+  };
 
  private:
   struct Column {
@@ -73,6 +91,9 @@ class CParameterArchive {
     int precision;
     double factor;
   };
+  // The table item of both forms: double columns, or long columns when
+  // longs is set (then values holds LONG*).
+  BOOL ExchangeColumns(const char* name, int columns, int rows, Column* table, bool longs);
 
   BOOL Reserve(DWORD extra);
   BOOL Write(const void* bytes, DWORD count);

@@ -1,6 +1,13 @@
 #include "fcs/display/data/FcsData.h"
 
+#include <cstdio>
 #include <new>
+
+#include "dataserver/foundation/MessageReporter.h"
+#include "dataserver/foundation/ParameterArchive.h"
+#include "fcs/display/data/FcsArchiveReserved.h"
+#include "fcs/display/data/FcsExchangeProgress.h"
+#include "fcs/display/data/FcsMessages.h"
 
 CFcsData::CFcsData(FcsRunParametersFactory factory) : m_factory(factory) {}
 
@@ -546,4 +553,160 @@ BOOL CFcsData::SetSkipEndAbsolute(BOOL flag) {
 BOOL CFcsData::GetSkipEndAbsolute(BOOL& flag) {
   flag = m_skipEndAbsolute.load();
   return TRUE;
+}
+
+// ---- the file sections ----
+
+namespace {
+
+constexpr LONG kFcsDataBlockVersion = 0x10000;
+constexpr LONG kFcsDataSetBlockVersion = 0x20000;
+
+// Runs one section exchange: a failure is shown once (a silent one not at
+// all) and gives FALSE.
+template <typename Body>
+BOOL RunSection(Body body) {
+  try {
+    body();
+    return TRUE;
+  } catch (CFcsException* e) {
+    e->ShowMessage();
+    e->Delete();
+  } catch (...) {
+    ReportOutOfMemory();
+  }
+  return FALSE;
+}
+
+}  // namespace
+
+void CFcsData::ExchangeHead(CParameterArchive& archive, IFcsExchangeProgress* progress, LONG& numberDataSets,
+                            const char* context) {
+  if (!context) {
+    throw new CInternalError(archive.IsWriting() ? IDS_FCS_INVALID_WRITE_PARAMETER : IDS_FCS_INVALID_READ_PARAMETER);
+  }
+  LONG version = kFcsDataBlockVersion;
+  if (!archive.BeginBlock("FcsData", version)) throw new CUserInputError(IDS_FCS_FILE_CONTEXT, context);
+  LONG total = 0;
+  if (archive.IsWriting()) {
+    const int count = GetNumberDataSets();
+    for (int i = 0; i < count; ++i) {
+      const CFcsDataSet* set = GetDataSet(i);
+      total += set->GetNumberCorrelations() * set->GetRepeatCount() * set->GetKineticsCount() *
+               set->GetNumberPositions();
+    }
+    numberDataSets = count;
+  }
+  if (!archive.ExchangeLong("TotalNumberCorrelations", total) ||
+      !archive.ExchangeLong("NumberDataSets", numberDataSets) || !ExchangeReserved(archive, 4)) {
+    throw new CUserInputError(IDS_FCS_FILE_CONTEXT, context);
+  }
+  if (numberDataSets < 0) throw new CUserInputError(IDS_FCS_FILE_CONTEXT, context);
+  if (progress && total > 0) progress->SetExchangeStep(1.0 / total);
+}
+
+int CFcsData::OpenDataSetBlock(CParameterArchive& archive, int section, LONG& version, const char* context) {
+  char name[32];
+  std::snprintf(name, sizeof name, "FcsDataSet%d", section);
+  version = kFcsDataSetBlockVersion;
+  if (!archive.BeginBlock(name, version)) throw new CUserInputError(IDS_FCS_FILE_CONTEXT, context);
+  if (archive.IsWriting()) {
+    const CFcsDataSet* set = GetDataSet(section);
+    if (!set) throw new CUserInputError(IDS_FCS_FILE_CONTEXT, context);
+    LONG channels = set->GetNumberChannels(), correlations = set->GetNumberCorrelations(),
+         repeats = set->GetRepeatCount(), kinetics = set->GetKineticsCount(), positions = set->GetNumberPositions();
+    if (!archive.ExchangeLong("NumberChannels", channels) || !archive.ExchangeLong("NumberCorrelations", correlations) ||
+        !archive.ExchangeLong("RepeatCount", repeats) || !archive.ExchangeLong("KineticsCount", kinetics) ||
+        !archive.ExchangeLong("NumberPositions", positions)) {
+      throw new CUserInputError(IDS_FCS_FILE_CONTEXT, context);
+    }
+    return section;
+  }
+  LONG channels = 0, correlations = 0, repeats = 0, kinetics = 0, positions = 0;
+  if (!archive.ExchangeLong("NumberChannels", channels) || !archive.ExchangeLong("NumberCorrelations", correlations) ||
+      !archive.ExchangeLong("RepeatCount", repeats) || !archive.ExchangeLong("KineticsCount", kinetics) ||
+      !archive.ExchangeLong("NumberPositions", positions)) {
+    throw new CUserInputError(IDS_FCS_FILE_CONTEXT, context);
+  }
+  // Dimensions beyond what a measurement can hold are a damaged file, not
+  // a request for gigabytes.
+  const long long cells = static_cast<long long>(positions) * kinetics * repeats;
+  if (channels < 1 || correlations < 1 || repeats < 1 || kinetics < 1 || positions < 1 || channels > 64 ||
+      correlations > 64 || cells > 1000000) {
+    throw new CUserInputError(IDS_FCS_FILE_CONTEXT, context);
+  }
+  if (!AddDataSet(positions, kinetics, repeats, correlations, channels)) throw new CLowOnMemoryError();
+  return GetNumberDataSets() - 1;
+}
+
+void CFcsData::ExchangeWholeDataSet(CParameterArchive& archive, const FcsSaveContent& save, int section,
+                                    IFcsExchangeProgress* progress, const char* context) {
+  LONG version = 0;
+  const int index = OpenDataSetBlock(archive, section, version, context);
+  CFcsDataSet* set = GetDataSet(index);
+  const int P = set->GetNumberPositions(), K = set->GetKineticsCount(), R = set->GetRepeatCount();
+  if ((version >> 16) == 1) {
+    // Older files: the kinetics step runs fastest.
+    for (int p = 0; p < P; ++p)
+      for (int r = 0; r < R; ++r)
+        for (int k = 0; k < K; ++k) set->ExchangeCell(archive, save, p, r, k, index, progress, context);
+  } else {
+    for (int k = 0; k < K; ++k)
+      for (int p = 0; p < P; ++p)
+        for (int r = 0; r < R; ++r) set->ExchangeCell(archive, save, p, r, k, index, progress, context);
+  }
+  if (!archive.EndBlock()) throw new CUserInputError(IDS_FCS_FILE_CONTEXT, context);
+}
+
+BOOL CFcsData::ExchangeData(CParameterArchive& archive, BOOL saveCountRate, BOOL savePulseDensityHistogram,
+                            BOOL saveCountRateHistogram, BOOL saveCorrelation, IFcsExchangeProgress* progress,
+                            const char* contextText) {
+  const FcsSaveContent save{saveCountRate, savePulseDensityHistogram, saveCountRateHistogram, saveCorrelation};
+  return RunSection([&] {
+    LONG count = 0;
+    ExchangeHead(archive, progress, count, contextText);
+    for (int i = 0; i < count; ++i) ExchangeWholeDataSet(archive, save, i, progress, contextText);
+    if (!archive.EndBlock()) throw new CUserInputError(IDS_FCS_FILE_CONTEXT, contextText);
+  });
+}
+
+BOOL CFcsData::ExchangeDataHead(CParameterArchive& archive, IFcsExchangeProgress* progress, LONG& numberDataSets,
+                                const char* contextText) {
+  return RunSection([&] { ExchangeHead(archive, progress, numberDataSets, contextText); });
+}
+
+BOOL CFcsData::ExchangeDataEnd(CParameterArchive& archive, const char* contextText) {
+  return RunSection([&] {
+    if (!contextText) throw new CInternalError(IDS_FCS_INVALID_WRITE_PARAMETER);
+    if (!archive.EndBlock()) throw new CUserInputError(IDS_FCS_FILE_CONTEXT, contextText);
+  });
+}
+
+BOOL CFcsData::ExchangeDataSet(CParameterArchive& archive, BOOL saveCountRate, BOOL savePulseDensityHistogram,
+                               BOOL saveCountRateHistogram, BOOL saveCorrelation, int dataSet, int position,
+                               int repeat, int kinetics, IFcsExchangeProgress* progress, const char* contextText) {
+  const FcsSaveContent save{saveCountRate, savePulseDensityHistogram, saveCountRateHistogram, saveCorrelation};
+  return RunSection([&] {
+    if (!contextText) {
+      throw new CInternalError(archive.IsWriting() ? IDS_FCS_INVALID_WRITE_PARAMETER
+                                                   : IDS_FCS_INVALID_READ_PARAMETER);
+    }
+    if (position == -1 && repeat == -1 && kinetics == -1) {
+      ExchangeWholeDataSet(archive, save, dataSet, progress, contextText);
+      return;
+    }
+    if (position < 0 || repeat < 0 || kinetics < 0) throw new CUserInputError(IDS_FCS_FILE_CONTEXT, contextText);
+    int index = dataSet;
+    if (position == 0 && repeat == 0 && kinetics == 0) {
+      LONG version = 0;
+      index = OpenDataSetBlock(archive, dataSet, version, contextText);
+    }
+    CFcsDataSet* set = GetDataSet(index);
+    if (!set) throw new CUserInputError(IDS_FCS_FILE_CONTEXT, contextText);
+    set->ExchangeCell(archive, save, position, repeat, kinetics, index, progress, contextText);
+    if (position == set->GetNumberPositions() - 1 && repeat == set->GetRepeatCount() - 1 &&
+        kinetics == set->GetKineticsCount() - 1 && !archive.EndBlock()) {
+      throw new CUserInputError(IDS_FCS_FILE_CONTEXT, contextText);
+    }
+  });
 }

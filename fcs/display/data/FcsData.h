@@ -43,6 +43,7 @@ class CFcsData : public IFcsData {
 
 #define FCS_DATA_OVERRIDE(result, name, params, args, fallback) result name params override;
   FCS_DATA_OPERATIONS(FCS_DATA_OVERRIDE)
+  FCS_DATA_EXCHANGE_OPERATIONS(FCS_DATA_OVERRIDE)
   FCS_DATA_TEXT_OPERATIONS(FCS_DATA_OVERRIDE)
 #undef FCS_DATA_OVERRIDE
 
@@ -59,6 +60,14 @@ class CFcsData : public IFcsData {
   // The data set of g with its location, or null.
   CFcsDataSet* Resolve(int g, Location& where);
   int CorrelationsOf(const CFcsDataSet* set) const;
+  // The file sections; failures are thrown (CFcsException pointers).
+  void ExchangeHead(CParameterArchive& archive, IFcsExchangeProgress* progress, LONG& numberDataSets,
+                    const char* context);
+  // Opens the block "FcsDataSet<i>" with the dimensions (reading appends
+  // the data set); the index of the data set and its block version.
+  int OpenDataSetBlock(CParameterArchive& archive, int section, LONG& version, const char* context);
+  void ExchangeWholeDataSet(CParameterArchive& archive, const FcsSaveContent& save, int section,
+                            IFcsExchangeProgress* progress, const char* context);
 
   std::atomic<LONG> m_references{1};
   std::array<std::unique_ptr<Block>, kBlocks> m_blocks;

@@ -21,7 +21,7 @@
 #include "fcs/display/data/FcsRunParameters.h"
 
 class CFcsData;
-class CFcsJob;
+class IFcsExchangeProgress;
 class CParameterArchive;
 
 // The list of operations after the common head and slot 3, in slot order:
@@ -219,18 +219,18 @@ class CParameterArchive;
 #define FCS_DATA_EXCHANGE_OPERATIONS(M) \
   M(BOOL, ExchangeData,                                                                                       \
     (CParameterArchive& archive, BOOL saveCountRate, BOOL savePulseDensityHistogram,                          \
-     BOOL saveCountRateHistogram, BOOL saveCorrelation, CFcsJob* progress, const char* contextText),          \
+     BOOL saveCountRateHistogram, BOOL saveCorrelation, IFcsExchangeProgress* progress, const char* contextText),          \
     (archive, saveCountRate, savePulseDensityHistogram, saveCountRateHistogram, saveCorrelation, progress,    \
      contextText),                                                                                            \
     FALSE)                                                                                                    \
-  M(BOOL, ExchangeDataHead, (CParameterArchive& archive, CFcsJob* progress, LONG& numberDataSets,             \
+  M(BOOL, ExchangeDataHead, (CParameterArchive& archive, IFcsExchangeProgress* progress, LONG& numberDataSets,             \
                              const char* contextText),                                                        \
     (archive, progress, numberDataSets, contextText), FALSE)                                                  \
   M(BOOL, ExchangeDataEnd, (CParameterArchive& archive, const char* contextText), (archive, contextText), FALSE) \
   M(BOOL, ExchangeDataSet,                                                                                    \
     (CParameterArchive& archive, BOOL saveCountRate, BOOL savePulseDensityHistogram,                          \
      BOOL saveCountRateHistogram, BOOL saveCorrelation, int dataSet, int position, int repeat, int kinetics,   \
-     CFcsJob* progress, const char* contextText),                                                             \
+     IFcsExchangeProgress* progress, const char* contextText),                                                             \
     (archive, saveCountRate, savePulseDensityHistogram, saveCountRateHistogram, saveCorrelation, dataSet,     \
      position, repeat, kinetics, progress, contextText),                                                      \
     FALSE)

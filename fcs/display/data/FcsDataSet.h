@@ -36,6 +36,9 @@
 #include "fcs/display/data/FcsRunParameters.h"
 #include "fcs/display/data/MappedMultiDimArray.h"
 
+class CParameterArchive;
+class IFcsExchangeProgress;
+
 // Measure flags of a cell.
 inline constexpr LONG kCellNotMeasured = 0;
 inline constexpr LONG kCellStarted = 1;
@@ -181,6 +184,16 @@ class CFcsDataSet {
   BOOL GetPulseDensityHistogramBufferNames(CSafeString& usage, CSafeString& values, CSafeString& axis,
                                            CSafeString& cutSections) const;
 
+  // File sections of the FCS data file: one cell (position, kinetics step,
+  // repeat), opening the data set's block with its head at the first cell
+  // and closing it after the last. Failures are thrown as CFcsException
+  // pointers whose text is the context message (silent after a stop).
+  void ExchangeCell(CParameterArchive& archive, const FcsSaveContent& save, int position, int repeat, int kinetics,
+                    int dataSetIndex, IFcsExchangeProgress* progress, const char* context);
+  // The fit block of one record with n curve points.
+  void ExchangeFitParameters(CParameterArchive& archive, const char* name, FcsFitParameters& record, int n,
+                             const char* context);
+
   // The records themselves, for the file sections and the fit (null for a
   // bad index); the slot follows the average rule.
   FcsFitParameters* GetFitRecord(int position, int kinetics, int repeat, int correlation);
@@ -225,6 +238,11 @@ class CFcsDataSet {
   // Mean over the points of a trace that are not cut; 0 for no points.
   double MeanOfUncut(int position, int kinetics, int readRepeat, int channel) const;
   void FreeAll();
+  // One curve table of a cell: usage key, then a 2-column table (axis,
+  // values); returns the usage written or read.
+  int ExchangeCurve(CParameterArchive& archive, CurveKind& kind, int width, int position, int kinetics, int repeat,
+                    int inner, BOOL save, const char* usageName, const char* tableName, int axisPrecision,
+                    double axisScale, int valuePrecision, double valueScale, const char* context);
 
   const BOOL m_skipEndAbsolute;
   const FcsRunParametersFactory m_factory;

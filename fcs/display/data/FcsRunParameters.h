@@ -11,6 +11,11 @@
 
 class CParameterArchive;
 
+// What a save writes of each curve kind (reading reads what the file holds).
+struct FcsSaveContent {
+  BOOL countRate = TRUE, pulseDensityHistogram = TRUE, countRateHistogram = TRUE, correlation = TRUE;
+};
+
 // The layout of a sample carrier as the data set walks it: a grid of
 // Rows x Columns chambers (index column + Columns x row) marked as holding
 // a sample, or a list of free sample positions with used flags.
@@ -28,6 +33,8 @@ class IFcsCarrierLayout {
   virtual double GetSamplePositionX(LONG position) const = 0;
   virtual double GetSamplePositionY(LONG position) const = 0;
   virtual BOOL IsSamplePositionUsed(LONG position) const = 0;
+  // Where the wells lie: the first well's centre and the gaps (metres).
+  virtual void GetWellGeometry(double& referenceX, double& referenceY, double& rowGap, double& columnGap) const = 0;
   virtual BOOL SetSamplePositionUsed(LONG position, BOOL used) = 0;
 };
 
@@ -49,6 +56,12 @@ class IFcsRunParameters {
   virtual BOOL GetAutoSaveDirectory(CSafeString& text) const = 0;
   virtual BOOL SetAutoSaveDirectory(const char* text) = 0;
   virtual BOOL GetMethodName(CSafeString& text) const = 0;
+  virtual BOOL GetMeasureUser(CSafeString& text) const = 0;
+  // Days since 30 December 1899.
+  virtual double GetMeasureDateTime() const = 0;
+  // The parameters of a curve read from a text file: one auto-correlation
+  // of detector 1, a beam path of one entry, the fit average rule given.
+  virtual BOOL PrepareForImport(LONG fitAverageType) = 0;
   virtual BOOL SetMethodName(const char* text) = 0;
   // Seconds per repeat.
   virtual double GetMeasureTime() const = 0;
@@ -58,6 +71,12 @@ class IFcsRunParameters {
   // The correlation list as stored (entries with channel A 0 included).
   virtual LONG GetCorrelationCount() const = 0;
   virtual const FcsCorrelationRecord* GetCorrelation(LONG index) const = 0;
+
+  // Auto-save during the measurement: on or off, and what it writes of
+  // each point; the average rule of the fit results (0: mean of the
+  // repeats' results, else the fit of the averaged curve).
+  virtual BOOL GetAutoSave(FcsSaveContent& content) const = 0;
+  virtual LONG GetFitAverageType() const = 0;
 
   // The sample carrier, or null when the parameters have none.
   virtual IFcsCarrierLayout* GetCarrierLayout() = 0;

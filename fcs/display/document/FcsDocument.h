@@ -63,6 +63,8 @@ class CFcsDocument : public CDocument, public IFcsOptionQuery, public IFcsRangeT
   // A display frame of the host-frame kind with a view of the kind (0
   // means 2); the document becomes the root's current one.
   BOOL OpenWindow(int kind, BOOL activate);
+  // Whether the document deletes itself when its last window closes.
+  void SetAutoDelete(BOOL autoDelete) { m_bAutoDelete = autoDelete; }
   CFcsViewManager& WindowSet() { return m_windows; }
 
   // ---- jobs ----

@@ -68,3 +68,18 @@ BOOL CFcsJob::GetFreeStatusText(CSafeString& text) const {
   std::lock_guard<std::mutex> guard(m_lock);
   return text.Assign(m_freeStatusText);
 }
+
+void CFcsJob::OnExchangeCell(LONG position, LONG kinetics, LONG repeat, LONG dataSet) {
+  FcsElement head = m_items.GetHead();
+  head.position = position;
+  head.kinetics = kinetics;
+  head.repeat = repeat;
+  head.dataSet = dataSet;
+  m_items.SetHead(head);
+}
+
+BOOL CFcsJob::OnExchangeCorrelation(const FcsElement& element) {
+  if (!m_items.Push(element)) return FALSE;
+  AdvanceProgress(1.0);
+  return TRUE;
+}

@@ -17,6 +17,7 @@
 #include <mutex>
 
 #include "dataserver/foundation/WorkerThread.h"
+#include "fcs/display/data/FcsExchangeProgress.h"
 #include "fcs/display/data/WorkQueue.h"
 #include "fcs/display/ui/FcsJobStatus.h"
 
@@ -39,7 +40,7 @@ class CFcsJobResult {
   std::atomic<LONG> m_references{1};
 };
 
-class CFcsJob : public CWorkerThread, public IFcsJobStatus {
+class CFcsJob : public CWorkerThread, public IFcsJobStatus, public IFcsExchangeProgress {
  public:
   CFcsJob();
   ~CFcsJob() override;
@@ -51,6 +52,8 @@ class CFcsJob : public CWorkerThread, public IFcsJobStatus {
   void SetProgressStep(double step);
   void AdvanceProgress(unsigned count) { AdvanceProgress(static_cast<double>(count)); }
   void AdvanceProgress(double count);
+  // Progress as a share of the whole (0 to 1).
+  void SetProgress(double progress) { m_progress = progress; }
   // Done and the result released.
   void Finish();
 
@@ -71,6 +74,12 @@ class CFcsJob : public CWorkerThread, public IFcsJobStatus {
   void SetViewPolling(BOOL polling) { m_viewPolling = polling; }
   BOOL IsStopOnClose() const { return m_stopOnClose; }
   CFcsWorkQueue& Items() { return m_items; }
+
+  // ---- IFcsExchangeProgress (the file sections this job reads or writes) ----
+  BOOL IsExchangeStopRequested() override { return WaitForStopRequest(0); }
+  void SetExchangeStep(double step) override { SetProgressStep(step); }
+  void OnExchangeCell(LONG position, LONG kinetics, LONG repeat, LONG dataSet) override;
+  BOOL OnExchangeCorrelation(const FcsElement& element) override;
 
   // ---- IFcsJobStatus ----
   int GetStatusTextId() const override { return m_statusText; }

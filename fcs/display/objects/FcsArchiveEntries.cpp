@@ -31,20 +31,4 @@ BOOL ExchangeArchiveDate(CParameterArchive& archive, const char* name, double& d
   return TRUE;
 }
 
-BOOL ExchangeReserved(CParameterArchive& archive, int each) {
-  for (int i = 0; i < each; ++i) {
-    LONG zero = 0;
-    if (!archive.ExchangeLong("Reserved", zero)) return FALSE;
-  }
-  for (int i = 0; i < each; ++i) {
-    double zero = 0;
-    if (!archive.ExchangeDouble("Reserved", zero, 0, 1.0, nullptr)) return FALSE;
-  }
-  for (int i = 0; i < each; ++i) {
-    CSafeString empty;
-    if (!archive.ExchangeString("Reserved", empty)) return FALSE;
-  }
-  return TRUE;
-}
-
 BOOL ExchangeReservedSix(CParameterArchive& archive) { return ExchangeReserved(archive, 2); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "dataserver/foundation/FileHelpers.h"
 #include "dataserver/foundation/MessageReporter.h"
@@ -458,10 +459,41 @@ BOOL CFcsMeasureParameters::WriteBeamPath(const CFcsControllerDriver& c) {
 
 BOOL CFcsMeasureParameters::WriteSampleCarrier(const CFcsControllerDriver& c) {
   CFcsSampleCarrier* carrier = EnsureSampleCarrier();
-  return carrier && SUCCEEDED(c.PutDouble(dispid::kDispCarrierReferencePositionX, carrier->m_referencePositionX)) &&
-         SUCCEEDED(c.PutDouble(dispid::kDispCarrierReferencePositionY, carrier->m_referencePositionY)) &&
-         SUCCEEDED(c.PutDouble(dispid::kDispCarrierRowGap, carrier->m_rowGap)) &&
-         SUCCEEDED(c.PutDouble(dispid::kDispCarrierColumnGap, carrier->m_columnGap));
+  if (!carrier || FAILED(c.PutDouble(dispid::kDispCarrierReferencePositionX, carrier->m_referencePositionX)) ||
+      FAILED(c.PutDouble(dispid::kDispCarrierReferencePositionY, carrier->m_referencePositionY)) ||
+      FAILED(c.PutDouble(dispid::kDispCarrierRowGap, carrier->m_rowGap)) ||
+      FAILED(c.PutDouble(dispid::kDispCarrierColumnGap, carrier->m_columnGap))) {
+    return FALSE;
+  }
+  // Where the controller measures: the grid with its marked chambers, or
+  // the free sample positions with their used flags.
+  const LONG rows = carrier->GetRows(), columns = carrier->GetColumns();
+  if (FAILED(c.PutLong(dispid::kDispCarrierRows, rows)) || FAILED(c.PutLong(dispid::kDispCarrierColumns, columns)) ||
+      FAILED(c.PutBool(dispid::kDispUsePosArrayInsteadOfCarrier, carrier->UsesFreePositions()))) {
+    return FALSE;
+  }
+  const LONG free = carrier->GetFreePositionCount();
+  const LONG cells = carrier->UsesFreePositions() ? free : rows * columns;
+  std::vector<VARIANT_BOOL> use(static_cast<size_t>(std::max<LONG>(cells, 0)));
+  for (LONG i = 0; i < cells; ++i) {
+    const BOOL used = carrier->UsesFreePositions() ? carrier->IsSamplePositionUsed(i) : carrier->GetSampleInChamber(i);
+    use[static_cast<size_t>(i)] = used ? VARIANT_TRUE : VARIANT_FALSE;
+  }
+  if (free > 0) {
+    std::vector<double> x(static_cast<size_t>(free)), y(x.size()), z(x.size());
+    for (LONG i = 0; i < free; ++i) {
+      x[static_cast<size_t>(i)] = carrier->GetSamplePositionX(i);
+      y[static_cast<size_t>(i)] = carrier->GetSamplePositionY(i);
+      z[static_cast<size_t>(i)] = carrier->GetSamplePositionZ(i);
+    }
+    if (FAILED(c.Call(dispid::kDispSetSamplePostions,
+                      {CComVariant(free), CFcsControllerDriver::RefTo(x.data()), CFcsControllerDriver::RefTo(y.data()),
+                       CFcsControllerDriver::RefTo(z.data())}))) {
+      return FALSE;
+    }
+  }
+  return cells <= 0 || SUCCEEDED(c.Call(dispid::kDispSetSampleDistribution,
+                                        {CComVariant(cells), CFcsControllerDriver::RefTo(use.data())}));
 }
 
 #define FCS_CONTROLLER_OR_FALSE        \
@@ -718,4 +750,15 @@ BOOL CFcsMeasureParameters::IsStage(const char* name) {
   LONG value = 0;
   Check(c.CallLong(dispid::kDispIsStage, {CComVariant(name)}, value));
   return value != 0;
+}
+
+BOOL CFcsMeasureParameters::PrepareForImport(LONG fitAverageType) {
+  FitAverageType = fitAverageType;
+  if (!m_correlations.SetCount(1)) return FALSE;
+  FcsCorrelationRecord* entry = m_correlations.GetRecord(0);
+  if (!entry) return FALSE;
+  entry->CorrelationChannelA = 1;
+  entry->CorrelationChannelB = 0;
+  CFcsBeamPath* beamPath = EnsureBeamPath();
+  return beamPath && beamPath->SetEntryCount(1);
 }

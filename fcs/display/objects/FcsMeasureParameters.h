@@ -212,10 +212,19 @@ class CFcsMeasureParameters : public IFcsRunParameters {
   BOOL SetAutoSaveDirectory(const char* text) override { return AutoSaveDirectory.Assign(text); }
   BOOL GetMethodName(CSafeString& text) const override { return text.Assign(m_methodName); }
   BOOL SetMethodName(const char* text) override;
+  BOOL GetMeasureUser(CSafeString& text) const override { return text.Assign(MeasureUser); }
+  double GetMeasureDateTime() const override { return MeasureDateTime; }
+  BOOL PrepareForImport(LONG fitAverageType) override;
   double GetMeasureTime() const override { return MeasureTime; }
   LONG GetWorkingDirection() const override { return WorkingDirection; }
   LONG GetCorrelationCount() const override { return m_correlations.GetSize(); }
   const FcsCorrelationRecord* GetCorrelation(LONG index) const override { return m_correlations.GetRecord(index); }
+  BOOL GetAutoSave(FcsSaveContent& content) const override {
+    content = FcsSaveContent{AutoSaveCountRate, AutoSavePulseDensityHistogram, AutoSaveCountRateHistogram,
+                             AutoSaveCorrelationCurve};
+    return AutoSave;
+  }
+  LONG GetFitAverageType() const override { return FitAverageType; }
   IFcsCarrierLayout* GetCarrierLayout() override { return m_sampleCarrier.get(); }
   BOOL HasBeamPath() const override { return m_beamPath != nullptr; }
   BOOL GetDetectionChannelName(LONG channel, CSafeString& name) const override;

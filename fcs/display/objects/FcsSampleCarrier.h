@@ -47,6 +47,12 @@ class CFcsSampleCarrier : public IFcsCarrierLayout {
   BOOL SetSamplePosition(LONG position, double x, double y, double z);
   BOOL IsSamplePositionUsed(LONG position) const override;
   BOOL SetSamplePositionUsed(LONG position, BOOL used) override;
+  void GetWellGeometry(double& referenceX, double& referenceY, double& rowGap, double& columnGap) const override {
+    referenceX = m_referencePositionX;
+    referenceY = m_referencePositionY;
+    rowGap = m_rowGap;
+    columnGap = m_columnGap;
+  }
 
   BOOL CopyFrom(const CFcsSampleCarrier& source);
   // The block "SampleCarrier" of the method archive.

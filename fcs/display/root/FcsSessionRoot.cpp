@@ -8,6 +8,7 @@
 #include "fcs/display/CorvistoResource.h"
 #include "fcs/display/app/FcsAppMessageBox.h"
 #include "fcs/display/data/FcsMessages.h"
+#include "fcs/display/root/FcsDocumentManager.h"
 #include "fcs/display/document/FcsControllerSession.h"
 #include "fcs/display/document/FcsDocument.h"
 #include "fcs/display/objects/FcsMeasureParameters.h"
@@ -197,7 +198,39 @@ BOOL CFcsSessionRoot::ReuseParameters(CFcsMeasureParameters& parameters) {
   return TRUE;
 }
 
-BOOL CFcsSessionRoot::RouteDocumentCommand(FcsRoutedCommand, CFcsDocument*, int, int) { return FALSE; }
+CFcsDocumentManager* CFcsSessionRoot::GetDocumentManager() {
+  if (!m_manager) m_manager.reset(new (std::nothrow) CFcsDocumentManager(this));
+  return m_manager.get();
+}
+
+BOOL CFcsSessionRoot::RouteDocumentCommand(FcsRoutedCommand command, CFcsDocument* document, int first, int second) {
+  CFcsDocumentManager* manager = GetDocumentManager();
+  if (!manager) return ReportOutOfMemory(), FALSE;
+  switch (command) {
+    case kFcsCommandSave:
+      return manager->SaveDocument(nullptr, document);
+    case kFcsCommandExport:
+      return manager->ExportDocument(document);
+    case kFcsCommandFit:
+      return manager->StartFit(document, first, second);
+    case kFcsCommandApplyToAll:
+      return manager->StartApplyToAllFit(document, first, second);
+    case kFcsCommandAverageFit:
+      return manager->StartAverageFit(document, first, second);
+    case kFcsCommandWriteToMethod: {
+      CFcsControllerSession* session = GetControllerSession();
+      if (!manager->WriteFitToMethod(session ? session->GetMeasureParameters() : nullptr, document, first, second)) {
+        return FALSE;
+      }
+      // eCorvistoWriteToMethod with 3 for a cross-correlation, else channel A.
+      IFcsData* data = document ? document->GetData() : nullptr;
+      const LONG channelB = data ? data->GetCorrelationChannelB(first) : 0;
+      FireEvent(16, channelB >= 1 ? 3 : (data ? data->GetCorrelationChannelA(first) : 0));
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
 
 // ---- events ----
 

@@ -8,8 +8,7 @@
 // notification window through which workers reach the main thread.
 //
 // The file and fit commands of the documents (save, export, fits, writing
-// fit settings to the method) belong to the document manager, which this
-// server does not have yet: they answer FALSE.
+// fit settings to the method) go to the document manager.
 //
 // Owner: the server's automation object (tests make it directly); it
 // closes every document when it goes. Threads: the main thread;
@@ -19,11 +18,13 @@
 
 #include "fcs/display/document/FcsDocumentHost.h"
 #include "fcs/display/document/FcsJobList.h"
+#include "fcs/display/document/FcsMeasureHost.h"
 #include "fcs/display/document/FcsOptions.h"
 #include "platform/atl/CComPtr.h"
 #include "platform/com/Com.h"
 
 class CFcsControllerSession;
+class CFcsDocumentManager;
 class CFcsDocument;
 class CFcsDocumentTemplate;
 class CMultiDocTemplate;
@@ -33,7 +34,7 @@ class CWnd;
 inline constexpr UINT kFcsNotificationMessage = 1027;
 inline constexpr LONG kFcsNotifyMeasureEnded = 8;
 
-class CFcsSessionRoot : public CFcsOptions, public IFcsDocumentHost {
+class CFcsSessionRoot : public CFcsOptions, public IFcsDocumentHost, public IFcsMeasureHost {
  public:
   CFcsSessionRoot();
   ~CFcsSessionRoot() override;
@@ -54,6 +55,9 @@ class CFcsSessionRoot : public CFcsOptions, public IFcsDocumentHost {
   // Closes every document; asking first, a Cancel keeps the rest open and
   // answers FALSE.
   BOOL CloseAllDocuments(BOOL askSaveModified);
+
+  // The document manager (made on first use; null when memory runs out).
+  CFcsDocumentManager* GetDocumentManager();
 
   // ---- the controller session ----
   CFcsControllerSession* GetControllerSession();
@@ -96,8 +100,17 @@ class CFcsSessionRoot : public CFcsOptions, public IFcsDocumentHost {
   BOOL IsWriteToMethodAllowed() override;
   BOOL ReuseParameters(CFcsMeasureParameters& parameters) override;
 
+  // ---- IFcsMeasureHost ----
+  IFcsDocumentHost* GetDocumentHost() override { return this; }
+  CFcsDocument* CreateMeasureDocument() override { return CreateDocument(); }
+  BOOL IsOwnDocument(const CFcsDocument* document) override { return IsDocumentKnown(document); }
+  IFcsOptionQuery* GetMeasureOptions() override { return this; }
+  LONG TakeMethodDevelopmentNumber() override { return m_methodDevelopmentTitleCounter++; }
+  void MeasureEnded() override { PostNotification(kFcsNotifyMeasureEnded); }
+
  private:
   std::unique_ptr<CFcsControllerSession> m_session;
+  std::unique_ptr<CFcsDocumentManager> m_manager;
   // The jobs the closed documents left; stopped before the session goes.
   CFcsJobList m_jobs;
   CFcsDocumentTemplate* m_template = nullptr;

@@ -7,7 +7,10 @@
 // Owner: their frame. Threads: the main thread.
 #include <vector>
 
+#include "fcs/display/ui/FcsCoincidenceImage.h"
 #include "fcs/display/ui/FcsView.h"
+
+class IFcsData;
 
 class CFcsCorrelationView : public CFcsView {
   DECLARE_DYNCREATE(CFcsCorrelationView)
@@ -68,6 +71,31 @@ class CFcsFitParametersView : public CFcsFitView {
 class CFcsFitTableView : public CFcsTableView {
   DECLARE_DYNCREATE(CFcsFitTableView)
 };
+// The coincidence diagram: the frequency image of the two channels' count
+// rates (CFcsCoincidenceImage) stretched into a square with its axes and a
+// colour legend beside it.
 class CFcsCoincidenceDiagramView : public CFcsCoincidenceView {
   DECLARE_DYNCREATE(CFcsCoincidenceDiagramView)
+ public:
+  static constexpr UINT kBuildCommand = 1387;
+  ~CFcsCoincidenceDiagramView() override;
+  // From the document's data; FALSE leaves the view without an image.
+  BOOL BuildImage(IFcsData& data, int g, int repeat);
+  BOOL IsReady() const { return m_bitmap != nullptr && m_image.IsReady(); }
+  const CFcsCoincidenceImage& Image() const { return m_image; }
+  HBITMAP GetBitmap() const { return m_bitmap; }
+  // Diagram, axes and legend in the rectangle (a negative scale: screen
+  // fonts at scale 1); FALSE leaves the rectangle white.
+  BOOL Draw(HDC dc, const RECT& target, double scale);
+  // The square the image is stretched into by the last Draw.
+  const RECT& GetImageRect() const { return m_square; }
+  static RECT PreferredRect() { return RECT{0, 0, 240, 180}; }
+  // The window's drawing: Draw into the client area with screen fonts.
+  void OnDraw(CDC* dc) override;
+
+ private:
+  void FreeBitmap();
+  CFcsCoincidenceImage m_image;
+  HBITMAP m_bitmap = nullptr;
+  RECT m_square{};
 };

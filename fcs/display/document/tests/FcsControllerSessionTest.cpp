@@ -73,6 +73,11 @@ TEST_F(ControllerSession, ConnectSendsTheFilterSetsThenTheWholeParameterSetInIts
       "CarrierReferencePositionY=-1",
       "CarrierRowGap=0",
       "CarrierColumnGap=0",
+      // Where to measure: the grid (no chambers marked here) and whether
+      // the free positions are used instead.
+      "CarrierRows=0",
+      "CarrierColumns=0",
+      "UsePosArrayInsteadOfCarrier=0",
       "AttenuatorCount",
   };
   EXPECT_EQ(From(calls, "WorkingDirection=0"), expected);

@@ -214,11 +214,21 @@ TEST_F(FcsSessionRootTest, AControllerRunFillsTheSharedBuffersOfAnOpenDocumentsD
   }
 }
 
-TEST_F(FcsSessionRootTest, TheDocumentManagersCommandsAnswerFalseForNow) {
+TEST_F(FcsSessionRootTest, TheDocumentsRoutedCommandsReachTheDocumentManager) {
   CFcsDocument* document = root->CreateDocument();
-  for (FcsRoutedCommand command : {kFcsCommandSave, kFcsCommandExport, kFcsCommandFit, kFcsCommandWriteToMethod,
-                                   kFcsCommandApplyToAll, kFcsCommandAverageFit})
-    EXPECT_FALSE(document->RouteCommand(command, 0, 0)) << command;
+  yrel::platform::TakeUiCalls();
+  // Writing fit settings of a document without data: the fit driver's report.
+  EXPECT_FALSE(document->RouteCommand(kFcsCommandWriteToMethod, 0, 0));
+  std::vector<std::string> boxes;
+  for (const auto& call : yrel::platform::TakeUiCalls())
+    if (call.kind == yrel::platform::UiKind::Box) boxes.push_back(call.text);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], "Internal program error\nInvalid parameter for FCS-Fit.");
+  // The save dialog, cancelled.
+  yrel::fcs::testing::ScriptButtons({IDCANCEL});
+  EXPECT_FALSE(document->RouteCommand(kFcsCommandSave, 0, 0));
+  EXPECT_FALSE(document->HasJobs()) << "no save job without a name";
+  yrel::platform::ClearUiScript();
   EXPECT_TRUE(document->IsWriteToMethodAllowed());
   root->SetWriteToMethodAllowed(FALSE);
   EXPECT_FALSE(document->IsWriteToMethodAllowed());

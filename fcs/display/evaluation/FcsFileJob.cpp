@@ -1,0 +1,285 @@
+#include "fcs/display/evaluation/FcsFileJob.h"
+
+#include "dataserver/foundation/MessageReporter.h"
+#include "fcs/display/app/FcsAppMessageBox.h"
+#include "fcs/display/data/FcsDataInterface.h"
+#include "fcs/display/data/FcsMessages.h"
+#include "fcs/display/document/FcsDocument.h"
+#include "fcs/display/document/FcsMeasureHost.h"
+#include "fcs/display/files/FcsDataFile.h"
+#include "fcs/display/files/JcampFile.h"
+#include "fcs/display/objects/FcsMeasureParameters.h"
+#include "platform/com/Apartment.h"
+#include "platform/win/MessageBox.h"
+
+CFcsFileJob::CFcsFileJob(IFcsMeasureHost* host) : m_host(host) {}
+
+CFcsFileJob::~CFcsFileJob() = default;
+
+std::vector<std::string> CFcsFileJob::ParseNames(const char* text) {
+  std::vector<std::string> names;
+  const std::string all = text ? text : "";
+  if (all.find('"') == std::string::npos) {
+    if (!all.empty()) names.push_back(all);
+    return names;
+  }
+  for (size_t open = all.find('"'); open != std::string::npos; open = all.find('"', open)) {
+    const size_t close = all.find('"', open + 1);
+    if (close == std::string::npos) break;
+    if (close > open + 1) names.push_back(all.substr(open + 1, close - open - 1));
+    open = close + 1;
+  }
+  return names;
+}
+
+int CFcsFileJob::AssignDocuments(CSafeString& messages) {
+  const size_t n = m_names.size();
+  m_documentIndex.assign(n, -1);
+  m_kinds.assign(n, 0);
+  m_fileDocuments.assign(n, nullptr);
+  int documents = 0, jcampIndex = -1;
+  for (size_t i = 0; i < n; ++i) {
+    int kind = 0;
+    if (!CFcsDataFile::DetectFileType(m_names[i].c_str(), messages, kind)) continue;
+    m_kinds[i] = kind;
+    if (kind == kFcsFileJcamp) {
+      if (jcampIndex < 0) jcampIndex = documents++;
+      m_documentIndex[i] = jcampIndex;
+    } else {
+      m_documentIndex[i] = documents++;
+    }
+  }
+  return documents;
+}
+
+BOOL CFcsFileJob::CreateDocuments() {
+  m_documents.clear();
+  for (size_t i = 0; i < m_names.size(); ++i) {
+    const int index = m_documentIndex[i];
+    if (index < 0) continue;
+    if (index >= static_cast<int>(m_documents.size())) {
+      CFcsDocument* document = m_host ? m_host->CreateMeasureDocument() : nullptr;
+      if (!document) {
+        DestroyDocuments();
+        ReportOutOfMemory();
+        return FALSE;
+      }
+      m_documents.push_back(document);
+    }
+    m_fileDocuments[i] = m_documents[index];
+  }
+  return TRUE;
+}
+
+void CFcsFileJob::DestroyDocuments() {
+  for (CFcsDocument* document : m_documents) {
+    document->SetAutoDelete(TRUE);
+    document->OnCloseDocument();
+  }
+  m_documents.clear();
+  std::fill(m_fileDocuments.begin(), m_fileDocuments.end(), nullptr);
+}
+
+BOOL CFcsFileJob::PrepareImportDocuments() {
+  int jcamps = 0;
+  CFcsDocument* target = nullptr;
+  for (size_t i = 0; i < m_names.size(); ++i) {
+    if (m_kinds[i] != kFcsFileJcamp) continue;
+    ++jcamps;
+    target = m_fileDocuments[i];
+  }
+  if (!target) return TRUE;
+  IFcsData* data = target->GetData();
+  if (m_mergeImports) return data->AddDataSet(1, 1, jcamps, 1, 1);
+  for (int i = 0; i < jcamps; ++i) {
+    if (!data->AddDataSet(1, 1, 1, 1, 1)) return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CFcsFileJob::OpenWindowsAndTitles() {
+  for (size_t d = 0; d < m_documents.size(); ++d) {
+    CFcsDocument* document = m_documents[d];
+    size_t file = 0;
+    while (file < m_names.size() && m_documentIndex[file] != static_cast<int>(d)) ++file;
+    if (!document->OpenWindow(0, TRUE)) return FALSE;
+    CSafeString title;
+    if (m_kinds[file] == kFcsFileJcamp) {
+      title.LoadString(IDS_FCS_IMPORTED_FILES);
+    } else if (m_kinds[file] == kFcsFileRawData) {
+      title.LoadString(IDS_FCS_RAW_DATA_FILE);
+      title.Append(" ");
+      title.Append(m_names[file].c_str());
+    } else {
+      title.Assign(m_names[file].c_str());
+    }
+    document->SetTitle(title);
+  }
+  return TRUE;
+}
+
+BOOL CFcsFileJob::AttachAndStart(int work) {
+  m_work = work;
+  for (CFcsDocument* document : m_documents) {
+    if (!document->AttachJob(this)) return FALSE;
+  }
+  return Create() && Resume();
+}
+
+BOOL CFcsFileJob::OpenFiles(const char* names) {
+  try {
+    m_names = ParseNames(names);
+    SetStatusTextId(IDS_FCS_READING_FILES);
+    CSafeString messages;
+    const int documents = AssignDocuments(messages);
+    if (!messages.IsEmpty()) {
+      if (documents > 0) {
+        CSafeString question;
+        question.LoadString(IDS_FCS_CONTINUE);
+        messages.Append(question);
+        if (ShowMessageText((kBoxKindYesNo << 28) | kCategoryUserInput, messages) != IDYES) return FALSE;
+      } else {
+        ShowMessageText(kCategoryUserInput, messages);
+        return FALSE;
+      }
+    }
+    if (documents == 0 || !CreateDocuments()) return FALSE;
+    if (!PrepareImportDocuments()) {
+      DestroyDocuments();
+      return ReportOutOfMemory(), FALSE;
+    }
+    if (!OpenWindowsAndTitles()) {
+      DestroyDocuments();
+      return FALSE;
+    }
+    if (!AttachAndStart(kFcsFileWorkOpen)) throw new CLowOnMemoryError();
+    return TRUE;
+  } catch (CFcsException* e) {
+    e->ShowMessage();
+    e->Delete();
+  } catch (...) {
+    ReportOutOfMemory();
+  }
+  return FALSE;
+}
+
+BOOL CFcsFileJob::SaveDocument(const char* path, CFcsDocument* document) {
+  if (!path || !document) return FALSE;
+  m_names = {path};
+  m_documents = {document};
+  IFcsData* data = document->GetData();
+  long long cells = 0;
+  int channels = 0, correlations = 0, repeats = 0, kinetics = 0, positions = 0;
+  for (int set = 0; data->GetDataSetDimensions(set, channels, correlations, repeats, kinetics, positions); ++set) {
+    cells += static_cast<long long>(repeats) * kinetics * positions;
+  }
+  if (cells > 0) SetProgressStep(1.0 / static_cast<double>(cells));
+  SetStatusTextId(IDS_FCS_SAVING_FILES);
+  return AttachAndStart(kFcsFileWorkSave);
+}
+
+BOOL CFcsFileJob::ExportDocument(const char* path, CFcsDocument* document, BOOL selectedOnly, BOOL currentOnly) {
+  if (!path || !document) return FALSE;
+  m_names = {path};
+  m_documents = {document};
+  m_selectedOnly = selectedOnly;
+  m_currentOnly = currentOnly;
+  SetStatusTextId(IDS_FCS_SAVING_FILES);
+  return AttachAndStart(kFcsFileWorkExport);
+}
+
+BOOL CFcsFileJob::RunOpen() {
+  CFcsDocument* jcampDocument = nullptr;
+  for (size_t i = 0; i < m_names.size(); ++i) {
+    if (m_kinds[i] == kFcsFileJcamp) jcampDocument = m_fileDocuments[i];
+  }
+  if (m_mergeImports && jcampDocument) {
+    int most = 0, mostRates = 0;
+    for (size_t i = 0; i < m_names.size(); ++i) {
+      if (m_kinds[i] != kFcsFileJcamp) continue;
+      int points = 0, rates = 0;
+      if (!CJcampFile::CountPoints(m_names[i].c_str(), points, rates)) return FALSE;
+      most = std::max(most, points);
+      mostRates = std::max(mostRates, rates);
+    }
+    if (most > 0 && mostRates > 0) jcampDocument->GetData()->SetArraySizes(0, most, mostRates, -1, -1);
+  }
+  FcsElement head = Items().GetHead();
+  head.correlation = 0;
+  Items().SetHead(head);
+  CFcsRawRecorrelation recorrelation;
+  const LONG averageType = m_parameters ? m_parameters->FitAverageType : 0;
+  int jcamps = 0;
+  const int files = static_cast<int>(m_names.size());
+  for (int i = files - 1; i >= 0; --i) {
+    if (WaitForStopRequest(0)) return FALSE;
+    SetProgress(static_cast<double>(files - 1 - i) / files);
+    CFcsDocument* document = m_fileDocuments[i];
+    if (!document) continue;
+    const char* name = m_names[i].c_str();
+    switch (m_kinds[i]) {
+      case kFcsFileJcamp: {
+        const int set = m_mergeImports ? 0 : jcamps, repeat = m_mergeImports ? jcamps : 0;
+        ++jcamps;
+        if (!CJcampFile::Import(*document->GetData(), set, repeat, name, averageType, m_mergeImports)) return FALSE;
+        if (!Items().Push(0, 0, repeat, 0, set)) throw new CLowOnMemoryError();
+        FcsElement current = Items().GetHead();
+        current.dataSet = set;
+        Items().SetHead(current);
+        break;
+      }
+      case kFcsFileVersion20:
+      case kFcsFileVersion21:
+        if (!CFcsDataFile::Read(*document->GetData(), name, m_kinds[i], this)) {
+          // A damaged file leaves no half-read document behind.
+          document->SetModifiedFlag(FALSE);
+          document->PostCommandToViews(kFcsCommandCloseWindow);
+          return FALSE;
+        }
+        break;
+      case kFcsFileRawData: {
+        if (!m_parameters || !recorrelation.SetUp(m_rawOptions, *m_parameters)) return FALSE;
+        recorrelation.RecorrelateRawFile(document, name, document->GetAutomationRoot());
+        break;
+      }
+      default:
+        break;
+    }
+    document->PostCommandToViews(kFcsCommandFitResults);
+  }
+  SetProgress(1.0);
+  return TRUE;
+}
+
+DWORD CFcsFileJob::Run() {
+  BOOL ok = TRUE;
+  const bool ole = SUCCEEDED(OleInitialize(nullptr));
+  try {
+    if (m_work == kFcsFileWorkSave) {
+      for (size_t i = 0; ok && i < m_documents.size(); ++i) {
+        ok = CFcsDataFile::Write(*m_documents[i]->GetData(), m_names[i].c_str(), m_textForm, this);
+      }
+    } else if (m_work == kFcsFileWorkExport) {
+      auto ask = [](const char* path) {
+        CSafeString text;
+        text.Format("\"%s\"\nThe file already exists!\nOverwrite?", path);
+        return ShowAppMessageBox(text, kBoxYesYesToAllNo);
+      };
+      for (size_t i = 0; ok && i < m_documents.size(); ++i) {
+        ok = CJcampFile::Export(*m_documents[i]->GetData(), m_names[i].c_str(), m_selectedOnly, m_currentOnly, ask,
+                                this);
+      }
+    } else {
+      ok = RunOpen();
+    }
+  } catch (CFcsException* e) {
+    e->ShowMessage();
+    e->Delete();
+    ok = FALSE;
+  } catch (...) {
+    ReportOutOfMemory();
+    ok = FALSE;
+  }
+  if (ole) OleUninitialize();
+  return ok ? 1 : 0;
+}

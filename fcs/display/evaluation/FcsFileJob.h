@@ -1,0 +1,74 @@
+#pragma once
+// CFcsFileJob: opening, saving and exporting FCS files in the background.
+// The document manager makes one job per action; the job prepares its
+// documents on the caller's thread (names parsed, files recognised,
+// documents made, windows opened, the job attached) and does the reading,
+// writing or exporting on its own thread, through the formats: the FCS data
+// file, JCAMP-DX and the re-correlation of raw photon files.
+//
+// Owner: reference counted like every job (the manager's reference,
+// released after the start; the documents' job lists). Threads: OpenFiles,
+// SaveDocument and ExportDocument on the main thread; Run on its own.
+#include <string>
+#include <vector>
+
+#include "fcs/display/document/FcsJob.h"
+#include "fcs/display/evaluation/FcsRawRecorrelation.h"
+
+class CFcsDocument;
+class CFcsMeasureParameters;
+class IFcsMeasureHost;
+
+inline constexpr int kFcsFileWorkOpen = 0;
+inline constexpr int kFcsFileWorkSave = 1;
+inline constexpr int kFcsFileWorkExport = 2;
+
+class CFcsFileJob : public CFcsJob {
+ public:
+  explicit CFcsFileJob(IFcsMeasureHost* host);
+  ~CFcsFileJob() override;
+
+  // Every non-empty stretch between a pair of double quotes, or the whole
+  // text when it holds none; an unpaired quote ends the list.
+  static std::vector<std::string> ParseNames(const char* text);
+
+  BOOL OpenFiles(const char* names);
+  BOOL SaveDocument(const char* path, CFcsDocument* document);
+  BOOL ExportDocument(const char* path, CFcsDocument* document, BOOL selectedOnly, BOOL currentOnly);
+  CFcsDocument* FirstDocument() const { return m_documents.empty() ? nullptr : m_documents.front(); }
+  const std::vector<CFcsDocument*>& Documents() const { return m_documents; }
+
+  void SetTextForm(BOOL text) { m_textForm = text; }
+  void SetMergeImports(BOOL merge) { m_mergeImports = merge; }
+  // The session's current parameters (raw files take their sizes there).
+  void SetMeasureParameters(CFcsMeasureParameters* parameters) { m_parameters = parameters; }
+  void SetRawDataOptions(const FcsRawDataOptions& options) { m_rawOptions = options; }
+  int GetFileKind(int file) const { return file >= 0 && file < int(m_kinds.size()) ? m_kinds[file] : 0; }
+
+ protected:
+  DWORD Run() override;
+
+ private:
+  // Recognises the files; the number of documents to make.
+  int AssignDocuments(CSafeString& messages);
+  BOOL CreateDocuments();
+  void DestroyDocuments();
+  BOOL PrepareImportDocuments();
+  BOOL OpenWindowsAndTitles();
+  BOOL AttachAndStart(int work);
+  void ShowWindows(BOOL show);
+  BOOL RunOpen();
+
+  IFcsMeasureHost* const m_host;
+  std::vector<std::string> m_names;
+  std::vector<int> m_documentIndex;  // per file; -1 rejected
+  std::vector<int> m_kinds;          // per file (FcsFileKind)
+  std::vector<CFcsDocument*> m_fileDocuments;  // per file
+  std::vector<CFcsDocument*> m_documents;      // per document index
+  BOOL m_textForm = FALSE;
+  BOOL m_mergeImports = FALSE;
+  BOOL m_selectedOnly = FALSE, m_currentOnly = FALSE;
+  CFcsMeasureParameters* m_parameters = nullptr;
+  FcsRawDataOptions m_rawOptions;
+  int m_work = kFcsFileWorkOpen;
+};

@@ -1,0 +1,407 @@
+// The measurement engine against the hardware server booted on the
+// simulated instrument: two chambers of different known samples, three
+// repeats, both auto-correlations and the cross-correlation, fitted as the
+// run goes and auto-saved point by point; a stop; and the checks before a
+// start.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "dataserver/foundation/DarvoApp.h"
+#include "fcs/display/data/FcsData.h"
+#include "fcs/display/document/FcsControllerSession.h"
+#include "fcs/display/document/FcsDocument.h"
+#include "fcs/display/evaluation/FcsMeasureEngine.h"
+#include "fcs/display/evaluation/FcsRawRecorrelation.h"
+#include "fcs/display/files/FcsDataFile.h"
+#include "fcs/display/objects/FcsMeasureParameters.h"
+#include "fcs/display/root/FcsSessionRoot.h"
+#include "fcs/display/testing/FcsSessionFixture.h"
+#include "fcs/display/testing/FcsUiCalls.h"
+#include "interfaces/hardware/IHardware.h"
+#include "platform/afx/DocTemplate.h"
+#include "platform/atl/AtlBase.h"
+#include "platform/base/Clock.h"
+#include "platform/com/Apartment.h"
+#include "platform/com/testing/ServerLibraries.h"
+#include "platform/instrument/SimulatedBoard.h"
+#include "platform/instrument/install/InstrumentInstall.h"
+#include "platform/testing/TestHome.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/UiService.h"
+
+namespace fs = std::filesystem;
+using yrel::fcs::testing::DrainMessages;
+using yrel::instrument::FcsSample;
+using yrel::instrument::SimulatedBoard;
+
+namespace {
+
+constexpr int kEngineRepeats = 3;
+
+class FcsMeasureEngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    yrel::platform::TakeUiCalls();
+    yrel::platform::AnswerEveryCall(IDYES);
+    ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(KETRA_SERVER_PATH), S_OK);
+    ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(CORRELIX_SERVER_PATH), S_OK);
+    ASSERT_TRUE(yrel::instrument::InstallSimulatedInstrument(yrel::testing::TestHome()));
+    SimulatedBoard::Instance().Reset();
+    ASSERT_EQ(hardware.CoCreateInstance(u"Ketra.Document"), S_OK);
+    VARIANT_BOOL booted = VARIANT_FALSE;
+    ASSERT_EQ(hardware->bBootAll(1, &booted), S_OK);
+    ASSERT_EQ(booted, VARIANT_TRUE);
+    VARIANT_BOOL complete = VARIANT_FALSE;
+    for (int i = 0; i < 5000 && !complete; ++i) {
+      hardware->bIsBootComplete(&complete);
+      if (!complete) Sleep(2);
+    }
+    ASSERT_EQ(complete, VARIANT_TRUE);
+    root = std::make_unique<CFcsSessionRoot>();
+    ASSERT_TRUE(root->SetControlProgram(hardware));
+    session = root->GetControllerSession();
+    parameters = session->GetMeasureParameters();
+    ASSERT_NE(parameters, nullptr);
+    yrel::platform::TakeUiCalls();
+    folder = fs::path(yrel::testing::TestHome()) / "AutoSave";
+    fs::create_directories(folder);
+  }
+  void TearDown() override {
+    root.reset();
+    DrainMessages();
+    if (hardware) {
+      VARIANT_BOOL ok;
+      hardware->bBootAll(0, &ok);
+    }
+    hardware.Release();
+    yrel::platform::ClearUiScript();
+    yrel::platform::TakeUiCalls();
+    CoFreeUnusedLibraries();
+    CoUninitialize();
+  }
+  // Two chambers 200 um apart holding the two samples, the FCS beam path,
+  // auto 1, auto 2 and cross, each fitted with one free component.
+  void Describe(double measureTime) {
+    samples[0].meanNumber = 2;
+    samples[0].diffusionTime = 100e-6;
+    samples[0].countRate = 200e3;
+    samples[0].seed = 21;
+    samples[1] = samples[0];
+    samples[1].meanNumber = 5;
+    samples[1].diffusionTime = 250e-6;
+    samples[1].countRate = 400e3;
+    samples[1].seed = 22;
+    SimulatedBoard::Instance().SetFcsPlaces({{1000, 0, 50, samples[0]}, {3000, 0, 50, samples[1]}});
+    SimulatedBoard::Instance().SetUnpaced(true);
+    CFcsBeamPath* path = parameters->EnsureBeamPath();
+    path->m_detectors.SetCount(2);
+    const char* pinholes[2] = {"FCS_PH1", "FCS_PH2"};
+    const char* sets[2] = {"FCS_EF1", "FCS_EF2"};
+    for (int i = 0; i < 2; ++i) {
+      FcsDetectorRecord* d = path->m_detectors.GetRecord(i);
+      d->PinholeName.Assign(pinholes[i]);
+      d->PinholeDiameter = 70e-6;
+      d->PinholePositionX = d->PinholePositionY = d->PinholePositionZ = 2048;
+      d->FilterSet.Assign(sets[i]);
+    }
+    path->m_attenuators.SetCount(1);
+    path->m_attenuators.GetRecord(0)->Wavelength = 488e-9;
+    path->m_attenuators.GetRecord(0)->RelativePower = 0.2;
+    path->m_attenuators.GetRecord(0)->Acquire = 1;
+    const LONG pairs[3][2] = {{1, 0}, {2, 0}, {1, 2}};
+    parameters->m_correlations.SetCount(3);
+    for (int j = 0; j < 3; ++j) {
+      FcsCorrelationRecord* e = parameters->m_correlations.GetRecord(j);
+      e->CorrelationChannelA = pairs[j][0];
+      e->CorrelationChannelB = pairs[j][1];
+      e->FitNumberComponents = 1;
+      e->FitNumberParticles = 1;
+      e->FitDiffusionTime1 = 100e-6;
+      e->FitFraction1 = 1;
+      e->FitFraction1Type = 0;
+      e->FitStructureParam = 5;
+      e->FitStructureParamType = 0;
+      e->FitTripletFraction = 0;
+      e->FitTripletFractionType = 0;
+      e->FitTripletLifetime = 1e-6;
+      e->FitTripletLifetimeType = 0;
+      e->FitSkipStartChannels = kSkipStart;
+    }
+    CFcsSampleCarrier* carrier = parameters->EnsureSampleCarrier();
+    carrier->SetGrid(1, 2);
+    carrier->m_referencePositionX = 100e-6;
+    carrier->m_referencePositionY = 0;
+    carrier->m_columnGap = 200e-6;
+    carrier->SetSampleInChamber(0, TRUE);
+    carrier->SetSampleInChamber(1, TRUE);
+    parameters->MeasureTime = measureTime;
+    parameters->MeasureRepeatCount = kEngineRepeats;
+    parameters->KineticsCount = 1;
+    parameters->MeasureTask.Assign("Two chambers");
+    parameters->AutoSave = TRUE;
+    parameters->AutoSaveDirectory.Assign(folder.string().c_str());
+  }
+  // Waits, with the main thread's messages handled, until the engine and
+  // its fits are done.
+  bool WaitDone(CFcsMeasureEngine* engine, CFcsDocument* document, int seconds) {
+    for (int i = 0; i < seconds * 50; ++i) {
+      DrainMessages();
+      document->GetFirstJob(TRUE);  // drops the jobs that are done
+      if (engine->IsDone() && !document->HasJobs()) return true;
+      Sleep(20);
+    }
+    return false;
+  }
+
+  static constexpr LONG kSkipStart = 30;
+  CComPtr<IKetra> hardware;
+  FcsTestApp app;
+  std::unique_ptr<CFcsSessionRoot> root;
+  CFcsControllerSession* session = nullptr;
+  CFcsMeasureParameters* parameters = nullptr;
+  FcsSample samples[2];
+  fs::path folder;
+};
+
+TEST_F(FcsMeasureEngineTest, AMeasurementIsFittedAsItRunsAndGivesBackEachChambersSample) {
+  Describe(2.0);
+  const fs::path raw = fs::path(yrel::testing::TestHome()) / "Raw";
+  fs::create_directories(raw);
+  root->m_saveRaw = 1;
+  root->m_rawCount = 6;
+  root->m_rawBaseName.Assign("Chamber");
+  root->m_rawDirectory.Assign(raw.string().c_str());
+  auto* engine = new CFcsMeasureEngine(root.get());
+  engine->AddRef();
+  ASSERT_TRUE(engine->StartMeasure(session, nullptr, parameters)) << ::testing::PrintToString(
+      yrel::fcs::testing::TakeBoxTexts());
+  CFcsDocument* document = engine->GetMeasuredDocument();
+  ASSERT_NE(document, nullptr);
+  EXPECT_STREQ(static_cast<const char*>(document->GetTitle()), "Two chambers *");
+  EXPECT_FALSE(document->m_methodDevelopment);
+  bool sawRunning = false, sawTimeLeft = false;
+  for (int i = 0; i < 9000 && !engine->IsDone(); ++i) {
+    DrainMessages();
+    if (document->GetData()->GetNumberDataSets() == 1) {
+      CFcsDataSet* set = document->GetContainer()->GetDataSet(0);
+      for (int p = 0; p < 2; ++p)
+        for (int r = 0; r < kEngineRepeats; ++r) sawRunning |= set->GetMeasureFlags(p, 0, r, 0) == kCellStarted;
+    }
+    CSafeString left;
+    engine->GetFreeStatusText(left);
+    sawTimeLeft |= std::string(static_cast<const char*>(left)).rfind(" | Time left 00:00:", 0) == 0;
+    Sleep(20);
+  }
+  ASSERT_TRUE(WaitDone(engine, document, 120));
+  EXPECT_EQ(engine->GetRunResult(), 1);
+  EXPECT_TRUE(sawRunning);
+  EXPECT_TRUE(sawTimeLeft);
+  EXPECT_NEAR(engine->GetProgress(), 1.0, 0.05);
+  EXPECT_EQ(engine->GetStatusTextId(), 608);
+  EXPECT_EQ(yrel::fcs::testing::TakeBoxTexts(), std::vector<std::string>());
+
+  IFcsData* data = document->GetData();
+  ASSERT_EQ(data->GetTotalNumberCorrelations(), 6);
+  for (int p = 0; p < 2; ++p) {
+    for (int j = 0; j < 3; ++j) {
+      SCOPED_TRACE(::testing::Message() << "chamber " << p << ", correlation " << j);
+      int g = -1;
+      ASSERT_TRUE(data->GetGlobalIndex(g, 0, p, 0, j));
+      std::vector<double> n, tau;
+      for (int r = 0; r < kEngineRepeats; ++r) {
+        EXPECT_TRUE(data->IsComplete(g, r));
+        EXPECT_EQ(data->GetFitState(g, r), 1);
+        n.push_back(data->GetFitNumberParticles(g, r));
+        tau.push_back(data->GetFitDiffusionTime1(g, r));
+      }
+      auto within = [](const std::vector<double>& v, double expected, const char* what) {
+        const double mean = std::accumulate(v.begin(), v.end(), 0.0) / v.size();
+        double var = 0;
+        for (double x : v) var += (x - mean) * (x - mean);
+        const double error = std::sqrt(var / (v.size() - 1) / v.size());
+        // Three standard errors, and a floor for repeats that agree closely.
+        EXPECT_NEAR(mean, expected, std::max(3 * error, 0.1 * expected)) << what << " " << mean << " +- " << error;
+      };
+      within(n, samples[p].meanNumber, "N");
+      within(tau, samples[p].diffusionTime, "tau");
+      // The average's results are the mean of its repeats'.
+      EXPECT_NEAR(data->GetFitNumberParticles(g, -1), std::accumulate(n.begin(), n.end(), 0.0) / kEngineRepeats, 1e-9);
+    }
+  }
+  // The auto-save file reads back to the document's curves and fits.
+  EXPECT_FALSE(document->IsModified());
+  auto* back = new CFcsData(&CFcsMeasureParameters::CreateForRun);
+  ASSERT_TRUE(CFcsDataFile::Read(*back, (folder / "Two chambers.fcs").string().c_str(), kFcsFileVersion21, nullptr));
+  ASSERT_EQ(back->GetTotalNumberCorrelations(), 6);
+  for (int g = 0; g < 6; ++g) {
+    for (int r = 0; r < kEngineRepeats; ++r) {
+      double *v = nullptr, *t = nullptr, *w = nullptr, *u = nullptr;
+      const int points = data->GetCorrelation(g, r, &v, &t);
+      ASSERT_GT(points, kSkipStart);
+      ASSERT_EQ(back->GetCorrelation(g, r, &w, &u), points);
+      for (int i = 0; i < points; ++i) EXPECT_NEAR(w[i], v[i], 1e-7);
+      EXPECT_NEAR(back->GetFitNumberParticles(g, r), data->GetFitNumberParticles(g, r), 1e-3);
+      EXPECT_NEAR(back->GetFitDiffusionTime1(g, r), data->GetFitDiffusionTime1(g, r), 1e-9);
+      if (g == 0 && r == 0) {
+        EXPECT_GE(t[kSkipStart], 5e-6) << "the fit starts beyond the sample's time step";
+      }
+      for (double* x : {v, t, w, u}) delete[] x;
+    }
+  }
+  back->Release();
+
+  // Each repeat's raw file correlated again gives exactly its measured curves.
+  for (int file = 1; file <= 6; ++file) {
+    SCOPED_TRACE(::testing::Message() << "raw file " << file);
+    const int p = (file - 1) / kEngineRepeats, r = (file - 1) % kEngineRepeats;
+    CFcsRawRecorrelation recorrelation;
+    FcsRawDataOptions options;
+    options.channel1 = options.channel2 = TRUE;
+    ASSERT_TRUE(recorrelation.SetUp(options, *parameters));
+    auto* again = new CFcsData(&CFcsMeasureParameters::CreateForRun);
+    std::vector<int> made;
+    char name[32];
+    std::snprintf(name, sizeof name, "Chamber.%03d", file);
+    ASSERT_TRUE(recorrelation.Recorrelate(*again, (raw / name).string().c_str(), made));
+    ASSERT_EQ(made.size(), 3u);
+    for (int j = 0; j < 3; ++j) {
+      int g = -1;
+      ASSERT_TRUE(data->GetGlobalIndex(g, 0, p, 0, j));
+      double *v = nullptr, *t = nullptr, *w = nullptr, *u = nullptr;
+      const int points = data->GetCorrelation(g, r, &v, &t);
+      ASSERT_EQ(again->GetCorrelation(j, 0, &w, &u), points) << j;
+      for (int i = 0; i < points; ++i) {
+        EXPECT_DOUBLE_EQ(w[i], v[i]) << j << " " << i;
+        EXPECT_DOUBLE_EQ(u[i], t[i]);
+      }
+      for (double* x : {v, t, w, u}) delete[] x;
+      EXPECT_TRUE(again->IsComplete(j, 0));
+    }
+    again->Release();
+  }
+  engine->Release();
+}
+
+TEST_F(FcsMeasureEngineTest, AStopEndsWithResultZeroAndTheQueuedFitsAreStillDone) {
+  Describe(4.0);
+  auto* engine = new CFcsMeasureEngine(root.get());
+  engine->AddRef();
+  ASSERT_TRUE(engine->StartMeasure(session, nullptr, parameters));
+  CFcsDocument* document = engine->GetMeasuredDocument();
+  // Stop once the first element is done.
+  for (int i = 0; i < 6000; ++i) {
+    DrainMessages();
+    if (document->GetContainer()->GetDataSet(0)->GetMeasureFlags(0, 0, 0, 2) == kCellComplete) break;
+    Sleep(10);
+  }
+  engine->RequestStop();
+  ASSERT_TRUE(WaitDone(engine, document, 60));
+  EXPECT_EQ(engine->GetRunResult(), 0);
+  IFcsData* data = document->GetData();
+  EXPECT_EQ(data->GetFitState(0, 0), 1) << "the first element was fitted all the same";
+  EXPECT_LT(engine->GetProgress(), 1.0);
+  engine->Release();
+}
+
+TEST_F(FcsMeasureEngineTest, AnOverrunStopsTheRunWithItsMessage) {
+  Describe(4.0);
+  auto* engine = new CFcsMeasureEngine(root.get());
+  engine->AddRef();
+  ASSERT_TRUE(engine->StartMeasure(session, nullptr, parameters));
+  CFcsDocument* document = engine->GetMeasuredDocument();
+  // Once photons flow, the unit's stream overruns.
+  for (int i = 0; i < 6000 && !SimulatedBoard::Instance().FcsStreaming(); ++i) {
+    DrainMessages();
+    Sleep(5);
+  }
+  SimulatedBoard::Instance().InjectFault(yrel::instrument::BoardFault::FcsOverrun);
+  // The worker's message goes to the main frame.
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = [](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (message == kPostedTextMessage) return OnPostedText(lParam);
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+  };
+  wc.lpszClassName = "EngineTestMainFrame";
+  RegisterClassA(&wc);
+  HWND frame = CreateWindowExA(0, "EngineTestMainFrame", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  app.SetMainFrame(frame);
+  ASSERT_TRUE(WaitDone(engine, document, 60));
+  DrainMessages();
+  EXPECT_EQ(engine->GetRunResult(), 0);
+  const auto texts = yrel::fcs::testing::TakeBoxTexts();
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Too high light intensity.\nData acquisition was aborted."),
+            texts.end())
+      << ::testing::PrintToString(texts);
+  app.SetMainFrame(nullptr);
+  DestroyWindow(frame);
+  engine->Release();
+}
+
+TEST_F(FcsMeasureEngineTest, AStartIsRefusedWithItsMessageAndLeavesNoDocument) {
+  Describe(1.0);
+  struct Case {
+    const char* what;
+    std::function<void(CFcsMeasureParameters&)> spoil;
+    std::string message;
+  } cases[] = {
+      {"no repeats", [](CFcsMeasureParameters& p) { p.MeasureRepeatCount = 0; },
+       "Invalid measure parameter infomation."},
+      {"no chamber", [](CFcsMeasureParameters& p) { p.EnsureSampleCarrier()->ClearChamberMarks(); },
+       "No sample positions specified!"},
+  };
+  for (const Case& c : cases) {
+    Describe(1.0);
+    c.spoil(*parameters);
+    auto* engine = new CFcsMeasureEngine(root.get());
+    yrel::fcs::testing::TakeBoxTexts();
+    EXPECT_FALSE(engine->StartMeasure(session, nullptr, parameters)) << c.what;
+    DrainMessages();
+    const auto texts = yrel::fcs::testing::TakeBoxTexts();
+    ASSERT_EQ(texts.size(), 1u) << c.what;
+    EXPECT_EQ(texts[0], c.message);
+    EXPECT_TRUE(engine->IsDone());
+    EXPECT_EQ(root->GetDocumentTemplate()->Documents().size(), 0u) << c.what;
+    engine->Release();
+  }
+}
+
+TEST(FcsRawRecorrelationCuts, SectionsMarkTheirPointsAndNeverTheEnds) {
+  const double times[6] = {0, 1, 2, 3, 4, 5};
+  struct Case {
+    std::vector<double> sections;
+    std::vector<double> cut;  // 1 cut, 0 used
+  } cases[] = {
+      {{}, {0, 0, 0, 0, 0, 0}},
+      {{2.5, 3.0}, {0, 0, 1, 1, 1, 0}},  // the point before, the section, the point after
+      {{-1, 0.5}, {0, 1, 0, 0, 0, 0}},   // before the first point: its neighbour
+      {{4.5, 9}, {0, 0, 0, 0, 1, 0}},    // at the end: the one before the last
+      {{7, 8}, {0, 0, 0, 0, 0, 0}},      // after the trace: nothing
+  };
+  for (const Case& c : cases) {
+    double marks[6];
+    CFcsRawRecorrelation::MarkCuts(times, 6, c.sections.data(), static_cast<int>(c.sections.size()), marks);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(marks[i], c.cut[i] ? 1e150 : -1e150) << i;
+  }
+}
+
+TEST(FcsMeasureEngineText, TheTimeLeftIsShownAsHoursMinutesAndSeconds) {
+  struct Case {
+    double seconds;
+    const char* text;
+  } cases[] = {{0.9, ""}, {3725.4, " | Time left 01:02:05"}, {59, " | Time left 00:00:59"}};
+  for (const Case& c : cases) {
+    EXPECT_STREQ(static_cast<const char*>(CFcsMeasureEngine::TimeLeftText(c.seconds)), c.text);
+  }
+}
+
+}  // namespace

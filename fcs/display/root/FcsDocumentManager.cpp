@@ -1,0 +1,202 @@
+#include "fcs/display/root/FcsDocumentManager.h"
+
+#include <new>
+#include <string>
+#include <vector>
+
+#include "dataserver/foundation/MessageReporter.h"
+#include "fcs/display/data/FcsMessages.h"
+#include "fcs/display/document/FcsControllerSession.h"
+#include "fcs/display/document/FcsDocument.h"
+#include "fcs/display/evaluation/FcsApplyToAllFitJob.h"
+#include "fcs/display/evaluation/FcsAverageFitJob.h"
+#include "fcs/display/evaluation/FcsFileJob.h"
+#include "fcs/display/evaluation/FcsFitJob.h"
+#include "fcs/display/evaluation/FcsMeasureEngine.h"
+#include "fcs/display/objects/FcsMeasureParameters.h"
+#include "fcs/display/root/FcsSessionRoot.h"
+#include "fcs/display/ui/ExportFcsDialog.h"
+#include "fcs/display/ui/SaveFcsDialog.h"
+#include "platform/afx/DocTemplate.h"
+#include "platform/win/CommonDialogs.h"
+
+namespace {
+
+// The folder of a path (before its last separator).
+std::string fs_parent(const char* path) {
+  const std::string whole = path ? path : "";
+  const size_t slash = whole.find_last_of("\\/");
+  return slash == std::string::npos ? std::string() : whole.substr(0, slash);
+}
+
+CFcsMeasureParameters* CurrentParameters(CFcsSessionRoot* root) {
+  CFcsControllerSession* session = root ? root->GetControllerSession() : nullptr;
+  return session ? session->GetMeasureParameters() : nullptr;
+}
+
+template <typename Job>
+BOOL StartSingleFit(CFcsSessionRoot* root, CFcsDocument* document, int g, int repeat) {
+  if (!root || !(document = root->ResolveDocument(document))) return FALSE;
+  auto* job = new (std::nothrow) Job;
+  if (!job) return ReportOutOfMemory(), FALSE;
+  const BOOL started = job->Setup(root, document, kFcsFitSingleRun, g, repeat);
+  job->Release();
+  return started;
+}
+
+}  // namespace
+
+CFcsDocument* CFcsDocumentManager::EvaluateFiles(const char* name) {
+  if (!m_root) {
+    ReportInternalError(IDS_FCS_INTERNAL_ERROR);
+    return nullptr;
+  }
+  RebuildWindowTable(m_root->GetDocumentTemplate());
+  std::string list = name ? name : "";
+  if (list.empty()) {
+    // The open dialog (one file at a time: the platform's dialog has no
+    // multiple selection).
+    static const char filter[] =
+        "All Files\0*.*\0Fcs Data Files\0*.fcs\0Raw Data Files\0*FcsRaw*.*1*;*FcsRaw*.*2*;*FcsRaw*.*3*;"
+        "*FcsRaw*.*4*;*FcsRaw*.*5*;*FcsRaw*.*6*;*FcsRaw*.*7*;*FcsRaw*.*8*;*FcsRaw*.*9*\0";
+    std::vector<char> file(100000, 0);
+    CSafeString title;
+    title.LoadString(IDS_FCS_EVALUATE);
+    OPENFILENAMEA ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.lpstrFilter = filter;
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = file.data();
+    ofn.nMaxFile = static_cast<DWORD>(file.size() - 1);
+    ofn.lpstrTitle = title;
+    ofn.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
+    std::string startFolder;
+    m_root->EnterFcsFolder(startFolder);
+    if (!startFolder.empty()) ofn.lpstrInitialDir = startFolder.c_str();
+    const BOOL chosen = GetOpenFileNameA(&ofn);
+    if (chosen) m_root->LeaveFcsFolder(fs_parent(file.data()));
+    if (!chosen) return nullptr;
+    const std::string path = file.data();
+    list = path.rfind('"', 0) == 0 ? path : "\"" + path + "\" ";
+  }
+  const size_t first = list.find_first_not_of(" \t"), last = list.find_last_not_of(" \t");
+  if (first == std::string::npos) return nullptr;
+  list = list.substr(first, last - first + 1);
+  auto* job = new (std::nothrow) CFcsFileJob(m_root);
+  if (!job) return ReportOutOfMemory(), nullptr;
+  job->SetMergeImports(m_root->m_saveVx1FilesInSameDocument != 0);
+  job->SetMeasureParameters(CurrentParameters(m_root));
+  job->SetProgressDisplay(TRUE);
+  CFcsDocument* document = nullptr;
+  if (job->OpenFiles(list.c_str())) {
+    document = job->FirstDocument();
+  } else {
+    job->RequestStop();
+    job->Finish();
+  }
+  job->Release();
+  return document;
+}
+
+BOOL CFcsDocumentManager::SaveDocument(const char* name, CFcsDocument* document) {
+  if (!m_root || !(document = m_root->ResolveDocument(document))) return FALSE;
+  CSafeString path;
+  BOOL text = FALSE;
+  if (name && *name) {
+    path.Assign(name);
+  } else {
+    CSaveFcsDialog dialog(nullptr, document->GetData(), m_root->m_currentFolder);
+    if (dialog.DoModal() != IDOK || !dialog.GetFilePath(path)) return FALSE;
+    text = dialog.IsTextFormat();
+  }
+  if (!path.TrimLeft() || !path.TrimRight() || path.IsEmpty()) return ReportOutOfMemory(), FALSE;
+  auto* job = new (std::nothrow) CFcsFileJob(m_root);
+  if (!job) return ReportOutOfMemory(), FALSE;
+  job->SetMeasureParameters(CurrentParameters(m_root));
+  job->SetTextForm(text);
+  const BOOL started = job->SaveDocument(path, document);
+  if (started) {
+    document->SetTitle(path);
+    document->SetModifiedFlag(FALSE);
+  } else {
+    job->RequestStop();
+    job->Finish();
+  }
+  job->Release();
+  return started;
+}
+
+BOOL CFcsDocumentManager::ExportDocument(CFcsDocument* document) {
+  if (!m_root || !(document = m_root->ResolveDocument(document))) return FALSE;
+  CSafeString path;
+  document->GetData()->GetMeasureTask(0, path);
+  path.Append(".fcs");
+  int selected = 0, current = 0;
+  if (!RunExportDialog(path, selected, current)) return FALSE;
+  return ExportDocumentTo(path, document, selected, current);
+}
+
+BOOL CFcsDocumentManager::ExportDocumentTo(const char* path, CFcsDocument* document, BOOL selectedOnly,
+                                           BOOL currentOnly) {
+  if (!m_root || !(document = m_root->ResolveDocument(document))) return FALSE;
+  auto* job = new (std::nothrow) CFcsFileJob(m_root);
+  if (!job) return ReportOutOfMemory(), FALSE;
+  job->SetMeasureParameters(CurrentParameters(m_root));
+  const BOOL started = job->ExportDocument(path, document, selectedOnly, currentOnly);
+  if (!started) {
+    job->RequestStop();
+    job->Finish();
+  }
+  job->Release();
+  return started;
+}
+
+CFcsDocument* CFcsDocumentManager::StartMeasure(CFcsMeasureParameters* parameters, CFcsDocument* document) {
+  if (!m_root) return nullptr;
+  auto* engine = new (std::nothrow) CFcsMeasureEngine(m_root);
+  if (!engine) return ReportOutOfMemory(), nullptr;
+  CFcsDocument* measured =
+      engine->StartMeasure(m_root->GetControllerSession(), document, parameters) ? engine->GetMeasuredDocument()
+                                                                                 : nullptr;
+  engine->Release();
+  return measured;
+}
+
+CFcsDocument* CFcsDocumentManager::StartMeasureOnePosition(LONG position, LONG chamber, CFcsDocument* document,
+                                                           CFcsMeasureParameters* parameters) {
+  if (!m_root) return nullptr;
+  auto* engine = new (std::nothrow) CFcsMeasureEngine(m_root);
+  if (!engine) return ReportOutOfMemory(), nullptr;
+  CFcsDocument* measured = engine->StartMeasureOnePosition(m_root->GetControllerSession(), document, parameters,
+                                                           position, chamber)
+                               ? engine->GetMeasuredDocument()
+                               : nullptr;
+  engine->Release();
+  return measured;
+}
+
+BOOL CFcsDocumentManager::StartFit(CFcsDocument* document, int g, int repeat) {
+  return StartSingleFit<CFcsFitJob>(m_root, document, g, repeat);
+}
+
+BOOL CFcsDocumentManager::StartApplyToAllFit(CFcsDocument* document, int g, int repeat) {
+  return StartSingleFit<CFcsApplyToAllFitJob>(m_root, document, g, repeat);
+}
+
+BOOL CFcsDocumentManager::StartAverageFit(CFcsDocument* document, int g, int repeat) {
+  return StartSingleFit<CFcsAverageFitJob>(m_root, document, g, repeat);
+}
+
+BOOL CFcsDocumentManager::WriteFitToMethod(CFcsMeasureParameters* parameters, CFcsDocument* document, int g,
+                                           int repeat) {
+  try {
+    if (!m_root || !(document = m_root->ResolveDocument(document))) return FALSE;
+    return CFcsFitJob::WriteFitParametersToMethod(parameters, document->GetData(), g, repeat);
+  } catch (CFcsException* e) {
+    e->ShowMessage();
+    e->Delete();
+  } catch (...) {
+    ReportOutOfMemory();
+  }
+  return FALSE;
+}

@@ -1,0 +1,194 @@
+// File jobs through the document manager: a document saved and opened
+// again, quoted names, the "Continue ?" question, a damaged file refused
+// without a half-open document, and an export.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "dataserver/foundation/DarvoApp.h"
+#include "fcs/display/data/FcsData.h"
+#include "fcs/display/document/FcsDocument.h"
+#include "fcs/display/evaluation/FcsFileJob.h"
+#include "fcs/display/files/FcsDataFile.h"
+#include "fcs/display/objects/FcsMeasureParameters.h"
+#include "fcs/display/root/FcsDocumentManager.h"
+#include "fcs/display/root/FcsSessionRoot.h"
+#include "fcs/display/testing/FcsSessionFixture.h"
+#include "fcs/display/testing/FcsUiCalls.h"
+#include "platform/afx/DocTemplate.h"
+#include "platform/base/Clock.h"
+#include "platform/win/MessageBox.h"
+#include "platform/win/UiService.h"
+#include "platform/win/WinUser.h"
+#include "platform/win/WindowStyles.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FcsFileJobTest : public FcsSessionFixture {
+ protected:
+  void SetUp() override {
+    FcsSessionFixture::SetUp();
+    root = std::make_unique<CFcsSessionRoot>();
+    manager = root->GetDocumentManager();
+    folder = fs::temp_directory_path() / ("filejob_" + std::to_string(getpid()) + "_" +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+  }
+  void TearDown() override {
+    root.reset();
+    FcsSessionFixture::TearDown();
+    fs::remove_all(folder);
+  }
+  // A document of one data set: two repeats of one auto-correlation.
+  CFcsDocument* Measured() {
+    CFcsDocument* document = root->CreateDocument();
+    IFcsData* data = document->GetData();
+    EXPECT_TRUE(data->AddDataSet(1, 1, 2, 1, 1));
+    CFcsMeasureParameters method;
+    EXPECT_TRUE(method.PrepareForImport(0));
+    method.EnsureSampleCarrier();
+    method.MeasureTask.Assign("Saved run");
+    EXPECT_TRUE(data->SetMeasureParameters(0, &method));
+    EXPECT_TRUE(data->SetArraySizes(0, 5, 3, 2, 2));
+    for (int r = 0; r < 2; ++r) {
+      const double lags[5] = {1e-6, 2e-6, 4e-6, 8e-6, 16e-6}, g[5] = {1.5, 1.4 + r, 1.3, 1.2, 1.1};
+      EXPECT_EQ(data->SetCorrelation(0, 0, 0, r, 0, g, lags, 5), 5);
+      EXPECT_TRUE(data->SetMeasureFlags(0, 0, 0, r, 0, 2));
+      EXPECT_TRUE(data->SetFitNumberParticles(0, r, 3.5 + r));
+    }
+    return document;
+  }
+  // Handles the main thread's messages until the document's jobs are done.
+  bool Settle(CFcsDocument* document) {
+    for (int i = 0; i < 1000; ++i) {
+      Drain();
+      document->GetFirstJob(TRUE);
+      if (!document->HasJobs()) return true;
+      Sleep(10);
+    }
+    return false;
+  }
+  size_t Documents() { return root->GetDocumentTemplate()->Documents().size(); }
+
+  std::unique_ptr<CFcsSessionRoot> root;
+  CFcsDocumentManager* manager = nullptr;
+  fs::path folder;
+};
+
+TEST(FcsFileJobNames, QuotedNamesAreTakenBetweenTheirQuotes) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> names;
+  } cases[] = {{"C:\\a.fcs", {"C:\\a.fcs"}},
+               {"\"a\" \"b c\" ", {"a", "b c"}},
+               {"\"\" \"x\"", {"x"}},
+               {"\"a\" \"b", {"a"}},
+               {"", {}}};
+  for (const Case& c : cases) EXPECT_EQ(CFcsFileJob::ParseNames(c.text), c.names) << c.text;
+}
+
+TEST_F(FcsFileJobTest, ASavedDocumentOpensAgainWithItsCurvesAndFits) {
+  CFcsDocument* document = Measured();
+  const std::string path = (folder / "saved.fcs").string();
+  ASSERT_TRUE(manager->SaveDocument(path.c_str(), document));
+  EXPECT_STREQ(static_cast<const char*>(document->GetTitle()), path.c_str()) << "no modified mark";
+  ASSERT_TRUE(Settle(document));
+  ASSERT_TRUE(fs::exists(path));
+  std::ifstream in(path, std::ios::binary);
+  std::string head(57, '\0');
+  in.read(head.data(), 57);
+  EXPECT_EQ(head[56], '\0') << "a named save is binary";
+  CFcsDocument* opened = manager->EvaluateFiles(("\"" + path + "\" ").c_str());
+  ASSERT_NE(opened, nullptr);
+  ASSERT_TRUE(Settle(opened));
+  EXPECT_STREQ(static_cast<const char*>(opened->GetTitle()), path.c_str());
+  IFcsData* back = opened->GetData();
+  ASSERT_EQ(back->GetTotalNumberCorrelations(), 1);
+  for (int r = 0; r < 2; ++r) {
+    double *v = nullptr, *t = nullptr;
+    ASSERT_EQ(back->GetCorrelation(0, r, &v, &t), 5);
+    EXPECT_DOUBLE_EQ(v[1], 1.4 + r);
+    delete[] v;
+    delete[] t;
+    EXPECT_DOUBLE_EQ(back->GetFitNumberParticles(0, r), 3.5 + r);
+  }
+  EXPECT_TRUE(BoxTexts().empty());
+}
+
+TEST_F(FcsFileJobTest, AnUnknownFileAmongGoodOnesAsksContinueAndYesOpensTheGoodOne) {
+  CFcsDocument* document = Measured();
+  const std::string good = (folder / "good.fcs").string(), bad = (folder / "bad.txt").string();
+  ASSERT_TRUE(manager->SaveDocument(good.c_str(), document));
+  ASSERT_TRUE(Settle(document));
+  std::ofstream(bad) << "no FCS data here";
+  const size_t before = Documents();
+  yrel::fcs::testing::ScriptButtons({IDYES});
+  CFcsDocument* opened = manager->EvaluateFiles(("\"" + good + "\" \"" + bad + "\"").c_str());
+  ASSERT_NE(opened, nullptr);
+  ASSERT_TRUE(Settle(opened));
+  const auto texts = BoxTexts();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0], "Not a valid FCS data file: \"" + bad + "\".Continue ?");
+  EXPECT_EQ(Documents(), before + 1);
+  // No: nothing opens.
+  yrel::fcs::testing::ScriptButtons({IDNO});
+  EXPECT_EQ(manager->EvaluateFiles(("\"" + good + "\" \"" + bad + "\"").c_str()), nullptr);
+  EXPECT_EQ(Documents(), before + 1);
+  // Only bad files: the messages alone.
+  EXPECT_EQ(manager->EvaluateFiles(bad.c_str()), nullptr);
+  EXPECT_EQ(BoxTexts().size(), 2u);
+}
+
+TEST_F(FcsFileJobTest, ADamagedFileIsRefusedWithItsMessageAndLeavesNoDocument) {
+  CFcsDocument* document = Measured();
+  const std::string path = (folder / "damaged.fcs").string();
+  ASSERT_TRUE(manager->SaveDocument(path.c_str(), document));
+  ASSERT_TRUE(Settle(document));
+  const auto size = fs::file_size(path);
+  fs::resize_file(path, size / 2);
+  const size_t before = Documents();
+  // A worker's message reaches the user through the main frame.
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = [](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (message == kPostedTextMessage) return OnPostedText(lParam);
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+  };
+  wc.lpszClassName = "FileJobTestMainFrame";
+  RegisterClassA(&wc);
+  HWND frame = CreateWindowExA(0, "FileJobTestMainFrame", "", 0, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+  app.SetMainFrame(frame);
+  CFcsDocument* opened = manager->EvaluateFiles(path.c_str());
+  ASSERT_NE(opened, nullptr) << "the job starts; the read fails on its thread";
+  for (int i = 0; i < 500 && Documents() != before; ++i) {
+    Drain();
+    Sleep(10);
+  }
+  Drain();
+  EXPECT_EQ(Documents(), before) << "the half-read document was closed";
+  const auto texts = BoxTexts();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0], "\"" + path + "\"\nUnable to read from FCS-file.");
+  app.SetMainFrame(nullptr);
+  DestroyWindow(frame);
+}
+
+TEST_F(FcsFileJobTest, AnExportWritesOneFilePerCurve) {
+  CFcsDocument* document = Measured();
+  const std::string path = (folder / "export.jdx").string();
+  ASSERT_TRUE(manager->ExportDocumentTo(path.c_str(), document, FALSE, FALSE));
+  ASSERT_TRUE(Settle(document));
+  for (const char* name : {"export000.jdx", "export001.jdx", "export002.jdx"}) {
+    EXPECT_TRUE(fs::exists(folder / name)) << name;
+  }
+  EXPECT_FALSE(fs::exists(folder / "export003.jdx"));
+}
+
+}  // namespace

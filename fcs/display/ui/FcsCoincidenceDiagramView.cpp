@@ -1,0 +1,170 @@
+// The coincidence diagram view: its bitmap and its drawing.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "fcs/display/CorvistoResource.h"
+#include "fcs/display/data/FcsDataInterface.h"
+#include "fcs/display/ui/FcsPaneViews.h"
+#include "platform/afx/Dc.h"
+#include "platform/win/WinUser.h"
+#include "platform/win/gdi/WinGdi.h"
+
+namespace {
+
+// Palette, 8-bit bottom-up header of the image.
+struct PaletteInfo {
+  BITMAPINFOHEADER header;
+  RGBQUAD colours[256];
+};
+
+void MakeInfo(const CFcsCoincidenceImage& image, PaletteInfo& info) {
+  info = PaletteInfo{};
+  info.header.biSize = sizeof(BITMAPINFOHEADER);
+  info.header.biWidth = image.GetWidth();
+  info.header.biHeight = image.GetHeight();
+  info.header.biPlanes = 1;
+  info.header.biBitCount = 8;
+  info.header.biCompression = BI_RGB;
+  info.header.biXPelsPerMeter = info.header.biYPelsPerMeter = 2953;
+  info.header.biClrUsed = 256;
+  for (int j = 0; j < 256; ++j) {
+    const CFcsCoincidenceImage::Colour c = CFcsCoincidenceImage::PaletteEntry(j);
+    info.colours[j] = RGBQUAD{c.blue, c.green, c.red, 0};
+  }
+}
+
+void FillWhite(HDC dc, const RECT& rect) {
+  if (rect.right <= rect.left || rect.bottom <= rect.top) return;
+  FillRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+}
+
+}  // namespace
+
+CFcsCoincidenceDiagramView::~CFcsCoincidenceDiagramView() { FreeBitmap(); }
+
+void CFcsCoincidenceDiagramView::FreeBitmap() {
+  if (m_bitmap) DeleteObject(m_bitmap);
+  m_bitmap = nullptr;
+}
+
+BOOL CFcsCoincidenceDiagramView::BuildImage(IFcsData& data, int g, int repeat) {
+  FreeBitmap();
+  if (!m_image.Build(data, g, repeat)) return FALSE;
+  PaletteInfo info;
+  MakeInfo(m_image, info);
+  void* bits = nullptr;
+  m_bitmap = CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!m_bitmap || !bits) {
+    FreeBitmap();
+    m_image.Clear();
+    return FALSE;
+  }
+  std::copy(m_image.Pixels().begin(), m_image.Pixels().end(), static_cast<BYTE*>(bits));
+  return TRUE;
+}
+
+BOOL CFcsCoincidenceDiagramView::Draw(HDC dc, const RECT& target, double scale) {
+  const bool screen = scale < 0;
+  const double s = screen ? 1.0 : scale;
+  const int margin = static_cast<int>(60 * s);
+  RECT inner{target.left + margin, target.top + margin, target.right - margin, target.bottom - margin};
+  m_square = RECT{};
+  if (!dc || !IsReady() || inner.right <= inner.left || inner.bottom <= inner.top) {
+    if (dc) FillWhite(dc, target);
+    return FALSE;
+  }
+  // A square, centred along the longer side; white around it.
+  const int side = std::min(inner.right - inner.left, inner.bottom - inner.top);
+  RECT square{inner.left + (inner.right - inner.left - side) / 2, inner.top + (inner.bottom - inner.top - side) / 2, 0,
+              0};
+  square.right = square.left + side;
+  square.bottom = square.top + side;
+  FillWhite(dc, RECT{target.left, target.top, target.right, square.top});
+  FillWhite(dc, RECT{target.left, square.bottom, target.right, target.bottom});
+  FillWhite(dc, RECT{target.left, square.top, square.left, square.bottom});
+  FillWhite(dc, RECT{square.right, square.top, target.right, square.bottom});
+  HFONT font = CreateFontA(-static_cast<int>(8 * s), 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0,
+                           screen ? "MS Sans Serif" : "ARIAL");
+  HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
+  SIZE line{};
+  GetTextExtentPoint32A(dc, "0", 1, &line);
+  const int lineHeight = std::max<int>(line.cy, 1);
+  SetBkMode(dc, TRANSPARENT);
+  // Axes: the lines along the bottom and left edges, the ranges in kHz at
+  // the ends and the titles.
+  MoveToEx(dc, square.left, square.bottom, nullptr);
+  LineTo(dc, square.right + 1, square.bottom);
+  MoveToEx(dc, square.left, square.bottom, nullptr);
+  LineTo(dc, square.left, square.top);
+  char text[64];
+  for (int axis = 0; axis < 2; ++axis) {
+    for (double rate : {m_image.GetMinimum(axis), m_image.GetMaximumRate(axis)}) {
+      std::snprintf(text, sizeof text, "%.1f", rate * 0.001);
+      const bool low = rate == m_image.GetMinimum(axis);
+      if (axis == 0) {
+        SetTextAlign(dc, TA_CENTER | TA_TOP);
+        TextOutA(dc, low ? square.left : square.right, square.bottom + lineHeight / 2, text, int(strlen(text)));
+      } else {
+        SetTextAlign(dc, TA_RIGHT | TA_TOP);
+        TextOutA(dc, square.left - lineHeight / 2, (low ? square.bottom : square.top) - lineHeight / 2, text,
+                 int(strlen(text)));
+      }
+    }
+  }
+  CSafeString unit;
+  unit.LoadString(IDS_FCS_KHZ);
+  CSafeString xTitle = m_image.GetTitle(0), yTitle = m_image.GetTitle(1);
+  xTitle.AppendFormat(" [%s]", static_cast<const char*>(unit));
+  yTitle.AppendFormat(" [%s]", static_cast<const char*>(unit));
+  SetTextAlign(dc, TA_CENTER | TA_TOP);
+  TextOutA(dc, (square.left + square.right) / 2, square.bottom + 2 * lineHeight, xTitle, xTitle.GetLength());
+  SetTextAlign(dc, TA_LEFT | TA_BOTTOM);
+  TextOutA(dc, square.left, square.top - lineHeight / 2, yTitle, yTitle.GetLength());
+  // Legend: a box and a count per whole count from the maximum down to 0.
+  const int box = static_cast<int>(25 * s), gap = static_cast<int>(5 * s);
+  const int legendX = square.right + gap;
+  int y = square.top + lineHeight * 3 / 2;
+  CSafeString title;
+  title.LoadString(IDS_FCS_FREQUENCY);
+  SetTextAlign(dc, TA_LEFT | TA_TOP);
+  TextOutA(dc, legendX, square.top, title, title.GetLength());
+  const std::vector<int> entries = m_image.LegendEntries();
+  int count = m_image.GetMaximum();
+  for (int entry : entries) {
+    const CFcsCoincidenceImage::Colour c = CFcsCoincidenceImage::PaletteEntry(entry);
+    HBRUSH brush = CreateSolidBrush(RGB(c.red, c.green, c.blue));
+    RECT cell{legendX, y, legendX + box, y + lineHeight};
+    if (brush) {
+      FillRect(dc, &cell, brush);
+      DeleteObject(brush);
+    }
+    FrameRect(dc, &cell, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    const CSafeString label = m_image.LegendLabel(count--);
+    TextOutA(dc, legendX + box + gap, y, label, label.GetLength());
+    y += lineHeight;
+  }
+  // The image, lowest rates at the bottom left.
+  PaletteInfo info;
+  MakeInfo(m_image, info);
+  SetStretchBltMode(dc, COLORONCOLOR);
+  const int drawn = StretchDIBits(dc, square.left, square.top, side, side, 0, 0, m_image.GetWidth(),
+                                  m_image.GetHeight(), m_image.Pixels().data(),
+                                  reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS, SRCCOPY);
+  if (oldFont) SelectObject(dc, oldFont);
+  if (font) DeleteObject(font);
+  if (drawn <= 0) {
+    FillWhite(dc, target);
+    return FALSE;
+  }
+  m_square = square;
+  return TRUE;
+}
+
+void CFcsCoincidenceDiagramView::OnDraw(CDC* dc) {
+  if (!dc || !GetSafeHwnd()) return;
+  RECT client{};
+  ::GetClientRect(GetSafeHwnd(), &client);
+  Draw(dc->GetSafeHdc(), client, -1);
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The creators of the pane views inside the FCS views: each makes its pane
+// object, creates it as a visible child of the parent view (no text,
+// rectangle 0, 0, 10, 10, identifier 0) and runs its initial update. A
+// creator that fails after making the object leaves it to the caller
+// through the out pointer.
+#include "platform/base/WinTypes.h"
+
+class CView;
+class CWnd;
+struct CCreateContext;
+
+BOOL CreateCountRatePane(CView*& pane, CWnd* parent, CCreateContext* context);
+BOOL CreateCorrelationPane(CView*& pane, CWnd* parent, CCreateContext* context);
+BOOL CreateCountRateHistogramPane(CView*& pane, CWnd* parent, CCreateContext* context);
+BOOL CreatePulseDensityHistogramPane(CView*& pane, CWnd* parent, CCreateContext* context);
+BOOL CreateResultTablePane(CView*& pane, CWnd* parent, CCreateContext* context);
+BOOL CreateFitCurvePane(CView*& pane, CWnd* parent, CCreateContext* context);
+BOOL CreateFitDeviationPane(CView*& pane, CWnd* parent, CCreateContext* context);
+BOOL CreateFitParametersPane(CView*& pane, CWnd* parent, CCreateContext* context);
+BOOL CreateFitTablePane(CView*& pane, CWnd* parent, CCreateContext* context);
+BOOL CreateCoincidencePane(CView*& pane, CWnd* parent, CCreateContext* context);

@@ -1,0 +1,84 @@
+// The curve table: its rows over curves of different index ranges, the
+// copied text, the skip mode of cut marks, and the layout in a rectangle.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dataserver/foundation/DarvoApp.h"
+#include "dataserver/topography/DiagramAxis.h"
+#include "dataserver/topography/DiagramCurve.h"
+#include "fcs/display/ui/CurveTable.h"
+
+namespace {
+
+// A column titled `title` whose curve holds value(k) for k in first..last.
+void Add(CCurveTable& table, const char* title, int first, int last, double (*value)(int)) {
+  auto* axis = new CDiagramAxis;
+  axis->SetTitleText(title);
+  axis->m_labelDecimals = 1;
+  std::vector<double> values(static_cast<size_t>(last + 1));
+  for (int k = 0; k <= last; ++k) values[k] = value(k);
+  auto* curve = new CDiagramCurve;
+  curve->SetValues(values.data(), last + 1);
+  curve->SetShownRange(first, last);
+  ASSERT_TRUE(table.AddColumn(axis, curve, TRUE));
+  EXPECT_EQ(axis, nullptr) << "the table took the axis";
+}
+
+TEST(CurveTable, RowsRunOverEveryCurvesIndicesWithEmptyCellsWhereACurveHasNone) {
+  CDarvoApp app;
+  CCurveTable table;
+  Add(table, "Time\r\n[s]", 0, 9, [](int k) { return k * 0.5; });
+  Add(table, "Rate", 5, 14, [](int k) { return 100.0 + k; });
+  CSafeString text;
+  ASSERT_TRUE(table.CopyAsText(text));
+  std::string expected = "Time  [s]\tRate\r\n";
+  for (int k = 0; k < 15; ++k) {
+    char line[64];
+    if (k < 5) {
+      std::snprintf(line, sizeof line, "%.1f\t\r\n", k * 0.5);
+    } else if (k < 10) {
+      std::snprintf(line, sizeof line, "%.1f\t%.1f\r\n", k * 0.5, 100.0 + k);
+    } else {
+      std::snprintf(line, sizeof line, "\t%.1f\r\n", 100.0 + k);
+    }
+    expected += line;
+  }
+  EXPECT_EQ(std::string(static_cast<const char*>(text)), expected);
+}
+
+TEST(CurveTable, CutMarkColumnsAreSkippedInTheText) {
+  CDarvoApp app;
+  CCurveTable table;
+  Add(table, "T", 0, 1, [](int k) { return double(k); });
+  Add(table, "V", 0, 1, [](int k) { return 10.0 + k; });
+  Add(table, "Cut", 0, 1, [](int) { return -1e150; });
+  Add(table, "Cut2", 0, 1, [](int) { return -1e150; });
+  Add(table, "T2", 0, 1, [](int k) { return 20.0 + k; });
+  CSafeString text;
+  ASSERT_TRUE(table.CopyAsText(text));
+  EXPECT_EQ(std::string(static_cast<const char*>(text)), "T\tV\tT2\r\n0.0\t10.0\t20.0\r\n1.0\t11.0\t21.0\r\n");
+}
+
+TEST(CurveTable, TheLayoutShrinksColumnsInProportionAndTheLastTakesTheRest) {
+  CDarvoApp app;
+  CCurveTable table;
+  EXPECT_FALSE(table.Layout(RECT{0, 0, 100, 100}, TRUE)) << "no columns";
+  CSafeString none;
+  EXPECT_FALSE(table.CopyAsText(none));
+  Add(table, "A long title", 0, 99, [](int k) { return k * 1000.0; });
+  Add(table, "B", 0, 99, [](int k) { return double(k); });
+  ASSERT_TRUE(table.Layout(RECT{0, 0, 10000, 500}, TRUE));
+  const int a = table.GetNaturalWidth(0), b = table.GetNaturalWidth(1);
+  ASSERT_GT(a, b);
+  ASSERT_TRUE(table.Layout(RECT{0, 0, (a + b) / 2, 500}, TRUE));
+  EXPECT_EQ(table.GetFittedWidth(0), a / 2) << "scale 1/2, truncated";
+  EXPECT_EQ(table.GetFittedWidth(0) + table.GetFittedWidth(1), (a + b) / 2);
+  EXPECT_EQ(table.GetFirstIndex(), 0);
+  EXPECT_EQ(table.GetEndIndex(), 100);
+  ASSERT_GT(table.GetRowHeight(), 1);
+  EXPECT_EQ(table.GetRowsPerPage(), (500 - table.GetHeaderHeight() - 1 + table.GetRowHeight()) / table.GetRowHeight());
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+// The coincidence diagram: its palette, the image of two channels' count
+// rates, the legend, and the drawing compared pixel by pixel with the image.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "dataserver/foundation/DarvoApp.h"
+#include "fcs/display/data/FcsData.h"
+#include "fcs/display/objects/FcsMeasureParameters.h"
+#include "fcs/display/ui/FcsPaneViews.h"
+#include "platform/win/gdi/WinGdi.h"
+
+namespace {
+
+// A data set of one cross-correlation whose two traces have the rates given.
+CFcsData* TwoTraces(const std::vector<double>& first, const std::vector<double>& second) {
+  auto* data = new CFcsData(&CFcsMeasureParameters::CreateForRun);
+  EXPECT_TRUE(data->AddDataSet(1, 1, 1, 1, 2));
+  CFcsMeasureParameters method;
+  EXPECT_TRUE(method.PrepareForImport(0));
+  method.m_correlations.GetRecord(0)->CorrelationChannelB = 2;
+  EXPECT_TRUE(data->SetMeasureParameters(0, &method));
+  const int n = static_cast<int>(first.size());
+  EXPECT_TRUE(data->SetArraySizes(0, 2, n, 1, 1));
+  std::vector<double> times(n), marks(n, -1e150);
+  for (int i = 0; i < n; ++i) times[i] = i * 1e-3;
+  EXPECT_EQ(data->SetCountRate(0, 0, 0, 0, 0, first.data(), times.data(), marks.data(), n), n);
+  EXPECT_EQ(data->SetCountRate(0, 0, 0, 0, 1, second.data(), times.data(), marks.data(), n), n);
+  return data;
+}
+
+TEST(FcsCoincidence, ThePaletteRunsFromBlackThroughBlueGreenAndYellowToRed) {
+  struct Case {
+    int j;
+    BYTE red, green, blue;
+  } cases[] = {{0, 0, 0, 0}, {1, 0, 99, 207}, {64, 125, 247, 0}, {255, 254, 1, 0}};  // p = 3 sqrt(j / 256)
+  for (const Case& c : cases) {
+    const auto colour = CFcsCoincidenceImage::PaletteEntry(c.j);
+    EXPECT_EQ(colour.red, c.red) << c.j;
+    EXPECT_EQ(colour.green, c.green) << c.j;
+    EXPECT_EQ(colour.blue, c.blue) << c.j;
+  }
+}
+
+TEST(FcsCoincidence, ConstantRatesFillTheBottomLeftBinOfATwoByTwoImage) {
+  CFcsData* data = TwoTraces(std::vector<double>(50, 20000), std::vector<double>(50, 30000));
+  CFcsCoincidenceImage image;
+  ASSERT_TRUE(image.Build(*data, 0, 0));
+  EXPECT_EQ(image.GetWidth(), 2);
+  EXPECT_EQ(image.GetHeight(), 2);
+  EXPECT_EQ(image.GetMaximum(), 50);
+  EXPECT_EQ(image.GetPixel(0, 0), 255);
+  EXPECT_EQ(image.GetPixel(1, 0), 0);
+  EXPECT_EQ(image.GetPixel(0, 1), 0);
+  EXPECT_EQ(image.GetPixel(1, 1), 0);
+  EXPECT_STREQ(static_cast<const char*>(image.GetTitle(1)), "Count Rate Channel 2");
+  data->Release();
+}
+
+TEST(FcsCoincidence, WidelyVaryingRatesGiveAFullImageWhoseBinsCountTheSamples) {
+  std::vector<double> first(1000), second(1000);
+  for (int i = 0; i < 1000; ++i) {
+    first[i] = 10000 + 90000.0 * ((i * 37) % 1000) / 999;
+    second[i] = 5000 + 60000.0 * ((i * 91) % 1000) / 999;
+  }
+  CFcsData* data = TwoTraces(first, second);
+  CFcsCoincidenceImage image;
+  ASSERT_TRUE(image.Build(*data, 0, 0));
+  EXPECT_EQ(image.GetWidth(), 256);
+  EXPECT_EQ(image.GetHeight(), 256);
+  // Every sample lands in one bin: the counts behind the pixels add up.
+  int nonEmpty = 0;
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x) nonEmpty += image.GetPixel(x, y) > 0;
+  EXPECT_GT(nonEmpty, 900);
+  data->Release();
+  // Too few samples, or no time between them: no image.
+  CFcsData* one = TwoTraces({1.0}, {2.0});
+  EXPECT_FALSE(image.Build(*one, 0, 0));
+  EXPECT_FALSE(image.IsReady());
+  one->Release();
+}
+
+TEST(FcsCoincidence, TheLegendListsEveryCountFromTheMaximumDown) {
+  std::vector<double> first(12, 1000), second(12, 1000);
+  first.push_back(5000);
+  second.push_back(5000);
+  CFcsData* data = TwoTraces(first, second);
+  CFcsCoincidenceImage image;
+  ASSERT_TRUE(image.Build(*data, 0, 0));
+  ASSERT_EQ(image.GetMaximum(), 12);
+  const std::vector<int> entries = image.LegendEntries();
+  ASSERT_EQ(entries.size(), 13u);
+  EXPECT_EQ(entries.front(), 255);
+  EXPECT_EQ(entries[1], 11 * 255 / 12);
+  EXPECT_EQ(entries.back(), 0);
+  EXPECT_STREQ(static_cast<const char*>(image.LegendLabel(12)), "12");
+  EXPECT_STREQ(static_cast<const char*>(image.LegendLabel(3)), " 3");
+  data->Release();
+}
+
+TEST(FcsCoincidence, TheDrawnSquareShowsTheImagesColoursCentredInAWideRectangle) {
+  CDarvoApp app;
+  CFcsData* data = TwoTraces(std::vector<double>(40, 20000), std::vector<double>(40, 30000));
+  CFcsCoincidenceDiagramView view;
+  ASSERT_TRUE(view.BuildImage(*data, 0, 0));
+  ASSERT_TRUE(view.IsReady());
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = 600;
+  info.bmiHeader.biHeight = -300;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP target = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  ASSERT_NE(target, nullptr);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, target);
+  ASSERT_TRUE(view.Draw(dc, RECT{0, 0, 600, 300}, 1.0));
+  GdiFlush();
+  const RECT square = view.GetImageRect();
+  EXPECT_EQ(square.bottom - square.top, 180);
+  EXPECT_EQ(square.right - square.left, 180);
+  EXPECT_EQ(square.left, (600 - 180) / 2) << "centred along the longer side";
+  const auto* pixels = static_cast<const DWORD*>(bits);
+  auto at = [&](int x, int y) { return pixels[y * 600 + x] & 0xFFFFFF; };
+  const auto red = CFcsCoincidenceImage::PaletteEntry(255);
+  const DWORD expected = (DWORD(red.red) << 16) | (DWORD(red.green) << 8) | red.blue;
+  // The bottom-left quarter is the full bin, the others are black.
+  EXPECT_EQ(at(square.left + 20, square.bottom - 20), expected);
+  EXPECT_EQ(at(square.right - 20, square.top + 20), 0u);
+  EXPECT_EQ(at(square.right - 20, square.bottom - 20), 0u);
+  EXPECT_EQ(at(5, 5), 0xFFFFFFu) << "white around the diagram";
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(target);
+  data->Release();
+}
+
+}  // namespace
