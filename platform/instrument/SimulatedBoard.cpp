@@ -13,6 +13,7 @@
 #include "platform/instrument/CanGateway.h"
 #include "platform/instrument/FcsStream.h"
 #include "platform/instrument/Specimen.h"
+#include "platform/instrument/SpecimenGeometry.h"
 
 namespace yrel::instrument {
 namespace {
@@ -339,17 +340,21 @@ struct SimulatedBoard::State {
 
   // The samples of one channel: the c-th channel of the track in a slot is
   // the specimen's channel 4 x track + c, so tracks one after the other see
-  // their own brightness.
-  void FillChannel(BYTE* row, uint64_t line, int track, int c, uint32_t pixelsPerChannel) const {
+  // their own brightness. `at`: where the devices hold the specimen while
+  // the line is scanned.
+  void FillChannel(BYTE* row, uint64_t line, int track, int c, uint32_t pixelsPerChannel,
+                   const SpecimenGeometry::Placement& at) const {
     const int bps = bytesPerSample;
     const uint64_t frameLines = uint64_t(lines) * planes;
     const uint64_t frame = line / frameLines;
     const int y = static_cast<int>(line % lines);
-    const double v = (offset[1] - 2048) / 4095.0 + 0.5 + ((y + 0.5) / lines - 0.5) * zoom[1] / 4095.0;
+    const double v = (offset[1] - 2048) / 4095.0 + 0.5 + ((y + 0.5) / lines - 0.5) * zoom[1] / 4095.0 - at.shiftY;
     const uint32_t channel = uint32_t(4 * std::max(track, 0) + c);
     for (uint32_t x = 0; x < pixelsPerChannel; ++x) {
-      const double u = (offset[0] - 2048) / 4095.0 + 0.5 + ((x + 0.5) / pixelsPerChannel - 0.5) * zoom[0] / 4095.0;
-      uint32_t n = Specimen::Photons(Specimen::MeanPhotons(u, v, int(channel)), frame, line % frameLines, x, channel);
+      const double u = (offset[0] - 2048) / 4095.0 + 0.5 + ((x + 0.5) / pixelsPerChannel - 0.5) * zoom[0] / 4095.0 -
+                       at.shiftX;
+      uint32_t n = Specimen::Photons(Specimen::MeanPhotons(u, v, at.focusZ, int(channel)), frame, line % frameLines, x,
+                                     channel);
       if (bps == 1) {
         row[x] = BYTE(std::min<uint32_t>(n, 255));
       } else {
@@ -360,7 +365,7 @@ struct SimulatedBoard::State {
     }
   }
 
-  void FillLine(BYTE* out, uint64_t line) const {
+  void FillLine(BYTE* out, uint64_t line, const SpecimenGeometry::Placement& at) const {
     const int channels = Channels();
     const int bps = bytesPerSample;
     const uint32_t pixelsPerChannel = lineBytes / (channels * bps);
@@ -371,10 +376,10 @@ struct SimulatedBoard::State {
       auto it = channelsOfTrack.find(slot);
       const int count = it == channelsOfTrack.end() ? 0 : it->second;
       for (int k = 0; k < count && c < channels; ++k, ++c)
-        FillChannel(out + size_t(c) * pixelsPerChannel * bps, line, slot, k, pixelsPerChannel);
+        FillChannel(out + size_t(c) * pixelsPerChannel * bps, line, slot, k, pixelsPerChannel, at);
     }
     // A line of no configured channel still carries the first one.
-    if (c == 0) FillChannel(out, line, 0, 0, pixelsPerChannel);
+    if (c == 0) FillChannel(out, line, 0, 0, pixelsPerChannel, at);
   }
 
   // The set buffer is zeroed: only the sequence bytes are written.
@@ -402,12 +407,14 @@ struct SimulatedBoard::State {
     } else if (!stall && lineBytes > 0 && grab >= lineBytes) {
       uint64_t waiting = produced - sent;
       validLines = static_cast<uint32_t>(std::min<uint64_t>({waiting, grab / lineBytes, kTimestampsPerSet}));
+      const SpecimenGeometry::Placement at =
+          validLines > 0 && !freeRunning ? SpecimenGeometry::FromDevices() : SpecimenGeometry::Placement();
       for (uint32_t i = 0; i < validLines; ++i) {
         const uint64_t line = sent + i;
         if (freeRunning)
           StampLine(outbound.data() + size_t(i) * lineBytes, line);
         else
-          FillLine(outbound.data() + size_t(i) * lineBytes, line);
+          FillLine(outbound.data() + size_t(i) * lineBytes, line, at);
         const uint64_t tick = Tick(scanStart + double(line) / lineRate);
         Put32(status + kTimestampsOffset + 8 * i, uint32_t(tick));
         Put32(status + kTimestampsOffset + 8 * i + 4, uint32_t(tick >> 32));
@@ -612,7 +619,7 @@ bool SimulatedBoard::Scanning() const {
 std::vector<BYTE> SimulatedBoard::ReferenceLine(uint64_t line, int track, int channel, uint32_t pixels) const {
   std::lock_guard<std::mutex> hold(lock_);
   std::vector<BYTE> row(size_t(pixels) * size_t(state_->bytesPerSample), 0);
-  state_->FillChannel(row.data(), line, track, channel, pixels);
+  state_->FillChannel(row.data(), line, track, channel, pixels, SpecimenGeometry::FromDevices());
   return row;
 }
 

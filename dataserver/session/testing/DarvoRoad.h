@@ -48,6 +48,7 @@ enum : DISPID {
   kLinesPerPlane = 5,
   kPlanesPerVolume = 6,
   kStacksPerRecord = 7,
+  kPlaneSpacing = 8,
   kZoomX = 16,
   kZoomY = 17,
   kScanMode = 20,
@@ -66,6 +67,8 @@ enum : DISPID { kCount = 1, kItem = 2, kAddNew = 3, kRemove = 4 };
 namespace track {
 enum : DISPID {
   kName = 1,
+  kTimeBetweenStacks = 2,
+  kMultiplexType = 7,
   kMultiplexOrder = 8,
   kAcquire = 13,
   kDetectionChannels = 22,
@@ -101,6 +104,10 @@ enum : DISPID {
   kGetDimensionZ = 19,
   kGetDimensionTime = 20,
   kGetDimensionChannels = 21,
+  kGetVoxelSizeX = 22,
+  kGetVoxelSizeZ = 26,
+  kGetOriginZ = 32,
+  kGetTimeStamp = 50,
   kGetSubregion = 71,
 };
 }

@@ -1,0 +1,201 @@
+// The scan shapes a confocal user takes, each driven through
+// "Darvo.Document" as a macro drives it on the booted simulated instrument
+// (the real hardware server and scan controller, the board's own pacing),
+// read back from the scanned document and checked against what the
+// simulated specimen holds: which channel sees which brightness, which
+// track's channels land where, which plane each bead is brightest in.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "dataserver/session/tests/client/ClientSession.h"
+#include "platform/instrument/SimulatedBoard.h"
+#include "platform/instrument/Specimen.h"
+
+using namespace yrel::session::testing;
+using yrel::instrument::Specimen;
+using yrel::instrument::SpecimenGeometry;
+
+namespace {
+
+constexpr int kShapeSamples = 64, kShapeLines = 64;
+
+// A box of samples around a field position (field fractions).
+struct Box {
+  int x0, y0, x1, y1;  // inclusive-exclusive, samples and lines
+};
+Box Around(double u, double v, int samples, int lines, int half = 1) {
+  const int x = int(u * samples), y = int(v * lines);
+  return {std::max(0, x - half), std::max(0, y - half), std::min(samples, x + half + 1), std::min(lines, y + half + 1)};
+}
+
+// The mean the specimen predicts over a box of a full-field frame for a
+// specimen channel with the focal plane at z.
+double TruthMean(const Box& b, int samples, int lines, int channel, double z) {
+  double sum = 0;
+  for (int y = b.y0; y < b.y1; ++y)
+    for (int x = b.x0; x < b.x1; ++x)
+      sum += Specimen::MeanPhotons((x + 0.5) / samples, (y + 0.5) / lines, z, channel);
+  return sum / ((b.x1 - b.x0) * (b.y1 - b.y0));
+}
+
+double MeasuredMean(const std::vector<BYTE>& plane, const Box& b, int samples) {
+  double sum = 0;
+  for (int y = b.y0; y < b.y1; ++y)
+    for (int x = b.x0; x < b.x1; ++x) sum += plane[size_t(y) * samples + x];
+  return sum / ((b.x1 - b.x0) * (b.y1 - b.y0));
+}
+
+// Within five standard deviations of the Poisson mean over the box.
+::testing::AssertionResult NearTruth(double measured, double truth, const Box& b) {
+  const double n = (b.x1 - b.x0) * (b.y1 - b.y0);
+  const double tolerance = 5 * std::sqrt(std::max(truth, 1.0) / n) + 1.0;
+  if (std::fabs(measured - truth) <= tolerance) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "measured " << measured << ", the specimen holds " << truth << " (+-"
+                                       << tolerance << ")";
+}
+
+// Bead 5 lies in the plane z = 0 and clear of the ring.
+constexpr int kFocusedBead = 5;
+
+class ScanShapesTest : public ClientSession {
+ protected:
+  void SetUp() override {
+    ClientSession::SetUp();
+    if (HasFatalFailure()) return;
+    LogInAndBoot(0);
+    if (HasFatalFailure()) return;
+    recording = CallObject(session, darvo::kRecording);
+    ASSERT_TRUE(recording);
+  }
+
+  // Tracks set up, the manual clock installed, the event log emptied.
+  void Shape(const std::vector<TrackShape>& tracks, int samples = kShapeSamples, int lines = kShapeLines) {
+    SetUpTracks(tracks, samples, lines);
+    if (HasFatalFailure()) return;
+    if (!clock) clock = std::make_unique<yrel::platform::ManualClock>();
+    events->Clear();
+  }
+
+  // A scan started and watched to its end; the scanned document.
+  CComPtr<IDispatch> ScanToEnd() {
+    ClientPump pump(clock.get());
+    CComPtr<IDispatch> document = CallObject(session, darvo::kStartScan);
+    EXPECT_TRUE(document) << Shown();
+    if (!document) return document;
+    EXPECT_TRUE(pump.UntilScanEnds(session)) << "the scan ends by itself";
+    EXPECT_EQ(Shown(), "");
+    return document;
+  }
+
+  // One plane (z, t) of a channel, row by row.
+  static std::vector<BYTE> Plane(IDispatch* document, int channel, int samples, int lines, int z = 0, int t = 0) {
+    LONG bytesPerPixel = 1;
+    const std::vector<BYTE> all = GetSubregion(document, channel, samples, lines, z + 1, t + 1, bytesPerPixel);
+    const size_t size = size_t(samples) * lines;
+    if (bytesPerPixel != 1 || all.size() < size * (z + 1) * (t + 1)) return {};
+    const size_t at = size * (size_t(t) * (z + 1) + z);
+    return std::vector<BYTE>(all.begin() + at, all.begin() + at + size);
+  }
+
+  CComPtr<IDispatch> recording;
+};
+
+// Each image channel of the document shows its specimen channel: the bead
+// in focus and a stretch of the ring as bright as the specimen holds them.
+void ExpectChannelsShow(IDispatch* document, const std::vector<int>& specimenChannels, int samples, int lines) {
+  ASSERT_EQ(CallLong(document, document::kGetDimensionChannels), LONG(specimenChannels.size()));
+  const Box bead = Around(Specimen::BeadX(kFocusedBead), Specimen::BeadY(kFocusedBead), samples, lines);
+  const Box ring = Around(0.5 + Specimen::kRingRadius, 0.5, samples, lines, 0);
+  const Box ringRun{ring.x0, lines / 2 - 3, ring.x1, lines / 2 + 3};
+  for (size_t c = 0; c < specimenChannels.size(); ++c) {
+    SCOPED_TRACE("image channel " + std::to_string(c) + ", specimen channel " + std::to_string(specimenChannels[c]));
+    const std::vector<BYTE> plane = ScanShapesTest::Plane(document, int(c), samples, lines);
+    ASSERT_EQ(plane.size(), size_t(samples) * lines);
+    EXPECT_TRUE(NearTruth(MeasuredMean(plane, bead, samples),
+                          TruthMean(bead, samples, lines, specimenChannels[c], 0.0), bead))
+        << "the bead";
+    EXPECT_TRUE(NearTruth(MeasuredMean(plane, ringRun, samples),
+                          TruthMean(ringRun, samples, lines, specimenChannels[c], 0.0), ringRun))
+        << "the ring";
+  }
+}
+
+TEST_F(ScanShapesTest, AFrameOfTwoChannelsInOneTrackShowsEachChannelsBrightness) {
+  Shape({TrackShape{2}});
+  ASSERT_FALSE(HasFatalFailure());
+  CComPtr<IDispatch> document = ScanToEnd();
+  ASSERT_TRUE(document);
+  EXPECT_EQ(CallLong(document, document::kGetDimensionX), kShapeSamples);
+  EXPECT_EQ(CallLong(document, document::kGetDimensionY), kShapeLines);
+  ExpectChannelsShow(document, {0, 1}, kShapeSamples, kShapeLines);
+}
+
+struct TracksCase {
+  const char* name;
+  std::vector<ClientSession::TrackShape> tracks;
+  LONG multiplexType;  // 0: switched per line, 1: per frame
+  std::vector<int> specimenChannels;  // per image channel: track 4 t + channel
+};
+
+class ScanTracksTest : public ScanShapesTest, public ::testing::WithParamInterface<TracksCase> {};
+
+TEST_P(ScanTracksTest, EachTracksChannelsAreFilledInTrackOrder) {
+  const TracksCase& c = GetParam();
+  Shape(c.tracks);
+  ASSERT_FALSE(HasFatalFailure());
+  CComPtr<IDispatch> tracks = CallObject(recording, recording::kTracks);
+  for (LONG t = 0; t < CallLong(tracks, collection::kCount); ++t)
+    ASSERT_EQ(Put(CallObject(tracks, collection::kItem, {t}), track::kMultiplexType, c.multiplexType), S_OK);
+  CComPtr<IDispatch> document = ScanToEnd();
+  ASSERT_TRUE(document);
+  ExpectChannelsShow(document, c.specimenChannels, kShapeSamples, kShapeLines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ScanTracksTest,
+    ::testing::Values(TracksCase{"TwoTracksPerLine", {{1}, {1}}, 0, {0, 4}},
+                      TracksCase{"TwoTracksPerFrame", {{1}, {1}}, 1, {0, 4}},
+                      TracksCase{"ThreeTracksPerLine", {{1}, {2}, {1}}, 0, {0, 4, 5, 8}},
+                      TracksCase{"ThreeTracksPerFrame", {{2}, {1}, {1}}, 1, {0, 1, 4, 8}}),
+    [](const ::testing::TestParamInfo<TracksCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ScanShapesTest, AStackShowsEachBeadBrightestInThePlaneNearestItsHeight) {
+  Shape({TrackShape{1}});
+  ASSERT_FALSE(HasFatalFailure());
+  constexpr int kPlanes = 4;
+  constexpr double kSpacing = 1.5;  // micrometres, the beads' height steps
+  ASSERT_EQ(Put(recording, recording::kScanMode, "Stack"), S_OK);
+  ASSERT_EQ(Put(recording, recording::kPlanesPerVolume, LONG(kPlanes)), S_OK);
+  ASSERT_EQ(Put(recording, recording::kPlaneSpacing, kSpacing), S_OK);
+  CComPtr<IDispatch> document = ScanToEnd();
+  ASSERT_TRUE(document);
+  ASSERT_EQ(CallLong(document, document::kGetDimensionZ), kPlanes);
+  const CComVariant voxelZ = Call(document, document::kGetVoxelSizeZ);
+  ASSERT_EQ(voxelZ.vt, VT_R8);
+  EXPECT_NEAR(voxelZ.dblVal, kSpacing * 1e-6, 1e-9) << "the stack's voxel size in z (metres)";
+
+  std::vector<std::vector<BYTE>> planes;
+  for (int z = 0; z < kPlanes; ++z) {
+    planes.push_back(Plane(document, 0, kShapeSamples, kShapeLines, z));
+    ASSERT_EQ(planes.back().size(), size_t(kShapeSamples) * kShapeLines) << "plane " << z;
+  }
+  // Where the focus stood for each plane: the stack's first plane and its spacing.
+  const double first = Call(document, document::kGetOriginZ).dblVal * 1e6;
+  for (int bead = 0; bead < Specimen::kBeadsPerSide * Specimen::kBeadsPerSide; ++bead) {
+    SCOPED_TRACE("bead " + std::to_string(bead) + " at " + std::to_string(SpecimenGeometry::BeadZ(bead)) + " um");
+    const Box box = Around(Specimen::BeadX(bead), Specimen::BeadY(bead), kShapeSamples, kShapeLines);
+    int brightest = 0, nearest = 0;
+    for (int z = 0; z < kPlanes; ++z) {
+      if (MeasuredMean(planes[z], box, kShapeSamples) > MeasuredMean(planes[brightest], box, kShapeSamples))
+        brightest = z;
+      if (std::fabs(first + z * kSpacing - SpecimenGeometry::BeadZ(bead)) <
+          std::fabs(first + nearest * kSpacing - SpecimenGeometry::BeadZ(bead)))
+        nearest = z;
+    }
+    EXPECT_EQ(brightest, nearest);
+  }
+}
+
+}  // namespace
