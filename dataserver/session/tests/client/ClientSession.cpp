@@ -74,8 +74,8 @@ void ClientSession::SetUpTracks(const std::vector<TrackShape>& shapes, int sampl
     ASSERT_EQ(Put(track, track::kMultiplexOrder, LONG(t + 1)), S_OK);
     ASSERT_EQ(Put(track, track::kAcquire, SHORT(-1)), S_OK);
     for (int c = 0; c < shapes[t].channels; ++c) {
-      // The first track's channels keep the names a single-track frame had.
-      const std::string name = (t == 0 ? std::string() : "T" + std::to_string(t + 1)) + "Ch" + std::to_string(c + 1);
+      // Detection channels are named after the instrument's detectors.
+      const std::string name = "Ch" + std::to_string(c + 1);
       CComPtr<IDispatch> detector = CallObject(CallObject(track, track::kDetectionChannels), collection::kAddNew);
       ASSERT_TRUE(detector);
       ASSERT_EQ(Put(detector, detection::kName, name.c_str()), S_OK);

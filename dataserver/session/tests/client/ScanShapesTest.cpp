@@ -81,7 +81,12 @@ class ScanShapesTest : public ClientSession {
   // A scan started and watched to its end; the scanned document.
   CComPtr<IDispatch> ScanToEnd() {
     ClientPump pump(clock.get());
-    CComPtr<IDispatch> document = CallObject(session, darvo::kStartScan);
+    CComPtr<IDispatch> document;
+    {
+      // A stack's start waits for the focus to reach its first plane.
+      ClockTicker ticker(clock.get());
+      document = CallObject(session, darvo::kStartScan);
+    }
     EXPECT_TRUE(document) << Shown();
     if (!document) return document;
     EXPECT_TRUE(pump.UntilScanEnds(session)) << "the scan ends by itself";
@@ -89,6 +94,7 @@ class ScanShapesTest : public ClientSession {
     return document;
   }
 
+ public:
   // One plane (z, t) of a channel, row by row.
   static std::vector<BYTE> Plane(IDispatch* document, int channel, int samples, int lines, int z = 0, int t = 0) {
     LONG bytesPerPixel = 1;
@@ -99,6 +105,7 @@ class ScanShapesTest : public ClientSession {
     return std::vector<BYTE>(all.begin() + at, all.begin() + at + size);
   }
 
+ protected:
   CComPtr<IDispatch> recording;
 };
 
@@ -199,3 +206,4 @@ TEST_F(ScanShapesTest, AStackShowsEachBeadBrightestInThePlaneNearestItsHeight) {
 }
 
 }  // namespace
+
