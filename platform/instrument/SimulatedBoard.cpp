@@ -148,6 +148,23 @@ struct SimulatedBoard::State {
   uint64_t produced = 0, sent = 0;
   double lineRate = 600;
   double scanStart = 0;
+  // C_SET_SCAN_INTERVAL (seconds) and, from the start flags, what it means:
+  // the time from one frame's start to the next (flag 0x100) or the pause
+  // after each frame (flag 0x200).
+  float scanInterval = 0.0f;
+  double framePeriod = 0;     // seconds from a frame's start to the next one's
+  uint64_t frameLines = 1;    // lines of one frame of the running scan
+
+  // When line `line` of the segment is scanned, in seconds after its start.
+  double LineOffset(uint64_t line) const {
+    return double(line / frameLines) * framePeriod + double(line % frameLines) / lineRate;
+  }
+  // The lines of the segment scanned within `elapsed` seconds.
+  uint64_t LinesWithin(double elapsed) const {
+    const uint64_t frames = static_cast<uint64_t>(elapsed / framePeriod);
+    const double within = elapsed - double(frames) * framePeriod;
+    return frames * frameLines + std::min<uint64_t>(frameLines, static_cast<uint64_t>(within * lineRate));
+  }
 
   uint64_t Tick(double seconds) const { return static_cast<uint64_t>((seconds - epoch) * clockHz / 4); }
 
@@ -172,12 +189,13 @@ struct SimulatedBoard::State {
     if (!scanning) return;
     double elapsed = std::max(0.0, now - segmentStart);
     uint64_t target = unpaced || freeRunning ? std::max(produced, sent + 1024)
-                              : segmentBase + static_cast<uint64_t>(elapsed * lineRate);
+                              : segmentBase + LinesWithin(elapsed);
     if (target >= linesTotal) {
       target = linesTotal;
       if (!(flags & 0x2)) {
         scanning = false;
-        events.push_back({14, Tick(segmentStart + double(linesTotal - segmentBase) / lineRate), 0});
+        const uint64_t last = linesTotal - segmentBase;
+        events.push_back({14, Tick(segmentStart + (last > 0 ? LineOffset(last - 1) + 1 / lineRate : 0.0)), 0});
       }
     }
     produced = std::max(produced, target);
@@ -196,6 +214,11 @@ struct SimulatedBoard::State {
     lineBytes = std::max<uint32_t>(1, c.words[6]);
     lineRate = std::max(1.0, double(frequency) * (bidirectional ? 2 : 1));
     const uint64_t frame = uint64_t(lines) * planes;
+    frameLines = std::max<uint64_t>(1, frame);
+    const double scanned = double(frameLines) / lineRate;
+    framePeriod = scanned;
+    if ((flags & 0x100) && scanInterval > scanned) framePeriod = scanInterval;
+    if ((flags & 0x200) && scanInterval > 0) framePeriod = scanned + scanInterval;
     produced = sent = 0;
     segmentBase = 0;
     segmentStart = scanStart = now;
@@ -262,6 +285,11 @@ struct SimulatedBoard::State {
           events.push_back({14, Tick(now), 0});
         }
         break;
+      case 9: {
+        const float interval = c.FloatParam(0);
+        scanInterval = interval > 0 && interval < 1e6f ? interval : 0.0f;
+        break;
+      }
       case 10:
         bytesPerSample = std::clamp(param(5), 1, 2);
         break;
@@ -415,7 +443,7 @@ struct SimulatedBoard::State {
           StampLine(outbound.data() + size_t(i) * lineBytes, line);
         else
           FillLine(outbound.data() + size_t(i) * lineBytes, line, at);
-        const uint64_t tick = Tick(scanStart + double(line) / lineRate);
+        const uint64_t tick = Tick(scanStart + LineOffset(line));
         Put32(status + kTimestampsOffset + 8 * i, uint32_t(tick));
         Put32(status + kTimestampsOffset + 8 * i + 4, uint32_t(tick >> 32));
       }

@@ -68,6 +68,9 @@ namespace track {
 enum : DISPID {
   kName = 1,
   kTimeBetweenStacks = 2,
+  kSamplingMode = 4,
+  kSamplingMethod = 5,
+  kSamplingNumber = 6,
   kMultiplexType = 7,
   kMultiplexOrder = 8,
   kAcquire = 13,
@@ -107,8 +110,10 @@ enum : DISPID {
   kGetVoxelSizeX = 22,
   kGetVoxelSizeZ = 26,
   kGetOriginZ = 32,
+  kIsScanTypeLineScan = 40,
   kGetTimeStamp = 50,
   kGetSubregion = 71,
+  kIsScanTypePointScan = 72,
 };
 }
 

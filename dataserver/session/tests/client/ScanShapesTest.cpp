@@ -207,3 +207,165 @@ TEST_F(ScanShapesTest, AStackShowsEachBeadBrightestInThePlaneNearestItsHeight) {
 
 }  // namespace
 
+
+namespace {
+
+TEST_F(ScanShapesTest, ATimeSeriesStampsItsFramesAtTheInterval) {
+  Shape({TrackShape{1}});
+  ASSERT_FALSE(HasFatalFailure());
+  constexpr int kFrames = 3;
+  constexpr double kInterval = 0.5;  // seconds between the frames' starts
+  ASSERT_EQ(Put(recording, recording::kTimeSeries, true), S_OK);
+  ASSERT_EQ(Put(recording, recording::kStacksPerRecord, LONG(kFrames)), S_OK);
+  CComPtr<IDispatch> tracks = CallObject(recording, recording::kTracks);
+  ASSERT_EQ(Put(CallObject(tracks, collection::kItem, {LONG(0)}), track::kTimeBetweenStacks, kInterval), S_OK);
+  CComPtr<IDispatch> document = ScanToEnd();
+  ASSERT_TRUE(document);
+  ASSERT_EQ(CallLong(document, document::kGetDimensionTime), kFrames);
+  std::vector<double> stamps;
+  for (LONG t = 0; t < kFrames; ++t) {
+    const CComVariant stamp = Call(document, document::kGetTimeStamp, {t});
+    ASSERT_EQ(stamp.vt, VT_R8) << "time stamp " << t;
+    stamps.push_back(stamp.dblVal);
+  }
+  for (int t = 1; t < kFrames; ++t) EXPECT_NEAR(stamps[t] - stamps[t - 1], kInterval, 0.01) << "frame " << t;
+  // Every frame holds the specimen.
+  for (int t = 0; t < kFrames; ++t) {
+    SCOPED_TRACE("frame " + std::to_string(t));
+    EXPECT_TRUE(BeadsInEveryQuadrant(Plane(document, 0, kShapeSamples, kShapeLines, 0, t), kShapeSamples, kShapeLines,
+                                     5.0, 20));
+  }
+}
+
+// The spread of the background (samples far from every structure) around its mean.
+double BackgroundSpread(const std::vector<BYTE>& plane, int samples, int lines) {
+  std::vector<double> values;
+  for (int y = 0; y < lines; ++y)
+    for (int x = 0; x < samples; ++x) {
+      const double u = (x + 0.5) / samples, v = (y + 0.5) / lines;
+      if (Specimen::MeanPhotons(u, v, 0.0, 0) < Specimen::kBackground + 0.01) values.push_back(plane[size_t(y) * samples + x]);
+    }
+  double mean = 0, square = 0;
+  for (double value : values) mean += value;
+  mean /= double(values.size());
+  for (double value : values) square += (value - mean) * (value - mean);
+  return std::sqrt(square / double(values.size()));
+}
+
+struct AveragingCase {
+  const char* name;
+  LONG mode;    // 1: per line, 2: per frame
+  LONG method;  // 1: mean, 2: sum
+};
+
+class ScanAveragingTest : public ScanShapesTest, public ::testing::WithParamInterface<AveragingCase> {};
+
+// Averaged samples spread less around the background than single ones, and
+// by about the square root of the count; summed ones grow with the count.
+TEST_P(ScanAveragingTest, NoiseFallsAsTheCountGrows) {
+  const AveragingCase& c = GetParam();
+  Shape({TrackShape{1}});
+  ASSERT_FALSE(HasFatalFailure());
+  CComPtr<IDispatch> track = CallObject(CallObject(recording, recording::kTracks), collection::kItem, {LONG(0)});
+  std::vector<double> spreads, means;
+  for (LONG count : {1, 4, 16}) {
+    SCOPED_TRACE("count " + std::to_string(count));
+    ASSERT_EQ(Put(track, track::kSamplingMode, c.mode), S_OK);
+    ASSERT_EQ(Put(track, track::kSamplingMethod, c.method), S_OK);
+    ASSERT_EQ(Put(track, track::kSamplingNumber, count), S_OK);
+    CComPtr<IDispatch> document = ScanToEnd();
+    ASSERT_TRUE(document);
+    const std::vector<BYTE> plane = Plane(document, 0, kShapeSamples, kShapeLines);
+    ASSERT_EQ(plane.size(), size_t(kShapeSamples) * kShapeLines);
+    spreads.push_back(BackgroundSpread(plane, kShapeSamples, kShapeLines));
+    double sum = 0;
+    for (BYTE b : plane) sum += b;
+    means.push_back(sum / double(plane.size()));
+    EXPECT_EQ(CallLong(session, darvo::kCloseAllImageWindows, {SHORT(0)}), -1);
+  }
+  if (c.method == 1) {
+    // Poisson noise of the background (mean 2): spread 1.41, 0.71, 0.35,
+    // plus the rounding of the mean to whole counts.
+    EXPECT_GT(spreads[0], 1.0);
+    EXPECT_LT(spreads[1], 0.75 * spreads[0]);
+    EXPECT_LT(spreads[2], 0.75 * spreads[1]);
+  } else {
+    EXPECT_NEAR(means[1] / means[0], 4.0, 0.8) << "a sum of four";
+    EXPECT_GT(spreads[1], spreads[0]) << "a sum's spread grows with its mean";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScanAveragingTest,
+                         ::testing::Values(AveragingCase{"MeanPerLine", 1, 1}, AveragingCase{"MeanPerFrame", 2, 1},
+                                           AveragingCase{"SumPerLine", 1, 2}),
+                         [](const ::testing::TestParamInfo<AveragingCase>& info) { return std::string(info.param.name); });
+
+// A line scan repeats one line through the field's middle: each of its
+// lines shows the ring where it crosses, the specimen's profile there.
+TEST_F(ScanShapesTest, ALineScanShowsTheSpecimensProfileAlongItsLine) {
+  Shape({TrackShape{1}});
+  ASSERT_FALSE(HasFatalFailure());
+  constexpr int kRepeats = 32;
+  ASSERT_EQ(Put(recording, recording::kScanMode, "Line"), S_OK);
+  ASSERT_EQ(Put(recording, recording::kLinesPerPlane, LONG(kRepeats)), S_OK);
+  CComPtr<IDispatch> document = ScanToEnd();
+  ASSERT_TRUE(document);
+  EXPECT_EQ(CallLong(document, document::kIsScanTypeLineScan), -1);
+  const LONG samples = CallLong(document, document::kGetDimensionX);
+  const LONG lines = CallLong(document, document::kGetDimensionY);
+  ASSERT_EQ(samples, kShapeSamples);
+  ASSERT_GE(lines, 1);
+  const std::vector<BYTE> scan = Plane(document, 0, samples, lines);
+  ASSERT_EQ(scan.size(), size_t(samples) * lines);
+  // The mean of the lines against the specimen's profile along the middle row.
+  for (int x = 0; x < samples; x += 1) {
+    double sum = 0;
+    for (int y = 0; y < lines; ++y) sum += scan[size_t(y) * samples + x];
+    const double measured = sum / lines;
+    const double truth = Specimen::MeanPhotons((x + 0.5) / samples, 0.5, 0.0, 0);
+    const Box column{x, 0, x + 1, lines};
+    EXPECT_TRUE(NearTruth(measured, truth, column)) << "sample " << x;
+  }
+}
+
+// A point scan dwells on the field's centre: its count rate is the
+// specimen's there.
+TEST_F(ScanShapesTest, APointScanCountsTheSpecimenAtItsPoint) {
+  Shape({TrackShape{1}});
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_EQ(Put(recording, recording::kScanMode, "Point"), S_OK);
+  CComPtr<IDispatch> document = ScanToEnd();
+  ASSERT_TRUE(document);
+  EXPECT_EQ(CallLong(document, document::kIsScanTypePointScan), -1);
+  const LONG samples = CallLong(document, document::kGetDimensionX);
+  const LONG lines = CallLong(document, document::kGetDimensionY);
+  ASSERT_GE(samples, 1);
+  const std::vector<BYTE> scan = Plane(document, 0, samples, lines);
+  ASSERT_EQ(scan.size(), size_t(samples) * lines);
+  double sum = 0;
+  for (BYTE b : scan) sum += b;
+  const Box all{0, 0, samples, lines};
+  EXPECT_TRUE(NearTruth(sum / double(scan.size()), Specimen::MeanPhotons(0.5, 0.5, 0.0, 0), all));
+}
+
+}  // namespace
+namespace {
+TEST_F(ScanShapesTest, DISABLED_DumpPoint) {
+  Shape({TrackShape{1}});
+  ASSERT_EQ(Put(recording, recording::kTimeSeries, true), S_OK);
+  ASSERT_EQ(Put(recording, recording::kStacksPerRecord, LONG(3)), S_OK);
+  CComPtr<IDispatch> tracks = CallObject(recording, recording::kTracks);
+  ASSERT_EQ(Put(CallObject(tracks, collection::kItem, {LONG(0)}), track::kTimeBetweenStacks, 0.5), S_OK);
+  yrel::instrument::SimulatedBoard::Instance().ClearCommandLog();
+  CComPtr<IDispatch> document = ScanToEnd();
+  printf("dims %ld %ld %ld %ld\n", (long)CallLong(document, document::kGetDimensionX), (long)CallLong(document, document::kGetDimensionY), (long)CallLong(document, document::kGetDimensionZ), (long)CallLong(document, document::kGetDimensionTime));
+  for (const auto& c : yrel::instrument::SimulatedBoard::Instance().CommandLog()) {
+    printf("cmd %d num %d:", c.Identifier(), c.Number());
+    for (int i = 0; i < 7; ++i) printf(" %d", c.Param(i));
+    printf("\n");
+  }
+  LONG bpp = 1;
+  auto all = GetSubregion(document, 0, 4096, 4096, 1, 1, bpp);
+  printf("size %zu bpp %ld first %d %d %d\n", all.size(), (long)bpp, all.size() ? all[0] : -1, all.size() > 1 ? all[1] : -1, all.size() > 100 ? all[100] : -1);
+}
+}  // namespace
