@@ -134,6 +134,12 @@ struct SimulatedBoard::State {
   std::map<int, int> channelsOfTrack;
   int slots[4] = {0, -1, -1, -1};
   int bytesPerSample = 1;
+  // The unit's sample arithmetic (C_SET_IMGPROC_MODE): a sample is the mean
+  // of `lineRepeat` scans of its line at `positionsPerPixel` positions, in
+  // 12-bit units (16 per photon); a mean is masked and shifted into the
+  // output width, a sum (saturation set) shifted by less and saturated.
+  int32_t sampleShift = 4, sampleMask = 0xFF0, saturation = 0;
+  int lineRepeat = 1, positionsPerPixel = 1;
   int zoom[2] = {4095, 4095};
   int offset[2] = {2048, 2048};
   uint32_t userPortOut = 0;
@@ -291,6 +297,11 @@ struct SimulatedBoard::State {
         break;
       }
       case 10:
+        sampleShift = std::clamp(param(0), -16, 16);
+        sampleMask = param(1);
+        positionsPerPixel = std::clamp(param(2), 1, 256);
+        lineRepeat = std::clamp(param(3), 1, 256);
+        saturation = param(4);
         bytesPerSample = std::clamp(param(5), 1, 2);
         break;
       case 11:
@@ -378,17 +389,32 @@ struct SimulatedBoard::State {
     const int y = static_cast<int>(line % lines);
     const double v = (offset[1] - 2048) / 4095.0 + 0.5 + ((y + 0.5) / lines - 0.5) * zoom[1] / 4095.0 - at.shiftY;
     const uint32_t channel = uint32_t(4 * std::max(track, 0) + c);
+    const uint32_t draws = uint32_t(lineRepeat) * uint32_t(positionsPerPixel);
     for (uint32_t x = 0; x < pixelsPerChannel; ++x) {
       const double u = (offset[0] - 2048) / 4095.0 + 0.5 + ((x + 0.5) / pixelsPerChannel - 0.5) * zoom[0] / 4095.0 -
                        at.shiftX;
-      uint32_t n = Specimen::Photons(Specimen::MeanPhotons(u, v, at.focusZ, int(channel)), frame, line % frameLines, x,
-                                     channel);
+      const double mean = Specimen::MeanPhotons(u, v, at.focusZ, int(channel));
+      // Each repeat of the line and each position of the pixel is a draw of its own.
+      uint64_t units = 0;
+      for (int r = 0; r < lineRepeat; ++r)
+        for (int p = 0; p < positionsPerPixel; ++p) {
+          const uint32_t n = Specimen::Photons(mean, frame, line % frameLines + (uint64_t(r) << 32),
+                                               x | uint32_t(p) << 20, channel);
+          units += std::min<uint32_t>(n * 16, 4095);
+        }
+      const uint32_t averaged = uint32_t(units / draws);
+      uint32_t out;
+      if (saturation != 0)
+        out = std::min<uint32_t>(sampleShift >= 0 ? averaged >> sampleShift : averaged << -sampleShift,
+                                 uint32_t(saturation));
+      else
+        out = (averaged & uint32_t(sampleMask)) >> std::max(sampleShift, 0);
       if (bps == 1) {
-        row[x] = BYTE(std::min<uint32_t>(n, 255));
+        row[x] = BYTE(std::min<uint32_t>(out, 255));
       } else {
-        uint32_t s = std::min<uint32_t>(n * 16, 4095);
-        row[2 * x] = BYTE(s);
-        row[2 * x + 1] = BYTE(s >> 8);
+        out = std::min<uint32_t>(out, 0xFFFF);
+        row[2 * x] = BYTE(out);
+        row[2 * x + 1] = BYTE(out >> 8);
       }
     }
   }

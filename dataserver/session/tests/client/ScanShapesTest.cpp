@@ -238,7 +238,7 @@ TEST_F(ScanShapesTest, ATimeSeriesStampsItsFramesAtTheInterval) {
 }
 
 // The spread of the background (samples far from every structure) around its mean.
-double BackgroundSpread(const std::vector<BYTE>& plane, int samples, int lines) {
+double BackgroundSpread(const std::vector<double>& plane, int samples, int lines) {
   std::vector<double> values;
   for (int y = 0; y < lines; ++y)
     for (int x = 0; x < samples; ++x) {
@@ -250,6 +250,16 @@ double BackgroundSpread(const std::vector<BYTE>& plane, int samples, int lines) 
   mean /= double(values.size());
   for (double value : values) square += (value - mean) * (value - mean);
   return std::sqrt(square / double(values.size()));
+}
+
+// The first plane of channel 0 as 12-bit samples.
+std::vector<double> Plane12(IDispatch* document, int samples, int lines) {
+  LONG bytesPerPixel = 2;
+  const std::vector<BYTE> bytes = GetSubregion(document, 0, samples, lines, 1, 1, bytesPerPixel);
+  std::vector<double> plane;
+  if (bytesPerPixel != 2 || bytes.size() != size_t(samples) * lines * 2) return plane;
+  for (size_t i = 0; i < bytes.size(); i += 2) plane.push_back(double(bytes[i] | bytes[i + 1] << 8));
+  return plane;
 }
 
 struct AveragingCase {
@@ -267,6 +277,10 @@ TEST_P(ScanAveragingTest, NoiseFallsAsTheCountGrows) {
   Shape({TrackShape{1}});
   ASSERT_FALSE(HasFatalFailure());
   CComPtr<IDispatch> track = CallObject(CallObject(recording, recording::kTracks), collection::kItem, {LONG(0)});
+  // Twelve bits, so that a mean keeps sixteenths of a photon.
+  ASSERT_EQ(Put(CallObject(CallObject(track, track::kDataChannels), collection::kItem, {LONG(0)}), data::kBitsPerSample,
+                LONG(12)),
+            S_OK);
   std::vector<double> spreads, means;
   for (LONG count : {1, 4, 16}) {
     SCOPED_TRACE("count " + std::to_string(count));
@@ -275,20 +289,21 @@ TEST_P(ScanAveragingTest, NoiseFallsAsTheCountGrows) {
     ASSERT_EQ(Put(track, track::kSamplingNumber, count), S_OK);
     CComPtr<IDispatch> document = ScanToEnd();
     ASSERT_TRUE(document);
-    const std::vector<BYTE> plane = Plane(document, 0, kShapeSamples, kShapeLines);
+    const std::vector<double> plane = Plane12(document, kShapeSamples, kShapeLines);
     ASSERT_EQ(plane.size(), size_t(kShapeSamples) * kShapeLines);
     spreads.push_back(BackgroundSpread(plane, kShapeSamples, kShapeLines));
     double sum = 0;
-    for (BYTE b : plane) sum += b;
+    for (double b : plane) sum += b;
     means.push_back(sum / double(plane.size()));
     EXPECT_EQ(CallLong(session, darvo::kCloseAllImageWindows, {SHORT(0)}), -1);
   }
   if (c.method == 1) {
-    // Poisson noise of the background (mean 2): spread 1.41, 0.71, 0.35,
-    // plus the rounding of the mean to whole counts.
+    // Poisson noise of the background falls with the square root of the
+    // count: to a half at four times, a quarter at sixteen; the mean stays.
     EXPECT_GT(spreads[0], 1.0);
-    EXPECT_LT(spreads[1], 0.75 * spreads[0]);
-    EXPECT_LT(spreads[2], 0.75 * spreads[1]);
+    EXPECT_NEAR(spreads[1] / spreads[0], 0.5, 0.12);
+    EXPECT_NEAR(spreads[2] / spreads[1], 0.5, 0.12);
+    EXPECT_NEAR(means[2] / means[0], 1.0, 0.05);
   } else {
     EXPECT_NEAR(means[1] / means[0], 4.0, 0.8) << "a sum of four";
     EXPECT_GT(spreads[1], spreads[0]) << "a sum's spread grows with its mean";
@@ -352,10 +367,10 @@ TEST_F(ScanShapesTest, APointScanCountsTheSpecimenAtItsPoint) {
 namespace {
 TEST_F(ScanShapesTest, DISABLED_DumpPoint) {
   Shape({TrackShape{1}});
-  ASSERT_EQ(Put(recording, recording::kTimeSeries, true), S_OK);
-  ASSERT_EQ(Put(recording, recording::kStacksPerRecord, LONG(3)), S_OK);
-  CComPtr<IDispatch> tracks = CallObject(recording, recording::kTracks);
-  ASSERT_EQ(Put(CallObject(tracks, collection::kItem, {LONG(0)}), track::kTimeBetweenStacks, 0.5), S_OK);
+  CComPtr<IDispatch> track = CallObject(CallObject(recording, recording::kTracks), collection::kItem, {LONG(0)});
+    ASSERT_EQ(Put(track, track::kSamplingMode, 1), S_OK);
+    ASSERT_EQ(Put(track, track::kSamplingMethod, 1), S_OK);
+    ASSERT_EQ(Put(track, track::kSamplingNumber, 4), S_OK);
   yrel::instrument::SimulatedBoard::Instance().ClearCommandLog();
   CComPtr<IDispatch> document = ScanToEnd();
   printf("dims %ld %ld %ld %ld\n", (long)CallLong(document, document::kGetDimensionX), (long)CallLong(document, document::kGetDimensionY), (long)CallLong(document, document::kGetDimensionZ), (long)CallLong(document, document::kGetDimensionTime));
