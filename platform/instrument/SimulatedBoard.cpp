@@ -131,6 +131,15 @@ struct SimulatedBoard::State {
   float frequency = 600.0f;
   bool bidirectional = false;
   int pixels = 512, lines = 1, planes = 1, volumes = 1;
+  // How often the unit scans each line, plane and volume in a row
+  // (C_PREP_SCAN_POSITIONING's repeats): a plane repeated four times for a
+  // frame average is four planes of lines to the host; a line's repeats
+  // are averaged into one by the processing mode's line repeat, and only
+  // what that leaves goes out.
+  int repeatY = 1, repeatZ = 1, repeatT = 1;
+  int LineCopies() const { return std::max(1, repeatY / lineRepeat); }
+  // The lines the unit sends for one volume, repeats included.
+  uint64_t VolumeLines() const { return uint64_t(lines) * LineCopies() * planes * repeatZ; }
   std::map<int, int> channelsOfTrack;
   int slots[4] = {0, -1, -1, -1};
   int bytesPerSample = 1;
@@ -219,7 +228,7 @@ struct SimulatedBoard::State {
     flags = c.words[1];
     lineBytes = std::max<uint32_t>(1, c.words[6]);
     lineRate = std::max(1.0, double(frequency) * (bidirectional ? 2 : 1));
-    const uint64_t frame = uint64_t(lines) * planes;
+    const uint64_t frame = VolumeLines();
     frameLines = std::max<uint64_t>(1, frame);
     const double scanned = double(frameLines) / lineRate;
     framePeriod = scanned;
@@ -233,7 +242,7 @@ struct SimulatedBoard::State {
     else if (flags & 0x2)
       linesTotal = 0;  // frames come on demand
     else
-      linesTotal = frame * volumes;
+      linesTotal = frame * volumes * repeatT;
     scanning = true;
     events.push_back({13, Tick(now), 0});
   }
@@ -281,7 +290,7 @@ struct SimulatedBoard::State {
           Update(now);
           segmentBase = std::max(produced, linesTotal);
           segmentStart = now;
-          linesTotal = segmentBase + uint64_t(lines) * planes;
+          linesTotal = segmentBase + VolumeLines();
         }
         break;
       case 7:
@@ -306,9 +315,9 @@ struct SimulatedBoard::State {
         break;
       case 11:
         if (c.Number() == 0) pixels = std::max(1, param(2));
-        if (c.Number() == 1) lines = std::max(1, param(2));
-        if (c.Number() == 2) planes = std::max(1, param(2));
-        if (c.Number() == 3) volumes = std::max(1, param(2));
+        if (c.Number() == 1) lines = std::max(1, param(2)), repeatY = std::clamp(param(3), 1, 256);
+        if (c.Number() == 2) planes = std::max(1, param(2)), repeatZ = std::clamp(param(3), 1, 256);
+        if (c.Number() == 3) volumes = std::max(1, param(2)), repeatT = std::clamp(param(3), 1, 256);
         break;
       case 13: {
         std::vector<BYTE> a(12, 0);
@@ -384,9 +393,9 @@ struct SimulatedBoard::State {
   void FillChannel(BYTE* row, uint64_t line, int track, int c, uint32_t pixelsPerChannel,
                    const SpecimenGeometry::Placement& at) const {
     const int bps = bytesPerSample;
-    const uint64_t frameLines = uint64_t(lines) * planes;
+    const uint64_t frameLines = VolumeLines();
     const uint64_t frame = line / frameLines;
-    const int y = static_cast<int>(line % lines);
+    const int y = static_cast<int>(line / LineCopies() % lines);
     const double v = (offset[1] - 2048) / 4095.0 + 0.5 + ((y + 0.5) / lines - 0.5) * zoom[1] / 4095.0 - at.shiftY;
     const uint32_t channel = uint32_t(4 * std::max(track, 0) + c);
     const uint32_t draws = uint32_t(lineRepeat) * uint32_t(positionsPerPixel);

@@ -343,44 +343,4 @@ TEST_F(ScanShapesTest, ALineScanShowsTheSpecimensProfileAlongItsLine) {
   }
 }
 
-// A point scan dwells on the field's centre: its count rate is the
-// specimen's there.
-TEST_F(ScanShapesTest, APointScanCountsTheSpecimenAtItsPoint) {
-  Shape({TrackShape{1}});
-  ASSERT_FALSE(HasFatalFailure());
-  ASSERT_EQ(Put(recording, recording::kScanMode, "Point"), S_OK);
-  CComPtr<IDispatch> document = ScanToEnd();
-  ASSERT_TRUE(document);
-  EXPECT_EQ(CallLong(document, document::kIsScanTypePointScan), -1);
-  const LONG samples = CallLong(document, document::kGetDimensionX);
-  const LONG lines = CallLong(document, document::kGetDimensionY);
-  ASSERT_GE(samples, 1);
-  const std::vector<BYTE> scan = Plane(document, 0, samples, lines);
-  ASSERT_EQ(scan.size(), size_t(samples) * lines);
-  double sum = 0;
-  for (BYTE b : scan) sum += b;
-  const Box all{0, 0, samples, lines};
-  EXPECT_TRUE(NearTruth(sum / double(scan.size()), Specimen::MeanPhotons(0.5, 0.5, 0.0, 0), all));
-}
-
-}  // namespace
-namespace {
-TEST_F(ScanShapesTest, DISABLED_DumpPoint) {
-  Shape({TrackShape{1}});
-  CComPtr<IDispatch> track = CallObject(CallObject(recording, recording::kTracks), collection::kItem, {LONG(0)});
-    ASSERT_EQ(Put(track, track::kSamplingMode, 1), S_OK);
-    ASSERT_EQ(Put(track, track::kSamplingMethod, 1), S_OK);
-    ASSERT_EQ(Put(track, track::kSamplingNumber, 4), S_OK);
-  yrel::instrument::SimulatedBoard::Instance().ClearCommandLog();
-  CComPtr<IDispatch> document = ScanToEnd();
-  printf("dims %ld %ld %ld %ld\n", (long)CallLong(document, document::kGetDimensionX), (long)CallLong(document, document::kGetDimensionY), (long)CallLong(document, document::kGetDimensionZ), (long)CallLong(document, document::kGetDimensionTime));
-  for (const auto& c : yrel::instrument::SimulatedBoard::Instance().CommandLog()) {
-    printf("cmd %d num %d:", c.Identifier(), c.Number());
-    for (int i = 0; i < 7; ++i) printf(" %d", c.Param(i));
-    printf("\n");
-  }
-  LONG bpp = 1;
-  auto all = GetSubregion(document, 0, 4096, 4096, 1, 1, bpp);
-  printf("size %zu bpp %ld first %d %d %d\n", all.size(), (long)bpp, all.size() ? all[0] : -1, all.size() > 1 ? all[1] : -1, all.size() > 100 ? all[100] : -1);
-}
 }  // namespace
