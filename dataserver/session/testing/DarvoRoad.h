@@ -24,6 +24,7 @@ enum : DISPID {
   kRastrion = 24,
   kStartScan = 26,
   kStartContinuousScan = 27,
+  kBleach = 40,
   kStopScan = 42,
   kIsScanning = 45,
   kGetLastScanDestination = 46,

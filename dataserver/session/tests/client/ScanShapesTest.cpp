@@ -344,3 +344,28 @@ TEST_F(ScanShapesTest, ALineScanShowsTheSpecimensProfileAlongItsLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// A bleach asked for without a bleach region is refused with the reason;
+// nothing starts, on the session or on the unit.
+TEST_F(ScanShapesTest, ABleachWithoutARegionIsRefusedWithItsReasonAndNothingRuns) {
+  Shape({TrackShape{1}});
+  ASSERT_FALSE(HasFatalFailure());
+  auto& board = yrel::instrument::SimulatedBoard::Instance();
+  const uint64_t before = board.LinesProduced();
+  EXPECT_EQ(CallLong(session, darvo::kBleach, {LONG(1)}), 0);
+  EXPECT_NE(Shown().find("No bleach region defined!"), std::string::npos);
+  ClientPump pump(clock.get());
+  for (int i = 0; i < 20; ++i) pump.Step();
+  EXPECT_EQ(CallLong(session, darvo::kIsScanning), 0);
+  EXPECT_FALSE(board.Scanning());
+  EXPECT_EQ(board.LinesProduced(), before);
+  EXPECT_FALSE(CallObject(session, darvo::kGetLastScanDestination)) << "no window was made";
+  // The session still scans afterwards.
+  CComPtr<IDispatch> document = ScanToEnd();
+  ASSERT_TRUE(document);
+  EXPECT_TRUE(BeadsInEveryQuadrant(Plane(document, 0, kShapeSamples, kShapeLines), kShapeSamples, kShapeLines, 5.0, 20));
+}
+
+}  // namespace
