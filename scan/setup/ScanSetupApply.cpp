@@ -225,8 +225,9 @@ int CScanSetup::ScanParametersLocked() {
     // arithmetic too.
     const bool accumulationChanged = q::GetLineAccumulationCount(&req) != q::GetLineAccumulationCount(&cur) ||
                                      req.GetScanFilterMethod() != cur.GetScanFilterMethod();
+    // A change to or from a point scan changes the positions per pixel.
     bool processing = req.GetScanDimensionX() != cur.GetScanDimensionX() || bitsChanged || filterModeChanged ||
-                      accumulationChanged;
+                      accumulationChanged || pointChanged;
     if (processing && !bitsChanged && !filterModeChanged && !accumulationChanged && cur.GetScanDimensionX() >= 1) {
       long s1 = 0, d1 = 0, f1 = 0, s2 = 0, d2 = 0, f2 = 0;
       if (ComputeLineSamples(&s1, &d1, &f1, req.GetScanDimensionX(), point) &&

@@ -347,6 +347,29 @@ TEST_F(ScanShapesTest, ALineScanShowsTheSpecimensProfileAlongItsLine) {
 
 namespace {
 
+// A point scan dwells on the field's centre: its count rate is the
+// specimen's there. It follows a frame scan, whose positions per pixel the
+// point scan must not keep.
+TEST_F(ScanShapesTest, APointScanAfterAFrameCountsTheSpecimenAtItsPoint) {
+  Shape({TrackShape{1}});
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(ScanToEnd());
+  EXPECT_EQ(CallLong(session, darvo::kCloseAllImageWindows, {SHORT(0)}), -1);
+  ASSERT_EQ(Put(recording, recording::kScanMode, "Point"), S_OK);
+  CComPtr<IDispatch> document = ScanToEnd();
+  ASSERT_TRUE(document);
+  const LONG samples = CallLong(document, document::kGetDimensionX);
+  const LONG lines = CallLong(document, document::kGetDimensionY);
+  ASSERT_GE(samples, 1);
+  ASSERT_GE(lines, 1);
+  const std::vector<BYTE> scan = Plane(document, 0, samples, lines);
+  ASSERT_EQ(scan.size(), size_t(samples) * lines);
+  double sum = 0;
+  for (BYTE b : scan) sum += b;
+  const Box all{0, 0, samples, lines};
+  EXPECT_TRUE(NearTruth(sum / double(scan.size()), Specimen::MeanPhotons(0.5, 0.5, 0.0, 0), all));
+}
+
 // A bleach asked for without a bleach region is refused with the reason;
 // nothing starts, on the session or on the unit.
 TEST_F(ScanShapesTest, ABleachWithoutARegionIsRefusedWithItsReasonAndNothingRuns) {
