@@ -272,8 +272,7 @@ std::vector<DefaultTable> CanDeviceTables() {
   sensors.rows.push_back({T("Stand Temperature"), T("Userport Sensor"), T(""), T(""),
                           T("Temperature of the stand, on the monitoring ADC"), T("HVMonitor"), T("0"),
                           COleVariant(short(0), VT_BOOL), L(35), T("00:05:00"), N(0.0), N(0.01), N(0.0)});
-  // The XY stages on their controllers: 0.1 micrometres per step, speeds
-  // in micrometres per second.
+  // The XY stages on their controllers; speeds in micrometres per second.
   DefaultTable stages{"Ketra Stage",
                       "([ID Available] TEXT(50), [Kind] TEXT(50), [Status] TEXT(50), [Control] TEXT(50), "
                       "[Summary] TEXT(255), [X Step Size] DOUBLE, [Y Step Size] DOUBLE, [X Dir] LONG, [Y Dir] LONG, "
@@ -285,8 +284,8 @@ std::vector<DefaultTable> CanDeviceTables() {
                       "[Mark Distance] DOUBLE, [Handwheel] YESNO)",
                       {}};
   for (const StageEntry& stage : Stages())
-    stages.rows.push_back({T(stage.name), T("Stage"), T(""), T(NodeName(stage.node)), T(stage.summary), N(0.1),
-                           N(0.1), L(1), L(1), N(100.0), N(100.0), L(100), L(100), L(10), L(10), L(64), L(64),
+    stages.rows.push_back({T(stage.name), T("Stage"), T(""), T(NodeName(stage.node)), T(stage.summary), N(stage.stepSize),
+                           N(stage.stepSize), L(1), L(1), N(100.0), N(100.0), L(100), L(100), L(10), L(10), L(64), L(64),
                            L(128), L(128), N(10.0), N(10.0), N(500.0), N(500.0), N(10000.0),
                            COleVariant(short(-1), VT_BOOL), N(20.0), N(50.0), N(100.0), N(1000.0),
                            COleVariant(short(-1), VT_BOOL)});

@@ -728,6 +728,14 @@ FocusDrive* CanGateway::Focus(char node) {
   return it == nodes_.end() ? nullptr : it->second.focus.get();
 }
 
+bool CanGateway::FocusPosition(char node, long* steps) const {
+  std::lock_guard<std::mutex> guard(lock_);
+  auto it = nodes_.find(node);
+  if (it == nodes_.end() || !it->second.focus) return false;
+  *steps = it->second.focus->Position();
+  return true;
+}
+
 void CanGateway::SetTemperatureRaw(char node, int subAddress, long raw) {
   std::lock_guard<std::mutex> guard(lock_);
   auto it = nodes_.find(node);

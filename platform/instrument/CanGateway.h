@@ -82,6 +82,8 @@ class CanGateway : public SerialDevice {
   int Resets(char node) const;
   // The focus drive behind a node, or null.
   FocusDrive* Focus(char node);
+  // Where the focus drive behind a node stands now (steps); false without one.
+  bool FocusPosition(char node, long* steps) const;
   // The stage controller behind a node, or null.
   StageController* Stage(char node);
   // Where the stage behind a node stands now (steps); false without one.

@@ -22,7 +22,7 @@ const std::vector<FocusDriveEntry>& FocusDrives() {
 
 const std::vector<StageEntry>& Stages() {
   static const std::vector<StageEntry> stages = {
-      {"Stage", 'O', "Motorised XY stage"},
+      {"Stage", 'O', "Motorised XY stage", 0.1},
   };
   return stages;
 }

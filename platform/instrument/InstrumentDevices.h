@@ -86,6 +86,7 @@ struct StageEntry {
   const char* name;  // "ID Available"
   char node;
   const char* summary;
+  double stepSize;  // micrometres per step, both axes
 };
 
 const std::vector<StageEntry>& Stages();

@@ -13,6 +13,7 @@
 #include "platform/instrument/CanGateway.h"
 #include "platform/instrument/FcsStream.h"
 #include "platform/instrument/Specimen.h"
+#include "platform/instrument/SpecimenGeometry.h"
 
 namespace yrel::instrument {
 namespace {
@@ -130,9 +131,24 @@ struct SimulatedBoard::State {
   float frequency = 600.0f;
   bool bidirectional = false;
   int pixels = 512, lines = 1, planes = 1, volumes = 1;
+  // How often the unit scans each line, plane and volume in a row
+  // (C_PREP_SCAN_POSITIONING's repeats): a plane repeated four times for a
+  // frame average is four planes of lines to the host; a line's repeats
+  // are averaged into one by the processing mode's line repeat, and only
+  // what that leaves goes out.
+  int repeatY = 1, repeatZ = 1, repeatT = 1;
+  int LineCopies() const { return std::max(1, repeatY / lineRepeat); }
+  // The lines the unit sends for one volume, repeats included.
+  uint64_t VolumeLines() const { return uint64_t(lines) * LineCopies() * planes * repeatZ; }
   std::map<int, int> channelsOfTrack;
   int slots[4] = {0, -1, -1, -1};
   int bytesPerSample = 1;
+  // The unit's sample arithmetic (C_SET_IMGPROC_MODE): a sample is the mean
+  // of `lineRepeat` scans of its line at `positionsPerPixel` positions, in
+  // 12-bit units (16 per photon); a mean is masked and shifted into the
+  // output width, a sum (saturation set) shifted by less and saturated.
+  int32_t sampleShift = 4, sampleMask = 0xFF0, saturation = 0;
+  int lineRepeat = 1, positionsPerPixel = 1;
   int zoom[2] = {4095, 4095};
   int offset[2] = {2048, 2048};
   uint32_t userPortOut = 0;
@@ -147,6 +163,23 @@ struct SimulatedBoard::State {
   uint64_t produced = 0, sent = 0;
   double lineRate = 600;
   double scanStart = 0;
+  // C_SET_SCAN_INTERVAL (seconds) and, from the start flags, what it means:
+  // the time from one frame's start to the next (flag 0x100) or the pause
+  // after each frame (flag 0x200).
+  float scanInterval = 0.0f;
+  double framePeriod = 0;     // seconds from a frame's start to the next one's
+  uint64_t frameLines = 1;    // lines of one frame of the running scan
+
+  // When line `line` of the segment is scanned, in seconds after its start.
+  double LineOffset(uint64_t line) const {
+    return double(line / frameLines) * framePeriod + double(line % frameLines) / lineRate;
+  }
+  // The lines of the segment scanned within `elapsed` seconds.
+  uint64_t LinesWithin(double elapsed) const {
+    const uint64_t frames = static_cast<uint64_t>(elapsed / framePeriod);
+    const double within = elapsed - double(frames) * framePeriod;
+    return frames * frameLines + std::min<uint64_t>(frameLines, static_cast<uint64_t>(within * lineRate));
+  }
 
   uint64_t Tick(double seconds) const { return static_cast<uint64_t>((seconds - epoch) * clockHz / 4); }
 
@@ -171,12 +204,13 @@ struct SimulatedBoard::State {
     if (!scanning) return;
     double elapsed = std::max(0.0, now - segmentStart);
     uint64_t target = unpaced || freeRunning ? std::max(produced, sent + 1024)
-                              : segmentBase + static_cast<uint64_t>(elapsed * lineRate);
+                              : segmentBase + LinesWithin(elapsed);
     if (target >= linesTotal) {
       target = linesTotal;
       if (!(flags & 0x2)) {
         scanning = false;
-        events.push_back({14, Tick(segmentStart + double(linesTotal - segmentBase) / lineRate), 0});
+        const uint64_t last = linesTotal - segmentBase;
+        events.push_back({14, Tick(segmentStart + (last > 0 ? LineOffset(last - 1) + 1 / lineRate : 0.0)), 0});
       }
     }
     produced = std::max(produced, target);
@@ -194,7 +228,12 @@ struct SimulatedBoard::State {
     flags = c.words[1];
     lineBytes = std::max<uint32_t>(1, c.words[6]);
     lineRate = std::max(1.0, double(frequency) * (bidirectional ? 2 : 1));
-    const uint64_t frame = uint64_t(lines) * planes;
+    const uint64_t frame = VolumeLines();
+    frameLines = std::max<uint64_t>(1, frame);
+    const double scanned = double(frameLines) / lineRate;
+    framePeriod = scanned;
+    if ((flags & 0x100) && scanInterval > scanned) framePeriod = scanInterval;
+    if ((flags & 0x200) && scanInterval > 0) framePeriod = scanned + scanInterval;
     produced = sent = 0;
     segmentBase = 0;
     segmentStart = scanStart = now;
@@ -203,7 +242,7 @@ struct SimulatedBoard::State {
     else if (flags & 0x2)
       linesTotal = 0;  // frames come on demand
     else
-      linesTotal = frame * volumes;
+      linesTotal = frame * volumes * repeatT;
     scanning = true;
     events.push_back({13, Tick(now), 0});
   }
@@ -251,7 +290,7 @@ struct SimulatedBoard::State {
           Update(now);
           segmentBase = std::max(produced, linesTotal);
           segmentStart = now;
-          linesTotal = segmentBase + uint64_t(lines) * planes;
+          linesTotal = segmentBase + VolumeLines();
         }
         break;
       case 7:
@@ -261,14 +300,24 @@ struct SimulatedBoard::State {
           events.push_back({14, Tick(now), 0});
         }
         break;
+      case 9: {
+        const float interval = c.FloatParam(0);
+        scanInterval = interval > 0 && interval < 1e6f ? interval : 0.0f;
+        break;
+      }
       case 10:
+        sampleShift = std::clamp(param(0), -16, 16);
+        sampleMask = param(1);
+        positionsPerPixel = std::clamp(param(2), 1, 256);
+        lineRepeat = std::clamp(param(3), 1, 256);
+        saturation = param(4);
         bytesPerSample = std::clamp(param(5), 1, 2);
         break;
       case 11:
         if (c.Number() == 0) pixels = std::max(1, param(2));
-        if (c.Number() == 1) lines = std::max(1, param(2));
-        if (c.Number() == 2) planes = std::max(1, param(2));
-        if (c.Number() == 3) volumes = std::max(1, param(2));
+        if (c.Number() == 1) lines = std::max(1, param(2)), repeatY = std::clamp(param(3), 1, 256);
+        if (c.Number() == 2) planes = std::max(1, param(2)), repeatZ = std::clamp(param(3), 1, 256);
+        if (c.Number() == 3) volumes = std::max(1, param(2)), repeatT = std::clamp(param(3), 1, 256);
         break;
       case 13: {
         std::vector<BYTE> a(12, 0);
@@ -339,28 +388,47 @@ struct SimulatedBoard::State {
 
   // The samples of one channel: the c-th channel of the track in a slot is
   // the specimen's channel 4 x track + c, so tracks one after the other see
-  // their own brightness.
-  void FillChannel(BYTE* row, uint64_t line, int track, int c, uint32_t pixelsPerChannel) const {
+  // their own brightness. `at`: where the devices hold the specimen while
+  // the line is scanned.
+  void FillChannel(BYTE* row, uint64_t line, int track, int c, uint32_t pixelsPerChannel,
+                   const SpecimenGeometry::Placement& at) const {
     const int bps = bytesPerSample;
-    const uint64_t frameLines = uint64_t(lines) * planes;
+    const uint64_t frameLines = VolumeLines();
     const uint64_t frame = line / frameLines;
-    const int y = static_cast<int>(line % lines);
-    const double v = (offset[1] - 2048) / 4095.0 + 0.5 + ((y + 0.5) / lines - 0.5) * zoom[1] / 4095.0;
+    const int y = static_cast<int>(line / LineCopies() % lines);
+    const double v = (offset[1] - 2048) / 4095.0 + 0.5 + ((y + 0.5) / lines - 0.5) * zoom[1] / 4095.0 - at.shiftY;
     const uint32_t channel = uint32_t(4 * std::max(track, 0) + c);
+    const uint32_t draws = uint32_t(lineRepeat) * uint32_t(positionsPerPixel);
     for (uint32_t x = 0; x < pixelsPerChannel; ++x) {
-      const double u = (offset[0] - 2048) / 4095.0 + 0.5 + ((x + 0.5) / pixelsPerChannel - 0.5) * zoom[0] / 4095.0;
-      uint32_t n = Specimen::Photons(Specimen::MeanPhotons(u, v, int(channel)), frame, line % frameLines, x, channel);
+      const double u = (offset[0] - 2048) / 4095.0 + 0.5 + ((x + 0.5) / pixelsPerChannel - 0.5) * zoom[0] / 4095.0 -
+                       at.shiftX;
+      const double mean = Specimen::MeanPhotons(u, v, at.focusZ, int(channel));
+      // Each repeat of the line and each position of the pixel is a draw of its own.
+      uint64_t units = 0;
+      for (int r = 0; r < lineRepeat; ++r)
+        for (int p = 0; p < positionsPerPixel; ++p) {
+          const uint32_t n = Specimen::Photons(mean, frame, line % frameLines + (uint64_t(r) << 32),
+                                               x | uint32_t(p) << 20, channel);
+          units += std::min<uint32_t>(n * 16, 4095);
+        }
+      const uint32_t averaged = uint32_t(units / draws);
+      uint32_t out;
+      if (saturation != 0)
+        out = std::min<uint32_t>(sampleShift >= 0 ? averaged >> sampleShift : averaged << -sampleShift,
+                                 uint32_t(saturation));
+      else
+        out = (averaged & uint32_t(sampleMask)) >> std::max(sampleShift, 0);
       if (bps == 1) {
-        row[x] = BYTE(std::min<uint32_t>(n, 255));
+        row[x] = BYTE(std::min<uint32_t>(out, 255));
       } else {
-        uint32_t s = std::min<uint32_t>(n * 16, 4095);
-        row[2 * x] = BYTE(s);
-        row[2 * x + 1] = BYTE(s >> 8);
+        out = std::min<uint32_t>(out, 0xFFFF);
+        row[2 * x] = BYTE(out);
+        row[2 * x + 1] = BYTE(out >> 8);
       }
     }
   }
 
-  void FillLine(BYTE* out, uint64_t line) const {
+  void FillLine(BYTE* out, uint64_t line, const SpecimenGeometry::Placement& at) const {
     const int channels = Channels();
     const int bps = bytesPerSample;
     const uint32_t pixelsPerChannel = lineBytes / (channels * bps);
@@ -371,10 +439,10 @@ struct SimulatedBoard::State {
       auto it = channelsOfTrack.find(slot);
       const int count = it == channelsOfTrack.end() ? 0 : it->second;
       for (int k = 0; k < count && c < channels; ++k, ++c)
-        FillChannel(out + size_t(c) * pixelsPerChannel * bps, line, slot, k, pixelsPerChannel);
+        FillChannel(out + size_t(c) * pixelsPerChannel * bps, line, slot, k, pixelsPerChannel, at);
     }
     // A line of no configured channel still carries the first one.
-    if (c == 0) FillChannel(out, line, 0, 0, pixelsPerChannel);
+    if (c == 0) FillChannel(out, line, 0, 0, pixelsPerChannel, at);
   }
 
   // The set buffer is zeroed: only the sequence bytes are written.
@@ -402,13 +470,15 @@ struct SimulatedBoard::State {
     } else if (!stall && lineBytes > 0 && grab >= lineBytes) {
       uint64_t waiting = produced - sent;
       validLines = static_cast<uint32_t>(std::min<uint64_t>({waiting, grab / lineBytes, kTimestampsPerSet}));
+      const SpecimenGeometry::Placement at =
+          validLines > 0 && !freeRunning ? SpecimenGeometry::FromDevices() : SpecimenGeometry::Placement();
       for (uint32_t i = 0; i < validLines; ++i) {
         const uint64_t line = sent + i;
         if (freeRunning)
           StampLine(outbound.data() + size_t(i) * lineBytes, line);
         else
-          FillLine(outbound.data() + size_t(i) * lineBytes, line);
-        const uint64_t tick = Tick(scanStart + double(line) / lineRate);
+          FillLine(outbound.data() + size_t(i) * lineBytes, line, at);
+        const uint64_t tick = Tick(scanStart + LineOffset(line));
         Put32(status + kTimestampsOffset + 8 * i, uint32_t(tick));
         Put32(status + kTimestampsOffset + 8 * i + 4, uint32_t(tick >> 32));
       }
@@ -612,7 +682,7 @@ bool SimulatedBoard::Scanning() const {
 std::vector<BYTE> SimulatedBoard::ReferenceLine(uint64_t line, int track, int channel, uint32_t pixels) const {
   std::lock_guard<std::mutex> hold(lock_);
   std::vector<BYTE> row(size_t(pixels) * size_t(state_->bytesPerSample), 0);
-  state_->FillChannel(row.data(), line, track, channel, pixels);
+  state_->FillChannel(row.data(), line, track, channel, pixels, SpecimenGeometry::FromDevices());
   return row;
 }
 

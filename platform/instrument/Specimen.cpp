@@ -1,5 +1,6 @@
 #include "platform/instrument/Specimen.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace yrel::instrument {
@@ -13,25 +14,39 @@ uint64_t Mix(uint64_t z) {
 }
 
 // Brightness of beads and ring per channel (photons at the centre).
-constexpr double kBeadPeak[8] = {180, 70, 120, 40, 90, 60, 30, 20};
-constexpr double kRingPeak[8] = {20, 110, 50, 80, 30, 40, 60, 10};
+constexpr double kBeadPeak[Specimen::kChannels] = {180, 70, 120, 40, 90, 60, 30, 20,
+                                                   50, 150, 100, 25, 140, 35, 75, 160};
+constexpr double kRingPeak[Specimen::kChannels] = {20, 110, 50, 80, 30, 40, 60, 10,
+                                                   90, 15, 70, 45, 25, 100, 55, 5};
 
 }  // namespace
 
-double Specimen::BeadX(int i) { return (i % kBeadsPerSide + 0.5) / kBeadsPerSide; }
-double Specimen::BeadY(int i) { return (i / kBeadsPerSide + 0.5) / kBeadsPerSide; }
+double Specimen::BeadX(int i) { return SpecimenGeometry::BeadX(i); }
+double Specimen::BeadY(int i) { return SpecimenGeometry::BeadY(i); }
+double Specimen::BeadPeak(int channel) { return kBeadPeak[channel & (kChannels - 1)]; }
+double Specimen::RingPeak(int channel) { return kRingPeak[channel & (kChannels - 1)]; }
 
-double Specimen::MeanPhotons(double x, double y, int channel) {
-  const int c = channel & 7;
+double Specimen::MeanPhotons(double x, double y, double z, int channel) {
+  const int c = channel & (kChannels - 1);
   double mean = kBackground;
-  const double twoSigma2 = 2 * kBeadSigma * kBeadSigma;
-  for (int i = 0; i < kBeadsPerSide * kBeadsPerSide; ++i) {
-    const double dx = x - BeadX(i), dy = y - BeadY(i);
-    const double r2 = dx * dx + dy * dy;
-    if (r2 < 25 * kBeadSigma * kBeadSigma) mean += kBeadPeak[c] * std::exp(-r2 / twoSigma2);
+  // The lattice's spacing is far more than the beads' reach (five sigmas):
+  // only the nearest bead can add to a sample.
+  static_assert(1.0 / kBeadsPerSide > 10 * kBeadSigma);
+  const int column = std::clamp(static_cast<int>(std::floor(x * kBeadsPerSide)), 0, kBeadsPerSide - 1);
+  const int row = std::clamp(static_cast<int>(std::floor(y * kBeadsPerSide)), 0, kBeadsPerSide - 1);
+  const int i = row * kBeadsPerSide + column;
+  const double dx = x - BeadX(i), dy = y - BeadY(i);
+  const double r2 = dx * dx + dy * dy;
+  if (r2 < 25 * kBeadSigma * kBeadSigma)
+    mean += kBeadPeak[c] * std::exp(-r2 / (2 * kBeadSigma * kBeadSigma)) *
+            SpecimenGeometry::Axial(z - SpecimenGeometry::BeadZ(i));
+  const double cx = x - 0.5, cy = y - 0.5, c2 = cx * cx + cy * cy;
+  constexpr double kInner = kRingRadius - 5 * kRingWidth, kOuter = kRingRadius + 5 * kRingWidth;
+  if (c2 > kInner * kInner && c2 < kOuter * kOuter) {
+    const double dr = std::sqrt(c2) - kRingRadius;
+    mean += kRingPeak[c] * std::exp(-dr * dr / (2 * kRingWidth * kRingWidth)) *
+            SpecimenGeometry::Axial(z - SpecimenGeometry::kRingHeight);
   }
-  const double dr = std::hypot(x - 0.5, y - 0.5) - kRingRadius;
-  if (std::fabs(dr) < 5 * kRingWidth) mean += kRingPeak[c] * std::exp(-dr * dr / (2 * kRingWidth * kRingWidth));
   return mean;
 }
 

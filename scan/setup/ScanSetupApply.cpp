@@ -221,8 +221,14 @@ int CScanSetup::ScanParametersLocked() {
                   onePass != (q::IsSinglePassScan(&cur, model_) != 0);
     const bool bitsChanged = bits(req) != bits(cur);
     const bool filterModeChanged = req.GetScanFilterMode() != cur.GetScanFilterMode();
-    bool processing = req.GetScanDimensionX() != cur.GetScanDimensionX() || bitsChanged || filterModeChanged;
-    if (processing && !bitsChanged && !filterModeChanged && cur.GetScanDimensionX() >= 1) {
+    // A new line average count or a change between mean and sum is the unit's
+    // arithmetic too.
+    const bool accumulationChanged = q::GetLineAccumulationCount(&req) != q::GetLineAccumulationCount(&cur) ||
+                                     req.GetScanFilterMethod() != cur.GetScanFilterMethod();
+    // A change to or from a point scan changes the positions per pixel.
+    bool processing = req.GetScanDimensionX() != cur.GetScanDimensionX() || bitsChanged || filterModeChanged ||
+                      accumulationChanged || pointChanged;
+    if (processing && !bitsChanged && !filterModeChanged && !accumulationChanged && cur.GetScanDimensionX() >= 1) {
       long s1 = 0, d1 = 0, f1 = 0, s2 = 0, d2 = 0, f2 = 0;
       if (ComputeLineSamples(&s1, &d1, &f1, req.GetScanDimensionX(), point) &&
           ComputeLineSamples(&s2, &d2, &f2, cur.GetScanDimensionX(), IsPointMode(cur.GetScanScanMode()) != 0) &&

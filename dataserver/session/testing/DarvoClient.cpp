@@ -104,6 +104,20 @@ void ClientPump::Step() {
   std::this_thread::yield();
 }
 
+ClockTicker::ClockTicker(yrel::platform::ManualClock* clock, uint64_t stepMs) {
+  if (!clock) return;
+  thread_ = std::thread([this, clock, stepMs] {
+    while (!stop_.load()) {
+      if (clock->WaitForTimedWaiters(1, std::chrono::milliseconds(5))) clock->Advance(stepMs);
+    }
+  });
+}
+
+ClockTicker::~ClockTicker() {
+  stop_.store(true);
+  if (thread_.joinable()) thread_.join();
+}
+
 bool ClientPump::Until(const std::function<bool()>& done, int rounds) {
   for (int round = 0; round < rounds; ++round) {
     PumpMessages();

@@ -12,8 +12,10 @@
 // pump waits a millisecond of real time per round.
 //
 // Threads: the caller's (the thread that created the session, its main thread).
+#include <atomic>
 #include <functional>
 #include <initializer_list>
+#include <thread>
 #include <vector>
 
 #include "platform/atl/AtlBase.h"
@@ -65,6 +67,23 @@ class ClientPump {
  private:
   yrel::platform::ManualClock* clock_;
   uint64_t stepMs_;
+};
+
+// Moves a manual clock on from a thread of its own for as long as it lives,
+// so that a call during which the client's thread waits on the clock itself
+// (a scan start that waits for the focus drive to reach the stack's first
+// plane) ends; a step each time some thread waits on the clock. With a null
+// clock it does nothing.
+class ClockTicker {
+ public:
+  explicit ClockTicker(yrel::platform::ManualClock* clock, uint64_t stepMs = 2);
+  ~ClockTicker();
+  ClockTicker(const ClockTicker&) = delete;
+  ClockTicker& operator=(const ClockTicker&) = delete;
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
 };
 
 }  // namespace yrel::session::testing

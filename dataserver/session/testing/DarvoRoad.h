@@ -24,6 +24,7 @@ enum : DISPID {
   kRastrion = 24,
   kStartScan = 26,
   kStartContinuousScan = 27,
+  kBleach = 40,
   kStopScan = 42,
   kIsScanning = 45,
   kGetLastScanDestination = 46,
@@ -48,6 +49,7 @@ enum : DISPID {
   kLinesPerPlane = 5,
   kPlanesPerVolume = 6,
   kStacksPerRecord = 7,
+  kPlaneSpacing = 8,
   kZoomX = 16,
   kZoomY = 17,
   kScanMode = 20,
@@ -66,6 +68,11 @@ enum : DISPID { kCount = 1, kItem = 2, kAddNew = 3, kRemove = 4 };
 namespace track {
 enum : DISPID {
   kName = 1,
+  kTimeBetweenStacks = 2,
+  kSamplingMode = 4,
+  kSamplingMethod = 5,
+  kSamplingNumber = 6,
+  kMultiplexType = 7,
   kMultiplexOrder = 8,
   kAcquire = 13,
   kDetectionChannels = 22,
@@ -101,7 +108,13 @@ enum : DISPID {
   kGetDimensionZ = 19,
   kGetDimensionTime = 20,
   kGetDimensionChannels = 21,
+  kGetVoxelSizeX = 22,
+  kGetVoxelSizeZ = 26,
+  kGetOriginZ = 32,
+  kIsScanTypeLineScan = 40,
+  kGetTimeStamp = 50,
   kGetSubregion = 71,
+  kIsScanTypePointScan = 72,
 };
 }
 

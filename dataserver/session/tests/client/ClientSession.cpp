@@ -55,36 +55,48 @@ void ClientSession::LogInAndBoot(SHORT dummy) {
   ASSERT_EQ(CallLong(session, darvo::kBootHardware, {CComVariant(dummy)}), -1) << Shown();
 }
 
-void ClientSession::SetUpFrame(int samples, int lines) {
+void ClientSession::SetUpFrame(int samples, int lines) { SetUpTracks({TrackShape{1}}, samples, lines); }
+
+void ClientSession::SetUpTracks(const std::vector<TrackShape>& shapes, int samples, int lines) {
   CComPtr<IDispatch> recording = CallObject(session, darvo::kRecording);
   ASSERT_TRUE(recording) << "the session recording after login";
   CComPtr<IDispatch> tracks = CallObject(recording, recording::kTracks);
   ASSERT_TRUE(tracks);
-  CComPtr<IDispatch> track = CallObject(tracks, collection::kAddNew);
-  ASSERT_TRUE(track);
-  ASSERT_EQ(Put(track, track::kName, "Track1"), S_OK);
-  ASSERT_EQ(Put(track, track::kMultiplexOrder, LONG(1)), S_OK);
-  ASSERT_EQ(Put(track, track::kAcquire, SHORT(-1)), S_OK);
+  for (LONG left = CallLong(tracks, collection::kCount); left > 0; --left)
+    ASSERT_NE(CallLong(tracks, collection::kRemove, {LONG(0)}), -12345) << "a track there before";
+  ASSERT_EQ(CallLong(tracks, collection::kCount), 0);
+  LONG buffer = 0;
+  for (size_t t = 0; t < shapes.size(); ++t) {
+    CComPtr<IDispatch> track = CallObject(tracks, collection::kAddNew);
+    ASSERT_TRUE(track);
+    const std::string trackName = "Track" + std::to_string(t + 1);
+    ASSERT_EQ(Put(track, track::kName, trackName.c_str()), S_OK);
+    ASSERT_EQ(Put(track, track::kMultiplexOrder, LONG(t + 1)), S_OK);
+    ASSERT_EQ(Put(track, track::kAcquire, SHORT(-1)), S_OK);
+    for (int c = 0; c < shapes[t].channels; ++c) {
+      // Detection channels are named after the instrument's detectors.
+      const std::string name = "Ch" + std::to_string(c + 1);
+      CComPtr<IDispatch> detector = CallObject(CallObject(track, track::kDetectionChannels), collection::kAddNew);
+      ASSERT_TRUE(detector);
+      ASSERT_EQ(Put(detector, detection::kName, name.c_str()), S_OK);
+      ASSERT_EQ(Put(detector, detection::kAcquire, true), S_OK);
 
-  CComPtr<IDispatch> detector = CallObject(CallObject(track, track::kDetectionChannels), collection::kAddNew);
-  ASSERT_TRUE(detector);
-  ASSERT_EQ(Put(detector, detection::kName, "Ch1"), S_OK);
-  ASSERT_EQ(Put(detector, detection::kAcquire, true), S_OK);
+      CComPtr<IDispatch> laser = CallObject(CallObject(track, track::kIlluminationChannels), collection::kAddNew);
+      ASSERT_TRUE(laser);
+      ASSERT_EQ(Put(laser, illumination::kName, "488"), S_OK);
+      ASSERT_EQ(Put(laser, illumination::kWavelength, 488.0), S_OK);
+      ASSERT_EQ(Put(laser, illumination::kPower, 10.0), S_OK);
+      ASSERT_EQ(Put(laser, illumination::kDetectionChannelName, name.c_str()), S_OK);
+      ASSERT_EQ(Put(laser, illumination::kAcquire, true), S_OK);
 
-  CComPtr<IDispatch> laser = CallObject(CallObject(track, track::kIlluminationChannels), collection::kAddNew);
-  ASSERT_TRUE(laser);
-  ASSERT_EQ(Put(laser, illumination::kName, "488"), S_OK);
-  ASSERT_EQ(Put(laser, illumination::kWavelength, 488.0), S_OK);
-  ASSERT_EQ(Put(laser, illumination::kPower, 10.0), S_OK);
-  ASSERT_EQ(Put(laser, illumination::kDetectionChannelName, "Ch1"), S_OK);
-  ASSERT_EQ(Put(laser, illumination::kAcquire, true), S_OK);
-
-  CComPtr<IDispatch> channel = CallObject(CallObject(track, track::kDataChannels), collection::kAddNew);
-  ASSERT_TRUE(channel);
-  ASSERT_EQ(Put(channel, data::kName, "Ch1"), S_OK);
-  ASSERT_EQ(Put(channel, data::kMMFIndex, LONG(0)), S_OK);
-  ASSERT_EQ(Put(channel, data::kBitsPerSample, LONG(8)), S_OK);
-  ASSERT_EQ(Put(channel, data::kAcquire, true), S_OK);
+      CComPtr<IDispatch> channel = CallObject(CallObject(track, track::kDataChannels), collection::kAddNew);
+      ASSERT_TRUE(channel);
+      ASSERT_EQ(Put(channel, data::kName, name.c_str()), S_OK);
+      ASSERT_EQ(Put(channel, data::kMMFIndex, buffer++), S_OK);
+      ASSERT_EQ(Put(channel, data::kBitsPerSample, LONG(8)), S_OK);
+      ASSERT_EQ(Put(channel, data::kAcquire, true), S_OK);
+    }
+  }
 
   ASSERT_EQ(Put(recording, recording::kScanMode, "Plane"), S_OK);
   ASSERT_EQ(Put(recording, recording::kSamplesPerLine, LONG(samples)), S_OK);
@@ -94,7 +106,7 @@ void ClientSession::SetUpFrame(int samples, int lines) {
   ASSERT_EQ(Put(recording, recording::kTimeSeries, false), S_OK);
   ASSERT_EQ(Put(recording, recording::kZoomX, 1.0), S_OK);
   ASSERT_EQ(Put(recording, recording::kZoomY, 1.0), S_OK);
-  ASSERT_EQ(CallLong(recording, recording::kGetNumberOfChannels), 1);
+  ASSERT_EQ(CallLong(recording, recording::kGetNumberOfChannels), LONG(buffer));
   ASSERT_EQ(Shown(), "");
 }
 

@@ -20,6 +20,12 @@
 inline constexpr int kSamples = 128, kLines = 128;
 
 class ClientSession : public ::testing::Test {
+ public:
+  // One track of a recording set up by SetUpTracks: its channel count.
+  struct TrackShape {
+    int channels = 1;
+  };
+
  protected:
   static void SetUpTestSuite();
   void SetUp() override;
@@ -30,6 +36,11 @@ class ClientSession : public ::testing::Test {
   // A one-track frame of one 8-bit channel, samples x lines, set through
   // the session recording's automation members.
   void SetUpFrame(int samples, int lines);
+  // Tracks of the session recording, each with its detection channels
+  // (the instrument's "Ch1", "Ch2"), the 488 nm line at 10 % for each, and 8-bit data
+  // channels into consecutive buffers; any tracks there are removed first.
+  // Afterwards the recording's mode is "Plane", one plane, no series.
+  void SetUpTracks(const std::vector<TrackShape>& tracks, int samples, int lines);
   // Login and a boot of the simulated instrument (dummy 0), the frame set
   // up, then the manual clock installed for the scans (the boot ran on the
   // real one); the event log starts empty.

@@ -1,0 +1,394 @@
+// The scan shapes a confocal user takes, each driven through
+// "Darvo.Document" as a macro drives it on the booted simulated instrument
+// (the real hardware server and scan controller, the board's own pacing),
+// read back from the scanned document and checked against what the
+// simulated specimen holds: which channel sees which brightness, which
+// track's channels land where, which plane each bead is brightest in.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "dataserver/session/tests/client/ClientSession.h"
+#include "platform/instrument/SimulatedBoard.h"
+#include "platform/instrument/Specimen.h"
+
+using namespace yrel::session::testing;
+using yrel::instrument::Specimen;
+using yrel::instrument::SpecimenGeometry;
+
+namespace {
+
+constexpr int kShapeSamples = 64, kShapeLines = 64;
+
+// A box of samples around a field position (field fractions).
+struct Box {
+  int x0, y0, x1, y1;  // inclusive-exclusive, samples and lines
+};
+Box Around(double u, double v, int samples, int lines, int half = 1) {
+  const int x = int(u * samples), y = int(v * lines);
+  return {std::max(0, x - half), std::max(0, y - half), std::min(samples, x + half + 1), std::min(lines, y + half + 1)};
+}
+
+// The mean the specimen predicts over a box of a full-field frame for a
+// specimen channel with the focal plane at z.
+double TruthMean(const Box& b, int samples, int lines, int channel, double z) {
+  double sum = 0;
+  for (int y = b.y0; y < b.y1; ++y)
+    for (int x = b.x0; x < b.x1; ++x)
+      sum += Specimen::MeanPhotons((x + 0.5) / samples, (y + 0.5) / lines, z, channel);
+  return sum / ((b.x1 - b.x0) * (b.y1 - b.y0));
+}
+
+double MeasuredMean(const std::vector<BYTE>& plane, const Box& b, int samples) {
+  double sum = 0;
+  for (int y = b.y0; y < b.y1; ++y)
+    for (int x = b.x0; x < b.x1; ++x) sum += plane[size_t(y) * samples + x];
+  return sum / ((b.x1 - b.x0) * (b.y1 - b.y0));
+}
+
+// Within five standard deviations of the Poisson mean over the box.
+::testing::AssertionResult NearTruth(double measured, double truth, const Box& b) {
+  const double n = (b.x1 - b.x0) * (b.y1 - b.y0);
+  const double tolerance = 5 * std::sqrt(std::max(truth, 1.0) / n) + 1.0;
+  if (std::fabs(measured - truth) <= tolerance) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "measured " << measured << ", the specimen holds " << truth << " (+-"
+                                       << tolerance << ")";
+}
+
+// Bead 5 lies in the plane z = 0 and clear of the ring.
+constexpr int kFocusedBead = 5;
+
+class ScanShapesTest : public ClientSession {
+ protected:
+  void SetUp() override {
+    ClientSession::SetUp();
+    if (HasFatalFailure()) return;
+    LogInAndBoot(0);
+    if (HasFatalFailure()) return;
+    recording = CallObject(session, darvo::kRecording);
+    ASSERT_TRUE(recording);
+  }
+
+  // Tracks set up, the manual clock installed, the event log emptied.
+  void Shape(const std::vector<TrackShape>& tracks, int samples = kShapeSamples, int lines = kShapeLines) {
+    SetUpTracks(tracks, samples, lines);
+    if (HasFatalFailure()) return;
+    if (!clock) clock = std::make_unique<yrel::platform::ManualClock>();
+    events->Clear();
+  }
+
+  // A scan started and watched to its end; the scanned document.
+  CComPtr<IDispatch> ScanToEnd() {
+    ClientPump pump(clock.get());
+    CComPtr<IDispatch> document;
+    {
+      // A stack's start waits for the focus to reach its first plane.
+      ClockTicker ticker(clock.get());
+      document = CallObject(session, darvo::kStartScan);
+    }
+    EXPECT_TRUE(document) << Shown();
+    if (!document) return document;
+    EXPECT_TRUE(pump.UntilScanEnds(session)) << "the scan ends by itself";
+    EXPECT_EQ(Shown(), "");
+    return document;
+  }
+
+ public:
+  // One plane (z, t) of a channel, row by row.
+  static std::vector<BYTE> Plane(IDispatch* document, int channel, int samples, int lines, int z = 0, int t = 0) {
+    LONG bytesPerPixel = 1;
+    const std::vector<BYTE> all = GetSubregion(document, channel, samples, lines, z + 1, t + 1, bytesPerPixel);
+    const size_t size = size_t(samples) * lines;
+    if (bytesPerPixel != 1 || all.size() < size * (z + 1) * (t + 1)) return {};
+    const size_t at = size * (size_t(t) * (z + 1) + z);
+    return std::vector<BYTE>(all.begin() + at, all.begin() + at + size);
+  }
+
+ protected:
+  CComPtr<IDispatch> recording;
+};
+
+// Each image channel of the document shows its specimen channel: the bead
+// in focus and a stretch of the ring as bright as the specimen holds them.
+void ExpectChannelsShow(IDispatch* document, const std::vector<int>& specimenChannels, int samples, int lines) {
+  ASSERT_EQ(CallLong(document, document::kGetDimensionChannels), LONG(specimenChannels.size()));
+  const Box bead = Around(Specimen::BeadX(kFocusedBead), Specimen::BeadY(kFocusedBead), samples, lines);
+  const Box ring = Around(0.5 + Specimen::kRingRadius, 0.5, samples, lines, 0);
+  const Box ringRun{ring.x0, lines / 2 - 3, ring.x1, lines / 2 + 3};
+  for (size_t c = 0; c < specimenChannels.size(); ++c) {
+    SCOPED_TRACE("image channel " + std::to_string(c) + ", specimen channel " + std::to_string(specimenChannels[c]));
+    const std::vector<BYTE> plane = ScanShapesTest::Plane(document, int(c), samples, lines);
+    ASSERT_EQ(plane.size(), size_t(samples) * lines);
+    EXPECT_TRUE(NearTruth(MeasuredMean(plane, bead, samples),
+                          TruthMean(bead, samples, lines, specimenChannels[c], 0.0), bead))
+        << "the bead";
+    EXPECT_TRUE(NearTruth(MeasuredMean(plane, ringRun, samples),
+                          TruthMean(ringRun, samples, lines, specimenChannels[c], 0.0), ringRun))
+        << "the ring";
+  }
+}
+
+TEST_F(ScanShapesTest, AFrameOfTwoChannelsInOneTrackShowsEachChannelsBrightness) {
+  Shape({TrackShape{2}});
+  ASSERT_FALSE(HasFatalFailure());
+  CComPtr<IDispatch> document = ScanToEnd();
+  ASSERT_TRUE(document);
+  EXPECT_EQ(CallLong(document, document::kGetDimensionX), kShapeSamples);
+  EXPECT_EQ(CallLong(document, document::kGetDimensionY), kShapeLines);
+  ExpectChannelsShow(document, {0, 1}, kShapeSamples, kShapeLines);
+}
+
+struct TracksCase {
+  const char* name;
+  std::vector<ClientSession::TrackShape> tracks;
+  LONG multiplexType;  // 0: switched per line, 1: per frame
+  std::vector<int> specimenChannels;  // per image channel: track 4 t + channel
+};
+
+class ScanTracksTest : public ScanShapesTest, public ::testing::WithParamInterface<TracksCase> {};
+
+TEST_P(ScanTracksTest, EachTracksChannelsAreFilledInTrackOrder) {
+  const TracksCase& c = GetParam();
+  Shape(c.tracks);
+  ASSERT_FALSE(HasFatalFailure());
+  CComPtr<IDispatch> tracks = CallObject(recording, recording::kTracks);
+  for (LONG t = 0; t < CallLong(tracks, collection::kCount); ++t)
+    ASSERT_EQ(Put(CallObject(tracks, collection::kItem, {t}), track::kMultiplexType, c.multiplexType), S_OK);
+  CComPtr<IDispatch> document = ScanToEnd();
+  ASSERT_TRUE(document);
+  ExpectChannelsShow(document, c.specimenChannels, kShapeSamples, kShapeLines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ScanTracksTest,
+    ::testing::Values(TracksCase{"TwoTracksPerLine", {{1}, {1}}, 0, {0, 4}},
+                      TracksCase{"TwoTracksPerFrame", {{1}, {1}}, 1, {0, 4}},
+                      TracksCase{"ThreeTracksPerLine", {{1}, {2}, {1}}, 0, {0, 4, 5, 8}},
+                      TracksCase{"ThreeTracksPerFrame", {{2}, {1}, {1}}, 1, {0, 1, 4, 8}}),
+    [](const ::testing::TestParamInfo<TracksCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ScanShapesTest, AStackShowsEachBeadBrightestInThePlaneNearestItsHeight) {
+  Shape({TrackShape{1}});
+  ASSERT_FALSE(HasFatalFailure());
+  constexpr int kPlanes = 4;
+  constexpr double kSpacing = 1.5;  // micrometres, the beads' height steps
+  ASSERT_EQ(Put(recording, recording::kScanMode, "Stack"), S_OK);
+  ASSERT_EQ(Put(recording, recording::kPlanesPerVolume, LONG(kPlanes)), S_OK);
+  ASSERT_EQ(Put(recording, recording::kPlaneSpacing, kSpacing), S_OK);
+  CComPtr<IDispatch> document = ScanToEnd();
+  ASSERT_TRUE(document);
+  ASSERT_EQ(CallLong(document, document::kGetDimensionZ), kPlanes);
+  const CComVariant voxelZ = Call(document, document::kGetVoxelSizeZ);
+  ASSERT_EQ(voxelZ.vt, VT_R8);
+  EXPECT_NEAR(voxelZ.dblVal, kSpacing * 1e-6, 1e-9) << "the stack's voxel size in z (metres)";
+
+  std::vector<std::vector<BYTE>> planes;
+  for (int z = 0; z < kPlanes; ++z) {
+    planes.push_back(Plane(document, 0, kShapeSamples, kShapeLines, z));
+    ASSERT_EQ(planes.back().size(), size_t(kShapeSamples) * kShapeLines) << "plane " << z;
+  }
+  // Where the focus stood for each plane: the stack's first plane and its spacing.
+  const double first = Call(document, document::kGetOriginZ).dblVal * 1e6;
+  for (int bead = 0; bead < Specimen::kBeadsPerSide * Specimen::kBeadsPerSide; ++bead) {
+    SCOPED_TRACE("bead " + std::to_string(bead) + " at " + std::to_string(SpecimenGeometry::BeadZ(bead)) + " um");
+    const Box box = Around(Specimen::BeadX(bead), Specimen::BeadY(bead), kShapeSamples, kShapeLines);
+    int brightest = 0, nearest = 0;
+    for (int z = 0; z < kPlanes; ++z) {
+      if (MeasuredMean(planes[z], box, kShapeSamples) > MeasuredMean(planes[brightest], box, kShapeSamples))
+        brightest = z;
+      if (std::fabs(first + z * kSpacing - SpecimenGeometry::BeadZ(bead)) <
+          std::fabs(first + nearest * kSpacing - SpecimenGeometry::BeadZ(bead)))
+        nearest = z;
+    }
+    EXPECT_EQ(brightest, nearest);
+  }
+}
+
+}  // namespace
+
+
+namespace {
+
+TEST_F(ScanShapesTest, ATimeSeriesStampsItsFramesAtTheInterval) {
+  Shape({TrackShape{1}});
+  ASSERT_FALSE(HasFatalFailure());
+  constexpr int kFrames = 3;
+  constexpr double kInterval = 0.5;  // seconds between the frames' starts
+  ASSERT_EQ(Put(recording, recording::kTimeSeries, true), S_OK);
+  ASSERT_EQ(Put(recording, recording::kStacksPerRecord, LONG(kFrames)), S_OK);
+  CComPtr<IDispatch> tracks = CallObject(recording, recording::kTracks);
+  ASSERT_EQ(Put(CallObject(tracks, collection::kItem, {LONG(0)}), track::kTimeBetweenStacks, kInterval), S_OK);
+  CComPtr<IDispatch> document = ScanToEnd();
+  ASSERT_TRUE(document);
+  ASSERT_EQ(CallLong(document, document::kGetDimensionTime), kFrames);
+  std::vector<double> stamps;
+  for (LONG t = 0; t < kFrames; ++t) {
+    const CComVariant stamp = Call(document, document::kGetTimeStamp, {t});
+    ASSERT_EQ(stamp.vt, VT_R8) << "time stamp " << t;
+    stamps.push_back(stamp.dblVal);
+  }
+  for (int t = 1; t < kFrames; ++t) EXPECT_NEAR(stamps[t] - stamps[t - 1], kInterval, 0.01) << "frame " << t;
+  // Every frame holds the specimen.
+  for (int t = 0; t < kFrames; ++t) {
+    SCOPED_TRACE("frame " + std::to_string(t));
+    EXPECT_TRUE(BeadsInEveryQuadrant(Plane(document, 0, kShapeSamples, kShapeLines, 0, t), kShapeSamples, kShapeLines,
+                                     5.0, 20));
+  }
+}
+
+// The spread of the background (samples far from every structure) around its mean.
+double BackgroundSpread(const std::vector<double>& plane, int samples, int lines) {
+  std::vector<double> values;
+  for (int y = 0; y < lines; ++y)
+    for (int x = 0; x < samples; ++x) {
+      const double u = (x + 0.5) / samples, v = (y + 0.5) / lines;
+      if (Specimen::MeanPhotons(u, v, 0.0, 0) < Specimen::kBackground + 0.01) values.push_back(plane[size_t(y) * samples + x]);
+    }
+  double mean = 0, square = 0;
+  for (double value : values) mean += value;
+  mean /= double(values.size());
+  for (double value : values) square += (value - mean) * (value - mean);
+  return std::sqrt(square / double(values.size()));
+}
+
+// The first plane of channel 0 as 12-bit samples.
+std::vector<double> Plane12(IDispatch* document, int samples, int lines) {
+  LONG bytesPerPixel = 2;
+  const std::vector<BYTE> bytes = GetSubregion(document, 0, samples, lines, 1, 1, bytesPerPixel);
+  std::vector<double> plane;
+  if (bytesPerPixel != 2 || bytes.size() != size_t(samples) * lines * 2) return plane;
+  for (size_t i = 0; i < bytes.size(); i += 2) plane.push_back(double(bytes[i] | bytes[i + 1] << 8));
+  return plane;
+}
+
+struct AveragingCase {
+  const char* name;
+  LONG mode;    // 1: per line, 2: per frame
+  LONG method;  // 1: mean, 2: sum
+};
+
+class ScanAveragingTest : public ScanShapesTest, public ::testing::WithParamInterface<AveragingCase> {};
+
+// Averaged samples spread less around the background than single ones, and
+// by about the square root of the count; summed ones grow with the count.
+TEST_P(ScanAveragingTest, NoiseFallsAsTheCountGrows) {
+  const AveragingCase& c = GetParam();
+  Shape({TrackShape{1}});
+  ASSERT_FALSE(HasFatalFailure());
+  CComPtr<IDispatch> track = CallObject(CallObject(recording, recording::kTracks), collection::kItem, {LONG(0)});
+  // Twelve bits, so that a mean keeps sixteenths of a photon.
+  ASSERT_EQ(Put(CallObject(CallObject(track, track::kDataChannels), collection::kItem, {LONG(0)}), data::kBitsPerSample,
+                LONG(12)),
+            S_OK);
+  std::vector<double> spreads, means;
+  for (LONG count : {1, 4, 16}) {
+    SCOPED_TRACE("count " + std::to_string(count));
+    ASSERT_EQ(Put(track, track::kSamplingMode, c.mode), S_OK);
+    ASSERT_EQ(Put(track, track::kSamplingMethod, c.method), S_OK);
+    ASSERT_EQ(Put(track, track::kSamplingNumber, count), S_OK);
+    CComPtr<IDispatch> document = ScanToEnd();
+    ASSERT_TRUE(document);
+    const std::vector<double> plane = Plane12(document, kShapeSamples, kShapeLines);
+    ASSERT_EQ(plane.size(), size_t(kShapeSamples) * kShapeLines);
+    spreads.push_back(BackgroundSpread(plane, kShapeSamples, kShapeLines));
+    double sum = 0;
+    for (double b : plane) sum += b;
+    means.push_back(sum / double(plane.size()));
+    EXPECT_EQ(CallLong(session, darvo::kCloseAllImageWindows, {SHORT(0)}), -1);
+  }
+  if (c.method == 1) {
+    // Poisson noise of the background falls with the square root of the
+    // count: to a half at four times, a quarter at sixteen; the mean stays.
+    EXPECT_GT(spreads[0], 1.0);
+    EXPECT_NEAR(spreads[1] / spreads[0], 0.5, 0.12);
+    EXPECT_NEAR(spreads[2] / spreads[1], 0.5, 0.12);
+    EXPECT_NEAR(means[2] / means[0], 1.0, 0.05);
+  } else {
+    EXPECT_NEAR(means[1] / means[0], 4.0, 0.8) << "a sum of four";
+    EXPECT_GT(spreads[1], spreads[0]) << "a sum's spread grows with its mean";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ScanAveragingTest,
+                         ::testing::Values(AveragingCase{"MeanPerLine", 1, 1}, AveragingCase{"MeanPerFrame", 2, 1},
+                                           AveragingCase{"SumPerLine", 1, 2}),
+                         [](const ::testing::TestParamInfo<AveragingCase>& info) { return std::string(info.param.name); });
+
+// A line scan repeats one line through the field's middle: each of its
+// lines shows the ring where it crosses, the specimen's profile there.
+TEST_F(ScanShapesTest, ALineScanShowsTheSpecimensProfileAlongItsLine) {
+  Shape({TrackShape{1}});
+  ASSERT_FALSE(HasFatalFailure());
+  constexpr int kRepeats = 32;
+  ASSERT_EQ(Put(recording, recording::kScanMode, "Line"), S_OK);
+  ASSERT_EQ(Put(recording, recording::kLinesPerPlane, LONG(kRepeats)), S_OK);
+  CComPtr<IDispatch> document = ScanToEnd();
+  ASSERT_TRUE(document);
+  EXPECT_EQ(CallLong(document, document::kIsScanTypeLineScan), -1);
+  const LONG samples = CallLong(document, document::kGetDimensionX);
+  const LONG lines = CallLong(document, document::kGetDimensionY);
+  ASSERT_EQ(samples, kShapeSamples);
+  ASSERT_GE(lines, 1);
+  const std::vector<BYTE> scan = Plane(document, 0, samples, lines);
+  ASSERT_EQ(scan.size(), size_t(samples) * lines);
+  // The mean of the lines against the specimen's profile along the middle row.
+  for (int x = 0; x < samples; x += 1) {
+    double sum = 0;
+    for (int y = 0; y < lines; ++y) sum += scan[size_t(y) * samples + x];
+    const double measured = sum / lines;
+    const double truth = Specimen::MeanPhotons((x + 0.5) / samples, 0.5, 0.0, 0);
+    const Box column{x, 0, x + 1, lines};
+    EXPECT_TRUE(NearTruth(measured, truth, column)) << "sample " << x;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A point scan dwells on the field's centre: its count rate is the
+// specimen's there. It follows a frame scan, whose positions per pixel the
+// point scan must not keep.
+TEST_F(ScanShapesTest, APointScanAfterAFrameCountsTheSpecimenAtItsPoint) {
+  Shape({TrackShape{1}});
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(ScanToEnd());
+  EXPECT_EQ(CallLong(session, darvo::kCloseAllImageWindows, {SHORT(0)}), -1);
+  ASSERT_EQ(Put(recording, recording::kScanMode, "Point"), S_OK);
+  CComPtr<IDispatch> document = ScanToEnd();
+  ASSERT_TRUE(document);
+  const LONG samples = CallLong(document, document::kGetDimensionX);
+  const LONG lines = CallLong(document, document::kGetDimensionY);
+  ASSERT_GE(samples, 1);
+  ASSERT_GE(lines, 1);
+  const std::vector<BYTE> scan = Plane(document, 0, samples, lines);
+  ASSERT_EQ(scan.size(), size_t(samples) * lines);
+  double sum = 0;
+  for (BYTE b : scan) sum += b;
+  const Box all{0, 0, samples, lines};
+  EXPECT_TRUE(NearTruth(sum / double(scan.size()), Specimen::MeanPhotons(0.5, 0.5, 0.0, 0), all));
+}
+
+// A bleach asked for without a bleach region is refused with the reason;
+// nothing starts, on the session or on the unit.
+TEST_F(ScanShapesTest, ABleachWithoutARegionIsRefusedWithItsReasonAndNothingRuns) {
+  Shape({TrackShape{1}});
+  ASSERT_FALSE(HasFatalFailure());
+  auto& board = yrel::instrument::SimulatedBoard::Instance();
+  const uint64_t before = board.LinesProduced();
+  EXPECT_EQ(CallLong(session, darvo::kBleach, {LONG(1)}), 0);
+  EXPECT_NE(Shown().find("No bleach region defined!"), std::string::npos);
+  ClientPump pump(clock.get());
+  for (int i = 0; i < 20; ++i) pump.Step();
+  EXPECT_EQ(CallLong(session, darvo::kIsScanning), 0);
+  EXPECT_FALSE(board.Scanning());
+  EXPECT_EQ(board.LinesProduced(), before);
+  EXPECT_FALSE(CallObject(session, darvo::kGetLastScanDestination)) << "no window was made";
+  // The session still scans afterwards.
+  CComPtr<IDispatch> document = ScanToEnd();
+  ASSERT_TRUE(document);
+  EXPECT_TRUE(BeadsInEveryQuadrant(Plane(document, 0, kShapeSamples, kShapeLines), kShapeSamples, kShapeLines, 5.0, 20));
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+// The simulated specimen in depth and under the stage: what a scan of the
+// simulated unit sees depends on where the focus drive and the stage stand.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "platform/instrument/CanGateway.h"
+#include "platform/instrument/SimulatedBoard.h"
+#include "platform/instrument/Specimen.h"
+
+namespace yrel::instrument {
+namespace {
+
+constexpr int kBeads = Specimen::kBeadsPerSide * Specimen::kBeadsPerSide;
+
+TEST(SpecimenTest, EveryQuadrantHasABeadInThePlaneZeroAndEveryHeightIsTaken) {
+  int inFocus[2][2] = {};
+  int heights[4] = {};
+  for (int i = 0; i < kBeads; ++i) {
+    const double z = SpecimenGeometry::BeadZ(i);
+    if (z == 0.0) ++inFocus[Specimen::BeadY(i) > 0.5][Specimen::BeadX(i) > 0.5];
+    for (int h = 0; h < 4; ++h) heights[h] += z == SpecimenGeometry::kBeadHeights[h];
+  }
+  for (auto& row : inFocus)
+    for (int n : row) EXPECT_EQ(n, 1);
+  for (int n : heights) EXPECT_EQ(n, kBeads / 4);
+  EXPECT_EQ(SpecimenGeometry::BeadZ(5), 0.0) << "the bead the frame tests look at";
+}
+
+TEST(SpecimenTest, ABeadIsBrightestInItsOwnPlaneAndFadesWithTheAxialSpread) {
+  for (int i = 0; i < kBeads; ++i) {
+    SCOPED_TRACE("bead " + std::to_string(i));
+    const double x = Specimen::BeadX(i), y = Specimen::BeadY(i), z = SpecimenGeometry::BeadZ(i);
+    const double peak = Specimen::MeanPhotons(x, y, z, 0) - Specimen::kBackground;
+    EXPECT_NEAR(peak, Specimen::BeadPeak(0), 1e-9);
+    // One standard deviation off the plane: exp(-1/2) of the peak.
+    const double sigma = SpecimenGeometry::kAxialSigma;
+    EXPECT_NEAR(Specimen::MeanPhotons(x, y, z + sigma, 0) - Specimen::kBackground, peak * std::exp(-0.5), 1e-9);
+    EXPECT_NEAR(Specimen::MeanPhotons(x, y, z - sigma, 0) - Specimen::kBackground, peak * std::exp(-0.5), 1e-9);
+  }
+}
+
+class SpecimenPlacementTest : public ::testing::Test {
+ protected:
+  void SetUp() override { CanGateway::Instance().Reset(); }
+  void TearDown() override { CanGateway::Instance().Reset(); }
+};
+
+TEST_F(SpecimenPlacementTest, TheFocusDriveSetsTheFocalPlaneAndTheStageTheField) {
+  struct Case {
+    long focusSteps, stageX, stageY;
+    double z, shiftX, shiftY;
+  };
+  // Focus: 0.05 micrometres per step; stage: 0.1 micrometres per step over a 230 um field.
+  for (const Case& c : {Case{0, 0, 0, 0.0, 0.0, 0.0}, Case{30, 0, 0, 1.5, 0.0, 0.0}, Case{-60, 0, 0, -3.0, 0.0, 0.0},
+                        Case{0, 575, -1150, 0.0, 0.25, -0.5}}) {
+    SCOPED_TRACE(std::to_string(c.focusSteps) + " focus steps, stage " + std::to_string(c.stageX) + ", " +
+                 std::to_string(c.stageY));
+    CanGateway& gateway = CanGateway::Instance();
+    ASSERT_NE(gateway.Focus('A'), nullptr);
+    ASSERT_NE(gateway.Stage('O'), nullptr);
+    gateway.Focus('A')->SetPosition(c.focusSteps);
+    gateway.Stage('O')->MoveByHand(0, c.stageX);
+    gateway.Stage('O')->MoveByHand(1, c.stageY);
+    const SpecimenGeometry::Placement at = SpecimenGeometry::FromDevices();
+    EXPECT_NEAR(at.focusZ, c.z, 1e-9);
+    EXPECT_NEAR(at.shiftX, c.shiftX, 1e-9);
+    EXPECT_NEAR(at.shiftY, c.shiftY, 1e-9);
+  }
+}
+
+// A line through the field's middle row holds the ring (in the plane z = 0)
+// where it crosses the row; the unit's line follows the focus drive.
+TEST_F(SpecimenPlacementTest, TheUnitsLinesFollowTheFocusDrive) {
+  SimulatedBoard& board = SimulatedBoard::Instance();
+  board.Reset();
+  constexpr uint32_t kPixels = 200;
+  const int ringX = int((0.5 + Specimen::kRingRadius) * kPixels);
+  auto ringMean = [&] {
+    double sum = 0;
+    for (uint64_t line = 0; line < 64; ++line) {
+      const std::vector<BYTE> row = board.ReferenceLine(line, 0, 0, kPixels);
+      for (int dx = -1; dx <= 1; ++dx) sum += row[size_t(ringX + dx)];
+    }
+    return sum / (64 * 3);
+  };
+  const double inFocus = ringMean();
+  CanGateway::Instance().Focus('A')->SetPosition(long(2 * SpecimenGeometry::kAxialSigma / 0.05));
+  const double twoSigmasOff = ringMean();
+  EXPECT_GT(inFocus, 8.0 * Specimen::kBackground);
+  // exp(-2) of the ring's signal above the background, give or take the noise.
+  const double expected = Specimen::kBackground + (inFocus - Specimen::kBackground) * std::exp(-2.0);
+  EXPECT_NEAR(twoSigmasOff, expected, 0.15 * inFocus);
+  EXPECT_LT(twoSigmasOff, 0.3 * inFocus);
+}
+
+}  // namespace
+}  // namespace yrel::instrument
