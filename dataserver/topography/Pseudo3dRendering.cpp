@@ -249,12 +249,10 @@ int CPseudo3dRenderer::Layout(Scene& sc) {
       axis->SetScreenFaceName(sc.face);
     }
     const double dataWidth = d.right - d.left, dataHeight = d.bottom - d.top;
-    const int xTicks = dataHeight < 1 ? 12
-                                      : std::clamp(static_cast<int>(dataWidth * m_aspectX * 18 / dataHeight / m_aspectY),
-                                                   1, 12);
-    const int yTicks = dataWidth < 1 ? 12
-                                     : std::clamp(static_cast<int>(dataHeight * m_aspectY * 18 / dataWidth / m_aspectX),
-                                                  1, 12);
+    // Clamped before the conversion: aspects from a settings file can make the ratio anything.
+    auto ticks = [](double ratio) { return ratio >= 12 ? 12 : ratio >= 1 ? static_cast<int>(ratio) : 1; };
+    const int xTicks = dataHeight < 1 ? 12 : ticks(dataWidth * m_aspectX * 18 / dataHeight / m_aspectY);
+    const int yTicks = dataWidth < 1 ? 12 : ticks(dataHeight * m_aspectY * 18 / dataWidth / m_aspectX);
     m_xAxis->SetTickCount(xTicks);
     m_xAxis->SetRange(m_unitFactorX * d.left + m_unitOffsetX, m_unitFactorX * d.right + m_unitOffsetX);
     m_yAxis->SetTickCount(yTicks);
