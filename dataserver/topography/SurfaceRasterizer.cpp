@@ -114,6 +114,12 @@ int CSurfaceRasterizer::RenderFilledSurface(const RECT& work, const RECT& data, 
   const double q = P.Inverse(0, 1) / P.Inverse(2, 1), r = P.Inverse(1, 1) / P.Inverse(2, 1);
   const double a = P.Inverse(0, 0) - q * P.Inverse(2, 0), dx = q * P.Inverse(2, 2) - P.Inverse(0, 2);
   const double b = P.Inverse(1, 0) - r * P.Inverse(2, 0), dy = r * P.Inverse(2, 2) - P.Inverse(1, 2);
+  // A view so steep that a column's floor line leaves the int range (angles
+  // from a damaged settings file) draws nothing.
+  auto tooSteep = [n](double d, int unit) {
+    return !std::isfinite(d) || std::fabs(d) * 2 * n > double(1 << 20) || (std::fabs(d) + 1) * unit > double(1 << 30);
+  };
+  if (tooSteep(dx, 1) || tooSteep(dy, stride)) return 0;
   const double B = n;
   const double x0 = -dx * B + q * zMin + P.InverseOffset(0) - q * P.InverseOffset(2);
   const double y0 = -dy * B + r * zMin + P.InverseOffset(1) - r * P.InverseOffset(2);
