@@ -1,0 +1,47 @@
+#pragma once
+// CSoftwareRendererSet: the software render window's dispatcher. It keeps one
+// render object per group of render modes (0 and 1 share one; 3 and 5 have
+// one each), made on first use from the factory table in the plain or the
+// SIMD variant by the processor, and routes Render and Present to the
+// object's passes. Modes without a row (2, 4, 6, 7, 8 in this build) give
+// E_NOTIMPL from EnsureRenderObject and E_UNEXPECTED from Render and Present.
+//
+// Owner: one render window or one off-screen render. Threads: creation is
+// serialised under the set's exclusive lock; Render and Present may then run
+// on two threads (the objects guard their stored images). Objects live until
+// the set ends; a failed creation is tried again on the next call.
+#include "dataserver/render3d/core/SharedLock.h"
+#include "platform/win/gdi/WinGdi.h"
+
+class CDibSurface;
+class CRenderPropertyData;
+class CShadowProjectionRendererBase;
+class CSliceRenderer;
+struct IUnknown;
+
+class CSoftwareRendererSet {
+ public:
+  CSoftwareRendererSet() = default;
+  ~CSoftwareRendererSet();
+  CSoftwareRendererSet(const CSoftwareRendererSet&) = delete;
+  CSoftwareRendererSet& operator=(const CSoftwareRendererSet&) = delete;
+
+  HRESULT EnsureRenderObject(const CRenderPropertyData* settings);
+  // dataSource: the recording's image object; progress: an IRenderProgress
+  // or null. The modes here draw into their own surfaces; surface may be null.
+  HRESULT Render(IUnknown* dataSource, IUnknown* progress, CDibSurface* surface, const CRenderPropertyData* settings);
+  HRESULT Present(HDC deviceContext, const RECT& rectangle, const CRenderPropertyData* settings);
+
+  CShadowProjectionRendererBase* GetShadowProjectionObject() const { return m_shadowProjection; }
+  CSliceRenderer* GetTransparencyObject() const { return m_transparency; }
+  CSliceRenderer* GetMaximumProjectionObject() const { return m_maximumProjection; }
+
+  // Test seam: the next `count` object creations fail as out of memory.
+  static void FailNextCreations(int count);
+
+ private:
+  CShadowProjectionRendererBase* m_shadowProjection = nullptr;
+  CSliceRenderer* m_transparency = nullptr;
+  CSliceRenderer* m_maximumProjection = nullptr;
+  CSharedLock m_lock;
+};
