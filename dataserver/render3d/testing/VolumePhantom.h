@@ -72,6 +72,7 @@ class VolumePhantom {
   int SizeY() const { return m_sy; }
   int SizeZ() const { return m_sz; }
 
+  int ChannelCount() const { return static_cast<int>(m_channels.size()); }
   int FullScale(int c) const { return (1 << m_channels[c].bits) - 1; }
 
   // The sample stored at (x, y, z) of channel c.
