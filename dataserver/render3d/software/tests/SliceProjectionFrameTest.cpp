@@ -99,9 +99,10 @@ TEST_F(SliceProjectionFrameTest, ThresholdsThatExcludeEverySampleLeaveTheBackgro
     CSoftwareRendererSet set;
     const std::vector<uint32_t> picture = RenderPicture(set, phantom.Image(), settings, 30, 30);
     ASSERT_FALSE(picture.empty());
-    // Inside the intermediate image the background is mixed as 255 x bg >> 8.
+    // Inside the intermediate image the background is mixed as 255 x bg >> 8,
+    // and the packed warp truncates once more.
     for (uint32_t p : picture)
-      for (int k = 0; k < 3; ++k) ASSERT_NEAR(Byte(p, k), Byte(0x00604020u, k), 1);
+      for (int k = 0; k < 3; ++k) ASSERT_NEAR(Byte(p, k), Byte(0x00604020u, k), 2);
   }
 }
 
