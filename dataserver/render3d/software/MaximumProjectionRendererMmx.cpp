@@ -44,11 +44,12 @@ HRESULT CMaximumProjectionRendererMmx::ProjectSlice(int x0, int y0, int z0, int 
     AlignRows(first, second, count, type, m_ownScratchA, m_ownScratchB);
     BYTE* d = maxima[i][pair.row] + pair.column;
     const int lower = m_lower.GetAt(i), upper = m_upper.GetAt(i);
-    for (int k = from; k < to; k += 8) {
-      const int n = to - k < 8 ? to - k : 8;
+    int k = from;
+    for (; k + 8 <= to; k += 8) MaximumGroup(d + k, first, second, k, type, weights, lower, upper);
+    if (k < to) {
       uint16_t lanes[8];
-      InterpolateLanes(lanes, first, second, k, n, type, weights, kMaximumSample);
-      MaximumLanes(d + k, lanes, n, lower, upper);
+      InterpolateLanes(lanes, first, second, k, to - k, type, weights, kMaximumSample);
+      MaximumLanes(d + k, lanes, to - k, lower, upper);
     }
   }
   return S_OK;

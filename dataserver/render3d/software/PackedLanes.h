@@ -67,3 +67,11 @@ inline DWORD SaturatedByteSum(DWORD a, DWORD b) {
   }
   return out;
 }
+
+// Eight whole lanes at once, straight from the rows into the destination
+// (the samples k .. k + 8 of both rows exist): the same arithmetic as the
+// lane functions above.
+void MaximumGroup(BYTE* maxima, const void* first, const void* second, int k, int type, const PackedWeights& weights,
+                  int lower, int upper);
+void CompositeGroup(WORD* intensity, WORD* transmittance, const void* first, const void* second, int k, int type,
+                    const PackedWeights& weights, const OpacityRampLanes& ramp);

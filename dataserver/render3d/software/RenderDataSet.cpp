@@ -58,6 +58,24 @@ HRESULT CRenderDataSet::LoadRow(int channel, int sourceSelector, int z, int y) {
     return RecordError(E_UNEXPECTED);
   const int time = sourceSelector < 0 || sourceSelector >= m_times ? 0 : sourceSelector;
   const int cellX = m_skip ? 1 : m_stepX, cellY = m_skip ? 1 : m_stepY, cellZ = m_skip ? 1 : m_stepZ;
+  if (cellX * cellY * cellZ == 1 && m_stepX == 1) {
+    // One voxel per sample: the line itself, deep samples clamped.
+    const void* samples = m_source.LockLine(channel, time, z * m_stepZ, y * m_stepY, CImageSource::kRead, 0);
+    if (!samples) {
+      const HRESULT code = GetRecordedError();
+      return code < 0 ? code : RecordError(E_UNEXPECTED);
+    }
+    if (type == 1) {
+      std::memcpy(m_row.GetData(), samples, static_cast<size_t>(m_sizeX));
+    } else {
+      const WORD* in = static_cast<const WORD*>(samples);
+      WORD* out = reinterpret_cast<WORD*>(m_row.GetData());
+      for (int x = 0; x < m_sizeX; ++x) out[x] = in[x] > kLargestTableSample ? kLargestTableSample : in[x];
+    }
+    m_source.Unlock();
+    m_loaded = 1;
+    return S_OK;
+  }
   DWORD* sums = m_sums.GetData();
   std::memset(sums, 0, sizeof(DWORD) * static_cast<size_t>(m_sizeX));
   for (int dz = 0; dz < cellZ; ++dz) {

@@ -144,11 +144,13 @@ HRESULT CTransparencyRendererMmx::ProjectSlice(int x0, int y0, int z0, int x1, i
     WORD* intensity = rows[2 * pair.row] + pair.column;
     WORD* transmittance = rows[2 * pair.row + 1] + pair.column;
     const OpacityRamp ramp = m_ramps.GetAt(c);
-    for (int k = from; k < to; k += 8) {
-      const int n = to - k < 8 ? to - k : 8;
+    const OpacityRampLanes lanesRamp = RampLanes(ramp);
+    int k = from;
+    for (; k + 8 <= to; k += 8) CompositeGroup(intensity + k, transmittance + k, first, second, k, type, weights, lanesRamp);
+    if (k < to) {
       uint16_t lanes[8];
-      InterpolateLanes(lanes, first, second, k, n, type, weights, kTransparencyBias);
-      CompositeLanes(intensity + k, transmittance + k, lanes, n, ramp);
+      InterpolateLanes(lanes, first, second, k, to - k, type, weights, kTransparencyBias);
+      CompositeLanesOf(intensity + k, transmittance + k, lanes, to - k, lanesRamp);
     }
     return S_OK;
   }
