@@ -11,6 +11,7 @@
 #endif
 
 #include "platform/base/WinTypes.h"
+#include "platform/com/HResult.h"
 
 // What an interpolated lane becomes.
 enum PackedLaneMode {

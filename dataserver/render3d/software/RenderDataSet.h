@@ -12,6 +12,7 @@
 // image source holds one line lock at a time). Ends with its owner.
 #include "dataserver/foundation/DynArray.h"
 #include "dataserver/render3d/core/ImageSource.h"
+#include "platform/com/HResult.h"
 
 class CRenderPropertyData;
 

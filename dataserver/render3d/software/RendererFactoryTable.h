@@ -4,6 +4,7 @@
 // test that picks the SIMD variant, and the two factories. Adding a mode is
 // one row.
 #include "platform/base/WinTypes.h"
+#include "platform/com/HResult.h"
 
 class CShadowProjectionRendererBase;
 class CSliceRenderer;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "platform/base/WinTypes.h"
+#include "platform/com/HResult.h"
 
 struct ShadowCompositeOperands {
   const BYTE* classifiedOpacityRead;  // classified + 4 count + 3

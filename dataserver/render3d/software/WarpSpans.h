@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "platform/base/WinTypes.h"
+#include "platform/com/HResult.h"
 
 struct WarpSpanArgs {
   void* destination;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/com/HResult.h"
+
 #include <cmath>
 #include <cstdint>
 #include <random>

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/com/HResult.h"
+
 #include <cstdint>
 #include <random>
 #include <vector>

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/com/HResult.h"
+
 #include "dataserver/render3d/core/RenderPropertyData.h"
 #include "dataserver/render3d/testing/VolumePhantom.h"
 #include "dataserver/image/tests/StoreTestSupport.h"

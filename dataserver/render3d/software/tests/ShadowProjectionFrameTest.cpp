@@ -1,6 +1,8 @@
 // Frames of modes 0 and 1 through the renderer set on phantom recordings.
 #include <gtest/gtest.h>
 
+#include "platform/com/HResult.h"
+
 #include <cmath>
 #include <cstdio>
 #include <thread>

@@ -1,6 +1,8 @@
 // The mode 0/1 stages as tables from their formulas, plain and SIMD side by side.
 #include <gtest/gtest.h>
 
+#include "platform/com/HResult.h"
+
 #include <cmath>
 #include <cstdint>
 #include <random>

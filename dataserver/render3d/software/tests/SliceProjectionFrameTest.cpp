@@ -2,6 +2,8 @@
 // against direct projections and the reference ray caster.
 #include <gtest/gtest.h>
 
+#include "platform/com/HResult.h"
+
 #include <algorithm>
 #include <cmath>
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/com/HResult.h"
+
 #include <cstdint>
 #include <random>
 #include <vector>
