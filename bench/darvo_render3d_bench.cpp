@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dataserver/foundation/ProcessorFeatures.h"
@@ -103,6 +104,25 @@ void BM_RendererSet(benchmark::State& state) {
   ForceProcessorFeatures(ForcedProcessor::Detected);
 }
 
+// Mode 0 on a worker pool: bands of rows, 8-bit, three channels.
+void BM_ShadowProjectionWorkers(benchmark::State& state) {
+  const int workers = static_cast<int>(state.range(0));
+  const bool simd = state.range(1) != 0;
+  ForceProcessorFeatures(simd ? ForcedProcessor::MmxFamily6 : ForcedProcessor::NoMmx);
+  Scene& scene = SceneFor(8, 3, false);
+  CRenderPropertyData settings;
+  Settings(settings, 0, 3);
+  CSoftwareRendererSet set;
+  set.SetWorkerCount(workers);
+  for (auto _ : state) {
+    if (set.Render(scene.phantom->Image(), nullptr, nullptr, &settings) < 0) {
+      state.SkipWithError("render failed");
+      break;
+    }
+  }
+  ForceProcessorFeatures(ForcedProcessor::Detected);
+}
+
 void BM_Reference(benchmark::State& state) {
   const int mode = static_cast<int>(state.range(0)), bits = static_cast<int>(state.range(1));
   const int channels = static_cast<int>(state.range(2));
@@ -139,6 +159,11 @@ void Register() {
         benchmark::RegisterBenchmark("BM_RendererSet", BM_RendererSet)
             ->Args({0, bits, channels, simd})->Unit(benchmark::kMillisecond)->MinTime(1.0);
     }
+  const int all = static_cast<int>(std::thread::hardware_concurrency());
+  for (int simd : {0, 1})
+    for (int workers : {1, 2, 4, all > 0 ? all : 1})
+      benchmark::RegisterBenchmark("BM_ShadowProjectionWorkers", BM_ShadowProjectionWorkers)
+          ->Args({workers, simd})->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 }
 
 // Prints ms per frame and the ratios of each configuration.
@@ -163,6 +188,19 @@ class RatioReporter : public benchmark::ConsoleReporter {
           if (plain > 0 && simd > 0) std::printf("  plain/SIMD %5.2f", plain / simd);
           std::printf("\n");
         }
+    std::printf("\nmode 0 pass on a worker pool (8-bit, three channels): speed-up over one worker; goal 3 at 4\n");
+    for (int variant : {0, 1}) {
+      std::map<int, double> byWorkers;
+      for (const auto& [name, time] : times_) {
+        int workers = 0, simd = -1;
+        if (std::sscanf(name.c_str(), "BM_ShadowProjectionWorkers/%d/%d", &workers, &simd) == 2 && simd == variant)
+          byWorkers[workers] = time;
+      }
+      const double one = byWorkers.count(1) ? byWorkers[1] : 0;
+      for (const auto& [workers, time] : byWorkers)
+        if (one > 0)
+          std::printf("  %s, %2d worker(s): %7.1f ms  x%.2f\n", variant ? "SIMD " : "plain", workers, time, one / time);
+    }
   }
 
  private:

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <new>
 
 #include "dataserver/foundation/ErrorRegistry.h"
 #include "dataserver/render3d/software/SpanWarper.h"
@@ -13,6 +14,10 @@ inline int Sample(const void* row, int type, int i) {
 }
 
 }  // namespace
+
+CShadowProjectionRendererBase* CShadowProjectionRenderer::NewWorkerStages() const {
+  return new (std::nothrow) CShadowProjectionRenderer;
+}
 
 HRESULT CShadowProjectionRenderer::ClassifySpan(DWORD* classified, const void* const* channelRows, int count) {
   const int channels = m_activeChannels.GetSize();

@@ -24,6 +24,7 @@ class CShadowProjectionRenderer : public CShadowProjectionRendererBase {
                         DWORD background) override;
 
  protected:
+  CShadowProjectionRendererBase* NewWorkerStages() const override;
   // The SIMD object shares the plain object's row store and composition.
   explicit CShadowProjectionRenderer(int variant) : CShadowProjectionRendererBase(variant) {}
 };

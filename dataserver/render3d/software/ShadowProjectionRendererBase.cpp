@@ -1,7 +1,12 @@
 #include "dataserver/render3d/software/ShadowProjectionRendererBase.h"
 
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <new>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "dataserver/foundation/ErrorRegistry.h"
 #include "dataserver/render3d/core/ColorConversion.h"
@@ -21,7 +26,132 @@ HRESULT Passed(HRESULT code) {
 
 }  // namespace
 
+struct CShadowProjectionRendererBase::Frame {
+  CRenderDataSetArray* sets;
+  int sourceSelector, w, h, d, active;
+  DWORD** colourRows;
+  BYTE** shadowRows;
+  double step;
+};
+
 CShadowProjectionRendererBase::CShadowProjectionRendererBase(int variant) : m_variant(variant) {}
+
+HRESULT CShadowProjectionRendererBase::CopyStageTablesFrom(const CShadowProjectionRendererBase& o) {
+  if (!m_activeChannels.CopyFrom(o.m_activeChannels) || !m_channelTypes.CopyFrom(o.m_channelTypes) ||
+      !m_reciprocals.CopyFrom(o.m_reciprocals) || !m_gradients.CopyFrom(o.m_gradients))
+    return RecordOutOfMemory();
+  const HRESULT hr = SizeChannelTables(o.m_channelTableCount);
+  if (hr < 0) return hr;
+  for (int j = 0; j < o.m_channelTableCount; ++j)
+    if (!m_channelTables[j].CopyFrom(o.m_channelTables[j])) return RecordOutOfMemory();
+  m_shadingWeight = o.m_shadingWeight;
+  m_backView = o.m_backView;
+  return S_OK;
+}
+
+HRESULT CShadowProjectionRendererBase::RenderBands(Frame& f, CProgressSink& progress) {
+  const int w = f.w, h = f.h, d = f.d, active = f.active, columns = w + d;
+  // The volume of every active channel, read once, rows (z, y).
+  std::vector<std::vector<BYTE>> volume(static_cast<size_t>(active));
+  std::vector<int> bytes(static_cast<size_t>(active));
+  try {
+    for (int m = 0; m < active; ++m) {
+      bytes[m] = m_channelTypes.GetAt(m) == 2 ? 2 : 1;
+      const size_t row = static_cast<size_t>(w) * bytes[m];
+      volume[m].resize(row * h * d);
+      CRenderDataSet* set = f.sets->GetAt(m);
+      for (int z = 0; z < d; ++z)
+        for (int y = 0; y < h; ++y) {
+          const HRESULT hr = set->LoadRow(m_activeChannels.GetAt(m), f.sourceSelector, z, y);
+          if (hr < 0) return Passed(hr);
+          std::memcpy(volume[m].data() + (static_cast<size_t>(z) * h + y) * row, set->GetByteTable(), row);
+        }
+    }
+  } catch (const std::bad_alloc&) {
+    return RecordOutOfMemory();
+  }
+  const int workers = m_workers < h ? m_workers : h;
+  std::vector<std::unique_ptr<CShadowProjectionRendererBase>> stages(static_cast<size_t>(workers));
+  for (int k = 1; k < workers; ++k) {
+    stages[k].reset(NewWorkerStages());
+    if (!stages[k]) return RecordOutOfMemory();
+    const HRESULT hr = stages[k]->CopyStageTablesFrom(*this);
+    if (hr < 0) return hr;
+  }
+  std::atomic<bool> stop{false};
+  std::atomic<int> rowsDone{0};
+  std::vector<HRESULT> results(static_cast<size_t>(workers), S_OK);
+  int reported = 0;
+  auto band = [&](int k) -> HRESULT {
+    CShadowProjectionRendererBase* s = k == 0 ? this : stages[k].get();
+    const int y0 = static_cast<int>(static_cast<int64_t>(h) * k / workers);
+    const int y1 = static_cast<int>(static_cast<int64_t>(h) * (k + 1) / workers);
+    std::vector<WORD> light(static_cast<size_t>(columns)), acc(4 * static_cast<size_t>(columns));
+    std::vector<DWORD> classified(static_cast<size_t>(w));
+    std::vector<BYTE> history(static_cast<size_t>(d + 1) * w, 0);
+    std::vector<const void*> rows(static_cast<size_t>(active > 0 ? active : 1));
+    auto load = [&](int z, int y) {
+      for (int m = 0; m < active; ++m)
+        rows[m] = volume[m].data() + ((static_cast<size_t>(z) * h + y) * w) * bytes[m];
+    };
+    HRESULT hr = S_OK;
+    // The opacities of the row before the band, as the row walk leaves them.
+    if (y0 > 0)
+      for (int l = 0; l < d; ++l) {
+        load(s->m_backView ? d - 1 - l : l, y0 - 1);
+        if ((hr = s->ClassifySpan(classified.data(), rows.data(), w)) < 0) return hr;
+        for (int i = 0; i < w; ++i) history[static_cast<size_t>(l + 1) * w + i] = static_cast<BYTE>(classified[i] >> 24);
+      }
+    for (int y = y0; y < y1; ++y) {
+      if (stop.load()) return E_ABORT;
+      const int r = h - 1 - y;
+      for (int i = 0; i < columns; ++i) {
+        light[i] = 256;
+        acc[4 * i] = acc[4 * i + 1] = acc[4 * i + 2] = 0;
+        acc[4 * i + 3] = 256;
+      }
+      for (int l = 0; l < d; ++l) {
+        load(s->m_backView ? d - 1 - l : l, y);
+        if ((hr = s->ClassifySpan(classified.data(), rows.data(), w)) < 0) return hr;
+        if ((hr = s->CompositeSpan(acc.data(), light.data() + (d - 1 - l), classified.data(),
+                                   &history[static_cast<size_t>(l + 1) * w], &history[static_cast<size_t>(l) * w], w)) < 0)
+          return hr;
+      }
+      if ((hr = s->StoreRow(f.colourRows[r], f.shadowRows[r], acc.data(), light.data(), columns)) < 0) return hr;
+      rowsDone.fetch_add(1);
+      if (k == 0) {
+        if (progress.IsAbortRequested()) {
+          stop = true;
+          return E_ABORT;
+        }
+        const int done = rowsDone.load();
+        progress.Advance(f.step * (done - reported));
+        reported = done;
+      }
+    }
+    return S_OK;
+  };
+  std::vector<std::thread> threads;
+  try {
+    for (int k = 1; k < workers; ++k) threads.emplace_back([&, k] {
+      results[k] = band(k);
+      if (results[k] < 0) stop = true;
+    });
+  } catch (const std::system_error&) {
+    stop = true;
+  }
+  results[0] = band(0);
+  if (results[0] < 0) stop = true;
+  for (std::thread& t : threads) t.join();
+  if (static_cast<int>(threads.size()) != workers - 1) return RecordError(E_UNEXPECTED);
+  for (HRESULT r : results)
+    if (r == E_ABORT) return RecordError(E_ABORT);
+  for (HRESULT r : results)
+    if (r < 0) return RecordError(r);
+  if (progress.IsAbortRequested()) return RecordError(E_ABORT);
+  progress.Advance(f.step * (rowsDone.load() - reported));
+  return S_OK;
+}
 
 CShadowProjectionRendererBase::~CShadowProjectionRendererBase() { delete[] m_channelTables; }
 
@@ -120,30 +250,36 @@ HRESULT CShadowProjectionRendererBase::Render(IUnknown* dataSource, IUnknown* pr
   BYTE** historyRows = static_cast<BYTE**>(history.GetAccessRoot());
   DWORD** colourRows = static_cast<DWORD**>(colour.GetAccessRoot());
   BYTE** shadowRows = static_cast<BYTE**>(shadow.GetAccessRoot());
-  for (int y = 0; y < h; ++y) {
-    const int r = h - 1 - y;
-    for (int i = 0; i < columns; ++i) {
-      lightRow[i] = 256;
-      acc[4 * i] = acc[4 * i + 1] = acc[4 * i + 2] = 0;
-      acc[4 * i + 3] = 256;
-    }
-    for (int l = 0; l < d; ++l) {
-      const int z = m_backView ? d - 1 - l : l;
-      for (int m = 0; m < active; ++m) {
-        CRenderDataSet* set = sets.GetAt(m);
-        hr = set->LoadRow(m_activeChannels.GetAt(m), sourceSelector, z, y);
-        if (hr < 0) return Passed(hr);
-        *rows.ElementAt(m) = set->GetByteTable();
+  if (m_workers > 1 && h > 1) {
+    Frame frame{&sets, sourceSelector, w, h, d, active, colourRows, shadowRows, step};
+    hr = RenderBands(frame, progress);
+    if (hr < 0) return hr;
+  } else {
+    for (int y = 0; y < h; ++y) {
+      const int r = h - 1 - y;
+      for (int i = 0; i < columns; ++i) {
+        lightRow[i] = 256;
+        acc[4 * i] = acc[4 * i + 1] = acc[4 * i + 2] = 0;
+        acc[4 * i + 3] = 256;
       }
-      hr = ClassifySpan(classifiedRow, rows.GetData(), w);
-      if (hr < 0) return Passed(hr);
-      hr = CompositeSpan(acc, lightRow + (d - 1 - l), classifiedRow, historyRows[l + 1], historyRows[l], w);
+      for (int l = 0; l < d; ++l) {
+        const int z = m_backView ? d - 1 - l : l;
+        for (int m = 0; m < active; ++m) {
+          CRenderDataSet* set = sets.GetAt(m);
+          hr = set->LoadRow(m_activeChannels.GetAt(m), sourceSelector, z, y);
+          if (hr < 0) return Passed(hr);
+          *rows.ElementAt(m) = set->GetByteTable();
+        }
+        hr = ClassifySpan(classifiedRow, rows.GetData(), w);
+        if (hr < 0) return Passed(hr);
+        hr = CompositeSpan(acc, lightRow + (d - 1 - l), classifiedRow, historyRows[l + 1], historyRows[l], w);
+        if (hr < 0) return Passed(hr);
+      }
+      if (progress.IsAbortRequested()) return RecordError(E_ABORT);
+      progress.Advance(step);
+      hr = StoreRow(colourRows[r], shadowRows[r], acc, lightRow, columns);
       if (hr < 0) return Passed(hr);
     }
-    if (progress.IsAbortRequested()) return RecordError(E_ABORT);
-    progress.Advance(step);
-    hr = StoreRow(colourRows[r], shadowRows[r], acc, lightRow, columns);
-    if (hr < 0) return Passed(hr);
   }
 
   CExclusiveGuard hold(&m_lock);

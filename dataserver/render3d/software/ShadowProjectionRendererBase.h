@@ -29,6 +29,7 @@
 #include "dataserver/render3d/core/SharedLock.h"
 
 class CMatrix4;
+class CProgressSink;
 struct IUnknown;
 
 class CShadowProjectionRendererBase {
@@ -62,7 +63,19 @@ class CShadowProjectionRendererBase {
   // How many times Present composed and warped (a reused surface does not count).
   long GetWarpCount() const { return m_warpCount.load(); }
 
+  // Render's workers: 1 (the default) walks the rows in order with progress
+  // after each; more split the rows into bands, one per worker, each with
+  // stages and scratch of its own, after the volume has been read once. The
+  // images are the same for every count.
+  void SetWorkerCount(int count) { m_workers = count < 1 ? 1 : count; }
+  int GetWorkerCount() const { return m_workers; }
+
  protected:
+  // A fresh object of the same variant for a worker's stages.
+  virtual CShadowProjectionRendererBase* NewWorkerStages() const = 0;
+  // The stage tables of the other object (a worker's copy).
+  HRESULT CopyStageTablesFrom(const CShadowProjectionRendererBase& other);
+
   // Stage state, written by Render before the row loop.
   CDynArray<int> m_activeChannels;
   CDynArray<DWORD>* m_channelTables = nullptr;  // one per active channel
@@ -76,6 +89,8 @@ class CShadowProjectionRendererBase {
 
  private:
   HRESULT SizeChannelTables(int count);
+  struct Frame;
+  HRESULT RenderBands(Frame& frame, CProgressSink& progress);
 
   CSharedLock m_lock;
   std::mutex m_presentMutex;
@@ -89,5 +104,6 @@ class CShadowProjectionRendererBase {
   int m_sizeW = 0, m_sizeH = 0, m_sizeD = 0;
   int m_warpOffsetX = 0, m_warpOffsetY = 0;
   int m_variant;
+  int m_workers = 1;
   std::atomic<long> m_warpCount{0};
 };

@@ -1,6 +1,7 @@
 #include "dataserver/render3d/software/ShadowProjectionRendererMmx.h"
 
 #include <cstdint>
+#include <new>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -9,6 +10,10 @@
 #include "dataserver/foundation/ErrorRegistry.h"
 #include "dataserver/render3d/software/ShadowCompositeKernel.h"
 #include "dataserver/render3d/software/SpanWarper.h"
+
+CShadowProjectionRendererBase* CShadowProjectionRendererMmx::NewWorkerStages() const {
+  return new (std::nothrow) CShadowProjectionRendererMmx;
+}
 
 HRESULT CShadowProjectionRendererMmx::ClassifySpan(DWORD* classified, const void* const* channelRows, int count) {
   if (count < 1) return S_OK;

@@ -22,6 +22,9 @@ class CShadowProjectionRendererMmx : public CShadowProjectionRenderer {
 
   const CVirtualBlock& GetKernelHolder() const { return m_kernel; }
 
+ protected:
+  CShadowProjectionRendererBase* NewWorkerStages() const override;
+
  private:
   CVirtualBlock m_kernel;
 };

@@ -36,6 +36,9 @@ class CSoftwareRendererSet {
   CSliceRenderer* GetTransparencyObject() const { return m_transparency; }
   CSliceRenderer* GetMaximumProjectionObject() const { return m_maximumProjection; }
 
+  // Workers of the mode 0/1 pass (1, the default, walks the rows in order).
+  void SetWorkerCount(int count) { m_workers = count < 1 ? 1 : count; }
+
   // Test seam: the next `count` object creations fail as out of memory.
   static void FailNextCreations(int count);
 
@@ -44,4 +47,5 @@ class CSoftwareRendererSet {
   CSliceRenderer* m_transparency = nullptr;
   CSliceRenderer* m_maximumProjection = nullptr;
   CSharedLock m_lock;
+  int m_workers = 1;
 };

@@ -215,3 +215,74 @@ TEST_F(ShadowProjectionFrameTest, PresentingWhileAnotherThreadRendersShowsOnlyWh
 }
 
 }  // namespace
+
+namespace {
+
+using namespace yrel::testing;
+
+class ShadowProjectionBandsTest : public FrameTest {};
+
+TEST_F(ShadowProjectionBandsTest, EveryWorkerCountGivesTheSameImagesAndReportsEveryRow) {
+  VolumePhantom phantom;
+  PhantomChannel ball, noise{PhantomChannel::Noise};
+  ball.cx = 0.4;
+  noise.level = 0.3, noise.bits = 12;
+  ASSERT_TRUE(phantom.Build(30, 23, 14, {ball, noise}));
+  CRenderPropertyData settings;
+  PhantomSettings(settings, 1, 2);
+  settings.SetRoughness(0.4);
+  settings.SetTransparencyAscent(1, 0.3);
+  for (ForcedProcessor processor : {ForcedProcessor::NoMmx, ForcedProcessor::MmxFamily5}) {
+    SCOPED_TRACE(static_cast<int>(processor));
+    ForceProcessorFeatures(processor);
+    std::vector<DWORD> first;
+    std::vector<BYTE> firstShadow;
+    for (int workers : {1, 2, 3, 4, 7, 23, 40}) {
+      SCOPED_TRACE(workers);
+      CSoftwareRendererSet set;
+      set.SetWorkerCount(workers);
+      auto* progress = MakeRecordingProgress();
+      progress->put_Total(1.0);
+      ASSERT_EQ(set.Render(phantom.Image(), progress, nullptr, &settings), S_OK);
+      double position = 0;
+      progress->get_Position(&position);
+      EXPECT_NEAR(position, 1.0, 1e-9);
+      if (workers == 1) { EXPECT_EQ(progress->steps.load(), 23); }
+      progress->Release();
+      const CMultiDimArray& colour = set.GetShadowProjectionObject()->GetColourImage();
+      const CMultiDimArray& shadow = set.GetShadowProjectionObject()->GetShadowImage();
+      const DWORD* c = static_cast<const DWORD*>(colour.GetData());
+      const BYTE* s = static_cast<const BYTE*>(shadow.GetData());
+      if (first.empty()) {
+        first.assign(c, c + colour.GetElementCount());
+        firstShadow.assign(s, s + shadow.GetElementCount());
+        continue;
+      }
+      EXPECT_TRUE(std::equal(first.begin(), first.end(), c));
+      EXPECT_TRUE(std::equal(firstShadow.begin(), firstShadow.end(), s));
+    }
+  }
+}
+
+TEST_F(ShadowProjectionBandsTest, AnAbortStopsEveryBandAndKeepsThePreviousImage) {
+  VolumePhantom phantom;
+  ASSERT_TRUE(phantom.Build(20, 40, 10, {PhantomChannel{}}));
+  CRenderPropertyData settings;
+  PhantomSettings(settings, 0, 1);
+  CSoftwareRendererSet set;
+  set.SetWorkerCount(4);
+  ASSERT_EQ(set.Render(phantom.Image(), nullptr, nullptr, &settings), S_OK);
+  const CMultiDimArray& colour = set.GetShadowProjectionObject()->GetColourImage();
+  const std::vector<DWORD> before(static_cast<const DWORD*>(colour.GetData()),
+                                  static_cast<const DWORD*>(colour.GetData()) + colour.GetElementCount());
+  auto* progress = MakeRecordingProgress();
+  progress->abortAfter = 1;
+  settings.SetChannelColor(0, 0x0000FF);
+  EXPECT_EQ(set.Render(phantom.Image(), progress, nullptr, &settings), E_ABORT);
+  EXPECT_EQ(GetRecordedError(), E_ABORT);
+  progress->Release();
+  const CMultiDimArray& after = set.GetShadowProjectionObject()->GetColourImage();
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), static_cast<const DWORD*>(after.GetData())));
+}
+
+}  // namespace
