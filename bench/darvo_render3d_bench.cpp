@@ -3,7 +3,8 @@
 // channels), turned 20 degrees about y and 15 about x, rendered and presented
 // into 512 x 512 through the renderer set in modes 3 and 5 (and mode 0 along
 // z), plain and SIMD objects forced, one core. Prints ms per frame and the
-// ratios: reference / plain (goal 3) and plain / SIMD (goal 2).
+// ratios: reference / plain (goal 3) and plain / SIMD (goal 2); then the
+// passes on worker pools of 1, 2, 4 and all cores (goal 3 at 4).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -123,6 +124,25 @@ void BM_ShadowProjectionWorkers(benchmark::State& state) {
   ForceProcessorFeatures(ForcedProcessor::Detected);
 }
 
+// Modes 3 and 5 on a worker pool: bands of intermediate rows, 8-bit, one channel.
+void BM_SliceWorkers(benchmark::State& state) {
+  const int mode = static_cast<int>(state.range(0)), workers = static_cast<int>(state.range(1));
+  const bool simd = state.range(2) != 0;
+  ForceProcessorFeatures(simd ? ForcedProcessor::MmxFamily6 : ForcedProcessor::NoMmx);
+  Scene& scene = SceneFor(8, 1, false);
+  CRenderPropertyData settings;
+  Settings(settings, mode, 1);
+  CSoftwareRendererSet set;
+  set.SetWorkerCount(workers);
+  for (auto _ : state) {
+    if (set.Render(scene.phantom->Image(), nullptr, nullptr, &settings) < 0) {
+      state.SkipWithError("render failed");
+      break;
+    }
+  }
+  ForceProcessorFeatures(ForcedProcessor::Detected);
+}
+
 void BM_Reference(benchmark::State& state) {
   const int mode = static_cast<int>(state.range(0)), bits = static_cast<int>(state.range(1));
   const int channels = static_cast<int>(state.range(2));
@@ -160,6 +180,11 @@ void Register() {
             ->Args({0, bits, channels, simd})->Unit(benchmark::kMillisecond)->MinTime(1.0);
     }
   const int all = static_cast<int>(std::thread::hardware_concurrency());
+  for (int mode : {3, 5})
+    for (int simd : {0, 1})
+      for (int workers : {1, 2, 4, all > 0 ? all : 1})
+        benchmark::RegisterBenchmark("BM_SliceWorkers", BM_SliceWorkers)
+            ->Args({mode, workers, simd})->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
   for (int simd : {0, 1})
     for (int workers : {1, 2, 4, all > 0 ? all : 1})
       benchmark::RegisterBenchmark("BM_ShadowProjectionWorkers", BM_ShadowProjectionWorkers)
@@ -201,6 +226,22 @@ class RatioReporter : public benchmark::ConsoleReporter {
         if (one > 0)
           std::printf("  %s, %2d worker(s): %7.1f ms  x%.2f\n", variant ? "SIMD " : "plain", workers, time, one / time);
     }
+    std::printf("\nmodes 3 and 5 on a worker pool (8-bit, one channel, render only): speed-up over one worker\n");
+    for (int mode : {3, 5})
+      for (int variant : {0, 1}) {
+        std::map<int, double> byWorkers;
+        for (const auto& [name, time] : times_) {
+          int m = 0, workers = 0, simd = -1;
+          if (std::sscanf(name.c_str(), "BM_SliceWorkers/%d/%d/%d", &m, &workers, &simd) == 3 && m == mode &&
+              simd == variant)
+            byWorkers[workers] = time;
+        }
+        const double one = byWorkers.count(1) ? byWorkers[1] : 0;
+        for (const auto& [workers, time] : byWorkers)
+          if (one > 0)
+            std::printf("  mode %d %s, %2d worker(s): %7.1f ms  x%.2f\n", mode, variant ? "SIMD " : "plain", workers,
+                        time, one / time);
+      }
   }
 
  private:

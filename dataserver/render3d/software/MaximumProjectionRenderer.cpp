@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include <new>
+
 #include "dataserver/foundation/ErrorRegistry.h"
 #include "dataserver/render3d/core/ColorConversion.h"
 #include "dataserver/render3d/software/SpanWarper.h"
@@ -48,7 +50,7 @@ HRESULT CMaximumProjectionRenderer::ProjectSlice(int x0, int y0, int z0, int x1,
   const uint32_t w00 = (((65536 - jf) >> 1) * ((65536 - in) >> 1)) >> 16;
   const int rows = m_maxima.GetDimension(1), columns = m_maxima.GetDimension(2);
   const int row = static_cast<int>(g);
-  if (row < 0 || row >= rows) return S_OK;
+  if (row < 0 || row >= rows || !InBand(row)) return S_OK;
   BYTE*** maxima = static_cast<BYTE***>(m_maxima.GetAccessRoot());
   for (int i = 0; i < m_channelCount; ++i) {
     const int c = m_channelList.GetAt(i);
@@ -127,3 +129,5 @@ HRESULT CMaximumProjectionRenderer::WarpToSurface(CDibSurface* surface, const CM
   warper.WarpOntoSurface(surface, image, matrix, fillColour);
   return S_OK;
 }
+
+CSliceRenderer* CMaximumProjectionRenderer::NewWorkerStages() const { return new (std::nothrow) CMaximumProjectionRenderer; }

@@ -1,5 +1,7 @@
 #include "dataserver/render3d/software/MaximumProjectionRendererMmx.h"
 
+#include <new>
+
 #include "dataserver/foundation/ErrorRegistry.h"
 #include "dataserver/render3d/software/MaximumProjectionRenderer.h"
 #include "dataserver/render3d/software/PackedLanes.h"
@@ -28,7 +30,7 @@ HRESULT CMaximumProjectionRendererMmx::ProjectSlice(int x0, int y0, int z0, int 
   if (count < 2) return S_OK;
   RowPair pair;
   if (!PlaceRowPair(x0, y0, z0, x1, y1, z1, pair)) return S_OK;
-  if (pair.row < 0 || pair.row >= m_maxima.GetDimension(1)) return S_OK;
+  if (pair.row < 0 || pair.row >= m_maxima.GetDimension(1) || !InBand(pair.row)) return S_OK;
   int from = 0, to = count - 1;
   if (pair.column < 0) from = -pair.column;
   if (pair.column + to > m_outputColumns) to = m_outputColumns - pair.column;
@@ -64,3 +66,5 @@ HRESULT CMaximumProjectionRendererMmx::FinishProjection(CMultiDimArray* output, 
   m_outputRows = nullptr;
   return hr;
 }
+
+CSliceRenderer* CMaximumProjectionRendererMmx::NewWorkerStages() const { return new (std::nothrow) CMaximumProjectionRendererMmx; }

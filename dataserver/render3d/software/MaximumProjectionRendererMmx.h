@@ -17,6 +17,11 @@ class CMaximumProjectionRendererMmx : public CTransparencyRendererMmx {
                        const void* const* secondRows, int count) override;
   HRESULT FinishProjection(CMultiDimArray* output, const CRenderPropertyData* settings) override;
 
+ protected:
+  CSliceRenderer* NewWorkerStages() const override;
+
+ public:
+
  private:
   CTypedArray8 m_maxima;
   CDynArray<BYTE> m_ownScratchA, m_ownScratchB;

@@ -2,6 +2,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <atomic>
+#include <memory>
+#include <new>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "dataserver/foundation/ErrorRegistry.h"
@@ -105,54 +110,112 @@ HRESULT CSliceRenderer::Render(IUnknown* dataSource, IUnknown* progressCallback,
 
   CTypedArray<DWORD> image;
   if (!image.Create(4, 2, rows, columns)) return RecordOutOfMemory();
-  hr = BeginProjection(&image, &local);
-  if (hr < 0) return Passed(hr);
+  const int workers = m_workers < rows ? m_workers : rows;
+  std::vector<std::unique_ptr<CSliceRenderer>> stages(static_cast<size_t>(workers));
+  std::vector<std::unique_ptr<CTypedArray<DWORD>>> images(static_cast<size_t>(workers));
+  for (int k = 0; k < workers && workers > 1; ++k) {
+    if (k > 0) {
+      stages[k].reset(NewWorkerStages());
+      if (!stages[k]) return RecordOutOfMemory();
+      CSliceRenderer& s = *stages[k];
+      s.m_channelCount = m_channelCount;
+      s.m_transformation.Assign(m_transformation);
+      if (!s.m_channelList.CopyFrom(m_channelList) || !s.m_dataTypes.CopyFrom(m_dataTypes)) return RecordOutOfMemory();
+    }
+    images[k].reset(new (std::nothrow) CTypedArray<DWORD>);
+    if (!images[k] || !images[k]->Create(4, 2, rows, columns)) return RecordOutOfMemory();
+  }
 
   // Row pairs of every slice, back to front.
   const size_t stride[3] = {1, static_cast<size_t>(size[0]), static_cast<size_t>(size[0]) * size[1]};
-  std::vector<const void*> first(static_cast<size_t>(channels > 0 ? channels : 1), nullptr);
-  std::vector<const void*> second(first.size(), nullptr);
-  std::vector<std::vector<BYTE>> scratch(2 * first.size());
-  try {
-    if (stride[u] != 1)
-      for (int i = 0; i < rendered; ++i) {
-        const int c = m_channelList.GetAt(i);
-        scratch[2 * c].resize(static_cast<size_t>(nu) * 2);
-        scratch[2 * c + 1].resize(static_cast<size_t>(nu) * 2);
-      }
-  } catch (const std::bad_alloc&) {
-    return RecordOutOfMemory();
-  }
-  auto row = [&](int c, int vi, int wi, int which) -> const void* {
-    const int bytes = m_dataTypes.GetAt(c) == 2 ? 2 : 1;
-    const size_t start = vi * stride[v] + wi * stride[w];
-    const BYTE* base = volume[c].data();
-    if (stride[u] == 1) return base + start * bytes;
-    BYTE* out = scratch[2 * c + which].data();
-    if (bytes == 1)
-      for (int k = 0; k < nu; ++k) out[k] = base[start + k * stride[u]];
-    else
-      for (int k = 0; k < nu; ++k) std::memcpy(out + 2 * k, base + 2 * (start + k * stride[u]), 2);
-    return out;
-  };
   const double step = nw > 0 ? 1.0 / nw : 0.0;
-  for (int l = 0; l < nw; ++l) {
-    const int wi = descending ? nw - 1 - l : l;
-    for (int vi = 0; vi + 1 < nv; ++vi) {
-      for (int i = 0; i < rendered; ++i) {
-        const int c = m_channelList.GetAt(i);
-        if (m_dataTypes.GetAt(c) == 0) continue;
-        first[c] = row(c, vi, wi, 0);
-        second[c] = row(c, vi + 1, wi, 1);
-      }
-      hr = ProjectSlice(0, vi, wi, 0, vi + 1, wi, first.data(), second.data(), nu);
-      if (hr < 0) return Passed(hr);
+  std::atomic<bool> stop{false};
+  auto walk = [&](int k) -> HRESULT {
+    CSliceRenderer* s = k == 0 ? this : stages[k].get();
+    CMultiDimArray* target = workers > 1 ? images[k].get() : &image;
+    if (workers > 1) {
+      s->m_bandFirst = static_cast<int>(static_cast<int64_t>(rows) * k / workers);
+      s->m_bandEnd = static_cast<int>(static_cast<int64_t>(rows) * (k + 1) / workers);
     }
-    if (progress.IsAbortRequested()) return RecordError(E_ABORT);
-    progress.Advance(step);
+    HRESULT hr = s->BeginProjection(target, &local);
+    if (hr < 0) return hr;
+    std::vector<const void*> first(static_cast<size_t>(channels > 0 ? channels : 1), nullptr);
+    std::vector<const void*> second(first.size(), nullptr);
+    std::vector<std::vector<BYTE>> scratch(2 * first.size());
+    try {
+      if (stride[u] != 1)
+        for (int i = 0; i < rendered; ++i) {
+          const int c = m_channelList.GetAt(i);
+          scratch[2 * c].resize(static_cast<size_t>(nu) * 2);
+          scratch[2 * c + 1].resize(static_cast<size_t>(nu) * 2);
+        }
+    } catch (const std::bad_alloc&) {
+      return RecordOutOfMemory();
+    }
+    auto row = [&](int c, int vi, int wi, int which) -> const void* {
+      const int bytes = m_dataTypes.GetAt(c) == 2 ? 2 : 1;
+      const size_t start = vi * stride[v] + wi * stride[w];
+      const BYTE* base = volume[c].data();
+      if (stride[u] == 1) return base + start * bytes;
+      BYTE* out = scratch[2 * c + which].data();
+      if (bytes == 1)
+        for (int x = 0; x < nu; ++x) out[x] = base[start + x * stride[u]];
+      else
+        for (int x = 0; x < nu; ++x) std::memcpy(out + 2 * x, base + 2 * (start + x * stride[u]), 2);
+      return out;
+    };
+    for (int l = 0; l < nw; ++l) {
+      const int wi = descending ? nw - 1 - l : l;
+      for (int vi = 0; vi + 1 < nv; ++vi) {
+        for (int i = 0; i < rendered; ++i) {
+          const int c = m_channelList.GetAt(i);
+          if (m_dataTypes.GetAt(c) == 0) continue;
+          first[c] = row(c, vi, wi, 0);
+          second[c] = row(c, vi + 1, wi, 1);
+        }
+        hr = s->ProjectSlice(0, vi, wi, 0, vi + 1, wi, first.data(), second.data(), nu);
+        if (hr < 0) return hr;
+      }
+      if (stop.load()) return E_ABORT;
+      if (k == 0) {
+        if (progress.IsAbortRequested()) {
+          stop = true;
+          return E_ABORT;
+        }
+        progress.Advance(step);
+      }
+    }
+    return s->FinishProjection(target, &local);
+  };
+  std::vector<HRESULT> results(static_cast<size_t>(workers), S_OK);
+  std::vector<std::thread> threads;
+  try {
+    for (int k = 1; k < workers; ++k) threads.emplace_back([&, k] {
+      results[k] = walk(k);
+      if (results[k] < 0) stop = true;
+    });
+  } catch (const std::system_error&) {
+    stop = true;
   }
-  hr = FinishProjection(&image, &local);
-  if (hr < 0) return Passed(hr);
+  results[0] = walk(0);
+  if (results[0] < 0) stop = true;
+  for (std::thread& t : threads) t.join();
+  m_bandFirst = -2147483647 - 1, m_bandEnd = 2147483647;
+  if (static_cast<int>(threads.size()) != workers - 1) return RecordError(E_UNEXPECTED);
+  for (HRESULT r : results)
+    if (r == E_ABORT) return RecordError(E_ABORT);
+  for (HRESULT r : results)
+    if (r < 0) return workers > 1 ? RecordError(r) : Passed(r);
+  if (workers > 1) {
+    // Every band from its worker's image.
+    DWORD** out = static_cast<DWORD**>(image.GetAccessRoot());
+    for (int k = 0; k < workers; ++k) {
+      DWORD** in = static_cast<DWORD**>(images[k]->GetAccessRoot());
+      const int g0 = static_cast<int>(static_cast<int64_t>(rows) * k / workers);
+      const int g1 = static_cast<int>(static_cast<int64_t>(rows) * (k + 1) / workers);
+      for (int g = g0; g < g1; ++g) std::memcpy(out[g], in[g], sizeof(DWORD) * static_cast<size_t>(columns));
+    }
+  }
 
   const double diagonal = std::sqrt(static_cast<double>(size[0]) * size[0] +
                                     scale[1] * scale[1] * size[1] * size[1] + scale[2] * scale[2] * size[2] * size[2]);

@@ -63,15 +63,28 @@ class CSliceRenderer {
   // from the surface centre in units of zoom x the rectangle's smaller side.
   const CMatrix4& GetTransformation() const { return m_transformation; }
 
+  // Render's workers: 1 (the default) walks the slices with progress after
+  // each; more give every worker a band of intermediate rows, stages and an
+  // image of its own, the same slice order and the same pictures.
+  void SetWorkerCount(int count) { m_workers = count < 1 ? 1 : count; }
+  int GetWorkerCount() const { return m_workers; }
+
  protected:
+  // A fresh object of the same kind for a worker's stages.
+  virtual CSliceRenderer* NewWorkerStages() const = 0;
+  // The stages composite only row pairs that land on rows of their band.
+  bool InBand(int row) const { return row >= m_bandFirst && row < m_bandEnd; }
+
   // Set by Render before BeginProjection.
   int m_channelCount = 0;            // rendered channels
   CDynArray<int> m_channelList;      // data channel of each rendered channel
   CDynArray<int> m_dataTypes;        // by data channel: 1 or 2 (0 for other data)
   CMatrix4 m_transformation;         // slab voxel -> intermediate image
   int m_variant;
+  int m_bandFirst = -2147483647 - 1, m_bandEnd = 2147483647;
 
  private:
+  int m_workers = 1;
   CSharedLock m_lock;
   std::mutex m_presentMutex;
   CDibSurface m_surface;

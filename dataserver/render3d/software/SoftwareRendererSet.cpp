@@ -57,6 +57,8 @@ HRESULT CSoftwareRendererSet::Render(IUnknown* dataSource, IUnknown* progress, C
   if (hr == E_NOTIMPL) return RecordError(E_UNEXPECTED);
   if (hr < 0) return hr;
   if (m_shadowProjection) m_shadowProjection->SetWorkerCount(m_workers);
+  if (m_transparency) m_transparency->SetWorkerCount(m_workers);
+  if (m_maximumProjection) m_maximumProjection->SetWorkerCount(m_workers);
   switch (settings->GetRenderMode()) {
     case 0: return m_shadowProjection->Render(dataSource, progress, settings, 0);
     case 1: return m_shadowProjection->Render(dataSource, progress, settings, 1);

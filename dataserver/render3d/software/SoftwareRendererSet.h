@@ -36,7 +36,7 @@ class CSoftwareRendererSet {
   CSliceRenderer* GetTransparencyObject() const { return m_transparency; }
   CSliceRenderer* GetMaximumProjectionObject() const { return m_maximumProjection; }
 
-  // Workers of the mode 0/1 pass (1, the default, walks the rows in order).
+  // Workers of the passes (1, the default, walks rows and slices in order).
   void SetWorkerCount(int count) { m_workers = count < 1 ? 1 : count; }
 
   // Test seam: the next `count` object creations fail as out of memory.

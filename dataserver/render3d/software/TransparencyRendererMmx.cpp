@@ -7,6 +7,8 @@
 #include <emmintrin.h>
 #endif
 
+#include <new>
+
 #include "dataserver/foundation/ErrorRegistry.h"
 #include "dataserver/foundation/ProcessorFeatures.h"
 #include "dataserver/render3d/core/ColorConversion.h"
@@ -126,7 +128,7 @@ HRESULT CTransparencyRendererMmx::ProjectSlice(int x0, int y0, int z0, int x1, i
   if (count < 2 || m_channelCount == 0) return S_OK;
   RowPair pair;
   if (!PlaceRowPair(x0, y0, z0, x1, y1, z1, pair)) return S_OK;
-  if (pair.row < 0 || pair.row >= m_outputRowCount) return S_OK;
+  if (pair.row < 0 || pair.row >= m_outputRowCount || !InBand(pair.row)) return S_OK;
   // Samples k in [from, to) land on columns F + k inside the image.
   int from = 0, to = count - 1;
   if (pair.column < 0) from = -pair.column;
@@ -268,3 +270,5 @@ HRESULT CTransparencyRendererMmx::WarpToSurface(CDibSurface* surface, const CMul
   warper.WarpOntoSurface(surface, image, matrix, fillColour);
   return S_OK;
 }
+
+CSliceRenderer* CTransparencyRendererMmx::NewWorkerStages() const { return new (std::nothrow) CTransparencyRendererMmx; }

@@ -21,6 +21,11 @@ class CTransparencyRendererMmx : public CSliceRenderer {
   HRESULT ProjectSlice(int x0, int y0, int z0, int x1, int y1, int z1, const void* const* firstRows,
                        const void* const* secondRows, int count) override;
   HRESULT FinishProjection(CMultiDimArray* output, const CRenderPropertyData* settings) override;
+
+ protected:
+  CSliceRenderer* NewWorkerStages() const override;
+
+ public:
   HRESULT WarpToSurface(CDibSurface* surface, const CMultiDimArray& image, const CMatrix4& matrix,
                         DWORD fillColour) override;
 

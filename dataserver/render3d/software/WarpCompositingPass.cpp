@@ -100,7 +100,7 @@ HRESULT CWarpCompositingPass::ProjectSlice(int x0, int y0, int z0, int x1, int y
   if (m_channelCount == 0 || count < 2) return S_OK;
   LinePlacement place;
   if (!Place(m_transformation, x0, y0, z0, x1, y1, z1, place)) return RecordError(E_UNEXPECTED);
-  if (place.row < 0 || place.row >= m_targetRowsCount) return S_OK;
+  if (place.row < 0 || place.row >= m_targetRowsCount || !InBand(place.row)) return S_OK;
   DWORD* target = m_targetRows[place.row];
   // Columns inside the image only.
   int from = 0, to = count - 1;
@@ -208,3 +208,5 @@ HRESULT CWarpCompositingPass::WarpToSurface(CDibSurface* surface, const CMultiDi
   warper.WarpOntoSurface(surface, image, matrix, fillColour);
   return S_OK;
 }
+
+CSliceRenderer* CWarpCompositingPass::NewWorkerStages() const { return new (std::nothrow) CWarpCompositingPass; }

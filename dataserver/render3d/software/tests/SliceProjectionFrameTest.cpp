@@ -200,3 +200,51 @@ TEST_F(SliceProjectionFrameTest, AnAbortedFrameLeavesThePreviousPicture) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace yrel::testing;
+
+class SliceProjectionBandsTest : public FrameTest {};
+
+TEST_F(SliceProjectionBandsTest, EveryWorkerCountGivesTheSamePictureOnEveryObject) {
+  VolumePhantom phantom;
+  PhantomChannel ball, noise{PhantomChannel::Noise};
+  ball.bits = 12, ball.soft = 4;
+  noise.level = 0.5;
+  ASSERT_TRUE(phantom.Build(26, 22, 18, {ball, noise}));
+  for (int mode : {3, 5})
+    for (int channels : {1, 2})
+      for (ForcedProcessor processor : {ForcedProcessor::NoMmx, ForcedProcessor::MmxFamily6}) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode << ", " << channels << " channel(s), processor "
+                                        << static_cast<int>(processor));
+        ForceProcessorFeatures(processor);
+        CRenderPropertyData settings;
+        PhantomSettings(settings, mode, 2);
+        settings.SetTransparencyAscent(0, 0.3);
+        settings.SetLowerThreshold(1, 0.3);
+        if (channels == 1) settings.SetChannelEnabled(1, 0);
+        CMatrix4 m;
+        m.RotateDegrees(35, 0, 1, 0);
+        m.RotateDegrees(-20, 1, 0, 0);
+        settings.SetTransformation(m);
+        std::vector<DWORD> first;
+        for (int workers : {1, 2, 3, 5, 64}) {
+          CSoftwareRendererSet set;
+          set.SetWorkerCount(workers);
+          auto* progress = MakeRecordingProgress();
+          ASSERT_EQ(set.Render(phantom.Image(), progress, nullptr, &settings), S_OK) << workers;
+          EXPECT_EQ(progress->steps.load(), 18) << workers;  // one step per slice
+          progress->Release();
+          const CSliceRenderer* object = mode == 3 ? set.GetTransparencyObject() : set.GetMaximumProjectionObject();
+          const DWORD* p = static_cast<const DWORD*>(object->GetImage().GetData());
+          if (first.empty()) {
+            first.assign(p, p + object->GetImage().GetElementCount());
+            continue;
+          }
+          EXPECT_TRUE(std::equal(first.begin(), first.end(), p)) << workers;
+        }
+      }
+}
+
+}  // namespace
