@@ -10,6 +10,29 @@
 // serialised under the set's exclusive lock; Render and Present may then run
 // on two threads (the objects guard their stored images). Objects live until
 // the set ends; a failed creation is tried again on the next call.
+//
+// Names the render objects' specification uses for classes of this library
+// and its base, mapped once:
+//   the dispatcher (CSoftwareRenderer): this set; its EnsureRenderObject,
+//     Render and Present as here.
+//   the projection pass base of modes 3 and 5: CSliceRenderer, which also
+//     holds the shear-warp view geometry and the row reading of those modes
+//     (the view geometry and slice plane buffer classes are not built).
+//   the plain mode 3 object (CTransparencyRenderer): CWarpCompositingPass.
+//   CVirtualBlock: the kernels' operand block holder, here.
+//   render settings: GetZoom = GetProjectionZoom, GetObjectSetting =
+//     GetBackgroundColor, GetSecondDoubleSetting = GetBrightness,
+//     GetSecondLongSetting = GetDrawBackground (the canvas flag),
+//     GetShadingWeight = GetRoughness (held to 0..1), GetSourceSelector =
+//     GetTimeIndex, the reduction factors = GetStepX/Y/Z, the sub-sampling =
+//     GetSubsampleBySkipping, IsChannelEnabled = GetChannelEnabled,
+//     GetListValue = GetChannelColor, the display thresholds =
+//     GetLowerThreshold/GetUpperThreshold, GetChannelTable =
+//     BuildTransferTableArgb (blue in byte 0).
+//   CDibSurface::Draw = Paint, Free = Release; ResolveColorRef = ResolveColor,
+//     ColorScaleSwapped = ScaleColorForDib; CProgressSink::AddProgress = Advance.
+//   foundation: GetProgramFolderPath = GetFileKindPattern,
+//     CDialogControlHelper::FindComboString = FindComboStringExact.
 #include "dataserver/render3d/core/SharedLock.h"
 #include "platform/win/gdi/WinGdi.h"
 
