@@ -120,6 +120,41 @@ HRESULT CRenderDataSet::LoadRow(int channel, int sourceSelector, int z, int y) {
   return S_OK;
 }
 
+HRESULT CRenderDataSet::LoadSlice(int channel, int sourceSelector, int z, void* out) {
+  const int type = GetDataType(channel);
+  if (channel < 0 || channel >= m_channels || type == 0 || z < 0 || z >= m_sizeZ || !out)
+    return RecordError(E_UNEXPECTED);
+  const size_t row = static_cast<size_t>(m_sizeX) * (type == 2 ? 2 : 1);
+  BYTE* target = static_cast<BYTE*>(out);
+  const bool whole = m_stepX == 1 && m_stepY == 1 && m_stepZ == 1;
+  if (!whole) {
+    for (int y = 0; y < m_sizeY; ++y) {
+      const HRESULT hr = LoadRow(channel, sourceSelector, z, y);
+      if (hr < 0) return hr;
+      std::memcpy(target + y * row, m_row.GetData(), row);
+    }
+    return S_OK;
+  }
+  m_loaded = 0;
+  const int time = sourceSelector < 0 || sourceSelector >= m_times ? 0 : sourceSelector;
+  void** lines = m_source.LockPlane(channel, time, z, CImageSource::kRead, 0);
+  if (!lines) {
+    const HRESULT code = GetRecordedError();
+    return code < 0 ? code : RecordError(E_UNEXPECTED);
+  }
+  for (int y = 0; y < m_sizeY; ++y) {
+    if (type == 1) {
+      std::memcpy(target + y * row, lines[y], row);
+    } else {
+      const WORD* in = static_cast<const WORD*>(lines[y]);
+      WORD* o = reinterpret_cast<WORD*>(target + y * row);
+      for (int x = 0; x < m_sizeX; ++x) o[x] = in[x] > kLargestTableSample ? kLargestTableSample : in[x];
+    }
+  }
+  m_source.Unlock();
+  return S_OK;
+}
+
 void CRenderDataSet::CopyScalars(const CRenderDataSet& o) {
   m_fullX = o.m_fullX, m_fullY = o.m_fullY, m_fullZ = o.m_fullZ, m_times = o.m_times;
   m_stepX = o.m_stepX, m_stepY = o.m_stepY, m_stepZ = o.m_stepZ, m_skip = o.m_skip;

@@ -31,6 +31,10 @@ class CRenderDataSet {
   // negative code.
   HRESULT LoadRow(int channel, int sourceSelector, int z, int y);
   void ReleaseRow() { m_loaded = 0; }
+  // Every reduced row of slice z, rows one after the other in out (GetSizeX
+  // samples each, one or two bytes by the data type): the same samples as
+  // LoadRow of each row, read a plane at a time where nothing is reduced.
+  HRESULT LoadSlice(int channel, int sourceSelector, int z, void* out);
   // The row loaded last, null when none.
   const void* GetByteTable() const { return m_loaded ? m_row.GetData() : nullptr; }
 

@@ -60,12 +60,11 @@ HRESULT CShadowProjectionRendererBase::RenderBands(Frame& f, CProgressSink& prog
       const size_t row = static_cast<size_t>(w) * bytes[m];
       volume[m].resize(row * h * d);
       CRenderDataSet* set = f.sets->GetAt(m);
-      for (int z = 0; z < d; ++z)
-        for (int y = 0; y < h; ++y) {
-          const HRESULT hr = set->LoadRow(m_activeChannels.GetAt(m), f.sourceSelector, z, y);
-          if (hr < 0) return Passed(hr);
-          std::memcpy(volume[m].data() + (static_cast<size_t>(z) * h + y) * row, set->GetByteTable(), row);
-        }
+      for (int z = 0; z < d; ++z) {
+        const HRESULT hr = set->LoadSlice(m_activeChannels.GetAt(m), f.sourceSelector, z,
+                                          volume[m].data() + static_cast<size_t>(z) * h * row);
+        if (hr < 0) return Passed(hr);
+      }
     }
   } catch (const std::bad_alloc&) {
     return RecordOutOfMemory();

@@ -57,13 +57,10 @@ HRESULT CSliceRenderer::Render(IUnknown* dataSource, IUnknown* progressCallback,
       const int bytes = m_dataTypes.GetAt(c) == 2 ? 2 : 1;
       if (m_dataTypes.GetAt(c) == 0) continue;
       volume[c].resize(voxels * bytes);
-      for (int z = 0; z < size[2]; ++z)
-        for (int y = 0; y < size[1]; ++y) {
-          hr = dataSet.LoadRow(c, time, z, y);
-          if (hr < 0) return Passed(hr);
-          std::memcpy(volume[c].data() + ((static_cast<size_t>(z) * size[1] + y) * size[0]) * bytes,
-                      dataSet.GetByteTable(), static_cast<size_t>(size[0]) * bytes);
-        }
+      for (int z = 0; z < size[2]; ++z) {
+        hr = dataSet.LoadSlice(c, time, z, volume[c].data() + static_cast<size_t>(z) * size[1] * size[0] * bytes);
+        if (hr < 0) return Passed(hr);
+      }
     }
   } catch (const std::bad_alloc&) {
     return RecordOutOfMemory();

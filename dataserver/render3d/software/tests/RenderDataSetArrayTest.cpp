@@ -1,5 +1,8 @@
 #include "dataserver/render3d/software/RenderDataSetArray.h"
 
+#include <cstring>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "platform/com/HResult.h"
@@ -126,6 +129,36 @@ TEST_F(RenderDataSetArrayTest, RowsOutsideTheVolumeAreRefused) {
   EXPECT_EQ(set.LoadRow(1, 0, 0, 0), E_UNEXPECTED);
   EXPECT_EQ(set.GetByteTable(), nullptr);
   EXPECT_EQ(set.Load(nullptr, &settings, 0), E_INVALIDARG);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RenderDataSetArrayTest, WholeSlicesHoldTheRowsOfLoadRow) {
+  for (int step : {1, 2})
+    for (int bits : {8, 16}) {
+      SCOPED_TRACE(testing::Message() << "step " << step << ", " << bits << " bits");
+      VolumePhantom phantom;
+      PhantomChannel noise{PhantomChannel::Noise};
+      noise.bits = bits;
+      ASSERT_TRUE(phantom.Build(9, 6, 4, {noise}));
+      CRenderPropertyData settings;
+      settings.SetStepY(step);
+      CRenderDataSet set;
+      ASSERT_EQ(set.Load(phantom.Image(), &settings, 0), S_OK);
+      const int bytes = bits == 8 ? 1 : 2;
+      const size_t row = static_cast<size_t>(set.GetSizeX()) * bytes;
+      std::vector<BYTE> slice(row * set.GetSizeY());
+      for (int z = 0; z < set.GetSizeZ(); ++z) {
+        ASSERT_EQ(set.LoadSlice(0, 0, z, slice.data()), S_OK);
+        for (int y = 0; y < set.GetSizeY(); ++y) {
+          ASSERT_EQ(set.LoadRow(0, 0, z, y), S_OK);
+          ASSERT_EQ(std::memcmp(slice.data() + y * row, set.GetByteTable(), row), 0) << z << "," << y;
+        }
+      }
+      EXPECT_EQ(set.LoadSlice(0, 0, 4, slice.data()), E_UNEXPECTED);
+    }
 }
 
 }  // namespace
