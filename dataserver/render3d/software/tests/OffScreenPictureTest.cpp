@@ -18,6 +18,29 @@ struct PictureCase {
   ForcedProcessor processor;
 };
 
+TEST_F(OffScreenPictureTest, SixteenBitSamplesUpTo65535RenderInEveryModeWithinTheirTables) {
+  // Deep samples reach the stages clamped to 4095: a hard-edged 16-bit ball of
+  // 65535 looks as a 12-bit one of 4095 does.
+  VolumePhantom deep, twelve;
+  PhantomChannel ball;
+  ball.bits = 16, ball.radius = 0.3, ball.soft = 0.01;
+  ASSERT_TRUE(deep.Build(24, 24, 16, {ball}));
+  ball.bits = 12;
+  ASSERT_TRUE(twelve.Build(24, 24, 16, {ball}));
+  for (int mode : {0, 1, 3, 5})
+    for (ForcedProcessor processor : {ForcedProcessor::NoMmx, ForcedProcessor::MmxFamily6}) {
+      SCOPED_TRACE(testing::Message() << "mode " << mode << " processor " << static_cast<int>(processor));
+      ForceProcessorFeatures(processor);
+      CRenderPropertyData settings;
+      PhantomSettings(settings, mode, 1);
+      CSoftwareRendererSet a, b;
+      const std::vector<uint32_t> fromDeep = RenderPicture(a, deep.Image(), settings, 40, 40);
+      const std::vector<uint32_t> fromTwelve = RenderPicture(b, twelve.Image(), settings, 40, 40);
+      ASSERT_FALSE(fromDeep.empty());
+      EXPECT_EQ(fromDeep, fromTwelve);
+    }
+}
+
 TEST_F(OffScreenPictureTest, ABallRendersBrightInTheMiddleOnTheBackground) {
   const PictureCase cases[] = {
       {0, ForcedProcessor::NoMmx}, {0, ForcedProcessor::MmxFamily5}, {1, ForcedProcessor::NoMmx},

@@ -180,6 +180,28 @@ TEST_F(ShadowProjectionFrameTest, PresentReusesItsSurfaceUntilSomethingItDrawsCh
   EXPECT_EQ(set.Present(target.GetDC(), area, &settings), E_INVALIDARG);
 }
 
+TEST_F(ShadowProjectionFrameTest, TwoThreadsPresentingOneObjectEachGetTheirWholePicture) {
+  VolumePhantom phantom;
+  ASSERT_TRUE(phantom.Build(24, 16, 12, {PhantomChannel{}}));
+  CRenderPropertyData settings;
+  PhantomSettings(settings, 0, 1);
+  CSoftwareRendererSet reference;
+  const std::vector<uint32_t> small = RenderPicture(reference, phantom.Image(), settings, 30, 24);
+  const std::vector<uint32_t> large = RenderPicture(reference, phantom.Image(), settings, 70, 50);
+  CSoftwareRendererSet set;
+  ASSERT_EQ(set.Render(phantom.Image(), nullptr, nullptr, &settings), S_OK);
+  ThreadActor other;
+  auto presenting = other.Start([&] {
+    int wrong = 0;
+    for (int i = 0; i < 40; ++i)
+      wrong += RenderPicture(set, phantom.Image(), settings, 70, 50, nullptr, nullptr, false) != large;
+    return wrong;
+  });
+  for (int i = 0; i < 40; ++i)
+    EXPECT_EQ(RenderPicture(set, phantom.Image(), settings, 30, 24, nullptr, nullptr, false), small);
+  EXPECT_EQ(presenting.get(), 0);
+}
+
 TEST_F(ShadowProjectionFrameTest, PresentingWhileAnotherThreadRendersShowsOnlyWholeImages) {
   VolumePhantom phantom;
   ASSERT_TRUE(phantom.Build(24, 16, 12, {PhantomChannel{}}));
