@@ -216,3 +216,69 @@ TEST(PackedLanes, WholeGroupsGiveWhatTheLaneFunctionsGive) {
 }
 
 }  // namespace
+
+#include "dataserver/foundation/MultiDimArray.h"
+#include "dataserver/render3d/core/RenderPropertyData.h"
+#include "dataserver/render3d/software/MaximumProjectionRendererMmx.h"
+
+namespace {
+
+// A SIMD stage object with one 8-bit channel and a chosen placement.
+template <class Object>
+struct ClipStages : Object {
+  void Setup(double x, double y, double rowStep) {
+    this->m_channelCount = 1;
+    this->m_channelList.SetSize(1);
+    *this->m_channelList.ElementAt(0) = 0;
+    this->m_dataTypes.SetSize(1);
+    *this->m_dataTypes.ElementAt(0) = 1;
+    this->m_transformation.SetIdentity();
+    this->m_transformation.SetElement(0, 3, x);
+    this->m_transformation.SetElement(1, 1, rowStep);
+    this->m_transformation.SetElement(1, 3, y);
+  }
+};
+
+TEST(PackedLanes, RowPairsAndColumnsOutsideTheImageAreSkipped) {
+  CRenderPropertyData settings;
+  settings.SetLowerThreshold(0, 0.0);
+  settings.SetUpperThreshold(0, 1.0);
+  settings.SetBackgroundColor(0);
+  std::vector<BYTE> first(20, 200), second(20, 200);
+  const void* firstRows[1] = {first.data()};
+  const void* secondRows[1] = {second.data()};
+  struct Case {
+    const char* name;
+    double x, y, rowStep;
+    int row;  // the row written, -1 for none
+  };
+  const Case cases[] = {
+      {"columns cut on both sides", -5.0, 1.0, 1.0, 1},
+      {"a pair below the image", 0.0, 7.0, 1.0, -1},
+      {"a pair above the image", 0.0, -3.0, 1.0, -1},
+      {"a row weight above 1", 0.0, 0.5, 2.5, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClipStages<CMaximumProjectionRendererMmx> maximum;
+    maximum.Setup(c.x, c.y, c.rowStep);
+    CTypedArray<DWORD> image;
+    ASSERT_TRUE(image.Create(4, 2, 3, 10));
+    ASSERT_EQ(maximum.BeginProjection(&image, &settings), S_OK);
+    ASSERT_EQ(maximum.ProjectSlice(0, 0, 0, 0, 1, 0, firstRows, secondRows, 20), S_OK);
+    ASSERT_EQ(maximum.FinishProjection(&image, &settings), S_OK);
+    auto** rows = static_cast<DWORD**>(image.GetAccessRoot());
+    for (int r = 0; r < 3; ++r)
+      for (int x = 0; x < 10; ++x) EXPECT_EQ(255 - static_cast<int>(rows[r][x] >> 24), r == c.row ? 200 : 0) << r << "," << x;
+
+    ClipStages<CTransparencyRendererMmx> transparency;
+    transparency.Setup(c.x, c.y, c.rowStep);
+    ASSERT_EQ(transparency.BeginProjection(&image, &settings), S_OK);
+    ASSERT_EQ(transparency.ProjectSlice(0, 0, 0, 0, 1, 0, firstRows, secondRows, 20), S_OK);
+    ASSERT_EQ(transparency.FinishProjection(&image, &settings), S_OK);
+    for (int r = 0; r < 3; ++r)
+      for (int x = 0; x < 10; ++x) EXPECT_EQ(rows[r][x] >> 24 < 255, r == c.row) << r << "," << x;
+  }
+}
+
+}  // namespace
