@@ -77,6 +77,7 @@ TEST(LayerMergeKernels, ACopyThatCannotBeMadeLeavesTheImagesAndIsTriedAgain) {
   EXPECT_EQ(kernels.GetFrontToBackHolder().GetBlock(), nullptr);  // each direction its own copy
   // Images of another layout: the distances are patched anew.
   CTypedArray16 s2, l2;
+  s2.m_doFill = 1;
   ASSERT_TRUE(s2.Create(2, 3, 1, 5, 12) && l2.Create(2, 3, 1, 4, 4));
   WORD* lw = static_cast<WORD*>(l2.GetData());
   for (size_t i = 0; i < l2.GetElementCount(); ++i) lw[i] = 0x100;

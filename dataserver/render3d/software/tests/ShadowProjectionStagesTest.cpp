@@ -56,18 +56,20 @@ std::vector<DWORD> Classify(Stages<Object>& s, const std::vector<const void*>& r
   return out;
 }
 
-TEST(ShadowProjectionStages, OneChannelBackViewGivesTheEntriesInReverse) {
-  Stages<CShadowProjectionRenderer> plain;
-  Stages<CShadowProjectionRendererMmx> simd;
+template <class Object>
+void ExpectReversedEntries() {
+  Stages<Object> stages;
   const std::vector<DWORD> table = NumberedTable(256);
   const BYTE row[3] = {0, 1, 2};
-  for (auto* s : {static_cast<CShadowProjectionRenderer*>(&plain), static_cast<CShadowProjectionRenderer*>(&simd)}) {
-    auto* stages = static_cast<Stages<CShadowProjectionRenderer>*>(s);
-    stages->SetChannels({table}, {1});
-    stages->SetBackView(1);
-    const std::vector<DWORD> out = Classify(*stages, {row}, 3);
-    EXPECT_EQ(out, (std::vector<DWORD>{table[2], table[1], table[0]}));
-  }
+  stages.SetChannels({table}, {1});
+  stages.SetBackView(1);
+  const std::vector<DWORD> out = Classify(stages, {row}, 3);
+  EXPECT_EQ(out, (std::vector<DWORD>{table[2], table[1], table[0]}));
+}
+
+TEST(ShadowProjectionStages, OneChannelBackViewGivesTheEntriesInReverse) {
+  ExpectReversedEntries<CShadowProjectionRenderer>();
+  ExpectReversedEntries<CShadowProjectionRendererMmx>();
 }
 
 TEST(ShadowProjectionStages, SeveralChannelsMixByValueAndAgreeBetweenVariants) {
