@@ -6,10 +6,12 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <vector>
 
 #include "dataserver/render3d/software/ByteImageWarper.h"
+#include "dataserver/render3d/software/FloatImageWarper.h"
 #include "dataserver/render3d/software/SpanWarper.h"
 
 namespace {
@@ -117,6 +119,25 @@ TEST(ImageWarper, ByteWarperFillsWithTheLowByteAndSamplesBytes) {
   const BYTE expected[3][6] = {{0, 10, 20, 0xAB, 0xAB, 0xAB}, {40, 50, 60, 0xAB, 0xAB, 0xAB}, {80, 90, 100, 0xAB, 0xAB, 0xAB}};
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 6; ++c) EXPECT_EQ(dest[static_cast<size_t>(r) * 6 + c], expected[r][c]) << r << "," << c;
+}
+
+TEST(ImageWarper, FloatWarperFillsWithTheFillWordAndInterpolatesDepths) {
+  const float source[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+  std::vector<float> dest(4 * 2, 0.0f);
+  const float empty = -3.4028235e38f;
+  DWORD fill;
+  std::memcpy(&fill, &empty, sizeof fill);
+  CFloatImageWarper warper;
+  warper.Warp(dest.data(), 4, 2, source, 3, 3, 0, 1, 0.5, 0, 0, 0, fill);
+  EXPECT_FLOAT_EQ(dest[0], 1.0f);
+  EXPECT_FLOAT_EQ(dest[1], 1.0f);  // 1.5 in whole numbers
+  EXPECT_FLOAT_EQ(dest[2], 2.0f);
+  EXPECT_FLOAT_EQ(dest[3], 2.0f);
+  EXPECT_FLOAT_EQ(dest[4], 4.0f);
+  // Column 3 of a row lies at x = 1.5: inside; a row past the source is filled.
+  std::vector<float> past(4, 0.0f);
+  warper.Warp(past.data(), 4, 1, source, 3, 3, 0, 1, 1, 0, 0, 2.5, fill);
+  for (float f : past) EXPECT_EQ(f, empty);
 }
 
 // Random affine maps: every sampled position lies inside, sits on the exact

@@ -88,6 +88,25 @@ TEST_F(SliceProjectionFrameTest, AnAxisAlignedMaximumProjectionKeepsTheLargestIn
   }
 }
 
+TEST_F(SliceProjectionFrameTest, WithoutARenderedChannelOnlyTheBackgroundShows) {
+  VolumePhantom phantom;
+  ASSERT_TRUE(phantom.Build(12, 12, 8, {PhantomChannel{}}));
+  for (int mode : {3, 5})
+    for (ForcedProcessor processor : {ForcedProcessor::NoMmx, ForcedProcessor::MmxFamily6}) {
+      SCOPED_TRACE(testing::Message() << "mode " << mode << " processor " << static_cast<int>(processor));
+      ForceProcessorFeatures(processor);
+      CRenderPropertyData settings;
+      PhantomSettings(settings, mode, 1);
+      settings.SetChannelEnabled(0, 0);
+      settings.SetBackgroundColor(0x204060);
+      CSoftwareRendererSet set;
+      const std::vector<uint32_t> picture = RenderPicture(set, phantom.Image(), settings, 20, 20);
+      ASSERT_FALSE(picture.empty());
+      for (uint32_t p : picture)
+        for (int k = 0; k < 3; ++k) ASSERT_NEAR(Byte(p, k), Byte(0x00604020u, k), 2);
+    }
+}
+
 TEST_F(SliceProjectionFrameTest, ThresholdsThatExcludeEverySampleLeaveTheBackground) {
   VolumePhantom phantom;
   ASSERT_TRUE(phantom.Build(16, 16, 8, {PhantomChannel{}}));
