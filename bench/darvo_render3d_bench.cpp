@@ -3,18 +3,37 @@
 // the same triangles; and the image cache's store and restore from 640 x
 // 480 to 1920 x 1080 against memcpy of the same bytes. Each run reports its
 // time as a ratio of its peer's ("ratio" counter of the peer is 1).
+//
+// Then the software volume renderer against its reference ray caster: a 256^3
+// phantom (a soft ball, a shell and a ramp; 8- and 12-bit; one and three
+// channels), turned 20 degrees about y and 15 about x, rendered and presented
+// into 512 x 512 through the renderer set in modes 3 and 5 (and mode 0 along
+// z), plain and SIMD objects forced, one core. Prints ms per frame and the
+// ratios: reference / plain (goal 3) and plain / SIMD (goal 2); then the
+// passes on worker pools of 1, 2, 4 and all cores (goal 3 at 4).
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <string>
+#include <thread>
 #include <vector>
 
+#include "dataserver/foundation/ProcessorFeatures.h"
 #include "dataserver/foundation/StringTable.h"
+#include "dataserver/image/ImageMessages.h"
+#include "dataserver/render3d/core/DibSurface.h"
 #include "dataserver/render3d/core/LibraryMessages.h"
+#include "dataserver/render3d/core/RenderPropertyData.h"
 #include "dataserver/render3d/device/ImageCache.h"
 #include "dataserver/render3d/device/OpenGlContext.h"
 #include "dataserver/render3d/device/OpenGlRenderDevice.h"
 #include "dataserver/render3d/device/RenderWindowBase.h"
+#include "dataserver/render3d/software/SoftwareRendererSet.h"
+#include "dataserver/render3d/testing/ReferenceRayCaster.h"
+#include "dataserver/render3d/testing/VolumePhantom.h"
 #include "platform/win/gdi/WinGdi.h"
 
 namespace {
@@ -201,4 +220,245 @@ BENCHMARK(BM_MemcpyFrame)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealT
 
 }  // namespace
 
-BENCHMARK_MAIN();
+namespace volume {
+
+using yrel::testing::PhantomChannel;
+using yrel::testing::RayChannel;
+using yrel::testing::RayView;
+using yrel::testing::RayVolume;
+using yrel::testing::ReferenceRayCaster;
+using yrel::testing::VolumePhantom;
+
+constexpr int kVolume = 256;
+constexpr int kPicture = 512;
+
+// The phantom of the current configuration; one at a time to bound memory.
+struct Scene {
+  int bits = 0, channels = 0;
+  std::unique_ptr<VolumePhantom> phantom;
+  std::unique_ptr<RayVolume> rays;
+};
+Scene g_scene;
+
+Scene& SceneFor(int bits, int channels, bool rays) {
+  if (g_scene.bits != bits || g_scene.channels != channels) {
+    g_scene = Scene{};
+    g_scene.bits = bits, g_scene.channels = channels;
+    std::vector<PhantomChannel> list;
+    PhantomChannel ball, shell, ramp;
+    ball.soft = 8, ball.radius = 0.3, ball.bits = bits;
+    shell.shape = PhantomChannel::Shell, shell.radius = 0.4, shell.soft = 4, shell.bits = bits;
+    ramp.shape = PhantomChannel::RampZ, ramp.level = 0.5, ramp.bits = bits;
+    list.push_back(ball);
+    if (channels > 1) list.push_back(shell), list.push_back(ramp);
+    g_scene.phantom = std::make_unique<VolumePhantom>();
+    if (!g_scene.phantom->Build(kVolume, kVolume, kVolume, list)) std::fprintf(stderr, "phantom failed\n");
+  }
+  if (rays && !g_scene.rays) g_scene.rays = std::make_unique<RayVolume>(RayVolume::From(*g_scene.phantom));
+  return g_scene;
+}
+
+void Settings(CRenderPropertyData& s, int mode, int channels) {
+  s.SetRenderMode(mode);
+  s.SetBackgroundColor(0x202020);
+  const COLORREF colours[3] = {0xFFFFFF, 0x00FF00, 0xFF0000};
+  for (int c = 0; c < channels; ++c) {
+    s.SetChannelColor(c, colours[c]);
+    s.SetTransparencyOffset(c, 0.0);
+    s.SetTransparencyAscent(c, 0.1);
+    s.SetTransparencyMaximum(c, 1.0);
+    s.SetLowerThreshold(c, 0.1);
+    s.SetUpperThreshold(c, 1.0);
+  }
+  if (mode != 0) {
+    CMatrix4 m;
+    m.RotateDegrees(20, 0, 1, 0);
+    m.RotateDegrees(15, 1, 0, 0);
+    s.SetTransformation(m);
+  }
+}
+
+// Render and present through the renderer set, one core, the variant forced.
+void BM_RendererSet(benchmark::State& state) {
+  const int mode = static_cast<int>(state.range(0)), bits = static_cast<int>(state.range(1));
+  const int channels = static_cast<int>(state.range(2));
+  const bool simd = state.range(3) != 0;
+  ForceProcessorFeatures(simd ? ForcedProcessor::MmxFamily6 : ForcedProcessor::NoMmx);
+  Scene& scene = SceneFor(bits, channels, false);
+  CRenderPropertyData settings;
+  Settings(settings, mode, channels);
+  CSoftwareRendererSet set;
+  CDibSurface picture;
+  picture.Resize(kPicture, kPicture);
+  HDC dc = picture.GetDC();
+  for (auto _ : state) {
+    if (set.Render(scene.phantom->Image(), nullptr, nullptr, &settings) < 0 ||
+        set.Present(dc, RECT{0, 0, kPicture, kPicture}, &settings) < 0) {
+      state.SkipWithError("render failed");
+      break;
+    }
+    // A new frame warps again.
+    settings.SetBrightness(settings.GetBrightness() == 1.0 ? 1.0 + 1e-9 : 1.0);
+  }
+  ForceProcessorFeatures(ForcedProcessor::Detected);
+}
+
+// Mode 0 on a worker pool: bands of rows, 8-bit, three channels.
+void BM_ShadowProjectionWorkers(benchmark::State& state) {
+  const int workers = static_cast<int>(state.range(0));
+  const bool simd = state.range(1) != 0;
+  ForceProcessorFeatures(simd ? ForcedProcessor::MmxFamily6 : ForcedProcessor::NoMmx);
+  Scene& scene = SceneFor(8, 3, false);
+  CRenderPropertyData settings;
+  Settings(settings, 0, 3);
+  CSoftwareRendererSet set;
+  set.SetWorkerCount(workers);
+  for (auto _ : state) {
+    if (set.Render(scene.phantom->Image(), nullptr, nullptr, &settings) < 0) {
+      state.SkipWithError("render failed");
+      break;
+    }
+  }
+  ForceProcessorFeatures(ForcedProcessor::Detected);
+}
+
+// Modes 3 and 5 on a worker pool: bands of intermediate rows, 8-bit, one channel.
+void BM_SliceWorkers(benchmark::State& state) {
+  const int mode = static_cast<int>(state.range(0)), workers = static_cast<int>(state.range(1));
+  const bool simd = state.range(2) != 0;
+  ForceProcessorFeatures(simd ? ForcedProcessor::MmxFamily6 : ForcedProcessor::NoMmx);
+  Scene& scene = SceneFor(8, 1, false);
+  CRenderPropertyData settings;
+  Settings(settings, mode, 1);
+  CSoftwareRendererSet set;
+  set.SetWorkerCount(workers);
+  for (auto _ : state) {
+    if (set.Render(scene.phantom->Image(), nullptr, nullptr, &settings) < 0) {
+      state.SkipWithError("render failed");
+      break;
+    }
+  }
+  ForceProcessorFeatures(ForcedProcessor::Detected);
+}
+
+void BM_Reference(benchmark::State& state) {
+  const int mode = static_cast<int>(state.range(0)), bits = static_cast<int>(state.range(1));
+  const int channels = static_cast<int>(state.range(2));
+  Scene& scene = SceneFor(bits, channels, true);
+  CRenderPropertyData settings;
+  Settings(settings, mode, channels);
+  RayView view;
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) view.rotation[r][c] = settings.Transformation().GetElement(r, c);
+  view.background = settings.GetBackgroundColor();
+  std::vector<RayChannel> list(channels);
+  for (int c = 0; c < channels; ++c) {
+    list[c].colour = settings.GetChannelColor(c);
+    list[c].ascent = 0.1, list[c].lower = 0.1;
+  }
+  for (auto _ : state) {
+    auto out = ReferenceRayCaster::Cast(*scene.rays, list, view, kPicture, kPicture,
+                                        mode == 3 ? ReferenceRayCaster::Transparency : ReferenceRayCaster::Maximum);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+
+void Register() {
+  for (int bits : {8, 12})
+    for (int channels : {1, 3}) {
+      for (int mode : {3, 5}) {
+        benchmark::RegisterBenchmark("BM_Reference", BM_Reference)
+            ->Args({mode, bits, channels})->Unit(benchmark::kMillisecond)->Iterations(1);
+        for (int simd : {0, 1})
+          benchmark::RegisterBenchmark("BM_RendererSet", BM_RendererSet)
+              ->Args({mode, bits, channels, simd})->Unit(benchmark::kMillisecond)->MinTime(1.0);
+      }
+      for (int simd : {0, 1})
+        benchmark::RegisterBenchmark("BM_RendererSet", BM_RendererSet)
+            ->Args({0, bits, channels, simd})->Unit(benchmark::kMillisecond)->MinTime(1.0);
+    }
+  const int all = static_cast<int>(std::thread::hardware_concurrency());
+  for (int mode : {3, 5})
+    for (int simd : {0, 1})
+      for (int workers : {1, 2, 4, all > 0 ? all : 1})
+        benchmark::RegisterBenchmark("BM_SliceWorkers", BM_SliceWorkers)
+            ->Args({mode, workers, simd})->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+  for (int simd : {0, 1})
+    for (int workers : {1, 2, 4, all > 0 ? all : 1})
+      benchmark::RegisterBenchmark("BM_ShadowProjectionWorkers", BM_ShadowProjectionWorkers)
+          ->Args({workers, simd})->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+}
+
+// Prints ms per frame and the ratios of each configuration.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf("\nms per frame (512 x 512, 256^3, one core) and ratios; goals: reference / plain >= 3, plain / SIMD >= 2\n");
+    for (int bits : {8, 12})
+      for (int channels : {1, 3})
+        for (int mode : {3, 5, 0}) {
+          const std::string config = std::to_string(mode) + "/" + std::to_string(bits) + "/" + std::to_string(channels);
+          const double plain = Find("BM_RendererSet/" + config + "/0"), simd = Find("BM_RendererSet/" + config + "/1");
+          const double reference = Find("BM_Reference/" + config + "/iterations:1");
+          std::printf("  mode %d, %2d-bit, %d channel(s): reference %8.1f  plain %7.1f  SIMD %7.1f", mode, bits,
+                      channels, reference, plain, simd);
+          if (reference > 0 && plain > 0) std::printf("  reference/plain %5.2f", reference / plain);
+          if (plain > 0 && simd > 0) std::printf("  plain/SIMD %5.2f", plain / simd);
+          std::printf("\n");
+        }
+    std::printf("\nmode 0 pass on a worker pool (8-bit, three channels): speed-up over one worker; goal 3 at 4\n");
+    for (int variant : {0, 1}) {
+      std::map<int, double> byWorkers;
+      for (const auto& [name, time] : times_) {
+        int workers = 0, simd = -1;
+        if (std::sscanf(name.c_str(), "BM_ShadowProjectionWorkers/%d/%d", &workers, &simd) == 2 && simd == variant)
+          byWorkers[workers] = time;
+      }
+      const double one = byWorkers.count(1) ? byWorkers[1] : 0;
+      for (const auto& [workers, time] : byWorkers)
+        if (one > 0)
+          std::printf("  %s, %2d worker(s): %7.1f ms  x%.2f\n", variant ? "SIMD " : "plain", workers, time, one / time);
+    }
+    std::printf("\nmodes 3 and 5 on a worker pool (8-bit, one channel, render only): speed-up over one worker\n");
+    for (int mode : {3, 5})
+      for (int variant : {0, 1}) {
+        std::map<int, double> byWorkers;
+        for (const auto& [name, time] : times_) {
+          int m = 0, workers = 0, simd = -1;
+          if (std::sscanf(name.c_str(), "BM_SliceWorkers/%d/%d/%d", &m, &workers, &simd) == 3 && m == mode &&
+              simd == variant)
+            byWorkers[workers] = time;
+        }
+        const double one = byWorkers.count(1) ? byWorkers[1] : 0;
+        for (const auto& [workers, time] : byWorkers)
+          if (one > 0)
+            std::printf("  mode %d %s, %2d worker(s): %7.1f ms  x%.2f\n", mode, variant ? "SIMD " : "plain", workers,
+                        time, one / time);
+      }
+  }
+
+ private:
+  double Find(const std::string& prefix) const {
+    for (const auto& [name, time] : times_)
+      if (name.rfind(prefix, 0) == 0) return time;
+    return 0;
+  }
+  std::map<std::string, double> times_;
+};
+
+}  // namespace volume
+
+int main(int argc, char** argv) {
+  SetImageMessageSink({[](DWORD) {}, {}, {}});
+  volume::Register();
+  benchmark::Initialize(&argc, argv);
+  volume::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

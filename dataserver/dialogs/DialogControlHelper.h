@@ -121,6 +121,8 @@ class CDialogControlHelper {
   static BOOL GetComboSelText(HWND owner, int id, CSafeString& text);
   static BOOL GetComboItemText(HWND owner, int id, int index, CSafeString& text);
   static int GetComboCount(HWND owner, int id);
+  // The first item after start equal to the text ignoring case, or -1 (the
+  // 3D and camera code call it FindComboString).
   static int FindComboStringExact(HWND owner, int id, int start, const char* text);
   static BOOL SetComboItemHeight(HWND owner, int id, int index, int height);
 

@@ -76,6 +76,8 @@ BOOL GetFileKindPattern(CSafeString& out, const char* kindFolder, const char* na
 
 BOOL GetPaletteFilePattern(CSafeString& out) { return GetFileKindPattern(out, "PALETTE", "*", ".lut"); }
 
+BOOL GetCameraConfigurationPattern(CSafeString& out) { return GetFileKindPattern(out, "DEZIREV", "*", ".ziz"); }
+
 BOOL GetDefaultDataFilePath(CSafeString& out, const char* folder, const char* baseName, const char* extension) {
   return GetFileKindPattern(out, folder, baseName, extension);
 }

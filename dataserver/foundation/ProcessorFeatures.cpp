@@ -1,5 +1,7 @@
 #include "dataserver/foundation/ProcessorFeatures.h"
 
+#include <atomic>
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <cpuid.h>
 #endif
@@ -11,6 +13,7 @@ namespace {
 struct Features {
   int mmx = 0;
   int level6 = 0;
+  int family = 0;
 };
 
 Features Query() {
@@ -20,7 +23,10 @@ Features Query() {
   f.level6 = info.wProcessorLevel == 6 ? 1 : 0;
 #if defined(__x86_64__) || defined(__i386__)
   unsigned a = 0, b = 0, c = 0, d = 0;
-  if (__get_cpuid(0, &a, &b, &c, &d) && a >= 1 && __get_cpuid(1, &a, &b, &c, &d)) f.mmx = (d >> 23) & 1;
+  if (__get_cpuid(0, &a, &b, &c, &d) && a >= 1 && __get_cpuid(1, &a, &b, &c, &d)) {
+    f.mmx = (d >> 23) & 1;
+    f.family = (a >> 8) & 0xF;
+  }
 #endif
   return f;
 }
@@ -30,7 +36,28 @@ const Features& Cached() {
   return features;
 }
 
+std::atomic<int> g_forced{static_cast<int>(ForcedProcessor::Detected)};
+
+Features Current() {
+  switch (static_cast<ForcedProcessor>(g_forced.load(std::memory_order_relaxed))) {
+    case ForcedProcessor::NoMmx: return Features{0, 0, 6};
+    case ForcedProcessor::MmxFamily5: return Features{1, 0, 5};
+    case ForcedProcessor::MmxFamily6: return Features{1, 1, 6};
+    case ForcedProcessor::MmxFamily15: return Features{1, 0, 15};
+    case ForcedProcessor::Detected: break;
+  }
+  return Cached();
+}
+
 }  // namespace
 
 int IsMmxAvailable() { return Cached().mmx; }
 int IsProcessorLevel6() { return Cached().level6; }
+
+int HasMmx() { return Current().mmx; }
+int IsProcessorFamily6() { return Current().family == 6 ? 1 : 0; }
+int IsProcessorFamily15() { return Current().family == 15 ? 1 : 0; }
+
+void ForceProcessorFeatures(ForcedProcessor processor) {
+  g_forced.store(static_cast<int>(processor), std::memory_order_relaxed);
+}

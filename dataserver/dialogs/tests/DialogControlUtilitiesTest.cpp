@@ -63,6 +63,8 @@ TEST_F(UtilitiesTest, ComboItemsKeepTheirDataInASortedBoxAndAClearedSelectionIsA
   EXPECT_EQ(H::GetComboCount(owner, kCombo), 3);
   int mu = H::FindComboStringExact(owner, kCombo, -1, "Mu");
   ASSERT_EQ(mu, 1);  // sorted: Alpha, Mu, Zeta
+  EXPECT_EQ(H::FindComboStringExact(owner, kCombo, -1, "mU"), 1);  // ignoring case
+  EXPECT_EQ(H::FindComboStringExact(owner, kCombo, -1, "M"), -1);
   ASSERT_TRUE(H::SetComboSel(owner, kCombo, mu));
   EXPECT_EQ(H::GetComboSelData(owner, kCombo), 13u);
   CSafeString text;

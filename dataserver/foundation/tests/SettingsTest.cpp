@@ -75,6 +75,8 @@ TEST(FileHelpers, DefaultFilesLieBelowTheProgramFolder) {
   EXPECT_STREQ(path, "C:\\GUIDED\\Guided.mdb");
   ASSERT_TRUE(GetPaletteFilePattern(path));
   EXPECT_STREQ(path, "C:\\PALETTE\\*.lut");
+  ASSERT_TRUE(GetCameraConfigurationPattern(path));
+  EXPECT_STREQ(path, "C:\\DEZIREV\\*.ziz");
   ASSERT_TRUE(GetFileKindPattern(path, "GLRENDER", "Shading", ".rnd"));
   EXPECT_STREQ(path, "C:\\GLRENDER\\Shading.rnd");
   EXPECT_FALSE(GetFileKindPattern(path, "GLRENDER", nullptr, ".rnd"));

@@ -1,0 +1,74 @@
+#pragma once
+// CSoftwareRendererSet: the software render window's dispatcher. It keeps one
+// render object per group of render modes (0 and 1 share one; 3 and 5 have
+// one each), made on first use from the factory table in the plain or the
+// SIMD variant by the processor, and routes Render and Present to the
+// object's passes. Modes without a row (2, 4, 6, 7, 8 in this build) give
+// E_NOTIMPL from EnsureRenderObject and E_UNEXPECTED from Render and Present.
+//
+// Owner: one render window or one off-screen render. Threads: creation is
+// serialised under the set's exclusive lock; Render and Present may then run
+// on two threads (the objects guard their stored images). Objects live until
+// the set ends; a failed creation is tried again on the next call.
+//
+// Names the render objects' specification uses for classes of this library
+// and its base, mapped once:
+//   the dispatcher (CSoftwareRenderer): this set; its EnsureRenderObject,
+//     Render and Present as here.
+//   the projection pass base of modes 3 and 5: CSliceRenderer, which also
+//     holds the shear-warp view geometry and the row reading of those modes
+//     (the view geometry and slice plane buffer classes are not built).
+//   the plain mode 3 object (CTransparencyRenderer): CWarpCompositingPass.
+//   CVirtualBlock: the kernels' operand block holder, here.
+//   render settings: GetZoom = GetProjectionZoom, GetObjectSetting =
+//     GetBackgroundColor, GetSecondDoubleSetting = GetBrightness,
+//     GetSecondLongSetting = GetDrawBackground (the canvas flag),
+//     GetShadingWeight = GetRoughness (held to 0..1), GetSourceSelector =
+//     GetTimeIndex, the reduction factors = GetStepX/Y/Z, the sub-sampling =
+//     GetSubsampleBySkipping, IsChannelEnabled = GetChannelEnabled,
+//     GetListValue = GetChannelColor, the display thresholds =
+//     GetLowerThreshold/GetUpperThreshold, GetChannelTable =
+//     BuildTransferTableArgb (blue in byte 0).
+//   CDibSurface::Draw = Paint, Free = Release; ResolveColorRef = ResolveColor,
+//     ColorScaleSwapped = ScaleColorForDib; CProgressSink::AddProgress = Advance.
+//   foundation: GetProgramFolderPath = GetFileKindPattern,
+//     CDialogControlHelper::FindComboString = FindComboStringExact.
+#include "dataserver/render3d/core/SharedLock.h"
+#include "platform/win/gdi/WinGdi.h"
+
+class CDibSurface;
+class CRenderPropertyData;
+class CShadowProjectionRendererBase;
+class CSliceRenderer;
+struct IUnknown;
+
+class CSoftwareRendererSet {
+ public:
+  CSoftwareRendererSet() = default;
+  ~CSoftwareRendererSet();
+  CSoftwareRendererSet(const CSoftwareRendererSet&) = delete;
+  CSoftwareRendererSet& operator=(const CSoftwareRendererSet&) = delete;
+
+  HRESULT EnsureRenderObject(const CRenderPropertyData* settings);
+  // dataSource: the recording's image object; progress: an IRenderProgress
+  // or null. The modes here draw into their own surfaces; surface may be null.
+  HRESULT Render(IUnknown* dataSource, IUnknown* progress, CDibSurface* surface, const CRenderPropertyData* settings);
+  HRESULT Present(HDC deviceContext, const RECT& rectangle, const CRenderPropertyData* settings);
+
+  CShadowProjectionRendererBase* GetShadowProjectionObject() const { return m_shadowProjection; }
+  CSliceRenderer* GetTransparencyObject() const { return m_transparency; }
+  CSliceRenderer* GetMaximumProjectionObject() const { return m_maximumProjection; }
+
+  // Workers of the passes (1, the default, walks rows and slices in order).
+  void SetWorkerCount(int count) { m_workers = count < 1 ? 1 : count; }
+
+  // Test seam: the next `count` object creations fail as out of memory.
+  static void FailNextCreations(int count);
+
+ private:
+  CShadowProjectionRendererBase* m_shadowProjection = nullptr;
+  CSliceRenderer* m_transparency = nullptr;
+  CSliceRenderer* m_maximumProjection = nullptr;
+  CSharedLock m_lock;
+  int m_workers = 1;
+};

@@ -1,0 +1,78 @@
+// The renderer set as the render window drives it: the variant table under
+// each forced processor, the modes without an object, creation retried.
+#include "dataserver/render3d/software/SoftwareRendererSet.h"
+
+#include "dataserver/render3d/software/ShadowProjectionRendererBase.h"
+#include "dataserver/render3d/software/SliceRenderer.h"
+#include "dataserver/render3d/software/tests/FrameTestSupport.h"
+
+namespace {
+
+using namespace yrel::testing;
+
+class RendererSetTest : public FrameTest {};
+
+struct VariantRow {
+  ForcedProcessor processor;
+  int shadowProjection, transparency, maximum;  // expected variant flags
+};
+
+TEST_F(RendererSetTest, EachProcessorGetsTheVariantsOfTheTable) {
+  const VariantRow rows[] = {
+      {ForcedProcessor::NoMmx, 0, 0, 0},
+      {ForcedProcessor::MmxFamily5, 1, 0, 0},
+      {ForcedProcessor::MmxFamily6, 1, 1, 1},
+      {ForcedProcessor::MmxFamily15, 1, 1, 1},
+  };
+  for (const VariantRow& row : rows) {
+    SCOPED_TRACE(static_cast<int>(row.processor));
+    ForceProcessorFeatures(row.processor);
+    CSoftwareRendererSet set;
+    CRenderPropertyData settings;
+    for (int mode : {0, 3, 5}) {
+      settings.SetRenderMode(mode);
+      ASSERT_EQ(set.EnsureRenderObject(&settings), S_OK);
+    }
+    EXPECT_EQ(set.GetShadowProjectionObject()->GetVariant(), row.shadowProjection);
+    EXPECT_EQ(set.GetTransparencyObject()->GetVariant(), row.transparency);
+    EXPECT_EQ(set.GetMaximumProjectionObject()->GetVariant(), row.maximum);
+  }
+}
+
+TEST_F(RendererSetTest, ModesWithoutASoftwareObjectAreRefused) {
+  VolumePhantom phantom;
+  ASSERT_TRUE(phantom.Build(8, 8, 4, {PhantomChannel{}}));
+  CSoftwareRendererSet set;
+  for (int mode : {2, 4, 6, 7, 8, 9, -1}) {
+    SCOPED_TRACE(mode);
+    CRenderPropertyData settings;
+    settings.SetRenderMode(mode);
+    EXPECT_EQ(set.EnsureRenderObject(&settings), E_NOTIMPL);
+    EXPECT_EQ(set.Render(phantom.Image(), nullptr, nullptr, &settings), E_UNEXPECTED);
+    EXPECT_EQ(set.Present(nullptr, RECT{0, 0, 10, 10}, &settings), E_UNEXPECTED);
+    EXPECT_EQ(GetRecordedError(), E_UNEXPECTED);
+  }
+  EXPECT_EQ(set.GetShadowProjectionObject(), nullptr);
+}
+
+TEST_F(RendererSetTest, AFailedCreationIsTriedAgainAndModesZeroAndOneShareTheirObject) {
+  CSoftwareRendererSet set;
+  CRenderPropertyData settings;
+  settings.SetRenderMode(0);
+  CSoftwareRendererSet::FailNextCreations(1);
+  EXPECT_EQ(set.EnsureRenderObject(&settings), E_OUTOFMEMORY);
+  EXPECT_EQ(GetRecordedError(), E_OUTOFMEMORY);
+  EXPECT_EQ(set.GetShadowProjectionObject(), nullptr);
+  ASSERT_EQ(set.EnsureRenderObject(&settings), S_OK);
+  CShadowProjectionRendererBase* object = set.GetShadowProjectionObject();
+  ASSERT_NE(object, nullptr);
+  settings.SetRenderMode(1);
+  ASSERT_EQ(set.EnsureRenderObject(&settings), S_OK);
+  EXPECT_EQ(set.GetShadowProjectionObject(), object);
+  // A later processor change never replaces an existing object.
+  ForceProcessorFeatures(object->GetVariant() ? ForcedProcessor::NoMmx : ForcedProcessor::MmxFamily6);
+  ASSERT_EQ(set.EnsureRenderObject(&settings), S_OK);
+  EXPECT_EQ(set.GetShadowProjectionObject(), object);
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+#pragma once
+// The reference ray caster of the software renderer's tests and benchmark:
+// floating point throughout, one ray per surface pixel, sampled where it
+// crosses each whole slice of the principal axis (the volume axis closest to
+// the viewing direction) with bilinear interpolation inside the slice.
+// Transparency: emission-absorption with opacity clamp(offset + ascent v, 0,
+// maximum) and emission v in the channel colour, over the background.
+// Maximum projection: the largest in-threshold sample of each channel,
+// mixed with the colours over the background.
+//
+// Picture convention (the renderer's): the volume centre at the surface
+// centre, the volume diagonal spanning zoom x the smaller side, view x to
+// the right, view y downward on the screen; surface rows bottom-up as in a
+// DIB section. Header-only; one thread per call.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace yrel::testing {
+
+struct RayVolume {
+  int sx = 0, sy = 0, sz = 0;
+  double ry = 1, rz = 1;                    // voxel sizes y/x and z/x
+  std::vector<std::vector<float>> channels;  // samples 0..1, x fastest
+  // The phantom's stored samples as fractions of full scale.
+  template <class Phantom>
+  static RayVolume From(const Phantom& phantom, double ry = 1, double rz = 1) {
+    RayVolume v;
+    v.sx = phantom.SizeX(), v.sy = phantom.SizeY(), v.sz = phantom.SizeZ(), v.ry = ry, v.rz = rz;
+    for (int c = 0; c < phantom.ChannelCount(); ++c) {
+      std::vector<float> samples(static_cast<size_t>(v.sx) * v.sy * v.sz);
+      const int full = phantom.FullScale(c) > 4095 ? 4095 : phantom.FullScale(c);
+      size_t i = 0;
+      for (int z = 0; z < v.sz; ++z)
+        for (int y = 0; y < v.sy; ++y)
+          for (int x = 0; x < v.sx; ++x) samples[i++] = std::min(phantom.Value(c, x, y, z), full) / static_cast<float>(full);
+      v.channels.push_back(std::move(samples));
+    }
+    return v;
+  }
+  float At(int c, int x, int y, int z) const {
+    return channels[c][(static_cast<size_t>(z) * sy + y) * sx + x];
+  }
+};
+
+struct RayChannel {
+  uint32_t colour = 0xFFFFFF;  // COLORREF
+  double offset = 0, ascent = 1, maximum = 1;
+  double lower = 0, upper = 1;
+};
+
+struct RayView {
+  double rotation[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  double zoom = 1, brightness = 1;
+  uint32_t background = 0;  // COLORREF
+};
+
+class ReferenceRayCaster {
+ public:
+  enum Mode { Transparency, Maximum };
+
+  // BGRA pixels, width x height, rows bottom-up.
+  static std::vector<uint32_t> Cast(const RayVolume& v, const std::vector<RayChannel>& ch, const RayView& view,
+                                    int width, int height, Mode mode) {
+    std::vector<uint32_t> out(static_cast<size_t>(width) * height);
+    // a = rotation x voxel scales; its inverse maps view to voxel offsets.
+    const double scale[3] = {1, v.ry, v.rz};
+    double a[3][3], inv[3][3];
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) a[r][c] = view.rotation[r][c] * scale[c];
+    Invert(a, inv);
+    const double dir[3] = {inv[0][2], inv[1][2], inv[2][2]};
+    int w = 2;
+    for (int k = 0; k < 3; ++k)
+      if (std::fabs(dir[k]) > std::fabs(dir[w]) + 1e-12) w = k;
+    const int size[3] = {v.sx, v.sy, v.sz};
+    const double centre[3] = {(v.sx - 1) * 0.5, (v.sy - 1) * 0.5, (v.sz - 1) * 0.5};
+    const double diagonal = std::sqrt(v.sx * 1.0 * v.sx + v.ry * v.ry * v.sy * v.sy + v.rz * v.rz * v.sz * v.sz);
+    const double k = view.zoom * std::min(width, height) / diagonal;
+    const bool backFirstDescending = a[2][w] > 0;
+    const double bg[3] = {((view.background >> 16) & 0xFF) / 255.0, ((view.background >> 8) & 0xFF) / 255.0,
+                          (view.background & 0xFF) / 255.0};  // blue, green, red
+    for (int row = 0; row < height; ++row)
+      for (int col = 0; col < width; ++col) {
+        const double vx = (col - width * 0.5) / k, vy = -(row - height * 0.5) / k;
+        // Point on the ray at view depth 0, in voxels.
+        double p0[3];
+        for (int i = 0; i < 3; ++i) p0[i] = centre[i] + inv[i][0] * vx + inv[i][1] * vy;
+        double colour[3] = {0, 0, 0}, transmit = 1;
+        std::vector<double> maxima(ch.size(), 0.0);
+        for (int l = 0; l < size[w]; ++l) {
+          const int wi = backFirstDescending ? size[w] - 1 - l : l;
+          const double t = (wi - p0[w]) / dir[w];
+          double p[3];
+          for (int i = 0; i < 3; ++i) p[i] = p0[i] + dir[i] * t;
+          for (size_t c = 0; c < ch.size(); ++c) {
+            double s;
+            if (!Sample(v, static_cast<int>(c), p, w, wi, s)) continue;
+            if (mode == Maximum) {
+              const double g = s;
+              if (g >= ch[c].lower && g <= ch[c].upper) maxima[c] = std::max(maxima[c], g);
+              continue;
+            }
+            const double alpha = std::clamp(ch[c].offset + ch[c].ascent * s, 0.0, ch[c].maximum);
+            const uint32_t k3 = ch[c].colour;
+            const double cc[3] = {((k3 >> 16) & 0xFF) / 255.0, ((k3 >> 8) & 0xFF) / 255.0, (k3 & 0xFF) / 255.0};
+            for (int b = 0; b < 3; ++b) colour[b] = colour[b] * (1 - alpha) + cc[b] * s * alpha;
+            transmit *= 1 - alpha;
+          }
+        }
+        double pixel[3];
+        if (mode == Maximum) {
+          double cover = 0, sums[3] = {0, 0, 0};
+          for (size_t c = 0; c < ch.size(); ++c) {
+            cover += maxima[c];
+            const uint32_t k3 = ch[c].colour;
+            const double cc[3] = {((k3 >> 16) & 0xFF) / 255.0, ((k3 >> 8) & 0xFF) / 255.0, (k3 & 0xFF) / 255.0};
+            for (int b = 0; b < 3; ++b) sums[b] += maxima[c] * cc[b];
+          }
+          cover = std::min(cover, 1.0);
+          for (int b = 0; b < 3; ++b) pixel[b] = (1 - cover) * bg[b] + cover * sums[b] * view.brightness;
+        } else {
+          for (int b = 0; b < 3; ++b) pixel[b] = colour[b] * view.brightness + bg[b] * transmit;
+        }
+        uint32_t bgra = 0;
+        for (int b = 0; b < 3; ++b)
+          bgra |= static_cast<uint32_t>(std::clamp(pixel[b] * 255.0 + 0.5, 0.0, 255.0)) << (8 * b);
+        out[static_cast<size_t>(row) * width + col] = bgra;
+      }
+    return out;
+  }
+
+ private:
+  // Bilinear in slice wi of the principal axis w; false outside the volume.
+  static bool Sample(const RayVolume& v, int c, const double* p, int w, int wi, double& out) {
+    const int u = w == 0 ? 1 : 0, q = 3 - w - u;
+    const int size[3] = {v.sx, v.sy, v.sz};
+    const double fu = p[u], fq = p[q];
+    if (fu < 0 || fq < 0 || fu > size[u] - 1 || fq > size[q] - 1) return false;
+    const int iu = std::min(static_cast<int>(fu), size[u] - 2 < 0 ? 0 : size[u] - 2);
+    const int iq = std::min(static_cast<int>(fq), size[q] - 2 < 0 ? 0 : size[q] - 2);
+    const double au = fu - iu, aq = fq - iq;
+    auto at = [&](int du, int dq) {
+      int idx[3];
+      idx[w] = wi, idx[u] = std::min(iu + du, size[u] - 1), idx[q] = std::min(iq + dq, size[q] - 1);
+      return static_cast<double>(v.At(c, idx[0], idx[1], idx[2]));
+    };
+    out = (at(0, 0) * (1 - au) + at(1, 0) * au) * (1 - aq) + (at(0, 1) * (1 - au) + at(1, 1) * au) * aq;
+    return true;
+  }
+
+  static void Invert(const double m[3][3], double out[3][3]) {
+    const double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
+                       m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+                       m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) {
+        const int r1 = (c + 1) % 3, r2 = (c + 2) % 3, c1 = (r + 1) % 3, c2 = (r + 2) % 3;
+        out[r][c] = (m[r1][c1] * m[r2][c2] - m[r1][c2] * m[r2][c1]) / det;
+      }
+  }
+};
+
+}  // namespace yrel::testing
