@@ -111,6 +111,7 @@ class CKqvVbaApp : public CWinApp, public CKqvVbaRecorder, public CKqvServices {
   void HideBootProgress() override;
   BOOL IsLaserScanningSystem() const override;
   BOOL IsDataServerScanning() override;
+  LONG GetCurrentTrackCount() override;
 
   // The dialog-message hook (exposed for tests).
   static LRESULT CALLBACK DialogMessageHook(int code, WPARAM wParam, LPARAM lParam);
