@@ -25,6 +25,20 @@ CComPtr<I> QueryScanInterface(IDispatch* object, REFIID iid) {
   return found;
 }
 
+// The controller's calibration: by a query on the compatibility object, or
+// (where the controller keeps it as a child object) through its
+// ScanCalibration property.
+CComPtr<IYrelScanCalibration> QueryScanCalibration(IDispatch* object) {
+  CComPtr<IYrelScanCalibration> calibration = QueryScanInterface<IYrelScanCalibration>(object, IID_IYrelScanCalibration);
+  if (calibration) return calibration;
+  CComPtr<IYrelRastrion> rastrion = QueryScanInterface<IYrelRastrion>(object, IID_IYrelRastrion);
+  IDispatch* child = nullptr;
+  if (!rastrion || FAILED(rastrion->get_ScanCalibration(&child)) || !child) return calibration;
+  calibration = QueryScanInterface<IYrelScanCalibration>(child, IID_IYrelScanCalibration);
+  child->Release();
+  return calibration;
+}
+
 }  // namespace
 
 CKetraScancontrol::CKetraScancontrol() { CKetraScancontrol::Initialize(); }
@@ -170,8 +184,7 @@ LONG CKetraScancontrol::GetMaxSpeed() { return m_bConnected ? rastrion_.GetMaxSp
 
 double CKetraScancontrol::GetPhaseShift(bool x) {
   if (!application_ || !m_bConnected) return 0.0;
-  CComPtr<IYrelScanCalibration> calibration =
-      QueryScanInterface<IYrelScanCalibration>(rastrion_.m_lpDispatch, IID_IYrelScanCalibration);
+  CComPtr<IYrelScanCalibration> calibration = QueryScanCalibration(rastrion_.m_lpDispatch);
   if (!calibration) return 0.0;
   double radians = 0.0;
   if (FAILED(x ? calibration->get_BiDirectionalShiftCorrectionX(&radians)
@@ -182,8 +195,7 @@ double CKetraScancontrol::GetPhaseShift(bool x) {
 
 void CKetraScancontrol::SetPhaseShift(bool x, double degrees) {
   if (!application_ || !m_bConnected) return;
-  CComPtr<IYrelScanCalibration> calibration =
-      QueryScanInterface<IYrelScanCalibration>(rastrion_.m_lpDispatch, IID_IYrelScanCalibration);
+  CComPtr<IYrelScanCalibration> calibration = QueryScanCalibration(rastrion_.m_lpDispatch);
   if (!calibration) return;
   const double radians = degrees * std::acos(0.0) / 90.0;
   if (x) calibration->put_BiDirectionalShiftCorrectionX(radians);

@@ -71,12 +71,12 @@ FakeFluxpanelDocument::~FakeFluxpanelDocument() {
   if (g_last == this) g_last = nullptr;
 }
 
-HRESULT FakeFluxpanelDocument::RegisterClass(DWORD* cookie) {
+HRESULT FakeFluxpanelDocument::RegisterDocumentClass(DWORD* cookie) {
   WriteProgId();
   return CoRegisterClassObject(CLSID_FluxpanelDocument, &g_factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, cookie);
 }
 
-void FakeFluxpanelDocument::RevokeClass(DWORD cookie) { CoRevokeClassObject(cookie); }
+void FakeFluxpanelDocument::RevokeDocumentClass(DWORD cookie) { CoRevokeClassObject(cookie); }
 
 HRESULT FakeFluxpanelDocument::RegisterRunning(FakeFluxpanelDocument** made, DWORD* cookie) {
   WriteProgId();

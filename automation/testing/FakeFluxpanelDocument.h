@@ -8,7 +8,7 @@
 // held with one reference; events reach it only while it holds a root;
 // GetVersion reads its module's version block.
 //
-// Registered for tests as a class (RegisterClass, with the ProgID's keys)
+// Registered for tests as a class (RegisterDocumentClass, with the ProgID's keys)
 // or as the running object (RegisterRunning). Owner: the references held;
 // Last() is the last one made. Threads: the host's main thread.
 #include <string>
@@ -30,8 +30,8 @@ class FakeFluxpanelDocument : public CComObjectRootEx<CComSingleThreadModel>, pu
   YREL_DISP_OVERRIDES(IFLUXPANELDOCUMENT_MEMBERS)
 
   // The class factory and "FLUXPANEL.DOCUMENT\CLSID" in the registry.
-  static HRESULT RegisterClass(DWORD* cookie);
-  static void RevokeClass(DWORD cookie);
+  static HRESULT RegisterDocumentClass(DWORD* cookie);
+  static void RevokeDocumentClass(DWORD cookie);
   // A new document registered as the running object of the class.
   static HRESULT RegisterRunning(FakeFluxpanelDocument** made, DWORD* cookie);
   static FakeFluxpanelDocument* Last();

@@ -37,9 +37,9 @@ class QueueingRastrion final : public yrel::scan::testing::FakeOldRastrion {
 };
 
 // The data server's document as the scan control uses it: its scan controller (24).
-class DataServerDocument final : public IDispatch {
+class RastrionDocument final : public IDispatch {
  public:
-  explicit DataServerDocument(IDispatch* rastrion) : rastrion_(rastrion) {}
+  explicit RastrionDocument(IDispatch* rastrion) : rastrion_(rastrion) {}
   STDMETHOD(QueryInterface)(REFIID, void** out) override {
     *out = this;
     return S_OK;
@@ -61,7 +61,7 @@ class DataServerDocument final : public IDispatch {
   IDispatch* rastrion_;
 };
 
-class Services final : public CKqvServices {
+class ScanServices final : public CKqvServices {
  public:
   HWND GetParentWindowHandle() const override { return nullptr; }
   HWND GetMessageOwner() const override { return nullptr; }
@@ -105,9 +105,9 @@ class Scancontrol : public ::testing::Test {
   }
 
   QueueingRastrion rastrion;
-  DataServerDocument document{static_cast<IOldRastrion*>(&rastrion)};
+  RastrionDocument document{static_cast<IOldRastrion*>(&rastrion)};
   CKqvProxy<IDarvo> darvo;
-  Services services;
+  ScanServices services;
   CKetraScancontrol scan;
 };
 

@@ -21,6 +21,7 @@
 #include "interfaces/automation/Kqv7VbaEvents.h"
 #include "interfaces/scan/ScanCalibration.h"
 #include "interfaces/scan/ScanHardwareInfo.h"
+#include "interfaces/scan/YrelRastrion.h"
 #include "interfaces/stand/Stativo.h"
 #include "platform/base/ManualClock.h"
 #include "platform/com/SafeArray.h"
@@ -509,6 +510,8 @@ TEST_F(RootObject, AFrameSelectionThatStartsRecordsItsLineAndThenTheWaitForItsEn
   stopped = true;
   ticking.join();
   ASSERT_TRUE(pump.Until([&] { return !DataServerScans(); }));
+  Pump();
+  sink.Take();
   ASSERT_NO_FATAL_FAILURE(Record());
   CComVariant document = Member(kScanFrameAndSelectPoint);
   ASSERT_EQ(document.vt, VT_DISPATCH);
@@ -615,7 +618,12 @@ TEST_F(RootObject, TheScanControlAnswersWhatTheScanControllerSays) {
 
   // The phase shift in degrees, radians at the controller.
   CComPtr<IYrelScanCalibration> calibration;
-  ASSERT_EQ(rastrion->QueryInterface(IID_IYrelScanCalibration, reinterpret_cast<void**>(&calibration)), S_OK);
+  CComPtr<IYrelRastrion> controller;
+  ASSERT_EQ(rastrion->QueryInterface(IID_IYrelRastrion, reinterpret_cast<void**>(&controller)), S_OK);
+  CComPtr<IDispatch> calibrationObject;
+  ASSERT_EQ(controller->get_ScanCalibration(&calibrationObject), S_OK);
+  ASSERT_TRUE(calibrationObject);
+  ASSERT_EQ(calibrationObject->QueryInterface(IID_IYrelScanCalibration, reinterpret_cast<void**>(&calibration)), S_OK);
   ASSERT_EQ(Call(scan, 17, DISPATCH_PROPERTYPUT, {CComVariant(0.5)}, nullptr), S_OK);
   double radians = 0;
   calibration->get_BiDirectionalShiftCorrectionX(&radians);
@@ -623,9 +631,12 @@ TEST_F(RootObject, TheScanControlAnswersWhatTheScanControllerSays) {
   ASSERT_EQ(Call(scan, 17, DISPATCH_PROPERTYGET, {}, &degrees), S_OK);
   EXPECT_NEAR(degrees.dblVal, radians * 180.0 / M_PI, 1e-12);
   if (SUCCEEDED(calibration->put_BiDirectionalShiftCorrectionY(M_PI / 4 / 100))) {
+    double stored = 0;
+    calibration->get_BiDirectionalShiftCorrectionY(&stored);
     CComVariant y;
     ASSERT_EQ(Call(scan, 18, DISPATCH_PROPERTYGET, {}, &y), S_OK);
-    EXPECT_NEAR(y.dblVal, 45.0 / 100, 1e-9);
+    EXPECT_NEAR(y.dblVal, stored * 180.0 / M_PI, 1e-12);
+    EXPECT_NEAR(y.dblVal, 45.0 / 100, 1e-3) << "the controller keeps its own step";
   }
 
   // Points per line of a point scan, the pinholes, triggers, the error queue, a read-back.
@@ -653,6 +664,7 @@ TEST_F(RootObject, TheScanControlAnswersWhatTheScanControllerSays) {
   LONG none = 0, anyAgain = 5;
   EXPECT_EQ(kqv->GetHardware().Scancontrol().GetErrorMessages(&none, &anyAgain).str(), "") << "drained";
   EXPECT_EQ(anyAgain, 0);
+  EXPECT_EQ(number(scan, 3, {}), 0.0) << "no scan runs";
   CKetraScancontrol& wrapper = kqv->GetHardware().Scancontrol();
   if (wrapper.StartReadBack(1, 0) == 1) {
     LONG positions = -1;
@@ -665,13 +677,13 @@ TEST_F(RootObject, TheScanControlAnswersWhatTheScanControllerSays) {
       EXPECT_EQ(upper - lower + 1, 2 * positions) << "an X and a Y for each position";
     }
     VariantClear(&vector);
+    EXPECT_TRUE(wrapper.StopScan());
   }
-  EXPECT_EQ(number(scan, 3, {}), 0.0) << "no scan runs";
 }
 
 TEST_F(RootObject, TheFcsBridgeHandsTheDocumentTheRootForwardsEventsOpensPagesAndLetsGo) {
   DWORD fcsClass = 0;
-  ASSERT_EQ(FakeFluxpanelDocument::RegisterClass(&fcsClass), S_OK);
+  ASSERT_EQ(FakeFluxpanelDocument::RegisterDocumentClass(&fcsClass), S_OK);
   ASSERT_TRUE(Yes(kInitialize, {CComVariant("")}));
   FakeFluxpanelDocument* document = FakeFluxpanelDocument::Last();
   ASSERT_NE(document, nullptr) << "an FCS system connects the bridge";
@@ -738,7 +750,7 @@ TEST_F(RootObject, TheFcsBridgeHandsTheDocumentTheRootForwardsEventsOpensPagesAn
   EXPECT_EQ(closed.boolVal, VARIANT_FALSE) << "disconnected: FALSE without a call";
   EXPECT_TRUE(document->Calls().empty());
   document->Release();
-  FakeFluxpanelDocument::RevokeClass(fcsClass);
+  FakeFluxpanelDocument::RevokeDocumentClass(fcsClass);
 }
 
 TEST_F(RootObject, WithoutTheMethodDevelopmentDocumentTheBridgeAnswersFalseAndAnEmptyVersion) {
