@@ -129,6 +129,18 @@ std::string Doubles(std::initializer_list<double> values, const char* separator)
 
 }  // namespace
 
+STDMETHODIMP CKqvPeer::QueryInterface(REFIID iid, void** out) {
+  if (!out) return E_POINTER;
+  *out = nullptr;
+  if (iid == IID_DKqv) *out = static_cast<IKqv*>(this);
+  else if (iid == IID_ISupportErrorInfo) *out = static_cast<ISupportErrorInfo*>(this);
+  else if (iid == IID_IProvideClassInfo || iid == IID_IProvideClassInfo2)
+    *out = static_cast<IProvideClassInfo2*>(this);
+  else return CApcDualSite::QueryInterface(iid, out);
+  AddRef();
+  return S_OK;
+}
+
 // --- Initialisation, log-in and the accessors ---
 
 STDMETHODIMP CKqvPeer::Initialize(BSTR DataBase, VARIANT_BOOL* result) {

@@ -14,13 +14,24 @@
 // Owner: its references; the root object keeps one from its construction
 // and detaches the peer before it goes. Threads: the host's main thread.
 #include "interfaces/automation/IKqv.h"
+#include "interfaces/automation/Kqv7Vba.h"
+#include "platform/atl/IProvideClassInfo2Impl.h"
+#include "platform/atl/ISupportErrorInfoImpl.h"
 #include "platform/vba/ApcDual.h"
 
 class CKqv;
 
-class CKqvPeer final : public CApcDualSite<CKqv, IKqv> {
+// Besides IKqv (and its dispatch form DKqv) the peer answers
+// ISupportErrorInfo (for IKqv alone) and the class information of Kqv7.
+class CKqvPeer final : public CApcDualSite<CKqv, IKqv>,
+                       public ISupportErrorInfoImpl<&IID_IKqv>,
+                       public IProvideClassInfo2Impl<&CLSID_Kqv7, void, IKqv> {
  public:
   using CApcDualSite::CApcDualSite;
+
+  STDMETHOD(QueryInterface)(REFIID iid, void** out) override;
+  STDMETHOD_(ULONG, AddRef)() override { return CApcDualSite::AddRef(); }
+  STDMETHOD_(ULONG, Release)() override { return CApcDualSite::Release(); }
 
   YREL_DISP_OVERRIDES(IKQV_MEMBERS)
 

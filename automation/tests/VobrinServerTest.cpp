@@ -177,7 +177,22 @@ TEST_F(VobrinServer, TheLibraryServesItsTwoClassesAndNoOtherAndUnloadsWhenTheLas
   EXPECT_EQ(source, IID__IKqvApplicationEvents);
   CComPtr<IKqv> root;
   EXPECT_EQ(application->get_Kqv7(&root), S_OK);
-  EXPECT_TRUE(root) << "the root automation object";
+  ASSERT_TRUE(root) << "the root automation object";
+  CComPtr<IDispatch> dispatchOnly;
+  EXPECT_EQ(root->QueryInterface(IID_DKqv, reinterpret_cast<void**>(&dispatchOnly)), S_OK) << "DKqv";
+  CComPtr<ISupportErrorInfo> errors;
+  ASSERT_EQ(root->QueryInterface(IID_ISupportErrorInfo, reinterpret_cast<void**>(&errors)), S_OK);
+  EXPECT_EQ(errors->InterfaceSupportsErrorInfo(IID_IKqv), S_OK);
+  EXPECT_EQ(errors->InterfaceSupportsErrorInfo(IID_IKqvApplication), S_FALSE);
+  CComPtr<IProvideClassInfo2> rootClass;
+  ASSERT_EQ(root->QueryInterface(IID_IProvideClassInfo2, reinterpret_cast<void**>(&rootClass)), S_OK);
+  CComPtr<ITypeInfo> rootInfo;
+  EXPECT_EQ(rootClass->GetClassInfo(&rootInfo), S_OK);
+  TYPEATTR* attributes = nullptr;
+  if (rootInfo && SUCCEEDED(rootInfo->GetTypeAttr(&attributes))) {
+    EXPECT_EQ(attributes->guid, CLSID_Kqv7);
+    rootInfo->ReleaseTypeAttr(attributes);
+  }
   EXPECT_EQ(application->get_Kqv7(nullptr), E_INVALIDARG);
   CComVariant path;
   CComDispatchDriver(application.p).GetProperty(1, &path);
@@ -187,6 +202,10 @@ TEST_F(VobrinServer, TheLibraryServesItsTwoClassesAndNoOtherAndUnloadsWhenTheLas
   EXPECT_TRUE(yrel::com::IsServerLibraryLoaded(VOBRIN_SERVER_PATH)) << "objects live: the library stays";
   filter.Release();
   classInfo.Release();
+  rootInfo.Release();
+  rootClass.Release();
+  errors.Release();
+  dispatchOnly.Release();
   root.Release();
   byVersion.Release();
   application.Release();
