@@ -343,10 +343,10 @@ TEST_F(RootObject, AContinuousScanStartsReachesTheSinkAndStopScanWaitsForItsReal
   Pump();
   events = sink.Take();
   EXPECT_NE(std::find(events.begin(), events.end(), kScanStop), events.end());
-  const bool serverEvent = std::any_of(events.begin(), events.end(), [](const std::string& e) {
-    return e.find(",ScanControl,") == std::string::npos;
+  const bool scanStopped = std::any_of(events.begin(), events.end(), [](const std::string& e) {
+    return e.rfind("ThrowEvent(" + std::to_string(kqv7vba::eEventDarvoScanStopped) + ",", 0) == 0;
   });
-  EXPECT_TRUE(serverEvent) << "the data server's scan events reached the sink";
+  EXPECT_TRUE(scanStopped) << "the data server's scan-stopped event reached the sink";
   EXPECT_EQ(Recorded(), (std::vector<std::string>{"Set RecordingDoc = Kqv7.StartContinuousScan()", "Kqv7.StopScan"}));
 }
 
@@ -521,6 +521,45 @@ TEST_F(RootObject, AFrameSelectionThatStartsRecordsItsLineAndThenTheWaitForItsEn
   EXPECT_EQ(Recorded(), (std::vector<std::string>{"Set RecordingDoc = Kqv7.ScanFrameAndSelectPoint()",
                                                   "kqv7.Tools.WaitForScanEnd FALSE,20"}));
   kqv->GetHardware().Scancontrol().Halt();
+}
+
+TEST_F(RootObject, TheForwardersAnswerWhatTheDataServerAnswersAndNothingWhileLoggedOut) {
+  ASSERT_TRUE(Yes(kInitialize, {CComVariant("")}));
+  enum : DISPID { kIsValidRoi = 72, kIsValidBleachRoi = 73, kSelectedLineX = 85, kGetLastScanDestination = 99,
+                  kAutoDdsCorrection = 105, kDyeDatabase = 116 };
+  // Logged out: neutral answers, the property puts do nothing.
+  Member(kSelectedUpperPosition, {CComVariant(4.25)}, S_OK, DISPATCH_PROPERTYPUT);
+  EXPECT_EQ(Member(kSelectedUpperPosition, {}, S_OK, DISPATCH_PROPERTYGET).dblVal, 0.0);
+  EXPECT_FALSE(Yes(kIsValidRoi));
+  EXPECT_FALSE(Yes(kIsValidBleachRoi));
+  EXPECT_EQ(Member(kSelectedLineX).dblVal, 0.0);
+
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  ASSERT_NO_FATAL_FAILURE(SetUpFrame());
+  clock.reset();
+  // The range selections go to the data server and come back from it.
+  const struct {
+    DISPID member, get;
+    double value;
+  } selections[] = {{kSelectedUpperPosition, 49, 4.25}, {kSelectedLowerPosition, 51, -1.5}, {3, 53, 0.75}};
+  for (const auto& c : selections) {
+    Member(c.member, {CComVariant(c.value)}, S_OK, DISPATCH_PROPERTYPUT);
+    EXPECT_EQ(road::Call(session, c.get).dblVal, c.value) << c.member;
+    EXPECT_EQ(Member(c.member, {}, S_OK, DISPATCH_PROPERTYGET).dblVal, c.value) << c.member;
+  }
+  const struct {
+    DISPID member, direct;
+  } answers[] = {{kIsValidRoi, 111}, {kIsValidBleachRoi, 112}};
+  for (const auto& c : answers)
+    EXPECT_EQ(Yes(c.member), road::CallLong(session, c.direct) != 0) << c.member;
+  EXPECT_EQ(Member(kSelectedLineX).dblVal, road::Call(session, 47).dblVal);
+  CComVariant dyes = Member(kDyeDatabase);
+  EXPECT_EQ(dyes.vt == VT_DISPATCH && dyes.pdispVal, road::CallObject(session, 21) != nullptr)
+      << "the dye database as the data server hands it out";
+  CComVariant none = Member(kGetLastScanDestination, {}, S_FALSE);
+  EXPECT_TRUE(none.vt == VT_EMPTY || !none.pdispVal) << "no scan yet";
+  CComVariant dds = Member(kAutoDdsCorrection, {CComVariant(LONG(1))});
+  EXPECT_EQ(dds.vt, VT_BOOL);
 }
 
 TEST_F(RootObject, TheTimeSeriesPauseIsSetOnlyWhenTheFirstTrackTookIt) {
@@ -768,6 +807,20 @@ TEST_F(RootObject, WithoutTheMethodDevelopmentDocumentTheBridgeAnswersFalseAndAn
       EXPECT_EQ(answer.boolVal, VARIANT_FALSE) << page;
     }
   }
+  // Once the host has gone the bridge's face answers E_UNEXPECTED.
+  CComPtr<IFcs> bridge;
+  ASSERT_EQ(fcs.pdispVal->QueryInterface(IID_IFcs, reinterpret_cast<void**>(&bridge)), S_OK);
+  fcs.Clear();
+  kqv = nullptr;
+  AtlUnadvise(entry, IID__IKqvApplicationEvents, cookie);
+  cookie = 0;
+  entry.Release();
+  app->ExitInstance();
+  app.reset();
+  VARIANT_BOOL opened = VARIANT_TRUE;
+  EXPECT_EQ(bridge->Measure(&opened), E_UNEXPECTED);
+  BSTR version = nullptr;
+  EXPECT_EQ(bridge->GetVersion(&version), E_UNEXPECTED);
 }
 
 }  // namespace
