@@ -113,6 +113,17 @@ CString CFcs::GetVersion() {
   return document_.GetVersion();
 }
 
+STDMETHODIMP CoFcs::QueryInterface(REFIID iid, void** out) {
+  if (!out) return E_POINTER;
+  *out = nullptr;
+  if (iid == IID_ISupportErrorInfo) *out = static_cast<ISupportErrorInfo*>(this);
+  else if (iid == IID_IProvideClassInfo || iid == IID_IProvideClassInfo2)
+    *out = static_cast<IProvideClassInfo2*>(this);
+  else return CApcDualSite::QueryInterface(iid, out);
+  AddRef();
+  return S_OK;
+}
+
 HRESULT CoFcs::Page(VARIANT_BOOL* result, SHORT (CFcs::*page)()) {
   CFcs* bridge = GetHost();
   if (!bridge) return E_UNEXPECTED;

@@ -13,6 +13,9 @@
 #include "automation/core/KqvInterface.h"
 #include "automation/core/KqvProxy.h"
 #include "interfaces/automation/IFcs.h"
+#include "interfaces/automation/Kqv7Vba.h"
+#include "platform/atl/IProvideClassInfo2Impl.h"
+#include "platform/atl/ISupportErrorInfoImpl.h"
 #include "interfaces/fcsmethodui/IFluxpanelDocument.h"
 #include "platform/com/Variant.h"
 #include "platform/vba/ApcDual.h"
@@ -22,10 +25,16 @@ KQV_DECLARE_PROXY(IFluxpanelDocument, IFLUXPANELDOCUMENT_MEMBERS);
 class CFcs;
 class CKqv;
 
-// The automation face of the bridge (IFcs, coclass Fcs).
-class CoFcs final : public CApcDualSite<CFcs, IFcs> {
+// The automation face of the bridge (IFcs, coclass Fcs), with error
+// information for IFcs and the class information of Fcs.
+class CoFcs final : public CApcDualSite<CFcs, IFcs>,
+                    public ISupportErrorInfoImpl<&IID_IFcs>,
+                    public IProvideClassInfo2Impl<&CLSID_Fcs, void, IFcs> {
  public:
   using CApcDualSite::CApcDualSite;
+  STDMETHOD(QueryInterface)(REFIID iid, void** out) override;
+  STDMETHOD_(ULONG, AddRef)() override { return CApcDualSite::AddRef(); }
+  STDMETHOD_(ULONG, Release)() override { return CApcDualSite::Release(); }
   YREL_DISP_OVERRIDES(IFCS_MEMBERS)
 
  private:

@@ -24,6 +24,7 @@
 #include "interfaces/scan/YrelRastrion.h"
 #include "interfaces/stand/Stativo.h"
 #include "platform/base/ManualClock.h"
+#include "platform/com/RunningObjects.h"
 #include "platform/com/SafeArray.h"
 #include "platform/vba/testing/CollectingRecorder.h"
 
@@ -788,6 +789,26 @@ TEST_F(RootObject, TheFcsBridgeHandsTheDocumentTheRootForwardsEventsOpensPagesAn
   ASSERT_EQ(Call(fcs.pdispVal, 1, DISPATCH_METHOD, {}, &closed), S_OK);
   EXPECT_EQ(closed.boolVal, VARIANT_FALSE) << "disconnected: FALSE without a call";
   EXPECT_TRUE(document->Calls().empty());
+  document->Release();
+  FakeFluxpanelDocument::RevokeDocumentClass(fcsClass);
+}
+
+TEST_F(RootObject, TheBridgeTakesARunningMethodDevelopmentDocumentFirst) {
+  DWORD fcsClass = 0, running = 0;
+  ASSERT_EQ(FakeFluxpanelDocument::RegisterDocumentClass(&fcsClass), S_OK);
+  FakeFluxpanelDocument* document = nullptr;
+  ASSERT_EQ(FakeFluxpanelDocument::RegisterRunning(&document, &running), S_OK);
+  ASSERT_TRUE(Yes(kInitialize, {CComVariant("")}));
+  EXPECT_EQ(FakeFluxpanelDocument::Last(), document) << "no new document was made";
+  EXPECT_EQ(document->Calls(), (std::vector<std::string>{"SetKqvObject(root)", "SetEventHandler(handler)"}));
+  CComVariant fcs;
+  ASSERT_EQ(Call(entry, 4, DISPATCH_PROPERTYGET, {}, &fcs), S_OK);
+  CComPtr<ISupportErrorInfo> errors;
+  ASSERT_EQ(fcs.pdispVal->QueryInterface(IID_ISupportErrorInfo, reinterpret_cast<void**>(&errors)), S_OK);
+  EXPECT_EQ(errors->InterfaceSupportsErrorInfo(IID_IFcs), S_OK);
+  EXPECT_EQ(errors->InterfaceSupportsErrorInfo(IID_IKqv), S_FALSE);
+  EXPECT_TRUE(Yes(kUnInitialize));
+  RevokeActiveObject(running, nullptr);
   document->Release();
   FakeFluxpanelDocument::RevokeDocumentClass(fcsClass);
 }
