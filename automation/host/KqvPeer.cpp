@@ -207,7 +207,7 @@ STDMETHODIMP CKqvPeer::Constants(IKqvConstants** constants) {
   return hr;
 }
 
-// The piece's tool functions, options and calibration objects are not
+// The tool functions', options' and calibration's objects are not
 // handed out yet: no object.
 STDMETHODIMP CKqvPeer::Tools(IDispatch** tools) {
   if (!GetHost()) return E_UNEXPECTED;

@@ -229,7 +229,7 @@ TEST_F(RootObject, TheLogInAndShutdownMembersFollowTheRootObjectsRules) {
   kqv->GetHardware().Document().m_lpDispatch->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&ketraHeld));
   EXPECT_EQ(ketraSeen.p, ketraHeld.p) << "one hardware-server document for host and data server";
 
-  // Every accessor makes a new object; the piece's tool objects are not there yet.
+  // Every accessor makes a new object; the tool objects are not there yet.
   for (DISPID accessor : {kInfo, kHardware, kConstants}) {
     CComVariant first = Member(accessor), second = Member(accessor);
     ASSERT_EQ(first.vt, VT_DISPATCH) << accessor;
