@@ -81,7 +81,8 @@ BOOL COverlayElement::MakeMask(DWORD** mask, RECT* rect, const RECT& boundary, d
   // column past it, and no image lies there.
   const long long pastRight = static_cast<long long>(r.right) + 1, pastBottom = static_cast<long long>(r.bottom) + 1;
   const long long w = pastRight - r.left, h = pastBottom - r.top;
-  if (w <= 0 || h <= 0 || (w + 8) * (h + 8) > kMostRasterPixels) return FALSE;
+  if (w <= 0 || h <= 0 || w > kMostRasterPixels || h > kMostRasterPixels || (w + 8) * (h + 8) > kMostRasterPixels)
+    return FALSE;
   if (pastRight > std::numeric_limits<LONG>::max() || pastBottom > std::numeric_limits<LONG>::max()) return FALSE;
   r.right = static_cast<LONG>(pastRight), r.bottom = static_cast<LONG>(pastBottom);
   COverlayRaster raster(static_cast<int>(w + 8), static_cast<int>(h + 8));
