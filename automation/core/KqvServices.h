@@ -46,6 +46,8 @@ class CKqvServices {
   // Facts and states of the root object the lower folders need.
   virtual BOOL IsLaserScanningSystem() const = 0;
   virtual BOOL IsDataServerScanning() = 0;
+  // The number of tracks of the root's current recording (0 when none).
+  virtual LONG GetCurrentTrackCount() = 0;
 
  protected:
   ~CKqvServices() = default;

@@ -1,5 +1,11 @@
 #include "automation/core/RecorderOutput.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/base/SystemTime.h"
+
 #include "automation/core/KqvMember.h"
 #include "automation/core/KqvVbaRecorder.h"
 #include "platform/com/Utf16.h"
@@ -41,3 +47,132 @@ std::string CRecorderOutput::IndentLine(const char* text) const {
 void CRecorderOutput::IncreaseIndent(LONG levels) { indent_ = indent_ + levels < 0 ? 0 : indent_ + levels; }
 
 void CRecorderOutput::DecreaseIndent(LONG levels) { indent_ = indent_ - levels < 0 ? 0 : indent_ - levels; }
+
+BOOL CRecorderOutput::RecordDocumentCall(const char* root, const char* member, const char* argument) {
+  if (!IsRecording()) return FALSE;
+  const std::string path = std::string("Set ") + kRecordingDocVariable;
+  const std::string line = path + " = " + (root ? root : "") + "." + (member ? member : "") + "(" +
+                           (argument ? argument : "") + ")";
+  return RecordAssignment({path, line});
+}
+
+BOOL CRecorderOutput::RecordProperty(const char* root, const char* property, const char* value) {
+  if (!IsRecording()) return FALSE;
+  const std::string path = std::string(root ? root : "") + "." + (property ? property : "");
+  return RecordAssignment({path, path + " = " + (value ? value : "")});
+}
+
+BOOL CRecorderOutput::RecordUnmerged(const char* line) {
+  if (!IsRecording()) return FALSE;
+  return RecordAssignment({std::string(), line ? line : ""});
+}
+
+const CRecorderOutput::Variable* CRecorderOutput::Variables(size_t* count) {
+  static const Variable variables[] = {
+      {"RecordingDoc", "DarvoRecordingDoc"},
+      {"Recording", "DarvoRecording"},
+      {"Track", "DarvoTrack"},
+      {"Laser", "DarvoLaser"},
+      {"DetectionChannel", "DarvoDetectionChannel"},
+      {"IlluminationChannel", "DarvoIlluminationChannel"},
+      {"DataChannel", "DarvoDataChannel"},
+      {"BeamSplitter", "DarvoBeamSplitter"},
+      {"Timers", "DarvoTimers"},
+      {"Markers", "DarvoMarkers"},
+      {"Success", "Integer"},
+  };
+  *count = sizeof variables / sizeof variables[0];
+  return variables;
+}
+
+void CRecorderOutput::WriteLine(const char* text) {
+  if (owner_.GetEngineRecorder()) RecordLine(text);
+}
+
+void CRecorderOutput::DeclareVariable(const char* name, const char* type) {
+  if (!owner_.GetEngineRecorder() || !name) return;
+  std::vector<std::string>& declared = owner_.DeclaredVariables();
+  for (const std::string& known : declared)
+    if (known == name) return;
+  declared.push_back(name);
+  WriteLine(("Dim " + std::string(name) + " As " + (type ? type : "")).c_str());
+}
+
+void CRecorderOutput::SetVariable(const char* name, const char* value) {
+  WriteLine(("Set " + std::string(name ? name : "") + " = " + (value ? value : "")).c_str());
+}
+
+namespace {
+
+constexpr const char* kStars = "'**************************************";
+
+std::string Today() {
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  std::tm day{};
+  day.tm_year = now.wYear - 1900;
+  day.tm_mon = now.wMonth - 1;
+  day.tm_mday = now.wDay;
+  char text[64] = {};
+  std::strftime(text, sizeof text, "%x", &day);
+  return text;
+}
+
+}  // namespace
+
+BOOL CRecorderOutput::BeginMacro(const char* description) {
+  if (!owner_.GetEngineRecorder() || !IsRecording()) return FALSE;
+  IncreaseIndent(1);
+  WriteLine(kStars);
+  WriteLine(("'Recorded: " + Today()).c_str());
+  if (description && *description) WriteLine((std::string("'Descrption: ") + description).c_str());
+  WriteLine(kStars);
+  size_t count = 0;
+  const Variable* variables = Variables(&count);
+  for (size_t i = 0; i < count; ++i) DeclareVariable(variables[i].name, variables[i].type);
+  SetVariable("Recording", (std::string(kRootName) + ".DarvoRecording").c_str());
+  WriteLine(" ");
+  return TRUE;
+}
+
+BOOL CRecorderOutput::EndMacro() {
+  if (!owner_.GetEngineRecorder() || !IsRecording()) return FALSE;
+  RecordLine(pending_.c_str());
+  WriteLine(" ");
+  size_t count = 0;
+  const Variable* variables = Variables(&count);
+  for (size_t i = 0; i < count; ++i)
+    if (std::string(variables[i].type) != "Integer") SetVariable(variables[i].name, "Nothing");
+  WriteLine("'************* End ********************");
+  DecreaseIndent(1);
+  pending_.clear();
+  lastPath_.clear();
+  return TRUE;
+}
+
+void CRecorderOutput::CancelMacro() {
+  pending_.clear();
+  lastPath_.clear();
+  DecreaseIndent(1);
+}
+
+std::string CRecorderOutput::FormatString(const char* text) {
+  std::string quoted = "\"";
+  for (const char* c = text ? text : ""; *c; ++c) {
+    if (*c == '"') quoted += '"';
+    quoted += *c;
+  }
+  return quoted + "\"";
+}
+
+std::string CRecorderOutput::FormatDouble(double value) {
+  char text[512];
+  std::snprintf(text, sizeof text, "%lf", value);
+  if (std::strtod(text, nullptr) == value) return text;
+  std::snprintf(text, sizeof text, "%.17g", value);
+  return text;
+}
+
+std::string CRecorderOutput::FormatLong(LONG value) { return std::to_string(value); }
+
+std::string CRecorderOutput::FormatBool(BOOL value) { return value ? "TRUE" : "FALSE"; }

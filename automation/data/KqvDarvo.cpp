@@ -83,6 +83,7 @@ void CKqvDarvo::Disconnect() {
   DetachObject(&document_, "DARVO.DOCUMENT");
   m_bConnected = FALSE;
   loggedIn_ = 0;
+  bootMode_ = 0;
 }
 
 BOOL CKqvDarvo::Login(SHORT bootDummy, LPCSTR database, CKqvKetra& hardware) {

@@ -96,8 +96,10 @@ STDMETHODIMP CoExternalInterface::get_Kqv7(IKqv** root) {
 
 STDMETHODIMP CoExternalInterface::get_Fcs(IFcs** fcs) {
   if (!fcs) return E_INVALIDARG;
-  *fcs = nullptr;
-  return S_FALSE;  // no FCS bridge object yet
+  return KqvMember(IID_IKqvApplication, [&]() -> HRESULT {
+    *fcs = application_ ? application_->GetKqv().GetFcs().GetAutomationObject() : nullptr;
+    return *fcs ? S_OK : S_FALSE;
+  });
 }
 
 STDMETHODIMP CoExternalInterface::ShowVBAEditor(SHORT Show, VARIANT_BOOL* result) {

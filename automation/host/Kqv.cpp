@@ -1,6 +1,10 @@
 #include "automation/host/Kqv.h"
 
+#include "automation/core/OwnEvents.h"
+#include "automation/data/DarvoTrack.h"
+#include "automation/host/KqvPeer.h"
 #include "automation/host/KqvVbaApp.h"
+#include "interfaces/automation/Kqv7VbaEvents.h"
 #include "interfaces/stand/Stativo.h"
 #include "platform/com/ClassObjects.h"
 #include "platform/win/WinUser.h"
@@ -34,11 +38,66 @@ class WaitCursor {
 
 }  // namespace
 
-CKqv::CKqv(CKqvVbaApp* application) : application_(application) { CKqv::Initialize(); }
+CKqv::CKqv(CKqvVbaApp* application) : application_(application) {
+  CKqv::Initialize();
+  peer_ = new CKqvPeer(this);
+  peer_->AddRef();
+}
 
 CKqv::~CKqv() {
+  peer_->Disconnect();
+  peer_->Release();
+  peer_ = nullptr;
   if (stand_) stand_->Release();
   stand_ = nullptr;
+}
+
+IDispatch* CKqv::GetRootDispatch() {
+  IDispatch* dispatch = nullptr;
+  if (peer_) peer_->GetDispatch(&dispatch);
+  return dispatch;
+}
+
+CRecorderOutput* CKqv::GetRecorder() { return application_ ? &application_->GetLineWriter() : nullptr; }
+
+IDispatch* CKqv::StartScanWith(const std::function<IDispatch*(CKqvProxy<IDarvo>&)>& start, SHORT eventParameter) {
+  if (!darvo_.IsLoggedIn()) return nullptr;
+  if (!tools_.CheckRecordData()) return nullptr;
+  if (!tools_.ApplyBeampathState(TRUE, 0)) return nullptr;
+  if (eventParameter >= 0) ThrowOwnPropertyEvent("ScanControl", kqv7vba::eEventScanStart, eventParameter);
+  IDispatch* document = start(darvo_.Document());
+  tools_.ShowScanMessages();
+  return document;
+}
+
+IDispatch* CKqv::StartAutoBC(LONG multiplexOrder, BOOL allTracks) {
+  if (!darvo_.IsLoggedIn() || !tools_.CheckRecordData() || !tools_.ApplyBeampathState(TRUE, 0)) return nullptr;
+  // The search runs on a track of the current recording: without it there is no start.
+  IDispatch* track = recording_.GetTrackByIndex(allTracks ? 0 : multiplexOrder);
+  if (!track) return nullptr;
+  track->Release();
+  if (!allTracks) ThrowOwnPropertyEvent("ScanControl", kqv7vba::eEventScanStart, SHORT(2));
+  IDispatch* document = darvo_.Document().StartAutoBC(allTracks ? 0L : multiplexOrder + 1);
+  tools_.ShowScanMessages();
+  return document;
+}
+
+BOOL CKqv::SetFirstTrackInterval(double interval) {
+  IDispatch* first = recording_.GetTrackByIndex(0);
+  if (!first) return FALSE;
+  CDarvoTrack track;
+  if (!track.Attach(this, first)) return FALSE;
+  track.Track().put_TimeBetweenStacks(interval);
+  return TRUE;
+}
+
+void CKqv::PauseTimeSeries() {
+  if (SetFirstTrackInterval(-2.0)) timeSeriesPause_ = TRUE;
+}
+
+void CKqv::ResumeTimeSeries(double interval) {
+  timeSeriesPause_ = FALSE;
+  SetFirstTrackInterval(interval);
 }
 
 void CKqv::Initialize() {

@@ -15,6 +15,8 @@
 // answer FALSE and touch no connection.
 //
 // Owner: the application object (one per library). Threads: the host's main thread.
+#include <functional>
+
 #include "automation/core/KqvInterface.h"
 #include "automation/data/DarvoRecording.h"
 #include "automation/data/KqvDarvo.h"
@@ -29,7 +31,9 @@
 #include "automation/tools/Tools.h"
 
 struct IMicroscopeController;
+class CKqvPeer;
 class CKqvVbaApp;
+class CRecorderOutput;
 
 class CKqv : public CKqvInterface {
  public:
@@ -65,9 +69,30 @@ class CKqv : public CKqvInterface {
   CApplicationEventFilter& GetEventFilter() { return filter_; }
   const CSystemFacts& Facts() const { return facts_; }
 
+  // The root automation object's dispatch (a reference for the caller).
+  IDispatch* GetRootDispatch();
+  // The application's line writer, or null.
+  CRecorderOutput* GetRecorder();
+
+  // The scan start: nothing unless logged in, the pre-scan check passed and
+  // the beam path switched for scanning; then the scan-control event 1200
+  // with eventParameter (none when negative), the data server's start, and
+  // the scan controller's messages. The data server's answer (owned), or null.
+  IDispatch* StartScanWith(const std::function<IDispatch*(CKqvProxy<IDarvo>&)>& start, SHORT eventParameter);
+  // The automatic brightness and contrast search on track multiplexOrder
+  // (zero-based), or on every track (asking the data server with 0).
+  IDispatch* StartAutoBC(LONG multiplexOrder, BOOL allTracks);
+  // The first track's time between stacks: -2 pauses, a time resumes. The
+  // pause flag is set only when the pause was written to a track.
+  void PauseTimeSeries();
+  void ResumeTimeSeries(double interval);
+  BOOL IsTimeSeriesPaused() const { return timeSeriesPause_; }
+
   void Initialize() override;
 
  private:
+  BOOL SetFirstTrackInterval(double interval);
+
   void ReadSystemFacts(CKetraSystem& system);
   BOOL Busy() const { return darvo_.IsBusy(); }
 
@@ -85,4 +110,6 @@ class CKqv : public CKqvInterface {
   CConstants constants_;
   CDarvoRecording recording_;
   CSystemFacts facts_;
+  CKqvPeer* peer_ = nullptr;  // one reference; detached at the end
+  BOOL timeSeriesPause_ = FALSE;
 };

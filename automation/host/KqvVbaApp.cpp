@@ -362,6 +362,8 @@ BOOL CKqvVbaApp::IsLaserScanningSystem() const { return kqv_->Facts().kqv; }
 
 BOOL CKqvVbaApp::IsDataServerScanning() { return kqv_->GetDarvo().IsScanning(); }
 
+LONG CKqvVbaApp::GetCurrentTrackCount() { return kqv_->GetCurrentRecording().GetTrackCount(); }
+
 LRESULT CALLBACK CKqvVbaApp::DialogMessageHook(int code, WPARAM wParam, LPARAM lParam) {
   auto* msg = reinterpret_cast<MSG*>(lParam);
   if (code != HC_ACTION || wParam != PM_REMOVE || !msg || !IsKeyboardOrMouse(msg->message))

@@ -60,8 +60,8 @@ class CKqvVbaApp : public CWinApp, public CKqvVbaRecorder, public CKqvServices {
   IApcMessageComponent* GetMessageComponent() const { return component_; }
   // The dispatch of the application's dual site (a reference for the caller), or null.
   IDispatch* GetApplicationDispatch();
-  // The root automation object's dispatch; null until the root object is built.
-  IDispatch* GetRootDispatch() { return nullptr; }
+  // The root automation object's dispatch (a reference for the caller), or null.
+  IDispatch* GetRootDispatch() { return kqv_ ? kqv_->GetRootDispatch() : nullptr; }
 
   BOOL PostToMainWindow(UINT message, WPARAM wParam, LPARAM lParam);
   // The main frame's window is being destroyed (it deletes itself).
@@ -111,6 +111,7 @@ class CKqvVbaApp : public CWinApp, public CKqvVbaRecorder, public CKqvServices {
   void HideBootProgress() override;
   BOOL IsLaserScanningSystem() const override;
   BOOL IsDataServerScanning() override;
+  LONG GetCurrentTrackCount() override;
 
   // The dialog-message hook (exposed for tests).
   static LRESULT CALLBACK DialogMessageHook(int code, WPARAM wParam, LPARAM lParam);

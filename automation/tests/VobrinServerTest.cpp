@@ -177,7 +177,23 @@ TEST_F(VobrinServer, TheLibraryServesItsTwoClassesAndNoOtherAndUnloadsWhenTheLas
   EXPECT_EQ(classInfo->GetGUID(GUIDKIND_DEFAULT_SOURCE_DISP_IID, &source), S_OK);
   EXPECT_EQ(source, IID__IKqvApplicationEvents);
   CComPtr<IKqv> root;
-  EXPECT_EQ(application->get_Kqv7(&root), S_FALSE);
+  EXPECT_EQ(application->get_Kqv7(&root), S_OK);
+  ASSERT_TRUE(root) << "the root automation object";
+  CComPtr<IDispatch> dispatchOnly;
+  EXPECT_EQ(root->QueryInterface(IID_DKqv, reinterpret_cast<void**>(&dispatchOnly)), S_OK) << "DKqv";
+  CComPtr<ISupportErrorInfo> errors;
+  ASSERT_EQ(root->QueryInterface(IID_ISupportErrorInfo, reinterpret_cast<void**>(&errors)), S_OK);
+  EXPECT_EQ(errors->InterfaceSupportsErrorInfo(IID_IKqv), S_OK);
+  EXPECT_EQ(errors->InterfaceSupportsErrorInfo(IID_IKqvApplication), S_FALSE);
+  CComPtr<IProvideClassInfo2> rootClass;
+  ASSERT_EQ(root->QueryInterface(IID_IProvideClassInfo2, reinterpret_cast<void**>(&rootClass)), S_OK);
+  CComPtr<ITypeInfo> rootInfo;
+  EXPECT_EQ(rootClass->GetClassInfo(&rootInfo), S_OK);
+  TYPEATTR* attributes = nullptr;
+  if (rootInfo && SUCCEEDED(rootInfo->GetTypeAttr(&attributes))) {
+    EXPECT_EQ(attributes->guid, CLSID_Kqv7);
+    rootInfo->ReleaseTypeAttr(attributes);
+  }
   EXPECT_EQ(application->get_Kqv7(nullptr), E_INVALIDARG);
   CComVariant path;
   CComDispatchDriver(application.p).GetProperty(1, &path);
@@ -191,6 +207,11 @@ TEST_F(VobrinServer, TheLibraryServesItsTwoClassesAndNoOtherAndUnloadsWhenTheLas
       << "objects live: the library stays";
   filter.Release();
   classInfo.Release();
+  rootInfo.Release();
+  rootClass.Release();
+  errors.Release();
+  dispatchOnly.Release();
+  root.Release();
   byVersion.Release();
   application.Release();
   CoFreeUnusedLibraries();
@@ -239,12 +260,21 @@ TEST_F(VobrinServer, TheEntryObjectAnswersALateBindingClientByDispatchId) {
   EXPECT_EQ(success, VARIANT_FALSE);
   EXPECT_TRUE(project.vt == VT_EMPTY || (project.vt == VT_DISPATCH && !project.pdispVal)) << project.vt;
 
-  // The root and the FCS bridge are not handed out yet.
+  // The root and the FCS bridge, before any initialisation: the root is
+  // not initialised, and the bridge, not connected, opens no page.
   CComVariant root;
-  EXPECT_EQ(Call(application, 3, DISPATCH_PROPERTYGET, {}, &root), S_FALSE);
-  EXPECT_TRUE(root.vt == VT_EMPTY || (root.vt == VT_DISPATCH && !root.pdispVal)) << root.vt;
+  ASSERT_EQ(Call(application, 3, DISPATCH_PROPERTYGET, {}, &root), S_OK);
+  ASSERT_EQ(root.vt, VT_DISPATCH);
+  CComVariant initDone;
+  ASSERT_EQ(Call(root.pdispVal, 87, DISPATCH_METHOD, {}, &initDone), S_OK);
+  EXPECT_EQ(initDone.vt, VT_BOOL);
+  EXPECT_EQ(initDone.boolVal, VARIANT_FALSE);
   CComVariant fcs;
-  EXPECT_EQ(Call(application, 4, DISPATCH_PROPERTYGET, {}, &fcs), S_FALSE);
+  ASSERT_EQ(Call(application, 4, DISPATCH_PROPERTYGET, {}, &fcs), S_OK);
+  ASSERT_EQ(fcs.vt, VT_DISPATCH);
+  CComVariant page;
+  ASSERT_EQ(Call(fcs.pdispVal, 2, DISPATCH_METHOD, {}, &page), S_OK);
+  EXPECT_EQ(page.boolVal, VARIANT_FALSE);
   EXPECT_EQ(Call(application, 99, DISPATCH_METHOD, {}, &none), DISP_E_MEMBERNOTFOUND);
 
   // The macro engine's share of the client's loop.

@@ -41,11 +41,18 @@ struct IApcMessageComponent : IUnknown {
 };
 YREL_DECLARE_IID(IApcMessageComponent, 0x6B2E7C01, 0x4F1A, 0x4D6E, 0x9B, 0x30, 0x52, 0x1C, 0x7E, 0x08, 0x3D, 0x41);
 
-// The engine's recorder of a macro being recorded: whether it records, and
-// one line of macro source.
+// The engine's recorder of a macro: started on a project under the macro's
+// name, it records while it is neither paused nor ended; each recorded line
+// is one line of macro source. Stop ends the macro with what was recorded,
+// Cancel drops it; after either the recorder is done and records no more.
 struct IApcRecorder : IUnknown {
+  STDMETHOD(Start)(IUnknown* project, LPCOLESTR macroName) PURE;
   STDMETHOD(get_IsRecording)(VARIANT_BOOL* recording) PURE;
   STDMETHOD(RecordLine)(LPCOLESTR line) PURE;
+  STDMETHOD(Pause)() PURE;
+  STDMETHOD(Resume)() PURE;
+  STDMETHOD(Stop)() PURE;
+  STDMETHOD(Cancel)() PURE;
 
  protected:
   ~IApcRecorder() = default;

@@ -21,6 +21,7 @@
 #include "platform/com/Utf16.h"
 #include "platform/registry/Registry.h"
 #include "platform/vba/Apc.h"
+#include "platform/vba/testing/CollectingRecorder.h"
 #include "platform/win/WinUser.h"
 #include "platform/win/gdi/WinGdi.h"
 
@@ -251,27 +252,7 @@ TEST(ModuleVersion, TheLibrarysPathAndVersionTextsAreRead) {
   EXPECT_FALSE(ReadOwnVersionValue("040904b0", "NoSuchValue", absent));
 }
 
-// The engine's recorder of a macro being recorded.
-class EngineRecorder final : public IApcRecorder {
- public:
-  STDMETHOD(QueryInterface)(REFIID, void** out) override {
-    *out = this;
-    return S_OK;
-  }
-  STDMETHOD_(ULONG, AddRef)() override { return ++refs; }
-  STDMETHOD_(ULONG, Release)() override { return --refs; }
-  STDMETHOD(get_IsRecording)(VARIANT_BOOL* value) override {
-    *value = recording ? VARIANT_TRUE : VARIANT_FALSE;
-    return S_OK;
-  }
-  STDMETHOD(RecordLine)(LPCOLESTR line) override {
-    lines.push_back(yrel::com::Utf16ToUtf8(line));
-    return S_OK;
-  }
-  ULONG refs = 1;
-  bool recording = true;
-  std::vector<std::string> lines;
-};
+using yrel::vba::testing::CCollectingRecorder;
 
 TEST(RecorderOutput, RepeatedAssignmentsOfOnePathKeepOnlyTheLast) {
   CKqvVbaRecorder recorder;
@@ -281,7 +262,8 @@ TEST(RecorderOutput, RepeatedAssignmentsOfOnePathKeepOnlyTheLast) {
   EXPECT_FALSE(output.RecordCall("Kqv7", "StartScan", nullptr)) << "not recording: nothing recorded";
   EXPECT_TRUE(output.GetPendingLine().empty());
 
-  EngineRecorder engine;
+  CCollectingRecorder engine;
+  engine.Start(&engine, u"Macro1");
   recorder.SetEngineRecorder(&engine);
   output.IncreaseIndent(1);
   output.RecordAssignment({"Track.Name", "Track.Name = \"A\""});
@@ -290,17 +272,17 @@ TEST(RecorderOutput, RepeatedAssignmentsOfOnePathKeepOnlyTheLast) {
   output.RecordAssignment({"", "Kqv7.StopScan"});
   output.RecordAssignment({"", "Kqv7.StopScan"});
   EXPECT_TRUE(output.RecordCall("Kqv7", "LoginEx", "0, \"\""));
-  EXPECT_EQ(engine.lines, (std::vector<std::string>{"\tTrack.Name = \"C\"", "\tKqv7.StopScan", "\tKqv7.StopScan"}));
+  EXPECT_EQ(engine.Lines(), (std::vector<std::string>{"\tTrack.Name = \"C\"", "\tKqv7.StopScan", "\tKqv7.StopScan"}));
   EXPECT_EQ(output.GetPendingLine(), "Kqv7.LoginEx 0, \"\"");
   output.RecordCall("Kqv7", "StopScan", nullptr);
-  EXPECT_EQ(engine.lines.back(), "\tKqv7.LoginEx 0, \"\"");
+  EXPECT_EQ(engine.Lines().back(), "\tKqv7.LoginEx 0, \"\"");
   EXPECT_EQ(output.GetPendingLine(), "Kqv7.StopScan") << "no argument: no space";
   output.DecreaseIndent(5);
   EXPECT_EQ(output.GetIndent(), 0);
-  engine.recording = false;
+  engine.Pause();
   EXPECT_FALSE(output.IsRecording());
   recorder.SetEngineRecorder(nullptr);
-  EXPECT_EQ(engine.refs, 1u);
+  EXPECT_EQ(engine.References(), 1u);
 }
 
 }  // namespace

@@ -74,6 +74,8 @@ class Services final : public CKqvServices {
   void HideBootProgress() override {}
   BOOL IsLaserScanningSystem() const override { return laserScanning; }
   BOOL IsDataServerScanning() override { return dataServerScanning; }
+  LONG GetCurrentTrackCount() override { return trackCount; }
+  LONG trackCount = 0;
   BOOL laserScanning = TRUE;
   BOOL dataServerScanning = FALSE;
 };

@@ -5,7 +5,7 @@
 // window's progress, every hardware collection attached with its first
 // device, the constants and information objects, the log-out with its save
 // question and the end.
-#include "automation/host/tests/HostFixture.h"
+#include "automation/host/tests/SessionFixture.h"
 
 #include <algorithm>
 
@@ -35,8 +35,6 @@
 namespace {
 
 using namespace kqv::testing;
-
-std::string DatabasePath() { return yrel::testing::TestHome() + "/Database/KetraHardware.mdb"; }
 
 // The hardware server's system information as a client reads it directly:
 // from a document of its own prepared for the system information only
@@ -136,35 +134,6 @@ class BootWatcher : public CEventHandler {
     return filled;
   }
   CKqv& kqv_;
-};
-
-class Session : public HostTest {
- protected:
-  static void SetUpTestSuite() { ASSERT_TRUE(yrel::instrument::InstallSimulatedInstrument(yrel::testing::TestHome())); }
-  void SetUp() override {
-    HostTest::SetUp();
-    for (const char* path : {KETRA_SERVER_PATH, RASTRION_SERVER_PATH, DARVO_SERVER_PATH, STATIVO_SERVER_PATH})
-      ASSERT_EQ(yrel::com::testing::RegisterServerLibrary(path), S_OK) << path;
-    // The simulated instrument has an FCS unit: the data server's boot asks for its display server.
-    ASSERT_EQ(yrel::fcs::testing::FakeCorvisto::RegisterFactory(&fcsDisplayCookie), S_OK);
-    yrel::instrument::SimulatedBoard::Instance().Reset();
-    Start();
-    kqv = &app->GetKqv();
-    ui = CreateWindowExA(0, "Static", "user interface", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr, nullptr, nullptr,
-                         nullptr);
-    app->SetParentWindowHandle(ui);
-  }
-  void TearDown() override {
-    if (kqv) kqv->UnInitialize();
-    if (app && app->IsStarted()) app->ExitInstance();
-    app.reset();
-    DestroyWindow(ui);
-    if (fcsDisplayCookie) yrel::fcs::testing::FakeCorvisto::RevokeFactory(fcsDisplayCookie);
-    HostTest::TearDown();
-  }
-  DWORD fcsDisplayCookie = 0;
-  CKqv* kqv = nullptr;
-  HWND ui = nullptr;
 };
 
 TEST_F(Session, InitializeReadsTheInstrumentsFactsAndConnectsTheDataServer) {

@@ -1,0 +1,304 @@
+// The scan control wrapper and its automation object against the scan
+// controller's double, reached as the host reaches it through the data
+// server's document: the stop and its wait on the platform clock, the track
+// checks of the speed conversions, the error queue, and the neutral answers
+// of an object that is not connected.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <deque>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "automation/core/KqvMember.h"
+#include "automation/core/KqvModuleState.h"
+#include "automation/core/KqvServices.h"
+#include "automation/hardware/CoHardware.h"
+#include "automation/hardware/CoScancontrol.h"
+#include "platform/base/ManualClock.h"
+#include "platform/com/Bstr.h"
+#include "scan/testing/FakeOldRastrion.h"
+
+namespace {
+
+// The scan controller's double with an error queue.
+class QueueingRastrion final : public yrel::scan::testing::FakeOldRastrion {
+ public:
+  STDMETHOD(GetErrorMessage)(LONG* type, BSTR* text, double* time) override {
+    if (queue.empty()) return E_FAIL;
+    *type = queue.front().first;
+    *text = yrel::com::BstrFromUtf8(queue.front().second);
+    *time = 0.0;
+    queue.pop_front();
+    return S_OK;
+  }
+  std::deque<std::pair<LONG, std::string>> queue;
+};
+
+// The data server's document as the scan control uses it: its scan controller (24).
+class RastrionDocument final : public IDispatch {
+ public:
+  explicit RastrionDocument(IDispatch* rastrion) : rastrion_(rastrion) {}
+  STDMETHOD(QueryInterface)(REFIID, void** out) override {
+    *out = this;
+    return S_OK;
+  }
+  STDMETHOD_(ULONG, AddRef)() override { return 2; }
+  STDMETHOD_(ULONG, Release)() override { return 1; }
+  STDMETHOD(GetTypeInfoCount)(UINT*) override { return E_NOTIMPL; }
+  STDMETHOD(GetTypeInfo)(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  STDMETHOD(GetIDsOfNames)(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  STDMETHOD(Invoke)(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* result, EXCEPINFO*, UINT*) override {
+    if (id != 24) return DISP_E_MEMBERNOTFOUND;
+    result->vt = VT_DISPATCH;
+    result->pdispVal = rastrion_;
+    rastrion_->AddRef();
+    return S_OK;
+  }
+
+ private:
+  IDispatch* rastrion_;
+};
+
+class ScanServices final : public CKqvServices {
+ public:
+  HWND GetParentWindowHandle() const override { return nullptr; }
+  HWND GetMessageOwner() const override { return nullptr; }
+  int ShowHostMessageBox(const char*, UINT) override { return IDOK; }
+  void ShowInformationWindow(const char*) override {}
+  LONG GetInformationWindowSetting() const override { return 0; }
+  CEventRoute& GetEventRoute() override { return *static_cast<CEventRoute*>(nullptr); }
+  BOOL PostEvent(LONG, const VARIANT&) override { return FALSE; }
+  BOOL PostPropertyEvent(LONG, const char*, LONG, const VARIANT&) override { return FALSE; }
+  IDispatch* CreateEventHandler() override { return nullptr; }
+  void SetEventDeliveryEnabled(BOOL) override {}
+  BOOL IsEventDeliveryEnabled() const override { return FALSE; }
+  CRecorderOutput* GetRecorderOutput() override { return nullptr; }
+  void ShowBootProgress(SHORT) override {}
+  void HideBootProgress() override {}
+  BOOL IsLaserScanningSystem() const override { return TRUE; }
+  BOOL IsDataServerScanning() override { return FALSE; }
+  LONG GetCurrentTrackCount() override { return trackCount; }
+  LONG trackCount = 2;
+};
+
+class Scancontrol : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    KqvLibraryState().services = &services;
+    darvo.AttachDispatch(&document, FALSE);
+    ASSERT_TRUE(scan.Attach(&darvo));
+  }
+  void TearDown() override {
+    scan.Detach();
+    darvo.ReleaseDispatch();
+    KqvLibraryState().services = nullptr;
+    CoUninitialize();
+  }
+  int Count(const std::string& call) {
+    std::lock_guard<std::mutex> guard(rastrion.callLock);
+    int n = 0;
+    for (const std::string& c : rastrion.calls) n += c == call;
+    return n;
+  }
+
+  QueueingRastrion rastrion;
+  RastrionDocument document{static_cast<IOldRastrion*>(&rastrion)};
+  CKqvProxy<IDarvo> darvo;
+  ScanServices services;
+  CKetraScancontrol scan;
+};
+
+TEST_F(Scancontrol, StoppingWithNothingRunningReturnsAtOnceWithoutAHalt) {
+  EXPECT_TRUE(scan.StopScan());
+  EXPECT_EQ(Count("Halt"), 0);
+}
+
+TEST_F(Scancontrol, StoppingHaltsARunningScanAndSeesItsEnd) {
+  rastrion.scanning = true;
+  EXPECT_TRUE(scan.StopScan());
+  EXPECT_EQ(Count("Halt"), 1);
+  EXPECT_FALSE(scan.IsScanning());
+}
+
+// A scan that never ends: the wait gives up when the platform clock passes
+// the deadline (which processor time, standing still while the thread
+// sleeps, would never do). Waits below 8 s count as 8 s.
+TEST_F(Scancontrol, TheWaitForTheEndGivesUpAtItsDeadlineOnThePlatformClock) {
+  struct Case {
+    LONG seconds;
+    uint64_t waitedMs;
+  } cases[] = {{3, 8000}, {8, 8000}, {20, 20000}};
+  for (const Case& c : cases) {
+    rastrion.scanning = true;
+    yrel::platform::ManualClock clock;
+    const uint64_t start = clock.Now();
+    std::atomic<bool> done{false};
+    std::thread advancer([&] {
+      while (!done) {
+        if (clock.WaitForTimedWaiters(1, std::chrono::milliseconds(50))) clock.Advance(10);
+      }
+    });
+    const BOOL ended = scan.StopScanAndWait(0, c.seconds);
+    const uint64_t waited = clock.Now() - start;
+    done = true;
+    advancer.join();
+    EXPECT_FALSE(ended) << c.seconds;
+    EXPECT_GE(waited, c.waitedMs) << c.seconds;
+    EXPECT_LE(waited, c.waitedMs + 50) << c.seconds;
+    EXPECT_EQ(Count("Halt"), 0) << "no halt was asked for";
+  }
+  rastrion.scanning = false;
+}
+
+TEST_F(Scancontrol, SpeedConversionsAskTheControllerOnlyForATrackOfTheRecording) {
+  for (LONG track : {-1L, 2L, 7L}) {
+    EXPECT_EQ(scan.GetSampleObservationTime(5, track), 0.0) << track;
+    EXPECT_EQ(scan.GetScanSpeed(1.6e-6, track), 0) << track;
+  }
+  EXPECT_EQ(Count("CalculateSampleObservationTime") + Count("ScanSpeed"), 0) << "the controller was not asked";
+  // A track of the recording goes to the controller (whose double refuses).
+  bool raised = false;
+  try {
+    scan.GetSampleObservationTime(5, 1);
+  } catch (CException* e) {
+    raised = true;
+    e->Delete();
+  }
+  EXPECT_TRUE(raised);
+  EXPECT_EQ(Count("CalculateSampleObservationTime"), 1);
+}
+
+TEST_F(Scancontrol, TheFieldSizeAsksForZoomOneWhenVisibleAndForTheLargestFieldOtherwise) {
+  struct Case {
+    LONG visible;
+    const char* height;
+    const char* width;
+  } cases[] = {{0, "GetMaxScanfieldHeight", "GetMaxScanfieldWidth"},
+               {1, "GetScanfieldHeightZoom1", "GetScanfieldWidthZoom1"},
+               {-5, "GetScanfieldHeightZoom1", "GetScanfieldWidthZoom1"}};
+  for (const Case& c : cases) {
+    const int heights = Count(c.height), widths = Count(c.width);
+    for (auto ask : {&CKetraScancontrol::GetScanfieldHeight, &CKetraScancontrol::GetScanfieldWidth}) {
+      try {
+        (scan.*ask)(c.visible);
+      } catch (CException* e) {
+        e->Delete();  // the double does not serve the sizes
+      }
+    }
+    EXPECT_EQ(Count(c.height), heights + 1) << c.visible;
+    EXPECT_EQ(Count(c.width), widths + 1) << c.visible;
+  }
+}
+
+TEST_F(Scancontrol, TheErrorQueueIsDrainedOldestFirstIntoOneText) {
+  struct Case {
+    std::vector<std::pair<LONG, std::string>> queued;
+    std::string text;
+    LONG error, any;
+  } cases[] = {
+      {{{1, "A"}, {0, "B"}}, "A\nB", 1, 1},
+      {{{1, "only a warning"}}, "only a warning", 0, 1},
+      {{{0, "E1"}, {0, "E2"}, {1, "W"}}, "E1\nE2\nW", 1, 1},
+      {{}, "", 0, 0},
+  };
+  for (const Case& c : cases) {
+    rastrion.queue.assign(c.queued.begin(), c.queued.end());
+    LONG error = 7, any = 7;
+    EXPECT_EQ(scan.GetErrorMessages(&error, &any).str(), c.text);
+    EXPECT_EQ(error, c.error) << c.text;
+    EXPECT_EQ(any, c.any) << c.text;
+    EXPECT_TRUE(rastrion.queue.empty()) << "drained";
+  }
+}
+
+TEST_F(Scancontrol, AnObjectNotConnectedAnswersNeutralValuesWithoutAsking) {
+  CComObject<CoScancontrol>* made = nullptr;
+  ASSERT_EQ(CComObject<CoScancontrol>::CreateInstance(&made), S_OK);
+  CComPtr<IKetraScancontrol> object(made);
+  VARIANT_BOOL adjusted = VARIANT_FALSE, flag = VARIANT_TRUE;
+  BSTR text = nullptr;
+  ASSERT_EQ(object->ArePinholesAdjusted(&adjusted, &text), S_OK);
+  EXPECT_EQ(adjusted, VARIANT_TRUE) << "preset to adjusted";
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(yrel::com::BstrToUtf8(text), "");
+  SysFreeString(text);
+  ASSERT_EQ(object->ArePinholesAdjusted(nullptr, &text), S_OK) << "a null flag gives an empty text";
+  EXPECT_EQ(yrel::com::BstrToUtf8(text), "");
+  SysFreeString(text);
+  LONG pixels = 0, state = -1;
+  ASSERT_EQ(object->GetPixelsXForPointScan(&pixels), S_OK);
+  EXPECT_EQ(pixels, 1);
+  ASSERT_EQ(object->GetScanState(&state), S_OK);
+  EXPECT_EQ(state, 0);
+  ASSERT_EQ(object->IsScanning(&flag), S_OK);
+  EXPECT_EQ(flag, VARIANT_FALSE);
+  DOUBLE value = -1;
+  ASSERT_EQ(object->get_PhaseShiftX(&value), S_OK);
+  EXPECT_EQ(value, 0.0);
+  EXPECT_EQ(object->StopScan(), S_OK);
+  EXPECT_EQ(object->FinishScan(), S_OK);
+  EXPECT_EQ(object->SendTriggerOut(1), S_OK);
+  // Null out-pointers.
+  EXPECT_EQ(object->IsScanning(nullptr), kNullOutPointer);
+  EXPECT_EQ(object->TotalTimePerFrame(nullptr), kNullOutPointer);
+  EXPECT_EQ(object->ArePinholesAdjusted(&adjusted, nullptr), kNullOutPointer);
+  EXPECT_EQ(object->get_PhaseShiftY(nullptr), kNullOutPointer);
+  // The wrapper's own neutral values.
+  CKetraScancontrol unbound;
+  LONG error = 5, any = 5;
+  EXPECT_EQ(unbound.GetErrorMessages(&error, &any).str(), "");
+  EXPECT_EQ(error, 5) << "flags untouched";
+  EXPECT_TRUE(unbound.StopScanAndWait(1, 100));
+  VARIANT vector = unbound.GetReadBackVector(&pixels);
+  EXPECT_EQ(vector.vt, VT_EMPTY);
+  EXPECT_EQ(Count("Halt") + Count("GetScanState") + Count("IsScanning"), 0);
+}
+
+TEST_F(Scancontrol, TheHardwareRootHandsOutANewBoundScanControlAndNoObjectForTheRowsNotBuilt) {
+  CKqvInterface owner;
+  CKqvProxy<IHardware> none;
+  CComPtr<IKqvHardware> root;
+  root.Attach(CoHardware::Create(&owner, &none, &darvo));
+  ASSERT_TRUE(root);
+  EXPECT_EQ(CoHardware::Create(nullptr, &none, &darvo), nullptr) << "no owner, no root";
+  CComPtr<IDispatch> first, second;
+  ASSERT_EQ(root->KetraScancontrol(&first), S_OK);
+  ASSERT_EQ(root->KetraScancontrol(&second), S_OK);
+  EXPECT_NE(first.p, second.p) << "nothing is cached";
+  CComPtr<IKetraScancontrol> scancontrol;
+  ASSERT_EQ(first->QueryInterface(IID_IKetraScancontrol, reinterpret_cast<void**>(&scancontrol)), S_OK);
+  rastrion.scanning = true;
+  VARIANT_BOOL scanning = VARIANT_FALSE;
+  ASSERT_EQ(scancontrol->IsScanning(&scanning), S_OK);
+  EXPECT_EQ(scanning, VARIANT_TRUE) << "bound to the controller";
+  rastrion.scanning = false;
+  EXPECT_EQ(root->KetraScancontrol(nullptr), E_INVALIDARG) << "not 0x80040520";
+
+  using Member = HRESULT (STDMETHODCALLTYPE IKqvHardware::*)(IDispatch**);
+  const Member notBuilt[] = {&IKqvHardware::KetraFilterSets, &IKqvHardware::KetraLasers, &IKqvHardware::KetraCameras,
+                             &IKqvHardware::AomDrv};
+  for (Member member : notBuilt) {
+    IDispatch* object = reinterpret_cast<IDispatch*>(1);
+    EXPECT_EQ((root.p->*member)(&object), S_FALSE);
+    EXPECT_EQ(object, nullptr);
+  }
+  // Every member has its row, in DISPID order.
+  for (DISPID dispid = 1; dispid <= 19; ++dispid) {
+    const CHardwareObjectRow* row = FindHardwareObjectRow(dispid);
+    ASSERT_NE(row, nullptr) << dispid;
+    EXPECT_EQ(row->dispid, dispid);
+  }
+  EXPECT_EQ(FindHardwareObjectRow(20), nullptr);
+
+  // Without the data server's document the scan control cannot bind.
+  CComPtr<IKqvHardware> unbound;
+  unbound.Attach(CoHardware::Create(&owner, &none, nullptr));
+  IDispatch* object = reinterpret_cast<IDispatch*>(1);
+  EXPECT_EQ(unbound->KetraScancontrol(&object), S_FALSE);
+  EXPECT_EQ(object, nullptr);
+}
+
+}  // namespace

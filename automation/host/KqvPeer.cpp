@@ -1,0 +1,607 @@
+#include "automation/host/KqvPeer.h"
+
+#include <string>
+
+#include "automation/core/KqvMember.h"
+#include "automation/core/OwnEvents.h"
+#include "automation/core/RecorderOutput.h"
+#include "automation/core/SettingsRegistry.h"
+#include "automation/data/CoDarvoRecordingDoc.h"
+#include "automation/data/DarvoTrack.h"
+#include "automation/hardware/CoHardware.h"
+#include "automation/host/CoConstants.h"
+#include "automation/host/CoKqvInfo.h"
+#include "automation/host/Kqv.h"
+#include "interfaces/automation/Kqv7VbaEvents.h"
+#include "interfaces/stand/Stativo.h"
+#include "platform/afx/Exception.h"
+#include "platform/afx/OleDispatchDriver.h"
+
+namespace {
+
+constexpr const char* kScanControl = "ScanControl";
+constexpr SHORT kNoEvent = -1;
+constexpr const char* kSettingsSection = "Vobrin\\Settings";
+constexpr const char* kAutoBcForAllTracks = "AutoBcForAllTracks";
+
+// The framework's answer for an exception in flight (call only in a catch).
+HRESULT FrameworkResult() noexcept {
+  try {
+    throw;
+  } catch (COleException* e) {
+    const HRESULT hr = e->m_sc;
+    e->Delete();
+    return hr;
+  } catch (COleDispatchException* e) {
+    e->Delete();
+    return DISP_E_EXCEPTION;
+  } catch (CMemoryException* e) {
+    e->Delete();
+    return E_OUTOFMEMORY;
+  } catch (CException* e) {
+    e->Delete();
+    return E_UNEXPECTED;
+  } catch (...) {
+    return E_UNEXPECTED;
+  }
+}
+
+// A member of the site: E_UNEXPECTED while detached, then the member frame.
+template <class Body, class... Out>
+HRESULT OnSite(CKqv* site, Body&& body, Out*... outs) noexcept {
+  if (!site) return E_UNEXPECTED;
+  return KqvMember(IID_IKqv, [&]() -> HRESULT { return body(*site); }, outs...);
+}
+
+// The log-in members: exceptions become the framework's answer and the out value stays FALSE.
+template <class Body>
+HRESULT SessionMember(CKqv* site, VARIANT_BOOL* result, Body&& body) noexcept {
+  if (!site) return E_UNEXPECTED;
+  if (!result) return kNullOutPointer;
+  CKqvModuleScope scope;
+  *result = VARIANT_FALSE;
+  try {
+    return KqvPutBool(result, body(*site));
+  } catch (...) {
+    *result = VARIANT_FALSE;
+    return FrameworkResult();
+  }
+}
+
+// An object out-pointer: E_INVALIDARG for null, else cleared (an [out]
+// pointer's content is never read).
+template <class T>
+bool ClearObject(T** out) {
+  if (!out) return false;
+  *out = nullptr;
+  return true;
+}
+
+CRecorderOutput* Recorder(CKqv& site) { return site.GetRecorder(); }
+
+void RecordCall(CKqv& site, const char* member, const std::string* argument = nullptr) {
+  if (CRecorderOutput* recorder = Recorder(site))
+    recorder->RecordCall(kRootName, member, argument ? argument->c_str() : nullptr);
+}
+
+void RecordDocument(CKqv& site, const char* member, const char* argument) {
+  if (CRecorderOutput* recorder = Recorder(site)) recorder->RecordDocumentCall(kRootName, member, argument);
+}
+
+void RecordProperty(CKqv& site, const char* property, const std::string& value) {
+  if (CRecorderOutput* recorder = Recorder(site)) recorder->RecordProperty(kRootName, property, value.c_str());
+}
+
+// The data server's answer (owned) handed out as a recording-document object.
+HRESULT HandOutDocument(CKqv& site, IDispatch* answer, IDarvoRecordingDoc** out) {
+  if (!answer) return S_FALSE;
+  CComObject<CoDarvoRecordingDoc>* object = nullptr;
+  HRESULT hr = CComObject<CoDarvoRecordingDoc>::CreateInstance(&object);
+  if (FAILED(hr) || !object) {
+    answer->Release();
+    return FAILED(hr) ? hr : E_OUTOFMEMORY;
+  }
+  object->AddRef();
+  if (!object->Attach(&site, answer)) {
+    answer->Release();
+    object->Release();
+    return S_FALSE;
+  }
+  if (!out) {
+    object->Release();  // the answer goes with it
+    return E_INVALIDARG;
+  }
+  hr = object->QueryInterface(IID_IDarvoRecordingDoc, reinterpret_cast<void**>(out));
+  object->Release();
+  return FAILED(hr) ? hr : S_OK;
+}
+
+BOOL ReadAutoBcForAllTracks() { return KqvGetRegistryDword(kSettingsSection, kAutoBcForAllTracks) != 0; }
+
+std::string Doubles(std::initializer_list<double> values, const char* separator) {
+  std::string text;
+  for (double value : values) {
+    if (!text.empty()) text += separator;
+    text += CRecorderOutput::FormatDouble(value);
+  }
+  return text;
+}
+
+}  // namespace
+
+STDMETHODIMP CKqvPeer::QueryInterface(REFIID iid, void** out) {
+  if (!out) return E_POINTER;
+  *out = nullptr;
+  if (iid == IID_DKqv) *out = static_cast<IKqv*>(this);
+  else if (iid == IID_ISupportErrorInfo) *out = static_cast<ISupportErrorInfo*>(this);
+  else if (iid == IID_IProvideClassInfo || iid == IID_IProvideClassInfo2)
+    *out = static_cast<IProvideClassInfo2*>(this);
+  else return CApcDualSite::QueryInterface(iid, out);
+  AddRef();
+  return S_OK;
+}
+
+// --- Initialisation, log-in and the accessors ---
+
+STDMETHODIMP CKqvPeer::Initialize(BSTR DataBase, VARIANT_BOOL* result) {
+  return OnSite(GetHost(), [&](CKqv& site) {
+    *result = VARIANT_FALSE;
+    const CString database = KqvText(DataBase);
+    return KqvPutBool(result, site.Initialize(DataBase ? static_cast<LPCSTR>(database) : nullptr));
+  }, result);
+}
+
+STDMETHODIMP CKqvPeer::InitDone(VARIANT_BOOL* result) {
+  return OnSite(GetHost(), [&](CKqv&) { return KqvPutBool(result, CKqv::IsInitDone()); }, result);
+}
+
+STDMETHODIMP CKqvPeer::UnInitialize(VARIANT_BOOL* result) {
+  return OnSite(GetHost(), [&](CKqv& site) {
+    *result = VARIANT_FALSE;
+    site.UnInitialize();
+    return KqvPutBool(result, TRUE);
+  }, result);
+}
+
+STDMETHODIMP CKqvPeer::Login(SHORT BootDummy, VARIANT_BOOL* result) {
+  return SessionMember(GetHost(), result, [&](CKqv& site) { return site.LoginEx(BootDummy, ""); });
+}
+
+STDMETHODIMP CKqvPeer::LoginEx(SHORT BootDummy, BSTR DataBase, VARIANT_BOOL* result) {
+  return SessionMember(GetHost(), result, [&](CKqv& site) {
+    const CString database = KqvText(DataBase);
+    return site.LoginEx(BootDummy, DataBase ? static_cast<LPCSTR>(database) : nullptr);
+  });
+}
+
+STDMETHODIMP CKqvPeer::IsLoggedIn(VARIANT_BOOL* result) {
+  return SessionMember(GetHost(), result, [&](CKqv& site) { return site.IsLoggedIn(); });
+}
+
+STDMETHODIMP CKqvPeer::Logout(VARIANT_BOOL* result) {
+  return SessionMember(GetHost(), result, [&](CKqv& site) { return site.Logout(); });
+}
+
+STDMETHODIMP CKqvPeer::GetIsDummyBooted(VARIANT_BOOL* result) {
+  return SessionMember(GetHost(), result, [&](CKqv& site) { return site.GetBootMode() != 0; });
+}
+
+STDMETHODIMP CKqvPeer::Reboot(VARIANT_BOOL* result) {
+  return OnSite(GetHost(), [&](CKqv& site) {
+    *result = VARIANT_FALSE;
+    RecordCall(site, "Reboot");
+    if (!site.IsLoggedIn()) return S_OK;
+    return KqvPutBool(result, site.GetDarvo().Document().Reboot() != 0);
+  }, result);
+}
+
+STDMETHODIMP CKqvPeer::Constants(IKqvConstants** constants) {
+  if (!ClearObject(constants)) return E_INVALIDARG;
+  CKqvModuleScope scope;
+  CComObject<CoConstants>* object = nullptr;
+  HRESULT hr = CComObject<CoConstants>::CreateInstance(&object);
+  if (FAILED(hr) || !object) return FAILED(hr) ? hr : E_OUTOFMEMORY;
+  object->AddRef();
+  hr = object->QueryInterface(IID_IKqvConstants, reinterpret_cast<void**>(constants));
+  object->Release();
+  return hr;
+}
+
+// The tool functions', options' and calibration's objects are not
+// handed out yet: no object.
+STDMETHODIMP CKqvPeer::Tools(IDispatch** tools) {
+  if (!GetHost()) return E_UNEXPECTED;
+  return ClearObject(tools) ? S_FALSE : E_INVALIDARG;
+}
+STDMETHODIMP CKqvPeer::Options(IDispatch** options) {
+  if (!GetHost()) return E_UNEXPECTED;
+  return ClearObject(options) ? S_FALSE : E_INVALIDARG;
+}
+STDMETHODIMP CKqvPeer::Calibration(IDispatch** calibration) {
+  if (!GetHost()) return E_UNEXPECTED;
+  return ClearObject(calibration) ? S_FALSE : E_INVALIDARG;
+}
+
+STDMETHODIMP CKqvPeer::Info(IKqvInfo** info) {
+  if (!GetHost()) return E_UNEXPECTED;
+  if (!ClearObject(info)) return E_INVALIDARG;
+  return OnSite(GetHost(), [&](CKqv& site) -> HRESULT {
+    *info = CoKqvInfo::Create(&site);
+    return *info ? S_OK : S_FALSE;
+  });
+}
+
+STDMETHODIMP CKqvPeer::Hardware(IKqvHardware** hardware) {
+  if (!GetHost()) return E_UNEXPECTED;
+  if (!ClearObject(hardware)) return E_INVALIDARG;
+  return OnSite(GetHost(), [&](CKqv& site) -> HRESULT {
+    *hardware = CoHardware::Create(&site, &site.GetHardware().HardwareObjects(), &site.GetDarvo().Document());
+    return *hardware ? S_OK : S_FALSE;
+  });
+}
+
+STDMETHODIMP CKqvPeer::ExternalDarvoObject(IDispatch** darvo) {
+  if (!GetHost()) return E_UNEXPECTED;
+  if (!ClearObject(darvo)) return E_INVALIDARG;
+  return OnSite(GetHost(), [&](CKqv& site) {
+    if (IDispatch* document = site.GetDarvo().Document().m_lpDispatch) {
+      document->AddRef();
+      *darvo = document;
+    }
+    return S_OK;
+  });
+}
+
+STDMETHODIMP CKqvPeer::ExternalKetraObject(IDispatch** ketra) {
+  if (!GetHost()) return E_UNEXPECTED;
+  if (!ClearObject(ketra)) return E_INVALIDARG;
+  return OnSite(GetHost(), [&](CKqv& site) {
+    if (site.IsLoggedIn()) *ketra = site.GetDarvo().Document().Ketra();
+    return S_OK;
+  });
+}
+
+STDMETHODIMP CKqvPeer::GetIMicroscopeController(IUnknown** controller) {
+  if (!GetHost()) return E_UNEXPECTED;
+  if (!controller) return E_POINTER;
+  *controller = nullptr;
+  return OnSite(GetHost(), [&](CKqv& site) -> HRESULT {
+    IMicroscopeController* held = site.GetMicroscopeController();
+    if (!held) return E_NOINTERFACE;
+    held->AddRef();
+    *controller = held;
+    return S_OK;
+  });
+}
+
+STDMETHODIMP CKqvPeer::DyeDatabase(IDispatch** database) {
+  if (!GetHost()) return E_UNEXPECTED;
+  if (!ClearObject(database)) return E_INVALIDARG;
+  return OnSite(GetHost(), [&](CKqv& site) {
+    if (site.GetDarvo().Document().m_lpDispatch) *database = site.GetDarvo().Document().DyeDatabase();
+    return S_OK;
+  });
+}
+
+// --- Scans ---
+
+template <class Start>
+HRESULT CKqvPeer::ScanMember(IDarvoRecordingDoc** document, const char* member, const char* argument,
+                             SHORT eventParameter, Start start) {
+  if (!GetHost()) return E_UNEXPECTED;
+  if (!ClearObject(document)) return E_INVALIDARG;
+  return OnSite(GetHost(), [&](CKqv& site) {
+    RecordDocument(site, member, argument);
+    IDispatch* answer = site.StartScanWith([&](CKqvProxy<IDarvo>& darvo) { return start(darvo); }, eventParameter);
+    return HandOutDocument(site, answer, document);
+  });
+}
+
+STDMETHODIMP CKqvPeer::StartScan(IDarvoRecordingDoc** document) {
+  if (!GetHost()) return E_UNEXPECTED;
+  if (!ClearObject(document)) return E_INVALIDARG;
+  return OnSite(GetHost(), [&](CKqv& site) {
+    IDispatch* answer = site.StartScanWith([](CKqvProxy<IDarvo>& darvo) { return darvo.StartScan(); }, 0);
+    // This start records its line only for a scan that started.
+    if (answer) RecordDocument(site, "StartScan", nullptr);
+    return HandOutDocument(site, answer, document);
+  });
+}
+
+STDMETHODIMP CKqvPeer::StartContinuousScan(IDarvoRecordingDoc** document) {
+  return ScanMember(document, "StartContinuousScan", nullptr, 1,
+                    [](CKqvProxy<IDarvo>& darvo) { return darvo.StartContinuousScan(); });
+}
+
+STDMETHODIMP CKqvPeer::StartFastScan(IDarvoRecordingDoc** document) {
+  return ScanMember(document, "StartFastScan", nullptr, 1,
+                    [](CKqvProxy<IDarvo>& darvo) { return darvo.StartFastScan(); });
+}
+
+STDMETHODIMP CKqvPeer::StartInvisibleScan(IDarvoRecordingDoc** document) {
+  return ScanMember(document, "StartInvisibleScan", nullptr, 4,
+                    [](CKqvProxy<IDarvo>& darvo) { return darvo.StartInvisibleScan(); });
+}
+
+STDMETHODIMP CKqvPeer::StartInvisibleContinuousScan(IDarvoRecordingDoc** document) {
+  return ScanMember(document, "StartInvisibleContinuousScan", nullptr, 4,
+                    [](CKqvProxy<IDarvo>& darvo) { return darvo.StartInvisibleContinuousScan(); });
+}
+
+STDMETHODIMP CKqvPeer::StartScanMeanOfRois(IDarvoRecordingDoc** document) {
+  return ScanMember(document, "StartScanMeanOfRois", nullptr, kNoEvent,
+                    [](CKqvProxy<IDarvo>& darvo) { return darvo.StartScanMeanOfRois(); });
+}
+
+HRESULT CKqvPeer::SelectThenWait(IDarvoRecordingDoc** document, HRESULT answer) {
+  CKqv* site = GetHost();
+  if (site && answer == S_OK && document && *document)
+    if (CRecorderOutput* recorder = Recorder(*site)) recorder->RecordUnmerged("kqv7.Tools.WaitForScanEnd FALSE,20");
+  return answer;
+}
+
+STDMETHODIMP CKqvPeer::ScanFrameAndSelectHorizontal(DOUBLE x, DOUBLE y, IDarvoRecordingDoc** document) {
+  const std::string argument = Doubles({x, y}, ",");
+  const HRESULT hr = ScanMember(document, "ScanFrameAndSelectHorizontal", argument.c_str(), 2,
+                                [&](CKqvProxy<IDarvo>& darvo) { return darvo.ScanPlaneAndSelectHorizontal(x, y); });
+  return SelectThenWait(document, hr);
+}
+
+STDMETHODIMP CKqvPeer::ScanVerticalFrameAndSelectRange(DOUBLE upper, DOUBLE lower, DOUBLE actual,
+                                                       IDarvoRecordingDoc** document) {
+  const std::string argument = Doubles({upper, lower, actual}, ", ");
+  const HRESULT hr =
+      ScanMember(document, "ScanVerticalFrameAndSelectRange", argument.c_str(), 2, [&](CKqvProxy<IDarvo>& darvo) {
+        return darvo.ScanVerticalPlaneAndSelectRange(upper, lower, actual);
+      });
+  return SelectThenWait(document, hr);
+}
+
+STDMETHODIMP CKqvPeer::ScanFrameAndSelectPoint(IDarvoRecordingDoc** document) {
+  const HRESULT hr = ScanMember(document, "ScanFrameAndSelectPoint", nullptr, 2,
+                                [](CKqvProxy<IDarvo>& darvo) { return darvo.ScanPlaneAndSelectPoint(); });
+  return SelectThenWait(document, hr);
+}
+
+// Members that call the data server while logged in, without the scan start's checks.
+#define KQV_LOGGED_IN_DOCUMENT_(Member, Recorded, Argument, Call)               \
+  if (!GetHost()) return E_UNEXPECTED;                                          \
+  if (!ClearObject(document)) return E_INVALIDARG;                              \
+  return OnSite(GetHost(), [&](CKqv& site) {                                    \
+    RecordDocument(site, Recorded, Argument);                                   \
+    CKqvProxy<IDarvo>& darvo = site.GetDarvo().Document();                      \
+    IDispatch* answer = site.IsLoggedIn() ? darvo.Call : nullptr;               \
+    return HandOutDocument(site, answer, document);                             \
+  })
+
+STDMETHODIMP CKqvPeer::HorizontalSelectLine(DOUBLE x, DOUBLE y, IDarvoRecordingDoc** document) {
+  const std::string argument = Doubles({x, y}, ",");
+  KQV_LOGGED_IN_DOCUMENT_(HorizontalSelectLine, "HorizontalSelectLine", argument.c_str(), HorizontalSelectLine(x, y));
+}
+
+STDMETHODIMP CKqvPeer::NewScanWindow(IDarvoRecordingDoc** document) {
+  KQV_LOGGED_IN_DOCUMENT_(NewScanWindow, "NewScanWindow", nullptr, NewScanWindow());
+}
+
+STDMETHODIMP CKqvPeer::NewRecordingWithCurrentBandC(IDarvoRecordingDoc** document) {
+  KQV_LOGGED_IN_DOCUMENT_(NewRecordingWithCurrentBandC, "NewRecordingWithCurrentBandC", nullptr,
+                          NewRecordingWithCurrentBandC());
+}
+#undef KQV_LOGGED_IN_DOCUMENT_
+
+STDMETHODIMP CKqvPeer::GetLastScanDestination(IDarvoRecordingDoc** document) {
+  if (!GetHost()) return E_UNEXPECTED;
+  if (!ClearObject(document)) return E_INVALIDARG;
+  return OnSite(GetHost(), [&](CKqv& site) {
+    CKqvProxy<IDarvo>& darvo = site.GetDarvo().Document();
+    IDispatch* answer = darvo.m_lpDispatch ? darvo.GetLastScanDestination() : nullptr;
+    return HandOutDocument(site, answer, document);
+  });
+}
+
+STDMETHODIMP CKqvPeer::StartAutoBC(LONG MultiplexOrder, IDarvoRecordingDoc** document) {
+  if (!GetHost()) return E_UNEXPECTED;
+  if (!ClearObject(document)) return E_INVALIDARG;
+  return OnSite(GetHost(), [&](CKqv& site) {
+    const std::string argument = CRecorderOutput::FormatLong(MultiplexOrder);
+    RecordDocument(site, "StartAutoBC", argument.c_str());
+    return HandOutDocument(site, site.StartAutoBC(MultiplexOrder, ReadAutoBcForAllTracks()), document);
+  });
+}
+
+STDMETHODIMP CKqvPeer::StopScan() {
+  CKqv* site = GetHost();
+  if (!site) return E_UNEXPECTED;
+  CKqvModuleScope scope;
+  try {
+    ThrowOwnPropertyEvent(kScanControl, kqv7vba::eEventScanStop, SHORT(0));
+    RecordCall(*site, "StopScan");
+    site->GetHardware().Scancontrol().StopScan();
+    return S_OK;
+  } catch (...) {
+    return FrameworkResult();
+  }
+}
+
+STDMETHODIMP CKqvPeer::Bleach(LONG MultiplexOrder, VARIANT_BOOL* result) {
+  return OnSite(GetHost(), [&](CKqv& site) {
+    *result = VARIANT_FALSE;
+    const std::string argument = CRecorderOutput::FormatLong(MultiplexOrder);
+    RecordCall(site, "Bleach", &argument);
+    if (!site.IsLoggedIn()) return S_OK;
+    return KqvPutBool(result, site.GetDarvo().Document().Bleach(MultiplexOrder) != 0);
+  }, result);
+}
+
+STDMETHODIMP CKqvPeer::SetMarker(LONG MarkerNumber, VARIANT_BOOL* result) {
+  return OnSite(GetHost(), [&](CKqv& site) {
+    *result = VARIANT_FALSE;
+    const std::string argument = CRecorderOutput::FormatLong(MarkerNumber);
+    RecordCall(site, "SetMarker", &argument);
+    if (!site.IsLoggedIn()) return S_OK;
+    return KqvPutBool(result, site.GetDarvo().Document().SetMarker(MarkerNumber) != 0);
+  }, result);
+}
+
+STDMETHODIMP CKqvPeer::AutoDdsCorrection(LONG MultiplexOrder, VARIANT_BOOL* result) {
+  return OnSite(GetHost(), [&](CKqv& site) {
+    *result = VARIANT_FALSE;
+    CKqvProxy<IDarvo>& darvo = site.GetDarvo().Document();
+    if (!darvo.m_lpDispatch) return S_OK;
+    return KqvPutBool(result, darvo.AutoDdsShiftCorrection(MultiplexOrder) != 0);
+  }, result);
+}
+
+STDMETHODIMP CKqvPeer::IsValidRoi(VARIANT_BOOL* result) {
+  return OnSite(GetHost(), [&](CKqv& site) {
+    *result = VARIANT_FALSE;
+    return KqvPutBool(result, site.IsLoggedIn() && site.GetDarvo().Document().IsValidRoi() != 0);
+  }, result);
+}
+
+STDMETHODIMP CKqvPeer::IsValidBleachRoi(VARIANT_BOOL* result) {
+  return OnSite(GetHost(), [&](CKqv& site) {
+    *result = VARIANT_FALSE;
+    return KqvPutBool(result, site.IsLoggedIn() && site.GetDarvo().Document().IsValidBleachRoi() != 0);
+  }, result);
+}
+
+STDMETHODIMP CKqvPeer::PauseTimeSeries() {
+  return OnSite(GetHost(), [&](CKqv& site) {
+    site.PauseTimeSeries();
+    return S_OK;
+  });
+}
+
+STDMETHODIMP CKqvPeer::ResumeTimeSeries(DOUBLE NewIntervalTime) {
+  return OnSite(GetHost(), [&](CKqv& site) {
+    site.ResumeTimeSeries(NewIntervalTime);
+    return S_OK;
+  });
+}
+
+STDMETHODIMP CKqvPeer::GetIsTimeSeriesPause(VARIANT_BOOL* result) {
+  return OnSite(GetHost(), [&](CKqv& site) { return KqvPutBool(result, site.IsTimeSeriesPaused()); }, result);
+}
+
+// The selections the data server keeps for range scans.
+#define KQV_SELECTION_GET_(Name, Getter)                                                       \
+  STDMETHODIMP CKqvPeer::Name(DOUBLE* position) {                                              \
+    return OnSite(GetHost(), [&](CKqv& site) {                                                 \
+      *position = 0.0;                                                                         \
+      if (site.IsLoggedIn()) *position = site.GetDarvo().Document().Getter();                  \
+      return S_OK;                                                                             \
+    }, position);                                                                              \
+  }
+#define KQV_SELECTION_PUT_(Name, Property, Setter)                                             \
+  STDMETHODIMP CKqvPeer::Name(DOUBLE position) {                                               \
+    return OnSite(GetHost(), [&](CKqv& site) {                                                 \
+      RecordProperty(site, Property, CRecorderOutput::FormatDouble(position));                 \
+      if (site.IsLoggedIn()) site.GetDarvo().Document().Setter(position);                      \
+      return S_OK;                                                                             \
+    });                                                                                        \
+  }
+KQV_SELECTION_GET_(get_SelectedUpperPosition, GetSelectedUpperPosition)
+KQV_SELECTION_GET_(get_SelectedLowerPosition, GetSelectedLowerPosition)
+KQV_SELECTION_GET_(get_SelectedCurrentPosition, GetSelectedCurrentPosition)
+KQV_SELECTION_GET_(SelectedHorizontalLineX, GetSelectedHorizontalLineX)
+KQV_SELECTION_GET_(SelectedHorizontalLineY, GetSelectedHorizontalLineY)
+KQV_SELECTION_PUT_(put_SelectedUpperPosition, "SelectedUpperPosition", SetSelectedUpperPosition)
+KQV_SELECTION_PUT_(put_SelectedLowerPosition, "SelectedLowerPosition", SetSelectedLowerPosition)
+KQV_SELECTION_PUT_(put_SelectedCurrentPosition, "SelectedCurrentPosition", SetSelectedCurrentPosition)
+#undef KQV_SELECTION_GET_
+#undef KQV_SELECTION_PUT_
+
+STDMETHODIMP CKqvPeer::get_AutoBCForAllTracks(VARIANT_BOOL* value) {
+  return OnSite(GetHost(), [&](CKqv&) { return KqvPutBool(value, ReadAutoBcForAllTracks()); }, value);
+}
+
+STDMETHODIMP CKqvPeer::put_AutoBCForAllTracks(VARIANT_BOOL value) {
+  return OnSite(GetHost(), [&](CKqv&) {
+    KqvSetRegistryDword(kSettingsSection, kAutoBcForAllTracks, static_cast<DWORD>(static_cast<LONG>(value)));
+    return S_OK;
+  });
+}
+
+// --- Recordings, image documents, databases and dialogs: not built yet ---
+
+STDMETHODIMP CKqvPeer::get_DarvoRecordingActiveDocObject(IDarvoRecordingDoc**) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::get_MruDatabases(IDispatch**) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::get_GuidedModeDatabase(IDispatch**) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::DarvoRecording(IDispatch**) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::OpenRecording(BSTR, LONG, IDarvoRecordingDoc**) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::SaveRecording(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::SaveRecordingAs(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::OpenDatabase(BSTR, VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::NewDatabase(BSTR, VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::OptionsDialog() { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::FullScreen() { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::RecordingDocCount(LONG*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::ExportRecording(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::ImportRecording(BSTR, IDarvoRecordingDoc**) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::ExportToGuidedMode(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::CloseAllImageWindows(SHORT, VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::CalculateProjection(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::CalculateDepthCoding(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::CalculateStereoImage(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::CalculateRatio(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::CalculateAdd(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::CalculateSubtract(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::CalculateMultiply(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::CalculateDivide(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::CalculateFilter(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::InterpolateContrast(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::DisplayChannelCopy(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::TestGrid(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::DuplicateDarvoRecordingDocObject(IDarvoRecordingDoc**) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::CreateBackupRecording(IDispatch**) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::ReuseFromGuidedMode(LONG, VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::OpenFluorescenceDatabase(BSTR, BSTR, IDispatch**) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::ChannelColors(IDispatch**) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::DefineRoisModlessDialog(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::ShowStatusDialog(SHORT, VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::IsStatusDialogVisible(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::DefineBleachRoisModlessDialog(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::ShowLaserDialog(VARIANT_BOOL, VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::CalculatePixelShiftDialog(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::CalculateProjectionDlg(IDarvoRecordingDoc**) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::CalculateDepthCodingDlg(IDarvoRecordingDoc**) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::CalculateStereoImageDlg(IDarvoRecordingDoc**) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::CalculateRatioDlg(IDarvoRecordingDoc**) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::CalculateAddDlg(IDarvoRecordingDoc**) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::CalculateSubtractDlg(IDarvoRecordingDoc**) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::CalculateMultiplyDlg(IDarvoRecordingDoc**) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::CalculateDivideDlg(IDarvoRecordingDoc**) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::CalculateFilterDlg(IDarvoRecordingDoc**) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::DisplayChannelCopyDlg(IDarvoRecordingDoc**) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::MultiImagePrintWindow(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::ShowStageControlDialog(VARIANT_BOOL, VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::ImageDatabaseForReadAccess(BSTR, IDispatch**) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::RoiList(IDispatch**) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::UpdateRoiDialog() { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::CloseAllDatabaseWindows(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::CloseAllDialogs() { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::OpenGuidedModeDatabase(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::ShowScannerCalibDialog(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::CameraDlg(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::DoPasswordCheckDialog(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::get_DarvoRecordingDocObject(LONG, SHORT*, IDarvoRecordingDoc**) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::ShowSpectraDialog(VARIANT_BOOL, VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::SetSpectraDialogDisplayTrack(LONG) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::ShowAOTFSelectDialog(VARIANT_BOOL, VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::CanShowAOTFSelectDialog(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::CalculateDeconvolution(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::DyeDatabaseDialog(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::ShowSplashScreen(VARIANT_BOOL, VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::IsSplashScreen(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::ImageScalingDialog(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::LinearUnmixingDialog(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::IonConcentrationDialog(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::SaveAllDialogsVisible(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::RestoreAllDialogsVisible(VARIANT_BOOL*) { return GetHost() ? E_NOTIMPL : E_UNEXPECTED; }
+STDMETHODIMP CKqvPeer::MakeNewImageDocument(LONG, LONG, LONG, LONG, LONG, LONG, SHORT, IDarvoRecordingDoc**) {
+  return GetHost() ? E_NOTIMPL : E_UNEXPECTED;
+}
+STDMETHODIMP CKqvPeer::MakeNewLinescanImageDocument(LONG, LONG, LONG, LONG, LONG, SHORT, IDarvoRecordingDoc**) {
+  return GetHost() ? E_NOTIMPL : E_UNEXPECTED;
+}

@@ -1,0 +1,847 @@
+// The root automation object Kqv7 as its clients drive it: "Kqv7Vba.Application"
+// created by ProgID, Kqv7 taken from it, every member called by dispatch id on
+// the real data server, hardware server and scan controller on the
+// simulated instrument, with the message pump running: the log-in and
+// shutdown rules, the scans with their events and their recorded lines, the
+// scan control and hardware root objects, and the FCS bridge.
+#include "automation/host/tests/SessionFixture.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+#include "automation/core/KqvMember.h"
+#include "automation/core/SettingsRegistry.h"
+#include "automation/data/CoDarvoRecordingDoc.h"
+#include "automation/testing/FakeFluxpanelDocument.h"
+#include "dataserver/session/testing/DarvoClient.h"
+#include "dataserver/session/testing/DarvoRoad.h"
+#include "interfaces/automation/IKqv.h"
+#include "interfaces/automation/Kqv7VbaEvents.h"
+#include "interfaces/scan/ScanCalibration.h"
+#include "interfaces/scan/ScanHardwareInfo.h"
+#include "interfaces/scan/YrelRastrion.h"
+#include "interfaces/stand/Stativo.h"
+#include "platform/base/ManualClock.h"
+#include "platform/com/RunningObjects.h"
+#include "platform/com/SafeArray.h"
+#include "platform/vba/testing/CollectingRecorder.h"
+
+namespace {
+
+using namespace kqv::testing;
+namespace road = yrel::session::testing;
+using yrel::vba::testing::CCollectingRecorder;
+
+// IKqv's dispatch ids used below.
+enum : DISPID {
+  kSelectedUpperPosition = 1,
+  kSelectedLowerPosition = 2,
+  kConstants = 7,
+  kTools = 8,
+  kLogin = 9,
+  kIsLoggedIn = 10,
+  kExternalDarvoObject = 11,
+  kHardware = 12,
+  kExternalKetraObject = 13,
+  kInfo = 15,
+  kStartScan = 16,
+  kStartContinuousScan = 17,
+  kStartAutoBC = 18,
+  kNewScanWindow = 19,
+  kLogout = 25,
+  kStopScan = 28,
+  kOptions = 29,
+  kReboot = 31,
+  kScanFrameAndSelectHorizontal = 36,
+  kScanVerticalFrameAndSelectRange = 37,
+  kHorizontalSelectLine = 51,
+  kStartInvisibleScan = 53,
+  kStartInvisibleContinuousScan = 54,
+  kGetIsDummyBooted = 59,
+  kSetMarker = 62,
+  kBleach = 63,
+  kStartScanMeanOfRois = 66,
+  kGetIsTimeSeriesPause = 68,
+  kPauseTimeSeries = 69,
+  kResumeTimeSeries = 70,
+  kStartFastScan = 74,
+  kInitDone = 87,
+  kInitialize = 88,
+  kUnInitialize = 89,
+  kCalibration = 119,
+  kScanFrameAndSelectPoint = 123,
+  kGetIMicroscopeController = 126,
+  kAutoBCForAllTracks = 127,
+  kLoginEx = 128,
+};
+
+constexpr const char* kScanStart1 = "ThrowPropertyEvent(33,ScanControl,1200,1)";
+constexpr const char* kScanStop = "ThrowPropertyEvent(33,ScanControl,1201,0)";
+
+class RootObject : public Session {
+ protected:
+  void SetUp() override {
+    Session::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(entry.CoCreateInstance(u"Kqv7Vba.Application"), S_OK);
+    ASSERT_EQ(AtlAdvise(entry, static_cast<IDispatch*>(&sink), IID__IKqvApplicationEvents, &cookie), S_OK);
+    CComVariant root;
+    ASSERT_EQ(Call(entry, 3, DISPATCH_PROPERTYGET, {}, &root), S_OK);
+    ASSERT_EQ(root.vt, VT_DISPATCH);
+    kqv7 = root.pdispVal;
+  }
+  void TearDown() override {
+    clock.reset();
+    if (cookie) AtlUnadvise(entry, IID__IKqvApplicationEvents, cookie);
+    kqv7.Release();
+    entry.Release();
+    if (recorder) {
+      app->SetEngineRecorder(nullptr);
+      recorder->Release();
+    }
+    Session::TearDown();
+  }
+
+  // A member by dispatch id; its answer.
+  CComVariant Member(DISPID dispid, std::vector<CComVariant> args = {}, HRESULT expected = S_OK,
+                     WORD flags = DISPATCH_METHOD) {
+    CComVariant result;
+    EXPECT_EQ(Call(kqv7, dispid, flags, args, &result), expected) << "member " << dispid;
+    return result;
+  }
+  bool Yes(DISPID dispid, std::vector<CComVariant> args = {}) {
+    CComVariant answer = Member(dispid, std::move(args));
+    EXPECT_EQ(answer.vt, VT_BOOL) << "member " << dispid;
+    return answer.boolVal == VARIANT_TRUE;
+  }
+  void LogIn() {
+    ASSERT_TRUE(Yes(kLoginEx, {CComVariant(DatabasePath().c_str()), CComVariant(SHORT(0))})) << Shown().size();
+    CComVariant darvo = Member(kExternalDarvoObject);
+    ASSERT_EQ(darvo.vt, VT_DISPATCH);
+    session = darvo.pdispVal;
+  }
+  // The data server's recording as a scan wants it (one track of one 8-bit
+  // channel, 128 x 128), then the manual clock for the scans.
+  void SetUpFrame() {
+    using namespace road;
+    CComPtr<IDispatch> recording = CallObject(session, darvo::kRecording);
+    ASSERT_TRUE(recording);
+    CComPtr<IDispatch> track = CallObject(CallObject(recording, recording::kTracks), collection::kAddNew);
+    ASSERT_TRUE(track);
+    ASSERT_EQ(Put(track, track::kName, "Track1"), S_OK);
+    ASSERT_EQ(Put(track, track::kMultiplexOrder, LONG(1)), S_OK);
+    ASSERT_EQ(Put(track, track::kAcquire, SHORT(-1)), S_OK);
+    CComPtr<IDispatch> detector = CallObject(CallObject(track, track::kDetectionChannels), collection::kAddNew);
+    ASSERT_EQ(Put(detector, detection::kName, "Ch1"), S_OK);
+    ASSERT_EQ(Put(detector, detection::kAcquire, true), S_OK);
+    CComPtr<IDispatch> laser = CallObject(CallObject(track, track::kIlluminationChannels), collection::kAddNew);
+    ASSERT_EQ(Put(laser, illumination::kName, "488"), S_OK);
+    ASSERT_EQ(Put(laser, illumination::kWavelength, 488.0), S_OK);
+    ASSERT_EQ(Put(laser, illumination::kPower, 10.0), S_OK);
+    ASSERT_EQ(Put(laser, illumination::kDetectionChannelName, "Ch1"), S_OK);
+    ASSERT_EQ(Put(laser, illumination::kAcquire, true), S_OK);
+    CComPtr<IDispatch> channel = CallObject(CallObject(track, track::kDataChannels), collection::kAddNew);
+    ASSERT_EQ(Put(channel, data::kName, "Ch1"), S_OK);
+    ASSERT_EQ(Put(channel, data::kMMFIndex, LONG(0)), S_OK);
+    ASSERT_EQ(Put(channel, data::kBitsPerSample, LONG(8)), S_OK);
+    ASSERT_EQ(Put(channel, data::kAcquire, true), S_OK);
+    ASSERT_EQ(Put(recording, recording::kScanMode, "Plane"), S_OK);
+    ASSERT_EQ(Put(recording, recording::kSamplesPerLine, LONG(128)), S_OK);
+    ASSERT_EQ(Put(recording, recording::kLinesPerPlane, LONG(128)), S_OK);
+    ASSERT_EQ(Put(recording, recording::kPlanesPerVolume, LONG(1)), S_OK);
+    ASSERT_EQ(Put(recording, recording::kStacksPerRecord, LONG(1)), S_OK);
+    ASSERT_EQ(Put(recording, recording::kTimeSeries, false), S_OK);
+    ASSERT_EQ(Put(recording, recording::kZoomX, 1.0), S_OK);
+    ASSERT_EQ(Put(recording, recording::kZoomY, 1.0), S_OK);
+    // The host's current-recording wrapper sees the track.
+    ASSERT_EQ(kqv->GetCurrentRecording().GetTrackCount(), 1);
+    clock = std::make_unique<yrel::platform::ManualClock>();
+  }
+  // The collecting recorder as the macro commands start it, with the header written.
+  void Record() {
+    recorder = CCollectingRecorder::Create();
+    ASSERT_EQ(recorder->Start(recorder, u"Macro1"), S_OK);
+    app->DeclaredVariables().clear();
+    app->SetEngineRecorder(recorder);
+    ASSERT_TRUE(app->GetLineWriter().BeginMacro(nullptr));
+  }
+  // The recorded calls: the lines between the header and the footer.
+  std::vector<std::string> Recorded() {
+    app->GetLineWriter().EndMacro();
+    const std::vector<std::string>& all = recorder->Lines();
+    auto from = std::find(all.begin(), all.end(), "\t ");
+    auto to = std::find(from == all.end() ? all.end() : from + 1, all.end(), "\t ");
+    std::vector<std::string> body;
+    for (auto line = from == all.end() ? all.end() : from + 1; line < to; ++line)
+      body.push_back(line->substr(1));  // without the header's indentation
+    body.erase(std::remove(body.begin(), body.end(), ""), body.end());
+    return body;
+  }
+  std::vector<std::string> ScanControlEvents() {
+    std::vector<std::string> seen;
+    for (const std::string& e : sink.Take())
+      if (e.find(",ScanControl,") != std::string::npos) seen.push_back(e);
+    return seen;
+  }
+  bool DataServerScans() { return road::CallLong(session, road::darvo::kIsScanning) == -1; }
+  std::vector<std::string> ToolCalls(const char* name) {
+    std::vector<std::string> found;
+    for (const std::string& c : kqv->GetTools().Calls())
+      if (c.rfind(name, 0) == 0) found.push_back(c);
+    return found;
+  }
+
+  CComPtr<IKqvApplication> entry;
+  CComPtr<IDispatch> kqv7;
+  CComPtr<IDispatch> session;
+  EventSink sink;
+  DWORD cookie = 0;
+  CCollectingRecorder* recorder = nullptr;
+  std::unique_ptr<yrel::platform::ManualClock> clock;
+};
+
+TEST_F(RootObject, TheLogInAndShutdownMembersFollowTheRootObjectsRules) {
+  EXPECT_FALSE(Yes(kInitDone)) << "before the first initialisation";
+  EXPECT_FALSE(Yes(kIsLoggedIn));
+  EXPECT_TRUE(Yes(kInitialize, {CComVariant("")}));
+  EXPECT_TRUE(Yes(kInitDone));
+  EXPECT_TRUE(Yes(kInitialize, {CComVariant("C:\\Elsewhere.mdb")})) << "a second initialisation does nothing";
+
+  // The log-in boots the instrument; the same boot mode again changes nothing.
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  EXPECT_TRUE(Yes(kIsLoggedIn));
+  EXPECT_FALSE(Yes(kGetIsDummyBooted));
+  EXPECT_FALSE(Yes(kLoginEx, {CComVariant(DatabasePath().c_str()), CComVariant(SHORT(0))}));
+  EXPECT_TRUE(Yes(kIsLoggedIn)) << "still logged in";
+
+  // The data server's document and the hardware server's document it drives.
+  CComPtr<IUnknown> ours, theirs;
+  session->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&ours));
+  kqv->GetDarvo().Document().m_lpDispatch->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&theirs));
+  EXPECT_EQ(ours.p, theirs.p);
+  CComVariant ketra = Member(kExternalKetraObject);
+  ASSERT_EQ(ketra.vt, VT_DISPATCH);
+  ASSERT_NE(ketra.pdispVal, nullptr);
+  CComPtr<IUnknown> ketraSeen, ketraHeld;
+  ketra.pdispVal->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&ketraSeen));
+  kqv->GetHardware().Document().m_lpDispatch->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&ketraHeld));
+  EXPECT_EQ(ketraSeen.p, ketraHeld.p) << "one hardware-server document for host and data server";
+
+  // Every accessor makes a new object; the tool objects are not there yet.
+  for (DISPID accessor : {kInfo, kHardware, kConstants}) {
+    CComVariant first = Member(accessor), second = Member(accessor);
+    ASSERT_EQ(first.vt, VT_DISPATCH) << accessor;
+    ASSERT_NE(first.pdispVal, nullptr) << accessor;
+    EXPECT_NE(first.pdispVal, second.pdispVal) << accessor;
+  }
+  for (DISPID absent : {kTools, kOptions, kCalibration}) {
+    CComVariant none = Member(absent, {}, S_FALSE);
+    EXPECT_TRUE(none.vt == VT_EMPTY || (none.vt == VT_DISPATCH && !none.pdispVal)) << absent;
+  }
+
+  // The stand controller: a reference for the caller, the root keeps its own.
+  CComPtr<IKqv> root;
+  ASSERT_EQ(kqv7->QueryInterface(IID_IKqv, reinterpret_cast<void**>(&root)), S_OK);
+  IUnknown* controller = nullptr;
+  ASSERT_EQ(root->GetIMicroscopeController(&controller), S_OK);
+  ASSERT_NE(controller, nullptr);
+  const ULONG held = controller->AddRef();
+  controller->Release();
+  controller->Release();
+  EXPECT_EQ(kqv->GetMicroscopeController()->AddRef(), held - 1) << "the caller's reference went, the root's stayed";
+  kqv->GetMicroscopeController()->Release();
+
+  // Null out-pointers.
+  EXPECT_EQ(root->GetIMicroscopeController(nullptr), E_POINTER);
+  EXPECT_EQ(root->IsLoggedIn(nullptr), kNullOutPointer);
+  EXPECT_EQ(root->Info(nullptr), E_INVALIDARG);
+  EXPECT_EQ(root->Hardware(nullptr), E_INVALIDARG);
+  EXPECT_EQ(root->ExternalDarvoObject(nullptr), E_INVALIDARG);
+
+  // Log-out, twice; the boot mode of the last log-in stays known.
+  EXPECT_TRUE(Yes(kLogout));
+  EXPECT_FALSE(Yes(kIsLoggedIn));
+  EXPECT_TRUE(Yes(kLogout)) << "logged out already";
+  CComVariant noKetra = Member(kExternalKetraObject);
+  EXPECT_TRUE(noKetra.vt == VT_EMPTY || !noKetra.pdispVal) << "not logged in: no hardware-server document";
+  ASSERT_TRUE(Yes(kLogin, {CComVariant(SHORT(1))})) << "a dummy boot";
+  EXPECT_TRUE(Yes(kGetIsDummyBooted));
+  EXPECT_TRUE(Yes(kUnInitialize));
+  EXPECT_FALSE(Yes(kIsLoggedIn));
+  EXPECT_TRUE(Yes(kInitDone)) << "the flag is never cleared";
+  EXPECT_TRUE(Yes(kGetIsDummyBooted) == false) << "cleared with the data server's connection";
+
+  // Detached from its site: E_UNEXPECTED, except the constants.
+  session.Release();
+  kqv = nullptr;
+  if (cookie) AtlUnadvise(entry, IID__IKqvApplicationEvents, cookie);
+  cookie = 0;
+  entry.Release();
+  app->ExitInstance();
+  app.reset();
+  VARIANT_BOOL answer = VARIANT_TRUE;
+  EXPECT_EQ(root->IsLoggedIn(&answer), E_UNEXPECTED);
+  CComVariant result;
+  EXPECT_EQ(Call(kqv7, kInitDone, DISPATCH_METHOD, {}, &result), E_UNEXPECTED);
+  CComPtr<IKqvConstants> constants;
+  EXPECT_EQ(root->Constants(&constants), S_OK) << "the constants need no site";
+  EXPECT_TRUE(constants);
+  CComVariant byDispatch;
+  EXPECT_EQ(Call(kqv7, kConstants, DISPATCH_METHOD, {}, &byDispatch), S_OK);
+}
+
+TEST_F(RootObject, AContinuousScanStartsReachesTheSinkAndStopScanWaitsForItsRealEnd) {
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  ASSERT_NO_FATAL_FAILURE(SetUpFrame());
+  Pump();
+  sink.Take();
+  ASSERT_NO_FATAL_FAILURE(Record());
+
+  CComVariant document = Member(kStartContinuousScan);
+  ASSERT_EQ(document.vt, VT_DISPATCH) << (Shown().empty() ? "" : Shown().front());
+  ASSERT_NE(document.pdispVal, nullptr);
+  EXPECT_TRUE(ScanControlEvents().empty()) << "the start event is posted, not sent";
+  road::ClientPump pump(clock.get());
+  auto& board = yrel::instrument::SimulatedBoard::Instance();
+  const uint64_t lines = board.LinesProduced();
+  ASSERT_TRUE(pump.Until([&] { return board.LinesProduced() >= lines + 2 * 128; })) << "frame after frame";
+  Pump();
+  std::vector<std::string> events = sink.Take();
+  EXPECT_NE(std::find(events.begin(), events.end(), kScanStart1), events.end()) << "the start reached the sink";
+  EXPECT_TRUE(DataServerScans());
+
+  // The document handed out wraps the data server's scan destination, where the frames arrive.
+  CComPtr<IDarvoRecordingDoc> wrapped;
+  ASSERT_EQ(document.pdispVal->QueryInterface(IID_IDarvoRecordingDoc, reinterpret_cast<void**>(&wrapped)), S_OK);
+  IDispatch* destination = static_cast<CoDarvoRecordingDoc*>(wrapped.p)->GetDocument();
+  ASSERT_NE(destination, nullptr);
+  CComPtr<IDispatch> last = road::CallObject(session, road::darvo::kGetLastScanDestination);
+  CComPtr<IUnknown> a, b;
+  destination->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&a));
+  last->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&b));
+  EXPECT_EQ(a.p, b.p);
+  EXPECT_EQ(road::CallLong(destination, road::document::kGetDimensionX), 128);
+  LONG bytes = 1;
+  const std::vector<BYTE> frame = road::GetSubregion(destination, 0, 128, 128, 1, 1, bytes);
+  ASSERT_EQ(frame.size(), 128u * 128u);
+  EXPECT_GT(*std::max_element(frame.begin(), frame.end()), 40) << "the specimen's beads";
+
+  // StopScan on a helper thread's clock: it waits for the real end.
+  std::atomic<bool> stopped{false};
+  std::thread ticking([&] {
+    while (!stopped) {
+      if (clock->WaitForTimedWaiters(1, std::chrono::milliseconds(20))) clock->Advance(2);
+    }
+  });
+  ASSERT_EQ(Call(kqv7, kStopScan, DISPATCH_METHOD, {}, nullptr), S_OK);
+  stopped = true;
+  ticking.join();
+  EXPECT_FALSE(kqv->GetHardware().Scancontrol().IsScanning()) << "no scan when StopScan returns";
+  EXPECT_FALSE(board.Scanning());
+  ASSERT_TRUE(pump.Until([&] { return !DataServerScans(); }));
+  Pump();
+  events = sink.Take();
+  EXPECT_NE(std::find(events.begin(), events.end(), kScanStop), events.end());
+  const bool scanStopped = std::any_of(events.begin(), events.end(), [](const std::string& e) {
+    return e.rfind("ThrowEvent(" + std::to_string(kqv7vba::eEventDarvoScanStopped) + ",", 0) == 0;
+  });
+  EXPECT_TRUE(scanStopped) << "the data server's scan-stopped event reached the sink";
+  EXPECT_EQ(Recorded(), (std::vector<std::string>{"Set RecordingDoc = Kqv7.StartContinuousScan()", "Kqv7.StopScan"}));
+}
+
+TEST_F(RootObject, SingleFastAndInvisibleScansRaiseTheirStartEventAndHandOutTheirDocument) {
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  ASSERT_NO_FATAL_FAILURE(SetUpFrame());
+  Pump();
+  sink.Take();
+  road::ClientPump pump(clock.get());
+  const struct {
+    DISPID member;
+    const char* event;
+  } cases[] = {{kStartScan, "ThrowPropertyEvent(33,ScanControl,1200,0)"},
+               {kStartFastScan, kScanStart1},
+               {kStartInvisibleScan, "ThrowPropertyEvent(33,ScanControl,1200,4)"},
+               {kStartInvisibleContinuousScan, "ThrowPropertyEvent(33,ScanControl,1200,4)"}};
+  for (const auto& c : cases) {
+    CComVariant document = Member(c.member);
+    ASSERT_EQ(document.vt, VT_DISPATCH) << c.member;
+    ASSERT_NE(document.pdispVal, nullptr) << c.member;
+    CComPtr<IDarvoRecordingDoc> wrapped;
+    EXPECT_EQ(document.pdispVal->QueryInterface(IID_IDarvoRecordingDoc, reinterpret_cast<void**>(&wrapped)), S_OK);
+    Pump();
+    EXPECT_EQ(ScanControlEvents(), std::vector<std::string>{c.event}) << c.member;
+    std::atomic<bool> stopped{false};
+    std::thread ticking([&] {
+      while (!stopped)
+        if (clock->WaitForTimedWaiters(1, std::chrono::milliseconds(20))) clock->Advance(2);
+    });
+    Call(kqv7, kStopScan, DISPATCH_METHOD, {}, nullptr);
+    stopped = true;
+    ticking.join();
+    ASSERT_TRUE(pump.Until([&] { return !DataServerScans(); })) << c.member;
+    Pump();
+    EXPECT_EQ(ScanControlEvents(), std::vector<std::string>{kScanStop}) << c.member;
+  }
+}
+
+TEST_F(RootObject, StartsThatAreRefusedGiveNoDocumentAndRecordAsTheirMemberSays) {
+  ASSERT_TRUE(Yes(kInitialize, {CComVariant("")}));
+  ASSERT_NO_FATAL_FAILURE(Record());
+  // Not logged in.
+  for (DISPID start : {kStartScan, kStartContinuousScan, kStartFastScan, kNewScanWindow}) {
+    CComVariant none = Member(start, {}, S_FALSE);
+    EXPECT_TRUE(none.vt == VT_EMPTY || !none.pdispVal) << start;
+  }
+  EXPECT_FALSE(Yes(kBleach, {CComVariant(LONG(1))}));
+  EXPECT_FALSE(Yes(kSetMarker, {CComVariant(LONG(3))}));
+  CComVariant position = Member(kSelectedUpperPosition, {}, S_OK, DISPATCH_PROPERTYGET);
+  EXPECT_EQ(position.dblVal, 0.0);
+  EXPECT_EQ(Recorded(), (std::vector<std::string>{"Set RecordingDoc = Kqv7.NewScanWindow()", "Kqv7.Bleach 1",
+                                                  "Kqv7.SetMarker 3"}))
+      << "StartScan records only a start that came; the other starts record first";
+
+  // Logged in, the pre-scan check or the beam path refuses.
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  Pump();
+  sink.Take();
+  for (bool check : {false, true}) {
+    kqv->GetTools().Answers().checkRecordData = check;
+    kqv->GetTools().Answers().applyBeampathState = !check;
+    CComVariant none = Member(kStartContinuousScan, {}, S_FALSE);
+    EXPECT_TRUE(none.vt == VT_EMPTY || !none.pdispVal);
+    Pump();
+    EXPECT_TRUE(ScanControlEvents().empty()) << "no start event for a refused start";
+    EXPECT_FALSE(DataServerScans());
+  }
+}
+
+TEST_F(RootObject, ANullDocumentPointerIsRefusedBeforeAnyScanStarts) {
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  ASSERT_NO_FATAL_FAILURE(SetUpFrame());
+  Pump();
+  sink.Take();
+  kqv->GetTools().ClearCalls();
+  CComPtr<IKqv> root;
+  ASSERT_EQ(kqv7->QueryInterface(IID_IKqv, reinterpret_cast<void**>(&root)), S_OK);
+  EXPECT_EQ(root->StartContinuousScan(nullptr), E_INVALIDARG);
+  EXPECT_EQ(root->StartScan(nullptr), E_INVALIDARG);
+  EXPECT_EQ(root->ScanFrameAndSelectPoint(nullptr), E_INVALIDARG);
+  EXPECT_EQ(root->StartAutoBC(0, nullptr), E_INVALIDARG);
+  EXPECT_EQ(root->CreateBackupRecording(nullptr), E_NOTIMPL) << "the recordings' members come later";
+  Pump();
+  EXPECT_TRUE(ToolCalls("CheckRecordData").empty()) << "no start was tried";
+  EXPECT_TRUE(ScanControlEvents().empty());
+  EXPECT_FALSE(DataServerScans());
+}
+
+TEST_F(RootObject, EveryRecordingMemberRecordsItsLineInTheFormOfItsKind) {
+  ASSERT_TRUE(Yes(kInitialize, {CComVariant("")}));
+  ASSERT_NO_FATAL_FAILURE(Record());
+  const struct {
+    DISPID member;
+    WORD flags;
+    std::vector<CComVariant> args;  // last first
+    HRESULT answer;
+  } calls[] = {
+      {kReboot, DISPATCH_METHOD, {}, S_OK},
+      {kStartContinuousScan, DISPATCH_METHOD, {}, S_FALSE},
+      {kStartFastScan, DISPATCH_METHOD, {}, S_FALSE},  // one path: only the second stays
+      {kBleach, DISPATCH_METHOD, {CComVariant(LONG(1))}, S_OK},
+      {kScanVerticalFrameAndSelectRange, DISPATCH_METHOD, {CComVariant(3.0), CComVariant(2.0), CComVariant(1.0)},
+       S_FALSE},
+      {kSetMarker, DISPATCH_METHOD, {CComVariant(LONG(1))}, S_OK},
+      {kScanFrameAndSelectHorizontal, DISPATCH_METHOD, {CComVariant(2.0), CComVariant(1.0)}, S_FALSE},
+      {kBleach, DISPATCH_METHOD, {CComVariant(LONG(2))}, S_OK},
+      {kScanFrameAndSelectPoint, DISPATCH_METHOD, {}, S_FALSE},  // no document: no wait line
+      {kSetMarker, DISPATCH_METHOD, {CComVariant(LONG(-2))}, S_OK},
+      {kHorizontalSelectLine, DISPATCH_METHOD, {CComVariant(1e-7), CComVariant(0.5)}, S_FALSE},
+      {kBleach, DISPATCH_METHOD, {CComVariant(LONG(3))}, S_OK},
+      {kStartAutoBC, DISPATCH_METHOD, {CComVariant(LONG(2))}, S_FALSE},
+      {kSetMarker, DISPATCH_METHOD, {CComVariant(LONG(3))}, S_OK},
+      {kStartScanMeanOfRois, DISPATCH_METHOD, {}, S_FALSE},
+      {kSelectedUpperPosition, DISPATCH_PROPERTYGET, {}, S_OK},  // a getter records nothing
+      {kSelectedUpperPosition, DISPATCH_PROPERTYPUT, {CComVariant(1.0)}, S_OK},
+      {kSelectedUpperPosition, DISPATCH_PROPERTYPUT, {CComVariant(2.0)}, S_OK},
+      {kSelectedUpperPosition, DISPATCH_PROPERTYPUT, {CComVariant(0.1234567)}, S_OK},
+      {kSelectedLowerPosition, DISPATCH_PROPERTYPUT, {CComVariant(-2.5)}, S_OK},
+      {kStopScan, DISPATCH_METHOD, {}, S_OK},
+      {kStopScan, DISPATCH_METHOD, {}, S_OK},
+      {kStartScan, DISPATCH_METHOD, {}, S_FALSE},  // refused: nothing
+  };
+  for (const auto& c : calls) {
+    CComVariant result;
+    EXPECT_EQ(Call(kqv7, c.member, c.flags, c.args, &result), c.answer) << c.member;
+  }
+  EXPECT_EQ(Recorded(), (std::vector<std::string>{
+                            "Kqv7.Reboot",
+                            "Set RecordingDoc = Kqv7.StartFastScan()",
+                            "Kqv7.Bleach 1",
+                            "Set RecordingDoc = Kqv7.ScanVerticalFrameAndSelectRange(1.000000, 2.000000, 3.000000)",
+                            "Kqv7.SetMarker 1",
+                            "Set RecordingDoc = Kqv7.ScanFrameAndSelectHorizontal(1.000000,2.000000)",
+                            "Kqv7.Bleach 2",
+                            "Set RecordingDoc = Kqv7.ScanFrameAndSelectPoint()",
+                            "Kqv7.SetMarker -2",
+                            "Set RecordingDoc = Kqv7.HorizontalSelectLine(0.500000,9.9999999999999995e-08)",
+                            "Kqv7.Bleach 3",
+                            "Set RecordingDoc = Kqv7.StartAutoBC(2)",
+                            "Kqv7.SetMarker 3",
+                            "Set RecordingDoc = Kqv7.StartScanMeanOfRois()",
+                            "Kqv7.SelectedUpperPosition = 0.1234567",
+                            "Kqv7.SelectedLowerPosition = -2.500000",
+                            "Kqv7.StopScan",
+                        }));
+}
+
+TEST_F(RootObject, AFrameSelectionThatStartsRecordsItsLineAndThenTheWaitForItsEnd) {
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  ASSERT_NO_FATAL_FAILURE(SetUpFrame());
+  // Not recording: nothing of it reaches a macro recorded later.
+  CComVariant unrecorded = Member(kScanFrameAndSelectPoint);
+  ASSERT_EQ(unrecorded.vt, VT_DISPATCH);
+  road::ClientPump pump(clock.get());
+  std::atomic<bool> stopped{false};
+  std::thread ticking([&] {
+    while (!stopped)
+      if (clock->WaitForTimedWaiters(1, std::chrono::milliseconds(20))) clock->Advance(2);
+  });
+  kqv->GetHardware().Scancontrol().StopScan();
+  stopped = true;
+  ticking.join();
+  ASSERT_TRUE(pump.Until([&] { return !DataServerScans(); }));
+  Pump();
+  sink.Take();
+  ASSERT_NO_FATAL_FAILURE(Record());
+  CComVariant document = Member(kScanFrameAndSelectPoint);
+  ASSERT_EQ(document.vt, VT_DISPATCH);
+  ASSERT_NE(document.pdispVal, nullptr);
+  Pump();
+  EXPECT_EQ(ScanControlEvents(), std::vector<std::string>{"ThrowPropertyEvent(33,ScanControl,1200,2)"});
+  EXPECT_EQ(Recorded(), (std::vector<std::string>{"Set RecordingDoc = Kqv7.ScanFrameAndSelectPoint()",
+                                                  "kqv7.Tools.WaitForScanEnd FALSE,20"}));
+  kqv->GetHardware().Scancontrol().Halt();
+}
+
+TEST_F(RootObject, TheForwardersAnswerWhatTheDataServerAnswersAndNothingWhileLoggedOut) {
+  ASSERT_TRUE(Yes(kInitialize, {CComVariant("")}));
+  enum : DISPID { kIsValidRoi = 72, kIsValidBleachRoi = 73, kSelectedLineX = 85, kGetLastScanDestination = 99,
+                  kAutoDdsCorrection = 105, kDyeDatabase = 116 };
+  // Logged out: neutral answers, the property puts do nothing.
+  Member(kSelectedUpperPosition, {CComVariant(4.25)}, S_OK, DISPATCH_PROPERTYPUT);
+  EXPECT_EQ(Member(kSelectedUpperPosition, {}, S_OK, DISPATCH_PROPERTYGET).dblVal, 0.0);
+  EXPECT_FALSE(Yes(kIsValidRoi));
+  EXPECT_FALSE(Yes(kIsValidBleachRoi));
+  EXPECT_EQ(Member(kSelectedLineX).dblVal, 0.0);
+
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  ASSERT_NO_FATAL_FAILURE(SetUpFrame());
+  clock.reset();
+  // The range selections go to the data server and come back from it.
+  const struct {
+    DISPID member, get;
+    double value;
+  } selections[] = {{kSelectedUpperPosition, 49, 4.25}, {kSelectedLowerPosition, 51, -1.5}, {3, 53, 0.75}};
+  for (const auto& c : selections) {
+    Member(c.member, {CComVariant(c.value)}, S_OK, DISPATCH_PROPERTYPUT);
+    EXPECT_EQ(road::Call(session, c.get).dblVal, c.value) << c.member;
+    EXPECT_EQ(Member(c.member, {}, S_OK, DISPATCH_PROPERTYGET).dblVal, c.value) << c.member;
+  }
+  const struct {
+    DISPID member, direct;
+  } answers[] = {{kIsValidRoi, 111}, {kIsValidBleachRoi, 112}};
+  for (const auto& c : answers)
+    EXPECT_EQ(Yes(c.member), road::CallLong(session, c.direct) != 0) << c.member;
+  EXPECT_EQ(Member(kSelectedLineX).dblVal, road::Call(session, 47).dblVal);
+  CComVariant dyes = Member(kDyeDatabase);
+  EXPECT_EQ(dyes.vt == VT_DISPATCH && dyes.pdispVal, road::CallObject(session, 21) != nullptr)
+      << "the dye database as the data server hands it out";
+  CComVariant none = Member(kGetLastScanDestination, {}, S_FALSE);
+  EXPECT_TRUE(none.vt == VT_EMPTY || !none.pdispVal) << "no scan yet";
+  CComVariant dds = Member(kAutoDdsCorrection, {CComVariant(LONG(1))});
+  EXPECT_EQ(dds.vt, VT_BOOL);
+}
+
+TEST_F(RootObject, TheTimeSeriesPauseIsSetOnlyWhenTheFirstTrackTookIt) {
+  ASSERT_TRUE(Yes(kInitialize, {CComVariant("")}));
+  EXPECT_EQ(Call(kqv7, kPauseTimeSeries, DISPATCH_METHOD, {}, nullptr), S_OK);
+  EXPECT_FALSE(Yes(kGetIsTimeSeriesPause)) << "no recording's track took the pause";
+
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  ASSERT_NO_FATAL_FAILURE(SetUpFrame());
+  CComPtr<IDispatch> track = road::CallObject(
+      road::CallObject(road::CallObject(session, road::darvo::kRecording), road::recording::kTracks),
+      road::collection::kItem, {CComVariant(LONG(0))});
+  ASSERT_TRUE(track);
+  constexpr DISPID kTimeBetweenStacks = 2;
+  EXPECT_EQ(Call(kqv7, kPauseTimeSeries, DISPATCH_METHOD, {}, nullptr), S_OK);
+  EXPECT_TRUE(Yes(kGetIsTimeSeriesPause));
+  EXPECT_EQ(road::Call(track, kTimeBetweenStacks).dblVal, -2.0);
+  EXPECT_EQ(Call(kqv7, kResumeTimeSeries, DISPATCH_METHOD, {CComVariant(5.0)}, nullptr), S_OK);
+  EXPECT_FALSE(Yes(kGetIsTimeSeriesPause));
+  EXPECT_EQ(road::Call(track, kTimeBetweenStacks).dblVal, 5.0);
+}
+
+TEST_F(RootObject, TheSearchForAllTracksFollowsTheRegistryAndRaisesNoEvent) {
+  Member(kAutoBCForAllTracks, {CComVariant(false)}, S_OK, DISPATCH_PROPERTYPUT);
+  EXPECT_EQ(KqvGetRegistryDword("Vobrin\\Settings", "AutoBcForAllTracks"), 0u);
+  EXPECT_EQ(Member(kAutoBCForAllTracks, {}, S_OK, DISPATCH_PROPERTYGET).boolVal, VARIANT_FALSE);
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  ASSERT_NO_FATAL_FAILURE(SetUpFrame());
+  Pump();
+  sink.Take();
+  road::ClientPump pump(clock.get());
+  for (bool allTracks : {false, true}) {
+    Member(kAutoBCForAllTracks, {CComVariant(allTracks)}, S_OK, DISPATCH_PROPERTYPUT);
+    EXPECT_EQ(Member(kAutoBCForAllTracks, {}, S_OK, DISPATCH_PROPERTYGET).boolVal,
+              allTracks ? VARIANT_TRUE : VARIANT_FALSE);
+    CComVariant document;
+    const HRESULT hr = Call(kqv7, kStartAutoBC, DISPATCH_METHOD, {CComVariant(LONG(0))}, &document);
+    EXPECT_TRUE(hr == S_OK || hr == S_FALSE) << hr;
+    Pump();
+    EXPECT_EQ(ScanControlEvents(), allTracks ? std::vector<std::string>{}
+                                             : std::vector<std::string>{"ThrowPropertyEvent(33,ScanControl,1200,2)"});
+    ASSERT_TRUE(pump.Until([&] { return !DataServerScans(); }));
+  }
+  // A track the recording does not have: no start, no event.
+  Member(kAutoBCForAllTracks, {CComVariant(false)}, S_OK, DISPATCH_PROPERTYPUT);
+  Member(kStartAutoBC, {CComVariant(LONG(5))}, S_FALSE);
+  Pump();
+  EXPECT_TRUE(ScanControlEvents().empty());
+}
+
+TEST_F(RootObject, TheScanControlAnswersWhatTheScanControllerSays) {
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  ASSERT_NO_FATAL_FAILURE(SetUpFrame());
+  clock.reset();
+  CComVariant hardware = Member(kHardware);
+  ASSERT_EQ(hardware.vt, VT_DISPATCH);
+  CComVariant object;
+  ASSERT_EQ(Call(hardware.pdispVal, 5, DISPATCH_METHOD, {}, &object), S_OK);
+  ASSERT_EQ(object.vt, VT_DISPATCH);
+  IDispatch* scan = object.pdispVal;
+  CComPtr<IDispatch> rastrion = road::CallObject(session, road::darvo::kRastrion);
+  ASSERT_TRUE(rastrion);
+  auto number = [&](IDispatch* on, DISPID id, std::vector<CComVariant> args) {
+    CComVariant value;
+    EXPECT_EQ(Call(on, id, DISPATCH_METHOD, args, &value), S_OK) << id;
+    value.ChangeType(VT_R8);
+    return value.dblVal;
+  };
+  // Each member against the controller's own answer (the compatibility ids).
+  const struct {
+    const char* what;
+    DISPID member;
+    std::vector<CComVariant> args;
+    DISPID direct;
+    std::vector<CComVariant> directArgs;
+  } cases[] = {
+      {"frame time", 6, {}, 46, {}},
+      {"largest height", 7, {CComVariant(LONG(0))}, 40, {}},
+      {"zoom 1 height", 7, {CComVariant(LONG(1))}, 38, {}},
+      {"largest width", 8, {CComVariant(LONG(0))}, 41, {}},
+      {"zoom 1 width", 8, {CComVariant(LONG(3))}, 39, {}},
+      {"pixel time", 4, {CComVariant(LONG(0)), CComVariant(LONG(5))}, 42, {CComVariant(LONG(0)), CComVariant(LONG(5))}},
+      {"scan state", 16, {}, 71, {}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(number(scan, c.member, c.args), number(rastrion, c.direct, c.directArgs)) << c.what;
+  EXPECT_GT(number(scan, 6, {}), 0.0);
+  EXPECT_NE(number(scan, 7, {CComVariant(LONG(0))}), 0.0);
+  const double pixelTime = number(scan, 4, {CComVariant(LONG(0)), CComVariant(LONG(5))});
+  EXPECT_GT(pixelTime, 0.0);
+  EXPECT_EQ(number(scan, 5, {CComVariant(LONG(0)), CComVariant(pixelTime)}),
+            number(rastrion, 43, {CComVariant(LONG(0)), CComVariant(pixelTime)}))
+      << "the speed for that time";
+  EXPECT_EQ(number(scan, 4, {CComVariant(LONG(1)), CComVariant(LONG(5))}), 0.0) << "track 1 of one: not asked";
+
+  // The phase shift in degrees, radians at the controller.
+  CComPtr<IYrelScanCalibration> calibration;
+  CComPtr<IYrelRastrion> controller;
+  ASSERT_EQ(rastrion->QueryInterface(IID_IYrelRastrion, reinterpret_cast<void**>(&controller)), S_OK);
+  CComPtr<IDispatch> calibrationObject;
+  ASSERT_EQ(controller->get_ScanCalibration(&calibrationObject), S_OK);
+  ASSERT_TRUE(calibrationObject);
+  ASSERT_EQ(calibrationObject->QueryInterface(IID_IYrelScanCalibration, reinterpret_cast<void**>(&calibration)), S_OK);
+  ASSERT_EQ(Call(scan, 17, DISPATCH_PROPERTYPUT, {CComVariant(0.5)}, nullptr), S_OK);
+  double radians = 0;
+  calibration->get_BiDirectionalShiftCorrectionX(&radians);
+  CComVariant degrees;
+  ASSERT_EQ(Call(scan, 17, DISPATCH_PROPERTYGET, {}, &degrees), S_OK);
+  EXPECT_NEAR(degrees.dblVal, radians * 180.0 / M_PI, 1e-12);
+  if (SUCCEEDED(calibration->put_BiDirectionalShiftCorrectionY(M_PI / 4 / 100))) {
+    double stored = 0;
+    calibration->get_BiDirectionalShiftCorrectionY(&stored);
+    CComVariant y;
+    ASSERT_EQ(Call(scan, 18, DISPATCH_PROPERTYGET, {}, &y), S_OK);
+    EXPECT_NEAR(y.dblVal, stored * 180.0 / M_PI, 1e-12);
+    EXPECT_NEAR(y.dblVal, 45.0 / 100, 1e-3) << "the controller keeps its own step";
+  }
+
+  // Points per line of a point scan, the pinholes, triggers, the error queue, a read-back.
+  CComPtr<IYrelScanHardwareInfo> info;
+  ASSERT_EQ(rastrion->QueryInterface(IID_IYrelScanHardwareInfo, reinterpret_cast<void**>(&info)), S_OK);
+  LONG pixels = 0;
+  ASSERT_EQ(info->GetPixelsXForPointScan(&pixels), S_OK);
+  EXPECT_EQ(number(scan, 19, {}), pixels);
+  VARIANT_BOOL adjusted = 7;
+  CComVariant text;
+  ASSERT_EQ(Call(scan, 11, DISPATCH_METHOD, {RefBool(&adjusted)}, &text), S_OK);
+  ASSERT_EQ(text.vt, VT_BSTR);
+  SHORT direct = 0;
+  CComBSTR directText;
+  CComVariant ignored;
+  ASSERT_EQ(Call(rastrion, 69, DISPATCH_METHOD, {RefVariant(VT_BSTR, &directText.m_str), RefBool(&direct)}, &ignored),
+            S_OK);
+  EXPECT_EQ(yrel::com::BstrToUtf8(text.bstrVal), yrel::com::BstrToUtf8(directText));
+  EXPECT_EQ(adjusted != 0, direct != 0);
+  EXPECT_EQ(Call(scan, 14, DISPATCH_METHOD, {CComVariant(LONG(0))}, nullptr), S_OK);
+  EXPECT_EQ(Call(scan, 15, DISPATCH_METHOD, {CComVariant(SHORT(1)), CComVariant(LONG(0))}, nullptr), S_OK);
+  LONG error = 5, any = 5;
+  kqv->GetHardware().Scancontrol().GetErrorMessages(&error, &any);
+  EXPECT_TRUE(any == 0 || any == 1);
+  LONG none = 0, anyAgain = 5;
+  EXPECT_EQ(kqv->GetHardware().Scancontrol().GetErrorMessages(&none, &anyAgain).str(), "") << "drained";
+  EXPECT_EQ(anyAgain, 0);
+  EXPECT_EQ(number(scan, 3, {}), 0.0) << "no scan runs";
+  CKetraScancontrol& wrapper = kqv->GetHardware().Scancontrol();
+  if (wrapper.StartReadBack(1, 0) == 1) {
+    LONG positions = -1;
+    VARIANT vector = wrapper.GetReadBackVector(&positions);
+    EXPECT_TRUE(vector.vt & VT_ARRAY);
+    if (vector.vt & VT_ARRAY) {
+      LONG lower = 0, upper = -1;
+      SafeArrayGetLBound(vector.parray, 1, &lower);
+      SafeArrayGetUBound(vector.parray, 1, &upper);
+      EXPECT_EQ(upper - lower + 1, 2 * positions) << "an X and a Y for each position";
+    }
+    VariantClear(&vector);
+    EXPECT_TRUE(wrapper.StopScan());
+  }
+}
+
+TEST_F(RootObject, TheFcsBridgeHandsTheDocumentTheRootForwardsEventsOpensPagesAndLetsGo) {
+  DWORD fcsClass = 0;
+  ASSERT_EQ(FakeFluxpanelDocument::RegisterDocumentClass(&fcsClass), S_OK);
+  ASSERT_TRUE(Yes(kInitialize, {CComVariant("")}));
+  FakeFluxpanelDocument* document = FakeFluxpanelDocument::Last();
+  ASSERT_NE(document, nullptr) << "an FCS system connects the bridge";
+  document->AddRef();
+  EXPECT_EQ(document->Calls(), (std::vector<std::string>{"SetKqvObject(root)", "SetEventHandler(handler)"}));
+  CComPtr<IUnknown> rootSeen, rootHeld;
+  document->Root()->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&rootSeen));
+  kqv7->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&rootHeld));
+  EXPECT_EQ(rootSeen.p, rootHeld.p);
+  EXPECT_NE(document->Darvo(), nullptr) << "it took the data server's document from the root";
+  EXPECT_TRUE(kqv->GetFcs().Connect(kqv)) << "a second request";
+  EXPECT_EQ(FakeFluxpanelDocument::Last(), document) << "no second document";
+  document->ClearCalls();
+
+  CComVariant fcs;
+  ASSERT_EQ(Call(entry, 4, DISPATCH_PROPERTYGET, {}, &fcs), S_OK);
+  ASSERT_EQ(fcs.vt, VT_DISPATCH);
+  const struct {
+    DISPID member;
+    const char* call;
+  } pages[] = {{1, "MethodAdministration"}, {2, "Measure"},   {3, "MethodDevelopment"}, {4, "Evaluate"},
+               {5, "Laser"},                {6, "Pinhole"},   {7, "Adjust"},            {8, "Micro"},
+               {9, "BeamPath"},             {10, "SampleCarrier"}, {11, "Options"},     {13, "HardwareSettings"}};
+  for (const auto& p : pages) {
+    CComVariant answer;
+    ASSERT_EQ(Call(fcs.pdispVal, p.member, DISPATCH_METHOD, {}, &answer), S_OK) << p.call;
+    EXPECT_EQ(answer.vt, VT_BOOL);
+    EXPECT_EQ(answer.boolVal, VARIANT_TRUE) << p.call;
+    EXPECT_EQ(document->Calls().back(), p.call);
+  }
+  CComVariant version;
+  ASSERT_EQ(Call(fcs.pdispVal, 12, DISPATCH_METHOD, {}, &version), S_OK);
+  EXPECT_EQ(document->Calls().back(), "GetVersion");
+  CComPtr<IFcs> bridge;
+  ASSERT_EQ(fcs.pdispVal->QueryInterface(IID_IFcs, reinterpret_cast<void**>(&bridge)), S_OK);
+  EXPECT_EQ(bridge->GetVersion(nullptr), kNullOutPointer);
+
+  // The host's events reach the document after the member returned; a
+  // document that fails an event does not stop the others hearing it.
+  document->ClearCalls();
+  document->failEvents = true;
+  ASSERT_EQ(Call(kqv7, kStopScan, DISPATCH_METHOD, {}, nullptr), S_OK);
+  Pump();
+  EXPECT_EQ(ScanControlEvents(), std::vector<std::string>{kScanStop});
+  document->failEvents = false;
+  Call(kqv7, kStopScan, DISPATCH_METHOD, {}, nullptr);
+  for (const std::string& call : document->Calls())
+    EXPECT_EQ(call.find("ScanControl"), std::string::npos) << "posted, not sent";
+  Pump();
+  std::vector<std::string> forwarded;
+  for (const std::string& call : document->Calls())
+    if (call.find("ScanControl") != std::string::npos) forwarded.push_back(call);
+  EXPECT_EQ(forwarded, std::vector<std::string>{"ThrowPropertyEvent(33,ScanControl,1201,0)"});
+
+  // The shutdown: the document lets go of the handler and the root.
+  document->ClearCalls();
+  EXPECT_TRUE(Yes(kUnInitialize));
+  EXPECT_EQ(document->Calls(), (std::vector<std::string>{"ReleaseEventHandler", "SetKqvObject(null)"}));
+  EXPECT_EQ(document->Root(), nullptr);
+  EXPECT_EQ(document->Handler(), nullptr);
+  document->ClearCalls();
+  CComVariant closed;
+  ASSERT_EQ(Call(fcs.pdispVal, 1, DISPATCH_METHOD, {}, &closed), S_OK);
+  EXPECT_EQ(closed.boolVal, VARIANT_FALSE) << "disconnected: FALSE without a call";
+  EXPECT_TRUE(document->Calls().empty());
+  document->Release();
+  FakeFluxpanelDocument::RevokeDocumentClass(fcsClass);
+}
+
+TEST_F(RootObject, TheBridgeTakesARunningMethodDevelopmentDocumentFirst) {
+  DWORD fcsClass = 0, running = 0;
+  ASSERT_EQ(FakeFluxpanelDocument::RegisterDocumentClass(&fcsClass), S_OK);
+  FakeFluxpanelDocument* document = nullptr;
+  ASSERT_EQ(FakeFluxpanelDocument::RegisterRunning(&document, &running), S_OK);
+  ASSERT_TRUE(Yes(kInitialize, {CComVariant("")}));
+  EXPECT_EQ(FakeFluxpanelDocument::Last(), document) << "no new document was made";
+  EXPECT_EQ(document->Calls(), (std::vector<std::string>{"SetKqvObject(root)", "SetEventHandler(handler)"}));
+  CComVariant fcs;
+  ASSERT_EQ(Call(entry, 4, DISPATCH_PROPERTYGET, {}, &fcs), S_OK);
+  CComPtr<ISupportErrorInfo> errors;
+  ASSERT_EQ(fcs.pdispVal->QueryInterface(IID_ISupportErrorInfo, reinterpret_cast<void**>(&errors)), S_OK);
+  EXPECT_EQ(errors->InterfaceSupportsErrorInfo(IID_IFcs), S_OK);
+  EXPECT_EQ(errors->InterfaceSupportsErrorInfo(IID_IKqv), S_FALSE);
+  EXPECT_TRUE(Yes(kUnInitialize));
+  RevokeActiveObject(running, nullptr);
+  document->Release();
+  FakeFluxpanelDocument::RevokeDocumentClass(fcsClass);
+}
+
+TEST_F(RootObject, WithoutTheMethodDevelopmentDocumentTheBridgeAnswersFalseAndAnEmptyVersion) {
+  ASSERT_TRUE(Yes(kInitialize, {CComVariant("")}));
+  EXPECT_FALSE(kqv->GetFcs().IsConnected());
+  CComVariant fcs;
+  ASSERT_EQ(Call(entry, 4, DISPATCH_PROPERTYGET, {}, &fcs), S_OK);
+  for (DISPID page = 1; page <= 13; ++page) {
+    CComVariant answer;
+    ASSERT_EQ(Call(fcs.pdispVal, page, DISPATCH_METHOD, {}, &answer), S_OK) << page;
+    if (page == 12) {
+      ASSERT_EQ(answer.vt, VT_BSTR);
+      EXPECT_EQ(yrel::com::BstrToUtf8(answer.bstrVal), "");
+    } else {
+      EXPECT_EQ(answer.boolVal, VARIANT_FALSE) << page;
+    }
+  }
+  // Once the host has gone the bridge's face answers E_UNEXPECTED.
+  CComPtr<IFcs> bridge;
+  ASSERT_EQ(fcs.pdispVal->QueryInterface(IID_IFcs, reinterpret_cast<void**>(&bridge)), S_OK);
+  fcs.Clear();
+  kqv = nullptr;
+  AtlUnadvise(entry, IID__IKqvApplicationEvents, cookie);
+  cookie = 0;
+  entry.Release();
+  app->ExitInstance();
+  app.reset();
+  VARIANT_BOOL opened = VARIANT_TRUE;
+  EXPECT_EQ(bridge->Measure(&opened), E_UNEXPECTED);
+  BSTR version = nullptr;
+  EXPECT_EQ(bridge->GetVersion(&version), E_UNEXPECTED);
+}
+
+}  // namespace
