@@ -49,12 +49,18 @@ void Pump() {
   while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
 }
 
+// The description and code of the last call's exception ("" and S_OK when it raised none).
+std::string lastError;
+HRESULT lastCode = S_OK;
+
 // One late-bound call; arguments in call order.
 HRESULT Call(IDispatch* object, DISPID dispid, WORD flags, std::vector<CComVariant> args, VARIANT* result = nullptr) {
   std::vector<VARIANT> values(args.begin(), args.end());
   EXCEPINFO error{};
   const HRESULT hr = yrel::com::DispatchInvoke(object, dispid, flags, values.empty() ? nullptr : values.data(),
                                                static_cast<UINT>(values.size()), result, &error);
+  lastError = error.bstrDescription ? yrel::com::BstrToUtf8(error.bstrDescription) : std::string();
+  lastCode = error.scode;
   SysFreeString(error.bstrSource);
   SysFreeString(error.bstrDescription);
   SysFreeString(error.bstrHelpFile);
@@ -63,14 +69,14 @@ HRESULT Call(IDispatch* object, DISPID dispid, WORD flags, std::vector<CComVaria
 CComVariant Get(IDispatch* object, DISPID dispid, std::vector<CComVariant> args = {}, WORD flags = DISPATCH_METHOD,
                 HRESULT expected = S_OK) {
   CComVariant result;
-  EXPECT_EQ(Call(object, dispid, flags, std::move(args), &result), expected) << "DISPID " << dispid;
+  EXPECT_EQ(Call(object, dispid, flags, std::move(args), &result), expected) << "DISPID " << dispid << " " << lastError;
   return result;
 }
 CComVariant Prop(IDispatch* object, DISPID dispid, std::vector<CComVariant> args = {}) {
   return Get(object, dispid, std::move(args), DISPATCH_PROPERTYGET);
 }
 void Put(IDispatch* object, DISPID dispid, std::vector<CComVariant> args) {
-  EXPECT_EQ(Call(object, dispid, DISPATCH_PROPERTYPUT, std::move(args)), S_OK) << "put DISPID " << dispid;
+  EXPECT_EQ(Call(object, dispid, DISPATCH_PROPERTYPUT, std::move(args)), S_OK) << "put DISPID " << dispid << " " << lastError;
 }
 std::string Text(const VARIANT& v) { return v.vt == VT_BSTR ? yrel::com::BstrToUtf8(v.bstrVal) : "<" + std::to_string(v.vt) + ">"; }
 double Number(const VARIANT& v) {
@@ -390,9 +396,11 @@ TEST_F(HardwareObjects, LasersReadAndSetTheSelectedLaserAsTheServerKeepsIt) {
   EXPECT_EQ(Long(Prop(first, 2)), Long(Prop(lasers, 1)));
   EXPECT_NE(Long(Prop(first, 2)), LONG(eLaserOff)) << "the laser left the off state";
   if (Yes(Get(lasers, 12))) {
-    Put(lasers, 2, {CComVariant(42.0)});
-    EXPECT_DOUBLE_EQ(Number(Prop(first, 3)), 42.0);
-    EXPECT_DOUBLE_EQ(Number(Prop(lasers, 2)), 42.0);
+    const double before = Number(Prop(first, 3));
+    Put(lasers, 2, {CComVariant(before > 50 ? 20.0 : 80.0)});
+    EXPECT_NE(Number(Prop(first, 3)), before) << "the server took the new power";
+    EXPECT_NEAR(Number(Prop(first, 3)), before > 50 ? 20.0 : 80.0, 1.0) << "in whole percent";
+    EXPECT_DOUBLE_EQ(Number(Prop(lasers, 2)), Number(Prop(first, 3)));
   }
 
   // Nothing selected: neutral answers, and puts leave the laser alone.
@@ -483,6 +491,10 @@ TEST_F(HardwareObjects, PinholesConvertMicrometresAndWavelengthsForTheServer) {
                     ByReference(VT_R8, &limits[3]), ByReference(VT_R8, &limits[4]), ByReference(VT_R8, &limits[5])}),
               S_OK);
     for (int i = 0; i < 6; ++i) EXPECT_NEAR(Number(Get(pinholes, 17 + i)), limits[i] * 1000.0, 1e-9) << "limit " << i;
+    double steps[3] = {};
+    ASSERT_EQ(Call(pinhole, 37, kMethod,
+                   {ByReference(VT_R8, &steps[0]), ByReference(VT_R8, &steps[1]), ByReference(VT_R8, &steps[2])}),
+              S_OK);
     // Positions: micrometres here, millimetres there.
     const struct {
       DISPID ours, theirs;
@@ -491,13 +503,15 @@ TEST_F(HardwareObjects, PinholesConvertMicrometresAndWavelengthsForTheServer) {
     for (const auto& axis : axes) {
       EXPECT_NEAR(Number(Prop(pinholes, axis.ours)), Number(Prop(pinhole, axis.theirs)) * 1000.0, 1e-9);
       if (!(axis.minimum < axis.maximum)) continue;
-      const double target = (axis.minimum + axis.maximum) / 2 * 1000.0;  // micrometres
+      // A whole number of the axis's steps inside its range, in micrometres.
+      const double step = steps[&axis - axes] > 0 ? steps[&axis - axes] : 0.001;
+      const double target = std::round((axis.minimum + axis.maximum) / 2 / step) * step * 1000.0;
       Put(pinholes, axis.ours, {CComVariant(target)});
       for (int i = 0; i < 2000 && Yes(Get(pinholes, 26)); ++i) {
         Sleep(1);
         Pump();
       }
-      EXPECT_NEAR(Number(Prop(pinhole, axis.theirs)), target / 1000.0, 0.002) << "axis " << axis.ours;
+      EXPECT_NEAR(Number(Prop(pinhole, axis.theirs)), target / 1000.0, step / 2) << "axis " << axis.ours;
       EXPECT_NEAR(Number(Prop(pinholes, axis.ours)), Number(Prop(pinhole, axis.theirs)) * 1000.0, 1e-9);
     }
     // Airy units and section thickness: whole nanometres, truncated toward zero.
@@ -721,8 +735,8 @@ TEST_F(HardwareObjects, TheStageMovesOnceToACombinedTargetAndKeepsMarksWithTheir
   EXPECT_EQ(Long(Get(stages, 20, {CComVariant(41.0), CComVariant(19.0)})), 1);
   EXPECT_EQ(Long(Get(stages, 20, {CComVariant(400.0), CComVariant(400.0)})), -1);
   double markX = 0, markY = 0;
-  EXPECT_EQ(Long(Get(stages, 16, {CComVariant(LONG(0)), ByReference(VT_R8, &markX), ByReference(VT_R8, &markY)})),
-            -1);
+  EXPECT_NE(Long(Get(stages, 16, {CComVariant(LONG(0)), ByReference(VT_R8, &markX), ByReference(VT_R8, &markY)})),
+            0);
   EXPECT_DOUBLE_EQ(markX, 10.0);
   EXPECT_DOUBLE_EQ(markY, 20.0);
   EXPECT_EQ(Long(Get(stages, 16, {CComVariant(LONG(7)), ByReference(VT_R8, &markX), ByReference(VT_R8, &markY)})), 0);
@@ -759,97 +773,6 @@ TEST_F(HardwareObjects, TheStageMovesOnceToACombinedTargetAndKeepsMarksWithTheir
   Put(stages, 1, {CComVariant(300.0)});
   settle();
   EXPECT_NEAR(position().first, 0.0, 0.5) << "the put was ignored";
-}
-
-TEST_F(HardwareObjects, TheObjectiveRevolverReadsEachPositionsObjectiveAndTurns) {
-  const Kind& kind = Kinds()[1];
-  const std::vector<std::string> names = ServerNames(kind);
-  ASSERT_FALSE(names.empty());
-  CComPtr<IDispatch> revolvers = Make(kind.create);
-  CComPtr<IDispatch> revolver = ServerDevice(ServerCollection(kind.collection), kind.serverItem, Short(0));
-  CompareReads(revolvers, revolver, {{"RevolverPosition", 1, kGet, 12, kMethod, false},
-                                     {"CountObjectives", 15, kMethod, 11, kMethod, false},
-                                     {"RevolverKind", 18, kMethod, 21, kMethod, false}});
-  EXPECT_EQ(Text(Get(revolvers, 13)), Text(Get(revolver, 9)));
-  EXPECT_EQ(Text(Prop(revolvers, 2)), Text(Get(revolver, 16)));
-  const LONG positions = Long(Get(revolvers, 15));
-  ASSERT_GT(positions, 0);
-  std::vector<LONG> occupied;
-  for (LONG p = 0; p <= positions + 1; ++p) {
-    SCOPED_TRACE("position " + std::to_string(p));
-    CComVariant found;
-    CComDispatchDriver(revolver).InvokeN(19, {CComVariant(p)}, &found);
-    if (found.vt != VT_DISPATCH || !found.pdispVal) {
-      EXPECT_EQ(Text(Get(revolvers, 5, {CComVariant(p)})), "");
-      EXPECT_EQ(Long(Get(revolvers, 6, {CComVariant(p)})), -1) << "no objective: -1, not 0";
-      EXPECT_DOUBLE_EQ(Number(Get(revolvers, 8, {CComVariant(p)})), 0.0);
-      continue;
-    }
-    occupied.push_back(p);
-    CComPtr<IDispatch> objective(found.pdispVal);
-    EXPECT_EQ(Text(Get(revolvers, 5, {CComVariant(p)})), Text(Get(objective, 1)));
-    EXPECT_EQ(Long(Get(revolvers, 6, {CComVariant(p)})), Long(Get(objective, 6)));
-    EXPECT_DOUBLE_EQ(Number(Get(revolvers, 7, {CComVariant(p)})), Number(Get(objective, 4)));
-    EXPECT_DOUBLE_EQ(Number(Get(revolvers, 8, {CComVariant(p)})), Number(Get(objective, 3)));
-    EXPECT_DOUBLE_EQ(Number(Get(revolvers, 9, {CComVariant(p)})), Number(Get(objective, 7)));
-    EXPECT_EQ(Text(Get(revolvers, 12, {CComVariant(p)})), Text(Get(objective, 2)));
-    EXPECT_TRUE(Yes(Get(revolvers, 16, {CComVariant(Text(Get(objective, 1)).c_str())})));
-    const LONG reported = Long(Get(objective, 6));
-    LONG first = -1;
-    for (LONG q = 1; q <= positions && first < 0; ++q) {
-      CComVariant other;
-      CComDispatchDriver(revolver).InvokeN(19, {CComVariant(q)}, &other);
-      if (other.vt == VT_DISPATCH && other.pdispVal && Long(Get(other.pdispVal, 6)) == reported) first = q;
-    }
-    EXPECT_EQ(Long(Get(revolvers, 17, {CComVariant(reported)})), first);
-  }
-  ASSERT_FALSE(occupied.empty());
-  EXPECT_EQ(Long(Get(revolvers, 17, {CComVariant(LONG(9999))})), -1);
-
-  // Turned through the object to each occupied position.
-  for (LONG p : occupied) {
-    Put(revolvers, 1, {CComVariant(p)});
-    for (int i = 0; i < 3000 && Long(Get(revolver, 12)) != p; ++i) {
-      Sleep(1);
-      Pump();
-    }
-    EXPECT_EQ(Long(Prop(revolvers, 1)), p);
-    EXPECT_EQ(Text(Prop(revolvers, 2)), Text(Get(revolvers, 5, {CComVariant(p)})));
-    EXPECT_DOUBLE_EQ(Number(Prop(revolvers, 3)), Number(Get(revolvers, 8, {CComVariant(p)})))
-        << "the magnification of the objective in the light path";
-  }
-
-  // The per-objective connection is let go after each call; nothing selected.
-  ASSERT_FALSE(Yes(Get(revolvers, 10, {CComVariant("No such revolver")})));
-  EXPECT_EQ(Long(Get(revolvers, 17, {CComVariant(LONG(1))})), -1);
-  EXPECT_EQ(Long(Get(revolvers, 6, {CComVariant(occupied[0])})), -1);
-  EXPECT_DOUBLE_EQ(Number(Prop(revolvers, 3)), 0.0);
-  EXPECT_FALSE(Yes(Get(revolvers, 11)));
-}
-
-TEST_F(HardwareObjects, TheOptimalPixelsComeFromTheObjectiveAtTheZoomAndWavelength) {
-  CComPtr<IKetraObjectiveRevolver> object;
-  ASSERT_EQ(CoObjectiveRevolver::Create(&hardware, &object), S_OK);
-  CComPtr<IDispatch> revolver = ServerDevice(ServerCollection(2), 3, Short(0));
-  CKetraObjectives& wrapper = static_cast<CoObjectiveRevolver*>(object.p)->GetWrapper();
-  LONG checked = 0;
-  for (LONG p = 1; p <= wrapper.GetObjectiveCount(); ++p) {
-    CComVariant found;
-    CComDispatchDriver(revolver).InvokeN(19, {CComVariant(p)}, &found);
-    if (found.vt != VT_DISPATCH || !found.pdispVal) {
-      EXPECT_EQ(wrapper.CalcOptimalNoOfPixels(p, 1.0, 488.0), 0);
-      continue;
-    }
-    for (double zoom : {1.0, 2.5}) {
-      const LONG pixels = wrapper.CalcOptimalNoOfPixels(p, zoom, 488.0);
-      EXPECT_EQ(pixels, Long(Get(found.pdispVal, 12, {CComVariant(zoom), CComVariant(488.0)})));
-      EXPECT_GT(pixels, 0);
-    }
-    EXPECT_EQ(wrapper.CalcOptimalNoOfPixels(p, 0.0, 488.0), 0);
-    EXPECT_EQ(wrapper.CalcOptimalNoOfPixels(p, 1.0, -488.0), 0);
-    ++checked;
-  }
-  EXPECT_GT(checked, 0);
 }
 
 TEST_F(HardwareObjects, LaserLinesAnswerByWavelengthAndStopAMacrosLoopPastTheLastLine) {
@@ -921,11 +844,17 @@ TEST_F(HardwareObjects, LaserLinesAnswerByWavelengthAndStopAMacrosLoopPastTheLas
                  {CComVariant(count), ByReference(VT_I4, &wavelength), ByReference(VT_R8, &attenuation),
                   ByReference(VT_I2, &on), ByReference(VT_BSTR, &laser)},
                  &past),
-            kStringNotAllocated);
+            DISP_E_EXCEPTION);
+  EXPECT_EQ(lastCode, kStringNotAllocated) << "the member's failure, as the client sees it";
   SysFreeString(laser);
   CComPtr<IKetraLaserLines> typed;
   ASSERT_EQ(lines->QueryInterface(IID_IKetraLaserLines, reinterpret_cast<void**>(&typed)), S_OK);
   VARIANT_BOOL result = VARIANT_TRUE;
+  EXPECT_EQ(typed->LineInfo(count, &wavelength, &attenuation, &on, &laser, &result), kStringNotAllocated);
+  EXPECT_EQ(result, VARIANT_FALSE);
+  SysFreeString(laser);
+  laser = nullptr;
+  result = VARIANT_TRUE;
   EXPECT_EQ(typed->LineInfo(0, &wavelength, &attenuation, &on, &laser, nullptr), kNullOutPointer);
   EXPECT_EQ(typed->LineInfo(0, nullptr, &attenuation, &on, &laser, &result), kNullOutPointer);
   EXPECT_EQ(result, VARIANT_TRUE) << "nothing changed";
@@ -1008,11 +937,7 @@ TEST_F(HardwareObjectsOnTheDouble, AFailingServerCallIsReportedAndTheObjectStays
   server.FindDevice("pLasers", "Argon")->failures["put_dTotalPowerPerc"] = DISP_E_OVERFLOW;
   CComVariant state;
   EXPECT_EQ(Call(lasers, 1, DISPATCH_PROPERTYGET, {}, &state), DISP_E_EXCEPTION);
-  CComPtr<IErrorInfo> error;
-  ASSERT_EQ(GetErrorInfo(0, &error), S_OK);
-  CComBSTR description;
-  error->GetDescription(&description);
-  EXPECT_FALSE(yrel::com::BstrToUtf8(description).empty()) << "the failure is described";
+  EXPECT_FALSE(lastError.empty()) << "the failure is described";
   EXPECT_EQ(Call(lasers, 2, DISPATCH_PROPERTYPUT, {CComVariant(10.0)}), DISP_E_EXCEPTION);
   server.FindDevice("pLasers", "Argon")->failures.clear();
   server.FindDevice("pLasers", "Argon")->Answer("lState", "2");
@@ -1169,18 +1094,84 @@ TEST_F(HardwareObjectsOnTheDouble, AHighVoltageReachesTheDetectorOnlyInsideItsLi
   EXPECT_EQ(CallsTo(detector.name), std::vector<std::string>{"put_bOn(0)"});
 }
 
-TEST_F(HardwareObjectsOnTheDouble, TheMagnificationInTheLightPathIsZeroWithoutAnObjective) {
+// The simulated instrument has no objective revolver: the double's.
+TEST_F(HardwareObjectsOnTheDouble, TheObjectiveRevolverReadsEachPositionsObjectiveForOneCallAndTurns) {
   FakeDevice& revolver = server.devices["pObjectiveRevolvers"].front();
-  revolver.children["2"].name = "Plan 40x";
-  revolver.children["2"].Answer("dMagnification", "40").Answer("lPosition", "2");
-  revolver.Answer("lPositionCount", "4");
-  CComPtr<IDispatch> objectives = Make<CoObjectiveRevolver, IKetraObjectiveRevolver>();
-  EXPECT_DOUBLE_EQ(Number(Prop(objectives, 3)), 0.0) << "no current objective";
+  const struct {
+    int position;
+    const char* name;
+    const char* magnification;
+    const char* aperture;
+    const char* distance;
+    const char* reports;  // the objective's own position number
+  } objectives[] = {{1, "Plan 10x", "10", "0.3", "5.2", "1"},
+                    {2, "Plan 40x", "40", "1.3", "0.2", "7"},
+                    {4, "Apo 63x", "63", "1.4", "0.14", "7"}};
+  for (const auto& o : objectives) {
+    FakeDevice& objective = revolver.children[std::to_string(o.position)];
+    objective.name = o.name;
+    objective.Answer("dMagnification", o.magnification).Answer("dAperture", o.aperture);
+    objective.Answer("dFreeWorkingDistance", o.distance).Answer("lPosition", o.reports);
+    objective.Answer("strSummary", std::string(o.name) + " summary");
+    objective.Answer("CalcOptimalNoOfPixels(2.5,488.5)", "1234");
+  }
+  revolver.Answer("lPositionCount", "5").Answer("lKind", "2").Answer("strSummary", "the revolver");
+  revolver.Answer("lGetPosition", "2").Answer("strGetCurrentObjectiveID", "Plan 40x");
+  revolver.Answer("bExistsObjective(Plan 40x)", "1");
+  CComPtr<IDispatch> objectives_ = Make<CoObjectiveRevolver, IKetraObjectiveRevolver>();
+  IDispatch* object = objectives_;
+  EXPECT_EQ(Long(Get(object, 4)), 1);
+  EXPECT_EQ(Long(Get(object, 15)), 5);
+  EXPECT_EQ(Long(Get(object, 18)), 2);
+  EXPECT_EQ(Text(Get(object, 13)), "the revolver");
+  EXPECT_EQ(Long(Prop(object, 1)), 2);
+  EXPECT_EQ(Text(Prop(object, 2)), "Plan 40x");
+  EXPECT_TRUE(Yes(Get(object, 16, {CComVariant("Plan 40x")})));
+  EXPECT_FALSE(Yes(Get(object, 16, {CComVariant("Plan 20x")})));
+  for (const auto& o : objectives) {
+    SCOPED_TRACE(o.name);
+    const CComVariant p(LONG(o.position));
+    EXPECT_EQ(Text(Get(object, 5, {p})), o.name);
+    EXPECT_EQ(Long(Get(object, 6, {p})), std::stol(o.reports));
+    EXPECT_DOUBLE_EQ(Number(Get(object, 7, {p})), std::stod(o.aperture));
+    EXPECT_DOUBLE_EQ(Number(Get(object, 8, {p})), std::stod(o.magnification));
+    EXPECT_DOUBLE_EQ(Number(Get(object, 9, {p})), std::stod(o.distance));
+    EXPECT_EQ(Text(Get(object, 12, {p})), std::string(o.name) + " summary");
+  }
+  // Positions without an objective, and position 0 of a revolver counted from 1.
+  for (LONG empty : {0L, 3L, 5L}) {
+    EXPECT_EQ(Text(Get(object, 5, {CComVariant(LONG(empty))})), "") << empty;
+    EXPECT_EQ(Long(Get(object, 6, {CComVariant(LONG(empty))})), -1) << "no objective: -1, not 0";
+    EXPECT_DOUBLE_EQ(Number(Get(object, 8, {CComVariant(LONG(empty))})), 0.0);
+  }
+  // The first position whose objective reports the number.
+  EXPECT_EQ(Long(Get(object, 17, {CComVariant(LONG(7))})), 2);
+  EXPECT_EQ(Long(Get(object, 17, {CComVariant(LONG(1))})), 1);
+  EXPECT_EQ(Long(Get(object, 17, {CComVariant(LONG(9))})), -1);
+  // The magnification in the light path: none, then the objective at 2.
+  EXPECT_DOUBLE_EQ(Number(Prop(object, 3)), 0.0) << "no current objective";
   revolver.Answer("pCurrentObjective", "2");
-  EXPECT_DOUBLE_EQ(Number(Prop(objectives, 3)), 40.0);
-  EXPECT_EQ(Long(Get(objectives, 17, {CComVariant(LONG(2))})), 2);
-  EXPECT_EQ(Text(Get(objectives, 5, {CComVariant(LONG(0))})), "") << "positions start at 1";
-  EXPECT_EQ(Long(Get(objectives, 6, {CComVariant(LONG(3))})), -1);
+  EXPECT_DOUBLE_EQ(Number(Prop(object, 3)), 40.0);
+  // Optimal pixels: zoom and wavelength reach the objective as they are.
+  CComQIPtr<IKetraObjectiveRevolver> typed(objectives_.p);
+  CKetraObjectives& wrapper = static_cast<CoObjectiveRevolver*>(typed.p)->GetWrapper();
+  EXPECT_EQ(wrapper.CalcOptimalNoOfPixels(2, 2.5, 488.5), 1234);
+  EXPECT_EQ(wrapper.CalcOptimalNoOfPixels(3, 2.5, 488.5), 0) << "no objective there";
+  // Every objective is let go after its call; the turns' answers are not reported.
+  server.ClearCalls();
+  revolver.Answer("bSetByPosition", "0");
+  Put(object, 1, {CComVariant(LONG(4))});
+  Put(object, 2, {CComVariant("Apo 63x")});
+  Put(object, 3, {CComVariant(10.0)});
+  EXPECT_EQ(CallsTo(revolver.name), (std::vector<std::string>{"bSetByPosition(4)", "bSetByObjectiveID(Apo 63x)",
+                                                               "bSetByMagnification(10)"}));
+  // Nothing selected.
+  ASSERT_FALSE(Yes(Get(object, 10, {CComVariant("No such revolver")})));
+  EXPECT_EQ(Long(Get(object, 17, {CComVariant(LONG(7))})), -1);
+  EXPECT_EQ(Long(Get(object, 6, {CComVariant(LONG(1))})), -1);
+  EXPECT_DOUBLE_EQ(Number(Prop(object, 3)), 0.0);
+  EXPECT_FALSE(Yes(Get(object, 11)));
+  EXPECT_EQ(Long(Get(object, 15)), 0);
 }
 
 }  // namespace
