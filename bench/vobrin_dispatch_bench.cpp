@@ -100,10 +100,10 @@ Session& TheSession() {
 
 // One member on both roads: (object, DISPID, kind) against (device, DISPID, kind).
 struct Road {
-  IDispatch* Session::*object;
+  CComPtr<IDispatch> Session::*object;
   DISPID dispid;
   WORD flags;
-  IDispatch* Session::*device;
+  CComPtr<IDispatch> Session::*device;
   DISPID serverDispid;
   WORD serverFlags;
 };
