@@ -1174,4 +1174,103 @@ TEST_F(HardwareObjectsOnTheDouble, TheObjectiveRevolverReadsEachPositionsObjecti
   EXPECT_EQ(Long(Get(object, 15)), 0);
 }
 
+// The wrapper operations the host's other parts call (detection channels,
+// tracks, tools, calibration): each forwards one call with its arguments to
+// the selected device and answers what the server answered.
+TEST_F(HardwareObjectsOnTheDouble, TheWrapperOperationsOtherPartsCallForwardTheirArguments) {
+  Bind();
+  CKetraFilterSets sets;
+  CKetraLaserLines lines;
+  CKetraPmts pmts;
+  CKetraStages stages;
+  CKetraPinholes pinholes;
+  CKetraLasers lasers;
+  server.AddDevice("pStage", "Stage");
+  ASSERT_TRUE(sets.Attach(&hardware));
+  ASSERT_TRUE(lines.Attach(&hardware));
+  ASSERT_TRUE(pmts.Attach(&hardware));
+  ASSERT_TRUE(stages.Attach(&hardware));
+  ASSERT_TRUE(pinholes.Attach(&hardware));
+  ASSERT_TRUE(lasers.Attach(&hardware));
+
+  FakeDevice& wheel = *server.FindDevice("pFilterSets", "HT");
+  wheel.Answer("lCount", "4").Answer("bExistsFilter", "1");
+  wheel.children["2"].Answer("lLowerWavelength", "505").Answer("lUpperWavelength", "530");
+  FakeDevice& lineObject = server.devices["pLaserLines"].front();
+  lineObject.Answer("bExists(488)", "1").Answer("bTuneWavelength(543,550)", "1").Answer("bStoreAOMData", "1");
+  lineObject.Answer("lWavelengthsPerIndex(2)", "3").Answer("lWavelengthFromIndexIndex(2,1)", "520");
+  lineObject.Answer("SwitchWavelengthFromIndex(2,520)", "1").Answer("lWavelengthFromIndex(2)", "514");
+  lineObject.Answer("GetChannelFromIndex(2)", "5");
+  FakeDevice& stage = *server.FindDevice("pStage", "Stage");
+  stage.Answer("GetMarkZ(0)", "1").Answer("GetMarkZ(0)#1", "1.5").Answer("GetMarkZ(0)#2", "2.5");
+  stage.Answer("GetMarkZ(0)#3", "-3.5").Answer("lAddMarkZ(1,2,3)", "4");
+
+  ASSERT_TRUE(pmts.Select(server.devices["pPhotoDetectors"].front().name.c_str()));
+  const std::string detector = server.devices["pPhotoDetectors"].front().name;
+  double x = 0, y = 0, z = 0;
+  const struct {
+    const char* what;
+    std::function<double()> operation;
+    double answer;
+    std::string call;  // the device's call, as the double logs it
+  } cases[] = {
+      {"a wheel by name", [&] { return double(sets.Select("HT")); }, 1, "pFilterSets.bExists(HT)"},
+      {"a filter's lower edge", [&] { return double(sets.GetFilterLowerWavelength(1)); }, 505, "HT.pFilterByPosition(2)"},
+      {"a filter's upper edge by name",
+       [&] { return double(sets.GetFilterUpperWavelengthFromName("HT2")); }, 530, "HT.bExistsFilter(HT2)"},
+      {"a line that exists", [&] { return double(lines.Exists(488)); }, 1, "pLaserLines.bExists(488)"},
+      {"a tunable line", [&] { return double(lines.IsWavelengthTunable(543)); }, 1,
+       "pLaserLines.bIsWavelengthTunable(543)"},
+      {"its lowest wavelength", [&] { return double(lines.GetTunableWavelengthMinimum(543)); }, 530,
+       "pLaserLines.lGetTunableWavelengthMinimum(543)"},
+      {"its highest wavelength", [&] { return double(lines.GetTunableWavelengthMaximum(543)); }, 560,
+       "pLaserLines.lGetTunableWavelengthMaximum(543)"},
+      {"tuned", [&] { return double(lines.TuneWavelength(543, 550)); }, 1, "pLaserLines.bTuneWavelength(543,550)"},
+      {"the modulator data stored", [&] { return double(lines.StoreAOMData()); }, 1, "pLaserLines.bStoreAOMData()"},
+      {"the wavelengths of a channel", [&] { return double(lines.GetWavelengthsPerIndex(2)); }, 3,
+       "pLaserLines.lWavelengthsPerIndex(2)"},
+      {"one of them", [&] { return double(lines.GetWavelengthFromIndexIndex(2, 1)); }, 520,
+       "pLaserLines.lWavelengthFromIndexIndex(2,1)"},
+      {"a channel switched", [&] { return double(lines.SwitchWavelengthFromIndex(2, 520)); }, 1,
+       "pLaserLines.SwitchWavelengthFromIndex(2,520)"},
+      {"its wavelength", [&] { return double(lines.GetWavelengthFromIndex(2)); }, 514,
+       "pLaserLines.lWavelengthFromIndex(2)"},
+      {"its channel", [&] { return double(lines.GetChannelFromIndex(2)); }, 5, "pLaserLines.GetChannelFromIndex(2)"},
+      {"the transmission vector",
+       [&] {
+         VARIANT v = pmts.CalcTransmissionVectorBrix(400, 700, 500, 550, "EF1", "NT1", "NT2", "NT3", "HT");
+         VariantClear(&v);
+         return 0.0;
+       },
+       0, detector + ".CalcTransmissionVectorBrix(400,700,500,550,EF1,NT1,NT2,NT3,HT)"},
+      {"a mark with its height", [&] { return double(stages.MarkGetZ(0, &x, &y, &z)); }, 1, "Stage.GetMarkZ(0)"},
+      {"a mark added with a height", [&] { return double(stages.MarkAddZ(1, 2, 3)); }, 4, "Stage.lAddMarkZ(1,2,3)"},
+      {"to a mark with its height", [&] { stages.MarkMoveToZ(2); return 0.0; }, 0, "Stage.MoveToMarkZ(2)"},
+      {"a pinhole by name", [&] { return double(pinholes.Select(server.devices["pPinholes"].back().name.c_str())); },
+       1, "pPinholes.bExists(" + server.devices["pPinholes"].back().name + ")"},
+      {"a laser by name that is not there", [&] { return double(lasers.Select("Krypton")); }, 0,
+       "pLasers.bExists(Krypton)"},
+  };
+  for (const auto& c : cases) {
+    server.ClearCalls();
+    try {
+      EXPECT_EQ(c.operation(), c.answer) << c.what;
+    } catch (CException* e) {
+      char text[256] = {};
+      e->GetErrorMessage(text, sizeof text);
+      e->Delete();
+      ADD_FAILURE() << c.what << " raised: " << text;
+    }
+    const auto calls = server.CallsNow();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), c.call), calls.end()) << c.what << ": " << c.call;
+  }
+  EXPECT_DOUBLE_EQ(x, 1.5);
+  EXPECT_DOUBLE_EQ(y, 2.5);
+  EXPECT_DOUBLE_EQ(z, -3.5);
+  EXPECT_FALSE(lasers.IsItemSelected()) << "an unknown name leaves nothing selected";
+  server.ClearCalls();
+  EXPECT_FALSE(lasers.Select("Krypton"));
+  for (const std::string& call : server.CallsNow()) EXPECT_EQ(call.find("pItem"), std::string::npos) << call;
+}
+
 }  // namespace

@@ -80,6 +80,13 @@ std::string ArgumentText(const VARIANT& v) {
 HRESULT AnswerAs(const std::string& text, VARTYPE vt, VARIANT* out) {
   VariantInit(out);
   if (vt == VT_EMPTY || vt == VT_VOID) return S_OK;
+  // A VARIANT result: the text itself, or empty when there is none.
+  if (vt == VT_VARIANT) {
+    if (text.empty()) return S_OK;
+    out->vt = VT_BSTR;
+    out->bstrVal = yrel::com::BstrFromUtf8(text);
+    return S_OK;
+  }
   CComVariant source(text.c_str());
   if (text.empty() && vt != VT_BSTR) source = CComVariant(LONG(0));
   const VARTYPE target = vt == VT_BOOL ? VARTYPE(VT_I2) : vt;
