@@ -1,6 +1,7 @@
 #pragma once
-// CoAmplifiers: the automation object of the detection amplifiers (IKetraAmplifiers, coclass KetraAmplifiers) over its own CKetraAmplifiers. Create (CoKetraObject.h) makes one bound below the
-// hardware object.
+// CoAmplifiers: the automation object of the detection amplifiers
+// (IKetraAmplifiers, coclass KetraAmplifiers) over its own CKetraAmplifiers.
+// Create (CoKetraObject.h) makes one bound below the hardware object.
 #include "automation/hardware/CoKetraObject.h"
 #include "automation/hardware/KetraAmplifiers.h"
 #include "interfaces/automation/IKetraAmplifiers.h"

@@ -1,7 +1,7 @@
 #pragma once
-// CoFilterSets: the automation object of the filter wheels
-// (IKetraFilterSets, coclass KetraFilterSets) over its own CKetraFilterSets.
-// Create (CoKetraObject.h) makes one bound below the hardware object.
+// CoFilterSets: the automation object of the filter wheels (IKetraFilterSets,
+// coclass KetraFilterSets) over its own CKetraFilterSets. Create
+// (CoKetraObject.h) makes one bound below the hardware object.
 #include "automation/hardware/CoKetraObject.h"
 #include "automation/hardware/KetraFilterSets.h"
 #include "interfaces/automation/IKetraFilterSets.h"

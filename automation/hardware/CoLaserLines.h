@@ -1,6 +1,7 @@
 #pragma once
-// CoLaserLines: the automation object of the laser lines (IKetraLaserLines, coclass KetraLaserLines) over its own CKetraLaserLines. Create (CoKetraObject.h) makes one bound below the
-// hardware object.
+// CoLaserLines: the automation object of the laser lines (IKetraLaserLines,
+// coclass KetraLaserLines) over its own CKetraLaserLines. Create
+// (CoKetraObject.h) makes one bound below the hardware object.
 #include "automation/hardware/CoKetraObject.h"
 #include "automation/hardware/KetraLaserLines.h"
 #include "interfaces/automation/IKetraLaserLines.h"

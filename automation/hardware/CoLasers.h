@@ -1,6 +1,7 @@
 #pragma once
-// CoLasers: the automation object of the lasers (IKetraLasers, coclass KetraLasers) over its own CKetraLasers. Create (CoKetraObject.h) makes one bound below the
-// hardware object.
+// CoLasers: the automation object of the lasers (IKetraLasers, coclass
+// KetraLasers) over its own CKetraLasers. Create (CoKetraObject.h) makes one
+// bound below the hardware object.
 #include "automation/hardware/CoKetraObject.h"
 #include "automation/hardware/KetraLasers.h"
 #include "interfaces/automation/IKetraLasers.h"

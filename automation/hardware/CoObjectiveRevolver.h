@@ -1,6 +1,8 @@
 #pragma once
-// CoObjectiveRevolver: the automation object of the objective revolvers (IKetraObjectiveRevolver, coclass KetraObjectiveRevolver) over its own CKetraObjectives. Create (CoKetraObject.h) makes one bound below the
-// hardware object.
+// CoObjectiveRevolver: the automation object of the objective revolvers
+// (IKetraObjectiveRevolver, coclass KetraObjectiveRevolver) over its own
+// CKetraObjectives. Create (CoKetraObject.h) makes one bound below the hardware
+// object.
 #include "automation/hardware/CoKetraObject.h"
 #include "automation/hardware/KetraObjectives.h"
 #include "interfaces/automation/IKetraObjectiveRevolver.h"

@@ -1,6 +1,7 @@
 #pragma once
-// CoPinholes: the automation object of the pinholes (IKetraPinholes, coclass KetraPinholes) over its own CKetraPinholes. Create (CoKetraObject.h) makes one bound below the
-// hardware object.
+// CoPinholes: the automation object of the pinholes (IKetraPinholes, coclass
+// KetraPinholes) over its own CKetraPinholes. Create (CoKetraObject.h) makes
+// one bound below the hardware object.
 #include "automation/hardware/CoKetraObject.h"
 #include "automation/hardware/KetraPinholes.h"
 #include "interfaces/automation/IKetraPinholes.h"

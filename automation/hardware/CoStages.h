@@ -1,6 +1,7 @@
 #pragma once
-// CoStages: the automation object of the XY stages (IKetraStages, coclass KetraStages) over its own CKetraStages. Create (CoKetraObject.h) makes one bound below the
-// hardware object.
+// CoStages: the automation object of the XY stages (IKetraStages, coclass
+// KetraStages) over its own CKetraStages. Create (CoKetraObject.h) makes one
+// bound below the hardware object.
 #include "automation/hardware/CoKetraObject.h"
 #include "automation/hardware/KetraStages.h"
 #include "interfaces/automation/IKetraStages.h"

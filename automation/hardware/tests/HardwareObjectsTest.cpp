@@ -1177,7 +1177,7 @@ TEST_F(HardwareObjectsOnTheDouble, TheObjectiveRevolverReadsEachPositionsObjecti
 // The wrapper operations the host's other parts call (detection channels,
 // tracks, tools, calibration): each forwards one call with its arguments to
 // the selected device and answers what the server answered.
-TEST_F(HardwareObjectsOnTheDouble, TheWrapperOperationsOtherPartsCallForwardTheirArguments) {
+TEST_F(HardwareObjectsOnTheDouble, WrapperOperationsForTheRestOfTheHostForwardTheirArguments) {
   Bind();
   CKetraFilterSets sets;
   CKetraLaserLines lines;
