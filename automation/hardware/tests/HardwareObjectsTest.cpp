@@ -254,7 +254,9 @@ TEST_F(HardwareObjects, EveryKindSelectsByNumberNameAndVariantAsTheServerEnumera
     ASSERT_EQ(Yes(Get(object, kind.isSelected)), !names.empty()) << "the first device is selected at once";
     if (names.empty()) continue;
     const DISPID nameOf = kind.nameId;
-    if (nameOf) EXPECT_EQ(Text(Get(object, nameOf)), names[0]);
+    if (nameOf) {
+      EXPECT_EQ(Text(Get(object, nameOf)), names[0]);
+    }
     for (size_t i = 0; i < names.size(); ++i) {
       const LONG number = static_cast<LONG>(i);
       LONG held = number;
@@ -268,7 +270,9 @@ TEST_F(HardwareObjects, EveryKindSelectsByNumberNameAndVariantAsTheServerEnumera
         SCOPED_TRACE("device " + names[i] + ", VARIANT type " + std::to_string(way.vt));
         EXPECT_TRUE(Yes(Get(object, kind.select, {way})));
         EXPECT_TRUE(Yes(Get(object, kind.isSelected)));
-        if (nameOf) EXPECT_EQ(Text(Get(object, nameOf)), names[i]);
+        if (nameOf) {
+          EXPECT_EQ(Text(Get(object, nameOf)), names[i]);
+        }
       }
       EXPECT_TRUE(Yes(Get(object, kind.exist, {CComVariant(names[i].c_str())})));
     }
@@ -281,8 +285,12 @@ TEST_F(HardwareObjects, EveryKindSelectsByNumberNameAndVariantAsTheServerEnumera
       ASSERT_TRUE(Yes(Get(object, kind.select, {CComVariant(LONG(0))})));
       EXPECT_FALSE(Yes(Get(object, kind.select, {miss}))) << "VARIANT type " << miss.vt;
       EXPECT_FALSE(Yes(Get(object, kind.isSelected)));
-      if (nameOf) EXPECT_EQ(Text(Get(object, nameOf)), "");
-      if (kind.summary) EXPECT_EQ(Text(Get(object, kind.summary)), "");
+      if (nameOf) {
+        EXPECT_EQ(Text(Get(object, nameOf)), "");
+      }
+      if (kind.summary) {
+        EXPECT_EQ(Text(Get(object, kind.summary)), "");
+      }
     }
     EXPECT_FALSE(Yes(Get(object, kind.exist, {CComVariant(otherCase.c_str())}))) << "names match with case";
     EXPECT_EQ(kind.nullOut(object), kNullOutPointer);
@@ -294,7 +302,9 @@ TEST_F(HardwareObjects, EveryKindSelectsByNumberNameAndVariantAsTheServerEnumera
     ASSERT_TRUE(Yes(Get(object, kind.select, {CComVariant(last)})));
     EXPECT_FALSE(Yes(Get(second, kind.select, {CComVariant("No such device")})));
     EXPECT_TRUE(Yes(Get(object, kind.isSelected)));
-    if (nameOf) EXPECT_EQ(Text(Get(object, nameOf)), names[size_t(last)]);
+    if (nameOf) {
+      EXPECT_EQ(Text(Get(object, nameOf)), names[size_t(last)]);
+    }
   }
   EXPECT_GE(kindsSeen, 7) << "the simulated instrument has most of the scan head's kinds";
 }
@@ -350,8 +360,11 @@ void CompareReads(IDispatch* object, IDispatch* device, const std::vector<Read>&
     SCOPED_TRACE(r.what);
     const CComVariant ours = Get(object, r.object, {}, r.objectFlags);
     const CComVariant theirs = Get(device, r.server, {}, r.serverFlags);
-    if (r.flag) EXPECT_EQ(Yes(ours), Long(theirs) != 0);
-    else EXPECT_DOUBLE_EQ(Number(ours), Number(theirs));
+    if (r.flag) {
+      EXPECT_EQ(Yes(ours), Long(theirs) != 0);
+    } else {
+      EXPECT_DOUBLE_EQ(Number(ours), Number(theirs));
+    }
   }
 }
 constexpr WORD kGet = DISPATCH_PROPERTYGET;
@@ -1080,8 +1093,11 @@ TEST_F(HardwareObjectsOnTheDouble, AHighVoltageReachesTheDetectorOnlyInsideItsLi
     std::vector<std::string> puts;
     for (const std::string& call : CallsTo(detector.name))
       if (call.rfind("put_dVoltage", 0) == 0) puts.push_back(call);
-    if (c.reaches) EXPECT_EQ(puts, std::vector<std::string>{std::string("put_dVoltage(") + c.reaches + ")"}) << c.put;
-    else EXPECT_TRUE(puts.empty()) << c.put;
+    if (c.reaches) {
+      EXPECT_EQ(puts, std::vector<std::string>{std::string("put_dVoltage(") + c.reaches + ")"}) << c.put;
+    } else {
+      EXPECT_TRUE(puts.empty()) << c.put;
+    }
   }
   // Limits that are not a range: no voltage is set.
   detector.Answer("dMinVoltage", "900").Answer("dMaxVoltage", "200");
@@ -1271,6 +1287,52 @@ TEST_F(HardwareObjectsOnTheDouble, WrapperOperationsForTheRestOfTheHostForwardTh
   server.ClearCalls();
   EXPECT_FALSE(lasers.Select("Krypton"));
   for (const std::string& call : server.CallsNow()) EXPECT_EQ(call.find("pItem"), std::string::npos) << call;
+}
+
+TEST_F(HardwareObjectsOnTheDouble, ADisconnectedObjectAnswersNeutralValuesAndCallsNoDevice) {
+  CComPtr<IDispatch> lasers = Make<CoLasers, IKetraLasers>();
+  CComPtr<IDispatch> sets = Make<CoFilterSets, IKetraFilterSets>();
+  CComQIPtr<IKetraLasers> typedLasers(lasers.p);
+  CComQIPtr<IKetraFilterSets> typedSets(sets.p);
+  CoLasers* laserObject = static_cast<CoLasers*>(typedLasers.p);
+  EXPECT_TRUE(laserObject->IsInterfaceConnected());
+  EXPECT_EQ(laserObject->GetInterfaceClassName().str(), "CoLasers");
+  laserObject->Disconnect();
+  static_cast<CoFilterSets*>(typedSets.p)->Disconnect();
+  EXPECT_FALSE(laserObject->IsInterfaceConnected());
+  server.ClearCalls();
+  EXPECT_EQ(Long(Get(lasers, 3)), 0);
+  EXPECT_FALSE(Yes(Get(lasers, 4, {CComVariant("Argon")})));
+  EXPECT_FALSE(Yes(Get(lasers, 14, {CComVariant(LONG(0))})));
+  EXPECT_FALSE(Yes(Get(lasers, 15)));
+  EXPECT_EQ(Text(Get(lasers, 5)), "");
+  EXPECT_EQ(Long(Prop(lasers, 1)), 0);
+  Put(lasers, 1, {CComVariant(LONG(1))});
+  EXPECT_EQ(Long(Prop(sets, 3)), 0) << "the last error needs the connection";
+  EXPECT_FALSE(Yes(Get(sets, 19)));
+  Put(sets, 2, {CComVariant("EF1-1")});
+  EXPECT_TRUE(server.CallsNow().empty()) << "nothing reaches the server";
+}
+
+TEST_F(HardwareObjectsOnTheDouble, AWavelengthReachesThePinholeAsWholeNanometresWhateverTheMacroPasses) {
+  CComPtr<IDispatch> pinholes = Make<CoPinholes, IKetraPinholes>();
+  const std::string pinhole = server.devices["pPinholes"].front().name;
+  const struct {
+    double asked;
+    const char* sent;
+  } cases[] = {{488.9, "488"}, {-0.5, "0"}, {-488.9, "-488"}, {std::nan(""), "0"}, {1e12, "2147483647"},
+               {-1e12, "-2147483648"}};
+  for (const auto& c : cases) {
+    server.ClearCalls();
+    Get(pinholes, 7, {CComVariant(c.asked), CComVariant(50.0)});
+    EXPECT_EQ(CallsTo(pinhole), std::vector<std::string>{std::string("dAiryUnits(") + c.sent + ",50)"}) << c.asked;
+  }
+  server.ClearCalls();
+  Get(pinholes, 8, {CComVariant(488.9), CComVariant(520.2), CComVariant(50.0)});
+  EXPECT_EQ(CallsTo(pinhole), std::vector<std::string>{"dZResolution(488,520,50)"}) << "excitation, then emission";
+  server.ClearCalls();
+  Put(pinholes, 23, {CComVariant(150.0)});
+  EXPECT_EQ(CallsTo(pinhole), std::vector<std::string>{"put_dXPositionmm(0.15)"});
 }
 
 }  // namespace
