@@ -6,7 +6,7 @@ BOOL CKetraLaserLines::GetLineInfo(LONG index, LONG* wavelength, double* attenua
   LONG nm = 0;
   double percent = 0.0;
   SHORT lineOn = 0;
-  BSTR name = yrel::com::BstrFromUtf8("");
+  BSTR name = nullptr;  // an empty name going in
   BOOL found = FALSE;
   try {
     if (m_bConnected) found = lines_.bLineInfo(index, &nm, &percent, &lineOn, &name) != 0;

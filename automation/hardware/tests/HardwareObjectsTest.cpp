@@ -800,7 +800,7 @@ TEST_F(HardwareObjects, LaserLinesAnswerByWavelengthAndStopAMacrosLoopPastTheLas
     LONG wavelength = -1, theirWavelength = -1;
     double attenuation = -1, theirAttenuation = -1;
     SHORT on = -7, theirOn = -7;
-    BSTR laser = nullptr, theirLaser = SysAllocString(u"");
+    BSTR laser = nullptr, theirLaser = SysAllocString(u"");  // the server lets the text it is given go
     CComVariant result = Get(lines, 2,
                              {CComVariant(i), ByReference(VT_I4, &wavelength), ByReference(VT_R8, &attenuation),
                               ByReference(VT_I2, &on), ByReference(VT_BSTR, &laser)});
