@@ -3,8 +3,8 @@
 STDMETHODIMP CoLaserLines::Count(LONG* count) { return CountOf(count); }
 
 // Every out-pointer must be given; the laser name is a new text, and a line
-// that does not exist (or no connection) answers 0x80040503 so that a
-// macro's loop over the indices stops there.
+// that does not exist (or no connection) answers 0x80040503 with a null name
+// so that a macro's loop over the indices stops there.
 STDMETHODIMP CoLaserLines::LineInfo(LONG Index, LONG* pWaveLength, DOUBLE* Attenuation, SHORT* OnOff, BSTR* laser,
                                     VARIANT_BOOL* result) {
   return KqvMember(IID_IKetraLaserLines, [&] {
@@ -18,9 +18,10 @@ STDMETHODIMP CoLaserLines::LineInfo(LONG Index, LONG* pWaveLength, DOUBLE* Atten
     *pWaveLength = wavelength;
     *Attenuation = attenuation;
     *OnOff = on;
+    // A failed call hands out no text a client would have to free.
+    if (!found) return kStringNotAllocated;
     const HRESULT text = KqvPutString(laser, name);
     if (FAILED(text)) return text;
-    if (!found) return kStringNotAllocated;
     return KqvPutBool(result, TRUE);
   }, result, pWaveLength, Attenuation, OnOff, laser);
 }

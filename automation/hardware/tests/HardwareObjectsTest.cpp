@@ -865,6 +865,7 @@ TEST_F(HardwareObjects, LaserLinesAnswerByWavelengthAndStopAMacrosLoopPastTheLas
   VARIANT_BOOL result = VARIANT_TRUE;
   EXPECT_EQ(typed->LineInfo(count, &wavelength, &attenuation, &on, &laser, &result), kStringNotAllocated);
   EXPECT_EQ(result, VARIANT_FALSE);
+  EXPECT_EQ(laser, nullptr) << "no text to free after the failure";
   SysFreeString(laser);
   laser = nullptr;
   result = VARIANT_TRUE;
