@@ -50,10 +50,15 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (component) component->EnableModeless(wParam ? VARIANT_TRUE : VARIANT_FALSE);
       return result;
     }
-    case WM_DESTROY:
+    case WM_DESTROY: {
+      // Records still posted to the frame go with it, undelivered.
+      MSG queued;
+      while (PeekMessageA(&queued, m_hWnd, kEventRecordMessage, kEventRecordMessage, PM_REMOVE))
+        FreeEventRecord(reinterpret_cast<CEventRecord*>(queued.lParam));
       // A library's frame never ends its client's message loop.
       if (application_) application_->OnMainFrameGone(this);
       break;
+    }
   }
   return CMDIFrameWnd::WindowProc(message, wParam, lParam);
 }

@@ -13,6 +13,7 @@
 #include "interfaces/automation/Kqv7Vba.h"
 #include "interfaces/automation/Kqv7VbaEvents.h"
 #include "platform/atl/AtlBase.h"
+#include "platform/base/KeptLibraries.h"
 #include "platform/base/Module.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassObjects.h"
@@ -183,13 +184,18 @@ TEST_F(VobrinServer, TheLibraryServesItsTwoClassesAndNoOtherAndUnloadsWhenTheLas
   EXPECT_EQ(path.vt, VT_BSTR) << "the project path through IDispatch";
 
   CoFreeUnusedLibraries();
-  EXPECT_TRUE(yrel::com::IsServerLibraryLoaded(VOBRIN_SERVER_PATH)) << "objects live: the library stays";
+  // A build that keeps libraries mapped runs no module end at the FreeLibrary
+  // above: the started application keeps its registered class objects, which
+  // served the creations here without the runtime loading the library.
+  EXPECT_EQ(yrel::com::IsServerLibraryLoaded(VOBRIN_SERVER_PATH), !yrel::platform::kLibrariesStayMapped)
+      << "objects live: the library stays";
   filter.Release();
   classInfo.Release();
   byVersion.Release();
   application.Release();
   CoFreeUnusedLibraries();
   EXPECT_FALSE(yrel::com::IsServerLibraryLoaded(VOBRIN_SERVER_PATH));
+  EXPECT_EQ(GetModuleHandleA(VOBRIN_SERVER_PATH) != nullptr, yrel::platform::kLibrariesStayMapped);
 }
 
 TEST_F(VobrinServer, TheEntryObjectAnswersALateBindingClientByDispatchId) {

@@ -1,6 +1,8 @@
 #include "dataserver/formats/BmpFile.h"
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "dataserver/foundation/ProgressThread.h"
@@ -92,7 +94,7 @@ int WriteBmpFile(const char* fileName, const BYTE* dib, CProgressThread* progres
   fh.bfSize = static_cast<DWORD>(offBits + dataSize);
   fh.bfOffBits = static_cast<DWORD>(offBits);
   if (!sink.WriteAt(0, &fh, sizeof fh) || !sink.WriteAt(sizeof fh, dib, offBits - sizeof fh)) return 0;
-  const double pixels = static_cast<double>(h->biWidth) * (h->biHeight < 0 ? -h->biHeight : h->biHeight);
+  const double pixels = static_cast<double>(h->biWidth) * std::fabs(static_cast<double>(h->biHeight));
   const BYTE* bits = GetDibBits(dib);
   for (uint64_t done = 0; done < dataSize;) {
     const uint64_t chunk = dataSize - done < kBitmapFileChunk ? dataSize - done : kBitmapFileChunk;
@@ -128,7 +130,7 @@ int ReadBmpFile(DibPtr& dib, const char* fileName, CProgressThread* progress, CW
       if (chunk >= sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)) {
         BITMAPINFOHEADER h;
         std::memcpy(&h, bytes.data() + sizeof(BITMAPFILEHEADER), sizeof h);
-        if (h.biSize >= sizeof h) pixels = static_cast<double>(h.biWidth) * (h.biHeight < 0 ? -h.biHeight : h.biHeight);
+        if (h.biSize >= sizeof h) pixels = static_cast<double>(h.biWidth) * std::fabs(static_cast<double>(h.biHeight));
       }
     }
     done += chunk;
@@ -184,6 +186,8 @@ bool ReadBmpInfo(const char* fileName, BITMAPINFOHEADER& header) {
     std::memcpy(&h, head + sizeof(BITMAPFILEHEADER), sizeof h);
     h.biSize = sizeof h;
   }
+  // A height of the least LONG has no size to report.
+  if (h.biHeight == std::numeric_limits<LONG>::min()) return false;
   header = h;
   return true;
 }

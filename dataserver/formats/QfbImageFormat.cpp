@@ -127,7 +127,9 @@ int PixelBytes(int32_t pixelType) {
   }
 }
 
+// A shift the width of the sample or more leaves no bit of it.
 uint16_t Shift12(uint32_t sample, int shift) {
+  if (shift >= 32 || shift <= -32) return 0;
   return static_cast<uint16_t>((shift >= 0 ? sample >> shift : sample << -shift) & 0xFFF);
 }
 

@@ -264,7 +264,8 @@ int CQuickTimeMovie::DecodeRaw4(uint8_t* out, const uint8_t* in, size_t bytes, i
 }
 
 int CQuickTimeMovie::DecodeRaw8(uint8_t* out, const uint8_t* in, size_t bytes, int width, int height, const uint8_t*) {
-  std::memcpy(out, in, std::min(PixelCount(width, height), bytes));
+  const size_t n = std::min(PixelCount(width, height), bytes);
+  if (n) std::memcpy(out, in, n);
   return 1;
 }
 

@@ -5,7 +5,7 @@
 // line) or turns the first line keeping the last (left button on line 0).
 // Pages "Pro&jection" and "&Transparency" of tab control 2554.
 #include "dataserver/calc/ProjectionParameters.h"
-#include "dataserver/operations/AngleFan.h"
+#include "dataserver/operations/AngleFanControl.h"
 #include "dataserver/operations/TransparencyDialog.h"
 
 class CProjectionDialog : public CTransparencyDialog {
@@ -52,5 +52,5 @@ class CProjectionDialog : public CTransparencyDialog {
  private:
 
   CProjectionParameters m_parameters;
-  CAngleFan m_fan;
+  CAngleFanControl m_fan;
 };

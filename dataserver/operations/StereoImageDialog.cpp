@@ -182,7 +182,7 @@ LRESULT CStereoImageDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lP
   const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
   switch (message) {
     case WM_DRAWITEM:
-      if (wParam == CAngleFan::kControl) {
+      if (wParam == CAngleFanControl::kControl) {
         const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
         if (item && item->hDC) DrawAngles(item->hDC, item->rcItem);
         return TRUE;

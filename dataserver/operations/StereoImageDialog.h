@@ -4,7 +4,7 @@
 // images. The angles show in the same fan as the projection's, a red and a
 // green line per pair. Pages "Pro&jection" and "&Transparency".
 #include "dataserver/calc/StereoImageParameters.h"
-#include "dataserver/operations/AngleFan.h"
+#include "dataserver/operations/AngleFanControl.h"
 #include "dataserver/operations/TransparencyDialog.h"
 
 class CStereoImageDialog : public CTransparencyDialog {
@@ -50,5 +50,5 @@ class CStereoImageDialog : public CTransparencyDialog {
   void ShowChannelBox();
 
   CStereoImageParameters m_parameters;
-  CAngleFan m_fan;
+  CAngleFanControl m_fan;
 };

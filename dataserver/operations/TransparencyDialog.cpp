@@ -6,7 +6,7 @@
 #include "dataserver/calc/TransparencyParameters.h"
 #include "dataserver/document/RecordingDocument.h"
 #include "dataserver/image/ImageDataStore.h"
-#include "dataserver/operations/AngleFan.h"
+#include "dataserver/operations/AngleFanControl.h"
 #include "dataserver/foundation/MessageReporter.h"
 #include "dataserver/foundation/PlaneGeometry.h"
 #include "dataserver/operations/OperationMessages.h"
@@ -270,7 +270,7 @@ void CTransparencyDialog::UpdateTimeControls(int singleTimeIndex, bool checkAllo
   ShowTabPage(kTab);
 }
 
-bool CTransparencyDialog::HandleAnglePreset(int id, CAngleFan& fan, double& difference, int& count,
+bool CTransparencyDialog::HandleAnglePreset(int id, CAngleFanControl& fan, double& difference, int& count,
                                             int& singleTimeIndex, int numberEdit, int differenceEdit) {
   for (int i = 0; i < 6; ++i)
     if (id == kNumberButtons[i]) {

@@ -69,7 +69,7 @@ class CTransparencyDialog : public CCalculationDialog {
   void UpdateTimeControls(int singleTimeIndex, bool checkAllowed);
   // The angle presets "1" ... "64", "45", "18", "9" and "Panorama"; true
   // when id was one of them.
-  bool HandleAnglePreset(int id, class CAngleFan& fan, double& difference, int& count, int& singleTimeIndex,
+  bool HandleAnglePreset(int id, class CAngleFanControl& fan, double& difference, int& count, int& singleTimeIndex,
                          int numberEdit, int differenceEdit);
 
   CMouseForwardButton m_curveControl;

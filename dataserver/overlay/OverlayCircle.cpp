@@ -37,8 +37,9 @@ double Distance(const OverlayPoint& point, const CViewMapping* mapping, const Ov
 }
 
 RECT Box(const OverlayPoint& c, double r) {
-  const LONG x = TruncToLong(c.x), y = TruncToLong(c.y), big = TruncToLong(std::ceil(r));
-  return RECT{x - big - 1, y - big - 1, x + big + 1, y + big + 1};
+  const LONG x = TruncToLong(c.x), y = TruncToLong(c.y);
+  const int64_t big = TruncToLong(std::ceil(r));
+  return RECT{MovedLong(x, -big - 1), MovedLong(y, -big - 1), MovedLong(x, big + 1), MovedLong(y, big + 1)};
 }
 
 BOOL Raster(HDC hdc, double sx, double sy, double ox, double oy, const OverlayPoint& c, double r, int* seedX,

@@ -27,8 +27,8 @@ BOOL COverlayCrossHair::RasterOutline(HDC hdc, double sx, double sy, double ox, 
 BOOL COverlayCrossHair::GetMaskRect(RECT* rect) const {
   if (m_count < 1 || !m_complete || !rect) return FALSE;
   const double h = m_spotSize / 2;
-  *rect = RECT{TruncToLong(m_centre.x - h) - 2, TruncToLong(m_centre.y - h) - 2, TruncToLong(m_centre.x + h) + 1,
-               TruncToLong(m_centre.y + h) + 1};
+  *rect = RECT{TruncMoved(m_centre.x - h, -2), TruncMoved(m_centre.y - h, -2), TruncMoved(m_centre.x + h, 1),
+               TruncMoved(m_centre.y + h, 1)};
   return TRUE;
 }
 

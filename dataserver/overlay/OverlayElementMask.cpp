@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <new>
 #include <vector>
 
@@ -76,9 +77,14 @@ BOOL COverlayElement::MakeMask(DWORD** mask, RECT* rect, const RECT& boundary, d
   r.bottom = r.bottom == kUnbounded ? boundary.bottom : TruncToLong(r.bottom * yScale);
   if (r.left == -kUnbounded) r.left = boundary.left;
   if (r.right == kUnbounded) r.right = boundary.right;
-  r.right += 1, r.bottom += 1;
-  const long long w = static_cast<long long>(r.right) - r.left, h = static_cast<long long>(r.bottom) - r.top;
-  if (w <= 0 || h <= 0 || (w + 8) * (h + 8) > kMostRasterPixels) return FALSE;
+  // One past the box, in 64 bits: a box at the end of the coordinates has no
+  // column past it, and no image lies there.
+  const long long pastRight = static_cast<long long>(r.right) + 1, pastBottom = static_cast<long long>(r.bottom) + 1;
+  const long long w = pastRight - r.left, h = pastBottom - r.top;
+  if (w <= 0 || h <= 0 || w > kMostRasterPixels || h > kMostRasterPixels || (w + 8) * (h + 8) > kMostRasterPixels)
+    return FALSE;
+  if (pastRight > std::numeric_limits<LONG>::max() || pastBottom > std::numeric_limits<LONG>::max()) return FALSE;
+  r.right = static_cast<LONG>(pastRight), r.bottom = static_cast<LONG>(pastBottom);
   COverlayRaster raster(static_cast<int>(w + 8), static_cast<int>(h + 8));
   if (!raster.ok()) return FALSE;
   raster.Fill(255);

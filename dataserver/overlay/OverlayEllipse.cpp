@@ -93,7 +93,7 @@ BOOL COverlayEllipse::GetMaskRect(RECT* rect) const {
     minX = std::min(minX, p[i].x), maxX = std::max(maxX, p[i].x);
     minY = std::min(minY, p[i].y), maxY = std::max(maxY, p[i].y);
   }
-  *rect = RECT{TruncToLong(minX) - 1, TruncToLong(minY) - 1, TruncToLong(maxX) + 1, TruncToLong(maxY) + 1};
+  *rect = RECT{TruncMoved(minX, -1), TruncMoved(minY, -1), TruncMoved(maxX, 1), TruncMoved(maxY, 1)};
   return TRUE;
 }
 

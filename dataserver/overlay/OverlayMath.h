@@ -22,18 +22,21 @@ inline LONG TruncToLong(double v) {
   return static_cast<LONG>(v);
 }
 
+// v moved by `by`, kept inside the 32-bit range: a box around a knot at the
+// edge of the coordinates stays inside them.
+inline LONG MovedLong(LONG v, int64_t by) {
+  return static_cast<LONG>(std::clamp<int64_t>(int64_t(v) + by, std::numeric_limits<LONG>::min(),
+                                               std::numeric_limits<LONG>::max()));
+}
+// The truncated value moved by `by`.
+inline LONG TruncMoved(double v, int64_t by) { return MovedLong(TruncToLong(v), by); }
+
 inline double PointDistance(const OverlayPoint& a, const OverlayPoint& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 // Grows r to hold the box (x - 1, y - 1, x + 1, y + 1) of the truncated point;
 // an empty r becomes that box.
 inline void UniteKnotBox(RECT* r, const OverlayPoint& p) {
-  const LONG x = TruncToLong(p.x), y = TruncToLong(p.y);
-  // A knot at the edge of the coordinates keeps its box inside them.
-  auto moved = [](LONG v, int by) {
-    return static_cast<LONG>(std::clamp<int64_t>(int64_t(v) + by, std::numeric_limits<LONG>::min(),
-                                                 std::numeric_limits<LONG>::max()));
-  };
-  const RECT box{moved(x, -1), moved(y, -1), moved(x, 1), moved(y, 1)};
+  const RECT box{TruncMoved(p.x, -1), TruncMoved(p.y, -1), TruncMoved(p.x, 1), TruncMoved(p.y, 1)};
   if (r->left >= r->right || r->top >= r->bottom) {
     *r = box;
     return;

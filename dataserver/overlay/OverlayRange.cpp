@@ -38,8 +38,8 @@ BOOL COverlayRange::RasterOutline(HDC hdc, double sx, double sy, double ox, doub
 
 BOOL COverlayRange::GetMaskRect(RECT* rect) const {
   if (!m_complete || m_count < 2 || !rect) return FALSE;
-  const LONG lo = TruncToLong(std::min(Along(m_corners[0]), Along(m_corners[1]))) - 2;
-  const LONG hi = TruncToLong(std::max(Along(m_corners[0]), Along(m_corners[1]))) + 1;
+  const LONG lo = TruncMoved(std::min(Along(m_corners[0]), Along(m_corners[1])), -2);
+  const LONG hi = TruncMoved(std::max(Along(m_corners[0]), Along(m_corners[1])), 1);
   *rect = m_vertical ? RECT{-100000, lo, 100000, hi} : RECT{lo, -100000, hi, 100000};
   return TRUE;
 }
@@ -122,7 +122,7 @@ void COverlayRange::GetUpdateRect(RECT* rect, BOOL) {
   }
   double lo = Along(m_corners[0]), hi = lo;
   if (m_count > 1) lo = std::min(lo, Along(m_corners[1])), hi = std::max(hi, Along(m_corners[1]));
-  const LONG a = TruncToLong(lo) - 1, b = TruncToLong(hi) + 1;
+  const LONG a = TruncMoved(lo, -1), b = TruncMoved(hi, 1);
   *rect = m_vertical ? RECT{-100000, a, 100000, b} : RECT{a, -100000, b, 100000};
 }
 

@@ -36,10 +36,10 @@ BOOL COverlayRectangle::RasterOutline(HDC hdc, double sx, double sy, double ox, 
 
 BOOL COverlayRectangle::GetMaskRect(RECT* rect) const {
   if (!m_complete || m_count < 2 || !rect) return FALSE;
-  *rect = RECT{TruncToLong(std::min(m_corners[0].x, m_corners[1].x)) - 2,
-               TruncToLong(std::min(m_corners[0].y, m_corners[1].y)) - 2,
-               TruncToLong(std::max(m_corners[0].x, m_corners[1].x)) + 1,
-               TruncToLong(std::max(m_corners[0].y, m_corners[1].y)) + 1};
+  *rect = RECT{TruncMoved(std::min(m_corners[0].x, m_corners[1].x), -2),
+               TruncMoved(std::min(m_corners[0].y, m_corners[1].y), -2),
+               TruncMoved(std::max(m_corners[0].x, m_corners[1].x), 1),
+               TruncMoved(std::max(m_corners[0].y, m_corners[1].y), 1)};
   return TRUE;
 }
 

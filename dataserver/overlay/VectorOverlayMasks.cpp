@@ -158,8 +158,8 @@ BOOL CVectorOverlay::FloodFillMask(BYTE* mask, int width, int height, int stride
   }
   OverlayPoint at{static_cast<double>(seed.x), static_cast<double>(seed.y)};
   if (m_mapping) m_mapping->WindowToImage(at, &at);
-  const int sx = std::clamp<LONG>(TruncToLong(at.x) + 1, 0, W - 1);
-  const int sy = std::clamp<LONG>(TruncToLong(at.y * yScale) + 1, 0, H - 1);
+  const int sx = std::clamp<LONG>(TruncMoved(at.x, 1), 0, W - 1);
+  const int sy = std::clamp<LONG>(TruncMoved(at.y * yScale, 1), 0, H - 1);
   const BYTE start = raster.Row(sy)[sx];
   if (!BoundaryFill(raster.Bits(), W, H, sx, H - 1 - sy, start == empty ? set : empty, line)) return FALSE;
   for (int y = 0; y < height; ++y) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "hardware/testing/doubles/FakeHardwareServer.h"
+#include "platform/com/Guid.h"
 #include "hardware/testing/doubles/FakeStandDevices.h"
 #include "interfaces/hardware/ICameras.h"
 #include "interfaces/hardware/IFilter.h"
@@ -251,12 +252,20 @@ struct StandCollection {
   const char* device;
 };
 
+// The focus by the identifier its clients know it by.
+IID FocusByItsIdentifier() {
+  IID iid{};
+  IIDFromString(u"{CB5DC7D6-866A-11D1-9DDD-00C04FC34C0D}", &iid);
+  return iid;
+}
+const IID kFocusIid = FocusByItsIdentifier();
+
 const StandCollection kStandCollections[] = {
     {"lamps", &IHardware::get_pLamps, &IID_ILamp, 7, 8, "HBO"},
     {"servos", &IHardware::get_pServos, &IID_IServo, 6, 7, "LFB1"},
     {"shutters", &IHardware::get_pShutters, &IID_IShutter, 3, 4, "Shutter Auflicht"},
     {"filter sets", &IHardware::get_pFilterSets, &IID_IFiltersets, 2, 3, "FW2"},
-    {"focus", &IHardware::get_pFocus, &IID_IFocus, 10, 11, "Focus"},
+    {"focus", &IHardware::get_pFocus, &kFocusIid, 10, 11, "Focus"},
 };
 
 // The collection, or null when this implementation has not booted it yet.

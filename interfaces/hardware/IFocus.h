@@ -65,4 +65,5 @@
   M(METHOD, 46, dCalcNearestSpeed, (DOUBLE dzSpeed, RETVAL DOUBLE * speed))                                    \
   M(METHOD, 47, strKind, (RETVAL BSTR * kind))                                                                 \
   M(METHOD, 48, bGetStepsWithoutCorr, (LONG * plStepPosition, RETVAL SHORT * result))
-YREL_DISPINTERFACE(IFocus, IFOCUS_MEMBERS, 0x5385ED11, 0xAF08, 0x405D, 0xAE, 0xD7, 0x8C, 0x7D, 0x71, 0x00, 0x74, 0x07);
+YREL_DISPINTERFACE(IFocus, IFOCUS_MEMBERS, 0xCB5DC7D6, 0x866A, 0x11D1, 0x9D, 0xDD, 0x00, 0xC0, 0x4F, 0xC3, 0x4C, 0x0D);
+DEFINE_GUID(CLSID_Focus, 0xCB5DC7D8, 0x866A, 0x11D1, 0x9D, 0xDD, 0x00, 0xC0, 0x4F, 0xC3, 0x4C, 0x0D);

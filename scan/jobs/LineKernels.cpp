@@ -1,6 +1,7 @@
 #include "scan/jobs/LineKernels.h"
 
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 namespace {
@@ -92,15 +93,24 @@ namespace {
 inline WORD Clamp12(WORD v) { return v > 4095 ? WORD(4095) : v; }
 // Blocks of a fixed 16 words, which the compiler turns into vector code at
 // any optimisation level that vectorises; the tail word by word. Reading a
-// whole block before writing it keeps out == in correct.
+// whole block before writing it keeps out == in correct. Words move through
+// memcpy: a read-back block can be handed on at an odd byte offset.
 void Clamp(WORD* out, const WORD* in, int n) {
+  BYTE* to = reinterpret_cast<BYTE*>(out);
+  const BYTE* from = reinterpret_cast<const BYTE*>(in);
   int i = 0;
   for (; i + 16 <= n; i += 16) {
     WORD block[16];
-    for (int k = 0; k < 16; ++k) block[k] = Clamp12(in[i + k]);
-    for (int k = 0; k < 16; ++k) out[i + k] = block[k];
+    std::memcpy(block, from + 2 * i, sizeof block);
+    for (int k = 0; k < 16; ++k) block[k] = Clamp12(block[k]);
+    std::memcpy(to + 2 * i, block, sizeof block);
   }
-  for (; i < n; ++i) out[i] = Clamp12(in[i]);
+  for (; i < n; ++i) {
+    WORD v;
+    std::memcpy(&v, from + 2 * i, 2);
+    v = Clamp12(v);
+    std::memcpy(to + 2 * i, &v, 2);
+  }
 }
 }  // namespace
 

@@ -63,18 +63,32 @@ TEST_F(BmpFile, PicturesOfEveryWidthAndDepthComeBackAsWritten) {
   }
 }
 
-TEST_F(BmpFile, AFileNotStartingWithBmIsRefusedByReaderAndInformation) {
-  DibPtr dib = MakeDib24(4, 4);
-  const std::string path = folder.File("x.bmp");
-  ASSERT_EQ(WriteBmpFile(path.c_str(), dib.get(), nullptr), 1);
-  Bytes f = ReadBytes(path);
-  f[1] = 'A';
-  WriteBytes(path, f);
+TEST_F(BmpFile, DamagedHeadersAreRefusedByReaderAndInformation) {
+  const struct {
+    const char* name;
+    size_t at;
+    std::vector<uint8_t> bytes;
+  } cases[] = {
+      {"not starting with BM", 1, {'A'}},
+      {"a height of the least long", 14 + 8, {0x00, 0x00, 0x00, 0x80}},
+  };
+  for (const auto& c : cases) {
+    DibPtr dib = MakeDib24(4, 4);
+    const std::string path = folder.File("x.bmp");
+    ASSERT_EQ(WriteBmpFile(path.c_str(), dib.get(), nullptr), 1);
+    Bytes f = ReadBytes(path);
+    std::copy(c.bytes.begin(), c.bytes.end(), f.begin() + std::ptrdiff_t(c.at));
+    WriteBytes(path, f);
+    DibPtr back;
+    EXPECT_EQ(ReadBmpFile(back, path.c_str(), nullptr, nullptr), 0) << c.name;
+    EXPECT_FALSE(back) << c.name;
+    BITMAPINFOHEADER h;
+    EXPECT_FALSE(ReadBmpInfo(path.c_str(), h)) << c.name;
+    LONG w = 0, height = 0;
+    int bits = 0;
+    EXPECT_FALSE(CBmpFileFormat().GetBitmapInfo(path.c_str(), &w, &height, &bits)) << c.name;
+  }
   DibPtr back;
-  EXPECT_EQ(ReadBmpFile(back, path.c_str(), nullptr, nullptr), 0);
-  EXPECT_FALSE(back);
-  BITMAPINFOHEADER h;
-  EXPECT_FALSE(ReadBmpInfo(path.c_str(), h));
   EXPECT_EQ(ReadBmpFile(back, folder.File("missing.bmp").c_str(), nullptr, nullptr), 0);
 }
 

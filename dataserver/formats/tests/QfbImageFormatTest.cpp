@@ -124,6 +124,19 @@ TEST_F(Qfb, SignificantBitsShiftSamplesToTwelveBits) {
   }
 }
 
+TEST_F(Qfb, SignificantBitsBeyondTheSampleLeaveNoBitAndNoFault) {
+  QfbFile f = Stack(1);
+  f.header = Header(1, 4, 3, 1, 4, 1, 12).Bytes();  // a single image reads its tags
+  std::vector<uint8_t> head(20, 0);
+  head.insert(head.end(), {1, 0, 0, 0});  // one tag
+  f.tags = Values().Raw(head).Int(44).Raw({0x13, 0x02, 0, 0, 0, 0, 0, 0}).Bytes();  // 531: 44 significant bits, a shift of 32
+  StorePtr store(new CImageDataStore);
+  ASSERT_EQ(format.ImportImages(store.get(), 0, 0, Write(f).c_str(), nullptr, nullptr), 1);
+  std::vector<uint16_t> line(4, 7);
+  ASSERT_TRUE(store->ReadLine(0, 0, 0, 1, 4, kImageType12Bit, line.data()));
+  EXPECT_EQ(line, std::vector<uint16_t>(4, 0));
+}
+
 TEST_F(Qfb, ItemsWithCoordinatesAreChannelsPlanesAndAColourImageIsThreeChannels) {
   // Image type 1, ten items, the last saying plane 4, channel 1, time 0.
   QfbFile f;

@@ -110,6 +110,8 @@ TEST(QuickTimeDecoders, UncompressedShallowDepthsAndAnimationEdges) {
   EXPECT_EQ(Bytes(out.begin(), out.begin() + 4), (Bytes{0, 240, 48, 160})) << "without a palette: nibble x 16";
   ASSERT_EQ(CQuickTimeMovie::DecodeRaw4(out.data(), nibbles.data(), 2, 4, 1, palette), 1);
   EXPECT_EQ(Bytes(out.begin(), out.begin() + 4), (Bytes{0, 15, 3, 10}));
+  ASSERT_EQ(CQuickTimeMovie::DecodeRaw8(out.data(), nullptr, 0, 4, 1, nullptr), 1) << "an empty sample";
+  EXPECT_EQ(Bytes(out.begin(), out.begin() + 4), (Bytes{0, 15, 3, 10})) << "leaves the frame as it was";
 
   // 8-bit Animation updating lines 1 and 2 of 4 (header bit 8) keeps the rest.
   Bytes frame(16 * 4, 7);

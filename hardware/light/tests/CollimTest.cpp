@@ -24,7 +24,8 @@ using Read = CollimBaseData::Read;
 
 TEST(CollimBaseDataTest, SectionsAreReadAndInterpolated) {
   const std::vector<std::string> lines = {"[123456]", "450, 10, 1", "", "550\t20 2", "650 40 4", "[7777777]",
-                                          "500 1 1",  "[888888]", "500 1 1",  "500.5 2 2"};
+                                          "500 1 1",  "[888888]", "500 1 1",  "500.5 2 2", "[777000]",
+                                          "99999999999999999999 1 1", "5 1 1"};
   CollimBaseData::Section s;
   ASSERT_EQ(CollimBaseData::ReadSection(lines, "123456", s), Read::Found);
   EXPECT_EQ(s.entries.size(), 3u);
@@ -45,6 +46,7 @@ TEST(CollimBaseDataTest, SectionsAreReadAndInterpolated) {
   }
   EXPECT_EQ(CollimBaseData::ReadSection(lines, "7777777", s), Read::TooShort);
   EXPECT_EQ(CollimBaseData::ReadSection(lines, "888888", s), Read::Corrupt) << "500 and 500.5 both read 500";
+  EXPECT_EQ(CollimBaseData::ReadSection(lines, "777000", s), Read::Corrupt) << "a first entry of the largest long";
   EXPECT_EQ(CollimBaseData::ReadSection(lines, "999999", s), Read::Missing);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -68,3 +69,24 @@ TEST(LineKernelsTest, MaskedKernelsTouchOnlyMaskedSamples) {
 }
 
 }  // namespace
+
+TEST(LineKernelsTest, ClampingTo12BitsWorksInPlaceAndAtAnOddByteOffset) {
+  // 37 words: two blocks of 16 and a tail, handed on one byte into the buffer.
+  std::vector<BYTE> buffer(2 * 37 + 1);
+  std::vector<WORD> expected(37);
+  for (int i = 0; i < 37; ++i) {
+    const WORD v = static_cast<WORD>(i * 1777);
+    std::memcpy(buffer.data() + 1 + 2 * i, &v, 2);
+    expected[size_t(i)] = v > 4095 ? 4095 : v;
+  }
+  WORD* words = reinterpret_cast<WORD*>(buffer.data() + 1);
+  ASSERT_EQ(ClampLineTo12Bits(words, words, 37), 1);
+  for (int i = 0; i < 37; ++i) {
+    WORD v;
+    std::memcpy(&v, buffer.data() + 1 + 2 * i, 2);
+    EXPECT_EQ(v, expected[size_t(i)]) << i;
+  }
+  EXPECT_EQ(buffer[0], 0) << "the byte before stays";
+  EXPECT_EQ(ClampLineTo12Bits(words, nullptr, 1), 0);
+  EXPECT_EQ(ClampLineTo12Bits(words, words, -1), 0);
+}

@@ -184,3 +184,22 @@ TEST_F(ScanSetupMasksTest, RegionsOutsideFramesAreKeptWithoutMasksAndSentNoMoreT
 }
 
 }  // namespace
+
+TEST_F(ScanSetupMasksTest, SwitchingTheRegionsOnOrOffSendsTheMaskAgain) {
+  const std::vector<std::string> region = {Entry("DspSetRoiMask", 0, 4, {512, 0}),
+                                           Entry("DspSetRoiMask", 1, 4, {10, 20, 482, 0}),
+                                           Entry("DspSetRoiMask", 2, 8, {512, 0}), Entry("DspSetRoiMask", 3, 0, {})};
+  setup.EditSet().SetScanUseScanRois(0);
+  Region(MaskBits(512, 16).Rect(10, 4, 20, 4));
+  ASSERT_TRUE(setup.ApplyAll());
+  const std::vector<std::string> whole = MaskLines("DspSetRoiMask");
+  EXPECT_NE(whole, region) << "regions off: the whole frame";
+  setup.EditSet().SetScanUseScanRois(1);
+  ASSERT_TRUE(setup.ApplyAll());
+  EXPECT_EQ(MaskLines("DspSetRoiMask"), region) << "switched on after the mask was applied";
+  EXPECT_EQ(setup.RunningSet().GetScanUseScanRois(), 1);
+  setup.EditSet().SetScanUseScanRois(0);
+  ASSERT_TRUE(setup.ApplyAll());
+  EXPECT_EQ(MaskLines("DspSetRoiMask"), whole) << "switched off after a region was sent";
+  EXPECT_EQ(setup.RunningSet().GetScanUseScanRois(), 0);
+}

@@ -15,6 +15,7 @@
 #include "fcs/display/document/FcsMeasureJob.h"
 #include "fcs/display/document/RemainingOperationsDialog.h"
 #include "fcs/display/document/tests/GatedJob.h"
+#include "platform/base/Clock.h"
 #include "platform/base/EventObject.h"
 #include "platform/base/KernelObject.h"
 #include "platform/base/WaitableObject.h"
@@ -97,9 +98,16 @@ TEST_F(FcsJobs, AJobThatMissesItsStopIsReportedAbandonedAndKeepsItsContainer) {
   job->Open();  // the thread still runs and still holds its job
   job->Release();
   ASSERT_TRUE(Gone());
-  // Only the test's reference to the container is left.
-  EXPECT_EQ(data->AddRef(), 2);
-  EXPECT_EQ(data->Release(), 1);
+  // The double tells it is gone before the job's own part lets go of the
+  // container, on the job's thread: only the test's reference is left then.
+  LONG held = 0;
+  for (int waited = 0; waited < 20000; ++waited) {
+    data->AddRef();
+    held = data->Release();
+    if (held == 1) break;
+    Sleep(1);
+  }
+  EXPECT_EQ(held, 1);
   EXPECT_EQ(data->Release(), 0);
 }
 

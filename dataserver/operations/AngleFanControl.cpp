@@ -1,4 +1,4 @@
-#include "dataserver/operations/AngleFan.h"
+#include "dataserver/operations/AngleFanControl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,9 +11,9 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 }  // namespace
 
-BOOL CAngleFan::Attach() { return m_control.SubclassDlgItem(kControl, &m_dialog); }
+BOOL CAngleFanControl::Attach() { return m_control.SubclassDlgItem(kControl, &m_dialog); }
 
-void CAngleFan::DrawLines(HDC dc, const RECT& rect, double offset, COLORREF colour) const {
+void CAngleFanControl::DrawLines(HDC dc, const RECT& rect, double offset, COLORREF colour) const {
   const int w = rect.right - rect.left, h = rect.bottom - rect.top;
   const int cx = rect.left + w / 2, cy = rect.top + h / 2;
   const double radius = 0.45 * std::min(w, h);
@@ -29,7 +29,7 @@ void CAngleFan::DrawLines(HDC dc, const RECT& rect, double offset, COLORREF colo
   ::DeleteObject(pen);
 }
 
-bool CAngleFan::AngleAtPoint(POINT point, double& angle, double& radius) const {
+bool CAngleFanControl::AngleAtPoint(POINT point, double& angle, double& radius) const {
   RECT rect{};
   if (!m_dialog.IsControlVisible(kControl) || !m_dialog.IsControlEnabled(kControl) ||
       !m_dialog.GetControlRect(kControl, &rect))
@@ -40,7 +40,7 @@ bool CAngleFan::AngleAtPoint(POINT point, double& angle, double& radius) const {
   return true;
 }
 
-int CAngleFan::FindNearestLine(POINT point) const {
+int CAngleFanControl::FindNearestLine(POINT point) const {
   double angle = 0, radius = 0;
   RECT rect{};
   if (!AngleAtPoint(point, angle, radius) || !m_dialog.GetControlRect(kControl, &rect)) return -1;
@@ -59,12 +59,12 @@ int CAngleFan::FindNearestLine(POINT point) const {
   return best;
 }
 
-void CAngleFan::Redraw() const {
+void CAngleFanControl::Redraw() const {
   if (HWND control = m_dialog.m_hWnd ? ::GetDlgItem(m_dialog.m_hWnd, kControl) : nullptr)
     ::InvalidateRect(control, nullptr, FALSE);
 }
 
-void CAngleFan::OnMove(POINT point) {
+void CAngleFanControl::OnMove(POINT point) {
   double angle = 0, radius = 0;
   if (!AngleAtPoint(point, angle, radius)) return;
   if (m_rightDrag >= 0) {
@@ -83,7 +83,7 @@ void CAngleFan::OnMove(POINT point) {
   Redraw();
 }
 
-bool CAngleFan::OnMouse(UINT message, POINT point, bool leftAllowed) {
+bool CAngleFanControl::OnMouse(UINT message, POINT point, bool leftAllowed) {
   RECT rect{};
   const bool inside = m_dialog.GetControlRect(kControl, &rect) && ::PtInRect(&rect, point);
   switch (message) {

@@ -1,5 +1,5 @@
 #pragma once
-// CAngleFan: the round angle control of the projection and stereo dialogs
+// CAngleFanControl: the round angle control of the projection and stereo dialogs
 // (owner-drawn button 2553): the lines first + i x difference (degrees, 0
 // pointing down, growing to the right) of a set's angles, and the mouse
 // drags on them: the right button turns every line, the left button on the
@@ -10,11 +10,11 @@
 
 class CCalculationDialog;
 
-class CAngleFan {
+class CAngleFanControl {
  public:
   static constexpr int kControl = 2553;
 
-  CAngleFan(CCalculationDialog& dialog, double& first, double& difference, int& count, int firstEdit,
+  CAngleFanControl(CCalculationDialog& dialog, double& first, double& difference, int& count, int firstEdit,
             int differenceEdit)
       : m_dialog(dialog), m_first(first), m_difference(difference), m_count(count), m_firstEdit(firstEdit),
         m_differenceEdit(differenceEdit) {}
