@@ -1,1 +1,1 @@
-target_link_libraries(${name} PRIVATE darvo_topography)
+target_link_libraries(${name} PRIVATE darvo_topography darvo_topography_compute darvo_topography_compute_testing)

@@ -4,6 +4,12 @@
 // the time, not the data's); the 2D diagram drawing a million points with
 // stored and computed x values over the full range and zoomed to 1 %; the
 // quick redraw of a 2000-point line against a full buffered drawing.
+// The topography computation: hole filling of a 2048 x 2048 map with 30 %
+// holes and its full parameter table, each against one pass copying the
+// map; the FFT filter of 1000 x 1000 (a 1024 x 1024 grid) against two bare
+// transforms; CorrelateXY of 64 x 64 in 192 x 192 against a plain
+// multiply-add loop of the same count; the sphere fit of a 2048 x 2048 cap
+// (time and curvature error).
 // The summary after the runs gives the ratios the goals speak of.
 #include <benchmark/benchmark.h>
 
@@ -20,6 +26,16 @@
 #include "dataserver/topography/DiagramSeries.h"
 #include "dataserver/topography/Pseudo3dRenderer.h"
 #include "dataserver/topography/ValueAxis.h"
+#include "dataserver/drawing/TextTable.h"
+#include "dataserver/foundation/Fft2D.h"
+#include "dataserver/image/ImageDataStore.h"
+#include "dataserver/topography/compute/FormRemoval.h"
+#include "dataserver/topography/compute/HeightMapLines.h"
+#include "dataserver/topography/compute/HeightMapFftFilter.h"
+#include "dataserver/topography/compute/SurfaceParameters.h"
+#include "dataserver/topography/compute/TopographyOperations.h"
+#include "dataserver/topography/compute/TopographyWorker.h"
+#include "dataserver/topography/testing/SyntheticZStack.h"
 
 namespace {
 
@@ -158,6 +174,115 @@ void BM_LineScanRedraw(benchmark::State& state) {
 }
 BENCHMARK(BM_LineScanRedraw)->ArgNames({"buffered"})->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// A 2048 x 2048 map of a gentle landscape, holes where hole(x, y).
+CImageDataStore* Landscape(int side, bool holes) {
+  return MakeHeightMap(side, side, [=](int x, int y) {
+    if (holes && ((x * 7919 + y * 104729) % 10) < 3) return std::nan("");
+    return 1500 + 600 * std::sin(x * 0.01) * std::cos(y * 0.013) + (x + y) % 7;
+  });
+}
+
+template <class Work>
+void Timed(benchmark::State& state, const std::string& name, Work work) {
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    if (!work()) return state.SkipWithError(("failed: " + name).c_str());
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  Record(state, name, seconds);
+}
+
+void BM_CopyMap(benchmark::State& state) {
+  CImageDataStore* source = Landscape(2048, true);
+  CImageDataStore* copy = Landscape(2048, false);
+  Timed(state, "copy", [&] { return CopyMapData(copy, source); });
+  source->Release(), copy->Release();
+}
+BENCHMARK(BM_CopyMap)->Unit(benchmark::kMillisecond);
+
+void BM_HoleFill(benchmark::State& state) {
+  CImageDataStore* source = Landscape(2048, true);
+  CImageDataStore* output = Landscape(2048, false);
+  Timed(state, "holefill", [&] { return CTopographyWorker::FillHeightMapHoles(output, source); });
+  source->Release(), output->Release();
+}
+BENCHMARK(BM_HoleFill)->Unit(benchmark::kMillisecond);
+
+void BM_ParameterTable(benchmark::State& state) {
+  CImageDataStore* map = Landscape(2048, false);
+  CTextTable table;
+  TopographyParameters p;
+  Timed(state, "table", [&] { return BuildArealParameterTable(table, map, 2000, TRUE, TRUE, TRUE, TRUE, 1.0, &p); });
+  map->Release();
+}
+BENCHMARK(BM_ParameterTable)->Unit(benchmark::kMillisecond);
+
+void BM_FftFilter(benchmark::State& state) {
+  CImageDataStore* input = Landscape(1000, false);
+  CImageDataStore* output = Landscape(1000, false);
+  Timed(state, "fft", [&] { return FilterHeightMapFft(output, input, FALSE, TRUE, 50, 2); });
+  input->Release(), output->Release();
+}
+BENCHMARK(BM_FftFilter)->Unit(benchmark::kMillisecond);
+
+void BM_BareFft(benchmark::State& state) {
+  std::vector<float> re(1024 * 1024, 1.0f), im(1024 * 1024, 0.0f);
+  std::vector<float*> r(1024), i(1024);
+  for (int y = 0; y < 1024; ++y) r[y] = &re[y * 1024], i[y] = &im[y * 1024];
+  Timed(state, "barefft", [&] { return Fft2D(r.data(), i.data(), 10, 10, 0) && Fft2D(r.data(), i.data(), 10, 10, 1); });
+}
+BENCHMARK(BM_BareFft)->Unit(benchmark::kMillisecond);
+
+void BM_CorrelateXY(benchmark::State& state) {
+  CImageDataStore* a = Landscape(192, false);
+  CImageDataStore* b = Landscape(192, false);
+  Timed(state, "correlate", [&] {
+    double x, y;
+    return CorrelateRegionsXY(a, 64, 64, 64, 64, 0, b, 0, 192, 0, 192, 0, 0.0, x, y);
+  });
+  a->Release(), b->Release();
+}
+BENCHMARK(BM_CorrelateXY)->Unit(benchmark::kMillisecond);
+
+// The correlation's count of multiply-adds: 127 x 127 shifts (the inner
+// ones) of 62 x 62 interior pixels, two products each.
+void BM_MultiplyAdd(benchmark::State& state) {
+  std::vector<double> a(192 * 192 * 2, 1.0001), b(192 * 192 * 2, 0.9999);
+  Timed(state, "multiplyadd", [&] {
+    double total = 0;
+    for (int sy = 1; sy <= 127; ++sy)
+      for (int sx = 1; sx <= 127; ++sx) {
+        double sum = 0;
+        for (int r = 1; r < 63; ++r) {
+          const double* p = &a[r * 64 * 2];
+          const double* q = &b[((r + sy) * 192 + sx) * 2];
+          for (int k = 2; k < 126; ++k) sum += p[k] * q[k];
+        }
+        total += sum;
+      }
+    benchmark::DoNotOptimize(total);
+    return true;
+  });
+}
+BENCHMARK(BM_MultiplyAdd)->Unit(benchmark::kMillisecond);
+
+double g_curvatureError = 0;
+void BM_SphereFit(benchmark::State& state) {
+  const double R = 4000;  // pixels
+  CImageDataStore* source = MakeHeightMap(2048, 2048, SphereCap(1024, 1000, 3900, R, 1.0), 1e-6, 1e-6, 4095e-6);
+  CImageDataStore* output = new CImageDataStore;
+  Timed(state, "spherefit", [&] {
+    double curvature = 0;
+    if (!FitAndRemoveForm(output, source, FALSE, kFormSphere, FALSE, 0, 0, &curvature)) return false;
+    g_curvatureError = curvature * R * 1e-6 - 1;
+    return true;
+  });
+  state.counters["curvature_error"] = g_curvatureError;
+  source->Release(), output->Release();
+}
+BENCHMARK(BM_SphereFit)->Unit(benchmark::kMillisecond);
+
 double Seconds(const std::string& name) {
   const auto found = g_seconds.find(name);
   return found == g_seconds.end() ? 0 : found->second;
@@ -192,6 +317,19 @@ void Summary() {
   const double quick = Seconds("redraw/0"), buffered = Seconds("redraw/1");
   std::printf("A 2000-point line scan: quick redraw %.3f ms, buffered drawing %.3f ms (%.1f times)\n", 1000 * quick,
               1000 * buffered, quick > 0 ? buffered / quick : 0);
+  auto against = [](const char* what, const std::string& name, const std::string& peer, double goal) {
+    const double a = Seconds(name), b = Seconds(peer);
+    const double r = b > 0 ? a / b : 0;
+    std::printf("%s: %.2f ms against %.2f ms = %.2f times (aim %.1f: %s)\n", what, 1000 * a, 1000 * b, r, goal,
+                r > 0 && r <= goal ? "met" : "missed");
+  };
+  std::printf("\nTopography computation:\n");
+  against("  hole fill of 2048 x 2048, 30 percent holes, against a copy", "holefill", "copy", 20);
+  against("  parameter table of 2048 x 2048 against a copy", "table", "copy", 10);
+  against("  FFT filter of 1000 x 1000 against two bare transforms", "fft", "barefft", 2);
+  against("  CorrelateXY 64 x 64 in 192 x 192 against multiply-adds", "correlate", "multiplyadd", 1.5);
+  std::printf("  sphere fit of a 2048 x 2048 cap: %.1f ms, curvature error %.2e\n", 1000 * Seconds("spherefit"),
+              g_curvatureError);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/FileMapping.h"
 #include "platform/base/KernelObject.h"
+#include "platform/base/ProcessId.h"
 
 namespace yrel::job {
 namespace {
@@ -169,7 +170,8 @@ bool MeasureFcs(const FcsSample& sample, FcsResult* result) {
   FcsResultSetDimensions d;
   d.channels = d.kineticsCount = d.positions = d.repeatCount = 1;
   d.size = int32_t(points);
-  const std::string base = "yrel/fcs job/";
+  // Named per process: two jobs in one program folder see each other's named mappings.
+  const std::string base = "yrel/fcs job " + std::to_string(GetCurrentProcessId()) + "/";
   SharedArray time(base + "Time", uint64_t(d.ArrayBytes())), curve(base + "Curve", uint64_t(d.ArrayBytes()));
   SharedArray usage(base + "Usage", uint64_t(d.CellBytes())), sections(base + "CutSections", uint64_t(d.CellBytes()));
   if (!time.Made() || !curve.Made() || !usage.Made() || !sections.Made())

@@ -1,7 +1,9 @@
 // The topography and correlation members of a recording document's
-// automation object: they hand the main images to the height-map functions.
+// automation object: they hand the main image (and the image of the
+// recording passed as Recording1) to the topography operations and copy
+// the outputs to the caller's pointers.
 #include "dataserver/image/ImageDataStore.h"
-#include "dataserver/image/ImageTopography.h"
+#include "dataserver/topography/compute/TopographyOperations.h"
 #include "dataserver/document/OleRecordingDocument.h"
 #include "platform/afx/Exception.h"
 #include "platform/com/Bstr.h"
@@ -28,8 +30,8 @@ STDMETHODIMP COleRecordingDocument::TopoSphereFit(DOUBLE* pdX, DOUBLE* pdY, DOUB
   CImageDataStore* store = Store();
   double x = 0, y = 0, z = 0, r = 0;
   if (!store || !pdX || !pdY || !pdZ || !pdOneByRadius) return S_OK;
-  *result = Bool(topography::SphereFit(store, x, y, z, r));
-  if (*result) *pdX = x, *pdY = y, *pdZ = z, *pdOneByRadius = r;
+  *result = Bool(FitSphereToStack(store, x, y, z, r));
+  *pdX = x, *pdY = y, *pdZ = z, *pdOneByRadius = r;
   return S_OK;
 }
 
@@ -37,7 +39,7 @@ STDMETHODIMP COleRecordingDocument::TopoSphereShift(DOUBLE dX, DOUBLE dY, DOUBLE
                                                     VARIANT_BOOL* result) {
   if (!result) return E_POINTER;
   CImageDataStore* store = Store();
-  *result = Bool(store && topography::SphereShift(store, dX, dY, dZ, dOneByRadius));
+  *result = Bool(store && ShiftStackBySphere(store, dX, dY, dZ, dOneByRadius));
   return S_OK;
 }
 
@@ -50,8 +52,8 @@ STDMETHODIMP COleRecordingDocument::CorrelateXZ(IDispatch* Recording1, LONG lSta
   CImageDataStore* source = store ? SourceStore(Recording1) : nullptr;
   if (!source || !X || !Z) return S_OK;
   *result = Bool(Guarded([&] {
-    return topography::CorrelateXZ(store, lStartX1, SizeX1, StartZ1, SizeZ1, source, StartX2, SizeX2, StartZ2,
-                                   SizeZ2, *X, *Z);
+    return CorrelateRegionsXZ(store, lStartX1, SizeX1, StartZ1, SizeZ1, source, StartX2, SizeX2, StartZ2, SizeZ2,
+                              *X, *Z);
   }));
   return S_OK;
 }
@@ -66,8 +68,9 @@ STDMETHODIMP COleRecordingDocument::CorrelateXY(IDispatch* Recording1, LONG lSta
   CImageDataStore* source = store ? SourceStore(Recording1) : nullptr;
   if (!source || !X || !Y) return S_OK;
   *result = Bool(Guarded([&] {
-    return topography::CorrelateXY(store, lStartX1, SizeX1, StartY1, SizeY1, SizeZ1, source, StartX2, SizeX2,
-                                   StartY2, SizeY2, SizeZ2, m_noiseLevel, *X, *Y);
+    // The third argument of each region is its plane.
+    return CorrelateRegionsXY(store, lStartX1, SizeX1, StartY1, SizeY1, SizeZ1, source, StartX2, SizeX2, StartY2,
+                              SizeY2, SizeZ2, m_noiseLevel, *X, *Y);
   }));
   return S_OK;
 }
@@ -79,22 +82,22 @@ STDMETHODIMP COleRecordingDocument::FindMaximumZ(LONG lStartX, LONG SizeX, LONG 
   CImageDataStore* store = Store();
   int z = 0;
   if (!store || !Z) return S_OK;
-  *result = Bool(topography::FindMaximumZ(store, lStartX, SizeX, StartY, SizeY, z));
-  if (*result) *Z = z;
+  *result = Bool(FindPlaneOfMaximum(store, lStartX, SizeX, StartY, SizeY, z));
+  *Z = z;
   return S_OK;
 }
 
 STDMETHODIMP COleRecordingDocument::WriteFloat(BSTR FileName, VARIANT_BOOL* result) {
   if (!result) return E_POINTER;
   CImageDataStore* store = Store();
-  *result = Bool(store && topography::WriteFloat(store, yrel::com::BstrToUtf8(FileName)));
+  *result = Bool(store && WriteRawFloatFile(store, yrel::com::BstrToUtf8(FileName)));
   return S_OK;
 }
 
 STDMETHODIMP COleRecordingDocument::ReadFloat(BSTR FileName, VARIANT_BOOL* result) {
   if (!result) return E_POINTER;
   CImageDataStore* store = Store();
-  *result = Bool(store && topography::ReadFloat(store, yrel::com::BstrToUtf8(FileName)));
+  *result = Bool(store && ReadRawFloatFile(store, yrel::com::BstrToUtf8(FileName)));
   return S_OK;
 }
 
@@ -108,8 +111,8 @@ STDMETHODIMP COleRecordingDocument::TopoCalculateShift(IDispatch* Recording1, LO
   CImageDataStore* source = store ? SourceStore(Recording1) : nullptr;
   if (!source || !pdShift) return S_OK;
   *result = Bool(Guarded([&] {
-    return topography::CalculateShift(source, store, StartX1, StartY1, Z1, T1, StartX2, StartY2, Z2, T2, SizeX, SizeY,
-                                      *pdShift);
+    return CalculateHeightOffset(source, store, StartX1, StartY1, Z1, T1, StartX2, StartY2, Z2, T2, SizeX, SizeY,
+                                 *pdShift);
   }));
   return S_OK;
 }
@@ -118,6 +121,6 @@ STDMETHODIMP COleRecordingDocument::TopoShift(LONG lStartX, LONG SizeX, LONG Sta
                                               DOUBLE Shift, VARIANT_BOOL* result) {
   if (!result) return E_POINTER;
   CImageDataStore* store = Store();
-  *result = Bool(store && topography::Shift(store, lStartX, SizeX, StartY, SizeY, Z, T, Shift));
+  *result = Bool(store && ShiftHeights(store, lStartX, SizeX, StartY, SizeY, Z, T, Shift));
   return S_OK;
 }

@@ -1,6 +1,11 @@
 #pragma once
 // COpenGlLibrary: owns the run-time loaded OpenGL and GLU modules and the
-// table of their entry points; nothing links OpenGL.
+// table of their entry points; nothing links OpenGL. Only the platform's
+// modules behind the names "OPENGL32"/"GLU32", "OPENGL"/"GLU" and
+// "MESAGL"/"MESAGLU" are loaded, in that order: never a file beside the
+// data server or one found on a search path. A missing required entry makes
+// Load fail without recording anything; the guarded calls do nothing (and
+// return 0) while their entry is missing.
 //
 // Owner: the OpenGL render window, which derives from it and is the only code
 // that builds and destroys one. No lock: Load, Unload, destruction and calls
@@ -9,6 +14,7 @@
 
 #include "dataserver/foundation/OpenGlEntryNames.h"
 #include "platform/base/Module.h"
+#include "platform/gl/OpenGl.h"
 
 class COpenGlLibrary {
  public:
@@ -36,6 +42,57 @@ class COpenGlLibrary {
   BOOL Load();
   void Unload();
   void ResetEntryPoints();
+  // Frees the pair held and loads the named one; TRUE when both loaded.
+  BOOL LoadLibraries(const char* glName, const char* gluName, BOOL mesa, BOOL alternate);
+  // Asks the current context's wglGetProcAddress for the extension entries.
+  void LoadExtensions();
+
+  // Guarded calls, with the arguments of the functions they call.
+  void glBegin(GLenum mode);
+  void glBindTexture(GLenum target, GLuint texture);
+  void glBitmap(GLsizei width, GLsizei height, GLfloat xorig, GLfloat yorig, GLfloat xmove, GLfloat ymove,
+                const GLubyte* bitmap);
+  void glClear(GLbitfield mask);
+  void glClearColor(GLclampf red, GLclampf green, GLclampf blue, GLclampf alpha);
+  void glClearDepth(GLclampd depth);
+  void glColor3f(GLfloat red, GLfloat green, GLfloat blue);
+  void glColor4f(GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha);
+  void glDeleteTextures(GLsizei n, const GLuint* textures);
+  void glDepthFunc(GLenum func);
+  void glDisable(GLenum cap);
+  void glEnable(GLenum cap);
+  void glEnd();
+  void glFinish();
+  void glGetDoublev(GLenum pname, GLdouble* params);
+  void glGetFloatv(GLenum pname, GLfloat* params);
+  void glGetIntegerv(GLenum pname, GLint* params);
+  const GLubyte* glGetString(GLenum name);
+  void glLightfv(GLenum light, GLenum pname, const GLfloat* params);
+  void glLoadIdentity();
+  void glMaterialfv(GLenum face, GLenum pname, const GLfloat* params);
+  void glMatrixMode(GLenum mode);
+  void glNormal3f(GLfloat nx, GLfloat ny, GLfloat nz);
+  void glPolygonMode(GLenum face, GLenum mode);
+  void glRasterPos3f(GLfloat x, GLfloat y, GLfloat z);
+  void glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z);
+  void glShadeModel(GLenum mode);
+  void glTexCoord1f(GLfloat s);
+  void glTexEnvf(GLenum target, GLenum pname, GLfloat param);
+  void glTexImage1D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLint border, GLenum format,
+                    GLenum type, const void* pixels);
+  void glTexParameteri(GLenum target, GLenum pname, GLint param);
+  void glTranslatef(GLfloat x, GLfloat y, GLfloat z);
+  void glVertex3f(GLfloat x, GLfloat y, GLfloat z);
+  void glViewport(GLint x, GLint y, GLsizei width, GLsizei height);
+  void gluPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar);
+  HGLRC wglCreateContext(HDC dc);
+  BOOL wglDeleteContext(HGLRC context);
+  PROC wglGetProcAddress(LPCSTR name);
+  BOOL wglMakeCurrent(HDC dc, HGLRC context);
+  BOOL SwapBuffers(HDC dc);
+  int DescribePixelFormat(HDC dc, int format, UINT size, LPPIXELFORMATDESCRIPTOR descriptor);
+  int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* descriptor);
+  BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR* descriptor);
 
   bool IsLoaded() const { return m_hGl != nullptr; }
   HMODULE GlModule() const { return m_hGl; }
@@ -46,9 +103,10 @@ class COpenGlLibrary {
   FARPROC Entry(std::size_t slot) const { return slot < kEntryCount ? m_entries[slot] : nullptr; }
   // The entry of a named function, or null when it is not in the table or not bound.
   FARPROC Entry(const char* name) const;
+  // The slot of a named entry, kEntryCount when there is none.
+  static std::size_t SlotOf(const char* name);
 
  private:
-  BOOL LoadPair(const char* glName, const char* gluName);
   BOOL BindEntries();
 
   HMODULE m_hGl;

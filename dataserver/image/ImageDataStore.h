@@ -148,6 +148,12 @@ class CImageDataStore {
   SHORT GetReuseEnabled() const { return m_reuse; }
   void SetValue65536(LONG value) { m_value65536 = value; }
   LONG GetValue65536() const { return m_value65536; }
+  // A height map's levels per Z plane, 16.16 fixed point (65536: one).
+  void SetPlaneStep(LONG step) { m_value65536 = step; }
+  LONG GetPlaneStep() const { return m_value65536; }
+  // The curvature (1/m) of the last form fit that the topography view hands on.
+  void SetCurvature(double curvature) { m_curvature = curvature; }
+  double GetCurvature() const { return m_curvature; }
 
   // Per-channel values; reading beyond an array gives its default.
   double GetIntensityFactor(int channel) const { return m_intensity.GetAt(channel); }
@@ -284,6 +290,7 @@ class CImageDataStore {
   std::vector<BYTE> m_unmixingBlock;
   SHORT m_crop = 1;
   SHORT m_reuse = 1;
-  int m_dataType = 0;   // 0 scan data, 1 calculated, 2 animation, 3 topography
+  double m_curvature = 0;  // 1/m
+  int m_dataType = 0;   // 0 scan data, 1 calculated, 2 animation, 3 height map, 4 its intensity map
   int m_imageKind = 0;  // 0 frame scan, 1 z-scan, 2 line scan, ...
 };

@@ -101,6 +101,27 @@ HMODULE LoadLibraryExA(LPCSTR fileName, HANDLE, DWORD) {
   return module;
 }
 
+namespace yrel::platform {
+HMODULE LoadRegisteredLibrary(const char* windowsName) {
+  if (!windowsName || !*windowsName) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  std::string target;
+  {
+    ModuleTables& tables = Tables();
+    std::lock_guard<std::mutex> guard(tables.lock);
+    auto alias = tables.aliases.find(windowsName);
+    if (alias == tables.aliases.end()) {
+      SetLastError(ERROR_MOD_NOT_FOUND);
+      return nullptr;
+    }
+    target = alias->second;
+  }
+  return LoadLibraryExA(target.c_str(), nullptr, 0);
+}
+}  // namespace yrel::platform
+
 HMODULE LoadLibraryA(LPCSTR fileName) { return LoadLibraryExA(fileName, nullptr, 0); }
 
 BOOL FreeLibrary(HMODULE module) {

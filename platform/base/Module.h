@@ -37,4 +37,7 @@ namespace yrel::platform {
 // Maps a Windows library name (case-insensitive, e.g. "opengl32.dll") to the
 // Linux library that stands in for it ("libGL.so.1").
 void RegisterLibraryAlias(const char* windowsName, const char* linuxName);
+// Loads a library only through its registered alias: a name without one is
+// refused (ERROR_MOD_NOT_FOUND), so no folder or search path is asked.
+HMODULE LoadRegisteredLibrary(const char* windowsName);
 }  // namespace yrel::platform

@@ -55,6 +55,12 @@ int ComputeSectionHistogram(DWORD** counts, int* bins, const CRenderParameters* 
                             int channel, int binWidth, const CRowBuffer* regionPlane, BOOL silent);
 int ComputeBoxHistogram(DWORD** counts, int* bins, CImageDataStore* store, int channel, int t0, int t1, int z0,
                         int z1, int y0, int y1, int x0, int x1, BOOL silent);
+// The raw-value histogram of a region (inclusive ranges) under the name the
+// topography code knows it by.
+inline int ComputeRegionHistogram(DWORD** counts, int* bins, CImageDataStore* store, int channel, int t0, int t1,
+                                  int z0, int z1, int y0, int y1, int x0, int x1, BOOL silent) {
+  return ComputeBoxHistogram(counts, bins, store, channel, t0, t1, z0, z1, y0, y1, x0, x1, silent);
+}
 // The channel's values along the straight line from `from` to `to` (X, Y, Z,
 // T in index units) through the lookup tables, a heap block the caller
 // frees; `step` (metres per point) may be null.

@@ -6,6 +6,9 @@
 #include <cstring>
 
 #include "platform/base/KeptLibraries.h"
+#include "platform/gl/WinGl.h"
+#include "platform/win/WinUser.h"
+#include "platform/win/gdi/WinGdi.h"
 
 namespace {
 
@@ -39,7 +42,7 @@ TEST(OpenGlLibrary, LoadsMesaAndCallsThroughItsTable) {
   ASSERT_FALSE(GluInProcess());
   COpenGlLibrary library;
   ASSERT_TRUE(library.Load());
-  EXPECT_TRUE(library.IsOpenGlGlu());
+  EXPECT_FALSE(library.IsOpenGlGlu()) << "the first pair, \"OPENGL32\" and \"GLU32\"";
   EXPECT_FALSE(library.IsMesa());
   EXPECT_NE(library.GdiModule(), nullptr);
   EXPECT_TRUE(GluInProcess());
@@ -81,4 +84,98 @@ TEST(OpenGlLibrary, NameGroupsAreSortedByCharacterCodes) {
   EXPECT_EQ(std::adjacent_find(std::begin(kOpenGlCoreNames), std::end(kOpenGlCoreNames),
                                [](const char* a, const char* b) { return std::strcmp(a, b) == 0; }),
             std::end(kOpenGlCoreNames));
+}
+
+namespace {
+
+void Name(const char* name, const char* module) { yrel::platform::RegisterLibraryAlias(name, module); }
+
+}  // namespace
+
+TEST(OpenGlLibrary, ThePairsAreTriedInOrderThroughTheirRegisteredNamesOnly) {
+  yrel::platform::gl::RegisterOpenGlModules();
+  Name("OPENGL32", "/nonexistent/opengl32.so");
+  {
+    COpenGlLibrary library;
+    ASSERT_TRUE(library.Load());
+    EXPECT_TRUE(library.IsOpenGlGlu()) << "\"OPENGL\" and \"GLU\"";
+    EXPECT_FALSE(library.IsMesa());
+  }
+  Name("OPENGL", "/nonexistent/opengl.so");
+  {
+    COpenGlLibrary library;
+    ASSERT_TRUE(library.Load());
+    EXPECT_TRUE(library.IsMesa());
+    // The pixel-format entries come from the module's wgl names.
+    EXPECT_EQ(library.Entry("SwapBuffers"), GetProcAddress(library.GlModule(), "wglSwapBuffers"));
+    EXPECT_EQ(library.Entry("SetPixelFormat"), GetProcAddress(library.GlModule(), "wglSetPixelFormat"));
+  }
+  Name("MESAGL", "/nonexistent/mesagl.so");
+  {
+    COpenGlLibrary library;
+    EXPECT_FALSE(library.Load()) << "no name leads to a module, and no search path is asked";
+    EXPECT_FALSE(library.IsLoaded());
+    EXPECT_TRUE(AllEntriesNull(library));
+  }
+}
+
+TEST(OpenGlLibrary, AModuleLackingAnOpenGlCommandLoadsNothing) {
+  yrel::platform::gl::RegisterOpenGlModules();
+  Name("OPENGL32", RENDER3D_GL_WITHOUT_VIEWPORT);
+  COpenGlLibrary library;
+  EXPECT_FALSE(library.Load());
+  EXPECT_FALSE(library.IsLoaded());
+  EXPECT_EQ(library.GluModule(), nullptr);
+  EXPECT_TRUE(AllEntriesNull(library));
+}
+
+TEST(OpenGlLibrary, GuardedCallsOfAnUnloadedTableDoNothing) {
+  COpenGlLibrary library;
+  EXPECT_EQ(library.glGetString(GL_VENDOR), nullptr);
+  EXPECT_EQ(library.SwapBuffers(nullptr), FALSE);
+  EXPECT_EQ(library.wglCreateContext(nullptr), nullptr);
+  library.glBegin(GL_LINES);
+  library.glEnd();
+  library.gluPerspective(30, 1, 1, 10);
+}
+
+TEST(OpenGlLibrary, ExtensionsAreAskedForUnderACurrentContextWithTheSgiNameFirst) {
+  COpenGlLibrary library;
+  ASSERT_TRUE(library.Load());
+  HWND window = CreateWindowExA(0, "Static", "", WS_POPUP, 0, 0, 16, 16, nullptr, nullptr, nullptr, nullptr);
+  HDC dc = GetDC(window);
+  PIXELFORMATDESCRIPTOR wanted{};
+  wanted.nSize = sizeof wanted;
+  wanted.nVersion = 1;
+  wanted.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+  wanted.cColorBits = 24;
+  wanted.cDepthBits = 16;
+  const int format = library.ChoosePixelFormat(dc, &wanted);
+  ASSERT_GT(format, 0);
+  ASSERT_TRUE(library.SetPixelFormat(dc, format, &wanted));
+  HGLRC context = library.wglCreateContext(dc);
+  ASSERT_TRUE(library.wglMakeCurrent(dc, context));
+  library.LoadExtensions();
+  EXPECT_NE(library.Entry(COpenGlLibrary::kExtensionFirst + 29), nullptr) << "wglGetExtensionsStringEXT";
+  EXPECT_EQ(library.Entry(COpenGlLibrary::kExtensionFirst + 28), nullptr)
+      << "wglChoosePixelFormatEXT: the table asks for no ARB name";
+  library.glClearColor(0, 1, 0, 1);
+  library.glClear(GL_COLOR_BUFFER_BIT);
+  ASSERT_TRUE(library.SwapBuffers(dc));
+  EXPECT_EQ(GetPixel(dc, 8, 8), RGB(0, 255, 0));
+  library.wglMakeCurrent(nullptr, nullptr);
+  library.wglDeleteContext(context);
+  ReleaseDC(window, dc);
+  DestroyWindow(window);
+}
+
+TEST(OpenGlLibrary, AGluModuleWithoutTheTessellationEntriesStillLoads) {
+  yrel::platform::gl::RegisterOpenGlModules();
+  Name("GLU32", RENDER3D_GLU_WITHOUT_TESSELLATION);
+  COpenGlLibrary library;
+  ASSERT_TRUE(library.Load());
+  EXPECT_FALSE(library.IsOpenGlGlu());
+  for (const char* optional : kGluOptionalNames) EXPECT_EQ(library.Entry(optional), nullptr) << optional;
+  EXPECT_NE(library.Entry("gluBeginCurve"), nullptr);
+  EXPECT_NE(library.Entry("gluPerspective"), nullptr);
 }

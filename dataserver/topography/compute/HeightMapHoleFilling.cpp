@@ -1,0 +1,229 @@
+#include "dataserver/topography/compute/HeightMapHoleFilling.h"
+
+#include <algorithm>
+#include <new>
+
+#include "dataserver/foundation/MultiDimArray.h"
+#include "dataserver/topography/compute/HeightMapLines.h"
+#include "dataserver/topography/compute/TopographyWorker.h"
+
+namespace {
+inline bool IsValidLevel(WORD v) { return v != 0 && v != kHoleMarker; }
+
+// A row table over a zero-filled CMultiDimArray of 16-bit elements.
+struct PyramidLevel {
+  CMultiDimArray array;
+  bool Create(int rows, int columns) { return array.Create(sizeof(WORD), 2, rows, columns) != 0; }
+  WORD** Rows() const { return static_cast<WORD**>(array.GetAccessRoot()); }
+};
+
+long long Cross(const POINT& a, const POINT& b, const POINT& c) {
+  return static_cast<long long>(b.x - a.x) * (c.y - a.y) - static_cast<long long>(b.y - a.y) * (c.x - a.x);
+}
+}  // namespace
+
+void InterpolateRuns(WORD* v, int count, int stride, bool zerosAreHoles, bool extendEnds) {
+  auto at = [&](int i) -> WORD& { return v[static_cast<size_t>(i) * stride]; };
+  auto isHole = [&](WORD w) { return w == kHoleMarker || (zerosAreHoles && w == 0); };
+  int lastValid = -1;
+  for (int i = 0; i < count; ++i) {
+    if (isHole(at(i))) continue;
+    if (at(i) == 0) {  // no height: neither source nor target
+      lastValid = -1;
+      continue;
+    }
+    if (lastValid < 0 && extendEnds)
+      for (int k = i - 1; k >= 0 && at(k) == kHoleMarker; --k) at(k) = at(i);
+    if (lastValid >= 0 && i - lastValid > 1) {
+      const int left = at(lastValid), right = at(i), run = i - lastValid - 1;
+      const int step = static_cast<int>(static_cast<long long>(right - left) * 65536 / (run + 1));
+      for (int k = 1; k <= run; ++k) at(lastValid + k) = static_cast<WORD>((left * 65536 + k * step) >> 16);
+    }
+    lastValid = i;
+  }
+  if (extendEnds && lastValid >= 0)
+    for (int k = lastValid + 1; k < count && at(k) == kHoleMarker; ++k) at(k) = at(lastValid);
+}
+
+void ReplaceAlongLine(WORD** lines, int x0, int x1, int y0, int y1, WORD newValue, WORD oldValue) {
+  const int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
+  const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+  int x = x0, y = y0;
+  auto put = [&] {
+    if (lines[y][x] == oldValue) lines[y][x] = newValue;
+  };
+  if (dx >= dy) {
+    int error = 2 * dy - dx;
+    for (int i = 0; i <= dx; ++i) {
+      put();
+      if (error > 0) y += sy, error -= 2 * dx;
+      error += 2 * dy, x += sx;
+    }
+  } else {
+    int error = 2 * dx - dy;
+    for (int i = 0; i <= dy; ++i) {
+      put();
+      if (error > 0) x += sx, error -= 2 * dy;
+      error += 2 * dx, y += sy;
+    }
+  }
+}
+
+void FloodFillFrom(WORD** f, std::vector<POINT>& seeds, int x, int y, int width, int height, WORD fillValue,
+                   WORD holeValue) {
+  const int right = width + 1, bottom = height + 1;
+  seeds.clear();
+  seeds.push_back(POINT{x, y});
+  while (!seeds.empty()) {
+    const POINT p = seeds.back();
+    seeds.pop_back();
+    WORD* row = f[p.y];
+    if (row[p.x] != holeValue) continue;  // filled meanwhile
+    int l = p.x, r = p.x;
+    while (l > 0 && row[l - 1] == holeValue) --l;
+    while (r < right && row[r + 1] == holeValue) ++r;
+    std::fill(row + l, row + r + 1, fillValue);
+    for (int ny : {p.y - 1, p.y + 1}) {
+      if (ny < 0 || ny > bottom) continue;
+      const WORD* next = f[ny];
+      for (int i = l; i <= r; ++i)
+        if (next[i] == holeValue && (i == l || next[i - 1] != holeValue)) seeds.push_back(POINT{i, ny});
+    }
+  }
+}
+
+BOOL MarkOutsideConvexHull(WORD** lines, int width, int height, WORD fillValue, WORD holeValue) {
+  try {
+    std::vector<POINT> left, right;
+    for (int y = 0; y < height; ++y) {
+      int first = -1, last = -1, count = 0;
+      for (int x = 0; x < width; ++x)
+        if (lines[y][x] != holeValue) {
+          if (first < 0) first = x;
+          last = x, ++count;
+        }
+      if (count < 2) continue;
+      const POINT l{first, y}, r{last, y};
+      while (left.size() >= 2 && Cross(left[left.size() - 2], left.back(), l) >= 0) left.pop_back();
+      left.push_back(l);
+      while (right.size() >= 2 && Cross(right[right.size() - 2], right.back(), r) <= 0) right.pop_back();
+      right.push_back(r);
+    }
+    std::vector<POINT> outline(left.begin(), left.end());
+    outline.insert(outline.end(), right.rbegin(), right.rend());
+    auto drawOutline = [&](WORD newValue, WORD oldValue) {
+      for (size_t i = 0; i < outline.size(); ++i) {
+        const POINT& a = outline[i];
+        const POINT& b = outline[(i + 1) % outline.size()];
+        ReplaceAlongLine(lines, a.x, b.x, a.y, b.y, newValue, oldValue);
+      }
+    };
+    drawOutline(fillValue, holeValue);
+
+    const int fw = width + 2, fh = height + 2;
+    std::vector<WORD> framed(static_cast<size_t>(fw) * fh, fillValue);
+    std::vector<WORD*> rows(static_cast<size_t>(fh));
+    for (int y = 0; y < fh; ++y) rows[y] = &framed[static_cast<size_t>(y) * fw];
+    for (int y = 0; y < height; ++y) std::copy(lines[y], lines[y] + width, rows[y + 1] + 1);
+    std::vector<POINT> seeds;
+    seeds.reserve(static_cast<size_t>(width) * height / 2 + 1);
+    auto seed = [&](int x, int y) {
+      if (rows[y + 1][x + 1] == holeValue) FloodFillFrom(rows.data(), seeds, x + 1, y + 1, width, height, fillValue, holeValue);
+    };
+    for (int x = 0; x < width; ++x) seed(x, 0), seed(x, height - 1);
+    for (int y = 0; y < height; ++y) seed(0, y), seed(width - 1, y);
+    for (int y = 0; y < height; ++y) std::copy(rows[y + 1] + 1, rows[y + 1] + 1 + width, lines[y]);
+    drawOutline(holeValue, fillValue);
+  } catch (const std::bad_alloc&) {
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL FillHolesPyramid(WORD** lines, int width, int height) {
+  if (width < 2 || height < 2) {
+    if (height == 1) {
+      InterpolateRuns(lines[0], width, 1, true, true);
+    } else {  // a single column: its samples lie in separate rows
+      std::vector<WORD> column(static_cast<size_t>(height));
+      for (int k = 0; k < height; ++k) column[k] = lines[k][0];
+      InterpolateRuns(column.data(), height, 1, true, true);
+      for (int k = 0; k < height; ++k) lines[k][0] = column[k];
+    }
+    return TRUE;
+  }
+  const int cw = (width + 1) / 2, ch = (height + 1) / 2;
+  PyramidLevel coarse;
+  if (!coarse.Create(ch, cw)) return FALSE;
+  WORD** c = coarse.Rows();
+  bool anyHole = false;
+  for (int i = 0; i < ch; ++i) {
+    // an odd last row or column averages its partial block
+    const WORD* a = lines[2 * i];
+    const WORD* b = 2 * i + 1 < height ? lines[2 * i + 1] : nullptr;
+    for (int j = 0; j < cw; ++j) {
+      unsigned sum = 0, n = 0;
+      auto add = [&](WORD v) {
+        if (IsValidLevel(v)) sum += v, ++n;
+        else if (v == kHoleMarker) anyHole = true;
+      };
+      const int x = 2 * j;
+      add(a[x]);
+      if (x + 1 < width) add(a[x + 1]);
+      if (b) {
+        add(b[x]);
+        if (x + 1 < width) add(b[x + 1]);
+      }
+      c[i][j] = n == 4 ? static_cast<WORD>(sum >> 2) : n ? static_cast<WORD>(sum / n) : kHoleMarker;
+    }
+  }
+  if (!anyHole) return TRUE;
+  if (!FillHolesPyramid(c, cw, ch)) return FALSE;
+
+  auto taps = [](int fine, int coarseSize, int index[2], int weight[2]) {
+    const int k = fine / 2;
+    const int other = fine % 2 ? k + 1 : k - 1;
+    index[0] = k;
+    if (other >= 0 && other < coarseSize)
+      index[1] = other, weight[0] = 3, weight[1] = 1;
+    else
+      index[1] = k, weight[0] = 4, weight[1] = 0;
+  };
+  for (int y = 0; y < height; ++y) {
+    int ry[2], wy[2];
+    taps(y, ch, ry, wy);
+    for (int x = 0; x < width; ++x) {
+      if (lines[y][x] != kHoleMarker) continue;
+      int rx[2], wx[2];
+      taps(x, cw, rx, wx);
+      unsigned sum = 0, weights = 0;
+      for (int a = 0; a < 2; ++a)
+        for (int b = 0; b < 2; ++b) {
+          const unsigned w = static_cast<unsigned>(wy[a] * wx[b]);
+          const WORD v = c[ry[a]][rx[b]];
+          if (w && IsValidLevel(v)) sum += w * v, weights += w;
+        }
+      if (weights) lines[y][x] = static_cast<WORD>(std::clamp<unsigned>(sum / weights, 1, kHeightTopLevel));
+    }
+  }
+  return TRUE;
+}
+
+BOOL CTopographyWorker::FillHeightMapHoles(CImageDataStore* outputMap, CImageDataStore* sourceMap) {
+  CHeightMapLines output, source;
+  if (!source.Open(sourceMap, FALSE) || !output.Open(outputMap, TRUE)) return FALSE;
+  const int width = std::min(source.Samples(), output.Samples()), height = std::min(source.Lines(), output.Lines());
+  if (height == 1) {
+    std::copy(source.Row(0), source.Row(0) + width, output.Row(0));
+    InterpolateRuns(output.Row(0), width, 1, true, false);
+    return TRUE;
+  }
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) output.Row(y)[x] = source.Row(y)[x] ? source.Row(y)[x] : kHoleMarker;
+  if (!MarkOutsideConvexHull(output.Rows(), width, height, 0, kHoleMarker)) return FALSE;
+  if (!FillHolesPyramid(output.Rows(), width, height)) return FALSE;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (output.Row(y)[x] == kHoleMarker) output.Row(y)[x] = 0;
+  return TRUE;
+}

@@ -1,0 +1,52 @@
+#include "dataserver/topography/compute/HeightMapLines.h"
+
+#include <vector>
+
+BOOL CHeightMapLines::Open(CImageDataStore* store, BOOL write, int type) {
+  Release();
+  if (!store) return FALSE;
+  m_access.SetStore(store);
+  void** rows = m_access.GetPlaneLines(0, 0, 0, write);
+  if (!rows || (type && m_access.GetChannelDataType(0) != type)) {
+    m_access.Release();
+    return FALSE;
+  }
+  const CImageGeometry g = store->GetGeometry();
+  m_lines = static_cast<int>(g.m_nLines), m_samples = static_cast<int>(g.m_nSamples);
+  m_rows = reinterpret_cast<WORD**>(rows);
+  return TRUE;
+}
+
+BOOL AllocateMap(CImageDataStore* map, int lines, int samples, int type) {
+  if (!map || lines < 1 || samples < 1) return FALSE;
+  const int types[] = {type};
+  return map->Allocate(0, 0, 0, lines, samples, types, 0, nullptr) ? TRUE : FALSE;
+}
+
+void CopyMapCalibration(CImageDataStore* to, CImageDataStore* from) {
+  double x, y, z;
+  from->GetVoxelSize(x, y, z);
+  to->SetVoxelSize(x, y, z);
+  to->SetPlaneStep(from->GetPlaneStep());
+  to->SetIntensityFactor(0, from->GetIntensityFactor(0));
+}
+
+void GetMapSize(CImageDataStore* map, int& lines, int& samples) {
+  lines = samples = 0;
+  if (!map || !map->HasData()) return;
+  const CImageGeometry g = map->GetGeometry();
+  lines = static_cast<int>(g.m_nLines), samples = static_cast<int>(g.m_nSamples);
+}
+
+BOOL CopyMapData(CImageDataStore* to, CImageDataStore* from) {
+  if (!to || !from || !to->HasData() || !from->HasData()) return FALSE;
+  const CImageGeometry a = to->GetGeometry(), b = from->GetGeometry();
+  if (a.m_nLines != b.m_nLines || a.m_nSamples != b.m_nSamples) return FALSE;
+  const int type = a.GetChannelDataType(0);
+  std::vector<BYTE> line(static_cast<size_t>(a.m_nSamples) * 8);
+  for (int y = 0; y < static_cast<int>(a.m_nLines); ++y) {
+    if (!from->ReadLine(0, 0, 0, y, static_cast<int>(a.m_nSamples), type, line.data())) return FALSE;
+    if (!to->WriteLine(0, 0, 0, y, static_cast<int>(a.m_nSamples), type, line.data())) return FALSE;
+  }
+  return TRUE;
+}
