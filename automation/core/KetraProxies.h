@@ -5,6 +5,7 @@
 #include "automation/core/KqvProxy.h"
 #include "interfaces/hardware/IAOMDriver.h"
 #include "interfaces/hardware/IAmplifier.h"
+#include "interfaces/hardware/IFilter.h"
 #include "interfaces/hardware/ICollim.h"
 #include "interfaces/hardware/IFiltersets.h"
 #include "interfaces/hardware/IFocus.h"
@@ -30,7 +31,9 @@ KQV_DECLARE_PROXY(IKetra, IKETRA_MEMBERS);
 KQV_DECLARE_PROXY(IHardware, IHARDWARE_MEMBERS);
 KQV_DECLARE_PROXY(ISystemInfo, ISYSTEMINFO_MEMBERS);
 KQV_DECLARE_PROXY(IFiltersets, IFILTERSETS_MEMBERS);
+KQV_DECLARE_PROXY(IFilter, IFILTER_MEMBERS);
 KQV_DECLARE_PROXY(IObjRev, IOBJREV_MEMBERS);
+KQV_DECLARE_PROXY(IObjective, IOBJECTIVE_MEMBERS);
 KQV_DECLARE_PROXY(IAmplifier, IAMPLIFIER_MEMBERS);
 KQV_DECLARE_PROXY(IIntegrator, IINTEGRATOR_MEMBERS);
 KQV_DECLARE_PROXY(ICollim, ICOLLIM_MEMBERS);

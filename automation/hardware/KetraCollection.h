@@ -18,6 +18,31 @@
 #include "automation/core/KqvBase.h"
 #include "automation/core/KetraProxies.h"
 
+// The VARIANT a selection hands to the server: a by-reference number or text
+// (also behind a by-reference VARIANT) becomes the same value held by value;
+// any other by-reference VARIANT, or one without its referent, becomes
+// empty (it selects nothing either way); a VARIANT held by value is copied.
+struct CKqvSelectionValue {
+  explicit CKqvSelectionValue(const VARIANT& which) {
+    VariantInit(&v);
+    const VARIANT* source = &which;
+    if (source->vt == (VT_BYREF | VT_VARIANT)) {
+      if (!source->pvarVal) return;
+      source = source->pvarVal;
+    }
+    if (source->vt & VT_BYREF) {
+      const VARTYPE base = static_cast<VARTYPE>(source->vt & ~VT_BYREF);
+      if (source->byref && (base == VT_I2 || base == VT_I4 || base == VT_BSTR)) VariantCopyInd(&v, source);
+    } else {
+      VariantCopy(&v, source);
+    }
+  }
+  ~CKqvSelectionValue() { VariantClear(&v); }
+  CKqvSelectionValue(const CKqvSelectionValue&) = delete;
+  CKqvSelectionValue& operator=(const CKqvSelectionValue&) = delete;
+  VARIANT v;
+};
+
 template <class Collection, class Item = Collection>
 class CKetraCollection : public CKqvBase {
  public:
@@ -46,12 +71,15 @@ class CKetraCollection : public CKqvBase {
   LONG GetCount() { return m_bConnected ? collection_.lCount() : 0; }
   BOOL Exist(LPCSTR name) { return m_bConnected ? collection_.bExists(name ? name : "") != 0 : FALSE; }
 
-  // What the server makes of the VARIANT: VT_I2, VT_I4 and VT_I2 by
-  // reference select by number, VT_BSTR (also by reference) by name.
+  // What the server makes of the VARIANT: numbers (VT_I2, VT_I4) select by
+  // position, texts by name; anything else selects nothing. A number or text
+  // held by reference (a macro's variable) is taken by value first.
   virtual BOOL SelectByVariant(const VARIANT& which) {
     if (!ResetSelection()) return FALSE;
     if (GetCount() < 1) return FALSE;
-    return SelectItem(collection_.pItem(which));
+    CKqvSelectionValue value(which);
+    if (!AdjustSelection(value.v)) return FALSE;
+    return SelectItem(collection_.pItem(value.v));
   }
   BOOL SelectByIndex(LONG index) {
     if (!ResetSelection()) return FALSE;
@@ -100,6 +128,19 @@ class CKetraCollection : public CKqvBase {
   BOOL Selected() const { return m_bConnected && m_bItemSelected; }
 
  protected:
+  // A selection VARIANT as the collection's server takes it; FALSE when it
+  // cannot select anything (nothing is selected then).
+  virtual BOOL AdjustSelection(VARIANT&) { return TRUE; }
+  // The selected device's answer, or the neutral value when nothing is selected.
+  template <class T, class Read>
+  T IfSelected(T neutral, Read&& read) {
+    return Selected() ? static_cast<T>(read(item_)) : neutral;
+  }
+  template <class Act>
+  void WhenSelected(Act&& act) {
+    if (Selected()) act(item_);
+  }
+
   // The hardware object's collection (a reference for the caller), or null.
   virtual IDispatch* Fetch(CKqvProxy<IHardware>& hardware) = 0;
 

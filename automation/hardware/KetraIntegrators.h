@@ -1,7 +1,10 @@
 #pragma once
-// CKetraIntegrators: the wrapper of the integrators of the hardware server (the common
-// pattern of KetraCollection.h). The device-specific members come with the
-// automation object of this kind.
+// CKetraIntegrators: the wrapper of the hardware server's signal
+// integrators (the common pattern of KetraCollection.h); they have no
+// device properties of their own.
+//
+// Owner: the hardware-server connection or the integrators automation
+// object, by value. Threads: the host's main thread.
 #include "automation/hardware/KetraCollection.h"
 
 KQV_KETRA_COLLECTION(CKetraIntegrators, IIntegrator, IIntegrator, get_pIntegrators);

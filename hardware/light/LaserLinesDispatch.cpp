@@ -30,6 +30,8 @@ STDMETHODIMP LaserLinesDispatch::bLineInfo(LONG index, LONG* nm, DOUBLE* attenua
   *nm = 0;
   *attenuation = 0;
   *on = 0;
+  // The name travels in and out: the caller's text is let go before the answer replaces it.
+  SysFreeString(*laser);
   *laser = nullptr;
   return Answer(result, [&](O& o) {
     long wavelength = 0;

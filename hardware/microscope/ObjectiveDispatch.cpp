@@ -51,7 +51,7 @@ STDMETHODIMP ObjectiveDispatch::ColorCode(LONG* colour, SHORT* result) {
     return YesNo(found);
   });
 }
-STDMETHODIMP ObjectiveDispatch::CalcOptimalNoOfPixels(DOUBLE zoom, LONG wavelengthNm, LONG* pixels) {
+STDMETHODIMP ObjectiveDispatch::CalcOptimalNoOfPixels(DOUBLE zoom, DOUBLE wavelengthNm, LONG* pixels) {
   return Answer(pixels, [zoom, wavelengthNm](F& f) { return LONG(f.OptimalPixels(zoom, wavelengthNm)); });
 }
 STDMETHODIMP ObjectiveDispatch::bGetFieldCorr(DOUBLE* value, SHORT* result) {

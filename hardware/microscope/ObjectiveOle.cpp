@@ -93,9 +93,12 @@ bool CObjectiveOle::ColourValue(long& colour) const {
   return false;
 }
 
-long CObjectiveOle::OptimalPixels(double zoom, long wavelengthNm) const {
-  if (zoom <= 0 || wavelengthNm <= 0 || magnification_ <= 0) return 0;
-  return long(std::floor(aperture_ * 35.0448 / zoom / magnification_ / (double(wavelengthNm) * 1e-6) + 0.5));
+long CObjectiveOle::OptimalPixels(double zoom, double wavelengthNm) const {
+  if (!(zoom > 0) || !(wavelengthNm > 0) || !(magnification_ > 0)) return 0;
+  const double pixels = std::floor(aperture_ * 35.0448 / zoom / magnification_ / (wavelengthNm * 1e-6) + 0.5);
+  // A tiny zoom or wavelength gives a count past the 32-bit answer: the largest one.
+  if (!(pixels < 2147483647.0)) return pixels > 0 ? 2147483647L : 0;
+  return pixels > 0 ? long(pixels) : 0;
 }
 
 bool CObjectiveOle::GetFieldCorrection(double& value) const {

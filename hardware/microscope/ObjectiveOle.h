@@ -39,7 +39,7 @@ class CObjectiveOle : public CKqvObject {
   bool ColourValue(long& colour) const;
   // The number of pixels that samples the resolution at this zoom and
   // wavelength (nanometres); 0 unless both are positive.
-  long OptimalPixels(double zoom, long wavelengthNm) const;
+  long OptimalPixels(double zoom, double wavelengthNm) const;
   // The field correction in memory; true when the record of this position
   // in "Available Objective Lenses" has the column.
   bool GetFieldCorrection(double& value) const;

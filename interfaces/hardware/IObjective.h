@@ -15,7 +15,7 @@
   M(METHOD, 9, strIDPotential, (RETVAL BSTR * id))                                          \
   M(METHOD, 10, bArcToLength, (DOUBLE dArc, DOUBLE * pdMicrons, RETVAL SHORT * result))     \
   M(METHOD, 11, ColorCode, (LONG * pColor, RETVAL SHORT * result))                          \
-  M(METHOD, 12, CalcOptimalNoOfPixels, (DOUBLE dZoom, LONG lambdanm, RETVAL LONG * pixels)) \
+  M(METHOD, 12, CalcOptimalNoOfPixels, (DOUBLE dZoom, DOUBLE lambdanm, RETVAL LONG * pixels)) \
   M(METHOD, 13, bGetFieldCorr, (DOUBLE * pdFieldCorr, RETVAL SHORT * result))               \
   M(METHOD, 14, bSetFieldCorr, (DOUBLE dFieldCorr, RETVAL SHORT * result))
 YREL_DISPINTERFACE(IObjective, IOBJECTIVE_MEMBERS, 0x5B1E63A2, 0x2C44, 0x4F0A, 0x9B, 0x71, 0x3E, 0x0D, 0x64, 0x12, 0xA8,

@@ -246,7 +246,15 @@ TEST_F(HardwareConnection, TheSelectionFollowsTheServersRulesForNumbersAndNames)
   VariantInit(&byReference);
   byReference.vt = VT_BYREF | VT_I4;
   byReference.plVal = &held;
-  EXPECT_FALSE(servos.SelectByVariant(byReference)) << "a Long passed by reference selects nothing";
+  ASSERT_TRUE(servos.SelectByVariant(byReference)) << "a macro's Long variable, passed by reference, selects";
+  EXPECT_EQ(servos.GetName().str(), devices[1].name);
+  double fraction = 1.0;
+  byReference.vt = VT_BYREF | VT_R8;
+  byReference.pdblVal = &fraction;
+  EXPECT_FALSE(servos.SelectByVariant(byReference)) << "a floating-point number selects nothing";
+  byReference.vt = VT_BYREF | VT_I4;
+  byReference.plVal = nullptr;
+  EXPECT_FALSE(servos.SelectByVariant(byReference)) << "a reference to nothing selects nothing";
 
   ASSERT_TRUE(servos.Select(devices[1].name.c_str()));
   EXPECT_EQ(servos.GetName().str(), devices[1].name);

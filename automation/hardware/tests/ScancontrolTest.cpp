@@ -278,7 +278,7 @@ TEST_F(Scancontrol, TheHardwareRootHandsOutANewBoundScanControlAndNoObjectForThe
   EXPECT_EQ(root->KetraScancontrol(nullptr), E_INVALIDARG) << "not 0x80040520";
 
   using Member = HRESULT (STDMETHODCALLTYPE IKqvHardware::*)(IDispatch**);
-  const Member notBuilt[] = {&IKqvHardware::KetraFilterSets, &IKqvHardware::KetraLasers, &IKqvHardware::KetraCameras,
+  const Member notBuilt[] = {&IKqvHardware::KetraCollimators, &IKqvHardware::KetraLamps, &IKqvHardware::KetraCameras,
                              &IKqvHardware::AomDrv};
   for (Member member : notBuilt) {
     IDispatch* object = reinterpret_cast<IDispatch*>(1);

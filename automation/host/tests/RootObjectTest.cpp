@@ -17,6 +17,16 @@
 #include "automation/testing/FakeFluxpanelDocument.h"
 #include "dataserver/session/testing/DarvoClient.h"
 #include "dataserver/session/testing/DarvoRoad.h"
+#include "interfaces/automation/IKetraAmplifiers.h"
+#include "interfaces/automation/IKetraFilterSets.h"
+#include "interfaces/automation/IKetraFocus.h"
+#include "interfaces/automation/IKetraIntegrators.h"
+#include "interfaces/automation/IKetraLaserLines.h"
+#include "interfaces/automation/IKetraLasers.h"
+#include "interfaces/automation/IKetraObjectiveRevolver.h"
+#include "interfaces/automation/IKetraPinholes.h"
+#include "interfaces/automation/IKetraPmts.h"
+#include "interfaces/automation/IKetraStages.h"
 #include "interfaces/automation/IKqv.h"
 #include "interfaces/automation/Kqv7VbaEvents.h"
 #include "interfaces/scan/ScanCalibration.h"
@@ -609,6 +619,31 @@ TEST_F(RootObject, TheSearchForAllTracksFollowsTheRegistryAndRaisesNoEvent) {
   Member(kStartAutoBC, {CComVariant(LONG(5))}, S_FALSE);
   Pump();
   EXPECT_TRUE(ScanControlEvents().empty());
+}
+
+TEST_F(RootObject, TheHardwareRootHandsOutTheDeviceObjectsOfTheBootedInstrument) {
+  ASSERT_NO_FATAL_FAILURE(LogIn());
+  CComVariant hardware = Member(kHardware);
+  ASSERT_EQ(hardware.vt, VT_DISPATCH);
+  const struct {
+    DISPID member;
+    const IID* iid;
+  } cases[] = {
+      {1, &IID_IKetraFilterSets}, {2, &IID_IKetraObjectiveRevolver}, {3, &IID_IKetraAmplifiers},
+      {4, &IID_IKetraPinholes},   {6, &IID_IKetraFocus},             {9, &IID_IKetraLasers},
+      {10, &IID_IKetraPmts},      {13, &IID_IKetraStages},           {14, &IID_IKetraIntegrators},
+      {15, &IID_IKetraLaserLines},
+  };
+  for (const auto& c : cases) {
+    CComVariant object;
+    EXPECT_EQ(Call(hardware.pdispVal, c.member, DISPATCH_METHOD, {}, &object), S_OK) << c.member;
+    ASSERT_EQ(object.vt, VT_DISPATCH) << c.member;
+    ASSERT_TRUE(object.pdispVal) << c.member;
+    CComPtr<IUnknown> typed;
+    EXPECT_EQ(object.pdispVal->QueryInterface(*c.iid, reinterpret_cast<void**>(&typed)), S_OK) << c.member;
+  }
+  CComVariant none;
+  EXPECT_EQ(Call(hardware.pdispVal, 8, DISPATCH_METHOD, {}, &none), S_FALSE) << "the lamps' object is not built";
 }
 
 TEST_F(RootObject, TheScanControlAnswersWhatTheScanControllerSays) {

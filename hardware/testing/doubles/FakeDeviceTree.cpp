@@ -23,6 +23,7 @@
 #include "interfaces/hardware/IScanner.h"
 #include "interfaces/hardware/IServo.h"
 #include "interfaces/hardware/IShutter.h"
+#include "interfaces/hardware/IStage.h"
 #include "interfaces/hardware/ISwitch.h"
 #include "interfaces/hardware/IVideoSwitch.h"
 #include "interfaces/hardware/IYrelDsp.h"
@@ -56,7 +57,7 @@ const Kind kDispatchKinds[] = {
     {"pDACs", TableOf<IDAC>},                {"pSwitches", TableOf<ISwitch>},
     {"pIntegrators", TableOf<IIntegrator>},  {"pScanner", TableOf<IScanner>},
     {"pAmplifiers", TableOf<IAmplifier>},    {"pLamps", TableOf<ILamp>},
-    {"pHighResFoc", TableOf<IHighResFoc>},
+    {"pHighResFoc", TableOf<IHighResFoc>},   {"pStage", TableOf<IStage>},
 };
 
 std::string ArgumentText(const VARIANT& v) {
@@ -79,6 +80,13 @@ std::string ArgumentText(const VARIANT& v) {
 HRESULT AnswerAs(const std::string& text, VARTYPE vt, VARIANT* out) {
   VariantInit(out);
   if (vt == VT_EMPTY || vt == VT_VOID) return S_OK;
+  // A VARIANT result: the text itself, or empty when there is none.
+  if (vt == VT_VARIANT) {
+    if (text.empty()) return S_OK;
+    out->vt = VT_BSTR;
+    out->bstrVal = yrel::com::BstrFromUtf8(text);
+    return S_OK;
+  }
   CComVariant source(text.c_str());
   if (text.empty() && vt != VT_BSTR) source = CComVariant(LONG(0));
   const VARTYPE target = vt == VT_BOOL ? VARTYPE(VT_I2) : vt;
@@ -238,12 +246,20 @@ class FakeDispatchObject final : public Counted<IDispatch> {
     }
     if (device && role_ == Role::Device && name == "strName") return AnswerAs(device->name, resultType, answer);
     if (device && role_ == Role::Child && name == "strName") return AnswerAs(device->name, resultType, answer);
-    if (device && (name == "pFilterByPosition" || name == "pObjectiveByID")) {
-      auto child = device->children.find(argumentText);
+    if (device && (name == "pFilterByPosition" || name == "pObjectiveByID" || name == "pObjectiveByPosition" ||
+                   name == "pCurrentObjective")) {
+      // The current objective: the child named by the device's "pCurrentObjective" answer.
+      std::string key = argumentText;
+      if (name == "pCurrentObjective") {
+        auto current = device->answers.find(name);
+        key = current == device->answers.end() ? std::string() : current->second;
+      }
+      auto child = device->children.find(key);
+      answer->vt = VT_DISPATCH;  // a miss: no dispatch, as the server answers
+      answer->pdispVal = nullptr;
       if (child != device->children.end() && !child->second.name.empty()) {
-        answer->vt = VT_DISPATCH;
         const DispatchInterface* childTable = name == "pFilterByPosition" ? TableOf<IFilter>() : TableOf<IObjective>();
-        answer->pdispVal = new FakeDispatchObject(server_, childTable, kind_, device_, Role::Child, argumentText);
+        answer->pdispVal = new FakeDispatchObject(server_, childTable, kind_, device_, Role::Child, key);
       }
       return S_OK;
     }

@@ -394,6 +394,7 @@ class FakeHardware final : public HardwareStubs,
   YREL_FAKE_COLLECTION_(pSwitches)
   YREL_FAKE_COLLECTION_(pHighResFoc)
   YREL_FAKE_COLLECTION_(pVideoSwitches)
+  YREL_FAKE_COLLECTION_(pStage)
 #undef YREL_FAKE_COLLECTION_
   // The detection electronics: the device tree's, or one typed device of
   // each kind when the test asks for them.
