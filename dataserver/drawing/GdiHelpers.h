@@ -10,6 +10,13 @@
 
 inline constexpr COLORREF kNoColor = static_cast<COLORREF>(-1);
 
+// A font size or pen width times a scale, from 1 to 10000: a scale read from a
+// damaged settings file can be anything.
+inline int ScaledSize(double scale, int size) {
+  const double v = scale * size;
+  return v >= 10000 ? 10000 : v >= 1 ? static_cast<int>(v) : 1;
+}
+
 class CWnd;
 
 // The caller deletes the font; null on failure.

@@ -456,13 +456,13 @@ char* CDiagramAxis::GetStackedCaption() const { return GetTitleText(TRUE); }
 
 HFONT CDiagramAxis::CreateLabelFont() const {
   if (m_fontScale >= 0)
-    return CreateFontByName(m_scaledFace, std::max(1, static_cast<int>(m_fontScale * m_labelFontSize)));
+    return CreateFontByName(m_scaledFace, ScaledSize(m_fontScale, m_labelFontSize));
   return CreateFontByName(m_screenFace, m_labelFontSize);
 }
 
 HFONT CDiagramAxis::CreateTitleFont() const {
   if (m_fontScale >= 0)
-    return CreateFontByName(m_scaledFace, std::max(1, static_cast<int>(m_fontScale * m_titleFontSize)));
+    return CreateFontByName(m_scaledFace, ScaledSize(m_fontScale, m_titleFontSize));
   return CreateFontByName(m_screenFace, m_titleFontSize);
 }
 

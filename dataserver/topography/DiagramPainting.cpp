@@ -65,7 +65,7 @@ bool Caption(HDC dc, CDiagramAxis& axis, HFONT font, SIZE* size) {
 
 HFONT CDiagramBase::CreateDiagramFont() const {
   if (m_fontScale < 0) return CreateFontByName(m_screenFace, m_fontSize);
-  return CreateFontByName(m_scaledFace, std::max(1, static_cast<int>(m_fontScale * m_fontSize)));
+  return CreateFontByName(m_scaledFace, ScaledSize(m_fontScale, m_fontSize));
 }
 
 int CDiagramBase::MarkerBandTop(const RECT& plot) { return static_cast<int>(0.05 * plot.top + 0.95 * plot.bottom); }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "dataserver/drawing/GdiHelpers.h"
 #include "dataserver/foundation/MessageReporter.h"
 
 namespace {
@@ -164,6 +165,6 @@ int CDiagramSeries::FindIndexAtOrAbove(double x) const {
 }
 
 int CDiagramSeries::GetScaledPenWidth() const {
-  if (m_lineScale >= 0) return std::max(1, static_cast<int>(m_lineScale * m_penWidth));
+  if (m_lineScale >= 0) return ScaledSize(m_lineScale, m_penWidth);
   return m_penWidth;
 }

@@ -34,5 +34,5 @@ BOOL CDiagramText::LoadText(UINT stringId, UINT format) {
 
 HFONT CDiagramText::CreateTextFont() const {
   if (m_fontScale < 0) return CreateFontByName(m_screenFace, m_size);
-  return CreateFontByName(m_scaledFace, std::max(1, static_cast<int>(m_fontScale * m_size)));
+  return CreateFontByName(m_scaledFace, ScaledSize(m_fontScale, m_size));
 }

@@ -1,5 +1,6 @@
 // Rectangle arithmetic.
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/win/gdi/WinGdi.h"
 
@@ -31,7 +32,12 @@ BOOL InflateRect(LPRECT rect, int dx, int dy) {
 
 BOOL OffsetRect(LPRECT rect, int dx, int dy) {
   if (!rect) return FALSE;
-  rect->left += dx, rect->right += dx, rect->top += dy, rect->bottom += dy;
+  // Kept inside the 32-bit range: a rectangle at its end is not wrapped round.
+  auto moved = [](LONG v, int by) {
+    return static_cast<LONG>(std::clamp<int64_t>(int64_t(v) + by, INT32_MIN, INT32_MAX));
+  };
+  rect->left = moved(rect->left, dx), rect->right = moved(rect->right, dx);
+  rect->top = moved(rect->top, dy), rect->bottom = moved(rect->bottom, dy);
   return TRUE;
 }
 
