@@ -25,22 +25,12 @@ BOOL CFcsBeamPath::SetPinholePositions(LONG detector, double x, double y, double
 
 namespace {
 
-// One list block: "Count", then one entry block per record.
+// One list block of the beam path: each entry ends with the placeholder row.
 template <class Record, class Entry>
 BOOL ExchangeList(CParameterArchive& archive, const char* listName, const char* entryName, CRecordArray<Record>& list,
                   Entry exchangeEntry) {
-  LONG version = 0x10000;
-  if (!archive.BeginBlock(listName, version)) return FALSE;
-  LONG count = list.GetSize();
-  if (!archive.ExchangeLong("Count", count)) return FALSE;
-  if (!archive.IsWriting() && (count < 0 || !list.SetCount(count))) return FALSE;
-  for (int i = 0; i < list.GetSize(); ++i) {
-    LONG entryVersion = 0x10000;
-    if (!archive.BeginBlock(entryName, entryVersion) || !exchangeEntry(*list.GetRecord(i)) ||
-        !ExchangeReservedSix(archive) || !archive.EndBlock())
-      return FALSE;
-  }
-  return archive.EndBlock();
+  return ExchangeRecordList(archive, listName, entryName, 0x10000, list,
+                            [&](Record& record, LONG) { return exchangeEntry(record) && ExchangeReservedSix(archive); });
 }
 
 }  // namespace

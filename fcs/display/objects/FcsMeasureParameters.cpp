@@ -181,22 +181,6 @@ BOOL Flag(CParameterArchive& archive, const char* name, BOOL& value) {
   return TRUE;
 }
 
-template <class Record, class Entry>
-BOOL ExchangeList(CParameterArchive& archive, const char* listName, const char* entryName, LONG entryVersion,
-                  CRecordArray<Record>& list, Entry exchangeEntry) {
-  LONG version = 0x10000;
-  if (!archive.BeginBlock(listName, version)) return FALSE;
-  LONG count = list.GetSize();
-  if (!archive.ExchangeLong("Count", count)) return FALSE;
-  if (!archive.IsWriting() && (count < 0 || !list.SetCount(count))) return FALSE;
-  for (int i = 0; i < list.GetSize(); ++i) {
-    LONG read = entryVersion;
-    if (!archive.BeginBlock(entryName, read) || !exchangeEntry(*list.GetRecord(i), read) || !archive.EndBlock())
-      return FALSE;
-  }
-  return archive.EndBlock();
-}
-
 // A start value and its parameter type.
 BOOL StartValue(CParameterArchive& archive, const char* name, const char* typeName, double& value, LONG& type,
                 double factor, const char* unit) {
@@ -246,7 +230,7 @@ BOOL CFcsMeasureParameters::Exchange(CParameterArchive& archive) {
       archive.ExchangeLong("SizePdHistogram", SizePdHistogram) && ExchangeReserved(archive, 4);
   if (!entries || (!writing && !SetMethodName(methodName))) return FALSE;
   const bool lists =
-      ExchangeList(archive, "Lasers", "Laser", 0x10000, m_lasers,
+      ExchangeRecordList(archive, "Lasers", "Laser", 0x10000, m_lasers,
                    [&](FcsLaserRecord& laser, LONG) {
                      BOOL inUse = laser.LaserAcquire;
                      const bool ok = archive.ExchangeString("LaserName", laser.LaserName) &&
@@ -257,7 +241,7 @@ BOOL CFcsMeasureParameters::Exchange(CParameterArchive& archive) {
                      laser.LaserAcquire = inUse;
                      return ok;
                    }) &&
-      ExchangeList(archive, "Correlations", "Correlation", 0x10000, m_correlations,
+      ExchangeRecordList(archive, "Correlations", "Correlation", 0x10000, m_correlations,
                    [&](FcsCorrelationRecord& c, LONG) {
                      return archive.ExchangeLong("CorrelationChannelA", c.CorrelationChannelA) &&
                             archive.ExchangeLong("CorrelationChannelB", c.CorrelationChannelB) &&
@@ -286,13 +270,13 @@ BOOL CFcsMeasureParameters::Exchange(CParameterArchive& archive) {
                             archive.ExchangeLong("FitSkipEndChannels", c.FitSkipEndChannels) &&
                             ExchangeReserved(archive, 4);
                    }) &&
-      ExchangeList(archive, "PinholeDiameters", "PinholeDiameter", 0x10000, m_pinholeDiameters,
+      ExchangeRecordList(archive, "PinholeDiameters", "PinholeDiameter", 0x10000, m_pinholeDiameters,
                    [&](FcsPinholeDiameterRecord& p, LONG) {
                      return archive.ExchangeString("DetectorPinholeName", p.PinholeName) &&
                             archive.ExchangeDouble("DetectorPinholeDiameter", p.PinholeDiameter, 3, 1e6, kMicrometres) &&
                             ExchangeReserved(archive, 2);
                    }) &&
-      ExchangeList(archive, "AttenuatorPowers", "AttenuatorPower", 0x10001, m_attenuatorPowers,
+      ExchangeRecordList(archive, "AttenuatorPowers", "AttenuatorPower", 0x10001, m_attenuatorPowers,
                    [&](FcsAttenuatorPowerRecord& a, LONG entryVersion) {
                      BOOL inUse = a.AttenuatorAcquire;
                      bool ok = archive.ExchangeDouble("AttenuatorWavelength", a.AttenuatorWavelength, 0, 1e9, "nm") &&
