@@ -1,5 +1,6 @@
 // Lines, rectangles, ellipses, polygons, pixels and flood fills.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <queue>
 
@@ -288,7 +289,10 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
   auto dc = Begin(hdc, MetaOp::Ellipse, {left, top, right, bottom});
   if (!dc) return FALSE;
   RECT box = ToDevice(*dc, Normalised(left, top, right, bottom));
-  FillAndOutline(*dc, EllipseRows(box), EllipseRows(RECT{box.left, box.top, box.right - 1, box.bottom - 1}));
+  // One in from the far sides, unless they lie at the end of the coordinates.
+  const RECT inner{box.left, box.top, box.right > INT_MIN ? box.right - 1 : box.right,
+                   box.bottom > INT_MIN ? box.bottom - 1 : box.bottom};
+  FillAndOutline(*dc, EllipseRows(box), EllipseRows(inner));
   return TRUE;
 }
 
