@@ -11,8 +11,7 @@
 // on two threads (the objects guard their stored images). Objects live until
 // the set ends; a failed creation is tried again on the next call.
 //
-// Names the render objects' specification uses for classes of this library
-// and its base, mapped once:
+// Other names for classes of this library and its base, mapped once:
 //   the dispatcher (CSoftwareRenderer): this set; its EnsureRenderObject,
 //     Render and Present as here.
 //   the projection pass base of modes 3 and 5: CSliceRenderer, which also
