@@ -420,6 +420,7 @@ bool CFcsMeasurement::OnFcsStart() {
   }
   ResetEvent(startAbort_);
   stoppedForFault_ = false;
+  c_.Motion().ForgetPastOverTemperature();
   const bool highPower = c_.Parameters().higherLaserPowerBleachMode != 0;
   auto lightAtStart = [&] {
     const bool here = onePosition_ && c_.OnePositionIndex() < 0;

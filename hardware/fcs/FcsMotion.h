@@ -75,6 +75,9 @@ class CFcsMotion {
   bool StartTemperatureMonitor();
   // The one-shot over-temperature flag (taken) or the persistent one.
   bool TakeOverTemperature();
+  // Drops a one-shot reading from before an acquisition's start; the
+  // persistent flag still holds while it is too hot.
+  void ForgetPastOverTemperature() { overTemperatureOnce_ = false; }
   // Stops the initialisation and temperature workers (controller shutdown).
   void StopWorkers();
 

@@ -112,6 +112,7 @@ TEST_F(FcsControllerRunTest, OverTemperatureAndAFailingSensorStopTheAcquisitionW
     EXPECT_TRUE(WaitFor([&] { return !Lit() && !SimulatedBoard::Instance().FcsStreaming(); }));
     const Light track = TakeIlluminations();
     EXPECT_NE(std::find(track.begin(), track.end(), std::make_pair(5, 0)), track.end());
+    Sleep(1500);  // a second reading while stopped must not stop the next start
     c.mend();
     Sleep(2500);  // the monitor reads every second
     EXPECT_FALSE(Lit()) << "the stopped acquisition holds no light";
