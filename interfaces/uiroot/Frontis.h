@@ -20,8 +20,48 @@ constexpr const char* kYrelRootIndependentProgId = "Frontis.YrelRoot";
 constexpr const char* kYrelRootDescription = "YrelRoot Class";
 constexpr const char* kFrontisLibraryHelp = "Frontis 1.0 Type Library";
 
-struct IYrelCommandServer;
-struct IYrelCommandClient;
+
+// A command server: every call names the command by the server's handle.
+#define IYRELCOMMANDSERVER_MEMBERS(M)                                                 \
+  M(METHOD, 1, IsVisible, (LONG lHandle, VARIANT_BOOL * pbVisible))                   \
+  M(METHOD, 2, IsEnabled, (LONG lHandle, VARIANT_BOOL * pbEnabled))                   \
+  M(METHOD, 3, IsChecked, (LONG lHandle, VARIANT_BOOL * pbChecked))                   \
+  M(METHOD, 4, GetMinimum, (LONG lHandle, DOUBLE * pdMinimum))                        \
+  M(METHOD, 5, GetMaximum, (LONG lHandle, DOUBLE * pdMaximum))                        \
+  M(METHOD, 6, GetListSize, (LONG lHandle, LONG * plListSize))                        \
+  M(METHOD, 7, GetListString, (LONG lHandle, LONG lIndex, BSTR * pListString))        \
+  M(METHOD, 8, GetListColor, (LONG lHandle, LONG lIndex, OLE_COLOR * pColor))         \
+  M(METHOD, 9, GetListDoubleValue, (LONG lHandle, LONG lIndex, DOUBLE * pdValue))     \
+  M(METHOD, 10, GetListLongValue, (LONG lHandle, LONG lIndex, LONG * plValue))        \
+  M(METHOD, 11, GetDoubleValue, (LONG lHandle, DOUBLE * pdValue))                     \
+  M(METHOD, 12, GetLongValue, (LONG lHandle, LONG * plValue))                         \
+  M(METHOD, 13, GetStringValue, (LONG lHandle, BSTR * pString))                       \
+  M(METHOD, 14, GetColor, (LONG lHandle, OLE_COLOR * pColor))                         \
+  M(METHOD, 15, GetInterface, (LONG lHandle, IUnknown * *ppUnknown))                  \
+  M(METHOD, 16, ExecuteCommand, (LONG lHandle))                                       \
+  M(METHOD, 17, ExecuteListCommand, (LONG lHandle, LONG lIndex))                      \
+  M(METHOD, 18, ExecuteListSelection, (LONG lHandle, LONG lIndex))                    \
+  M(METHOD, 19, SetDoubleValue, (LONG lHandle, DOUBLE dValue))                        \
+  M(METHOD, 20, SetLongValue, (LONG lHandle, LONG lValue))                            \
+  M(METHOD, 21, SetStringValue, (LONG lHandle, BSTR String))                          \
+  M(METHOD, 22, SetColor, (LONG lHandle, OLE_COLOR Color))                            \
+  M(METHOD, 23, RequestForServer, (LONG lHandle, BSTR CommandParameters))
+YREL_DUAL_INTERFACE(IYrelCommandServer, IDispatch, IYRELCOMMANDSERVER_MEMBERS, 0x7B8ABD66, 0xBE7B, 0x4916, 0xAC, 0x56,
+                    0xD8, 0xD1, 0x87, 0xD5, 0xC7, 0x79);
+
+struct IYrelCommandDistributor;
+
+// A bound control: the distributor tells it that a command or its list
+// changed; the control asks again. Results are ignored by the distributor.
+struct IYrelCommandClient : IUnknown {
+  STDMETHOD(SetCommandDistributor)(IYrelCommandDistributor* pServer) PURE;
+  STDMETHOD(OnCommandChanged)(LONG lHandle) PURE;
+  STDMETHOD(OnCommandListChanged)(LONG lHandle) PURE;
+
+ protected:
+  ~IYrelCommandClient() = default;
+};
+YREL_DECLARE_IID(IYrelCommandClient, 0x33AF1BCD, 0xE92D, 0x4977, 0x87, 0x33, 0x75, 0x0E, 0x72, 0x97, 0xD3, 0x9F);
 
 // The command distributor: one entry per command name, the server that
 // registered it and the clients bound to it.
@@ -57,46 +97,6 @@ struct IYrelCommandClient;
   M(METHOD, 28, GetInterface, (LONG lHandle, IUnknown * *ppUnknown))
 YREL_DUAL_INTERFACE(IYrelCommandDistributor, IDispatch, IYRELCOMMANDDISTRIBUTOR_MEMBERS, 0x3DE43516, 0x3AB7, 0x43D4,
                     0xAC, 0xDE, 0x64, 0x2E, 0x96, 0x5C, 0x66, 0xF4);
-
-// A command server: every call names the command by the server's handle.
-#define IYRELCOMMANDSERVER_MEMBERS(M)                                                 \
-  M(METHOD, 1, IsVisible, (LONG lHandle, VARIANT_BOOL * pbVisible))                   \
-  M(METHOD, 2, IsEnabled, (LONG lHandle, VARIANT_BOOL * pbEnabled))                   \
-  M(METHOD, 3, IsChecked, (LONG lHandle, VARIANT_BOOL * pbChecked))                   \
-  M(METHOD, 4, GetMinimum, (LONG lHandle, DOUBLE * pdMinimum))                        \
-  M(METHOD, 5, GetMaximum, (LONG lHandle, DOUBLE * pdMaximum))                        \
-  M(METHOD, 6, GetListSize, (LONG lHandle, LONG * plListSize))                        \
-  M(METHOD, 7, GetListString, (LONG lHandle, LONG lIndex, BSTR * pListString))        \
-  M(METHOD, 8, GetListColor, (LONG lHandle, LONG lIndex, OLE_COLOR * pColor))         \
-  M(METHOD, 9, GetListDoubleValue, (LONG lHandle, LONG lIndex, DOUBLE * pdValue))     \
-  M(METHOD, 10, GetListLongValue, (LONG lHandle, LONG lIndex, LONG * plValue))        \
-  M(METHOD, 11, GetDoubleValue, (LONG lHandle, DOUBLE * pdValue))                     \
-  M(METHOD, 12, GetLongValue, (LONG lHandle, LONG * plValue))                         \
-  M(METHOD, 13, GetStringValue, (LONG lHandle, BSTR * pString))                       \
-  M(METHOD, 14, GetColor, (LONG lHandle, OLE_COLOR * pColor))                         \
-  M(METHOD, 15, GetInterface, (LONG lHandle, IUnknown * *ppUnknown))                  \
-  M(METHOD, 16, ExecuteCommand, (LONG lHandle))                                       \
-  M(METHOD, 17, ExecuteListCommand, (LONG lHandle, LONG lIndex))                      \
-  M(METHOD, 18, ExecuteListSelection, (LONG lHandle, LONG lIndex))                    \
-  M(METHOD, 19, SetDoubleValue, (LONG lHandle, DOUBLE dValue))                        \
-  M(METHOD, 20, SetLongValue, (LONG lHandle, LONG lValue))                            \
-  M(METHOD, 21, SetStringValue, (LONG lHandle, BSTR String))                          \
-  M(METHOD, 22, SetColor, (LONG lHandle, OLE_COLOR Color))                            \
-  M(METHOD, 23, RequestForServer, (LONG lHandle, BSTR CommandParameters))
-YREL_DUAL_INTERFACE(IYrelCommandServer, IDispatch, IYRELCOMMANDSERVER_MEMBERS, 0x7B8ABD66, 0xBE7B, 0x4916, 0xAC, 0x56,
-                    0xD8, 0xD1, 0x87, 0xD5, 0xC7, 0x79);
-
-// A bound control: the distributor tells it that a command or its list
-// changed; the control asks again. Results are ignored by the distributor.
-struct IYrelCommandClient : IUnknown {
-  STDMETHOD(SetCommandDistributor)(IYrelCommandDistributor* pServer) PURE;
-  STDMETHOD(OnCommandChanged)(LONG lHandle) PURE;
-  STDMETHOD(OnCommandListChanged)(LONG lHandle) PURE;
-
- protected:
-  ~IYrelCommandClient() = default;
-};
-YREL_DECLARE_IID(IYrelCommandClient, 0x33AF1BCD, 0xE92D, 0x4977, 0x87, 0x33, 0x75, 0x0E, 0x72, 0x97, 0xD3, 0x9F);
 
 // The root object: the main program's one object of this library. Window
 // handles and message parameters travel at full width.

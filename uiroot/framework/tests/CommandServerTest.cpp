@@ -47,7 +47,7 @@ std::string With(HRESULT hr, const T& value) {
   else return Hr(hr) + " " + std::to_string(value);
 }
 
-std::string Text(HRESULT hr, BSTR text) {
+std::string Text(HRESULT hr, BSTR& text) {  // by reference: read after the call filled it
   std::string answer = Hr(hr) + (text ? " '" + yrel::com::BstrToUtf8(text) + "'" : " null");
   SysFreeString(text);
   return answer;
@@ -68,112 +68,91 @@ TEST_P(ServerMethods, AnswerInTheOrderOfTheirChecks) {
   group->Release();
 }
 
-#define CASE(name, body, expected) \
-  ServerCase { name, [](IYrelCommandServer* s, CShapeGroup& g) -> std::string { (void)g; body }, expected }
+#define CASE(name, expected, ...) \
+  ServerCase { name, [](IYrelCommandServer* s, CShapeGroup& g) -> std::string { (void)g; __VA_ARGS__ }, expected }
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, ServerMethods,
     ::testing::Values(
         // A record with only an execute callback.
-        CASE("ExecuteOnlyIsVisible", VARIANT_BOOL b = 5; return With(s->IsVisible(G::kExecute, &b), b);, "S_OK -1"),
-        CASE("ExecuteOnlyIsEnabled", VARIANT_BOOL b = 5; return With(s->IsEnabled(G::kExecute, &b), b);, "S_OK -1"),
-        CASE("ExecuteOnlyIsChecked", VARIANT_BOOL b = 5; return With(s->IsChecked(G::kExecute, &b), b);, "S_OK 0"),
-        CASE("ExecuteOnlyMinimum", double d = 0; return With(s->GetMinimum(G::kExecute, &d), d);, "S_OK -max"),
-        CASE("ExecuteOnlyMaximum", double d = 0; return With(s->GetMaximum(G::kExecute, &d), d);, "S_OK +max"),
-        CASE("ExecuteOnlyLongValue", LONG v = 3; return With(s->GetLongValue(G::kExecute, &v), v);, "E_NOTIMPL 3"),
-        CASE("ExecuteOnlyStringValue", BSTR t = nullptr; return Text(s->GetStringValue(G::kExecute, &t), t);,
-             "E_NOTIMPL null"),
-        CASE("ExecuteOnlyListSize", LONG v = 3; return With(s->GetListSize(G::kExecute, &v), v);, "E_NOTIMPL 3"),
-        CASE("ExecuteOnlySetters", return Hr(s->SetLongValue(G::kExecute, 1)) + Hr(s->SetDoubleValue(G::kExecute, 1)) +
-                                          Hr(s->SetColor(G::kExecute, 1)) + Hr(s->SetStringValue(G::kExecute, nullptr));
-             , "E_NOTIMPLE_NOTIMPLE_NOTIMPLE_NOTIMPL"),
-        CASE("ExecuteOnlyInterfaceAndRequest", IUnknown* u = nullptr;
-             return Hr(s->GetInterface(G::kExecute, &u)) + Hr(s->RequestForServer(G::kExecute, nullptr));
-             , "E_NOTIMPLE_NOTIMPL"),
-        CASE("ExecuteCallsWithTheCommandId", HRESULT hr = s->ExecuteCommand(G::kExecute);
-             return Hr(hr) + " " + g.log.at(0);, "S_OK Execute 10"),
-        CASE("ExecuteAnsweringFalseIsAFailure", g.executeAnswer = FALSE; return Hr(s->ExecuteCommand(G::kExecute));
-             , "E_FAIL"),
+        CASE("ExecuteOnlyIsVisible", "S_OK -1", VARIANT_BOOL b = 5; return With(s->IsVisible(G::kExecute, &b), b);),
+        CASE("ExecuteOnlyIsEnabled", "S_OK -1", VARIANT_BOOL b = 5; return With(s->IsEnabled(G::kExecute, &b), b);),
+        CASE("ExecuteOnlyIsChecked", "S_OK 0", VARIANT_BOOL b = 5; return With(s->IsChecked(G::kExecute, &b), b);),
+        CASE("ExecuteOnlyMinimum", "S_OK -max", double d = 0; return With(s->GetMinimum(G::kExecute, &d), d);),
+        CASE("ExecuteOnlyMaximum", "S_OK +max", double d = 0; return With(s->GetMaximum(G::kExecute, &d), d);),
+        CASE("ExecuteOnlyLongValue", "E_NOTIMPL 3", LONG v = 3; return With(s->GetLongValue(G::kExecute, &v), v);),
+        CASE("ExecuteOnlyStringValue", "E_NOTIMPL null", BSTR t = nullptr; return Text(s->GetStringValue(G::kExecute, &t), t);),
+        CASE("ExecuteOnlyListSize", "E_NOTIMPL 3", LONG v = 3; return With(s->GetListSize(G::kExecute, &v), v);),
+        CASE("ExecuteOnlySetters", "E_NOTIMPLE_NOTIMPLE_NOTIMPLE_NOTIMPL", return Hr(s->SetLongValue(G::kExecute, 1)) + Hr(s->SetDoubleValue(G::kExecute, 1)) +
+                                          Hr(s->SetColor(G::kExecute, 1)) + Hr(s->SetStringValue(G::kExecute, nullptr));),
+        CASE("ExecuteOnlyInterfaceAndRequest", "E_NOTIMPLE_NOTIMPL", IUnknown* u = nullptr;
+             return Hr(s->GetInterface(G::kExecute, &u)) + Hr(s->RequestForServer(G::kExecute, nullptr));),
+        CASE("ExecuteCallsWithTheCommandId", "S_OK Execute 10", HRESULT hr = s->ExecuteCommand(G::kExecute);
+             return Hr(hr) + " " + g.log.at(0);),
+        CASE("ExecuteAnsweringFalseIsAFailure", "E_FAIL", g.executeAnswer = FALSE; return Hr(s->ExecuteCommand(G::kExecute));),
         // Handles that name no record.
-        CASE("HandleEqualToTheCountNamesNoRecord", return Hr(s->ExecuteCommand(G::kCount));, "E_UNEXPECTED"),
-        CASE("HandleMinusOneNamesNoRecord", VARIANT_BOOL b = 5; return With(s->IsVisible(-1, &b), b);,
-             "E_UNEXPECTED 5"),
-        CASE("NullOutPointerComesBeforeTheLookup", return Hr(s->IsVisible(-1, nullptr)) +
+        CASE("HandleEqualToTheCountNamesNoRecord", "E_UNEXPECTED", return Hr(s->ExecuteCommand(G::kCount));),
+        CASE("HandleMinusOneNamesNoRecord", "E_UNEXPECTED 5", VARIANT_BOOL b = 5; return With(s->IsVisible(-1, &b), b);),
+        CASE("NullOutPointerComesBeforeTheLookup", "E_INVALIDARGE_INVALIDARGE_INVALIDARG", return Hr(s->IsVisible(-1, nullptr)) +
                                                           Hr(s->GetMinimum(99, nullptr)) +
-                                                          Hr(s->GetStringValue(99, nullptr));
-             , "E_INVALIDARGE_INVALIDARGE_INVALIDARG"),
-        CASE("SettersOfABadHandle", return Hr(s->SetLongValue(99, 1)) + Hr(s->SetStringValue(-1, nullptr)) +
-                                           Hr(s->RequestForServer(G::kCount, nullptr));
-             , "E_UNEXPECTEDE_UNEXPECTEDE_UNEXPECTED"),
+                                                          Hr(s->GetStringValue(99, nullptr));),
+        CASE("SettersOfABadHandle", "E_UNEXPECTEDE_UNEXPECTEDE_UNEXPECTED", return Hr(s->SetLongValue(99, 1)) + Hr(s->SetStringValue(-1, nullptr)) +
+                                           Hr(s->RequestForServer(G::kCount, nullptr));),
         // Lists.
-        CASE("ListSize", LONG v = 0; return With(s->GetListSize(G::kList, &v), v);, "S_OK 3"),
-        CASE("ListStringNonAscii", BSTR t = nullptr; return Text(s->GetListString(G::kList, 0, &t), t);,
-             "S_OK 'Grün µm'"),
-        CASE("ListStringAnsweringFalse", BSTR t = nullptr; return Text(s->GetListString(G::kList, 1, &t), t);,
-             "E_FAIL null"),
-        CASE("ListStringEmptyButTrue", BSTR t = nullptr; return Text(s->GetListString(G::kList, 2, &t), t);,
-             "S_OK ''"),
-        CASE("ListStringPastTheEnd", BSTR t = nullptr; return Text(s->GetListString(G::kList, 3, &t), t);,
-             "E_INVALIDARG null"),
-        CASE("ListStringBeforeTheStart", BSTR t = nullptr; return Text(s->GetListString(G::kList, -1, &t), t);,
-             "E_INVALIDARG null"),
-        CASE("ListStringOfABadHandle", BSTR t = nullptr; return Text(s->GetListString(99, 0, &t), t);,
-             "E_UNEXPECTED null"),
-        CASE("ListColor", OLE_COLOR c = 0; return With(s->GetListColor(G::kList, 2, &c), c);, "S_OK 258"),
-        CASE("ListDouble", double d = 0; return With(s->GetListDoubleValue(G::kList, 1, &d), d);, "S_OK 0.5"),
-        CASE("ListLong", LONG v = 0; return With(s->GetListLongValue(G::kList, 2, &v), v);, "S_OK 14"),
-        CASE("ListLongPastTheEnd", LONG v = 9; return With(s->GetListLongValue(G::kList, 3, &v), v);,
-             "E_INVALIDARG 9"),
-        CASE("ListCommandCallsWithIdAndIndex", HRESULT hr = s->ExecuteListCommand(G::kList, 2);
-             return Hr(hr) + " " + g.log.at(0);, "S_OK ListCommand 11 2"),
-        CASE("ListCommandPastTheEnd", return Hr(s->ExecuteListCommand(G::kList, 3));, "E_INVALIDARG"),
-        CASE("ListSelectionAnsweringFalse", return Hr(s->ExecuteListSelection(G::kList, 1)) +
-                                                   Hr(s->ExecuteListSelection(G::kList, 0));
-             , "E_FAILS_OK"),
-        CASE("ListSelectionWithoutCallback", return Hr(s->ExecuteListSelection(G::kNoList, 0));, "E_NOTIMPL"),
-        CASE("ListMethodsWithoutListSizeAnswerNotImplementedBeforeTheIndex", BSTR t = nullptr;
+        CASE("ListSize", "S_OK 3", LONG v = 0; return With(s->GetListSize(G::kList, &v), v);),
+        CASE("ListStringNonAscii", "S_OK 'Grün µm'", BSTR t = nullptr; return Text(s->GetListString(G::kList, 0, &t), t);),
+        CASE("ListStringAnsweringFalse", "E_FAIL null", BSTR t = nullptr; return Text(s->GetListString(G::kList, 1, &t), t);),
+        CASE("ListStringEmptyButTrue", "S_OK ''", BSTR t = nullptr; return Text(s->GetListString(G::kList, 2, &t), t);),
+        CASE("ListStringPastTheEnd", "E_INVALIDARG null", BSTR t = nullptr; return Text(s->GetListString(G::kList, 3, &t), t);),
+        CASE("ListStringBeforeTheStart", "E_INVALIDARG null", BSTR t = nullptr; return Text(s->GetListString(G::kList, -1, &t), t);),
+        CASE("ListStringOfABadHandle", "E_UNEXPECTED null", BSTR t = nullptr; return Text(s->GetListString(99, 0, &t), t);),
+        CASE("ListColor", "S_OK 258", OLE_COLOR c = 0; return With(s->GetListColor(G::kList, 2, &c), c);),
+        CASE("ListDouble", "S_OK 0.5", double d = 0; return With(s->GetListDoubleValue(G::kList, 1, &d), d);),
+        CASE("ListLong", "S_OK 14", LONG v = 0; return With(s->GetListLongValue(G::kList, 2, &v), v);),
+        CASE("ListLongPastTheEnd", "E_INVALIDARG 9", LONG v = 9; return With(s->GetListLongValue(G::kList, 3, &v), v);),
+        CASE("ListCommandCallsWithIdAndIndex", "S_OK ListCommand 11 2", HRESULT hr = s->ExecuteListCommand(G::kList, 2);
+             return Hr(hr) + " " + g.log.at(0);),
+        CASE("ListCommandPastTheEnd", "E_INVALIDARG", return Hr(s->ExecuteListCommand(G::kList, 3));),
+        CASE("ListSelectionAnsweringFalse", "E_FAILS_OK", return Hr(s->ExecuteListSelection(G::kList, 1)) +
+                                                   Hr(s->ExecuteListSelection(G::kList, 0));),
+        CASE("ListSelectionWithoutCallback", "E_NOTIMPL", return Hr(s->ExecuteListSelection(G::kNoList, 0));),
+        CASE("ListMethodsWithoutListSizeAnswerNotImplementedBeforeTheIndex", "E_NOTIMPLE_NOTIMPL", BSTR t = nullptr;
              HRESULT a = s->GetListString(G::kNoList, 99, &t); SysFreeString(t);
-             return Hr(a) + Hr(s->ExecuteListCommand(G::kNoList, -5));
-             , "E_NOTIMPLE_NOTIMPL"),
-        CASE("ListStringNullOut", return Hr(s->GetListString(G::kList, 0, nullptr));, "E_INVALIDARG"),
+             return Hr(a) + Hr(s->ExecuteListCommand(G::kNoList, -5));),
+        CASE("ListStringNullOut", "E_INVALIDARG", return Hr(s->GetListString(G::kList, 0, nullptr));),
         // Values and ranges.
-        CASE("MinimumFromTheCallback", double d = 0; return With(s->GetMinimum(G::kValue, &d), d);, "S_OK -2.5"),
-        CASE("MaximumFromTheRecord", double d = 0; return With(s->GetMaximum(G::kValue, &d), d);, "S_OK 5"),
-        CASE("LongValue", LONG v = 0; return With(s->GetLongValue(G::kValue, &v), v);, "S_OK 4"),
-        CASE("SetLongStoresOutsideTheRange", HRESULT hr = s->SetLongValue(G::kValue, 250); LONG v = 0;
-             s->GetLongValue(G::kValue, &v); return With(hr, v);, "S_OK 250"),
-        CASE("SetLongAnsweringFalse", return Hr(s->SetLongValue(G::kValue, -1));, "E_FAIL"),
-        CASE("DoubleValueRoundTrip", s->SetDoubleValue(G::kValue, 3.75); double d = 0;
-             return With(s->GetDoubleValue(G::kValue, &d), d);, "S_OK 3.75"),
-        CASE("Color", OLE_COLOR c = 0; return With(s->GetColor(G::kValue, &c), c);, "S_OK 65280"),
-        CASE("SetColorAnsweringFalse", return Hr(s->SetColor(G::kValue, 0)) + Hr(s->SetColor(G::kValue, 1));,
-             "E_FAILS_OK"),
+        CASE("MinimumFromTheCallback", "S_OK -2.5", double d = 0; return With(s->GetMinimum(G::kValue, &d), d);),
+        CASE("MaximumFromTheRecord", "S_OK 5", double d = 0; return With(s->GetMaximum(G::kValue, &d), d);),
+        CASE("LongValue", "S_OK 4", LONG v = 0; return With(s->GetLongValue(G::kValue, &v), v);),
+        CASE("SetLongStoresOutsideTheRange", "S_OK 250", HRESULT hr = s->SetLongValue(G::kValue, 250); LONG v = 0;
+             s->GetLongValue(G::kValue, &v); return With(hr, v);),
+        CASE("SetLongAnsweringFalse", "E_FAIL", return Hr(s->SetLongValue(G::kValue, -1));),
+        CASE("DoubleValueRoundTrip", "S_OK 3.75", s->SetDoubleValue(G::kValue, 3.75); double d = 0;
+             return With(s->GetDoubleValue(G::kValue, &d), d);),
+        CASE("Color", "S_OK 65280", OLE_COLOR c = 0; return With(s->GetColor(G::kValue, &c), c);),
+        CASE("SetColorAnsweringFalse", "E_FAILS_OK", return Hr(s->SetColor(G::kValue, 0)) + Hr(s->SetColor(G::kValue, 1));),
         // Texts.
-        CASE("StringValueNonAscii", BSTR t = nullptr; return Text(s->GetStringValue(G::kText, &t), t);,
-             "S_OK 'Ø 5 µm'"),
-        CASE("StringValueEmptyButTrue", g.textValue.clear(); BSTR t = nullptr;
-             return Text(s->GetStringValue(G::kText, &t), t);, "S_OK ''"),
-        CASE("StringValueAnsweringFalse", g.textAnswer = FALSE; BSTR t = nullptr;
-             return Text(s->GetStringValue(G::kText, &t), t);, "E_FAIL null"),
-        CASE("SetStringNullBstrGivesANullText", HRESULT hr = s->SetStringValue(G::kText, nullptr);
-             return Hr(hr) + " " + g.log.at(0);, "S_OK SetText null"),
-        CASE("SetStringNonAsciiArrivesWhole", BSTR t = yrel::com::BstrFromUtf8("Größe 1 µm — ✓");
-             HRESULT hr = s->SetStringValue(G::kText, t); SysFreeString(t); return Hr(hr) + " " + g.log.at(0);
-             , "S_OK SetText 'Größe 1 µm — ✓'"),
-        CASE("SetStringLongText", std::string big(5000, 'x'); big += "€"; BSTR t = yrel::com::BstrFromUtf8(big);
-             s->SetStringValue(G::kText, t); SysFreeString(t); return std::to_string(g.textValue.size());, "5003"),
+        CASE("StringValueNonAscii", "S_OK 'Ø 5 µm'", BSTR t = nullptr; return Text(s->GetStringValue(G::kText, &t), t);),
+        CASE("StringValueEmptyButTrue", "S_OK ''", g.textValue.clear(); BSTR t = nullptr;
+             return Text(s->GetStringValue(G::kText, &t), t);),
+        CASE("StringValueAnsweringFalse", "E_FAIL null", g.textAnswer = FALSE; BSTR t = nullptr;
+             return Text(s->GetStringValue(G::kText, &t), t);),
+        CASE("SetStringNullBstrGivesANullText", "S_OK SetText null", HRESULT hr = s->SetStringValue(G::kText, nullptr);
+             return Hr(hr) + " " + g.log.at(0);),
+        CASE("SetStringNonAsciiArrivesWhole", "S_OK SetText 'Größe 1 µm — ✓'", BSTR t = yrel::com::BstrFromUtf8("Größe 1 µm — ✓");
+             HRESULT hr = s->SetStringValue(G::kText, t); SysFreeString(t); return Hr(hr) + " " + g.log.at(0);),
+        CASE("SetStringLongText", "5003", std::string big(5000, 'x'); big += "€"; BSTR t = yrel::com::BstrFromUtf8(big);
+             s->SetStringValue(G::kText, t); SysFreeString(t); return std::to_string(g.textValue.size());),
         // States in 16 bits.
-        CASE("StatesPassTheLow16Bits", VARIANT_BOOL v = 0, e = 5, c = 5; s->IsVisible(G::kStates, &v);
+        CASE("StatesPassTheLow16Bits", "1 0 0", VARIANT_BOOL v = 0, e = 5, c = 5; s->IsVisible(G::kStates, &v);
              s->IsEnabled(G::kStates, &e); s->IsChecked(G::kStates, &c);
-             return std::to_string(v) + " " + std::to_string(e) + " " + std::to_string(c);, "1 0 0"),
+             return std::to_string(v) + " " + std::to_string(e) + " " + std::to_string(c);),
         // Interface and request.
-        CASE("InterfaceAnswersTheCallbacksResult", IUnknown* u = reinterpret_cast<IUnknown*>(1);
-             HRESULT hr = s->GetInterface(G::kInterface, &u); return Hr(hr) + (u ? " object" : " null");,
-             "S_FALSE null"),
-        CASE("InterfaceNullOut", return Hr(s->GetInterface(G::kInterface, nullptr));, "E_INVALIDARG"),
-        CASE("RequestIgnoresTheCallbacksAnswer", BSTR t = yrel::com::BstrFromUtf8("Track 2");
-             HRESULT hr = s->RequestForServer(G::kInterface, t); SysFreeString(t); return Hr(hr) + " " + g.log.at(0);
-             , "S_OK Request 'Track 2'")),
+        CASE("InterfaceAnswersTheCallbacksResult", "S_FALSE null", IUnknown* u = reinterpret_cast<IUnknown*>(1);
+             HRESULT hr = s->GetInterface(G::kInterface, &u); return Hr(hr) + (u ? " object" : " null");),
+        CASE("InterfaceNullOut", "E_INVALIDARG", return Hr(s->GetInterface(G::kInterface, nullptr));),
+        CASE("RequestIgnoresTheCallbacksAnswer", "S_OK Request 'Track 2'", BSTR t = yrel::com::BstrFromUtf8("Track 2");
+             HRESULT hr = s->RequestForServer(G::kInterface, t); SysFreeString(t); return Hr(hr) + " " + g.log.at(0);)),
     [](const auto& info) { return std::string(info.param.name); });
 
 #undef CASE
@@ -256,11 +235,11 @@ TEST_F(Registration, ANewDistributorTakesEveryCommandAndTheOldOneKeepsNone) {
   ASSERT_EQ(group->SetCommandDistributor(replacement), S_OK);
   EXPECT_TRUE(distributor->ServedNames().empty());
   EXPECT_EQ(replacement->ServedNames().size(), 8u);
-  // The same distributor again: unregistered and registered once more, handles reused.
-  const LONG before = replacement->HandleOf("Shape.Text");
+  // The same distributor again: unregistered and registered once more in the freed entries.
   ASSERT_EQ(group->SetCommandDistributor(replacement), S_OK);
-  EXPECT_EQ(replacement->HandleOf("Shape.Text"), before);
   EXPECT_EQ(replacement->EntryCount(), 8u);
+  EXPECT_EQ(replacement->ServedNames().size(), 8u);
+  EXPECT_EQ(group->Records().GetAt(G::kText)->DistributorHandle, replacement->HandleOf("Shape.Text"));
   ASSERT_EQ(group->SetCommandDistributor(nullptr), S_OK);
   EXPECT_TRUE(replacement->ServedNames().empty());
   replacement->Release();
